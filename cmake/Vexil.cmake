@@ -1,0 +1,100 @@
+# Helpers shared by every folder's CMakeLists.txt.
+#
+#   vx_platform_library(<name> [DEPS <platform libs>...] [QT <components>...])
+#       A stand-in platform library: shared library vx_<name> from every source below the
+#       calling folder except tests/ and data/. The folder is its public include directory.
+#   vx_subsystem(<name> [DEPS <platform libs>...])
+#       One of the program's subsystems: object library vx_<name>, folded into vexilcore.
+#   vx_module(<target> SOURCES ... [DEPS ...])
+#       A run-time module (MODULE library) loaded by name from bin/, never linked.
+#   vx_tests(<name> LINKS <targets>...)
+#       The folder's GoogleTest executable <name>_tests from tests/*.cpp, registered with CTest.
+
+set(VX_QT_LIBS Qt6::Core Qt6::Gui Qt6::Widgets Qt6::Xml Qt6::Network Qt6::Core5Compat)
+
+function(vx_collect_sources out_var)
+  file(GLOB_RECURSE _srcs CONFIGURE_DEPENDS
+       "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp" "${CMAKE_CURRENT_SOURCE_DIR}/*.h"
+       "${CMAKE_CURRENT_SOURCE_DIR}/*.qrc")
+  list(FILTER _srcs EXCLUDE REGEX "/(tests|data|bench)/")
+  set(${out_var} ${_srcs} PARENT_SCOPE)
+endfunction()
+
+function(vx_platform_library name)
+  cmake_parse_arguments(ARG "" "" "DEPS;QT;EXCLUDE" ${ARGN})
+  vx_collect_sources(_srcs)
+  foreach(_ex IN LISTS ARG_EXCLUDE)
+    list(FILTER _srcs EXCLUDE REGEX "${_ex}")
+  endforeach()
+  add_library(vx_${name} SHARED ${_srcs})
+  target_include_directories(vx_${name} PUBLIC "${CMAKE_CURRENT_SOURCE_DIR}")
+  target_link_libraries(vx_${name} PUBLIC ${VX_QT_LIBS})
+  foreach(_dep IN LISTS ARG_DEPS)
+    target_link_libraries(vx_${name} PUBLIC vx_${_dep})
+  endforeach()
+  foreach(_qt IN LISTS ARG_QT)
+    target_link_libraries(vx_${name} PUBLIC Qt6::${_qt})
+  endforeach()
+  vx_precompile(vx_${name})
+endfunction()
+
+function(vx_subsystem name)
+  cmake_parse_arguments(ARG "" "" "DEPS;EXCLUDE" ${ARGN})
+  vx_collect_sources(_srcs)
+  foreach(_ex IN LISTS ARG_EXCLUDE)
+    list(FILTER _srcs EXCLUDE REGEX "${_ex}")
+  endforeach()
+  add_library(vx_${name} OBJECT ${_srcs})
+  target_include_directories(vx_${name} PUBLIC "${CMAKE_CURRENT_SOURCE_DIR}")
+  target_link_libraries(vx_${name} PUBLIC ${VX_QT_LIBS}
+                        Qt6::OpenGL Qt6::OpenGLWidgets Qt6::PrintSupport)
+  foreach(_dep IN LISTS ARG_DEPS)
+    target_link_libraries(vx_${name} PUBLIC vx_${_dep})
+  endforeach()
+  vx_precompile(vx_${name})
+  set_property(GLOBAL APPEND PROPERTY VX_SUBSYSTEM_TARGETS vx_${name})
+endfunction()
+
+# Every subsystem's objects go into the one shared library vexilcore.
+function(vx_finish_core)
+  get_property(_targets GLOBAL PROPERTY VX_SUBSYSTEM_TARGETS)
+  if(NOT _targets)
+    target_sources(vexilcore PRIVATE "${PROJECT_SOURCE_DIR}/cmake/empty.cpp")
+  endif()
+  foreach(_t IN LISTS _targets)
+    target_link_libraries(vexilcore PUBLIC ${_t})
+  endforeach()
+endfunction()
+
+function(vx_module target)
+  cmake_parse_arguments(ARG "" "OUTPUT_NAME" "SOURCES;DEPS" ${ARGN})
+  add_library(${target} MODULE ${ARG_SOURCES})
+  target_link_libraries(${target} PRIVATE ${ARG_DEPS})
+  set_target_properties(${target} PROPERTIES PREFIX "")
+  if(ARG_OUTPUT_NAME)
+    set_target_properties(${target} PROPERTIES OUTPUT_NAME "${ARG_OUTPUT_NAME}")
+  endif()
+endfunction()
+
+function(vx_tests name)
+  cmake_parse_arguments(ARG "" "" "LINKS;SOURCES" ${ARGN})
+  file(GLOB _tsrcs CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/tests/*.cpp"
+                                      "${CMAKE_CURRENT_SOURCE_DIR}/tests/*.h")
+  add_executable(${name}_tests ${_tsrcs} ${ARG_SOURCES})
+  target_link_libraries(${name}_tests PRIVATE ${ARG_LINKS} vx_testmain GTest::gtest GTest::gmock)
+  target_include_directories(${name}_tests PRIVATE "${CMAKE_CURRENT_SOURCE_DIR}/tests")
+  target_compile_definitions(${name}_tests PRIVATE
+    VX_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/tests/data"
+    VX_BIN_DIR="${VEXIL_BIN_DIR}")
+  set_target_properties(${name}_tests PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/tests")
+  add_test(NAME ${name}_tests COMMAND ${name}_tests)
+  set_tests_properties(${name}_tests PROPERTIES
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;VX_BIN_DIR=${VEXIL_BIN_DIR}" TIMEOUT 900)
+endfunction()
+
+function(vx_precompile target)
+  target_precompile_headers(${target} PRIVATE
+    <QtCore/QString> <QtCore/QList> <QtCore/QHash> <QtCore/QMap> <QtCore/QVariant>
+    <QtCore/QObject> <QtCore/QFile> <QtCore/QDir> <QtCore/QFileInfo> <QtCore/QByteArray>
+    <vector> <string> <memory> <map> <functional> <algorithm>)
+endfunction()

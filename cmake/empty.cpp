@@ -1,0 +1,1 @@
+// Keeps vexilcore linkable before any subsystem exists.

@@ -1,0 +1,1 @@
+extern "C" int fxKernelStandInVersion() { return 1; }

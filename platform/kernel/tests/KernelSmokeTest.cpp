@@ -1,0 +1,3 @@
+#include <gtest/gtest.h>
+extern "C" int fxKernelStandInVersion();
+TEST(KernelLibrary, Loads) { EXPECT_EQ(fxKernelStandInVersion(), 1); }
