@@ -1,1 +1,0 @@
-extern "C" int fxKernelStandInVersion() { return 1; }

@@ -1,3 +1,0 @@
-#include <gtest/gtest.h>
-extern "C" int fxKernelStandInVersion();
-TEST(KernelLibrary, Loads) { EXPECT_EQ(fxKernelStandInVersion(), 1); }
