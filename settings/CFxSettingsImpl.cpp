@@ -1,0 +1,316 @@
+#include "CFxSettingsImpl.h"
+
+#include "ProfilePaths.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+const QString kListElement = QStringLiteral("list_element_");
+
+QString Fold(const QString& s) { return s.toCaseFolded(); }
+
+QString NormalizePath(const QString& path)
+{
+    return path.split(QLatin1Char('/'), Qt::SkipEmptyParts).join(QLatin1Char('/'));
+}
+} // namespace
+
+CFxSettingsImpl::CFxSettingsImpl(int kind, const QString& name, bool copy)
+    : m_kind(kind), m_name(name), m_copy(copy)
+{
+    Open();
+}
+
+CFxSettingsImpl::~CFxSettingsImpl() { Sync(); }
+
+void CFxSettingsImpl::Open()
+{
+    QString path = m_name;
+    if (m_name.isEmpty() || !QFileInfo(m_name).isFile()) {
+        const QString resolved = ProfileFilePath(m_kind, m_name, m_copy);
+        if (!resolved.isEmpty())
+            path = resolved;
+    }
+    m_path = path;
+    m_loaded = false;
+    m_readFailed = false;
+    m_dirty = false;
+    m_values.clear();
+}
+
+void CFxSettingsImpl::Reopen()
+{
+    Sync();
+    Open();
+}
+
+void CFxSettingsImpl::Load() const
+{
+    if (m_loaded)
+        return;
+    m_loaded = true;
+    QFile file(m_path);
+    if (m_path.isEmpty() || !file.exists())
+        return;
+    XmlSettingsMap map;
+    if (!file.open(QIODevice::ReadOnly) || !ReadXmlSettingsFile(file, map)) {
+        m_readFailed = file.size() > 0;
+        return;
+    }
+    for (auto it = map.constBegin(); it != map.constEnd(); ++it) {
+        const QString key = NormalizePath(it.key());
+        if (!key.isEmpty())
+            m_values.insert(Fold(key), Entry{key, it.value()});
+    }
+}
+
+bool CFxSettingsImpl::ReadFailed() const
+{
+    Load();
+    return m_readFailed;
+}
+
+bool CFxSettingsImpl::Sync()
+{
+    if (!m_dirty)
+        return true;
+    if (m_path.isEmpty())
+        return false;
+    const QFileInfo info(m_path);
+    QDir().mkpath(info.absolutePath());
+    if (m_readFailed) {
+        // The file on disk could not be read: keep it beside the new one rather than lose it.
+        const QString kept = m_path + QStringLiteral(".bad");
+        if (!QFile::exists(kept))
+            QFile::copy(m_path, kept);
+        m_readFailed = false;
+    }
+    if (!WriteXmlSettingsPath(m_path, AllValues()))
+        return false;
+    m_dirty = false;
+    return true;
+}
+
+QString CFxSettingsImpl::JoinKey(const QString& group, const QString& key)
+{
+    const QString g = NormalizePath(group), k = NormalizePath(key);
+    if (g.isEmpty())
+        return k;
+    if (k.isEmpty())
+        return g;
+    return g + QLatin1Char('/') + k;
+}
+
+template <class F> void CFxSettingsImpl::ForEachBelow(const QString& path, F f) const
+{
+    Load();
+    const QString prefix = path.isEmpty() ? QString() : Fold(path) + QLatin1Char('/');
+    for (auto it = m_values.lowerBound(prefix); it != m_values.constEnd() && it.key().startsWith(prefix); ++it)
+        f(it.key().mid(prefix.size()), it.value());
+}
+
+void CFxSettingsImpl::Insert(const QString& path, const QVariant& value)
+{
+    const QString folded = Fold(path);
+    auto it = m_values.find(folded);
+    if (it != m_values.end())
+        it->value = value; // the spelling first written stays
+    else
+        m_values.insert(folded, Entry{path, value});
+    // A list's elements are visible as keys below it, as when the list is read from a file.
+    if (value.metaType().id() == QMetaType::QVariantList) {
+        const QVariantList list = value.toList();
+        const QString stored = m_values.value(folded).key;
+        for (int i = 0; i < list.size(); ++i)
+            Insert(stored + QLatin1Char('/') + kListElement + QString::number(i), list[i]);
+    }
+}
+
+void CFxSettingsImpl::RemoveTree(const QString& path)
+{
+    Load();
+    const QString folded = Fold(path);
+    if (m_values.remove(folded))
+        m_dirty = true;
+    const QString prefix = folded + QLatin1Char('/');
+    auto it = m_values.lowerBound(prefix);
+    while (it != m_values.end() && it.key().startsWith(prefix)) {
+        it = m_values.erase(it);
+        m_dirty = true;
+    }
+}
+
+void CFxSettingsImpl::SetVariant(const QString& group, const QString& key, const QVariant& value)
+{
+    const QString path = JoinKey(group, key);
+    if (path.isEmpty())
+        return;
+    Load();
+    // Elements of a list previously stored here belong to the old value.
+    const QString prefix = Fold(path) + QLatin1Char('/') + kListElement;
+    for (auto it = m_values.lowerBound(prefix); it != m_values.end() && it.key().startsWith(prefix);)
+        it = m_values.erase(it);
+    Insert(path, value);
+    m_dirty = true;
+}
+
+QVariant CFxSettingsImpl::GetVariant(const QString& group, const QString& key) const
+{
+    Load();
+    const auto it = m_values.constFind(Fold(JoinKey(group, key)));
+    return it == m_values.constEnd() ? QVariant() : it->value;
+}
+
+bool CFxSettingsImpl::HasGroup(const QString& group) const
+{
+    const QString path = NormalizePath(group);
+    if (path.isEmpty())
+        return false;
+    bool found = false;
+    ForEachBelow(path, [&](const QString&, const Entry&) { found = true; });
+    return found;
+}
+
+bool CFxSettingsImpl::Contains(const QString& group, const QString& key) const
+{
+    Load();
+    const QString path = JoinKey(group, key);
+    return !path.isEmpty() && m_values.contains(Fold(path));
+}
+
+QStringList CFxSettingsImpl::GetGroups(const QString& group) const
+{
+    QStringList result;
+    QString lastFolded;
+    const QString path = NormalizePath(group);
+    ForEachBelow(path, [&](const QString& rest, const Entry& e) {
+        const int slash = rest.indexOf(QLatin1Char('/'));
+        if (slash < 0)
+            return;
+        const QString folded = rest.left(slash);
+        if (folded == lastFolded)
+            return;
+        lastFolded = folded;
+        // The spelling as stored: the same level of the entry's own key.
+        const int level = path.isEmpty() ? 0 : path.count(QLatin1Char('/')) + 1;
+        result.append(e.key.split(QLatin1Char('/')).value(level));
+    });
+    return result;
+}
+
+QStringList CFxSettingsImpl::GetKeys(const QString& group) const
+{
+    QStringList result;
+    ForEachBelow(NormalizePath(group), [&](const QString& rest, const Entry& e) {
+        if (!rest.contains(QLatin1Char('/')))
+            result.append(e.key.section(QLatin1Char('/'), -1));
+    });
+    return result;
+}
+
+int CFxSettingsImpl::GetValueType(const QString& group, const QString& key) const
+{
+    switch (GetVariant(group, key).metaType().id()) {
+    case QMetaType::Int: return 1;
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong: return 2;
+    case QMetaType::Double: return 3;
+    case QMetaType::QString: return 4;
+    case QMetaType::QByteArray: return 5;
+    default: return 0;
+    }
+}
+
+void CFxSettingsImpl::Remove(const QString& group, const QString& key)
+{
+    const QString path = JoinKey(group, key);
+    if (!path.isEmpty())
+        RemoveTree(path);
+}
+
+void CFxSettingsImpl::RemoveGroup(const QString& group) { Remove(group, QString()); }
+
+bool CFxSettingsImpl::IsEmpty() const
+{
+    Load();
+    return m_values.isEmpty();
+}
+
+bool CFxSettingsImpl::HasChildGroup(const QString& group, const QString& name) const
+{
+    const QString n = NormalizePath(name);
+    return !n.isEmpty() && !n.contains(QLatin1Char('/')) && HasGroup(JoinKey(group, n));
+}
+
+void CFxSettingsImpl::SetString(const QString& g, const QString& k, const QString& v) { SetVariant(g, k, v); }
+QString CFxSettingsImpl::GetString(const QString& g, const QString& k) const { return GetVariant(g, k).toString(); }
+void CFxSettingsImpl::SetInt(const QString& g, const QString& k, int v) { SetVariant(g, k, v); }
+int CFxSettingsImpl::GetInt(const QString& g, const QString& k) const
+{
+    bool ok = false;
+    const int v = GetVariant(g, k).toInt(&ok);
+    return ok ? v : 0;
+}
+void CFxSettingsImpl::SetUInt64(const QString& g, const QString& k, quint64 v) { SetVariant(g, k, v); }
+void CFxSettingsImpl::SetInt64(const QString& g, const QString& k, qint64 v) { SetVariant(g, k, v); }
+qint64 CFxSettingsImpl::GetInt64(const QString& g, const QString& k) const
+{
+    bool ok = false;
+    const qint64 v = GetVariant(g, k).toLongLong(&ok);
+    return ok ? v : 0;
+}
+void CFxSettingsImpl::SetValue(const QString& g, const QString& k, double v) { SetVariant(g, k, v); }
+double CFxSettingsImpl::GetDouble(const QString& g, const QString& k) const
+{
+    bool ok = false;
+    const double v = GetVariant(g, k).toDouble(&ok);
+    return ok ? v : 0.0;
+}
+void CFxSettingsImpl::SetByteArrayValue(const QString& g, const QString& k, const QByteArray& v) { SetVariant(g, k, v); }
+QByteArray CFxSettingsImpl::GetByteArrayValue(const QString& g, const QString& k) const { return GetVariant(g, k).toByteArray(); }
+
+void CFxSettingsImpl::GetPoint2d(const QString& group, const QString& key, double& x, double& y) const
+{
+    x = y = 0.0;
+    const QStringList parts = GetString(group, key).split(QLatin1Char(','));
+    bool okX = false, okY = false;
+    const double px = parts.value(0).trimmed().toDouble(&okX);
+    const double py = parts.value(1).trimmed().toDouble(&okY);
+    if (okX)
+        x = px;
+    if (okX && okY)
+        y = py;
+}
+
+XmlSettingsMap CFxSettingsImpl::AllValues() const
+{
+    Load();
+    XmlSettingsMap map;
+    for (const Entry& e : m_values)
+        map.insert(e.key, e.value);
+    return map;
+}
+
+void CFxSettingsImpl::ReplaceAll(const XmlSettingsMap& values)
+{
+    Load();
+    m_values.clear();
+    for (auto it = values.constBegin(); it != values.constEnd(); ++it) {
+        const QString key = NormalizePath(it.key());
+        if (!key.isEmpty())
+            m_values.insert(Fold(key), Entry{key, it.value()});
+    }
+    m_dirty = true;
+}
+
+void CFxSettingsImpl::CopyGroupFrom(const CFxSettingsImpl& other, const QString& group)
+{
+    const QString path = NormalizePath(group);
+    if (path.isEmpty())
+        return;
+    RemoveTree(path);
+    other.ForEachBelow(path, [&](const QString&, const Entry& e) { m_values.insert(Fold(e.key), e); });
+    m_dirty = true;
+}

@@ -1,0 +1,96 @@
+#pragma once
+// The settings store: a tree of groups holding typed values, bound to one XML settings file.
+// Keys and group names are matched without regard to case; the file keeps the spelling they
+// were first written with. The file is read on first use and written back, through a
+// temporary file, when the store is synchronised or destroyed after a change.
+#include "XmlSettingsFormat.h"
+
+#include <QByteArray>
+#include <QMap>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+class CFxSettingsImpl
+{
+public:
+    // kind 0: a name resolves inside the "Profiles" folder; kind 1: inside the per-user data
+    // folder. name: an existing file, a profile folder name, or empty for the fixed profile.
+    CFxSettingsImpl(int kind, const QString& name, bool copy);
+    virtual ~CFxSettingsImpl();
+    CFxSettingsImpl(const CFxSettingsImpl&) = delete;
+    CFxSettingsImpl& operator=(const CFxSettingsImpl&) = delete;
+
+    void Open();
+    void Reopen();
+    int GetKind() const { return m_kind; }
+    QString GetName() const { return m_name; }
+    bool IsCopy() const { return m_copy; }
+    QString FilePath() const { return m_path; }
+
+    // Writes the file when the store changed since it was read; true when nothing was
+    // pending or the write succeeded.
+    bool Sync();
+    // True when the file existed but could not be read as a settings file.
+    bool ReadFailed() const;
+
+    bool HasGroup(const QString& group) const;
+    bool Contains(const QString& group, const QString& key) const;
+    QStringList GetGroups(const QString& group) const;
+    QStringList GetKeys(const QString& group) const;
+    // 1 int, 2 64-bit, 3 double, 4 string, 5 byte array, 0 anything else or missing.
+    int GetValueType(const QString& group, const QString& key) const;
+    void Remove(const QString& group, const QString& key);
+    void RemoveGroup(const QString& group);
+    bool IsEmpty() const;
+    bool HasChildGroup(const QString& group, const QString& name) const;
+
+    QVariant GetVariant(const QString& group, const QString& key) const;
+    void SetVariant(const QString& group, const QString& key, const QVariant& value);
+
+    void SetString(const QString& group, const QString& key, const QString& value);
+    QString GetString(const QString& group, const QString& key) const;
+    void SetInt(const QString& group, const QString& key, int value);
+    void SetInt(const QString& group, const QString& key, long value) { SetInt(group, key, int(value)); }
+    void SetInt(const QString& group, const QString& key, unsigned int value) { SetInt(group, key, int(value)); }
+    void SetInt(const QString& group, const QString& key, signed char value) { SetInt(group, key, int(value)); }
+    int GetInt(const QString& group, const QString& key) const;
+    void SetUInt64(const QString& group, const QString& key, quint64 value);
+    void SetInt64(const QString& group, const QString& key, qint64 value);
+    qint64 GetInt64(const QString& group, const QString& key) const;
+    void SetValue(const QString& group, const QString& key, double value);
+    double GetDouble(const QString& group, const QString& key) const;
+    void SetByteArrayValue(const QString& group, const QString& key, const QByteArray& value);
+    QByteArray GetByteArrayValue(const QString& group, const QString& key) const;
+    // The text parsed as "x,y[,z]"; (0,0) for what does not parse.
+    void GetPoint2d(const QString& group, const QString& key, double& x, double& y) const;
+
+    // Every value under its full key path, spelled as stored.
+    XmlSettingsMap AllValues() const;
+    // Replaces the whole content (the file is written at the next synchronisation).
+    void ReplaceAll(const XmlSettingsMap& values);
+    // Replaces the group of this store by the same group of another store.
+    void CopyGroupFrom(const CFxSettingsImpl& other, const QString& group);
+
+    // Joins a group path and a key, dropping empty levels.
+    static QString JoinKey(const QString& group, const QString& key);
+
+private:
+    struct Entry {
+        QString key;
+        QVariant value;
+    };
+    void Load() const;
+    void Insert(const QString& path, const QVariant& value);
+    void RemoveTree(const QString& path);
+    template <class F> void ForEachBelow(const QString& path, F f) const;
+
+    int m_kind;
+    QString m_name;
+    bool m_copy;
+    QString m_path;
+    mutable bool m_loaded = false;
+    mutable bool m_readFailed = false;
+    bool m_dirty = false;
+    mutable QMap<QString, Entry> m_values; // by folded key path
+};

@@ -1,0 +1,53 @@
+#include "ProfilePaths.h"
+
+#include "UserDataFolder.h"
+
+#include <QDir>
+
+QString GetProfilesFolder(int kind, bool create)
+{
+    const QString root = GetUserDataFolder(0, true, create, false);
+    if (root.isEmpty())
+        return {};
+    if (kind == 1)
+        return root;
+    QDir dir(root);
+    if (dir.exists(QStringLiteral("Profiles")) || (create && dir.mkdir(QStringLiteral("Profiles"))))
+        return QDir::toNativeSeparators(root + QStringLiteral("/Profiles"));
+    return {};
+}
+
+QString ProfileFilePath(int kind, const QString& name, bool copy)
+{
+    const QString folder = GetProfilesFolder(kind, true);
+    if (folder.isEmpty())
+        return {};
+    const QString suffix = copy ? QStringLiteral("_copy.xml") : QStringLiteral(".xml");
+    if (name.isEmpty())
+        return QDir::toNativeSeparators(folder + QStringLiteral("/profile_fixed") + suffix);
+    // A folder name never leaves the profiles folder nor names a nested one.
+    if (name == QLatin1String(".") || name == QLatin1String("..") || name.contains(QLatin1Char('/'))
+        || name.contains(QLatin1Char('\\')))
+        return {};
+    QDir dir(folder);
+    if (!dir.exists(name) && !dir.mkdir(name))
+        return {};
+    return QDir::toNativeSeparators(folder + QLatin1Char('/') + name + QStringLiteral("/profile") + suffix);
+}
+
+QString MakeProfileFolderName(const QString& name)
+{
+    if (name.isEmpty())
+        return QStringLiteral("%");
+    static const QString forbidden = QStringLiteral("\\/:*?\"<>|%");
+    const bool onlyDots = name.count(QLatin1Char('.')) == name.size();
+    QString out;
+    out.reserve(name.size());
+    for (const QChar c : name) {
+        if (forbidden.contains(c) || c.unicode() < 0x20 || (onlyDots && c == QLatin1Char('.')))
+            out += QStringLiteral("%%1").arg(c.unicode(), 2, 16, QLatin1Char('0')).toUpper();
+        else
+            out += c;
+    }
+    return out;
+}

@@ -1,0 +1,27 @@
+#pragma once
+// The XML settings file format: root "settings", nested "group" elements and "setting"
+// leaves with "name", "type" and "value"; lists as "list_element_N" children, byte arrays
+// as Base64, UTF-8 with an indent of 4.
+#include <QMap>
+#include <QSettings>
+#include <QString>
+#include <QVariant>
+
+class QIODevice;
+
+using XmlSettingsMap = QMap<QString, QVariant>;
+
+// Fills the map from an open file; false when the file is not well-formed XML or has no
+// root element (the map then gets nothing).
+bool ReadXmlSettingsFile(QIODevice& device, XmlSettingsMap& map);
+// Writes the map to a file opened for writing, keys in ascending order.
+bool WriteXmlSettingsFile(QIODevice& device, const XmlSettingsMap& map);
+
+// Registers the two functions with QSettings under the extension "xml" (once) and answers
+// the format identifier.
+QSettings::Format RegisterXmlSettingsFormat();
+
+// Reads a whole file into a map; false (map untouched) when it cannot be opened or parsed.
+bool ReadXmlSettingsPath(const QString& path, XmlSettingsMap& map);
+// Writes a map to a file through a temporary file that replaces it only when complete.
+bool WriteXmlSettingsPath(const QString& path, const XmlSettingsMap& map);

@@ -1,0 +1,240 @@
+// The settings store and its XML file format.
+#include "CFxSettingsImpl.h"
+#include "XmlSettingsFormat.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+QString ReadAll(const QString& path)
+{
+    QFile f(path);
+    f.open(QIODevice::ReadOnly);
+    return QString::fromUtf8(f.readAll());
+}
+
+void WriteFile(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+bool XmllintAccepts(const QString& path)
+{
+    QProcess p;
+    p.start(QStringLiteral("xmllint"), {QStringLiteral("--noout"), path});
+    return p.waitForFinished(10000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+}
+
+class SettingsStore : public ::testing::Test {
+protected:
+    QTemporaryDir dir;
+    QString path(const QString& name = QStringLiteral("s.xml")) const { return dir.filePath(name); }
+    // A store on an explicit path that does not exist yet: create the file first.
+    std::unique_ptr<CFxSettingsImpl> open(const QString& file)
+    {
+        if (!QFile::exists(file))
+            WriteFile(file, "");
+        return std::make_unique<CFxSettingsImpl>(1, file, false);
+    }
+};
+
+TEST_F(SettingsStore, WritesEveryTypeWithTheExactLayout)
+{
+    {
+        auto s = open(path());
+        s->SetInt(QStringLiteral("preferences_display"), QStringLiteral("HistoryLines"), 400);
+        s->SetInt64(QStringLiteral("a/b"), QStringLiteral("big"), -5000000000LL);
+        s->SetUInt64(QStringLiteral("a/b"), QStringLiteral("ubig"), 18000000000000000000ULL);
+        s->SetValue(QStringLiteral("a"), QStringLiteral("d"), 2.5);
+        s->SetString(QStringLiteral("a"), QStringLiteral("s"), QStringLiteral("x<&\"y"));
+        s->SetByteArrayValue(QStringLiteral("a"), QStringLiteral("bytes"), QByteArray("\x00\x01\xff", 3));
+        s->SetVariant(QStringLiteral("a"), QStringLiteral("list"),
+                      QVariantList{1, QStringLiteral("t"), QVariantList{2.5}});
+    }
+    const QString expected = QStringLiteral(
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+        "<settings>\n"
+        "    <group name=\"a\">\n"
+        "        <group name=\"b\">\n"
+        "            <setting name=\"big\" type=\"qlonglong\" value=\"-5000000000\"/>\n"
+        "            <setting name=\"ubig\" type=\"qulonglong\" value=\"18000000000000000000\"/>\n"
+        "        </group>\n"
+        "        <setting name=\"bytes\" type=\"QByteArray\" value=\"AAH/\"/>\n"
+        "        <setting name=\"d\" type=\"double\" value=\"2.5\"/>\n"
+        "        <setting name=\"list\" type=\"QVariantList\">\n"
+        "            <setting name=\"list_element_0\" type=\"int\" value=\"1\"/>\n"
+        "            <setting name=\"list_element_1\" type=\"QString\" value=\"t\"/>\n"
+        "            <setting name=\"list_element_2\" type=\"QVariantList\">\n"
+        "                <setting name=\"list_element_0\" type=\"double\" value=\"2.5\"/>\n"
+        "            </setting>\n"
+        "        </setting>\n"
+        "        <setting name=\"s\" type=\"QString\" value=\"x&lt;&amp;&quot;y\"/>\n"
+        "    </group>\n"
+        "    <group name=\"preferences_display\">\n"
+        "        <setting name=\"HistoryLines\" type=\"int\" value=\"400\"/>\n"
+        "    </group>\n"
+        "</settings>\n");
+    EXPECT_EQ(ReadAll(path()), expected);
+    EXPECT_TRUE(XmllintAccepts(path()));
+
+    auto s = open(path());
+    EXPECT_EQ(s->GetVariant(QStringLiteral("a/b"), QStringLiteral("big")), QVariant(qlonglong(-5000000000LL)));
+    EXPECT_EQ(s->GetVariant(QStringLiteral("a/b"), QStringLiteral("ubig")).metaType().id(), QMetaType::ULongLong);
+    EXPECT_EQ(s->GetValueType(QStringLiteral("a"), QStringLiteral("d")), 3);
+    EXPECT_EQ(s->GetString(QStringLiteral("a"), QStringLiteral("s")), QStringLiteral("x<&\"y"));
+    EXPECT_EQ(s->GetValueType(QStringLiteral("a"), QStringLiteral("bytes")), 5);
+    const QVariant list = s->GetVariant(QStringLiteral("a"), QStringLiteral("list"));
+    ASSERT_EQ(list.metaType().id(), QMetaType::QVariantList);
+    EXPECT_EQ(list.toList().size(), 3);
+    // The elements are visible as keys below the list.
+    EXPECT_EQ(s->GetString(QStringLiteral("a/list"), QStringLiteral("list_element_1")), QStringLiteral("t"));
+}
+
+TEST_F(SettingsStore, ByteArrayOfEveryByteSurvivesBase64)
+{
+    QByteArray all;
+    for (int i = 0; i < 256; ++i)
+        all.append(char(i));
+    open(path())->SetByteArrayValue(QStringLiteral("g"), QStringLiteral("k"), all);
+    EXPECT_EQ(open(path())->GetByteArrayValue(QStringLiteral("G"), QStringLiteral("K")), all);
+    EXPECT_TRUE(ReadAll(path()).contains(QString::fromLatin1(all.toBase64())));
+}
+
+TEST_F(SettingsStore, KeysAndGroupsMatchWithoutRegardToCase)
+{
+    {
+        auto s = open(path());
+        s->SetInt(QStringLiteral("Preferences_Display"), QStringLiteral("HistoryLines"), 7);
+        s->SetInt(QStringLiteral("preferences_display"), QStringLiteral("historylines"), 9);
+        EXPECT_EQ(s->GetInt(QStringLiteral("PREFERENCES_DISPLAY"), QStringLiteral("HISTORYLINES")), 9);
+        EXPECT_EQ(s->GetKeys(QStringLiteral("preferences_display")), QStringList{QStringLiteral("HistoryLines")});
+    }
+    // One element, spelled as first written.
+    EXPECT_EQ(ReadAll(path()).count(QStringLiteral("historylines"), Qt::CaseInsensitive), 1);
+    auto s = open(path());
+    EXPECT_TRUE(s->HasGroup(QStringLiteral("PREFERENCES_display")));
+    EXPECT_TRUE(s->Contains(QStringLiteral("preferences_DISPLAY"), QStringLiteral("historyLINES")));
+    EXPECT_EQ(s->GetInt(QStringLiteral("preferences_display"), QStringLiteral("HistoryLines")), 9);
+}
+
+TEST_F(SettingsStore, EmptyLevelsAreDropped)
+{
+    open(path())->SetInt(QStringLiteral("/a//b/"), QStringLiteral("k"), 3);
+    auto s = open(path());
+    EXPECT_EQ(s->GetInt(QStringLiteral("a/b"), QStringLiteral("k")), 3);
+    EXPECT_EQ(s->GetGroups(QStringLiteral("a")), QStringList{QStringLiteral("b")});
+}
+
+TEST_F(SettingsStore, HandEditedFileIsReadAsWritten)
+{
+    WriteFile(path(), "<?xml version=\"1.0\"?>\n"
+                      "<root><folder name=\"g\">"
+                      "<x name=\"bad\" type=\"int\" value=\"abc\"/>"
+                      "<x name=\"odd\" type=\"NoSuchType\" value=\"42\"/>"
+                      "<x name=\"novalue\" type=\"double\"/>"
+                      "<x name=\"dup\" type=\"int\" value=\"1\"/><x name=\"dup\" type=\"int\" value=\"2\"/>"
+                      "<x name=\"l\" type=\"QVariantList\"><y name=\"list_element_0\" type=\"int\" value=\"5\"/>"
+                      "<y name=\"inner\"><z name=\"q\" type=\"int\" value=\"1\"/></y></x>"
+                      "</folder></root>");
+    auto s = open(path());
+    EXPECT_EQ(s->GetValueType(QStringLiteral("g"), QStringLiteral("bad")), 1);
+    EXPECT_EQ(s->GetInt(QStringLiteral("g"), QStringLiteral("bad")), 0);
+    EXPECT_EQ(s->GetValueType(QStringLiteral("g"), QStringLiteral("odd")), 4);
+    EXPECT_EQ(s->GetInt(QStringLiteral("g"), QStringLiteral("odd")), 42);
+    EXPECT_EQ(s->GetDouble(QStringLiteral("g"), QStringLiteral("novalue")), 0.0);
+    EXPECT_EQ(s->GetInt(QStringLiteral("g"), QStringLiteral("dup")), 2);
+    // A group inside a list carries no value and is skipped.
+    EXPECT_EQ(s->GetVariant(QStringLiteral("g"), QStringLiteral("l")).toList(), QVariantList{5});
+    EXPECT_FALSE(s->Contains(QStringLiteral("g/l/inner"), QStringLiteral("q")));
+}
+
+TEST_F(SettingsStore, UnreadableFilesGiveAnEmptyStoreAndAreKept)
+{
+    for (const QByteArray& content : {QByteArray(), QByteArray("just some text"), QByteArray("<settings><group")}) {
+        WriteFile(path(), content);
+        auto s = open(path());
+        EXPECT_TRUE(s->IsEmpty()) << content.constData();
+    }
+    // Writing over a file that could not be read keeps the old bytes beside it.
+    QFile::remove(path() + QStringLiteral(".bad"));
+    {
+        auto s = open(path());
+        s->SetInt(QStringLiteral("g"), QStringLiteral("k"), 1);
+    }
+    EXPECT_EQ(ReadAll(path() + QStringLiteral(".bad")), QStringLiteral("<settings><group"));
+    EXPECT_EQ(open(path())->GetInt(QStringLiteral("g"), QStringLiteral("k")), 1);
+}
+
+TEST_F(SettingsStore, ValueNamedLikeAGroupKeepsTheGroup)
+{
+    {
+        auto s = open(path());
+        s->SetInt(QStringLiteral("a/b"), QStringLiteral("c"), 1);
+        s->SetInt(QStringLiteral("a"), QStringLiteral("B"), 2); // a value named like the group
+    }
+    EXPECT_TRUE(XmllintAccepts(path()));
+    auto s = open(path());
+    EXPECT_EQ(s->GetInt(QStringLiteral("a/b"), QStringLiteral("c")), 1);
+    EXPECT_EQ(s->GetInt(QStringLiteral("a"), QStringLiteral("b")), 2);
+    EXPECT_TRUE(s->HasGroup(QStringLiteral("a/b")));
+}
+
+TEST_F(SettingsStore, RemoveAndGroups)
+{
+    auto s = open(path());
+    s->SetInt(QStringLiteral("g/sub"), QStringLiteral("k"), 1);
+    s->SetInt(QStringLiteral("g"), QStringLiteral("v"), 2);
+    s->SetInt(QStringLiteral("h"), QStringLiteral("v"), 3);
+    EXPECT_FALSE(s->Contains(QStringLiteral("g"), QStringLiteral("sub")));
+    EXPECT_TRUE(s->HasChildGroup(QStringLiteral("G"), QStringLiteral("SUB")));
+    EXPECT_EQ(s->GetGroups(QString()), (QStringList{QStringLiteral("g"), QStringLiteral("h")}));
+    s->Remove(QStringLiteral("g"), QString());
+    EXPECT_FALSE(s->HasGroup(QStringLiteral("g")));
+    EXPECT_TRUE(s->HasGroup(QStringLiteral("h")));
+    s->Remove(QString(), QStringLiteral("h/v"));
+    EXPECT_TRUE(s->IsEmpty());
+    EXPECT_FALSE(s->HasGroup(QStringLiteral("h")));
+}
+
+TEST_F(SettingsStore, ReplacingAListDropsItsOldElements)
+{
+    {
+        auto s = open(path());
+        s->SetVariant(QStringLiteral("g"), QStringLiteral("l"), QVariantList{1, 2, 3});
+        s->SetVariant(QStringLiteral("g"), QStringLiteral("l"), QVariantList{7});
+    }
+    EXPECT_EQ(open(path())->GetVariant(QStringLiteral("g"), QStringLiteral("l")).toList(), QVariantList{7});
+}
+
+TEST_F(SettingsStore, NothingIsWrittenWithoutAChange)
+{
+    WriteFile(path(), "<settings>   <setting name=\"k\" type=\"int\" value=\"1\"/></settings>");
+    {
+        auto s = open(path());
+        EXPECT_EQ(s->GetInt(QString(), QStringLiteral("k")), 1);
+    }
+    EXPECT_EQ(ReadAll(path()), QStringLiteral("<settings>   <setting name=\"k\" type=\"int\" value=\"1\"/></settings>"));
+}
+
+TEST(XmlSettingsFormat, WriteThenReadGivesTheSameMap)
+{
+    XmlSettingsMap map{{QStringLiteral("a/x"), 1}, {QStringLiteral("b"), QStringLiteral("t")},
+                       {QStringLiteral("removed/q"), QVariant()}};
+    QBuffer buffer;
+    buffer.open(QIODevice::ReadWrite);
+    ASSERT_TRUE(WriteXmlSettingsFile(buffer, map));
+    buffer.seek(0);
+    XmlSettingsMap back;
+    ASSERT_TRUE(ReadXmlSettingsFile(buffer, back));
+    EXPECT_EQ(back.value(QStringLiteral("a/x")), QVariant(1));
+    EXPECT_EQ(back.value(QStringLiteral("b")), QVariant(QStringLiteral("t")));
+    EXPECT_TRUE(back.contains(QStringLiteral("removed/q")));
+}
+
+} // namespace
