@@ -1,5 +1,7 @@
 #include "CFxString.h"
 
+#include "OdString.h"
+
 #include <QHash>
 #include <QTextCodec>
 
@@ -344,6 +346,10 @@ CFxString::CFxString(const std::u16string& s) : m_s(QString::fromStdU16String(s)
 CFxString::CFxString(const char* s) : m_s(s ? QString::fromUtf8(s) : QString()) {}
 CFxString::CFxString(QChar c, int count) : m_s(count, c) {}
 
+CFxString::CFxString(const OdString& s) : m_s(s.qstr()) {}
+CFxString::operator OdString() const { return OdString(m_s); }
+OdString CFxString::toOdString() const { return OdString(m_s); }
+
 CFxString CFxString::from_ansi_str(const char* s, unsigned codePage)
 {
   return CFxString(decode8(s, -1, codePage));
@@ -609,4 +615,6 @@ std::vector<CFxString> CFxString::SplitW(const CFxString& separator) const
 
 CFxString CFxString::EncodeHTML() const { return CFxString(m_s.toHtmlEscaped()); }
 
-size_t qHash(const CFxString& s, size_t seed) noexcept { return qHash(s.toQString(), seed); }
+bool operator==(const CFxString& a, const OdString& b) { return a.m_s == b.qstr(); }
+
+size_t CFxString::hashValue(size_t seed) const noexcept { return qHash(m_s, seed); }

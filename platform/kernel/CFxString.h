@@ -142,8 +142,16 @@ public:
   friend bool operator!=(const CFxString& a, const char16_t* b) { return !(a == b); }
   friend bool operator!=(const CFxString& a, const char* b) { return !(a == b); }
 
+  // Mixed comparisons with the engine's string (exact, by UTF-16 code units).
+  friend bool operator==(const CFxString& a, const OdString& b);
+  friend bool operator==(const OdString& a, const CFxString& b) { return b == a; }
+  friend bool operator!=(const CFxString& a, const OdString& b) { return !(a == b); }
+  friend bool operator!=(const OdString& a, const CFxString& b) { return !(b == a); }
+
+  friend size_t qHash(const CFxString& s, size_t seed = 0) noexcept { return s.hashValue(seed); }
+
 private:
+  size_t hashValue(size_t seed) const noexcept;
+
   QString m_s;
 };
-
-size_t qHash(const CFxString& s, size_t seed = 0) noexcept;

@@ -3,6 +3,7 @@
 // implements it (CFxSystemServicesImpl) and registers the object with SetFxSystemServices;
 // command modules, add-ons and the program's own code reach it through GetFxSystemServices().
 #include "CFxString.h"
+#include "OdCodePage.h"
 
 #include <vector>
 
@@ -109,11 +110,11 @@ public:
   virtual int GetFileNames(int* retVal, std::vector<CFxString>& files, void* parent, int type,
                            const CFxString& caption, const CFxString& defaultExtension,
                            const CFxString& filter, const CFxString& text4, int* filterIndex,
-                           CFxString* extra, int flags, int** codePage) = 0;
+                           CFxString* extra, int flags, OdCodePageId** codePage) = 0;
   virtual int GetFileName(int* retVal, CFxString* file, void* parent, int type,
                           const CFxString& caption, const CFxString& defaultExtension,
                           const CFxString& filter, const CFxString& text4, int* filterIndex,
-                          CFxString* extra, int flags, int** codePage) = 0;
+                          CFxString* extra, int flags, OdCodePageId** codePage) = 0;
   virtual CFxUI* GetUI() = 0;
   virtual void OpenHelp(int unused) = 0;
   virtual void Exit(int exitCode) = 0;
@@ -129,9 +130,8 @@ public:
   virtual bool UserBreak() = 0;
   virtual void SetUserBreak(bool set) = 0;
   virtual CFxInferencePointManager* GetInferencePointManager() = 0;
-  // The engine's code-page identifier (OdCodePageId) as its value.
-  virtual int GetSystemCodePage() = 0;
-  virtual void SetSystemCodePage(int codePage) = 0;
+  virtual OdCodePageId GetSystemCodePage() = 0;
+  virtual void SetSystemCodePage(OdCodePageId codePage) = 0;
   virtual bool LoadOleObject(const OdDbObjectId& oleFrameId) = 0;
   virtual bool CopyToClipboard(QMimeData* mimeData, const OdDbDatabasePtr& database, int value1, int value2) = 0;
   virtual CFxGeomUtils* GetGeomUtils() = 0;

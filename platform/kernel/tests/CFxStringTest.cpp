@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "CFxString.h"
+#include "OdString.h"
 
 #include <cstdarg>
 
@@ -187,4 +188,16 @@ TEST(CFxString, WideAndEightBitFamiliesTakeTheirOwnStringTypes)
 TEST(CFxString, EncodeHtmlKeepsLineBreaks)
 {
   EXPECT_EQ(CFxString("a<b> & \"c\"\nd").EncodeHTML(), CFxString("a&lt;b&gt; &amp; &quot;c&quot;\nd"));
+}
+
+TEST(CFxString, ConvertsToAndFromTheEngineString)
+{
+  const QString text = QString::fromUtf8("Ebene \xE2\x80\x94 直線");
+  OdString od(text);
+  CFxString s = od;
+  EXPECT_EQ(s.toQString(), text);
+  OdString back = s;
+  EXPECT_EQ(back.qstr(), text);
+  EXPECT_TRUE(s == od);
+  EXPECT_FALSE(CFxString("x") == od);
 }
