@@ -1,0 +1,842 @@
+#include "CFxHostAppServicesImpl.h"
+
+#include "CFxProgressor.h"
+#include "CFxSettingsImpl.h"
+#include "CFxSysVarChange.h"
+#include "OdDbDatabase.h"
+#include "CFxSystemServices.h"
+#include "OdError.h"
+#include "OdErrorContext.h"
+#include "OdHatchPatternManager.h"
+#include "OdRxClass.h"
+
+#include "UserDataFolder.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QFontDatabase>
+#include <QLocale>
+#include <QStandardPaths>
+#include <QSysInfo>
+
+namespace
+{
+const QString kVariablesGroup = QStringLiteral("variables");
+
+// An existing folder; the empty path stands for the working folder, which exists.
+bool FolderExists(const OdString& path)
+{
+  const QString p = path.qstr();
+  if (p.isEmpty())
+    return true;
+  return QFileInfo(p).isDir();
+}
+
+// The valid flag of a value under its check.
+template <class C, class T>
+bool isValid(const C& check, const T& value)
+{
+  if constexpr (std::is_same_v<C, VxSysVarCheck::Folder>)
+    return FolderExists(value);
+  else
+    return check(value);
+}
+
+QString valueText(bool v) { return v ? QStringLiteral("1") : QStringLiteral("0"); }
+QString valueText(short v) { return QString::number(v); }
+QString valueText(OdInt32 v) { return QString::number(v); }
+QString valueText(OdUInt32 v) { return QString::number(v); }
+QString valueText(double v) { return QString::number(v, 'g', 17); }
+QString valueText(const OdString& v) { return QLatin1Char('"') + v.qstr() + QLatin1Char('"'); }
+QString valueText(const OdGePoint2d& v) { return QStringLiteral("%1,%2").arg(v.x).arg(v.y); }
+QString valueText(OdDb::LineWeight v) { return QString::number(int(v)); }
+QString valueText(OdDb::ProxyImage v) { return QString::number(int(v)); }
+
+// Text converters of the standard registry variables (their values are stored as text).
+bool convertToBool(const QString& text)
+{
+  const QString t = text.trimmed();
+  return t.compare(QLatin1String("ON"), Qt::CaseInsensitive) == 0 || t == QLatin1String("1") ||
+         t.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
+}
+short convertToShort(const QString& text) { return short(text.toInt()); }
+double convertToDouble(const QString& text) { return text.toDouble(); }
+OdString convertToString(const QString& text) { return OdString(text); }
+OdUInt32 convertToULong(const QString& text)
+{
+  // Unsigned: every 32-bit value survives (a signed reading would lose those of 2^31 and more).
+  bool ok = false;
+  const qulonglong v = text.trimmed().toULongLong(&ok);
+  if (ok && v <= 0xFFFFFFFFull)
+    return OdUInt32(v);
+  const int s = text.toInt(&ok);
+  return ok ? OdUInt32(s) : 0u;
+}
+OdDb::LineWeight convertToLineWeight(const QString& text) { return OdDb::LineWeight(text.toInt()); }
+OdDb::ProxyImage convertToProxyImage(const QString& text) { return OdDb::ProxyImage(text.toInt()); }
+
+template <class T> T convertSetting(const QString& text);
+template <> bool convertSetting<bool>(const QString& t) { return convertToBool(t); }
+template <> short convertSetting<short>(const QString& t) { return convertToShort(t); }
+template <> double convertSetting<double>(const QString& t) { return convertToDouble(t); }
+template <> OdString convertSetting<OdString>(const QString& t) { return convertToString(t); }
+template <> OdUInt32 convertSetting<OdUInt32>(const QString& t) { return convertToULong(t); }
+template <> OdDb::LineWeight convertSetting<OdDb::LineWeight>(const QString& t) { return convertToLineWeight(t); }
+template <> OdDb::ProxyImage convertSetting<OdDb::ProxyImage>(const QString& t) { return convertToProxyImage(t); }
+
+// Typed reads of the program's own variables: a value of the wanted type as it is, any other
+// through Qt's conversion, 0 when it does not convert.
+template <class T> T readSetting(CFxSettingsImpl* s, const QString& key);
+template <> short readSetting<short>(CFxSettingsImpl* s, const QString& key)
+{
+  const QVariant v = s->GetVariant(kVariablesGroup, key);
+  bool ok = false;
+  const int i = v.toInt(&ok);
+  return ok ? short(i) : short(0);
+}
+template <> bool readSetting<bool>(CFxSettingsImpl* s, const QString& key)
+{
+  return s->GetVariant(kVariablesGroup, key).toBool();
+}
+template <> OdInt32 readSetting<OdInt32>(CFxSettingsImpl* s, const QString& key)
+{
+  bool ok = false;
+  const qlonglong v = s->GetVariant(kVariablesGroup, key).toLongLong(&ok);
+  return ok ? OdInt32(v) : 0;
+}
+template <> double readSetting<double>(CFxSettingsImpl* s, const QString& key)
+{
+  bool ok = false;
+  const double v = s->GetVariant(kVariablesGroup, key).toDouble(&ok);
+  return ok ? v : 0.0;
+}
+template <> OdString readSetting<OdString>(CFxSettingsImpl* s, const QString& key)
+{
+  return OdString(s->GetString(kVariablesGroup, key));
+}
+template <> OdGePoint2d readSetting<OdGePoint2d>(CFxSettingsImpl* s, const QString& key)
+{
+  double x = 0.0, y = 0.0;
+  s->GetPoint2d(kVariablesGroup, key, x, y);
+  return OdGePoint2d(x, y);
+}
+
+// Whether a loaded value of the program's own variable would pass its setter. Variables whose
+// setters act elsewhere are checked by the range their setters accept.
+template <class Tag, class C, class T>
+bool acceptsOnLoad(const C& check, const T& value)
+{
+  if constexpr (std::is_same_v<C, VxSysVarCheck::Special>) {
+    if constexpr (std::is_same_v<Tag, CFxAppVar::TagDIMFIT>)
+      return value >= 0 && value <= 5;
+    else if constexpr (std::is_same_v<Tag, CFxAppVar::TagOSNAPHATCH> ||
+                       std::is_same_v<Tag, CFxAppVar::TagUOSNAP>)
+      return value >= 0 && value <= 1;
+    else
+      return true;
+  } else {
+    return isValid(check, value);
+  }
+}
+
+// Typed writes of the settings store.
+void writeSetting(CFxSettingsImpl* s, const QString& key, short v) { s->SetVariant(kVariablesGroup, key, QVariant::fromValue<short>(v)); }
+void writeSetting(CFxSettingsImpl* s, const QString& key, bool v) { s->SetVariant(kVariablesGroup, key, QVariant(v)); }
+void writeSetting(CFxSettingsImpl* s, const QString& key, OdInt32 v) { s->SetVariant(kVariablesGroup, key, QVariant::fromValue<qint32>(v)); }
+void writeSetting(CFxSettingsImpl* s, const QString& key, OdUInt32 v) { s->SetVariant(kVariablesGroup, key, QVariant::fromValue<quint32>(v)); }
+void writeSetting(CFxSettingsImpl* s, const QString& key, double v) { s->SetVariant(kVariablesGroup, key, QVariant(v)); }
+void writeSetting(CFxSettingsImpl* s, const QString& key, const OdString& v) { s->SetString(kVariablesGroup, key, v.qstr()); }
+void writeSetting(CFxSettingsImpl* s, const QString& key, OdDb::LineWeight v) { s->SetInt(kVariablesGroup, key, int(v)); }
+void writeSetting(CFxSettingsImpl* s, const QString& key, OdDb::ProxyImage v) { s->SetInt(kVariablesGroup, key, int(v)); }
+void writeSetting(CFxSettingsImpl*, const QString&, const OdGePoint2d&) {}
+} // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Construction
+
+CFxHostAppServicesImpl::CFxHostAppServicesImpl()
+{
+  // Every variable holds its default from the start: the engine and the registration may read
+  // them before the first profile is loaded.
+  initialiseDefaults();
+
+  OdRxClass* patternClass = OdHatchPatternManager::desc();
+  if (!patternClass)
+    throw OdError(eNotInitializedYet);
+  m_pHatchPatternManager = OdHatchPatternManager::cast(odrxCreateInstance(patternClass).get());
+  if (m_pHatchPatternManager.isNull())
+    throw OdError_NotThatKindOfClass();
+  m_pHatchPatternManager->setApplicationService(this);
+
+  m_pProgressor = new CFxProgressor();
+}
+
+CFxHostAppServicesImpl::~CFxHostAppServicesImpl()
+{
+  delete m_pProgressor;
+  m_pProgressor = nullptr;
+  m_fontSubstitutions.clear();
+  m_pHatchPatternManager.release();
+}
+
+void CFxHostAppServicesImpl::initialiseDefaults()
+{
+#define VX_SYSVAR(Id, CppName, Name, Type, Template, Holder, Check, Default, Persist, ReadOnly, Computed) \
+  m_var##CppName.m_value = Type(Default);
+#include "AppVariables.def"
+#undef VX_SYSVAR
+#define ODDB_HS_COPY(Type, Name, Default) m_##Name = m_var##Name.m_value;
+  ODDB_STANDARD_REGVARS(ODDB_HS_COPY)
+#undef ODDB_HS_COPY
+}
+
+CFxHostAppServicesImpl* CFxHostAppServicesImpl::instance()
+{
+  CFxSystemServices* services = GetFxSystemServices();
+  if (!services)
+    return nullptr;
+  return dynamic_cast<CFxHostAppServicesImpl*>(services->GetHostAppServices());
+}
+
+// ---------------------------------------------------------------------------------------------
+// The accessors of the variables
+
+void CFxHostAppServicesImpl::refuse(const char* name)
+{
+  throw OdError_InvalidSysvarValue(OdString(name));
+}
+
+template <class Tag, class V, class T, class C, class M>
+void CFxHostAppServicesImpl::writeVar(CFxHostAppServicesImpl* self, Tag tag, V& var, T value,
+                                      const C& check, const char* name, M* mirror)
+{
+  if constexpr (std::is_same_v<C, VxSysVarCheck::Special>) {
+    (void)var;
+    (void)mirror;
+    if (!self->applySpecial(tag, value))
+      refuse(name);
+  } else {
+    (void)self;
+    (void)tag;
+    // SCREENSIZE describes the active drawing's window: without one there is nothing to set.
+    bool valid = isValid(check, value);
+    if constexpr (std::is_same_v<Tag, CFxAppVar::TagSCREENSIZE>)
+      valid = valid && hasActiveDrawing();
+    const CFxString varName(name);
+    if (!V::SetWithUndo(var, std::move(value), varName, valid, mirror))
+      refuse(name);
+  }
+}
+
+#define VX_SYSVAR(Id, CppName, Name, Type, Template, Holder, Check, Default, Persist, ReadOnly, Computed) \
+  Type CFxHostAppServicesImpl::get##CppName() const                                                     \
+  {                                                                                                     \
+    return readVar<Computed>(this, CFxAppVar::Tag##CppName{}, m_var##CppName);                          \
+  }                                                                                                     \
+  void CFxHostAppServicesImpl::set##CppName(Type value)                                                 \
+  {                                                                                                     \
+    writeVar(this, CFxAppVar::Tag##CppName{}, m_var##CppName, std::move(value), Check, Name,            \
+             mirrorOf(this, CFxAppVar::Tag##CppName{}));                                                \
+  }
+#include "AppVariables.def"
+#undef VX_SYSVAR
+
+// ---------------------------------------------------------------------------------------------
+// Engine host services
+
+OdString CFxHostAppServicesImpl::findFile(const OdString& fileName, OdDbBaseDatabase* database,
+                                          FindFileHint hint)
+{
+  CFxSystemServices* services = GetFxSystemServices();
+  if (!services)
+    return OdDbHostAppServices2::findFile(fileName, database, hint);
+  return services->FindSupportFile(CFxString(fileName), true, database, int(hint)).toOdString();
+}
+
+OdDbHostAppProgressMeter* CFxHostAppServicesImpl::newProgressMeter() { return m_pProgressor; }
+
+void CFxHostAppServicesImpl::releaseProgressMeter(OdDbHostAppProgressMeter* meter)
+{
+  if (meter)
+    meter->stop();
+}
+
+namespace
+{
+OdString programNamePretty()
+{
+  const QString name = QCoreApplication::applicationName();
+  return OdString(name.isEmpty() ? QStringLiteral("Vexil") : name);
+}
+} // namespace
+
+const OdString CFxHostAppServicesImpl::program() { return programNamePretty(); }
+const OdString CFxHostAppServicesImpl::product() { return programNamePretty(); }
+const OdString CFxHostAppServicesImpl::companyName()
+{
+  const QString org = QCoreApplication::organizationName();
+  return OdString(org.isEmpty() ? QStringLiteral("Vexil") : org);
+}
+
+const OdString CFxHostAppServicesImpl::releaseMajorMinorString()
+{
+  return OdDbHostAppServices2::releaseMajorMinorString();
+}
+int CFxHostAppServicesImpl::releaseMajorVersion() { return OdDbHostAppServices2::releaseMajorVersion(); }
+int CFxHostAppServicesImpl::releaseMinorVersion() { return OdDbHostAppServices2::releaseMinorVersion(); }
+const OdString CFxHostAppServicesImpl::versionString() { return OdDbHostAppServices2::versionString(); }
+
+void CFxHostAppServicesImpl::warning(OdResult warningCode)
+{
+  warning(getErrorDescription(unsigned(warningCode)));
+}
+
+void CFxHostAppServicesImpl::warning(const OdString& message)
+{
+  OdDbHostAppServices2::warning(message);
+}
+
+void CFxHostAppServicesImpl::warning(const OdError& error)
+{
+  if (error.code() != eTxError)
+    return;
+  const auto* context = dynamic_cast<const OdTxErrorContext*>(error.context());
+  if (!context)
+    throw OdError_NotThatKindOfClass();
+  if (context->number() != 1 ||
+      context->appName().qstr().compare(QLatin1String("AecBase"), Qt::CaseInsensitive) != 0)
+    return;
+  OdDbHostAppServices2::warning(OdString(
+    u"This drawing contains earlier version objects of one of the following products:\n\n"
+    u"Autodesk Architectural Desktop:\nAutodesk Building System:\nAutodesk Land Development:\n"
+    u"Autodesk Civil 3D:\nAutodesk Map 3D:\n\nSaving this drawing will upgrade any AEC objects to "
+    u"the current version which is incompatible with earlier versions. If you plan to edit this "
+    u"drawing, please keep it in mind."));
+}
+
+OdDbUndoControllerPtr CFxHostAppServicesImpl::newUndoController()
+{
+  // The drawing database's undo store is not part of this build yet.
+  throw OdError(eNotImplementedYet);
+}
+
+OdRxClass* CFxHostAppServicesImpl::databaseClass() const
+{
+  return OdDbHostAppServices2::databaseClass();
+}
+
+OdDbDatabasePtr CFxHostAppServicesImpl::createDatabase(bool, OdDb::MeasurementValue)
+{
+  throw OdError(eNotImplementedYet);
+}
+
+OdDbDatabasePtr CFxHostAppServicesImpl::readFile(const OdString&, bool, bool, int, const OdString&)
+{
+  throw OdError(eNotImplementedYet);
+}
+
+OdDbDatabasePtr CFxHostAppServicesImpl::readFile(OdStreamBuf*, bool, bool, const OdString&)
+{
+  throw OdError(eNotImplementedYet);
+}
+
+OdDbDatabasePtr CFxHostAppServicesImpl::recoverFile(OdStreamBuf*, OdDbAuditInfo*, const OdString&)
+{
+  throw OdError(eNotImplementedYet);
+}
+
+bool CFxHostAppServicesImpl::getPassword(const OdString& drawingName, bool isXref, OdString& password)
+{
+  CFxSystemServices* services = GetFxSystemServices();
+  return services && services->GetPassword(CFxString(drawingName), isXref, password);
+}
+
+OdHatchPatternManager* CFxHostAppServicesImpl::patternManager() { return m_pHatchPatternManager.get(); }
+
+bool CFxHostAppServicesImpl::CanMapName(const CFxString&, const CFxString&) { return true; }
+CFxString CFxHostAppServicesImpl::MapName(const CFxString& name) { return name; }
+CFxString CFxHostAppServicesImpl::MapVariableName(const CFxString& name) { return name; }
+CFxString CFxHostAppServicesImpl::UnmapName(const CFxString& key) { return key; }
+
+void CFxHostAppServicesImpl::PrintAuditLine(OdRxObject*, const OdString& line, int)
+{
+  if (CFxSystemServices* services = GetFxSystemServices())
+    services->PrintMessage(0, CFxString(line));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Loading and saving
+
+double CFxHostAppServicesImpl::DateAsNumber(int year, int month, int day, int hour, int minute,
+                                            int second, int milliseconds)
+{
+  const double date = double(year) * 10000.0 + double(month) * 100.0 + double(day);
+  const long long time = (long long)hour * 1000000 + (long long)minute * 10000 +
+                         (long long)second * 100 + milliseconds / 10;
+  return date + double(time) / 1e8;
+}
+
+void CFxHostAppServicesImpl::reportLoad(const QString& line)
+{
+  m_loadReport << line;
+  if (CFxSystemServices* services = GetFxSystemServices())
+    services->PrintLine(CFxString(line));
+}
+
+template <class Tag, class V, class C>
+void CFxHostAppServicesImpl::loadOwn(Tag, V& var, const char* name, const C& check,
+                                     CFxSettingsImpl* settings, VxSysVarPersist::Value persist,
+                                     const typename V::value_type& def)
+{
+  using T = typename V::value_type;
+  if (persist == VxSysVarPersist::DefaultAtLoad) {
+    var.m_value = def;
+    return;
+  }
+  const QString plain = QString::fromLatin1(name);
+  QString key = MapVariableName(CFxString(plain)).toQString();
+  if (key.compare(QLatin1String("NoOp"), Qt::CaseInsensitive) == 0)
+    key = plain;
+  if (!settings->Contains(kVariablesGroup, key)) {
+    if (key == plain || !settings->Contains(kVariablesGroup, plain)) {
+      var.m_value = def;
+      return;
+    }
+    key = plain;
+  }
+  T value = readSetting<T>(settings, key);
+  if (!acceptsOnLoad<Tag>(check, value)) {
+    reportLoad(QCoreApplication::translate(
+                 "CFxHostAppServices", "The profile's value %1 of %2 is not valid; %2 is set to %3.")
+                 .arg(valueText(value), plain, valueText(def)));
+    value = def;
+  }
+  var.m_value = std::move(value);
+}
+
+template <class T, class C>
+void CFxHostAppServicesImpl::loadStandard(const char* name, CFxSettingsImpl* settings, const C&,
+                                          void (CFxHostAppServicesImpl::*setter)(T), const T& def)
+{
+  const QString plain = QString::fromLatin1(name);
+  QString key = MapVariableName(CFxString(plain)).toQString();
+  if (key.compare(QLatin1String("NoOp"), Qt::CaseInsensitive) == 0)
+    key = plain;
+  bool found = settings->Contains(kVariablesGroup, key);
+  if (!found && key != plain && settings->Contains(kVariablesGroup, plain)) {
+    key = plain;
+    found = true;
+  }
+  if (!found) {
+    (this->*setter)(def);
+    return;
+  }
+  const QString text = settings->GetString(kVariablesGroup, key);
+  try {
+    (this->*setter)(convertSetting<T>(text));
+  } catch (const OdError_InvalidSysvarValue&) {
+    reportLoad(QCoreApplication::translate(
+                 "CFxHostAppServices", "The profile's value %1 of %2 is not valid; %2 is set to %3.")
+                 .arg(QLatin1Char('"') + text + QLatin1Char('"'), plain, valueText(def)));
+    (this->*setter)(def);
+  }
+}
+
+void CFxHostAppServicesImpl::LoadRegistryVariables(CFxSettingsImpl* settings)
+{
+  m_loadReport.clear();
+  if (!settings)
+    return;
+  // The program's own variables first, in identifier order, straight into their members;
+  // then the standard registry variables, through their setters.
+  for (const bool standardPhase : {false, true}) {
+#define VX_SYSVAR(Id, CppName, Name, Type, Template, Holder, Check, Default, Persist, ReadOnly, Computed) \
+  loadRow<Id>(standardPhase, CFxAppVar::Tag##CppName{}, m_var##CppName, Name, Check, settings,          \
+              VxSysVarPersist::Persist, &CFxHostAppServicesImpl::set##CppName, Type(Default));
+#include "AppVariables.def"
+#undef VX_SYSVAR
+  }
+
+  if (TakeFirstRunFlag(settings))
+    ChooseDefaultTemplate(settings);
+}
+
+void CFxHostAppServicesImpl::SaveRegistryVariables(CFxSettingsImpl* settings)
+{
+  if (!settings)
+    return;
+  const auto keyOf = [this](const char* name) {
+    const QString plain = QString::fromLatin1(name);
+    const QString key = MapVariableName(CFxString(plain)).toQString();
+    return key.compare(QLatin1String("NoOp"), Qt::CaseInsensitive) == 0 ? plain : key;
+  };
+  // The program's own persistent variables from their members (EXPERT included, so that a
+  // change of it is not lost), then the standard ones through their getters.
+#define VX_SYSVAR(Id, CppName, Name, Type, Template, Holder, Check, Default, Persist, ReadOnly, Computed) \
+  if (Id < 4505 && VxSysVarPersist::Persist != VxSysVarPersist::DefaultAtLoad)                          \
+    writeSetting(settings, keyOf(Name), m_var##CppName.m_value);
+#include "AppVariables.def"
+#undef VX_SYSVAR
+#define VX_SYSVAR(Id, CppName, Name, Type, Template, Holder, Check, Default, Persist, ReadOnly, Computed) \
+  if (Id >= 4505)                                                                                       \
+    writeSetting(settings, keyOf(Name), get##CppName());
+#include "AppVariables.def"
+#undef VX_SYSVAR
+}
+
+bool CFxHostAppServicesImpl::TakeFirstRunFlag(CFxSettingsImpl* settings)
+{
+  const QString key = QStringLiteral("firstrun");
+  if (!settings->Contains(kVariablesGroup, key))
+    return false;
+  settings->Remove(kVariablesGroup, key);
+  return true;
+}
+
+void CFxHostAppServicesImpl::ChooseDefaultTemplate(CFxSettingsImpl* settings)
+{
+  const QString group = QStringLiteral("preferences_opensave");
+  QString metric = QStringLiteral("standardiso.dwt");
+  QString imperial = QStringLiteral("standard.dwt");
+  if (settings->Contains(group, QStringLiteral("metrictemplate")))
+    metric = settings->GetString(group, QStringLiteral("metrictemplate"));
+  if (settings->Contains(group, QStringLiteral("imperialtemplate")))
+    imperial = settings->GetString(group, QStringLiteral("imperialtemplate"));
+  const bool isImperial = QLocale::system().measurementSystem() == QLocale::ImperialUSSystem;
+  setFCTEMPLATE(OdString(isImperial ? imperial : metric));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Computed variables and setters with side effects.
+//
+// The profile's file locations, the document manager, the active drawing and its display
+// device, the main window's panels and the user-interface manager have no kernel interface
+// yet: until they do, each value reads as its source's "missing" value and each setter that
+// needs such a source refuses, as it does when the source is absent.
+
+OdString CFxHostAppServicesImpl::computeValue(CFxAppVar::TagDCTCUST) const { return OdString(); }
+OdString CFxHostAppServicesImpl::computeValue(CFxAppVar::TagDCTMAIN) const { return OdString(); }
+OdString CFxHostAppServicesImpl::computeValue(CFxAppVar::TagFONTMAP) const { return OdString(); }
+OdString CFxHostAppServicesImpl::computeValue(CFxAppVar::TagMTEXTED) const { return OdString(); }
+bool CFxHostAppServicesImpl::applySpecial(CFxAppVar::TagDCTCUST, const OdString&) { return false; }
+bool CFxHostAppServicesImpl::applySpecial(CFxAppVar::TagDCTMAIN, const OdString&) { return false; }
+bool CFxHostAppServicesImpl::applySpecial(CFxAppVar::TagFONTMAP, const OdString&) { return false; }
+bool CFxHostAppServicesImpl::applySpecial(CFxAppVar::TagMTEXTED, const OdString&) { return false; }
+
+// DIMFIT lives in the active drawing, as its DIMATFIT and DIMTMOVE (0..3: DIMATFIT with the
+// text moved with the dimension line; 4 and 5: DIMATFIT 3 with DIMTMOVE 1 or 2). With no
+// drawing open the stored value answers and a set is refused (nothing to set it on).
+short CFxHostAppServicesImpl::computeValue(CFxAppVar::TagDIMFIT) const
+{
+  OdDbDatabase* db = CFxSysVarChange::activeDatabase();
+  if (!db)
+    return m_varDIMFIT.m_value;
+  const short move = db->getDIMTMOVE();
+  if (move == 1 || move == 2)
+    return short(3 + move);
+  return db->getDIMATFIT();
+}
+
+bool CFxHostAppServicesImpl::applySpecial(CFxAppVar::TagDIMFIT, short value)
+{
+  if (value < 0 || value > 5)
+    return false;
+  OdDbDatabase* db = CFxSysVarChange::activeDatabase();
+  if (!db)
+    return false;
+  db->setDIMATFIT(value <= 3 ? value : short(3));
+  db->setDIMTMOVE(value <= 3 ? short(0) : short(value - 3));
+  return true;
+}
+
+bool CFxHostAppServicesImpl::hasActiveDrawing() { return CFxSysVarChange::activeDatabase() != nullptr; }
+
+OdInt32 CFxHostAppServicesImpl::computeValue(CFxAppVar::TagOSNAPHATCH) const
+{
+  const short options = getOSOPTIONS();
+  return (options == 0 || options == 2) ? 1 : 0;
+}
+
+bool CFxHostAppServicesImpl::applySpecial(CFxAppVar::TagOSNAPHATCH, OdInt32 value)
+{
+  if (value < 0 || value > 1)
+    return false;
+  // OSNAPHATCH reads 1 for OSOPTIONS 0 and 2: switch that bit, keep the other one.
+  const short options = getOSOPTIONS();
+  const short hatchBitOff = short(options & ~1);
+  setOSOPTIONS(value ? hatchBitOff : short(hatchBitOff | 1));
+  return true;
+}
+
+OdInt32 CFxHostAppServicesImpl::computeValue(CFxAppVar::TagSELECTBOX) const { return getPICKBOX(); }
+
+bool CFxHostAppServicesImpl::applySpecial(CFxAppVar::TagSELECTBOX, OdInt32 value)
+{
+  setPICKBOX(short(value));
+  return true;
+}
+
+short CFxHostAppServicesImpl::computeValue(CFxAppVar::TagUOSNAP) const
+{
+  const bool pdf = getPDFOSNAP(), dwf = getDWFOSNAP(), dgn = getDGNOSNAP();
+  if (pdf == dwf && dwf == dgn)
+    return pdf ? 1 : 0;
+  return 2;
+}
+
+bool CFxHostAppServicesImpl::applySpecial(CFxAppVar::TagUOSNAP, short value)
+{
+  const CFxString name("UOSNAP");
+  if (!decltype(m_varUOSNAP)::SetWithUndo(m_varUOSNAP, value, name, value >= 0 && value <= 1, nullptr))
+    return false;
+  setPDFOSNAP(value != 0);
+  setDWFOSNAP(value != 0);
+  setDGNOSNAP(value != 0);
+  return true;
+}
+
+short CFxHostAppServicesImpl::computeValue(CFxAppVar::TagACTDB) const { return -1; }
+bool CFxHostAppServicesImpl::applySpecial(CFxAppVar::TagACTDB, short) { return false; }
+
+OdString CFxHostAppServicesImpl::computeValue(CFxAppVar::TagREFEDITNAME) const { return OdString(); }
+bool CFxHostAppServicesImpl::applySpecial(CFxAppVar::TagREFEDITNAME, const OdString&) { return false; }
+
+OdString CFxHostAppServicesImpl::computeValue(CFxAppVar::TagACADPREFIX) const { return OdString(); }
+OdString CFxHostAppServicesImpl::computeValue(CFxAppVar::TagTEMPPREFIX) const { return OdString(); }
+OdString CFxHostAppServicesImpl::computeValue(CFxAppVar::TagCPROFILE) const { return OdString(); }
+short CFxHostAppServicesImpl::computeValue(CFxAppVar::TagACTRECORDERSTATE) const { return 0; }
+short CFxHostAppServicesImpl::computeValue(CFxAppVar::TagCLEANSCREENSTATE) const { return 0; }
+short CFxHostAppServicesImpl::computeValue(CFxAppVar::TagCLISTATE) const { return 0; }
+short CFxHostAppServicesImpl::computeValue(CFxAppVar::TagOPMSTATE) const { return 0; }
+short CFxHostAppServicesImpl::computeValue(CFxAppVar::TagVPMAXIMIZEDSTATE) const { return 0; }
+
+// The drawing area's size in device pixels; with no drawing open, the stored value.
+OdGePoint2d CFxHostAppServicesImpl::computeValue(CFxAppVar::TagSCREENSIZE) const
+{
+  return m_varSCREENSIZE.m_value;
+}
+
+double CFxHostAppServicesImpl::computeValue(CFxAppVar::TagCDATE) const
+{
+  const QDateTime now = QDateTime::currentDateTime();
+  const QDate d = now.date();
+  const QTime t = now.time();
+  return DateAsNumber(d.year(), d.month(), d.day(), t.hour(), t.minute(), t.second(), t.msec());
+}
+
+OdString CFxHostAppServicesImpl::computeValue(CFxAppVar::TagLOCALE) const
+{
+  return OdString(QLocale::system().name());
+}
+
+OdInt32 CFxHostAppServicesImpl::computeValue(CFxAppVar::TagMEMORYSIZE) const
+{
+  // Resident memory of the process in bytes (from /proc), at most the largest 32-bit value.
+  QFile statm(QStringLiteral("/proc/self/statm"));
+  if (!statm.open(QIODevice::ReadOnly))
+    return 0;
+  const QList<QByteArray> fields = statm.readAll().split(' ');
+  if (fields.size() < 2)
+    return 0;
+  const qlonglong bytes = fields.at(1).toLongLong() * 4096;
+  return OdInt32(qMin<qlonglong>(bytes, 0x7FFFFFFF));
+}
+
+OdString CFxHostAppServicesImpl::computeValue(CFxAppVar::TagMYDOCUMENTSPREFIX) const
+{
+  return OdString(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+}
+
+OdString CFxHostAppServicesImpl::computeValue(CFxAppVar::TagPLATFORM) const
+{
+  QString text = QSysInfo::prettyProductName();
+  const QString arch = QSysInfo::currentCpuArchitecture();
+  if (arch == QLatin1String("x86_64"))
+    text += QStringLiteral(" (x64)");
+  else if (arch == QLatin1String("i386"))
+    text += QStringLiteral(" (x86)");
+  else if (arch.startsWith(QLatin1String("arm")))
+    text += QStringLiteral(" (ARM)");
+  return OdString(text);
+}
+
+OdString CFxHostAppServicesImpl::computeValue(CFxAppVar::TagPRODUCT) const { return programNamePretty(); }
+OdString CFxHostAppServicesImpl::computeValue(CFxAppVar::TagPROGRAM) const { return programNamePretty(); }
+
+OdString CFxHostAppServicesImpl::computeValue(CFxAppVar::TagROAMABLEROOTPREFIX) const
+{
+  const QString folder = GetUserDataFolder(0, true, false, false);
+  if (folder.isEmpty())
+    return OdString();
+  return OdString(QDir::toNativeSeparators(folder + QLatin1Char('/')));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Fonts
+
+bool CFxHostAppServicesImpl::ttfFileNameByDescriptor(const OdTtfDescriptor& description,
+                                                     OdString& fileName)
+{
+  // The TrueType database of the kernel is the engine's own search here.
+  OdString found;
+  if (OdDbHostAppServices2::ttfFileNameByDescriptor(description, found))
+    fileName = found;
+  else
+    fileName = getSubstituteFont(description.typeface(), kFontTypeTrueType);
+  return true;
+}
+
+OdString CFxHostAppServicesImpl::getAlternateFontName() const { return getFONTALT(); }
+
+OdString CFxHostAppServicesImpl::getFontMapFileName() const
+{
+  OdString value = getFONTMAP();
+  if (!value.isEmpty())
+    value = const_cast<CFxHostAppServicesImpl*>(this)->findFile(value, nullptr, kFontMapFile);
+  return value;
+}
+
+namespace
+{
+CFxString findFont(const QString& name)
+{
+  CFxSystemServices* services = GetFxSystemServices();
+  if (!services)
+    return CFxString();
+  return services->FindSupportFile(CFxString(name), false, nullptr,
+                                   int(OdDbBaseHostAppServices::kFontFile));
+}
+
+bool isTrueTypeSuffix(const QString& suffix)
+{
+  return suffix.compare(QLatin1String("ttf"), Qt::CaseInsensitive) == 0 ||
+         suffix.compare(QLatin1String("ttc"), Qt::CaseInsensitive) == 0;
+}
+
+// A readable file of the kind asked for (a shape font is not a TrueType file and the other
+// way round).
+bool validFontFile(OdFontType type, const QString& path)
+{
+  const QFileInfo info(path);
+  if (!info.isFile() || !info.isReadable())
+    return false;
+  const bool ttf = isTrueTypeSuffix(info.suffix());
+  if (type == kFontTypeTrueType)
+    return ttf;
+  if (type == kFontTypeShx || type == kFontTypeBig || type == kFontTypeShape)
+    return !ttf;
+  return true;
+}
+} // namespace
+
+OdString CFxHostAppServicesImpl::getPreferableFont(const OdString& fontName, OdFontType fontType)
+{
+  if (fontName.isEmpty())
+    return getSubstituteFont(fontName, fontType);
+  CFxString stored;
+  if (LookupFontSubstitution(CFxString(fontName), stored, false))
+    return stored.toOdString();
+  if (fontType == kFontTypeTrueType)
+    return OdString();
+
+  const QFileInfo requested(fontName.qstr());
+  const QString suffix = requested.suffix();
+  const QString reduced =
+    requested.completeBaseName() + (suffix.isEmpty() ? QString() : QLatin1Char('.') + suffix);
+  QString found = findFont(reduced).toQString();
+  if (found.isEmpty()) {
+    found = OdDbHostAppServices2::getPreferableFont(OdString(reduced), fontType).qstr();
+    if (!found.isEmpty() && (fontType == kFontTypeShx || fontType == kFontTypeBig)) {
+      found = findFont(found).toQString();
+      if (!found.isEmpty() && !validFontFile(fontType, found))
+        found.clear();
+    }
+  } else if (fontType == kFontTypeShx && isTrueTypeSuffix(suffix)) {
+    found.clear();
+  }
+  if (found.isEmpty()) {
+    if (isTrueTypeSuffix(suffix))
+      return OdString();
+    return getSubstituteFont(fontName, fontType);
+  }
+  return OdString(QFileInfo(found).fileName());
+}
+
+OdString CFxHostAppServicesImpl::getSubstituteFont(const OdString& fontName, OdFontType fontType)
+{
+  return ResolveAlternateFont(fontName, fontType);
+}
+
+OdString CFxHostAppServicesImpl::ResolveAlternateFont(const OdString& fontName, OdFontType fontType)
+{
+  CFxString stored;
+  if (LookupFontSubstitution(CFxString(fontName), stored, false))
+    return stored.toOdString();
+
+  // A font family the system has installed needs no substitute.
+  const QString face = fontName.qstr().left(31);
+  if (!face.isEmpty() && QFontDatabase::families().contains(face, Qt::CaseInsensitive))
+    return OdString();
+
+  const QString name = fontName.qstr();
+  if (fontType == kFontTypeShx && (name.compare(QLatin1String("gdt"), Qt::CaseInsensitive) == 0 ||
+                                   name.compare(QLatin1String("gdt.shx"), Qt::CaseInsensitive) == 0))
+    return OdString();
+
+  OdString alternate;
+  switch (fontType) {
+  case kFontTypeShx:
+  case kFontTypeTrueType: alternate = getFONTALT(); break;
+  case kFontTypeShape: alternate = getSHAPEALT(); break;
+  case kFontTypeBig: alternate = getBIGFONTALT(); break;
+  default: break;
+  }
+  if (!alternate.isEmpty()) {
+    const QString found = findFont(alternate.qstr()).toQString();
+    if (!found.isEmpty() && validFontFile(fontType, found))
+      return RecordFontSubstitution(CFxString(fontName), CFxString(alternate));
+  }
+  if (fontType == kFontTypeUnknown)
+    return OdString();
+  // The font-style dialog that lets the user pick a substitute is not part of this build: the
+  // font is recorded without a substitute, so that it is not asked for again.
+  return RecordFontSubstitution(CFxString(fontName), CFxString());
+}
+
+bool CFxHostAppServicesImpl::LookupFontSubstitution(const CFxString& fontName, CFxString& substitute,
+                                                    bool engineFallbacks)
+{
+  if (fontName.isEmpty())
+    return false;
+  const CFxString key(fontName.toQString().toUpper());
+  const auto it = m_fontSubstitutions.find(key);
+  if (it != m_fontSubstitutions.end()) {
+    substitute = it->second;
+    return true;
+  }
+  if (!engineFallbacks)
+    return false;
+  for (const OdFontType type : {kFontTypeTrueType, kFontTypeShx, kFontTypeBig}) {
+    const OdString answer = OdDbHostAppServices2::getPreferableFont(fontName.toOdString(), type);
+    if (!answer.isEmpty()) {
+      substitute = CFxString(answer);
+      return true;
+    }
+  }
+  return false;
+}
+
+OdString CFxHostAppServicesImpl::RecordFontSubstitution(const CFxString& fontName,
+                                                        const CFxString& substitute)
+{
+  m_fontSubstitutions[CFxString(fontName.toQString().toUpper())] = substitute;
+  CFxSystemServices* services = GetFxSystemServices();
+  if (services && !substitute.isEmpty())
+    services->PrintLine(CFxString(QCoreApplication::translate("CFxHostAppServices",
+                                                              "Substituting [%1] for [%2]")
+                                    .arg(substitute.toQString(), fontName.toQString())));
+  return substitute.toOdString();
+}

@@ -1,0 +1,172 @@
+// Loading the application variables from a profile's settings store and saving them back.
+#include "CFxSettingsImpl.h"
+#include "HostServicesFixture.h"
+#include "OdError.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+namespace
+{
+const QString kGroup = QStringLiteral("variables");
+
+class ProfileTest : public HostServicesTest
+{
+protected:
+  void SetUp() override
+  {
+    HostServicesTest::SetUp();
+    ASSERT_TRUE(m_dir.isValid());
+    m_store = openStore(QStringLiteral("profile.xml"));
+  }
+
+  std::unique_ptr<CFxSettingsImpl> openStore(const QString& fileName)
+  {
+    const QString path = m_dir.filePath(fileName);
+    if (!QFile::exists(path)) {
+      QFile f(path);
+      EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+      f.write("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<settings/>\n");
+    }
+    return std::make_unique<CFxSettingsImpl>(1, path, false);
+  }
+
+  QTemporaryDir m_dir;
+  std::unique_ptr<CFxSettingsImpl> m_store;
+};
+} // namespace
+
+TEST_F(ProfileTest, EmptyStoreGivesEveryDefault)
+{
+  hs().set3DMSENSITIVITY(5);
+  hs().setOSMODE(1);
+  hs().LoadRegistryVariables(m_store.get());
+  EXPECT_EQ(hs().get3DMSENSITIVITY(), 60);
+  EXPECT_EQ(hs().getAUTONEWNAME().qstr(), QStringLiteral("NONAME_"));
+  EXPECT_DOUBLE_EQ(hs().getPANSCALE(), 0.5);
+  EXPECT_EQ(hs().getOSMODE(), 37);
+  EXPECT_DOUBLE_EQ(hs().getLWDISPSCALE(), 0.55);
+  EXPECT_EQ(hs().getFONTALT().qstr(), QStringLiteral("simplex.shx"));
+  EXPECT_EQ(hs().getMAXHATCHDENSITY(), 1000000u);
+  EXPECT_EQ(hs().getFCTEMPLATE().qstr(), QStringLiteral("standard.dwt"));
+  EXPECT_TRUE(hs().LoadReport().isEmpty());
+}
+
+// Out-of-range values: each variable takes its default, the load goes on to the end and
+// reports each refused value.
+TEST_F(ProfileTest, OutOfRangeValuesTakeTheDefaultAndAreReported)
+{
+  m_store->SetVariant(kGroup, QStringLiteral("APERTURE"), QVariant::fromValue<short>(999));
+  m_store->SetVariant(kGroup, QStringLiteral("POLYSIDES"), QVariant::fromValue<short>(0));
+  m_store->SetString(kGroup, QStringLiteral("PICKBOX"), QStringLiteral("99"));
+  m_store->SetString(kGroup, QStringLiteral("PICKSTYLE"), QStringLiteral("2"));
+  m_store->SetString(kGroup, QStringLiteral("XFADECTL"), QStringLiteral("70"));
+  m_store->SetVariant(kGroup, QStringLiteral("firstrun"), QVariant(1));
+
+  hs().LoadRegistryVariables(m_store.get());
+
+  EXPECT_EQ(hs().getAPERTURE(), 10);
+  EXPECT_EQ(hs().getPOLYSIDES(), 4);
+  EXPECT_EQ(hs().getPICKBOX(), 3);
+  EXPECT_EQ(hs().getPICKSTYLE(), 2) << "the load went on after PICKBOX";
+  EXPECT_EQ(hs().getXFADECTL(), 70);
+  EXPECT_FALSE(m_store->Contains(kGroup, QStringLiteral("firstrun"))) << "the first-run step ran";
+  const QString report = hs().LoadReport().join(QLatin1Char('\n'));
+  EXPECT_EQ(hs().LoadReport().size(), 3);
+  EXPECT_TRUE(report.contains(QStringLiteral("APERTURE")));
+  EXPECT_TRUE(report.contains(QStringLiteral("POLYSIDES")));
+  EXPECT_TRUE(report.contains(QStringLiteral("PICKBOX")));
+}
+
+TEST_F(ProfileTest, ForcedVariablesIgnoreTheStore)
+{
+  m_store->SetString(kGroup, QStringLiteral("ACADVER"), QStringLiteral("99"));
+  m_store->SetVariant(kGroup, QStringLiteral("SCREENMODE"), QVariant::fromValue<short>(0));
+  hs().LoadRegistryVariables(m_store.get());
+  EXPECT_EQ(hs().getACADVER().qstr(), QStringLiteral("17.0"));
+  EXPECT_EQ(hs().getSCREENMODE(), 3);
+}
+
+TEST_F(ProfileTest, StandardTextConversions)
+{
+  struct Row { const char* text; bool expected; };
+  for (const Row& r : {Row{"On", true}, Row{"1", true}, Row{"true", true}, Row{"yes", false},
+                       Row{"false", false}, Row{"", false}, Row{"OFF", false}}) {
+    m_store->SetString(kGroup, QStringLiteral("BLIPMODE"), QString::fromLatin1(r.text));
+    hs().LoadRegistryVariables(m_store.get());
+    EXPECT_EQ(hs().getBLIPMODE(), r.expected) << r.text;
+  }
+  m_store->SetString(kGroup, QStringLiteral("R12SaveAccuracy"), QStringLiteral("70000"));
+  hs().LoadRegistryVariables(m_store.get());
+  EXPECT_EQ(hs().getR12SaveAccuracy(), 4464);
+}
+
+TEST_F(ProfileTest, SaveWritesEveryPersistentVariableAndLoadRestoresIt)
+{
+  hs().setMAXHATCHDENSITY(0x80000000u);
+  hs().setPREVIEW_WIDTH(0xFFFFFFFFu);
+  hs().setFONTALT(OdString(QStringLiteral("\u4e2d\u6587 \u00e9t\u00e9.shx")));
+  hs().setLOCALROOTPREFIX(OdString(QStringLiteral("/tmp/\u0420\u0443\u0441")));
+  hs().setAUTONEWNAME(OdString(QStringLiteral("\u0394\u03b9\u03ac")));
+  hs().setEXPERT(3);
+  hs().setCDEFAULTCOLOR(16777215);
+  hs().setLWDEFAULT(OdDb::kLnWtByLwDefault);
+  hs().setLWDISPSCALE(0.1);
+  hs().setPANSCALE(1e-7);
+  hs().SaveRegistryVariables(m_store.get());
+
+  // 319 persistent variables and EXPERT.
+  EXPECT_EQ(m_store->GetKeys(kGroup).size(), 320);
+  EXPECT_FALSE(m_store->Contains(kGroup, QStringLiteral("ACADVER")));
+  EXPECT_TRUE(m_store->Contains(kGroup, QStringLiteral("LASTOPENFOLDER")));
+  EXPECT_TRUE(m_store->Contains(kGroup, QStringLiteral("EXPERT")));
+  ASSERT_TRUE(m_store->Sync());
+
+  // A fresh object reading the file back.
+  m_hs.reset();
+  m_hs = std::make_unique<OdStaticRxObject<CFxHostAppServicesImpl>>();
+  auto reread = openStore(QStringLiteral("profile.xml"));
+  hs().LoadRegistryVariables(reread.get());
+  EXPECT_EQ(hs().getMAXHATCHDENSITY(), 0x80000000u);
+  EXPECT_EQ(hs().getPREVIEW_WIDTH(), 0xFFFFFFFFu);
+  EXPECT_EQ(hs().getFONTALT().qstr(), QStringLiteral("\u4e2d\u6587 \u00e9t\u00e9.shx"));
+  EXPECT_EQ(hs().getLOCALROOTPREFIX().qstr(), QStringLiteral("/tmp/\u0420\u0443\u0441"));
+  EXPECT_EQ(hs().getAUTONEWNAME().qstr(), QStringLiteral("\u0394\u03b9\u03ac"));
+  EXPECT_EQ(hs().getEXPERT(), 3);
+  EXPECT_EQ(hs().getCDEFAULTCOLOR(), 16777215);
+  EXPECT_EQ(hs().getLWDEFAULT(), OdDb::kLnWtByLwDefault);
+  EXPECT_DOUBLE_EQ(hs().getLWDISPSCALE(), 0.1);
+  EXPECT_DOUBLE_EQ(hs().getPANSCALE(), 1e-7);
+  EXPECT_TRUE(hs().LoadReport().isEmpty()) << hs().LoadReport().join(QLatin1Char('\n')).toStdString();
+}
+
+TEST_F(ProfileTest, SavingTwiceChangesNothingAndLeavesForeignKeys)
+{
+  m_store->SetString(kGroup, QStringLiteral("SOMEOTHERVERSIONKEY"), QStringLiteral("kept"));
+  hs().SaveRegistryVariables(m_store.get());
+  const auto first = m_store->AllValues();
+  hs().SaveRegistryVariables(m_store.get());
+  EXPECT_EQ(m_store->AllValues(), first);
+  EXPECT_EQ(m_store->GetString(kGroup, QStringLiteral("SOMEOTHERVERSIONKEY")), QStringLiteral("kept"));
+}
+
+TEST_F(ProfileTest, FirstRunChoosesTheTemplateOnce)
+{
+  m_store->SetVariant(kGroup, QStringLiteral("firstrun"), QVariant(1));
+  m_store->SetString(QStringLiteral("preferences_opensave"), QStringLiteral("metrictemplate"), QStringLiteral("m.dwt"));
+  m_store->SetString(QStringLiteral("preferences_opensave"), QStringLiteral("imperialtemplate"), QStringLiteral("i.dwt"));
+  hs().LoadRegistryVariables(m_store.get());
+  const bool imperial = QLocale::system().measurementSystem() == QLocale::ImperialUSSystem;
+  EXPECT_EQ(hs().getFCTEMPLATE().qstr(), imperial ? QStringLiteral("i.dwt") : QStringLiteral("m.dwt"));
+  EXPECT_FALSE(m_store->Contains(kGroup, QStringLiteral("firstrun")));
+  m_store->SetString(kGroup, QStringLiteral("FCTEMPLATE"), QStringLiteral("mine.dwt"));
+  hs().LoadRegistryVariables(m_store.get());
+  EXPECT_EQ(hs().getFCTEMPLATE().qstr(), QStringLiteral("mine.dwt"));
+}
+
+TEST_F(ProfileTest, OwnValueThatDoesNotConvertReadsAsZero)
+{
+  m_store->SetString(kGroup, QStringLiteral("CMDINPUTHISTORYMAX"), QStringLiteral("abc"));
+  hs().LoadRegistryVariables(m_store.get());
+  EXPECT_EQ(hs().getCMDINPUTHISTORYMAX(), 0);
+}

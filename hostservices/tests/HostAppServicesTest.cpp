@@ -1,0 +1,205 @@
+// The host-services object around the variables: construction, progress meter, names,
+// warnings, computed variables and font substitution.
+#include "HostServicesFixture.h"
+#include "OdError.h"
+#include "OdErrorContext.h"
+#include "OdDbDatabase.h"
+
+#include <QLocale>
+#include <cmath>
+
+TEST(HostAppServicesConstruction, EveryVariableHoldsItsDefaultAtOnce)
+{
+  vxEnsureHatchPatternClass();
+  OdStaticRxObject<CFxHostAppServicesImpl> hs;
+  EXPECT_EQ(hs.getAPERTURE(), 10);
+  EXPECT_EQ(hs.getDEBUGMODE(), 8192);
+  EXPECT_EQ(hs.getPICKBOX(), 3);
+  // The engine base's copy agrees with the member.
+  EXPECT_EQ(hs.OdDbHostAppServices::getPICKBOX(), 3);
+  EXPECT_EQ(hs.getINIFILENAME().qstr(), QStringLiteral("APPLICATION.INI"));
+}
+
+TEST_F(HostServicesTest, StandardSetterKeepsTheBaseCopy)
+{
+  hs().setPICKBOX(7);
+  EXPECT_EQ(hs().OdDbHostAppServices::getPICKBOX(), 7);
+  EXPECT_THROW(hs().setPICKBOX(51), OdError_InvalidSysvarValue);
+  EXPECT_EQ(hs().OdDbHostAppServices::getPICKBOX(), 7);
+  // The engine reaches the program's value through its own virtual.
+  OdDbHostAppServices& engineView = hs();
+  EXPECT_EQ(engineView.getPICKBOX(), 7);
+}
+
+TEST_F(HostServicesTest, EqualValueIsAcceptedBeforeTheCheck)
+{
+  // DTTOOLAREA takes only 0: setting the 0 it holds is fine, 1 is refused.
+  EXPECT_NO_THROW(hs().setDTTOOLAREA(0));
+  EXPECT_THROW(hs().setDTTOOLAREA(1), OdError_InvalidSysvarValue);
+  EXPECT_EQ(hs().getDTTOOLAREA(), 0);
+}
+
+TEST_F(HostServicesTest, StringGetterReturnsACopy)
+{
+  OdString s = hs().getAUTONEWNAME();
+  s = OdString(s.qstr() + QStringLiteral("changed"));
+  EXPECT_EQ(hs().getAUTONEWNAME().qstr(), QStringLiteral("NONAME_"));
+}
+
+TEST_F(HostServicesTest, ProgressMeterIsOneObject)
+{
+  OdDbHostAppProgressMeter* a = hs().newProgressMeter();
+  EXPECT_NE(a, nullptr);
+  EXPECT_EQ(a, hs().newProgressMeter());
+  hs().releaseProgressMeter(a);
+  hs().releaseProgressMeter(a);
+  EXPECT_EQ(a, hs().newProgressMeter());
+}
+
+TEST_F(HostServicesTest, NamesAndVersion)
+{
+  EXPECT_EQ(hs().program().qstr(), hs().product().qstr());
+  EXPECT_EQ(hs().getPRODUCT().qstr(), hs().getPROGRAM().qstr());
+  EXPECT_EQ(hs().versionString().qstr(), hs().OdDbHostAppServices2::versionString().qstr());
+  EXPECT_EQ(hs().releaseMajorVersion(), hs().OdDbHostAppServices2::releaseMajorVersion());
+}
+
+TEST_F(HostServicesTest, HatchPatternManagerIsKept)
+{
+  OdHatchPatternManager* m = hs().patternManager();
+  ASSERT_NE(m, nullptr);
+  EXPECT_EQ(m, hs().patternManager());
+  EXPECT_EQ(m->applicationService(), &hs());
+}
+
+TEST_F(HostServicesTest, DrawingOperationsAreNotImplementedYet)
+{
+  try {
+    hs().readFile(OdString(u"a.dwg"));
+    FAIL() << "readFile returned";
+  } catch (const OdError& e) {
+    EXPECT_EQ(e.code(), eNotImplementedYet);
+  }
+  EXPECT_THROW(hs().createDatabase(), OdError);
+  EXPECT_THROW(hs().recoverFile(nullptr), OdError);
+}
+
+// ---- computed variables and setters with side effects ---------------------------------------
+
+TEST_F(HostServicesTest, UnderlayOsnapFollowsTheThreeFlags)
+{
+  hs().setUOSNAP(1);
+  EXPECT_TRUE(hs().getPDFOSNAP() && hs().getDWFOSNAP() && hs().getDGNOSNAP());
+  EXPECT_EQ(hs().getUOSNAP(), 1);
+  hs().setUOSNAP(0);
+  EXPECT_FALSE(hs().getPDFOSNAP() || hs().getDWFOSNAP() || hs().getDGNOSNAP());
+  EXPECT_EQ(hs().getUOSNAP(), 0);
+  hs().setDWFOSNAP(true);
+  EXPECT_EQ(hs().getUOSNAP(), 2);
+  hs().setUOSNAP(0);  // the stored value is already 0: the three are set all the same
+  EXPECT_FALSE(hs().getDWFOSNAP());
+  try {
+    hs().setUOSNAP(2);
+    FAIL();
+  } catch (const OdError_InvalidSysvarValue& e) {
+    EXPECT_EQ(e.name().qstr(), QStringLiteral("UOSNAP"));
+  }
+}
+
+TEST_F(HostServicesTest, OsnapHatchAndOsoptions)
+{
+  for (short o : {0, 1, 2, 3}) {
+    hs().setOSOPTIONS(o);
+    EXPECT_EQ(hs().getOSNAPHATCH(), (o == 0 || o == 2) ? 1 : 0) << o;
+  }
+  hs().setOSNAPHATCH(1);
+  EXPECT_EQ(hs().getOSNAPHATCH(), 1);
+  EXPECT_EQ(hs().getOSOPTIONS(), 2);
+  hs().setOSNAPHATCH(0);
+  EXPECT_EQ(hs().getOSNAPHATCH(), 0);
+  EXPECT_THROW(hs().setOSNAPHATCH(2), OdError_InvalidSysvarValue);
+}
+
+TEST_F(HostServicesTest, SelectBoxIsPickbox)
+{
+  hs().setSELECTBOX(5);
+  EXPECT_EQ(hs().getPICKBOX(), 5);
+  hs().setPICKBOX(9);
+  EXPECT_EQ(hs().getSELECTBOX(), 9);
+  try {
+    hs().setSELECTBOX(60);
+    FAIL();
+  } catch (const OdError_InvalidSysvarValue& e) {
+    EXPECT_EQ(e.name().qstr(), QStringLiteral("PICKBOX"));
+  }
+}
+
+TEST_F(HostServicesTest, WithoutADrawingDimfitAndScreensizeUseTheStoredValueAndRefuseASet)
+{
+  EXPECT_EQ(hs().getDIMFIT(), 3);
+  EXPECT_THROW(hs().setDIMFIT(2), OdError_InvalidSysvarValue);
+  EXPECT_THROW(hs().setDIMFIT(6), OdError_InvalidSysvarValue);
+  EXPECT_EQ(hs().getSCREENSIZE().x, 0.0);
+  EXPECT_THROW(hs().setSCREENSIZE(OdGePoint2d(800.0, 600.0)), OdError_InvalidSysvarValue);
+  EXPECT_EQ(hs().getACTDB(), -1);
+  EXPECT_THROW(hs().setACTDB(1), OdError_InvalidSysvarValue);
+  EXPECT_TRUE(hs().getREFEDITNAME().isEmpty());
+  EXPECT_EQ(hs().getVPMAXIMIZEDSTATE(), 0);
+  EXPECT_EQ(hs().getACTRECORDERSTATE(), 0);
+}
+
+TEST(CurrentDate, ComputedArithmetically)
+{
+  // 2026-12-12 04:05:06.050 -> 20261212.04050605
+  const double v = CFxHostAppServicesImpl::DateAsNumber(2026, 12, 12, 4, 5, 6, 50);
+  EXPECT_NEAR(v, 20261212.04050605, 1e-8);
+  EXPECT_LT(CFxHostAppServicesImpl::DateAsNumber(2026, 12, 12, 23, 59, 59, 990),
+            CFxHostAppServicesImpl::DateAsNumber(2026, 12, 13, 0, 0, 0, 0));
+  EXPECT_LT(CFxHostAppServicesImpl::DateAsNumber(2026, 12, 12, 4, 5, 6, 40),
+            CFxHostAppServicesImpl::DateAsNumber(2026, 12, 12, 4, 5, 6, 50));
+}
+
+TEST_F(HostServicesTest, CurrentDateIndependentOfTheLocale)
+{
+  const QLocale saved;
+  QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+  const double v = hs().getCDATE();
+  QLocale::setDefault(saved);
+  EXPECT_GE(v - std::floor(v), 0.0);
+  EXPECT_GT(v, 20000101.0);
+  EXPECT_LT(v, 99991231.24);
+}
+
+// ---- fonts -----------------------------------------------------------------------------------
+
+TEST_F(HostServicesTest, GdtIsNeverSubstituted)
+{
+  EXPECT_TRUE(hs().getSubstituteFont(OdString(u"gdt.shx"), kFontTypeShx).isEmpty());
+  CFxString found;
+  EXPECT_FALSE(hs().LookupFontSubstitution(CFxString("GDT.SHX"), found, false));
+}
+
+TEST_F(HostServicesTest, RecordedSubstitutionAnswersAnyCase)
+{
+  EXPECT_EQ(hs().RecordFontSubstitution(CFxString("romans.shx"), CFxString("simplex.shx")).qstr(),
+            QStringLiteral("simplex.shx"));
+  CFxString found;
+  ASSERT_TRUE(hs().LookupFontSubstitution(CFxString("ROMANS.shx"), found, false));
+  EXPECT_EQ(found.toQString(), QStringLiteral("simplex.shx"));
+  EXPECT_EQ(hs().getPreferableFont(OdString(u"Romans.SHX"), kFontTypeShx).qstr(),
+            QStringLiteral("simplex.shx"));
+}
+
+TEST_F(HostServicesTest, MissingFontWithoutAlternateIsRecordedEmptyOnce)
+{
+  hs().setBIGFONTALT(OdString());
+  EXPECT_TRUE(hs().getSubstituteFont(OdString(u"nosuchbig.shx"), kFontTypeBig).isEmpty());
+  CFxString found(u"x");
+  EXPECT_TRUE(hs().LookupFontSubstitution(CFxString("NOSUCHBIG.SHX"), found, false));
+  EXPECT_TRUE(found.isEmpty());
+}
+
+TEST_F(HostServicesTest, PreferableTrueTypeWithoutEntryIsEmpty)
+{
+  EXPECT_TRUE(hs().getPreferableFont(OdString(u"Arial"), kFontTypeTrueType).isEmpty());
+}

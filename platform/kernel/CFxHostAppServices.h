@@ -1,0 +1,27 @@
+#pragma once
+// CFxHostAppServices: the kernel's side of the host services. It adds to the engine's host
+// services what the program's code asks of them: the font-substitution look-up, the hooks that
+// map a variable's name to its settings key, and the print of one audit line. The program
+// implements it (CFxHostAppServicesImpl), which also holds the application-level variables.
+#include "CFxString.h"
+#include "OdDbHostAppServices.h"
+
+class CFxHostAppServices : public OdDbHostAppServices2
+{
+public:
+  // The substitute recorded for a font (upper-cased name); with engineFallbacks, the engine's
+  // own preferable font of type TrueType, SHX or big font when nothing is recorded. True when
+  // found (the substitute may be empty: no substitute is used for that font).
+  virtual bool LookupFontSubstitution(const CFxString& fontName, CFxString& substitute,
+                                      bool engineFallbacks) = 0;
+
+  // Hooks from a variable's name to its settings key and back.
+  virtual bool CanMapName(const CFxString& name, const CFxString& group) = 0;
+  virtual CFxString MapName(const CFxString& name) = 0;
+  virtual CFxString MapVariableName(const CFxString& name) = 0;
+  virtual CFxString UnmapName(const CFxString& key) = 0;
+
+  // Prints one line of an audit report on the command line (audit info and destination are
+  // not used).
+  virtual void PrintAuditLine(OdRxObject* auditInfo, const OdString& line, int printDest) = 0;
+};
