@@ -1,0 +1,7 @@
+#include "OdArray.h"
+#include "OdError.h"
+
+void odThrowInvalidIndex()
+{
+  throw OdError_InvalidIndex();
+}

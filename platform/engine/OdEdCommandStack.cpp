@@ -1,0 +1,297 @@
+#include "OdEdCommandStack.h"
+#include "OdEdException.h"
+#include "OdRxDictionary.h"
+#include "OdRxObjectImpl.h"
+#include <QRecursiveMutex>
+#include <vector>
+
+ODRX_NO_CONS_DEFINE_MEMBERS(OdEdCommand, OdRxObject)
+ODRX_NO_CONS_DEFINE_MEMBERS(OdEdCommandStackReactor, OdRxObject)
+ODRX_NO_CONS_DEFINE_MEMBERS(OdEdCommandStack, OdRxObject)
+
+namespace {
+
+class CommandIterator : public OdRxIterator
+{
+public:
+  void init(std::vector<OdEdCommandPtr>&& commands) { m_commands = std::move(commands); }
+  bool done() const override { return m_pos >= m_commands.size(); }
+  bool next() override
+  {
+    if (m_pos < m_commands.size())
+      ++m_pos;
+    return !done();
+  }
+  OdRxObjectPtr object() const override { return done() ? OdRxObjectPtr() : OdRxObjectPtr(m_commands[m_pos].get()); }
+
+private:
+  std::vector<OdEdCommandPtr> m_commands;
+  size_t m_pos = 0;
+};
+
+class CommandStack : public OdEdCommandStack
+{
+public:
+  void addReactor(OdEdCommandStackReactor* reactor) override
+  {
+    if (!reactor)
+      return;
+    QMutexLocker lock(&m_mutex);
+    for (const auto& r : m_reactors)
+      if (r.get() == reactor)
+        return;
+    m_reactors.emplace_back(reactor);
+  }
+
+  void removeReactor(OdEdCommandStackReactor* reactor) override
+  {
+    OdEdCommandStackReactorPtr keep;
+    QMutexLocker lock(&m_mutex);
+    for (auto it = m_reactors.begin(); it != m_reactors.end(); ++it) {
+      if (it->get() == reactor) {
+        keep = *it;
+        m_reactors.erase(it);
+        break;
+      }
+    }
+  }
+
+  void addCommand(OdEdCommand* command) override
+  {
+    if (!command || command->globalName().isEmpty())
+      throw OdError(eInvalidInput);
+    const OdString group = command->groupName();
+    const OdString name = command->globalName();
+    {
+      QMutexLocker lock(&m_mutex);
+      Group* g = findGroup(group);
+      if (!g) {
+        m_groups.push_back(Group { group, {} });
+        g = &m_groups.back();
+      }
+      for (const auto& c : g->commands)
+        if (c->globalName().iCompare(name) == 0)
+          throw OdError(eDuplicateKey, OdString(QStringLiteral("Command %1 is already in group %2")
+                                                  .arg(name.qstr(), group.qstr())));
+      g->commands.emplace_back(command);
+    }
+    fire([&](OdEdCommandStackReactor* r) { r->commandAdded(command); });
+  }
+
+  OdEdCommandPtr lookupCmd(const OdString& commandName, int lookupFlags, const OdString& groupName) override
+  {
+    if (lookupFlags == 0)
+      lookupFlags = kBoth;
+    QMutexLocker lock(&m_mutex);
+    for (const Group& g : m_groups) {
+      if (!groupName.isEmpty() && g.name.iCompare(groupName) != 0)
+        continue;
+      for (const auto& c : g.commands) {
+        if ((lookupFlags & kGlobal) && c->globalName().iCompare(commandName) == 0)
+          return c;
+        if ((lookupFlags & kLocal) && c->localName().iCompare(commandName) == 0)
+          return c;
+      }
+    }
+    return OdEdCommandPtr();
+  }
+
+  void executeCommand(OdEdCommand* command, OdEdCommandContext* context) override
+  {
+    if (!command)
+      throw OdError(eInvalidInput);
+    OdEdCommandPtr keep(command);
+    fire_commandWillStart(command, context);
+    try {
+      command->execute(context);
+    } catch (const OdEdCancel&) {
+      fire_commandCancelled(command, context);
+      throw;
+    } catch (...) {
+      fire_commandFailed(command, context);
+      throw;
+    }
+    fire_commandEnded(command, context);
+  }
+
+  void removeCmd(const OdString& groupName, const OdString& globalName) override
+  {
+    OdEdCommandPtr cmd;
+    {
+      QMutexLocker lock(&m_mutex);
+      if (Group* g = findGroup(groupName))
+        for (const auto& c : g->commands)
+          if (c->globalName().iCompare(globalName) == 0)
+            cmd = c;
+    }
+    if (cmd.isNull())
+      throw OdError(eKeyNotFound, OdString(QStringLiteral("No command %1 in group %2")
+                                             .arg(globalName.qstr(), groupName.qstr())));
+    removeCmd(cmd.get());
+  }
+
+  void removeCmd(OdEdCommand* command) override
+  {
+    OdEdCommandPtr keep(command);
+    bool found = false;
+    {
+      QMutexLocker lock(&m_mutex);
+      for (const Group& g : m_groups)
+        for (const auto& c : g.commands)
+          found = found || c.get() == command;
+    }
+    if (!found)
+      throw OdError(eKeyNotFound);
+    fire([&](OdEdCommandStackReactor* r) { r->commandWillBeRemoved(command); });
+    QMutexLocker lock(&m_mutex);
+    for (auto gi = m_groups.begin(); gi != m_groups.end(); ++gi) {
+      std::erase_if(gi->commands, [&](const OdEdCommandPtr& c) { return c.get() == command; });
+      if (gi->commands.empty()) {
+        m_groups.erase(gi);
+        break;
+      }
+    }
+  }
+
+  void removeGroup(const OdString& groupName) override
+  {
+    std::vector<OdEdCommandPtr> commands;
+    {
+      QMutexLocker lock(&m_mutex);
+      Group* g = findGroup(groupName);
+      if (!g)
+        throw OdError(eKeyNotFound, OdString(QStringLiteral("No command group %1").arg(groupName.qstr())));
+      commands = g->commands;
+    }
+    for (const auto& c : commands)
+      fire([&](OdEdCommandStackReactor* r) { r->commandWillBeRemoved(c.get()); });
+    QMutexLocker lock(&m_mutex);
+    std::erase_if(m_groups, [&](const Group& g) { return g.name.iCompare(groupName) == 0; });
+  }
+
+  OdRxIteratorPtr newIterator() override
+  {
+    std::vector<OdEdCommandPtr> all;
+    {
+      QMutexLocker lock(&m_mutex);
+      for (const Group& g : m_groups)
+        all.insert(all.end(), g.commands.begin(), g.commands.end());
+    }
+    return makeIterator(std::move(all));
+  }
+
+  OdRxIteratorPtr newGroupIterator(const OdString& groupName) override
+  {
+    std::vector<OdEdCommandPtr> cmds;
+    {
+      QMutexLocker lock(&m_mutex);
+      if (Group* g = findGroup(groupName))
+        cmds = g->commands;
+    }
+    return makeIterator(std::move(cmds));
+  }
+
+  OdStringArray groupNames() const override
+  {
+    QMutexLocker lock(&m_mutex);
+    OdStringArray names;
+    for (const Group& g : m_groups)
+      names.append(g.name);
+    return names;
+  }
+
+  void fire_commandWillStart(OdEdCommand* command, OdEdCommandContext* context) override
+  {
+    fire([&](OdEdCommandStackReactor* r) { r->commandWillStart(command, context); });
+  }
+  void fire_commandEnded(OdEdCommand* command, OdEdCommandContext* context) override
+  {
+    fire([&](OdEdCommandStackReactor* r) { r->commandEnded(command, context); });
+  }
+  void fire_commandCancelled(OdEdCommand* command, OdEdCommandContext* context) override
+  {
+    fire([&](OdEdCommandStackReactor* r) { r->commandCancelled(command, context); });
+  }
+  void fire_commandFailed(OdEdCommand* command, OdEdCommandContext* context) override
+  {
+    fire([&](OdEdCommandStackReactor* r) { r->commandFailed(command, context); });
+  }
+  OdEdCommandPtr fire_unknownCommand(const OdString& commandName, OdEdCommandContext* context) override
+  {
+    OdEdCommandPtr answer;
+    fire([&](OdEdCommandStackReactor* r) {
+      if (answer.isNull())
+        answer = r->unknownCommand(commandName, context);
+    });
+    return answer;
+  }
+
+  void clear()
+  {
+    QMutexLocker lock(&m_mutex);
+    m_groups.clear();
+    m_reactors.clear();
+  }
+
+private:
+  struct Group
+  {
+    OdString name;
+    std::vector<OdEdCommandPtr> commands;
+  };
+
+  Group* findGroup(const OdString& name)
+  {
+    for (Group& g : m_groups)
+      if (g.name.iCompare(name) == 0)
+        return &g;
+    return nullptr;
+  }
+
+  static OdRxIteratorPtr makeIterator(std::vector<OdEdCommandPtr>&& cmds)
+  {
+    OdSmartPtr<CommandIterator> it = OdRxObjectImpl<CommandIterator>::createObject();
+    it->init(std::move(cmds));
+    return OdRxIteratorPtr(it.get());
+  }
+
+  // Notifies from a snapshot under the re-entrant lock; a reactor removed before its turn is
+  // skipped.
+  template <class F>
+  void fire(F f)
+  {
+    QMutexLocker lock(&m_mutex);
+    const std::vector<OdEdCommandStackReactorPtr> snapshot = m_reactors;
+    for (const auto& r : snapshot) {
+      bool registered = false;
+      for (const auto& cur : m_reactors)
+        registered = registered || cur.get() == r.get();
+      if (registered)
+        f(r.get());
+    }
+  }
+
+  std::vector<Group> m_groups;
+  std::vector<OdEdCommandStackReactorPtr> m_reactors;
+  mutable QRecursiveMutex m_mutex;
+};
+
+} // namespace
+
+OdEdCommandStack* odedRegCmds()
+{
+  OdRxObjectPtr obj = odrxSysRegistry()->getAt(ODED_COMMAND_STACK_KEY);
+  return dynamic_cast<OdEdCommandStack*>(obj.get()); // the registry holds the reference
+}
+
+OdEdCommandPtr odedFireUnknownCommand(const OdString& commandName, OdEdCommandContext* context)
+{
+  OdEdCommandStack* stack = odedRegCmds();
+  return stack ? stack->fire_unknownCommand(commandName, context) : OdEdCommandPtr();
+}
+
+// Used by odInitialize: a new empty command stack.
+OdEdCommandStackPtr odedCreateCommandStack()
+{
+  return OdEdCommandStackPtr(OdRxObjectImpl<CommandStack>::createObject().get());
+}

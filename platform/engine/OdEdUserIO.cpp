@@ -1,0 +1,4 @@
+#include "OdEdUserIO.h"
+
+ODRX_NO_CONS_DEFINE_MEMBERS(OdEdInputTracker, OdRxObject)
+ODRX_NO_CONS_DEFINE_MEMBERS(OdEdUserIO, OdRxObject)

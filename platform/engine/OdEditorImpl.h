@@ -1,0 +1,93 @@
+#pragma once
+// The engine's editor. Every fire_ operation calls the event on each registered reactor
+// that is still registered when its turn comes: it walks a counted copy of the reactor
+// list taken when it starts, under a re-entrant lock, so a handler may add or remove
+// reactors (one added is not called for that event, one removed before its turn is skipped)
+// and may fire further events. An exception from a reactor ends the fan-out and passes on.
+#include <QRecursiveMutex>
+#include "OdArray.h"
+#include "OdEditor.h"
+
+class OdEdCommand;
+class OdEdCommandContext;
+
+class OdEditorImpl : public OdEditor
+{
+public:
+  ODRX_DECLARE_MEMBERS(OdEditorImpl);
+  OdEditorImpl();
+  ~OdEditorImpl() override;
+
+  void addReactor(OdRxEventReactor* reactor) override;
+  void removeReactor(OdRxEventReactor* reactor) override;
+  void addLispEngineReactor(OdEdLispEngineReactor* reactor) override;
+  void removeLispEngineReactor(OdEdLispEngineReactor* reactor) override;
+
+  // The registered reactors, oldest first.
+  OdArray<OdRxEventReactorPtr> reactors() const;
+  OdArray<OdEdLispEngineReactorPtr> lispEngineReactors() const;
+  // Takes the reactors of another editor (when one editor replaces another).
+  void copyReactorsFrom(const OdEditorImpl* other);
+  void removeAllReactors();
+
+  // OdRxEventReactor events (every reactor).
+  virtual void fire_dwgFileOpened(OdDbDatabase* db, const OdString& fileName);
+  virtual void fire_initialDwgFileOpenComplete(OdDbDatabase* db);
+  virtual void fire_databaseConstructed(OdDbDatabase* db);
+  virtual void fire_databaseToBeDestroyed(OdDbDatabase* db);
+  virtual void fire_beginSave(OdDbDatabase* db, const OdString& intendedName);
+  virtual void fire_saveComplete(OdDbDatabase* db, const OdString& actualName);
+  virtual void fire_abortSave(OdDbDatabase* db);
+  virtual void fire_beginDxfIn(OdDbDatabase* db);
+  virtual void fire_abortDxfIn(OdDbDatabase* db);
+  virtual void fire_dxfInComplete(OdDbDatabase* db);
+  virtual void fire_beginDxfOut(OdDbDatabase* db);
+  virtual void fire_abortDxfOut(OdDbDatabase* db);
+  virtual void fire_dxfOutComplete(OdDbDatabase* db);
+  virtual void fire_beginInsert(OdDbDatabase* toDb, const OdString& blockName, OdDbDatabase* fromDb);
+  virtual void fire_endInsert(OdDbDatabase* toDb);
+  virtual void fire_abortInsert(OdDbDatabase* toDb);
+  virtual void fire_beginDeepClone(OdDbDatabase* toDb, OdDbIdMapping& idMap);
+  virtual void fire_endDeepClone(OdDbIdMapping& idMap);
+  virtual void fire_abortDeepClone(OdDbIdMapping& idMap);
+
+  // OdEditorReactor events (only the reactors that are editor reactors).
+  virtual void fire_beginDwgOpen(const OdString& fileName);
+  virtual void fire_endDwgOpen(const OdString& fileName);
+  virtual void fire_beginClose(OdDbDatabase* db);
+  virtual void fire_beginAttach(OdDbDatabase* toDb, const OdString& fileName, OdDbDatabase* fromDb);
+  virtual void fire_otherAttach(OdDbDatabase* toDb, OdDbDatabase* fromDb);
+  virtual void fire_abortAttach(OdDbDatabase* fromDb);
+  virtual void fire_endAttach(OdDbDatabase* toDb);
+  virtual void fire_redirected(const OdDbObjectId& newId, const OdDbObjectId& oldId);
+  virtual void fire_sysVarWillChange(OdDbDatabase* db, const OdString& name);
+  virtual void fire_sysVarChanged(OdDbDatabase* db, const OdString& name);
+  virtual void fire_pickfirstModified();
+  virtual void fire_layoutSwitched(const OdString& newLayoutName);
+
+  // LISP events.
+  virtual void fire_lispWillStart(OdEdCommandContext* context, const OdString& firstLine);
+  virtual void fire_lispEnded(OdEdCommandContext* context);
+  virtual void fire_lispCancelled(OdEdCommandContext* context);
+
+  // Command events, passed to the reactors of the command stack (odedRegCmds()).
+  void fire_commandWillStart(OdEdCommand* command, OdEdCommandContext* context);
+  void fire_commandEnded(OdEdCommand* command, OdEdCommandContext* context);
+  void fire_commandCancelled(OdEdCommand* command, OdEdCommandContext* context);
+  void fire_commandFailed(OdEdCommand* command, OdEdCommandContext* context);
+
+protected:
+  // Calls f on each reactor of the snapshot that is still registered.
+  template <class F>
+  void fireEvent(F f);
+  template <class F>
+  void fireEditorEvent(F f);
+  template <class F>
+  void fireLispEvent(F f);
+
+  mutable QRecursiveMutex m_mutex;
+  OdArray<OdRxEventReactorPtr> m_reactors;
+  OdArray<OdEdLispEngineReactorPtr> m_lispReactors;
+};
+
+typedef OdSmartPtr<OdEditorImpl> OdEditorImplPtr;

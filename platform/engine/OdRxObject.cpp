@@ -1,0 +1,126 @@
+#include "OdRxObject.h"
+#include "OdError.h"
+#include "OdRxClass.h"
+#include "OdRxDictionary.h"
+#include <cstdlib>
+
+OdRxClass* OdRxObject::g_pDesc = nullptr;
+
+OdRxObject::~OdRxObject() = default;
+
+OdRxClass* OdRxObject::desc()
+{
+  return g_pDesc;
+}
+
+OdRxClass* OdRxObject::isA() const
+{
+  return g_pDesc;
+}
+
+OdRxObject* OdRxObject::queryX(const OdRxClass* cls) const
+{
+  if (!cls)
+    return nullptr;
+  if (cls == g_pDesc) {
+    OdRxObject* self = const_cast<OdRxObject*>(this);
+    self->addRef();
+    return self;
+  }
+  if (const OdRxClass* own = isA()) {
+    OdRxObjectPtr ext = own->getX(cls);
+    if (!ext.isNull())
+      return ext.detach();
+  }
+  return nullptr;
+}
+
+OdRxObjectPtr OdRxObject::x(const OdRxClass* cls) const
+{
+  OdRxObject* q = queryX(cls);
+  if (!q)
+    throw OdError_NotThatKindOfClass(isA(), cls);
+  return OdRxObjectPtr(q, kOdRxObjAttach);
+}
+
+bool OdRxObject::isKindOf(const OdRxClass* cls) const
+{
+  const OdRxClass* own = isA();
+  return own && cls && own->isDerivedFrom(cls);
+}
+
+OdRxObjectPtr OdRxObject::clone() const
+{
+  const OdRxClass* own = isA();
+  if (!own)
+    throw OdError(eNotInitializedYet);
+  OdRxObjectPtr copy = own->create();
+  copy->copyFrom(this);
+  return copy;
+}
+
+void OdRxObject::copyFrom(const OdRxObject* other)
+{
+  // An object without data of its own copies nothing; a class with data overrides this.
+  if (other && other->isA() != isA())
+    throw OdError_NotThatKindOfClass(other->isA(), isA());
+}
+
+OdRx::Ordering OdRxObject::comparedTo(const OdRxObject*) const
+{
+  return OdRx::kNotOrderable;
+}
+
+bool OdRxObject::isEqualTo(const OdRxObject* other) const
+{
+  return other == this;
+}
+
+void OdRxObject::rxInit()
+{
+  g_pDesc = odrxRegisterClass("OdRxObject", nullptr, nullptr, 0, 0, 0, "", "");
+}
+
+void OdRxObject::rxUninit()
+{
+  odrxUnregisterClass(g_pDesc);
+  g_pDesc = nullptr;
+}
+
+void odrxThrowNotThatKindOfClass(const OdRxObject* obj, const OdRxClass* cls)
+{
+  throw OdError_NotThatKindOfClass(obj ? obj->isA() : nullptr, cls);
+}
+
+OdRxObject* odrxQueryX(const OdRxObject* obj, const OdRxClass* cls)
+{
+  return obj ? obj->queryX(cls) : nullptr;
+}
+
+OdRxObjectPtr odrxCreateInstance(const OdRxClass* cls)
+{
+  if (!cls)
+    throw OdError(eNotInitializedYet);
+  return cls->create();
+}
+
+void* odrxAlloc(size_t size)
+{
+  void* p = std::malloc(size ? size : 1);
+  if (!p)
+    throw OdError(eOutOfMemory);
+  return p;
+}
+
+void* odrxRealloc(void* p, size_t newSize, size_t)
+{
+  void* q = std::realloc(p, newSize ? newSize : 1);
+  if (!q)
+    throw OdError(eOutOfMemory);
+  return q;
+}
+
+void odrxFree(void* p)
+{
+  std::free(p);
+}

@@ -1,0 +1,53 @@
+#include "OdRxSystemRegistry.h"
+#include <QMutex>
+
+namespace {
+QMutex g_registryMutex;
+OdRxDictionaryPtr& registry()
+{
+  static OdRxDictionaryPtr reg;
+  return reg;
+}
+
+OdRxDictionaryPtr subDictionary(const OdChar* name, bool caseSensitive)
+{
+  OdRxDictionary* root = odrxSysRegistry();
+  QMutexLocker lock(&g_registryMutex);
+  // Only dictionaries are stored under these names.
+  OdRxDictionaryPtr d(static_cast<OdRxDictionary*>(root->getAt(name).get()));
+  if (d.isNull()) {
+    d = odrxCreateRxDictionary(caseSensitive);
+    root->putAt(name, d.get());
+  }
+  return d;
+}
+} // namespace
+
+OdRxDictionary* odrxSysRegistry()
+{
+  QMutexLocker lock(&g_registryMutex);
+  if (registry().isNull())
+    registry() = odrxCreateRxDictionary(true);
+  return registry().get();
+}
+
+OdRxDictionaryPtr odrxClassDictionary()
+{
+  return subDictionary(ODRX_CLASS_DICTIONARY, true);
+}
+
+OdRxDictionaryPtr odrxServiceDictionary()
+{
+  return subDictionary(ODRX_SERVICE_DICTIONARY, true);
+}
+
+void odrxResetSysRegistry()
+{
+  OdRxDictionaryPtr old;
+  {
+    QMutexLocker lock(&g_registryMutex);
+    old = registry();
+    registry() = nullptr;
+  }
+  // old is released here, outside the lock: its objects may call back into the registry.
+}
