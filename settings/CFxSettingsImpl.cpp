@@ -163,7 +163,7 @@ QVariant CFxSettingsImpl::GetVariant(const QString& group, const QString& key) c
     return it == m_values.constEnd() ? QVariant() : it->value;
 }
 
-bool CFxSettingsImpl::HasGroup(const QString& group) const
+bool CFxSettingsImpl::HasGroup(const CFxString& group) const
 {
     const QString path = NormalizePath(group);
     if (path.isEmpty())
@@ -173,16 +173,16 @@ bool CFxSettingsImpl::HasGroup(const QString& group) const
     return found;
 }
 
-bool CFxSettingsImpl::Contains(const QString& group, const QString& key) const
+bool CFxSettingsImpl::Contains(const CFxString& group, const CFxString& key) const
 {
     Load();
     const QString path = JoinKey(group, key);
     return !path.isEmpty() && m_values.contains(Fold(path));
 }
 
-QStringList CFxSettingsImpl::GetGroups(const QString& group) const
+std::vector<CFxString> CFxSettingsImpl::GetGroups(const CFxString& group) const
 {
-    QStringList result;
+    std::vector<CFxString> result;
     QString lastFolded;
     const QString path = NormalizePath(group);
     ForEachBelow(path, [&](const QString& rest, const Entry& e) {
@@ -195,22 +195,22 @@ QStringList CFxSettingsImpl::GetGroups(const QString& group) const
         lastFolded = folded;
         // The spelling as stored: the same level of the entry's own key.
         const int level = path.isEmpty() ? 0 : path.count(QLatin1Char('/')) + 1;
-        result.append(e.key.split(QLatin1Char('/')).value(level));
+        result.push_back(e.key.split(QLatin1Char('/')).value(level));
     });
     return result;
 }
 
-QStringList CFxSettingsImpl::GetKeys(const QString& group) const
+std::vector<CFxString> CFxSettingsImpl::GetKeys(const CFxString& group) const
 {
-    QStringList result;
+    std::vector<CFxString> result;
     ForEachBelow(NormalizePath(group), [&](const QString& rest, const Entry& e) {
         if (!rest.contains(QLatin1Char('/')))
-            result.append(e.key.section(QLatin1Char('/'), -1));
+            result.push_back(e.key.section(QLatin1Char('/'), -1));
     });
     return result;
 }
 
-int CFxSettingsImpl::GetValueType(const QString& group, const QString& key) const
+int CFxSettingsImpl::GetValueType(const CFxString& group, const CFxString& key) const
 {
     switch (GetVariant(group, key).metaType().id()) {
     case QMetaType::Int: return 1;
@@ -223,14 +223,14 @@ int CFxSettingsImpl::GetValueType(const QString& group, const QString& key) cons
     }
 }
 
-void CFxSettingsImpl::Remove(const QString& group, const QString& key)
+void CFxSettingsImpl::Remove(const CFxString& group, const CFxString& key)
 {
     const QString path = JoinKey(group, key);
     if (!path.isEmpty())
         RemoveTree(path);
 }
 
-void CFxSettingsImpl::RemoveGroup(const QString& group) { Remove(group, QString()); }
+void CFxSettingsImpl::RemoveGroup(const CFxString& group) { Remove(group, CFxString()); }
 
 bool CFxSettingsImpl::IsEmpty() const
 {
@@ -238,7 +238,7 @@ bool CFxSettingsImpl::IsEmpty() const
     return m_values.isEmpty();
 }
 
-bool CFxSettingsImpl::HasChildGroup(const QString& group, const QString& name) const
+bool CFxSettingsImpl::HasChildGroup(const CFxString& group, const CFxString& name) const
 {
     const QString n = NormalizePath(name);
     return !n.isEmpty() && !n.contains(QLatin1Char('/')) && HasGroup(JoinKey(group, n));
@@ -308,7 +308,7 @@ void CFxSettingsImpl::ReplaceAll(const XmlSettingsMap& values)
 void CFxSettingsImpl::CopyGroupFrom(const CFxSettingsImpl& other, const QString& group)
 {
     const QString path = NormalizePath(group);
-    if (path.isEmpty())
+    if (path.isEmpty() || &other == this)
         return;
     RemoveTree(path);
     other.ForEachBelow(path, [&](const QString&, const Entry& e) { m_values.insert(Fold(e.key), e); });

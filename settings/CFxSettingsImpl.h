@@ -3,6 +3,7 @@
 // Keys and group names are matched without regard to case; the file keeps the spelling they
 // were first written with. The file is read on first use and written back, through a
 // temporary file, when the store is synchronised or destroyed after a change.
+#include "CFxSettings.h"
 #include "XmlSettingsFormat.h"
 
 #include <QByteArray>
@@ -11,13 +12,13 @@
 #include <QStringList>
 #include <QVariant>
 
-class CFxSettingsImpl
+class CFxSettingsImpl : public CFxSettings
 {
 public:
     // kind 0: a name resolves inside the "Profiles" folder; kind 1: inside the per-user data
     // folder. name: an existing file, a profile folder name, or empty for the fixed profile.
     CFxSettingsImpl(int kind, const QString& name, bool copy);
-    virtual ~CFxSettingsImpl();
+    ~CFxSettingsImpl() override;
     CFxSettingsImpl(const CFxSettingsImpl&) = delete;
     CFxSettingsImpl& operator=(const CFxSettingsImpl&) = delete;
 
@@ -31,19 +32,21 @@ public:
     // Writes the file when the store changed since it was read; true when nothing was
     // pending or the write succeeded.
     bool Sync();
+    // Forgets pending changes (the file was deleted or replaced on purpose).
+    void DiscardChanges() { m_dirty = false; }
     // True when the file existed but could not be read as a settings file.
     bool ReadFailed() const;
 
-    bool HasGroup(const QString& group) const;
-    bool Contains(const QString& group, const QString& key) const;
-    QStringList GetGroups(const QString& group) const;
-    QStringList GetKeys(const QString& group) const;
+    bool HasGroup(const CFxString& group) const override;
+    bool Contains(const CFxString& group, const CFxString& key) const override;
+    std::vector<CFxString> GetGroups(const CFxString& group) const override;
+    std::vector<CFxString> GetKeys(const CFxString& group) const override;
     // 1 int, 2 64-bit, 3 double, 4 string, 5 byte array, 0 anything else or missing.
-    int GetValueType(const QString& group, const QString& key) const;
-    void Remove(const QString& group, const QString& key);
-    void RemoveGroup(const QString& group);
-    bool IsEmpty() const;
-    bool HasChildGroup(const QString& group, const QString& name) const;
+    int GetValueType(const CFxString& group, const CFxString& key) const override;
+    void Remove(const CFxString& group, const CFxString& key) override;
+    void RemoveGroup(const CFxString& group) override;
+    bool IsEmpty() const override;
+    bool HasChildGroup(const CFxString& group, const CFxString& name) const override;
 
     QVariant GetVariant(const QString& group, const QString& key) const;
     void SetVariant(const QString& group, const QString& key, const QVariant& value);

@@ -43,8 +43,11 @@ QString MakeProfileFolderName(const QString& name)
     const bool onlyDots = name.count(QLatin1Char('.')) == name.size();
     QString out;
     out.reserve(name.size());
-    for (const QChar c : name) {
-        if (forbidden.contains(c) || c.unicode() < 0x20 || (onlyDots && c == QLatin1Char('.')))
+    for (int i = 0; i < name.size(); ++i) {
+        const QChar c = name[i];
+        // A leading dot would hide the folder from the listing of profiles.
+        const bool dot = c == QLatin1Char('.') && (onlyDots || i == 0);
+        if (forbidden.contains(c) || c.unicode() < 0x20 || dot)
             out += QStringLiteral("%%1").arg(c.unicode(), 2, 16, QLatin1Char('0')).toUpper();
         else
             out += c;

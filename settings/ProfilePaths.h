@@ -11,6 +11,6 @@ QString GetProfilesFolder(int kind, bool create);
 // own inside the profiles folder.
 QString ProfileFilePath(int kind, const QString& name, bool copy);
 // The folder name of a profile name. Characters a folder name cannot hold, "%" itself, and
-// names made only of dots are percent-encoded, so that two names never share a folder and no
+// names made only of dots and a leading dot (a hidden folder) are percent-encoded, so that two names never share a folder and no
 // name leaves the "Profiles" folder; an empty name gives "%".
 QString MakeProfileFolderName(const QString& name);

@@ -24,6 +24,14 @@ void WriteFile(const QString& path, const QByteArray& bytes)
     f.write(bytes);
 }
 
+QStringList Names(const std::vector<CFxString>& v)
+{
+    QStringList out;
+    for (const CFxString& s : v)
+        out << s.toQString();
+    return out;
+}
+
 bool XmllintAccepts(const QString& path)
 {
     QProcess p;
@@ -113,7 +121,7 @@ TEST_F(SettingsStore, KeysAndGroupsMatchWithoutRegardToCase)
         s->SetInt(QStringLiteral("Preferences_Display"), QStringLiteral("HistoryLines"), 7);
         s->SetInt(QStringLiteral("preferences_display"), QStringLiteral("historylines"), 9);
         EXPECT_EQ(s->GetInt(QStringLiteral("PREFERENCES_DISPLAY"), QStringLiteral("HISTORYLINES")), 9);
-        EXPECT_EQ(s->GetKeys(QStringLiteral("preferences_display")), QStringList{QStringLiteral("HistoryLines")});
+        EXPECT_EQ(Names(s->GetKeys(QStringLiteral("preferences_display"))), QStringList{QStringLiteral("HistoryLines")});
     }
     // One element, spelled as first written.
     EXPECT_EQ(ReadAll(path()).count(QStringLiteral("historylines"), Qt::CaseInsensitive), 1);
@@ -128,7 +136,7 @@ TEST_F(SettingsStore, EmptyLevelsAreDropped)
     open(path())->SetInt(QStringLiteral("/a//b/"), QStringLiteral("k"), 3);
     auto s = open(path());
     EXPECT_EQ(s->GetInt(QStringLiteral("a/b"), QStringLiteral("k")), 3);
-    EXPECT_EQ(s->GetGroups(QStringLiteral("a")), QStringList{QStringLiteral("b")});
+    EXPECT_EQ(Names(s->GetGroups(QStringLiteral("a"))), QStringList{QStringLiteral("b")});
 }
 
 TEST_F(SettingsStore, HandEditedFileIsReadAsWritten)
@@ -193,7 +201,7 @@ TEST_F(SettingsStore, RemoveAndGroups)
     s->SetInt(QStringLiteral("h"), QStringLiteral("v"), 3);
     EXPECT_FALSE(s->Contains(QStringLiteral("g"), QStringLiteral("sub")));
     EXPECT_TRUE(s->HasChildGroup(QStringLiteral("G"), QStringLiteral("SUB")));
-    EXPECT_EQ(s->GetGroups(QString()), (QStringList{QStringLiteral("g"), QStringLiteral("h")}));
+    EXPECT_EQ(Names(s->GetGroups(QString())), (QStringList{QStringLiteral("g"), QStringLiteral("h")}));
     s->Remove(QStringLiteral("g"), QString());
     EXPECT_FALSE(s->HasGroup(QStringLiteral("g")));
     EXPECT_TRUE(s->HasGroup(QStringLiteral("h")));

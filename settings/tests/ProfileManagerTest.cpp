@@ -1,0 +1,207 @@
+// Profile manager: start-up, result codes, notification order, safe folder names.
+#include "CFxProfileImpl.h"
+#include "CFxProfileManagerImpl.h"
+#include "ProfilePaths.h"
+#include "ProfileTestSupport.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <gtest/gtest.h>
+
+namespace {
+
+QStringList Names(const CFxProfileManagerImpl& m)
+{
+    std::vector<CFxString> names;
+    m.GetProfileNames(names);
+    QStringList out;
+    for (const CFxString& n : names)
+        out << n.toQString();
+    return out;
+}
+
+class ProfileManager : public ::testing::Test {
+protected:
+    Sandbox sandbox;
+    FakeVariables variables;
+    std::unique_ptr<CFxProfileManagerImpl> start(const QString& switchP = QString())
+    {
+        auto m = std::make_unique<CFxProfileManagerImpl>();
+        m->SetStartupProfileName(switchP);
+        m->Init();
+        return m;
+    }
+    static QString CurrentName(const CFxProfileManagerImpl& m) { return m.GetCurrentProfile()->GetName().toQString(); }
+};
+
+const QString kUnnamed = QStringLiteral("<<unnamed profile>>");
+
+TEST_F(ProfileManager, FirstStartFillsTheUserFolderAndSecondStartFindsIt)
+{
+    {
+        auto m = start();
+        EXPECT_EQ(m->GetVersion(), QStringLiteral("1.0.0"));
+        EXPECT_EQ(Names(*m), QStringList{kUnnamed});
+        EXPECT_EQ(CurrentName(*m), kUnnamed);
+        EXPECT_EQ(m->GetFixedProfileImpl()->GetSettings()->GetString(QStringLiteral("variables"), QStringLiteral("CPROFILE")), kUnnamed);
+        EXPECT_TRUE(QFile::exists(sandbox.profiles() + QStringLiteral("/profile_fixed_copy.xml")));
+        // The user folders came from the default files, and the aliases with them.
+        EXPECT_TRUE(QFile::exists(sandbox.userRoot() + QStringLiteral("/1.0.0/Alias/aliases.xml")));
+        EXPECT_TRUE(QFile::exists(sandbox.userRoot() + QStringLiteral("/1.0.0/Support/fonts.fmp")));
+        EXPECT_EQ(m->GetCurrentProfile()->GetAliasCommand(QStringLiteral(" l ")).toQString(), QStringLiteral("LINE"));
+        EXPECT_EQ(m->GetCurrentProfile()->GetAliasCommand(QStringLiteral(" nothing ")).toQString(), QStringLiteral(" nothing "));
+        m->SaveAll();
+    }
+    auto m = start();
+    EXPECT_EQ(Names(*m), QStringList{kUnnamed});
+    EXPECT_EQ(CurrentName(*m), kUnnamed);
+    EXPECT_EQ(variables.lastOpenFolder, QStringLiteral("/default"));
+    m->SaveAll();
+}
+
+TEST_F(ProfileManager, StartupSwitchSelectsAProfileInAnyCase)
+{
+    {
+        auto m = start();
+        ASSERT_EQ(m->CopyProfile(QStringLiteral("Work"), kUnnamed, QStringLiteral("d")), 0);
+        m->SaveAll();
+    }
+    {
+        auto m = start(QStringLiteral("WORK"));
+        EXPECT_EQ(CurrentName(*m), QStringLiteral("Work"));
+        m->SaveAll();
+    }
+    // The stored choice is kept; an unknown switch value is ignored.
+    auto m = start(QStringLiteral("nobody"));
+    EXPECT_EQ(CurrentName(*m), QStringLiteral("Work"));
+    m->SaveAll();
+}
+
+TEST_F(ProfileManager, EveryResultCode)
+{
+    auto m = start();
+    ASSERT_EQ(m->CopyProfile(QStringLiteral("Other"), kUnnamed, QString()), 0);
+    RecordingReactor r;
+    m->AddReactor(&r);
+    const QString out = sandbox.dir.filePath(QStringLiteral("export.xml"));
+    EXPECT_EQ(m->DeleteProfile(kUnnamed), 363);
+    EXPECT_EQ(m->DeleteProfile(QStringLiteral("nobody")), 359);
+    EXPECT_EQ(m->ResetProfile(QStringLiteral("nobody")), 359);
+    EXPECT_EQ(m->SaveProfile(QStringLiteral("nobody")), 359);
+    EXPECT_EQ(m->CopyProfile(QStringLiteral("x"), QStringLiteral("nobody"), QString()), 359);
+    EXPECT_EQ(m->CopyProfile(kUnnamed, QStringLiteral("Other"), QString()), 363);
+    EXPECT_EQ(m->SetCurrentProfileByName(QStringLiteral("nobody")), 4);
+    EXPECT_EQ(m->NotifyReactors(14, QStringLiteral("x"), nullptr), 4);
+    EXPECT_EQ(m->ExportProfile(QStringLiteral("nobody"), out), 5);
+    EXPECT_EQ(m->ExportProfile(QStringLiteral("other"), QString()), 51);
+    EXPECT_EQ(m->ExportProfile(QStringLiteral("other"), sandbox.dir.filePath(QStringLiteral("no/such/dir/x.xml"))), 48);
+    EXPECT_EQ(m->ExportProfile(QStringLiteral("other"), out), 0);
+    EXPECT_EQ(m->ImportProfile(QStringLiteral("Imported"), sandbox.dir.filePath(QStringLiteral("missing.xml")), QString(), true), 48);
+    EXPECT_EQ(Names(*m), (QStringList{kUnnamed, QStringLiteral("Other")}));
+    EXPECT_EQ(m->ImportProfile(QStringLiteral("Imported"), out, QStringLiteral("i"), true), 0);
+    EXPECT_EQ(m->ImportProfile(kUnnamed, out, QString(), true), 363);
+    EXPECT_EQ(Names(*m), (QStringList{kUnnamed, QStringLiteral("Other"), QStringLiteral("Imported")}));
+
+    // Files that cannot be deleted: the profile stays listed, nothing else changes.
+    CFxProfileImpl* other = static_cast<CFxProfileImpl*>(m->FindProfile(QStringLiteral("Other")));
+    ASSERT_TRUE(QFile::remove(other->GetSettings()->FilePath()));
+    EXPECT_EQ(m->DeleteProfile(QStringLiteral("Other")), 366);
+    EXPECT_NE(m->FindProfile(QStringLiteral("Other")), nullptr);
+    EXPECT_EQ(m->SaveProfile(QStringLiteral("Other")), 0);
+    EXPECT_EQ(m->DeleteProfile(QStringLiteral("OTHER")), 0);
+    EXPECT_EQ(m->FindProfile(QStringLiteral("Other")), nullptr);
+    EXPECT_FALSE(QFileInfo::exists(sandbox.profiles() + QStringLiteral("/Other")));
+    m->RemoveReactor(&r);
+    m->SaveAll();
+}
+
+TEST_F(ProfileManager, NotificationOrder)
+{
+    auto m = start();
+    ASSERT_EQ(m->CopyProfile(QStringLiteral("B"), kUnnamed, QString()), 0);
+    RecordingReactor r;
+    m->AddReactor(&r);
+    m->AddReactor(&r);
+    const QString A = kUnnamed;
+
+    ASSERT_EQ(m->SetCurrentProfileByName(QStringLiteral("b")), 0);
+    EXPECT_EQ(r.log, (QStringList{"saving(" + A + ")", "saved(" + A + ")", "deactivated(" + A + ")", "loading(B)",
+                                  "loaded(B)", "activated(B)"}));
+    r.log.clear();
+    ASSERT_EQ(m->SaveProfile(QStringLiteral("B")), 0);
+    ASSERT_EQ(m->SaveProfile(A), 0);
+    EXPECT_EQ(r.log, (QStringList{"saving(B)", "saved(B)", "inactiveSaving(" + A + ")", "inactiveSaved(" + A + ")"}));
+    r.log.clear();
+    ASSERT_EQ(m->ResetProfile(QStringLiteral("B")), 0);
+    ASSERT_EQ(m->ResetProfile(A), 0);
+    EXPECT_EQ(r.log, (QStringList{"resetStarting(B)", "resetFinished(B)", "inactiveResetStarting(" + A + ")",
+                                  "inactiveResetFinished(" + A + ")"}));
+    r.log.clear();
+    m->SaveAll();
+    EXPECT_EQ(r.log, (QStringList{"inactiveSaving()", "inactiveSaved()", "saving(B)", "saved(B)", "deactivated(B)",
+                                  "inactiveSaving(" + A + ")", "inactiveSaved(" + A + ")", "inactiveSaving(B)",
+                                  "inactiveSaved(B)"}));
+}
+
+TEST_F(ProfileManager, ProfileNamesNeverLeaveOrShareAFolder)
+{
+    auto m = start();
+    for (const QString& name : {QStringLiteral("."), QStringLiteral(".."), QStringLiteral("a/b"), QStringLiteral("a:b"),
+                                QStringLiteral("a_b"), QStringLiteral("../x")})
+        ASSERT_EQ(m->CopyProfile(name, kUnnamed, QString()), 0) << name.toStdString();
+    m->SaveAll();
+    const QStringList folders = QDir(sandbox.profiles()).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    EXPECT_EQ(folders.size(), 7); // the unnamed profile and six more, each on its own
+    EXPECT_FALSE(QFile::exists(sandbox.userRoot() + QStringLiteral("/1.0.0/profile.xml")));
+    EXPECT_FALSE(QFile::exists(sandbox.userRoot() + QStringLiteral("/1.0.0/x")));
+    auto again = start();
+    EXPECT_EQ(Names(*again).size(), 7);
+    EXPECT_NE(again->FindProfile(QStringLiteral("a/b")), nullptr);
+    EXPECT_NE(again->FindProfile(QStringLiteral("..")), nullptr);
+    again->SaveAll();
+}
+
+TEST_F(ProfileManager, RenameKeepsTheCurrentProfileAndCaseOnlyRenameKeepsOne)
+{
+    auto m = start();
+    ASSERT_EQ(m->RenameProfile(QStringLiteral("Mine"), kUnnamed, QString()), 0);
+    EXPECT_EQ(Names(*m), QStringList{QStringLiteral("Mine")});
+    EXPECT_EQ(CurrentName(*m), QStringLiteral("Mine"));
+    ASSERT_EQ(m->RenameProfile(QStringLiteral("MINE"), QStringLiteral("mine"), QString()), 0);
+    EXPECT_EQ(Names(*m), QStringList{QStringLiteral("MINE")});
+    m->SaveAll();
+    auto again = start();
+    EXPECT_EQ(Names(*again), QStringList{QStringLiteral("MINE")});
+    EXPECT_EQ(CurrentName(*again), QStringLiteral("MINE"));
+    again->SaveAll();
+}
+
+TEST_F(ProfileManager, CopyTakesVariablesFromTheStoreNotFromTheApplication)
+{
+    auto m = start();
+    ASSERT_EQ(m->CopyProfile(QStringLiteral("B"), kUnnamed, QString()), 0);
+    ASSERT_EQ(m->CopyProfile(QStringLiteral("C"), kUnnamed, QString()), 0);
+    auto* b = static_cast<CFxProfileImpl*>(m->FindProfile(QStringLiteral("B")));
+    b->GetSettings()->SetString(QStringLiteral("variables"), QStringLiteral("LASTOPENFOLDER"), QStringLiteral("/from-b"));
+    b->GetSettings()->Sync();
+    variables.lastOpenFolder = QStringLiteral("/live");
+    ASSERT_EQ(m->CopyProfile(QStringLiteral("C"), QStringLiteral("B"), QString()), 0);
+    EXPECT_EQ(variables.lastOpenFolder, QStringLiteral("/live"));
+    auto* c = static_cast<CFxProfileImpl*>(m->FindProfile(QStringLiteral("C")));
+    EXPECT_EQ(c->GetSettings()->GetString(QStringLiteral("variables"), QStringLiteral("LASTOPENFOLDER")), QStringLiteral("/from-b"));
+    m->SaveAll();
+}
+
+TEST_F(ProfileManager, SwitchingCarriesTheApplicationVariables)
+{
+    auto m = start();
+    ASSERT_EQ(m->CopyProfile(QStringLiteral("B"), kUnnamed, QString()), 0);
+    variables.lastOpenFolder = QStringLiteral("/a-folder");
+    ASSERT_EQ(m->SetCurrentProfileByName(QStringLiteral("B")), 0);
+    EXPECT_EQ(variables.lastOpenFolder, QStringLiteral("/default"));
+    ASSERT_EQ(m->SetCurrentProfileByName(kUnnamed), 0);
+    EXPECT_EQ(variables.lastOpenFolder, QStringLiteral("/a-folder"));
+    m->SaveAll();
+}
+
+} // namespace
