@@ -1,12 +1,223 @@
-#include <QApplication>
-#include <QMainWindow>
+// The program's entry: brings the application up in one fixed order, runs the event loop and
+// takes everything down again in the reverse order.
+#include "CFxApplication.h"
+#include "CFxCOMModule.h"
+#include "CFxCustomEventType.h"
+#include "CFxExtendedApiModule.h"
+#include "CFxLISPModule.h"
+#include "CFxMFCUIImpl.h"
+#include "CFxMainWindowImpl.h"
+#include "CFxCrashManager.h"
+#include "CFxIncrementalTimerHelper.h"
+#include "CFxIncrementalTimerManager.h"
+#include "CFxResources.h"
+#include "CFxUtils.h"
+#include "FxKernel.h"
+#include "CFxApplicationCrash.h"
+#include "LoadTranslations.h"
+#include "ShowSplashScreen.h"
+#include "SplitCommandLine.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QIcon>
+#include <QResource>
+#include <QSplashScreen>
+
+#include <memory>
+
+namespace {
+
+// The text handed to a running instance: every argument in double quotes followed by a
+// blank. The drawing argument is made absolute here, so that the running instance, whose
+// current folder differs, opens the same file.
+QString handOffText(const QStringList& arguments, int drawingIndex)
+{
+    QString text;
+    for (int i = 0; i < arguments.size(); ++i) {
+        QString arg = arguments.at(i);
+        if (i == drawingIndex) {
+            const QFileInfo info(QDir::current(), arg);
+            if (info.isFile())
+                arg = info.absoluteFilePath();
+        }
+        text += QLatin1Char('"') + arg + QStringLiteral("\" ");
+    }
+    return text;
+}
+
+} // namespace
 
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
-    QMainWindow window;
-    window.setWindowTitle(QStringLiteral("Vexil"));
-    window.resize(1024, 768);
-    window.show();
-    return app.exec();
+    // Process entry: the automation-server registration switches end the process at once.
+    {
+        QStringList raw;
+        for (int i = 0; i < argc; ++i)
+            raw << QString::fromLocal8Bit(argv[i]);
+        const CFxCOMModule::RegistrationSwitch reg = CFxCOMModule::FindRegistrationSwitch(raw);
+        if (reg != CFxCOMModule::NoRegistration)
+            return CFxCOMModule::RunRegistration(reg);
+    }
+
+    int result = 0;
+    fxInit();                                                           // 1
+    auto extendedApi = std::make_unique<CFxExtendedApiModule>();        // 2
+    auto mfcBridge = std::make_unique<CFxMFCUIImpl>();
+    auto lisp = std::make_unique<CFxLISPModule>();
+    // 3: Qt 6 has no code page for 8-bit C strings; the program converts with the locale's.
+    auto startupTimer = std::make_unique<CFxIncrementalTimerHelper>("main: startup", true, true, false); // 4
+
+    bool envExists = false;                                             // 5
+    const CFxString envArgs = CFxUtilsBase::getenv(CFxString("VexilArgs"), &envExists);
+    if (envExists)
+        SplitCommandLine(envArgs.ansi_str().constData(), argv[0], argc, argv);
+
+    auto resources = std::make_unique<CFxResources>();                  // 6
+    QCoreApplication::setOrganizationName(resources->getManufacturer().toQString());
+    QCoreApplication::setOrganizationDomain(resources->getUrl().toQString());
+    QCoreApplication::setApplicationName(resources->getProgramName().toQString());
+
+    auto app = std::make_unique<CFxApplication>(argc, argv);            // 7
+    SetApplicationDirPath(CFxString(QCoreApplication::applicationDirPath())); // 8
+    SetApplicationFilePath(CFxString(QCoreApplication::applicationFilePath()));
+
+    CFxStartupSwitches& switches = app->GetStartupSwitches();
+    if (!switches.GetDrawing().isEmpty()) {                             // 9
+        QStringList arguments = QCoreApplication::arguments();
+        for (int i = int(arguments.size()); i < argc; ++i)
+            arguments << QString::fromLocal8Bit(argv[i]);
+        if (app->sendMessage(handOffText(arguments, switches.GetDrawingArgumentIndex()), 5000))
+            return 0;
+    }
+
+    if (switches.IsPerfMon())                                           // 10
+        CFxIncrementalTimerManager::enable(true);
+
+    {
+        CFxIncrementalTimerHelper t("main: application.initialize", true, true, false); // 11
+        app->initialize(false);
+    }
+    SetIgnoreAll(switches.IsIgnoreAssertions());                        // 12
+
+    {
+        CFxIncrementalTimerHelper t("main: registerResource", true, true, false);      // 13
+        SetFxApplication(app.get());
+        QResource::registerResource(CFxUtils::applicationDirPath().toQString() + QDir::separator()
+                                    + QStringLiteral("resource.rcc"));
+    }
+    LoadTranslations(0);                                                // 14
+
+    auto splash = std::make_unique<QSplashScreen>(QPixmap());           // 15
+    const bool embedding = app->IsEmbedding();
+    if (!switches.IsNoLogo() && !embedding) {
+        CFxIncrementalTimerHelper t("main: doSplash", true, true, false);
+        ShowSplashScreen(splash.get());
+    }
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/icon/program.ico"))); // 16
+    if (!embedding) {                                                   // 17
+        CFxIncrementalTimerHelper t("main: splash.showMessage", true, true, false);
+        splash->showMessage(QString(), Qt::AlignLeft | Qt::AlignBottom, Qt::black);
+    }
+    // 18: the application-data manager takes the splash screen once profiles exist.
+
+    {
+        CFxIncrementalTimerHelper t("main: InitializeDWGDirect", true, true, false);   // 19
+        app->InitializeServices(extendedApi.get(), mfcBridge.get(), lisp.get());
+    }
+    UseCustomAssert(true);                                              // 20
+
+    {
+        CFxIncrementalTimerHelper t("main: fxMFCUIImpl, fxExtendedApiImpl", true, true, false); // 21
+        // LoadMFCUI is a system preference of the profile, off until profiles exist.
+        const bool loadMFCUI = false;
+        if (loadMFCUI)
+            mfcBridge->Load();
+        extendedApi->Load();
+        lisp->Load();
+    }
+
+    CFxSystemServicesImpl& services = app->GetSystemServices();
+    std::unique_ptr<CFxMainWindowImpl> mainWindow;
+    if (!services.IsExiting()) {                                        // 22
+        {
+            CFxIncrementalTimerHelper t("main: pMainWindow", true, true, false);
+            mainWindow = std::make_unique<CFxMainWindowImpl>();
+            app->MainWindowCreated(mainWindow.get());
+            QObject::connect(app.get(), &CFxSingleApplication::messageReceived, mainWindow.get(),
+                             &CFxMainWindowImpl::handleMessage);
+            app->setActivationWindow(mainWindow.get());
+            QObject::connect(mainWindow.get(), &CFxMainWindowImpl::needToShow, app.get(),
+                             &CFxSingleApplication::activateWindow);
+        }
+        {
+            // 23, 24: the graphics-driver and conflicting-file checks name no driver and no
+            // file on this platform.
+            CFxIncrementalTimerHelper t1("main: CFxDriverBlacklist", true, true, false);
+        }
+        {
+            CFxIncrementalTimerHelper t2("main: CFxAcSignCoreBlacklist", true, true, false);
+        }
+        {
+            CFxIncrementalTimerHelper t("main: fxMFCUIImpl.Initialize", true, true, false); // 25
+            mfcBridge->Initialize();
+            extendedApi->Initialize();
+            app->StartupComplete();
+        }
+        {
+            CFxIncrementalTimerHelper t("main: pMainWindow->show", true, true, false);  // 26
+            // No saved window geometry exists until the customisation manager keeps one.
+            const bool geometryEmpty = true;
+            if (geometryEmpty) {
+                if (switches.IsMinimized())
+                    mainWindow->showMinimized();
+                else
+                    mainWindow->showMaximized();
+            } else if (switches.IsHidden()) {
+                mainWindow->hide();
+            } else if (switches.IsMinimized()) {
+                mainWindow->showMinimized();
+            } else {
+                mainWindow->show();
+            }
+            mainWindow->SetStartupShown(true);
+            if (!embedding)
+                splash->finish(mainWindow.get());
+        }
+        // 27: the UsePerformanceMonitor preference is read once profiles exist.
+        QObject::connect(app.get(), &QGuiApplication::lastWindowClosed, app.get(), &QCoreApplication::quit); // 28
+
+        if (!services.IsExiting()) {                                    // 29
+            CFxCrashManager* crashManager = InstallCrashReporter(*resources, services);
+            CFxMainFrame* frame = services.GetMainFrame();
+            QCoreApplication::postEvent(frame->GetMainWindow(), new QEvent(QEvent::Type(EVENT_STARTUP_DOCUMENT)));
+            // The commands-base library's update check contacts nothing on this platform.
+            result = QApplication::exec();
+            if (crashManager)
+                crashManager->Uninstall();
+        }
+        app->ShutdownStarting();                                        // 30
+        extendedApi->Uninitialize();
+        mfcBridge->Uninitialize();
+        app->MainWindowDestroyed(mainWindow.get());                     // 31
+        mainWindow.reset();
+    }
+    UseCustomAssert(false);                                             // 32
+    app->UninitializeServices();
+
+    splash.reset();                                                     // 33
+    app.reset();
+    resources.reset();
+    startupTimer.reset();
+    if (CFxIncrementalTimerManager::isEnabled())
+        CFxIncrementalTimerManager::dump(CFxString("main: "));
+
+    extendedApi->FreeLibrary();                                         // 34
+    mfcBridge->Unload();
+    lisp->FreeLibrary();
+    fxUninit();
+    extendedApi.reset();
+    mfcBridge.reset();
+    lisp.reset();
+    return result;                                                      // 35
 }

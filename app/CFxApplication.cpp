@@ -1,0 +1,117 @@
+#include "CFxApplication.h"
+
+#include "CFxCustomEventType.h"
+#include "CFxMainWindowImpl.h"
+
+#include <QTranslator>
+
+#include <clocale>
+
+namespace {
+CFxApplication* g_application = nullptr;
+}
+
+CFxApplication* GetFxApplication()
+{
+    return g_application;
+}
+
+void SetFxApplication(CFxApplication* app)
+{
+    g_application = app;
+}
+
+CFxApplication::CFxApplication(int& argc, char** argv)
+    : CFxSingleApplication(QString::fromLatin1(kInstanceId), argc, argv)
+    , m_switches(argc, argv, QStringList())
+{
+    std::setlocale(LC_NUMERIC, "POSIX");
+    QCoreApplication::addLibraryPath(QCoreApplication::applicationDirPath());
+}
+
+CFxApplication::~CFxApplication()
+{
+    m_postedCommands.Clear();
+    m_currentPostedCommand = OdResBufPtr();
+    if (g_application == this)
+        g_application = nullptr;
+}
+
+CFxMainFrame* CFxApplication::GetMainFrame() const
+{
+    return m_mainWindow;
+}
+
+void CFxApplication::SetMainWindow(CFxMainWindowImpl* window)
+{
+    m_mainWindow = window;
+    // Chains posted while no window could receive the event run once one exists.
+    if (window && !m_postedCommands.IsEmpty())
+        QCoreApplication::postEvent(window, new QEvent(QEvent::Type(EVENT_RUN_POSTED_COMMAND)));
+}
+
+void CFxApplication::SetTranslators(const QList<QTranslator*>& translators)
+{
+    for (QTranslator* t : std::as_const(m_translators)) {
+        QCoreApplication::removeTranslator(t);
+        delete t;
+    }
+    m_translators = translators;
+    for (QTranslator* t : std::as_const(m_translators))
+        QCoreApplication::installTranslator(t);
+}
+
+void CFxApplication::RunPostedCommand()
+{
+    m_currentPostedCommand = OdResBufPtr();
+    const OdResBufPtr chain = TakePostedCommand();
+    if (!chain.isNull())
+        m_services.SendCommand(nullptr, chain);
+    // Command processing takes the next chain when a command ends; until it exists, the
+    // next chain gets its own event.
+    if (!m_postedCommands.IsEmpty() && m_mainWindow)
+        QCoreApplication::postEvent(m_mainWindow, new QEvent(QEvent::Type(EVENT_RUN_POSTED_COMMAND)));
+}
+
+void CFxApplication::InitializeServices(CFxExtendedApiModule* extendedApi, CFxMFCUIImpl* mfcBridge,
+                                        CFxLISPModule* lisp)
+{
+    m_services.Initialize(extendedApi, mfcBridge, lisp);
+}
+
+void CFxApplication::UninitializeServices()
+{
+    m_services.Uninitialize();
+}
+
+void CFxApplication::MainWindowCreated(QWidget*)
+{
+    m_services.OnMainWindowCreated();
+}
+
+void CFxApplication::MainWindowDestroyed(QWidget*)
+{
+    m_services.OnMainWindowDestroyed();
+}
+
+void CFxApplication::StartupComplete()
+{
+    m_services.OnStartupComplete();
+}
+
+void CFxApplication::ShutdownStarting()
+{
+    m_services.OnShutdownStarting();
+}
+
+bool CFxApplication::commandStringReceived(const QByteArray& data)
+{
+    if (data.isEmpty())
+        return false;
+    // The text ends at its first NUL; it is 8-bit text in the system's code page.
+    const qsizetype nul = data.indexOf('\0');
+    const QByteArray bytes = nul >= 0 ? data.left(nul) : data;
+    const CFxString text = CFxString::from_ansi_str(bytes);
+    m_services.SendCommandString(text, nullptr);
+    return true;
+}

@@ -1,0 +1,76 @@
+#pragma once
+
+#include "CFxPostedCommandQueue.h"
+#include "CFxSingleApplication.h"
+#include "CFxStartupSwitches.h"
+#include "CFxSystemServicesImpl.h"
+
+#include "OdResBuf.h"
+
+#include <QList>
+
+class CFxMainFrame;
+class CFxMainWindowImpl;
+class CFxExtendedApiModule;
+class CFxMFCUIImpl;
+class CFxLISPModule;
+class QTranslator;
+
+// The one application object of the process. It holds the service object and the start-up
+// switches, the installed translators and the queue of posted command chains, is where the
+// main window registers itself, and runs command strings that other programs of the user send.
+class CFxApplication : public CFxSingleApplication
+{
+    Q_OBJECT
+public:
+    static constexpr const char* kInstanceId = "CAD Application";
+
+    CFxApplication(int& argc, char** argv);
+    ~CFxApplication() override;
+
+    CFxMainWindowImpl* GetMainWindow() const { return m_mainWindow; }
+    CFxMainFrame* GetMainFrame() const;
+    void SetMainWindow(CFxMainWindowImpl* window);
+    CFxSystemServicesImpl& GetSystemServices() { return m_services; }
+    CFxStartupSwitches& GetStartupSwitches() { return m_switches; }
+    bool IsEmbedding() const { return m_switches.IsEmbedding(); }
+    bool IsHostedMode() const { return false; }
+    void* GetDocumentHost() const { return nullptr; }
+
+    // Replaces the installed translators; the previous ones are removed and deleted.
+    void SetTranslators(const QList<QTranslator*>& translators);
+    const QList<QTranslator*>& GetTranslators() const { return m_translators; }
+
+    // The posted-command queue (appended by the service object's PostCommand).
+    CFxPostedCommandQueue& GetPostedCommands() { return m_postedCommands; }
+    // Removes and returns the first queued chain; null on an empty queue.
+    OdResBufPtr TakePostedCommand() { return m_postedCommands.Take(); }
+    // The chain being run from the queue.
+    OdResBufPtr& CurrentPostedCommand() { return m_currentPostedCommand; }
+    // Handler of event 1267: releases the current chain, takes the next one and runs it; while
+    // chains remain, the next event is posted.
+    void RunPostedCommand();
+
+    virtual void InitializeServices(CFxExtendedApiModule* extendedApi, CFxMFCUIImpl* mfcBridge,
+                                    CFxLISPModule* lisp);
+    virtual void UninitializeServices();
+    virtual void MainWindowCreated(QWidget* window);
+    virtual void MainWindowDestroyed(QWidget* window);
+    virtual void StartupComplete();
+    virtual void ShutdownStarting();
+
+protected:
+    bool commandStringReceived(const QByteArray& text) override;
+
+private:
+    CFxMainWindowImpl* m_mainWindow = nullptr;
+    CFxSystemServicesImpl m_services;
+    QList<QTranslator*> m_translators;
+    CFxStartupSwitches m_switches;
+    OdResBufPtr m_currentPostedCommand;
+    CFxPostedCommandQueue m_postedCommands;
+};
+
+// The process-wide application object; null until main registers it.
+CFxApplication* GetFxApplication();
+void SetFxApplication(CFxApplication* app);

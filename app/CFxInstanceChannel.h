@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QByteArray>
+#include <QObject>
+#include <QString>
+
+#include <functional>
+
+class QLocalServer;
+class QLocalSocket;
+
+// The per-user channel between instances of the program and from other programs of the same
+// user: a local socket in a folder that only this user can enter. A message is one frame
+// (32-bit tag, 32-bit length, payload, little-endian); the receiver answers each frame with
+// one byte, 1 when the message was handled and 0 otherwise.
+class CFxInstanceChannel : public QObject
+{
+    Q_OBJECT
+public:
+    // Tag of the single-instance hand-off (payload: UTF-16 text).
+    static constexpr quint32 kInstanceTag = 0xBAD0BAD0u;
+    // Tag of command strings from other programs (payload: 8-bit text).
+    static constexpr quint32 kCommandTag = 0x434D4453u;
+    // Largest payload accepted; longer frames are refused and the connection closed.
+    static constexpr quint32 kMaxPayload = 256 * 1024;
+
+    enum class SendResult { Delivered, NotHandled, NoReceiver, Failed };
+
+    // handler(tag, payload) -> handled
+    using Handler = std::function<bool(quint32, const QByteArray&)>;
+
+    explicit CFxInstanceChannel(const QString& id, QObject* parent = nullptr);
+    ~CFxInstanceChannel() override;
+
+    // Starts answering under the id. False when the socket could not be opened.
+    bool listen(const Handler& handler);
+    bool isListening() const;
+
+    // The private folder of the channel's sockets (created with mode 0700 when missing);
+    // empty when no such folder can be had.
+    static QString socketFolder();
+    // Sends one frame to a running instance with this id and waits for its answer.
+    static SendResult send(const QString& id, quint32 tag, const QByteArray& payload, int timeoutMs);
+    // The prefix of the socket names of the id inside the folder.
+    static QString socketPrefix(const QString& id);
+
+private:
+    static QString lockPath(const QString& folder, const QString& id);
+    void onNewConnection();
+    void onReadyRead(QLocalSocket* socket);
+
+    QString m_id;
+    QLocalServer* m_server = nullptr;
+    Handler m_handler;
+};

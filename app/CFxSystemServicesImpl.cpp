@@ -1,0 +1,294 @@
+#include "CFxSystemServicesImpl.h"
+
+#include "CFxApplication.h"
+#include "CFxExtendedApiModule.h"
+#include "CFxMainFrame.h"
+#include "CFxMainWindowImpl.h"
+#include "CFxProductVersion.h"
+#include "CFxCustomEventType.h"
+
+#include "OdError.h"
+#include "OdResBuf.h"
+#include "OdString.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include "CFxMessageBox.h"
+
+#include <cstdarg>
+#include <cstdio>
+
+CFxSystemServicesImpl::CFxSystemServicesImpl() = default;
+
+CFxSystemServicesImpl::~CFxSystemServicesImpl()
+{
+    if (GetFxSystemServices() == this)
+        SetFxSystemServices(nullptr);
+}
+
+void CFxSystemServicesImpl::Initialize(CFxExtendedApiModule* extendedApi, CFxMFCUIImpl* mfcBridge,
+                                       CFxLISPModule* lisp)
+{
+    m_extendedApi = extendedApi;
+    m_mfcBridge = mfcBridge;
+    m_lisp = lisp;
+    if (m_initCount++ == 0)
+        InitServices();
+}
+
+void CFxSystemServicesImpl::Uninitialize()
+{
+    if (m_initCount <= 0)
+        return;
+    if (--m_initCount == 0)
+        UninitServices();
+}
+
+void CFxSystemServicesImpl::InitServices()
+{
+    SetFxSystemServices(this);
+}
+
+void CFxSystemServicesImpl::UninitServices()
+{
+    if (GetFxSystemServices() == this)
+        SetFxSystemServices(nullptr);
+}
+
+bool CFxSystemServicesImpl::GetPassword(const CFxString&, bool, OdString&)
+{
+    return false;
+}
+
+void CFxSystemServicesImpl::PrintMessage(int, const CFxString& text)
+{
+    PrintLine(text, nullptr);
+}
+
+CFxString CFxSystemServicesImpl::FindSupportFile(const CFxString& fileName, bool, OdRxObject*, int)
+{
+    // Until the profile's support paths exist, a file is found only by its own path.
+    const QFileInfo info(QDir::current(), fileName.toQString());
+    if (fileName.isEmpty() || !info.isFile())
+        return CFxString();
+    return CFxString(QDir::toNativeSeparators(info.absoluteFilePath()));
+}
+
+bool CFxSystemServicesImpl::CanCreateFile(const CFxString& path)
+{
+    const QFileInfo info(path.toQString());
+    return info.exists() || QFileInfo(info.absolutePath()).isWritable();
+}
+
+void CFxSystemServicesImpl::Print(const CFxString& text, CFxDocument*)
+{
+    std::fputs(text.toUtf8().constData(), stderr);
+}
+
+void CFxSystemServicesImpl::PrintLine(const CFxString& text, CFxDocument*)
+{
+    std::fprintf(stderr, "\n%s", text.toUtf8().constData());
+}
+
+CFxMainFrame* CFxSystemServicesImpl::GetMainFrame()
+{
+    CFxApplication* app = GetFxApplication();
+    return app ? app->GetMainFrame() : nullptr;
+}
+
+int CFxSystemServicesImpl::MessageBox(const CFxString& text, const CFxString& title, unsigned)
+{
+    const QString caption = title.isEmpty()
+        ? QCoreApplication::translate("CFxSystemServicesImpl", "Alert") : title.toQString();
+    CFxMainFrame* frame = GetMainFrame();
+    CFxMessageBox::information(frame ? frame->GetMainWindow() : nullptr, caption, text.toQString());
+    return 1; // IDOK
+}
+
+CFxDocumentManager* CFxSystemServicesImpl::GetDocumentManager() { return nullptr; }
+OdDbHostAppServices* CFxSystemServicesImpl::GetHostAppServices() { return nullptr; }
+OdRxSystemServices* CFxSystemServicesImpl::GetOdSystemServices() { return nullptr; }
+OdRxObject* CFxSystemServicesImpl::GetReservedObject() { return nullptr; }
+
+OdResBufPtr CFxSystemServicesImpl::SendCommand(const CFxExpressionParserData*, const OdResBufPtr& chain)
+{
+    // Least body of command processing: the text of the first string item is run as a
+    // command string.
+    for (OdResBuf* rb = chain.get(); rb; rb = rb->next()) {
+        if (rb->restype() == 1000)
+            return SendCommandString(CFxString(rb->getString()), nullptr);
+    }
+    return OdResBufPtr();
+}
+
+OdResBufPtr CFxSystemServicesImpl::SendCommandV(const CFxExpressionParserData*, ...)
+{
+    return OdResBufPtr();
+}
+
+OdResBufPtr CFxSystemServicesImpl::SendCommandString(const CFxString& text, const CFxExpressionParserData*)
+{
+    // Least body of command processing: the one command understood is QUIT, which ends the
+    // program as the QUIT command does.
+    const QString command = text.toQString().trimmed().section(QLatin1Char(' '), 0, 0).toUpper();
+    if (command == QLatin1String("QUIT") || command == QLatin1String("_QUIT")) {
+        Exit(0);
+        return OdResBufPtr();
+    }
+    if (!command.isEmpty()) {
+        PrintLine(CFxString(QCoreApplication::translate("CFxSystemServicesImpl", "Unrecognized command \"%1\".")
+                                .arg(command)));
+    }
+    return OdResBufPtr();
+}
+
+void CFxSystemServicesImpl::PostCommandV(int, ...)
+{
+}
+
+void CFxSystemServicesImpl::PostCommand(OdResBufPtr& chain)
+{
+    CFxApplication* app = GetFxApplication();
+    if (!app)
+        return;
+    CFxMainFrame* frame = GetMainFrame();
+    app->GetPostedCommands().Post(chain, frame ? frame->GetMainWindow() : nullptr);
+}
+
+// The render library's devices, clippers and filers are made by the service start-up; until
+// then asking for one is an error.
+OdSmartPtr<CFxVectorizeDevice> CFxSystemServicesImpl::CreateBitmapDevice()
+{
+    throw OdError(eNotImplementedYet);
+}
+OdRxObjectPtr CFxSystemServicesImpl::GetRasterServices() { return {}; }
+
+std::vector<CFxString>& CFxSystemServicesImpl::GetShxFontFiles(std::vector<CFxString>& result, int)
+{
+    return result;
+}
+
+CFxProfileManager* CFxSystemServicesImpl::GetProfileManager() { return nullptr; }
+CFxIO* CFxSystemServicesImpl::GetIO() { return nullptr; }
+CFxApplications* CFxSystemServicesImpl::GetApplications() { return nullptr; }
+CFxVSTA* CFxSystemServicesImpl::GetVSTA() { return nullptr; }
+IDispatch* CFxSystemServicesImpl::GetApplicationDispatch() { return nullptr; }
+
+int CFxSystemServicesImpl::GetFileNames(int* retVal, std::vector<CFxString>&, void*, int, const CFxString&,
+                                        const CFxString&, const CFxString&, const CFxString&, int*,
+                                        CFxString*, int, OdCodePageId**)
+{
+    if (retVal)
+        *retVal = 0;
+    return 0;
+}
+
+int CFxSystemServicesImpl::GetFileName(int* retVal, CFxString*, void*, int, const CFxString&,
+                                       const CFxString&, const CFxString&, const CFxString&, int*,
+                                       CFxString*, int, OdCodePageId**)
+{
+    if (retVal)
+        *retVal = 0;
+    return 0;
+}
+
+CFxUI* CFxSystemServicesImpl::GetUI() { return nullptr; }
+void CFxSystemServicesImpl::OpenHelp(int) {}
+
+void CFxSystemServicesImpl::Exit(int exitCode)
+{
+    m_exiting = true;
+    if (QCoreApplication::instance())
+        QCoreApplication::exit(exitCode);
+}
+
+bool CFxSystemServicesImpl::IsExiting() { return m_exiting; }
+QObject* CFxSystemServicesImpl::GetHttp() { return nullptr; }
+CFxNetworkAccessManager* CFxSystemServicesImpl::GetNetworkAccessManager() { return nullptr; }
+OdSmartPtr<CFxGeometryClipper> CFxSystemServicesImpl::CreateGeometryClipper()
+{
+    throw OdError(eNotImplementedYet);
+}
+
+void CFxSystemServicesImpl::GetDialogFolder(int, CFxString& folder, const CFxFileData*)
+{
+    folder = CFxString(QDir::homePath());
+}
+
+void CFxSystemServicesImpl::SetDialogFolder(int, const CFxString&) {}
+CFxObjectManager* CFxSystemServicesImpl::GetObjectManager() { return nullptr; }
+
+OdSmartPtr<CFxBagFiler> CFxSystemServicesImpl::CreateBagFiler(OdDbDatabase*, int, OdResBuf*, bool)
+{
+    throw OdError(eNotImplementedYet);
+}
+
+bool CFxSystemServicesImpl::UserBreak()
+{
+    const bool pending = m_userBreak;
+    m_userBreak = false;
+    return pending;
+}
+
+void CFxSystemServicesImpl::SetUserBreak(bool set) { m_userBreak = set; }
+CFxInferencePointManager* CFxSystemServicesImpl::GetInferencePointManager() { return nullptr; }
+OdCodePageId CFxSystemServicesImpl::GetSystemCodePage() { return m_systemCodePage; }
+void CFxSystemServicesImpl::SetSystemCodePage(OdCodePageId codePage) { m_systemCodePage = codePage; }
+bool CFxSystemServicesImpl::LoadOleObject(const OdDbObjectId&) { return false; }
+bool CFxSystemServicesImpl::CopyToClipboard(QMimeData*, const OdDbDatabasePtr&, int, int) { return false; }
+CFxGeomUtils* CFxSystemServicesImpl::GetGeomUtils() { return nullptr; }
+int CFxSystemServicesImpl::GetModelerGeometryCreator() { return 0; }
+
+CFxString CFxSystemServicesImpl::GetVersionString()
+{
+    const CFxString text = CFxProductVersion::DisplayText(CFxProductVersion::BuildVersion());
+    std::fprintf(stderr, "version = %s\n", text.toUtf8().constData());
+    return text;
+}
+
+bool CFxSystemServicesImpl::GetVersion(int* major, int* minor, int* build)
+{
+    return CFxProductVersion::Parse(CFxProductVersion::BuildVersion(), major, minor, build);
+}
+
+CFxString CFxSystemServicesImpl::DefaultSaveExtensionFor(int openFilterIndex, bool displayLegacyFormat,
+                                                         const CFxString& legacyExtension)
+{
+    switch (openFilterIndex) {
+    case 1: return CFxString(u".dxf");
+    case 2: return CFxString(u".dwf");
+    case 3: return CFxString(u".dwt");
+    case 4: return CFxString(u".shp");
+    case 5: return displayLegacyFormat ? legacyExtension : CFxString(u".dwg");
+    default: return CFxString(u".dwg");
+    }
+}
+
+CFxString CFxSystemServicesImpl::GetDefaultSaveExtension()
+{
+    // OPENFILTERINDEX is kept by the host services, which do not exist yet: its default 0.
+    return DefaultSaveExtensionFor(0, false, CFxString());
+}
+
+void CFxSystemServicesImpl::SetUserInterfaceDisabled(bool, bool) {}
+void CFxSystemServicesImpl::SetUserFlag(bool flag) { m_userFlag = flag; }
+bool CFxSystemServicesImpl::GetUserFlag() { return m_userFlag; }
+CFxActionMacroManager* CFxSystemServicesImpl::GetActionMacroManager() { return nullptr; }
+CFxActionMacroManager* CFxSystemServicesImpl::GetMacroManager() { return nullptr; }
+void CFxSystemServicesImpl::ShowPropertiesWindow(bool) {}
+
+int CFxSystemServicesImpl::LoadExtendedApi()
+{
+    if (m_extendedApi)
+        m_extendedApi->GetInterface();
+    return 0;
+}
+
+CFxMFCUIImpl* CFxSystemServicesImpl::GetMFCBridge() { return m_mfcBridge; }
+CFxLISPModule* CFxSystemServicesImpl::GetLISPModule() { return m_lisp; }
+CFxApplications* CFxSystemServicesImpl::GetBuiltInApplications() { return nullptr; }
+void CFxSystemServicesImpl::OnMainWindowCreated() {}
+void CFxSystemServicesImpl::OnMainWindowDestroyed() {}
+void CFxSystemServicesImpl::OnStartupComplete() {}
+void CFxSystemServicesImpl::OnShutdownStarting() {}

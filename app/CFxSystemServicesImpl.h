@@ -1,0 +1,108 @@
+#pragma once
+
+#include "CFxSystemServices.h"
+#include "OdCharMapper.h"
+
+class CFxExtendedApiModule;
+
+// The application-wide service object. This is its least body: it registers itself on the
+// first Initialize, keeps the exit request, the optional-library holders and the version
+// services; every other service answers "none" until the service start-up is built.
+class CFxSystemServicesImpl : public CFxSystemServices
+{
+public:
+    CFxSystemServicesImpl();
+    ~CFxSystemServicesImpl() override;
+
+    // Reference-counted start and stop; only the first start and the last stop do work.
+    void Initialize(CFxExtendedApiModule* extendedApi, CFxMFCUIImpl* mfcBridge, CFxLISPModule* lisp);
+    void Uninitialize();
+    int InitializationCount() const { return m_initCount; }
+
+    bool GetPassword(const CFxString& drawingName, bool isXref, OdString& password) override;
+    void PrintMessage(int unused, const CFxString& text) override;
+    CFxString FindSupportFile(const CFxString& fileName, bool reportMissing, OdRxObject* database,
+                              int fileKind) override;
+    bool CanCreateFile(const CFxString& path) override;
+    void Print(const CFxString& text, CFxDocument* document = nullptr) override;
+    void PrintLine(const CFxString& text, CFxDocument* document = nullptr) override;
+    CFxMainFrame* GetMainFrame() override;
+    int MessageBox(const CFxString& text, const CFxString& title, unsigned type) override;
+    CFxDocumentManager* GetDocumentManager() override;
+    OdDbHostAppServices* GetHostAppServices() override;
+    OdRxSystemServices* GetOdSystemServices() override;
+    OdRxObject* GetReservedObject() override;
+    OdResBufPtr SendCommand(const CFxExpressionParserData* options, const OdResBufPtr& chain) override;
+    OdResBufPtr SendCommandV(const CFxExpressionParserData* options, ...) override;
+    OdResBufPtr SendCommandString(const CFxString& text, const CFxExpressionParserData* options = nullptr) override;
+    void PostCommandV(int firstType, ...) override;
+    void PostCommand(OdResBufPtr& chain) override;
+    OdSmartPtr<CFxVectorizeDevice> CreateBitmapDevice() override;
+    OdRxObjectPtr GetRasterServices() override;
+    std::vector<CFxString>& GetShxFontFiles(std::vector<CFxString>& result, int listKind) override;
+    CFxProfileManager* GetProfileManager() override;
+    CFxIO* GetIO() override;
+    CFxApplications* GetApplications() override;
+    CFxVSTA* GetVSTA() override;
+    IDispatch* GetApplicationDispatch() override;
+    int GetFileNames(int* retVal, std::vector<CFxString>& files, void* parent, int type,
+                     const CFxString& caption, const CFxString& defaultExtension, const CFxString& filter,
+                     const CFxString& text4, int* filterIndex, CFxString* extra, int flags,
+                     OdCodePageId** codePage) override;
+    int GetFileName(int* retVal, CFxString* file, void* parent, int type, const CFxString& caption,
+                    const CFxString& defaultExtension, const CFxString& filter, const CFxString& text4,
+                    int* filterIndex, CFxString* extra, int flags, OdCodePageId** codePage) override;
+    CFxUI* GetUI() override;
+    void OpenHelp(int unused) override;
+    void Exit(int exitCode) override;
+    bool IsExiting() override;
+    QObject* GetHttp() override;
+    CFxNetworkAccessManager* GetNetworkAccessManager() override;
+    OdSmartPtr<CFxGeometryClipper> CreateGeometryClipper() override;
+    void GetDialogFolder(int kind, CFxString& folder, const CFxFileData* fileData = nullptr) override;
+    void SetDialogFolder(int kind, const CFxString& chosenPath) override;
+    CFxObjectManager* GetObjectManager() override;
+    OdSmartPtr<CFxBagFiler> CreateBagFiler(OdDbDatabase* database, int mode, OdResBuf* data, bool flag) override;
+    bool UserBreak() override;
+    void SetUserBreak(bool set) override;
+    CFxInferencePointManager* GetInferencePointManager() override;
+    OdCodePageId GetSystemCodePage() override;
+    void SetSystemCodePage(OdCodePageId codePage) override;
+    bool LoadOleObject(const OdDbObjectId& oleFrameId) override;
+    bool CopyToClipboard(QMimeData* mimeData, const OdDbDatabasePtr& database, int value1, int value2) override;
+    CFxGeomUtils* GetGeomUtils() override;
+    int GetModelerGeometryCreator() override;
+    CFxString GetVersionString() override;
+    bool GetVersion(int* major, int* minor, int* build) override;
+    CFxString GetDefaultSaveExtension() override;
+    void SetUserInterfaceDisabled(bool disable, bool includeCommandWindow) override;
+    void SetUserFlag(bool flag) override;
+    bool GetUserFlag() override;
+    CFxActionMacroManager* GetActionMacroManager() override;
+    CFxActionMacroManager* GetMacroManager() override;
+    void ShowPropertiesWindow(bool show) override;
+    int LoadExtendedApi() override;
+    CFxMFCUIImpl* GetMFCBridge() override;
+    CFxLISPModule* GetLISPModule() override;
+    CFxApplications* GetBuiltInApplications() override;
+    void InitServices() override;
+    void UninitServices() override;
+    void OnMainWindowCreated() override;
+    void OnMainWindowDestroyed() override;
+    void OnStartupComplete() override;
+    void OnShutdownStarting() override;
+
+    // The extension proposed by save dialogs for an OPENFILTERINDEX value.
+    static CFxString DefaultSaveExtensionFor(int openFilterIndex, bool displayLegacyFormat,
+                                             const CFxString& legacyExtension);
+
+private:
+    short m_initCount = 0;
+    CFxExtendedApiModule* m_extendedApi = nullptr;
+    CFxMFCUIImpl* m_mfcBridge = nullptr;
+    CFxLISPModule* m_lisp = nullptr;
+    bool m_exiting = false;
+    bool m_userFlag = false;
+    bool m_userBreak = false;
+    OdCodePageId m_systemCodePage = OdCharMapper::ansiCpToAcadCp(65001);
+};

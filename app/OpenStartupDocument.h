@@ -1,0 +1,12 @@
+#pragma once
+
+#include "CFxString.h"
+
+// Opens the first drawing: the given path when it opens, else a new drawing (from the last
+// new-file template when AUTONEW is on and one is known, else the default new drawing).
+void OpenStartupDocument(const CFxString& path);
+
+// Least bodies of the document manager's open and new, until documents exist: they report
+// what they were asked on the standard error stream. Open answers whether the file exists.
+bool OpenDocumentLeast(const CFxString& path);
+void NewDocumentLeast(const CFxString& templatePath);

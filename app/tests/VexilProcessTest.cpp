@@ -1,0 +1,224 @@
+// Tests of the whole program: build/bin/vexil started as a process on the offscreen platform.
+#include "CFxInstanceChannel.h"
+#include "TestSupport.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString kId = QStringLiteral("CAD Application");
+
+QString program()
+{
+    return vxtest::binDir() + QStringLiteral("/vexil");
+}
+
+// Waits until the process has written the text on its error stream.
+bool waitForOutput(QProcess& process, QByteArray& seen, const QByteArray& text, int ms = 20000)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!seen.contains(text) && timer.elapsed() < ms) {
+        process.waitForReadyRead(100);
+        seen += process.readAllStandardError();
+        if (process.state() == QProcess::NotRunning) {
+            seen += process.readAllStandardError();
+            break;
+        }
+    }
+    return seen.contains(text);
+}
+
+// Asks a running instance to end, as other programs of the user can, with the QUIT command.
+bool sendQuit()
+{
+    return CFxInstanceChannel::send(kId, CFxInstanceChannel::kCommandTag, QByteArray("QUIT"), 5000)
+        == CFxInstanceChannel::SendResult::Delivered;
+}
+
+class VexilProcess : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(QFile::exists(program())) << program().toStdString();
+        first.setProgram(program());
+        first.setArguments({ QStringLiteral("-nologo") });
+        first.start();
+        ASSERT_TRUE(first.waitForStarted());
+        // The start-up drawing event has been handled once the default new drawing is made.
+        ASSERT_TRUE(waitForOutput(first, firstErr, "new drawing:")) << firstErr.toStdString();
+    }
+
+    void TearDown() override
+    {
+        if (first.state() != QProcess::NotRunning) {
+            first.kill();
+            first.waitForFinished();
+        }
+    }
+
+    void quitFirst()
+    {
+        ASSERT_TRUE(sendQuit());
+        ASSERT_TRUE(first.waitForFinished(15000));
+        EXPECT_EQ(first.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(first.exitCode(), 0) << firstErr.toStdString();
+    }
+
+    QProcess first;
+    QByteArray firstErr;
+};
+
+TEST_F(VexilProcess, NoLogoStartsAndQuitsCleanly)
+{
+    quitFirst();
+}
+
+TEST_F(VexilProcess, SecondStartWithADrawingHandsTheAbsolutePathToTheFirst)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    QFile drawing(folder.filePath(QStringLiteral("plan 1.dxf")));
+    ASSERT_TRUE(drawing.open(QIODevice::WriteOnly));
+    drawing.write("0\nEOF\n");
+    drawing.close();
+
+    QProcess second;
+    second.setProgram(program());
+    second.setArguments({ QStringLiteral("plan 1.dxf") });
+    second.setWorkingDirectory(folder.path());
+    second.start();
+    ASSERT_TRUE(second.waitForFinished(15000));
+    EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(second.exitCode(), 0);
+    const QByteArray secondErr = second.readAllStandardError();
+    EXPECT_FALSE(secondErr.contains("new drawing:")) << secondErr.toStdString();
+    EXPECT_FALSE(secondErr.contains("open drawing:")) << secondErr.toStdString();
+
+    const QByteArray expected = "open drawing: " + QDir(folder.path()).absoluteFilePath("plan 1.dxf").toUtf8();
+    EXPECT_TRUE(waitForOutput(first, firstErr, expected)) << firstErr.toStdString();
+    quitFirst();
+}
+
+TEST_F(VexilProcess, SecondStartWithoutADrawingRunsItsOwnInstance)
+{
+    QProcess second;
+    second.setProgram(program());
+    second.setArguments({ QStringLiteral("-nologo") });
+    second.start();
+    QByteArray secondErr;
+    EXPECT_TRUE(waitForOutput(second, secondErr, "new drawing:")) << secondErr.toStdString();
+    EXPECT_EQ(second.state(), QProcess::Running);
+
+    // Each QUIT reaches one running instance; once it has ended, the next reaches the other.
+    ASSERT_TRUE(sendQuit());
+    QElapsedTimer timer;
+    timer.start();
+    while (first.state() != QProcess::NotRunning && second.state() != QProcess::NotRunning && timer.elapsed() < 15000) {
+        first.waitForFinished(50);
+        second.waitForFinished(50);
+    }
+    ASSERT_TRUE(sendQuit());
+    EXPECT_TRUE(second.state() == QProcess::NotRunning || second.waitForFinished(15000));
+    EXPECT_EQ(second.exitCode(), 0);
+    EXPECT_TRUE(first.state() == QProcess::NotRunning || first.waitForFinished(15000));
+    EXPECT_EQ(first.exitCode(), 0);
+}
+
+TEST(VexilProgram, RegistrationSwitchEndsWithoutStarting)
+{
+    QProcess p;
+    p.start(program(), { QStringLiteral("/RegServer") });
+    ASSERT_TRUE(p.waitForFinished(10000));
+    EXPECT_NE(p.exitCode(), 0);
+    EXPECT_TRUE(p.readAllStandardError().contains("automation server"));
+}
+
+TEST(VexilProgram, PerfmonPrintsTheStartUpTimings)
+{
+    QProcess p;
+    p.start(program(), { QStringLiteral("-nologo"), QStringLiteral("/PERFMON") });
+    ASSERT_TRUE(p.waitForStarted());
+    QByteArray err;
+    ASSERT_TRUE(waitForOutput(p, err, "new drawing:")) << err.toStdString();
+    ASSERT_TRUE(sendQuit());
+    ASSERT_TRUE(p.waitForFinished(15000));
+    err += p.readAllStandardError();
+    EXPECT_EQ(p.exitCode(), 0);
+    // Timing starts with the switch, so the steps after it are reported.
+    EXPECT_TRUE(err.contains("main: application.initialize")) << err.toStdString();
+    EXPECT_TRUE(err.contains("main: pMainWindow")) << err.toStdString();
+}
+
+TEST(VexilProgram, VexilArgsReplacesTheArguments)
+{
+    // The switches in VexilArgs take the place of the command line's.
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("VexilArgs"), QStringLiteral("-nologo /perfmon"));
+    p.setProcessEnvironment(env);
+    p.start(program(), { QStringLiteral("-i") });
+    ASSERT_TRUE(p.waitForStarted());
+    QByteArray err;
+    ASSERT_TRUE(waitForOutput(p, err, "new drawing:")) << err.toStdString();
+    ASSERT_TRUE(sendQuit());
+    ASSERT_TRUE(p.waitForFinished(15000));
+    err += p.readAllStandardError();
+    EXPECT_EQ(p.exitCode(), 0);
+    EXPECT_TRUE(err.contains("main: pMainWindow")) << err.toStdString();
+}
+
+TEST(VexilProgram, EmptyVexilArgsLeavesNoDrawing)
+{
+    // Set but empty: the program path and one empty argument, so the drawing named on the
+    // real command line is not opened.
+    QTemporaryDir folder;
+    QFile drawing(folder.filePath(QStringLiteral("real.dxf")));
+    ASSERT_TRUE(drawing.open(QIODevice::WriteOnly));
+    drawing.close();
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("VexilArgs"), QString());
+    p.setProcessEnvironment(env);
+    p.setWorkingDirectory(folder.path());
+    p.start(program(), { QStringLiteral("real.dxf") });
+    ASSERT_TRUE(p.waitForStarted());
+    QByteArray err;
+    ASSERT_TRUE(waitForOutput(p, err, "new drawing:")) << err.toStdString();
+    EXPECT_FALSE(err.contains("open drawing:"));
+    ASSERT_TRUE(sendQuit());
+    ASSERT_TRUE(p.waitForFinished(15000));
+    EXPECT_EQ(p.exitCode(), 0);
+}
+
+TEST(VexilProgram, TranslationOfTheSystemLanguageIsInstalled)
+{
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(QStringLiteral("LC_ALL"));
+    env.remove(QStringLiteral("LC_MESSAGES"));
+    env.insert(QStringLiteral("LANG"), QStringLiteral("de_DE.UTF-8"));
+    p.setProcessEnvironment(env);
+    p.start(program(), { QStringLiteral("-nologo") });
+    ASSERT_TRUE(p.waitForStarted());
+    QByteArray err;
+    ASSERT_TRUE(waitForOutput(p, err, "new drawing:")) << err.toStdString();
+    // A command string from another program that names no command is reported in German.
+    EXPECT_EQ(CFxInstanceChannel::send(kId, CFxInstanceChannel::kCommandTag, QByteArray("NOSUCHTHING\0LINE", 16), 5000),
+              CFxInstanceChannel::SendResult::Delivered);
+    EXPECT_TRUE(waitForOutput(p, err, "Unbekannter Befehl \"NOSUCHTHING\"")) << err.toStdString();
+    // The text ends at its first NUL: what follows is not run.
+    EXPECT_FALSE(err.contains("\"LINE\""));
+    ASSERT_TRUE(sendQuit());
+    ASSERT_TRUE(p.waitForFinished(15000));
+    EXPECT_EQ(p.exitCode(), 0);
+}
+
+} // namespace
