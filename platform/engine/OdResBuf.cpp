@@ -1,4 +1,5 @@
 #include "OdResBuf.h"
+#include "OdDbObjectId.h"
 #include "OdDxfCode.h"
 #include "OdError.h"
 #include "OdRxObjectImpl.h"
@@ -269,6 +270,16 @@ void OdResBuf::setObjectStub(OdDbStub* stub)
 {
   m_kind = kStub;
   m_stub = stub;
+}
+
+OdDbObjectId OdResBuf::getObjectId(OdDbDatabase*) const
+{
+  return OdDbObjectId(getObjectStub());
+}
+
+void OdResBuf::setObjectId(const OdDbObjectId& id)
+{
+  setObjectStub(id.stub());
 }
 
 OdRxObjectPtr OdResBuf::getRxObject() const

@@ -12,6 +12,8 @@
 #include "OdString.h"
 
 class OdDbStub;
+class OdDbObjectId;
+class OdDbDatabase;
 class OdResBuf;
 typedef OdSmartPtr<OdResBuf> OdResBufPtr;
 
@@ -148,6 +150,9 @@ public:
   // The object reference of an object-id or entity-name code (the database's stub).
   OdDbStub* getObjectStub() const;
   void setObjectStub(OdDbStub* stub);
+  // The same as an object id (include OdDbObjectId.h to use them); db is not needed here.
+  OdDbObjectId getObjectId(OdDbDatabase* db = nullptr) const;
+  void setObjectId(const OdDbObjectId& id);
   // Any engine object (selection sets and other values without a type of their own).
   OdRxObjectPtr getRxObject() const;
   void setRxObject(OdRxObject* object);

@@ -1,4 +1,5 @@
 #include "OdRxInit.h"
+#include "OdCrypt.h"
 #include "OdErrorContext.h"
 #include "OdFileBuf.h"
 #include "OdMemoryStream.h"
@@ -62,6 +63,7 @@ std::vector<InitFunctions> sortedInitFunctions()
   X(OdRxModule)                                                                                \
   X(OdRxDynamicLinkerReactor)                                                                  \
   X(OdRxDynamicLinker)                                                                         \
+  X(OdCrypt)                                                                                   \
   OD_ENGINE_CLASSES(X)
 
 void initCoreClasses()

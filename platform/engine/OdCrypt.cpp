@@ -1,0 +1,3 @@
+#include "OdCrypt.h"
+
+ODRX_NO_CONS_DEFINE_MEMBERS(OdCrypt, OdRxObject)
