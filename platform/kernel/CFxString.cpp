@@ -347,6 +347,11 @@ CFxString::CFxString(const char* s) : m_s(s ? QString::fromUtf8(s) : QString()) 
 CFxString::CFxString(QChar c, int count) : m_s(count, c) {}
 
 CFxString::CFxString(const OdString& s) : m_s(s.qstr()) {}
+CFxString& CFxString::operator=(const OdString& s)
+{
+  m_s = s.qstr();
+  return *this;
+}
 CFxString::operator OdString() const { return OdString(m_s); }
 OdString CFxString::toOdString() const { return OdString(m_s); }
 

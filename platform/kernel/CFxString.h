@@ -123,6 +123,7 @@ public:
   CFxString& operator=(const char16_t* s) { return *this = CFxString(s); }
   CFxString& operator=(const wchar_t* s) { return *this = CFxString(s); }
   CFxString& operator=(const char* s) { return *this = CFxString(s); }
+  CFxString& operator=(const OdString& s);
   CFxString& operator+=(const CFxString& s) { m_s += s.m_s; return *this; }
   CFxString& operator+=(char16_t c) { m_s += QChar(c); return *this; }
 
@@ -147,6 +148,8 @@ public:
   friend bool operator==(const OdString& a, const CFxString& b) { return b == a; }
   friend bool operator!=(const CFxString& a, const OdString& b) { return !(a == b); }
   friend bool operator!=(const OdString& a, const CFxString& b) { return !(b == a); }
+  friend CFxString operator+(const CFxString& a, const OdString& b) { return a + CFxString(b); }
+  friend CFxString operator+(const OdString& a, const CFxString& b) { return CFxString(a) + b; }
 
   friend size_t qHash(const CFxString& s, size_t seed = 0) noexcept { return s.hashValue(seed); }
 

@@ -200,4 +200,9 @@ TEST(CFxString, ConvertsToAndFromTheEngineString)
   EXPECT_EQ(back.qstr(), text);
   EXPECT_TRUE(s == od);
   EXPECT_FALSE(CFxString("x") == od);
+  CFxString assigned("old");
+  assigned = od;
+  EXPECT_EQ(assigned.toQString(), text);
+  EXPECT_EQ((CFxString("<") + od + CFxString(">")).getLength(), text.size() + 2);
+  EXPECT_EQ((od + CFxString("!")).toQString(), text + "!");
 }

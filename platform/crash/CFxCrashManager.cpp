@@ -1,0 +1,3 @@
+#include "CFxCrashManager.h"
+
+CFxCrashManager* GetCrashManager() { return nullptr; }

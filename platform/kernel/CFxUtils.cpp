@@ -1,0 +1,161 @@
+#include "CFxUtils.h"
+
+#include "OdArray.h"
+#include "OdDbStub.h"
+#include "OdDxfCode.h"
+#include "OdResBuf.h"
+
+#include <QLocale>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QMutex>
+#include <QMutexLocker>
+
+namespace {
+
+struct Paths
+{
+  QMutex mutex;
+  QString appDir;
+  QString appFile;
+  QString workingDir;
+  bool appDirSet = false;
+  bool appFileSet = false;
+  bool workingDirSet = false;
+};
+
+Paths& paths()
+{
+  static Paths p;
+  return p;
+}
+
+} // namespace
+
+CFxString CFxUtils::applicationDirPath()
+{
+  Paths& p = paths();
+  QMutexLocker lock(&p.mutex);
+  if (p.appDirSet)
+    return p.appDir;
+  return QCoreApplication::instance() ? QCoreApplication::applicationDirPath() : QString();
+}
+
+CFxString CFxUtils::applicationFilePath()
+{
+  Paths& p = paths();
+  QMutexLocker lock(&p.mutex);
+  if (p.appFileSet)
+    return p.appFile;
+  return QCoreApplication::instance() ? QCoreApplication::applicationFilePath() : QString();
+}
+
+CFxString CFxUtils::workingDirPath()
+{
+  Paths& p = paths();
+  QMutexLocker lock(&p.mutex);
+  return p.workingDirSet ? p.workingDir : QDir::currentPath();
+}
+
+namespace {
+QString realText(double v) { return QString::number(v, 'g', QLocale::FloatingPointShortest); }
+} // namespace
+
+OdResult CFxUtils::ConvertToString(const OdResBuf* rb, CFxString& text, const CFxUnitsFormatter*, int)
+{
+  text = CFxString();
+  if (!rb || !rb->hasValue())
+    return eInvalidResBuf;
+  const int code = rb->restype();
+  switch (OdDxfCode::_getType(code)) {
+  case OdDxfCode::Bool:
+    text = CFxString(rb->getBool() ? u"1" : u"0");
+    return eOk;
+  case OdDxfCode::Integer8:
+  case OdDxfCode::Integer16:
+  case OdDxfCode::Integer32:
+  case OdDxfCode::Integer64:
+    text = QString::number(rb->getInt64());
+    return eOk;
+  case OdDxfCode::Double:
+  case OdDxfCode::Angle:
+    text = realText(rb->getDouble());
+    return eOk;
+  case OdDxfCode::Name:
+  case OdDxfCode::String:
+  case OdDxfCode::LayerName:
+    text = rb->getString();
+    return eOk;
+  case OdDxfCode::Point:
+    if (code == OdResBuf::kRtPoint2d) {
+      const OdGePoint2d p = rb->getPoint2d();
+      text = realText(p.x) + QLatin1Char(',') + realText(p.y);
+    } else {
+      const OdGePoint3d p = rb->getPoint3d();
+      text = realText(p.x) + QLatin1Char(',') + realText(p.y) + QLatin1Char(',') + realText(p.z);
+    }
+    return eOk;
+  case OdDxfCode::Handle:
+    text = rb->getHandleText();
+    return eOk;
+  case OdDxfCode::ObjectId:
+  case OdDxfCode::SoftPointerId:
+  case OdDxfCode::HardPointerId:
+  case OdDxfCode::SoftOwnershipId:
+  case OdDxfCode::HardOwnershipId: {
+    const OdDbStub* stub = rb->getObjectStub();
+    if (!stub)
+      return eInvalidResBuf;
+    text = stub->handle.ascii();
+    return eOk;
+  }
+  default:
+    return eInvalidResBuf;
+  }
+}
+
+OdBinaryData CFxUtils::ConvertToBinaryData(const QByteArray& bytes)
+{
+  return OdBinaryData(reinterpret_cast<const OdUInt8*>(bytes.constData()), OdBinaryData::size_type(bytes.size()));
+}
+
+QByteArray CFxUtils::ConvertToByteArray(const OdBinaryData& data)
+{
+  return QByteArray(reinterpret_cast<const char*>(data.asArrayPtr()), qsizetype(data.size()));
+}
+
+CFxString CFxUtils::ConvertFromArray(const std::vector<CFxString>& entries, const CFxString& separator)
+{
+  QString out;
+  for (size_t i = 0; i < entries.size(); ++i) {
+    if (i)
+      out += separator.toQString();
+    out += entries[i].toQString();
+  }
+  return out;
+}
+
+void SetApplicationDirPath(const CFxString& path)
+{
+  Paths& p = paths();
+  QMutexLocker lock(&p.mutex);
+  p.appDir = path.toQString();
+  p.appDirSet = true;
+}
+
+void SetApplicationFilePath(const CFxString& path)
+{
+  Paths& p = paths();
+  QMutexLocker lock(&p.mutex);
+  p.appFile = path.toQString();
+  p.appFileSet = true;
+}
+
+void SetWorkingDirPath(const CFxString& path)
+{
+  Paths& p = paths();
+  QMutexLocker lock(&p.mutex);
+  p.workingDir = path.toQString();
+  p.workingDirSet = true;
+}

@@ -1,0 +1,45 @@
+#pragma once
+// CFxUtils: the kernel's helpers for the program's folders and value conversions.
+#include "CFxUtilsBase.h"
+#include "OdResult.h"
+#include "OdTypes.h"
+
+#include <QByteArray>
+#include <vector>
+
+class OdResBuf;
+class CFxUnitsFormatter;
+template <class T> class OdArray;
+typedef OdArray<OdUInt8> OdBinaryData;
+
+class CFxUtils : public CFxUtilsBase
+{
+public:
+  // The program's folder and file as the program told the kernel (SetApplicationDirPath,
+  // SetApplicationFilePath); until then Qt's values, or empty without an application object.
+  static CFxString applicationDirPath();
+  static CFxString applicationFilePath();
+  // The working folder given with SetWorkingDirPath; the current folder until then.
+  static CFxString workingDirPath();
+
+  // Joins the entries with the separator (no trailing separator), so that splitting the
+  // result at the separator gives the list back when no entry contains it.
+  // The text of a result buffer's value: integers in decimal, reals in the shortest form that
+  // reads back to the same value, points as "x,y" or "x,y,z", texts as they are, object
+  // references as their handle in hexadecimal. eInvalidResBuf (text emptied) for a null buffer,
+  // a buffer without a value or a value without a text form. The units formatter and format
+  // are accepted for the callers that have one; reals and points are written in the plain
+  // decimal form whatever they say.
+  static OdResult ConvertToString(const OdResBuf* rb, CFxString& text, const CFxUnitsFormatter* formatter = nullptr,
+                                  int format = 0);
+
+  // Bytes between Qt and the engine's byte array.
+  static OdBinaryData ConvertToBinaryData(const QByteArray& bytes);
+  static QByteArray ConvertToByteArray(const OdBinaryData& data);
+
+  static CFxString ConvertFromArray(const std::vector<CFxString>& entries, const CFxString& separator = CFxString(";"));
+};
+
+void SetApplicationDirPath(const CFxString& path);
+void SetApplicationFilePath(const CFxString& path);
+void SetWorkingDirPath(const CFxString& path);

@@ -1,0 +1,12 @@
+#include "CFxUtilsBase.h"
+
+#include <QtGlobal>
+
+CFxString CFxUtilsBase::getenv(const CFxString& name, bool* exists)
+{
+  const QByteArray key = name.toUtf8();
+  const bool set = !name.isEmpty() && qEnvironmentVariableIsSet(key.constData());
+  if (exists)
+    *exists = set;
+  return set ? CFxString(qEnvironmentVariable(key.constData())) : CFxString();
+}

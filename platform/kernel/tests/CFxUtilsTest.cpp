@@ -1,0 +1,128 @@
+#include <gtest/gtest.h>
+
+#include "CFxUtils.h"
+#include "FxKernel.h"
+#include "OdArray.h"
+#include "OdDbStub.h"
+#include "OdResBuf.h"
+
+#include <QDir>
+
+#include <cstdlib>
+
+TEST(CFxUtilsBase, GetenvTellsEmptyFromUnset)
+{
+  struct Case { const char* name; const char* value; bool exists; const char* expected; };
+  const Case cases[] = {
+    {"VX_KERNEL_TEST_SET", "a b;c", true, "a b;c"},
+    {"VX_KERNEL_TEST_EMPTY", "", true, ""},
+    {"VX_KERNEL_TEST_UNSET", nullptr, false, ""},
+    {"VX_KERNEL_TEST_UTF8", "Zeichnung-\xC3\xA4.dwg", true, "Zeichnung-ä.dwg"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.value)
+      ::setenv(c.name, c.value, 1);
+    else
+      ::unsetenv(c.name);
+    bool exists = !c.exists;
+    EXPECT_EQ(CFxUtilsBase::getenv(c.name, &exists), CFxString(c.expected));
+    EXPECT_EQ(exists, c.exists);
+    EXPECT_EQ(CFxUtilsBase::getenv(c.name), CFxString(c.expected));
+  }
+  bool exists = true;
+  EXPECT_TRUE(CFxUtilsBase::getenv(CFxString(), &exists).isEmpty());
+  EXPECT_FALSE(exists);
+}
+
+TEST(CFxUtils, FoldersAreThoseTheProgramSet)
+{
+  EXPECT_EQ(CFxUtils::workingDirPath().toQString(), QDir::currentPath());
+  SetApplicationDirPath("/opt/vexil/bin");
+  SetApplicationFilePath("/opt/vexil/bin/vexil");
+  SetWorkingDirPath("/home/user/drawings");
+  EXPECT_EQ(CFxUtils::applicationDirPath(), CFxString("/opt/vexil/bin"));
+  EXPECT_EQ(CFxUtils::applicationFilePath(), CFxString("/opt/vexil/bin/vexil"));
+  EXPECT_EQ(CFxUtils::workingDirPath(), CFxString("/home/user/drawings"));
+}
+
+TEST(CFxUtils, ConvertFromArrayJoinsWithoutTrailingSeparator)
+{
+  EXPECT_EQ(CFxUtils::ConvertFromArray({}), CFxString());
+  EXPECT_EQ(CFxUtils::ConvertFromArray({"/a"}), CFxString("/a"));
+  const std::vector<CFxString> list{"/a/b", "/c d", "/e"};
+  const CFxString joined = CFxUtils::ConvertFromArray(list);
+  EXPECT_EQ(joined, CFxString("/a/b;/c d;/e"));
+  EXPECT_EQ(joined.SplitW(u';'), list);
+}
+
+TEST(FxKernel, InitAndUninitAreCounted)
+{
+  ASSERT_FALSE(fxIsInitialized());
+  EXPECT_EQ(fxUninit(), 0); // unmatched: stays at zero
+  EXPECT_FALSE(fxIsInitialized());
+  EXPECT_EQ(fxInit(), 1);
+  EXPECT_EQ(fxInit(), 2);
+  EXPECT_EQ(fxUninit(), 1);
+  EXPECT_TRUE(fxIsInitialized());
+  EXPECT_EQ(fxUninit(), 0);
+  EXPECT_FALSE(fxIsInitialized());
+  EXPECT_EQ(fxUninit(), 0);
+  EXPECT_EQ(fxInit(), 1);
+  EXPECT_EQ(fxUninit(), 0);
+}
+
+TEST(FxKernel, AssertionsAreOnlyLoggedWhileIgnored)
+{
+  // With assertions ignored no box is shown even with the kernel's handling on; a box would
+  // block this test.
+  UseCustomAssert(true);
+  SetIgnoreAll(true);
+  testing::internal::CaptureStderr();
+  VexilAssertFuncA("file.cpp", 12, "x != 0", nullptr, nullptr);
+  const std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_NE(err.find("x != 0"), std::string::npos);
+  EXPECT_NE(err.find("file.cpp"), std::string::npos);
+  UseCustomAssert(false);
+}
+
+TEST(CFxUtils, BytesSurviveTheEngineByteArray)
+{
+  const QByteArray cases[] = {QByteArray(), QByteArray("\0\x01\xFF" "abc", 6), QByteArray(70000, '\x7F')};
+  for (const QByteArray& bytes : cases) {
+    const OdBinaryData data = CFxUtils::ConvertToBinaryData(bytes);
+    EXPECT_EQ(qsizetype(data.size()), bytes.size());
+    EXPECT_EQ(CFxUtils::ConvertToByteArray(data), bytes);
+  }
+}
+
+TEST(CFxUtils, ConvertToStringGivesTheTextOfEachValueKind)
+{
+  OdDbStub stub(nullptr, OdDbHandle(0x1F));
+  OdResBufPtr ent = OdResBuf::newRb(OdResBuf::kRtEntName);
+  ent->setObjectStub(&stub);
+  struct Case { OdResBufPtr rb; const char* text; };
+  const Case cases[] = {
+    {OdResBuf::newRb(OdResBuf::kRtInt16, OdInt16(-3)), "-3"},
+    {OdResBuf::newRb(OdResBuf::kRtInt32, OdInt32(70000)), "70000"},
+    {OdResBuf::newRb(OdResBuf::kDxfBool, true), "1"},
+    {OdResBuf::newRb(OdResBuf::kRtDouble, 0.1), "0.1"},
+    {OdResBuf::newRb(OdResBuf::kRtDouble, 1e21), "1e+21"},
+    {OdResBuf::newRb(OdResBuf::kRtString, OdString(u"Größe")), "Größe"},
+    {OdResBuf::newRb(OdResBuf::kRtPoint2d, OdGePoint2d(1.5, -2)), "1.5,-2"},
+    {OdResBuf::newRb(OdResBuf::kRtPoint3d, OdGePoint3d(0, 0.25, 3)), "0,0.25,3"},
+    {ent, "1F"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    CFxString text("old");
+    EXPECT_EQ(CFxUtils::ConvertToString(c.rb.get(), text), eOk);
+    EXPECT_EQ(text, CFxString(c.text));
+  }
+  CFxString text("old");
+  EXPECT_EQ(CFxUtils::ConvertToString(nullptr, text), eInvalidResBuf);
+  EXPECT_TRUE(text.isEmpty());
+  text = "old";
+  EXPECT_EQ(CFxUtils::ConvertToString(OdResBuf::newRb(OdResBuf::kRtNone).get(), text), eInvalidResBuf);
+  EXPECT_TRUE(text.isEmpty());
+}
