@@ -62,6 +62,37 @@ namespace {
 QString realText(double v) { return QString::number(v, 'g', QLocale::FloatingPointShortest); }
 } // namespace
 
+CFxString CFxUtils::getDWGVersion(OdDb::DwgVersion version, bool code)
+{
+  if (code) {
+    const char* acadver = odDbAcadVer(version);
+    return (acadver && *acadver) ? CFxString(acadver) : CFxString(u"Unknown");
+  }
+  const int release = odDbDxfRelease(version);
+  if (release <= 0)
+    return CFxString(u"Unknown");
+  if (release < 100) // releases before 2000 are written with an R
+    return CFxString(QStringLiteral("R%1").arg(release));
+  return CFxString(QString::number(release));
+}
+
+int CFxUtils::ConvertToOSMODE(int osnapMode)
+{
+  return (osnapMode >= 1 && osnapMode <= 15) ? (1 << (osnapMode - 1)) : 0;
+}
+
+bool CFxUtils::isChineseSimplified()
+{
+  const QLocale locale = QLocale::system();
+  if (locale.language() != QLocale::Chinese)
+    return false;
+  if (locale.script() == QLocale::SimplifiedHanScript)
+    return true;
+  if (locale.script() == QLocale::TraditionalHanScript)
+    return false;
+  return locale.territory() == QLocale::China || locale.territory() == QLocale::Singapore;
+}
+
 OdResult CFxUtils::ConvertToString(const OdResBuf* rb, CFxString& text, const CFxUnitsFormatter*, int)
 {
   text = CFxString();

@@ -1,6 +1,7 @@
 #pragma once
 // CFxUtils: the kernel's helpers for the program's folders and value conversions.
 #include "CFxUtilsBase.h"
+#include "OdDb.h"
 #include "OdResult.h"
 #include "OdTypes.h"
 
@@ -24,6 +25,15 @@ public:
 
   // Joins the entries with the separator (no trailing separator), so that splitting the
   // result at the separator gives the list back when no entry contains it.
+  // The text of a drawing format version: its release ("2010", "R14"), or with code true its
+  // version code ("AC1024"); "Unknown" for a version without either.
+  static CFxString getDWGVersion(OdDb::DwgVersion version, bool code);
+  // The OSMODE bit of an object-snap mode (1 end point ... 14 parallel, 15 snaps off); 0 for
+  // mode 0 and modes outside 1 to 15.
+  static int ConvertToOSMODE(int osnapMode);
+  // Whether the system's language is Chinese written in simplified characters.
+  static bool isChineseSimplified();
+
   // The text of a result buffer's value: integers in decimal, reals in the shortest form that
   // reads back to the same value, points as "x,y" or "x,y,z", texts as they are, object
   // references as their handle in hexadecimal. eInvalidResBuf (text emptied) for a null buffer,

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "CFxAlloc.h"
 #include "CFxUtils.h"
 #include "FxKernel.h"
 #include "OdArray.h"
@@ -125,4 +126,50 @@ TEST(CFxUtils, ConvertToStringGivesTheTextOfEachValueKind)
   text = "old";
   EXPECT_EQ(CFxUtils::ConvertToString(OdResBuf::newRb(OdResBuf::kRtNone).get(), text), eInvalidResBuf);
   EXPECT_TRUE(text.isEmpty());
+}
+
+TEST(CFxUtils, VersionTextsAndObjectSnapBits)
+{
+  struct V { OdDb::DwgVersion v; const char* release; const char* code; };
+  const V versions[] = {
+    {OdDb::vAC12, "R12", "AC1009"},
+    {OdDb::vAC15, "2000", "AC1015"},
+    {OdDb::vAC24, "2010", "AC1024"},
+    {OdDb::vAC27, "2013", "AC1027"},
+    {OdDb::kDHL_Unknown, "Unknown", "Unknown"},
+  };
+  for (const V& c : versions) {
+    EXPECT_EQ(CFxUtils::getDWGVersion(c.v, false), CFxString(c.release));
+    EXPECT_EQ(CFxUtils::getDWGVersion(c.v, true), CFxString(c.code));
+  }
+  struct M { int mode; int bit; };
+  const M modes[] = {{0, 0}, {1, 1}, {3, 4}, {10, 512}, {13, 4096}, {14, 8192}, {15, 16384}, {16, 0}, {-1, 0}};
+  for (const M& m : modes)
+    EXPECT_EQ(CFxUtils::ConvertToOSMODE(m.mode), m.bit) << m.mode;
+}
+
+namespace {
+struct CountingAlloc : CFxAlloc
+{
+  bool ShrinkPools() override { ++shrinks; return result; }
+  int InitPool() override { return 0; }
+  void FreePool() override {}
+  void* Allocate(size_t size) override { return ::operator new(size); }
+  void Free(void* block) override { ::operator delete(block); }
+  int shrinks = 0;
+  bool result = true;
+};
+} // namespace
+
+TEST(CFxAlloc, ShrinkGoesToTheInstalledInterface)
+{
+  ASSERT_EQ(GetFxAlloc(), nullptr);
+  EXPECT_FALSE(fxShrinkAllPools()); // nothing installed: nothing given back
+  CountingAlloc alloc;
+  SetFxAlloc(&alloc);
+  EXPECT_TRUE(fxShrinkAllPools());
+  alloc.result = false;
+  EXPECT_FALSE(fxShrinkAllPools());
+  EXPECT_EQ(alloc.shrinks, 2);
+  SetFxAlloc(nullptr);
 }
