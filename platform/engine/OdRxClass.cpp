@@ -204,3 +204,9 @@ OdRxObjectPtr odrxCreateObject(const OdString& className)
   OdRxClass* cls = odrxGetClass(className);
   return cls ? cls->create() : OdRxObjectPtr();
 }
+
+OdRxClass* odrxGetModelerGeometryCreatorService()
+{
+  OdRxObjectPtr obj = odrxServiceDictionary()->getAt(OdString(OD_T("OdModelerGeometryCreator")));
+  return dynamic_cast<OdRxClass*>(obj.get());
+}

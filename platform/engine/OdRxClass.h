@@ -69,3 +69,7 @@ OdRxClass* odrxGetClass(const OdString& name);
 OdRxClass* odrxGetClassByDxfName(const OdString& dxfName);
 // A new object of the class registered under the name; null when there is no such class.
 OdRxObjectPtr odrxCreateObject(const OdString& className);
+
+// The class registered as the modeler-geometry creator service in the service dictionary
+// (under "OdModelerGeometryCreator"); null when there is none.
+OdRxClass* odrxGetModelerGeometryCreatorService();

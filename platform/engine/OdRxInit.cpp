@@ -1,6 +1,7 @@
 #include "OdRxInit.h"
 #include "OdCrypt.h"
 #include "OdErrorContext.h"
+#include "OdRxOverrule.h"
 #include "OdFileBuf.h"
 #include "OdMemoryStream.h"
 #include "OdRxClass.h"
@@ -64,6 +65,7 @@ std::vector<InitFunctions> sortedInitFunctions()
   X(OdRxDynamicLinkerReactor)                                                                  \
   X(OdRxDynamicLinker)                                                                         \
   X(OdCrypt)                                                                                   \
+  X(OdRxOverrule)                                                                              \
   OD_ENGINE_CLASSES(X)
 
 void initCoreClasses()
@@ -128,6 +130,7 @@ void odUninitialize()
       }
     }
   }
+  OdRxOverrule::removeAll();
   odrxUninitEngineServices();
   uninitCoreClasses();
   odrxResetSysRegistry();

@@ -61,9 +61,12 @@ OdRxObjectPtr OdRxObject::clone() const
 
 void OdRxObject::copyFrom(const OdRxObject* other)
 {
-  // An object without data of its own copies nothing; a class with data overrides this.
-  if (other && other->isA() != isA())
-    throw OdError_NotThatKindOfClass(other->isA(), isA());
+  // A class with contents overrides this; copying nothing would pass an empty copy off as a
+  // real one.
+  if (other == this)
+    return;
+  throw OdError(eNotApplicable, OdString(QStringLiteral("Objects of class %1 cannot be copied")
+                                           .arg(isA() ? isA()->name().qstr() : QStringLiteral("?"))));
 }
 
 OdRx::Ordering OdRxObject::comparedTo(const OdRxObject*) const

@@ -43,8 +43,9 @@ public:
   virtual long numRefs() const { return 1; }
 
   // A new object of the same class with this one's contents (copyFrom); raises
-  // eNotApplicable when the class cannot be created.
+  // eNotApplicable when the class cannot be created or copied.
   virtual OdRxObjectPtr clone() const;
+  // Takes other's contents; classes with contents override it (the base raises eNotApplicable).
   virtual void copyFrom(const OdRxObject* other);
   virtual OdRx::Ordering comparedTo(const OdRxObject* other) const;
   virtual bool isEqualTo(const OdRxObject* other) const;

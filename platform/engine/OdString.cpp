@@ -350,3 +350,8 @@ OdAnsiString OdString::toAnsi(OdCodePageId cp) const
 {
   return OdAnsiString(*this, cp);
 }
+
+OdString odDToStr(double value, char format, int precision)
+{
+  return OdString(QString::number(value, format, precision));
+}

@@ -127,4 +127,7 @@ private:
   QString m_str;
 };
 
+// A real as text: format 'f', 'e' or 'g' with the given precision (the C conventions).
+OdString odDToStr(double value, char format = 'g', int precision = 6);
+
 inline size_t qHash(const OdString& s, size_t seed = 0) noexcept { return qHash(s.qstr(), seed); }

@@ -2,6 +2,7 @@
 #include "OdError.h"
 #include "OdRxClass.h"
 #include "OdRxObjectImpl.h"
+#include "OdRxOverrule.h"
 #include "OdStaticRxObject.h"
 
 namespace {
@@ -16,7 +17,6 @@ public:
   int value = 0;
   void copyFrom(const OdRxObject* other) override
   {
-    OdRxObject::copyFrom(other);
     value = static_cast<const Shape*>(other)->value;
   }
 };
@@ -45,6 +45,17 @@ class ShapeDescriber : public Describer
 {
 public:
   OdString describe() const override { return OdString(OD_T("a shape")); }
+};
+
+// Applies to shapes whose value is positive.
+class PositiveOverrule : public OdRxOverrule
+{
+public:
+  bool isApplicable(const OdRxObject* subject) const override
+  {
+    const Shape* s = dynamic_cast<const Shape*>(subject);
+    return s && s->value > 0;
+  }
 };
 
 } // namespace
@@ -164,6 +175,8 @@ TEST_F(RxObjectTest, CloneCopiesTheContents)
   EXPECT_NE(a.get(), b.get());
   EXPECT_EQ(b->isA(), Circle::desc());
   EXPECT_EQ(b->value, 42);
+  // a class that does not know how to copy itself says so instead of handing out a blank copy
+  EXPECT_THROW(Unrelated::createObject()->clone(), OdError);
 }
 
 TEST_F(RxObjectTest, RegistrationErrorsCarryTheEngineCodes)
@@ -203,4 +216,24 @@ TEST_F(RxObjectTest, ClassDictionaryFindsClassesByNameAndDxfName)
   EXPECT_TRUE(odrxCreateObject(OdString(OD_T("NoSuchClass"))).isNull());
   deleteOdRxClass(cls);
   EXPECT_EQ(odrxGetClass(OdString(OD_T("TestThing"))), nullptr);
+}
+
+TEST_F(RxObjectTest, OverrulesApplyThroughTheParentChainWhileSwitchedOn)
+{
+  OdSmartPtr<PositiveOverrule> overrule = OdRxObjectImpl<PositiveOverrule>::createObject();
+  OdRxOverrule::addOverrule(Shape::desc(), overrule.get());
+  OdSmartPtr<Shape> circle = Circle::createObject();
+  circle->value = 1;
+  EXPECT_TRUE(OdRxOverrule::applicableOverrules(circle.get(), OdRxOverrule::desc()).isEmpty()); // off
+  OdRxOverrule::setIsOverruling(true);
+  EXPECT_EQ(OdRxOverrule::applicableOverrules(circle.get(), OdRxOverrule::desc()).size(), 1u);
+  circle->value = 0;
+  EXPECT_TRUE(OdRxOverrule::applicableOverrules(circle.get(), OdRxOverrule::desc()).isEmpty());
+  circle->value = 1;
+  EXPECT_TRUE(OdRxOverrule::applicableOverrules(circle.get(), Describer::desc()).isEmpty()); // other kind
+  OdRxOverrule::removeOverrule(Shape::desc(), overrule.get());
+  EXPECT_TRUE(OdRxOverrule::applicableOverrules(circle.get(), OdRxOverrule::desc()).isEmpty());
+  EXPECT_THROW(OdRxOverrule::removeOverrule(Shape::desc(), overrule.get()), OdError);
+  OdRxOverrule::setIsOverruling(false);
+  EXPECT_EQ(overrule->numRefs(), 1);
 }

@@ -159,3 +159,9 @@ TEST(OdStringTest, BigFontsKeepTheirCodePages)
   EXPECT_EQ(OdCharMapper::getCodepageByBigFont(S(u"txt.shx"), cp), eKeyNotFound);
   OdCharMapper::clearBigFonts();
 }
+
+TEST(OdStringTest, RealsAsText)
+{
+  EXPECT_EQ(odDToStr(6.283185307179586, 'f', 4), OdString(u"6.2832"));
+  EXPECT_EQ(odDToStr(0.5), OdString(u"0.5"));
+}
