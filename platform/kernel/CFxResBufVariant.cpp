@@ -10,6 +10,7 @@ CFxResBufVariant::CFxResBufVariant(short v) : m_type(kShort), m_int(v) {}
 CFxResBufVariant::CFxResBufVariant(int v) : m_type(kInt), m_int(v) {}
 CFxResBufVariant::CFxResBufVariant(long v) : m_type(kLong), m_int(v) {}
 CFxResBufVariant::CFxResBufVariant(unsigned long v) : m_type(kULong), m_int(static_cast<long long>(v)) {}
+CFxResBufVariant::CFxResBufVariant(unsigned int v) : m_type(kULong), m_int(v) {}
 CFxResBufVariant::CFxResBufVariant(bool v) : m_type(kBool), m_int(v ? 1 : 0) {}
 CFxResBufVariant::CFxResBufVariant(signed char v) : m_type(kChar), m_int(v) {}
 CFxResBufVariant::CFxResBufVariant(double v) : m_type(kDouble), m_real(v) {}
@@ -158,6 +159,7 @@ CFxResBufVariant::operator short() const { return static_cast<short>(integral())
 CFxResBufVariant::operator int() const { return static_cast<int>(integral()); }
 CFxResBufVariant::operator long() const { return static_cast<long>(static_cast<OdInt32>(integral())); }
 CFxResBufVariant::operator unsigned long() const { return static_cast<unsigned long>(static_cast<OdUInt32>(integral())); }
+CFxResBufVariant::operator unsigned int() const { return static_cast<OdUInt32>(integral()); }
 CFxResBufVariant::operator bool() const
 {
   if (m_type == kDouble || m_type == kDate)

@@ -5,6 +5,8 @@
 // Conversions between numeric kinds are numeric (a variant holding a short converts to double
 // and so on); a point converts to another point kind (z dropped or 0); a value that has no
 // meaning in the asked type converts to that type's zero (0, false, empty text, null id).
+// long and unsigned long are 32-bit values, as in drawings and undo records: they are filed
+// and converted with 32 bits.
 #include "OdCodePage.h"
 #include "OdDb.h"
 #include "OdDbDate.h"
@@ -50,6 +52,7 @@ public:
   CFxResBufVariant(int v);
   CFxResBufVariant(long v);
   CFxResBufVariant(unsigned long v);
+  CFxResBufVariant(unsigned int v);  // held as unsigned long
   CFxResBufVariant(bool v);
   CFxResBufVariant(signed char v);
   CFxResBufVariant(double v);
@@ -85,6 +88,7 @@ public:
   operator int() const;
   operator long() const;
   operator unsigned long() const;
+  operator unsigned int() const;
   operator bool() const;
   operator signed char() const;
   operator double() const;

@@ -7,6 +7,9 @@
 
 #include <cstdio>
 #include <cstdint>
+#include <algorithm>
+#include <climits>
+#include <cstring>
 #include <cwchar>
 
 namespace {
@@ -148,10 +151,12 @@ QString formatImpl(const C* fmt, va_list ap, StrArg plainS, StrArg longS, StrArg
     }
     flushLiteral();
     std::string spec = "%";
+    std::string flagsText;
     bool leftAlign = false;
     while (*p && std::strchr("-+ #0", int(unit(*p))) && unit(*p) < 0x80) {
       if (unit(*p) == '-')
         leftAlign = true;
+      flagsText += char(unit(*p));
       spec += char(unit(*p++));
     }
     int width = -1;
@@ -160,13 +165,14 @@ QString formatImpl(const C* fmt, va_list ap, StrArg plainS, StrArg longS, StrArg
       if (width < 0) {
         leftAlign = true;
         spec += '-';
-        width = -width;
+        flagsText += '-';
+        width = width == INT_MIN ? INT_MAX : -width;
       }
       spec += std::to_string(width);
       ++p;
     } else {
       while (unit(*p) >= '0' && unit(*p) <= '9') {
-        width = (width < 0 ? 0 : width) * 10 + int(unit(*p) - '0');
+        width = std::min((width < 0 ? 0 : width) * 10 + int(unit(*p) - '0'), 1000000);
         spec += char(unit(*p++));
       }
     }
@@ -184,7 +190,7 @@ QString formatImpl(const C* fmt, va_list ap, StrArg plainS, StrArg longS, StrArg
           spec += std::to_string(precision);
       } else {
         while (unit(*p) >= '0' && unit(*p) <= '9') {
-          precision = precision * 10 + int(unit(*p) - '0');
+          precision = std::min(precision * 10 + int(unit(*p) - '0'), 1000000);
           spec += char(unit(*p++));
         }
       }
@@ -205,6 +211,20 @@ QString formatImpl(const C* fmt, va_list ap, StrArg plainS, StrArg longS, StrArg
         else { len = Z; ++p; }
       }
       else break;
+    }
+    // Field widths and precisions beyond any sensible text are cut down, so that a format
+    // from outside cannot make the program allocate without bound.
+    constexpr int kMaxField = 4096;
+    if (width > kMaxField || precision > kMaxField) {
+      width = std::min(width, kMaxField);
+      precision = std::min(precision, kMaxField);
+      spec = "%";
+      for (char f : flagsText)
+        spec += f;
+      if (width >= 0)
+        spec += std::to_string(width);
+      if (precision >= 0)
+        spec += "." + std::to_string(precision);
     }
     const char32_t conv = unit(*p);
     if (!conv) { // incomplete specification at the end: written as it stands

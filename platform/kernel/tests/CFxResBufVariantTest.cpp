@@ -32,6 +32,8 @@ std::vector<Case> cases()
     {"long", CFxResBufVariant(long(2147483647)), [](const CFxResBufVariant& v) { return long(v) == 2147483647; }},
     {"unsigned long", CFxResBufVariant(4000000000ul),
      [](const CFxResBufVariant& v) { return static_cast<unsigned long>(v) == 4000000000ul; }},
+    {"unsigned int", CFxResBufVariant(OdUInt32(0xFFFFFFFFu)),
+     [](const CFxResBufVariant& v) { OdUInt32 u = v; return u == 0xFFFFFFFFu; }},
     {"bool true", CFxResBufVariant(true), [](const CFxResBufVariant& v) { return bool(v); }},
     {"bool false", CFxResBufVariant(false), [](const CFxResBufVariant& v) { return !bool(v); }},
     {"signed char", CFxResBufVariant(static_cast<signed char>(-7)),

@@ -162,6 +162,10 @@ TEST(CFxString, WideFormatTakesUtf16StringsForPercentS)
   EXPECT_EQ(fmt16(u"100%% %s", static_cast<const char16_t*>(nullptr)), CFxString("100% (null)"));
   EXPECT_EQ(fmt16(u"%03d%q", 5), CFxString("005%q"));
   EXPECT_EQ(fmt16(u"end %"), CFxString("end %"));
+  // Absurd field widths are cut down instead of allocating without bound.
+  EXPECT_EQ(fmt16(u"%2000000000d", 1).getLength(), 4096);
+  EXPECT_EQ(fmt16(u"%*s|", -100000, u"a").getLength(), 4097);
+  EXPECT_EQ(fmt16(u"%.3000000000f", 1.0).getLength(), 4098);
   int written = 7;
   EXPECT_EQ(fmt16(u"a%nb", &written), CFxString("ab"));
   EXPECT_EQ(written, 7);
