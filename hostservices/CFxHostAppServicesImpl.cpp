@@ -4,6 +4,9 @@
 #include "CFxSettingsImpl.h"
 #include "CFxSysVarChange.h"
 #include "OdDbDatabase.h"
+#include "CFxProfile.h"
+#include "CFxProfileManager.h"
+#include "CFxSystemFiles.h"
 #include "CFxSystemServices.h"
 #include "OdError.h"
 #include "OdErrorContext.h"
@@ -512,19 +515,112 @@ void CFxHostAppServicesImpl::ChooseDefaultTemplate(CFxSettingsImpl* settings)
 // ---------------------------------------------------------------------------------------------
 // Computed variables and setters with side effects.
 //
-// The profile's file locations, the document manager, the active drawing and its display
-// device, the main window's panels and the user-interface manager have no kernel interface
-// yet: until they do, each value reads as its source's "missing" value and each setter that
-// needs such a source refuses, as it does when the source is absent.
+// The document manager, the active drawing's display device, the main window's panels and the
+// user-interface manager have no kernel interface yet: until they do, each value reads as its
+// source's "missing" value and each setter that needs such a source refuses, as it does when
+// the source is absent.
 
-OdString CFxHostAppServicesImpl::computeValue(CFxAppVar::TagDCTCUST) const { return OdString(); }
-OdString CFxHostAppServicesImpl::computeValue(CFxAppVar::TagDCTMAIN) const { return OdString(); }
-OdString CFxHostAppServicesImpl::computeValue(CFxAppVar::TagFONTMAP) const { return OdString(); }
-OdString CFxHostAppServicesImpl::computeValue(CFxAppVar::TagMTEXTED) const { return OdString(); }
-bool CFxHostAppServicesImpl::applySpecial(CFxAppVar::TagDCTCUST, const OdString&) { return false; }
-bool CFxHostAppServicesImpl::applySpecial(CFxAppVar::TagDCTMAIN, const OdString&) { return false; }
-bool CFxHostAppServicesImpl::applySpecial(CFxAppVar::TagFONTMAP, const OdString&) { return false; }
-bool CFxHostAppServicesImpl::applySpecial(CFxAppVar::TagMTEXTED, const OdString&) { return false; }
+namespace
+{
+CFxProfile* currentProfile()
+{
+  CFxSystemServices* services = GetFxSystemServices();
+  CFxProfileManager* manager = services ? services->GetProfileManager() : nullptr;
+  return manager ? manager->GetCurrentProfile() : nullptr;
+}
+
+CFxSystemFiles* currentSystemFiles()
+{
+  CFxProfile* profile = currentProfile();
+  return profile ? profile->GetSystemFiles() : nullptr;
+}
+
+// Every trailing "\" and "/" removed, then one native separator, unless nothing is left.
+QString withOneSeparator(QString path)
+{
+  while (path.endsWith(QLatin1Char('/')) || path.endsWith(QLatin1Char('\\')))
+    path.chop(1);
+  return path.isEmpty() ? path : path + QDir::separator();
+}
+} // namespace
+
+OdString CFxHostAppServicesImpl::computeValue(CFxAppVar::TagDCTCUST) const
+{
+  CFxSystemFiles* files = currentSystemFiles();
+  return files ? files->GetCustomDictionary().toOdString() : OdString();
+}
+OdString CFxHostAppServicesImpl::computeValue(CFxAppVar::TagDCTMAIN) const
+{
+  CFxSystemFiles* files = currentSystemFiles();
+  return files ? files->GetMainDictionary().toOdString() : OdString();
+}
+OdString CFxHostAppServicesImpl::computeValue(CFxAppVar::TagFONTMAP) const
+{
+  CFxSystemFiles* files = currentSystemFiles();
+  return files ? files->GetFontFileMap().toOdString() : OdString();
+}
+OdString CFxHostAppServicesImpl::computeValue(CFxAppVar::TagMTEXTED) const
+{
+  CFxSystemFiles* files = currentSystemFiles();
+  return files ? files->GetTextEditor().toOdString() : OdString();
+}
+bool CFxHostAppServicesImpl::applySpecial(CFxAppVar::TagDCTCUST, const OdString& value)
+{
+  CFxSystemFiles* files = currentSystemFiles();
+  if (files)
+    files->SetCustomDictionary(CFxString(value));
+  return files != nullptr;
+}
+bool CFxHostAppServicesImpl::applySpecial(CFxAppVar::TagDCTMAIN, const OdString& value)
+{
+  CFxSystemFiles* files = currentSystemFiles();
+  if (files)
+    files->SetMainDictionary(CFxString(value));
+  return files != nullptr;
+}
+bool CFxHostAppServicesImpl::applySpecial(CFxAppVar::TagFONTMAP, const OdString& value)
+{
+  CFxSystemFiles* files = currentSystemFiles();
+  if (files)
+    files->SetFontFileMap(CFxString(value));
+  return files != nullptr;
+}
+bool CFxHostAppServicesImpl::applySpecial(CFxAppVar::TagMTEXTED, const OdString& value)
+{
+  CFxSystemFiles* files = currentSystemFiles();
+  if (files)
+    files->SetTextEditor(CFxString(value));
+  return files != nullptr;
+}
+
+OdString CFxHostAppServicesImpl::computeValue(CFxAppVar::TagTEMPPREFIX) const
+{
+  CFxSystemFiles* files = currentSystemFiles();
+  return files ? OdString(withOneSeparator(files->GetTempPath().toQString())) : OdString();
+}
+
+OdString CFxHostAppServicesImpl::computeValue(CFxAppVar::TagACADPREFIX) const
+{
+  CFxSystemFiles* files = currentSystemFiles();
+  if (!files)
+    return OdString();
+  QString list;
+  for (const auto& paths : {files->GetSupportPaths(), files->GetDriversPaths()})
+    for (const CFxString& entry : paths) {
+      const QString folder = withOneSeparator(entry.toQString());
+      if (!folder.isEmpty() && QDir(folder).exists())
+        list += folder + QLatin1Char(';');
+    }
+  while (list.endsWith(QLatin1Char(';')))
+    list.chop(1);
+  return OdString(list);
+}
+
+OdString CFxHostAppServicesImpl::computeValue(CFxAppVar::TagCPROFILE) const
+{
+  CFxProfile* profile = currentProfile();
+  return profile ? profile->GetName().toOdString() : OdString();
+}
 
 // DIMFIT lives in the active drawing, as its DIMATFIT and DIMTMOVE (0..3: DIMATFIT with the
 // text moved with the dimension line; 4 and 5: DIMATFIT 3 with DIMTMOVE 1 or 2). With no
@@ -604,9 +700,6 @@ bool CFxHostAppServicesImpl::applySpecial(CFxAppVar::TagACTDB, short) { return f
 OdString CFxHostAppServicesImpl::computeValue(CFxAppVar::TagREFEDITNAME) const { return OdString(); }
 bool CFxHostAppServicesImpl::applySpecial(CFxAppVar::TagREFEDITNAME, const OdString&) { return false; }
 
-OdString CFxHostAppServicesImpl::computeValue(CFxAppVar::TagACADPREFIX) const { return OdString(); }
-OdString CFxHostAppServicesImpl::computeValue(CFxAppVar::TagTEMPPREFIX) const { return OdString(); }
-OdString CFxHostAppServicesImpl::computeValue(CFxAppVar::TagCPROFILE) const { return OdString(); }
 short CFxHostAppServicesImpl::computeValue(CFxAppVar::TagACTRECORDERSTATE) const { return 0; }
 short CFxHostAppServicesImpl::computeValue(CFxAppVar::TagCLEANSCREENSTATE) const { return 0; }
 short CFxHostAppServicesImpl::computeValue(CFxAppVar::TagCLISTATE) const { return 0; }

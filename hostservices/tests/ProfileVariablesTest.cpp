@@ -1,0 +1,232 @@
+// Variables computed from the current profile and the font answers that search the support
+// files, with a service object whose profile and file search the test controls.
+#include "CFxProfile.h"
+#include "CFxProfileManager.h"
+#include "CFxSystemFiles.h"
+#include "EngineServicesFake.h"
+#include "HostServicesFixture.h"
+
+#include <QDir>
+#include <QFile>
+#include <QMap>
+#include <QTemporaryDir>
+
+namespace
+{
+// File locations held in memory.
+class FakeSystemFiles : public CFxSystemFiles
+{
+public:
+#define FAKE_GET_LIST(Stem) std::vector<CFxString> Get##Stem() const override { return m_lists.value(#Stem); }
+#define FAKE_GET_TEXT(Stem) CFxString Get##Stem() const override { return m_texts.value(#Stem); }
+#define FAKE_SET_LIST_LIST(Stem) void Set##Stem(const std::vector<CFxString>& v) override { m_lists[#Stem] = v; }
+#define FAKE_SET_TEXT_SET(Stem) void Set##Stem(const CFxString& v) override { m_texts[#Stem] = v; }
+#define FAKE_SET_TEXT_CLEAN(Stem) FAKE_SET_TEXT_SET(Stem)
+#define FAKE_SET_TEXT_NONE(Stem)
+#define FAKE_ROW(key, Stem, Kind, Get, Set, Path) FAKE_GET_##Kind(Stem) FAKE_SET_##Kind##_##Set(Stem)
+  FX_SYSTEM_FILES(FAKE_ROW)
+#undef FAKE_ROW
+  CFxString GetAutoSavePath() const override { return CFxString(); }
+  void SetAutoSavePath(const CFxString&) override {}
+  CFxString GetTempXrefPath() const override { return CFxString(); }
+  void SetTempXrefPath(const CFxString&) override {}
+  CFxString GetProjectFilePath() const override { return CFxString(); }
+  void SetProjectFilePath(const CFxString&) override {}
+  CFxString GetApplicationFilePath() const override { return CFxString(); }
+  CFxString GetUserDataRoot() const override { return CFxString(); }
+
+  QMap<QString, std::vector<CFxString>> m_lists;
+  QMap<QString, CFxString> m_texts;
+};
+
+class FakeProfile : public CFxProfile
+{
+public:
+  CFxString GetName() const override { return name; }
+  CFxString GetDescription() const override { return CFxString(); }
+  CFxSettings* GetSettings() override { return nullptr; }
+  CFxProfileStorage* GetStorage(bool) override { return nullptr; }
+  CFxSystemFiles* GetSystemFiles() override { return files; }
+  CFxRecentFiles* GetRecentFiles() override { return nullptr; }
+  CFxString GetAliasCommand(const CFxString& text) const override { return text; }
+  void LoadAliases() override {}
+  CFxPreferences* GetPreferences() override { return nullptr; }
+
+  CFxString name;
+  CFxSystemFiles* files = nullptr;
+};
+
+class FakeProfileManager : public CFxProfileManager
+{
+public:
+  int GetProfileNames(std::vector<CFxString>&) const override { return 0; }
+  int ExportProfile(const CFxString&, const CFxString&) override { return 0; }
+  int ImportProfile(const CFxString&, const CFxString&, const CFxString&, bool) override { return 0; }
+  int DeleteProfile(const CFxString&) override { return 0; }
+  int ResetProfile(const CFxString&) override { return 0; }
+  int SetCurrentProfileByName(const CFxString&) override { return 0; }
+  CFxProfile* GetCurrentProfile() const override { return current; }
+  CFxProfile* GetFixedProfile() const override { return nullptr; }
+  CFxProfile* FindProfile(const CFxString&) const override { return nullptr; }
+  int CopyProfile(const CFxString&, const CFxString&, const CFxString&) override { return 0; }
+  int RenameProfile(const CFxString&, const CFxString&, const CFxString&) override { return 0; }
+  int SaveProfile(const CFxString&) override { return 0; }
+  void AddReactor(CFxProfileManagerReactor*) override {}
+  void RemoveReactor(CFxProfileManagerReactor*) override {}
+  int SetCurrentProfile(CFxProfile* profile) override
+  {
+    current = profile;
+    return 0;
+  }
+  void Init() override {}
+  void SaveAll() override {}
+
+  CFxProfile* current = nullptr;
+};
+
+// Support files are looked for in one folder.
+class SearchingServices : public EngineServicesFake
+{
+public:
+  CFxString FindSupportFile(const CFxString& fileName, bool, OdRxObject*, int kind) override
+  {
+    QString name = fileName.toQString();
+    if (QFileInfo(name).suffix().isEmpty() && kind == 1)
+      name += QStringLiteral(".shx");
+    const QString path = QDir(folder).filePath(QFileInfo(name).fileName());
+    return QFileInfo::exists(path) ? CFxString(path) : CFxString();
+  }
+  QString folder;
+};
+
+class ProfileVariablesTest : public HostServicesTest
+{
+protected:
+  void SetUp() override
+  {
+    HostServicesTest::SetUp();
+    profile.name = CFxString("Drafting \u00e9");
+    profile.files = &files;
+    manager.current = &profile;
+    services.profiles = &manager;
+    services.folder = dir.path();
+    SetFxSystemServices(&services);
+  }
+  void TearDown() override { SetFxSystemServices(nullptr); }
+
+  void touch(const QString& name)
+  {
+    QFile f(dir.filePath(name));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("font");
+  }
+
+  QTemporaryDir dir;
+  FakeSystemFiles files;
+  FakeProfile profile;
+  FakeProfileManager manager;
+  SearchingServices services;
+};
+} // namespace
+
+TEST_F(ProfileVariablesTest, DictionariesEditorAndFontMapAreTheProfilesFileLocations)
+{
+  hs().setDCTMAIN(OdString(u"/dict/main.dct"));
+  EXPECT_EQ(files.GetMainDictionary().toQString(), QStringLiteral("/dict/main.dct"));
+  EXPECT_EQ(hs().getDCTMAIN().qstr(), QStringLiteral("/dict/main.dct"));
+  hs().setDCTCUST(OdString());
+  EXPECT_TRUE(hs().getDCTCUST().isEmpty());
+  hs().setMTEXTED(OdString(u"kate"));
+  EXPECT_EQ(files.GetTextEditor().toQString(), QStringLiteral("kate"));
+  hs().setFONTMAP(OdString(u"map.fmp"));
+  EXPECT_EQ(hs().getFONTMAP().qstr(), QStringLiteral("map.fmp"));
+
+  // Another profile answers with its own setting.
+  FakeSystemFiles other;
+  FakeProfile second;
+  second.files = &other;
+  manager.current = &second;
+  EXPECT_TRUE(hs().getDCTMAIN().isEmpty());
+
+  // A profile without file locations refuses, naming the variable.
+  second.files = nullptr;
+  try {
+    hs().setDCTMAIN(OdString(u"x"));
+    FAIL();
+  } catch (const OdError_InvalidSysvarValue& e) {
+    EXPECT_EQ(e.name().qstr(), QStringLiteral("DCTMAIN"));
+  }
+}
+
+TEST_F(ProfileVariablesTest, TempPrefixEndsInOneSeparator)
+{
+  for (const char* stored : {"/tmp/work", "/tmp/work/", "/tmp/work//", "/tmp/work\\"}) {
+    files.SetTempPath(CFxString(stored));
+    EXPECT_EQ(hs().getTEMPPREFIX().qstr(), QStringLiteral("/tmp/work/")) << stored;
+  }
+  files.SetTempPath(CFxString());
+  EXPECT_TRUE(hs().getTEMPPREFIX().isEmpty());
+}
+
+TEST_F(ProfileVariablesTest, AcadPrefixListsExistingFoldersOnly)
+{
+  QDir(dir.path()).mkdir(QStringLiteral("a"));
+  QDir(dir.path()).mkdir(QStringLiteral("b"));
+  const QString a = dir.filePath(QStringLiteral("a")), b = dir.filePath(QStringLiteral("b"));
+  files.SetSupportPaths({CFxString(a + QLatin1Char('/')), CFxString(dir.filePath(QStringLiteral("missing"))), CFxString(b)});
+  files.SetDriversPaths({CFxString(a)});
+  EXPECT_EQ(hs().getACADPREFIX().qstr(), a + QStringLiteral("/;") + b + QStringLiteral("/;") + a + QLatin1Char('/'));
+  files.SetSupportPaths({});
+  files.SetDriversPaths({CFxString(dir.filePath(QStringLiteral("missing")))});
+  EXPECT_TRUE(hs().getACADPREFIX().isEmpty());
+}
+
+TEST_F(ProfileVariablesTest, CurrentProfileName)
+{
+  EXPECT_EQ(hs().getCPROFILE().qstr(), QStringLiteral("Drafting \u00e9"));
+  manager.current = nullptr;
+  EXPECT_TRUE(hs().getCPROFILE().isEmpty());
+}
+
+TEST_F(ProfileVariablesTest, MissingShxTakesTheAlternateOnceAndReportsIt)
+{
+  touch(QStringLiteral("simplex.shx"));
+  hs().setFONTALT(OdString(u"simplex.shx"));
+  EXPECT_EQ(hs().getSubstituteFont(OdString(u"romans.shx"), kFontTypeShx).qstr(), QStringLiteral("simplex.shx"));
+  ASSERT_EQ(services.printed.size(), 1);
+  EXPECT_TRUE(services.printed.first().contains(QStringLiteral("Substituting [simplex.shx] for [romans.shx]")));
+  EXPECT_EQ(hs().getPreferableFont(OdString(u"ROMANS.SHX"), kFontTypeShx).qstr(), QStringLiteral("simplex.shx"));
+  EXPECT_EQ(services.printed.size(), 1);
+}
+
+TEST_F(ProfileVariablesTest, FoundShxIsAnsweredWithoutFolder)
+{
+  touch(QStringLiteral("txt.shx"));
+  EXPECT_EQ(hs().getPreferableFont(OdString(u"/some/where/txt.shx"), kFontTypeShx).qstr(), QStringLiteral("txt.shx"));
+  EXPECT_EQ(hs().getPreferableFont(OdString(u"txt"), kFontTypeShx).qstr(), QStringLiteral("txt.shx"));
+}
+
+TEST_F(ProfileVariablesTest, ShxRequestNamedTtfIsNotAnswered)
+{
+  touch(QStringLiteral("odd.ttf"));
+  EXPECT_TRUE(hs().getPreferableFont(OdString(u"odd.ttf"), kFontTypeShx).isEmpty());
+  CFxString found;
+  EXPECT_FALSE(hs().LookupFontSubstitution(CFxString("odd.ttf"), found, false));
+}
+
+TEST_F(ProfileVariablesTest, AlternateOfTheWrongKindIsNotUsed)
+{
+  touch(QStringLiteral("big.ttf"));
+  hs().setBIGFONTALT(OdString(u"big.ttf"));
+  EXPECT_TRUE(hs().getSubstituteFont(OdString(u"chinese.shx"), kFontTypeBig).isEmpty());
+  EXPECT_TRUE(services.printed.isEmpty());
+}
+
+TEST_F(ProfileVariablesTest, FontMapFileIsSearched)
+{
+  files.SetFontFileMap(CFxString("fonts.fmp"));
+  // The fake search knows only the folder's files; the font map is not there.
+  EXPECT_TRUE(hs().getFontMapFileName().isEmpty());
+  files.SetFontFileMap(CFxString());
+  EXPECT_TRUE(hs().getFontMapFileName().isEmpty());
+}
