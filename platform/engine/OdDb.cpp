@@ -1,0 +1,39 @@
+#include "OdDb.h"
+
+#include <cstring>
+
+namespace {
+struct VersionRow { OdDb::DwgVersion version; int release; const char* acadver; };
+const VersionRow kVersions[] = {
+  {OdDb::vAC12, 12, "AC1009"}, {OdDb::vAC14, 14, "AC1014"}, {OdDb::vAC15, 2000, "AC1015"},
+  {OdDb::vAC18, 2004, "AC1018"}, {OdDb::vAC21, 2007, "AC1021"}, {OdDb::vAC24, 2010, "AC1024"},
+  {OdDb::vAC27, 2013, "AC1027"},
+};
+}  // namespace
+
+int odDbDxfRelease(OdDb::DwgVersion version)
+{
+  for (const auto& r : kVersions)
+    if (r.version == version)
+      return r.release;
+  return 0;
+}
+
+const char* odDbAcadVer(OdDb::DwgVersion version)
+{
+  for (const auto& r : kVersions)
+    if (r.version == version)
+      return r.acadver;
+  return "";
+}
+
+OdDb::DwgVersion odDbVersionFromAcadVer(const char* acadver)
+{
+  for (const auto& r : kVersions)
+    if (std::strcmp(r.acadver, acadver) == 0)
+      return r.version;
+  // R10/R11 files (AC1006) read like R12 ones.
+  if (std::strcmp(acadver, "AC1006") == 0 || std::strcmp(acadver, "AC1004") == 0)
+    return OdDb::vAC12;
+  return OdDb::kDHL_Unknown;
+}

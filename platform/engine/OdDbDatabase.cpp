@@ -1,0 +1,705 @@
+#include "OdDbDatabase.h"
+
+#include "OdDbBlockTable.h"
+#include "OdDbBlockTableRecord.h"
+#include "OdDbDatabaseImpl.h"
+#include "OdDbDatabaseReactor.h"
+#include "OdDbDictionary.h"
+#include "OdDbHeaderVarDesc.h"
+#include "OdDbHostAppServices.h"
+#include "OdDbLayout.h"
+#include "OdDbMemoryUndoController.h"
+#include "OdDbStandardContents.h"
+#include "OdDbUndoController.h"
+#include "OdDbUndoFiler.h"
+#include "OdDxfReader.h"
+#include "OdDxfWriter.h"
+#include "OdError.h"
+#include "OdFileBuf.h"
+#include "OdMemoryStream.h"
+#include "OdResBuf.h"
+#include "OdRxDictionary.h"
+#include "OdRxObjectImpl.h"
+#include "OdSysVarInfo.h"
+
+#include <QFileInfo>
+#include <QDir>
+
+ODDB_DXF_DEFINE_MEMBERS(OdDbDatabase, OdDbObject, "")
+
+namespace {
+// Engine's own undo records of the database (ids below 4096).
+const OdInt16 kUndoHeaderVar = 1;
+// Type byte of an undo step handed to the controller.
+const OdUInt8 kUndoStepType = 0;
+}  // namespace
+
+// ---- Implementation -----------------------------------------------------------------------------
+
+OdDbDatabaseImpl::OdDbDatabaseImpl(OdDbDatabase* d) : db(d) {}
+
+OdDbDatabaseImpl::~OdDbDatabaseImpl() = default;
+
+OdDbStub* OdDbDatabaseImpl::newStub(OdUInt64 handle)
+{
+  stubStore.emplace_back(db, OdDbHandle(handle));
+  OdDbStub* s = &stubStore.back();
+  stubs.emplace(handle, s);
+  if (handle >= handseed)
+    handseed = handle + 1;
+  return s;
+}
+
+OdDbStub* OdDbDatabaseImpl::stubFor(OdUInt64 handle, bool create)
+{
+  auto it = stubs.find(handle);
+  if (it != stubs.end())
+    return it->second;
+  return create && handle != 0 ? newStub(handle) : nullptr;
+}
+
+OdDbObjectId OdDbDatabaseImpl::attach(OdDbObject* object, OdUInt64 handle)
+{
+  OdDbStub* stub = nullptr;
+  if (handle != 0)
+  {
+    stub = stubFor(handle, true);
+    if (stub->object && stub->object != object)
+      stub = nullptr;  // taken: the object gets a new handle
+  }
+  if (!stub)
+    stub = newStub(handseed);
+  stub->object = object;
+  object->addRef();
+  object->setStub(stub);
+  return OdDbObjectId(stub);
+}
+
+void OdDbDatabaseImpl::reserveObjects(std::size_t n) { stubs.reserve(stubs.size() + n); }
+
+void OdDbDatabaseImpl::releaseAll()
+{
+  for (OdDbStub& s : stubStore)
+  {
+    if (OdDbObject* obj = s.object)
+    {
+      s.object = nullptr;
+      obj->setStub(nullptr);
+      obj->release();
+    }
+  }
+  stubs.clear();
+  stubStore.clear();
+}
+
+OdDbUndoFiler* OdDbDatabaseImpl::activeUndoFiler()
+{
+  if (undoDisabled)
+    return nullptr;
+  if (replaying)
+    return replayFiler.get();
+  return stepOpen ? stepFiler.get() : nullptr;
+}
+
+void OdDbDatabaseImpl::recordObjectModified(OdDbObject* object)
+{
+  OdDbUndoFiler* f = activeUndoFiler();
+  if (!f || object->m_undoStep == stepSerial || !object->m_stub)
+    return;
+  object->m_undoStep = stepSerial;
+  f->beginRecord(object->m_stub->handle.value(), object->isA());
+  f->wrInt16(1);  // modified: the fields before the change
+  object->dwgOutFields(f);
+}
+
+void OdDbDatabaseImpl::recordObjectAppended(OdDbObject* object)
+{
+  OdDbUndoFiler* f = activeUndoFiler();
+  if (!f)
+    return;
+  // A new object needs no "modified" record in the step that made it.
+  object->m_undoStep = stepSerial;
+  f->beginRecord(object->m_stub->handle.value(), object->isA());
+  f->wrInt16(2);
+}
+
+void OdDbDatabaseImpl::recordObjectErased(OdDbObject* object, bool wasErased)
+{
+  OdDbUndoFiler* f = activeUndoFiler();
+  if (!f)
+    return;
+  f->beginRecord(object->m_stub->handle.value(), object->isA());
+  f->wrInt16(4);
+  f->wrBool(wasErased);
+}
+
+void OdDbDatabaseImpl::finishStep()
+{
+  if (!stepOpen)
+    return;
+  stepOpen = false;
+  stepFiler->finish();
+  if (stepFiler->isEmpty())
+    return;
+  OdMemoryStreamPtr stream = OdMemoryStream::createNew(stepFiler->data());
+  db->undoController()->pushData(stream, static_cast<OdUInt32>(stepFiler->length()), kUndoStepType);
+  stepFiler->clear();
+  // A new change makes the redo steps meaningless.
+  redoSteps.clear();
+}
+
+void OdDbDatabaseImpl::replay(const QByteArray& step, bool)
+{
+  std::vector<OdDbUndoFiler::Record> recs = OdDbUndoFiler::records(step);
+  OdSmartPtr<OdDbMemoryFiler> reader = OdRxObjectImpl<OdDbMemoryFiler>::createObject();
+  reader->setDatabase(db);
+  reader->setFilerType(OdDbDwgFiler::kUndoFiler);
+  reader->setData(step);
+  replayFiler = OdRxObjectImpl<OdDbUndoFiler>::createObject();
+  replayFiler->setDatabase(db);
+  replaying = true;
+  ++stepSerial;
+  try
+  {
+    for (auto r = recs.rbegin(); r != recs.rend(); ++r)
+    {
+      reader->seek(static_cast<OdInt64>(r->payloadStart));
+      OdRxClass* cls = const_cast<OdRxClass*>(static_cast<const OdRxClass*>(r->cls));
+      if (r->handle == 0)
+        db->applyPartialUndo(reader, cls);
+      else if (OdDbStub* s = stubFor(r->handle, false))
+      {
+        if (s->object)
+          s->object->applyPartialUndo(reader, cls);
+      }
+    }
+  }
+  catch (...)
+  {
+    replaying = false;
+    ++stepSerial;
+    throw;
+  }
+  replaying = false;
+  ++stepSerial;
+  replayFiler->finish();
+}
+
+// ---- Construction ---------------------------------------------------------------------------------
+
+OdDbDatabase::OdDbDatabase() : m_impl(new OdDbDatabaseImpl(this))
+{
+  m_impl->stepFiler = OdRxObjectImpl<OdDbUndoFiler>::createObject();
+  m_impl->stepFiler->setDatabase(this);
+  m_impl->header.m_TDCREATE = OdDbDate::localNow();
+  m_impl->header.m_TDUCREATE = OdDbDate::universalNow();
+  m_impl->header.m_TDUPDATE = m_impl->header.m_TDCREATE;
+  m_impl->header.m_TDUUPDATE = m_impl->header.m_TDUCREATE;
+  m_impl->header.m_TDINDWG = OdDbDate(0.0);
+  m_impl->header.m_TDUSRTIMER = OdDbDate(0.0);
+}
+
+OdDbDatabase::~OdDbDatabase()
+{
+  m_impl->fire([&](OdDbDatabaseReactor* r) { r->goodbye(this); });
+  m_impl->releaseAll();
+  delete m_impl;
+}
+
+void OdDbDatabase::initialize(OdDb::MeasurementValue measurement)
+{
+  bool disabled = m_impl->undoDisabled;
+  m_impl->undoDisabled = true;
+  odDbSetMEASUREMENT(this, static_cast<OdInt16>(measurement));
+  if (measurement == OdDb::kMetric)
+  {
+    odDbSetLIMMAX(this, OdGePoint2d(420.0, 297.0));
+    odDbSetINSUNITS(this, 4);
+    odDbSetLUNITS(this, 2);
+  }
+  else
+  {
+    odDbSetLIMMAX(this, OdGePoint2d(12.0, 9.0));
+    odDbSetINSUNITS(this, 1);
+  }
+  OdDbStandardContents::ensure(this);
+  m_impl->undoDisabled = disabled;
+}
+
+OdDbHostAppServices* OdDbDatabase::appServices() const { return m_impl->services; }
+
+void OdDbDatabase::setAppServices(OdDbHostAppServices* services) { m_impl->services = services; }
+
+OdResult OdDbDatabase::erase(bool) { return eNotApplicable; }
+
+// ---- Files ------------------------------------------------------------------------------------------
+
+void OdDbDatabase::readFile(OdStreamBuf* stream, bool)
+{
+  if (!stream)
+    throw OdError(eInvalidInput);
+  OdUInt64 len = stream->length() - stream->tell();
+  QByteArray data;
+  data.resize(static_cast<qsizetype>(len));
+  if (len)
+    stream->getBytes(data.data(), static_cast<OdUInt32>(len));
+  m_impl->fileName = stream->fileName();
+  readDxf(data.constData(), static_cast<std::size_t>(data.size()));
+}
+
+void OdDbDatabase::readFile(const OdString& fileName, bool partialLoad)
+{
+  OdStreamBufPtr stream = OdRdFileBuf::createObject(fileName);
+  readFile(stream, partialLoad);
+  m_impl->fileName = fileName;
+}
+
+void OdDbDatabase::readDxf(const char* data, std::size_t size)
+{
+  // A DWG file starts with its version text "AC10xx".
+  if (size >= 6 && data[0] == 'A' && data[1] == 'C' && data[2] == '1' && data[3] >= '0' && data[3] <= '9')
+    throw OdError(eDwgNotSupported);
+  bool disabled = m_impl->undoDisabled;
+  m_impl->undoDisabled = true;
+  try
+  {
+    OdDxfReader reader(this);
+    reader.read(data, size);
+    m_impl->originalType = reader.isBinary() ? OdDb::kDxb : OdDb::kDxf;
+  }
+  catch (...)
+  {
+    m_impl->undoDisabled = disabled;
+    throw;
+  }
+  m_impl->undoDisabled = disabled;
+}
+
+void OdDbDatabase::writeFile(OdStreamBuf* stream, OdDb::SaveType saveType, OdDb::DwgVersion version,
+                             bool, int dxfPrecision)
+{
+  if (!stream)
+    throw OdError(eInvalidInput);
+  if (saveType != OdDb::kDxf)
+    throw OdError(eDwgNotSupported);
+  if (version != OdDb::vAC15 && version != OdDb::vAC18 && version != OdDb::vAC21 && version != OdDb::vAC24)
+    throw OdError(eInvalidDwgVersion);
+  OdDxfWriter writer(this, version, dxfPrecision);
+  QByteArray bytes = writer.write();
+  stream->putBytes(bytes.constData(), static_cast<OdUInt32>(bytes.size()));
+}
+
+OdString OdDbDatabase::getFilename() const { return m_impl->fileName; }
+
+void OdDbDatabase::setFilename(const OdString& fileName) { m_impl->fileName = fileName; }
+
+OdDb::DwgVersion OdDbDatabase::originalFileVersion() const { return m_impl->originalVersion; }
+
+OdDb::SaveType OdDbDatabase::originalFileType() const { return m_impl->originalType; }
+
+// ---- Objects ------------------------------------------------------------------------------------------
+
+OdDbObjectId OdDbDatabase::addOdDbObject(OdDbObject* object, const OdDbObjectId& ownerId, const OdDbHandle& handle)
+{
+  if (!object)
+    throw OdError(eNullObjectPointer);
+  if (object->isDBRO())
+    throw OdError(eAlreadyInDb);
+  OdDbObjectId id = m_impl->attach(object, handle.value());
+  if (!ownerId.isNull())
+    object->m_ownerId = ownerId;
+  object->m_openMode = OdDb::kForWrite;
+  object->m_newObject = true;
+  object->subAppended();
+  m_impl->recordObjectAppended(object);
+  m_impl->fire([&](OdDbDatabaseReactor* r) { r->objectAppended(this, object); });
+  // The object counts as open for write while the caller holds it; when only the database's
+  // reference is left it is closed.
+  if (object->numRefs() <= 1)
+    object->closedByLastReference();
+  return id;
+}
+
+OdDbObjectId OdDbDatabase::getOdDbObjectId(const OdDbHandle& handle, bool createIfNotFound)
+{
+  return OdDbObjectId(m_impl->stubFor(handle.value(), createIfNotFound));
+}
+
+OdDbHandle OdDbDatabase::handseed() const { return OdDbHandle(m_impl->handseed); }
+
+OdUInt64 OdDbDatabase::approxNumObjects() const { return m_impl->stubs.size(); }
+
+// ---- Well-known ids ------------------------------------------------------------------------------------
+
+OdDbObjectId OdDbDatabase::getBlockTableId() const { return m_impl->blockTable; }
+OdDbObjectId OdDbDatabase::getLayerTableId() const { return m_impl->layerTable; }
+OdDbObjectId OdDbDatabase::getLinetypeTableId() const { return m_impl->linetypeTable; }
+OdDbObjectId OdDbDatabase::getTextStyleTableId() const { return m_impl->textStyleTable; }
+OdDbObjectId OdDbDatabase::getDimStyleTableId() const { return m_impl->dimStyleTable; }
+OdDbObjectId OdDbDatabase::getUCSTableId() const { return m_impl->ucsTable; }
+OdDbObjectId OdDbDatabase::getViewTableId() const { return m_impl->viewTable; }
+OdDbObjectId OdDbDatabase::getViewportTableId() const { return m_impl->viewportTable; }
+OdDbObjectId OdDbDatabase::getRegAppTableId() const { return m_impl->regAppTable; }
+OdDbObjectId OdDbDatabase::getNamedObjectsDictionaryId() const { return m_impl->nod; }
+OdDbObjectId OdDbDatabase::getModelSpaceId() const { return m_impl->modelSpace; }
+OdDbObjectId OdDbDatabase::getPaperSpaceId() const { return m_impl->paperSpace; }
+OdDbObjectId OdDbDatabase::getLayerZeroId() const { return m_impl->layerZero; }
+OdDbObjectId OdDbDatabase::getLinetypeByLayerId() const { return m_impl->ltByLayer; }
+OdDbObjectId OdDbDatabase::getLinetypeByBlockId() const { return m_impl->ltByBlock; }
+OdDbObjectId OdDbDatabase::getLinetypeContinuousId() const { return m_impl->ltContinuous; }
+OdDbObjectId OdDbDatabase::getRegAppAcadId() const { return m_impl->regAppAcad; }
+OdDbObjectId OdDbDatabase::getTextStyleStandardId() const { return m_impl->styleStandard; }
+OdDbObjectId OdDbDatabase::getDimStyleStandardId() const { return m_impl->dimStandard; }
+
+OdDbObjectId OdDbDatabase::getLayerDefpointsId(bool createIfNotFound)
+{
+  return OdDbStandardContents::layerDefpoints(this, createIfNotFound);
+}
+
+OdDbObjectId OdDbDatabase::getActiveViewportId() const { return OdDbStandardContents::activeViewport(this); }
+
+OdDbObjectId OdDbDatabase::getLayoutDictionaryId(bool createIfNotFound)
+{
+  return OdDbStandardContents::namedDictionary(this, OdString(u"ACAD_LAYOUT"), createIfNotFound);
+}
+
+OdDbObjectId OdDbDatabase::getPlotSettingsDictionaryId(bool createIfNotFound)
+{
+  return OdDbStandardContents::namedDictionary(this, OdString(u"ACAD_PLOTSETTINGS"), createIfNotFound);
+}
+
+OdDbObjectId OdDbDatabase::getTableStyleDictionaryId(bool createIfNotFound)
+{
+  return OdDbStandardContents::namedDictionary(this, OdString(u"ACAD_TABLESTYLE"), createIfNotFound);
+}
+
+OdDbObjectId OdDbDatabase::getGroupDictionaryId(bool createIfNotFound)
+{
+  return OdDbStandardContents::namedDictionary(this, OdString(u"ACAD_GROUP"), createIfNotFound);
+}
+
+// ---- Layouts ------------------------------------------------------------------------------------------
+
+static OdDbObjectId layoutOfBlock(const OdDbObjectId& blockId)
+{
+  OdDbBlockTableRecordPtr btr = OdDbBlockTableRecord::cast(blockId.openObject());
+  return btr.isNull() ? OdDbObjectId() : btr->getLayoutId();
+}
+
+OdDbObjectId OdDbDatabase::getActiveLayoutBTRId() const
+{
+  return m_impl->header.m_TILEMODE ? m_impl->modelSpace : m_impl->paperSpace;
+}
+
+OdDbObjectId OdDbDatabase::currentLayoutId() const { return layoutOfBlock(getActiveLayoutBTRId()); }
+
+OdDbObjectId OdDbDatabase::findLayoutNamed(const OdString& name) const
+{
+  OdDbDictionaryPtr dict = OdDbDictionary::cast(
+      OdDbStandardContents::namedDictionary(const_cast<OdDbDatabase*>(this), OdString(u"ACAD_LAYOUT"), false).openObject());
+  return dict.isNull() ? OdDbObjectId() : dict->getAt(name);
+}
+
+void OdDbDatabase::setCurrentLayout(const OdString& layoutName)
+{
+  OdDbObjectId id = findLayoutNamed(layoutName);
+  if (id.isNull())
+    throw OdError(eKeyNotFound);
+  setCurrentLayout(id);
+}
+
+void OdDbDatabase::setCurrentLayout(const OdDbObjectId& layoutId)
+{
+  OdDbLayoutPtr layout = OdDbLayout::cast(layoutId.openObject());
+  if (layout.isNull())
+    throw OdError(eInvalidInput);
+  OdDbObjectId block = layout->getBlockTableRecordId();
+  if (block == m_impl->modelSpace)
+  {
+    if (!m_impl->header.m_TILEMODE)
+      OdDbDatabase::setTILEMODE(true);
+    return;
+  }
+  if (block != m_impl->paperSpace)
+  {
+    // Another paper layout becomes the active one: its block takes the *Paper_Space name.
+    OdDbStandardContents::swapPaperSpace(this, block);
+  }
+  if (m_impl->header.m_TILEMODE)
+    OdDbDatabase::setTILEMODE(false);
+}
+
+// ---- Computed header variables ---------------------------------------------------------------------
+
+OdDbObjectId OdDbDatabase::getCTAB() const { return currentLayoutId(); }
+
+void OdDbDatabase::setCTAB(OdDbObjectId value) { setCurrentLayout(value); }
+
+OdString OdDbDatabase::computedDwgName() const { return OdString(QFileInfo(m_impl->fileName.qstr()).fileName()); }
+
+OdString OdDbDatabase::getDWGNAME() const
+{
+  OdString n = computedDwgName();
+  return n.isEmpty() ? OdString(u"Drawing1.dwg") : n;
+}
+
+void OdDbDatabase::setDWGNAME(OdString) {}
+
+OdString OdDbDatabase::getDWGPREFIX() const
+{
+  if (m_impl->fileName.isEmpty())
+    return OdString();
+  QString dir = QFileInfo(m_impl->fileName.qstr()).absolutePath();
+  if (!dir.endsWith(QLatin1Char('/')))
+    dir += QLatin1Char('/');
+  return OdString(QDir::toNativeSeparators(dir));
+}
+
+void OdDbDatabase::setDWGPREFIX(OdString) {}
+
+bool OdDbDatabase::getDWGTITLED() const { return !m_impl->fileName.isEmpty(); }
+
+void OdDbDatabase::setDWGTITLED(bool) {}
+
+OdString OdDbDatabase::getLOGINNAME() const
+{
+  QByteArray user = qgetenv("USER");
+  if (user.isEmpty())
+    user = qgetenv("LOGNAME");
+  return OdString(QString::fromLocal8Bit(user));
+}
+
+void OdDbDatabase::setLOGINNAME(OdString) {}
+
+OdDbDate OdDbDatabase::getDATE() const { return OdDbDate::localNow(); }
+
+void OdDbDatabase::setDATE(OdDbDate) {}
+
+// ---- Stored header variables ------------------------------------------------------------------------
+
+namespace {
+template <class T> bool sameValue(const T& a, const T& b) { return a == b; }
+}  // namespace
+
+#define ODDB_COMPUTED_VAR(NAME, DXF, Type, code, def, v0, v1) \
+  void odDbSet##NAME(OdDbDatabase* db, Type value) { db->impl()->header.m_##NAME = value; }
+#define ODDB_HEADER_VAR(NAME, DXF, Type, code, def, v0, v1)                                          \
+  Type OdDbDatabase::get##NAME() const { return m_impl->header.m_##NAME; }                               \
+  void OdDbDatabase::set##NAME(Type value)                                                           \
+  {                                                                                                 \
+    if (sameValue(m_impl->header.m_##NAME, value))                                                      \
+      return;                                                                                       \
+    static const OdDbHeaderVarDesc* desc = odDbFindHeaderVar(OdString(#NAME));                      \
+    const OdString name(#NAME);                                                                     \
+    m_impl->fire([&](OdDbDatabaseReactor* r) { r->headerSysVarWillChange(this, name); });           \
+    if (OdDbUndoFiler* f = m_impl->activeUndoFiler())                                               \
+    {                                                                                               \
+      OdDbHeaderValue old;                                                                          \
+      desc->getStored(this, old);                                                                   \
+      f->wrAddress(OdDbDatabase::desc());                                                           \
+      f->wrInt16(kUndoHeaderVar);                                                                   \
+      f->wrInt16(static_cast<OdInt16>(odDbHeaderVarIndex(desc)));                                   \
+      f->wrInt64(old.i);                                                                            \
+      f->wrDouble(old.d[0]);                                                                        \
+      f->wrDouble(old.d[1]);                                                                        \
+      f->wrDouble(old.d[2]);                                                                        \
+      f->wrString(old.s);                                                                           \
+      f->wrObjectId(old.id);                                                                        \
+    }                                                                                               \
+    m_impl->header.m_##NAME = value;                                                                    \
+    m_impl->fire([&](OdDbDatabaseReactor* r) { r->headerSysVarChanged(this, name); });             \
+  }                                                                                                 \
+  void odDbSet##NAME(OdDbDatabase* db, Type value) { db->impl()->header.m_##NAME = value; }
+#include "OdDbHeaderVarTable.h"
+#undef ODDB_HEADER_VAR
+#undef ODDB_COMPUTED_VAR
+
+// ---- System variables by name ------------------------------------------------------------------------
+
+static OdSysVarInfo* sysVarEntry(const OdString& name)
+{
+  OdRxObjectPtr obj = odrxSysRegistry()->getAt(OdString(ODDB_SYSVARDICT));
+  OdRxDictionaryPtr dict = OdRxDictionary::cast(obj);
+  if (dict.isNull())
+    return nullptr;
+  OdRxObjectPtr entry = dict->getAt(name);
+  return dynamic_cast<OdSysVarInfo*>(entry.get());
+}
+
+OdResBufPtr OdDbDatabase::getSysVar(const OdString& name) const
+{
+  OdString upper(name.qstr().toUpper());
+  if (OdSysVarInfo* info = sysVarEntry(upper))
+  {
+    if (info->m_getFunc)
+      return info->m_getFunc(this);
+  }
+  const OdDbHeaderVarDesc* d = odDbFindHeaderVar(upper);
+  if (!d)
+    throw OdError(eInvalidInput);
+  return d->sysVarGet(this);
+}
+
+void OdDbDatabase::setSysVar(const OdString& name, const OdResBuf* value)
+{
+  OdString upper(name.qstr().toUpper());
+  if (OdSysVarInfo* info = sysVarEntry(upper))
+  {
+    if (!info->m_setFunc)
+      throw OdError(eInvalidInput);
+    info->m_setFunc(this, value);
+    return;
+  }
+  const OdDbHeaderVarDesc* d = odDbFindHeaderVar(upper);
+  if (!d || odDbHeaderVarReadOnly(d))
+    throw OdError(eInvalidInput);
+  d->sysVarSet(this, value);
+}
+
+// ---- Undo ----------------------------------------------------------------------------------------
+
+void OdDbDatabase::startUndoRecord()
+{
+  if (m_impl->replaying)
+    return;
+  m_impl->finishStep();
+  m_impl->stepOpen = true;
+  ++m_impl->stepSerial;
+}
+
+bool OdDbDatabase::isUndoBlockStarted() const { return m_impl->stepOpen; }
+
+OdDbDwgFiler* OdDbDatabase::undoFiler() { return m_impl->activeUndoFiler(); }
+
+void OdDbDatabase::disableUndoRecording(bool disable) { m_impl->undoDisabled = disable; }
+
+bool OdDbDatabase::isUndoRecordingDisabled() const { return m_impl->undoDisabled; }
+
+bool OdDbDatabase::isUndoing() const { return m_impl->replaying; }
+
+bool OdDbDatabase::hasUndo() const
+{
+  if (m_impl->stepOpen && !m_impl->stepFiler->isEmpty())
+    return true;
+  return !m_impl->controller.isNull() && m_impl->controller->hasData();
+}
+
+bool OdDbDatabase::hasRedo() const { return !m_impl->redoSteps.empty(); }
+
+void OdDbDatabase::undo()
+{
+  if (m_impl->replaying)
+    throw OdError(eInvalidInput);
+  // Keep the redo steps across finishing the open step: they are only dropped by new changes.
+  std::vector<QByteArray> redo = m_impl->redoSteps;
+  const bool openHadContent = m_impl->stepOpen && !m_impl->stepFiler->isEmpty();
+  m_impl->finishStep();
+  if (!openHadContent)
+    m_impl->redoSteps = redo;
+  OdDbUndoController* ctl = undoController();
+  if (!ctl->hasData())
+    throw OdError(eEndOfFile);
+  OdMemoryStreamPtr stream = OdMemoryStream::createNew();
+  ctl->popData(stream);
+  m_impl->replay(stream->data(), true);
+  m_impl->redoSteps.push_back(m_impl->replayFiler->data());
+  m_impl->replayFiler.release();
+}
+
+void OdDbDatabase::redo()
+{
+  if (m_impl->replaying)
+    throw OdError(eInvalidInput);
+  if (m_impl->redoSteps.empty())
+    throw OdError(eEndOfFile);
+  m_impl->stepOpen = false;
+  QByteArray step = m_impl->redoSteps.back();
+  m_impl->redoSteps.pop_back();
+  m_impl->replay(step, false);
+  QByteArray undoStep = m_impl->replayFiler->data();
+  m_impl->replayFiler.release();
+  if (!undoStep.isEmpty())
+  {
+    OdMemoryStreamPtr stream = OdMemoryStream::createNew(undoStep);
+    undoController()->pushData(stream, static_cast<OdUInt32>(undoStep.size()), kUndoStepType);
+  }
+}
+
+void OdDbDatabase::applyPartialUndo(OdDbDwgFiler* filer, OdRxClass* cls)
+{
+  if (cls != OdDbDatabase::desc())
+    return;
+  OdInt16 kind = filer->rdInt16();
+  if (kind != kUndoHeaderVar)
+    return;
+  int index = filer->rdInt16();
+  int count = 0;
+  const OdDbHeaderVarDesc* vars = odDbHeaderVars(&count);
+  if (index < 0 || index >= count)
+    return;
+  OdDbHeaderValue v;
+  v.i = filer->rdInt64();
+  v.d[0] = filer->rdDouble();
+  v.d[1] = filer->rdDouble();
+  v.d[2] = filer->rdDouble();
+  v.s = filer->rdString();
+  v.id = filer->rdObjectId();
+  // Through the engine's setter: it writes the inverse record and notifies.
+  vars[index].setBase(this, v);
+}
+
+OdDbUndoController* OdDbDatabase::undoController()
+{
+  if (m_impl->controller.isNull())
+    m_impl->controller = newUndoController();
+  if (m_impl->controller.isNull())
+    m_impl->controller = OdRxObjectImpl<OdDbMemoryUndoController>::createObject();
+  return m_impl->controller.get();
+}
+
+void OdDbDatabase::setUndoController(OdDbUndoController* controller) { m_impl->controller = controller; }
+
+OdDbUndoControllerPtr OdDbDatabase::newUndoController()
+{
+  if (OdDbHostAppServices* services = appServices())
+  {
+    try
+    {
+      OdDbUndoControllerPtr c = services->newUndoController();
+      if (!c.isNull())
+        return c;
+    }
+    catch (const OdError&)
+    {
+      // The host keeps none: the engine's own serves.
+    }
+  }
+  return OdRxObjectImpl<OdDbMemoryUndoController>::createObject();
+}
+
+// ---- Reactors ---------------------------------------------------------------------------------------
+
+void OdDbDatabase::addReactor(OdDbDatabaseReactor* reactor)
+{
+  if (!reactor)
+    return;
+  for (OdDbDatabaseReactor* r : m_impl->reactors)
+    if (r == reactor)
+      return;
+  m_impl->reactors.push_back(reactor);
+}
+
+void OdDbDatabase::removeReactor(OdDbDatabaseReactor* reactor)
+{
+  auto& v = m_impl->reactors;
+  for (auto it = v.begin(); it != v.end(); ++it)
+    if (*it == reactor)
+    {
+      v.erase(it);
+      return;
+    }
+}
+
+// ---- Extents ------------------------------------------------------------------------------------------
+
+void OdDbDatabase::updateExt(bool) { OdDbStandardContents::updateExtents(this); }

@@ -1,0 +1,105 @@
+#pragma once
+// The database's private state: id table, header values, well-known ids, undo, reactors.
+// Only the engine's own sources include this header.
+#include "OdDbDatabase.h"
+#include "OdDbStub.h"
+#include "OdDxfClassList.h"
+
+#include <QByteArray>
+
+#include <deque>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+class OdDbUndoFiler;
+class OdDbDatabaseReactor;
+
+struct OdDbHeaderValues
+{
+#define ODDB_HEADER_VAR(NAME, DXF, Type, code, def, v0, v1) Type m_##NAME = def;
+#include "OdDbHeaderVarTable.h"
+#undef ODDB_HEADER_VAR
+};
+
+class OdDbDatabaseImpl
+{
+public:
+  explicit OdDbDatabaseImpl(OdDbDatabase* db);
+  ~OdDbDatabaseImpl();
+
+  static OdDbDatabaseImpl* of(const OdDbDatabase* db) { return db->impl(); }
+
+  // Id table.
+  OdDbStub* stubFor(OdUInt64 handle, bool create);
+  OdDbStub* newStub(OdUInt64 handle);
+  // Binds the object to a stub (new handle when handle is 0 or taken by another object).
+  OdDbObjectId attach(OdDbObject* object, OdUInt64 handle);
+  void reserveObjects(std::size_t n);
+  // Drops every object (destruction).
+  void releaseAll();
+
+  // Undo.
+  OdDbUndoFiler* activeUndoFiler();
+  // Records the state of an object before its first change in the open step.
+  void recordObjectModified(OdDbObject* object);
+  void recordObjectAppended(OdDbObject* object);
+  void recordObjectErased(OdDbObject* object, bool wasErased);
+  void finishStep();
+  void replay(const QByteArray& step, bool undoing);
+
+  // Reactors.
+  template <class F> void fire(F f);
+
+  OdDbDatabase* db;
+  OdDbHostAppServices* services = nullptr;
+  OdDbHeaderValues header;
+  OdUInt64 handseed = 1;
+  std::unordered_map<OdUInt64, OdDbStub*> stubs;
+  std::deque<OdDbStub> stubStore;
+
+  OdString fileName;
+  OdDb::DwgVersion originalVersion = OdDb::kDHL_CURRENT;
+  OdDb::SaveType originalType = OdDb::kDxf;
+
+  // Well-known objects.
+  OdDbObjectId blockTable, layerTable, linetypeTable, textStyleTable, dimStyleTable, ucsTable,
+      viewTable, viewportTable, regAppTable, nod;
+  OdDbObjectId modelSpace, paperSpace;
+  OdDbObjectId layerZero, ltByLayer, ltByBlock, ltContinuous, regAppAcad, styleStandard, dimStandard;
+
+  // Undo.
+  bool undoDisabled = false;
+  bool stepOpen = false;
+  bool replaying = false;
+  OdUInt32 stepSerial = 1;
+  OdSmartPtr<OdDbUndoFiler> stepFiler;     // records of the open step
+  OdSmartPtr<OdDbUndoFiler> replayFiler;   // inverse records written while replaying
+  OdDbUndoControllerPtr controller;
+  std::vector<QByteArray> redoSteps;
+
+  std::vector<OdDbDatabaseReactor*> reactors;
+
+  // The CLASSES section of the file read, if any.
+  std::unique_ptr<OdDxfClassList> dxfClasses;
+};
+
+template <class F> void OdDbDatabaseImpl::fire(F f)
+{
+  if (reactors.empty())
+    return;
+  // A reactor may add or remove reactors while notified: walk a copy and skip removed ones.
+  std::vector<OdDbDatabaseReactor*> copy = reactors;
+  for (OdDbDatabaseReactor* r : copy)
+  {
+    bool present = false;
+    for (OdDbDatabaseReactor* q : reactors)
+      if (q == r)
+      {
+        present = true;
+        break;
+      }
+    if (present)
+      f(r);
+  }
+}

@@ -1,0 +1,5 @@
+#include "OdDbLayerTable.h"
+
+ODDB_DXF_DEFINE_MEMBERS(OdDbLayerTable, OdDbSymbolTable, "")
+
+OdDbLayerTable::OdDbLayerTable() = default;

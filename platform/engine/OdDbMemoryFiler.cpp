@@ -1,0 +1,44 @@
+#include "OdDbMemoryFiler.h"
+
+#include "OdError.h"
+#include "OdRxObjectImpl.h"
+
+#include <cstring>
+
+ODRX_CONS_DEFINE_MEMBERS(OdDbMemoryFiler, OdDbDwgFiler)
+
+OdDbMemoryFiler::OdDbMemoryFiler() = default;
+
+void OdDbMemoryFiler::seek(OdInt64 offset, int seekType)
+{
+  OdInt64 base = 0;
+  if (seekType == kSeekFromCurrent)
+    base = static_cast<OdInt64>(m_pos);
+  else if (seekType == kSeekFromEnd)
+    base = m_data.size();
+  OdInt64 p = base + offset;
+  if (p < 0 || p > m_data.size())
+    throw OdError(eInvalidInput);
+  m_pos = static_cast<OdUInt64>(p);
+}
+
+void OdDbMemoryFiler::rdBytes(void* buffer, OdUInt32 count)
+{
+  if (m_pos + count > static_cast<OdUInt64>(m_data.size()))
+    throw OdError(eEndOfFile);
+  std::memcpy(buffer, m_data.constData() + m_pos, count);
+  m_pos += count;
+}
+
+void OdDbMemoryFiler::wrBytes(const void* buffer, OdUInt32 count)
+{
+  if (m_pos == static_cast<OdUInt64>(m_data.size()))
+    m_data.append(static_cast<const char*>(buffer), count);
+  else
+  {
+    if (m_pos + count > static_cast<OdUInt64>(m_data.size()))
+      m_data.resize(static_cast<qsizetype>(m_pos + count));
+    std::memcpy(m_data.data() + m_pos, buffer, count);
+  }
+  m_pos += count;
+}

@@ -1,0 +1,586 @@
+#include "OdDbObject.h"
+
+#include "OdDbDatabase.h"
+#include "OdDbDatabaseImpl.h"
+#include "OdDbDatabaseReactor.h"
+#include "OdDbDictionary.h"
+#include "OdDbDwgFiler.h"
+#include "OdDbDxfFiler.h"
+#include "OdDbMemoryFiler.h"
+#include "OdDbUndoFiler.h"
+#include "OdError.h"
+#include "OdResBuf.h"
+#include "OdRxClass.h"
+#include "OdRxObjectImpl.h"
+
+ODRX_NO_CONS_DEFINE_MEMBERS(OdDbObject, OdRxObject)
+
+namespace {
+// Kinds of the engine's own undo records of an object (payload after the class).
+enum ObjectUndoKind : OdInt16 { kUndoModified = 1, kUndoAppended = 2, kUndoUnappended = 3, kUndoErased = 4 };
+}  // namespace
+
+OdDbObject::OdDbObject() = default;
+
+OdDbObject::~OdDbObject() = default;
+
+void OdDbObject::addRef() { m_refs.fetch_add(1, std::memory_order_relaxed); }
+
+void OdDbObject::release()
+{
+  long n = m_refs.fetch_sub(1, std::memory_order_acq_rel) - 1;
+  if (n == 0)
+    delete this;
+  else if (n == 1 && m_stub && m_openMode != OdDb::kNotOpen)
+    closedByLastReference();
+}
+
+long OdDbObject::numRefs() const { return m_refs.load(std::memory_order_relaxed); }
+
+OdDbObjectId OdDbObject::objectId() const { return OdDbObjectId(m_stub); }
+
+OdDbHandle OdDbObject::getDbHandle() const { return m_stub ? m_stub->handle : OdDbHandle(); }
+
+OdDbDatabase* OdDbObject::database() const { return m_stub ? m_stub->database : nullptr; }
+
+void OdDbObject::setOwnerId(const OdDbObjectId& owner)
+{
+  if (m_ownerId == owner)
+    return;
+  assertWriteEnabled();
+  m_ownerId = owner;
+}
+
+void OdDbObject::openedBy(OdDb::OpenMode mode)
+{
+  if (mode == OdDb::kForWrite)
+  {
+    if (m_openMode != OdDb::kForWrite)
+    {
+      m_openMode = OdDb::kForWrite;
+      if (OdDbDatabase* db = database())
+        db->impl()->fire([&](OdDbDatabaseReactor* r) { r->objectOpenedForModify(db, this); });
+    }
+  }
+  else if (m_openMode == OdDb::kNotOpen)
+    m_openMode = mode;
+}
+
+void OdDbObject::upgradeOpen() { openedBy(OdDb::kForWrite); }
+
+void OdDbObject::downgradeOpen()
+{
+  if (m_openMode == OdDb::kForWrite)
+  {
+    closedByLastReference();
+    m_openMode = OdDb::kForRead;
+  }
+}
+
+void OdDbObject::closedByLastReference()
+{
+  const bool wasWrite = m_openMode == OdDb::kForWrite;
+  const bool notify = wasWrite && m_modified && !m_newObject;
+  m_openMode = OdDb::kNotOpen;
+  m_newObject = false;
+  if (notify)
+  {
+    if (OdDbDatabase* db = database())
+    {
+      // Keep this object alive while reactors look at it.
+      addRef();
+      db->impl()->fire([&](OdDbDatabaseReactor* r) { r->objectModified(db, this); });
+      m_modified = false;
+      m_refs.fetch_sub(1, std::memory_order_acq_rel);
+      return;
+    }
+  }
+  m_modified = false;
+}
+
+void OdDbObject::assertReadEnabled() const
+{
+  if (m_stub && m_openMode == OdDb::kNotOpen)
+    throw OdError(eNotOpenForRead);
+}
+
+void OdDbObject::assertWriteEnabled(bool autoUndo, bool recordModified)
+{
+  if (m_stub)
+  {
+    if (m_openMode != OdDb::kForWrite)
+      throw OdError(eNotOpenForWrite);
+    if (autoUndo)
+      m_stub->database->impl()->recordObjectModified(this);
+  }
+  if (recordModified)
+    m_modified = true;
+}
+
+void OdDbObject::disableUndoRecording(bool disable)
+{
+  if (OdDbDatabase* db = database())
+    db->disableUndoRecording(disable);
+}
+
+bool OdDbObject::isUndoRecordingDisabled() const
+{
+  OdDbDatabase* db = database();
+  return db ? db->isUndoRecordingDisabled() : true;
+}
+
+bool OdDbObject::isUndoing() const
+{
+  OdDbDatabase* db = database();
+  return db && db->isUndoing();
+}
+
+bool OdDbObject::isErased() const { return m_stub && m_stub->erased; }
+
+OdResult OdDbObject::erase(bool erasing)
+{
+  if (!m_stub)
+    return eNotInDatabase;
+  if (m_stub->erased == erasing)
+    return erasing ? eWasErased : eOk;
+  assertWriteEnabled(false, true);
+  OdDbDatabaseImpl* impl = m_stub->database->impl();
+  impl->recordObjectErased(this, m_stub->erased);
+  m_stub->erased = erasing;
+  subErase(erasing);
+  OdDbDatabase* db = m_stub->database;
+  impl->fire([&](OdDbDatabaseReactor* r) { r->objectErased(db, this, erasing); });
+  return eOk;
+}
+
+void OdDbObject::subErase(bool) {}
+
+void OdDbObject::subAppended() {}
+
+void OdDbObject::createExtensionDictionary()
+{
+  if (!m_extDict.isNull() || !m_stub)
+    return;
+  assertWriteEnabled();
+  OdDbDictionaryPtr dict = OdDbDictionary::createObject();
+  m_extDict = database()->addOdDbObject(dict, objectId());
+  dict->setTreatElementsAsHard(true);
+}
+
+OdDbXData& OdDbObject::xDataItemsForWrite()
+{
+  if (!m_xdata)
+    m_xdata = std::make_unique<OdDbXData>();
+  return *m_xdata;
+}
+
+void OdDbObject::addPersistentReactor(const OdDbObjectId& id)
+{
+  for (const auto& r : m_persistentReactors)
+    if (r == id)
+      return;
+  assertWriteEnabled();
+  m_persistentReactors.push_back(id);
+}
+
+void OdDbObject::removePersistentReactor(const OdDbObjectId& id)
+{
+  for (auto it = m_persistentReactors.begin(); it != m_persistentReactors.end(); ++it)
+    if (*it == id)
+    {
+      assertWriteEnabled();
+      m_persistentReactors.erase(it);
+      return;
+    }
+}
+
+// ---- Extended data as result buffers ---------------------------------------------------------
+
+OdResBufPtr OdDbObject::xData(const OdString& regappName) const
+{
+  OdResBufPtr head, tail;
+  if (!m_xdata)
+    return head;
+  bool take = false;
+  for (const OdDbXDataItem& item : m_xdata->items)
+  {
+    if (item.code == 1001)
+      take = regappName.isEmpty() || item.text.iCompare(regappName) == 0;
+    if (!take)
+      continue;
+    OdResBufPtr rb = OdResBuf::newRb(item.code);
+    if (item.code >= 1010 && item.code <= 1033)
+      rb->setPoint3d(OdGePoint3d(item.v[0], item.v[1], item.v[2]));
+    else if (item.code >= 1040 && item.code <= 1042)
+      rb->setDouble(item.v[0]);
+    else if (item.code == 1070)
+      rb->setInt16(static_cast<OdInt16>(item.i));
+    else if (item.code == 1071)
+      rb->setInt32(static_cast<OdInt32>(item.i));
+    else
+      rb->setString(item.text);
+    if (tail.isNull())
+      head = rb;
+    else
+      tail->setNext(rb);
+    tail = rb;
+  }
+  return head;
+}
+
+void OdDbObject::setXData(const OdResBuf* xdata)
+{
+  assertWriteEnabled();
+  OdDbXData& xd = xDataItemsForWrite();
+  const OdResBuf* rb = xdata;
+  while (rb)
+  {
+    if (rb->restype() != 1001)
+      throw OdError(eBadDxfSequence);
+    OdString app = rb->getString();
+    // Remove the application's present data.
+    std::vector<OdDbXDataItem> kept;
+    bool skip = false;
+    for (const OdDbXDataItem& item : xd.items)
+    {
+      if (item.code == 1001)
+        skip = item.text.iCompare(app) == 0;
+      if (!skip)
+        kept.push_back(item);
+    }
+    std::vector<OdDbXDataItem> added;
+    OdDbXDataItem head;
+    head.code = 1001;
+    head.text = app;
+    added.push_back(head);
+    rb = rb->next();
+    for (; rb && rb->restype() != 1001; rb = rb->next())
+    {
+      OdDbXDataItem item;
+      item.code = rb->restype();
+      if (item.code >= 1010 && item.code <= 1033)
+      {
+        OdGePoint3d p = rb->getPoint3d();
+        item.v[0] = p.x;
+        item.v[1] = p.y;
+        item.v[2] = p.z;
+      }
+      else if (item.code >= 1040 && item.code <= 1042)
+        item.v[0] = rb->getDouble();
+      else if (item.code == 1070)
+        item.i = rb->getInt16();
+      else if (item.code == 1071)
+        item.i = rb->getInt32();
+      else
+        item.text = rb->getString();
+      added.push_back(item);
+    }
+    if (added.size() > 1)
+      kept.insert(kept.end(), added.begin(), added.end());
+    xd.items.swap(kept);
+  }
+}
+
+// ---- Binary fields ----------------------------------------------------------------------------
+
+void OdDbObject::dwgOutFields(OdDbDwgFiler* f) const
+{
+  f->wrHardOwnershipId(m_ownerId);
+  f->wrHardOwnershipId(m_extDict);
+  f->wrInt32(static_cast<OdInt32>(m_persistentReactors.size()));
+  for (const auto& id : m_persistentReactors)
+    f->wrSoftPointerId(id);
+  const OdInt32 n = m_xdata ? static_cast<OdInt32>(m_xdata->items.size()) : 0;
+  f->wrInt32(n);
+  for (OdInt32 i = 0; i < n; ++i)
+  {
+    const OdDbXDataItem& item = m_xdata->items[static_cast<size_t>(i)];
+    f->wrInt16(static_cast<OdInt16>(item.code));
+    f->wrString(item.text);
+    f->wrDouble(item.v[0]);
+    f->wrDouble(item.v[1]);
+    f->wrDouble(item.v[2]);
+    f->wrInt64(item.i);
+  }
+  const OdInt32 ne = m_extraTags ? static_cast<OdInt32>(m_extraTags->size()) : 0;
+  f->wrInt32(ne);
+  for (OdInt32 i = 0; i < ne; ++i)
+  {
+    const OdDbDxfExtraTag& t = (*m_extraTags)[static_cast<size_t>(i)];
+    f->wrInt16(static_cast<OdInt16>(t.code));
+    f->wrString(t.value);
+    f->wrString(t.subclass);
+  }
+}
+
+OdResult OdDbObject::dwgInFields(OdDbDwgFiler* f)
+{
+  m_ownerId = f->rdHardOwnershipId();
+  m_extDict = f->rdHardOwnershipId();
+  OdInt32 n = f->rdInt32();
+  if (n < 0)
+    throw OdError(eDwgObjectImproperlyRead);
+  m_persistentReactors.clear();
+  for (OdInt32 i = 0; i < n; ++i)
+    m_persistentReactors.push_back(f->rdSoftPointerId());
+  n = f->rdInt32();
+  if (n < 0)
+    throw OdError(eDwgObjectImproperlyRead);
+  if (n == 0)
+    m_xdata.reset();
+  else
+  {
+    OdDbXData& xd = xDataItemsForWrite();
+    xd.items.clear();
+    for (OdInt32 i = 0; i < n; ++i)
+    {
+      OdDbXDataItem item;
+      item.code = f->rdInt16();
+      item.text = f->rdString();
+      item.v[0] = f->rdDouble();
+      item.v[1] = f->rdDouble();
+      item.v[2] = f->rdDouble();
+      item.i = f->rdInt64();
+      xd.items.push_back(item);
+    }
+  }
+  n = f->rdInt32();
+  if (n < 0)
+    throw OdError(eDwgObjectImproperlyRead);
+  if (n == 0)
+    m_extraTags.reset();
+  else
+  {
+    m_extraTags = std::make_unique<OdDbDxfExtraTags>();
+    for (OdInt32 i = 0; i < n; ++i)
+    {
+      OdDbDxfExtraTag t;
+      t.code = f->rdInt16();
+      t.value = f->rdString();
+      t.subclass = f->rdString();
+      m_extraTags->push_back(std::move(t));
+    }
+  }
+  return eOk;
+}
+
+// ---- DXF --------------------------------------------------------------------------------------
+
+void OdDbObject::dxfOutFields(OdDbDxfFiler*) const {}
+
+bool OdDbObject::dxfInField(OdDbDxfFiler*, int) { return false; }
+
+void OdDbObject::dxfInFinished() {}
+
+OdResult OdDbObject::dxfInFields(OdDbDxfFiler* f)
+{
+  bool seenSubclass = false;
+  bool inXData = false;
+  int code;
+  while ((code = f->nextItem()) != -1)
+  {
+    if (code >= 1000 && (code == 1001 || inXData))
+    {
+      inXData = true;
+      OdDbXDataItem item;
+      item.code = code;
+      if (code >= 1010 && code <= 1013)
+      {
+        OdGePoint3d p = f->rdPoint3d();
+        item.v[0] = p.x;
+        item.v[1] = p.y;
+        item.v[2] = p.z;
+      }
+      else if (code >= 1040 && code <= 1042)
+        item.v[0] = f->rdDouble();
+      else if (code == 1070 || code == 1071)
+        item.i = f->rdInt64();
+      else
+        item.text = f->rdString();
+      xDataItemsForWrite().items.push_back(item);
+      continue;
+    }
+    switch (code)
+    {
+    case 5:
+    case 105:
+      continue;  // the handle: the reader bound the object to it already
+    case 102:
+    {
+      OdString group = f->rdString();
+      if (!group.isEmpty() && group.getAt(0) == u'{')
+      {
+        const bool reactors = group.iCompare(OdString(u"{ACAD_REACTORS")) == 0;
+        const bool xdict = group.iCompare(OdString(u"{ACAD_XDICTIONARY")) == 0;
+        int c;
+        while ((c = f->nextItem()) != -1)
+        {
+          if (c == 102)
+            break;  // "}"
+          if (reactors && c == 330)
+          {
+            OdDbObjectId id = f->rdObjectId();
+            if (!id.isNull())
+              m_persistentReactors.push_back(id);
+          }
+          else if (xdict && c == 360)
+            m_extDict = f->rdObjectId();
+        }
+      }
+      continue;
+    }
+    case 330:
+      if (!seenSubclass && m_ownerId.isNull())
+      {
+        m_ownerId = f->rdObjectId();
+        continue;
+      }
+      break;
+    case 100:
+      seenSubclass = true;
+      dxfInField(f, code);
+      continue;
+    default:
+      break;
+    }
+    if (!dxfInField(f, code))
+    {
+      if (!m_extraTags)
+        m_extraTags = std::make_unique<OdDbDxfExtraTags>();
+      OdDbDxfExtraTag t;
+      t.code = code;
+      t.value = f->rdRawText();
+      t.subclass = f->currentSubclass();
+      m_extraTags->push_back(std::move(t));
+    }
+  }
+  if (m_extraTags && !seenSubclass)
+    for (OdDbDxfExtraTag& t : *m_extraTags)
+      t.subclass = OdString(u"*");
+  dxfInFinished();
+  return eOk;
+}
+
+OdString OdDbObject::dxfRecordName() const { return isA()->dxfName(); }
+
+void OdDbObject::dxfOut(OdDbDxfFiler* f) const
+{
+  const OdString name = dxfRecordName();
+  f->wrString(0, name);
+  f->wrHandle(name == OdString(u"DIMSTYLE") ? 105 : 5, getDbHandle());
+  if (!m_persistentReactors.empty())
+  {
+    f->wrString(102, OdString(u"{ACAD_REACTORS"));
+    for (const auto& id : m_persistentReactors)
+      f->wrObjectId(330, id);
+    f->wrString(102, OdString(u"}"));
+  }
+  if (!m_extDict.isNull() && !m_extDict.isErased())
+  {
+    f->wrString(102, OdString(u"{ACAD_XDICTIONARY"));
+    f->wrObjectId(360, m_extDict);
+    f->wrString(102, OdString(u"}"));
+  }
+  f->wrObjectId(330, m_ownerId);
+  f->setExtraTags(m_extraTags.get());
+  dxfOutFields(f);
+  f->flushExtraTags();
+  f->setExtraTags(nullptr);
+  if (m_xdata)
+  {
+    for (const OdDbXDataItem& item : m_xdata->items)
+    {
+      if (item.code >= 1010 && item.code <= 1013)
+        f->wrPoint3d(item.code, OdGePoint3d(item.v[0], item.v[1], item.v[2]));
+      else if (item.code >= 1040 && item.code <= 1042)
+        f->wrDouble(item.code, item.v[0]);
+      else if (item.code == 1070 || item.code == 1071)
+        f->wrInt64(item.code, item.i);
+      else
+        f->wrString(item.code, item.text);
+    }
+  }
+}
+
+OdResult OdDbObject::dxfIn(OdDbDxfFiler* f) { return dxfInFields(f); }
+
+// ---- Undo replay ------------------------------------------------------------------------------
+
+void OdDbObject::applyPartialUndo(OdDbDwgFiler* f, OdRxClass* cls)
+{
+  if (cls != isA())
+    return;
+  OdDbDatabase* db = database();
+  if (!db)
+    return;
+  OdDbDatabaseImpl* impl = db->impl();
+  OdInt16 kind = f->rdInt16();
+  switch (kind)
+  {
+  case kUndoModified:
+  {
+    impl->recordObjectModified(this);
+    dwgInFields(f);
+    addRef();
+    impl->fire([&](OdDbDatabaseReactor* r) { r->objectModified(db, this); });
+    release();
+    break;
+  }
+  case kUndoAppended:
+  {
+    // Undo of an append: the object leaves the drawing (erased, its id stays).
+    if (OdDbUndoFiler* u = impl->activeUndoFiler())
+    {
+      u->beginRecord(getDbHandle(), isA());
+      u->wrInt16(kUndoUnappended);
+    }
+    m_stub->erased = true;
+    impl->fire([&](OdDbDatabaseReactor* r) { r->objectUnAppended(db, this); });
+    break;
+  }
+  case kUndoUnappended:
+  {
+    if (OdDbUndoFiler* u = impl->activeUndoFiler())
+    {
+      u->beginRecord(getDbHandle(), isA());
+      u->wrInt16(kUndoAppended);
+    }
+    m_stub->erased = false;
+    impl->fire([&](OdDbDatabaseReactor* r) { r->objectReAppended(db, this); });
+    break;
+  }
+  case kUndoErased:
+  {
+    bool wasErased = f->rdBool();
+    impl->recordObjectErased(this, m_stub->erased);
+    m_stub->erased = wasErased;
+    subErase(wasErased);
+    impl->fire([&](OdDbDatabaseReactor* r) { r->objectErased(db, this, wasErased); });
+    break;
+  }
+  default:
+    break;
+  }
+}
+
+// ---- Copies -----------------------------------------------------------------------------------
+
+OdRxObjectPtr OdDbObject::clone() const
+{
+  OdRxObjectPtr copy = isA()->create();
+  OdDbObject* obj = static_cast<OdDbObject*>(copy.get());
+  obj->copyFrom(this);
+  return copy;
+}
+
+void OdDbObject::copyFrom(const OdRxObject* source)
+{
+  const OdDbObject* src = dynamic_cast<const OdDbObject*>(source);
+  if (!src || !src->isKindOf(isA()) || !isKindOf(src->isA()))
+    throw OdError_NotThatKindOfClass(source ? source->isA() : nullptr, isA());
+  OdSmartPtr<OdDbMemoryFiler> filer = OdRxObjectImpl<OdDbMemoryFiler>::createObject();
+  filer->setDatabase(src->database());
+  src->dwgOutFields(filer);
+  filer->seek(0);
+  dwgInFields(filer);
+}

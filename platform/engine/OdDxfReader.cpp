@@ -1,0 +1,738 @@
+#include "OdDxfReader.h"
+
+#include "OdCharMapper.h"
+#include "OdDbBlockBegin.h"
+#include "OdDbBlockEnd.h"
+#include "OdDbBlockTable.h"
+#include "OdDbBlockTableRecord.h"
+#include "OdDbDatabase.h"
+#include "OdDbDatabaseImpl.h"
+#include "OdDbDictionary.h"
+#include "OdDbDimStyleTable.h"
+#include "OdDbDxfFiler.h"
+#include "OdDbEntity.h"
+#include "OdDbHeaderVarDesc.h"
+#include "OdDbLayerTable.h"
+#include "OdDbLinetypeTable.h"
+#include "OdDbRegAppTable.h"
+#include "OdDbSequenceEnd.h"
+#include "OdDbStandardContents.h"
+#include "OdDbStub.h"
+#include "OdDbSymbolTable.h"
+#include "OdDbTextStyleTable.h"
+#include "OdDbUCSTable.h"
+#include "OdDbUnknownEntity.h"
+#include "OdDbUnknownObject.h"
+#include "OdDbViewTable.h"
+#include "OdDbViewportTable.h"
+#include "OdDxfClassList.h"
+#include "OdDxfTagReader.h"
+#include "OdError.h"
+#include "OdRxClass.h"
+#include "OdStaticRxObject.h"
+
+#include <QHash>
+
+#include <charconv>
+#include <cstring>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+using std::string_view;
+
+// The filer over the tags of one record.
+class RecordFiler : public OdDbDxfFiler
+{
+public:
+  OdDbDatabase* m_db = nullptr;
+  OdDbDatabaseImpl* m_impl = nullptr;
+  OdDxfTagReader* m_reader = nullptr;
+  int m_version = OdDb::vAC24;
+  std::vector<OdDxfTag> m_tags;
+  size_t m_pos = 0;
+  bool m_pushed = false;
+  const OdDxfTag* m_cur = nullptr;
+  string_view m_subclass;
+  QHash<QByteArray, OdDbObjectId> m_symbols[5];
+
+  void begin(size_t from)
+  {
+    m_pos = from;
+    m_pushed = false;
+    m_cur = nullptr;
+    m_subclass = string_view();
+  }
+
+  OdDbDatabase* database() const override { return m_db; }
+  int dwgVersion() const override { return m_version; }
+
+  int nextItem() override
+  {
+    if (m_pushed)
+    {
+      m_pushed = false;
+      return m_cur ? m_cur->code : -1;
+    }
+    if (m_pos >= m_tags.size())
+    {
+      m_cur = nullptr;
+      return -1;
+    }
+    m_cur = &m_tags[m_pos++];
+    if (m_cur->code == 100)
+      m_subclass = m_cur->text;
+    return m_cur->code;
+  }
+  void pushBackItem() override { m_pushed = true; }
+  bool atEndOfObject() override { return !m_pushed && m_pos >= m_tags.size(); }
+  OdString currentSubclass() const override
+  {
+    return OdString(QString::fromLatin1(m_subclass.data(), static_cast<int>(m_subclass.size())));
+  }
+
+  OdString rdString() override { return m_cur ? m_reader->toText(m_cur->text) : OdString(); }
+  OdString rdRawText() override
+  {
+    if (!m_cur)
+      return OdString();
+    if (m_cur->binaryNumber)
+    {
+      char buf[64];
+      auto r = std::to_chars(buf, buf + sizeof(buf), m_cur->number);
+      return OdString(QString::fromLatin1(buf, static_cast<int>(r.ptr - buf)));
+    }
+    return m_reader->toText(m_cur->text);
+  }
+  double rdDouble() override { return m_cur ? m_cur->asDouble() : 0.0; }
+  OdInt64 rdInt64() override { return m_cur ? m_cur->asInt() : 0; }
+  OdDbHandle rdHandle() override { return OdDbHandle(m_cur ? m_cur->asHandle() : 0); }
+  OdDbObjectId rdObjectId() override
+  {
+    OdUInt64 h = m_cur ? m_cur->asHandle() : 0;
+    return h ? OdDbObjectId(m_impl->stubFor(h, true)) : OdDbObjectId();
+  }
+  OdGePoint3d rdPoint3d() override
+  {
+    if (!m_cur)
+      return OdGePoint3d();
+    const int c = m_cur->code;
+    OdGePoint3d p(m_cur->asDouble(), 0.0, 0.0);
+    if (m_pos < m_tags.size() && m_tags[m_pos].code == c + 10)
+    {
+      p.y = m_tags[m_pos++].asDouble();
+      if (m_pos < m_tags.size() && m_tags[m_pos].code == c + 20)
+        p.z = m_tags[m_pos++].asDouble();
+    }
+    return p;
+  }
+  OdDbObjectId rdSymbolRef(SymbolKind kind) override
+  {
+    if (!m_cur)
+      return OdDbObjectId();
+    QByteArray key = QByteArray::fromRawData(m_cur->text.data(), static_cast<qsizetype>(m_cur->text.size()));
+    auto& cache = m_symbols[kind];
+    auto it = cache.constFind(key);
+    if (it != cache.constEnd())
+      return *it;
+    OdDbObjectId id = OdDbStandardContents::lookupSymbol(m_db, kind, rdString(), kind == kLayerRef);
+    cache.insert(QByteArray(key.constData(), key.size()), id);
+    return id;
+  }
+
+  // Writing is not this filer's job.
+  void wrString(int, const OdString&) override { throw OdError(eNotApplicable); }
+  void wrDouble(int, double, int) override { throw OdError(eNotApplicable); }
+  void wrInt64(int, OdInt64) override { throw OdError(eNotApplicable); }
+  void wrHandle(int, const OdDbHandle&) override { throw OdError(eNotApplicable); }
+};
+
+enum Section { kNone, kHeader, kClasses, kTables, kBlocks, kEntities, kObjects, kOther };
+
+}  // namespace
+
+class OdDxfReader::Impl
+{
+public:
+  explicit Impl(OdDbDatabase* db) : m_db(db), m_impl(db->impl())
+  {
+    m_filer.m_db = db;
+    m_filer.m_impl = m_impl;
+  }
+
+  void read(const char* data, std::size_t size);
+
+  OdDbDatabase* m_db;
+  OdDbDatabaseImpl* m_impl;
+  std::unique_ptr<OdDxfTagReader> m_tags;
+  OdStaticRxObject<RecordFiler> m_filer;
+  string_view m_name;                       // record name (after 0)
+  OdDbSymbolTable* m_curTable = nullptr;
+  OdDbBlockTableRecord* m_curBlock = nullptr;
+  OdDbEntity* m_complex = nullptr;          // POLYLINE or INSERT taking VERTEX/ATTRIB
+  bool m_complex3d = false;
+  OdDbStub* m_lastOwnerStub = nullptr;
+  OdDbBlockTableRecord* m_lastOwner = nullptr;
+  QHash<QByteArray, OdRxClass*> m_classes;
+  QHash<QString, OdDbStub*> m_blockPlaceholders;
+  struct PendingName
+  {
+    const OdDbHeaderVarDesc* desc;
+    OdString name;
+  };
+  std::vector<PendingName> m_pendingNames;
+  bool m_utf8 = false;
+
+  bool nextRecord();
+  void readHeader();
+  void readClass();
+  void tableRecord();
+  void blockRecord();
+  void entityRecord(bool inBlock);
+  void objectRecord();
+  void finish();
+
+  OdUInt64 recordHandle() const;
+  OdDbObjectPtr create(bool entity);
+  OdDbObjectId bind(OdDbObject* obj);
+  void readFields(OdDbObject* obj)
+  {
+    m_filer.begin(0);
+    obj->dxfIn(&m_filer);
+  }
+  OdDbBlockTableRecord* ownerBlock(OdDbEntity* ent);
+  OdDbSymbolTable* blockTable();
+  OdString text(string_view s) const { return m_tags->toText(s); }
+  int findCode(int code) const
+  {
+    for (size_t i = 0; i < m_filer.m_tags.size(); ++i)
+      if (m_filer.m_tags[i].code == code)
+        return static_cast<int>(i);
+    return -1;
+  }
+};
+
+bool OdDxfReader::Impl::nextRecord()
+{
+  std::vector<OdDxfTag>& tags = m_filer.m_tags;
+  tags.clear();
+  for (;;)
+  {
+    if (!m_tags->next())
+      return false;
+    const OdDxfTag& t = m_tags->tag();
+    if (t.code == 0)
+      break;
+    if (t.code == 999)
+      continue;
+    // Tags before any record (or stray ones) are skipped.
+  }
+  m_name = m_tags->tag().text;
+  while (!m_name.empty() && (m_name.back() == ' ' || m_name.back() == '\t'))
+    m_name.remove_suffix(1);
+  while (m_tags->next())
+  {
+    const OdDxfTag& t = m_tags->tag();
+    if (t.code == 0)
+    {
+      m_tags->pushBack();
+      break;
+    }
+    if (t.code == 999)
+      continue;
+    tags.push_back(t);
+  }
+  return true;
+}
+
+OdUInt64 OdDxfReader::Impl::recordHandle() const
+{
+  const auto& tags = m_filer.m_tags;
+  const bool dimstyle = m_name == "DIMSTYLE";
+  const size_t n = tags.size() < 4 ? tags.size() : 4;
+  for (size_t i = 0; i < n; ++i)
+  {
+    if (tags[i].code == 105 || (!dimstyle && tags[i].code == 5))
+      return tags[i].asHandle();
+  }
+  return 0;
+}
+
+OdDbObjectPtr OdDxfReader::Impl::create(bool entity)
+{
+  QByteArray key = QByteArray::fromRawData(m_name.data(), static_cast<qsizetype>(m_name.size()));
+  OdRxClass* cls = nullptr;
+  auto it = m_classes.constFind(key);
+  if (it != m_classes.constEnd())
+    cls = *it;
+  else
+  {
+    cls = odrxGetClassByDxfName(OdString(QString::fromLatin1(key)));
+    if (cls && (!cls->constructor() || !cls->isDerivedFrom(OdDbObject::desc()) ||
+                entity != cls->isDerivedFrom(OdDbEntity::desc())))
+      cls = nullptr;
+    m_classes.insert(QByteArray(key.constData(), key.size()), cls);
+  }
+  if (cls)
+    return OdDbObjectPtr(cls->create());
+  if (entity)
+  {
+    OdDbUnknownEntityPtr e(new OdDbUnknownEntity(), kOdRxObjAttach);
+    e->setRecordName(text(m_name));
+    return OdDbObjectPtr(e.get());
+  }
+  OdDbUnknownObjectPtr o(new OdDbUnknownObject(), kOdRxObjAttach);
+  o->setRecordName(text(m_name));
+  return OdDbObjectPtr(o.get());
+}
+
+OdDbObjectId OdDxfReader::Impl::bind(OdDbObject* obj) { return m_impl->attach(obj, recordHandle()); }
+
+void OdDxfReader::Impl::readHeader()
+{
+  const auto& tags = m_filer.m_tags;
+  size_t i = 0;
+  // The first tag is the section's name (2 HEADER).
+  while (i < tags.size() && tags[i].code != 9)
+    ++i;
+  while (i < tags.size())
+  {
+    string_view name = tags[i].text;
+    size_t first = ++i;
+    while (i < tags.size() && tags[i].code != 9)
+      ++i;
+    size_t last = i;  // value tags are [first, last)
+    if (first == last)
+      continue;
+    const OdDxfTag& v = tags[first];
+    if (name == "$ACADVER")
+    {
+      std::string ver(v.text);
+      while (!ver.empty() && (ver.back() == ' ' || ver.back() == '\r'))
+        ver.pop_back();
+      OdDb::DwgVersion dv = odDbVersionFromAcadVer(ver.c_str());
+      if (dv == OdDb::kDHL_Unknown)
+        dv = OdDb::kDHL_CURRENT;
+      m_impl->originalVersion = dv;
+      m_filer.m_version = dv;
+      m_utf8 = dv >= OdDb::vAC21;
+      m_tags->setUtf8(m_utf8);
+      continue;
+    }
+    if (name == "$HANDSEED")
+    {
+      OdUInt64 h = v.asHandle();
+      if (h > m_impl->handseed)
+        m_impl->handseed = h;
+      continue;
+    }
+    const OdDbHeaderVarDesc* d = odDbFindHeaderVarByDxfName(name.data(), name.size());
+    if (!d)
+      continue;
+    OdDbHeaderValue hv;
+    switch (d->type)
+    {
+    case OdDbHeaderVarDesc::kString:
+      hv.s = text(v.text);
+      break;
+    case OdDbHeaderVarDesc::kCodePage:
+    {
+      OdCodePageId cp = CP_ANSI_1252;
+      if (OdCharMapper::codepageDescToId(text(v.text), cp) != eOk)
+        cp = CP_ANSI_1252;
+      hv.i = cp;
+      if (!m_utf8)
+        m_tags->setCodePage(cp);
+      break;
+    }
+    case OdDbHeaderVarDesc::kObjectId:
+      if (d->groupCode >= 320)
+        hv.id = OdDbObjectId(m_impl->stubFor(v.asHandle(), true));
+      else
+      {
+        m_pendingNames.push_back(PendingName{d, text(v.text)});
+        continue;
+      }
+      break;
+    case OdDbHeaderVarDesc::kDouble:
+    case OdDbHeaderVarDesc::kDate:
+      hv.d[0] = v.asDouble();
+      break;
+    case OdDbHeaderVarDesc::kPoint2d:
+    case OdDbHeaderVarDesc::kPoint3d:
+    case OdDbHeaderVarDesc::kVector3d:
+      for (size_t k = first; k < last; ++k)
+      {
+        const int c = tags[k].code;
+        if (c >= 10 && c < 40 && (c % 10) == 0)
+          hv.d[(c - 10) / 10] = tags[k].asDouble();
+      }
+      break;
+    default:
+      hv.i = v.asInt();
+      break;
+    }
+    d->setStored(m_db, hv);
+  }
+}
+
+OdDbSymbolTable* OdDxfReader::Impl::blockTable()
+{
+  if (!m_impl->blockTable.isValid())
+  {
+    OdSmartPtr<OdDbBlockTable> t(new OdDbBlockTable(), kOdRxObjAttach);
+    m_impl->blockTable = m_impl->attach(t, 0);
+  }
+  return static_cast<OdDbSymbolTable*>(m_impl->blockTable.stub()->object);
+}
+
+void OdDxfReader::Impl::tableRecord()
+{
+  if (m_name == "TABLE")
+  {
+    int i = findCode(2);
+    string_view type = i >= 0 ? m_filer.m_tags[static_cast<size_t>(i)].text : string_view();
+    OdDbObjectId* slot = nullptr;
+    OdSmartPtr<OdDbSymbolTable> t;
+    if (type == "LAYER")
+      slot = &m_impl->layerTable, t = OdSmartPtr<OdDbSymbolTable>(new OdDbLayerTable(), kOdRxObjAttach);
+    else if (type == "LTYPE")
+      slot = &m_impl->linetypeTable, t = OdSmartPtr<OdDbSymbolTable>(new OdDbLinetypeTable(), kOdRxObjAttach);
+    else if (type == "STYLE")
+      slot = &m_impl->textStyleTable, t = OdSmartPtr<OdDbSymbolTable>(new OdDbTextStyleTable(), kOdRxObjAttach);
+    else if (type == "DIMSTYLE")
+      slot = &m_impl->dimStyleTable, t = OdSmartPtr<OdDbSymbolTable>(new OdDbDimStyleTable(), kOdRxObjAttach);
+    else if (type == "UCS")
+      slot = &m_impl->ucsTable, t = OdSmartPtr<OdDbSymbolTable>(new OdDbUCSTable(), kOdRxObjAttach);
+    else if (type == "VIEW")
+      slot = &m_impl->viewTable, t = OdSmartPtr<OdDbSymbolTable>(new OdDbViewTable(), kOdRxObjAttach);
+    else if (type == "VPORT")
+      slot = &m_impl->viewportTable, t = OdSmartPtr<OdDbSymbolTable>(new OdDbViewportTable(), kOdRxObjAttach);
+    else if (type == "APPID")
+      slot = &m_impl->regAppTable, t = OdSmartPtr<OdDbSymbolTable>(new OdDbRegAppTable(), kOdRxObjAttach);
+    else if (type == "BLOCK_RECORD")
+      slot = &m_impl->blockTable, t = OdSmartPtr<OdDbSymbolTable>(new OdDbBlockTable(), kOdRxObjAttach);
+    if (!slot)
+    {
+      m_curTable = nullptr;
+      return;
+    }
+    if (slot->isValid())
+    {
+      // A second table of the same kind: its records join the first.
+      m_curTable = static_cast<OdDbSymbolTable*>(slot->stub()->object);
+      return;
+    }
+    *slot = bind(t);
+    readFields(t);
+    t->bindOwner(OdDbObjectId());
+    m_curTable = t.get();
+    return;
+  }
+  if (m_name == "ENDTAB")
+  {
+    m_curTable = nullptr;
+    return;
+  }
+  if (!m_curTable)
+    return;
+  OdDbObjectPtr obj = create(false);
+  OdDbSymbolTableRecord* rec = dynamic_cast<OdDbSymbolTableRecord*>(obj.get());
+  if (!rec)
+    return;  // a record of another kind inside a table: not kept
+  OdDbObjectId id = bind(rec);
+  readFields(rec);
+  if (rec->ownerId().isNull())
+    rec->bindOwner(m_curTable->objectId());
+  if (!rec->getName().isEmpty())
+    m_curTable->appendRecordId(id, rec->getName());
+}
+
+OdDbBlockTableRecord* OdDxfReader::Impl::ownerBlock(OdDbEntity* ent)
+{
+  OdDbObjectId owner = ent->ownerId();
+  OdDbStub* s = owner.stub();
+  if (s && s == m_lastOwnerStub)
+    return m_lastOwner;
+  OdDbBlockTableRecord* btr = s && s->object ? dynamic_cast<OdDbBlockTableRecord*>(s->object) : nullptr;
+  if (btr)
+  {
+    m_lastOwnerStub = s;
+    m_lastOwner = btr;
+  }
+  return btr;
+}
+
+void OdDxfReader::Impl::blockRecord()
+{
+  if (m_name == "BLOCK")
+  {
+    OdDbBlockBeginPtr begin(new OdDbBlockBegin(), kOdRxObjAttach);
+    OdDbObjectId beginId = bind(begin);
+    readFields(begin);
+    OdString name = begin->m_name;
+    if (name.iCompare(OdString(u"$MODEL_SPACE")) == 0)
+      name = OdDbBlockTableRecord::modelSpaceStr();
+    else if (name.iCompare(OdString(u"$PAPER_SPACE")) == 0)
+      name = OdDbBlockTableRecord::paperSpaceStr();
+    OdDbSymbolTable* table = blockTable();
+    OdDbBlockTableRecord* btr = nullptr;
+    OdDbStub* ownerStub = begin->ownerId().stub();
+    if (ownerStub && ownerStub->object)
+      btr = dynamic_cast<OdDbBlockTableRecord*>(ownerStub->object);
+    if (!btr)
+    {
+      OdDbObjectId id = table->getAt(name);
+      if (id.isValid())
+        btr = static_cast<OdDbBlockTableRecord*>(id.stub()->object);
+    }
+    if (!btr)
+    {
+      OdSmartPtr<OdDbBlockTableRecord> r(new OdDbBlockTableRecord(), kOdRxObjAttach);
+      r->setName(name);
+      OdDbStub* placeholder = m_blockPlaceholders.value(name.qstr().toUpper(), nullptr);
+      OdDbObjectId id = m_impl->attach(r, placeholder && !placeholder->object ? placeholder->handle.value() : 0);
+      r->bindOwner(table->objectId());
+      table->appendRecordId(id, name);
+      btr = r.get();
+    }
+    if (btr->getName().isEmpty())
+      btr->setName(name);
+    // Copy what the BLOCK entity says into the block, without undo (the block is not open).
+    btr->bindBlockDefinition(begin->m_flags, begin->m_origin, begin->m_path, begin->m_description);
+    begin->bindOwner(btr->objectId());
+    btr->setBlockBeginEnd(beginId, btr->blockEndId());
+    m_curBlock = btr;
+    m_complex = nullptr;
+    return;
+  }
+  if (m_name == "ENDBLK")
+  {
+    OdDbBlockEndPtr end(new OdDbBlockEnd(), kOdRxObjAttach);
+    OdDbObjectId endId = bind(end);
+    readFields(end);
+    if (m_curBlock)
+    {
+      end->bindOwner(m_curBlock->objectId());
+      m_curBlock->setBlockBeginEnd(m_curBlock->blockBeginId(), endId);
+    }
+    m_curBlock = nullptr;
+    m_complex = nullptr;
+    return;
+  }
+  if (m_curBlock)
+    entityRecord(true);
+}
+
+void OdDxfReader::Impl::entityRecord(bool inBlock)
+{
+  const bool vertex = m_name == "VERTEX";
+  const bool attrib = m_name == "ATTRIB";
+  const bool seqend = m_name == "SEQEND";
+  if ((vertex || attrib || seqend) && !m_complex)
+    return;  // a sub-entity without its polyline or block reference: nothing to attach it to
+  // POLYLINE and VERTEX stand for 2D and 3D polylines alike: the flags decide.
+  bool poly3d = false;
+  if (m_name == "POLYLINE")
+  {
+    int i = findCode(70);
+    OdInt64 flags = i >= 0 ? m_filer.m_tags[static_cast<size_t>(i)].asInt() : 0;
+    poly3d = (flags & 8) != 0;
+  }
+  OdDbObjectPtr obj;
+  if (poly3d || (vertex && m_complex3d))
+  {
+    OdRxClass* cls = odrxGetClass(OdString(poly3d ? u"OdDb3dPolyline" : u"OdDb3dPolylineVertex"));
+    if (cls)
+      obj = OdDbObjectPtr(cls->create());
+  }
+  if (obj.isNull())
+    obj = create(true);
+  OdDbEntity* ent = static_cast<OdDbEntity*>(obj.get());
+  OdDbObjectId id = bind(ent);
+  readFields(ent);
+
+  if (vertex || attrib || seqend)
+  {
+    ent->bindOwner(m_complex->objectId());
+    if (seqend)
+    {
+      m_complex->setSeqEndId(id);
+      m_complex = nullptr;
+    }
+    else
+      m_complex->appendSubEntityId(id);
+    return;
+  }
+
+  OdDbBlockTableRecord* owner = inBlock ? m_curBlock : ownerBlock(ent);
+  if (!owner)
+  {
+    // R12 and other files without owners: the space flag (67) decides.
+    if (!m_impl->modelSpace.isValid())
+      OdDbStandardContents::ensure(m_db);
+    int i = findCode(67);
+    const bool paper = i >= 0 && m_filer.m_tags[static_cast<size_t>(i)].asInt() != 0;
+    OdDbObjectId space = paper ? m_impl->paperSpace : m_impl->modelSpace;
+    owner = static_cast<OdDbBlockTableRecord*>(space.stub()->object);
+  }
+  ent->bindOwner(owner->objectId());
+  owner->appendEntityId(id);
+
+  m_complex = nullptr;
+  if (m_name == "POLYLINE" || m_name == "INSERT")
+  {
+    m_complex = ent;
+    m_complex3d = poly3d;
+  }
+}
+
+void OdDxfReader::Impl::objectRecord()
+{
+  OdDbObjectPtr obj = create(false);
+  OdDbObjectId id = bind(obj);
+  readFields(obj);
+  if (m_impl->nod.isNull() && obj->ownerId().isNull() && dynamic_cast<OdDbDictionary*>(obj.get()))
+    m_impl->nod = id;
+}
+
+void OdDxfReader::Impl::readClass()
+{
+  OdDxfClassList::Entry e;
+  for (const OdDxfTag& t : m_filer.m_tags)
+  {
+    OdDbDxfExtraTag tag;
+    tag.code = t.code;
+    if (t.binaryNumber)
+    {
+      char buf[64];
+      auto r = std::to_chars(buf, buf + sizeof(buf), t.number);
+      tag.value = OdString(QString::fromLatin1(buf, static_cast<int>(r.ptr - buf)));
+    }
+    else
+      tag.value = text(t.text);
+    e.tags.push_back(tag);
+  }
+  OdDxfClassList::of(m_db).entries.push_back(std::move(e));
+}
+
+void OdDxfReader::Impl::finish()
+{
+  OdDbStandardContents::ensure(m_db);
+  OdDbHeaderValues& h = m_impl->header;
+  for (const PendingName& p : m_pendingNames)
+  {
+    OdDbObjectId id;
+    const char* n = p.desc->name;
+    if (std::strcmp(n, "CLAYER") == 0)
+      id = OdDbStandardContents::lookupSymbol(m_db, OdDbDxfFiler::kLayerRef, p.name, false);
+    else if (std::strcmp(n, "CELTYPE") == 0)
+      id = OdDbStandardContents::lookupSymbol(m_db, OdDbDxfFiler::kLinetypeRef, p.name, false);
+    else if (std::strcmp(n, "TEXTSTYLE") == 0 || std::strcmp(n, "DIMTXSTY") == 0)
+      id = OdDbStandardContents::lookupSymbol(m_db, OdDbDxfFiler::kTextStyleRef, p.name, false);
+    else if (std::strcmp(n, "DIMSTYLE") == 0)
+      id = OdDbStandardContents::lookupSymbol(m_db, OdDbDxfFiler::kDimStyleRef, p.name, false);
+    else if (std::strcmp(n, "CMLSTYLE") == 0)
+    {
+      OdDbObjectId dictId = OdDbStandardContents::namedDictionary(m_db, OdString(u"ACAD_MLINESTYLE"), false);
+      OdDbStub* s = dictId.stub();
+      if (s && s->object)
+        if (OdDbDictionary* d = dynamic_cast<OdDbDictionary*>(s->object))
+          id = d->getAt(p.name);
+    }
+    if (id.isNull())
+      continue;
+    OdDbHeaderValue v;
+    v.id = id;
+    p.desc->setStored(m_db, v);
+  }
+  // Well-known references that the file left out.
+  if (!h.m_CLAYER.isValid())
+    h.m_CLAYER = m_impl->layerZero;
+}
+
+void OdDxfReader::Impl::read(const char* data, std::size_t size)
+{
+  m_tags = std::make_unique<OdDxfTagReader>(data, size);
+  m_filer.m_reader = m_tags.get();
+  m_impl->originalVersion = OdDb::vAC12;   // a file without $ACADVER is an old one
+  m_filer.m_version = OdDb::vAC12;
+  // A rough count of records: reserve the id table.
+  m_impl->reserveObjects(size / 200);
+
+  Section section = kNone;
+  bool sawEof = false;
+  while (nextRecord())
+  {
+    if (m_name == "EOF")
+    {
+      sawEof = true;
+      break;
+    }
+    if (m_name == "SECTION")
+    {
+      int i = findCode(2);
+      string_view s = i >= 0 ? m_filer.m_tags[static_cast<size_t>(i)].text : string_view();
+      section = s == "HEADER" ? kHeader
+                : s == "CLASSES" ? kClasses
+                : s == "TABLES" ? kTables
+                : s == "BLOCKS" ? kBlocks
+                : s == "ENTITIES" ? kEntities
+                : s == "OBJECTS" ? kObjects
+                : kOther;
+      if (section == kHeader)
+        readHeader();
+      continue;
+    }
+    if (m_name == "ENDSEC")
+    {
+      if (section == kTables)
+      {
+        // Blocks and entities refer to these by id from now on.
+        OdDbSymbolTable* blocks = blockTable();
+        m_impl->modelSpace = blocks->getAt(OdDbBlockTableRecord::modelSpaceStr());
+        m_impl->paperSpace = blocks->getAt(OdDbBlockTableRecord::paperSpaceStr());
+      }
+      if (section == kBlocks)
+      {
+        OdDbSymbolTable* blocks = blockTable();
+        m_impl->modelSpace = blocks->getAt(OdDbBlockTableRecord::modelSpaceStr());
+        m_impl->paperSpace = blocks->getAt(OdDbBlockTableRecord::paperSpaceStr());
+      }
+      section = kNone;
+      m_complex = nullptr;
+      continue;
+    }
+    switch (section)
+    {
+    case kClasses:
+      readClass();
+      break;
+    case kTables:
+      tableRecord();
+      break;
+    case kBlocks:
+      blockRecord();
+      break;
+    case kEntities:
+      entityRecord(false);
+      break;
+    case kObjects:
+      objectRecord();
+      break;
+    default:
+      break;
+    }
+  }
+  Q_UNUSED(sawEof);
+  finish();
+}
+
+OdDxfReader::OdDxfReader(OdDbDatabase* db) : m_impl(std::make_unique<Impl>(db)) {}
+
+OdDxfReader::~OdDxfReader() = default;
+
+void OdDxfReader::read(const char* data, std::size_t size) { m_impl->read(data, size); }
+
+bool OdDxfReader::isBinary() const { return m_impl->m_tags && m_impl->m_tags->format() == OdDxfTagReader::kBinary; }

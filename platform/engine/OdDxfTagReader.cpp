@@ -1,0 +1,383 @@
+#include "OdDxfTagReader.h"
+
+#include "OdError.h"
+#include "OdString.h"
+#include "OdCharMapper.h"
+
+#include <QString>
+#include <QTextCodec>
+
+#include <charconv>
+#include <cstring>
+
+namespace {
+
+const char kBinarySentinel[] = "AutoCAD Binary DXF\r\n\x1a";  // followed by a zero byte
+const std::size_t kBinarySentinelSize = 22;
+
+inline bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\r'; }
+
+std::string_view trim(std::string_view s)
+{
+  while (!s.empty() && isSpace(s.front()))
+    s.remove_prefix(1);
+  while (!s.empty() && isSpace(s.back()))
+    s.remove_suffix(1);
+  return s;
+}
+
+// The kind of value a group code carries in a binary file.
+enum ValueKind { kString, kReal, kInt16, kInt32, kInt64, kBool8, kChunk };
+
+ValueKind binaryKind(int code)
+{
+  if (code < 0)
+    return kString;
+  if (code < 10)
+    return kString;
+  if (code < 60)
+    return kReal;
+  if (code < 80)
+    return kInt16;
+  if (code >= 90 && code < 100)
+    return kInt32;
+  if (code == 100 || code == 101 || code == 102 || code == 105)
+    return kString;
+  if (code >= 110 && code < 150)
+    return kReal;
+  if (code >= 160 && code < 170)
+    return kInt64;
+  if (code >= 170 && code < 180)
+    return kInt16;
+  if (code >= 210 && code < 240)
+    return kReal;
+  if (code >= 270 && code < 290)
+    return kInt16;
+  if (code >= 290 && code < 300)
+    return kBool8;
+  if (code >= 300 && code < 310)
+    return kString;
+  if (code >= 310 && code < 320)
+    return kChunk;
+  if (code >= 320 && code < 370)
+    return kString;
+  if (code >= 370 && code < 390)
+    return kInt16;
+  if (code >= 390 && code < 400)
+    return kString;
+  if (code >= 400 && code < 410)
+    return kInt16;
+  if (code >= 410 && code < 420)
+    return kString;
+  if (code >= 420 && code < 430)
+    return kInt32;
+  if (code >= 430 && code < 440)
+    return kString;
+  if (code >= 440 && code < 460)
+    return kInt32;
+  if (code >= 460 && code < 470)
+    return kReal;
+  if (code >= 470 && code < 1000)
+    return kString;
+  if (code == 1004)
+    return kChunk;
+  if (code >= 1000 && code < 1010)
+    return kString;
+  if (code >= 1010 && code < 1060)
+    return kReal;
+  if (code >= 1060 && code < 1071)
+    return kInt16;
+  if (code == 1071)
+    return kInt32;
+  return kString;
+}
+
+template <typename T> T readLE(const char* p)
+{
+  T v;
+  std::memcpy(&v, p, sizeof(T));  // the build targets little-endian machines
+  return v;
+}
+
+}  // namespace
+
+double OdDxfTag::asDouble() const
+{
+  if (binaryNumber)
+    return number;
+  std::string_view s = trim(text);
+  if (!s.empty() && s.front() == '+')
+    s.remove_prefix(1);
+  double v = 0.0;
+  auto r = std::from_chars(s.data(), s.data() + s.size(), v);
+  if (r.ec != std::errc())
+    return 0.0;
+  return v;
+}
+
+OdInt64 OdDxfTag::asInt() const
+{
+  if (binaryNumber)
+    return static_cast<OdInt64>(number);
+  std::string_view s = trim(text);
+  if (!s.empty() && s.front() == '+')
+    s.remove_prefix(1);
+  OdInt64 v = 0;
+  auto r = std::from_chars(s.data(), s.data() + s.size(), v);
+  if (r.ec != std::errc())
+  {
+    // Some writers put reals where integers belong ("1.0").
+    double d = 0.0;
+    auto rd = std::from_chars(s.data(), s.data() + s.size(), d);
+    return rd.ec == std::errc() ? static_cast<OdInt64>(d) : 0;
+  }
+  return v;
+}
+
+OdUInt64 OdDxfTag::asHandle() const
+{
+  std::string_view s = trim(text);
+  OdUInt64 v = 0;
+  auto r = std::from_chars(s.data(), s.data() + s.size(), v, 16);
+  return r.ec == std::errc() ? v : 0;
+}
+
+bool OdDxfTagReader::looksLikeDxf(const char* data, std::size_t size)
+{
+  if (size >= kBinarySentinelSize && std::memcmp(data, kBinarySentinel, kBinarySentinelSize - 1) == 0)
+    return true;
+  // ASCII: optional comments (999) and blank space, then "0" and "SECTION".
+  std::string_view all(data, size < 4096 ? size : 4096);
+  if (all.size() >= 3 && static_cast<unsigned char>(all[0]) == 0xEF &&
+      static_cast<unsigned char>(all[1]) == 0xBB && static_cast<unsigned char>(all[2]) == 0xBF)
+    all.remove_prefix(3);
+  std::size_t p = 0;
+  auto line = [&](std::string_view& out) {
+    if (p >= all.size())
+      return false;
+    std::size_t e = all.find('\n', p);
+    if (e == std::string_view::npos)
+      e = all.size();
+    out = trim(all.substr(p, e - p));
+    p = e + 1;
+    return true;
+  };
+  std::string_view code, value;
+  while (line(code) && line(value))
+  {
+    if (code == "999")
+      continue;
+    return code == "0" && value == "SECTION";
+  }
+  return false;
+}
+
+OdDxfTagReader::OdDxfTagReader(const char* data, std::size_t size)
+  : m_data(data), m_end(data + size), m_pos(data)
+{
+  if (size >= kBinarySentinelSize && std::memcmp(data, kBinarySentinel, kBinarySentinelSize - 1) == 0)
+  {
+    m_format = kBinary;
+    m_pos = data + kBinarySentinelSize;
+    // R12 binary files give group codes in one byte ("0" then "SECTION"), later ones in two.
+    m_twoByteCodes = !(m_pos + 1 < m_end && m_pos[0] == 0 && m_pos[1] == 'S');
+    return;
+  }
+  if (!looksLikeDxf(data, size))
+    throw OdError(eUnknownDxfFileFormat);
+  if (size >= 3 && static_cast<unsigned char>(data[0]) == 0xEF &&
+      static_cast<unsigned char>(data[1]) == 0xBB && static_cast<unsigned char>(data[2]) == 0xBF)
+    m_pos += 3;
+}
+
+void OdDxfTagReader::fail(const char* what) const
+{
+  Q_UNUSED(what);
+  throw OdError(eBadDxfFile);
+}
+
+bool OdDxfTagReader::next()
+{
+  if (m_pushedBack)
+  {
+    m_pushedBack = false;
+    return true;
+  }
+  return m_format == kAscii ? nextAscii() : nextBinary();
+}
+
+bool OdDxfTagReader::nextAscii()
+{
+  // Group code line.
+  const char* p = m_pos;
+  for (;;)
+  {
+    if (p >= m_end)
+      return false;
+    const char* nl = static_cast<const char*>(std::memchr(p, '\n', m_end - p));
+    const char* lineEnd = nl ? nl : m_end;
+    ++m_line;
+    const char* b = p;
+    while (b < lineEnd && (*b == ' ' || *b == '\t'))
+      ++b;
+    const char* e = lineEnd;
+    while (e > b && isSpace(e[-1]))
+      --e;
+    if (b == e)
+    {
+      // A blank line where a group code belongs: tolerated only at the very end.
+      p = nl ? nl + 1 : m_end;
+      if (p >= m_end)
+        return false;
+      fail("empty group code");
+    }
+    int code = 0;
+    auto r = std::from_chars(b, e, code);
+    if (r.ec != std::errc() || r.ptr != e)
+      fail("bad group code");
+    m_tag.code = code;
+    p = nl ? nl + 1 : m_end;
+    break;
+  }
+  // Value line: the whole line without its line end; leading blanks belong to strings.
+  if (p >= m_end)
+    fail("missing value");
+  const char* nl = static_cast<const char*>(std::memchr(p, '\n', m_end - p));
+  const char* lineEnd = nl ? nl : m_end;
+  ++m_line;
+  const char* e = lineEnd;
+  if (e > p && e[-1] == '\r')
+    --e;
+  m_tag.text = std::string_view(p, e - p);
+  m_tag.binaryNumber = false;
+  m_pos = nl ? nl + 1 : m_end;
+  return true;
+}
+
+bool OdDxfTagReader::nextBinary()
+{
+  const char* p = m_pos;
+  m_tagStart = static_cast<std::size_t>(p - m_data);
+  if (p >= m_end)
+    return false;
+  int code;
+  if (m_twoByteCodes)
+  {
+    if (m_end - p < 2)
+      fail("truncated group code");
+    code = readLE<OdUInt16>(p);
+    p += 2;
+  }
+  else
+  {
+    code = static_cast<unsigned char>(*p++);
+    if (code == 255)
+    {
+      if (m_end - p < 2)
+        fail("truncated group code");
+      code = readLE<OdUInt16>(p);
+      p += 2;
+    }
+  }
+  m_tag.code = code;
+  m_tag.binaryNumber = false;
+  auto need = [&](std::ptrdiff_t n) {
+    if (m_end - p < n)
+      fail("truncated value");
+  };
+  switch (binaryKind(code))
+  {
+  case kString:
+  {
+    const char* z = static_cast<const char*>(std::memchr(p, 0, m_end - p));
+    if (!z)
+      fail("unterminated string");
+    m_tag.text = std::string_view(p, z - p);
+    p = z + 1;
+    break;
+  }
+  case kReal:
+    need(8);
+    m_tag.number = readLE<double>(p);
+    m_tag.binaryNumber = true;
+    p += 8;
+    break;
+  case kInt16:
+    need(2);
+    m_tag.number = readLE<OdInt16>(p);
+    m_tag.binaryNumber = true;
+    p += 2;
+    break;
+  case kInt32:
+    need(4);
+    m_tag.number = readLE<OdInt32>(p);
+    m_tag.binaryNumber = true;
+    p += 4;
+    break;
+  case kInt64:
+    need(8);
+    m_tag.number = static_cast<double>(readLE<OdInt64>(p));
+    m_tag.binaryNumber = true;
+    p += 8;
+    break;
+  case kBool8:
+    need(1);
+    m_tag.number = static_cast<unsigned char>(*p);
+    m_tag.binaryNumber = true;
+    p += 1;
+    break;
+  case kChunk:
+  {
+    need(1);
+    std::size_t n = static_cast<unsigned char>(*p++);
+    need(static_cast<std::ptrdiff_t>(n));
+    m_tag.text = std::string_view(p, n);  // raw bytes; asText() gives them in hex
+    p += n;
+    break;
+  }
+  }
+  if (m_tag.binaryNumber)
+    m_tag.text = std::string_view();
+  m_pos = p;
+  return true;
+}
+
+OdString OdDxfTagReader::toText(std::string_view bytes) const
+{
+  bool ascii = true;
+  bool escapes = false;
+  for (char c : bytes)
+  {
+    if (static_cast<unsigned char>(c) >= 0x80)
+      ascii = false;
+    else if (c == '\\')
+      escapes = true;
+  }
+  QString s;
+  if (ascii)
+    s = QString::fromLatin1(bytes.data(), static_cast<int>(bytes.size()));
+  else if (m_utf8)
+    s = QString::fromUtf8(bytes.data(), static_cast<int>(bytes.size()));
+  else
+  {
+    QTextCodec* codec = OdCharMapper::codec(m_codePage);
+    if (!codec)
+      codec = OdCharMapper::codec(CP_ANSI_1252);
+    s = codec ? codec->toUnicode(bytes.data(), static_cast<int>(bytes.size()))
+              : QString::fromLatin1(bytes.data(), static_cast<int>(bytes.size()));
+  }
+  if (escapes && !m_utf8)
+  {
+    // \U+XXXX stands for one UTF-16 unit in files older than R2007.
+    int i = s.indexOf(QLatin1String("\\U+"));
+    while (i >= 0 && i + 7 <= s.size())
+    {
+      bool ok = false;
+      uint u = s.mid(i + 3, 4).toUInt(&ok, 16);
+      if (ok)
+        s.replace(i, 7, QChar(static_cast<char16_t>(u)));
+      i = s.indexOf(QLatin1String("\\U+"), i + 1);
+    }
+  }
+  return OdString(s);
+}

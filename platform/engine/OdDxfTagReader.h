@@ -1,0 +1,74 @@
+#pragma once
+// Splits the bytes of a DXF file, ASCII or binary, into group-code/value pairs.
+//
+// The reader works on a buffer that stays alive while it runs (the whole file) and hands
+// out tags that point into it: no string is allocated per line. Values are converted only
+// when asked (asDouble, asInt, asText).
+#include "OdTypes.h"
+#include "OdCodePage.h"
+
+#include <cstddef>
+#include <string_view>
+
+class OdString;
+
+class OdDxfTag
+{
+public:
+  int code = -1;
+  std::string_view text;       // the value's bytes (ASCII lines; binary strings and chunks)
+  double number = 0.0;         // binary files: the value of a real or integer tag
+  bool binaryNumber = false;   // the value came from a binary file as a number
+
+  double asDouble() const;     // a number that does not parse reads as 0
+  OdInt64 asInt() const;       // likewise
+  bool asBool() const { return asInt() != 0; }
+  OdUInt64 asHandle() const;   // hexadecimal text
+  bool is(int c, std::string_view t) const { return code == c && text == t; }
+};
+
+class OdDxfTagReader
+{
+public:
+  enum Format { kAscii, kBinary };
+
+  // data/size: the whole file. Raises OdError(eUnknownDxfFileFormat) when it is neither.
+  OdDxfTagReader(const char* data, std::size_t size);
+
+  Format format() const { return m_format; }
+
+  // Reads the next tag into m_tag; false at the end of the data. A malformed group code
+  // raises OdError(eBadDxfFile) naming the line.
+  bool next();
+  // The next call of next() gives the current tag again.
+  void pushBack() { m_pushedBack = true; }
+  const OdDxfTag& tag() const { return m_tag; }
+  // Line number (ASCII) or byte offset (binary) of the current tag, for messages.
+  std::size_t position() const { return m_format == kAscii ? m_line : m_tagStart; }
+
+  // Whether the bytes start like a DXF file of either format.
+  static bool looksLikeDxf(const char* data, std::size_t size);
+
+  // Text of a value: UTF-8 (R2007 and later), or the 8-bit code page of older files,
+  // with the \U+XXXX escapes of older files decoded.
+  void setUtf8(bool utf8) { m_utf8 = utf8; }
+  void setCodePage(OdCodePageId cp) { m_codePage = cp; }
+  OdString toText(std::string_view bytes) const;
+
+private:
+  bool nextAscii();
+  bool nextBinary();
+  [[noreturn]] void fail(const char* what) const;
+
+  const char* m_data;
+  const char* m_end;
+  const char* m_pos;
+  Format m_format = kAscii;
+  bool m_twoByteCodes = true;
+  bool m_pushedBack = false;
+  bool m_utf8 = false;
+  OdCodePageId m_codePage = CP_ANSI_1252;
+  std::size_t m_line = 0;
+  std::size_t m_tagStart = 0;
+  OdDxfTag m_tag;
+};

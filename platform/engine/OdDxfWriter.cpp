@@ -1,0 +1,463 @@
+#include "OdDxfWriter.h"
+
+#include "OdCharMapper.h"
+#include "OdDbBlockTableRecord.h"
+#include "OdDbDatabase.h"
+#include "OdDbDatabaseImpl.h"
+#include "OdDbDictionary.h"
+#include "OdDbDxfFiler.h"
+#include "OdDbEntity.h"
+#include "OdDbHeaderVarDesc.h"
+#include "OdDbStandardContents.h"
+#include "OdDbStub.h"
+#include "OdDbSymbolTable.h"
+#include "OdDbSymbolTableRecord.h"
+#include "OdDxfClassList.h"
+#include "OdError.h"
+#include "OdRxClass.h"
+#include "OdStaticRxObject.h"
+
+#include <QTextCodec>
+
+#include <charconv>
+#include <cstring>
+#include <string>
+
+namespace {
+
+class WriterFiler : public OdDbDxfFiler
+{
+public:
+  OdDbDatabase* m_db = nullptr;
+  int m_version = OdDb::vAC24;
+  int m_precision = 16;
+  bool m_utf8 = true;
+  QTextCodec* m_codec = nullptr;
+  std::string m_out;
+
+  const OdDbDxfExtraTags* m_extras = nullptr;
+  std::vector<char> m_extraDone;
+  OdString m_subclass;
+
+  OdDbDatabase* database() const override { return m_db; }
+  int dwgVersion() const override { return m_version; }
+  int precision() const override { return m_precision; }
+
+  int nextItem() override { return -1; }
+  void pushBackItem() override {}
+  bool atEndOfObject() override { return true; }
+  OdString currentSubclass() const override { return m_subclass; }
+  OdString rdString() override { throw OdError(eNotApplicable); }
+  double rdDouble() override { throw OdError(eNotApplicable); }
+  OdInt64 rdInt64() override { throw OdError(eNotApplicable); }
+  OdDbHandle rdHandle() override { throw OdError(eNotApplicable); }
+  OdDbObjectId rdObjectId() override { throw OdError(eNotApplicable); }
+  OdGePoint3d rdPoint3d() override { throw OdError(eNotApplicable); }
+
+  void code(int c)
+  {
+    char buf[16];
+    auto r = std::to_chars(buf, buf + sizeof(buf), c);
+    const std::ptrdiff_t n = r.ptr - buf;
+    for (std::ptrdiff_t i = n; i < 3; ++i)
+      m_out.push_back(' ');
+    m_out.append(buf, static_cast<size_t>(n));
+    m_out.push_back('\n');
+  }
+
+  void text(const OdString& s)
+  {
+    const QString& q = s.qstr();
+    const QChar* p = q.constData();
+    const qsizetype n = q.size();
+    bool ascii = true;
+    for (qsizetype i = 0; i < n; ++i)
+    {
+      const char16_t u = p[i].unicode();
+      if (u >= 0x80 || u == '\n' || u == '\r')
+      {
+        ascii = false;
+        break;
+      }
+    }
+    if (ascii)
+    {
+      for (qsizetype i = 0; i < n; ++i)
+        m_out.push_back(static_cast<char>(p[i].unicode()));
+    }
+    else
+    {
+      QString clean = q;
+      // A value is one line: line breaks inside it would break the file.
+      clean.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
+      if (m_utf8)
+      {
+        QByteArray b = clean.toUtf8();
+        m_out.append(b.constData(), static_cast<size_t>(b.size()));
+      }
+      else
+      {
+        for (QChar ch : clean)
+        {
+          if (ch.unicode() < 0x80)
+            m_out.push_back(static_cast<char>(ch.unicode()));
+          else if (m_codec && m_codec->canEncode(ch))
+          {
+            QByteArray b = m_codec->fromUnicode(QString(ch));
+            m_out.append(b.constData(), static_cast<size_t>(b.size()));
+          }
+          else
+          {
+            char buf[16];
+            std::snprintf(buf, sizeof(buf), "\\U+%04X", static_cast<unsigned>(ch.unicode()));
+            m_out.append(buf);
+          }
+        }
+      }
+    }
+    m_out.push_back('\n');
+  }
+
+  void flushExtrasOf(const OdString& subclass)
+  {
+    if (!m_extras)
+      return;
+    for (size_t i = 0; i < m_extras->size(); ++i)
+    {
+      if (m_extraDone[i])
+        continue;
+      const OdDbDxfExtraTag& t = (*m_extras)[i];
+      if (t.subclass == subclass)
+      {
+        m_extraDone[i] = 1;
+        code(t.code);
+        text(t.value);
+      }
+    }
+  }
+
+  void wrString(int c, const OdString& value) override
+  {
+    if (c == 100 && m_extras)
+    {
+      flushExtrasOf(m_subclass);
+      m_subclass = value;
+    }
+    code(c);
+    text(value);
+  }
+
+  void wrDouble(int c, double v, int prec) override
+  {
+    code(c);
+    char buf[64];
+    std::to_chars_result r;
+    if (prec < 0)
+      prec = m_precision;
+    if (prec >= 16 || prec <= 0)
+      r = std::to_chars(buf, buf + sizeof(buf), v);
+    else
+      r = std::to_chars(buf, buf + sizeof(buf), v, std::chars_format::general, prec);
+    size_t n = static_cast<size_t>(r.ptr - buf);
+    bool real = false;
+    for (size_t i = 0; i < n; ++i)
+      if (buf[i] == '.' || buf[i] == 'e' || buf[i] == 'n' || buf[i] == 'i')
+        real = true;
+    m_out.append(buf, n);
+    if (!real)
+      m_out.append(".0");
+    m_out.push_back('\n');
+  }
+
+  void wrInt64(int c, OdInt64 v) override
+  {
+    code(c);
+    char buf[32];
+    auto r = std::to_chars(buf, buf + sizeof(buf), v);
+    m_out.append(buf, static_cast<size_t>(r.ptr - buf));
+    m_out.push_back('\n');
+  }
+
+  void wrHandle(int c, const OdDbHandle& h) override
+  {
+    code(c);
+    char buf[24];
+    int n = h.getIntoAsciiBuffer(buf);
+    m_out.append(buf, static_cast<size_t>(n));
+    m_out.push_back('\n');
+  }
+
+  void setExtraTags(const OdDbDxfExtraTags* tags) override
+  {
+    m_extras = tags;
+    m_subclass = OdString();
+    if (tags)
+      m_extraDone.assign(tags->size(), 0);
+  }
+
+  void flushExtraTags() override
+  {
+    if (!m_extras)
+      return;
+    for (size_t i = 0; i < m_extras->size(); ++i)
+    {
+      if (m_extraDone[i])
+        continue;
+      m_extraDone[i] = 1;
+      code((*m_extras)[i].code);
+      text((*m_extras)[i].value);
+    }
+  }
+
+  void raw(int c, const char* value)
+  {
+    code(c);
+    m_out.append(value);
+    m_out.push_back('\n');
+  }
+};
+
+OdDbObject* objectOf(const OdDbObjectId& id)
+{
+  OdDbStub* s = id.stub();
+  return s && s->object && !s->erased ? s->object : nullptr;
+}
+
+struct StandardClass
+{
+  const char* record;
+  const char* cls;
+  int flags;
+  int entity;
+};
+const StandardClass kStandardClasses[] = {
+  {"LAYOUT", "AcDbLayout", 0, 0},
+  {"IMAGEDEF", "AcDbRasterImageDef", 0, 0},
+  {"IMAGEDEF_REACTOR", "AcDbRasterImageDefReactor", 1, 0},
+  {"RASTERVARIABLES", "AcDbRasterVariables", 0, 0},
+  {"IMAGE", "AcDbRasterImage", 127, 1},
+};
+
+}  // namespace
+
+OdDxfWriter::OdDxfWriter(OdDbDatabase* db, OdDb::DwgVersion version, int precision)
+  : m_db(db), m_version(version), m_precision(precision)
+{
+}
+
+QByteArray OdDxfWriter::write()
+{
+  OdDbStandardContents::ensure(m_db);
+  OdDbDatabaseImpl* impl = m_db->impl();
+  const int release = odDbDxfRelease(m_version);
+
+  OdStaticRxObject<WriterFiler> f;
+  f.m_db = m_db;
+  f.m_version = m_version;
+  f.m_precision = m_precision;
+  f.m_utf8 = m_version >= OdDb::vAC21;
+  const OdCodePageId cp = m_db->OdDbDatabase::getDWGCODEPAGE();
+  f.m_codec = OdCharMapper::codec(cp == CP_UNDEFINED ? CP_ANSI_1252 : cp);
+  f.m_out.reserve(static_cast<size_t>(impl->stubs.size()) * 160 + 65536);
+
+  // ---- HEADER ----
+  f.raw(0, "SECTION");
+  f.raw(2, "HEADER");
+  f.raw(9, "$ACADVER");
+  f.raw(1, odDbAcadVer(m_version));
+  f.raw(9, "$ACADMAINTVER");
+  f.wrInt16(70, 6);
+  int count = 0;
+  const OdDbHeaderVarDesc* vars = odDbHeaderVars(&count);
+  for (int i = 0; i < count; ++i)
+  {
+    const OdDbHeaderVarDesc& d = vars[i];
+    if (!d.dxfName[0] || d.firstRelease > release || d.lastRelease < release)
+      continue;
+    OdDbHeaderValue v;
+    d.getStored(m_db, v);
+    std::string name = std::string("$") + d.dxfName;
+    f.raw(9, name.c_str());
+    const int c = d.groupCode;
+    switch (d.type)
+    {
+    case OdDbHeaderVarDesc::kString:
+      f.wrString(c, v.s);
+      break;
+    case OdDbHeaderVarDesc::kCodePage:
+    {
+      OdString desc;
+      if (OdCharMapper::codepageIdToDesc(static_cast<OdCodePageId>(v.i), desc) != eOk || desc.isEmpty())
+        desc = OdString(u"ANSI_1252");
+      f.wrString(c, desc);
+      break;
+    }
+    case OdDbHeaderVarDesc::kObjectId:
+      if (c >= 320)
+        f.wrObjectId(c, v.id);
+      else
+      {
+        OdString n = OdDbSymbolTableRecord::nameOf(v.id);
+        if (n.isEmpty() && !v.id.isNull())
+        {
+          // An entry of a dictionary (the multiline style): its name there.
+          OdDbObject* obj = objectOf(v.id);
+          OdDbDictionary* owner = obj ? dynamic_cast<OdDbDictionary*>(objectOf(obj->ownerId())) : nullptr;
+          if (owner)
+            n = owner->nameAt(v.id);
+        }
+        if (n.isEmpty())
+          n = c == 8 ? OdString(u"0") : (c == 6 ? OdString(u"ByLayer") : OdString(u"Standard"));
+        f.wrString(c, n);
+      }
+      break;
+    case OdDbHeaderVarDesc::kDouble:
+    case OdDbHeaderVarDesc::kDate:
+      f.wrDouble(c, v.d[0], -1);
+      break;
+    case OdDbHeaderVarDesc::kPoint2d:
+      f.wrPoint2d(c, OdGePoint2d(v.d[0], v.d[1]));
+      break;
+    case OdDbHeaderVarDesc::kPoint3d:
+    case OdDbHeaderVarDesc::kVector3d:
+      f.wrPoint3d(c, OdGePoint3d(v.d[0], v.d[1], v.d[2]));
+      break;
+    default:
+      f.wrInt64(c, v.i);
+      break;
+    }
+  }
+  f.raw(9, "$HANDSEED");
+  f.wrHandle(5, OdDbHandle(impl->handseed));
+  f.raw(0, "ENDSEC");
+
+  // ---- CLASSES ----
+  f.raw(0, "SECTION");
+  f.raw(2, "CLASSES");
+  std::vector<QString> written;
+  if (impl->dxfClasses)
+  {
+    for (const OdDxfClassList::Entry& e : impl->dxfClasses->entries)
+    {
+      f.raw(0, "CLASS");
+      for (const OdDbDxfExtraTag& t : e.tags)
+      {
+        if (t.code == 91 && release < 2004)
+          continue;
+        if (t.code == 1)
+          written.push_back(t.value.qstr().toUpper());
+        f.code(t.code);
+        f.text(t.value);
+      }
+    }
+  }
+  for (const StandardClass& c : kStandardClasses)
+  {
+    if (std::find(written.begin(), written.end(), QString::fromLatin1(c.record)) != written.end())
+      continue;
+    f.raw(0, "CLASS");
+    f.raw(1, c.record);
+    f.raw(2, c.cls);
+    f.raw(3, c.entity ? "ISM" : "ObjectDBX Classes");
+    f.wrInt32(90, c.flags);
+    if (release >= 2004)
+      f.wrInt32(91, 0);
+    f.wrInt16(280, 0);
+    f.wrInt16(281, static_cast<OdInt16>(c.entity));
+  }
+  f.raw(0, "ENDSEC");
+
+  // ---- TABLES ----
+  f.raw(0, "SECTION");
+  f.raw(2, "TABLES");
+  const OdDbObjectId tables[] = {impl->viewportTable, impl->linetypeTable, impl->layerTable,
+                                 impl->textStyleTable, impl->viewTable, impl->ucsTable,
+                                 impl->regAppTable, impl->dimStyleTable, impl->blockTable};
+  for (const OdDbObjectId& tid : tables)
+  {
+    OdDbSymbolTable* t = dynamic_cast<OdDbSymbolTable*>(objectOf(tid));
+    if (!t)
+      continue;
+    f.raw(0, "TABLE");
+    f.raw(2, t->tableName());
+    f.wrHandle(5, t->getDbHandle());
+    f.wrHandle(330, OdDbHandle());
+    f.raw(100, "AcDbSymbolTable");
+    f.wrInt16(70, static_cast<OdInt16>(t->numRecords()));
+    for (const OdDbObjectId& rid : t->recordIds())
+    {
+      OdDbObject* r = objectOf(rid);
+      if (!r || OdDbSymbolTableRecord::nameOf(rid).isEmpty())
+        continue;
+      r->dxfOut(&f);
+    }
+    f.raw(0, "ENDTAB");
+  }
+  f.raw(0, "ENDSEC");
+
+  auto writeEntity = [&](const OdDbObjectId& id) {
+    OdDbEntity* e = static_cast<OdDbEntity*>(objectOf(id));
+    if (!e)
+      return;
+    e->dxfOut(&f);
+    std::vector<OdDbObjectId> subs;
+    e->subEntityIds(subs);
+    for (const OdDbObjectId& s : subs)
+      if (OdDbObject* o = objectOf(s))
+        o->dxfOut(&f);
+  };
+
+  // ---- BLOCKS ----
+  f.raw(0, "SECTION");
+  f.raw(2, "BLOCKS");
+  if (OdDbSymbolTable* bt = dynamic_cast<OdDbSymbolTable*>(objectOf(impl->blockTable)))
+  {
+    for (const OdDbObjectId& bid : bt->recordIds())
+    {
+      OdDbBlockTableRecord* btr = dynamic_cast<OdDbBlockTableRecord*>(objectOf(bid));
+      if (!btr)
+        continue;
+      btr->ensureBeginEnd();
+      if (OdDbObject* b = objectOf(btr->blockBeginId()))
+        b->dxfOut(&f);
+      if (bid != impl->modelSpace && bid != impl->paperSpace)
+        for (const OdDbObjectId& id : btr->entityIds())
+          writeEntity(id);
+      if (OdDbObject* e = objectOf(btr->blockEndId()))
+        e->dxfOut(&f);
+    }
+  }
+  f.raw(0, "ENDSEC");
+
+  // ---- ENTITIES ----
+  f.raw(0, "SECTION");
+  f.raw(2, "ENTITIES");
+  for (const OdDbObjectId& space : {impl->modelSpace, impl->paperSpace})
+    if (OdDbBlockTableRecord* btr = dynamic_cast<OdDbBlockTableRecord*>(objectOf(space)))
+      for (const OdDbObjectId& id : btr->entityIds())
+        writeEntity(id);
+  f.raw(0, "ENDSEC");
+
+  // ---- OBJECTS ----
+  f.raw(0, "SECTION");
+  f.raw(2, "OBJECTS");
+  if (OdDbObject* nod = objectOf(impl->nod))
+    nod->dxfOut(&f);
+  OdRxClass* entityClass = OdDbEntity::desc();
+  OdRxClass* tableClass = OdDbSymbolTable::desc();
+  OdRxClass* recordClass = OdDbSymbolTableRecord::desc();
+  for (OdDbStub& s : impl->stubStore)
+  {
+    OdDbObject* o = s.object;
+    if (!o || s.erased || &s == impl->nod.stub())
+      continue;
+    OdRxClass* cls = o->isA();
+    if (cls->isDerivedFrom(entityClass) || cls->isDerivedFrom(tableClass) || cls->isDerivedFrom(recordClass))
+      continue;
+    o->dxfOut(&f);
+  }
+  f.raw(0, "ENDSEC");
+  f.raw(0, "EOF");
+
+  return QByteArray(f.m_out.data(), static_cast<qsizetype>(f.m_out.size()));
+}

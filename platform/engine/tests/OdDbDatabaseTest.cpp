@@ -1,0 +1,349 @@
+// The database's object model: ids, open and close with reactors, undo steps and their
+// controller, header variables by accessor and by name.
+#include <gtest/gtest.h>
+
+#include "OdDbBlockTableRecord.h"
+#include "OdDbDatabase.h"
+#include "OdDbDatabaseReactor.h"
+#include "OdDbDictionary.h"
+#include "OdDbDwgFiler.h"
+#include "OdDbLayerTable.h"
+#include "OdDbLayerTableRecord.h"
+#include "OdDbLayout.h"
+#include "OdDbMemoryUndoController.h"
+#include "OdError.h"
+#include "OdMemoryStream.h"
+#include "OdResBuf.h"
+#include "OdRxDictionary.h"
+#include "OdRxObjectImpl.h"
+#include "OdStaticRxObject.h"
+#include "OdSysVarInfo.h"
+
+#include <string>
+#include <vector>
+
+namespace {
+
+OdDbDatabasePtr newDatabase()
+{
+  OdDbDatabasePtr db = OdDbDatabase::createObject();
+  db->initialize();
+  return db;
+}
+
+OdDbObjectId addLayer(OdDbDatabase* db, const char* name)
+{
+  OdDbObjectPtr tableObj = db->getLayerTableId().openObject(OdDb::kForWrite);
+  OdDbLayerTablePtr table = OdDbLayerTable::cast(tableObj);
+  OdDbLayerTableRecordPtr layer = OdDbLayerTableRecord::createObject();
+  layer->setName(OdString(name));
+  return table->add(layer);
+}
+
+class RecordingReactor : public OdDbDatabaseReactor
+{
+public:
+  std::vector<std::string> events;
+  void objectAppended(const OdDbDatabase*, const OdDbObject*) override { events.push_back("appended"); }
+  void objectOpenedForModify(const OdDbDatabase*, const OdDbObject*) override { events.push_back("openedForModify"); }
+  void objectModified(const OdDbDatabase*, const OdDbObject*) override { events.push_back("modified"); }
+  void objectErased(const OdDbDatabase*, const OdDbObject*, bool erased) override
+  {
+    events.push_back(erased ? "erased" : "unerased");
+  }
+  void headerSysVarWillChange(const OdDbDatabase*, const OdString& name) override
+  {
+    events.push_back("will:" + name.qstr().toStdString());
+  }
+  void headerSysVarChanged(const OdDbDatabase*, const OdString& name) override
+  {
+    events.push_back("changed:" + name.qstr().toStdString());
+  }
+};
+
+// A program-side database: its own undo records (ids from 4096) come back to it; the
+// engine's go to the base class.
+class ProgramDatabase : public OdDbDatabase
+{
+public:
+  std::vector<int> replayed;
+  double value = 0.0;
+
+  void setValueWithUndo(double v)
+  {
+    if (OdDbDwgFiler* f = undoFiler())
+    {
+      f->wrAddress(OdDbDatabase::desc());
+      f->wrInt16(4099);
+      f->wrDouble(value);
+    }
+    value = v;
+  }
+
+  void applyPartialUndo(OdDbDwgFiler* filer, OdRxClass* cls) override
+  {
+    if (cls != OdDbDatabase::desc())
+      return OdDbDatabase::applyPartialUndo(filer, cls);
+    const OdUInt64 start = filer->tell();
+    OdInt16 id = filer->rdInt16();
+    if (id < 4096)
+    {
+      filer->seek(static_cast<OdInt64>(start));
+      return OdDbDatabase::applyPartialUndo(filer, cls);
+    }
+    replayed.push_back(id);
+    setValueWithUndo(filer->rdDouble());
+  }
+};
+
+// A controller that counts what passes through it.
+class CountingController : public OdDbMemoryUndoController
+{
+public:
+  int pushes = 0;
+  int pops = 0;
+  void pushData(OdStreamBuf* s, OdUInt32 n, OdUInt8 type) override
+  {
+    ++pushes;
+    OdDbMemoryUndoController::pushData(s, n, type);
+  }
+  OdUInt8 popData(OdStreamBuf* s) override
+  {
+    ++pops;
+    return OdDbMemoryUndoController::popData(s);
+  }
+};
+
+}  // namespace
+
+TEST(OdDbDatabaseTest, NewDrawingHasStandardContents)
+{
+  OdDbDatabasePtr db = newDatabase();
+  OdDbLayerTablePtr layers = OdDbLayerTable::cast(db->getLayerTableId().openObject());
+  ASSERT_FALSE(layers.isNull());
+  EXPECT_EQ(layers->getAt(OdString(u"0")), db->getLayerZeroId());
+  EXPECT_EQ(db->getCLAYER(), db->getLayerZeroId());
+  EXPECT_FALSE(db->getModelSpaceId().isNull());
+  EXPECT_FALSE(db->getPaperSpaceId().isNull());
+
+  OdDbDictionaryPtr layouts = OdDbDictionary::cast(db->getLayoutDictionaryId().openObject());
+  ASSERT_FALSE(layouts.isNull());
+  OdDbLayoutPtr model = OdDbLayout::cast(layouts->getAt(OdString(u"Model"), OdDb::kForRead));
+  OdDbLayoutPtr paper = OdDbLayout::cast(layouts->getAt(OdString(u"Layout1"), OdDb::kForRead));
+  ASSERT_FALSE(model.isNull());
+  ASSERT_FALSE(paper.isNull());
+  EXPECT_EQ(model->getBlockTableRecordId(), db->getModelSpaceId());
+  EXPECT_EQ(paper->getBlockTableRecordId(), db->getPaperSpaceId());
+  EXPECT_EQ(db->currentLayoutId(), model->objectId());
+  EXPECT_EQ(db->getCTAB(), model->objectId());
+}
+
+TEST(OdDbDatabaseTest, IdsSurviveEraseAndOpenRespectsErasedFlag)
+{
+  OdDbDatabasePtr db = newDatabase();
+  OdDbObjectId id = addLayer(db, "Walls");
+  EXPECT_FALSE(id.getHandle().isNull());
+  EXPECT_EQ(db->getOdDbObjectId(id.getHandle()), id);
+  {
+    OdDbObjectPtr layer = id.openObject(OdDb::kForWrite);
+    ASSERT_EQ(layer->erase(), eOk);
+  }
+  EXPECT_TRUE(id.isErased());
+  EXPECT_TRUE(id.openObject().isNull());
+  EXPECT_FALSE(id.openObject(OdDb::kForRead, true).isNull());
+  EXPECT_THROW(id.safeOpenObject(), OdError);
+  OdDbLayerTablePtr layers = OdDbLayerTable::cast(db->getLayerTableId().openObject());
+  EXPECT_TRUE(layers->getAt(OdString(u"Walls")).isNull());
+  {
+    OdDbObjectPtr layer = id.openObject(OdDb::kForWrite, true);
+    ASSERT_EQ(layer->erase(false), eOk);
+  }
+  EXPECT_FALSE(id.isErased());
+  EXPECT_EQ(layers->getAt(OdString(u"walls")), id);
+}
+
+TEST(OdDbDatabaseTest, OpenForWriteNotifiesAndCloseReportsModification)
+{
+  OdDbDatabasePtr db = newDatabase();
+  OdDbObjectId id = addLayer(db, "A");
+  OdStaticRxObject<RecordingReactor> reactor;
+  db->addReactor(&reactor);
+  {
+    OdDbLayerTableRecordPtr layer = OdDbLayerTableRecord::cast(id.openObject(OdDb::kForWrite));
+    layer->setColorIndex(1);
+    EXPECT_EQ(reactor.events, std::vector<std::string>{"openedForModify"});
+  }
+  EXPECT_EQ(reactor.events, (std::vector<std::string>{"openedForModify", "modified"}));
+  reactor.events.clear();
+  {
+    // Opened for read: no change, no notification; a write then raises.
+    OdDbLayerTableRecordPtr layer = OdDbLayerTableRecord::cast(id.openObject(OdDb::kForRead));
+    EXPECT_THROW(layer->setColorIndex(2), OdError);
+  }
+  {
+    // Opened for write but not changed: opened, not modified.
+    OdDbObjectPtr layer = id.openObject(OdDb::kForWrite);
+  }
+  EXPECT_EQ(reactor.events, std::vector<std::string>{"openedForModify"});
+  db->removeReactor(&reactor);
+}
+
+TEST(OdDbDatabaseTest, UndoAndRedoRestoreObjectsAndHeaderValues)
+{
+  OdDbDatabasePtr db = newDatabase();
+  OdDbObjectId id = addLayer(db, "A");
+  OdStaticRxObject<CountingController> controller;
+  db->setUndoController(&controller);
+  EXPECT_EQ(db->undoFiler(), nullptr);  // no step open yet
+
+  db->startUndoRecord();
+  ASSERT_NE(db->undoFiler(), nullptr);
+  {
+    OdDbLayerTableRecordPtr layer = OdDbLayerTableRecord::cast(id.openObject(OdDb::kForWrite));
+    layer->setColorIndex(1);
+    layer->setColorIndex(3);   // one record per object and step
+  }
+  db->setLTSCALE(4.0);
+  OdDbObjectId added = addLayer(db, "New");
+  db->startUndoRecord();       // finishes the step
+  EXPECT_EQ(controller.pushes, 1);
+
+  db->undo();
+  EXPECT_EQ(controller.pops, 1);
+  EXPECT_EQ(OdDbLayerTableRecord::cast(id.openObject())->colorIndex(), 7);
+  EXPECT_DOUBLE_EQ(db->getLTSCALE(), 1.0);
+  EXPECT_TRUE(added.isErased());
+  OdDbLayerTablePtr layers = OdDbLayerTable::cast(db->getLayerTableId().openObject());
+  EXPECT_TRUE(layers->getAt(OdString(u"New")).isNull());
+  EXPECT_TRUE(db->hasRedo());
+
+  db->redo();
+  EXPECT_EQ(OdDbLayerTableRecord::cast(id.openObject())->colorIndex(), 3);
+  EXPECT_DOUBLE_EQ(db->getLTSCALE(), 4.0);
+  EXPECT_FALSE(added.isErased());
+  EXPECT_EQ(controller.pushes, 2);  // the redo's inverse is an undo step again
+
+  db->undo();
+  EXPECT_DOUBLE_EQ(db->getLTSCALE(), 1.0);
+  EXPECT_THROW(db->undo(), OdError);  // nothing left
+  db->setUndoController(nullptr);
+}
+
+TEST(OdDbDatabaseTest, ProgramRecordsComeBackToTheDatabaseClassNewestFirst)
+{
+  OdSmartPtr<ProgramDatabase> db(new OdRxObjectImpl<ProgramDatabase>(), kOdRxObjAttach);
+  db->initialize();
+  db->startUndoRecord();
+  db->setValueWithUndo(1.0);
+  db->setLTSCALE(2.0);        // an engine record between the program's two
+  db->setValueWithUndo(2.0);
+  db->undo();
+  EXPECT_EQ(db->replayed, (std::vector<int>{4099, 4099}));
+  EXPECT_DOUBLE_EQ(db->value, 0.0);
+  EXPECT_DOUBLE_EQ(db->getLTSCALE(), 1.0);
+  db->redo();
+  EXPECT_DOUBLE_EQ(db->value, 2.0);
+  EXPECT_DOUBLE_EQ(db->getLTSCALE(), 2.0);
+}
+
+TEST(OdDbDatabaseTest, DisabledUndoRecordsNothing)
+{
+  OdDbDatabasePtr db = newDatabase();
+  db->startUndoRecord();
+  db->disableUndoRecording(true);
+  EXPECT_EQ(db->undoFiler(), nullptr);
+  db->setLTSCALE(3.0);
+  db->disableUndoRecording(false);
+  db->startUndoRecord();
+  EXPECT_FALSE(db->hasUndo());
+  EXPECT_THROW(db->undo(), OdError);
+  EXPECT_DOUBLE_EQ(db->getLTSCALE(), 3.0);
+}
+
+TEST(OdDbDatabaseTest, HeaderSettersNotifyOnlyOnChange)
+{
+  OdDbDatabasePtr db = newDatabase();
+  OdStaticRxObject<RecordingReactor> reactor;
+  db->addReactor(&reactor);
+  db->setLTSCALE(db->getLTSCALE());
+  EXPECT_TRUE(reactor.events.empty());
+  db->setLTSCALE(2.5);
+  EXPECT_EQ(reactor.events, (std::vector<std::string>{"will:LTSCALE", "changed:LTSCALE"}));
+  // The free setter stores without notifying.
+  reactor.events.clear();
+  odDbSetLTSCALE(db, 7.0);
+  EXPECT_TRUE(reactor.events.empty());
+  EXPECT_DOUBLE_EQ(db->getLTSCALE(), 7.0);
+  db->removeReactor(&reactor);
+}
+
+TEST(OdDbDatabaseTest, HeaderVariablesByName)
+{
+  OdDbDatabasePtr db = newDatabase();
+  OdResBufPtr rb = db->getSysVar(OdString(u"ltscale"));
+  ASSERT_FALSE(rb.isNull());
+  EXPECT_EQ(rb->restype(), OdResBuf::kRtDouble);
+  EXPECT_DOUBLE_EQ(rb->getDouble(), 1.0);
+  db->setSysVar(OdString(u"LTSCALE"), OdResBuf::newRb(OdResBuf::kRtDouble, 2.0));
+  EXPECT_DOUBLE_EQ(db->getLTSCALE(), 2.0);
+  db->setSysVar(OdString(u"ORTHOMODE"), OdResBuf::newRb(OdResBuf::kRtInt16, OdInt16(1)));
+  EXPECT_EQ(db->getORTHOMODE(), 1);
+  // A value of the wrong kind, a read-only variable, an unknown name.
+  EXPECT_THROW(db->setSysVar(OdString(u"LTSCALE"), OdResBuf::newRb(OdResBuf::kRtString, OdString(u"x"))), OdError);
+  EXPECT_THROW(db->setSysVar(OdString(u"DWGNAME"), OdResBuf::newRb(OdResBuf::kRtString, OdString(u"x"))), OdError);
+  EXPECT_THROW(db->getSysVar(OdString(u"NOSUCHVARIABLE")), OdError);
+}
+
+TEST(OdDbDatabaseTest, EngineRegistersItsOwnEntriesForTheTakenOverVariables)
+{
+  OdRxDictionaryPtr dict = OdRxDictionary::cast(odrxSysRegistry()->getAt(OdString(ODDB_SYSVARDICT)));
+  ASSERT_FALSE(dict.isNull());
+  const char* const names[] = {"BACKZ", "CTAB", "CPLOTSTYLE", "CVPORT", "DWGNAME", "DWGPREFIX",
+                               "DWGTITLED", "FRONTZ", "GRIDMODE", "GRIDUNIT", "SNAPANG", "SNAPBASE",
+                               "SNAPISOPAIR", "SNAPMODE", "SNAPSTYL", "SNAPUNIT", "SYSCODEPAGE",
+                               "TARGET", "UCSFOLLOW", "UCSICON", "UCSVP", "VIEWCTR", "VIEWDIR",
+                               "VIEWMODE", "VIEWSIZE", "VIEWTWIST", "WORLDUCS", "LOGINNAME", "DATE",
+                               "PERSPECTIVE", "IMAGEFRAME", "OLEFRAME"};
+  OdDbDatabasePtr db = newDatabase();
+  for (const char* n : names)
+  {
+    OdSysVarInfo* info = dynamic_cast<OdSysVarInfo*>(dict->getAt(OdString(n)).get());
+    ASSERT_NE(info, nullptr) << n;
+    ASSERT_NE(info->m_getFunc, nullptr) << n;
+    EXPECT_FALSE(info->m_getFunc(db).isNull()) << n;
+  }
+  // The engine's set function stores without asking the (possibly overridden) setter twice.
+  OdSysVarInfo* snapang = dynamic_cast<OdSysVarInfo*>(dict->getAt(OdString(u"SNAPANG")).get());
+  ASSERT_NE(snapang->m_setFunc, nullptr);
+  snapang->m_setFunc(db, OdResBuf::newRb(OdResBuf::kRtDouble, 0.5));
+  EXPECT_DOUBLE_EQ(db->getSNAPANG(), 0.5);
+  OdSysVarInfo* viewctr = dynamic_cast<OdSysVarInfo*>(dict->getAt(OdString(u"VIEWCTR")).get());
+  EXPECT_EQ(viewctr->m_setFunc, nullptr);
+}
+
+TEST(OdDbDatabaseTest, DwgIsRefusedWithTheEnginesError)
+{
+  OdDbDatabasePtr db = newDatabase();
+  const char dwg[] = "AC1015\0\0\0\0\0\0\0\0";
+  try
+  {
+    db->readDxf(dwg, sizeof(dwg));
+    FAIL() << "no error";
+  }
+  catch (const OdError& e)
+  {
+    EXPECT_EQ(e.code(), eDwgNotSupported);
+  }
+  OdMemoryStreamPtr out = OdMemoryStream::createNew();
+  try
+  {
+    db->writeFile(out, OdDb::kDwg, OdDb::vAC24);
+    FAIL() << "no error";
+  }
+  catch (const OdError& e)
+  {
+    EXPECT_EQ(e.code(), eDwgNotSupported);
+  }
+  EXPECT_EQ(out->length(), 0u);
+  EXPECT_THROW(db->writeFile(out, OdDb::kDxf, OdDb::vAC12), OdError);
+}
