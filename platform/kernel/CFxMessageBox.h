@@ -5,6 +5,8 @@
 
 class CFxMessageBox : public QMessageBox
 {
+  Q_OBJECT
+
 public:
   explicit CFxMessageBox(QWidget* parent = nullptr);
   CFxMessageBox(Icon icon, const QString& title, const QString& text, StandardButtons buttons = NoButton,
