@@ -47,10 +47,10 @@ TEST(OdRxInitTest, DictionaryPutGetRemoveAndIterate)
 
 TEST(OdRxInitTest, SystemVariableDictionaryIgnoresCase)
 {
-  OdSysVarInfoPtr info = odFindOrCreateSysVarInfo(OdString(u"ORTHOMODE"));
+  OdSysVarInfoPtr info = odFindOrCreateSysVarInfo(OdString(u"VXTESTVAR"));
   info->setGetFunc(&getOrtho);
-  EXPECT_EQ(odSysVarInfo(OdString(u"orthomode")).get(), info.get());
-  EXPECT_EQ(odFindOrCreateSysVarInfo(OdString(u"OrthoMode")).get(), info.get());
+  EXPECT_EQ(odSysVarInfo(OdString(u"vxtestvar")).get(), info.get());
+  EXPECT_EQ(odFindOrCreateSysVarInfo(OdString(u"VxTestVar")).get(), info.get());
   EXPECT_EQ(info->getValue(nullptr)->getInt16(), 1);
   // no set function: read-only
   EXPECT_TRUE(info->isReadOnly());
@@ -65,8 +65,8 @@ TEST(OdRxInitTest, SystemVariableDictionaryIgnoresCase)
   EXPECT_EQ(g_setCalls, 1);
   info->setReadOnly(true);
   EXPECT_THROW(info->setValue(nullptr, nullptr), OdError);
-  odSysVarDictionary()->remove(OdString(u"ORTHOMODE"));
-  EXPECT_TRUE(odSysVarInfo(OdString(u"ORTHOMODE")).isNull());
+  odSysVarDictionary()->remove(OdString(u"VXTESTVAR"));
+  EXPECT_TRUE(odSysVarInfo(OdString(u"VXTESTVAR")).isNull());
 }
 
 TEST(OdRxInitTest, ErrorsDescribeThemselves)
