@@ -2,7 +2,9 @@
 // saving them back into it.
 #include "CFxHostAppServicesImpl.h"
 #include "CFxSettingsImpl.h"
-#include "OdHatchPatternManager.h"
+#include "CODASystemServices.h"
+#include "OdRxInit.h"
+#include "OdRxObjectImpl.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -15,8 +17,6 @@ struct Profile
 {
   Profile()
   {
-    if (!OdHatchPatternManager::desc())
-      OdHatchPatternManager::rxInit();
     const QString path = dir.filePath(QStringLiteral("profile.xml"));
     QFile f(path);
     if (f.open(QIODevice::WriteOnly))
@@ -54,6 +54,7 @@ BENCHMARK(BM_SaveAllVariables);
 int main(int argc, char** argv)
 {
   QCoreApplication app(argc, argv);
+  odInitialize(new OdRxObjectImpl<CODASystemServices>());
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
