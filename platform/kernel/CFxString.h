@@ -143,6 +143,14 @@ public:
   friend bool operator!=(const CFxString& a, const char16_t* b) { return !(a == b); }
   friend bool operator!=(const CFxString& a, const char* b) { return !(a == b); }
 
+  // Mixed operations with QString.
+  friend bool operator==(const CFxString& a, const QString& b) { return a.m_s == b; }
+  friend bool operator==(const QString& a, const CFxString& b) { return a == b.m_s; }
+  friend bool operator!=(const CFxString& a, const QString& b) { return a.m_s != b; }
+  friend bool operator!=(const QString& a, const CFxString& b) { return a != b.m_s; }
+  friend CFxString operator+(const CFxString& a, const QString& b) { return CFxString(a.m_s + b); }
+  friend CFxString operator+(const QString& a, const CFxString& b) { return CFxString(a + b.m_s); }
+
   // Mixed comparisons with the engine's string (exact, by UTF-16 code units).
   friend bool operator==(const CFxString& a, const OdString& b);
   friend bool operator==(const OdString& a, const CFxString& b) { return b == a; }

@@ -31,6 +31,12 @@ TEST(CFxString, ConvertsBetweenQStringWideAndUtf16)
   EXPECT_TRUE(CFxString().isEmpty());
   EXPECT_EQ(CFxString().c_str()[0], u'\0');
   EXPECT_TRUE(CFxString(static_cast<const char16_t*>(nullptr)).isEmpty());
+  // Mixed with QString without a cast.
+  EXPECT_TRUE(s == text);
+  EXPECT_TRUE(text == s);
+  EXPECT_FALSE(s != text);
+  EXPECT_EQ((s + QString("!")).toQString(), text + "!");
+  EXPECT_EQ((QString("!") + s).toQString(), "!" + text);
 }
 
 TEST(CFxString, EightBitConversionsUseTheGivenCodePage)
