@@ -1,5 +1,7 @@
 #include "CFxSettingsImpl.h"
 
+#include "OdDxfCode.h"
+#include "OdResBuf.h"
 #include "ProfilePaths.h"
 
 #include <QDir>
@@ -220,6 +222,54 @@ int CFxSettingsImpl::GetValueType(const CFxString& group, const CFxString& key) 
     case QMetaType::QString: return 4;
     case QMetaType::QByteArray: return 5;
     default: return 0;
+    }
+}
+
+OdResBufPtr CFxSettingsImpl::GetResBufValue(const CFxString& group, const CFxString& key, int expectedKind) const
+{
+    const QVariant v = GetVariant(group, key);
+    switch (v.metaType().id()) {
+    case QMetaType::Int: return OdResBuf::newRb(OdResBuf::kRtInt32, OdInt32(v.toInt()));
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong: return OdResBuf::newRb(OdResBuf::kDxfInt64, OdInt64(v.toLongLong()));
+    case QMetaType::Double: return OdResBuf::newRb(OdResBuf::kRtDouble, v.toDouble());
+    case QMetaType::QString: return OdResBuf::newRb(OdResBuf::kRtString, OdString(v.toString()));
+    case QMetaType::QByteArray: {
+        OdResBufPtr rb = OdResBuf::newRb(OdResBuf::kDxfBinaryChunk);
+        rb->setBytes(v.toByteArray());
+        return rb;
+    }
+    default: break;
+    }
+    switch (expectedKind) {
+    case 1: return OdResBuf::newRb(OdResBuf::kRtInt32, OdInt32(0));
+    case 2: return OdResBuf::newRb(OdResBuf::kDxfInt64, OdInt64(0));
+    case 3: return OdResBuf::newRb(OdResBuf::kRtDouble, 0.0);
+    case 4: return OdResBuf::newRb(OdResBuf::kRtString, OdString());
+    case 5: {
+        OdResBufPtr rb = OdResBuf::newRb(OdResBuf::kDxfBinaryChunk);
+        rb->setBytes(QByteArray());
+        return rb;
+    }
+    default: return OdResBuf::newRb(OdResBuf::kRtNone);
+    }
+}
+
+void CFxSettingsImpl::SetResBufValue(const CFxString& group, const CFxString& key, OdResBufPtr value)
+{
+    if (value.isNull())
+        return;
+    switch (OdDxfCode::_getType(value->restype())) {
+    case OdDxfCode::String: SetString(group, key, value->getString().toQString()); break;
+    case OdDxfCode::Bool: SetInt(group, key, value->getBool() ? 1 : 0); break;
+    case OdDxfCode::Integer8: SetInt(group, key, int(value->getInt8())); break;
+    case OdDxfCode::Integer16: SetInt(group, key, int(value->getInt16())); break;
+    case OdDxfCode::Integer32: SetInt(group, key, int(value->getInt32())); break;
+    case OdDxfCode::Double:
+    case OdDxfCode::Angle: SetValue(group, key, value->getDouble()); break;
+    case OdDxfCode::BinaryChunk: SetByteArrayValue(group, key, value->getBytes()); break;
+    case OdDxfCode::Integer64: SetInt64(group, key, qint64(value->getInt64())); break;
+    default: break;
     }
 }
 

@@ -43,6 +43,8 @@ public:
     std::vector<CFxString> GetKeys(const CFxString& group) const override;
     // 1 int, 2 64-bit, 3 double, 4 string, 5 byte array, 0 anything else or missing.
     int GetValueType(const CFxString& group, const CFxString& key) const override;
+    OdResBufPtr GetResBufValue(const CFxString& group, const CFxString& key, int expectedKind) const override;
+    void SetResBufValue(const CFxString& group, const CFxString& key, OdResBufPtr value) override;
     void Remove(const CFxString& group, const CFxString& key) override;
     void RemoveGroup(const CFxString& group) override;
     bool IsEmpty() const override;

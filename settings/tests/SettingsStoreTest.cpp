@@ -246,3 +246,38 @@ TEST(XmlSettingsFormat, WriteThenReadGivesTheSameMap)
 }
 
 } // namespace
+
+#include "OdResBuf.h"
+
+namespace {
+
+TEST_F(SettingsStore, ResultBufferConversions)
+{
+    auto s = open(path());
+    const QString g = QStringLiteral("g");
+    s->SetResBufValue(g, QStringLiteral("b"), OdResBuf::newRb(OdResBuf::kDxfBool, true));
+    s->SetResBufValue(g, QStringLiteral("i16"), OdResBuf::newRb(OdResBuf::kRtInt16, OdInt16(-7)));
+    s->SetResBufValue(g, QStringLiteral("a"), OdResBuf::newRb(OdResBuf::kRtAngle, 1.5));
+    s->SetResBufValue(g, QStringLiteral("t"), OdResBuf::newRb(OdResBuf::kRtString, OdString(QStringLiteral("x"))));
+    s->SetResBufValue(g, QStringLiteral("big"), OdResBuf::newRb(OdResBuf::kDxfInt64, OdInt64(1) << 40));
+    s->SetResBufValue(g, QStringLiteral("pt"), OdResBuf::newRb(OdResBuf::kRtPoint3d, OdGePoint3d(1, 2, 3)));
+    s->SetResBufValue(g, QStringLiteral("null"), OdResBufPtr());
+    EXPECT_EQ(s->GetValueType(g, QStringLiteral("b")), 1);
+    EXPECT_EQ(s->GetInt(g, QStringLiteral("b")), 1);
+    EXPECT_EQ(s->GetInt(g, QStringLiteral("i16")), -7);
+    EXPECT_FALSE(s->Contains(g, QStringLiteral("pt")));
+    EXPECT_FALSE(s->Contains(g, QStringLiteral("null")));
+
+    EXPECT_EQ(s->GetResBufValue(g, QStringLiteral("b"), 0)->restype(), OdResBuf::kRtInt32);
+    EXPECT_EQ(s->GetResBufValue(g, QStringLiteral("big"), 0)->restype(), 160);
+    EXPECT_EQ(s->GetResBufValue(g, QStringLiteral("big"), 0)->getInt64(), OdInt64(1) << 40);
+    EXPECT_EQ(s->GetResBufValue(g, QStringLiteral("a"), 0)->restype(), OdResBuf::kRtDouble);
+    EXPECT_EQ(s->GetResBufValue(g, QStringLiteral("t"), 0)->getString().toQString(), QStringLiteral("x"));
+    // Missing values by the expected kind.
+    const struct { int kind; int code; } missing[] = {{0, 5000}, {1, 5010}, {2, 160}, {3, 5001}, {4, 5005}, {5, 310}, {9, 5000}};
+    for (const auto& m : missing)
+        EXPECT_EQ(s->GetResBufValue(g, QStringLiteral("none"), m.kind)->restype(), m.code) << m.kind;
+    EXPECT_EQ(s->GetResBufValue(g, QStringLiteral("none"), 3)->getDouble(), 0.0);
+}
+
+} // namespace

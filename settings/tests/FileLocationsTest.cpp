@@ -1,0 +1,234 @@
+// File locations, the per-user folder and its filling, recent files, aliases.
+#include "CFxProfileImpl.h"
+#include "CFxRecentFilesImpl.h"
+#include "CFxSystemFilesImpl.h"
+#include "ProfileTestSupport.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Versions : UserDataVersionSource {
+    QString version, previous;
+    Versions(QString v, QString p = QString()) : version(std::move(v)), previous(std::move(p)) { SetUserDataVersionSource(this); }
+    ~Versions() override { SetUserDataVersionSource(nullptr); }
+    QString GetVersion() const override { return version; }
+    QString GetPreviousUserVersion() const override { return previous; }
+};
+
+void Touch(const QString& path, const QByteArray& bytes = "x")
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    f.open(QIODevice::WriteOnly);
+    f.write(bytes);
+}
+
+QString ReadAll(const QString& path)
+{
+    QFile f(path);
+    f.open(QIODevice::ReadOnly);
+    return QString::fromUtf8(f.readAll());
+}
+
+std::unique_ptr<CFxSettingsImpl> StoreAt(const QString& path)
+{
+    if (!QFile::exists(path))
+        Touch(path, "");
+    return std::make_unique<CFxSettingsImpl>(1, path, false);
+}
+
+QStringList Q(const std::vector<CFxString>& v)
+{
+    QStringList out;
+    for (const CFxString& s : v)
+        out << s.toQString();
+    return out;
+}
+
+TEST(UserDataFolder, FlagMatrix)
+{
+    Sandbox sandbox;
+    const QString root = sandbox.userRoot();
+    EXPECT_FALSE(QFileInfo::exists(root)); // asked without create: nothing made
+    {
+        Versions none{QString()};
+        EXPECT_TRUE(GetUserDataFolder(0, true, true, false).isEmpty());
+    }
+    Versions v{QStringLiteral("2.0.0")};
+    EXPECT_TRUE(GetUserDataFolder(1, false, false, false).isEmpty());
+    EXPECT_TRUE(GetUserDataFolder(0, true, false, false).isEmpty()); // not made yet
+    EXPECT_EQ(GetUserDataFolder(0, true, true, true), root + QStringLiteral("/2.0.0")); // no previous: installed
+    v.previous = QStringLiteral("1.0.0");
+    EXPECT_EQ(GetUserDataFolder(0, true, true, true), root + QStringLiteral("/1.0.0"));
+}
+
+TEST(UserDataFolder, CopyFolderTreeKeepsFullNamesAndExistingFiles)
+{
+    QTemporaryDir dir;
+    const QString src = dir.filePath(QStringLiteral("src")), dst = dir.filePath(QStringLiteral("dst"));
+    Touch(src + QStringLiteral("/a.b/f.txt"), "new");
+    Touch(src + QStringLiteral("/x.1/one.txt"));
+    Touch(src + QStringLiteral("/x.2/two.txt"));
+    Touch(src + QStringLiteral("/top.txt"), "new");
+    Touch(dst + QStringLiteral("/top.txt"), "mine");
+    CopyFolderTree(src, dst);
+    EXPECT_EQ(ReadAll(dst + QStringLiteral("/a.b/f.txt")), QStringLiteral("new"));
+    EXPECT_TRUE(QFile::exists(dst + QStringLiteral("/x.1/one.txt")));
+    EXPECT_FALSE(QFile::exists(dst + QStringLiteral("/x.1/two.txt")));
+    EXPECT_EQ(ReadAll(dst + QStringLiteral("/top.txt")), QStringLiteral("mine"));
+}
+
+TEST(UserDataFolder, ProvideUserFolderFillsAFolderWithoutFiles)
+{
+    Sandbox sandbox;
+    Versions v{QStringLiteral("1.0.0")};
+    const QString alias = CFxSystemFilesImpl::ProvideUserFolder(QStringLiteral("Alias/"), QStringLiteral("../Default Files/Alias/"), true, false);
+    EXPECT_TRUE(QFile::exists(alias + QStringLiteral("aliases.xml")));
+    // Only sub-folders: filled again, own files of the same name untouched.
+    const QString ui = sandbox.userRoot() + QStringLiteral("/1.0.0/UI/");
+    Touch(ui + QStringLiteral("english/main.xml"), "mine");
+    CFxSystemFilesImpl::ProvideUserFolder(QStringLiteral("UI/"), QStringLiteral("../Default Files/UI/"), true, false);
+    EXPECT_EQ(ReadAll(ui + QStringLiteral("english/main.xml")), QStringLiteral("mine"));
+    EXPECT_EQ(CFxSystemFilesImpl::MakeAbsolutePath(QStringLiteral("a/../b")), sandbox.dir.filePath(QStringLiteral("bin/b")));
+    EXPECT_EQ(CFxSystemFilesImpl::MakeAbsolutePath(QStringLiteral("/x/y")), QStringLiteral("/x/y"));
+}
+
+TEST(FileLocations, LoadSaveAndAccessKinds)
+{
+    QTemporaryDir dir;
+    auto s = StoreAt(dir.filePath(QStringLiteral("p.xml")));
+    s->SetString(QStringLiteral("files"), QStringLiteral("support_paths"), QStringLiteral("/a/;;/B;/b;/c//"));
+    s->SetString(QStringLiteral("files"), QStringLiteral("default_internet_url"), QStringLiteral("http://example.org/x"));
+    s->SetString(QStringLiteral("files"), QStringLiteral("print_settings_path"), QStringLiteral("/ps"));
+    CFxSystemFilesImpl files;
+    files.Load(s.get());
+    EXPECT_EQ(Q(files.GetSupportPaths()), (QStringList{QStringLiteral("/a/"), QStringLiteral("/B/"), QStringLiteral("/c/")}));
+    EXPECT_TRUE(files.GetPrintSettingsPath().isEmpty()); // storage type is not 4
+    files.SetTempPath(QStringLiteral("/tmp/x//"));
+    EXPECT_EQ(files.GetTempPath().toQString(), QStringLiteral("/tmp/x/"));
+    // A clean set of empty text stays empty, so the language default shows through.
+    files.SetAliasPath(QStringLiteral("/al/../alias"));
+    EXPECT_EQ(files.GetAliasPath().toQString(), QStringLiteral("/alias/"));
+    files.SetAliasPath(QString());
+    EXPECT_TRUE(files.RawText(CFxSystemFilesImpl::k_alias_path).isEmpty());
+    EXPECT_TRUE(files.GetMenuFile().isEmpty());
+    files.Save(s.get());
+    EXPECT_EQ(s->GetString(QStringLiteral("files"), QStringLiteral("default_internet_url")), QStringLiteral("http://example.org/x"));
+    EXPECT_EQ(s->GetString(QStringLiteral("files"), QStringLiteral("support_paths")), QStringLiteral("/a/;/B;/c//"));
+    EXPECT_EQ(s->GetKeys(QStringLiteral("files")).size(), 44u);
+    EXPECT_EQ(s->GetString(QStringLiteral("files"), QStringLiteral("print_settings_path")), QStringLiteral("/ps"));
+    CFxSystemFilesImpl::SetPlotSettingsStorageType(4);
+    files.SetPrintSettingsPath(QStringLiteral("/ps2"));
+    files.Save(s.get());
+    CFxSystemFilesImpl::SetPlotSettingsStorageType(0);
+    EXPECT_EQ(s->GetString(QStringLiteral("files"), QStringLiteral("print_settings_path")), QStringLiteral("/ps2"));
+}
+
+TEST(FileLocations, DefaultsFillTheUserFoldersOnceAndLeaveUrlsAlone)
+{
+    Sandbox sandbox;
+    Versions v{QStringLiteral("1.0.0")};
+    FakeVariables vars;
+    vars.texts[QStringLiteral("MYDOCUMENTSPREFIX")] = sandbox.dir.filePath(QStringLiteral("docs"));
+    CFxSystemFilesImpl files;
+    files.SetSupportPaths({CFxString(QStringLiteral("/no/such/folder"))});
+    files.SetAdditionalSupportPaths(QStringLiteral("extra;"));
+    files.BuildDefaults();
+    files.BuildDefaults(); // a second run adds nothing twice
+    const QStringList support = Q(files.GetSupportPaths());
+    ASSERT_EQ(support.size(), 4);
+    EXPECT_EQ(support[0], QStringLiteral("/no/such/folder/"));
+    EXPECT_EQ(support[1], sandbox.userRoot() + QStringLiteral("/1.0.0/Support/"));
+    EXPECT_EQ(support[3], sandbox.dir.filePath(QStringLiteral("bin/extra/")));
+    EXPECT_TRUE(files.GetDefaultInternetURL().isEmpty());
+    EXPECT_TRUE(files.GetAliasPath().toQString().endsWith(QStringLiteral("/1.0.0/Alias/")));
+    EXPECT_TRUE(QFile::exists(files.GetMenuFile().toQString())) << files.GetMenuFile().toQString().toStdString();
+    EXPECT_EQ(Q(files.GetDrawingsPaths()), QStringList{sandbox.dir.filePath(QStringLiteral("docs/My Drawings/"))});
+    EXPECT_EQ(files.GetTextEditor().toQString(), QStringLiteral("Internal"));
+    EXPECT_FALSE(files.GetAutoSavePath().isEmpty());
+    EXPECT_EQ(files.LanguageMap(CFxSystemFilesImpl::k_help_file).size(), 1u); // no help files: language 0 only
+}
+
+TEST(RecentFiles, ListRules)
+{
+    QTemporaryDir dir;
+    QStringList paths;
+    for (int i = 0; i < 12; ++i) {
+        paths << dir.filePath(QStringLiteral("d%1.dxf").arg(i));
+        Touch(paths.last());
+    }
+    CFxRecentFilesImpl r;
+    r.AddFile(paths[0]);
+    r.AddFile(paths[1]);
+    r.AddFile(paths[0]);
+    r.AddFile(dir.filePath(QStringLiteral("missing.dxf")));
+    EXPECT_EQ(Q(r.GetFiles()), (QStringList{paths[0], paths[1]}));
+    for (int i = 2; i < 12; ++i)
+        r.AddFile(paths[i]);
+    EXPECT_EQ(r.GetFiles().size(), 10u);
+    EXPECT_EQ(r.GetFiles().front().toQString(), paths[11]);
+    r.DocumentCreated(paths[0], true);
+    EXPECT_NE(r.GetFiles().front().toQString(), paths[0]);
+    r.SaveComplete(paths[0], false);
+    EXPECT_NE(r.GetFiles().front().toQString(), paths[0]);
+
+    auto s = StoreAt(dir.filePath(QStringLiteral("fixed.xml")));
+    r.Save(s.get());
+    // A shorter list does not bring removed files back.
+    r.Clear();
+    r.AddFile(paths[3]);
+    r.Save(s.get());
+    CFxRecentFilesImpl loaded;
+    loaded.Load(s.get());
+    EXPECT_EQ(Q(loaded.GetFiles()), QStringList{paths[3]});
+    // Loading stops at the first gap.
+    s->SetString(QStringLiteral("Recent Files"), QStringLiteral("File 3"), paths[5]);
+    loaded.Load(s.get());
+    EXPECT_EQ(loaded.GetFiles().size(), 1u);
+}
+
+TEST(Aliases, ReadingAndThreeWayMerge)
+{
+    QTemporaryDir dir;
+    const QString user = dir.filePath(QStringLiteral("old/a.xml")), running = dir.filePath(QStringLiteral("new/a.xml"));
+    Touch(dir.filePath(QStringLiteral("old/a.bak")),
+          "<aliases><record alias=\"l\" command=\"line\"/><record alias=\"c\" command=\"circle\"/>"
+          "<record alias=\"e\" command=\"erase\"/></aliases>");
+    Touch(user, "<aliases><record alias=\"L\" command=\"LINE\"/><record alias=\"C\" command=\"COPY\"/>"
+                "<record alias=\"X\" command=\"EXPLODE\"/></aliases>");
+    Touch(running, "<aliases><record alias=\"L\" command=\"LINE\"/><record alias=\"C\" command=\"CIRCLE\"/>"
+                   "<record alias=\"E\" command=\"ERASE\"/><record alias=\"N\" command=\"NEW\"/>"
+                   "<record alias=\"_Q\" command=\"QSAVE\"/></aliases>");
+    ASSERT_TRUE(CFxProfileImpl::MergeAliasFile(running, user, dir.filePath(QStringLiteral("old/a.bak"))));
+    EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("new/a.bak")))); // the new version's pristine copy
+    QMap<QString, QString> merged;
+    CFxProfileImpl::ReadAliasFile(running, merged);
+    EXPECT_EQ(merged.value(QStringLiteral("X")), QStringLiteral("EXPLODE")); // added by the user
+    EXPECT_EQ(merged.value(QStringLiteral("C")), QStringLiteral("COPY"));    // changed by the user
+    EXPECT_FALSE(merged.contains(QStringLiteral("E")));                      // removed by the user
+    EXPECT_EQ(merged.value(QStringLiteral("N")), QStringLiteral("NEW"));     // new default
+    const QString bak = ReadAll(dir.filePath(QStringLiteral("new/a.bak")));
+    CFxProfileImpl::ReadAliasFile(running, merged);
+    EXPECT_EQ(ReadAll(dir.filePath(QStringLiteral("new/a.bak"))), bak); // made once
+}
+
+TEST(Aliases, LookupOfTheCurrentProfile)
+{
+    Sandbox sandbox;
+    Versions v{QStringLiteral("1.0.0")};
+    const QString folder = sandbox.dir.filePath(QStringLiteral("alias"));
+    Touch(folder + QStringLiteral("/1.xml"), "<x><record alias=\"ln\" command=\"line\"/><record alias=\"_q\" command=\"qsave\"/></x>");
+    Touch(folder + QStringLiteral("/2.xml"), "<x><record alias=\"LN\" command=\"xline\"/></x>");
+    CFxProfileImpl profile(nullptr, QString(), false);
+    profile.SetName(QStringLiteral("p"));
+    profile.GetSystemFiles()->SetAliasPath(folder);
+    profile.LoadAliases();
+    EXPECT_EQ(profile.GetAliasCommand(QStringLiteral("  ln\n")).toQString(), QStringLiteral("XLINE"));
+    EXPECT_EQ(profile.GetAliasCommand(QStringLiteral("q")).toQString(), QStringLiteral("QSAVE"));
+    EXPECT_EQ(profile.GetAliasCommand(QStringLiteral(" Zz ")).toQString(), QStringLiteral(" Zz "));
+}
+
+} // namespace

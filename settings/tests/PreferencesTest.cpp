@@ -1,0 +1,126 @@
+// Option groups: defaults, the reading rule, written and unwritten options, acting setters.
+#include "CFxDisplayOptionsTarget.h"
+#include "CFxPreferencesImpl.h"
+#include "CFxSettingsImpl.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Store {
+    QTemporaryDir dir;
+    QString path = dir.filePath(QStringLiteral("p.xml"));
+    std::unique_ptr<CFxSettingsImpl> open()
+    {
+        if (!QFile::exists(path)) {
+            QFile f(path);
+            f.open(QIODevice::WriteOnly);
+        }
+        return std::make_unique<CFxSettingsImpl>(1, path, false);
+    }
+};
+
+struct RecordingTarget : CFxDisplayOptionsTarget {
+    QStringList calls;
+    RecordingTarget() { SetDisplayOptionsTarget(this); }
+    ~RecordingTarget() override { SetDisplayOptionsTarget(nullptr); }
+    void SetScrollBarsVisible(bool v) override { calls << QStringLiteral("scroll %1").arg(v); }
+    void SetLayoutTabsVisible(bool v) override { calls << QStringLiteral("tabs %1").arg(v); }
+    void ApplyCommandWindowDisplayOptions() override { calls << QStringLiteral("command window"); }
+    void RebuildToolbars() override { calls << QStringLiteral("toolbars"); }
+};
+
+TEST(Preferences, EmptyFileGivesDefaultsAndSavingWritesEveryWrittenKey)
+{
+    Store store;
+    auto s = store.open();
+    CFxPreferencesImpl p;
+    p.ReadFromSettings(s.get());
+    EXPECT_EQ(p.GetOpenSave()->GetTempFileExtension().toQString(), QStringLiteral("ds$"));
+    EXPECT_EQ(p.GetOpenSave()->GetSaveAsType(), 36);
+    EXPECT_EQ(p.GetUser()->GetSCMTimeValue(), 250);
+    EXPECT_EQ(p.GetUser()->GetKeepPaperUnits(), -1);
+    EXPECT_EQ(p.GetUser()->GetDrawingProperties().toQString().split(QLatin1Char(';')).size(), 35);
+    EXPECT_EQ(p.GetDisplay()->GetHistoryLines(), 400);
+    EXPECT_EQ(p.GetDisplay()->GetRefeditBackgrndColor(), 5987163);
+    EXPECT_TRUE(p.GetSystem()->GetCheckBackBufferIssues());
+    EXPECT_EQ(p.GetPaperSpacePlotSettings()->GetCustomPrintScaleDenominator(), 1.0);
+    EXPECT_TRUE(p.GetPaperSpacePlotSettings()->GetPrintToFile());
+    p.WriteToSettings(s.get());
+    const QString group = QStringLiteral("preferences_display");
+    EXPECT_TRUE(s->Contains(group, QStringLiteral("HistoryLines")));
+    EXPECT_FALSE(s->Contains(group, QStringLiteral("RefeditBackgrndColor")));
+    EXPECT_FALSE(s->Contains(QStringLiteral("preferences_system"), QStringLiteral("UsePerformanceMonitor")));
+    EXPECT_FALSE(s->Contains(QStringLiteral("preferences_system"), QStringLiteral("3DMousePlugged")));
+    EXPECT_TRUE(s->Contains(QStringLiteral("preferences_packandgo"), QStringLiteral("IncludePrintConfigs")));
+    EXPECT_EQ(s->GetKeys(QStringLiteral("preferences_plotsettings_paper")).size(), 25u);
+}
+
+TEST(Preferences, StoredValuesFollowTheFieldConventions)
+{
+    Store store;
+    auto s = store.open();
+    s->SetInt(QStringLiteral("Preferences_Selection"), QStringLiteral("pickgroup"), 5);
+    s->SetInt(QStringLiteral("preferences_hatch"), QStringLiteral("DefaultGradientColor"), 70000);
+    s->SetInt(QStringLiteral("preferences_system"), QStringLiteral("UsePerformanceMonitor"), 1);
+    s->SetUInt64(QStringLiteral("preferences_plotsettings_model"), QStringLiteral("PlotViewHandle"), 12345678901ULL);
+    CFxPreferencesImpl p;
+    p.ReadFromSettings(s.get());
+    EXPECT_TRUE(p.GetSelection()->GetPickGroup());
+    EXPECT_EQ(p.GetHatch()->GetDefaultGradientColor(), 4464);
+    EXPECT_TRUE(p.GetSystem()->GetUsePerformanceMonitor());
+    EXPECT_EQ(p.GetModelSpacePlotSettings()->GetPlotViewHandle(), 12345678901LL);
+    // The stored 5 stays until the option is set; an unwritten option keeps its stored value.
+    p.WriteToSettings(s.get());
+    EXPECT_EQ(s->GetInt(QStringLiteral("preferences_selection"), QStringLiteral("PickGroup")), 5);
+    p.GetSelection()->SetPickGroup(false);
+    p.GetSystem()->SetUseDefaultFileLocationSetting(3);
+    p.WriteToSettings(s.get());
+    EXPECT_EQ(s->GetInt(QStringLiteral("preferences_selection"), QStringLiteral("PickGroup")), 0);
+    EXPECT_EQ(s->GetInt(QStringLiteral("preferences_system"), QStringLiteral("UsePerformanceMonitor")), 1);
+    EXPECT_FALSE(s->Contains(QStringLiteral("preferences_system"), QStringLiteral("UseDefaultFileLocationSetting")));
+    EXPECT_EQ(s->GetVariant(QStringLiteral("preferences_plotsettings_model"), QStringLiteral("PlotViewHandle")).metaType().id(),
+              QMetaType::ULongLong);
+}
+
+TEST(Preferences, DisplaySettersActOnlyOnChange)
+{
+    RecordingTarget target;
+    CFxPreferencesImpl p;
+    CFxPreferencesDisplay* d = p.GetDisplay();
+    d->SetTextFontSize(10); // the constructor's value
+    d->SetTextFont(QStringLiteral("Courier"));
+    EXPECT_TRUE(target.calls.isEmpty());
+    d->SetTextFontSize(12);
+    d->SetTextWinTextColor(255);
+    d->SetTextFont(QStringLiteral("Mono"));
+    d->SetUseLargeToolbarsButtons(true);
+    d->SetUseLargeToolbarsButtons(true);
+    d->SetDisplayScrollBars(true);
+    d->SetDisplayLayoutTabs(false);
+    d->SetHistoryLines(10);
+    EXPECT_EQ(target.calls, (QStringList{QStringLiteral("command window"), QStringLiteral("command window"),
+                                         QStringLiteral("command window"), QStringLiteral("toolbars"),
+                                         QStringLiteral("scroll 1"), QStringLiteral("tabs 0")}));
+    // Loading a profile changes no window by itself.
+    Store store;
+    auto s = store.open();
+    s->SetInt(QStringLiteral("preferences_display"), QStringLiteral("TextFontSize"), 20);
+    target.calls.clear();
+    p.ReadFromSettings(s.get());
+    EXPECT_TRUE(target.calls.isEmpty());
+    EXPECT_EQ(d->GetTextFontSize(), 20);
+}
+
+TEST(Preferences, PlotSettingsFollowTheActiveLayout)
+{
+    CFxPreferencesImpl p;
+    EXPECT_EQ(p.GetPlotSettings(), p.GetModelSpacePlotSettings()); // no drawing
+    CFxPreferencesImpl::SetPaperLayoutQuery([] { return true; });
+    EXPECT_EQ(p.GetPlotSettings(), p.GetPaperSpacePlotSettings());
+    CFxPreferencesImpl::SetPaperLayoutQuery({});
+}
+
+} // namespace
