@@ -121,3 +121,75 @@ TEST(CFxStartupSwitches, EightBitArgumentsAreDecodedFromTheLocale)
 }
 
 } // namespace
+
+#include "CFxSystemServicesImpl.h"
+#include "CFxUtils.h"
+
+namespace {
+
+// A service object that finds only the files it is told about and records its message boxes.
+class FindingServices : public CFxSystemServicesImpl
+{
+public:
+    QStringList known;
+    QStringList boxes;
+    CFxString FindSupportFile(const CFxString& name, bool, OdRxObject*, int) override
+    {
+        return known.contains(name.toQString()) ? CFxString("/support/" + name.toQString()) : CFxString();
+    }
+    int MessageBox(const CFxString& text, const CFxString& title, unsigned) override
+    {
+        boxes << title.toQString() + ": " + text.toQString();
+        return 1;
+    }
+};
+
+struct Registered {
+    explicit Registered(CFxSystemServices* s) { SetFxSystemServices(s); }
+    ~Registered() { SetFxSystemServices(nullptr); }
+};
+
+TEST(CFxStartupSwitches, DrawingIsResolvedOnceTheServicesExistAndReportedOnceWhenMissing)
+{
+    Parsed p({ "missing.dxf", "/b", "start.scr" });
+    // Before the service object exists the drawing comes back as given, unresolved.
+    EXPECT_EQ(p->GetDrawing().toQString(), "missing.dxf");
+
+    FindingServices services;
+    services.known << "start.scr";
+    Registered reg(&services);
+    EXPECT_TRUE(p->GetDrawing().isEmpty());
+    ASSERT_EQ(services.boxes.size(), 1);
+    EXPECT_EQ(services.boxes[0], "Error: Cannot find drawing missing.dxf.");
+    EXPECT_TRUE(p->GetDrawing().isEmpty());
+    EXPECT_EQ(services.boxes.size(), 1);
+
+    EXPECT_EQ(p->GetScript().toQString(), "/support/start.scr");
+    // The caller empties the script once it has run; it stays empty.
+    p->GetScript() = CFxString();
+    EXPECT_TRUE(p->GetScript().isEmpty());
+    EXPECT_EQ(services.boxes.size(), 1);
+}
+
+TEST(CFxStartupSwitches, ExistingDrawingMovesTheWorkingFolderToItsFolder)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QFile file(dir.filePath("plan.dxf"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    const QString before = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(dir.path()));
+    {
+        Parsed viaD({ "/d", "plan.dxf" });
+        EXPECT_EQ(QDir(CFxUtils::workingDirPath().toQString()).canonicalPath(), QDir(dir.path()).canonicalPath());
+        Parsed bare({ "plan.dxf" });
+        EXPECT_EQ(bare->GetDrawing().toQString(), viaD->GetDrawing().toQString());
+        // A drawing that is not there leaves the working folder cleared.
+        Parsed other({ "nothere.dxf" });
+        EXPECT_TRUE(CFxUtils::workingDirPath().isEmpty());
+    }
+    QDir::setCurrent(before);
+}
+
+} // namespace
