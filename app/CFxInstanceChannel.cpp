@@ -7,6 +7,7 @@
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QLockFile>
+#include <QPointer>
 #include <QStandardPaths>
 #include <QTimer>
 #include <QtEndian>
@@ -146,10 +147,14 @@ void CFxInstanceChannel::onReadyRead(QLocalSocket* socket)
         return;
     socket->read(kHeaderSize);
     const QByteArray payload = socket->read(length);
-    // One frame per connection: further bytes are ignored.
+    // One frame per connection: further bytes are ignored. The handler may run a nested
+    // event loop (a message box), so the idle time-out stops here and the socket is watched.
     disconnect(socket, &QLocalSocket::readyRead, this, nullptr);
+    if (auto* idle = socket->findChild<QTimer*>())
+        idle->stop();
+    QPointer<QLocalSocket> guard(socket);
     const bool handled = m_handler ? m_handler(tag, payload) : false;
-    if (socket->state() == QLocalSocket::ConnectedState) {
+    if (guard && socket->state() == QLocalSocket::ConnectedState) {
         socket->write(handled ? "\1" : "\0", 1);
         socket->flush();
         socket->disconnectFromServer();
