@@ -22,6 +22,7 @@
 #include "OdRxObjectImpl.h"
 #include "OdSysVarInfo.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QDir>
 
@@ -238,19 +239,37 @@ void OdDbDatabase::readFile(OdStreamBuf* stream, bool)
 {
   if (!stream)
     throw OdError(eInvalidInput);
-  OdUInt64 len = stream->length() - stream->tell();
+  // The rest of the stream, in pieces (its length is not known to every stream).
   QByteArray data;
-  data.resize(static_cast<qsizetype>(len));
-  if (len)
-    stream->getBytes(data.data(), static_cast<OdUInt32>(len));
+  const OdUInt64 len = stream->length();
+  const OdUInt64 pos = stream->tell();
+  if (len > pos)
+  {
+    data.resize(static_cast<qsizetype>(len - pos));
+    stream->getBytes(data.data(), static_cast<OdUInt32>(len - pos));
+  }
   m_impl->fileName = stream->fileName();
   readDxf(data.constData(), static_cast<std::size_t>(data.size()));
 }
 
-void OdDbDatabase::readFile(const OdString& fileName, bool partialLoad)
+void OdDbDatabase::readFile(const OdString& fileName, bool)
 {
-  OdStreamBufPtr stream = OdRdFileBuf::createObject(fileName);
-  readFile(stream, partialLoad);
+  QFile file(fileName.qstr());
+  if (!file.exists())
+    throw OdError_FileNotFound(fileName);
+  if (!file.open(QIODevice::ReadOnly))
+    throw OdError_CantOpenFile(fileName);
+  // Mapped rather than copied: a large drawing is read straight from the page cache.
+  const qint64 size = file.size();
+  const uchar* mapped = size > 0 ? file.map(0, size) : nullptr;
+  QByteArray copy;
+  const char* data = reinterpret_cast<const char*>(mapped);
+  if (!mapped && size > 0)
+  {
+    copy = file.readAll();
+    data = copy.constData();
+  }
+  readDxf(data ? data : "", static_cast<std::size_t>(mapped ? size : copy.size()));
   m_impl->fileName = fileName;
 }
 

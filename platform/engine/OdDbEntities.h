@@ -1,3 +1,29 @@
 #pragma once
 // The entity classes of the database, for the module's registration (parents first).
-#define ODDB_ENTITY_CLASSES(X)
+#include "OdDb2dPolyline.h"
+#include "OdDb2dVertex.h"
+#include "OdDb3dPolyline.h"
+#include "OdDb3dPolylineVertex.h"
+#include "OdDbArc.h"
+#include "OdDbAttribute.h"
+#include "OdDbAttributeDefinition.h"
+#include "OdDbBlockReference.h"
+#include "OdDbCircle.h"
+#include "OdDbCurve.h"
+#include "OdDbEllipse.h"
+#include "OdDbLine.h"
+#include "OdDbPoint.h"
+#include "OdDbPolyline.h"
+#include "OdDbRasterImage.h"
+#include "OdDbRasterImageDef.h"
+#include "OdDbRay.h"
+#include "OdDbSpline.h"
+#include "OdDbText.h"
+#include "OdDbViewport.h"
+#include "OdDbXline.h"
+
+#define ODDB_ENTITY_CLASSES(X)                                                                    \
+  X(OdDbCurve) X(OdDbLine) X(OdDbXline) X(OdDbRay) X(OdDbCircle) X(OdDbArc) X(OdDbEllipse)        \
+  X(OdDbPoint) X(OdDbPolyline) X(OdDb2dVertex) X(OdDb3dPolylineVertex) X(OdDb2dPolyline)         \
+  X(OdDb3dPolyline) X(OdDbSpline) X(OdDbText) X(OdDbAttributeDefinition) X(OdDbAttribute)        \
+  X(OdDbBlockReference) X(OdDbViewport) X(OdDbRasterImage) X(OdDbRasterImageDef)

@@ -222,7 +222,7 @@ bool OdDbEntity::dxfInField(OdDbDxfFiler* f, int code)
     m_material = f->rdObjectId();
     return true;
   case 100:
-    return true;
+    return f->currentSubclass() == OdString(u"AcDbEntity");
   default:
     return OdDbObject::dxfInField(f, code);
   }

@@ -438,12 +438,13 @@ OdResult OdDbObject::dxfInFields(OdDbDxfFiler* f)
       break;
     case 100:
       seenSubclass = true;
-      dxfInField(f, code);
-      continue;
+      if (dxfInField(f, code) || !keepsUnknownSubclassMarkers())
+        continue;
+      break;
     default:
       break;
     }
-    if (!dxfInField(f, code))
+    if (code == 100 || !dxfInField(f, code))
     {
       if (!m_extraTags)
         m_extraTags = std::make_unique<OdDbDxfExtraTags>();

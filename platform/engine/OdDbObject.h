@@ -128,6 +128,9 @@ public:
   // One tag of the class's own fields (the filer stands on it); false when the class and its
   // parents do not know the code (the tag is then skipped).
   virtual bool dxfInField(OdDbDxfFiler* filer, int code);
+  // Whether subclass markers the class does not interpret are kept with the other unknown
+  // tags (objects of record types the engine does not model).
+  virtual bool keepsUnknownSubclassMarkers() const { return false; }
   // Called after the last tag was read (derived values, defaults for missing fields).
   virtual void dxfInFinished();
   // The record name written after 0 (the class's DXF name).

@@ -11,6 +11,7 @@ public:
 
   OdString dxfRecordName() const override { return m_recordName; }
   void setRecordName(const OdString& name) { m_recordName = name; }
+  bool keepsUnknownSubclassMarkers() const override { return true; }
 
   void dwgOutFields(OdDbDwgFiler* filer) const override;
   OdResult dwgInFields(OdDbDwgFiler* filer) override;

@@ -3,6 +3,7 @@
 #include "OdCharMapper.h"
 #include "OdDbBlockBegin.h"
 #include "OdDbBlockEnd.h"
+#include "OdDbBlockReference.h"
 #include "OdDbBlockTable.h"
 #include "OdDbBlockTableRecord.h"
 #include "OdDbDatabase.h"
@@ -619,6 +620,11 @@ void OdDxfReader::Impl::readClass()
 
 void OdDxfReader::Impl::finish()
 {
+  // Block references to blocks the file defined after them.
+  for (OdDbStub& s : m_impl->stubStore)
+    if (OdDbBlockReference* ref = s.object ? dynamic_cast<OdDbBlockReference*>(s.object) : nullptr)
+      if (ref->blockTableRecord().isNull())
+        ref->resolvePendingBlock();
   OdDbStandardContents::ensure(m_db);
   OdDbHeaderValues& h = m_impl->header;
   for (const PendingName& p : m_pendingNames)

@@ -1,0 +1,50 @@
+#pragma once
+// A 3D polyline: VERTEX objects anywhere in space.
+#include "OdDbCurve.h"
+#include "OdDbDatabase.h"
+#include "OdDb3dPolylineVertex.h"
+
+#include <vector>
+
+class OdDb3dPolyline : public OdDbCurve
+{
+public:
+  ODRX_DECLARE_MEMBERS(OdDb3dPolyline);
+  OdDb3dPolyline();
+  OdString dxfRecordName() const override { return OdString(u"POLYLINE"); }
+  // Appends a vertex (to the polyline's database; the polyline must be in one).
+  OdDbObjectId appendVertex(OdDb3dPolylineVertex* vertex);
+  const std::vector<OdDbObjectId>& vertexIds() const { return m_vertices; }
+  // The vertices' positions in order (erased ones left out).
+  std::vector<OdGePoint3d> vertexPositions() const;
+  bool isClosed() const { return (m_flags & 1) != 0; }
+  void makeClosed() { setPolyFlags(static_cast<OdInt16>(m_flags | 1)); }
+  void makeOpen() { setPolyFlags(static_cast<OdInt16>(m_flags & ~1)); }
+  OdInt16 polyFlags() const { return m_flags; }
+  void setPolyFlags(OdInt16 flags);
+
+
+  void subEntityIds(std::vector<OdDbObjectId>& ids) const override;
+  bool appendSubEntityId(const OdDbObjectId& id) override;
+  bool setSeqEndId(const OdDbObjectId& id) override;
+  void subErase(bool erasing) override;
+
+  void dwgOutFields(OdDbDwgFiler* filer) const override;
+  OdResult dwgInFields(OdDbDwgFiler* filer) override;
+  void dxfOutFields(OdDbDxfFiler* filer) const override;
+  bool dxfInField(OdDbDxfFiler* filer, int code) override;
+  OdResult getGeomExtents(OdGeExtents3d& extents) const override;
+
+private:
+  std::vector<OdDbObjectId> m_vertices;
+  OdDbObjectId m_seqEnd;
+  OdInt16 m_flags = 8;
+  double m_elevation = 0.0;
+  double m_thickness = 0.0;
+  OdGeVector3d m_normal{0, 0, 1};
+  double m_startWidth = 0.0;
+  double m_endWidth = 0.0;
+  OdInt16 m_curveType = 0;
+};
+
+typedef OdSmartPtr<OdDb3dPolyline> OdDb3dPolylinePtr;

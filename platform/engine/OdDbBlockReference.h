@@ -1,0 +1,59 @@
+#pragma once
+// A reference to a block (INSERT): where, how scaled and rotated, with its attributes.
+#include "OdDbEntity.h"
+
+#include <vector>
+
+class OdDbAttribute;
+
+class OdDbBlockReference : public OdDbEntity
+{
+public:
+  ODRX_DECLARE_MEMBERS(OdDbBlockReference);
+  OdDbBlockReference();
+
+  OdDbObjectId blockTableRecord() const { return m_block; }
+  void setBlockTableRecord(const OdDbObjectId& block);
+  OdGePoint3d position() const { return m_position; }
+  void setPosition(const OdGePoint3d& p);
+  OdGeVector3d scaleFactors() const { return m_scale; }
+  void setScaleFactors(const OdGeVector3d& scale);   // OdError(eInvalidInput) for a zero factor
+  double rotation() const { return m_rotation; }
+  void setRotation(double radians);
+  OdGeVector3d normal() const { return m_normal; }
+  void setNormal(const OdGeVector3d& n);
+
+  // Appends an attribute (the reference must be in a database).
+  OdDbObjectId appendAttribute(OdDbAttribute* attribute);
+  const std::vector<OdDbObjectId>& attributeIds() const { return m_attributes; }
+
+  // The name the file gave while the block is not known yet (forward references).
+  OdString pendingBlockName() const { return m_pendingName; }
+  void resolvePendingBlock();
+
+  // A point of the block in world coordinates (normal along z).
+  OdGePoint3d blockToWorld(const OdGePoint3d& p, const OdGePoint3d& base) const;
+
+  void subEntityIds(std::vector<OdDbObjectId>& ids) const override;
+  bool appendSubEntityId(const OdDbObjectId& id) override;
+  bool setSeqEndId(const OdDbObjectId& id) override;
+  void subErase(bool erasing) override;
+
+  void dwgOutFields(OdDbDwgFiler* filer) const override;
+  OdResult dwgInFields(OdDbDwgFiler* filer) override;
+  void dxfOutFields(OdDbDxfFiler* filer) const override;
+  bool dxfInField(OdDbDxfFiler* filer, int code) override;
+  OdResult getGeomExtents(OdGeExtents3d& extents) const override;
+
+private:
+  OdDbObjectId m_block;
+  OdString m_pendingName;
+  OdGePoint3d m_position{0, 0, 0};
+  OdGeVector3d m_scale{1, 1, 1};
+  double m_rotation = 0.0;
+  OdGeVector3d m_normal{0, 0, 1};
+  std::vector<OdDbObjectId> m_attributes;
+  OdDbObjectId m_seqEnd;
+};
+
+typedef OdSmartPtr<OdDbBlockReference> OdDbBlockReferencePtr;

@@ -1,0 +1,30 @@
+#pragma once
+// A line without ends through a point.
+#include "OdDbCurve.h"
+#include "OdGePoint2d.h"
+#include "OdGePoint3d.h"
+#include "OdGeVector3d.h"
+
+class OdDbXline : public OdDbCurve
+{
+public:
+  ODRX_DECLARE_MEMBERS(OdDbXline);
+  OdDbXline();
+
+  OdGePoint3d basePoint() const { return m_base; }
+  void setBasePoint(const OdGePoint3d& value);
+  OdGeVector3d unitDir() const { return m_dir; }
+  void setUnitDir(const OdGeVector3d& value);
+
+  void dwgOutFields(OdDbDwgFiler* filer) const override;
+  OdResult dwgInFields(OdDbDwgFiler* filer) override;
+  void dxfOutFields(OdDbDxfFiler* filer) const override;
+  bool dxfInField(OdDbDxfFiler* filer, int code) override;
+  OdResult getGeomExtents(OdGeExtents3d& extents) const override;
+
+private:
+  OdGePoint3d m_base{0.0, 0.0, 0.0};
+  OdGeVector3d m_dir{1.0, 0.0, 0.0};
+};
+
+typedef OdSmartPtr<OdDbXline> OdDbXlinePtr;
