@@ -2,6 +2,8 @@
 #include "OdGePoint2d.h"
 #include "OdGeVector3d.h"
 
+class OdGeMatrix3d;
+
 class OdGePoint3d
 {
 public:
@@ -27,6 +29,8 @@ public:
   double operator[](unsigned i) const { return i == 0 ? x : (i == 1 ? y : z); }
   double& operator[](unsigned i) { return i == 0 ? x : (i == 1 ? y : z); }
   OdGePoint3d& set(double xx, double yy, double zz) { x = xx; y = yy; z = zz; return *this; }
+  // Applies the matrix (include OdGeMatrix3d.h).
+  OdGePoint3d& transformBy(const OdGeMatrix3d& m);
 
   static const OdGePoint3d kOrigin;
 

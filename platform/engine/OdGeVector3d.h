@@ -2,6 +2,8 @@
 #include <cmath>
 #include "OdGeTol.h"
 
+class OdGeMatrix3d;
+
 class OdGeVector3d
 {
 public:
@@ -68,6 +70,10 @@ public:
   double operator[](unsigned i) const { return i == 0 ? x : (i == 1 ? y : z); }
   double& operator[](unsigned i) { return i == 0 ? x : (i == 1 ? y : z); }
   OdGeVector3d& set(double xx, double yy, double zz) { x = xx; y = yy; z = zz; return *this; }
+  // Applies the matrix without its translation (include OdGeMatrix3d.h).
+  OdGeVector3d& transformBy(const OdGeMatrix3d& m);
+  // Rotated by the angle about the axis.
+  OdGeVector3d& rotateBy(double angle, const OdGeVector3d& axis);
 
   static const OdGeVector3d kIdentity;
   static const OdGeVector3d kXAxis;

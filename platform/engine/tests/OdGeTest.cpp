@@ -1,0 +1,65 @@
+#include <gtest/gtest.h>
+#include "OdError.h"
+#include "OdGeExtents3d.h"
+#include "OdGePlane.h"
+
+TEST(OdGeTest, ToleranceDecidesEquality)
+{
+  EXPECT_TRUE(OdGePoint3d(1, 2, 3).isEqualTo(OdGePoint3d(1, 2, 3 + 1e-12)));
+  EXPECT_FALSE(OdGePoint3d(1, 2, 3).isEqualTo(OdGePoint3d(1, 2, 3 + 1e-6)));
+  EXPECT_TRUE(OdGePoint3d(1, 2, 3).isEqualTo(OdGePoint3d(1, 2, 3 + 1e-6), OdGeTol(1e-5)));
+  EXPECT_TRUE(OdGePoint2d(0, 0).isEqualTo(OdGePoint2d(1e-11, 0)));
+  EXPECT_NEAR(OdGeVector3d::kXAxis.angleTo(OdGeVector3d::kYAxis), OdaPI2, 1e-12);
+  EXPECT_NEAR(OdGeVector3d::kYAxis.angleTo(OdGeVector3d::kXAxis, OdGeVector3d::kZAxis), 3 * OdaPI2, 1e-12);
+}
+
+TEST(OdGeTest, MatricesTransformAndInvert)
+{
+  const OdGeMatrix3d rot = OdGeMatrix3d::rotation(OdaPI2, OdGeVector3d::kZAxis, OdGePoint3d(1, 1, 0));
+  EXPECT_TRUE((rot * OdGePoint3d(2, 1, 0)).isEqualTo(OdGePoint3d(1, 2, 0)));
+  const OdGeMatrix3d m = OdGeMatrix3d::translation(OdGeVector3d(5, 0, 0)) * OdGeMatrix3d::scaling(2.0);
+  EXPECT_TRUE((m * OdGePoint3d(1, 1, 1)).isEqualTo(OdGePoint3d(7, 2, 2)));
+  EXPECT_TRUE((m * m.inverse()).isIdentity());
+  OdGeMatrix3d zero;
+  zero.entry[0][0] = zero.entry[1][1] = zero.entry[2][2] = 0.0;
+  EXPECT_TRUE(zero.isSingular());
+  EXPECT_THROW(zero.inverse(), OdError);
+}
+
+TEST(OdGeTest, PlaneToWorldFollowsTheArbitraryAxisRule)
+{
+  // For the world z normal the plane system is the world system.
+  EXPECT_TRUE(OdGeMatrix3d::planeToWorld(OdGeVector3d::kZAxis).isIdentity());
+  const OdGeVector3d n(0, -1, 0);
+  const OdGeMatrix3d p2w = OdGeMatrix3d::planeToWorld(n);
+  EXPECT_TRUE((p2w * OdGeVector3d::kZAxis).isEqualTo(n));
+  EXPECT_TRUE((p2w * OdGeMatrix3d::worldToPlane(n)).isIdentity());
+  // the x axis of a plane with normal -Y is world x (z cross -y)... i.e. (1,0,0)
+  EXPECT_TRUE((p2w * OdGeVector3d::kXAxis).isEqualTo(OdGeVector3d(1, 0, 0)));
+  EXPECT_THROW(OdGeMatrix3d::planeToWorld(OdGeVector3d()), OdError);
+
+  OdGePlane plane(OdGePoint3d(0, 0, 5), OdGeVector3d(0, 0, 2));
+  OdGePoint3d o;
+  OdGeVector3d u, v;
+  plane.getCoordSystem(o, u, v);
+  EXPECT_TRUE(u.crossProduct(v).isEqualTo(plane.normal()));
+  EXPECT_DOUBLE_EQ(plane.signedDistanceTo(OdGePoint3d(1, 1, 2)), -3.0);
+}
+
+TEST(OdGeTest, ExtentsStartInvalidAndGrow)
+{
+  OdGeExtents3d e;
+  EXPECT_FALSE(e.isValidExtents());
+  EXPECT_EQ(e.minPoint().x, 1e20);
+  e.addPoint(OdGePoint3d(1, 2, 3));
+  EXPECT_TRUE(e.isValidExtents());
+  e.addPoint(OdGePoint3d(-1, 5, 0));
+  EXPECT_TRUE(e.minPoint().isEqualTo(OdGePoint3d(-1, 2, 0)));
+  EXPECT_TRUE(e.maxPoint().isEqualTo(OdGePoint3d(1, 5, 3)));
+  EXPECT_TRUE(e.contains(OdGePoint3d(0, 3, 1)));
+  EXPECT_FALSE(e.contains(OdGePoint3d(0, 6, 1)));
+  e.addExt(OdGeExtents3d()); // invalid extents add nothing
+  EXPECT_TRUE(e.maxPoint().isEqualTo(OdGePoint3d(1, 5, 3)));
+  e.transformBy(OdGeMatrix3d::translation(OdGeVector3d(10, 0, 0)));
+  EXPECT_TRUE(e.minPoint().isEqualTo(OdGePoint3d(9, 2, 0)));
+}
