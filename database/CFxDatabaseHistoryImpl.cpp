@@ -1,0 +1,56 @@
+#include "CFxDatabaseHistoryImpl.h"
+
+#include "CFxHistoryDeque.h"
+#include "CFxUCSHistory.h"
+
+namespace {
+// "FINDFILEDATA": exactly one record, the drawing's cache of support-file look-ups; it is
+// never empty and pushing or popping changes nothing.
+class CFxFindFileDatabaseCache : public CFxHistoryStack
+{
+public:
+  class Data : public CFxHistoryItem
+  {
+  public:
+    CFxHistoryItem* clone() const override { return new Data(*this); }
+    bool isEqualTo(const CFxHistoryItem& other) const override
+    {
+      const Data* d = dynamic_cast<const Data*>(&other);
+      return d && d->entries == entries;
+    }
+    std::map<QString, QString> entries;   // search key to full path
+  };
+
+  bool IsEmpty() const override { return false; }
+  CFxHistoryItem* Top() override { return &m_data; }
+  void Pop() override {}
+  void Push(const CFxHistoryItem&) override {}
+  int GetStackDepth() const override { return 1; }
+
+private:
+  Data m_data;
+};
+} // namespace
+
+CFxDatabaseHistoryImpl::CFxDatabaseHistoryImpl(CFxDatabase* db)
+{
+  m_stacks[QStringLiteral("VERTEXMARKER")] = std::make_unique<CFxHistoryDeque>(true);
+  m_stacks[QStringLiteral("CCS")] = std::make_unique<CFxUCSHistory>(db);
+  m_stacks[QStringLiteral("REFEDIT")] = std::make_unique<CFxHistoryDeque>(false);
+  m_stacks[QStringLiteral("REFEDITUNDO")] = std::make_unique<CFxHistoryDeque>(false);
+  m_stacks[QStringLiteral("FINDFILEDATA")] = std::make_unique<CFxFindFileDatabaseCache>();
+}
+
+CFxDatabaseHistoryImpl::~CFxDatabaseHistoryImpl() = default;
+
+CFxHistoryStack* CFxDatabaseHistoryImpl::GetHistoryStack(const CFxString& name)
+{
+  auto it = m_stacks.find(name.toQString());
+  return it == m_stacks.end() ? nullptr : it->second.get();
+}
+
+void CFxDatabaseHistoryImpl::SetHistoryStack(const CFxString& name, CFxHistoryStack* stack)
+{
+  // The stack replaced is destroyed, not leaked.
+  m_stacks[name.toQString()].reset(stack);
+}

@@ -1,0 +1,535 @@
+#include "CFxDatabaseImpl.h"
+
+#include "CFxActiveDatabaseProvider.h"
+#include "CFxAppVariableReplay.h"
+#include "CFxDatabaseHistoryImpl.h"
+#include "CFxDrawingSaver.h"
+#include "OdFileBuf.h"
+#include "CFxFileData.h"
+#include "CFxRecentlyErasedImpl.h"
+#include "CFxSystemServices.h"
+#include "CFxUndoReplayTable.h"
+#include "DrawingVariableAccess.h"
+#include "OdRxClass.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+
+#include <array>
+
+#if __has_include("OdEditorImpl.h")
+#include "OdEditorImpl.h"
+#define VX_HAVE_EDITOR 1
+#endif
+
+// ---- Run-time class ------------------------------------------------------------------------
+
+OdRxClass* CFxDatabaseImpl::g_pDesc = nullptr;
+
+OdRxClass* CFxDatabaseImpl::desc()
+{
+  return g_pDesc;
+}
+
+OdRxClass* CFxDatabaseImpl::isA() const
+{
+  return g_pDesc;
+}
+
+OdRxObjectPtr CFxDatabaseImpl::pseudoConstructor()
+{
+  // An engine object counts its own references, starting at one.
+  return OdRxObjectPtr(static_cast<OdRxObject*>(new CFxDatabaseImpl()), kOdRxObjAttach);
+}
+
+OdSmartPtr<CFxDatabaseImpl> CFxDatabaseImpl::createObject()
+{
+  return OdSmartPtr<CFxDatabaseImpl>(::odrxCreateInstance(g_pDesc));
+}
+
+namespace {
+bool g_registeredInterface = false;   // CFxDatabase was registered by rxInit below
+}
+
+void CFxDatabaseImpl::rxInit()
+{
+  // The kernel's interface class is the parent; it is registered with the database class when
+  // nobody registered it before.
+  if (!CFxDatabase::desc()) {
+    CFxDatabase::rxInit();
+    g_registeredInterface = true;
+  }
+  g_pDesc = ::odrxRegisterClass("CFxDatabaseImpl", CFxDatabase::desc(), &CFxDatabaseImpl::pseudoConstructor,
+                                0, 0, 0, "", "");
+}
+
+void CFxDatabaseImpl::rxUninit()
+{
+  ::odrxUnregisterClass(g_pDesc);   // eNotInitializedYet when not registered
+  g_pDesc = nullptr;
+  if (g_registeredInterface) {
+    g_registeredInterface = false;
+    CFxDatabase::rxUninit();
+  }
+}
+
+OdRxObject* CFxDatabaseImpl::queryX(const OdRxClass* cls) const
+{
+  if (!cls)
+    return nullptr;
+  if (cls == g_pDesc) {
+    CFxDatabaseImpl* self = const_cast<CFxDatabaseImpl*>(this);
+    self->addRef();
+    return self;
+  }
+  if (g_pDesc) {
+    OdRxObjectPtr x = g_pDesc->getX(cls);
+    if (!x.isNull())
+      return x.detach();
+  }
+  return CFxDatabase::queryX(cls);
+}
+
+// ---- Construction ----------------------------------------------------------------------------
+
+CFxDatabaseImpl::CFxDatabaseImpl()
+  : m_fileData(CFxFileData::Create(CFxString()))
+{
+  m_recentlyErased = std::make_unique<CFxRecentlyErasedImpl>();
+  m_recentlyErased->Attach(this);
+  m_history = std::make_unique<CFxDatabaseHistoryImpl>(this);
+
+  // The per-drawing defaults, stored directly: no record, no notification.
+#define VX_SYSVAR(Id, Cpp, Name, Type, Template, Holder, Check, Default, Persist, ReadOnly, Computed) \
+  m_##Cpp.m_value = static_cast<Type>(Default);
+#include "DrawingVariables.def"
+#undef VX_SYSVAR
+
+  const OdDbDate start = now();
+  odDbSetTDUSRTIMER(this, start);
+  m_userTimerStart = start;
+  m_userTimerElapsed.setToZero();
+}
+
+CFxDatabaseImpl::~CFxDatabaseImpl()
+{
+  if (m_fileData && m_fileData->IsLocked() && !m_fileData->IsReadOnly())
+    m_fileData->SetLocked(false);
+  m_recentlyErased.reset();
+  m_history.reset();
+}
+
+// ---- Saving -------------------------------------------------------------------------------------
+
+bool CFxDatabaseImpl::Save(const CFxFileData* target, bool noBackup)
+{
+  CFxDrawingSaver saver(*this);
+  const bool ok = saver.save(target, noBackup);
+  m_lastSaveError = saver.error();
+  return ok;
+}
+
+OdStreamBufPtr CFxDatabaseImpl::openSaveStream(const OdString& path)
+{
+  // Share mode 0x40, write access, created anew.
+  OdSmartPtr<OdWrFileBuf> file = OdWrFileBuf::createObject(path);
+  return OdStreamBufPtr(file.get());
+}
+
+// ---- Small accessors ---------------------------------------------------------------------------
+
+CFxRecentlyErased* CFxDatabaseImpl::GetRecentlyErased()
+{
+  return m_recentlyErased.get();
+}
+
+CFxDatabaseHistory* CFxDatabaseImpl::GetHistory()
+{
+  return m_history.get();
+}
+
+void CFxDatabaseImpl::SetFileLocked(bool locked)
+{
+  m_fileData->SetLocked(locked);
+}
+
+OdString CFxDatabaseImpl::getFilename() const
+{
+  const CFxString path = m_fileData->GetPath();
+  if (!path.isEmpty())
+    return path.toOdString();
+  return OdDbDatabase::getFilename();
+}
+
+bool CFxDatabaseImpl::SetLastPointNoUndo(const OdGePoint3d& point)
+{
+  m_LASTPOINT.m_value = point;
+  return true;
+}
+
+int CFxDatabaseImpl::SetObjectMarked(const OdDbObjectId& id, bool mark)
+{
+  if (mark)
+    m_markedObjects.insert(id);
+  else
+    m_markedObjects.erase(id);
+  return 5100;
+}
+
+OdDbDate CFxDatabaseImpl::now() const
+{
+  return OdDbDate::universalNow();
+}
+
+bool CFxDatabaseImpl::isActiveDocumentDatabase() const
+{
+  return GetFxActiveDatabase() == static_cast<const OdDbDatabase*>(this);
+}
+
+// ---- User timer and editing time ---------------------------------------------------------------
+
+OdDbDate CFxDatabaseImpl::getTDUSRTIMER() const
+{
+  // The stored value for every drawing; only the active one's timer runs on.
+  return OdDbDatabase::getTDUSRTIMER();
+}
+
+void CFxDatabaseImpl::ResetUserTimer()
+{
+  if (!isActiveDocumentDatabase())
+    return;
+  const OdDbDate t = now();
+  odDbSetTDUSRTIMER(this, t);
+  m_userTimerStart = t;
+  m_userTimerElapsed.setToZero();
+}
+
+const OdDbDate& CFxDatabaseImpl::GetUserElapsedTime()
+{
+  if (getUSRTIMER())
+    m_userTimerElapsed = now() - m_userTimerStart;
+  return m_userTimerElapsed;
+}
+
+void CFxDatabaseImpl::setUSRTIMER(bool on)
+{
+  const bool wasOn = getUSRTIMER();
+  OdDbDatabase::setUSRTIMER(on);
+  if (wasOn == on)
+    return;   // switching to the current state would lose the time counted since it was on
+  const OdDbDate t = now();
+  if (on) {
+    odDbSetTDUSRTIMER(this, t);
+    m_userTimerStart = t - m_userTimerElapsed;
+  } else {
+    m_userTimerElapsed = t - m_userTimerStart;
+  }
+}
+
+OdDbDate CFxDatabaseImpl::getTDINDWG() const
+{
+  const OdDbDate stored = OdDbDatabase::getTDINDWG();
+  // A drawing that is not the active one keeps its stored editing time: saving it in the
+  // background must not wipe it.
+  if (!isActiveDocumentDatabase())
+    return stored;
+  const OdDbDate updated = getTDUUPDATE();
+  const OdDbDate base = updated > m_userTimerStart ? updated : m_userTimerStart;
+  return stored + (now() - base);
+}
+
+// ---- Paper limits, current layer, tile mode ---------------------------------------------------
+
+OdGePoint2d CFxDatabaseImpl::getPLIMMIN() const
+{
+  // The paper's printable area would come from the plot settings of the paper-space layout;
+  // the stored limits are the answer whenever those give none.
+  return OdDbDatabase::getPLIMMIN();
+}
+
+OdGePoint2d CFxDatabaseImpl::getPLIMMAX() const
+{
+  return OdDbDatabase::getPLIMMAX();
+}
+
+void CFxDatabaseImpl::setCLAYER(OdDbObjectId layer)
+{
+  OdDbDatabase::setCLAYER(layer);
+}
+
+void CFxDatabaseImpl::setTILEMODE(bool tileMode)
+{
+  if (getTILEMODE() == tileMode)
+    return;
+  OdDbDatabase::setTILEMODE(tileMode);
+}
+
+// ---- Header values with undo ----------------------------------------------------------------
+
+OdDbDwgFiler* CFxDatabaseImpl::beginProgramRecord(short undoId)
+{
+  assertWriteEnabled(false, true);
+  OdDbDwgFiler* filer = undoFiler();
+  if (filer) {
+    filer->wrAddress(OdDbDatabase::desc());
+    filer->wrInt16(undoId);
+  }
+  return filer;
+}
+
+template <class T>
+bool CFxDatabaseImpl::setHeaderWithUndo(short undoId, const T& oldValue, void (*store)(OdDbDatabase*, T), T value)
+{
+  if (OdDbDwgFiler* filer = beginProgramRecord(undoId))
+    CFxResBufVariant(oldValue).Write(filer);
+  store(this, value);
+  return true;
+}
+
+bool CFxDatabaseImpl::SetDWGCODEPAGEWithUndo(OdCodePageId v) { return setHeaderWithUndo<OdCodePageId>(4555, getDWGCODEPAGE(), &odDbSetDWGCODEPAGE, v); }
+bool CFxDatabaseImpl::SetTDUCREATEWithUndo(OdDbDate v) { return setHeaderWithUndo<OdDbDate>(4556, getTDUCREATE(), &odDbSetTDUCREATE, v); }
+bool CFxDatabaseImpl::SetTDUUPDATEWithUndo(OdDbDate v) { return setHeaderWithUndo<OdDbDate>(4557, getTDUUPDATE(), &odDbSetTDUUPDATE, v); }
+bool CFxDatabaseImpl::SetTDINDWGWithUndo(OdDbDate v) { return setHeaderWithUndo<OdDbDate>(4558, getTDINDWG(), &odDbSetTDINDWG, v); }
+bool CFxDatabaseImpl::SetTDUSRTIMERWithUndo(OdDbDate v)
+{
+  setHeaderWithUndo<OdDbDate>(4559, getTDUSRTIMER(), &odDbSetTDUSRTIMER, v);
+  m_userTimerStart = v;
+  m_userTimerElapsed.setToZero();
+  return true;
+}
+bool CFxDatabaseImpl::SetPSTYLEMODEWithUndo(bool v) { return setHeaderWithUndo<bool>(4560, getPSTYLEMODE(), &odDbSetPSTYLEMODE, v); }
+bool CFxDatabaseImpl::SetPUCSORGWithUndo(OdGePoint3d v) { return setHeaderWithUndo<OdGePoint3d>(4561, getPUCSORG(), &odDbSetPUCSORG, v); }
+bool CFxDatabaseImpl::SetPUCSXDIRWithUndo(OdGeVector3d v) { return setHeaderWithUndo<OdGeVector3d>(4562, getPUCSXDIR(), &odDbSetPUCSXDIR, v); }
+bool CFxDatabaseImpl::SetPUCSYDIRWithUndo(OdGeVector3d v) { return setHeaderWithUndo<OdGeVector3d>(4563, getPUCSYDIR(), &odDbSetPUCSYDIR, v); }
+bool CFxDatabaseImpl::SetUCSORGWithUndo(OdGePoint3d v) { return setHeaderWithUndo<OdGePoint3d>(4483, getUCSORG(), &odDbSetUCSORG, v); }
+bool CFxDatabaseImpl::SetUCSXDIRWithUndo(OdGeVector3d v) { return setHeaderWithUndo<OdGeVector3d>(4484, getUCSXDIR(), &odDbSetUCSXDIR, v); }
+bool CFxDatabaseImpl::SetUCSYDIRWithUndo(OdGeVector3d v) { return setHeaderWithUndo<OdGeVector3d>(4485, getUCSYDIR(), &odDbSetUCSYDIR, v); }
+
+// ---- Per-drawing variables ---------------------------------------------------------------------
+
+// Setters of every row; getters of the rows whose value is not worked out elsewhere.
+#define VX_DB_GETTER_false(Cpp, Type) \
+  Type CFxDatabaseImpl::get##Cpp() const { return VxDrawingVariable::get(this, m_##Cpp); }
+#define VX_DB_GETTER_true(Cpp, Type)
+#define VX_SYSVAR(Id, Cpp, Name, Type, Template, Holder, Check, Default, Persist, ReadOnly, Computed) \
+  VX_DB_GETTER_##Computed(Cpp, Type)                                                                \
+  bool CFxDatabaseImpl::change##Cpp(Type value)                                                     \
+  {                                                                                                 \
+    return VxDrawingVariable::set(this, m_##Cpp, value, Name, Check,                                \
+                                  &CFxDatabaseReactor::headerSysVar_##Cpp##_WillChange,             \
+                                  &CFxDatabaseReactor::headerSysVar_##Cpp##_Changed);               \
+  }
+#include "DrawingVariables.def"
+#undef VX_SYSVAR
+#undef VX_DB_GETTER_false
+#undef VX_DB_GETTER_true
+
+// The setters of the interface: a refused value is false, or the engine's error for the
+// engine's void setters.
+#define VX_DB_KERNEL_SETTER(NAME, Type) \
+  bool CFxDatabaseImpl::set##NAME(Type value) { return change##NAME(value); }
+#define VX_DB_ENGINE_SETTER(NAME, Type)                  \
+  void CFxDatabaseImpl::set##NAME(Type value)            \
+  {                                                      \
+    if (!change##NAME(value))                            \
+      throw OdError_InvalidSysvarValue(OdString(#NAME)); \
+  }
+FX_DATABASE_VARIABLES(VX_DB_KERNEL_SETTER, VX_DB_ENGINE_SETTER)
+#undef VX_DB_KERNEL_SETTER
+#undef VX_DB_ENGINE_SETTER
+
+// The computed getters.
+OdString CFxDatabaseImpl::getDWGNAME() const
+{
+  return OdString(QFileInfo(m_fileData->GetPath().toQString()).fileName());
+}
+
+OdString CFxDatabaseImpl::getDWGPREFIX() const
+{
+  QString folder;
+  const QString path = m_fileData->GetPath().toQString();
+  if (m_titled && !path.isEmpty()) {
+    folder = QFileInfo(QFileInfo(path).absolutePath()).canonicalFilePath();
+    if (folder.isEmpty())
+      folder = QFileInfo(path).absolutePath();
+  }
+  if (folder.isEmpty())
+    return OdString();
+  folder = QDir::toNativeSeparators(folder);
+  if (!folder.endsWith(QDir::separator()))
+    folder += QDir::separator();
+  return OdString(folder);
+}
+
+bool CFxDatabaseImpl::getDWGTITLED() const
+{
+  return m_titled;
+}
+
+namespace {
+// The engine's own value of GRIDMODE or SNAPMODE: an engine error reads as false, and the
+// stored copy answers when the engine has no such entry.
+bool engineOnlyBool(const CFxDatabaseImpl* db, int undoId, bool stored)
+{
+  CFxDatabaseImpl::EngineAccessors* saved = CFxDatabaseImpl::savedEngineAccessors(undoId);
+  if (!saved || !saved->get)
+    return stored;
+  try {
+    OdResBufPtr rb = saved->get(db);
+    return bool(CFxResBufVariant(rb.get()));
+  } catch (const OdError&) {
+    return false;
+  }
+}
+} // namespace
+
+bool CFxDatabaseImpl::getGRIDMODE() const
+{
+  return engineOnlyBool(this, 4464, m_GRIDMODE.m_value);
+}
+
+bool CFxDatabaseImpl::getSNAPMODE() const
+{
+  return engineOnlyBool(this, 4474, m_SNAPMODE.m_value);
+}
+
+short CFxDatabaseImpl::getUNDOCTL() const
+{
+  short v = m_UNDOCTL.m_value;
+  v = isUndoBlockStarted() ? short(v | 8) : short(v & ~8);
+  v = isUndoRecordingDisabled() ? short(v & ~1) : short(v | 1);
+  return v;
+}
+
+short CFxDatabaseImpl::getCMDACTIVE() const
+{
+  // Worked out from the drawing's document (its running commands and dialogs).
+  return m_CMDACTIVE.m_value;
+}
+
+OdString CFxDatabaseImpl::getCMDNAMES() const
+{
+  return m_CMDNAMES.m_value;
+}
+
+short CFxDatabaseImpl::getOPENFORMATVERSION() const
+{
+  if (m_fileData->GetFileType() == CFxFileData::kFlx)
+    return short(m_fileData->GetFlxVersion());
+  return short(m_fileData->GetDwgVersion());
+}
+
+OdString CFxDatabaseImpl::getPREVCMD() const
+{
+  return m_PREVCMD.m_value;
+}
+
+// ---- Saved engine accessors ---------------------------------------------------------------------
+
+CFxDatabaseImpl::EngineAccessors* CFxDatabaseImpl::savedEngineAccessors(int undoId)
+{
+  static std::array<EngineAccessors, 4502 - 4453 + 1> table;
+  if (undoId < 4453 || undoId > 4502)
+    return nullptr;
+  return &table[std::size_t(undoId - 4453)];
+}
+
+// ---- Editor notifications --------------------------------------------------------------------
+
+namespace VxDrawingVariable {
+
+void checkEditor()
+{
+#ifdef VX_HAVE_EDITOR
+  OdEditorPtr editor = odedEditor();
+  if (!editor.isNull() && OdEditorImpl::cast(editor).isNull())
+    throw OdError_NotThatKindOfClass(editor->isA(), OdEditorImpl::desc());
+#endif
+}
+
+void notifyEditor(CFxDatabaseImpl* db, const OdString& name, bool willChange)
+{
+#ifdef VX_HAVE_EDITOR
+  OdEditorPtr editor = odedEditor();
+  OdSmartPtr<OdEditorImpl> impl = OdEditorImpl::cast(editor);
+  if (impl.isNull())
+    return;
+  if (willChange)
+    impl->fire_sysVarWillChange(db, name);
+  else
+    impl->fire_sysVarChanged(db, name);
+#else
+  (void)db;
+  (void)name;
+  (void)willChange;
+#endif
+}
+
+} // namespace VxDrawingVariable
+
+// ---- Undo groups and replay ------------------------------------------------------------------
+
+namespace {
+// Zoom and pan steps of the mouse join one another while UNDOCTL bit 0x10 is set. The labels
+// are compared whole: a command whose name merely contains "PAN" is a command of its own.
+bool isIntelliZoomLabel(const CFxString& label)
+{
+  return label.toQString() == QLatin1String("INTELLIZOOM") || label.toQString() == QLatin1String("INTELLI3DMOUSE");
+}
+
+bool isZoomPanLabel(const CFxString& label)
+{
+  return isIntelliZoomLabel(label) || label.toQString() == QLatin1String("PAN");
+}
+} // namespace
+
+void CFxDatabaseImpl::BeginUndoGroup(const CFxString& label)
+{
+  const short undoctl = getUNDOCTL();
+  const bool merge = (undoctl & 0x10) != 0 && isZoomPanLabel(label) && isZoomPanLabel(m_undoLabel);
+  if (merge && isIntelliZoomLabel(label) && isIntelliZoomLabel(m_undoLabel))
+    return;
+  if (!merge)
+    startUndoRecord();
+  if (OdDbDwgFiler* filer = beginProgramRecord(4097)) {
+    filer->wrString(label.toOdString());
+    filer->wrBool(true);
+  }
+  m_undoLabel = label;
+}
+
+void CFxDatabaseImpl::replayLabel(OdDbDwgFiler* filer)
+{
+  const OdString label = filer->rdString();
+  const bool undoing = filer->rdBool();
+  const QString message = (undoing ? QCoreApplication::translate("CFxDatabase", "\nUndo %1")
+                                   : QCoreApplication::translate("CFxDatabase", "\nRedo %1"))
+                            .arg(label.qstr());
+  if (CFxSystemServices* services = GetFxSystemServices())
+    services->Print(CFxString(message), nullptr);
+  if (OdDbDwgFiler* out = beginProgramRecord(4097)) {
+    out->wrString(label);
+    out->wrBool(!undoing);
+  }
+}
+
+void CFxDatabaseImpl::applyPartialUndo(OdDbDwgFiler* filer, OdRxClass* cls)
+{
+  m_undoLabel.empty();
+  const OdUInt64 start = filer->tell();
+  const short id = filer->rdInt16();
+  if (id < 4096 || cls != OdDbDatabase::desc()) {
+    filer->seek(OdInt64(start), OdDbDwgFiler::kSeekFromStart);
+    OdDbDatabase::applyPartialUndo(filer, cls);
+    return;
+  }
+  if (id == 4097) {
+    replayLabel(filer);
+    return;
+  }
+  if (ReplayFunc f = CFxUndoReplayTable::entry(id))
+    f(this, filer);
+  else
+    FxReplayAppVariable(id, filer);  // application-level variables
+}

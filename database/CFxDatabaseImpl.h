@@ -1,0 +1,137 @@
+#pragma once
+// CFxDatabaseImpl: the program's drawing database. The engine makes every database as this
+// class (the host services name it); on top of the engine's database it keeps the 65
+// per-drawing variables with their undo records, the file descriptor, undo grouping and
+// replay, saving, the history stacks and the recently erased objects.
+#include "CFxDatabase.h"
+#include "CFxQuasiVariable.h"
+#include "CFxVariable.h"
+#include "OdStaticRxObject.h"
+#include "OdSysVarInfo.h"
+
+#include <memory>
+#include <set>
+
+class CFxDatabaseHistoryImpl;
+class CFxRecentlyErasedImpl;
+class OdDbDwgFiler;
+class OdStreamBuf;
+
+class CFxDatabaseImpl : public CFxDatabase
+{
+public:
+  ODRX_DECLARE_MEMBERS(CFxDatabaseImpl);
+  static OdRxObjectPtr pseudoConstructor();
+
+  CFxDatabaseImpl();
+  ~CFxDatabaseImpl() override;
+
+  // ---- Engine overrides ------------------------------------------------------------------
+  void applyPartialUndo(OdDbDwgFiler* filer, OdRxClass* cls) override;
+  OdDbDate getTDINDWG() const override;
+  OdDbDate getTDUSRTIMER() const override;
+  OdGePoint2d getPLIMMIN() const override;
+  OdGePoint2d getPLIMMAX() const override;
+  void setCLAYER(OdDbObjectId layer) override;
+  void setUSRTIMER(bool on) override;
+  void setTILEMODE(bool tileMode) override;
+  OdString getFilename() const override;
+
+  // ---- Kernel interface ------------------------------------------------------------------
+  bool Save(const CFxFileData* target, bool noBackup) override;
+  void SetFileLocked(bool locked) override;
+  CFxUnitsFormatter* GetUnitsFormatter() override { return nullptr; }
+  CFxFileData* GetFileData() override { return m_fileData.get(); }
+  CFxGsModel* GetGsModel() override { return nullptr; }
+  CFxRecentlyErased* GetRecentlyErased() override;
+  void BeginUndoGroup(const CFxString& label) override;
+  void ResetUserTimer() override;
+  CFxDatabaseHistory* GetHistory() override;
+  int SetObjectMarked(const OdDbObjectId& id, bool mark) override;
+  const std::set<OdDbObjectId>& GetMarkedObjects() const override { return m_markedObjects; }
+  const OdDbDate& GetUserElapsedTime() override;
+
+  bool SetDWGCODEPAGEWithUndo(OdCodePageId value) override;
+  bool SetTDUCREATEWithUndo(OdDbDate value) override;
+  bool SetTDUUPDATEWithUndo(OdDbDate value) override;
+  bool SetTDINDWGWithUndo(OdDbDate value) override;
+  bool SetTDUSRTIMERWithUndo(OdDbDate value) override;
+  bool SetPSTYLEMODEWithUndo(bool value) override;
+  bool SetPUCSORGWithUndo(OdGePoint3d value) override;
+  bool SetPUCSXDIRWithUndo(OdGeVector3d value) override;
+  bool SetPUCSYDIRWithUndo(OdGeVector3d value) override;
+  bool SetUCSORGWithUndo(OdGePoint3d value) override;
+  bool SetUCSXDIRWithUndo(OdGeVector3d value) override;
+  bool SetUCSYDIRWithUndo(OdGeVector3d value) override;
+
+  // The per-drawing variables: those of the kernel interface with a bool setter, the header
+  // variables the engine has accessors for with the engine's void setter.
+#define VX_DB_KERNEL_PAIR(NAME, Type) \
+  Type get##NAME() const override;      \
+  bool set##NAME(Type value) override;
+#define VX_DB_ENGINE_PAIR(NAME, Type) \
+  Type get##NAME() const override;      \
+  void set##NAME(Type value) override;
+  FX_DATABASE_VARIABLES(VX_DB_KERNEL_PAIR, VX_DB_ENGINE_PAIR)
+#undef VX_DB_KERNEL_PAIR
+#undef VX_DB_ENGINE_PAIR
+
+  // ---- The program's own -------------------------------------------------------------------
+  // Stores LASTPOINT without an undo record or notification (point input).
+  bool SetLastPointNoUndo(const OdGePoint3d& point);
+  bool isTitled() const { return m_titled; }
+  void setTitled(bool titled) { m_titled = titled; }
+  const CFxString& currentUndoLabel() const { return m_undoLabel; }
+  // The reason of the last failed save, for the user; empty after a successful one.
+  const QString& lastSaveError() const { return m_lastSaveError; }
+  // The stream a save writes the drawing to: the file at the path, opened for writing.
+  virtual OdSmartPtr<OdStreamBuf> openSaveStream(const OdString& path);
+
+  // The engine's own get and set functions of a drawing-header variable, kept when the program
+  // registered its own dictionary entry in their place (null when the engine had none). One
+  // pair per header variable, shared by every database; index: the undo identifier.
+  struct EngineAccessors
+  {
+    OdSysVarInfo::GetFunc get = nullptr;
+    OdSysVarInfo::SetFunc set = nullptr;
+  };
+  static EngineAccessors* savedEngineAccessors(int undoId);
+
+  // The set procedure of each variable, whatever its setter returns: false when refused.
+#define VX_SYSVAR(Id, Cpp, Name, Type, Template, Holder, Check, Default, Persist, ReadOnly, Computed) \
+  bool change##Cpp(Type value);
+#include "DrawingVariables.def"
+#undef VX_SYSVAR
+
+  // Replay of the program's undo records, one entry per identifier 4097..4566 (null: none).
+  typedef void (*ReplayFunc)(CFxDatabaseImpl* db, OdDbDwgFiler* filer);
+
+private:
+  friend class CFxDatabaseImplAccess;
+
+  // Writes [class][identifier] of a program record when the database has an undo filer;
+  // the filer, or null.
+  OdDbDwgFiler* beginProgramRecord(short undoId);
+  template <class T> bool setHeaderWithUndo(short undoId, const T& oldValue, void (*store)(OdDbDatabase*, T), T value);
+  void replayLabel(OdDbDwgFiler* filer);
+  OdDbDate now() const;
+  bool isActiveDocumentDatabase() const;
+
+  std::unique_ptr<CFxFileData> m_fileData;
+  std::unique_ptr<CFxRecentlyErasedImpl> m_recentlyErased;
+  std::unique_ptr<CFxDatabaseHistoryImpl> m_history;
+  CFxString m_undoLabel;
+  OdDbDate m_userTimerStart;
+  OdDbDate m_userTimerElapsed;
+  std::set<OdDbObjectId> m_markedObjects;
+  QString m_lastSaveError;
+
+#define VX_SYSVAR(Id, Cpp, Name, Type, Template, Holder, Check, Default, Persist, ReadOnly, Computed) \
+  OdStaticRxObject<Template<Id, Type>> m_##Cpp;
+#include "DrawingVariables.def"
+#undef VX_SYSVAR
+
+  bool m_titled = true;
+};
+
+typedef OdSmartPtr<CFxDatabaseImpl> CFxDatabaseImplPtr;

@@ -1,0 +1,263 @@
+#include "CFxDrawingSaver.h"
+
+#include "CFxDatabaseImpl.h"
+#include "CFxDrawingFileReplacer.h"
+#include "CFxEditorSaveEvents.h"
+#include "CFxFileData.h"
+#include "CFxIncrementalTimerHelper.h"
+#include "CFxSystemServices.h"
+#include "CFxUtilsBase.h"
+#include "OdDbHostAppServices.h"
+#include "OdError.h"
+#include "OdFileBuf.h"
+#include "OdResBuf.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <memory>
+
+#if __has_include("OdEditorImpl.h")
+#include "OdEditorImpl.h"
+#define VX_HAVE_EDITOR 1
+#endif
+
+namespace {
+
+QString tr(const char* text)
+{
+  return QCoreApplication::translate("CFxDatabase", text);
+}
+
+bool samePath(const QString& a, const QString& b)
+{
+  return QDir::toNativeSeparators(QDir::cleanPath(a)).compare(QDir::toNativeSeparators(QDir::cleanPath(b)),
+                                                               Qt::CaseInsensitive) == 0;
+}
+
+// A program value read by name; the fallback when the dictionary has no such entry.
+template <class T>
+T sysVar(CFxDatabaseImpl& db, const char* name, T fallback)
+{
+  try {
+    OdResBufPtr rb = db.getSysVar(OdString(name));
+    if (rb.isNull())
+      return fallback;
+    if constexpr (std::is_same_v<T, bool>)
+      return rb->getInt16() != 0;
+    else
+      return T(rb->getInt16());
+  } catch (const OdError&) {
+    return fallback;
+  }
+}
+
+void fireBeginSave(CFxDatabaseImpl& db, const OdString& path)
+{
+#ifdef VX_HAVE_EDITOR
+  OdSmartPtr<OdEditorImpl> editor = OdEditorImpl::cast(odedEditor());
+  if (!editor.isNull())
+    editor->fire_beginSave(&db, path);
+#else
+  (void)db;
+  (void)path;
+#endif
+}
+
+void fireSaveComplete(CFxDatabaseImpl& db, const OdString& path)
+{
+#ifdef VX_HAVE_EDITOR
+  OdSmartPtr<OdEditorImpl> editor = OdEditorImpl::cast(odedEditor());
+  if (!editor.isNull())
+    editor->fire_saveComplete(&db, path);
+#else
+  (void)db;
+  (void)path;
+#endif
+}
+
+void fireAbortSave(CFxDatabaseImpl& db)
+{
+#ifdef VX_HAVE_EDITOR
+  OdSmartPtr<OdEditorImpl> editor = OdEditorImpl::cast(odedEditor());
+  if (!editor.isNull())
+    editor->fire_abortSave(&db);
+#else
+  (void)db;
+#endif
+}
+
+QString programName(CFxDatabaseImpl& db)
+{
+  if (OdDbHostAppServices* services = db.appServices())
+    return services->program().qstr();
+  return QCoreApplication::applicationName();
+}
+
+QString userName()
+{
+  CFxString name = CFxUtilsBase::getenv(CFxString("USER"));
+  if (name.isEmpty())
+    name = CFxUtilsBase::getenv(CFxString("LOGNAME"));
+  return name.toQString();
+}
+
+} // namespace
+
+bool CFxDrawingSaver::save(const CFxFileData* target, bool noBackup)
+{
+  CFxIncrementalTimerHelper timer(CFxString("Save file"), true, true, false);
+  CFxFileData* own = m_db.GetFileData();
+
+  // 1. A read-only drawing is never saved over itself. Its read-only flag changes only after
+  // a save under another name has succeeded.
+  if (own->IsReadOnly()) {
+    if (!target || samePath(own->GetPath().toQString(), target->GetPath().toQString())) {
+      m_error = tr("%1 is read-only.").arg(own->GetPath().toQString());
+      return false;
+    }
+  }
+
+  // 2. The descriptor of this save.
+  std::unique_ptr<CFxFileData> saveData(CFxFileData::Create(CFxString()));
+  saveData->CopyFrom(target ? *target : *own);
+  const QString savePath = saveData->GetPath().toQString();
+  if (savePath.isEmpty()) {
+    m_error = tr("The drawing has no file name to be saved under.");
+    return false;
+  }
+
+  // 3. Our own lock would keep us from replacing the file.
+  const bool hadLock = own->IsLocked();
+  if (hadLock)
+    own->SetLocked(false);
+
+  // 5. Somebody else has the file open for editing.
+  if (saveData->IsLockedByOther()) {
+    if (hadLock)
+      own->SetLocked(true);
+    m_error = tr("%1 exists and is open\nfor editing in another session or by another user\nand cannot be replaced.")
+                .arg(savePath, 0, QLatin1Char(' '));
+    if (CFxSystemServices* services = GetFxSystemServices())
+      services->MessageBox(CFxString(m_error), CFxString(programName(m_db)), 0x40);
+    return false;
+  }
+
+  // 6, 7. Lock the target; a temporary file left over from an earlier run goes.
+  saveData->SetLocked(true);
+  const QString tmpPath = CFxDrawingFileReplacer::temporaryPath(savePath);
+  if (QFileInfo::exists(tmpPath))
+    QFile::remove(tmpPath);
+
+  // 8. File type and the version the notification carries.
+  const CFxFileData::FileType type = saveData->GetFileType();
+  int version = 0;
+  if (type == CFxFileData::kFlx)
+    version = saveData->GetFlxVersion();
+  else if (type != CFxFileData::kDwf && type != CFxFileData::kShp)
+    version = saveData->GetDwgVersion();
+
+  // 9, 10. Tell the reactors; one of them may veto.
+  const OdString odSavePath(savePath);
+  CFxEditorSaveEvents* events = GetFxEditorSaveEvents();
+  if (events)
+    events->AllowVeto();
+  fireBeginSave(m_db, odSavePath);
+  if (events)
+    events->fire_beginSaveEx(&m_db, odSavePath, int(type), version);
+
+  bool result = false;
+  if (events && events->IsVeto()) {
+    m_error = tr("Saving %1 was cancelled.").arg(savePath);
+    saveData->SetLocked(false);
+    fireAbortSave(m_db);
+  } else {
+    // 11. Write the temporary file.
+    const bool written = writeTemporary(*saveData, tmpPath);
+    // 12.
+    saveData->SetLocked(false);
+    if (written) {
+      // 13. Put it in place of the previous file, which is never lost on the way.
+      const CFxDrawingFileReplacer::Result placed = CFxDrawingFileReplacer::commit(savePath, !noBackup);
+      result = placed.ok;
+      if (!placed.ok)
+        m_error = placed.message;
+    } else if (QFileInfo::exists(tmpPath)) {
+      QFile::remove(tmpPath);
+    }
+    if (!result) {
+      // 14.
+      fireAbortSave(m_db);
+    } else {
+      // 15. The drawing is now the saved file's.
+      m_db.setTitled(true);
+      fireSaveComplete(m_db, odSavePath);
+      if (target) {
+        own->CopyFrom(*target);
+        own->SetReadOnly(!QFileInfo(savePath).isWritable());
+      }
+      m_error.clear();
+    }
+  }
+  if (!result && !m_error.isEmpty()) {
+    if (CFxSystemServices* services = GetFxSystemServices())
+      services->PrintLine(CFxString(m_error), nullptr);
+  }
+
+  // 16. Hold the drawing's lock again unless it is read-only.
+  if (!own->IsReadOnly())
+    own->SetLocked(true);
+  return result;
+}
+
+bool CFxDrawingSaver::writeTemporary(const CFxFileData& saveData, const QString& tmpPath)
+{
+  OdDb::SaveType saveType;
+  switch (saveData.GetFileType()) {
+  case CFxFileData::kDwg:
+  case CFxFileData::kDwt:
+    saveType = OdDb::kDwg;
+    break;
+  case CFxFileData::kDxf:
+    saveType = OdDb::kDxf;
+    break;
+  case CFxFileData::kDxb:
+    saveType = OdDb::kDxb;
+    break;
+  default:
+    // FLX, DWF and SHP are written by format libraries this build does not have.
+    m_error = tr("Drawings cannot be saved in the format of %1.").arg(saveData.GetPath().toQString());
+    return false;
+  }
+
+  int version = saveData.GetDwgVersion();
+  if (version < 16)
+    version = OdDb::vAC24;
+  const bool preview = saveType == OdDb::kDwg && sysVar<bool>(m_db, "RASTERPREVIEW", false);
+  const int dxfPrecision = sysVar<int>(m_db, "DXFPREC", 16);
+
+  // The summary and the editing time go into the file; they stay only when the file is
+  // written.
+  const OdString savedByBefore = m_db.getLASTSAVEDBY();
+  const OdDbDate editingTimeBefore = m_db.OdDbDatabase::getTDINDWG();
+  try {
+    OdStreamBufPtr stream = m_db.openSaveStream(OdString(tmpPath));
+    odDbSetLASTSAVEDBY(&m_db, OdString(userName()));
+    m_db.SetTDINDWGWithUndo(m_db.getTDINDWG());
+    m_db.writeFile(stream.get(), saveType, OdDb::DwgVersion(version), preview, dxfPrecision);
+    const OdUInt64 length = stream->length();
+    if (OdFileBuf* file = dynamic_cast<OdFileBuf*>(stream.get()))
+      file->close();
+    stream = OdStreamBufPtr();
+    if (QFileInfo(tmpPath).size() != qint64(length))
+      throw OdError(eFileWriteError);
+    return true;
+  } catch (const OdError& e) {
+    odDbSetLASTSAVEDBY(&m_db, savedByBefore);
+    odDbSetTDINDWG(&m_db, editingTimeBefore);
+    m_error = tr("The drawing could not be written to %1: %2").arg(tmpPath, e.description().qstr());
+    return false;
+  }
+}

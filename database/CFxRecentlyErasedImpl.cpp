@@ -1,0 +1,125 @@
+#include "CFxRecentlyErasedImpl.h"
+
+#include "CFxActiveDatabaseProvider.h"
+#include "CFxDatabase.h"
+#include "OdDbObject.h"
+
+#include <array>
+
+#include "OdEdCommand.h"
+#include "OdEdCommandContext.h"
+#include "OdEdCommandStack.h"
+#define VX_HAVE_COMMAND_REACTOR 1
+
+namespace {
+const std::array<const char16_t*, 5> kErasing = {u"_DELETE", u"_MAKEBLOCK", u"_EXPORTDRAWING",
+                                                 u"_-MAKEBLOCK", u"_-EXPORTDRAWING"};
+const std::array<const char16_t*, 3> kDiscarding = {u"_UNDELETE", u"_CLOSECOMPONENT", u"_SAVECOMPONENT"};
+
+template <std::size_t N>
+bool isOneOf(const OdString& name, const std::array<const char16_t*, N>& names)
+{
+  for (const char16_t* n : names)
+    if (name.compare(OdString(n)) == 0)
+      return true;
+  return false;
+}
+} // namespace
+
+// The reactor objects through which the notifications arrive; their counting does nothing,
+// their life is this object's.
+struct CFxRecentlyErasedImpl::Reactors
+{
+  class Db : public CFxDatabaseReactor
+  {
+  public:
+    explicit Db(CFxRecentlyErasedImpl& owner) : m_owner(owner) {}
+    void objectErased(const OdDbDatabase* db, const OdDbObject* object, bool erased) override
+    {
+      if (object)
+        m_owner.OnObjectErased(db, object->objectId(), erased);
+    }
+
+  private:
+    CFxRecentlyErasedImpl& m_owner;
+  };
+  OdStaticRxObject<Db> db;
+
+#ifdef VX_HAVE_COMMAND_REACTOR
+  class Commands : public OdEdCommandStackReactor
+  {
+  public:
+    explicit Commands(CFxRecentlyErasedImpl& owner) : m_owner(owner) {}
+    void commandWillStart(OdEdCommand* cmd, OdEdCommandContext* ctx) override { on(cmd, ctx, true, true); }
+    void commandEnded(OdEdCommand* cmd, OdEdCommandContext* ctx) override { on(cmd, ctx, false, true); }
+    void commandCancelled(OdEdCommand* cmd, OdEdCommandContext* ctx) override { on(cmd, ctx, false, false); }
+    void commandFailed(OdEdCommand* cmd, OdEdCommandContext* ctx) override { on(cmd, ctx, false, false); }
+
+  private:
+    void on(OdEdCommand* cmd, OdEdCommandContext* ctx, bool starting, bool succeeded)
+    {
+      if (!cmd)
+        return;
+      const OdDbDatabase* db = ctx ? OdDbDatabase::cast(ctx->baseDatabase()).get() : nullptr;
+      m_owner.OnCommand(cmd->globalName(), db, starting, succeeded);
+    }
+    CFxRecentlyErasedImpl& m_owner;
+  };
+  OdStaticRxObject<Commands> commands;
+  explicit Reactors(CFxRecentlyErasedImpl& owner) : db(owner), commands(owner) {}
+#else
+  explicit Reactors(CFxRecentlyErasedImpl& owner) : db(owner) {}
+#endif
+};
+
+CFxRecentlyErasedImpl::CFxRecentlyErasedImpl()
+  : m_reactors(std::make_unique<Reactors>(*this))
+{
+}
+
+CFxRecentlyErasedImpl::~CFxRecentlyErasedImpl()
+{
+  if (m_db)
+    m_db->removeReactor(&m_reactors->db);
+#ifdef VX_HAVE_COMMAND_REACTOR
+  if (OdEdCommandStack* commands = odedRegCmds())
+    commands->removeReactor(&m_reactors->commands);
+#endif
+}
+
+void CFxRecentlyErasedImpl::Attach(CFxDatabase* db)
+{
+  m_db = db;
+  if (db)
+    db->addReactor(&m_reactors->db);
+#ifdef VX_HAVE_COMMAND_REACTOR
+  if (OdEdCommandStack* commands = odedRegCmds())
+    commands->addReactor(&m_reactors->commands);
+#endif
+}
+
+void CFxRecentlyErasedImpl::OnCommand(const OdString& globalName, const OdDbDatabase* commandDb,
+                                      bool starting, bool succeeded)
+{
+  // Every drawing's object hears every command: only those of its own drawing count (the
+  // drawing the command context names, else the active one's).
+  if (!commandDb)
+    commandDb = GetFxActiveDatabase();
+  if (!m_db || commandDb != static_cast<const OdDbDatabase*>(m_db))
+    return;
+  if (isOneOf(globalName, kErasing)) {
+    m_collecting = starting;
+    if (!starting && succeeded)
+      m_erased = m_collected;
+    m_collected.clear();
+  } else if (isOneOf(globalName, kDiscarding)) {
+    if (!starting)
+      m_erased.clear();
+  }
+}
+
+void CFxRecentlyErasedImpl::OnObjectErased(const OdDbDatabase* db, const OdDbObjectId& id, bool erased)
+{
+  if (m_collecting && erased && m_db && db == static_cast<const OdDbDatabase*>(m_db))
+    m_collected.push_back(id);
+}

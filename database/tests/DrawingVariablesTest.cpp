@@ -1,0 +1,207 @@
+// The per-drawing variables: defaults, acceptance rules, the set procedure's notifications
+// and undo records.
+#include "DatabaseTestEnvironment.h"
+
+#include "CFxFileData.h"
+#include "CFxUndoControllerImpl.h"
+#include "OdError.h"
+#include "OdRxClass.h"
+
+#include <QTemporaryDir>
+
+#include <cmath>
+#include <functional>
+#include <limits>
+
+namespace {
+
+// Records every notification of the program's database reactors.
+class RecordingReactor : public CFxDatabaseReactor
+{
+public:
+  QStringList events;
+  void headerSysVarWillChange(const OdDbDatabase*, const OdString& name) override { events << "will " + name.qstr(); }
+  void headerSysVarChanged(const OdDbDatabase*, const OdString& name) override { events << "changed " + name.qstr(); }
+  void headerSysVar_CIRCLERAD_WillChange(const OdDbDatabase*) override { events << "will CIRCLERAD own"; }
+  void headerSysVar_CIRCLERAD_Changed(const OdDbDatabase*) override { events << "changed CIRCLERAD own"; }
+  void addRef() override {}
+  void release() override {}
+};
+
+class DrawingVariables : public ::testing::Test
+{
+protected:
+  void SetUp() override
+  {
+    db = newDatabase();
+    db->addFxReactor(&reactor);
+  }
+  void TearDown() override { db->removeFxReactor(&reactor); }
+
+  CFxDatabaseImplPtr db;
+  RecordingReactor reactor;
+};
+
+} // namespace
+
+TEST_F(DrawingVariables, NewDrawingDefaults)
+{
+  EXPECT_EQ(db->getHPNAME(), OdString("ANSI31"));
+  EXPECT_EQ(db->getUNDOCTL() & ~8, 21);
+  EXPECT_EQ(db->getLOGFILENAME(), OdString("output.log"));
+  EXPECT_EQ(db->getDONUTID(), 0.5);
+  EXPECT_EQ(db->getDONUTOD(), 1.0);
+  EXPECT_EQ(db->getHPDRAWORDER(), 3);
+  EXPECT_EQ(db->getCMDECHO(), 1);
+  EXPECT_TRUE(db->isTitled());
+  EXPECT_TRUE(db->getDWGTITLED());
+  EXPECT_TRUE(db->currentUndoLabel().isEmpty());
+  EXPECT_EQ(db->GetUserElapsedTime(), db->GetUserElapsedTime());
+}
+
+TEST_F(DrawingVariables, AcceptanceRules)
+{
+  struct Case
+  {
+    const char* what;
+    std::function<bool(CFxDatabaseImpl&)> set;
+    bool accepted;
+  };
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const Case cases[] = {
+    {"HPANG 2pi", [](CFxDatabaseImpl& d) { return d.setHPANG(6.283185307179586); }, true},
+    {"HPANG above 2pi", [](CFxDatabaseImpl& d) { return d.setHPANG(6.2831853071795872); }, false},
+    {"HPANG -0.5", [](CFxDatabaseImpl& d) { return d.setHPANG(-0.5); }, false},
+    {"CIRCLERAD 0", [](CFxDatabaseImpl& d) { return d.setCIRCLERAD(0.0) && d.setCIRCLERAD(2.0); }, true},
+    {"CIRCLERAD -1", [](CFxDatabaseImpl& d) { return d.setCIRCLERAD(-1.0); }, false},
+    {"CIRCLERAD NaN", [nan](CFxDatabaseImpl& d) { return d.setCIRCLERAD(nan); }, false},
+    {"FILLETRAD3D infinity", [](CFxDatabaseImpl& d) { return d.setFILLETRAD3D(-std::numeric_limits<double>::infinity()); }, false},
+    {"CMDACTIVE 127", [](CFxDatabaseImpl& d) { return d.setCMDACTIVE(127); }, true},
+    {"CMDACTIVE 128", [](CFxDatabaseImpl& d) { return d.setCMDACTIVE(128); }, false},
+    {"HPDRAWORDER 4", [](CFxDatabaseImpl& d) { return d.setHPDRAWORDER(4); }, true},
+    {"HPDRAWORDER 5", [](CFxDatabaseImpl& d) { return d.setHPDRAWORDER(5); }, false},
+    {"CMDECHO -1", [](CFxDatabaseImpl& d) { return d.setCMDECHO(-1); }, false},
+    {"WRITESTAT 0", [](CFxDatabaseImpl& d) { return d.setWRITESTAT(0); }, true},
+    {"CTAB null id", [](CFxDatabaseImpl& d) { return d.changeCTAB(OdDbObjectId()); }, true /* equal to the stored null */},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(c.set(*db), c.accepted) << c.what;
+  EXPECT_EQ(db->getHPANG(), 6.283185307179586);
+  EXPECT_EQ(db->getCIRCLERAD(), 2.0);
+  EXPECT_EQ(db->getHPDRAWORDER(), 4);
+  EXPECT_EQ(db->getCMDECHO(), 1);
+}
+
+TEST_F(DrawingVariables, ChangeNotifiesInOrderAndUnchangedValueNotifiesNobody)
+{
+  EXPECT_TRUE(db->setCIRCLERAD(5.0));
+  EXPECT_EQ(reactor.events, (QStringList{"will CIRCLERAD", "will CIRCLERAD own", "changed CIRCLERAD",
+                                          "changed CIRCLERAD own"}));
+  reactor.events.clear();
+  EXPECT_TRUE(db->setCIRCLERAD(5.0));
+  EXPECT_TRUE(db->setCMDECHO(7) == false);
+  EXPECT_TRUE(reactor.events.isEmpty());
+  // Text compares code unit by code unit: another case is a change.
+  EXPECT_TRUE(db->setHPNAME(OdString("ansi31")));
+  EXPECT_EQ(reactor.events.size(), 2);
+}
+
+TEST_F(DrawingVariables, OwnSetters)
+{
+  EXPECT_TRUE(db->setERRNO(-3));
+  EXPECT_EQ(db->getERRNO(), -3);
+  EXPECT_TRUE(db->setDBMOD(5));
+  EXPECT_EQ(db->getDBMOD(), 5);
+  EXPECT_TRUE(reactor.events.isEmpty());
+
+  // UNDOCTL switches recording by its bit 1 even when the value does not change.
+  db->disableUndoRecording(false);
+  EXPECT_TRUE(db->setUNDOCTL(20));
+  EXPECT_TRUE(db->isUndoRecordingDisabled());
+  EXPECT_EQ(db->getUNDOCTL() & 1, 0);
+  db->disableUndoRecording(false);
+  EXPECT_TRUE(db->setUNDOCTL(20));
+  EXPECT_TRUE(db->isUndoRecordingDisabled());
+  EXPECT_TRUE(db->setUNDOCTL(21));
+  EXPECT_FALSE(db->isUndoRecordingDisabled());
+}
+
+TEST_F(DrawingVariables, LastPointWithinToleranceIsUnchanged)
+{
+  EXPECT_TRUE(db->setLASTPOINT(OdGePoint3d(1, 2, 3)));
+  reactor.events.clear();
+  EXPECT_TRUE(db->setLASTPOINT(OdGePoint3d(1, 2, 3 + 1e-12)));
+  EXPECT_TRUE(reactor.events.isEmpty());
+  EXPECT_TRUE(db->SetLastPointNoUndo(OdGePoint3d(4, 5, 6)));
+  EXPECT_TRUE(reactor.events.isEmpty());
+  EXPECT_EQ(db->getLASTPOINT(), OdGePoint3d(4, 5, 6));
+}
+
+TEST_F(DrawingVariables, HeaderVariableWithoutEngineFunctionsKeepsItsOwnCopy)
+{
+  ASSERT_TRUE(CFxDatabaseImpl::savedEngineAccessors(4480));
+  EXPECT_EQ(CFxDatabaseImpl::savedEngineAccessors(4479 + 100), nullptr);
+  EXPECT_TRUE(db->changeUCSICON(3));
+  EXPECT_EQ(db->getUCSICON(), 3);
+  EXPECT_EQ(reactor.events.size(), 2);
+}
+
+TEST_F(DrawingVariables, HeaderVariableGoesToTheEngineFunctionsWhenKept)
+{
+  static short engineValue = 0;
+  static int engineSets = 0;
+  CFxDatabaseImpl::EngineAccessors* saved = CFxDatabaseImpl::savedEngineAccessors(4456);   // CVPORT
+  const CFxDatabaseImpl::EngineAccessors before = *saved;
+  saved->get = [](const OdDbDatabase*) { return OdResBuf::newRb(5003, OdInt16(engineValue)); };
+  saved->set = [](OdDbDatabase*, const OdResBuf* rb) {
+    engineValue = rb->getInt16();
+    ++engineSets;
+  };
+  db->setCVPORT(4);
+  EXPECT_EQ(engineSets, 1);
+  EXPECT_EQ(db->getCVPORT(), 4);
+  EXPECT_TRUE(db->changeCVPORT(4));     // no comparison on this path
+  EXPECT_EQ(engineSets, 2);
+  EXPECT_TRUE(reactor.events.isEmpty());
+  *saved = before;
+  EXPECT_EQ(db->getCVPORT(), 0);        // the program's copy was never touched
+}
+
+TEST_F(DrawingVariables, ComputedValuesFromTheFileData)
+{
+  QTemporaryDir dir;
+  const QString path = dir.filePath("plan.dxf");
+  std::unique_ptr<CFxFileData> data(CFxFileData::Create(CFxString(path)));
+  db->GetFileData()->CopyFrom(*data);
+  EXPECT_EQ(db->getDWGNAME(), OdString("plan.dxf"));
+  EXPECT_EQ(db->getDWGPREFIX().qstr(), QDir::toNativeSeparators(QFileInfo(dir.path()).canonicalFilePath()) + QDir::separator());
+  EXPECT_EQ(db->getFilename().qstr(), path);
+  db->setTitled(false);
+  EXPECT_FALSE(db->getDWGTITLED());
+}
+
+TEST_F(DrawingVariables, MarkedObjects)
+{
+  const OdDbObjectId id = db->getLayerZeroId();
+  EXPECT_EQ(db->SetObjectMarked(id, true), 5100);
+  EXPECT_EQ(db->SetObjectMarked(id, true), 5100);
+  EXPECT_EQ(db->GetMarkedObjects().size(), 1u);
+  EXPECT_EQ(db->SetObjectMarked(db->getModelSpaceId(), false), 5100);
+  EXPECT_EQ(db->GetMarkedObjects().size(), 1u);
+  EXPECT_EQ(db->SetObjectMarked(id, false), 5100);
+  EXPECT_TRUE(db->GetMarkedObjects().empty());
+}
+
+TEST_F(DrawingVariables, ClassRegistration)
+{
+  EXPECT_EQ(db->isA(), CFxDatabaseImpl::desc());
+  EXPECT_TRUE(db->isKindOf(CFxDatabase::desc()));
+  EXPECT_TRUE(db->isKindOf(OdDbDatabase::desc()));
+  try {
+    CFxDatabaseImpl::rxInit();
+    FAIL() << "a second registration must raise";
+  } catch (const OdError& e) {
+    EXPECT_EQ(e.code(), eExtendedError);
+  }
+  EXPECT_EQ(CFxDatabaseImpl::desc()->name(), OdString("CFxDatabaseImpl"));
+}

@@ -1,0 +1,268 @@
+// Saving a drawing: temporary file, backup, and the previous drawing kept whenever a save
+// fails or is vetoed.
+#include "DatabaseTestEnvironment.h"
+
+#include "CFxEditorSaveEvents.h"
+#include "CFxFileData.h"
+#include "OdError.h"
+#include "OdFileBuf.h"
+#include "OdRxObjectImpl.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLockFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <unistd.h>
+
+namespace {
+
+QByteArray readAll(const QString& path)
+{
+  QFile f(path);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void writeAll(const QString& path, const QByteArray& data)
+{
+  QFile f(path);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write(data);
+}
+
+// A file stream that fails once more than a given number of bytes were written: a full disk.
+class FullDiskStream : public OdStreamBuf
+{
+public:
+  void init(const OdString& path, OdUInt64 room)
+  {
+    m_file = OdWrFileBuf::createObject(path);
+    m_room = room;
+  }
+  OdUInt64 tell() override { return m_file->tell(); }
+  OdUInt64 length() override { return m_file->length(); }
+  OdUInt64 seek(OdInt64 offset, SeekType seekType) override { return m_file->seek(offset, seekType); }
+  bool isEof() override { return m_file->isEof(); }
+  void putByte(OdUInt8 value) override { putBytes(&value, 1); }
+  void putBytes(const void* buffer, OdUInt32 numBytes) override
+  {
+    if (m_file->tell() + numBytes > m_room)
+      throw OdError(eFileWriteError);
+    m_file->putBytes(buffer, numBytes);
+  }
+
+private:
+  OdSmartPtr<OdWrFileBuf> m_file;
+  OdUInt64 m_room = 0;
+};
+
+class FullDiskDatabase : public CFxDatabaseImpl
+{
+public:
+  OdUInt64 room = 100;
+  OdSmartPtr<OdStreamBuf> openSaveStream(const OdString& path) override
+  {
+    auto s = new OdRxObjectImpl<FullDiskStream>();
+    s->init(path, room);
+    return OdSmartPtr<OdStreamBuf>(static_cast<OdStreamBuf*>(s), kOdRxObjAttach);
+  }
+};
+
+class VetoingEditor : public CFxEditorSaveEvents
+{
+public:
+  bool veto = true;
+  QStringList events;
+  void AllowVeto() override { events << "allow"; }
+  void fire_beginSaveEx(OdDbDatabase*, const OdString& path, int type, int) override
+  {
+    events << QStringLiteral("beginSaveEx %1 %2").arg(QFileInfo(path.qstr()).fileName()).arg(type);
+  }
+  bool IsVeto() override { return veto; }
+};
+
+class Saving : public ::testing::Test
+{
+protected:
+  void SetUp() override
+  {
+    ASSERT_TRUE(dir.isValid());
+    target = dir.filePath("plan.dxf");
+    db = newDatabase();
+    nameDrawing(*db, target);
+    fakeServices().printed.clear();
+    fakeServices().boxes.clear();
+  }
+  static void nameDrawing(CFxDatabaseImpl& d, const QString& path)
+  {
+    std::unique_ptr<CFxFileData> data(CFxFileData::Create(CFxString(path)));
+    d.GetFileData()->CopyFrom(*data);
+  }
+
+  QTemporaryDir dir;
+  QString target;
+  CFxDatabaseImplPtr db;
+};
+
+} // namespace
+
+TEST_F(Saving, DxfSaveGoesThroughTheTemporaryFile)
+{
+  writeAll(target + ".tmp", "stale temporary file of an earlier run");
+  ASSERT_TRUE(db->Save(nullptr, true)) << qPrintable(db->lastSaveError());
+  const QByteArray written = readAll(target);
+  EXPECT_TRUE(written.contains("SECTION"));
+  EXPECT_TRUE(written.contains("EOF"));
+  EXPECT_FALSE(QFile::exists(target + ".tmp"));
+  EXPECT_FALSE(QFile::exists(dir.filePath("plan.bak")));
+  EXPECT_TRUE(db->lastSaveError().isEmpty());
+  EXPECT_TRUE(db->GetFileData()->IsLocked());
+}
+
+TEST_F(Saving, BackupKeepsThePreviousDrawing)
+{
+  writeAll(target, "previous drawing");
+  writeAll(dir.filePath("plan.bak"), "older backup");
+  ASSERT_TRUE(db->Save(nullptr, false)) << qPrintable(db->lastSaveError());
+  EXPECT_EQ(readAll(dir.filePath("plan.bak")), "previous drawing");
+  EXPECT_TRUE(readAll(target).contains("SECTION"));
+}
+
+TEST_F(Saving, FailingWritesLeaveThePreviousDrawingAndAreReported)
+{
+  struct Case
+  {
+    const char* what;
+    std::function<CFxDatabaseImplPtr(const QString&)> make;
+  };
+  const Case cases[] = {
+    {"the engine cannot write DWG",
+     [this](const QString&) {
+       CFxDatabaseImplPtr d = newDatabase();
+       nameDrawing(*d, dir.filePath("plan.dwg"));
+       return d;
+     }},
+    {"the disk is full",
+     [this](const QString& path) {
+       OdSmartPtr<FullDiskDatabase> d(static_cast<FullDiskDatabase*>(new FullDiskDatabase()), kOdRxObjAttach);
+       d->initialize();
+       nameDrawing(*d, path);
+       return CFxDatabaseImplPtr(d.get());
+     }},
+  };
+  for (const Case& c : cases) {
+    CFxDatabaseImplPtr d = c.make(target);
+    const QString path = d->GetFileData()->GetPath().toQString();
+    writeAll(path, "previous drawing");
+    fakeServices().printed.clear();
+    EXPECT_FALSE(d->Save(nullptr, false)) << c.what;
+    EXPECT_EQ(readAll(path), "previous drawing") << c.what;
+    EXPECT_FALSE(QFile::exists(path + ".tmp")) << c.what;
+    EXPECT_FALSE(d->lastSaveError().isEmpty()) << c.what;
+    EXPECT_FALSE(fakeServices().printed.isEmpty()) << c.what;
+  }
+}
+
+TEST_F(Saving, UnwritableOrMissingFolder)
+{
+  const QString missing = dir.filePath("no such folder/plan.dxf");
+  nameDrawing(*db, missing);
+  EXPECT_FALSE(db->Save(nullptr, true));
+  EXPECT_FALSE(QFile::exists(missing));
+  EXPECT_FALSE(db->lastSaveError().isEmpty());
+
+  if (::geteuid() == 0)
+    GTEST_SKIP() << "permissions do not bind the super-user";
+  const QString locked = dir.filePath("locked");
+  ASSERT_TRUE(QDir().mkpath(locked));
+  const QString inside = locked + "/plan.dxf";
+  writeAll(inside, "previous drawing");
+  QFile::setPermissions(locked, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+  nameDrawing(*db, inside);
+  EXPECT_FALSE(db->Save(nullptr, false));
+  QFile::setPermissions(locked, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+  EXPECT_EQ(readAll(inside), "previous drawing");
+}
+
+TEST_F(Saving, VetoLeavesEverythingAsItWas)
+{
+  VetoingEditor editor;
+  SetFxEditorSaveEvents(&editor);
+  writeAll(target, "previous drawing");
+  writeAll(target + ".tmp", "stale");
+  EXPECT_FALSE(db->Save(nullptr, true));
+  SetFxEditorSaveEvents(nullptr);
+  EXPECT_EQ(editor.events, (QStringList{"allow", "beginSaveEx plan.dxf 1"}));
+  EXPECT_EQ(readAll(target), "previous drawing");
+  EXPECT_FALSE(QFile::exists(target + ".tmp"));
+  // The save's own lock was given back: the drawing holds its lock again.
+  EXPECT_TRUE(db->GetFileData()->IsLocked());
+}
+
+TEST_F(Saving, ReadOnlyDrawing)
+{
+  db->GetFileData()->SetReadOnly(true);
+  EXPECT_FALSE(db->Save(nullptr, true));
+  std::unique_ptr<CFxFileData> same(CFxFileData::Create(CFxString(QDir::toNativeSeparators(dir.path() + "//PLAN.DXF"))));
+  EXPECT_FALSE(db->Save(same.get(), true));
+  EXPECT_FALSE(QFile::exists(target));
+  EXPECT_TRUE(db->GetFileData()->IsReadOnly());
+
+  // A save under another name that fails keeps the drawing read-only.
+  std::unique_ptr<CFxFileData> nowhere(CFxFileData::Create(CFxString(dir.filePath("missing/x.dxf"))));
+  EXPECT_FALSE(db->Save(nowhere.get(), true));
+  EXPECT_TRUE(db->GetFileData()->IsReadOnly());
+  EXPECT_FALSE(db->GetFileData()->IsLocked());
+
+  // One that succeeds makes it a drawing of the new, writable file.
+  const QString copy = dir.filePath("copy.dxf");
+  std::unique_ptr<CFxFileData> other(CFxFileData::Create(CFxString(copy)));
+  ASSERT_TRUE(db->Save(other.get(), true)) << qPrintable(db->lastSaveError());
+  EXPECT_FALSE(db->GetFileData()->IsReadOnly());
+  EXPECT_EQ(db->GetFileData()->GetPath().toQString(), copy);
+  EXPECT_TRUE(db->GetFileData()->IsLocked());
+}
+
+TEST_F(Saving, FileLockedByAnotherSessionIsNotReplaced)
+{
+  writeAll(target, "previous drawing");
+  // The lock file of another program run on this host: a process that is alive, with the
+  // host's identification taken from a lock of our own.
+  QProcess other;
+  other.start(QStringLiteral("sleep"), {QStringLiteral("30")});
+  ASSERT_TRUE(other.waitForStarted());
+  QByteArrayList lines;
+  {
+    QLockFile mine(dir.filePath("probe.lck"));
+    ASSERT_TRUE(mine.tryLock(0));
+    lines = readAll(dir.filePath("probe.lck")).split('\n');
+  }
+  ASSERT_GE(lines.size(), 3);
+  lines[0] = QByteArray::number(other.processId());
+  lines[1] = "sleep";
+  writeAll(target + ".lck", lines.join('\n'));
+  std::unique_ptr<CFxFileData> probe(CFxFileData::Create(CFxString(target)));
+  ASSERT_TRUE(probe->IsLockedByOther());
+  EXPECT_FALSE(db->Save(nullptr, true));
+  EXPECT_EQ(readAll(target), "previous drawing");
+  ASSERT_EQ(fakeServices().boxes.size(), 1);
+  EXPECT_TRUE(fakeServices().boxes.first().contains("exists and is open"));
+  other.kill();
+  other.waitForFinished();
+}
+
+TEST_F(Saving, BackgroundDrawingKeepsItsEditingTime)
+{
+  odDbSetTDINDWG(db.get(), OdDbDate(0.25));
+  EXPECT_EQ(db->getTDINDWG(), OdDbDate(0.25));
+  ASSERT_TRUE(db->Save(nullptr, true)) << qPrintable(db->lastSaveError());
+  EXPECT_EQ(db->OdDbDatabase::getTDINDWG(), OdDbDate(0.25));
+  EXPECT_EQ(db->getTDUSRTIMER(), db->OdDbDatabase::getTDUSRTIMER());
+
+  // The active drawing counts the time it has been open.
+  ActiveDatabase active(db.get());
+  EXPECT_GT(db->getTDINDWG().julianDate(), 0.25);
+  ASSERT_TRUE(db->Save(nullptr, true));
+  EXPECT_GT(db->OdDbDatabase::getTDINDWG().julianDate(), 0.25);
+}

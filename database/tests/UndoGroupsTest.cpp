@@ -1,0 +1,202 @@
+// Undo groups of the drawing database, the replay of its records, and its undo controller
+// with a small memory budget that spills to the temporary file.
+#include "DatabaseTestEnvironment.h"
+
+#include "CFxUndoControllerImpl.h"
+#include "OdDbDwgFiler.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+
+namespace {
+
+class UndoGroups : public ::testing::Test
+{
+protected:
+  void SetUp() override
+  {
+    ASSERT_TRUE(dir.isValid());
+    db = newDatabase();
+    controller = CFxUndoControllerImpl::createObject(limit(), dir.path());
+    db->setUndoController(controller.get());
+    db->disableUndoRecording(false);
+    fakeServices().printed.clear();
+  }
+  virtual quint32 limit() const { return CFxUndoRecordStore::kDefaultByteLimit; }
+  const CFxUndoRecordStore& store() const
+  {
+    return static_cast<CFxUndoControllerImpl*>(controller.get())->store();
+  }
+  QStringList takePrinted()
+  {
+    QStringList p = fakeServices().printed;
+    fakeServices().printed.clear();
+    return p;
+  }
+
+  QTemporaryDir dir;
+  CFxDatabaseImplPtr db;
+  OdDbUndoControllerPtr controller;
+};
+
+class SmallUndoBudget : public UndoGroups
+{
+protected:
+  quint32 limit() const override { return 400; }
+};
+
+} // namespace
+
+TEST_F(UndoGroups, GroupOfVariableChangesUndoneAndRedoneWithLabels)
+{
+  db->BeginUndoGroup(CFxString("CIRCLE"));
+  EXPECT_EQ(db->currentUndoLabel().toQString(), QStringLiteral("CIRCLE"));
+  ASSERT_TRUE(db->setCIRCLERAD(3.0));
+  ASSERT_TRUE(db->setHPNAME(OdString("NET")));
+  db->BeginUndoGroup(CFxString("LINE"));
+  ASSERT_TRUE(db->setCIRCLERAD(4.0));
+
+  db->undo();
+  EXPECT_EQ(db->getCIRCLERAD(), 3.0);
+  EXPECT_EQ(db->getHPNAME(), OdString("NET"));
+  EXPECT_EQ(takePrinted(), QStringList{"\nUndo LINE"});
+  EXPECT_TRUE(db->currentUndoLabel().isEmpty());
+
+  db->undo();
+  EXPECT_EQ(db->getCIRCLERAD(), 0.0);
+  EXPECT_EQ(db->getHPNAME(), OdString("ANSI31"));
+  EXPECT_EQ(takePrinted(), QStringList{"\nUndo CIRCLE"});
+
+  db->redo();
+  EXPECT_EQ(db->getCIRCLERAD(), 3.0);
+  EXPECT_EQ(db->getHPNAME(), OdString("NET"));
+  EXPECT_EQ(takePrinted(), QStringList{"\nRedo CIRCLE"});
+
+  db->redo();
+  EXPECT_EQ(db->getCIRCLERAD(), 4.0);
+  EXPECT_EQ(takePrinted(), QStringList{"\nRedo LINE"});
+
+  db->undo();
+  EXPECT_EQ(db->getCIRCLERAD(), 3.0);
+  EXPECT_EQ(takePrinted(), QStringList{"\nUndo LINE"});
+}
+
+TEST_F(UndoGroups, ZoomAndPanMerging)
+{
+  struct Case
+  {
+    short undoctl;
+    QStringList labels;
+    QStringList printedByOneUndo;
+  };
+  const Case cases[] = {
+    {21, {"INTELLIZOOM", "INTELLIZOOM"}, {"\nUndo INTELLIZOOM"}},
+    {21, {"INTELLIZOOM", "PAN"}, {"\nUndo PAN", "\nUndo INTELLIZOOM"}},
+    {21, {"PAN", "PAN"}, {"\nUndo PAN", "\nUndo PAN"}},
+    {21, {"INTELLIZOOM", "LINE"}, {"\nUndo LINE"}},
+    // Whole labels only: a command whose name merely contains PAN is a step of its own.
+    {21, {"PAN", "EXPAN"}, {"\nUndo EXPAN"}},
+    {21, {"PAN", "PANEL"}, {"\nUndo PANEL"}},
+    {5, {"INTELLIZOOM", "INTELLIZOOM"}, {"\nUndo INTELLIZOOM"}},
+  };
+  for (const Case& c : cases) {
+    CFxDatabaseImplPtr d = newDatabase();
+    d->setUndoController(CFxUndoControllerImpl::createObject(CFxUndoRecordStore::kDefaultByteLimit, dir.path()).get());
+    d->disableUndoRecording(false);
+    ASSERT_TRUE(d->setUNDOCTL(c.undoctl));
+    d->BeginUndoGroup(CFxString("FIRST"));
+    for (const QString& l : c.labels)
+      d->BeginUndoGroup(CFxString(l));
+    takePrinted();
+    d->undo();
+    EXPECT_EQ(takePrinted(), c.printedByOneUndo) << c.undoctl << " " << qPrintable(c.labels.join(','));
+  }
+}
+
+TEST_F(UndoGroups, ZoomAfterAnUndoStartsItsOwnStep)
+{
+  db->BeginUndoGroup(CFxString("INTELLIZOOM"));
+  db->BeginUndoGroup(CFxString("INTELLIZOOM"));
+  db->undo();
+  takePrinted();
+  db->BeginUndoGroup(CFxString("LINE"));
+  db->BeginUndoGroup(CFxString("INTELLIZOOM"));
+  db->undo();
+  EXPECT_EQ(takePrinted(), QStringList{"\nUndo INTELLIZOOM"});
+  db->undo();
+  EXPECT_EQ(takePrinted(), QStringList{"\nUndo LINE"});
+}
+
+TEST_F(UndoGroups, RecordsWithoutAnEntryAreSkippedWhole)
+{
+  db->BeginUndoGroup(CFxString("TEST"));
+  ASSERT_TRUE(db->setCIRCLERAD(2.0));
+  for (short id : {short(4096), short(4503), short(4567), short(32767), short(4453)}) {
+    OdDbDwgFiler* filer = db->undoFiler();
+    ASSERT_NE(filer, nullptr);
+    filer->wrAddress(OdDbDatabase::desc());
+    filer->wrInt16(id);
+    filer->wrInt32(0x12345678);
+    filer->wrString(OdString("payload nobody reads"));
+  }
+  ASSERT_TRUE(db->setCIRCLERAD(5.0));
+  db->undo();
+  EXPECT_EQ(db->getCIRCLERAD(), 0.0);
+  db->redo();
+  EXPECT_EQ(db->getCIRCLERAD(), 5.0);
+}
+
+TEST_F(UndoGroups, HeaderValuesWithUndoAlwaysRecord)
+{
+  db->BeginUndoGroup(CFxString("UCS"));
+  const OdGePoint3d before = db->getUCSORG();
+  EXPECT_TRUE(db->SetUCSORGWithUndo(OdGePoint3d(10, 20, 0)));
+  const bool pstyle = db->getPSTYLEMODE();
+  EXPECT_TRUE(db->SetPSTYLEMODEWithUndo(pstyle));   // same value: recorded all the same
+  const OdDbDate timer(2451545.5);
+  EXPECT_TRUE(db->SetTDUSRTIMERWithUndo(timer));
+  EXPECT_EQ(db->OdDbDatabase::getTDUSRTIMER(), timer);
+  db->undo();
+  EXPECT_EQ(db->getUCSORG(), before);
+  EXPECT_EQ(db->getPSTYLEMODE(), pstyle);
+  EXPECT_NE(db->OdDbDatabase::getTDUSRTIMER(), timer);
+  db->redo();
+  EXPECT_EQ(db->getUCSORG(), OdGePoint3d(10, 20, 0));
+  EXPECT_EQ(db->OdDbDatabase::getTDUSRTIMER(), timer);
+}
+
+TEST_F(UndoGroups, NoFilerStoresAndNotifiesWithoutARecord)
+{
+  db->disableUndoRecording(true);
+  db->BeginUndoGroup(CFxString("OFFSET"));
+  EXPECT_EQ(db->currentUndoLabel().toQString(), QStringLiteral("OFFSET"));
+  EXPECT_TRUE(db->setOFFSETDIST(4.5));
+  EXPECT_EQ(db->getOFFSETDIST(), 4.5);
+}
+
+TEST_F(SmallUndoBudget, StepsSpillToTheProfileFolderAndComeBackInOrder)
+{
+  for (int i = 1; i <= 30; ++i) {
+    db->BeginUndoGroup(CFxString(QStringLiteral("STEP%1").arg(i)));
+    ASSERT_TRUE(db->setCIRCLERAD(double(i)));
+    ASSERT_TRUE(db->setINSNAME(OdString(QStringLiteral("block %1").arg(i))));
+  }
+  db->BeginUndoGroup(CFxString("LAST"));
+  EXPECT_GT(store().recordsInFile(), 0u);
+  const QString spill = store().spillFilePath();
+  EXPECT_EQ(QFileInfo(spill).absolutePath(), QFileInfo(dir.path()).absoluteFilePath());
+  EXPECT_LE(store().accountedBytes(), 400u + 400u);
+  takePrinted();
+  db->undo();   // LAST
+  for (int i = 30; i >= 1; --i) {
+    db->undo();
+    ASSERT_EQ(db->getCIRCLERAD(), double(i - 1)) << i;
+    ASSERT_EQ(takePrinted().last(), QStringLiteral("\nUndo STEP%1").arg(i));
+  }
+  EXPECT_EQ(db->getINSNAME(), OdString());
+  for (int i = 1; i <= 30; ++i) {
+    db->redo();
+    ASSERT_EQ(db->getCIRCLERAD(), double(i));
+  }
+  EXPECT_EQ(db->getINSNAME(), OdString("block 30"));
+}

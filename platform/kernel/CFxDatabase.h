@@ -1,0 +1,84 @@
+#pragma once
+// CFxDatabase: the kernel's interface of a drawing database. The program's database class
+// derives from it (and through it from the engine's OdDbDatabase); code that holds a drawing
+// through this interface saves it, groups its undo, reaches its file descriptor, history stacks
+// and recently erased objects, and reads and sets its per-drawing variables.
+#include "CFxDatabaseReactor.h"
+#include "CFxDatabaseVariables.h"
+#include "CFxString.h"
+#include "OdDbDatabase.h"
+
+#include <set>
+#include <vector>
+
+class CFxFileData;
+class CFxUnitsFormatter;
+class CFxGsModel;
+class CFxRecentlyErased;
+class CFxDatabaseHistory;
+
+class CFxDatabase : public OdDbDatabase
+{
+public:
+  ODRX_DECLARE_MEMBERS(CFxDatabase);
+  CFxDatabase();
+  ~CFxDatabase() override;
+
+  // True while model space is the active layout (TILEMODE on).
+  bool IsModelLayoutActive() const;
+
+  // The program's own database reactors of this drawing, told of every per-drawing variable
+  // change. Not owned; a reactor removes itself before it goes away.
+  void addFxReactor(CFxDatabaseReactor* reactor);
+  void removeFxReactor(CFxDatabaseReactor* reactor);
+  const std::vector<CFxDatabaseReactor*>& fxReactors() const { return m_fxReactors; }
+
+  // Saves to the drawing's own file (target null) or to the file the target names; true when
+  // the new file is in place.
+  virtual bool Save(const CFxFileData* target, bool noBackup) = 0;
+  virtual void SetFileLocked(bool locked) = 0;
+  virtual CFxUnitsFormatter* GetUnitsFormatter() = 0;
+  virtual CFxFileData* GetFileData() = 0;
+  virtual CFxGsModel* GetGsModel() = 0;
+  virtual CFxRecentlyErased* GetRecentlyErased() = 0;
+  // Opens the undo group of a command (or joins zooms and pans, see UNDOCTL bit 0x10).
+  virtual void BeginUndoGroup(const CFxString& label) = 0;
+  virtual void ResetUserTimer() = 0;
+  virtual CFxDatabaseHistory* GetHistory() = 0;
+  // Marks or unmarks an object as in use; returns 5100.
+  virtual int SetObjectMarked(const OdDbObjectId& id, bool mark) = 0;
+  virtual const std::set<OdDbObjectId>& GetMarkedObjects() const = 0;
+  // The user time counted while USRTIMER runs.
+  virtual const OdDbDate& GetUserElapsedTime() = 0;
+
+  // Header values that the engine stores without undo, set with an undo record.
+  virtual bool SetDWGCODEPAGEWithUndo(OdCodePageId value) = 0;
+  virtual bool SetTDUCREATEWithUndo(OdDbDate value) = 0;
+  virtual bool SetTDUUPDATEWithUndo(OdDbDate value) = 0;
+  virtual bool SetTDINDWGWithUndo(OdDbDate value) = 0;
+  virtual bool SetTDUSRTIMERWithUndo(OdDbDate value) = 0;
+  virtual bool SetPSTYLEMODEWithUndo(bool value) = 0;
+  virtual bool SetPUCSORGWithUndo(OdGePoint3d value) = 0;
+  virtual bool SetPUCSXDIRWithUndo(OdGeVector3d value) = 0;
+  virtual bool SetPUCSYDIRWithUndo(OdGeVector3d value) = 0;
+  virtual bool SetUCSORGWithUndo(OdGePoint3d value) = 0;
+  virtual bool SetUCSXDIRWithUndo(OdGeVector3d value) = 0;
+  virtual bool SetUCSYDIRWithUndo(OdGeVector3d value) = 0;
+
+  // The typed accessors of the per-drawing variables: getNAME and setNAME (false: refused,
+  // nothing changed). The drawing-header variables that the engine's database already has
+  // accessors for (and USERS1..USERS5, BINDTYPE) use the engine's getNAME and setNAME, which
+  // the program's database overrides.
+#define FX_DATABASE_ACCESSOR_PAIR(NAME, Type) \
+  virtual Type get##NAME() const = 0;          \
+  virtual bool set##NAME(Type value) = 0;
+#define FX_DATABASE_ENGINE_PAIR(NAME, Type)
+  FX_DATABASE_VARIABLES(FX_DATABASE_ACCESSOR_PAIR, FX_DATABASE_ENGINE_PAIR)
+#undef FX_DATABASE_ACCESSOR_PAIR
+#undef FX_DATABASE_ENGINE_PAIR
+
+private:
+  std::vector<CFxDatabaseReactor*> m_fxReactors;
+};
+
+typedef OdSmartPtr<CFxDatabase> CFxDatabasePtr;

@@ -1,0 +1,3 @@
+#include "CFxDatabaseReactor.h"
+
+CFxDatabaseReactor::~CFxDatabaseReactor() = default;

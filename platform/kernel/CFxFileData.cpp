@@ -1,0 +1,95 @@
+#include "CFxFileData.h"
+
+#include "OdDb.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QSysInfo>
+#include <QLockFile>
+
+CFxFileData* CFxFileData::Create(const CFxString& path)
+{
+  CFxFileData* data = new CFxFileData();
+  data->m_dwgVersion = OdDb::kDHL_CURRENT;
+  data->SetPath(path);
+  data->m_type = path.isEmpty() ? kDwg : FileTypeOf(path);
+  return data;
+}
+
+CFxFileData::~CFxFileData() = default; // the lock file goes with the lock
+
+void CFxFileData::SetPath(const CFxString& path)
+{
+  if (m_lock && path.toQString() != m_path.toQString())
+    m_lock.reset();
+  m_path = path;
+}
+
+void CFxFileData::CopyFrom(const CFxFileData& other)
+{
+  SetPath(other.m_path);
+  m_type = other.m_type;
+  m_dwgVersion = other.m_dwgVersion;
+  m_flxVersion = other.m_flxVersion;
+  m_readOnly = other.m_readOnly;
+}
+
+CFxFileData::FileType CFxFileData::FileTypeOf(const CFxString& path)
+{
+  const QString ext = QFileInfo(path.toQString()).suffix().toLower();
+  if (ext == QLatin1String("dwg")) return kDwg;
+  if (ext == QLatin1String("dxf")) return kDxf;
+  if (ext == QLatin1String("dxb")) return kDxb;
+  if (ext == QLatin1String("flx")) return kFlx;
+  if (ext == QLatin1String("dwf")) return kDwf;
+  if (ext == QLatin1String("dwt")) return kDwt;
+  if (ext == QLatin1String("shp")) return kShp;
+  return kUnknown;
+}
+
+CFxString CFxFileData::lockPath() const
+{
+  return CFxString(m_path.toQString() + QStringLiteral(".lck"));
+}
+
+bool CFxFileData::SetLocked(bool locked)
+{
+  if (!locked) {
+    m_lock.reset();
+    return true;
+  }
+  if (m_lock)
+    return true;
+  if (m_path.isEmpty())
+    return false;
+  auto lock = std::make_unique<QLockFile>(lockPath().toQString());
+  lock->setStaleLockTime(0);   // only a lock of an ended process is stale
+  if (!lock->tryLock(0))
+    return false;
+  m_lock = std::move(lock);
+  return true;
+}
+
+bool CFxFileData::IsLocked() const
+{
+  return m_lock && m_lock->isLocked();
+}
+
+bool CFxFileData::IsLockedByOther() const
+{
+  if (IsLocked() || m_path.isEmpty())
+    return false;
+  QLockFile probe(lockPath().toQString());
+  probe.setStaleLockTime(0);
+  if (probe.tryLock(0)) {
+    probe.unlock();
+    return false;
+  }
+  if (probe.error() != QLockFile::LockFailedError)
+    return false;   // no lock can be taken there at all: nobody holds one
+  qint64 pid = 0;
+  QString host, app;
+  if (!probe.getLockInfo(&pid, &host, &app))
+    return true;
+  return !(pid == QCoreApplication::applicationPid() && host == QSysInfo::machineHostName());
+}
