@@ -110,6 +110,8 @@ public:
   static OdResBufPtr newRb(int restype, OdInt16 value);
   static OdResBufPtr newRb(int restype, OdInt32 value);
   static OdResBufPtr newRb(int restype, OdInt64 value);
+  static OdResBufPtr newRb(int restype, OdUInt32 value) { return newRb(restype, OdInt64(value)); }
+  static OdResBufPtr newRb(int restype, OdUInt64 value) { return newRb(restype, OdInt64(value)); }
   static OdResBufPtr newRb(int restype, const OdGePoint2d& value);
   static OdResBufPtr newRb(int restype, const OdGePoint3d& value);
   static OdResBufPtr newRb(int restype, const OdGeVector3d& value);
