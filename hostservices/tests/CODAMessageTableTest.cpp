@@ -1,0 +1,128 @@
+// The engine message table: a text for every code that has one, a clear text for the codes
+// without, the fixed fill words, printf formatting with UTF-16 strings, and translations whose
+// printf specifiers differ from the source text's being refused.
+#include "CODAMessageTable.h"
+
+#include <QCoreApplication>
+#include <QTranslator>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdarg>
+#include <iterator>
+
+namespace
+{
+QString formatted(unsigned code, ...)
+{
+  va_list args;
+  va_start(args, code);
+  const QString text = CODAMessageTable::formatMessage(code, &args);
+  va_end(args);
+  return text;
+}
+
+// A translator that answers a fixed text for one source text of the table's context.
+class OneTextTranslator : public QTranslator
+{
+public:
+  OneTextTranslator(const char* source, QString translation)
+    : m_source(source), m_translation(std::move(translation)) {}
+  bool isEmpty() const override { return false; }
+  QString translate(const char* context, const char* sourceText, const char*, int) const override
+  {
+    if (qstrcmp(context, "CODASystemServices") == 0 && qstrcmp(sourceText, m_source) == 0)
+      return m_translation;
+    return QString();
+  }
+
+private:
+  const char* m_source;
+  QString m_translation;
+};
+} // namespace
+
+TEST(CODAMessageTable, EveryCodeHasATextOrIsAKnownGap)
+{
+  const unsigned gaps[] = {150, 175, 294, 449, 450, 486, 613, 624, 625, 626, 682, 783, 805, 825, 826};
+  int withText = 0;
+  for (unsigned code = 0; code < CODAMessageTable::kCodeCount; ++code)
+  {
+    const bool gap = (code >= 319 && code <= 447) || std::find(std::begin(gaps), std::end(gaps), code) != std::end(gaps);
+    EXPECT_EQ(CODAMessageTable::hasText(code), !gap) << code;
+    const QString text = CODAMessageTable::formatMessage(code, nullptr);
+    if (gap)
+      EXPECT_EQ(text, QStringLiteral("Unknown message (code: %1)").arg(code));
+    else
+    {
+      EXPECT_FALSE(text.isEmpty()) << code;
+      ++withText;
+    }
+  }
+  EXPECT_EQ(withText, 684);
+  EXPECT_EQ(withText, CODAMessageTable::kTextCount);
+}
+
+TEST(CODAMessageTable, KnownTextsWithoutArguments)
+{
+  const struct { unsigned code; const char* text; } cases[] = {
+    {0, "No error"},
+    {48, "Can't open file"},
+    {51, "No filename"},
+    {273, "eGuidNoAddress"},
+    {455, "%d objects checked"},
+    {470, "LineStyle ByBlock has invalid name \"%ls\""},
+    {472, "LineStyle ByLayer has invalid name %ls"},
+    {524, "Not 1..255, ByBlock, or ByLayer"},
+    {547, "Set to ByLayer"},
+    {548, "Set to ByLayer"},
+    {550, "Set to ByLayer"},
+    {827, "Modeling operation error:\n%ls"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(CODAMessageTable::formatMessage(c.code, nullptr), QString::fromUtf8(c.text)) << c.code;
+  EXPECT_TRUE(CODAMessageTable::formatMessage(526, nullptr).startsWith("Not ByLayer, ByBlock, ByPen"));
+}
+
+TEST(CODAMessageTable, CodesBeyondTheTable)
+{
+  EXPECT_EQ(CODAMessageTable::formatMessage(828, nullptr), "Unknown message (code: 828)");
+  EXPECT_EQ(formatted(828, 5), "Unknown message (code: 828)");
+  EXPECT_EQ(CODAMessageTable::formatMessage(0xFFFFFFFFu, nullptr), "Unknown message (code: 4294967295)");
+}
+
+TEST(CODAMessageTable, FormatsWithTheEnginesArguments)
+{
+  EXPECT_EQ(formatted(455, 12), "12 objects checked");
+  const std::u16string name = u"Dimension\u00e9";
+  EXPECT_EQ(formatted(827, name.c_str()), QString::fromUtf16(u"Modeling operation error:\nDimension\u00e9"));
+  // %s is a wide string too.
+  EXPECT_EQ(formatted(823, u"PICKBOX"), "Cannot set PICKBOX to that value.");
+  EXPECT_EQ(formatted(760, 0xABCu, 7), "Object at address 00000ABC has invalid size 7");
+}
+
+TEST(CODAMessageTable, TranslationIsUsedOnlyWithTheSameSpecifiers)
+{
+  OneTextTranslator good("%d objects checked", QStringLiteral("%d Objekte geprüft"));
+  QCoreApplication::installTranslator(&good);
+  EXPECT_EQ(formatted(455, 3), QString::fromUtf8("3 Objekte geprüft"));
+  QCoreApplication::removeTranslator(&good);
+
+  // A translation that would read a string where the engine passes an integer.
+  OneTextTranslator bad("%d objects checked", QStringLiteral("%ls Objekte geprüft"));
+  QCoreApplication::installTranslator(&bad);
+  EXPECT_EQ(formatted(455, 3), "3 objects checked");
+  QCoreApplication::removeTranslator(&bad);
+
+  // Rows kept untranslated ignore the translator.
+  OneTextTranslator untranslated("eGuidNoAddress", QStringLiteral("anders"));
+  QCoreApplication::installTranslator(&untranslated);
+  EXPECT_EQ(CODAMessageTable::formatMessage(273, nullptr), "eGuidNoAddress");
+  QCoreApplication::removeTranslator(&untranslated);
+}
+
+TEST(CODAMessageTable, Specifiers)
+{
+  EXPECT_EQ(CODAMessageTable::specifiers("a %ls b %08X %% %d %#x %g"), "%ls%08X%d%#x%g");
+  EXPECT_EQ(CODAMessageTable::specifiers("Qt marker %1 and %2 here"), "%1%2");
+}

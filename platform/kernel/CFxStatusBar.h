@@ -1,0 +1,23 @@
+#pragma once
+// CFxStatusBar: the main window's status bar as the rest of the system sees it: a message
+// label, a second label and a progress display. The main window's status bar implements it;
+// CFxMainFrame::GetStatusBar hands it out.
+#include "CFxString.h"
+
+class CFxStatusBar
+{
+public:
+  virtual ~CFxStatusBar() = default;
+
+  // Shows the progress display (0..100, reset) in place of the second label and the text in
+  // the message label.
+  virtual void BeginProgress(const CFxString& text) = 0;
+  // Sets the progress display to the value truncated to an integer; values outside 0..100
+  // leave it unchanged.
+  virtual void SetProgress(double value) = 0;
+  // Hides the progress display and shows the second label again; both labels become blank.
+  virtual void EndProgress() = 0;
+  // The text of the message label (message true) or of the second label (message false).
+  virtual CFxString GetMessageText(bool message) const = 0;
+  virtual void SetMessageText(const CFxString& text, bool message) = 0;
+};
