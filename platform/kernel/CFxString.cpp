@@ -227,7 +227,7 @@ QString formatImpl(const C* fmt, va_list ap, StrArg plainS, StrArg longS, StrArg
         spec += "." + std::to_string(precision);
     }
     const char32_t conv = unit(*p);
-    if (!conv) { // incomplete specification at the end: written as it stands
+    if (!conv) { // an unfinished conversion at the end is written as it stands
       for (const C* q = specStart; q < p; ++q)
         appendLiteral(*q);
       flushLiteral();
