@@ -4,6 +4,7 @@
 #include "CFxProfileImpl.h"
 #include "CFxProfileManagerReactor.h"
 #include "CFxRegistryVariables.h"
+#include "OdEditor.h"
 #include "ProfilePaths.h"
 #include "XmlSettingsFormat.h"
 
@@ -397,6 +398,8 @@ void CFxProfileManagerImpl::Init()
         if (p.get() != m_current)
             LoadOne(p.get());
     }
+    if (OdEditor* editor = odedEditor())
+        editor->addReactor(m_fixed->GetRecentFilesImpl());
     if (versionChanged && HasFixedProfileCopy(newest))
         m_current->GetPreferences()->GetSystem()->SetCheckBackBufferIssues(true);
 }
@@ -406,6 +409,8 @@ void CFxProfileManagerImpl::SaveAll()
     if (!m_fixed)
         return;
     CFxSettingsImpl* fixedSettings = m_fixed->Save();
+    if (OdEditor* editor = odedEditor())
+        editor->removeReactor(m_fixed->GetRecentFilesImpl());
     NotifyReactors(11, QString(), fixedSettings);
     fixedSettings->Sync();
     NotifyReactors(9, QString(), fixedSettings);

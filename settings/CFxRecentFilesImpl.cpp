@@ -6,6 +6,11 @@
 #include <QFile>
 
 namespace {
+std::function<bool(OdDbDatabase*)>& OpenDocumentQuery()
+{
+    static std::function<bool(OdDbDatabase*)> query;
+    return query;
+}
 const QString kGroup = QStringLiteral("Recent Files");
 QString KeyOf(int position) { return QStringLiteral("File %1").arg(position); }
 } // namespace
@@ -58,4 +63,12 @@ void CFxRecentFilesImpl::SaveComplete(const QString& name, bool belongsToOpenDoc
 {
     if (belongsToOpenDocument)
         AddFile(name);
+}
+
+void CFxRecentFilesImpl::SetOpenDocumentQuery(std::function<bool(OdDbDatabase*)> query) { OpenDocumentQuery() = std::move(query); }
+
+void CFxRecentFilesImpl::saveComplete(OdDbDatabase* db, const OdString& actualName)
+{
+    const auto& query = OpenDocumentQuery();
+    SaveComplete(actualName.toQString(), query && query(db));
 }

@@ -1,15 +1,21 @@
 #pragma once
 // The recent-files list, newest first, at most 10 through its own additions, kept in the
 // group "Recent Files" of the fixed profile as "File 1", "File 2", ...
+#include "CFxEditorReactor.h"
 #include "CFxRecentFiles.h"
 
 #include <QStringList>
+#include <functional>
 
 class CFxSettingsImpl;
 
-class CFxRecentFilesImpl : public CFxRecentFiles
+class CFxRecentFilesImpl : public CFxRecentFiles, public CFxEditorReactor
 {
 public:
+    // Lives inside its profile: reference counting does nothing.
+    void addRef() override {}
+    void release() override {}
+
     void Clear() override { m_files.clear(); }
     void AddFile(const CFxString& path) override;
     std::vector<CFxString> GetFiles() const override;
@@ -21,6 +27,11 @@ public:
     void DocumentCreated(const QString& path, bool isNewDrawing);
     // A drawing was saved under name; only drawings of open documents count.
     void SaveComplete(const QString& name, bool belongsToOpenDocument);
+    // Editor notification of a finished save.
+    void saveComplete(OdDbDatabase* db, const OdString& actualName) override;
+    // Tells whether a database belongs to an open document (set by the document manager's
+    // side); without it no save is taken as one of an open document.
+    static void SetOpenDocumentQuery(std::function<bool(OdDbDatabase*)> query);
 
 private:
     QStringList m_files;

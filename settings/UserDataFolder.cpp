@@ -1,5 +1,7 @@
 #include "UserDataFolder.h"
 
+#include "CFxUtils.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -31,7 +33,7 @@ const UserDataVersionSource* GetUserDataVersionSource() { return g_versions; }
 
 QString ApplicationDirPath()
 {
-    return g_appDirOverride.isEmpty() ? QCoreApplication::applicationDirPath() : g_appDirOverride;
+    return g_appDirOverride.isEmpty() ? CFxUtils::applicationDirPath().toQString() : g_appDirOverride;
 }
 
 void SetApplicationDirPathOverride(const QString& path) { g_appDirOverride = path; }

@@ -1,5 +1,7 @@
 #include "XmlSettingsFormat.h"
 
+#include "CFxIncrementalTimerHelper.h"
+
 #include <QDomDocument>
 #include <QFile>
 #include <QMetaType>
@@ -144,6 +146,7 @@ bool WriteFunc(QIODevice& device, const QSettings::SettingsMap& map) { return Wr
 
 bool ReadXmlSettingsFile(QIODevice& device, XmlSettingsMap& map)
 {
+    CFxIncrementalTimerHelper timer(CFxString("ReadXmlFile"), true, true, false);
     QDomDocument doc;
     if (!doc.setContent(&device, false))
         return false;
@@ -156,6 +159,7 @@ bool ReadXmlSettingsFile(QIODevice& device, XmlSettingsMap& map)
 
 bool WriteXmlSettingsFile(QIODevice& device, const XmlSettingsMap& map)
 {
+    CFxIncrementalTimerHelper timer(CFxString("WriteXmlFile"), true, true, false);
     Node root;
     for (auto it = map.constBegin(); it != map.constEnd(); ++it) {
         if (!IsListElementKey(map, it.key()))
