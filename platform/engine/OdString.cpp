@@ -240,77 +240,162 @@ int OdString::deleteChars(int index, int count)
 }
 
 namespace {
-// Rewrites the engine's wide printf conventions into those of QString::vasprintf, which takes
-// UTF-8 for %s and UTF-16 for %ls and %lc.
-QByteArray toQtFormat(const OdChar* fmt)
+// printf-style formatting with the engine's wide conventions. Each conversion takes its
+// argument itself, so a null string prints as "(null)" instead of crashing, and numbers go
+// through the C library's own formatting.
+QString pad(const QString& text, bool leftAlign, int width)
 {
-  const QByteArray in = QString::fromUtf16(fmt).toUtf8();
-  QByteArray out;
-  out.reserve(in.size() + 8);
-  for (int i = 0; i < in.size(); ++i) {
-    const char c = in.at(i);
-    out += c;
-    if (c != '%')
+  if (width <= text.size())
+    return text;
+  const QString fill(width - text.size(), QLatin1Char(' '));
+  return leftAlign ? text + fill : fill + text;
+}
+
+QString formatWide(const QString& fmt, va_list args)
+{
+  QString out;
+  const int n = int(fmt.size());
+  for (int i = 0; i < n; ++i) {
+    const QChar c = fmt.at(i);
+    if (c != QLatin1Char('%')) {
+      out += c;
       continue;
-    if (i + 1 < in.size() && in.at(i + 1) == '%') {
-      out += '%';
+    }
+    if (i + 1 < n && fmt.at(i + 1) == QLatin1Char('%')) {
+      out += QLatin1Char('%');
       ++i;
       continue;
     }
-    // flags, width, precision
     int j = i + 1;
-    while (j < in.size() && strchr("-+ #0", in.at(j)))
-      out += in.at(j++);
-    while (j < in.size() && (isdigit(uchar(in.at(j))) || in.at(j) == '*' || in.at(j) == '.'))
-      out += in.at(j++);
-    // length modifier
-    enum { None, Narrow, Wide, Other } len = None;
-    QByteArray lenText;
-    if (j + 2 < in.size() && in.at(j) == 'I' && in.at(j + 1) == '6' && in.at(j + 2) == '4') {
-      lenText = "ll";
-      len = Other;
-      j += 3;
-    } else if (j + 2 < in.size() && in.at(j) == 'I' && in.at(j + 1) == '3' && in.at(j + 2) == '2') {
-      len = Other;
-      j += 3;
-    } else if (j < in.size() && in.at(j) == 'h' && j + 1 < in.size() && strchr("sScC", in.at(j + 1))) {
-      len = Narrow;
-      ++j;
-    } else if (j < in.size() && (in.at(j) == 'l' || in.at(j) == 'w') && j + 1 < in.size()
-               && strchr("sScC", in.at(j + 1))) {
-      len = Wide;
+    QByteArray flags;
+    while (j < n && QStringLiteral("-+ #0").contains(fmt.at(j)))
+      flags += char(fmt.at(j++).unicode());
+    int width = -1;
+    if (j < n && fmt.at(j) == QLatin1Char('*')) {
+      width = va_arg(args, int);
+      if (width < 0) { // a negative '*' width means left alignment
+        width = -width;
+        flags += '-';
+      }
       ++j;
     } else {
-      while (j < in.size() && strchr("hlLqjzt", in.at(j))) {
-        lenText += in.at(j++);
-        len = Other;
+      while (j < n && fmt.at(j).isDigit())
+        width = (width < 0 ? 0 : width * 10) + fmt.at(j++).digitValue();
+    }
+    int precision = -1;
+    if (j < n && fmt.at(j) == QLatin1Char('.')) {
+      ++j;
+      precision = 0;
+      if (j < n && fmt.at(j) == QLatin1Char('*')) {
+        precision = va_arg(args, int);
+        ++j;
+      } else {
+        while (j < n && fmt.at(j).isDigit())
+          precision = precision * 10 + fmt.at(j++).digitValue();
       }
     }
-    if (j >= in.size()) {
-      out += lenText;
-      i = j - 1;
-      continue;
+    // length: 'h' narrow, 'l'/'w' wide, 'L' long double, 'q'/'ll'/'I64' 64-bit, 'z'/'t'/'j'
+    QByteArray len;
+    if (fmt.mid(j, 3) == QLatin1String("I64")) {
+      len = "ll";
+      j += 3;
+    } else if (fmt.mid(j, 3) == QLatin1String("I32")) {
+      j += 3;
+    } else {
+      while (j < n && QStringLiteral("hlLqjztw").contains(fmt.at(j)))
+        len += char(fmt.at(j++).unicode());
     }
-    const char conv = in.at(j);
+    if (j >= n) {
+      out += fmt.mid(i);
+      break;
+    }
+    const char conv = char(fmt.at(j).unicode());
+    i = j;
+    QByteArray spec = "%" + flags;
+    if (width >= 0)
+      spec += QByteArray::number(width);
+    if (precision >= 0)
+      spec += "." + QByteArray::number(precision);
+    const auto number = [&](const QByteArray& s, auto value) {
+      const int size = std::snprintf(nullptr, 0, s.constData(), value);
+      QByteArray buf(size + 1, '\0');
+      std::snprintf(buf.data(), size_t(size) + 1, s.constData(), value);
+      buf.truncate(size);
+      out += QString::fromLatin1(buf);
+    };
+    const bool narrow = len == "h";
+    const bool wide = len == "l" || len == "w";
     switch (conv) {
     case 's':
-      out += (len == Narrow) ? "s" : "ls";
-      break;
-    case 'S':
-      out += (len == Wide) ? "ls" : "s";
-      break;
-    case 'c':
-      out += (len == Narrow) ? "c" : "lc";
-      break;
-    case 'C':
-      out += (len == Wide) ? "lc" : "c";
-      break;
-    default:
-      out += lenText;
-      out += conv;
+    case 'S': {
+      const bool isWide = conv == 's' ? !narrow : wide;
+      QString text;
+      if (isWide) {
+        const OdChar* p = va_arg(args, const OdChar*);
+        text = p ? QString::fromUtf16(p) : QStringLiteral("(null)");
+      } else {
+        const char* p = va_arg(args, const char*);
+        text = p ? QString::fromUtf8(p) : QStringLiteral("(null)");
+      }
+      if (precision >= 0)
+        text.truncate(precision);
+      out += pad(text, flags.contains('-'), width);
       break;
     }
-    i = j;
+    case 'c':
+    case 'C': {
+      const int ch = va_arg(args, int);
+      const bool isWide = conv == 'c' ? !narrow : wide;
+      out += pad(isWide ? QString(QChar(char16_t(ch))) : QString(QLatin1Char(char(ch))), flags.contains('-'), width);
+      break;
+    }
+    case 'd':
+    case 'i':
+      if (len == "ll" || len == "q" || len == "j")
+        number(spec + "lld", va_arg(args, long long));
+      else if (len == "l" || len == "z" || len == "t")
+        number(spec + "ld", va_arg(args, long));
+      else
+        number(spec + "d", va_arg(args, int));
+      break;
+    case 'u':
+    case 'o':
+    case 'x':
+    case 'X': {
+      const char t[2] = { conv, 0 };
+      if (len == "ll" || len == "q" || len == "j")
+        number(spec + "ll" + t, va_arg(args, unsigned long long));
+      else if (len == "l" || len == "z" || len == "t")
+        number(spec + "l" + t, va_arg(args, unsigned long));
+      else
+        number(spec + t, va_arg(args, unsigned int));
+      break;
+    }
+    case 'f':
+    case 'F':
+    case 'e':
+    case 'E':
+    case 'g':
+    case 'G':
+    case 'a':
+    case 'A': {
+      const char t[2] = { conv, 0 };
+      if (len == "L")
+        number(spec + "L" + t, va_arg(args, long double));
+      else
+        number(spec + t, va_arg(args, double));
+      break;
+    }
+    case 'p':
+      number(spec + "p", va_arg(args, void*));
+      break;
+    case 'n':
+      (void)va_arg(args, void*); // writes nothing back
+      break;
+    default:
+      out += QLatin1Char('%') + QString::fromLatin1(flags) + fmt.at(j);
+      break;
+    }
   }
   return out;
 }
@@ -322,8 +407,10 @@ OdString& OdString::formatV(const OdChar* fmt, va_list args)
     m_str.clear();
     return *this;
   }
-  const QByteArray qtFmt = toQtFormat(fmt);
-  m_str = QString::vasprintf(qtFmt.constData(), args);
+  va_list copy;
+  va_copy(copy, args);
+  m_str = formatWide(QString::fromUtf16(fmt), copy);
+  va_end(copy);
   return *this;
 }
 

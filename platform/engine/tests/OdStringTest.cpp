@@ -101,6 +101,12 @@ TEST(OdStringTest, FormatsWithTheEngineWideConventions)
     { OdString().format(u"%I64d", (long long)(1) << 40), u"1099511627776" },
     { OdString().format(u"%-5ls|", OdString(u"ab").c_str()), u"ab   |" },
     { OdString::formatted(u"%d/%d", 1, 2), u"1/2" },
+    { OdString().format(u"<%ls>", static_cast<const OdChar*>(nullptr)), u"<(null)>" },
+    { OdString().format(u"%*d|%-*d|", 4, 7, 3, 8), u"   7|8  |" },
+    { OdString().format(u"%.2ls", OdString(u"abcdef").c_str()), u"ab" },
+    { OdString().format(u"%5.1f|%e", 3.14159, 1000.0), u"  3.1|1.000000e+03" },
+    { OdString().format(u"%lu %hd %x", 4000000000ul, short(-3), 255u), u"4000000000 -3 ff" },
+    { OdString().format(u"100%% %q"), u"100% %q" },
   };
   for (const Case& c : cases)
     EXPECT_EQ(c.got, S(c.expected)) << c.got.toUtf8().constData();
