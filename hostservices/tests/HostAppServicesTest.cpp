@@ -203,3 +203,35 @@ TEST_F(HostServicesTest, PreferableTrueTypeWithoutEntryIsEmpty)
 {
   EXPECT_TRUE(hs().getPreferableFont(OdString(u"Arial"), kFontTypeTrueType).isEmpty());
 }
+
+// ---- warnings ---------------------------------------------------------------------------------
+
+TEST_F(HostServicesTest, OnlyTheEarlierAecObjectsErrorIsShown)
+{
+  auto* services = dynamic_cast<VxTestSystemServices*>(odSystemServices());
+  if (!services)
+    GTEST_SKIP() << "the engine runs with other system services";
+  struct Row { OdResult code; const char16_t* app; int number; bool shown; };
+  const Row rows[] = {
+    {eTxError, u"AecBase", 1, true},   {eTxError, u"AECBASE", 1, true},
+    {eTxError, u"aecbase", 1, true},   {eTxError, u"AecBase", 2, false},
+    {eTxError, u"AecArch", 1, false},  {eTxError, u"", 1, false},
+  };
+  for (const Row& r : rows) {
+    services->warnings.clear();
+    OdSmartPtr<OdTxErrorContext> context = OdRxObjectImpl<OdTxErrorContext>::createObject();
+    context->initTx(r.number, OdString(r.app));
+    hs().warning(OdError(context.get()));
+    EXPECT_EQ(services->warnings.size(), r.shown ? 1 : 0) << QString::fromUtf16(r.app).toStdString() << r.number;
+    if (r.shown && !services->warnings.isEmpty())
+      EXPECT_TRUE(services->warnings.first().startsWith(QStringLiteral("This drawing contains earlier version objects")));
+  }
+  services->warnings.clear();
+  hs().warning(OdError(eInvalidInput));
+  EXPECT_TRUE(services->warnings.isEmpty());
+
+  // A warning with a result code shows the code's text.
+  hs().warning(eInvalidInput);
+  ASSERT_EQ(services->warnings.size(), 1);
+  EXPECT_EQ(services->warnings.first(), hs().getErrorDescription(eInvalidInput).qstr());
+}
