@@ -65,10 +65,11 @@ struct World : CFxActiveDatabaseProvider
   OdSmartPtr<CountingReactor> reactor;
 };
 
+// Made once and kept to the end of the process: the engine's own statics outlive it.
 World& world()
 {
-  static World w;
-  return w;
+  static World* w = new World;
+  return *w;
 }
 
 OdStaticRxObject<CFxSysVariable<4514, short>> g_pickbox;
