@@ -93,7 +93,8 @@ public:
 
   // printf-style formatting with the engine's wide conventions: %s, %ls and %ws take a
   // UTF-16 string (const OdChar*, e.g. OdString::c_str()), %hs and %S an 8-bit UTF-8 string,
-  // %c a UTF-16 character; %I64d is %lld. The other conversions are those of printf.
+  // %c a UTF-16 character; %I64d is %lld; a null string prints as "(null)". The other
+  // conversions are those of printf.
   OdString& format(const OdChar* fmt, ...);
   OdString& formatV(const OdChar* fmt, va_list args);
   static OdString formatted(const OdChar* fmt, ...);
