@@ -143,7 +143,7 @@ OdResult OdDb2dPolyline::dwgInFields(OdDbDwgFiler* f)
 void OdDb2dPolyline::dxfOutFields(OdDbDxfFiler* f) const
 {
   OdDbCurve::dxfOutFields(f);
-  f->wrSubclassMarker(OdString(u"AcDb2dPolyline"));
+  f->wrSubclassMarker(OdDbDxfFiler::marker(u"AcDb2dPolyline"));
   f->wrInt16(66, 1);
   f->wrPoint3d(10, OdGePoint3d(0.0, 0.0, m_elevation));
   if (m_thickness != 0.0)

@@ -74,8 +74,8 @@ OdResult OdDb2dVertex::dwgInFields(OdDbDwgFiler* f)
 void OdDb2dVertex::dxfOutFields(OdDbDxfFiler* f) const
 {
   OdDbEntity::dxfOutFields(f);
-  f->wrSubclassMarker(OdString(u"AcDbVertex"));
-  f->wrSubclassMarker(OdString(u"AcDb2dVertex"));
+  f->wrSubclassMarker(OdDbDxfFiler::marker(u"AcDbVertex"));
+  f->wrSubclassMarker(OdDbDxfFiler::marker(u"AcDb2dVertex"));
   f->wrPoint3d(10, m_position);
   if (!(m_startWidth == 0.0))
     f->wrDouble(40, m_startWidth);

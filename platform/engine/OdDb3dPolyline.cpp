@@ -118,7 +118,7 @@ OdResult OdDb3dPolyline::dwgInFields(OdDbDwgFiler* f)
 void OdDb3dPolyline::dxfOutFields(OdDbDxfFiler* f) const
 {
   OdDbCurve::dxfOutFields(f);
-  f->wrSubclassMarker(OdString(u"AcDb3dPolyline"));
+  f->wrSubclassMarker(OdDbDxfFiler::marker(u"AcDb3dPolyline"));
   f->wrInt16(66, 1);
   f->wrPoint3d(10, OdGePoint3d(0.0, 0.0, m_elevation));
   if (m_thickness != 0.0)

@@ -42,8 +42,8 @@ OdResult OdDb3dPolylineVertex::dwgInFields(OdDbDwgFiler* f)
 void OdDb3dPolylineVertex::dxfOutFields(OdDbDxfFiler* f) const
 {
   OdDbEntity::dxfOutFields(f);
-  f->wrSubclassMarker(OdString(u"AcDbVertex"));
-  f->wrSubclassMarker(OdString(u"AcDb3dPolylineVertex"));
+  f->wrSubclassMarker(OdDbDxfFiler::marker(u"AcDbVertex"));
+  f->wrSubclassMarker(OdDbDxfFiler::marker(u"AcDb3dPolylineVertex"));
   f->wrPoint3d(10, m_position);
   f->wrInt16(70, m_flags);
 }

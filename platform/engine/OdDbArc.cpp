@@ -42,7 +42,7 @@ OdResult OdDbArc::dwgInFields(OdDbDwgFiler* f)
 void OdDbArc::dxfOutFields(OdDbDxfFiler* f) const
 {
   OdDbCircle::dxfOutFields(f);
-  f->wrSubclassMarker(OdString(u"AcDbArc"));
+  f->wrSubclassMarker(OdDbDxfFiler::marker(u"AcDbArc"));
   f->wrDouble(50, m_startAngle * 180.0 / OdaPI);
   f->wrDouble(51, m_endAngle * 180.0 / OdaPI);
 }

@@ -50,7 +50,7 @@ OdResult OdDbAttribute::dwgInFields(OdDbDwgFiler* f)
 void OdDbAttribute::dxfOutFields(OdDbDxfFiler* f) const
 {
   dxfOutTextFields(f);
-  f->wrSubclassMarker(OdString(u"AcDbAttribute"));
+  f->wrSubclassMarker(OdDbDxfFiler::marker(u"AcDbAttribute"));
 
   f->wrString(2, m_tag);
   f->wrInt16(70, m_flags);

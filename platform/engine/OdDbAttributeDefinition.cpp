@@ -55,7 +55,7 @@ OdResult OdDbAttributeDefinition::dwgInFields(OdDbDwgFiler* f)
 void OdDbAttributeDefinition::dxfOutFields(OdDbDxfFiler* f) const
 {
   dxfOutTextFields(f);
-  f->wrSubclassMarker(OdString(u"AcDbAttributeDefinition"));
+  f->wrSubclassMarker(OdDbDxfFiler::marker(u"AcDbAttributeDefinition"));
   f->wrString(3, m_prompt);
   f->wrString(2, m_tag);
   f->wrInt16(70, m_flags);

@@ -10,7 +10,7 @@ OdDbBlockBegin::OdDbBlockBegin() = default;
 void OdDbBlockBegin::dxfOutFields(OdDbDxfFiler* f) const
 {
   OdDbEntity::dxfOutFields(f);
-  f->wrSubclassMarker(OdString(u"AcDbBlockBegin"));
+  f->wrSubclassMarker(OdDbDxfFiler::marker(u"AcDbBlockBegin"));
   OdDbBlockTableRecordPtr btr = OdDbBlockTableRecord::cast(ownerId().openObject());
   if (btr.isNull())
   {

@@ -9,5 +9,5 @@ OdDbBlockEnd::OdDbBlockEnd() = default;
 void OdDbBlockEnd::dxfOutFields(OdDbDxfFiler* f) const
 {
   OdDbEntity::dxfOutFields(f);
-  f->wrSubclassMarker(OdString(u"AcDbBlockEnd"));
+  f->wrSubclassMarker(OdDbDxfFiler::marker(u"AcDbBlockEnd"));
 }

@@ -155,7 +155,7 @@ OdResult OdDbBlockReference::dwgInFields(OdDbDwgFiler* f)
 void OdDbBlockReference::dxfOutFields(OdDbDxfFiler* f) const
 {
   OdDbEntity::dxfOutFields(f);
-  f->wrSubclassMarker(OdString(u"AcDbBlockReference"));
+  f->wrSubclassMarker(OdDbDxfFiler::marker(u"AcDbBlockReference"));
   bool hasAttributes = false;
   for (const OdDbObjectId& id : m_attributes)
     if (!id.isErased())

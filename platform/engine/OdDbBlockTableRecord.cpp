@@ -168,8 +168,8 @@ OdResult OdDbBlockTableRecord::dwgInFields(OdDbDwgFiler* f)
 
 void OdDbBlockTableRecord::dxfOutFields(OdDbDxfFiler* f) const
 {
-  f->wrSubclassMarker(OdString(u"AcDbSymbolTableRecord"));
-  f->wrSubclassMarker(OdString(u"AcDbBlockTableRecord"));
+  f->wrSubclassMarker(OdDbDxfFiler::marker(u"AcDbSymbolTableRecord"));
+  f->wrSubclassMarker(OdDbDxfFiler::marker(u"AcDbBlockTableRecord"));
   f->wrString(2, m_name);
   f->wrObjectId(340, m_layout);
   f->wrInt16(70, m_insertUnits);

@@ -60,7 +60,7 @@ OdResult OdDbCircle::dwgInFields(OdDbDwgFiler* f)
 void OdDbCircle::dxfOutFields(OdDbDxfFiler* f) const
 {
   OdDbCurve::dxfOutFields(f);
-  f->wrSubclassMarker(OdString(u"AcDbCircle"));
+  f->wrSubclassMarker(OdDbDxfFiler::marker(u"AcDbCircle"));
   if (!(m_thickness == 0.0))
     f->wrDouble(39, m_thickness);
   f->wrPoint3d(10, m_center);

@@ -9,6 +9,7 @@
 #include "OdDbHostAppServices.h"
 #include "OdDbLayout.h"
 #include "OdDbMemoryUndoController.h"
+#include "OdDbObjectPool.h"
 #include "OdDbStandardContents.h"
 #include "OdDbUndoController.h"
 #include "OdDbUndoFiler.h"
@@ -26,6 +27,8 @@
 #include <QFileInfo>
 #include <QDir>
 
+#include <algorithm>
+
 ODDB_DXF_DEFINE_MEMBERS(OdDbDatabase, OdDbObject, "")
 
 namespace {
@@ -37,15 +40,39 @@ const OdUInt8 kUndoStepType = 0;
 
 // ---- Implementation -----------------------------------------------------------------------------
 
+OdDbStub* OdDbStubStore::add(OdDbDatabase* db, const OdDbHandle& h)
+{
+  if (m_size == m_blocks.size() * kPerBlock)
+    m_blocks.push_back(static_cast<OdDbStub*>(OdDbObjectPool::allocateBlock(kPerBlock * sizeof(OdDbStub))));
+  OdDbStub* s = &m_blocks[m_size / kPerBlock][m_size % kPerBlock];
+  new (s) OdDbStub(db, h);
+  ++m_size;
+  return s;
+}
+
+void OdDbStubStore::clear()
+{
+  for (OdDbStub* b : m_blocks)
+    OdDbObjectPool::releaseBlock(b, kPerBlock * sizeof(OdDbStub));
+  m_blocks.clear();
+  m_size = 0;
+}
+
 OdDbDatabaseImpl::OdDbDatabaseImpl(OdDbDatabase* d) : db(d) {}
 
 OdDbDatabaseImpl::~OdDbDatabaseImpl() = default;
 
 OdDbStub* OdDbDatabaseImpl::newStub(OdUInt64 handle)
 {
-  stubStore.emplace_back(db, OdDbHandle(handle));
-  OdDbStub* s = &stubStore.back();
-  stubs.emplace(handle, s);
+  OdDbStub* s = stubStore.add(db, OdDbHandle(handle));
+  if (handle < kDenseHandles)
+  {
+    if (handle >= stubsByHandle.size())
+      stubsByHandle.resize(std::max<std::size_t>(static_cast<std::size_t>(handle) + 1, stubsByHandle.size() * 2), nullptr);
+    stubsByHandle[handle] = s;
+  }
+  else
+    stubsSparse.emplace(handle, s);
   if (handle >= handseed)
     handseed = handle + 1;
   return s;
@@ -53,9 +80,17 @@ OdDbStub* OdDbDatabaseImpl::newStub(OdUInt64 handle)
 
 OdDbStub* OdDbDatabaseImpl::stubFor(OdUInt64 handle, bool create)
 {
-  auto it = stubs.find(handle);
-  if (it != stubs.end())
-    return it->second;
+  if (handle < kDenseHandles)
+  {
+    if (handle < stubsByHandle.size() && stubsByHandle[handle])
+      return stubsByHandle[handle];
+  }
+  else
+  {
+    auto it = stubsSparse.find(handle);
+    if (it != stubsSparse.end())
+      return it->second;
+  }
   return create && handle != 0 ? newStub(handle) : nullptr;
 }
 
@@ -76,7 +111,11 @@ OdDbObjectId OdDbDatabaseImpl::attach(OdDbObject* object, OdUInt64 handle)
   return OdDbObjectId(stub);
 }
 
-void OdDbDatabaseImpl::reserveObjects(std::size_t n) { stubs.reserve(stubs.size() + n); }
+void OdDbDatabaseImpl::reserveObjects(std::size_t n)
+{
+  if (stubsByHandle.size() < n)
+    stubsByHandle.resize(n, nullptr);
+}
 
 void OdDbDatabaseImpl::releaseAll()
 {
@@ -89,7 +128,8 @@ void OdDbDatabaseImpl::releaseAll()
       obj->release();
     }
   }
-  stubs.clear();
+  stubsByHandle.clear();
+  stubsSparse.clear();
   stubStore.clear();
 }
 
@@ -304,8 +344,7 @@ void OdDbDatabase::writeFile(OdStreamBuf* stream, OdDb::SaveType saveType, OdDb:
   if (version != OdDb::vAC15 && version != OdDb::vAC18 && version != OdDb::vAC21 && version != OdDb::vAC24)
     throw OdError(eInvalidDwgVersion);
   OdDxfWriter writer(this, version, dxfPrecision);
-  QByteArray bytes = writer.write();
-  stream->putBytes(bytes.constData(), static_cast<OdUInt32>(bytes.size()));
+  writer.write(stream);
 }
 
 OdString OdDbDatabase::getFilename() const { return m_impl->fileName; }
@@ -346,7 +385,7 @@ OdDbObjectId OdDbDatabase::getOdDbObjectId(const OdDbHandle& handle, bool create
 
 OdDbHandle OdDbDatabase::handseed() const { return OdDbHandle(m_impl->handseed); }
 
-OdUInt64 OdDbDatabase::approxNumObjects() const { return m_impl->stubs.size(); }
+OdUInt64 OdDbDatabase::approxNumObjects() const { return m_impl->stubStore.size(); }
 
 // ---- Well-known ids ------------------------------------------------------------------------------------
 

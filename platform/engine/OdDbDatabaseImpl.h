@@ -15,6 +15,44 @@
 class OdDbUndoFiler;
 class OdDbDatabaseReactor;
 
+// The stubs of the id table, in blocks whose addresses never move (ids point at them).
+class OdDbStubStore
+{
+public:
+  static const std::size_t kPerBlock = 4096;
+  OdDbStubStore() = default;
+  OdDbStubStore(const OdDbStubStore&) = delete;
+  OdDbStubStore& operator=(const OdDbStubStore&) = delete;
+  ~OdDbStubStore() { clear(); }
+
+  OdDbStub* add(OdDbDatabase* db, const OdDbHandle& h);
+  std::size_t size() const { return m_size; }
+  void clear();
+
+  class iterator
+  {
+  public:
+    iterator(const OdDbStubStore* s, std::size_t i) : m_s(s), m_i(i) {}
+    OdDbStub& operator*() const { return m_s->m_blocks[m_i / kPerBlock][m_i % kPerBlock]; }
+    iterator& operator++()
+    {
+      ++m_i;
+      return *this;
+    }
+    bool operator!=(const iterator& o) const { return m_i != o.m_i; }
+
+  private:
+    const OdDbStubStore* m_s;
+    std::size_t m_i;
+  };
+  iterator begin() const { return iterator(this, 0); }
+  iterator end() const { return iterator(this, m_size); }
+
+private:
+  std::vector<OdDbStub*> m_blocks;
+  std::size_t m_size = 0;
+};
+
 struct OdDbHeaderValues
 {
 #define ODDB_HEADER_VAR(NAME, DXF, Type, code, def, v0, v1) Type m_##NAME = def;
@@ -55,8 +93,11 @@ public:
   OdDbHostAppServices* services = nullptr;
   OdDbHeaderValues header;
   OdUInt64 handseed = 1;
-  std::unordered_map<OdUInt64, OdDbStub*> stubs;
-  std::deque<OdDbStub> stubStore;
+  // Handle → stub: small handles (the usual, dense ones) index a vector, others a hash.
+  std::vector<OdDbStub*> stubsByHandle;
+  std::unordered_map<OdUInt64, OdDbStub*> stubsSparse;
+  static const OdUInt64 kDenseHandles = 1u << 24;
+  OdDbStubStore stubStore;
 
   OdString fileName;
   OdDb::DwgVersion originalVersion = OdDb::kDHL_CURRENT;

@@ -173,7 +173,7 @@ OdResult OdDbDictionary::dwgInFields(OdDbDwgFiler* f)
 
 void OdDbDictionary::dxfOutFields(OdDbDxfFiler* f) const
 {
-  f->wrSubclassMarker(OdString(u"AcDbDictionary"));
+  f->wrSubclassMarker(OdDbDxfFiler::marker(u"AcDbDictionary"));
   if (m_hard)
     f->wrInt16(280, 1);
   f->wrInt16(281, m_mergeStyle);

@@ -1,10 +1,24 @@
 #include "OdDbDxfFiler.h"
 
+#include <unordered_map>
+
 #include "OdDbDatabase.h"
 #include "OdDbStandardContents.h"
 #include "OdDbSymbolTableRecord.h"
 
 ODRX_NO_CONS_DEFINE_MEMBERS(OdDbDxfFiler, OdRxObject)
+
+bool OdDbDxfFiler::atSubclass(const char* name) const { return currentSubclass() == OdString(name); }
+
+const OdString& OdDbDxfFiler::marker(const char16_t* name)
+{
+  // Markers are literals: their address identifies them.
+  static thread_local std::unordered_map<const char16_t*, OdString> cache;
+  auto it = cache.find(name);
+  if (it == cache.end())
+    it = cache.emplace(name, OdString(name)).first;
+  return it->second;
+}
 
 OdGePoint2d OdDbDxfFiler::rdPoint2d()
 {

@@ -37,6 +37,8 @@ public:
   virtual bool atEndOfObject() = 0;
   // The last subclass marker (100) read in this object; empty before the first.
   virtual OdString currentSubclass() const = 0;
+  // Whether the last subclass marker read is the given one (ASCII).
+  virtual bool atSubclass(const char* name) const;
 
   virtual OdString rdString() = 0;
   // The value as the file writes it (numbers as text), for tags kept uninterpreted.
@@ -78,6 +80,8 @@ public:
   // Writes the id only when it is not null.
   void wrObjectIdOpt(int code, const OdDbObjectId& id);
   void wrSubclassMarker(const OdString& name) { wrString(100, name); }
+  // A marker text made once per marker (subclass markers are written for every object).
+  static const OdString& marker(const char16_t* name);
   // The name of a symbol-table record (code 2, 6, 7, 8, ...); nothing for a null id.
   void wrSymbolRef(int code, const OdDbObjectId& id);
   void wrPoint2d(int code, const OdGePoint2d& p);

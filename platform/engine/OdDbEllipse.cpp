@@ -76,7 +76,7 @@ OdResult OdDbEllipse::dwgInFields(OdDbDwgFiler* f)
 void OdDbEllipse::dxfOutFields(OdDbDxfFiler* f) const
 {
   OdDbCurve::dxfOutFields(f);
-  f->wrSubclassMarker(OdString(u"AcDbEllipse"));
+  f->wrSubclassMarker(OdDbDxfFiler::marker(u"AcDbEllipse"));
   f->wrPoint3d(10, m_center);
   f->wrVector3d(11, m_majorAxis);
   if (!(m_normal.isEqualTo(OdGeVector3d(0.0, 0.0, 1.0))))

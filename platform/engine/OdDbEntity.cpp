@@ -165,7 +165,7 @@ OdResult OdDbEntity::dwgInFields(OdDbDwgFiler* f)
 
 void OdDbEntity::dxfOutFields(OdDbDxfFiler* f) const
 {
-  f->wrSubclassMarker(OdString(u"AcDbEntity"));
+  f->wrSubclassMarker(OdDbDxfFiler::marker(u"AcDbEntity"));
   OdDbDatabase* db = database();
   if (db && !ownerId().isNull() && ownerId() == db->getPaperSpaceId())
     f->wrInt16(67, 1);
@@ -222,7 +222,7 @@ bool OdDbEntity::dxfInField(OdDbDxfFiler* f, int code)
     m_material = f->rdObjectId();
     return true;
   case 100:
-    return f->currentSubclass() == OdString(u"AcDbEntity");
+    return f->atSubclass("AcDbEntity");
   default:
     return OdDbObject::dxfInField(f, code);
   }

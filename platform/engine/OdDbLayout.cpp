@@ -89,7 +89,7 @@ OdResult OdDbLayout::dwgInFields(OdDbDwgFiler* f)
 void OdDbLayout::dxfOutFields(OdDbDxfFiler* f) const
 {
   OdDbPlotSettings::dxfOutFields(f);
-  f->wrSubclassMarker(OdString(u"AcDbLayout"));
+  f->wrSubclassMarker(OdDbDxfFiler::marker(u"AcDbLayout"));
   f->wrString(1, m_layoutName);
   f->wrInt16(70, m_layoutFlags);
   f->wrInt16(71, static_cast<OdInt16>(m_tabOrder));
@@ -109,7 +109,7 @@ void OdDbLayout::dxfOutFields(OdDbDxfFiler* f) const
 
 bool OdDbLayout::dxfInField(OdDbDxfFiler* f, int code)
 {
-  if (f->currentSubclass() != OdString(u"AcDbLayout"))
+  if (!f->atSubclass("AcDbLayout"))
     return OdDbPlotSettings::dxfInField(f, code);
   switch (code)
   {

@@ -58,7 +58,7 @@ OdResult OdDbLine::dwgInFields(OdDbDwgFiler* f)
 void OdDbLine::dxfOutFields(OdDbDxfFiler* f) const
 {
   OdDbCurve::dxfOutFields(f);
-  f->wrSubclassMarker(OdString(u"AcDbLine"));
+  f->wrSubclassMarker(OdDbDxfFiler::marker(u"AcDbLine"));
   if (!(m_thickness == 0.0))
     f->wrDouble(39, m_thickness);
   f->wrPoint3d(10, m_start);

@@ -7,6 +7,7 @@
 #include "OdDbDwgFiler.h"
 #include "OdDbDxfFiler.h"
 #include "OdDbMemoryFiler.h"
+#include "OdDbObjectPool.h"
 #include "OdDbUndoFiler.h"
 #include "OdError.h"
 #include "OdResBuf.h"
@@ -21,6 +22,10 @@ enum ObjectUndoKind : OdInt16 { kUndoModified = 1, kUndoAppended = 2, kUndoUnapp
 }  // namespace
 
 OdDbObject::OdDbObject() = default;
+
+void* OdDbObject::operator new(std::size_t size) { return OdDbObjectPool::allocate(size); }
+
+void OdDbObject::operator delete(void* p, std::size_t size) { OdDbObjectPool::release(p, size); }
 
 OdDbObject::~OdDbObject() = default;
 
@@ -174,22 +179,32 @@ OdDbXData& OdDbObject::xDataItemsForWrite()
   return *m_xdata;
 }
 
+const std::vector<OdDbObjectId>& OdDbObject::persistentReactors() const
+{
+  static const std::vector<OdDbObjectId> none;
+  return m_reactors ? *m_reactors : none;
+}
+
 void OdDbObject::addPersistentReactor(const OdDbObjectId& id)
 {
-  for (const auto& r : m_persistentReactors)
+  for (const auto& r : persistentReactors())
     if (r == id)
       return;
   assertWriteEnabled();
-  m_persistentReactors.push_back(id);
+  if (!m_reactors)
+    m_reactors = std::make_unique<std::vector<OdDbObjectId>>();
+  m_reactors->push_back(id);
 }
 
 void OdDbObject::removePersistentReactor(const OdDbObjectId& id)
 {
-  for (auto it = m_persistentReactors.begin(); it != m_persistentReactors.end(); ++it)
+  if (!m_reactors)
+    return;
+  for (auto it = m_reactors->begin(); it != m_reactors->end(); ++it)
     if (*it == id)
     {
       assertWriteEnabled();
-      m_persistentReactors.erase(it);
+      m_reactors->erase(it);
       return;
     }
 }
@@ -287,8 +302,8 @@ void OdDbObject::dwgOutFields(OdDbDwgFiler* f) const
 {
   f->wrHardOwnershipId(m_ownerId);
   f->wrHardOwnershipId(m_extDict);
-  f->wrInt32(static_cast<OdInt32>(m_persistentReactors.size()));
-  for (const auto& id : m_persistentReactors)
+  f->wrInt32(static_cast<OdInt32>(persistentReactors().size()));
+  for (const auto& id : persistentReactors())
     f->wrSoftPointerId(id);
   const OdInt32 n = m_xdata ? static_cast<OdInt32>(m_xdata->items.size()) : 0;
   f->wrInt32(n);
@@ -320,9 +335,13 @@ OdResult OdDbObject::dwgInFields(OdDbDwgFiler* f)
   OdInt32 n = f->rdInt32();
   if (n < 0)
     throw OdError(eDwgObjectImproperlyRead);
-  m_persistentReactors.clear();
-  for (OdInt32 i = 0; i < n; ++i)
-    m_persistentReactors.push_back(f->rdSoftPointerId());
+  m_reactors.reset();
+  if (n > 0)
+  {
+    m_reactors = std::make_unique<std::vector<OdDbObjectId>>();
+    for (OdInt32 i = 0; i < n; ++i)
+      m_reactors->push_back(f->rdSoftPointerId());
+  }
   n = f->rdInt32();
   if (n < 0)
     throw OdError(eDwgObjectImproperlyRead);
@@ -421,7 +440,11 @@ OdResult OdDbObject::dxfInFields(OdDbDxfFiler* f)
           {
             OdDbObjectId id = f->rdObjectId();
             if (!id.isNull())
-              m_persistentReactors.push_back(id);
+            {
+              if (!m_reactors)
+                m_reactors = std::make_unique<std::vector<OdDbObjectId>>();
+              m_reactors->push_back(id);
+            }
           }
           else if (xdict && c == 360)
             m_extDict = f->rdObjectId();
@@ -468,19 +491,20 @@ void OdDbObject::dxfOut(OdDbDxfFiler* f) const
 {
   const OdString name = dxfRecordName();
   f->wrString(0, name);
-  f->wrHandle(name == OdString(u"DIMSTYLE") ? 105 : 5, getDbHandle());
-  if (!m_persistentReactors.empty())
+  static const OdString kDimStyle(u"DIMSTYLE");
+  f->wrHandle(name == kDimStyle ? 105 : 5, getDbHandle());
+  if (m_reactors && !m_reactors->empty())
   {
-    f->wrString(102, OdString(u"{ACAD_REACTORS"));
-    for (const auto& id : m_persistentReactors)
+    f->wrString(102, OdDbDxfFiler::marker(u"{ACAD_REACTORS"));
+    for (const auto& id : *m_reactors)
       f->wrObjectId(330, id);
-    f->wrString(102, OdString(u"}"));
+    f->wrString(102, OdDbDxfFiler::marker(u"}"));
   }
   if (!m_extDict.isNull() && !m_extDict.isErased())
   {
-    f->wrString(102, OdString(u"{ACAD_XDICTIONARY"));
+    f->wrString(102, OdDbDxfFiler::marker(u"{ACAD_XDICTIONARY"));
     f->wrObjectId(360, m_extDict);
-    f->wrString(102, OdString(u"}"));
+    f->wrString(102, OdDbDxfFiler::marker(u"}"));
   }
   f->wrObjectId(330, m_ownerId);
   f->setExtraTags(m_extraTags.get());

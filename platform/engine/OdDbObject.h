@@ -55,6 +55,10 @@ public:
   ODRX_DECLARE_MEMBERS(OdDbObject);
   ~OdDbObject() override;
 
+  // Database objects come from the object pool (see OdDbObjectPool).
+  static void* operator new(std::size_t size);
+  static void operator delete(void* p, std::size_t size);
+
   // Reference counting of its own: a database-resident object is closed when only the
   // database's reference is left.
   void addRef() override;
@@ -113,7 +117,7 @@ public:
   const OdDbDxfExtraTags* dxfExtraTags() const { return m_extraTags.get(); }
   void clearDxfExtraTags() { m_extraTags.reset(); }
   // Persistent reactors (ids of objects told of this one's changes; kept for files).
-  const std::vector<OdDbObjectId>& persistentReactors() const { return m_persistentReactors; }
+  const std::vector<OdDbObjectId>& persistentReactors() const;
   void addPersistentReactor(const OdDbObjectId& id);
   void removePersistentReactor(const OdDbObjectId& id);
 
@@ -175,7 +179,7 @@ private:
   bool m_newObject = false;
   bool m_undoRecorded = false;
   OdUInt32 m_undoStep = 0;
-  std::vector<OdDbObjectId> m_persistentReactors;
+  std::unique_ptr<std::vector<OdDbObjectId>> m_reactors;   // made when the first one is added
   std::unique_ptr<OdDbXData> m_xdata;
   std::unique_ptr<OdDbDxfExtraTags> m_extraTags;
 

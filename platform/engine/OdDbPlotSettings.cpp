@@ -38,7 +38,7 @@ OdResult OdDbPlotSettings::dwgInFields(OdDbDwgFiler* f)
 
 void OdDbPlotSettings::dxfOutFields(OdDbDxfFiler* f) const
 {
-  f->wrSubclassMarker(OdString(u"AcDbPlotSettings"));
+  f->wrSubclassMarker(OdDbDxfFiler::marker(u"AcDbPlotSettings"));
   f->wrString(1, m_name);
   if (m_fromFile)
     return;  // the file's values follow as kept tags
@@ -66,12 +66,12 @@ bool OdDbPlotSettings::dxfInField(OdDbDxfFiler* f, int code)
 {
   if (code == 100)
     return true;
-  if (code == 1 && f->currentSubclass() == OdString(u"AcDbPlotSettings"))
+  if (code == 1 && f->atSubclass("AcDbPlotSettings"))
   {
     m_name = f->rdString();
     return true;
   }
-  if (code == 70 && f->currentSubclass() == OdString(u"AcDbPlotSettings"))
+  if (code == 70 && f->atSubclass("AcDbPlotSettings"))
   {
     // Keep the flags among the file's values; remember model space.
     m_modelType = (f->rdInt16() & 1024) != 0;

@@ -58,7 +58,7 @@ OdResult OdDbPoint::dwgInFields(OdDbDwgFiler* f)
 void OdDbPoint::dxfOutFields(OdDbDxfFiler* f) const
 {
   OdDbEntity::dxfOutFields(f);
-  f->wrSubclassMarker(OdString(u"AcDbPoint"));
+  f->wrSubclassMarker(OdDbDxfFiler::marker(u"AcDbPoint"));
   f->wrPoint3d(10, m_position);
   if (!(m_thickness == 0.0))
     f->wrDouble(39, m_thickness);

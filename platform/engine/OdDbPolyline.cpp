@@ -165,7 +165,7 @@ OdResult OdDbPolyline::dwgInFields(OdDbDwgFiler* f)
 void OdDbPolyline::dxfOutFields(OdDbDxfFiler* f) const
 {
   OdDbCurve::dxfOutFields(f);
-  f->wrSubclassMarker(OdString(u"AcDbPolyline"));
+  f->wrSubclassMarker(OdDbDxfFiler::marker(u"AcDbPolyline"));
   f->wrInt32(90, static_cast<OdInt32>(m_verts.size()));
   f->wrInt16(70, m_flags);
   if (m_hasConstWidth)

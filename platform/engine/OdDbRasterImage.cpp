@@ -122,7 +122,7 @@ OdResult OdDbRasterImage::dwgInFields(OdDbDwgFiler* f)
 void OdDbRasterImage::dxfOutFields(OdDbDxfFiler* f) const
 {
   OdDbEntity::dxfOutFields(f);
-  f->wrSubclassMarker(OdString(u"AcDbRasterImage"));
+  f->wrSubclassMarker(OdDbDxfFiler::marker(u"AcDbRasterImage"));
   f->wrInt32(90, m_version);
   f->wrPoint3d(10, m_origin);
   f->wrVector3d(11, m_uVector);

@@ -74,7 +74,7 @@ OdResult OdDbRasterImageDef::dwgInFields(OdDbDwgFiler* f)
 void OdDbRasterImageDef::dxfOutFields(OdDbDxfFiler* f) const
 {
   OdDbObject::dxfOutFields(f);
-  f->wrSubclassMarker(OdString(u"AcDbRasterImageDef"));
+  f->wrSubclassMarker(OdDbDxfFiler::marker(u"AcDbRasterImageDef"));
   f->wrInt32(90, m_version);
   f->wrString(1, m_fileName);
   f->wrPoint2d(10, m_size);

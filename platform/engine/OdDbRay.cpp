@@ -42,7 +42,7 @@ OdResult OdDbRay::dwgInFields(OdDbDwgFiler* f)
 void OdDbRay::dxfOutFields(OdDbDxfFiler* f) const
 {
   OdDbCurve::dxfOutFields(f);
-  f->wrSubclassMarker(OdString(u"AcDbRay"));
+  f->wrSubclassMarker(OdDbDxfFiler::marker(u"AcDbRay"));
   f->wrPoint3d(10, m_base);
   f->wrVector3d(11, m_dir);
 }

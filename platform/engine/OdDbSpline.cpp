@@ -105,7 +105,7 @@ OdResult OdDbSpline::dwgInFields(OdDbDwgFiler* f)
 void OdDbSpline::dxfOutFields(OdDbDxfFiler* f) const
 {
   OdDbCurve::dxfOutFields(f);
-  f->wrSubclassMarker(OdString(u"AcDbSpline"));
+  f->wrSubclassMarker(OdDbDxfFiler::marker(u"AcDbSpline"));
   if (m_hasNormal || !m_normal.isEqualTo(OdGeVector3d(0, 0, 1)))
     f->wrVector3d(210, m_normal);
   f->wrInt16(70, m_flags);

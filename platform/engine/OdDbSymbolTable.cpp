@@ -159,7 +159,7 @@ OdResult OdDbSymbolTable::dwgInFields(OdDbDwgFiler* f)
 
 void OdDbSymbolTable::dxfOutFields(OdDbDxfFiler* f) const
 {
-  f->wrSubclassMarker(OdString(u"AcDbSymbolTable"));
+  f->wrSubclassMarker(OdDbDxfFiler::marker(u"AcDbSymbolTable"));
   f->wrInt16(70, static_cast<OdInt16>(numRecords()));
 }
 

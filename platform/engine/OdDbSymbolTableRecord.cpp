@@ -54,7 +54,7 @@ OdResult OdDbSymbolTableRecord::dwgInFields(OdDbDwgFiler* f)
 
 void OdDbSymbolTableRecord::dxfOutFields(OdDbDxfFiler* f) const
 {
-  f->wrSubclassMarker(OdString(u"AcDbSymbolTableRecord"));
+  f->wrSubclassMarker(OdDbDxfFiler::marker(u"AcDbSymbolTableRecord"));
   f->wrSubclassMarker(OdString(recordSubclass()));
   f->wrString(2, m_name);
   f->wrInt16(70, dxfFlags());

@@ -127,7 +127,7 @@ OdResult OdDbText::dwgInFields(OdDbDwgFiler* f)
 void OdDbText::dxfOutTextFields(OdDbDxfFiler* f) const
 {
   OdDbEntity::dxfOutFields(f);
-  f->wrSubclassMarker(OdString(u"AcDbText"));
+  f->wrSubclassMarker(OdDbDxfFiler::marker(u"AcDbText"));
   if (m_thickness != 0.0)
     f->wrDouble(39, m_thickness);
   f->wrPoint3d(10, m_position);
@@ -154,7 +154,7 @@ void OdDbText::dxfOutTextFields(OdDbDxfFiler* f) const
 void OdDbText::dxfOutFields(OdDbDxfFiler* f) const
 {
   dxfOutTextFields(f);
-  f->wrSubclassMarker(OdString(u"AcDbText"));
+  f->wrSubclassMarker(OdDbDxfFiler::marker(u"AcDbText"));
   if (m_vmode != 0)
     f->wrInt16(73, m_vmode);
 }

@@ -202,7 +202,7 @@ OdResult OdDbViewport::dwgInFields(OdDbDwgFiler* f)
 void OdDbViewport::dxfOutFields(OdDbDxfFiler* f) const
 {
   OdDbEntity::dxfOutFields(f);
-  f->wrSubclassMarker(OdString(u"AcDbViewport"));
+  f->wrSubclassMarker(OdDbDxfFiler::marker(u"AcDbViewport"));
   f->wrPoint3d(10, m_centerPoint);
   f->wrDouble(40, m_width);
   f->wrDouble(41, m_height);

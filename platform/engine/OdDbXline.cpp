@@ -42,7 +42,7 @@ OdResult OdDbXline::dwgInFields(OdDbDwgFiler* f)
 void OdDbXline::dxfOutFields(OdDbDxfFiler* f) const
 {
   OdDbCurve::dxfOutFields(f);
-  f->wrSubclassMarker(OdString(u"AcDbXline"));
+  f->wrSubclassMarker(OdDbDxfFiler::marker(u"AcDbXline"));
   f->wrPoint3d(10, m_base);
   f->wrVector3d(11, m_dir);
 }

@@ -88,6 +88,7 @@ public:
   }
   void pushBackItem() override { m_pushed = true; }
   bool atEndOfObject() override { return !m_pushed && m_pos >= m_tags.size(); }
+  bool atSubclass(const char* name) const override { return m_subclass == string_view(name); }
   OdString currentSubclass() const override
   {
     return OdString(QString::fromLatin1(m_subclass.data(), static_cast<int>(m_subclass.size())));

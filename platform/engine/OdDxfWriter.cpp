@@ -16,6 +16,7 @@
 #include "OdError.h"
 #include "OdRxClass.h"
 #include "OdStaticRxObject.h"
+#include "OdStreamBuf.h"
 
 #include <QTextCodec>
 
@@ -34,6 +35,18 @@ public:
   bool m_utf8 = true;
   QTextCodec* m_codec = nullptr;
   std::string m_out;
+  OdStreamBuf* m_stream = nullptr;
+
+  // Hands what is written so far to the stream once a piece is full.
+  void spill(bool all)
+  {
+    if (m_out.size() >= (all ? 1 : kPiece))
+    {
+      m_stream->putBytes(m_out.data(), static_cast<OdUInt32>(m_out.size()));
+      m_out.clear();
+    }
+  }
+  static const size_t kPiece = 1 << 20;
 
   const OdDbDxfExtraTags* m_extras = nullptr;
   std::vector<char> m_extraDone;
@@ -56,6 +69,8 @@ public:
 
   void code(int c)
   {
+    if (m_out.size() >= kPiece)
+      spill(false);
     char buf[16];
     auto r = std::to_chars(buf, buf + sizeof(buf), c);
     const std::ptrdiff_t n = r.ptr - buf;
@@ -245,7 +260,7 @@ OdDxfWriter::OdDxfWriter(OdDbDatabase* db, OdDb::DwgVersion version, int precisi
 {
 }
 
-QByteArray OdDxfWriter::write()
+void OdDxfWriter::write(OdStreamBuf* stream)
 {
   OdDbStandardContents::ensure(m_db);
   OdDbDatabaseImpl* impl = m_db->impl();
@@ -258,7 +273,8 @@ QByteArray OdDxfWriter::write()
   f.m_utf8 = m_version >= OdDb::vAC21;
   const OdCodePageId cp = m_db->OdDbDatabase::getDWGCODEPAGE();
   f.m_codec = OdCharMapper::codec(cp == CP_UNDEFINED ? CP_ANSI_1252 : cp);
-  f.m_out.reserve(static_cast<size_t>(impl->stubs.size()) * 160 + 65536);
+  f.m_stream = stream;
+  f.m_out.reserve(WriterFiler::kPiece + 65536);
 
   // ---- HEADER ----
   f.raw(0, "SECTION");
@@ -458,6 +474,5 @@ QByteArray OdDxfWriter::write()
   }
   f.raw(0, "ENDSEC");
   f.raw(0, "EOF");
-
-  return QByteArray(f.m_out.data(), static_cast<qsizetype>(f.m_out.size()));
+  f.spill(true);
 }

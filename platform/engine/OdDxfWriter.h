@@ -7,13 +7,14 @@
 #include <QByteArray>
 
 class OdDbDatabase;
+class OdStreamBuf;
 
 class OdDxfWriter
 {
 public:
   OdDxfWriter(OdDbDatabase* db, OdDb::DwgVersion version, int precision = 16);
-  // The whole file.
-  QByteArray write();
+  // Writes the whole file to the stream, in pieces as it goes.
+  void write(OdStreamBuf* stream);
 
 private:
   OdDbDatabase* m_db;

@@ -1,0 +1,231 @@
+// Benchmarks of the engine's DXF reading and writing.
+//
+//   bench_dxf [benchmark options]   runs the benchmarks on a drawing of 100,000 entities
+//   bench_dxf FILE                  reads FILE once and prints entities, seconds, peak memory
+#include <benchmark/benchmark.h>
+
+#include "OdDbArc.h"
+#include "OdDbBlockTableRecord.h"
+#include "OdDbCircle.h"
+#include "OdDbDatabase.h"
+#include "OdDbLine.h"
+#include "OdDbPolyline.h"
+#include "OdDbSymbolTable.h"
+#include "OdDbText.h"
+#include "OdError.h"
+#include "OdFileBuf.h"
+#include "OdMemoryStream.h"
+#include "OdRxInit.h"
+#include "OdRxObjectImpl.h"
+#include "OdRxSystemServices.h"
+#include "OdStaticRxObject.h"
+
+#include <QByteArray>
+#include <QFile>
+#include <QFileInfo>
+
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <string>
+
+namespace {
+
+class BenchServices : public OdRxSystemServices
+{
+public:
+  OdStreamBufPtr createFile(const OdString& fileName, Oda::FileAccessMode access, Oda::FileShareMode share,
+                            Oda::FileCreationDisposition disposition) override
+  {
+    OdSmartPtr<OdFileBuf> buf = OdRxObjectImpl<OdFileBuf>::createObject();
+    buf->open(fileName, share, access, disposition);
+    return OdStreamBufPtr(buf.get());
+  }
+  bool accessFile(const OdString& fileName, int) override { return QFileInfo::exists(fileName.qstr()); }
+  OdInt64 getFileCTime(const OdString&) override { return -1; }
+  OdInt64 getFileMTime(const OdString&) override { return -1; }
+  OdInt64 getFileSize(const OdString& f) override { return QFileInfo(f.qstr()).size(); }
+  OdString formatMessage(unsigned int, va_list*) override { return OdString(); }
+  OdCodePageId systemCodePage() const override { return CP_ANSI_1252; }
+  int numThreads() const override { return 1; }
+  int numLoadThreads() const override { return 1; }
+};
+
+// Peak resident memory of the process in bytes (VmHWM).
+double peakMemoryBytes()
+{
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line))
+    if (line.rfind("VmHWM:", 0) == 0)
+      return std::stod(line.substr(6)) * 1024.0;
+  return 0.0;
+}
+
+// Entities in every block (model and paper space included), without their vertices and
+// attributes.
+std::size_t countEntities(OdDbDatabase* db)
+{
+  std::size_t n = 0;
+  OdDbSymbolTablePtr blocks = OdDbSymbolTable::cast(db->getBlockTableId().openObject());
+  for (const OdDbObjectId& id : blocks->recordIds())
+  {
+    OdDbBlockTableRecordPtr btr = OdDbBlockTableRecord::cast(id.openObject());
+    if (!btr.isNull())
+      n += btr->entityIds().size();
+  }
+  return n;
+}
+
+const int kEntities = 100000;
+
+// A drawing of kEntities entities: lines, circles, arcs, polylines and text in turn.
+OdDbDatabasePtr makeDrawing()
+{
+  OdDbDatabasePtr db = OdDbDatabase::createObject();
+  db->initialize(OdDb::kMetric);
+  OdDbBlockTableRecordPtr ms = OdDbBlockTableRecord::cast(db->getModelSpaceId().openObject(OdDb::kForWrite));
+  ms->reserveEntities(kEntities);
+  for (int i = 0; i < kEntities; ++i)
+  {
+    const double x = i % 1000, y = i / 1000;
+    switch (i % 5)
+    {
+    case 0:
+    {
+      OdDbLinePtr e = OdDbLine::createObject();
+      e->setStartPoint(OdGePoint3d(x, y, 0));
+      e->setEndPoint(OdGePoint3d(x + 0.7, y + 0.3, 0));
+      ms->appendOdDbEntity(e);
+      break;
+    }
+    case 1:
+    {
+      OdDbCirclePtr e = OdDbCircle::createObject();
+      e->setCenter(OdGePoint3d(x, y, 0));
+      e->setRadius(0.25 + (i % 7) * 0.01);
+      ms->appendOdDbEntity(e);
+      break;
+    }
+    case 2:
+    {
+      OdDbArcPtr e = OdDbArc::createObject();
+      e->setCenter(OdGePoint3d(x, y, 0));
+      e->setRadius(0.4);
+      e->setStartAngle(0.1 * (i % 10));
+      e->setEndAngle(2.0 + 0.1 * (i % 10));
+      ms->appendOdDbEntity(e);
+      break;
+    }
+    case 3:
+    {
+      OdDbPolylinePtr e = OdDbPolyline::createObject();
+      e->addVertexAt(0, OdGePoint2d(x, y));
+      e->addVertexAt(1, OdGePoint2d(x + 0.5, y), 0.3);
+      e->addVertexAt(2, OdGePoint2d(x + 0.5, y + 0.5));
+      e->addVertexAt(3, OdGePoint2d(x, y + 0.5));
+      e->setClosed(true);
+      ms->appendOdDbEntity(e);
+      break;
+    }
+    default:
+    {
+      OdDbTextPtr e = OdDbText::createObject();
+      e->setPosition(OdGePoint3d(x, y, 0));
+      e->setHeight(0.2);
+      e->setTextString(OdString(QStringLiteral("Item %1").arg(i)));
+      ms->appendOdDbEntity(e);
+      break;
+    }
+    }
+  }
+  return db;
+}
+
+QByteArray writeDrawing(OdDbDatabase* db)
+{
+  OdMemoryStreamPtr out = OdMemoryStream::createNew();
+  db->writeFile(out, OdDb::kDxf, OdDb::vAC24);
+  return out->data();
+}
+
+const QByteArray& drawingBytes()
+{
+  static const QByteArray bytes = [] {
+    OdDbDatabasePtr db = makeDrawing();
+    return writeDrawing(db);
+  }();
+  return bytes;
+}
+
+void BM_ReadDxf(benchmark::State& state)
+{
+  const QByteArray& bytes = drawingBytes();
+  for (auto _ : state)
+  {
+    OdDbDatabasePtr db = OdDbDatabase::createObject();
+    db->readDxf(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+    benchmark::DoNotOptimize(db.get());
+  }
+  state.SetItemsProcessed(state.iterations() * kEntities);
+  state.SetBytesProcessed(state.iterations() * bytes.size());
+  state.counters["peak_memory_MB"] = peakMemoryBytes() / (1024.0 * 1024.0);
+}
+BENCHMARK(BM_ReadDxf)->Unit(benchmark::kMillisecond);
+
+void BM_WriteDxf(benchmark::State& state)
+{
+  OdDbDatabasePtr db = OdDbDatabase::createObject();
+  const QByteArray& bytes = drawingBytes();
+  db->readDxf(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+  std::size_t written = 0;
+  for (auto _ : state)
+  {
+    QByteArray out = writeDrawing(db);
+    written = static_cast<std::size_t>(out.size());
+    benchmark::DoNotOptimize(out.constData());
+  }
+  state.SetItemsProcessed(state.iterations() * kEntities);
+  state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(written));
+  state.counters["peak_memory_MB"] = peakMemoryBytes() / (1024.0 * 1024.0);
+}
+BENCHMARK(BM_WriteDxf)->Unit(benchmark::kMillisecond);
+
+int readOneFile(const char* path)
+{
+  const auto start = std::chrono::steady_clock::now();
+  try
+  {
+    OdDbDatabasePtr db = OdDbDatabase::createObject();
+    db->readFile(OdString(QString::fromLocal8Bit(path)));
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    std::printf("entities %zu\nseconds %.4f\npeak_memory_MB %.1f\n", countEntities(db), seconds,
+                peakMemoryBytes() / (1024.0 * 1024.0));
+  }
+  catch (const OdError& e)
+  {
+    std::fprintf(stderr, "%s: %s\n", path, e.description().toUtf8().constData());
+    return 1;
+  }
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+  static OdStaticRxObject<BenchServices> services;
+  odInitialize(&services);
+  int rc = 0;
+  if (argc == 2 && std::strncmp(argv[1], "--", 2) != 0)
+    rc = readOneFile(argv[1]);
+  else
+  {
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+  }
+  odUninitialize();
+  return rc;
+}
