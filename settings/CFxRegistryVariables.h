@@ -12,7 +12,7 @@ class CFxRegistryVariables
 public:
     virtual ~CFxRegistryVariables() = default;
     // Reads every persisted variable from the group "variables" (built-in default when absent).
-    virtual void LoadRegistryVariables(const CFxSettingsImpl* settings) = 0;
+    virtual void LoadRegistryVariables(CFxSettingsImpl* settings) = 0;
     // Writes every persisted variable into the group "variables".
     virtual void SaveRegistryVariables(CFxSettingsImpl* settings) = 0;
     // Text value of a variable by name (SAVEFILEPATH, XLOADPATH, MYDOCUMENTSPREFIX, FCTEMPLATE).

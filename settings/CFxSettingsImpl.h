@@ -99,3 +99,7 @@ private:
     bool m_dirty = false;
     mutable QMap<QString, Entry> m_values; // by folded key path
 };
+
+// The settings store of the current profile (service object, profile manager, current
+// profile); null before the profiles are up.
+CFxSettingsImpl* GetCurrentProfileSettings();

@@ -2,6 +2,7 @@
 
 #include "CFxProfileImpl.h"
 #include "CFxProfileManagerImpl.h"
+#include "CFxSystemServices.h"
 
 #include <QCoreApplication>
 #include <QLocale>
@@ -35,4 +36,16 @@ QString CurrentHelpFileName()
     CFxProfileManagerImpl* manager = CFxProfileManagerImpl::Instance();
     CFxProfileImpl* current = manager ? manager->GetCurrentProfileImpl() : nullptr;
     return current ? current->GetPreferences()->GetSystem()->GetHelpFileName().toQString() : QString();
+}
+
+CFxSettingsImpl* GetCurrentProfileSettings()
+{
+    CFxProfileManager* manager = nullptr;
+    if (CFxSystemServices* services = GetFxSystemServices())
+        manager = services->GetProfileManager();
+    if (!manager)
+        manager = CFxProfileManagerImpl::Instance();
+    CFxProfile* current = manager ? manager->GetCurrentProfile() : nullptr;
+    // Every store the profiles hand out is a CFxSettingsImpl.
+    return current ? static_cast<CFxSettingsImpl*>(current->GetSettings()) : nullptr;
 }

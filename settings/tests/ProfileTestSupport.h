@@ -53,7 +53,7 @@ struct FakeVariables : CFxRegistryVariables {
     int loads = 0, saves = 0;
     FakeVariables() { SetRegistryVariables(this); }
     ~FakeVariables() override { SetRegistryVariables(nullptr); }
-    void LoadRegistryVariables(const CFxSettingsImpl* s) override
+    void LoadRegistryVariables(CFxSettingsImpl* s) override
     {
         ++loads;
         lastOpenFolder = s->Contains(QStringLiteral("variables"), QStringLiteral("LASTOPENFOLDER"))
