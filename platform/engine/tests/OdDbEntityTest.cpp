@@ -1,0 +1,179 @@
+// Entities: binary fields that read back what they wrote, undo of entity changes, extents,
+// and refused values.
+#include <gtest/gtest.h>
+
+#include "OdDbBlockReference.h"
+#include "OdDbBlockTable.h"
+#include "OdDbBlockTableRecord.h"
+#include "OdDbDatabase.h"
+#include "OdDbEntities.h"
+#include "OdDbMemoryFiler.h"
+#include "OdError.h"
+#include "OdGeExtents3d.h"
+#include "OdGeTol.h"
+#include "OdResBuf.h"
+#include "OdRxClass.h"
+#include "OdRxObjectImpl.h"
+
+namespace {
+
+OdDbDatabasePtr newDatabase()
+{
+  OdDbDatabasePtr db = OdDbDatabase::createObject();
+  db->initialize();
+  return db;
+}
+
+QByteArray binaryFields(const OdDbObject* obj, OdDbDatabase* db)
+{
+  OdSmartPtr<OdDbMemoryFiler> f = OdRxObjectImpl<OdDbMemoryFiler>::createObject();
+  f->setDatabase(db);
+  obj->dwgOutFields(f);
+  return f->data();
+}
+
+OdDbObjectId appendToModelSpace(OdDbDatabase* db, OdDbEntity* e)
+{
+  OdDbBlockTableRecordPtr ms = OdDbBlockTableRecord::cast(db->getModelSpaceId().openObject(OdDb::kForWrite));
+  return ms->appendOdDbEntity(e);
+}
+
+}  // namespace
+
+TEST(OdDbEntityTest, BinaryFieldsReadBackWhatTheyWroteForEveryEntityClass)
+{
+  OdDbDatabasePtr db = newDatabase();
+#define ODDB_CHECK_CLASS(C)                                                                       \
+  if (C::desc()->constructor() && C::desc()->isDerivedFrom(OdDbEntity::desc()))                    \
+  {                                                                                               \
+    SCOPED_TRACE(#C);                                                                             \
+    OdDbObjectPtr a = OdDbObjectPtr(C::desc()->create());                                         \
+    appendToModelSpace(db, OdDbEntity::cast(a));                                                  \
+    a->setXData(OdResBuf::newRb(1001, OdString(u"ACAD")).get());                                  \
+    const QByteArray fields = binaryFields(a, db);                                                \
+    OdSmartPtr<OdDbMemoryFiler> f = OdRxObjectImpl<OdDbMemoryFiler>::createObject();              \
+    f->setDatabase(db);                                                                           \
+    f->setData(fields);                                                                           \
+    OdDbObjectPtr b = OdDbObjectPtr(C::desc()->create());                                         \
+    b->dwgInFields(f);                                                                            \
+    EXPECT_TRUE(f->atEnd());                                                                      \
+    EXPECT_EQ(binaryFields(b, db), fields);                                                       \
+  }
+  ODDB_ENTITY_CLASSES(ODDB_CHECK_CLASS)
+#undef ODDB_CHECK_CLASS
+}
+
+TEST(OdDbEntityTest, UndoRestoresMovedAppendedAndErasedEntities)
+{
+  OdDbDatabasePtr db = newDatabase();
+  OdDbLinePtr line = OdDbLine::createObject();
+  line->setEndPoint(OdGePoint3d(1, 1, 0));
+  OdDbObjectId lineId = appendToModelSpace(db, line);
+  line.release();
+
+  db->startUndoRecord();
+  {
+    OdDbLinePtr l = OdDbLine::cast(lineId.openObject(OdDb::kForWrite));
+    l->setEndPoint(OdGePoint3d(5, 5, 0));
+  }
+  OdDbCirclePtr circle = OdDbCircle::createObject();
+  OdDbObjectId circleId = appendToModelSpace(db, circle);
+  circle.release();
+  {
+    OdDbObjectPtr l = lineId.openObject(OdDb::kForWrite);
+    l->erase();
+  }
+  db->undo();
+
+  EXPECT_FALSE(lineId.isErased());
+  EXPECT_TRUE(OdDbLine::cast(lineId.openObject())->endPoint().isEqualTo(OdGePoint3d(1, 1, 0)));
+  EXPECT_TRUE(circleId.isErased());
+  OdDbBlockTableRecordPtr ms = OdDbBlockTableRecord::cast(db->getModelSpaceId().openObject());
+  int live = 0;
+  for (OdDbBlockTableRecordIteratorPtr it = ms->newIterator(); !it->done(); it->step())
+    ++live;
+  EXPECT_EQ(live, 1);
+
+  db->redo();
+  EXPECT_TRUE(lineId.isErased());
+  EXPECT_FALSE(circleId.isErased());
+}
+
+TEST(OdDbEntityTest, ExtentsOfCurvesAndOfABlockReference)
+{
+  OdDbDatabasePtr db = newDatabase();
+  struct Case
+  {
+    OdDbEntityPtr entity;
+    OdGePoint3d min, max;
+  };
+  OdDbArcPtr arc = OdDbArc::createObject();   // quarter arc from 0 to 90 degrees
+  arc->setRadius(2);
+  arc->setStartAngle(0);
+  arc->setEndAngle(OdaPI / 2);
+  OdDbPolylinePtr pl = OdDbPolyline::createObject();   // a half circle bulging below
+  pl->addVertexAt(0, OdGePoint2d(0, 0), 1.0);
+  pl->addVertexAt(1, OdGePoint2d(2, 0));
+  OdDbCirclePtr c = OdDbCircle::createObject();
+  c->setCenter(OdGePoint3d(1, 1, 0));
+  c->setRadius(1);
+  const Case cases[] = {{OdDbEntityPtr(arc.get()), OdGePoint3d(0, 0, 0), OdGePoint3d(2, 2, 0)},
+                        {OdDbEntityPtr(pl.get()), OdGePoint3d(0, -1, 0), OdGePoint3d(2, 0, 0)},
+                        {OdDbEntityPtr(c.get()), OdGePoint3d(0, 0, 0), OdGePoint3d(2, 2, 0)}};
+  for (const Case& k : cases)
+  {
+    SCOPED_TRACE(k.entity->isA()->name().qstr().toStdString());
+    OdGeExtents3d e;
+    ASSERT_EQ(k.entity->getGeomExtents(e), eOk);
+    EXPECT_TRUE(e.minPoint().isEqualTo(k.min, OdGeTol(1e-6)));
+    EXPECT_TRUE(e.maxPoint().isEqualTo(k.max, OdGeTol(1e-6)));
+  }
+  OdDbXlinePtr x = OdDbXline::createObject();
+  OdGeExtents3d none;
+  EXPECT_EQ(x->getGeomExtents(none), eInvalidExtents);
+
+  // A block with a unit square's diagonal, placed at (10, 0), scaled by 2, turned 90 degrees.
+  OdDbObjectId blockId;
+  {
+    OdDbBlockTablePtr blocks = OdDbBlockTable::cast(db->getBlockTableId().openObject(OdDb::kForWrite));
+    OdDbBlockTableRecordPtr b = OdDbBlockTableRecord::createObject();
+    b->setName(OdString(u"SQ"));
+    blockId = blocks->add(b);
+    OdDbLinePtr l = OdDbLine::createObject();
+    l->setEndPoint(OdGePoint3d(1, 1, 0));
+    b->appendOdDbEntity(l);
+  }
+  OdDbBlockReferencePtr ref = OdDbBlockReference::createObject();
+  ref->setBlockTableRecord(blockId);
+  ref->setPosition(OdGePoint3d(10, 0, 0));
+  ref->setScaleFactors(OdGeVector3d(2, 2, 2));
+  ref->setRotation(OdaPI / 2);
+  appendToModelSpace(db, ref);
+  OdGeExtents3d e;
+  ASSERT_EQ(ref->getGeomExtents(e), eOk);
+  EXPECT_TRUE(e.minPoint().isEqualTo(OdGePoint3d(8, 0, 0), OdGeTol(1e-9)));
+  EXPECT_TRUE(e.maxPoint().isEqualTo(OdGePoint3d(10, 2, 0), OdGeTol(1e-9)));
+}
+
+TEST(OdDbEntityTest, RefusedValuesChangeNothing)
+{
+  OdDbCirclePtr c = OdDbCircle::createObject();
+  EXPECT_THROW(c->setRadius(0.0), OdError);
+  EXPECT_THROW(c->setRadius(-1.0), OdError);
+  EXPECT_DOUBLE_EQ(c->radius(), 1.0);
+  OdDbPolylinePtr pl = OdDbPolyline::createObject();
+  EXPECT_THROW(pl->addVertexAt(1, OdGePoint2d(0, 0)), OdError);
+  EXPECT_THROW(pl->getBulgeAt(0), OdError);
+  OdDbSplinePtr s = OdDbSpline::createObject();
+  // Four control points of degree 3 need eight knots.
+  EXPECT_THROW(s->setNurbsData(3, false, false, false,
+                               {OdGePoint3d(0, 0, 0), OdGePoint3d(1, 0, 0), OdGePoint3d(2, 0, 0), OdGePoint3d(3, 0, 0)},
+                               {0, 0, 0, 1, 1, 1}, {}),
+               OdError);
+  EXPECT_EQ(s->numControlPoints(), 0);
+  OdDbBlockReferencePtr ref = OdDbBlockReference::createObject();
+  EXPECT_THROW(ref->setScaleFactors(OdGeVector3d(1, 0, 1)), OdError);
+  OdDbTextPtr t = OdDbText::createObject();
+  EXPECT_THROW(t->setHeight(0.0), OdError);
+  EXPECT_THROW(t->setLayer(OdString(u"0")), OdError);   // not in a drawing
+}
