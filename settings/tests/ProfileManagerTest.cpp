@@ -6,9 +6,17 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <gtest/gtest.h>
 
 namespace {
+
+bool XmllintAccepts(const QString& path)
+{
+    QProcess p;
+    p.start(QStringLiteral("xmllint"), {QStringLiteral("--noout"), path});
+    return p.waitForFinished(10000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+}
 
 QStringList Names(const CFxProfileManagerImpl& m)
 {
@@ -52,6 +60,11 @@ TEST_F(ProfileManager, FirstStartFillsTheUserFolderAndSecondStartFindsIt)
         EXPECT_EQ(m->GetCurrentProfile()->GetAliasCommand(QStringLiteral(" nothing ")).toQString(), QStringLiteral(" nothing "));
         m->SaveAll();
     }
+    const QString fixedFile = sandbox.profiles() + QStringLiteral("/profile_fixed.xml");
+    EXPECT_TRUE(XmllintAccepts(fixedFile));
+    const QStringList folders = QDir(sandbox.profiles()).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    ASSERT_EQ(folders.size(), 1);
+    EXPECT_TRUE(XmllintAccepts(sandbox.profiles() + QLatin1Char('/') + folders[0] + QStringLiteral("/profile.xml")));
     auto m = start();
     EXPECT_EQ(Names(*m), QStringList{kUnnamed});
     EXPECT_EQ(CurrentName(*m), kUnnamed);
