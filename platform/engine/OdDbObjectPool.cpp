@@ -5,12 +5,15 @@
 #include <cstdlib>
 #include <mutex>
 #include <new>
+#include <utility>
+#include <vector>
 
 namespace {
 
 const std::size_t kGranule = 16;
 const std::size_t kClasses = OdDbObjectPool::kMaxPooled / kGranule;
 const std::size_t kChunk = 4u << 20;
+const std::size_t kMaxSpareBytes = 32u << 20;
 
 struct FreeNode
 {
@@ -20,6 +23,9 @@ struct FreeNode
 struct Pool
 {
   std::mutex lock;
+  // Released blocks kept for the next drawing (a block's pages are slow to touch the first time).
+  std::vector<std::pair<void*, std::size_t>> spareBlocks;
+  std::size_t spareBytes = 0;
   FreeNode* free[kClasses + 1] = {};
   char* chunk = nullptr;       // the block objects are carved from
   std::size_t chunkLeft = 0;
@@ -103,6 +109,18 @@ void OdDbObjectPool::release(void* ptr, std::size_t n)
 
 void* OdDbObjectPool::allocateBlock(std::size_t n)
 {
+  {
+    Pool& pl = pool();
+    std::lock_guard<std::mutex> guard(pl.lock);
+    for (auto it = pl.spareBlocks.begin(); it != pl.spareBlocks.end(); ++it)
+      if (it->second == n)
+      {
+        void* p = it->first;
+        pl.spareBlocks.erase(it);
+        pl.spareBytes -= n;
+        return p;
+      }
+  }
   void* p = mapPopulated(n);
   if (!p)
     throw std::bad_alloc();
@@ -111,6 +129,17 @@ void* OdDbObjectPool::allocateBlock(std::size_t n)
 
 void OdDbObjectPool::releaseBlock(void* p, std::size_t n)
 {
-  if (p)
-    munmap(p, n);
+  if (!p)
+    return;
+  {
+    Pool& pl = pool();
+    std::lock_guard<std::mutex> guard(pl.lock);
+    if (pl.spareBytes + n <= kMaxSpareBytes)
+    {
+      pl.spareBlocks.emplace_back(p, n);
+      pl.spareBytes += n;
+      return;
+    }
+  }
+  munmap(p, n);
 }
