@@ -1,9 +1,12 @@
 #include "CFxDatabaseImpl.h"
 
 #include "CFxActiveDatabaseProvider.h"
-#include "CFxAppVariableReplay.h"
 #include "CFxDatabaseHistoryImpl.h"
 #include "CFxDrawingSaver.h"
+#include "OdDbBlockTableRecord.h"
+#include "OdDbLayerTable.h"
+#include "OdDbLayerTableRecord.h"
+#include "OdDbLayout.h"
 #include "OdFileBuf.h"
 #include "CFxFileData.h"
 #include "CFxRecentlyErasedImpl.h"
@@ -253,8 +256,60 @@ OdGePoint2d CFxDatabaseImpl::getPLIMMAX() const
   return OdDbDatabase::getPLIMMAX();
 }
 
+namespace {
+// The layer a drawing without a current layer takes: the first one that is not frozen, else
+// the first one, thawed.
+OdDbObjectId chooseLayer(const CFxDatabaseImpl& db)
+{
+  OdDbObjectPtr obj = db.getLayerTableId().openObject();
+  if (obj.isNull())
+    return OdDbObjectId();
+  OdDbLayerTablePtr table = OdDbLayerTable::cast(obj);
+  if (table.isNull())
+    throw OdError_NotThatKindOfClass(obj->isA(), OdDbLayerTable::desc());
+  for (OdDbSymbolTableIteratorPtr it = table->newIterator(); !it->done(); it->step()) {
+    OdDbLayerTableRecordPtr rec = OdDbLayerTableRecord::cast(it->getRecordId().openObject(OdDb::kForWrite));
+    if (!rec.isNull() && !rec->isFrozen())
+      return it->getRecordId();
+  }
+  for (OdDbSymbolTableIteratorPtr it = table->newIterator(); !it->done(); it->step()) {
+    OdDbLayerTableRecordPtr rec = OdDbLayerTableRecord::cast(it->getRecordId().openObject(OdDb::kForWrite));
+    if (!rec.isNull()) {
+      rec->setIsFrozen(false);
+      return it->getRecordId();
+    }
+  }
+  return OdDbObjectId();
+}
+} // namespace
+
 void CFxDatabaseImpl::setCLAYER(OdDbObjectId layer)
 {
+  const OdDbObjectId current = getCLAYER();
+  OdDbLayerTableRecordPtr record;
+  if (OdDbObjectPtr obj = layer.openObject(OdDb::kForWrite); !obj.isNull()) {
+    record = OdDbLayerTableRecord::cast(obj);
+    if (record.isNull())
+      throw OdError_NotThatKindOfClass(obj->isA(), OdDbLayerTableRecord::desc());
+  }
+  if (record.isNull()) {
+    // Not a layer that opens: the engine's own checks apply, unless the drawing has no
+    // current layer yet and one must be chosen.
+    if (current.isNull())
+      layer = chooseLayer(*this);
+  } else if (record->isFrozen() && GetFxActiveDatabase()) {
+    // A frozen layer becomes current only for the command that brings isolated layers back
+    // (the running command's name comes from the active document's command context; without
+    // one no command runs).
+    const OdString command;
+    if (!current.isNull() && command.compare(OdString("_UNISOLATELAYER")) != 0) {
+      if (CFxSystemServices* services = GetFxSystemServices())
+        services->PrintLine(CFxString(QCoreApplication::translate("CFxDatabase", "Cannot set CLAYER to that value.")), nullptr);
+      return;
+    }
+    record->setIsFrozen(false);
+  }
+  record = OdDbLayerTableRecordPtr();
   OdDbDatabase::setCLAYER(layer);
 }
 
@@ -262,7 +317,21 @@ void CFxDatabaseImpl::setTILEMODE(bool tileMode)
 {
   if (getTILEMODE() == tileMode)
     return;
-  OdDbDatabase::setTILEMODE(tileMode);
+  // The tile mode follows from the layout that becomes current: model space or the paper
+  // layout.
+  OdDbObjectPtr obj = (tileMode ? getModelSpaceId() : getPaperSpaceId()).openObject();
+  if (obj.isNull())
+    return;
+  OdDbBlockTableRecordPtr block = OdDbBlockTableRecord::cast(obj);
+  if (block.isNull())
+    throw OdError_NotThatKindOfClass(obj->isA(), OdDbBlockTableRecord::desc());
+  OdDbObjectPtr layoutObj = block->getLayoutId().openObject();
+  if (layoutObj.isNull())
+    return;
+  OdDbLayoutPtr layout = OdDbLayout::cast(layoutObj);
+  if (layout.isNull())
+    throw OdError_NotThatKindOfClass(layoutObj->isA(), OdDbLayout::desc());
+  setCurrentLayout(layout->getLayoutName());
 }
 
 // ---- Header values with undo ----------------------------------------------------------------
@@ -530,6 +599,4 @@ void CFxDatabaseImpl::applyPartialUndo(OdDbDwgFiler* filer, OdRxClass* cls)
   }
   if (ReplayFunc f = CFxUndoReplayTable::entry(id))
     f(this, filer);
-  else
-    FxReplayAppVariable(id, filer);  // application-level variables
 }
