@@ -218,3 +218,54 @@ TEST_F(ProfileManager, SwitchingCarriesTheApplicationVariables)
 }
 
 } // namespace
+
+#include <QCoreApplication>
+#include <QTranslator>
+
+namespace {
+
+struct GermanUnnamed : QTranslator {
+    QString translate(const char* context, const char* source, const char*, int) const override
+    {
+        return QLatin1String(context) == QLatin1String("CFxProfileManagerImpl") && QLatin1String(source) == QLatin1String("<<unnamed profile>>")
+                   ? QStringLiteral("<<Profil ohne Namen>>")
+                   : QString();
+    }
+    bool isEmpty() const override { return false; }
+};
+
+TEST_F(ProfileManager, EventNumbersMapOntoTheNotifications)
+{
+    auto m = start();
+    RecordingReactor r;
+    m->AddReactor(&r);
+    for (int e = 0; e <= 13; ++e)
+        EXPECT_EQ(m->NotifyReactors(e, QStringLiteral("n"), m->GetCurrentProfileImpl()->GetSettings()), 0);
+    EXPECT_EQ(r.log, (QStringList{"activated(n)", "resetFinished(n)", "saved(n)", "loaded(n)", "resetStarting(n)",
+                                  "saving(n)", "loading(n)", "deactivated(n)", "inactiveResetFinished(n)",
+                                  "inactiveSaved(n)", "inactiveLoaded(n)", "inactiveSaving(n)", "inactiveLoading(n)",
+                                  "inactiveResetStarting(n)"}));
+    m->RemoveReactor(&r);
+    m->RemoveReactor(&r);
+    EXPECT_EQ(m->NotifyReactors(20, QStringLiteral("n"), nullptr), 0); // nobody to tell
+    m->SaveAll();
+}
+
+TEST_F(ProfileManager, UnnamedProfileIsStoredLiterallyAndFoundByItsTranslation)
+{
+    GermanUnnamed german;
+    QCoreApplication::installTranslator(&german);
+    auto m = start();
+    EXPECT_EQ(CurrentName(*m), kUnnamed);
+    EXPECT_EQ(CFxProfileManagerImpl::DisplayName(kUnnamed), QStringLiteral("<<Profil ohne Namen>>"));
+    EXPECT_EQ(m->FindProfile(QStringLiteral("<<Profil ohne Namen>>")), m->GetCurrentProfile());
+    EXPECT_EQ(m->CopyProfile(QStringLiteral("B"), QStringLiteral("<<Profil ohne Namen>>"), QString()), 0);
+    EXPECT_EQ(m->DeleteProfile(QStringLiteral("<<Profil ohne Namen>>")), 363);
+    m->SaveAll();
+    QCoreApplication::removeTranslator(&german);
+    auto again = start();
+    EXPECT_EQ(CurrentName(*again), kUnnamed);
+    again->SaveAll();
+}
+
+} // namespace
