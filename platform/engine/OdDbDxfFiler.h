@@ -84,7 +84,7 @@ public:
   static const OdString& marker(const char16_t* name);
   // The name of a symbol-table record (code 2, 6, 7, 8, ...); nothing for a null id.
   void wrSymbolRef(int code, const OdDbObjectId& id);
-  void wrPoint2d(int code, const OdGePoint2d& p);
+  virtual void wrPoint2d(int code, const OdGePoint2d& p);
   virtual void wrPoint3d(int code, const OdGePoint3d& p);
   void wrVector3d(int code, const OdGeVector3d& v);
   // Binary data as hexadecimal (310-319, 1004), in pieces of 127 bytes.

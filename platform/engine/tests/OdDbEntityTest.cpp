@@ -8,6 +8,7 @@
 #include "OdDbDatabase.h"
 #include "OdDbEntities.h"
 #include "OdDbMemoryFiler.h"
+#include "OdDbResBufFiler.h"
 #include "OdError.h"
 #include "OdGeExtents3d.h"
 #include "OdGeTol.h"
@@ -176,4 +177,39 @@ TEST(OdDbEntityTest, RefusedValuesChangeNothing)
   OdDbTextPtr t = OdDbText::createObject();
   EXPECT_THROW(t->setHeight(0.0), OdError);
   EXPECT_THROW(t->setLayer(OdString(u"0")), OdError);   // not in a drawing
+}
+
+TEST(OdDbEntityTest, FieldsAsResultBuffersAndBack)
+{
+  OdDbDatabasePtr db = newDatabase();
+  OdDbLinePtr line = OdDbLine::createObject();
+  line->setStartPoint(OdGePoint3d(1, 2, 3));
+  line->setEndPoint(OdGePoint3d(4, 5, 6));
+  appendToModelSpace(db, line);
+
+  OdDbResBufFilerPtr out = OdDbResBufFiler::createWriter(db);
+  line->dxfOutFields(out);
+  OdResBufPtr chain = out->result();
+  ASSERT_FALSE(chain.isNull());
+  OdResBuf* end = nullptr;
+  OdString layer;
+  for (OdResBuf* rb = chain; rb; rb = rb->next())
+  {
+    if (rb->restype() == 11)
+      end = rb;
+    if (rb->restype() == 8)
+      layer = rb->getString();
+  }
+  ASSERT_NE(end, nullptr);   // a point is one buffer
+  EXPECT_TRUE(end->getPoint3d().isEqualTo(OdGePoint3d(4, 5, 6)));
+  EXPECT_EQ(layer, OdString(u"0"));
+
+  end->setPoint3d(OdGePoint3d(7, 8, 9));
+  OdDbLinePtr copy = OdDbLine::createObject();
+  appendToModelSpace(db, copy);
+  OdDbResBufFilerPtr in = OdDbResBufFiler::createReader(db, chain);
+  copy->dxfInFields(in);
+  EXPECT_TRUE(copy->startPoint().isEqualTo(OdGePoint3d(1, 2, 3)));
+  EXPECT_TRUE(copy->endPoint().isEqualTo(OdGePoint3d(7, 8, 9)));
+  EXPECT_EQ(copy->layerId(), db->getLayerZeroId());
 }
