@@ -1,6 +1,5 @@
 #include "CFxAppVariableUndo.h"
 
-#include "CFxAppVariableReplay.h"
 #include "CFxHostAppServicesImpl.h"
 #include "CFxSysVarReplay.h"
 
@@ -31,13 +30,6 @@ Entry entryOf(int undoId)
     return nullptr;
   return table[std::size_t(undoId - kFirst)];
 }
-
-// Drawings hand the records of application-level variables here from the moment the program
-// is loaded.
-const bool g_registered = [] {
-  SetFxAppVariableReplay(&CFxAppVariableUndo::replay);
-  return true;
-}();
 } // namespace
 
 bool CFxAppVariableUndo::hasEntry(int undoId)

@@ -1,4 +1,5 @@
 #include "CFxSysVarChange.h"
+#include "CFxSysVarReplayScope.h"
 
 #include "CFxActiveDatabaseProvider.h"
 #include "CFxResBufVariant.h"
@@ -40,6 +41,12 @@ void CFxSysVarChange::changed()
 OdDbDatabase* CFxSysVarChange::activeDatabase()
 {
   return GetFxActiveDatabase();
+}
+
+bool CFxSysVarReplayScope::activeDrawingReplays()
+{
+  OdDbDatabase* db = GetFxActiveDatabase();
+  return db && db->isUndoing();
 }
 
 namespace

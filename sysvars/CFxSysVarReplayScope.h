@@ -12,9 +12,11 @@ public:
   CFxSysVarReplayScope(const CFxSysVarReplayScope&) = delete;
   CFxSysVarReplayScope& operator=(const CFxSysVarReplayScope&) = delete;
 
-  static bool active() { return depth() > 0; }
+  // True inside a scope, and while the active drawing replays its undo records.
+  static bool active() { return depth() > 0 || activeDrawingReplays(); }
 
 private:
+  static bool activeDrawingReplays();
   static int& depth()
   {
     static thread_local int d = 0;

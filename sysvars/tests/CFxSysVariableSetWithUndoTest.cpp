@@ -285,3 +285,17 @@ TEST_F(SetWithUndoTest, AnUnreadableRecordIsSkippedWholeAndTheOthersApply)
   EXPECT_EQ(h.pickbox.m_value, 1);
   EXPECT_EQ(h.setterCalls, calls + 2);  // the unreadable record called no setter
 }
+
+TEST_F(SetWithUndoTest, AReplayWithoutAScopeIsKnownFromTheReplayingDrawing)
+{
+  // A replay that calls the setter itself, as the drawing's own dispatch does.
+  env.db->dispatch = [this](int id, OdDbDwgFiler* filer) {
+    CFxResBufVariant v(0);
+    if (id == 4514 && v.Read(filer))
+      h.setPICKBOX(short(v));
+  };
+  h.pickbox.m_value = 300;
+  h.setPICKBOX(5);
+  env.db->undo();
+  EXPECT_EQ(h.pickbox.m_value, 300);
+}
