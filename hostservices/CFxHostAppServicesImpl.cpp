@@ -175,10 +175,15 @@ CFxHostAppServicesImpl::CFxHostAppServicesImpl()
   m_pHatchPatternManager->setApplicationService(this);
 
   m_pProgressor = new CFxProgressor();
+
+  // The settings reach the variables' persistence through this object.
+  SetRegistryVariables(this);
 }
 
 CFxHostAppServicesImpl::~CFxHostAppServicesImpl()
 {
+  if (GetRegistryVariables() == static_cast<CFxRegistryVariables*>(this))
+    SetRegistryVariables(nullptr);
   delete m_pProgressor;
   m_pProgressor = nullptr;
   m_fontSubstitutions.clear();
@@ -490,6 +495,61 @@ void CFxHostAppServicesImpl::SaveRegistryVariables(CFxSettingsImpl* settings)
 #undef VX_SYSVAR
 }
 
+namespace
+{
+// Text access by name reaches only the text variables.
+template <class T>
+bool textOf(const T& value, QString& text)
+{
+  if constexpr (std::is_same_v<T, OdString>) {
+    text = value.qstr();
+    return true;
+  } else {
+    (void)value;
+    (void)text;
+    return false;
+  }
+}
+
+template <class Self, class T>
+bool setTextOf(Self* self, void (Self::*setter)(T), const QString& value)
+{
+  if constexpr (std::is_same_v<T, OdString>) {
+    (self->*setter)(OdString(value));
+    return true;
+  } else {
+    (void)self;
+    (void)setter;
+    (void)value;
+    return false;
+  }
+}
+} // namespace
+
+QString CFxHostAppServicesImpl::GetText(const QString& name) const
+{
+  QString text;
+#define VX_SYSVAR(Id, CppName, Name, ...)                                     \
+  if (name.compare(QLatin1String(Name), Qt::CaseInsensitive) == 0)          \
+    return textOf(get##CppName(), text) ? text : QString();
+#include "AppVariables.def"
+#undef VX_SYSVAR
+  return QString();
+}
+
+void CFxHostAppServicesImpl::SetText(const QString& name, const QString& value)
+{
+#define VX_SYSVAR(Id, CppName, Name, ...)                                     \
+  if (name.compare(QLatin1String(Name), Qt::CaseInsensitive) == 0 &&        \
+      setTextOf(this, &CFxHostAppServicesImpl::set##CppName, value))        \
+    return;
+#include "AppVariables.def"
+#undef VX_SYSVAR
+  throw OdError_InvalidSysvarValue(OdString(name));
+}
+
+long CFxHostAppServicesImpl::GetLanguage() const { return getLANGUAGE(); }
+
 bool CFxHostAppServicesImpl::TakeFirstRunFlag(CFxSettingsImpl* settings)
 {
   const QString key = QStringLiteral("firstrun");
@@ -688,6 +748,9 @@ bool CFxHostAppServicesImpl::applySpecial(CFxAppVar::TagUOSNAP, short value)
   const CFxString name("UOSNAP");
   if (!decltype(m_varUOSNAP)::SetWithUndo(m_varUOSNAP, value, name, value >= 0 && value <= 1, nullptr))
     return false;
+  // Undo and redo restore the three flags from their own records.
+  if (CFxSysVarReplayScope::active())
+    return true;
   setPDFOSNAP(value != 0);
   setDWFOSNAP(value != 0);
   setDGNOSNAP(value != 0);

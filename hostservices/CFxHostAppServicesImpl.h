@@ -6,6 +6,7 @@
 // Computed getters and setters with side effects are the tag overloads computeValue and
 // applySpecial below; every other accessor is the table's plain one.
 #include "CFxHostAppServices.h"
+#include "CFxRegistryVariables.h"
 #include "CFxSysVariable.h"
 #include "OdDb.h"
 #include "OdGePoint2d.h"
@@ -29,7 +30,7 @@ namespace CFxAppVar
 #undef VX_SYSVAR
 } // namespace CFxAppVar
 
-class CFxHostAppServicesImpl : public CFxHostAppServices
+class CFxHostAppServicesImpl : public CFxHostAppServices, public CFxRegistryVariables
 {
 public:
   CFxHostAppServicesImpl();
@@ -99,9 +100,15 @@ public:
   // Gives every variable its value from the profile's group "variables", or its default.
   // A value that its variable refuses is replaced by the default; each such case is
   // reported (LoadReport, and on the command line when there is one). Never stops half-way.
-  void LoadRegistryVariables(CFxSettingsImpl* settings);
+  void LoadRegistryVariables(CFxSettingsImpl* settings) override;
   // Writes every persistent variable into the profile's group "variables".
-  void SaveRegistryVariables(CFxSettingsImpl* settings);
+  void SaveRegistryVariables(CFxSettingsImpl* settings) override;
+  // A text variable by its name, for the settings (empty for a name that is not a text
+  // variable); SetText goes through the variable's setter and its check (an unknown name
+  // raises OdError_InvalidSysvarValue).
+  QString GetText(const QString& name) const override;
+  void SetText(const QString& name, const QString& value) override;
+  long GetLanguage() const override;
   // The problems the last load met, one line each.
   const QStringList& LoadReport() const { return m_loadReport; }
 

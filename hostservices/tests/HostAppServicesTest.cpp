@@ -235,3 +235,21 @@ TEST_F(HostServicesTest, OnlyTheEarlierAecObjectsErrorIsShown)
   ASSERT_EQ(services->warnings.size(), 1);
   EXPECT_EQ(services->warnings.first(), hs().getErrorDescription(eInvalidInput).qstr());
 }
+
+// ---- what the settings use -------------------------------------------------------------------
+
+TEST_F(HostServicesTest, RegisteredForTheSettingsWithTextAccess)
+{
+  EXPECT_EQ(GetRegistryVariables(), static_cast<CFxRegistryVariables*>(&hs()));
+  EXPECT_EQ(GetRegistryVariables()->GetText(QStringLiteral("FCTEMPLATE")), QStringLiteral("standard.dwt"));
+  GetRegistryVariables()->SetText(QStringLiteral("XLOADPATH"), QStringLiteral("/tmp/x\u00e9"));
+  EXPECT_EQ(hs().getXLOADPATH().qstr(), QStringLiteral("/tmp/x\u00e9"));
+  EXPECT_THROW(GetRegistryVariables()->SetText(QStringLiteral("SAVEFILEPATH"), QStringLiteral("/no/such/folder/vx")),
+               OdError_InvalidSysvarValue);
+  EXPECT_THROW(GetRegistryVariables()->SetText(QStringLiteral("NOSUCHVARIABLE"), QString()),
+               OdError_InvalidSysvarValue);
+  EXPECT_TRUE(GetRegistryVariables()->GetText(QStringLiteral("APERTURE")).isEmpty());
+  EXPECT_EQ(GetRegistryVariables()->GetLanguage(), 0);
+  m_hs.reset();
+  EXPECT_EQ(GetRegistryVariables(), nullptr);
+}
