@@ -1,5 +1,6 @@
 #include "CFxUndoReplayTable.h"
 
+#include "CFxAppVariableReplay.h"
 #include "DrawingVariableAccess.h"
 
 #include <array>
@@ -31,6 +32,11 @@ Table makeTable()
     put(t, Id, &VxDrawingVariable::replayValue<Type, &CFxDatabaseImpl::change##Cpp>);
 #include "DrawingVariables.def"
 #undef VX_SYSVAR
+
+  // The application-level variables.
+  for (int id = 4131; id <= 4554; ++id)
+    if (CFxDatabaseImpl::ReplayFunc f = CFxAppVariableReplay::entry(id))
+      put(t, id, f);
 
   // Header values that the engine stores without undo of its own.
   put(t, 4483, &header<OdGePoint3d, &CFxDatabaseImpl::SetUCSORGWithUndo>);

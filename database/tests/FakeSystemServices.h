@@ -13,6 +13,7 @@ public:
   QStringList printed;
   QStringList boxes;
   CFxProfileManager* profiles = nullptr;
+  OdDbHostAppServices* hostServices = nullptr;
 
   void Print(const CFxString& text, CFxDocument*) override { printed << text.toQString(); }
   void PrintLine(const CFxString& text, CFxDocument*) override { printed << QStringLiteral("\n") + text.toQString(); }
@@ -29,7 +30,7 @@ public:
   bool CanCreateFile(const CFxString& path) override { return false; }
   CFxMainFrame* GetMainFrame() override { return nullptr; }
   CFxDocumentManager* GetDocumentManager() override { return nullptr; }
-  OdDbHostAppServices* GetHostAppServices() override { return nullptr; }
+  OdDbHostAppServices* GetHostAppServices() override { return hostServices; }
   OdRxSystemServices* GetOdSystemServices() override { return nullptr; }
   OdRxObject* GetReservedObject() override { return nullptr; }
   OdResBufPtr SendCommand(const CFxExpressionParserData* options, const OdResBufPtr& chain) override { return OdResBufPtr(); }

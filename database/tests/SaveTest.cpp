@@ -164,14 +164,17 @@ TEST_F(Saving, FailingWritesLeaveThePreviousDrawingAndAreReported)
   }
 }
 
-TEST_F(Saving, UnwritableOrMissingFolder)
+TEST_F(Saving, MissingFolder)
 {
   const QString missing = dir.filePath("no such folder/plan.dxf");
   nameDrawing(*db, missing);
   EXPECT_FALSE(db->Save(nullptr, true));
   EXPECT_FALSE(QFile::exists(missing));
   EXPECT_FALSE(db->lastSaveError().isEmpty());
+}
 
+TEST_F(Saving, UnwritableFolder)
+{
   if (::geteuid() == 0)
     GTEST_SKIP() << "permissions do not bind the super-user";
   const QString locked = dir.filePath("locked");

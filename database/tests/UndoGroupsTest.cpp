@@ -200,3 +200,4 @@ TEST_F(SmallUndoBudget, StepsSpillToTheProfileFolderAndComeBackInOrder)
   }
   EXPECT_EQ(db->getINSNAME(), OdString("block 30"));
 }
+
