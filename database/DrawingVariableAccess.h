@@ -6,6 +6,7 @@
 #include "CFxDatabaseReactor.h"
 #include "CFxResBufVariant.h"
 #include "CFxString.h"
+#include "HeaderSysVarNotification.h"
 #include "OdDbDwgFiler.h"
 #include "OdError.h"
 #include "SysVarTableFormat.h"
@@ -45,12 +46,8 @@ bool setWithUndo(CFxDatabaseImpl* db, V& var, const typename V::value_type& valu
     return false;
   const OdString odName(name);
   checkEditor();
-  // The live list: a reactor may add or remove reactors while it is told.
-  for (std::size_t i = 0; i < db->fxReactors().size(); ++i) {
-    CFxDatabaseReactor* r = db->fxReactors()[i];
-    r->headerSysVarWillChange(db, odName);
-    (r->*willChange)(db);
-  }
+  // From a copy of the list: a reactor may add or remove reactors while it is told.
+  FireHeaderSysVarWillChange(db, willChange, odName);
   notifyEditor(db, odName, true);
   db->assertWriteEnabled(false, true);
   if (OdDbDwgFiler* filer = db->undoFiler()) {
@@ -59,11 +56,7 @@ bool setWithUndo(CFxDatabaseImpl* db, V& var, const typename V::value_type& valu
     CFxResBufVariant(var.m_value).Write(filer);
   }
   var.m_value = value;
-  for (std::size_t i = 0; i < db->fxReactors().size(); ++i) {
-    CFxDatabaseReactor* r = db->fxReactors()[i];
-    r->headerSysVarChanged(db, odName);
-    (r->*changed)(db);
-  }
+  FireHeaderSysVarChanged(db, changed, odName);
   notifyEditor(db, odName, false);
   return true;
 }
