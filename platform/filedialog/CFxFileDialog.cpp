@@ -1,0 +1,116 @@
+#include "CFxFileDialog.h"
+
+#include <QFileDialog>
+#include <QWidget>
+
+namespace {
+int g_createCount = 0;
+
+int finish(int* retVal, int code)
+{
+  if (retVal)
+    *retVal = code;
+  return code;
+}
+
+// Runs the dialog; the chosen files, or empty when cancelled.
+QStringList runDialog(void* parent, int type, const CFxString& caption,
+                      const CFxString& defaultExtension, const CFxString& filter,
+                      const CFxString& initialFile, int* filterIndex, int flags, bool multiple)
+{
+  QFileDialog dialog(static_cast<QWidget*>(parent), caption.toQString());
+  dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+  const QStringList filters = CFxFileDialog::NameFilters(filter);
+  if (!filters.isEmpty()) {
+    dialog.setNameFilters(filters);
+    if (filterIndex && *filterIndex >= 1 && *filterIndex <= filters.size())
+      dialog.selectNameFilter(filters.at(*filterIndex - 1));
+  }
+  QString ext = defaultExtension.toQString();
+  if (ext.startsWith(QLatin1Char('.')))
+    ext.remove(0, 1);
+  if (!ext.isEmpty())
+    dialog.setDefaultSuffix(ext);
+  if (type == CFxFileDialog::kSave) {
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    if (flags & CFxFileDialog::kOverwriteNoPrompt)
+      dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
+  } else if (type == CFxFileDialog::kFolder) {
+    dialog.setFileMode(QFileDialog::Directory);
+    dialog.setOption(QFileDialog::ShowDirsOnly, true);
+  } else {
+    dialog.setFileMode(multiple ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
+  }
+  if (!initialFile.isEmpty())
+    dialog.selectFile(initialFile.toQString());
+  if (dialog.exec() != QDialog::Accepted)
+    return {};
+  if (filterIndex && !filters.isEmpty())
+    *filterIndex = int(filters.indexOf(dialog.selectedNameFilter())) + 1;
+  return dialog.selectedFiles();
+}
+} // namespace
+
+void CFxFileDialog::Create() { ++g_createCount; }
+void CFxFileDialog::Destroy()
+{
+  if (g_createCount > 0)
+    --g_createCount;
+}
+bool CFxFileDialog::IsCreated() { return g_createCount > 0; }
+
+QStringList CFxFileDialog::NameFilters(const CFxString& filter)
+{
+  QString text = filter.toQString();
+  text.replace(QLatin1Char('&'), QLatin1Char('|'));
+  const QStringList parts = text.split(QLatin1Char('|'), Qt::SkipEmptyParts);
+  QStringList result;
+  for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+    QString patterns = parts.at(i + 1);
+    patterns.replace(QLatin1Char(';'), QLatin1Char(' '));
+    result << QStringLiteral("%1 (%2)").arg(parts.at(i).trimmed(), patterns.simplified());
+  }
+  return result;
+}
+
+int CFxFileDialog::GetFileName(int* retVal, CFxString* file, void* parent, int type,
+                               const CFxString& caption, const CFxString& defaultExtension,
+                               const CFxString& filter, const CFxString& initialFile,
+                               int* filterIndex, CFxString* extra, int flags,
+                               OdCodePageId** codePage)
+{
+  if (!file || !IsCreated())
+    return finish(retVal, kFileNameError);
+  if (codePage)
+    *codePage = nullptr;
+  const QStringList chosen = runDialog(parent, type, caption, defaultExtension, filter,
+                                       initialFile, filterIndex, flags, false);
+  if (chosen.isEmpty())
+    return finish(retVal, kFileNameCancel);
+  *file = CFxString(QDir::toNativeSeparators(chosen.first()));
+  if (extra)
+    *extra = CFxString();
+  return finish(retVal, kFileNameOk);
+}
+
+int CFxFileDialog::GetFileNames(int* retVal, std::vector<CFxString>& files, void* parent, int type,
+                                const CFxString& caption, const CFxString& defaultExtension,
+                                const CFxString& filter, const CFxString& initialFile,
+                                int* filterIndex, CFxString* extra, int flags,
+                                OdCodePageId** codePage)
+{
+  if (!IsCreated())
+    return finish(retVal, kFileNameError);
+  if (codePage)
+    *codePage = nullptr;
+  const QStringList chosen = runDialog(parent, type, caption, defaultExtension, filter,
+                                       initialFile, filterIndex, flags, type == kOpen);
+  if (chosen.isEmpty())
+    return finish(retVal, kFileNameCancel);
+  for (const QString& f : chosen)
+    files.push_back(CFxString(QDir::toNativeSeparators(f)));
+  if (extra)
+    *extra = CFxString();
+  return finish(retVal, kFileNameOk);
+}

@@ -1,0 +1,105 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QFile>
+#include <QFileDialog>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include "CFxFileDialog.h"
+
+namespace {
+struct Created {
+  Created() { CFxFileDialog::Create(); }
+  ~Created() { CFxFileDialog::Destroy(); }
+};
+
+// Answers the next modal file dialog: picks the file (empty: cancel).
+void answerNextDialog(const QString& file, QString* seenFilter = nullptr)
+{
+  QTimer::singleShot(0, [file, seenFilter] {
+    auto* dlg = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(dlg, nullptr);
+    if (seenFilter)
+      *seenFilter = dlg->selectedNameFilter();
+    if (file.isEmpty()) {
+      dlg->reject();
+      return;
+    }
+    dlg->selectFile(file);
+    QMetaObject::invokeMethod(dlg, "accept");
+  });
+}
+} // namespace
+
+TEST(CFxFileDialog, RefusesMissingOutputAndUncreatedLibrary)
+{
+  int ret = 0;
+  CFxString file;
+  EXPECT_EQ(CFxFileDialog::GetFileName(&ret, &file, nullptr, CFxFileDialog::kOpen, {}, {}, {}, {},
+                                       nullptr, nullptr, 0, nullptr),
+            CFxFileDialog::kFileNameError);
+  EXPECT_EQ(ret, CFxFileDialog::kFileNameError);
+  Created c;
+  EXPECT_EQ(CFxFileDialog::GetFileName(&ret, nullptr, nullptr, CFxFileDialog::kOpen, {}, {}, {},
+                                       {}, nullptr, nullptr, 0, nullptr),
+            CFxFileDialog::kFileNameError);
+}
+
+TEST(CFxFileDialog, CreateAndDestroyAreCounted)
+{
+  EXPECT_FALSE(CFxFileDialog::IsCreated());
+  CFxFileDialog::Create();
+  CFxFileDialog::Create();
+  CFxFileDialog::Destroy();
+  EXPECT_TRUE(CFxFileDialog::IsCreated());
+  CFxFileDialog::Destroy();
+  EXPECT_FALSE(CFxFileDialog::IsCreated());
+  CFxFileDialog::Destroy(); // one too many is harmless
+  EXPECT_FALSE(CFxFileDialog::IsCreated());
+}
+
+TEST(CFxFileDialog, FilterTextsBecomeNameFilters)
+{
+  EXPECT_EQ(CFxFileDialog::NameFilters(CFxString(QStringLiteral("Drawing|*.dwg|Both&*.dwg;*.dxf"))),
+            QStringList({QStringLiteral("Drawing (*.dwg)"), QStringLiteral("Both (*.dwg *.dxf)")}));
+  EXPECT_TRUE(CFxFileDialog::NameFilters(CFxString()).isEmpty());
+  // A description without patterns is dropped, not turned into a broken filter.
+  EXPECT_EQ(CFxFileDialog::NameFilters(CFxString(QStringLiteral("A|*.a|B"))).size(), 1);
+}
+
+TEST(CFxFileDialog, ChosenFileAndFilterIndexComeBack)
+{
+  Created c;
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("one.dwg"));
+  QFile f(path);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.close();
+  QString seen;
+  answerNextDialog(path, &seen);
+  int ret = 0, index = 2;
+  CFxString file(QStringLiteral("stale"));
+  EXPECT_EQ(CFxFileDialog::GetFileName(&ret, &file, nullptr, CFxFileDialog::kOpen,
+                                       CFxString(QStringLiteral("Open")), {},
+                                       CFxString(QStringLiteral("Text|*.txt|Drawing|*.dwg")), {},
+                                       &index, nullptr, 0, nullptr),
+            CFxFileDialog::kFileNameOk);
+  EXPECT_EQ(ret, CFxFileDialog::kFileNameOk);
+  EXPECT_EQ(seen, QStringLiteral("Drawing (*.dwg)"));
+  EXPECT_EQ(index, 2);
+  EXPECT_EQ(file.toQString(), QDir::toNativeSeparators(path));
+}
+
+TEST(CFxFileDialog, CancelLeavesOutputsAlone)
+{
+  Created c;
+  answerNextDialog(QString());
+  std::vector<CFxString> files{CFxString(QStringLiteral("kept"))};
+  int ret = 0;
+  EXPECT_EQ(CFxFileDialog::GetFileNames(&ret, files, nullptr, CFxFileDialog::kOpen, {}, {}, {}, {},
+                                        nullptr, nullptr, 0, nullptr),
+            CFxFileDialog::kFileNameCancel);
+  ASSERT_EQ(files.size(), 1u);
+  EXPECT_EQ(files[0].toQString(), QStringLiteral("kept"));
+}
