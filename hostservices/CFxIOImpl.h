@@ -1,0 +1,42 @@
+#pragma once
+// CFxIOImpl: reads and writes the drawing formats kept in libraries of their own (the legacy
+// native format, DWF, SHP). Each library is loaded on its first use and stays loaded until
+// UnloadLibraries; a library or entry point that cannot be found gives a null database or false.
+#include "CFxFileData.h"
+#include "CFxString.h"
+#include "OdDbDatabase.h"
+
+#include <QString>
+#include <memory>
+
+class QLibrary;
+
+class CFxIOImpl
+{
+public:
+  // The libraries are looked for in folder; by default the program's own folder.
+  explicit CFxIOImpl(const QString& folder = QString());
+  virtual ~CFxIOImpl();
+  CFxIOImpl(const CFxIOImpl&) = delete;
+  CFxIOImpl& operator=(const CFxIOImpl&) = delete;
+
+  virtual OdDbDatabasePtr ReadLegacyFile(const CFxString& fileName, CFxFileData::FlxVersion& version);
+  virtual bool WriteLegacyFile(OdDbDatabasePtr database, const CFxString& fileName, CFxFileData::FlxVersion version);
+  virtual OdDbDatabasePtr ReadDwfFile(const CFxString& fileName);
+  virtual bool WriteDwfFile(OdDbDatabasePtr database, const CFxString& fileName);
+  virtual OdDbDatabasePtr ReadShpFile(const CFxString& fileName);
+  virtual bool WriteShpFile(OdDbDatabasePtr database, const CFxString& fileName);
+
+  void UnloadLibraries();
+  // Whether a format's library is loaded now (0 legacy, 1 DWF, 2 SHP).
+  bool IsLoaded(int format) const;
+
+  enum Format { kLegacy = 0, kDwf = 1, kShp = 2 };
+  static const char* LibraryName(Format format);
+
+private:
+  void* entry(Format format, const char* name);
+
+  QString m_folder;
+  std::unique_ptr<QLibrary> m_libraries[3];
+};
