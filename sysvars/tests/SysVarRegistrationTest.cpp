@@ -263,6 +263,12 @@ TEST_F(SysVarRegistrationTest, RefusedValuesRaiseWithTheNameAndChangeNothing)
   // By name through the engine, too.
   EXPECT_THROW(db->setSysVar(OdString("CIRCLERAD"), CFxResBufVariant(-2.0).GetResBuf().get()),
                OdError_InvalidSysvarValue);
+  // A read-only variable has no set function: a write by name is refused and changes nothing.
+  const OdGePoint3d viewCtr = CFxResBufVariant(db->getSysVar(OdString("VIEWCTR")).get());
+  EXPECT_THROW(db->setSysVar(OdString("VIEWCTR"), CFxResBufVariant(OdGePoint3d(9, 9, 9)).GetResBuf().get()),
+               OdError);
+  EXPECT_TRUE(OdGePoint3d(CFxResBufVariant(db->getSysVar(OdString("VIEWCTR")).get())) == viewCtr);
+  EXPECT_THROW(db->setSysVar(OdString("DBMOD"), CFxResBufVariant(short(0)).GetResBuf().get()), OdError);
   env.active = env.db.get();
 }
 
