@@ -1,0 +1,176 @@
+// Opening drawings: the extension table, engine errors turned into messages, the recovery
+// offer, the read-only state, and an AC1027 DXF through the converter.
+#include "CFxDrawingOpener.h"
+#include "CFxIOImpl.h"
+#include "HostServicesFixture.h"
+#include "OdFileBuf.h"
+#include "OdMemoryStream.h"
+#include "TestSupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+namespace
+{
+// A memory stream that names a file.
+class NamedStream : public OdMemoryStream
+{
+public:
+  OdString fileName() override { return m_name; }
+  OdString m_name;
+};
+
+OdStreamBufPtr named(const QString& name, const QByteArray& bytes = QByteArray("xxxxxxxx"))
+{
+  auto* stream = new OdRxObjectImpl<NamedStream>();
+  stream->setData(bytes);
+  stream->m_name = OdString(name);
+  return OdStreamBufPtr(stream, kOdRxObjAttach);
+}
+} // namespace
+
+class CFxDrawingOpenerTest : public ::testing::Test
+{
+protected:
+  void SetUp() override
+  {
+    vxEnsureHatchPatternClass();
+    m_services.programName = QStringLiteral("Vexil");
+    m_services.messageBox = [this](const QString& text, const QString& caption, unsigned flags) {
+      m_log << QStringLiteral("box %1|%2|%3").arg(text, caption).arg(flags, 0, 16);
+      return m_answer;
+    };
+    m_services.printLine = [this](const QString& text) { m_log << QStringLiteral("line ") + text; };
+    m_services.isWritable = [this](const QString&) { return m_writable; };
+    m_services.engineRead = [this](OdStreamBuf* stream, bool, bool recover) {
+      m_reads << (recover ? QStringLiteral("recover ") : QStringLiteral("read ")) + stream->fileName().qstr();
+      const int code = recover ? m_recoverError : m_readError;
+      if (code >= 0)
+        throw OdError(OdResult(code));
+      OdDbDatabasePtr db = OdDbDatabase::createObject();
+      if (recover || !m_readRealFile)
+        return db;
+      db->readFile(stream);
+      return db;
+    };
+  }
+  OdDbDatabasePtr open(const QString& name)
+  {
+    CFxDrawingOpener opener(m_services);
+    OdDbDatabasePtr db = opener.Read(named(name).get());
+    m_type = opener.FileData().GetFileType();
+    m_readOnly = opener.FileData().IsReadOnly();
+    return db;
+  }
+
+  CFxDrawingOpener::Services m_services;
+  QStringList m_log, m_reads;
+  int m_answer = 7;
+  int m_readError = -1;
+  int m_recoverError = -1;
+  bool m_writable = true;
+  bool m_readRealFile = false;
+  CFxFileData::FileType m_type = CFxFileData::kUnknown;
+  bool m_readOnly = false;
+};
+
+TEST_F(CFxDrawingOpenerTest, TheExtensionChoosesTheReaderAndTheFileType)
+{
+  QTemporaryDir dir;
+  CFxIOImpl io(vxtest::binDir());
+  m_services.io = &io;
+  struct Case { const char* name; CFxFileData::FileType type; bool engine; };
+  const Case cases[] = {
+    {"plan.dwg", CFxFileData::kDwg, true}, {"PLAN.DWG", CFxFileData::kDwg, true},
+    {"plan.Dwg", CFxFileData::kDwg, true}, {"plan.dwt", CFxFileData::kDwg, true},
+    {"plan.dxf", CFxFileData::kDxf, true}, {"plan.dwf", CFxFileData::kDwf, false},
+    {"plan.shp", CFxFileData::kShp, false}, {"plan.flx", CFxFileData::kFlx, false},
+    {"plan.qcd", CFxFileData::kFlx, false},
+  };
+  for (const Case& c : cases)
+  {
+    m_reads.clear();
+    m_log.clear();
+    const QString path = dir.filePath(QString::fromLatin1(c.name));
+    OdDbDatabasePtr db = open(path);
+    EXPECT_EQ(m_type, c.type) << c.name;
+    EXPECT_EQ(m_reads.size(), c.engine ? 1 : 0) << c.name;
+    // The format libraries cannot read a file that does not exist: a clear failure.
+    EXPECT_EQ(db.isNull(), !c.engine) << c.name;
+    if (!c.engine)
+      EXPECT_EQ(m_log, QStringList{QStringLiteral("box Unable to open file|Open Drawing|10")}) << c.name;
+  }
+}
+
+TEST_F(CFxDrawingOpenerTest, AnUnsupportedTypeIsReportedOnce)
+{
+  for (const char* name : {"plan", "plan.txt"})
+  {
+    m_log.clear();
+    EXPECT_TRUE(open(QString::fromLatin1(name)).isNull());
+    ASSERT_EQ(m_log.size(), 1);
+    EXPECT_TRUE(m_log[0].startsWith(QStringLiteral("box Cannot open selected file type:\n\""))) << m_log[0].toStdString();
+    EXPECT_TRUE(m_log[0].endsWith(QStringLiteral("|Unsupported file type|30")));
+    EXPECT_TRUE(m_reads.isEmpty());
+  }
+}
+
+TEST_F(CFxDrawingOpenerTest, EngineErrorsBecomeMessagesAndRecoveryIsOffered)
+{
+  struct Case { int code; bool tryRecovery; int answer; int recoverError; QStringList log; bool opened; };
+  const QString failed = QStringLiteral("box Unable to open file|Open Drawing|10");
+  const QString question = QStringLiteral("box Drawing file requires recovery.\nDo you want to proceed?|Open Drawing|34");
+  const Case cases[] = {
+    {42, true, 6, -1, {QStringLiteral("box This version of drawing file is not supported.|Vexil|10"), failed}, false},
+    {306, true, 6, -1, {QStringLiteral("box Drawing file is password protected.|Vexil|10"), failed}, false},
+    {308, true, 6, -1, {QStringLiteral("box Drawing file is password protected.|Vexil|10"), failed}, false},
+    {77, true, 6, -1, {QStringLiteral("line Drawing file is not valid. Dwg file not recoverable"), failed}, false},
+    {2, false, 6, -1, {QStringLiteral("line Unable to open file. Error Invalid Drawing"), failed}, false},
+    {2, true, 7, -1, {QStringLiteral("line Unable to open file. Error Invalid Drawing"), question, failed}, false},
+    {2, true, 6, 2, {QStringLiteral("line Unable to open file. Error Invalid Drawing"), question,
+                     QStringLiteral("box Unable to recover drawing file|Recover Drawing|0"),
+                     QStringLiteral("box Drawing file is not valid|Open Drawing|10")}, false},
+    {2, true, 6, -1, {QStringLiteral("line Unable to open file. Error Invalid Drawing"), question}, true},
+  };
+  for (const Case& c : cases)
+  {
+    m_log.clear();
+    m_readError = c.code;
+    m_recoverError = c.recoverError;
+    m_services.tryRecovery = c.tryRecovery;
+    m_answer = c.answer;
+    m_writable = false;
+    OdDbDatabasePtr db = open(QStringLiteral("plan.dwg"));
+    EXPECT_EQ(m_log, c.log) << c.code;
+    EXPECT_EQ(!db.isNull(), c.opened) << c.code;
+    if (c.opened)
+      EXPECT_TRUE(m_readOnly) << "a recovered drawing keeps the read-only state";
+  }
+}
+
+TEST_F(CFxDrawingOpenerTest, OtherExceptionsAreReportedAndPassedOn)
+{
+  m_services.engineRead = [](OdStreamBuf*, bool, bool) -> OdDbDatabasePtr { throw std::runtime_error("boom"); };
+  EXPECT_THROW(open(QStringLiteral("plan.dwg")), std::runtime_error);
+  EXPECT_EQ(m_log, QStringList{QStringLiteral("line Unable to open file. Please attempt File -> Recover...")});
+}
+
+TEST_F(CFxDrawingOpenerTest, ANewerDxfIsConvertedReadAndItsCopyRemoved)
+{
+  QTemporaryDir dir, temp;
+  const QString source = dir.filePath(QStringLiteral("site.dxf"));
+  ASSERT_TRUE(QFile::copy(vxtest::dataPath(QStringLiteral("line2013.dxf")), source));
+  m_services.converterPath = QDir(vxtest::binDir()).filePath(QStringLiteral("vx_converter"));
+  m_services.tempFolder = temp.path();
+  m_readRealFile = true;
+  CFxDrawingOpener opener(m_services);
+  OdDbDatabasePtr db = opener.Read(OdRdFileBuf::createObject(OdString(source)).get());
+  ASSERT_FALSE(db.isNull()) << m_log.join(QLatin1Char('\n')).toStdString();
+  EXPECT_EQ(db->originalFileVersion(), OdDb::vAC24);
+  EXPECT_EQ(opener.FileData().GetDwgVersion(), int(OdDb::vAC24));
+  ASSERT_EQ(m_reads.size(), 1);
+  EXPECT_NE(m_reads[0], QStringLiteral("read ") + source);
+  EXPECT_TRUE(QDir(temp.path()).entryList(QDir::Files).isEmpty());
+  EXPECT_TRUE(m_log.isEmpty());
+}
