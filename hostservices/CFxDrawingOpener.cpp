@@ -1,7 +1,10 @@
 #include "CFxDrawingOpener.h"
 
 #include "CFxDWGConvHelper.h"
+#include "CFxHostAppServicesImpl.h"
 #include "CFxIOImpl.h"
+#include "CFxSystemServices.h"
+#include "OdRxClass.h"
 #include "OdError.h"
 
 #include <QCoreApplication>
@@ -36,6 +39,36 @@ constexpr ExtensionRow kExtensions[] = {
 CFxDrawingOpener::CFxDrawingOpener(Services services)
   : m_services(std::move(services)), m_fileData(CFxFileData::Create(CFxString()))
 {
+}
+
+CFxDrawingOpener::Services CFxDrawingOpener::ServicesFor(CFxHostAppServicesImpl* hostServices)
+{
+  // The format libraries stay loaded for the rest of the process once used.
+  static CFxIOImpl io;
+  Services services;
+  services.engineRead = [hostServices](OdStreamBuf* stream, bool partialLoad, bool) {
+    OdRxClass* databaseClass = hostServices->databaseClass();
+    OdDbDatabasePtr database;
+    if (databaseClass)
+      database = OdDbDatabase::cast(databaseClass->create());
+    if (database.isNull())
+      database = OdDbDatabase::createObject();
+    database->setAppServices(hostServices);
+    database->readFile(stream, partialLoad);
+    return database;
+  };
+  services.messageBox = [](const QString& text, const QString& caption, unsigned flags) {
+    CFxSystemServices* system = GetFxSystemServices();
+    return system ? system->MessageBox(CFxString(text), CFxString(caption), flags) : 0;
+  };
+  services.printLine = [](const QString& text) {
+    if (CFxSystemServices* system = GetFxSystemServices())
+      system->PrintLine(CFxString(text));
+  };
+  services.io = &io;
+  services.programName = hostServices->program().qstr();
+  services.partialLoad = (hostServices->getDEBUGMODE() & 4) != 0;
+  return services;
 }
 
 bool CFxDrawingOpener::FileTypeOf(const QString& extension, CFxFileData::FileType& type)

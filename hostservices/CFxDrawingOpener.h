@@ -13,6 +13,7 @@
 #include <memory>
 
 class CFxIOImpl;
+class CFxHostAppServicesImpl;
 
 class CFxDrawingOpener
 {
@@ -35,6 +36,9 @@ public:
   };
 
   explicit CFxDrawingOpener(Services services);
+  // The program's surroundings: the engine's read through the host services, messages through
+  // the service object, the format libraries of this process.
+  static Services ServicesFor(CFxHostAppServicesImpl* hostServices);
 
   OdDbDatabasePtr Read(OdStreamBuf* stream);
   // What the last read recorded.

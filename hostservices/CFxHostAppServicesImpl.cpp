@@ -1,4 +1,7 @@
 #include "CFxHostAppServicesImpl.h"
+#include "CFxDrawingOpener.h"
+#include "OdRxInit.h"
+#include "OdRxSystemServices.h"
 
 #include "CFxProgressor.h"
 #include "CFxSettingsImpl.h"
@@ -341,14 +344,17 @@ OdDbDatabasePtr CFxHostAppServicesImpl::createDatabase(bool, OdDb::MeasurementVa
   throw OdError(eNotImplementedYet);
 }
 
-OdDbDatabasePtr CFxHostAppServicesImpl::readFile(const OdString&, bool, bool, int, const OdString&)
+OdDbDatabasePtr CFxHostAppServicesImpl::readFile(const OdString& fileName, bool allowCPConversion,
+                                                 bool partialLoad, int shareMode, const OdString& password)
 {
-  throw OdError(eNotImplementedYet);
+  OdStreamBufPtr stream = odSystemServices()->createFile(fileName, Oda::kFileRead,
+                                                         Oda::FileShareMode(shareMode), Oda::kOpenExisting);
+  return readFile(stream.get(), allowCPConversion, partialLoad, password);
 }
 
-OdDbDatabasePtr CFxHostAppServicesImpl::readFile(OdStreamBuf*, bool, bool, const OdString&)
+OdDbDatabasePtr CFxHostAppServicesImpl::readFile(OdStreamBuf* stream, bool, bool, const OdString&)
 {
-  throw OdError(eNotImplementedYet);
+  return CFxDrawingOpener(CFxDrawingOpener::ServicesFor(this)).Read(stream);
 }
 
 OdDbDatabasePtr CFxHostAppServicesImpl::recoverFile(OdStreamBuf*, OdDbAuditInfo*, const OdString&)

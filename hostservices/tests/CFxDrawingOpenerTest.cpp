@@ -174,3 +174,22 @@ TEST_F(CFxDrawingOpenerTest, ANewerDxfIsConvertedReadAndItsCopyRemoved)
   EXPECT_TRUE(QDir(temp.path()).entryList(QDir::Files).isEmpty());
   EXPECT_TRUE(m_log.isEmpty());
 }
+
+TEST_F(HostServicesTest, ReadFileOpensADrawingThroughTheOpener)
+{
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("plan.DXF"));
+  {
+    OdDbDatabasePtr db = OdDbDatabase::createObject();
+    db->initialize();
+    OdMemoryStreamPtr out = OdMemoryStream::createNew();
+    db->writeFile(out, OdDb::kDxf, OdDb::vAC24);
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(out->data());
+  }
+  OdDbDatabasePtr db = hs().readFile(OdRdFileBuf::createObject(OdString(path)).get());
+  ASSERT_FALSE(db.isNull());
+  EXPECT_EQ(db->appServices(), &hs());
+  EXPECT_TRUE(hs().readFile(named(dir.filePath(QStringLiteral("plan.txt"))).get()).isNull());
+}
