@@ -61,29 +61,29 @@ int main(int argc, char** argv)
     }
 
     int result = 0;
-    fxInit();                                                           // 1
-    auto extendedApi = std::make_unique<CFxExtendedApiModule>();        // 2
+    fxInit();
+    auto extendedApi = std::make_unique<CFxExtendedApiModule>();
     auto mfcBridge = std::make_unique<CFxMFCUIImpl>();
     auto lisp = std::make_unique<CFxLISPModule>();
-    // 3: Qt 6 has no code page for 8-bit C strings; the program converts with the locale's.
-    auto startupTimer = std::make_unique<CFxIncrementalTimerHelper>("main: startup", true, true, false); // 4
+    // Qt 6 has no code page for 8-bit C strings; the program converts with the locale's.
+    auto startupTimer = std::make_unique<CFxIncrementalTimerHelper>("main: startup", true, true, false);
 
-    bool envExists = false;                                             // 5
+    bool envExists = false;
     const CFxString envArgs = CFxUtilsBase::getenv(CFxString("VexilArgs"), &envExists);
     if (envExists)
         SplitCommandLine(envArgs.ansi_str().constData(), argv[0], argc, argv);
 
-    auto resources = std::make_unique<CFxResources>();                  // 6
+    auto resources = std::make_unique<CFxResources>();
     QCoreApplication::setOrganizationName(resources->getManufacturer().toQString());
     QCoreApplication::setOrganizationDomain(resources->getUrl().toQString());
     QCoreApplication::setApplicationName(resources->getProgramName().toQString());
 
-    auto app = std::make_unique<CFxApplication>(argc, argv);            // 7
-    SetApplicationDirPath(CFxString(QCoreApplication::applicationDirPath())); // 8
+    auto app = std::make_unique<CFxApplication>(argc, argv);
+    SetApplicationDirPath(CFxString(QCoreApplication::applicationDirPath()));
     SetApplicationFilePath(CFxString(QCoreApplication::applicationFilePath()));
 
     CFxStartupSwitches& switches = app->GetStartupSwitches();
-    if (!switches.GetDrawing().isEmpty()) {                             // 9
+    if (!switches.GetDrawing().isEmpty()) {
         QStringList arguments = QCoreApplication::arguments();
         for (int i = int(arguments.size()); i < argc; ++i)
             arguments << QString::fromLocal8Bit(argv[i]);
@@ -91,44 +91,44 @@ int main(int argc, char** argv)
             return 0;
     }
 
-    if (switches.IsPerfMon())                                           // 10
+    if (switches.IsPerfMon())
         CFxIncrementalTimerManager::enable(true);
 
     {
-        CFxIncrementalTimerHelper t("main: application.initialize", true, true, false); // 11
+        CFxIncrementalTimerHelper t("main: application.initialize", true, true, false);
         app->initialize(false);
     }
-    SetIgnoreAll(switches.IsIgnoreAssertions());                        // 12
+    SetIgnoreAll(switches.IsIgnoreAssertions());
 
     {
-        CFxIncrementalTimerHelper t("main: registerResource", true, true, false);      // 13
+        CFxIncrementalTimerHelper t("main: registerResource", true, true, false);
         SetFxApplication(app.get());
         QResource::registerResource(CFxUtils::applicationDirPath().toQString() + QDir::separator()
                                     + QStringLiteral("resource.rcc"));
     }
-    LoadTranslations(0);                                                // 14
+    LoadTranslations(0);
 
-    auto splash = std::make_unique<QSplashScreen>(QPixmap());           // 15
+    auto splash = std::make_unique<QSplashScreen>(QPixmap());
     const bool embedding = app->IsEmbedding();
     if (!switches.IsNoLogo() && !embedding) {
         CFxIncrementalTimerHelper t("main: doSplash", true, true, false);
         ShowSplashScreen(splash.get());
     }
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/icon/program.ico"))); // 16
-    if (!embedding) {                                                   // 17
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/icon/program.ico")));
+    if (!embedding) {
         CFxIncrementalTimerHelper t("main: splash.showMessage", true, true, false);
         splash->showMessage(QString(), Qt::AlignLeft | Qt::AlignBottom, Qt::black);
     }
-    // 18: the application-data manager takes the splash screen once profiles exist.
+    // The application-data manager takes the splash screen once profiles exist.
 
     {
-        CFxIncrementalTimerHelper t("main: InitializeDWGDirect", true, true, false);   // 19
+        CFxIncrementalTimerHelper t("main: InitializeDWGDirect", true, true, false);
         app->InitializeServices(extendedApi.get(), mfcBridge.get(), lisp.get());
     }
-    UseCustomAssert(true);                                              // 20
+    UseCustomAssert(true);
 
     {
-        CFxIncrementalTimerHelper t("main: fxMFCUIImpl, fxExtendedApiImpl", true, true, false); // 21
+        CFxIncrementalTimerHelper t("main: fxMFCUIImpl, fxExtendedApiImpl", true, true, false);
         // LoadMFCUI is a system preference of the profile, off until profiles exist.
         const bool loadMFCUI = false;
         if (loadMFCUI)
@@ -139,7 +139,7 @@ int main(int argc, char** argv)
 
     CFxSystemServicesImpl& services = app->GetSystemServices();
     std::unique_ptr<CFxMainWindowImpl> mainWindow;
-    if (!services.IsExiting()) {                                        // 22
+    if (!services.IsExiting()) {
         {
             CFxIncrementalTimerHelper t("main: pMainWindow", true, true, false);
             mainWindow = std::make_unique<CFxMainWindowImpl>();
@@ -151,7 +151,7 @@ int main(int argc, char** argv)
                              &CFxSingleApplication::activateWindow);
         }
         {
-            // 23, 24: the graphics-driver and conflicting-file checks name no driver and no
+            // The graphics-driver and conflicting-file checks name no driver and no
             // file on this platform.
             CFxIncrementalTimerHelper t1("main: CFxDriverBlacklist", true, true, false);
         }
@@ -159,13 +159,13 @@ int main(int argc, char** argv)
             CFxIncrementalTimerHelper t2("main: CFxAcSignCoreBlacklist", true, true, false);
         }
         {
-            CFxIncrementalTimerHelper t("main: fxMFCUIImpl.Initialize", true, true, false); // 25
+            CFxIncrementalTimerHelper t("main: fxMFCUIImpl.Initialize", true, true, false);
             mfcBridge->Initialize();
             extendedApi->Initialize();
             app->StartupComplete();
         }
         {
-            CFxIncrementalTimerHelper t("main: pMainWindow->show", true, true, false);  // 26
+            CFxIncrementalTimerHelper t("main: pMainWindow->show", true, true, false);
             // No saved window geometry exists until the customisation manager keeps one.
             const bool geometryEmpty = true;
             if (geometryEmpty) {
@@ -184,10 +184,10 @@ int main(int argc, char** argv)
             if (!embedding)
                 splash->finish(mainWindow.get());
         }
-        // 27: the UsePerformanceMonitor preference is read once profiles exist.
-        QObject::connect(app.get(), &QGuiApplication::lastWindowClosed, app.get(), &QCoreApplication::quit); // 28
+        // The UsePerformanceMonitor preference is read once profiles exist.
+        QObject::connect(app.get(), &QGuiApplication::lastWindowClosed, app.get(), &QCoreApplication::quit);
 
-        if (!services.IsExiting()) {                                    // 29
+        if (!services.IsExiting()) {
             CFxCrashManager* crashManager = InstallCrashReporter(*resources, services);
             CFxMainFrame* frame = services.GetMainFrame();
             QCoreApplication::postEvent(frame->GetMainWindow(), new QEvent(QEvent::Type(EVENT_STARTUP_DOCUMENT)));
@@ -196,28 +196,28 @@ int main(int argc, char** argv)
             if (crashManager)
                 crashManager->Uninstall();
         }
-        app->ShutdownStarting();                                        // 30
+        app->ShutdownStarting();
         extendedApi->Uninitialize();
         mfcBridge->Uninitialize();
-        app->MainWindowDestroyed(mainWindow.get());                     // 31
+        app->MainWindowDestroyed(mainWindow.get());
         mainWindow.reset();
     }
-    UseCustomAssert(false);                                             // 32
+    UseCustomAssert(false);
     app->UninitializeServices();
 
-    splash.reset();                                                     // 33
+    splash.reset();
     app.reset();
     resources.reset();
     startupTimer.reset();
     if (CFxIncrementalTimerManager::isEnabled())
         CFxIncrementalTimerManager::dump(CFxString("main: "));
 
-    extendedApi->FreeLibrary();                                         // 34
+    extendedApi->FreeLibrary();
     mfcBridge->Unload();
     lisp->FreeLibrary();
     fxUninit();
     extendedApi.reset();
     mfcBridge.reset();
     lisp.reset();
-    return result;                                                      // 35
+    return result;
 }
