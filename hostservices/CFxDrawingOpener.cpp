@@ -226,3 +226,65 @@ OdDbDatabasePtr CFxDrawingOpener::Read(OdStreamBuf* stream)
                           tr("Open Drawing"), kOkError);
   return database;
 }
+
+OdDbDatabasePtr CFxDrawingOpener::Recover(OdStreamBuf* stream)
+{
+  if (!stream)
+    return OdDbDatabasePtr();
+  OdStreamBufPtr keep(stream);
+  const QString fileName = stream->fileName().qstr();
+  const QString suffix = QFileInfo(fileName).suffix().toUpper();
+  m_fileData = std::unique_ptr<CFxFileData>(CFxFileData::Create(CFxString()));
+  m_fileData->SetPath(CFxString(fileName));
+  CFxFileData::FileType type = CFxFileData::kUnknown;
+  // DWF drawings have no recovery of their own.
+  if (suffix.isEmpty() || !FileTypeOf(QLatin1Char('.') + suffix, type) || type == CFxFileData::kDwf)
+    return OdDbDatabasePtr();
+  // A recovered SHP drawing is recorded as SHP, as a read one is.
+  m_fileData->SetFileType(type);
+  OdDbDatabasePtr database;
+  OdStreamBufPtr converted;
+  try
+  {
+    if (type == CFxFileData::kDwg || type == CFxFileData::kDxf)
+    {
+      const bool newer = type == CFxFileData::kDxf ? CFxDWGConvHelper::IsDxf2013Format(OdStreamBufPtr(stream))
+                                                   : CFxDWGConvHelper::IsDwg2013Format(OdStreamBufPtr(stream));
+      OdStreamBuf* toRead = stream;
+      if (newer)
+      {
+        CFxDWGConvHelper converter;
+        if (!m_services.converterPath.isEmpty())
+          converter.SetConverterPath(m_services.converterPath);
+        if (!m_services.tempFolder.isEmpty())
+          converter.SetTempFolder(m_services.tempFolder);
+        converted = converter.Convert(OdStreamBufPtr(stream), nullptr, OdString());
+        toRead = converted.get();
+      }
+      database = m_services.engineRead(toRead, false, true);
+    }
+    else
+    {
+      database = readByType(stream, type, QString(), converted);
+    }
+    if (!database.isNull())
+    {
+      // The saved version is known before anything depends on it.
+      m_fileData->SetDwgVersion(int(database->originalFileVersion()));
+      const bool readOnly = m_services.isWritable ? !m_services.isWritable(fileName) : !QFileInfo(fileName).isWritable();
+      m_fileData->SetReadOnly(readOnly);
+      database->closeInput();
+    }
+    if (!converted.isNull())
+    {
+      const QString copy = converted->fileName().qstr();
+      converted.release();
+      QFile::remove(copy);
+    }
+  }
+  catch (const OdError&)
+  {
+    database.release();
+  }
+  return database;
+}

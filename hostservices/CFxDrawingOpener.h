@@ -41,6 +41,9 @@ public:
   static Services ServicesFor(CFxHostAppServicesImpl* hostServices);
 
   OdDbDatabasePtr Read(OdStreamBuf* stream);
+  // Reads a damaged drawing with the engine's recovery (the format libraries for SHP and the
+  // legacy format). Shows nothing: any engine error gives a null database.
+  OdDbDatabasePtr Recover(OdStreamBuf* stream);
   // What the last read recorded.
   const CFxFileData& FileData() const { return *m_fileData; }
 

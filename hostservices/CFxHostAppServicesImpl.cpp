@@ -357,9 +357,9 @@ OdDbDatabasePtr CFxHostAppServicesImpl::readFile(OdStreamBuf* stream, bool, bool
   return CFxDrawingOpener(CFxDrawingOpener::ServicesFor(this)).Read(stream);
 }
 
-OdDbDatabasePtr CFxHostAppServicesImpl::recoverFile(OdStreamBuf*, OdDbAuditInfo*, const OdString&)
+OdDbDatabasePtr CFxHostAppServicesImpl::recoverFile(OdStreamBuf* stream, OdDbAuditInfo*, const OdString&)
 {
-  throw OdError(eNotImplementedYet);
+  return CFxDrawingOpener(CFxDrawingOpener::ServicesFor(this)).Recover(stream);
 }
 
 bool CFxHostAppServicesImpl::getPassword(const OdString& drawingName, bool isXref, OdString& password)

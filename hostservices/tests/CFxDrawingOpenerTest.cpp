@@ -193,3 +193,35 @@ TEST_F(HostServicesTest, ReadFileOpensADrawingThroughTheOpener)
   EXPECT_EQ(db->appServices(), &hs());
   EXPECT_TRUE(hs().readFile(named(dir.filePath(QStringLiteral("plan.txt"))).get()).isNull());
 }
+
+TEST_F(CFxDrawingOpenerTest, RecoveryPicksTheReaderAndShowsNothing)
+{
+  QTemporaryDir dir;
+  CFxIOImpl io(vxtest::binDir());
+  m_services.io = &io;
+  {
+    OdDbDatabasePtr db = OdDbDatabase::createObject();
+    db->initialize();
+    ASSERT_TRUE(io.WriteShpFile(db, CFxString(dir.filePath(QStringLiteral("plan.shp")))));
+  }
+  struct Case { const char* name; bool opened; CFxFileData::FileType type; };
+  const Case cases[] = {{"PLAN.DWG", true, CFxFileData::kDwg}, {"plan.dxf", true, CFxFileData::kDxf},
+                        {"plan.shp", true, CFxFileData::kShp}, {"plan.dwf", false, CFxFileData::kUnknown},
+                        {"plan.txt", false, CFxFileData::kUnknown}};
+  for (const Case& c : cases)
+  {
+    m_writable = false;
+    CFxDrawingOpener opener(m_services);
+    OdDbDatabasePtr db = opener.Recover(named(dir.filePath(QString::fromLatin1(c.name))).get());
+    EXPECT_EQ(!db.isNull(), c.opened) << c.name;
+    if (c.opened)
+    {
+      EXPECT_EQ(opener.FileData().GetFileType(), c.type) << c.name;
+      EXPECT_TRUE(opener.FileData().IsReadOnly()) << c.name;
+    }
+  }
+  m_recoverError = 2;
+  CFxDrawingOpener opener(m_services);
+  EXPECT_TRUE(opener.Recover(named(QStringLiteral("plan.dwg")).get()).isNull());
+  EXPECT_TRUE(m_log.isEmpty());
+}

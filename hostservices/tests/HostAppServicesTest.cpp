@@ -81,7 +81,7 @@ TEST_F(HostServicesTest, DrawingOperationsAreNotImplementedYet)
     EXPECT_EQ(e.code(), eNotImplementedYet);
   }
   EXPECT_THROW(hs().createDatabase(), OdError);
-  EXPECT_THROW(hs().recoverFile(nullptr), OdError);
+  EXPECT_TRUE(hs().recoverFile(nullptr).isNull());
 }
 
 // ---- computed variables and setters with side effects ---------------------------------------
