@@ -1,6 +1,7 @@
 #include "CFxDrawingOpener.h"
 
 #include "CFxDWGConvHelper.h"
+#include "CFxDatabase.h"
 #include "CFxHostAppServicesImpl.h"
 #include "CFxIOImpl.h"
 #include "CFxSystemServices.h"
@@ -131,6 +132,14 @@ void CFxDrawingOpener::finish(OdDbDatabase* database, const QString& fileName)
   m_fileData->SetReadOnly(readOnly);
   if (!m_services.partialLoad)
     database->closeInput();
+  // The drawing's own descriptor takes over what the read learned; a writable file is locked.
+  if (auto* drawing = dynamic_cast<CFxDatabase*>(database))
+  {
+    if (CFxFileData* own = drawing->GetFileData())
+      own->CopyFrom(*m_fileData);
+    if (!readOnly)
+      drawing->SetFileLocked(true);
+  }
 }
 
 OdDbDatabasePtr CFxDrawingOpener::Read(OdStreamBuf* stream)
@@ -274,6 +283,13 @@ OdDbDatabasePtr CFxDrawingOpener::Recover(OdStreamBuf* stream)
       const bool readOnly = m_services.isWritable ? !m_services.isWritable(fileName) : !QFileInfo(fileName).isWritable();
       m_fileData->SetReadOnly(readOnly);
       database->closeInput();
+      if (auto* drawing = dynamic_cast<CFxDatabase*>(database.get()))
+      {
+        if (CFxFileData* own = drawing->GetFileData())
+          own->CopyFrom(*m_fileData);
+        if (!readOnly)
+          drawing->SetFileLocked(true);
+      }
     }
     if (!converted.isNull())
     {

@@ -1,6 +1,7 @@
 // Opening drawings: the extension table, engine errors turned into messages, the recovery
 // offer, the read-only state, and an AC1027 DXF through the converter.
 #include "CFxDrawingOpener.h"
+#include "CFxDatabaseImpl.h"
 #include "CFxIOImpl.h"
 #include "HostServicesFixture.h"
 #include "OdFileBuf.h"
@@ -224,4 +225,28 @@ TEST_F(CFxDrawingOpenerTest, RecoveryPicksTheReaderAndShowsNothing)
   CFxDrawingOpener opener(m_services);
   EXPECT_TRUE(opener.Recover(named(QStringLiteral("plan.dwg")).get()).isNull());
   EXPECT_TRUE(m_log.isEmpty());
+}
+
+TEST_F(CFxDrawingOpenerTest, TheDrawingsDescriptorIsLockedUnlessTheFileIsReadOnly)
+{
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("plan.dwg"));
+  QFile(path).open(QIODevice::WriteOnly);
+  if (!CFxDatabaseImpl::desc())
+    CFxDatabaseImpl::rxInit();
+  m_services.engineRead = [](OdStreamBuf*, bool, bool) { return OdDbDatabasePtr(CFxDatabaseImpl::createObject()); };
+  for (bool writable : {true, false})
+  {
+    m_writable = writable;
+    for (bool recover : {false, true})
+    {
+      CFxDrawingOpener opener(m_services);
+      OdDbDatabasePtr db = recover ? opener.Recover(named(path).get()) : opener.Read(named(path).get());
+      auto* drawing = dynamic_cast<CFxDatabase*>(db.get());
+      ASSERT_NE(drawing, nullptr);
+      EXPECT_EQ(drawing->GetFileData()->GetPath().toQString(), path);
+      EXPECT_EQ(drawing->GetFileData()->IsReadOnly(), !writable);
+      EXPECT_EQ(drawing->GetFileData()->IsLocked(), writable) << recover;
+    }
+  }
 }
