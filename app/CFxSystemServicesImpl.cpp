@@ -15,6 +15,10 @@
 #include <QDir>
 #include <QFileInfo>
 #include "CFxMessageBox.h"
+#include "CFxFileDialog.h"
+#include "OdRxInit.h"
+
+#include <QApplication>
 
 #include <cstdarg>
 #include <cstdio>
@@ -48,10 +52,31 @@ void CFxSystemServicesImpl::Uninitialize()
 void CFxSystemServicesImpl::InitServices()
 {
     SetFxSystemServices(this);
+    // The command modules load through the engine's linker; while the engine is not started
+    // there is nothing to load them into.
+    const bool engineRunning = odIsInitialized();
+    if (engineRunning) {
+        m_modules.Load(CFxStartupModules::kBaseCommands);
+        m_modules.Load(CFxStartupModules::kConstraints);
+        m_modules.Load(CFxStartupModules::kFurtherCommands);
+        m_modules.Load(CFxStartupModules::kDrawingCommands);
+    }
+    CFxFileDialog::Create();
+    if (engineRunning && m_modules.Failed()) {
+        CFxMessageBox::critical(QApplication::activeWindow(), QCoreApplication::applicationName(),
+                                QCoreApplication::translate("CFxSystemServicesImpl",
+                                                            "Failed to load modules. The application will close.")
+                                    + QStringLiteral("\n")
+                                    + QCoreApplication::translate("CFxSystemServicesImpl",
+                                                                  "Please reinstall the application."));
+        Exit(0);
+    }
 }
 
 void CFxSystemServicesImpl::UninitServices()
 {
+    m_modules.UnloadAll();
+    CFxFileDialog::Destroy();
     if (GetFxSystemServices() == this)
         SetFxSystemServices(nullptr);
 }
@@ -175,22 +200,27 @@ CFxApplications* CFxSystemServicesImpl::GetApplications() { return nullptr; }
 CFxVSTA* CFxSystemServicesImpl::GetVSTA() { return nullptr; }
 IDispatch* CFxSystemServicesImpl::GetApplicationDispatch() { return nullptr; }
 
-int CFxSystemServicesImpl::GetFileNames(int* retVal, std::vector<CFxString>&, void*, int, const CFxString&,
-                                        const CFxString&, const CFxString&, const CFxString&, int*,
-                                        CFxString*, int, OdCodePageId**)
+int CFxSystemServicesImpl::GetFileNames(int* retVal, std::vector<CFxString>& files, void* parent,
+                                        int type, const CFxString& caption,
+                                        const CFxString& defaultExtension, const CFxString& filter,
+                                        const CFxString& text4, int* filterIndex, CFxString* extra,
+                                        int flags, OdCodePageId** codePage)
 {
-    if (retVal)
-        *retVal = 0;
-    return 0;
+    return CFxFileDialog::GetFileNames(retVal, files, parent, type, caption, defaultExtension, filter,
+                                       text4, filterIndex, extra, flags, codePage);
 }
 
-int CFxSystemServicesImpl::GetFileName(int* retVal, CFxString*, void*, int, const CFxString&,
-                                       const CFxString&, const CFxString&, const CFxString&, int*,
-                                       CFxString*, int, OdCodePageId**)
+int CFxSystemServicesImpl::GetFileName(int* retVal, CFxString* file, void* parent, int type,
+                                       const CFxString& caption, const CFxString& defaultExtension,
+                                       const CFxString& filter, const CFxString& text4,
+                                       int* filterIndex, CFxString* extra, int flags,
+                                       OdCodePageId** codePage)
 {
-    if (retVal)
-        *retVal = 0;
-    return 0;
+    if (!file)
+        return -5001;
+    *file = CFxString();
+    return CFxFileDialog::GetFileName(retVal, file, parent, type, caption, defaultExtension, filter,
+                                      text4, filterIndex, extra, flags, codePage);
 }
 
 CFxUI* CFxSystemServicesImpl::GetUI() { return nullptr; }

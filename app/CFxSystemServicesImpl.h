@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CFxSystemServices.h"
+#include "CFxStartupModules.h"
 #include "OdCharMapper.h"
 
 class CFxExtendedApiModule;
@@ -98,6 +99,7 @@ public:
 
 private:
     short m_initCount = 0;
+    CFxStartupModules m_modules;
     CFxExtendedApiModule* m_extendedApi = nullptr;
     CFxMFCUIImpl* m_mfcBridge = nullptr;
     CFxLISPModule* m_lisp = nullptr;
