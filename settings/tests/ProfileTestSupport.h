@@ -7,6 +7,7 @@
 #include "UserDataFolder.h"
 
 #include <QDir>
+#include <QFile>
 #include <QSettings>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -18,8 +19,12 @@ struct Sandbox {
         QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, dir.filePath(QStringLiteral("config")));
         QDir().mkpath(dir.filePath(QStringLiteral("bin")));
         QDir().mkpath(dir.filePath(QStringLiteral("Default Files")));
-        CopyFolderTree(QStringLiteral(VX_TEST_DATA_DIR "/../../../resources/defaultfiles"),
+        // Clean the path lexically: tests/data is not in a fresh checkout, so the system
+        // could not walk through it.
+        CopyFolderTree(QDir::cleanPath(QStringLiteral(VX_TEST_DATA_DIR "/../../../resources/defaultfiles")),
                        dir.filePath(QStringLiteral("Default Files")));
+        if (!QFile::exists(dir.filePath(QStringLiteral("Default Files/version.xml"))))
+            qFatal("the default files were not copied into the sandbox");
         SetApplicationDirPathOverride(dir.filePath(QStringLiteral("bin")));
     }
     ~Sandbox() { SetApplicationDirPathOverride(QString()); }
