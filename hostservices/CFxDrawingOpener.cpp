@@ -4,6 +4,7 @@
 #include "CFxDatabase.h"
 #include "CFxHostAppServicesImpl.h"
 #include "CFxIOImpl.h"
+#include "CFxLayoutNameCheck.h"
 #include "CFxSystemServices.h"
 #include "OdRxClass.h"
 #include "OdError.h"
@@ -168,6 +169,8 @@ OdDbDatabasePtr CFxDrawingOpener::Read(OdStreamBuf* stream)
   try
   {
     database = readByType(stream, type, extension, converted);
+    if (!database.isNull() && !CFxLayoutNameCheck::HasUniqueNames(database.get()))
+      throw OdError(eInvalidDrawing);
     if (!database.isNull())
       finish(database.get(), fileName);
     if (!converted.isNull())

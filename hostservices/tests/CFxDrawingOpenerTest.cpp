@@ -3,6 +3,8 @@
 #include "CFxDrawingOpener.h"
 #include "CFxDatabaseImpl.h"
 #include "CFxIOImpl.h"
+#include "OdDbDictionary.h"
+#include "OdDbLayout.h"
 #include "HostServicesFixture.h"
 #include "OdFileBuf.h"
 #include "OdMemoryStream.h"
@@ -51,7 +53,10 @@ protected:
         throw OdError(OdResult(code));
       OdDbDatabasePtr db = OdDbDatabase::createObject();
       if (recover || !m_readRealFile)
+      {
+        db->initialize();
         return db;
+      }
       db->readFile(stream);
       return db;
     };
@@ -234,7 +239,11 @@ TEST_F(CFxDrawingOpenerTest, TheDrawingsDescriptorIsLockedUnlessTheFileIsReadOnl
   QFile(path).open(QIODevice::WriteOnly);
   if (!CFxDatabaseImpl::desc())
     CFxDatabaseImpl::rxInit();
-  m_services.engineRead = [](OdStreamBuf*, bool, bool) { return OdDbDatabasePtr(CFxDatabaseImpl::createObject()); };
+  m_services.engineRead = [](OdStreamBuf*, bool, bool) {
+    OdDbDatabasePtr db(CFxDatabaseImpl::createObject());
+    db->initialize();
+    return db;
+  };
   for (bool writable : {true, false})
   {
     m_writable = writable;
@@ -248,5 +257,30 @@ TEST_F(CFxDrawingOpenerTest, TheDrawingsDescriptorIsLockedUnlessTheFileIsReadOnl
       EXPECT_EQ(drawing->GetFileData()->IsReadOnly(), !writable);
       EXPECT_EQ(drawing->GetFileData()->IsLocked(), writable) << recover;
     }
+  }
+}
+
+TEST_F(CFxDrawingOpenerTest, LayoutsSharingANameFailTheReadWithRecoveryOffered)
+{
+  struct Case { const char* name; bool opened; };
+  for (const Case& c : {Case{"Layout1", false}, Case{"LAYOUT1", true}})
+  {
+    m_log.clear();
+    m_services.tryRecovery = true;
+    m_answer = 7;
+    const QString second = QString::fromLatin1(c.name);
+    m_services.engineRead = [second](OdStreamBuf*, bool, bool) {
+      OdDbDatabasePtr db = OdDbDatabase::createObject();
+      db->initialize();
+      OdDbDictionaryPtr layouts = OdDbDictionary::cast(db->getLayoutDictionaryId(true).safeOpenObject(OdDb::kForWrite).get());
+      OdDbLayoutPtr layout = OdDbLayout::createObject();
+      layout->setLayoutName(OdString(second));
+      layouts->setAt(OdString(u"Copy"), layout);
+      return db;
+    };
+    OdDbDatabasePtr db = open(QStringLiteral("plan.dwg"));
+    EXPECT_EQ(!db.isNull(), c.opened) << c.name;
+    if (!c.opened)
+      EXPECT_EQ(m_log.value(0), QStringLiteral("line Unable to open file. Error Invalid Drawing"));
   }
 }
