@@ -16,6 +16,7 @@
 #include <QFileInfo>
 #include "CFxMessageBox.h"
 #include "CFxFileDialog.h"
+#include "CFxMessageBoxMapping.h"
 #include "OdRxInit.h"
 
 #include <QApplication>
@@ -122,13 +123,19 @@ CFxMainFrame* CFxSystemServicesImpl::GetMainFrame()
     return app ? app->GetMainFrame() : nullptr;
 }
 
-int CFxSystemServicesImpl::MessageBox(const CFxString& text, const CFxString& title, unsigned)
+int CFxSystemServicesImpl::MessageBox(const CFxString& text, const CFxString& title, unsigned type)
 {
     const QString caption = title.isEmpty()
         ? QCoreApplication::translate("CFxSystemServicesImpl", "Alert") : title.toQString();
+    // Documents come with the document manager; until then the main window is the parent.
     CFxMainFrame* frame = GetMainFrame();
-    CFxMessageBox::information(frame ? frame->GetMainWindow() : nullptr, caption, text.toQString());
-    return 1; // IDOK
+    const CFxMessageBoxMapping::Layout layout = CFxMessageBoxMapping::FromType(type);
+    CFxMessageBox box(layout.icon, caption, text.toQString(), QMessageBox::NoButton,
+                      frame ? frame->GetMainWindow() : nullptr);
+    box.setStandardButtons(layout.buttons);
+    if (layout.defaultButton != QMessageBox::NoButton)
+        box.setDefaultButton(layout.defaultButton);
+    return CFxMessageBoxMapping::ResultOf(box.exec());
 }
 
 CFxDocumentManager* CFxSystemServicesImpl::GetDocumentManager() { return nullptr; }

@@ -35,7 +35,6 @@ for ((i = 1; i <= runs; i++)); do
   ms=$(( (ready - start) / 1000000 ))
   times+=("$ms")
   echo "run $i: ${ms} ms"
-  [ "$i" -eq 1 ] && grep "main: " "$log" | sed 's/^/  /'
   rm -rf "$home"
 done
 median=$(printf '%s\n' "${times[@]}" | sort -n | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}')
