@@ -16,6 +16,7 @@
 #include <QFileInfo>
 #include "CFxMessageBox.h"
 #include "CFxFileDialog.h"
+#include "CFxEscapePoll.h"
 #include "CFxMessageBoxMapping.h"
 #include "OdRxInit.h"
 
@@ -263,9 +264,11 @@ OdSmartPtr<CFxBagFiler> CFxSystemServicesImpl::CreateBagFiler(OdDbDatabase*, int
 
 bool CFxSystemServicesImpl::UserBreak()
 {
-    const bool pending = m_userBreak;
-    m_userBreak = false;
-    return pending;
+    if (m_userBreak) {
+        m_userBreak = false;
+        return true;
+    }
+    return CFxEscapePoll::Poll();
 }
 
 void CFxSystemServicesImpl::SetUserBreak(bool set) { m_userBreak = set; }
