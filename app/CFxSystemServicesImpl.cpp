@@ -16,6 +16,7 @@
 #include <QFileInfo>
 #include "CFxMessageBox.h"
 #include "CFxFileDialog.h"
+#include "CFxSupportFileRules.h"
 #include "CFxEscapePoll.h"
 #include "CFxMessageBoxMapping.h"
 #include "OdRxInit.h"
@@ -104,8 +105,7 @@ CFxString CFxSystemServicesImpl::FindSupportFile(const CFxString& fileName, bool
 
 bool CFxSystemServicesImpl::CanCreateFile(const CFxString& path)
 {
-    const QFileInfo info(path.toQString());
-    return info.exists() || QFileInfo(info.absolutePath()).isWritable();
+    return CFxSupportFileRules::CheckFileAccess(path) == 0;
 }
 
 void CFxSystemServicesImpl::Print(const CFxString& text, CFxDocument*)
