@@ -69,9 +69,9 @@ const auto* g_env = ::testing::AddGlobalTestEnvironment(new DatabaseEnvironment)
 
 } // namespace
 
-FakeSystemServices& fakeServices()
+CFxSystemServicesFake& fakeServices()
 {
-  static FakeSystemServices s;
+  static CFxSystemServicesFake s;
   return s;
 }
 

@@ -3,12 +3,12 @@
 // small fixtures the database tests share.
 #include "CFxActiveDatabaseProvider.h"
 #include "CFxDatabaseImpl.h"
-#include "FakeSystemServices.h"
+#include "CFxSystemServicesFake.h"
 
 #include <gtest/gtest.h>
 
 // The service object of the tests (registered for the whole test program).
-FakeSystemServices& fakeServices();
+CFxSystemServicesFake& fakeServices();
 
 // Names a database as the active document's while it lives.
 class ActiveDatabase : public CFxActiveDatabaseProvider

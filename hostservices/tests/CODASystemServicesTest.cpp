@@ -5,7 +5,7 @@
 
 #include "CFxMainFrame.h"
 #include "CFxStatusBar.h"
-#include "EngineServicesFake.h"
+#include "CFxSystemServicesFake.h"
 #include "OdError.h"
 #include "OdStaticRxObject.h"
 
@@ -117,7 +117,7 @@ TEST_F(ServicesTest, CodePageAndWarningsGoThroughTheServiceObject)
   EXPECT_EQ(services.systemCodePage(), CP_ANSI_1252);
   services.warning(OdString(u"dropped"));
 
-  EngineServicesFake fake;
+  CFxSystemServicesFake fake;
   fake.codePage = CP_ANSI_1251;
   SetFxSystemServices(&fake);
   EXPECT_EQ(services.systemCodePage(), CP_ANSI_1251);
@@ -169,7 +169,7 @@ public:
 
 TEST_F(ServicesTest, ModuleLoadShowsTheStatusTextAndPutsTheOldOneBack)
 {
-  EngineServicesFake fake;
+  CFxSystemServicesFake fake;
   Frame frame;
   fake.frame = &frame;
   frame.bar.text = CFxString("Ready");

@@ -3,7 +3,7 @@
 #include "CFxProfile.h"
 #include "CFxProfileManager.h"
 #include "CFxSystemFiles.h"
-#include "EngineServicesFake.h"
+#include "CFxSystemServicesFake.h"
 #include "HostServicesFixture.h"
 
 #include <QDir>
@@ -85,7 +85,7 @@ public:
 };
 
 // Support files are looked for in one folder.
-class SearchingServices : public EngineServicesFake
+class SearchingServices : public CFxSystemServicesFake
 {
 public:
   CFxString FindSupportFile(const CFxString& fileName, bool, OdRxObject*, int kind) override

@@ -8,7 +8,7 @@
 #include "OdRxObjectImpl.h"
 #include "OdStaticRxObject.h"
 #include "SysVarTestEngine.h"
-#include "SysVarTestServices.h"
+#include "CFxSystemServicesFake.h"
 
 #include <gtest/gtest.h>
 
@@ -19,7 +19,7 @@ namespace
 struct AppUndoTest : ::testing::Test
 {
   Environment env;
-  SysVarTestServices services;
+  CFxSystemServicesFake services;
   OdSmartPtr<CFxHostAppServicesImpl> host;
 
   void SetUp() override

@@ -13,7 +13,7 @@
 #include "SysVarCatalogue.h"
 #include "SysVarRegistration.h"
 #include "SysVarTestEngine.h"
-#include "SysVarTestServices.h"
+#include "CFxSystemServicesFake.h"
 
 #include <QMap>
 #include <gtest/gtest.h>
@@ -52,7 +52,7 @@ Snapshot snapshot()
 struct SysVarRegistrationTest : ::testing::Test
 {
   vxsysvartest::Environment env;
-  SysVarTestServices services;
+  CFxSystemServicesFake services;
   OdSmartPtr<CFxHostAppServicesImpl> host;
   Snapshot before;
 

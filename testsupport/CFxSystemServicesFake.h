@@ -1,19 +1,21 @@
 #pragma once
-// A service object for the tests of the engine system services, module loading and progress:
-// it keeps what is printed and hands out the main frame and code page it is given.
+// A service object for tests: it keeps what is printed and the message boxes shown, and hands
+// out the profile manager, main frame, host services and code page it is given; everything
+// else answers nothing.
 #include "CFxSystemServices.h"
 #include "OdError.h"
 #include "OdResBuf.h"
 
 #include <QStringList>
 
-class EngineServicesFake : public CFxSystemServices
+class CFxSystemServicesFake : public CFxSystemServices
 {
 public:
   QStringList printed;
   QStringList boxes;
   CFxProfileManager* profiles = nullptr;
   CFxMainFrame* frame = nullptr;
+  OdDbHostAppServices* hostServices = nullptr;
   OdCodePageId codePage = CP_ANSI_1252;
 
   void Print(const CFxString& text, CFxDocument*) override { printed << text.toQString(); }
@@ -31,7 +33,7 @@ public:
   bool CanCreateFile(const CFxString& path) override { return false; }
   CFxMainFrame* GetMainFrame() override { return frame; }
   CFxDocumentManager* GetDocumentManager() override { return nullptr; }
-  OdDbHostAppServices* GetHostAppServices() override { return nullptr; }
+  OdDbHostAppServices* GetHostAppServices() override { return hostServices; }
   OdRxSystemServices* GetOdSystemServices() override { return nullptr; }
   OdRxObject* GetReservedObject() override { return nullptr; }
   OdResBufPtr SendCommand(const CFxExpressionParserData* options, const OdResBufPtr& chain) override { return OdResBufPtr(); }
