@@ -1,4 +1,8 @@
 #include "CFxHostAppServicesImpl.h"
+
+#include "CFxDatabaseImpl.h"
+#include "CFxUndoControllerImpl.h"
+#include "OdRxObjectImpl.h"
 #include "CFxDrawingOpener.h"
 #include "OdRxInit.h"
 #include "OdRxSystemServices.h"
@@ -330,12 +334,15 @@ void CFxHostAppServicesImpl::warning(const OdError& error)
 
 OdDbUndoControllerPtr CFxHostAppServicesImpl::newUndoController()
 {
-  // The drawing database's undo store is not part of this build yet.
-  throw OdError(eNotImplementedYet);
+  // Every drawing keeps its undo steps in the program's memory-limited store.
+  return OdRxObjectImpl<CFxUndoControllerImpl>::createObject();
 }
 
 OdRxClass* CFxHostAppServicesImpl::databaseClass() const
 {
+  // Once the program's database class is registered, every database the engine creates is one.
+  if (OdRxClass* cls = CFxDatabaseImpl::desc())
+    return cls;
   return OdDbHostAppServices2::databaseClass();
 }
 

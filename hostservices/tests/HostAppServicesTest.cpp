@@ -1,6 +1,8 @@
 // The host-services object around the variables: construction, progress meter, names,
 // warnings, computed variables and font substitution.
 #include "HostServicesFixture.h"
+#include "CFxDatabaseImpl.h"
+#include "CFxUndoControllerImpl.h"
 #include "OdError.h"
 #include "OdErrorContext.h"
 #include "OdDbDatabase.h"
@@ -82,6 +84,28 @@ TEST_F(HostServicesTest, DrawingOperationsAreNotImplementedYet)
   }
   EXPECT_THROW(hs().createDatabase(), OdError);
   EXPECT_TRUE(hs().recoverFile(nullptr).isNull());
+}
+
+TEST_F(HostServicesTest, DrawingsGetTheProgramsDatabaseClassAndUndoStore)
+{
+  // Register the program's classes unless an earlier test already did.
+  const bool ownController = !CFxUndoControllerImpl::desc();
+  const bool ownDatabase = !CFxDatabaseImpl::desc();
+  if (ownController)
+    CFxUndoControllerImpl::rxInit();
+  if (ownDatabase)
+    CFxDatabaseImpl::rxInit();
+  OdDbUndoControllerPtr controller = hs().newUndoController();
+  EXPECT_FALSE(controller.isNull());
+  EXPECT_TRUE(!controller.isNull() && controller->isKindOf(CFxUndoControllerImpl::desc()));
+  // A second drawing gets a store of its own.
+  EXPECT_NE(hs().newUndoController().get(), controller.get());
+  EXPECT_EQ(hs().databaseClass(), CFxDatabaseImpl::desc());
+  controller.release();
+  if (ownDatabase)
+    CFxDatabaseImpl::rxUninit();
+  if (ownController)
+    CFxUndoControllerImpl::rxUninit();
 }
 
 // ---- computed variables and setters with side effects ---------------------------------------
