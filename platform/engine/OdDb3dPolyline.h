@@ -2,6 +2,7 @@
 // A 3D polyline: VERTEX objects anywhere in space.
 #include "OdDbCurve.h"
 #include "OdDbDatabase.h"
+#include "OdDbPolylineFields.h"
 #include "OdDb3dPolylineVertex.h"
 
 #include <vector>
@@ -14,13 +15,13 @@ public:
   OdString dxfRecordName() const override { return OdString(u"POLYLINE"); }
   // Appends a vertex (to the polyline's database; the polyline must be in one).
   OdDbObjectId appendVertex(OdDb3dPolylineVertex* vertex);
-  const std::vector<OdDbObjectId>& vertexIds() const { return m_vertices; }
+  const std::vector<OdDbObjectId>& vertexIds() const { return m_fields.vertices; }
   // The vertices' positions in order (erased ones left out).
   std::vector<OdGePoint3d> vertexPositions() const;
-  bool isClosed() const { return (m_flags & 1) != 0; }
-  void makeClosed() { setPolyFlags(static_cast<OdInt16>(m_flags | 1)); }
-  void makeOpen() { setPolyFlags(static_cast<OdInt16>(m_flags & ~1)); }
-  OdInt16 polyFlags() const { return m_flags; }
+  bool isClosed() const { return (m_fields.flags & 1) != 0; }
+  void makeClosed() { setPolyFlags(static_cast<OdInt16>(m_fields.flags | 1)); }
+  void makeOpen() { setPolyFlags(static_cast<OdInt16>(m_fields.flags & ~1)); }
+  OdInt16 polyFlags() const { return m_fields.flags; }
   void setPolyFlags(OdInt16 flags);
 
 
@@ -36,15 +37,7 @@ public:
   OdResult getGeomExtents(OdGeExtents3d& extents) const override;
 
 private:
-  std::vector<OdDbObjectId> m_vertices;
-  OdDbObjectId m_seqEnd;
-  OdInt16 m_flags = 8;
-  double m_elevation = 0.0;
-  double m_thickness = 0.0;
-  OdGeVector3d m_normal{0, 0, 1};
-  double m_startWidth = 0.0;
-  double m_endWidth = 0.0;
-  OdInt16 m_curveType = 0;
+  OdDbPolylineFields m_fields{8};
 };
 
 typedef OdSmartPtr<OdDb3dPolyline> OdDb3dPolylinePtr;
