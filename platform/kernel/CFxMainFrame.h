@@ -5,6 +5,7 @@
 class QWidget;
 class CFxStatusBar;
 class QMenuBar;
+class CFxCommandWindow;
 
 class CFxMainFrame
 {
@@ -17,4 +18,6 @@ public:
   virtual QMenuBar* GetMenuBar() = 0;
   // The status bar, or null when the main window has none.
   virtual CFxStatusBar* GetStatusBar() { return nullptr; }
+  // The command window, or null when the main window has none.
+  virtual CFxCommandWindow* GetCommandWindow() { return nullptr; }
 };
