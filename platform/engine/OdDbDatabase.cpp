@@ -4,7 +4,12 @@
 #include "OdDbBlockTableRecord.h"
 #include "OdDbDatabaseImpl.h"
 #include "OdDbDatabaseReactor.h"
+#include "OdDbAuditInfo.h"
 #include "OdDbDictionary.h"
+#include "OdDbEntity.h"
+#include "OdDbLayerTableRecord.h"
+#include "OdDbLinetypeTableRecord.h"
+#include "OdDbStub.h"
 #include "OdDbHeaderVarDesc.h"
 #include "OdDbHostAppServices.h"
 #include "OdDbLayout.h"
@@ -275,11 +280,13 @@ OdResult OdDbDatabase::erase(bool) { return eNotApplicable; }
 
 // ---- Files ------------------------------------------------------------------------------------------
 
-void OdDbDatabase::readFile(OdStreamBuf* stream, bool)
+namespace
+{
+// The rest of a stream.
+QByteArray restOf(OdStreamBuf* stream)
 {
   if (!stream)
     throw OdError(eInvalidInput);
-  // The rest of the stream, in pieces (its length is not known to every stream).
   QByteArray data;
   const OdUInt64 len = stream->length();
   const OdUInt64 pos = stream->tell();
@@ -288,8 +295,80 @@ void OdDbDatabase::readFile(OdStreamBuf* stream, bool)
     data.resize(static_cast<qsizetype>(len - pos));
     stream->getBytes(data.data(), static_cast<OdUInt32>(len - pos));
   }
+  return data;
+}
+} // namespace
+
+void OdDbDatabase::readFile(OdStreamBuf* stream, bool)
+{
+  const QByteArray data = restOf(stream);
   m_impl->fileName = stream->fileName();
   readDxf(data.constData(), static_cast<std::size_t>(data.size()));
+}
+
+void OdDbDatabase::recoverFile(OdStreamBuf* stream, OdDbAuditInfo* auditInfo)
+{
+  const QByteArray data = restOf(stream);
+  m_impl->fileName = stream->fileName();
+  // Without a report of the caller's the faults are still repaired.
+  OdDbAuditInfo own;
+  OdDbAuditInfo* audit = auditInfo ? auditInfo : &own;
+  readDxfWithAudit(data.constData(), static_cast<std::size_t>(data.size()), audit);
+  auditDatabase(audit);
+}
+
+int OdDbDatabase::auditDatabase(OdDbAuditInfo* auditInfo)
+{
+  OdDbAuditInfo own;
+  OdDbAuditInfo* audit = auditInfo ? auditInfo : &own;
+  const bool fix = audit->fixErrors();
+  bool disabled = m_impl->undoDisabled;
+  m_impl->undoDisabled = true;
+  int faults = 0;
+  auto isA = [](const OdDbObjectId& id, OdRxClass* cls) {
+    OdDbStub* stub = id.stub();
+    return stub && stub->object && !stub->erased && stub->object->isKindOf(cls);
+  };
+  const OdDbObjectId layerZero = getLayerZeroId();
+  const OdDbObjectId byLayer = getLinetypeByLayerId();
+  auto fault = [&](const OdRxObject* object, const OdString& value, const OdString& validation,
+                   const OdString& fixedTo) {
+    ++faults;
+    audit->errorsFound(1);
+    audit->printError(object, value, validation, fix ? fixedTo : OdString(u"not fixed"));
+    if (fix)
+      audit->errorsFixed(1);
+  };
+  std::vector<OdDbObjectId> entities;
+  for (OdDbStub& stub : m_impl->stubStore)
+    if (stub.object && !stub.erased && dynamic_cast<OdDbEntity*>(stub.object))
+      entities.push_back(OdDbObjectId(&stub));
+  for (const OdDbObjectId& id : entities)
+  {
+    OdDbEntity* entity = static_cast<OdDbEntity*>(id.stub()->object);
+    const bool badLayer = !isA(entity->layerId(), OdDbLayerTableRecord::desc());
+    const bool badLinetype = !entity->linetypeId().isNull() && !isA(entity->linetypeId(), OdDbLinetypeTableRecord::desc());
+    if (badLayer)
+      fault(entity, OdString(u"invalid layer"), OdString(u"a layer of the drawing"), OdString(u"set to layer 0"));
+    if (badLinetype)
+      fault(entity, OdString(u"invalid linetype"), OdString(u"a linetype of the drawing"), OdString(u"set to ByLayer"));
+    if (fix && (badLayer || badLinetype))
+    {
+      OdDbEntityPtr open = OdDbEntity::cast(id.openObject(OdDb::kForWrite).get());
+      if (badLayer)
+        open->setLayer(layerZero);
+      if (badLinetype)
+        open->setLinetype(byLayer);
+    }
+  }
+  if (!isA(getCLAYER(), OdDbLayerTableRecord::desc()))
+  {
+    fault(this, OdString(u"CLAYER invalid"), OdString(u"a layer of the drawing"), OdString(u"set to layer 0"));
+    if (fix)
+      m_impl->header.m_CLAYER = layerZero;
+  }
+  m_impl->undoDisabled = disabled;
+  return faults;
 }
 
 void OdDbDatabase::readFile(const OdString& fileName, bool)
@@ -313,7 +392,9 @@ void OdDbDatabase::readFile(const OdString& fileName, bool)
   m_impl->fileName = fileName;
 }
 
-void OdDbDatabase::readDxf(const char* data, std::size_t size)
+void OdDbDatabase::readDxf(const char* data, std::size_t size) { readDxfWithAudit(data, size, nullptr); }
+
+void OdDbDatabase::readDxfWithAudit(const char* data, std::size_t size, OdDbAuditInfo* auditInfo)
 {
   // A DWG file starts with its version text "AC10xx".
   if (size >= 6 && data[0] == 'A' && data[1] == 'C' && data[2] == '1' && data[3] >= '0' && data[3] <= '9')
@@ -323,6 +404,7 @@ void OdDbDatabase::readDxf(const char* data, std::size_t size)
   try
   {
     OdDxfReader reader(this);
+    reader.setAuditInfo(auditInfo);
     reader.read(data, size);
     m_impl->originalType = reader.isBinary() ? OdDb::kDxb : OdDb::kDxf;
   }

@@ -16,6 +16,7 @@
 #include "OdGePoint3d.h"
 #include "OdGeVector3d.h"
 
+class OdDbAuditInfo;
 class OdDbDatabaseReactor;
 class OdDbDatabaseImpl;
 class OdDbHostAppServices;
@@ -48,6 +49,15 @@ public:
   void readFile(const OdString& fileName, bool partialLoad = false);
   // Reads DXF from bytes in memory.
   void readDxf(const char* data, std::size_t size);
+  // Reads a damaged DXF into this empty database: records that cannot be read are left out
+  // and reported to the audit info, then the drawing is audited (auditDatabase). A DWG file
+  // raises OdError(eDwgNotSupported), bytes that are not DXF OdError(eUnknownDxfFileFormat).
+  void recoverFile(OdStreamBuf* stream, OdDbAuditInfo* auditInfo);
+  // Checks what the drawing's objects refer to and reports each fault to the audit info;
+  // repairs it when the audit info's fixErrors is set: an entity without a valid layer goes to
+  // layer "0", a linetype that is gone becomes ByLayer, a current layer that is gone becomes
+  // "0". Returns the number of faults found.
+  int auditDatabase(OdDbAuditInfo* auditInfo);
   // Writes the drawing. saveType kDxf writes ASCII DXF of R2000 to R2010 (other versions
   // raise OdError(eInvalidDwgVersion)); kDwg and kDxb raise OdError(eDwgNotSupported).
   virtual void writeFile(OdStreamBuf* stream, OdDb::SaveType saveType, OdDb::DwgVersion version,
@@ -154,6 +164,7 @@ public:
   OdResult erase(bool erasing = true) override;
 
 protected:
+  void readDxfWithAudit(const char* data, std::size_t size, OdDbAuditInfo* auditInfo);
   // Header variables whose value another part of the database works out.
   OdString computedDwgName() const;
 

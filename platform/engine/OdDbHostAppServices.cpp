@@ -1,7 +1,14 @@
 #include "OdDbHostAppServices.h"
 
+#include "OdDbAuditInfo.h"
+#include "OdDbDatabase.h"
 #include "OdError.h"
+#include "OdPwdCache.h"
 #include "OdRxClass.h"
+#include "OdRxObjectImpl.h"
+#include "OdRxInit.h"
+#include "OdRxSystemServices.h"
+#include "OdStreamBuf.h"
 
 ODRX_NO_CONS_DEFINE_MEMBERS(OdDbHostAppServices, OdDbBaseHostAppServices)
 ODRX_NO_CONS_DEFINE_MEMBERS(OdDbHostAppServices2, OdDbHostAppServices)
@@ -49,24 +56,58 @@ OdString OdDbHostAppServices::getSubstituteFont(const OdString&, OdFontType font
 
 OdRxClass* OdDbHostAppServices::databaseClass() const { return nullptr; }
 
-OdDbDatabasePtr OdDbHostAppServices::createDatabase(bool, OdDb::MeasurementValue)
+OdDbDatabasePtr OdDbHostAppServices::createDatabase(bool createDefault, OdDb::MeasurementValue measurement)
 {
-  throw OdError(eNotImplementedYet);
+  OdRxClass* cls = databaseClass();
+  OdDbDatabasePtr database;
+  if (cls)
+  {
+    OdRxObjectPtr made = cls->create();
+    database = OdDbDatabase::cast(made.get());
+    if (database.isNull())
+      throw OdError(eNotThatKindOfClass);
+  }
+  else
+    database = OdDbDatabase::createObject();
+  database->setAppServices(this);
+  if (createDefault)
+    database->initialize(measurement);
+  return database;
 }
 
-OdDbDatabasePtr OdDbHostAppServices::readFile(const OdString&, bool, bool, int, const OdString&)
+OdDbDatabasePtr OdDbHostAppServices::readFile(const OdString& fileName, bool allowCPConversion, bool partialLoad,
+                                              int shareMode, const OdString& password)
 {
-  throw OdError(eNotImplementedYet);
+  OdRxSystemServices* system = odSystemServices();
+  if (!system)
+    throw OdError(eNotInitializedYet);
+  OdStreamBufPtr stream = system->createFile(fileName, Oda::kFileRead, Oda::FileShareMode(shareMode), Oda::kOpenExisting);
+  return readFile(stream.get(), allowCPConversion, partialLoad, password);
 }
 
-OdDbDatabasePtr OdDbHostAppServices::readFile(OdStreamBuf*, bool, bool, const OdString&)
+OdDbDatabasePtr OdDbHostAppServices::readFile(OdStreamBuf* stream, bool, bool partialLoad, const OdString&)
 {
-  throw OdError(eNotImplementedYet);
+  if (!stream)
+    throw OdError(eInvalidInput);
+  OdDbDatabasePtr database = createDatabase(false);
+  database->readFile(stream, partialLoad);
+  return database;
 }
 
-OdDbDatabasePtr OdDbHostAppServices::recoverFile(OdStreamBuf*, OdDbAuditInfo*, const OdString&)
+OdDbDatabasePtr OdDbHostAppServices::recoverFile(OdStreamBuf* stream, OdDbAuditInfo* auditInfo, const OdString&)
 {
-  throw OdError(eNotImplementedYet);
+  if (!stream)
+    throw OdError(eInvalidInput);
+  OdDbDatabasePtr database = createDatabase(false);
+  database->recoverFile(stream, auditInfo);
+  return database;
+}
+
+OdPwdCache* OdDbHostAppServices::getPasswordCache()
+{
+  if (m_passwordCache.isNull())
+    m_passwordCache = OdRxObjectImpl<OdPwdCache>::createObject();
+  return m_passwordCache.get();
 }
 
 void OdDbHostAppServices::warning(const OdError& error) { warning(error.description()); }

@@ -6,12 +6,14 @@
 // that the engine and the host share one value.
 #include "OdDb.h"
 #include "OdDbBaseHostAppServices.h"
+#include "OdPwdCache.h"
 
 class OdDbDatabase;
 class OdDbUndoController;
 class OdDbAuditInfo;
 class OdStreamBuf;
 class OdHatchPatternManager;
+
 class OdError;
 typedef OdSmartPtr<OdDbDatabase> OdDbDatabasePtr;
 typedef OdSmartPtr<OdDbUndoController> OdDbUndoControllerPtr;
@@ -130,7 +132,15 @@ public:
   // The class every database is made of (null: the engine's own database class).
   virtual OdRxClass* databaseClass() const;
 
-  // Drawings. The base implementations are the engine's own reading, creating and recovering.
+  // Drawings. The base implementations are the engine's own: createDatabase makes a database
+  // of databaseClass() for these services, with the standard contents when createDefault is
+  // set (header defaults for the measurement, symbol tables and their standard records,
+  // dictionaries, model and paper space with their layouts); a class that is not a database
+  // raises OdError(eNotThatKindOfClass). readFile reads a DXF drawing into a new database (a
+  // file name is opened through the system services; DWG raises OdError(eDwgNotSupported)).
+  // recoverFile reads a damaged DXF drawing, leaving out what cannot be read, and audits it,
+  // reporting to the audit info (null: the faults are repaired without a report). The password
+  // is for encrypted drawings, which DXF files never are.
   virtual OdDbDatabasePtr createDatabase(bool createDefault = true,
                                          OdDb::MeasurementValue measurement = OdDb::kEnglish);
   virtual OdDbDatabasePtr readFile(const OdString& fileName, bool allowCPConversion = false,
@@ -148,6 +158,9 @@ public:
   // The password of an encrypted drawing; false when none is given (the base gives none).
   virtual bool getPassword(const OdString& drawingName, bool isXref, OdString& password);
 
+  // The passwords given during this run; the base keeps one cache for the services' life.
+  virtual OdPwdCache* getPasswordCache();
+
   // The engine's hatch-pattern manager, when the host keeps one (the base keeps none).
   virtual OdHatchPatternManager* patternManager();
 
@@ -160,6 +173,7 @@ public:
 
 protected:
   // The base's copy of each standard registry variable, starting at the engine's default.
+  OdSmartPtr<OdPwdCache> m_passwordCache;
 #define ODDB_REGVAR_FIELD(Type, Name, Default) Type m_##Name = Default;
   ODDB_STANDARD_REGVARS(ODDB_REGVAR_FIELD)
 #undef ODDB_REGVAR_FIELD

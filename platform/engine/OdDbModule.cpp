@@ -22,6 +22,8 @@
 #include "OdDbRegAppTable.h"
 #include "OdDbRegAppTableRecord.h"
 #include "OdDbSequenceEnd.h"
+#include "OdDbTableStyle.h"
+#include "OdPwdCache.h"
 #include "OdDbTextStyleTable.h"
 #include "OdDbTextStyleTableRecord.h"
 #include "OdDbUCSTable.h"
@@ -47,7 +49,8 @@
   X(OdDbDimStyleTableRecord) X(OdDbUCSTableRecord) X(OdDbViewTableRecord)                        \
   X(OdDbViewportTableRecord) X(OdDbRegAppTableRecord) X(OdDbBlockTableRecordIterator)            \
   X(OdDbPlotSettings) X(OdDbLayout) X(OdDbUnknownObject) X(OdDbEntity) X(OdDbBlockBegin)         \
-  X(OdDbBlockEnd) X(OdDbSequenceEnd) X(OdDbUnknownEntity) ODDB_ENTITY_CLASSES(X)
+  X(OdDbBlockEnd) X(OdDbSequenceEnd) X(OdDbUnknownEntity) X(OdDbTableStyle) X(OdPwdCache)         \
+  ODDB_ENTITY_CLASSES(X)
 
 void OdDbModule::init()
 {

@@ -79,6 +79,47 @@ void OdDbText::setNormal(const OdGeVector3d& n)
   m_normal = n;
 }
 
+void OdDbText::adjustAlignment(OdDbDatabase*)
+{
+  if (m_hmode == OdDb::kTextLeft && m_vmode == OdDb::kTextBase)
+    return;
+  assertWriteEnabled();
+  const int length = m_text.getLength();
+  const double charWidth = 0.8 * m_height * m_widthFactor;
+  if (m_hmode == OdDb::kTextAlign || m_hmode == OdDb::kTextFit)
+  {
+    const double dx = m_alignment.x - m_position.x, dy = m_alignment.y - m_position.y;
+    const double distance = std::sqrt(dx * dx + dy * dy);
+    if (distance <= OdGeContext::gTol.equalPoint() || length == 0)
+      return;
+    m_rotation = std::atan2(dy, dx);
+    if (m_hmode == OdDb::kTextAlign)
+      m_height = distance / (0.8 * length * m_widthFactor);
+    else
+      m_widthFactor = distance / (0.8 * length * m_height);
+    return;
+  }
+  const double width = charWidth * length;
+  double ox = 0.0;
+  if (m_hmode == OdDb::kTextCenter || m_hmode == OdDb::kTextMid)
+    ox = width / 2.0;
+  else if (m_hmode == OdDb::kTextRight)
+    ox = width;
+  double oy = 0.0;
+  if (m_hmode == OdDb::kTextMid || m_vmode == OdDb::kTextVertMid)
+    oy = m_height / 2.0;
+  else if (m_vmode == OdDb::kTextTop)
+    oy = m_height;
+  else if (m_vmode == OdDb::kTextBottom)
+    oy = -0.3 * m_height;
+  if (isMirroredInX())
+    ox = -ox;
+  if (isMirroredInY())
+    oy = -oy;
+  const double c = std::cos(m_rotation), sn = std::sin(m_rotation);
+  m_position = OdGePoint3d(m_alignment.x - (ox * c - oy * sn), m_alignment.y - (ox * sn + oy * c), m_alignment.z);
+}
+
 void OdDbText::subAppended()
 {
   OdDbEntity::subAppended();

@@ -39,6 +39,12 @@ public:
   OdResult dwgInFields(OdDbDwgFiler* filer) override;
   void dxfOutFields(OdDbDxfFiler* filer) const override;
   bool dxfInField(OdDbDxfFiler* filer, int code) override;
+  // Brings the points into agreement with the alignment, as a file may give only one of them:
+  // left-baseline text keeps its position; aligned and fitted text take their direction (and
+  // height or width factor) from the two points; any other alignment computes the position from
+  // the alignment point. Widths follow the extents' model (each character 0.8 of the height
+  // times the width factor). The database is not needed here.
+  virtual void adjustAlignment(OdDbDatabase* db = nullptr);
   void subAppended() override;
   OdResult getGeomExtents(OdGeExtents3d& extents) const override;
 

@@ -7,6 +7,7 @@
 #include "OdDbBlockTable.h"
 #include "OdDbBlockTableRecord.h"
 #include "OdDbDatabase.h"
+#include "OdDbAuditInfo.h"
 #include "OdDbDatabaseImpl.h"
 #include "OdDbDictionary.h"
 #include "OdDbDimStyleTable.h"
@@ -185,8 +186,18 @@ public:
   };
   std::vector<PendingName> m_pendingNames;
   bool m_utf8 = false;
+  OdDbAuditInfo* m_audit = nullptr;
+  bool m_recordDamaged = false;
+  std::size_t m_damageLine = 0;
 
   bool nextRecord();
+  void noteDamage(bool inRecord);
+  void reportDamage(const OdString& what, bool removed);
+  bool isStructural() const
+  {
+    return m_name == "SECTION" || m_name == "ENDSEC" || m_name == "TABLE" || m_name == "ENDTAB" ||
+           m_name == "BLOCK" || m_name == "ENDBLK" || m_name == "EOF";
+  }
   void readHeader();
   void readClass();
   void tableRecord();
@@ -215,13 +226,45 @@ public:
   }
 };
 
+void OdDxfReader::Impl::noteDamage(bool inRecord)
+{
+  std::size_t line = 0;
+  if (!m_audit || !m_tags->takeDamage(line))
+    return;
+  if (inRecord)
+  {
+    m_recordDamaged = true;
+    m_damageLine = line;
+  }
+  else
+  {
+    m_damageLine = line;
+    reportDamage(OdString(u"DXF data"), true);
+  }
+}
+
+void OdDxfReader::Impl::reportDamage(const OdString& what, bool removed)
+{
+  m_audit->errorsFound(1);
+  m_audit->printError(what, OdString(QStringLiteral("damaged at %1 %2")
+                                       .arg(m_tags->format() == OdDxfTagReader::kAscii ? QStringLiteral("line")
+                                                                                      : QStringLiteral("byte"))
+                                       .arg(qulonglong(m_damageLine))),
+                      OdString(u"readable group codes"),
+                      OdString(removed ? u"removed" : u"kept what could be read"));
+  m_audit->errorsFixed(1);
+}
+
 bool OdDxfReader::Impl::nextRecord()
 {
   std::vector<OdDxfTag>& tags = m_filer.m_tags;
   tags.clear();
+  m_recordDamaged = false;
   for (;;)
   {
-    if (!m_tags->next())
+    const bool more = m_tags->next();
+    noteDamage(false);
+    if (!more)
       return false;
     const OdDxfTag& t = m_tags->tag();
     if (t.code == 0)
@@ -233,8 +276,12 @@ bool OdDxfReader::Impl::nextRecord()
   m_name = m_tags->tag().text;
   while (!m_name.empty() && (m_name.back() == ' ' || m_name.back() == '\t'))
     m_name.remove_suffix(1);
-  while (m_tags->next())
+  for (;;)
   {
+    const bool more = m_tags->next();
+    noteDamage(true);
+    if (!more)
+      break;
     const OdDxfTag& t = m_tags->tag();
     if (t.code == 0)
     {
@@ -662,6 +709,7 @@ void OdDxfReader::Impl::finish()
 void OdDxfReader::Impl::read(const char* data, std::size_t size)
 {
   m_tags = std::make_unique<OdDxfTagReader>(data, size);
+  m_tags->setTolerant(m_audit != nullptr);
   m_filer.m_reader = m_tags.get();
   m_impl->originalVersion = OdDb::vAC12;   // a file without $ACADVER is an old one
   m_filer.m_version = OdDb::vAC12;
@@ -672,6 +720,14 @@ void OdDxfReader::Impl::read(const char* data, std::size_t size)
   bool sawEof = false;
   while (nextRecord())
   {
+    if (m_recordDamaged)
+    {
+      // A damaged record is left out; the structure around it is kept with what was read.
+      const bool removed = !isStructural();
+      reportDamage(text(m_name), removed);
+      if (removed)
+        continue;
+    }
     if (m_name == "EOF")
     {
       sawEof = true;
@@ -732,7 +788,14 @@ void OdDxfReader::Impl::read(const char* data, std::size_t size)
       break;
     }
   }
-  Q_UNUSED(sawEof);
+  if (!sawEof && m_audit)
+  {
+    // A file cut short: what was read is kept.
+    m_audit->errorsFound(1);
+    m_audit->printError(OdString(u"DXF file"), OdString(u"no end of file"), OdString(u"EOF record"),
+                        OdString(u"kept what was read"));
+    m_audit->errorsFixed(1);
+  }
   finish();
 }
 
@@ -741,5 +804,10 @@ OdDxfReader::OdDxfReader(OdDbDatabase* db) : m_impl(std::make_unique<Impl>(db)) 
 OdDxfReader::~OdDxfReader() = default;
 
 void OdDxfReader::read(const char* data, std::size_t size) { m_impl->read(data, size); }
+
+void OdDxfReader::setAuditInfo(OdDbAuditInfo* auditInfo)
+{
+  m_impl->m_audit = auditInfo;
+}
 
 bool OdDxfReader::isBinary() const { return m_impl->m_tags && m_impl->m_tags->format() == OdDxfTagReader::kBinary; }

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <memory>
 
+class OdDbAuditInfo;
 class OdDbDatabase;
 
 class OdDxfReader
@@ -18,6 +19,9 @@ public:
   // eBadDxfSequence) for a damaged file.
   void read(const char* data, std::size_t size);
   bool isBinary() const;
+  // Recovery: damaged records are left out instead of failing the read, each reported to the
+  // audit info as an error found and fixed.
+  void setAuditInfo(OdDbAuditInfo* auditInfo);
 
 private:
   class Impl;

@@ -203,7 +203,69 @@ bool OdDxfTagReader::next()
     m_pushedBack = false;
     return true;
   }
-  return m_format == kAscii ? nextAscii() : nextBinary();
+  if (!m_tolerant)
+    return m_format == kAscii ? nextAscii() : nextBinary();
+  try
+  {
+    return m_format == kAscii ? nextAscii() : nextBinary();
+  }
+  catch (const OdError&)
+  {
+    m_damaged = true;
+    m_damageLine = position();
+    if (m_format == kAscii)
+    {
+      m_damageLine = m_codeLineNumber;
+      return resyncAscii();
+    }
+    m_pos = m_end;
+    return false;
+  }
+}
+
+bool OdDxfTagReader::resyncAscii()
+{
+  // Lines from the damaged group code on: the first "0" followed by a record name starts the
+  // next record.
+  auto lineAt = [this](const char* from, const char*& next) {
+    const char* nl = static_cast<const char*>(std::memchr(from, '\n', m_end - from));
+    next = nl ? nl + 1 : m_end;
+    return trim(std::string_view(from, (nl ? nl : m_end) - from));
+  };
+  auto isRecordName = [](std::string_view name) {
+    if (name.empty() || !(name.front() >= 'A' && name.front() <= 'Z'))
+      return false;
+    for (char c : name)
+      if (!((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_'))
+        return false;
+    return true;
+  };
+  const char* p = m_codeLine ? m_codeLine : m_pos;
+  std::size_t line = m_codeLineNumber ? m_codeLineNumber - 1 : m_line;
+  while (p < m_end)
+  {
+    const char* afterCode = nullptr;
+    const std::string_view code = lineAt(p, afterCode);
+    ++line;
+    if (code == "0" && afterCode < m_end)
+    {
+      const char* afterName = nullptr;
+      const std::string_view name = lineAt(afterCode, afterName);
+      if (isRecordName(name))
+      {
+        m_tag.code = 0;
+        m_tag.text = name;
+        m_tag.binaryNumber = false;
+        m_pos = afterName;
+        m_line = line + 1;
+        return true;
+      }
+    }
+    p = afterCode;
+  }
+  m_pos = m_end;
+  m_line = line;
+  return false;
 }
 
 bool OdDxfTagReader::nextAscii()
@@ -217,6 +279,8 @@ bool OdDxfTagReader::nextAscii()
     const char* nl = static_cast<const char*>(std::memchr(p, '\n', m_end - p));
     const char* lineEnd = nl ? nl : m_end;
     ++m_line;
+    m_codeLine = p;
+    m_codeLineNumber = m_line;
     const char* b = p;
     while (b < lineEnd && (*b == ' ' || *b == '\t'))
       ++b;

@@ -46,6 +46,18 @@ public:
   // Line number (ASCII) or byte offset (binary) of the current tag, for messages.
   std::size_t position() const { return m_format == kAscii ? m_line : m_tagStart; }
 
+  // Recovery: a malformed tag no longer raises. The reader goes on at the next line that starts
+  // a record (a group code 0 followed by a record name) and remembers the damage and its line;
+  // takeDamage reports it once. A damaged binary file ends at the damage.
+  void setTolerant(bool tolerant) { m_tolerant = tolerant; }
+  bool takeDamage(std::size_t& line)
+  {
+    const bool damaged = m_damaged;
+    m_damaged = false;
+    line = m_damageLine;
+    return damaged;
+  }
+
   // Whether the bytes start like a DXF file of either format.
   static bool looksLikeDxf(const char* data, std::size_t size);
 
@@ -59,6 +71,7 @@ private:
   bool nextAscii();
   bool nextBinary();
   [[noreturn]] void fail(const char* what) const;
+  bool resyncAscii();
 
   const char* m_data;
   const char* m_end;
@@ -70,5 +83,10 @@ private:
   OdCodePageId m_codePage = CP_ANSI_1252;
   std::size_t m_line = 0;
   std::size_t m_tagStart = 0;
+  bool m_tolerant = false;
+  bool m_damaged = false;
+  std::size_t m_damageLine = 0;
+  const char* m_codeLine = nullptr;  // start of the group-code line being read
+  std::size_t m_codeLineNumber = 0;
   OdDxfTag m_tag;
 };

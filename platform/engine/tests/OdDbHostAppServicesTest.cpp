@@ -80,17 +80,22 @@ TEST_F(HostAppServicesBase, StandardRegistryVariablesStartAtTheEnginesDefaults)
 
 TEST_F(HostAppServicesBase, WhatTheBaseCannotGiveIsAnError)
 {
-  for (int i = 0; i < 4; ++i) {
+  try {
+    m_services.newUndoController();
+    ADD_FAILURE() << "the base made an undo controller";
+  } catch (const OdError& e) {
+    EXPECT_EQ(e.code(), eNotImplementedYet);
+  }
+  // Reading and recovering need a stream.
+  for (int i = 0; i < 2; ++i) {
     try {
-      switch (i) {
-      case 0: m_services.readFile(OdString(u"a.dxf")); break;
-      case 1: m_services.createDatabase(); break;
-      case 2: m_services.recoverFile(nullptr); break;
-      case 3: m_services.newUndoController(); break;
-      }
+      if (i == 0)
+        m_services.readFile(static_cast<OdStreamBuf*>(nullptr));
+      else
+        m_services.recoverFile(nullptr);
       ADD_FAILURE() << "operation " << i << " returned";
     } catch (const OdError& e) {
-      EXPECT_EQ(e.code(), eNotImplementedYet) << i;
+      EXPECT_EQ(e.code(), eInvalidInput) << i;
     }
   }
   OdString password(u"unchanged");
