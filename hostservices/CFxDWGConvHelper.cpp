@@ -1,4 +1,5 @@
 #include "CFxDWGConvHelper.h"
+#include "OdPwdCache.h"
 
 #include "CFxHostAppServicesImpl.h"
 #include "CFxMainFrame.h"
@@ -92,8 +93,9 @@ OdStreamBufPtr CFxDWGConvHelper::Convert(OdStreamBufPtr stream, const AuditSink*
   return converted;
 }
 
-OdStreamBufPtr CFxDWGConvHelper::ConvertToReadableFile(OdStreamBufPtr stream, OdString)
+OdStreamBufPtr CFxDWGConvHelper::ConvertToReadableFile(OdStreamBufPtr stream, OdString password)
 {
+  m_initialPassword = password.qstr();
   const QString source = stream.isNull() ? QString() : stream->fileName().qstr();
   const QFileInfo info(source);
   // The copy gets a name of its own in the temporary folder, so that the converter never
@@ -127,7 +129,7 @@ OdStreamBufPtr CFxDWGConvHelper::ConvertToReadableFile(OdStreamBufPtr stream, Od
 int CFxDWGConvHelper::RunConverter(const OdString& source, const OdString& target, int saveType,
                                    int version, bool thumbnail, int dxfPrecision)
 {
-  QString password;
+  QString password = m_initialPassword;
   for (;;)
   {
     // The password slot stays empty: the password itself goes over the input channel.
@@ -187,6 +189,12 @@ int CFxDWGConvHelper::RunConverter(const OdString& source, const OdString& targe
     password.clear();
     if (!askPassword(source.qstr(), code == kNeedsPasswordAgain, password) || password.isEmpty())
       return eDwgFileIsEncrypted;
+    OdPwdCache* cache = m_passwordCache;
+    if (!cache && !m_passwordQuery)
+      if (CFxHostAppServicesImpl* services = CFxHostAppServicesImpl::instance())
+        cache = services->getPasswordCache();
+    if (cache)
+      cache->add(OdString(password));
   }
 }
 

@@ -13,6 +13,7 @@
 #include <QStringList>
 #include <functional>
 
+class OdPwdCache;
 class QProcess;
 
 class CFxDWGConvHelper
@@ -40,7 +41,8 @@ public:
   static bool IsDxf2013Format(OdStreamBufPtr stream);
 
   // Converts the drawing into a new file of the temporary folder and returns a stream on it;
-  // raises OdError with the converter's result code on failure.
+  // raises OdError with the converter's result code on failure. The password, when given, is
+  // the first one the converter receives; only when it is refused is the user asked.
   OdStreamBufPtr ConvertToReadableFile(OdStreamBufPtr stream, OdString password);
   // The same during a recovery; afterwards the collected messages go to the sink.
   OdStreamBufPtr Convert(OdStreamBufPtr stream, const AuditSink* sink, OdString password);
@@ -60,6 +62,8 @@ public:
   void SetTempFolder(const QString& folder) { m_tempFolder = folder; }
   // Asks for a password (file name, asked before); by default the host services' query.
   void SetPasswordQuery(std::function<bool(const QString&, bool, QString&)> query) { m_passwordQuery = std::move(query); }
+  // Where a password the user gave is kept; by default the host services' password cache.
+  void SetPasswordCache(OdPwdCache* cache) { m_passwordCache = cache; }
 
   double Progress() const { return m_progress; }
   const QStringList& Messages() const { return m_messages; }
@@ -80,6 +84,8 @@ private:
   QString m_converterPath;
   QString m_tempFolder;
   std::function<bool(const QString&, bool, QString&)> m_passwordQuery;
+  OdPwdCache* m_passwordCache = nullptr;
+  QString m_initialPassword;
   int m_runs = 0;
   QStringList m_lastArguments;
 };

@@ -1,17 +1,24 @@
 #include "CFxDrawingOpener.h"
 
+#include "CFxAuditInfoOnlyToFile.h"
 #include "CFxDWGConvHelper.h"
 #include "CFxDatabase.h"
 #include "CFxHostAppServicesImpl.h"
 #include "CFxIOImpl.h"
 #include "CFxLayoutNameCheck.h"
+#include "CFxPreferences.h"
+#include "CFxProfile.h"
+#include "CFxProfileManager.h"
 #include "CFxSystemServices.h"
-#include "OdRxClass.h"
+#include "OdDbAuditInfo.h"
 #include "OdError.h"
+#include "OdRxClass.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 
 namespace
 {
@@ -20,6 +27,8 @@ constexpr unsigned kYesNoWarning = 0x34;
 constexpr unsigned kOkError = 0x10;
 constexpr unsigned kOk = 0;
 constexpr int kYes = 6;
+// Drawings older than R2000 have no plot-style mode of their own.
+constexpr int kFirstVersionWithPlotStyles = 22;
 
 QString tr(const char* text)
 {
@@ -36,6 +45,27 @@ constexpr ExtensionRow kExtensions[] = {
   {".DWF", CFxFileData::kDwf}, {".SHP", CFxFileData::kShp}, {".FLX", CFxFileData::kFlx},
   {".QCD", CFxFileData::kFlx},
 };
+// Recovery knows no DWF; a recovered SHP drawing is recorded as SHP, as a read one is.
+constexpr ExtensionRow kRecoveryExtensions[] = {
+  {"dwg", CFxFileData::kDwg}, {"dwt", CFxFileData::kDwg}, {"dxf", CFxFileData::kDxf},
+  {"flx", CFxFileData::kFlx}, {"qcd", CFxFileData::kFlx}, {"shp", CFxFileData::kShp},
+};
+
+bool newerVersion(OdStreamBuf* stream, CFxFileData::FileType type)
+{
+  return type == CFxFileData::kDxf ? CFxDWGConvHelper::IsDxf2013Format(OdStreamBufPtr(stream))
+                                   : CFxDWGConvHelper::IsDwg2013Format(OdStreamBufPtr(stream));
+}
+
+bool profileAllowsRecovery()
+{
+  CFxSystemServices* system = GetFxSystemServices();
+  CFxProfileManager* profiles = system ? system->GetProfileManager() : nullptr;
+  CFxProfile* profile = profiles ? profiles->GetCurrentProfile() : nullptr;
+  CFxPreferences* preferences = profile ? profile->GetPreferences() : nullptr;
+  CFxPreferencesOpenSave* openSave = preferences ? preferences->GetOpenSave() : nullptr;
+  return openSave && openSave->GetTryRecovery();
+}
 } // namespace
 
 CFxDrawingOpener::CFxDrawingOpener(Services services)
@@ -45,19 +75,14 @@ CFxDrawingOpener::CFxDrawingOpener(Services services)
 
 CFxDrawingOpener::Services CFxDrawingOpener::ServicesFor(CFxHostAppServicesImpl* hostServices)
 {
-  // The format libraries stay loaded for the rest of the process once used.
-  static CFxIOImpl io;
   Services services;
-  services.engineRead = [hostServices](OdStreamBuf* stream, bool partialLoad, bool) {
-    OdRxClass* databaseClass = hostServices->databaseClass();
-    OdDbDatabasePtr database;
-    if (databaseClass)
-      database = OdDbDatabase::cast(databaseClass->create());
-    if (database.isNull())
-      database = OdDbDatabase::createObject();
-    database->setAppServices(hostServices);
-    database->readFile(stream, partialLoad);
-    return database;
+  // The engine's own reading and recovering, on the host services: the database is of the
+  // program's class.
+  services.engineRead = [hostServices](OdStreamBuf* stream, bool partialLoad, const OdString& password) {
+    return hostServices->OdDbHostAppServices2::readFile(stream, false, partialLoad, password);
+  };
+  services.engineRecover = [hostServices](OdStreamBuf* stream, OdDbAuditInfo* audit, const OdString& password) {
+    return hostServices->OdDbHostAppServices2::recoverFile(stream, audit, password);
   };
   services.messageBox = [](const QString& text, const QString& caption, unsigned flags) {
     CFxSystemServices* system = GetFxSystemServices();
@@ -67,9 +92,22 @@ CFxDrawingOpener::Services CFxDrawingOpener::ServicesFor(CFxHostAppServicesImpl*
     if (CFxSystemServices* system = GetFxSystemServices())
       system->PrintLine(CFxString(text));
   };
+  services.endAuditOutput = [] {
+    if (CFxSystemServices* system = GetFxSystemServices())
+    {
+      system->PrintMessage(0, CFxString());
+      system->Print(CFxString(), nullptr);
+    }
+  };
+  services.fixEmptyLayout = &CFxDrawingFixUps::FixEmptyLayout;
+  // The format libraries stay loaded for the rest of the process once used.
+  static CFxIOImpl io;
   services.io = &io;
   services.programName = hostServices->program().qstr();
+  services.tryRecovery = profileAllowsRecovery();
   services.partialLoad = (hostServices->getDEBUGMODE() & 4) != 0;
+  services.auditFile = hostServices->getAUDITCTL() != 0;
+  services.colorDependentPlotStyles = hostServices->getPSTYLEPOLICY() != 0;
   return services;
 }
 
@@ -86,8 +124,28 @@ bool CFxDrawingOpener::FileTypeOf(const QString& extension, CFxFileData::FileTyp
   return false;
 }
 
+bool CFxDrawingOpener::RecoveryFileTypeOf(const QString& suffix, CFxFileData::FileType& type)
+{
+  const QString lower = suffix.toLower();
+  for (const ExtensionRow& row : kRecoveryExtensions)
+  {
+    if (lower == QLatin1String(row.extension))
+    {
+      type = row.type;
+      return true;
+    }
+  }
+  return false;
+}
+
+QString CFxDrawingOpener::AuditFileName(const QString& drawingFileName)
+{
+  const QFileInfo info(drawingFileName);
+  return info.absolutePath() + QDir::separator() + info.completeBaseName() + QLatin1String(".adt");
+}
+
 OdDbDatabasePtr CFxDrawingOpener::readByType(OdStreamBuf* stream, CFxFileData::FileType type,
-                                             const QString& extension, OdStreamBufPtr& converted)
+                                             OdStreamBufPtr& converted, const OdString& password)
 {
   const QString fileName = stream->fileName().qstr();
   switch (type)
@@ -101,14 +159,15 @@ OdDbDatabasePtr CFxDrawingOpener::readByType(OdStreamBuf* stream, CFxFileData::F
     if (!m_services.tempFolder.isEmpty())
       converter.SetTempFolder(m_services.tempFolder);
     OdStreamBuf* toRead = stream;
-    const bool newer = type == CFxFileData::kDxf ? CFxDWGConvHelper::IsDxf2013Format(OdStreamBufPtr(stream))
-                                                 : CFxDWGConvHelper::IsDwg2013Format(OdStreamBufPtr(stream));
-    if (newer)
+    if (newerVersion(stream, type))
     {
-      converted = converter.ConvertToReadableFile(OdStreamBufPtr(stream), OdString());
+      converted = converter.ConvertToReadableFile(OdStreamBufPtr(stream), password);
       toRead = converted.get();
     }
-    return m_services.engineRead(toRead, m_services.partialLoad, false);
+    OdDbDatabasePtr database = m_services.engineRead(toRead, m_services.partialLoad, password);
+    if (type == CFxFileData::kDxf && !database.isNull())
+      CFxDrawingFixUps::AlignTexts(database.get());
+    return database;
   }
   case CFxFileData::kDwf:
     return m_services.io ? m_services.io->ReadDwfFile(CFxString(fileName)) : OdDbDatabasePtr();
@@ -120,18 +179,17 @@ OdDbDatabasePtr CFxDrawingOpener::readByType(OdStreamBuf* stream, CFxFileData::F
     OdDbDatabasePtr database =
       m_services.io ? m_services.io->ReadLegacyFile(CFxString(fileName), version) : OdDbDatabasePtr();
     m_fileData->SetFlxVersion(version);
-    Q_UNUSED(extension);
     return database;
   }
   }
 }
 
-void CFxDrawingOpener::finish(OdDbDatabase* database, const QString& fileName)
+void CFxDrawingOpener::finish(OdDbDatabase* database, const QString& fileName, bool closeInput)
 {
   m_fileData->SetDwgVersion(int(database->originalFileVersion()));
   const bool readOnly = m_services.isWritable ? !m_services.isWritable(fileName) : !QFileInfo(fileName).isWritable();
   m_fileData->SetReadOnly(readOnly);
-  if (!m_services.partialLoad)
+  if (closeInput)
     database->closeInput();
   // The drawing's own descriptor takes over what the read learned; a writable file is locked.
   if (auto* drawing = dynamic_cast<CFxDatabase*>(database))
@@ -143,7 +201,16 @@ void CFxDrawingOpener::finish(OdDbDatabase* database, const QString& fileName)
   }
 }
 
-OdDbDatabasePtr CFxDrawingOpener::Read(OdStreamBuf* stream)
+void CFxDrawingOpener::removeConverted(OdStreamBufPtr& converted)
+{
+  if (converted.isNull())
+    return;
+  const QString copy = converted->fileName().qstr();
+  converted.release();
+  QFile::remove(copy);
+}
+
+OdDbDatabasePtr CFxDrawingOpener::Read(OdStreamBuf* stream, const OdString& password)
 {
   if (!stream)
     return OdDbDatabasePtr();
@@ -168,17 +235,16 @@ OdDbDatabasePtr CFxDrawingOpener::Read(OdStreamBuf* stream)
   bool needsRecovery = false;
   try
   {
-    database = readByType(stream, type, extension, converted);
-    if (!database.isNull() && !CFxLayoutNameCheck::HasUniqueNames(database.get()))
-      throw OdError(eInvalidDrawing);
+    database = readByType(stream, type, converted, password);
     if (!database.isNull())
-      finish(database.get(), fileName);
-    if (!converted.isNull())
     {
-      const QString copy = converted->fileName().qstr();
-      converted.release();
-      QFile::remove(copy);
+      if (!CFxLayoutNameCheck::HasUniqueNames(database.get()))
+        throw OdError(eInvalidDrawing);
+      CFxDrawingFixUps::EnsureTableStyle(database.get());
+      CFxDrawingFixUps::FixActiveLayout(database.get(), m_services.fixEmptyLayout);
+      finish(database.get(), fileName, !m_services.partialLoad);
     }
+    removeConverted(converted);
   }
   catch (const OdError& error)
   {
@@ -215,23 +281,7 @@ OdDbDatabasePtr CFxDrawingOpener::Read(OdStreamBuf* stream)
     needsRecovery = m_services.messageBox(tr("Drawing file requires recovery.\nDo you want to proceed?"),
                                           tr("Open Drawing"), kYesNoWarning) == kYes;
     if (needsRecovery)
-    {
-      OdStreamBuf* toRecover = converted.isNull() ? stream : converted.get();
-      toRecover->rewind();
-      try
-      {
-        database = m_services.engineRead(toRecover, m_services.partialLoad, true);
-      }
-      catch (const OdError&)
-      {
-        database.release();
-      }
-      if (database.isNull())
-        m_services.messageBox(tr("Unable to recover drawing file"), tr("Recover Drawing"), kOk);
-      else
-        // A recovered drawing gets the same read-only state as a read one.
-        finish(database.get(), fileName);
-    }
+      database = recoverOnOpen(converted.isNull() ? stream : converted.get(), password);
   }
   if (database.isNull())
     m_services.messageBox(needsRecovery ? tr("Drawing file is not valid") : tr("Unable to open file"),
@@ -239,67 +289,96 @@ OdDbDatabasePtr CFxDrawingOpener::Read(OdStreamBuf* stream)
   return database;
 }
 
-OdDbDatabasePtr CFxDrawingOpener::Recover(OdStreamBuf* stream)
+OdDbDatabasePtr CFxDrawingOpener::recoverOnOpen(OdStreamBuf* stream, const OdString& password)
+{
+  stream->rewind();
+  CFxAuditInfoOnlyToFile audit;
+  // The audit file replaces an older one only once it is complete.
+  std::unique_ptr<QSaveFile> auditFile;
+  if (m_services.auditFile)
+  {
+    auditFile = std::make_unique<QSaveFile>(AuditFileName(m_fileData->GetPath().toQString()));
+    if (auditFile->open(QIODevice::WriteOnly | QIODevice::Text))
+      audit.SetDevice(auditFile.get());
+    else
+      auditFile.reset();
+  }
+  OdDbDatabasePtr database;
+  try
+  {
+    database = m_services.engineRecover(stream, &audit, password);
+  }
+  catch (const OdError&)
+  {
+    database.release();
+  }
+  if (database.isNull())
+    m_services.messageBox(tr("Unable to recover drawing file"), tr("Recover Drawing"), kOk);
+  if (m_services.endAuditOutput)
+    m_services.endAuditOutput();
+  if (auditFile)
+  {
+    audit.SetDevice(nullptr);
+    auditFile->commit();
+  }
+  // A recovered drawing gets the same read-only state and lock as a read one.
+  if (!database.isNull())
+    finish(database.get(), m_fileData->GetPath().toQString(), !m_services.partialLoad);
+  return database;
+}
+
+OdDbDatabasePtr CFxDrawingOpener::Recover(OdStreamBuf* stream, OdDbAuditInfo* audit, const OdString& password)
 {
   if (!stream)
     return OdDbDatabasePtr();
   OdStreamBufPtr keep(stream);
   const QString fileName = stream->fileName().qstr();
-  const QString suffix = QFileInfo(fileName).suffix().toUpper();
   m_fileData = std::unique_ptr<CFxFileData>(CFxFileData::Create(CFxString()));
   m_fileData->SetPath(CFxString(fileName));
   CFxFileData::FileType type = CFxFileData::kUnknown;
-  // DWF drawings have no recovery of their own.
-  if (suffix.isEmpty() || !FileTypeOf(QLatin1Char('.') + suffix, type) || type == CFxFileData::kDwf)
+  if (!RecoveryFileTypeOf(QFileInfo(fileName).suffix(), type))
     return OdDbDatabasePtr();
-  // A recovered SHP drawing is recorded as SHP, as a read one is.
   m_fileData->SetFileType(type);
+
   OdDbDatabasePtr database;
   OdStreamBufPtr converted;
   try
   {
     if (type == CFxFileData::kDwg || type == CFxFileData::kDxf)
     {
-      const bool newer = type == CFxFileData::kDxf ? CFxDWGConvHelper::IsDxf2013Format(OdStreamBufPtr(stream))
-                                                   : CFxDWGConvHelper::IsDwg2013Format(OdStreamBufPtr(stream));
       OdStreamBuf* toRead = stream;
-      if (newer)
+      if (newerVersion(stream, type))
       {
         CFxDWGConvHelper converter;
         if (!m_services.converterPath.isEmpty())
           converter.SetConverterPath(m_services.converterPath);
         if (!m_services.tempFolder.isEmpty())
           converter.SetTempFolder(m_services.tempFolder);
-        converted = converter.Convert(OdStreamBufPtr(stream), nullptr, OdString());
+        // The converter's messages join the caller's audit report.
+        CFxDWGConvHelper::AuditSink sink;
+        sink.printInfo = [audit](const QString& text) { audit->printInfo(OdString(text)); };
+        sink.printError = [audit](const QString& a, const QString& b, const QString& c, const QString& d) {
+          audit->printError(OdString(a), OdString(b), OdString(c), OdString(d));
+        };
+        converted = converter.Convert(OdStreamBufPtr(stream), audit ? &sink : nullptr, password);
         toRead = converted.get();
       }
-      database = m_services.engineRead(toRead, false, true);
+      database = m_services.engineRecover(toRead, audit, password);
     }
     else
     {
-      database = readByType(stream, type, QString(), converted);
+      database = readByType(stream, type, converted, password);
     }
     if (!database.isNull())
     {
-      // The saved version is known before anything depends on it.
-      m_fileData->SetDwgVersion(int(database->originalFileVersion()));
-      const bool readOnly = m_services.isWritable ? !m_services.isWritable(fileName) : !QFileInfo(fileName).isWritable();
-      m_fileData->SetReadOnly(readOnly);
-      database->closeInput();
-      if (auto* drawing = dynamic_cast<CFxDatabase*>(database.get()))
-      {
-        if (CFxFileData* own = drawing->GetFileData())
-          own->CopyFrom(*m_fileData);
-        if (!readOnly)
-          drawing->SetFileLocked(true);
-      }
+      // The saved version is recorded before the plot-style mode depends on it; the input is
+      // closed whatever DEBUGMODE says.
+      finish(database.get(), fileName, true);
+      if (m_fileData->GetDwgVersion() < kFirstVersionWithPlotStyles)
+        odDbSetPSTYLEMODE(database.get(), m_services.colorDependentPlotStyles);
+      CFxDrawingFixUps::FixActiveLayout(database.get(), m_services.fixEmptyLayout);
     }
-    if (!converted.isNull())
-    {
-      const QString copy = converted->fileName().qstr();
-      converted.release();
-      QFile::remove(copy);
-    }
+    removeConverted(converted);
   }
   catch (const OdError&)
   {

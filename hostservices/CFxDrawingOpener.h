@@ -2,8 +2,12 @@
 // CFxDrawingOpener: reads one drawing stream for the host services. Picks the reader by the
 // file's extension (the engine for DWG, DWT and DXF, after the converter for AC1027 drawings;
 // the format libraries for DWF, SHP and the legacy format), records what it learned in a file
-// descriptor, turns every engine error into a message for the user and offers recovery when
-// the profile allows it. A failure ends in a null database after the user has been told why.
+// descriptor, puts a few things right in the fresh drawing (table style, active layout, DXF
+// text alignment), turns every engine error into a message for the user and offers recovery
+// when the profile allows it. A failure ends in a null database after the user has been told
+// why. Recover is the quiet variant for the recovery commands: any engine error gives a null
+// database and no message.
+#include "CFxDrawingFixUps.h"
 #include "CFxFileData.h"
 #include "OdDbDatabase.h"
 #include "OdStreamBuf.h"
@@ -14,6 +18,7 @@
 
 class CFxIOImpl;
 class CFxHostAppServicesImpl;
+class OdDbAuditInfo;
 
 class CFxDrawingOpener
 {
@@ -21,15 +26,24 @@ public:
   // What the opener needs from its surroundings.
   struct Services
   {
-    // The engine's read (recover true: with an audit) of a stream.
-    std::function<OdDbDatabasePtr(OdStreamBuf*, bool partialLoad, bool recover)> engineRead;
+    // The engine's own read of a stream, and its recovery with an audit report.
+    std::function<OdDbDatabasePtr(OdStreamBuf*, bool partialLoad, const OdString& password)> engineRead;
+    std::function<OdDbDatabasePtr(OdStreamBuf*, OdDbAuditInfo* audit, const OdString& password)> engineRecover;
     std::function<int(const QString& text, const QString& caption, unsigned flags)> messageBox;
     std::function<void(const QString& text)> printLine;
+    // Ends the audit output on the command line after a recovery on open.
+    std::function<void()> endAuditOutput;
     std::function<bool(const QString& fileName)> isWritable;
+    // Gives an empty paper-space layout its viewports (null: nothing is done).
+    CFxDrawingFixUps::EmptyLayoutFixer fixEmptyLayout;
     CFxIOImpl* io = nullptr;
     QString programName;
     bool tryRecovery = false;
     bool partialLoad = false;
+    // AUDITCTL: a recovery on open writes its audit beside the drawing (".adt").
+    bool auditFile = false;
+    // PSTYLEPOLICY: recovered drawings older than R2000 get colour-dependent plot styles.
+    bool colorDependentPlotStyles = false;
     // Converter settings (empty: the defaults of CFxDWGConvHelper).
     QString converterPath;
     QString tempFolder;
@@ -37,23 +51,34 @@ public:
 
   explicit CFxDrawingOpener(Services services);
   // The program's surroundings: the engine's read through the host services, messages through
-  // the service object, the format libraries of this process.
+  // the service object, the format libraries of the service object, the current profile's
+  // recovery option and the application variables.
   static Services ServicesFor(CFxHostAppServicesImpl* hostServices);
 
-  OdDbDatabasePtr Read(OdStreamBuf* stream);
+  // The password, when given, is the one the engine and the converter try first.
+  OdDbDatabasePtr Read(OdStreamBuf* stream, const OdString& password = OdString());
   // Reads a damaged drawing with the engine's recovery (the format libraries for SHP and the
-  // legacy format). Shows nothing: any engine error gives a null database.
-  OdDbDatabasePtr Recover(OdStreamBuf* stream);
+  // legacy format), reporting to the audit report (may be null). Shows nothing.
+  OdDbDatabasePtr Recover(OdStreamBuf* stream, OdDbAuditInfo* audit = nullptr,
+                          const OdString& password = OdString());
   // What the last read recorded.
   const CFxFileData& FileData() const { return *m_fileData; }
 
   // The file type for an extension (upper-case with the dot); false for an unsupported one.
   static bool FileTypeOf(const QString& extension, CFxFileData::FileType& type);
+  // The file type for a recovered file's extension (lower-case, without the dot); false for
+  // an extension that has no recovery.
+  static bool RecoveryFileTypeOf(const QString& suffix, CFxFileData::FileType& type);
+  // Where the audit of a recovery on open goes: the drawing's folder, its complete base name
+  // and ".adt".
+  static QString AuditFileName(const QString& drawingFileName);
 
 private:
-  OdDbDatabasePtr readByType(OdStreamBuf* stream, CFxFileData::FileType type, const QString& extension,
-                             OdStreamBufPtr& converted);
-  void finish(OdDbDatabase* database, const QString& fileName);
+  OdDbDatabasePtr readByType(OdStreamBuf* stream, CFxFileData::FileType type, OdStreamBufPtr& converted,
+                             const OdString& password);
+  OdDbDatabasePtr recoverOnOpen(OdStreamBuf* stream, const OdString& password);
+  void finish(OdDbDatabase* database, const QString& fileName, bool closeInput);
+  void removeConverted(OdStreamBufPtr& converted);
 
   Services m_services;
   std::unique_ptr<CFxFileData> m_fileData;

@@ -3,6 +3,7 @@
 #include "CFxDatabaseImpl.h"
 #include "CFxUndoControllerImpl.h"
 #include "OdRxObjectImpl.h"
+#include "CFxDrawingFixUps.h"
 #include "CFxDrawingOpener.h"
 #include "OdRxInit.h"
 #include "OdRxSystemServices.h"
@@ -346,9 +347,14 @@ OdRxClass* CFxHostAppServicesImpl::databaseClass() const
   return OdDbHostAppServices2::databaseClass();
 }
 
-OdDbDatabasePtr CFxHostAppServicesImpl::createDatabase(bool, OdDb::MeasurementValue)
+OdDbDatabasePtr CFxHostAppServicesImpl::createDatabase(bool createDefault, OdDb::MeasurementValue measurement)
 {
-  throw OdError(eNotImplementedYet);
+  // The engine makes the drawing of the program's class; a new drawing with contents also gets
+  // the standard table style.
+  OdDbDatabasePtr database = OdDbHostAppServices2::createDatabase(createDefault, measurement);
+  if (createDefault)
+    CFxDrawingFixUps::EnsureTableStyle(database.get());
+  return database;
 }
 
 OdDbDatabasePtr CFxHostAppServicesImpl::readFile(const OdString& fileName, bool allowCPConversion,
@@ -359,14 +365,16 @@ OdDbDatabasePtr CFxHostAppServicesImpl::readFile(const OdString& fileName, bool 
   return readFile(stream.get(), allowCPConversion, partialLoad, password);
 }
 
-OdDbDatabasePtr CFxHostAppServicesImpl::readFile(OdStreamBuf* stream, bool, bool, const OdString&)
+OdDbDatabasePtr CFxHostAppServicesImpl::readFile(OdStreamBuf* stream, bool, bool, const OdString& password)
 {
-  return CFxDrawingOpener(CFxDrawingOpener::ServicesFor(this)).Read(stream);
+  // Partial loading follows DEBUGMODE, not the caller; the caller's password is tried first.
+  return CFxDrawingOpener(CFxDrawingOpener::ServicesFor(this)).Read(stream, password);
 }
 
-OdDbDatabasePtr CFxHostAppServicesImpl::recoverFile(OdStreamBuf* stream, OdDbAuditInfo*, const OdString&)
+OdDbDatabasePtr CFxHostAppServicesImpl::recoverFile(OdStreamBuf* stream, OdDbAuditInfo* auditInfo,
+                                                    const OdString& password)
 {
-  return CFxDrawingOpener(CFxDrawingOpener::ServicesFor(this)).Recover(stream);
+  return CFxDrawingOpener(CFxDrawingOpener::ServicesFor(this)).Recover(stream, auditInfo, password);
 }
 
 bool CFxHostAppServicesImpl::getPassword(const OdString& drawingName, bool isXref, OdString& password)

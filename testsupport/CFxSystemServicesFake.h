@@ -1,7 +1,7 @@
 #pragma once
 // A service object for tests: it keeps what is printed and the message boxes shown, and hands
-// out the profile manager, main frame, host services and code page it is given; everything
-// else answers nothing.
+// out the profile manager, main frame, host services, format-library reader and code page it
+// is given; everything else answers nothing.
 #include "CFxSystemServices.h"
 #include "OdError.h"
 #include "OdResBuf.h"
@@ -17,6 +17,8 @@ public:
   CFxMainFrame* frame = nullptr;
   OdDbHostAppServices* hostServices = nullptr;
   OdCodePageId codePage = CP_ANSI_1252;
+  // The format-library reader to hand out (a test sets a real CFxIOImpl where it needs one).
+  CFxIO* io = nullptr;
 
   void Print(const CFxString& text, CFxDocument*) override { printed << text.toQString(); }
   void PrintLine(const CFxString& text, CFxDocument*) override { printed << QStringLiteral("\n") + text.toQString(); }
@@ -44,7 +46,7 @@ public:
   OdSmartPtr<CFxVectorizeDevice> CreateBitmapDevice() override { throw OdError(eNotImplementedYet); }
   OdRxObjectPtr GetRasterServices() override { return OdRxObjectPtr(); }
   std::vector<CFxString>& GetShxFontFiles(std::vector<CFxString>& result, int listKind) override { return result; }
-  CFxIO* GetIO() override { return nullptr; }
+  CFxIO* GetIO() override { return io; }
   CFxApplications* GetApplications() override { return nullptr; }
   CFxVSTA* GetVSTA() override { return nullptr; }
   IDispatch* GetApplicationDispatch() override { return nullptr; }

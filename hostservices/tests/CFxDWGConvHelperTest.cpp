@@ -5,6 +5,8 @@
 #include "OdDbDatabase.h"
 #include "OdMemoryStream.h"
 #include "OdFileBuf.h"
+#include "OdPwdCache.h"
+#include "OdRxObjectImpl.h"
 #include "TestSupport.h"
 
 #include <QDir>
@@ -253,4 +255,34 @@ TEST_F(ConverterRunTest, ThePasswordGoesOverTheChannel)
     EXPECT_EQ(helper.Runs(), 1);
   }
   EXPECT_TRUE(tempFiles().isEmpty());
+}
+
+TEST_F(ConverterRunTest, TheCallersPasswordGoesFirstAndAnAskedOneIsCached)
+{
+  const QString source = copyOf(m_dir, vxtest::dataPath(QStringLiteral("line2013.dxf")), QStringLiteral("site.dxf"));
+  const QString fake = script(m_dir, QStringLiteral("conv"),
+                              "read pw\n"
+                              "[ \"$pw\" = secret ] || exit 1001\n"
+                              "cp \"$1\" \"$2\"; exit 0\n");
+  struct Case { const char* given; int runs; bool asked; };
+  for (const Case& c : {Case{"secret", 1, false}, Case{"wrong", 2, true}, Case{"", 2, true}})
+  {
+    OdSmartPtr<OdPwdCache> cache = OdRxObjectImpl<OdPwdCache>::createObject();
+    CFxDWGConvHelper helper;
+    helper.SetConverterPath(fake);
+    helper.SetTempFolder(m_temp.path());
+    helper.SetPasswordCache(cache.get());
+    bool asked = false;
+    helper.SetPasswordQuery([&](const QString&, bool, QString& pw) {
+      asked = true;
+      pw = QStringLiteral("secret");
+      return true;
+    });
+    OdStreamBufPtr converted = helper.ConvertToReadableFile(open(source), OdString(QString::fromLatin1(c.given)));
+    EXPECT_EQ(helper.Runs(), c.runs) << c.given;
+    EXPECT_EQ(asked, c.asked) << c.given;
+    // Only a password the user typed is kept for later drawings.
+    EXPECT_EQ(cache->find(OdString(u"secret")), c.asked) << c.given;
+    QFile::remove(converted->fileName().qstr());
+  }
 }

@@ -3,6 +3,7 @@
 #include "CFxDrawingOpener.h"
 #include "CFxDatabaseImpl.h"
 #include "CFxIOImpl.h"
+#include "OdDbAuditInfo.h"
 #include "OdDbDictionary.h"
 #include "OdDbLayout.h"
 #include "HostServicesFixture.h"
@@ -46,18 +47,30 @@ protected:
     };
     m_services.printLine = [this](const QString& text) { m_log << QStringLiteral("line ") + text; };
     m_services.isWritable = [this](const QString&) { return m_writable; };
-    m_services.engineRead = [this](OdStreamBuf* stream, bool, bool recover) {
-      m_reads << (recover ? QStringLiteral("recover ") : QStringLiteral("read ")) + stream->fileName().qstr();
-      const int code = recover ? m_recoverError : m_readError;
-      if (code >= 0)
-        throw OdError(OdResult(code));
+    m_services.engineRead = [this](OdStreamBuf* stream, bool partialLoad, const OdString& password) {
+      m_reads << QStringLiteral("read ") + stream->fileName().qstr();
+      m_passwords << password.qstr();
+      m_partial << partialLoad;
+      if (m_readError >= 0)
+        throw OdError(OdResult(m_readError));
       OdDbDatabasePtr db = OdDbDatabase::createObject();
-      if (recover || !m_readRealFile)
+      if (!m_readRealFile)
       {
         db->initialize();
         return db;
       }
       db->readFile(stream);
+      return db;
+    };
+    m_services.engineRecover = [this](OdStreamBuf* stream, OdDbAuditInfo* audit, const OdString& password) {
+      m_reads << QStringLiteral("recover ") + stream->fileName().qstr();
+      m_passwords << password.qstr();
+      if (audit)
+        audit->printError(OdString(u"LINE"), OdString(u"damaged"), OdString(u"readable"), OdString(u"removed"));
+      if (m_recoverError >= 0)
+        throw OdError(OdResult(m_recoverError));
+      OdDbDatabasePtr db = OdDbDatabase::createObject();
+      db->initialize();
       return db;
     };
   }
@@ -71,7 +84,8 @@ protected:
   }
 
   CFxDrawingOpener::Services m_services;
-  QStringList m_log, m_reads;
+  QStringList m_log, m_reads, m_passwords;
+  QList<bool> m_partial;
   int m_answer = 7;
   int m_readError = -1;
   int m_recoverError = -1;
@@ -157,7 +171,7 @@ TEST_F(CFxDrawingOpenerTest, EngineErrorsBecomeMessagesAndRecoveryIsOffered)
 
 TEST_F(CFxDrawingOpenerTest, OtherExceptionsAreReportedAndPassedOn)
 {
-  m_services.engineRead = [](OdStreamBuf*, bool, bool) -> OdDbDatabasePtr { throw std::runtime_error("boom"); };
+  m_services.engineRead = [](OdStreamBuf*, bool, const OdString&) -> OdDbDatabasePtr { throw std::runtime_error("boom"); };
   EXPECT_THROW(open(QStringLiteral("plan.dwg")), std::runtime_error);
   EXPECT_EQ(m_log, QStringList{QStringLiteral("line Unable to open file. Please attempt File -> Recover...")});
 }
@@ -239,7 +253,12 @@ TEST_F(CFxDrawingOpenerTest, TheDrawingsDescriptorIsLockedUnlessTheFileIsReadOnl
   QFile(path).open(QIODevice::WriteOnly);
   if (!CFxDatabaseImpl::desc())
     CFxDatabaseImpl::rxInit();
-  m_services.engineRead = [](OdStreamBuf*, bool, bool) {
+  m_services.engineRead = [](OdStreamBuf*, bool, const OdString&) {
+    OdDbDatabasePtr db(CFxDatabaseImpl::createObject());
+    db->initialize();
+    return db;
+  };
+  m_services.engineRecover = [](OdStreamBuf*, OdDbAuditInfo*, const OdString&) {
     OdDbDatabasePtr db(CFxDatabaseImpl::createObject());
     db->initialize();
     return db;
@@ -269,7 +288,7 @@ TEST_F(CFxDrawingOpenerTest, LayoutsSharingANameFailTheReadWithRecoveryOffered)
     m_services.tryRecovery = true;
     m_answer = 7;
     const QString second = QString::fromLatin1(c.name);
-    m_services.engineRead = [second](OdStreamBuf*, bool, bool) {
+    m_services.engineRead = [second](OdStreamBuf*, bool, const OdString&) {
       OdDbDatabasePtr db = OdDbDatabase::createObject();
       db->initialize();
       OdDbDictionaryPtr layouts = OdDbDictionary::cast(db->getLayoutDictionaryId(true).safeOpenObject(OdDb::kForWrite).get());

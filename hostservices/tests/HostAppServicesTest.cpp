@@ -74,15 +74,15 @@ TEST_F(HostServicesTest, HatchPatternManagerIsKept)
   EXPECT_EQ(m->applicationService(), &hs());
 }
 
-TEST_F(HostServicesTest, DrawingOperationsAreNotImplementedYet)
+TEST_F(HostServicesTest, AFileNameIsOpenedThroughTheSystemServicesWhoseErrorReachesTheCaller)
 {
+  // The test system services open no file: their error comes through unchanged.
   try {
     hs().readFile(OdString(u"a.dwg"));
     FAIL() << "readFile returned";
   } catch (const OdError& e) {
     EXPECT_EQ(e.code(), eNotImplementedYet);
   }
-  EXPECT_THROW(hs().createDatabase(), OdError);
   EXPECT_TRUE(hs().recoverFile(nullptr).isNull());
 }
 

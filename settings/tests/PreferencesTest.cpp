@@ -124,3 +124,26 @@ TEST(Preferences, PlotSettingsFollowTheActiveLayout)
 }
 
 } // namespace
+
+TEST(Preferences, TryRecoveryIsOnByDefaultAndKeptInTheOpenSaveGroup)
+{
+    const QString group = QStringLiteral("preferences_opensave");
+    struct Case { const char* stored; bool expected; };
+    // Nothing stored: on; a stored 0 turns it off, a stored 1 keeps it on.
+    for (const Case& c : {Case{nullptr, true}, Case{"0", false}, Case{"1", true}}) {
+        Store store;
+        auto s = store.open();
+        if (c.stored)
+            s->SetInt(group, QStringLiteral("TryRecovery"), QByteArray(c.stored).toInt());
+        CFxPreferencesImpl p;
+        p.ReadFromSettings(s.get());
+        EXPECT_EQ(p.GetOpenSave()->GetTryRecovery(), c.expected) << (c.stored ? c.stored : "none");
+        // A change is written back under the same key and read again.
+        p.GetOpenSave()->SetTryRecovery(!c.expected);
+        p.WriteToSettings(s.get());
+        EXPECT_EQ(s->GetInt(group, QStringLiteral("TryRecovery")), c.expected ? 0 : 1);
+        CFxPreferencesImpl again;
+        again.ReadFromSettings(s.get());
+        EXPECT_EQ(again.GetOpenSave()->GetTryRecovery(), !c.expected);
+    }
+}
