@@ -10,45 +10,37 @@ OdDbAttributeDefinition::OdDbAttributeDefinition() = default;
 void OdDbAttributeDefinition::setTag(const OdString& tag)
 {
   assertWriteEnabled();
-  m_tag = tag;
+  m_fields.tag = tag;
 }
 
 void OdDbAttributeDefinition::setPrompt(const OdString& prompt)
 {
   assertWriteEnabled();
-  m_prompt = prompt;
+  m_fields.prompt = prompt;
 }
 
 void OdDbAttributeDefinition::setInvisible(bool invisible)
 {
   assertWriteEnabled();
-  m_flags = static_cast<OdInt16>(invisible ? (m_flags | 1) : (m_flags & ~1));
+  m_fields.setFlag(1, invisible);
 }
 
 void OdDbAttributeDefinition::setConstant(bool constant)
 {
   assertWriteEnabled();
-  m_flags = static_cast<OdInt16>(constant ? (m_flags | 2) : (m_flags & ~2));
+  m_fields.setFlag(2, constant);
 }
 
 void OdDbAttributeDefinition::dwgOutFields(OdDbDwgFiler* f) const
 {
   OdDbText::dwgOutFields(f);
-  f->wrString(m_tag);
-  f->wrString(m_prompt);
-  f->wrInt16(m_flags);
-  f->wrInt16(m_fieldLength);
-  f->wrBool(m_lock);
+  m_fields.dwgOut(f);
 }
 
 OdResult OdDbAttributeDefinition::dwgInFields(OdDbDwgFiler* f)
 {
   OdDbText::dwgInFields(f);
-  m_tag = f->rdString();
-  m_prompt = f->rdString();
-  m_flags = f->rdInt16();
-  m_fieldLength = f->rdInt16();
-  m_lock = f->rdBool();
+  m_fields.dwgIn(f);
   return eOk;
 }
 
@@ -56,47 +48,10 @@ void OdDbAttributeDefinition::dxfOutFields(OdDbDxfFiler* f) const
 {
   dxfOutTextFields(f);
   f->wrSubclassMarker(OdDbDxfFiler::marker(u"AcDbAttributeDefinition"));
-  f->wrString(3, m_prompt);
-  f->wrString(2, m_tag);
-  f->wrInt16(70, m_flags);
-  if (m_fieldLength != 0)
-    f->wrInt16(73, m_fieldLength);
-  if (m_vmode != 0)
-    f->wrInt16(74, m_vmode);
-  if (m_lock)
-    f->wrBool(280, true);
+  m_fields.dxfOut(f, true, m_vmode);
 }
 
 bool OdDbAttributeDefinition::dxfInField(OdDbDxfFiler* f, int code)
 {
-  // R12 files have no subclass markers: there 73 is the field length too.
-  const OdString sub = f->currentSubclass();
-  const bool own = sub.isEmpty() || sub.qstr().startsWith(QLatin1String("AcDbAttribute"));
-  if (own)
-  {
-    switch (code)
-    {
-    case 2:
-      m_tag = f->rdString();
-      return true;
-    case 3:
-      m_prompt = f->rdString();
-      return true;
-    case 70:
-      m_flags = f->rdInt16();
-      return true;
-    case 73:
-      m_fieldLength = f->rdInt16();
-      return true;
-    case 74:
-      m_vmode = f->rdInt16();
-      return true;
-    case 280:
-      m_lock = f->rdInt16() != 0;
-      return true;
-    default:
-      break;
-    }
-  }
-  return OdDbText::dxfInField(f, code);
+  return m_fields.dxfIn(f, code, m_vmode) || OdDbText::dxfInField(f, code);
 }

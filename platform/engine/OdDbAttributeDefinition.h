@@ -1,5 +1,6 @@
 #pragma once
 // An attribute definition of a block: tag, prompt and default value (its text).
+#include "OdDbAttributeFields.h"
 #include "OdDbText.h"
 
 class OdDbAttributeDefinition : public OdDbText
@@ -8,19 +9,19 @@ public:
   ODRX_DECLARE_MEMBERS(OdDbAttributeDefinition);
   OdDbAttributeDefinition();
 
-  OdString tag() const { return m_tag; }
+  OdString tag() const { return m_fields.tag; }
   void setTag(const OdString& tag);
-  OdString prompt() const { return m_prompt; }
+  OdString prompt() const { return m_fields.prompt; }
   void setPrompt(const OdString& prompt);
-  bool isInvisible() const { return (m_flags & 1) != 0; }
+  bool isInvisible() const { return m_fields.hasFlag(1); }
   void setInvisible(bool invisible);
-  bool isConstant() const { return (m_flags & 2) != 0; }
+  bool isConstant() const { return m_fields.hasFlag(2); }
   void setConstant(bool constant);
-  bool isVerifiable() const { return (m_flags & 4) != 0; }
-  bool isPreset() const { return (m_flags & 8) != 0; }
-  OdInt16 attributeFlags() const { return m_flags; }
-  OdInt16 fieldLength() const { return m_fieldLength; }
-  bool lockPositionInBlock() const { return m_lock; }
+  bool isVerifiable() const { return m_fields.hasFlag(4); }
+  bool isPreset() const { return m_fields.hasFlag(8); }
+  OdInt16 attributeFlags() const { return m_fields.flags; }
+  OdInt16 fieldLength() const { return m_fields.fieldLength; }
+  bool lockPositionInBlock() const { return m_fields.lock; }
 
   void dwgOutFields(OdDbDwgFiler* filer) const override;
   OdResult dwgInFields(OdDbDwgFiler* filer) override;
@@ -28,11 +29,7 @@ public:
   bool dxfInField(OdDbDxfFiler* filer, int code) override;
 
 private:
-  OdString m_tag;
-  OdString m_prompt;
-  OdInt16 m_flags = 0;
-  OdInt16 m_fieldLength = 0;
-  bool m_lock = false;
+  OdDbAttributeFields m_fields;
 };
 
 typedef OdSmartPtr<OdDbAttributeDefinition> OdDbAttributeDefinitionPtr;

@@ -1,9 +1,8 @@
 #pragma once
 // A line without ends through a point.
 #include "OdDbCurve.h"
+#include "OdDbUnboundedLineFields.h"
 #include "OdGePoint2d.h"
-#include "OdGePoint3d.h"
-#include "OdGeVector3d.h"
 
 class OdDbXline : public OdDbCurve
 {
@@ -11,9 +10,9 @@ public:
   ODRX_DECLARE_MEMBERS(OdDbXline);
   OdDbXline();
 
-  OdGePoint3d basePoint() const { return m_base; }
+  OdGePoint3d basePoint() const { return m_fields.base; }
   void setBasePoint(const OdGePoint3d& value);
-  OdGeVector3d unitDir() const { return m_dir; }
+  OdGeVector3d unitDir() const { return m_fields.dir; }
   void setUnitDir(const OdGeVector3d& value);
 
   void dwgOutFields(OdDbDwgFiler* filer) const override;
@@ -23,8 +22,7 @@ public:
   OdResult getGeomExtents(OdGeExtents3d& extents) const override;
 
 private:
-  OdGePoint3d m_base{0.0, 0.0, 0.0};
-  OdGeVector3d m_dir{1.0, 0.0, 0.0};
+  OdDbUnboundedLineFields m_fields;
 };
 
 typedef OdSmartPtr<OdDbXline> OdDbXlinePtr;
