@@ -5,6 +5,7 @@
 #include "CFxDatabase.h"
 #include "CFxHostAppServicesImpl.h"
 #include "CFxIOImpl.h"
+#include "CFxIncrementalTimerHelper.h"
 #include "CFxLayoutNameCheck.h"
 #include "CFxPreferences.h"
 #include "CFxProfile.h"
@@ -12,6 +13,7 @@
 #include "CFxSystemServices.h"
 #include "OdDbAuditInfo.h"
 #include "OdError.h"
+#include "OdDbHostAppProgressMeter.h"
 #include "OdRxClass.h"
 
 #include <QCoreApplication>
@@ -29,6 +31,8 @@ constexpr unsigned kOk = 0;
 constexpr int kYes = 6;
 // Drawings older than R2000 have no plot-style mode of their own.
 constexpr int kFirstVersionWithPlotStyles = 22;
+
+const char* const kReadTimer = "CFxHostAppServicesImpl: readFile";
 
 QString tr(const char* text)
 {
@@ -100,6 +104,10 @@ CFxDrawingOpener::Services CFxDrawingOpener::ServicesFor(CFxHostAppServicesImpl*
     }
   };
   services.fixEmptyLayout = &CFxDrawingFixUps::FixEmptyLayout;
+  services.stopProgress = [hostServices] {
+    if (OdDbHostAppProgressMeter* meter = hostServices->newProgressMeter())
+      meter->stop();
+  };
   // The format libraries stay loaded for the rest of the process once used.
   static CFxIOImpl io;
   services.io = &io;
@@ -214,6 +222,19 @@ OdDbDatabasePtr CFxDrawingOpener::Read(OdStreamBuf* stream, const OdString& pass
 {
   if (!stream)
     return OdDbDatabasePtr();
+  CFxIncrementalTimerStartHelper startTimer(CFxString(QString::fromLatin1(kReadTimer)), true, false);
+  // However the read ends (an exception that is not the engine's included), the progress meter
+  // stops and the timer pauses.
+  struct Tail
+  {
+    const Services& services;
+    ~Tail()
+    {
+      if (services.stopProgress)
+        services.stopProgress();
+      CFxIncrementalTimerPauseHelper pause(CFxString(QString::fromLatin1(kReadTimer)), true);
+    }
+  } tail{m_services};
   OdStreamBufPtr keep(stream);
   const QString fileName = stream->fileName().qstr();
   const QString suffix = QFileInfo(fileName).suffix().toUpper();
@@ -274,6 +295,8 @@ OdDbDatabasePtr CFxDrawingOpener::Read(OdStreamBuf* stream, const OdString& pass
     throw;
   }
 
+  if (m_services.stopProgress)
+    m_services.stopProgress();
   if (!m_services.tryRecovery)
     needsRecovery = false;
   if (needsRecovery)

@@ -34,6 +34,8 @@ public:
     // Ends the audit output on the command line after a recovery on open.
     std::function<void()> endAuditOutput;
     std::function<bool(const QString& fileName)> isWritable;
+    // Stops the host services' progress meter (null: there is none).
+    std::function<void()> stopProgress;
     // Gives an empty paper-space layout its viewports (null: nothing is done).
     CFxDrawingFixUps::EmptyLayoutFixer fixEmptyLayout;
     CFxIOImpl* io = nullptr;

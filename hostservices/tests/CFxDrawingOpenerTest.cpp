@@ -303,3 +303,26 @@ TEST_F(CFxDrawingOpenerTest, LayoutsSharingANameFailTheReadWithRecoveryOffered)
       EXPECT_EQ(m_log.value(0), QStringLiteral("line Unable to open file. Error Invalid Drawing"));
   }
 }
+
+TEST_F(CFxDrawingOpenerTest, TheProgressMeterStopsHoweverTheReadEnds)
+{
+  int stops = 0;
+  m_services.stopProgress = [&] { ++stops; };
+  struct Case { const char* what; int readError; bool otherException; };
+  for (const Case& c : {Case{"read", -1, false}, Case{"engine error", 2, false}, Case{"other exception", -1, true}})
+  {
+    stops = 0;
+    m_readError = c.readError;
+    if (c.otherException)
+      m_services.engineRead = [](OdStreamBuf*, bool, const OdString&) -> OdDbDatabasePtr { throw std::runtime_error("boom"); };
+    try
+    {
+      open(QStringLiteral("plan.dwg"));
+    }
+    catch (const std::runtime_error&)
+    {
+      EXPECT_TRUE(c.otherException);
+    }
+    EXPECT_GE(stops, 1) << c.what;
+  }
+}
