@@ -282,6 +282,10 @@ OdDbDatabasePtr CFxDrawingOpener::Read(OdStreamBuf* stream, const OdString& pass
     case eDwgNotRecoverable:
       m_services.printLine(tr("Drawing file is not valid. %1").arg(error.description().qstr()));
       break;
+    case eDwgNotSupported:
+      // This build reads no DWG at all: recovering it could not help.
+      m_services.printLine(tr("Unable to open file. Error %1").arg(error.description().qstr()));
+      break;
     default:
       m_services.printLine(tr("Unable to open file. Error %1").arg(error.description().qstr()));
       needsRecovery = true;

@@ -146,6 +146,8 @@ TEST_F(CFxDrawingOpenerTest, EngineErrorsBecomeMessagesAndRecoveryIsOffered)
     {306, true, 6, -1, {QStringLiteral("box Drawing file is password protected.|Vexil|10"), failed}, false},
     {308, true, 6, -1, {QStringLiteral("box Drawing file is password protected.|Vexil|10"), failed}, false},
     {77, true, 6, -1, {QStringLiteral("line Drawing file is not valid. Dwg file not recoverable"), failed}, false},
+    {int(eDwgNotSupported), true, 6, -1,
+     {QStringLiteral("line Unable to open file. Error ") + QString::fromLatin1(odResultText(eDwgNotSupported)), failed}, false},
     {2, false, 6, -1, {QStringLiteral("line Unable to open file. Error Invalid Drawing"), failed}, false},
     {2, true, 7, -1, {QStringLiteral("line Unable to open file. Error Invalid Drawing"), question, failed}, false},
     {2, true, 6, 2, {QStringLiteral("line Unable to open file. Error Invalid Drawing"), question,
