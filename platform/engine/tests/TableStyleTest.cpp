@@ -132,4 +132,23 @@ TEST(TableStyleTest, CurrentTableStyleSurvivesADxfFileAndEzdxfReadsIt)
   if (python.exitCode() != 0 && python.readAllStandardError().contains("No module named"))
     GTEST_SKIP() << "no ezdxf";
   EXPECT_EQ(python.readAllStandardOutput().trimmed(), QByteArray("TABLESTYLE True"));
+
+  // ezdxf's audit finds nothing to complain about in a drawing with a table style, old or new.
+  for (OdDb::DwgVersion version : {OdDb::vAC15, OdDb::vAC24})
+  {
+    OdMemoryStreamPtr copy = OdMemoryStream::createNew();
+    db->writeFile(copy, OdDb::kDxf, version);
+    const QString copyPath = dir.filePath(QStringLiteral("styles-%1.dxf").arg(int(version)));
+    {
+      QFile file(copyPath);
+      ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+      file.write(copy->data());
+    }
+    QProcess check;
+    check.start(QStringLiteral("/usr/bin/python3"), {vxtest::dataPath(QStringLiteral("check_dxf.py")), copyPath});
+    ASSERT_TRUE(check.waitForFinished(120000));
+    const QByteArray report = check.readAllStandardOutput();
+    EXPECT_EQ(check.exitCode(), 0) << check.readAllStandardError().constData();
+    EXPECT_TRUE(report.contains("\"audit_errors\": []")) << report.left(400).constData();
+  }
 }
