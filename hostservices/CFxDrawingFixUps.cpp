@@ -23,6 +23,7 @@ void CFxDrawingFixUps::EnsureTableStyle(OdDbDatabase* database)
 {
   if (!database || !database->getCTABLESTYLE().isNull())
     return;
+  const bool wasDisabled = database->isUndoRecordingDisabled();
   database->disableUndoRecording(true);
   try
   {
@@ -43,10 +44,10 @@ void CFxDrawingFixUps::EnsureTableStyle(OdDbDatabase* database)
   }
   catch (...)
   {
-    database->disableUndoRecording(false);
+    database->disableUndoRecording(wasDisabled);
     throw;
   }
-  database->disableUndoRecording(false);
+  database->disableUndoRecording(wasDisabled);
 }
 
 void CFxDrawingFixUps::FixActiveLayout(OdDbDatabase* database, const EmptyLayoutFixer& fixEmptyLayout)
@@ -104,18 +105,25 @@ void CFxDrawingFixUps::AlignTexts(OdDbDatabase* database)
     OdDbBlockTableRecordPtr block = OdDbBlockTableRecord::cast(it->getRecord().get());
     if (block.isNull() || block->isAnonymous())
       continue;
+    // Only texts that are not left-baseline change, so only those are opened for write.
+    auto align = [](OdDbText* text) {
+      if (text->horizontalMode() == OdDb::kTextLeft && text->verticalMode() == OdDb::kTextBase)
+        return;
+      text->upgradeOpen();
+      text->adjustAlignment(nullptr);
+    };
     for (OdDbBlockTableRecordIteratorPtr entities = block->newIterator(true, true); !entities->done(); entities->step())
     {
-      OdDbEntityPtr entity = entities->entity(OdDb::kForWrite);
+      OdDbEntityPtr entity = entities->entity();
       if (OdDbText* text = dynamic_cast<OdDbText*>(entity.get()))
-        text->adjustAlignment(nullptr);
+        align(text);
       else if (OdDbBlockReference* reference = dynamic_cast<OdDbBlockReference*>(entity.get()))
       {
         for (const OdDbObjectId& attributeId : reference->attributeIds())
         {
-          OdDbAttributePtr attribute = OdDbAttribute::cast(attributeId.openObject(OdDb::kForWrite).get());
+          OdDbAttributePtr attribute = OdDbAttribute::cast(attributeId.openObject().get());
           if (!attribute.isNull())
-            attribute->adjustAlignment(nullptr);
+            align(attribute.get());
         }
       }
     }

@@ -251,6 +251,19 @@ TEST_F(DrawingOpenRecoverTest, ReadDrawingsGetTheStandardTableStyleUnlessTheyHav
   }
 }
 
+TEST_F(DrawingOpenRecoverTest, TheTableStyleFixUpLeavesUndoRecordingAsItFoundIt)
+{
+  for (bool disabled : {false, true})
+  {
+    OdDbDatabasePtr db = OdDbDatabase::createObject();
+    db->initialize();
+    db->disableUndoRecording(disabled);
+    CFxDrawingFixUps::EnsureTableStyle(db);
+    EXPECT_FALSE(db->getCTABLESTYLE().isNull());
+    EXPECT_EQ(db->isUndoRecordingDisabled(), disabled);
+  }
+}
+
 TEST_F(DrawingOpenRecoverTest, DxfTextsAreAlignedFromTheirAlignmentPoints)
 {
   const QString path = copyFixture(m_dir, QStringLiteral("aligned.dxf"));
