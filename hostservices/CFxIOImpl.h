@@ -3,6 +3,7 @@
 // native format, DWF, SHP). Each library is loaded on its first use and stays loaded until
 // UnloadLibraries; a library or entry point that cannot be found gives a null database or false.
 #include "CFxFileData.h"
+#include "CFxIO.h"
 #include "CFxString.h"
 #include "OdDbDatabase.h"
 
@@ -11,7 +12,7 @@
 
 class QLibrary;
 
-class CFxIOImpl
+class CFxIOImpl : public CFxIO
 {
 public:
   // The libraries are looked for in folder; by default the program's own folder.

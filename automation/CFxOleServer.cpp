@@ -1,0 +1,10 @@
+#include "CFxOleServer.h"
+
+bool CFxOleServer::Register()
+{
+  return false;
+}
+
+void CFxOleServer::Revoke()
+{
+}

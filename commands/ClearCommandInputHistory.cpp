@@ -1,0 +1,5 @@
+#include "ClearCommandInputHistory.h"
+
+void ClearCommandInputHistory()
+{
+}

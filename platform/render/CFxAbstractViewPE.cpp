@@ -1,0 +1,6 @@
+#include "CFxAbstractViewPE.h"
+
+ODRX_NO_CONS_DEFINE_MEMBERS(CFxAbstractViewPE, OdAbstractViewPE)
+ODRX_NO_CONS_DEFINE_MEMBERS(CFxAbstractViewportPE, OdDbAbstractViewportData)
+ODRX_NO_CONS_DEFINE_MEMBERS(CFxAbstractViewportTableRecordPE, OdDbAbstractViewportData)
+ODRX_NO_CONS_DEFINE_MEMBERS(CFxAbstractViewTableRecordPE, OdDbAbstractViewportData)
