@@ -4,6 +4,7 @@
 #include "CFxDWGConvHelper.h"
 #include "CFxDatabase.h"
 #include "CFxHostAppServicesImpl.h"
+#include "CFxIO.h"
 #include "CFxIOImpl.h"
 #include "CFxIncrementalTimerHelper.h"
 #include "CFxLayoutNameCheck.h"
@@ -108,9 +109,9 @@ CFxDrawingOpener::Services CFxDrawingOpener::ServicesFor(CFxHostAppServicesImpl*
     if (OdDbHostAppProgressMeter* meter = hostServices->newProgressMeter())
       meter->stop();
   };
-  // The format libraries stay loaded for the rest of the process once used.
-  static CFxIOImpl io;
-  services.io = &io;
+  // The format libraries are the service object's, loaded once for the whole process.
+  CFxSystemServices* system = GetFxSystemServices();
+  services.io = system ? dynamic_cast<CFxIOImpl*>(system->GetIO()) : nullptr;
   services.programName = hostServices->program().qstr();
   services.tryRecovery = profileAllowsRecovery();
   services.partialLoad = (hostServices->getDEBUGMODE() & 4) != 0;

@@ -503,6 +503,24 @@ TEST_F(DrawingOpenRecoverTest, AuditLinesGoToTheCommandLineOrOnlyToTheFile)
   EXPECT_EQ(buffer.data(), QByteArray("CIRCLE  damaged\n"));
 }
 
+TEST_F(DrawingOpenRecoverTest, FormatLibrariesComeFromTheServiceObject)
+{
+  CFxIOImpl io(vxtest::binDir());
+  EXPECT_EQ(CFxDrawingOpener::ServicesFor(&hs()).io, nullptr);
+  m_services.io = &io;
+  EXPECT_EQ(CFxDrawingOpener::ServicesFor(&hs()).io, &io);
+  // An SHP drawing written through the same libraries is read back through them.
+  OdDbDatabasePtr source = hs().createDatabase();
+  const QString path = m_dir.filePath(QStringLiteral("plan.shp"));
+  ASSERT_TRUE(io.WriteShpFile(source, CFxString(path)));
+  CFxDrawingOpener opener(services());
+  OdDbDatabasePtr db = opener.Read(fileStream(path).get());
+  ASSERT_FALSE(db.isNull()) << m_services.boxes.join(QLatin1Char('\n')).toStdString();
+  EXPECT_EQ(opener.FileData().GetFileType(), CFxFileData::kShp);
+  if (auto* drawing = dynamic_cast<CFxDatabase*>(db.get()))
+    drawing->SetFileLocked(false);
+}
+
 TEST(DrawingOpenerNames, AuditFileAndRecoveryTypes)
 {
   EXPECT_EQ(CFxDrawingOpener::AuditFileName(QStringLiteral("/work/a/plan.v2.dwg")), QStringLiteral("/work/a/plan.v2.adt"));
