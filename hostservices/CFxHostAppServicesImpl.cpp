@@ -360,9 +360,9 @@ OdDbDatabasePtr CFxHostAppServicesImpl::createDatabase(bool createDefault, OdDb:
 OdDbDatabasePtr CFxHostAppServicesImpl::readFile(const OdString& fileName, bool allowCPConversion,
                                                  bool partialLoad, int shareMode, const OdString& password)
 {
-  OdStreamBufPtr stream = odSystemServices()->createFile(fileName, Oda::kFileRead,
-                                                         Oda::FileShareMode(shareMode), Oda::kOpenExisting);
-  return readFile(stream.get(), allowCPConversion, partialLoad, password);
+  // The engine's own opens the file through the system services (their error goes to the
+  // caller) and reads the stream through the stream form below.
+  return OdDbHostAppServices2::readFile(fileName, allowCPConversion, partialLoad, shareMode, password);
 }
 
 OdDbDatabasePtr CFxHostAppServicesImpl::readFile(OdStreamBuf* stream, bool, bool, const OdString& password)
