@@ -58,49 +58,6 @@ std::vector<OdDbEntityPtr> entitiesOf(const OdDbObjectId& blockId)
   return out;
 }
 
-// A profile whose open/save options are real.
-class PreferencesProfile : public CFxProfile
-{
-public:
-  CFxString GetName() const override { return CFxString(QStringLiteral("p")); }
-  CFxString GetDescription() const override { return CFxString(); }
-  CFxSettings* GetSettings() override { return nullptr; }
-  CFxProfileStorage* GetStorage(bool) override { return nullptr; }
-  CFxSystemFiles* GetSystemFiles() override { return nullptr; }
-  CFxRecentFiles* GetRecentFiles() override { return nullptr; }
-  CFxString GetAliasCommand(const CFxString& text) const override { return text; }
-  void LoadAliases() override {}
-  CFxPreferences* GetPreferences() override { return &preferences; }
-  CFxPreferencesImpl preferences;
-};
-
-class OneProfileManager : public CFxProfileManager
-{
-public:
-  int GetProfileNames(std::vector<CFxString>&) const override { return 0; }
-  int ExportProfile(const CFxString&, const CFxString&) override { return 0; }
-  int ImportProfile(const CFxString&, const CFxString&, const CFxString&, bool) override { return 0; }
-  int DeleteProfile(const CFxString&) override { return 0; }
-  int ResetProfile(const CFxString&) override { return 0; }
-  int SetCurrentProfileByName(const CFxString&) override { return 0; }
-  CFxProfile* GetCurrentProfile() const override { return current; }
-  CFxProfile* GetFixedProfile() const override { return nullptr; }
-  CFxProfile* FindProfile(const CFxString&) const override { return nullptr; }
-  int CopyProfile(const CFxString&, const CFxString&, const CFxString&) override { return 0; }
-  int RenameProfile(const CFxString&, const CFxString&, const CFxString&) override { return 0; }
-  int SaveProfile(const CFxString&) override { return 0; }
-  void AddReactor(CFxProfileManagerReactor*) override {}
-  void RemoveReactor(CFxProfileManagerReactor*) override {}
-  int SetCurrentProfile(CFxProfile* profile) override
-  {
-    current = profile;
-    return 0;
-  }
-  void Init() override {}
-  void SaveAll() override {}
-  CFxProfile* current = nullptr;
-};
-
 // A service object that answers message boxes with a chosen button.
 class AnsweringServices : public CFxSystemServicesFake
 {
@@ -127,7 +84,8 @@ protected:
       CFxUndoControllerImpl::rxInit();
     if (m_ownDatabase)
       CFxDatabaseImpl::rxInit();
-    m_profile.preferences.GetOpenSave()->SetTryRecovery(true);
+    m_profile.preferences = &m_preferences;
+    m_preferences.GetOpenSave()->SetTryRecovery(true);
     m_manager.current = &m_profile;
     m_services.profiles = &m_manager;
     m_services.hostServices = &hs();
@@ -152,8 +110,9 @@ protected:
   }
 
   QTemporaryDir m_dir;
-  PreferencesProfile m_profile;
-  OneProfileManager m_manager;
+  VxFakeProfile m_profile;
+  CFxPreferencesImpl m_preferences;
+  VxFakeProfileManager m_manager;
   AnsweringServices m_services;
   bool m_ownController = false;
   bool m_ownDatabase = false;
@@ -210,7 +169,7 @@ TEST_F(DrawingOpenRecoverTest, TheProfileDecidesWhetherRecoveryIsOffered)
   const QString path = copyFixture(m_dir, QStringLiteral("plan.v2.dxf"));
   for (bool tryRecovery : {true, false})
   {
-    m_profile.preferences.GetOpenSave()->SetTryRecovery(tryRecovery);
+    m_preferences.GetOpenSave()->SetTryRecovery(tryRecovery);
     m_services.answer = 7;
     m_services.boxes.clear();
     EXPECT_TRUE(hs().readFile(fileStream(path).get()).isNull());

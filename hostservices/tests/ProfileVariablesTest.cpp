@@ -39,51 +39,6 @@ public:
   QMap<QString, CFxString> m_texts;
 };
 
-class FakeProfile : public CFxProfile
-{
-public:
-  CFxString GetName() const override { return name; }
-  CFxString GetDescription() const override { return CFxString(); }
-  CFxSettings* GetSettings() override { return nullptr; }
-  CFxProfileStorage* GetStorage(bool) override { return nullptr; }
-  CFxSystemFiles* GetSystemFiles() override { return files; }
-  CFxRecentFiles* GetRecentFiles() override { return nullptr; }
-  CFxString GetAliasCommand(const CFxString& text) const override { return text; }
-  void LoadAliases() override {}
-  CFxPreferences* GetPreferences() override { return nullptr; }
-
-  CFxString name;
-  CFxSystemFiles* files = nullptr;
-};
-
-class FakeProfileManager : public CFxProfileManager
-{
-public:
-  int GetProfileNames(std::vector<CFxString>&) const override { return 0; }
-  int ExportProfile(const CFxString&, const CFxString&) override { return 0; }
-  int ImportProfile(const CFxString&, const CFxString&, const CFxString&, bool) override { return 0; }
-  int DeleteProfile(const CFxString&) override { return 0; }
-  int ResetProfile(const CFxString&) override { return 0; }
-  int SetCurrentProfileByName(const CFxString&) override { return 0; }
-  CFxProfile* GetCurrentProfile() const override { return current; }
-  CFxProfile* GetFixedProfile() const override { return nullptr; }
-  CFxProfile* FindProfile(const CFxString&) const override { return nullptr; }
-  int CopyProfile(const CFxString&, const CFxString&, const CFxString&) override { return 0; }
-  int RenameProfile(const CFxString&, const CFxString&, const CFxString&) override { return 0; }
-  int SaveProfile(const CFxString&) override { return 0; }
-  void AddReactor(CFxProfileManagerReactor*) override {}
-  void RemoveReactor(CFxProfileManagerReactor*) override {}
-  int SetCurrentProfile(CFxProfile* profile) override
-  {
-    current = profile;
-    return 0;
-  }
-  void Init() override {}
-  void SaveAll() override {}
-
-  CFxProfile* current = nullptr;
-};
-
 // Support files are looked for in one folder.
 class SearchingServices : public CFxSystemServicesFake
 {
@@ -123,8 +78,8 @@ protected:
 
   QTemporaryDir dir;
   FakeSystemFiles files;
-  FakeProfile profile;
-  FakeProfileManager manager;
+  VxFakeProfile profile;
+  VxFakeProfileManager manager;
   SearchingServices services;
 };
 } // namespace
@@ -143,7 +98,7 @@ TEST_F(ProfileVariablesTest, DictionariesEditorAndFontMapAreTheProfilesFileLocat
 
   // Another profile answers with its own setting.
   FakeSystemFiles other;
-  FakeProfile second;
+  VxFakeProfile second;
   second.files = &other;
   manager.current = &second;
   EXPECT_TRUE(hs().getDCTMAIN().isEmpty());
