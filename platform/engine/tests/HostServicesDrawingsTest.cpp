@@ -269,3 +269,32 @@ TEST(HostServicesDrawings, PasswordCacheKeepsEachPasswordOnce)
   EXPECT_FALSE(cache->find(OdString()));
   EXPECT_EQ(cache->passwords().size(), 1u);
 }
+
+TEST(HostServicesDrawings, ABinaryFileCutShortIsRecoveredUpToTheDamage)
+{
+  OdStaticRxObject<OdDbHostAppServices2> host;
+  QFile file(vxtest::dataPath(QStringLiteral("ezdxf_r2010_binary.dxf")));
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const QByteArray whole = file.readAll();
+  // Cut in the middle of a tag, well after the header.
+  const QByteArray cut = whole.left(whole.size() * 2 / 3 + 1);
+  OdMemoryStreamPtr plain = OdMemoryStream::createNew(cut);
+  try
+  {
+    host.readFile(plain.get());
+    ADD_FAILURE() << "the cut file was read";
+  }
+  catch (const OdError& e)
+  {
+    EXPECT_EQ(e.code(), eBadDxfFile);
+  }
+  KeepingAudit audit;
+  OdMemoryStreamPtr stream = OdMemoryStream::createNew(cut);
+  OdDbDatabasePtr db = host.recoverFile(stream.get(), &audit);
+  ASSERT_FALSE(db.isNull());
+  EXPECT_EQ(db->originalFileVersion(), OdDb::vAC24);
+  EXPECT_GE(audit.numErrors(), 1);
+  EXPECT_EQ(audit.numErrors(), audit.numFixes());
+  EXPECT_TRUE(audit.errors.join(QLatin1Char('\n')).contains(QStringLiteral("damaged at byte ")))
+    << audit.errors.join(QLatin1Char('\n')).toStdString();
+}
