@@ -8,8 +8,10 @@ bool CFxPostedCommandQueue::Post(const OdResBufPtr& chain, QObject* receiver)
 {
     const bool wasEmpty = m_chains.isEmpty();
     m_chains.append(chain);
-    if (wasEmpty && receiver)
+    if (!m_announced && receiver) {
         QCoreApplication::postEvent(receiver, new QEvent(QEvent::Type(EVENT_RUN_POSTED_COMMAND)));
+        m_announced = true;
+    }
     return wasEmpty;
 }
 
@@ -17,5 +19,8 @@ OdResBufPtr CFxPostedCommandQueue::Take()
 {
     if (m_chains.isEmpty())
         return OdResBufPtr();
-    return m_chains.takeFirst();
+    OdResBufPtr chain = m_chains.takeFirst();
+    if (m_chains.isEmpty())
+        m_announced = false;
+    return chain;
 }

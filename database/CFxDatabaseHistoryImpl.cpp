@@ -1,5 +1,6 @@
 #include "CFxDatabaseHistoryImpl.h"
 
+#include "CFxFindFileDatabaseData.h"
 #include "CFxHistoryDeque.h"
 #include "CFxUCSHistory.h"
 
@@ -9,17 +10,7 @@ namespace {
 class CFxFindFileDatabaseCache : public CFxHistoryStack
 {
 public:
-  class Data : public CFxHistoryItem
-  {
-  public:
-    CFxHistoryItem* clone() const override { return new Data(*this); }
-    bool isEqualTo(const CFxHistoryItem& other) const override
-    {
-      const Data* d = dynamic_cast<const Data*>(&other);
-      return d && d->entries == entries;
-    }
-    std::map<QString, QString> entries;   // search key to full path
-  };
+  using Data = CFxFindFileDatabaseData;
 
   bool IsEmpty() const override { return false; }
   CFxHistoryItem* Top() override { return &m_data; }

@@ -52,6 +52,18 @@ TEST(CFxPostedCommandQueue, TwoPostsBeforeTheLoopTurnsGiveOneEventAndRunInOrder)
     EXPECT_EQ(receiver.events, 2);
 }
 
+TEST(CFxPostedCommandQueue, ChainsQueuedWithoutReceiverAreAnnouncedByTheNextPost)
+{
+    CFxPostedCommandQueue queue;
+    Receiver receiver;
+    EXPECT_TRUE(queue.Post(chain(u"LINE"), nullptr));   // no main window yet
+    queue.Post(chain(u"CIRCLE"), &receiver);
+    queue.Post(chain(u"ARC"), &receiver);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(receiver.events, 1);
+    EXPECT_EQ(queue.Take()->getString(), OdString(u"LINE"));
+}
+
 TEST(CFxPostedCommandQueue, TakeOnAnEmptyQueueGivesNullAndChangesNothing)
 {
     CFxPostedCommandQueue queue;

@@ -1,0 +1,112 @@
+#include "CFxCommandSubmission.h"
+
+#include "CFxDocumentManager.h"
+#include "CFxPostedCommandQueue.h"
+#include "OdDxfCode.h"
+#include "OdError.h"
+#include "OdGePoint2d.h"
+
+#include <QCoreApplication>
+
+CFxCommandSubmission::CFxCommandSubmission(CFxSystemServices& services)
+    : m_services(services)
+{
+  m_parser = [&services](int, CFxDocument*, const Options&, const OdResBufPtr& chain) {
+    for (OdResBuf* rb = chain.get(); rb; rb = rb->next()) {
+      if (!OdDxfCode::isText(rb->restype()))
+        continue;
+      const QString command = rb->getString().qstr().trimmed().section(QLatin1Char(' '), 0, 0).toUpper();
+      if (command == QLatin1String("QUIT") || command == QLatin1String("_QUIT"))
+        services.Exit(0);
+      else if (!command.isEmpty())
+        services.PrintLine(CFxString(QCoreApplication::translate("CFxSystemServicesImpl", "Unrecognized command \"%1\".")
+                                         .arg(command)));
+      break;
+    }
+    return OdResBufPtr();
+  };
+}
+
+CFxDocument* CFxCommandSubmission::ActiveDocument()
+{
+  CFxDocumentManager* documents = m_services.GetDocumentManager();
+  return documents ? documents->GetActiveDocument() : nullptr;
+}
+
+OdResBufPtr CFxCommandSubmission::Send(const Options* options, const OdResBufPtr& chain)
+{
+  Options defaults;
+  defaults.m_bReserved = true;
+  const OdResBufPtr input = chain;   // the parser gets its own reference for the call
+  return m_parser(kTypedInput, ActiveDocument(), options ? *options : defaults, input);
+}
+
+OdResBufPtr CFxCommandSubmission::SendString(const CFxString& text, const Options* options)
+{
+  OdResBufPtr chain = OdResBuf::newRb(OdResBuf::kDxfXdAsciiString, text.toOdString());
+  chain->setNext(OdResBuf::newRb(OdResBuf::kRtNone).get());
+  if (options)
+    return m_parser(kTypedInput, ActiveDocument(), *options, chain);
+  Options defaults;
+  defaults.m_bReserved = false;
+  return m_parser(kMenuMacro, ActiveDocument(), defaults, chain);
+}
+
+void CFxCommandSubmission::Post(const OdResBufPtr& chain, CFxPostedCommandQueue* queue, QObject* receiver)
+{
+  if (queue && !chain.isNull())
+    queue->Post(chain, receiver);
+}
+
+OdResBufPtr CFxCommandSubmission::BuildChain(int firstType, va_list args)
+{
+  OdResBufPtr first;
+  OdResBuf* last = nullptr;
+  for (int type = firstType; type != OdResBuf::kRtNone; type = va_arg(args, int)) {
+    OdResBufPtr item;
+    switch (OdDxfCode::_getType(type)) {
+    case OdDxfCode::Name:
+    case OdDxfCode::String:
+    case OdDxfCode::LayerName:
+      item = OdResBuf::newRb(type, OdString(va_arg(args, const OdChar*)));
+      break;
+    case OdDxfCode::Bool:
+    case OdDxfCode::Integer8:
+    case OdDxfCode::Integer16:
+    case OdDxfCode::Integer32:
+      item = OdResBuf::newRb(type, OdInt32(va_arg(args, int)));
+      break;
+    case OdDxfCode::Integer64:
+      item = OdResBuf::newRb(type, OdInt64(va_arg(args, OdInt64)));
+      break;
+    case OdDxfCode::Double:
+    case OdDxfCode::Angle:
+      item = OdResBuf::newRb(type, va_arg(args, double));
+      break;
+    case OdDxfCode::Point: {
+      const double* p = va_arg(args, const double*);
+      if (!p)
+        throw OdError(eInvalidResBuf);
+      item = type == OdResBuf::kRtPoint2d ? OdResBuf::newRb(type, OdGePoint2d(p[0], p[1]))
+                                          : OdResBuf::newRb(type, OdGePoint3d(p[0], p[1], p[2]));
+      break;
+    }
+    case OdDxfCode::Unknown:
+      item = OdResBuf::newRb(type);
+      break;
+    default:
+      throw OdError(eInvalidResBuf);
+    }
+    if (last)
+      last->setNext(item.get());
+    else
+      first = item;
+    last = item.get();
+  }
+  OdResBufPtr end = OdResBuf::newRb(OdResBuf::kRtNone);
+  if (last)
+    last->setNext(end.get());
+  else
+    first = end;
+  return first;
+}

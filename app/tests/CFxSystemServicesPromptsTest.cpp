@@ -1,0 +1,102 @@
+// The service object's modal prompts and break test: message boxes answer with the Windows
+// identifiers, the password prompt answers in upper case or leaves the password alone, and a
+// requested break is reported once.
+#include "CFxSystemServicesImpl.h"
+#include "OdString.h"
+
+#include <QApplication>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+// Runs the action on the next modal dialog of the given class once it is shown.
+template <class Dialog>
+void OnModal(std::function<void(Dialog*)> action)
+{
+  auto* timer = new QTimer;
+  QObject::connect(timer, &QTimer::timeout, timer, [timer, action] {
+    if (auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget())) {
+      timer->stop();
+      timer->deleteLater();
+      action(dialog);
+    }
+  });
+  timer->start(10);
+}
+
+TEST(ServicePrompts, MessageBoxMapsTheTypeAndTheAnswer)
+{
+  CFxSystemServicesImpl services;
+  QString title;
+  QMessageBox::StandardButtons buttons;
+  QMessageBox::Icon icon = QMessageBox::NoIcon;
+  OnModal<QMessageBox>([&](QMessageBox* box) {
+    title = box->windowTitle();
+    buttons = box->standardButtons();
+    icon = box->icon();
+    box->button(QMessageBox::No)->click();
+  });
+  EXPECT_EQ(services.MessageBox(CFxString("Save changes?"), CFxString(), 0x24), 7);
+  EXPECT_EQ(title, QStringLiteral("Alert"));
+  EXPECT_EQ(buttons, QMessageBox::Yes | QMessageBox::No);
+  EXPECT_EQ(icon, QMessageBox::Question);
+
+  OnModal<QMessageBox>([&](QMessageBox* box) {
+    title = box->windowTitle();
+    buttons = box->standardButtons();
+    box->button(QMessageBox::Ok)->click();
+  });
+  EXPECT_EQ(services.MessageBox(CFxString("Done."), CFxString("Vexil"), 5), 1);
+  EXPECT_EQ(title, QStringLiteral("Vexil"));
+  EXPECT_EQ(buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+}
+
+TEST(ServicePrompts, PasswordIsUpperCasedWhenAcceptedAndUntouchedWhenCancelled)
+{
+  CFxSystemServicesImpl services;
+  OdString password(u"before");
+  OnModal<QInputDialog>([](QInputDialog* dialog) {
+    EXPECT_EQ(dialog->textEchoMode(), QLineEdit::Password);
+    EXPECT_TRUE(dialog->labelText().contains(QStringLiteral("plan.dwg")));
+    dialog->setTextValue(QStringLiteral("s3cret"));
+    dialog->accept();
+  });
+  EXPECT_TRUE(services.GetPassword(CFxString("plan.dwg"), false, password));
+  EXPECT_EQ(password.qstr(), QStringLiteral("S3CRET"));
+
+  OnModal<QInputDialog>([](QInputDialog* dialog) {
+    dialog->setTextValue(QStringLiteral("other"));
+    dialog->reject();
+  });
+  EXPECT_FALSE(services.GetPassword(CFxString("plan.dwg"), false, password));
+  EXPECT_EQ(password.qstr(), QStringLiteral("S3CRET"));
+}
+
+TEST(ServicePrompts, RequestedBreakIsReportedOnce)
+{
+  CFxSystemServicesImpl services;
+  services.SetUserBreak(true);
+  EXPECT_TRUE(services.UserBreak());
+  EXPECT_FALSE(services.UserBreak());
+  services.SetUserBreak(true);
+  services.SetUserBreak(false);
+  EXPECT_FALSE(services.UserBreak());
+}
+
+TEST(ServicePrompts, FileDialogWithoutOutputIsAnError)
+{
+  CFxSystemServicesImpl services;
+  int retVal = 0;
+  int filterIndex = 0;
+  EXPECT_EQ(services.GetFileName(&retVal, nullptr, nullptr, 0, CFxString(), CFxString(), CFxString(),
+                                 CFxString(), &filterIndex, nullptr, 0, nullptr),
+            -5001);
+}
+
+} // namespace
