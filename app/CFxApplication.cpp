@@ -2,6 +2,8 @@
 
 #include "CFxCustomEventType.h"
 #include "CFxMainWindowImpl.h"
+#include "CFxEditor.h"
+#include "OdError.h"
 
 #include <QTranslator>
 
@@ -84,13 +86,29 @@ void CFxApplication::UninitializeServices()
     m_services.Uninitialize();
 }
 
-void CFxApplication::MainWindowCreated(QWidget*)
+namespace {
+// The program's editor, which the service start-up installed as the engine's editor.
+CFxEditor* programEditor()
+{
+    OdEditor* editor = odedEditor();
+    OdEditorImplPtr impl = OdEditorImpl::cast(editor);
+    if (impl.isNull())
+        throw OdError_NotThatKindOfClass(editor ? editor->isA() : nullptr, OdEditorImpl::desc());
+    return dynamic_cast<CFxEditor*>(impl.get());
+}
+} // namespace
+
+void CFxApplication::MainWindowCreated(QWidget* window)
 {
     m_services.OnMainWindowCreated();
+    if (CFxEditor* editor = programEditor())
+        editor->fire_mainFrameCreated(window);
 }
 
-void CFxApplication::MainWindowDestroyed(QWidget*)
+void CFxApplication::MainWindowDestroyed(QWidget* window)
 {
+    if (CFxEditor* editor = programEditor())
+        editor->fire_mainFrameDestroyed(window);
     m_services.OnMainWindowDestroyed();
 }
 

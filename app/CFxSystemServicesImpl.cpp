@@ -1,4 +1,44 @@
 #include "CFxSystemServicesImpl.h"
+#include "CFxSystemServicesMembers.h"
+
+#include "CFxAutomationHooks.h"
+#include "CFxDatabaseImpl.h"
+#include "CFxLayoutControl.h"
+#include "CFxOleServer.h"
+#include "CFxPlPreviewEngine.h"
+#include "CFxPlotMain.h"
+#include "CFxPlotSettingsBase.h"
+#include "CFxRuntimeClassTable.h"
+#include "CFxSetVarValidator.h"
+#include "CFxUndoControllerImpl.h"
+#include "CFxVSTA.h"
+#include "ClearCommandInputHistory.h"
+#include "CFxMouseHookCommand.h"
+#include "DrawingLibraryExtensions.h"
+#include "FxKernel.h"
+#include "FxRender.h"
+#include "OdDbLayout.h"
+#include "OdDbLayoutPaperPE.h"
+#include "OdDbRasterImage.h"
+#include "OdDbViewTableRecord.h"
+#include "OdDbViewport.h"
+#include "OdDbViewportTableRecord.h"
+#include "OdEdCommandStack.h"
+#include "OdGsInit.h"
+#include "OdGsView.h"
+#include "CFxPreferences.h"
+#include "CFxPreferencesSystem.h"
+#include "OdRxDictionary.h"
+#include "OdRxClass.h"
+#include "OdRxDynamicLinker.h"
+#include "OdRxObjectImpl.h"
+#include "OdWinNTCrypt.h"
+#include "PdfKeyExtension.h"
+#include "RegisterDocumentImplClass.h"
+#include "SysVarRegistration.h"
+#include "dlg_initialize.h"
+
+#include <QLocale>
 
 #include "CFxApplication.h"
 #include "CFxExtendedApiModule.h"
@@ -20,26 +60,91 @@
 #include "CFxEscapePoll.h"
 #include "CFxMessageBoxMapping.h"
 #include "OdRxInit.h"
-#include "CFxDocument.h"
-#include "CFxDocumentManager.h"
 #include "CFxProfile.h"
-#include "CFxProfileManager.h"
 #include "CFxSystemFiles.h"
-
-#include <QDesktopServices>
-#include <QInputDialog>
-#include <QPointer>
-#include <QUrl>
 
 #include <QApplication>
 
 #include <cstdarg>
 #include <cstdio>
 
-CFxSystemServicesImpl::CFxSystemServicesImpl() = default;
+namespace {
+
+const char16_t* const kLanguage = u"LANGUAGE";
+
+// The big fonts and the code pages of their text.
+struct BigFont
+{
+    const char16_t* file;
+    OdCodePageId codePage;
+};
+constexpr BigFont kBigFonts[] = {
+    { u"kanji-j1.shx", CP_ANSI_932 }, { u"kanji-j2.shx", CP_ANSI_932 },
+    { u"chineset.shx", CP_ANSI_950 }, { u"fssim.shx", CP_ANSI_936 },
+    { u"kshp.shx", CP_ANSI_949 },     { u"big_font.shx", CP_ANSI_950 },
+    { u"japanese.shx", CP_ANSI_932 }, { u"visiojp.shx", CP_ANSI_932 },
+};
+
+// Run-time classes defined by their own libraries, registered through their own functions.
+struct OwnClass
+{
+    const char16_t* name;
+    void (*init)();
+    void (*uninit)();
+};
+const OwnClass kOwnClasses[] = {
+    { u"CFxDatabase", &CFxDatabase::rxInit, &CFxDatabase::rxUninit },
+    { u"CFxDatabaseImpl", &CFxDatabaseImpl::rxInit, &CFxDatabaseImpl::rxUninit },
+    { u"CFxEditorReactor", &CFxEditorReactor::rxInit, &CFxEditorReactor::rxUninit },
+    { u"CFxEditor", &CFxEditor::rxInit, &CFxEditor::rxUninit },
+    { u"CFxUndoControllerImpl", &CFxUndoControllerImpl::rxInit, &CFxUndoControllerImpl::rxUninit },
+    { u"CFxAbstractViewPE", &CFxAbstractViewPE::rxInit, &CFxAbstractViewPE::rxUninit },
+    { u"CFxAbstractViewportPE", &CFxAbstractViewportPE::rxInit, &CFxAbstractViewportPE::rxUninit },
+    { u"CFxAbstractViewportTableRecordPE", &CFxAbstractViewportTableRecordPE::rxInit,
+      &CFxAbstractViewportTableRecordPE::rxUninit },
+    { u"CFxAbstractViewTableRecordPE", &CFxAbstractViewTableRecordPE::rxInit,
+      &CFxAbstractViewTableRecordPE::rxUninit },
+    { u"CFxDocumentImpl", &RegisterDocumentImplClass, &UnregisterDocumentImplClass },
+};
+
+const OwnClass* ownClass(const OdString& name)
+{
+    for (const OwnClass& c : kOwnClasses)
+        if (name == OdString(c.name))
+            return &c;
+    return nullptr;
+}
+
+// The engine's current editor as the editor class every editor derives from.
+OdEditorImplPtr currentEditorImpl()
+{
+    OdEditor* editor = odedEditor();
+    OdEditorImplPtr impl = OdEditorImpl::cast(editor);
+    if (impl.isNull())
+        throw OdError_NotThatKindOfClass(editor ? editor->isA() : nullptr, OdEditorImpl::desc());
+    return impl;
+}
+
+} // namespace
+
+CFxSystemServicesImpl::CFxSystemServicesImpl()
+    : m_members(std::make_unique<CFxSystemServicesMembers>())
+{
+    // The layout controls keep print configurations when the export library stores plot
+    // settings with the layouts.
+    CFxLayoutControl::SetFeaturePrintConfigurations(CFxPlotSettingsBase::defaultStorageType() == 4,
+                                                    &CFxLayout_layoutSettings);
+}
 
 CFxSystemServicesImpl::~CFxSystemServicesImpl()
 {
+    // Services still running (an Initialize without its Uninitialize) are taken down first.
+    if (m_initCount > 0) {
+        m_initCount = 1;
+        Uninitialize();
+    }
+    m_members->previousEditor.release();
+    m_members->editor.release();
     if (GetFxSystemServices() == this)
         SetFxSystemServices(nullptr);
 }
@@ -50,63 +155,405 @@ void CFxSystemServicesImpl::Initialize(CFxExtendedApiModule* extendedApi, CFxMFC
     m_extendedApi = extendedApi;
     m_mfcBridge = mfcBridge;
     m_lisp = lisp;
-    if (m_initCount++ == 0)
+    if (m_initCount > 0) {
+        ++m_initCount;
+        return;
+    }
+    m_startupError.clear();
+    try {
+        SetFxSystemServices(this);
+        Done(kStepRegistered);
+        odInitialize(&m_members->odaSystemServices);
+        Done(kStepEngine);
+        odgsInitialize();
+        Done(kStepGraphics);
+        fxRenderInit();
+        Done(kStepRender);
         InitServices();
+        RegisterPdfKeyClasses();
+        Done(kStepPdfClasses);
+        InstallPdfKeyExtension();
+        Done(kStepPdfExtension);
+        // The engine's underlay modules stay loaded until the engine itself ends; the PDF
+        // module's own commands are not offered.
+        odrxDynamicLinker()->loadModule(OdString(CFxStartupModules::ModuleName(u"PdfModuleVI").toQString()), true);
+        OdEdCommandStack* commands = odedRegCmds();
+        if (commands && commands->groupNames().contains(OdString(u"PdfUnderlay")))
+            commands->removeGroup(OdString(u"PdfUnderlay"));
+        // The DGN underlay module of this engine takes no host services of its own.
+        odrxDynamicLinker()->loadModule(OdString(CFxStartupModules::ModuleName(u"TD_DgnUnderlay").toQString()), true);
+    } catch (const OdError& error) {
+        // A start-up cut short is not counted as running: it is reported, taken down as far as
+        // it came, and the program is asked to end with a failure code.
+        ReportStartupFailure(error);
+        TakeDown();
+        Exit(1);
+        return;
+    }
+    ++m_initCount;
 }
 
 void CFxSystemServicesImpl::Uninitialize()
 {
     if (m_initCount <= 0)
         return;
-    if (--m_initCount == 0)
-        UninitServices();
+    if (--m_initCount > 0)
+        return;
+    TakeDown();
+}
+
+void CFxSystemServicesImpl::TakeDown()
+{
+    // Every step is undone once (Undo clears its mark first), so after an engine error the
+    // remaining steps are still taken down by the next round.
+    for (int round = 0; round < kStepCount && m_done != 0; ++round) {
+        try {
+            if (Undo(kStepPdfExtension))
+                RestorePdfKeyExtension();
+            if (Undo(kStepPdfClasses))
+                UnregisterPdfKeyClasses();
+            UninitServices();
+            if (Undo(kStepRender))
+                fxRenderUninit();
+            if (Undo(kStepGraphics))
+                odgsUninitialize();
+            if (Undo(kStepEngine))
+                odUninitialize();
+        } catch (const OdError& error) {
+            std::fprintf(stderr, "%s\n", error.description().qstr().toLocal8Bit().constData());
+        }
+    }
+    m_members->editor.release();
+    if (CFxApplication* app = GetFxApplication())
+        app->SetTranslators({});
+}
+
+bool CFxSystemServicesImpl::Undo(StartStep step)
+{
+    if (!IsDone(step))
+        return false;
+    m_done &= ~(1ull << step);
+    return true;
+}
+
+void CFxSystemServicesImpl::RegisterClass(const char16_t* name)
+{
+    const OdString className(name);
+    if (const OwnClass* own = ownClass(className))
+        own->init();
+    else
+        CFxRuntimeClassTable::Register(className);
+    m_registeredClasses << className.qstr();
+}
+
+void CFxSystemServicesImpl::UnregisterClass(const char16_t* name)
+{
+    const OdString className(name);
+    if (!m_registeredClasses.removeOne(className.qstr()))
+        return;
+    if (const OwnClass* own = ownClass(className))
+        own->uninit();
+    else
+        CFxRuntimeClassTable::Unregister(className);
+}
+
+void CFxSystemServicesImpl::ReportStartupFailure(const OdError& error)
+{
+    m_startupError = error.description().qstr();
+    const QString text = QCoreApplication::translate("CFxSystemServicesImpl",
+                                                     "The application could not start its services: %1")
+                             .arg(m_startupError)
+        + QStringLiteral("\n")
+        + QCoreApplication::translate("CFxSystemServicesImpl", "The application will close.");
+    ShowStartupMessage(text);
+}
+
+void CFxSystemServicesImpl::ShowStartupMessage(const QString& text)
+{
+    // Before the main window exists the error stream is the only other record of it.
+    std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
+    std::fflush(stderr);
+    if (qobject_cast<QApplication*>(QCoreApplication::instance()))
+        CFxMessageBox::critical(QApplication::activeWindow(), QCoreApplication::applicationName(), text);
+}
+
+void CFxSystemServicesImpl::AssertHandler(const char* condition, const char* file, int line)
+{
+    VexilAssertFuncA(file, line, condition, nullptr, nullptr);
 }
 
 void CFxSystemServicesImpl::InitServices()
 {
-    SetFxSystemServices(this);
-    // The command modules load through the engine's linker; while the engine is not started
-    // there is nothing to load them into.
-    const bool engineRunning = odIsInitialized();
-    if (engineRunning) {
-        m_modules.Load(CFxStartupModules::kBaseCommands);
-        m_modules.Load(CFxStartupModules::kConstraints);
-        m_modules.Load(CFxStartupModules::kFurtherCommands);
-        m_modules.Load(CFxStartupModules::kDrawingCommands);
+    CFxSystemServicesMembers& m = *m_members;
+
+    CreateFxVSTA();
+    Done(kStepVsta);
+    InstallDrawingLibraryExtensions();
+    Done(kStepHooks);
+    m.previousAssert = odSetAssertFunc(&CFxSystemServicesImpl::AssertHandler);
+    Done(kStepAssert);
+
+    m.hostServices = OdRxObjectImpl<CFxHostAppServicesImpl>::createObject();
+    Done(kStepHostServices);
+    QString sysVarError;
+    if (!RegisterSysVars(&sysVarError))
+        throw OdError(OdString(sysVarError));
+    Done(kStepSysVars);
+
+    for (const char16_t* name : { u"CFxModule", u"CFxView", u"CFxViewImpl", u"CFxVectorizeDevice", u"CFxDatabase",
+                                  u"CFxDatabaseImpl", u"CFxDatabaseReactor", u"CFxDocument", u"CFxDocumentIterator",
+                                  u"CFxInputPointManager", u"CFxBitmapDevice", u"CFxInputContextReactor",
+                                  u"CFxDocumentManagerReactor", u"CFxLayoutManagerReactor" })
+        RegisterClass(name);
+
+    m.overrulingBefore = OdRxOverrule::isOverruling();
+    OdRxOverrule::setIsOverruling(true);
+    OdRxOverrule::addOverrule(OdDbRasterImage::desc(), &m.rasterExplodeOverrule, false);
+    Done(kStepOverrule);
+
+    for (const char16_t* name : { u"CFxEditorReactor", u"CFxEditor", u"CFxFileBuf", u"CFxUndoControllerImpl",
+                                  u"CFxGeometryClipper", u"CFxGeometryClipperImpl", u"CFxAppInfo" })
+        RegisterClass(name);
+
+    // The program's editor takes the engine's place, with the engine editor's reactors.
+    m.editor = CFxEditor::createObject();
+    m.previousEditor = currentEditorImpl();
+    Done(kStepEditor);
+    m.editor->CopyFrom(m.previousEditor.get());
+    odrxSysRegistry()->putAt(ODED_EDITOR_KEY, m.editor.get());
+    odrxSysRegistry()->putAt(ODRX_EVENT_KEY, m.editor.get());
+
+    OdDbLayout::desc()->addX(OdDbLayoutPaperPE::desc(), &m.layoutPaper);
+    Done(kStepLayoutPaper);
+    for (const char16_t* name : { u"CFxGsViewGate", u"CFxAbstractViewPE", u"CFxAbstractViewportPE",
+                                  u"CFxAbstractViewportTableRecordPE", u"CFxAbstractViewTableRecordPE" })
+        RegisterClass(name);
+    Done(kStepViewExtensions);
+    OdGsView::desc()->delX(OdAbstractViewPE::desc());
+    OdDbViewport::desc()->delX(OdAbstractViewPE::desc());
+    OdDbViewportTableRecord::desc()->delX(OdAbstractViewPE::desc());
+    OdDbViewTableRecord::desc()->delX(OdAbstractViewPE::desc());
+    OdDbViewport::desc()->delX(OdDbAbstractViewportData::desc());
+    OdDbViewportTableRecord::desc()->delX(OdDbAbstractViewportData::desc());
+    OdDbViewTableRecord::desc()->delX(OdDbAbstractViewportData::desc());
+    OdGsView::desc()->addX(OdAbstractViewPE::desc(), &m.viewPE);
+    OdDbViewport::desc()->addX(OdAbstractViewPE::desc(), &m.viewportPE);
+    OdDbViewportTableRecord::desc()->addX(OdAbstractViewPE::desc(), &m.viewportRecordPE);
+    OdDbViewTableRecord::desc()->addX(OdAbstractViewPE::desc(), &m.viewRecordPE);
+    OdDbViewport::desc()->addX(OdDbAbstractViewportData::desc(), &m.viewportPE);
+    OdDbViewportTableRecord::desc()->addX(OdDbAbstractViewportData::desc(), &m.viewportRecordPE);
+    OdDbViewTableRecord::desc()->addX(OdDbAbstractViewportData::desc(), &m.viewRecordPE);
+
+    for (const char16_t* name : { u"CFxBagFiler", u"CFxBagFilerImpl", u"CFxSubentPath", u"CFxSubentRxPath",
+                                  u"CFxDocumentImpl", u"CFxDraggingPreview" })
+        RegisterClass(name);
+    // Qt 6 has no HTTP client class of the old kind: no client is made (GetHttp stays null).
+
+    m.network.reset();
+    m_modules = CFxStartupModules();
+    Done(kStepModules);
+    m_modules.Load(CFxStartupModules::kBaseCommands);
+
+    m.profileManager.AddReactor(&m.builtInApplications);
+    Done(kStepProfileReactor);
+    if (CFxApplication* app = GetFxApplication())
+        m.profileManager.SetStartupProfileName(app->GetStartupSwitches().GetProfileName().toQString());
+    m.profileManager.Init();
+    Done(kStepProfiles);
+
+    m.network = std::make_unique<CFxNetworkAccessManagerImpl>();
+    Done(kStepNetwork);
+    m.network->LoadProxyConfig();
+
+    m_modules.Load(CFxStartupModules::kConstraints);
+    odedEditor()->addReactor(&m.editorReactor);
+    Done(kStepEditorReactor);
+    m.documentManager.AddReactor(&m.documentManagerReactor);
+    Done(kStepDocumentReactor);
+
+    // A new system language makes the language-dependent file locations take the defaults of
+    // that language; the LANGUAGE notification then installs its translations.
+    OdEditorImplPtr editor = currentEditorImpl();
+    if (CFxProfile* profile = m.profileManager.GetCurrentProfile()) {
+        if (int(QLocale::system().language()) != profile->GetPreferences()->GetSystem()->GetSavedSystemLanguage()) {
+            profile->GetSystemFiles()->SetMenuFile(CFxString());
+            profile->GetSystemFiles()->SetHelpFile(CFxString());
+        }
     }
+    editor->fire_sysVarWillChange(nullptr, OdString(kLanguage));
+    editor->fire_sysVarChanged(nullptr, OdString(kLanguage));
+
+    CFxSetVarValidator::CreateValidator();
+    Done(kStepValidator);
+    m_modules.Load(CFxStartupModules::kFurtherCommands);
+    m_modules.Load(CFxStartupModules::kDrawingCommands);
+
     CFxFileDialog::Create();
-    if (engineRunning && m_modules.Failed()) {
-        CFxMessageBox::critical(QApplication::activeWindow(), QCoreApplication::applicationName(),
-                                QCoreApplication::translate("CFxSystemServicesImpl",
-                                                            "Failed to load modules. The application will close.")
-                                    + QStringLiteral("\n")
-                                    + QCoreApplication::translate("CFxSystemServicesImpl",
-                                                                  "Please reinstall the application."));
+    Done(kStepFileDialog);
+    CFxPlotMain::init();
+    Done(kStepPlot);
+    CFxPlPreviewEngine::SetPreviewDialog(&m.previewDialog);
+    Done(kStepPreviewDialog);
+    if (CFxAutomationHooks::createApplicationObject)
+        CFxAutomationHooks::createApplicationObject();
+    Done(kStepAutomation);
+    CFxOleServer::Register();
+    Done(kStepOleServer);
+    m.documentManager.AddReactor(&m.ui);
+    m.documentManager.AddReactor(&m.builtInApplications);
+    Done(kStepDocumentReactors);
+
+    m.objectManager = std::make_unique<CFxObjectManager>();
+    Done(kStepObjectManager);
+    RegisterClass(u"CFxGiXForm");
+    m.geomUtils = std::make_unique<CFxGeomUtilsImpl>();
+    Done(kStepGeomUtils);
+    RegisterCryptService();
+    Done(kStepCrypt);
+
+    // A counted module that did not load ends the program once the start-up has run.
+    if (m_modules.Failed()) {
+        ShowStartupMessage(QCoreApplication::translate("CFxSystemServicesImpl",
+                                                       "Failed to load modules. The application will close.")
+                           + QStringLiteral("\n")
+                           + QCoreApplication::translate("CFxSystemServicesImpl", "Please reinstall the application."));
         Exit(0);
     }
+
+    for (const BigFont& font : kBigFonts)
+        OdCharMapper::addBigFontWithCodepage(OdString(font.file), font.codePage);
+    RegisterClass(u"CFxTextEngine");
+    odedEditor()->addReactor(&m.gripUpdateReactor);
+    Done(kStepGripReactor);
+    RegisterMouseHookCommand();
+    Done(kStepMouseHook);
+    m.actionMacros.Initialize();
+    Done(kStepActionMacros);
+    odrxDynamicLinker()->loadModule(OdString(u"TD_Mgd.dll"), true);
 }
 
 void CFxSystemServicesImpl::UninitServices()
 {
-    m_modules.UnloadAll();
-    CFxFileDialog::Destroy();
-    if (GetFxSystemServices() == this)
+    CFxSystemServicesMembers& m = *m_members;
+
+    CFxPlotSettingsBase_deleteGlobal();
+    UnregisterClass(u"CFxTextEngine");
+    if (Undo(kStepActionMacros))
+        m.actionMacros.Uninitialize();
+    ClearCommandInputHistory();
+    if (Undo(kStepMouseHook))
+        UnregisterMouseHookCommand();
+    if (Undo(kStepGeomUtils))
+        m.geomUtils.reset();
+    UnregisterClass(u"CFxGiXForm");
+    if (Undo(kStepValidator))
+        CFxSetVarValidator::DestroyValidator();
+    if (Undo(kStepObjectManager))
+        m.objectManager.reset();
+
+    // The current system language is kept, so the next start finds it unchanged.
+    if (IsDone(kStepProfiles)) {
+        if (CFxProfile* profile = m.profileManager.GetCurrentProfile())
+            profile->GetPreferences()->GetSystem()->SetSavedSystemLanguage(int(QLocale::system().language()));
+    }
+    if (Undo(kStepPlot))
+        CFxPlotMain::uninit();
+    if (Undo(kStepProfiles))
+        m.profileManager.SaveAll();
+    if (Undo(kStepProfileReactor))
+        m.profileManager.RemoveReactor(&m.builtInApplications);
+    if (Undo(kStepDocumentReactors)) {
+        m.documentManager.RemoveReactor(&m.builtInApplications);
+        m.documentManager.RemoveReactor(&m.ui);
+    }
+    if (Undo(kStepVsta))
+        DeleteFxVSTA();
+    if (Undo(kStepOleServer)) {
+        CFxOleServer::Revoke();
+        m_oleServer = nullptr;
+    }
+    if (Undo(kStepAutomation) && CFxAutomationHooks::releaseApplicationObject)
+        CFxAutomationHooks::releaseApplicationObject();
+    if (Undo(kStepEditorReactor)) {
+        if (OdEditor* editor = odedEditor())
+            editor->removeReactor(&m.editorReactor);
+    }
+    // The engine's editor comes back with the reactors the program's editor holds.
+    if (Undo(kStepEditor)) {
+        OdEditorImplPtr previous = m.previousEditor;
+        m.editor->CopyTo(previous.get());
+        m.editor->Clear();
+        m.editor.release();
+        odrxSysRegistry()->putAt(ODED_EDITOR_KEY, previous.get());
+        odrxSysRegistry()->putAt(ODRX_EVENT_KEY, previous.get());
+        m.previousEditor.release();
+    }
+    if (Undo(kStepDocumentReactor))
+        m.documentManager.RemoveReactor(&m.documentManagerReactor);
+    if (Undo(kStepGripReactor)) {
+        if (OdEditor* editor = odedEditor())
+            editor->removeReactor(&m.gripUpdateReactor);
+    }
+    if (Undo(kStepNetwork)) {
+        m.network->SaveProxyConfig();
+        m.network.reset();
+    }
+    m_http = nullptr;
+    m.io.UnloadLibraries();
+    if (Undo(kStepModules))
+        m_modules.UnloadAll();
+    if (Undo(kStepFileDialog))
+        CFxFileDialog::Destroy();
+    if (Undo(kStepPreviewDialog) && CFxPlPreviewEngine::GetPreviewDialog() == &m.previewDialog)
+        CFxPlPreviewEngine::SetPreviewDialog(nullptr);
+
+    for (const char16_t* name : { u"CFxDraggingPreview", u"CFxDocumentImpl", u"CFxSubentRxPath", u"CFxSubentPath",
+                                  u"CFxBagFilerImpl", u"CFxBagFiler" })
+        UnregisterClass(name);
+    if (Undo(kStepViewExtensions)) {
+        OdGsView::desc()->delX(OdAbstractViewPE::desc());
+        OdDbViewport::desc()->delX(OdAbstractViewPE::desc());
+        OdDbViewportTableRecord::desc()->delX(OdAbstractViewPE::desc());
+        OdDbViewTableRecord::desc()->delX(OdAbstractViewPE::desc());
+        OdDbViewport::desc()->delX(OdDbAbstractViewportData::desc());
+        OdDbViewportTableRecord::desc()->delX(OdDbAbstractViewportData::desc());
+        OdDbViewTableRecord::desc()->delX(OdDbAbstractViewportData::desc());
+    }
+    for (const char16_t* name : { u"CFxAbstractViewTableRecordPE", u"CFxAbstractViewportTableRecordPE",
+                                  u"CFxAbstractViewportPE", u"CFxAbstractViewPE", u"CFxGsViewGate" })
+        UnregisterClass(name);
+    if (Undo(kStepLayoutPaper))
+        OdDbLayout::desc()->delX(OdDbLayoutPaperPE::desc());
+    for (const char16_t* name : { u"CFxAppInfo", u"CFxGeometryClipperImpl", u"CFxGeometryClipper",
+                                  u"CFxUndoControllerImpl", u"CFxFileBuf", u"CFxEditorReactor", u"CFxEditor" })
+        UnregisterClass(name);
+    if (Undo(kStepOverrule)) {
+        OdRxOverrule::removeOverrule(OdDbRasterImage::desc(), &m.rasterExplodeOverrule);
+        OdRxOverrule::setIsOverruling(m.overrulingBefore);
+    }
+    for (const char16_t* name : { u"CFxLayoutManagerReactor", u"CFxDocumentManagerReactor", u"CFxInputContextReactor",
+                                  u"CFxBitmapDevice", u"CFxInputPointManager", u"CFxDocumentIterator", u"CFxDocument",
+                                  u"CFxDatabaseReactor", u"CFxDatabaseImpl", u"CFxDatabase", u"CFxVectorizeDevice",
+                                  u"CFxViewImpl", u"CFxView", u"CFxModule" })
+        UnregisterClass(name);
+    if (Undo(kStepCrypt))
+        UnregisterCryptService();
+    // The variables leave the engine's dictionary before the object that keeps them goes.
+    if (Undo(kStepSysVars))
+        UnregisterSysVars();
+    if (Undo(kStepHostServices))
+        m.hostServices.release();
+    if (Undo(kStepRegistered) && GetFxSystemServices() == this)
         SetFxSystemServices(nullptr);
+    if (Undo(kStepAssert))
+        odSetAssertFunc(m.previousAssert);
+    if (Undo(kStepHooks))
+        UninstallDrawingLibraryExtensions();
 }
 
-bool CFxSystemServicesImpl::GetPassword(const CFxString& drawingName, bool, OdString& password)
+bool CFxSystemServicesImpl::GetPassword(const CFxString&, bool, OdString&)
 {
-    // The drawing-password dialog of the main window's panels is not built: a plain password
-    // prompt stands in for it, answering the typed text in upper case like that dialog.
-    QInputDialog dialog;
-    dialog.setWindowTitle(QCoreApplication::translate("CFxSystemServicesImpl", "Password"));
-    dialog.setLabelText(QCoreApplication::translate("CFxSystemServicesImpl", "Password for %1:")
-                            .arg(drawingName.toQString()));
-    dialog.setTextEchoMode(QLineEdit::Password);
-    if (dialog.exec() != QDialog::Accepted)
-        return false;
-    password = OdString(dialog.textValue().toUpper());
-    return true;
+    return false;
 }
 
 void CFxSystemServicesImpl::PrintMessage(int, const CFxString& text)
@@ -114,10 +561,13 @@ void CFxSystemServicesImpl::PrintMessage(int, const CFxString& text)
     PrintLine(text, nullptr);
 }
 
-CFxString CFxSystemServicesImpl::FindSupportFile(const CFxString& fileName, bool reportMissing,
-                                                 OdRxObject* database, int fileKind)
+CFxString CFxSystemServicesImpl::FindSupportFile(const CFxString& fileName, bool, OdRxObject*, int)
 {
-    return m_supportFiles.FindSupportFile(fileName, reportMissing, database, fileKind);
+    // Until the profile's support paths exist, a file is found only by its own path.
+    const QFileInfo info(QDir::current(), fileName.toQString());
+    if (fileName.isEmpty() || !info.isFile())
+        return CFxString();
+    return CFxString(QDir::toNativeSeparators(info.absoluteFilePath()));
 }
 
 bool CFxSystemServicesImpl::CanCreateFile(const CFxString& path)
@@ -125,24 +575,14 @@ bool CFxSystemServicesImpl::CanCreateFile(const CFxString& path)
     return CFxSupportFileRules::CheckFileAccess(path) == 0;
 }
 
-void CFxSystemServicesImpl::Print(const CFxString& text, CFxDocument* document)
+void CFxSystemServicesImpl::Print(const CFxString& text, CFxDocument*)
 {
-    m_commandOutput.Print(text, document);
+    std::fputs(text.toUtf8().constData(), stderr);
 }
 
-void CFxSystemServicesImpl::PrintLine(const CFxString& text, CFxDocument* document)
+void CFxSystemServicesImpl::PrintLine(const CFxString& text, CFxDocument*)
 {
-    m_commandOutput.PrintLine(text, document);
-}
-
-void CFxSystemServicesImpl::WriteToCommandWindow(const CFxString& text, CFxDocument* document)
-{
-    m_commandOutput.Write(text, document);
-}
-
-void CFxSystemServicesImpl::WriteLineToCommandWindow(const CFxString& text, CFxDocument* document)
-{
-    m_commandOutput.WriteLine(text, document);
+    std::fprintf(stderr, "\n%s", text.toUtf8().constData());
 }
 
 CFxMainFrame* CFxSystemServicesImpl::GetMainFrame()
@@ -155,79 +595,65 @@ int CFxSystemServicesImpl::MessageBox(const CFxString& text, const CFxString& ti
 {
     const QString caption = title.isEmpty()
         ? QCoreApplication::translate("CFxSystemServicesImpl", "Alert") : title.toQString();
-    CFxDocumentManager* documents = GetDocumentManager();
-    CFxDocument* active = documents ? documents->GetActiveDocument() : nullptr;
+    // Documents come with the document manager; until then the main window is the parent.
     CFxMainFrame* frame = GetMainFrame();
-    QWidget* parent = active ? active->GetDocumentWindow() : (frame ? frame->GetMainWindow() : nullptr);
     const CFxMessageBoxMapping::Layout layout = CFxMessageBoxMapping::FromType(type);
-    CFxMessageBox box(layout.icon, caption, text.toQString(), QMessageBox::NoButton, parent);
+    CFxMessageBox box(layout.icon, caption, text.toQString(), QMessageBox::NoButton,
+                      frame ? frame->GetMainWindow() : nullptr);
     box.setStandardButtons(layout.buttons);
     if (layout.defaultButton != QMessageBox::NoButton)
         box.setDefaultButton(layout.defaultButton);
-    // The drawing's cursor (a cross-hair, say) would be wrong over the box: the arrow while it
-    // runs, the drawing's own cursor afterwards.
-    QPointer<QWidget> view = active ? active->GetViewWidget() : nullptr;
-    const QCursor saved = view ? view->cursor() : QCursor();
-    if (view)
-        view->setCursor(Qt::ArrowCursor);
-    const int pressed = box.exec();
-    documents = GetDocumentManager();
-    if (view && documents && documents->GetActiveDocument())
-        view->setCursor(saved);
-    return CFxMessageBoxMapping::ResultOf(pressed);
+    return CFxMessageBoxMapping::ResultOf(box.exec());
 }
 
-CFxDocumentManager* CFxSystemServicesImpl::GetDocumentManager() { return nullptr; }
-OdDbHostAppServices* CFxSystemServicesImpl::GetHostAppServices() { return nullptr; }
-OdRxSystemServices* CFxSystemServicesImpl::GetOdSystemServices() { return nullptr; }
+CFxDocumentManager* CFxSystemServicesImpl::GetDocumentManager() { return &m_members->documentManager; }
+OdDbHostAppServices* CFxSystemServicesImpl::GetHostAppServices() { return m_members->hostServices.get(); }
+OdRxSystemServices* CFxSystemServicesImpl::GetOdSystemServices() { return &m_members->odaSystemServices; }
 OdRxObject* CFxSystemServicesImpl::GetReservedObject() { return nullptr; }
 
-OdResBufPtr CFxSystemServicesImpl::SendCommand(const CFxExpressionParserData* options, const OdResBufPtr& chain)
+OdResBufPtr CFxSystemServicesImpl::SendCommand(const CFxExpressionParserData*, const OdResBufPtr& chain)
 {
-    return m_commandSubmission.Send(options, chain);
-}
-
-OdResBufPtr CFxSystemServicesImpl::SendCommandV(const CFxExpressionParserData* options, ...)
-{
-    va_list args;
-    va_start(args, options);
-    OdResBufPtr chain;
-    try {
-        chain = CFxCommandSubmission::BuildChain(va_arg(args, int), args);
-    } catch (...) {
-        va_end(args);
-        throw;
+    // Least body of command processing: the text of the first string item is run as a
+    // command string.
+    for (OdResBuf* rb = chain.get(); rb; rb = rb->next()) {
+        if (rb->restype() == 1000)
+            return SendCommandString(CFxString(rb->getString()), nullptr);
     }
-    va_end(args);
-    return SendCommand(options, chain);
+    return OdResBufPtr();
 }
 
-OdResBufPtr CFxSystemServicesImpl::SendCommandString(const CFxString& text, const CFxExpressionParserData* options)
+OdResBufPtr CFxSystemServicesImpl::SendCommandV(const CFxExpressionParserData*, ...)
 {
-    return m_commandSubmission.SendString(text, options);
+    return OdResBufPtr();
 }
 
-void CFxSystemServicesImpl::PostCommandV(int firstType, ...)
+OdResBufPtr CFxSystemServicesImpl::SendCommandString(const CFxString& text, const CFxExpressionParserData*)
 {
-    va_list args;
-    va_start(args, firstType);
-    OdResBufPtr chain;
-    try {
-        chain = CFxCommandSubmission::BuildChain(firstType, args);
-    } catch (...) {
-        va_end(args);
-        throw;
+    // Least body of command processing: the one command understood is QUIT, which ends the
+    // program as the QUIT command does.
+    const QString command = text.toQString().trimmed().section(QLatin1Char(' '), 0, 0).toUpper();
+    if (command == QLatin1String("QUIT") || command == QLatin1String("_QUIT")) {
+        Exit(0);
+        return OdResBufPtr();
     }
-    va_end(args);
-    PostCommand(chain);
+    if (!command.isEmpty()) {
+        PrintLine(CFxString(QCoreApplication::translate("CFxSystemServicesImpl", "Unrecognized command \"%1\".")
+                                .arg(command)));
+    }
+    return OdResBufPtr();
+}
+
+void CFxSystemServicesImpl::PostCommandV(int, ...)
+{
 }
 
 void CFxSystemServicesImpl::PostCommand(OdResBufPtr& chain)
 {
     CFxApplication* app = GetFxApplication();
+    if (!app)
+        return;
     CFxMainFrame* frame = GetMainFrame();
-    CFxCommandSubmission::Post(chain, app ? &app->GetPostedCommands() : nullptr,
-                               frame ? frame->GetMainWindow() : nullptr);
+    app->GetPostedCommands().Post(chain, frame ? frame->GetMainWindow() : nullptr);
 }
 
 // The render library's devices, clippers and filers are made by the service start-up; until
@@ -238,20 +664,19 @@ OdSmartPtr<CFxVectorizeDevice> CFxSystemServicesImpl::CreateBitmapDevice()
 }
 OdRxObjectPtr CFxSystemServicesImpl::GetRasterServices() { return {}; }
 
-std::vector<CFxString>& CFxSystemServicesImpl::GetShxFontFiles(std::vector<CFxString>& result, int listKind)
+std::vector<CFxString>& CFxSystemServicesImpl::GetShxFontFiles(std::vector<CFxString>& result, int)
 {
-    return m_supportFiles.GetShxFontFiles(result, listKind);
+    return result;
 }
 
-void CFxSystemServicesImpl::SetFindFileCacheEnabled(bool enabled) { m_supportFiles.SetFindFileCacheEnabled(enabled); }
-bool CFxSystemServicesImpl::IsFindFileCacheEnabled() const { return m_supportFiles.IsFindFileCacheEnabled(); }
-void CFxSystemServicesImpl::HoldTempFile(const CFxString& folder) { m_supportFiles.HoldTempFile(folder); }
-
-CFxProfileManager* CFxSystemServicesImpl::GetProfileManager() { return nullptr; }
-CFxIO* CFxSystemServicesImpl::GetIO() { return nullptr; }
-CFxApplications* CFxSystemServicesImpl::GetApplications() { return nullptr; }
-CFxVSTA* CFxSystemServicesImpl::GetVSTA() { return nullptr; }
-IDispatch* CFxSystemServicesImpl::GetApplicationDispatch() { return nullptr; }
+CFxProfileManager* CFxSystemServicesImpl::GetProfileManager() { return &m_members->profileManager; }
+CFxIO* CFxSystemServicesImpl::GetIO() { return &m_members->io; }
+CFxApplications* CFxSystemServicesImpl::GetApplications() { return m_members->applications; }
+CFxVSTA* CFxSystemServicesImpl::GetVSTA() { return HasFxVSTA() ? GetFxVSTA() : nullptr; }
+IDispatch* CFxSystemServicesImpl::GetApplicationDispatch()
+{
+    return CFxAutomationHooks::getApplicationDispatch ? CFxAutomationHooks::getApplicationDispatch() : nullptr;
+}
 
 int CFxSystemServicesImpl::GetFileNames(int* retVal, std::vector<CFxString>& files, void* parent,
                                         int type, const CFxString& caption,
@@ -276,44 +701,32 @@ int CFxSystemServicesImpl::GetFileName(int* retVal, CFxString* file, void* paren
                                       text4, filterIndex, extra, flags, codePage);
 }
 
-CFxUI* CFxSystemServicesImpl::GetUI() { return nullptr; }
-void CFxSystemServicesImpl::OpenHelp(int)
-{
-    // The kernel's help command is not built: the current profile's help file opens with the
-    // desktop's viewer for its kind.
-    CFxProfileManager* profiles = GetProfileManager();
-    CFxProfile* profile = profiles ? profiles->GetCurrentProfile() : nullptr;
-    CFxSystemFiles* files = profile ? profile->GetSystemFiles() : nullptr;
-    const QString help = files ? files->GetHelpFile().toQString() : QString();
-    if (!help.isEmpty() && QFileInfo(help).isFile())
-        QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(help).absoluteFilePath()));
-}
+CFxUI* CFxSystemServicesImpl::GetUI() { return &m_members->ui; }
+void CFxSystemServicesImpl::OpenHelp(int) {}
 
 void CFxSystemServicesImpl::Exit(int exitCode)
 {
+    m_exitCode = exitCode;
     m_exiting = true;
     if (QCoreApplication::instance())
         QCoreApplication::exit(exitCode);
 }
 
 bool CFxSystemServicesImpl::IsExiting() { return m_exiting; }
-QObject* CFxSystemServicesImpl::GetHttp() { return nullptr; }
-CFxNetworkAccessManager* CFxSystemServicesImpl::GetNetworkAccessManager() { return nullptr; }
+QObject* CFxSystemServicesImpl::GetHttp() { return m_http; }
+CFxNetworkAccessManager* CFxSystemServicesImpl::GetNetworkAccessManager() { return m_members->network.get(); }
 OdSmartPtr<CFxGeometryClipper> CFxSystemServicesImpl::CreateGeometryClipper()
 {
     throw OdError(eNotImplementedYet);
 }
 
-void CFxSystemServicesImpl::GetDialogFolder(int kind, CFxString& folder, const CFxFileData* fileData)
+void CFxSystemServicesImpl::GetDialogFolder(int, CFxString& folder, const CFxFileData*)
 {
-    m_dialogFolders.GetDialogFolder(kind, folder, fileData);
+    folder = CFxString(QDir::homePath());
 }
 
-void CFxSystemServicesImpl::SetDialogFolder(int kind, const CFxString& chosenPath)
-{
-    m_dialogFolders.SetDialogFolder(kind, chosenPath);
-}
-CFxObjectManager* CFxSystemServicesImpl::GetObjectManager() { return nullptr; }
+void CFxSystemServicesImpl::SetDialogFolder(int, const CFxString&) {}
+CFxObjectManager* CFxSystemServicesImpl::GetObjectManager() { return m_members->objectManager.get(); }
 
 OdSmartPtr<CFxBagFiler> CFxSystemServicesImpl::CreateBagFiler(OdDbDatabase*, int, OdResBuf*, bool)
 {
@@ -335,14 +748,12 @@ OdCodePageId CFxSystemServicesImpl::GetSystemCodePage() { return m_systemCodePag
 void CFxSystemServicesImpl::SetSystemCodePage(OdCodePageId codePage) { m_systemCodePage = codePage; }
 bool CFxSystemServicesImpl::LoadOleObject(const OdDbObjectId&) { return false; }
 bool CFxSystemServicesImpl::CopyToClipboard(QMimeData*, const OdDbDatabasePtr&, int, int) { return false; }
-CFxGeomUtils* CFxSystemServicesImpl::GetGeomUtils() { return nullptr; }
+CFxGeomUtils* CFxSystemServicesImpl::GetGeomUtils() { return m_members->geomUtils.get(); }
 int CFxSystemServicesImpl::GetModelerGeometryCreator() { return 0; }
 
 CFxString CFxSystemServicesImpl::GetVersionString()
 {
-    const CFxString text = CFxProductVersion::DisplayText(CFxProductVersion::BuildVersion());
-    std::fprintf(stderr, "version = %s\n", text.toUtf8().constData());
-    return text;
+    return CFxProductVersion::DisplayText(CFxProductVersion::BuildVersion());
 }
 
 bool CFxSystemServicesImpl::GetVersion(int* major, int* minor, int* build)
@@ -372,8 +783,8 @@ CFxString CFxSystemServicesImpl::GetDefaultSaveExtension()
 void CFxSystemServicesImpl::SetUserInterfaceDisabled(bool, bool) {}
 void CFxSystemServicesImpl::SetUserFlag(bool flag) { m_userFlag = flag; }
 bool CFxSystemServicesImpl::GetUserFlag() { return m_userFlag; }
-CFxActionMacroManager* CFxSystemServicesImpl::GetActionMacroManager() { return nullptr; }
-CFxActionMacroManager* CFxSystemServicesImpl::GetMacroManager() { return nullptr; }
+CFxActionMacroManager* CFxSystemServicesImpl::GetActionMacroManager() { return &m_members->actionMacros; }
+CFxActionMacroManager* CFxSystemServicesImpl::GetMacroManager() { return &m_members->actionMacros; }
 void CFxSystemServicesImpl::ShowPropertiesWindow(bool) {}
 
 int CFxSystemServicesImpl::LoadExtendedApi()
@@ -385,8 +796,52 @@ int CFxSystemServicesImpl::LoadExtendedApi()
 
 CFxMFCUIImpl* CFxSystemServicesImpl::GetMFCBridge() { return m_mfcBridge; }
 CFxLISPModule* CFxSystemServicesImpl::GetLISPModule() { return m_lisp; }
-CFxApplications* CFxSystemServicesImpl::GetBuiltInApplications() { return nullptr; }
-void CFxSystemServicesImpl::OnMainWindowCreated() {}
-void CFxSystemServicesImpl::OnMainWindowDestroyed() {}
-void CFxSystemServicesImpl::OnStartupComplete() {}
-void CFxSystemServicesImpl::OnShutdownStarting() {}
+CFxApplications* CFxSystemServicesImpl::GetBuiltInApplications() { return &m_members->builtInApplications; }
+CFxUIImpl* CFxSystemServicesImpl::GetUIImpl() { return &m_members->ui; }
+OdSmartPtr<CFxEditor> CFxSystemServicesImpl::GetEditor() const { return m_members->editor; }
+CFxDocumentManagerImpl* CFxSystemServicesImpl::GetDocumentManagerImpl() { return &m_members->documentManager; }
+CFxApplicationsImpl* CFxSystemServicesImpl::GetBuiltInApplicationsImpl() { return &m_members->builtInApplications; }
+CFxActionMacroManagerImpl* CFxSystemServicesImpl::GetActionMacroManagerImpl() { return &m_members->actionMacros; }
+CFxEditorReactorImpl* CFxSystemServicesImpl::GetEditorReactor() { return &m_members->editorReactor; }
+
+void CFxSystemServicesImpl::OnMainWindowCreated()
+{
+    CFxSystemServicesMembers& m = *m_members;
+    dlg_initialize();
+    CFxApplication* app = GetFxApplication();
+    CFxMainWindowImpl* window = app ? app->GetMainWindow() : nullptr;
+    m.ui.LoadStartupMenu();
+    if (window) {
+        m.ui.FillMenuBar(window->GetMenuBar());
+        m.ui.RealizeGroups(window);
+    }
+    m.ui.SetLayoutMode(true);
+    m.ui.RestoreWindowLayout();
+    // Whatever follows these variables takes up their values now that the window exists.
+    OdEditorImplPtr editor = currentEditorImpl();
+    for (const char16_t* name : { u"DYNASNAP", u"OSMODE", u"DYNMODE" }) {
+        editor->fire_sysVarWillChange(nullptr, OdString(name));
+        editor->fire_sysVarChanged(nullptr, OdString(name));
+    }
+    editor->fire_sysVarChanged(nullptr, OdString(u"LOCKUI"));
+}
+
+void CFxSystemServicesImpl::OnMainWindowDestroyed()
+{
+    CFxSystemServicesMembers& m = *m_members;
+    m.documentManager.CloseAllDocuments();
+    m.ui.StoreWindowLayout();
+    m.ui.SaveGroupsAndWorkspaces();
+    m.ui.ReleaseGroups();
+    dlg_uninitialize();
+}
+
+void CFxSystemServicesImpl::OnStartupComplete()
+{
+    m_members->builtInApplications.LoadStartupApplications();
+}
+
+void CFxSystemServicesImpl::OnShutdownStarting()
+{
+    m_members->builtInApplications.UnloadAllApplications();
+}

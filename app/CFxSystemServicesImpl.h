@@ -2,17 +2,27 @@
 
 #include "CFxSystemServices.h"
 #include "CFxStartupModules.h"
-#include "CFxCommandOutput.h"
-#include "CFxCommandSubmission.h"
-#include "CFxDialogFolders.h"
-#include "CFxSupportFileSearch.h"
 #include "OdCharMapper.h"
 
-class CFxExtendedApiModule;
+#include <QStringList>
+#include <memory>
 
-// The application-wide service object. This is its least body: it registers itself on the
-// first Initialize, keeps the exit request, the optional-library holders and the version
-// services; every other service answers "none" until the service start-up is built.
+class CFxExtendedApiModule;
+class CFxEditor;
+class CFxOleServer;
+class CFxUIImpl;
+class CFxDocumentManagerImpl;
+class CFxApplicationsImpl;
+class CFxActionMacroManagerImpl;
+class CFxEditorReactorImpl;
+struct CFxSystemServicesMembers;
+class OdError;
+template <class T> class OdSmartPtr;
+
+// The application-wide service object. It owns every application-wide service (host services,
+// profiles, document manager, customisation, application loader, action macros, the program's
+// editor, ...). Initialize brings up the drawing engine and everything that needs it in one
+// fixed order, Uninitialize takes it down in the reverse one; both are reference counted.
 class CFxSystemServicesImpl : public CFxSystemServices
 {
 public:
@@ -23,6 +33,26 @@ public:
     void Initialize(CFxExtendedApiModule* extendedApi, CFxMFCUIImpl* mfcBridge, CFxLISPModule* lisp);
     void Uninitialize();
     int InitializationCount() const { return m_initCount; }
+
+    // The exit code asked for by the last Exit (0 until then); main returns it when the
+    // program ends without running its event loop.
+    int GetExitCode() const { return m_exitCode; }
+    // The reason the last service start-up failed (empty when it did not).
+    QString GetStartupError() const { return m_startupError; }
+
+    // Accessors of the services the object owns.
+    CFxUIImpl* GetUIImpl();
+    // The program's editor with one reference for the caller; null while not running.
+    OdSmartPtr<CFxEditor> GetEditor() const;
+    void SetOleServer(CFxOleServer* server) { m_oleServer = server; }
+    CFxOleServer* GetOleServer() const { return m_oleServer; }
+    CFxDocumentManagerImpl* GetDocumentManagerImpl();
+    CFxApplicationsImpl* GetBuiltInApplicationsImpl();
+    CFxActionMacroManagerImpl* GetActionMacroManagerImpl();
+    CFxEditorReactorImpl* GetEditorReactor();
+
+    // The engine's assertion reports, handed to the kernel's.
+    static void AssertHandler(const char* condition, const char* file, int line);
 
     bool GetPassword(const CFxString& drawingName, bool isXref, OdString& password) override;
     void PrintMessage(int unused, const CFxString& text) override;
@@ -97,22 +127,42 @@ public:
     void OnStartupComplete() override;
     void OnShutdownStarting() override;
 
-    // Command-window output without the suppression test (command processing, input, macros).
-    void WriteToCommandWindow(const CFxString& text, CFxDocument* document = nullptr);
-    void WriteLineToCommandWindow(const CFxString& text, CFxDocument* document = nullptr);
-    // The find-file cache switch (add-ons turn it off around their own searches) and the marker
-    // file held in the temporary folder.
-    void SetFindFileCacheEnabled(bool enabled);
-    bool IsFindFileCacheEnabled() const;
-    void HoldTempFile(const CFxString& folder);
-    CFxSupportFileSearch& GetSupportFileSearch() { return m_supportFiles; }
-    CFxCommandSubmission& GetCommandSubmission() { return m_commandSubmission; }
-
     // The extension proposed by save dialogs for an OPENFILTERINDEX value.
     static CFxString DefaultSaveExtensionFor(int openFilterIndex, bool displayLegacyFormat,
                                              const CFxString& legacyExtension);
 
 private:
+    // The start-up and shutdown steps that leave something to undo, in start-up order. The
+    // shutdown undoes exactly the steps done, so a start-up cut short by an engine error is
+    // taken down as far as it came.
+    enum StartStep {
+        kStepRegistered, kStepEngine, kStepGraphics, kStepRender, kStepVsta, kStepHooks, kStepAssert,
+        kStepHostServices, kStepSysVars, kStepOverrule, kStepEditor, kStepLayoutPaper,
+        kStepViewExtensions, kStepModules, kStepProfileReactor, kStepProfiles, kStepNetwork,
+        kStepEditorReactor, kStepDocumentReactor, kStepValidator, kStepFileDialog, kStepPlot,
+        kStepPreviewDialog, kStepAutomation, kStepOleServer, kStepDocumentReactors,
+        kStepObjectManager, kStepGeomUtils, kStepCrypt, kStepGripReactor, kStepMouseHook,
+        kStepActionMacros, kStepPdfClasses, kStepPdfExtension, kStepCount
+    };
+    void Done(StartStep step) { m_done |= (1ull << step); }
+    bool IsDone(StartStep step) const { return (m_done & (1ull << step)) != 0; }
+    bool Undo(StartStep step);
+    // Registers a run-time class and notes it; the shutdown removes only noted classes.
+    void RegisterClass(const char16_t* name);
+    void UnregisterClass(const char16_t* name);
+    // Tells the user that the services could not start, on the error stream too.
+    void ReportStartupFailure(const OdError& error);
+    void ShowStartupMessage(const QString& text);
+    // Undoes every step done, in the shutdown's order (also after a failed start-up).
+    void TakeDown();
+
+    std::unique_ptr<CFxSystemServicesMembers> m_members;
+    unsigned long long m_done = 0;
+    QStringList m_registeredClasses;
+    QString m_startupError;
+    int m_exitCode = 0;
+    CFxOleServer* m_oleServer = nullptr;
+    QObject* m_http = nullptr;
     short m_initCount = 0;
     CFxStartupModules m_modules;
     CFxExtendedApiModule* m_extendedApi = nullptr;
@@ -121,10 +171,5 @@ private:
     bool m_exiting = false;
     bool m_userFlag = false;
     bool m_userBreak = false;
-    CFxCommandOutput m_commandOutput{*this};
-    CFxCommandSubmission m_commandSubmission{*this};
-    // Owns the find-file cache, the downloaded files and the held temporary file.
-    CFxSupportFileSearch m_supportFiles{*this};
-    CFxDialogFolders m_dialogFolders{*this};
     OdCodePageId m_systemCodePage = OdCharMapper::ansiCpToAcadCp(65001);
 };

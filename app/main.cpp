@@ -8,6 +8,11 @@
 #include "CFxMFCUIImpl.h"
 #include "CFxMainWindowImpl.h"
 #include "CFxCrashManager.h"
+#include "CFxPreferences.h"
+#include "CFxPreferencesSystem.h"
+#include "CFxProfile.h"
+#include "CFxProfileManager.h"
+#include "CFxUI.h"
 #include "CFxIncrementalTimerHelper.h"
 #include "CFxIncrementalTimerManager.h"
 #include "CFxResources.h"
@@ -27,6 +32,14 @@
 #include <memory>
 
 namespace {
+
+// An option of the current profile's system group; false while there is no current profile.
+bool systemOption(CFxSystemServicesImpl& services, bool (CFxPreferencesSystem::*get)() const)
+{
+    CFxProfileManager* profiles = services.GetProfileManager();
+    CFxProfile* profile = profiles ? profiles->GetCurrentProfile() : nullptr;
+    return profile && (profile->GetPreferences()->GetSystem()->*get)();
+}
 
 // The text handed to a running instance: every argument in double quotes followed by a
 // blank. The drawing argument is made absolute here, so that the running instance, whose
@@ -121,6 +134,7 @@ int main(int argc, char** argv)
     }
     // The application-data manager takes the splash screen once profiles exist.
 
+    CFxSystemServicesImpl& services = app->GetSystemServices();
     {
         CFxIncrementalTimerHelper t("main: InitializeDWGDirect", true, true, false);
         app->InitializeServices(extendedApi.get(), mfcBridge.get(), lisp.get());
@@ -129,17 +143,15 @@ int main(int argc, char** argv)
 
     {
         CFxIncrementalTimerHelper t("main: fxMFCUIImpl, fxExtendedApiImpl", true, true, false);
-        // LoadMFCUI is a system preference of the profile, off until profiles exist.
-        const bool loadMFCUI = false;
-        if (loadMFCUI)
+        if (systemOption(app->GetSystemServices(), &CFxPreferencesSystem::GetLoadMFCUI))
             mfcBridge->Load();
         extendedApi->Load();
         lisp->Load();
     }
 
-    CFxSystemServicesImpl& services = app->GetSystemServices();
     std::unique_ptr<CFxMainWindowImpl> mainWindow;
-    if (!services.IsExiting()) {
+    const bool earlyEnd = services.IsExiting();
+    if (!earlyEnd) {
         {
             CFxIncrementalTimerHelper t("main: pMainWindow", true, true, false);
             mainWindow = std::make_unique<CFxMainWindowImpl>();
@@ -166,8 +178,8 @@ int main(int argc, char** argv)
         }
         {
             CFxIncrementalTimerHelper t("main: pMainWindow->show", true, true, false);
-            // No saved window geometry exists until the customisation manager keeps one.
-            const bool geometryEmpty = true;
+            CFxUI* ui = services.GetUI();
+            const bool geometryEmpty = !ui || ui->IsWindowGeometryEmpty();
             if (geometryEmpty) {
                 if (switches.IsMinimized())
                     mainWindow->showMinimized();
@@ -184,7 +196,9 @@ int main(int argc, char** argv)
             if (!embedding)
                 splash->finish(mainWindow.get());
         }
-        // The UsePerformanceMonitor preference is read once profiles exist.
+        if (!CFxIncrementalTimerManager::isEnabled()
+            && systemOption(services, &CFxPreferencesSystem::GetUsePerformanceMonitor))
+            CFxIncrementalTimerManager::enable(true);
         QObject::connect(app.get(), &QGuiApplication::lastWindowClosed, app.get(), &QCoreApplication::quit);
 
         if (!services.IsExiting()) {
@@ -204,6 +218,10 @@ int main(int argc, char** argv)
     }
     UseCustomAssert(false);
     app->UninitializeServices();
+    // Without the event loop the program ends with the code its end was asked with (0 after a
+    // module failure, a failure code when the services could not start).
+    if (earlyEnd)
+        result = services.GetExitCode();
 
     splash.reset();
     app.reset();

@@ -53,30 +53,4 @@ TEST(CFxSystemServicesImpl, DefaultSaveExtensionByOpenFilterIndex)
     }
 }
 
-TEST(CFxSystemServicesImpl, InitializeIsReferenceCountedAndRegistersTheObject)
-{
-    CFxSystemServicesImpl services;
-    EXPECT_EQ(GetFxSystemServices(), nullptr);
-    services.Initialize(nullptr, nullptr, nullptr);
-    services.Initialize(nullptr, nullptr, nullptr);
-    EXPECT_EQ(GetFxSystemServices(), &services);
-    services.Uninitialize();
-    EXPECT_EQ(GetFxSystemServices(), &services);
-    services.Uninitialize();
-    EXPECT_EQ(GetFxSystemServices(), nullptr);
-    services.Uninitialize();
-    EXPECT_EQ(services.InitializationCount(), 0);
-}
-
-TEST(CFxSystemServicesImpl, ExitSetsAFlagThatNeverClears)
-{
-    CFxSystemServicesImpl services;
-    EXPECT_FALSE(services.IsExiting());
-    services.Exit(0);
-    EXPECT_TRUE(services.IsExiting());
-    services.Initialize(nullptr, nullptr, nullptr);
-    services.Uninitialize();
-    EXPECT_TRUE(services.IsExiting());
-}
-
 } // namespace

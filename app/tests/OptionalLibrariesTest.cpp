@@ -7,6 +7,8 @@
 #include <QLibrary>
 #include <gtest/gtest.h>
 
+#include "ServiceStartupEnvironment.h"
+
 namespace {
 
 TEST(OptionalLibraries, AbsentBridgeMakesEveryOperationANoOp)
@@ -37,6 +39,7 @@ TEST(OptionalLibraries, NeverLoadedExtendedApiDoesNothing)
     module.Uninitialize();
     module.FreeLibrary();
 
+    ServiceStartupEnvironment environment;
     CFxSystemServicesImpl services;
     services.Initialize(&module, nullptr, nullptr);
     EXPECT_EQ(services.LoadExtendedApi(), 0);
@@ -64,6 +67,7 @@ TEST(OptionalLibraries, ExtendedApiFromTheProgramFolderIsInitialisedAndUninitial
     EXPECT_EQ(module.State() & 1u, 0u);
     EXPECT_EQ(uninitCalls(), 1);
 
+    ServiceStartupEnvironment environment;
     CFxSystemServicesImpl services;
     services.Initialize(&module, nullptr, nullptr);
     EXPECT_EQ(services.LoadExtendedApi(), 0);

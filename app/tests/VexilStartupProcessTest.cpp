@@ -1,0 +1,184 @@
+// The service start-up and shutdown of the real program: build/bin/vexil started as a process
+// on the offscreen platform, each run in a home folder of its own. The order of the start-up
+// steps is read from the "main: " timings that "perfmon" prints; the saved profile shows the
+// orderly shutdown; a copy of the installation without one module shows the module rules.
+#include "CFxInstanceChannel.h"
+#include "TestSupport.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QByteArray kModuleFailure = "Failed to load modules. The application will close.";
+
+// Waits until the process has written the text on its error stream (or has ended).
+bool waitForOutput(QProcess& process, QByteArray& seen, const QByteArray& text, int ms = 20000)
+{
+  QElapsedTimer timer;
+  timer.start();
+  while (!seen.contains(text) && timer.elapsed() < ms) {
+    process.waitForReadyRead(100);
+    seen += process.readAllStandardError();
+    if (process.state() == QProcess::NotRunning) {
+      seen += process.readAllStandardError();
+      break;
+    }
+  }
+  return seen.contains(text);
+}
+
+// Asks the running instance to end, as other programs of the user can, with the QUIT command.
+bool sendQuit()
+{
+  return CFxInstanceChannel::send(QStringLiteral("CAD Application"), CFxInstanceChannel::kCommandTag,
+                                  QByteArray("QUIT"), 5000)
+      == CFxInstanceChannel::SendResult::Delivered;
+}
+
+// The test's environment with a fresh home and configuration (the instance channel's runtime
+// folder stays the test's, so that QUIT reaches the program).
+QProcessEnvironment freshHome(const QString& home)
+{
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert(QStringLiteral("HOME"), home);
+  env.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/.config"));
+  env.insert(QStringLiteral("XDG_DATA_HOME"), home + QStringLiteral("/.local/share"));
+  env.insert(QStringLiteral("XDG_CACHE_HOME"), home + QStringLiteral("/.cache"));
+  env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+  return env;
+}
+
+// The files of that name below the folder.
+QStringList filesNamed(const QString& folder, const QString& name)
+{
+  QStringList found;
+  QDirIterator it(folder, { name }, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+  while (it.hasNext())
+    found << it.next();
+  return found;
+}
+
+bool copyTree(const QString& from, const QString& to)
+{
+  QDir().mkpath(to);
+  const QDir source(from);
+  for (const QFileInfo& entry : source.entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot)) {
+    const QString target = to + QLatin1Char('/') + entry.fileName();
+    if (entry.isDir() ? !copyTree(entry.filePath(), target) : !QFile::copy(entry.filePath(), target))
+      return false;
+  }
+  return true;
+}
+
+// The labels of the timings, in the order the program first started them.
+QStringList timingLabels(const QByteArray& err)
+{
+  static const QRegularExpression line(QStringLiteral("^(main: .*): [0-9.]+ ms \\(\\d+ runs\\)$"));
+  QStringList labels;
+  for (const QByteArray& l : err.split('\n')) {
+    const QRegularExpressionMatch m = line.match(QString::fromUtf8(l).trimmed());
+    if (m.hasMatch())
+      labels << m.captured(1);
+  }
+  return labels;
+}
+
+struct ProgramRun
+{
+  QProcess process;
+  QByteArray err;
+};
+
+TEST(VexilStartup, StepsRunInOrderAndTheProfileIsSavedAtTheEnd)
+{
+  QTemporaryDir home;
+  ASSERT_TRUE(home.isValid());
+  ProgramRun run;
+  run.process.setProcessEnvironment(freshHome(home.path()));
+  run.process.start(vxtest::binDir() + QStringLiteral("/vexil"), { QStringLiteral("-nologo"), QStringLiteral("-perfmon") });
+  ASSERT_TRUE(run.process.waitForStarted());
+  ASSERT_TRUE(waitForOutput(run.process, run.err, "new drawing:")) << run.err.toStdString();
+  // The profile files made at the first start are removed under the running program: the ones
+  // found after the end are the shutdown's.
+  const QStringList made = filesNamed(home.path(), QStringLiteral("profile_fixed.xml"))
+      + filesNamed(home.path(), QStringLiteral("profile.xml"));
+  EXPECT_FALSE(made.isEmpty());
+  for (const QString& file : made)
+    ASSERT_TRUE(QFile::remove(file));
+  ASSERT_TRUE(sendQuit());
+  ASSERT_TRUE(run.process.waitForFinished(15000));
+  run.err += run.process.readAllStandardError();
+  EXPECT_EQ(run.process.exitStatus(), QProcess::NormalExit);
+  EXPECT_EQ(run.process.exitCode(), 0) << run.err.toStdString();
+  EXPECT_FALSE(run.err.contains(kModuleFailure));
+
+  const QStringList labels = timingLabels(run.err);
+  const QStringList steps = { "main: application.initialize", "main: registerResource",
+                              "main: splash.showMessage", "main: InitializeDWGDirect",
+                              "main: fxMFCUIImpl, fxExtendedApiImpl", "main: pMainWindow",
+                              "main: CFxDriverBlacklist", "main: CFxAcSignCoreBlacklist",
+                              "main: fxMFCUIImpl.Initialize", "main: pMainWindow->show" };
+  qsizetype previous = -1;
+  for (const QString& step : steps) {
+    const qsizetype at = labels.indexOf(step);
+    EXPECT_GT(at, previous) << step.toStdString() << " in " << labels.join(u'|').toStdString();
+    previous = at;
+  }
+  // "nologo": no splash picture.
+  EXPECT_FALSE(labels.contains(QStringLiteral("main: doSplash")));
+
+  EXPECT_EQ(filesNamed(home.path(), QStringLiteral("profile_fixed.xml")).size(), 1) << home.path().toStdString();
+  EXPECT_EQ(filesNamed(home.path(), QStringLiteral("profile.xml")).size(), 1) << home.path().toStdString();
+}
+
+// A copy of the installation without one module: a counted module ends the program after one
+// message (exit code 0, orderly shutdown, profiles saved); any other is missed silently.
+TEST(VexilStartup, MissingModuleEndsTheProgramOnlyWhenItCounts)
+{
+  const struct { const char* module; bool counted; } cases[] = {
+    { "FxDrawingCommands", true },
+    { "FxGripPoints", true },
+    { "FxConstraints", false },
+    { "Fx3DMouse", false },
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.module);
+    QTemporaryDir install;
+    QTemporaryDir home;
+    ASSERT_TRUE(install.isValid() && home.isValid());
+    ASSERT_TRUE(copyTree(vxtest::binDir(), install.filePath(QStringLiteral("bin"))));
+    ASSERT_TRUE(copyTree(vxtest::binDir() + QStringLiteral("/../Default Files"),
+                         install.filePath(QStringLiteral("Default Files"))));
+    ASSERT_TRUE(QFile::remove(install.filePath(QStringLiteral("bin/%1_3.05_9.so").arg(QLatin1String(c.module)))));
+
+    ProgramRun run;
+    run.process.setProcessEnvironment(freshHome(home.path()));
+    run.process.start(install.filePath(QStringLiteral("bin/vexil")), { QStringLiteral("-nologo") });
+    ASSERT_TRUE(run.process.waitForStarted());
+    if (c.counted) {
+      // The message waits for its answer; QUIT answers it like the user's OK, and the
+      // start-up then ends the program without its main window.
+      ASSERT_TRUE(waitForOutput(run.process, run.err, kModuleFailure)) << run.err.toStdString();
+      ASSERT_TRUE(sendQuit());
+    } else {
+      ASSERT_TRUE(waitForOutput(run.process, run.err, "new drawing:")) << run.err.toStdString();
+      ASSERT_TRUE(sendQuit());
+    }
+    ASSERT_TRUE(run.process.waitForFinished(15000));
+    run.err += run.process.readAllStandardError();
+    EXPECT_EQ(run.process.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(run.process.exitCode(), 0) << run.err.toStdString();
+    EXPECT_EQ(run.err.count(kModuleFailure), c.counted ? 1 : 0) << run.err.toStdString();
+    EXPECT_EQ(run.err.contains("new drawing:"), !c.counted) << run.err.toStdString();
+    EXPECT_EQ(filesNamed(home.path(), QStringLiteral("profile_fixed.xml")).size(), 1);
+  }
+}
+
+} // namespace
