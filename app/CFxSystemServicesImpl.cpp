@@ -60,8 +60,16 @@
 #include "CFxEscapePoll.h"
 #include "CFxMessageBoxMapping.h"
 #include "OdRxInit.h"
+#include "CFxDocument.h"
+#include "CFxDocumentManager.h"
 #include "CFxProfile.h"
+#include "CFxProfileManager.h"
 #include "CFxSystemFiles.h"
+
+#include <QDesktopServices>
+#include <QInputDialog>
+#include <QPointer>
+#include <QUrl>
 
 #include <QApplication>
 
@@ -551,9 +559,19 @@ void CFxSystemServicesImpl::UninitServices()
         UninstallDrawingLibraryExtensions();
 }
 
-bool CFxSystemServicesImpl::GetPassword(const CFxString&, bool, OdString&)
+bool CFxSystemServicesImpl::GetPassword(const CFxString& drawingName, bool, OdString& password)
 {
-    return false;
+    // The drawing-password dialog of the main window's panels is not built: a plain password
+    // prompt stands in for it, answering the typed text in upper case like that dialog.
+    QInputDialog dialog;
+    dialog.setWindowTitle(QCoreApplication::translate("CFxSystemServicesImpl", "Password"));
+    dialog.setLabelText(QCoreApplication::translate("CFxSystemServicesImpl", "Password for %1:")
+                            .arg(drawingName.toQString()));
+    dialog.setTextEchoMode(QLineEdit::Password);
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    password = OdString(dialog.textValue().toUpper());
+    return true;
 }
 
 void CFxSystemServicesImpl::PrintMessage(int, const CFxString& text)
@@ -561,13 +579,10 @@ void CFxSystemServicesImpl::PrintMessage(int, const CFxString& text)
     PrintLine(text, nullptr);
 }
 
-CFxString CFxSystemServicesImpl::FindSupportFile(const CFxString& fileName, bool, OdRxObject*, int)
+CFxString CFxSystemServicesImpl::FindSupportFile(const CFxString& fileName, bool reportMissing,
+                                                 OdRxObject* database, int fileKind)
 {
-    // Until the profile's support paths exist, a file is found only by its own path.
-    const QFileInfo info(QDir::current(), fileName.toQString());
-    if (fileName.isEmpty() || !info.isFile())
-        return CFxString();
-    return CFxString(QDir::toNativeSeparators(info.absoluteFilePath()));
+    return m_supportFiles.FindSupportFile(fileName, reportMissing, database, fileKind);
 }
 
 bool CFxSystemServicesImpl::CanCreateFile(const CFxString& path)
@@ -575,14 +590,24 @@ bool CFxSystemServicesImpl::CanCreateFile(const CFxString& path)
     return CFxSupportFileRules::CheckFileAccess(path) == 0;
 }
 
-void CFxSystemServicesImpl::Print(const CFxString& text, CFxDocument*)
+void CFxSystemServicesImpl::Print(const CFxString& text, CFxDocument* document)
 {
-    std::fputs(text.toUtf8().constData(), stderr);
+    m_commandOutput.Print(text, document);
 }
 
-void CFxSystemServicesImpl::PrintLine(const CFxString& text, CFxDocument*)
+void CFxSystemServicesImpl::PrintLine(const CFxString& text, CFxDocument* document)
 {
-    std::fprintf(stderr, "\n%s", text.toUtf8().constData());
+    m_commandOutput.PrintLine(text, document);
+}
+
+void CFxSystemServicesImpl::WriteToCommandWindow(const CFxString& text, CFxDocument* document)
+{
+    m_commandOutput.Write(text, document);
+}
+
+void CFxSystemServicesImpl::WriteLineToCommandWindow(const CFxString& text, CFxDocument* document)
+{
+    m_commandOutput.WriteLine(text, document);
 }
 
 CFxMainFrame* CFxSystemServicesImpl::GetMainFrame()
@@ -595,15 +620,26 @@ int CFxSystemServicesImpl::MessageBox(const CFxString& text, const CFxString& ti
 {
     const QString caption = title.isEmpty()
         ? QCoreApplication::translate("CFxSystemServicesImpl", "Alert") : title.toQString();
-    // Documents come with the document manager; until then the main window is the parent.
+    CFxDocumentManager* documents = GetDocumentManager();
+    CFxDocument* active = documents ? documents->GetActiveDocument() : nullptr;
     CFxMainFrame* frame = GetMainFrame();
+    QWidget* parent = active ? active->GetDocumentWindow() : (frame ? frame->GetMainWindow() : nullptr);
     const CFxMessageBoxMapping::Layout layout = CFxMessageBoxMapping::FromType(type);
-    CFxMessageBox box(layout.icon, caption, text.toQString(), QMessageBox::NoButton,
-                      frame ? frame->GetMainWindow() : nullptr);
+    CFxMessageBox box(layout.icon, caption, text.toQString(), QMessageBox::NoButton, parent);
     box.setStandardButtons(layout.buttons);
     if (layout.defaultButton != QMessageBox::NoButton)
         box.setDefaultButton(layout.defaultButton);
-    return CFxMessageBoxMapping::ResultOf(box.exec());
+    // The drawing's cursor (a cross-hair, say) would be wrong over the box: the arrow while it
+    // runs, the drawing's own cursor afterwards.
+    QPointer<QWidget> view = active ? active->GetViewWidget() : nullptr;
+    const QCursor saved = view ? view->cursor() : QCursor();
+    if (view)
+        view->setCursor(Qt::ArrowCursor);
+    const int pressed = box.exec();
+    documents = GetDocumentManager();
+    if (view && documents && documents->GetActiveDocument())
+        view->setCursor(saved);
+    return CFxMessageBoxMapping::ResultOf(pressed);
 }
 
 CFxDocumentManager* CFxSystemServicesImpl::GetDocumentManager() { return &m_members->documentManager; }
@@ -611,49 +647,52 @@ OdDbHostAppServices* CFxSystemServicesImpl::GetHostAppServices() { return m_memb
 OdRxSystemServices* CFxSystemServicesImpl::GetOdSystemServices() { return &m_members->odaSystemServices; }
 OdRxObject* CFxSystemServicesImpl::GetReservedObject() { return nullptr; }
 
-OdResBufPtr CFxSystemServicesImpl::SendCommand(const CFxExpressionParserData*, const OdResBufPtr& chain)
+OdResBufPtr CFxSystemServicesImpl::SendCommand(const CFxExpressionParserData* options, const OdResBufPtr& chain)
 {
-    // Least body of command processing: the text of the first string item is run as a
-    // command string.
-    for (OdResBuf* rb = chain.get(); rb; rb = rb->next()) {
-        if (rb->restype() == 1000)
-            return SendCommandString(CFxString(rb->getString()), nullptr);
-    }
-    return OdResBufPtr();
+    return m_commandSubmission.Send(options, chain);
 }
 
-OdResBufPtr CFxSystemServicesImpl::SendCommandV(const CFxExpressionParserData*, ...)
+OdResBufPtr CFxSystemServicesImpl::SendCommandV(const CFxExpressionParserData* options, ...)
 {
-    return OdResBufPtr();
+    va_list args;
+    va_start(args, options);
+    OdResBufPtr chain;
+    try {
+        chain = CFxCommandSubmission::BuildChain(va_arg(args, int), args);
+    } catch (...) {
+        va_end(args);
+        throw;
+    }
+    va_end(args);
+    return SendCommand(options, chain);
 }
 
-OdResBufPtr CFxSystemServicesImpl::SendCommandString(const CFxString& text, const CFxExpressionParserData*)
+OdResBufPtr CFxSystemServicesImpl::SendCommandString(const CFxString& text, const CFxExpressionParserData* options)
 {
-    // Least body of command processing: the one command understood is QUIT, which ends the
-    // program as the QUIT command does.
-    const QString command = text.toQString().trimmed().section(QLatin1Char(' '), 0, 0).toUpper();
-    if (command == QLatin1String("QUIT") || command == QLatin1String("_QUIT")) {
-        Exit(0);
-        return OdResBufPtr();
-    }
-    if (!command.isEmpty()) {
-        PrintLine(CFxString(QCoreApplication::translate("CFxSystemServicesImpl", "Unrecognized command \"%1\".")
-                                .arg(command)));
-    }
-    return OdResBufPtr();
+    return m_commandSubmission.SendString(text, options);
 }
 
-void CFxSystemServicesImpl::PostCommandV(int, ...)
+void CFxSystemServicesImpl::PostCommandV(int firstType, ...)
 {
+    va_list args;
+    va_start(args, firstType);
+    OdResBufPtr chain;
+    try {
+        chain = CFxCommandSubmission::BuildChain(firstType, args);
+    } catch (...) {
+        va_end(args);
+        throw;
+    }
+    va_end(args);
+    PostCommand(chain);
 }
 
 void CFxSystemServicesImpl::PostCommand(OdResBufPtr& chain)
 {
     CFxApplication* app = GetFxApplication();
-    if (!app)
-        return;
     CFxMainFrame* frame = GetMainFrame();
-    app->GetPostedCommands().Post(chain, frame ? frame->GetMainWindow() : nullptr);
+    CFxCommandSubmission::Post(chain, app ? &app->GetPostedCommands() : nullptr,
+                               frame ? frame->GetMainWindow() : nullptr);
 }
 
 // The render library's devices, clippers and filers are made by the service start-up; until
@@ -664,10 +703,14 @@ OdSmartPtr<CFxVectorizeDevice> CFxSystemServicesImpl::CreateBitmapDevice()
 }
 OdRxObjectPtr CFxSystemServicesImpl::GetRasterServices() { return {}; }
 
-std::vector<CFxString>& CFxSystemServicesImpl::GetShxFontFiles(std::vector<CFxString>& result, int)
+std::vector<CFxString>& CFxSystemServicesImpl::GetShxFontFiles(std::vector<CFxString>& result, int listKind)
 {
-    return result;
+    return m_supportFiles.GetShxFontFiles(result, listKind);
 }
+
+void CFxSystemServicesImpl::SetFindFileCacheEnabled(bool enabled) { m_supportFiles.SetFindFileCacheEnabled(enabled); }
+bool CFxSystemServicesImpl::IsFindFileCacheEnabled() const { return m_supportFiles.IsFindFileCacheEnabled(); }
+void CFxSystemServicesImpl::HoldTempFile(const CFxString& folder) { m_supportFiles.HoldTempFile(folder); }
 
 CFxProfileManager* CFxSystemServicesImpl::GetProfileManager() { return &m_members->profileManager; }
 CFxIO* CFxSystemServicesImpl::GetIO() { return &m_members->io; }
@@ -702,7 +745,17 @@ int CFxSystemServicesImpl::GetFileName(int* retVal, CFxString* file, void* paren
 }
 
 CFxUI* CFxSystemServicesImpl::GetUI() { return &m_members->ui; }
-void CFxSystemServicesImpl::OpenHelp(int) {}
+void CFxSystemServicesImpl::OpenHelp(int)
+{
+    // The kernel's help command is not built: the current profile's help file opens with the
+    // desktop's viewer for its kind.
+    CFxProfileManager* profiles = GetProfileManager();
+    CFxProfile* profile = profiles ? profiles->GetCurrentProfile() : nullptr;
+    CFxSystemFiles* files = profile ? profile->GetSystemFiles() : nullptr;
+    const QString help = files ? files->GetHelpFile().toQString() : QString();
+    if (!help.isEmpty() && QFileInfo(help).isFile())
+        QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(help).absoluteFilePath()));
+}
 
 void CFxSystemServicesImpl::Exit(int exitCode)
 {
@@ -720,12 +773,15 @@ OdSmartPtr<CFxGeometryClipper> CFxSystemServicesImpl::CreateGeometryClipper()
     throw OdError(eNotImplementedYet);
 }
 
-void CFxSystemServicesImpl::GetDialogFolder(int, CFxString& folder, const CFxFileData*)
+void CFxSystemServicesImpl::GetDialogFolder(int kind, CFxString& folder, const CFxFileData* fileData)
 {
-    folder = CFxString(QDir::homePath());
+    m_dialogFolders.GetDialogFolder(kind, folder, fileData);
 }
 
-void CFxSystemServicesImpl::SetDialogFolder(int, const CFxString&) {}
+void CFxSystemServicesImpl::SetDialogFolder(int kind, const CFxString& chosenPath)
+{
+    m_dialogFolders.SetDialogFolder(kind, chosenPath);
+}
 CFxObjectManager* CFxSystemServicesImpl::GetObjectManager() { return m_members->objectManager.get(); }
 
 OdSmartPtr<CFxBagFiler> CFxSystemServicesImpl::CreateBagFiler(OdDbDatabase*, int, OdResBuf*, bool)

@@ -2,6 +2,10 @@
 
 #include "CFxSystemServices.h"
 #include "CFxStartupModules.h"
+#include "CFxCommandOutput.h"
+#include "CFxCommandSubmission.h"
+#include "CFxDialogFolders.h"
+#include "CFxSupportFileSearch.h"
 #include "OdCharMapper.h"
 
 #include <QStringList>
@@ -127,6 +131,17 @@ public:
     void OnStartupComplete() override;
     void OnShutdownStarting() override;
 
+    // Command-window output without the suppression test (command processing, input, macros).
+    void WriteToCommandWindow(const CFxString& text, CFxDocument* document = nullptr);
+    void WriteLineToCommandWindow(const CFxString& text, CFxDocument* document = nullptr);
+    // The find-file cache switch (add-ons turn it off around their own searches) and the marker
+    // file held in the temporary folder.
+    void SetFindFileCacheEnabled(bool enabled);
+    bool IsFindFileCacheEnabled() const;
+    void HoldTempFile(const CFxString& folder);
+    CFxSupportFileSearch& GetSupportFileSearch() { return m_supportFiles; }
+    CFxCommandSubmission& GetCommandSubmission() { return m_commandSubmission; }
+
     // The extension proposed by save dialogs for an OPENFILTERINDEX value.
     static CFxString DefaultSaveExtensionFor(int openFilterIndex, bool displayLegacyFormat,
                                              const CFxString& legacyExtension);
@@ -171,5 +186,10 @@ private:
     bool m_exiting = false;
     bool m_userFlag = false;
     bool m_userBreak = false;
+    CFxCommandOutput m_commandOutput{*this};
+    CFxCommandSubmission m_commandSubmission{*this};
+    // Owns the find-file cache, the downloaded files and the held temporary file.
+    CFxSupportFileSearch m_supportFiles{*this};
+    CFxDialogFolders m_dialogFolders{*this};
     OdCodePageId m_systemCodePage = OdCharMapper::ansiCpToAcadCp(65001);
 };
