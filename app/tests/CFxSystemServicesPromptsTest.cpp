@@ -3,6 +3,7 @@
 // requested break is reported once.
 #include "CFxSystemServicesImpl.h"
 #include "OdString.h"
+#include "ServicesTestDoubles.h"
 
 #include <QApplication>
 #include <QInputDialog>
@@ -55,6 +56,33 @@ TEST(ServicePrompts, MessageBoxMapsTheTypeAndTheAnswer)
   EXPECT_EQ(services.MessageBox(CFxString("Done."), CFxString("Vexil"), 5), 1);
   EXPECT_EQ(title, QStringLiteral("Vexil"));
   EXPECT_EQ(buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+}
+
+// The service object with a document manager of the test's choosing.
+class ServicesWithDocuments : public CFxSystemServicesImpl
+{
+public:
+  TestDocumentManager documents;
+  CFxDocumentManager* GetDocumentManager() override { return &documents; }
+};
+
+TEST(ServicePrompts, BoxOverADocumentShowsTheArrowThereAndGivesTheCursorBack)
+{
+  ServicesWithDocuments services;
+  TestDocument document;
+  document.view.setCursor(Qt::CrossCursor);
+  services.documents.active = &document;
+  QWidget* parent = nullptr;
+  Qt::CursorShape during = Qt::BlankCursor;
+  OnModal<QMessageBox>([&](QMessageBox* box) {
+    parent = box->parentWidget();
+    during = document.view.cursor().shape();
+    box->button(QMessageBox::Yes)->click();
+  });
+  EXPECT_EQ(services.MessageBox(CFxString("Regenerate?"), CFxString(), 4), 6);
+  EXPECT_EQ(parent, &document.window);
+  EXPECT_EQ(during, Qt::ArrowCursor);
+  EXPECT_EQ(document.view.cursor().shape(), Qt::CrossCursor);
 }
 
 TEST(ServicePrompts, PasswordIsUpperCasedWhenAcceptedAndUntouchedWhenCancelled)
