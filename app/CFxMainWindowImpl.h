@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CFxConsoleCommandWindow.h"
 #include "CFxMainFrame.h"
 
 #include <QMainWindow>
@@ -17,6 +18,7 @@ public:
 
     QWidget* GetMainWindow() override { return this; }
     QMenuBar* GetMenuBar() override;
+    CFxCommandWindow* GetCommandWindow() override { return &m_commandWindow; }
 
     void SetStartupShown(bool shown) { m_startupShown = shown; }
     bool IsStartupShown() const { return m_startupShown; }
@@ -37,4 +39,5 @@ private:
     CFxMenuBarImpl* m_menuBar = nullptr;
     bool m_startupShown = false;
     QStringList m_receivedDrawings;
+    CFxConsoleCommandWindow m_commandWindow;
 };
