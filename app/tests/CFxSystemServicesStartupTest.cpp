@@ -44,6 +44,8 @@
 #include "OdRxInit.h"
 #include "OdRxOverrule.h"
 #include "OdStaticRxObject.h"
+#include "OdError.h"
+#include "OdWinNTCrypt.h"
 #include "ServiceStartupEnvironment.h"
 #include "SysVarCallbacks.h"
 #include "TestSupport.h"
@@ -394,6 +396,41 @@ TEST_F(ServiceStartup, MainWindowAnnouncesTheDisplayVariables)
   services.OnShutdownStarting();
   EXPECT_FALSE(applications->IsLoadingEnabled());
   services.Uninitialize();
+}
+
+// The encryption service: its class in the class dictionary and under "OdCrypt" in the service
+// dictionary, from which the engine makes its service; the engine's errors for a second
+// registration and a removal of nothing.
+TEST_F(ServiceStartup, CryptServiceIsRegisteredOnceAndRemovedOnce)
+{
+  RegisterCryptService();
+  OdRxClass* cls = odrxGetClass(OdString(u"OdWinNTCrypt"));
+  ASSERT_NE(cls, nullptr);
+  EXPECT_EQ(cls->myParent(), OdCrypt::desc());
+  EXPECT_EQ(odrxServiceDictionary()->getAt(ODCRYPT_SERVICE_NAME).get(), cls);
+  OdCryptPtr crypt = OdCrypt::cast(cls->create().get());
+  ASSERT_FALSE(crypt.isNull());
+  // No cipher is built yet: the service refuses rather than pretending to encrypt.
+  OdUInt8 bytes[4] = { 1, 2, 3, 4 };
+  EXPECT_FALSE(crypt->initialize(OdSecurityParams()));
+  EXPECT_FALSE(crypt->encryptData(bytes, 4));
+  crypt.release();
+
+  try {
+    RegisterCryptService();
+    ADD_FAILURE() << "a second registration was accepted";
+  } catch (const OdError& e) {
+    EXPECT_EQ(e.code(), eExtendedError);
+  }
+  UnregisterCryptService();
+  EXPECT_EQ(odrxGetClass(OdString(u"OdWinNTCrypt")), nullptr);
+  EXPECT_FALSE(odrxServiceDictionary()->has(ODCRYPT_SERVICE_NAME));
+  try {
+    UnregisterCryptService();
+    ADD_FAILURE() << "removing an unregistered class was accepted";
+  } catch (const OdError& e) {
+    EXPECT_EQ(e.code(), eNotInitializedYet);
+  }
 }
 
 // An engine error part-way through the start-up: reported once, everything done so far taken
