@@ -133,6 +133,19 @@ OdEditorImplPtr currentEditorImpl()
     return impl;
 }
 
+// Takes the view extensions off the engine's view, viewport and view-record classes, in the
+// order the start-up removes them; whatever was installed there goes.
+void RemoveViewExtensions()
+{
+    OdGsView::desc()->delX(OdAbstractViewPE::desc());
+    OdDbViewport::desc()->delX(OdAbstractViewPE::desc());
+    OdDbViewportTableRecord::desc()->delX(OdAbstractViewPE::desc());
+    OdDbViewTableRecord::desc()->delX(OdAbstractViewPE::desc());
+    OdDbViewport::desc()->delX(OdDbAbstractViewportData::desc());
+    OdDbViewportTableRecord::desc()->delX(OdDbAbstractViewportData::desc());
+    OdDbViewTableRecord::desc()->delX(OdDbAbstractViewportData::desc());
+}
+
 } // namespace
 
 CFxSystemServicesImpl::CFxSystemServicesImpl()
@@ -337,13 +350,7 @@ void CFxSystemServicesImpl::InitServices()
                                   u"CFxAbstractViewportTableRecordPE", u"CFxAbstractViewTableRecordPE" })
         RegisterClass(name);
     Done(kStepViewExtensions);
-    OdGsView::desc()->delX(OdAbstractViewPE::desc());
-    OdDbViewport::desc()->delX(OdAbstractViewPE::desc());
-    OdDbViewportTableRecord::desc()->delX(OdAbstractViewPE::desc());
-    OdDbViewTableRecord::desc()->delX(OdAbstractViewPE::desc());
-    OdDbViewport::desc()->delX(OdDbAbstractViewportData::desc());
-    OdDbViewportTableRecord::desc()->delX(OdDbAbstractViewportData::desc());
-    OdDbViewTableRecord::desc()->delX(OdDbAbstractViewportData::desc());
+    RemoveViewExtensions();
     OdGsView::desc()->addX(OdAbstractViewPE::desc(), &m.viewPE);
     OdDbViewport::desc()->addX(OdAbstractViewPE::desc(), &m.viewportPE);
     OdDbViewportTableRecord::desc()->addX(OdAbstractViewPE::desc(), &m.viewportRecordPE);
@@ -519,13 +526,7 @@ void CFxSystemServicesImpl::UninitServices()
                                   u"CFxBagFilerImpl", u"CFxBagFiler" })
         UnregisterClass(name);
     if (Undo(kStepViewExtensions)) {
-        OdGsView::desc()->delX(OdAbstractViewPE::desc());
-        OdDbViewport::desc()->delX(OdAbstractViewPE::desc());
-        OdDbViewportTableRecord::desc()->delX(OdAbstractViewPE::desc());
-        OdDbViewTableRecord::desc()->delX(OdAbstractViewPE::desc());
-        OdDbViewport::desc()->delX(OdDbAbstractViewportData::desc());
-        OdDbViewportTableRecord::desc()->delX(OdDbAbstractViewportData::desc());
-        OdDbViewTableRecord::desc()->delX(OdDbAbstractViewportData::desc());
+        RemoveViewExtensions();
     }
     for (const char16_t* name : { u"CFxAbstractViewTableRecordPE", u"CFxAbstractViewportTableRecordPE",
                                   u"CFxAbstractViewportPE", u"CFxAbstractViewPE", u"CFxGsViewGate" })

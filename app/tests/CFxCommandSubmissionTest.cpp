@@ -1,5 +1,6 @@
 // Command submission: parser kind, document and options record of each way in, the chains
 // built from (type code, value) pairs, posting through the queue, and the least parser.
+#include "PostedCommandReceiver.h"
 #include "CFxCommandSubmission.h"
 #include "CFxCustomEventType.h"
 #include "CFxPostedCommandQueue.h"
@@ -146,24 +147,11 @@ TEST(CommandChain, ValueKindItCannotCarryIsRefused)
   EXPECT_THROW(build(OdResBuf::kRtPoint3d, static_cast<const double*>(nullptr), OdResBuf::kRtNone), OdError);
 }
 
-class EventCounter : public QObject
-{
-public:
-  int events = 0;
-  bool event(QEvent* e) override
-  {
-    if (int(e->type()) == EVENT_RUN_POSTED_COMMAND) {
-      ++events;
-      return true;
-    }
-    return QObject::event(e);
-  }
-};
 
 TEST(CommandPosting, TwoPostsBeforeTheLoopTurnsPostOneEventAndKeepTheirOrder)
 {
   CFxPostedCommandQueue queue;
-  EventCounter mainWindow;
+  PostedCommandReceiver mainWindow;
   CFxCommandSubmission::Post(build(OdResBuf::kRtString, u"LINE", OdResBuf::kRtNone), &queue, &mainWindow);
   CFxCommandSubmission::Post(build(OdResBuf::kRtString, u"ARC", OdResBuf::kRtNone), &queue, &mainWindow);
   QCoreApplication::processEvents();

@@ -1,5 +1,6 @@
 #include "CFxCustomEventType.h"
 #include "CFxPostedCommandQueue.h"
+#include "PostedCommandReceiver.h"
 
 #include "OdString.h"
 
@@ -8,19 +9,6 @@
 
 namespace {
 
-class Receiver : public QObject
-{
-public:
-    int events = 0;
-    bool event(QEvent* e) override
-    {
-        if (int(e->type()) == EVENT_RUN_POSTED_COMMAND) {
-            ++events;
-            return true;
-        }
-        return QObject::event(e);
-    }
-};
 
 OdResBufPtr chain(const char16_t* text)
 {
@@ -32,7 +20,7 @@ OdResBufPtr chain(const char16_t* text)
 TEST(CFxPostedCommandQueue, TwoPostsBeforeTheLoopTurnsGiveOneEventAndRunInOrder)
 {
     CFxPostedCommandQueue queue;
-    Receiver receiver;
+    PostedCommandReceiver receiver;
     EXPECT_TRUE(queue.Post(chain(u"LINE"), &receiver));
     EXPECT_FALSE(queue.Post(chain(u"CIRCLE"), &receiver));
     QCoreApplication::processEvents();
@@ -55,7 +43,7 @@ TEST(CFxPostedCommandQueue, TwoPostsBeforeTheLoopTurnsGiveOneEventAndRunInOrder)
 TEST(CFxPostedCommandQueue, ChainsQueuedWithoutReceiverAreAnnouncedByTheNextPost)
 {
     CFxPostedCommandQueue queue;
-    Receiver receiver;
+    PostedCommandReceiver receiver;
     EXPECT_TRUE(queue.Post(chain(u"LINE"), nullptr));   // no main window yet
     queue.Post(chain(u"CIRCLE"), &receiver);
     queue.Post(chain(u"ARC"), &receiver);

@@ -7,7 +7,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include "../../platform/engine/tests/EngineTestServices.h"
+#include "EngineTestServices.h"
 #include "CFxStartupModules.h"
 #include "OdEdCommandStack.h"
 #include "OdRxDynamicLinker.h"

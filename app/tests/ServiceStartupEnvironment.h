@@ -7,7 +7,7 @@
 #include <QDir>
 #include <QTimer>
 
-#include "../../platform/engine/tests/EngineTestServices.h"
+#include "EngineTestServices.h"
 #include "OdRxInit.h"
 #include "OdStaticRxObject.h"
 #include "TestSupport.h"

@@ -3,7 +3,7 @@
 // service object's output, search and dialog-folder classes. The profile's file locations and
 // option groups are the settings' real objects; the engine, the program's drawing class and
 // the host services are started for the tests that need them (EngineScope).
-#include "../../platform/engine/tests/EngineTestServices.h"
+#include "EngineTestServices.h"
 #include "CFxCommandWindow.h"
 #include "CFxDatabaseHistory.h"
 #include "CFxDatabaseImpl.h"

@@ -1,6 +1,7 @@
 // Tests of the whole program: build/bin/vexil started as a process on the offscreen platform.
 #include "CFxInstanceChannel.h"
 #include "TestSupport.h"
+#include "VexilProcessSupport.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -12,35 +13,15 @@
 
 namespace {
 
-const QString kId = QStringLiteral("CAD Application");
+const QString kId = vxprocess::instanceId();
 
 QString program()
 {
     return vxtest::binDir() + QStringLiteral("/vexil");
 }
 
-// Waits until the process has written the text on its error stream.
-bool waitForOutput(QProcess& process, QByteArray& seen, const QByteArray& text, int ms = 20000)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!seen.contains(text) && timer.elapsed() < ms) {
-        process.waitForReadyRead(100);
-        seen += process.readAllStandardError();
-        if (process.state() == QProcess::NotRunning) {
-            seen += process.readAllStandardError();
-            break;
-        }
-    }
-    return seen.contains(text);
-}
-
-// Asks a running instance to end, as other programs of the user can, with the QUIT command.
-bool sendQuit()
-{
-    return CFxInstanceChannel::send(kId, CFxInstanceChannel::kCommandTag, QByteArray("QUIT"), 5000)
-        == CFxInstanceChannel::SendResult::Delivered;
-}
+using vxprocess::sendQuit;
+using vxprocess::waitForOutput;
 
 class VexilProcess : public ::testing::Test
 {

@@ -4,6 +4,7 @@
 // orderly shutdown; a copy of the installation without one module shows the module rules.
 #include "CFxInstanceChannel.h"
 #include "TestSupport.h"
+#include "VexilProcessSupport.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -18,29 +19,8 @@ namespace {
 
 const QByteArray kModuleFailure = "Failed to load modules. The application will close.";
 
-// Waits until the process has written the text on its error stream (or has ended).
-bool waitForOutput(QProcess& process, QByteArray& seen, const QByteArray& text, int ms = 20000)
-{
-  QElapsedTimer timer;
-  timer.start();
-  while (!seen.contains(text) && timer.elapsed() < ms) {
-    process.waitForReadyRead(100);
-    seen += process.readAllStandardError();
-    if (process.state() == QProcess::NotRunning) {
-      seen += process.readAllStandardError();
-      break;
-    }
-  }
-  return seen.contains(text);
-}
-
-// Asks the running instance to end, as other programs of the user can, with the QUIT command.
-bool sendQuit()
-{
-  return CFxInstanceChannel::send(QStringLiteral("CAD Application"), CFxInstanceChannel::kCommandTag,
-                                  QByteArray("QUIT"), 5000)
-      == CFxInstanceChannel::SendResult::Delivered;
-}
+using vxprocess::sendQuit;
+using vxprocess::waitForOutput;
 
 // The test's environment with a fresh home and configuration (the instance channel's runtime
 // folder stays the test's, so that QUIT reaches the program).

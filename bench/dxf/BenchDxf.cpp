@@ -4,6 +4,7 @@
 //   bench_dxf FILE                  reads FILE once and prints entities, seconds, peak memory
 #include <benchmark/benchmark.h>
 
+#include "EngineTestServices.h"
 #include "OdDbArc.h"
 #include "OdDbBlockTableRecord.h"
 #include "OdDbCircle.h"
@@ -31,26 +32,6 @@
 #include <string>
 
 namespace {
-
-class BenchServices : public OdRxSystemServices
-{
-public:
-  OdStreamBufPtr createFile(const OdString& fileName, Oda::FileAccessMode access, Oda::FileShareMode share,
-                            Oda::FileCreationDisposition disposition) override
-  {
-    OdSmartPtr<OdFileBuf> buf = OdRxObjectImpl<OdFileBuf>::createObject();
-    buf->open(fileName, share, access, disposition);
-    return OdStreamBufPtr(buf.get());
-  }
-  bool accessFile(const OdString& fileName, int) override { return QFileInfo::exists(fileName.qstr()); }
-  OdInt64 getFileCTime(const OdString&) override { return -1; }
-  OdInt64 getFileMTime(const OdString&) override { return -1; }
-  OdInt64 getFileSize(const OdString& f) override { return QFileInfo(f.qstr()).size(); }
-  OdString formatMessage(unsigned int, va_list*) override { return OdString(); }
-  OdCodePageId systemCodePage() const override { return CP_ANSI_1252; }
-  int numThreads() const override { return 1; }
-  int numLoadThreads() const override { return 1; }
-};
 
 // Peak resident memory of the process in bytes (VmHWM).
 double peakMemoryBytes()
@@ -215,7 +196,7 @@ int readOneFile(const char* path)
 
 int main(int argc, char** argv)
 {
-  static OdStaticRxObject<BenchServices> services;
+  static OdStaticRxObject<EngineTestServices> services;
   odInitialize(&services);
   int rc = 0;
   if (argc == 2 && std::strncmp(argv[1], "--", 2) != 0)

@@ -1,6 +1,7 @@
 // Getting and setting application-level variables: the plain read of the member, the set
 // operation with an unchanged value, and the full change (notifications to one reactor, the
 // undo record into an open undo step of the active drawing, the store).
+#include "EngineTestServices.h"
 #include "CFxActiveDatabaseProvider.h"
 #include "CFxString.h"
 #include "CFxSysVariable.h"
@@ -19,24 +20,6 @@
 
 namespace
 {
-class BenchSystemServices : public OdRxSystemServices
-{
-public:
-  OdStreamBufPtr createFile(const OdString&, Oda::FileAccessMode, Oda::FileShareMode,
-                            Oda::FileCreationDisposition) override
-  {
-    throw OdError(eCantOpenFile);
-  }
-  bool accessFile(const OdString&, int) override { return false; }
-  OdInt64 getFileCTime(const OdString&) override { return -1; }
-  OdInt64 getFileMTime(const OdString&) override { return -1; }
-  OdInt64 getFileSize(const OdString&) override { return -1; }
-  OdString formatMessage(unsigned int id, va_list*) override { return OdString(QString::number(id)); }
-  OdCodePageId systemCodePage() const override { return CP_ANSI_1252; }
-  int numThreads() const override { return 1; }
-  int numLoadThreads() const override { return 1; }
-};
-
 class CountingReactor : public OdEditorReactor
 {
 public:
@@ -59,7 +42,7 @@ struct World : CFxActiveDatabaseProvider
   }
   OdDbDatabase* GetActiveDatabase() override { return db.get(); }
 
-  OdStaticRxObject<BenchSystemServices> services;
+  OdStaticRxObject<EngineTestServices> services;
   OdSmartPtr<OdDbDatabase> db;
   OdSmartPtr<OdEditorImpl> editor;
   OdSmartPtr<CountingReactor> reactor;

@@ -1,5 +1,6 @@
 #include "SysVarTestEngine.h"
 
+#include "EngineTestServices.h"
 #include "OdDbUndoFiler.h"
 #include "OdError.h"
 #include "OdRxDictionary.h"
@@ -14,30 +15,12 @@ namespace vxsysvartest
 {
 namespace
 {
-class MinimalSystemServices : public OdRxSystemServices
-{
-public:
-  OdStreamBufPtr createFile(const OdString&, Oda::FileAccessMode, Oda::FileShareMode,
-                            Oda::FileCreationDisposition) override
-  {
-    throw OdError(eCantOpenFile);
-  }
-  bool accessFile(const OdString&, int) override { return false; }
-  OdInt64 getFileCTime(const OdString&) override { return -1; }
-  OdInt64 getFileMTime(const OdString&) override { return -1; }
-  OdInt64 getFileSize(const OdString&) override { return -1; }
-  OdString formatMessage(unsigned int id, va_list*) override { return OdString(QString::number(id)); }
-  OdCodePageId systemCodePage() const override { return CP_ANSI_1252; }
-  int numThreads() const override { return 1; }
-  int numLoadThreads() const override { return 1; }
-};
-
 void ensureEngine()
 {
-  static OdStaticRxObject<MinimalSystemServices>* services = nullptr;
+  static OdStaticRxObject<EngineTestServices>* services = nullptr;
   if (!odIsInitialized())
   {
-    services = new OdStaticRxObject<MinimalSystemServices>();
+    services = new OdStaticRxObject<EngineTestServices>();
     odInitialize(services);
   }
 }

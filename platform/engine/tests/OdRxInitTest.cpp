@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
-#include "EngineTestServices.h"
+#include "EngineTestEnvironment.h"
 #include "OdEdException.h"
 #include "OdEditor.h"
 #include "OdError.h"
 #include "OdErrorContext.h"
 #include "OdRxDictionary.h"
 #include "OdRxInit.h"
+#include "OdRxObjectImpl.h"
 #include "OdSysVarInfo.h"
+
+#include <QStringList>
 
 namespace {
 OdResBufPtr getOrtho(const OdDbDatabase*) { return OdResBuf::newRb(5003, OdInt16(1)); }

@@ -5,7 +5,7 @@
 #include <QDir>
 #include <QFileInfo>
 
-#include "../../engine/tests/EngineTestServices.h"
+#include "EngineTestServices.h"
 #include "OdEdCommandStack.h"
 #include "OdError.h"
 #include "OdRxDynamicLinker.h"

@@ -1,8 +1,9 @@
 #pragma once
-// System services for the engine's tests: files through OdFileBuf, messages from the
-// built-in result texts.
+// System services for tests and benchmarks that start the engine: files through OdFileBuf,
+// messages from the built-in result texts.
 #include <QDateTime>
 #include <QFileInfo>
+#include "OdError.h"
 #include "OdFileBuf.h"
 #include "OdRxObjectImpl.h"
 #include "OdRxSystemServices.h"
@@ -33,11 +34,9 @@ public:
   OdString formatMessage(unsigned int code, va_list*) override
   {
     const char* text = odResultText(OdResult(code));
-    return text ? OdString(QStringLiteral("[%1]").arg(QString::fromLatin1(text))) : OdString();
+    return text ? OdString(QString::fromLatin1(text)) : OdString();
   }
   OdCodePageId systemCodePage() const override { return CP_ANSI_1252; }
   int numThreads() const override { return 1; }
   int numLoadThreads() const override { return 1; }
 };
-
-OdRxSystemServices& services();
