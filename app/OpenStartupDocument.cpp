@@ -1,5 +1,10 @@
 #include "OpenStartupDocument.h"
 
+#include "CFxHostAppServicesImpl.h"
+#include "CFxProfileManager.h"
+#include "CFxSystemServices.h"
+#include "GetLastNewFileTemplatePath.h"
+
 #include <QFileInfo>
 
 #include <cstdio>
@@ -19,17 +24,25 @@ void NewDocumentLeast(const CFxString& templatePath)
     std::fflush(stderr);
 }
 
+CFxString StartupNewDrawingTemplate()
+{
+    // AUTONEW from the host services, the last new-file template from the current profile.
+    CFxSystemServices* services = GetFxSystemServices();
+    if (!services)
+        return CFxString();
+    auto* host = dynamic_cast<CFxHostAppServicesImpl*>(services->GetHostAppServices());
+    if (!host || !host->getAUTONEW())
+        return CFxString();
+    CFxString folder;
+    CFxString file;
+    CFxProfileManager* profiles = services->GetProfileManager();
+    GetLastNewFileTemplatePath(profiles ? profiles->GetCurrentProfile() : nullptr, folder, file);
+    return file.isEmpty() ? CFxString() : folder + file;
+}
+
 void OpenStartupDocument(const CFxString& path)
 {
     if (!path.isEmpty() && OpenDocumentLeast(path))
         return;
-    // AUTONEW and the last new-file template come from the host services and the profile,
-    // neither of which exists yet: the default new drawing.
-    const bool autoNew = false;
-    const CFxString templateFolder;
-    const CFxString templateFile;
-    if (autoNew && !templateFile.isEmpty())
-        NewDocumentLeast(templateFolder + templateFile);
-    else
-        NewDocumentLeast(CFxString());
+    NewDocumentLeast(StartupNewDrawingTemplate());
 }
