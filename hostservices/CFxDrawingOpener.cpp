@@ -3,6 +3,7 @@
 #include "CFxAuditInfoOnlyToFile.h"
 #include "CFxDWGConvHelper.h"
 #include "CFxDatabase.h"
+#include "CFxFileBuf.h"
 #include "CFxHostAppServicesImpl.h"
 #include "CFxIO.h"
 #include "CFxIOImpl.h"
@@ -60,6 +61,16 @@ bool newerVersion(OdStreamBuf* stream, CFxFileData::FileType type)
 {
   return type == CFxFileData::kDxf ? CFxDWGConvHelper::IsDxf2013Format(OdStreamBufPtr(stream))
                                    : CFxDWGConvHelper::IsDwg2013Format(OdStreamBufPtr(stream));
+}
+
+// A kernel file buffer that shares the file with everyone (it denies nothing), while another
+// program run or user holds the file for editing: the drawing is read beside the holder, who
+// keeps the lock.
+bool readBesideItsHolder(OdStreamBuf* callerStream)
+{
+  CFxFileBufPtr buffer = CFxFileBuf::cast(callerStream);
+  return !buffer.isNull() && (buffer->getShareMode() & Oda::kShareDenyNo) != 0
+      && buffer->GetStatus() < 0;
 }
 
 bool profileAllowsRecovery()
@@ -193,19 +204,21 @@ OdDbDatabasePtr CFxDrawingOpener::readByType(OdStreamBuf* stream, CFxFileData::F
   }
 }
 
-void CFxDrawingOpener::finish(OdDbDatabase* database, const QString& fileName, bool closeInput)
+void CFxDrawingOpener::finish(OdDbDatabase* database, const QString& fileName, bool closeInput,
+                               OdStreamBuf* callerStream)
 {
   m_fileData->SetDwgVersion(int(database->originalFileVersion()));
   const bool readOnly = m_services.isWritable ? !m_services.isWritable(fileName) : !QFileInfo(fileName).isWritable();
   m_fileData->SetReadOnly(readOnly);
   if (closeInput)
     database->closeInput();
-  // The drawing's own descriptor takes over what the read learned; a writable file is locked.
+  // The drawing's own descriptor takes over what the read learned; a writable file is locked,
+  // unless the caller opened it beside another program run or user who holds it.
   if (auto* drawing = dynamic_cast<CFxDatabase*>(database))
   {
     if (CFxFileData* own = drawing->GetFileData())
       own->CopyFrom(*m_fileData);
-    if (!readOnly)
+    if (!readOnly && !readBesideItsHolder(callerStream))
       drawing->SetFileLocked(true);
   }
 }
@@ -264,7 +277,7 @@ OdDbDatabasePtr CFxDrawingOpener::Read(OdStreamBuf* stream, const OdString& pass
         throw OdError(eInvalidDrawing);
       CFxDrawingFixUps::EnsureTableStyle(database.get());
       CFxDrawingFixUps::FixActiveLayout(database.get(), m_services.fixEmptyLayout);
-      finish(database.get(), fileName, !m_services.partialLoad);
+      finish(database.get(), fileName, !m_services.partialLoad, stream);
     }
     removeConverted(converted);
   }
@@ -309,7 +322,7 @@ OdDbDatabasePtr CFxDrawingOpener::Read(OdStreamBuf* stream, const OdString& pass
     needsRecovery = m_services.messageBox(tr("Drawing file requires recovery.\nDo you want to proceed?"),
                                           tr("Open Drawing"), kYesNoWarning) == kYes;
     if (needsRecovery)
-      database = recoverOnOpen(converted.isNull() ? stream : converted.get(), password);
+      database = recoverOnOpen(converted.isNull() ? stream : converted.get(), stream, password);
   }
   if (database.isNull())
     m_services.messageBox(needsRecovery ? tr("Drawing file is not valid") : tr("Unable to open file"),
@@ -317,7 +330,8 @@ OdDbDatabasePtr CFxDrawingOpener::Read(OdStreamBuf* stream, const OdString& pass
   return database;
 }
 
-OdDbDatabasePtr CFxDrawingOpener::recoverOnOpen(OdStreamBuf* stream, const OdString& password)
+OdDbDatabasePtr CFxDrawingOpener::recoverOnOpen(OdStreamBuf* stream, OdStreamBuf* callerStream,
+                                                const OdString& password)
 {
   stream->rewind();
   CFxAuditInfoOnlyToFile audit;
@@ -351,7 +365,7 @@ OdDbDatabasePtr CFxDrawingOpener::recoverOnOpen(OdStreamBuf* stream, const OdStr
   }
   // A recovered drawing gets the same read-only state and lock as a read one.
   if (!database.isNull())
-    finish(database.get(), m_fileData->GetPath().toQString(), !m_services.partialLoad);
+    finish(database.get(), m_fileData->GetPath().toQString(), !m_services.partialLoad, callerStream);
   return database;
 }
 
@@ -401,7 +415,7 @@ OdDbDatabasePtr CFxDrawingOpener::Recover(OdStreamBuf* stream, OdDbAuditInfo* au
     {
       // The saved version is recorded before the plot-style mode depends on it; the input is
       // closed whatever DEBUGMODE says.
-      finish(database.get(), fileName, true);
+      finish(database.get(), fileName, true, stream);
       if (m_fileData->GetDwgVersion() < kFirstVersionWithPlotStyles)
         odDbSetPSTYLEMODE(database.get(), m_services.colorDependentPlotStyles);
       CFxDrawingFixUps::FixActiveLayout(database.get(), m_services.fixEmptyLayout);

@@ -78,8 +78,12 @@ public:
 private:
   OdDbDatabasePtr readByType(OdStreamBuf* stream, CFxFileData::FileType type, OdStreamBufPtr& converted,
                              const OdString& password);
-  OdDbDatabasePtr recoverOnOpen(OdStreamBuf* stream, const OdString& password);
-  void finish(OdDbDatabase* database, const QString& fileName, bool closeInput);
+  // stream: what the engine recovers (the converted copy, when there is one); callerStream:
+  // the stream the caller gave.
+  OdDbDatabasePtr recoverOnOpen(OdStreamBuf* stream, OdStreamBuf* callerStream, const OdString& password);
+  // Records the saved version and read-only state, hands them to the drawing's descriptor and
+  // locks the file unless it is read-only or the caller opened it beside the one who holds it.
+  void finish(OdDbDatabase* database, const QString& fileName, bool closeInput, OdStreamBuf* callerStream);
   void removeConverted(OdStreamBufPtr& converted);
 
   Services m_services;

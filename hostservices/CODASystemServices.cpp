@@ -1,9 +1,10 @@
 #include "CODASystemServices.h"
 
+#include "CFxFile.h"
+#include "CFxFileBuf.h"
 #include "CFxSystemServices.h"
 #include "CODAMessageTable.h"
 #include "OdError.h"
-#include "OdFileBuf.h"
 #include "OdRxInit.h"
 #include "OdRxModule.h"
 #include "OdRxObjectImpl.h"
@@ -41,40 +42,24 @@ OdStreamBufPtr CODASystemServices::createFile(const OdString& fileName,
                                               Oda::FileShareMode shareMode,
                                               Oda::FileCreationDisposition creationDisposition)
 {
+  // The buffer goes with its pointer on every way out.
+  CFxFileBufPtr buffer = CFxFileBuf::createObject();
   if (fileName.isEmpty())
     throw OdError(eNoFileName);
-  OdSmartPtr<OdFileBuf> buffer = OdRxObjectImpl<OdFileBuf>::createObject();
-  try
-  {
-    buffer->open(fileName, shareMode, accessMode, creationDisposition);
-  }
-  catch (const OdError&)
-  {
+  if (!buffer->Open(CFxString(fileName), accessMode, creationDisposition, shareMode))
     throw OdError(eCantOpenFile);
-  }
   return OdStreamBufPtr(buffer.get());
 }
 
 bool CODASystemServices::accessFile(const OdString& fileName, int accessMode)
 {
-  const QFileInfo info(fileName.qstr());
-  const bool read = (unsigned(accessMode) & Oda::kFileRead) != 0;
-  const bool write = (unsigned(accessMode) & Oda::kFileWrite) != 0;
-  if (info.isDir())
-    return false;
-  if (!read && !write)
-    return info.exists();
-  if (read && !(info.exists() && info.isReadable()))
-    return false;
-  if (write)
-  {
-    // Writing appends: an existing file must be writable, a new one needs a writable folder.
-    if (info.exists())
-      return info.isWritable();
-    const QFileInfo folder(info.absolutePath());
-    return folder.isDir() && folder.isWritable();
-  }
-  return true;
+  QIODeviceBase::OpenMode mode;
+  if (unsigned(accessMode) & Oda::kFileRead)
+    mode |= QIODeviceBase::ReadOnly;
+  // Writing is asked as appending, which keeps the contents of an existing file.
+  if (unsigned(accessMode) & Oda::kFileWrite)
+    mode |= QIODeviceBase::WriteOnly | QIODeviceBase::Append;
+  return CFxFile::access(CFxString(fileName), mode);
 }
 
 OdInt64 CODASystemServices::getFileCTime(const OdString& fileName)

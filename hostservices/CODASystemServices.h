@@ -11,14 +11,16 @@ public:
   CODASystemServices();
   ~CODASystemServices() override;
 
-  // A stream over the file, opened with the engine's modes unchanged; OdError 51 ("No
-  // filename") for an empty name, 48 ("Can't open file") when it cannot be opened.
+  // A kernel file buffer (CFxFileBuf) over the file, opened with the engine's modes unchanged;
+  // OdError 51 ("No filename") for an empty name, 48 ("Can't open file") when it cannot be
+  // opened.
   OdStreamBufPtr createFile(const OdString& fileName,
                             Oda::FileAccessMode accessMode = Oda::kFileRead,
                             Oda::FileShareMode shareMode = Oda::kShareDenyNo,
                             Oda::FileCreationDisposition creationDisposition = Oda::kOpenExisting) override;
   // Whether the file can be opened for reading (0x80000000) and/or writing (0x40000000, as
-  // appending: an existing file is not emptied). With neither bit: whether it exists.
+  // appending: an existing file is not emptied), asked of CFxFile::access. With neither bit:
+  // whether it exists. Other bits are ignored.
   bool accessFile(const OdString& fileName, int accessMode) override;
   // Signed seconds since 1970-01-01 UTC (a time before 1970 is negative), or -1 when the file
   // does not exist. The creation time is the modification time where the file system keeps

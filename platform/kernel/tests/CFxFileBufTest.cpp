@@ -5,6 +5,7 @@
 #include "CFxFileData.h"
 
 #include "EngineTestServices.h"
+#include "OtherProgramRun.h"
 #include "OdError.h"
 #include "OdMemoryStream.h"
 #include "OdRxClass.h"
@@ -12,8 +13,6 @@
 #include "OdStaticRxObject.h"
 
 #include <QFile>
-#include <QLockFile>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -33,48 +32,6 @@ void write(const QString& path, const QByteArray& bytes)
   ASSERT_TRUE(f.open(QIODevice::WriteOnly));
   f.write(bytes);
 }
-
-// Makes the edit lock of a file held by another program run on this host: its lock file names
-// a live process of another program, with the host's identification taken from a lock of our
-// own. Ending that process leaves a stale lock behind.
-class OtherProgramRun
-{
-public:
-  explicit OtherProgramRun(const QString& drawing)
-  {
-    m_process.start(QStringLiteral("sleep"), {QStringLiteral("30")});
-    if (!m_process.waitForStarted())
-      return;
-    const QString probe = drawing + QStringLiteral(".probe");
-    QByteArrayList lines;
-    {
-      QLockFile own(probe);
-      if (!own.tryLock(0))
-        return;
-      lines = contentsOf(probe).split('\n');
-    }
-    if (lines.size() < 3)
-      return;
-    lines[0] = QByteArray::number(m_process.processId());
-    lines[1] = "sleep";
-    QFile lock(drawing + QStringLiteral(".lck"));
-    m_holds = lock.open(QIODevice::WriteOnly) && lock.write(lines.join('\n')) > 0;
-  }
-  ~OtherProgramRun() { end(); }
-  bool holds() const { return m_holds; }
-  void end()
-  {
-    if (m_process.state() != QProcess::NotRunning)
-    {
-      m_process.kill();
-      m_process.waitForFinished();
-    }
-  }
-
-private:
-  QProcess m_process;
-  bool m_holds = false;
-};
 
 struct FileBufTest : ::testing::Test
 {
