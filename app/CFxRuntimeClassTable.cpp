@@ -24,7 +24,6 @@ constexpr ClassRow kClasses[] = {
   { u"CFxInputContextReactor", u"OdRxObject" },
   { u"CFxDocumentManagerReactor", u"OdRxObject" },
   { u"CFxLayoutManagerReactor", u"OdRxObject" },
-  { u"CFxFileBuf", u"OdFileBuf" },
   { u"CFxGeometryClipper", u"OdRxObject" },
   { u"CFxGeometryClipperImpl", u"CFxGeometryClipper" },
   { u"CFxAppInfo", u"OdRxObject" },

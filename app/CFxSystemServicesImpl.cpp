@@ -3,6 +3,7 @@
 
 #include "CFxAutomationHooks.h"
 #include "CFxDatabaseImpl.h"
+#include "CFxFileBuf.h"
 #include "CFxLayoutControl.h"
 #include "CFxOleServer.h"
 #include "CFxPlPreviewEngine.h"
@@ -105,6 +106,7 @@ const OwnClass kOwnClasses[] = {
     { u"CFxDatabaseImpl", &CFxDatabaseImpl::rxInit, &CFxDatabaseImpl::rxUninit },
     { u"CFxEditorReactor", &CFxEditorReactor::rxInit, &CFxEditorReactor::rxUninit },
     { u"CFxEditor", &CFxEditor::rxInit, &CFxEditor::rxUninit },
+    { u"CFxFileBuf", &CFxFileBuf::rxInit, &CFxFileBuf::rxUninit },
     { u"CFxUndoControllerImpl", &CFxUndoControllerImpl::rxInit, &CFxUndoControllerImpl::rxUninit },
     { u"CFxAbstractViewPE", &CFxAbstractViewPE::rxInit, &CFxAbstractViewPE::rxUninit },
     { u"CFxAbstractViewportPE", &CFxAbstractViewportPE::rxInit, &CFxAbstractViewportPE::rxUninit },

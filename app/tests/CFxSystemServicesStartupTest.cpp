@@ -21,6 +21,7 @@
 #include "CFxApplicationsImpl.h"
 #include "CFxEditor.h"
 #include "CFxEditorReactorImpl.h"
+#include "CFxFileBuf.h"
 #include "CFxPreferences.h"
 #include "CFxPreferencesSystem.h"
 #include "CFxProfile.h"
@@ -193,6 +194,8 @@ TEST_F(ServiceStartup, ShutdownPutsEveryRegistryBackAsTheStartUpFoundIt)
     for (const char* name : { "CFxModule", "CFxDatabaseImpl", "CFxEditor", "CFxUndoControllerImpl", "CFxDocumentImpl",
                               "CFxAbstractViewTableRecordPE", "CFxTextEngine", "OdWinNTCrypt" })
       EXPECT_TRUE(running.classes.contains(QString::fromLatin1(name))) << name;
+    // The kernel's file buffer is registered as its own class, which casts to it rely on.
+    EXPECT_EQ(odrxGetClass(OdString(u"CFxFileBuf")), CFxFileBuf::desc());
     ASSERT_EQ(running.services.count(QStringLiteral("OdCrypt")), 1u);
     EXPECT_EQ(running.services.at(QStringLiteral("OdCrypt")), odrxGetClass(OdString(u"OdWinNTCrypt")));
     for (const char* group : { "FXGRIPPOINTS", "FXDRAWINGCOMMANDS", "FXDIMENSIONCOMMANDS", "FXAPI" })
