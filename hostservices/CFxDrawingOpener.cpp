@@ -17,6 +17,8 @@
 #include "OdError.h"
 #include "OdDbHostAppProgressMeter.h"
 #include "OdRxClass.h"
+#include "OdRxInit.h"
+#include "OdRxSystemServices.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -116,6 +118,11 @@ CFxDrawingOpener::Services CFxDrawingOpener::ServicesFor(CFxHostAppServicesImpl*
     }
   };
   services.fixEmptyLayout = &CFxDrawingFixUps::FixEmptyLayout;
+  // A drawing is writable when the engine's system services can open its file for writing.
+  services.isWritable = [](const QString& fileName) {
+    OdRxSystemServices* system = odSystemServices();
+    return system && system->accessFile(OdString(fileName), Oda::kFileWrite);
+  };
   services.stopProgress = [hostServices] {
     if (OdDbHostAppProgressMeter* meter = hostServices->newProgressMeter())
       meter->stop();

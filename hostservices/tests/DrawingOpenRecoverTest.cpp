@@ -210,6 +210,33 @@ TEST_F(DrawingOpenRecoverTest, ReadDrawingsGetTheStandardTableStyleUnlessTheyHav
   }
 }
 
+TEST_F(DrawingOpenRecoverTest, ReadOnlyStateIsTheEngineSystemServicesAnswer)
+{
+  // The file itself is writable; only the engine's access test decides.
+  const QString path = m_dir.filePath(QStringLiteral("plan.dxf"));
+  {
+    OdDbDatabasePtr source = OdDbDatabase::createObject();
+    source->initialize();
+    OdMemoryStreamPtr out = OdMemoryStream::createNew();
+    source->writeFile(out, OdDb::kDxf, OdDb::vAC24);
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(out->data());
+  }
+  for (const bool refused : {false, true})
+  {
+    vxTestSystemServices().refuseWriting = refused;
+    OdDbDatabasePtr db = hs().readFile(fileStream(path).get());
+    vxTestSystemServices().refuseWriting = false;
+    ASSERT_FALSE(db.isNull());
+    CFxDatabase* drawing = dynamic_cast<CFxDatabase*>(db.get());
+    ASSERT_NE(drawing, nullptr);
+    EXPECT_EQ(drawing->GetFileData()->IsReadOnly(), refused);
+    EXPECT_EQ(drawing->GetFileData()->IsLocked(), !refused);
+    drawing->SetFileLocked(false);
+  }
+}
+
 TEST_F(DrawingOpenRecoverTest, TheTableStyleFixUpLeavesUndoRecordingAsItFoundIt)
 {
   for (bool disabled : {false, true})

@@ -11,12 +11,14 @@
 #include "OdRxSystemServices.h"
 #include "OdStaticRxObject.h"
 
+#include <QFileInfo>
 #include <QStringList>
 
 #include <gtest/gtest.h>
 #include <memory>
 
-// System services enough for the engine to start; files are not opened through them here.
+// System services enough for the engine to start; files are not opened through them here,
+// but their access test answers for the real file.
 class VxTestSystemServices : public OdRxSystemServices
 {
 public:
@@ -25,7 +27,17 @@ public:
   {
     throw OdError(eNotImplementedYet);
   }
-  bool accessFile(const OdString&, int) override { return false; }
+  // Whether the file can be read or written, as the drawing opener asks before it locks one.
+  bool accessFile(const OdString& fileName, int mode) override
+  {
+    const QFileInfo info(fileName.qstr());
+    if (!info.isFile())
+      return false;
+    return (!(unsigned(mode) & Oda::kFileRead) || info.isReadable())
+        && (!(unsigned(mode) & Oda::kFileWrite) || (info.isWritable() && !refuseWriting));
+  }
+  // Makes the access test answer that no file can be written.
+  bool refuseWriting = false;
   OdInt64 getFileCTime(const OdString&) override { return -1; }
   OdInt64 getFileMTime(const OdString&) override { return -1; }
   OdInt64 getFileSize(const OdString&) override { return -1; }
