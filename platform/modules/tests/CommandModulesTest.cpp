@@ -22,7 +22,6 @@ constexpr ModuleRow kModules[] = {
   { u"TD_DynBlocks", u"DYNBLOCKS", u"_DYNBLOCKSINFO" },
   { u"FxEvalWatcher", u"FXEVALWATCHER", u"_EVALWATCHERINFO" },
   { u"FxConstraints", u"FXCONSTRAINTS", u"_CONSTRAINTSINFO" },
-  { u"FxDrawingCommands", u"FXDRAWINGCOMMANDS", u"_DRAWINGCOMMANDSINFO" },
   { u"FxDimensionCommands", u"FXDIMENSIONCOMMANDS", u"_DIMENSIONCOMMANDSINFO" },
   { u"FxExtraCommands", u"FXEXTRACOMMANDS", u"_EXTRACOMMANDSINFO" },
   { u"Fx3DMouse", u"FX3DMOUSE", u"_3DMOUSEINFO" },
