@@ -152,14 +152,16 @@ CFxTokenUserIO::Answer CFxTokenUserIO::next(const OdString& prompt)
   } else if (OdDxfCode::isReal(type)) {
     shown = QString::number(answer.token->getDouble());
   }
-  putString(OdString(shown.isEmpty() ? prompt.qstr() : prompt.qstr() + QLatin1Char(' ') + shown));
+  // A prompt without text reads arguments that a caller sent with the command (they may hold
+  // a password): nothing is shown.
+  if (!prompt.isEmpty())
+    putString(OdString(shown.isEmpty() ? prompt.qstr() : prompt.qstr() + QLatin1Char(' ') + shown));
   return answer;
 }
 
 void CFxTokenUserIO::refuse(const QString& message)
 {
-  putString(OdString(message));
-  throw OdError(eInvalidInput);
+  throw OdError(eInvalidInput, OdString(message));
 }
 
 bool CFxTokenUserIO::isEmpty(const Answer& answer, int options)

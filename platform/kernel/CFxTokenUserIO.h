@@ -9,15 +9,16 @@
 // CFxTypedPoint for points, angles and numbers), numbers (5001, 5003, 5010), points (5009) and
 // entity names (5006) are taken as they are, a cancel item (-5002) cancels. No token left
 // cancels too: nobody is there to answer. An empty text is an empty answer: the default, or
-// OdEdEmptyInput with kInpThrowEmpty. An answer that does not fit the prompt is reported on the
-// output and raises OdError(eInvalidInput), which ends the command (and a script) rather than
-// taking the next line as a second try.
+// OdEdEmptyInput with kInpThrowEmpty. An answer that does not fit the prompt raises
+// OdError(eInvalidInput) whose description says what is wrong; it ends the command (and a
+// script) rather than taking the next line as a second try, and the command line shows it.
 //
 // Keywords are the engine's "Local1 Local2 _Global1 Global2" form; an answer matches a keyword
 // without regard to case, written out or abbreviated to a unique beginning. A keyword answer
 // to a value prompt raises OdEdKeyword with the keyword's index and global text.
 //
-// Every prompt is echoed on the output with its answer, as a command line shows them.
+// Every prompt is echoed on the output with its answer, as a command line shows them; a
+// prompt without text is not (it reads an argument sent with the command, not a user's answer).
 // Answered points become LASTPOINT of the drawing (kept here when the drawing has no such
 // variable); the selection prompt keeps the previous selection for its keyword "Previous".
 #include <QString>

@@ -126,9 +126,12 @@ TEST_F(TokenUserIO, AnswersThatDoNotFitAreRefusedWithAMessage)
   for (const Case& c : cases) {
     output.clear();
     text(c.answer);
-    EXPECT_THROW(c.ask(io.get()), OdError) << c.answer;
-    ASSERT_FALSE(output.isEmpty());
-    EXPECT_TRUE(output.last().contains(QString::fromUtf8(c.message))) << qPrintable(output.last());
+    try {
+      c.ask(io.get());
+      ADD_FAILURE() << "taken: " << c.answer;
+    } catch (const OdError& e) {
+      EXPECT_TRUE(e.description().qstr().contains(QString::fromUtf8(c.message))) << qPrintable(e.description().qstr());
+    }
   }
 }
 

@@ -29,8 +29,7 @@ void CircleCommand::run(OdEdCommandContext* context)
     radius = io->getDist(OdString(tr("Specify diameter:")), positive) / 2.0;
   }
   if (!(radius > 0) || !std::isfinite(radius)) {
-    message(context, tr("The radius must be a positive number."));
-    throw OdError(eInvalidInput);
+    fail(tr("The radius must be a positive number."));
   }
   OdDbCirclePtr circle = OdDbCircle::createObject();
   circle->setCenter(center);

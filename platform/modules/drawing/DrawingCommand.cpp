@@ -88,3 +88,8 @@ void DrawingCommand::setLastPoint(OdEdCommandContext* context, const OdGePoint3d
   } catch (const OdError&) {
   }
 }
+
+void DrawingCommand::fail(const QString& message, OdResult code)
+{
+  throw OdError(code, OdString(message));
+}

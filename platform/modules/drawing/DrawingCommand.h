@@ -5,6 +5,7 @@
 // name, and it opens that step itself (its flags carry kNoUndoMarker so that nobody opens a
 // second one around it). It asks the user only through the command context's user input.
 #include "OdEdCommand.h"
+#include "OdResult.h"
 #include "OdString.h"
 
 #include <QString>
@@ -52,6 +53,8 @@ protected:
   // Sets LASTPOINT, from which typed relative points start (nothing when the drawing has
   // no such variable).
   static void setLastPoint(OdEdCommandContext* context, const OdGePoint3d& point);
+  // Ends the command as failed with a message that says why (the command line shows it).
+  [[noreturn]] static void fail(const QString& message, OdResult code = eInvalidInput);
   // A message on the command line of the context (nothing without user input).
   static void message(OdEdCommandContext* context, const QString& text);
 

@@ -7,12 +7,14 @@
 #include "LineCommand.h"
 #include "OdEdCommandStack.h"
 #include "OdRxObjectImpl.h"
+#include "PanCommand.h"
 #include "QuitCommand.h"
 #include "RedoCommand.h"
 #include "RepeatCommand.h"
 #include "SaveCommand.h"
 #include "SetVarCommand.h"
 #include "UndoCommand.h"
+#include "ZoomCommand.h"
 
 namespace {
 template <class T, class... Args>
@@ -39,6 +41,8 @@ std::vector<OdEdCommandPtr> DrawingCommands::create()
     make<QuitCommand>(true),
     make<HelpCommand>(),
     make<RepeatCommand>(),
+    make<ZoomCommand>(),
+    make<PanCommand>(),
   };
 }
 

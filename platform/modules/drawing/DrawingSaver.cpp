@@ -78,10 +78,8 @@ QString drawingName(CFxDatabase* db)
 CFxDatabase* DrawingSaver::savable(OdEdCommandContext* context)
 {
   CFxDatabase* db = context ? dynamic_cast<CFxDatabase*>(context->baseDatabase()) : nullptr;
-  if (!db || !db->GetFileData()) {
-    print(context, tr("This drawing cannot be saved."));
-    throw OdError(eNotApplicable);
-  }
+  if (!db || !db->GetFileData())
+    throw OdError(eNotApplicable, OdString(tr("This drawing cannot be saved.")));
   return db;
 }
 

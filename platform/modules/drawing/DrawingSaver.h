@@ -18,7 +18,7 @@ class DrawingSaver
 public:
   enum Answer { kYes, kNo, kCancel };
 
-  // The drawing as the program's database; OdError(eNotApplicable) with a message when the
+  // The drawing as the program's database; OdError(eNotApplicable) that says so when the
   // drawing is not one that can be saved.
   static CFxDatabase* savable(OdEdCommandContext* context);
   // QSAVE: a drawing that was never saved asks for a name first. False when it was not saved

@@ -1,5 +1,7 @@
 #include "SaveCommand.h"
 
+#include <QCoreApplication>
+
 #include "DrawingSaver.h"
 #include "OdError.h"
 
@@ -7,5 +9,5 @@ void SaveCommand::run(OdEdCommandContext* context)
 {
   const bool saved = m_askName ? DrawingSaver::saveAs(context) : DrawingSaver::quickSave(context);
   if (!saved)
-    throw OdError(eFileWriteError);
+    fail(QCoreApplication::translate("SaveCommand", "The drawing was not saved."), eFileWriteError);
 }

@@ -103,8 +103,7 @@ void SetVarCommand::run(OdEdCommandContext* context)
   } catch (const OdError&) {
   }
   if (current.isNull()) {
-    message(context, tr("Unknown variable name: %1").arg(name));
-    throw OdError(eInvalidInput);
+    fail(tr("Unknown variable name: %1").arg(name));
   }
   OdSysVarInfoPtr info = odSysVarInfo(OdString(name));
   if (!info.isNull() && info->isReadOnly()) {
@@ -120,13 +119,11 @@ void SetVarCommand::run(OdEdCommandContext* context)
   QString error;
   OdResBufPtr value = parseValue(db, current.get(), answer, error);
   if (value.isNull()) {
-    message(context, error);
-    throw OdError(eInvalidInput);
+    fail(error);
   }
   try {
     db->setSysVar(OdString(name), value.get());
   } catch (const OdError& e) {
-    message(context, tr("%1 cannot be set to %2: %3").arg(name, answer, e.description().qstr()));
-    throw;
+    fail(tr("%1 cannot be set to %2: %3").arg(name, answer, e.description().qstr()), e.code());
   }
 }

@@ -35,8 +35,7 @@ void UndoCommand::run(OdEdCommandContext* context)
     count = userIO(context)->getInt(OdString(tr("Enter the number of operations to undo <1>:")),
                                      OdEdUserIO::kInpNonNeg, 1);
   if (count < 0) {
-    message(context, tr("The number of operations cannot be negative."));
-    throw OdError(eInvalidInput);
+    fail(tr("The number of operations cannot be negative."));
   }
   undoSteps(context, count);
 }

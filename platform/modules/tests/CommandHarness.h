@@ -81,6 +81,20 @@ protected:
       list.push_back(it->entity());
     return list;
   }
+  // Runs the command expecting it to fail; the description of its error (what the command
+  // line shows), empty when it did not fail with an OdError.
+  QString failure(const QString& name, const QStringList& given)
+  {
+    answers = given;
+    output.clear();
+    try {
+      command(name)->execute(context.get());
+    } catch (const OdError& e) {
+      return e.description().qstr();
+    }
+    ADD_FAILURE() << qPrintable(name) << " did not fail";
+    return QString();
+  }
   bool printed(const QString& text) const
   {
     for (const QString& line : output)

@@ -80,8 +80,7 @@ TEST_F(DrawingCommandsTest, LineUndoTakesTheLastSegmentBackAndCloseJoinsTheFirst
 
 TEST_F(DrawingCommandsTest, LineWithABadPointFailsAndSaysWhy)
 {
-  EXPECT_THROW(run("LINE", {"0,0", "1,x"}), OdError);
-  EXPECT_TRUE(printed("Invalid point: 1,x"));
+  EXPECT_EQ(failure("LINE", {"0,0", "1,x"}), "Invalid point: 1,x");
   EXPECT_TRUE(entities().empty());
   // No answer left: the prompt is cancelled, what was drawn stays.
   answers = QStringList{"0,0", "1,0"};
@@ -125,8 +124,7 @@ TEST_F(DrawingCommandsTest, EraseLastAllAndPrevious)
   run("ERASE", {"P", ""});
   EXPECT_TRUE(entities().empty());
 
-  EXPECT_THROW(run("ERASE", {"Window", ""}), OdError);
-  EXPECT_TRUE(printed("Invalid selection: Window"));
+  EXPECT_TRUE(failure("ERASE", {"Window", ""}).startsWith("Invalid selection: Window"));
 }
 
 TEST_F(DrawingCommandsTest, EraseLeavesLockedLayersAndAllSkipsFrozenOnes)
@@ -204,7 +202,7 @@ TEST_F(DrawingCommandsTest, SetVarReadsTheValueByTheKindOfTheVariable)
   expectPoint(db->getINSBASE(), 1, 2, 3);
   EXPECT_DOUBLE_EQ(db->getLIMMAX().x, 100);
   EXPECT_EQ(db->getDIMPOST(), OdString(u"mm"));
-  EXPECT_TRUE(printed("Unknown variable name: NOSUCHVARIABLE"));
+  EXPECT_EQ(failure("SETVAR", {"nosuchvariable"}), "Unknown variable name: NOSUCHVARIABLE");
 
   // Each SETVAR is an undo step of its own.
   run("U", {});
