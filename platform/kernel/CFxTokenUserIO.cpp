@@ -18,9 +18,9 @@
 #include "OdRxObjectImpl.h"
 
 namespace {
-QString tr(const char* text)
+QString tr(const char* text, int n = -1)
 {
-  return QCoreApplication::translate("CFxTokenUserIO", text);
+  return QCoreApplication::translate("CFxTokenUserIO", text, nullptr, n);
 }
 
 // The pairs of a keyword list: local texts first, then after "_" the global ones in the same
@@ -408,7 +408,7 @@ OdDbSelectionSetPtr CFxTokenUserIO::select(const OdString& prompt, int, const Od
     }
     for (const OdDbObjectId& id : found)
       set->append(id);
-    putString(OdString(tr("%n found", nullptr, int(found.size()))));
+    putString(OdString(tr("%n found", int(found.size()))));
   }
   m_previous = OdDbSelectionSet::createObject(m_database);
   for (const OdDbObjectId& id : set->objectIdArray())

@@ -7,9 +7,9 @@
 #include "OdDbUserIO.h"
 
 namespace {
-QString tr(const char* text)
+QString tr(const char* text, int n = -1)
 {
-  return QCoreApplication::translate("EraseCommand", text);
+  return QCoreApplication::translate("EraseCommand", text, nullptr, n);
 }
 
 bool onLockedLayer(const OdDbEntity* entity)
@@ -37,5 +37,5 @@ void EraseCommand::run(OdEdCommandContext* context)
     entity->erase();
   }
   if (locked > 0)
-    message(context, tr("%n object(s) on a locked layer.", nullptr, locked));
+    message(context, tr("%n object(s) on a locked layer.", locked));
 }

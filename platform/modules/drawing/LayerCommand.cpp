@@ -86,7 +86,7 @@ std::vector<OdDbObjectId> LayerCommand::matching(OdEdCommandContext* context, co
   OdDbLayerTablePtr table = layerTable(db);
   std::vector<OdDbObjectId> ids;
   for (const QString& name : splitList(list)) {
-    const QRegularExpression pattern(QRegularExpression::wildcardToRegularExpression(name, QRegularExpression::NonPathWildcardConversion),
+    const QRegularExpression pattern(QRegularExpression::wildcardToRegularExpression(name),
                                      QRegularExpression::CaseInsensitiveOption);
     bool found = false;
     for (OdDbSymbolTableIteratorPtr it = table->newIterator(); !it->done(); it->step()) {

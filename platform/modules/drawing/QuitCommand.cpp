@@ -2,6 +2,7 @@
 
 #include "CFxSystemServices.h"
 #include "DrawingSaver.h"
+#include "OdEdCommandContext.h"
 #include "OdEdException.h"
 #include "OdError.h"
 

@@ -8,6 +8,7 @@
 #include "CFxTypedPoint.h"
 #include "OdDbDatabase.h"
 #include "OdDbUserIO.h"
+#include "OdEdCommandContext.h"
 #include "OdEdException.h"
 #include "OdError.h"
 

@@ -88,3 +88,25 @@ TEST(CommandModules, AMissingModuleIsNullWhenSilentAndAnErrorOtherwise)
   EXPECT_THROW(odrxDynamicLinker()->loadModule(OdString(u"FxNoSuchModule"), false), OdError);
   odUninitialize();
 }
+
+TEST(CommandModules, TheDrawingCommandsModuleRegistersItsCommandsByLocalAndGlobalName)
+{
+  OdStaticRxObject<EngineTestServices> services;
+  odInitialize(&services);
+  const QString oldDir = QDir::currentPath();
+  QDir::setCurrent(vxtest::binDir());
+  const OdString name(u"FxDrawingCommands_3.05_9"), group(u"FXDRAWINGCOMMANDS");
+  ASSERT_FALSE(odrxDynamicLinker()->loadModule(name, false).isNull());
+  for (const char16_t* local : {u"LINE", u"CIRCLE", u"ERASE", u"U", u"UNDO", u"REDO", u"SETVAR", u"-LAYER", u"QSAVE",
+                                u"SAVEAS", u"QUIT", u"EXIT", u"ZOOM", u"PAN"}) {
+    OdEdCommandPtr byLocal = odedRegCmds()->lookupCmd(OdString(local), OdEdCommandStack::kLocal, group);
+    ASSERT_FALSE(byLocal.isNull()) << QString::fromUtf16(local).toStdString();
+    EXPECT_EQ(odedRegCmds()->lookupCmd(OdString(u"_") + OdString(local), OdEdCommandStack::kGlobal, group), byLocal);
+    // Each opens its own undo step (or none): nobody opens one around it.
+    EXPECT_TRUE(byLocal->flags() & OdEdCommand::kNoUndoMarker);
+  }
+  EXPECT_TRUE(odrxDynamicLinker()->unloadModule(name));
+  EXPECT_FALSE(odedRegCmds()->groupNames().contains(group));
+  QDir::setCurrent(oldDir);
+  odUninitialize();
+}

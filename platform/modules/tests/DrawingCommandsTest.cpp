@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "LayerCommand.h"
 #include "OdDbCircle.h"
 #include "OdDbLayerTable.h"
 #include "OdDbLayerTableRecord.h"
