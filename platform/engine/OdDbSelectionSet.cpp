@@ -1,49 +1,35 @@
 #include "OdDbSelectionSet.h"
 
-#include <algorithm>
-
 #include "OdRxObjectImpl.h"
 
 ODRX_NO_CONS_DEFINE_MEMBERS(OdDbSelectionSet, OdRxObject)
 
-OdDbSelectionSetPtr OdDbSelectionSet::createObject(OdDbDatabase* database)
+OdDbSelectionSetPtr OdDbSelectionSet::createObject(OdDbDatabase* db)
 {
   OdDbSelectionSetPtr set = OdRxObjectImpl<OdDbSelectionSet>::createObject();
-  set->m_database = database;
+  set->m_db = db;
   return set;
 }
 
-bool OdDbSelectionSet::append(const OdDbObjectId& id)
+void OdDbSelectionSet::append(const OdDbObjectId& id)
 {
-  if (id.isNull())
-    return false;
-  if (!m_database)
-    m_database = id.database();
-  else if (id.database() != m_database)
-    return false;
-  if (!m_members.insert(id.stub()).second)
-    return false;
-  m_ids.push_back(id);
-  return true;
+  if (!id.isNull() && !isMember(id))
+    m_ids.push_back(id);
 }
 
-bool OdDbSelectionSet::remove(const OdDbObjectId& id)
+void OdDbSelectionSet::remove(const OdDbObjectId& id)
 {
-  if (m_members.erase(id.stub()) == 0)
-    return false;
-  auto it = std::find(m_ids.begin(), m_ids.end(), id);
-  if (it != m_ids.end())
-    m_ids.erase(it);
-  return true;
+  for (unsigned i = 0; i < m_ids.size(); ++i)
+    if (m_ids[i] == id) {
+      m_ids.removeAt(i);
+      return;
+    }
 }
 
 bool OdDbSelectionSet::isMember(const OdDbObjectId& id) const
 {
-  return !id.isNull() && m_members.count(id.stub()) != 0;
-}
-
-void OdDbSelectionSet::clear()
-{
-  m_ids.clear();
-  m_members.clear();
+  for (unsigned i = 0; i < m_ids.size(); ++i)
+    if (m_ids[i] == id)
+      return true;
+  return false;
 }

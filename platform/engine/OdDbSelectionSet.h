@@ -1,35 +1,30 @@
 #pragma once
-// A set of entities of one drawing that a selection prompt answered, in the order they were
-// chosen; an entity is in it at most once.
+// OdDbSelectionSet: the entities a user selected in one drawing, in the order chosen.
+#include "OdArray.h"
 #include "OdDbObjectId.h"
 #include "OdRxObject.h"
 
-#include <unordered_set>
-#include <vector>
+class OdDbDatabase;
+class OdDbSelectionSet;
+typedef OdSmartPtr<OdDbSelectionSet> OdDbSelectionSetPtr;
 
 class OdDbSelectionSet : public OdRxObject
 {
 public:
   ODRX_DECLARE_MEMBERS(OdDbSelectionSet);
+  // An empty set of the drawing.
+  static OdDbSelectionSetPtr createObject(OdDbDatabase* db);
 
-  // A new empty set of the drawing (null allowed: the first entity appended decides).
-  static OdSmartPtr<OdDbSelectionSet> createObject(OdDbDatabase* database = nullptr);
-
-  OdDbDatabase* database() const { return m_database; }
-  // Appends an entity of the set's drawing; a null id, an id of another drawing or one
-  // already in the set is not appended (false).
-  bool append(const OdDbObjectId& id);
-  // Removes an entity; false when it was not in the set.
-  bool remove(const OdDbObjectId& id);
+  OdDbDatabase* database() const { return m_db; }
+  // Adds the entity unless it is null or already in the set.
+  void append(const OdDbObjectId& id);
+  void remove(const OdDbObjectId& id);
   bool isMember(const OdDbObjectId& id) const;
-  unsigned numEntities() const { return unsigned(m_ids.size()); }
-  const std::vector<OdDbObjectId>& objectIdArray() const { return m_ids; }
-  void clear();
+  unsigned numEntities() const { return m_ids.size(); }
+  OdArray<OdDbObjectId> objectIdArray() const { return m_ids; }
+  void clear() { m_ids.clear(); }
 
 private:
-  OdDbDatabase* m_database = nullptr;
-  std::vector<OdDbObjectId> m_ids;
-  std::unordered_set<const OdDbStub*> m_members;
+  OdDbDatabase* m_db = nullptr;
+  OdArray<OdDbObjectId> m_ids;
 };
-
-typedef OdSmartPtr<OdDbSelectionSet> OdDbSelectionSetPtr;

@@ -1,14 +1,10 @@
 #pragma once
-// The drawing prompts of the engine's commands, beside the plain prompts of OdEdUserIO: a
-// point, an angle, a distance and a set of entities. The program's input engine implements
-// them over the command line and the view. The conventions are those of OdEdUserIO: a cancel
-// raises OdEdCancel, a keyword answer OdEdKeyword, with kInpThrowEmpty an empty answer
-// raises OdEdEmptyInput, and anything else that is no answer OdError.
+// The drawing's prompts that the program implements besides OdEdUserIO's: a point, an angle,
+// a distance and a selection of entities. They raise the same exceptions as OdEdUserIO's.
 #include "OdDbSelectionSet.h"
 #include "OdEdUserIO.h"
 #include "OdGePoint3d.h"
 
-// Shows what a point would do while the user is still choosing it.
 class OdEdPointTracker : public OdEdInputTracker
 {
 public:
@@ -20,18 +16,22 @@ class OdDbUserIO : public OdEdUserIO
 public:
   ODRX_DECLARE_MEMBERS(OdDbUserIO);
 
-  // A point in world coordinates. A typed relative point ("@dx,dy", "@d<angle") is taken from
-  // the last point given (LASTPOINT), which every answered point prompt updates.
+  // Further options of the drawing's prompts (combined with OdEdUserIO::Options).
+  enum DrawingOptions {
+    kGptRubberBand = 0x100,     // getPoint: a rubber line from the last point to the cursor
+    kGptRectFrame = 0x200,      // getPoint: a rectangle from the last point to the cursor
+    kGdsFromLastPoint = 0x400,  // getDist, getAngle: measured from the last point, dragged
+  };
+
   virtual OdGePoint3d getPoint(const OdString& prompt, int options = kInpDefault,
                                const OdGePoint3d* defVal = nullptr, const OdString& keywords = OdString(),
                                OdEdPointTracker* tracker = nullptr) = 0;
-  // An angle in radians, typed in the drawing's angular units.
+  // Radians, counter-clockwise from the world X axis.
   virtual double getAngle(const OdString& prompt, int options = kInpDefault, double defVal = 0.0,
                           const OdString& keywords = OdString(), OdEdRealTracker* tracker = nullptr) = 0;
-  // A distance: a typed number, or the distance between two points.
   virtual double getDist(const OdString& prompt, int options = kInpDefault, double defVal = 0.0,
                          const OdString& keywords = OdString(), OdEdRealTracker* tracker = nullptr) = 0;
-  // Entities of the drawing; a new set (empty when nothing was chosen).
+  // The entities chosen; an empty set when nothing was selected.
   virtual OdDbSelectionSetPtr select(const OdString& prompt = OdString(), int options = kInpDefault,
                                      const OdDbSelectionSet* defVal = nullptr,
                                      const OdString& keywords = OdString()) = 0;

@@ -81,10 +81,13 @@ int CFxTokenUserIO::matchKeyword(const QString& keywords, const QString& answer,
   for (int i = 0; i < list.local.size(); ++i)
     if (list.local.at(i).compare(a, Qt::CaseInsensitive) == 0 || list.global.at(i).compare(bare, Qt::CaseInsensitive) == 0)
       return found(i);
-  // Abbreviated to a beginning that only one keyword has.
+  // Abbreviated to a beginning that only one keyword has (of the global texts when the answer
+  // carries the underscore).
+  const bool global = a.startsWith(QLatin1Char('_'));
+  const QStringList& texts = global ? list.global : list.local;
   int match = -1;
-  for (int i = 0; i < list.local.size(); ++i)
-    if (list.local.at(i).startsWith(a, Qt::CaseInsensitive)) {
+  for (int i = 0; i < texts.size(); ++i)
+    if (!bare.isEmpty() && texts.at(i).startsWith(global ? bare : a, Qt::CaseInsensitive)) {
       if (match >= 0)
         return -1;
       match = i;

@@ -51,6 +51,9 @@ TEST(TokenUserIOKeywords, MatchWrittenOutAbbreviatedLocalOrGlobal)
     {"Oui Non _Yes No", "oui", 0, "Yes"},
     {"Oui Non _Yes No", "_no", 1, "No"},
     {"Oui Non _Yes No", "n", 1, "No"},
+    {"Oui Non _Yes No", "_y", 0, "Yes"},          // a global answer abbreviates the global text
+    {"Number _NUmber", "_NU", 0, "NUmber"},
+    {"Oui Non _Yes No", "_", -1, nullptr},
     {"Make Set", "Mx", -1, nullptr},
     {"Make Set", "", -1, nullptr},
     {"Make Set", "Make Set", -1, nullptr},

@@ -2,6 +2,7 @@
 
 #include "CFxDatabase.h"
 #include "CFxTokenUserIO.h"
+#include "ChangeWatcher.h"
 #include "OdDbBlockTableRecord.h"
 #include "OdDbEntity.h"
 #include "OdDbUserIO.h"
@@ -27,14 +28,25 @@ OdInt32 DrawingCommand::flags() const
 
 void DrawingCommand::execute(OdEdCommandContext* context)
 {
+  OdDbDatabase* db = context ? dynamic_cast<OdDbDatabase*>(context->baseDatabase()) : nullptr;
   if (m_ownUndoStep) {
-    OdDbDatabase* db = database(context);
+    if (!db)
+      throw OdError(eNoDatabase);
     if (CFxDatabase* fxdb = dynamic_cast<CFxDatabase*>(db))
       fxdb->BeginUndoGroup(CFxString(m_localName.qstr()));
     else
       db->startUndoRecord();
   }
-  run(context);
+  ChangeWatcher watcher(marksChanges() ? db : nullptr);
+  try {
+    run(context);
+  } catch (...) {
+    if (watcher.changed())
+      ChangeWatcher::markChanged(db);
+    throw;
+  }
+  if (watcher.changed())
+    ChangeWatcher::markChanged(db);
 }
 
 OdDbDatabase* DrawingCommand::database(OdEdCommandContext* context)

@@ -3,7 +3,8 @@
 // name (the one typed, "LINE"), a global name (the same with a leading underscore) and its
 // flags. Unless it says otherwise it runs as one undo step of its own, labelled with its local
 // name, and it opens that step itself (its flags carry kNoUndoMarker so that nobody opens a
-// second one around it). It asks the user only through the command context's user input.
+// second one around it). A change of the drawing while it runs marks the drawing as changed
+// (DBMOD). It asks the user only through the command context's user input.
 #include "OdEdCommand.h"
 #include "OdResult.h"
 #include "OdString.h"
@@ -40,6 +41,9 @@ protected:
 
   // The command's work; the undo step, when it has one, is open.
   virtual void run(OdEdCommandContext* context) = 0;
+  // Whether a change of the drawing while the command runs marks the drawing as changed
+  // (DBMOD); false for the commands that save it or leave it.
+  virtual bool marksChanges() const { return true; }
 
   // The context's drawing; OdError(eNoDatabase) when it has none.
   static OdDbDatabase* database(OdEdCommandContext* context);

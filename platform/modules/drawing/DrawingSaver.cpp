@@ -12,6 +12,7 @@
 #include "CFxProfile.h"
 #include "CFxProfileManager.h"
 #include "CFxSystemServices.h"
+#include "ChangeWatcher.h"
 #include "DrawingCommand.h"
 #include "OdEdCommandContext.h"
 #include "OdEdException.h"
@@ -68,6 +69,14 @@ int dxfVersionOfSaveAsType(int type)
   }
 }
 
+// A saved drawing has no changes left to save.
+bool saved(CFxDatabase* db, bool ok)
+{
+  if (ok)
+    ChangeWatcher::markSaved(db);
+  return ok;
+}
+
 QString drawingName(CFxDatabase* db)
 {
   const QString path = db->GetFileData()->GetPath().toQString();
@@ -94,9 +103,8 @@ int DrawingSaver::dxfVersion(CFxDatabase* db)
   return std::clamp(version, int(OdDb::vAC15), int(OdDb::vAC24));
 }
 
-bool DrawingSaver::saveTo(OdEdCommandContext* context, const QString& typedPath)
+bool DrawingSaver::saveTo(OdEdCommandContext* context, CFxDatabase* db, const QString& typedPath)
 {
-  CFxDatabase* db = savable(context);
   const QString path = QFileInfo(typedPath).absoluteFilePath();
   const CFxFileData::FileType type = CFxFileData::FileTypeOf(CFxString(path));
   if (type != CFxFileData::kDxf && type != CFxFileData::kDwg) {
@@ -106,13 +114,12 @@ bool DrawingSaver::saveTo(OdEdCommandContext* context, const QString& typedPath)
   std::unique_ptr<CFxFileData> target(CFxFileData::Create(CFxString(path)));
   target->SetFileType(type);
   target->SetDwgVersion(type == CFxFileData::kDxf ? dxfVersion(db) : db->GetFileData()->GetDwgVersion());
-  return db->Save(target.get(), false);
+  return saved(db, db->Save(target.get(), false));
 }
 
-bool DrawingSaver::saveAs(OdEdCommandContext* context)
+bool DrawingSaver::saveAs(OdEdCommandContext* context, CFxDatabase* db)
 {
-  CFxDatabase* db = savable(context);
-  OdEdUserIO* io = context->userIO();
+  OdEdUserIO* io = context ? context->userIO() : nullptr;
   if (!io)
     throw OdError(eNotApplicable);
   const QString current = db->GetFileData()->GetPath().toQString();
@@ -130,15 +137,14 @@ bool DrawingSaver::saveAs(OdEdCommandContext* context)
     if (answer != 0)
       return false;
   }
-  return saveTo(context, path);
+  return saveTo(context, db, path);
 }
 
-bool DrawingSaver::quickSave(OdEdCommandContext* context)
+bool DrawingSaver::quickSave(OdEdCommandContext* context, CFxDatabase* db)
 {
-  CFxDatabase* db = savable(context);
   CFxFileData* own = db->GetFileData();
   if (!db->getDWGTITLED() || own->GetPath().isEmpty())
-    return saveAs(context);
+    return saveAs(context, db);
   if (own->IsReadOnly()) {
     print(context, tr("%1 is read-only; save it under another name with SAVEAS.").arg(own->GetPath().toQString()));
     return false;
@@ -147,7 +153,7 @@ bool DrawingSaver::quickSave(OdEdCommandContext* context)
   target->CopyFrom(*own);
   if (target->GetFileType() == CFxFileData::kDxf)
     target->SetDwgVersion(dxfVersion(db));
-  return db->Save(target.get(), false);
+  return saved(db, db->Save(target.get(), false));
 }
 
 bool DrawingSaver::isModified(OdDbDatabase* db)
@@ -155,15 +161,14 @@ bool DrawingSaver::isModified(OdDbDatabase* db)
   return intVar(db, "DBMOD", 0) != 0;
 }
 
-DrawingSaver::Answer DrawingSaver::askToSave(OdEdCommandContext* context)
+DrawingSaver::Answer DrawingSaver::askToSave(OdEdCommandContext* context, CFxDatabase* db)
 {
-  CFxDatabase* db = savable(context);
   const QString name = drawingName(db);
   CFxSystemServices* services = GetFxSystemServices();
   const bool scriptRuns = (intVar(db, "CMDACTIVE", 0) & 4) != 0;
   const bool commandLine = !services || !services->GetMainFrame() || intVar(db, "FILEDIA", 1) == 0 || scriptRuns;
   if (commandLine) {
-    OdEdUserIO* io = context->userIO();
+    OdEdUserIO* io = context ? context->userIO() : nullptr;
     if (!io)
       throw OdError(eNotApplicable);
     const int answer = io->getKeyword(OdString(tr("Save changes to %1? [Yes/No/Cancel] <Yes>:").arg(name)),
@@ -176,14 +181,16 @@ DrawingSaver::Answer DrawingSaver::askToSave(OdEdCommandContext* context)
   return button == IDYES ? kYes : button == IDNO ? kNo : kCancel;
 }
 
-bool DrawingSaver::saveIfWanted(OdEdCommandContext* context)
+bool DrawingSaver::saveIfWanted(OdEdCommandContext* context, OdDbDatabase* drawing)
 {
-  OdDbDatabase* db = context ? dynamic_cast<OdDbDatabase*>(context->baseDatabase()) : nullptr;
-  if (!db || !isModified(db))
+  if (!drawing || !isModified(drawing))
     return true;
-  switch (askToSave(context)) {
+  CFxDatabase* db = dynamic_cast<CFxDatabase*>(drawing);
+  if (!db || !db->GetFileData())
+    throw OdError(eNotApplicable, OdString(tr("This drawing cannot be saved.")));
+  switch (askToSave(context, db)) {
   case kYes:
-    return quickSave(context);
+    return quickSave(context, db);
   case kNo:
     return true;
   default:

@@ -8,5 +8,6 @@ public:
   HelpCommand() : DrawingCommand(QStringLiteral("HELP"), kTransparent | kNoDocumentNeeded, false) {}
 
 protected:
+  bool marksChanges() const override { return false; }
   void run(OdEdCommandContext* context) override;
 };

@@ -10,5 +10,6 @@ public:
     : DrawingCommand(exit ? QStringLiteral("EXIT") : QStringLiteral("QUIT"), kNoDocumentNeeded, false) {}
 
 protected:
+  bool marksChanges() const override { return false; }
   void run(OdEdCommandContext* context) override;
 };

@@ -10,5 +10,6 @@ public:
   RepeatCommand() : DrawingCommand(QStringLiteral("REPEAT"), 0, false) {}
 
 protected:
+  bool marksChanges() const override { return false; }
   void run(OdEdCommandContext*) override {}
 };

@@ -7,7 +7,8 @@
 
 void SaveCommand::run(OdEdCommandContext* context)
 {
-  const bool saved = m_askName ? DrawingSaver::saveAs(context) : DrawingSaver::quickSave(context);
+  CFxDatabase* db = DrawingSaver::savable(context);
+  const bool saved = m_askName ? DrawingSaver::saveAs(context, db) : DrawingSaver::quickSave(context, db);
   if (!saved)
     fail(QCoreApplication::translate("SaveCommand", "The drawing was not saved."), eFileWriteError);
 }

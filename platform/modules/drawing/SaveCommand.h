@@ -11,6 +11,7 @@ public:
     : DrawingCommand(askName ? QStringLiteral("SAVEAS") : QStringLiteral("QSAVE"), 0, false), m_askName(askName) {}
 
 protected:
+  bool marksChanges() const override { return false; }
   void run(OdEdCommandContext* context) override;
 
 private:

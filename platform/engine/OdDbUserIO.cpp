@@ -1,3 +1,0 @@
-#include "OdDbUserIO.h"
-
-ODRX_NO_CONS_DEFINE_MEMBERS(OdDbUserIO, OdEdUserIO)
