@@ -124,14 +124,6 @@ QString CFxUserIOImpl::Trimmed(const QString& text, bool keepBlanks)
 
 // ---- Waiting --------------------------------------------------------------------------------
 
-struct CFxUserIOImpl::Pass
-{
-  bool acceptPress = false;
-  bool acceptRelease = false;
-  bool ignoreWhiteSpace = false;
-  std::vector<CFxTracker*> trackers;
-};
-
 void CFxUserIOImpl::PostInput(const QString& text)
 {
   if (CFxInputQueue* queue = m_site->InputQueue()) {

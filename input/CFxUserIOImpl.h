@@ -132,8 +132,15 @@ public:
   void WriteText(const QString& html) const;
 
 private:
-  struct Pass;
-  friend class CFxPassScope;
+  // How one answer is gathered: which clicks answer, whether blanks belong to the answer, the
+  // trackers drawn meanwhile.
+  struct Pass
+  {
+    bool acceptPress = false;
+    bool acceptRelease = false;
+    bool ignoreWhiteSpace = false;
+    std::vector<CFxTracker*> trackers;
+  };
   CFxInputAnswer GatherAnswer(const Pass& pass);
   CFxInputAnswer WaitForInput(const Pass& pass);
   void PushPromptTrackers(const std::vector<CFxTracker*>& trackers);

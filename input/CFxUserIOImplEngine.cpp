@@ -90,7 +90,7 @@ int CFxUserIOImpl::getKeyword(const OdString& prompt, const OdString& keywords, 
 int CFxUserIOImpl::getInt(const OdString& prompt, int options, int defVal, const OdString& keywords, OdEdIntegerTracker*)
 {
   const CFxKeywordArray kw = Keywords(keywords);
-  SetKeywords(InitFlags(options) | ((options & kInpThrowEmpty) ? 0x01 : 0), kw);
+  SetKeywords(InitFlags(options), kw);
   int value = defVal;
   const bool useDefault = !(options & kInpThrowEmpty);
   const int status = GetInteger(FormatIntegerPrompt(prompt.qstr(), useDefault ? &defVal : nullptr),

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include "CFxUserIOImpl.h"
+#include "OdEdException.h"
 #include "FakeUserIOSite.h"
 
 namespace {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "CFxUserIOImpl.h"
+#include "OdEdException.h"
 #include "FakeUserIOSite.h"
 
 namespace {

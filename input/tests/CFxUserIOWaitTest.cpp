@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QMouseEvent>
 #include <QTimer>
+#include <functional>
 #include "CFxEventFilter.h"
 #include "CFxUserIOImpl.h"
 #include "FakeUserIOSite.h"
