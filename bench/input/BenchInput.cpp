@@ -6,7 +6,10 @@
 #include <QImage>
 #include <QPainter>
 #include <benchmark/benchmark.h>
+#include <map>
+#include <memory>
 #include <random>
+#include "OdDbStub.h"
 #include "CFxCursor.h"
 #include "CFxInputPointManagerImpl.h"
 #include "CFxPickIndex.h"
@@ -22,7 +25,12 @@ constexpr double kAperture = 3 * kSize / kViewWidth;  // PICKBOX 3 at the drawin
 
 OdDbObjectId Id(int n)
 {
-  return OdDbObjectId(reinterpret_cast<OdDbStub*>(quintptr(n + 1) * 16));
+  // Ids of no drawing: selection and the index only compare them (by handle).
+  static std::map<int, std::unique_ptr<OdDbStub>> stubs;
+  std::unique_ptr<OdDbStub>& stub = stubs[n];
+  if (!stub)
+    stub = std::make_unique<OdDbStub>(nullptr, OdDbHandle(OdUInt64(n)));
+  return OdDbObjectId(stub.get());
 }
 
 struct Drawing
@@ -32,7 +40,7 @@ struct Drawing
     std::mt19937 random(42);
     std::uniform_real_distribution<double> at(0.0, kSize), len(-40.0, 40.0), radius(1.0, 20.0);
     for (int i = 0; i < kEntities; ++i) {
-      CFxPickShape s(Id(i));
+      CFxPickShape s(Id(i + 1));
       const QPointF p(at(random), at(random));
       if (i % 4 == 3)
         s.AddCircle(p, radius(random));

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <map>
+#include <memory>
+#include "OdDbStub.h"
+
 #include <algorithm>
 #include "CFxUserIOImpl.h"
 #include "OdEdException.h"
@@ -9,7 +13,12 @@ namespace {
 
 OdDbObjectId Id(int n)
 {
-  return OdDbObjectId(reinterpret_cast<OdDbStub*>(quintptr(n) * 16));
+  // Ids of no drawing: selection and the index only compare them (by handle).
+  static std::map<int, std::unique_ptr<OdDbStub>> stubs;
+  std::unique_ptr<OdDbStub>& stub = stubs[n];
+  if (!stub)
+    stub = std::make_unique<OdDbStub>(nullptr, OdDbHandle(OdUInt64(n)));
+  return OdDbObjectId(stub.get());
 }
 
 // 1: line (0,0)-(10,0); 2: line (0,5)-(4,5); 3: circle at (20,20) radius 2. The pick box is
@@ -32,7 +41,7 @@ struct Selecting
       *status = s;
     std::vector<int> out;
     for (const OdDbObjectId& id : set.GetIdArray())
-      out.push_back(int(quintptr(id.stub()) / 16));
+      out.push_back(int(id.stub()->handle.value()));
     return out;
   }
   FakeUserIOSite site;

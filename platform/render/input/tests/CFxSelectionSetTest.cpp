@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <map>
+#include <memory>
+#include "OdDbStub.h"
+
 #include <algorithm>
 #include <functional>
 
@@ -10,8 +14,12 @@ namespace {
 
 OdDbObjectId Id(int n)
 {
-  // Selection only compares ids; these never reach a drawing.
-  return OdDbObjectId(reinterpret_cast<OdDbStub*>(quintptr(n) * 16));
+  // Ids of no drawing: selection and the index only compare them (by handle).
+  static std::map<int, std::unique_ptr<OdDbStub>> stubs;
+  std::unique_ptr<OdDbStub>& stub = stubs[n];
+  if (!stub)
+    stub = std::make_unique<OdDbStub>(nullptr, OdDbHandle(OdUInt64(n)));
+  return OdDbObjectId(stub.get());
 }
 
 // 1: line (0,0)-(10,0); 2: line (0,5)-(4,5); 3: circle at (20,20) radius 2; 4: line (6,-3)-(6,3).
@@ -31,7 +39,7 @@ std::vector<int> Numbers(const CFxSelectionSet& set)
 {
   std::vector<int> out;
   for (const OdDbObjectId& id : set.GetIdArray())
-    out.push_back(int(quintptr(id.stub()) / 16));
+    out.push_back(int(id.stub()->handle.value()));
   return out;
 }
 
