@@ -258,13 +258,30 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
 
+    // The summary: the whole drawing, then a tenth of it across (entities drawn as curves).
+    Setup& s = setup();
     QImage image(kSize, QImage::Format_RGB32);
-    const double repaint = millisecondsPer([&] { fullRepaint(image); }, 10);
-    const double floor = millisecondsPer([&] { floorRepaint(image); }, 10);
-    const Setup& s = setup();
-    std::printf("\nfull repaint %.1f ms (%.1f repaints/s), floor %.1f ms: %.2f x the floor\n", repaint,
-                1000.0 / repaint, floor, repaint / floor);
-    std::printf("segments %zu, dots %zu\n", s.lines.size(), s.dots.size());
+    for (double zoom : { 1.0, 10.0 })
+    {
+      s.device->ZoomExtents();
+      if (zoom != 1.0)
+        s.device->GetActiveView()->zoom(zoom);
+      s.lines.clear();
+      s.dots.clear();
+      {
+        QPainter p(&image);
+        s.device->SetRecorder(&s.lines, &s.dots);
+        s.device->Paint(p, QRect(QPoint(0, 0), kSize));
+        s.device->SetRecorder(nullptr, nullptr);
+      }
+      const double repaint = millisecondsPer([&] { fullRepaint(image); }, 20);
+      const double floor = millisecondsPer([&] { floorRepaint(image); }, 20);
+      std::printf("\nzoom %.0f: full repaint %.1f ms (%.1f repaints/s), floor %.1f ms: %.2f x the floor "
+                  "(%zu segments, %zu dots)\n",
+                  zoom, repaint, 1000.0 / repaint, floor, repaint / floor, s.lines.size(), s.dots.size());
+    }
+    s.device->ZoomExtents();
+    frame(image);   // the widget's picture counts too
     std::printf("view caches %.1f MB (scene %.1f MB counted, resident growth %.1f MB), drawing %.1f MB resident\n",
                 double(s.device->MemoryBytes()) / 1048576.0, double(s.device->GetScene()->MemoryBytes()) / 1048576.0,
                 s.sceneBytes / 1048576.0, s.dbBytes / 1048576.0);
