@@ -87,6 +87,8 @@ public:
     bool AcceptsDrag(const QMimeData* mime);
     // The handler of event 1267: one posted chain runs in the active document.
     void RunPostedCommand();
+    // The menu of the dock and tool-bar area; null while no document is open.
+    QMenu* createPopupMenu() override;
 
 Q_SIGNALS:
     void needToShow();
@@ -109,7 +111,6 @@ protected:
     void dragMoveEvent(QDragMoveEvent* e) override;
     void dragLeaveEvent(QDragLeaveEvent* e) override;
     void dropEvent(QDropEvent* e) override;
-    QMenu* createPopupMenu() override;
 
 private:
     void HandleInputEvent(QEvent* e);

@@ -9,6 +9,8 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QUrl>
+#include <QCoreApplication>
+#include <QDropEvent>
 #include <gtest/gtest.h>
 
 namespace {

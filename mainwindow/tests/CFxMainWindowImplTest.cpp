@@ -10,6 +10,9 @@
 #include <QTemporaryDir>
 #include <QToolBar>
 #include <QUrl>
+#include <QDockWidget>
+#include <QDropEvent>
+#include <QMenu>
 #include <gtest/gtest.h>
 
 namespace {
