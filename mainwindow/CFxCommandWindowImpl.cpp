@@ -180,7 +180,7 @@ void CFxCommandWindowImpl::OutputText(const CFxString& text, CFxDocument* docume
     CFxCommandLineState& state = StateOf(document);
     const int heightBefore = m_inputHeight;
     const QStringList lines = CFxCommandLineOutput::Write(
-        state, text.toQString(), document->IsIdle(), CFxVariables::GetText(u"CMDLNTEXT"));
+        state, text.toQString(), !document->IsCommandActive(), CFxVariables::GetText(u"CMDLNTEXT"));
     for (const QString& line : lines)
         WriteLine(line, document);
     if (document != m_currentDocument)

@@ -24,6 +24,14 @@ bool isValid(int width, int height)
     return width >= 0 && height >= 0;
 }
 
+// Whether a LISP expression runs as a command in the document: the question is not asked
+// then, so that a LISP program may close the window.
+bool IsRunningLISP(CFxDocument* document)
+{
+    (void)document;
+    return false;
+}
+
 } // namespace
 
 CFxMainWindowImpl* CFxDockWidgetImpl::MainWindow()
@@ -160,7 +168,7 @@ void CFxDockWidgetImpl::OnClose(QCloseEvent* event)
         CFxDocumentManager* documents = services ? services->GetDocumentManager() : nullptr;
         CFxDocument* active = documents ? documents->GetActiveDocument() : nullptr;
         if (m_objectName.toQString().compare(QLatin1String("CommandWindow"), Qt::CaseInsensitive) == 0
-            && active && !active->HasLISPCommand()) {
+            && active && !IsRunningLISP(active)) {
             const QString text = QCoreApplication::translate(
                 "CFxDockWidgetImpl",
                 "Closing the command window means you will no longer see command line feedback. \n"

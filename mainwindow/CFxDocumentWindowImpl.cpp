@@ -319,7 +319,7 @@ void CFxDocumentWindowImpl::closeEvent(QCloseEvent* e)
 
 bool CFxDocumentWindowImpl::CanAcceptDrop(const QMimeData* mime) const
 {
-    if (!mime || (m_document && !m_document->IsIdle()))
+    if (!mime || (m_document && m_document->IsCommandActive()))
         return false;
     for (const QUrl& url : mime->urls()) {
         const QFileInfo info(url.toLocalFile());

@@ -239,7 +239,7 @@ bool CFxDocumentWindowManagerImpl::HandleDocumentKey(QKeyEvent* event)
     if (key != Qt::Key_Tab && key != Qt::Key_Backtab && key != Qt::Key_F4)
         return false;
     event->accept();
-    if (event->type() != QEvent::KeyPress || !active->IsIdle())
+    if (event->type() != QEvent::KeyPress || active->IsCommandActive())
         return true;
     if (key == Qt::Key_F4) {
         CFxCommandChain().Cancel().Cancel().String(QStringLiteral("_CLOSE")).Send();

@@ -519,7 +519,7 @@ void CFxMainWindowImpl::PlaceToolBar(const ToolBarPlace& place, QToolBar* toolBa
 bool CFxMainWindowImpl::AcceptsDrag(const QMimeData* mime)
 {
     CFxDocument* active = activeDocument();
-    if ((active && !active->IsIdle()) || !mime)
+    if ((active && active->IsCommandActive()) || !mime)
         return false;
     for (const QUrl& url : mime->urls()) {
         const QFileInfo info(url.toLocalFile());
@@ -729,7 +729,7 @@ void CFxMainWindowImpl::OnActiveDocumentChanged(QWidget* window)
         CFxDocument* document = documents->GetDocument(i);
         if (!document || document->GetDocumentWindow() != window)
             continue;
-        if (active && active->GetFxDatabase() && active->IsIdle())
+        if (active && active->GetFxDatabase() && !active->IsCommandActive())
             CFxCommandChain()
                 .Cancel()
                 .Cancel()

@@ -64,7 +64,7 @@ bool CFxWorkspaceImpl::eventFilter(QObject* watched, QEvent* event)
     if (auto* sub = qobject_cast<QMdiSubWindow*>(watched)) {
         if (event->type() == QEvent::MouseButtonPress) {
             auto* window = dynamic_cast<CFxDocumentWindow*>(sub->widget());
-            if (active && active->IsIdle() && !sub->isEnabled() && window && window->GetDocument()) {
+            if (active && !active->IsCommandActive() && !sub->isEnabled() && window && window->GetDocument()) {
                 auto* press = static_cast<QMouseEvent*>(event);
                 sub->setEnabled(true);
                 sub->setFocus();

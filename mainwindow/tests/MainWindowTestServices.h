@@ -22,13 +22,11 @@ public:
     CFxInputPointManager* GetInputPointManager() override { return nullptr; }
     QWidget* GetDocumentWindow() override { return window; }
     QWidget* GetViewWidget() override { return nullptr; }
-    bool IsAlive() override { return alive; }
-    bool IsIdle() override { return idle; }
-    bool HasLISPCommand() override { return lisp; }
+    bool IsAlive() const override { return alive; }
+    bool IsCommandActive() override { return !idle; }
     QWidget* window = nullptr;
     bool alive = true;
     bool idle = true;
-    bool lisp = false;
 };
 
 class FakeDocumentManager : public CFxDocumentManager
