@@ -10,6 +10,7 @@
 #include "CFxPreferences.h"
 #include "CFxProfile.h"
 #include "CFxProfileManager.h"
+#include "CFxSettings.h"
 #include "CFxSystemServices.h"
 #include "CFxVariables.h"
 
@@ -46,6 +47,17 @@ CFxPreferencesDisplay* displayPreferences()
     CFxPreferences* preferences = profile ? profile->GetPreferences() : nullptr;
     return preferences ? preferences->GetDisplay() : nullptr;
 }
+
+CFxSettings* profileSettings()
+{
+    CFxSystemServices* services = GetFxSystemServices();
+    CFxProfileManager* profiles = services ? services->GetProfileManager() : nullptr;
+    CFxProfile* profile = profiles ? profiles->GetCurrentProfile() : nullptr;
+    return profile ? profile->GetSettings() : nullptr;
+}
+
+const CFxString kGeometryGroup(QStringLiteral("window"));
+const CFxString kGeometryKey(QStringLiteral("second_cmdwnd_geometry"));
 
 QColor colourOf(int value)
 {
@@ -122,6 +134,9 @@ CFxCommandWindowImpl::CFxCommandWindowImpl(bool isTextWindow, QWidget* parent)
             m_commandListener = std::make_unique<CommandListener>(*this);
             stack->addReactor(m_commandListener.get());
         }
+        if (CFxSettings* settings = profileSettings())
+            if (settings->GetValueType(kGeometryGroup, kGeometryKey) == 5)
+                m_textWindowGeometry = settings->GetResBufValue(kGeometryGroup, kGeometryKey, 5)->getBytes();
     }
     m_output->setLineWrapMode(QTextEdit::WidgetWidth);
     setAttribute(Qt::WA_QuitOnClose, false);
@@ -142,6 +157,11 @@ CFxCommandWindowImpl::~CFxCommandWindowImpl()
             m_textWindowGeometry = m_textWindow->saveGeometry();
             m_textWindow->hide();
             delete m_textWindow.data();
+        }
+        if (CFxSettings* settings = profileSettings()) {
+            OdResBufPtr bytes = OdResBuf::newRb(OdResBuf::kDxfBinaryChunk);
+            bytes->setBytes(m_textWindowGeometry);
+            settings->SetResBufValue(kGeometryGroup, kGeometryKey, bytes);
         }
     } else if (m_mainWindow) {
         m_mainWindow->m_textWindowGeometry = saveGeometry();
