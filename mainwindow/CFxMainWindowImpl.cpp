@@ -631,7 +631,7 @@ void CFxMainWindowImpl::closeEvent(QCloseEvent* e)
     e->ignore();
     if (CFxSystemServices* s = services())
         s->SetUserBreak(true);
-    QCoreApplication::postEvent(this, new CFxCustomEvent(activeDocument(), EVENT_EXIT_REQUEST));
+    QCoreApplication::postEvent(this, new CFxCustomEvent(activeDocument(), EVENT_EXIT_REQUEST, 0));
 }
 
 void CFxMainWindowImpl::dragEnterEvent(QDragEnterEvent* e)

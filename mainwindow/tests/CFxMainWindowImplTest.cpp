@@ -98,10 +98,10 @@ TEST_F(MainWindow, ADocumentIsClosedByEventOnlyWhileTheManagerListsIt)
     FakeDocument gone(1);
     services.documents.documents = { &open };
     CFxMainWindowImpl window;
-    QCoreApplication::postEvent(&window, new CFxCustomEvent(&gone, EVENT_CLOSE_DOCUMENT));
-    QCoreApplication::postEvent(&window, new CFxCustomEvent(nullptr, EVENT_CLOSE_DOCUMENT));
-    QCoreApplication::postEvent(&window, new CFxCustomEvent(&open, EVENT_CLOSE_DOCUMENT));
-    QCoreApplication::postEvent(&window, new CFxCustomEvent(&open, EVENT_CLOSE_DOCUMENT));
+    QCoreApplication::postEvent(&window, new CFxCustomEvent(&gone, EVENT_CLOSE_DOCUMENT, 0));
+    QCoreApplication::postEvent(&window, new CFxCustomEvent(nullptr, EVENT_CLOSE_DOCUMENT, 0));
+    QCoreApplication::postEvent(&window, new CFxCustomEvent(&open, EVENT_CLOSE_DOCUMENT, 0));
+    QCoreApplication::postEvent(&window, new CFxCustomEvent(&open, EVENT_CLOSE_DOCUMENT, 0));
     QCoreApplication::processEvents();
     ASSERT_EQ(services.documents.closed.size(), 1u);
     EXPECT_EQ(services.documents.closed[0], &open);

@@ -13,14 +13,16 @@ class CFxDocument;
 class CFxCustomEvent : public QEvent
 {
 public:
-    CFxCustomEvent(CFxDocument* document, int type, qint32 value = 0)
+    enum { kResumeInput = 1264 };
+
+    CFxCustomEvent(CFxDocument* document, int type, int value)
         : QEvent(QEvent::Type(type)), m_document(document), m_value(value) {}
     CFxDocument* GetDocument() const { return m_document; }
-    qint32 GetValue() const { return m_value; }
+    int GetValue() const { return m_value; }
 
 private:
     CFxDocument* m_document;
-    qint32 m_value;
+    int m_value;
 };
 
 // Event 1278: the drawing a later instance of the program asked to open.
@@ -28,7 +30,7 @@ class CFxOpenFromInstanceEvent : public CFxCustomEvent
 {
 public:
     CFxOpenFromInstanceEvent(CFxDocument* active, const QString& path)
-        : CFxCustomEvent(active, EVENT_OPEN_FROM_INSTANCE), m_path(path) {}
+        : CFxCustomEvent(active, EVENT_OPEN_FROM_INSTANCE, 0), m_path(path) {}
     explicit CFxOpenFromInstanceEvent(const QString& path) : CFxOpenFromInstanceEvent(nullptr, path) {}
     QString Path() const { return m_path; }
 
@@ -41,7 +43,7 @@ class CFxOpenFilesEvent : public CFxCustomEvent
 {
 public:
     CFxOpenFilesEvent(int openOptions, QStringList paths)
-        : CFxCustomEvent(nullptr, EVENT_OPEN_FILES), m_options(openOptions)
+        : CFxCustomEvent(nullptr, EVENT_OPEN_FILES, 0), m_options(openOptions)
     {
         paths.sort();
         paths.removeDuplicates();
