@@ -126,7 +126,7 @@ CFxMainWindowImpl::CFxMainWindowImpl(QWidget* parent, Qt::WindowFlags flags)
     m_commandDock = AddDockWidget(m_commandWindow, Qt::BottomDockWidgetArea,
                                   Qt::TopDockWidgetArea | Qt::BottomDockWidgetArea,
                                   CFxString(tr("Command window")), CFxString(QStringLiteral("CommandWindow")),
-                                  344, 20, -1, -1, -1, -1, false);
+                                  344, 20, -1, -1, -1, -1, true);
     if (optionsMode == 1) {
         auto* hidden = new QDockWidget(tr("Options"), this);
         hidden->setObjectName(QStringLiteral("OptionsWidget"));
@@ -153,10 +153,6 @@ CFxMainWindowImpl::CFxMainWindowImpl(QWidget* parent, Qt::WindowFlags flags)
     } else {
         setStatusBar(m_statusBar);
     }
-    // The command line is where the user works: the docked command window shows from the start.
-    if (!topLevel && m_commandDock)
-        m_commandDock->show();
-
     setAcceptDrops(true);
     setAnimated(false);
     connect(m_windowManager, &CFxDocumentWindowManagerImpl::subWindowActivated, this,
@@ -170,6 +166,21 @@ CFxMainWindowImpl::~CFxMainWindowImpl()
 {
     if (CFxApplication* app = GetFxApplication(); app && app->GetMainWindow() == this)
         app->SetMainWindow(nullptr);
+}
+
+void CFxMainWindowImpl::SetShown(bool shown)
+{
+    m_shown = shown;
+    if (!shown)
+        return;
+    // Without a stored window layout, the docks asked to be shown show now, raised.
+    for (CFxDockWidgetImpl* dock : GetDockWidgets()) {
+        if (!dock->IsShowPending())
+            continue;
+        dock->SetShowPending(false);
+        dock->GetDockWidget()->show();
+        dock->GetDockWidget()->raise();
+    }
 }
 
 QMenuBar* CFxMainWindowImpl::GetMenuBar()

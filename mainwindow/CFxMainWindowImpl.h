@@ -61,7 +61,8 @@ public:
     Qt::DockWidgetArea GetDockWidgetArea(CFxDockWidgetImpl* dock);
     CFxDockWidgetImpl* AsDockWidget(QObject* object);
     bool IsLeftButtonDown() const { return m_leftButtonDown; }
-    void SetShown(bool shown) { m_shown = shown; }
+    // Set once the window has been shown the first time; docks waiting to be shown show then.
+    void SetShown(bool shown);
     bool IsShown() const { return m_shown; }
     bool IsTopLevelMode() const;
 
