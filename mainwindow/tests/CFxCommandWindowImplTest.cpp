@@ -3,6 +3,8 @@
 #include "CFxOutputWindow.h"
 #include "MainWindowTestServices.h"
 
+#include <QCoreApplication>
+#include <QKeyEvent>
 #include <QTest>
 #include <QTextDocument>
 #include <gtest/gtest.h>
@@ -105,7 +107,8 @@ TEST_F(CommandWindow, ThePromptCannotBeEdited)
     QTest::keyClick(line, Qt::Key_Home);
     QTest::keyClick(line, Qt::Key_Backspace);
     EXPECT_EQ(line->toPlainText(), "Specify point: ");
-    QTest::keyClick(line, Qt::Key_A, Qt::ShiftModifier);
+    QKeyEvent capital(QEvent::KeyPress, Qt::Key_A, Qt::ShiftModifier, QStringLiteral("A"));
+    QCoreApplication::sendEvent(line, &capital);
     EXPECT_EQ(line->GetInputText(), "A");
     QTest::keyClick(line, Qt::Key_Left, Qt::ShiftModifier);
     EXPECT_FALSE(line->textCursor().hasSelection());

@@ -15,6 +15,14 @@
 
 namespace {
 
+// A document window whose drop handler the tests call as the toolkit does.
+class DropTarget : public CFxDocumentWindowImpl
+{
+public:
+    using CFxDocumentWindowImpl::CFxDocumentWindowImpl;
+    void Drop(QDropEvent* e) { dropEvent(e); }
+};
+
 class DocumentWindowDrops : public ::testing::Test
 {
 protected:
@@ -45,10 +53,10 @@ protected:
             mime->setText(text);
         return mime;
     }
-    void drop(CFxDocumentWindowImpl& window, QMimeData* mime, Qt::DropActions actions = Qt::CopyAction)
+    void drop(DropTarget& window, QMimeData* mime, Qt::DropActions actions = Qt::CopyAction)
     {
         QDropEvent event(QPointF(5, 5), actions, mime, Qt::NoButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(&window, &event);
+        window.Drop(&event);
         delete mime;
     }
 };
@@ -79,7 +87,7 @@ TEST_F(DocumentWindowDrops, AcceptsDragsByExtensionWhileNoCommandRuns)
 
 TEST_F(DocumentWindowDrops, EachKindOfFileRunsItsCommand)
 {
-    CFxDocumentWindowImpl window(&document);
+    DropTarget window(&document);
     const QString dwg = file("a.DWG"), dgn = file("b.dgn"), scr = file("c.scr"), png = file("d.png");
     const QString lsp = file("we\"ird\\name.lsp");
     drop(window, mimeOf({ dwg }));
@@ -125,15 +133,16 @@ TEST(CFxDropRouting, AnEscapedPathReadsBackAsTheSamePath)
 
 TEST_F(DocumentWindowDrops, GeometryDropsCarryATokenThatOnlyLivesDuringTheDrop)
 {
-    CFxDocumentWindowImpl window(&document);
+    DropTarget window(&document);
     const QString dwg = file("dragged.dwg");
     for (const auto& [action, kind] : { std::pair{ Qt::MoveAction, QString("MOVE") },
                                         std::pair{ Qt::CopyAction, QString("COPY") } }) {
         auto* mime = mimeOf({ dwg }, "._dropgeometry");
         QDropEvent event(QPointF(5, 5), action, mime, Qt::NoButton, Qt::NoModifier);
         event.setDropAction(action);
-        QCoreApplication::sendEvent(&window, &event);
+        window.Drop(&event);
         delete mime;
+        ASSERT_FALSE(services.sent.isEmpty());
         const QStringList items = services.sent.last().split('|');
         ASSERT_EQ(items.size(), 5);
         EXPECT_EQ(items[0], "._DROPGEOMETRY ");

@@ -13,6 +13,7 @@
 #include <QDockWidget>
 #include <QDropEvent>
 #include <QMenu>
+#include <QPointer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -31,6 +32,13 @@ public:
         }
         return false;
     }
+};
+
+// A main window whose drop handler the tests call as the toolkit does.
+class DropMainWindow : public CFxMainWindowImpl
+{
+public:
+    void Drop(QDropEvent* e) { dropEvent(e); }
 };
 
 class MainWindow : public ::testing::Test
@@ -115,7 +123,7 @@ TEST_F(MainWindow, DocksAreFoundByNameAndReusedInCreationOrder)
         index[dock->GetObjectName().toQString()] = dock->GetDockWidget()->property("index").toInt();
     EXPECT_EQ(index, (std::map<QString, int>{ { "PropertyWindow", 0 }, { "CommandWindow", 1 }, { "OptionToolBar", 2 } }));
 
-    auto* first = new QWidget;
+    QPointer<QWidget> first = new QWidget;
     QWidget* dock = window.AddDockWidget(first, Qt::LeftDockWidgetArea, Qt::AllDockWidgetAreas,
                                          CFxString("Layers"), CFxString("LayerWindow"), -1, -1, -1, -1, -1, -1, false);
     auto* second = new QWidget;
@@ -133,7 +141,7 @@ TEST_F(MainWindow, DocksAreFoundByNameAndReusedInCreationOrder)
     EXPECT_EQ(dock->parent(), nullptr);
     EXPECT_EQ(window.GetDockWidgets().size(), 3u);
     delete dock;
-    delete first;
+    delete first.data();
 }
 
 TEST_F(MainWindow, TheTitleIsTheProductTitleFollowedByTheSuffix)
@@ -223,12 +231,12 @@ TEST_F(MainWindow, DropsOutsideDocumentWindowsGoByKind)
         return dir.filePath(name);
     };
     const QString scr = file("run.SCR"), lsp = file("tool.lsp"), txt = file("notes.txt");
-    CFxMainWindowImpl window;
+    DropMainWindow window;
     auto* mime = new QMimeData;
     mime->setUrls({ QUrl::fromLocalFile(txt), QUrl::fromLocalFile(scr), QUrl::fromLocalFile(lsp) });
     EXPECT_TRUE(window.AcceptsDrag(mime));
     QDropEvent event(QPointF(-1, -1), Qt::CopyAction, mime, Qt::NoButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(&window, &event);
+    window.Drop(&event);
     EXPECT_EQ(services.sent, QStringList({ "_LOADSCRIPT|" + scr, "(LOAD \"" + lsp + "\")\n" }));
 
     auto* text = new QMimeData;

@@ -65,6 +65,8 @@ public:
     ~MainWindowTestServices() override { SetFxSystemServices(nullptr); }
 
     CFxDocumentManager* GetDocumentManager() override { return &documents; }
+    // Every file is found where it is named.
+    CFxString FindSupportFile(const CFxString& fileName, bool, OdRxObject*, int) override { return fileName; }
     OdResBufPtr SendCommand(const CFxExpressionParserData* options, const OdResBufPtr& chain) override
     {
         QStringList items;
