@@ -1,5 +1,6 @@
 #include "CFxCommandWindowImpl.h"
 
+#include "CFxConsoleCommandWindow.h"
 #include "CFxCommandChain.h"
 #include "CFxCommandLine.h"
 #include "CFxCommandLineOutput.h"
@@ -195,6 +196,9 @@ QTextDocument* CFxCommandWindowImpl::HistoryOf(CFxDocument* document)
 
 void CFxCommandWindowImpl::OutputText(const CFxString& text, CFxDocument* document)
 {
+    // Everything printed also goes to the standard error stream, as the program's log.
+    if (!m_isTextWindow)
+        CFxConsoleCommandWindow().OutputText(text, document);
     if (!document)
         return;
     CFxCommandLineState& state = StateOf(document);
