@@ -16,7 +16,11 @@
 #include "CFxSystemServices.h"
 #include "CFxVariables.h"
 #include "CFxViewFactory.h"
+#include "CFxScrollPan.h"
 #include "CFxWindowTitle.h"
+
+#include "OdError.h"
+#include "OdGsView.h"
 
 #include "OdGePoint3d.h"
 
@@ -176,10 +180,36 @@ void CFxDocumentWindowImpl::RefreshFromDatabase()
 
 void CFxDocumentWindowImpl::ScrollBarMoved(QScrollBar* bar, int value, int& last)
 {
-    // The view moves through the render library's camera once it gives one; the bar's value
-    // is recorded so that the next move starts from it.
-    (void)bar;
+    // Every value pans to its position over the drawing's extents, the ends included: a bar
+    // moved to 0 shows the drawing's far edge, and its next move pans on from there.
     last = value;
+    OdGsView* view = CFxViewFactory::ActiveView(m_view);
+    if (!view)
+        return;
+    OdGeBoundBlock3d extents;
+    if (!view->viewExtents(extents))
+        return;
+    const bool horizontal = bar->orientation() == Qt::Horizontal;
+    try {
+        const OdGeMatrix3d toEye = view->viewingMatrix();
+        const OdGePoint3d targetEye = toEye * view->target();
+        const OdGePoint3d lo = extents.minPoint();
+        const OdGePoint3d hi = extents.maxPoint();
+        OdGeVector3d offset(0, 0, 0);
+        if (horizontal)
+            offset.x = CFxScrollPan::Offset(value, true, view->fieldWidth(), lo.x, hi.x, targetEye.x);
+        else
+            offset.y = CFxScrollPan::Offset(value, false, view->fieldHeight(), lo.y, hi.y, targetEye.y);
+        const OdGeVector3d worldOffset = toEye.inverse() * offset;
+        const QSignalBlocker block(bar);
+        view->setView(view->position() - worldOffset, view->target() - worldOffset, view->upVector(),
+                      view->fieldWidth(), view->fieldHeight(),
+                      view->isPerspective() ? OdGsView::kPerspective : OdGsView::kParallel);
+    } catch (const OdError&) {
+        // A camera that cannot be inverted or moved stays where it is.
+        return;
+    }
+    m_view->update();
 }
 
 void CFxDocumentWindowImpl::OnHorizontalScrollBarMoved(int value)
