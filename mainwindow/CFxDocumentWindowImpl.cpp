@@ -9,6 +9,8 @@
 #include "CFxFileData.h"
 #include "CFxGeometryDropTable.h"
 #include "CFxIncrementalTimerManager.h"
+#include "CFxInputPointManager.h"
+#include "CFxInputPointManagerImpl.h"
 #include "CFxMainFrame.h"
 #include "CFxPreferences.h"
 #include "CFxProfile.h"
@@ -391,12 +393,16 @@ void CFxDocumentWindowImpl::DropGeometry(const QMimeData* mime, Qt::DropAction a
         kind = QStringLiteral("LINK");
     else
         return;   // no kind of drop the command knows
-    // The drop point is the input point manager's rubber-line point once input gives one.
+    // The drop point is where the cursor is in the drawing: the input point manager's
+    // rubber-line point. Without one the drop has no place and is not made.
+    auto* input = m_document ? dynamic_cast<CFxInputPointManagerImpl*>(m_document->GetInputPointManager()) : nullptr;
+    if (!input)
+        return;
     const CFxGeometryDropTable::Scope live(mime);
     CFxCommandChain()
         .String(QStringLiteral("._DROPGEOMETRY "))
         .String(mime->urls().first().toLocalFile())
-        .Point(OdGePoint3d(0, 0, 0))
+        .Point(input->GetRubberLinePoint())
         .String(kind)
         .String(live.Token())
         .Send();
