@@ -301,15 +301,24 @@ CFxScene::Changes CFxDisplayDeviceImpl::TakeChanges()
 {
   if (m_block.isNull())
     return CFxScene::Changes();
-  CFxScene::Changes changes = m_scene->Update(m_block);
+  CFxScene::Changes changes = m_scene->TakeChanges(m_block);
   if (m_paper)
   {
     // Model space shows through the sheet's viewports: any change there draws the sheet again.
-    const CFxScene::Changes model = m_scene->Update(m_db->getModelSpaceId());
+    const CFxScene::Changes model = m_scene->TakeChanges(m_db->getModelSpaceId());
     if (!model.IsEmpty())
       changes.all = true;
   }
   return changes;
+}
+
+const CFxSpatialIndex* CFxDisplayDeviceImpl::GetSpatialIndex()
+{
+  if (m_block.isNull())
+    return nullptr;
+  m_scene->Sync();
+  const CFxScene::Space* space = m_scene->SpaceOf(m_block);
+  return space ? &space->index : nullptr;
 }
 
 std::vector<std::uint32_t> CFxDisplayDeviceImpl::RecordsIn(const QRectF& worldBox)

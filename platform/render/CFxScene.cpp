@@ -319,10 +319,10 @@ void CFxScene::MarkBlockReferencesDirty()
         s->dirty.insert(i);
 }
 
-CFxScene::Changes CFxScene::Update(const OdDbObjectId& block)
+void CFxScene::Sync()
 {
   if (!m_db)
-    return Changes();
+    return;
   if (m_regenerate)
     RegenerateAll();
   if (m_layersChanged)
@@ -363,6 +363,11 @@ CFxScene::Changes CFxScene::Update(const OdDbObjectId& block)
       if (index < s->records.size())
         BuildRecord(*s, index, &changes);
   }
+}
+
+CFxScene::Changes CFxScene::TakeChanges(const OdDbObjectId& block)
+{
+  Sync();
   Changes out = m_pending.take(block.stub());
   if (out.all)
   {
