@@ -6,6 +6,7 @@
 #include "OdDbDatabase.h"
 #include "OdDbEntity.h"
 #include "OdDbHostAppProgressMeter.h"
+#include "OdDbHostAppServices.h"
 #include "OdDbLayerTableRecord.h"
 #include "OdDbLinetypeTableRecord.h"
 #include "OdError.h"
@@ -94,6 +95,13 @@ void CFxScene::BuildSpace(Space& space, OdDbHostAppProgressMeter* progress)
     return;
   }
   const std::vector<OdDbObjectId>& ids = btr->entityIds();
+  // Without a meter of the caller's, the drawing's host gives one.
+  OdDbHostAppServices* host = nullptr;
+  if (!progress && ids.size() > kProgressThreshold && m_db->appServices())
+  {
+    host = m_db->appServices();
+    progress = host->newProgressMeter();
+  }
   const bool showProgress = progress && ids.size() > kProgressThreshold;
   if (showProgress)
   {
@@ -126,6 +134,8 @@ void CFxScene::BuildSpace(Space& space, OdDbHostAppProgressMeter* progress)
   space.built = true;
   if (showProgress)
     progress->stop();
+  if (host && progress)
+    host->releaseProgressMeter(progress);
 }
 
 void CFxScene::RegenerateAll(OdDbHostAppProgressMeter* progress)
