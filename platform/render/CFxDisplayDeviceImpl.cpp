@@ -305,6 +305,7 @@ QColor CFxDisplayDeviceImpl::Background() const { return m_paper ? QColor(Qt::wh
 
 CFxScene::Changes CFxDisplayDeviceImpl::TakeChanges()
 {
+  m_freshlyBuilt = false;   // painted since: a regeneration asked for now is meant
   if (m_block.isNull())
     return CFxScene::Changes();
   CFxScene::Changes changes = m_scene->TakeChanges(m_block);
