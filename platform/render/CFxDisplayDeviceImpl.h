@@ -123,6 +123,7 @@ private:
   OdDbObjectId m_block;
   bool m_paper = false;
   bool m_regenerate = false;
+  bool m_freshlyBuilt = false;   // InitializeLayout has just built the graphics
   bool m_blocking = false;
   bool m_antialiased = false;
   std::vector<CFxDeviceReactor*> m_reactors;

@@ -105,3 +105,21 @@ TEST(CFxCurveKindsTest, BuildingALargeDrawingShowsItsProgressAndASmallOneDoesNot
     db->setAppServices(nullptr);
   }
 }
+
+TEST(CFxCurveKindsTest, ARegenerationRightAfterShowingTheLayoutBuildsNothingTwice)
+{
+  ViewFixture f;
+  for (int i = 0; i < 10; ++i)
+    rendertest::addLine(f.db, i, 0, i, 5);
+  f.device->InitializeLayout(OdDbObjectId());
+  const std::size_t built = f.device->GetScene()->BuildCount();
+  EXPECT_EQ(built, 10u);
+  // As a document does when it attaches its drawing.
+  f.device->SetRegeneration(true);
+  f.device->Update(200, 200, true);
+  EXPECT_EQ(f.device->GetScene()->BuildCount(), built);
+  // Asked for again later, it builds everything.
+  f.device->SetRegeneration(true);
+  f.device->Update(200, 200, false);
+  EXPECT_EQ(f.device->GetScene()->BuildCount(), 2 * built);
+}
