@@ -2,6 +2,11 @@
 
 #include "CFxApplication.h"
 #include "CFxCustomEventType.h"
+#include "CFxDatabase.h"
+#include "CFxDocument.h"
+#include "CFxDocumentManager.h"
+#include "CFxFileData.h"
+#include "CFxSystemServices.h"
 #include "CFxMenuBarImpl.h"
 #include "CFxStartupSwitches.h"
 #include "OpenStartupDocument.h"
@@ -42,7 +47,10 @@ void CFxMainWindowImpl::handleMessage(const QString& message, bool& handled)
     const QStringList args = text.split(QStringLiteral("\" \""));
     int count = int(args.size());
     CFxStartupSwitches switches(count, nullptr, args);
-    const CFxString drawing = switches.GetDrawing();
+    // The drawing is taken as it was named and the channel answered at once: looking it up,
+    // reporting that it is missing and opening it wait for the event loop, so the later
+    // instance never waits on a message box here.
+    const CFxString drawing = switches.GetDrawingName();
     if (drawing.isEmpty())
         return;
     m_receivedDrawings.append(drawing.toQString());
@@ -51,16 +59,32 @@ void CFxMainWindowImpl::handleMessage(const QString& message, bool& handled)
     Q_EMIT needToShow();
 }
 
+namespace {
+// Names the drawing of the active document on the command line.
+void reportCurrentDrawing()
+{
+    CFxSystemServices* services = GetFxSystemServices();
+    CFxDocument* document = ACTIVE_DOCUMENT();
+    CFxDatabase* database = document ? document->GetFxDatabase() : nullptr;
+    if (!services || !database || !database->GetFileData())
+        return;
+    services->PrintLine(CFxString(QCoreApplication::translate("CFxMainWindowImpl", "Current drawing: %1")
+                                      .arg(database->GetFileData()->GetPath().toQString())),
+                        document);
+}
+} // namespace
+
 bool CFxMainWindowImpl::event(QEvent* e)
 {
     switch (int(e->type())) {
     case EVENT_STARTUP_DOCUMENT:
         if (CFxApplication* app = GetFxApplication())
             OpenStartupDocument(app->GetStartupSwitches().GetDrawing());
+        reportCurrentDrawing();
         return true;
     case EVENT_OPEN_FROM_INSTANCE:
-        if (!OpenDocumentLeast(static_cast<CFxOpenFromInstanceEvent*>(e)->Path()))
-            OpenStartupDocument(CFxString());
+        if (OpenDrawingFromInstance(CFxString(static_cast<CFxOpenFromInstanceEvent*>(e)->Path())))
+            reportCurrentDrawing();
         return true;
     case EVENT_RUN_POSTED_COMMAND:
         if (CFxApplication* app = GetFxApplication())

@@ -1,28 +1,20 @@
 #include "OpenStartupDocument.h"
 
+#include "CFxDocumentManager.h"
 #include "CFxHostAppServicesImpl.h"
 #include "CFxProfileManager.h"
 #include "CFxSystemServices.h"
 #include "GetLastNewFileTemplatePath.h"
 
-#include <QFileInfo>
+#include <QCoreApplication>
 
-#include <cstdio>
-
-bool OpenDocumentLeast(const CFxString& path)
+namespace {
+CFxDocumentManager* documentManager()
 {
-    if (!QFileInfo(path.toQString()).isFile())
-        return false;
-    std::fprintf(stderr, "open drawing: %s\n", path.toUtf8().constData());
-    std::fflush(stderr);
-    return true;
+    CFxSystemServices* services = GetFxSystemServices();
+    return services ? services->GetDocumentManager() : nullptr;
 }
-
-void NewDocumentLeast(const CFxString& templatePath)
-{
-    std::fprintf(stderr, "new drawing: %s\n", templatePath.toUtf8().constData());
-    std::fflush(stderr);
-}
+} // namespace
 
 CFxString StartupNewDrawingTemplate()
 {
@@ -42,7 +34,27 @@ CFxString StartupNewDrawingTemplate()
 
 void OpenStartupDocument(const CFxString& path)
 {
-    if (!path.isEmpty() && OpenDocumentLeast(path))
+    CFxDocumentManager* documents = documentManager();
+    if (!documents)
         return;
-    NewDocumentLeast(StartupNewDrawingTemplate());
+    if (!path.isEmpty()
+        && documents->OpenDocument(path, nullptr, CFxDocumentRequest::InteractiveOpen(), OdString()))
+        return;
+    documents->NewDocument(StartupNewDrawingTemplate(), 0, OdString(), CFxString());
+}
+
+bool OpenDrawingFromInstance(const CFxString& name)
+{
+    CFxSystemServices* services = GetFxSystemServices();
+    CFxDocumentManager* documents = documentManager();
+    if (!services || !documents || name.isEmpty())
+        return false;
+    const CFxString found = services->FindSupportFile(name, false, nullptr, 0);
+    if (found.isEmpty()) {
+        services->MessageBox(
+            CFxString(QCoreApplication::translate("CFxStartupSwitches", "Cannot find drawing %1.").arg(name.toQString())),
+            CFxString(QCoreApplication::translate("CFxStartupSwitches", "Error")), 0);
+        return false;
+    }
+    return documents->OpenDocument(found, nullptr, CFxDocumentRequest::InteractiveOpen(), OdString()) != nullptr;
 }

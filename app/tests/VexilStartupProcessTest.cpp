@@ -84,7 +84,7 @@ TEST(VexilStartup, StepsRunInOrderAndTheProfileIsSavedAtTheEnd)
   run.process.setProcessEnvironment(freshHome(home.path()));
   run.process.start(vxtest::binDir() + QStringLiteral("/vexil"), { QStringLiteral("-nologo"), QStringLiteral("-perfmon") });
   ASSERT_TRUE(run.process.waitForStarted());
-  ASSERT_TRUE(waitForOutput(run.process, run.err, "new drawing:")) << run.err.toStdString();
+  ASSERT_TRUE(waitForOutput(run.process, run.err, "Current drawing:")) << run.err.toStdString();
   // The profile files made at the first start are removed under the running program: the ones
   // found after the end are the shutdown's.
   const QStringList made = filesNamed(home.path(), QStringLiteral("profile_fixed.xml"))
@@ -148,7 +148,7 @@ TEST(VexilStartup, MissingModuleEndsTheProgramOnlyWhenItCounts)
       ASSERT_TRUE(waitForOutput(run.process, run.err, kModuleFailure)) << run.err.toStdString();
       ASSERT_TRUE(sendQuit());
     } else {
-      ASSERT_TRUE(waitForOutput(run.process, run.err, "new drawing:")) << run.err.toStdString();
+      ASSERT_TRUE(waitForOutput(run.process, run.err, "Current drawing:")) << run.err.toStdString();
       ASSERT_TRUE(sendQuit());
     }
     ASSERT_TRUE(run.process.waitForFinished(15000));
@@ -156,7 +156,7 @@ TEST(VexilStartup, MissingModuleEndsTheProgramOnlyWhenItCounts)
     EXPECT_EQ(run.process.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(run.process.exitCode(), 0) << run.err.toStdString();
     EXPECT_EQ(run.err.count(kModuleFailure), c.counted ? 1 : 0) << run.err.toStdString();
-    EXPECT_EQ(run.err.contains("new drawing:"), !c.counted) << run.err.toStdString();
+    EXPECT_EQ(run.err.contains("Current drawing:"), !c.counted) << run.err.toStdString();
     EXPECT_EQ(filesNamed(home.path(), QStringLiteral("profile_fixed.xml")).size(), 1);
   }
 }
