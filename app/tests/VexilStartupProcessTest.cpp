@@ -60,7 +60,8 @@ bool copyTree(const QString& from, const QString& to)
 // The labels of the timings, in the order the program first started them.
 QStringList timingLabels(const QByteArray& err)
 {
-  static const QRegularExpression line(QStringLiteral("^(main: .*): [0-9.]+ ms \\(\\d+ runs\\)$"));
+  // A report may follow command-line output that ends without a line feed.
+  static const QRegularExpression line(QStringLiteral("(main: .*): [0-9.]+ ms \\(\\d+ runs\\)$"));
   QStringList labels;
   for (const QByteArray& l : err.split('\n')) {
     const QRegularExpressionMatch m = line.match(QString::fromUtf8(l).trimmed());
