@@ -1,6 +1,9 @@
 #include "OpenStartupDocument.h"
 
+#include "CFxDatabase.h"
+#include "CFxDocument.h"
 #include "CFxDocumentManager.h"
+#include "CFxFileData.h"
 #include "CFxHostAppServicesImpl.h"
 #include "CFxProfileManager.h"
 #include "CFxSystemServices.h"
@@ -43,6 +46,25 @@ void OpenStartupDocument(const CFxString& path)
     documents->NewDocument(StartupNewDrawingTemplate(), 0, OdString(), CFxString());
 }
 
+bool OpenDrawing(const CFxString& path)
+{
+    CFxDocumentManager* documents = documentManager();
+    return documents && !path.isEmpty()
+        && documents->OpenDocument(path, nullptr, CFxDocumentRequest::InteractiveOpen(), OdString()) != nullptr;
+}
+
+void ReportCurrentDrawing()
+{
+    CFxSystemServices* services = GetFxSystemServices();
+    CFxDocument* document = ACTIVE_DOCUMENT();
+    CFxDatabase* database = document ? document->GetFxDatabase() : nullptr;
+    if (!services || !database || !database->GetFileData())
+        return;
+    services->PrintLine(CFxString(QCoreApplication::translate("CFxMainWindowImpl", "Current drawing: %1")
+                                      .arg(database->GetFileData()->GetPath().toQString())),
+                        document);
+}
+
 bool OpenDrawingFromInstance(const CFxString& name)
 {
     CFxSystemServices* services = GetFxSystemServices();
@@ -56,5 +78,5 @@ bool OpenDrawingFromInstance(const CFxString& name)
             CFxString(QCoreApplication::translate("CFxStartupSwitches", "Error")), 0);
         return false;
     }
-    return documents->OpenDocument(found, nullptr, CFxDocumentRequest::InteractiveOpen(), OdString()) != nullptr;
+    return OpenDrawing(found);
 }

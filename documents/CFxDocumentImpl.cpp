@@ -1,7 +1,8 @@
 #include "CFxDocumentImpl.h"
 
 #include "CFxDocumentManagerImpl.h"
-#include "CFxDocumentWindowFactory.h"
+#include "CFxDocumentWindow.h"
+#include "CFxMainFrame.h"
 #include "CFxProfile.h"
 #include "CFxProfileManager.h"
 #include "CFxSystemFiles.h"
@@ -47,8 +48,11 @@ QString logFileFolder()
 CFxDocumentImpl::CFxDocumentImpl()
     : m_workingSet(std::make_unique<CFxWorkingSelectionSet>(this)), m_transcript(std::make_unique<QTextDocument>())
 {
-  if (CFxDocumentWindowFactory factory = GetFxDocumentWindowFactory())
-    m_window = factory(this);
+  CFxSystemServices* services = GetFxSystemServices();
+  if (CFxMainFrame* frame = services ? services->GetMainFrame() : nullptr) {
+    m_window = frame->CreateDocumentWindow(this);
+    m_widget = m_window ? m_window->GetWidget() : nullptr;
+  }
   m_transcript->setMaximumBlockCount(100);
   // Windows of documents closed before are deleted before a new one takes their place.
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -61,8 +65,8 @@ CFxDocumentImpl::~CFxDocumentImpl()
     m_database->removeFxReactor(this);
   }
   m_workingSet.reset();
-  if (m_window)
-    m_window->deleteLater();
+  if (m_widget)
+    m_widget->deleteLater();
 }
 
 OdSmartPtr<CFxDocumentImpl> CFxDocumentImpl::Create()
@@ -92,6 +96,11 @@ OdRxObject* CFxDocumentImpl::queryX(const OdRxClass* cls) const
   return CFxDatabaseReactor::queryX(cls);
 }
 
+QWidget* CFxDocumentImpl::GetViewWidget()
+{
+  return m_widget && m_window ? m_window->GetViewWidget() : nullptr;
+}
+
 CFxString CFxDocumentImpl::GetCommandLineText()
 {
   return CFxString(m_transcript->toPlainText());
@@ -116,6 +125,8 @@ void CFxDocumentImpl::AttachDatabase(CFxDatabase* database)
   m_database = database;
   m_database->addReactor(this);
   m_database->addFxReactor(this);
+  if (CFxDocumentWindow* window = GetFxDocumentWindow())
+    window->RefreshFromDatabase();
   m_database->setDBMOD(0);
   if (m_manager)
     m_manager->Notify(&CFxDocumentManagerReactor::DatabaseAttached, static_cast<CFxDocument*>(this));

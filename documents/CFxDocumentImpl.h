@@ -2,8 +2,8 @@
 // CFxDocumentImpl: one open drawing. It is the document of the kernel interface, the command
 // context of every command that runs in it, and a reactor of its drawing database (which keeps
 // DBMOD up to date). It owns the per-drawing services that exist for its whole life: the
-// working selection set and the command-line transcript (at most 100 lines); the window is
-// made by the registered window factory, when there is one.
+// working selection set, the command-line transcript (at most 100 lines) and its window, made
+// by the main frame when there is one.
 //
 // Life: made by the document manager (which numbers and lists it and calls Initialize), given
 // a drawing with AttachDatabase (again for a new drawing: each attachment detaches first),
@@ -19,6 +19,7 @@
 #include <memory>
 
 class CFxDocumentManagerImpl;
+class CFxDocumentWindow;
 class CFxWorkingSelectionSet;
 class QTextDocument;
 
@@ -43,8 +44,9 @@ public:
   // ---- CFxDocument ----
   CFxDatabase* GetFxDatabase() override { return m_database.get(); }
   CFxInputPointManager* GetInputPointManager() override { return nullptr; }
-  QWidget* GetDocumentWindow() override { return m_window.data(); }
-  QWidget* GetViewWidget() override { return nullptr; }
+  QWidget* GetDocumentWindow() override { return m_widget.data(); }
+  QWidget* GetViewWidget() override;
+  CFxDocumentWindow* GetFxDocumentWindow() override { return m_widget ? m_window : nullptr; }
   OdEdCommandContext* GetCommandContext() override { return this; }
   bool IsAlive() const override { return !m_closing; }
   CFxString GetCommandLineText() override;
@@ -82,7 +84,8 @@ private:
   CFxDocumentManagerImpl* m_manager = nullptr;
   CFxDatabasePtr m_database;
   std::unique_ptr<CFxWorkingSelectionSet> m_workingSet;
-  QPointer<QWidget> m_window;
+  CFxDocumentWindow* m_window = nullptr;
+  QPointer<QWidget> m_widget;   // the window as a widget, cleared when it is deleted
   std::unique_ptr<QTextDocument> m_transcript;
   bool m_closing = false;
 };
