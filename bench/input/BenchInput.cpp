@@ -9,7 +9,7 @@
 #include <map>
 #include <memory>
 #include <random>
-#include "OdDbStub.h"
+#include "TestObjectIds.h"
 #include "CFxCursor.h"
 #include "CFxInputPointManagerImpl.h"
 #include "CFxPickIndex.h"
@@ -25,12 +25,7 @@ constexpr double kAperture = 3 * kSize / kViewWidth;  // PICKBOX 3 at the drawin
 
 OdDbObjectId Id(int n)
 {
-  // Ids of no drawing: selection and the index only compare them (by handle).
-  static std::map<int, std::unique_ptr<OdDbStub>> stubs;
-  std::unique_ptr<OdDbStub>& stub = stubs[n];
-  if (!stub)
-    stub = std::make_unique<OdDbStub>(nullptr, OdDbHandle(OdUInt64(n)));
-  return OdDbObjectId(stub.get());
+  return TestObjectId(n);
 }
 
 struct Drawing
