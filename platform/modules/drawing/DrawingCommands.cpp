@@ -1,17 +1,22 @@
 #include "DrawingCommands.h"
 
 #include "CircleCommand.h"
+#include "CloseCommand.h"
+#include "DocInitCommand.h"
 #include "EraseCommand.h"
 #include "HelpCommand.h"
 #include "LayerCommand.h"
 #include "LineCommand.h"
+#include "NewCommand.h"
 #include "OdEdCommandStack.h"
 #include "OdRxObjectImpl.h"
+#include "OpenCommand.h"
 #include "PanCommand.h"
 #include "QuitCommand.h"
 #include "RedoCommand.h"
 #include "RepeatCommand.h"
 #include "SaveCommand.h"
+#include "SetActiveDocumentCommand.h"
 #include "SetVarCommand.h"
 #include "UndoCommand.h"
 #include "ZoomCommand.h"
@@ -43,6 +48,11 @@ std::vector<OdEdCommandPtr> DrawingCommands::create()
     make<RepeatCommand>(),
     make<ZoomCommand>(),
     make<PanCommand>(),
+    make<NewCommand>(),
+    make<OpenCommand>(),
+    make<CloseCommand>(),
+    make<DocInitCommand>(),
+    make<SetActiveDocumentCommand>(),
   };
 }
 
