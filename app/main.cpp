@@ -232,7 +232,7 @@ int main(int argc, char** argv)
 
     extendedApi->FreeLibrary();
     mfcBridge->Unload();
-    lisp->FreeLibrary();
+    lisp->Unload();
     fxUninit();
     extendedApi.reset();
     mfcBridge.reset();

@@ -7,6 +7,8 @@ class CFxDatabase;
 class CFxInputPointManager;
 class QWidget;
 
+class CFxLISPKernel;
+
 class CFxDocument
 {
 public:
@@ -19,4 +21,6 @@ public:
   virtual QWidget* GetDocumentWindow() = 0;
   // The widget that shows the drawing, or null.
   virtual QWidget* GetViewWidget() = 0;
+  // The document's LISP kernel, or null when it has none.
+  virtual CFxLISPKernel* GetLISPKernel() { return nullptr; }
 };
