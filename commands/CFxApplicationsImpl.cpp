@@ -10,7 +10,6 @@
 #include "CFxUI.h"
 #include "OdDbHostAppServices.h"
 #include "OdError.h"
-#include "OdSysVarInfo.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -30,19 +29,6 @@ constexpr int kMaxStartupLines = 10000;
 QString Tr(const char* text)
 {
   return QCoreApplication::translate("CFxApplicationsImpl", text);
-}
-
-CFxString Lspaload(OdDbDatabase* db)
-{
-  const OdSysVarInfoPtr info = odSysVarInfo(OdString(OD_T("LSPALOAD")));
-  if (!db || info.isNull() || !info->getFunc())
-    return CFxString();
-  try {
-    OdResBufPtr value = info->getFunc()(db);
-    return value.isNull() ? CFxString() : CFxString(value->getString());
-  } catch (const OdError&) {
-    return CFxString();
-  }
 }
 
 } // namespace
@@ -316,17 +302,18 @@ void CFxApplicationsImpl::LoadDocumentStartupFiles(CFxDocument* document)
   ReadStartupModules(database);
   LoadApplications(document, CFxAppInfo::kTx, CFxAppInfo::kLoad);
 
-  const CFxString lspaload = Lspaload(database);
+  const CFxString lspaload(document->GetFxDatabase()->getLSPALOAD());
   if (!lspaload.isEmpty() && engine) {
     OdResBufPtr result = OdResBuf::newRb(OdResBuf::kRtNone);
     engine->Evaluate(LoadExpression(lspaload), result, true);
   }
 
   CFxSystemServices* services = GetFxSystemServices();
-  if (m_startupScript && !m_startupScript->isEmpty() && services) {
+  CFxString* stored = m_startupScript ? m_startupScript() : nullptr;
+  if (stored && !stored->isEmpty() && services) {
     // The path is its own item, so that blanks in it do not split it into tokens.
-    const CFxString script = *m_startupScript;
-    m_startupScript->empty();
+    const CFxString script = *stored;
+    stored->empty();
     OdResBufPtr chain = OdResBuf::newRb(OdResBuf::kRtString, OdString(OD_T("_LOADSCRIPT")));
     chain->setNext(OdResBuf::newRb(OdResBuf::kRtString, script.toOdString()).get());
     CFxSystemServices::CFxExpressionParserData options;

@@ -9,6 +9,7 @@
 #include "CFxDocumentManagerReactor.h"
 #include "CFxProfileManagerReactor.h"
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -71,8 +72,9 @@ public:
   // modules with reason LOAD, the drawing's LSPALOAD file, the start-up script (with the first
   // document only) and the ".mnl" files.
   void LoadDocumentStartupFiles(CFxDocument* document);
-  // The start-up script given on the program's command line; it is emptied once it was sent.
-  void SetStartupScript(CFxString* script) { m_startupScript = script; }
+  // Where the start-up script of the program's command line is kept (asked for when the first
+  // document starts, so that it is resolved then); it is emptied once it was sent.
+  void SetStartupScript(std::function<CFxString*()> script) { m_startupScript = std::move(script); }
 
   // The LISP text that loads a file: the path is written as a LISP string, its backslashes
   // and double quotes escaped.
@@ -82,5 +84,5 @@ private:
   std::vector<std::unique_ptr<CFxAppInfoImpl>> m_records;
   std::vector<CFxDocument*> m_documents;
   bool m_loadingEnabled = false;
-  CFxString* m_startupScript = nullptr;
+  std::function<CFxString*()> m_startupScript;
 };

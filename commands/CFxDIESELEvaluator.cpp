@@ -311,7 +311,7 @@ bool CFxDIESELEvaluator::EvaluateCall(const QString& text, int& pos, QString& va
     return false;
   case Answer::Refused:
   default:
-    value = QStringLiteral(" $(%1,??) ").arg(name);
+    value = QStringLiteral(" $(%1,?\?) ").arg(name);
     return false;
   }
 }

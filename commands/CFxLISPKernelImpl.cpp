@@ -8,7 +8,6 @@
 #include "OdEdCommandStack.h"
 #include "OdError.h"
 #include "OdRxObjectImpl.h"
-#include "OdSysVarInfo.h"
 
 #include <QLibrary>
 
@@ -49,11 +48,6 @@ CFxLISPModule* CFxLISPKernelImpl::Module() const
     return m_module;
   CFxSystemServices* services = GetFxSystemServices();
   return services ? services->GetLISPModule() : nullptr;
-}
-
-OdDbDatabase* CFxLISPKernelImpl::Database() const
-{
-  return m_document ? m_document->GetFxDatabase() : nullptr;
 }
 
 CFxString CFxLISPKernelImpl::GetLISPGroupName() const
@@ -185,26 +179,12 @@ void* CFxLISPKernelImpl::LoadLibrary(const wchar_t* fileName)
 
 short CFxLISPKernelImpl::GetErrno()
 {
-  OdDbDatabase* db = Database();
-  const OdSysVarInfoPtr info = odSysVarInfo(OdString(OD_T("ERRNO")));
-  if (!db || info.isNull() || !info->getFunc())
-    return 74;
-  try {
-    OdResBufPtr value = info->getFunc()(db);
-    return value.isNull() ? short(74) : value->getInt16();
-  } catch (const OdError&) {
-    return 74;
-  }
+  CFxDatabase* db = m_document ? m_document->GetFxDatabase() : nullptr;
+  return db ? db->getERRNO() : short(74);
 }
 
 void CFxLISPKernelImpl::SetErrno(short value)
 {
-  OdDbDatabase* db = Database();
-  const OdSysVarInfoPtr info = odSysVarInfo(OdString(OD_T("ERRNO")));
-  if (!db || info.isNull())
-    return;
-  try {
-    info->setValue(db, OdResBuf::newRb(OdResBuf::kRtInt16, OdInt16(value)).get());
-  } catch (const OdError&) {
-  }
+  if (CFxDatabase* db = m_document ? m_document->GetFxDatabase() : nullptr)
+    db->setERRNO(value);
 }

@@ -49,7 +49,6 @@ public:
 
 private:
   CFxLISPModule* Module() const;
-  OdDbDatabase* Database() const;
 
   CFxDocument* m_document = nullptr;
   void* m_addOnApi = nullptr;

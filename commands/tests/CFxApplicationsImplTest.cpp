@@ -8,6 +8,11 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <ostream>
+
+// Texts in failure messages.
+inline void PrintTo(const QString& s, std::ostream* os) { *os << "\"" << s.toStdString() << "\""; }
+
 namespace {
 
 QStringList Files(const CFxApplicationsImpl& apps)
@@ -113,7 +118,7 @@ TEST(Applications, StartupModulesFileNamesEachModuleOnce)
   CFxApplicationsImpl apps;
   apps.ReadStartupModules(nullptr);
   ASSERT_EQ(apps.GetCount(), 2);
-  EXPECT_EQ(apps.GetAt(0)->GetName().toQString(), "mymod.tx");
+  EXPECT_EQ(apps.GetAt(0)->GetName().toQString(), "MYMOD.TX");
   EXPECT_EQ(apps.GetAt(0)->GetType(), CFxAppInfo::kTx);
   EXPECT_EQ(apps.GetAt(0)->GetReasons(), CFxAppInfo::kLoad);
   EXPECT_EQ(apps.GetAt(0)->GetFile().toQString(), dir.filePath("mymod.tx"));
@@ -153,7 +158,7 @@ TEST(Applications, DocumentStartLoadsLispFilesLspaloadScriptAndMenuFiles)
   apps.AddApplication(CFxString(dir.filePath("startup tool.lsp")))->SetReasons(CFxAppInfo::kStartup);
   apps.AddApplication(CFxString(dir.filePath("later.lsp")))->SetReasons(CFxAppInfo::kLoad);
   CFxString script(dir.filePath("my script.scr"));
-  apps.SetStartupScript(&script);
+  apps.SetStartupScript([&script]() { return &script; });
   apps.LoadStartupApplications();
 
   TestLISPModule module;

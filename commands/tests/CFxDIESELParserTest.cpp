@@ -4,6 +4,11 @@
 
 #include <QDateTime>
 #include <gtest/gtest.h>
+
+#include <ostream>
+
+// Texts in failure messages.
+inline void PrintTo(const QString& s, std::ostream* os) { *os << "\"" << s.toStdString() << "\""; }
 #include <cstdio>
 
 namespace {
@@ -41,8 +46,8 @@ TEST(DIESELEvaluator, CaseTable)
     {"$(if,1,A,B)$(if,0,A,B)", "AB"},
     {"$(if,1,A,$(nosuch))", "A"},
     {"$(nth,1,A,B,C)", "B"},
-    {"$(nth,3,A,B,C)", " $(NTH,??) "},
-    {"$(nth,-1,A,B,C)", " $(NTH,??) "},
+    {"$(nth,3,A,B,C)", " $(NTH,?\?) "},
+    {"$(nth,-1,A,B,C)", " $(NTH,?\?) "},
     {"$(index,2,\"A,B,C\")", "C"},
     {"$(index,5,\"A,B,C\")", ""},
     {"$(substr,ABCDEF,2,3)", "BCD"},
@@ -61,9 +66,9 @@ TEST(DIESELEvaluator, CaseTable)
     {"$(eq,abc,abc)$(eq,abc,ABC)", "10"},
     {"$(fix,2.9)$(fix,-2.9)", "2-2"},
     {"$(eval,\"$(+,1,2)\")", "3"},
-    {"$(+,a,1)", " $(+,??) "},
-    {"$(strlen,a,b)", " $(STRLEN,??) "},
-    {"$(time,1)", " $(TIME,??) "},
+    {"$(+,a,1)", " $(+,?\?) "},
+    {"$(strlen,a,b)", " $(STRLEN,?\?) "},
+    {"$(time,1)", " $(TIME,?\?) "},
     {"left $(+,1", "left $?"},
     {"$(+,1,1,1,1,1,1,1,1,1)", "9"},
     {"$(+,1,1,1,1,1,1,1,1,1,1)", "$?"},
@@ -78,12 +83,12 @@ TEST(DIESELEvaluator, CaseTable)
 
 TEST(DIESELEvaluator, DivisionByZeroIsRefused)
 {
-  EXPECT_EQ(eval("$(/,1,0)"), " $(/,??) ");
-  EXPECT_EQ(eval("a$(/,5,0.0)b"), "a $(/,??) ");
-  EXPECT_EQ(eval("$(fix,$(/,1,0))"), " $(FIX,??) ");
+  EXPECT_EQ(eval("$(/,1,0)"), " $(/,?\?) ");
+  EXPECT_EQ(eval("a$(/,5,0.0)b"), "a $(/,?\?) ");
+  EXPECT_EQ(eval("$(fix,$(/,1,0))"), " $(FIX,?\?) ");
   // Reals the C library reads as infinite are not numbers either.
-  EXPECT_EQ(eval("$(fix,inf)"), " $(FIX,??) ");
-  EXPECT_EQ(eval("$(*,1e300,1e300)"), " $(*,??) ");
+  EXPECT_EQ(eval("$(fix,inf)"), " $(FIX,?\?) ");
+  EXPECT_EQ(eval("$(*,1e300,1e300)"), " $(*,?\?) ");
 }
 
 // Integers read like the C library's "%i", reals like "%lf", written like "%d" and "%.12f".
@@ -97,8 +102,8 @@ TEST(DIESELEvaluator, NumbersFollowTheCLibrary)
     std::snprintf(printed, sizeof printed, "%d", expected);
     EXPECT_EQ(eval(QStringLiteral("$(or,%1)").arg(QString::fromLatin1(text))), QString::fromLatin1(printed)) << text;
   }
-  EXPECT_EQ(eval("$(or,99999999999)"), " $(OR,??) ");
-  EXPECT_EQ(eval("$(or,abc)"), " $(OR,??) ");
+  EXPECT_EQ(eval("$(or,99999999999)"), " $(OR,?\?) ");
+  EXPECT_EQ(eval("$(or,abc)"), " $(OR,?\?) ");
 
   struct RealCase
   {
@@ -141,7 +146,7 @@ TEST(DIESELEvaluator, EvalNestingIsBounded)
   EXPECT_EQ(eval("$(eval,$(eval,$(eval,1)))"), "1");
   // A text that evaluates to itself again would recurse for ever without the nesting limit.
   qputenv("VX_DIESEL_LOOP", "$(eval,$(getenv,VX_DIESEL_LOOP))");
-  EXPECT_EQ(eval("$(eval,$(getenv,VX_DIESEL_LOOP))"), " $(EVAL,??) ");
+  EXPECT_EQ(eval("$(eval,$(getenv,VX_DIESEL_LOOP))"), " $(EVAL,?\?) ");
   // The count is back at zero afterwards.
   EXPECT_EQ(eval("$(eval,7)"), "7");
   qunsetenv("VX_DIESEL_LOOP");
@@ -167,7 +172,7 @@ TEST(DIESELEvaluator, EdTimeTakesJulianDates)
   // The fraction is the time of day: a quarter past midnight is 06:00 universal time.
   const QDateTime six = QDateTime(QDate(2000, 1, 1), QTime(6, 0), Qt::UTC).toLocalTime();
   EXPECT_EQ(eval("$(edtime,2451545.25,H:MM)"), six.toString("H:mm"));
-  EXPECT_EQ(eval("$(edtime,-5,YYYY)"), " $(EDTIME,??) ");
+  EXPECT_EQ(eval("$(edtime,-5,YYYY)"), " $(EDTIME,?\?) ");
 }
 
 TEST(DIESELEvaluator, EdTimePictureCodes)
@@ -210,7 +215,7 @@ TEST(DIESELEvaluator, GetVarReadsTheVariableDictionary)
   EXPECT_EQ(eval("$(getvar,LTSCALE)", db.get()), "2.5");
   EXPECT_EQ(eval("$(getvar,\" 'ltscale' \")", db.get()), "2.5");
   EXPECT_EQ(eval("$(getvar,$(upper,lt)scale)", db.get()), "2.5");
-  EXPECT_EQ(eval("$(getvar,NOSUCHVARIABLE)", db.get()), " $(GETVAR,??) ");
+  EXPECT_EQ(eval("$(getvar,NOSUCHVARIABLE)", db.get()), " $(GETVAR,?\?) ");
   EXPECT_EQ(eval("$(*,$(getvar,ltscale),4)", db.get()), "10");
   // Without a drawing there is nothing to read, and that is no error.
   EXPECT_EQ(eval("[$(getvar,LTSCALE)]"), "[]");

@@ -5,6 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
+// Texts in failure messages.
+inline void PrintTo(const QString& s, std::ostream* os) { *os << "\"" << s.toStdString() << "\""; }
+
 namespace {
 
 int CountInGroup(const CFxString& group)

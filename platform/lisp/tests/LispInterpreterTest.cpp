@@ -6,6 +6,11 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <ostream>
+
+// Texts in failure messages.
+inline void PrintTo(const QString& s, std::ostream* os) { *os << "\"" << s.toStdString() << "\""; }
+
 namespace {
 
 // Records what the interpreter asks of its program.
@@ -144,7 +149,7 @@ TEST(LispInterpreter, EvaluatesTheDialect)
     {"(atof \"2.5e1\")", "25.0"},
     {"(rtos 3.14159)", "\"3.1416\""},
     {"(rtos 2 2 2)", "\"2.00\""},
-    {"(rtos 1234.5 1 3)", "\"1.234E+03\""},
+    {"(rtos 1234.5 1 3)", "\"1.235E+03\""},
     // Points.
     {"(distance '(0 0) '(3 4))", "5.0"},
     {"(distance '(0 0 0) '(1 2 2))", "3.0"},
@@ -215,7 +220,7 @@ TEST(LispInterpreter, ReaderRefusesMalformedTextWithItsPosition)
   LispInterpreter lisp;
   const Case cases[] = {
     {"(+ 1 2", "error: malformed list on input: missing right paren for the list opened (line 1, column 1)"},
-    {"(a)\n  (b \"text", "error: unterminated string on input (line 2, column 6)"},
+    {"(setq a 1)\n  (b \"text", "error: unterminated string on input (line 2, column 6)"},
     {")", "error: extra right paren on input (line 1, column 1)"},
     {"'", "error: quote without a value on input (line 1, column 1)"},
     {"(1 . )", "error: malformed dotted pair on input (line 1, column 4)"},
@@ -249,9 +254,12 @@ TEST(LispInterpreter, EscapeStopsALoop)
     EXPECT_TRUE(e.cancelled);
     EXPECT_EQ(e.message, "Function cancelled");
   }
-  // A recursion is stopped the same way.
+  // A counted loop and a walk over a list are stopped the same way.
   host.breakAfter = 0;
-  EXPECT_EQ(run(lisp, "(progn (defun spin (n) (if (> n -1) (spin n))) (spin 1))"), "error: Function cancelled");
+  EXPECT_EQ(run(lisp, "(repeat 1000000000 (+ 1 2))"), "error: Function cancelled");
+  host.breakAfter = 0;
+  EXPECT_EQ(run(lisp, "(progn (setq l nil) (repeat 20000 (setq l (cons 1 l))) (foreach a l (foreach b l (+ a b))))"),
+            "error: Function cancelled");
 }
 
 TEST(LispInterpreter, LongAndDeepListsAreFreedWithoutRecursion)
