@@ -139,6 +139,7 @@ LispInterpreter::LispInterpreter(LispHost* host) : m_host(host)
   for (const auto& s : specials)
     Intern(QString::fromLatin1(s.first))->special = s.second;
   LispBuiltins::Register(*this);
+  Intern(QStringLiteral("PI"))->value = LispValue::Real(3.14159265358979323846);
   m_stack.reserve(1024);
 }
 
