@@ -73,6 +73,11 @@ void CFxDisplayDeviceImpl::Init()
 {
   m_scene = std::make_unique<OdStaticRxObject<CFxScene>>(m_db);
   m_view.SetExtentsSource([this] { return Extents(); });
+  // A change of the drawing is painted at the widget's next paint, which is asked for now.
+  m_scene->SetChangeCallback([this] {
+    if (m_canvas)
+      m_canvas->RequestPaint();
+  });
   for (CFxDeviceReactor* r : m_reactors)
     r->OnViewCreated(&m_view);
 }
@@ -322,7 +327,7 @@ std::vector<std::uint32_t> CFxDisplayDeviceImpl::RecordsIn(const QRectF& worldBo
   }
   // Rays and construction lines are not in the index by their whole length.
   for (std::uint32_t i = 0; i < space->records.size(); ++i)
-    if (space->records[i].graphics.unbounded)
+    if (space->records[i].IsUnbounded())
       out.push_back(i);
   std::sort(out.begin(), out.end());
   out.erase(std::unique(out.begin(), out.end()), out.end());
@@ -354,10 +359,12 @@ void CFxDisplayDeviceImpl::Paint(QPainter& painter, const QRect& area, PaintStat
     const CFxScene::Space* model = m_scene->SpaceOf(m_db->getModelSpaceId());
     for (const CFxScene::Record& r : space->records)
     {
-      const CFxEntityGraphics& g = r.graphics;
-      if (!model || !g.isViewport || !g.viewport.on || g.IsEmpty() || !m_scene->Layers().IsVisible(g.runs.front().layer))
+      if (!model || r.viewport >= space->viewports.size() || r.IsEmpty()
+          || !m_scene->Layers().IsVisible(space->runs[r.firstRun].layer))
         continue;
-      const CFxEntityGraphics::Viewport& vp = g.viewport;
+      const CFxEntityGraphics::Viewport& vp = space->viewports[r.viewport];
+      if (!vp.on)
+        continue;
       const double scale = vp.paperRect.height() / vp.viewHeight;
       QTransform modelToPaper;
       modelToPaper.translate(vp.paperRect.center().x(), vp.paperRect.center().y());

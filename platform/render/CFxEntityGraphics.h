@@ -1,13 +1,15 @@
 #pragma once
 // CFxEntityGraphics: what the scene keeps of one entity to draw it without opening it again:
 // its geometry in world x and y, in runs of one pen each, and its box. Made by
-// CFxGraphicsBuilder whenever the entity changes; painted by CFxScenePainter.
+// CFxGraphicsBuilder whenever the entity changes; the scene stores it in its space's shared
+// arrays, and CFxScenePainter paints it from there.
 #include <QPainterPath>
 #include <QPointF>
 #include <QRectF>
 #include <QString>
 #include <QTransform>
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -47,7 +49,14 @@ public:
   {
     QString text;
     QString family;
-    QTransform toWorld;   // from text units (height 1, baseline at y 0, left at x 0) to world
+    // From text units (height 1, baseline at y 0, left at x 0) to world: m11 m12 m21 m22 dx dy.
+    double toWorld[6] = { 1, 0, 0, 1, 0, 0 };
+    QTransform ToWorld() const { return QTransform(toWorld[0], toWorld[1], toWorld[2], toWorld[3], toWorld[4], toWorld[5]); }
+    void SetToWorld(const QTransform& t)
+    {
+      const double m[6] = { t.m11(), t.m12(), t.m21(), t.m22(), t.dx(), t.dy() };
+      std::copy(m, m + 6, toWorld);
+    }
     double height = 1.0;  // world height, for the choice of drawing it as a bar when small
     double width = 0.0;   // advance in text units
   };
@@ -73,6 +82,4 @@ public:
   Viewport viewport;
 
   bool IsEmpty() const { return runs.empty(); }
-  // Bytes of memory this record holds (for the scene's accounting).
-  std::size_t MemoryBytes() const;
 };

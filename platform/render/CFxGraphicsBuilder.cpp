@@ -28,6 +28,7 @@
 #include "OdDbXline.h"
 #include "OdError.h"
 
+#include <QSet>
 #include <algorithm>
 #include <cmath>
 
@@ -117,6 +118,15 @@ OdGePoint3d deBoor(int p, const std::vector<double>& knots, const std::vector<Od
     }
   const double w = std::fabs(d[p][3]) > 1e-300 ? d[p][3] : 1.0;
   return OdGePoint3d(d[p][0] / w, d[p][1] / w, d[p][2] / w);
+}
+
+// One shared copy of each font name, so that every text of a style holds the same string.
+QString internedFont(const QString& name)
+{
+  static QSet<QString> names;
+  if (names.size() > 4096)
+    names.clear();
+  return *names.insert(name);
 }
 
 std::vector<OdGePoint3d> splinePoints(const OdDbSpline* s)
@@ -481,7 +491,7 @@ void CFxGraphicsBuilder::AddText(const Style& style, const OdDbEntity* entity, c
   {
     if (!(height > 0) && ts->textSize() > 0)
       height = ts->textSize();
-    family = ts->fileName().qstr();
+    family = internedFont(ts->fileName().qstr());
   }
   if (!(height > 0) || !std::isfinite(height))
     height = 2.5;
@@ -540,10 +550,11 @@ void CFxGraphicsBuilder::AddText(const Style& style, const OdDbEntity* entity, c
   CFxEntityGraphics::Text t;
   t.text = string;
   t.family = family;
-  t.toWorld = QTransform(ex.x(), ex.y(), ey.x(), ey.y(), o.x(), o.y());
+  const QTransform textToWorld(ex.x(), ex.y(), ey.x(), ey.y(), o.x(), o.y());
+  t.SetToWorld(textToWorld);
   t.height = std::hypot(ey.x(), ey.y());
   t.width = w;
-  if (!std::isfinite(t.height) || !t.toWorld.isInvertible())
+  if (!std::isfinite(t.height) || !textToWorld.isInvertible())
     return;
   CFxEntityGraphics::Run run;
   run.start = static_cast<std::uint32_t>(m_out.texts.size());
@@ -556,7 +567,7 @@ void CFxGraphicsBuilder::AddText(const Style& style, const OdDbEntity* entity, c
   m_out.texts.push_back(t);
   m_out.runs.push_back(run);
   for (const QPointF& c : { QPointF(0, -m.descent), QPointF(w, -m.descent), QPointF(w, 1), QPointF(0, 1) })
-    Extend(t.toWorld.map(c));
+    Extend(textToWorld.map(c));
 }
 
 void CFxGraphicsBuilder::AddBlockReference(const OdDbEntity* entity, const Context& ctx, const Style& style)

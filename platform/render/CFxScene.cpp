@@ -23,12 +23,6 @@ CFxSpatialIndex::Box boxOf(const QRectF& r)
   return { r.left(), r.top(), r.right(), r.bottom() };
 }
 
-// The world box of a record's graphics, for the index; rays and construction lines count by
-// their base points only.
-QRectF recordBox(const CFxEntityGraphics& g)
-{
-  return g.IsEmpty() ? QRectF() : g.box;
-}
 } // namespace
 
 CFxScene::CFxScene(OdDbDatabase* db) : m_db(db)
@@ -85,6 +79,11 @@ void CFxScene::BuildSpace(Space& space, OdDbHostAppProgressMeter* progress)
   if (m_layersChanged)
     m_layers.Rebuild(m_db);
   space.records.clear();
+  space.runs.clear();
+  space.points.clear();
+  space.texts.clear();
+  space.viewports.clear();
+  space.garbage = 0;
   space.indexOf.clear();
   space.dirty.clear();
   space.orderStale = false;
@@ -111,17 +110,19 @@ void CFxScene::BuildSpace(Space& space, OdDbHostAppProgressMeter* progress)
     r.id = ids[i].stub();
     OdDbEntityPtr e = OdDbEntity::cast(ids[i].openObject());
     if (!e.isNull())
-      r.graphics = builder.Build(e.get());
+      Store(space, r, builder.Build(e.get()));
     ++m_builds;
-    const QRectF box = recordBox(r.graphics);
-    if (!box.isNull() || !r.graphics.IsEmpty())
-      boxes.emplace_back(ids[i], boxOf(box));
+    if (!r.IsEmpty())
+      boxes.emplace_back(ids[i], boxOf(r.box));
     space.indexOf.insert(r.id, std::uint32_t(space.records.size()));
     space.records.push_back(std::move(r));
     if (showProgress && (i + 1) % kProgressStep == 0)
       progress->meterProgress();
   }
   space.index.Rebuild(boxes);
+  space.runs.shrink_to_fit();
+  space.points.shrink_to_fit();
+  space.texts.shrink_to_fit();
   space.built = true;
   if (showProgress)
     progress->stop();
@@ -179,7 +180,7 @@ void CFxScene::SyncOrder(Space& space)
     r.id = id.stub();
     if (it != oldIndex.end())
     {
-      r.graphics = std::move(old[it.value()].graphics);
+      r = old[it.value()];
       if (oldDirty.contains(it.value()))
         space.dirty.insert(index);
     }
@@ -188,47 +189,133 @@ void CFxScene::SyncOrder(Space& space)
     space.indexOf.insert(r.id, index);
     space.records.push_back(std::move(r));
   }
-  for (const Record& r : old)
+  for (Record& r : old)
     if (!space.indexOf.contains(r.id))
-      space.index.Remove(OdDbObjectId(r.id));
+    {
+      if (!r.IsEmpty())
+        space.index.Remove(OdDbObjectId(r.id), boxOf(r.box));
+      Release(space, r);
+    }
   m_pending[space.block].all = true;
 }
 
 void CFxScene::BuildRecord(Space& space, std::uint32_t index, Changes* changes)
 {
   Record& r = space.records[index];
-  const QRectF oldBox = recordBox(r.graphics);
-  const bool wasEmpty = r.graphics.IsEmpty();
-  const bool wasUnbounded = r.graphics.unbounded;
+  const QRectF oldBox = r.box;
+  const bool wasEmpty = r.IsEmpty();
+  const bool wasUnbounded = r.IsUnbounded();
+  const bool wasViewport = r.viewport != kNoViewport;
   CFxGraphicsBuilder builder(m_layers, m_db);
   OdDbEntityPtr e = OdDbEntity::cast(OdDbObjectId(r.id).openObject());
-  r.graphics = e.isNull() ? CFxEntityGraphics() : builder.Build(e.get());
+  if (!wasEmpty)
+    space.index.Remove(OdDbObjectId(r.id), boxOf(oldBox));
+  Store(space, r, e.isNull() ? CFxEntityGraphics() : builder.Build(e.get()));
   ++m_builds;
-  const QRectF newBox = recordBox(r.graphics);
-  if (r.graphics.IsEmpty())
-    space.index.Remove(OdDbObjectId(r.id));
-  else
-    space.index.Insert(OdDbObjectId(r.id), boxOf(newBox));
-  if (!changes)
-    return;
-  if (wasUnbounded || r.graphics.unbounded || r.graphics.isViewport)
-    changes->all = true;
-  else if (wasEmpty && !r.graphics.IsEmpty() && index + 1 == space.records.size())
-    changes->appended.push_back(index);
-  else
+  if (!r.IsEmpty())
+    space.index.Insert(OdDbObjectId(r.id), boxOf(r.box));
+  if (changes)
   {
-    if (!oldBox.isNull() || !wasEmpty)
-      changes->regions.push_back(oldBox);
-    if (!r.graphics.IsEmpty())
-      changes->regions.push_back(newBox);
+    if (wasUnbounded || r.IsUnbounded() || wasViewport || r.viewport != kNoViewport)
+      changes->all = true;
+    else if (wasEmpty && !r.IsEmpty() && index + 1 == space.records.size())
+      changes->appended.push_back(index);
+    else
+    {
+      if (!wasEmpty)
+        changes->regions.push_back(oldBox);
+      if (!r.IsEmpty())
+        changes->regions.push_back(r.box);
+    }
   }
+  if (space.garbage > std::max<std::size_t>(65536, space.runs.size() + space.points.size()))
+    Compact(space);
+}
+
+void CFxScene::Release(Space& space, Record& record)
+{
+  for (std::uint32_t i = 0; i < record.runCount; ++i)
+  {
+    const CFxEntityGraphics::Run& run = space.runs[record.firstRun + i];
+    space.garbage += 1 + (run.kind == CFxEntityGraphics::kText ? 4 : run.count);
+  }
+  record.runCount = 0;
+  record.viewport = kNoViewport;
+  record.flags = 0;
+  record.box = QRectF();
+}
+
+void CFxScene::Store(Space& space, Record& record, const CFxEntityGraphics& g)
+{
+  Release(space, record);
+  record.firstRun = std::uint32_t(space.runs.size());
+  record.runCount = std::uint32_t(g.runs.size());
+  const std::uint32_t pointBase = std::uint32_t(space.points.size()), textBase = std::uint32_t(space.texts.size());
+  for (CFxEntityGraphics::Run run : g.runs)
+  {
+    run.start += run.kind == CFxEntityGraphics::kText ? textBase : pointBase;
+    space.runs.push_back(run);
+  }
+  space.points.insert(space.points.end(), g.points.begin(), g.points.end());
+  space.texts.insert(space.texts.end(), g.texts.begin(), g.texts.end());
+  record.box = g.box;
+  record.flags = std::uint8_t((g.unbounded ? Record::kUnbounded : 0) | (g.incomplete ? Record::kIncomplete : 0)
+                              | (g.hasBlock ? Record::kHasBlock : 0));
+  if (g.isViewport)
+  {
+    record.viewport = std::uint32_t(space.viewports.size());
+    space.viewports.push_back(g.viewport);
+  }
+}
+
+void CFxScene::Compact(Space& space)
+{
+  std::vector<CFxEntityGraphics::Run> runs;
+  std::vector<QPointF> points;
+  std::vector<CFxEntityGraphics::Text> texts;
+  std::vector<CFxEntityGraphics::Viewport> viewports;
+  runs.reserve(space.runs.size());
+  for (Record& r : space.records)
+  {
+    const std::uint32_t first = std::uint32_t(runs.size());
+    for (std::uint32_t i = 0; i < r.runCount; ++i)
+    {
+      CFxEntityGraphics::Run run = space.runs[r.firstRun + i];
+      if (run.kind == CFxEntityGraphics::kText)
+      {
+        texts.push_back(std::move(space.texts[run.start]));
+        run.start = std::uint32_t(texts.size() - 1);
+      }
+      else
+      {
+        const std::uint32_t start = std::uint32_t(points.size());
+        points.insert(points.end(), space.points.begin() + run.start, space.points.begin() + run.start + run.count);
+        run.start = start;
+      }
+      runs.push_back(run);
+    }
+    r.firstRun = first;
+    if (r.viewport != kNoViewport)
+    {
+      viewports.push_back(space.viewports[r.viewport]);
+      r.viewport = std::uint32_t(viewports.size() - 1);
+    }
+  }
+  space.runs.swap(runs);
+  space.points.swap(points);
+  space.texts.swap(texts);
+  space.viewports.swap(viewports);
+  space.runs.shrink_to_fit();
+  space.points.shrink_to_fit();
+  space.texts.shrink_to_fit();
+  space.garbage = 0;
 }
 
 void CFxScene::MarkBlockReferencesDirty()
 {
   for (auto& s : m_spaces)
     for (std::uint32_t i = 0; i < s->records.size(); ++i)
-      if (s->records[i].graphics.hasBlock)
+      if (s->records[i].HasBlock())
         s->dirty.insert(i);
 }
 
@@ -303,11 +390,14 @@ std::size_t CFxScene::MemoryBytes() const
   std::size_t bytes = sizeof(*this) + CFxTextShapes::Instance().MemoryBytes();
   for (const auto& s : m_spaces)
   {
-    bytes += sizeof(Space) + s->records.capacity() * sizeof(Record);
-    for (const Record& r : s->records)
-      bytes += r.graphics.MemoryBytes() - sizeof(CFxEntityGraphics);
-    // An R-tree entry, its node share and the id map entry.
-    bytes += s->index.Size() * 96 + std::size_t(s->indexOf.capacity()) * 24;
+    bytes += sizeof(Space) + s->records.capacity() * sizeof(Record)
+             + s->runs.capacity() * sizeof(CFxEntityGraphics::Run) + s->points.capacity() * sizeof(QPointF)
+             + s->texts.capacity() * sizeof(CFxEntityGraphics::Text)
+             + s->viewports.capacity() * sizeof(CFxEntityGraphics::Viewport);
+    for (const CFxEntityGraphics::Text& t : s->texts)
+      bytes += std::size_t(t.text.capacity()) * sizeof(QChar) + 16;
+    // An R-tree entry with its share of the nodes, and the id map.
+    bytes += s->index.Size() * 64 + std::size_t(s->indexOf.capacity()) * 16;
   }
   return bytes;
 }

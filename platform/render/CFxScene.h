@@ -22,15 +22,39 @@ class OdDbHostAppProgressMeter;
 class CFxScene : public OdDbDatabaseReactor
 {
 public:
+  // One entity's graphics: its runs are records.runs[firstRun .. firstRun + runCount) of its
+  // space, whose starts point into the space's points or texts.
   struct Record
   {
+    enum Flags : std::uint8_t
+    {
+      kUnbounded = 1,    // rays or construction lines (the box holds their base points)
+      kIncomplete = 2,   // the block walk stopped at a limit
+      kHasBlock = 4,     // a block reference: built again when a block or layer changes
+    };
     OdDbStub* id = nullptr;
-    CFxEntityGraphics graphics;
+    QRectF box;                           // world box; meaningful when there are runs
+    std::uint32_t firstRun = 0;
+    std::uint32_t runCount = 0;
+    std::uint32_t viewport = kNoViewport; // in the space's viewports
+    std::uint8_t flags = 0;
+    bool IsEmpty() const { return runCount == 0; }
+    bool IsUnbounded() const { return (flags & kUnbounded) != 0; }
+    bool IsIncomplete() const { return (flags & kIncomplete) != 0; }
+    bool HasBlock() const { return (flags & kHasBlock) != 0; }
   };
+  static const std::uint32_t kNoViewport = 0xFFFFFFFFu;
+  // The graphics of a space live in shared arrays, so that an entity costs no allocations of its
+  // own; a changed entity's old runs stay behind as garbage until the arrays are compacted.
   struct Space
   {
     OdDbStub* block = nullptr;
     std::vector<Record> records;       // drawing order
+    std::vector<CFxEntityGraphics::Run> runs;
+    std::vector<QPointF> points;
+    std::vector<CFxEntityGraphics::Text> texts;
+    std::vector<CFxEntityGraphics::Viewport> viewports;
+    std::size_t garbage = 0;           // runs, points and texts no record uses
     QHash<OdDbStub*, std::uint32_t> indexOf;
     CFxSpatialIndex index;
     QSet<std::uint32_t> dirty;
@@ -84,6 +108,10 @@ private:
   void BuildSpace(Space& space, OdDbHostAppProgressMeter* progress);
   void SyncOrder(Space& space);
   void BuildRecord(Space& space, std::uint32_t index, Changes* changes);
+  // Stores built graphics as the record's (its old ones become garbage).
+  static void Store(Space& space, Record& record, const CFxEntityGraphics& graphics);
+  static void Release(Space& space, Record& record);
+  static void Compact(Space& space);
   void MarkBlockReferencesDirty();
   void Notify();
 

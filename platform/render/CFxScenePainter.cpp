@@ -122,8 +122,8 @@ void CFxScenePainter::PaintSpace(const CFxScene::Space& space, const QTransform&
 {
   const QRectF worldArea = t.inverted().mapRect(deviceArea);
   for (const CFxScene::Record& r : space.records)
-    if (!r.graphics.IsEmpty() && (r.graphics.unbounded || meets(r.graphics.box, worldArea)))
-      PaintRecord(r.graphics, t, worldArea, deviceArea);
+    if (!r.IsEmpty() && (r.IsUnbounded() || meets(r.box, worldArea)))
+      PaintRecord(space, r, t, deviceArea);
 }
 
 void CFxScenePainter::PaintRecords(const CFxScene::Space& space, const std::vector<std::uint32_t>& records,
@@ -134,24 +134,27 @@ void CFxScenePainter::PaintRecords(const CFxScene::Space& space, const std::vect
   {
     if (i >= space.records.size())
       continue;
-    const CFxEntityGraphics& g = space.records[i].graphics;
-    if (!g.IsEmpty() && (g.unbounded || meets(g.box, worldArea)))
-      PaintRecord(g, t, worldArea, deviceArea);
+    const CFxScene::Record& r = space.records[i];
+    if (!r.IsEmpty() && (r.IsUnbounded() || meets(r.box, worldArea)))
+      PaintRecord(space, r, t, deviceArea);
   }
 }
 
-void CFxScenePainter::PaintRecord(const CFxEntityGraphics& g, const QTransform& t, const QRectF&, const QRectF& deviceArea)
+void CFxScenePainter::PaintRecord(const CFxScene::Space& space, const CFxScene::Record& r, const QTransform& t,
+                                  const QRectF& deviceArea)
 {
+  const CFxEntityGraphics::Run* runs = space.runs.data() + r.firstRun;
+  const CFxEntityGraphics::Run* runsEnd = runs + r.runCount;
   ++m_stats.entities;
   const double sx = std::hypot(t.m11(), t.m12()), sy = std::hypot(t.m21(), t.m22());
   const double scale = std::max(sx, sy);
   // Smaller than a pixel: one dot in the colour of its first visible run.
-  if (!g.unbounded && g.box.width() * scale < 1.0 && g.box.height() * scale < 1.0)
+  if (!r.IsUnbounded() && r.box.width() * scale < 1.0 && r.box.height() * scale < 1.0)
   {
-    for (const CFxEntityGraphics::Run& run : g.runs)
-      if (SetPen(run))
+    for (const CFxEntityGraphics::Run* run = runs; run != runsEnd; ++run)
+      if (SetPen(*run))
       {
-        m_dots.push_back(t.map(g.box.center()));
+        m_dots.push_back(t.map(r.box.center()));
         if (m_dots.size() >= kBatch)
           Flush();
         break;
@@ -160,11 +163,12 @@ void CFxScenePainter::PaintRecord(const CFxEntityGraphics& g, const QTransform& 
   }
   const double m11 = t.m11(), m12 = t.m12(), m21 = t.m21(), m22 = t.m22(), dx = t.dx(), dy = t.dy();
   auto map = [&](const QPointF& p) { return QPointF(m11 * p.x() + m21 * p.y() + dx, m12 * p.x() + m22 * p.y() + dy); };
-  for (const CFxEntityGraphics::Run& run : g.runs)
+  for (const CFxEntityGraphics::Run* runp = runs; runp != runsEnd; ++runp)
   {
+    const CFxEntityGraphics::Run& run = *runp;
     if (!SetPen(run))
       continue;
-    const QPointF* pts = g.points.data() + run.start;
+    const QPointF* pts = run.kind == CFxEntityGraphics::kText ? nullptr : space.points.data() + run.start;
     switch (run.kind)
     {
     case CFxEntityGraphics::kPolyline:
@@ -247,10 +251,10 @@ void CFxScenePainter::PaintRecord(const CFxEntityGraphics& g, const QTransform& 
     }
     case CFxEntityGraphics::kText:
     {
-      if (run.start >= g.texts.size())
+      if (run.start >= space.texts.size())
         break;
-      const CFxEntityGraphics::Text& text = g.texts[run.start];
-      const QTransform toDevice = text.toWorld * t;
+      const CFxEntityGraphics::Text& text = space.texts[run.start];
+      const QTransform toDevice = text.ToWorld() * t;
       const double pixels = std::hypot(toDevice.m21(), toDevice.m22());
       if (pixels < kGreekPixels)
       {

@@ -49,7 +49,7 @@ public:
   }
 
 private:
-  void PaintRecord(const CFxEntityGraphics& g, const QTransform& t, const QRectF& worldArea, const QRectF& deviceArea);
+  void PaintRecord(const CFxScene::Space& space, const CFxScene::Record& r, const QTransform& t, const QRectF& deviceArea);
   bool SetPen(const CFxEntityGraphics::Run& run);
   void Line(const QPointF& a, const QPointF& b);
 

@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
-#include <unordered_map>
 
 namespace bg = boost::geometry;
 namespace bgi = boost::geometry::index;
@@ -36,7 +35,6 @@ std::vector<OdDbObjectId> sortedIds(std::vector<Value>& values)
 struct CFxSpatialIndex::Data
 {
   Tree tree;
-  std::unordered_map<OdDbStub*, Box> boxes;
 };
 
 CFxSpatialIndex::Box CFxSpatialIndex::Box::FromCorners(double x1, double y1, double x2, double y2)
@@ -56,58 +54,30 @@ CFxSpatialIndex::~CFxSpatialIndex() = default;
 
 bool CFxSpatialIndex::Insert(const OdDbObjectId& id, const Box& box)
 {
-  if (id.isNull())
-    return false;
-  Remove(id);
-  if (!box.IsValid())
+  if (id.isNull() || !box.IsValid())
     return false;
   d->tree.insert(Value(toRBox(box), id.stub()));
-  d->boxes.emplace(id.stub(), box);
   return true;
 }
 
-bool CFxSpatialIndex::Remove(const OdDbObjectId& id)
+bool CFxSpatialIndex::Remove(const OdDbObjectId& id, const Box& box)
 {
-  auto it = d->boxes.find(id.stub());
-  if (it == d->boxes.end())
-    return false;
-  d->tree.remove(Value(toRBox(it->second), id.stub()));
-  d->boxes.erase(it);
-  return true;
+  return box.IsValid() && d->tree.remove(Value(toRBox(box), id.stub())) > 0;
 }
 
 void CFxSpatialIndex::Rebuild(const std::vector<std::pair<OdDbObjectId, Box>>& entries)
 {
-  d->boxes.clear();
-  d->boxes.reserve(entries.size());
+  std::vector<Value> values;
+  values.reserve(entries.size());
   for (const auto& e : entries)
     if (!e.first.isNull() && e.second.IsValid())
-      d->boxes[e.first.stub()] = e.second;   // the same entity twice: the later box counts
-  std::vector<Value> values;
-  values.reserve(d->boxes.size());
-  for (const auto& b : d->boxes)
-    values.emplace_back(toRBox(b.second), b.first);
+      values.emplace_back(toRBox(e.second), e.first.stub());
   d->tree = Tree(values.begin(), values.end());   // packed bulk load
 }
 
-void CFxSpatialIndex::Clear()
-{
-  d->tree.clear();
-  d->boxes.clear();
-}
+void CFxSpatialIndex::Clear() { d->tree.clear(); }
 
-std::size_t CFxSpatialIndex::Size() const { return d->boxes.size(); }
-
-bool CFxSpatialIndex::Contains(const OdDbObjectId& id) const { return d->boxes.count(id.stub()) != 0; }
-
-bool CFxSpatialIndex::BoxOf(const OdDbObjectId& id, Box& box) const
-{
-  auto it = d->boxes.find(id.stub());
-  if (it == d->boxes.end())
-    return false;
-  box = it->second;
-  return true;
-}
+std::size_t CFxSpatialIndex::Size() const { return d->tree.size(); }
 
 CFxSpatialIndex::Box CFxSpatialIndex::Bounds() const
 {
@@ -143,7 +113,7 @@ std::vector<OdDbObjectId> CFxSpatialIndex::Nearest(double x, double y, std::size
 {
   std::vector<Value> found;
   if (count > 0 && std::isfinite(x) && std::isfinite(y))
-    d->tree.query(bgi::nearest(Point(x, y), static_cast<unsigned>(std::min<std::size_t>(count, d->boxes.size()))),
+    d->tree.query(bgi::nearest(Point(x, y), static_cast<unsigned>(std::min<std::size_t>(count, d->tree.size()))),
                   std::back_inserter(found));
   // Closest first.
   std::sort(found.begin(), found.end(), [&](const Value& a, const Value& b) {

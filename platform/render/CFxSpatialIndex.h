@@ -34,20 +34,18 @@ public:
   CFxSpatialIndex(const CFxSpatialIndex&) = delete;
   CFxSpatialIndex& operator=(const CFxSpatialIndex&) = delete;
 
-  // Puts the entity in with its box, replacing the box it had. An invalid box (not finite,
-  // min above max) takes the entity out instead: an entity without extents cannot be found by
-  // place. Returns whether the entity is in the index afterwards.
+  // Puts the entity in with its box. The owner keeps the box: an entity that moves is taken
+  // out with its old box and put in with its new one. An invalid box (not finite, min above
+  // max) is refused (false): an entity without extents cannot be found by place.
   bool Insert(const OdDbObjectId& id, const Box& box);
-  // Takes the entity out; false when it was not in.
-  bool Remove(const OdDbObjectId& id);
-  // Replaces the whole content at once (faster than one insertion after another).
+  // Takes out the entity that was put in with this box; false when there is no such entry.
+  bool Remove(const OdDbObjectId& id, const Box& box);
+  // Replaces the whole content at once (faster than one insertion after another); entries with
+  // invalid boxes are left out.
   void Rebuild(const std::vector<std::pair<OdDbObjectId, Box>>& entries);
   void Clear();
 
   std::size_t Size() const;
-  bool Contains(const OdDbObjectId& id) const;
-  // The box the entity was inserted with; false when it is not in.
-  bool BoxOf(const OdDbObjectId& id, Box& box) const;
   // The box around every entry; invalid (min above max) when empty.
   Box Bounds() const;
 

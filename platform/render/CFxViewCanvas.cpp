@@ -44,7 +44,9 @@ void CFxViewCanvas::RemoveOverlay(int key)
     UpdateOverlays();
 }
 
-void CFxViewCanvas::UpdateOverlays()
+void CFxViewCanvas::UpdateOverlays() { RequestPaint(); }
+
+void CFxViewCanvas::RequestPaint()
 {
   if (m_widget)
     m_widget->update();
@@ -160,7 +162,7 @@ void CFxViewCanvas::Paint(QPainter& painter, const QSize& size)
         if (const CFxScene::Space* space = m_device->GetScene()->SpaceOf(m_device->GetSpaceBlock()))
           for (std::uint32_t i : changes.appended)
             if (i < space->records.size())
-              touched = touched.united(now.mapRect(space->records[i].graphics.box).toAlignedRect().adjusted(-1, -1, 1, 1));
+              touched = touched.united(now.mapRect(space->records[i].box).toAlignedRect().adjusted(-1, -1, 1, 1));
         touched = touched.intersected(QRect(QPoint(0, 0), size));
       }
       m_last.entities = stats.entities;

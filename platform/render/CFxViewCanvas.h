@@ -44,6 +44,8 @@ public:
   // Paints the widget again with the picture as it is (overlays moved).
   void UpdateOverlays();
 
+  // Asks the widget for a paint (the picture takes the drawing's changes then).
+  void RequestPaint();
   // The picture is painted anew at the next paint.
   void Invalidate();
   // Paints the widget now (synchronously when it is visible).

@@ -153,7 +153,7 @@ TEST(CFxDrawingViewTest, ABlockThatHoldsItselfIsDrawnOnceWithoutEndlessWork)
   EXPECT_EQ(f.Drawn(image, 45, 45, 3), 0);           // the block is not entered again
   const CFxScene::Space* space = f.device->GetScene()->SpaceOf(f.db->getModelSpaceId());
   ASSERT_EQ(space->records.size(), 1u);
-  EXPECT_TRUE(space->records[0].graphics.incomplete);
+  EXPECT_TRUE(space->records[0].IsIncomplete());
 }
 
 TEST(CFxDrawingViewTest, TextSitsWhereItsAlignmentPutsIt)

@@ -55,27 +55,28 @@ TEST(CFxSpatialIndexTest, CrossingAndWindowQueries)
   }
 }
 
-TEST(CFxSpatialIndexTest, ReplacingAndRemovingMoveTheEntity)
+TEST(CFxSpatialIndexTest, AnEntityMovesByRemovalWithItsOldBoxAndInsertionWithTheNew)
 {
   Fixture f;
-  EXPECT_TRUE(f.index.Insert(f.a, { 20, 20, 21, 21 }));   // moved far away
+  EXPECT_FALSE(f.index.Remove(f.a, { 0, 0, 2, 2 }));   // not the box it was put in with
+  EXPECT_TRUE(f.index.Remove(f.a, { 0, 0, 2, 1 }));
+  EXPECT_TRUE(f.index.Insert(f.a, { 20, 20, 21, 21 }));
   EXPECT_EQ(f.index.Size(), 4u);
   EXPECT_EQ(f.index.AtPoint(1, 0.5, 0.01), std::vector<OdDbObjectId>{ f.c });
   EXPECT_EQ(f.index.AtPoint(20.5, 20.5, 0.01), std::vector<OdDbObjectId>{ f.a });
-  EXPECT_TRUE(f.index.Remove(f.a));
-  EXPECT_FALSE(f.index.Remove(f.a));
-  EXPECT_FALSE(f.index.Contains(f.a));
+  EXPECT_TRUE(f.index.Remove(f.a, { 20, 20, 21, 21 }));
+  EXPECT_FALSE(f.index.Remove(f.a, { 20, 20, 21, 21 }));
   EXPECT_TRUE(f.index.AtPoint(20.5, 20.5, 1).empty());
 }
 
-TEST(CFxSpatialIndexTest, AnInvalidBoxTakesTheEntityOut)
+TEST(CFxSpatialIndexTest, AnInvalidBoxIsRefused)
 {
   Fixture f;
   const double nan = std::numeric_limits<double>::quiet_NaN();
   EXPECT_FALSE(f.index.Insert(f.b, { nan, 0, 1, 1 }));
-  EXPECT_FALSE(f.index.Contains(f.b));
   EXPECT_FALSE(f.index.Insert(f.d, { 2, 0, 1, 1 }));   // min above max
-  EXPECT_EQ(f.index.Size(), 2u);
+  EXPECT_FALSE(f.index.Remove(f.b, { nan, 0, 1, 1 }));
+  EXPECT_EQ(f.index.Size(), 4u);
   EXPECT_TRUE(f.index.Intersecting({ nan, nan, nan, nan }).empty());
 }
 
@@ -88,15 +89,12 @@ TEST(CFxSpatialIndexTest, NearestComesClosestFirst)
   EXPECT_TRUE(f.index.Nearest(0, 0, 0).empty());
 }
 
-TEST(CFxSpatialIndexTest, RebuildReplacesEverythingAndKeepsTheLaterOfTwoBoxes)
+TEST(CFxSpatialIndexTest, RebuildReplacesEverythingAndLeavesInvalidBoxesOut)
 {
   Fixture f;
-  f.index.Rebuild({ { f.b, { 0, 0, 1, 1 } }, { f.b, { 7, 7, 8, 8 } }, { f.c, { 1, 1, 2, 2 } } });
+  f.index.Rebuild({ { f.b, { 7, 7, 8, 8 } }, { f.c, { 1, 1, 2, 2 } }, { f.d, { 1, 1, 0, 0 } } });
   EXPECT_EQ(f.index.Size(), 2u);
-  EXPECT_FALSE(f.index.Contains(f.a));
-  Box box;
-  ASSERT_TRUE(f.index.BoxOf(f.b, box));
-  EXPECT_EQ(box.minX, 7);
+  EXPECT_TRUE(f.index.AtPoint(0.5, 0.5, 0.1).empty());   // a is gone
   const Box all = f.index.Bounds();
   EXPECT_EQ(all.minX, 1);
   EXPECT_EQ(all.maxY, 8);
