@@ -116,6 +116,7 @@ struct Setup
 {
   double dbBytes = 0;
   double sceneBytes = 0;   // resident growth while the scene was built
+  double buildMs = 0;      // building the graphics and index of every entity
   OdDbDatabasePtr db;
   std::unique_ptr<CFxOverallWindow> widget;
   std::unique_ptr<CFxDisplayDeviceImpl> device;
@@ -133,7 +134,9 @@ struct Setup
     device = std::make_unique<CFxDisplayDeviceImpl>(db.get());
     device->BindWidget(widget.get());
     device->onSize(QPoint(0, kSize.height()), QPoint(kSize.width(), 0));
+    const auto start = std::chrono::steady_clock::now();
     device->InitializeLayout(OdDbObjectId());
+    buildMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     device->ZoomExtents();
     sceneBytes = residentBytes() - beforeScene;
     // The segments and dots of one repaint, for the floor.
@@ -282,6 +285,12 @@ int main(int argc, char** argv)
     }
     s.device->ZoomExtents();
     frame(image);   // the widget's picture counts too
+    const auto start = std::chrono::steady_clock::now();
+    s.device->SetRegeneration(true);
+    s.device->Update(kSize.width(), kSize.height(), false);
+    const double regenMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    std::printf("graphics of every entity built in %.0f ms when the drawing was shown, %.0f ms when regenerated\n",
+                s.buildMs, regenMs);
     std::printf("view caches %.1f MB (scene %.1f MB counted, resident growth %.1f MB), drawing %.1f MB resident\n",
                 double(s.device->MemoryBytes()) / 1048576.0, double(s.device->GetScene()->MemoryBytes()) / 1048576.0,
                 s.sceneBytes / 1048576.0, s.dbBytes / 1048576.0);

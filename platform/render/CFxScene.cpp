@@ -6,6 +6,7 @@
 #include "OdDbDatabase.h"
 #include "OdDbEntity.h"
 #include "OdDbHostAppProgressMeter.h"
+#include "OdDbHostAppServices.h"
 #include "OdDbLayerTableRecord.h"
 #include "OdDbLinetypeTableRecord.h"
 #include "OdError.h"
@@ -94,6 +95,13 @@ void CFxScene::BuildSpace(Space& space, OdDbHostAppProgressMeter* progress)
     return;
   }
   const std::vector<OdDbObjectId>& ids = btr->entityIds();
+  // Without a meter of the caller's, the drawing's host gives one.
+  OdDbHostAppServices* host = nullptr;
+  if (!progress && ids.size() > kProgressThreshold && m_db->appServices())
+  {
+    host = m_db->appServices();
+    progress = host->newProgressMeter();
+  }
   const bool showProgress = progress && ids.size() > kProgressThreshold;
   if (showProgress)
   {
@@ -126,6 +134,8 @@ void CFxScene::BuildSpace(Space& space, OdDbHostAppProgressMeter* progress)
   space.built = true;
   if (showProgress)
     progress->stop();
+  if (host && progress)
+    host->releaseProgressMeter(progress);
 }
 
 void CFxScene::RegenerateAll(OdDbHostAppProgressMeter* progress)
@@ -319,10 +329,10 @@ void CFxScene::MarkBlockReferencesDirty()
         s->dirty.insert(i);
 }
 
-CFxScene::Changes CFxScene::Update(const OdDbObjectId& block)
+void CFxScene::Sync()
 {
   if (!m_db)
-    return Changes();
+    return;
   if (m_regenerate)
     RegenerateAll();
   if (m_layersChanged)
@@ -363,6 +373,11 @@ CFxScene::Changes CFxScene::Update(const OdDbObjectId& block)
       if (index < s->records.size())
         BuildRecord(*s, index, &changes);
   }
+}
+
+CFxScene::Changes CFxScene::TakeChanges(const OdDbObjectId& block)
+{
+  Sync();
   Changes out = m_pending.take(block.stub());
   if (out.all)
   {

@@ -118,3 +118,19 @@ TEST(CFxViewChangesTest, OverlaysArePaintedWithoutRepaintingTheDrawing)
   image = f.Grab();
   EXPECT_EQ(f.Count(image, 50, 50, 1, 0xFF00FF), 0);
 }
+
+TEST(CFxViewChangesTest, AskingForTheIndexKeepsTheChangesForThePicture)
+{
+  ViewFixture f;
+  addGrid(f.db);
+  f.Show();
+  f.Grab();
+  const OdDbObjectId added = rendertest::addLine(f.db, 10, 13, 30, 13);
+  // The input engine looks the new line up before the view paints.
+  const CFxSpatialIndex* index = f.device->GetSpatialIndex();
+  ASSERT_NE(index, nullptr);
+  EXPECT_EQ(index->AtPoint(20, 13, 0.1), std::vector<OdDbObjectId>{ added });
+  const QImage image = f.Grab();
+  EXPECT_EQ(f.widget->Canvas().GetLastPaint().entities, 1u);
+  EXPECT_GT(f.Drawn(image, 20, 13, 1), 0);
+}
