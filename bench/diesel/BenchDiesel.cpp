@@ -13,7 +13,7 @@
 namespace {
 
 const char* const kModeMacro =
-  "L:$(substr,$(getvar,clayer),1,8) "
+  "LW:$(substr,$(getvar,celtscale),1,4) "
   "$(if,$(getvar,snapmode),SNAP )$(if,$(getvar,gridmode),GRID )"
   "S:$(/,$(getvar,ltscale),2) T:$(*,$(getvar,textsize),$(getvar,ltscale)) "
   "$(if,$(and,$(getvar,orthomode),1),ORTHO,free)";

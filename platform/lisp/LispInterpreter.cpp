@@ -105,19 +105,6 @@ private:
   int& m_depth;
 };
 
-// Drops the arguments pushed for a call.
-class StackMark
-{
-public:
-  explicit StackMark(std::vector<LispValue>& stack) : m_stack(stack), m_mark(stack.size()) {}
-  ~StackMark() { m_stack.resize(m_mark); }
-  size_t mark() const { return m_mark; }
-
-private:
-  std::vector<LispValue>& m_stack;
-  size_t m_mark;
-};
-
 } // namespace
 
 LispInterpreter::LispInterpreter(LispHost* host) : m_host(host)
@@ -140,12 +127,10 @@ LispInterpreter::LispInterpreter(LispHost* host) : m_host(host)
     Intern(QString::fromLatin1(s.first))->special = s.second;
   LispBuiltins::Register(*this);
   Intern(QStringLiteral("PI"))->value = LispValue::Real(3.14159265358979323846);
-  m_stack.reserve(1024);
 }
 
 LispInterpreter::~LispInterpreter()
 {
-  m_stack.clear();
   m_saved.clear();
   // Values first, so that no symbol is freed while another symbol's value still holds it.
   for (LispSymbol* s : std::as_const(m_symbols))
@@ -286,25 +271,27 @@ LispValue LispInterpreter::EvalList(const LispValue& form)
   } else {
     function = Eval(head);
   }
-  StackMark mark(m_stack);
-  for (LispValue rest = cell->cdr; !rest.isNil();) {
-    if (rest.type() != LispType::Cons)
+  // The arguments, evaluated in order: the first few in place, more in a vector.
+  constexpr int kLocal = 8;
+  LispValue local[kLocal];
+  std::vector<LispValue> more;
+  int count = 0;
+  for (const LispValue* rest = &cell->cdr; !rest->isNil();) {
+    if (rest->type() != LispType::Cons)
       Error(QStringLiteral("bad argument list: %1").arg(Print(form, true)));
-    LispCons* arg = AsCons(rest);
+    LispCons* arg = AsCons(*rest);
     LispValue value = Eval(arg->car);
-    m_stack.push_back(std::move(value));
-    rest = arg->cdr;
+    if (count < kLocal) {
+      local[count] = std::move(value);
+    } else {
+      if (count == kLocal)
+        more.assign(local, local + kLocal);
+      more.push_back(std::move(value));
+    }
+    ++count;
+    rest = &arg->cdr;
   }
-  const int count = int(m_stack.size() - mark.mark());
-  // The stack may grow during the call; the arguments are copied to stay put.
-  if (count <= 8) {
-    LispValue args[8];
-    for (int i = 0; i < count; ++i)
-      args[i] = m_stack[mark.mark() + i];
-    return Apply(function, args, count);
-  }
-  std::vector<LispValue> args(m_stack.begin() + long(mark.mark()), m_stack.end());
-  return Apply(function, args.data(), count);
+  return Apply(function, count <= kLocal ? local : more.data(), count);
 }
 
 LispValue LispInterpreter::Apply(const LispValue& function, const LispValue* args, int count)
@@ -357,8 +344,8 @@ LispValue LispInterpreter::CallFunction(LispFunction* function, const LispValue*
 LispValue LispInterpreter::Progn(const LispValue& body)
 {
   LispValue result;
-  for (LispValue rest = body; rest.type() == LispType::Cons; rest = AsCons(rest)->cdr)
-    result = Eval(AsCons(rest)->car);
+  for (const LispValue* rest = &body; rest->type() == LispType::Cons; rest = &AsCons(*rest)->cdr)
+    result = Eval(AsCons(*rest)->car);
   return result;
 }
 
@@ -427,18 +414,23 @@ LispValue LispInterpreter::EvalSpecial(LispSpecial special, const LispValue& arg
     return forms[0];
   }
   case LispSpecial::Setq: {
-    const std::vector<LispValue> forms = Forms(*this, args, "SETQ");
-    if (forms.empty() || forms.size() % 2 != 0)
+    // (setq name value [name value] ...)
+    if (args.isNil())
       Error(QStringLiteral("too few arguments: SETQ"));
     LispValue value;
-    for (size_t i = 0; i < forms.size(); i += 2) {
-      if (forms[i].type() != LispType::Symbol)
-        BadArgument("symbolp", forms[i]);
-      LispSymbol* symbol = AsSymbol(forms[i]);
+    for (const LispValue* rest = &args; !rest->isNil();) {
+      if (rest->type() != LispType::Cons || AsCons(*rest)->cdr.type() != LispType::Cons)
+        Error(QStringLiteral("too few arguments: SETQ"));
+      const LispCons* name = AsCons(*rest);
+      const LispCons* form = AsCons(name->cdr);
+      if (name->car.type() != LispType::Symbol)
+        BadArgument("symbolp", name->car);
+      LispSymbol* symbol = AsSymbol(name->car);
       if (symbol->constant)
         Error(QStringLiteral("attempt to set a constant: %1").arg(symbol->name));
-      value = Eval(forms[i + 1]);
+      value = Eval(form->car);
       symbol->value = value;
+      rest = &form->cdr;
     }
     return value;
   }
@@ -460,14 +452,17 @@ LispValue LispInterpreter::EvalSpecial(LispSpecial special, const LispValue& arg
     return MakeFunction(QStringLiteral("LAMBDA"), AsCons(args)->car, AsCons(args)->cdr);
   }
   case LispSpecial::If: {
-    const std::vector<LispValue> forms = Forms(*this, args, "IF");
-    if (forms.size() < 2)
+    // (if test then [else])
+    const LispCons* test = args.type() == LispType::Cons ? AsCons(args) : nullptr;
+    const LispCons* then = test && test->cdr.type() == LispType::Cons ? AsCons(test->cdr) : nullptr;
+    if (!then)
       Error(QStringLiteral("too few arguments: IF"));
-    if (forms.size() > 3)
+    const LispCons* otherwise = then->cdr.type() == LispType::Cons ? AsCons(then->cdr) : nullptr;
+    if ((otherwise && !otherwise->cdr.isNil()) || (!otherwise && !then->cdr.isNil()))
       Error(QStringLiteral("too many arguments: IF"));
-    if (!Eval(forms[0]).isNil())
-      return Eval(forms[1]);
-    return forms.size() == 3 ? Eval(forms[2]) : LispValue();
+    if (!Eval(test->car).isNil())
+      return Eval(then->car);
+    return otherwise ? Eval(otherwise->car) : LispValue();
   }
   case LispSpecial::Cond: {
     for (LispValue rest = args; rest.type() == LispType::Cons; rest = AsCons(rest)->cdr) {

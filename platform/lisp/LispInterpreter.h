@@ -74,7 +74,6 @@ private:
   LispSymbol* m_lambda = nullptr;
   LispSymbol* m_slash = nullptr;
   LispSymbol* m_silent = nullptr;
-  std::vector<LispValue> m_stack;                          // arguments of the calls in progress
   std::vector<std::pair<LispSymbol*, LispValue>> m_saved;  // values hidden by dynamic bindings
   int m_depth = 0;
   const char* m_stackBase = nullptr; // stack address of the outermost evaluation
