@@ -12,14 +12,9 @@
 #include "CFxDisplayDeviceImpl.h"
 #include "CFxOverallWindow.h"
 #include "CFxViewCanvas.h"
+#include "BenchmarkDrawing.h"
 #include "EngineTestServices.h"
-#include "OdDbArc.h"
-#include "OdDbBlockTableRecord.h"
-#include "OdDbCircle.h"
 #include "OdDbDatabase.h"
-#include "OdDbLine.h"
-#include "OdDbPolyline.h"
-#include "OdDbText.h"
 #include "OdGsInit.h"
 #include "OdRxInit.h"
 #include "OdStaticRxObject.h"
@@ -50,68 +45,6 @@ double residentBytes()
   return 0.0;
 }
 
-OdDbDatabasePtr makeDrawing()
-{
-  OdDbDatabasePtr db = OdDbDatabase::createObject();
-  db->initialize(OdDb::kMetric);
-  OdDbBlockTableRecordPtr ms = OdDbBlockTableRecord::cast(db->getModelSpaceId().openObject(OdDb::kForWrite));
-  ms->reserveEntities(kEntities);
-  for (int i = 0; i < kEntities; ++i)
-  {
-    const double x = i % 1000, y = i / 1000;
-    switch (i % 5)
-    {
-    case 0:
-    {
-      OdDbLinePtr e = OdDbLine::createObject();
-      e->setStartPoint(OdGePoint3d(x, y, 0));
-      e->setEndPoint(OdGePoint3d(x + 0.7, y + 0.3, 0));
-      ms->appendOdDbEntity(e);
-      break;
-    }
-    case 1:
-    {
-      OdDbCirclePtr e = OdDbCircle::createObject();
-      e->setCenter(OdGePoint3d(x, y, 0));
-      e->setRadius(0.25 + (i % 7) * 0.01);
-      ms->appendOdDbEntity(e);
-      break;
-    }
-    case 2:
-    {
-      OdDbArcPtr e = OdDbArc::createObject();
-      e->setCenter(OdGePoint3d(x, y, 0));
-      e->setRadius(0.4);
-      e->setStartAngle(0.1 * (i % 10));
-      e->setEndAngle(2.0 + 0.1 * (i % 10));
-      ms->appendOdDbEntity(e);
-      break;
-    }
-    case 3:
-    {
-      OdDbPolylinePtr e = OdDbPolyline::createObject();
-      e->addVertexAt(0, OdGePoint2d(x, y));
-      e->addVertexAt(1, OdGePoint2d(x + 0.5, y), 0.3);
-      e->addVertexAt(2, OdGePoint2d(x + 0.5, y + 0.5));
-      e->addVertexAt(3, OdGePoint2d(x, y + 0.5));
-      e->setClosed(true);
-      ms->appendOdDbEntity(e);
-      break;
-    }
-    default:
-    {
-      OdDbTextPtr e = OdDbText::createObject();
-      e->setPosition(OdGePoint3d(x, y, 0));
-      e->setHeight(0.2);
-      e->setTextString(OdString(QStringLiteral("Item %1").arg(i)));
-      ms->appendOdDbEntity(e);
-      break;
-    }
-    }
-  }
-  return db;
-}
-
 struct Setup
 {
   double dbBytes = 0;
@@ -126,7 +59,7 @@ struct Setup
   Setup()
   {
     const double before = residentBytes();
-    db = makeDrawing();
+    db = makeBenchmarkDrawing(kEntities);
     dbBytes = residentBytes() - before;
     widget = std::make_unique<CFxOverallWindow>(nullptr, nullptr, false);
     widget->resize(kSize);

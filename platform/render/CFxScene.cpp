@@ -175,13 +175,17 @@ void CFxScene::SyncOrder(Space& space)
     }
     return;
   }
-  // The order itself changed: keep what was built, in the new order.
+  // Entities taken out (an undone append, a block redefined) or the order changed: keep what
+  // was built, in the new order. When the entities still there keep their order, only the
+  // places of those taken out are painted anew; otherwise the whole space is.
   std::vector<Record> old;
   old.swap(space.records);
   QHash<OdDbStub*, std::uint32_t> oldIndex;
   oldIndex.swap(space.indexOf);
   QSet<std::uint32_t> oldDirty;
   oldDirty.swap(space.dirty);
+  bool orderKept = true;
+  std::int64_t last = -1;
   for (const OdDbObjectId& id : ids)
   {
     const std::uint32_t index = std::uint32_t(space.records.size());
@@ -191,6 +195,8 @@ void CFxScene::SyncOrder(Space& space)
     if (it != oldIndex.end())
     {
       r = old[it.value()];
+      orderKept = orderKept && std::int64_t(it.value()) > last;
+      last = it.value();
       if (oldDirty.contains(it.value()))
         space.dirty.insert(index);
     }
@@ -199,14 +205,22 @@ void CFxScene::SyncOrder(Space& space)
     space.indexOf.insert(r.id, index);
     space.records.push_back(std::move(r));
   }
+  Changes& changes = m_pending[space.block];
   for (Record& r : old)
     if (!space.indexOf.contains(r.id))
     {
       if (!r.IsEmpty())
+      {
         space.index.Remove(OdDbObjectId(r.id), boxOf(r.box));
+        if (r.IsUnbounded() || r.viewport != kNoViewport)
+          changes.all = true;
+        else
+          changes.regions.push_back(r.box);
+      }
       Release(space, r);
     }
-  m_pending[space.block].all = true;
+  if (!orderKept)
+    changes.all = true;
 }
 
 void CFxScene::BuildRecord(Space& space, std::uint32_t index, Changes* changes)
