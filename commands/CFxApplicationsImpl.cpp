@@ -3,6 +3,7 @@
 #include "CFxAppInfoImpl.h"
 #include "CFxDatabase.h"
 #include "CFxDocument.h"
+#include "CFxDocumentManager.h"
 #include "CFxLISPEngine.h"
 #include "CFxLISPKernel.h"
 #include "CFxSettings.h"
@@ -25,6 +26,20 @@ constexpr int kAllTypes = 15;
 constexpr int kAllReasons = 63;
 // Lines read from "startup.rx" at most: the file names modules, not data.
 constexpr int kMaxStartupLines = 10000;
+
+// The open documents, in the document manager's order.
+std::vector<CFxDocument*> OpenDocuments()
+{
+  std::vector<CFxDocument*> documents;
+  CFxSystemServices* services = GetFxSystemServices();
+  CFxDocumentManager* manager = services ? services->GetDocumentManager() : nullptr;
+  if (!manager)
+    return documents;
+  for (unsigned short i = 0; i < manager->GetDocumentCount(); ++i)
+    if (CFxDocument* document = manager->GetDocument(i))
+      documents.push_back(document);
+  return documents;
+}
 
 QString Tr(const char* text)
 {
@@ -152,7 +167,7 @@ void CFxApplicationsImpl::UnloadAllApplications()
 {
   // Every open document gives back what was loaded into it before loading is switched off,
   // so that the unloads at each document's destruction are not needed.
-  const std::vector<CFxDocument*> documents = m_documents;
+  const std::vector<CFxDocument*> documents = OpenDocuments();
   for (auto it = documents.rbegin(); it != documents.rend(); ++it)
     UnloadApplications(*it, CFxAppInfo::kLisp | CFxAppInfo::kDll, kAllReasons);
   UnloadApplications(nullptr, kAllTypes, kAllReasons);
@@ -161,13 +176,13 @@ void CFxApplicationsImpl::UnloadAllApplications()
 
 void CFxApplicationsImpl::profileDeactivated(const CFxString&)
 {
-  for (CFxDocument* document : std::vector<CFxDocument*>(m_documents))
+  for (CFxDocument* document : OpenDocuments())
     UnloadApplications(document, kAllTypes, CFxAppInfo::kStartup);
 }
 
 void CFxApplicationsImpl::profileActivated(const CFxString&)
 {
-  for (CFxDocument* document : std::vector<CFxDocument*>(m_documents))
+  for (CFxDocument* document : OpenDocuments())
     LoadApplications(document, kAllTypes, CFxAppInfo::kStartup);
 }
 
@@ -186,17 +201,10 @@ void CFxApplicationsImpl::profileLoading(const CFxString&, CFxSettings* settings
     ReadApplications(settings, CFxString(kGroup));
 }
 
-void CFxApplicationsImpl::DocumentCreated(CFxDocument* document)
-{
-  if (document && std::find(m_documents.begin(), m_documents.end(), document) == m_documents.end())
-    m_documents.push_back(document);
-}
-
 void CFxApplicationsImpl::DocumentToBeDestroyed(CFxDocument* document)
 {
   if (document && document->GetFxDatabase())
     UnloadApplications(document, CFxAppInfo::kLisp | CFxAppInfo::kDll, kAllReasons);
-  m_documents.erase(std::remove(m_documents.begin(), m_documents.end(), document), m_documents.end());
 }
 
 void CFxApplicationsImpl::WriteApplications(CFxSettings* settings, const CFxString& group) const

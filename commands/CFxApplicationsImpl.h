@@ -53,8 +53,7 @@ public:
   void profileSaving(const CFxString& name, CFxSettings* settings) override;
   void profileLoading(const CFxString& name, CFxSettings* settings) override;
 
-  // Document events: the open documents are followed in the order they were created.
-  void DocumentCreated(CFxDocument* document) override;
+  // Document events.
   void DocumentToBeDestroyed(CFxDocument* document) override;
 
   // Loads or unloads, for the document (or none), every record whose type shares a bit with
@@ -82,7 +81,6 @@ public:
 
 private:
   std::vector<std::unique_ptr<CFxAppInfoImpl>> m_records;
-  std::vector<CFxDocument*> m_documents;
   bool m_loadingEnabled = false;
   std::function<CFxString*()> m_startupScript;
 };

@@ -164,8 +164,6 @@ TEST(Applications, DocumentStartLoadsLispFilesLspaloadScriptAndMenuFiles)
   TestLISPModule module;
   TestDocument first(true, &module), second(true, &module);
   first.database->setLSPALOAD(OdString(dir.filePath("auto \"load\".lsp")));
-  apps.DocumentCreated(&first);
-  apps.DocumentCreated(&second);
   apps.LoadDocumentStartupFiles(&first);
   apps.LoadDocumentStartupFiles(&second);
 
