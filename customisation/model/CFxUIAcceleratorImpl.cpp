@@ -1,0 +1,59 @@
+#include "CFxUIAcceleratorImpl.h"
+
+#include "CFxUIGroupImpl.h"
+#include "CFxUIItemDefinitionImpl.h"
+
+#include <QDomDocument>
+
+CFxUIAcceleratorImpl::~CFxUIAcceleratorImpl()
+{
+  if (m_definition)
+    m_definition->DecreaseUseCount();
+}
+
+void CFxUIAcceleratorImpl::SetGroup(CFxUIGroupImpl* group)
+{
+  m_group = group;
+  BindDefinitionToGroup();
+}
+
+void CFxUIAcceleratorImpl::SetDefinition(CFxUIItemDefinitionImpl* definition)
+{
+  if (definition)
+    definition->IncreaseUseCount();
+  if (m_definition)
+    m_definition->DecreaseUseCount();
+  m_definition = definition;
+  BindDefinitionToGroup();
+}
+
+void CFxUIAcceleratorImpl::BindDefinitionToGroup()
+{
+  if (!m_definition || !m_group || m_definition->GetGroup() == m_group)
+    return;
+  CFxUIItemDefinitionImpl* own = m_group->AdoptDefinition(m_definition);
+  if (own != m_definition)
+    SetDefinition(own);
+}
+
+void CFxUIAcceleratorImpl::ReadXml(const QDomElement& e, CFxUIGroupImpl* group)
+{
+  m_uid = e.attribute(QStringLiteral("uid"));
+  m_name = e.attribute(QStringLiteral("name"));
+  m_obsolete = e.attribute(QStringLiteral("obsolete")).compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
+  const QString ref = e.attribute(QStringLiteral("definition_ref"));
+  SetDefinition(group && !ref.isEmpty() ? group->GetDefinitions().FindById(ref) : nullptr);
+  m_key = QKeySequence::fromString(e.attribute(QStringLiteral("accelerator")), QKeySequence::PortableText);
+}
+
+void CFxUIAcceleratorImpl::WriteXml(QDomElement& parent) const
+{
+  QDomElement e = parent.ownerDocument().createElement(QStringLiteral("shortcut"));
+  parent.appendChild(e);
+  e.setAttribute(QStringLiteral("uid"), m_uid);
+  e.setAttribute(QStringLiteral("definition_ref"), m_definition ? m_definition->GetId() : QString());
+  e.setAttribute(QStringLiteral("name"), m_name);
+  e.setAttribute(QStringLiteral("accelerator"), m_key.toString(QKeySequence::PortableText));
+  if (m_obsolete)
+    e.setAttribute(QStringLiteral("obsolete"), QStringLiteral("true"));
+}
