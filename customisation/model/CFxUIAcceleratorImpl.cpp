@@ -5,37 +5,6 @@
 
 #include <QDomDocument>
 
-CFxUIAcceleratorImpl::~CFxUIAcceleratorImpl()
-{
-  if (m_definition)
-    m_definition->DecreaseUseCount();
-}
-
-void CFxUIAcceleratorImpl::SetGroup(CFxUIGroupImpl* group)
-{
-  m_group = group;
-  BindDefinitionToGroup();
-}
-
-void CFxUIAcceleratorImpl::SetDefinition(CFxUIItemDefinitionImpl* definition)
-{
-  if (definition)
-    definition->IncreaseUseCount();
-  if (m_definition)
-    m_definition->DecreaseUseCount();
-  m_definition = definition;
-  BindDefinitionToGroup();
-}
-
-void CFxUIAcceleratorImpl::BindDefinitionToGroup()
-{
-  if (!m_definition || !m_group || m_definition->GetGroup() == m_group)
-    return;
-  CFxUIItemDefinitionImpl* own = m_group->AdoptDefinition(m_definition);
-  if (own != m_definition)
-    SetDefinition(own);
-}
-
 void CFxUIAcceleratorImpl::ReadXml(const QDomElement& e, CFxUIGroupImpl* group)
 {
   m_uid = e.attribute(QStringLiteral("uid"));
@@ -51,7 +20,7 @@ void CFxUIAcceleratorImpl::WriteXml(QDomElement& parent) const
   QDomElement e = parent.ownerDocument().createElement(QStringLiteral("shortcut"));
   parent.appendChild(e);
   e.setAttribute(QStringLiteral("uid"), m_uid);
-  e.setAttribute(QStringLiteral("definition_ref"), m_definition ? m_definition->GetId() : QString());
+  e.setAttribute(QStringLiteral("definition_ref"), GetDefinition() ? GetDefinition()->GetId() : QString());
   e.setAttribute(QStringLiteral("name"), m_name);
   e.setAttribute(QStringLiteral("accelerator"), m_key.toString(QKeySequence::PortableText));
   if (m_obsolete)

@@ -7,6 +7,7 @@
 #include <QUuid>
 
 namespace {
+using Xml = CFxUIXmlFile;
 // The section elements of "group", in the order they are written.
 const char* const kSections[] = {
     "menus", "toolbars", "context_menus", "double_click_actions", "shortcut_keys", "mouse_clicks",
@@ -19,10 +20,6 @@ bool Modelled(const QString& section)
          section == QLatin1String("shortcut_keys");
 }
 
-QDomElement FirstBelow(const QDomElement& e, const QString& name)
-{
-  return e.isNull() ? QDomElement() : e.elementsByTagName(name).item(0).toElement();
-}
 } // namespace
 
 CFxUIGroupImpl::CFxUIGroupImpl(QString name, QString fileName)
@@ -69,30 +66,30 @@ bool CFxUIGroupImpl::Save(const QString& path, QString& error) const
 bool CFxUIGroupImpl::ReadXml(const QDomElement& root)
 {
   QStringList skipped;
-  const QDomElement list = FirstBelow(root, QStringLiteral("partial_file_list"));
+  const QDomElement list = Xml::FirstBelow(root, QStringLiteral("partial_file_list"));
   for (QDomElement e = list.firstChildElement(QStringLiteral("partial_file")); !e.isNull();
        e = e.nextSiblingElement(QStringLiteral("partial_file")))
     m_partialFiles << e.attribute(QStringLiteral("file_name"));
 
-  const QDomElement group = FirstBelow(root, QStringLiteral("group"));
+  const QDomElement group = Xml::FirstBelow(root, QStringLiteral("group"));
   m_name = group.attribute(QStringLiteral("name"));
   m_id = group.attribute(QStringLiteral("id"));
 
   // Definitions first: the other sections refer to them.
-  m_definitions.ReadXml(FirstBelow(group, QStringLiteral("definitions")), skipped);
-  m_menus.ReadXml(FirstBelow(group, QStringLiteral("menus")), this, skipped);
-  m_contextMenus.ReadXml(FirstBelow(group, QStringLiteral("context_menus")), this, skipped);
-  m_accelerators.ReadXml(FirstBelow(group, QStringLiteral("shortcut_keys")), this, skipped);
+  m_definitions.ReadXml(Xml::FirstBelow(group, QStringLiteral("definitions")), skipped);
+  m_menus.ReadXml(Xml::FirstBelow(group, QStringLiteral("menus")), this, skipped);
+  m_contextMenus.ReadXml(Xml::FirstBelow(group, QStringLiteral("context_menus")), this, skipped);
+  m_accelerators.ReadXml(Xml::FirstBelow(group, QStringLiteral("shortcut_keys")), this, skipped);
   for (const char* name : kSections) {
     const QString section = QString::fromLatin1(name);
     if (Modelled(section))
       continue;
-    const QDomElement e = FirstBelow(group, section);
+    const QDomElement e = Xml::FirstBelow(group, section);
     if (!e.isNull())
       m_keptSections.insert(section, m_kept.importNode(e, true).toElement());
   }
 
-  const QDomElement middle = FirstBelow(group, QStringLiteral("middle_button_double_click_action"));
+  const QDomElement middle = Xml::FirstBelow(group, QStringLiteral("middle_button_double_click_action"));
   const QString middleId = middle.attribute(QStringLiteral("id"));
   if (!middleId.isEmpty()) {
     SetMiddleButtonDoubleClickAction(m_definitions.FindById(middleId));

@@ -12,42 +12,17 @@ CFxUIMenuItemImpl::CFxUIMenuItemImpl(int type, QString objectClass, QString comm
 {
 }
 
-CFxUIMenuItemImpl::~CFxUIMenuItemImpl()
-{
-  if (m_definition)
-    m_definition->DecreaseUseCount();
-}
-
 void CFxUIMenuItemImpl::AddAlias(const QString& alias)
 {
   if (!alias.isEmpty())
     m_aliases << alias;
 }
 
-void CFxUIMenuItemImpl::SetDefinition(CFxUIItemDefinitionImpl* definition)
-{
-  if (definition)
-    definition->IncreaseUseCount();
-  if (m_definition)
-    m_definition->DecreaseUseCount();
-  m_definition = definition;
-  BindDefinitionToGroup();
-}
-
 void CFxUIMenuItemImpl::SetGroup(CFxUIGroupImpl* group)
 {
   m_group = group;
   m_items.SetGroup(group);
-  BindDefinitionToGroup();
-}
-
-void CFxUIMenuItemImpl::BindDefinitionToGroup()
-{
-  if (!m_definition || !m_group || m_definition->GetGroup() == m_group)
-    return;
-  CFxUIItemDefinitionImpl* own = m_group->AdoptDefinition(m_definition);
-  if (own != m_definition)
-    SetDefinition(own);
+  m_definition.Bind(group);
 }
 
 void CFxUIMenuItemImpl::MakeSeparator()
@@ -110,7 +85,7 @@ bool CFxUIMenuItemImpl::WriteXml(QDomElement& parent) const
   if (!m_uid.isEmpty())
     e.setAttribute(QStringLiteral("UID"), m_uid);
   e.setAttribute(QStringLiteral("name"), m_name);
-  e.setAttribute(QStringLiteral("definition_ref"), m_definition ? m_definition->GetId() : QString());
+  e.setAttribute(QStringLiteral("definition_ref"), GetDefinition() ? GetDefinition()->GetId() : QString());
   if (m_type != Plain)
     e.setAttribute(QStringLiteral("type"), m_type);
   if (m_obsolete)

@@ -2,6 +2,7 @@
 // CFxUIMenuItemImpl: one entry of a menu or context menu: an entry that runs a command
 // definition of its own group, a popup whose sub-items form a further collection, or a
 // separator (no definition and no name).
+#include "CFxUIDefinitionRef.h"
 #include "CFxUIMenuItemCollectionImpl.h"
 
 #include <QDomElement>
@@ -18,7 +19,7 @@ public:
 
   explicit CFxUIMenuItemImpl(int type = Plain, QString objectClass = QString(), QString commandName = QString(),
                              QString uid = QString());
-  ~CFxUIMenuItemImpl();
+  ~CFxUIMenuItemImpl() = default;
   CFxUIMenuItemImpl(const CFxUIMenuItemImpl&) = delete;
   CFxUIMenuItemImpl& operator=(const CFxUIMenuItemImpl&) = delete;
 
@@ -39,8 +40,8 @@ public:
 
   // Stores the definition, moving the use counts; a definition of another group (or of none)
   // is replaced by the one of this item's group with its identifier, made when missing.
-  void SetDefinition(CFxUIItemDefinitionImpl* definition);
-  CFxUIItemDefinitionImpl* GetDefinition() const { return m_definition; }
+  void SetDefinition(CFxUIItemDefinitionImpl* definition) { m_definition.Set(definition, m_group); }
+  CFxUIItemDefinitionImpl* GetDefinition() const { return m_definition.Get(); }
   CFxUIGroupImpl* GetGroup() const { return m_group; }
   void SetGroup(CFxUIGroupImpl* group);
   CFxUIMenuItemImpl* GetParent() const { return m_parent; }
@@ -48,7 +49,7 @@ public:
   CFxUIMenuItemCollectionImpl& GetItems() { return m_items; }
   const CFxUIMenuItemCollectionImpl& GetItems() const { return m_items; }
   bool HasNoItems() const { return m_items.GetCount() == 0; }
-  bool IsSeparator() const { return !m_definition && m_name.isEmpty(); }
+  bool IsSeparator() const { return !GetDefinition() && m_name.isEmpty(); }
   void MakeSeparator();
 
   // Reads the item and its sub-items; what was skipped is described in skipped.
@@ -60,13 +61,11 @@ public:
   static QString ParseMenuLabel(const QString& text, bool* disabled, bool* checked);
 
 private:
-  void BindDefinitionToGroup();
-
   QString m_uid;
   CFxUIGroupImpl* m_group = nullptr;
   bool m_obsolete = false;
   bool m_transient = false;
-  CFxUIItemDefinitionImpl* m_definition = nullptr;
+  CFxUIDefinitionRef m_definition;
   CFxUIMenuItemImpl* m_parent = nullptr;
   CFxUIMenuItemCollectionImpl m_items;
   QString m_name;

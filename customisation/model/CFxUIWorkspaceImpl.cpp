@@ -8,10 +8,7 @@
 #include <algorithm>
 
 namespace {
-QDomElement FirstBelow(const QDomElement& e, const QString& name)
-{
-  return e.isNull() ? QDomElement() : e.elementsByTagName(name).item(0).toElement();
-}
+using Xml = CFxUIXmlFile;
 
 void ReadReferences(const QDomElement& list, const QString& tag, std::vector<CFxUIWorkspaceImpl::Reference>& out)
 {
@@ -51,14 +48,14 @@ bool CFxUIWorkspaceImpl::Load(const QString& path)
 
 void CFxUIWorkspaceImpl::ReadXml(const QDomElement& root)
 {
-  m_name = FirstBelow(root, QStringLiteral("name")).attribute(QStringLiteral("workspace_name"));
-  m_description = FirstBelow(root, QStringLiteral("description")).attribute(QStringLiteral("description"));
-  const QDomElement status = FirstBelow(root, QStringLiteral("status_bar_visible"));
+  m_name = Xml::FirstBelow(root, QStringLiteral("name")).attribute(QStringLiteral("workspace_name"));
+  m_description = Xml::FirstBelow(root, QStringLiteral("description")).attribute(QStringLiteral("description"));
+  const QDomElement status = Xml::FirstBelow(root, QStringLiteral("status_bar_visible"));
   const QString attr = QStringLiteral("status_bar_visible");
   m_statusBar = !status.hasAttribute(attr) || status.attribute(attr).toInt() != 0;
-  ReadReferences(FirstBelow(root, QStringLiteral("root_menu_items")), QStringLiteral("menu"), m_rootMenus);
-  ReadReferences(FirstBelow(root, QStringLiteral("root_toolbar_items")), QStringLiteral("toolbar"), m_rootToolbars);
-  const QDomElement docks = FirstBelow(root, QStringLiteral("dockable_windows"));
+  ReadReferences(Xml::FirstBelow(root, QStringLiteral("root_menu_items")), QStringLiteral("menu"), m_rootMenus);
+  ReadReferences(Xml::FirstBelow(root, QStringLiteral("root_toolbar_items")), QStringLiteral("toolbar"), m_rootToolbars);
+  const QDomElement docks = Xml::FirstBelow(root, QStringLiteral("dockable_windows"));
   if (!docks.isNull())
     m_dockableWindows = m_kept.importNode(docks, true).toElement();
 }

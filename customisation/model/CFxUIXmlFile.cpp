@@ -64,6 +64,11 @@ bool CFxUIXmlFile::Read(const QString& path, QDomDocument& doc, QString& error)
   return true;
 }
 
+QDomElement CFxUIXmlFile::FirstBelow(const QDomElement& e, const QString& name)
+{
+  return e.isNull() ? QDomElement() : e.elementsByTagName(name).item(0).toElement();
+}
+
 QByteArray CFxUIXmlFile::ToBytes(const QDomDocument& doc)
 {
   QDomDocument copy = doc.cloneNode(true).toDocument();

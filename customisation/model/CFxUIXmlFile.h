@@ -19,6 +19,8 @@ public:
   // Writes doc at path as UTF-8 with an XML declaration and an indent of 4, through a temporary
   // file; creates missing folders. On failure the old file stays and error says why.
   static bool Write(const QString& path, const QDomDocument& doc, QString& error);
+  // The first element of that name below e, at any depth, in document order; null when none.
+  static QDomElement FirstBelow(const QDomElement& e, const QString& name);
   // The serialised text of doc as Write puts it in the file.
   static QByteArray ToBytes(const QDomDocument& doc);
 };

@@ -3,6 +3,8 @@
 #include "model/CFxUIMenuItemImpl.h"
 #include "model/CFxUIXmlFile.h"
 
+#include "TestFiles.h"
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -11,18 +13,6 @@
 namespace {
 const QString kFixture = QStringLiteral(VX_TEST_DATA_DIR "/group.xml");
 
-QByteArray ReadAll(const QString& path)
-{
-  QFile f(path);
-  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void WriteAll(const QString& path, const QByteArray& bytes)
-{
-  QFile f(path);
-  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-  f.write(bytes);
-}
 } // namespace
 
 TEST(GroupFile, ReadsTheModel)

@@ -3,6 +3,8 @@
 #include "CFxUIImpl.h"
 #include "model/CFxUIMenuItemImpl.h"
 
+#include "TestFiles.h"
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -12,18 +14,6 @@ namespace {
 const QString kFixture = QStringLiteral(VX_TEST_DATA_DIR "/group.xml");
 const QString kDefaults = QStringLiteral(VX_TEST_DATA_DIR "/../../../resources/defaultfiles");
 
-QByteArray ReadAll(const QString& path)
-{
-  QFile f(path);
-  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void WriteAll(const QString& path, const QByteArray& bytes)
-{
-  QFile f(path);
-  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-  f.write(bytes);
-}
 } // namespace
 
 TEST(Manager, GroupIsSavedToItsOwnFileEvenWithSeveralDots)
