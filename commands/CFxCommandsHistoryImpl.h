@@ -1,0 +1,87 @@
+#pragma once
+// CFxCommandsHistoryImpl: a document's command and input histories, a base class of the
+// document. It keeps the local names of the commands started at the idle prompt (the last one
+// is repeated by an empty Enter) and the typed input per kind of prompt, which the Up and Down
+// keys of the command line recall. It is one of the document's input-context reactors: a
+// prompt's begin event makes the list of its kind current, its end event records the answer.
+//
+// Every list keeps at most kListLimit values (the oldest go first).
+#include "CFxHistoryList.h"
+#include "CFxInputContextReactor.h"
+#include "OdResBuf.h"
+
+#include <optional>
+
+class CFxCommandToken;
+class CFxDocument;
+
+class CFxCommandsHistoryImpl : public CFxInputContextReactor
+{
+public:
+  enum { kListLimit = 1000 };
+  // The input lists, one per kind of prompt, and the general list used at the idle prompt.
+  enum InputKind { kGeneral, kPoint, kAngle, kDistance, kOrientation, kScaleFactor, kString, kKeyword,
+                   kInteger, kColor, kReal, kInputKindCount };
+
+  CFxCommandsHistoryImpl();
+  ~CFxCommandsHistoryImpl() override;
+
+  // The owning document (the document overrides it).
+  virtual CFxDocument* GetDocument() { return nullptr; }
+  // Whether the waiting prompt accepts a remembered keyword, and its local form. The document
+  // asks its input engine; without one every keyword is accepted as it is.
+  virtual bool AcceptKeyword(const CFxString& keyword, CFxString& local) const;
+
+  // A command or LISP token that is about to run (or to be reported as unrecognised).
+  void RecordToken(const CFxCommandToken& token);
+  void CommandFinished(const CFxCommandToken&, const OdResBufPtr&) {}
+  // The newest command name; empty when none.
+  CFxString GetLastCommand() const;
+  // Recalled input; null when there is nothing. showPoint: a recalled point is also shown as
+  // the last point (GetRecalledPoint).
+  OdResBufPtr GetPreviousInput(bool showPoint);
+  OdResBufPtr GetNextInput(bool showPoint);
+  void Clear();
+  void ResetBrowsing();
+
+  // The point recalled while a point prompt waits; none when not browsing points.
+  const std::optional<OdGePoint3d>& GetRecalledPoint() const { return m_recalledPoint; }
+  bool IsRecording() const { return m_record; }
+  const CFxHistoryList<CFxString>& GetCommandList() const { return m_commands; }
+  const CFxHistoryList<OdResBufPtr>& GetInputList(InputKind kind) const { return m_inputs[kind]; }
+
+  // Prompt events.
+  void BeginGetPoint(CFxUserIO*) override { m_current = kPoint; }
+  void EndGetPoint(int status, CFxUserIO*, const OdGePoint3d& answer) override;
+  void BeginGetAngle(CFxUserIO*) override { m_current = kAngle; }
+  void EndGetAngle(int status, CFxUserIO*, double answer) override;
+  void BeginGetDistance(CFxUserIO*) override { m_current = kDistance; }
+  void EndGetDistance(int status, CFxUserIO*, double answer) override;
+  void BeginGetOrientation(CFxUserIO*) override { m_current = kOrientation; }
+  void EndGetOrientation(int status, CFxUserIO*, double answer) override;
+  void BeginGetCorner(CFxUserIO*) override { m_current = kPoint; }
+  void EndGetCorner(int status, CFxUserIO*, const OdGePoint3d& answer) override;
+  void BeginGetScaleFactor(CFxUserIO*) override { m_current = kScaleFactor; }
+  void EndGetScaleFactor(int status, CFxUserIO*, double answer) override;
+  void BeginGetString(CFxUserIO*) override { m_current = kString; }
+  void EndGetString(int status, CFxUserIO*, const CFxString& answer) override;
+  void BeginGetKeyword(CFxUserIO*) override { m_current = kKeyword; }
+  void EndGetKeyword(int status, CFxUserIO*, const CFxString& answer) override;
+  void BeginGetInteger(CFxUserIO*) override { m_current = kInteger; }
+  void EndGetInteger(int status, CFxUserIO*, int answer) override;
+  void BeginGetColor(CFxUserIO*) override { m_current = kColor; }
+  void EndGetColor(int status, CFxUserIO*, int answer) override;
+  void BeginGetReal(CFxUserIO*) override { m_current = kReal; }
+  void EndGetReal(int status, CFxUserIO*, double answer) override;
+
+private:
+  void RecordAnswer(int status, InputKind kind, const OdResBufPtr& answer);
+  OdResBufPtr Step(bool back, bool showPoint);
+  OdResBufPtr StepKeyword(bool back);
+
+  CFxHistoryList<CFxString> m_commands;
+  CFxHistoryList<OdResBufPtr> m_inputs[kInputKindCount];
+  std::optional<InputKind> m_current;
+  std::optional<OdGePoint3d> m_recalledPoint;
+  bool m_record = true;
+};
