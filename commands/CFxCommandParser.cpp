@@ -114,8 +114,8 @@ private:
 };
 } // namespace
 
-CFxCommandParser::CFxCommandParser(CFxDocument* document, const OdResBufPtr& input)
-    : CFxExpressionParser(document, input)
+CFxCommandParser::CFxCommandParser(CFxDocument* document, OdResBufPtr input)
+    : CFxExpressionParser(document, std::move(input))
 {
 }
 
@@ -356,19 +356,19 @@ void CFxCommandParser::AfterRun(OdEdCommand* command)
   if (!context)
     return;
   CFxSystemServices::CFxExpressionParserData defaults;
-  const OdResBufPtr pending = context->TakePendingInput();
+  OdResBufPtr pending = context->TakePendingInput();
   if (!pending.isNull()) {
     ScriptRunningScope running(document->GetScriptEngine());
-    CFxCommandStringEntry::StartCommandParser(true, document, &defaults, pending);
+    CFxCommandStringEntry::StartCommandParser(true, document, &defaults, std::move(pending));
   }
   if (context->IsIdle()) {
     if (!IsCommandOutputSuppressed()
         && !(command && command->globalName().qstr() == QLatin1String("_SETACTIVEDOCUMENT")))
       write(QStringLiteral("\n"), document);
     CFxSystemServices* s = services();
-    const OdResBufPtr posted = s ? s->TakePostedCommand() : OdResBufPtr();
+    OdResBufPtr posted = s ? s->TakePostedCommand() : OdResBufPtr();
     if (!posted.isNull())
-      CFxCommandStringEntry::StartCommandParser(true, document, &defaults, posted);
+      CFxCommandStringEntry::StartCommandParser(true, document, &defaults, std::move(posted));
   }
 }
 

@@ -18,6 +18,7 @@
 #include <functional>
 
 class CFxCommandToken;
+class OdEdCommand;
 
 class CFxCommandParser : public CFxExpressionParser
 {
@@ -26,7 +27,7 @@ public:
   // The most commands that may be active in a document when a token arrives.
   enum { kMaxCommandDepth = 10 };
 
-  CFxCommandParser(CFxDocument* document, const OdResBufPtr& input);
+  CFxCommandParser(CFxDocument* document, OdResBufPtr input);
 
   CFxString NextToken(QStringView text, OdResBufPtr& token, int& consumed) override;
   void ProcessToken(const OdResBufPtr& token, OdResBufPtr& result) override;

@@ -20,12 +20,12 @@ CFxCommandStringEntry::ParserFactory& macroParserFactory()
   return factory;
 }
 
-CFxExpressionParser* makeParser(bool commandInput, CFxDocument* document, const OdResBufPtr& chain)
+CFxExpressionParser* makeParser(bool commandInput, CFxDocument* document, OdResBufPtr chain)
 {
   if (!commandInput && macroParserFactory())
     if (CFxExpressionParser* parser = macroParserFactory()(document, chain))
       return parser;
-  return new CFxCommandParser(document, chain);
+  return new CFxCommandParser(document, std::move(chain));
 }
 
 CFxDocument* activeDocument()
@@ -89,7 +89,7 @@ void CFxCommandStringEntry::ApplyOptions(CFxExpressionParser& parser, bool comma
 }
 
 OdResBufPtr CFxCommandStringEntry::StartCommandParser(bool commandInput, CFxDocument* document, const Options* options,
-                                                      const OdResBufPtr& chain)
+                                                      OdResBufPtr chain)
 {
   if (isEmptyChain(chain))
     return CFxCommandParser::ResultOf(CFxCommandParser::kDone);
@@ -97,7 +97,7 @@ OdResBufPtr CFxCommandStringEntry::StartCommandParser(bool commandInput, CFxDocu
   CFxCommandContext* context = document ? document->GetCommandContext() : nullptr;
   CFxExpressionParser* active = context ? context->GetParameterParser() : nullptr;
   if (active && context->IsPromptPending()) {
-    CFxExpressionParser* parser = makeParser(commandInput, document, chain);
+    CFxExpressionParser* parser = makeParser(commandInput, document, std::move(chain));
     ApplyOptions(*parser, commandInput, options);
     active->SetNextParser(parser);
     if (active->IsSuspended()) {
@@ -114,7 +114,7 @@ OdResBufPtr CFxCommandStringEntry::StartCommandParser(bool commandInput, CFxDocu
   }
 
   OdResBufPtr result = CFxCommandParser::ResultOf(CFxCommandParser::kDone);
-  std::unique_ptr<CFxExpressionParser> parser(makeParser(commandInput, document, chain));
+  std::unique_ptr<CFxExpressionParser> parser(makeParser(commandInput, document, std::move(chain)));
   ApplyOptions(*parser, commandInput, options);
   CFxScriptEngine* script = document ? document->GetScriptEngine() : nullptr;
   const bool scriptRunning = script && script->IsRunning();

@@ -20,13 +20,15 @@ class CFxCommandStringEntry
 {
 public:
   using Options = CFxSystemServices::CFxExpressionParserData;
-  using ParserFactory = std::function<CFxExpressionParser*(CFxDocument*, const OdResBufPtr&)>;
+  using ParserFactory = std::function<CFxExpressionParser*(CFxDocument*, OdResBufPtr)>;
 
   // Builds the chain from typed items and runs it (StartCommandParser).
   static OdResBufPtr SendCommandString(bool commandInput, CFxDocument* document, const Options* options,
                                        std::initializer_list<CFxCommandItem> items);
+  // The chain is taken by value: a caller that moves its only reference in lets the parser
+  // free the input as it is read.
   static OdResBufPtr StartCommandParser(bool commandInput, CFxDocument* document, const Options* options,
-                                        const OdResBufPtr& chain);
+                                        OdResBufPtr chain);
   // Copies every set flag of the options into the parser (a false flag leaves the parser's own).
   static void ApplyOptions(CFxExpressionParser& parser, bool commandInput, const Options* options);
   // The maker of menu-macro parsers, installed by the menu-macro parser's owner. Until one is

@@ -2,6 +2,9 @@
 
 #include "CFxCommandParser.h"
 #include "CFxCommandStringEntry.h"
+#include "CFxHistoryCommand.h"
+#include "CFxProfile.h"
+#include "CFxProfileManager.h"
 #include "CommandInputHistory.h"
 #include "CommandTestSupport.h"
 #include "OdSysVarInfo.h"

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "CFxCommandStringEntry.h"
+#include "CFxExpressionParser.h"
 #include "CommandTestSupport.h"
 
 namespace {

@@ -10,10 +10,10 @@ namespace {
 TEST(CommandInputHistoryTest, RecordsNestAndCloseInOrder)
 {
   ClearCommandInputHistory();
-  TestCommand line;
+  OdStaticRxObject<TestCommand> line;
   line.global = OdString(u"_LINE");
   line.local = OdString(u"LINE");
-  TestCommand zoom;
+  OdStaticRxObject<TestCommand> zoom;
   zoom.global = OdString(u"_ZOOM");
 
   RecordHistoryCommand(&line);
@@ -43,7 +43,7 @@ TEST(CommandInputHistoryTest, RecordsNestAndCloseInOrder)
 TEST(CommandInputHistoryTest, HistoryIsBounded)
 {
   ClearCommandInputHistory();
-  TestCommand command;
+  OdStaticRxObject<TestCommand> command;
   command.global = OdString(u"_SETVAR");
   for (int i = 0; i < kMaxTopLevelRecords + 10; ++i) {
     RecordHistoryCommand(&command);

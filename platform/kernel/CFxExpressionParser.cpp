@@ -12,8 +12,8 @@ bool isBlank(QChar c) { return c == QLatin1Char(' ') || c == QLatin1Char('\t'); 
 bool isMacroSymbol(QChar c) { return c == QLatin1Char(';') || c == QLatin1Char('\\') || c == QLatin1Char('^'); }
 } // namespace
 
-CFxExpressionParser::CFxExpressionParser(CFxDocument* document, const OdResBufPtr& input)
-    : m_document(document), m_current(input)
+CFxExpressionParser::CFxExpressionParser(CFxDocument* document, OdResBufPtr input)
+    : m_document(document), m_current(std::move(input))
 {
 }
 

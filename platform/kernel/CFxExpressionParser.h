@@ -35,7 +35,9 @@ class CFxDocument;
 class CFxExpressionParser : public CFxParameterParser
 {
 public:
-  CFxExpressionParser(CFxDocument* document, const OdResBufPtr& input);
+  // The parser holds the input chain and lets go of every item once it is read, so a caller
+  // that hands its only reference over keeps no more of a long input than the part not read.
+  CFxExpressionParser(CFxDocument* document, OdResBufPtr input);
   ~CFxExpressionParser() override;
   CFxExpressionParser(const CFxExpressionParser&) = delete;
   CFxExpressionParser& operator=(const CFxExpressionParser&) = delete;
