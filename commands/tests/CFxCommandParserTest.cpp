@@ -36,7 +36,7 @@ protected:
     });
     engine.Add(u"_CIRCLE", u"CIRCLE");
     engine.Add(u"_REPEAT", u"REPEAT");
-    engine.Add(u"_.DOCINIT", u"_.DOCINIT");
+    engine.Add(u"_DOCINIT", u"DOCINIT");
     engine.Add(u"_SETVAR", u"SETVAR", 0, [this](OdEdCommandContext* c) { answers << readAnswers(c, 2); });
     odFindOrCreateSysVarInfo(OdString(u"TESTVAR"));
   }
@@ -180,9 +180,9 @@ TEST_F(CommandParserTest, DepthLimitOfTenIsRefusedWithItsMessage)
   int runs = 0;
   int innerResult = 0;
   engine.Add(u"_NEST", u"NEST", 0, [&](OdEdCommandContext*) {
-    ++runs;
+    const int run = ++runs;
     const OdResBufPtr r = CFxCommandStringEntry::StartCommandParser(true, &document, nullptr, textChain(u"NEST\n"));
-    if (runs == 11)
+    if (run == 11)
       innerResult = r->restype();
   });
   EXPECT_EQ(Run(u"NEST\n"), 5000);

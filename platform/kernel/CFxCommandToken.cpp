@@ -90,6 +90,11 @@ OdEdCommand* CFxCommandToken::Resolve()
   if (m_lisp || m_name.isEmpty())
     return nullptr;
   m_command = Lookup(m_name, m_global, m_builtIn);
+  if (m_command.isNull() && (m_global || m_builtIn)) {
+    // A command may carry its prefixes in its global name ("_.NAME").
+    const QString written = m_text.toQString().trimmed();
+    m_command = Lookup(CFxString(written.startsWith(QLatin1Char('\'')) ? written.mid(1) : written), true, true);
+  }
   if (m_command.isNull() && !m_global && !m_alias) {
     if (CFxProfile* profile = currentProfile()) {
       const CFxString target = profile->GetAliasCommand(m_name);
