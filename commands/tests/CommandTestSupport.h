@@ -127,14 +127,14 @@ private:
 inline QStringList readAnswers(OdEdCommandContext* context, int count)
 {
   QStringList answers;
-  CFxPromptInput input(dynamic_cast<CFxCommandContext*>(context));
+  auto* commandContext = dynamic_cast<CFxCommandContext*>(context);
   OdResBufPtr answer;
-  while (answers.size() < count && input.Next(answer)) {
+  while (answers.size() < count && CFxPromptInput::NextAnswer(commandContext, answer)) {
     if (answer->restype() == OdResBuf::kRtString)
       answers << answer->getString().qstr();
     else if (answer->restype() == -5002)
       throw OdEdCancel();
-    else if (answer->restype() != OdResBuf::kRtNone)
+    else
       answers << QStringLiteral("#%1").arg(answer->restype());
   }
   if (answers.size() < count)

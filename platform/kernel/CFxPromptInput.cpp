@@ -32,3 +32,14 @@ bool CFxPromptInput::Next(OdResBufPtr& answer)
   }
   return true;
 }
+
+bool CFxPromptInput::NextAnswer(CFxCommandContext* context, OdResBufPtr& answer)
+{
+  CFxPromptInput input(context);
+  while (input.Next(answer)) {
+    const int type = answer->restype();
+    if (type != OdResBuf::kRtNone && type != -5001)
+      return true;
+  }
+  return false;
+}

@@ -21,6 +21,10 @@
 // behind it, and lets the parser handle it as input of a waiting prompt: a plain token is the
 // answer; a quoted command ("'ZOOM") or a LISP expression runs inside the prompt and the
 // answer is its outcome.
+//
+// NextAnswer is the same as a token source for prompts that read one answer after another
+// (CFxTokenUserIO): it skips the outcomes of transparent commands (5000, -5001) and answers
+// false when no input is queued.
 #include "OdResBuf.h"
 
 class CFxCommandContext;
@@ -36,6 +40,9 @@ public:
   // The next answer; false when no input is queued. A 5005 answer has its trailing blanks
   // and line feeds removed.
   bool Next(OdResBufPtr& answer);
+
+  // One answer for a prompt of the context, transparent commands run on the way.
+  static bool NextAnswer(CFxCommandContext* context, OdResBufPtr& answer);
 
 private:
   CFxCommandContext* m_context;
