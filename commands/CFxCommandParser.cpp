@@ -166,7 +166,7 @@ void CFxCommandParser::ProcessToken(const OdResBufPtr& token, OdResBufPtr& resul
   }
 
   CFxDocument* document = GetFxDocument();
-  CFxCommandContext* context = document ? document->GetCommandContext() : nullptr;
+  CFxCommandContext* context = CFxCommandContext::Of(document);
   auto* history = dynamic_cast<CFxCommandsHistoryImpl*>(document);
   const bool promptPending = context && context->IsPromptPending();
 
@@ -215,7 +215,7 @@ void CFxCommandParser::ProcessToken(const OdResBufPtr& token, OdResBufPtr& resul
 
 bool CFxCommandParser::ReplaceViewCommand(CFxCommandToken& token, const OdResBufPtr& raw, OdResBufPtr& result)
 {
-  CFxCommandContext* context = GetFxDocument()->GetCommandContext();
+  CFxCommandContext* context = CFxCommandContext::Of(GetFxDocument());
   OdEdCommand* command = token.IsLISP() ? nullptr : token.Resolve();
   const CFxCommandToken* top = context->GetTopCommand();
   OdEdCommand* running = top ? top->GetCommand() : nullptr;
@@ -240,7 +240,7 @@ bool CFxCommandParser::ReplaceViewCommand(CFxCommandToken& token, const OdResBuf
 void CFxCommandParser::RunToken(CFxCommandToken& token, const CFxString& end, OdResBufPtr& result)
 {
   CFxDocument* document = GetFxDocument();
-  CFxCommandContext* context = document ? document->GetCommandContext() : nullptr;
+  CFxCommandContext* context = CFxCommandContext::Of(document);
   auto* history = dynamic_cast<CFxCommandsHistoryImpl*>(document);
   OdEdCommand* command = nullptr;
   {
@@ -326,7 +326,7 @@ void CFxCommandParser::RunToken(CFxCommandToken& token, const CFxString& end, Od
 void CFxCommandParser::RunRepeats(CFxCommandToken& token, OdResBufPtr& result, quint64 taken)
 {
   CFxDocument* document = GetFxDocument();
-  CFxCommandContext* context = document->GetCommandContext();
+  CFxCommandContext* context = CFxCommandContext::Of(document);
   auto* history = dynamic_cast<CFxCommandsHistoryImpl*>(document);
   for (;;) {
     const int code = result.isNull() ? int(kFailed) : result->restype();
@@ -352,7 +352,7 @@ void CFxCommandParser::RunRepeats(CFxCommandToken& token, OdResBufPtr& result, q
 void CFxCommandParser::AfterRun(OdEdCommand* command)
 {
   CFxDocument* document = GetFxDocument();
-  CFxCommandContext* context = document ? document->GetCommandContext() : nullptr;
+  CFxCommandContext* context = CFxCommandContext::Of(document);
   if (!context)
     return;
   CFxSystemServices::CFxExpressionParserData defaults;
@@ -375,7 +375,7 @@ void CFxCommandParser::AfterRun(OdEdCommand* command)
 void CFxCommandParser::ExecuteCommand(CFxCommandToken& token, OdResBufPtr& result)
 {
   CFxDocument* document = GetFxDocument();
-  CFxCommandContext* context = document ? document->GetCommandContext() : nullptr;
+  CFxCommandContext* context = CFxCommandContext::Of(document);
   CFxScriptEngine* script = document ? document->GetScriptEngine() : nullptr;
   const bool scriptRunning = script && script->IsRunning();
   OdEdCommandPtr command(token.GetCommand());
@@ -441,7 +441,7 @@ void CFxCommandParser::EvaluateLISP(const CFxString& expression, OdResBufPtr& re
   CFxDocument* document = GetFxDocument();
   if (!document)
     return;
-  CFxCommandContext* context = document->GetCommandContext();
+  CFxCommandContext* context = CFxCommandContext::Of(document);
   const bool nested = IsLispResultWanted() && context && context->GetCommandCount() > 1;
   if (!nested)
     result = ResultOf(kDone);

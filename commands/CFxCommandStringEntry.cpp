@@ -94,7 +94,7 @@ OdResBufPtr CFxCommandStringEntry::StartCommandParser(bool commandInput, CFxDocu
   if (isEmptyChain(chain))
     return CFxCommandParser::ResultOf(CFxCommandParser::kDone);
 
-  CFxCommandContext* context = document ? document->GetCommandContext() : nullptr;
+  CFxCommandContext* context = CFxCommandContext::Of(document);
   CFxExpressionParser* active = context ? context->GetParameterParser() : nullptr;
   if (active && context->IsPromptPending()) {
     CFxExpressionParser* parser = makeParser(commandInput, document, std::move(chain));

@@ -21,10 +21,10 @@ OdResBufPtr stringItem(const CFxString& text)
 } // namespace
 
 CFxCommandsHistoryImpl::CFxCommandsHistoryImpl()
-    : m_commands(kListLimit, [](const CFxString& a, const CFxString& b) { return a.compare(b) == 0; })
+    : m_commands(kMaxValues, [](const CFxString& a, const CFxString& b) { return a.compare(b) == 0; })
 {
   for (auto& list : m_inputs)
-    list = CFxHistoryList<OdResBufPtr>(kListLimit, sameResBuf);
+    list = CFxHistoryList<OdResBufPtr>(kMaxValues, sameResBuf);
 }
 
 CFxCommandsHistoryImpl::~CFxCommandsHistoryImpl() = default;
@@ -38,7 +38,7 @@ bool CFxCommandsHistoryImpl::AcceptKeyword(const CFxString& keyword, CFxString& 
 void CFxCommandsHistoryImpl::RecordToken(const CFxCommandToken& token)
 {
   CFxDocument* document = GetDocument();
-  CFxCommandContext* context = document ? document->GetCommandContext() : nullptr;
+  CFxCommandContext* context = CFxCommandContext::Of(document);
   CFxExpressionParser* parser = context ? context->GetParameterParser() : nullptr;
   if (parser && parser->IsHistoryDisabled())
     return;
@@ -55,7 +55,7 @@ void CFxCommandsHistoryImpl::RecordToken(const CFxCommandToken& token)
   } else {
     m_record = false;
     if (idle)
-      m_inputs[kGeneral].Add(stringItem(token.GetToken()));
+      m_inputs[kListGeneral].Add(stringItem(token.GetToken()));
   }
   if (!m_record)
     return;
@@ -73,7 +73,7 @@ void CFxCommandsHistoryImpl::RecordToken(const CFxCommandToken& token)
   if (command && idle)
     m_commands.Add(CFxString(text));
   const OdResBufPtr value = stringItem(CFxString(text));
-  m_inputs[kGeneral].Add(value);
+  m_inputs[kListGeneral].Add(value);
   if (m_current)
     m_inputs[*m_current].Add(value);
 }
@@ -83,10 +83,40 @@ CFxString CFxCommandsHistoryImpl::GetLastCommand() const
   return m_commands.IsEmpty() ? CFxString() : m_commands.Newest();
 }
 
-void CFxCommandsHistoryImpl::RecordAnswer(int status, InputKind kind, const OdResBufPtr& answer)
+std::optional<CFxCommandsHistoryImpl::InputKind> CFxCommandsHistoryImpl::ListOf(PromptKind kind)
 {
-  if (m_record && status == 5100)
-    m_inputs[kind].Add(answer);
+  switch (kind) {
+  case CFxInputContextReactor::kString: return kListString;
+  case CFxInputContextReactor::kKeyword: return kListKeyword;
+  case CFxInputContextReactor::kReal: return kListReal;
+  case CFxInputContextReactor::kInteger: return kListInteger;
+  case CFxInputContextReactor::kPoint:
+  case CFxInputContextReactor::kCorner: return kListPoint;
+  case CFxInputContextReactor::kDistance: return kListDistance;
+  case CFxInputContextReactor::kAngle: return kListAngle;
+  case CFxInputContextReactor::kOrientation: return kListOrientation;
+  default: return std::nullopt;   // selections are not remembered
+  }
+}
+
+void CFxCommandsHistoryImpl::beginPrompt(PromptKind kind, const QString&)
+{
+  if (const auto list = ListOf(kind))
+    m_current = *list;
+}
+
+void CFxCommandsHistoryImpl::promptAnswer(PromptKind kind, const OdResBuf* answer)
+{
+  const auto list = ListOf(kind);
+  if (!m_record || !list || !answer)
+    return;
+  OdResBufPtr value = OdResBuf::newRb(answer->restype());
+  value->copyFrom(answer);
+  m_inputs[*list].Add(value);
+}
+
+void CFxCommandsHistoryImpl::endPrompt(PromptKind, int)
+{
   ResetBrowsing();
 }
 
@@ -106,54 +136,9 @@ void CFxCommandsHistoryImpl::Clear()
     list.Clear();
 }
 
-void CFxCommandsHistoryImpl::EndGetPoint(int status, CFxUserIO*, const OdGePoint3d& answer)
-{
-  RecordAnswer(status, kPoint, OdResBuf::newRb(OdResBuf::kRtPoint3d, answer));
-}
-void CFxCommandsHistoryImpl::EndGetCorner(int status, CFxUserIO*, const OdGePoint3d& answer)
-{
-  RecordAnswer(status, kPoint, OdResBuf::newRb(OdResBuf::kRtPoint3d, answer));
-}
-void CFxCommandsHistoryImpl::EndGetAngle(int status, CFxUserIO*, double answer)
-{
-  RecordAnswer(status, kAngle, OdResBuf::newRb(OdResBuf::kRtAngle, answer));
-}
-void CFxCommandsHistoryImpl::EndGetDistance(int status, CFxUserIO*, double answer)
-{
-  RecordAnswer(status, kDistance, OdResBuf::newRb(OdResBuf::kRtDouble, answer));
-}
-void CFxCommandsHistoryImpl::EndGetOrientation(int status, CFxUserIO*, double answer)
-{
-  RecordAnswer(status, kOrientation, OdResBuf::newRb(OdResBuf::kRtAngle, answer));
-}
-void CFxCommandsHistoryImpl::EndGetScaleFactor(int status, CFxUserIO*, double answer)
-{
-  RecordAnswer(status, kScaleFactor, OdResBuf::newRb(OdResBuf::kRtDouble, answer));
-}
-void CFxCommandsHistoryImpl::EndGetString(int status, CFxUserIO*, const CFxString& answer)
-{
-  RecordAnswer(status, kString, stringItem(answer));
-}
-void CFxCommandsHistoryImpl::EndGetKeyword(int status, CFxUserIO*, const CFxString& answer)
-{
-  RecordAnswer(status, kKeyword, stringItem(answer));
-}
-void CFxCommandsHistoryImpl::EndGetInteger(int status, CFxUserIO*, int answer)
-{
-  RecordAnswer(status, kInteger, OdResBuf::newRb(OdResBuf::kRtInt32, OdInt32(answer)));
-}
-void CFxCommandsHistoryImpl::EndGetColor(int status, CFxUserIO*, int answer)
-{
-  RecordAnswer(status, kColor, OdResBuf::newRb(OdResBuf::kRtInt32, OdInt32(answer)));
-}
-void CFxCommandsHistoryImpl::EndGetReal(int status, CFxUserIO*, double answer)
-{
-  RecordAnswer(status, kReal, OdResBuf::newRb(OdResBuf::kRtDouble, answer));
-}
-
 OdResBufPtr CFxCommandsHistoryImpl::StepKeyword(bool back)
 {
-  CFxHistoryList<OdResBufPtr>& list = m_inputs[kKeyword];
+  CFxHistoryList<OdResBufPtr>& list = m_inputs[kListKeyword];
   OdResBufPtr value;
   for (size_t guard = 0; guard <= list.Size() + 1; ++guard) {
     const bool found = back ? list.Previous(value) : list.Next(value);
@@ -173,14 +158,14 @@ OdResBufPtr CFxCommandsHistoryImpl::Step(bool back, bool showPoint)
   CFxDocument* document = GetDocument();
   if (!document || !document->GetFxDatabase())
     return OdResBufPtr();
-  const InputKind kind = m_current.value_or(kGeneral);
-  if (kind == kKeyword)
+  const InputKind kind = m_current.value_or(kListGeneral);
+  if (kind == kListKeyword)
     return StepKeyword(back);
   OdResBufPtr value;
   CFxHistoryList<OdResBufPtr>& list = m_inputs[kind];
   if (!(back ? list.Previous(value) : list.Next(value)))
     value = OdResBufPtr();
-  if (kind == kPoint) {
+  if (kind == kListPoint) {
     if (showPoint && !value.isNull() && value->restype() == OdResBuf::kRtPoint3d)
       m_recalledPoint = value->getPoint3d();
     else

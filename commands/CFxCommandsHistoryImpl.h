@@ -5,8 +5,9 @@
 // keys of the command line recall. It is one of the document's input-context reactors: a
 // prompt's begin event makes the list of its kind current, its end event records the answer.
 //
-// Every list keeps at most kListLimit values (the oldest go first).
+// Every list keeps at most kMaxValues values (the oldest go first).
 #include "CFxHistoryList.h"
+#include "CFxString.h"
 #include "CFxInputContextReactor.h"
 #include "OdResBuf.h"
 
@@ -18,10 +19,10 @@ class CFxDocument;
 class CFxCommandsHistoryImpl : public CFxInputContextReactor
 {
 public:
-  enum { kListLimit = 1000 };
+  enum { kMaxValues = 1000 };
   // The input lists, one per kind of prompt, and the general list used at the idle prompt.
-  enum InputKind { kGeneral, kPoint, kAngle, kDistance, kOrientation, kScaleFactor, kString, kKeyword,
-                   kInteger, kColor, kReal, kInputKindCount };
+  enum InputKind { kListGeneral, kListPoint, kListAngle, kListDistance, kListOrientation, kListScaleFactor,
+                   kListString, kListKeyword, kListInteger, kListColor, kListReal, kListCount };
 
   CFxCommandsHistoryImpl();
   ~CFxCommandsHistoryImpl() override;
@@ -50,37 +51,19 @@ public:
   const CFxHistoryList<CFxString>& GetCommandList() const { return m_commands; }
   const CFxHistoryList<OdResBufPtr>& GetInputList(InputKind kind) const { return m_inputs[kind]; }
 
-  // Prompt events.
-  void BeginGetPoint(CFxUserIO*) override { m_current = kPoint; }
-  void EndGetPoint(int status, CFxUserIO*, const OdGePoint3d& answer) override;
-  void BeginGetAngle(CFxUserIO*) override { m_current = kAngle; }
-  void EndGetAngle(int status, CFxUserIO*, double answer) override;
-  void BeginGetDistance(CFxUserIO*) override { m_current = kDistance; }
-  void EndGetDistance(int status, CFxUserIO*, double answer) override;
-  void BeginGetOrientation(CFxUserIO*) override { m_current = kOrientation; }
-  void EndGetOrientation(int status, CFxUserIO*, double answer) override;
-  void BeginGetCorner(CFxUserIO*) override { m_current = kPoint; }
-  void EndGetCorner(int status, CFxUserIO*, const OdGePoint3d& answer) override;
-  void BeginGetScaleFactor(CFxUserIO*) override { m_current = kScaleFactor; }
-  void EndGetScaleFactor(int status, CFxUserIO*, double answer) override;
-  void BeginGetString(CFxUserIO*) override { m_current = kString; }
-  void EndGetString(int status, CFxUserIO*, const CFxString& answer) override;
-  void BeginGetKeyword(CFxUserIO*) override { m_current = kKeyword; }
-  void EndGetKeyword(int status, CFxUserIO*, const CFxString& answer) override;
-  void BeginGetInteger(CFxUserIO*) override { m_current = kInteger; }
-  void EndGetInteger(int status, CFxUserIO*, int answer) override;
-  void BeginGetColor(CFxUserIO*) override { m_current = kColor; }
-  void EndGetColor(int status, CFxUserIO*, int answer) override;
-  void BeginGetReal(CFxUserIO*) override { m_current = kReal; }
-  void EndGetReal(int status, CFxUserIO*, double answer) override;
+  // Prompt events: a prompt's beginning makes the list of its kind current (selections leave
+  // it as it is), its accepted answer is remembered while recording, its end resets browsing.
+  void beginPrompt(PromptKind kind, const QString& prompt) override;
+  void promptAnswer(PromptKind kind, const OdResBuf* answer) override;
+  void endPrompt(PromptKind kind, int status) override;
 
 private:
-  void RecordAnswer(int status, InputKind kind, const OdResBufPtr& answer);
+  static std::optional<InputKind> ListOf(PromptKind kind);
   OdResBufPtr Step(bool back, bool showPoint);
   OdResBufPtr StepKeyword(bool back);
 
   CFxHistoryList<CFxString> m_commands;
-  CFxHistoryList<OdResBufPtr> m_inputs[kInputKindCount];
+  CFxHistoryList<OdResBufPtr> m_inputs[kListCount];
   std::optional<InputKind> m_current;
   std::optional<OdGePoint3d> m_recalledPoint;
   bool m_record = true;

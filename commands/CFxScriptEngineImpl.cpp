@@ -11,7 +11,7 @@ bool CFxScriptEngineImpl::RunScript(const CFxString& path)
   OdResBufPtr chain;
   if (!ReadScriptFile(path, chain))
     return false;
-  if (CFxCommandContext* context = m_document ? m_document->GetCommandContext() : nullptr)
+  if (CFxCommandContext* context = CFxCommandContext::Of(m_document))
     context->SetPendingInput(chain);
   return true;
 }

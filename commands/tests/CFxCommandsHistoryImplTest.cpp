@@ -4,6 +4,16 @@
 
 namespace {
 
+// A prompt of a kind as the input engine tells it: begin, the accepted answer, end.
+void Answer(CFxCommandsHistoryImpl& history, CFxInputContextReactor::PromptKind kind, int status,
+            const OdResBufPtr& answer)
+{
+  history.beginPrompt(kind, QString());
+  if (status == 5100)
+    history.promptAnswer(kind, answer.get());
+  history.endPrompt(kind, status);
+}
+
 class HistoryTest : public ::testing::Test
 {
 protected:
@@ -36,7 +46,7 @@ protected:
   QStringList General() const
   {
     QStringList values;
-    const auto& list = document.GetInputList(CFxCommandsHistoryImpl::kGeneral);
+    const auto& list = document.GetInputList(CFxCommandsHistoryImpl::kListGeneral);
     for (size_t i = 0; i < list.Size(); ++i)
       values << list.At(i)->getString().qstr();
     return values;
@@ -59,9 +69,8 @@ TEST_F(HistoryTest, UnrecordedCommandsAndTheirAnswers)
 {
   Type("SECRET");
   EXPECT_FALSE(document.IsRecording());
-  document.BeginGetString(nullptr);
-  document.EndGetString(5100, nullptr, CFxString("hidden"));
-  EXPECT_TRUE(document.GetInputList(CFxCommandsHistoryImpl::kString).IsEmpty());
+  Answer(document, CFxInputContextReactor::kString, 5100, OdResBuf::newRb(5005, u"hidden"));
+  EXPECT_TRUE(document.GetInputList(CFxCommandsHistoryImpl::kListString).IsEmpty());
   EXPECT_TRUE(Commands().isEmpty());
 
   // An unknown name at the idle prompt goes to the general list as typed, and stops recording.
@@ -82,10 +91,10 @@ TEST_F(HistoryTest, TransparentCommandAtAPointPrompt)
   CFxCommandToken line(CFxString("LINE"));
   line.Resolve();
   document.PushCommand(line);
-  document.BeginGetPoint(nullptr);
+  document.beginPrompt(CFxInputContextReactor::kPoint, QString());
   Type("'ZOOM");
   EXPECT_EQ(Commands(), (QStringList{"LINE"}));  // not at the idle prompt
-  const auto& points = document.GetInputList(CFxCommandsHistoryImpl::kPoint);
+  const auto& points = document.GetInputList(CFxCommandsHistoryImpl::kListPoint);
   ASSERT_EQ(points.Size(), 1u);
   EXPECT_EQ(points.At(0)->getString().qstr(), QStringLiteral("ZOOM"));
 }
@@ -93,13 +102,10 @@ TEST_F(HistoryTest, TransparentCommandAtAPointPrompt)
 TEST_F(HistoryTest, BrowsingPoints)
 {
   Type("LINE");
-  for (double x : {1.0, 2.0}) {
-    document.BeginGetPoint(nullptr);
-    document.EndGetPoint(5100, nullptr, OdGePoint3d(x, 0, 0));
-  }
-  document.BeginGetPoint(nullptr);
-  document.EndGetPoint(-5002, nullptr, OdGePoint3d(9, 9, 9));  // cancelled: not recorded
-  document.BeginGetCorner(nullptr);                             // corners share the list
+  for (double x : {1.0, 2.0})
+    Answer(document, CFxInputContextReactor::kPoint, 5100, OdResBuf::newRb(5009, OdGePoint3d(x, 0, 0)));
+  Answer(document, CFxInputContextReactor::kPoint, -5002, OdResBufPtr());  // cancelled: no answer
+  document.beginPrompt(CFxInputContextReactor::kCorner, QString());       // corners share the list
   OdResBufPtr v = document.GetPreviousInput(true);
   ASSERT_FALSE(v.isNull());
   EXPECT_EQ(v->getPoint3d(), OdGePoint3d(2, 0, 0));
@@ -111,8 +117,8 @@ TEST_F(HistoryTest, BrowsingPoints)
   EXPECT_TRUE(document.GetNextInput(true).isNull());                               // past the newest
   EXPECT_FALSE(document.GetRecalledPoint().has_value());
   // The prompt's end resets browsing.
-  document.EndGetCorner(-5002, nullptr, OdGePoint3d());
-  EXPECT_EQ(document.GetInputList(CFxCommandsHistoryImpl::kPoint).Position(), 2u);
+  document.endPrompt(CFxInputContextReactor::kCorner, -5002);
+  EXPECT_EQ(document.GetInputList(CFxCommandsHistoryImpl::kListPoint).Position(), 2u);
   // Without a drawing there is nothing to browse.
   document.hasDatabase = false;
   EXPECT_TRUE(document.GetPreviousInput(false).isNull());
@@ -131,11 +137,9 @@ public:
 TEST_F(HistoryTest, KeywordsThePromptRefusesAreSkipped)
 {
   KeywordDocument keywords;
-  for (const char* k : {"Undo", "Close", "Undo"}) {
-    keywords.BeginGetKeyword(nullptr);
-    keywords.EndGetKeyword(5100, nullptr, CFxString(k));
-  }
-  keywords.BeginGetKeyword(nullptr);
+  for (const char16_t* k : {u"Undo", u"Close", u"Undo"})
+    Answer(keywords, CFxInputContextReactor::kKeyword, 5100, OdResBuf::newRb(5005, k));
+  keywords.beginPrompt(CFxInputContextReactor::kKeyword, QString());
   EXPECT_EQ(keywords.GetPreviousInput(false)->getString().qstr(), QStringLiteral("close"));
   // Nothing older is accepted: the search turns forward from the oldest entry.
   EXPECT_EQ(keywords.GetPreviousInput(false)->getString().qstr(), QStringLiteral("close"));
@@ -144,12 +148,10 @@ TEST_F(HistoryTest, KeywordsThePromptRefusesAreSkipped)
 
 TEST_F(HistoryTest, ListsHaveALengthLimit)
 {
-  for (int i = 0; i < CFxCommandsHistoryImpl::kListLimit + 50; ++i) {
-    document.BeginGetInteger(nullptr);
-    document.EndGetInteger(5100, nullptr, i);
-  }
-  const auto& list = document.GetInputList(CFxCommandsHistoryImpl::kInteger);
-  ASSERT_EQ(list.Size(), size_t(CFxCommandsHistoryImpl::kListLimit));
+  for (int i = 0; i < CFxCommandsHistoryImpl::kMaxValues + 50; ++i)
+    Answer(document, CFxInputContextReactor::kInteger, 5100, OdResBuf::newRb(5010, OdInt32(i)));
+  const auto& list = document.GetInputList(CFxCommandsHistoryImpl::kListInteger);
+  ASSERT_EQ(list.Size(), size_t(CFxCommandsHistoryImpl::kMaxValues));
   EXPECT_EQ(list.At(0)->getInt32(), 50);  // the oldest went first
   document.Clear();
   EXPECT_TRUE(list.IsEmpty());

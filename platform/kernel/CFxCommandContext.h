@@ -12,11 +12,15 @@
 #include "OdResBuf.h"
 
 class CFxCommandToken;
+class CFxDocument;
 class CFxExpressionParser;
 
 class CFxCommandContext : public OdDbCommandContext
 {
 public:
+  // The command context of a document (its GetCommandContext as this kind); null when none.
+  static CFxCommandContext* Of(CFxDocument* document);
+
   // The command name of the top entry; empty when idle.
   virtual CFxString GetCurrentCommandName() const = 0;
   virtual const CFxString& GetGroupName() const = 0;
