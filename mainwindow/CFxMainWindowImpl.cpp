@@ -5,7 +5,7 @@
 #include "CFxCommandChain.h"
 #include "CFxCommandLine.h"
 #include "CFxCommandWindowImpl.h"
-#include "CFxCustomEvent.h"
+#include "CFxProgramEvents.h"
 #include "CFxDockWidgetMac.h"
 #include "CFxDockWidgetWin.h"
 #include "CFxDocument.h"
