@@ -2,7 +2,8 @@
 
 #include "CFxCommandContext.h"
 #include "CFxCommandParser.h"
-#include "CFxCustomEvent.h"
+// The kernel's document event (the input folder has a class of the same name of its own).
+#include "../platform/kernel/CFxCustomEvent.h"
 #include "CFxDocument.h"
 #include "CFxDocumentManager.h"
 #include "CFxMainFrame.h"
