@@ -25,6 +25,7 @@
 #include "OpenStartupDocument.h"
 
 #include <QCloseEvent>
+#include <QDockWidget>
 #include <QContextMenuEvent>
 #include <QDropEvent>
 #include <QKeyEvent>
@@ -91,6 +92,9 @@ QString productTitle()
 
 const char* kPlaceProperty = "vx_toolbar_place";
 
+// Without a stored layout the command window's dock starts with room for a few lines.
+constexpr int kCommandDockHeight = 150;
+
 } // namespace
 
 CFxMainWindowImpl::CFxMainWindowImpl(QWidget* parent, Qt::WindowFlags flags)
@@ -126,7 +130,7 @@ CFxMainWindowImpl::CFxMainWindowImpl(QWidget* parent, Qt::WindowFlags flags)
     m_commandDock = AddDockWidget(m_commandWindow, Qt::BottomDockWidgetArea,
                                   Qt::TopDockWidgetArea | Qt::BottomDockWidgetArea,
                                   CFxString(tr("Command window")), CFxString(QStringLiteral("CommandWindow")),
-                                  344, 20, -1, -1, -1, -1, true);
+                                  344, 20, -1, -1, -1, kCommandDockHeight, true);
     if (optionsMode == 1) {
         auto* hidden = new QDockWidget(tr("Options"), this);
         hidden->setObjectName(QStringLiteral("OptionsWidget"));
@@ -178,8 +182,18 @@ void CFxMainWindowImpl::SetShown(bool shown)
         if (!dock->IsShowPending())
             continue;
         dock->SetShowPending(false);
-        dock->GetDockWidget()->show();
-        dock->GetDockWidget()->raise();
+        QWidget* w = dock->GetDockWidget();
+        const QSize remembered = dock->RememberedSize();
+        w->show();
+        w->raise();
+        auto* qdock = qobject_cast<QDockWidget*>(w);
+        if (qdock && remembered.height() > 0) {
+            const Qt::DockWidgetArea area = dockWidgetArea(qdock);
+            if (area == Qt::TopDockWidgetArea || area == Qt::BottomDockWidgetArea)
+                resizeDocks({ qdock }, { remembered.height() }, Qt::Vertical);
+            else if (remembered.width() > 0)
+                resizeDocks({ qdock }, { remembered.width() }, Qt::Horizontal);
+        }
     }
 }
 
@@ -595,16 +609,17 @@ bool CFxMainWindowImpl::event(QEvent* e)
         RunPostedCommand();
         return true;
     case EVENT_OPEN_FROM_INSTANCE:
-        if (!OpenDocumentLeast(CFxString(static_cast<CFxOpenFromInstanceEvent*>(e)->Path())))
-            OpenStartupDocument(CFxString());
+        if (OpenDrawingFromInstance(CFxString(static_cast<CFxOpenFromInstanceEvent*>(e)->Path())))
+            ReportCurrentDrawing();
         return true;
     case EVENT_STARTUP_DOCUMENT:
         if (CFxApplication* app = GetFxApplication())
             OpenStartupDocument(app->GetStartupSwitches().GetDrawing());
+        ReportCurrentDrawing();
         return true;
     case EVENT_OPEN_FILES:
         for (const QString& path : static_cast<CFxOpenFilesEvent*>(e)->Paths())
-            OpenDocumentLeast(CFxString(path));
+            OpenDrawing(CFxString(path));
         return true;
     case EVENT_CLOSE_DOCUMENT:
         CloseDocumentOf(e);
@@ -685,7 +700,7 @@ void CFxMainWindowImpl::dropEvent(QDropEvent* e)
                 continue;
             switch (CFxDropRouting::ClassifySuffix(path)) {
             case CFxDropRouting::Drawing:
-                OpenDocumentLeast(CFxString(path));
+                OpenDrawing(CFxString(path));
                 break;
             case CFxDropRouting::Lisp:
                 if (activeDocument())
@@ -713,7 +728,10 @@ void CFxMainWindowImpl::handleMessage(const QString& message, bool& handled)
         return;
     int count = int(arguments.size());
     CFxStartupSwitches switches(count, nullptr, arguments);
-    const CFxString drawing = switches.GetDrawing();
+    // The drawing is taken as it was named and the channel answered at once: looking it up,
+    // reporting that it is missing and opening it wait for the event loop, so the later
+    // instance never waits on a message box here.
+    const CFxString drawing = switches.GetDrawingName();
     if (drawing.isEmpty())
         return;
     if (activeDocument())
