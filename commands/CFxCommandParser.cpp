@@ -376,6 +376,8 @@ void CFxCommandParser::ExecuteCommand(CFxCommandToken& token, OdResBufPtr& resul
 {
   CFxDocument* document = GetFxDocument();
   CFxCommandContext* context = CFxCommandContext::Of(document);
+  // The context commands run with: the document's, also when it keeps no command stack here.
+  OdEdCommandContext* runContext = document ? document->GetCommandContext() : nullptr;
   CFxScriptEngine* script = document ? document->GetScriptEngine() : nullptr;
   const bool scriptRunning = script && script->IsRunning();
   OdEdCommandPtr command(token.GetCommand());
@@ -387,7 +389,7 @@ void CFxCommandParser::ExecuteCommand(CFxCommandToken& token, OdResBufPtr& resul
     return;
   }
   if (command.isNull()) {
-    command = odedFireUnknownCommand(token.GetCommandName().toOdString(), context);
+    command = odedFireUnknownCommand(token.GetCommandName().toOdString(), runContext);
     if (context && scriptRunning)
       ClearBuffer();
     if (command.isNull()) {
@@ -409,7 +411,7 @@ void CFxCommandParser::ExecuteCommand(CFxCommandToken& token, OdResBufPtr& resul
   try {
     if (!stack)
       throw OdError(eNotInitializedYet);
-    stack->executeCommand(command.get(), context);
+    stack->executeCommand(command.get(), runContext);
     result = ResultOf(kDone);
   } catch (const OdEdCancel&) {
     result = ResultOf(kCancelled);
