@@ -64,6 +64,7 @@
 #include "CFxDocument.h"
 #include "CFxDocumentManager.h"
 #include "CFxProfile.h"
+#include "CFxProfileLoadReport.h"
 #include "CFxProfileManager.h"
 #include "CFxSystemFiles.h"
 
@@ -883,6 +884,8 @@ void CFxSystemServicesImpl::OnMainWindowCreated()
         editor->fire_sysVarChanged(nullptr, OdString(name));
     }
     editor->fire_sysVarChanged(nullptr, OdString(u"LOCKUI"));
+    // What loading the profiles replaced or could not read, held until now.
+    CFxProfileLoadReport::PrintPending();
 }
 
 void CFxSystemServicesImpl::OnMainWindowDestroyed()
