@@ -1,21 +1,12 @@
-// Recovers the input as a DXF file with an audit report, then writes the result back: what
-// recovery keeps must be a drawing the rest of the engine can handle.
+// Recovers the input as a DXF file with an audit report and puts what recovery kept through
+// the rest of the engine: it must be a drawing the engine can handle.
+#include "FuzzEngine.h"
 #include "OdDbAuditInfo.h"
-#include "OdDbDatabase.h"
-#include "OdError.h"
-#include "OdMemoryStream.h"
-#include "OdRxInit.h"
 
 #include <QByteArray>
 
 #include <cstddef>
 #include <cstdint>
-
-extern "C" int LLVMFuzzerInitialize(int*, char***)
-{
-  odInitialize(nullptr);
-  return 0;
-}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
@@ -26,9 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         OdMemoryStream::createNew(QByteArray(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size)));
     OdDbAuditInfo audit;
     db->recoverFile(in, &audit);
-    db->updateExt();
-    OdMemoryStreamPtr out = OdMemoryStream::createNew();
-    db->writeFile(out, OdDb::kDxf, OdDb::vAC24);
+    fuzzUseDrawing(db);
   }
   catch (const OdError&)
   {
