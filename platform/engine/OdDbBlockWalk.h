@@ -27,8 +27,8 @@ class OdDbEntity;
 class OdDbBlockWalk
 {
 public:
-  static const std::size_t kDefaultBudget = 4000000;
-  static const int kDefaultMaxDepth = 64;
+  static constexpr std::size_t kDefaultBudget = 4000000;
+  static constexpr int kDefaultMaxDepth = 64;
 
   // entity, its transform, and the nesting level (0 for the entities of the walked block).
   // The return value counts for block references only: true walks into the block.

@@ -98,8 +98,8 @@ public:
   // handle near the top of the range stays small); the hash entries it comes to cover move in.
   std::vector<OdDbStub*> stubsByHandle;
   std::unordered_map<OdUInt64, OdDbStub*> stubsSparse;
-  static const std::size_t kMinDense = 1u << 16;
-  static const std::size_t kDensePerStub = 8;
+  static constexpr std::size_t kMinDense = 1u << 16;
+  static constexpr std::size_t kDensePerStub = 8;
   // The lowest handle that may be free: where a new handle is looked for once the seed has
   // reached the top of the range.
   OdUInt64 freeHandleFloor = 1;
