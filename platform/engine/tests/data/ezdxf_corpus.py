@@ -213,8 +213,8 @@ def contents(doc):
 def check(original, written):
     a = ezdxf.readfile(original)
     b = ezdxf.readfile(written)
-    auditor = b.audit()
     ca, cb = contents(a), contents(b)
+    auditor = b.audit()
     missing, extra = {}, {}
     for key in set(ca) | set(cb):
         m = ca.get(key, Counter()) - cb.get(key, Counter())
