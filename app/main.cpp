@@ -6,6 +6,7 @@
 #include "CFxExtendedApiModule.h"
 #include "CFxLISPModule.h"
 #include "CFxMFCUIImpl.h"
+#include "CFxArgumentLine.h"
 #include "CFxMainWindowImpl.h"
 #include "CFxCrashManager.h"
 #include "CFxPreferences.h"
@@ -41,22 +42,18 @@ bool systemOption(CFxSystemServicesImpl& services, bool (CFxPreferencesSystem::*
     return profile && (profile->GetPreferences()->GetSystem()->*get)();
 }
 
-// The text handed to a running instance: every argument in double quotes followed by a
-// blank. The drawing argument is made absolute here, so that the running instance, whose
+// The text handed to a running instance: the arguments as one command line. The drawing argument is made absolute here, so that the running instance, whose
 // current folder differs, opens the same file.
 QString handOffText(const QStringList& arguments, int drawingIndex)
 {
-    QString text;
-    for (int i = 0; i < arguments.size(); ++i) {
-        QString arg = arguments.at(i);
-        if (i == drawingIndex) {
-            const QFileInfo info(QDir::current(), arg);
-            if (info.isFile())
-                arg = info.absoluteFilePath();
-        }
-        text += QLatin1Char('"') + arg + QStringLiteral("\" ");
+    QStringList sent = arguments;
+    if (drawingIndex >= 0 && drawingIndex < sent.size()) {
+        const QFileInfo info(QDir::current(), sent.at(drawingIndex));
+        if (info.isFile())
+            sent[drawingIndex] = info.absoluteFilePath();
     }
-    return text;
+    // Quoted by the rules the running instance splits the text by.
+    return CFxArgumentLine::Join(sent);
 }
 
 } // namespace
@@ -192,7 +189,7 @@ int main(int argc, char** argv)
             } else {
                 mainWindow->show();
             }
-            mainWindow->SetStartupShown(true);
+            mainWindow->SetShown(true);
             if (!embedding)
                 splash->finish(mainWindow.get());
         }

@@ -7,6 +7,7 @@
 #include "OdResBuf.h"
 #include "OdSysVarInfo.h"
 #include "OdEdUserIO.h"
+#include "OdDbUserIO.h"
 #include "OdEdCommandContext.h"
 
 #define OD_ENGINE_CLASSES(X)                                                                   \
@@ -23,6 +24,8 @@
   X(OdEdCommandContext)                                                                        \
   X(OdEdInputTracker)                                                                          \
   X(OdEdUserIO)                                                                                \
+  X(OdDbUserIO)                                                                                \
+  X(OdDbSelectionSet)                                                                          \
   X(OdEdLispEngineReactor)
 
 // Creates the editor, the command stack and the system-variable dictionary in the registry.

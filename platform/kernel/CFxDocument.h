@@ -1,16 +1,24 @@
 #pragma once
 // CFxDocument: one open drawing document as the rest of the system sees it. The document
-// subsystem implements it. Only what the service object needs is declared here: the
-// drawing, the input point manager (for the suppression of command output), the document's
-// window (parent of message boxes) and its view widget (whose cursor a message box keeps).
+// subsystem implements it; documents are reference counted like every engine object (the
+// document manager's list holds one reference per open document).
+//
+// The first four operations are what the service object needs (drawing, input point manager,
+// window, view). Operations added after them answer "nothing" unless the implementation
+// overrides them, so that stand-in documents of tests need only what they use.
+#include "CFxString.h"
+#include "OdRxObject.h"
+
 class CFxDatabase;
 class CFxInputPointManager;
+class OdEdCommandContext;
+class QTextDocument;
 class QWidget;
 
-class CFxDocument
+class CFxDocument : public OdRxObject
 {
 public:
-  virtual ~CFxDocument() = default;
+  ~CFxDocument() override = default;
   // The document's drawing, or null.
   virtual CFxDatabase* GetFxDatabase() = 0;
   // The document's input point manager, or null.
@@ -19,4 +27,33 @@ public:
   virtual QWidget* GetDocumentWindow() = 0;
   // The widget that shows the drawing, or null.
   virtual QWidget* GetViewWidget() = 0;
+
+  // The command context that commands running in this document receive; null when none.
+  virtual OdEdCommandContext* GetCommandContext() { return nullptr; }
+  // False once the document is closing (its drawing detached, never attached again).
+  virtual bool IsAlive() const { return true; }
+  // A command runs in the document.
+  virtual bool IsCommandActive() { return false; }
+  // What the command line showed for this document (its last lines), as plain text.
+  virtual CFxString GetCommandLineText() { return CFxString(); }
+  // The command-line transcript of the document (its last 100 lines), which the command window
+  // fills; null when the document keeps none.
+  virtual QTextDocument* GetTranscript() { return nullptr; }
+
+  // The document's number: the smallest that no other open document had when it was made.
+  // Commands such as "_SETACTIVEDOCUMENT" name documents by it.
+  OdUInt16 GetFxNumber() const { return m_number; }
+
+  // Reference counting for documents that live as members (tests); heap documents are
+  // OdRxObjectImpl and count.
+  void addRef() override {}
+  void release() override {}
+
+protected:
+  void SetFxNumber(OdUInt16 number) { m_number = number; }
+
+private:
+  OdUInt16 m_number = 0;
 };
+
+typedef OdSmartPtr<CFxDocument> CFxDocumentPtr;

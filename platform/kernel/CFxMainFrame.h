@@ -1,15 +1,35 @@
 #pragma once
 // CFxMainFrame: the main window as the rest of the system sees it. The program's main window
 // implements it; GetFxSystemServices()->GetMainFrame() hands it out while the window exists.
+#include "CFxString.h"
 
+#include <Qt>
+
+class QMainWindow;
+class QMdiArea;
+class QMenuBar;
+class QScrollBar;
 class QWidget;
 class CFxStatusBar;
-class QMenuBar;
 class CFxCommandWindow;
+class CFxDocument;
+class CFxDocumentWindow;
+class CFxDocumentWindowManager;
 
 class CFxMainFrame
 {
 public:
+  // What the command window reports of itself (GetCommandWindowState).
+  struct CommandWindowState
+  {
+    bool commandWindowVisible = false;
+    bool textWindowVisible = false;
+    // Lines the history pane can show: its height divided by its font's line spacing.
+    int commandWindowLines = 0;
+    // The same for the separate text window; -1 when there is none.
+    int textWindowLines = -1;
+  };
+
   virtual ~CFxMainFrame() = default;
 
   // The main window itself: receiver of the program's posted events and parent of its boxes.
@@ -20,4 +40,43 @@ public:
   virtual CFxStatusBar* GetStatusBar() { return nullptr; }
   // The command window, or null when the main window has none.
   virtual CFxCommandWindow* GetCommandWindow() { return nullptr; }
+
+  // The workspace area of the document windows; null in the top-level mode or without one.
+  virtual QMdiArea* GetMdiArea() { return nullptr; }
+  // The command window's input line, or null.
+  virtual QWidget* GetCommandLine() { return nullptr; }
+  // The scroll bars of the active document's window; null without an active document.
+  virtual QScrollBar* GetHorizontalScrollBar() { return nullptr; }
+  virtual QScrollBar* GetVerticalScrollBar() { return nullptr; }
+  // The text typed after the prompt.
+  virtual CFxString GetCommandLineText() { return CFxString(); }
+  // Posts the text to the command line as if typed.
+  virtual void PostKeyText(const CFxString&) {}
+  virtual void ShowPropertiesWindow(bool) {}
+  virtual void ShowCommandWindow(bool) {}
+  virtual void ShowMatrixToolbar(bool) {}
+  virtual bool IsTextWindowFocused() { return false; }
+  virtual void ClearCommandHistory() {}
+  virtual void ShowTextWindow(bool) {}
+  // Creates a dock around the content widget, or reuses the dock of that object name, and
+  // returns the dock's own widget. -1 in a size means not given.
+  virtual QWidget* AddDockWidget(QWidget* /*content*/, Qt::DockWidgetArea, Qt::DockWidgetAreas,
+                                 const CFxString& /*title*/, const CFxString& /*objectName*/,
+                                 int /*minWidth*/, int /*minHeight*/, int /*maxWidth*/,
+                                 int /*maxHeight*/, int /*width*/, int /*height*/, bool /*show*/)
+  {
+    return nullptr;
+  }
+  // Takes a dock out of the main window without deleting it; false for anything else.
+  virtual bool RemoveDockWidget(QWidget*) { return false; }
+  // Fills the record; returns 5100.
+  virtual int GetCommandWindowState(CommandWindowState*) { return 5100; }
+  // The window title becomes the product title followed by the suffix.
+  virtual void SetTitle(const CFxString&) {}
+
+  // Where document windows live, or null without a main window that hosts documents.
+  virtual CFxDocumentWindowManager* GetDocumentWindowManager() { return nullptr; }
+  // A new window for the document, or null when the main window makes none. The window
+  // belongs to the document.
+  virtual CFxDocumentWindow* CreateDocumentWindow(CFxDocument*) { return nullptr; }
 };

@@ -1,0 +1,295 @@
+// Benchmarks of the view on a drawing of 100,000 entities (lines, circles, arcs, polylines with
+// a bulge and text, as bench_dxf makes it), at 1600 x 1000 pixels offscreen, zoomed to its
+// extents:
+//   BM_FullRepaint   the display device paints the whole drawing
+//   BM_Floor         QPainter draws the same segments and dots from a ready array (the floor)
+//   BM_PanFrame      one frame of a middle-button pan (from the cached picture)
+//   BM_WheelFrame    one frame of a wheel zoom (from the cached picture)
+// After the benchmarks a summary prints the repaint beside the floor, their ratio, frames per
+// second, and the memory of the view's caches beside that of the drawing.
+#include <benchmark/benchmark.h>
+
+#include "CFxDisplayDeviceImpl.h"
+#include "CFxOverallWindow.h"
+#include "CFxViewCanvas.h"
+#include "EngineTestServices.h"
+#include "OdDbArc.h"
+#include "OdDbBlockTableRecord.h"
+#include "OdDbCircle.h"
+#include "OdDbDatabase.h"
+#include "OdDbLine.h"
+#include "OdDbPolyline.h"
+#include "OdDbText.h"
+#include "OdGsInit.h"
+#include "OdRxInit.h"
+#include "OdStaticRxObject.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QWheelEvent>
+
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <memory>
+#include <string>
+
+namespace {
+const int kEntities = 100000;
+const QSize kSize(1600, 1000);
+
+double residentBytes()
+{
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line))
+    if (line.rfind("VmRSS:", 0) == 0)
+      return std::stod(line.substr(6)) * 1024.0;
+  return 0.0;
+}
+
+OdDbDatabasePtr makeDrawing()
+{
+  OdDbDatabasePtr db = OdDbDatabase::createObject();
+  db->initialize(OdDb::kMetric);
+  OdDbBlockTableRecordPtr ms = OdDbBlockTableRecord::cast(db->getModelSpaceId().openObject(OdDb::kForWrite));
+  ms->reserveEntities(kEntities);
+  for (int i = 0; i < kEntities; ++i)
+  {
+    const double x = i % 1000, y = i / 1000;
+    switch (i % 5)
+    {
+    case 0:
+    {
+      OdDbLinePtr e = OdDbLine::createObject();
+      e->setStartPoint(OdGePoint3d(x, y, 0));
+      e->setEndPoint(OdGePoint3d(x + 0.7, y + 0.3, 0));
+      ms->appendOdDbEntity(e);
+      break;
+    }
+    case 1:
+    {
+      OdDbCirclePtr e = OdDbCircle::createObject();
+      e->setCenter(OdGePoint3d(x, y, 0));
+      e->setRadius(0.25 + (i % 7) * 0.01);
+      ms->appendOdDbEntity(e);
+      break;
+    }
+    case 2:
+    {
+      OdDbArcPtr e = OdDbArc::createObject();
+      e->setCenter(OdGePoint3d(x, y, 0));
+      e->setRadius(0.4);
+      e->setStartAngle(0.1 * (i % 10));
+      e->setEndAngle(2.0 + 0.1 * (i % 10));
+      ms->appendOdDbEntity(e);
+      break;
+    }
+    case 3:
+    {
+      OdDbPolylinePtr e = OdDbPolyline::createObject();
+      e->addVertexAt(0, OdGePoint2d(x, y));
+      e->addVertexAt(1, OdGePoint2d(x + 0.5, y), 0.3);
+      e->addVertexAt(2, OdGePoint2d(x + 0.5, y + 0.5));
+      e->addVertexAt(3, OdGePoint2d(x, y + 0.5));
+      e->setClosed(true);
+      ms->appendOdDbEntity(e);
+      break;
+    }
+    default:
+    {
+      OdDbTextPtr e = OdDbText::createObject();
+      e->setPosition(OdGePoint3d(x, y, 0));
+      e->setHeight(0.2);
+      e->setTextString(OdString(QStringLiteral("Item %1").arg(i)));
+      ms->appendOdDbEntity(e);
+      break;
+    }
+    }
+  }
+  return db;
+}
+
+struct Setup
+{
+  double dbBytes = 0;
+  double sceneBytes = 0;   // resident growth while the scene was built
+  OdDbDatabasePtr db;
+  std::unique_ptr<CFxOverallWindow> widget;
+  std::unique_ptr<CFxDisplayDeviceImpl> device;
+  std::vector<QLineF> lines;
+  std::vector<QPointF> dots;
+
+  Setup()
+  {
+    const double before = residentBytes();
+    db = makeDrawing();
+    dbBytes = residentBytes() - before;
+    widget = std::make_unique<CFxOverallWindow>(nullptr, nullptr, false);
+    widget->resize(kSize);
+    const double beforeScene = residentBytes();
+    device = std::make_unique<CFxDisplayDeviceImpl>(db.get());
+    device->BindWidget(widget.get());
+    device->onSize(QPoint(0, kSize.height()), QPoint(kSize.width(), 0));
+    device->InitializeLayout(OdDbObjectId());
+    device->ZoomExtents();
+    sceneBytes = residentBytes() - beforeScene;
+    // The segments and dots of one repaint, for the floor.
+    QImage image(kSize, QImage::Format_RGB32);
+    QPainter p(&image);
+    device->SetRecorder(&lines, &dots);
+    device->Paint(p, QRect(QPoint(0, 0), kSize));
+    device->SetRecorder(nullptr, nullptr);
+  }
+};
+
+Setup& setup()
+{
+  static Setup s;
+  return s;
+}
+
+void fullRepaint(QImage& image)
+{
+  QPainter p(&image);
+  setup().device->Paint(p, QRect(QPoint(0, 0), kSize));
+}
+
+void floorRepaint(QImage& image)
+{
+  const Setup& s = setup();
+  QPainter p(&image);
+  p.fillRect(image.rect(), Qt::black);
+  p.setPen(QPen(Qt::white, 0));
+  p.drawLines(s.lines.data(), int(s.lines.size()));
+  p.drawPoints(s.dots.data(), int(s.dots.size()));
+}
+
+void BM_FullRepaint(benchmark::State& state)
+{
+  QImage image(kSize, QImage::Format_RGB32);
+  for (auto _ : state)
+    fullRepaint(image);
+  state.SetItemsProcessed(state.iterations() * kEntities);
+}
+BENCHMARK(BM_FullRepaint)->Unit(benchmark::kMillisecond);
+
+void BM_Floor(benchmark::State& state)
+{
+  QImage image(kSize, QImage::Format_RGB32);
+  for (auto _ : state)
+    floorRepaint(image);
+  state.counters["segments"] = double(setup().lines.size());
+  state.counters["dots"] = double(setup().dots.size());
+}
+BENCHMARK(BM_Floor)->Unit(benchmark::kMillisecond);
+
+// A frame as the widget paints it: the canvas onto an image of the widget's size.
+void frame(QImage& image)
+{
+  QPainter p(&image);
+  setup().widget->Canvas().Paint(p, kSize);
+}
+
+void BM_PanFrame(benchmark::State& state)
+{
+  QImage image(kSize, QImage::Format_RGB32);
+  CFxViewCanvas& canvas = setup().widget->Canvas();
+  frame(image);   // the picture
+  QPoint at(800, 500);
+  QMouseEvent press(QEvent::MouseButtonPress, at, at, Qt::MiddleButton, Qt::MiddleButton, Qt::NoModifier);
+  canvas.MousePress(&press);
+  int step = 0;
+  for (auto _ : state)
+  {
+    at += QPoint((step++ / 50) % 2 ? -3 : 3, 1 - (step % 3));
+    QMouseEvent move(QEvent::MouseMove, at, at, Qt::NoButton, Qt::MiddleButton, Qt::NoModifier);
+    canvas.MouseMove(&move);
+    frame(image);
+  }
+  QMouseEvent release(QEvent::MouseButtonRelease, at, at, Qt::MiddleButton, Qt::NoButton, Qt::NoModifier);
+  canvas.MouseRelease(&release);
+  state.counters["frames_per_second"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+  state.counters["from_picture"] = canvas.GetLastPaint().fromPicture ? 1 : 0;
+}
+BENCHMARK(BM_PanFrame)->Unit(benchmark::kMillisecond);
+
+void BM_WheelFrame(benchmark::State& state)
+{
+  QImage image(kSize, QImage::Format_RGB32);
+  CFxViewCanvas& canvas = setup().widget->Canvas();
+  int step = 0;
+  for (auto _ : state)
+  {
+    const QPointF at(400 + (step % 7) * 100, 500);
+    QWheelEvent wheel(at, at, QPoint(), QPoint(0, (step++ / 4) % 2 ? -120 : 120), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    canvas.Wheel(&wheel);
+    frame(image);
+  }
+  state.counters["frames_per_second"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+  state.counters["from_picture"] = canvas.GetLastPaint().fromPicture ? 1 : 0;
+}
+BENCHMARK(BM_WheelFrame)->Unit(benchmark::kMillisecond);
+
+template <typename F>
+double millisecondsPer(F f, int runs)
+{
+  const auto start = std::chrono::steady_clock::now();
+  for (int i = 0; i < runs; ++i)
+    f();
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() / runs;
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+  if (qgetenv("QT_QPA_PLATFORM").isEmpty())
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  static OdStaticRxObject<EngineTestServices> services;
+  odInitialize(&services);
+  odgsInitialize();
+  {
+    setup();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+
+    // The summary: the whole drawing, then a tenth of it across (entities drawn as curves).
+    Setup& s = setup();
+    QImage image(kSize, QImage::Format_RGB32);
+    for (double zoom : { 1.0, 10.0 })
+    {
+      s.device->ZoomExtents();
+      if (zoom != 1.0)
+        s.device->GetActiveView()->zoom(zoom);
+      s.lines.clear();
+      s.dots.clear();
+      {
+        QPainter p(&image);
+        s.device->SetRecorder(&s.lines, &s.dots);
+        s.device->Paint(p, QRect(QPoint(0, 0), kSize));
+        s.device->SetRecorder(nullptr, nullptr);
+      }
+      const double repaint = millisecondsPer([&] { fullRepaint(image); }, 20);
+      const double floor = millisecondsPer([&] { floorRepaint(image); }, 20);
+      std::printf("\nzoom %.0f: full repaint %.1f ms (%.1f repaints/s), floor %.1f ms: %.2f x the floor "
+                  "(%zu segments, %zu dots)\n",
+                  zoom, repaint, 1000.0 / repaint, floor, repaint / floor, s.lines.size(), s.dots.size());
+    }
+    s.device->ZoomExtents();
+    frame(image);   // the widget's picture counts too
+    std::printf("view caches %.1f MB (scene %.1f MB counted, resident growth %.1f MB), drawing %.1f MB resident\n",
+                double(s.device->MemoryBytes()) / 1048576.0, double(s.device->GetScene()->MemoryBytes()) / 1048576.0,
+                s.sceneBytes / 1048576.0, s.dbBytes / 1048576.0);
+  }
+  setup().device.reset();
+  setup().widget.reset();
+  setup().db.release();
+  odgsUninitialize();
+  odUninitialize();
+  return 0;
+}

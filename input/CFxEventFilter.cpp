@@ -1,0 +1,61 @@
+#include "CFxEventFilter.h"
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <QWidget>
+#include "CFxCustomEvent.h"
+#include "CFxModalEventLoop.h"
+#include "CFxUserIOSite.h"
+
+CFxEventFilter& CFxEventFilter::Instance()
+{
+  static CFxEventFilter* filter = new CFxEventFilter();  // lives as long as the application
+  return *filter;
+}
+
+void CFxEventFilter::Register(CFxModalEventLoop* loop)
+{
+  if (!m_installed && QCoreApplication::instance()) {
+    QCoreApplication::instance()->installEventFilter(this);
+    m_installed = true;
+  }
+  m_loops.push_back(loop);
+}
+
+void CFxEventFilter::Unregister(CFxModalEventLoop* loop)
+{
+  const auto it = std::find(m_loops.begin(), m_loops.end(), loop);
+  if (it != m_loops.end())
+    m_loops.erase(it);
+}
+
+CFxModalEventLoop* CFxEventFilter::InnermostLoop(const CFxUserIOSite* document) const
+{
+  for (auto it = m_loops.rbegin(); it != m_loops.rend(); ++it)
+    if ((*it)->Document() == document)
+      return *it;
+  return nullptr;
+}
+
+bool CFxEventFilter::eventFilter(QObject* watched, QEvent* event)
+{
+  // The press that closes a popup menu is not replayed into the view beneath.
+  if (event->type() == QEvent::MouseButtonPress)
+    if (QWidget* popup = QApplication::activePopupWidget())
+      popup->setAttribute(Qt::WA_NoMouseReplay);
+  if (m_loops.empty())
+    return false;
+  const CFxUserIOSite* target = nullptr;
+  if (CFxCustomEvent::IsProgramEvent(event)) {
+    target = static_cast<CFxCustomEvent*>(event)->Document();
+  } else if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease
+             || event->type() == QEvent::MouseMove) {
+    for (auto it = m_loops.rbegin(); it != m_loops.rend() && !target; ++it)
+      if ((*it)->Document()->ViewWidget() == watched)
+        target = (*it)->Document();
+  }
+  if (!target)
+    return false;
+  CFxModalEventLoop* loop = InnermostLoop(target);
+  return loop ? loop->Filter(watched, event) : false;
+}

@@ -1,0 +1,35 @@
+#pragma once
+// CFxInputQueue: text given to a document while its commands run (typed at the command line,
+// from a script or a menu macro), taken by the prompts one answer at a time. An answer ends at
+// a line break, or at a blank unless white space is ignored (a text prompt that allows blanks);
+// an Esc cancels and drops what was typed before it.
+#include <QString>
+
+class CFxInputQueue
+{
+public:
+  static constexpr QChar kCancel = QChar(0x1b);
+
+  void Append(const QString& text);
+  void AppendCancel() { Append(QString(kCancel)); }
+  // The next complete answer ("" for a bare Enter, kCancel for Esc); false while none is complete.
+  bool TakeToken(QString& token);
+  bool HasToken() const;
+  void Clear() { m_buffer.clear(); }
+  bool IsEmpty() const { return m_buffer.isEmpty(); }
+
+  bool IsWhiteSpaceIgnored() const { return m_ignoreWhiteSpace; }
+  void SetIgnoreWhiteSpace(bool ignore) { m_ignoreWhiteSpace = ignore; }
+  // Input the user typed is shown as typed and not echoed again; a script's answers are.
+  bool IsUserInput() const { return m_userInput; }
+  void SetUserInput(bool user) { m_userInput = user; }
+  bool IsSystemOutputSuppressed() const { return m_suppressed; }
+  void SetSystemOutputSuppressed(bool suppressed) { m_suppressed = suppressed; }
+
+private:
+  int TokenEnd() const;
+  QString m_buffer;
+  bool m_ignoreWhiteSpace = false;
+  bool m_userInput = true;
+  bool m_suppressed = false;
+};

@@ -1,0 +1,93 @@
+#include "CFxModalEventLoop.h"
+
+#include <QMouseEvent>
+#include <QWidget>
+#include "CFxCustomEvent.h"
+#include "CFxEventFilter.h"
+#include "CFxInputQueue.h"
+#include "CFxUserIOImpl.h"
+#include "CFxUserIOSite.h"
+
+CFxModalEventLoop::CFxModalEventLoop(CFxUserIOSite* document, CFxUserIOImpl* engine, bool acceptPress,
+                                     bool acceptRelease)
+  : m_document(document), m_engine(engine), m_acceptPress(acceptPress), m_acceptRelease(acceptRelease)
+{
+  CFxEventFilter::Instance().Register(this);
+}
+
+CFxModalEventLoop::~CFxModalEventLoop()
+{
+  CFxEventFilter::Instance().Unregister(this);
+}
+
+CFxInputAnswer CFxModalEventLoop::Run()
+{
+  // An answer already queued (typed before the wait began) is taken without waiting.
+  if (CFxInputQueue* queue = m_document->InputQueue(); queue && queue->HasToken()) {
+    CFxCustomEvent resume(CFxCustomEvent::kResumeInput, m_document);
+    Filter(nullptr, &resume);
+  }
+  if (!m_done)
+    exec();
+  if (m_error)
+    std::rethrow_exception(m_error);
+  return m_answer;
+}
+
+void CFxModalEventLoop::Finish(const CFxInputAnswer& answer)
+{
+  m_answer = answer;
+  m_done = true;
+  exit(0);
+}
+
+bool CFxModalEventLoop::Filter(QObject* watched, QEvent* event)
+{
+  if (m_done)
+    return false;
+  try {
+    return HandleEvent(watched, event);
+  } catch (...) {
+    // Kept for Run; the prompt ends with an error.
+    m_error = std::current_exception();
+    Finish(CFxInputAnswer::Status(CFxInputAnswer::kError));
+    return false;
+  }
+}
+
+bool CFxModalEventLoop::HandleEvent(QObject* watched, QEvent* event)
+{
+  QWidget* view = m_document->ViewWidget();
+  switch (int(event->type())) {
+    case QEvent::MouseMove: {
+      if (watched != view)
+        return false;
+      OdGePoint3d p;
+      if (m_document->PixelToWorld(static_cast<QMouseEvent*>(event)->position().toPoint(), p))
+        m_engine->UpdateTrackers(p);
+      return false;
+    }
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease: {
+      const auto* mouse = static_cast<QMouseEvent*>(event);
+      const bool press = event->type() == QEvent::MouseButtonPress;
+      if (watched != view || mouse->button() != Qt::LeftButton || !(press ? m_acceptPress : m_acceptRelease))
+        return false;
+      OdGePoint3d p;
+      if (!m_document->PixelToWorld(mouse->position().toPoint(), p))
+        return false;
+      m_engine->UpdateTrackers(p);
+      Finish(CFxInputAnswer::Point(p));
+      return false;  // the view sees the click as well
+    }
+    case CFxCustomEvent::kResumeInput: {
+      CFxInputQueue* queue = m_document->InputQueue();
+      QString token;
+      if (queue && queue->TakeToken(token))
+        Finish(m_engine->AnswerFromToken(token));
+      return false;
+    }
+    default:
+      return false;
+  }
+}

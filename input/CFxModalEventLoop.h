@@ -1,0 +1,35 @@
+#pragma once
+// CFxModalEventLoop: the nested event loop in which a prompt waits. The application goes on
+// serving windows and the command line; a left click in the document's view (when the prompt
+// takes points) or an answer in the document's input queue ends the loop. Anything thrown
+// while the loop serves an event is kept and thrown again by Run, after the loop has ended, so
+// it never crosses Qt's own frames.
+#include <QEventLoop>
+#include <exception>
+#include "CFxInputAnswer.h"
+
+class CFxUserIOImpl;
+class CFxUserIOSite;
+
+class CFxModalEventLoop : public QEventLoop
+{
+public:
+  CFxModalEventLoop(CFxUserIOSite* document, CFxUserIOImpl* engine, bool acceptPress, bool acceptRelease);
+  ~CFxModalEventLoop() override;
+  CFxUserIOSite* Document() const { return m_document; }
+  // Runs the loop until an answer arrives; rethrows what an event handler threw.
+  CFxInputAnswer Run();
+  // Called by the application's filter with the document's events.
+  bool Filter(QObject* watched, QEvent* event);
+
+private:
+  void Finish(const CFxInputAnswer& answer);
+  bool HandleEvent(QObject* watched, QEvent* event);
+  CFxUserIOSite* m_document;
+  CFxUserIOImpl* m_engine;
+  bool m_acceptPress;
+  bool m_acceptRelease;
+  bool m_done = false;
+  CFxInputAnswer m_answer;
+  std::exception_ptr m_error;
+};

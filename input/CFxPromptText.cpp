@@ -1,0 +1,145 @@
+#include "CFxPromptText.h"
+
+#include <QCoreApplication>
+#include "CFxKeywordsResolver.h"
+
+namespace {
+QString Tr(const char* text)
+{
+  return QCoreApplication::translate("CFxUserIOImpl", text);
+}
+const QString kPromptOpen = QStringLiteral("<b>");
+const QString kPromptClose = QStringLiteral("&raquo;</b> ");
+}  // namespace
+
+QString CFxPromptText::OptionsLine(bool pointForm) const
+{
+  const QString k = m_keywords.GetKeywordsPrompt(m_defaultKeyword);
+  if (k.isEmpty())
+    return QString();
+  return (pointForm ? Tr("Options: ") : Tr("Options:")) + QLatin1Char(' ') + k + QLatin1Char(' ') + Tr("or")
+         + QStringLiteral("<br>");
+}
+
+QString CFxPromptText::DefaultBlock(const QString& value) const
+{
+  return Tr("Default:") + QStringLiteral(" <font color=\"") + DefaultColor() + QStringLiteral("\"><b>")
+         + value.toHtmlEscaped() + QStringLiteral("</b></font><br> ");
+}
+
+QString CFxPromptText::Prompt(const QString& prompt) const
+{
+  return QLatin1Char('\n') + OptionsLine(false) + kPromptOpen + prompt.toHtmlEscaped() + kPromptClose;
+}
+
+QString CFxPromptText::PromptWithNote(const QString& prompt, const QString& note) const
+{
+  return QLatin1Char('\n') + OptionsLine(false) + kPromptOpen + prompt.toHtmlEscaped() + QStringLiteral(" (")
+         + note.toHtmlEscaped() + QStringLiteral(")") + kPromptClose;
+}
+
+QString CFxPromptText::WithDefault(const QString& prompt, const QString& value, bool pointForm) const
+{
+  return QLatin1Char('\n') + DefaultBlock(value) + OptionsLine(pointForm) + kPromptOpen + prompt.toHtmlEscaped()
+         + kPromptClose;
+}
+
+QString CFxPromptText::WithDefaultAndNote(const QString& prompt, const QString& value, const QString& note) const
+{
+  return QLatin1Char('\n') + DefaultBlock(value) + OptionsLine(false) + kPromptOpen + prompt.toHtmlEscaped()
+         + QStringLiteral(" (") + note.toHtmlEscaped() + QStringLiteral(")") + kPromptClose;
+}
+
+QString CFxPromptText::PointPrompt(const QString& prompt, const OdGePoint3d* def) const
+{
+  if (!def)
+    return Prompt(prompt);
+  QString text;
+  if (m_formatter.PointToString(text, *def) != 5100)
+    return QString();
+  return WithDefault(prompt, text, true);
+}
+
+QString CFxPromptText::StringPrompt(const QString& prompt, const QString* def) const
+{
+  if (!def || def->isEmpty())
+    return Prompt(prompt);
+  return WithDefault(prompt, *def);
+}
+
+QString CFxPromptText::StringPromptWithNote(const QString& prompt, const QString* def, const QString& note) const
+{
+  if (!def || def->isEmpty())
+    return Prompt(prompt);
+  return WithDefaultAndNote(prompt, *def, note);
+}
+
+QString CFxPromptText::DistancePrompt(const QString& prompt, const double* def) const
+{
+  if (!def)
+    return Prompt(prompt);
+  QString text;
+  if (m_formatter.RealToString(text, *def) != 5100)
+    return QString();
+  return WithDefault(prompt, text);
+}
+
+QString CFxPromptText::RealPrompt(const QString& prompt, const double* def) const
+{
+  if (!def)
+    return Prompt(prompt);
+  QString text;
+  if (m_formatter.RealToString(text, *def, 2) != 5100)
+    return QString();
+  return WithDefault(prompt, text);
+}
+
+QString CFxPromptText::AnglePrompt(const QString& prompt, const double* def) const
+{
+  if (!def)
+    return Prompt(prompt);
+  QString text;
+  if (*def == 6.283185307179586) {
+    switch (m_formatter.Settings().aunits) {
+      case 0: text = QStringLiteral("360"); break;
+      case 1: text = QStringLiteral("360d"); break;
+      case 2: text = QStringLiteral("400g"); break;
+      case 3: text = QString::number(*def, 'f', m_formatter.Settings().auprec) + QLatin1Char('r'); break;
+      case 4: text = QStringLiteral("N 90d E"); break;
+      default: break;
+    }
+  } else if (m_formatter.AngleToString(text, *def) != 5100) {
+    return QString();
+  }
+  return WithDefault(prompt, text);
+}
+
+QString CFxPromptText::IntegerPrompt(const QString& prompt, const int* def) const
+{
+  if (!def)
+    return Prompt(prompt);
+  return WithDefault(prompt, QString::number(*def));
+}
+
+QString CFxPromptText::IntegerPromptWithNote(const QString& prompt, const int* def, const QString& note) const
+{
+  if (!def)
+    return Prompt(prompt);
+  return WithDefaultAndNote(prompt, QString::number(*def), note);
+}
+
+QString CFxPromptText::ConfirmPrompt(const QString& message, const QString* def) const
+{
+  const QString k = m_keywords.GetKeywordsPromptInclOr(m_defaultKeyword);
+  return QLatin1Char('\n') + (def && !def->isEmpty() ? DefaultBlock(*def) : QString()) + Tr("Confirm:")
+         + QStringLiteral(" <b>") + message.toHtmlEscaped() + QStringLiteral("</b><br>") + kPromptOpen
+         + Tr("Specify") + QLatin1Char(' ') + k + kPromptClose;
+}
+
+QString CFxPromptText::KeywordPrompt(const QString* def, const QString* prompt) const
+{
+  const QString k = m_keywords.GetKeywordsPromptInclOr(m_defaultKeyword);
+  const QString p = prompt ? prompt->toHtmlEscaped() : Tr("Specify option");
+  return QLatin1Char('\n') + (def && !def->isEmpty() ? DefaultBlock(*def) : QString()) + Tr("Options:")
+         + QLatin1Char(' ') + k + QStringLiteral("<br>") + kPromptOpen + p + kPromptClose;
+}

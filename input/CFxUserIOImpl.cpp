@@ -1,0 +1,344 @@
+#include "CFxUserIOImpl.h"
+
+#include <QCoreApplication>
+#include <QScopeGuard>
+#include "CFxCustomEvent.h"
+#include "CFxInputQueue.h"
+#include "CFxModalEventLoop.h"
+#include "CFxPromptText.h"
+#include "CFxUserIOSite.h"
+#include "OdError.h"
+
+namespace {
+QString Tr(const char* text)
+{
+  return QCoreApplication::translate("CFxUserIOImpl", text);
+}
+}  // namespace
+
+CFxUserIOImpl::CFxUserIOImpl(CFxUserIOSite* site) : m_site(site)
+{
+  PushPromptFrame();  // the outermost frame, open for the engine's life
+}
+
+CFxUserIOImpl::~CFxUserIOImpl()
+{
+  m_frames.clear();
+}
+
+void CFxUserIOImpl::InvalidateOverlay()
+{
+  m_site->UpdateOverlay();
+}
+
+// ---- Frames -------------------------------------------------------------------------------
+
+void CFxUserIOImpl::PushPromptFrame()
+{
+  auto frame = std::make_unique<CFxUserIOContext>();
+  // A prompt works with the flags its caller set on the frame it was asked from.
+  if (!m_frames.empty())
+    frame->initFlags = m_frames.back()->initFlags;
+  m_frames.push_back(std::move(frame));
+}
+
+void CFxUserIOImpl::PopPromptFrame()
+{
+  const OdGePoint3d primary = GetPrimaryPoint();
+  m_resolver.SetKeywords(CFxKeywordArray());
+  if (m_frames.size() <= 1)
+    return;  // the outermost frame stays
+  m_frames.pop_back();
+  if (m_frames.size() == 1)
+    m_frames.back()->initFlags = 0;
+  SetPrimaryPoint(primary);
+}
+
+// ---- Prompt state ---------------------------------------------------------------------------
+
+void CFxUserIOImpl::SetKeywords(int initFlags, const CFxKeywordArray& keywords)
+{
+  GetCurrentFrame()->initFlags = initFlags;
+  m_resolver.SetKeywords(keywords);
+  m_prompt.clear();
+  m_defaultKeyword.clear();
+}
+
+void CFxUserIOImpl::SetKeywordLists(int initFlags, const QStringList& globals, const QStringList& locals)
+{
+  GetCurrentFrame()->initFlags = initFlags;
+  m_resolver.SetKeywords(globals, locals);
+  m_prompt.clear();
+  m_defaultKeyword.clear();
+}
+
+void CFxUserIOImpl::SetInitFlags(int initFlags)
+{
+  GetCurrentFrame()->initFlags = initFlags;
+  m_resolver.SetKeywords(CFxKeywordArray());
+  m_defaultKeyword.clear();
+}
+
+CFxUnitsFormatter CFxUserIOImpl::GetUnitsFormatter() const
+{
+  return CFxUnitsFormatter(m_site->UnitsSettings());
+}
+
+// ---- Output ---------------------------------------------------------------------------------
+
+void CFxUserIOImpl::WriteText(const QString& html) const
+{
+  m_site->WriteToCommandWindow(html);
+}
+
+void CFxUserIOImpl::Refuse(const QString& message) const
+{
+  CFxInputQueue* queue = m_site->InputQueue();
+  if (!queue || !queue->IsSystemOutputSuppressed())
+    WriteText(message.toHtmlEscaped());
+}
+
+void CFxUserIOImpl::EchoAnswer(const CFxInputAnswer& answer) const
+{
+  CFxInputQueue* queue = m_site->InputQueue();
+  if (queue && (queue->IsSystemOutputSuppressed() || queue->IsUserInput()))
+    return;
+  if (answer.type == CFxInputAnswer::kCancel)
+    WriteText(QStringLiteral("*%1*").arg(QCoreApplication::translate("CFxMainTracker", "Cancel")));
+  else if (answer.type == CFxInputAnswer::kError)
+    WriteText(QStringLiteral("*%1*").arg(QCoreApplication::translate("CFxMainTracker", "Error")));
+  else
+    WriteText(answer.ToText().toHtmlEscaped());
+}
+
+QString CFxUserIOImpl::Trimmed(const QString& text, bool keepBlanks)
+{
+  QString t = text;
+  if (!keepBlanks)
+    while (t.endsWith(QLatin1Char(' ')))
+      t.chop(1);
+  while (t.endsWith(QLatin1Char('\n')) || t.endsWith(QLatin1Char('\r')))
+    t.chop(1);
+  return t;
+}
+
+// ---- Waiting --------------------------------------------------------------------------------
+
+void CFxUserIOImpl::PostInput(const QString& text)
+{
+  if (CFxInputQueue* queue = m_site->InputQueue()) {
+    queue->Append(text);
+    CFxCustomEvent resume(CFxCustomEvent::kResumeInput, m_site);
+    QCoreApplication::sendEvent(QCoreApplication::instance(), &resume);
+  }
+}
+
+CFxInputAnswer CFxUserIOImpl::AnswerFromToken(const QString& token) const
+{
+  if (token == QString(CFxInputQueue::kCancel))
+    return CFxInputAnswer::Status(CFxInputAnswer::kCancel);
+  return CFxInputAnswer::Text(token);
+}
+
+CFxInputAnswer CFxUserIOImpl::GatherAnswer(const Pass& pass)
+{
+  m_lastInput.clear();
+  CFxInputQueue* queue = m_site->InputQueue();
+  const bool whiteSpace = queue ? queue->IsWhiteSpaceIgnored() : false;
+  SetPending(true);
+  if (queue)
+    queue->SetIgnoreWhiteSpace(pass.ignoreWhiteSpace);
+  const auto restore = qScopeGuard([this, queue, whiteSpace] {
+    SetPending(false);
+    if (queue)
+      queue->SetIgnoreWhiteSpace(whiteSpace);
+  });
+  CFxInputAnswer answer;
+  while (answer.type == CFxInputAnswer::kNone) {
+    QString token;
+    if (queue && queue->TakeToken(token)) {
+      answer = AnswerFromToken(token);
+      // A script's answer shows with its question.
+      if (!queue->IsSystemOutputSuppressed() && !queue->IsUserInput() && !m_prompt.isEmpty())
+        WriteText(m_prompt);
+      continue;
+    }
+    answer = WaitForInput(pass);
+  }
+  return answer;
+}
+
+CFxInputAnswer CFxUserIOImpl::WaitForInput(const Pass& pass)
+{
+  if (m_site->IsExiting())
+    return CFxInputAnswer::Status(CFxInputAnswer::kCancel);
+  if (!m_prompt.isEmpty())
+    WriteText(m_prompt);
+  PushPromptTrackers(pass.trackers);
+  const auto pop = qScopeGuard([this] { PopPromptTrackers(); });
+  CFxModalEventLoop loop(m_site, this, pass.acceptPress, pass.acceptRelease);
+  return loop.Run();
+}
+
+void CFxUserIOImpl::PushPromptTrackers(const std::vector<CFxTracker*>& trackers)
+{
+  // Only the innermost wait's trackers draw.
+  if (!m_trackerStack.empty())
+    for (CFxTracker* t : m_trackerStack.back())
+      RemoveTracker(t);
+  m_trackerStack.push_back(trackers);
+  for (CFxTracker* t : trackers)
+    AddTracker(t);
+}
+
+void CFxUserIOImpl::PopPromptTrackers()
+{
+  if (m_trackerStack.empty())
+    return;
+  for (CFxTracker* t : m_trackerStack.back())
+    RemoveTracker(t);
+  m_trackerStack.pop_back();
+  if (!m_trackerStack.empty())
+    for (CFxTracker* t : m_trackerStack.back())
+      AddTracker(t);
+}
+
+// ---- Keywords -------------------------------------------------------------------------------
+
+CFxInputAnswer CFxUserIOImpl::ProcessInputModifier(const QString& text)
+{
+  QString global;
+  std::vector<int> indices;
+  m_resolver.FindKeyword(text, global, indices);
+  if (indices.size() == 1) {
+    m_lastInput = global;
+    return CFxInputAnswer::Keyword(global);
+  }
+  if (indices.size() > 1) {
+    QString chosen;
+    const int status = ResolveKeyword(indices, chosen);
+    if (status == -5005) {
+      m_lastInput = chosen;
+      return CFxInputAnswer::Keyword(chosen);
+    }
+    return CFxInputAnswer::Status(status);
+  }
+  return CFxInputAnswer::Text(text);
+}
+
+int CFxUserIOImpl::ResolveKeyword(const std::vector<int>& candidates, QString& chosen)
+{
+  if (candidates.empty())
+    throw OdError(eInvalidIndex);
+  CFxKeywordsResolver own;
+  own.SetKeywords(m_resolver.GetKeywords(), m_resolver.GetKeywordsLocal());
+  const QString ambiguous = Tr("\nAmbiguous response, please clarify...");
+  const QString invalid = Tr("\nInvalid option keyword.");
+  Refuse(ambiguous);
+  QStringList names;
+  for (int i : candidates)
+    names << CFxKeywordsResolver::DisplayName(own.GetKeywordsLocal()[i]);
+  const QString saved = m_prompt;
+  const auto restore = qScopeGuard([this, saved] { m_prompt = saved; });
+  m_prompt = QLatin1Char('\n') + names.join(QLatin1Char(' ') + Tr("or") + QLatin1Char(' ')).toHtmlEscaped()
+             + QStringLiteral("? ");
+  for (;;) {
+    const CFxInputAnswer a = GatherAnswer(Pass());
+    if (a.type == CFxInputAnswer::kCancel || a.type == CFxInputAnswer::kError) {
+      EchoAnswer(a);
+      return a.type;
+    }
+    if (a.type != CFxInputAnswer::kText)
+      continue;  // a click is no clarification
+    EchoAnswer(a);
+    m_lastInput = Trimmed(a.text);
+    if (m_lastInput.isEmpty()) {
+      Refuse(invalid);
+      continue;
+    }
+    QString global;
+    std::vector<int> indices;
+    own.FindKeyword(m_lastInput, global, indices);
+    if (indices.size() == 1) {
+      chosen = global;
+      return -5005;
+    }
+    if (indices.empty())
+      return -5001;
+    Refuse(ambiguous);
+  }
+}
+
+// ---- Checks ---------------------------------------------------------------------------------
+
+QString CFxUserIOImpl::GetInvalidValueMessage(int kind) const
+{
+  const int flags = GetInitFlags();
+  const bool nonZero = flags & 0x02, nonNegative = flags & 0x04;
+  if (kind >= 0 && kind <= 2) {
+    if (nonZero && nonNegative)
+      return Tr("\nValue must be positive and nonzero.");
+    if (nonZero)
+      return Tr("\nValue must be nonzero.");
+    if (nonNegative)
+      return Tr("\nValue must be positive.");
+  } else if ((kind == 3 || kind == 4) && nonZero) {
+    return Tr("\nValue must be nonzero.");
+  } else if (kind == 5 || kind == 6) {
+    QRectF limits;
+    if (m_site->LimitsChecked(limits))
+      return Tr("\nOutside drawing boundaries") + QLatin1Char('\n');
+  }
+  return QStringLiteral("\nERROR!");
+}
+
+bool CFxUserIOImpl::IsPointWithinLimits(const OdGePoint3d& p) const
+{
+  QRectF limits;
+  if (!m_site->LimitsChecked(limits) || (GetInitFlags() & 0x08))
+    return true;
+  return p.x >= limits.left() && p.x <= limits.right() && p.y >= limits.top() && p.y <= limits.bottom();
+}
+
+// ---- Prompt texts ---------------------------------------------------------------------------
+
+#define VX_PROMPT_TEXT CFxPromptText(m_resolver, m_defaultKeyword, GetUnitsFormatter())
+
+QString CFxUserIOImpl::FormatPrompt(const QString& prompt) const { return VX_PROMPT_TEXT.Prompt(prompt); }
+QString CFxUserIOImpl::FormatPromptWithNote(const QString& prompt, const QString& note) const
+{
+  return VX_PROMPT_TEXT.PromptWithNote(prompt, note);
+}
+QString CFxUserIOImpl::FormatPointPrompt(const QString& prompt, const OdGePoint3d* def) const
+{
+  return VX_PROMPT_TEXT.PointPrompt(prompt, def);
+}
+QString CFxUserIOImpl::FormatStringPrompt(const QString& prompt, const QString* def) const
+{
+  return VX_PROMPT_TEXT.StringPrompt(prompt, def);
+}
+QString CFxUserIOImpl::FormatDistancePrompt(const QString& prompt, const double* def) const
+{
+  return VX_PROMPT_TEXT.DistancePrompt(prompt, def);
+}
+QString CFxUserIOImpl::FormatRealPrompt(const QString& prompt, const double* def) const
+{
+  return VX_PROMPT_TEXT.RealPrompt(prompt, def);
+}
+QString CFxUserIOImpl::FormatAnglePrompt(const QString& prompt, const double* def) const
+{
+  return VX_PROMPT_TEXT.AnglePrompt(prompt, def);
+}
+QString CFxUserIOImpl::FormatIntegerPrompt(const QString& prompt, const int* def) const
+{
+  return VX_PROMPT_TEXT.IntegerPrompt(prompt, def);
+}
+QString CFxUserIOImpl::FormatKeywordPrompt(const QString* def, const QString* prompt) const
+{
+  return VX_PROMPT_TEXT.KeywordPrompt(def, prompt);
+}
+QString CFxUserIOImpl::FormatConfirmPrompt(const QString& message, const QString* def) const
+{
+  return VX_PROMPT_TEXT.ConfirmPrompt(message, def);
+}
+#undef VX_PROMPT_TEXT

@@ -1,0 +1,173 @@
+#pragma once
+// CFxUserIOImpl: the input engine of one document, behind every question a command asks: the
+// program's prompts (CFxUserIO) and the drawing engine's (OdDbUserIO). A prompt takes its
+// answer from the document's input queue, or waits for it in a nested event loop where a click
+// in the view or a typed answer ends the wait. Every prompt keeps its state in a frame of its
+// own; the pending flag, the queue's white-space setting, the trackers, LASTPOINT and the frame
+// are given back on every way out of a prompt, an exception included.
+#include <memory>
+#include <vector>
+#include "CFxInputAnswer.h"
+#include "CFxInputPointManagerImpl.h"
+#include "CFxKeywordsResolver.h"
+#include "CFxUserIO.h"
+#include "CFxUserIOContext.h"
+
+class CFxSelectionSet;
+class CFxUserIOSite;
+
+class CFxUserIOImpl : public CFxUserIO, public CFxInputPointManagerImpl
+{
+public:
+  explicit CFxUserIOImpl(CFxUserIOSite* site);
+  ~CFxUserIOImpl() override;
+  CFxUserIOSite* Site() const { return m_site; }
+
+  // The document owns the engine: counting does nothing.
+  void addRef() override {}
+  void release() override {}
+  long numRefs() const override { return 1; }
+
+  // ---- The drawing engine's prompts.
+  int getKeyword(const OdString& prompt, const OdString& keywords, int defVal = -1, int options = kInpDefault,
+                 OdEdIntegerTracker* tracker = nullptr) override;
+  int getInt(const OdString& prompt, int options = kInpDefault, int defVal = 0, const OdString& keywords = OdString(),
+             OdEdIntegerTracker* tracker = nullptr) override;
+  double getReal(const OdString& prompt, int options = kInpDefault, double defVal = 0.0,
+                 const OdString& keywords = OdString(), OdEdRealTracker* tracker = nullptr) override;
+  OdString getString(const OdString& prompt, int options = kInpDefault, const OdString& defVal = OdString(),
+                     const OdString& keywords = OdString(), OdEdStringTracker* tracker = nullptr) override;
+  OdString getFilePath(const OdString& prompt, int options = kInpDefault, const OdString& dialogCaption = OdString(),
+                       const OdString& defExt = OdString(), const OdString& fileName = OdString(),
+                       const OdString& filter = OdString(), const OdString& keywords = OdString(),
+                       OdEdStringTracker* tracker = nullptr) override;
+  void putString(const OdString& string) override;
+  OdGePoint3d getPoint(const OdString& prompt, int options = kInpDefault, const OdGePoint3d* defVal = nullptr,
+                       const OdString& keywords = OdString(), OdEdPointTracker* tracker = nullptr) override;
+  double getAngle(const OdString& prompt, int options = kInpDefault, double defVal = 0.0,
+                  const OdString& keywords = OdString(), OdEdRealTracker* tracker = nullptr) override;
+  double getDist(const OdString& prompt, int options = kInpDefault, double defVal = 0.0,
+                 const OdString& keywords = OdString(), OdEdRealTracker* tracker = nullptr) override;
+  OdDbSelectionSetPtr select(const OdString& prompt = OdString(), int options = kInpDefault,
+                             const OdDbSelectionSet* defVal = nullptr, const OdString& keywords = OdString()) override;
+  // The drawing the selection sets of select() belong to (null: sets without a drawing).
+  void SetDatabase(OdDbDatabase* db) { m_database = db; }
+
+  // Turns a prompt status into the engine's convention: true for a value; OdEdCancel for a
+  // cancel; OdEdKeyword for a keyword of the list (its global name compared without case);
+  // OdEdEmptyInput for an accepted empty answer or text that is no keyword; false otherwise.
+  bool CheckInputResult(int status, const CFxKeywordArray& keywords) const;
+
+  // ---- Prompt state.
+  void SetKeywords(int initFlags, const CFxKeywordArray& keywords) override;
+  void SetKeywordLists(int initFlags, const QStringList& globals, const QStringList& locals) override;
+  void SetInitFlags(int initFlags) override;
+  const QString& GetLastInputText() const override { return m_lastInput; }
+  int GetInput(QString& text) const override { text = m_lastInput; return 5100; }
+  const QString& SetDefaultKeyword(const QString& keyword) override { return m_defaultKeyword = keyword; }
+  CFxUnitsFormatter GetUnitsFormatter() const override;
+  bool IsPending() const override { return CFxInputPointManagerImpl::IsPending(); }
+  void SetPrintResults(bool print) { m_printResults = print; }
+  const QString& GetPrompt() const { return m_prompt; }
+  void SetPrompt(const QString& prompt) { m_prompt = prompt; }
+  CFxKeywordsResolver& GetKeywordsResolver() { return m_resolver; }
+  const std::vector<OdDbObjectId>& GetIdArray() const { return m_ids; }
+  void SetIdArray(const std::vector<OdDbObjectId>& ids) { if (!ids.empty()) m_ids = ids; }
+
+  // ---- Frames.
+  void PushPromptFrame();
+  void PopPromptFrame();
+  CFxUserIOContext* GetCurrentFrame() { return m_frames.empty() ? nullptr : m_frames.back().get(); }
+  int FrameCount() const { return int(m_frames.size()); }
+  int GetInitFlags() const { return m_frames.empty() ? 0 : m_frames.back()->initFlags; }
+
+  // ---- The program's prompts.
+  int GetString(bool allowSpaces, const QString& prompt, const QString& defaultValue, QString& result) override;
+  int GetKeyword(const QString& prompt, const QString& defaultKeyword, QString& result) override;
+  int GetReal(const QString& prompt, const double* defaultValue, double& value, const double* range = nullptr,
+              const QString& invalidMessage = QString()) override;
+  int GetInteger(const QString& prompt, const int* defaultValue, int& value, const int* range = nullptr,
+                 const QString& invalidMessage = QString()) override;
+  int GetPoint(const QString& prompt, const OdGePoint3d* defaultValue, const OdGePoint3d* base, OdGePoint3d& point,
+               const QString& invalidMessage = QString()) override;
+  int GetCorner(const QString& prompt, const OdGePoint3d* defaultValue, const OdGePoint3d& base, OdGePoint3d& point,
+                const QString& invalidMessage = QString()) override;
+  int GetDistance(const QString& prompt, const double* defaultValue, const OdGePoint3d* base, double& distance,
+                  const QString& invalidMessage = QString()) override;
+  int GetAngle(const QString& prompt, const double* defaultValue, const OdGePoint3d* base, double& angle,
+               const QString& invalidMessage = QString()) override;
+  int GetOrientation(const QString& prompt, const double* defaultValue, const OdGePoint3d* base, double& angle,
+                     const QString& invalidMessage = QString()) override;
+  // Entities into the set: picks, implied windows (left to right a window, right to left a
+  // crossing) and the selection keywords, until Enter. 5100 with entities, 5000 without,
+  // -5002 cancelled (the set keeps what was selected), -5005 for a keyword of the caller.
+  int GetSelection(const QString& prompt, CFxSelectionSet& set, bool singlePick = false);
+  // One entity by a pick: 5100 with its id, -5001 when nothing was hit.
+  int GetEntity(const QString& prompt, OdDbObjectId& id, OdGePoint3d& pickPoint);
+  // A message-box question on the command line: the answer as the dialog's button code
+  // (1 OK, 2 Cancel, 3 Abort, 4 Retry, 5 Ignore, 6 Yes, 7 No), or 2 when cancelled.
+  int GetMessageBoxAnswer(const QString& text, unsigned type);
+
+  // ---- Prompt texts.
+  QString FormatPrompt(const QString& prompt) const override;
+  QString FormatPromptWithNote(const QString& prompt, const QString& note) const override;
+  QString FormatPointPrompt(const QString& prompt, const OdGePoint3d* defaultValue) const override;
+  QString FormatStringPrompt(const QString& prompt, const QString* defaultValue) const override;
+  QString FormatDistancePrompt(const QString& prompt, const double* defaultValue) const override;
+  QString FormatRealPrompt(const QString& prompt, const double* defaultValue) const override;
+  QString FormatAnglePrompt(const QString& prompt, const double* defaultValue) const override;
+  QString FormatIntegerPrompt(const QString& prompt, const int* defaultValue) const override;
+  QString FormatKeywordPrompt(const QString* defaultValue, const QString* prompt) const override;
+  QString FormatConfirmPrompt(const QString& message, const QString* defaultValue) const override;
+
+  // ---- Checks.
+  QString GetInvalidValueMessage(int kind) const;
+  bool IsPointWithinLimits(const OdGePoint3d& p) const;
+
+  // ---- Waiting.
+  // Typed text for this document: queued, and a waiting prompt of the document is woken.
+  void PostInput(const QString& text);
+  // The answer a queued token stands for (Esc: a cancel; other text: a text answer).
+  CFxInputAnswer AnswerFromToken(const QString& token) const;
+  void WriteText(const QString& html) const;
+
+private:
+  // How one answer is gathered: which clicks answer, whether blanks belong to the answer, the
+  // trackers drawn meanwhile.
+  struct Pass
+  {
+    bool acceptPress = false;
+    bool acceptRelease = false;
+    bool ignoreWhiteSpace = false;
+    std::vector<CFxTracker*> trackers;
+  };
+  CFxInputAnswer GatherAnswer(const Pass& pass);
+  CFxInputAnswer WaitForInput(const Pass& pass);
+  void PushPromptTrackers(const std::vector<CFxTracker*>& trackers);
+  void PopPromptTrackers();
+  void EchoAnswer(const CFxInputAnswer& answer) const;
+  // The keyword stage of typed text: a keyword (-5005, global name), the text (5005) or a status.
+  CFxInputAnswer ProcessInputModifier(const QString& text);
+  int ResolveKeyword(const std::vector<int>& candidates, QString& chosen);
+  void Refuse(const QString& message) const;
+  static QString Trimmed(const QString& text, bool keepBlanks = false);
+  bool HasKeywords() const { return !m_resolver.IsEmpty(); }
+  int AcquirePoint(bool acceptRelease, const QString& prompt, const OdGePoint3d* def, OdGePoint3d& out,
+                   CFxTracker* tracker, const QString& invalidMessage, const OdGePoint3d* base);
+  int RunAnglePrompt(bool orientation, const QString& prompt, const double* def, const OdGePoint3d* base,
+                     double& out, const QString& invalidMessage);
+  void SelectFromFirstPoint(CFxSelectionSet& set, const OdGePoint3d& first, int& found);
+  int GetPolygonPoints(const QString& prompt, bool fence, std::vector<OdGePoint3d>& points);
+  void InvalidateOverlay() override;
+
+  CFxUserIOSite* m_site;
+  OdDbDatabase* m_database = nullptr;
+  CFxKeywordsResolver m_resolver;
+  QString m_lastInput;
+  QString m_prompt;
+  QString m_defaultKeyword;
+  std::vector<OdDbObjectId> m_ids;
+  std::vector<std::unique_ptr<CFxUserIOContext>> m_frames;
+  std::vector<std::vector<CFxTracker*>> m_trackerStack;
+  bool m_printResults = true;
+};

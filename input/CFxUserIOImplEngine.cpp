@@ -1,0 +1,256 @@
+// The drawing engine's prompts (OdEdUserIO, OdDbUserIO) on the input engine, and the
+// command-line answer of a message box.
+#include <QCoreApplication>
+#include "CFxSelectionSet.h"
+#include "CFxUserIOImpl.h"
+#include "CFxUserIOSite.h"
+#include "OdEdException.h"
+
+namespace {
+QString Tr(const char* text)
+{
+  return QCoreApplication::translate("CFxUserIOImpl", text);
+}
+
+// The engine's options as init flags.
+int InitFlags(int options)
+{
+  int flags = 0;
+  if (options & OdEdUserIO::kInpNonZero)
+    flags |= 0x02;
+  if (options & OdEdUserIO::kInpNonNeg)
+    flags |= 0x04;
+  return flags;
+}
+
+CFxKeywordArray Keywords(const OdString& keywords)
+{
+  CFxKeywordArray array;
+  CFxKeywordArray::ParseKeywordList(keywords.qstr(), array);
+  return array;
+}
+
+[[noreturn]] void Fail(const char* entry)
+{
+  throw OdError(eInvalidInput, OdString(QStringLiteral("error in %1()").arg(QLatin1String(entry))));
+}
+}  // namespace
+
+bool CFxUserIOImpl::CheckInputResult(int status, const CFxKeywordArray& keywords) const
+{
+  switch (status) {
+    case 5100:
+      return true;
+    case -5002:
+      throw OdEdCancel();
+    case -5005: {
+      // Never a value the prompt did not set: an accepted empty answer and other text are
+      // exceptions of their own.
+      if (m_lastInput.isEmpty())
+        throw OdEdEmptyInput();
+      const int index = keywords.indexOfGlobal(m_lastInput);
+      if (index >= 0)
+        throw OdEdKeyword(index, OdString(keywords.global(index).mid(1)));
+      throw OdEdOtherInput(OdString(m_lastInput));
+    }
+    default:
+      return false;
+  }
+}
+
+int CFxUserIOImpl::getKeyword(const OdString& prompt, const OdString& keywords, int defVal, int options,
+                              OdEdIntegerTracker*)
+{
+  const CFxKeywordArray kw = Keywords(keywords);
+  SetKeywords(InitFlags(options), kw);
+  const QString def = defVal >= 0 && defVal < kw.size() ? kw.global(defVal) : QString();
+  if (!def.isEmpty())
+    SetDefaultKeyword(def);
+  QString result;
+  const int status = GetKeyword(FormatKeywordPrompt(nullptr, &prompt.qstr()), def, result);
+  if (status == 5100) {
+    const int index = kw.indexOfGlobal(m_lastInput);
+    if (index >= 0)
+      return index;
+    Fail("getKeyword");
+  }
+  try {
+    if (!CheckInputResult(status, kw))
+      Fail("getKeyword");
+  } catch (const OdEdKeyword& k) {
+    return k.keywordIndex();
+  } catch (const OdEdEmptyInput&) {
+    if (options & kInpThrowEmpty)
+      throw;
+    return -1;
+  }
+  return -1;
+}
+
+int CFxUserIOImpl::getInt(const OdString& prompt, int options, int defVal, const OdString& keywords, OdEdIntegerTracker*)
+{
+  const CFxKeywordArray kw = Keywords(keywords);
+  SetKeywords(InitFlags(options), kw);
+  int value = defVal;
+  const bool useDefault = !(options & kInpThrowEmpty);
+  const int status = GetInteger(FormatIntegerPrompt(prompt.qstr(), useDefault ? &defVal : nullptr),
+                                useDefault ? &defVal : nullptr, value);
+  if (!CheckInputResult(status, kw))
+    Fail("getInt");
+  return value;
+}
+
+double CFxUserIOImpl::getReal(const OdString& prompt, int options, double defVal, const OdString& keywords,
+                              OdEdRealTracker*)
+{
+  const CFxKeywordArray kw = Keywords(keywords);
+  SetKeywords(InitFlags(options), kw);
+  double value = defVal;
+  const bool useDefault = !(options & kInpThrowEmpty);
+  const int status = GetReal(FormatRealPrompt(prompt.qstr(), useDefault ? &defVal : nullptr),
+                             useDefault ? &defVal : nullptr, value);
+  if (!CheckInputResult(status, kw))
+    Fail("getReal");
+  return value;
+}
+
+OdString CFxUserIOImpl::getString(const OdString& prompt, int options, const OdString& defVal,
+                                  const OdString& keywords, OdEdStringTracker*)
+{
+  const CFxKeywordArray kw = Keywords(keywords);
+  SetKeywords(InitFlags(options), kw);
+  QString result;
+  const int status = GetString(false, FormatStringPrompt(prompt.qstr(), &defVal.qstr()), defVal.qstr(), result);
+  if (status == -5005 && m_lastInput.isEmpty() && !(options & kInpThrowEmpty))
+    return OdString(result);  // an empty answer to a string prompt is the empty string
+  if (!CheckInputResult(status, kw))
+    Fail("getString");
+  return OdString(result);
+}
+
+OdString CFxUserIOImpl::getFilePath(const OdString& prompt, int options, const OdString&, const OdString&,
+                                    const OdString& fileName, const OdString&, const OdString& keywords,
+                                    OdEdStringTracker* tracker)
+{
+  // File names are typed on the command line; blanks belong to the name.
+  const CFxKeywordArray kw = Keywords(keywords);
+  SetKeywords(InitFlags(options), kw);
+  QString result;
+  const int status = GetString(true, FormatStringPrompt(prompt.qstr(), &fileName.qstr()), fileName.qstr(), result);
+  (void)tracker;
+  if (!CheckInputResult(status, kw))
+    Fail("getFilePath");
+  return OdString(result);
+}
+
+void CFxUserIOImpl::putString(const OdString& string)
+{
+  WriteText(QLatin1Char('\n') + string.qstr().toHtmlEscaped());
+}
+
+OdGePoint3d CFxUserIOImpl::getPoint(const OdString& prompt, int options, const OdGePoint3d* defVal,
+                                    const OdString& keywords, OdEdPointTracker* tracker)
+{
+  const CFxKeywordArray kw = Keywords(keywords);
+  SetKeywords(InitFlags(options), kw);
+  const QString text = FormatPointPrompt(prompt.qstr(), defVal);
+  OdGePoint3d point;
+  int status;
+  const OdGePoint3d last = m_site->LastPoint();
+  if (options & kGptRectFrame)
+    status = GetCorner(text, defVal, last, point);
+  else
+    status = GetPoint(text, defVal, (options & kGptRubberBand) ? &last : nullptr, point);
+  if (!CheckInputResult(status, kw))
+    Fail("getPoint");
+  if (tracker)
+    tracker->setValue(point);
+  return point;
+}
+
+double CFxUserIOImpl::getAngle(const OdString& prompt, int options, double defVal, const OdString& keywords,
+                               OdEdRealTracker*)
+{
+  const CFxKeywordArray kw = Keywords(keywords);
+  SetKeywords(InitFlags(options), kw);
+  const OdGePoint3d last = m_site->LastPoint();
+  double angle = defVal;
+  const bool useDefault = !(options & kInpThrowEmpty);
+  const int status = GetAngle(FormatAnglePrompt(prompt.qstr(), useDefault ? &defVal : nullptr),
+                              useDefault ? &defVal : nullptr, (options & kGdsFromLastPoint) ? &last : nullptr, angle);
+  if (!CheckInputResult(status, kw))
+    Fail("getAngle");
+  return angle;
+}
+
+double CFxUserIOImpl::getDist(const OdString& prompt, int options, double defVal, const OdString& keywords,
+                              OdEdRealTracker*)
+{
+  const CFxKeywordArray kw = Keywords(keywords);
+  SetKeywords(InitFlags(options), kw);
+  const OdGePoint3d last = m_site->LastPoint();
+  double distance = defVal;
+  const bool useDefault = !(options & kInpThrowEmpty);
+  const int status = GetDistance(FormatDistancePrompt(prompt.qstr(), useDefault ? &defVal : nullptr),
+                                 useDefault ? &defVal : nullptr, (options & kGdsFromLastPoint) ? &last : nullptr,
+                                 distance);
+  if (!CheckInputResult(status, kw))
+    Fail("getDist");
+  return distance;
+}
+
+OdDbSelectionSetPtr CFxUserIOImpl::select(const OdString& prompt, int options, const OdDbSelectionSet*,
+                                          const OdString& keywords)
+{
+  const CFxKeywordArray kw = Keywords(keywords);
+  SetKeywords(InitFlags(options), kw);
+  CFxSelectionSet set(m_site->PickSource());
+  const QString text = prompt.isEmpty() ? Tr("Select entities") : prompt.qstr();
+  const int status = GetSelection(text, set);
+  OdDbSelectionSetPtr result = OdDbSelectionSet::createObject(m_database);
+  if (status == 5000)
+    return result;  // nothing selected: an empty set
+  if (!CheckInputResult(status, kw))
+    Fail("select");
+  for (const OdDbObjectId& id : set.GetIdArray())
+    result->append(id);
+  return result;
+}
+
+int CFxUserIOImpl::GetMessageBoxAnswer(const QString& text, unsigned type)
+{
+  // The same answers and spellings as the dialog's buttons: global name, dialog code.
+  struct Button { const char* global; const char* local; int code; };
+  static const Button kOk{ "_OK", QT_TRANSLATE_NOOP("CFxUserIOImpl", "OK"), 1 };
+  static const Button kCancel{ "_Cancel", QT_TRANSLATE_NOOP("CFxUserIOImpl", "Cancel"), 2 };
+  static const Button kAbort{ "_Abort", QT_TRANSLATE_NOOP("CFxUserIOImpl", "Abort"), 3 };
+  static const Button kRetry{ "_Retry", QT_TRANSLATE_NOOP("CFxUserIOImpl", "Retry"), 4 };
+  static const Button kIgnore{ "_Ignore", QT_TRANSLATE_NOOP("CFxUserIOImpl", "Ignore"), 5 };
+  static const Button kYes{ "_Yes", QT_TRANSLATE_NOOP("CFxUserIOImpl", "Yes"), 6 };
+  static const Button kNo{ "_No", QT_TRANSLATE_NOOP("CFxUserIOImpl", "No"), 7 };
+  static const Button kSave{ "_Save", QT_TRANSLATE_NOOP("CFxUserIOImpl", "Save"), 6 };
+  static const Button kDiscard{ "_Discard", QT_TRANSLATE_NOOP("CFxUserIOImpl", "Discard"), 7 };
+  std::vector<Button> buttons;
+  switch (type & 0x0f) {
+    case 0: buttons = { kOk }; break;
+    case 1: buttons = { kOk, kCancel }; break;
+    case 2: buttons = { kAbort, kRetry, kIgnore }; break;
+    case 3: buttons = { kYes, kNo, kCancel }; break;
+    case 4: buttons = { kYes, kNo }; break;
+    case 5: buttons = { kRetry, kCancel }; break;
+    case 9: buttons = { kSave, kDiscard, kCancel }; break;
+    default: buttons = { kOk }; break;
+  }
+  CFxKeywordArray kw;
+  for (const Button& b : buttons)
+    kw.push_back(QString::fromLatin1(b.global), Tr(b.local));
+  SetKeywords(0x01, kw);
+  const QString def = kw.global(0);
+  SetDefaultKeyword(def);
+  QString result;
+  const int status = GetKeyword(FormatConfirmPrompt(text, nullptr), def, result);
+  if (status != 5100)
+    return 2;
+  const int index = kw.indexOfGlobal(result);
+  return index >= 0 ? buttons[size_t(index)].code : 2;
+}

@@ -1,0 +1,389 @@
+// The point, corner, distance, angle and orientation prompts of the input engine.
+#include <QCoreApplication>
+#include <QScopeGuard>
+#include <cmath>
+#include "CFxFrameTracker.h"
+#include "CFxLastPointScope.h"
+#include "CFxPromptFrameScope.h"
+#include "CFxUserIOImpl.h"
+#include "CFxUserIOLineTracker.h"
+#include "CFxUserIOSite.h"
+#include "OdGeTol.h"
+
+namespace {
+QString Tr(const char* text)
+{
+  return QCoreApplication::translate("CFxUserIOImpl", text);
+}
+constexpr double kTwoPi = 6.283185307179586;
+
+// The base point of the input point manager for the time of a prompt.
+class CFxBasePointScope
+{
+public:
+  CFxBasePointScope(CFxInputPointManagerImpl& manager, const OdGePoint3d* base)
+    : m_manager(manager), m_saved(manager.GetBasePoint())
+  {
+    if (base)
+      m_manager.SetBasePoint(*base);
+  }
+  ~CFxBasePointScope() { m_manager.SetBasePoint(m_saved); }
+
+private:
+  CFxInputPointManagerImpl& m_manager;
+  std::optional<OdGePoint3d> m_saved;
+};
+
+bool IsPointClass(const CFxInputAnswer& a)
+{
+  return a.type == CFxInputAnswer::kPoint;
+}
+}  // namespace
+
+int CFxUserIOImpl::AcquirePoint(bool acceptRelease, const QString& prompt, const OdGePoint3d* def, OdGePoint3d& out,
+                                CFxTracker* tracker, const QString& invalidMessage, const OdGePoint3d* base)
+{
+  m_prompt = prompt;
+  const int flags = GetInitFlags();
+  const CFxUnitsFormatter formatter = GetUnitsFormatter();
+  Pass pass;
+  pass.acceptPress = true;
+  pass.acceptRelease = acceptRelease;
+  if (tracker)
+    pass.trackers.push_back(tracker);
+  for (;;) {
+    CFxInputAnswer a = GatherAnswer(pass);
+    if (a.type == CFxInputAnswer::kText)
+      a = ProcessInputModifier(Trimmed(a.text));
+    switch (a.type) {
+      case CFxInputAnswer::kKeyword:
+        EchoAnswer(a);
+        m_lastInput = a.text;
+        return -5005;
+      case CFxInputAnswer::kCancel:
+      case CFxInputAnswer::kError:
+        EchoAnswer(a);
+        return a.type;
+      case CFxInputAnswer::kText: {
+        EchoAnswer(a);
+        OdGePoint3d p;
+        double d = 0.0;
+        if (formatter.StringToPoint(a.text, base, m_site->LastPoint(), p) == 5100) {
+          a = CFxInputAnswer::Point(p);
+        } else if (formatter.StringToReal(a.text, d) == 5100) {
+          a = CFxInputAnswer::Real(d);
+        } else if (a.text.isEmpty() && def) {
+          out = *def;
+          return 5100;
+        } else if (a.text.isEmpty() ? ((flags & 0x80) || !(flags & 0x01)) : (flags & 0x80)) {
+          m_lastInput = a.text;
+          return -5005;
+        }
+        break;
+      }
+      case CFxInputAnswer::kShort:
+      case CFxInputAnswer::kLong:
+      case CFxInputAnswer::kReal:
+        EchoAnswer(a);
+        m_lastInput = a.ToText();
+        a = CFxInputAnswer::Real(a.Number());
+        break;
+      default:
+        break;
+    }
+    if (m_lastInput.isEmpty())
+      m_lastInput = a.ToText();
+    if (a.type == CFxInputAnswer::kReal) {
+      if (flags & 0x80)
+        return -5005;
+      // A direct distance along the rubber band.
+      const OdGePoint3d from = base ? *base : GetBasePoint() ? *GetBasePoint() : m_site->LastPoint();
+      const OdGeVector3d dir = GetRubberLinePoint() - from;
+      out = dir.length() > OdGeContext::gTol.equalPoint() ? from + dir.normal() * a.real : from;
+    } else if (IsPointClass(a)) {
+      out = a.point;
+    } else {
+      Refuse(!invalidMessage.isNull() ? invalidMessage
+             : HasKeywords()          ? Tr("\nPoint or option keyword required.")
+                                      : Tr("\nInvalid point."));
+      continue;
+    }
+    if (!IsPointWithinLimits(out)) {
+      Refuse(GetInvalidValueMessage(5));
+      continue;
+    }
+    return 5100;
+  }
+}
+
+int CFxUserIOImpl::GetPoint(const QString& prompt, const OdGePoint3d* defaultValue, const OdGePoint3d* base,
+                            OdGePoint3d& point, const QString& invalidMessage)
+{
+  CFxPromptFrameScope frame(*this);
+  FireBeginPrompt(CFxInputContextReactor::kPoint, prompt);
+  CFxLastPointScope lastPoint(*m_site);
+  CFxBasePointScope basePoint(*this, base);
+  std::unique_ptr<CFxUserIOLineTracker> line;
+  if (base) {
+    m_site->SetLastPointNoUndo(*base);
+    line = std::make_unique<CFxUserIOLineTracker>(*base);
+  }
+  const int status = AcquirePoint(false, prompt, defaultValue, point, line.get(), invalidMessage, nullptr);
+  if (status == 5100)
+    lastPoint.Keep(point);
+  FireEndPrompt(CFxInputContextReactor::kPoint, status);
+  return status;
+}
+
+int CFxUserIOImpl::GetCorner(const QString& prompt, const OdGePoint3d* defaultValue, const OdGePoint3d& base,
+                             OdGePoint3d& point, const QString& invalidMessage)
+{
+  CFxPromptFrameScope frame(*this);
+  FireBeginPrompt(CFxInputContextReactor::kCorner, prompt);
+  // The frame is the wait's tracker: the wait takes it off the view on every way out.
+  CFxFrameTracker tracker(base, (frame.Frame().initFlags & 0x20) ? CFxFrameTracker::kPlain
+                                                                 : CFxFrameTracker::kByDirection);
+  CFxLastPointScope lastPoint(*m_site);
+  CFxBasePointScope basePoint(*this, &base);
+  m_site->SetLastPointNoUndo(base);
+  const int status = AcquirePoint(false, prompt, defaultValue, point, &tracker, invalidMessage, &base);
+  if (status == 5100)
+    lastPoint.Keep(base);
+  FireEndPrompt(CFxInputContextReactor::kCorner, status);
+  return status;
+}
+
+int CFxUserIOImpl::GetDistance(const QString& prompt, const double* defaultValue, const OdGePoint3d* base,
+                               double& distance, const QString& invalidMessage)
+{
+  CFxPromptFrameScope frame(*this);
+  FireBeginPrompt(CFxInputContextReactor::kDistance, prompt);
+  CFxLastPointScope lastPoint(*m_site);  // always given back
+  const int flags = frame.Frame().initFlags;
+  const CFxUnitsFormatter formatter = GetUnitsFormatter();
+  const auto valueOk = [&](double d) {
+    if ((d == 0.0 && (flags & 0x02)) || (d < 0.0 && (flags & 0x04))) {
+      Refuse(GetInvalidValueMessage(2));
+      return false;
+    }
+    return true;
+  };
+  int status = -5001;
+  std::optional<OdGePoint3d> first;
+  if (base)
+    first = *base;
+  m_prompt = prompt;
+  const QString invalid = !invalidMessage.isNull() ? invalidMessage
+      : HasKeywords() ? Tr("\nRequires numeric distance, two points, or option keyword.")
+                      : Tr("\nRequires numeric distance or two points.");
+  for (;;) {
+    std::unique_ptr<CFxUserIOLineTracker> line;
+    std::optional<CFxBasePointScope> basePoint;
+    Pass pass;
+    pass.acceptPress = true;
+    if (first) {
+      m_site->SetLastPointNoUndo(*first);
+      line = std::make_unique<CFxUserIOLineTracker>(*first);
+      pass.trackers.push_back(line.get());
+      basePoint.emplace(*this, &*first);
+    }
+    CFxInputAnswer a = GatherAnswer(pass);
+    if (a.type == CFxInputAnswer::kText)
+      a = ProcessInputModifier(Trimmed(a.text));
+    if (a.type != CFxInputAnswer::kPoint)
+      EchoAnswer(a);
+    if (a.type == CFxInputAnswer::kKeyword) {
+      m_lastInput = a.text;
+      status = -5005;
+      break;
+    }
+    if (a.type == CFxInputAnswer::kCancel || a.type == CFxInputAnswer::kError) {
+      status = a.type;
+      break;
+    }
+    if (a.type == CFxInputAnswer::kText) {
+      double d = 0.0;
+      OdGePoint3d p;
+      if (formatter.StringToReal(a.text, d, true) == 5100) {
+        a = CFxInputAnswer::Real(d);
+      } else if (formatter.StringToPoint(a.text, first ? &*first : nullptr, m_site->LastPoint(), p) == 5100) {
+        a = CFxInputAnswer::Point(p);
+      } else if (a.text.isEmpty() && defaultValue && !(first && !base)) {
+        distance = *defaultValue;
+        status = 5100;
+        break;
+      } else if (a.text.isEmpty() ? ((flags & 0x80) || !(flags & 0x01)) : (flags & 0x80)) {
+        m_lastInput = a.text;
+        status = -5005;
+        break;
+      } else {
+        Refuse(invalid);
+        continue;
+      }
+    }
+    m_lastInput = a.ToText();
+    if (a.IsNumber()) {
+      const double d = a.Number();
+      if (!valueOk(d))
+        continue;
+      distance = d;
+      status = 5100;
+      break;
+    }
+    if (a.type != CFxInputAnswer::kPoint) {
+      Refuse(invalid);
+      continue;
+    }
+    if (!first) {
+      // The first of two points: the second is asked with a rubber band from it.
+      first = a.point;
+      m_prompt = QStringLiteral("\n<b>") + Tr("Specify second point").toHtmlEscaped() + QStringLiteral("&raquo;</b> ");
+      continue;
+    }
+    OdGePoint3d p1 = *first, p2 = a.point;
+    if (flags & 0x40)
+      p1.z = p2.z = 0.0;
+    const double d = p1.distanceTo(p2);
+    if (!valueOk(d))
+      continue;
+    distance = d;
+    status = 5100;
+    break;
+  }
+  FireEndPrompt(CFxInputContextReactor::kDistance, status);
+  return status;
+}
+
+int CFxUserIOImpl::GetAngle(const QString& prompt, const double* defaultValue, const OdGePoint3d* base, double& angle,
+                            const QString& invalidMessage)
+{
+  CFxPromptFrameScope frame(*this);
+  FireBeginPrompt(CFxInputContextReactor::kAngle, prompt);
+  const int status = RunAnglePrompt(false, prompt, defaultValue, base, angle, invalidMessage);
+  FireEndPrompt(CFxInputContextReactor::kAngle, status);
+  return status;
+}
+
+int CFxUserIOImpl::GetOrientation(const QString& prompt, const double* defaultValue, const OdGePoint3d* base,
+                                  double& angle, const QString& invalidMessage)
+{
+  CFxPromptFrameScope frame(*this);
+  FireBeginPrompt(CFxInputContextReactor::kOrientation, prompt);
+  const int status = RunAnglePrompt(true, prompt, defaultValue, base, angle, invalidMessage);
+  FireEndPrompt(CFxInputContextReactor::kOrientation, status);
+  return status;
+}
+
+int CFxUserIOImpl::RunAnglePrompt(bool orientation, const QString& prompt, const double* def, const OdGePoint3d* base,
+                                  double& out, const QString& invalidMessage)
+{
+  const int flags = GetInitFlags();
+  // The prompt's own drawing's units, angle base and direction (not the active drawing's).
+  const CFxUnitsFormatter formatter = GetUnitsFormatter();
+  CFxLastPointScope lastPoint(*m_site);  // given back on every way out
+  m_prompt = prompt;
+  std::optional<OdGePoint3d> first;
+  if (base) {
+    first = *base;
+    m_site->SetLastPointNoUndo(*base);
+  }
+  // Typed angles are in the user's convention; an orientation counts from the X axis.
+  const auto typedResult = [&](double userAngle) {
+    return orientation ? std::fmod(std::fmod(userAngle, kTwoPi) + kTwoPi, kTwoPi) : userAngle;
+  };
+  const auto pointsResult = [&](const OdGePoint3d& a, const OdGePoint3d& b) {
+    const double world = std::fmod(std::atan2(b.y - a.y, b.x - a.x) + kTwoPi, kTwoPi);
+    return orientation ? world : formatter.WorldToUserAngle(world);
+  };
+  for (;;) {
+    std::unique_ptr<CFxUserIOLineTracker> line;
+    std::optional<CFxBasePointScope> basePoint;
+    Pass pass;
+    pass.acceptPress = true;
+    if (first) {
+      line = std::make_unique<CFxUserIOLineTracker>(*first);
+      pass.trackers.push_back(line.get());
+      basePoint.emplace(*this, &*first);
+    }
+    CFxInputAnswer a = GatherAnswer(pass);
+    if (a.type == CFxInputAnswer::kText)
+      a = ProcessInputModifier(Trimmed(a.text));
+    if (a.type != CFxInputAnswer::kPoint)
+      EchoAnswer(a);
+    if (a.type == CFxInputAnswer::kKeyword) {
+      m_lastInput = a.text;
+      return -5005;
+    }
+    if (a.type == CFxInputAnswer::kCancel || a.type == CFxInputAnswer::kError)
+      return a.type;
+    const QString invalid = !invalidMessage.isNull() ? invalidMessage
+        : first ? (HasKeywords() ? Tr("\nRequires valid numeric angle or second point, or option keyword.")
+                                 : Tr("\nRequires valid numeric angle or second point."))
+                : (HasKeywords() ? Tr("\nRequires valid numeric angle or two points, or option keyword.")
+                                 : Tr("\nRequires valid numeric angle or two points."));
+    bool directDistance = false;
+    if (a.type == CFxInputAnswer::kText) {
+      OdGePoint3d p;
+      double v = 0.0;
+      if (formatter.StringToPoint(a.text, first ? &*first : nullptr, m_site->LastPoint(), p) == 5100) {
+        a = CFxInputAnswer::Point(p);
+      } else if ((!first || base) && formatter.StringToAngle(a.text, v) == 5100) {
+        a.type = CFxInputAnswer::kAngle;
+        a.real = v;
+      } else if (first && !base && formatter.StringToReal(a.text, v) == 5100) {
+        a = CFxInputAnswer::Real(v);
+        directDistance = true;
+      } else if (a.text.isEmpty() && def) {
+        out = *def;
+        return 5100;
+      } else if (a.text.isEmpty() ? ((flags & 0x80) || !(flags & 0x01)) : ((flags & 0x80) && !first)) {
+        m_lastInput = a.text;
+        return -5005;
+      } else {
+        Refuse(invalid);
+        continue;
+      }
+    } else if (a.IsNumber()) {
+      // A delivered number is an angle in the drawing's units (a direct distance after a
+      // picked first point).
+      if (first && !base) {
+        a = CFxInputAnswer::Real(a.Number());
+        directDistance = true;
+      } else {
+        double v = 0.0;
+        formatter.StringToAngle(QString::number(a.Number(), 'g', 17), v);
+        a.type = CFxInputAnswer::kAngle;
+        a.real = v;
+      }
+    }
+    if (m_lastInput.isEmpty())
+      m_lastInput = a.ToText();
+    if (a.type == CFxInputAnswer::kAngle) {
+      out = typedResult(a.real);
+      return 5100;
+    }
+    OdGePoint3d target;
+    if (directDistance) {
+      const OdGePoint3d from = *first;
+      const OdGeVector3d dir = GetRubberLinePoint() - from;
+      target = dir.length() > OdGeContext::gTol.equalPoint() ? from + dir.normal() * a.real : from;
+    } else if (a.type == CFxInputAnswer::kPoint) {
+      target = a.point;
+    } else {
+      Refuse(invalid);
+      continue;
+    }
+    if (!first) {
+      first = target;
+      m_prompt = QStringLiteral("\n<b>") + Tr("Specify second point").toHtmlEscaped() + QStringLiteral("&raquo;</b> ");
+      continue;
+    }
+    // Two points that coincide give no direction.
+    if (OdGePoint3d(first->x, first->y, 0).isEqualTo(OdGePoint3d(target.x, target.y, 0))) {
+      Refuse(Tr("\nThe two points coincide: specify a second point elsewhere."));
+      continue;
+    }
+    out = pointsResult(*first, target);
+    return 5100;
+  }
+}

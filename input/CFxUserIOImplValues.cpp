@@ -1,0 +1,273 @@
+// The typed-value prompts of the input engine: string, keyword, real and integer.
+#include <QCoreApplication>
+#include <QScopeGuard>
+#include <cmath>
+#include "CFxInputQueue.h"
+#include "CFxPromptFrameScope.h"
+#include "CFxUserIOImpl.h"
+#include "CFxUserIOSite.h"
+
+namespace {
+QString Tr(const char* text)
+{
+  return QCoreApplication::translate("CFxUserIOImpl", text);
+}
+bool Echoed(int type)
+{
+  return type == CFxInputAnswer::kText || type == CFxInputAnswer::kKeyword || type == CFxInputAnswer::kCancel
+      || type == CFxInputAnswer::kError || type == CFxInputAnswer::kShort || type == CFxInputAnswer::kReal
+      || type == CFxInputAnswer::kLong;
+}
+}  // namespace
+
+int CFxUserIOImpl::GetString(bool allowSpaces, const QString& prompt, const QString& defaultValue, QString& result)
+{
+  CFxPromptFrameScope frame(*this);
+  FireBeginPrompt(CFxInputContextReactor::kString, prompt);
+  m_prompt = prompt;
+  int status = -5001;
+  Pass pass;
+  pass.ignoreWhiteSpace = allowSpaces;
+  for (;;) {
+    CFxInputAnswer a = GatherAnswer(pass);
+    if (a.type == CFxInputAnswer::kText)
+      a = ProcessInputModifier(Trimmed(a.text, allowSpaces));
+    if (Echoed(a.type) && a.type != CFxInputAnswer::kReal && a.type != CFxInputAnswer::kLong)
+      EchoAnswer(a);
+    if (a.type == CFxInputAnswer::kKeyword) {
+      m_lastInput = result = a.text;
+      status = -5005;
+    } else if (a.type == CFxInputAnswer::kText) {
+      if (!a.text.isEmpty()) {
+        result = m_lastInput = a.text;
+        status = 5100;
+      } else if (!defaultValue.isEmpty()) {
+        result = m_lastInput = defaultValue;
+        status = 5100;
+      } else {
+        result.clear();
+        status = -5005;
+      }
+    } else if (a.type == CFxInputAnswer::kShort) {
+      result = m_lastInput = QString::number(a.integer);
+      status = 5100;
+    } else if (a.type == CFxInputAnswer::kCancel || a.type == CFxInputAnswer::kError) {
+      status = a.type;
+    } else {
+      Refuse(Tr("\nInvalid string value."));
+      continue;
+    }
+    break;
+  }
+  FireEndPrompt(CFxInputContextReactor::kString, status);
+  return status;
+}
+
+int CFxUserIOImpl::GetKeyword(const QString& prompt, const QString& defaultKeyword, QString& result)
+{
+  CFxPromptFrameScope frame(*this);
+  FireBeginPrompt(CFxInputContextReactor::kKeyword, prompt);
+  m_prompt = prompt;
+  const int flags = frame.Frame().initFlags;
+  const QString invalid = Tr("\nInvalid option keyword.");
+  int status = -5001;
+  for (;;) {
+    CFxInputAnswer a = GatherAnswer(Pass());
+    if (a.type == CFxInputAnswer::kText)
+      a = ProcessInputModifier(Trimmed(a.text));
+    if (Echoed(a.type) && a.type != CFxInputAnswer::kReal && a.type != CFxInputAnswer::kLong
+        && a.type != CFxInputAnswer::kShort)
+      EchoAnswer(a);
+    if (a.type == CFxInputAnswer::kKeyword) {
+      m_lastInput = result = a.text;
+      status = 5100;
+    } else if (a.type == CFxInputAnswer::kText && a.text.isEmpty()) {
+      if (!defaultKeyword.isEmpty()) {
+        result = m_lastInput = defaultKeyword.toUpper();
+        status = 5100;
+      } else if ((flags & 0x80) || !(flags & 0x01)) {
+        m_lastInput.clear();
+        status = -5005;
+      } else {
+        Refuse(invalid);
+        continue;
+      }
+    } else if (a.type == CFxInputAnswer::kText) {
+      if (!(flags & 0x80)) {
+        Refuse(invalid);
+        continue;
+      }
+      result = m_lastInput = a.text;
+      status = 5100;
+    } else if (a.type == CFxInputAnswer::kCancel || a.type == CFxInputAnswer::kError) {
+      status = a.type;
+    } else {
+      Refuse(invalid);
+      continue;
+    }
+    break;
+  }
+  FireEndPrompt(CFxInputContextReactor::kKeyword, status);
+  return status;
+}
+
+int CFxUserIOImpl::GetReal(const QString& prompt, const double* defaultValue, double& value, const double* range,
+                           const QString& invalidMessage)
+{
+  CFxPromptFrameScope frame(*this);
+  FireBeginPrompt(CFxInputContextReactor::kReal, prompt);
+  m_prompt = prompt;
+  const int flags = frame.Frame().initFlags;
+  if (&value != defaultValue)
+    value = 0.0;
+  const CFxUnitsFormatter formatter = GetUnitsFormatter();
+  int status = -5001;
+  for (;;) {
+    CFxInputAnswer a = GatherAnswer(Pass());
+    if (a.type == CFxInputAnswer::kText)
+      a = ProcessInputModifier(Trimmed(a.text));
+    if (Echoed(a.type))
+      EchoAnswer(a);
+    bool check = false;
+    if (a.type == CFxInputAnswer::kText) {
+      double v = 0.0;
+      if (formatter.StringToReal(a.text, v, true) == 5100) {
+        a = CFxInputAnswer::Real(v);
+        status = 5100;
+        check = true;
+      } else if (a.text.isEmpty() && defaultValue) {
+        value = *defaultValue;
+        status = 5100;
+        break;
+      } else if (a.text.isEmpty() ? ((flags & 0x80) || !(flags & 0x01)) : (flags & 0x80)) {
+        // An accepted empty answer, or other text as an answer of its own: the caller reads
+        // the text.
+        m_lastInput = a.text;
+        status = -5005;
+        break;
+      } else {
+        check = true;  // refused below
+      }
+    } else if (a.type == CFxInputAnswer::kKeyword) {
+      m_lastInput = a.text;
+      status = -5005;
+      break;
+    } else if (a.type == CFxInputAnswer::kCancel || a.type == CFxInputAnswer::kError) {
+      status = a.type;
+      break;
+    } else if (a.IsNumber()) {
+      a = CFxInputAnswer::Real(a.Number());
+      status = 5100;
+      check = true;
+    } else {
+      check = true;
+    }
+    if (!check)
+      continue;
+    // Value check.
+    m_lastInput = a.ToText();
+    if (a.type == CFxInputAnswer::kReal) {
+      const double v = a.real;
+      if ((v == 0.0 && (flags & 0x02)) || (v < 0.0 && (flags & 0x04))) {
+        Refuse(GetInvalidValueMessage(1));
+        continue;
+      }
+      if (range && (v < range[0] || v > range[1])) {
+        Refuse((HasKeywords() ? Tr("\nRequires a number between %1 and %2, or option keyword.")
+                              : Tr("\nRequires a number between %1 and %2."))
+                   .arg(range[0]).arg(range[1]));
+        continue;
+      }
+      value = v;
+      status = 5100;
+      break;
+    }
+    Refuse(!invalidMessage.isNull() ? invalidMessage
+           : HasKeywords()          ? Tr("\nRequires numeric value or option keyword.")
+                                    : Tr("\nRequires numeric value."));
+  }
+  FireEndPrompt(CFxInputContextReactor::kReal, status);
+  return status;
+}
+
+int CFxUserIOImpl::GetInteger(const QString& prompt, const int* defaultValue, int& value, const int* range,
+                              const QString& invalidMessage)
+{
+  CFxPromptFrameScope frame(*this);
+  FireBeginPrompt(CFxInputContextReactor::kInteger, prompt);
+  m_prompt = prompt;
+  const int flags = frame.Frame().initFlags;
+  const CFxUnitsFormatter formatter = GetUnitsFormatter();
+  const QString rangeMessage = !range ? QString()
+      : HasKeywords() ? Tr("\nRequires an integer between %1 and %2, or option keyword.").arg(range[0]).arg(range[1])
+                      : Tr("\nRequires an integer between %1 and %2.").arg(range[0]).arg(range[1]);
+  int status = -5001;
+  for (;;) {
+    CFxInputAnswer a = GatherAnswer(Pass());
+    if (a.type == CFxInputAnswer::kText)
+      a = ProcessInputModifier(Trimmed(a.text));
+    if (Echoed(a.type))
+      EchoAnswer(a);
+    if (a.type == CFxInputAnswer::kText) {
+      int v = 0;
+      if (formatter.StringToInt(a.text, v) == 5100) {
+        a = CFxInputAnswer::Long(v);
+      } else if (a.text.isEmpty() && defaultValue) {
+        value = *defaultValue;
+        status = 5100;
+        break;
+      } else if ((flags & 0x80) || (a.text.isEmpty() && !(flags & 0x01))) {
+        m_lastInput = a.text;
+        status = -5005;
+        break;
+      } else {
+        m_lastInput = a.text;
+        Refuse(!invalidMessage.isNull() ? invalidMessage
+               : range                  ? rangeMessage
+               : HasKeywords()          ? Tr("\nRequires an integer value or option keyword.")
+                                        : Tr("\nRequires an integer value."));
+        continue;
+      }
+    } else if (a.type == CFxInputAnswer::kKeyword) {
+      m_lastInput = a.text;
+      status = -5005;
+      break;
+    } else if (a.type == CFxInputAnswer::kCancel || a.type == CFxInputAnswer::kError) {
+      status = a.type;
+      break;
+    } else if (a.type == CFxInputAnswer::kReal) {
+      m_lastInput = a.ToText();
+      if (!(a.real <= 2147483647.0 && a.real >= -2147483648.0) || std::trunc(a.real) != a.real) {
+        status = -5001;
+        break;
+      }
+      a = CFxInputAnswer::Long(int(a.real));
+    } else if (a.type == CFxInputAnswer::kShort) {
+      a = CFxInputAnswer::Long(a.integer);
+    } else if (a.type != CFxInputAnswer::kLong) {
+      m_lastInput = a.ToText();
+      status = -5005;
+      break;
+    }
+    // Value check.
+    m_lastInput = a.ToText();
+    const int v = a.integer;
+    if ((v == 0 && (flags & 0x02)) || (v < 0 && (flags & 0x04))) {
+      Refuse(GetInvalidValueMessage(0));
+      continue;
+    }
+    if (range && (v < range[0] || v > range[1])) {
+      if (qint64(range[1]) - qint64(range[0]) == 1)
+        Refuse((HasKeywords() ? Tr("\nRequires %1 or %2 only, or option keyword.") : Tr("\nRequires %1 or %2 only."))
+                   .arg(range[0]).arg(range[1]));
+      else
+        Refuse(rangeMessage);
+      continue;
+    }
+    value = v;
+    status = 5100;
+    break;
+  }
+  FireEndPrompt(CFxInputContextReactor::kInteger, status);
+  return status;
+}

@@ -1,0 +1,47 @@
+#pragma once
+// CFxUserIOSite: what a document's input engine needs of its document: the command window, the
+// drawing's variables, the view (its widget, the cursor's drawing point, the pick source) and
+// the queue of typed input. The document implements it; the tests give a small one.
+#include <QPoint>
+#include <QRectF>
+#include <QString>
+#include "CFxUnitsFormatter.h"
+#include "OdGePoint3d.h"
+
+class CFxInputQueue;
+class CFxPickSource;
+class CFxSelectionSet;
+class QWidget;
+
+class CFxUserIOSite
+{
+public:
+  virtual ~CFxUserIOSite() = default;
+
+  // Writes an HTML fragment to the document's command window.
+  virtual void WriteToCommandWindow(const QString& html) = 0;
+  virtual CFxInputQueue* InputQueue() = 0;
+  // The program is shutting down: waits end at once with a cancel.
+  virtual bool IsExiting() const { return false; }
+
+  // Drawing variables.
+  virtual CFxUnitsSettings UnitsSettings() const = 0;
+  virtual OdGePoint3d LastPoint() const = 0;
+  virtual void SetLastPointNoUndo(const OdGePoint3d& p) = 0;
+  // True with the limits when LIMCHECK is on.
+  virtual bool LimitsChecked(QRectF& limits) const { (void)limits; return false; }
+  // PICKBOX (pixels), PICKADD and PICKFIRST.
+  virtual int PickBox() const { return 3; }
+  virtual int PickAdd() const { return 1; }
+  virtual bool PickFirst() const { return true; }
+
+  // The view: its widget, the drawing point under a pixel of the widget, the drawing units per
+  // pixel, the pick source and the pickfirst set. Null or false when the document has no view.
+  virtual QWidget* ViewWidget() const = 0;
+  virtual bool PixelToWorld(const QPoint& pixel, OdGePoint3d& out) const = 0;
+  virtual double WorldPerPixel() const = 0;
+  virtual const CFxPickSource* PickSource() const = 0;
+  virtual CFxSelectionSet* PickfirstSet() { return nullptr; }
+  // The trackers changed: the view repaints its overlay (not the drawing).
+  virtual void UpdateOverlay() {}
+};

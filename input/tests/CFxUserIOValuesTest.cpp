@@ -1,0 +1,245 @@
+#include <gtest/gtest.h>
+
+#include "CFxUserIOImpl.h"
+#include "OdEdException.h"
+#include "FakeUserIOSite.h"
+
+namespace {
+
+// Answers are queued before each prompt; a prompt that runs out of them is cancelled instead of
+// waiting (the site says the program is exiting).
+struct Engine
+{
+  Engine() { site.exiting = true; }
+  FakeUserIOSite site;
+  CFxUserIOImpl io{ &site };
+  // Keywords as the engine's string and the init flags, for the next prompt.
+  void Prepare(int flags, const char* keywords = "")
+  {
+    CFxKeywordArray k;
+    CFxKeywordArray::ParseKeywordList(QString::fromUtf8(keywords), k);
+    io.SetKeywords(flags, k);
+  }
+};
+
+}  // namespace
+
+TEST(CFxUserIOValues, RealPrompt)
+{
+  struct Case { const char* answers; int flags; const char* keywords; bool def; double defValue;
+                bool range; double lo, hi; int status; double value; const char* message; const char* last; };
+  const Case cases[] = {
+    { "2.5\n", 0, "", false, 0, false, 0, 0, 5100, 2.5, "", "2.5" },
+    { "\n", 0, "", true, 7, false, 0, 0, 5100, 7, "", "" },
+    { "\n", 0, "", false, 0, false, 0, 0, -5005, 0, "", "" },
+    { "\n4\n", 0x01, "", false, 0, false, 0, 0, 5100, 4, "Requires numeric value.", "4" },
+    { "abc\n3\n", 0, "", false, 0, false, 0, 0, 5100, 3, "Requires numeric value.", "3" },
+    { "abc\n3\n", 0, "Twice", false, 0, false, 0, 0, 5100, 3, "Requires numeric value or option keyword.", "3" },
+    { "abc\n", 0x80, "", false, 0, false, 0, 0, -5005, 0, "", "abc" },
+    { "0\n-1\n1\n", 0x06, "", false, 0, false, 0, 0, 5100, 1, "Value must be positive and nonzero.", "1" },
+    { "0\n2\n", 0x02, "", false, 0, false, 0, 0, 5100, 2, "Value must be nonzero.", "2" },
+    { "-1\n0\n", 0x04, "", false, 0, false, 0, 0, 5100, 0, "Value must be positive.", "0" },
+    { "10\n", 0, "", false, 0, true, 0, 10, 5100, 10, "", "10" },
+    { "10.000001\n5\n", 0, "", false, 0, true, 0, 10, 5100, 5, "Requires a number between 0 and 10.", "5" },
+    { "t\n", 0, "Twice Half", false, 0, false, 0, 0, -5005, 0, "", "_Twice" },
+    { "\x1b", 0, "", false, 0, false, 0, 0, -5002, 0, "*Cancel*", "" },
+  };
+  for (const Case& c : cases) {
+    Engine e;
+    e.Prepare(c.flags, c.keywords);
+    e.site.Type(QString::fromUtf8(c.answers));
+    double value = -1.0;
+    const double range[2] = { c.lo, c.hi };
+    const int status = e.io.GetReal(QStringLiteral("Number"), c.def ? &c.defValue : nullptr, value,
+                                    c.range ? range : nullptr);
+    EXPECT_EQ(status, c.status) << c.answers;
+    if (status == 5100)
+      EXPECT_DOUBLE_EQ(value, c.value) << c.answers;
+    EXPECT_TRUE(e.site.TakeOutput().contains(QString::fromUtf8(c.message))) << c.answers;
+    EXPECT_EQ(e.io.GetLastInputText(), QString::fromUtf8(c.last)) << c.answers;
+    EXPECT_TRUE(e.site.queue.IsEmpty()) << c.answers << ": every answer was used";
+    EXPECT_EQ(e.io.FrameCount(), 1);
+    EXPECT_FALSE(e.io.IsPending());
+  }
+}
+
+TEST(CFxUserIOValues, IntegerPrompt)
+{
+  struct Case { const char* answers; int flags; bool def; int defValue; bool range; int lo, hi; int status; int value;
+                const char* message; };
+  const Case cases[] = {
+    { "42\n", 0, false, 0, false, 0, 0, 5100, 42, "" },
+    { "\n", 0, true, 9, false, 0, 0, 5100, 9, "" },
+    { "3.5\n2\n", 0, false, 0, false, 0, 0, 5100, 2, "Requires an integer value." },
+    { "5\n1\n", 0, false, 0, true, 1, 2, 5100, 1, "Requires 1 or 2 only." },
+    { "5\n3\n", 0, false, 0, true, 1, 3, 5100, 3, "Requires an integer between 1 and 3." },
+    { "x\n2\n", 0, false, 0, true, 1, 2, 5100, 2, "Requires an integer between 1 and 2." },
+    { "0\n-3\n", 0x02, false, 0, false, 0, 0, 5100, -3, "Value must be nonzero." },
+    { "99999999999\n1\n", 0, false, 0, false, 0, 0, 5100, 1, "Requires an integer value." },
+    { "x\n", 0x80, false, 0, false, 0, 0, -5005, 0, "" },
+    { "\n", 0x01, false, 0, false, 0, 0, -5002, 0, "Requires an integer value." },
+  };
+  for (const Case& c : cases) {
+    Engine e;
+    e.Prepare(c.flags);
+    e.site.Type(QString::fromUtf8(c.answers));
+    int value = -77;
+    const int range[2] = { c.lo, c.hi };
+    const int status = e.io.GetInteger(QStringLiteral("Count"), c.def ? &c.defValue : nullptr, value,
+                                       c.range ? range : nullptr);
+    EXPECT_EQ(status, c.status) << c.answers;
+    if (status == 5100)
+      EXPECT_EQ(value, c.value) << c.answers;
+    EXPECT_TRUE(e.site.TakeOutput().contains(QString::fromUtf8(c.message))) << c.answers;
+  }
+}
+
+TEST(CFxUserIOValues, StringAndKeywordPrompts)
+{
+  {
+    Engine e;
+    e.site.Type(QStringLiteral("\n"));
+    QString result = QStringLiteral("x");
+    EXPECT_EQ(e.io.GetString(false, QStringLiteral("Name"), QString(), result), -5005);
+    EXPECT_TRUE(result.isEmpty());
+  }
+  {
+    Engine e;
+    e.site.Type(QStringLiteral("\n"));
+    QString result;
+    EXPECT_EQ(e.io.GetString(false, QStringLiteral("Name"), QStringLiteral("Base"), result), 5100);
+    EXPECT_EQ(result, QStringLiteral("Base"));
+  }
+  {
+    // Blanks end an answer unless the prompt allows them.
+    Engine e;
+    e.site.Type(QStringLiteral("two words\n"));
+    QString result;
+    EXPECT_EQ(e.io.GetString(true, QStringLiteral("Text"), QString(), result), 5100);
+    EXPECT_EQ(result, QStringLiteral("two words"));
+    e.site.Type(QStringLiteral("two words\n"));
+    EXPECT_EQ(e.io.GetString(false, QStringLiteral("Text"), QString(), result), 5100);
+    EXPECT_EQ(result, QStringLiteral("two"));
+  }
+  struct Case { const char* answers; int flags; const char* def; int status; const char* result; const char* message; };
+  const Case cases[] = {
+    { "c\n", 0, "", 5100, "_Circle", "" },
+    { "\n", 0, "line", 5100, "LINE", "" },
+    { "\n", 0, "", -5005, "", "" },
+    { "\nl\n", 0x01, "", 5100, "_Line", "Invalid option keyword." },
+    { "xyz\nl\n", 0, "", 5100, "_Line", "Invalid option keyword." },
+    { "xyz\n", 0x80, "", 5100, "xyz", "" },
+    { "_C\n", 0, "", 5100, "_Circle", "" },
+  };
+  for (const Case& c : cases) {
+    Engine e;
+    e.Prepare(c.flags, "Line Circle");
+    e.site.Type(QString::fromUtf8(c.answers));
+    QString result;
+    EXPECT_EQ(e.io.GetKeyword(QStringLiteral("Kind"), QString::fromUtf8(c.def), result), c.status) << c.answers;
+    EXPECT_EQ(result, QString::fromUtf8(c.result)) << c.answers;
+    EXPECT_TRUE(e.site.TakeOutput().contains(QString::fromUtf8(c.message))) << c.answers;
+  }
+}
+
+TEST(CFxUserIOValues, AmbiguousKeywordIsClarified)
+{
+  Engine e;
+  e.Prepare(0, "LAyer LAst Other");
+  // "la" matches both; the clarification is asked; Enter is refused; "o" is outside the two
+  // candidates but is a keyword, and is taken.
+  e.site.Type(QStringLiteral("la\nla\n\no\n"));
+  QString result;
+  EXPECT_EQ(e.io.GetKeyword(QStringLiteral("Kind"), QString(), result), 5100);
+  EXPECT_EQ(result, QStringLiteral("_Other"));
+  const QString out = e.site.TakeOutput();
+  EXPECT_EQ(out.count(QStringLiteral("Ambiguous response, please clarify...")), 2);
+  EXPECT_TRUE(out.contains(QStringLiteral("LAyer or LAst? ")));
+  EXPECT_TRUE(out.contains(QStringLiteral("Invalid option keyword.")));
+  // Esc at the clarification cancels the prompt.
+  e.Prepare(0, "LAyer LAst");
+  e.site.Type(QStringLiteral("la\n\x1b"));
+  EXPECT_EQ(e.io.GetKeyword(QStringLiteral("Kind"), QString(), result), -5002);
+}
+
+TEST(CFxUserIOValues, SettersWorkOnTheTopFrameOnly)
+{
+  Engine e;
+  e.io.SetPrompt(QStringLiteral("kept"));
+  e.io.SetInitFlags(0x01);
+  EXPECT_EQ(e.io.GetPrompt(), QStringLiteral("kept"));
+  e.io.SetKeywords(0x02, CFxKeywordArray());
+  EXPECT_TRUE(e.io.GetPrompt().isEmpty());
+  e.io.PushPromptFrame();
+  EXPECT_EQ(e.io.GetInitFlags(), 0x02) << "a prompt starts with its caller's flags";
+  e.io.SetInitFlags(0x80);
+  e.io.PushPromptFrame();
+  e.io.PopPromptFrame();
+  EXPECT_EQ(e.io.GetInitFlags(), 0x80);
+  e.io.PopPromptFrame();
+  EXPECT_EQ(e.io.GetInitFlags(), 0) << "closing the last inner frame resets the outermost one";
+  e.io.PopPromptFrame();
+  EXPECT_EQ(e.io.FrameCount(), 1) << "the outermost frame stays";
+  QString text = QStringLiteral("x");
+  EXPECT_EQ(e.io.GetInput(text), 5100);
+  EXPECT_TRUE(text.isEmpty());
+}
+
+TEST(CFxUserIOValues, EngineEntriesNeverReturnUnsetValues)
+{
+  Engine e;
+  // A keyword, a cancel, an empty answer and other text each leave by their own exception.
+  e.site.Type(QStringLiteral("w\n"));
+  try {
+    e.io.getPoint(OdString(u"Point"), 0, nullptr, OdString(u"Window Crossing"));
+    ADD_FAILURE() << "a keyword is no point";
+  } catch (const OdEdKeyword& k) {
+    EXPECT_EQ(k.keywordIndex(), 0);
+  }
+  e.site.Type(QStringLiteral("\n"));
+  EXPECT_THROW(e.io.getPoint(OdString(u"Point")), OdEdEmptyInput);
+  e.site.Type(QStringLiteral("\x1b"));
+  EXPECT_THROW(e.io.getReal(OdString(u"Real")), OdEdCancel);
+  const OdGePoint3d def(1, 2, 3);
+  e.site.Type(QStringLiteral("\n"));
+  EXPECT_TRUE(e.io.getPoint(OdString(u"Point"), 0, &def).isEqualTo(def)) << "Enter gives the default";
+  e.site.Type(QStringLiteral("\n"));
+  EXPECT_EQ(e.io.getInt(OdString(u"Count"), 0, 12), 12);
+  e.site.Type(QStringLiteral("\n"));
+  EXPECT_THROW(e.io.getInt(OdString(u"Count"), OdEdUserIO::kInpThrowEmpty, 12), OdEdEmptyInput);
+  // getKeyword: a default index inside the list gives that keyword on Enter; outside none.
+  e.site.Type(QStringLiteral("\n"));
+  EXPECT_EQ(e.io.getKeyword(OdString(u"Kind"), OdString(u"Yes No"), 1), 1);
+  e.site.Type(QStringLiteral("\n"));
+  EXPECT_EQ(e.io.getKeyword(OdString(u"Kind"), OdString(u"Yes No"), 2), -1);
+  e.site.Type(QStringLiteral("j\n"));
+  EXPECT_EQ(e.io.getKeyword(OdString(u"Kind"), OdString(u"Ja Nein _Yes No"), -1), 0) << "a local name";
+  e.site.Type(QStringLiteral("_no\n"));
+  EXPECT_EQ(e.io.getKeyword(OdString(u"Kind"), OdString(u"Ja Nein _Yes No")), 1) << "a global name in any case";
+  EXPECT_EQ(e.io.FrameCount(), 1);
+}
+
+TEST(CFxUserIOValues, CheckInputResultTable)
+{
+  Engine e;
+  CFxKeywordArray k;
+  CFxKeywordArray::ParseKeywordList(QStringLiteral("Window Crossing"), k);
+  EXPECT_TRUE(e.io.CheckInputResult(5100, k));
+  EXPECT_FALSE(e.io.CheckInputResult(-5001, k));
+  EXPECT_THROW(e.io.CheckInputResult(-5002, k), OdEdCancel);
+  EXPECT_THROW(e.io.CheckInputResult(-5005, k), OdEdEmptyInput);
+}
+
+TEST(CFxUserIOValues, MessageBoxAnswersOnTheCommandLine)
+{
+  struct Case { unsigned type; const char* answer; int code; };
+  const Case cases[] = { { 4, "y\n", 6 }, { 4, "n\n", 7 }, { 3, "c\n", 2 }, { 3, "\x1b", 2 },
+                         { 5, "r\n", 4 }, { 5, "c\n", 2 }, { 1, "\n", 1 }, { 9, "d\n", 7 },
+                         { 9, "s\n", 6 }, { 2, "i\n", 5 } };
+  for (const Case& c : cases) {
+    Engine e;
+    e.site.Type(QString::fromUtf8(c.answer));
+    EXPECT_EQ(e.io.GetMessageBoxAnswer(QStringLiteral("Save <changes>?"), c.type), c.code) << c.type << c.answer;
+    EXPECT_TRUE(e.site.TakeOutput().contains(QStringLiteral("Save &lt;changes&gt;?")));
+  }
+}

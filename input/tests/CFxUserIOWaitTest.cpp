@@ -1,0 +1,219 @@
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QMouseEvent>
+#include <QTimer>
+#include <functional>
+#include "CFxEventFilter.h"
+#include "CFxUserIOImpl.h"
+#include "FakeUserIOSite.h"
+
+namespace {
+
+struct Document
+{
+  FakeUserIOSite site;
+  CFxUserIOImpl io{ &site };
+  void Click(double x, double y)
+  {
+    Send(QEvent::MouseButtonPress, site.Pixel(x, y), Qt::LeftButton);
+    Send(QEvent::MouseButtonRelease, site.Pixel(x, y), Qt::LeftButton);
+  }
+  void Move(double x, double y) { MoveEvent(site.Pixel(x, y)); }
+  void MoveEvent(const QPoint& pixel) { Send(QEvent::MouseMove, pixel, Qt::NoButton); }
+  void Send(QEvent::Type type, const QPoint& pixel, Qt::MouseButton button)
+  {
+    QMouseEvent e(type, QPointF(pixel), QPointF(pixel), button, type == QEvent::MouseButtonRelease ? Qt::NoButton : button,
+                  Qt::NoModifier);
+    QCoreApplication::sendEvent(&site.view, &e);
+  }
+  bool HasTracker(const char* name) const
+  {
+    for (CFxTracker* t : io.Trackers())
+      if (t->Name() == QLatin1String(name))
+        return true;
+    return false;
+  }
+};
+
+// Runs the steps one after the other from the event loop of whatever prompt waits then.
+void Later(std::function<void()> step, int ms = 0)
+{
+  QTimer::singleShot(ms, step);
+}
+
+}  // namespace
+
+TEST(CFxUserIOWait, ClickAnswersAPointPromptOnly)
+{
+  Document d;
+  OdGePoint3d p;
+  Later([&] { d.Click(5, 2); });
+  EXPECT_EQ(d.io.GetPoint(QStringLiteral("Point"), nullptr, nullptr, p), 5100);
+  EXPECT_TRUE(p.isEqualTo(OdGePoint3d(5, 2, 0)));
+  EXPECT_TRUE(d.site.lastPoint.isEqualTo(p)) << "LASTPOINT is the answer";
+
+  // A click at a text prompt reaches the view and nothing else; typed text answers.
+  QString text;
+  Later([&] {
+    d.Click(1, 1);
+    Later([&] { d.io.PostInput(QStringLiteral("abc\n")); });
+  });
+  EXPECT_EQ(d.io.GetString(false, QStringLiteral("Text"), QString(), text), 5100);
+  EXPECT_EQ(text, QStringLiteral("abc"));
+  EXPECT_EQ(CFxEventFilter::Instance().LoopCount(), 0);
+}
+
+TEST(CFxUserIOWait, RubberLineAndDirectDistance)
+{
+  Document d;
+  const OdGePoint3d base(1, 1, 0);
+  d.site.lastPoint = OdGePoint3d(9, 9, 9);
+  OdGePoint3d p;
+  bool lineShown = false;
+  OdGePoint3d lastPointWhileWaiting;
+  Later([&] {
+    d.Move(10, 1);  // the rubber band runs along +X
+    lineShown = d.HasTracker("CFxUserIOLineTracker");
+    lastPointWhileWaiting = d.site.lastPoint;
+    d.io.PostInput(QStringLiteral("4\n"));
+  });
+  EXPECT_EQ(d.io.GetPoint(QStringLiteral("Next"), nullptr, &base, p), 5100);
+  EXPECT_TRUE(lineShown);
+  EXPECT_TRUE(lastPointWhileWaiting.isEqualTo(base)) << "LASTPOINT is the base while the prompt waits";
+  EXPECT_TRUE(p.isEqualTo(OdGePoint3d(5, 1, 0)));
+  EXPECT_TRUE(d.io.Trackers().empty());
+
+  // Esc gives LASTPOINT back as it was.
+  d.site.lastPoint = OdGePoint3d(7, 7, 0);
+  Later([&] { d.io.PostInput(QStringLiteral("\x1b")); });
+  EXPECT_EQ(d.io.GetPoint(QStringLiteral("Next"), nullptr, &base, p), -5002);
+  EXPECT_TRUE(d.site.lastPoint.isEqualTo(OdGePoint3d(7, 7, 0)));
+}
+
+TEST(CFxUserIOWait, BadInputIsRefusedAndAskedAgain)
+{
+  Document d;
+  OdGePoint3d p;
+  Later([&] {
+    d.io.PostInput(QStringLiteral("abc\n"));
+    Later([&] { d.io.PostInput(QStringLiteral("\n")); });
+    Later([&] { d.io.PostInput(QStringLiteral("3,4\n")); }, 5);
+  });
+  d.io.SetInitFlags(0x01);
+  EXPECT_EQ(d.io.GetPoint(QStringLiteral("Point"), nullptr, nullptr, p), 5100);
+  EXPECT_TRUE(p.isEqualTo(OdGePoint3d(3, 4, 0)));
+  EXPECT_EQ(d.site.TakeOutput().count(QStringLiteral("Invalid point.")), 2);
+}
+
+TEST(CFxUserIOWait, AnExceptionInAWaitLeavesNothingBehind)
+{
+  Document d;
+  d.site.lastPoint = OdGePoint3d(2, 2, 0);
+  d.site.queue.SetIgnoreWhiteSpace(true);
+  d.site.failingPixel = QPoint(30, 30);
+  OdGePoint3d p;
+  bool framed = false;
+  Later([&] {
+    d.Move(1, 1);
+    framed = d.HasTracker("CFxFrameTracker") && d.io.IsPending();
+    d.MoveEvent(QPoint(30, 30));  // the view throws
+  });
+  EXPECT_THROW(d.io.GetCorner(QStringLiteral("Corner"), nullptr, OdGePoint3d(0, 0, 0), p), OdError);
+  EXPECT_TRUE(framed);
+  EXPECT_FALSE(d.io.IsPending());
+  EXPECT_TRUE(d.io.Trackers().empty());
+  EXPECT_EQ(d.io.FrameCount(), 1);
+  EXPECT_TRUE(d.site.queue.IsWhiteSpaceIgnored()) << "the queue's setting is given back";
+  EXPECT_TRUE(d.site.lastPoint.isEqualTo(OdGePoint3d(2, 2, 0)));
+  EXPECT_EQ(CFxEventFilter::Instance().LoopCount(), 0);
+}
+
+TEST(CFxUserIOWait, NestedWaitsInTwoDocumentsGetTheirOwnInput)
+{
+  Document a, b;
+  OdGePoint3d pa;
+  QString sb;
+  int bStatus = 0;
+  bool aStillWaitingWhileBWaits = false;
+  Later([&] {
+    // While a's point prompt waits, b asks for a text (its wait nests in a's).
+    Later([&] {
+      a.Click(3, 4);  // a's loop takes it, b's prompt goes on waiting
+      Later([&] {
+        aStillWaitingWhileBWaits = a.io.IsPending();
+        b.Click(1, 1);  // b asks for text: the click is no answer
+        b.io.PostInput(QStringLiteral("hello\n"));
+      });
+    });
+    bStatus = b.io.GetString(false, QStringLiteral("Text"), QString(), sb);
+  });
+  EXPECT_EQ(a.io.GetPoint(QStringLiteral("Point"), nullptr, nullptr, pa), 5100);
+  EXPECT_TRUE(pa.isEqualTo(OdGePoint3d(3, 4, 0)));
+  EXPECT_EQ(bStatus, 5100);
+  EXPECT_EQ(sb, QStringLiteral("hello"));
+  EXPECT_TRUE(aStillWaitingWhileBWaits);
+}
+
+TEST(CFxUserIOWait, InnerPromptOfTheSameDocumentHidesTheOuterTrackers)
+{
+  Document d;
+  const OdGePoint3d base(0, 0, 0);
+  OdGePoint3d p;
+  QString inner;
+  bool outerHidden = false, outerBack = false;
+  Later([&] {
+    Later([&] {
+      outerHidden = !d.HasTracker("CFxUserIOLineTracker");
+      d.Click(8, 8);  // the text prompt ignores the click; the outer point prompt does not get it
+      d.io.PostInput(QStringLiteral("x\n"));
+    });
+    d.io.GetString(false, QStringLiteral("Inner"), QString(), inner);
+    outerBack = d.HasTracker("CFxUserIOLineTracker");
+    Later([&] { d.Click(2, 0); });
+  });
+  EXPECT_EQ(d.io.GetPoint(QStringLiteral("Outer"), nullptr, &base, p), 5100);
+  EXPECT_TRUE(outerHidden);
+  EXPECT_TRUE(outerBack);
+  EXPECT_EQ(inner, QStringLiteral("x"));
+  EXPECT_TRUE(p.isEqualTo(OdGePoint3d(2, 0, 0)));
+}
+
+TEST(CFxUserIOWait, ExitingProgramCancelsWithoutWaiting)
+{
+  Document d;
+  d.site.exiting = true;
+  double v = 0;
+  EXPECT_EQ(d.io.GetReal(QStringLiteral("Number"), nullptr, v), -5002);
+}
+
+TEST(CFxUserIOWait, ListenersRemovedDuringANotificationAreNotCalled)
+{
+  Document d;
+  struct Listener : CFxInputContextReactor
+  {
+    std::function<void()> onBegin;
+    int calls = 0;
+    void beginPrompt(PromptKind, const QString&) override
+    {
+      ++calls;
+      if (onBegin)
+        onBegin();
+    }
+  };
+  Listener first, second, added;
+  first.onBegin = [&] {
+    d.io.RemoveInputContextReactor(&second);
+    d.io.AddInputContextReactor(&added);
+  };
+  d.io.AddInputContextReactor(&first);
+  d.io.AddInputContextReactor(&second);
+  d.site.exiting = true;
+  QString s;
+  d.io.GetString(false, QStringLiteral("x"), QString(), s);
+  EXPECT_EQ(first.calls, 1);
+  EXPECT_EQ(second.calls, 0);
+  EXPECT_EQ(added.calls, 0) << "added during the pass: called from the next one";
+  d.io.GetString(false, QStringLiteral("x"), QString(), s);
+  EXPECT_EQ(added.calls, 1);
+}

@@ -1,0 +1,72 @@
+#pragma once
+// A document for the input engine's tests: a command window that collects its output, a view
+// widget of 400 by 300 pixels showing the drawing at 0.1 units per pixel from the origin, a
+// pick index, a pickfirst set and the drawing's variables.
+#include <QStringList>
+#include <QWidget>
+#include "CFxInputQueue.h"
+#include "CFxPickIndex.h"
+#include "CFxSelectionSet.h"
+#include "CFxUserIOSite.h"
+#include "OdError.h"
+
+class FakeUserIOSite : public CFxUserIOSite
+{
+public:
+  FakeUserIOSite()
+  {
+    view.resize(400, 300);
+    queue.SetUserInput(false);
+  }
+  void WriteToCommandWindow(const QString& html) override { output << html; }
+  CFxInputQueue* InputQueue() override { return &queue; }
+  bool IsExiting() const override { return exiting; }
+  CFxUnitsSettings UnitsSettings() const override { return units; }
+  OdGePoint3d LastPoint() const override { return lastPoint; }
+  void SetLastPointNoUndo(const OdGePoint3d& p) override { lastPoint = p; }
+  bool LimitsChecked(QRectF& l) const override
+  {
+    l = limits;
+    return limitsChecked;
+  }
+  int PickBox() const override { return pickbox; }
+  int PickAdd() const override { return pickadd; }
+  QWidget* ViewWidget() const override { return const_cast<QWidget*>(&view); }
+  bool PixelToWorld(const QPoint& pixel, OdGePoint3d& out) const override
+  {
+    if (pixel == failingPixel)
+      throw OdError(eInvalidInput);
+    out = OdGePoint3d(pixel.x() * worldPerPixel, pixel.y() * worldPerPixel, 0.0);
+    return true;
+  }
+  double WorldPerPixel() const override { return worldPerPixel; }
+  const CFxPickSource* PickSource() const override { return &index; }
+  CFxSelectionSet* PickfirstSet() override { return &pickfirst; }
+
+  // The pixel of a drawing point.
+  QPoint Pixel(double x, double y) const { return QPoint(int(x / worldPerPixel + 0.5), int(y / worldPerPixel + 0.5)); }
+  // Everything written since the last call, as one text.
+  QString TakeOutput()
+  {
+    const QString all = output.join(QString());
+    output.clear();
+    return all;
+  }
+  void Type(const QString& text) { queue.Append(text); }
+
+  QStringList output;
+  CFxInputQueue queue;
+  CFxUnitsSettings units;
+  OdGePoint3d lastPoint;
+  QRectF limits;
+  bool limitsChecked = false;
+  bool exiting = false;
+  int pickbox = 3;
+  int pickadd = 1;
+  double worldPerPixel = 0.1;
+  // The view cannot map this pixel (it throws).
+  QPoint failingPixel{ -1000, -1000 };
+  QWidget view;
+  CFxPickIndex index;
+  CFxSelectionSet pickfirst{ &index };
+};

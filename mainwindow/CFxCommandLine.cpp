@@ -1,0 +1,291 @@
+#include "CFxCommandLine.h"
+
+#include "CFxCommandChain.h"
+#include "CFxCommandLineState.h"
+#include "CFxCommandWindowImpl.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QApplication>
+#include <QClipboard>
+#include <QKeyEvent>
+#include <QMimeData>
+#include <QScrollBar>
+#include <QSignalBlocker>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextLayout>
+
+CFxCommandLine::CFxCommandLine(QWidget* parent) : QTextEdit(parent)
+{
+    setObjectName(QStringLiteral("input"));
+    setUndoRedoEnabled(false);
+    verticalScrollBar()->blockSignals(true);
+    setFrameShape(QFrame::NoFrame);
+    setAcceptDrops(false);
+    setAcceptRichText(false);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+}
+
+CFxCommandLine::~CFxCommandLine()
+{
+    // A line that shows another line's text document leaves it to its owner.
+    if (m_sharedDocument) {
+        QTextDocument* shared = document();
+        if (shared && shared->parent() != this)
+            setDocument(new QTextDocument(this));
+    }
+}
+
+CFxCommandLineState* CFxCommandLine::State()
+{
+    return m_window ? m_window->CurrentState() : nullptr;
+}
+
+void CFxCommandLine::UpdateDisplay(bool blockInputSignals)
+{
+    CFxCommandLineState* state = State();
+    if (!state)
+        return;
+    if (state->outputHeld) {
+        if (m_window)
+            m_window->update();
+        m_inputCached = true;
+        return;
+    }
+    QTextDocument* doc = document();
+    QTextCursor cursor(doc);
+    {
+        const bool wasBlocked = doc->signalsBlocked();
+        doc->blockSignals(true);
+        doc->clear();
+        cursor = QTextCursor(doc);
+        if (!state->prompt.isEmpty())
+            cursor.insertHtml(QStringLiteral("<span style=\"white-space:pre-wrap\">") + state->prompt
+                              + QStringLiteral("</span>"));
+        m_promptEnd = cursor.position();
+        doc->blockSignals(wasBlocked);
+    }
+    const bool wasBlocked = doc->signalsBlocked();
+    if (blockInputSignals)
+        doc->blockSignals(true);
+    // Plain text in the line's own format, not in the prompt's.
+    cursor.setCharFormat(QTextCharFormat());
+    cursor.insertText(state->input);
+    m_inputEnd = cursor.position();
+    if (!state->suffix.isEmpty())
+        cursor.insertHtml(QStringLiteral("<span style=\"white-space:pre-wrap\">") + state->suffix
+                          + QStringLiteral("</span>"));
+    m_inputCached = true;
+    m_characterCount = doc->characterCount();
+    QTextCursor at(doc);
+    at.setPosition(m_inputEnd);
+    setTextCursor(at);
+    ensureCursorVisible();
+    if (blockInputSignals)
+        doc->blockSignals(wasBlocked);
+}
+
+const QString& CFxCommandLine::GetInputText()
+{
+    CFxCommandLineState* state = State();
+    if (!state)
+        return m_empty;
+    if (!m_inputCached) {
+        state->input.clear();
+        QTextCursor cursor(document());
+        const int end = qMin(m_inputEnd, document()->characterCount() - 1);
+        cursor.setPosition(qMin(m_promptEnd, end));
+        cursor.setPosition(end, QTextCursor::KeepAnchor);
+        state->input = cursor.selectedText();
+        m_inputCached = true;
+    }
+    return state->input;
+}
+
+void CFxCommandLine::SetInputText(const QString& text, bool blockInputSignals)
+{
+    CFxCommandLineState* state = State();
+    if (!state)
+        return;
+    state->input = text;
+    const bool held = state->outputHeld;
+    state->outputHeld = false;
+    struct Restore {
+        CFxCommandLineState* s;
+        bool held;
+        ~Restore() { s->outputHeld = held; }
+    } restore{ state, held };
+    UpdateDisplay(blockInputSignals);
+}
+
+void CFxCommandLine::UpdateInputEnd()
+{
+    const int count = document()->characterCount();
+    m_inputEnd += count - m_characterCount;
+    if (m_inputEnd < m_promptEnd)
+        m_inputEnd = m_promptEnd;
+    m_characterCount = count;
+    m_inputCached = false;
+}
+
+int CFxCommandLine::GetContentHeight() const
+{
+    int height = 0;
+    for (QTextBlock block = document()->begin(); block.isValid(); block = block.next()) {
+        if (QTextLayout* layout = block.layout())
+            height = int(height + layout->boundingRect().height());
+    }
+    return height;
+}
+
+void CFxCommandLine::keyPressEvent(QKeyEvent* e)
+{
+    if (e->modifiers() & Qt::ShiftModifier) {
+        QKeyEvent copy(e->type(), e->key(), Qt::NoModifier, e->text(), e->isAutoRepeat(), e->count());
+        HandleKey(&copy);
+    } else {
+        HandleKey(e);
+    }
+    e->accept();
+}
+
+void CFxCommandLine::HandleKey(QKeyEvent* e)
+{
+    const int position = textCursor().position();
+    switch (e->key()) {
+    case Qt::Key_Escape:
+        if (m_window && m_window->GetCurrentDocument())
+            CFxCommandChain().Cancel().Send();
+        return;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (m_window)
+            m_window->SendInput(GetInputText() + QStringLiteral("\n"));
+        return;
+    case Qt::Key_Tab:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+        return;
+    case Qt::Key_Backspace:
+    case Qt::Key_Left:
+        if (position <= m_promptEnd)
+            return;
+        break;
+    case Qt::Key_Right:
+        if (position >= m_inputEnd)
+            return;
+        break;
+    case Qt::Key_Home: {
+        QTextCursor c = textCursor();
+        c.setPosition(m_promptEnd);
+        setTextCursor(c);
+        return;
+    }
+    case Qt::Key_End: {
+        QTextCursor c = textCursor();
+        c.setPosition(m_inputEnd);
+        setTextCursor(c);
+        return;
+    }
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+        // Recalling earlier input needs the document's input histories; without them the
+        // line stays as it is and nothing is sent.
+        return;
+    case Qt::Key_A:
+        if (e->modifiers() & Qt::ControlModifier)
+            return;
+        break;
+    default:
+        break;
+    }
+    // Typing never lands inside the prompt or the suffix.
+    if (!e->text().isEmpty() && (position < m_promptEnd || position > m_inputEnd)) {
+        QTextCursor c = textCursor();
+        c.setPosition(m_inputEnd);
+        setTextCursor(c);
+    }
+    QTextEdit::keyPressEvent(e);
+}
+
+bool CFxCommandLine::ShortcutOverride(QKeyEvent* e)
+{
+    e->ignore();
+    bool result = false;
+    const Qt::KeyboardModifiers mods = e->modifiers();
+    const int key = e->key();
+    if (mods & Qt::ControlModifier) {
+        if (key == Qt::Key_A || key == Qt::Key_Z) {
+            e->accept();
+        } else if (key == Qt::Key_C || key == Qt::Key_X || key == Qt::Key_Insert) {
+            result = QTextEdit::event(e);
+            e->ignore();
+        } else if (key == Qt::Key_V) {
+            const QMimeData* mime = QApplication::clipboard()->mimeData();
+            if (mime && mime->hasText() && !mime->text().isEmpty())
+                e->accept();
+        } else {
+            result = QTextEdit::event(e);
+        }
+    }
+    if (mods & Qt::ShiftModifier) {
+        result = QTextEdit::event(e);
+        if (key == Qt::Key_Insert)
+            e->accept();
+    }
+    if (key == Qt::Key_Delete) {
+        result = QTextEdit::event(e);
+        if (GetInputText().isEmpty())
+            e->ignore();
+    }
+    return result;
+}
+
+bool CFxCommandLine::event(QEvent* e)
+{
+    if (e->type() == QEvent::ShortcutOverride)
+        return ShortcutOverride(static_cast<QKeyEvent*>(e));
+    return QTextEdit::event(e);
+}
+
+void CFxCommandLine::mousePressEvent(QMouseEvent* e)
+{
+    if (e->button() == Qt::LeftButton) {
+        e->accept();
+        return;
+    }
+    QTextEdit::mousePressEvent(e);
+}
+
+void CFxCommandLine::mouseMoveEvent(QMouseEvent* e)
+{
+    if (e->buttons() & Qt::LeftButton) {
+        e->accept();
+        return;
+    }
+    QTextEdit::mouseMoveEvent(e);
+}
+
+void CFxCommandLine::mouseReleaseEvent(QMouseEvent* e)
+{
+    if (e->button() == Qt::LeftButton) {
+        int position = cursorForPosition(e->position().toPoint()).position();
+        if (position < m_promptEnd)
+            position = m_inputEnd;
+        QTextCursor c = textCursor();
+        c.setPosition(qMin(position, document()->characterCount() - 1));
+        setTextCursor(c);
+        e->accept();
+        return;
+    }
+    QTextEdit::mouseReleaseEvent(e);
+}
+
+void CFxCommandLine::resizeEvent(QResizeEvent* e)
+{
+    QTextEdit::resizeEvent(e);
+    QScrollBar* bar = verticalScrollBar();
+    bar->setValue((bar->maximum() + bar->minimum()) / 2);
+}

@@ -1,0 +1,50 @@
+#pragma once
+// CFxCommandLine: the input line under the command window's history: the prompt of the current
+// document, what the user types, and an optional suffix. Only the typed part can be edited; the
+// text is rebuilt from the document's CFxCommandLineState, so every document keeps its own
+// prompt and half-typed input.
+#include <QTextEdit>
+
+class CFxCommandWindowImpl;
+struct CFxCommandLineState;
+
+class CFxCommandLine : public QTextEdit
+{
+    Q_OBJECT
+public:
+    explicit CFxCommandLine(QWidget* parent = nullptr);
+    ~CFxCommandLine() override;
+
+    // The command window whose document states the line shows (the docked one also for the
+    // line of the separate text window).
+    void SetCommandWindow(CFxCommandWindowImpl* window) { m_window = window; }
+    void UpdateDisplay(bool blockInputSignals);
+    const QString& GetInputText();
+    void SetInputText(const QString& text, bool blockInputSignals);
+    void UpdateInputEnd();
+    void SetSharedDocument(bool shared) { m_sharedDocument = shared; }
+    int GetContentHeight() const;
+    int PromptEnd() const { return m_promptEnd; }
+    int InputEnd() const { return m_inputEnd; }
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override;
+    bool event(QEvent* e) override;
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+    void mouseMoveEvent(QMouseEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+
+private:
+    CFxCommandLineState* State();
+    void HandleKey(QKeyEvent* e);
+    bool ShortcutOverride(QKeyEvent* e);
+
+    CFxCommandWindowImpl* m_window = nullptr;
+    bool m_sharedDocument = false;
+    int m_promptEnd = 0;
+    int m_inputEnd = 0;
+    bool m_inputCached = false;
+    int m_characterCount = 0;
+    QString m_empty;
+};

@@ -1,0 +1,598 @@
+#include "CFxCommandWindowImpl.h"
+
+#include "CFxConsoleCommandWindow.h"
+#include "CFxCommandChain.h"
+#include "CFxCommandLine.h"
+#include "CFxCommandLineOutput.h"
+#include "CFxCustomEventType.h"
+#include "CFxDocument.h"
+#include "CFxDocumentManager.h"
+#include "CFxOutputWindow.h"
+#include "CFxPreferences.h"
+#include "CFxProfile.h"
+#include "CFxProfileManager.h"
+#include "CFxSettings.h"
+#include "CFxSystemServices.h"
+#include "CFxVariables.h"
+
+#include "OdEdCommandStack.h"
+#include "OdStaticRxObject.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QCoreApplication>
+#include <QMenu>
+#include <QMimeData>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QRegularExpression>
+#include <QTextDocument>
+#include <QTextDocumentFragment>
+
+namespace {
+
+constexpr int kLastPromptLimit = 32767;
+
+QString tr(const char* text)
+{
+    return QCoreApplication::translate("CFxCommandWindow", text);
+}
+
+CFxPreferencesDisplay* displayPreferences()
+{
+    CFxSystemServices* services = GetFxSystemServices();
+    CFxProfileManager* profiles = services ? services->GetProfileManager() : nullptr;
+    CFxProfile* profile = profiles ? profiles->GetCurrentProfile() : nullptr;
+    CFxPreferences* preferences = profile ? profile->GetPreferences() : nullptr;
+    return preferences ? preferences->GetDisplay() : nullptr;
+}
+
+CFxSettings* profileSettings()
+{
+    CFxSystemServices* services = GetFxSystemServices();
+    CFxProfileManager* profiles = services ? services->GetProfileManager() : nullptr;
+    CFxProfile* profile = profiles ? profiles->GetCurrentProfile() : nullptr;
+    return profile ? profile->GetSettings() : nullptr;
+}
+
+const CFxString kGeometryGroup(QStringLiteral("window"));
+const CFxString kGeometryKey(QStringLiteral("second_cmdwnd_geometry"));
+
+QColor colourOf(int value)
+{
+    return QColor(value & 0xff, (value >> 8) & 0xff, (value >> 16) & 0xff);
+}
+
+void appendParagraph(QTextDocument* history, const QString& line)
+{
+    QTextCursor cursor(history);
+    cursor.movePosition(QTextCursor::End);
+    if (!history->isEmpty())
+        cursor.insertBlock();
+    cursor.insertHtml(QStringLiteral("<span style=\"white-space:pre-wrap\">") + line
+                      + QStringLiteral("</span>"));
+}
+
+} // namespace
+
+// Listens to the engine's command stack: output is held while a drawing loads.
+class CFxCommandWindowImpl::CommandListener : public OdStaticRxObject<OdEdCommandStackReactor>
+{
+public:
+    explicit CommandListener(CFxCommandWindowImpl& window) : m_window(window) {}
+    void commandWillStart(OdEdCommand* command, OdEdCommandContext*) override
+    {
+        m_window.CommandWillStart(command ? command->globalName().toQString() : QString());
+    }
+    void commandEnded(OdEdCommand*, OdEdCommandContext*) override { m_window.CommandFinished(); }
+    void commandCancelled(OdEdCommand*, OdEdCommandContext*) override { m_window.CommandFinished(); }
+    void commandFailed(OdEdCommand*, OdEdCommandContext*) override { m_window.CommandFinished(); }
+
+private:
+    CFxCommandWindowImpl& m_window;
+};
+
+CFxCommandWindowImpl::CFxCommandWindowImpl(bool isTextWindow, QWidget* parent)
+    : QWidget(parent), m_isTextWindow(isTextWindow)
+{
+    if (objectName().isEmpty())
+        setObjectName(QStringLiteral("CFxCommandWindow"));
+    resize(607, 335);
+    setMinimumSize(320, 70);
+    setWindowTitle(tr("Command Window"));
+    m_output = new CFxOutputWindow(this);
+    m_output->setObjectName(QStringLiteral("output"));
+    m_output->setGeometry(10, 10, 581, 271);
+    m_input = new CFxCommandLine(this);
+    m_input->setGeometry(10, 293, 581, 31);
+    m_emptyHistory = new QTextDocument(this);
+
+    setEnabled(false);
+    m_output->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    m_output->setAcceptRichText(false);
+    m_output->setReadOnly(false);
+    m_output->setUndoRedoEnabled(false);
+    m_output->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_output->SetCommandLine(m_input);
+    m_input->SetSharedDocument(isTextWindow);
+    m_input->setContextMenuPolicy(Qt::CustomContextMenu);
+    m_output->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_input, &QWidget::customContextMenuRequested, this, &CFxCommandWindowImpl::DisplayContextMenu);
+    connect(m_output, &QWidget::customContextMenuRequested, this, &CFxCommandWindowImpl::DisplayContextMenu);
+
+    if (isTextWindow) {
+        setFocusProxy(m_input);
+    } else {
+        m_mainWindow = this;
+        m_input->SetCommandWindow(this);
+        connect(m_input->document(), &QTextDocument::contentsChanged, this, &CFxCommandWindowImpl::OnInputChanged);
+        if (CFxSystemServices* services = GetFxSystemServices())
+            if (CFxDocumentManager* documents = services->GetDocumentManager())
+                documents->AddReactor(this);
+        if (OdEdCommandStack* stack = odedRegCmds()) {
+            m_commandListener = std::make_unique<CommandListener>(*this);
+            stack->addReactor(m_commandListener.get());
+        }
+        if (CFxSettings* settings = profileSettings())
+            if (settings->GetValueType(kGeometryGroup, kGeometryKey) == 5)
+                m_textWindowGeometry = settings->GetResBufValue(kGeometryGroup, kGeometryKey, 5)->getBytes();
+    }
+    m_output->setLineWrapMode(QTextEdit::WidgetWidth);
+    setAttribute(Qt::WA_QuitOnClose, false);
+    ApplyDisplayOptions();
+    m_inputHeight = 0;
+}
+
+CFxCommandWindowImpl::~CFxCommandWindowImpl()
+{
+    if (!m_isTextWindow) {
+        if (CFxSystemServices* services = GetFxSystemServices())
+            if (CFxDocumentManager* documents = services->GetDocumentManager())
+                documents->RemoveReactor(this);
+        if (m_commandListener)
+            if (OdEdCommandStack* stack = odedRegCmds())
+                stack->removeReactor(m_commandListener.get());
+        if (m_textWindow) {
+            m_textWindowGeometry = m_textWindow->saveGeometry();
+            m_textWindow->hide();
+            delete m_textWindow.data();
+        }
+        if (CFxSettings* settings = profileSettings()) {
+            OdResBufPtr bytes = OdResBuf::newRb(OdResBuf::kDxfBinaryChunk);
+            bytes->setBytes(m_textWindowGeometry);
+            settings->SetResBufValue(kGeometryGroup, kGeometryKey, bytes);
+        }
+    } else if (m_mainWindow) {
+        m_mainWindow->m_textWindowGeometry = saveGeometry();
+    }
+}
+
+CFxCommandLineState& CFxCommandWindowImpl::StateOf(CFxDocument* document)
+{
+    return m_states[document];
+}
+
+CFxCommandLineState* CFxCommandWindowImpl::CurrentState()
+{
+    CFxCommandWindowImpl* owner = m_mainWindow ? m_mainWindow : this;
+    return owner->m_currentDocument ? &owner->StateOf(owner->m_currentDocument) : nullptr;
+}
+
+QTextDocument* CFxCommandWindowImpl::HistoryOf(CFxDocument* document)
+{
+    if (!document)
+        return nullptr;
+    if (QTextDocument* transcript = document->GetTranscript())
+        return transcript;
+    std::unique_ptr<QTextDocument>& own = m_ownHistories[document];
+    if (!own) {
+        own = std::make_unique<QTextDocument>();
+        own->setMaximumBlockCount(100);
+    }
+    return own.get();
+}
+
+void CFxCommandWindowImpl::OutputText(const CFxString& text, CFxDocument* document)
+{
+    // Everything printed also goes to the standard error stream, as the program's log.
+    if (!m_isTextWindow)
+        CFxConsoleCommandWindow().OutputText(text, document);
+    if (!document)
+        return;
+    CFxCommandLineState& state = StateOf(document);
+    const int heightBefore = m_inputHeight;
+    const QStringList lines = CFxCommandLineOutput::Write(
+        state, text.toQString(), !document->IsCommandActive(), CFxVariables::GetText(u"CMDLNTEXT"));
+    for (const QString& line : lines)
+        WriteLine(line, document);
+    if (document != m_currentDocument)
+        return;
+    m_input->UpdateDisplay(true);
+    if (!state.outputHeld) {
+        UpdateLayout();
+        if (lines.isEmpty() && heightBefore == m_inputHeight)
+            RepaintNow(m_input);
+        else
+            RepaintNow(this);
+    }
+}
+
+void CFxCommandWindowImpl::WriteLine(const QString& line, CFxDocument* document)
+{
+    if (line.isEmpty())
+        return;
+    CFxCommandLineState& state = StateOf(document);
+    if (state.outputHeld) {
+        state.heldLines << line;
+        update();
+        return;
+    }
+    if (document != m_currentDocument) {
+        appendParagraph(HistoryOf(document), line);
+        return;
+    }
+    AppendLine(line);
+    if (m_textWindow)
+        m_textWindow->AppendLine(line);
+}
+
+void CFxCommandWindowImpl::SetLastPrompt(const QString& line)
+{
+    CFxVariables::SetText(u"LASTPROMPT", line.left(kLastPromptLimit));
+}
+
+void CFxCommandWindowImpl::AppendLine(const QString& line)
+{
+    CFxDocument* document = m_currentDocument;
+    if (!document)
+        return;
+    CFxCommandWindowImpl* owner = m_mainWindow ? m_mainWindow : this;
+    if (!owner->StateOf(document).outputHeld)
+        SetLastPrompt(QTextDocumentFragment::fromHtml(line).toPlainText());
+    if (!m_isTextWindow) {
+        appendParagraph(HistoryOf(document), line);
+        QTextCursor cursor = m_output->textCursor();
+        cursor.movePosition(QTextCursor::End);
+        m_output->setTextCursor(cursor);
+        m_output->ensureCursorVisible();
+    }
+    QScrollBar* bar = m_output->verticalScrollBar();
+    if (bar->isVisible())
+        bar->setValue(bar->maximum());
+}
+
+void CFxCommandWindowImpl::AppendLines(const QStringList& lines)
+{
+    if (lines.isEmpty() || !m_currentDocument)
+        return;
+    if (!StateOf(m_currentDocument).outputHeld)
+        SetLastPrompt(QTextDocumentFragment::fromHtml(lines.last()).toPlainText());
+    if (!m_isTextWindow) {
+        QTextDocument* history = HistoryOf(m_currentDocument);
+        QTextCursor cursor(history);
+        cursor.beginEditBlock();
+        for (const QString& line : lines)
+            appendParagraph(history, line);
+        cursor.endEditBlock();
+    }
+    QScrollBar* bar = m_output->verticalScrollBar();
+    bar->setValue(bar->maximum());
+}
+
+void CFxCommandWindowImpl::CommandWillStart(const QString& globalName)
+{
+    static const QStringList loading = { QStringLiteral("_CHECK"), QStringLiteral("_ROPEN"),
+                                         QStringLiteral("_REPLACERECOVER"), QStringLiteral("_DOCINIT") };
+    if (m_currentDocument && loading.contains(globalName))
+        StateOf(m_currentDocument).outputHeld = true;
+}
+
+void CFxCommandWindowImpl::CommandFinished()
+{
+    if (!m_currentDocument)
+        return;
+    StateOf(m_currentDocument).outputHeld = false;
+    FlushPendingLines();
+}
+
+void CFxCommandWindowImpl::FlushPendingLines()
+{
+    if (!m_currentDocument)
+        return;
+    CFxCommandLineState& state = StateOf(m_currentDocument);
+    const bool held = state.outputHeld;
+    struct Restore {
+        CFxCommandLineState& s;
+        bool held;
+        ~Restore() { s.outputHeld = held; }
+    } restore{ state, held };
+    state.outputHeld = false;
+    const QStringList lines = state.heldLines;
+    state.heldLines.clear();
+    AppendLines(lines);
+    if (m_textWindow)
+        m_textWindow->AppendLines(lines);
+    m_input->UpdateDisplay(true);
+    UpdateLayout();
+}
+
+void CFxCommandWindowImpl::WriteHeldLines()
+{
+    if (!m_currentDocument)
+        return;
+    CFxCommandLineState& state = StateOf(m_currentDocument);
+    if (state.heldLines.isEmpty())
+        return;
+    const QStringList lines = state.heldLines;
+    state.heldLines.clear();
+    for (const QString& line : lines) {
+        AppendLine(line);
+        if (m_textWindow)
+            m_textWindow->AppendLine(line);
+    }
+}
+
+void CFxCommandWindowImpl::DocumentDestroyed(CFxDocument* document, const CFxString&)
+{
+    m_states.erase(document);
+    m_ownHistories.erase(document);
+    if (m_currentDocument == document)
+        m_currentDocument = nullptr;
+    CFxSystemServices* services = GetFxSystemServices();
+    CFxDocumentManager* documents = services ? services->GetDocumentManager() : nullptr;
+    SetCurrentDocument(documents && documents->GetDocumentCount() > 0 ? documents->GetActiveDocument() : nullptr);
+}
+
+void CFxCommandWindowImpl::SetCurrentDocument(CFxDocument* document)
+{
+    m_currentDocument = document;
+    if (document && StateOf(document).outputHeld)
+        WriteHeldLines();
+    if (m_textWindow)
+        m_textWindow->SetCurrentDocument(document);
+    if (document) {
+        QTextDocument* history = HistoryOf(document);
+        history->setDefaultFont(font());
+        m_output->setDocument(history);
+        QScrollBar* bar = m_output->verticalScrollBar();
+        bar->setValue(bar->maximum());
+        if (m_mainWindow == this)
+            m_input->UpdateDisplay(true);
+        UpdateLayout();
+        setEnabled(true);
+    } else {
+        m_output->setDocument(m_emptyHistory);
+        setEnabled(false);
+    }
+}
+
+void CFxCommandWindowImpl::ClearHistory()
+{
+    if (QTextDocument* history = HistoryOf(m_currentDocument))
+        history->clear();
+}
+
+void CFxCommandWindowImpl::UpdateLayout()
+{
+    const int h = qMin(height(), m_input->GetContentHeight() + 2 * m_input->frameWidth() + 4);
+    if (h != m_inputHeight) {
+        m_inputHeight = h;
+        m_input->setGeometry(0, height() - h, width(), h);
+        m_output->setGeometry(0, 0, width(), height() - h);
+        m_input->ensureCursorVisible();
+    }
+    if (m_textWindow)
+        m_textWindow->UpdateLayout();
+}
+
+void CFxCommandWindowImpl::RepaintNow(QWidget* widget)
+{
+    widget->update();
+    if (widget->isVisible())
+        widget->repaint();
+}
+
+void CFxCommandWindowImpl::ApplyDisplayOptions()
+{
+    CFxPreferencesDisplay* display = displayPreferences();
+    if (!display)
+        return;
+    const int background = display->GetTextWinBackgrndColor();
+    const int text = display->GetTextWinTextColor();
+    QPalette palette = this->palette();
+    // A profile that gives both colours the same value would make the text invisible.
+    if (background != text) {
+        palette.setColor(QPalette::Base, colourOf(background));
+        palette.setColor(QPalette::Text, colourOf(text));
+    }
+    QFont font(display->GetTextFont().toQString(), qMax(1, int(display->GetTextFontSize())));
+    font.setBold(false);
+    font.setItalic(false);
+    font.setUnderline(false);
+    font.setStrikeOut(false);
+    font.setWeight(QFont::Normal);
+    setFont(font);
+    setPalette(palette);
+    if (m_isTextWindow) {
+        m_input->setPalette(palette);
+        m_output->setPalette(palette);
+    }
+    if (m_textWindow)
+        m_textWindow->ApplyDisplayOptions();
+}
+
+int CFxCommandWindowImpl::GetState(CFxMainFrame::CommandWindowState* state)
+{
+    if (!state)
+        return 5100;
+    state->commandWindowVisible = isVisible();
+    state->textWindowVisible = m_textWindow && m_textWindow->isVisible();
+    state->commandWindowLines = m_output->VisibleLineCount();
+    state->textWindowLines = m_textWindow ? m_textWindow->m_output->VisibleLineCount() : -1;
+    return 5100;
+}
+
+bool CFxCommandWindowImpl::HasCompleteToken(const QString& text)
+{
+    if (text == QLatin1String("\n") || text == QLatin1String(" "))
+        return true;
+    const QString trimmedStart = QString(text).remove(QRegularExpression(QStringLiteral("^[ \\t]+")));
+    if (trimmedStart.isEmpty())
+        return false;
+    // A LISP expression is complete only with its closing parenthesis and a line feed.
+    if (trimmedStart.startsWith(QLatin1Char('(')))
+        return trimmedStart.contains(QLatin1Char('\n'));
+    return trimmedStart.contains(QLatin1Char(' ')) || trimmedStart.contains(QLatin1Char('\n'))
+           || trimmedStart.contains(QChar(0x2029));
+}
+
+void CFxCommandWindowImpl::SendInput(const QString& text)
+{
+    CFxCommandWindowImpl* owner = m_mainWindow ? m_mainWindow : this;
+    if (!owner->m_currentDocument)
+        return;
+    QString sent = text;
+    sent.replace(QChar(0x2029), QLatin1Char('\n'));
+    if (!HasCompleteToken(sent))
+        return;
+    CFxSystemServices::CFxExpressionParserData options;
+    options.m_bUserInput = sent != QLatin1String("\n") && sent != QLatin1String(" ");
+    CFxCommandChain().Typed(sent).Send(&options);
+}
+
+void CFxCommandWindowImpl::OnInputChanged()
+{
+    UpdateLayout();
+    if (!m_currentDocument)
+        return;
+    m_input->UpdateInputEnd();
+    SendInput(m_input->GetInputText());
+}
+
+void CFxCommandWindowImpl::DisplayContextMenu(const QPoint& position)
+{
+    QWidget* source = qobject_cast<QWidget*>(sender());
+    auto* menu = new QMenu(window());
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    auto add = [&](const QString& text, bool enabled, void (CFxCommandWindowImpl::*slot)()) {
+        QAction* action = menu->addAction(text);
+        action->setToolTip(text);
+        action->setEnabled(enabled);
+        connect(action, &QAction::triggered, this, slot);
+    };
+    const bool selection = m_output->textCursor().hasSelection();
+    const QMimeData* clip = QApplication::clipboard()->mimeData();
+    add(tr("Copy"), selection, &CFxCommandWindowImpl::OnCopy);
+    add(tr("Copy History"), !m_output->toPlainText().isEmpty(), &CFxCommandWindowImpl::OnCopyHistory);
+    add(tr("Paste"), clip && clip->hasText() && !clip->text().isEmpty(), &CFxCommandWindowImpl::OnPaste);
+    add(tr("Paste into command"), selection, &CFxCommandWindowImpl::OnPasteToCmd);
+    menu->addSeparator();
+    add(tr("Options..."), true, &CFxCommandWindowImpl::OnOptions);
+    add(tr("Drafting Options..."), true, &CFxCommandWindowImpl::OnDSettings);
+    if (source)
+        menu->popup(source->mapToGlobal(position));
+}
+
+void CFxCommandWindowImpl::OnAcceleratorAction()
+{
+    // Command definitions of the customisation run through the customisation's own context;
+    // an action without a definition does nothing.
+}
+
+void CFxCommandWindowImpl::OnCopy()
+{
+    m_output->copy();
+}
+
+void CFxCommandWindowImpl::OnCopyHistory()
+{
+    QApplication::clipboard()->setText(m_output->toPlainText());
+}
+
+void CFxCommandWindowImpl::OnPaste()
+{
+    const QString text = QApplication::clipboard()->text();
+    m_input->SetInputText(m_input->GetInputText() + text, false);
+}
+
+void CFxCommandWindowImpl::OnPasteToCmd()
+{
+    const QString text = m_output->textCursor().selectedText();
+    QApplication::clipboard()->setText(text);
+    m_input->SetInputText(m_input->GetInputText() + text, false);
+}
+
+void CFxCommandWindowImpl::OnOptions()
+{
+    CFxSystemServices* services = GetFxSystemServices();
+    CFxDocumentManager* documents = services ? services->GetDocumentManager() : nullptr;
+    if (documents && documents->GetActiveDocument())
+        CFxCommandChain().Cancel().Cancel().String(QStringLiteral("'_OPTIONS")).Send();
+}
+
+void CFxCommandWindowImpl::OnDSettings()
+{
+    CFxSystemServices* services = GetFxSystemServices();
+    CFxDocumentManager* documents = services ? services->GetDocumentManager() : nullptr;
+    if (documents && documents->GetActiveDocument())
+        CFxCommandChain().Cancel().Cancel().String(QStringLiteral("'_DRAFTINGOPTIONS")).Send();
+}
+
+void CFxCommandWindowImpl::ShowTextWindow(bool show)
+{
+    if (!m_textWindow) {
+        if (!show)
+            return;
+        m_textWindow = new CFxCommandWindowImpl(true, nullptr);
+        m_textWindow->m_mainWindow = this;
+        m_textWindow->m_input->SetCommandWindow(this);
+        m_textWindow->m_input->setDocument(m_input->document());
+        m_textWindow->SetCurrentDocument(m_currentDocument);
+        QTextCursor cursor = m_textWindow->m_input->textCursor();
+        cursor.movePosition(QTextCursor::End);
+        m_textWindow->m_input->setTextCursor(cursor);
+        m_textWindow->UpdateLayout();
+    }
+    if (!show) {
+        m_textWindowGeometry = m_textWindow->saveGeometry();
+        m_textWindow->hide();
+        return;
+    }
+    if (!m_textWindowGeometry.isEmpty() && m_textWindow->isHidden())
+        m_textWindow->restoreGeometry(m_textWindowGeometry);
+    if (m_textWindow->windowState() & Qt::WindowMaximized)
+        m_textWindow->showMaximized();
+    else
+        m_textWindow->show();
+    m_textWindow->activateWindow();
+    m_textWindow->setEnabled(true);
+    m_textWindow->m_input->setEnabled(m_input->isEnabled());
+    m_textWindow->setFocus();
+    QScrollBar* bar = m_textWindow->m_output->verticalScrollBar();
+    bar->setValue(bar->maximum());
+}
+
+bool CFxCommandWindowImpl::IsTextWindowFocused() const
+{
+    return m_textWindow && m_textWindow->isActiveWindow() && m_textWindow->m_input->hasFocus();
+}
+
+void CFxCommandWindowImpl::showEvent(QShowEvent* e)
+{
+    QWidget::showEvent(e);
+}
+
+void CFxCommandWindowImpl::paintEvent(QPaintEvent* e)
+{
+    WriteHeldLines();
+    QWidget::paintEvent(e);
+}
+
+void CFxCommandWindowImpl::resizeEvent(QResizeEvent* e)
+{
+    QWidget::resizeEvent(e);
+    m_inputHeight = -1;
+    UpdateLayout();
+}

@@ -1,0 +1,106 @@
+#pragma once
+// CFxCommandWindowImpl: the command window, a history pane above the input line. Everything the
+// program prints for a document arrives through OutputText; the window keeps each document's
+// prompt and half-typed input, shows the current document's history, holds output back while a
+// drawing loads, restores the default prompt when no command runs and keeps LASTPROMPT equal
+// to the last line written. A second instance without a parent serves as the separate text
+// window, sharing the docked one's history and input line.
+#include "CFxCommandLineState.h"
+#include "CFxCommandWindow.h"
+#include "CFxDocumentManagerReactor.h"
+#include "CFxMainFrame.h"
+
+#include <QPointer>
+#include <QWidget>
+#include <map>
+#include <memory>
+
+class CFxCommandLine;
+class CFxOutputWindow;
+class QTextDocument;
+
+class CFxCommandWindowImpl : public QWidget, public CFxCommandWindow, public CFxDocumentManagerReactor
+{
+    Q_OBJECT
+public:
+    CFxCommandWindowImpl(bool isTextWindow, QWidget* parent = nullptr);
+    ~CFxCommandWindowImpl() override;
+
+    // CFxCommandWindow
+    CFxDocument* GetCurrentDocument() override { return m_currentDocument; }
+    void OutputText(const CFxString& text, CFxDocument* document) override;
+
+    // CFxDocumentManagerReactor
+    void DocumentCreateStarted(CFxDocument* document) override { SetCurrentDocument(document); }
+    void DocumentDestroyed(CFxDocument* document, const CFxString& fileName) override;
+    void DocumentActivated(CFxDocument* document) override { SetCurrentDocument(document); }
+
+    void SetCurrentDocument(CFxDocument* document);
+    CFxCommandLine* GetCommandLine() const { return m_input; }
+    CFxOutputWindow* GetOutputWindow() const { return m_output; }
+    void ClearHistory();
+    void ApplyDisplayOptions();
+    int GetState(CFxMainFrame::CommandWindowState* state);
+    // Sends typed text as soon as it holds a complete token.
+    void SendInput(const QString& text);
+    // The state of the current document (made empty on first use); null without one.
+    CFxCommandLineState* CurrentState();
+    CFxCommandLineState& StateOf(CFxDocument* document);
+    // The history lines of a document: its transcript, or one kept here when it has none.
+    QTextDocument* HistoryOf(CFxDocument* document);
+    void UpdateLayout();
+
+    // Holding output while a drawing loads: the command's global name decides.
+    void CommandWillStart(const QString& globalName);
+    void CommandFinished();
+    void FlushPendingLines();
+
+    // The separate text window.
+    void ShowTextWindow(bool show);
+    CFxCommandWindowImpl* GetTextWindow() const { return m_textWindow; }
+    bool IsTextWindowFocused() const;
+    bool IsTextWindow() const { return m_isTextWindow; }
+
+    // Whether the text holds a complete first token (a word followed by a blank or a line
+    // feed, or a lone line feed or blank).
+    static bool HasCompleteToken(const QString& text);
+
+public Q_SLOTS:
+    void OnInputChanged();
+    void DisplayContextMenu(const QPoint& position);
+    void OnAcceleratorAction();
+    void OnHorizontalScroll(int) {}
+    void OnCopy();
+    void OnCopyHistory();
+    void OnPaste();
+    void OnPasteToCmd();
+    void OnOptions();
+    void OnDSettings();
+
+protected:
+    void showEvent(QShowEvent* e) override;
+    void paintEvent(QPaintEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+
+private:
+    void WriteLine(const QString& line, CFxDocument* document);
+    void AppendLine(const QString& line);
+    void AppendLines(const QStringList& lines);
+    void SetLastPrompt(const QString& line);
+    void RepaintNow(QWidget* widget);
+    void WriteHeldLines();
+    class CommandListener;
+
+    CFxCommandLine* m_input = nullptr;
+    CFxOutputWindow* m_output = nullptr;
+    QPointer<CFxCommandWindowImpl> m_textWindow;
+    CFxCommandWindowImpl* m_mainWindow = nullptr;
+    bool m_isTextWindow = false;
+    QByteArray m_textWindowGeometry;
+    std::map<CFxDocument*, CFxCommandLineState> m_states;
+    std::map<CFxDocument*, std::unique_ptr<QTextDocument>> m_ownHistories;
+    int m_inputHeight = 0;
+    CFxDocument* m_currentDocument = nullptr;
+    std::unique_ptr<CommandListener> m_commandListener;
+    QTextDocument* m_emptyHistory = nullptr;
+};

@@ -1,0 +1,38 @@
+#pragma once
+// CFxDockWidgetWin: a panel's dock while documents live in the workspace area, a QDockWidget
+// docked into the main window. It tabs itself onto the docks it joins in an area and holds the
+// other docks at their size while it shows, so that the layout does not jump.
+#include "CFxDockWidgetImpl.h"
+
+#include <QDockWidget>
+
+class CFxDockWidgetWin : public QDockWidget, public CFxDockWidgetImpl
+{
+    Q_OBJECT
+public:
+    explicit CFxDockWidgetWin(QWidget* parent = nullptr, Qt::WindowFlags flags = {});
+
+    void setVisible(bool visible) override;
+    QWidget* GetDockWidget() override { return this; }
+    void SetContentWidget(QWidget* content) override { setWidget(content); }
+    QWidget* GetContentWidget() override { return widget(); }
+    QAction* GetToggleViewAction() override { return toggleViewAction(); }
+    void TabifyWithSiblings();
+
+Q_SIGNALS:
+    void tabified(bool tabified);
+    void positionChanged(QPoint oldPosition, QPoint newPosition);
+
+public Q_SLOTS:
+    void OnToggleViewAction();
+    void OnTopLevelChanged(bool floating);
+    void OnVisibilityChanged(bool visible);
+
+protected:
+    bool event(QEvent* e) override;
+    void hideEvent(QHideEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    void moveEvent(QMoveEvent* e) override;
+};

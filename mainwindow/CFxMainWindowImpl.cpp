@@ -1,0 +1,814 @@
+#include "CFxMainWindowImpl.h"
+
+#include "CFxApplication.h"
+#include "CFxArgumentLine.h"
+#include "CFxCommandChain.h"
+#include "CFxCommandLine.h"
+#include "CFxCommandWindowImpl.h"
+#include "CFxCustomEvent.h"
+#include "CFxDockWidgetMac.h"
+#include "CFxDockWidgetWin.h"
+#include "CFxDocument.h"
+#include "CFxDocumentManager.h"
+#include "CFxDocumentWindowImpl.h"
+#include "CFxDocumentWindowManagerImpl.h"
+#include "CFxDropRouting.h"
+#include "CFxMenuBarImpl.h"
+#include "CFxPreferences.h"
+#include "CFxProfile.h"
+#include "CFxProfileManager.h"
+#include "CFxResources.h"
+#include "CFxStartupSwitches.h"
+#include "CFxSystemServices.h"
+#include "CFxVariables.h"
+#include "CFxWorkspaceImpl.h"
+#include "OpenStartupDocument.h"
+
+#include <QCloseEvent>
+#include <QContextMenuEvent>
+#include <QDropEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QStatusTipEvent>
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QLayout>
+#include <QMenu>
+#include <QMimeData>
+#include <QStatusBar>
+#include <QToolBar>
+#include <QUrl>
+#include <algorithm>
+#include <map>
+
+namespace {
+
+QString tr(const char* text)
+{
+    return QCoreApplication::translate("CFxMainWindowImpl", text);
+}
+
+CFxSystemServices* services()
+{
+    return GetFxSystemServices();
+}
+
+CFxDocumentManager* documentManager()
+{
+    CFxSystemServices* s = services();
+    return s ? s->GetDocumentManager() : nullptr;
+}
+
+CFxDocument* activeDocument()
+{
+    CFxDocumentManager* d = documentManager();
+    return d ? d->GetActiveDocument() : nullptr;
+}
+
+CFxPreferences* preferences()
+{
+    CFxSystemServices* s = services();
+    CFxProfileManager* profiles = s ? s->GetProfileManager() : nullptr;
+    CFxProfile* profile = profiles ? profiles->GetCurrentProfile() : nullptr;
+    return profile ? profile->GetPreferences() : nullptr;
+}
+
+bool isOpenDocument(CFxDocument* document)
+{
+    CFxDocumentManager* documents = documentManager();
+    if (!documents || !document)
+        return false;
+    for (unsigned short i = 0; i < documents->GetDocumentCount(); ++i)
+        if (documents->GetDocument(i) == document)
+            return true;
+    return false;
+}
+
+QString productTitle()
+{
+    return CFxResources().getProgramNamePretty().toQString();
+}
+
+const char* kPlaceProperty = "vx_toolbar_place";
+
+} // namespace
+
+CFxMainWindowImpl::CFxMainWindowImpl(QWidget* parent, Qt::WindowFlags flags)
+    : QMainWindow(parent, flags)
+{
+    if (CFxApplication* app = GetFxApplication())
+        app->SetMainWindow(this);
+    CFxPreferences* prefs = preferences();
+    const bool topLevel = prefs ? prefs->GetSystem()->GetTopLevelMode() : false;
+    m_windowManager = new CFxDocumentWindowManagerImpl(this, topLevel);
+    setObjectName(QStringLiteral("MainWindow"));
+    setWindowTitle(productTitle());
+
+    m_commandWindow = new CFxCommandWindowImpl(false, nullptr);
+    // The properties palette belongs to the panels that are not built yet; its dock holds an
+    // empty panel and stays hidden until a layout shows it.
+    m_propertiesWindow = new QWidget;
+    m_propertiesWindow->setObjectName(QStringLiteral("CFxPropertiesWindow"));
+    m_menuBar = new CFxMenuBarImpl(this);
+    setMenuBar(m_menuBar);
+    const int optionsMode = prefs ? prefs->GetDisplay()->GetOptionsToolbarMode() : 0;
+    auto* optionToolBar = new QToolBar;
+    optionToolBar->setObjectName(QStringLiteral("CFxOptionToolBar"));
+    m_optionToolBar = optionToolBar;
+
+    setDockNestingEnabled(false);
+    setDockOptions(QMainWindow::ForceTabbedDocks);
+
+    m_propertiesDock = AddDockWidget(m_propertiesWindow, Qt::RightDockWidgetArea,
+                                     Qt::LeftDockWidgetArea | Qt::RightDockWidgetArea,
+                                     CFxString(tr("Properties")), CFxString(QStringLiteral("PropertyWindow")),
+                                     174, 142, -1, -1, -1, -1, false);
+    m_commandDock = AddDockWidget(m_commandWindow, Qt::BottomDockWidgetArea,
+                                  Qt::TopDockWidgetArea | Qt::BottomDockWidgetArea,
+                                  CFxString(tr("Command window")), CFxString(QStringLiteral("CommandWindow")),
+                                  344, 20, -1, -1, -1, -1, true);
+    if (optionsMode == 1) {
+        auto* hidden = new QDockWidget(tr("Options"), this);
+        hidden->setObjectName(QStringLiteral("OptionsWidget"));
+        hidden->setWidget(optionToolBar);
+        hidden->setFeatures(QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetFloatable);
+        hidden->hide();
+        addDockWidget(Qt::LeftDockWidgetArea, hidden);
+        hidden->setFloating(true);
+        hidden->setAllowedAreas(Qt::NoDockWidgetArea);
+    } else {
+        m_optionToolBarDock = AddDockWidget(optionToolBar, Qt::TopDockWidgetArea, Qt::TopDockWidgetArea,
+                                            CFxString(tr("Options Toolbar")),
+                                            CFxString(QStringLiteral("OptionToolBar")), -1, -1, -1, -1,
+                                            -1, -1, false);
+    }
+
+    m_statusBar = new QStatusBar(this);
+    if (topLevel) {
+        if (CFxDockWidgetImpl* dock = AsDockWidget(m_commandDock)) {
+            dock->SetMinimumSize(m_commandDock->minimumWidth(),
+                                 m_commandDock->minimumHeight() + m_statusBar->sizeHint().height());
+            static_cast<QMainWindow*>(m_commandDock)->setStatusBar(m_statusBar);
+        }
+    } else {
+        setStatusBar(m_statusBar);
+    }
+    setAcceptDrops(true);
+    setAnimated(false);
+    connect(m_windowManager, &CFxDocumentWindowManagerImpl::subWindowActivated, this,
+            &CFxMainWindowImpl::OnActiveDocumentChanged);
+    if (layout())
+        layout()->setSizeConstraint(QLayout::SetNoConstraint);
+    resize(1024, 768);
+}
+
+CFxMainWindowImpl::~CFxMainWindowImpl()
+{
+    if (CFxApplication* app = GetFxApplication(); app && app->GetMainWindow() == this)
+        app->SetMainWindow(nullptr);
+}
+
+void CFxMainWindowImpl::SetShown(bool shown)
+{
+    m_shown = shown;
+    if (!shown)
+        return;
+    // Without a stored window layout, the docks asked to be shown show now, raised.
+    for (CFxDockWidgetImpl* dock : GetDockWidgets()) {
+        if (!dock->IsShowPending())
+            continue;
+        dock->SetShowPending(false);
+        dock->GetDockWidget()->show();
+        dock->GetDockWidget()->raise();
+    }
+}
+
+QMenuBar* CFxMainWindowImpl::GetMenuBar()
+{
+    return m_menuBar;
+}
+
+CFxCommandWindow* CFxMainWindowImpl::GetCommandWindow()
+{
+    // Without its command-line panel the window still shows command output: on the
+    // standard error stream.
+    if (m_commandWindow)
+        return m_commandWindow;
+    return &m_console;
+}
+
+QMdiArea* CFxMainWindowImpl::GetMdiArea()
+{
+    return GetWorkspace();
+}
+
+QMdiArea* CFxMainWindowImpl::GetWorkspace()
+{
+    return m_windowManager ? m_windowManager->GetWorkspace() : nullptr;
+}
+
+bool CFxMainWindowImpl::IsTopLevelMode() const
+{
+    return m_windowManager && m_windowManager->IsTopLevelMode();
+}
+
+QWidget* CFxMainWindowImpl::GetCommandLine()
+{
+    return m_commandWindow ? m_commandWindow->GetCommandLine() : nullptr;
+}
+
+QScrollBar* CFxMainWindowImpl::GetHorizontalScrollBar()
+{
+    CFxDocument* active = activeDocument();
+    auto* window = active ? dynamic_cast<CFxDocumentWindowImpl*>(active->GetDocumentWindow()) : nullptr;
+    return window ? window->GetHorizontalScrollBar() : nullptr;
+}
+
+QScrollBar* CFxMainWindowImpl::GetVerticalScrollBar()
+{
+    CFxDocument* active = activeDocument();
+    auto* window = active ? dynamic_cast<CFxDocumentWindowImpl*>(active->GetDocumentWindow()) : nullptr;
+    return window ? window->GetVerticalScrollBar() : nullptr;
+}
+
+CFxString CFxMainWindowImpl::GetCommandLineText()
+{
+    return m_commandWindow ? CFxString(m_commandWindow->GetCommandLine()->GetInputText()) : CFxString();
+}
+
+void CFxMainWindowImpl::PostKeyText(const CFxString& text)
+{
+    if (QWidget* line = GetCommandLine())
+        QCoreApplication::postEvent(line, new QKeyEvent(QEvent::KeyPress, 0, Qt::NoModifier,
+                                                        text.toQString(), false, 1));
+}
+
+void CFxMainWindowImpl::ShowPropertiesWindow(bool show)
+{
+    if (!m_propertiesDock)
+        return;
+    if (show) {
+        m_propertiesDock->show();
+        m_propertiesDock->raise();
+    } else {
+        m_propertiesDock->hide();
+    }
+}
+
+void CFxMainWindowImpl::ShowCommandWindow(bool show)
+{
+    if (!m_commandDock)
+        return;
+    if (show)
+        m_commandDock->show();
+    else
+        m_commandDock->close();
+}
+
+void CFxMainWindowImpl::ShowMatrixToolbar(bool)
+{
+    // The main window has no tool matrix.
+}
+
+bool CFxMainWindowImpl::IsTextWindowFocused()
+{
+    return m_commandWindow && m_commandWindow->IsTextWindowFocused();
+}
+
+void CFxMainWindowImpl::ClearCommandHistory()
+{
+    if (m_commandWindow)
+        m_commandWindow->ClearHistory();
+}
+
+void CFxMainWindowImpl::ShowTextWindow(bool show)
+{
+    if (m_commandWindow)
+        m_commandWindow->ShowTextWindow(show);
+}
+
+int CFxMainWindowImpl::GetCommandWindowState(CommandWindowState* state)
+{
+    return m_commandWindow ? m_commandWindow->GetState(state) : 5100;
+}
+
+void CFxMainWindowImpl::SetTitle(const CFxString& suffix)
+{
+    setWindowTitle(productTitle() + suffix.toQString());
+}
+
+CFxDocumentWindowManager* CFxMainWindowImpl::GetDocumentWindowManager()
+{
+    return m_windowManager;
+}
+
+CFxDocumentWindow* CFxMainWindowImpl::CreateDocumentWindow(CFxDocument* document)
+{
+    auto* window = new CFxDocumentWindowImpl(document);
+    connect(this, &CFxMainWindowImpl::resumeOS, window, [window] { window->update(); });
+    return window;
+}
+
+std::vector<CFxDockWidgetImpl*> CFxMainWindowImpl::GetDockWidgets()
+{
+    std::vector<CFxDockWidgetImpl*> docks;
+    if (IsTopLevelMode()) {
+        for (CFxDockWidgetMac* d : findChildren<CFxDockWidgetMac*>())
+            docks.push_back(d);
+    } else {
+        for (CFxDockWidgetWin* d : findChildren<CFxDockWidgetWin*>())
+            docks.push_back(d);
+    }
+    return docks;
+}
+
+Qt::DockWidgetArea CFxMainWindowImpl::GetDockWidgetArea(CFxDockWidgetImpl* dock)
+{
+    auto* widget = dock ? qobject_cast<QDockWidget*>(dock->GetDockWidget()) : nullptr;
+    return widget ? dockWidgetArea(widget) : Qt::NoDockWidgetArea;
+}
+
+CFxDockWidgetImpl* CFxMainWindowImpl::AsDockWidget(QObject* object)
+{
+    if (IsTopLevelMode())
+        return qobject_cast<CFxDockWidgetMac*>(object);
+    return qobject_cast<CFxDockWidgetWin*>(object);
+}
+
+QWidget* CFxMainWindowImpl::AddDockWidget(QWidget* content, Qt::DockWidgetArea area,
+                                          Qt::DockWidgetAreas allowed, const CFxString& title,
+                                          const CFxString& objectName, int minWidth, int minHeight,
+                                          int maxWidth, int maxHeight, int width, int height, bool show)
+{
+    if (objectName.isEmpty() && services())
+        services()->MessageBox(CFxString(tr("Object name is empty for %1 Docking Widget").arg(title.toQString())),
+                               CFxString(QCoreApplication::applicationName()), 0x30);
+    for (CFxDockWidgetImpl* dock : GetDockWidgets()) {
+        if (dock->GetObjectName().toQString() != objectName.toQString())
+            continue;
+        dock->SetContentWidget(content);
+        QWidget* w = dock->GetDockWidget();
+        w->setWindowTitle(title.toQString());
+        if (auto* qdock = qobject_cast<QDockWidget*>(w))
+            qdock->setAllowedAreas(allowed);
+        dock->ForceSize(w->width(), w->height());
+        return w;
+    }
+    if (!content)
+        return nullptr;
+    const int n = int(GetDockWidgets().size());
+    CFxDockWidgetImpl* dock = nullptr;
+    if (IsTopLevelMode()) {
+        auto* mac = new CFxDockWidgetMac(this);
+        mac->setWindowFlags(Qt::Tool);
+        mac->setWindowFlags(mac->windowFlags() | Qt::CustomizeWindowHint);
+        dock = mac;
+    } else {
+        dock = new CFxDockWidgetWin(this);
+    }
+    QWidget* w = dock->GetDockWidget();
+    dock->SetObjectName(objectName);
+    w->setWindowTitle(title.toQString());
+    w->hide();
+    content->setAttribute(Qt::WA_LayoutUsesWidgetRect);
+    content->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
+    dock->SetContentWidget(content);
+    auto* qdock = qobject_cast<QDockWidget*>(w);
+    if (qdock)
+        qdock->setAllowedAreas(allowed);
+    w->setProperty("index", n);
+    dock->SetMinimumSize(minWidth, minHeight);
+    dock->SetMaximumSize(maxWidth, maxHeight);
+    if (minWidth >= 0 && minHeight >= 0)
+        content->setMinimumSize(minWidth, minHeight);
+    if (maxWidth >= 0 && maxHeight >= 0)
+        content->setMaximumSize(maxWidth, maxHeight);
+    if (qdock)
+        addDockWidget(area, qdock);
+    if (show)
+        dock->SetShowPending(true);
+    if (width >= 0 && height >= 0)
+        dock->ForceSize(width, height);
+    else if (width >= 0)
+        dock->ForceSize(width, w->height());
+    else if (height >= 0)
+        dock->ForceSize(w->width(), height);
+    if (w->property("on_top").toInt() == 1 && w->isVisible()) {
+        w->raise();
+        w->setProperty("on_top", 0);
+    }
+    return w;
+}
+
+bool CFxMainWindowImpl::RemoveDockWidget(QWidget* widget)
+{
+    CFxDockWidgetImpl* dock = AsDockWidget(widget);
+    if (!dock)
+        return false;
+    dock->SetContentWidget(nullptr);
+    if (auto* qdock = qobject_cast<QDockWidget*>(widget))
+        removeDockWidget(qdock);
+    widget->setParent(nullptr);
+    return true;
+}
+
+CFxMainWindowImpl::ToolBarPlace CFxMainWindowImpl::GetToolBarPlace(const QToolBar* toolBar)
+{
+    const QVariantList v = toolBar->property(kPlaceProperty).toList();
+    ToolBarPlace place;
+    if (v.size() == 5) {
+        place.orientation = v[0].toInt();
+        place.row = v[1].toInt();
+        place.column = v[2].toInt();
+        place.x = v[3].toInt();
+        place.y = v[4].toInt();
+    }
+    return place;
+}
+
+void CFxMainWindowImpl::SetToolBarPlace(QToolBar* toolBar, const ToolBarPlace& place)
+{
+    toolBar->setProperty(kPlaceProperty, QVariantList{ place.orientation, place.row, place.column,
+                                                       place.x, place.y });
+}
+
+namespace {
+
+std::vector<QToolBar*> toolBarsIn(QMainWindow* window, Qt::ToolBarArea area, const QToolBar* except)
+{
+    std::vector<QToolBar*> bars;
+    for (QToolBar* bar : window->findChildren<QToolBar*>())
+        if (bar != except && bar->parentWidget() == window && !bar->isWindow()
+            && window->toolBarArea(bar) == area)
+            bars.push_back(bar);
+    if (QLayout* layout = window->layout())
+        layout->activate();
+    // The layout's order: row by row, and along each row.
+    const bool horizontal = area == Qt::TopToolBarArea || area == Qt::BottomToolBarArea;
+    std::stable_sort(bars.begin(), bars.end(), [&](QToolBar* a, QToolBar* b) {
+        const QPoint pa = a->pos(), pb = b->pos();
+        return horizontal ? std::make_pair(pa.y(), pa.x()) < std::make_pair(pb.y(), pb.x())
+                          : std::make_pair(pa.x(), pa.y()) < std::make_pair(pb.x(), pb.y());
+    });
+    return bars;
+}
+
+Qt::ToolBarArea areaOf(int orientation)
+{
+    switch (orientation) {
+    case 1: return Qt::LeftToolBarArea;
+    case 2: return Qt::RightToolBarArea;
+    case 4: return Qt::TopToolBarArea;
+    case 8: return Qt::BottomToolBarArea;
+    default: return Qt::NoToolBarArea;
+    }
+}
+
+} // namespace
+
+void CFxMainWindowImpl::StoreToolBarPositions(Qt::ToolBarArea area)
+{
+    int row = 0;
+    int column = 0;
+    for (QToolBar* bar : toolBarsIn(this, area, nullptr)) {
+        if (toolBarBreak(bar) && column > 0) {
+            ++row;
+            column = 0;
+        }
+        ToolBarPlace place = GetToolBarPlace(bar);
+        place.column = column;
+        place.row = row;
+        SetToolBarPlace(bar, place);
+        ++column;
+    }
+}
+
+void CFxMainWindowImpl::PlaceToolBar(const ToolBarPlace& place, QToolBar* toolBar)
+{
+    if (place.orientation == 16) {
+        addToolBar(toolBar);
+        toolBar->setFloatable(true);
+        toolBar->setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);
+        toolBar->move(place.x, place.y);
+        SetToolBarPlace(toolBar, place);
+        return;
+    }
+    const Qt::ToolBarArea area = areaOf(place.orientation);
+    if (area == Qt::NoToolBarArea)
+        return;
+    SetToolBarPlace(toolBar, place);
+    // Rows and columns are counted exactly as StoreToolBarPositions counts them (a break
+    // before a tool bar starts a new row), so a stored place puts the tool bar back there.
+    int row = 0;
+    int column = 0;
+    int lastRow = -1;
+    for (QToolBar* bar : toolBarsIn(this, area, toolBar)) {
+        if (toolBarBreak(bar) && column > 0) {
+            ++row;
+            column = 0;
+        }
+        lastRow = row;
+        if (row == place.row && column >= place.column) {
+            insertToolBar(bar, toolBar);
+            return;
+        }
+        if (row > place.row) {
+            // The wanted row ends before this tool bar, which starts the next row: the tool
+            // bar goes to the end of the wanted row.
+            removeToolBarBreak(bar);
+            insertToolBar(bar, toolBar);
+            insertToolBarBreak(bar);
+            return;
+        }
+        ++column;
+    }
+    if (lastRow >= 0 && place.row > lastRow)
+        addToolBarBreak(area);
+    addToolBar(area, toolBar);
+}
+
+bool CFxMainWindowImpl::AcceptsDrag(const QMimeData* mime)
+{
+    CFxDocument* active = activeDocument();
+    if ((active && active->IsCommandActive()) || !mime)
+        return false;
+    for (const QUrl& url : mime->urls()) {
+        const QFileInfo info(url.toLocalFile());
+        if (!url.isLocalFile() || !info.isFile())
+            continue;
+        const CFxDropRouting::Kind kind = CFxDropRouting::ClassifyName(info.fileName());
+        if (kind == CFxDropRouting::Drawing || kind == CFxDropRouting::Lisp || kind == CFxDropRouting::Script)
+            return true;
+    }
+    return false;
+}
+
+void CFxMainWindowImpl::RunPostedCommand()
+{
+    if (CFxApplication* app = GetFxApplication())
+        app->RunPostedCommand();
+}
+
+void CFxMainWindowImpl::HandleInputEvent(QEvent* e)
+{
+    // The document's input point manager takes input events once input gives it an entry
+    // for them; an event for a document that is no longer open is dropped.
+    (void)e;
+}
+
+void CFxMainWindowImpl::CloseDocumentOf(QEvent* e)
+{
+    CFxDocument* document = static_cast<CFxCustomEvent*>(e)->GetDocument();
+    // The document may have closed since the event was posted: only a listed one is closed.
+    if (isOpenDocument(document))
+        documentManager()->CloseDocument(document);
+}
+
+bool CFxMainWindowImpl::event(QEvent* e)
+{
+    const int type = int(e->type());
+    switch (type) {
+    case QEvent::MouseButtonPress:
+        if (static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton)
+            m_leftButtonDown = true;
+        break;
+    case QEvent::MouseButtonRelease:
+        if (static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton) {
+            if (layout())
+                layout()->update();
+            m_leftButtonDown = false;
+        }
+        break;
+    case QEvent::ContextMenu: {
+        auto* menuEvent = static_cast<QContextMenuEvent*>(e);
+        if (!frameGeometry().contains(menuEvent->globalPos())) {
+            e->accept();
+            return true;
+        }
+        break;
+    }
+    case QEvent::StatusTip:
+        if (m_statusBar)
+            m_statusBar->showMessage(static_cast<QStatusTipEvent*>(e)->tip());
+        return true;
+    case EVENT_RUN_POSTED_COMMAND:
+        RunPostedCommand();
+        return true;
+    case EVENT_OPEN_FROM_INSTANCE:
+        if (!OpenDocumentLeast(CFxString(static_cast<CFxOpenFromInstanceEvent*>(e)->Path())))
+            OpenStartupDocument(CFxString());
+        return true;
+    case EVENT_STARTUP_DOCUMENT:
+        if (CFxApplication* app = GetFxApplication())
+            OpenStartupDocument(app->GetStartupSwitches().GetDrawing());
+        return true;
+    case EVENT_OPEN_FILES:
+        for (const QString& path : static_cast<CFxOpenFilesEvent*>(e)->Paths())
+            OpenDocumentLeast(CFxString(path));
+        return true;
+    case EVENT_CLOSE_DOCUMENT:
+        CloseDocumentOf(e);
+        return true;
+    case EVENT_EXIT_REQUEST:
+        CFxCommandChain().Cancel().Cancel().String(QStringLiteral("_EXIT")).Send();
+        return true;
+    default:
+        if (type == EVENT_ORTHOMODE_CHANGED || type == EVENT_INPUT_OTHER
+            || (type >= EVENT_INPUT_FIRST && type <= EVENT_INPUT_LAST)) {
+            HandleInputEvent(e);
+            return true;
+        }
+        break;
+    }
+    return QMainWindow::event(e);
+}
+
+void CFxMainWindowImpl::keyPressEvent(QKeyEvent* e)
+{
+    e->ignore();
+    QWidget::keyPressEvent(e);
+    if (e->isAccepted())
+        return;
+    if (!e->text().isEmpty() || e->key() == Qt::Key_Up || e->key() == Qt::Key_Down) {
+        if (QWidget* line = GetCommandLine()) {
+            line->setFocus();
+            QCoreApplication::sendEvent(line, e);
+        }
+    }
+}
+
+void CFxMainWindowImpl::closeEvent(QCloseEvent* e)
+{
+    e->ignore();
+    if (CFxSystemServices* s = services())
+        s->SetUserBreak(true);
+    QCoreApplication::postEvent(this, new CFxCustomEvent(activeDocument(), EVENT_EXIT_REQUEST, 0));
+}
+
+void CFxMainWindowImpl::dragEnterEvent(QDragEnterEvent* e)
+{
+    if (AcceptsDrag(e->mimeData()))
+        e->acceptProposedAction();
+}
+
+void CFxMainWindowImpl::dragMoveEvent(QDragMoveEvent* e)
+{
+    if (AcceptsDrag(e->mimeData()))
+        e->acceptProposedAction();
+}
+
+void CFxMainWindowImpl::dragLeaveEvent(QDragLeaveEvent* e)
+{
+    e->accept();
+}
+
+void CFxMainWindowImpl::dropEvent(QDropEvent* e)
+{
+    bool overDocumentWindow = false;
+    for (QWidget* w = childAt(e->position().toPoint()); w && w != this; w = w->parentWidget()) {
+        if (auto* window = dynamic_cast<CFxDocumentWindowImpl*>(w); window && window->GetDocument()) {
+            overDocumentWindow = true;
+            break;
+        }
+    }
+    const QMimeData* mime = e->mimeData();
+    if (mime && mime->text().compare(QLatin1String("._DROPGEOMETRY"), Qt::CaseInsensitive) == 0) {
+        e->ignore();
+        return;
+    }
+    if (!overDocumentWindow && mime) {
+        // Each file goes where its kind belongs: a drawing opens, a LISP file loads and a
+        // script runs in the active drawing; anything else is left alone.
+        for (const QUrl& url : mime->urls()) {
+            const QString path = QFileInfo(url.toLocalFile()).absoluteFilePath();
+            if (!url.isLocalFile() || !QFileInfo(path).isFile())
+                continue;
+            switch (CFxDropRouting::ClassifySuffix(path)) {
+            case CFxDropRouting::Drawing:
+                OpenDocumentLeast(CFxString(path));
+                break;
+            case CFxDropRouting::Lisp:
+                if (activeDocument())
+                    CFxCommandChain().String(CFxDropRouting::LoadExpression(path)).Send();
+                break;
+            case CFxDropRouting::Script:
+                if (activeDocument())
+                    CFxCommandChain().String(QStringLiteral("_LOADSCRIPT")).String(path).Send();
+                break;
+            default:
+                break;
+            }
+        }
+    }
+    e->acceptProposedAction();
+}
+
+void CFxMainWindowImpl::handleMessage(const QString& message, bool& handled)
+{
+    handled = false;
+    // The later instance sends its whole command line; it is split by the same rules a
+    // command line is split by, so blanks inside quoted paths stay as they were.
+    const QStringList arguments = CFxArgumentLine::Split(message);
+    if (arguments.isEmpty())
+        return;
+    int count = int(arguments.size());
+    CFxStartupSwitches switches(count, nullptr, arguments);
+    const CFxString drawing = switches.GetDrawing();
+    if (drawing.isEmpty())
+        return;
+    if (activeDocument())
+        CFxCommandChain().Cancel().Send();
+    QCoreApplication::postEvent(this, new CFxOpenFromInstanceEvent(activeDocument(), drawing.toQString()));
+    handled = true;
+    const bool blocked = signalsBlocked();
+    blockSignals(false);
+    Q_EMIT needToShow();
+    blockSignals(blocked);
+}
+
+void CFxMainWindowImpl::OnActiveDocumentChanged(QWidget* window)
+{
+    if (!window)
+        return;
+    CFxDocument* active = activeDocument();
+    if (active && active->GetDocumentWindow() == window)
+        return;
+    CFxDocumentManager* documents = documentManager();
+    if (!documents)
+        return;
+    for (unsigned short i = 0; i < documents->GetDocumentCount(); ++i) {
+        CFxDocument* document = documents->GetDocument(i);
+        if (!document || document->GetDocumentWindow() != window)
+            continue;
+        if (active && active->GetFxDatabase() && !active->IsCommandActive())
+            CFxCommandChain()
+                .Cancel()
+                .Cancel()
+                .String(QStringLiteral("_SETACTIVEDOCUMENT"))
+                .String(QStringLiteral("_NU"))
+                .String(QString::number(document->GetFxNumber()))
+                .Send();
+        QCoreApplication::sendPostedEvents();
+        return;
+    }
+}
+
+QMenu* CFxMainWindowImpl::createPopupMenu()
+{
+    CFxDocumentManager* documents = documentManager();
+    if (!documents || documents->GetDocumentCount() == 0)
+        return nullptr;
+    auto* menu = new QMenu(this);
+    std::map<int, CFxDockWidgetImpl*> byIndex;
+    for (CFxDockWidgetImpl* dock : GetDockWidgets())
+        byIndex[dock->GetDockWidget()->property("index").toInt()] = dock;
+    for (const auto& [index, dock] : byIndex) {
+        QAction* toggle = dock->GetToggleViewAction();
+        const QSignalBlocker block(toggle);
+        toggle->setChecked(dock->GetDockWidget()->isVisible());
+        menu->addAction(toggle);
+    }
+    menu->addSeparator();
+    QMenu* lock = menu->addMenu(tr("Lock Location"));
+    const int lockui = CFxVariables::GetInt(u"LOCKUI");
+    QAction* floating = lock->addAction(tr("Floating Toolbars"));
+    floating->setCheckable(true);
+    floating->setChecked(lockui & 4);
+    connect(floating, &QAction::triggered, this, &CFxMainWindowImpl::OnLockFloatingToolbar);
+    QAction* docking = lock->addAction(tr("Docking Toolbars"));
+    docking->setCheckable(true);
+    docking->setChecked(lockui & 1);
+    connect(docking, &QAction::triggered, this, &CFxMainWindowImpl::OnLockDockingToolbar);
+    connect(menu->addAction(tr("Toolbars...")), &QAction::triggered, this, &CFxMainWindowImpl::OnToolbarConfig);
+    connect(menu->addAction(tr("Customize Interface...")), &QAction::triggered, this, &CFxMainWindowImpl::OnCustomize);
+    return menu;
+}
+
+void CFxMainWindowImpl::OnCustomize()
+{
+    CFxCommandChain().Cancel().Cancel().String(QStringLiteral("_CUSTOMIZE")).Send();
+    QCoreApplication::sendPostedEvents();
+}
+
+void CFxMainWindowImpl::OnToolbarConfig()
+{
+    CFxCommandChain().String(QStringLiteral("_TOOLBARS")).Send();
+}
+
+void CFxMainWindowImpl::SendLockUI(int bit)
+{
+    if (!qobject_cast<QAction*>(sender()))
+        return;
+    const int lockui = CFxVariables::GetInt(u"LOCKUI");
+    CFxCommandChain().String(QStringLiteral("'_LOCKUI")).Long(lockui ^ bit).Send();
+}
+
+void CFxMainWindowImpl::OnLockFloatingToolbar()
+{
+    SendLockUI(4);
+}
+
+void CFxMainWindowImpl::OnLockDockingToolbar()
+{
+    SendLockUI(1);
+}

@@ -1,0 +1,133 @@
+#pragma once
+// CFxMainWindowImpl: the program's one main window. It hosts the document windows (through the
+// document-window manager), the menu bar, the command window and the other panels in dock
+// widgets, and the status bar; it receives the program's posted events and turns window-system
+// requests (close, drops, keys, a later instance's command line) into command strings.
+#include "CFxConsoleCommandWindow.h"
+#include "CFxMainFrame.h"
+
+#include <QMainWindow>
+#include <QPointer>
+#include <vector>
+
+class CFxCommandWindowImpl;
+class CFxDocumentWindowManagerImpl;
+class CFxDockWidgetImpl;
+class CFxMenuBarImpl;
+class QStatusBar;
+class QToolBar;
+class QMimeData;
+
+class CFxMainWindowImpl : public QMainWindow, public CFxMainFrame
+{
+    Q_OBJECT
+public:
+    explicit CFxMainWindowImpl(QWidget* parent = nullptr, Qt::WindowFlags flags = {});
+    ~CFxMainWindowImpl() override;
+
+    // CFxMainFrame
+    QWidget* GetMainWindow() override { return this; }
+    QMenuBar* GetMenuBar() override;
+    CFxCommandWindow* GetCommandWindow() override;
+    QMdiArea* GetMdiArea() override;
+    QWidget* GetCommandLine() override;
+    QScrollBar* GetHorizontalScrollBar() override;
+    QScrollBar* GetVerticalScrollBar() override;
+    CFxString GetCommandLineText() override;
+    void PostKeyText(const CFxString& text) override;
+    void ShowPropertiesWindow(bool show) override;
+    void ShowCommandWindow(bool show) override;
+    void ShowMatrixToolbar(bool show) override;
+    bool IsTextWindowFocused() override;
+    void ClearCommandHistory() override;
+    void ShowTextWindow(bool show) override;
+    QWidget* AddDockWidget(QWidget* content, Qt::DockWidgetArea area, Qt::DockWidgetAreas allowed,
+                           const CFxString& title, const CFxString& objectName, int minWidth,
+                           int minHeight, int maxWidth, int maxHeight, int width, int height,
+                           bool show) override;
+    bool RemoveDockWidget(QWidget* dock) override;
+    int GetCommandWindowState(CommandWindowState* state) override;
+    void SetTitle(const CFxString& suffix) override;
+    CFxDocumentWindowManager* GetDocumentWindowManager() override;
+    CFxDocumentWindow* CreateDocumentWindow(CFxDocument* document) override;
+
+    CFxCommandWindowImpl* GetCommandWindowImpl() const { return m_commandWindow; }
+    QStatusBar* GetStatusBarWidget() const { return m_statusBar; }
+    QWidget* GetPropertiesWindow() const { return m_propertiesWindow; }
+    QWidget* GetOptionToolBar() const { return m_optionToolBar; }
+    QMdiArea* GetWorkspace();
+    CFxDocumentWindowManagerImpl* GetDocumentWindowManagerImpl() const { return m_windowManager; }
+    std::vector<CFxDockWidgetImpl*> GetDockWidgets();
+    Qt::DockWidgetArea GetDockWidgetArea(CFxDockWidgetImpl* dock);
+    CFxDockWidgetImpl* AsDockWidget(QObject* object);
+    bool IsLeftButtonDown() const { return m_leftButtonDown; }
+    // Set once the window has been shown the first time; docks waiting to be shown show then.
+    void SetShown(bool shown);
+    bool IsShown() const { return m_shown; }
+    bool IsTopLevelMode() const;
+
+    // Tool-bar placement: the tool bars of one area numbered row by row, and a tool bar put
+    // back at the row and column its record gives. Orientation: 1 left, 2 right, 4 top,
+    // 8 bottom, 16 floating.
+    struct ToolBarPlace
+    {
+        int orientation = 4;
+        int row = 0;
+        int column = 0;
+        int x = 0;
+        int y = 0;
+    };
+    void StoreToolBarPositions(Qt::ToolBarArea area);
+    void PlaceToolBar(const ToolBarPlace& place, QToolBar* toolBar);
+    // The place recorded for a tool bar (a dynamic property of the tool bar).
+    static ToolBarPlace GetToolBarPlace(const QToolBar* toolBar);
+    static void SetToolBarPlace(QToolBar* toolBar, const ToolBarPlace& place);
+
+    // Whether a drag may be dropped here: no command runs and some URL names a drawing, a LISP
+    // file or a script.
+    bool AcceptsDrag(const QMimeData* mime);
+    // The handler of event 1267: one posted chain runs in the active document.
+    void RunPostedCommand();
+    // The menu of the dock and tool-bar area; null while no document is open.
+    QMenu* createPopupMenu() override;
+
+Q_SIGNALS:
+    void needToShow();
+    void resumeOS();
+    void suspendOS();
+
+public Q_SLOTS:
+    void handleMessage(const QString& message, bool& handled);
+    void OnActiveDocumentChanged(QWidget* window);
+    void OnToolbarConfig();
+    void OnCustomize();
+    void OnLockFloatingToolbar();
+    void OnLockDockingToolbar();
+
+protected:
+    bool event(QEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+    void dragEnterEvent(QDragEnterEvent* e) override;
+    void dragMoveEvent(QDragMoveEvent* e) override;
+    void dragLeaveEvent(QDragLeaveEvent* e) override;
+    void dropEvent(QDropEvent* e) override;
+
+private:
+    void HandleInputEvent(QEvent* e);
+    void CloseDocumentOf(QEvent* e);
+    void SendLockUI(int bit);
+
+    CFxDocumentWindowManagerImpl* m_windowManager = nullptr;
+    QWidget* m_propertiesWindow = nullptr;
+    QWidget* m_commandDock = nullptr;
+    QWidget* m_propertiesDock = nullptr;
+    QWidget* m_optionToolBarDock = nullptr;
+    QStatusBar* m_statusBar = nullptr;
+    CFxMenuBarImpl* m_menuBar = nullptr;
+    CFxCommandWindowImpl* m_commandWindow = nullptr;
+    QWidget* m_optionToolBar = nullptr;
+    CFxConsoleCommandWindow m_console;
+    bool m_leftButtonDown = false;
+    bool m_shown = false;
+};

@@ -1,0 +1,12 @@
+#pragma once
+// CFxViewFactory: the drawing view of a document window, chosen by RENDERENGINE: the OpenGL
+// view for 2 and 5, the plain view otherwise (with the render library's third argument true
+// only for 3).
+class CFxDocument;
+class QWidget;
+
+class CFxViewFactory
+{
+public:
+    static QWidget* Create(QWidget* parent, CFxDocument* document, int renderEngine);
+};

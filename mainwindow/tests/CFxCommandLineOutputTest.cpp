@@ -1,0 +1,67 @@
+#include "CFxCommandLineOutput.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct OutputCase
+{
+    const char* name;
+    QString prompt;
+    QString input;
+    bool idle;
+    QString text;
+    QStringList lines;
+    QString promptAfter;
+    QString suffixAfter;
+};
+
+TEST(CFxCommandLineOutput, PrintedTextFollowsTheLineRules)
+{
+    const QString cmd = QStringLiteral("Command");
+    const std::vector<OutputCase> cases = {
+        { "a finished line while idle writes the old prompt and the text, then the default prompt",
+          "Command: ", "", true, "abc\n", { "Command: abc" }, "Command: ", "" },
+        { "text without a line feed while a command runs stays on the command line",
+          "Specify point: ", "", false, "abc", {}, "Specify point: abc", "" },
+        { "runs of line feeds count once: no empty lines",
+          "", "", false, "a\n\n\nb\n", { "a", "b" }, "", "" },
+        { "a carriage return starts the line afresh, prompt and typed input included",
+          "Specify point: ", "12", false, "first\rsecond\n", { "second" }, "", "" },
+        { "a line of only spaces is not written", "", "", false, "   \n", {}, "   ", "" },
+        { "text printed while something is typed goes after the typed input",
+          "Command: ", "LI", false, "x", {}, "Command: ", "x" },
+        { "text without a line feed while idle ends its line under the default prompt",
+          "Command: ", "", true, "abc", { "Command: abc" }, "Command: ", "" },
+        { "markup characters are printed as typed",
+          "", "", false, "<b>&amp;</b>\n", { "&lt;b&gt;&amp;amp;&lt;/b&gt;" }, "", "" },
+        { "typed input on a written line is escaped too",
+          "Command: ", "a<b", false, "\n", { "Command: a&lt;b" }, "", "" },
+    };
+    for (const OutputCase& c : cases) {
+        CFxCommandLineState state;
+        state.prompt = c.prompt;
+        state.input = c.input;
+        const QStringList lines = CFxCommandLineOutput::Write(state, c.text, c.idle, cmd);
+        EXPECT_EQ(lines, c.lines) << c.name;
+        EXPECT_EQ(state.prompt, c.promptAfter) << c.name;
+        EXPECT_EQ(state.suffix, c.suffixAfter) << c.name;
+    }
+}
+
+TEST(CFxCommandLineOutput, AnEmptyPromptGetsTheDefaultPromptEvenForEmptyText)
+{
+    CFxCommandLineState state;
+    const QStringList lines = CFxCommandLineOutput::Write(state, QString(), true, QStringLiteral("Command"));
+    EXPECT_TRUE(lines.isEmpty());
+    EXPECT_EQ(state.prompt, QStringLiteral("Command: "));
+}
+
+TEST(CFxCommandLineOutput, AVariableValueWithMarkupIsEscapedInThePrompt)
+{
+    CFxCommandLineState state;
+    CFxCommandLineOutput::Write(state, QString(), true, QStringLiteral("<i>Cmd</i>"));
+    EXPECT_EQ(state.prompt, QStringLiteral("&lt;i&gt;Cmd&lt;/i&gt;: "));
+}
+
+} // namespace

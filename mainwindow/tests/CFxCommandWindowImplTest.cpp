@@ -1,0 +1,117 @@
+#include "CFxCommandLine.h"
+#include "CFxCommandWindowImpl.h"
+#include "CFxOutputWindow.h"
+#include "MainWindowTestServices.h"
+
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QTest>
+#include <QTextDocument>
+#include <gtest/gtest.h>
+
+namespace {
+
+class CommandWindow : public ::testing::Test
+{
+protected:
+    MainWindowTestServices services;
+    FakeDocument first{ 0 };
+    FakeDocument second{ 1 };
+
+    void SetUp() override
+    {
+        services.documents.documents = { &first, &second };
+        services.documents.active = &first;
+    }
+};
+
+TEST_F(CommandWindow, PrintedMarkupShowsAsTypedInTheHistory)
+{
+    CFxCommandWindowImpl window(false);
+    window.SetCurrentDocument(&first);
+    window.OutputText(CFxString(QStringLiteral("\nLayer <A & B> made.\n")), &first);
+    EXPECT_TRUE(window.GetOutputWindow()->toPlainText().contains("Layer <A & B> made."));
+}
+
+TEST_F(CommandWindow, EachDocumentKeepsItsHistoryAndLine)
+{
+    CFxCommandWindowImpl window(false);
+    window.SetCurrentDocument(&first);
+    first.idle = false;
+    window.OutputText(CFxString(QStringLiteral("\nfor the first\nSpecify point: ")), &first);
+    window.OutputText(CFxString(QStringLiteral("\nfor the second\n")), &second);
+    EXPECT_TRUE(window.GetOutputWindow()->toPlainText().contains("for the first"));
+    EXPECT_FALSE(window.GetOutputWindow()->toPlainText().contains("for the second"));
+    EXPECT_EQ(window.GetCommandLine()->toPlainText(), "Specify point: ");
+    window.SetCurrentDocument(&second);
+    EXPECT_TRUE(window.GetOutputWindow()->toPlainText().contains("for the second"));
+    window.SetCurrentDocument(nullptr);
+    EXPECT_FALSE(window.isEnabled());
+    EXPECT_TRUE(window.GetOutputWindow()->toPlainText().isEmpty());
+}
+
+TEST_F(CommandWindow, OutputIsHeldWhileADrawingLoadsAndShownWhenItEnds)
+{
+    CFxCommandWindowImpl window(false);
+    window.SetCurrentDocument(&first);
+    first.idle = false;
+    window.CommandWillStart(QStringLiteral("_DOCINIT"));
+    window.OutputText(CFxString(QStringLiteral("\nloading one\nloading two\n")), &first);
+    EXPECT_FALSE(window.GetOutputWindow()->toPlainText().contains("loading"));
+    window.CommandFinished();
+    const QString text = window.GetOutputWindow()->toPlainText();
+    EXPECT_TRUE(text.contains("loading one"));
+    EXPECT_TRUE(text.contains("loading two"));
+    // Other commands hold nothing; the name is compared exactly.
+    window.CommandWillStart(QStringLiteral("_docinit"));
+    window.OutputText(CFxString(QStringLiteral("\nshown at once\n")), &first);
+    EXPECT_TRUE(window.GetOutputWindow()->toPlainText().contains("shown at once"));
+}
+
+TEST_F(CommandWindow, TypingSendsAsSoonAsATokenIsComplete)
+{
+    CFxCommandWindowImpl window(false);
+    window.SetCurrentDocument(&first);
+    window.show();
+    CFxCommandLine* line = window.GetCommandLine();
+    line->setFocus();
+    QTest::keyClicks(line, QStringLiteral("LINE"));
+    EXPECT_TRUE(services.sent.isEmpty());
+    QTest::keyClick(line, Qt::Key_Space);
+    ASSERT_EQ(services.sent.size(), 1);
+    EXPECT_EQ(services.sent[0], "LINE ");
+    EXPECT_TRUE(services.userInput[0]);
+
+    window.OutputText(CFxString(QStringLiteral("\n")), &first);
+    services.sent.clear();
+    services.userInput.clear();
+    QTest::keyClick(line, Qt::Key_Return);
+    ASSERT_EQ(services.sent.size(), 1);
+    EXPECT_EQ(services.sent[0], "\n");
+    EXPECT_FALSE(services.userInput[0]);
+
+    QTest::keyClick(line, Qt::Key_Escape);
+    EXPECT_EQ(services.sent.last(), "^C");
+}
+
+TEST_F(CommandWindow, ThePromptCannotBeEdited)
+{
+    CFxCommandWindowImpl window(false);
+    window.SetCurrentDocument(&first);
+    first.idle = false;
+    window.OutputText(CFxString(QStringLiteral("\nSpecify point: ")), &first);
+    window.show();
+    CFxCommandLine* line = window.GetCommandLine();
+    QTest::keyClick(line, Qt::Key_Backspace);
+    QTest::keyClick(line, Qt::Key_Left);
+    QTest::keyClick(line, Qt::Key_Home);
+    QTest::keyClick(line, Qt::Key_Backspace);
+    EXPECT_EQ(line->toPlainText(), "Specify point: ");
+    QKeyEvent capital(QEvent::KeyPress, Qt::Key_A, Qt::ShiftModifier, QStringLiteral("A"));
+    QCoreApplication::sendEvent(line, &capital);
+    EXPECT_EQ(line->GetInputText(), "A");
+    QTest::keyClick(line, Qt::Key_Left, Qt::ShiftModifier);
+    EXPECT_FALSE(line->textCursor().hasSelection());
+}
+
+} // namespace

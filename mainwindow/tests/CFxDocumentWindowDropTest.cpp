@@ -1,0 +1,188 @@
+#include "CFxDocumentWindowImpl.h"
+#include "CFxDropRouting.h"
+#include "CFxGeometryDropTable.h"
+#include "MainWindowTestServices.h"
+
+#include <QDir>
+#include <QFile>
+#include <QMimeData>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QUrl>
+#include <QCoreApplication>
+#include <QDropEvent>
+#include <gtest/gtest.h>
+
+namespace {
+
+// A document window whose drop handler the tests call as the toolkit does.
+class DropTarget : public CFxDocumentWindowImpl
+{
+public:
+    using CFxDocumentWindowImpl::CFxDocumentWindowImpl;
+    void Drop(QDropEvent* e) { dropEvent(e); }
+};
+
+class DocumentWindowDrops : public ::testing::Test
+{
+protected:
+    MainWindowTestServices services;
+    FakeDocument document{ 3 };
+    QTemporaryDir dir;
+
+    void SetUp() override
+    {
+        services.documents.documents = { &document };
+        services.documents.active = &document;
+    }
+    QString file(const QString& name)
+    {
+        const QString path = dir.filePath(name);
+        QFile f(path);
+        f.open(QIODevice::WriteOnly);
+        return path;
+    }
+    static QMimeData* mimeOf(const QStringList& paths, const QString& text = QString())
+    {
+        auto* mime = new QMimeData;
+        QList<QUrl> urls;
+        for (const QString& p : paths)
+            urls << QUrl::fromLocalFile(p);
+        mime->setUrls(urls);
+        if (!text.isEmpty())
+            mime->setText(text);
+        return mime;
+    }
+    void drop(DropTarget& window, QMimeData* mime, Qt::DropActions actions = Qt::CopyAction)
+    {
+        QDropEvent event(QPointF(5, 5), actions, mime, Qt::NoButton, Qt::NoModifier);
+        window.Drop(&event);
+        delete mime;
+    }
+};
+
+TEST_F(DocumentWindowDrops, AcceptsDragsByExtensionWhileNoCommandRuns)
+{
+    CFxDocumentWindowImpl window(&document);
+    struct Case { QStringList files; bool accepted; };
+    const std::vector<Case> cases = {
+        { { "PLAN.DXF" }, true },  { { "a.dwg" }, true },   { { "a.lsp" }, true },
+        { { "a.scr" }, true },     { { "a.mcr" }, true },   { { "a.dgn" }, true },
+        { { "a.JPG" }, true },     { { "a.gif" }, true },   { { "notes.txt" }, false },
+        { { "notes.txt", "a.dxf" }, true },                 { { "noextension" }, false },
+    };
+    for (const Case& c : cases) {
+        QStringList paths;
+        for (const QString& f : c.files)
+            paths << file(f);
+        std::unique_ptr<QMimeData> mime(mimeOf(paths));
+        EXPECT_EQ(window.CanAcceptDrop(mime.get()), c.accepted) << c.files.join(',').toStdString();
+    }
+    std::unique_ptr<QMimeData> folder(mimeOf({ dir.path() }));
+    EXPECT_FALSE(window.CanAcceptDrop(folder.get()));
+    document.idle = false;
+    std::unique_ptr<QMimeData> busy(mimeOf({ file("a.dxf") }));
+    EXPECT_FALSE(window.CanAcceptDrop(busy.get()));
+}
+
+TEST_F(DocumentWindowDrops, EachKindOfFileRunsItsCommand)
+{
+    DropTarget window(&document);
+    const QString dwg = file("a.DWG"), dgn = file("b.dgn"), scr = file("c.scr"), png = file("d.png");
+    const QString lsp = file("we\"ird\\name.lsp");
+    drop(window, mimeOf({ dwg }));
+    drop(window, mimeOf({ dgn }));
+    drop(window, mimeOf({ scr }));
+    drop(window, mimeOf({ png }));
+    drop(window, mimeOf({ lsp }));
+    drop(window, mimeOf({ dwg, scr }));   // several files: nothing
+    ASSERT_EQ(services.sent.size(), 5);
+    EXPECT_EQ(services.sent[0], "_-INSERTBLOCK|" + dwg);
+    EXPECT_EQ(services.sent[1], "_-INSERTBLOCK|" + dgn);
+    EXPECT_EQ(services.sent[2], "_LOADSCRIPT|" + scr);
+    EXPECT_EQ(services.sent[3], "_-ATTACHIMAGE|" + png);
+    QString escaped = lsp;
+    escaped.replace("\\", "\\\\").replace("\"", "\\\"");
+    EXPECT_EQ(services.sent[4], "(LOAD \"" + escaped + "\")\n");
+}
+
+TEST(CFxDropRouting, AnEscapedPathReadsBackAsTheSamePath)
+{
+    // A LISP-like reader of string literals: backslash takes the next character as it is.
+    const QStringList paths = { "C:\\dir\\a.lsp", "/home/u/\"q\".lsp", "x\\\"y", "\\" };
+    for (const QString& path : paths) {
+        const QString literal = CFxDropRouting::LispString(path);
+        ASSERT_TRUE(literal.startsWith('"') && literal.endsWith('"'));
+        QString read;
+        bool closed = false;
+        for (int i = 1; i < literal.size(); ++i) {
+            const QChar c = literal.at(i);
+            if (c == '\\' && i + 1 < literal.size()) {
+                read += literal.at(++i);
+            } else if (c == '"') {
+                closed = i == literal.size() - 1;
+                break;
+            } else {
+                read += c;
+            }
+        }
+        EXPECT_TRUE(closed) << literal.toStdString();
+        EXPECT_EQ(read, path);
+    }
+}
+
+TEST_F(DocumentWindowDrops, GeometryDropsCarryATokenThatOnlyLivesDuringTheDrop)
+{
+    DropTarget window(&document);
+    const QString dwg = file("dragged.dwg");
+    for (const auto& [action, kind] : { std::pair{ Qt::MoveAction, QString("MOVE") },
+                                        std::pair{ Qt::CopyAction, QString("COPY") } }) {
+        auto* mime = mimeOf({ dwg }, "._dropgeometry");
+        QDropEvent event(QPointF(5, 5), action, mime, Qt::NoButton, Qt::NoModifier);
+        event.setDropAction(action);
+        window.Drop(&event);
+        delete mime;
+        ASSERT_FALSE(services.sent.isEmpty());
+        const QStringList items = services.sent.last().split('|');
+        ASSERT_EQ(items.size(), 5);
+        EXPECT_EQ(items[0], "._DROPGEOMETRY ");
+        EXPECT_EQ(items[1], dwg);
+        EXPECT_EQ(items[3], kind);
+        // The last item is no address and finds nothing once the drop is over.
+        EXPECT_FALSE(items[4].startsWith("0x"));
+        EXPECT_EQ(CFxGeometryDropTable::Find(items[4]), nullptr);
+    }
+}
+
+TEST(CFxGeometryDropTable, ALiveTokenFindsItsDataAndAForgedOneNothing)
+{
+    QMimeData data;
+    QString token;
+    {
+        CFxGeometryDropTable::Scope live(&data);
+        token = live.Token();
+        EXPECT_EQ(CFxGeometryDropTable::Find(token), &data);
+        EXPECT_EQ(CFxGeometryDropTable::Find(QStringLiteral("%1").arg(quintptr(&data), 0, 16)), nullptr);
+    }
+    EXPECT_EQ(CFxGeometryDropTable::Find(token), nullptr);
+}
+
+TEST_F(DocumentWindowDrops, TheCloseButtonClosesTheActiveDocumentAndActivatesAnother)
+{
+    FakeDocument other(7);
+    services.documents.documents.push_back(&other);
+    CFxDocumentWindowImpl activeWindow(&document);
+    CFxDocumentWindowImpl otherWindow(&other);
+    EXPECT_FALSE(otherWindow.close());
+    EXPECT_FALSE(activeWindow.close());
+    ASSERT_EQ(services.sent.size(), 2);
+    EXPECT_EQ(services.sent[0], "^C|^C|_SETACTIVEDOCUMENT|_NU|7");
+    EXPECT_EQ(services.sent[1], "^C|^C|_CLOSE");
+    // A closing document's window closes without a command.
+    other.alive = false;
+    auto* closing = new CFxDocumentWindowImpl(&other);
+    EXPECT_TRUE(closing->close());
+    EXPECT_EQ(services.sent.size(), 2);
+}
+
+} // namespace

@@ -1,0 +1,268 @@
+#include "CFxCustomEvent.h"
+#include "CFxDockWidgetImpl.h"
+#include "CFxMainWindowImpl.h"
+#include "MainWindowTestServices.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QFile>
+#include <QMimeData>
+#include <QTemporaryDir>
+#include <QToolBar>
+#include <QUrl>
+#include <QDockWidget>
+#include <QDropEvent>
+#include <QMenu>
+#include <QPointer>
+#include <gtest/gtest.h>
+
+namespace {
+
+class EventCounter : public QObject
+{
+public:
+    int opens = 0;
+    QString path;
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (int(e->type()) == EVENT_OPEN_FROM_INSTANCE) {
+            ++opens;
+            path = static_cast<CFxOpenFromInstanceEvent*>(e)->Path();
+            return true;
+        }
+        return false;
+    }
+};
+
+// A main window whose drop handler the tests call as the toolkit does.
+class DropMainWindow : public CFxMainWindowImpl
+{
+public:
+    void Drop(QDropEvent* e) { dropEvent(e); }
+};
+
+class MainWindow : public ::testing::Test
+{
+protected:
+    MainWindowTestServices services;
+};
+
+TEST_F(MainWindow, ALaterInstanceNamingADrawingCancelsOnceOpensItAndComesToTheFront)
+{
+    FakeDocument active;
+    services.documents.documents = { &active };
+    services.documents.active = &active;
+    struct Case { QString message; QString drawing; };
+    const std::vector<Case> cases = {
+        { "\"/opt/vexil/bin/vexil\" \"-nologo\" \"/home/u/a  b.dxf\" ", "/home/u/a  b.dxf" },
+        { "/opt/vexil/bin/vexil /home/u/plan.dxf", "/home/u/plan.dxf" },
+        { "vexil \"/home/u/with \\\"quote\\\".dxf\"", "/home/u/with \"quote\".dxf" },
+    };
+    for (const Case& c : cases) {
+        CFxMainWindowImpl window;
+        EventCounter counter;
+        window.installEventFilter(&counter);
+        int shows = 0;
+        QObject::connect(&window, &CFxMainWindowImpl::needToShow, [&] { ++shows; });
+        services.sent.clear();
+        bool handled = false;
+        window.blockSignals(true);
+        window.handleMessage(c.message, handled);
+        window.blockSignals(false);
+        EXPECT_TRUE(handled) << c.message.toStdString();
+        EXPECT_EQ(shows, 1);
+        EXPECT_EQ(services.sent, QStringList({ "^C" }));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(counter.opens, 1);
+        EXPECT_EQ(counter.path, c.drawing);
+    }
+}
+
+TEST_F(MainWindow, ALaterInstanceWithoutADrawingChangesNothing)
+{
+    CFxMainWindowImpl window;
+    int shows = 0;
+    QObject::connect(&window, &CFxMainWindowImpl::needToShow, [&] { ++shows; });
+    bool handled = true;
+    window.handleMessage(QStringLiteral("\"/opt/vexil/bin/vexil\" \"-p\" \"Work\" "), handled);
+    EXPECT_FALSE(handled);
+    EXPECT_EQ(shows, 0);
+    EXPECT_TRUE(services.sent.isEmpty());
+}
+
+TEST_F(MainWindow, ClosingTheWindowOnlyAsksTheExitCommand)
+{
+    CFxMainWindowImpl window;
+    window.show();
+    EXPECT_FALSE(window.close());
+    EXPECT_TRUE(window.isVisible());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(services.sent, QStringList({ "^C|^C|_EXIT" }));
+}
+
+TEST_F(MainWindow, ADocumentIsClosedByEventOnlyWhileTheManagerListsIt)
+{
+    FakeDocument open(0);
+    FakeDocument gone(1);
+    services.documents.documents = { &open };
+    CFxMainWindowImpl window;
+    QCoreApplication::postEvent(&window, new CFxCustomEvent(&gone, EVENT_CLOSE_DOCUMENT, 0));
+    QCoreApplication::postEvent(&window, new CFxCustomEvent(nullptr, EVENT_CLOSE_DOCUMENT, 0));
+    QCoreApplication::postEvent(&window, new CFxCustomEvent(&open, EVENT_CLOSE_DOCUMENT, 0));
+    QCoreApplication::postEvent(&window, new CFxCustomEvent(&open, EVENT_CLOSE_DOCUMENT, 0));
+    QCoreApplication::processEvents();
+    ASSERT_EQ(services.documents.closed.size(), 1u);
+    EXPECT_EQ(services.documents.closed[0], &open);
+}
+
+TEST_F(MainWindow, DocksAreFoundByNameAndReusedInCreationOrder)
+{
+    CFxMainWindowImpl window;
+    std::map<QString, int> index;
+    for (CFxDockWidgetImpl* dock : window.GetDockWidgets())
+        index[dock->GetObjectName().toQString()] = dock->GetDockWidget()->property("index").toInt();
+    EXPECT_EQ(index, (std::map<QString, int>{ { "PropertyWindow", 0 }, { "CommandWindow", 1 }, { "OptionToolBar", 2 } }));
+
+    QPointer<QWidget> first = new QWidget;
+    QWidget* dock = window.AddDockWidget(first, Qt::LeftDockWidgetArea, Qt::AllDockWidgetAreas,
+                                         CFxString("Layers"), CFxString("LayerWindow"), -1, -1, -1, -1, -1, -1, false);
+    auto* second = new QWidget;
+    QWidget* again = window.AddDockWidget(second, Qt::RightDockWidgetArea, Qt::AllDockWidgetAreas,
+                                          CFxString("Layers 2"), CFxString("LayerWindow"), -1, -1, -1, -1, -1, -1, false);
+    EXPECT_EQ(dock, again);
+    EXPECT_EQ(again->windowTitle(), "Layers 2");
+    EXPECT_EQ(window.GetDockWidgets().size(), 4u);
+    EXPECT_EQ(dock->property("index").toInt(), 3);
+    EXPECT_EQ(window.dockWidgetArea(qobject_cast<QDockWidget*>(dock)), Qt::LeftDockWidgetArea);
+
+    QWidget notADock;
+    EXPECT_FALSE(window.RemoveDockWidget(&notADock));
+    EXPECT_TRUE(window.RemoveDockWidget(dock));
+    EXPECT_EQ(dock->parent(), nullptr);
+    EXPECT_EQ(window.GetDockWidgets().size(), 3u);
+    delete dock;
+    delete first.data();
+}
+
+TEST_F(MainWindow, TheTitleIsTheProductTitleFollowedByTheSuffix)
+{
+    CFxMainWindowImpl window;
+    const QString product = window.windowTitle();
+    EXPECT_FALSE(product.isEmpty());
+    window.SetTitle(CFxString(QStringLiteral(" - [plan.dxf]")));
+    EXPECT_EQ(window.windowTitle(), product + " - [plan.dxf]");
+    window.SetTitle(CFxString());
+    EXPECT_EQ(window.windowTitle(), product);
+}
+
+TEST_F(MainWindow, ToolBarsGoBackWhereTheirStoredPlaceSays)
+{
+    CFxMainWindowImpl window;
+    window.resize(1600, 900);
+    // Two rows in the top area: a b c / d e.
+    std::map<QString, QToolBar*> bars;
+    for (const char* name : { "a", "b", "c", "d", "e" }) {
+        auto* bar = new QToolBar(QString::fromLatin1(name), &window);
+        bar->setObjectName(QString::fromLatin1(name));
+        bar->addAction(QString::fromLatin1(name));
+        bars[QString::fromLatin1(name)] = bar;
+    }
+    for (const char* name : { "a", "b", "c" })
+        window.addToolBar(Qt::TopToolBarArea, bars[QString::fromLatin1(name)]);
+    window.addToolBarBreak(Qt::TopToolBarArea);
+    for (const char* name : { "d", "e" })
+        window.addToolBar(Qt::TopToolBarArea, bars[QString::fromLatin1(name)]);
+    window.show();
+    QCoreApplication::processEvents();
+
+    auto places = [&] {
+        window.StoreToolBarPositions(Qt::TopToolBarArea);
+        std::map<QString, std::pair<int, int>> result;
+        for (const auto& [name, bar] : bars) {
+            const CFxMainWindowImpl::ToolBarPlace p = CFxMainWindowImpl::GetToolBarPlace(bar);
+            result[name] = { p.row, p.column };
+        }
+        return result;
+    };
+    const auto stored = places();
+    const std::map<QString, std::pair<int, int>> expected = {
+        { "a", { 0, 0 } }, { "b", { 0, 1 } }, { "c", { 0, 2 } }, { "d", { 1, 0 } }, { "e", { 1, 1 } } };
+    ASSERT_EQ(stored, expected);
+
+    // Every tool bar taken out and placed again by its stored place comes back there.
+    for (const char* name : { "a", "c", "d", "e", "b" }) {
+        QToolBar* bar = bars[QString::fromLatin1(name)];
+        CFxMainWindowImpl::ToolBarPlace place = CFxMainWindowImpl::GetToolBarPlace(bar);
+        place.orientation = 4;
+        window.removeToolBar(bar);
+        QCoreApplication::processEvents();
+        window.PlaceToolBar(place, bar);
+        bar->show();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(places(), expected) << name;
+    }
+}
+
+TEST_F(MainWindow, APlaceOutsideTheKnownOrientationsLeavesTheToolBarAlone)
+{
+    CFxMainWindowImpl window;
+    auto* bar = new QToolBar(&window);
+    window.addToolBar(Qt::LeftToolBarArea, bar);
+    CFxMainWindowImpl::ToolBarPlace place;
+    place.orientation = 3;
+    window.PlaceToolBar(place, bar);
+    EXPECT_EQ(window.toolBarArea(bar), Qt::LeftToolBarArea);
+    place.orientation = 16;
+    place.x = 40;
+    place.y = 50;
+    window.PlaceToolBar(place, bar);
+    EXPECT_TRUE(bar->windowFlags() & Qt::FramelessWindowHint);
+}
+
+TEST_F(MainWindow, DropsOutsideDocumentWindowsGoByKind)
+{
+    FakeDocument active;
+    services.documents.documents = { &active };
+    services.documents.active = &active;
+    QTemporaryDir dir;
+    auto file = [&](const QString& name) {
+        QFile f(dir.filePath(name));
+        f.open(QIODevice::WriteOnly);
+        return dir.filePath(name);
+    };
+    const QString scr = file("run.SCR"), lsp = file("tool.lsp"), txt = file("notes.txt");
+    DropMainWindow window;
+    auto* mime = new QMimeData;
+    mime->setUrls({ QUrl::fromLocalFile(txt), QUrl::fromLocalFile(scr), QUrl::fromLocalFile(lsp) });
+    EXPECT_TRUE(window.AcceptsDrag(mime));
+    QDropEvent event(QPointF(-1, -1), Qt::CopyAction, mime, Qt::NoButton, Qt::NoModifier);
+    window.Drop(&event);
+    EXPECT_EQ(services.sent, QStringList({ "_LOADSCRIPT|" + scr, "(LOAD \"" + lsp + "\")\n" }));
+
+    auto* text = new QMimeData;
+    text->setUrls({ QUrl::fromLocalFile(txt), QUrl::fromLocalFile(dir.path()) });
+    EXPECT_FALSE(window.AcceptsDrag(text));
+    active.idle = false;
+    EXPECT_FALSE(window.AcceptsDrag(mime));
+    delete text;
+    delete mime;
+}
+
+TEST_F(MainWindow, NoDockMenuWithoutDocumentsAndTheLockEntriesFollowLOCKUI)
+{
+    CFxMainWindowImpl window;
+    EXPECT_EQ(window.createPopupMenu(), nullptr);
+    FakeDocument active;
+    services.documents.documents = { &active };
+    services.documents.active = &active;
+    std::unique_ptr<QMenu> menu(window.createPopupMenu());
+    ASSERT_TRUE(menu);
+    QStringList texts;
+    for (QAction* a : menu->actions())
+        texts << a->text();
+    EXPECT_EQ(texts.mid(0, 3), QStringList({ "Properties", "Command window", "Options Toolbar" }));
+    EXPECT_TRUE(texts.contains("Toolbars..."));
+    EXPECT_TRUE(texts.contains("Customize Interface..."));
+}
+
+} // namespace

@@ -1,0 +1,90 @@
+#pragma once
+// A service object for the window tests: it records every command chain sent (as text: "^C" for
+// a cancel, the text of strings, "L:" longs, "P:" points) and hands out a document manager of
+// fake documents.
+#include "CFxSystemServicesFake.h"
+#include "CFxDocument.h"
+#include "CFxDocumentManager.h"
+#include "CFxDocumentManagerReactor.h"
+
+#include "OdGePoint3d.h"
+#include "OdResBuf.h"
+
+#include <QStringList>
+#include <algorithm>
+#include <vector>
+
+class FakeDocument : public CFxDocument
+{
+public:
+    explicit FakeDocument(unsigned short number = 0) { SetFxNumber(number); }
+    CFxDatabase* GetFxDatabase() override { return nullptr; }
+    CFxInputPointManager* GetInputPointManager() override { return nullptr; }
+    QWidget* GetDocumentWindow() override { return window; }
+    QWidget* GetViewWidget() override { return nullptr; }
+    bool IsAlive() const override { return alive; }
+    bool IsCommandActive() override { return !idle; }
+    QWidget* window = nullptr;
+    bool alive = true;
+    bool idle = true;
+};
+
+class FakeDocumentManager : public CFxDocumentManager
+{
+public:
+    std::vector<CFxDocument*> documents;
+    CFxDocument* active = nullptr;
+    std::vector<CFxDocument*> closed;
+    std::vector<CFxDocumentManagerReactor*> reactors;
+
+    CFxDocument* GetActiveDocument() override { return active; }
+    unsigned short GetDocumentCount() const override { return static_cast<unsigned short>(documents.size()); }
+    CFxDocument* GetDocument(unsigned short i) override { return i < documents.size() ? documents[i] : nullptr; }
+    void CloseDocument(CFxDocument* d) override
+    {
+        closed.push_back(d);
+        documents.erase(std::remove(documents.begin(), documents.end(), d), documents.end());
+    }
+    void AddReactor(CFxDocumentManagerReactor* r) override { reactors.push_back(r); }
+    void RemoveReactor(CFxDocumentManagerReactor* r) override
+    {
+        reactors.erase(std::remove(reactors.begin(), reactors.end(), r), reactors.end());
+    }
+};
+
+class MainWindowTestServices : public CFxSystemServicesFake
+{
+public:
+    FakeDocumentManager documents;
+    // One entry per chain sent: its items joined by "|".
+    QStringList sent;
+    // The user-input flag of each chain sent.
+    QList<bool> userInput;
+
+    MainWindowTestServices() { SetFxSystemServices(this); }
+    ~MainWindowTestServices() override { SetFxSystemServices(nullptr); }
+
+    CFxDocumentManager* GetDocumentManager() override { return &documents; }
+    // Every file is found where it is named.
+    CFxString FindSupportFile(const CFxString& fileName, bool, OdRxObject*, int) override { return fileName; }
+    OdResBufPtr SendCommand(const CFxExpressionParserData* options, const OdResBufPtr& chain) override
+    {
+        QStringList items;
+        for (OdResBuf* rb = chain.get(); rb; rb = rb->next()) {
+            switch (rb->restype()) {
+            case -5002: items << QStringLiteral("^C"); break;
+            case OdResBuf::kRtNone: break;
+            case OdResBuf::kRtInt32: items << QStringLiteral("L:%1").arg(rb->getInt32()); break;
+            case OdResBuf::kRtPoint3d: {
+                const OdGePoint3d p = rb->getPoint3d();
+                items << QStringLiteral("P:%1,%2,%3").arg(p.x).arg(p.y).arg(p.z);
+                break;
+            }
+            default: items << rb->getString().toQString(); break;
+            }
+        }
+        sent << items.join(QLatin1Char('|'));
+        userInput << (options && options->m_bUserInput);
+        return OdResBufPtr();
+    }
+};

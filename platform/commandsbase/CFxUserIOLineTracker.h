@@ -1,0 +1,18 @@
+#pragma once
+// CFxUserIOLineTracker: the rubber line from a base point to the cursor.
+#include "CFxTracker.h"
+
+class CFxUserIOLineTracker : public CFxTracker
+{
+public:
+  explicit CFxUserIOLineTracker(const OdGePoint3d& base) : m_base(base), m_cursor(base) {}
+  QString Name() const override { return QStringLiteral("CFxUserIOLineTracker"); }
+  void Update(const OdGePoint3d& cursor) override { m_cursor = cursor; }
+  void Draw(QPainter& painter, const QTransform& worldToPixel) const override;
+  const OdGePoint3d& Base() const { return m_base; }
+  const OdGePoint3d& Cursor() const { return m_cursor; }
+
+private:
+  OdGePoint3d m_base;
+  OdGePoint3d m_cursor;
+};

@@ -1,0 +1,40 @@
+#pragma once
+// The drawing's prompts that the program implements besides OdEdUserIO's: a point, an angle,
+// a distance and a selection of entities. They raise the same exceptions as OdEdUserIO's.
+#include "OdDbSelectionSet.h"
+#include "OdEdUserIO.h"
+#include "OdGePoint3d.h"
+
+class OdEdPointTracker : public OdEdInputTracker
+{
+public:
+  virtual void setValue(const OdGePoint3d& value) = 0;
+};
+
+class OdDbUserIO : public OdEdUserIO
+{
+public:
+  ODRX_DECLARE_MEMBERS(OdDbUserIO);
+
+  // Further options of the drawing's prompts (combined with OdEdUserIO::Options).
+  enum DrawingOptions {
+    kGptRubberBand = 0x100,     // getPoint: a rubber line from the last point to the cursor
+    kGptRectFrame = 0x200,      // getPoint: a rectangle from the last point to the cursor
+    kGdsFromLastPoint = 0x400,  // getDist, getAngle: measured from the last point, dragged
+  };
+
+  virtual OdGePoint3d getPoint(const OdString& prompt, int options = kInpDefault,
+                               const OdGePoint3d* defVal = nullptr, const OdString& keywords = OdString(),
+                               OdEdPointTracker* tracker = nullptr) = 0;
+  // Radians, counter-clockwise from the world X axis.
+  virtual double getAngle(const OdString& prompt, int options = kInpDefault, double defVal = 0.0,
+                          const OdString& keywords = OdString(), OdEdRealTracker* tracker = nullptr) = 0;
+  virtual double getDist(const OdString& prompt, int options = kInpDefault, double defVal = 0.0,
+                         const OdString& keywords = OdString(), OdEdRealTracker* tracker = nullptr) = 0;
+  // The entities chosen; an empty set when nothing was selected.
+  virtual OdDbSelectionSetPtr select(const OdString& prompt = OdString(), int options = kInpDefault,
+                                     const OdDbSelectionSet* defVal = nullptr,
+                                     const OdString& keywords = OdString()) = 0;
+};
+
+typedef OdSmartPtr<OdDbUserIO> OdDbUserIOPtr;

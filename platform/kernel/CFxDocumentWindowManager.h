@@ -1,0 +1,28 @@
+#pragma once
+// CFxDocumentWindowManager: where document windows live, as the document manager's reactor
+// sees it: sub-windows of the main window's workspace area, or floating frames of their own in
+// the top-level mode. The main window's subsystem implements it; the main frame hands it out.
+class CFxDocumentWindow;
+class QObject;
+class QWidget;
+
+class CFxDocumentWindowManager
+{
+public:
+  virtual ~CFxDocumentWindowManager() = default;
+  // True when documents live in floating frames instead of the workspace area.
+  virtual bool IsTopLevelMode() const = 0;
+  // Puts the window into a new container (sub-window or frame), sized and cascaded, and
+  // returns the container, not yet shown.
+  virtual QWidget* AddDocumentWindow(CFxDocumentWindow* window) = 0;
+  // Takes the window out of its container; the container goes.
+  virtual void RemoveDocumentWindow(CFxDocumentWindow* window) = 0;
+  // Brings the window's container to the front as the active one.
+  virtual void ActivateDocumentWindow(CFxDocumentWindow* window) = 0;
+  // The active container: the active frame, or the area's active sub-window.
+  virtual QWidget* GetActiveFrame() = 0;
+  // Starts the cascade of new containers at the top left again.
+  virtual void ResetCascade() = 0;
+  // The manager as a Qt object, whose signals a caller may block while it activates windows.
+  virtual QObject* GetObject() = 0;
+};

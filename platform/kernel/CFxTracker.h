@@ -1,0 +1,21 @@
+#pragma once
+// CFxTracker: something drawn over a view while a prompt waits (a rubber line, a frame, a
+// cursor), following the cursor. Trackers draw over the view's cached picture; moving the
+// mouse never redraws the drawing itself.
+#include <QString>
+#include "OdGePoint3d.h"
+
+class QPainter;
+class QTransform;
+
+class CFxTracker
+{
+public:
+  virtual ~CFxTracker() = default;
+  // The tracker's class name ("CFxFrameTracker"); prompts look trackers up by it.
+  virtual QString Name() const = 0;
+  // The cursor is now at this drawing point.
+  virtual void Update(const OdGePoint3d& cursor) { (void)cursor; }
+  // Draws the tracker; worldToPixel maps the drawing's XY plane to the view's pixels.
+  virtual void Draw(QPainter& painter, const QTransform& worldToPixel) const = 0;
+};

@@ -1,0 +1,63 @@
+#pragma once
+// CFxUserIO: the program's prompt interface of a document's input engine, beside the drawing
+// engine's OdDbUserIO prompts. Every prompt returns a status: 5100 an accepted value, -5005 a
+// keyword or accepted other text (GetLastInputText holds it; empty for an accepted empty
+// answer), -5002 cancelled, -5001 error. Prompt texts are HTML fragments (see the Format*
+// builders); keywords and init flags are set before each prompt with SetKeywords or
+// SetInitFlags.
+//
+// Init flags: 0x01 an empty answer is refused, 0x02 zero is refused, 0x04 a negative value is
+// refused, 0x08 no limits check for points, 0x40 distances measured in the XY plane, 0x80
+// other text is accepted as an answer of its own.
+#include <QString>
+#include <QStringList>
+#include "CFxKeywordArray.h"
+#include "CFxUnitsFormatter.h"
+#include "OdDbUserIO.h"
+
+class CFxUserIO : public OdDbUserIO
+{
+public:
+  // Keywords and init flags of the next prompt (the prompt text is emptied; SetInitFlags keeps it).
+  virtual void SetKeywords(int initFlags, const CFxKeywordArray& keywords) = 0;
+  virtual void SetKeywordLists(int initFlags, const QStringList& globals, const QStringList& locals) = 0;
+  virtual void SetInitFlags(int initFlags) = 0;
+  virtual const QString& GetLastInputText() const = 0;
+  virtual int GetInput(QString& text) const = 0;
+  virtual const QString& SetDefaultKeyword(const QString& keyword) = 0;
+  virtual CFxUnitsFormatter GetUnitsFormatter() const = 0;
+  virtual bool IsPending() const = 0;
+
+  virtual int GetString(bool allowSpaces, const QString& prompt, const QString& defaultValue, QString& result) = 0;
+  virtual int GetKeyword(const QString& prompt, const QString& defaultKeyword, QString& result) = 0;
+  virtual int GetReal(const QString& prompt, const double* defaultValue, double& value,
+                      const double* range = nullptr, const QString& invalidMessage = QString()) = 0;
+  virtual int GetInteger(const QString& prompt, const int* defaultValue, int& value, const int* range = nullptr,
+                         const QString& invalidMessage = QString()) = 0;
+  // A point; with a base point a rubber line runs from it and LASTPOINT is the base meanwhile.
+  virtual int GetPoint(const QString& prompt, const OdGePoint3d* defaultValue, const OdGePoint3d* base,
+                       OdGePoint3d& point, const QString& invalidMessage = QString()) = 0;
+  // The opposite corner of a rectangle from the base point, drawn as a frame.
+  virtual int GetCorner(const QString& prompt, const OdGePoint3d* defaultValue, const OdGePoint3d& base,
+                        OdGePoint3d& point, const QString& invalidMessage = QString()) = 0;
+  virtual int GetDistance(const QString& prompt, const double* defaultValue, const OdGePoint3d* base,
+                          double& distance, const QString& invalidMessage = QString()) = 0;
+  // Radians in the drawing's convention (from ANGBASE, in the ANGDIR sense).
+  virtual int GetAngle(const QString& prompt, const double* defaultValue, const OdGePoint3d* base,
+                       double& angle, const QString& invalidMessage = QString()) = 0;
+  // Radians counter-clockwise from the X axis, whatever ANGBASE and ANGDIR.
+  virtual int GetOrientation(const QString& prompt, const double* defaultValue, const OdGePoint3d* base,
+                             double& angle, const QString& invalidMessage = QString()) = 0;
+
+  // Prompt-text builders: HTML fragments; every text put in is escaped.
+  virtual QString FormatPrompt(const QString& prompt) const = 0;
+  virtual QString FormatPromptWithNote(const QString& prompt, const QString& note) const = 0;
+  virtual QString FormatPointPrompt(const QString& prompt, const OdGePoint3d* defaultValue) const = 0;
+  virtual QString FormatStringPrompt(const QString& prompt, const QString* defaultValue) const = 0;
+  virtual QString FormatDistancePrompt(const QString& prompt, const double* defaultValue) const = 0;
+  virtual QString FormatRealPrompt(const QString& prompt, const double* defaultValue) const = 0;
+  virtual QString FormatAnglePrompt(const QString& prompt, const double* defaultValue) const = 0;
+  virtual QString FormatIntegerPrompt(const QString& prompt, const int* defaultValue) const = 0;
+  virtual QString FormatKeywordPrompt(const QString* defaultValue, const QString* prompt) const = 0;
+  virtual QString FormatConfirmPrompt(const QString& message, const QString* defaultValue) const = 0;
+};

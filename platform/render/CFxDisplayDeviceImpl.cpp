@@ -1,0 +1,426 @@
+#include "CFxDisplayDeviceImpl.h"
+
+#include "CFxDatabase.h"
+#include "CFxDeviceReactor.h"
+#include "CFxDocument.h"
+#include "CFxScenePainter.h"
+#include "CFxTextShapes.h"
+#include "CFxViewCanvas.h"
+#include "CFxViewWidget.h"
+#include "OdDbBlockTableRecord.h"
+#include "OdDbDatabase.h"
+#include "OdDbHostAppServices.h"
+#include "OdDbLayout.h"
+#include "OdDbViewport.h"
+#include "OdDbViewportTableRecord.h"
+#include "OdError.h"
+
+#include <QWidget>
+#include <algorithm>
+#include <cmath>
+
+namespace {
+bool meets(const QRectF& a, const QRectF& b)
+{
+  return a.left() <= b.right() && b.left() <= a.right() && a.top() <= b.bottom() && b.top() <= a.bottom();
+}
+
+// The host's progress meter for long regenerations, returned when the work is done.
+class ProgressMeter
+{
+public:
+  explicit ProgressMeter(OdDbDatabase* db)
+      : m_services(db ? db->appServices() : nullptr), m_meter(m_services ? m_services->newProgressMeter() : nullptr)
+  {
+  }
+  ~ProgressMeter()
+  {
+    if (m_meter)
+      m_services->releaseProgressMeter(m_meter);
+  }
+  OdDbHostAppProgressMeter* get() const { return m_meter; }
+
+private:
+  OdDbHostAppServices* m_services;
+  OdDbHostAppProgressMeter* m_meter;
+};
+} // namespace
+
+CFxDisplayDeviceImpl::CFxDisplayDeviceImpl(CFxDocument* document)
+    : m_db(document ? document->GetFxDatabase() : nullptr), m_document(document)
+{
+  Init();
+  if (document)
+    if (CFxViewWidget* widget = dynamic_cast<CFxViewWidget*>(document->GetViewWidget()))
+    {
+      m_canvas = &widget->Canvas();
+      m_canvas->SetDevice(this);
+    }
+}
+
+CFxDisplayDeviceImpl::CFxDisplayDeviceImpl(OdDbDatabase* db) : m_db(db) { Init(); }
+
+void CFxDisplayDeviceImpl::BindWidget(CFxViewWidget* widget)
+{
+  if (m_canvas)
+    m_canvas->SetDevice(nullptr);
+  m_canvas = widget ? &widget->Canvas() : nullptr;
+  if (m_canvas)
+    m_canvas->SetDevice(this);
+}
+
+void CFxDisplayDeviceImpl::Init()
+{
+  m_scene = std::make_unique<OdStaticRxObject<CFxScene>>(m_db);
+  m_view.SetExtentsSource([this] { return Extents(); });
+  // A change of the drawing is painted at the widget's next paint, which is asked for now.
+  m_scene->SetChangeCallback([this] {
+    if (m_canvas)
+      m_canvas->RequestPaint();
+  });
+  for (CFxDeviceReactor* r : m_reactors)
+    r->OnViewCreated(&m_view);
+}
+
+CFxDisplayDeviceImpl::~CFxDisplayDeviceImpl()
+{
+  if (m_canvas)
+    m_canvas->SetDevice(nullptr);
+  const std::vector<CFxDeviceReactor*> reactors = m_reactors;
+  for (CFxDeviceReactor* r : reactors)
+    r->OnViewDestroyed(&m_view);
+}
+
+void CFxDisplayDeviceImpl::Fire(void (CFxDeviceReactor::*event)())
+{
+  const std::vector<CFxDeviceReactor*> reactors = m_reactors;
+  for (CFxDeviceReactor* r : reactors)
+    (r->*event)();
+}
+
+void CFxDisplayDeviceImpl::AddReactor(CFxDeviceReactor* reactor)
+{
+  if (reactor && std::find(m_reactors.begin(), m_reactors.end(), reactor) == m_reactors.end())
+  {
+    m_reactors.push_back(reactor);
+    reactor->OnViewAdded(&m_view);
+  }
+}
+
+void CFxDisplayDeviceImpl::RemoveReactor(CFxDeviceReactor* reactor)
+{
+  auto it = std::find(m_reactors.begin(), m_reactors.end(), reactor);
+  if (it != m_reactors.end())
+  {
+    m_reactors.erase(it);
+    reactor->OnViewRemoved(&m_view);
+  }
+}
+
+void CFxDisplayDeviceImpl::onSize(const QPoint& corner1, const QPoint& corner2)
+{
+  m_view.SetDeviceSize(QSize(std::abs(corner2.x() - corner1.x()), std::abs(corner2.y() - corner1.y())));
+  Invalidate();
+}
+
+OdGeExtents3d CFxDisplayDeviceImpl::Extents()
+{
+  OdGeExtents3d ext;
+  if (!m_scene || m_block.isNull())
+    return ext;
+  const CFxScene::Space* space = m_scene->SpaceOf(m_block);
+  const CFxSpatialIndex::Box b = space ? space->index.Bounds() : CFxSpatialIndex::Box { 1, 1, -1, -1 };
+  if (b.IsValid())
+  {
+    ext.addPoint(OdGePoint3d(b.minX, b.minY, 0));
+    ext.addPoint(OdGePoint3d(b.maxX, b.maxY, 0));
+  }
+  return ext;
+}
+
+bool CFxDisplayDeviceImpl::ZoomExtents()
+{
+  const bool done = m_view.ZoomToBox(Extents());
+  if (done)
+    Invalidate();
+  return done;
+}
+
+void CFxDisplayDeviceImpl::SetViewFromRecord(const OdDbObjectId& viewportRecord)
+{
+  OdDbViewportTableRecordPtr vp = OdDbViewportTableRecord::cast(viewportRecord.openObject());
+  bool shown = false;
+  if (!vp.isNull() && vp->height() > 0 && std::isfinite(vp->height()))
+  {
+    try
+    {
+      const OdGeVector3d dir = vp->viewDirection().isZeroLength() ? OdGeVector3d(0, 0, 1) : vp->viewDirection().normal();
+      // The centre is given in the view's own plane, relative to the target.
+      const OdGePoint3d target = vp->target();
+      const double twist = vp->viewTwist();
+      OdGeVector3d up = std::fabs(dir.z) > 0.999 ? OdGeVector3d(0, 1, 0) : OdGeVector3d(0, 0, 1);
+      up = up.rotateBy(std::isfinite(twist) ? -twist : 0.0, dir);
+      const double height = vp->height();
+      const double width = std::isfinite(vp->width()) && vp->width() > 0 ? vp->width() : height;
+      m_view.setView(target + dir, target, up, width, height);
+      m_view.dolly(vp->centerPoint().x, vp->centerPoint().y, 0.0);
+      // Keep the field height; the width follows the device.
+      const QSize device = m_view.DeviceSize();
+      m_view.SetDeviceSize(QSize(1, 1));
+      m_view.SetDeviceSize(device);
+      shown = true;
+    }
+    catch (const OdError&)
+    {
+      shown = false;
+    }
+  }
+  const OdGeExtents3d ext = Extents();
+  if (shown && ext.isValidExtents())
+  {
+    const QRectF visible = m_view.VisibleWorldRect();
+    const QRectF drawing(QPointF(ext.minPoint().x, ext.minPoint().y), QPointF(ext.maxPoint().x, ext.maxPoint().y));
+    shown = meets(visible, drawing);
+  }
+  if (!shown)
+    ZoomExtents();
+}
+
+void CFxDisplayDeviceImpl::SetViewFromSheet(const OdDbObjectId& block)
+{
+  // The sheet's own viewport (number 1) gives the part of the sheet shown.
+  OdDbBlockTableRecordPtr btr = OdDbBlockTableRecord::cast(block.openObject());
+  if (!btr.isNull())
+    for (const OdDbObjectId& id : btr->entityIds())
+    {
+      OdDbViewportPtr vp = OdDbViewport::cast(id.openObject());
+      if (vp.isNull() || vp->isErased() || vp->number() != 1 || !(vp->viewHeight() > 0))
+        continue;
+      try
+      {
+        const OdGePoint3d target(vp->viewCenter().x, vp->viewCenter().y, 0);
+        const double h = vp->viewHeight();
+        const double w = vp->width() > 0 && vp->height() > 0 ? h * vp->width() / vp->height() : h;
+        m_view.setView(target + OdGeVector3d(0, 0, 1), target, OdGeVector3d(0, 1, 0), w, h);
+        const QSize device = m_view.DeviceSize();
+        m_view.SetDeviceSize(QSize(1, 1));
+        m_view.SetDeviceSize(device);
+        return;
+      }
+      catch (const OdError&)
+      {
+        break;
+      }
+    }
+  ZoomExtents();
+}
+
+void CFxDisplayDeviceImpl::InitializeLayout(const OdDbObjectId& layoutId)
+{
+  if (!m_db)
+    return;
+  OdDbObjectId layoutToShow = layoutId;
+  OdDbLayoutPtr layout = OdDbLayout::cast(layoutToShow.openObject());
+  if (layout.isNull())
+  {
+    layoutToShow = m_db->currentLayoutId();
+    layout = OdDbLayout::cast(layoutToShow.openObject());
+  }
+  m_block = layout.isNull() ? m_db->getModelSpaceId() : layout->getBlockTableRecordId();
+  if (m_block.isNull())
+    m_block = m_db->getModelSpaceId();
+  m_paper = m_block != m_db->getModelSpaceId();
+  {
+    ProgressMeter meter(m_db);
+    m_blocking = true;
+    Fire(&CFxDeviceReactor::OnRegenerationStarted);
+    m_scene->SpaceOf(m_block, meter.get());
+    if (m_paper)
+      m_scene->SpaceOf(m_db->getModelSpaceId(), meter.get());
+    Fire(&CFxDeviceReactor::OnRegenerationFinished);
+    m_blocking = false;
+  }
+  if (m_paper)
+    SetViewFromSheet(m_block);
+  else
+    SetViewFromRecord(m_db->getActiveViewportId());
+  Invalidate();
+}
+
+void CFxDisplayDeviceImpl::DestroyLayout()
+{
+  m_block = OdDbObjectId();
+  m_paper = false;
+  Invalidate();
+}
+
+void CFxDisplayDeviceImpl::Update(int width, int height, bool initialLayout)
+{
+  Fire(&CFxDeviceReactor::OnUpdateStarted);
+  if (width > 0 && height > 0)
+    m_view.SetDeviceSize(QSize(width, height));
+  if (m_regenerate)
+  {
+    m_regenerate = false;
+    ProgressMeter meter(m_db);
+    m_blocking = true;
+    Fire(&CFxDeviceReactor::OnRegenerationStarted);
+    m_scene->RegenerateAll(meter.get());
+    Fire(&CFxDeviceReactor::OnRegenerationFinished);
+    m_blocking = false;
+  }
+  if (initialLayout && m_block.isNull())
+    InitializeLayout(OdDbObjectId());
+  Invalidate();
+  Fire(&CFxDeviceReactor::OnUpdateFinished);
+}
+
+void CFxDisplayDeviceImpl::Invalidate()
+{
+  if (m_canvas)
+    m_canvas->Invalidate();
+}
+
+void CFxDisplayDeviceImpl::Redraw()
+{
+  Fire(&CFxDeviceReactor::OnRedrawStarted);
+  if (m_canvas)
+    m_canvas->RepaintNow();
+  Fire(&CFxDeviceReactor::OnRedrawFinished);
+}
+
+void CFxDisplayDeviceImpl::ShrinkMemory()
+{
+  if (m_canvas)
+    m_canvas->DropPicture();
+}
+
+QColor CFxDisplayDeviceImpl::Background() const { return m_paper ? QColor(Qt::white) : QColor(Qt::black); }
+
+CFxScene::Changes CFxDisplayDeviceImpl::TakeChanges()
+{
+  if (m_block.isNull())
+    return CFxScene::Changes();
+  CFxScene::Changes changes = m_scene->Update(m_block);
+  if (m_paper)
+  {
+    // Model space shows through the sheet's viewports: any change there draws the sheet again.
+    const CFxScene::Changes model = m_scene->Update(m_db->getModelSpaceId());
+    if (!model.IsEmpty())
+      changes.all = true;
+  }
+  return changes;
+}
+
+std::vector<std::uint32_t> CFxDisplayDeviceImpl::RecordsIn(const QRectF& worldBox)
+{
+  std::vector<std::uint32_t> out;
+  const CFxScene::Space* space = m_block.isNull() ? nullptr : m_scene->SpaceOf(m_block);
+  if (!space)
+    return out;
+  for (const OdDbObjectId& id : space->index.Intersecting(
+           CFxSpatialIndex::Box::FromCorners(worldBox.left(), worldBox.top(), worldBox.right(), worldBox.bottom())))
+  {
+    auto it = space->indexOf.find(id.stub());
+    if (it != space->indexOf.end())
+      out.push_back(it.value());
+  }
+  // Rays and construction lines are not in the index by their whole length.
+  for (std::uint32_t i = 0; i < space->records.size(); ++i)
+    if (space->records[i].IsUnbounded())
+      out.push_back(i);
+  std::sort(out.begin(), out.end());
+  out.erase(std::unique(out.begin(), out.end()), out.end());
+  return out;
+}
+
+void CFxDisplayDeviceImpl::Paint(QPainter& painter, const QRect& area, PaintStats* stats)
+{
+  painter.fillRect(area, Background());
+  if (m_block.isNull() || !m_db)
+    return;
+  const CFxScene::Space* space = m_scene->SpaceOf(m_block);
+  if (!space)
+    return;
+  CFxScenePainter::Options options;
+  options.background = Background();
+  options.lineWeights = m_db->getLWDISPLAY();
+  painter.save();
+  painter.setClipRect(area);
+  CFxScenePainter scenePainter(painter, m_scene->Layers(), options);
+  scenePainter.SetRecorder(m_recordLines, m_recordDots);
+  if (m_antialiased)
+    painter.setRenderHint(QPainter::Antialiasing, true);
+  const QTransform toDevice = m_view.WorldToDevice();
+  scenePainter.PaintSpace(*space, toDevice, area);
+  if (m_paper)
+  {
+    // Model space through each viewport of the sheet.
+    const CFxScene::Space* model = m_scene->SpaceOf(m_db->getModelSpaceId());
+    for (const CFxScene::Record& r : space->records)
+    {
+      if (!model || r.viewport >= space->viewports.size() || r.IsEmpty()
+          || !m_scene->Layers().IsVisible(space->runs[r.firstRun].layer))
+        continue;
+      const CFxEntityGraphics::Viewport& vp = space->viewports[r.viewport];
+      if (!vp.on)
+        continue;
+      const double scale = vp.paperRect.height() / vp.viewHeight;
+      QTransform modelToPaper;
+      modelToPaper.translate(vp.paperRect.center().x(), vp.paperRect.center().y());
+      modelToPaper.rotateRadians(-vp.twist);
+      modelToPaper.scale(scale, scale);
+      modelToPaper.translate(-vp.viewCenter.x(), -vp.viewCenter.y());
+      const QRect clip = toDevice.mapRect(vp.paperRect).toAlignedRect().intersected(area);
+      if (clip.isEmpty())
+        continue;
+      scenePainter.Flush();
+      painter.setClipRect(clip);
+      scenePainter.PaintSpace(*model, modelToPaper * toDevice, clip);
+      scenePainter.Flush();
+      painter.setClipRect(area);
+    }
+  }
+  scenePainter.Flush();
+  painter.restore();
+  if (stats)
+  {
+    const CFxScenePainter::Stats& s = scenePainter.GetStats();
+    *stats = { s.entities, s.lines, s.dots, s.texts };
+  }
+}
+
+void CFxDisplayDeviceImpl::PaintRecords(QPainter& painter, const std::vector<std::uint32_t>& records, const QRect& area,
+                                        PaintStats* stats)
+{
+  const CFxScene::Space* space = m_block.isNull() ? nullptr : m_scene->SpaceOf(m_block);
+  if (!space || !m_db)
+    return;
+  CFxScenePainter::Options options;
+  options.background = Background();
+  options.lineWeights = m_db->getLWDISPLAY();
+  painter.save();
+  painter.setClipRect(area);
+  CFxScenePainter scenePainter(painter, m_scene->Layers(), options);
+  if (m_antialiased)
+    painter.setRenderHint(QPainter::Antialiasing, true);
+  scenePainter.PaintRecords(*space, records, m_view.WorldToDevice(), area);
+  scenePainter.Flush();
+  painter.restore();
+  if (stats)
+  {
+    const CFxScenePainter::Stats& s = scenePainter.GetStats();
+    stats->entities += s.entities;
+    stats->lines += s.lines;
+    stats->dots += s.dots;
+    stats->texts += s.texts;
+  }
+}
+
+std::size_t CFxDisplayDeviceImpl::MemoryBytes() const
+{
+  std::size_t bytes = sizeof(*this) + (m_scene ? m_scene->MemoryBytes() : 0);
+  if (m_canvas)
+    bytes += m_canvas->PictureBytes();
+  return bytes;
+}

@@ -1,0 +1,127 @@
+#pragma once
+// CFxDisplayDeviceImpl: the display device of a document: it shows one drawing space (model
+// space or a sheet, chosen by InitializeLayout) through its active view, over the scene of the
+// drawing, and paints it for the document's view widget. A document makes one while a drawing
+// is attached; the view widget (CFxOverallWindow or CFxOverallWindowGL) is bound to it for that
+// time and paints through it.
+#include "CFxScene.h"
+#include "CFxView.h"
+#include "OdDbObjectId.h"
+#include "OdStaticRxObject.h"
+
+#include <QImage>
+#include <QPainter>
+#include <QRect>
+#include <memory>
+#include <vector>
+
+class CFxDeviceReactor;
+class CFxDocument;
+class CFxViewCanvas;
+class CFxViewWidget;
+class OdDbDatabase;
+
+class CFxDisplayDeviceImpl
+{
+public:
+  // For a document: its drawing, and its view widget when that is one of the library's views.
+  explicit CFxDisplayDeviceImpl(CFxDocument* document);
+  // For a drawing alone (no widget bound; paint with Paint).
+  explicit CFxDisplayDeviceImpl(OdDbDatabase* db);
+  ~CFxDisplayDeviceImpl();
+  CFxDisplayDeviceImpl(const CFxDisplayDeviceImpl&) = delete;
+  CFxDisplayDeviceImpl& operator=(const CFxDisplayDeviceImpl&) = delete;
+
+  CFxView* GetActiveView() { return &m_view; }
+  const CFxView* GetActiveView() const { return &m_view; }
+  OdDbDatabase* GetDatabase() const { return m_db; }
+  CFxScene* GetScene() { return m_scene.get(); }
+  // The block of the space shown (null before InitializeLayout).
+  OdDbObjectId GetSpaceBlock() const { return m_block; }
+  bool IsPaperSpace() const { return m_paper; }
+
+  // The device's size from two corners in pixels, in any order (the document passes (0, height)
+  // and (width, 0)).
+  void onSize(const QPoint& corner1, const QPoint& corner2);
+  // Shows the layout's space: model space with the view of the drawing's active viewport record,
+  // a sheet with the view of its own viewport; a view that shows none of the drawing (or no saved
+  // view) becomes the drawing's extents. An id that is not a layout shows the current layout.
+  void InitializeLayout(const OdDbObjectId& layoutId);
+  // Forgets the space shown (the sheet is left); painting shows the background until the next
+  // InitializeLayout.
+  void DestroyLayout();
+  // With true, the next Update builds every entity's graphics again.
+  void SetRegeneration(bool on) { m_regenerate = on; }
+  // Takes the size and brings the graphics up to date (regenerating when asked); with
+  // initialLayout the current layout is shown if none is yet.
+  void Update(int width, int height, bool initialLayout);
+  // The picture is made again at the next paint (layers, variables, grid changed).
+  void Invalidate();
+  void InvalidateAllViewports() { Invalidate(); }
+  // Paints the bound widget again now.
+  void Redraw();
+  // Drops what can be made again: the widget's picture and the text outlines.
+  void ShrinkMemory();
+  // True while the device regenerates: input is held back then.
+  bool IsBlocking() const { return m_blocking; }
+
+  void AddReactor(CFxDeviceReactor* reactor);
+  void RemoveReactor(CFxDeviceReactor* reactor);
+
+  // Fits the view to the extents of the space shown; false when it draws nothing.
+  bool ZoomExtents();
+  // World extents of the space shown (for a sheet, the sheet's own entities).
+  OdGeExtents3d Extents();
+
+  // Paints the space into the painter over the device area (device pixels of the active view),
+  // background first. Returns the painter's statistics through stats when given.
+  struct PaintStats
+  {
+    std::size_t entities = 0, lines = 0, dots = 0, texts = 0;
+  };
+  void Paint(QPainter& painter, const QRect& area, PaintStats* stats = nullptr);
+  // Paints only the records of the shown space given by index (drawing order), without
+  // background.
+  void PaintRecords(QPainter& painter, const std::vector<std::uint32_t>& records, const QRect& area,
+                    PaintStats* stats = nullptr);
+  // Brings the scene up to date; the changes of the shown space since the last call.
+  CFxScene::Changes TakeChanges();
+  // Records of the shown space whose boxes meet the world box, in drawing order.
+  std::vector<std::uint32_t> RecordsIn(const QRectF& worldBox);
+  QColor Background() const;
+  // Binds a view widget (of a device made without a document); null unbinds.
+  void BindWidget(CFxViewWidget* widget);
+  // The bound widget goes away: paint nothing more into it.
+  void Unbind() { m_canvas = nullptr; }
+  bool Antialiased() const { return m_antialiased; }
+  void SetAntialiased(bool on) { m_antialiased = on; }
+  // When set, everything painted is also appended here (for the measurement of the floor).
+  void SetRecorder(std::vector<QLineF>* lines, std::vector<QPointF>* dots)
+  {
+    m_recordLines = lines;
+    m_recordDots = dots;
+  }
+  // Bytes of memory of the device's caches: the scene's graphics and index, and the picture.
+  std::size_t MemoryBytes() const;
+
+private:
+  void Init();
+  friend class CFxViewCanvas;
+  void SetViewFromRecord(const OdDbObjectId& viewportRecord);
+  void SetViewFromSheet(const OdDbObjectId& block);
+  void Fire(void (CFxDeviceReactor::*event)());
+
+  OdDbDatabase* m_db = nullptr;
+  CFxDocument* m_document = nullptr;
+  CFxViewCanvas* m_canvas = nullptr;
+  std::unique_ptr<CFxScene> m_scene;
+  OdStaticRxObject<CFxView> m_view;
+  OdDbObjectId m_block;
+  bool m_paper = false;
+  bool m_regenerate = false;
+  bool m_blocking = false;
+  bool m_antialiased = false;
+  std::vector<CFxDeviceReactor*> m_reactors;
+  std::vector<QLineF>* m_recordLines = nullptr;
+  std::vector<QPointF>* m_recordDots = nullptr;
+};

@@ -1,0 +1,81 @@
+#pragma once
+// CFxGraphicsBuilder: turns one entity of a drawing into its CFxEntityGraphics: curves in world
+// x and y (arcs kept as arcs, flattened when painted), wide polyline segments as filled
+// polygons, dashed linetypes cut into dashes, text placed by its style, alignment, rotation and
+// width factor, block references walked with their nested blocks and attributes.
+//
+// The block walk is bounded: a block that contains itself (directly or through others) is not
+// entered again, nesting stops at kMaxDepth, and one entity's walk stops after kMaxWork
+// entities; the graphics are then marked incomplete.
+#include "CFxEntityGraphics.h"
+#include "OdDbObjectId.h"
+#include "OdGeMatrix3d.h"
+
+class CFxLayerTable;
+class OdDbDatabase;
+class OdDbEntity;
+
+class CFxGraphicsBuilder
+{
+public:
+  static const int kMaxDepth = 32;
+  static const long kMaxWork = 2000000;
+
+  CFxGraphicsBuilder(const CFxLayerTable& layers, OdDbDatabase* db);
+
+  // The graphics of an entity of a drawing space (model or paper space). Unknown and erased
+  // entities give empty graphics.
+  CFxEntityGraphics Build(const OdDbEntity* entity);
+
+  // How a referencing block reference passes its own properties to what it holds.
+  struct Inherited
+  {
+    std::uint16_t layer = 0;        // for entities on layer "0"
+    bool colorByLayer = false;      // for ByBlock colour
+    std::uint32_t rgb = 0xFFFFFF;
+    bool lineWeightByLayer = false; // for ByBlock lineweight
+    std::int16_t lineWeight = -3;
+    OdDbObjectId linetype;          // for ByBlock linetype (null: continuous)
+  };
+
+private:
+  struct Context
+  {
+    OdGeMatrix3d toWorld;
+    bool inBlock = false;
+    Inherited inherited;
+    int depth = 0;
+  };
+  struct Style
+  {
+    std::uint16_t layer = 0;
+    std::uint8_t flags = 0;
+    std::uint32_t rgb = 0xFFFFFF;
+    std::int16_t lineWeight = -3;
+    std::vector<double> dashes;   // world units; empty: continuous
+  };
+
+  void AddEntity(const OdDbEntity* entity, const Context& ctx);
+  Style StyleOf(const OdDbEntity* entity, const Context& ctx) const;
+  Inherited InheritedFrom(const Style& style, const OdDbEntity* entity, const Context& ctx) const;
+
+  // Output helpers: points are world points (already through the context's transformation).
+  void AddCurve(const Style& style, std::vector<QPointF>&& pts, bool closed);
+  void AddRun(const Style& style, CFxEntityGraphics::Kind kind, const std::vector<QPointF>& pts);
+  void AddArc(const Style& style, const OdGePoint3d& centre, const OdGeVector3d& u, const OdGeVector3d& v,
+              double start, double end, const OdGeMatrix3d& toWorld);
+  void AddText(const Style& style, const OdDbEntity* text, const Context& ctx);
+  void AddBlockReference(const OdDbEntity* reference, const Context& ctx, const Style& style);
+  void AddPolyline(const Style& style, const std::vector<OdGePoint3d>& pts, const std::vector<double>& bulges,
+                   const std::vector<double>& startWidths, const std::vector<double>& endWidths, bool closed,
+                   const OdGeMatrix3d& toWorld);
+  void Extend(const QPointF& p);
+
+  const CFxLayerTable& m_layers;
+  OdDbDatabase* m_db;
+  double m_ltScale = 1.0;
+  CFxEntityGraphics m_out;
+  bool m_hasBox = false;
+  long m_work = 0;
+  std::vector<OdDbStub*> m_blockStack;
+};

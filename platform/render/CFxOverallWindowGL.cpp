@@ -1,0 +1,68 @@
+#include "CFxOverallWindowGL.h"
+
+#include "CFxDisplayDeviceImpl.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QWheelEvent>
+
+CFxOverallWindowGL* CFxOverallWindowGL::CreateOverallWindowGL(QWidget* parent, CFxDocument* document)
+{
+  return new CFxOverallWindowGL(parent, document);
+}
+
+CFxOverallWindowGL::CFxOverallWindowGL(QWidget* parent, CFxDocument* document)
+    : QOpenGLWidget(parent), m_document(document), m_canvas(this)
+{
+  setMouseTracking(true);
+  setFocusPolicy(Qt::StrongFocus);
+  setMinimumSize(1, 1);
+}
+
+CFxOverallWindowGL::~CFxOverallWindowGL()
+{
+  if (CFxDisplayDeviceImpl* device = m_canvas.Device())
+    device->Unbind();
+}
+
+void CFxOverallWindowGL::OSWakeup()
+{
+  m_canvas.Invalidate();
+}
+
+void CFxOverallWindowGL::paintGL()
+{
+  QPainter painter(this);
+  m_canvas.Paint(painter, size());
+}
+
+void CFxOverallWindowGL::resizeGL(int width, int height)
+{
+  m_canvas.Resized(QSize(width, height));
+}
+
+void CFxOverallWindowGL::wheelEvent(QWheelEvent* event)
+{
+  if (m_canvas.Wheel(event))
+    event->accept();
+  else
+    QOpenGLWidget::wheelEvent(event);
+}
+
+void CFxOverallWindowGL::mousePressEvent(QMouseEvent* event)
+{
+  if (!m_canvas.MousePress(event))
+    QOpenGLWidget::mousePressEvent(event);
+}
+
+void CFxOverallWindowGL::mouseMoveEvent(QMouseEvent* event)
+{
+  if (!m_canvas.MouseMove(event))
+    QOpenGLWidget::mouseMoveEvent(event);
+}
+
+void CFxOverallWindowGL::mouseReleaseEvent(QMouseEvent* event)
+{
+  if (!m_canvas.MouseRelease(event))
+    QOpenGLWidget::mouseReleaseEvent(event);
+}

@@ -1,0 +1,486 @@
+#include "CFxScene.h"
+
+#include "CFxGraphicsBuilder.h"
+#include "CFxTextShapes.h"
+#include "OdDbBlockTableRecord.h"
+#include "OdDbDatabase.h"
+#include "OdDbEntity.h"
+#include "OdDbHostAppProgressMeter.h"
+#include "OdDbLayerTableRecord.h"
+#include "OdDbLinetypeTableRecord.h"
+#include "OdError.h"
+
+#include <QCoreApplication>
+#include <cmath>
+
+namespace {
+// A space with more entities than this shows the progress of its building.
+const std::size_t kProgressThreshold = 10000;
+const std::size_t kProgressStep = 1000;
+
+CFxSpatialIndex::Box boxOf(const QRectF& r)
+{
+  return { r.left(), r.top(), r.right(), r.bottom() };
+}
+
+} // namespace
+
+CFxScene::CFxScene(OdDbDatabase* db) : m_db(db)
+{
+  if (m_db)
+  {
+    m_layers.Rebuild(m_db);
+    m_db->addReactor(this);
+  }
+}
+
+CFxScene::~CFxScene()
+{
+  if (m_db)
+    m_db->removeReactor(this);
+}
+
+void CFxScene::goodbye(const OdDbDatabase* db)
+{
+  if (db == m_db)
+  {
+    m_db = nullptr;
+    m_spaces.clear();
+    m_pending.clear();
+  }
+}
+
+void CFxScene::Notify()
+{
+  if (m_onChange)
+    m_onChange();
+}
+
+const CFxScene::Space* CFxScene::SpaceOf(const OdDbObjectId& block, OdDbHostAppProgressMeter* progress)
+{
+  if (!m_db || block.isNull())
+    return nullptr;
+  for (auto& s : m_spaces)
+    if (s->block == block.stub())
+      return s.get();
+  OdDbBlockTableRecordPtr btr = OdDbBlockTableRecord::cast(block.openObject());
+  if (btr.isNull())
+    return nullptr;
+  m_spaces.push_back(std::make_unique<Space>());
+  Space& space = *m_spaces.back();
+  space.block = block.stub();
+  BuildSpace(space, progress);
+  return &space;
+}
+
+void CFxScene::BuildSpace(Space& space, OdDbHostAppProgressMeter* progress)
+{
+  // Layers and linetypes added since the scene was made must be known first.
+  if (m_layersChanged)
+    m_layers.Rebuild(m_db);
+  space.records.clear();
+  space.runs.clear();
+  space.points.clear();
+  space.texts.clear();
+  space.viewports.clear();
+  space.garbage = 0;
+  space.indexOf.clear();
+  space.dirty.clear();
+  space.orderStale = false;
+  OdDbBlockTableRecordPtr btr = OdDbBlockTableRecord::cast(OdDbObjectId(space.block).openObject());
+  if (btr.isNull())
+  {
+    space.index.Clear();
+    return;
+  }
+  const std::vector<OdDbObjectId>& ids = btr->entityIds();
+  const bool showProgress = progress && ids.size() > kProgressThreshold;
+  if (showProgress)
+  {
+    progress->start(OdString(QCoreApplication::translate("CFxScene", "Regenerating")));
+    progress->setLimit(int(ids.size() / kProgressStep));
+  }
+  space.records.reserve(ids.size());
+  std::vector<std::pair<OdDbObjectId, CFxSpatialIndex::Box>> boxes;
+  boxes.reserve(ids.size());
+  CFxGraphicsBuilder builder(m_layers, m_db);
+  for (std::size_t i = 0; i < ids.size(); ++i)
+  {
+    Record r;
+    r.id = ids[i].stub();
+    OdDbEntityPtr e = OdDbEntity::cast(ids[i].openObject());
+    if (!e.isNull())
+      Store(space, r, builder.Build(e.get()));
+    ++m_builds;
+    if (!r.IsEmpty())
+      boxes.emplace_back(ids[i], boxOf(r.box));
+    space.indexOf.insert(r.id, std::uint32_t(space.records.size()));
+    space.records.push_back(std::move(r));
+    if (showProgress && (i + 1) % kProgressStep == 0)
+      progress->meterProgress();
+  }
+  space.index.Rebuild(boxes);
+  space.runs.shrink_to_fit();
+  space.points.shrink_to_fit();
+  space.texts.shrink_to_fit();
+  space.built = true;
+  if (showProgress)
+    progress->stop();
+}
+
+void CFxScene::RegenerateAll(OdDbHostAppProgressMeter* progress)
+{
+  m_layers.Rebuild(m_db);
+  m_regenerate = false;
+  m_layersChanged = false;
+  m_blocksChanged = false;
+  for (auto& s : m_spaces)
+  {
+    BuildSpace(*s, progress);
+    m_pending[s->block].all = true;
+  }
+}
+
+void CFxScene::SyncOrder(Space& space)
+{
+  space.orderStale = false;
+  OdDbBlockTableRecordPtr btr = OdDbBlockTableRecord::cast(OdDbObjectId(space.block).openObject());
+  if (btr.isNull())
+    return;
+  const std::vector<OdDbObjectId>& ids = btr->entityIds();
+  bool prefix = ids.size() >= space.records.size();
+  for (std::size_t i = 0; prefix && i < space.records.size(); ++i)
+    prefix = ids[i].stub() == space.records[i].id;
+  if (prefix)
+  {
+    // Appended at the end: new records, built by the next step.
+    for (std::size_t i = space.records.size(); i < ids.size(); ++i)
+    {
+      Record r;
+      r.id = ids[i].stub();
+      const std::uint32_t index = std::uint32_t(space.records.size());
+      space.indexOf.insert(r.id, index);
+      space.records.push_back(std::move(r));
+      space.dirty.insert(index);
+    }
+    return;
+  }
+  // The order itself changed: keep what was built, in the new order.
+  std::vector<Record> old;
+  old.swap(space.records);
+  QHash<OdDbStub*, std::uint32_t> oldIndex;
+  oldIndex.swap(space.indexOf);
+  QSet<std::uint32_t> oldDirty;
+  oldDirty.swap(space.dirty);
+  for (const OdDbObjectId& id : ids)
+  {
+    const std::uint32_t index = std::uint32_t(space.records.size());
+    auto it = oldIndex.find(id.stub());
+    Record r;
+    r.id = id.stub();
+    if (it != oldIndex.end())
+    {
+      r = old[it.value()];
+      if (oldDirty.contains(it.value()))
+        space.dirty.insert(index);
+    }
+    else
+      space.dirty.insert(index);
+    space.indexOf.insert(r.id, index);
+    space.records.push_back(std::move(r));
+  }
+  for (Record& r : old)
+    if (!space.indexOf.contains(r.id))
+    {
+      if (!r.IsEmpty())
+        space.index.Remove(OdDbObjectId(r.id), boxOf(r.box));
+      Release(space, r);
+    }
+  m_pending[space.block].all = true;
+}
+
+void CFxScene::BuildRecord(Space& space, std::uint32_t index, Changes* changes)
+{
+  Record& r = space.records[index];
+  const QRectF oldBox = r.box;
+  const bool wasEmpty = r.IsEmpty();
+  const bool wasUnbounded = r.IsUnbounded();
+  const bool wasViewport = r.viewport != kNoViewport;
+  CFxGraphicsBuilder builder(m_layers, m_db);
+  OdDbEntityPtr e = OdDbEntity::cast(OdDbObjectId(r.id).openObject());
+  if (!wasEmpty)
+    space.index.Remove(OdDbObjectId(r.id), boxOf(oldBox));
+  Store(space, r, e.isNull() ? CFxEntityGraphics() : builder.Build(e.get()));
+  ++m_builds;
+  if (!r.IsEmpty())
+    space.index.Insert(OdDbObjectId(r.id), boxOf(r.box));
+  if (changes)
+  {
+    if (wasUnbounded || r.IsUnbounded() || wasViewport || r.viewport != kNoViewport)
+      changes->all = true;
+    else if (wasEmpty && !r.IsEmpty() && index + 1 == space.records.size())
+      changes->appended.push_back(index);
+    else
+    {
+      if (!wasEmpty)
+        changes->regions.push_back(oldBox);
+      if (!r.IsEmpty())
+        changes->regions.push_back(r.box);
+    }
+  }
+  if (space.garbage > std::max<std::size_t>(65536, space.runs.size() + space.points.size()))
+    Compact(space);
+}
+
+void CFxScene::Release(Space& space, Record& record)
+{
+  for (std::uint32_t i = 0; i < record.runCount; ++i)
+  {
+    const CFxEntityGraphics::Run& run = space.runs[record.firstRun + i];
+    space.garbage += 1 + (run.kind == CFxEntityGraphics::kText ? 4 : run.count);
+  }
+  record.runCount = 0;
+  record.viewport = kNoViewport;
+  record.flags = 0;
+  record.box = QRectF();
+}
+
+void CFxScene::Store(Space& space, Record& record, const CFxEntityGraphics& g)
+{
+  Release(space, record);
+  record.firstRun = std::uint32_t(space.runs.size());
+  record.runCount = std::uint32_t(g.runs.size());
+  const std::uint32_t pointBase = std::uint32_t(space.points.size()), textBase = std::uint32_t(space.texts.size());
+  for (CFxEntityGraphics::Run run : g.runs)
+  {
+    run.start += run.kind == CFxEntityGraphics::kText ? textBase : pointBase;
+    space.runs.push_back(run);
+  }
+  space.points.insert(space.points.end(), g.points.begin(), g.points.end());
+  space.texts.insert(space.texts.end(), g.texts.begin(), g.texts.end());
+  record.box = g.box;
+  record.flags = std::uint8_t((g.unbounded ? Record::kUnbounded : 0) | (g.incomplete ? Record::kIncomplete : 0)
+                              | (g.hasBlock ? Record::kHasBlock : 0));
+  if (g.isViewport)
+  {
+    record.viewport = std::uint32_t(space.viewports.size());
+    space.viewports.push_back(g.viewport);
+  }
+}
+
+void CFxScene::Compact(Space& space)
+{
+  std::vector<CFxEntityGraphics::Run> runs;
+  std::vector<QPointF> points;
+  std::vector<CFxEntityGraphics::Text> texts;
+  std::vector<CFxEntityGraphics::Viewport> viewports;
+  runs.reserve(space.runs.size());
+  for (Record& r : space.records)
+  {
+    const std::uint32_t first = std::uint32_t(runs.size());
+    for (std::uint32_t i = 0; i < r.runCount; ++i)
+    {
+      CFxEntityGraphics::Run run = space.runs[r.firstRun + i];
+      if (run.kind == CFxEntityGraphics::kText)
+      {
+        texts.push_back(std::move(space.texts[run.start]));
+        run.start = std::uint32_t(texts.size() - 1);
+      }
+      else
+      {
+        const std::uint32_t start = std::uint32_t(points.size());
+        points.insert(points.end(), space.points.begin() + run.start, space.points.begin() + run.start + run.count);
+        run.start = start;
+      }
+      runs.push_back(run);
+    }
+    r.firstRun = first;
+    if (r.viewport != kNoViewport)
+    {
+      viewports.push_back(space.viewports[r.viewport]);
+      r.viewport = std::uint32_t(viewports.size() - 1);
+    }
+  }
+  space.runs.swap(runs);
+  space.points.swap(points);
+  space.texts.swap(texts);
+  space.viewports.swap(viewports);
+  space.runs.shrink_to_fit();
+  space.points.shrink_to_fit();
+  space.texts.shrink_to_fit();
+  space.garbage = 0;
+}
+
+void CFxScene::MarkBlockReferencesDirty()
+{
+  for (auto& s : m_spaces)
+    for (std::uint32_t i = 0; i < s->records.size(); ++i)
+      if (s->records[i].HasBlock())
+        s->dirty.insert(i);
+}
+
+CFxScene::Changes CFxScene::Update(const OdDbObjectId& block)
+{
+  if (!m_db)
+    return Changes();
+  if (m_regenerate)
+    RegenerateAll();
+  if (m_layersChanged)
+  {
+    m_layersChanged = false;
+    std::vector<OdDbObjectId> linetypes;
+    for (std::size_t i = 0; i < m_layers.Size(); ++i)
+      linetypes.push_back(m_layers.At(std::uint16_t(i)).linetype);
+    m_layers.Rebuild(m_db);
+    bool linetypeChanged = false;
+    for (std::size_t i = 0; i < linetypes.size(); ++i)
+      linetypeChanged = linetypeChanged || m_layers.At(std::uint16_t(i)).linetype != linetypes[i];
+    if (linetypeChanged)
+      RegenerateAll();
+    else
+    {
+      MarkBlockReferencesDirty();
+      for (auto& s : m_spaces)
+        m_pending[s->block].all = true;   // colours, visibility and widths of layers are painted
+    }
+  }
+  if (m_blocksChanged)
+  {
+    m_blocksChanged = false;
+    MarkBlockReferencesDirty();
+  }
+  for (auto& s : m_spaces)
+  {
+    if (s->orderStale)
+      SyncOrder(*s);
+    if (s->dirty.isEmpty())
+      continue;
+    Changes& changes = m_pending[s->block];
+    std::vector<std::uint32_t> dirty(s->dirty.begin(), s->dirty.end());
+    std::sort(dirty.begin(), dirty.end());
+    s->dirty.clear();
+    for (std::uint32_t index : dirty)
+      if (index < s->records.size())
+        BuildRecord(*s, index, &changes);
+  }
+  Changes out = m_pending.take(block.stub());
+  if (out.all)
+  {
+    out.regions.clear();
+    out.appended.clear();
+  }
+  return out;
+}
+
+bool CFxScene::HasPendingChanges() const
+{
+  if (m_layersChanged || m_blocksChanged || m_regenerate)
+    return true;
+  for (const auto& s : m_spaces)
+    if (s->orderStale || !s->dirty.isEmpty())
+      return true;
+  for (const Changes& c : m_pending)
+    if (!c.IsEmpty())
+      return true;
+  return false;
+}
+
+std::size_t CFxScene::MemoryBytes() const
+{
+  std::size_t bytes = sizeof(*this) + CFxTextShapes::Instance().MemoryBytes();
+  for (const auto& s : m_spaces)
+  {
+    bytes += sizeof(Space) + s->records.capacity() * sizeof(Record)
+             + s->runs.capacity() * sizeof(CFxEntityGraphics::Run) + s->points.capacity() * sizeof(QPointF)
+             + s->texts.capacity() * sizeof(CFxEntityGraphics::Text)
+             + s->viewports.capacity() * sizeof(CFxEntityGraphics::Viewport);
+    for (const CFxEntityGraphics::Text& t : s->texts)
+      bytes += std::size_t(t.text.capacity()) * sizeof(QChar) + 16;
+    // An R-tree entry with its share of the nodes, and the id map.
+    bytes += s->index.Size() * 64 + std::size_t(s->indexOf.capacity()) * 16;
+  }
+  return bytes;
+}
+
+void CFxScene::Note(const OdDbObject* object)
+{
+  if (!object || !m_db)
+    return;
+  if (OdDbLayerTableRecord::cast(object).get() || OdDbLinetypeTableRecord::cast(object).get())
+  {
+    m_layersChanged = true;
+    Notify();
+    return;
+  }
+  if (const OdDbBlockTableRecord* btr = OdDbBlockTableRecord::cast(object).get())
+  {
+    // Entities appended to or taken from a block.
+    bool tracked = false;
+    for (auto& s : m_spaces)
+      if (s->block == btr->objectId().stub())
+      {
+        s->orderStale = true;
+        tracked = true;
+      }
+    if (!tracked && !btr->isLayout())
+      m_blocksChanged = true;
+    Notify();
+    return;
+  }
+  if (!OdDbEntity::cast(object).get())
+    return;
+  // Vertices and attributes change the entity that owns them; walk up to an entity that a
+  // block holds (bounded: owners form no long chains).
+  OdDbObjectId id = object->objectId();
+  OdDbObjectId owner = object->ownerId();
+  for (int step = 0; step < 4 && !owner.isNull(); ++step)
+  {
+    OdDbObjectPtr o = owner.openObject(OdDb::kForRead, true);
+    if (o.isNull())
+      return;
+    if (const OdDbBlockTableRecord* btr = OdDbBlockTableRecord::cast(o).get())
+    {
+      for (auto& s : m_spaces)
+        if (s->block == owner.stub())
+        {
+          auto it = s->indexOf.find(id.stub());
+          if (it != s->indexOf.end())
+            s->dirty.insert(it.value());
+          else
+            s->orderStale = true;   // not known yet: appended
+          Notify();
+          return;
+        }
+      if (!btr->isLayout())
+      {
+        m_blocksChanged = true;
+        Notify();
+      }
+      return;
+    }
+    id = owner;
+    owner = o->ownerId();
+  }
+}
+
+void CFxScene::objectAppended(const OdDbDatabase*, const OdDbObject* object) { Note(object); }
+void CFxScene::objectUnAppended(const OdDbDatabase*, const OdDbObject* object) { Note(object); }
+void CFxScene::objectReAppended(const OdDbDatabase*, const OdDbObject* object) { Note(object); }
+void CFxScene::objectModified(const OdDbDatabase*, const OdDbObject* object) { Note(object); }
+void CFxScene::objectErased(const OdDbDatabase*, const OdDbObject* object, bool) { Note(object); }
+
+void CFxScene::headerSysVarChanged(const OdDbDatabase*, const OdString& name)
+{
+  const QString n = name.qstr().toUpper();
+  if (n == QLatin1String("LTSCALE"))
+  {
+    m_regenerate = true;
+    Notify();
+  }
+  else if (n == QLatin1String("LWDISPLAY") || n == QLatin1String("LWDEFAULT"))
+  {
+    for (auto& s : m_spaces)
+      m_pending[s->block].all = true;
+    Notify();
+  }
+}

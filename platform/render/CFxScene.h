@@ -1,0 +1,127 @@
+#pragma once
+// CFxScene: the graphics of one drawing, kept up to date as it changes. For every drawing space
+// that a view shows (model space, a sheet) it holds the graphics of each entity in drawing
+// order and a spatial index of their boxes. As a reactor of the drawing it only notes what
+// changed; Update builds the graphics of the changed entities again, once per change and not
+// per paint, and reports the changes so that a view can redraw only what they touch.
+#include "CFxEntityGraphics.h"
+#include "CFxLayerTable.h"
+#include "CFxSpatialIndex.h"
+#include "OdDbDatabaseReactor.h"
+#include "OdDbObjectId.h"
+
+#include <QHash>
+#include <QRectF>
+#include <QSet>
+#include <memory>
+#include <vector>
+
+class OdDbDatabase;
+class OdDbHostAppProgressMeter;
+
+class CFxScene : public OdDbDatabaseReactor
+{
+public:
+  // One entity's graphics: its runs are records.runs[firstRun .. firstRun + runCount) of its
+  // space, whose starts point into the space's points or texts.
+  struct Record
+  {
+    enum Flags : std::uint8_t
+    {
+      kUnbounded = 1,    // rays or construction lines (the box holds their base points)
+      kIncomplete = 2,   // the block walk stopped at a limit
+      kHasBlock = 4,     // a block reference: built again when a block or layer changes
+    };
+    OdDbStub* id = nullptr;
+    QRectF box;                           // world box; meaningful when there are runs
+    std::uint32_t firstRun = 0;
+    std::uint32_t runCount = 0;
+    std::uint32_t viewport = kNoViewport; // in the space's viewports
+    std::uint8_t flags = 0;
+    bool IsEmpty() const { return runCount == 0; }
+    bool IsUnbounded() const { return (flags & kUnbounded) != 0; }
+    bool IsIncomplete() const { return (flags & kIncomplete) != 0; }
+    bool HasBlock() const { return (flags & kHasBlock) != 0; }
+  };
+  static const std::uint32_t kNoViewport = 0xFFFFFFFFu;
+  // The graphics of a space live in shared arrays, so that an entity costs no allocations of its
+  // own; a changed entity's old runs stay behind as garbage until the arrays are compacted.
+  struct Space
+  {
+    OdDbStub* block = nullptr;
+    std::vector<Record> records;       // drawing order
+    std::vector<CFxEntityGraphics::Run> runs;
+    std::vector<QPointF> points;
+    std::vector<CFxEntityGraphics::Text> texts;
+    std::vector<CFxEntityGraphics::Viewport> viewports;
+    std::size_t garbage = 0;           // runs, points and texts no record uses
+    QHash<OdDbStub*, std::uint32_t> indexOf;
+    CFxSpatialIndex index;
+    QSet<std::uint32_t> dirty;
+    bool orderStale = false;
+    bool built = false;
+  };
+  // What changed in a space since the last Update.
+  struct Changes
+  {
+    bool all = false;                       // everything must be drawn again
+    std::vector<QRectF> regions;            // world boxes that changed (old and new places)
+    std::vector<std::uint32_t> appended;    // records only added (drawn over what is there)
+    bool IsEmpty() const { return !all && regions.empty() && appended.empty(); }
+  };
+
+  explicit CFxScene(OdDbDatabase* db);
+  ~CFxScene() override;
+
+  OdDbDatabase* Database() const { return m_db; }
+  const CFxLayerTable& Layers() const { return m_layers; }
+
+  // The space of a block (model space or a sheet's block), built on first use: every entity is
+  // turned into graphics, with the host's progress meter running when the drawing is large.
+  const Space* SpaceOf(const OdDbObjectId& block, OdDbHostAppProgressMeter* progress = nullptr);
+  // Builds every tracked space again (linetype scale changed, regeneration asked for).
+  void RegenerateAll(OdDbHostAppProgressMeter* progress = nullptr);
+  // Brings the graphics up to date with the drawing; returns the changes of the block's space
+  // since the last call for that space (changes of spaces not asked for wait).
+  Changes Update(const OdDbObjectId& block);
+  bool HasPendingChanges() const;
+
+  // Bytes of memory held by the graphics, indexes and text outlines.
+  std::size_t MemoryBytes() const;
+  // Entities whose graphics were built since the scene was made (for tests and measurements).
+  std::size_t BuildCount() const { return m_builds; }
+
+  // Database reactor: notes the change; nothing is built here.
+  void objectAppended(const OdDbDatabase* db, const OdDbObject* object) override;
+  void objectUnAppended(const OdDbDatabase* db, const OdDbObject* object) override;
+  void objectReAppended(const OdDbDatabase* db, const OdDbObject* object) override;
+  void objectModified(const OdDbDatabase* db, const OdDbObject* object) override;
+  void objectErased(const OdDbDatabase* db, const OdDbObject* object, bool erased = true) override;
+  void headerSysVarChanged(const OdDbDatabase* db, const OdString& name) override;
+  void goodbye(const OdDbDatabase* db) override;
+
+  // Tells the scene's listener that something changed and an Update is due (set by the device).
+  void SetChangeCallback(std::function<void()> callback) { m_onChange = std::move(callback); }
+
+private:
+  void Note(const OdDbObject* object);
+  void BuildSpace(Space& space, OdDbHostAppProgressMeter* progress);
+  void SyncOrder(Space& space);
+  void BuildRecord(Space& space, std::uint32_t index, Changes* changes);
+  // Stores built graphics as the record's (its old ones become garbage).
+  static void Store(Space& space, Record& record, const CFxEntityGraphics& graphics);
+  static void Release(Space& space, Record& record);
+  static void Compact(Space& space);
+  void MarkBlockReferencesDirty();
+  void Notify();
+
+  OdDbDatabase* m_db;
+  CFxLayerTable m_layers;
+  std::vector<std::unique_ptr<Space>> m_spaces;
+  QHash<OdDbStub*, Changes> m_pending;   // per space block
+  bool m_layersChanged = false;
+  bool m_blocksChanged = false;
+  bool m_regenerate = false;
+  std::size_t m_builds = 0;
+  std::function<void()> m_onChange;
+};

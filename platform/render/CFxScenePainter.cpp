@@ -1,0 +1,278 @@
+#include "CFxScenePainter.h"
+
+#include "CFxTextShapes.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+const std::size_t kBatch = 4096;
+// Text lower than this many pixels is drawn as a bar.
+const double kGreekPixels = 4.0;
+// The largest flattening of one arc.
+const int kMaxArcSegments = 720;
+
+// Whether two boxes meet (boxes of no width or height included, unlike QRectF::intersects).
+bool meets(const QRectF& a, const QRectF& b)
+{
+  return a.left() <= b.right() && b.left() <= a.right() && a.top() <= b.bottom() && b.top() <= a.bottom();
+}
+
+// The part of the line base + t * dir (t in [t0, t1]) inside the box; false when none.
+bool clipLine(const QPointF& base, const QPointF& dir, double t0, double t1, const QRectF& box, QPointF& a, QPointF& b)
+{
+  const double p[4] = { -dir.x(), dir.x(), -dir.y(), dir.y() };
+  const double q[4] = { base.x() - box.left(), box.right() - base.x(), base.y() - box.top(), box.bottom() - base.y() };
+  for (int i = 0; i < 4; ++i)
+  {
+    if (std::fabs(p[i]) < 1e-300)
+    {
+      if (q[i] < 0)
+        return false;
+      continue;
+    }
+    const double r = q[i] / p[i];
+    if (p[i] < 0)
+      t0 = std::max(t0, r);
+    else
+      t1 = std::min(t1, r);
+    if (t0 > t1)
+      return false;
+  }
+  a = base + dir * t0;
+  b = base + dir * t1;
+  return true;
+}
+} // namespace
+
+CFxScenePainter::CFxScenePainter(QPainter& painter, const CFxLayerTable& layers, const Options& options)
+    : m_painter(painter), m_layers(layers), m_options(options)
+{
+  m_lines.reserve(kBatch);
+  m_painter.setRenderHint(QPainter::Antialiasing, false);
+  m_painter.setBrush(Qt::NoBrush);
+}
+
+CFxScenePainter::~CFxScenePainter() { Flush(); }
+
+void CFxScenePainter::Flush()
+{
+  if (m_lines.empty() && m_dots.empty())
+    return;
+  if (!m_lines.empty())
+  {
+    m_painter.drawLines(m_lines.data(), int(m_lines.size()));
+    m_stats.lines += m_lines.size();
+    if (m_recordLines)
+      m_recordLines->insert(m_recordLines->end(), m_lines.begin(), m_lines.end());
+    m_lines.clear();
+  }
+  if (!m_dots.empty())
+  {
+    m_painter.drawPoints(m_dots.data(), int(m_dots.size()));
+    m_stats.dots += m_dots.size();
+    if (m_recordDots)
+      m_recordDots->insert(m_recordDots->end(), m_dots.begin(), m_dots.end());
+    m_dots.clear();
+  }
+}
+
+bool CFxScenePainter::SetPen(const CFxEntityGraphics::Run& run)
+{
+  const CFxLayerTable::Layer& layer = m_layers.At(run.layer);
+  if (layer.off || layer.frozen)
+    return false;
+  QRgb rgb = (run.flags & CFxEntityGraphics::kColorByLayer) ? layer.rgb : run.rgb;
+  rgb |= 0xFF000000u;
+  // The colour of the background shows in the contrasting one (white on paper is black).
+  if ((rgb & 0xFFFFFF) == (m_options.background.rgb() & 0xFFFFFF))
+    rgb = (~rgb & 0xFFFFFF) | 0xFF000000u;
+  int width = 0;
+  if (m_options.lineWeights)
+  {
+    int lw = (run.flags & CFxEntityGraphics::kLineWeightByLayer) ? layer.lineWeight : run.lineWeight;
+    if (lw < 0)
+      lw = m_options.defaultLineWeight;
+    // Hundredths of a millimetre at 96 pixels per inch; thinner than 1.5 pixels draws as one.
+    const double px = lw / 100.0 * 96.0 / 25.4;
+    width = px < 1.5 ? 0 : int(std::lround(px));
+  }
+  if (rgb != m_color || width != m_width)
+  {
+    Flush();
+    QPen pen{ QColor::fromRgb(rgb) };
+    pen.setWidth(width);
+    pen.setCosmetic(true);
+    pen.setCapStyle(width > 1 ? Qt::RoundCap : Qt::SquareCap);
+    m_painter.setPen(pen);
+    m_color = rgb;
+    m_width = width;
+  }
+  return true;
+}
+
+void CFxScenePainter::Line(const QPointF& a, const QPointF& b)
+{
+  m_lines.emplace_back(a, b);
+  if (m_lines.size() >= kBatch)
+    Flush();
+}
+
+void CFxScenePainter::PaintSpace(const CFxScene::Space& space, const QTransform& t, const QRectF& deviceArea)
+{
+  const QRectF worldArea = t.inverted().mapRect(deviceArea);
+  for (const CFxScene::Record& r : space.records)
+    if (!r.IsEmpty() && (r.IsUnbounded() || meets(r.box, worldArea)))
+      PaintRecord(space, r, t, deviceArea);
+}
+
+void CFxScenePainter::PaintRecords(const CFxScene::Space& space, const std::vector<std::uint32_t>& records,
+                                   const QTransform& t, const QRectF& deviceArea)
+{
+  const QRectF worldArea = t.inverted().mapRect(deviceArea);
+  for (std::uint32_t i : records)
+  {
+    if (i >= space.records.size())
+      continue;
+    const CFxScene::Record& r = space.records[i];
+    if (!r.IsEmpty() && (r.IsUnbounded() || meets(r.box, worldArea)))
+      PaintRecord(space, r, t, deviceArea);
+  }
+}
+
+void CFxScenePainter::PaintRecord(const CFxScene::Space& space, const CFxScene::Record& r, const QTransform& t,
+                                  const QRectF& deviceArea)
+{
+  const CFxEntityGraphics::Run* runs = space.runs.data() + r.firstRun;
+  const CFxEntityGraphics::Run* runsEnd = runs + r.runCount;
+  ++m_stats.entities;
+  const double sx = std::hypot(t.m11(), t.m12()), sy = std::hypot(t.m21(), t.m22());
+  const double scale = std::max(sx, sy);
+  // Smaller than a pixel: one dot in the colour of its first visible run.
+  if (!r.IsUnbounded() && r.box.width() * scale < 1.0 && r.box.height() * scale < 1.0)
+  {
+    for (const CFxEntityGraphics::Run* run = runs; run != runsEnd; ++run)
+      if (SetPen(*run))
+      {
+        m_dots.push_back(t.map(r.box.center()));
+        if (m_dots.size() >= kBatch)
+          Flush();
+        break;
+      }
+    return;
+  }
+  const double m11 = t.m11(), m12 = t.m12(), m21 = t.m21(), m22 = t.m22(), dx = t.dx(), dy = t.dy();
+  auto map = [&](const QPointF& p) { return QPointF(m11 * p.x() + m21 * p.y() + dx, m12 * p.x() + m22 * p.y() + dy); };
+  for (const CFxEntityGraphics::Run* runp = runs; runp != runsEnd; ++runp)
+  {
+    const CFxEntityGraphics::Run& run = *runp;
+    if (!SetPen(run))
+      continue;
+    const QPointF* pts = run.kind == CFxEntityGraphics::kText ? nullptr : space.points.data() + run.start;
+    switch (run.kind)
+    {
+    case CFxEntityGraphics::kPolyline:
+    case CFxEntityGraphics::kClosed:
+    {
+      QPointF prev = map(pts[0]);
+      for (std::uint32_t i = 1; i < run.count; ++i)
+      {
+        const QPointF p = map(pts[i]);
+        Line(prev, p);
+        prev = p;
+      }
+      if (run.kind == CFxEntityGraphics::kClosed && run.count > 2)
+        Line(prev, map(pts[0]));
+      break;
+    }
+    case CFxEntityGraphics::kSegments:
+      for (std::uint32_t i = 0; i + 1 < run.count; i += 2)
+        Line(map(pts[i]), map(pts[i + 1]));
+      break;
+    case CFxEntityGraphics::kPoints:
+      for (std::uint32_t i = 0; i < run.count; ++i)
+        m_dots.push_back(map(pts[i]));
+      break;
+    case CFxEntityGraphics::kFilled:
+    {
+      Flush();
+      m_scratch.clear();
+      for (std::uint32_t i = 0; i < run.count; ++i)
+        m_scratch.push_back(map(pts[i]));
+      m_painter.setBrush(QColor::fromRgb(m_color));
+      m_painter.drawPolygon(m_scratch.data(), int(m_scratch.size()));
+      m_painter.setBrush(Qt::NoBrush);
+      break;
+    }
+    case CFxEntityGraphics::kArc:
+    {
+      if (run.count < 4)
+        break;
+      const QPointF c = map(pts[0]);
+      // Axes in device space (linear part only).
+      const QPointF u(m11 * pts[1].x() + m21 * pts[1].y(), m12 * pts[1].x() + m22 * pts[1].y());
+      const QPointF v(m11 * pts[2].x() + m21 * pts[2].y(), m12 * pts[2].x() + m22 * pts[2].y());
+      const double start = pts[3].x(), sweep = pts[3].y() - pts[3].x();
+      const double radius = std::max(std::hypot(u.x(), u.y()), std::hypot(v.x(), v.y()));
+      // Chord error of a quarter pixel.
+      const double step = radius > 0.25 ? 2.0 * std::acos(std::max(-1.0, 1.0 - 0.25 / radius)) : 3.14159;
+      const int n = std::clamp(int(std::ceil(std::fabs(sweep) / step)), 2, kMaxArcSegments);
+      const double d = sweep / n;
+      const double cd = std::cos(d), sd = std::sin(d);
+      double ca = std::cos(start), sa = std::sin(start);
+      QPointF prev = c + u * ca + v * sa;
+      for (int i = 1; i <= n; ++i)
+      {
+        const double nc = ca * cd - sa * sd, ns = sa * cd + ca * sd;
+        ca = nc;
+        sa = ns;
+        const QPointF p = c + u * ca + v * sa;
+        Line(prev, p);
+        prev = p;
+      }
+      break;
+    }
+    case CFxEntityGraphics::kRay:
+    case CFxEntityGraphics::kXline:
+    {
+      if (run.count < 2)
+        break;
+      const QPointF base = map(pts[0]);
+      const QPointF dir(m11 * pts[1].x() + m21 * pts[1].y(), m12 * pts[1].x() + m22 * pts[1].y());
+      const double len = std::hypot(dir.x(), dir.y());
+      if (len < 1e-300)
+        break;
+      const QPointF unit = dir / len;
+      const double far = 4.0 * (std::fabs(base.x()) + std::fabs(base.y()) + deviceArea.width() + deviceArea.height());
+      QPointF a, b;
+      if (clipLine(base, unit, run.kind == CFxEntityGraphics::kRay ? 0.0 : -far, far, deviceArea.adjusted(-1, -1, 1, 1), a, b))
+        Line(a, b);
+      break;
+    }
+    case CFxEntityGraphics::kText:
+    {
+      if (run.start >= space.texts.size())
+        break;
+      const CFxEntityGraphics::Text& text = space.texts[run.start];
+      const QTransform toDevice = text.ToWorld() * t;
+      const double pixels = std::hypot(toDevice.m21(), toDevice.m22());
+      if (pixels < kGreekPixels)
+      {
+        // A bar along the middle of the text.
+        Line(toDevice.map(QPointF(0, 0.5)), toDevice.map(QPointF(text.width, 0.5)));
+        break;
+      }
+      Flush();
+      const QPainterPath& outline = CFxTextShapes::Instance().Outline(text.text, text.family);
+      const QTransform saved = m_painter.transform();
+      m_painter.setTransform(toDevice, true);
+      m_painter.fillPath(outline, QColor::fromRgb(m_color));
+      m_painter.setTransform(saved);
+      ++m_stats.texts;
+      break;
+    }
+    }
+  }
+  if (m_dots.size() >= kBatch)
+    Flush();
+}

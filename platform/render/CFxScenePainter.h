@@ -1,0 +1,67 @@
+#pragma once
+// CFxScenePainter: paints the graphics of a scene space with QPainter through a world-to-device
+// transformation. Curves are turned into device segments here (arcs flattened for their size
+// in pixels) and drawn in batches of one pen; entities smaller than a pixel are drawn as one
+// dot; text smaller than a few pixels is drawn as a bar; rays and construction lines are cut
+// at the edges of the painted area. Layers that are off or frozen are skipped.
+#include "CFxScene.h"
+
+#include <QColor>
+#include <QLineF>
+#include <QPainter>
+#include <QTransform>
+#include <vector>
+
+class CFxScenePainter
+{
+public:
+  struct Options
+  {
+    QColor background = Qt::black;
+    bool lineWeights = false;       // LWDISPLAY
+    int defaultLineWeight = 25;     // LWDEFAULT, hundredths of a millimetre
+  };
+  struct Stats
+  {
+    std::size_t entities = 0;   // entities painted (not culled)
+    std::size_t lines = 0;      // device segments drawn
+    std::size_t dots = 0;
+    std::size_t texts = 0;      // texts drawn as outlines
+  };
+
+  CFxScenePainter(QPainter& painter, const CFxLayerTable& layers, const Options& options);
+  ~CFxScenePainter();
+
+  // Every record of the space that meets the device area.
+  void PaintSpace(const CFxScene::Space& space, const QTransform& worldToDevice, const QRectF& deviceArea);
+  // Only the given records (drawing order is the caller's), those that meet the device area.
+  void PaintRecords(const CFxScene::Space& space, const std::vector<std::uint32_t>& records,
+                    const QTransform& worldToDevice, const QRectF& deviceArea);
+  // Draws what is still batched; the painter is then free for other drawing.
+  void Flush();
+
+  const Stats& GetStats() const { return m_stats; }
+  // When set, every segment and dot drawn is also appended here (measurements).
+  void SetRecorder(std::vector<QLineF>* lines, std::vector<QPointF>* dots)
+  {
+    m_recordLines = lines;
+    m_recordDots = dots;
+  }
+
+private:
+  void PaintRecord(const CFxScene::Space& space, const CFxScene::Record& r, const QTransform& t, const QRectF& deviceArea);
+  bool SetPen(const CFxEntityGraphics::Run& run);
+  void Line(const QPointF& a, const QPointF& b);
+
+  QPainter& m_painter;
+  const CFxLayerTable& m_layers;
+  Options m_options;
+  Stats m_stats;
+  std::vector<QLineF> m_lines;
+  std::vector<QPointF> m_dots;
+  QRgb m_color = 0;
+  int m_width = -1;
+  std::vector<QLineF>* m_recordLines = nullptr;
+  std::vector<QPointF>* m_recordDots = nullptr;
+  std::vector<QPointF> m_scratch;
+};

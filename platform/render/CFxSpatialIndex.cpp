@@ -1,0 +1,127 @@
+#include "CFxSpatialIndex.h"
+
+#include <boost/geometry.hpp>
+#include <boost/geometry/index/rtree.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <iterator>
+
+namespace bg = boost::geometry;
+namespace bgi = boost::geometry::index;
+
+namespace {
+typedef bg::model::point<double, 2, bg::cs::cartesian> Point;
+typedef bg::model::box<Point> RBox;
+typedef std::pair<RBox, OdDbStub*> Value;
+typedef bgi::rtree<Value, bgi::rstar<16>> Tree;
+
+RBox toRBox(const CFxSpatialIndex::Box& b)
+{
+  return RBox(Point(b.minX, b.minY), Point(b.maxX, b.maxY));
+}
+
+std::vector<OdDbObjectId> sortedIds(std::vector<Value>& values)
+{
+  std::vector<OdDbObjectId> ids;
+  ids.reserve(values.size());
+  for (const Value& v : values)
+    ids.emplace_back(v.second);
+  std::sort(ids.begin(), ids.end());
+  return ids;
+}
+} // namespace
+
+struct CFxSpatialIndex::Data
+{
+  Tree tree;
+};
+
+CFxSpatialIndex::Box CFxSpatialIndex::Box::FromCorners(double x1, double y1, double x2, double y2)
+{
+  return { std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2) };
+}
+
+bool CFxSpatialIndex::Box::IsValid() const
+{
+  return std::isfinite(minX) && std::isfinite(minY) && std::isfinite(maxX) && std::isfinite(maxY) && minX <= maxX
+         && minY <= maxY;
+}
+
+CFxSpatialIndex::CFxSpatialIndex() : d(new Data) {}
+
+CFxSpatialIndex::~CFxSpatialIndex() = default;
+
+bool CFxSpatialIndex::Insert(const OdDbObjectId& id, const Box& box)
+{
+  if (id.isNull() || !box.IsValid())
+    return false;
+  d->tree.insert(Value(toRBox(box), id.stub()));
+  return true;
+}
+
+bool CFxSpatialIndex::Remove(const OdDbObjectId& id, const Box& box)
+{
+  return box.IsValid() && d->tree.remove(Value(toRBox(box), id.stub())) > 0;
+}
+
+void CFxSpatialIndex::Rebuild(const std::vector<std::pair<OdDbObjectId, Box>>& entries)
+{
+  std::vector<Value> values;
+  values.reserve(entries.size());
+  for (const auto& e : entries)
+    if (!e.first.isNull() && e.second.IsValid())
+      values.emplace_back(toRBox(e.second), e.first.stub());
+  d->tree = Tree(values.begin(), values.end());   // packed bulk load
+}
+
+void CFxSpatialIndex::Clear() { d->tree.clear(); }
+
+std::size_t CFxSpatialIndex::Size() const { return d->tree.size(); }
+
+CFxSpatialIndex::Box CFxSpatialIndex::Bounds() const
+{
+  if (d->tree.empty())
+    return { 1.0, 1.0, -1.0, -1.0 };
+  const RBox b = d->tree.bounds();
+  return { b.min_corner().get<0>(), b.min_corner().get<1>(), b.max_corner().get<0>(), b.max_corner().get<1>() };
+}
+
+std::vector<OdDbObjectId> CFxSpatialIndex::Intersecting(const Box& box) const
+{
+  std::vector<Value> found;
+  if (box.IsValid())
+    d->tree.query(bgi::intersects(toRBox(box)), std::back_inserter(found));
+  return sortedIds(found);
+}
+
+std::vector<OdDbObjectId> CFxSpatialIndex::Within(const Box& box) const
+{
+  std::vector<Value> found;
+  if (box.IsValid())
+    d->tree.query(bgi::covered_by(toRBox(box)), std::back_inserter(found));
+  return sortedIds(found);
+}
+
+std::vector<OdDbObjectId> CFxSpatialIndex::AtPoint(double x, double y, double tolerance) const
+{
+  const double t = std::fabs(tolerance);
+  return Intersecting({ x - t, y - t, x + t, y + t });
+}
+
+std::vector<OdDbObjectId> CFxSpatialIndex::Nearest(double x, double y, std::size_t count) const
+{
+  std::vector<Value> found;
+  if (count > 0 && std::isfinite(x) && std::isfinite(y))
+    d->tree.query(bgi::nearest(Point(x, y), static_cast<unsigned>(std::min<std::size_t>(count, d->tree.size()))),
+                  std::back_inserter(found));
+  // Closest first.
+  std::sort(found.begin(), found.end(), [&](const Value& a, const Value& b) {
+    const double da = bg::comparable_distance(Point(x, y), a.first), db = bg::comparable_distance(Point(x, y), b.first);
+    return da != db ? da < db : OdDbObjectId(a.second) < OdDbObjectId(b.second);
+  });
+  std::vector<OdDbObjectId> ids;
+  for (const Value& v : found)
+    ids.emplace_back(v.second);
+  return ids;
+}

@@ -1,0 +1,68 @@
+#include "CFxTextShapes.h"
+
+#include <QFileInfo>
+#include <QFontDatabase>
+#include <QFontMetricsF>
+
+namespace {
+const int kPixelSize = 100;
+const char* const kDrawingFont = "DejaVu Sans";
+} // namespace
+
+CFxTextShapes& CFxTextShapes::Instance()
+{
+  static CFxTextShapes shapes;
+  return shapes;
+}
+
+const CFxTextShapes::Face& CFxTextShapes::FaceOf(const QString& styleFont)
+{
+  auto it = m_faces.find(styleFont);
+  if (it != m_faces.end())
+    return it.value();
+  QString family = QFileInfo(styleFont).completeBaseName();
+  if (family.isEmpty() || !QFontDatabase::hasFamily(family))
+    family = QString::fromLatin1(kDrawingFont);
+  Face face;
+  face.font = QFont(family);
+  face.font.setPixelSize(kPixelSize);
+  face.font.setKerning(false);
+  face.font.setHintingPreference(QFont::PreferNoHinting);
+  face.font.setStyleStrategy(QFont::ForceOutline);
+  const QFontMetricsF fm(face.font);
+  face.capHeight = fm.capHeight() > 0 ? fm.capHeight() : fm.ascent() * 0.7;
+  face.descent = fm.descent();
+  return m_faces.insert(styleFont, face).value();
+}
+
+CFxTextShapes::Metrics CFxTextShapes::Measure(const QString& text, const QString& styleFont)
+{
+  const Face& face = FaceOf(styleFont);
+  const QFontMetricsF fm(face.font);
+  Metrics m;
+  m.width = fm.horizontalAdvance(text) / face.capHeight;
+  m.descent = face.descent / face.capHeight;
+  return m;
+}
+
+const QPainterPath& CFxTextShapes::Outline(const QString& text, const QString& styleFont)
+{
+  const QString key = styleFont + QChar(0) + text;
+  auto it = m_shapes.find(key);
+  if (it != m_shapes.end())
+    return it.value();
+  if (m_shapes.size() >= kMaxCachedShapes)
+  {
+    m_shapes.clear();
+    m_shapeBytes = 0;
+  }
+  const Face& face = FaceOf(styleFont);
+  QPainterPath path;
+  path.addText(0, 0, face.font, text);
+  // Font space has y down; text units have y up and a capital height of 1.
+  const QPainterPath shape = QTransform::fromScale(1.0 / face.capHeight, -1.0 / face.capHeight).map(path);
+  m_shapeBytes += std::size_t(shape.elementCount()) * sizeof(QPainterPath::Element) + std::size_t(key.size()) * 2 + 64;
+  return m_shapes.insert(key, shape).value();
+}
+
+std::size_t CFxTextShapes::MemoryBytes() const { return m_shapeBytes; }

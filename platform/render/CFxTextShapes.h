@@ -1,0 +1,43 @@
+#pragma once
+// CFxTextShapes: the shapes of text for the view: the width of a string and the outline of its
+// glyphs, in text units where the capital height is 1, the baseline at y 0 and y pointing up.
+// Fonts come from the text style's font file name when a font family of that name is
+// installed, else from the program's drawing font. Outlines are cached; the cache holds at most
+// kMaxCachedShapes strings and is emptied when it would grow beyond.
+#include <QFont>
+#include <QHash>
+#include <QPainterPath>
+#include <QString>
+
+class CFxTextShapes
+{
+public:
+  static const int kMaxCachedShapes = 20000;
+
+  struct Metrics
+  {
+    double width = 0.0;     // advance of the whole string
+    double descent = 0.0;   // depth below the baseline (positive)
+  };
+
+  static CFxTextShapes& Instance();
+
+  Metrics Measure(const QString& text, const QString& styleFont);
+  // The outline of the string (filled), in text units.
+  const QPainterPath& Outline(const QString& text, const QString& styleFont);
+  int CachedShapes() const { return int(m_shapes.size()); }
+  std::size_t MemoryBytes() const;
+
+private:
+  struct Face
+  {
+    QFont font;
+    double capHeight = 1.0;   // in the font's pixel units
+    double descent = 0.0;
+  };
+  const Face& FaceOf(const QString& styleFont);
+
+  QHash<QString, Face> m_faces;
+  QHash<QString, QPainterPath> m_shapes;
+  std::size_t m_shapeBytes = 0;
+};

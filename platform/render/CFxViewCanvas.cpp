@@ -1,0 +1,248 @@
+#include "CFxViewCanvas.h"
+
+#include "CFxDisplayDeviceImpl.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QWheelEvent>
+#include <QWidget>
+#include <cmath>
+
+namespace {
+// The most separate places of a change painted one by one.
+const std::size_t kMaxPlaces = 16;
+} // namespace
+
+CFxViewCanvas::CFxViewCanvas(QWidget* widget) : QObject(widget), m_widget(widget)
+{
+  m_settle.setSingleShot(true);
+  m_settle.setInterval(kSettleMs);
+  connect(&m_settle, &QTimer::timeout, this, &CFxViewCanvas::Settle);
+}
+
+CFxViewCanvas::~CFxViewCanvas() = default;
+
+void CFxViewCanvas::SetDevice(CFxDisplayDeviceImpl* device)
+{
+  m_device = device;
+  if (m_device && m_widget)
+    m_device->GetActiveView()->SetDeviceSize(m_widget->size());
+  Invalidate();
+}
+
+int CFxViewCanvas::AddOverlay(Overlay overlay)
+{
+  const int key = m_nextKey++;
+  m_overlays.emplace(key, std::move(overlay));
+  UpdateOverlays();
+  return key;
+}
+
+void CFxViewCanvas::RemoveOverlay(int key)
+{
+  if (m_overlays.erase(key))
+    UpdateOverlays();
+}
+
+void CFxViewCanvas::UpdateOverlays() { RequestPaint(); }
+
+void CFxViewCanvas::RequestPaint()
+{
+  if (m_widget)
+    m_widget->update();
+}
+
+void CFxViewCanvas::Invalidate()
+{
+  m_valid = false;
+  if (m_widget)
+    m_widget->update();
+}
+
+void CFxViewCanvas::RepaintNow()
+{
+  if (m_widget && m_widget->isVisible())
+    m_widget->repaint();
+}
+
+void CFxViewCanvas::DropPicture()
+{
+  m_picture = QImage();
+  m_valid = false;
+}
+
+std::size_t CFxViewCanvas::PictureBytes() const { return std::size_t(m_picture.sizeInBytes()); }
+
+void CFxViewCanvas::SetWheelFactor(double factor)
+{
+  if (std::isfinite(factor) && factor > 1.0)
+    m_wheelFactor = factor;
+}
+
+void CFxViewCanvas::PaintPicture(const QSize& size)
+{
+  if (m_picture.size() != size)
+    m_picture = QImage(size, QImage::Format_RGB32);
+  QPainter p(&m_picture);
+  CFxDisplayDeviceImpl::PaintStats stats;
+  m_device->Paint(p, QRect(QPoint(0, 0), size), &stats);
+  m_pictureTransform = m_device->GetActiveView()->WorldToDevice();
+  m_valid = true;
+  m_last.full = true;
+  m_last.entities = stats.entities;
+  m_last.region = QRect(QPoint(0, 0), size);
+}
+
+void CFxViewCanvas::Paint(QPainter& painter, const QSize& size)
+{
+  m_last = LastPaint();
+  if (!m_device || size.isEmpty())
+  {
+    painter.fillRect(QRect(QPoint(0, 0), size), m_device ? m_device->Background() : QColor(Qt::black));
+    m_picture = QImage();
+    return;
+  }
+  CFxView* view = m_device->GetActiveView();
+  view->SetDeviceSize(size);
+  const CFxScene::Changes changes = m_device->TakeChanges();
+  const QTransform now = view->WorldToDevice();
+  const bool sameCamera = m_picture.size() == size && now == m_pictureTransform;
+  if (m_moving && !m_picture.isNull() && m_valid)
+  {
+    // Show the picture moved and scaled where the camera now puts it; paint anew when it rests.
+    painter.fillRect(QRect(QPoint(0, 0), size), m_device->Background());
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    painter.setTransform(m_pictureTransform.inverted() * now);
+    painter.drawImage(QPointF(0, 0), m_picture);
+    painter.resetTransform();
+    m_last.fromPicture = true;
+    if (!changes.IsEmpty())
+      m_valid = false;   // painted anew when the movement rests
+  }
+  else
+  {
+    if (!m_valid || !sameCamera || changes.all)
+      PaintPicture(size);
+    else if (!changes.IsEmpty())
+    {
+      QPainter p(&m_picture);
+      CFxDisplayDeviceImpl::PaintStats stats;
+      QRect touched;
+      if (!changes.regions.empty())
+      {
+        // Old and new places of what changed, each painted anew: background, then everything
+        // that meets it, in drawing order. Many places become the one box around them.
+        std::vector<QRect> places;
+        const QRect all(QPoint(0, 0), size);
+        for (const QRectF& r : changes.regions)
+        {
+          const QRect device = now.mapRect(r).toAlignedRect().adjusted(-3, -3, 3, 3).intersected(all);
+          if (!device.isEmpty())
+            places.push_back(device);
+        }
+        if (places.size() > kMaxPlaces)
+        {
+          QRect box;
+          for (const QRect& r : places)
+            box = box.united(r);
+          places.assign(1, box);
+        }
+        for (const QRect& place : places)
+        {
+          p.fillRect(place, m_device->Background());
+          const QRectF worldBox = now.inverted().mapRect(QRectF(place));
+          m_device->PaintRecords(p, m_device->RecordsIn(worldBox), place, &stats);
+          touched = touched.united(place);
+        }
+      }
+      if (!changes.appended.empty())
+      {
+        // Added entities are drawn over the picture as it is.
+        m_device->PaintRecords(p, changes.appended, QRect(QPoint(0, 0), size), &stats);
+        if (const CFxScene::Space* space = m_device->GetScene()->SpaceOf(m_device->GetSpaceBlock()))
+          for (std::uint32_t i : changes.appended)
+            if (i < space->records.size())
+              touched = touched.united(now.mapRect(space->records[i].box).toAlignedRect().adjusted(-1, -1, 1, 1));
+        touched = touched.intersected(QRect(QPoint(0, 0), size));
+      }
+      m_last.entities = stats.entities;
+      m_last.region = touched;
+    }
+    else
+      m_last.fromPicture = true;
+    painter.drawImage(QPoint(0, 0), m_picture);
+  }
+  for (auto& overlay : m_overlays)
+  {
+    painter.save();
+    overlay.second(painter, *view);
+    painter.restore();
+  }
+}
+
+void CFxViewCanvas::Settle()
+{
+  m_moving = false;
+  m_valid = false;
+  if (m_widget)
+    m_widget->update();
+}
+
+bool CFxViewCanvas::Wheel(QWheelEvent* event)
+{
+  if (!m_device)
+    return false;
+  if (m_wheelHandler && m_wheelHandler(event))
+    return true;
+  const double notches = event->angleDelta().y() / 120.0;
+  if (notches == 0.0)
+    return false;
+  m_device->GetActiveView()->ZoomAt(std::pow(m_wheelFactor, notches), event->position());
+  m_moving = true;
+  m_settle.start();
+  if (m_widget)
+    m_widget->update();
+  return true;
+}
+
+bool CFxViewCanvas::MousePress(QMouseEvent* event)
+{
+  if (event->button() != Qt::MiddleButton || !m_device)
+    return false;
+  m_panning = true;
+  m_panLast = event->position().toPoint();
+  return true;
+}
+
+bool CFxViewCanvas::MouseMove(QMouseEvent* event)
+{
+  if (!m_panning || !m_device)
+    return false;
+  const QPoint p = event->position().toPoint();
+  if (p != m_panLast)
+  {
+    m_device->GetActiveView()->PanByPixels(p - m_panLast);
+    m_panLast = p;
+    m_moving = true;
+    m_settle.start();
+    if (m_widget)
+      m_widget->update();
+  }
+  return true;
+}
+
+bool CFxViewCanvas::MouseRelease(QMouseEvent* event)
+{
+  if (event->button() != Qt::MiddleButton || !m_panning)
+    return false;
+  m_panning = false;
+  return true;
+}
+
+void CFxViewCanvas::Resized(const QSize& size)
+{
+  if (m_device)
+    m_device->GetActiveView()->SetDeviceSize(size);
+  if (size != m_picture.size())
+    m_valid = false;
+}

@@ -1,0 +1,102 @@
+#pragma once
+// CFxViewCanvas: the picture behind a view widget. It keeps the drawing painted for the view's
+// camera and size; a change of the drawing is painted into it where it touches (added entities
+// over it, changed and erased ones by repainting their old and new boxes); while the user pans
+// or zooms, the picture is shown moved and scaled at once and painted anew when the movement
+// rests. Overlays (trackers, rubber bands, grips) are painted over the picture at every paint,
+// so that they never cost a redraw of the drawing.
+//
+// Input it handles itself: the wheel zooms around the cursor (by WheelFactor per notch), the
+// middle button pans. Everything else is left to the widget's owners (event filters).
+#include <QElapsedTimer>
+#include <QImage>
+#include <QObject>
+#include <QPoint>
+#include <QTimer>
+#include <QTransform>
+#include <functional>
+#include <map>
+
+class CFxDisplayDeviceImpl;
+class CFxView;
+class QMouseEvent;
+class QPainter;
+class QWheelEvent;
+class QWidget;
+
+class CFxViewCanvas : public QObject
+{
+  Q_OBJECT
+public:
+  // Paints over the picture in device pixels; the view gives the world-to-device mapping.
+  typedef std::function<void(QPainter& painter, const CFxView& view)> Overlay;
+
+  explicit CFxViewCanvas(QWidget* widget);
+  ~CFxViewCanvas() override;
+
+  // The device that paints the drawing (null: only the background).
+  void SetDevice(CFxDisplayDeviceImpl* device);
+  CFxDisplayDeviceImpl* Device() const { return m_device; }
+
+  // Adds an overlay and returns its key; overlays are painted in the order of their keys.
+  int AddOverlay(Overlay overlay);
+  void RemoveOverlay(int key);
+  // Paints the widget again with the picture as it is (overlays moved).
+  void UpdateOverlays();
+
+  // Asks the widget for a paint (the picture takes the drawing's changes then).
+  void RequestPaint();
+  // The picture is painted anew at the next paint.
+  void Invalidate();
+  // Paints the widget now (synchronously when it is visible).
+  void RepaintNow();
+  void DropPicture();
+  std::size_t PictureBytes() const;
+
+  // Paints the widget's content: called from its paint handler with a painter on it.
+  void Paint(QPainter& painter, const QSize& size);
+
+  // Zoom per wheel notch (above 1); turning towards the user zooms out.
+  double WheelFactor() const { return m_wheelFactor; }
+  void SetWheelFactor(double factor);
+  // When set, a wheel notch asks it first; it returns true when it handled the notch.
+  void SetWheelHandler(std::function<bool(QWheelEvent*)> handler) { m_wheelHandler = std::move(handler); }
+  // Milliseconds that the picture waits after the last pan or zoom step before it is painted anew.
+  static const int kSettleMs = 150;
+
+  // Event handling for the widget; true when the event was used.
+  bool Wheel(QWheelEvent* event);
+  bool MousePress(QMouseEvent* event);
+  bool MouseMove(QMouseEvent* event);
+  bool MouseRelease(QMouseEvent* event);
+  void Resized(const QSize& size);
+
+  // What the last paint did (for tests and measurements).
+  struct LastPaint
+  {
+    bool full = false;          // the whole picture was painted
+    bool fromPicture = false;   // only the picture was shown (moved or not)
+    std::size_t entities = 0;   // entities painted into the picture
+    QRect region;               // the part of the picture painted anew
+  };
+  const LastPaint& GetLastPaint() const { return m_last; }
+
+private:
+  void PaintPicture(const QSize& size);
+  void Settle();
+
+  QWidget* m_widget;
+  CFxDisplayDeviceImpl* m_device = nullptr;
+  QImage m_picture;
+  QTransform m_pictureTransform;    // world to device when the picture was painted
+  bool m_valid = false;
+  bool m_moving = false;            // a pan or zoom is going on: show the picture moved
+  QTimer m_settle;
+  std::map<int, Overlay> m_overlays;
+  int m_nextKey = 1;
+  double m_wheelFactor = 1.25;
+  std::function<bool(QWheelEvent*)> m_wheelHandler;
+  bool m_panning = false;
+  QPoint m_panLast;
+  LastPaint m_last;
+};

@@ -1,0 +1,86 @@
+#include "CFxInputPointManagerImpl.h"
+
+#include <algorithm>
+
+void CFxInputPointManagerImpl::AddTracker(CFxTracker* tracker)
+{
+  if (tracker && !HasTracker(tracker)) {
+    m_trackers.push_back(tracker);
+    tracker->Update(m_primary);
+    InvalidateOverlay();
+  }
+}
+
+void CFxInputPointManagerImpl::RemoveTracker(CFxTracker* tracker)
+{
+  const auto it = std::find(m_trackers.begin(), m_trackers.end(), tracker);
+  if (it != m_trackers.end()) {
+    m_trackers.erase(it);
+    InvalidateOverlay();
+  }
+}
+
+bool CFxInputPointManagerImpl::HasTracker(const CFxTracker* tracker) const
+{
+  return std::find(m_trackers.begin(), m_trackers.end(), tracker) != m_trackers.end();
+}
+
+void CFxInputPointManagerImpl::UpdateTrackers(const OdGePoint3d& cursor)
+{
+  m_primary = cursor;
+  // A copy: a tracker may remove itself.
+  const std::vector<CFxTracker*> trackers = m_trackers;
+  for (CFxTracker* t : trackers)
+    if (HasTracker(t))
+      t->Update(cursor);
+  if (!m_trackers.empty())
+    InvalidateOverlay();
+}
+
+void CFxInputPointManagerImpl::DrawTrackers(QPainter& painter, const QTransform& worldToPixel) const
+{
+  for (const CFxTracker* t : m_trackers)
+    t->Draw(painter, worldToPixel);
+}
+
+void CFxInputPointManagerImpl::AddInputContextReactor(CFxInputContextReactor* reactor)
+{
+  if (reactor && std::find(m_reactors.begin(), m_reactors.end(), reactor) == m_reactors.end())
+    m_reactors.push_back(reactor);
+}
+
+void CFxInputPointManagerImpl::RemoveInputContextReactor(CFxInputContextReactor* reactor)
+{
+  m_reactors.erase(std::remove(m_reactors.begin(), m_reactors.end(), reactor), m_reactors.end());
+}
+
+template <class Call>
+void CFxInputPointManagerImpl::Fire(Call call)
+{
+  // The pass walks a copy, and calls a listener only while it is still registered: one that
+  // was removed (and perhaps destroyed) by an earlier listener of the same pass is skipped.
+  const std::vector<CFxInputContextReactor*> pass = m_reactors;
+  for (CFxInputContextReactor* r : pass)
+    if (std::find(m_reactors.begin(), m_reactors.end(), r) != m_reactors.end())
+      call(r);
+}
+
+void CFxInputPointManagerImpl::FireBeginPrompt(CFxInputContextReactor::PromptKind kind, const QString& prompt)
+{
+  Fire([&](CFxInputContextReactor* r) { r->beginPrompt(kind, prompt); });
+}
+
+void CFxInputPointManagerImpl::FireEndPrompt(CFxInputContextReactor::PromptKind kind, int status)
+{
+  Fire([&](CFxInputContextReactor* r) { r->endPrompt(kind, status); });
+}
+
+void CFxInputPointManagerImpl::FireBeginQuiescentState()
+{
+  Fire([](CFxInputContextReactor* r) { r->beginQuiescentState(); });
+}
+
+void CFxInputPointManagerImpl::FireEndQuiescentState()
+{
+  Fire([](CFxInputContextReactor* r) { r->endQuiescentState(); });
+}

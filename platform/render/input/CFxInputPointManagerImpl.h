@@ -1,0 +1,60 @@
+#pragma once
+// CFxInputPointManagerImpl: a document's input state that the view and the prompts share: the
+// pending flag (a prompt is gathering an answer), the cursor's drawing point, the base point of
+// a rubber band, the trackers drawn over the view and the input-context listeners. The input
+// engine derives from it.
+#include <QTransform>
+#include <optional>
+#include <vector>
+#include "CFxInputContextReactor.h"
+#include "CFxTracker.h"
+
+class QPainter;
+
+class CFxInputPointManagerImpl
+{
+public:
+  virtual ~CFxInputPointManagerImpl() = default;
+
+  bool IsPending() const { return m_pending; }
+  void SetPending(bool pending) { m_pending = pending; }
+
+  // The cursor's drawing point (the rubber band's free end).
+  const OdGePoint3d& GetPrimaryPoint() const { return m_primary; }
+  void SetPrimaryPoint(const OdGePoint3d& p) { m_primary = p; }
+  const OdGePoint3d& GetRubberLinePoint() const { return m_primary; }
+  // The point a rubber band starts from, when a prompt gave one.
+  const std::optional<OdGePoint3d>& GetBasePoint() const { return m_base; }
+  void SetBasePoint(const std::optional<OdGePoint3d>& base) { m_base = base; }
+
+  // Trackers, drawn in the order added. Adding one twice keeps one entry.
+  void AddTracker(CFxTracker* tracker);
+  void RemoveTracker(CFxTracker* tracker);
+  bool HasTracker(const CFxTracker* tracker) const;
+  const std::vector<CFxTracker*>& Trackers() const { return m_trackers; }
+  // The cursor moved: every tracker follows it; the view's overlay is asked to repaint.
+  void UpdateTrackers(const OdGePoint3d& cursor);
+  // Called by the view after it painted its cached picture.
+  void DrawTrackers(QPainter& painter, const QTransform& worldToPixel) const;
+
+  // Input-context listeners. A listener removed while a notification runs is not called
+  // afterwards in that pass; one added during a pass is called from the next pass on.
+  void AddInputContextReactor(CFxInputContextReactor* reactor);
+  void RemoveInputContextReactor(CFxInputContextReactor* reactor);
+  void FireBeginPrompt(CFxInputContextReactor::PromptKind kind, const QString& prompt);
+  void FireEndPrompt(CFxInputContextReactor::PromptKind kind, int status);
+  void FireBeginQuiescentState();
+  void FireEndQuiescentState();
+
+protected:
+  // The view's overlay needs painting again (the trackers changed or moved).
+  virtual void InvalidateOverlay() {}
+
+private:
+  template <class Call> void Fire(Call call);
+  bool m_pending = false;
+  OdGePoint3d m_primary;
+  std::optional<OdGePoint3d> m_base;
+  std::vector<CFxTracker*> m_trackers;
+  std::vector<CFxInputContextReactor*> m_reactors;
+};

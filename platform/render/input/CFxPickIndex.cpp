@@ -1,0 +1,55 @@
+#include "CFxPickIndex.h"
+
+void CFxPickIndex::Insert(const CFxPickShape& shape)
+{
+  Remove(shape.Id());
+  if (shape.IsEmpty())
+    return;
+  const QRectF& b = shape.Bounds();
+  if (!m_index.Insert(shape.Id(), CFxSpatialIndex::Box::FromCorners(b.left(), b.top(), b.right(), b.bottom())))
+    return;  // no finite extents: it cannot be found by place
+  Entry& e = m_shapes[shape.Id().stub()];
+  e.shape = shape;
+  e.order = m_next++;
+  m_byOrder[e.order] = &e.shape;
+}
+
+bool CFxPickIndex::Remove(OdDbObjectId id)
+{
+  const auto it = m_shapes.find(id.stub());
+  if (it == m_shapes.end())
+    return false;
+  m_index.Remove(id);
+  m_byOrder.erase(it->second.order);
+  m_shapes.erase(it);
+  return true;
+}
+
+void CFxPickIndex::Clear()
+{
+  m_index.Clear();
+  m_shapes.clear();
+  m_byOrder.clear();
+}
+
+void CFxPickIndex::Query(const QRectF& box, std::vector<const CFxPickShape*>& out) const
+{
+  const QRectF r = box.normalized();
+  const auto ids = m_index.Intersecting(CFxSpatialIndex::Box::FromCorners(r.left(), r.top(), r.right(), r.bottom()));
+  out.reserve(out.size() + ids.size());
+  for (const OdDbObjectId& id : ids)
+    if (const auto it = m_shapes.find(id.stub()); it != m_shapes.end())
+      out.push_back(&it->second.shape);
+}
+
+void CFxPickIndex::All(std::vector<const CFxPickShape*>& out) const
+{
+  out.reserve(out.size() + m_byOrder.size());
+  for (const auto& [order, shape] : m_byOrder)
+    out.push_back(shape);
+}
+
+const CFxPickShape* CFxPickIndex::Last() const
+{
+  return m_byOrder.empty() ? nullptr : m_byOrder.rbegin()->second;
+}

@@ -1,0 +1,18 @@
+#pragma once
+// CFxPickSource: the entities of a drawing that selection can reach, as pick shapes. The view's
+// spatial index supplies them; selection never walks the whole drawing for a pick or a window.
+#include <QRectF>
+#include <vector>
+#include "CFxPickShape.h"
+
+class CFxPickSource
+{
+public:
+  virtual ~CFxPickSource() = default;
+  // Every shape whose bounds meet the box.
+  virtual void Query(const QRectF& box, std::vector<const CFxPickShape*>& out) const = 0;
+  // Every shape, oldest first.
+  virtual void All(std::vector<const CFxPickShape*>& out) const = 0;
+  // The newest shape, or null.
+  virtual const CFxPickShape* Last() const = 0;
+};

@@ -1,0 +1,133 @@
+#include "CFxSelectionSet.h"
+
+#include <algorithm>
+
+void CFxSelectionSet::Clear()
+{
+  m_ids.clear();
+  m_members.clear();
+}
+
+void CFxSelectionSet::SetIdArray(const std::vector<OdDbObjectId>& ids)
+{
+  Clear();
+  for (const OdDbObjectId& id : ids)
+    if (!id.isNull() && m_members.insert(id.stub()).second)
+      m_ids.push_back(id);
+}
+
+int CFxSelectionSet::Apply(const std::vector<OdDbObjectId>& found)
+{
+  if (m_removeMode) {
+    bool any = false;
+    for (const OdDbObjectId& id : found)
+      any |= m_members.erase(id.stub()) != 0;
+    if (any)
+      m_ids.erase(std::remove_if(m_ids.begin(), m_ids.end(),
+                                 [this](const OdDbObjectId& id) { return m_members.count(id.stub()) == 0; }),
+                  m_ids.end());
+  } else {
+    m_ids.reserve(m_ids.size() + found.size());
+    for (const OdDbObjectId& id : found)
+      if (!id.isNull() && m_members.insert(id.stub()).second)
+        m_ids.push_back(id);
+  }
+  return int(found.size());
+}
+
+template <class Test>
+int CFxSelectionSet::SelectInBox(const QRectF& box, Test test)
+{
+  if (!m_source)
+    return 0;
+  std::vector<const CFxPickShape*> candidates;
+  m_source->Query(box, candidates);
+  std::vector<OdDbObjectId> found;
+  found.reserve(candidates.size());
+  for (const CFxPickShape* shape : candidates)
+    if (test(*shape))
+      found.push_back(shape->Id());
+  return Apply(found);
+}
+
+int CFxSelectionSet::SelectByPoint(const QPointF& point, double aperture)
+{
+  if (!m_source || !(aperture >= 0.0))
+    return 0;
+  std::vector<const CFxPickShape*> candidates;
+  m_source->Query(QRectF(point.x() - aperture, point.y() - aperture, 2 * aperture, 2 * aperture), candidates);
+  const CFxPickShape* best = nullptr;
+  double bestDistance = aperture;
+  for (const CFxPickShape* shape : candidates) {
+    const double d = shape->DistanceTo(point);
+    if (d < bestDistance || (!best && d <= aperture)) {
+      best = shape;
+      bestDistance = d;
+    }
+  }
+  if (!best)
+    return 0;
+  return Apply({ best->Id() });
+}
+
+int CFxSelectionSet::SelectByWindow(const QPointF& a, const QPointF& b)
+{
+  const QRectF box = QRectF(a, b).normalized();
+  return SelectInBox(box, [&box](const CFxPickShape& s) { return s.InsideRect(box); });
+}
+
+int CFxSelectionSet::SelectByCrossingWindow(const QPointF& a, const QPointF& b)
+{
+  const QRectF box = QRectF(a, b).normalized();
+  return SelectInBox(box, [&box](const CFxPickShape& s) { return s.TouchesRect(box); });
+}
+
+int CFxSelectionSet::SelectByBox(const QPointF& first, const QPointF& second)
+{
+  return second.x() >= first.x() ? SelectByWindow(first, second) : SelectByCrossingWindow(first, second);
+}
+
+int CFxSelectionSet::SelectByPolygon(const QPolygonF& polygon)
+{
+  if (polygon.size() < 3)
+    return 0;
+  return SelectInBox(polygon.boundingRect(), [&polygon](const CFxPickShape& s) { return s.InsidePolygon(polygon); });
+}
+
+int CFxSelectionSet::SelectByCrossingPolygon(const QPolygonF& polygon)
+{
+  if (polygon.size() < 3)
+    return 0;
+  return SelectInBox(polygon.boundingRect(), [&polygon](const CFxPickShape& s) { return s.TouchesPolygon(polygon); });
+}
+
+int CFxSelectionSet::SelectByFence(const QPolygonF& fence)
+{
+  if (fence.size() < 2)
+    return 0;
+  return SelectInBox(fence.boundingRect(), [&fence](const CFxPickShape& s) { return s.CrossesFence(fence); });
+}
+
+int CFxSelectionSet::SelectAll()
+{
+  if (!m_source)
+    return 0;
+  std::vector<const CFxPickShape*> all;
+  m_source->All(all);
+  std::vector<OdDbObjectId> found;
+  found.reserve(all.size());
+  for (const CFxPickShape* s : all)
+    found.push_back(s->Id());
+  return Apply(found);
+}
+
+int CFxSelectionSet::SelectLast()
+{
+  const CFxPickShape* last = m_source ? m_source->Last() : nullptr;
+  return last ? Apply({ last->Id() }) : 0;
+}
+
+int CFxSelectionSet::SelectIds(const std::vector<OdDbObjectId>& ids)
+{
+  return Apply(ids);
+}

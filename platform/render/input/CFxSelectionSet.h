@@ -1,0 +1,51 @@
+#pragma once
+// CFxSelectionSet: a set of entities being selected, in the order they were added, filled by
+// picks and areas over the drawing's pick source. In remove mode every selection takes the
+// entities it finds out of the set instead of adding them. Each selection returns the number
+// of entities it found (including those already in the set).
+#include <QPolygonF>
+#include <unordered_set>
+#include <vector>
+#include "CFxPickSource.h"
+
+class CFxSelectionSet
+{
+public:
+  explicit CFxSelectionSet(const CFxPickSource* source = nullptr) : m_source(source) {}
+  void SetSource(const CFxPickSource* source) { m_source = source; }
+  const CFxPickSource* Source() const { return m_source; }
+
+  int GetLength() const { return int(m_ids.size()); }
+  bool IsEmpty() const { return m_ids.empty(); }
+  void Clear();
+  bool IsMember(OdDbObjectId id) const { return m_members.count(id.stub()) != 0; }
+  const std::vector<OdDbObjectId>& GetIdArray() const { return m_ids; }
+  // Replaces the contents (duplicates and null ids dropped).
+  void SetIdArray(const std::vector<OdDbObjectId>& ids);
+  bool IsRemoveMode() const { return m_removeMode; }
+  void SetRemoveMode(bool remove) { m_removeMode = remove; }
+
+  // The entity nearest to the point within the aperture (drawing units); at most one.
+  int SelectByPoint(const QPointF& point, double aperture);
+  // Entities wholly inside the rectangle of the two corners.
+  int SelectByWindow(const QPointF& a, const QPointF& b);
+  // Entities inside or crossing the rectangle.
+  int SelectByCrossingWindow(const QPointF& a, const QPointF& b);
+  // Window when the second corner lies right of the first, crossing otherwise.
+  int SelectByBox(const QPointF& first, const QPointF& second);
+  int SelectByPolygon(const QPolygonF& polygon);
+  int SelectByCrossingPolygon(const QPolygonF& polygon);
+  int SelectByFence(const QPolygonF& fence);
+  int SelectAll();
+  int SelectLast();
+  // The given set's entities (the previous selection, a group).
+  int SelectIds(const std::vector<OdDbObjectId>& ids);
+
+private:
+  int Apply(const std::vector<OdDbObjectId>& found);
+  template <class Test> int SelectInBox(const QRectF& box, Test test);
+  const CFxPickSource* m_source = nullptr;
+  std::vector<OdDbObjectId> m_ids;
+  std::unordered_set<OdDbStub*> m_members;
+  bool m_removeMode = false;
+};

@@ -1,0 +1,103 @@
+#include "CFxSpatialIndex.h"
+#include "RenderTestEnvironment.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+namespace {
+typedef CFxSpatialIndex::Box Box;
+
+// Four entities: a at (0..2, 0..1), b at (5..6, 5..6), c at (1..3, 0.5..4), d at (10..11, 0..1).
+struct Fixture
+{
+  OdDbDatabasePtr db = rendertest::newDrawing();
+  OdDbObjectId a = rendertest::addLine(db, 0, 0, 2, 1);
+  OdDbObjectId b = rendertest::addLine(db, 5, 5, 6, 6);
+  OdDbObjectId c = rendertest::addLine(db, 1, 0.5, 3, 4);
+  OdDbObjectId d = rendertest::addLine(db, 10, 0, 11, 1);
+  CFxSpatialIndex index;
+  Fixture()
+  {
+    index.Insert(a, { 0, 0, 2, 1 });
+    index.Insert(b, { 5, 5, 6, 6 });
+    index.Insert(c, { 1, 0.5, 3, 4 });
+    index.Insert(d, { 10, 0, 11, 1 });
+  }
+  std::vector<OdDbObjectId> sorted(std::vector<OdDbObjectId> ids) const
+  {
+    std::sort(ids.begin(), ids.end());
+    return ids;
+  }
+};
+} // namespace
+
+TEST(CFxSpatialIndexTest, CrossingAndWindowQueries)
+{
+  Fixture f;
+  struct Case
+  {
+    Box box;
+    std::vector<OdDbObjectId> crossing, window;
+  } cases[] = {
+    { { -1, -1, 4, 5 }, { f.a, f.c }, { f.a, f.c } },
+    { { 1.5, 0.2, 2.5, 0.8 }, { f.a, f.c }, {} },          // inside both, holds neither
+    { { 2, 1, 2, 1 }, { f.a, f.c }, {} },                    // a point on a's corner touches
+    { { 4, 4, 20, 20 }, { f.b }, { f.b } },
+    { { 3.5, 0, 4.5, 10 }, {}, {} },                         // the gap between them
+    { { -100, -100, 100, 100 }, { f.a, f.b, f.c, f.d }, { f.a, f.b, f.c, f.d } },
+  };
+  for (const Case& c : cases)
+  {
+    EXPECT_EQ(f.index.Intersecting(c.box), f.sorted(c.crossing)) << c.box.minX << "," << c.box.minY;
+    EXPECT_EQ(f.index.Within(c.box), f.sorted(c.window)) << c.box.minX << "," << c.box.minY;
+  }
+}
+
+TEST(CFxSpatialIndexTest, AnEntityMovesByRemovalWithItsOldBoxAndInsertionWithTheNew)
+{
+  Fixture f;
+  EXPECT_FALSE(f.index.Remove(f.a, { 0, 0, 2, 2 }));   // not the box it was put in with
+  EXPECT_TRUE(f.index.Remove(f.a, { 0, 0, 2, 1 }));
+  EXPECT_TRUE(f.index.Insert(f.a, { 20, 20, 21, 21 }));
+  EXPECT_EQ(f.index.Size(), 4u);
+  EXPECT_EQ(f.index.AtPoint(1, 0.5, 0.01), std::vector<OdDbObjectId>{ f.c });
+  EXPECT_EQ(f.index.AtPoint(20.5, 20.5, 0.01), std::vector<OdDbObjectId>{ f.a });
+  EXPECT_TRUE(f.index.Remove(f.a, { 20, 20, 21, 21 }));
+  EXPECT_FALSE(f.index.Remove(f.a, { 20, 20, 21, 21 }));
+  EXPECT_TRUE(f.index.AtPoint(20.5, 20.5, 1).empty());
+}
+
+TEST(CFxSpatialIndexTest, AnInvalidBoxIsRefused)
+{
+  Fixture f;
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  EXPECT_FALSE(f.index.Insert(f.b, { nan, 0, 1, 1 }));
+  EXPECT_FALSE(f.index.Insert(f.d, { 2, 0, 1, 1 }));   // min above max
+  EXPECT_FALSE(f.index.Remove(f.b, { nan, 0, 1, 1 }));
+  EXPECT_EQ(f.index.Size(), 4u);
+  EXPECT_TRUE(f.index.Intersecting({ nan, nan, nan, nan }).empty());
+}
+
+TEST(CFxSpatialIndexTest, NearestComesClosestFirst)
+{
+  Fixture f;
+  EXPECT_EQ(f.index.Nearest(9, 0.5, 2), (std::vector<OdDbObjectId>{ f.d, f.b }));   // 1 and 5.4 away
+  EXPECT_EQ(f.index.Nearest(2, 3, 1), std::vector<OdDbObjectId>{ f.c });   // inside c's box
+  EXPECT_EQ(f.index.Nearest(0, 0, 10).size(), 4u);
+  EXPECT_TRUE(f.index.Nearest(0, 0, 0).empty());
+}
+
+TEST(CFxSpatialIndexTest, RebuildReplacesEverythingAndLeavesInvalidBoxesOut)
+{
+  Fixture f;
+  f.index.Rebuild({ { f.b, { 7, 7, 8, 8 } }, { f.c, { 1, 1, 2, 2 } }, { f.d, { 1, 1, 0, 0 } } });
+  EXPECT_EQ(f.index.Size(), 2u);
+  EXPECT_TRUE(f.index.AtPoint(0.5, 0.5, 0.1).empty());   // a is gone
+  const Box all = f.index.Bounds();
+  EXPECT_EQ(all.minX, 1);
+  EXPECT_EQ(all.maxY, 8);
+  f.index.Clear();
+  EXPECT_FALSE(f.index.Bounds().IsValid());
+}

@@ -1,0 +1,120 @@
+// The picture of the view follows changes of the drawing by painting only what they touch.
+#include "ViewFixture.h"
+
+#include "CFxViewCanvas.h"
+#include "OdDbLine.h"
+
+#include <gtest/gtest.h>
+
+#include <QTest>
+#include <QWheelEvent>
+
+namespace {
+// A grid of 400 short lines over the view, so that a full repaint paints many entities.
+void addGrid(OdDbDatabase* db)
+{
+  for (int i = 0; i < 20; ++i)
+    for (int j = 0; j < 20; ++j)
+      rendertest::addLine(db, 2 + i * 5, 2 + j * 5, 4 + i * 5, 2 + j * 5);
+}
+} // namespace
+
+TEST(CFxViewChangesTest, AnAddedEntityIsDrawnOverThePicture)
+{
+  ViewFixture f;
+  addGrid(f.db);
+  f.Show();
+  f.Grab();
+  const CFxViewCanvas::LastPaint& first = f.widget->Canvas().GetLastPaint();
+  EXPECT_TRUE(first.full);
+  EXPECT_EQ(first.entities, 400u);
+
+  rendertest::addLine(f.db, 10, 13, 30, 13);
+  const QImage image = f.Grab();
+  const CFxViewCanvas::LastPaint& second = f.widget->Canvas().GetLastPaint();
+  EXPECT_FALSE(second.full);
+  EXPECT_EQ(second.entities, 1u);
+  EXPECT_GT(f.Drawn(image, 20, 13, 1), 0);
+
+  // Nothing changed: the picture is shown as it is.
+  f.Grab();
+  EXPECT_TRUE(f.widget->Canvas().GetLastPaint().fromPicture);
+  EXPECT_EQ(f.widget->Canvas().GetLastPaint().entities, 0u);
+}
+
+TEST(CFxViewChangesTest, ChangingOrErasingAnEntityRepaintsOnlyItsOldAndNewPlaces)
+{
+  ViewFixture f;
+  addGrid(f.db);
+  const OdDbObjectId moved = rendertest::addLine(f.db, 50, 51, 53, 51);
+  f.Show();
+  f.Grab();
+  {
+    OdDbLinePtr line = OdDbLine::cast(moved.openObject(OdDb::kForWrite));
+    line->setStartPoint(OdGePoint3d(70, 71, 0));
+    line->setEndPoint(OdGePoint3d(73, 71, 0));
+  }
+  QImage image = f.Grab();
+  const CFxViewCanvas::LastPaint& paint = f.widget->Canvas().GetLastPaint();
+  EXPECT_FALSE(paint.full);
+  EXPECT_GT(paint.entities, 0u);
+  EXPECT_LT(paint.entities, 20u);   // the neighbours of the two places, not the 401 entities
+  EXPECT_LT(paint.region.width() * paint.region.height(), 200 * 200 / 4);
+  EXPECT_EQ(f.Drawn(image, 51.5, 51, 0), 0);   // gone from the old place
+  EXPECT_GT(f.Drawn(image, 71.5, 71, 1), 0);   // drawn at the new one
+  EXPECT_GT(f.Drawn(image, 52, 52, 0), 0);     // the grid line under the old place is intact
+
+  moved.openObject(OdDb::kForWrite)->erase();
+  image = f.Grab();
+  EXPECT_FALSE(f.widget->Canvas().GetLastPaint().full);
+  EXPECT_EQ(f.Drawn(image, 71.5, 71, 1), 0);
+  EXPECT_EQ(f.device->GetScene()->SpaceOf(f.db->getModelSpaceId())->index.Size(), 400u);
+
+  // Undoing brings it back.
+  moved.openObject(OdDb::kForWrite, true)->erase(false);
+  image = f.Grab();
+  EXPECT_GT(f.Drawn(image, 71.5, 71, 1), 0);
+}
+
+TEST(CFxViewChangesTest, PanAndZoomShowThePictureMovedUntilItRests)
+{
+  ViewFixture f;
+  addGrid(f.db);
+  f.Show();
+  f.Grab();
+  const std::size_t builds = f.device->GetScene()->BuildCount();
+  CFxView* view = f.device->GetActiveView();
+  QWheelEvent wheel(QPointF(100, 100), QPointF(100, 100), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
+                    Qt::NoScrollPhase, false);
+  const double before = view->Scale();
+  f.widget->Canvas().Wheel(&wheel);
+  EXPECT_NEAR(view->Scale(), before * 1.25, 1e-9);
+  f.Grab();
+  EXPECT_TRUE(f.widget->Canvas().GetLastPaint().fromPicture);
+  // Panning and zooming never build graphics again.
+  EXPECT_EQ(f.device->GetScene()->BuildCount(), builds);
+  QTest::qWait(CFxViewCanvas::kSettleMs * 3);
+  f.Grab();
+  EXPECT_TRUE(f.widget->Canvas().GetLastPaint().full);
+}
+
+TEST(CFxViewChangesTest, OverlaysArePaintedWithoutRepaintingTheDrawing)
+{
+  ViewFixture f;
+  addGrid(f.db);
+  f.Show();
+  f.Grab();
+  int calls = 0;
+  const int key = f.widget->Canvas().AddOverlay([&](QPainter& p, const CFxView& view) {
+    ++calls;
+    p.setPen(QColor(0xFF00FF));
+    p.drawLine(view.WorldToDevice().map(QPointF(0, 0)), view.WorldToDevice().map(QPointF(100, 100)));
+  });
+  QImage image = f.Grab();
+  EXPECT_EQ(calls, 1);
+  EXPECT_TRUE(f.widget->Canvas().GetLastPaint().fromPicture);
+  EXPECT_GT(f.Count(image, 50, 50, 1, 0xFF00FF), 0);
+  f.widget->Canvas().RemoveOverlay(key);
+  image = f.Grab();
+  EXPECT_EQ(f.Count(image, 50, 50, 1, 0xFF00FF), 0);
+}
