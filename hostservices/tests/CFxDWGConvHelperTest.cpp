@@ -5,6 +5,7 @@
 #include "OdDbBlockTableRecord.h"
 #include "OdDbDatabase.h"
 #include "OdDbEntity.h"
+#include "OdRxClass.h"
 #include "OdMemoryStream.h"
 #include "OdFileBuf.h"
 #include "OdPwdCache.h"

@@ -254,7 +254,7 @@ public:
   bool m_complex3d = false;
   OdDbStub* m_lastOwnerStub = nullptr;
   OdDbBlockTableRecord* m_lastOwner = nullptr;
-  QHash<QByteArray, OdRxClass*> m_classes;
+  QHash<QByteArray, OdRxClass*> m_classes[2];  // by record name: objects [0], entities [1]
   QHash<QString, OdDbStub*> m_blockPlaceholders;
   struct PendingName
   {
@@ -409,8 +409,11 @@ OdDbObjectPtr OdDxfReader::Impl::create(bool entity)
 {
   QByteArray key = QByteArray::fromRawData(m_name.data(), static_cast<qsizetype>(m_name.size()));
   OdRxClass* cls = nullptr;
-  auto it = m_classes.constFind(key);
-  if (it != m_classes.constEnd())
+  // The same name may come as an entity and as an object (a LAYER record among entities): each
+  // kind has its own answer.
+  QHash<QByteArray, OdRxClass*>& classes = m_classes[entity ? 1 : 0];
+  auto it = classes.constFind(key);
+  if (it != classes.constEnd())
     cls = *it;
   else
   {
@@ -418,7 +421,7 @@ OdDbObjectPtr OdDxfReader::Impl::create(bool entity)
     if (cls && (!cls->constructor() || !cls->isDerivedFrom(OdDbObject::desc()) ||
                 entity != cls->isDerivedFrom(OdDbEntity::desc())))
       cls = nullptr;
-    m_classes.insert(QByteArray(key.constData(), key.size()), cls);
+    classes.insert(QByteArray(key.constData(), key.size()), cls);
   }
   if (cls)
     return OdDbObjectPtr(cls->create());

@@ -16,6 +16,7 @@
 #include "OdDbLine.h"
 #include "OdDbPolyline.h"
 #include "OdDbTextStyleTable.h"
+#include "OdDbUnknownEntity.h"
 #include "OdDxfTagReader.h"
 #include "OdError.h"
 #include "OdGeExtents3d.h"
@@ -485,4 +486,19 @@ TEST(DxfHostileInput, R13FilesAreKnownByTheirVersion)
   EXPECT_EQ(db->originalFileVersion(), OdDb::vAC13);
   OdDbSymbolTable* layers = static_cast<OdDbSymbolTable*>(db->getLayerTableId().stub()->object);
   EXPECT_FALSE(layers->getAt(OdString(u"Wände")).isNull());
+}
+
+TEST(DxfHostileInput, ATableRecordNameAmongEntitiesMakesNoTableRecord)
+{
+  // Found by fuzzing: the record name LAYER, met first in the tables, came back among the
+  // entities as a layer record taken for an entity.
+  const QByteArray bytes = tags(
+      "0 SECTION|2 TABLES|0 TABLE|2 LAYER|0 LAYER|2 Walls|70 0|0 ENDTAB|0 ENDSEC|"
+      "0 SECTION|2 ENTITIES|0 LAYER|8 0|2 Doors|0 DICTIONARY|8 0|0 ENDSEC|0 EOF");
+  OdDbDatabasePtr db = read(bytes);
+  std::vector<OdDbObjectId> ids = entityIdsOf(db->getModelSpaceId());
+  ASSERT_EQ(ids.size(), 2u);
+  for (const OdDbObjectId& id : ids)
+    EXPECT_TRUE(id.stub()->object->isKindOf(OdDbUnknownEntity::desc()));
+  EXPECT_NO_THROW(written(db));
 }
