@@ -9,6 +9,8 @@
 #include "CFxFileData.h"
 #include "CFxGeometryDropTable.h"
 #include "CFxIncrementalTimerManager.h"
+#include "CFxInputPointManager.h"
+#include "CFxInputPointManagerImpl.h"
 #include "CFxMainFrame.h"
 #include "CFxPreferences.h"
 #include "CFxProfile.h"
@@ -16,7 +18,11 @@
 #include "CFxSystemServices.h"
 #include "CFxVariables.h"
 #include "CFxViewFactory.h"
+#include "CFxScrollPan.h"
 #include "CFxWindowTitle.h"
+
+#include "OdError.h"
+#include "OdGsView.h"
 
 #include "OdGePoint3d.h"
 
@@ -176,10 +182,36 @@ void CFxDocumentWindowImpl::RefreshFromDatabase()
 
 void CFxDocumentWindowImpl::ScrollBarMoved(QScrollBar* bar, int value, int& last)
 {
-    // The view moves through the render library's camera once it gives one; the bar's value
-    // is recorded so that the next move starts from it.
-    (void)bar;
+    // Every value pans to its position over the drawing's extents, the ends included: a bar
+    // moved to 0 shows the drawing's far edge, and its next move pans on from there.
     last = value;
+    OdGsView* view = CFxViewFactory::ActiveView(m_view);
+    if (!view)
+        return;
+    OdGeBoundBlock3d extents;
+    if (!view->viewExtents(extents))
+        return;
+    const bool horizontal = bar->orientation() == Qt::Horizontal;
+    try {
+        const OdGeMatrix3d toEye = view->viewingMatrix();
+        const OdGePoint3d targetEye = toEye * view->target();
+        const OdGePoint3d lo = extents.minPoint();
+        const OdGePoint3d hi = extents.maxPoint();
+        OdGeVector3d offset(0, 0, 0);
+        if (horizontal)
+            offset.x = CFxScrollPan::Offset(value, true, view->fieldWidth(), lo.x, hi.x, targetEye.x);
+        else
+            offset.y = CFxScrollPan::Offset(value, false, view->fieldHeight(), lo.y, hi.y, targetEye.y);
+        const OdGeVector3d worldOffset = toEye.inverse() * offset;
+        const QSignalBlocker block(bar);
+        view->setView(view->position() - worldOffset, view->target() - worldOffset, view->upVector(),
+                      view->fieldWidth(), view->fieldHeight(),
+                      view->isPerspective() ? OdGsView::kPerspective : OdGsView::kParallel);
+    } catch (const OdError&) {
+        // A camera that cannot be inverted or moved stays where it is.
+        return;
+    }
+    m_view->update();
 }
 
 void CFxDocumentWindowImpl::OnHorizontalScrollBarMoved(int value)
@@ -361,12 +393,16 @@ void CFxDocumentWindowImpl::DropGeometry(const QMimeData* mime, Qt::DropAction a
         kind = QStringLiteral("LINK");
     else
         return;   // no kind of drop the command knows
-    // The drop point is the input point manager's rubber-line point once input gives one.
+    // The drop point is where the cursor is in the drawing: the input point manager's
+    // rubber-line point. Without one the drop has no place and is not made.
+    auto* input = m_document ? dynamic_cast<CFxInputPointManagerImpl*>(m_document->GetInputPointManager()) : nullptr;
+    if (!input)
+        return;
     const CFxGeometryDropTable::Scope live(mime);
     CFxCommandChain()
         .String(QStringLiteral("._DROPGEOMETRY "))
         .String(mime->urls().first().toLocalFile())
-        .Point(OdGePoint3d(0, 0, 0))
+        .Point(input->GetRubberLinePoint())
         .String(kind)
         .String(live.Token())
         .Send();

@@ -5,7 +5,7 @@
 #include "CFxCommandChain.h"
 #include "CFxCommandLine.h"
 #include "CFxCommandWindowImpl.h"
-#include "CFxCustomEvent.h"
+#include "CFxProgramEvents.h"
 #include "CFxDockWidgetMac.h"
 #include "CFxDockWidgetWin.h"
 #include "CFxDocument.h"
@@ -25,6 +25,7 @@
 #include "OpenStartupDocument.h"
 
 #include <QCloseEvent>
+#include <QDockWidget>
 #include <QContextMenuEvent>
 #include <QDropEvent>
 #include <QKeyEvent>
@@ -91,6 +92,9 @@ QString productTitle()
 
 const char* kPlaceProperty = "vx_toolbar_place";
 
+// Without a stored layout the command window's dock starts with room for a few lines.
+constexpr int kCommandDockHeight = 150;
+
 } // namespace
 
 CFxMainWindowImpl::CFxMainWindowImpl(QWidget* parent, Qt::WindowFlags flags)
@@ -126,7 +130,7 @@ CFxMainWindowImpl::CFxMainWindowImpl(QWidget* parent, Qt::WindowFlags flags)
     m_commandDock = AddDockWidget(m_commandWindow, Qt::BottomDockWidgetArea,
                                   Qt::TopDockWidgetArea | Qt::BottomDockWidgetArea,
                                   CFxString(tr("Command window")), CFxString(QStringLiteral("CommandWindow")),
-                                  344, 20, -1, -1, -1, -1, true);
+                                  344, 20, -1, -1, -1, kCommandDockHeight, true);
     if (optionsMode == 1) {
         auto* hidden = new QDockWidget(tr("Options"), this);
         hidden->setObjectName(QStringLiteral("OptionsWidget"));
@@ -178,8 +182,18 @@ void CFxMainWindowImpl::SetShown(bool shown)
         if (!dock->IsShowPending())
             continue;
         dock->SetShowPending(false);
-        dock->GetDockWidget()->show();
-        dock->GetDockWidget()->raise();
+        QWidget* w = dock->GetDockWidget();
+        const QSize remembered = dock->RememberedSize();
+        w->show();
+        w->raise();
+        auto* qdock = qobject_cast<QDockWidget*>(w);
+        if (qdock && remembered.height() > 0) {
+            const Qt::DockWidgetArea area = dockWidgetArea(qdock);
+            if (area == Qt::TopDockWidgetArea || area == Qt::BottomDockWidgetArea)
+                resizeDocks({ qdock }, { remembered.height() }, Qt::Vertical);
+            else if (remembered.width() > 0)
+                resizeDocks({ qdock }, { remembered.width() }, Qt::Horizontal);
+        }
     }
 }
 

@@ -1,18 +1,28 @@
 #include "CFxViewFactory.h"
 
-#include <QPalette>
+#include "CFxDisplayDeviceImpl.h"
+#include "CFxOverallWindow.h"
+#include "CFxOverallWindowGL.h"
+#include "CFxView.h"
+#include "CFxViewCanvas.h"
+
 #include <QWidget>
 
 QWidget* CFxViewFactory::Create(QWidget* parent, CFxDocument* document, int renderEngine)
 {
-    (void)document;
-    (void)renderEngine;
-    // Until the render library gives its views, the window shows an empty drawing area.
-    auto* view = new QWidget(parent);
-    view->setObjectName(QStringLiteral("view"));
-    view->setAutoFillBackground(true);
-    QPalette palette = view->palette();
-    palette.setColor(QPalette::Window, Qt::black);
-    view->setPalette(palette);
+    QWidget* view = nullptr;
+    if (renderEngine == 2 || renderEngine == 5)
+        view = CFxOverallWindowGL::CreateOverallWindowGL(parent, document);
+    else
+        view = CFxOverallWindow::CreateOverallWindow(parent, document, renderEngine == 3);
+    if (view)
+        view->setObjectName(QStringLiteral("view"));
     return view;
+}
+
+OdGsView* CFxViewFactory::ActiveView(QWidget* view)
+{
+    auto* widget = dynamic_cast<CFxViewWidget*>(view);
+    CFxDisplayDeviceImpl* device = widget ? widget->Canvas().Device() : nullptr;
+    return device ? device->GetActiveView() : nullptr;
 }

@@ -135,6 +135,17 @@ TEST_F(DocumentWindowDrops, GeometryDropsCarryATokenThatOnlyLivesDuringTheDrop)
 {
     DropTarget window(&document);
     const QString dwg = file("dragged.dwg");
+    // Without an input point manager the drop has no place: nothing is sent.
+    {
+        auto* mime = mimeOf({ dwg }, "._DROPGEOMETRY");
+        QDropEvent event(QPointF(5, 5), Qt::CopyAction, mime, Qt::NoButton, Qt::NoModifier);
+        window.Drop(&event);
+        delete mime;
+        EXPECT_TRUE(services.sent.isEmpty());
+    }
+    FakeInput input;
+    input.SetPrimaryPoint(OdGePoint3d(3, 4, 0));
+    document.input = &input;
     for (const auto& [action, kind] : { std::pair{ Qt::MoveAction, QString("MOVE") },
                                         std::pair{ Qt::CopyAction, QString("COPY") } }) {
         auto* mime = mimeOf({ dwg }, "._dropgeometry");
@@ -147,6 +158,7 @@ TEST_F(DocumentWindowDrops, GeometryDropsCarryATokenThatOnlyLivesDuringTheDrop)
         ASSERT_EQ(items.size(), 5);
         EXPECT_EQ(items[0], "._DROPGEOMETRY ");
         EXPECT_EQ(items[1], dwg);
+        EXPECT_EQ(items[2], "P:3,4,0");
         EXPECT_EQ(items[3], kind);
         // The last item is no address and finds nothing once the drop is over.
         EXPECT_FALSE(items[4].startsWith("0x"));

@@ -61,3 +61,22 @@ TEST(CFxWindowTitle, MarksReadOnlyDrawingsAndBlocksEditedInPlace)
 }
 
 } // namespace
+
+#include "CFxScrollPan.h"
+
+namespace {
+
+TEST(CFxScrollPan, EveryBarPositionPansToItsPlaceOverTheExtents)
+{
+    // Extents -50..50 seen through a field of 200: the bar's ends are 50 units either side.
+    struct Case { int p; bool horizontal; double offset; };
+    const std::vector<Case> cases = {
+        { 500, true, 10.0 },  { 0, true, 60.0 },   { 1000, true, -40.0 },
+        { 500, false, 10.0 }, { 0, false, -40.0 }, { 1000, false, 60.0 },
+    };
+    for (const Case& c : cases)
+        EXPECT_DOUBLE_EQ(CFxScrollPan::Offset(c.p, c.horizontal, 200.0, -50.0, 50.0, 10.0), c.offset)
+            << c.p << c.horizontal;
+}
+
+} // namespace

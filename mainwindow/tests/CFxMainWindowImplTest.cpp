@@ -1,4 +1,4 @@
-#include "CFxCustomEvent.h"
+#include "CFxProgramEvents.h"
 #include "CFxDockWidgetImpl.h"
 #include "CFxMainWindowImpl.h"
 #include "MainWindowTestServices.h"

@@ -6,6 +6,8 @@
 #include "CFxDocument.h"
 #include "CFxDocumentManager.h"
 #include "CFxDocumentManagerReactor.h"
+#include "CFxInputPointManager.h"
+#include "CFxInputPointManagerImpl.h"
 
 #include "OdGePoint3d.h"
 #include "OdResBuf.h"
@@ -14,12 +16,21 @@
 #include <algorithm>
 #include <vector>
 
+// An input point manager as the input engine is one: the kernel's interface and the render
+// library's shared input state.
+class FakeInput : public CFxInputPointManager, public CFxInputPointManagerImpl
+{
+public:
+    CFxParameterParser* GetParameterParser() override { return nullptr; }
+};
+
 class FakeDocument : public CFxDocument
 {
 public:
     explicit FakeDocument(unsigned short number = 0) { SetFxNumber(number); }
     CFxDatabase* GetFxDatabase() override { return nullptr; }
-    CFxInputPointManager* GetInputPointManager() override { return nullptr; }
+    CFxInputPointManager* GetInputPointManager() override { return input; }
+    CFxInputPointManager* input = nullptr;
     QWidget* GetDocumentWindow() override { return window; }
     QWidget* GetViewWidget() override { return nullptr; }
     bool IsAlive() const override { return alive; }

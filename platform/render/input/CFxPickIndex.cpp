@@ -19,7 +19,8 @@ bool CFxPickIndex::Remove(OdDbObjectId id)
   const auto it = m_shapes.find(id.stub());
   if (it == m_shapes.end())
     return false;
-  m_index.Remove(id);
+  const QRectF& b = it->second.shape.Bounds();
+  m_index.Remove(id, CFxSpatialIndex::Box::FromCorners(b.left(), b.top(), b.right(), b.bottom()));
   m_byOrder.erase(it->second.order);
   m_shapes.erase(it);
   return true;
