@@ -64,7 +64,7 @@ TEST_F(CFxIOImplTest, EachFormatLibraryRefusesItsFormatWithTheEnginesError)
     }
   }
   EXPECT_EQ(version, 14);
-  EXPECT_TRUE(m_dir.isEmpty());
+  EXPECT_TRUE(QDir(m_dir.path()).isEmpty());
   for (int f : {0, 1, 2})
     EXPECT_TRUE(io.IsLoaded(f));
   io.UnloadLibraries();
