@@ -47,6 +47,8 @@ public:
     // The drawing, resolved through the support-file search on first use once the service
     // object exists; before that it is returned as given.
     CFxString& GetDrawing();
+    // The drawing as it was named, not looked up along the support paths.
+    CFxString GetDrawingName() const { return m_drawing; }
     CFxString GetProfileName() const { return m_profileName; }
 
     bool IsNoLogo() const { return m_noLogo; }

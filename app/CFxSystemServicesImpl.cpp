@@ -63,6 +63,7 @@
 #include "OdRxInit.h"
 #include "CFxDocument.h"
 #include "CFxDocumentManager.h"
+#include "CFxEditorSaveEvents.h"
 #include "CFxProfile.h"
 #include "CFxProfileLoadReport.h"
 #include "CFxProfileManager.h"
@@ -346,6 +347,7 @@ void CFxSystemServicesImpl::InitServices()
     m.editor->CopyFrom(m.previousEditor.get());
     odrxSysRegistry()->putAt(ODED_EDITOR_KEY, m.editor.get());
     odrxSysRegistry()->putAt(ODRX_EVENT_KEY, m.editor.get());
+    SetFxEditorSaveEvents(m.editor.get());
 
     OdDbLayout::desc()->addX(OdDbLayoutPaperPE::desc(), &m.layoutPaper);
     Done(kStepLayoutPaper);
@@ -498,6 +500,8 @@ void CFxSystemServicesImpl::UninitServices()
     }
     // The engine's editor comes back with the reactors the program's editor holds.
     if (Undo(kStepEditor)) {
+        if (GetFxEditorSaveEvents() == m.editor.get())
+            SetFxEditorSaveEvents(nullptr);
         OdEditorImplPtr previous = m.previousEditor;
         m.editor->CopyTo(previous.get());
         m.editor->Clear();

@@ -1,28 +1,23 @@
 #include "OpenStartupDocument.h"
 
+#include "CFxDatabase.h"
+#include "CFxDocument.h"
+#include "CFxDocumentManager.h"
+#include "CFxFileData.h"
 #include "CFxHostAppServicesImpl.h"
 #include "CFxProfileManager.h"
 #include "CFxSystemServices.h"
 #include "GetLastNewFileTemplatePath.h"
 
-#include <QFileInfo>
+#include <QCoreApplication>
 
-#include <cstdio>
-
-bool OpenDocumentLeast(const CFxString& path)
+namespace {
+CFxDocumentManager* documentManager()
 {
-    if (!QFileInfo(path.toQString()).isFile())
-        return false;
-    std::fprintf(stderr, "open drawing: %s\n", path.toUtf8().constData());
-    std::fflush(stderr);
-    return true;
+    CFxSystemServices* services = GetFxSystemServices();
+    return services ? services->GetDocumentManager() : nullptr;
 }
-
-void NewDocumentLeast(const CFxString& templatePath)
-{
-    std::fprintf(stderr, "new drawing: %s\n", templatePath.toUtf8().constData());
-    std::fflush(stderr);
-}
+} // namespace
 
 CFxString StartupNewDrawingTemplate()
 {
@@ -42,7 +37,46 @@ CFxString StartupNewDrawingTemplate()
 
 void OpenStartupDocument(const CFxString& path)
 {
-    if (!path.isEmpty() && OpenDocumentLeast(path))
+    CFxDocumentManager* documents = documentManager();
+    if (!documents)
         return;
-    NewDocumentLeast(StartupNewDrawingTemplate());
+    if (!path.isEmpty()
+        && documents->OpenDocument(path, nullptr, CFxDocumentRequest::InteractiveOpen(), OdString()))
+        return;
+    documents->NewDocument(StartupNewDrawingTemplate(), 0, OdString(), CFxString());
+}
+
+bool OpenDrawing(const CFxString& path)
+{
+    CFxDocumentManager* documents = documentManager();
+    return documents && !path.isEmpty()
+        && documents->OpenDocument(path, nullptr, CFxDocumentRequest::InteractiveOpen(), OdString()) != nullptr;
+}
+
+void ReportCurrentDrawing()
+{
+    CFxSystemServices* services = GetFxSystemServices();
+    CFxDocument* document = ACTIVE_DOCUMENT();
+    CFxDatabase* database = document ? document->GetFxDatabase() : nullptr;
+    if (!services || !database || !database->GetFileData())
+        return;
+    services->PrintLine(CFxString(QCoreApplication::translate("CFxMainWindowImpl", "Current drawing: %1")
+                                      .arg(database->GetFileData()->GetPath().toQString())),
+                        document);
+}
+
+bool OpenDrawingFromInstance(const CFxString& name)
+{
+    CFxSystemServices* services = GetFxSystemServices();
+    CFxDocumentManager* documents = documentManager();
+    if (!services || !documents || name.isEmpty())
+        return false;
+    const CFxString found = services->FindSupportFile(name, false, nullptr, 0);
+    if (found.isEmpty()) {
+        services->MessageBox(
+            CFxString(QCoreApplication::translate("CFxStartupSwitches", "Cannot find drawing %1.").arg(name.toQString())),
+            CFxString(QCoreApplication::translate("CFxStartupSwitches", "Error")), 0);
+        return false;
+    }
+    return OpenDrawing(found);
 }

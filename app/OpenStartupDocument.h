@@ -11,7 +11,14 @@ void OpenStartupDocument(const CFxString& path);
 // (the default new drawing).
 CFxString StartupNewDrawingTemplate();
 
-// Least bodies of the document manager's open and new, until documents exist: they report
-// what they were asked on the standard error stream. Open answers whether the file exists.
-bool OpenDocumentLeast(const CFxString& path);
-void NewDocumentLeast(const CFxString& templatePath);
+// Opens a drawing file in a new document as the user interface does (an interactive open);
+// true when a document has it.
+bool OpenDrawing(const CFxString& path);
+
+// Names the drawing of the active document on the command line.
+void ReportCurrentDrawing();
+
+// Opens a drawing that a later program instance named (as it was named; it is looked up along
+// the support paths here). A drawing that cannot be found is reported once; nothing else is
+// made in its place. True when a document has the drawing.
+bool OpenDrawingFromInstance(const CFxString& name);

@@ -46,6 +46,8 @@ public:
   CFxRecentlyErased* GetRecentlyErased() override;
   void BeginUndoGroup(const CFxString& label) override;
   void ResetUserTimer() override;
+  bool IsTitled() const override { return m_titled; }
+  void SetTitled(bool titled) override { m_titled = titled; }
   CFxDatabaseHistory* GetHistory() override;
   int SetObjectMarked(const OdDbObjectId& id, bool mark) override;
   const std::set<OdDbObjectId>& GetMarkedObjects() const override { return m_markedObjects; }

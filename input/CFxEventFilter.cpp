@@ -46,8 +46,11 @@ bool CFxEventFilter::eventFilter(QObject* watched, QEvent* event)
   if (m_loops.empty())
     return false;
   const CFxUserIOSite* target = nullptr;
-  if (CFxCustomEvent::IsProgramEvent(event)) {
-    target = static_cast<CFxCustomEvent*>(event)->Document();
+  if (event->type() >= 1257 && event->type() <= 1283) {
+    const CFxDocument* document = static_cast<CFxCustomEvent*>(event)->GetDocument();
+    for (auto it = m_loops.rbegin(); it != m_loops.rend() && !target; ++it)
+      if ((*it)->Document()->Document() == document)
+        target = (*it)->Document();
   } else if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease
              || event->type() == QEvent::MouseMove) {
     for (auto it = m_loops.rbegin(); it != m_loops.rend() && !target; ++it)

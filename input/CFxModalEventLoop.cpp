@@ -24,7 +24,7 @@ CFxInputAnswer CFxModalEventLoop::Run()
 {
   // An answer already queued (typed before the wait began) is taken without waiting.
   if (CFxInputQueue* queue = m_document->InputQueue(); queue && queue->HasToken()) {
-    CFxCustomEvent resume(CFxCustomEvent::kResumeInput, m_document);
+    CFxCustomEvent resume(m_document->Document(), CFxCustomEvent::kResumeInput, 0);
     Filter(nullptr, &resume);
   }
   if (!m_done)

@@ -128,7 +128,7 @@ void CFxUserIOImpl::PostInput(const QString& text)
 {
   if (CFxInputQueue* queue = m_site->InputQueue()) {
     queue->Append(text);
-    CFxCustomEvent resume(CFxCustomEvent::kResumeInput, m_site);
+    CFxCustomEvent resume(m_site->Document(), CFxCustomEvent::kResumeInput, 0);
     QCoreApplication::sendEvent(QCoreApplication::instance(), &resume);
   }
 }

@@ -154,6 +154,8 @@ private:
   bool HasKeywords() const { return !m_resolver.IsEmpty(); }
   int AcquirePoint(bool acceptRelease, const QString& prompt, const OdGePoint3d* def, OdGePoint3d& out,
                    CFxTracker* tracker, const QString& invalidMessage, const OdGePoint3d* base);
+  // One answer of a distance or angle prompt, with a rubber band from the first point if any.
+  CFxInputAnswer GatherFromPoint(const std::optional<OdGePoint3d>& from);
   int RunAnglePrompt(bool orientation, const QString& prompt, const double* def, const OdGePoint3d* base,
                      double& out, const QString& invalidMessage);
   void SelectFromFirstPoint(CFxSelectionSet& set, const OdGePoint3d& first, int& found);

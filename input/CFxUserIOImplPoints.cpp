@@ -40,6 +40,26 @@ bool IsPointClass(const CFxInputAnswer& a)
 }
 }  // namespace
 
+CFxInputAnswer CFxUserIOImpl::GatherFromPoint(const std::optional<OdGePoint3d>& from)
+{
+  // After a first point the answer is gathered with a rubber band from it.
+  std::unique_ptr<CFxUserIOLineTracker> line;
+  std::optional<CFxBasePointScope> basePoint;
+  Pass pass;
+  pass.acceptPress = true;
+  if (from) {
+    line = std::make_unique<CFxUserIOLineTracker>(*from);
+    pass.trackers.push_back(line.get());
+    basePoint.emplace(*this, &*from);
+  }
+  CFxInputAnswer a = GatherAnswer(pass);
+  if (a.type == CFxInputAnswer::kText)
+    a = ProcessInputModifier(Trimmed(a.text));
+  if (a.type != CFxInputAnswer::kPoint)
+    EchoAnswer(a);
+  return a;
+}
+
 int CFxUserIOImpl::AcquirePoint(bool acceptRelease, const QString& prompt, const OdGePoint3d* def, OdGePoint3d& out,
                                 CFxTracker* tracker, const QString& invalidMessage, const OdGePoint3d* base)
 {
@@ -177,21 +197,9 @@ int CFxUserIOImpl::GetDistance(const QString& prompt, const double* defaultValue
       : HasKeywords() ? Tr("\nRequires numeric distance, two points, or option keyword.")
                       : Tr("\nRequires numeric distance or two points.");
   for (;;) {
-    std::unique_ptr<CFxUserIOLineTracker> line;
-    std::optional<CFxBasePointScope> basePoint;
-    Pass pass;
-    pass.acceptPress = true;
-    if (first) {
+    if (first)
       m_site->SetLastPointNoUndo(*first);
-      line = std::make_unique<CFxUserIOLineTracker>(*first);
-      pass.trackers.push_back(line.get());
-      basePoint.emplace(*this, &*first);
-    }
-    CFxInputAnswer a = GatherAnswer(pass);
-    if (a.type == CFxInputAnswer::kText)
-      a = ProcessInputModifier(Trimmed(a.text));
-    if (a.type != CFxInputAnswer::kPoint)
-      EchoAnswer(a);
+    CFxInputAnswer a = GatherFromPoint(first);
     if (a.type == CFxInputAnswer::kKeyword) {
       m_lastInput = a.text;
       status = -5005;
@@ -296,20 +304,7 @@ int CFxUserIOImpl::RunAnglePrompt(bool orientation, const QString& prompt, const
     return orientation ? world : formatter.WorldToUserAngle(world);
   };
   for (;;) {
-    std::unique_ptr<CFxUserIOLineTracker> line;
-    std::optional<CFxBasePointScope> basePoint;
-    Pass pass;
-    pass.acceptPress = true;
-    if (first) {
-      line = std::make_unique<CFxUserIOLineTracker>(*first);
-      pass.trackers.push_back(line.get());
-      basePoint.emplace(*this, &*first);
-    }
-    CFxInputAnswer a = GatherAnswer(pass);
-    if (a.type == CFxInputAnswer::kText)
-      a = ProcessInputModifier(Trimmed(a.text));
-    if (a.type != CFxInputAnswer::kPoint)
-      EchoAnswer(a);
+    CFxInputAnswer a = GatherFromPoint(first);
     if (a.type == CFxInputAnswer::kKeyword) {
       m_lastInput = a.text;
       return -5005;

@@ -8,6 +8,7 @@
 #include "CFxUnitsFormatter.h"
 #include "OdGePoint3d.h"
 
+class CFxDocument;
 class CFxInputQueue;
 class CFxPickSource;
 class CFxSelectionSet;
@@ -17,6 +18,9 @@ class CFxUserIOSite
 {
 public:
   virtual ~CFxUserIOSite() = default;
+
+  // The document the program's events for this input name (CFxCustomEvent).
+  virtual CFxDocument* Document() const = 0;
 
   // Writes an HTML fragment to the document's command window.
   virtual void WriteToCommandWindow(const QString& html) = 0;

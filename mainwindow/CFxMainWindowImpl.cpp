@@ -609,16 +609,17 @@ bool CFxMainWindowImpl::event(QEvent* e)
         RunPostedCommand();
         return true;
     case EVENT_OPEN_FROM_INSTANCE:
-        if (!OpenDocumentLeast(CFxString(static_cast<CFxOpenFromInstanceEvent*>(e)->Path())))
-            OpenStartupDocument(CFxString());
+        if (OpenDrawingFromInstance(CFxString(static_cast<CFxOpenFromInstanceEvent*>(e)->Path())))
+            ReportCurrentDrawing();
         return true;
     case EVENT_STARTUP_DOCUMENT:
         if (CFxApplication* app = GetFxApplication())
             OpenStartupDocument(app->GetStartupSwitches().GetDrawing());
+        ReportCurrentDrawing();
         return true;
     case EVENT_OPEN_FILES:
         for (const QString& path : static_cast<CFxOpenFilesEvent*>(e)->Paths())
-            OpenDocumentLeast(CFxString(path));
+            OpenDrawing(CFxString(path));
         return true;
     case EVENT_CLOSE_DOCUMENT:
         CloseDocumentOf(e);
@@ -699,7 +700,7 @@ void CFxMainWindowImpl::dropEvent(QDropEvent* e)
                 continue;
             switch (CFxDropRouting::ClassifySuffix(path)) {
             case CFxDropRouting::Drawing:
-                OpenDocumentLeast(CFxString(path));
+                OpenDrawing(CFxString(path));
                 break;
             case CFxDropRouting::Lisp:
                 if (activeDocument())
@@ -727,7 +728,10 @@ void CFxMainWindowImpl::handleMessage(const QString& message, bool& handled)
         return;
     int count = int(arguments.size());
     CFxStartupSwitches switches(count, nullptr, arguments);
-    const CFxString drawing = switches.GetDrawing();
+    // The drawing is taken as it was named and the channel answered at once: looking it up,
+    // reporting that it is missing and opening it wait for the event loop, so the later
+    // instance never waits on a message box here.
+    const CFxString drawing = switches.GetDrawingName();
     if (drawing.isEmpty())
         return;
     if (activeDocument())

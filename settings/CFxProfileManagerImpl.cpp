@@ -4,7 +4,9 @@
 #include "CFxProfileCustomisation.h"
 #include "CFxProfileImpl.h"
 #include "CFxProfileManagerReactor.h"
+#include "CFxDocumentManager.h"
 #include "CFxRegistryVariables.h"
+#include "CFxSystemServices.h"
 #include "OdEditor.h"
 #include "ProfilePaths.h"
 #include "XmlSettingsFormat.h"
@@ -405,6 +407,10 @@ void CFxProfileManagerImpl::Init()
     }
     if (OdEditor* editor = odedEditor())
         editor->addReactor(m_fixed->GetRecentFilesImpl());
+    if (CFxSystemServices* services = GetFxSystemServices()) {
+        if (CFxDocumentManager* documents = services->GetDocumentManager())
+            documents->AddReactor(m_fixed->GetRecentFilesImpl());
+    }
     if (versionChanged && HasFixedProfileCopy(newest))
         m_current->GetPreferences()->GetSystem()->SetCheckBackBufferIssues(true);
 }
@@ -416,6 +422,10 @@ void CFxProfileManagerImpl::SaveAll()
     CFxSettingsImpl* fixedSettings = m_fixed->Save();
     if (OdEditor* editor = odedEditor())
         editor->removeReactor(m_fixed->GetRecentFilesImpl());
+    if (CFxSystemServices* services = GetFxSystemServices()) {
+        if (CFxDocumentManager* documents = services->GetDocumentManager())
+            documents->RemoveReactor(m_fixed->GetRecentFilesImpl());
+    }
     NotifyReactors(11, QString(), fixedSettings);
     fixedSettings->Sync();
     NotifyReactors(9, QString(), fixedSettings);

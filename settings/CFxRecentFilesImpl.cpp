@@ -1,6 +1,11 @@
 #include "CFxRecentFilesImpl.h"
 
+#include "CFxDatabase.h"
+#include "CFxDocument.h"
+#include "CFxDocumentManager.h"
+#include "CFxFileData.h"
 #include "CFxSettingsImpl.h"
+#include "CFxSystemServices.h"
 
 #include <QDir>
 #include <QFile>
@@ -59,6 +64,14 @@ void CFxRecentFilesImpl::DocumentCreated(const QString& path, bool isNewDrawing)
         AddFile(path);
 }
 
+void CFxRecentFilesImpl::DocumentCreated(CFxDocument* document)
+{
+    CFxDatabase* database = document ? document->GetFxDatabase() : nullptr;
+    CFxFileData* data = database ? database->GetFileData() : nullptr;
+    if (data)
+        DocumentCreated(data->GetPath().toQString(), !database->IsTitled());
+}
+
 void CFxRecentFilesImpl::SaveComplete(const QString& name, bool belongsToOpenDocument)
 {
     if (belongsToOpenDocument)
@@ -70,5 +83,12 @@ void CFxRecentFilesImpl::SetOpenDocumentQuery(std::function<bool(OdDbDatabase*)>
 void CFxRecentFilesImpl::saveComplete(OdDbDatabase* db, const OdString& actualName)
 {
     const auto& query = OpenDocumentQuery();
-    SaveComplete(actualName.toQString(), query && query(db));
+    bool open = false;
+    if (query) {
+        open = query(db);
+    } else if (CFxSystemServices* services = GetFxSystemServices()) {
+        CFxDocumentManager* documents = services->GetDocumentManager();
+        open = documents && documents->GetDocumentOfDatabase(db);
+    }
+    SaveComplete(actualName.toQString(), open);
 }

@@ -33,8 +33,8 @@ protected:
         first.setArguments({ QStringLiteral("-nologo") });
         first.start();
         ASSERT_TRUE(first.waitForStarted());
-        // The start-up drawing event has been handled once the default new drawing is made.
-        ASSERT_TRUE(waitForOutput(first, firstErr, "new drawing:")) << firstErr.toStdString();
+        // The start-up drawing event has been handled once the new drawing is current.
+        ASSERT_TRUE(waitForOutput(first, firstErr, "Current drawing:")) << firstErr.toStdString();
     }
 
     void TearDown() override
@@ -66,10 +66,7 @@ TEST_F(VexilProcess, SecondStartWithADrawingHandsTheAbsolutePathToTheFirst)
 {
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
-    QFile drawing(folder.filePath(QStringLiteral("plan 1.dxf")));
-    ASSERT_TRUE(drawing.open(QIODevice::WriteOnly));
-    drawing.write("0\nEOF\n");
-    drawing.close();
+    ASSERT_TRUE(QFile::copy(vxtest::dataPath(QStringLiteral("plan.dxf")), folder.filePath(QStringLiteral("plan 1.dxf"))));
 
     QProcess second;
     second.setProgram(program());
@@ -80,12 +77,36 @@ TEST_F(VexilProcess, SecondStartWithADrawingHandsTheAbsolutePathToTheFirst)
     EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(second.exitCode(), 0);
     const QByteArray secondErr = second.readAllStandardError();
-    EXPECT_FALSE(secondErr.contains("new drawing:")) << secondErr.toStdString();
-    EXPECT_FALSE(secondErr.contains("open drawing:")) << secondErr.toStdString();
-
-    const QByteArray expected = "open drawing: " + QDir(folder.path()).absoluteFilePath("plan 1.dxf").toUtf8();
+    EXPECT_FALSE(secondErr.contains("Current drawing:")) << secondErr.toStdString();
+    
+    const QByteArray expected = "Current drawing: " + QDir(folder.path()).absoluteFilePath("plan 1.dxf").toUtf8();
     EXPECT_TRUE(waitForOutput(first, firstErr, expected)) << firstErr.toStdString();
     quitFirst();
+}
+
+TEST_F(VexilProcess, SecondStartWithAMissingDrawingLeavesItToTheFirst)
+{
+    // The first instance answers at once and reports the missing drawing itself: the later one
+    // ends without starting a program of its own.
+    QTemporaryDir folder;
+    QProcess second;
+    second.setProgram(program());
+    second.setArguments({ QStringLiteral("nowhere.dxf") });
+    second.setWorkingDirectory(folder.path());
+    second.start();
+    ASSERT_TRUE(second.waitForFinished(15000));
+    EXPECT_EQ(second.exitCode(), 0);
+    const QByteArray secondErr = second.readAllStandardError();
+    EXPECT_FALSE(secondErr.contains("Current drawing:")) << secondErr.toStdString();
+    // The first instance's message box waits for its answer; QUIT answers it, the next one ends
+    // the program.
+    ASSERT_TRUE(sendQuit());
+    if (!first.waitForFinished(3000)) {
+        ASSERT_TRUE(sendQuit());
+        ASSERT_TRUE(first.waitForFinished(15000));
+    }
+    EXPECT_EQ(first.exitCode(), 0);
+    EXPECT_FALSE(firstErr.contains("nowhere.dxf")) << firstErr.toStdString();
 }
 
 TEST_F(VexilProcess, SecondStartWithoutADrawingRunsItsOwnInstance)
@@ -95,7 +116,7 @@ TEST_F(VexilProcess, SecondStartWithoutADrawingRunsItsOwnInstance)
     second.setArguments({ QStringLiteral("-nologo") });
     second.start();
     QByteArray secondErr;
-    EXPECT_TRUE(waitForOutput(second, secondErr, "new drawing:")) << secondErr.toStdString();
+    EXPECT_TRUE(waitForOutput(second, secondErr, "Current drawing:")) << secondErr.toStdString();
     EXPECT_EQ(second.state(), QProcess::Running);
 
     // Each QUIT reaches one running instance; once it has ended, the next reaches the other.
@@ -128,7 +149,7 @@ TEST(VexilProgram, PerfmonPrintsTheStartUpTimings)
     p.start(program(), { QStringLiteral("-nologo"), QStringLiteral("/PERFMON") });
     ASSERT_TRUE(p.waitForStarted());
     QByteArray err;
-    ASSERT_TRUE(waitForOutput(p, err, "new drawing:")) << err.toStdString();
+    ASSERT_TRUE(waitForOutput(p, err, "Current drawing:")) << err.toStdString();
     ASSERT_TRUE(sendQuit());
     ASSERT_TRUE(p.waitForFinished(15000));
     err += p.readAllStandardError();
@@ -148,7 +169,7 @@ TEST(VexilProgram, VexilArgsReplacesTheArguments)
     p.start(program(), { QStringLiteral("-i") });
     ASSERT_TRUE(p.waitForStarted());
     QByteArray err;
-    ASSERT_TRUE(waitForOutput(p, err, "new drawing:")) << err.toStdString();
+    ASSERT_TRUE(waitForOutput(p, err, "Current drawing:")) << err.toStdString();
     ASSERT_TRUE(sendQuit());
     ASSERT_TRUE(p.waitForFinished(15000));
     err += p.readAllStandardError();
@@ -172,8 +193,8 @@ TEST(VexilProgram, EmptyVexilArgsLeavesNoDrawing)
     p.start(program(), { QStringLiteral("real.dxf") });
     ASSERT_TRUE(p.waitForStarted());
     QByteArray err;
-    ASSERT_TRUE(waitForOutput(p, err, "new drawing:")) << err.toStdString();
-    EXPECT_FALSE(err.contains("open drawing:"));
+    ASSERT_TRUE(waitForOutput(p, err, "Current drawing:")) << err.toStdString();
+    EXPECT_FALSE(err.contains("real.dxf"));
     ASSERT_TRUE(sendQuit());
     ASSERT_TRUE(p.waitForFinished(15000));
     EXPECT_EQ(p.exitCode(), 0);
@@ -190,7 +211,7 @@ TEST(VexilProgram, TranslationOfTheSystemLanguageIsInstalled)
     p.start(program(), { QStringLiteral("-nologo") });
     ASSERT_TRUE(p.waitForStarted());
     QByteArray err;
-    ASSERT_TRUE(waitForOutput(p, err, "new drawing:")) << err.toStdString();
+    ASSERT_TRUE(waitForOutput(p, err, "Current drawing:")) << err.toStdString();
     // A command string from another program that names no command is reported in German.
     EXPECT_EQ(CFxInstanceChannel::send(kId, CFxInstanceChannel::kCommandTag, QByteArray("NOSUCHTHING\0LINE", 16), 5000),
               CFxInstanceChannel::SendResult::Delivered);

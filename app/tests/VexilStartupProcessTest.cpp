@@ -60,7 +60,8 @@ bool copyTree(const QString& from, const QString& to)
 // The labels of the timings, in the order the program first started them.
 QStringList timingLabels(const QByteArray& err)
 {
-  static const QRegularExpression line(QStringLiteral("^(main: .*): [0-9.]+ ms \\(\\d+ runs\\)$"));
+  // A report may follow command-line output that ends without a line feed.
+  static const QRegularExpression line(QStringLiteral("(main: .*): [0-9.]+ ms \\(\\d+ runs\\)$"));
   QStringList labels;
   for (const QByteArray& l : err.split('\n')) {
     const QRegularExpressionMatch m = line.match(QString::fromUtf8(l).trimmed());
@@ -84,7 +85,7 @@ TEST(VexilStartup, StepsRunInOrderAndTheProfileIsSavedAtTheEnd)
   run.process.setProcessEnvironment(freshHome(home.path()));
   run.process.start(vxtest::binDir() + QStringLiteral("/vexil"), { QStringLiteral("-nologo"), QStringLiteral("-perfmon") });
   ASSERT_TRUE(run.process.waitForStarted());
-  ASSERT_TRUE(waitForOutput(run.process, run.err, "new drawing:")) << run.err.toStdString();
+  ASSERT_TRUE(waitForOutput(run.process, run.err, "Current drawing:")) << run.err.toStdString();
   // The profile files made at the first start are removed under the running program: the ones
   // found after the end are the shutdown's.
   const QStringList made = filesNamed(home.path(), QStringLiteral("profile_fixed.xml"))
@@ -148,7 +149,7 @@ TEST(VexilStartup, MissingModuleEndsTheProgramOnlyWhenItCounts)
       ASSERT_TRUE(waitForOutput(run.process, run.err, kModuleFailure)) << run.err.toStdString();
       ASSERT_TRUE(sendQuit());
     } else {
-      ASSERT_TRUE(waitForOutput(run.process, run.err, "new drawing:")) << run.err.toStdString();
+      ASSERT_TRUE(waitForOutput(run.process, run.err, "Current drawing:")) << run.err.toStdString();
       ASSERT_TRUE(sendQuit());
     }
     ASSERT_TRUE(run.process.waitForFinished(15000));
@@ -156,7 +157,7 @@ TEST(VexilStartup, MissingModuleEndsTheProgramOnlyWhenItCounts)
     EXPECT_EQ(run.process.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(run.process.exitCode(), 0) << run.err.toStdString();
     EXPECT_EQ(run.err.count(kModuleFailure), c.counted ? 1 : 0) << run.err.toStdString();
-    EXPECT_EQ(run.err.contains("new drawing:"), !c.counted) << run.err.toStdString();
+    EXPECT_EQ(run.err.contains("Current drawing:"), !c.counted) << run.err.toStdString();
     EXPECT_EQ(filesNamed(home.path(), QStringLiteral("profile_fixed.xml")).size(), 1);
   }
 }

@@ -1,5 +1,5 @@
 // Picking one entity, selecting half of the drawing by a window, and moving the mouse with a
-// rubber line, over a drawing of 100,000 lines and circles. Each figure is printed beside its
+// rubber line, over the shared benchmark drawing of 100,000 entities. Each figure is printed beside its
 // floor: a pick and a window by a walk over every entity (what the spatial index saves), and a
 // frame that draws the whole drawing again (what drawing trackers over the cached picture saves).
 #include <QGuiApplication>
@@ -9,60 +9,55 @@
 #include <map>
 #include <memory>
 #include <random>
-#include "OdDbStub.h"
 #include "CFxCursor.h"
 #include "CFxInputPointManagerImpl.h"
 #include "CFxPickIndex.h"
 #include "CFxSelectionSet.h"
+#include "CFxPickShapeBuilder.h"
 #include "CFxUserIOLineTracker.h"
+#include "BenchmarkDrawing.h"
+#include "EngineTestServices.h"
+#include "OdDbBlockTableRecord.h"
+#include "OdRxInit.h"
+#include "OdStaticRxObject.h"
 
 namespace {
 
 constexpr int kEntities = 100000;
-constexpr double kSize = 10000.0;  // the drawing is 10,000 units square
+constexpr double kWidth = 1000.0, kHeight = 100.0;  // the drawing's grid of 1000 columns
 constexpr int kViewWidth = 1600, kViewHeight = 1000;
-constexpr double kAperture = 3 * kSize / kViewWidth;  // PICKBOX 3 at the drawing's full extent
+constexpr double kAperture = 3 * kWidth / kViewWidth;  // PICKBOX 3 at the drawing's full extent
 
-OdDbObjectId Id(int n)
-{
-  // Ids of no drawing: selection and the index only compare them (by handle).
-  static std::map<int, std::unique_ptr<OdDbStub>> stubs;
-  std::unique_ptr<OdDbStub>& stub = stubs[n];
-  if (!stub)
-    stub = std::make_unique<OdDbStub>(nullptr, OdDbHandle(OdUInt64(n)));
-  return OdDbObjectId(stub.get());
-}
 
+// The shared benchmark drawing, its entities made pick shapes and put into the pick index.
 struct Drawing
 {
   Drawing()
   {
-    std::mt19937 random(42);
-    std::uniform_real_distribution<double> at(0.0, kSize), len(-40.0, 40.0), radius(1.0, 20.0);
-    for (int i = 0; i < kEntities; ++i) {
-      CFxPickShape s(Id(i + 1));
-      const QPointF p(at(random), at(random));
-      if (i % 4 == 3)
-        s.AddCircle(p, radius(random));
-      else
-        s.AddSegment(p, p + QPointF(len(random), len(random)));
+    db = makeBenchmarkDrawing(kEntities);
+    OdDbBlockTableRecordPtr ms = OdDbBlockTableRecord::cast(db->getModelSpaceId().openObject());
+    for (const OdDbObjectId& id : ms->entityIds()) {
+      OdDbEntityPtr entity = OdDbEntity::cast(id.openObject());
+      const CFxPickShape s = CFxPickShapeBuilder::FromEntity(id, entity.get());
       index.Insert(s);
       shapes.push_back(s);
     }
   }
+  OdDbDatabasePtr db;
   CFxPickIndex index;
   std::vector<CFxPickShape> shapes;
 };
 
+Drawing* g_drawing = nullptr;
+
 Drawing& TheDrawing()
 {
-  static Drawing d;
-  return d;
+  return *g_drawing;
 }
 
 QTransform WorldToPixel()
 {
-  const double scale = kViewWidth / kSize;
+  const double scale = kViewWidth / kWidth;
   return QTransform(scale, 0, 0, -scale, 0, kViewHeight);
 }
 
@@ -70,11 +65,11 @@ void PickOneClick(benchmark::State& state)
 {
   Drawing& d = TheDrawing();
   std::mt19937 random(7);
-  std::uniform_real_distribution<double> at(0.0, kSize);
+  std::uniform_real_distribution<double> atX(0.0, kWidth), atY(0.0, kHeight);
   int found = 0;
   for (auto _ : state) {
     CFxSelectionSet set(&d.index);
-    found += set.SelectByPoint(QPointF(at(random), at(random)), kAperture);
+    found += set.SelectByPoint(QPointF(atX(random), atY(random)), kAperture);
   }
   benchmark::DoNotOptimize(found);
 
@@ -84,10 +79,10 @@ void PickOneClickByWalk(benchmark::State& state)
 {
   Drawing& d = TheDrawing();
   std::mt19937 random(7);
-  std::uniform_real_distribution<double> at(0.0, kSize);
+  std::uniform_real_distribution<double> atX(0.0, kWidth), atY(0.0, kHeight);
   int found = 0;
   for (auto _ : state) {
-    const QPointF p(at(random), at(random));
+    const QPointF p(atX(random), atY(random));
     const CFxPickShape* best = nullptr;
     double bestDistance = kAperture;
     for (const CFxPickShape& s : d.shapes) {
@@ -108,7 +103,7 @@ void WindowHalfTheDrawing(benchmark::State& state)
   int found = 0;
   for (auto _ : state) {
     CFxSelectionSet set(&d.index);
-    found = set.SelectByWindow(QPointF(-100, -100), QPointF(kSize / 2, kSize + 100));
+    found = set.SelectByWindow(QPointF(-10, -10), QPointF(kWidth / 2, kHeight + 10));
   }
   state.counters["selected"] = found;
 }
@@ -116,7 +111,7 @@ void WindowHalfTheDrawing(benchmark::State& state)
 void WindowHalfTheDrawingByWalk(benchmark::State& state)
 {
   Drawing& d = TheDrawing();
-  const QRectF box(QPointF(-100, -100), QPointF(kSize / 2, kSize + 100));
+  const QRectF box(QPointF(-10, -10), QPointF(kWidth / 2, kHeight + 10));
   int found = 0;
   for (auto _ : state) {
     std::vector<OdDbObjectId> ids;
@@ -156,14 +151,14 @@ void RubberLineFrame(benchmark::State& state)
   QImage& picture = CachedPicture();
   QImage frame(kViewWidth, kViewHeight, QImage::Format_ARGB32_Premultiplied);
   CFxInputPointManagerImpl manager;
-  CFxUserIOLineTracker line(OdGePoint3d(5000, 5000, 0));
+  CFxUserIOLineTracker line(OdGePoint3d(500, 50, 0));
   CFxBigCrossCursor cross;
   manager.AddTracker(&line);
   manager.AddTracker(&cross);
   const QTransform toPixel = WorldToPixel();
   int step = 0;
   for (auto _ : state) {
-    manager.UpdateTrackers(OdGePoint3d(100.0 + (step++ % 9000), 2000.0 + (step % 5000), 0));
+    manager.UpdateTrackers(OdGePoint3d(10.0 + (step++ % 900), 5.0 + (step % 90), 0));
     QPainter p(&frame);
     p.drawImage(0, 0, picture);
     manager.DrawTrackers(p, toPixel);
@@ -202,10 +197,15 @@ BENCHMARK(FullRedrawFrame)->Unit(benchmark::kMillisecond)->Iterations(5);
 int main(int argc, char** argv)
 {
   QGuiApplication app(argc, argv);
-  TheDrawing();
+  static OdStaticRxObject<EngineTestServices> services;
+  odInitialize(&services);
+  g_drawing = new Drawing();
   CachedPicture();
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
+  // The drawing goes before the engine.
+  delete g_drawing;
+  odUninitialize();
   return 0;
 }

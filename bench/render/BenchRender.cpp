@@ -12,14 +12,9 @@
 #include "CFxDisplayDeviceImpl.h"
 #include "CFxOverallWindow.h"
 #include "CFxViewCanvas.h"
+#include "BenchmarkDrawing.h"
 #include "EngineTestServices.h"
-#include "OdDbArc.h"
-#include "OdDbBlockTableRecord.h"
-#include "OdDbCircle.h"
 #include "OdDbDatabase.h"
-#include "OdDbLine.h"
-#include "OdDbPolyline.h"
-#include "OdDbText.h"
 #include "OdGsInit.h"
 #include "OdRxInit.h"
 #include "OdStaticRxObject.h"
@@ -50,72 +45,11 @@ double residentBytes()
   return 0.0;
 }
 
-OdDbDatabasePtr makeDrawing()
-{
-  OdDbDatabasePtr db = OdDbDatabase::createObject();
-  db->initialize(OdDb::kMetric);
-  OdDbBlockTableRecordPtr ms = OdDbBlockTableRecord::cast(db->getModelSpaceId().openObject(OdDb::kForWrite));
-  ms->reserveEntities(kEntities);
-  for (int i = 0; i < kEntities; ++i)
-  {
-    const double x = i % 1000, y = i / 1000;
-    switch (i % 5)
-    {
-    case 0:
-    {
-      OdDbLinePtr e = OdDbLine::createObject();
-      e->setStartPoint(OdGePoint3d(x, y, 0));
-      e->setEndPoint(OdGePoint3d(x + 0.7, y + 0.3, 0));
-      ms->appendOdDbEntity(e);
-      break;
-    }
-    case 1:
-    {
-      OdDbCirclePtr e = OdDbCircle::createObject();
-      e->setCenter(OdGePoint3d(x, y, 0));
-      e->setRadius(0.25 + (i % 7) * 0.01);
-      ms->appendOdDbEntity(e);
-      break;
-    }
-    case 2:
-    {
-      OdDbArcPtr e = OdDbArc::createObject();
-      e->setCenter(OdGePoint3d(x, y, 0));
-      e->setRadius(0.4);
-      e->setStartAngle(0.1 * (i % 10));
-      e->setEndAngle(2.0 + 0.1 * (i % 10));
-      ms->appendOdDbEntity(e);
-      break;
-    }
-    case 3:
-    {
-      OdDbPolylinePtr e = OdDbPolyline::createObject();
-      e->addVertexAt(0, OdGePoint2d(x, y));
-      e->addVertexAt(1, OdGePoint2d(x + 0.5, y), 0.3);
-      e->addVertexAt(2, OdGePoint2d(x + 0.5, y + 0.5));
-      e->addVertexAt(3, OdGePoint2d(x, y + 0.5));
-      e->setClosed(true);
-      ms->appendOdDbEntity(e);
-      break;
-    }
-    default:
-    {
-      OdDbTextPtr e = OdDbText::createObject();
-      e->setPosition(OdGePoint3d(x, y, 0));
-      e->setHeight(0.2);
-      e->setTextString(OdString(QStringLiteral("Item %1").arg(i)));
-      ms->appendOdDbEntity(e);
-      break;
-    }
-    }
-  }
-  return db;
-}
-
 struct Setup
 {
   double dbBytes = 0;
   double sceneBytes = 0;   // resident growth while the scene was built
+  double buildMs = 0;      // building the graphics and index of every entity
   OdDbDatabasePtr db;
   std::unique_ptr<CFxOverallWindow> widget;
   std::unique_ptr<CFxDisplayDeviceImpl> device;
@@ -125,7 +59,7 @@ struct Setup
   Setup()
   {
     const double before = residentBytes();
-    db = makeDrawing();
+    db = makeBenchmarkDrawing(kEntities);
     dbBytes = residentBytes() - before;
     widget = std::make_unique<CFxOverallWindow>(nullptr, nullptr, false);
     widget->resize(kSize);
@@ -133,7 +67,9 @@ struct Setup
     device = std::make_unique<CFxDisplayDeviceImpl>(db.get());
     device->BindWidget(widget.get());
     device->onSize(QPoint(0, kSize.height()), QPoint(kSize.width(), 0));
+    const auto start = std::chrono::steady_clock::now();
     device->InitializeLayout(OdDbObjectId());
+    buildMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     device->ZoomExtents();
     sceneBytes = residentBytes() - beforeScene;
     // The segments and dots of one repaint, for the floor.
@@ -282,6 +218,12 @@ int main(int argc, char** argv)
     }
     s.device->ZoomExtents();
     frame(image);   // the widget's picture counts too
+    const auto start = std::chrono::steady_clock::now();
+    s.device->SetRegeneration(true);
+    s.device->Update(kSize.width(), kSize.height(), false);
+    const double regenMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    std::printf("graphics of every entity built in %.0f ms when the drawing was shown, %.0f ms when regenerated\n",
+                s.buildMs, regenMs);
     std::printf("view caches %.1f MB (scene %.1f MB counted, resident growth %.1f MB), drawing %.1f MB resident\n",
                 double(s.device->MemoryBytes()) / 1048576.0, double(s.device->GetScene()->MemoryBytes()) / 1048576.0,
                 s.sceneBytes / 1048576.0, s.dbBytes / 1048576.0);

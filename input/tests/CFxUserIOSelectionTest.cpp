@@ -2,7 +2,7 @@
 
 #include <map>
 #include <memory>
-#include "OdDbStub.h"
+#include "TestObjectIds.h"
 
 #include <algorithm>
 #include "CFxUserIOImpl.h"
@@ -13,12 +13,7 @@ namespace {
 
 OdDbObjectId Id(int n)
 {
-  // Ids of no drawing: selection and the index only compare them (by handle).
-  static std::map<int, std::unique_ptr<OdDbStub>> stubs;
-  std::unique_ptr<OdDbStub>& stub = stubs[n];
-  if (!stub)
-    stub = std::make_unique<OdDbStub>(nullptr, OdDbHandle(OdUInt64(n)));
-  return OdDbObjectId(stub.get());
+  return TestObjectId(n);
 }
 
 // 1: line (0,0)-(10,0); 2: line (0,5)-(4,5); 3: circle at (20,20) radius 2. The pick box is

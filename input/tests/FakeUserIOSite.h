@@ -4,15 +4,22 @@
 // pick index, a pickfirst set and the drawing's variables.
 #include <QStringList>
 #include <QWidget>
+#include "CFxDocument.h"
 #include "CFxInputQueue.h"
 #include "CFxPickIndex.h"
 #include "CFxSelectionSet.h"
 #include "CFxUserIOSite.h"
 #include "OdError.h"
 
-class FakeUserIOSite : public CFxUserIOSite
+class FakeUserIOSite : public CFxUserIOSite, public CFxDocument
 {
 public:
+  CFxDocument* Document() const override { return const_cast<FakeUserIOSite*>(this); }
+  CFxDatabase* GetFxDatabase() override { return nullptr; }
+  CFxInputPointManager* GetInputPointManager() override { return nullptr; }
+  QWidget* GetDocumentWindow() override { return nullptr; }
+  QWidget* GetViewWidget() override { return &view; }
+
   FakeUserIOSite()
   {
     view.resize(400, 300);

@@ -92,6 +92,12 @@ void OdDbEntity::setVisibility(OdDb::Visibility visibility)
   m_invisible = visibility == OdDb::kInvisible;
 }
 
+void OdDbEntity::setPlotStyleName(const OdDbObjectId& id)
+{
+  assertWriteEnabled();
+  m_plotStyle = id;
+}
+
 void OdDbEntity::setDatabaseDefaults(OdDbDatabase* db)
 {
   if (!db)

@@ -37,6 +37,8 @@ public:
   OdDb::Visibility visibility() const { return m_invisible ? OdDb::kInvisible : OdDb::kVisible; }
   void setVisibility(OdDb::Visibility visibility);
   OdDbObjectId plotStyleNameId() const { return m_plotStyle; }
+  // The plot-style name by object id (group 390); the null id: the entity has none of its own.
+  void setPlotStyleName(const OdDbObjectId& id);
   OdDbObjectId materialId() const { return m_material; }
   // Layer, linetype, colour, ... from the drawing's current values (CLAYER, CELTYPE, ...).
   void setDatabaseDefaults(OdDbDatabase* db = nullptr);

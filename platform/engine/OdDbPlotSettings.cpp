@@ -19,12 +19,19 @@ void OdDbPlotSettings::setModelType(bool model)
   m_modelType = model;
 }
 
+void OdDbPlotSettings::setCurrentStyleSheet(const OdString& styleSheet)
+{
+  assertWriteEnabled();
+  m_styleSheet = styleSheet;
+}
+
 void OdDbPlotSettings::dwgOutFields(OdDbDwgFiler* f) const
 {
   OdDbObject::dwgOutFields(f);
   f->wrString(m_name);
   f->wrBool(m_modelType);
   f->wrBool(m_fromFile);
+  f->wrString(m_styleSheet);
 }
 
 OdResult OdDbPlotSettings::dwgInFields(OdDbDwgFiler* f)
@@ -33,6 +40,7 @@ OdResult OdDbPlotSettings::dwgInFields(OdDbDwgFiler* f)
   m_name = f->rdString();
   m_modelType = f->rdBool();
   m_fromFile = f->rdBool();
+  m_styleSheet = f->rdString();
   return eOk;
 }
 
@@ -40,8 +48,12 @@ void OdDbPlotSettings::dxfOutFields(OdDbDxfFiler* f) const
 {
   f->wrSubclassMarker(OdDbDxfFiler::marker(u"AcDbPlotSettings"));
   f->wrString(1, m_name);
-  if (m_fromFile)
-    return;  // the file's values follow as kept tags
+  if (m_fromFile) {
+    // The file's other values follow as kept tags.
+    if (!m_styleSheet.isEmpty())
+      f->wrString(7, m_styleSheet);
+    return;
+  }
   f->wrString(2, OdString(u"none_device"));
   f->wrString(4, OdString());
   f->wrString(6, OdString());
@@ -55,7 +67,7 @@ void OdDbPlotSettings::dxfOutFields(OdDbDxfFiler* f) const
   f->wrInt16(72, 0);
   f->wrInt16(73, 0);
   f->wrInt16(74, 5);
-  f->wrString(7, OdString());
+  f->wrString(7, m_styleSheet);
   f->wrInt16(75, 16);
   f->wrDouble(147, 1.0);
   f->wrDouble(148, 0.0);
@@ -69,6 +81,11 @@ bool OdDbPlotSettings::dxfInField(OdDbDxfFiler* f, int code)
   if (code == 1 && f->atSubclass("AcDbPlotSettings"))
   {
     m_name = f->rdString();
+    return true;
+  }
+  if (code == 7 && f->atSubclass("AcDbPlotSettings"))
+  {
+    m_styleSheet = f->rdString();
     return true;
   }
   if (code == 70 && f->atSubclass("AcDbPlotSettings"))

@@ -14,6 +14,9 @@ public:
   // Whether the settings belong to model space (flag 1024 of the plot layout flags).
   bool modelType() const { return m_modelType; }
   void setModelType(bool model);
+  // The plot-style table (group 7); empty when none.
+  OdString getCurrentStyleSheet() const { return m_styleSheet; }
+  void setCurrentStyleSheet(const OdString& styleSheet);
 
   void dwgOutFields(OdDbDwgFiler* filer) const override;
   OdResult dwgInFields(OdDbDwgFiler* filer) override;
@@ -24,6 +27,7 @@ public:
 protected:
   OdString m_name;
   bool m_modelType = false;
+  OdString m_styleSheet;
   bool m_fromFile = false;   // the values came from a file: they are among the kept tags
 };
 

@@ -44,6 +44,10 @@ public:
   // Opens the undo group of a command (or joins zooms and pans, see UNDOCTL bit 0x10).
   virtual void BeginUndoGroup(const CFxString& label) = 0;
   virtual void ResetUserTimer() = 0;
+  // DWGTITLED: the drawing has been saved under a name of its own. SetTitled stores it
+  // directly, without an undo record or a notification (a new drawing starts untitled).
+  virtual bool IsTitled() const = 0;
+  virtual void SetTitled(bool titled) = 0;
   virtual CFxDatabaseHistory* GetHistory() = 0;
   // Marks or unmarks an object as in use; returns 5100.
   virtual int SetObjectMarked(const OdDbObjectId& id, bool mark) = 0;

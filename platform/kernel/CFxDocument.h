@@ -10,6 +10,7 @@
 #include "OdRxObject.h"
 
 class CFxDatabase;
+class CFxDocumentWindow;
 class CFxInputPointManager;
 class OdEdCommandContext;
 class QTextDocument;
@@ -28,6 +29,8 @@ public:
   // The widget that shows the drawing, or null.
   virtual QWidget* GetViewWidget() = 0;
 
+  // The document's window as the main window's subsystem made it; null when there is none.
+  virtual CFxDocumentWindow* GetFxDocumentWindow() { return nullptr; }
   // The command context that commands running in this document receive; null when none.
   virtual OdEdCommandContext* GetCommandContext() { return nullptr; }
   // False once the document is closing (its drawing detached, never attached again).

@@ -234,9 +234,12 @@ void CFxDisplayDeviceImpl::InitializeLayout(const OdDbObjectId& layoutId)
     ProgressMeter meter(m_db);
     m_blocking = true;
     Fire(&CFxDeviceReactor::OnRegenerationStarted);
+    const std::size_t builds = m_scene->BuildCount();
     m_scene->SpaceOf(m_block, meter.get());
     if (m_paper)
       m_scene->SpaceOf(m_db->getModelSpaceId(), meter.get());
+    // A regeneration asked for right after this would build the same graphics again.
+    m_freshlyBuilt = m_scene->BuildCount() != builds;
     Fire(&CFxDeviceReactor::OnRegenerationFinished);
     m_blocking = false;
   }
@@ -259,6 +262,9 @@ void CFxDisplayDeviceImpl::Update(int width, int height, bool initialLayout)
   Fire(&CFxDeviceReactor::OnUpdateStarted);
   if (width > 0 && height > 0)
     m_view.SetDeviceSize(QSize(width, height));
+  if (m_regenerate && m_freshlyBuilt && !m_scene->HasPendingChanges())
+    m_regenerate = false;
+  m_freshlyBuilt = false;
   if (m_regenerate)
   {
     m_regenerate = false;
@@ -299,17 +305,27 @@ QColor CFxDisplayDeviceImpl::Background() const { return m_paper ? QColor(Qt::wh
 
 CFxScene::Changes CFxDisplayDeviceImpl::TakeChanges()
 {
+  m_freshlyBuilt = false;   // painted since: a regeneration asked for now is meant
   if (m_block.isNull())
     return CFxScene::Changes();
-  CFxScene::Changes changes = m_scene->Update(m_block);
+  CFxScene::Changes changes = m_scene->TakeChanges(m_block);
   if (m_paper)
   {
     // Model space shows through the sheet's viewports: any change there draws the sheet again.
-    const CFxScene::Changes model = m_scene->Update(m_db->getModelSpaceId());
+    const CFxScene::Changes model = m_scene->TakeChanges(m_db->getModelSpaceId());
     if (!model.IsEmpty())
       changes.all = true;
   }
   return changes;
+}
+
+const CFxSpatialIndex* CFxDisplayDeviceImpl::GetSpatialIndex()
+{
+  if (m_block.isNull())
+    return nullptr;
+  m_scene->Sync();
+  const CFxScene::Space* space = m_scene->SpaceOf(m_block);
+  return space ? &space->index : nullptr;
 }
 
 std::vector<std::uint32_t> CFxDisplayDeviceImpl::RecordsIn(const QRectF& worldBox)

@@ -68,6 +68,10 @@ public:
   void AddReactor(CFxDeviceReactor* reactor);
   void RemoveReactor(CFxDeviceReactor* reactor);
 
+  // The spatial index of the entities of the space shown, up to date with the drawing (for hit
+  // tests and window selection; world x and y, see CFxSpatialIndex); null before
+  // InitializeLayout. Valid until the layout changes or the device goes.
+  const CFxSpatialIndex* GetSpatialIndex();
   // Fits the view to the extents of the space shown; false when it draws nothing.
   bool ZoomExtents();
   // World extents of the space shown (for a sheet, the sheet's own entities).
@@ -119,6 +123,7 @@ private:
   OdDbObjectId m_block;
   bool m_paper = false;
   bool m_regenerate = false;
+  bool m_freshlyBuilt = false;   // InitializeLayout has just built the graphics
   bool m_blocking = false;
   bool m_antialiased = false;
   std::vector<CFxDeviceReactor*> m_reactors;

@@ -52,3 +52,8 @@ void CFxEditor::fire_mainFrameDestroyed(QWidget* mainWindow)
 {
   fireMainFrameEvent(*this, [mainWindow](CFxEditorReactor* r) { r->mainFrameDestroyed(mainWindow); });
 }
+
+void CFxEditor::fire_beginSaveEx(OdDbDatabase* db, const OdString& path, int fileType, int version)
+{
+  fireMainFrameEvent(*this, [&](CFxEditorReactor* r) { r->beginSaveEx(db, path, fileType, version); });
+}

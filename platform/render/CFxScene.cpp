@@ -6,6 +6,7 @@
 #include "OdDbDatabase.h"
 #include "OdDbEntity.h"
 #include "OdDbHostAppProgressMeter.h"
+#include "OdDbHostAppServices.h"
 #include "OdDbLayerTableRecord.h"
 #include "OdDbLinetypeTableRecord.h"
 #include "OdError.h"
@@ -94,6 +95,13 @@ void CFxScene::BuildSpace(Space& space, OdDbHostAppProgressMeter* progress)
     return;
   }
   const std::vector<OdDbObjectId>& ids = btr->entityIds();
+  // Without a meter of the caller's, the drawing's host gives one.
+  OdDbHostAppServices* host = nullptr;
+  if (!progress && ids.size() > kProgressThreshold && m_db->appServices())
+  {
+    host = m_db->appServices();
+    progress = host->newProgressMeter();
+  }
   const bool showProgress = progress && ids.size() > kProgressThreshold;
   if (showProgress)
   {
@@ -126,6 +134,8 @@ void CFxScene::BuildSpace(Space& space, OdDbHostAppProgressMeter* progress)
   space.built = true;
   if (showProgress)
     progress->stop();
+  if (host && progress)
+    host->releaseProgressMeter(progress);
 }
 
 void CFxScene::RegenerateAll(OdDbHostAppProgressMeter* progress)
@@ -165,13 +175,17 @@ void CFxScene::SyncOrder(Space& space)
     }
     return;
   }
-  // The order itself changed: keep what was built, in the new order.
+  // Entities taken out (an undone append, a block redefined) or the order changed: keep what
+  // was built, in the new order. When the entities still there keep their order, only the
+  // places of those taken out are painted anew; otherwise the whole space is.
   std::vector<Record> old;
   old.swap(space.records);
   QHash<OdDbStub*, std::uint32_t> oldIndex;
   oldIndex.swap(space.indexOf);
   QSet<std::uint32_t> oldDirty;
   oldDirty.swap(space.dirty);
+  bool orderKept = true;
+  std::int64_t last = -1;
   for (const OdDbObjectId& id : ids)
   {
     const std::uint32_t index = std::uint32_t(space.records.size());
@@ -181,6 +195,8 @@ void CFxScene::SyncOrder(Space& space)
     if (it != oldIndex.end())
     {
       r = old[it.value()];
+      orderKept = orderKept && std::int64_t(it.value()) > last;
+      last = it.value();
       if (oldDirty.contains(it.value()))
         space.dirty.insert(index);
     }
@@ -189,14 +205,22 @@ void CFxScene::SyncOrder(Space& space)
     space.indexOf.insert(r.id, index);
     space.records.push_back(std::move(r));
   }
+  Changes& changes = m_pending[space.block];
   for (Record& r : old)
     if (!space.indexOf.contains(r.id))
     {
       if (!r.IsEmpty())
+      {
         space.index.Remove(OdDbObjectId(r.id), boxOf(r.box));
+        if (r.IsUnbounded() || r.viewport != kNoViewport)
+          changes.all = true;
+        else
+          changes.regions.push_back(r.box);
+      }
       Release(space, r);
     }
-  m_pending[space.block].all = true;
+  if (!orderKept)
+    changes.all = true;
 }
 
 void CFxScene::BuildRecord(Space& space, std::uint32_t index, Changes* changes)
@@ -319,10 +343,10 @@ void CFxScene::MarkBlockReferencesDirty()
         s->dirty.insert(i);
 }
 
-CFxScene::Changes CFxScene::Update(const OdDbObjectId& block)
+void CFxScene::Sync()
 {
   if (!m_db)
-    return Changes();
+    return;
   if (m_regenerate)
     RegenerateAll();
   if (m_layersChanged)
@@ -363,6 +387,11 @@ CFxScene::Changes CFxScene::Update(const OdDbObjectId& block)
       if (index < s->records.size())
         BuildRecord(*s, index, &changes);
   }
+}
+
+CFxScene::Changes CFxScene::TakeChanges(const OdDbObjectId& block)
+{
+  Sync();
   Changes out = m_pending.take(block.stub());
   if (out.all)
   {

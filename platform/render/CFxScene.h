@@ -81,9 +81,12 @@ public:
   const Space* SpaceOf(const OdDbObjectId& block, OdDbHostAppProgressMeter* progress = nullptr);
   // Builds every tracked space again (linetype scale changed, regeneration asked for).
   void RegenerateAll(OdDbHostAppProgressMeter* progress = nullptr);
-  // Brings the graphics up to date with the drawing; returns the changes of the block's space
-  // since the last call for that space (changes of spaces not asked for wait).
-  Changes Update(const OdDbObjectId& block);
+  // Brings the graphics and indexes up to date with the drawing; the changes are kept for
+  // TakeChanges.
+  void Sync();
+  // Sync, then the changes of the block's space since the last call for that space (changes of
+  // spaces not asked for wait). Only the painter of the space's picture should take them.
+  Changes TakeChanges(const OdDbObjectId& block);
   bool HasPendingChanges() const;
 
   // Bytes of memory held by the graphics, indexes and text outlines.

@@ -146,15 +146,20 @@ void CFxScenePainter::PaintRecord(const CFxScene::Space& space, const CFxScene::
   const CFxEntityGraphics::Run* runs = space.runs.data() + r.firstRun;
   const CFxEntityGraphics::Run* runsEnd = runs + r.runCount;
   ++m_stats.entities;
-  const double sx = std::hypot(t.m11(), t.m12()), sy = std::hypot(t.m21(), t.m22());
-  const double scale = std::max(sx, sy);
+  if (t != m_scaleOf)
+  {
+    m_scaleOf = t;
+    m_scale = std::max(std::hypot(t.m11(), t.m12()), std::hypot(t.m21(), t.m22()));
+  }
+  const double scale = m_scale;
   // Smaller than a pixel: one dot in the colour of its first visible run.
   if (!r.IsUnbounded() && r.box.width() * scale < 1.0 && r.box.height() * scale < 1.0)
   {
     for (const CFxEntityGraphics::Run* run = runs; run != runsEnd; ++run)
       if (SetPen(*run))
       {
-        m_dots.push_back(t.map(r.box.center()));
+        const QPointF c = r.box.center();
+        m_dots.emplace_back(t.m11() * c.x() + t.m21() * c.y() + t.dx(), t.m12() * c.x() + t.m22() * c.y() + t.dy());
         if (m_dots.size() >= kBatch)
           Flush();
         break;

@@ -64,4 +64,6 @@ private:
   std::vector<QLineF>* m_recordLines = nullptr;
   std::vector<QPointF>* m_recordDots = nullptr;
   std::vector<QPointF> m_scratch;
+  QTransform m_scaleOf { 0, 0, 0, 0, 0, 0 };   // the transformation m_scale was worked out for
+  double m_scale = 1.0;
 };

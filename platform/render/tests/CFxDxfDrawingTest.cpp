@@ -34,6 +34,7 @@ TEST(CFxDxfDrawingTest, EveryEntityKindShowsInItsColourAndPlace)
     { "spline", 25, 65, 0x0000FF },
     { "block square (by block)", 64, 70, 0 },
     { "text", 12, 87, 0xFF0000 },
+    { "attribute of the reference (height 2 at (60, 80))", 61, 81, 0 },
   };
   for (const Case& c : cases)
     if (c.colour)

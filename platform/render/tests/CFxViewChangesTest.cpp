@@ -118,3 +118,42 @@ TEST(CFxViewChangesTest, OverlaysArePaintedWithoutRepaintingTheDrawing)
   image = f.Grab();
   EXPECT_EQ(f.Count(image, 50, 50, 1, 0xFF00FF), 0);
 }
+
+TEST(CFxViewChangesTest, AskingForTheIndexKeepsTheChangesForThePicture)
+{
+  ViewFixture f;
+  addGrid(f.db);
+  f.Show();
+  f.Grab();
+  const OdDbObjectId added = rendertest::addLine(f.db, 10, 13, 30, 13);
+  // The input engine looks the new line up before the view paints.
+  const CFxSpatialIndex* index = f.device->GetSpatialIndex();
+  ASSERT_NE(index, nullptr);
+  EXPECT_EQ(index->AtPoint(20, 13, 0.1), std::vector<OdDbObjectId>{ added });
+  const QImage image = f.Grab();
+  EXPECT_EQ(f.widget->Canvas().GetLastPaint().entities, 1u);
+  EXPECT_GT(f.Drawn(image, 20, 13, 1), 0);
+}
+
+TEST(CFxViewChangesTest, UndoAndRedoOfAnAddedLineTakeItFromTheViewAndBringItBack)
+{
+  ViewFixture f;
+  addGrid(f.db);
+  f.Show();
+  f.Grab();
+  f.db->startUndoRecord();
+  const OdDbObjectId added = rendertest::addLine(f.db, 10, 13, 30, 13);
+  f.db->startUndoRecord();   // the step ends
+  EXPECT_GT(f.Drawn(f.Grab(), 20, 13, 1), 0);
+
+  f.db->undo();
+  QImage image = f.Grab();
+  EXPECT_EQ(f.Drawn(image, 20, 13, 1), 0);
+  EXPECT_FALSE(f.widget->Canvas().GetLastPaint().full);
+  EXPECT_TRUE(f.device->GetSpatialIndex()->AtPoint(20, 13, 0.1).empty());
+
+  f.db->redo();
+  image = f.Grab();
+  EXPECT_GT(f.Drawn(image, 20, 13, 1), 0);
+  EXPECT_EQ(f.device->GetSpatialIndex()->AtPoint(20, 13, 0.1), std::vector<OdDbObjectId>{ added });
+}

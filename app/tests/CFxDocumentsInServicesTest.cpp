@@ -1,0 +1,125 @@
+// Documents in the started service object: the first document made at start-up, the save
+// notifications of the program's editor in their order, and the recent-files list that hears
+// of opened and saved drawings.
+#include <gtest/gtest.h>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include "CFxDatabase.h"
+#include "CFxDocument.h"
+#include "CFxDocumentManager.h"
+#include "CFxEditor.h"
+#include "CFxEditorReactor.h"
+#include "CFxFileData.h"
+#include "CFxProfile.h"
+#include "CFxProfileManager.h"
+#include "CFxRecentFiles.h"
+#include "CFxSystemServicesImpl.h"
+#include "OdStaticRxObject.h"
+#include "OpenStartupDocument.h"
+#include "ServiceStartupEnvironment.h"
+#include "TestSupport.h"
+
+namespace {
+
+class SaveRecorder : public CFxEditorReactor
+{
+public:
+  QStringList events;
+  bool veto = false;
+  CFxEditor* editor = nullptr;
+  void beginSave(OdDbDatabase*, const OdString& name) override
+  {
+    events << QStringLiteral("beginSave ") + QFileInfo(name.qstr()).fileName();
+  }
+  void beginSaveEx(OdDbDatabase*, const OdString& name, int type, int) override
+  {
+    events << QStringLiteral("beginSaveEx %1 %2").arg(QFileInfo(name.qstr()).fileName()).arg(type);
+    if (veto && editor)
+      editor->Veto();
+  }
+  void saveComplete(OdDbDatabase*, const OdString& name) override
+  {
+    events << QStringLiteral("saveComplete ") + QFileInfo(name.qstr()).fileName();
+  }
+  void abortSave(OdDbDatabase*) override { events << QStringLiteral("abortSave"); }
+};
+
+class DocumentsInServices : public ::testing::Test
+{
+protected:
+  void SetUp() override
+  {
+    m_services.Initialize(nullptr, nullptr, nullptr);
+    ASSERT_EQ(m_services.InitializationCount(), 1) << m_services.GetStartupError().toStdString();
+  }
+  void TearDown() override
+  {
+    if (CFxDocumentManager* documents = m_services.GetDocumentManager()) {
+      while (documents->GetDocumentCount())
+        documents->CloseDocument(documents->GetDocument(documents->GetDocumentCount() - 1));
+    }
+    m_services.Uninitialize();
+  }
+
+  ServiceStartupEnvironment m_environment;
+  CFxSystemServicesImpl m_services;
+};
+
+} // namespace
+
+TEST_F(DocumentsInServices, TheStartUpMakesTheFirstDocument)
+{
+  CFxDocumentManager* documents = m_services.GetDocumentManager();
+  OpenStartupDocument(CFxString());
+  ASSERT_EQ(documents->GetDocumentCount(), 1);
+  CFxDocument* first = documents->GetActiveDocument();
+  ASSERT_NE(first, nullptr);
+  ASSERT_NE(first->GetFxDatabase(), nullptr);
+  EXPECT_FALSE(first->GetFxDatabase()->IsTitled());
+
+  // A named drawing opens in a second document, which becomes the active one.
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("plan.dxf"));
+  ASSERT_TRUE(QFile::copy(vxtest::dataPath(QStringLiteral("plan.dxf")), path));
+  OpenStartupDocument(CFxString(path));
+  ASSERT_EQ(documents->GetDocumentCount(), 2);
+  EXPECT_EQ(documents->GetActiveDocument()->GetFxDatabase()->GetFileData()->GetPath().toQString(), path);
+  // The recent-files list heard of the opened drawing, not of the new one.
+  CFxProfile* fixed = m_services.GetProfileManager()->GetFixedProfile();
+  ASSERT_TRUE(fixed && fixed->GetRecentFiles());
+  const std::vector<CFxString> recent = fixed->GetRecentFiles()->GetFiles();
+  ASSERT_FALSE(recent.empty());
+  EXPECT_EQ(recent.front().toQString(), QDir::toNativeSeparators(path));
+}
+
+TEST_F(DocumentsInServices, SavingTellsTheEditorsReactorsInOrder)
+{
+  OdSmartPtr<CFxEditor> editor = m_services.GetEditor();
+  OdStaticRxObject<SaveRecorder> recorder;
+  recorder.editor = editor.get();
+  editor->addReactor(&recorder);
+  OpenStartupDocument(CFxString());
+  CFxDatabase* db = m_services.GetDocumentManager()->GetActiveDocument()->GetFxDatabase();
+  QTemporaryDir dir;
+
+  struct Case { const char* name; bool veto; QString folder; QStringList events; bool written; };
+  const Case cases[] = {
+    { "saved", false, dir.path(), { "beginSave a.dxf", "beginSaveEx a.dxf 1", "saveComplete a.dxf" }, true },
+    { "vetoed", true, dir.path(), { "beginSave a.dxf", "beginSaveEx a.dxf 1", "abortSave" }, false },
+    { "unwritable", false, dir.filePath(QStringLiteral("missing/folder")),
+      { "beginSave a.dxf", "beginSaveEx a.dxf 1", "abortSave" }, false },
+  };
+  for (const Case& c : cases) {
+    recorder.events.clear();
+    recorder.veto = c.veto;
+    const QString path = QDir(c.folder).filePath(QStringLiteral("a.dxf"));
+    QFile::remove(path);
+    std::unique_ptr<CFxFileData> target(CFxFileData::Create(CFxString(path)));
+    EXPECT_EQ(db->Save(target.get(), true), c.written) << c.name;
+    EXPECT_EQ(recorder.events, c.events) << c.name << ": " << recorder.events.join('|').toStdString();
+    EXPECT_EQ(QFileInfo::exists(path), c.written) << c.name;
+  }
+  editor->removeReactor(&recorder);
+}

@@ -1,0 +1,205 @@
+#include "CFxDocumentImpl.h"
+
+#include "CFxDocumentManagerImpl.h"
+#include "CFxDocumentWindow.h"
+#include "CFxMainFrame.h"
+#include "CFxProfile.h"
+#include "CFxProfileManager.h"
+#include "CFxSystemFiles.h"
+#include "CFxSystemServices.h"
+#include "CFxWorkingSelectionSet.h"
+#include "OdDbEntity.h"
+#include "OdDbLayerTableRecord.h"
+#include "OdDbViewport.h"
+#include "OdError.h"
+#include "OdRxClass.h"
+#include "OdRxObjectImpl.h"
+#include "SaveHistory.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QEvent>
+#include <QTextDocument>
+#include <QWidget>
+
+namespace {
+// DBMOD flags.
+constexpr short kObjectsModified = 1;
+constexpr short kHeaderModified = 4;
+constexpr short kViewportModified = 8;
+
+OdRxClass* documentClass() { return odrxGetClass(OdString(u"CFxDocumentImpl")); }
+
+// The profile's log-file folder with one trailing separator; empty when none is set.
+QString logFileFolder()
+{
+  CFxSystemServices* services = GetFxSystemServices();
+  CFxProfileManager* profiles = services ? services->GetProfileManager() : nullptr;
+  CFxProfile* profile = profiles ? profiles->GetCurrentProfile() : nullptr;
+  if (!profile || !profile->GetSystemFiles())
+    return QString();
+  QString folder = profile->GetSystemFiles()->GetLogFilePath().toQString();
+  while (folder.endsWith(QLatin1Char('/')) || folder.endsWith(QLatin1Char('\\')))
+    folder.chop(1);
+  return folder.isEmpty() ? folder : folder + QLatin1Char('/');
+}
+} // namespace
+
+CFxDocumentImpl::CFxDocumentImpl()
+    : m_workingSet(std::make_unique<CFxWorkingSelectionSet>(this)), m_transcript(std::make_unique<QTextDocument>())
+{
+  CFxSystemServices* services = GetFxSystemServices();
+  if (CFxMainFrame* frame = services ? services->GetMainFrame() : nullptr) {
+    m_window = frame->CreateDocumentWindow(this);
+    m_widget = m_window ? m_window->GetWidget() : nullptr;
+  }
+  m_transcript->setMaximumBlockCount(100);
+  // Windows of documents closed before are deleted before a new one takes their place.
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+CFxDocumentImpl::~CFxDocumentImpl()
+{
+  if (!m_database.isNull()) {
+    m_database->removeReactor(this);
+    m_database->removeFxReactor(this);
+  }
+  m_workingSet.reset();
+  if (m_widget)
+    m_widget->deleteLater();
+}
+
+OdSmartPtr<CFxDocumentImpl> CFxDocumentImpl::Create()
+{
+  return OdSmartPtr<CFxDocumentImpl>(static_cast<CFxDocumentImpl*>(new OdRxObjectImpl<CFxDocumentImpl>()),
+                                     kOdRxObjAttach);
+}
+
+OdRxClass* CFxDocumentImpl::isA() const
+{
+  OdRxClass* cls = documentClass();
+  return cls ? cls : OdRxObject::desc();
+}
+
+OdRxObject* CFxDocumentImpl::queryX(const OdRxClass* cls) const
+{
+  if (!cls)
+    return nullptr;
+  OdRxClass* own = documentClass();
+  if ((own && cls == own) || cls == OdRxObject::desc()) {
+    const CFxDocument* self = this;
+    const_cast<CFxDocument*>(self)->addRef();
+    return const_cast<CFxDocument*>(self);
+  }
+  if (OdRxObject* context = OdEdCommandContext::queryX(cls))
+    return context;
+  return CFxDatabaseReactor::queryX(cls);
+}
+
+QWidget* CFxDocumentImpl::GetViewWidget()
+{
+  return m_widget && m_window ? m_window->GetViewWidget() : nullptr;
+}
+
+CFxString CFxDocumentImpl::GetCommandLineText()
+{
+  return CFxString(m_transcript->toPlainText());
+}
+
+OdRxObject* CFxDocumentImpl::baseDatabase()
+{
+  return m_database.get();
+}
+
+void CFxDocumentImpl::Initialize()
+{
+  // The input engine's default tracker and the layout manager's reactor come with the input
+  // and view subsystems.
+}
+
+void CFxDocumentImpl::AttachDatabase(CFxDatabase* database)
+{
+  DetachDatabase();
+  if (!database)
+    return;
+  m_database = database;
+  m_database->addReactor(this);
+  m_database->addFxReactor(this);
+  if (CFxDocumentWindow* window = GetFxDocumentWindow())
+    window->RefreshFromDatabase();
+  m_database->setDBMOD(0);
+  if (m_manager)
+    m_manager->Notify(&CFxDocumentManagerReactor::DatabaseAttached, static_cast<CFxDocument*>(this));
+}
+
+void CFxDocumentImpl::DetachDatabase()
+{
+  if (!m_database.isNull()) {
+    if (m_manager)
+      m_manager->Notify(&CFxDocumentManagerReactor::DatabaseDetached, static_cast<CFxDocument*>(this));
+    m_database->removeReactor(this);
+    m_database->removeFxReactor(this);
+  }
+  m_workingSet->Clear();
+  m_database.release();
+}
+
+void CFxDocumentImpl::SaveHistoryAndClear()
+{
+  const QString folder = logFileFolder();
+  if (!folder.isEmpty()) {
+    // The history of the active document; when none is active (the first document withdrawn
+    // before it ever became active), that of the closing one.
+    CFxDocument* active = ACTIVE_DOCUMENT();
+    SaveHistory(active ? active : this, CFxString(QDir::toNativeSeparators(folder + QStringLiteral("history.txt"))));
+  }
+  DetachDatabase();
+  m_closing = true;
+}
+
+void CFxDocumentImpl::AddModifiedFlags(short flags)
+{
+  if (m_database.isNull())
+    return;
+  const short current = m_database->getDBMOD();
+  if ((current & flags) != flags)
+    m_database->setDBMOD(short(current | flags));
+}
+
+void CFxDocumentImpl::objectAppended(const OdDbDatabase*, const OdDbObject*)
+{
+  AddModifiedFlags(kObjectsModified);
+}
+
+void CFxDocumentImpl::objectModified(const OdDbDatabase*, const OdDbObject* object)
+{
+  if (!object || object->isErased())
+    return;
+  short flags = kObjectsModified;
+  if (object->isKindOf(OdDbViewport::desc()))
+    flags |= kViewportModified;
+  AddModifiedFlags(flags);
+}
+
+void CFxDocumentImpl::objectErased(const OdDbDatabase*, const OdDbObject* object, bool erased)
+{
+  AddModifiedFlags(kObjectsModified);
+  if (erased && object && object->isKindOf(OdDbEntity::desc()))
+    m_workingSet->Remove(object->objectId());
+}
+
+void CFxDocumentImpl::headerSysVarChanged(const OdDbDatabase*, const OdString& name)
+{
+  // DBMOD itself changing is no change of the drawing (saving clears it).
+  if (name == OdString(u"DBMOD"))
+    return;
+  AddModifiedFlags(kHeaderModified);
+  if (name == OdString(u"LTSCALE")) {
+    CFxSystemServices* services = GetFxSystemServices();
+    const bool regen = !m_database.isNull() && m_database->getREGENMODE() != 0;
+    if (services)
+      services->PrintLine(CFxString(regen ? QCoreApplication::translate("CFxDocumentImpl", "Rebuilding model.")
+                                          : QCoreApplication::translate("CFxDocumentImpl", "Rebuild queued.")),
+                          ACTIVE_DOCUMENT());
+  }
+}

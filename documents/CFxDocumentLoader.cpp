@@ -1,0 +1,396 @@
+#include "CFxDocumentLoader.h"
+
+#include "CFxAuditInfoToFile.h"
+#include "CFxDatabase.h"
+#include "CFxDocumentManagerImpl.h"
+#include "CFxFileData.h"
+#include "CFxHostAppServicesImpl.h"
+#include "CFxPreferences.h"
+#include "CFxPreferencesOpenSave.h"
+#include "CFxProfile.h"
+#include "CFxProfileManager.h"
+#include "CFxSystemServices.h"
+#include "OdDbBlockTable.h"
+#include "OdDbBlockTableRecord.h"
+#include "OdDbDictionary.h"
+#include "OdDbEntity.h"
+#include "OdDbLayout.h"
+#include "OdError.h"
+#include "OdRxInit.h"
+#include "OdRxSystemServices.h"
+#include "SniffDocumentFileType.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <atomic>
+
+namespace {
+
+CFxSystemServices* services() { return GetFxSystemServices(); }
+
+CFxHostAppServicesImpl* hostServices()
+{
+  CFxSystemServices* s = services();
+  return s ? dynamic_cast<CFxHostAppServicesImpl*>(s->GetHostAppServices()) : nullptr;
+}
+
+void printLine(const QString& text, CFxDocument* document = nullptr)
+{
+  if (CFxSystemServices* s = services())
+    s->PrintLine(CFxString(text), document);
+}
+
+QString tr(const char* context, const char* text) { return QCoreApplication::translate(context, text); }
+
+// The profile's choice to open drawings with named plot styles as colour-dependent ones.
+bool colorDependentOnOpen()
+{
+  CFxSystemServices* s = services();
+  CFxProfileManager* profiles = s ? s->GetProfileManager() : nullptr;
+  CFxProfile* profile = profiles ? profiles->GetCurrentProfile() : nullptr;
+  CFxPreferences* preferences = profile ? profile->GetPreferences() : nullptr;
+  return preferences && preferences->GetOpenSave() && preferences->GetOpenSave()->GetForceOpenWithCtbPrintMode();
+}
+
+// The audit report of a recovery: on the command line, and into the drawing's ".adt" file when
+// one is kept.
+class RecoveryAudit : public CFxAuditInfoToFile
+{
+public:
+  explicit RecoveryAudit(QFile* file) : m_file(file) {}
+
+protected:
+  void WriteLine(const CFxString& line) override
+  {
+    CFxAuditInfoToFile::WriteLine(line);
+    if (m_file && m_file->isOpen())
+      m_file->write((line.toQString() + QLatin1Char('\n')).toUtf8());
+  }
+
+private:
+  QFile* m_file;
+};
+
+// The suffixes a recovery reads, compared whole.
+bool recoverable(const QString& suffix)
+{
+  static const QStringList kSuffixes{ QStringLiteral("dwg"), QStringLiteral("dxf"), QStringLiteral("dwt"),
+                                      QStringLiteral("flx"), QStringLiteral("qcd"), QStringLiteral("shp") };
+  return kSuffixes.contains(suffix);
+}
+
+// The items of a chain, up to its end.
+std::vector<OdResBuf*> itemsOf(const OdResBufPtr& chain)
+{
+  std::vector<OdResBuf*> items;
+  for (OdResBuf* item = chain.get(); item && item->restype() != OdResBuf::kRtNone; item = item->next())
+    items.push_back(item);
+  return items;
+}
+
+bool isText(const OdResBuf* item) { return item && item->restype() == OdResBuf::kRtString; }
+bool isInteger(const OdResBuf* item)
+{
+  return item && (item->restype() == OdResBuf::kRtInt16 || item->restype() == OdResBuf::kRtInt32);
+}
+
+std::atomic<int> g_autoNameNumber{ 1 };
+
+} // namespace
+
+// ---- Requests -----------------------------------------------------------------------------------
+
+CFxDocumentImpl* CFxDocumentLoader::Target(const CFxDocumentRequest& request) const
+{
+  // Only a document that the manager lists and that is not closing can be loaded into.
+  CFxDocumentImpl* document = m_manager.Find(request.document);
+  return document && document->IsAlive() ? document : nullptr;
+}
+
+OdDbDatabasePtr CFxDocumentLoader::ReadPlain(const CFxString& fileName, const OdCodePageId*, const OdString& password)
+{
+  const QFileInfo info(fileName.toQString());
+  if (!info.exists()) {
+    printLine(tr("CFxDocumentLoader", "Cannot find the drawing file \"%1\".").arg(fileName.toQString()));
+    return OdDbDatabasePtr();
+  }
+  if (!info.isFile() || !info.isReadable()) {
+    printLine(tr("CFxDocumentLoader", "Cannot read the drawing file \"%1\".").arg(fileName.toQString()));
+    return OdDbDatabasePtr();
+  }
+  CFxHostAppServicesImpl* host = hostServices();
+  if (!host)
+    return OdDbDatabasePtr();
+  try {
+    // The reader reports what went wrong itself and offers recovery as the profile says.
+    return host->readFile(fileName.toOdString(), false, false, Oda::kShareDenyNo, password);
+  } catch (const OdError& error) {
+    printLine(tr("CFxDocumentLoader", "Cannot open the drawing file \"%1\": %2")
+                  .arg(fileName.toQString(), error.description().qstr()));
+  }
+  return OdDbDatabasePtr();
+}
+
+OdDbDatabasePtr CFxDocumentLoader::Recover(const CFxString& fileName, bool readOnly, const OdString& password)
+{
+  const QString path = fileName.toQString();
+  std::unique_ptr<CFxFileData> prepared(CFxFileData::Create(CFxString()));
+  prepared->SetPath(fileName);
+  if (readOnly) {
+    prepared->SetReadOnly(true);
+    prepared->SetLocked(false);
+  }
+  QString type = QFileInfo(path).suffix().toLower();
+  bool sniffed = false;
+  if (!recoverable(type)) {
+    QString found;
+    if (SniffDocumentFileType(path, found)) {
+      type = found;
+      sniffed = true;
+    }
+  }
+
+  CFxHostAppServicesImpl* host = hostServices();
+  OdDbDatabasePtr database;
+  if (type == QLatin1String("dwg") || type == QLatin1String("dwt") || type == QLatin1String("dxf")) {
+    prepared->SetFileType(type == QLatin1String("dxf") ? CFxFileData::kDxf : CFxFileData::kDwg);
+    const QFileInfo info(path);
+    QFile auditFile(QDir(info.absolutePath()).filePath(info.completeBaseName() + QStringLiteral(".adt")));
+    if (host && host->getAUDITCTL() != 0)
+      auditFile.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text);
+    RecoveryAudit audit(&auditFile);
+    try {
+      OdRxSystemServices* system = odSystemServices();
+      if (!system || !host)
+        throw OdError(eNotInitializedYet);
+      OdStreamBufPtr stream = system->createFile(fileName.toOdString(), Oda::kFileRead, Oda::kShareDenyNo,
+                                                 Oda::kOpenExisting);
+      // A file whose type came from its contents is recovered by the engine itself: the
+      // program's reader picks its reader by the suffix.
+      database = sniffed ? host->OdDbHostAppServices2::recoverFile(stream.get(), &audit, password)
+                         : host->recoverFile(stream.get(), &audit, password);
+    } catch (const OdError&) {
+      database.release();
+    }
+    auditFile.close();
+    if (database.isNull() && services())
+      services()->MessageBox(CFxString(tr("CFxDatabase", "Unable to recover drawing file")),
+                             CFxString(tr("CFxDatabase", "Recover Drawing")), 0);
+    if (CFxSystemServices* s = services()) {
+      s->PrintMessage(0, CFxString());
+      s->PrintLine(CFxString(), nullptr);
+    }
+    if (!database.isNull())
+      prepared->SetDwgVersion(int(database->originalFileVersion()));
+  } else if (recoverable(type)) {
+    // The legacy format and SHP files are read by format libraries this build does not have.
+    printLine(tr("CFxDocumentLoader", "Drawings of the type \"%1\" cannot be recovered.").arg(type));
+  }
+
+  if (database.isNull())
+    return database;
+  database->closeInput();
+  if (CFxDatabase* fx = CFxDatabase::cast(database.get()).get()) {
+    if (CFxFileData* own = fx->GetFileData()) {
+      own->CopyFrom(*prepared);
+      if (readOnly)
+        own->SetLocked(false);
+    }
+  }
+  return database;
+}
+
+CFxDocument* CFxDocumentLoader::Finish(CFxDocumentImpl* document, int)
+{
+  // Add-on applications are told once the add-on interface exists.
+  m_manager.Notify(&CFxDocumentManagerReactor::DocumentCreated, static_cast<CFxDocument*>(document));
+  m_manager.SetActiveDocument(document);
+  return document;
+}
+
+CFxDocument* CFxDocumentLoader::Open(const CFxString& fileName, const OdCodePageId* codePage,
+                                     const CFxDocumentRequest& request, const OdString& password)
+{
+  CFxDocumentImpl* document = Target(request);
+  if (!document)
+    return nullptr;
+  m_manager.Notify(&CFxDocumentManagerReactor::DocumentPreOpen, static_cast<CFxDocument*>(nullptr), fileName,
+                   codePage ? int(*codePage) : 0, int(request.flags));
+  const bool readOnly = (request.flags & CFxDocumentRequest::kReadOnly) != 0;
+  OdDbDatabasePtr read = (request.flags & CFxDocumentRequest::kRecover) ? Recover(fileName, readOnly, password)
+                                                                         : ReadPlain(fileName, codePage, password);
+  CFxDatabasePtr database = CFxDatabase::cast(read.get());
+  if (database.isNull())
+    return nullptr;
+  if (readOnly && database->GetFileData()) {
+    database->GetFileData()->SetReadOnly(true);
+    database->GetFileData()->SetLocked(false);
+  }
+  if (colorDependentOnOpen() && !database->getPSTYLEMODE()) {
+    try {
+      ConvertToColorDependentPlotStyles(database.get());
+    } catch (const OdError& error) {
+      printLine(tr("CFxDocumentLoader", "The plot styles of \"%1\" could not be converted: %2")
+                    .arg(fileName.toQString(), error.description().qstr()));
+    }
+  }
+  document->AttachDatabase(database.get());
+  return Finish(document, 3);
+}
+
+CFxDocument* CFxDocumentLoader::New(const CFxString& templateFile, const CFxDocumentRequest& request,
+                                    const CFxString& drawingName)
+{
+  CFxDocumentImpl* document = Target(request);
+  CFxHostAppServicesImpl* host = hostServices();
+  if (!document || !host)
+    return nullptr;
+  const OdDb::MeasurementValue measurement =
+      (request.flags & CFxDocumentRequest::kImperial) ? OdDb::kEnglish : OdDb::kMetric;
+  CFxDatabasePtr database;
+  if (!templateFile.isEmpty()) {
+    try {
+      if (QFileInfo(templateFile.toQString()).isFile())
+        database = CFxDatabase::cast(host->readFile(templateFile.toOdString(), false, false, Oda::kShareDenyNo,
+                                                    OdString()).get());
+    } catch (const OdError&) {
+      database.release();
+    }
+    if (database.isNull())
+      printLine(tr("CFxDocumentLoader", "The template \"%1\" could not be read; the new drawing has the default contents.")
+                    .arg(templateFile.toQString()));
+    else if (database->GetFileData())
+      database->GetFileData()->SetLocked(false);
+  }
+  if (database.isNull()) {
+    try {
+      database = CFxDatabase::cast(host->createDatabase(true, measurement).get());
+    } catch (const OdError& error) {
+      printLine(tr("CFxDocumentLoader", "A new drawing could not be made: %1").arg(error.description().qstr()));
+      return nullptr;
+    }
+  }
+  if (database.isNull())
+    return nullptr;
+  odDbSetPSTYLEMODE(database.get(), host->getPSTYLEPOLICY() != 0);
+  if (CFxFileData* data = database->GetFileData()) {
+    data->SetPath(drawingName.isEmpty() ? AutoName() : drawingName);
+    data->SetFileType(CFxFileData::kUnknown);
+    data->SetReadOnly(false);
+  }
+  // Untitled until saved; stored before the attachment so that it marks no change.
+  database->SetTitled(false);
+  document->AttachDatabase(database.get());
+  return Finish(document, 1);
+}
+
+CFxString CFxDocumentLoader::AutoName()
+{
+  CFxHostAppServicesImpl* host = hostServices();
+  QString prefix = host ? host->getAUTONEWNAME().qstr() : QString();
+  if (prefix.isEmpty())
+    prefix = QStringLiteral("Drawing");
+  return CFxString(QStringLiteral("%1%2.dwg").arg(prefix).arg(g_autoNameNumber++));
+}
+
+// ---- Plot styles --------------------------------------------------------------------------------
+
+void CFxDocumentLoader::ConvertToColorDependentPlotStyles(OdDbDatabase* database)
+{
+  // Every layout with a plot-style table loses it.
+  OdDbDictionaryPtr layouts = OdDbDictionary::cast(database->getLayoutDictionaryId().safeOpenObject().get());
+  if (layouts.isNull())
+    throw OdError_NotThatKindOfClass(nullptr, OdDbDictionary::desc());
+  std::vector<OdDbObjectId> withTable;
+  for (OdDbDictionaryIteratorPtr it = layouts->newIterator(); !it->done(); it->next()) {
+    OdDbLayoutPtr layout = OdDbLayout::cast(it->getObject().get());
+    if (layout.isNull())
+      throw OdError_NotThatKindOfClass(nullptr, OdDbLayout::desc());
+    if (!layout->getCurrentStyleSheet().isEmpty())
+      withTable.push_back(it->objectId());
+  }
+  for (const OdDbObjectId& id : withTable) {
+    OdDbLayoutPtr layout = OdDbLayout::cast(id.safeOpenObject(OdDb::kForWrite).get());
+    layout->setCurrentStyleSheet(OdString());
+  }
+
+  // Every entity of every block (model space, every sheet, every block definition).
+  OdDbBlockTablePtr blocks = OdDbBlockTable::cast(database->getBlockTableId().safeOpenObject().get());
+  if (blocks.isNull())
+    throw OdError_NotThatKindOfClass(nullptr, OdDbBlockTable::desc());
+  for (OdDbSymbolTableIteratorPtr it = blocks->newIterator(); !it->done(); it->step()) {
+    OdDbBlockTableRecordPtr block = OdDbBlockTableRecord::cast(it->getRecordId().safeOpenObject().get());
+    if (block.isNull())
+      throw OdError_NotThatKindOfClass(nullptr, OdDbBlockTableRecord::desc());
+    std::vector<OdDbObjectId> named;
+    for (OdDbBlockTableRecordIteratorPtr entities = block->newIterator(); !entities->done(); entities->step()) {
+      OdDbEntityPtr entity = entities->entity();
+      if (!entity.isNull() && !entity->plotStyleNameId().isNull())
+        named.push_back(entities->objectId());
+    }
+    for (const OdDbObjectId& id : named) {
+      OdDbEntityPtr entity = OdDbEntity::cast(id.safeOpenObject(OdDb::kForWrite).get());
+      if (!entity.isNull())
+        entity->setPlotStyleName(OdDbObjectId());
+    }
+  }
+  odDbSetPSTYLEMODE(database, true);
+}
+
+// ---- Standing in for "_.DOCINIT" ----------------------------------------------------------------
+
+OdResBufPtr CFxDocumentLoader::RunInitialisation(CFxDocumentManagerImpl& manager, CFxDocument* document,
+                                                 const OdResBufPtr& chain)
+{
+  const std::vector<OdResBuf*> items = itemsOf(chain);
+  CFxDocument* loaded = nullptr;
+  auto text = [&](size_t i) { return i < items.size() && isText(items[i]) ? items[i]->getString() : OdString(); };
+  auto number = [&](size_t i, OdInt32 fallback) {
+    return i < items.size() && isInteger(items[i]) ? items[i]->getInt32() : fallback;
+  };
+  const bool named = !items.empty() && isText(items[0])
+      && items[0]->getString().qstr().compare(QLatin1String("_.DOCINIT"), Qt::CaseInsensitive) == 0;
+  if (named && items.size() >= 2 && isInteger(items[1])) {
+    CFxDocumentRequest request;
+    request.document = document;
+    request.previousNumber = number(2, -1);
+    switch (items[1]->getInt32()) {
+    case CFxDocumentRequest::kOpenPlain: {
+      request.kind = CFxDocumentRequest::kLoadDrawing;
+      request.extra = number(3, 0);
+      const OdInt32 codePage = number(4, -1);
+      const OdCodePageId page = OdCodePageId(codePage);
+      request.flags = number(5, 0);
+      loaded = manager.OpenDocument(CFxString(text(8)), codePage < 0 ? nullptr : &page, request,
+                                    manager.TakeOpenPassword(document));
+      break;
+    }
+    case 32:
+    case 34:
+    case 35:
+    case 36:
+      // Without the command's prompts only a named file can be opened.
+      request.kind = CFxDocumentRequest::kLoadDrawing;
+      request.extra = number(3, 0);
+      if (!text(4).isEmpty())
+        loaded = manager.OpenDocument(CFxString(text(4)), nullptr, request, manager.TakeOpenPassword(document));
+      break;
+    case CFxDocumentRequest::kNewPlain:
+      request.kind = CFxDocumentRequest::kCreateDrawing;
+      request.flags = number(5, 0);
+      loaded = manager.NewDocument(CFxString(text(8)), request, text(6), CFxString(text(7)));
+      break;
+    case 38:
+    case 40:
+      request.kind = CFxDocumentRequest::kCreateDrawing;
+      loaded = manager.NewDocument(CFxString(), request, OdString(), CFxString());
+      break;
+    default:
+      break;
+    }
+  }
+  return OdResBuf::newRb(loaded ? 5100 : -5001);
+}

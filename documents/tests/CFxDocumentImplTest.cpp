@@ -1,0 +1,138 @@
+// The document object: what its drawing's changes do to DBMOD, the transcript's length, the
+// working set, and what closing leaves.
+#include "CFxDatabase.h"
+#include "CFxDocumentImpl.h"
+#include "CFxWorkingSelectionSet.h"
+#include "DocumentsTestEnvironment.h"
+#include "OdDbBlockTableRecord.h"
+#include "OdDbLayerTable.h"
+#include "OdDbLayerTableRecord.h"
+#include "OdDbLine.h"
+
+#include <QTextDocument>
+
+namespace {
+
+OdDbObjectId addLine(CFxDatabase* db)
+{
+  OdDbBlockTableRecordPtr model = OdDbBlockTableRecord::cast(db->getModelSpaceId().safeOpenObject(OdDb::kForWrite).get());
+  OdDbLinePtr line = OdDbLine::createObject();
+  line->setEndPoint(OdGePoint3d(1, 1, 0));
+  return model->appendOdDbEntity(line.get());
+}
+
+} // namespace
+
+class DocumentObjectTest : public DocumentsTest
+{
+};
+
+TEST_F(DocumentObjectTest, ChangesOfTheDrawingSetTheirModificationFlags)
+{
+  CFxDocument* doc = NewDrawing();
+  ASSERT_NE(doc, nullptr);
+  CFxDatabase* db = doc->GetFxDatabase();
+  struct Case { const char* name; std::function<void()> change; short dbmod; };
+  const OdDbObjectId line = addLine(db);
+  db->setDBMOD(0);
+  const Case cases[] = {
+    { "entity modified", [&] { OdDbLine::cast(line.safeOpenObject(OdDb::kForWrite).get())->setStartPoint(OdGePoint3d(2, 0, 0)); }, 1 },
+    { "layer modified", [&] {
+        OdDbLayerTableRecord::cast(db->getLayerZeroId().safeOpenObject(OdDb::kForWrite).get())->setColorIndex(3); }, 1 },
+    { "entity appended", [&] { addLine(db); }, 1 },
+    { "entity erased", [&] { line.safeOpenObject(OdDb::kForWrite)->erase(true); }, 1 },
+    { "header variable", [&] { db->setLTSCALE(2.0); }, 4 },
+  };
+  for (const Case& c : cases) {
+    db->setDBMOD(0);
+    c.change();
+    EXPECT_EQ(db->getDBMOD(), c.dbmod) << c.name;
+  }
+  // Flags add up.
+  db->setDBMOD(0);
+  db->setLTSCALE(3.0);
+  addLine(db);
+  EXPECT_EQ(db->getDBMOD(), 5);
+}
+
+TEST_F(DocumentObjectTest, LinetypeScaleChangeTellsWhetherTheModelIsRebuilt)
+{
+  CFxDocument* doc = NewDrawing();
+  CFxDatabase* db = doc->GetFxDatabase();
+  for (OdInt16 regen : { 0, 1 }) {
+    db->setREGENMODE(regen);
+    m_services.printed.clear();
+    db->setLTSCALE(regen + 5.0);
+    EXPECT_TRUE(m_services.printed.contains(regen ? QStringLiteral("\nRebuilding model.") : QStringLiteral("\nRebuild queued.")))
+        << m_services.printed.join('|').toStdString();
+  }
+}
+
+TEST_F(DocumentObjectTest, ReattachingKeepsTheDocumentAndStartsUnmodified)
+{
+  CFxDocument* doc = NewDrawing();
+  CFxDocumentImpl* impl = static_cast<CFxDocumentImpl*>(doc);
+  CFxDatabasePtr first(doc->GetFxDatabase());
+  addLine(first.get());
+  CFxDatabasePtr second = CFxDatabase::cast(host().createDatabase(true, OdDb::kMetric).get());
+  m_reactor.events.clear();
+  impl->AttachDatabase(second.get());
+  EXPECT_EQ(doc->GetFxDatabase(), second.get());
+  EXPECT_EQ(second->getDBMOD(), 0);
+  EXPECT_EQ(m_reactor.events, (QStringList{ "Detached 0", "Attached 0" }));
+  // The first drawing no longer reports to the document.
+  first->setDBMOD(0);
+  addLine(first.get());
+  EXPECT_EQ(second->getDBMOD(), 0);
+}
+
+TEST_F(DocumentObjectTest, TheTranscriptKeepsTheLastHundredLines)
+{
+  CFxDocument* doc = NewDrawing();
+  QStringList lines;
+  for (int i = 0; i < 150; ++i)
+    lines << QString::number(i);
+  doc->GetTranscript()->setPlainText(lines.join(QLatin1Char('\n')));
+  const QStringList kept = doc->GetCommandLineText().toQString().split(QLatin1Char('\n'));
+  EXPECT_EQ(kept.size(), 100);
+  EXPECT_EQ(kept.first(), QStringLiteral("50"));
+}
+
+TEST_F(DocumentObjectTest, WorkingSetAnnouncesItsFirstEntityAndLosesErasedOnes)
+{
+  CFxDocument* doc = NewDrawing();
+  CFxWorkingSelectionSet* set = static_cast<CFxDocumentImpl*>(doc)->GetWorkingSelectionSet();
+  QStringList events;
+  set->SetObserver([&](CFxWorkingSelectionSet::Event e, const OdDbObjectId&) { events << QString::number(e); });
+  const OdDbObjectId a = addLine(doc->GetFxDatabase());
+  const OdDbObjectId b = addLine(doc->GetFxDatabase());
+  EXPECT_TRUE(set->Append(a));
+  EXPECT_TRUE(set->Append(b));
+  EXPECT_TRUE(set->Append(b));
+  EXPECT_EQ(events, (QStringList{ "0", "2", "1", "2" }));
+  events.clear();
+  a.safeOpenObject(OdDb::kForWrite)->erase(true);
+  EXPECT_FALSE(set->Contains(a));
+  EXPECT_EQ(events, (QStringList{ "3" }));
+  // Un-erasing does not bring it back.
+  a.openObject(OdDb::kForWrite, true)->erase(false);
+  EXPECT_FALSE(set->Contains(a));
+  EXPECT_EQ(set->Count(), 1u);
+  set->SetObserver(nullptr);
+}
+
+TEST_F(DocumentObjectTest, ClosingLeavesADetachedDocumentThatIsNotAlive)
+{
+  CFxDocumentImplPtr doc(static_cast<CFxDocumentImpl*>(NewDrawing()));
+  EXPECT_TRUE(doc->IsAlive());
+  EXPECT_EQ(doc->baseDatabase(), doc->GetFxDatabase());
+  m_manager.CloseDocument(doc.get());
+  EXPECT_FALSE(doc->IsAlive());
+  EXPECT_EQ(doc->GetFxDatabase(), nullptr);
+  EXPECT_EQ(doc->baseDatabase(), nullptr);
+  // A closing document is never loaded again.
+  CFxDocumentRequest load;
+  load.kind = CFxDocumentRequest::kCreateDrawing;
+  load.document = doc.get();
+  EXPECT_EQ(m_manager.NewDocument(CFxString(), load, OdString(), CFxString()), nullptr);
+}

@@ -1,0 +1,263 @@
+// Loading a drawing into a document: plain open, the refusals (missing file, DWG, damaged DXF)
+// that leave no document behind, recovery with its audit file and file-type sniffing, new
+// drawings from defaults or a template, and the conversion to colour-dependent plot styles.
+#include "CFxDatabase.h"
+#include "CFxDocumentImpl.h"
+#include "CFxDocumentLoader.h"
+#include "CFxFileData.h"
+#include "DocumentsTestEnvironment.h"
+#include "OdDbBlockTable.h"
+#include "OdDbBlockTableRecord.h"
+#include "OdDbDictionary.h"
+#include "OdDbEntity.h"
+#include "OdDbLayout.h"
+#include "SniffDocumentFileType.h"
+#include "TestSupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+namespace {
+
+QString copyFixture(const QTemporaryDir& dir, const QString& fixture, const QString& name)
+{
+  const QString target = dir.filePath(name);
+  QFile::remove(target);
+  EXPECT_TRUE(QFile::copy(vxtest::dataPath(fixture), target));
+  QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner);
+  return target;
+}
+
+QString writeFile(const QTemporaryDir& dir, const QString& name, const QByteArray& bytes)
+{
+  QFile file(dir.filePath(name));
+  EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write(bytes);
+  return file.fileName();
+}
+
+int entityCount(OdDbDatabase* db)
+{
+  OdDbBlockTableRecordPtr model = OdDbBlockTableRecord::cast(db->getModelSpaceId().safeOpenObject().get());
+  int n = 0;
+  for (OdDbBlockTableRecordIteratorPtr it = model->newIterator(); !it->done(); it->step())
+    ++n;
+  return n;
+}
+
+} // namespace
+
+class DocumentLoaderTest : public DocumentsTest
+{
+protected:
+  CFxDocument* Open(const QString& path, int kind = 0)
+  {
+    return m_manager.OpenDocument(CFxString(path), nullptr, kind, OdString());
+  }
+  QTemporaryDir m_dir;
+};
+
+TEST(SniffDocumentFileType, TypesFromTheFirstHundredBytes)
+{
+  struct Case { QByteArray bytes; QString type; };
+  const Case cases[] = {
+    { "AC1015\0\0\0\0\0\x01", "dwg" },
+    { "  0\nSECTION\n  2\nHEADER\n  9\n$ACADVER\n  1\nAC1015\n", "dxf" },
+    { "999\r\nmade by hand\r\n  0\r\nSECTION\r\n", "dxf" },
+    { QByteArray("AutoCAD Binary DXF\r\n\x1a\0", 22) + QByteArray(10, '\0'), "dxf" },
+    { "(DWF V06.00)", "dwf" },
+    { "xx TMAK yy", "flx" },
+    // Text that merely holds the letters A and C is no drawing.
+    { "Dear Jack, the accounts are attached.", "" },
+    { "  0\nSECTI", "" },
+    { "AC10", "" },
+    { "", "" },
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(SniffDocumentBytes(c.bytes), c.type) << c.bytes.toStdString();
+  // Only the first 100 bytes count.
+  EXPECT_EQ(SniffDocumentBytes(QByteArray(100, ' ') + "TMAK"), QString());
+
+  QTemporaryDir dir;
+  QString type = QStringLiteral("old");
+  EXPECT_FALSE(SniffDocumentFileType(dir.filePath(QStringLiteral("none")), type));
+  EXPECT_TRUE(type.isEmpty());
+  QFile empty(dir.filePath(QStringLiteral("empty")));
+  ASSERT_TRUE(empty.open(QIODevice::WriteOnly));
+  empty.close();
+  EXPECT_FALSE(SniffDocumentFileType(empty.fileName(), type));
+}
+
+TEST_F(DocumentLoaderTest, OpensADrawingIntoAnActiveDocument)
+{
+  const QString path = copyFixture(m_dir, QStringLiteral("plan.dxf"), QStringLiteral("plan.dxf"));
+  CFxDocument* doc = Open(path);
+  ASSERT_NE(doc, nullptr);
+  EXPECT_EQ(m_manager.GetActiveDocument(), doc);
+  CFxDatabase* db = doc->GetFxDatabase();
+  ASSERT_NE(db, nullptr);
+  EXPECT_EQ(entityCount(db), 3);
+  EXPECT_EQ(db->getDBMOD(), 0);
+  EXPECT_EQ(db->GetFileData()->GetPath().toQString(), path);
+  EXPECT_TRUE(db->GetFileData()->IsLocked());
+  EXPECT_EQ(m_reactor.events.first(), QStringLiteral("CreateStarted"));
+  EXPECT_TRUE(m_reactor.events.contains(QStringLiteral("PreOpen - 0 0")));
+  // Closing releases the file's lock.
+  CFxDocumentImplPtr held(static_cast<CFxDocumentImpl*>(doc));
+  CFxDatabasePtr keep(db);
+  m_manager.CloseDocument(doc);
+  EXPECT_FALSE(keep->GetFileData()->IsLocked());
+}
+
+TEST_F(DocumentLoaderTest, AReadOnlyOpenTakesNoLock)
+{
+  const QString path = copyFixture(m_dir, QStringLiteral("plan.dxf"), QStringLiteral("plan.dxf"));
+  CFxDocument* doc = Open(path, CFxDocumentRequest::kReadOnly);
+  ASSERT_NE(doc, nullptr);
+  EXPECT_TRUE(doc->GetFxDatabase()->GetFileData()->IsReadOnly());
+  EXPECT_FALSE(doc->GetFxDatabase()->GetFileData()->IsLocked());
+}
+
+TEST_F(DocumentLoaderTest, RefusedFilesLeaveNoDocumentBehind)
+{
+  struct Case { QString name; QByteArray bytes; bool create; QString message; };
+  QFile damaged(vxtest::dataPath(QStringLiteral("damaged.dxf")));
+  ASSERT_TRUE(damaged.open(QIODevice::ReadOnly));
+  const Case cases[] = {
+    { "missing.dxf", {}, false, "Cannot find the drawing file" },
+    { "old.dwg", QByteArray("AC1015") + QByteArray(200, '\0'), true, "" },
+    { "damaged.dxf", damaged.readAll(), true, "" },
+  };
+  CFxDocument* active = m_manager.NewDocument(CFxString(), 0, OdString(), CFxString());
+  for (const Case& c : cases) {
+    m_services.printed.clear();
+    m_services.boxes.clear();
+    m_reactor.events.clear();
+    const QString path = c.create ? writeFile(m_dir, c.name, c.bytes) : m_dir.filePath(c.name);
+    EXPECT_EQ(Open(path), nullptr) << c.name.toStdString();
+    EXPECT_EQ(m_manager.GetDocumentCount(), 1) << c.name.toStdString();
+    EXPECT_EQ(m_manager.GetActiveDocument(), active);
+    EXPECT_TRUE(m_reactor.events.contains(QStringLiteral("CreateCanceled 1"))) << c.name.toStdString();
+    // Something told the user why: a line or a box.
+    const QString told = m_services.printed.join(QLatin1Char(' ')) + m_services.boxes.join(QLatin1Char(' '));
+    EXPECT_FALSE(told.trimmed().isEmpty()) << c.name.toStdString();
+    if (!c.message.isEmpty())
+      EXPECT_TRUE(told.contains(c.message)) << told.toStdString();
+  }
+}
+
+TEST_F(DocumentLoaderTest, RecoveryReadsWhatItCanAndWritesAnAuditFileWhenAsked)
+{
+  struct Case { short auditctl; bool adt; };
+  for (const Case c : { Case{ 0, false }, Case{ 1, true } }) {
+    host().setAUDITCTL(c.auditctl);
+    // The upper-case suffix is recovered as DXF.
+    const QString path = copyFixture(m_dir, QStringLiteral("damaged.dxf"), QStringLiteral("damaged.DXF"));
+    const QString adt = m_dir.filePath(QStringLiteral("damaged.adt"));
+    QFile::remove(adt);
+    CFxDocument* doc = Open(path, CFxDocumentRequest::kRecover);
+    ASSERT_NE(doc, nullptr);
+    EXPECT_EQ(entityCount(doc->GetFxDatabase()), 2);
+    EXPECT_EQ(doc->GetFxDatabase()->GetFileData()->GetFileType(), CFxFileData::kDxf);
+    EXPECT_EQ(QFileInfo::exists(adt), c.adt);
+    m_manager.CloseAllDocuments();
+  }
+}
+
+TEST_F(DocumentLoaderTest, RecoveryOfAnUnknownSuffixGoesByTheContents)
+{
+  const QString path = copyFixture(m_dir, QStringLiteral("damaged.dxf"), QStringLiteral("damaged.dwg1"));
+  CFxDocument* doc = Open(path, CFxDocumentRequest::kRecover);
+  ASSERT_NE(doc, nullptr);
+  EXPECT_EQ(entityCount(doc->GetFxDatabase()), 2);
+  // A DWF file has no recovery: no document and no message box.
+  m_services.boxes.clear();
+  EXPECT_EQ(Open(writeFile(m_dir, QStringLiteral("sheet.bin"), "(DWF V06.00)"), CFxDocumentRequest::kRecover), nullptr);
+  EXPECT_TRUE(m_services.boxes.isEmpty());
+  EXPECT_EQ(m_manager.GetDocumentCount(), 1);
+}
+
+TEST_F(DocumentLoaderTest, AFailedRecoverySaysSo)
+{
+  const QString path = writeFile(m_dir, QStringLiteral("noise.dxf"), QByteArray("not a drawing at all\n"));
+  EXPECT_EQ(Open(path, CFxDocumentRequest::kRecover), nullptr);
+  EXPECT_EQ(m_services.boxes, (QStringList{ "Unable to recover drawing file|Recover Drawing" }));
+  EXPECT_EQ(m_manager.GetDocumentCount(), 0);
+}
+
+TEST_F(DocumentLoaderTest, NewDrawingsGetAnAutomaticNameAndStartUntitled)
+{
+  CFxDocument* doc = m_manager.NewDocument(CFxString(), 0, OdString(), CFxString());
+  ASSERT_NE(doc, nullptr);
+  CFxDatabase* db = doc->GetFxDatabase();
+  EXPECT_FALSE(db->GetFileData()->GetPath().isEmpty());
+  EXPECT_TRUE(db->GetFileData()->GetPath().toQString().startsWith(host().getAUTONEWNAME().qstr()));
+  EXPECT_EQ(db->GetFileData()->GetFileType(), CFxFileData::kUnknown);
+  EXPECT_FALSE(db->getDWGTITLED());
+  EXPECT_EQ(db->getDBMOD(), 0);
+  // A named one keeps its name; two automatic names differ.
+  CFxDocument* named = m_manager.NewDocument(CFxString(), 0, OdString(), CFxString(QStringLiteral("site.dwg")));
+  EXPECT_EQ(named->GetFxDatabase()->GetFileData()->GetPath().toQString(), QStringLiteral("site.dwg"));
+  CFxDocument* third = m_manager.NewDocument(CFxString(), 0, OdString(), CFxString());
+  EXPECT_NE(third->GetFxDatabase()->GetFileData()->GetPath(), db->GetFileData()->GetPath());
+}
+
+TEST_F(DocumentLoaderTest, NewDrawingsFollowTheTemplateOrTheDefaults)
+{
+  const QString templ = copyFixture(m_dir, QStringLiteral("plan.dxf"), QStringLiteral("plan.dxf"));
+  CFxDocument* fromTemplate = m_manager.NewDocument(CFxString(templ), 0, OdString(), CFxString());
+  ASSERT_NE(fromTemplate, nullptr);
+  EXPECT_EQ(entityCount(fromTemplate->GetFxDatabase()), 3);
+  EXPECT_FALSE(fromTemplate->GetFxDatabase()->GetFileData()->IsLocked());
+  EXPECT_NE(fromTemplate->GetFxDatabase()->GetFileData()->GetPath().toQString(), templ);
+  // An unreadable template still gives a drawing, from the defaults.
+  CFxDocument* fallback =
+      m_manager.NewDocument(CFxString(m_dir.filePath(QStringLiteral("gone.dwt"))), 0, OdString(), CFxString());
+  ASSERT_NE(fallback, nullptr);
+  EXPECT_EQ(entityCount(fallback->GetFxDatabase()), 0);
+  // Measurement: imperial with kind 1, metric with kind 0.
+  EXPECT_EQ(int(fallback->GetFxDatabase()->getMEASUREMENT()), int(OdDb::kMetric));
+  CFxDocument* imperial = m_manager.NewDocument(CFxString(), 1, OdString(), CFxString());
+  EXPECT_EQ(int(imperial->GetFxDatabase()->getMEASUREMENT()), int(OdDb::kEnglish));
+}
+
+TEST_F(DocumentLoaderTest, PlotStylePolicyOfNewDrawings)
+{
+  for (OdInt32 policy : { 0, 1 }) {
+    host().setPSTYLEPOLICY(policy);
+    CFxDocument* doc = m_manager.NewDocument(CFxString(), 0, OdString(), CFxString());
+    ASSERT_NE(doc, nullptr);
+    EXPECT_EQ(doc->GetFxDatabase()->getPSTYLEMODE(), policy != 0);
+  }
+}
+
+TEST_F(DocumentLoaderTest, NamedPlotStylesAreConvertedInEveryLayoutAndBlockWhenAsked)
+{
+  auto styled = [](OdDbDatabase* db) {
+    int layouts = 0, entities = 0;
+    OdDbDictionaryPtr dict = OdDbDictionary::cast(db->getLayoutDictionaryId().safeOpenObject().get());
+    for (OdDbDictionaryIteratorPtr it = dict->newIterator(); !it->done(); it->next())
+      layouts += OdDbLayout::cast(it->getObject().get())->getCurrentStyleSheet().isEmpty() ? 0 : 1;
+    OdDbBlockTablePtr blocks = OdDbBlockTable::cast(db->getBlockTableId().safeOpenObject().get());
+    for (OdDbSymbolTableIteratorPtr b = blocks->newIterator(); !b->done(); b->step()) {
+      OdDbBlockTableRecordPtr block = OdDbBlockTableRecord::cast(b->getRecordId().safeOpenObject().get());
+      for (OdDbBlockTableRecordIteratorPtr e = block->newIterator(); !e->done(); e->step())
+        entities += e->entity()->plotStyleNameId().isNull() ? 0 : 1;
+    }
+    return std::make_pair(layouts, entities);
+  };
+  const QString path = copyFixture(m_dir, QStringLiteral("named_styles.dxf"), QStringLiteral("named_styles.dxf"));
+  CFxDocument* kept = Open(path, CFxDocumentRequest::kReadOnly);
+  ASSERT_NE(kept, nullptr);
+  EXPECT_FALSE(kept->GetFxDatabase()->getPSTYLEMODE());
+  EXPECT_EQ(styled(kept->GetFxDatabase()), std::make_pair(3, 4));
+
+  m_profile.preferences.GetOpenSave()->SetForceOpenWithCtbPrintMode(true);
+  CFxDocument* converted = Open(path, CFxDocumentRequest::kReadOnly);
+  ASSERT_NE(converted, nullptr);
+  EXPECT_TRUE(converted->GetFxDatabase()->getPSTYLEMODE());
+  EXPECT_EQ(styled(converted->GetFxDatabase()), std::make_pair(0, 0));
+  // The conversion does not count as a change by the user.
+  EXPECT_EQ(converted->GetFxDatabase()->getDBMOD(), 0);
+}

@@ -1,0 +1,90 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include "CFxUserIOImpl.h"
+#include "FakeUserIOSite.h"
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+
+// Answers are queued; running out of them cancels.
+struct Engine
+{
+  Engine() { site.exiting = true; }
+  FakeUserIOSite site;
+  CFxUserIOImpl io{ &site };
+};
+
+double Degrees(double radians)
+{
+  return radians * 180.0 / kPi;
+}
+
+}  // namespace
+
+TEST(CFxUserIOAngleDistance, AnglesByTypingAndByTwoPoints)
+{
+  struct Case { const char* answers; double angbase; int angdir; bool orientation; int status; double degrees; };
+  const Case cases[] = {
+    { "30\n", 0, 0, false, 5100, 30 },
+    { "1,1\n2,2\n", 0, 0, false, 5100, 45 },
+    { "1,1\n2,2\n", 0, 1, false, 5100, 315 },        // clockwise: the user's sense
+    { "1,1\n2,2\n", 90, 0, false, 5100, 315 },       // from the prompt drawing's ANGBASE
+    { "1,1\n2,2\n", 90, 1, true, 5100, 45 },         // an orientation ignores both
+    { "1,1\n@1<90\n", 0, 0, false, 5100, 90 },       // the second point relative to the first
+    { "\n", 0, 0, false, -5005, 0 },
+    { "abc\n", 0, 0, false, -5002, 0 },               // refused, then no more answers
+  };
+  for (const Case& c : cases) {
+    Engine e;
+    e.site.units.angbase = c.angbase * kPi / 180.0;
+    e.site.units.angdir = c.angdir;
+    e.site.Type(QString::fromUtf8(c.answers));
+    double angle = -1;
+    const int status = c.orientation ? e.io.GetOrientation(QStringLiteral("Angle"), nullptr, nullptr, angle)
+                                     : e.io.GetAngle(QStringLiteral("Angle"), nullptr, nullptr, angle);
+    EXPECT_EQ(status, c.status) << c.answers;
+    if (status == 5100)
+      EXPECT_NEAR(Degrees(angle), c.degrees, 1e-9) << c.answers << " base " << c.angbase << " dir " << c.angdir;
+  }
+}
+
+TEST(CFxUserIOAngleDistance, CoincidentPointsAreRefused)
+{
+  Engine e;
+  e.site.lastPoint = OdGePoint3d(9, 9, 0);
+  e.site.Type(QStringLiteral("1,1\n1,1\n1,2\n"));
+  double angle = 0;
+  EXPECT_EQ(e.io.GetAngle(QStringLiteral("Angle"), nullptr, nullptr, angle), 5100);
+  EXPECT_NEAR(Degrees(angle), 90, 1e-9);
+  EXPECT_TRUE(e.site.TakeOutput().contains(QStringLiteral("The two points coincide")));
+  EXPECT_TRUE(e.site.lastPoint.isEqualTo(OdGePoint3d(9, 9, 0))) << "LASTPOINT given back";
+}
+
+TEST(CFxUserIOAngleDistance, Distances)
+{
+  struct Case { const char* answers; int flags; bool base; int status; double distance; const char* message; };
+  const Case cases[] = {
+    { "2.5\n", 0, false, 5100, 2.5, "" },
+    { "0,0\n3,4\n", 0, false, 5100, 5, "" },
+    { "0,0,0\n3,4,12\n", 0, false, 5100, 13, "" },
+    { "0,0,0\n3,4,12\n", 0x40, false, 5100, 5, "" },           // in the XY plane
+    { "1,1\n1,1\n1,3\n", 0x02, false, 5100, 2, "Value must be nonzero." },
+    { "-4\n4\n", 0x04, false, 5100, 4, "Value must be positive." },
+    { "@0,3\n", 0, true, 5100, 3, "" },                        // from the caller's base point
+    { "abc\n2\n", 0, false, 5100, 2, "Requires numeric distance or two points." },
+    { "\n", 0, false, -5005, 0, "" },
+  };
+  for (const Case& c : cases) {
+    Engine e;
+    e.io.SetInitFlags(c.flags);
+    e.site.Type(QString::fromUtf8(c.answers));
+    const OdGePoint3d base(5, 5, 0);
+    double d = -1;
+    EXPECT_EQ(e.io.GetDistance(QStringLiteral("Distance"), nullptr, c.base ? &base : nullptr, d), c.status) << c.answers;
+    if (c.status == 5100)
+      EXPECT_NEAR(d, c.distance, 1e-9) << c.answers;
+    EXPECT_TRUE(e.site.TakeOutput().contains(QString::fromUtf8(c.message))) << c.answers;
+  }
+}

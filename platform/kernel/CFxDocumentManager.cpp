@@ -1,0 +1,10 @@
+#include "CFxDocumentManager.h"
+
+#include "CFxSystemServices.h"
+
+CFxDocument* ACTIVE_DOCUMENT()
+{
+  CFxSystemServices* services = GetFxSystemServices();
+  CFxDocumentManager* documents = services ? services->GetDocumentManager() : nullptr;
+  return documents ? documents->GetActiveDocument() : nullptr;
+}

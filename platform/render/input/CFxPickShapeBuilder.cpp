@@ -1,0 +1,93 @@
+#include "CFxPickShapeBuilder.h"
+
+#include <cmath>
+#include "OdDbArc.h"
+#include "OdDbLine.h"
+#include "OdDbPolyline.h"
+#include "OdGeExtents3d.h"
+
+namespace {
+
+constexpr double kTwoPi = 6.283185307179586;
+
+QPointF XY(const OdGePoint3d& p)
+{
+  return QPointF(p.x, p.y);
+}
+
+// The arc from a to b whose included angle is 4 atan(bulge), counter-clockwise for a positive
+// bulge, as eight segments; a straight segment for no bulge.
+void AddBulgeSegment(CFxPickShape& shape, const QPointF& a, const QPointF& b, double bulge)
+{
+  if (std::fabs(bulge) < 1e-12) {
+    shape.AddSegment(a, b);
+    return;
+  }
+  const double sweep = 4.0 * std::atan(bulge);
+  const QPointF chord = b - a;
+  const double length = std::hypot(chord.x(), chord.y());
+  if (length == 0.0)
+    return;
+  const double radius = length / (2.0 * std::sin(std::fabs(sweep) / 2.0));
+  const QPointF mid = (a + b) / 2.0;
+  // From the chord's middle towards the centre, on the left for a positive bulge.
+  const double towards = radius * std::cos(std::fabs(sweep) / 2.0) * (bulge > 0 ? 1.0 : -1.0);
+  const QPointF normal(-chord.y() / length, chord.x() / length);
+  const QPointF centre = mid + normal * towards;
+  const double start = std::atan2(a.y() - centre.y(), a.x() - centre.x());
+  constexpr int kSteps = 8;
+  QPointF previous = a;
+  for (int i = 1; i <= kSteps; ++i) {
+    const double t = start + sweep * i / kSteps;
+    const QPointF p = i == kSteps ? b : centre + QPointF(radius * std::cos(t), radius * std::sin(t));
+    shape.AddSegment(previous, p);
+    previous = p;
+  }
+}
+
+}  // namespace
+
+CFxPickShape CFxPickShapeBuilder::FromEntity(const OdDbObjectId& id, const OdDbEntity* entity)
+{
+  CFxPickShape shape(id);
+  if (!entity)
+    return shape;
+  if (const auto* line = dynamic_cast<const OdDbLine*>(entity)) {
+    shape.AddSegment(XY(line->startPoint()), XY(line->endPoint()));
+  } else if (const auto* arc = dynamic_cast<const OdDbArc*>(entity)) {
+    double sweep = std::fmod(arc->endAngle() - arc->startAngle(), kTwoPi);
+    if (sweep <= 0.0)
+      sweep += kTwoPi;
+    const int steps = std::max(2, int(std::ceil(sweep / (kTwoPi / 64.0))));
+    const QPointF c = XY(arc->center());
+    QPointF previous;
+    for (int i = 0; i <= steps; ++i) {
+      const double t = arc->startAngle() + sweep * i / steps;
+      const QPointF p = c + QPointF(arc->radius() * std::cos(t), arc->radius() * std::sin(t));
+      if (i > 0)
+        shape.AddSegment(previous, p);
+      previous = p;
+    }
+  } else if (const auto* circle = dynamic_cast<const OdDbCircle*>(entity)) {
+    shape.AddCircle(XY(circle->center()), circle->radius());
+  } else if (const auto* polyline = dynamic_cast<const OdDbPolyline*>(entity)) {
+    const unsigned n = polyline->numVerts();
+    const unsigned segments = polyline->isClosed() ? n : (n > 0 ? n - 1 : 0);
+    for (unsigned i = 0; i < segments && n > 1; ++i)
+      AddBulgeSegment(shape, XY(polyline->getPointAt3d(i)), XY(polyline->getPointAt3d((i + 1) % n)),
+                      polyline->getBulgeAt(i));
+  } else {
+    OdGeExtents3d extents;
+    if (entity->getGeomExtents(extents) != eOk)
+      return shape;
+    const QPointF lo = XY(extents.minPoint()), hi = XY(extents.maxPoint());
+    if (!(lo.x() <= hi.x() && lo.y() <= hi.y()))
+      return shape;
+    const QPointF a(lo.x(), hi.y()), b(hi.x(), lo.y());
+    shape.AddSegment(lo, b);
+    shape.AddSegment(b, hi);
+    shape.AddSegment(hi, a);
+    shape.AddSegment(a, lo);
+  }
+  return shape;
+}
