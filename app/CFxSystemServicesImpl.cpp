@@ -376,8 +376,11 @@ void CFxSystemServicesImpl::InitServices()
 
     m.profileManager.AddReactor(&m.builtInApplications);
     Done(kStepProfileReactor);
-    if (CFxApplication* app = GetFxApplication())
+    if (CFxApplication* app = GetFxApplication()) {
         m.profileManager.SetStartupProfileName(app->GetStartupSwitches().GetProfileName().toQString());
+        // The first document that starts runs the start-up script of the command line.
+        m.builtInApplications.SetStartupScript([app]() { return &app->GetStartupSwitches().GetScript(); });
+    }
     m.profileManager.Init();
     Done(kStepProfiles);
 
