@@ -65,6 +65,7 @@
 #include "CFxDocumentManager.h"
 #include "CFxEditorSaveEvents.h"
 #include "CFxProfile.h"
+#include "CFxProfileLoadReport.h"
 #include "CFxProfileManager.h"
 #include "CFxSystemFiles.h"
 
@@ -896,6 +897,8 @@ void CFxSystemServicesImpl::OnMainWindowCreated()
         editor->fire_sysVarChanged(nullptr, OdString(name));
     }
     editor->fire_sysVarChanged(nullptr, OdString(u"LOCKUI"));
+    // What loading the profiles replaced or could not read, held until now.
+    CFxProfileLoadReport::PrintPending();
 }
 
 void CFxSystemServicesImpl::OnMainWindowDestroyed()
