@@ -6,7 +6,7 @@ namespace {
 
 TEST(CFxCommandContextImplTest, IdleContextAnswersNothingActive)
 {
-  TestDocument document;
+  PipelineDocument document;
   EXPECT_TRUE(document.IsIdle());
   EXPECT_FALSE(document.IsBusy());
   EXPECT_EQ(document.GetTopCommand(), nullptr);
@@ -22,7 +22,7 @@ TEST(CFxCommandContextImplTest, StackQueriesAndCommandNames)
   CommandEngine engine;
   engine.Add(u"_LINE", u"LINE");
   engine.Add(u"_ZOOM", u"ZOOM");
-  TestDocument document;
+  PipelineDocument document;
 
   CFxCommandToken line(CFxString("LINE"));
   line.Resolve();
@@ -30,7 +30,7 @@ TEST(CFxCommandContextImplTest, StackQueriesAndCommandNames)
   // One quoted command alone is not a transparent run.
   CFxCommandToken lone(CFxString("'ZOOM"));
   lone.Resolve();
-  TestDocument quotedAlone;
+  PipelineDocument quotedAlone;
   quotedAlone.PushCommand(lone);
   EXPECT_FALSE(quotedAlone.HasTransparentCommand());
 
@@ -52,7 +52,7 @@ TEST(CFxCommandContextImplTest, StackQueriesAndCommandNames)
 
 TEST(CFxCommandContextImplTest, PendingInputIsTakenOnce)
 {
-  TestDocument document;
+  PipelineDocument document;
   document.SetPendingInput(textChain(u"A\n"));
   document.SetPendingInput(textChain(u"B\n"));  // replaces
   const OdResBufPtr taken = document.TakePendingInput();

@@ -16,7 +16,7 @@ class CommandParserTest : public ::testing::Test
 protected:
   CommandEngine engine;
   TestServices services;
-  TestDocument document;
+  PipelineDocument document;
   QStringList answers;     // what the prompts of LINE and SETVAR were answered
   int maxDepth = 0;
   TestCommand* line = nullptr;

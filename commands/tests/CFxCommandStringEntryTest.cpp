@@ -11,8 +11,8 @@ class EntryTest : public ::testing::Test
 protected:
   CommandEngine engine;
   TestServices services;
-  TestDocument document;
-  TestDocument other;
+  PipelineDocument document;
+  PipelineDocument other;
   QStringList log;
 
   void SetUp() override

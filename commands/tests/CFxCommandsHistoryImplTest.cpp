@@ -19,7 +19,7 @@ class HistoryTest : public ::testing::Test
 protected:
   CommandEngine engine;
   TestServices services;
-  TestDocument document;
+  PipelineDocument document;
 
   void SetUp() override
   {
@@ -124,7 +124,7 @@ TEST_F(HistoryTest, BrowsingPoints)
   EXPECT_TRUE(document.GetPreviousInput(false).isNull());
 }
 
-class KeywordDocument : public TestDocument
+class KeywordDocument : public PipelineDocument
 {
 public:
   bool AcceptKeyword(const CFxString& keyword, CFxString& local) const override

@@ -58,7 +58,7 @@ TEST_F(ScriptTest, LongLinesAreSplitIntoReads)
 
 TEST_F(ScriptTest, RunQueuesAndRerunRepeats)
 {
-  TestDocument document;
+  PipelineDocument document;
   EXPECT_TRUE(document.script.RerunScript());  // nothing ran yet: nothing to do
   EXPECT_TRUE(document.TakePendingInput().isNull());
 

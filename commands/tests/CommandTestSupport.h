@@ -21,7 +21,7 @@
 
 #include <functional>
 
-class TestDocument : public CFxDocument, public CFxCommandContextImpl, public CFxCommandsHistoryImpl
+class PipelineDocument : public CFxDocument, public CFxCommandContextImpl, public CFxCommandsHistoryImpl
 {
 public:
   bool hasDatabase = true;
@@ -58,14 +58,18 @@ public:
   QList<OdResBufPtr> posted;
   QStringList written;   // WriteToCommandWindow / WriteLineToCommandWindow
 
-  TestServices() { SetFxSystemServices(this); }
-  ~TestServices() override { SetFxSystemServices(nullptr); }
+  // Registered for the test's life; the service object registered before comes back after.
+  TestServices() : m_previous(GetFxSystemServices()) { SetFxSystemServices(this); }
+  ~TestServices() override { SetFxSystemServices(m_previous); }
   CFxDocumentManager* GetDocumentManager() override { return &documents; }
   OdResBufPtr TakePostedCommand() override { return posted.isEmpty() ? OdResBufPtr() : posted.takeFirst(); }
   void WriteToCommandWindow(const CFxString& text, CFxDocument*) override { written << text.toQString(); }
   void WriteLineToCommandWindow(const CFxString& text, CFxDocument*) override { written << QStringLiteral("\n") + text.toQString(); }
   // Everything printed and written, in one text.
   QString all() const { return printed.join(QString()) + QLatin1Char('|') + written.join(QString()); }
+
+private:
+  CFxSystemServices* m_previous;
 };
 
 // A command whose run is a function; its flags, global and local names are given.

@@ -26,7 +26,7 @@ public:
 TEST(RunStartupScriptTest, RunsOnceAsItsOwnToken)
 {
   SendingServices services;
-  TestDocument document;
+  PipelineDocument document;
   CFxString script("/tmp/my scripts/draw.scr");
   SetStartupScriptSource([&] {
     const CFxString taken = script;
