@@ -2,6 +2,7 @@
 #include "CFxSystemServicesMembers.h"
 
 #include "CFxAutomationHooks.h"
+#include "CFxCommandStringEntry.h"
 #include "CFxDatabaseImpl.h"
 #include "CFxFileBuf.h"
 #include "CFxLayoutControl.h"
@@ -393,6 +394,10 @@ void CFxSystemServicesImpl::InitServices()
     Done(kStepEditorReactor);
     m.documentManager.AddReactor(&m.documentManagerReactor);
     Done(kStepDocumentReactor);
+    // New and open run "_.DOCINIT" in the new document through the command parser.
+    m.documentManager.SetCommandRunner([](CFxDocument* document, const OdResBufPtr& chain) {
+        return CFxCommandStringEntry::StartCommandParser(true, document, nullptr, chain);
+    });
 
     // A new system language makes the language-dependent file locations take the defaults of
     // that language; the LANGUAGE notification then installs its translations.

@@ -5,8 +5,10 @@
 #include "CFxMainFrame.h"
 #include "CFxProfile.h"
 #include "CFxProfileManager.h"
+#include "CFxScriptEngineImpl.h"
 #include "CFxSystemFiles.h"
 #include "CFxSystemServices.h"
+#include "CFxTokenUserIO.h"
 #include "CFxWorkingSelectionSet.h"
 #include "OdDbEntity.h"
 #include "OdDbLayerTableRecord.h"
@@ -46,8 +48,11 @@ QString logFileFolder()
 } // namespace
 
 CFxDocumentImpl::CFxDocumentImpl()
-    : m_workingSet(std::make_unique<CFxWorkingSelectionSet>(this)), m_transcript(std::make_unique<QTextDocument>())
+    : m_workingSet(std::make_unique<CFxWorkingSelectionSet>(this)),
+      m_script(std::make_unique<CFxScriptEngineImpl>(this)),
+      m_transcript(std::make_unique<QTextDocument>())
 {
+  SetUserIO(nullptr);
   CFxSystemServices* services = GetFxSystemServices();
   if (CFxMainFrame* frame = services ? services->GetMainFrame() : nullptr) {
     m_window = frame->CreateDocumentWindow(this);
@@ -91,7 +96,7 @@ OdRxObject* CFxDocumentImpl::queryX(const OdRxClass* cls) const
     const_cast<CFxDocument*>(self)->addRef();
     return const_cast<CFxDocument*>(self);
   }
-  if (OdRxObject* context = OdEdCommandContext::queryX(cls))
+  if (OdRxObject* context = OdDbCommandContext::queryX(cls))
     return context;
   return CFxDatabaseReactor::queryX(cls);
 }
@@ -109,6 +114,19 @@ CFxString CFxDocumentImpl::GetCommandLineText()
 OdRxObject* CFxDocumentImpl::baseDatabase()
 {
   return m_database.get();
+}
+
+void CFxDocumentImpl::SetUserIO(OdEdUserIO* userIO)
+{
+  if (userIO)
+    m_userIO = userIO;
+  else
+    m_userIO = CFxTokenUserIO::createForContext(this);
+}
+
+CFxScriptEngine* CFxDocumentImpl::GetScriptEngine()
+{
+  return m_script.get();
 }
 
 void CFxDocumentImpl::Initialize()
@@ -153,6 +171,8 @@ void CFxDocumentImpl::SaveHistoryAndClear()
     CFxDocument* active = ACTIVE_DOCUMENT();
     SaveHistory(active ? active : this, CFxString(QDir::toNativeSeparators(folder + QStringLiteral("history.txt"))));
   }
+  CFxCommandsHistoryImpl::Clear();
+  SetRepeatFlag(0);
   DetachDatabase();
   m_closing = true;
 }
@@ -190,8 +210,9 @@ void CFxDocumentImpl::objectErased(const OdDbDatabase*, const OdDbObject* object
 
 void CFxDocumentImpl::headerSysVarChanged(const OdDbDatabase*, const OdString& name)
 {
-  // DBMOD itself changing is no change of the drawing (saving clears it).
-  if (name == OdString(u"DBMOD"))
+  // DBMOD itself changing is no change of the drawing (saving clears it), nor is LASTPOINT,
+  // which follows every answered point and is not saved with the drawing.
+  if (name == OdString(u"DBMOD") || name.qstr().compare(QLatin1String("LASTPOINT"), Qt::CaseInsensitive) == 0)
     return;
   AddModifiedFlags(kHeaderModified);
   if (name == OdString(u"LTSCALE")) {
