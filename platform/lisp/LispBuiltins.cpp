@@ -64,8 +64,20 @@ private:
 // Integer arithmetic wraps around like the machine's, without undefined behaviour.
 long long Wrap(unsigned long long v) { return static_cast<long long>(v); }
 
+long long IntOp(long long r, long long v, char op)
+{
+  switch (op) {
+  case '+': return Wrap(static_cast<unsigned long long>(r) + static_cast<unsigned long long>(v));
+  case '-': return Wrap(static_cast<unsigned long long>(r) - static_cast<unsigned long long>(v));
+  default: return Wrap(static_cast<unsigned long long>(r) * static_cast<unsigned long long>(v));
+  }
+}
+
 LispValue Arith(LispInterpreter& lisp, Args a, int n, char op)
 {
+  // The common case first: two integers, no division.
+  if (n == 2 && op != '/' && a[0].type() == LispType::Int && a[1].type() == LispType::Int)
+    return LispValue::Int(IntOp(a[0].integer(), a[1].integer(), op));
   if (n == 0)
     return LispValue::Int(0);
   bool real = false;
@@ -79,19 +91,13 @@ LispValue Arith(LispInterpreter& lisp, Args a, int n, char op)
       return LispValue::Int(Wrap(0ULL - static_cast<unsigned long long>(r)));
     for (int i = 1; i < n; ++i) {
       const long long v = a[i].integer();
-      switch (op) {
-      case '+': r = Wrap(static_cast<unsigned long long>(r) + static_cast<unsigned long long>(v)); break;
-      case '-': r = Wrap(static_cast<unsigned long long>(r) - static_cast<unsigned long long>(v)); break;
-      case '*': r = Wrap(static_cast<unsigned long long>(r) * static_cast<unsigned long long>(v)); break;
-      case '/':
-        if (v == 0)
-          lisp.Error(QStringLiteral("divide by zero"));
-        if (r == INT64_MIN && v == -1)
-          r = INT64_MIN;
-        else
-          r /= v;
-        break;
+      if (op != '/') {
+        r = IntOp(r, v, op);
+        continue;
       }
+      if (v == 0)
+        lisp.Error(QStringLiteral("divide by zero"));
+      r = r == INT64_MIN && v == -1 ? INT64_MIN : r / v;
     }
     return LispValue::Int(r);
   }
@@ -121,12 +127,16 @@ LispValue Divide(LispInterpreter& l, Args a, int n) { return Arith(l, a, n, '/')
 
 LispValue OnePlus(LispInterpreter& l, Args a, int)
 {
+  if (a[0].type() == LispType::Int)
+    return LispValue::Int(IntOp(a[0].integer(), 1, '+'));
   LispValue args[2] = {a[0], LispValue::Int(1)};
   return Arith(l, args, 2, '+');
 }
 
 LispValue OneMinus(LispInterpreter& l, Args a, int)
 {
+  if (a[0].type() == LispType::Int)
+    return LispValue::Int(IntOp(a[0].integer(), 1, '-'));
   LispValue args[2] = {a[0], LispValue::Int(1)};
   return Arith(l, args, 2, '-');
 }
@@ -221,8 +231,13 @@ int Compare(LispInterpreter& l, const LispValue& x, const LispValue& y)
                 x.isNumber() || x.type() == LispType::String ? y : x);
 }
 
-LispValue Chain(LispInterpreter& l, Args a, int n, bool (*ok)(int))
+template <typename Ok>
+LispValue Chain(LispInterpreter& l, Args a, int n, Ok ok)
 {
+  if (n == 2 && a[0].type() == LispType::Int && a[1].type() == LispType::Int) {
+    const long long x = a[0].integer(), y = a[1].integer();
+    return Bool(l, ok(x < y ? -1 : (x > y ? 1 : 0)));
+  }
   for (int i = 0; i + 1 < n; ++i)
     if (!ok(Compare(l, a[i], a[i + 1])))
       return LispValue();
