@@ -300,18 +300,32 @@ BOOL CryptDestroyKey(HCRYPTKEY key)
   return untrack<Key>(key, Kind::Key) ? succeed() : fail(NTE_BAD_KEY);
 }
 
-BOOL CryptEncrypt(HCRYPTKEY key, HCRYPTHASH hash, BOOL final, DWORD flags, BYTE* data,
-                  DWORD* dataLength, DWORD bufferLength)
+namespace {
+// The checks CryptEncrypt and CryptDecrypt share: a live key, no hash alongside, no flags and a
+// length to read. The key, or null with the reason set.
+Key* cipherKey(HCRYPTKEY key, HCRYPTHASH hash, DWORD flags, const BYTE* data, const DWORD* dataLength)
 {
   Key* k = lookup<Key>(key, Kind::Key);
   if (!k)
-    return fail(NTE_BAD_KEY);
-  if (hash)
-    return fail(NTE_BAD_HASH);
-  if (flags)
-    return fail(NTE_BAD_FLAGS);
-  if (!dataLength || (*dataLength && !data))
-    return fail(ERROR_INVALID_PARAMETER);
+    fail(NTE_BAD_KEY);
+  else if (hash)
+    fail(NTE_BAD_HASH);
+  else if (flags)
+    fail(NTE_BAD_FLAGS);
+  else if (!dataLength || (*dataLength && !data))
+    fail(ERROR_INVALID_PARAMETER);
+  else
+    return k;
+  return nullptr;
+}
+} // namespace
+
+BOOL CryptEncrypt(HCRYPTKEY key, HCRYPTHASH hash, BOOL final, DWORD flags, BYTE* data,
+                  DWORD* dataLength, DWORD bufferLength)
+{
+  Key* k = cipherKey(key, hash, flags, data, dataLength);
+  if (!k)
+    return FALSE;
   // A stream cipher keeps the size, so the buffer only has to hold the data.
   if (*dataLength > bufferLength)
     return fail(NTE_BAD_LEN);
@@ -321,14 +335,8 @@ BOOL CryptEncrypt(HCRYPTKEY key, HCRYPTHASH hash, BOOL final, DWORD flags, BYTE*
 BOOL CryptDecrypt(HCRYPTKEY key, HCRYPTHASH hash, BOOL final, DWORD flags, BYTE* data,
                   DWORD* dataLength)
 {
-  Key* k = lookup<Key>(key, Kind::Key);
+  Key* k = cipherKey(key, hash, flags, data, dataLength);
   if (!k)
-    return fail(NTE_BAD_KEY);
-  if (hash)
-    return fail(NTE_BAD_HASH);
-  if (flags)
-    return fail(NTE_BAD_FLAGS);
-  if (!dataLength || (*dataLength && !data))
-    return fail(ERROR_INVALID_PARAMETER);
+    return FALSE;
   return applyKeyStream(*k, data, *dataLength, final != FALSE) ? succeed() : fail(NTE_FAIL);
 }
