@@ -13,6 +13,7 @@
 #include "OdMemoryStream.h"
 #include "OdRxClass.h"
 #include "OdRxDictionary.h"
+#include "OdRxObjectImpl.h"
 #include "OdStaticRxObject.h"
 #include "OdWinNTCrypt.h"
 #include "ServiceStartupEnvironment.h"
