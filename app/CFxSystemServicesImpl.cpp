@@ -65,6 +65,7 @@
 #include "CFxDocumentManager.h"
 #include "CFxEditorSaveEvents.h"
 #include "CFxProfile.h"
+#include "CFxProfileLoadReport.h"
 #include "CFxProfileManager.h"
 #include "CFxSystemFiles.h"
 
@@ -375,8 +376,11 @@ void CFxSystemServicesImpl::InitServices()
 
     m.profileManager.AddReactor(&m.builtInApplications);
     Done(kStepProfileReactor);
-    if (CFxApplication* app = GetFxApplication())
+    if (CFxApplication* app = GetFxApplication()) {
         m.profileManager.SetStartupProfileName(app->GetStartupSwitches().GetProfileName().toQString());
+        // The first document that starts runs the start-up script of the command line.
+        m.builtInApplications.SetStartupScript([app]() { return &app->GetStartupSwitches().GetScript(); });
+    }
     m.profileManager.Init();
     Done(kStepProfiles);
 
@@ -887,6 +891,8 @@ void CFxSystemServicesImpl::OnMainWindowCreated()
         editor->fire_sysVarChanged(nullptr, OdString(name));
     }
     editor->fire_sysVarChanged(nullptr, OdString(u"LOCKUI"));
+    // What loading the profiles replaced or could not read, held until now.
+    CFxProfileLoadReport::PrintPending();
 }
 
 void CFxSystemServicesImpl::OnMainWindowDestroyed()

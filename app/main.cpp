@@ -229,7 +229,7 @@ int main(int argc, char** argv)
 
     extendedApi->FreeLibrary();
     mfcBridge->Unload();
-    lisp->FreeLibrary();
+    lisp->Unload();
     fxUninit();
     extendedApi.reset();
     mfcBridge.reset();

@@ -304,7 +304,9 @@ OdDbDatabasePtr CFxDrawingOpener::Read(OdStreamBuf* stream, const OdString& pass
       m_services.printLine(tr("Drawing file is not valid. %1").arg(error.description().qstr()));
       break;
     case eDwgNotSupported:
-      // This build reads no DWG at all: recovering it could not help.
+    case eNotImplementedYet:
+      // This build reads no DWG (nor the formats its libraries refuse): recovering it could
+      // not help.
       m_services.printLine(tr("Unable to open file. Error %1").arg(error.description().qstr()));
       break;
     default:

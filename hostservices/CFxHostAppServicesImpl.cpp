@@ -1,4 +1,5 @@
 #include "CFxHostAppServicesImpl.h"
+#include "CFxProfileLoadReport.h"
 
 #include "CFxDatabaseImpl.h"
 #include "CFxUndoControllerImpl.h"
@@ -411,8 +412,7 @@ double CFxHostAppServicesImpl::DateAsNumber(int year, int month, int day, int ho
 void CFxHostAppServicesImpl::reportLoad(const QString& line)
 {
   m_loadReport << line;
-  if (CFxSystemServices* services = GetFxSystemServices())
-    services->PrintLine(CFxString(line));
+  CFxProfileLoadReport::Report(line);
 }
 
 template <class Tag, class V, class C>

@@ -1,11 +1,13 @@
 #include "CFxProfileImpl.h"
 
 #include "CFxProfileCustomisation.h"
+#include "CFxProfileLoadReport.h"
 #include "CFxProfileManagerImpl.h"
 #include "CFxProfileStorageImpl.h"
 #include "ProfilePaths.h"
 #include "XmlSettingsFormat.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QDomDocument>
 #include <QFile>
@@ -135,6 +137,16 @@ void CFxProfileImpl::WriteTo(CFxSettingsImpl* settings)
 CFxSettingsImpl* CFxProfileImpl::LoadSettings()
 {
     ReadFrom(m_settings.get());
+    if (m_settings && m_settings->ReadFailed() && !m_damageReported) {
+        // The damaged file gives nothing: the defaults stand in, and the file is kept aside
+        // when the profile is next saved.
+        m_damageReported = true;
+        const QString path = QDir::toNativeSeparators(m_settings->FilePath());
+        CFxProfileLoadReport::Report(QCoreApplication::translate("CFxProfileImpl",
+                                      "The profile \"%1\" could not be read (%2: %3). Its default settings are used; "
+                                      "the damaged file is kept as %2.bad when the profile is saved.")
+                                      .arg(m_fixed ? QStringLiteral("fixed") : m_name, path, m_settings->ReadError()));
+    }
     return m_settings.get();
 }
 

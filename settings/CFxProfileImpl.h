@@ -85,6 +85,7 @@ private:
     bool m_includePathInfo = true;
     QString m_workspace;
     std::unique_ptr<CFxSettingsImpl> m_settings;
+    bool m_damageReported = false; // a profile file that could not be read is reported once
     std::unique_ptr<CFxSettingsImpl> m_copy;
     std::unique_ptr<CFxProfileStorageImpl> m_storage;
     CFxSystemFilesImpl m_files;

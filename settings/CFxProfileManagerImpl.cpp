@@ -1,4 +1,5 @@
 #include "CFxProfileManagerImpl.h"
+#include "CFxProfileLoadReport.h"
 
 #include "CFxProfileCustomisation.h"
 #include "CFxProfileImpl.h"
@@ -393,8 +394,12 @@ void CFxProfileManagerImpl::Init()
         v = m_startupProfile;
     if (Find(v))
         SetCurrentProfileByName(v);
-    else
+    else {
         SetCurrentProfile(m_profiles.front().get());
+        CFxProfileLoadReport::Report(QCoreApplication::translate("CFxProfileManagerImpl",
+                                      "The current profile \"%1\" does not exist; the profile \"%2\" is used instead.")
+                                      .arg(v, m_current->GetName().toQString()));
+    }
     m_current->GetSystemFiles()->InitSmartNewTemplate();
     for (const auto& p : m_profiles) {
         if (p.get() != m_current)

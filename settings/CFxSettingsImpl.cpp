@@ -57,8 +57,10 @@ void CFxSettingsImpl::Load() const
     if (m_path.isEmpty() || !file.exists())
         return;
     XmlSettingsMap map;
-    if (!file.open(QIODevice::ReadOnly) || !ReadXmlSettingsFile(file, map)) {
+    QString error;
+    if (!file.open(QIODevice::ReadOnly) || !ReadXmlSettingsFile(file, map, &error)) {
         m_readFailed = file.size() > 0;
+        m_readError = m_readFailed ? (error.isEmpty() ? file.errorString() : error) : QString();
         return;
     }
     for (auto it = map.constBegin(); it != map.constEnd(); ++it) {
@@ -72,6 +74,12 @@ bool CFxSettingsImpl::ReadFailed() const
 {
     Load();
     return m_readFailed;
+}
+
+QString CFxSettingsImpl::ReadError() const
+{
+    Load();
+    return m_readFailed ? m_readError : QString();
 }
 
 bool CFxSettingsImpl::Sync()

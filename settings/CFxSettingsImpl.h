@@ -36,6 +36,8 @@ public:
     void DiscardChanges() { m_dirty = false; }
     // True when the file existed but could not be read as a settings file.
     bool ReadFailed() const;
+    // Why the file could not be read, and where ("line 3, column 7: ..."); empty when it could.
+    QString ReadError() const;
 
     bool HasGroup(const CFxString& group) const override;
     bool Contains(const CFxString& group, const CFxString& key) const override;
@@ -96,6 +98,7 @@ private:
     QString m_path;
     mutable bool m_loaded = false;
     mutable bool m_readFailed = false;
+    mutable QString m_readError;
     bool m_dirty = false;
     mutable QMap<QString, Entry> m_values; // by folded key path
 };

@@ -2,6 +2,7 @@
 
 #include "CFxIncrementalTimerHelper.h"
 
+#include <QCoreApplication>
 #include <QDomDocument>
 #include <QFile>
 #include <QMetaType>
@@ -14,23 +15,28 @@
 namespace {
 
 const QString kListElement = QStringLiteral("list_element_");
+// Groups and lists nest this deep at most; deeper ones (only a hostile file has them) are
+// skipped rather than followed without bound.
+const int kMaxDepth = 64;
 
-QVariant ParseValueElement(const QDomElement& element, const QString& key, XmlSettingsMap& map);
+QVariant ParseValueElement(const QDomElement& element, const QString& key, XmlSettingsMap& map, int depth);
 
-void ParseXmlSettingsElement(const QDomElement& element, const QString& prefix, XmlSettingsMap& map)
+void ParseXmlSettingsElement(const QDomElement& element, const QString& prefix, XmlSettingsMap& map, int depth)
 {
+    if (depth > kMaxDepth)
+        return;
     if (element.hasAttribute(QStringLiteral("type"))) {
-        map.insert(prefix, ParseValueElement(element, prefix, map));
+        map.insert(prefix, ParseValueElement(element, prefix, map, depth));
         return;
     }
     for (QDomElement child = element.firstChildElement(); !child.isNull();
          child = child.nextSiblingElement()) {
         const QString name = child.attribute(QStringLiteral("name"));
-        ParseXmlSettingsElement(child, prefix.isEmpty() ? name : prefix + QLatin1Char('/') + name, map);
+        ParseXmlSettingsElement(child, prefix.isEmpty() ? name : prefix + QLatin1Char('/') + name, map, depth + 1);
     }
 }
 
-QVariant ParseValueElement(const QDomElement& element, const QString& key, XmlSettingsMap& map)
+QVariant ParseValueElement(const QDomElement& element, const QString& key, XmlSettingsMap& map, int depth)
 {
     const QByteArray typeName = element.attribute(QStringLiteral("type")).toLatin1();
     const QMetaType type = QMetaType::fromName(typeName);
@@ -42,8 +48,10 @@ QVariant ParseValueElement(const QDomElement& element, const QString& key, XmlSe
             // carry: it is skipped rather than taken as a value.
             if (!child.hasAttribute(QStringLiteral("type")))
                 continue;
+            if (depth >= kMaxDepth)
+                continue;
             const QString childKey = key + QLatin1Char('/') + child.attribute(QStringLiteral("name"));
-            const QVariant value = ParseValueElement(child, childKey, map);
+            const QVariant value = ParseValueElement(child, childKey, map, depth + 1);
             map.insert(childKey, value);
             list.append(value);
         }
@@ -144,16 +152,24 @@ bool WriteFunc(QIODevice& device, const QSettings::SettingsMap& map) { return Wr
 
 } // namespace
 
-bool ReadXmlSettingsFile(QIODevice& device, XmlSettingsMap& map)
+bool ReadXmlSettingsFile(QIODevice& device, XmlSettingsMap& map, QString* error)
 {
     CFxIncrementalTimerHelper timer(CFxString("ReadXmlFile"), true, true, false);
     QDomDocument doc;
-    if (!doc.setContent(&device, false))
+    QString message;
+    int line = 0, column = 0;
+    if (!doc.setContent(&device, false, &message, &line, &column)) {
+        if (error)
+            *error = QCoreApplication::translate("XmlSettingsFormat", "line %1, column %2: %3").arg(line).arg(column).arg(message);
         return false;
+    }
     const QDomElement root = doc.documentElement();
-    if (root.isNull())
+    if (root.isNull()) {
+        if (error)
+            *error = QCoreApplication::translate("XmlSettingsFormat", "no root element");
         return false;
-    ParseXmlSettingsElement(root, QString(), map);
+    }
+    ParseXmlSettingsElement(root, QString(), map, 0);
     return true;
 }
 

@@ -12,8 +12,9 @@ class QIODevice;
 using XmlSettingsMap = QMap<QString, QVariant>;
 
 // Fills the map from an open file; false when the file is not well-formed XML or has no
-// root element (the map then gets nothing).
-bool ReadXmlSettingsFile(QIODevice& device, XmlSettingsMap& map);
+// root element (the map then gets nothing), with what is wrong and where ("line 3, column 7:
+// ...") in error when given. Groups nested deeper than a settings file ever goes are skipped.
+bool ReadXmlSettingsFile(QIODevice& device, XmlSettingsMap& map, QString* error = nullptr);
 // Writes the map to a file opened for writing, keys in ascending order.
 bool WriteXmlSettingsFile(QIODevice& device, const XmlSettingsMap& map);
 

@@ -27,7 +27,10 @@ TEST(OptionalLibraries, AbsentBridgeMakesEveryOperationANoOp)
 
     CFxLISPModule lisp;
     EXPECT_FALSE(lisp.Load());
-    lisp.FreeLibrary();
+    EXPECT_EQ(lisp.CreateEngine(), nullptr);
+    lisp.DeleteEngine(nullptr);
+    lisp.Unload();
+    EXPECT_FALSE(lisp.IsLoaded());
 }
 
 TEST(OptionalLibraries, NeverLoadedExtendedApiDoesNothing)

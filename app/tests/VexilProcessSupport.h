@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QElapsedTimer>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QString>
 
 namespace vxprocess {
@@ -29,6 +30,19 @@ inline bool waitForOutput(QProcess& process, QByteArray& seen, const QByteArray&
         }
     }
     return seen.contains(text);
+}
+
+// The test's environment with a fresh home and configuration (the instance channel's runtime
+// folder stays the test's, so that QUIT reaches the program).
+inline QProcessEnvironment freshHome(const QString& home)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("HOME"), home);
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/.config"));
+    env.insert(QStringLiteral("XDG_DATA_HOME"), home + QStringLiteral("/.local/share"));
+    env.insert(QStringLiteral("XDG_CACHE_HOME"), home + QStringLiteral("/.cache"));
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    return env;
 }
 
 // Asks the running instance to end, as other programs of the user can, with the QUIT command.

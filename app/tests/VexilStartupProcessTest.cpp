@@ -19,21 +19,9 @@ namespace {
 
 const QByteArray kModuleFailure = "Failed to load modules. The application will close.";
 
+using vxprocess::freshHome;
 using vxprocess::sendQuit;
 using vxprocess::waitForOutput;
-
-// The test's environment with a fresh home and configuration (the instance channel's runtime
-// folder stays the test's, so that QUIT reaches the program).
-QProcessEnvironment freshHome(const QString& home)
-{
-  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-  env.insert(QStringLiteral("HOME"), home);
-  env.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/.config"));
-  env.insert(QStringLiteral("XDG_DATA_HOME"), home + QStringLiteral("/.local/share"));
-  env.insert(QStringLiteral("XDG_CACHE_HOME"), home + QStringLiteral("/.cache"));
-  env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-  return env;
-}
 
 // The files of that name below the folder.
 QStringList filesNamed(const QString& folder, const QString& name)

@@ -2,7 +2,10 @@
 // and with fake ones written as shell scripts), messages and passwords.
 #include "CFxDWGConvHelper.h"
 #include "HostServicesFixture.h"
+#include "OdDbBlockTableRecord.h"
 #include "OdDbDatabase.h"
+#include "OdDbEntity.h"
+#include "OdRxClass.h"
 #include "OdMemoryStream.h"
 #include "OdFileBuf.h"
 #include "OdPwdCache.h"
@@ -163,13 +166,18 @@ TEST_F(ConverterRunTest, TheConverterMakesANewerDxfReadable)
   EXPECT_NO_THROW(db->readFile(converted));
   EXPECT_EQ(db->originalFileVersion(), OdDb::vAC24);
 
-  // Only the version header differs from the source.
-  QFile a(source), b(target);
-  a.open(QIODevice::ReadOnly);
-  b.open(QIODevice::ReadOnly);
-  QByteArray original = a.readAll();
-  original.replace("AC1027", "AC1024");
-  EXPECT_EQ(original, b.readAll());
+  // The engine wrote the copy whole: the same entities as the source.
+  OdDbDatabasePtr original = OdDbDatabase::createObject();
+  original->readFile(open(source));
+  auto entities = [](OdDbDatabase* d) {
+    QStringList out;
+    OdDbBlockTableRecordPtr ms = OdDbBlockTableRecord::cast(d->getModelSpaceId().openObject());
+    for (OdDbBlockTableRecordIteratorPtr it = ms->newIterator(); !it->done(); it->step())
+      out << it->entity()->isA()->name().qstr() + QLatin1Char('|') + it->entity()->layer().qstr();
+    return out;
+  };
+  EXPECT_FALSE(entities(original.get()).isEmpty());
+  EXPECT_EQ(entities(db.get()), entities(original.get()));
   EXPECT_EQ(helper.LastArguments().mid(2), (QStringList{"1", "29", "0", "16", "", "0"}));
   EXPECT_DOUBLE_EQ(helper.Progress(), 100.0);
 }

@@ -108,6 +108,12 @@ TEST_F(CFxDrawingOpenerTest, TheExtensionChoosesTheReaderAndTheFileType)
     {"plan.shp", CFxFileData::kShp, false}, {"plan.flx", CFxFileData::kFlx, false},
     {"plan.qcd", CFxFileData::kFlx, false},
   };
+  auto refusal = [](const Case& c) {
+    const QString format = c.type == CFxFileData::kDwf ? QStringLiteral("DWF")
+                           : c.type == CFxFileData::kShp ? QStringLiteral("SHP")
+                                                         : QStringLiteral("legacy (FLX)");
+    return QStringLiteral("line Unable to open file. Error This build cannot read %1 files.").arg(format);
+  };
   for (const Case& c : cases)
   {
     m_reads.clear();
@@ -116,10 +122,10 @@ TEST_F(CFxDrawingOpenerTest, TheExtensionChoosesTheReaderAndTheFileType)
     OdDbDatabasePtr db = open(path);
     EXPECT_EQ(m_type, c.type) << c.name;
     EXPECT_EQ(m_reads.size(), c.engine ? 1 : 0) << c.name;
-    // The format libraries cannot read a file that does not exist: a clear failure.
+    // The format libraries of this build refuse their formats, saying so: a clear failure.
     EXPECT_EQ(db.isNull(), !c.engine) << c.name;
     if (!c.engine)
-      EXPECT_EQ(m_log, QStringList{QStringLiteral("box Unable to open file|Open Drawing|10")}) << c.name;
+      EXPECT_EQ(m_log, (QStringList{refusal(c), QStringLiteral("box Unable to open file|Open Drawing|10")})) << c.name;
   }
 }
 
@@ -221,14 +227,11 @@ TEST_F(CFxDrawingOpenerTest, RecoveryPicksTheReaderAndShowsNothing)
   QTemporaryDir dir;
   CFxIOImpl io(vxtest::binDir());
   m_services.io = &io;
-  {
-    OdDbDatabasePtr db = OdDbDatabase::createObject();
-    db->initialize();
-    ASSERT_TRUE(io.WriteShpFile(db, CFxString(dir.filePath(QStringLiteral("plan.shp")))));
-  }
+  // The SHP library of this build refuses its format: nothing to recover.
+  QFile(dir.filePath(QStringLiteral("plan.shp"))).open(QIODevice::WriteOnly);
   struct Case { const char* name; bool opened; CFxFileData::FileType type; };
   const Case cases[] = {{"PLAN.DWG", true, CFxFileData::kDwg}, {"plan.dxf", true, CFxFileData::kDxf},
-                        {"plan.shp", true, CFxFileData::kShp}, {"plan.dwf", false, CFxFileData::kUnknown},
+                        {"plan.shp", false, CFxFileData::kShp}, {"plan.dwf", false, CFxFileData::kUnknown},
                         {"plan.txt", false, CFxFileData::kUnknown}};
   for (const Case& c : cases)
   {

@@ -1,12 +1,15 @@
-// The format libraries: loading on first use, the read and write entry points, failures for
-// files a library cannot read and for a library that cannot be found.
+// The format libraries: loading on first use, the read and write entry points that refuse
+// their formats in this build, and a library that cannot be found.
 #include "CFxIOImpl.h"
 #include "HostServicesFixture.h"
 #include "OdDbDatabase.h"
+#include "OdError.h"
 #include "TestSupport.h"
 
 #include <QFile>
 #include <QTemporaryDir>
+
+#include <functional>
 
 class CFxIOImplTest : public ::testing::Test
 {
@@ -26,47 +29,53 @@ protected:
   QTemporaryDir m_dir;
 };
 
-TEST_F(CFxIOImplTest, EachFormatWritesAndReadsBackItsOwnFiles)
+TEST_F(CFxIOImplTest, EachFormatLibraryRefusesItsFormatWithTheEnginesError)
 {
+  // This build's libraries can neither read nor write their formats: each says so, and no
+  // file is written.
   CFxIOImpl io(vxtest::binDir());
   EXPECT_FALSE(io.IsLoaded(CFxIOImpl::kDwf));
-  ASSERT_TRUE(io.WriteDwfFile(drawing(), path("a.dwf")));
-  EXPECT_TRUE(io.IsLoaded(CFxIOImpl::kDwf));
-  EXPECT_FALSE(io.IsLoaded(CFxIOImpl::kShp));
-  EXPECT_FALSE(io.ReadDwfFile(path("a.dwf")).isNull());
-
-  ASSERT_TRUE(io.WriteShpFile(drawing(), path("a.shp")));
-  EXPECT_FALSE(io.ReadShpFile(path("a.shp")).isNull());
-
-  ASSERT_TRUE(io.WriteLegacyFile(drawing(), path("a.flx"), 17));
+  struct Case
+  {
+    const char* name;
+    std::function<void()> call;
+    const char* message;
+  };
   CFxFileData::FlxVersion version = 14;
-  EXPECT_FALSE(io.ReadLegacyFile(path("a.flx"), version).isNull());
-  EXPECT_EQ(version, 17);
-
-  // A library refuses another format's file, a missing file and bytes that are no drawing.
-  EXPECT_TRUE(io.ReadShpFile(path("a.dwf")).isNull());
-  EXPECT_TRUE(io.ReadDwfFile(path("missing.dwf")).isNull());
-  QFile junk(m_dir.filePath(QStringLiteral("junk.shp")));
-  junk.open(QIODevice::WriteOnly);
-  junk.write("VXSHP 1\nnot a drawing\n");
-  junk.close();
-  EXPECT_TRUE(io.ReadShpFile(path("junk.shp")).isNull());
-  version = 14;
-  EXPECT_TRUE(io.ReadLegacyFile(path("a.dwf"), version).isNull());
+  const Case cases[] = {
+    {"read dwf", [&] { io.ReadDwfFile(path("a.dwf")); }, "This build cannot read DWF files."},
+    {"write dwf", [&] { io.WriteDwfFile(drawing(), path("a.dwf")); }, "This build cannot write DWF files."},
+    {"read shp", [&] { io.ReadShpFile(path("a.shp")); }, "This build cannot read SHP files."},
+    {"write shp", [&] { io.WriteShpFile(drawing(), path("a.shp")); }, "This build cannot write SHP files."},
+    {"read flx", [&] { io.ReadLegacyFile(path("a.flx"), version); }, "This build cannot read legacy (FLX) files."},
+    {"write flx", [&] { io.WriteLegacyFile(drawing(), path("a.flx"), 17); }, "This build cannot write legacy (FLX) files."},
+  };
+  for (const Case& c : cases)
+  {
+    try
+    {
+      c.call();
+      ADD_FAILURE() << c.name << ": no error";
+    }
+    catch (const OdError& e)
+    {
+      EXPECT_EQ(e.code(), eNotImplementedYet) << c.name;
+      EXPECT_EQ(e.description().qstr(), QString::fromLatin1(c.message)) << c.name;
+    }
+  }
   EXPECT_EQ(version, 14);
-  EXPECT_FALSE(io.WriteShpFile(OdDbDatabasePtr(), path("b.shp")));
-  EXPECT_FALSE(io.WriteShpFile(drawing(), path("nofolder/b.shp")));
-
+  EXPECT_TRUE(QDir(m_dir.path()).isEmpty());
+  for (int f : {0, 1, 2})
+    EXPECT_TRUE(io.IsLoaded(f));
   io.UnloadLibraries();
   for (int f : {0, 1, 2})
     EXPECT_FALSE(io.IsLoaded(f));
-  EXPECT_FALSE(io.ReadShpFile(path("a.shp")).isNull()) << "loaded again after unloading";
+  EXPECT_THROW(io.ReadShpFile(path("a.shp")), OdError) << "loaded again after unloading";
 }
 
 TEST_F(CFxIOImplTest, AMissingLibraryFailsAndIsTriedAgainLater)
 {
   QTemporaryDir folder;
-  ASSERT_TRUE(CFxIOImpl(vxtest::binDir()).WriteShpFile(drawing(), path("a.shp")));
   CFxIOImpl io(folder.path());
   EXPECT_TRUE(io.ReadShpFile(path("a.shp")).isNull());
   EXPECT_FALSE(io.WriteShpFile(drawing(), path("b.shp")));
@@ -74,6 +83,6 @@ TEST_F(CFxIOImplTest, AMissingLibraryFailsAndIsTriedAgainLater)
   io.UnloadLibraries();
   const QString name = QString::fromLatin1(CFxIOImpl::LibraryName(CFxIOImpl::kShp)) + QLatin1String(".so");
   ASSERT_TRUE(QFile::copy(QDir(vxtest::binDir()).filePath(name), folder.filePath(name)));
-  EXPECT_FALSE(io.ReadShpFile(path("a.shp")).isNull());
+  EXPECT_THROW(io.ReadShpFile(path("a.shp")), OdError);
   EXPECT_TRUE(io.IsLoaded(CFxIOImpl::kShp));
 }

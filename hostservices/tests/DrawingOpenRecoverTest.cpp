@@ -139,7 +139,8 @@ TEST_F(DrawingOpenRecoverTest, RecoveryOnOpenRepairsTheDrawingAndWritesItsAuditB
     ASSERT_FALSE(db.isNull()) << m_services.boxes.join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(m_services.boxes,
               QStringList{QStringLiteral("Drawing file requires recovery.\nDo you want to proceed?|Open Drawing|34")});
-    EXPECT_EQ(m_services.printed.value(0), QStringLiteral("\nUnable to open file. Error Bad Dxf file"));
+    EXPECT_TRUE(m_services.printed.value(0).startsWith(QStringLiteral("\nUnable to open file. Error Bad DXF file: ")))
+        << m_services.printed.value(0).toStdString();
     EXPECT_TRUE(m_services.printed.contains(QStringLiteral("<end of audit>")));
     EXPECT_EQ(entitiesOf(db->getModelSpaceId()).size(), 3u);
     auto* drawing = dynamic_cast<CFxDatabase*>(db.get());
@@ -495,16 +496,16 @@ TEST_F(DrawingOpenRecoverTest, FormatLibrariesComeFromTheServiceObject)
   EXPECT_EQ(CFxDrawingOpener::ServicesFor(&hs()).io, nullptr);
   m_services.io = &io;
   EXPECT_EQ(CFxDrawingOpener::ServicesFor(&hs()).io, &io);
-  // An SHP drawing written through the same libraries is read back through them.
-  OdDbDatabasePtr source = hs().createDatabase();
+  // An SHP file goes to the SHP library, which in this build refuses it with its reason; no
+  // recovery is offered.
   const QString path = m_dir.filePath(QStringLiteral("plan.shp"));
-  ASSERT_TRUE(io.WriteShpFile(source, CFxString(path)));
+  QFile(path).open(QIODevice::WriteOnly);
   CFxDrawingOpener opener(services());
-  OdDbDatabasePtr db = opener.Read(fileStream(path).get());
-  ASSERT_FALSE(db.isNull()) << m_services.boxes.join(QLatin1Char('\n')).toStdString();
+  EXPECT_TRUE(opener.Read(fileStream(path).get()).isNull());
   EXPECT_EQ(opener.FileData().GetFileType(), CFxFileData::kShp);
-  if (auto* drawing = dynamic_cast<CFxDatabase*>(db.get()))
-    drawing->SetFileLocked(false);
+  EXPECT_TRUE(m_services.printed.join(QLatin1Char('\n')).contains(QLatin1String("This build cannot read SHP files.")))
+      << m_services.printed.join(QLatin1Char('\n')).toStdString();
+  EXPECT_EQ(m_services.boxes, QStringList{QStringLiteral("Unable to open file|Open Drawing|10")});
 }
 
 TEST(DrawingOpenerNames, AuditFileAndRecoveryTypes)

@@ -5,12 +5,18 @@
 // "PRINTERROR:a:b:c:d"). Exit codes: 0 converted, 42 not convertible, 57 source unreadable,
 // 48 target not writable, 5 bad arguments.
 //
-// DXF drawings of version AC1027 are rewritten as AC1024, the newest version the engine reads;
-// nothing else in the file changes. The target is written through a temporary file and renamed.
-#include <QByteArray>
+// A DXF drawing newer than the engine writes (AC1027 and later) is read by the engine (or
+// recovered, with its audit report) and written whole as a DXF of the version asked for
+// (AC1015 to AC1024). DWG drawings and DXF drawings the program reads as they are are not
+// converted. The target is written through a temporary file and renamed.
+#include "ConverterAuditInfo.h"
+#include "OdDbDatabase.h"
+#include "OdError.h"
+#include "OdMemoryStream.h"
+#include "OdRxInit.h"
+
 #include <QCoreApplication>
 #include <QFile>
-#include <QRegularExpression>
 #include <QSaveFile>
 #include <QStringList>
 
@@ -18,36 +24,71 @@
 
 namespace
 {
-void send(const QByteArray& line)
+void send(const QByteArray& line) { ConverterAuditInfo::send(line); }
+
+int refuse(const QString& source, const QString& why, int code)
 {
-  std::fwrite(line.constData(), 1, std::size_t(line.size()), stdout);
-  std::fputc('\n', stdout);
-  std::fflush(stdout);
+  send("PRINTERROR:" + source.toUtf8() + ':' + why.toUtf8() + "::");
+  return code;
 }
 
-// Rewrites the version header of an ASCII or binary DXF; false when there is none to rewrite.
-bool downgrade(QByteArray& bytes)
+int convert(const QStringList& args)
 {
-  static const QByteArray kBinary("AutoCAD Binary DXF");
-  if (bytes.startsWith(kBinary))
+  const QString& source = args[0];
+  const QString& target = args[1];
+  if (args[2] != QLatin1String("1"))
+    return refuse(source, QCoreApplication::translate("Converter", "this build cannot convert DWG drawings"), 42);
+  bool ok = false;
+  const int asked = args[3].toInt(&ok);
+  const OdDb::DwgVersion version = OdDb::DwgVersion(asked);
+  if (!ok || (version != OdDb::vAC15 && version != OdDb::vAC18 && version != OdDb::vAC21 && version != OdDb::vAC24))
+    return refuse(source, QCoreApplication::translate("Converter", "version %1 is not one this build writes").arg(args[3]), 42);
+  const int precision = args[5].toInt(&ok);
+
+  QFile in(source);
+  if (!in.open(QIODevice::ReadOnly))
+    return refuse(source, QCoreApplication::translate("Converter", "cannot be read"), 57);
+  const QByteArray bytes = in.readAll();
+  in.close();
+  send("PROGRESS:10");
+
+  OdDbDatabasePtr db = OdDbDatabase::createObject();
+  ConverterAuditInfo audit;
+  try
   {
-    const qsizetype var = bytes.indexOf(QByteArray("$ACADVER", 8));
-    const qsizetype value = var < 0 ? -1 : bytes.indexOf(QByteArray("AC1027\0", 7), var);
-    if (value < 0 || value - var > 16)
-      return false;
-    bytes.replace(value, 6, "AC1024");
-    return true;
+    if (args[7] == QLatin1String("1"))
+    {
+      OdMemoryStreamPtr stream = OdMemoryStream::createNew(bytes);
+      db->recoverFile(stream, &audit);
+    }
+    else
+      db->readDxf(bytes.constData(), std::size_t(bytes.size()));
   }
-  // Group codes may be written with or without their blanks, lines end in LF or CR LF.
-  static const QRegularExpression header(
-    QStringLiteral("(\\$ACADVER[ \\t]*\\r?\\n[ \\t]*1[ \\t]*\\r?\\n[ \\t]*)AC1027"));
-  QString text = QString::fromLatin1(bytes);
-  const QRegularExpressionMatch match = header.match(text);
-  if (!match.hasMatch())
-    return false;
-  text.replace(match.capturedStart(), match.capturedLength(), match.captured(1) + QLatin1String("AC1024"));
-  bytes = text.toLatin1();
-  return true;
+  catch (const OdError& e)
+  {
+    const int code = e.code() == eUnknownDxfFileFormat || e.code() == eDwgNotSupported ? 42 : 57;
+    return refuse(source, e.description().qstr(), code);
+  }
+  if (db->originalFileVersion() <= OdDb::vAC24)
+    return refuse(source, QCoreApplication::translate("Converter", "not a drawing newer than this build reads"), 42);
+  send("PROGRESS:60");
+
+  OdMemoryStreamPtr out = OdMemoryStream::createNew();
+  try
+  {
+    db->writeFile(out, OdDb::kDxf, version, false, ok ? precision : 16);
+  }
+  catch (const OdError& e)
+  {
+    return refuse(target, e.description().qstr(), 48);
+  }
+  QSaveFile file(target);
+  const QByteArray data = out->data();
+  if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.commit())
+    return refuse(target, QCoreApplication::translate("Converter", "cannot be written"), 48);
+  send("PRINTINFO:Converted to " + QByteArray(odDbAcadVer(version)));
+  send("PROGRESS:100");
+  return 0;
 }
 } // namespace
 
@@ -57,31 +98,12 @@ int main(int argc, char** argv)
   const QStringList args = app.arguments().mid(1);
   if (args.size() != 8)
     return 5;
-  const QString& source = args[0];
-  const QString& target = args[1];
-  // Read the password line the program sends (empty when it has none); not needed for DXF.
+  // Read the password line the program sends (empty when it has none); DXF needs none.
   char line[1024];
   (void)std::fgets(line, sizeof line, stdin);
-
   send("PROGRESS:0");
-  QFile in(source);
-  if (!in.open(QIODevice::ReadOnly))
-  {
-    send("PRINTERROR:" + source.toUtf8() + ":cannot be read::");
-    return 57;
-  }
-  QByteArray bytes = in.readAll();
-  in.close();
-  send("PROGRESS:50");
-  if (args[2] != QLatin1String("1") || !downgrade(bytes))
-  {
-    send("PRINTERROR:" + source.toUtf8() + ":not a drawing this converter handles::");
-    return 42;
-  }
-  QSaveFile out(target);
-  if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit())
-    return 48;
-  send("PRINTINFO:Converted to AC1024");
-  send("PROGRESS:100");
-  return 0;
+  odInitialize(nullptr);
+  const int code = convert(args);
+  odUninitialize();
+  return code;
 }

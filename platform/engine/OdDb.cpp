@@ -5,7 +5,7 @@
 namespace {
 struct VersionRow { OdDb::DwgVersion version; int release; const char* acadver; };
 const VersionRow kVersions[] = {
-  {OdDb::vAC12, 12, "AC1009"}, {OdDb::vAC14, 14, "AC1014"}, {OdDb::vAC15, 2000, "AC1015"},
+  {OdDb::vAC12, 12, "AC1009"}, {OdDb::vAC13, 13, "AC1012"}, {OdDb::vAC14, 14, "AC1014"}, {OdDb::vAC15, 2000, "AC1015"},
   {OdDb::vAC18, 2004, "AC1018"}, {OdDb::vAC21, 2007, "AC1021"}, {OdDb::vAC24, 2010, "AC1024"},
   {OdDb::vAC27, 2013, "AC1027"},
 };

@@ -10,6 +10,7 @@ enum OpenMode { kNotOpen = -1, kForRead = 0, kForWrite = 1, kForNotify = 2 };
 enum DwgVersion {
   kDHL_MC0_0 = 0,
   vAC12 = 16,     // R12
+  vAC13 = 19,     // R13
   vAC14 = 21,     // R14
   vAC15 = 23,     // R2000
   vAC18 = 25,     // R2004

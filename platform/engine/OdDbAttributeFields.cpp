@@ -2,6 +2,7 @@
 
 #include "OdDbDwgFiler.h"
 #include "OdDbDxfFiler.h"
+#include "OdDb.h"
 
 void OdDbAttributeFields::dwgOut(OdDbDwgFiler* f) const
 {
@@ -10,6 +11,8 @@ void OdDbAttributeFields::dwgOut(OdDbDwgFiler* f) const
   f->wrInt16(flags);
   f->wrInt16(fieldLength);
   f->wrBool(lock);
+  f->wrBool(hasVersion);
+  f->wrInt16(version);
 }
 
 void OdDbAttributeFields::dwgIn(OdDbDwgFiler* f)
@@ -19,10 +22,14 @@ void OdDbAttributeFields::dwgIn(OdDbDwgFiler* f)
   flags = f->rdInt16();
   fieldLength = f->rdInt16();
   lock = f->rdBool();
+  hasVersion = f->rdBool();
+  version = f->rdInt16();
 }
 
 void OdDbAttributeFields::dxfOut(OdDbDxfFiler* f, bool withPrompt, OdInt16 verticalMode) const
 {
+  if (hasVersion && f->dwgVersion() >= OdDb::vAC24)
+    f->wrInt16(280, version);
   if (withPrompt)
     f->wrString(3, prompt);
   f->wrString(2, tag);
@@ -45,6 +52,7 @@ bool OdDbAttributeFields::dxfIn(OdDbDxfFiler* f, int code, OdInt16& verticalMode
   {
   case 2:
     tag = f->rdString();
+    m_tagRead = true;
     return true;
   case 3:
     prompt = f->rdString();
@@ -59,6 +67,12 @@ bool OdDbAttributeFields::dxfIn(OdDbDxfFiler* f, int code, OdInt16& verticalMode
     verticalMode = f->rdInt16();
     return true;
   case 280:
+    if (!m_tagRead && !hasVersion)
+    {
+      hasVersion = true;
+      version = f->rdInt16();
+      return true;
+    }
     lock = f->rdInt16() != 0;
     return true;
   default:

@@ -29,4 +29,11 @@ public:
   OdInt16 flags = 0;
   OdInt16 fieldLength = 0;
   bool lock = false;
+  // The record's version (the first group 280 of R2010 and later files, before the tag): kept
+  // and written back to files of those versions.
+  bool hasVersion = false;
+  OdInt16 version = 0;
+
+private:
+  bool m_tagRead = false;  // while reading: a 280 after the tag is the lock
 };

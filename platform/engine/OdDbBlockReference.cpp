@@ -1,4 +1,5 @@
 #include "OdDbBlockReference.h"
+#include "OdDbBlockWalk.h"
 
 #include "OdDbAttribute.h"
 #include "OdDbBlockTableRecord.h"
@@ -81,6 +82,24 @@ void OdDbBlockReference::resolvePendingBlock()
     m_block = id;
     m_pendingName = OdString();
   }
+}
+
+OdGeMatrix3d OdDbBlockReference::blockTransform() const
+{
+  const OdDbStub* s = m_block.stub();
+  const OdDbBlockTableRecord* btr = s && s->object ? dynamic_cast<const OdDbBlockTableRecord*>(s->object) : nullptr;
+  const OdGePoint3d base = btr ? btr->origin() : OdGePoint3d();
+  const double c = std::cos(m_rotation), sn = std::sin(m_rotation);
+  OdGeMatrix3d m;
+  m(0, 0) = c * m_scale.x;
+  m(0, 1) = -sn * m_scale.y;
+  m(1, 0) = sn * m_scale.x;
+  m(1, 1) = c * m_scale.y;
+  m(2, 2) = m_scale.z;
+  m(0, 3) = m_position.x - (m(0, 0) * base.x + m(0, 1) * base.y);
+  m(1, 3) = m_position.y - (m(1, 0) * base.x + m(1, 1) * base.y);
+  m(2, 3) = m_position.z - m_scale.z * base.z;
+  return m;
 }
 
 OdGePoint3d OdDbBlockReference::blockToWorld(const OdGePoint3d& p, const OdGePoint3d& base) const
@@ -213,36 +232,44 @@ bool OdDbBlockReference::dxfInField(OdDbDxfFiler* f, int code)
 
 OdResult OdDbBlockReference::getGeomExtents(OdGeExtents3d& ext) const
 {
-  static thread_local int depth = 0;
+  // The leaves of the nested blocks, each box carried into this space through the product of
+  // the transforms on its way; bounded against cycles and runaway nesting.
   ext = OdGeExtents3d();
-  OdDbStub* s = m_block.stub();
-  const OdDbBlockTableRecord* btr = s && s->object ? dynamic_cast<const OdDbBlockTableRecord*>(s->object) : nullptr;
-  if (!btr || depth > 16)
-    return eInvalidExtents;
-  ++depth;
-  const OdGePoint3d base = btr->origin();
-  for (const OdDbObjectId& id : btr->entityIds())
-  {
-    OdDbStub* es = id.stub();
-    if (!es || !es->object || es->erased)
-      continue;
-    const OdDbEntity* e = dynamic_cast<const OdDbEntity*>(es->object);
-    OdGeExtents3d be;
-    if (!e || e->getGeomExtents(be) != eOk)
-      continue;
+  OdDbBlockWalk walk;
+  addExtentsOf(walk, this, OdGeMatrix3d::kIdentity, ext);
+  return ext.isValidExtents() ? eOk : eInvalidExtents;
+}
+
+void OdDbBlockReference::addExtentsOf(OdDbBlockWalk& walk, const OdDbEntity* entity, const OdGeMatrix3d& toWorld,
+                                      OdGeExtents3d& ext)
+{
+  auto addBox = [&ext](const OdGeExtents3d& be, const OdGeMatrix3d& m) {
     const OdGePoint3d a = be.minPoint(), b = be.maxPoint();
     for (int i = 0; i < 8; ++i)
-      ext.addPoint(blockToWorld(OdGePoint3d(i & 1 ? b.x : a.x, i & 2 ? b.y : a.y, i & 4 ? b.z : a.z), base));
-  }
-  --depth;
-  for (const OdDbObjectId& id : m_attributes)
-  {
-    OdDbStub* as = id.stub();
-    if (!as || !as->object || as->erased)
-      continue;
-    OdGeExtents3d ae;
-    if (static_cast<const OdDbEntity*>(as->object)->getGeomExtents(ae) == eOk)
-      ext.addExt(ae);
-  }
-  return ext.isValidExtents() ? eOk : eInvalidExtents;
+      ext.addPoint(m * OdGePoint3d(i & 1 ? b.x : a.x, i & 2 ? b.y : a.y, i & 4 ? b.z : a.z));
+  };
+  OdDbBlockWalk::Visitor visit = [&](const OdDbEntity* e, const OdGeMatrix3d& m, int) {
+    const OdDbBlockReference* ref = dynamic_cast<const OdDbBlockReference*>(e);
+    if (!ref)
+    {
+      OdGeExtents3d be;
+      if (e->getGeomExtents(be) == eOk)
+        addBox(be, m);
+      return false;
+    }
+    // Attributes lie in the space of their reference.
+    for (const OdDbObjectId& id : ref->m_attributes)
+    {
+      OdDbStub* as = id.stub();
+      const OdDbEntity* a = as && as->object && !as->erased ? dynamic_cast<const OdDbEntity*>(as->object) : nullptr;
+      OdGeExtents3d ae;
+      if (a && a->getGeomExtents(ae) == eOk)
+        addBox(ae, m);
+    }
+    return true;
+  };
+  if (const OdDbBlockReference* ref = dynamic_cast<const OdDbBlockReference*>(entity))
+    walk.walkReference(ref, toWorld, visit);
+  else
+    visit(entity, toWorld, 0);
 }

@@ -1,10 +1,12 @@
 #pragma once
 // A reference to a block (INSERT): where, how scaled and rotated, with its attributes.
 #include "OdDbEntity.h"
+#include "OdGeMatrix3d.h"
 
 #include <vector>
 
 class OdDbAttribute;
+class OdDbBlockWalk;
 
 class OdDbBlockReference : public OdDbEntity
 {
@@ -33,6 +35,9 @@ public:
 
   // A point of the block in world coordinates (normal along z).
   OdGePoint3d blockToWorld(const OdGePoint3d& p, const OdGePoint3d& base) const;
+  // The same as a matrix, with the block's own base point: block coordinates to those of the
+  // space that holds the reference.
+  OdGeMatrix3d blockTransform() const;
 
   void subEntityIds(std::vector<OdDbObjectId>& ids) const override;
   bool appendSubEntityId(const OdDbObjectId& id) override;
@@ -44,6 +49,10 @@ public:
   void dxfOutFields(OdDbDxfFiler* filer) const override;
   bool dxfInField(OdDbDxfFiler* filer, int code) override;
   OdResult getGeomExtents(OdGeExtents3d& extents) const override;
+  // Adds the extents of an entity (a reference with its nested blocks) under the transform,
+  // within the bounds of the walk: the walks of a whole space share one.
+  static void addExtentsOf(OdDbBlockWalk& walk, const OdDbEntity* entity, const OdGeMatrix3d& toWorld,
+                           OdGeExtents3d& extents);
 
 private:
   OdDbObjectId m_block;

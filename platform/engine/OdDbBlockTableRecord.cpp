@@ -34,8 +34,11 @@ OdDbObjectId OdDbBlockTableRecord::appendOdDbEntity(OdDbEntity* entity)
   OdDbDatabase* db = database();
   if (!db)
     throw OdError(eNoDatabase);
-  assertWriteEnabled();
   OdDbObjectId id = entity->objectId();
+  // A new entity's own undo record takes it out of the drawing again (erased, its id stays in
+  // this list and is skipped), so the list needs no copy in the undo step: one for every
+  // appended entity would make each step as large as the block.
+  assertWriteEnabled(!id.isNull());
   if (id.isNull())
     id = db->addOdDbObject(entity, objectId());
   else

@@ -28,11 +28,15 @@
 #include "OdRxObjectImpl.h"
 #include "OdSysVarInfo.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QDir>
 
 #include <algorithm>
+#include <new>
+#include <stdexcept>
+#include <limits>
 
 ODDB_DXF_DEFINE_MEMBERS(OdDbDatabase, OdDbObject, "")
 
@@ -70,33 +74,61 @@ OdDbDatabaseImpl::~OdDbDatabaseImpl() = default;
 OdDbStub* OdDbDatabaseImpl::newStub(OdUInt64 handle)
 {
   OdDbStub* s = stubStore.add(db, OdDbHandle(handle));
-  if (handle < kDenseHandles)
+  if (handle >= stubsByHandle.size())
   {
-    if (handle >= stubsByHandle.size())
-      stubsByHandle.resize(std::max<std::size_t>(static_cast<std::size_t>(handle) + 1, stubsByHandle.size() * 2), nullptr);
-    stubsByHandle[handle] = s;
+    const std::size_t limit = std::max<std::size_t>(kMinDense, stubStore.size() * kDensePerStub);
+    if (handle < limit)
+    {
+      const std::size_t size = std::min<std::size_t>(
+          limit, std::max<std::size_t>(static_cast<std::size_t>(handle) + 1, stubsByHandle.size() * 2));
+      stubsByHandle.resize(size, nullptr);
+      // Handles the hash held that the vector covers now.
+      for (auto it = stubsSparse.begin(); it != stubsSparse.end();)
+      {
+        if (it->first < size)
+        {
+          stubsByHandle[it->first] = it->second;
+          it = stubsSparse.erase(it);
+        }
+        else
+          ++it;
+      }
+    }
   }
+  if (handle < stubsByHandle.size())
+    stubsByHandle[handle] = s;
   else
     stubsSparse.emplace(handle, s);
+  // The seed stays above every handle in use; at the top of the range it stops there.
   if (handle >= handseed)
-    handseed = handle + 1;
+    handseed = handle == std::numeric_limits<OdUInt64>::max() ? handle : handle + 1;
   return s;
 }
 
 OdDbStub* OdDbDatabaseImpl::stubFor(OdUInt64 handle, bool create)
 {
-  if (handle < kDenseHandles)
+  if (handle < stubsByHandle.size())
   {
-    if (handle < stubsByHandle.size() && stubsByHandle[handle])
-      return stubsByHandle[handle];
+    if (OdDbStub* s = stubsByHandle[handle])
+      return s;
   }
-  else
+  else if (!stubsSparse.empty())
   {
     auto it = stubsSparse.find(handle);
     if (it != stubsSparse.end())
       return it->second;
   }
   return create && handle != 0 ? newStub(handle) : nullptr;
+}
+
+OdUInt64 OdDbDatabaseImpl::newHandle()
+{
+  if (handseed != 0 && handseed != std::numeric_limits<OdUInt64>::max() && !stubFor(handseed, false))
+    return handseed;
+  // The seed reached the top of the range (a file may set it there): the lowest free handle.
+  while (stubFor(freeHandleFloor, false))
+    ++freeHandleFloor;
+  return freeHandleFloor;
 }
 
 OdDbObjectId OdDbDatabaseImpl::attach(OdDbObject* object, OdUInt64 handle)
@@ -109,7 +141,7 @@ OdDbObjectId OdDbDatabaseImpl::attach(OdDbObject* object, OdUInt64 handle)
       stub = nullptr;  // taken: the object gets a new handle
   }
   if (!stub)
-    stub = newStub(handseed);
+    stub = newStub(newHandle());
   stub->object = object;
   object->addRef();
   object->setStub(stub);
@@ -118,7 +150,7 @@ OdDbObjectId OdDbDatabaseImpl::attach(OdDbObject* object, OdUInt64 handle)
 
 void OdDbDatabaseImpl::reserveObjects(std::size_t n)
 {
-  if (stubsByHandle.size() < n)
+  if (stubsByHandle.size() < n && stubsSparse.empty())
     stubsByHandle.resize(n, nullptr);
 }
 
@@ -407,6 +439,17 @@ void OdDbDatabase::readDxfWithAudit(const char* data, std::size_t size, OdDbAudi
     reader.setAuditInfo(auditInfo);
     reader.read(data, size);
     m_impl->originalType = reader.isBinary() ? OdDb::kDxb : OdDb::kDxf;
+  }
+  catch (const std::bad_alloc&)
+  {
+    // A file may state sizes beyond any memory: the read fails, the program goes on.
+    m_impl->undoDisabled = disabled;
+    throw OdError(eOutOfMemory, OdString(QCoreApplication::translate("OdDbDatabase", "Not enough memory to read the DXF file")));
+  }
+  catch (const std::length_error&)
+  {
+    m_impl->undoDisabled = disabled;
+    throw OdError(eOutOfMemory, OdString(QCoreApplication::translate("OdDbDatabase", "Not enough memory to read the DXF file")));
   }
   catch (...)
   {

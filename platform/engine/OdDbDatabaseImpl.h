@@ -93,10 +93,18 @@ public:
   OdDbHostAppServices* services = nullptr;
   OdDbHeaderValues header;
   OdUInt64 handseed = 1;
-  // Handle → stub: small handles (the usual, dense ones) index a vector, others a hash.
+  // Handle → stub: handles below the vector's size index it, others a hash. The vector grows
+  // only to a size in proportion to the number of stubs (a file of a few objects with a
+  // handle near the top of the range stays small); the hash entries it comes to cover move in.
   std::vector<OdDbStub*> stubsByHandle;
   std::unordered_map<OdUInt64, OdDbStub*> stubsSparse;
-  static const OdUInt64 kDenseHandles = 1u << 24;
+  static constexpr std::size_t kMinDense = 1u << 16;
+  static constexpr std::size_t kDensePerStub = 8;
+  // The lowest handle that may be free: where a new handle is looked for once the seed has
+  // reached the top of the range.
+  OdUInt64 freeHandleFloor = 1;
+  // A handle no object or reference uses.
+  OdUInt64 newHandle();
   OdDbStubStore stubStore;
 
   OdString fileName;

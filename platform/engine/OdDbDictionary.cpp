@@ -138,6 +138,15 @@ void OdDbDictionary::appendEntry(const OdString& name, const OdDbObjectId& id)
   m_index.insert(key(name), static_cast<int>(m_entries.size()) - 1);
 }
 
+void OdDbDictionary::rebindEntry(const OdString& name, const OdDbObjectId& id)
+{
+  auto it = m_index.constFind(key(name));
+  if (it == m_index.constEnd())
+    appendEntry(name, id);
+  else
+    m_entries[static_cast<std::size_t>(*it)].id = id;
+}
+
 void OdDbDictionary::dwgOutFields(OdDbDwgFiler* f) const
 {
   OdDbObject::dwgOutFields(f);

@@ -39,6 +39,9 @@ public:
 
   // For the reader: appends an entry as the file gives it.
   void appendEntry(const OdString& name, const OdDbObjectId& id);
+  // For the repair of a read drawing: the entry of that name points at id from now on
+  // (appended when there is none), without undo.
+  void rebindEntry(const OdString& name, const OdDbObjectId& id);
 
   void dwgOutFields(OdDbDwgFiler* filer) const override;
   OdResult dwgInFields(OdDbDwgFiler* filer) override;

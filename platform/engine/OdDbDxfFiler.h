@@ -4,6 +4,7 @@
 // Reading: nextItem() gives the group code of the next tag of the current object (-1 at its
 // end); the rd* functions give the value of that tag (rdPoint3d also takes the 20 and 30
 // tags that follow a 10). Writing: each wr* call writes one tag (points write three).
+#include <cstddef>
 #include "OdDbObject.h"
 #include "OdDbObjectId.h"
 #include "OdGePoint2d.h"
@@ -95,6 +96,9 @@ public:
   virtual void flushExtraTags() {}
   // Whether optional fields at their default values may be left out.
   virtual bool includesDefaultValues() const { return true; }
+  // Reading: an upper bound of the items left in the record. A count that the record states
+  // (vertices, knots) is checked against it before anything is reserved for it.
+  virtual std::size_t itemsLeft() const { return 0; }
 };
 
 typedef OdSmartPtr<OdDbDxfFiler> OdDbDxfFilerPtr;

@@ -395,6 +395,7 @@ OdResult OdDbObject::dxfInFields(OdDbDxfFiler* f)
 {
   bool seenSubclass = false;
   bool inXData = false;
+  bool seenHandle = false;
   int code;
   while ((code = f->nextItem()) != -1)
   {
@@ -423,7 +424,16 @@ OdResult OdDbObject::dxfInFields(OdDbDxfFiler* f)
     {
     case 5:
     case 105:
-      continue;  // the handle: the reader bound the object to it already
+      // The record's own handle (105 in DIMSTYLE records, where 5 is a block name): the reader
+      // bound the object to it already. Later 5 groups are data (the sort handles of a
+      // SORTENTSTABLE).
+      static const OdString kDimStyle(u"DIMSTYLE");
+      if (!seenHandle && !seenSubclass && (code == 105 || isA()->dxfName() != kDimStyle))
+      {
+        seenHandle = true;
+        continue;
+      }
+      break;
     case 102:
     {
       OdString group = f->rdString();

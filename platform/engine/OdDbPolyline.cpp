@@ -194,8 +194,13 @@ bool OdDbPolyline::dxfInField(OdDbDxfFiler* f, int code)
   switch (code)
   {
   case 90:
-    m_verts.reserve(static_cast<size_t>(f->rdInt32() > 0 ? f->rdInt32() : 0));
+  {
+    // The stated count is a hint: each vertex takes at least two more items of the record.
+    const OdInt64 n = f->rdInt64();
+    if (n > 0 && static_cast<std::size_t>(n) <= f->itemsLeft() / 2)
+      m_verts.reserve(static_cast<std::size_t>(n));
     return true;
+  }
   case 70:
     m_flags = f->rdInt16();
     return true;

@@ -1,6 +1,8 @@
 #include "OdDbStandardContents.h"
 
+#include "OdDbBlockReference.h"
 #include "OdDbBlockTable.h"
+#include "OdDbBlockWalk.h"
 #include "OdDbBlockTableRecord.h"
 #include "OdDbDatabase.h"
 #include "OdDbDatabaseImpl.h"
@@ -77,23 +79,27 @@ OdDbDictionary* dictAt(const OdDbObjectId& id)
 OdDbObjectId ensureSubDictionary(OdDbDatabase* db, OdDbDictionary* nod, const OdString& name)
 {
   OdDbObjectId id = nod->getAt(name);
-  if (!id.isNull())
+  if (!id.isNull() && dictAt(id))
     return id;
+  // Missing, or an entry that leads nowhere or to something else (a file cut inside its
+  // objects): a new dictionary takes the name.
   OdDbDictionaryPtr d = OdDbDictionaryPtr(new OdDbDictionary(), kOdRxObjAttach);
   id = db->addOdDbObject(d, nod->objectId());
-  nod->appendEntry(name, id);
+  nod->rebindEntry(name, id);
   return id;
 }
 
 OdDbObjectId ensureBlock(OdDbDatabase* db, OdDbSymbolTable* blocks, const OdString& name)
 {
   OdDbObjectId id = blocks->getAt(name);
-  if (id.isNull())
+  OdDbBlockTableRecord* btr = id.isValid() ? dynamic_cast<OdDbBlockTableRecord*>(id.stub()->object) : nullptr;
+  if (!btr)
   {
     OdSmartPtr<OdDbBlockTableRecord> r = make<OdDbBlockTableRecord>();
     id = addRecord(db, blocks, r, name);
+    btr = r.get();
   }
-  static_cast<OdDbBlockTableRecord*>(id.stub()->object)->ensureBeginEnd();
+  btr->ensureBeginEnd();
   return id;
 }
 
@@ -198,9 +204,10 @@ void OdDbStandardContents::ensure(OdDbDatabase* db)
     if (id == impl->modelSpace || id == impl->paperSpace || id.isErased() || !id.isValid())
       continue;
     OdString n = OdDbSymbolTableRecord::nameOf(id);
-    if (n.qstr().startsWith(QLatin1String("*Paper_Space"), Qt::CaseInsensitive))
+    OdDbBlockTableRecord* btr = dynamic_cast<OdDbBlockTableRecord*>(id.stub()->object);
+    if (btr && n.qstr().startsWith(QLatin1String("*Paper_Space"), Qt::CaseInsensitive))
     {
-      static_cast<OdDbBlockTableRecord*>(id.stub()->object)->ensureBeginEnd();
+      btr->ensureBeginEnd();
       ensureLayout(db, layouts, id, OdString(u"Layout2"), tab++, false);
     }
   }
@@ -330,15 +337,17 @@ void OdDbStandardContents::updateExtents(OdDbDatabase* db)
     if (!blockId.isValid())
       continue;
     OdGeExtents3d ext;
-    const OdDbBlockTableRecord* btr = static_cast<const OdDbBlockTableRecord*>(blockId.stub()->object);
+    const OdDbBlockTableRecord* btr = dynamic_cast<const OdDbBlockTableRecord*>(blockId.stub()->object);
+    if (!btr)
+      continue;
+    // One walk for the whole space: nested references share its bounds.
+    OdDbBlockWalk walk;
     for (const OdDbObjectId& id : btr->entityIds())
     {
       if (id.isErased() || !id.isValid())
         continue;
-      const OdDbEntity* ent = dynamic_cast<const OdDbEntity*>(id.stub()->object);
-      OdGeExtents3d e;
-      if (ent && ent->getGeomExtents(e) == eOk)
-        ext.addExt(e);
+      if (const OdDbEntity* ent = dynamic_cast<const OdDbEntity*>(id.stub()->object))
+        OdDbBlockReference::addExtentsOf(walk, ent, OdGeMatrix3d::kIdentity, ext);
     }
     OdGePoint3d mn = ext.isValidExtents() ? ext.minPoint() : OdGePoint3d(1e20, 1e20, 1e20);
     OdGePoint3d mx = ext.isValidExtents() ? ext.maxPoint() : OdGePoint3d(-1e20, -1e20, -1e20);

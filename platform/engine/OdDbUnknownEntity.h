@@ -15,8 +15,14 @@ public:
 
   void dwgOutFields(OdDbDwgFiler* filer) const override;
   OdResult dwgInFields(OdDbDwgFiler* filer) override;
+  // The kept tags go out as read, except that a dimension read from an R12 file (which has no
+  // subclass markers) is written to later versions with its fields in their subclasses, as
+  // their readers expect.
+  void dxfOutFields(OdDbDxfFiler* filer) const override;
 
 private:
+  void dxfOutR12Dimension(OdDbDxfFiler* filer, const OdDbDxfExtraTags& tags) const;
+
   OdString m_recordName;
 };
 

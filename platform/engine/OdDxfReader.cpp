@@ -11,28 +11,37 @@
 #include "OdDbDatabaseImpl.h"
 #include "OdDbDictionary.h"
 #include "OdDbDimStyleTable.h"
+#include "OdDbDimStyleTableRecord.h"
 #include "OdDbDxfFiler.h"
 #include "OdDbEntity.h"
 #include "OdDbHeaderVarDesc.h"
 #include "OdDbLayerTable.h"
+#include "OdDbLayerTableRecord.h"
 #include "OdDbLinetypeTable.h"
+#include "OdDbLinetypeTableRecord.h"
 #include "OdDbRegAppTable.h"
+#include "OdDbRegAppTableRecord.h"
 #include "OdDbSequenceEnd.h"
 #include "OdDbStandardContents.h"
 #include "OdDbStub.h"
 #include "OdDbSymbolTable.h"
 #include "OdDbTextStyleTable.h"
+#include "OdDbTextStyleTableRecord.h"
 #include "OdDbUCSTable.h"
+#include "OdDbUCSTableRecord.h"
 #include "OdDbUnknownEntity.h"
 #include "OdDbUnknownObject.h"
 #include "OdDbViewTable.h"
+#include "OdDbViewTableRecord.h"
 #include "OdDbViewportTable.h"
+#include "OdDbViewportTableRecord.h"
 #include "OdDxfClassList.h"
 #include "OdDxfTagReader.h"
 #include "OdError.h"
 #include "OdRxClass.h"
 #include "OdStaticRxObject.h"
 
+#include <QCoreApplication>
 #include <QHash>
 
 #include <charconv>
@@ -53,6 +62,8 @@ public:
   OdDxfTagReader* m_reader = nullptr;
   int m_version = OdDb::vAC24;
   std::vector<OdDxfTag> m_tags;
+  std::vector<char> m_taken;  // tags read out of order as a point's Y or Z
+  bool m_anyTaken = false;
   size_t m_pos = 0;
   bool m_pushed = false;
   const OdDxfTag* m_cur = nullptr;
@@ -65,6 +76,11 @@ public:
     m_pushed = false;
     m_cur = nullptr;
     m_subclass = string_view();
+    if (m_anyTaken)
+    {
+      m_taken.assign(m_tags.size(), 0);
+      m_anyTaken = false;
+    }
   }
 
   OdDbDatabase* database() const override { return m_db; }
@@ -77,6 +93,9 @@ public:
       m_pushed = false;
       return m_cur ? m_cur->code : -1;
     }
+    if (m_anyTaken)
+      while (m_pos < m_tags.size() && m_taken[m_pos])
+        ++m_pos;
     if (m_pos >= m_tags.size())
     {
       m_cur = nullptr;
@@ -88,18 +107,48 @@ public:
     return m_cur->code;
   }
   void pushBackItem() override { m_pushed = true; }
-  bool atEndOfObject() override { return !m_pushed && m_pos >= m_tags.size(); }
+  bool atEndOfObject() override
+  {
+    if (m_pushed)
+      return false;
+    if (m_anyTaken)
+      while (m_pos < m_tags.size() && m_taken[m_pos])
+        ++m_pos;
+    return m_pos >= m_tags.size();
+  }
+  std::size_t itemsLeft() const override { return m_pos < m_tags.size() ? m_tags.size() - m_pos : 0; }
   bool atSubclass(const char* name) const override { return m_subclass == string_view(name); }
   OdString currentSubclass() const override
   {
     return OdString(QString::fromLatin1(m_subclass.data(), static_cast<int>(m_subclass.size())));
   }
 
-  OdString rdString() override { return m_cur ? m_reader->toText(m_cur->text) : OdString(); }
+  // A binary chunk of a binary file as the hex digits an ASCII file holds.
+  static OdString hexOf(string_view bytes)
+  {
+    static const char digits[] = "0123456789ABCDEF";
+    QString s;
+    s.reserve(static_cast<qsizetype>(bytes.size() * 2));
+    for (char c : bytes)
+    {
+      const unsigned char b = static_cast<unsigned char>(c);
+      s += QLatin1Char(digits[b >> 4]);
+      s += QLatin1Char(digits[b & 15]);
+    }
+    return OdString(s);
+  }
+  OdString rdString() override
+  {
+    if (!m_cur)
+      return OdString();
+    return m_cur->binaryChunk ? hexOf(m_cur->text) : m_reader->toText(m_cur->text);
+  }
   OdString rdRawText() override
   {
     if (!m_cur)
       return OdString();
+    if (m_cur->binaryChunk)
+      return hexOf(m_cur->text);
     if (m_cur->binaryNumber)
     {
       char buf[64];
@@ -122,13 +171,40 @@ public:
       return OdGePoint3d();
     const int c = m_cur->code;
     OdGePoint3d p(m_cur->asDouble(), 0.0, 0.0);
-    if (m_pos < m_tags.size() && m_tags[m_pos].code == c + 10)
+    if (m_pos < m_tags.size() && m_tags[m_pos].code == c + 10 && !(m_anyTaken && m_taken[m_pos]))
     {
       p.y = m_tags[m_pos++].asDouble();
-      if (m_pos < m_tags.size() && m_tags[m_pos].code == c + 20)
+      if (m_pos < m_tags.size() && m_tags[m_pos].code == c + 20 && !(m_anyTaken && m_taken[m_pos]))
         p.z = m_tags[m_pos++].asDouble();
+      return p;
     }
+    // Old writers give the coordinates of several points interleaved (10, 11, 20, 21, 30, 31):
+    // Y and Z are the next tags of their codes before the next point of this code.
+    takeAhead(c, c + 10, p.y);
+    takeAhead(c, c + 20, p.z);
     return p;
+  }
+  void takeAhead(int xCode, int code, double& value)
+  {
+    const size_t limit = std::min(m_tags.size(), m_pos + 16);
+    for (size_t i = m_pos; i < limit; ++i)
+    {
+      if (m_anyTaken && m_taken[i])
+        continue;
+      const int c = m_tags[i].code;
+      if (c == xCode || c == 100 || c >= 1000)
+        return;
+      if (c != code)
+        continue;
+      if (!m_anyTaken)
+      {
+        m_taken.assign(m_tags.size(), 0);
+        m_anyTaken = true;
+      }
+      m_taken[i] = 1;
+      value = m_tags[i].asDouble();
+      return;
+    }
   }
   OdDbObjectId rdSymbolRef(SymbolKind kind) override
   {
@@ -172,12 +248,13 @@ public:
   OdStaticRxObject<RecordFiler> m_filer;
   string_view m_name;                       // record name (after 0)
   OdDbSymbolTable* m_curTable = nullptr;
+  OdRxClass* m_curRecordClass = nullptr;    // the kind of record the current table holds
   OdDbBlockTableRecord* m_curBlock = nullptr;
   OdDbEntity* m_complex = nullptr;          // POLYLINE or INSERT taking VERTEX/ATTRIB
   bool m_complex3d = false;
   OdDbStub* m_lastOwnerStub = nullptr;
   OdDbBlockTableRecord* m_lastOwner = nullptr;
-  QHash<QByteArray, OdRxClass*> m_classes;
+  QHash<QByteArray, OdRxClass*> m_classes[2];  // by record name: objects [0], entities [1]
   QHash<QString, OdDbStub*> m_blockPlaceholders;
   struct PendingName
   {
@@ -189,6 +266,11 @@ public:
   OdDbAuditInfo* m_audit = nullptr;
   bool m_recordDamaged = false;
   std::size_t m_damageLine = 0;
+  std::size_t m_recordPos = 0;              // line or byte of the current record's start
+
+  // A fault of the file's structure: the plain read fails naming it and its place; recovery
+  // leaves the record out and reports it.
+  void structureFault(const QString& what);
 
   bool nextRecord();
   void noteDamage(bool inRecord);
@@ -243,6 +325,18 @@ void OdDxfReader::Impl::noteDamage(bool inRecord)
   }
 }
 
+void OdDxfReader::Impl::structureFault(const QString& what)
+{
+  const OdString place = m_tags->where(m_recordPos);
+  if (!m_audit)
+    throw OdError(eBadDxfFile, OdString(QCoreApplication::translate("OdDxfReader", "Bad DXF file: %1 at %2")
+                                          .arg(what, place.qstr())));
+  m_audit->errorsFound(1);
+  m_audit->printError(text(m_name), OdString(what + QLatin1String(" at ") + place.qstr()),
+                      OdString(u"a sound drawing structure"), OdString(u"removed"));
+  m_audit->errorsFixed(1);
+}
+
 void OdDxfReader::Impl::reportDamage(const OdString& what, bool removed)
 {
   m_audit->errorsFound(1);
@@ -274,8 +368,11 @@ bool OdDxfReader::Impl::nextRecord()
     // Tags before any record (or stray ones) are skipped.
   }
   m_name = m_tags->tag().text;
-  while (!m_name.empty() && (m_name.back() == ' ' || m_name.back() == '\t'))
+  m_recordPos = m_tags->tagStart();
+  while (!m_name.empty() && (m_name.back() == ' ' || m_name.back() == '\t' || m_name.back() == '\r'))
     m_name.remove_suffix(1);
+  if (m_name == "EOF")
+    return true;  // whatever follows the end (old files carry padding) is not read
   for (;;)
   {
     const bool more = m_tags->next();
@@ -312,8 +409,11 @@ OdDbObjectPtr OdDxfReader::Impl::create(bool entity)
 {
   QByteArray key = QByteArray::fromRawData(m_name.data(), static_cast<qsizetype>(m_name.size()));
   OdRxClass* cls = nullptr;
-  auto it = m_classes.constFind(key);
-  if (it != m_classes.constEnd())
+  // The same name may come as an entity and as an object (a LAYER record among entities): each
+  // kind has its own answer.
+  QHash<QByteArray, OdRxClass*>& classes = m_classes[entity ? 1 : 0];
+  auto it = classes.constFind(key);
+  if (it != classes.constEnd())
     cls = *it;
   else
   {
@@ -321,7 +421,7 @@ OdDbObjectPtr OdDxfReader::Impl::create(bool entity)
     if (cls && (!cls->constructor() || !cls->isDerivedFrom(OdDbObject::desc()) ||
                 entity != cls->isDerivedFrom(OdDbEntity::desc())))
       cls = nullptr;
-    m_classes.insert(QByteArray(key.constData(), key.size()), cls);
+    classes.insert(QByteArray(key.constData(), key.size()), cls);
   }
   if (cls)
     return OdDbObjectPtr(cls->create());
@@ -444,24 +544,26 @@ void OdDxfReader::Impl::tableRecord()
     string_view type = i >= 0 ? m_filer.m_tags[static_cast<size_t>(i)].text : string_view();
     OdDbObjectId* slot = nullptr;
     OdSmartPtr<OdDbSymbolTable> t;
+    OdRxClass* records = nullptr;
     if (type == "LAYER")
-      slot = &m_impl->layerTable, t = OdSmartPtr<OdDbSymbolTable>(new OdDbLayerTable(), kOdRxObjAttach);
+      slot = &m_impl->layerTable, t = OdSmartPtr<OdDbSymbolTable>(new OdDbLayerTable(), kOdRxObjAttach), records = OdDbLayerTableRecord::desc();
     else if (type == "LTYPE")
-      slot = &m_impl->linetypeTable, t = OdSmartPtr<OdDbSymbolTable>(new OdDbLinetypeTable(), kOdRxObjAttach);
+      slot = &m_impl->linetypeTable, t = OdSmartPtr<OdDbSymbolTable>(new OdDbLinetypeTable(), kOdRxObjAttach), records = OdDbLinetypeTableRecord::desc();
     else if (type == "STYLE")
-      slot = &m_impl->textStyleTable, t = OdSmartPtr<OdDbSymbolTable>(new OdDbTextStyleTable(), kOdRxObjAttach);
+      slot = &m_impl->textStyleTable, t = OdSmartPtr<OdDbSymbolTable>(new OdDbTextStyleTable(), kOdRxObjAttach), records = OdDbTextStyleTableRecord::desc();
     else if (type == "DIMSTYLE")
-      slot = &m_impl->dimStyleTable, t = OdSmartPtr<OdDbSymbolTable>(new OdDbDimStyleTable(), kOdRxObjAttach);
+      slot = &m_impl->dimStyleTable, t = OdSmartPtr<OdDbSymbolTable>(new OdDbDimStyleTable(), kOdRxObjAttach), records = OdDbDimStyleTableRecord::desc();
     else if (type == "UCS")
-      slot = &m_impl->ucsTable, t = OdSmartPtr<OdDbSymbolTable>(new OdDbUCSTable(), kOdRxObjAttach);
+      slot = &m_impl->ucsTable, t = OdSmartPtr<OdDbSymbolTable>(new OdDbUCSTable(), kOdRxObjAttach), records = OdDbUCSTableRecord::desc();
     else if (type == "VIEW")
-      slot = &m_impl->viewTable, t = OdSmartPtr<OdDbSymbolTable>(new OdDbViewTable(), kOdRxObjAttach);
+      slot = &m_impl->viewTable, t = OdSmartPtr<OdDbSymbolTable>(new OdDbViewTable(), kOdRxObjAttach), records = OdDbViewTableRecord::desc();
     else if (type == "VPORT")
-      slot = &m_impl->viewportTable, t = OdSmartPtr<OdDbSymbolTable>(new OdDbViewportTable(), kOdRxObjAttach);
+      slot = &m_impl->viewportTable, t = OdSmartPtr<OdDbSymbolTable>(new OdDbViewportTable(), kOdRxObjAttach), records = OdDbViewportTableRecord::desc();
     else if (type == "APPID")
-      slot = &m_impl->regAppTable, t = OdSmartPtr<OdDbSymbolTable>(new OdDbRegAppTable(), kOdRxObjAttach);
+      slot = &m_impl->regAppTable, t = OdSmartPtr<OdDbSymbolTable>(new OdDbRegAppTable(), kOdRxObjAttach), records = OdDbRegAppTableRecord::desc();
     else if (type == "BLOCK_RECORD")
-      slot = &m_impl->blockTable, t = OdSmartPtr<OdDbSymbolTable>(new OdDbBlockTable(), kOdRxObjAttach);
+      slot = &m_impl->blockTable, t = OdSmartPtr<OdDbSymbolTable>(new OdDbBlockTable(), kOdRxObjAttach), records = OdDbBlockTableRecord::desc();
+    m_curRecordClass = records;
     if (!slot)
     {
       m_curTable = nullptr;
@@ -488,13 +590,22 @@ void OdDxfReader::Impl::tableRecord()
     return;
   OdDbObjectPtr obj = create(false);
   OdDbSymbolTableRecord* rec = dynamic_cast<OdDbSymbolTableRecord*>(obj.get());
-  if (!rec)
-    return;  // a record of another kind inside a table: not kept
+  if (!rec || !rec->isKindOf(m_curRecordClass))
+  {
+    // A record of another kind inside a table (a LAYER in the BLOCK_RECORD table): the table
+    // would hand it out as one of its own.
+    structureFault(QCoreApplication::translate("OdDxfReader", "a %1 record in the %2 table")
+                       .arg(QString::fromLatin1(m_name.data(), static_cast<qsizetype>(m_name.size())),
+                            QString::fromLatin1(m_curTable->tableName())));
+    return;
+  }
   OdDbObjectId id = bind(rec);
   readFields(rec);
-  if (rec->ownerId().isNull())
+  if (rec->ownerId().isNull() || rec->ownerId() != m_curTable->objectId())
     rec->bindOwner(m_curTable->objectId());
-  if (!rec->getName().isEmpty())
+  // Text styles without a name stand for the shape files of complex linetypes: kept, though
+  // no name finds them.
+  if (!rec->getName().isEmpty() || rec->isKindOf(OdDbTextStyleTableRecord::desc()))
     m_curTable->appendRecordId(id, rec->getName());
 }
 
@@ -534,7 +645,7 @@ void OdDxfReader::Impl::blockRecord()
     {
       OdDbObjectId id = table->getAt(name);
       if (id.isValid())
-        btr = static_cast<OdDbBlockTableRecord*>(id.stub()->object);
+        btr = dynamic_cast<OdDbBlockTableRecord*>(id.stub()->object);
     }
     if (!btr)
     {
@@ -619,12 +730,17 @@ void OdDxfReader::Impl::entityRecord(bool inBlock)
   if (!owner)
   {
     // R12 and other files without owners: the space flag (67) decides.
-    if (!m_impl->modelSpace.isValid())
-      OdDbStandardContents::ensure(m_db);
     int i = findCode(67);
     const bool paper = i >= 0 && m_filer.m_tags[static_cast<size_t>(i)].asInt() != 0;
     OdDbObjectId space = paper ? m_impl->paperSpace : m_impl->modelSpace;
-    owner = static_cast<OdDbBlockTableRecord*>(space.stub()->object);
+    owner = space.isValid() ? dynamic_cast<OdDbBlockTableRecord*>(space.stub()->object) : nullptr;
+    if (!owner)
+    {
+      // A file without the space's block (R12 files, or one that left it out).
+      OdDbStandardContents::ensure(m_db);
+      space = paper ? m_impl->paperSpace : m_impl->modelSpace;
+      owner = dynamic_cast<OdDbBlockTableRecord*>(space.stub()->object);
+    }
   }
   ent->bindOwner(owner->objectId());
   owner->appendEntityId(id);
@@ -668,11 +784,31 @@ void OdDxfReader::Impl::readClass()
 
 void OdDxfReader::Impl::finish()
 {
-  // Block references to blocks the file defined after them.
+  auto ownerless = [](const OdDbObjectId& id) -> OdDbObject* {
+    OdDbStub* s = id.stub();
+    return s && s->object && s->object->ownerId().isNull() ? s->object : nullptr;
+  };
   for (OdDbStub& s : m_impl->stubStore)
-    if (OdDbBlockReference* ref = s.object ? dynamic_cast<OdDbBlockReference*>(s.object) : nullptr)
+  {
+    OdDbObject* obj = s.object;
+    if (!obj)
+      continue;
+    // Block references to blocks the file defined after them.
+    if (OdDbBlockReference* ref = dynamic_cast<OdDbBlockReference*>(obj))
+    {
       if (ref->blockTableRecord().isNull())
         ref->resolvePendingBlock();
+    }
+    else if (OdDbDictionary* dict = dynamic_cast<OdDbDictionary*>(obj))
+    {
+      // Objects whose owner the file left out belong to the dictionary that lists them.
+      for (const OdDbDictionary::Entry& e : dict->entries())
+        if (OdDbObject* entry = ownerless(e.id); entry && entry != obj && e.id != m_impl->nod)
+          entry->bindOwner(OdDbObjectId(&s));
+    }
+    if (OdDbObject* xdict = ownerless(obj->extensionDictionary()); xdict && xdict != obj)
+      xdict->bindOwner(OdDbObjectId(&s));
+  }
   OdDbStandardContents::ensure(m_db);
   OdDbHeaderValues& h = m_impl->header;
   for (const PendingName& p : m_pendingNames)
@@ -787,6 +923,15 @@ void OdDxfReader::Impl::read(const char* data, std::size_t size)
     default:
       break;
     }
+  }
+  if (!sawEof && !m_audit)
+  {
+    // A file cut short would read as a drawing with part of its content: saved, it would
+    // replace the whole.
+    throw OdError(eBadDxfFile, OdString(QCoreApplication::translate(
+                                   "OdDxfReader", "Bad DXF file: the file ends at %1 without its end-of-file record (EOF); "
+                                   "it may be cut short")
+                                   .arg(m_tags->where(m_tags->position()).qstr())));
   }
   if (!sawEof && m_audit)
   {

@@ -4,11 +4,14 @@
 #include "OdString.h"
 #include "OdCharMapper.h"
 
+#include <QCoreApplication>
 #include <QString>
 #include <QTextCodec>
 
 #include <charconv>
+#include <cmath>
 #include <cstring>
+#include <limits>
 
 namespace {
 
@@ -92,6 +95,19 @@ ValueKind binaryKind(int code)
   return kString;
 }
 
+// A real as an integer: the integer range bounds it (a plain cast of a larger value, or of
+// nan, is undefined).
+OdInt64 toInt64(double d)
+{
+  if (!(d == d))
+    return 0;
+  if (d >= 9.2233720368547748e18)
+    return std::numeric_limits<OdInt64>::max();
+  if (d <= -9.2233720368547758e18)
+    return std::numeric_limits<OdInt64>::min();
+  return static_cast<OdInt64>(d);
+}
+
 template <typename T> T readLE(const char* p)
 {
   T v;
@@ -118,18 +134,18 @@ double OdDxfTag::asDouble() const
 OdInt64 OdDxfTag::asInt() const
 {
   if (binaryNumber)
-    return static_cast<OdInt64>(number);
+    return toInt64(number);
   std::string_view s = trim(text);
   if (!s.empty() && s.front() == '+')
     s.remove_prefix(1);
   OdInt64 v = 0;
   auto r = std::from_chars(s.data(), s.data() + s.size(), v);
-  if (r.ec != std::errc())
+  if (r.ec != std::errc() || r.ptr != s.data() + s.size())
   {
     // Some writers put reals where integers belong ("1.0").
     double d = 0.0;
     auto rd = std::from_chars(s.data(), s.data() + s.size(), d);
-    return rd.ec == std::errc() ? static_cast<OdInt64>(d) : 0;
+    return rd.ec == std::errc() ? toInt64(d) : 0;
   }
   return v;
 }
@@ -190,10 +206,30 @@ OdDxfTagReader::OdDxfTagReader(const char* data, std::size_t size)
     m_pos += 3;
 }
 
+OdString OdDxfTagReader::where(std::size_t position) const
+{
+  return OdString(m_format == kAscii ? QCoreApplication::translate("OdDxfTagReader", "line %1").arg(qulonglong(position))
+                                     : QCoreApplication::translate("OdDxfTagReader", "byte %1").arg(qulonglong(position)));
+}
+
 void OdDxfTagReader::fail(const char* what) const
 {
-  Q_UNUSED(what);
-  throw OdError(eBadDxfFile);
+  const std::size_t at = m_format == kAscii ? m_line : m_tagStart;
+  throw OdError(eBadDxfFile, OdString(QCoreApplication::translate("OdDxfTagReader", "Bad DXF file: %1 at %2")
+                                        .arg(QCoreApplication::translate("OdDxfTagReader", what), where(at).qstr())));
+}
+
+bool OdDxfTagReader::isRealCode(int code) { return binaryKind(code) == kReal; }
+
+void OdDxfTagReader::nonFinite()
+{
+  if (!m_tolerant)
+    fail(QT_TRANSLATE_NOOP("OdDxfTagReader", "a real value that is not a finite number"));
+  // The tags around it are sound: only the record that holds it is damaged.
+  m_damaged = true;
+  m_damageLine = m_format == kAscii ? m_line : m_tagStart;
+  m_tag.number = 0.0;
+  m_tag.text = std::string_view("0");
 }
 
 bool OdDxfTagReader::next()
@@ -256,6 +292,7 @@ bool OdDxfTagReader::resyncAscii()
         m_tag.code = 0;
         m_tag.text = name;
         m_tag.binaryNumber = false;
+        m_tag.binaryChunk = false;
         m_pos = afterName;
         m_line = line + 1;
         return true;
@@ -293,19 +330,19 @@ bool OdDxfTagReader::nextAscii()
       p = nl ? nl + 1 : m_end;
       if (p >= m_end)
         return false;
-      fail("empty group code");
+      fail(QT_TRANSLATE_NOOP("OdDxfTagReader", "empty group code"));
     }
     int code = 0;
     auto r = std::from_chars(b, e, code);
     if (r.ec != std::errc() || r.ptr != e)
-      fail("bad group code");
+      fail(QT_TRANSLATE_NOOP("OdDxfTagReader", "bad group code"));
     m_tag.code = code;
     p = nl ? nl + 1 : m_end;
     break;
   }
   // Value line: the whole line without its line end; leading blanks belong to strings.
   if (p >= m_end)
-    fail("missing value");
+    fail(QT_TRANSLATE_NOOP("OdDxfTagReader", "the file ends after a group code, without its value: it may be cut short"));
   const char* nl = static_cast<const char*>(std::memchr(p, '\n', m_end - p));
   const char* lineEnd = nl ? nl : m_end;
   ++m_line;
@@ -314,7 +351,23 @@ bool OdDxfTagReader::nextAscii()
     --e;
   m_tag.text = std::string_view(p, e - p);
   m_tag.binaryNumber = false;
+  m_tag.binaryChunk = false;
   m_pos = nl ? nl + 1 : m_end;
+  // "nan" and "inf" parse as reals but are no coordinates: only values with such letters are
+  // parsed here, the others cost one scan of a short line.
+  if (isRealCode(m_tag.code))
+  {
+    for (char c : m_tag.text)
+    {
+      const char l = static_cast<char>(c | 0x20);
+      if (l == 'n' || l == 'i')
+      {
+        if (!std::isfinite(m_tag.asDouble()))
+          nonFinite();
+        break;
+      }
+    }
+  }
   return true;
 }
 
@@ -328,7 +381,7 @@ bool OdDxfTagReader::nextBinary()
   if (m_twoByteCodes)
   {
     if (m_end - p < 2)
-      fail("truncated group code");
+      fail(QT_TRANSLATE_NOOP("OdDxfTagReader", "the file ends inside a group code: it may be cut short"));
     code = readLE<OdUInt16>(p);
     p += 2;
   }
@@ -338,16 +391,17 @@ bool OdDxfTagReader::nextBinary()
     if (code == 255)
     {
       if (m_end - p < 2)
-        fail("truncated group code");
+        fail(QT_TRANSLATE_NOOP("OdDxfTagReader", "the file ends inside a group code: it may be cut short"));
       code = readLE<OdUInt16>(p);
       p += 2;
     }
   }
   m_tag.code = code;
   m_tag.binaryNumber = false;
+  m_tag.binaryChunk = false;
   auto need = [&](std::ptrdiff_t n) {
     if (m_end - p < n)
-      fail("truncated value");
+      fail(QT_TRANSLATE_NOOP("OdDxfTagReader", "the file ends inside a value: it may be cut short"));
   };
   switch (binaryKind(code))
   {
@@ -355,7 +409,7 @@ bool OdDxfTagReader::nextBinary()
   {
     const char* z = static_cast<const char*>(std::memchr(p, 0, m_end - p));
     if (!z)
-      fail("unterminated string");
+      fail(QT_TRANSLATE_NOOP("OdDxfTagReader", "the file ends inside a text value: it may be cut short"));
     m_tag.text = std::string_view(p, z - p);
     p = z + 1;
     break;
@@ -365,6 +419,12 @@ bool OdDxfTagReader::nextBinary()
     m_tag.number = readLE<double>(p);
     m_tag.binaryNumber = true;
     p += 8;
+    if (!std::isfinite(m_tag.number))
+    {
+      m_pos = p;
+      nonFinite();
+      m_tag.binaryNumber = true;
+    }
     break;
   case kInt16:
     need(2);
@@ -395,7 +455,8 @@ bool OdDxfTagReader::nextBinary()
     need(1);
     std::size_t n = static_cast<unsigned char>(*p++);
     need(static_cast<std::ptrdiff_t>(n));
-    m_tag.text = std::string_view(p, n);  // raw bytes; asText() gives them in hex
+    m_tag.text = std::string_view(p, n);  // raw bytes: the record filer gives them in hex
+    m_tag.binaryChunk = true;
     p += n;
     break;
   }

@@ -19,9 +19,10 @@ public:
   std::string_view text;       // the value's bytes (ASCII lines; binary strings and chunks)
   double number = 0.0;         // binary files: the value of a real or integer tag
   bool binaryNumber = false;   // the value came from a binary file as a number
+  bool binaryChunk = false;    // the value is raw bytes of a binary chunk (codes 310-319, 1004)
 
   double asDouble() const;     // a number that does not parse reads as 0
-  OdInt64 asInt() const;       // likewise
+  OdInt64 asInt() const;       // likewise; reals beyond the integer range are clamped to it
   bool asBool() const { return asInt() != 0; }
   OdUInt64 asHandle() const;   // hexadecimal text
   bool is(int c, std::string_view t) const { return code == c && text == t; }
@@ -37,14 +38,18 @@ public:
 
   Format format() const { return m_format; }
 
-  // Reads the next tag into m_tag; false at the end of the data. A malformed group code
-  // raises OdError(eBadDxfFile) naming the line.
+  // Reads the next tag into m_tag; false at the end of the data. A malformed group code, a
+  // value cut short or a real that is not a finite number ("nan", "inf") raises
+  // OdError(eBadDxfFile) whose description names the fault and its line (ASCII) or byte
+  // offset (binary).
   bool next();
   // The next call of next() gives the current tag again.
   void pushBack() { m_pushedBack = true; }
   const OdDxfTag& tag() const { return m_tag; }
   // Line number (ASCII) or byte offset (binary) of the current tag, for messages.
   std::size_t position() const { return m_format == kAscii ? m_line : m_tagStart; }
+  // Line of the current tag's group code (ASCII) or its byte offset (binary).
+  std::size_t tagStart() const { return m_format == kAscii ? m_codeLineNumber : m_tagStart; }
 
   // Recovery: a malformed tag no longer raises. The reader goes on at the next line that starts
   // a record (a group code 0 followed by a record name) and remembers the damage and its line;
@@ -57,6 +62,9 @@ public:
     line = m_damageLine;
     return damaged;
   }
+
+  // The description of a read error: what is wrong and where ("line 12", "byte 345").
+  OdString where(std::size_t position) const;
 
   // Whether the bytes start like a DXF file of either format.
   static bool looksLikeDxf(const char* data, std::size_t size);
@@ -71,6 +79,9 @@ private:
   bool nextAscii();
   bool nextBinary();
   [[noreturn]] void fail(const char* what) const;
+  // A real that is not a finite number: an error, or in recovery damage of the record only.
+  void nonFinite();
+  static bool isRealCode(int code);
   bool resyncAscii();
 
   const char* m_data;

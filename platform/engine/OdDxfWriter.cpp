@@ -12,6 +12,7 @@
 #include "OdDbStub.h"
 #include "OdDbSymbolTable.h"
 #include "OdDbSymbolTableRecord.h"
+#include "OdDbTextStyleTableRecord.h"
 #include "OdDxfClassList.h"
 #include "OdError.h"
 #include "OdRxClass.h"
@@ -403,7 +404,8 @@ void OdDxfWriter::write(OdStreamBuf* stream)
     for (const OdDbObjectId& rid : t->recordIds())
     {
       OdDbObject* r = objectOf(rid);
-      if (!r || OdDbSymbolTableRecord::nameOf(rid).isEmpty())
+      // Text styles without a name (the shape files of complex linetypes) are written too.
+      if (!r || (OdDbSymbolTableRecord::nameOf(rid).isEmpty() && !r->isKindOf(OdDbTextStyleTableRecord::desc())))
         continue;
       r->dxfOut(&f);
     }

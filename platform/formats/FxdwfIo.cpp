@@ -1,14 +1,12 @@
-// The DWF format library.
-#include "FxFormatFile.h"
+// The DWF format library: this build neither reads nor writes DWF.
+#include "FxUnsupportedFormat.h"
 
-static const QByteArray kTag("VXDWF");
-
-VX_FORMAT_EXPORT OdDbDatabasePtr fxReadDrawing(const char16_t* fileName)
+VX_FORMAT_EXPORT OdDbDatabasePtr fxReadDrawing(const char16_t*)
 {
-  return FxFormatFile::read(fileName, kTag, nullptr);
+  FxUnsupportedFormat::refuseRead("DWF");
 }
 
-VX_FORMAT_EXPORT bool fxWriteDrawing(OdDbDatabase* database, const char16_t* fileName)
+VX_FORMAT_EXPORT bool fxWriteDrawing(OdDbDatabase*, const char16_t*)
 {
-  return FxFormatFile::write(database, fileName, kTag, 1);
+  FxUnsupportedFormat::refuseWrite("DWF");
 }

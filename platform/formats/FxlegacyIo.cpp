@@ -1,18 +1,12 @@
-// The legacy native format library.
-#include "FxFormatFile.h"
+// The legacy native format library: this build neither reads nor writes the legacy format.
+#include "FxUnsupportedFormat.h"
 
-static const QByteArray kTag("VXFLX");
-
-VX_FORMAT_EXPORT OdDbDatabasePtr fxReadDrawing(const char16_t* fileName, int& version)
+VX_FORMAT_EXPORT OdDbDatabasePtr fxReadDrawing(const char16_t*, int&)
 {
-  int stored = version;
-  OdDbDatabasePtr database = FxFormatFile::read(fileName, kTag, &stored);
-  if (!database.isNull())
-    version = stored;
-  return database;
+  FxUnsupportedFormat::refuseRead("legacy (FLX)");
 }
 
-VX_FORMAT_EXPORT bool fxWriteDrawing(OdDbDatabasePtr& database, const char16_t* fileName, int version)
+VX_FORMAT_EXPORT bool fxWriteDrawing(OdDbDatabasePtr&, const char16_t*, int)
 {
-  return FxFormatFile::write(database.get(), fileName, kTag, version);
+  FxUnsupportedFormat::refuseWrite("legacy (FLX)");
 }

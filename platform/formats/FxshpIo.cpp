@@ -1,14 +1,12 @@
-// The SHP format library.
-#include "FxFormatFile.h"
+// The SHP format library: this build neither reads nor writes SHP.
+#include "FxUnsupportedFormat.h"
 
-static const QByteArray kTag("VXSHP");
-
-VX_FORMAT_EXPORT OdDbDatabasePtr fxReadDrawing(const char16_t* fileName)
+VX_FORMAT_EXPORT OdDbDatabasePtr fxReadDrawing(const char16_t*)
 {
-  return FxFormatFile::read(fileName, kTag, nullptr);
+  FxUnsupportedFormat::refuseRead("SHP");
 }
 
-VX_FORMAT_EXPORT bool fxWriteDrawing(OdDbDatabase* database, const char16_t* fileName)
+VX_FORMAT_EXPORT bool fxWriteDrawing(OdDbDatabase*, const char16_t*)
 {
-  return FxFormatFile::write(database, fileName, kTag, 1);
+  FxUnsupportedFormat::refuseWrite("SHP");
 }

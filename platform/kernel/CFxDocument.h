@@ -16,6 +16,8 @@ class OdEdCommandContext;
 class QTextDocument;
 class QWidget;
 
+class CFxLISPKernel;
+
 class CFxDocument : public OdRxObject
 {
 public:
@@ -42,6 +44,8 @@ public:
   // The command-line transcript of the document (its last 100 lines), which the command window
   // fills; null when the document keeps none.
   virtual QTextDocument* GetTranscript() { return nullptr; }
+  // The document's LISP kernel, or null when it has none.
+  virtual CFxLISPKernel* GetLISPKernel() { return nullptr; }
 
   // The document's number: the smallest that no other open document had when it was made.
   // Commands such as "_SETACTIVEDOCUMENT" name documents by it.

@@ -1,5 +1,6 @@
 // Profile manager: start-up, result codes, notification order, safe folder names.
 #include "CFxProfileImpl.h"
+#include "CFxProfileLoadReport.h"
 #include "CFxProfileManagerImpl.h"
 #include "ProfilePaths.h"
 #include "ProfileTestSupport.h"
@@ -269,3 +270,43 @@ TEST_F(ProfileManager, UnnamedProfileIsStoredLiterallyAndFoundByItsTranslation)
 }
 
 } // namespace
+
+TEST_F(ProfileManager, ADamagedProfileAndAMissingCurrentProfileAreReportedForTheCommandLine)
+{
+    {
+        auto m = start();
+        m->SaveAll();
+    }
+    const QStringList folders = QDir(sandbox.profiles()).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    ASSERT_EQ(folders.size(), 1);
+    const QString file = sandbox.profiles() + QLatin1Char('/') + folders[0] + QStringLiteral("/profile.xml");
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("<?xml version=\"1.0\"?>\n<settings>\n  <group name=\"variables\">\n    <setting name=\"x\" <\n");
+    }
+    CFxProfileLoadReport::Clear();
+    {
+        auto m = start();
+        const QStringList report = CFxProfileLoadReport::Pending();
+        ASSERT_EQ(report.size(), 1) << report.join(QLatin1Char('\n')).toStdString();
+        EXPECT_TRUE(report[0].startsWith(QStringLiteral("The profile \"%1\" could not be read (").arg(kUnnamed))) << report[0].toStdString();
+        EXPECT_TRUE(report[0].contains(QStringLiteral("profile.xml: line 4, column"))) << report[0].toStdString();
+        // The profile goes on with its defaults; the damaged file is kept aside when saved.
+        EXPECT_EQ(CurrentName(*m), kUnnamed);
+        m->SaveAll();
+        EXPECT_TRUE(QFile::exists(file + QStringLiteral(".bad")));
+    }
+    // The fixed profile names a current profile that is gone: the first one stands in.
+    {
+        CFxSettingsImpl fixed(0, sandbox.profiles() + QStringLiteral("/profile_fixed.xml"), false);
+        fixed.SetString(QStringLiteral("variables"), QStringLiteral("CPROFILE"), QStringLiteral("Gone"));
+        fixed.Sync();
+    }
+    CFxProfileLoadReport::Clear();
+    auto m = start();
+    EXPECT_EQ(CFxProfileLoadReport::Pending(),
+              QStringList{QStringLiteral("The current profile \"Gone\" does not exist; the profile \"%1\" is used instead.").arg(kUnnamed)});
+    CFxProfileLoadReport::Clear();
+    m->SaveAll();
+}

@@ -10,6 +10,7 @@
 #include "OdDbLayerTable.h"
 #include "OdDbLayerTableRecord.h"
 #include "OdDbLayout.h"
+#include "OdDbLine.h"
 #include "OdDbMemoryUndoController.h"
 #include "OdError.h"
 #include "OdMemoryStream.h"
@@ -346,4 +347,46 @@ TEST(OdDbDatabaseTest, DwgIsRefusedWithTheEnginesError)
   }
   EXPECT_EQ(out->length(), 0u);
   EXPECT_THROW(db->writeFile(out, OdDb::kDxf, OdDb::vAC12), OdError);
+}
+
+TEST(OdDbDatabaseTest, AppendingToALargeBlockKeepsUndoStepsSmall)
+{
+  OdDbDatabasePtr db = newDatabase();
+  struct SizeController : OdDbMemoryUndoController
+  {
+    std::vector<OdUInt32> sizes;
+    void pushData(OdStreamBuf* s, OdUInt32 n, OdUInt8 type) override
+    {
+      sizes.push_back(n);
+      OdDbMemoryUndoController::pushData(s, n, type);
+    }
+  };
+  OdStaticRxObject<SizeController> controller;
+  db->setUndoController(&controller);
+  std::vector<OdDbObjectId> ids;
+  for (int i = 0; i < 500; ++i) {
+    db->startUndoRecord();
+    OdDbBlockTableRecordPtr space = OdDbBlockTableRecord::cast(db->getModelSpaceId().openObject(OdDb::kForWrite));
+    OdDbLinePtr line = OdDbLine::createObject();
+    line->setEndPoint(OdGePoint3d(i, 0, 0));
+    ids.push_back(space->appendOdDbEntity(line));
+  }
+  db->startUndoRecord();
+  ASSERT_EQ(controller.sizes.size(), 500u);
+  // The step of the 500th line is no larger than that of the first.
+  EXPECT_EQ(controller.sizes.back(), controller.sizes.front());
+
+  // Undo takes the newest line out of the drawing, redo brings it back in its place.
+  db->undo();
+  EXPECT_TRUE(ids.back().isErased());
+  EXPECT_FALSE(ids[498].isErased());
+  OdDbBlockTableRecordIteratorPtr it = OdDbBlockTableRecord::cast(db->getModelSpaceId().openObject())->newIterator();
+  int count = 0;
+  for (; !it->done(); it->step())
+    ++count;
+  EXPECT_EQ(count, 499);
+  db->redo();
+  EXPECT_FALSE(ids.back().isErased());
+  EXPECT_EQ(OdDbBlockTableRecord::cast(db->getModelSpaceId().openObject())->entityIds().back(), ids.back());
+  db->setUndoController(nullptr);
 }

@@ -22,7 +22,6 @@ constexpr ModuleRow kModules[] = {
   { u"TD_DynBlocks", u"DYNBLOCKS", u"_DYNBLOCKSINFO" },
   { u"FxEvalWatcher", u"FXEVALWATCHER", u"_EVALWATCHERINFO" },
   { u"FxConstraints", u"FXCONSTRAINTS", u"_CONSTRAINTSINFO" },
-  { u"FxDrawingCommands", u"FXDRAWINGCOMMANDS", u"_DRAWINGCOMMANDSINFO" },
   { u"FxDimensionCommands", u"FXDIMENSIONCOMMANDS", u"_DIMENSIONCOMMANDSINFO" },
   { u"FxExtraCommands", u"FXEXTRACOMMANDS", u"_EXTRACOMMANDSINFO" },
   { u"Fx3DMouse", u"FX3DMOUSE", u"_3DMOUSEINFO" },
@@ -87,5 +86,27 @@ TEST(CommandModules, AMissingModuleIsNullWhenSilentAndAnErrorOtherwise)
   odInitialize(&services);
   EXPECT_TRUE(odrxDynamicLinker()->loadModule(OdString(u"FxFurtherCommands_3.05_9.tx"), true).isNull());
   EXPECT_THROW(odrxDynamicLinker()->loadModule(OdString(u"FxNoSuchModule"), false), OdError);
+  odUninitialize();
+}
+
+TEST(CommandModules, TheDrawingCommandsModuleRegistersItsCommandsByLocalAndGlobalName)
+{
+  OdStaticRxObject<EngineTestServices> services;
+  odInitialize(&services);
+  const QString oldDir = QDir::currentPath();
+  QDir::setCurrent(vxtest::binDir());
+  const OdString name(u"FxDrawingCommands_3.05_9"), group(u"FXDRAWINGCOMMANDS");
+  ASSERT_FALSE(odrxDynamicLinker()->loadModule(name, false).isNull());
+  for (const char16_t* local : {u"LINE", u"CIRCLE", u"ERASE", u"U", u"UNDO", u"REDO", u"SETVAR", u"-LAYER", u"QSAVE",
+                                u"SAVEAS", u"QUIT", u"EXIT", u"ZOOM", u"PAN"}) {
+    OdEdCommandPtr byLocal = odedRegCmds()->lookupCmd(OdString(local), OdEdCommandStack::kLocal, group);
+    ASSERT_FALSE(byLocal.isNull()) << QString::fromUtf16(local).toStdString();
+    EXPECT_EQ(odedRegCmds()->lookupCmd(OdString(u"_") + OdString(local), OdEdCommandStack::kGlobal, group), byLocal);
+    // Each opens its own undo step (or none): nobody opens one around it.
+    EXPECT_TRUE(byLocal->flags() & OdEdCommand::kNoUndoMarker);
+  }
+  EXPECT_TRUE(odrxDynamicLinker()->unloadModule(name));
+  EXPECT_FALSE(odedRegCmds()->groupNames().contains(group));
+  QDir::setCurrent(oldDir);
   odUninitialize();
 }

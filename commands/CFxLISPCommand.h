@@ -1,0 +1,43 @@
+#pragma once
+// CFxLISPCommand: the command that a LISP function "C:NAME" defines. Running it evaluates
+// "(C:NAME) " in the document that defined it; it may run transparently and opens no undo
+// group of its own.
+#include "CFxString.h"
+#include "OdEdCommand.h"
+
+class CFxLISPKernelImpl;
+
+class CFxLISPCommand : public OdEdCommand
+{
+public:
+  static constexpr OdInt32 kFlags = 0x1000803;
+
+  CFxLISPCommand() = default;
+  void Init(const CFxString& name, int value, CFxLISPKernelImpl* kernel);
+
+  const OdString groupName() const override;
+  const OdString globalName() const override;
+  const OdString localName() const override;
+  OdInt32 flags() const override;
+  void undefine(bool undefIt) override { m_undefined = undefIt; }
+  // Runs the command; a cancel raises OdEdCancel and a failure an OdError, so that the
+  // command stack and the parser see how it ended.
+  void execute(OdEdCommandContext* context) override;
+
+  // 5100 when the expression ran, -5001 when it failed, -5002 when it was cancelled.
+  int Run();
+  // Opens the command's help file, when it has one, with the desktop's viewer.
+  void Help();
+  void SetHelp(const CFxString& file, const CFxString& topic);
+  const CFxString& GetHelpFile() const { return m_helpFile; }
+  const CFxString& GetHelpTopic() const { return m_helpTopic; }
+  int GetValue() const { return m_value; }
+
+private:
+  CFxString m_name;
+  int m_value = 0;
+  CFxString m_helpFile;
+  CFxString m_helpTopic;
+  CFxLISPKernelImpl* m_kernel = nullptr;
+  bool m_undefined = false;
+};

@@ -1,0 +1,141 @@
+#include "CFxLISPCommand.h"
+#include "CommandsTestDoubles.h"
+#include "OdEdCommandStack.h"
+#include "OdEdException.h"
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+
+// Texts in failure messages.
+inline void PrintTo(const QString& s, std::ostream* os) { *os << "\"" << s.toStdString() << "\""; }
+
+namespace {
+
+int CountInGroup(const CFxString& group)
+{
+  int count = 0;
+  try {
+    for (OdRxIteratorPtr it = odedRegCmds()->newGroupIterator(group.toOdString()); !it.isNull() && !it->done(); it->next())
+      ++count;
+  } catch (const OdError&) {
+  }
+  return count;
+}
+
+QString Value(TestDocument& document, const char* expression)
+{
+  auto* engine = static_cast<CFxLISPEngineImpl*>(document.kernel.GetEngine());
+  return engine->Interpreter().Print(engine->Interpreter().EvaluateText(expression), true);
+}
+
+} // namespace
+
+TEST(LISPKernel, DefinesUpperCaseCommandsOncePerName)
+{
+  TestDocument document;
+  CFxLISPKernelImpl& kernel = document.kernel;
+  EXPECT_EQ(kernel.DefineCommand(L"box", 1), 0);
+  EXPECT_EQ(kernel.DefineCommand(L"BOX", 2), 0);
+  EXPECT_EQ(CountInGroup(kernel.GetLISPGroupName()), 1);
+  OdEdCommandPtr found = kernel.FindCommand(CFxString("BOX"));
+  ASSERT_FALSE(found.isNull());
+  auto* command = static_cast<CFxLISPCommand*>(found.get());
+  EXPECT_EQ(command->GetValue(), 2);
+  EXPECT_EQ(command->globalName().qstr(), "BOX");
+  EXPECT_EQ(command->flags(), 0x1000803);
+  EXPECT_EQ(kernel.DefineCommand(nullptr, 0), -1);
+  EXPECT_EQ(kernel.DefineCommand(L"", 0), -1);
+  EXPECT_EQ(kernel.UndefineCommand(L"NEVERDEFINED"), -1);
+  // Help of a defined command changes and the answer says so.
+  EXPECT_EQ(kernel.SetCommandHelp(L"box", L"box.chm", CFxString("topic")), 0);
+  EXPECT_EQ(command->GetHelpFile().toQString(), "box.chm");
+  EXPECT_EQ(command->GetHelpTopic().toQString(), "topic");
+  EXPECT_EQ(kernel.SetCommandHelp(L"nosuch", L"x.hlp", CFxString()), -1);
+  EXPECT_EQ(kernel.UndefineCommand(L"Box"), 0);
+  EXPECT_TRUE(kernel.FindCommand(CFxString("BOX")).isNull());
+}
+
+TEST(LISPKernel, EachDocumentHasItsOwnCommandGroup)
+{
+  TestDocument a, b;
+  EXPECT_NE(a.kernel.GetLISPGroupName(), b.kernel.GetLISPGroupName());
+  a.kernel.DefineCommand(L"ONLYA", 0);
+  EXPECT_TRUE(b.kernel.FindCommand(CFxString("ONLYA")).isNull());
+  CFxString group;
+  {
+    TestDocument gone;
+    gone.kernel.DefineCommand(L"GONE", 0);
+    group = gone.kernel.GetLISPGroupName();
+    EXPECT_EQ(CountInGroup(group), 1);
+  }
+  // The commands of a document that is gone cannot run any more.
+  EXPECT_EQ(CountInGroup(group), 0);
+}
+
+TEST(LISPKernel, ErrnoOfTheDrawing)
+{
+  TestDocument without(false);
+  EXPECT_EQ(without.kernel.GetErrno(), 74);
+  without.kernel.SetErrno(5);
+  TestDocument with;
+  with.kernel.SetErrno(51);
+  EXPECT_EQ(with.kernel.GetErrno(), 51);
+}
+
+TEST(LISPKernel, BuiltInCommandsCanBeUndefinedAndRedefined)
+{
+  TestDocument document;
+  TestDocument other;
+  other.kernel.DefineCommand(L"BUILTIN", 0);
+  EXPECT_EQ(document.kernel.UndefineBuiltInCommand(L"builtin", 0), 0);
+  OdEdCommandPtr command = other.kernel.FindCommand(CFxString("BUILTIN"));
+  EXPECT_TRUE(command->flags() & OdEdCommand::kUndefined);
+  EXPECT_EQ(document.kernel.UndefineBuiltInCommand(L"builtin", 1), 0);
+  EXPECT_FALSE(command->flags() & OdEdCommand::kUndefined);
+  EXPECT_EQ(document.kernel.UndefineBuiltInCommand(L"nosuchcommand", 0), -1);
+  EXPECT_EQ(document.kernel.UndefineBuiltInCommand(L"", 0), -1);
+}
+
+TEST(LISPKernel, LispDefinedCommandsRunInTheirDocument)
+{
+  TestLISPModule module;
+  TestDocument document(true, &module);
+  OdResBufPtr result = OdResBuf::newRb(OdResBuf::kRtNone);
+  document.kernel.Evaluate(CFxString("(defun c:Hello () (setq ran (1+ ran)) (princ))"), result, false);
+  document.kernel.Evaluate(CFxString("(setq ran 0)"), result, false);
+  OdEdCommandPtr command = document.kernel.FindCommand(CFxString("HELLO"));
+  ASSERT_FALSE(command.isNull());
+  EXPECT_EQ(static_cast<CFxLISPCommand*>(command.get())->Run(), 5100);
+  command->execute(nullptr);
+  EXPECT_EQ(Value(document, "ran"), "2");
+
+  // A failure is reported and raised; the engine keeps working.
+  commandsServices().printed.clear();
+  document.kernel.Evaluate(CFxString("(defun c:broken () (/ 1 0))"), result, false);
+  OdEdCommandPtr broken = document.kernel.FindCommand(CFxString("BROKEN"));
+  EXPECT_EQ(static_cast<CFxLISPCommand*>(broken.get())->Run(), -5001);
+  EXPECT_THROW(broken->execute(nullptr), OdError);
+  EXPECT_TRUE(commandsServices().printed.join("").contains("; error: divide by zero"));
+  EXPECT_EQ(Value(document, "(+ ran 1)"), "3");
+}
+
+TEST(LISPKernel, EvaluationResults)
+{
+  TestLISPModule module;
+  TestDocument document(true, &module);
+  OdResBufPtr result = OdResBuf::newRb(OdResBuf::kRtNone);
+  document.kernel.Evaluate(CFxString("(list 1 2.5)"), result, true);
+  ASSERT_EQ(result->restype(), OdResBuf::kRtPoint2d);
+  document.kernel.Evaluate(CFxString("(strcat \"a\" \"b\")"), result, true);
+  EXPECT_EQ(result->getString().qstr(), "ab");
+  document.kernel.Evaluate(CFxString("(car 1)"), result, true);
+  EXPECT_EQ(result->restype(), -5001);
+  document.kernel.Evaluate(CFxString("(+ 1"), result, true);
+  EXPECT_EQ(result->restype(), -5001);
+  // Without an engine the result stays as the caller set it.
+  TestDocument bare;
+  OdResBufPtr untouched = OdResBuf::newRb(OdResBuf::kRtNone);
+  bare.kernel.Evaluate(CFxString("(+ 1 2)"), untouched, false);
+  EXPECT_EQ(untouched->restype(), OdResBuf::kRtNone);
+}

@@ -1,0 +1,146 @@
+#pragma once
+// Small stand-ins for the command-processing tests: a settings store in memory that lists
+// child groups sorted by name (as Qt's settings do), a document with a drawing and a LISP
+// kernel, a LISP module that makes real engine instances, and a service object that records
+// the commands sent and answers the support-file search from one folder.
+#include "CFxDocument.h"
+#include "CFxLISPEngineImpl.h"
+#include "CFxLISPKernelImpl.h"
+#include "CFxLISPModule.h"
+#include "CFxSettings.h"
+#include "CFxSystemServicesFake.h"
+#include "CommandsTestEnvironment.h"
+
+#include <QDir>
+#include <QFile>
+#include <QMap>
+#include <QRegularExpression>
+
+class MemorySettings : public CFxSettings
+{
+public:
+  // "group/key" (lower case) to value.
+  QMap<QString, QString> values;
+
+  static QString Norm(const CFxString& g) { return g.toQString().toLower().remove(QRegularExpression("^/+|/+$")); }
+  static QString Key(const CFxString& g, const CFxString& k) { return Norm(g) + "/" + k.toQString().toLower(); }
+
+  bool HasGroup(const CFxString& group) const override
+  {
+    const QString prefix = Norm(group) + "/";
+    for (auto it = values.begin(); it != values.end(); ++it)
+      if (it.key().startsWith(prefix))
+        return true;
+    return false;
+  }
+  bool Contains(const CFxString& group, const CFxString& key) const override { return values.contains(Key(group, key)); }
+  std::vector<CFxString> GetGroups(const CFxString& group) const override
+  {
+    const QString prefix = Norm(group) + "/";
+    QStringList names;
+    for (auto it = values.begin(); it != values.end(); ++it) {
+      if (!it.key().startsWith(prefix))
+        continue;
+      const QString rest = it.key().mid(prefix.size());
+      if (rest.contains('/') && !names.contains(rest.section('/', 0, 0)))
+        names << rest.section('/', 0, 0);
+    }
+    names.sort();
+    std::vector<CFxString> out;
+    for (const QString& n : names)
+      out.push_back(CFxString(n));
+    return out;
+  }
+  std::vector<CFxString> GetKeys(const CFxString&) const override { return {}; }
+  int GetValueType(const CFxString& group, const CFxString& key) const override { return Contains(group, key) ? 4 : 0; }
+  OdResBufPtr GetResBufValue(const CFxString& group, const CFxString& key, int) const override
+  {
+    return OdResBuf::newRb(OdResBuf::kRtString, OdString(values.value(Key(group, key))));
+  }
+  void SetResBufValue(const CFxString& group, const CFxString& key, OdResBufPtr value) override
+  {
+    values.insert(Key(group, key), value->getString().qstr());
+  }
+  void Remove(const CFxString& group, const CFxString& key) override { values.remove(Key(group, key)); }
+  void RemoveGroup(const CFxString& group) override
+  {
+    const QString prefix = Norm(group) + "/";
+    for (auto it = values.begin(); it != values.end();)
+      it = it.key().startsWith(prefix) ? values.erase(it) : std::next(it);
+  }
+  bool IsEmpty() const override { return values.isEmpty(); }
+  bool HasChildGroup(const CFxString& group, const CFxString& name) const override
+  {
+    return HasGroup(group + CFxString("/") + name);
+  }
+};
+
+// Makes engine instances of the interpreter linked into the tests.
+class TestLISPModule : public CFxLISPModule
+{
+public:
+  CFxLISPEngine* CreateEngine() override { return new CFxLISPEngineImpl; }
+  void DeleteEngine(CFxLISPEngine* engine) override { delete engine; }
+};
+
+class TestDocument : public CFxDocument
+{
+public:
+  explicit TestDocument(bool withDrawing = true, CFxLISPModule* module = nullptr)
+    : kernel(this, module)
+  {
+    if (withDrawing)
+      database = newCommandsDatabase();
+    if (module)
+      kernel.Attach(nullptr);
+  }
+  CFxDatabase* GetFxDatabase() override { return database.get(); }
+  CFxInputPointManager* GetInputPointManager() override { return nullptr; }
+  QWidget* GetDocumentWindow() override { return nullptr; }
+  QWidget* GetViewWidget() override { return nullptr; }
+  CFxLISPKernel* GetLISPKernel() override { return &kernel; }
+
+  CFxDatabaseImplPtr database;
+  CFxLISPKernelImpl kernel;
+};
+
+// Records command chains and answers support files from one folder.
+class RecordingServices : public CFxSystemServicesFake
+{
+public:
+  struct Sent
+  {
+    QStringList items;
+    CFxExpressionParserData options;
+  };
+  QList<Sent> sent;
+  QString supportDir;
+  CFxUI* ui = nullptr;
+
+  CFxString FindSupportFile(const CFxString& fileName, bool, OdRxObject*, int) override
+  {
+    if (supportDir.isEmpty())
+      return CFxString();
+    const QString path = QDir(supportDir).filePath(fileName.toQString());
+    return QFile::exists(path) ? CFxString(path) : CFxString();
+  }
+  OdResBufPtr SendCommand(const CFxExpressionParserData* options, const OdResBufPtr& chain) override
+  {
+    Sent s;
+    if (options)
+      s.options = *options;
+    for (OdResBuf* rb = chain.get(); rb; rb = rb->next())
+      s.items << QString::number(rb->restype()) + ":" + rb->getString().qstr();
+    sent << s;
+    return OdResBuf::newRb(OdResBuf::kRtNone);
+  }
+  CFxUI* GetUI() override { return ui; }
+};
+
+// Registers a service object for the life of a test and puts the shared one back.
+class ServicesScope
+{
+public:
+  explicit ServicesScope(CFxSystemServices* services) { SetFxSystemServices(services); }
+  ~ServicesScope() { SetFxSystemServices(&commandsServices()); }
+};

@@ -1,0 +1,91 @@
+#include "CFxUIAcceleratorCollectionImpl.h"
+
+#include "CFxUIGroupImpl.h"
+
+#include <QCoreApplication>
+#include <algorithm>
+
+bool CFxUIAcceleratorCollectionImpl::Add(CFxUIAcceleratorImpl* a)
+{
+  if (!a || std::any_of(m_items.begin(), m_items.end(), [a](const auto& p) { return p.get() == a; }))
+    return false;
+  if (!a->GetGroup() && m_group)
+    a->SetGroup(m_group);
+  if (a->GetUID().isEmpty()) {
+    QString uid;
+    do
+      uid = m_group ? QStringLiteral("MA_%1").arg(m_group->NextCounter(QStringLiteral("MA")))
+                    : CFxUIGroupImpl::NewGlobalUID();
+    while (FindByUID(uid));
+    a->SetUID(uid);
+  }
+  m_items.emplace_back(a);
+  return true;
+}
+
+bool CFxUIAcceleratorCollectionImpl::Remove(CFxUIAcceleratorImpl* a)
+{
+  auto it = std::find_if(m_items.begin(), m_items.end(), [a](const auto& p) { return p.get() == a; });
+  if (it == m_items.end())
+    return false;
+  it->release();
+  m_items.erase(it);
+  a->SetDefinition(nullptr);
+  return true;
+}
+
+CFxUIAcceleratorImpl* CFxUIAcceleratorCollectionImpl::GetAt(int index) const
+{
+  return index >= 0 && index < GetCount() ? m_items[size_t(index)].get() : nullptr;
+}
+
+CFxUIAcceleratorImpl* CFxUIAcceleratorCollectionImpl::FindByUID(const QString& uid) const
+{
+  for (auto& p : m_items)
+    if (p->GetUID() == uid)
+      return p.get();
+  return nullptr;
+}
+
+bool CFxUIAcceleratorCollectionImpl::FindKeySequence(const CFxUIItemDefinitionImpl* d, QKeySequence& key) const
+{
+  for (auto& p : m_items)
+    if (d && p->GetDefinition() == d) {
+      key = p->GetKeySequence();
+      return true;
+    }
+  return false;
+}
+
+void CFxUIAcceleratorCollectionImpl::ReadXml(const QDomElement& section, CFxUIGroupImpl* group, QStringList& skipped)
+{
+  if (section.isNull())
+    return;
+  for (QDomElement e = section.firstChildElement(QStringLiteral("shortcut")); !e.isNull();
+       e = e.nextSiblingElement(QStringLiteral("shortcut"))) {
+    auto a = std::make_unique<CFxUIAcceleratorImpl>();
+    a->SetGroup(group);
+    a->ReadXml(e, group);
+    if (a->IsObsolete())
+      continue;
+    const QString ref = e.attribute(QStringLiteral("definition_ref"));
+    if (!ref.isEmpty() && !a->GetDefinition())
+      skipped << QCoreApplication::translate("CFxUIImpl", "line %1: the shortcut \"%2\" names the missing definition \"%3\"")
+                     .arg(e.lineNumber())
+                     .arg(e.attribute(QStringLiteral("accelerator")), ref);
+    if (!a->GetUID().isEmpty() && FindByUID(a->GetUID())) {
+      skipped << QCoreApplication::translate("CFxUIImpl", "line %1: the shortcut \"%2\" is defined twice; the first is kept")
+                     .arg(e.lineNumber())
+                     .arg(a->GetUID());
+      continue;
+    }
+    if (Add(a.get()))
+      a.release();
+  }
+}
+
+void CFxUIAcceleratorCollectionImpl::WriteXml(QDomElement& section) const
+{
+  for (auto& p : m_items)
+    p->WriteXml(section);
+}

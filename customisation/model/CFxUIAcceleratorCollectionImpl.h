@@ -1,0 +1,31 @@
+#pragma once
+// CFxUIAcceleratorCollectionImpl: the accelerators of one group, in file order; it owns them.
+#include "CFxUIAcceleratorImpl.h"
+
+#include <QStringList>
+#include <memory>
+#include <vector>
+
+class CFxUIAcceleratorCollectionImpl
+{
+public:
+  explicit CFxUIAcceleratorCollectionImpl(CFxUIGroupImpl* group = nullptr) : m_group(group) {}
+
+  // Takes the accelerator (false, the caller keeps it, for null or one already held); one
+  // without an identifier gets a new "MA_" one, unique in this collection.
+  bool Add(CFxUIAcceleratorImpl* accelerator);
+  // Hands the accelerator back to the caller; false when it is not held.
+  bool Remove(CFxUIAcceleratorImpl* accelerator);
+  int GetCount() const { return int(m_items.size()); }
+  CFxUIAcceleratorImpl* GetAt(int index) const;
+  CFxUIAcceleratorImpl* FindByUID(const QString& uid) const;
+  // The key of the first accelerator that runs the definition; false when none does.
+  bool FindKeySequence(const CFxUIItemDefinitionImpl* definition, QKeySequence& key) const;
+
+  void ReadXml(const QDomElement& section, CFxUIGroupImpl* group, QStringList& skipped);
+  void WriteXml(QDomElement& section) const;
+
+private:
+  CFxUIGroupImpl* m_group;
+  std::vector<std::unique_ptr<CFxUIAcceleratorImpl>> m_items;
+};

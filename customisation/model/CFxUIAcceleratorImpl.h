@@ -1,0 +1,50 @@
+#pragma once
+// CFxUIAcceleratorImpl: a keyboard accelerator: a key sequence that runs a command definition
+// of its own group.
+#include "CFxUIDefinitionRef.h"
+
+#include <QDomElement>
+#include <QKeySequence>
+#include <QString>
+
+class CFxUIGroupImpl;
+class CFxUIItemDefinitionImpl;
+
+class CFxUIAcceleratorImpl
+{
+public:
+  explicit CFxUIAcceleratorImpl(QString uid = QString()) : m_uid(std::move(uid)) {}
+  ~CFxUIAcceleratorImpl() = default;
+  CFxUIAcceleratorImpl(const CFxUIAcceleratorImpl&) = delete;
+  CFxUIAcceleratorImpl& operator=(const CFxUIAcceleratorImpl&) = delete;
+
+  const QString& GetUID() const { return m_uid; }
+  void SetUID(const QString& uid) { m_uid = uid; }
+  const QString& GetName() const { return m_name; }
+  void SetName(const QString& name) { m_name = name; }
+  const QKeySequence& GetKeySequence() const { return m_key; }
+  void SetKeySequence(const QKeySequence& key) { m_key = key; }
+  bool IsObsolete() const { return m_obsolete; }
+  void SetObsolete(bool on) { m_obsolete = on; }
+  CFxUIGroupImpl* GetGroup() const { return m_group; }
+  void SetGroup(CFxUIGroupImpl* group)
+  {
+    m_group = group;
+    m_definition.Bind(group);
+  }
+  // Stores the definition, moving the use counts; one of another group (or of none) is
+  // replaced by the one of this accelerator's group with its identifier.
+  void SetDefinition(CFxUIItemDefinitionImpl* definition) { m_definition.Set(definition, m_group); }
+  CFxUIItemDefinitionImpl* GetDefinition() const { return m_definition.Get(); }
+
+  void ReadXml(const QDomElement& element, CFxUIGroupImpl* group);
+  void WriteXml(QDomElement& parent) const;
+
+private:
+  QString m_uid;
+  QString m_name;
+  QKeySequence m_key;
+  CFxUIGroupImpl* m_group = nullptr;
+  CFxUIDefinitionRef m_definition;
+  bool m_obsolete = false;
+};

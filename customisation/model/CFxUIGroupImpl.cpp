@@ -1,0 +1,187 @@
+#include "CFxUIGroupImpl.h"
+
+#include "CFxUIMenuItemImpl.h"
+#include "CFxUIXmlFile.h"
+
+#include <QCoreApplication>
+#include <QUuid>
+
+namespace {
+using Xml = CFxUIXmlFile;
+// The section elements of "group", in the order they are written.
+const char* const kSections[] = {
+    "menus", "toolbars", "context_menus", "double_click_actions", "shortcut_keys", "mouse_clicks",
+    "mouse_shift_clicks", "mouse_ctrl_clicks", "mouse_ctrl_shift_clicks", "tablet_menus", "tablet_clicks",
+    "tablet_shift_clicks", "tablet_ctrl_clicks", "tablet_ctrl_shift_clicks", "temp_override_keys"};
+
+bool Modelled(const QString& section)
+{
+  return section == QLatin1String("menus") || section == QLatin1String("context_menus") ||
+         section == QLatin1String("shortcut_keys");
+}
+
+} // namespace
+
+CFxUIGroupImpl::CFxUIGroupImpl(QString name, QString fileName)
+    : m_definitions(this), m_accelerators(this), m_name(std::move(name)), m_fileName(std::move(fileName))
+{
+  m_menus.SetGroup(this);
+  m_contextMenus.SetGroup(this);
+}
+
+CFxUIGroupImpl::~CFxUIGroupImpl()
+{
+  // Items go before the definitions they count uses of.
+  m_menus.Clear();
+  m_contextMenus.Clear();
+  SetMiddleButtonDoubleClickAction(nullptr);
+}
+
+QString CFxUIGroupImpl::NewGlobalUID() { return QUuid::createUuid().toString(QUuid::WithoutBraces); }
+
+bool CFxUIGroupImpl::Load(const QString& path)
+{
+  m_report.clear();
+  m_loadedCleanly = false;
+  QDomDocument doc;
+  QString error;
+  if (!CFxUIXmlFile::Read(path, doc, error)) {
+    m_report << error;
+    return false;
+  }
+  m_fileName = path;
+  m_loadedCleanly = ReadXml(doc.documentElement());
+  return m_loadedCleanly;
+}
+
+bool CFxUIGroupImpl::Save(const QString& path, QString& error) const
+{
+  QDomDocument doc;
+  QDomElement root = doc.createElement(QStringLiteral("ui"));
+  doc.appendChild(root);
+  WriteXml(root);
+  return CFxUIXmlFile::Write(path, doc, error);
+}
+
+bool CFxUIGroupImpl::ReadXml(const QDomElement& root)
+{
+  QStringList skipped;
+  const QDomElement list = Xml::FirstBelow(root, QStringLiteral("partial_file_list"));
+  for (QDomElement e = list.firstChildElement(QStringLiteral("partial_file")); !e.isNull();
+       e = e.nextSiblingElement(QStringLiteral("partial_file")))
+    m_partialFiles << e.attribute(QStringLiteral("file_name"));
+
+  const QDomElement group = Xml::FirstBelow(root, QStringLiteral("group"));
+  m_name = group.attribute(QStringLiteral("name"));
+  m_id = group.attribute(QStringLiteral("id"));
+
+  // Definitions first: the other sections refer to them.
+  m_definitions.ReadXml(Xml::FirstBelow(group, QStringLiteral("definitions")), skipped);
+  m_menus.ReadXml(Xml::FirstBelow(group, QStringLiteral("menus")), this, skipped);
+  m_contextMenus.ReadXml(Xml::FirstBelow(group, QStringLiteral("context_menus")), this, skipped);
+  m_accelerators.ReadXml(Xml::FirstBelow(group, QStringLiteral("shortcut_keys")), this, skipped);
+  for (const char* name : kSections) {
+    const QString section = QString::fromLatin1(name);
+    if (Modelled(section))
+      continue;
+    const QDomElement e = Xml::FirstBelow(group, section);
+    if (!e.isNull())
+      m_keptSections.insert(section, m_kept.importNode(e, true).toElement());
+  }
+
+  const QDomElement middle = Xml::FirstBelow(group, QStringLiteral("middle_button_double_click_action"));
+  const QString middleId = middle.attribute(QStringLiteral("id"));
+  if (!middleId.isEmpty()) {
+    SetMiddleButtonDoubleClickAction(m_definitions.FindById(middleId));
+    if (!m_middleButton)
+      skipped << QCoreApplication::translate("CFxUIImpl", "line %1: the middle-button action names the missing definition \"%2\"")
+                     .arg(middle.lineNumber())
+                     .arg(middleId);
+  }
+  m_report << skipped;
+  return skipped.isEmpty();
+}
+
+void CFxUIGroupImpl::WriteXml(QDomElement& root) const
+{
+  QDomDocument doc = root.ownerDocument();
+  QDomElement list = doc.createElement(QStringLiteral("partial_file_list"));
+  root.appendChild(list);
+  for (const QString& f : m_partialFiles) {
+    QDomElement e = doc.createElement(QStringLiteral("partial_file"));
+    e.setAttribute(QStringLiteral("file_name"), f);
+    list.appendChild(e);
+  }
+  QDomElement group = doc.createElement(QStringLiteral("group"));
+  group.setAttribute(QStringLiteral("name"), m_name);
+  group.setAttribute(QStringLiteral("id"), m_id);
+  root.appendChild(group);
+
+  for (const char* name : kSections) {
+    const QString section = QString::fromLatin1(name);
+    const auto kept = m_keptSections.constFind(section);
+    if (kept != m_keptSections.constEnd()) {
+      group.appendChild(doc.importNode(*kept, true));
+      continue;
+    }
+    QDomElement e = doc.createElement(section);
+    group.appendChild(e);
+    if (section == QLatin1String("menus"))
+      m_menus.WriteXml(e);
+    else if (section == QLatin1String("context_menus"))
+      m_contextMenus.WriteXml(e);
+    else if (section == QLatin1String("shortcut_keys"))
+      m_accelerators.WriteXml(e);
+  }
+  QDomElement middle = doc.createElement(QStringLiteral("middle_button_double_click_action"));
+  middle.setAttribute(QStringLiteral("id"), m_middleButton ? m_middleButton->GetId() : QString());
+  group.appendChild(middle);
+  m_definitions.WriteXml(group);
+}
+
+void CFxUIGroupImpl::AddPartialFile(const QString& name)
+{
+  if (!m_partialFiles.contains(name))
+    m_partialFiles << name;
+}
+
+void CFxUIGroupImpl::RemovePartialFile(const QString& name) { m_partialFiles.removeOne(name); }
+
+void CFxUIGroupImpl::SetMiddleButtonDoubleClickAction(CFxUIItemDefinitionImpl* definition)
+{
+  if (m_middleButton)
+    m_middleButton->DecreaseUseCount();
+  if (definition)
+    definition->IncreaseUseCount();
+  m_middleButton = definition;
+}
+
+CFxUIMenuItemImpl* CFxUIGroupImpl::FindMenuByAlias(const QString& name) const
+{
+  const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+  const QString alias = dot >= 0 ? name.mid(dot + 1) : name;
+  if (alias.isEmpty())
+    return nullptr;
+  return m_menus.FindByAlias(alias);
+}
+
+CFxUIItemDefinitionImpl* CFxUIGroupImpl::AdoptDefinition(CFxUIItemDefinitionImpl* d)
+{
+  if (!d || d->GetGroup() == this)
+    return d;
+  if (CFxUIItemDefinitionImpl* own = m_definitions.FindById(d->GetId()))
+    return own;
+  if (!d->GetGroup() && m_definitions.Add(d))
+    return d;
+  // A definition of another group is copied, so this group's file carries its own.
+  auto copy = std::make_unique<CFxUIItemDefinitionImpl>(d->GetId());
+  copy->SetName(d->GetName());
+  copy->SetCommand(d->GetCommand());
+  copy->SetDescription(d->GetDescription());
+  copy->SetLargeIcon(d->GetLargeIconName(), d->GetIconResource());
+  copy->SetSmallIcon(d->GetSmallIconName(), d->GetIconResource());
+  copy->SetGroup(this);
+  if (!m_definitions.Add(copy.get()))
+    return nullptr;
+  return copy.release();
+}

@@ -1,0 +1,91 @@
+#pragma once
+// CFxUIGroupImpl: one customisation group, the content of one group file: its command
+// definitions, menus, context menus, accelerators and the sections this program does not
+// model yet, which are kept as they were read and written back unchanged.
+#include "CFxUIAcceleratorCollectionImpl.h"
+#include "CFxUIItemDefinitionCollectionImpl.h"
+#include "CFxUIMenuItemImpl.h"
+
+#include <QDomDocument>
+#include <QHash>
+#include <QStringList>
+
+class CFxUIGroupImpl
+{
+public:
+  CFxUIGroupImpl(QString name = QString(), QString fileName = QString());
+  ~CFxUIGroupImpl();
+  CFxUIGroupImpl(const CFxUIGroupImpl&) = delete;
+  CFxUIGroupImpl& operator=(const CFxUIGroupImpl&) = delete;
+
+  // Reads a group file into this (new) group and remembers the path as the group's file.
+  // False when the file cannot be parsed (nothing is read) or when something was skipped;
+  // GetReport says what, with lines.
+  bool Load(const QString& path);
+  // Writes the group file at path through a temporary file. False, with the reason in error,
+  // when it cannot; the old file then stays as it was.
+  bool Save(const QString& path, QString& error) const;
+
+  bool ReadXml(const QDomElement& root);
+  void WriteXml(QDomElement& root) const;
+
+  // True when the last Load read the whole file: only such a group may replace its file.
+  bool LoadedCleanly() const { return m_loadedCleanly; }
+  const QStringList& GetReport() const { return m_report; }
+
+  const QString& GetName() const { return m_name; }
+  void SetName(const QString& name) { m_name = name; }
+  const QString& GetId() const { return m_id; }
+  void SetId(const QString& id) { m_id = id; }
+  // The path the group was read from and is saved to.
+  const QString& GetFileName() const { return m_fileName; }
+  void SetFileName(const QString& path) { m_fileName = path; }
+  bool IsMainGroup() const { return m_main; }
+  void SetMainGroup(bool on) { m_main = on; }
+  bool IsTransient() const { return m_transient; }
+  void SetTransient(bool on) { m_transient = on; }
+
+  QStringList& GetPartialFiles() { return m_partialFiles; }
+  void AddPartialFile(const QString& name);
+  void RemovePartialFile(const QString& name);
+
+  CFxUIItemDefinitionCollectionImpl& GetDefinitions() { return m_definitions; }
+  CFxUIMenuItemCollectionImpl& GetMenus() { return m_menus; }
+  CFxUIMenuItemCollectionImpl& GetContextMenus() { return m_contextMenus; }
+  CFxUIAcceleratorCollectionImpl& GetAccelerators() { return m_accelerators; }
+  CFxUIItemDefinitionImpl* GetMiddleButtonDoubleClickAction() const { return m_middleButton; }
+  void SetMiddleButtonDoubleClickAction(CFxUIItemDefinitionImpl* definition);
+
+  // The menu registered under an alias; of "GROUP.POP3" only "POP3" is looked up.
+  CFxUIMenuItemImpl* FindMenuByAlias(const QString& name) const;
+
+  // The definition of this group that stands for one of another group or of none: the
+  // definition itself when it has no group and its identifier is free here, else this
+  // group's definition with that identifier, made as a copy when there is none.
+  CFxUIItemDefinitionImpl* AdoptDefinition(CFxUIItemDefinitionImpl* definition);
+
+  // The next value of this group's counter for an identifier prefix ("PMI", "MA", ...).
+  int NextCounter(const QString& prefix) { return ++m_counters[prefix]; }
+  // An identifier for items of no group.
+  static QString NewGlobalUID();
+
+private:
+  QStringList m_partialFiles;
+  // Declared before the items that refer to them, so they are freed after those.
+  CFxUIItemDefinitionCollectionImpl m_definitions;
+  CFxUIMenuItemCollectionImpl m_menus;
+  CFxUIMenuItemCollectionImpl m_contextMenus;
+  CFxUIAcceleratorCollectionImpl m_accelerators;
+  CFxUIItemDefinitionImpl* m_middleButton = nullptr;
+  // Sections kept as read, by element name, in a document of their own.
+  QDomDocument m_kept;
+  QHash<QString, QDomElement> m_keptSections;
+  QString m_name;
+  QString m_id;
+  QString m_fileName;
+  QStringList m_report;
+  QHash<QString, int> m_counters;
+  bool m_main = false;
+  bool m_transient = false;
+  bool m_loadedCleanly = false;
+};

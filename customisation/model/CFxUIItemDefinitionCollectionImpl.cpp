@@ -1,0 +1,92 @@
+#include "CFxUIItemDefinitionCollectionImpl.h"
+
+#include <QCoreApplication>
+#include <QDomDocument>
+
+CFxUIItemDefinitionCollectionImpl::~CFxUIItemDefinitionCollectionImpl()
+{
+  for (auto& [id, d] : m_items)
+    if (!d->IsTransient())
+      delete d;
+}
+
+bool CFxUIItemDefinitionCollectionImpl::Add(CFxUIItemDefinitionImpl* d)
+{
+  if (!d || d->GetId().isEmpty() || m_items.count(d->GetId()))
+    return false;
+  if (!d->GetGroup() && m_group)
+    d->SetGroup(m_group);
+  m_items.emplace(d->GetId(), d);
+  return true;
+}
+
+CFxUIItemDefinitionImpl* CFxUIItemDefinitionCollectionImpl::FindById(const QString& id) const
+{
+  auto it = m_items.find(id);
+  return it == m_items.end() ? nullptr : it->second;
+}
+
+CFxUIItemDefinitionImpl* CFxUIItemDefinitionCollectionImpl::FindByCommand(const QString& command) const
+{
+  for (auto& [id, d] : m_items)
+    if (d->GetCommand() == command)
+      return d;
+  return nullptr;
+}
+
+bool CFxUIItemDefinitionCollectionImpl::Contains(const CFxUIItemDefinitionImpl* d) const
+{
+  return d && FindById(d->GetId()) == d;
+}
+
+bool CFxUIItemDefinitionCollectionImpl::Remove(CFxUIItemDefinitionImpl* d)
+{
+  if (!Contains(d))
+    return false;
+  m_items.erase(d->GetId());
+  return true;
+}
+
+std::vector<CFxUIItemDefinitionImpl*> CFxUIItemDefinitionCollectionImpl::Items() const
+{
+  std::vector<CFxUIItemDefinitionImpl*> out;
+  out.reserve(m_items.size());
+  for (auto& [id, d] : m_items)
+    out.push_back(d);
+  return out;
+}
+
+void CFxUIItemDefinitionCollectionImpl::ReadXml(const QDomElement& section, QStringList& skipped)
+{
+  if (section.isNull())
+    return;
+  const QDomNodeList list = section.elementsByTagName(QStringLiteral("definition"));
+  for (int i = 0; i < list.count(); ++i) {
+    const QDomElement e = list.at(i).toElement();
+    auto d = std::make_unique<CFxUIItemDefinitionImpl>();
+    d->SetGroup(m_group);
+    d->ReadXml(e);
+    if (d->IsObsolete())
+      continue;
+    if (d->GetId().isEmpty()) {
+      skipped << QCoreApplication::translate("CFxUIImpl", "line %1: a definition without \"id\" was skipped")
+                     .arg(e.lineNumber());
+      continue;
+    }
+    if (FindById(d->GetId())) {
+      skipped << QCoreApplication::translate("CFxUIImpl", "line %1: the definition \"%2\" is defined twice; the first is kept")
+                     .arg(e.lineNumber())
+                     .arg(d->GetId());
+      continue;
+    }
+    Add(d.release());
+  }
+}
+
+void CFxUIItemDefinitionCollectionImpl::WriteXml(QDomElement& group) const
+{
+  QDomElement section = group.ownerDocument().createElement(QStringLiteral("definitions"));
+  group.appendChild(section);
+  for (auto& [id, d] : m_items)
+    d->WriteXml(section);
+}

@@ -1,0 +1,37 @@
+#pragma once
+// CFxUIItemDefinitionCollectionImpl: the command definitions of one group, ordered by
+// identifier, at most one per identifier. It owns its non-transient definitions.
+#include "CFxUIItemDefinitionImpl.h"
+
+#include <QStringList>
+#include <map>
+#include <memory>
+
+class CFxUIItemDefinitionCollectionImpl
+{
+public:
+  explicit CFxUIItemDefinitionCollectionImpl(CFxUIGroupImpl* group = nullptr) : m_group(group) {}
+  ~CFxUIItemDefinitionCollectionImpl();
+  CFxUIItemDefinitionCollectionImpl(const CFxUIItemDefinitionCollectionImpl&) = delete;
+  CFxUIItemDefinitionCollectionImpl& operator=(const CFxUIItemDefinitionCollectionImpl&) = delete;
+
+  // Takes the definition; false (and the caller keeps it) for null, an empty identifier or an
+  // identifier already held.
+  bool Add(CFxUIItemDefinitionImpl* definition);
+  CFxUIItemDefinitionImpl* FindById(const QString& id) const;
+  CFxUIItemDefinitionImpl* FindByCommand(const QString& command) const;
+  bool Contains(const CFxUIItemDefinitionImpl* definition) const;
+  // Hands the definition back to the caller; false when it is not held.
+  bool Remove(CFxUIItemDefinitionImpl* definition);
+  int GetCount() const { return int(m_items.size()); }
+  // Definitions in identifier order.
+  std::vector<CFxUIItemDefinitionImpl*> Items() const;
+
+  // Reads every "definition" below the section; skipped ones are described in skipped.
+  void ReadXml(const QDomElement& section, QStringList& skipped);
+  void WriteXml(QDomElement& group) const;
+
+private:
+  CFxUIGroupImpl* m_group;
+  std::map<QString, CFxUIItemDefinitionImpl*> m_items;
+};

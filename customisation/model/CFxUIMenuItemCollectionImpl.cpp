@@ -1,0 +1,142 @@
+#include "CFxUIMenuItemCollectionImpl.h"
+
+#include "CFxUIGroupImpl.h"
+#include "CFxUIMenuItemImpl.h"
+
+#include <algorithm>
+
+CFxUIMenuItemCollectionImpl::~CFxUIMenuItemCollectionImpl() { Clear(); }
+
+bool CFxUIMenuItemCollectionImpl::InsertAt(CFxUIMenuItemImpl* item, int position)
+{
+  if (!item || Contains(item))
+    return false;
+  if (!item->IsSeparator() && item->GetUID().isEmpty()) {
+    QString uid;
+    do
+      uid = NewUID();
+    while (FindByUID(uid));
+    item->SetUID(uid);
+  }
+  if (!item->GetGroup() && m_group)
+    item->SetGroup(m_group);
+  position = std::clamp(position, 0, GetCount());
+  m_items.emplace(m_items.begin() + position, item);
+  item->SetParent(m_parentItem);
+  return true;
+}
+
+bool CFxUIMenuItemCollectionImpl::Remove(CFxUIMenuItemImpl* item)
+{
+  auto it = std::find_if(m_items.begin(), m_items.end(), [item](const auto& p) { return p.get() == item; });
+  if (it == m_items.end())
+    return false;
+  it->release();
+  m_items.erase(it);
+  item->SetParent(nullptr);
+  return true;
+}
+
+void CFxUIMenuItemCollectionImpl::Clear()
+{
+  // Items made at run time belong to whoever made them: they are only unlinked.
+  for (auto& p : m_items) {
+    p->SetParent(nullptr);
+    if (p->IsTransient())
+      p.release();
+  }
+  m_items.clear();
+}
+
+CFxUIMenuItemImpl* CFxUIMenuItemCollectionImpl::GetAt(int index) const
+{
+  return index >= 0 && index < GetCount() ? m_items[size_t(index)].get() : nullptr;
+}
+
+bool CFxUIMenuItemCollectionImpl::Contains(const CFxUIMenuItemImpl* item) const
+{
+  return std::any_of(m_items.begin(), m_items.end(), [item](const auto& p) { return p.get() == item; });
+}
+
+void CFxUIMenuItemCollectionImpl::SetGroup(CFxUIGroupImpl* group)
+{
+  m_group = group;
+  for (auto& p : m_items)
+    p->SetGroup(group);
+}
+
+QString CFxUIMenuItemCollectionImpl::NewUID() const
+{
+  return m_group ? QStringLiteral("PMI_%1").arg(m_group->NextCounter(QStringLiteral("PMI"))) : CFxUIGroupImpl::NewGlobalUID();
+}
+
+CFxUIMenuItemImpl* CFxUIMenuItemCollectionImpl::FindByUID(const QString& uid) const
+{
+  for (auto& p : m_items)
+    if (p->GetUID() == uid)
+      return p.get();
+  return nullptr;
+}
+
+CFxUIMenuItemImpl* CFxUIMenuItemCollectionImpl::FindByName(const QString& name) const
+{
+  for (auto& p : m_items)
+    if (p->GetName() == name)
+      return p.get();
+  return nullptr;
+}
+
+CFxUIMenuItemImpl* CFxUIMenuItemCollectionImpl::FindByKind(int type, const QString& objectClass,
+                                                           const QString& commandName) const
+{
+  if ((type == CFxUIMenuItemImpl::ObjectContext && objectClass.isEmpty()) ||
+      (type == CFxUIMenuItemImpl::CommandSpecificContext && commandName.isEmpty()))
+    return nullptr;
+  for (auto& p : m_items) {
+    if (p->GetType() != type)
+      continue;
+    if (type == CFxUIMenuItemImpl::ObjectContext &&
+        p->GetObjectClass().compare(objectClass, Qt::CaseInsensitive) != 0)
+      continue;
+    if (type == CFxUIMenuItemImpl::CommandSpecificContext &&
+        p->GetCommandName().compare(commandName, Qt::CaseInsensitive) != 0)
+      continue;
+    return p.get();
+  }
+  return nullptr;
+}
+
+CFxUIMenuItemImpl* CFxUIMenuItemCollectionImpl::FindByAlias(const QString& alias) const
+{
+  // Searched in the live tree, so an alias never leads to an item that has been deleted.
+  CFxUIMenuItemImpl* found = nullptr;
+  for (auto& p : m_items) {
+    if (p->GetAliases().contains(alias))
+      found = p.get();
+    if (CFxUIMenuItemImpl* inner = p->GetItems().FindByAlias(alias))
+      found = inner;
+  }
+  return found;
+}
+
+void CFxUIMenuItemCollectionImpl::ReadXml(const QDomElement& section, CFxUIGroupImpl* group, QStringList& skipped)
+{
+  if (section.isNull())
+    return;
+  for (QDomElement e = section.firstChildElement(QStringLiteral("menu")); !e.isNull();
+       e = e.nextSiblingElement(QStringLiteral("menu"))) {
+    auto item = std::make_unique<CFxUIMenuItemImpl>();
+    item->SetGroup(group);
+    item->ReadXml(e, group, skipped);
+    if (item->IsObsolete())
+      continue;
+    if (Add(item.get()))
+      item.release();
+  }
+}
+
+void CFxUIMenuItemCollectionImpl::WriteXml(QDomElement& section) const
+{
+  for (auto& p : m_items)
+    p->WriteXml(section);
+}

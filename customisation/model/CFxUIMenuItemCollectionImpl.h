@@ -1,0 +1,48 @@
+#pragma once
+// CFxUIMenuItemCollectionImpl: an ordered list of menu items that it owns; the menus and the
+// context menus of a group, and the sub-items of a popup.
+#include <QDomElement>
+#include <QStringList>
+#include <memory>
+#include <vector>
+
+class CFxUIGroupImpl;
+class CFxUIMenuItemImpl;
+
+class CFxUIMenuItemCollectionImpl
+{
+public:
+  explicit CFxUIMenuItemCollectionImpl(CFxUIMenuItemImpl* parentItem = nullptr) : m_parentItem(parentItem) {}
+  ~CFxUIMenuItemCollectionImpl();
+  CFxUIMenuItemCollectionImpl(const CFxUIMenuItemCollectionImpl&) = delete;
+  CFxUIMenuItemCollectionImpl& operator=(const CFxUIMenuItemCollectionImpl&) = delete;
+
+  // Takes the item; false (the caller keeps it) for null or an item already held. An item
+  // that is not a separator and has no UID gets a new one, unique in this collection.
+  bool InsertAt(CFxUIMenuItemImpl* item, int position);
+  bool Add(CFxUIMenuItemImpl* item) { return InsertAt(item, GetCount()); }
+  // Hands the item back to the caller; false when it is not held.
+  bool Remove(CFxUIMenuItemImpl* item);
+  void Clear();
+  int GetCount() const { return int(m_items.size()); }
+  CFxUIMenuItemImpl* GetAt(int index) const;
+  bool Contains(const CFxUIMenuItemImpl* item) const;
+  void SetGroup(CFxUIGroupImpl* group);
+  CFxUIGroupImpl* GetGroup() const { return m_group; }
+
+  CFxUIMenuItemImpl* FindByUID(const QString& uid) const;
+  CFxUIMenuItemImpl* FindByName(const QString& name) const;
+  CFxUIMenuItemImpl* FindByKind(int type, const QString& objectClass, const QString& commandName) const;
+  // The item of this tree (any depth) registered last under the alias, or null.
+  CFxUIMenuItemImpl* FindByAlias(const QString& alias) const;
+
+  void ReadXml(const QDomElement& section, CFxUIGroupImpl* group, QStringList& skipped);
+  void WriteXml(QDomElement& section) const;
+
+private:
+  QString NewUID() const;
+
+  CFxUIGroupImpl* m_group = nullptr;
+  CFxUIMenuItemImpl* m_parentItem;
+  std::vector<std::unique_ptr<CFxUIMenuItemImpl>> m_items;
+};

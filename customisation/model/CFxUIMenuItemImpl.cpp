@@ -1,0 +1,104 @@
+#include "CFxUIMenuItemImpl.h"
+
+#include "CFxUIGroupImpl.h"
+#include "CFxUIItemDefinitionImpl.h"
+
+#include <QCoreApplication>
+#include <QDomDocument>
+
+CFxUIMenuItemImpl::CFxUIMenuItemImpl(int type, QString objectClass, QString commandName, QString uid)
+    : m_uid(std::move(uid)), m_items(this), m_type(type), m_objectClass(std::move(objectClass)),
+      m_commandName(std::move(commandName))
+{
+}
+
+void CFxUIMenuItemImpl::AddAlias(const QString& alias)
+{
+  if (!alias.isEmpty())
+    m_aliases << alias;
+}
+
+void CFxUIMenuItemImpl::SetGroup(CFxUIGroupImpl* group)
+{
+  m_group = group;
+  m_items.SetGroup(group);
+  m_definition.Bind(group);
+}
+
+void CFxUIMenuItemImpl::MakeSeparator()
+{
+  SetDefinition(nullptr);
+  m_name.clear();
+}
+
+QString CFxUIMenuItemImpl::ParseMenuLabel(const QString& text, bool* disabled, bool* checked)
+{
+  bool dis = false, chk = false;
+  QString label = text;
+  if (text.startsWith(QLatin1Char('~'))) {
+    label = text.mid(1);
+    dis = true;
+  } else if (text.size() > 1 && text.startsWith(QLatin1String("!."))) {
+    label = text.mid(2);
+    chk = true;
+  }
+  if (disabled)
+    *disabled = dis;
+  if (checked)
+    *checked = chk;
+  return label;
+}
+
+void CFxUIMenuItemImpl::ReadXml(const QDomElement& e, CFxUIGroupImpl* group, QStringList& skipped)
+{
+  m_uid = e.attribute(QStringLiteral("UID"));
+  const QString ref = e.attribute(QStringLiteral("definition_ref"));
+  if (!ref.isEmpty() && group) {
+    if (CFxUIItemDefinitionImpl* d = group->GetDefinitions().FindById(ref))
+      SetDefinition(d);
+    else
+      skipped << QCoreApplication::translate("CFxUIImpl", "line %1: the menu entry \"%2\" names the missing definition \"%3\"")
+                     .arg(e.lineNumber())
+                     .arg(e.attribute(QStringLiteral("name")), ref);
+  }
+  m_type = e.attribute(QStringLiteral("type")).toInt();
+  m_name = e.attribute(QStringLiteral("name"));
+  const QDomElement aliases = e.firstChildElement(QStringLiteral("aliases"));
+  for (QDomElement a = aliases.firstChildElement(QStringLiteral("alias")); !a.isNull();
+       a = a.nextSiblingElement(QStringLiteral("alias"))) {
+    const QString alias = a.attribute(QStringLiteral("Alias"));
+    m_aliases << alias;
+    const qsizetype us = alias.indexOf(QLatin1Char('_'));
+    if (us > 0 && alias.left(us) == QLatin1String("OBJECT"))
+      m_objectClass = alias.mid(us + 1);
+  }
+  m_obsolete = e.attribute(QStringLiteral("obsolete")).compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
+  m_items.ReadXml(e, group, skipped);
+}
+
+bool CFxUIMenuItemImpl::WriteXml(QDomElement& parent) const
+{
+  if (m_transient)
+    return false;
+  QDomElement e = parent.ownerDocument().createElement(QStringLiteral("menu"));
+  parent.appendChild(e);
+  if (!m_uid.isEmpty())
+    e.setAttribute(QStringLiteral("UID"), m_uid);
+  e.setAttribute(QStringLiteral("name"), m_name);
+  e.setAttribute(QStringLiteral("definition_ref"), GetDefinition() ? GetDefinition()->GetId() : QString());
+  if (m_type != Plain)
+    e.setAttribute(QStringLiteral("type"), m_type);
+  if (m_obsolete)
+    e.setAttribute(QStringLiteral("obsolete"), QStringLiteral("true"));
+  if (!m_aliases.isEmpty()) {
+    QDomElement aliases = parent.ownerDocument().createElement(QStringLiteral("aliases"));
+    e.appendChild(aliases);
+    for (const QString& alias : m_aliases) {
+      QDomElement a = parent.ownerDocument().createElement(QStringLiteral("alias"));
+      a.setAttribute(QStringLiteral("Alias"), alias);
+      aliases.appendChild(a);
+    }
+  }
+  m_items.WriteXml(e);
+  return true;
+}

@@ -1,0 +1,76 @@
+#pragma once
+// CFxUIMenuItemImpl: one entry of a menu or context menu: an entry that runs a command
+// definition of its own group, a popup whose sub-items form a further collection, or a
+// separator (no definition and no name).
+#include "CFxUIDefinitionRef.h"
+#include "CFxUIMenuItemCollectionImpl.h"
+
+#include <QDomElement>
+#include <QStringList>
+
+class CFxUIGroupImpl;
+class CFxUIItemDefinitionImpl;
+
+class CFxUIMenuItemImpl
+{
+public:
+  enum Kind { Plain = 0, MainMenu = 1, DefaultContext = 2, EditContext = 3, CommandContext = 4,
+              ObjectContext = 5, CommandSpecificContext = 6 };
+
+  explicit CFxUIMenuItemImpl(int type = Plain, QString objectClass = QString(), QString commandName = QString(),
+                             QString uid = QString());
+  ~CFxUIMenuItemImpl() = default;
+  CFxUIMenuItemImpl(const CFxUIMenuItemImpl&) = delete;
+  CFxUIMenuItemImpl& operator=(const CFxUIMenuItemImpl&) = delete;
+
+  const QString& GetUID() const { return m_uid; }
+  void SetUID(const QString& uid) { m_uid = uid; }
+  const QString& GetName() const { return m_name; }
+  void SetName(const QString& name) { m_name = name; }
+  int GetType() const { return m_type; }
+  void SetType(int type) { m_type = type; }
+  const QString& GetObjectClass() const { return m_objectClass; }
+  const QString& GetCommandName() const { return m_commandName; }
+  const QStringList& GetAliases() const { return m_aliases; }
+  void AddAlias(const QString& alias);
+  bool IsObsolete() const { return m_obsolete; }
+  void SetObsolete(bool on) { m_obsolete = on; }
+  bool IsTransient() const { return m_transient; }
+  void SetTransient(bool on) { m_transient = on; }
+
+  // Stores the definition, moving the use counts; a definition of another group (or of none)
+  // is replaced by the one of this item's group with its identifier, made when missing.
+  void SetDefinition(CFxUIItemDefinitionImpl* definition) { m_definition.Set(definition, m_group); }
+  CFxUIItemDefinitionImpl* GetDefinition() const { return m_definition.Get(); }
+  CFxUIGroupImpl* GetGroup() const { return m_group; }
+  void SetGroup(CFxUIGroupImpl* group);
+  CFxUIMenuItemImpl* GetParent() const { return m_parent; }
+  void SetParent(CFxUIMenuItemImpl* parent) { m_parent = parent; }
+  CFxUIMenuItemCollectionImpl& GetItems() { return m_items; }
+  const CFxUIMenuItemCollectionImpl& GetItems() const { return m_items; }
+  bool HasNoItems() const { return m_items.GetCount() == 0; }
+  bool IsSeparator() const { return !GetDefinition() && m_name.isEmpty(); }
+  void MakeSeparator();
+
+  // Reads the item and its sub-items; what was skipped is described in skipped.
+  void ReadXml(const QDomElement& element, CFxUIGroupImpl* group, QStringList& skipped);
+  // Appends the "menu" element; a transient item writes nothing (false).
+  bool WriteXml(QDomElement& parent) const;
+
+  // Splits a label into its text and one leading prefix: "~" disabled or "!." checked.
+  static QString ParseMenuLabel(const QString& text, bool* disabled, bool* checked);
+
+private:
+  QString m_uid;
+  CFxUIGroupImpl* m_group = nullptr;
+  bool m_obsolete = false;
+  bool m_transient = false;
+  CFxUIDefinitionRef m_definition;
+  CFxUIMenuItemImpl* m_parent = nullptr;
+  CFxUIMenuItemCollectionImpl m_items;
+  QString m_name;
+  int m_type = Plain;
+  QString m_objectClass;
+  QString m_commandName;
+  QStringList m_aliases;
+};

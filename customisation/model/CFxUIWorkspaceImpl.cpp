@@ -1,0 +1,103 @@
+#include "CFxUIWorkspaceImpl.h"
+
+#include "CFxUIGroupImpl.h"
+#include "CFxUIImpl.h"
+#include "CFxUIMenuItemImpl.h"
+#include "CFxUIXmlFile.h"
+
+#include <algorithm>
+
+namespace {
+using Xml = CFxUIXmlFile;
+
+void ReadReferences(const QDomElement& list, const QString& tag, std::vector<CFxUIWorkspaceImpl::Reference>& out)
+{
+  for (QDomElement e = list.firstChildElement(tag); !e.isNull(); e = e.nextSiblingElement(tag))
+    out.emplace_back(e.attribute(QStringLiteral("group_id")), e.attribute(QStringLiteral("uid")));
+}
+
+void WriteReferences(QDomElement& parent, const QString& listName, const QString& tag,
+                     const std::vector<CFxUIWorkspaceImpl::Reference>& refs)
+{
+  QDomElement list = parent.ownerDocument().createElement(listName);
+  parent.appendChild(list);
+  for (const auto& [group, uid] : refs) {
+    QDomElement e = parent.ownerDocument().createElement(tag);
+    e.setAttribute(QStringLiteral("group_id"), group);
+    e.setAttribute(QStringLiteral("uid"), uid);
+    list.appendChild(e);
+  }
+}
+} // namespace
+
+bool CFxUIWorkspaceImpl::Load(const QString& path)
+{
+  m_report.clear();
+  m_loadedCleanly = false;
+  m_path = path;
+  QDomDocument doc;
+  QString error;
+  if (!CFxUIXmlFile::Read(path, doc, error)) {
+    m_report << error;
+    return false;
+  }
+  ReadXml(doc.documentElement());
+  m_loadedCleanly = true;
+  return true;
+}
+
+void CFxUIWorkspaceImpl::ReadXml(const QDomElement& root)
+{
+  m_name = Xml::FirstBelow(root, QStringLiteral("name")).attribute(QStringLiteral("workspace_name"));
+  m_description = Xml::FirstBelow(root, QStringLiteral("description")).attribute(QStringLiteral("description"));
+  const QDomElement status = Xml::FirstBelow(root, QStringLiteral("status_bar_visible"));
+  const QString attr = QStringLiteral("status_bar_visible");
+  m_statusBar = !status.hasAttribute(attr) || status.attribute(attr).toInt() != 0;
+  ReadReferences(Xml::FirstBelow(root, QStringLiteral("root_menu_items")), QStringLiteral("menu"), m_rootMenus);
+  ReadReferences(Xml::FirstBelow(root, QStringLiteral("root_toolbar_items")), QStringLiteral("toolbar"), m_rootToolbars);
+  const QDomElement docks = Xml::FirstBelow(root, QStringLiteral("dockable_windows"));
+  if (!docks.isNull())
+    m_dockableWindows = m_kept.importNode(docks, true).toElement();
+}
+
+void CFxUIWorkspaceImpl::WriteXml(QDomElement& parent) const
+{
+  QDomDocument doc = parent.ownerDocument();
+  QDomElement ws = doc.createElement(QStringLiteral("workspace"));
+  parent.appendChild(ws);
+  QDomElement name = doc.createElement(QStringLiteral("name"));
+  name.setAttribute(QStringLiteral("workspace_name"), m_name);
+  ws.appendChild(name);
+  QDomElement description = doc.createElement(QStringLiteral("description"));
+  description.setAttribute(QStringLiteral("description"), m_description);
+  ws.appendChild(description);
+  QDomElement status = doc.createElement(QStringLiteral("status_bar_visible"));
+  status.setAttribute(QStringLiteral("status_bar_visible"), m_statusBar ? 1 : 0);
+  ws.appendChild(status);
+  ws.appendChild(doc.createElement(QStringLiteral("groups")));
+  WriteReferences(ws, QStringLiteral("root_menu_items"), QStringLiteral("menu"), m_rootMenus);
+  WriteReferences(ws, QStringLiteral("root_toolbar_items"), QStringLiteral("toolbar"), m_rootToolbars);
+  ws.appendChild(m_dockableWindows.isNull() ? doc.createElement(QStringLiteral("dockable_windows"))
+                                            : doc.importNode(m_dockableWindows, true));
+}
+
+bool CFxUIWorkspaceImpl::Save(const QString& path, QString& error) const
+{
+  QDomDocument doc;
+  QDomElement root = doc.createElement(QStringLiteral("workspace"));
+  doc.appendChild(root);
+  WriteXml(root);
+  return CFxUIXmlFile::Write(path, doc, error);
+}
+
+std::vector<CFxUIMenuItemImpl*> CFxUIWorkspaceImpl::GetRootMenus(const CFxUIImpl& manager) const
+{
+  std::vector<CFxUIMenuItemImpl*> out;
+  for (const auto& [groupId, uid] : m_rootMenus) {
+    CFxUIGroupImpl* group = manager.FindGroupById(groupId);
+    CFxUIMenuItemImpl* item = group ? group->GetMenus().FindByUID(uid) : nullptr;
+    if (item && std::find(out.begin(), out.end(), item) == out.end())
+      out.push_back(item);
+  }
+  return out;
+}

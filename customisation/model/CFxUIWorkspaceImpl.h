@@ -1,0 +1,57 @@
+#pragma once
+// CFxUIWorkspaceImpl: one workspace: its name, description, status-bar setting, the root menus
+// and root tool bars it shows (each referred to by the pair group id and item UID) and its
+// dockable-window placements. References are kept whether or not a loaded group holds them,
+// so a menu of a group that is missing this session is not lost from the file.
+#include <QDomDocument>
+#include <QStringList>
+#include <utility>
+#include <vector>
+
+class CFxUIImpl;
+class CFxUIMenuItemImpl;
+
+class CFxUIWorkspaceImpl
+{
+public:
+  using Reference = std::pair<QString, QString>; // group id, item UID
+
+  CFxUIWorkspaceImpl(QString name = QString(), QString path = QString())
+      : m_name(std::move(name)), m_path(std::move(path)) {}
+
+  // Reads the workspace file; false when it cannot be parsed (GetReport says why).
+  bool Load(const QString& path);
+  bool Save(const QString& path, QString& error) const;
+  bool Store(QString& error) const { return Save(m_path, error); }
+  bool LoadedCleanly() const { return m_loadedCleanly; }
+  const QStringList& GetReport() const { return m_report; }
+
+  void ReadXml(const QDomElement& root);
+  void WriteXml(QDomElement& parent) const;
+
+  const QString& GetName() const { return m_name; }
+  void SetName(const QString& name) { m_name = name; }
+  const QString& GetDescription() const { return m_description; }
+  void SetDescription(const QString& text) { m_description = text; }
+  const QString& GetPath() const { return m_path; }
+  bool IsStatusBarVisible() const { return m_statusBar; }
+  void SetStatusBarVisible(bool on) { m_statusBar = on; }
+
+  std::vector<Reference>& GetRootMenuReferences() { return m_rootMenus; }
+  std::vector<Reference>& GetRootToolbarReferences() { return m_rootToolbars; }
+  // The root menus that loaded groups hold, in reference order, each once.
+  std::vector<CFxUIMenuItemImpl*> GetRootMenus(const CFxUIImpl& manager) const;
+
+private:
+  QString m_name;
+  QString m_description;
+  QString m_path;
+  bool m_statusBar = true;
+  std::vector<Reference> m_rootMenus;
+  std::vector<Reference> m_rootToolbars;
+  // The "dockable_windows" element as read, written back unchanged.
+  QDomDocument m_kept;
+  QDomElement m_dockableWindows;
+  QStringList m_report;
+  bool m_loadedCleanly = false;
+};

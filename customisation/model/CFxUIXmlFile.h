@@ -1,0 +1,26 @@
+#pragma once
+// CFxUIXmlFile: reading and writing the customisation's XML files. Reading checks the whole
+// file before the DOM is built (size, nesting depth, well-formedness, encoding), so a hostile
+// file is refused with the line and column of the fault. Writing goes to a temporary file that
+// replaces the old one only once everything is written.
+#include <QDomDocument>
+#include <QString>
+
+class CFxUIXmlFile
+{
+public:
+  // Largest customisation file read, and the deepest element nesting accepted.
+  static constexpr qint64 MaxFileSize = 32 * 1024 * 1024;
+  static constexpr int MaxDepth = 128;
+
+  // Parses the file into doc. On failure returns false and sets error to a translated text
+  // naming the fault, its line and column, and the path.
+  static bool Read(const QString& path, QDomDocument& doc, QString& error);
+  // Writes doc at path as UTF-8 with an XML declaration and an indent of 4, through a temporary
+  // file; creates missing folders. On failure the old file stays and error says why.
+  static bool Write(const QString& path, const QDomDocument& doc, QString& error);
+  // The first element of that name below e, at any depth, in document order; null when none.
+  static QDomElement FirstBelow(const QDomElement& e, const QString& name);
+  // The serialised text of doc as Write puts it in the file.
+  static QByteArray ToBytes(const QDomDocument& doc);
+};

@@ -1,0 +1,196 @@
+// The group file: reading, writing, round-trips and hostile input.
+#include "model/CFxUIGroupImpl.h"
+#include "model/CFxUIMenuItemImpl.h"
+#include "model/CFxUIXmlFile.h"
+
+#include "TestFiles.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+const QString kFixture = QStringLiteral(VX_TEST_DATA_DIR "/group.xml");
+
+} // namespace
+
+TEST(GroupFile, ReadsTheModel)
+{
+  CFxUIGroupImpl g;
+  ASSERT_TRUE(g.Load(kFixture)) << g.GetReport().join(QLatin1Char('\n')).toStdString();
+  EXPECT_EQ(g.GetName(), QStringLiteral("Mine"));
+  EXPECT_EQ(g.GetId(), QStringLiteral("MINE"));
+  EXPECT_EQ(g.GetPartialFiles(), QStringList{QStringLiteral("extra.xml")});
+
+  CFxUIItemDefinitionImpl* line = g.GetDefinitions().FindById(QStringLiteral("ID_LINE"));
+  ASSERT_NE(line, nullptr);
+  EXPECT_EQ(line->GetCommand(), QStringLiteral("^C^C_LINE")); // trailing blanks dropped
+  // The nested entry, the shortcut and the middle button use it; the obsolete entry and
+  // the obsolete shortcut were dropped.
+  EXPECT_EQ(line->GetUseCount(), 3);
+
+  ASSERT_EQ(g.GetMenus().GetCount(), 1);
+  CFxUIMenuItemImpl* file = g.GetMenus().GetAt(0);
+  EXPECT_EQ(file->GetType(), int(CFxUIMenuItemImpl::MainMenu));
+  EXPECT_EQ(file->GetObjectClass(), QStringLiteral("LINE"));
+  ASSERT_EQ(file->GetItems().GetCount(), 3);
+  EXPECT_TRUE(file->GetItems().GetAt(1)->IsSeparator());
+  EXPECT_TRUE(file->GetItems().GetAt(1)->GetUID().isEmpty());
+  CFxUIMenuItemImpl* nested = file->GetItems().GetAt(2)->GetItems().GetAt(0);
+  ASSERT_NE(nested, nullptr);
+  EXPECT_EQ(nested->GetDefinition(), line);
+  EXPECT_EQ(nested->GetParent(), file->GetItems().GetAt(2));
+
+  EXPECT_EQ(g.GetAccelerators().GetCount(), 2);
+  EXPECT_EQ(g.GetAccelerators().GetAt(1)->GetKeySequence(), QKeySequence(QStringLiteral("Ctrl+Shift+L")));
+  EXPECT_EQ(g.GetContextMenus().FindByKind(5, QString(), QString()), nullptr);
+}
+
+TEST(GroupFile, RoundTripKeepsEverythingAndIsStable)
+{
+  QTemporaryDir dir;
+  CFxUIGroupImpl first;
+  ASSERT_TRUE(first.Load(kFixture));
+  const QString a = dir.filePath(QStringLiteral("a.xml"));
+  const QString b = dir.filePath(QStringLiteral("b.xml"));
+  QString error;
+  ASSERT_TRUE(first.Save(a, error)) << error.toStdString();
+
+  CFxUIGroupImpl second;
+  ASSERT_TRUE(second.Load(a)) << second.GetReport().join(QLatin1Char('\n')).toStdString();
+  ASSERT_TRUE(second.Save(b, error));
+  EXPECT_EQ(ReadAll(a), ReadAll(b));
+
+  const QByteArray text = ReadAll(a);
+  EXPECT_TRUE(text.startsWith("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<ui>\n    <partial_file_list>"));
+  // Sections this program does not model are written back as they were read.
+  EXPECT_TRUE(text.contains("<button definition_ref=\"ID_LINE\"/>"));
+  EXPECT_TRUE(text.contains("Ünïcode"));
+  EXPECT_TRUE(text.contains("<alias Alias=\"POP1\"/>"));
+  EXPECT_TRUE(text.contains("<middle_button_double_click_action id=\"ID_LINE\"/>"));
+  EXPECT_FALSE(text.contains("Old"));
+  EXPECT_FALSE(text.contains("Gone"));
+  // The repeat entry's command is never stored, and the model keeps it.
+  QDomDocument doc;
+  ASSERT_TRUE(doc.setContent(text));
+  const QDomNodeList defs = doc.elementsByTagName(QStringLiteral("definition"));
+  bool repeatWritten = false;
+  for (int i = 0; i < defs.count(); ++i)
+    if (defs.at(i).toElement().attribute(QStringLiteral("id")) == QLatin1String("action_Repeat")) {
+      repeatWritten = true;
+      EXPECT_TRUE(defs.at(i).toElement().hasAttribute(QStringLiteral("command")));
+      EXPECT_TRUE(defs.at(i).toElement().attribute(QStringLiteral("command")).isEmpty());
+    }
+  EXPECT_TRUE(repeatWritten);
+  EXPECT_EQ(first.GetDefinitions().FindById(QStringLiteral("action_Repeat"))->GetCommand(), QStringLiteral("_LINE"));
+}
+
+TEST(GroupFile, EmptyGroupWritesEverySection)
+{
+  CFxUIGroupImpl g;
+  QDomDocument doc;
+  QDomElement root = doc.createElement(QStringLiteral("ui"));
+  doc.appendChild(root);
+  g.WriteXml(root);
+  const QDomElement group = root.firstChildElement(QStringLiteral("group"));
+  for (const char* s : {"menus", "toolbars", "context_menus", "shortcut_keys", "temp_override_keys", "definitions"})
+    EXPECT_FALSE(group.firstChildElement(QString::fromLatin1(s)).isNull()) << s;
+  EXPECT_FALSE(root.firstChildElement(QStringLiteral("partial_file_list")).isNull());
+  EXPECT_TRUE(group.firstChildElement(QStringLiteral("middle_button_double_click_action")).hasAttribute(QStringLiteral("id")));
+}
+
+struct HostileCase {
+  const char* name;
+  QByteArray content;
+  bool parses;       // whether anything is read at all
+  const char* where; // text the report must hold
+};
+
+class HostileGroupFile : public testing::TestWithParam<HostileCase>
+{
+};
+
+TEST_P(HostileGroupFile, LoadsWhatItCanAndReportsWhere)
+{
+  const HostileCase& c = GetParam();
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("hostile.xml"));
+  WriteAll(path, c.content);
+  CFxUIGroupImpl g;
+  EXPECT_FALSE(g.Load(path));
+  EXPECT_FALSE(g.LoadedCleanly());
+  ASSERT_FALSE(g.GetReport().isEmpty());
+  EXPECT_TRUE(g.GetReport().join(QLatin1Char('\n')).contains(QString::fromLatin1(c.where)))
+      << g.GetReport().join(QLatin1Char('\n')).toStdString();
+  EXPECT_EQ(g.GetFileName().isEmpty(), !c.parses);
+  if (c.parses) // what was sound is there
+    EXPECT_NE(g.GetDefinitions().FindById(QStringLiteral("ID_OK")), nullptr);
+}
+
+QByteArray Deep(int depth)
+{
+  QByteArray s = "<ui><group><menus>";
+  for (int i = 0; i < depth; ++i)
+    s += "<menu name=\"x\">";
+  for (int i = 0; i < depth; ++i)
+    s += "</menu>";
+  return s + "</menus></group></ui>";
+}
+
+const QByteArray kOk = "<definition id=\"ID_OK\" command=\"_LINE\"/>";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, HostileGroupFile,
+    testing::Values(
+        HostileCase{"NotXml", "this is not xml", false, "line = 1"},
+        HostileCase{"Truncated", "<ui><group><definitions>\n<definition id=\"A\"", false, "line = 2"},
+        HostileCase{"InvalidUtf8", "<ui><group name=\"\xC3\x28\xFF\"/></ui>", false, "line = 1"},
+        HostileCase{"TooDeep", Deep(100000), false, "nested deeper"},
+        HostileCase{"DefinitionTwice",
+                    "<ui><group><definitions>" + kOk + "\n<definition id=\"ID_OK\" command=\"_CIRCLE\"/></definitions></group></ui>",
+                    true, "line 2"},
+        HostileCase{"MissingId", "<ui><group><definitions>" + kOk + "\n\n<definition command=\"_X\"/></definitions></group></ui>",
+                    true, "line 3"},
+        HostileCase{"MissingDefinition",
+                    "<ui><group><definitions>" + kOk + "</definitions><menus>\n<menu name=\"A\" definition_ref=\"ID_NONE\"/></menus></group></ui>",
+                    true, "ID_NONE"},
+        HostileCase{"UnknownElementsAndBadShortcut",
+                    "<ui><whatever/><group><definitions>" + kOk + "<junk/></definitions><shortcut_keys><shortcut/>"
+                    "\n<shortcut uid=\"MA_1\" definition_ref=\"ID_GONE\" accelerator=\"Ctrl+K\"/></shortcut_keys></group></ui>",
+                    true, "ID_GONE"}),
+    [](const testing::TestParamInfo<HostileCase>& i) { return std::string(i.param.name); });
+
+TEST(GroupFile, HugeCountsCostNoMoreThanTheirElements)
+{
+  // Counts in attributes are not trusted: only elements make items.
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("counts.xml"));
+  WriteAll(path, "<ui><group><tablet_menus><menu rows_num=\"4294967295\" columns_num=\"4294967295\"/></tablet_menus>"
+                 "<definitions>" + kOk + "</definitions></group></ui>");
+  CFxUIGroupImpl g;
+  EXPECT_TRUE(g.Load(path));
+  QString error;
+  EXPECT_TRUE(g.Save(path, error));
+  EXPECT_TRUE(ReadAll(path).contains("rows_num=\"4294967295\""));
+}
+
+TEST(GroupFile, FailedWriteReportsAndKeepsWhatIsThere)
+{
+  QTemporaryDir dir;
+  CFxUIGroupImpl g;
+  ASSERT_TRUE(g.Load(kFixture));
+  QString error;
+  // The target is a folder with content: nothing may replace it.
+  const QString folder = dir.filePath(QStringLiteral("taken.xml"));
+  ASSERT_TRUE(QDir().mkpath(folder + QStringLiteral("/inside")));
+  EXPECT_FALSE(g.Save(folder, error));
+  EXPECT_TRUE(error.contains(QStringLiteral("taken.xml")));
+  EXPECT_TRUE(QFileInfo(folder + QStringLiteral("/inside")).isDir());
+  // A folder that cannot be made, because a file stands in its way.
+  WriteAll(dir.filePath(QStringLiteral("file")), "keep");
+  error.clear();
+  EXPECT_FALSE(g.Save(dir.filePath(QStringLiteral("file/sub/g.xml")), error));
+  EXPECT_FALSE(error.isEmpty());
+  EXPECT_EQ(ReadAll(dir.filePath(QStringLiteral("file"))), QByteArray("keep"));
+}

@@ -1,0 +1,168 @@
+// The customisation manager: loading the groups and workspaces, and writing back only what
+// was read whole, each to its own file.
+#include "CFxUIImpl.h"
+#include "model/CFxUIMenuItemImpl.h"
+
+#include "TestFiles.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+const QString kFixture = QStringLiteral(VX_TEST_DATA_DIR "/group.xml");
+const QString kDefaults = QStringLiteral(VX_TEST_DATA_DIR "/../../../resources/defaultfiles");
+
+} // namespace
+
+TEST(Manager, GroupIsSavedToItsOwnFileEvenWithSeveralDots)
+{
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("my.menu.xml"));
+  QFile::copy(kFixture, path);
+  WriteAll(dir.filePath(QStringLiteral("extra.xml")), "<ui><group name=\"Extra\" id=\"EXTRA\"/></ui>");
+  WriteAll(dir.filePath(QStringLiteral("my.xml")), "someone else's");
+
+  CFxUIImpl ui;
+  ASSERT_TRUE(ui.LoadMainGroup(path)) << ui.GetReport().join(QLatin1Char('\n')).toStdString();
+  ASSERT_EQ(ui.GetGroups().size(), 2u);
+  ui.GetMainGroup()->SetName(QStringLiteral("Renamed"));
+  EXPECT_TRUE(ui.SaveCustomization());
+  EXPECT_TRUE(ReadAll(path).contains("name=\"Renamed\""));
+  EXPECT_EQ(ReadAll(dir.filePath(QStringLiteral("my.xml"))), QByteArray("someone else's"));
+  EXPECT_TRUE(ReadAll(dir.filePath(QStringLiteral("extra.xml"))).contains("id=\"EXTRA\""));
+}
+
+TEST(Manager, FilesThatDidNotLoadWholeAreNeverWrittenBack)
+{
+  QTemporaryDir dir;
+  const QString main = dir.filePath(QStringLiteral("main.xml"));
+  const QByteArray mainBytes =
+      "<ui><partial_file_list><partial_file file_name=\"broken.xml\"/><partial_file file_name=\"half.xml\"/>"
+      "<partial_file file_name=\"twin.xml\"/><partial_file file_name=\"missing.xml\"/></partial_file_list>"
+      "<group name=\"Main\" id=\"MAIN\"><definitions><definition id=\"ID_A\"/></definitions></group></ui>";
+  const QByteArray broken = "<ui><group name=\"Broken\"";
+  const QByteArray half = "<ui><group name=\"Half\" id=\"HALF\"><definitions><definition id=\"ID_A\"/>"
+                          "<definition id=\"ID_A\"/></definitions></group></ui>";
+  const QByteArray twin = "<ui><group name=\"Other\" id=\"MAIN\"/></ui>";
+  WriteAll(main, mainBytes);
+  WriteAll(dir.filePath(QStringLiteral("broken.xml")), broken);
+  WriteAll(dir.filePath(QStringLiteral("half.xml")), half);
+  WriteAll(dir.filePath(QStringLiteral("twin.xml")), twin);
+
+  CFxUIImpl ui;
+  EXPECT_TRUE(ui.LoadMainGroup(main));
+  // The half-read group is there to be used; the unparsable one and the twin are not.
+  ASSERT_NE(ui.FindGroupById(QStringLiteral("HALF")), nullptr);
+  EXPECT_EQ(ui.FindGroupByName(QStringLiteral("Other")), nullptr);
+  EXPECT_EQ(ui.GetGroups().size(), 2u);
+  const QString report = ui.GetReport().join(QLatin1Char('\n'));
+  EXPECT_TRUE(report.contains(QStringLiteral("broken.xml"))) << report.toStdString();
+  EXPECT_TRUE(report.contains(QStringLiteral("twin.xml"))) << report.toStdString();
+  EXPECT_TRUE(report.contains(QStringLiteral("missing.xml"))) << report.toStdString();
+
+  ui.SaveCustomization();
+  EXPECT_EQ(ReadAll(dir.filePath(QStringLiteral("broken.xml"))), broken);
+  EXPECT_EQ(ReadAll(dir.filePath(QStringLiteral("half.xml"))), half);
+  EXPECT_EQ(ReadAll(dir.filePath(QStringLiteral("twin.xml"))), twin);
+  EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("missing.xml"))));
+  // The main file keeps its list of partial files, the refused and missing ones included.
+  const QByteArray written = ReadAll(main);
+  for (const char* name : {"broken.xml", "half.xml", "twin.xml", "missing.xml"})
+    EXPECT_TRUE(written.contains(name)) << name;
+
+  // A main file that fails part-way is not written back either.
+  const QByteArray halfMain = "<ui><group name=\"M\" id=\"M\"><definitions><definition/></definitions></group></ui>";
+  WriteAll(main, halfMain);
+  CFxUIImpl again;
+  EXPECT_FALSE(again.LoadMainGroup(main));
+  ASSERT_NE(again.GetMainGroup(), nullptr);
+  again.SaveCustomization();
+  EXPECT_EQ(ReadAll(main), halfMain);
+}
+
+TEST(Workspaces, UnboundReferencesAreKeptAndBoundOnesResolve)
+{
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("ws.xml"));
+  WriteAll(path, "<workspace><workspace><name workspace_name=\"Mine\"/><status_bar_visible status_bar_visible=\"0\"/>"
+                 "<root_menu_items><menu group_id=\"MINE\" uid=\"ID_MnFile\"/><menu group_id=\"GONE\" uid=\"ID_X\"/>"
+                 "<menu group_id=\"MINE\" uid=\"ID_MnFile\"/><menu/></root_menu_items>"
+                 "<root_toolbar_items><toolbar group_id=\"MINE\" uid=\"ID_TbVSTA\"/></root_toolbar_items>"
+                 "<dockable_windows><window objectname=\"Properties\" area=\"2\"/></dockable_windows>"
+                 "</workspace></workspace>");
+  CFxUIImpl ui;
+  ASSERT_TRUE(ui.LoadMainGroup(kFixture));
+  CFxUIWorkspaceImpl* ws = ui.LoadWorkspace(path);
+  ASSERT_NE(ws, nullptr);
+  EXPECT_EQ(ui.GetCurrentWorkspace(), ws);
+  EXPECT_FALSE(ws->IsStatusBarVisible());
+  const auto menus = ws->GetRootMenus(ui);
+  ASSERT_EQ(menus.size(), 1u);
+  EXPECT_EQ(menus[0]->GetUID(), QStringLiteral("ID_MnFile"));
+
+  QString error;
+  ASSERT_TRUE(ws->Store(error)) << error.toStdString();
+  const QByteArray text = ReadAll(path);
+  EXPECT_TRUE(text.contains("group_id=\"GONE\""));
+  EXPECT_TRUE(text.contains("uid=\"ID_TbVSTA\""));
+  EXPECT_TRUE(text.contains("objectname=\"Properties\""));
+  EXPECT_TRUE(text.contains("status_bar_visible=\"0\""));
+
+  CFxUIWorkspaceImpl reread;
+  ASSERT_TRUE(reread.Load(path));
+  EXPECT_EQ(reread.GetRootMenuReferences(), ws->GetRootMenuReferences());
+  EXPECT_EQ(reread.GetName(), QStringLiteral("Mine"));
+}
+
+TEST(Workspaces, UnreadableFileIsNotRegisteredAndRemovalClearsCurrent)
+{
+  QTemporaryDir dir;
+  const QString bad = dir.filePath(QStringLiteral("bad.xml"));
+  WriteAll(bad, "<workspace><name");
+  CFxUIImpl ui;
+  EXPECT_EQ(ui.LoadWorkspace(bad), nullptr);
+  EXPECT_TRUE(ui.GetWorkspaces().empty());
+  ui.SaveCustomization();
+  EXPECT_EQ(ReadAll(bad), QByteArray("<workspace><name"));
+
+  CFxUIWorkspaceImpl* a = ui.AddWorkspace(std::make_unique<CFxUIWorkspaceImpl>(QStringLiteral("A")));
+  CFxUIWorkspaceImpl* b = ui.AddWorkspace(std::make_unique<CFxUIWorkspaceImpl>(QStringLiteral("B")));
+  EXPECT_TRUE(ui.SetCurrentWorkspace(QStringLiteral("B")));
+  EXPECT_FALSE(ui.SetCurrentWorkspace(QStringLiteral("C")));
+  EXPECT_EQ(ui.GetCurrentWorkspace(), b);
+  std::unique_ptr<CFxUIWorkspaceImpl> taken = ui.RemoveWorkspace(b);
+  taken.reset();
+  EXPECT_EQ(ui.GetCurrentWorkspace(), a);
+}
+
+TEST(DefaultFiles, EveryShippedFileLoadsWholeAndItsReferencesResolve)
+{
+  for (const char* lang : {"english", "german"}) {
+    CFxUIImpl ui;
+    const QString startup = kDefaults + QStringLiteral("/StartupMenu/%1/menu.xml").arg(QString::fromLatin1(lang));
+    ASSERT_TRUE(ui.LoadStartupGroup(startup)) << ui.GetReport().join(QLatin1Char('\n')).toStdString();
+    const QString main = kDefaults + QStringLiteral("/UI/%1/main.xml").arg(QString::fromLatin1(lang));
+    ASSERT_TRUE(ui.LoadMainGroup(main)) << ui.GetReport().join(QLatin1Char('\n')).toStdString();
+    CFxUIWorkspaceImpl* ws = ui.LoadWorkspace(kDefaults + QStringLiteral("/Workspace/default.xml"));
+    ASSERT_NE(ws, nullptr);
+    const auto menus = ws->GetRootMenus(ui);
+    ASSERT_EQ(menus.size(), 7u) << lang;
+
+    CFxUIGroupImpl* group = ui.GetMainGroup();
+    for (const char* key : {"Ctrl+N", "Ctrl+O", "Ctrl+S", "Ctrl+Z", "Ctrl+Y"}) {
+      bool found = false;
+      for (int i = 0; i < group->GetAccelerators().GetCount(); ++i)
+        found |= group->GetAccelerators().GetAt(i)->GetKeySequence() == QKeySequence(QString::fromLatin1(key));
+      EXPECT_TRUE(found) << key;
+    }
+    // Every entry of every menu runs a definition of the group.
+    for (CFxUIMenuItemImpl* menu : menus)
+      for (int i = 0; i < menu->GetItems().GetCount(); ++i) {
+        CFxUIMenuItemImpl* entry = menu->GetItems().GetAt(i);
+        EXPECT_TRUE(entry->IsSeparator() || entry->GetDefinition()) << entry->GetName().toStdString();
+      }
+    EXPECT_NE(ui.GetStartupGroup()->GetMenus().FindByUID(QStringLiteral("ID_MnFile")), nullptr);
+  }
+}

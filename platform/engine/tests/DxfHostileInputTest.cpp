@@ -1,0 +1,504 @@
+// Damaged, hostile and unusual DXF input: every fault is refused with its cause and place or
+// read soundly, recovery keeps what it can and says what it left out, and what the engine
+// writes back keeps what the file held.
+#include <gtest/gtest.h>
+
+#include "OdDbAttributeDefinition.h"
+#include "OdDbAuditInfo.h"
+#include "OdDbBlockReference.h"
+#include "OdDbBlockTable.h"
+#include "OdDbBlockTableRecord.h"
+#include "OdDbBlockWalk.h"
+#include "OdDbDatabase.h"
+#include "OdDbDatabaseImpl.h"
+#include "OdDbDictionary.h"
+#include "OdDbLayout.h"
+#include "OdDbLine.h"
+#include "OdDbPolyline.h"
+#include "OdDbTextStyleTable.h"
+#include "OdDbUnknownEntity.h"
+#include "OdDxfTagReader.h"
+#include "OdError.h"
+#include "OdGeExtents3d.h"
+#include "OdMemoryStream.h"
+#include "TestSupport.h"
+
+#include <QFile>
+#include <QStringList>
+
+#include <cmath>
+#include <limits>
+#include <set>
+
+namespace {
+
+// An ASCII DXF from "code value" tags separated by '|': tag i takes lines 2i+1 and 2i+2.
+QByteArray tags(const QString& spec)
+{
+  QByteArray out;
+  for (const QString& t : spec.split(QLatin1Char('|')))
+  {
+    const int sp = t.indexOf(QLatin1Char(' '));
+    out += t.left(sp).toUtf8() + '\n' + t.mid(sp + 1).toUtf8() + '\n';
+  }
+  return out;
+}
+
+// A binary DXF (two-byte group codes) from the same notation; values of chunk codes are hex.
+QByteArray binaryTags(const QString& spec)
+{
+  QByteArray out("AutoCAD Binary DXF\r\n\x1a\0", 22);
+  for (const QString& t : spec.split(QLatin1Char('|')))
+  {
+    const int sp = t.indexOf(QLatin1Char(' '));
+    const int code = t.left(sp).toInt();
+    const QString v = t.mid(sp + 1);
+    out.append(static_cast<char>(code & 0xff)).append(static_cast<char>(code >> 8));
+    if ((code >= 10 && code < 60) || (code >= 1010 && code < 1060))
+    {
+      const double d = v.toDouble();
+      out.append(reinterpret_cast<const char*>(&d), 8);
+    }
+    else if ((code >= 60 && code < 80) || (code >= 1060 && code < 1071))
+    {
+      const qint16 i = static_cast<qint16>(v.toInt());
+      out.append(reinterpret_cast<const char*>(&i), 2);
+    }
+    else if ((code >= 90 && code < 100) || code == 1071)
+    {
+      const qint32 i = v.toInt();
+      out.append(reinterpret_cast<const char*>(&i), 4);
+    }
+    else if ((code >= 310 && code < 320) || code == 1004)
+    {
+      const QByteArray bytes = QByteArray::fromHex(v.toLatin1());
+      out.append(static_cast<char>(bytes.size())).append(bytes);
+    }
+    else
+      out.append(v.toUtf8()).append('\0');
+  }
+  return out;
+}
+
+const char* const kEnd = "0 ENDSEC|0 EOF";
+
+OdDbDatabasePtr read(const QByteArray& bytes)
+{
+  OdDbDatabasePtr db = OdDbDatabase::createObject();
+  db->readDxf(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+  return db;
+}
+
+struct KeepingAudit : OdDbAuditInfo
+{
+  QStringList errors;
+  void printError(const OdString& name, const OdString& value, const OdString& validation,
+                  const OdString& defaultValue) override
+  {
+    errors << QStringList{name.qstr(), value.qstr(), validation.qstr(), defaultValue.qstr()}.join(QLatin1Char('|'));
+    OdDbAuditInfo::printError(name, value, validation, defaultValue);
+  }
+};
+
+OdDbDatabasePtr recover(const QByteArray& bytes, KeepingAudit& audit)
+{
+  OdDbDatabasePtr db = OdDbDatabase::createObject();
+  OdMemoryStreamPtr in = OdMemoryStream::createNew(bytes);
+  db->recoverFile(in, &audit);
+  return db;
+}
+
+QByteArray written(OdDbDatabase* db, OdDb::DwgVersion version = OdDb::vAC24)
+{
+  OdMemoryStreamPtr out = OdMemoryStream::createNew();
+  db->writeFile(out, OdDb::kDxf, version);
+  return out->data();
+}
+
+std::vector<OdDbObjectId> entityIdsOf(const OdDbObjectId& block)
+{
+  return static_cast<OdDbBlockTableRecord*>(block.stub()->object)->entityIds();
+}
+
+// The value lines that follow a group code line in written DXF.
+QStringList valuesOf(const QByteArray& dxf, int code)
+{
+  const QList<QByteArray> lines = dxf.split('\n');
+  QStringList out;
+  for (int i = 0; i + 1 < lines.size(); i += 2)
+    if (lines[i].trimmed().toInt() == code && !lines[i].trimmed().isEmpty())
+      out << QString::fromUtf8(lines[i + 1]);
+  return out;
+}
+
+}  // namespace
+
+TEST(DxfHostileInput, ReadErrorsNameTheirCauseAndPlace)
+{
+  struct Case
+  {
+    const char* name;
+    QByteArray bytes;
+    const char* cause;
+    const char* place;
+  };
+  const Case cases[] = {
+      {"bad group code", tags("0 SECTION|2 ENTITIES|0 LINE|8 0|1x 5|0 ENDSEC|0 EOF"), "bad group code", "line 9"},
+      {"code without value", QByteArray("  0\nSECTION\n  2\nHEADER\n  9\n"), "without its value: it may be cut short", "line 5"},
+      {"nan coordinate", tags("0 SECTION|2 ENTITIES|0 LINE|8 0|10 nan|20 0|0 ENDSEC|0 EOF"),
+       "not a finite number", "line 10"},
+      {"infinite coordinate", tags("0 SECTION|2 ENTITIES|0 CIRCLE|8 0|10 0|20 0|40 -inf|0 ENDSEC|0 EOF"),
+       "not a finite number", "line 14"},
+      {"no end of file", tags("0 SECTION|2 ENTITIES|0 LINE|8 0|10 1|20 2"), "end-of-file record", "line 12"},
+      {"layer in the block table",
+       tags("0 SECTION|2 TABLES|0 TABLE|2 BLOCK_RECORD|5 1|0 LAYER|5 20|2 Walls|70 0|0 ENDTAB|0 ENDSEC|0 EOF"),
+       "a LAYER record in the BLOCK_RECORD table", "line 11"},
+      {"binary cut in a real", binaryTags("0 SECTION|2 ENTITIES|0 LINE|10 1").left(56), "ends inside a value: it may be cut short", "byte 50"},
+      {"binary nan", binaryTags("0 SECTION|2 ENTITIES|0 LINE|10 nan|0 ENDSEC|0 EOF"), "not a finite number", "byte 50"},
+  };
+  for (const Case& c : cases)
+  {
+    SCOPED_TRACE(c.name);
+    try
+    {
+      read(c.bytes);
+      ADD_FAILURE() << "no error";
+    }
+    catch (const OdError& e)
+    {
+      EXPECT_EQ(e.code(), eBadDxfFile);
+      const QString d = e.description().qstr();
+      EXPECT_TRUE(d.contains(QLatin1String(c.cause))) << d.toStdString();
+      EXPECT_TRUE(d.contains(QLatin1String(c.place))) << d.toStdString();
+    }
+  }
+}
+
+TEST(DxfHostileInput, WhatFollowsTheEndIsIgnored)
+{
+  // Old files carry padding after 0/EOF: control characters, zero bytes, half lines.
+  QByteArray bytes = tags("0 SECTION|2 ENTITIES|0 LINE|8 0|10 1|20 2|11 3|21 4|0 ENDSEC|0 EOF");
+  bytes += QByteArray("\x1a\0\0 garbage\n", 12);
+  OdDbDatabasePtr db = read(bytes);
+  EXPECT_EQ(entityIdsOf(db->getModelSpaceId()).size(), 1u);
+}
+
+TEST(DxfHostileInput, ACutFileFailsThePlainReadAndRecoverySaysWhatItLeftOut)
+{
+  QFile f(vxtest::dataPath(QStringLiteral("truncated.dxf")));
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  const QByteArray bytes = f.readAll();
+  try
+  {
+    read(bytes);
+    ADD_FAILURE() << "a cut file read as a good drawing";
+  }
+  catch (const OdError& e)
+  {
+    EXPECT_EQ(e.code(), eBadDxfFile);
+    EXPECT_TRUE(e.description().qstr().contains(QLatin1String("cut short")));
+  }
+  KeepingAudit audit;
+  OdDbDatabasePtr db = recover(bytes, audit);
+  EXPECT_EQ(entityIdsOf(db->getModelSpaceId()).size(), 4u);
+  EXPECT_TRUE(audit.errors.join(QLatin1Char('\n')).contains(QLatin1String("no end of file")));
+}
+
+TEST(DxfHostileInput, LayoutDictionaryEntryWithoutObjectIsReplaced)
+{
+  // The root dictionary names ACAD_LAYOUT at a handle no object has (a file cut inside its
+  // objects, then closed by hand).
+  const QByteArray bytes = tags(QStringLiteral(
+      "0 SECTION|2 ENTITIES|0 LINE|5 30|8 0|10 0|20 0|11 1|21 1|0 ENDSEC|"
+      "0 SECTION|2 OBJECTS|0 DICTIONARY|5 C|100 AcDbDictionary|3 ACAD_LAYOUT|350 1A|3 ACAD_GROUP|350 1B|%1")
+                                  .arg(QLatin1String(kEnd)));
+  for (bool recovering : {false, true})
+  {
+    SCOPED_TRACE(recovering ? "recovery" : "read");
+    KeepingAudit audit;
+    OdDbDatabasePtr db = recovering ? recover(bytes, audit) : read(bytes);
+    OdDbObjectId layouts = db->getLayoutDictionaryId();
+    ASSERT_TRUE(layouts.isValid());
+    OdDbDictionaryPtr dict = OdDbDictionary::cast(layouts.openObject());
+    ASSERT_FALSE(dict.isNull());
+    EXPECT_TRUE(dict->has(OdString(u"Model")));
+    EXPECT_FALSE(db->findLayoutNamed(OdString(u"Layout1")).isNull());
+    EXPECT_EQ(entityIdsOf(db->getModelSpaceId()).size(), 1u);
+  }
+}
+
+TEST(DxfHostileInput, RecordOfAnotherKindInATableIsLeftOutInRecovery)
+{
+  const QByteArray bytes = tags(QStringLiteral(
+      "0 SECTION|2 TABLES|0 TABLE|2 BLOCK_RECORD|5 1|0 LAYER|5 20|2 *Model_Space|70 0|0 ENDTAB|0 ENDSEC|"
+      "0 SECTION|2 BLOCKS|0 BLOCK|8 0|2 *Model_Space|70 0|10 0|20 0|30 0|3 *Model_Space|0 ENDBLK|8 0|0 ENDSEC|"
+      "0 SECTION|2 ENTITIES|0 LINE|8 0|10 0|20 0|11 1|21 1|%1")
+                                  .arg(QLatin1String(kEnd)));
+  KeepingAudit audit;
+  OdDbDatabasePtr db = recover(bytes, audit);
+  ASSERT_EQ(audit.errors.size(), 1) << audit.errors.join(QLatin1Char('\n')).toStdString();
+  EXPECT_TRUE(audit.errors[0].startsWith(QLatin1String("LAYER|a LAYER record in the BLOCK_RECORD table at line 11")))
+      << audit.errors[0].toStdString();
+  OdDbBlockTablePtr blocks = OdDbBlockTable::cast(db->getBlockTableId().openObject());
+  for (const OdDbObjectId& id : blocks->recordIds())
+    EXPECT_TRUE(id.openObject()->isKindOf(OdDbBlockTableRecord::desc()));
+  EXPECT_EQ(entityIdsOf(db->getModelSpaceId()).size(), 1u);
+}
+
+TEST(DxfHostileInput, PaperSpaceEntityWithoutPaperSpaceBlock)
+{
+  // Tables name only model space; the entity says it belongs to paper space (67 = 1).
+  const QByteArray bytes = tags(QStringLiteral(
+      "0 SECTION|2 TABLES|0 TABLE|2 BLOCK_RECORD|5 1|0 BLOCK_RECORD|5 2|2 *Model_Space|0 ENDTAB|0 ENDSEC|"
+      "0 SECTION|2 ENTITIES|0 LINE|8 0|67 1|10 0|20 0|11 1|21 1|0 LINE|8 0|10 0|20 0|11 1|21 1|%1")
+                                  .arg(QLatin1String(kEnd)));
+  OdDbDatabasePtr db = read(bytes);
+  EXPECT_EQ(entityIdsOf(db->getModelSpaceId()).size(), 1u);
+  EXPECT_EQ(entityIdsOf(db->getPaperSpaceId()).size(), 1u);
+}
+
+TEST(DxfHostileInput, CountsFromTheFileAreNotTrusted)
+{
+  // A vertex count of two thousand million for two vertices; spline counts far beyond its values.
+  const QByteArray bytes = tags(QStringLiteral(
+      "0 SECTION|2 ENTITIES|0 LWPOLYLINE|8 0|100 AcDbPolyline|90 2000000000|70 0|10 0|20 0|10 5|20 5|"
+      "0 SPLINE|8 0|100 AcDbSpline|70 8|71 3|72 2147483647|73 2147483647|74 0|40 0|40 1|10 0|20 0|30 0|%1")
+                                  .arg(QLatin1String(kEnd)));
+  OdDbDatabasePtr db = read(bytes);
+  std::vector<OdDbObjectId> ids = entityIdsOf(db->getModelSpaceId());
+  ASSERT_EQ(ids.size(), 2u);
+  OdDbPolylinePtr pl = OdDbPolyline::cast(ids[0].openObject());
+  ASSERT_FALSE(pl.isNull());
+  EXPECT_EQ(pl->numVerts(), 2u);
+}
+
+TEST(DxfHostileInput, NestedAndSelfInsertingBlocksBoundTheExtentsWork)
+{
+  // Twelve levels of blocks, each inserting the next eight times (8^12 leaves if walked
+  // whole), and a block that inserts itself.
+  QString s = QStringLiteral("0 SECTION|2 BLOCKS|");
+  for (int level = 0; level < 12; ++level)
+  {
+    s += QStringLiteral("0 BLOCK|8 0|2 B%1|70 0|10 0|20 0|30 0|").arg(level);
+    if (level == 11)
+      s += QStringLiteral("0 LINE|8 0|10 0|20 0|11 1|21 1|");
+    else
+      for (int i = 0; i < 8; ++i)
+        s += QStringLiteral("0 INSERT|8 0|2 B%1|10 %2|20 0|").arg(level + 1).arg(i);
+    s += QStringLiteral("0 ENDBLK|8 0|");
+  }
+  s += QStringLiteral("0 BLOCK|8 0|2 SELF|70 0|10 0|20 0|30 0|0 LINE|8 0|10 -5|20 -5|11 -4|21 -4|"
+                      "0 INSERT|8 0|2 SELF|10 0|20 0|0 ENDBLK|8 0|0 ENDSEC|"
+                      "0 SECTION|2 ENTITIES|0 INSERT|8 0|2 SELF|10 100|20 100|0 INSERT|8 0|2 B0|10 0|20 0|");
+  s += QLatin1String(kEnd);
+  OdDbDatabasePtr db = read(tags(s));
+  std::vector<OdDbObjectId> ids = entityIdsOf(db->getModelSpaceId());
+  ASSERT_EQ(ids.size(), 2u);
+
+  // The self-inserting block: its line, once; the cycle is found.
+  const OdDbBlockReference* self = static_cast<const OdDbBlockReference*>(ids[0].stub()->object);
+  OdDbBlockWalk walk;
+  OdGeExtents3d ext;
+  OdDbBlockReference::addExtentsOf(walk, self, OdGeMatrix3d::kIdentity, ext);
+  EXPECT_TRUE(walk.cycleFound());
+  EXPECT_FALSE(walk.budgetSpent());
+  EXPECT_TRUE(ext.minPoint().isEqualTo(OdGePoint3d(95, 95, 0)));
+  EXPECT_TRUE(ext.maxPoint().isEqualTo(OdGePoint3d(96, 96, 0)));
+
+  // The nested blocks: the walk stops at its budget and keeps what it found.
+  OdDbBlockWalk bounded(10000);
+  OdGeExtents3d nested;
+  OdDbBlockReference::addExtentsOf(bounded, static_cast<const OdDbEntity*>(ids[1].stub()->object),
+                                   OdGeMatrix3d::kIdentity, nested);
+  EXPECT_TRUE(bounded.budgetSpent());
+  EXPECT_EQ(bounded.visited(), 10000u);
+  EXPECT_TRUE(nested.isValidExtents());
+  // And the whole drawing's extents come back.
+  db->updateExt();
+  EXPECT_LE(db->getEXTMIN().x, 0.0);
+  EXPECT_GE(db->getEXTMAX().x, 96.0);
+}
+
+TEST(DxfHostileInput, BlockWalkCarriesTransformsAndLimitsDepth)
+{
+  // A block B with a line from (0,0) to (1,0), referenced by A at (10,0) rotated a quarter
+  // turn and scaled 2; model space references A at (100,0).
+  QString s = QStringLiteral(
+      "0 SECTION|2 BLOCKS|0 BLOCK|8 0|2 B|70 0|10 0|20 0|30 0|0 LINE|8 0|10 0|20 0|11 1|21 0|0 ENDBLK|8 0|"
+      "0 BLOCK|8 0|2 A|70 0|10 0|20 0|30 0|0 INSERT|8 0|2 B|10 10|20 0|41 2|42 2|50 90|0 ENDBLK|8 0|0 ENDSEC|"
+      "0 SECTION|2 ENTITIES|0 INSERT|8 0|2 A|10 100|20 0|");
+  s += QLatin1String(kEnd);
+  OdDbDatabasePtr db = read(tags(s));
+  const OdDbBlockTableRecord* ms = static_cast<const OdDbBlockTableRecord*>(db->getModelSpaceId().stub()->object);
+  OdGePoint3d end;
+  int deepest = -1;
+  OdDbBlockWalk walk;
+  walk.walk(ms, OdGeMatrix3d::kIdentity, [&](const OdDbEntity* e, const OdGeMatrix3d& m, int depth) {
+    deepest = std::max(deepest, depth);
+    if (const OdDbLine* l = dynamic_cast<const OdDbLine*>(e))
+      end = m * l->endPoint();
+    return true;
+  });
+  EXPECT_EQ(deepest, 2);
+  EXPECT_FALSE(walk.cut());
+  EXPECT_NEAR(end.x, 110.0, 1e-9);
+  EXPECT_NEAR(end.y, 2.0, 1e-9);
+
+  OdDbBlockWalk shallow(OdDbBlockWalk::kDefaultBudget, 1);
+  int lines = 0;
+  shallow.walk(ms, OdGeMatrix3d::kIdentity, [&](const OdDbEntity* e, const OdGeMatrix3d&, int) {
+    lines += dynamic_cast<const OdDbLine*>(e) ? 1 : 0;
+    return true;
+  });
+  EXPECT_TRUE(shallow.tooDeep());
+  EXPECT_EQ(lines, 0);
+}
+
+TEST(DxfHostileInput, HandlesNearTheTopOfTheRangeCostNoMemoryAndDoNotWrap)
+{
+  const QByteArray bytes = tags(QStringLiteral(
+      "0 SECTION|2 HEADER|9 $HANDSEED|5 FFFFFFFFFFFFFFFF|0 ENDSEC|"
+      "0 SECTION|2 ENTITIES|0 LINE|5 FFFFFFFFFFFFFFF0|8 0|10 0|20 0|11 1|21 1|"
+      "0 LINE|5 FFFFFFFFFFFFFFFF|8 0|10 0|20 0|11 1|21 1|0 LINE|5 FFFFF0|8 0|10 0|20 0|11 1|21 1|%1")
+                                  .arg(QLatin1String(kEnd)));
+  OdDbDatabasePtr db = read(bytes);
+  EXPECT_LT(db->impl()->stubsByHandle.size(), std::size_t(1) << 20);
+  EXPECT_TRUE(db->getOdDbObjectId(OdDbHandle(0xFFFFFFFFFFFFFFF0ull)).isValid());
+  EXPECT_TRUE(db->getOdDbObjectId(OdDbHandle(0xFFFFF0ull)).isValid());
+
+  // New objects get handles of their own, none of them 0.
+  std::set<OdUInt64> handles;
+  for (OdDbStub& s : db->impl()->stubStore)
+    if (s.object)
+      EXPECT_TRUE(handles.insert(s.handle.value()).second) << s.handle.value();
+  OdDbBlockTableRecordPtr ms = OdDbBlockTableRecord::cast(db->getModelSpaceId().openObject(OdDb::kForWrite));
+  for (int i = 0; i < 3; ++i)
+  {
+    OdDbLinePtr line = OdDbLine::createObject();
+    const OdDbObjectId id = ms->appendOdDbEntity(line);
+    EXPECT_NE(id.getHandle().value(), 0u);
+    EXPECT_TRUE(handles.insert(id.getHandle().value()).second) << id.getHandle().value();
+  }
+}
+
+TEST(DxfHostileInput, RealsBeyondTheIntegerRangeAreClampedAsIntegers)
+{
+  struct Case
+  {
+    const char* text;
+    OdInt64 expected;
+  };
+  const Case cases[] = {{"1e300", std::numeric_limits<OdInt64>::max()},
+                        {"-1e300", std::numeric_limits<OdInt64>::min()},
+                        {"12.7", 12},
+                        {"nan", 0},
+                        {"9223372036854775807", std::numeric_limits<OdInt64>::max()}};
+  for (const Case& c : cases)
+  {
+    OdDxfTag t;
+    t.code = 70;
+    t.text = c.text;
+    EXPECT_EQ(t.asInt(), c.expected) << c.text;
+  }
+  OdDxfTag b;
+  b.binaryNumber = true;
+  b.number = std::numeric_limits<double>::infinity();
+  EXPECT_EQ(b.asInt(), std::numeric_limits<OdInt64>::max());
+}
+
+TEST(DxfHostileInput, RecoveryLeavesOutARecordWithANonFiniteValue)
+{
+  const QByteArray bytes =
+      tags("0 SECTION|2 ENTITIES|0 LINE|8 0|10 inf|20 0|11 1|21 1|0 LINE|8 0|10 0|20 0|11 1|21 1|0 ENDSEC|0 EOF");
+  KeepingAudit audit;
+  OdDbDatabasePtr db = recover(bytes, audit);
+  EXPECT_EQ(entityIdsOf(db->getModelSpaceId()).size(), 1u);
+  ASSERT_EQ(audit.errors.size(), 1);
+  EXPECT_TRUE(audit.errors[0].startsWith(QLatin1String("LINE|damaged at line 10|"))) << audit.errors[0].toStdString();
+}
+
+TEST(DxfHostileInput, WrittenBackAsRead)
+{
+  const QByteArray bytes = tags(QStringLiteral(
+      "0 SECTION|2 HEADER|9 $ACADVER|1 AC1024|9 $HANDSEED|5 100|0 ENDSEC|"
+      "0 SECTION|2 TABLES|0 TABLE|2 STYLE|5 3|100 AcDbSymbolTable|70 2|"
+      "0 STYLE|5 11|100 AcDbSymbolTableRecord|100 AcDbTextStyleTableRecord|2 |70 1|40 0|41 1|50 0|71 0|42 2.5|3 ltypeshp.shx|4 |"
+      "0 ENDTAB|0 ENDSEC|"
+      "0 SECTION|2 ENTITIES|"
+      "0 LINE|5 30|100 AcDbEntity|8 0|100 AcDbLine|10 1|11 4|20 2|21 5|30 3|31 6|"
+      "0 ATTDEF|5 31|100 AcDbEntity|8 0|100 AcDbText|10 0|20 0|30 0|40 1|1 val|100 AcDbAttributeDefinition|"
+      "280 0|3 Prompt|2 TAG|70 0|280 1|0 ENDSEC|"
+      "0 SECTION|2 OBJECTS|0 DICTIONARY|5 C|100 AcDbDictionary|3 ACAD_SORTENTS_HOLDER|350 40|3 VX_OWNED|350 41|"
+      "0 DICTIONARY|5 40|100 AcDbDictionary|"
+      "0 SORTENTSTABLE|5 41|100 AcDbSortentsTable|330 1F|331 30|5 AA|331 31|5 AB|%1")
+                                  .arg(QLatin1String(kEnd)));
+  OdDbDatabasePtr db = read(bytes);
+
+  // R10-style order of coordinates (10, 11, 20, 21, 30, 31).
+  std::vector<OdDbObjectId> ids = entityIdsOf(db->getModelSpaceId());
+  ASSERT_EQ(ids.size(), 2u);
+  OdDbLinePtr line = OdDbLine::cast(ids[0].openObject());
+  EXPECT_TRUE(line->startPoint().isEqualTo(OdGePoint3d(1, 2, 3)));
+  EXPECT_TRUE(line->endPoint().isEqualTo(OdGePoint3d(4, 5, 6)));
+  OdDbAttributeDefinitionPtr attdef = OdDbAttributeDefinition::cast(ids[1].openObject());
+  EXPECT_EQ(attdef->tag(), OdString(u"TAG"));
+
+  const QByteArray out = written(db);
+  // Once each: the Y and Z tags are not repeated as unknown ones.
+  EXPECT_EQ(valuesOf(out, 21).count(QStringLiteral("5.0")), 1);
+  EXPECT_EQ(valuesOf(out, 31).count(QStringLiteral("6.0")), 1);
+  // The text style without a name (a linetype's shape file).
+  EXPECT_TRUE(valuesOf(out, 3).contains(QStringLiteral("ltypeshp.shx")));
+  // The ATTDEF's version first, the lock last.
+  EXPECT_TRUE(out.contains("AcDbAttributeDefinition\n280\n0\n  3\nPrompt\n  2\nTAG\n 70\n0\n280\n1\n")) << out.constData();
+  // The sort handles of the SORTENTSTABLE.
+  EXPECT_TRUE(out.contains("331\n30\n  5\nAA\n331\n31\n  5\nAB\n")) << out.constData();
+  // Objects the file gave no owner belong to the dictionary that lists them.
+  const int sortents = out.indexOf("SORTENTSTABLE\n  5\n41\n");
+  ASSERT_GE(sortents, 0);
+  EXPECT_TRUE(out.mid(sortents).startsWith("SORTENTSTABLE\n  5\n41\n330\nC\n")) << out.mid(sortents, 80).constData();
+  const int holder = out.indexOf("DICTIONARY\n  5\n40\n");
+  ASSERT_GE(holder, 0);
+  EXPECT_TRUE(out.mid(holder).startsWith("DICTIONARY\n  5\n40\n330\nC\n")) << out.mid(holder, 80).constData();
+}
+
+TEST(DxfHostileInput, BinaryChunksAreWrittenAsHex)
+{
+  const QByteArray bytes = binaryTags(QStringLiteral(
+      "0 SECTION|2 ENTITIES|0 LINE|5 30|100 AcDbEntity|8 0|100 AcDbLine|10 0|20 0|30 0|11 1|21 1|31 0|"
+      "1001 ACAD|1004 000A0D1AFF|0 ENDSEC|0 SECTION|2 OBJECTS|0 DICTIONARY|5 C|100 AcDbDictionary|3 VX_DATA|350 40|"
+      "0 VX_BLOBOBJECT|5 40|330 C|100 AcDbVxBlob|310 00FF0D0A41|0 ENDSEC|0 EOF"));
+  OdDbDatabasePtr db = read(bytes);
+  const QByteArray out = written(db);
+  EXPECT_EQ(valuesOf(out, 1004), QStringList{QStringLiteral("000A0D1AFF")});
+  EXPECT_EQ(valuesOf(out, 310), QStringList{QStringLiteral("00FF0D0A41")});
+  // And the copy reads back.
+  EXPECT_NO_THROW(read(out));
+}
+
+TEST(DxfHostileInput, R13FilesAreKnownByTheirVersion)
+{
+  // AC1012 text is in the file's code page, not UTF-8: "ü" in code page 1252 is one byte.
+  QByteArray bytes = tags("0 SECTION|2 HEADER|9 $ACADVER|1 AC1012|9 $DWGCODEPAGE|3 ANSI_1252|0 ENDSEC|"
+                          "0 SECTION|2 TABLES|0 TABLE|2 LAYER|0 LAYER|2 W@nde|70 0|62 1|6 CONTINUOUS|0 ENDTAB|0 ENDSEC|0 EOF");
+  bytes.replace('@', '\xe4');
+  OdDbDatabasePtr db = read(bytes);
+  EXPECT_EQ(db->originalFileVersion(), OdDb::vAC13);
+  OdDbSymbolTable* layers = static_cast<OdDbSymbolTable*>(db->getLayerTableId().stub()->object);
+  EXPECT_FALSE(layers->getAt(OdString(u"Wände")).isNull());
+}
+
+TEST(DxfHostileInput, ATableRecordNameAmongEntitiesMakesNoTableRecord)
+{
+  // Found by fuzzing: the record name LAYER, met first in the tables, came back among the
+  // entities as a layer record taken for an entity.
+  const QByteArray bytes = tags(
+      "0 SECTION|2 TABLES|0 TABLE|2 LAYER|0 LAYER|2 Walls|70 0|0 ENDTAB|0 ENDSEC|"
+      "0 SECTION|2 ENTITIES|0 LAYER|8 0|2 Doors|0 DICTIONARY|8 0|0 ENDSEC|0 EOF");
+  OdDbDatabasePtr db = read(bytes);
+  std::vector<OdDbObjectId> ids = entityIdsOf(db->getModelSpaceId());
+  ASSERT_EQ(ids.size(), 2u);
+  for (const OdDbObjectId& id : ids)
+    EXPECT_TRUE(id.stub()->object->isKindOf(OdDbUnknownEntity::desc()));
+  EXPECT_NO_THROW(written(db));
+}

@@ -1,0 +1,24 @@
+#pragma once
+// CFxLISPKernel: what a document offers its LISP engine instance: commands defined by LISP
+// code ("C:" functions), built-in commands undefined and redefined, help of LISP commands,
+// libraries, the drawing's ERRNO, and the document's add-on interface object. The program's
+// LISP bridge implements it, one per document.
+class CFxString;
+class CFxLISPEngine;
+
+class CFxLISPKernel
+{
+public:
+  // 0 on success, -1 when the name is empty or unknown.
+  virtual int UndefineBuiltInCommand(const wchar_t* name, short mode) = 0;
+  virtual int DefineCommand(const wchar_t* name, int value) = 0;
+  virtual int UndefineCommand(const wchar_t* name) = 0;
+  virtual int SetCommandHelp(const wchar_t* name, const wchar_t* helpFile, const CFxString& topic) = 0;
+  // The module handle of a loaded library, null when it cannot be loaded.
+  virtual void* LoadLibrary(const wchar_t* fileName) = 0;
+  virtual short GetErrno() = 0;
+  virtual void SetErrno(short value) = 0;
+  virtual CFxLISPEngine* GetEngine() = 0;
+  virtual void* GetAddOnApi() = 0;
+  virtual ~CFxLISPKernel() = default;
+};

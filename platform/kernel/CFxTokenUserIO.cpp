@@ -1,0 +1,420 @@
+#include "CFxTokenUserIO.h"
+
+#include <QCoreApplication>
+#include <QStringList>
+#include <climits>
+#include <cmath>
+
+#include "CFxString.h"
+#include "CFxSystemServices.h"
+#include "CFxTypedPoint.h"
+#include "OdDbBlockTableRecord.h"
+#include "OdDbDatabase.h"
+#include "OdDbEntity.h"
+#include "OdDbLayerTableRecord.h"
+#include "OdDbObjectId.h"
+#include "OdDxfCode.h"
+#include "OdEdException.h"
+#include "OdRxObjectImpl.h"
+
+namespace {
+QString tr(const char* text, int n = -1)
+{
+  return QCoreApplication::translate("CFxTokenUserIO", text, nullptr, n);
+}
+
+// The pairs of a keyword list: local texts first, then after "_" the global ones in the same
+// order; without "_" each text is both.
+struct KeywordList
+{
+  QStringList local;
+  QStringList global;
+};
+
+KeywordList parseKeywords(const QString& keywords)
+{
+  KeywordList list;
+  const QStringList words = keywords.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+  QStringList* target = &list.local;
+  for (QString word : words) {
+    if (word.startsWith(QLatin1Char('_'))) {
+      target = &list.global;
+      word = word.mid(1);
+      if (word.isEmpty())
+        continue;
+    }
+    target->append(word);
+  }
+  if (list.global.size() != list.local.size())
+    list.global = list.local;
+  return list;
+}
+
+bool frozenLayer(const OdDbEntity* entity)
+{
+  OdDbLayerTableRecordPtr layer = OdDbLayerTableRecord::cast(entity->layerId().openObject());
+  return !layer.isNull() && layer->isFrozen();
+}
+} // namespace
+
+CFxTokenUserIOPtr CFxTokenUserIO::createObject(TokenSource source, Output output)
+{
+  CFxTokenUserIOPtr io = OdRxObjectImpl<CFxTokenUserIO>::createObject();
+  io->m_source = std::move(source);
+  io->m_output = std::move(output);
+  return io;
+}
+
+int CFxTokenUserIO::matchKeyword(const QString& keywords, const QString& answer, QString* globalText)
+{
+  const QString a = answer.trimmed();
+  if (a.isEmpty())
+    return -1;
+  const KeywordList list = parseKeywords(keywords);
+  auto found = [&](int i) {
+    if (globalText)
+      *globalText = list.global.at(i);
+    return i;
+  };
+  // Written out, local or global (a global answer may carry its underscore).
+  const QString bare = a.startsWith(QLatin1Char('_')) ? a.mid(1) : a;
+  for (int i = 0; i < list.local.size(); ++i)
+    if (list.local.at(i).compare(a, Qt::CaseInsensitive) == 0 || list.global.at(i).compare(bare, Qt::CaseInsensitive) == 0)
+      return found(i);
+  // Abbreviated to a beginning that only one keyword has (of the global texts when the answer
+  // carries the underscore).
+  const bool global = a.startsWith(QLatin1Char('_'));
+  const QStringList& texts = global ? list.global : list.local;
+  int match = -1;
+  for (int i = 0; i < texts.size(); ++i)
+    if (!bare.isEmpty() && texts.at(i).startsWith(global ? bare : a, Qt::CaseInsensitive)) {
+      if (match >= 0)
+        return -1;
+      match = i;
+    }
+  return match >= 0 ? found(match) : -1;
+}
+
+OdGePoint3d CFxTokenUserIO::lastPoint() const
+{
+  if (m_database) {
+    try {
+      OdResBufPtr v = m_database->getSysVar(OdString(u"LASTPOINT"));
+      if (!v.isNull())
+        return v->getPoint3d();
+    } catch (const OdError&) {
+    }
+  }
+  return m_lastPoint;
+}
+
+void CFxTokenUserIO::setLastPoint(const OdGePoint3d& point)
+{
+  m_lastPoint = point;
+  if (!m_database)
+    return;
+  try {
+    m_database->setSysVar(OdString(u"LASTPOINT"), OdResBuf::newRb(OdResBuf::kRtPoint3d, point).get());
+  } catch (const OdError&) {
+  }
+}
+
+void CFxTokenUserIO::putString(const OdString& string)
+{
+  const QString text = string.qstr();
+  if (m_output) {
+    m_output(text);
+    return;
+  }
+  if (CFxSystemServices* services = GetFxSystemServices())
+    services->PrintLine(CFxString(text));
+}
+
+CFxTokenUserIO::Answer CFxTokenUserIO::next(const OdString& prompt)
+{
+  Answer answer;
+  if (!m_source || !m_source(answer.token) || answer.token.isNull()) {
+    putString(OdString(prompt.qstr() + QLatin1Char(' ') + QCoreApplication::translate("CFxMainTracker", "Cancel")));
+    throw OdEdCancel();
+  }
+  const int type = answer.token->restype();
+  if (type == -5002) {
+    putString(OdString(prompt.qstr() + QLatin1Char(' ') + QCoreApplication::translate("CFxMainTracker", "Cancel")));
+    throw OdEdCancel();
+  }
+  QString shown;
+  if (OdDxfCode::isText(type)) {
+    answer.isText = true;
+    answer.text = answer.token->getString().qstr().trimmed();
+    shown = answer.text;
+  } else if (answer.token->restype() == OdResBuf::kRtPoint3d || answer.token->restype() == OdResBuf::kRtPoint2d) {
+    const OdGePoint3d p = answer.token->getPoint3d();
+    shown = QStringLiteral("%1,%2,%3").arg(p.x).arg(p.y).arg(p.z);
+  } else if (OdDxfCode::isInteger(type)) {
+    shown = QString::number(answer.token->getInt64());
+  } else if (OdDxfCode::isReal(type)) {
+    shown = QString::number(answer.token->getDouble());
+  }
+  // A prompt without text reads arguments that a caller sent with the command (they may hold
+  // a password): nothing is shown.
+  if (!prompt.isEmpty())
+    putString(OdString(shown.isEmpty() ? prompt.qstr() : prompt.qstr() + QLatin1Char(' ') + shown));
+  return answer;
+}
+
+void CFxTokenUserIO::refuse(const QString& message)
+{
+  throw OdError(eInvalidInput, OdString(message));
+}
+
+bool CFxTokenUserIO::isEmpty(const Answer& answer, int options)
+{
+  if (!answer.isText || !answer.text.isEmpty())
+    return false;
+  if (options & kInpThrowEmpty)
+    throw OdEdEmptyInput();
+  return true;
+}
+
+void CFxTokenUserIO::checkKeyword(const Answer& answer, const OdString& keywords)
+{
+  if (!answer.isText || keywords.isEmpty())
+    return;
+  QString global;
+  const int index = matchKeyword(keywords.qstr(), answer.text, &global);
+  if (index >= 0)
+    throw OdEdKeyword(index, OdString(global));
+}
+
+double CFxTokenUserIO::checkedNumber(double value, int options)
+{
+  if ((options & kInpNonZero) && value == 0)
+    refuse(tr("Requires a value other than zero."));
+  if ((options & kInpNonNeg) && value < 0)
+    refuse(tr("Requires a value that is not negative."));
+  return value;
+}
+
+int CFxTokenUserIO::getKeyword(const OdString& prompt, const OdString& keywords, int defVal, int options, OdEdIntegerTracker*)
+{
+  const Answer answer = next(prompt);
+  if (isEmpty(answer, options))
+    return defVal;
+  if (!answer.isText)
+    refuse(tr("Requires one of the keywords: %1").arg(keywords.qstr()));
+  const int index = matchKeyword(keywords.qstr(), answer.text);
+  if (index < 0)
+    refuse(tr("Invalid option keyword: %1").arg(answer.text));
+  return index;
+}
+
+int CFxTokenUserIO::getInt(const OdString& prompt, int options, int defVal, const OdString& keywords, OdEdIntegerTracker*)
+{
+  const Answer answer = next(prompt);
+  if (isEmpty(answer, options))
+    return defVal;
+  checkKeyword(answer, keywords);
+  int value = 0;
+  if (answer.isText) {
+    if (!CFxTypedPoint::ParseInteger(answer.text, value))
+      refuse(tr("Requires an integer value: %1").arg(answer.text));
+  } else if (OdDxfCode::isInteger(answer.token->restype())) {
+    const OdInt64 v = answer.token->getInt64();
+    if (v < INT_MIN || v > INT_MAX)
+      refuse(tr("Requires an integer value."));
+    value = int(v);
+  } else {
+    refuse(tr("Requires an integer value."));
+  }
+  checkedNumber(value, options);
+  return value;
+}
+
+double CFxTokenUserIO::getReal(const OdString& prompt, int options, double defVal, const OdString& keywords, OdEdRealTracker*)
+{
+  const Answer answer = next(prompt);
+  if (isEmpty(answer, options))
+    return defVal;
+  checkKeyword(answer, keywords);
+  double value = 0;
+  if (answer.isText) {
+    if (!CFxTypedPoint::ParseReal(answer.text, value))
+      refuse(tr("Requires a number: %1").arg(answer.text));
+  } else if (OdDxfCode::isReal(answer.token->restype()) || OdDxfCode::isInteger(answer.token->restype())) {
+    value = answer.token->getDouble();
+    if (!std::isfinite(value))
+      refuse(tr("Requires a number."));
+  } else {
+    refuse(tr("Requires a number."));
+  }
+  return checkedNumber(value, options);
+}
+
+OdString CFxTokenUserIO::getString(const OdString& prompt, int options, const OdString& defVal, const OdString& keywords,
+                                   OdEdStringTracker*)
+{
+  const Answer answer = next(prompt);
+  if (isEmpty(answer, options))
+    return defVal;
+  checkKeyword(answer, keywords);
+  if (answer.isText)
+    return OdString(answer.text);
+  if (OdDxfCode::isInteger(answer.token->restype()))
+    return OdString(QString::number(answer.token->getInt64()));
+  if (OdDxfCode::isReal(answer.token->restype()))
+    return OdString(QString::number(answer.token->getDouble(), 'g', 17));
+  refuse(tr("Requires a text."));
+}
+
+OdString CFxTokenUserIO::getFilePath(const OdString& prompt, int options, const OdString&, const OdString& defExt,
+                                     const OdString& fileName, const OdString&, const OdString& keywords, OdEdStringTracker*)
+{
+  const Answer answer = next(prompt);
+  if (isEmpty(answer, options)) {
+    if (fileName.isEmpty())
+      throw OdEdEmptyInput();
+    return fileName;
+  }
+  checkKeyword(answer, keywords);
+  if (!answer.isText)
+    refuse(tr("Requires a file name."));
+  QString path = answer.text;
+  if (path.size() >= 2 && path.startsWith(QLatin1Char('"')) && path.endsWith(QLatin1Char('"')))
+    path = path.mid(1, path.size() - 2);
+  if (path.isEmpty())
+    refuse(tr("Requires a file name."));
+  if (!defExt.isEmpty() && !path.contains(QLatin1Char('.'))) {
+    const QString ext = defExt.qstr();
+    path += ext.startsWith(QLatin1Char('.')) ? ext : QLatin1Char('.') + ext;
+  }
+  return OdString(path);
+}
+
+OdGePoint3d CFxTokenUserIO::getPoint(const OdString& prompt, int options, const OdGePoint3d* defVal,
+                                     const OdString& keywords, OdEdPointTracker*)
+{
+  const Answer answer = next(prompt);
+  if (answer.isText && answer.text.isEmpty()) {
+    if (!(options & kInpThrowEmpty) && defVal)
+      return *defVal;
+    throw OdEdEmptyInput();
+  }
+  checkKeyword(answer, keywords);
+  OdGePoint3d point;
+  if (answer.isText) {
+    QString error;
+    if (!CFxTypedPoint::ParsePoint(answer.text, lastPoint(), CFxTypedPoint::AngleUnitsOf(m_database), point, &error))
+      refuse(error);
+  } else if (OdDxfCode::isPoint(answer.token->restype())) {
+    point = answer.token->getPoint3d();
+    if (!std::isfinite(point.x) || !std::isfinite(point.y) || !std::isfinite(point.z))
+      refuse(tr("Invalid point."));
+  } else {
+    refuse(tr("Requires a point."));
+  }
+  setLastPoint(point);
+  return point;
+}
+
+double CFxTokenUserIO::getAngle(const OdString& prompt, int options, double defVal, const OdString& keywords, OdEdRealTracker*)
+{
+  const Answer answer = next(prompt);
+  if (isEmpty(answer, options))
+    return defVal;
+  checkKeyword(answer, keywords);
+  double value = 0;
+  if (answer.isText) {
+    QString error;
+    if (!CFxTypedPoint::ParseAngle(answer.text, CFxTypedPoint::AngleUnitsOf(m_database), value, &error))
+      refuse(error);
+  } else if (OdDxfCode::isReal(answer.token->restype())) {
+    value = answer.token->getDouble();
+    if (!std::isfinite(value))
+      refuse(tr("Invalid angle."));
+  } else {
+    refuse(tr("Requires an angle."));
+  }
+  return value;
+}
+
+double CFxTokenUserIO::getDist(const OdString& prompt, int options, double defVal, const OdString& keywords, OdEdRealTracker*)
+{
+  const Answer answer = next(prompt);
+  if (isEmpty(answer, options))
+    return defVal;
+  checkKeyword(answer, keywords);
+  double value = 0;
+  OdGePoint3d point;
+  if (answer.isText) {
+    // A number, or a point whose distance from the last point is meant.
+    if (!CFxTypedPoint::ParseReal(answer.text, value)) {
+      QString error;
+      if (!CFxTypedPoint::ParsePoint(answer.text, lastPoint(), CFxTypedPoint::AngleUnitsOf(m_database), point, &error))
+        refuse(tr("Requires a distance or a point: %1").arg(answer.text));
+      value = point.distanceTo(lastPoint());
+    }
+  } else if (OdDxfCode::isReal(answer.token->restype()) || OdDxfCode::isInteger(answer.token->restype())) {
+    value = answer.token->getDouble();
+    if (!std::isfinite(value))
+      refuse(tr("Requires a distance."));
+  } else {
+    refuse(tr("Requires a distance."));
+  }
+  return checkedNumber(value, options);
+}
+
+OdDbSelectionSetPtr CFxTokenUserIO::select(const OdString& prompt, int, const OdDbSelectionSet*, const OdString&)
+{
+  OdDbSelectionSetPtr set = OdDbSelectionSet::createObject(m_database);
+  const OdString shownPrompt = prompt.isEmpty() ? OdString(tr("Select objects:")) : prompt;
+  for (;;) {
+    const Answer answer = next(shownPrompt);
+    std::vector<OdDbObjectId> found;
+    if (answer.isText) {
+      if (answer.text.isEmpty())
+        break;
+      const int keyword = matchKeyword(QStringLiteral("Last All Previous"), answer.text);
+      if (keyword < 0)
+        refuse(tr("Invalid selection: %1. Expects Last, All or Previous.").arg(answer.text));
+      if (!m_database)
+        refuse(tr("There is no drawing to select from."));
+      if (keyword == 2) {
+        if (!m_previous.isNull())
+          for (const OdDbObjectId& id : m_previous->objectIdArray())
+            if (!id.isErased())
+              found.push_back(id);
+      } else {
+        OdDbBlockTableRecordPtr space = OdDbBlockTableRecord::cast(m_database->getActiveLayoutBTRId().openObject());
+        if (!space.isNull()) {
+          const std::vector<OdDbObjectId>& ids = space->entityIds();
+          for (auto it = ids.rbegin(); it != ids.rend(); ++it) {
+            if (it->isErased())
+              continue;
+            OdDbEntityPtr entity = OdDbEntity::cast(it->openObject());
+            if (entity.isNull() || frozenLayer(entity.get()))
+              continue;
+            found.push_back(*it);
+            if (keyword == 0)
+              break;
+          }
+          if (keyword == 1)
+            std::reverse(found.begin(), found.end());
+        }
+      }
+    } else if (answer.token->restype() == OdResBuf::kRtEntName) {
+      const OdDbObjectId id = answer.token->getObjectId(m_database);
+      if (id.isNull() || id.isErased() || OdDbEntity::cast(id.openObject()).isNull())
+        refuse(tr("Invalid selection: not an entity of this drawing."));
+      found.push_back(id);
+    } else {
+      refuse(tr("Invalid selection."));
+    }
+    for (const OdDbObjectId& id : found)
+      set->append(id);
+    putString(OdString(tr("%n found", int(found.size()))));
+  }
+  m_previous = OdDbSelectionSet::createObject(m_database);
+  for (const OdDbObjectId& id : set->objectIdArray())
+    m_previous->append(id);
+  return set;
+}

@@ -1,0 +1,102 @@
+#pragma once
+// CFxTokenUserIO: the engine's prompts (OdDbUserIO) answered from a stream of input tokens
+// rather than from the keyboard and the view: each prompt takes the next token of its source.
+// The command modules' tests answer from a list of texts; a document answers from the input
+// still queued in its command parser (a script's lines, the rest of a typed line) until the
+// interactive input engine takes over the prompts.
+//
+// A token is one result buffer: text (5005, 1000) is read as the prompt's kind of answer (see
+// CFxTypedPoint for points, angles and numbers), numbers (5001, 5003, 5010), points (5009) and
+// entity names (5006) are taken as they are, a cancel item (-5002) cancels. No token left
+// cancels too: nobody is there to answer. An empty text is an empty answer: the default, or
+// OdEdEmptyInput with kInpThrowEmpty. An answer that does not fit the prompt raises
+// OdError(eInvalidInput) whose description says what is wrong; it ends the command (and a
+// script) rather than taking the next line as a second try, and the command line shows it.
+//
+// Keywords are the engine's "Local1 Local2 _Global1 Global2" form; an answer matches a keyword
+// without regard to case, written out or abbreviated to a unique beginning. A keyword answer
+// to a value prompt raises OdEdKeyword with the keyword's index and global text.
+//
+// Every prompt is echoed on the output with its answer, as a command line shows them; a
+// prompt without text is not (it reads an argument sent with the command, not a user's answer).
+// Answered points become LASTPOINT of the drawing (kept here when the drawing has no such
+// variable); the selection prompt keeps the previous selection for its keyword "Previous".
+#include <QString>
+#include <functional>
+
+#include "OdDbUserIO.h"
+#include "OdResBuf.h"
+
+class OdDbDatabase;
+
+class CFxTokenUserIO : public OdDbUserIO
+{
+public:
+  // Where the answers come from: the next token, false when none is left.
+  using TokenSource = std::function<bool(OdResBufPtr& token)>;
+  // Where the prompts, answers and messages go (one line each).
+  using Output = std::function<void(const QString& line)>;
+
+  static OdSmartPtr<CFxTokenUserIO> createObject(TokenSource source, Output output);
+
+  void setDatabase(OdDbDatabase* database) { m_database = database; }
+  OdDbDatabase* database() const { return m_database; }
+  void setSource(TokenSource source) { m_source = std::move(source); }
+
+  int getKeyword(const OdString& prompt, const OdString& keywords, int defVal = -1, int options = kInpDefault,
+                 OdEdIntegerTracker* tracker = nullptr) override;
+  int getInt(const OdString& prompt, int options = kInpDefault, int defVal = 0, const OdString& keywords = OdString(),
+             OdEdIntegerTracker* tracker = nullptr) override;
+  double getReal(const OdString& prompt, int options = kInpDefault, double defVal = 0.0,
+                 const OdString& keywords = OdString(), OdEdRealTracker* tracker = nullptr) override;
+  OdString getString(const OdString& prompt, int options = kInpDefault, const OdString& defVal = OdString(),
+                     const OdString& keywords = OdString(), OdEdStringTracker* tracker = nullptr) override;
+  OdString getFilePath(const OdString& prompt, int options = kInpDefault, const OdString& dialogCaption = OdString(),
+                       const OdString& defExt = OdString(), const OdString& fileName = OdString(),
+                       const OdString& filter = OdString(), const OdString& keywords = OdString(),
+                       OdEdStringTracker* tracker = nullptr) override;
+  void putString(const OdString& string) override;
+
+  OdGePoint3d getPoint(const OdString& prompt, int options = kInpDefault, const OdGePoint3d* defVal = nullptr,
+                       const OdString& keywords = OdString(), OdEdPointTracker* tracker = nullptr) override;
+  double getAngle(const OdString& prompt, int options = kInpDefault, double defVal = 0.0,
+                  const OdString& keywords = OdString(), OdEdRealTracker* tracker = nullptr) override;
+  double getDist(const OdString& prompt, int options = kInpDefault, double defVal = 0.0,
+                 const OdString& keywords = OdString(), OdEdRealTracker* tracker = nullptr) override;
+  OdDbSelectionSetPtr select(const OdString& prompt = OdString(), int options = kInpDefault,
+                             const OdDbSelectionSet* defVal = nullptr, const OdString& keywords = OdString()) override;
+
+  // The index of the keyword that an answer names (-1 when none); exposed for the tests and
+  // the input engine's keyword prompts.
+  static int matchKeyword(const QString& keywords, const QString& answer, QString* globalText = nullptr);
+
+  OdGePoint3d lastPoint() const;
+  void setLastPoint(const OdGePoint3d& point);
+
+protected:
+  CFxTokenUserIO() = default;
+
+private:
+  // One answer: the token (null when there is none: cancel) and its text when it is text.
+  struct Answer
+  {
+    OdResBufPtr token;
+    QString text;
+    bool isText = false;
+  };
+  Answer next(const OdString& prompt);
+  [[noreturn]] void refuse(const QString& message);
+  // Raises OdEdKeyword when the text is one of the keywords.
+  void checkKeyword(const Answer& answer, const OdString& keywords);
+  // Empty answer: OdEdEmptyInput with kInpThrowEmpty, else false (the caller's default).
+  static bool isEmpty(const Answer& answer, int options);
+  double checkedNumber(double value, int options);
+
+  TokenSource m_source;
+  Output m_output;
+  OdDbDatabase* m_database = nullptr;
+  OdGePoint3d m_lastPoint{0, 0, 0};
+  OdDbSelectionSetPtr m_previous;
+};
+
+typedef OdSmartPtr<CFxTokenUserIO> CFxTokenUserIOPtr;

@@ -1,0 +1,214 @@
+#include "CFxLISPEngineImpl.h"
+
+#include "CFxDocument.h"
+#include "CFxDatabase.h"
+#include "CFxDocumentManager.h"
+#include "CFxLISPKernel.h"
+#include "CFxSystemServices.h"
+#include "LispResBufConverter.h"
+#include "OdError.h"
+#include "OdSysVarInfo.h"
+
+#include <QCoreApplication>
+#include <new>
+
+namespace {
+
+CFxSystemServices* Services() { return GetFxSystemServices(); }
+
+// How often a long evaluation looks at the keyboard for Escape.
+constexpr qint64 kBreakPollMs = 50;
+
+} // namespace
+
+CFxLISPEngineImpl::CFxLISPEngineImpl() : m_lisp(this)
+{
+  m_breakTimer.start();
+}
+
+CFxLISPEngineImpl::~CFxLISPEngineImpl() = default;
+
+void CFxLISPEngineImpl::ReportError(const QString& message)
+{
+  if (CFxSystemServices* s = Services())
+    s->PrintLine(CFxString(QCoreApplication::translate("CFxLISPEngineImpl", "; error: %1").arg(message)));
+}
+
+bool CFxLISPEngineImpl::Run(const QString& text, LispValue& value, bool& cancelled, bool loadFile)
+{
+  cancelled = false;
+  ++m_evaluating;
+  struct Leave
+  {
+    int& count;
+    ~Leave() { --count; }
+  } leave{m_evaluating};
+  try {
+    value = loadFile ? m_lisp.LoadFile(text) : m_lisp.EvaluateText(text);
+    return true;
+  } catch (const LispError& e) {
+    cancelled = e.cancelled;
+    ReportError(e.message);
+  } catch (const OdError& e) {
+    ReportError(e.description().qstr());
+  } catch (const std::bad_alloc&) {
+    ReportError(QCoreApplication::translate("CFxLISPEngineImpl", "insufficient memory"));
+  }
+  return false;
+}
+
+void CFxLISPEngineImpl::Evaluate(const CFxString& expression, OdResBufPtr& result, bool nested)
+{
+  LispValue value;
+  bool cancelled = false;
+  if (!Run(expression.toQString(), value, cancelled, false)) {
+    result = OdResBuf::newRb(cancelled ? -5002 : -5001);
+    return;
+  }
+  // At the command line the value is shown, unless it is the silent value of (princ).
+  if (!nested && !m_lisp.IsSilent(value) && Services())
+    Services()->PrintLine(CFxString(m_lisp.Print(value, true)));
+  result = LispResBufConverter::ToResBuf(m_lisp, value);
+}
+
+bool CFxLISPEngineImpl::LoadFile(const CFxString& path)
+{
+  LispValue value;
+  bool cancelled = false;
+  return Run(path.toQString(), value, cancelled, true);
+}
+
+void CFxLISPEngineImpl::Print(const QString& text)
+{
+  if (CFxSystemServices* s = Services())
+    s->Print(CFxString(text));
+}
+
+void CFxLISPEngineImpl::Alert(const QString& text)
+{
+  if (CFxSystemServices* s = Services())
+    s->MessageBox(CFxString(text), CFxString(), 0);
+}
+
+OdDbDatabase* CFxLISPEngineImpl::ActiveDatabase() const
+{
+  CFxSystemServices* s = Services();
+  CFxDocumentManager* manager = s ? s->GetDocumentManager() : nullptr;
+  CFxDocument* document = manager ? manager->GetActiveDocument() : nullptr;
+  return document ? document->GetFxDatabase() : nullptr;
+}
+
+bool CFxLISPEngineImpl::GetVar(const QString& name, LispValue& value, QString& error)
+{
+  const OdSysVarInfoPtr info = odSysVarInfo(OdString(name));
+  OdDbDatabase* db = ActiveDatabase();
+  if (info.isNull() || !info->getFunc() || !db) {
+    error = QStringLiteral("unknown variable: %1").arg(name);
+    return false;
+  }
+  try {
+    OdResBufPtr rb = info->getFunc()(db);
+    if (rb.isNull())
+      return false;
+    if (info->mapFunc())
+      info->mapFunc()(db, rb.get(), 0);
+    value = LispResBufConverter::FromResBuf(m_lisp, rb.get());
+    return true;
+  } catch (const OdError& e) {
+    error = e.description().qstr();
+    return false;
+  }
+}
+
+bool CFxLISPEngineImpl::SetVar(const QString& name, const LispValue& value, QString& error)
+{
+  const OdSysVarInfoPtr info = odSysVarInfo(OdString(name));
+  OdDbDatabase* db = ActiveDatabase();
+  if (info.isNull() || !db) {
+    error = QStringLiteral("setvar rejected: unknown variable %1").arg(name);
+    return false;
+  }
+  if (info->isReadOnly()) {
+    error = QStringLiteral("setvar rejected: %1 is read-only").arg(name);
+    return false;
+  }
+  try {
+    // The new value takes the type of the variable's current value.
+    OdResBufPtr current = info->getFunc() ? info->getFunc()(db) : OdResBufPtr();
+    OdResBufPtr rb = LispResBufConverter::ToCommandItem(m_lisp, value);
+    if (!current.isNull()) {
+      const int type = current->restype();
+      if (value.isNumber() && (type == OdResBuf::kRtInt16 || type == OdResBuf::kRtInt32)) {
+        if (value.type() != LispType::Int) {
+          error = QStringLiteral("setvar rejected: %1 takes an integer").arg(name);
+          return false;
+        }
+        rb = OdResBuf::newRb(type, OdInt64(value.integer()));
+      } else if (value.isNumber() && (type == OdResBuf::kRtDouble || type == OdResBuf::kRtAngle)) {
+        rb = OdResBuf::newRb(type, value.number());
+      } else if (value.type() == LispType::String && type != OdResBuf::kRtString) {
+        error = QStringLiteral("setvar rejected: %1 does not take a text").arg(name);
+        return false;
+      }
+    }
+    if (info->mapFunc())
+      info->mapFunc()(db, rb.get(), 1);
+    info->setValue(db, rb.get());
+    return true;
+  } catch (const OdError& e) {
+    error = QStringLiteral("setvar rejected: %1: %2").arg(name, e.description().qstr());
+    return false;
+  }
+}
+
+LispHost::CommandResult CFxLISPEngineImpl::Command(const std::vector<LispValue>& args, QString& error)
+{
+  CFxSystemServices* s = Services();
+  if (!s) {
+    error = QStringLiteral("command: no program to run commands in");
+    return kCommandFailed;
+  }
+  if (args.empty())
+    return kCommandDone;
+  OdResBufPtr head;
+  OdResBuf* tail = nullptr;
+  for (const LispValue& arg : args) {
+    OdResBufPtr rb = LispResBufConverter::ToCommandItem(m_lisp, arg);
+    if (!tail)
+      head = rb;
+    else
+      tail->setNext(rb.get());
+    tail = rb.get();
+  }
+  CFxSystemServices::CFxExpressionParserData options;
+  options.m_bLispResultWanted = true;
+  OdResBufPtr result = s->SendCommand(&options, head);
+  if (!result.isNull() && result->restype() == -5002)
+    return kCommandCancelled;
+  if (!result.isNull() && result->restype() == -5001) {
+    error = QStringLiteral("command failed: %1").arg(m_lisp.Print(args.front(), false));
+    return kCommandFailed;
+  }
+  return kCommandDone;
+}
+
+void CFxLISPEngineImpl::DefineCommand(const QString& name)
+{
+  if (m_kernel)
+    m_kernel->DefineCommand(name.toStdWString().c_str(), 0);
+}
+
+QString CFxLISPEngineImpl::FindFile(const QString& name)
+{
+  CFxSystemServices* s = Services();
+  return s ? s->FindSupportFile(CFxString(name), false, nullptr, 0).toQString() : QString();
+}
+
+bool CFxLISPEngineImpl::UserBreak()
+{
+  if (m_breakTimer.elapsed() < kBreakPollMs)
+    return false;
+  m_breakTimer.restart();
+  CFxSystemServices* s = Services();
+  return s && s->UserBreak();
+}

@@ -1,0 +1,49 @@
+#pragma once
+// CFxLISPEngineImpl: one LISP engine instance of a document. It owns an interpreter and
+// answers the interpreter's requests through the document's kernel and the service object:
+// output on the command line, messages, variables of the active drawing, commands through
+// the command-string entry, "C:" commands, support files and the user's break.
+#include "CFxLISPEngine.h"
+#include "LispHost.h"
+#include "LispInterpreter.h"
+
+#include <QElapsedTimer>
+
+class OdDbDatabase;
+
+class CFxLISPEngineImpl : public CFxLISPEngine, public LispHost
+{
+public:
+  CFxLISPEngineImpl();
+  ~CFxLISPEngineImpl() override;
+
+  // CFxLISPEngine
+  void SetKernel(CFxLISPKernel* kernel) override { m_kernel = kernel; }
+  void Evaluate(const CFxString& expression, OdResBufPtr& result, bool nested) override;
+  void OnStartupFilesLoading() override {}
+  void OnDocumentDestroyed() override { m_kernel = nullptr; }
+  bool LoadFile(const CFxString& path) override;
+
+  // LispHost
+  void Print(const QString& text) override;
+  void Alert(const QString& text) override;
+  bool GetVar(const QString& name, LispValue& value, QString& error) override;
+  bool SetVar(const QString& name, const LispValue& value, QString& error) override;
+  CommandResult Command(const std::vector<LispValue>& args, QString& error) override;
+  void DefineCommand(const QString& name) override;
+  QString FindFile(const QString& name) override;
+  bool UserBreak() override;
+
+  LispInterpreter& Interpreter() { return m_lisp; }
+
+private:
+  // Evaluates; false after an error, which is reported on the command line.
+  bool Run(const QString& text, LispValue& value, bool& cancelled, bool loadFile);
+  void ReportError(const QString& message);
+  OdDbDatabase* ActiveDatabase() const;
+
+  CFxLISPKernel* m_kernel = nullptr;
+  LispInterpreter m_lisp;
+  QElapsedTimer m_breakTimer;
+  int m_evaluating = 0;
+};

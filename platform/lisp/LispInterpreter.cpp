@@ -1,0 +1,547 @@
+#include "LispInterpreter.h"
+
+#include "LispBuiltins.h"
+#include "LispPrinter.h"
+#include "LispReader.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QStringDecoder>
+
+void LispFree(LispObject* object)
+{
+  static thread_local std::vector<LispObject*> pending;
+  static thread_local bool draining = false;
+  pending.push_back(object);
+  if (draining)
+    return;
+  draining = true;
+  auto drop = [](LispValue& v) {
+    if (LispObject* o = v.detach())
+      if (--o->refs == 0)
+        pending.push_back(o);
+  };
+  while (!pending.empty()) {
+    LispObject* o = pending.back();
+    pending.pop_back();
+    switch (o->type) {
+    case LispType::Cons: {
+      auto* c = static_cast<LispCons*>(o);
+      drop(c->car);
+      drop(c->cdr);
+      delete c;
+      break;
+    }
+    case LispType::String:
+      delete static_cast<LispString*>(o);
+      break;
+    case LispType::Symbol: {
+      auto* s = static_cast<LispSymbol*>(o);
+      drop(s->value);
+      delete s;
+      break;
+    }
+    case LispType::Builtin:
+      delete static_cast<LispBuiltin*>(o);
+      break;
+    case LispType::Function: {
+      auto* f = static_cast<LispFunction*>(o);
+      drop(f->body);
+      delete f;
+      break;
+    }
+    default:
+      break;
+    }
+  }
+  draining = false;
+}
+
+// Puts back the values that dynamic bindings hid, also when an error unwinds the call.
+class LispBinding
+{
+public:
+  explicit LispBinding(LispInterpreter& lisp) : m_lisp(lisp), m_mark(lisp.m_saved.size()) {}
+  ~LispBinding()
+  {
+    auto& saved = m_lisp.m_saved;
+    while (saved.size() > m_mark) {
+      saved.back().first->value = std::move(saved.back().second);
+      saved.pop_back();
+    }
+  }
+  void Bind(LispSymbol* symbol, LispValue value)
+  {
+    m_lisp.m_saved.emplace_back(symbol, std::move(symbol->value));
+    symbol->value = std::move(value);
+  }
+
+private:
+  LispInterpreter& m_lisp;
+  size_t m_mark;
+};
+
+namespace {
+
+// Counts one level of evaluation and gives it back on the way out.
+class DepthGuard
+{
+public:
+  DepthGuard(int& depth, const LispInterpreter& lisp, const char* stackBase) : m_depth(depth)
+  {
+    if (++m_depth > LispInterpreter::kMaxDepth) {
+      --m_depth;
+      lisp.Error(QStringLiteral("stack overflow: evaluation nested more than %1 deep").arg(LispInterpreter::kMaxDepth));
+    }
+    const char probe = 0;
+    if (stackBase && stackBase - &probe > LispInterpreter::kMaxStackBytes) {
+      --m_depth;
+      lisp.Error(QStringLiteral("stack overflow: evaluation nested too deep for the stack"));
+    }
+  }
+  ~DepthGuard() { --m_depth; }
+
+private:
+  int& m_depth;
+};
+
+} // namespace
+
+LispInterpreter::LispInterpreter(LispHost* host) : m_host(host)
+{
+  m_t = Intern(QStringLiteral("T"));
+  m_t->value = LispValue(m_t);
+  m_t->constant = true;
+  m_lambda = Intern(QStringLiteral("LAMBDA"));
+  m_slash = Intern(QStringLiteral("/"));
+  m_silent = new LispSymbol(QString());
+  ++m_silent->refs;
+  m_silent->constant = true;
+  const std::pair<const char*, LispSpecial> specials[] = {
+    {"QUOTE", LispSpecial::Quote}, {"FUNCTION", LispSpecial::Function}, {"SETQ", LispSpecial::Setq},
+    {"DEFUN", LispSpecial::Defun}, {"LAMBDA", LispSpecial::Lambda},     {"IF", LispSpecial::If},
+    {"COND", LispSpecial::Cond},   {"WHILE", LispSpecial::While},       {"REPEAT", LispSpecial::Repeat},
+    {"FOREACH", LispSpecial::Foreach}, {"PROGN", LispSpecial::Progn},   {"AND", LispSpecial::And},
+    {"OR", LispSpecial::Or}};
+  for (const auto& s : specials)
+    Intern(QString::fromLatin1(s.first))->special = s.second;
+  LispBuiltins::Register(*this);
+  Intern(QStringLiteral("PI"))->value = LispValue::Real(3.14159265358979323846);
+}
+
+LispInterpreter::~LispInterpreter()
+{
+  m_saved.clear();
+  // Values first, so that no symbol is freed while another symbol's value still holds it.
+  for (LispSymbol* s : std::as_const(m_symbols))
+    s->value = LispValue();
+  for (LispSymbol* s : std::as_const(m_symbols))
+    if (--s->refs == 0)
+      LispFree(s);
+  if (--m_silent->refs == 0)
+    LispFree(m_silent);
+}
+
+LispSymbol* LispInterpreter::Intern(const QString& name)
+{
+  const QString key = name.toUpper();
+  auto it = m_symbols.constFind(key);
+  if (it != m_symbols.constEnd())
+    return it.value();
+  auto* symbol = new LispSymbol(key);
+  ++symbol->refs;
+  m_symbols.insert(key, symbol);
+  return symbol;
+}
+
+void LispInterpreter::DefineBuiltin(const char* name, LispBuiltinFunc func, int minArgs, int maxArgs)
+{
+  LispSymbol* symbol = Intern(QString::fromLatin1(name));
+  symbol->value = LispValue(new LispBuiltin(symbol->name, func, minArgs, maxArgs));
+}
+
+void LispInterpreter::Error(const QString& message) const
+{
+  throw LispError{message, false};
+}
+
+void LispInterpreter::BadArgument(const char* predicate, const LispValue& value) const
+{
+  Error(QStringLiteral("bad argument type: %1: %2").arg(QString::fromLatin1(predicate), Print(value, true)));
+}
+
+QString LispInterpreter::Print(const LispValue& value, bool quoted) const
+{
+  return LispPrinter::Print(value, quoted);
+}
+
+void LispInterpreter::CheckBreak()
+{
+  m_breakCountdown = kBreakInterval;
+  if (m_host && m_host->UserBreak())
+    throw LispError{QStringLiteral("Function cancelled"), true};
+}
+
+LispValue LispInterpreter::EvaluateText(const QString& text, const QString& source)
+{
+  const char base = 0;
+  const bool outermost = !m_stackBase;
+  if (outermost)
+    m_stackBase = &base;
+  struct Reset
+  {
+    const char*& base;
+    bool outermost;
+    ~Reset()
+    {
+      if (outermost)
+        base = nullptr;
+    }
+  } reset{m_stackBase, outermost};
+  LispReader reader(*this, text, source);
+  LispValue form;
+  LispValue result;
+  while (reader.Next(form))
+    result = Eval(form);
+  return result;
+}
+
+LispValue LispInterpreter::LoadFile(const QString& name)
+{
+  if (m_loadDepth >= kMaxLoadDepth)
+    Error(QStringLiteral("LOAD failed: files loaded by files nested more than %1 deep: \"%2\"").arg(kMaxLoadDepth).arg(name));
+  QString path = name;
+  if (!QFileInfo(path).isFile() && QFileInfo(path).suffix().isEmpty())
+    path += QStringLiteral(".lsp");
+  if (!QFileInfo(path).isFile() && m_host) {
+    QString found = m_host->FindFile(path);
+    if (found.isEmpty() && path != name)
+      found = m_host->FindFile(name);
+    if (!found.isEmpty())
+      path = found;
+  }
+  QFile file(path);
+  if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly))
+    Error(QStringLiteral("LOAD failed: \"%1\"").arg(name));
+  // A source file is small; a file far larger than any program is not read whole.
+  constexpr qint64 kMaxFileSize = 64 * 1024 * 1024;
+  if (file.size() > kMaxFileSize)
+    Error(QStringLiteral("LOAD failed: \"%1\" is larger than %2 bytes").arg(name).arg(kMaxFileSize));
+  const QByteArray bytes = file.readAll();
+  QStringDecoder utf8(QStringDecoder::Utf8);
+  QString text = utf8(bytes);
+  if (utf8.hasError())
+    text = QString::fromLatin1(bytes);
+  ++m_loadDepth;
+  struct Restore
+  {
+    int& depth;
+    ~Restore() { --depth; }
+  } restore{m_loadDepth};
+  return EvaluateText(text, QFileInfo(path).fileName());
+}
+
+LispValue LispInterpreter::Eval(const LispValue& form)
+{
+  switch (form.type()) {
+  case LispType::Symbol:
+    return AsSymbol(form)->value;
+  case LispType::Cons:
+    return EvalList(form);
+  default:
+    return form;
+  }
+}
+
+LispValue LispInterpreter::EvalList(const LispValue& form)
+{
+  DepthGuard depth(m_depth, *this, m_stackBase);
+  if (--m_breakCountdown <= 0)
+    CheckBreak();
+  LispCons* cell = AsCons(form);
+  const LispValue& head = cell->car;
+  LispValue function;
+  if (head.type() == LispType::Symbol) {
+    LispSymbol* symbol = AsSymbol(head);
+    if (symbol->special != LispSpecial::None)
+      return EvalSpecial(symbol->special, cell->cdr);
+    function = symbol->value;
+    if (function.isNil())
+      Error(QStringLiteral("no function definition: %1").arg(symbol->name));
+  } else {
+    function = Eval(head);
+  }
+  // The arguments, evaluated in order: the first few in place, more in a vector.
+  constexpr int kLocal = 8;
+  LispValue local[kLocal];
+  std::vector<LispValue> more;
+  int count = 0;
+  for (const LispValue* rest = &cell->cdr; !rest->isNil();) {
+    if (rest->type() != LispType::Cons)
+      Error(QStringLiteral("bad argument list: %1").arg(Print(form, true)));
+    LispCons* arg = AsCons(*rest);
+    LispValue value = Eval(arg->car);
+    if (count < kLocal) {
+      local[count] = std::move(value);
+    } else {
+      if (count == kLocal)
+        more.assign(local, local + kLocal);
+      more.push_back(std::move(value));
+    }
+    ++count;
+    rest = &arg->cdr;
+  }
+  return Apply(function, count <= kLocal ? local : more.data(), count);
+}
+
+LispValue LispInterpreter::Apply(const LispValue& function, const LispValue* args, int count)
+{
+  switch (function.type()) {
+  case LispType::Builtin: {
+    auto* builtin = static_cast<LispBuiltin*>(function.object());
+    if (count < builtin->minArgs)
+      Error(QStringLiteral("too few arguments: %1").arg(builtin->name));
+    if (builtin->maxArgs >= 0 && count > builtin->maxArgs)
+      Error(QStringLiteral("too many arguments: %1").arg(builtin->name));
+    return builtin->func(*this, args, count);
+  }
+  case LispType::Function:
+    return CallFunction(static_cast<LispFunction*>(function.object()), args, count);
+  case LispType::Cons: {
+    // A quoted lambda list: '(lambda (x) ...)
+    LispValue made = FunctionFromList(function);
+    return CallFunction(static_cast<LispFunction*>(made.object()), args, count);
+  }
+  case LispType::Symbol: {
+    LispValue value = AsSymbol(function)->value;
+    if (value.type() == LispType::Builtin || value.type() == LispType::Function)
+      return Apply(value, args, count);
+    break;
+  }
+  default:
+    break;
+  }
+  Error(QStringLiteral("bad function: %1").arg(Print(function, true)));
+}
+
+LispValue LispInterpreter::CallFunction(LispFunction* function, const LispValue* args, int count)
+{
+  const int params = int(function->params.size());
+  if (count < params)
+    Error(QStringLiteral("too few arguments: %1").arg(function->name));
+  if (count > params)
+    Error(QStringLiteral("too many arguments: %1").arg(function->name));
+  DepthGuard depth(m_depth, *this, m_stackBase);
+  LispValue keep(function); // the body lives while it runs, even when the function is redefined
+  LispBinding binding(*this);
+  for (int i = 0; i < params; ++i)
+    binding.Bind(function->params[size_t(i)], args[i]);
+  for (LispSymbol* local : function->locals)
+    binding.Bind(local, LispValue());
+  return Progn(function->body);
+}
+
+LispValue LispInterpreter::Progn(const LispValue& body)
+{
+  LispValue result;
+  for (const LispValue* rest = &body; rest->type() == LispType::Cons; rest = &AsCons(*rest)->cdr)
+    result = Eval(AsCons(*rest)->car);
+  return result;
+}
+
+LispValue LispInterpreter::MakeFunction(const QString& name, const LispValue& params, const LispValue& body)
+{
+  if (!params.isList())
+    Error(QStringLiteral("bad argument list: %1").arg(Print(params, true)));
+  auto* function = new LispFunction;
+  LispValue result(function);
+  function->name = name;
+  bool locals = false;
+  for (LispValue rest = params; !rest.isNil();) {
+    if (rest.type() != LispType::Cons)
+      Error(QStringLiteral("bad argument list: %1").arg(Print(params, true)));
+    const LispValue& item = AsCons(rest)->car;
+    if (item.type() != LispType::Symbol || AsSymbol(item)->constant)
+      Error(QStringLiteral("bad argument list: %1").arg(Print(params, true)));
+    LispSymbol* symbol = AsSymbol(item);
+    if (symbol == m_slash && !locals)
+      locals = true;
+    else
+      (locals ? function->locals : function->params).push_back(symbol);
+    rest = AsCons(rest)->cdr;
+  }
+  function->body = body;
+  return result;
+}
+
+LispValue LispInterpreter::FunctionFromList(const LispValue& list)
+{
+  LispCons* cell = AsCons(list);
+  if (cell->car.type() != LispType::Symbol || AsSymbol(cell->car) != m_lambda || cell->cdr.type() != LispType::Cons)
+    Error(QStringLiteral("bad function: %1").arg(Print(list, true)));
+  LispCons* rest = AsCons(cell->cdr);
+  return MakeFunction(QStringLiteral("LAMBDA"), rest->car, rest->cdr);
+}
+
+namespace {
+
+// The forms of a special form, checked as a proper list.
+std::vector<LispValue> Forms(const LispInterpreter& lisp, const LispValue& args, const char* name)
+{
+  std::vector<LispValue> forms;
+  for (LispValue rest = args; !rest.isNil(); rest = AsCons(rest)->cdr) {
+    if (rest.type() != LispType::Cons)
+      lisp.Error(QStringLiteral("bad argument list: %1").arg(QString::fromLatin1(name)));
+    forms.push_back(AsCons(rest)->car);
+  }
+  return forms;
+}
+
+} // namespace
+
+LispValue LispInterpreter::EvalSpecial(LispSpecial special, const LispValue& args)
+{
+  switch (special) {
+  case LispSpecial::Quote:
+  case LispSpecial::Function: {
+    const std::vector<LispValue> forms = Forms(*this, args, special == LispSpecial::Quote ? "QUOTE" : "FUNCTION");
+    if (forms.size() != 1)
+      Error(special == LispSpecial::Quote ? QStringLiteral("bad quote") : QStringLiteral("bad function"));
+    if (special == LispSpecial::Function && forms[0].type() == LispType::Cons)
+      return FunctionFromList(forms[0]);
+    if (special == LispSpecial::Function && forms[0].type() == LispType::Symbol)
+      return AsSymbol(forms[0])->value;
+    return forms[0];
+  }
+  case LispSpecial::Setq: {
+    // (setq name value [name value] ...)
+    if (args.isNil())
+      Error(QStringLiteral("too few arguments: SETQ"));
+    LispValue value;
+    for (const LispValue* rest = &args; !rest->isNil();) {
+      if (rest->type() != LispType::Cons || AsCons(*rest)->cdr.type() != LispType::Cons)
+        Error(QStringLiteral("too few arguments: SETQ"));
+      const LispCons* name = AsCons(*rest);
+      const LispCons* form = AsCons(name->cdr);
+      if (name->car.type() != LispType::Symbol)
+        BadArgument("symbolp", name->car);
+      LispSymbol* symbol = AsSymbol(name->car);
+      if (symbol->constant)
+        Error(QStringLiteral("attempt to set a constant: %1").arg(symbol->name));
+      value = Eval(form->car);
+      symbol->value = value;
+      rest = &form->cdr;
+    }
+    return value;
+  }
+  case LispSpecial::Defun: {
+    if (args.type() != LispType::Cons || AsCons(args)->car.type() != LispType::Symbol || AsCons(args)->cdr.type() != LispType::Cons)
+      Error(QStringLiteral("bad DEFUN syntax"));
+    LispSymbol* name = AsSymbol(AsCons(args)->car);
+    if (name->constant || name->special != LispSpecial::None)
+      Error(QStringLiteral("attempt to redefine a protected symbol: %1").arg(name->name));
+    LispCons* rest = AsCons(AsCons(args)->cdr);
+    name->value = MakeFunction(name->name, rest->car, rest->cdr);
+    if (name->name.startsWith(QLatin1String("C:")) && name->name.size() > 2 && m_host)
+      m_host->DefineCommand(name->name.mid(2));
+    return LispValue(name);
+  }
+  case LispSpecial::Lambda: {
+    if (args.type() != LispType::Cons)
+      Error(QStringLiteral("bad LAMBDA syntax"));
+    return MakeFunction(QStringLiteral("LAMBDA"), AsCons(args)->car, AsCons(args)->cdr);
+  }
+  case LispSpecial::If: {
+    // (if test then [else])
+    const LispCons* test = args.type() == LispType::Cons ? AsCons(args) : nullptr;
+    const LispCons* then = test && test->cdr.type() == LispType::Cons ? AsCons(test->cdr) : nullptr;
+    if (!then)
+      Error(QStringLiteral("too few arguments: IF"));
+    const LispCons* otherwise = then->cdr.type() == LispType::Cons ? AsCons(then->cdr) : nullptr;
+    if ((otherwise && !otherwise->cdr.isNil()) || (!otherwise && !then->cdr.isNil()))
+      Error(QStringLiteral("too many arguments: IF"));
+    if (!Eval(test->car).isNil())
+      return Eval(then->car);
+    return otherwise ? Eval(otherwise->car) : LispValue();
+  }
+  case LispSpecial::Cond: {
+    for (LispValue rest = args; rest.type() == LispType::Cons; rest = AsCons(rest)->cdr) {
+      const LispValue& clause = AsCons(rest)->car;
+      if (clause.type() != LispType::Cons)
+        Error(QStringLiteral("bad COND clause: %1").arg(Print(clause, true)));
+      LispValue test = Eval(AsCons(clause)->car);
+      if (!test.isNil())
+        return AsCons(clause)->cdr.isNil() ? test : Progn(AsCons(clause)->cdr);
+    }
+    return LispValue();
+  }
+  case LispSpecial::While: {
+    if (args.type() != LispType::Cons)
+      Error(QStringLiteral("too few arguments: WHILE"));
+    const LispValue test = AsCons(args)->car;
+    const LispValue body = AsCons(args)->cdr;
+    LispValue result;
+    while (!Eval(test).isNil()) {
+      result = Progn(body);
+      if (--m_breakCountdown <= 0)
+        CheckBreak();
+    }
+    return result;
+  }
+  case LispSpecial::Repeat: {
+    if (args.type() != LispType::Cons)
+      Error(QStringLiteral("too few arguments: REPEAT"));
+    const LispValue count = Eval(AsCons(args)->car);
+    if (count.type() != LispType::Int)
+      BadArgument("fixnump", count);
+    const LispValue body = AsCons(args)->cdr;
+    LispValue result;
+    for (long long i = 0; i < count.integer(); ++i) {
+      result = Progn(body);
+      if (--m_breakCountdown <= 0)
+        CheckBreak();
+    }
+    return result;
+  }
+  case LispSpecial::Foreach: {
+    if (args.type() != LispType::Cons || AsCons(args)->car.type() != LispType::Symbol
+        || AsCons(args)->cdr.type() != LispType::Cons)
+      Error(QStringLiteral("bad FOREACH syntax"));
+    LispSymbol* variable = AsSymbol(AsCons(args)->car);
+    if (variable->constant)
+      Error(QStringLiteral("attempt to set a constant: %1").arg(variable->name));
+    LispCons* rest = AsCons(AsCons(args)->cdr);
+    const LispValue list = Eval(rest->car);
+    if (!list.isList())
+      BadArgument("listp", list);
+    const LispValue body = rest->cdr;
+    LispBinding binding(*this);
+    binding.Bind(variable, LispValue());
+    LispValue result;
+    for (LispValue item = list; item.type() == LispType::Cons; item = AsCons(item)->cdr) {
+      variable->value = AsCons(item)->car;
+      result = Progn(body);
+      if (--m_breakCountdown <= 0)
+        CheckBreak();
+    }
+    return result;
+  }
+  case LispSpecial::Progn:
+    return Progn(args);
+  case LispSpecial::And: {
+    for (LispValue rest = args; rest.type() == LispType::Cons; rest = AsCons(rest)->cdr)
+      if (Eval(AsCons(rest)->car).isNil())
+        return LispValue();
+    return True();
+  }
+  case LispSpecial::Or: {
+    for (LispValue rest = args; rest.type() == LispType::Cons; rest = AsCons(rest)->cdr)
+      if (!Eval(AsCons(rest)->car).isNil())
+        return True();
+    return LispValue();
+  }
+  case LispSpecial::None:
+    break;
+  }
+  return LispValue();
+}

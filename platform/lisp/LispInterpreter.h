@@ -1,0 +1,82 @@
+#pragma once
+// LispInterpreter: reads and evaluates the LISP dialect of users' ".lsp" files. Variables are
+// bound dynamically (defun parameters and the local variables after "/" keep their values for
+// the call and get their old values back afterwards). Every problem raises a LispError with a
+// message; recursion is bounded and a long run can be stopped with the user's break.
+#include "LispHost.h"
+#include "LispValue.h"
+
+#include <QHash>
+#include <vector>
+
+struct LispError
+{
+  QString message;
+  bool cancelled = false;
+};
+
+class LispInterpreter
+{
+public:
+  // Deepest nesting of evaluations (calls and forms within forms), and the most stack that
+  // nested evaluations may take (whichever limit comes first).
+  static constexpr int kMaxDepth = 3000;
+  static constexpr long kMaxStackBytes = 3L * 1024 * 1024;
+  // Deepest nesting of files loaded by files.
+  static constexpr int kMaxLoadDepth = 16;
+  // Evaluations between two looks at the user's break.
+  static constexpr int kBreakInterval = 4096;
+
+  explicit LispInterpreter(LispHost* host = nullptr);
+  ~LispInterpreter();
+  LispInterpreter(const LispInterpreter&) = delete;
+  LispInterpreter& operator=(const LispInterpreter&) = delete;
+
+  LispHost* Host() const { return m_host; }
+  void SetHost(LispHost* host) { m_host = host; }
+
+  // The symbol of a name (upper-cased), made on first use.
+  LispSymbol* Intern(const QString& name);
+  LispValue Symbol(const QString& name) { return LispValue(Intern(name)); }
+  LispValue True() const { return LispValue(m_t); }
+  // The value of (princ) with no argument: a symbol that prints as nothing.
+  LispValue Silent() const { return LispValue(m_silent); }
+  bool IsSilent(const LispValue& v) const { return v.type() == LispType::Symbol && AsSymbol(v) == m_silent; }
+
+  // Reads every form of the text and evaluates them in order; the value of the last one.
+  // The source names the text in reader errors.
+  LispValue EvaluateText(const QString& text, const QString& source = QString());
+  LispValue Eval(const LispValue& form);
+  LispValue Apply(const LispValue& function, const LispValue* args, int count);
+  // Loads a file: reads and evaluates it; the value of its last form.
+  LispValue LoadFile(const QString& name);
+
+  void DefineBuiltin(const char* name, LispBuiltinFunc func, int minArgs, int maxArgs);
+
+  [[noreturn]] void Error(const QString& message) const;
+  [[noreturn]] void BadArgument(const char* predicate, const LispValue& value) const;
+  QString Print(const LispValue& value, bool quoted) const;
+
+private:
+  LispValue EvalList(const LispValue& form);
+  LispValue EvalSpecial(LispSpecial special, const LispValue& args);
+  LispValue CallFunction(LispFunction* function, const LispValue* args, int count);
+  LispValue Progn(const LispValue& body);
+  LispValue MakeFunction(const QString& name, const LispValue& params, const LispValue& body);
+  LispValue FunctionFromList(const LispValue& list);
+  void CheckBreak();
+
+  friend class LispBinding;
+
+  LispHost* m_host = nullptr;
+  QHash<QString, LispSymbol*> m_symbols;
+  LispSymbol* m_t = nullptr;
+  LispSymbol* m_lambda = nullptr;
+  LispSymbol* m_slash = nullptr;
+  LispSymbol* m_silent = nullptr;
+  std::vector<std::pair<LispSymbol*, LispValue>> m_saved;  // values hidden by dynamic bindings
+  int m_depth = 0;
+  const char* m_stackBase = nullptr; // stack address of the outermost evaluation
+  int m_loadDepth = 0;
+  int m_breakCountdown = kBreakInterval;
+};

@@ -1,0 +1,162 @@
+#pragma once
+// LispValue: one value of the LISP engine. Integers and reals are held in the value itself;
+// strings, symbols, conses and functions are heap objects with an intrusive reference count.
+// Lists cannot be changed once built and variables are bound dynamically (no closures), so no
+// cycle can form between counted objects; freeing never recurses, so lists of any length and
+// depth are freed without exhausting the stack.
+#include <QString>
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+enum class LispType : std::uint8_t { Nil, Int, Real, String, Symbol, Cons, Builtin, Function };
+
+class LispInterpreter;
+class LispValue;
+
+struct LispObject
+{
+  explicit LispObject(LispType t) : type(t) {}
+  int refs = 0;
+  LispType type;
+};
+
+// Frees an object whose count reached zero, and everything only it held, without recursion.
+void LispFree(LispObject* object);
+
+class LispValue
+{
+public:
+  LispValue() : m_type(LispType::Nil), m_int(0) {}
+  static LispValue Int(long long v)
+  {
+    LispValue x;
+    x.m_type = LispType::Int;
+    x.m_int = v;
+    return x;
+  }
+  static LispValue Real(double v)
+  {
+    LispValue x;
+    x.m_type = LispType::Real;
+    x.m_real = v;
+    return x;
+  }
+  explicit LispValue(LispObject* object) : m_type(object->type), m_obj(object) { ++object->refs; }
+
+  LispValue(const LispValue& o) : m_type(o.m_type), m_int(o.m_int)
+  {
+    if (isObject())
+      ++m_obj->refs;
+  }
+  LispValue(LispValue&& o) noexcept : m_type(o.m_type), m_int(o.m_int)
+  {
+    o.m_type = LispType::Nil;
+  }
+  LispValue& operator=(const LispValue& o)
+  {
+    LispValue copy(o);
+    swap(copy);
+    return *this;
+  }
+  LispValue& operator=(LispValue&& o) noexcept
+  {
+    LispValue moved(std::move(o));
+    swap(moved);
+    return *this;
+  }
+  ~LispValue()
+  {
+    if (isObject() && --m_obj->refs == 0)
+      LispFree(m_obj);
+  }
+  void swap(LispValue& o) noexcept
+  {
+    std::swap(m_type, o.m_type);
+    std::swap(m_int, o.m_int);
+  }
+
+  LispType type() const { return m_type; }
+  bool isNil() const { return m_type == LispType::Nil; }
+  bool isObject() const { return m_type > LispType::Real; }
+  bool isNumber() const { return m_type == LispType::Int || m_type == LispType::Real; }
+  bool isList() const { return m_type == LispType::Nil || m_type == LispType::Cons; }
+  long long integer() const { return m_int; }
+  double real() const { return m_real; }
+  double number() const { return m_type == LispType::Int ? double(m_int) : m_real; }
+  LispObject* object() const { return m_obj; }
+  // Takes the object out without releasing it (the caller owns the reference).
+  LispObject* detach()
+  {
+    LispObject* o = isObject() ? m_obj : nullptr;
+    m_type = LispType::Nil;
+    return o;
+  }
+
+private:
+  LispType m_type;
+  union {
+    long long m_int;
+    double m_real;
+    LispObject* m_obj;
+  };
+};
+
+struct LispString : LispObject
+{
+  explicit LispString(QString t) : LispObject(LispType::String), text(std::move(t)) {}
+  QString text;
+};
+
+// A symbol's special-form code: 0 for an ordinary symbol.
+enum class LispSpecial : std::uint8_t {
+  None, Quote, Function, Setq, Defun, Lambda, If, Cond, While, Repeat, Foreach, Progn, And, Or
+};
+
+struct LispSymbol : LispObject
+{
+  explicit LispSymbol(QString n) : LispObject(LispType::Symbol), name(std::move(n)) {}
+  QString name;
+  LispValue value;
+  LispSpecial special = LispSpecial::None;
+  bool constant = false;
+};
+
+struct LispCons : LispObject
+{
+  LispCons(LispValue a, LispValue d) : LispObject(LispType::Cons), car(std::move(a)), cdr(std::move(d)) {}
+  LispValue car;
+  LispValue cdr;
+};
+
+// A built-in function: receives its evaluated arguments.
+typedef LispValue (*LispBuiltinFunc)(LispInterpreter& lisp, const LispValue* args, int count);
+
+struct LispBuiltin : LispObject
+{
+  LispBuiltin(QString n, LispBuiltinFunc f, int min, int max)
+    : LispObject(LispType::Builtin), name(std::move(n)), func(f), minArgs(min), maxArgs(max)
+  {
+  }
+  QString name;
+  LispBuiltinFunc func;
+  int minArgs;
+  int maxArgs; // -1: any number
+};
+
+// A function defined with defun or lambda: parameters, local variables and body.
+struct LispFunction : LispObject
+{
+  LispFunction() : LispObject(LispType::Function) {}
+  QString name;
+  std::vector<LispSymbol*> params;
+  std::vector<LispSymbol*> locals;
+  LispValue body; // list of forms
+};
+
+inline LispCons* AsCons(const LispValue& v) { return static_cast<LispCons*>(v.object()); }
+inline LispSymbol* AsSymbol(const LispValue& v) { return static_cast<LispSymbol*>(v.object()); }
+inline LispString* AsString(const LispValue& v) { return static_cast<LispString*>(v.object()); }
+
+inline LispValue MakeCons(LispValue a, LispValue d) { return LispValue(new LispCons(std::move(a), std::move(d))); }
+inline LispValue MakeString(const QString& s) { return LispValue(new LispString(s)); }

@@ -1,0 +1,318 @@
+#include "LispInterpreter.h"
+#include "LispPrinter.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <ostream>
+
+// Texts in failure messages.
+inline void PrintTo(const QString& s, std::ostream* os) { *os << "\"" << s.toStdString() << "\""; }
+
+namespace {
+
+// Records what the interpreter asks of its program.
+class RecordingHost : public LispHost
+{
+public:
+  QString printed;
+  QStringList alerts;
+  QStringList commands;
+  QStringList defined;
+  int breakAfter = -1; // calls of UserBreak before it answers true; -1 never
+  QString supportDir;
+
+  void Print(const QString& text) override { printed += text; }
+  void Alert(const QString& text) override { alerts << text; }
+  bool GetVar(const QString& name, LispValue& value, QString&) override
+  {
+    if (name != "LTSCALE")
+      return false;
+    value = LispValue::Real(2.5);
+    return true;
+  }
+  bool SetVar(const QString& name, const LispValue&, QString& error) override
+  {
+    error = "setvar rejected: " + name;
+    return false;
+  }
+  CommandResult Command(const std::vector<LispValue>& args, QString&) override
+  {
+    QStringList items;
+    for (const LispValue& a : args)
+      items << LispPrinter::Print(a, true);
+    commands << items.join(' ');
+    return kCommandDone;
+  }
+  void DefineCommand(const QString& name) override { defined << name; }
+  QString FindFile(const QString& name) override
+  {
+    const QString path = supportDir + "/" + name;
+    return !supportDir.isEmpty() && QFile::exists(path) ? path : QString();
+  }
+  bool UserBreak() override { return breakAfter >= 0 && breakAfter-- == 0; }
+};
+
+QString run(LispInterpreter& lisp, const QString& text)
+{
+  try {
+    return lisp.Print(lisp.EvaluateText(text), true);
+  } catch (const LispError& e) {
+    return "error: " + e.message;
+  }
+}
+
+struct Case
+{
+  const char* text;
+  const char* expected;
+};
+
+} // namespace
+
+TEST(LispInterpreter, EvaluatesTheDialect)
+{
+  RecordingHost host;
+  LispInterpreter lisp(&host);
+  const Case cases[] = {
+    // Atoms and the reader.
+    {"42", "42"},
+    {"-7", "-7"},
+    {"2.5", "2.5"},
+    {"1.", "1.0"},
+    {"\"a\\\"b\\\\c\\n\"", "\"a\\\"b\\\\c\\n\""},
+    {"(strlen \"\\101\\t\")", "2"},
+    {"'foo", "FOO"},
+    {"nil", "nil"},
+    {"T", "T"},
+    {"'(1 . 2)", "(1 . 2)"},
+    {"'(1 (2 3) \"x\")", "(1 (2 3) \"x\")"},
+    {"; a comment\n 5 ;| block\n comment |; ", "5"},
+    // Arithmetic and comparison.
+    {"(+ 1 2 3)", "6"},
+    {"(+ 1 2.5)", "3.5"},
+    {"(- 10)", "-10"},
+    {"(- 10 2 3)", "5"},
+    {"(* 2 3.0)", "6.0"},
+    {"(/ 7 2)", "3"},
+    {"(/ 7 2.0)", "3.5"},
+    {"(rem 7 3)", "1"},
+    {"(1+ 5)", "6"},
+    {"(1- 5)", "4"},
+    {"(abs -3)", "3"},
+    {"(max 1 5.0 3)", "5.0"},
+    {"(fix 3.9)", "3"},
+    {"(float 2)", "2.0"},
+    {"(sqrt 16)", "4.0"},
+    {"(= 1 1.0)", "T"},
+    {"(/= 1 2)", "T"},
+    {"(< 1 2 3)", "T"},
+    {"(< 1 3 2)", "nil"},
+    {"(>= 3 3 1)", "T"},
+    {"(= \"a\" \"a\")", "T"},
+    {"(< \"abc\" \"abd\")", "T"},
+    // Logic.
+    {"(and 1 2)", "T"},
+    {"(and 1 nil)", "nil"},
+    {"(or nil 3)", "T"},
+    {"(not nil)", "T"},
+    {"(if nil 1 2)", "2"},
+    {"(if nil 1)", "nil"},
+    {"(cond ((= 1 2) 'a) ((= 1 1) 'b 'c) (T 'd))", "C"},
+    {"(cond (5))", "5"},
+    // Variables, loops and functions.
+    {"(setq a 1 b (+ a 1))", "2"},
+    {"(progn (setq i 0 s 0) (while (< i 5) (setq s (+ s i) i (1+ i))) s)", "10"},
+    {"(progn (setq n 0) (repeat 4 (setq n (+ n 2))) n)", "8"},
+    {"(progn (setq s 0) (foreach x '(1 2 3) (setq s (+ s x))) s)", "6"},
+    {"(progn (defun sq (x) (* x x)) (sq 9))", "81"},
+    {"(progn (setq x 100 tmp 7) (defun f (x / tmp) (setq tmp (* x 2)) tmp) (list (f 3) x tmp))", "(6 100 7)"},
+    {"((lambda (a b) (+ a b)) 2 3)", "5"},
+    {"(mapcar '(lambda (v) (* v 10)) '(1 2 3))", "(10 20 30)"},
+    {"(mapcar '+ '(1 2 3) '(10 20))", "(11 22)"},
+    {"(apply '+ '(1 2 3 4))", "10"},
+    {"(apply (lambda (a) (list a a)) '(x))", "(X X)"},
+    {"(progn (defun fact (n) (if (< n 2) 1 (* n (fact (1- n))))) (fact 10))", "3628800"},
+    // Strings.
+    {"(strcat \"ab\" \"cd\" \"\")", "\"abcd\""},
+    {"(substr \"ABCDEF\" 2 3)", "\"BCD\""},
+    {"(substr \"ABCDEF\" 4)", "\"DEF\""},
+    {"(substr \"ABC\" 9)", "\"\""},
+    {"(strlen \"abc\" \"de\")", "5"},
+    {"(strcase \"aBc\")", "\"ABC\""},
+    {"(strcase \"aBc\" T)", "\"abc\""},
+    {"(itoa -45)", "\"-45\""},
+    {"(atoi \"12abc\")", "12"},
+    {"(atoi \"x\")", "0"},
+    {"(atof \"2.5e1\")", "25.0"},
+    {"(rtos 3.14159)", "\"3.1416\""},
+    {"(rtos 2 2 2)", "\"2.00\""},
+    {"(rtos 1234.5 1 3)", "\"1.235E+03\""},
+    // Points.
+    {"(distance '(0 0) '(3 4))", "5.0"},
+    {"(distance '(0 0 0) '(1 2 2))", "3.0"},
+    {"(polar '(1 1 0) 0 2)", "(3.0 1.0 0.0)"},
+    {"(angle '(0 0) '(0 1))", "1.5708"},
+    {"(/ pi 2)", "1.5708"},
+    {"(angle '(0 0) '(1 -1))", "5.49779"},
+    // Lists.
+    {"(car '(1 2))", "1"},
+    {"(cdr '(1 2))", "(2)"},
+    {"(car nil)", "nil"},
+    {"(cadr '(1 2 3))", "2"},
+    {"(caddr '(1 2 3))", "3"},
+    {"(cons 1 2)", "(1 . 2)"},
+    {"(cons 1 '(2))", "(1 2)"},
+    {"(list 1 \"a\" 'b)", "(1 \"a\" B)"},
+    {"(nth 1 '(a b c))", "B"},
+    {"(nth 5 '(a b c))", "nil"},
+    {"(length '(1 2 3))", "3"},
+    {"(append '(1 2) '(3) nil '(4))", "(1 2 3 4)"},
+    {"(assoc \"b\" '((\"a\" . 1) (\"b\" . 2)))", "(\"b\" . 2)"},
+    {"(assoc 8 '((0 . \"LINE\") (8 . \"0\")))", "(8 . \"0\")"},
+    {"(member 'c '(a b c d))", "(C D)"},
+    {"(member 'z '(a b))", "nil"},
+    {"(reverse '(1 2 3))", "(3 2 1)"},
+    {"(last '(1 2 3))", "3"},
+    {"(equal '(1 (2 \"x\")) (list 1 (list 2 \"x\")))", "T"},
+    {"(eq 'a 'a)", "T"},
+    // The program.
+    {"(getvar \"ltscale\")", "2.5"},
+    {"(getvar 'nosuch)", "nil"},
+    {"(princ)", ""},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(run(lisp, QString::fromUtf8(c.text)), QString::fromUtf8(c.expected)) << c.text;
+}
+
+TEST(LispInterpreter, ErrorsCarryAMessage)
+{
+  RecordingHost host;
+  LispInterpreter lisp(&host);
+  const Case cases[] = {
+    {"(/ 1 0)", "error: divide by zero"},
+    {"(/ 1.0 0)", "error: divide by zero"},
+    {"(+ 1 \"a\")", "error: bad argument type: numberp: \"a\""},
+    {"(car 5)", "error: bad argument type: listp: 5"},
+    {"(strcat \"a\" 1)", "error: bad argument type: stringp: 1"},
+    {"(nosuchfunction 1)", "error: no function definition: NOSUCHFUNCTION"},
+    {"(car)", "error: too few arguments: CAR"},
+    {"(car '(1) '(2))", "error: too many arguments: CAR"},
+    {"(progn (defun two (a b) a) (two 1))", "error: too few arguments: TWO"},
+    {"(setq t 5)", "error: attempt to set a constant: T"},
+    {"(setvar \"CLAYER\" \"x\")", "error: setvar rejected: CLAYER"},
+    {"(repeat 1.5 1)", "error: bad argument type: fixnump: 1.5"},
+    {"(distance '(0 0) 5)", "error: bad argument type: 2D/3D point: 5"},
+    {"(load \"/no/such/file.lsp\")", "error: LOAD failed: \"/no/such/file.lsp\""},
+    {"(rtos 1 4)", "error: rtos: units mode 4 is not available; use 1 (scientific) or 2 (decimal)"},
+    {"(1 2)", "error: bad function: 1"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(run(lisp, QString::fromUtf8(c.text)), QString::fromUtf8(c.expected)) << c.text;
+  // The interpreter keeps working, and bindings made by the failed call are undone.
+  EXPECT_EQ(run(lisp, "(progn (setq v 1) (defun g (v) (/ v 0)) (g 5))"), "error: divide by zero");
+  EXPECT_EQ(run(lisp, "v"), "1");
+}
+
+TEST(LispInterpreter, ReaderRefusesMalformedTextWithItsPosition)
+{
+  LispInterpreter lisp;
+  const Case cases[] = {
+    {"(+ 1 2", "error: malformed list on input: missing right paren for the list opened (line 1, column 1)"},
+    {"(setq a 1)\n  (b \"text", "error: unterminated string on input (line 2, column 6)"},
+    {")", "error: extra right paren on input (line 1, column 1)"},
+    {"'", "error: quote without a value on input (line 1, column 1)"},
+    {"(1 . )", "error: malformed dotted pair on input (line 1, column 4)"},
+    {"(1 . 2 3)", "error: malformed dotted pair on input (line 1, column 4)"},
+    {";| open", "error: unterminated comment (line 1, column 1)"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(run(lisp, QString::fromUtf8(c.text)), QString::fromUtf8(c.expected)) << c.text;
+  const QString deep = QString(5000, '(') + QString(5000, ')');
+  EXPECT_TRUE(run(lisp, deep).startsWith("error: lists nested too deeply on input (line 1, column 1001)"));
+  const QString quotes = QString(5000, '\'') + "x";
+  EXPECT_TRUE(run(lisp, quotes).startsWith("error: lists nested too deeply on input"));
+}
+
+TEST(LispInterpreter, RunawayRecursionStopsWithAnError)
+{
+  LispInterpreter lisp;
+  EXPECT_TRUE(run(lisp, "(progn (defun down (n) (down (1+ n))) (down 0))").startsWith("error: stack overflow"));
+  EXPECT_EQ(run(lisp, "(progn (defun count (n) (if (= n 0) 0 (1+ (count (1- n))))) (count 500))"), "500");
+}
+
+TEST(LispInterpreter, EscapeStopsALoop)
+{
+  RecordingHost host;
+  host.breakAfter = 3;
+  LispInterpreter lisp(&host);
+  try {
+    lisp.EvaluateText("(while T (setq x 1))");
+    FAIL() << "the loop was not stopped";
+  } catch (const LispError& e) {
+    EXPECT_TRUE(e.cancelled);
+    EXPECT_EQ(e.message, "Function cancelled");
+  }
+  // A counted loop and a walk over a list are stopped the same way.
+  host.breakAfter = 0;
+  EXPECT_EQ(run(lisp, "(repeat 1000000000 (+ 1 2))"), "error: Function cancelled");
+  host.breakAfter = 0;
+  EXPECT_EQ(run(lisp, "(progn (setq l nil) (repeat 20000 (setq l (cons 1 l))) (foreach a l (foreach b l (+ a b))))"),
+            "error: Function cancelled");
+}
+
+TEST(LispInterpreter, LongAndDeepListsAreFreedWithoutRecursion)
+{
+  LispInterpreter lisp;
+  EXPECT_EQ(run(lisp, "(progn (setq l nil i 0) (repeat 300000 (setq l (cons i l))) (length l))"), "300000");
+  EXPECT_EQ(run(lisp, "(progn (setq d nil) (repeat 300000 (setq d (list d))) 1)"), "1");
+  EXPECT_TRUE(run(lisp, "d").contains("(...)"));
+  EXPECT_EQ(run(lisp, "(progn (setq l nil d nil) 2)"), "2");
+}
+
+TEST(LispInterpreter, CommandsOutputAndCommandFunctions)
+{
+  RecordingHost host;
+  LispInterpreter lisp(&host);
+  EXPECT_EQ(run(lisp, "(princ \"hi\\n\")"), "\"hi\\n\"");
+  EXPECT_EQ(run(lisp, "(prompt \"ask\")"), "nil");
+  EXPECT_EQ(host.printed, "hi\nask");
+  EXPECT_EQ(run(lisp, "(alert \"careful\")"), "nil");
+  EXPECT_EQ(host.alerts, QStringList{"careful"});
+  EXPECT_EQ(run(lisp, "(command \"_LINE\" '(0 0) (list 10 0.5) \"\")"), "nil");
+  EXPECT_EQ(host.commands, QStringList{"\"_LINE\" (0 0) (10 0.5) \"\""});
+  EXPECT_EQ(run(lisp, "(defun c:Box () (princ))"), "C:BOX");
+  EXPECT_EQ(host.defined, QStringList{"BOX"});
+  EXPECT_EQ(run(lisp, "(c:box)"), "");
+}
+
+TEST(LispInterpreter, LoadsFilesFromThePathOrTheSupportFolders)
+{
+  QTemporaryDir dir;
+  RecordingHost host;
+  host.supportDir = dir.path();
+  LispInterpreter lisp(&host);
+  QFile file(dir.filePath("tools.lsp"));
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write("(defun twice (x) (* 2 x))\n(setq loaded \"yes\")\n");
+  file.close();
+  EXPECT_EQ(run(lisp, "(load \"" + dir.filePath("tools.lsp") + "\")"), "\"yes\"");
+  EXPECT_EQ(run(lisp, "(twice 21)"), "42");
+  EXPECT_EQ(run(lisp, "(load \"tools\")"), "\"yes\"");
+  EXPECT_EQ(run(lisp, "(load \"missing\" 'none)"), "NONE");
+  // An error inside a file names it.
+  QFile bad(dir.filePath("bad.lsp"));
+  ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
+  bad.write("(setq a 1)\n(setq b (+ 1\n");
+  bad.close();
+  EXPECT_EQ(run(lisp, "(load \"bad.lsp\")"),
+            "error: malformed list on input: missing right paren for the list opened (bad.lsp, line 2, column 9)");
+  // A file that loads itself stops at the nesting limit.
+  QFile self(dir.filePath("self.lsp"));
+  ASSERT_TRUE(self.open(QIODevice::WriteOnly));
+  self.write("(load \"self.lsp\")");
+  self.close();
+  EXPECT_TRUE(run(lisp, "(load \"self.lsp\")").startsWith("error: LOAD failed: files loaded by files nested more than 16 deep"));
+}

@@ -1,0 +1,144 @@
+#include "ActiveView.h"
+
+#include <cmath>
+#include <deque>
+
+#include "OdDbDatabase.h"
+#include "OdEdCommandContext.h"
+#include "OdRxObjectImpl.h"
+#include "OdDbViewportTableRecord.h"
+#include "OdError.h"
+
+namespace {
+constexpr std::size_t kRemembered = 10;
+
+// The views replaced in a document, kept as named data of its command context.
+class PreviousViews : public OdRxObject
+{
+public:
+  std::deque<ActiveView::View> views;
+};
+
+const OdString& previousKey()
+{
+  static const OdString key(u"FXDRAWINGCOMMANDS/PreviousViews");
+  return key;
+}
+
+PreviousViews* previousViews(OdEdCommandContext* context, bool create)
+{
+  OdRxObjectPtr data = context->arbitraryData(previousKey());
+  if (PreviousViews* views = dynamic_cast<PreviousViews*>(data.get()))
+    return views;
+  if (!create)
+    return nullptr;
+  OdSmartPtr<PreviousViews> views = OdRxObjectImpl<PreviousViews>::createObject();
+  context->setArbitraryData(previousKey(), views.get());
+  return views.get();
+}
+
+OdDbViewportTableRecordPtr activeRecord(OdDbDatabase* db, OdDb::OpenMode mode)
+{
+  OdDbViewportTableRecordPtr record = OdDbViewportTableRecord::cast(db->getActiveViewportId().openObject(mode));
+  if (record.isNull())
+    throw OdError(eKeyNotFound);
+  return record;
+}
+
+// Runs a change of the drawing without undo records.
+template <class F>
+void withoutUndo(OdDbDatabase* db, F change)
+{
+  const bool wasDisabled = db->isUndoRecordingDisabled();
+  db->disableUndoRecording(true);
+  try {
+    change();
+  } catch (...) {
+    db->disableUndoRecording(wasDisabled);
+    throw;
+  }
+  db->disableUndoRecording(wasDisabled);
+}
+
+bool usable(double v)
+{
+  return std::isfinite(v) && v > 0;
+}
+} // namespace
+
+ActiveView::View ActiveView::current(OdDbDatabase* db)
+{
+  OdDbViewportTableRecordPtr record = activeRecord(db, OdDb::kForRead);
+  View view;
+  view.center = record->centerPoint();
+  view.height = record->height();
+  view.width = record->width();
+  if (!usable(view.height))
+    view.height = 10;
+  if (!usable(view.width))
+    view.width = view.height;
+  return view;
+}
+
+void ActiveView::show(OdEdCommandContext* context, const View& view)
+{
+  if (!usable(view.height) || !usable(view.width) || !std::isfinite(view.center.x) || !std::isfinite(view.center.y))
+    throw OdError(eInvalidInput);
+  OdDbDatabase* db = dynamic_cast<OdDbDatabase*>(context->baseDatabase());
+  if (!db)
+    throw OdError(eNoDatabase);
+  const View old = current(db);
+  withoutUndo(db, [&] {
+    OdDbViewportTableRecordPtr record = activeRecord(db, OdDb::kForWrite);
+    record->setCenterPoint(view.center);
+    record->setHeight(view.height);
+    record->setWidth(view.width);
+  });
+  std::deque<View>& previous = previousViews(context, true)->views;
+  previous.push_back(old);
+  if (previous.size() > kRemembered)
+    previous.pop_front();
+}
+
+void ActiveView::updateExtents(OdDbDatabase* db)
+{
+  withoutUndo(db, [db] { db->updateExt(); });
+}
+
+ActiveView::View ActiveView::fitting(OdDbDatabase* db, const OdGePoint2d& min, const OdGePoint2d& max, double marginPercent)
+{
+  const View now = current(db);
+  const double aspect = now.width / now.height;
+  double w = std::abs(max.x - min.x), h = std::abs(max.y - min.y);
+  const double size = std::max(w, h);
+  if (size <= 0 || !std::isfinite(size)) {
+    // A point: keep the current size around it.
+    w = now.width;
+    h = now.height;
+  } else {
+    w *= 1 + marginPercent / 100.0;
+    h *= 1 + marginPercent / 100.0;
+    if (w < size * 1e-6)
+      w = size * 1e-6;
+    if (h < size * 1e-6)
+      h = size * 1e-6;
+  }
+  View view;
+  view.center = OdGePoint2d((min.x + max.x) / 2, (min.y + max.y) / 2);
+  view.height = std::max(h, w / aspect);
+  view.width = view.height * aspect;
+  return view;
+}
+
+bool ActiveView::showPrevious(OdEdCommandContext* context)
+{
+  PreviousViews* previous = previousViews(context, false);
+  if (!previous || previous->views.empty())
+    return false;
+  const View view = previous->views.back();
+  previous->views.pop_back();
+  show(context, view);
+  // Going back is no new view to go back to.
+  previous->views.pop_back();
+  return true;
+}

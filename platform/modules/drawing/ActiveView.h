@@ -1,0 +1,36 @@
+#pragma once
+// ActiveView: the view of model space that the drawing keeps in its active viewport record
+// ("*Active"): the centre and the height and width of the drawing area it shows. The view
+// commands change the view there (each change an undo step, saved with the drawing); the
+// document's view follows the record. The views replaced are remembered, newest last, for
+// ZOOM Previous (at most ten, per document: kept with the command context).
+#include "OdGePoint2d.h"
+
+class OdDbDatabase;
+class OdEdCommandContext;
+
+class ActiveView
+{
+public:
+  struct View
+  {
+    OdGePoint2d center;
+    double height = 0;
+    double width = 0;
+  };
+
+  // The view of the active viewport record; OdError(eKeyNotFound) when the drawing has none.
+  static View current(OdDbDatabase* db);
+  // Shows the view in the context's drawing and remembers the old one; OdError(eInvalidInput)
+  // for a view without a positive, finite size. A view change makes no undo record: views are
+  // gone back to with ZOOM Previous, and a view change inside another command's prompt must
+  // not cut that command's undo step in two.
+  static void show(OdEdCommandContext* context, const View& view);
+  // Works out EXTMIN and EXTMAX afresh (without undo records either).
+  static void updateExtents(OdDbDatabase* db);
+  // A view of the same shape as the current one that holds the rectangle with a margin of
+  // marginPercent around it (a point or line is given a small area).
+  static View fitting(OdDbDatabase* db, const OdGePoint2d& min, const OdGePoint2d& max, double marginPercent);
+  // Shows the newest remembered view again; false when none is left.
+  static bool showPrevious(OdEdCommandContext* context);
+};

@@ -1,0 +1,12 @@
+#pragma once
+// CommandDocument: the document that a command runs in, found from its command context (a
+// document is its own command context).
+class CFxDocument;
+class OdEdCommandContext;
+
+class CommandDocument
+{
+public:
+  // The document, or null when the context belongs to none (a command run without one).
+  static CFxDocument* of(OdEdCommandContext* context);
+};

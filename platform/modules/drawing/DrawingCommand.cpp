@@ -1,0 +1,107 @@
+#include "DrawingCommand.h"
+
+#include "CFxDatabase.h"
+#include "CFxTokenUserIO.h"
+#include "ChangeWatcher.h"
+#include "OdDbBlockTableRecord.h"
+#include "OdDbEntity.h"
+#include "OdDbUserIO.h"
+#include "OdEdCommandContext.h"
+#include "OdError.h"
+#include "OdResBuf.h"
+
+const OdString& DrawingCommand::moduleGroupName()
+{
+  static const OdString name(u"FXDRAWINGCOMMANDS");
+  return name;
+}
+
+DrawingCommand::DrawingCommand(const QString& localName, OdInt32 flags, bool ownUndoStep)
+  : m_localName(localName), m_globalName(QLatin1Char('_') + localName), m_flags(flags), m_ownUndoStep(ownUndoStep)
+{
+}
+
+OdInt32 DrawingCommand::flags() const
+{
+  return OdEdCommand::flags() | m_flags | kNoUndoMarker;
+}
+
+void DrawingCommand::execute(OdEdCommandContext* context)
+{
+  OdDbDatabase* db = context ? dynamic_cast<OdDbDatabase*>(context->baseDatabase()) : nullptr;
+  if (m_ownUndoStep) {
+    if (!db)
+      throw OdError(eNoDatabase);
+    if (CFxDatabase* fxdb = dynamic_cast<CFxDatabase*>(db))
+      fxdb->BeginUndoGroup(CFxString(m_localName.qstr()));
+    else
+      db->startUndoRecord();
+  }
+  ChangeWatcher watcher(marksChanges() ? db : nullptr);
+  try {
+    run(context);
+  } catch (...) {
+    if (watcher.changed())
+      ChangeWatcher::markChanged(db);
+    throw;
+  }
+  if (watcher.changed())
+    ChangeWatcher::markChanged(db);
+}
+
+OdDbDatabase* DrawingCommand::database(OdEdCommandContext* context)
+{
+  OdDbDatabase* db = context ? dynamic_cast<OdDbDatabase*>(context->baseDatabase()) : nullptr;
+  if (!db)
+    throw OdError(eNoDatabase);
+  return db;
+}
+
+OdEdUserIO* DrawingCommand::userIO(OdEdCommandContext* context)
+{
+  OdEdUserIO* io = context ? context->userIO() : nullptr;
+  if (!io)
+    throw OdError(eNotApplicable);
+  return io;
+}
+
+OdDbUserIO* DrawingCommand::dbUserIO(OdEdCommandContext* context)
+{
+  OdDbUserIO* io = dynamic_cast<OdDbUserIO*>(userIO(context));
+  if (!io)
+    throw OdError(eNotApplicable);
+  return io;
+}
+
+void DrawingCommand::message(OdEdCommandContext* context, const QString& text)
+{
+  if (OdEdUserIO* io = context ? context->userIO() : nullptr)
+    io->putString(OdString(text));
+}
+
+OdDbObjectId DrawingCommand::appendEntity(OdDbDatabase* db, OdDbEntity* entity)
+{
+  entity->setDatabaseDefaults(db);
+  OdDbBlockTableRecordPtr space = OdDbBlockTableRecord::cast(db->getActiveLayoutBTRId().safeOpenObject(OdDb::kForWrite));
+  if (space.isNull())
+    throw OdError(eNotThatKindOfClass);
+  return space->appendOdDbEntity(entity);
+}
+
+void DrawingCommand::setLastPoint(OdEdCommandContext* context, const OdGePoint3d& point)
+{
+  // Prompts answered from tokens keep the point themselves when the drawing has no LASTPOINT.
+  if (CFxTokenUserIO* tokens = dynamic_cast<CFxTokenUserIO*>(context ? context->userIO() : nullptr)) {
+    tokens->setLastPoint(point);
+    return;
+  }
+  try {
+    database(context)->setSysVar(OdString(u"LASTPOINT"), OdResBuf::newRb(OdResBuf::kRtPoint3d, point).get());
+  } catch (const OdError&) {
+  }
+}
+
+void DrawingCommand::fail(const QString& message, OdResult code)
+{
+  throw OdError(code, OdString(message));
+}

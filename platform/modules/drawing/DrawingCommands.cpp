@@ -1,0 +1,69 @@
+#include "DrawingCommands.h"
+
+#include "CircleCommand.h"
+#include "CloseCommand.h"
+#include "DocInitCommand.h"
+#include "EraseCommand.h"
+#include "HelpCommand.h"
+#include "LayerCommand.h"
+#include "LineCommand.h"
+#include "NewCommand.h"
+#include "OdEdCommandStack.h"
+#include "OdRxObjectImpl.h"
+#include "OpenCommand.h"
+#include "PanCommand.h"
+#include "QuitCommand.h"
+#include "RedoCommand.h"
+#include "RepeatCommand.h"
+#include "SaveCommand.h"
+#include "SetActiveDocumentCommand.h"
+#include "SetVarCommand.h"
+#include "UndoCommand.h"
+#include "ZoomCommand.h"
+
+namespace {
+template <class T, class... Args>
+OdEdCommandPtr make(Args... args)
+{
+  return OdEdCommandPtr(static_cast<OdEdCommand*>(new OdRxObjectImpl<T>(args...)), kOdRxObjAttach);
+}
+} // namespace
+
+std::vector<OdEdCommandPtr> DrawingCommands::create()
+{
+  return {
+    make<LineCommand>(),
+    make<CircleCommand>(),
+    make<EraseCommand>(),
+    make<UndoCommand>(false),
+    make<UndoCommand>(true),
+    make<RedoCommand>(),
+    make<SetVarCommand>(),
+    make<LayerCommand>(),
+    make<SaveCommand>(false),
+    make<SaveCommand>(true),
+    make<QuitCommand>(false),
+    make<QuitCommand>(true),
+    make<HelpCommand>(),
+    make<RepeatCommand>(),
+    make<ZoomCommand>(),
+    make<PanCommand>(),
+    make<NewCommand>(),
+    make<OpenCommand>(),
+    make<CloseCommand>(),
+    make<DocInitCommand>(),
+    make<SetActiveDocumentCommand>(),
+  };
+}
+
+void DrawingCommands::addTo(OdEdCommandStack* stack)
+{
+  for (const OdEdCommandPtr& command : create())
+    stack->addCommand(command.get());
+}
+
+void DrawingCommands::removeFrom(OdEdCommandStack* stack)
+{
+  if (stack && stack->groupNames().contains(DrawingCommand::moduleGroupName()))
+    stack->removeGroup(DrawingCommand::moduleGroupName());
+}

@@ -1,0 +1,199 @@
+#include "DrawingSaver.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <algorithm>
+#include <memory>
+
+#include "CFxDatabase.h"
+#include "CFxFileData.h"
+#include "CFxPreferences.h"
+#include "CFxPreferencesOpenSave.h"
+#include "CFxProfile.h"
+#include "CFxProfileManager.h"
+#include "CFxSystemServices.h"
+#include "ChangeWatcher.h"
+#include "DrawingCommand.h"
+#include "OdEdCommandContext.h"
+#include "OdEdException.h"
+#include "OdEdUserIO.h"
+#include "OdError.h"
+#include "OdResBuf.h"
+#include "WinMessageBox.h"
+
+namespace {
+QString tr(const char* text)
+{
+  return QCoreApplication::translate("DrawingSaver", text);
+}
+
+void print(OdEdCommandContext* context, const QString& text)
+{
+  if (OdEdUserIO* io = context ? context->userIO() : nullptr)
+    io->putString(OdString(text));
+}
+
+int intVar(OdDbDatabase* db, const char* name, int fallback)
+{
+  try {
+    OdResBufPtr v = db->getSysVar(OdString(name));
+    if (!v.isNull())
+      return int(v->getInt64());
+  } catch (const OdError&) {
+  }
+  return fallback;
+}
+
+CFxPreferencesOpenSave* openSaveOptions()
+{
+  CFxSystemServices* services = GetFxSystemServices();
+  CFxProfileManager* profiles = services ? services->GetProfileManager() : nullptr;
+  CFxProfile* profile = profiles ? profiles->GetCurrentProfile() : nullptr;
+  CFxPreferences* preferences = profile ? profile->GetPreferences() : nullptr;
+  return preferences ? preferences->GetOpenSave() : nullptr;
+}
+
+// The DXF version that a save-as type names; 0 for the types that are no DXF.
+int dxfVersionOfSaveAsType(int type)
+{
+  switch (type) {
+  case -5: return 11;
+  case -4: return 13;
+  case 1: return OdDb::vAC12;
+  case 5: return 19;
+  case 9: return OdDb::vAC14;
+  case 13: return OdDb::vAC15;
+  case 25: return OdDb::vAC18;
+  case 37: return OdDb::vAC21;
+  default: return 0;
+  }
+}
+
+// A saved drawing has no changes left to save.
+bool saved(CFxDatabase* db, bool ok)
+{
+  if (ok)
+    ChangeWatcher::markSaved(db);
+  return ok;
+}
+
+QString drawingName(CFxDatabase* db)
+{
+  const QString path = db->GetFileData()->GetPath().toQString();
+  return path.isEmpty() ? db->getFilename().qstr() : QFileInfo(path).fileName();
+}
+} // namespace
+
+CFxDatabase* DrawingSaver::savable(OdEdCommandContext* context)
+{
+  CFxDatabase* db = context ? dynamic_cast<CFxDatabase*>(context->baseDatabase()) : nullptr;
+  if (!db || !db->GetFileData())
+    throw OdError(eNotApplicable, OdString(tr("This drawing cannot be saved.")));
+  return db;
+}
+
+int DrawingSaver::dxfVersion(CFxDatabase* db)
+{
+  int version = db->GetFileData()->GetDwgVersion();
+  if (CFxPreferencesOpenSave* options = openSaveOptions())
+    if (const int profileVersion = dxfVersionOfSaveAsType(options->GetSaveAsType()))
+      version = profileVersion;
+  if (version <= 0)
+    version = OdDb::kDHL_CURRENT;
+  return std::clamp(version, int(OdDb::vAC15), int(OdDb::vAC24));
+}
+
+bool DrawingSaver::saveTo(OdEdCommandContext* context, CFxDatabase* db, const QString& typedPath)
+{
+  const QString path = QFileInfo(typedPath).absoluteFilePath();
+  const CFxFileData::FileType type = CFxFileData::FileTypeOf(CFxString(path));
+  if (type != CFxFileData::kDxf && type != CFxFileData::kDwg) {
+    print(context, tr("Drawings are saved as .dxf or .dwg files, not as %1.").arg(QFileInfo(path).fileName()));
+    return false;
+  }
+  std::unique_ptr<CFxFileData> target(CFxFileData::Create(CFxString(path)));
+  target->SetFileType(type);
+  target->SetDwgVersion(type == CFxFileData::kDxf ? dxfVersion(db) : db->GetFileData()->GetDwgVersion());
+  return saved(db, db->Save(target.get(), false));
+}
+
+bool DrawingSaver::saveAs(OdEdCommandContext* context, CFxDatabase* db)
+{
+  OdEdUserIO* io = context ? context->userIO() : nullptr;
+  if (!io)
+    throw OdError(eNotApplicable);
+  const QString current = db->GetFileData()->GetPath().toQString();
+  QString suggested = current;
+  if (suggested.isEmpty() || !db->getDWGTITLED())
+    suggested = QFileInfo(drawingName(db)).completeBaseName() + QStringLiteral(".dxf");
+  const QString path = io->getFilePath(OdString(tr("File name:")), 1, OdString(tr("Save Drawing As")),
+                                       OdString(u"dxf"), OdString(suggested),
+                                       OdString(tr("DXF drawing (*.dxf)|*.dxf|DWG drawing (*.dwg)|*.dwg")))
+                         .qstr();
+  const QFileInfo target(path);
+  if (target.exists() && target.absoluteFilePath() != QFileInfo(current).absoluteFilePath()) {
+    const int answer = io->getKeyword(OdString(tr("%1 already exists. Replace it? [Yes/No] <No>:").arg(target.fileName())),
+                                      OdString(u"Yes No"), 1);
+    if (answer != 0)
+      return false;
+  }
+  return saveTo(context, db, path);
+}
+
+bool DrawingSaver::quickSave(OdEdCommandContext* context, CFxDatabase* db)
+{
+  CFxFileData* own = db->GetFileData();
+  if (!db->getDWGTITLED() || own->GetPath().isEmpty())
+    return saveAs(context, db);
+  if (own->IsReadOnly()) {
+    print(context, tr("%1 is read-only; save it under another name with SAVEAS.").arg(own->GetPath().toQString()));
+    return false;
+  }
+  std::unique_ptr<CFxFileData> target(CFxFileData::Create(own->GetPath()));
+  target->CopyFrom(*own);
+  if (target->GetFileType() == CFxFileData::kDxf)
+    target->SetDwgVersion(dxfVersion(db));
+  return saved(db, db->Save(target.get(), false));
+}
+
+bool DrawingSaver::isModified(OdDbDatabase* db)
+{
+  return intVar(db, "DBMOD", 0) != 0;
+}
+
+DrawingSaver::Answer DrawingSaver::askToSave(OdEdCommandContext* context, CFxDatabase* db)
+{
+  const QString name = drawingName(db);
+  CFxSystemServices* services = GetFxSystemServices();
+  const bool scriptRuns = (intVar(db, "CMDACTIVE", 0) & 4) != 0;
+  const bool commandLine = !services || !services->GetMainFrame() || intVar(db, "FILEDIA", 1) == 0 || scriptRuns;
+  if (commandLine) {
+    OdEdUserIO* io = context ? context->userIO() : nullptr;
+    if (!io)
+      throw OdError(eNotApplicable);
+    const int answer = io->getKeyword(OdString(tr("Save changes to %1? [Yes/No/Cancel] <Yes>:").arg(name)),
+                                      OdString(u"Yes No Cancel"), 0);
+    return answer == 1 ? kNo : answer == 2 ? kCancel : kYes;
+  }
+  const int button = services->MessageBox(CFxString(tr("Save changes to %1?").arg(name)),
+                                          CFxString(QCoreApplication::applicationName()),
+                                          MB_YESNOCANCEL | MB_ICONWARNING);
+  return button == IDYES ? kYes : button == IDNO ? kNo : kCancel;
+}
+
+bool DrawingSaver::saveIfWanted(OdEdCommandContext* context, OdDbDatabase* drawing)
+{
+  if (!drawing || !isModified(drawing))
+    return true;
+  CFxDatabase* db = dynamic_cast<CFxDatabase*>(drawing);
+  if (!db || !db->GetFileData())
+    throw OdError(eNotApplicable, OdString(tr("This drawing cannot be saved.")));
+  switch (askToSave(context, db)) {
+  case kYes:
+    return quickSave(context, db);
+  case kNo:
+    return true;
+  default:
+    return false;
+  }
+}

@@ -1,0 +1,43 @@
+#pragma once
+// DrawingSaver: what the file commands share to save a drawing: under its own name (QSAVE),
+// under a name asked for (SAVEAS), and the question whether a changed drawing is to be saved
+// before it closes (CLOSE, QUIT, EXIT).
+//
+// The file's format follows its extension (".dxf" or ".dwg"; the engine refuses DWG with its
+// own message). A DXF file is written at the drawing's version unless the profile's save-as
+// type names a DXF version; versions the engine cannot write are raised to the nearest one it
+// can (R2000 to R2010).
+#include <QString>
+
+class CFxDatabase;
+class OdDbDatabase;
+class OdEdCommandContext;
+
+class DrawingSaver
+{
+public:
+  enum Answer { kYes, kNo, kCancel };
+
+  // The drawing as the program's database; OdError(eNotApplicable) that says so when the
+  // drawing is not one that can be saved.
+  static CFxDatabase* savable(OdEdCommandContext* context);
+  // The operations below save the drawing db and ask through the user input of the context
+  // (the command's, which may belong to another document).
+  // QSAVE: a drawing that was never saved asks for a name first. False when it was not saved
+  // (the reason has been printed).
+  static bool quickSave(OdEdCommandContext* context, CFxDatabase* db);
+  // SAVEAS: asks "File name:" and saves there.
+  static bool saveAs(OdEdCommandContext* context, CFxDatabase* db);
+  // Saves to that path in the format of its extension.
+  static bool saveTo(OdEdCommandContext* context, CFxDatabase* db, const QString& path);
+  // The engine version a DXF file of this drawing is written at.
+  static int dxfVersion(CFxDatabase* db);
+  // Whether the drawing has changes that are not saved (DBMOD).
+  static bool isModified(OdDbDatabase* db);
+  // "Save changes to %1? [Yes/No/Cancel] <Yes>:" on the command line while FILEDIA is 0 or a
+  // script runs (or there is no main window), else in a message box.
+  static Answer askToSave(OdEdCommandContext* context, CFxDatabase* db);
+  // For a changed drawing: asks and saves when told; false when the user cancelled or the
+  // save failed (the caller then keeps the drawing open). True for no drawing.
+  static bool saveIfWanted(OdEdCommandContext* context, OdDbDatabase* db);
+};

@@ -1,0 +1,67 @@
+#include "LineCommand.h"
+
+#include <QCoreApplication>
+#include <vector>
+
+#include "OdDbDatabase.h"
+#include "OdDbLine.h"
+#include "OdDbUserIO.h"
+#include "OdEdException.h"
+
+namespace {
+QString tr(const char* text)
+{
+  return QCoreApplication::translate("LineCommand", text);
+}
+} // namespace
+
+void LineCommand::run(OdEdCommandContext* context)
+{
+  OdDbDatabase* db = database(context);
+  OdDbUserIO* io = dbUserIO(context);
+  std::vector<OdGePoint3d> points;
+  std::vector<OdDbObjectId> segments;
+  try {
+    points.push_back(io->getPoint(OdString(tr("Specify first point:")), OdEdUserIO::kInpThrowEmpty));
+  } catch (const OdEdEmptyInput&) {
+    return;
+  }
+  const OdString prompt(tr("Specify next point or [Undo/Close]:"));
+  const OdString keywords(u"Undo Close");
+  for (;;) {
+    OdGePoint3d next;
+    try {
+      next = io->getPoint(prompt, OdEdUserIO::kInpThrowEmpty, nullptr, keywords);
+    } catch (const OdEdEmptyInput&) {
+      return;
+    } catch (const OdEdKeyword& keyword) {
+      if (keyword.keywordIndex() == 0) {
+        if (segments.empty()) {
+          message(context, tr("All segments already undone."));
+          continue;
+        }
+        OdDbObjectPtr last = segments.back().safeOpenObject(OdDb::kForWrite);
+        last->erase();
+        segments.pop_back();
+        points.pop_back();
+        setLastPoint(context, points.back());
+        continue;
+      }
+      if (segments.size() < 2) {
+        message(context, tr("Two segments are needed before the lines can be closed."));
+        continue;
+      }
+      next = points.front();
+      OdDbLinePtr line = OdDbLine::createObject();
+      line->setStartPoint(points.back());
+      line->setEndPoint(next);
+      appendEntity(db, line);
+      return;
+    }
+    OdDbLinePtr line = OdDbLine::createObject();
+    line->setStartPoint(points.back());
+    line->setEndPoint(next);
+    segments.push_back(appendEntity(db, line));
+    points.push_back(next);
+  }
+}

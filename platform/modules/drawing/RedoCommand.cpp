@@ -1,0 +1,15 @@
+#include "RedoCommand.h"
+
+#include <QCoreApplication>
+
+#include "OdDbDatabase.h"
+
+void RedoCommand::run(OdEdCommandContext* context)
+{
+  OdDbDatabase* db = database(context);
+  if (!db->hasRedo()) {
+    message(context, QCoreApplication::translate("RedoCommand", "Nothing to redo."));
+    return;
+  }
+  db->redo();
+}

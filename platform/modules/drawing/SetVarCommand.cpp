@@ -1,0 +1,129 @@
+#include "SetVarCommand.h"
+
+#include <QCoreApplication>
+#include <cmath>
+
+#include "CFxTypedPoint.h"
+#include "CFxUtils.h"
+#include "OdDbDatabase.h"
+#include "OdDxfCode.h"
+#include "OdEdUserIO.h"
+#include "OdError.h"
+#include "OdResBuf.h"
+#include "OdSysVarInfo.h"
+
+namespace {
+QString tr(const char* text)
+{
+  return QCoreApplication::translate("SetVarCommand", text);
+}
+
+constexpr double kPi = 3.14159265358979323846;
+
+OdGePoint3d lastPoint(OdDbDatabase* db)
+{
+  try {
+    OdResBufPtr v = db->getSysVar(OdString(u"LASTPOINT"));
+    if (!v.isNull())
+      return v->getPoint3d();
+  } catch (const OdError&) {
+  }
+  return OdGePoint3d(0, 0, 0);
+}
+
+QString valueText(const OdResBuf* value)
+{
+  if (value && value->restype() == OdResBuf::kRtAngle)
+    return QString::number(value->getDouble() * 180.0 / kPi, 'g', 12);
+  CFxString text;
+  if (CFxUtils::ConvertToString(value, text) != eOk)
+    return QString();
+  return text.toQString();
+}
+} // namespace
+
+OdResBufPtr SetVarCommand::parseValue(OdDbDatabase* db, const OdResBuf* current, const QString& text, QString& error)
+{
+  const int type = current->restype();
+  switch (OdDxfCode::_getType(type)) {
+  case OdDxfCode::Bool:
+  case OdDxfCode::Integer8:
+  case OdDxfCode::Integer16:
+  case OdDxfCode::Integer32:
+  case OdDxfCode::Integer64: {
+    int v = 0;
+    if (!CFxTypedPoint::ParseInteger(text, v)) {
+      error = tr("Requires an integer value.");
+      return OdResBufPtr();
+    }
+    OdResBufPtr rb = OdResBuf::newRb(type);
+    rb->setInt64(v);
+    return rb;
+  }
+  case OdDxfCode::Double: {
+    double v = 0;
+    if (!CFxTypedPoint::ParseReal(text, v)) {
+      error = tr("Requires a real value.");
+      return OdResBufPtr();
+    }
+    return OdResBuf::newRb(type, v);
+  }
+  case OdDxfCode::Angle: {
+    double v = 0;
+    if (!CFxTypedPoint::ParseAngleAmount(text, CFxTypedPoint::AngleUnitsOf(db), v, &error))
+      return OdResBufPtr();
+    return OdResBuf::newRb(type, v);
+  }
+  case OdDxfCode::Point: {
+    OdGePoint3d p;
+    if (!CFxTypedPoint::ParsePoint(text, lastPoint(db), CFxTypedPoint::AngleUnitsOf(db), p, &error))
+      return OdResBufPtr();
+    if (type == OdResBuf::kRtPoint2d)
+      return OdResBuf::newRb(type, OdGePoint2d(p.x, p.y));
+    return OdResBuf::newRb(type, p);
+  }
+  case OdDxfCode::Name:
+  case OdDxfCode::String:
+  case OdDxfCode::LayerName:
+    return OdResBuf::newRb(type, OdString(text));
+  default:
+    error = tr("This variable cannot be set by typing a value.");
+    return OdResBufPtr();
+  }
+}
+
+void SetVarCommand::run(OdEdCommandContext* context)
+{
+  OdDbDatabase* db = database(context);
+  OdEdUserIO* io = userIO(context);
+  const QString name = io->getString(OdString(tr("Variable name:")), OdEdUserIO::kInpThrowEmpty).qstr().trimmed().toUpper();
+  OdResBufPtr current;
+  try {
+    current = db->getSysVar(OdString(name));
+  } catch (const OdError&) {
+  }
+  if (current.isNull()) {
+    fail(tr("Unknown variable name: %1").arg(name));
+  }
+  OdSysVarInfoPtr info = odSysVarInfo(OdString(name));
+  if (!info.isNull() && info->isReadOnly()) {
+    message(context, tr("%1 = %2 (read only)").arg(name, valueText(current.get())));
+    return;
+  }
+  const QString currentText = valueText(current.get());
+  const QString answer =
+    io->getString(OdString(tr("New value for %1 <%2>:").arg(name, currentText)), OdEdUserIO::kInpDefault,
+                  OdString(currentText)).qstr().trimmed();
+  if (answer.isEmpty() || answer == currentText)
+    return;
+  QString error;
+  OdResBufPtr value = parseValue(db, current.get(), answer, error);
+  if (value.isNull()) {
+    fail(error);
+  }
+  try {
+    db->setSysVar(OdString(name), value.get());
+  } catch (const OdError& e) {
+    fail(tr("%1 cannot be set to %2: %3").arg(name, answer, e.description().qstr()), e.code());
+  }
+}

@@ -1,0 +1,283 @@
+// The drawing commands against a drawing, answered from lists of typed texts.
+#include "CommandHarness.h"
+
+#include <cmath>
+
+#include "LayerCommand.h"
+#include "OdDbCircle.h"
+#include "OdDbLayerTable.h"
+#include "OdDbLayerTableRecord.h"
+#include "OdDbLine.h"
+#include "OdEdException.h"
+#include "OdError.h"
+
+namespace {
+constexpr double kPi = 3.14159265358979323846;
+
+OdDbLinePtr asLine(const OdDbEntityPtr& e)
+{
+  OdDbLinePtr line = OdDbLine::cast(e.get());
+  EXPECT_FALSE(line.isNull());
+  return line;
+}
+
+void expectPoint(const OdGePoint3d& p, double x, double y, double z = 0)
+{
+  EXPECT_NEAR(p.x, x, 1e-9);
+  EXPECT_NEAR(p.y, y, 1e-9);
+  EXPECT_NEAR(p.z, z, 1e-9);
+}
+
+class DrawingCommandsTest : public CommandHarness
+{
+protected:
+  OdDbLayerTableRecordPtr layer(const char* name)
+  {
+    OdDbLayerTablePtr table = OdDbLayerTable::cast(db->getLayerTableId().openObject());
+    return OdDbLayerTableRecord::cast(table->getAt(OdString(name)).openObject());
+  }
+  QString currentLayer()
+  {
+    return OdDbLayerTableRecord::cast(db->getCLAYER().openObject())->getName().qstr();
+  }
+};
+} // namespace
+
+TEST_F(DrawingCommandsTest, LineChainsTypedAbsoluteRelativeAndPolarPoints)
+{
+  run("LINE", {"0,0", "10,0", "@0,10", "@10<180", ""});
+  const auto lines = entities();
+  ASSERT_EQ(lines.size(), 3u);
+  expectPoint(asLine(lines[0])->startPoint(), 0, 0);
+  expectPoint(asLine(lines[0])->endPoint(), 10, 0);
+  expectPoint(asLine(lines[1])->endPoint(), 10, 10);
+  expectPoint(asLine(lines[2])->endPoint(), 0, 10);
+  EXPECT_EQ(lines[0]->layerId(), db->getCLAYER());
+  // The prompts are echoed with their answers.
+  EXPECT_TRUE(printed("Specify first point: 0,0"));
+  EXPECT_TRUE(printed("Specify next point or [Undo/Close]: @10<180"));
+
+  // The whole chain is one undo step.
+  run("U", {});
+  EXPECT_TRUE(entities().empty());
+}
+
+TEST_F(DrawingCommandsTest, LineUndoTakesTheLastSegmentBackAndCloseJoinsTheFirstPoint)
+{
+  run("LINE", {"0,0", "1,0", "1,1", "U", "@1,1", "C"});
+  const auto lines = entities();
+  ASSERT_EQ(lines.size(), 3u);
+  expectPoint(asLine(lines[1])->startPoint(), 1, 0);
+  expectPoint(asLine(lines[1])->endPoint(), 2, 1); // relative to the point the undo went back to
+  expectPoint(asLine(lines[2])->startPoint(), 2, 1);
+  expectPoint(asLine(lines[2])->endPoint(), 0, 0);
+
+  // Close needs two segments; Undo with none left says so; both go on asking.
+  run("LINE", {"5,5", "C", "U", "6,5", ""});
+  EXPECT_TRUE(printed("Two segments are needed"));
+  EXPECT_TRUE(printed("All segments already undone."));
+  EXPECT_EQ(entities().size(), 4u);
+}
+
+TEST_F(DrawingCommandsTest, LineWithABadPointFailsAndSaysWhy)
+{
+  EXPECT_EQ(failure("LINE", {"0,0", "1,x"}), "Invalid point: 1,x");
+  EXPECT_TRUE(entities().empty());
+  // No answer left: the prompt is cancelled, what was drawn stays.
+  answers = QStringList{"0,0", "1,0"};
+  EXPECT_THROW(command("LINE")->execute(context.get()), OdEdCancel);
+  EXPECT_EQ(entities().size(), 1u);
+}
+
+TEST_F(DrawingCommandsTest, CircleByRadiusOrDiameter)
+{
+  run("CIRCLE", {"5,5", "3"});
+  run("CIRCLE", {"@1,1", "D", "10"});
+  const auto circles = entities();
+  ASSERT_EQ(circles.size(), 2u);
+  OdDbCirclePtr a = OdDbCircle::cast(circles[0].get()), b = OdDbCircle::cast(circles[1].get());
+  expectPoint(a->center(), 5, 5);
+  EXPECT_DOUBLE_EQ(a->radius(), 3);
+  expectPoint(b->center(), 6, 6);
+  EXPECT_DOUBLE_EQ(b->radius(), 5);
+
+  for (const char* bad : {"0", "-2", "two", ""}) {
+    EXPECT_THROW(run("CIRCLE", {"0,0", bad}), OdError) << bad;
+  }
+  EXPECT_EQ(entities().size(), 2u);
+}
+
+TEST_F(DrawingCommandsTest, EraseLastAllAndPrevious)
+{
+  run("LINE", {"0,0", "1,0", "2,0", "3,0", ""});
+  ASSERT_EQ(entities().size(), 3u);
+  run("ERASE", {"L", ""});
+  EXPECT_TRUE(printed("1 found"));
+  ASSERT_EQ(entities().size(), 2u);
+  expectPoint(asLine(entities().back())->endPoint(), 2, 0);
+
+  run("ERASE", {"all", ""});
+  EXPECT_TRUE(printed("2 found"));
+  EXPECT_TRUE(entities().empty());
+  run("U", {});
+  EXPECT_EQ(entities().size(), 2u);
+  // Previous: the set the last selection gave, still there after the undo.
+  run("ERASE", {"P", ""});
+  EXPECT_TRUE(entities().empty());
+
+  EXPECT_TRUE(failure("ERASE", {"Window", ""}).startsWith("Invalid selection: Window"));
+}
+
+TEST_F(DrawingCommandsTest, EraseLeavesLockedLayersAndAllSkipsFrozenOnes)
+{
+  run("-LAYER", {"N", "LOCKED,FROZEN", ""});
+  run("-LAYER", {"S", "LOCKED", ""});
+  run("LINE", {"0,0", "1,0", ""});
+  run("-LAYER", {"S", "FROZEN", ""});
+  run("LINE", {"0,1", "1,1", ""});
+  run("-LAYER", {"S", "0", "F", "FROZEN", ""});
+  run("LINE", {"0,2", "1,2", ""});
+  {
+    OdDbLayerTableRecordPtr locked = OdDbLayerTableRecord::cast(layer("LOCKED")->objectId().openObject(OdDb::kForWrite));
+    locked->setIsLocked(true);
+  }
+  run("ERASE", {"ALL", ""});
+  EXPECT_TRUE(printed("2 found"));
+  EXPECT_TRUE(printed("1 object(s) on a locked layer."));
+  EXPECT_EQ(entities().size(), 2u);
+}
+
+TEST_F(DrawingCommandsTest, UndoCountsStepsAndRedoBringsTheLastBack)
+{
+  run("LINE", {"0,0", "1,0", ""});
+  run("CIRCLE", {"0,0", "1"});
+  run("LINE", {"0,0", "0,1", ""});
+  run("UNDO", {"2"});
+  ASSERT_EQ(entities().size(), 1u);
+  run("REDO", {});
+  ASSERT_EQ(entities().size(), 2u);
+  EXPECT_FALSE(OdDbCircle::cast(entities().back().get()).isNull());
+  run("REDO", {});
+  EXPECT_EQ(entities().size(), 3u);
+  run("REDO", {});
+  EXPECT_TRUE(printed("Nothing to redo."));
+  run("UNDO", {""}); // the default: one
+  EXPECT_EQ(entities().size(), 2u);
+  run("UNDO", {"5"});
+  EXPECT_TRUE(printed("Everything has been undone."));
+  EXPECT_TRUE(entities().empty());
+  EXPECT_THROW(run("UNDO", {"-1"}), OdError);
+}
+
+TEST_F(DrawingCommandsTest, SetVarReadsTheValueByTheKindOfTheVariable)
+{
+  struct Case
+  {
+    const char* name;
+    const char* typed;
+    bool ok;
+  };
+  const Case cases[] = {
+    {"LTSCALE", "2.5", true},
+    {"ltscale", "", true},  // empty keeps the value
+    {"LTSCALE", "big", false},
+    {"AUNITS", "3", true},
+    {"AUNITS", "1.5", false},
+    {"INSBASE", "1,2,3", true},
+    {"LIMMAX", "100,50", true},
+    {"INSBASE", "1,2,3,4", false},
+    {"DIMPOST", "mm", true},
+    {"NOSUCHVARIABLE", nullptr, false},
+  };
+  for (const Case& c : cases) {
+    QStringList given{c.name};
+    if (c.typed)
+      given << c.typed;
+    if (c.ok)
+      run("SETVAR", given);
+    else
+      EXPECT_THROW(run("SETVAR", given), OdError) << c.name;
+  }
+  EXPECT_DOUBLE_EQ(db->getLTSCALE(), 2.5);
+  EXPECT_EQ(db->getAUNITS(), 3);
+  expectPoint(db->getINSBASE(), 1, 2, 3);
+  EXPECT_DOUBLE_EQ(db->getLIMMAX().x, 100);
+  EXPECT_EQ(db->getDIMPOST(), OdString(u"mm"));
+  EXPECT_EQ(failure("SETVAR", {"nosuchvariable"}), "Unknown variable name: NOSUCHVARIABLE");
+
+  // Each SETVAR is an undo step of its own.
+  run("U", {});
+  EXPECT_EQ(db->getDIMPOST(), OdString(u""));
+  EXPECT_DOUBLE_EQ(db->getLTSCALE(), 2.5);
+}
+
+TEST_F(DrawingCommandsTest, SetVarShowsTheCurrentValueAndRefusesReadOnlyVariables)
+{
+  run("SETVAR", {"LTSCALE", "3"});
+  EXPECT_TRUE(printed("New value for LTSCALE <1>: 3"));
+  run("SETVAR", {"DWGNAME"});
+  EXPECT_TRUE(printed("(read only)"));
+}
+
+TEST_F(DrawingCommandsTest, LayerMakeSetNewAndTheirChecks)
+{
+  run("-LAYER", {"M", "WALLS", ""});
+  EXPECT_EQ(currentLayer(), "WALLS");
+  run("-LAYER", {"N", "A, B ,C,a<b,WALLS", ""});
+  EXPECT_FALSE(layer("A").isNull());
+  EXPECT_FALSE(layer("B").isNull());
+  EXPECT_FALSE(layer("C").isNull());
+  EXPECT_TRUE(printed("Invalid layer name: \"a<b\"."));
+  EXPECT_TRUE(printed("Layer \"WALLS\" already exists."));
+  run("-LAYER", {"S", "NOPE", "S", "b", ""});
+  EXPECT_TRUE(printed("Cannot find layer \"NOPE\"."));
+  EXPECT_EQ(currentLayer(), "B");
+  // Make with an empty answer keeps the current layer; Make of an existing layer sets it.
+  run("-LAYER", {"M", "", "M", "A", ""});
+  EXPECT_EQ(currentLayer(), "A");
+  EXPECT_THROW(run("-LAYER", {"Z"}), OdError);
+}
+
+TEST_F(DrawingCommandsTest, LayerColorFreezeThawOnOff)
+{
+  run("-LAYER", {"N", "A1,A2,B1", "C", "3", "A*", "C", "5", "", ""});
+  EXPECT_EQ(layer("A1")->colorIndex(), 3);
+  EXPECT_EQ(layer("A2")->colorIndex(), 3);
+  EXPECT_EQ(layer("B1")->colorIndex(), 7);
+  EXPECT_EQ(layer("0")->colorIndex(), 5); // the default is the current layer
+  run("-LAYER", {"C", "256", "C", "0", ""});
+  EXPECT_TRUE(printed("The color number must be from 1 to 255."));
+
+  run("-LAYER", {"F", "A1,0,X", "OFF", "?2", ""});
+  EXPECT_TRUE(layer("A1")->isFrozen());
+  EXPECT_FALSE(layer("0")->isFrozen());
+  EXPECT_TRUE(printed("Cannot freeze the current layer \"0\"."));
+  EXPECT_TRUE(printed("Cannot find layer \"X\"."));
+  EXPECT_TRUE(layer("A2")->isOff());
+  run("-LAYER", {"S", "A1", ""});
+  EXPECT_TRUE(printed("Cannot make the frozen layer \"A1\" current."));
+  EXPECT_EQ(currentLayer(), "0");
+  run("-LAYER", {"T", "A1", "ON", "A2", ""});
+  EXPECT_FALSE(layer("A1")->isFrozen());
+  EXPECT_FALSE(layer("A2")->isOff());
+}
+
+TEST_F(DrawingCommandsTest, LayerCommandIsOneUndoStep)
+{
+  run("-LAYER", {"M", "WALLS", "N", "DOORS", "C", "1", "0", ""});
+  run("U", {});
+  EXPECT_TRUE(layer("WALLS").isNull());
+  EXPECT_TRUE(layer("DOORS").isNull());
+  EXPECT_EQ(layer("0")->colorIndex(), 7);
+  EXPECT_EQ(currentLayer(), "0");
+}
+
+TEST(LayerNames, Validity)
+{
+  EXPECT_TRUE(LayerCommand::isValidName("Walls 2"));
+  EXPECT_TRUE(LayerCommand::isValidName(QString(255, 'x')));
+  for (const char* bad : {"", " lead", "trail ", "a<b", "a>b", "a/b", "a\\b", "a\"b", "a:b", "a;b", "a?b", "a*b",
+                          "a|b", "a,b", "a=b", "a`b", "a\tb"})
+    EXPECT_FALSE(LayerCommand::isValidName(QString::fromUtf8(bad))) << bad;
+  EXPECT_FALSE(LayerCommand::isValidName(QString(256, 'x')));
+}

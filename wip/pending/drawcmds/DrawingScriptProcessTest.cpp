@@ -1,0 +1,160 @@
+// A drafter's first session as a start-up script: the whole program started with "-nologo -b
+// draw.scr" in a fresh home draws, sets variables and layers, undoes, saves with SAVEAS and
+// quits. ezdxf reads the saved file back; the folder keeps no lock or temporary file.
+#include "TestSupport.h"
+#include "VexilProcessSupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+using vxprocess::freshHome;
+using vxprocess::sendQuit;
+using vxprocess::waitForOutput;
+
+// The summary of a DXF file that the ezdxf reader prints (sorted lines).
+QStringList summary(const QString& file, const QStringList& headerVariables)
+{
+  QProcess py;
+  py.start(QStringLiteral("/usr/bin/python3"),
+           QStringList{QStringLiteral(VX_TEST_DATA_DIR "/drawing_summary.py"), file} + headerVariables);
+  if (!py.waitForFinished(60000) || py.exitCode() != 0) {
+    ADD_FAILURE() << "ezdxf could not read " << file.toStdString() << ": " << py.readAllStandardError().toStdString();
+    return {};
+  }
+  return QString::fromUtf8(py.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+// Files of the folder that a program run must not leave behind.
+QStringList leftovers(const QString& folder)
+{
+  return QDir(folder).entryList({QStringLiteral("*.lck"), QStringLiteral("*.tmp"), QStringLiteral("*.bak")},
+                                QDir::Files | QDir::Hidden);
+}
+
+bool writeScript(const QString& path, const QString& text)
+{
+  QFile f(path);
+  return f.open(QIODevice::WriteOnly) && f.write(text.toUtf8()) == text.toUtf8().size();
+}
+
+class DrawingScript : public ::testing::Test
+{
+protected:
+  void SetUp() override
+  {
+    ASSERT_TRUE(home.isValid() && work.isValid());
+    process.setProcessEnvironment(freshHome(home.path()));
+    process.setWorkingDirectory(work.path());
+  }
+  void TearDown() override
+  {
+    if (process.state() != QProcess::NotRunning) {
+      process.kill();
+      process.waitForFinished();
+    }
+  }
+  void start(const QString& script)
+  {
+    process.start(vxtest::binDir() + QStringLiteral("/vexil"), {QStringLiteral("-nologo"), QStringLiteral("-b"), script});
+    ASSERT_TRUE(process.waitForStarted());
+  }
+  // Waits for the end of the program; its exit code, -1 when it did not end.
+  int finish(int ms = 60000)
+  {
+    if (!process.waitForFinished(ms))
+      return -1;
+    err += process.readAllStandardError();
+    return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+  }
+
+  QTemporaryDir home;
+  QTemporaryDir work;
+  QProcess process;
+  QByteArray err;
+};
+
+} // namespace
+
+TEST_F(DrawingScript, DrawsSetsUndoesSavesAndQuits)
+{
+  const QString drawing = work.filePath(QStringLiteral("first drawing.dxf"));
+  const QString script = work.filePath(QStringLiteral("draw.scr"));
+  ASSERT_TRUE(writeScript(script, QStringLiteral(
+    "-LAYER M WALLS C 1 WALLS\n"
+    "\n"
+    "LINE 0,0 100,0 @0,50\n"
+    "\n"
+    "CIRCLE 50,25 10\n"
+    "SETVAR LTSCALE 2.5\n"
+    "LINE 0,0 10,10\n"
+    "\n"
+    "U\n"
+    "-LAYER N DOORS,WINDOWS S DOORS\n"
+    "\n"
+    "CIRCLE 10,10 D 4\n"
+    "ERASE L\n"
+    "\n"
+    "U\n"
+    "SAVEAS \"%1\"\n"
+    "QUIT\n").arg(drawing)));
+  start(script);
+  EXPECT_EQ(finish(), 0) << err.toStdString();
+
+  const QStringList facts = summary(drawing, {QStringLiteral("$LTSCALE"), QStringLiteral("$CLAYER")});
+  QStringList entities, layers, header;
+  for (const QString& f : facts)
+    (f.startsWith(QLatin1String("layer ")) ? layers : f.startsWith(QLatin1String("header ")) ? header : entities) << f;
+  EXPECT_EQ(entities, (QStringList{"CIRCLE DOORS 10,10 2", "CIRCLE WALLS 50,25 10", "LINE WALLS 0,0 100,0",
+                                   "LINE WALLS 100,0 100,50"}))
+    << facts.join(u'\n').toStdString() << "\n" << err.toStdString();
+  EXPECT_TRUE(layers.contains(QStringLiteral("layer WALLS color 1 on thawed"))) << layers.join(u'\n').toStdString();
+  EXPECT_TRUE(layers.contains(QStringLiteral("layer DOORS color 7 on thawed")));
+  EXPECT_TRUE(layers.contains(QStringLiteral("layer WINDOWS color 7 on thawed")));
+  EXPECT_TRUE(layers.contains(QStringLiteral("layer 0 color 7 on thawed")));
+  EXPECT_EQ(header, (QStringList{"header $CLAYER DOORS", "header $LTSCALE 2.5"}));
+  EXPECT_EQ(leftovers(work.path()), QStringList());
+}
+
+TEST_F(DrawingScript, AnErrorStopsTheScriptAndLeavesTheSavedDrawingAlone)
+{
+  struct Case
+  {
+    const char* badLine;
+    const char* message;
+  };
+  const Case cases[] = {
+    {"CIRCLE 1,1 nonsense", "Requires a distance or a point: nonsense"},
+    {"LINE 1,1 2;2", "Invalid point: 2;2"},
+    {"NOSUCHCOMMAND", "Unrecognized command"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.badLine);
+    err.clear();
+    const QString drawing = work.filePath(QStringLiteral("saved.dxf"));
+    QFile::remove(drawing);
+    const QString script = work.filePath(QStringLiteral("error.scr"));
+    ASSERT_TRUE(writeScript(script, QStringLiteral(
+      "SETVAR FILEDIA 0\n"
+      "LINE 0,0 5,5\n"
+      "\n"
+      "SAVEAS \"%1\"\n"
+      "%2\n"
+      "LINE 9,9 8,8\n"
+      "\n"
+      "QSAVE\n"
+      "QUIT\n").arg(drawing, QString::fromUtf8(c.badLine))));
+    start(script);
+    ASSERT_TRUE(waitForOutput(process, err, c.message)) << err.toStdString();
+    // The rest of the script is dropped: the program waits, the saved drawing is as it was.
+    EXPECT_FALSE(process.waitForFinished(1500)) << err.toStdString();
+    EXPECT_EQ(summary(drawing, {}), QStringList{"LINE 0 0,0 5,5"});
+    ASSERT_TRUE(sendQuit());
+    EXPECT_EQ(finish(), 0) << err.toStdString();
+    EXPECT_EQ(leftovers(work.path()), QStringList());
+  }
+}

@@ -1,0 +1,290 @@
+#include "CFxMacroParser.h"
+
+#include "CFxCommandContext.h"
+#include "CFxDIESELParser.h"
+#include "CFxDatabase.h"
+#include "CFxDocument.h"
+#include "CFxHostAppServicesImpl.h"
+#include "OdDbBlockTableRecord.h"
+#include "OdDbLayout.h"
+#include "OdDbSymbolTable.h"
+#include "OdDbSymbolTableRecord.h"
+#include "OdDbViewport.h"
+#include "OdError.h"
+#include "OdSysVarInfo.h"
+
+#include <QStringList>
+#include <vector>
+
+namespace {
+
+constexpr short kMenuEchoNoNames = 1;
+constexpr short kMenuEchoKeepCtrlP = 4;
+
+CFxHostAppServicesImpl* Host() { return CFxHostAppServicesImpl::instance(); }
+
+short MenuEcho()
+{
+  CFxHostAppServicesImpl* host = Host();
+  return host ? host->getMENUECHO() : 0;
+}
+
+void SetMenuEcho(short value)
+{
+  if (CFxHostAppServicesImpl* host = Host()) {
+    try {
+      host->setMENUECHO(value);
+    } catch (const OdError&) {
+    }
+  }
+}
+
+// A 16-bit variable of the drawing, read and written by name.
+bool ReadShort(OdDbDatabase* db, const char* name, short& value)
+{
+  const OdSysVarInfoPtr info = odSysVarInfo(OdString(name));
+  if (!db || info.isNull() || !info->getFunc())
+    return false;
+  try {
+    OdResBufPtr rb = info->getFunc()(db);
+    if (rb.isNull())
+      return false;
+    value = rb->getInt16();
+    return true;
+  } catch (const OdError&) {
+    return false;
+  }
+}
+
+void WriteShort(OdDbDatabase* db, const char* name, short value)
+{
+  const OdSysVarInfoPtr info = odSysVarInfo(OdString(name));
+  if (!db || info.isNull())
+    return;
+  try {
+    info->setValue(db, OdResBuf::newRb(OdResBuf::kRtInt16, OdInt16(value)).get());
+  } catch (const OdError&) {
+  }
+}
+
+// Sets a 0/1 variable of the drawing to 1 when it was 0, else to 0.
+void Flip(CFxDocument* document, const char* name)
+{
+  OdDbDatabase* db = document ? document->GetFxDatabase() : nullptr;
+  short value = 0;
+  if (ReadShort(db, name, value))
+    WriteShort(db, name, value == 0 ? 1 : 0);
+}
+
+bool IsPopupToken(const QString& text)
+{
+  return text.contains(QLatin1String("$P")) || text.contains(QLatin1String("$p"));
+}
+
+} // namespace
+
+CFxMacroParser::CFxMacroParser(CFxDocument* document, OdResBufPtr input)
+  : CFxCommandParser(document, std::move(input)), m_menuEchoBit((MenuEcho() & kMenuEchoNoNames) != 0)
+{
+}
+
+CFxMacroParser::~CFxMacroParser()
+{
+  // "^P" lasts only for the rest of its macro: the bit of value 1 comes back as it was.
+  const short echo = MenuEcho();
+  const short restored = m_menuEchoBit ? short(echo | kMenuEchoNoNames) : short(echo & ~kMenuEchoNoNames);
+  if (restored != echo)
+    SetMenuEcho(restored);
+}
+
+bool CFxMacroParser::PrepareStringToParse(CFxString& text)
+{
+  if (!text.startsWith(CFxString("$M")))
+    return false;
+  const int dollar = text.find(u'$', 1);
+  if (dollar < 0)
+    return false;
+  text = CFxDIESELParser(GetFxDocument(), false).Evaluate(text.mid(dollar));
+  return true;
+}
+
+CFxString CFxMacroParser::NextToken(QStringView text, OdResBufPtr& token, int& consumed)
+{
+  if (text.contains(u"$P") || text.contains(u"$p")) {
+    consumed = int(text.size());
+    CFxString whole(text.toString());
+    token = OdResBuf::newRb(OdResBuf::kRtString, whole.toOdString());
+    return whole;
+  }
+  CFxString cut = ExtractToken(text, IsWhiteSpaceIgnored(), IsMacroSymbolsIgnored(), IsDoubleQuotesIgnored(), true,
+                               IsLISPIgnored(), &consumed);
+  if (cut.isEmpty() && !text.isEmpty()) {
+    const QString padded = text.toString() + QLatin1Char(' ');
+    cut = ExtractToken(padded, IsWhiteSpaceIgnored(), IsMacroSymbolsIgnored(), IsDoubleQuotesIgnored(), true,
+                       IsLISPIgnored(), &consumed);
+    consumed = std::min(consumed, int(text.size()));
+  }
+  if (!cut.isEmpty())
+    token = OdResBuf::newRb(OdResBuf::kRtString, cut.toOdString());
+  return cut;
+}
+
+void CFxMacroParser::ProcessToken(const OdResBufPtr& token, OdResBufPtr& result)
+{
+  if (ForwardToNextParser(token, result))
+    return;
+  if (token.isNull() || token->restype() != OdResBuf::kRtString) {
+    result = token;
+    return;
+  }
+  const QString text = token->getString().qstr();
+  auto none = [&result]() { result = OdResBuf::newRb(OdResBuf::kRtNone); };
+  if (text == QLatin1String(";")) {
+    result = OdResBuf::newRb(OdResBuf::kRtString, OdString(OD_T(" ")));
+  } else if (text == QLatin1String("\\") || text == QLatin1String("^M")) {
+    none();
+  } else if (text == QLatin1String("*")) {
+    if (CFxDocument* document = GetFxDocument())
+      if (CFxCommandContext* context = document->GetCommandContext())
+        context->SetRepeatFlag(1);
+    none();
+  } else if (text == QLatin1String("^I")) {
+    result = OdResBuf::newRb(OdResBuf::kRtString, OdString(OD_T("\t")));
+  } else if (text == QLatin1String("^B")) {
+    ToggleSnap();
+    none();
+  } else if (text == QLatin1String("^C") || text == QLatin1String("^^") || text == QString(QChar(0x1b))) {
+    OnCancel();
+    result = OdResBuf::newRb(-5002);
+  } else if (text == QLatin1String("^D")) {
+    ToggleUcsDetect();
+    none();
+  } else if (text == QLatin1String("^E")) {
+    ToggleIsoPair();
+    none();
+  } else if (text == QLatin1String("^G")) {
+    ToggleGrid();
+    none();
+  } else if (text == QLatin1String("^H")) {
+    result = OdResBuf::newRb(OdResBuf::kRtString, OdString(QString(QChar(0x08))));
+  } else if (text == QLatin1String("^O")) {
+    ToggleOrtho();
+    none();
+  } else if (text == QLatin1String("^P")) {
+    ToggleMenuEcho();
+    none();
+  } else if (text == QLatin1String("^Q")) {
+    OnCtrlQ();
+    none();
+  } else if (text == QLatin1String("^T")) {
+    ToggleTablet();
+    none();
+  } else if (text == QLatin1String("^V")) {
+    NextViewport();
+    none();
+  } else if (text == QLatin1String("^Z")) {
+    OnCtrlZ();
+    none();
+  } else if (text.startsWith(QLatin1String("$M"))) {
+    // The result stays as it was.
+  } else if (IsPopupToken(text)) {
+    ShowPopupMenu(CFxString(text));
+    none();
+  } else {
+    ProcessCommandToken(token, result);
+  }
+}
+
+void CFxMacroParser::ProcessCommandToken(const OdResBufPtr& token, OdResBufPtr& result)
+{
+  if (MenuEcho() & kMenuEchoNoNames)
+    SuppressCommandNames(true);
+  CFxCommandParser::ProcessToken(token, result);
+  if (!result.isNull() && result->restype() == -5002)
+    ClearBuffer();
+}
+
+void CFxMacroParser::ShowPopupMenu(const CFxString& text)
+{
+  // Items "name=value": only popup 0 exists, and this program has no customisation menus to
+  // show or assign, so the items are read and nothing is shown.
+  const QStringList items = text.toQString().split(QLatin1Char(' '), Qt::SkipEmptyParts);
+  for (const QString& item : items) {
+    const int equals = item.indexOf(QLatin1Char('='));
+    if (equals < 0)
+      continue;
+    bool isNumber = false;
+    const int popup = item.left(equals).toInt(&isNumber);
+    (void)popup;
+  }
+}
+
+void CFxMacroParser::ToggleSnap() { Flip(GetFxDocument(), "SNAPMODE"); }
+void CFxMacroParser::ToggleIsoPair() { Flip(GetFxDocument(), "SNAPISOPAIR"); }
+void CFxMacroParser::ToggleGrid() { Flip(GetFxDocument(), "GRIDMODE"); }
+void CFxMacroParser::ToggleOrtho() { Flip(GetFxDocument(), "ORTHOMODE"); }
+
+void CFxMacroParser::ToggleUcsDetect()
+{
+  if (CFxHostAppServicesImpl* host = Host()) {
+    try {
+      host->setUCSDETECT(host->getUCSDETECT() == 0 ? 1 : 0);
+    } catch (const OdError&) {
+    }
+  }
+}
+
+void CFxMacroParser::ToggleTablet()
+{
+  if (CFxHostAppServicesImpl* host = Host()) {
+    try {
+      host->setTABMODE(host->getTABMODE() == 0 ? 1 : 0);
+    } catch (const OdError&) {
+    }
+  }
+}
+
+void CFxMacroParser::ToggleMenuEcho()
+{
+  const short echo = MenuEcho();
+  if (!(echo & kMenuEchoKeepCtrlP))
+    SetMenuEcho(short(echo ^ kMenuEchoNoNames));
+}
+
+void CFxMacroParser::NextViewport()
+{
+  CFxDocument* document = GetFxDocument();
+  CFxDatabase* db = document ? document->GetFxDatabase() : nullptr;
+  if (!db)
+    return;
+  std::vector<short> candidates;
+  try {
+    if (db->IsModelLayoutActive()) {
+      OdDbSymbolTablePtr table = OdDbSymbolTable::cast(db->getViewportTableId().safeOpenObject());
+      short number = 2;
+      for (OdDbSymbolTableIteratorPtr it = table->newIterator(); !it->done(); it->step()) {
+        OdDbSymbolTableRecordPtr record = it->getRecord();
+        if (record->getName().qstr().compare(QLatin1String("*ACTIVE"), Qt::CaseInsensitive) == 0)
+          candidates.push_back(number++);
+      }
+    } else {
+      OdDbLayoutPtr layout = OdDbLayout::cast(db->currentLayoutId().safeOpenObject());
+      OdDbBlockTableRecordPtr block = OdDbBlockTableRecord::cast(layout->getBlockTableRecordId().safeOpenObject());
+      for (const OdDbObjectId& id : block->entityIds()) {
+        OdDbViewportPtr viewport = OdDbViewport::cast(id.openObject());
+        if (!viewport.isNull() && viewport->number() > 1)
+          candidates.push_back(viewport->number());
+      }
+    }
+  } catch (const OdError&) {
+    return;
+  }
+  short current = 0;
+  if (candidates.size() < 2 || !ReadShort(db, "CVPORT", current) || current == 1)
+    return;
+  short next = current;
+  for (size_t i = 0; i < candidates.size(); ++i)
+    if (candidates[i] == current)
+      next = candidates[(i + 1) % candidates.size()];
+  WriteShort(db, "CVPORT", next);
+}

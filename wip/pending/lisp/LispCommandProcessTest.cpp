@@ -1,0 +1,72 @@
+// A new user's first LISP program: a ".lsp" file that defines the command BOX, loaded with
+// (load ...) at the command line, then BOX typed; the box is four lines in the saved drawing,
+// read back with ezdxf. A file with an error reports the error and the program goes on.
+#include "TestSupport.h"
+#include "VexilProcessSupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+QStringList summary(const QString& file)
+{
+  QProcess py;
+  py.start(QStringLiteral("/usr/bin/python3"), QStringList{QStringLiteral(VX_TEST_DATA_DIR "/drawing_summary.py"), file});
+  if (!py.waitForFinished(60000) || py.exitCode() != 0) {
+    ADD_FAILURE() << "ezdxf could not read " << file.toStdString() << ": " << py.readAllStandardError().toStdString();
+    return {};
+  }
+  return QString::fromUtf8(py.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+bool writeFile(const QString& path, const QString& text)
+{
+  QFile f(path);
+  return f.open(QIODevice::WriteOnly) && f.write(text.toUtf8()) == text.toUtf8().size();
+}
+
+} // namespace
+
+TEST(LispCommandProcess, BoxDefinedInALispFileDrawsFourLines)
+{
+  QTemporaryDir home, work;
+  ASSERT_TRUE(home.isValid() && work.isValid());
+  const QString lsp = work.filePath(QStringLiteral("box tools.lsp"));
+  ASSERT_TRUE(writeFile(lsp, QStringLiteral(
+    ";; Draws a square of side 10 at the origin.\n"
+    "(defun c:box (/ p1 p2 p3 p4)\n"
+    "  (setq p1 '(0 0) p2 (polar p1 0 10) p3 (list 10 10) p4 (polar p1 (/ pi 2) 10))\n"
+    "  (command \"_LINE\" p1 p2 \"\")\n"
+    "  (command \"_LINE\" p2 p3 \"\")\n"
+    "  (command \"_LINE\" p3 p4 \"\")\n"
+    "  (command \"_LINE\" p4 p1 \"\")\n"
+    "  (princ))\n")));
+  const QString broken = work.filePath(QStringLiteral("broken.lsp"));
+  ASSERT_TRUE(writeFile(broken, QStringLiteral("(setq ok 1)\n(defun c:half () (/ 1 0))\n(half\n")));
+  const QString drawing = work.filePath(QStringLiteral("box.dxf"));
+  QString path = lsp;
+  path.replace(QLatin1Char('\\'), QLatin1String("\\\\"));
+  const QString script = work.filePath(QStringLiteral("box.scr"));
+  ASSERT_TRUE(writeFile(script, QStringLiteral("(load \"%1\")\nBOX\n(load \"%2\")\n"
+                                               "CIRCLE 5,5 1\nSAVEAS \"%3\"\nQUIT\n")
+                                  .arg(path, broken, drawing)));
+  QProcess process;
+  process.setProcessEnvironment(vxprocess::freshHome(home.path()));
+  process.setWorkingDirectory(work.path());
+  process.start(vxtest::binDir() + QStringLiteral("/vexil"), {QStringLiteral("-nologo"), QStringLiteral("-b"), script});
+  ASSERT_TRUE(process.waitForStarted());
+  ASSERT_TRUE(process.waitForFinished(60000));
+  const QString out = QString::fromUtf8(process.readAllStandardOutput() + process.readAllStandardError());
+  EXPECT_EQ(process.exitCode(), 0) << out.toStdString();
+  // The error in the second file is reported with its message, and the script went on.
+  EXPECT_TRUE(out.contains(QStringLiteral("; error: malformed list on input"))) << out.toStdString();
+  QStringList entities = summary(drawing);
+  entities.sort();
+  EXPECT_EQ(entities, (QStringList{"CIRCLE 0 5,5 1", "LINE 0 0,0 10,0", "LINE 0 0,10 0,0", "LINE 0 10,0 10,10",
+                                   "LINE 0 10,10 0,10"}))
+    << out.toStdString();
+}
