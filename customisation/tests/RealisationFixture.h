@@ -8,9 +8,9 @@
 #include "CFxDocument.h"
 #include "CFxDocumentManager.h"
 #include "CFxMainFrame.h"
-#include "CFxProfile.h"
-#include "CFxProfileManager.h"
 #include "CFxSystemServicesFake.h"
+#include "VxFakeProfile.h"
+#include "VxFakeProfileManager.h"
 
 #include <QDockWidget>
 #include <QMainWindow>
@@ -59,48 +59,13 @@ private:
   std::vector<std::unique_ptr<TestDocument>> m_documents;
 };
 
-class TestProfile : public CFxProfile
+// A profile that keeps the current workspace's name.
+class TestProfile : public VxFakeProfile
 {
 public:
-  CFxString GetName() const override { return CFxString(QStringLiteral("Test")); }
-  CFxString GetDescription() const override { return CFxString(); }
-  CFxSettings* GetSettings() override { return nullptr; }
-  CFxProfileStorage* GetStorage(bool) override { return nullptr; }
-  CFxSystemFiles* GetSystemFiles() override { return nullptr; }
-  CFxRecentFiles* GetRecentFiles() override { return nullptr; }
-  CFxString GetAliasCommand(const CFxString& text) const override { return text; }
-  void LoadAliases() override {}
-  CFxPreferences* GetPreferences() override { return nullptr; }
   CFxString GetCurrentWorkspaceName() const override { return CFxString(workspace); }
   void SetCurrentWorkspaceName(const CFxString& name) override { workspace = name.toQString(); }
   QString workspace;
-};
-
-class TestProfiles : public CFxProfileManager
-{
-public:
-  int GetProfileNames(std::vector<CFxString>&) const override { return 0; }
-  int ExportProfile(const CFxString&, const CFxString&) override { return 0; }
-  int ImportProfile(const CFxString&, const CFxString&, const CFxString&, bool) override { return 0; }
-  int DeleteProfile(const CFxString&) override { return 0; }
-  int ResetProfile(const CFxString&) override { return 0; }
-  int SetCurrentProfileByName(const CFxString&) override { return 0; }
-  CFxProfile* GetCurrentProfile() const override { return current; }
-  CFxProfile* GetFixedProfile() const override { return nullptr; }
-  CFxProfile* FindProfile(const CFxString&) const override { return nullptr; }
-  int CopyProfile(const CFxString&, const CFxString&, const CFxString&) override { return 0; }
-  int RenameProfile(const CFxString&, const CFxString&, const CFxString&) override { return 0; }
-  int SaveProfile(const CFxString&) override { return 0; }
-  void AddReactor(CFxProfileManagerReactor*) override {}
-  void RemoveReactor(CFxProfileManagerReactor*) override {}
-  int SetCurrentProfile(CFxProfile* profile) override
-  {
-    current = profile;
-    return 0;
-  }
-  void Init() override {}
-  void SaveAll() override {}
-  CFxProfile* current = nullptr;
 };
 
 class RecordingServices : public CFxSystemServicesFake
@@ -127,6 +92,6 @@ protected:
   std::unique_ptr<TestFrame> m_frame;
   std::unique_ptr<TestDocuments> m_documents;
   TestProfile m_profile;
-  TestProfiles m_profiles;
+  VxFakeProfileManager m_profiles;
   RecordingServices m_services;
 };
