@@ -80,6 +80,8 @@ public:
   CFxUserIOContext* GetCurrentFrame() { return m_frames.empty() ? nullptr : m_frames.back().get(); }
   int FrameCount() const { return int(m_frames.size()); }
   int GetInitFlags() const { return m_frames.empty() ? 0 : m_frames.back()->initFlags; }
+  // The set a selection prompt is filling (the innermost), or null.
+  const CFxSelectionSet* ActiveSelectionSet() const;
 
   // ---- The program's prompts.
   int GetString(bool allowSpaces, const QString& prompt, const QString& defaultValue, QString& result) override;

@@ -46,6 +46,9 @@ public:
   virtual double WorldPerPixel() const = 0;
   virtual const CFxPickSource* PickSource() const = 0;
   virtual CFxSelectionSet* PickfirstSet() { return nullptr; }
+  // A prompt begins and ends waiting for the user (typed input goes to it meanwhile).
+  virtual void BeginWait() {}
+  virtual void EndWait() {}
   // The trackers changed: the view repaints its overlay (not the drawing).
   virtual void UpdateOverlay() {}
 };
