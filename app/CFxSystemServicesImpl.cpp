@@ -36,6 +36,8 @@
 #include "OdWinNTCrypt.h"
 #include "PdfKeyExtension.h"
 #include "RegisterDocumentImplClass.h"
+#include "CFxDocumentInput.h"
+#include "CFxDocumentInputImpl.h"
 #include "SysVarRegistration.h"
 #include "dlg_initialize.h"
 
@@ -392,6 +394,8 @@ void CFxSystemServicesImpl::InitServices()
     odedEditor()->addReactor(&m.editorReactor);
     Done(kStepEditorReactor);
     m.documentManager.AddReactor(&m.documentManagerReactor);
+    // Documents ask their commands' questions through the interactive input engine.
+    CFxDocumentInput::SetMaker(&CFxDocumentInputImpl::Create);
     Done(kStepDocumentReactor);
 
     // A new system language makes the language-dependent file locations take the defaults of
@@ -513,8 +517,10 @@ void CFxSystemServicesImpl::UninitServices()
         odrxSysRegistry()->putAt(ODRX_EVENT_KEY, previous.get());
         m.previousEditor.release();
     }
-    if (Undo(kStepDocumentReactor))
+    if (Undo(kStepDocumentReactor)) {
+        CFxDocumentInput::SetMaker(nullptr);
         m.documentManager.RemoveReactor(&m.documentManagerReactor);
+    }
     if (Undo(kStepGripReactor)) {
         if (OdEditor* editor = odedEditor())
             editor->removeReactor(&m.gripUpdateReactor);

@@ -174,6 +174,7 @@ bool CFxDocumentUserIOSite::LimitsChecked(QRectF& limits) const
 int CFxDocumentUserIOSite::PickBox() const { return IntVariable("PICKBOX", 3); }
 int CFxDocumentUserIOSite::PickAdd() const { return IntVariable("PICKADD", 1); }
 bool CFxDocumentUserIOSite::PickFirst() const { return IntVariable("PICKFIRST", 1) != 0; }
+int CFxDocumentUserIOSite::Aperture() const { return IntVariable("APERTURE", 10); }
 
 // ---- The view -------------------------------------------------------------------------------
 

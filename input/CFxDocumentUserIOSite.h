@@ -43,6 +43,7 @@ public:
   int PickBox() const override;
   int PickAdd() const override;
   bool PickFirst() const override;
+  int Aperture() const override;
 
   QWidget* ViewWidget() const override;
   bool PixelToWorld(const QPoint& pixel, OdGePoint3d& out) const override;

@@ -217,8 +217,11 @@ void CFxUserIOImpl::PopPromptTrackers()
 
 // ---- Keywords -------------------------------------------------------------------------------
 
-CFxInputAnswer CFxUserIOImpl::ProcessInputModifier(const QString& text)
+CFxInputAnswer CFxUserIOImpl::ProcessInputModifier(const QString& text, const Pass* pointPass)
 {
+  if (pointPass)
+    if (const int override = OsnapOverrideOf(text); override >= 0)
+      return RunOsnapOverride(override, *pointPass);
   QString global;
   std::vector<int> indices;
   m_resolver.FindKeyword(text, global, indices);

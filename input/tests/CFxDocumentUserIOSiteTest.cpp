@@ -294,3 +294,44 @@ TEST(CFxDocumentUserIOSite, IdleClicksFillThePickfirstSetThatTheNextSelectionTak
   EXPECT_TRUE(pickfirst.IsEmpty());
   EXPECT_TRUE(s.io->Trackers().empty());
 }
+
+TEST(CFxDocumentUserIOSite, ObjectSnapOverridesTakeTheNextPickFromTheEntity)
+{
+  ViewSite s;
+  s.Line(10, 10, 40, 10);
+  OdDbCirclePtr c = OdDbCircle::createObject();
+  c->setCenter(OdGePoint3d(70, 50, 0));
+  c->setRadius(10);
+  s.Add(c);
+
+  // "END", then a pick a little off the line's end: the end itself.
+  OdGePoint3d p;
+  Later([&] {
+    s.io->PostInput(QStringLiteral("END\n"));
+    Later([&] { s.Click(38.5, 11); });
+  });
+  ASSERT_EQ(s.io->GetPoint(QStringLiteral("Point"), nullptr, nullptr, p), 5100);
+  EXPECT_TRUE(p.isEqualTo(OdGePoint3d(40, 10, 0)));
+
+  // "cen" (any case) picked on the circle: its centre. A snap that finds nothing says so, and
+  // the prompt keeps waiting for its point.
+  Later([&] {
+    s.io->PostInput(QStringLiteral("cen\n"));
+    Later([&] {
+      s.Click(20, 80);
+      Later([&] {
+        s.io->PostInput(QStringLiteral("_CENter\n"));
+        Later([&] { s.Click(80.5, 50); });
+      });
+    });
+  });
+  ASSERT_EQ(s.io->GetPoint(QStringLiteral("Point"), nullptr, nullptr, p), 5100);
+  EXPECT_TRUE(p.isEqualTo(OdGePoint3d(70, 50, 0)));
+
+  // Two letters are never a snap: "EN" is refused as a point, and Esc ends the prompt.
+  Later([&] {
+    s.io->PostInput(QStringLiteral("EN\n"));
+    Later([&] { s.io->PostInput(QString(QChar(0x1b))); });
+  });
+  EXPECT_EQ(s.io->GetPoint(QStringLiteral("Point"), nullptr, nullptr, p), -5002);
+}

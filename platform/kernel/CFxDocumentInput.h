@@ -6,8 +6,9 @@
 #include <functional>
 #include <memory>
 
+#include "OdDbUserIO.h"
+
 class CFxDocument;
-class OdDbUserIO;
 
 class CFxDocumentInput
 {
