@@ -392,6 +392,9 @@ void CFxSystemServicesImpl::InitServices()
 
     m_modules.Load(CFxStartupModules::kConstraints);
     odedEditor()->addReactor(&m.editorReactor);
+    // Commands that start and end reach it through the command stack.
+    if (OdEdCommandStack* commands = odedRegCmds())
+        commands->addReactor(&m.editorReactor);
     Done(kStepEditorReactor);
     m.documentManager.AddReactor(&m.documentManagerReactor);
     // Documents ask their commands' questions through the interactive input engine.
@@ -502,6 +505,8 @@ void CFxSystemServicesImpl::UninitServices()
     if (Undo(kStepAutomation) && CFxAutomationHooks::releaseApplicationObject)
         CFxAutomationHooks::releaseApplicationObject();
     if (Undo(kStepEditorReactor)) {
+        if (OdEdCommandStack* commands = odedRegCmds())
+            commands->removeReactor(&m.editorReactor);
         if (OdEditor* editor = odedEditor())
             editor->removeReactor(&m.editorReactor);
     }

@@ -3,14 +3,36 @@
 #include "CFxDatabase.h"
 #include "CFxDocument.h"
 
-CFxDocumentInputImpl::CFxDocumentInputImpl(CFxDocument* document) : m_site(document), m_engine(&m_site), m_mainTracker(&m_site, &m_engine)
+#include <map>
+
+namespace {
+// Every document's input, for the program's reactors that reach a document's pickfirst set.
+std::map<const CFxDocument*, CFxDocumentInputImpl*>& Inputs()
+{
+  static std::map<const CFxDocument*, CFxDocumentInputImpl*> inputs;
+  return inputs;
+}
+}  // namespace
+
+CFxDocumentInputImpl::CFxDocumentInputImpl(CFxDocument* document)
+  : m_site(document), m_engine(&m_site), m_mainTracker(&m_site, &m_engine)
 {
   m_site.SetEngine(&m_engine);
+  Inputs()[document] = this;
 }
 
 CFxDocumentInputImpl::~CFxDocumentInputImpl()
 {
   m_site.SetEngine(nullptr);
+  const auto it = Inputs().find(m_site.Document());
+  if (it != Inputs().end() && it->second == this)
+    Inputs().erase(it);
+}
+
+CFxDocumentInputImpl* CFxDocumentInputImpl::Of(const CFxDocument* document)
+{
+  const auto it = Inputs().find(document);
+  return it == Inputs().end() ? nullptr : it->second;
 }
 
 std::unique_ptr<CFxDocumentInput> CFxDocumentInputImpl::Create(CFxDocument* document)

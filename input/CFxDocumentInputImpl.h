@@ -14,6 +14,8 @@ public:
   explicit CFxDocumentInputImpl(CFxDocument* document);
   ~CFxDocumentInputImpl() override;
   static std::unique_ptr<CFxDocumentInput> Create(CFxDocument* document);
+  // The input of the document, or null when it has none of this kind.
+  static CFxDocumentInputImpl* Of(const CFxDocument* document);
 
   OdDbUserIO* UserIO() override;
   CFxUserIOImpl& Engine() { return m_engine; }

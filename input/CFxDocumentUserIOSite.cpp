@@ -16,6 +16,7 @@
 #include "CFxViewCanvas.h"
 #include "CFxViewWidget.h"
 #include "OdDbDatabase.h"
+#include "OdDxfCode.h"
 #include "OdError.h"
 #include "OdResBuf.h"
 
@@ -103,16 +104,11 @@ int CFxDocumentUserIOSite::IntVariable(const char* name, int fallback) const
     OdResBufPtr value = db->getSysVar(OdString(QString::fromLatin1(name)));
     if (value.isNull())
       return fallback;
-    switch (value->restype()) {
-      case OdResBuf::kRtBool:
-        return value->getBool() ? 1 : 0;
-      case OdResBuf::kRtInt8:
-      case OdResBuf::kRtInt16:
-      case OdResBuf::kRtInt32:
-        return int(value->getInt32());
-      default:
-        return fallback;
-    }
+    if (OdDxfCode::isInteger(value->restype()))
+      return int(value->getInt32());
+    if (value->restype() == OdResBuf::kRtT || value->restype() == OdResBuf::kRtNil)
+      return value->restype() == OdResBuf::kRtT ? 1 : 0;
+    return fallback;
   } catch (const OdError&) {
     return fallback;
   }
