@@ -132,17 +132,18 @@ OdGePoint3d CFxDocumentUserIOSite::LastPoint() const
 {
   OdDbDatabase* db = Database();
   if (!db)
-    return OdGePoint3d();
+    return m_lastPoint;
   try {
     OdResBufPtr value = db->getSysVar(OdString(u"LASTPOINT"));
-    return value.isNull() ? OdGePoint3d() : value->getPoint3d();
+    return value.isNull() ? m_lastPoint : value->getPoint3d();
   } catch (const OdError&) {
-    return OdGePoint3d();
+    return m_lastPoint;  // a drawing without the variable: the site keeps it
   }
 }
 
 void CFxDocumentUserIOSite::SetLastPointNoUndo(const OdGePoint3d& p)
 {
+  m_lastPoint = p;
   OdDbDatabase* db = Database();
   if (!db)
     return;

@@ -75,6 +75,7 @@ private:
   CFxSelectionSet m_pickfirst;
   QPointer<QWidget> m_overlayWidget;
   int m_overlayKey = 0;
+  OdGePoint3d m_lastPoint;  // LASTPOINT of a drawing that has no such variable
   std::function<void()> m_beginWait;
   std::function<void()> m_endWait;
 };

@@ -2,6 +2,7 @@
 
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QWidget>
 #include "CFxDocument.h"
 #include "CFxEventFilter.h"
 #include "CFxFrameTracker.h"

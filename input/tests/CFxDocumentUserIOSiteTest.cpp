@@ -19,6 +19,7 @@
 #include "EngineTestServices.h"
 #include "OdDbBlockTableRecord.h"
 #include "OdDbCircle.h"
+#include "OdDbDatabase.h"
 #include "OdDbLine.h"
 #include "OdGsInit.h"
 #include "OdRxInit.h"

@@ -6,6 +6,7 @@
 #include "CFxPickIndex.h"
 #include "CFxPickShapeBuilder.h"
 #include "OdDbArc.h"
+#include "OdDbDatabase.h"
 #include "OdDbBlockTableRecord.h"
 #include "OdDbLine.h"
 #include "OdDbPoint.h"
