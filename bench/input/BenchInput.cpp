@@ -53,6 +53,13 @@ struct Drawing
   std::vector<CFxPickShape> shapes;
 };
 
+Drawing* g_drawing = nullptr;
+
+Drawing& TheDrawing()
+{
+  return *g_drawing;
+}
+
 // A display device showing the drawing's model space, its spatial index built.
 struct View
 {
@@ -73,13 +80,6 @@ View& TheView()
   if (!g_view)
     g_view = new View(TheDrawing().db.get());
   return *g_view;
-}
-
-Drawing* g_drawing = nullptr;
-
-Drawing& TheDrawing()
-{
-  return *g_drawing;
 }
 
 QTransform WorldToPixel()
