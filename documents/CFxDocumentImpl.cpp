@@ -1,5 +1,7 @@
 #include "CFxDocumentImpl.h"
 
+#include "CFxDocumentInput.h"
+
 #include "CFxDocumentManagerImpl.h"
 #include "CFxDocumentWindow.h"
 #include "CFxMainFrame.h"
@@ -9,6 +11,7 @@
 #include "CFxSystemFiles.h"
 #include "CFxSystemServices.h"
 #include "CFxTokenUserIO.h"
+#include "CFxUserIO.h"
 #include "CFxWorkingSelectionSet.h"
 #include "OdDbEntity.h"
 #include "OdDbLayerTableRecord.h"
@@ -52,7 +55,7 @@ CFxDocumentImpl::CFxDocumentImpl()
       m_script(std::make_unique<CFxScriptEngineImpl>(this)),
       m_transcript(std::make_unique<QTextDocument>())
 {
-  SetUserIO(nullptr);
+  m_queuedInput = CFxTokenUserIO::createForContext(this);
   CFxSystemServices* services = GetFxSystemServices();
   if (CFxMainFrame* frame = services ? services->GetMainFrame() : nullptr) {
     m_window = frame->CreateDocumentWindow(this);
@@ -70,6 +73,7 @@ CFxDocumentImpl::~CFxDocumentImpl()
     m_database->removeFxReactor(this);
   }
   m_workingSet.reset();
+  m_input.reset();
   if (m_widget)
     m_widget->deleteLater();
 }
@@ -116,14 +120,6 @@ OdRxObject* CFxDocumentImpl::baseDatabase()
   return m_database.get();
 }
 
-void CFxDocumentImpl::SetUserIO(OdEdUserIO* userIO)
-{
-  if (userIO)
-    m_userIO = userIO;
-  else
-    m_userIO = CFxTokenUserIO::createForContext(this);
-}
-
 CFxScriptEngine* CFxDocumentImpl::GetScriptEngine()
 {
   return m_script.get();
@@ -131,8 +127,26 @@ CFxScriptEngine* CFxDocumentImpl::GetScriptEngine()
 
 void CFxDocumentImpl::Initialize()
 {
-  // The input engine's default tracker and the layout manager's reactor come with the input
-  // and view subsystems.
+  // The interactive input (prompts answered in the view and the command line, the idle
+  // selection into the pickfirst set) when the program installed it; the layout manager's
+  // reactor comes with the view subsystem.
+  m_input = CFxDocumentInput::Create(this);
+}
+
+OdEdUserIO* CFxDocumentImpl::userIO()
+{
+  if (m_input)
+    if (OdEdUserIO* interactive = m_input->UserIO())
+      return interactive;
+  return m_queuedInput.get();
+}
+
+bool CFxDocumentImpl::IsPromptPending() const
+{
+  if (CFxCommandContextImpl::IsPromptPending())
+    return true;
+  auto* interactive = m_input ? dynamic_cast<CFxUserIO*>(m_input->UserIO()) : nullptr;
+  return interactive && interactive->IsPending();
 }
 
 void CFxDocumentImpl::AttachDatabase(CFxDatabase* database)

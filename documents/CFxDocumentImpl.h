@@ -7,9 +7,10 @@
 // command-line transcript (at most 100 lines) and its window, made by the main frame when
 // there is one.
 //
-// User input: the prompts of the commands take their answers from the input queued in the
-// document's command parser (CFxTokenUserIO::createForContext). The interactive input engine
-// puts itself in front with SetUserIO.
+// User input: the interactive input that the program installs (CFxDocumentInput: the view and
+// the command line, with the document's queued command input answering first); without one
+// the prompts take their answers only from the input queued in the document's command parser
+// (CFxTokenUserIO::createForContext).
 //
 // Life: made by the document manager (which numbers and lists it and calls Initialize), given
 // a drawing with AttachDatabase (again for a new drawing: each attachment detaches first),
@@ -26,6 +27,7 @@
 #include <QWidget>
 #include <memory>
 
+class CFxDocumentInput;
 class CFxDocumentManagerImpl;
 class CFxDocumentWindow;
 class CFxScriptEngineImpl;
@@ -68,11 +70,12 @@ public:
   CFxWorkingSelectionSet* GetWorkingSelectionSet() { return m_workingSet.get(); }
 
   // ---- Command context ----
-  OdEdUserIO* userIO() override { return m_userIO.get(); }
+  // The interactive input when the program installed one (CFxDocumentInput), else the answers
+  // from the input queued in the document's command parser.
+  OdEdUserIO* userIO() override;
+  // A prompt of the interactive input waits, or one reads the queued input.
+  bool IsPromptPending() const override;
   OdRxObject* baseDatabase() override;
-  // Replaces the prompts' user input (null: back to the answers from the queued input).
-  void SetUserIO(OdEdUserIO* userIO);
-
   // ---- Histories ----
   CFxDocument* GetDocument() override { return this; }
 
@@ -105,10 +108,11 @@ private:
   CFxDatabasePtr m_database;
   std::unique_ptr<CFxWorkingSelectionSet> m_workingSet;
   std::unique_ptr<CFxScriptEngineImpl> m_script;
-  OdEdUserIOPtr m_userIO;
+  OdEdUserIOPtr m_queuedInput;   // the prompts without interactive input
   CFxDocumentWindow* m_window = nullptr;
   QPointer<QWidget> m_widget;   // the window as a widget, cleared when it is deleted
   std::unique_ptr<QTextDocument> m_transcript;
+  std::unique_ptr<CFxDocumentInput> m_input;
   bool m_closing = false;
 };
 
