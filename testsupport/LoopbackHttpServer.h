@@ -1,5 +1,5 @@
 #pragma once
-// A small HTTP/1.1 server on 127.0.0.1 for the tests of this folder, served by the test's own
+// A small HTTP/1.1 server on 127.0.0.1 for tests of the network code, served by the test's own
 // event loop. A handler chooses the answer to each request: a status with headers and body,
 // a server that never answers, a connection dropped part-way, or a body sent in slow pieces.
 // It also serves as an HTTP proxy: requests then carry the whole address as their target.
