@@ -311,6 +311,9 @@ void CFxUIImpl::LoadStartupMenu()
 void CFxUIImpl::LoadCustomization(const QString& startupMenu, const QString& mainFile,
                                   const QStringList& workspaceFolders, const QString& workspaceName)
 {
+  m_startupMenu = startupMenu;
+  m_mainFile = mainFile;
+  m_workspaceFolders = workspaceFolders;
   if (LoadStartupGroup(startupMenu) || m_startup) {
     m_startupWorkspace = std::make_unique<CFxUIWorkspaceImpl>(QStringLiteral("StartUP"));
     CFxUIMenuItemCollectionImpl& menus = m_startup->GetMenus();
@@ -442,8 +445,15 @@ void CFxUIImpl::ApplyCustomization(bool reload)
   if (reload) {
     StoreWindowLayout();
     SaveCustomization();
+    const QString workspace = m_current ? m_current->GetName() : QString();
+    const QString startupMenu = m_startupMenu, mainFile = m_mainFile;
+    const QStringList folders = m_workspaceFolders;
     ClearCustomization();
-    LoadStartupMenu();
+    CFxProfile* profile = CurrentProfile();
+    if (profile && profile->GetSystemFiles())
+      LoadStartupMenu();
+    else
+      LoadCustomization(startupMenu, mainFile, folders, workspace);
   }
   RealiseShortcuts();
   RebuildMenuBar();

@@ -55,7 +55,8 @@ public:
   State GetState() const { return m_state; }
   // Realises the loaded customisation again: menu bar, shortcuts and, in the drawing state,
   // the current workspace's docks and status bar. With reload everything is first saved,
-  // freed and read again.
+  // freed and read again: from the current profile's places, or, when no profile gives them,
+  // from the places of the last load.
   void ApplyCustomization(bool reload);
   // The root menus the menu bar shows now.
   std::vector<CFxUIMenuItemImpl*> GetRootMenus() const;
@@ -132,6 +133,10 @@ private:
   std::vector<const void*> m_doNotWrite;
   QStringList m_report;
   State m_state = Undecided;
+  // The places of the last load.
+  QString m_startupMenu;
+  QString m_mainFile;
+  QStringList m_workspaceFolders;
   // Docks the start-up state hid, shown again in the drawing state.
   std::vector<QPointer<QWidget>> m_hiddenDocks;
   CFxUIShortcutTable m_shortcuts;

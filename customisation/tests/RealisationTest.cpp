@@ -266,3 +266,18 @@ TEST_F(RealisationTest, MenuStateCommands)
   CFxString result;
   EXPECT_EQ(empty.MenuCommand(CFxString(QStringLiteral("P1.1=~")), result), 5000);
 }
+
+TEST_F(RealisationTest, ReloadingSavesFirstAndShowsWhatWasReadAgain)
+{
+  LoadShipped();
+  m_documents->Open();
+  // A user's change of this session is written before the files are read again.
+  CFxUIMenuItemImpl* draw = m_ui->GetMainGroup()->GetMenus().FindByUID(QStringLiteral("ID_MnDraw"));
+  ASSERT_NE(draw, nullptr);
+  draw->SetName(QStringLiteral("&Sketch"));
+  m_ui->ApplyCustomization(true);
+  EXPECT_TRUE(ReadAll(m_dir.filePath(QStringLiteral("main.xml"))).contains("name=\"&amp;Sketch\""));
+  EXPECT_EQ(m_frame->MenuTitles(), (QStringList{ QStringLiteral("&File"), QStringLiteral("&Sketch"), QStringLiteral("&View") }));
+  EXPECT_EQ(m_frame->findChildren<CFxShortcut*>(QStringLiteral("Ctrl+N")).size(), 1);
+  EXPECT_EQ(m_ui->GetState(), CFxUIImpl::DrawingState);
+}
