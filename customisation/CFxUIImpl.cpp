@@ -60,7 +60,14 @@ bool CFxUIImpl::LoadMainGroup(const QString& path)
   for (const QString& name : partials) {
     if (name.isEmpty())
       continue;
-    const QString partialPath = QDir::isAbsolutePath(name) ? name : folder.filePath(name);
+    QString partialPath = QDir::isAbsolutePath(name) ? name : folder.filePath(name);
+    // Not beside the main file: the support folders may hold it.
+    if (!QFileInfo::exists(partialPath))
+      if (CFxSystemServices* services = GetFxSystemServices()) {
+        const QString found = services->FindSupportFile(CFxString(name), false, nullptr, 0).toQString();
+        if (!found.isEmpty())
+          partialPath = found;
+      }
     if (QFileInfo(partialPath) == QFileInfo(path)) {
       m_report << Tr("The partial file %1 is the main file itself; skipped").arg(QDir::toNativeSeparators(partialPath));
       continue;

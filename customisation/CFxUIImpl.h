@@ -83,7 +83,7 @@ public:
   bool LoadStartupGroup(const QString& path);
   CFxUIGroupImpl* GetStartupGroup() const { return m_startup.get(); }
   // Reads the main group and then each partial file it lists (relative names are taken from
-  // the main file's folder). False when the main file does not load whole; what did load is
+  // the main file's folder, else from the support folders). False when the main file does not load whole; what did load is
   // still registered. GetReport gathers every fault met.
   bool LoadMainGroup(const QString& path);
   // Registers a group. A group other than the main one whose name or id equals the main

@@ -281,3 +281,18 @@ TEST_F(RealisationTest, ReloadingSavesFirstAndShowsWhatWasReadAgain)
   EXPECT_EQ(m_frame->findChildren<CFxShortcut*>(QStringLiteral("Ctrl+N")).size(), 1);
   EXPECT_EQ(m_ui->GetState(), CFxUIImpl::DrawingState);
 }
+
+TEST_F(RealisationTest, APartialFileNotBesideTheMainFileIsTakenFromTheSupportFolders)
+{
+  const QString main = m_dir.filePath(QStringLiteral("main.xml"));
+  QByteArray text = ReadAll(Defaults(QStringLiteral("UI/english/main.xml")));
+  text.replace("<partial_file_list/>", "<partial_file_list><partial_file file_name=\"extra.xml\"/></partial_file_list>");
+  WriteAll(main, text);
+  m_services.supportFolder = m_dir.filePath(QStringLiteral("support"));
+  QDir().mkpath(m_services.supportFolder);
+  WriteAll(m_services.supportFolder + QStringLiteral("/extra.xml"), "<ui><group name=\"Extra\" id=\"EXTRA\"/></ui>");
+  ASSERT_TRUE(m_ui->LoadMainGroup(main)) << m_ui->GetReport().join(QLatin1Char('\n')).toStdString();
+  CFxUIGroupImpl* extra = m_ui->FindGroupById(QStringLiteral("EXTRA"));
+  ASSERT_NE(extra, nullptr);
+  EXPECT_EQ(extra->GetFileName(), m_services.supportFolder + QStringLiteral("/extra.xml"));
+}
