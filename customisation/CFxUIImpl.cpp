@@ -413,7 +413,8 @@ void CFxUIImpl::SwitchStartupMode(bool startup)
 void CFxUIImpl::StartupSteps()
 {
   QMainWindow* window = MainWindow();
-  m_layout.StoreDockLayout(window);
+  if (!m_cleanScreen)
+    m_layout.StoreDockLayout(window);
   if (CFxMainFrame* frame = GetFxSystemServices()->GetMainFrame())
     frame->ShowTextWindow(false);
   for (QDockWidget* dock : window->findChildren<QDockWidget*>(QString(), Qt::FindDirectChildrenOnly))
@@ -430,7 +431,8 @@ void CFxUIImpl::DrawingSteps()
   for (const QPointer<QWidget>& dock : m_hiddenDocks)
     CFxUIDockableWindowImpl::SetDockVisible(dock, true);
   m_hiddenDocks.clear();
-  m_layout.RestoreDockLayout(window);
+  if (!m_cleanScreen)
+    m_layout.RestoreDockLayout(window);
   ApplyWorkspace();
   RebuildMenuBar();
 }
@@ -528,10 +530,31 @@ static QString MenuFileOf(CFxProfile* profile)
   return files ? files->GetMenuFile().toQString() : QString();
 }
 
+void CFxUIImpl::SetCleanScreen(bool on)
+{
+  QMainWindow* window = MainWindow();
+  if (!window || on == m_cleanScreen)
+    return;
+  Qt::WindowStates state = window->windowState();
+  if (on) {
+    state |= Qt::WindowFullScreen;
+    m_layout.StoreDockLayout(window);
+    for (QDockWidget* dock : window->findChildren<QDockWidget*>(QString(), Qt::FindDirectChildrenOnly))
+      if (dock->objectName() != QLatin1String("CommandWindow"))
+        dock->setVisible(false);
+    m_cleanScreen = true;
+  } else {
+    state &= ~Qt::WindowFullScreen;
+    m_cleanScreen = false;
+    m_layout.RestoreDockLayout(window);
+  }
+  window->setWindowState(state);
+}
+
 void CFxUIImpl::StoreWindowLayout()
 {
   QMainWindow* window = MainWindow();
-  if (!window)
+  if (!window || m_cleanScreen)
     return;
   m_layout.StoreWindowLayout(window, m_state == DrawingState);
   if (CFxProfile* profile = CurrentProfile())

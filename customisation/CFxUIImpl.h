@@ -71,6 +71,11 @@ public:
   void StoreWindowLayout();
   void RestoreWindowLayout();
   CFxUIWindowLayout& GetWindowLayout() { return m_layout; }
+  // Clean screen: the window fills the screen and only the command window stays among the
+  // docks; switching it off gives the docks back as they were. While it is on, the layout
+  // taken before is kept.
+  void SetCleanScreen(bool on);
+  bool IsCleanScreen() const { return m_cleanScreen; }
   // The add-on programs' menu-item state commands (5100 done, 5000 nothing, -5001 error).
   int MenuCommand(const CFxString& command, CFxString& result);
 
@@ -133,6 +138,7 @@ private:
   std::vector<const void*> m_doNotWrite;
   QStringList m_report;
   State m_state = Undecided;
+  bool m_cleanScreen = false;
   // The places of the last load.
   QString m_startupMenu;
   QString m_mainFile;

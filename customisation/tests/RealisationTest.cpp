@@ -296,3 +296,29 @@ TEST_F(RealisationTest, APartialFileNotBesideTheMainFileIsTakenFromTheSupportFol
   ASSERT_NE(extra, nullptr);
   EXPECT_EQ(extra->GetFileName(), m_services.supportFolder + QStringLiteral("/extra.xml"));
 }
+
+TEST_F(RealisationTest, CleanScreenKeepsTheCommandWindowAndGivesTheDocksBack)
+{
+  auto* command = new QDockWidget(QStringLiteral("Command"), m_frame.get());
+  command->setObjectName(QStringLiteral("CommandWindow"));
+  m_frame->addDockWidget(Qt::BottomDockWidgetArea, command);
+  LoadShipped();
+  m_frame->show();
+  m_documents->Open();
+  ASSERT_FALSE(m_frame->properties->isHidden());
+
+  m_ui->SetCleanScreen(true);
+  m_ui->SetCleanScreen(true); // a second time changes nothing
+  EXPECT_TRUE(m_ui->IsCleanScreen());
+  EXPECT_TRUE(m_frame->properties->isHidden());
+  EXPECT_FALSE(command->isHidden());
+  EXPECT_TRUE(m_frame->windowState() & Qt::WindowFullScreen);
+  const QByteArray taken = m_ui->GetWindowLayout().GetState();
+  m_ui->StoreWindowLayout(); // keeps the layout taken before
+  EXPECT_EQ(m_ui->GetWindowLayout().GetState(), taken);
+
+  m_ui->SetCleanScreen(false);
+  EXPECT_FALSE(m_ui->IsCleanScreen());
+  EXPECT_FALSE(m_frame->properties->isHidden());
+  EXPECT_FALSE(m_frame->windowState() & Qt::WindowFullScreen);
+}
