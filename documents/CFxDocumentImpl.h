@@ -19,6 +19,7 @@
 #include <memory>
 
 class CFxDisplayDeviceImpl;
+class CFxDocumentInput;
 class CFxDocumentManagerImpl;
 class CFxDocumentWindow;
 class CFxWorkingSelectionSet;
@@ -57,7 +58,8 @@ public:
   CFxDrawingView* GetDrawingView() override;
 
   // ---- Command context ----
-  OdEdUserIO* userIO() override { return nullptr; }
+  // The document's interactive input; null when the program installed none.
+  OdEdUserIO* userIO() override;
   OdRxObject* baseDatabase() override;
 
   // ---- Life ----
@@ -94,6 +96,7 @@ private:
   CFxDocumentWindow* m_window = nullptr;
   QPointer<QWidget> m_widget;   // the window as a widget, cleared when it is deleted
   std::unique_ptr<QTextDocument> m_transcript;
+  std::unique_ptr<CFxDocumentInput> m_input;
   bool m_closing = false;
 };
 
