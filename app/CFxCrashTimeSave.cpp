@@ -83,10 +83,14 @@ CFxCrashTimeSave::Outcome CFxCrashTimeSave::Run()
       target->SetFileType(CFxFileData::kDxf);
       target->SetDwgVersion(OdDb::vAC24);
     }
-    if (database->Save(target.get(), true))
+    if (database->Save(target.get(), true)) {
       outcome.saved << recovery;
-    else
+      // The drawing now belongs to its recovery file; the program ends without closing it, so
+      // it leaves no lock beside the file.
+      database->SetFileLocked(false);
+    } else {
       outcome.failed << recovery;
+    }
   }
   if (outcome.saved.isEmpty() && outcome.failed.isEmpty())
     return outcome;

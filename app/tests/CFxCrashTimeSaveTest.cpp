@@ -140,6 +140,7 @@ TEST_F(CrashTimeSave, YesForEveryDrawingSavesThemBesideTheirFilesAndSaysComplete
   EXPECT_EQ(lineCount(secondRecovery), linesBefore + 1);
   EXPECT_EQ(digest(m_dir.filePath("first.dxf")), firstBefore);
   EXPECT_EQ(digest(m_dir.filePath("second.dxf")), secondBefore);
+  EXPECT_EQ(QDir(m_dir.path()).entryList({ "*.lck" }), QStringList());
 }
 
 TEST_F(CrashTimeSave, NoForEveryDrawingWritesNothingAndShowsNoFinalMessage)
