@@ -4,6 +4,9 @@
 #include "OdRxDictionary.h"
 #include "OdRxObjectImpl.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace {
 OdRxObjectPtr newWinNTCrypt()
 {
@@ -24,19 +27,61 @@ void OdWinNTCrypt::rxUninit()
   g_pDesc = nullptr;
 }
 
-bool OdWinNTCrypt::initialize(const OdSecurityParams&)
+OdWinNTCrypt::~OdWinNTCrypt()
 {
-  return false;
+  releaseHandles();
 }
 
-bool OdWinNTCrypt::encryptData(OdUInt8*, OdUInt32)
+void OdWinNTCrypt::releaseHandles()
 {
-  return false;
+  if (m_hHash)
+    CryptDestroyHash(m_hHash);
+  if (m_hKey)
+    CryptDestroyKey(m_hKey);
+  if (m_hProv)
+    CryptReleaseContext(m_hProv, 0);
+  m_hHash = 0;
+  m_hKey = 0;
+  m_hProv = 0;
 }
 
-bool OdWinNTCrypt::decryptData(OdUInt8*, OdUInt32)
+bool OdWinNTCrypt::initialize(const OdSecurityParams& params)
 {
-  return false;
+  releaseHandles();
+  const OdString& providerName = params.provName;
+  if (!CryptAcquireContextW(&m_hProv, nullptr, providerName.c_str(), params.nProvType,
+                            CRYPT_VERIFYCONTEXT))
+    return false;
+  if (!CryptCreateHash(m_hProv, CALG_MD5, 0, 0, &m_hHash))
+    return false;
+  // The password's UTF-16 code units, two bytes each, low byte first, without a terminator.
+  const OdChar* password = params.password.c_str();
+  const int length = params.password.getLength();
+  std::vector<BYTE> bytes;
+  bytes.reserve(std::size_t(length) * 2);
+  for (int i = 0; i < length; ++i)
+  {
+    bytes.push_back(BYTE(password[i] & 0xFF));
+    bytes.push_back(BYTE(password[i] >> 8));
+  }
+  const bool hashed = CryptHashData(m_hHash, bytes.data(), DWORD(bytes.size()), 0);
+  std::fill(bytes.begin(), bytes.end(), BYTE(0));
+  if (!hashed)
+    return false;
+  return CryptDeriveKey(m_hProv, params.nAlgId, m_hHash, (params.nKeyLength << 16) | CRYPT_NO_SALT,
+                        &m_hKey);
+}
+
+bool OdWinNTCrypt::encryptData(OdUInt8* buffer, OdUInt32 bufferSize)
+{
+  DWORD length = bufferSize;
+  return CryptEncrypt(m_hKey, 0, TRUE, 0, buffer, &length, bufferSize);
+}
+
+bool OdWinNTCrypt::decryptData(OdUInt8* buffer, OdUInt32 bufferSize)
+{
+  DWORD length = bufferSize;
+  return CryptDecrypt(m_hKey, 0, TRUE, 0, buffer, &length);
 }
 
 void RegisterCryptService()

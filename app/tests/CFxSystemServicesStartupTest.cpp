@@ -413,7 +413,7 @@ TEST_F(ServiceStartup, CryptServiceIsRegisteredOnceAndRemovedOnce)
   EXPECT_EQ(odrxServiceDictionary()->getAt(ODCRYPT_SERVICE_NAME).get(), cls);
   OdCryptPtr crypt = OdCrypt::cast(cls->create().get());
   ASSERT_FALSE(crypt.isNull());
-  // No cipher is built yet: the service refuses rather than pretending to encrypt.
+  // Parameters that name no provider are refused: no key, nothing encrypted.
   OdUInt8 bytes[4] = { 1, 2, 3, 4 };
   EXPECT_FALSE(crypt->initialize(OdSecurityParams()));
   EXPECT_FALSE(crypt->encryptData(bytes, 4));

@@ -253,7 +253,7 @@ TEST_F(DocumentLoaderTest, NamedPlotStylesAreConvertedInEveryLayoutAndBlockWhenA
   EXPECT_FALSE(kept->GetFxDatabase()->getPSTYLEMODE());
   EXPECT_EQ(styled(kept->GetFxDatabase()), std::make_pair(3, 4));
 
-  m_profile.preferences.GetOpenSave()->SetForceOpenWithCtbPrintMode(true);
+  m_preferences.GetOpenSave()->SetForceOpenWithCtbPrintMode(true);
   CFxDocument* converted = Open(path, CFxDocumentRequest::kReadOnly);
   ASSERT_NE(converted, nullptr);
   EXPECT_TRUE(converted->GetFxDatabase()->getPSTYLEMODE());

@@ -321,7 +321,7 @@ TEST_F(DocumentManagerTest, UnknownKindsDoNothing)
 TEST_F(DocumentManagerTest, WithdrawingTheFirstDocumentWritesItsHistory)
 {
   QTemporaryDir logs;
-  m_profile.files.SetLogFilePath(CFxString(logs.path()));
+  m_files.SetLogFilePath(CFxString(logs.path()));
   m_manager.SetCommandRunner([](CFxDocument* document, const OdResBufPtr&) {
     document->GetTranscript()->setPlainText(QStringLiteral("Command: NEW"));
     return OdResBuf::newRb(-5001);

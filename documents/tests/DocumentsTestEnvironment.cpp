@@ -41,6 +41,9 @@ const auto* g_env = ::testing::AddGlobalTestEnvironment(new DocumentsEnvironment
 
 void DocumentsTest::SetUp()
 {
+  m_profile.name = CFxString(QStringLiteral("test"));
+  m_profile.files = &m_files;
+  m_profile.preferences = &m_preferences;
   m_profiles.current = &m_profile;
   m_services.profiles = &m_profiles;
   m_services.hostServices = g_host.get();

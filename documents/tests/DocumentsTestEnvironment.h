@@ -5,10 +5,10 @@
 #include "CFxDocumentManagerReactor.h"
 #include "CFxHostAppServicesImpl.h"
 #include "CFxPreferencesImpl.h"
-#include "CFxProfile.h"
-#include "CFxProfileManager.h"
 #include "CFxSystemFilesImpl.h"
 #include "CFxSystemServicesFake.h"
+#include "VxFakeProfile.h"
+#include "VxFakeProfileManager.h"
 
 #include <QStringList>
 
@@ -17,51 +17,6 @@
 
 // Lists of texts appear as texts in test messages.
 inline void PrintTo(const QStringList& list, std::ostream* os) { *os << '[' << list.join(QStringLiteral(", ")).toStdString() << ']'; }
-
-class DocumentsTestProfile : public CFxProfile
-{
-public:
-  CFxString GetName() const override { return CFxString(QStringLiteral("test")); }
-  CFxString GetDescription() const override { return CFxString(); }
-  CFxSettings* GetSettings() override { return nullptr; }
-  CFxProfileStorage* GetStorage(bool) override { return nullptr; }
-  CFxSystemFiles* GetSystemFiles() override { return &files; }
-  CFxRecentFiles* GetRecentFiles() override { return nullptr; }
-  CFxString GetAliasCommand(const CFxString& text) const override { return text; }
-  void LoadAliases() override {}
-  CFxPreferences* GetPreferences() override { return &preferences; }
-
-  CFxSystemFilesImpl files;
-  CFxPreferencesImpl preferences;
-};
-
-class DocumentsTestProfileManager : public CFxProfileManager
-{
-public:
-  int GetProfileNames(std::vector<CFxString>&) const override { return 0; }
-  int ExportProfile(const CFxString&, const CFxString&) override { return 0; }
-  int ImportProfile(const CFxString&, const CFxString&, const CFxString&, bool) override { return 0; }
-  int DeleteProfile(const CFxString&) override { return 0; }
-  int ResetProfile(const CFxString&) override { return 0; }
-  int SetCurrentProfileByName(const CFxString&) override { return 0; }
-  CFxProfile* GetCurrentProfile() const override { return current; }
-  CFxProfile* GetFixedProfile() const override { return nullptr; }
-  CFxProfile* FindProfile(const CFxString&) const override { return nullptr; }
-  int CopyProfile(const CFxString&, const CFxString&, const CFxString&) override { return 0; }
-  int RenameProfile(const CFxString&, const CFxString&, const CFxString&) override { return 0; }
-  int SaveProfile(const CFxString&) override { return 0; }
-  void AddReactor(CFxProfileManagerReactor*) override {}
-  void RemoveReactor(CFxProfileManagerReactor*) override {}
-  int SetCurrentProfile(CFxProfile* profile) override
-  {
-    current = profile;
-    return 0;
-  }
-  void Init() override {}
-  void SaveAll() override {}
-
-  CFxProfile* current = nullptr;
-};
 
 // The service object of the tests: it answers message boxes with a chosen button and hands
 // out the test's document manager.
@@ -115,8 +70,10 @@ protected:
   // Opens a new default drawing in a document and answers it.
   CFxDocument* NewDrawing();
 
-  DocumentsTestProfile m_profile;
-  DocumentsTestProfileManager m_profiles;
+  CFxSystemFilesImpl m_files;
+  CFxPreferencesImpl m_preferences;
+  VxFakeProfile m_profile;
+  VxFakeProfileManager m_profiles;
   DocumentsTestServices m_services;
   CFxDocumentManagerImpl m_manager;
   RecordingReactor m_reactor;

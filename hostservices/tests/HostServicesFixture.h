@@ -2,14 +2,14 @@
 // A host-services object for tests, with the engine classes it needs registered, and a
 // profile and profile manager of the test's making.
 #include "CFxHostAppServicesImpl.h"
-#include "CFxProfile.h"
-#include "CFxProfileManager.h"
 #include "OdHatchPatternManager.h"
 #include "OdError.h"
 #include "OdRxInit.h"
 #include "OdRxObjectImpl.h"
 #include "OdRxSystemServices.h"
 #include "OdStaticRxObject.h"
+#include "VxFakeProfile.h"
+#include "VxFakeProfileManager.h"
 
 #include <QFileInfo>
 #include <QStringList>
@@ -66,54 +66,6 @@ inline void vxEnsureHatchPatternClass()
   if (!odIsInitialized())
     odInitialize(&vxTestSystemServices());
 }
-
-// A profile of the test's making: name, file locations and option groups as given.
-class VxFakeProfile : public CFxProfile
-{
-public:
-  CFxString GetName() const override { return name; }
-  CFxString GetDescription() const override { return CFxString(); }
-  CFxSettings* GetSettings() override { return nullptr; }
-  CFxProfileStorage* GetStorage(bool) override { return nullptr; }
-  CFxSystemFiles* GetSystemFiles() override { return files; }
-  CFxRecentFiles* GetRecentFiles() override { return nullptr; }
-  CFxString GetAliasCommand(const CFxString& text) const override { return text; }
-  void LoadAliases() override {}
-  CFxPreferences* GetPreferences() override { return preferences; }
-
-  CFxString name;
-  CFxSystemFiles* files = nullptr;
-  CFxPreferences* preferences = nullptr;
-};
-
-// A profile manager that only knows its current profile.
-class VxFakeProfileManager : public CFxProfileManager
-{
-public:
-  int GetProfileNames(std::vector<CFxString>&) const override { return 0; }
-  int ExportProfile(const CFxString&, const CFxString&) override { return 0; }
-  int ImportProfile(const CFxString&, const CFxString&, const CFxString&, bool) override { return 0; }
-  int DeleteProfile(const CFxString&) override { return 0; }
-  int ResetProfile(const CFxString&) override { return 0; }
-  int SetCurrentProfileByName(const CFxString&) override { return 0; }
-  CFxProfile* GetCurrentProfile() const override { return current; }
-  CFxProfile* GetFixedProfile() const override { return nullptr; }
-  CFxProfile* FindProfile(const CFxString&) const override { return nullptr; }
-  int CopyProfile(const CFxString&, const CFxString&, const CFxString&) override { return 0; }
-  int RenameProfile(const CFxString&, const CFxString&, const CFxString&) override { return 0; }
-  int SaveProfile(const CFxString&) override { return 0; }
-  void AddReactor(CFxProfileManagerReactor*) override {}
-  void RemoveReactor(CFxProfileManagerReactor*) override {}
-  int SetCurrentProfile(CFxProfile* profile) override
-  {
-    current = profile;
-    return 0;
-  }
-  void Init() override {}
-  void SaveAll() override {}
-
-  CFxProfile* current = nullptr;
-};
 
 class HostServicesTest : public ::testing::Test
 {

@@ -1,6 +1,8 @@
 #include "LispBuiltins.h"
 
 #include "LispInterpreter.h"
+#include "LispListBuilder.h"
+#include "LispListItems.h"
 #include "LispPrinter.h"
 
 #include <cmath>
@@ -34,64 +36,56 @@ const QString& Str(LispInterpreter& lisp, const LispValue& v)
 
 LispValue Bool(LispInterpreter& lisp, bool b) { return b ? lisp.True() : LispValue(); }
 
+// Checks that every argument is a number; true when one of them is a real.
+bool AnyReal(LispInterpreter& lisp, Args a, int n)
+{
+  bool real = false;
+  for (int i = 0; i < n; ++i) {
+    Num(lisp, a[i]);
+    real = real || a[i].type() == LispType::Real;
+  }
+  return real;
+}
+
 void CheckList(LispInterpreter& lisp, const LispValue& v)
 {
   if (!v.isList())
     lisp.BadArgument("listp", v);
 }
 
-// Builds a list from the front.
-class ListBuilder
-{
-public:
-  void Add(LispValue v)
-  {
-    LispValue cell = MakeCons(std::move(v), LispValue());
-    LispCons* cons = AsCons(cell);
-    if (m_tail)
-      m_tail->cdr = std::move(cell);
-    else
-      m_head = std::move(cell);
-    m_tail = cons;
-  }
-  LispValue Take() { return std::move(m_head); }
-
-private:
-  LispValue m_head;
-  LispCons* m_tail = nullptr;
-};
-
 // Integer arithmetic wraps around like the machine's, without undefined behaviour.
 long long Wrap(unsigned long long v) { return static_cast<long long>(v); }
 
+long long IntOp(long long r, long long v, char op)
+{
+  switch (op) {
+  case '+': return Wrap(static_cast<unsigned long long>(r) + static_cast<unsigned long long>(v));
+  case '-': return Wrap(static_cast<unsigned long long>(r) - static_cast<unsigned long long>(v));
+  default: return Wrap(static_cast<unsigned long long>(r) * static_cast<unsigned long long>(v));
+  }
+}
+
 LispValue Arith(LispInterpreter& lisp, Args a, int n, char op)
 {
+  // The common case first: two integers, no division.
+  if (n == 2 && op != '/' && a[0].type() == LispType::Int && a[1].type() == LispType::Int)
+    return LispValue::Int(IntOp(a[0].integer(), a[1].integer(), op));
   if (n == 0)
     return LispValue::Int(0);
-  bool real = false;
-  for (int i = 0; i < n; ++i) {
-    Num(lisp, a[i]);
-    real = real || a[i].type() == LispType::Real;
-  }
+  const bool real = AnyReal(lisp, a, n);
   if (!real) {
     long long r = a[0].integer();
     if (n == 1 && op == '-')
       return LispValue::Int(Wrap(0ULL - static_cast<unsigned long long>(r)));
     for (int i = 1; i < n; ++i) {
       const long long v = a[i].integer();
-      switch (op) {
-      case '+': r = Wrap(static_cast<unsigned long long>(r) + static_cast<unsigned long long>(v)); break;
-      case '-': r = Wrap(static_cast<unsigned long long>(r) - static_cast<unsigned long long>(v)); break;
-      case '*': r = Wrap(static_cast<unsigned long long>(r) * static_cast<unsigned long long>(v)); break;
-      case '/':
-        if (v == 0)
-          lisp.Error(QStringLiteral("divide by zero"));
-        if (r == INT64_MIN && v == -1)
-          r = INT64_MIN;
-        else
-          r /= v;
-        break;
+      if (op != '/') {
+        r = IntOp(r, v, op);
+        continue;
       }
+      if (v == 0)
+        lisp.Error(QStringLiteral("divide by zero"));
+      r = r == INT64_MIN && v == -1 ? INT64_MIN : r / v;
     }
     return LispValue::Int(r);
   }
@@ -121,23 +115,23 @@ LispValue Divide(LispInterpreter& l, Args a, int n) { return Arith(l, a, n, '/')
 
 LispValue OnePlus(LispInterpreter& l, Args a, int)
 {
+  if (a[0].type() == LispType::Int)
+    return LispValue::Int(IntOp(a[0].integer(), 1, '+'));
   LispValue args[2] = {a[0], LispValue::Int(1)};
   return Arith(l, args, 2, '+');
 }
 
 LispValue OneMinus(LispInterpreter& l, Args a, int)
 {
+  if (a[0].type() == LispType::Int)
+    return LispValue::Int(IntOp(a[0].integer(), 1, '-'));
   LispValue args[2] = {a[0], LispValue::Int(1)};
   return Arith(l, args, 2, '-');
 }
 
 LispValue Rem(LispInterpreter& l, Args a, int n)
 {
-  bool real = false;
-  for (int i = 0; i < n; ++i) {
-    Num(l, a[i]);
-    real = real || a[i].type() == LispType::Real;
-  }
+  const bool real = AnyReal(l, a, n);
   if (!real) {
     long long r = a[0].integer();
     for (int i = 1; i < n; ++i) {
@@ -166,11 +160,7 @@ LispValue Abs(LispInterpreter& l, Args a, int)
 
 LispValue MinMax(LispInterpreter& l, Args a, int n, bool max)
 {
-  bool real = false;
-  for (int i = 0; i < n; ++i) {
-    Num(l, a[i]);
-    real = real || a[i].type() == LispType::Real;
-  }
+  const bool real = AnyReal(l, a, n);
   int best = 0;
   for (int i = 1; i < n; ++i)
     if (max ? a[i].number() > a[best].number() : a[i].number() < a[best].number())
@@ -221,8 +211,13 @@ int Compare(LispInterpreter& l, const LispValue& x, const LispValue& y)
                 x.isNumber() || x.type() == LispType::String ? y : x);
 }
 
-LispValue Chain(LispInterpreter& l, Args a, int n, bool (*ok)(int))
+template <typename Ok>
+LispValue Chain(LispInterpreter& l, Args a, int n, Ok ok)
 {
+  if (n == 2 && a[0].type() == LispType::Int && a[1].type() == LispType::Int) {
+    const long long x = a[0].integer(), y = a[1].integer();
+    return Bool(l, ok(x < y ? -1 : (x > y ? 1 : 0)));
+  }
   for (int i = 0; i + 1 < n; ++i)
     if (!ok(Compare(l, a[i], a[i + 1])))
       return LispValue();
@@ -379,10 +374,10 @@ Point ToPoint(LispInterpreter& l, const LispValue& v)
   Point p;
   double c[3] = {0, 0, 0};
   int count = 0;
-  for (LispValue rest = v; rest.type() == LispType::Cons; rest = LispValue(AsCons(rest)->cdr)) {
-    if (count == 3 || !AsCons(rest)->car.isNumber())
+  for (const LispValue& item : LispListItems(v)) {
+    if (count == 3 || !item.isNumber())
       l.BadArgument("2D/3D point", v);
-    c[count++] = AsCons(rest)->car.number();
+    c[count++] = item.number();
   }
   if (count < 2 || v.type() != LispType::Cons)
     l.BadArgument("2D/3D point", v);
@@ -395,7 +390,7 @@ Point ToPoint(LispInterpreter& l, const LispValue& v)
 
 LispValue FromPoint(const Point& p)
 {
-  ListBuilder b;
+  LispListBuilder b;
   b.Add(LispValue::Real(p.x));
   b.Add(LispValue::Real(p.y));
   if (p.has3)
@@ -484,7 +479,7 @@ LispValue Length(LispInterpreter& l, Args a, int)
 {
   CheckList(l, a[0]);
   long long count = 0;
-  for (LispValue rest = a[0]; rest.type() == LispType::Cons; rest = LispValue(AsCons(rest)->cdr))
+  for ([[maybe_unused]] const LispValue& item : LispListItems(a[0]))
     ++count;
   return LispValue::Int(count);
 }
@@ -493,40 +488,35 @@ LispValue Append(LispInterpreter& l, Args a, int n)
 {
   if (n == 0)
     return LispValue();
-  ListBuilder b;
+  LispListBuilder b;
   for (int i = 0; i + 1 < n; ++i) {
     CheckList(l, a[i]);
-    for (LispValue rest = a[i]; rest.type() == LispType::Cons; rest = LispValue(AsCons(rest)->cdr))
-      b.Add(AsCons(rest)->car);
+    for (const LispValue& item : LispListItems(a[i]))
+      b.Add(item);
   }
   CheckList(l, a[n - 1]);
-  LispValue head = b.Take();
-  if (head.isNil())
+  if (b.IsEmpty())
     return a[n - 1];
-  LispCons* tail = AsCons(head);
-  while (tail->cdr.type() == LispType::Cons)
-    tail = AsCons(tail->cdr);
-  tail->cdr = a[n - 1];
-  return head;
+  b.SetRest(a[n - 1]);
+  return b.Take();
 }
 
 LispValue Assoc(LispInterpreter& l, Args a, int)
 {
   CheckList(l, a[1]);
-  for (LispValue rest = a[1]; rest.type() == LispType::Cons; rest = LispValue(AsCons(rest)->cdr)) {
-    const LispValue& item = AsCons(rest)->car;
+  for (const LispValue& item : LispListItems(a[1]))
     if (item.type() == LispType::Cons && Equal(AsCons(item)->car, a[0]))
       return item;
-  }
   return LispValue();
 }
 
 LispValue Member(LispInterpreter& l, Args a, int)
 {
   CheckList(l, a[1]);
-  for (LispValue rest = a[1]; rest.type() == LispType::Cons; rest = LispValue(AsCons(rest)->cdr))
-    if (Equal(AsCons(rest)->car, a[0]))
-      return rest;
+  const LispListItems items(a[1]);
+  for (auto it = items.begin(); it != items.end(); ++it)
+    if (Equal(*it, a[0]))
+      return it.Rest();
   return LispValue();
 }
 
@@ -534,8 +524,8 @@ LispValue Reverse(LispInterpreter& l, Args a, int)
 {
   CheckList(l, a[0]);
   LispValue result;
-  for (LispValue rest = a[0]; rest.type() == LispType::Cons; rest = LispValue(AsCons(rest)->cdr))
-    result = MakeCons(AsCons(rest)->car, std::move(result));
+  for (const LispValue& item : LispListItems(a[0]))
+    result = MakeCons(item, std::move(result));
   return result;
 }
 
@@ -553,7 +543,7 @@ LispValue Mapcar(LispInterpreter& l, Args a, int n)
   std::vector<LispValue> lists(a + 1, a + n);
   for (const LispValue& list : lists)
     CheckList(l, list);
-  ListBuilder b;
+  LispListBuilder b;
   std::vector<LispValue> args(lists.size());
   for (;;) {
     for (size_t i = 0; i < lists.size(); ++i) {
@@ -570,8 +560,8 @@ LispValue ApplyF(LispInterpreter& l, Args a, int)
 {
   CheckList(l, a[1]);
   std::vector<LispValue> args;
-  for (LispValue rest = a[1]; rest.type() == LispType::Cons; rest = LispValue(AsCons(rest)->cdr))
-    args.push_back(AsCons(rest)->car);
+  for (const LispValue& item : LispListItems(a[1]))
+    args.push_back(item);
   return l.Apply(a[0], args.data(), int(args.size()));
 }
 
@@ -623,23 +613,17 @@ LispValue Command(LispInterpreter& l, Args a, int n)
   return LispValue();
 }
 
-LispValue Princ(LispInterpreter& l, Args a, int n)
+// princ writes texts as they are, prin1 as the reader would read them back.
+LispValue PrintValue(LispInterpreter& l, Args a, int n, bool quoted)
 {
   if (n == 0)
     return l.Silent();
   if (l.Host())
-    l.Host()->Print(l.Print(a[0], false));
+    l.Host()->Print(l.Print(a[0], quoted));
   return a[0];
 }
-
-LispValue Prin1(LispInterpreter& l, Args a, int n)
-{
-  if (n == 0)
-    return l.Silent();
-  if (l.Host())
-    l.Host()->Print(l.Print(a[0], true));
-  return a[0];
-}
+LispValue Princ(LispInterpreter& l, Args a, int n) { return PrintValue(l, a, n, false); }
+LispValue Prin1(LispInterpreter& l, Args a, int n) { return PrintValue(l, a, n, true); }
 
 LispValue Prompt(LispInterpreter& l, Args a, int)
 {
@@ -684,74 +668,84 @@ LispValue Load(LispInterpreter& l, Args a, int n)
 
 void LispBuiltins::Register(LispInterpreter& l)
 {
-  const int any = -1;
-  l.DefineBuiltin("+", Plus, 0, any);
-  l.DefineBuiltin("-", Minus, 0, any);
-  l.DefineBuiltin("*", Times, 0, any);
-  l.DefineBuiltin("/", Divide, 0, any);
-  l.DefineBuiltin("1+", OnePlus, 1, 1);
-  l.DefineBuiltin("1-", OneMinus, 1, 1);
-  l.DefineBuiltin("REM", Rem, 1, any);
-  l.DefineBuiltin("ABS", Abs, 1, 1);
-  l.DefineBuiltin("MIN", Min, 1, any);
-  l.DefineBuiltin("MAX", Max, 1, any);
-  l.DefineBuiltin("FIX", Fix, 1, 1);
-  l.DefineBuiltin("FLOAT", Float, 1, 1);
-  l.DefineBuiltin("SQRT", Sqrt, 1, 1);
-  l.DefineBuiltin("SIN", Sin, 1, 1);
-  l.DefineBuiltin("COS", Cos, 1, 1);
-  l.DefineBuiltin("ATAN", Atan, 1, 2);
-  l.DefineBuiltin("=", NumEq, 1, any);
-  l.DefineBuiltin("/=", NotEq, 1, any);
-  l.DefineBuiltin("<", Less, 1, any);
-  l.DefineBuiltin(">", Greater, 1, any);
-  l.DefineBuiltin("<=", LessEq, 1, any);
-  l.DefineBuiltin(">=", GreaterEq, 1, any);
-  l.DefineBuiltin("EQ", EqF, 2, 2);
-  l.DefineBuiltin("EQUAL", EqualF, 2, 3);
-  l.DefineBuiltin("NOT", Not, 1, 1);
-  l.DefineBuiltin("NULL", Not, 1, 1);
-  l.DefineBuiltin("ATOM", Atom, 1, 1);
-  l.DefineBuiltin("LISTP", Listp, 1, 1);
-  l.DefineBuiltin("NUMBERP", Numberp, 1, 1);
-  l.DefineBuiltin("ZEROP", Zerop, 1, 1);
-  l.DefineBuiltin("MINUSP", Minusp, 1, 1);
-  l.DefineBuiltin("STRCAT", Strcat, 0, any);
-  l.DefineBuiltin("STRLEN", Strlen, 0, any);
-  l.DefineBuiltin("SUBSTR", Substr, 2, 3);
-  l.DefineBuiltin("STRCASE", Strcase, 1, 2);
-  l.DefineBuiltin("ITOA", Itoa, 1, 1);
-  l.DefineBuiltin("ATOI", Atoi, 1, 1);
-  l.DefineBuiltin("ATOF", Atof, 1, 1);
-  l.DefineBuiltin("RTOS", Rtos, 1, 3);
-  l.DefineBuiltin("DISTANCE", Distance, 2, 2);
-  l.DefineBuiltin("POLAR", Polar, 3, 3);
-  l.DefineBuiltin("ANGLE", Angle, 2, 2);
-  l.DefineBuiltin("CAR", Car, 1, 1);
-  l.DefineBuiltin("CDR", Cdr, 1, 1);
-  l.DefineBuiltin("CADR", Cadr, 1, 1);
-  l.DefineBuiltin("CDDR", Cddr, 1, 1);
-  l.DefineBuiltin("CAAR", Caar, 1, 1);
-  l.DefineBuiltin("CADDR", Caddr, 1, 1);
-  l.DefineBuiltin("CONS", Cons, 2, 2);
-  l.DefineBuiltin("LIST", List, 0, any);
-  l.DefineBuiltin("NTH", Nth, 2, 2);
-  l.DefineBuiltin("LENGTH", Length, 1, 1);
-  l.DefineBuiltin("APPEND", Append, 0, any);
-  l.DefineBuiltin("ASSOC", Assoc, 2, 2);
-  l.DefineBuiltin("MEMBER", Member, 2, 2);
-  l.DefineBuiltin("REVERSE", Reverse, 1, 1);
-  l.DefineBuiltin("LAST", Last, 1, 1);
-  l.DefineBuiltin("MAPCAR", Mapcar, 2, any);
-  l.DefineBuiltin("APPLY", ApplyF, 2, 2);
-  l.DefineBuiltin("EVAL", EvalF, 1, 1);
-  l.DefineBuiltin("GETVAR", Getvar, 1, 1);
-  l.DefineBuiltin("SETVAR", Setvar, 2, 2);
-  l.DefineBuiltin("COMMAND", Command, 0, any);
-  l.DefineBuiltin("PRINC", Princ, 0, 2);
-  l.DefineBuiltin("PRIN1", Prin1, 0, 2);
-  l.DefineBuiltin("PROMPT", Prompt, 1, 1);
-  l.DefineBuiltin("TERPRI", Terpri, 0, 0);
-  l.DefineBuiltin("ALERT", Alert, 1, 1);
-  l.DefineBuiltin("LOAD", Load, 1, 2);
+  struct Entry
+  {
+    const char* name;
+    LispBuiltinFunc func;
+    int minArgs;
+    int maxArgs; // -1: any number
+  };
+  static const Entry kBuiltins[] = {
+    {"+", Plus, 0, -1},
+    {"-", Minus, 0, -1},
+    {"*", Times, 0, -1},
+    {"/", Divide, 0, -1},
+    {"1+", OnePlus, 1, 1},
+    {"1-", OneMinus, 1, 1},
+    {"REM", Rem, 1, -1},
+    {"ABS", Abs, 1, 1},
+    {"MIN", Min, 1, -1},
+    {"MAX", Max, 1, -1},
+    {"FIX", Fix, 1, 1},
+    {"FLOAT", Float, 1, 1},
+    {"SQRT", Sqrt, 1, 1},
+    {"SIN", Sin, 1, 1},
+    {"COS", Cos, 1, 1},
+    {"ATAN", Atan, 1, 2},
+    {"=", NumEq, 1, -1},
+    {"/=", NotEq, 1, -1},
+    {"<", Less, 1, -1},
+    {">", Greater, 1, -1},
+    {"<=", LessEq, 1, -1},
+    {">=", GreaterEq, 1, -1},
+    {"EQ", EqF, 2, 2},
+    {"EQUAL", EqualF, 2, 3},
+    {"NOT", Not, 1, 1},
+    {"NULL", Not, 1, 1},
+    {"ATOM", Atom, 1, 1},
+    {"LISTP", Listp, 1, 1},
+    {"NUMBERP", Numberp, 1, 1},
+    {"ZEROP", Zerop, 1, 1},
+    {"MINUSP", Minusp, 1, 1},
+    {"STRCAT", Strcat, 0, -1},
+    {"STRLEN", Strlen, 0, -1},
+    {"SUBSTR", Substr, 2, 3},
+    {"STRCASE", Strcase, 1, 2},
+    {"ITOA", Itoa, 1, 1},
+    {"ATOI", Atoi, 1, 1},
+    {"ATOF", Atof, 1, 1},
+    {"RTOS", Rtos, 1, 3},
+    {"DISTANCE", Distance, 2, 2},
+    {"POLAR", Polar, 3, 3},
+    {"ANGLE", Angle, 2, 2},
+    {"CAR", Car, 1, 1},
+    {"CDR", Cdr, 1, 1},
+    {"CADR", Cadr, 1, 1},
+    {"CDDR", Cddr, 1, 1},
+    {"CAAR", Caar, 1, 1},
+    {"CADDR", Caddr, 1, 1},
+    {"CONS", Cons, 2, 2},
+    {"LIST", List, 0, -1},
+    {"NTH", Nth, 2, 2},
+    {"LENGTH", Length, 1, 1},
+    {"APPEND", Append, 0, -1},
+    {"ASSOC", Assoc, 2, 2},
+    {"MEMBER", Member, 2, 2},
+    {"REVERSE", Reverse, 1, 1},
+    {"LAST", Last, 1, 1},
+    {"MAPCAR", Mapcar, 2, -1},
+    {"APPLY", ApplyF, 2, 2},
+    {"EVAL", EvalF, 1, 1},
+    {"GETVAR", Getvar, 1, 1},
+    {"SETVAR", Setvar, 2, 2},
+    {"COMMAND", Command, 0, -1},
+    {"PRINC", Princ, 0, 2},
+    {"PRIN1", Prin1, 0, 2},
+    {"PROMPT", Prompt, 1, 1},
+    {"TERPRI", Terpri, 0, 0},
+    {"ALERT", Alert, 1, 1},
+    {"LOAD", Load, 1, 2},
+  };
+  for (const Entry& e : kBuiltins)
+    l.DefineBuiltin(e.name, e.func, e.minArgs, e.maxArgs);
 }

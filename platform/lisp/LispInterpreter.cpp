@@ -8,6 +8,9 @@
 #include <QFileInfo>
 #include <QStringDecoder>
 
+#include <algorithm>
+#include <new>
+
 void LispFree(LispObject* object)
 {
   static thread_local std::vector<LispObject*> pending;
@@ -103,6 +106,43 @@ public:
 
 private:
   int& m_depth;
+};
+
+// The evaluated arguments of one call: the first few in place (only those that are there are
+// ever made or destroyed), any more in a vector.
+class LispArguments
+{
+public:
+  LispArguments() = default;
+  LispArguments(const LispArguments&) = delete;
+  LispArguments& operator=(const LispArguments&) = delete;
+  ~LispArguments()
+  {
+    for (int i = 0; i < std::min(m_count, kLocal); ++i)
+      Local()[i].~LispValue();
+  }
+  void Add(LispValue value)
+  {
+    if (m_count < kLocal) {
+      new (&Local()[m_count]) LispValue(std::move(value));
+    } else {
+      if (m_count == kLocal)
+        m_more.assign(std::make_move_iterator(Local()), std::make_move_iterator(Local() + kLocal));
+      m_more.push_back(std::move(value));
+    }
+    ++m_count;
+  }
+  const LispValue* Data() const { return m_count <= kLocal ? Local() : m_more.data(); }
+  int Count() const { return m_count; }
+
+private:
+  static constexpr int kLocal = 8;
+  LispValue* Local() { return std::launder(reinterpret_cast<LispValue*>(m_local)); }
+  const LispValue* Local() const { return std::launder(reinterpret_cast<const LispValue*>(m_local)); }
+
+  alignas(LispValue) unsigned char m_local[kLocal * sizeof(LispValue)];
+  int m_count = 0;
+  std::vector<LispValue> m_more;
 };
 
 } // namespace
@@ -241,18 +281,6 @@ LispValue LispInterpreter::LoadFile(const QString& name)
   return EvaluateText(text, QFileInfo(path).fileName());
 }
 
-LispValue LispInterpreter::Eval(const LispValue& form)
-{
-  switch (form.type()) {
-  case LispType::Symbol:
-    return AsSymbol(form)->value;
-  case LispType::Cons:
-    return EvalList(form);
-  default:
-    return form;
-  }
-}
-
 LispValue LispInterpreter::EvalList(const LispValue& form)
 {
   DepthGuard depth(m_depth, *this, m_stackBase);
@@ -271,40 +299,25 @@ LispValue LispInterpreter::EvalList(const LispValue& form)
   } else {
     function = Eval(head);
   }
-  // The arguments, evaluated in order: the first few in place, more in a vector.
-  constexpr int kLocal = 8;
-  LispValue local[kLocal];
-  std::vector<LispValue> more;
-  int count = 0;
+  // The arguments, evaluated in order.
+  LispArguments arguments;
   for (const LispValue* rest = &cell->cdr; !rest->isNil();) {
     if (rest->type() != LispType::Cons)
       Error(QStringLiteral("bad argument list: %1").arg(Print(form, true)));
     LispCons* arg = AsCons(*rest);
-    LispValue value = Eval(arg->car);
-    if (count < kLocal) {
-      local[count] = std::move(value);
-    } else {
-      if (count == kLocal)
-        more.assign(local, local + kLocal);
-      more.push_back(std::move(value));
-    }
-    ++count;
+    arguments.Add(Eval(arg->car));
     rest = &arg->cdr;
   }
-  return Apply(function, count <= kLocal ? local : more.data(), count);
+  if (function.type() == LispType::Builtin)
+    return CallBuiltin(static_cast<LispBuiltin*>(function.object()), arguments.Data(), arguments.Count());
+  return Apply(function, arguments.Data(), arguments.Count());
 }
 
 LispValue LispInterpreter::Apply(const LispValue& function, const LispValue* args, int count)
 {
   switch (function.type()) {
-  case LispType::Builtin: {
-    auto* builtin = static_cast<LispBuiltin*>(function.object());
-    if (count < builtin->minArgs)
-      Error(QStringLiteral("too few arguments: %1").arg(builtin->name));
-    if (builtin->maxArgs >= 0 && count > builtin->maxArgs)
-      Error(QStringLiteral("too many arguments: %1").arg(builtin->name));
-    return builtin->func(*this, args, count);
-  }
+  case LispType::Builtin:
+    return CallBuiltin(static_cast<LispBuiltin*>(function.object()), args, count);
   case LispType::Function:
     return CallFunction(static_cast<LispFunction*>(function.object()), args, count);
   case LispType::Cons: {
@@ -322,6 +335,15 @@ LispValue LispInterpreter::Apply(const LispValue& function, const LispValue* arg
     break;
   }
   Error(QStringLiteral("bad function: %1").arg(Print(function, true)));
+}
+
+LispValue LispInterpreter::CallBuiltin(LispBuiltin* builtin, const LispValue* args, int count)
+{
+  if (count < builtin->minArgs)
+    Error(QStringLiteral("too few arguments: %1").arg(builtin->name));
+  if (builtin->maxArgs >= 0 && count > builtin->maxArgs)
+    Error(QStringLiteral("too many arguments: %1").arg(builtin->name));
+  return builtin->func(*this, args, count);
 }
 
 LispValue LispInterpreter::CallFunction(LispFunction* function, const LispValue* args, int count)

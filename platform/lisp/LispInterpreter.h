@@ -46,7 +46,17 @@ public:
   // Reads every form of the text and evaluates them in order; the value of the last one.
   // The source names the text in reader errors.
   LispValue EvaluateText(const QString& text, const QString& source = QString());
-  LispValue Eval(const LispValue& form);
+  LispValue Eval(const LispValue& form)
+  {
+    switch (form.type()) {
+    case LispType::Symbol:
+      return AsSymbol(form)->value;
+    case LispType::Cons:
+      return EvalList(form);
+    default:
+      return form;
+    }
+  }
   LispValue Apply(const LispValue& function, const LispValue* args, int count);
   // Loads a file: reads and evaluates it; the value of its last form.
   LispValue LoadFile(const QString& name);
@@ -60,6 +70,7 @@ public:
 private:
   LispValue EvalList(const LispValue& form);
   LispValue EvalSpecial(LispSpecial special, const LispValue& args);
+  LispValue CallBuiltin(LispBuiltin* builtin, const LispValue* args, int count);
   LispValue CallFunction(LispFunction* function, const LispValue* args, int count);
   LispValue Progn(const LispValue& body);
   LispValue MakeFunction(const QString& name, const LispValue& params, const LispValue& body);

@@ -1,5 +1,7 @@
 #include "LispReader.h"
 
+#include "LispListBuilder.h"
+
 #include <cmath>
 
 LispReader::LispReader(LispInterpreter& lisp, const QString& text, const QString& source)
@@ -93,8 +95,7 @@ LispValue LispReader::Read(int depth)
 
 LispValue LispReader::ReadList(int depth, int openLine, int openColumn)
 {
-  LispValue head;
-  LispCons* tail = nullptr;
+  LispListBuilder list;
   for (;;) {
     SkipSpace();
     if (m_pos >= m_text.size())
@@ -102,31 +103,24 @@ LispValue LispReader::ReadList(int depth, int openLine, int openColumn)
     const QChar c = Peek();
     if (c == QLatin1Char(')')) {
       Advance();
-      return head;
+      return list.Take();
     }
     // A dot standing alone makes a dotted pair.
-    if (c == QLatin1Char('.') && tail && (m_pos + 1 >= m_text.size() || m_text.at(m_pos + 1).isSpace()
+    if (c == QLatin1Char('.') && !list.IsEmpty() && (m_pos + 1 >= m_text.size() || m_text.at(m_pos + 1).isSpace()
                                           || m_text.at(m_pos + 1) == QLatin1Char('(') || m_text.at(m_pos + 1) == QLatin1Char('"'))) {
       const int line = m_line, column = m_column;
       Advance();
       SkipSpace();
       if (m_pos >= m_text.size() || Peek() == QLatin1Char(')'))
         Fail(QStringLiteral("malformed dotted pair on input"), line, column);
-      tail->cdr = Read(depth);
+      list.SetRest(Read(depth));
       SkipSpace();
       if (Peek() != QLatin1Char(')'))
         Fail(QStringLiteral("malformed dotted pair on input"), line, column);
       Advance();
-      return head;
+      return list.Take();
     }
-    LispValue item = Read(depth);
-    LispValue cell = MakeCons(std::move(item), LispValue());
-    LispCons* cons = AsCons(cell);
-    if (tail)
-      tail->cdr = std::move(cell);
-    else
-      head = std::move(cell);
-    tail = cons;
+    list.Add(Read(depth));
   }
 }
 

@@ -170,6 +170,8 @@ TEST(LispInterpreter, EvaluatesTheDialect)
     {"(nth 5 '(a b c))", "nil"},
     {"(length '(1 2 3))", "3"},
     {"(append '(1 2) '(3) nil '(4))", "(1 2 3 4)"},
+    {"(append '(1) 2)", "error: bad argument type: listp: 2"},
+    {"(append nil '(3))", "(3)"},
     {"(assoc \"b\" '((\"a\" . 1) (\"b\" . 2)))", "(\"b\" . 2)"},
     {"(assoc 8 '((0 . \"LINE\") (8 . \"0\")))", "(8 . \"0\")"},
     {"(member 'c '(a b c d))", "(C D)"},
