@@ -36,6 +36,8 @@
 #include "OdWinNTCrypt.h"
 #include "PdfKeyExtension.h"
 #include "RegisterDocumentImplClass.h"
+#include "CFxDocumentInput.h"
+#include "CFxDocumentInputImpl.h"
 #include "SysVarRegistration.h"
 #include "dlg_initialize.h"
 
@@ -390,8 +392,13 @@ void CFxSystemServicesImpl::InitServices()
 
     m_modules.Load(CFxStartupModules::kConstraints);
     odedEditor()->addReactor(&m.editorReactor);
+    // Commands that start and end reach it through the command stack.
+    if (OdEdCommandStack* commands = odedRegCmds())
+        commands->addReactor(&m.editorReactor);
     Done(kStepEditorReactor);
     m.documentManager.AddReactor(&m.documentManagerReactor);
+    // Documents ask their commands' questions through the interactive input engine.
+    CFxDocumentInput::SetMaker(&CFxDocumentInputImpl::Create);
     Done(kStepDocumentReactor);
 
     // A new system language makes the language-dependent file locations take the defaults of
@@ -498,6 +505,8 @@ void CFxSystemServicesImpl::UninitServices()
     if (Undo(kStepAutomation) && CFxAutomationHooks::releaseApplicationObject)
         CFxAutomationHooks::releaseApplicationObject();
     if (Undo(kStepEditorReactor)) {
+        if (OdEdCommandStack* commands = odedRegCmds())
+            commands->removeReactor(&m.editorReactor);
         if (OdEditor* editor = odedEditor())
             editor->removeReactor(&m.editorReactor);
     }
@@ -513,8 +522,10 @@ void CFxSystemServicesImpl::UninitServices()
         odrxSysRegistry()->putAt(ODRX_EVENT_KEY, previous.get());
         m.previousEditor.release();
     }
-    if (Undo(kStepDocumentReactor))
+    if (Undo(kStepDocumentReactor)) {
+        CFxDocumentInput::SetMaker(nullptr);
         m.documentManager.RemoveReactor(&m.documentManagerReactor);
+    }
     if (Undo(kStepGripReactor)) {
         if (OdEditor* editor = odedEditor())
             editor->removeReactor(&m.gripUpdateReactor);

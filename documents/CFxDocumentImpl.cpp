@@ -1,5 +1,7 @@
 #include "CFxDocumentImpl.h"
 
+#include "CFxDocumentInput.h"
+
 #include "CFxDocumentManagerImpl.h"
 #include "CFxDocumentWindow.h"
 #include "CFxMainFrame.h"
@@ -65,6 +67,7 @@ CFxDocumentImpl::~CFxDocumentImpl()
     m_database->removeFxReactor(this);
   }
   m_workingSet.reset();
+  m_input.reset();
   if (m_widget)
     m_widget->deleteLater();
 }
@@ -113,8 +116,15 @@ OdRxObject* CFxDocumentImpl::baseDatabase()
 
 void CFxDocumentImpl::Initialize()
 {
-  // The input engine's default tracker and the layout manager's reactor come with the input
-  // and view subsystems.
+  // The interactive input (prompts answered in the view and the command line, the idle
+  // selection into the pickfirst set) when the program installed it; the layout manager's
+  // reactor comes with the view subsystem.
+  m_input = CFxDocumentInput::Create(this);
+}
+
+OdEdUserIO* CFxDocumentImpl::userIO()
+{
+  return m_input ? m_input->UserIO() : nullptr;
 }
 
 void CFxDocumentImpl::AttachDatabase(CFxDatabase* database)

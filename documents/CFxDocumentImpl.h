@@ -18,6 +18,7 @@
 #include <QWidget>
 #include <memory>
 
+class CFxDocumentInput;
 class CFxDocumentManagerImpl;
 class CFxDocumentWindow;
 class CFxWorkingSelectionSet;
@@ -54,7 +55,8 @@ public:
   CFxWorkingSelectionSet* GetWorkingSelectionSet() { return m_workingSet.get(); }
 
   // ---- Command context ----
-  OdEdUserIO* userIO() override { return nullptr; }
+  // The document's interactive input; null when the program installed none.
+  OdEdUserIO* userIO() override;
   OdRxObject* baseDatabase() override;
 
   // ---- Life ----
@@ -87,6 +89,7 @@ private:
   CFxDocumentWindow* m_window = nullptr;
   QPointer<QWidget> m_widget;   // the window as a widget, cleared when it is deleted
   std::unique_ptr<QTextDocument> m_transcript;
+  std::unique_ptr<CFxDocumentInput> m_input;
   bool m_closing = false;
 };
 
