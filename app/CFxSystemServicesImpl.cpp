@@ -889,11 +889,9 @@ void CFxSystemServicesImpl::OnMainWindowCreated()
     CFxApplication* app = GetFxApplication();
     CFxMainWindowImpl* window = app ? app->GetMainWindow() : nullptr;
     m.ui.LoadStartupMenu();
-    if (window) {
+    if (window)
         m.ui.FillMenuBar(window->GetMenuBar());
-        m.ui.RealizeGroups(window);
-    }
-    m.ui.SetLayoutMode(true);
+    m.ui.SwitchStartupMode(true);
     m.ui.RestoreWindowLayout();
     // Whatever follows these variables takes up their values now that the window exists.
     OdEditorImplPtr editor = currentEditorImpl();
@@ -911,8 +909,8 @@ void CFxSystemServicesImpl::OnMainWindowDestroyed()
     CFxSystemServicesMembers& m = *m_members;
     m.documentManager.CloseAllDocuments();
     m.ui.StoreWindowLayout();
-    m.ui.SaveGroupsAndWorkspaces();
-    m.ui.ReleaseGroups();
+    m.ui.SaveCustomization();
+    m.ui.ClearCustomization();
     dlg_uninitialize();
 }
 
