@@ -549,3 +549,25 @@ TEST(DxfHostileInput, LineWeightsAndColoursOutsideTheirRangesTakeTheDefault)
     }
   }
 }
+
+TEST(DxfHostileInput, ArcsAndEllipsesWithAnglesOfAnySizeHaveBoundedExtents)
+{
+  // Found by fuzzing: an arc from 1e300 to -1e300 degrees made the extents step a turn at a
+  // time towards its end, for ever.
+  const char* const entities[] = {
+      "0 ARC|8 0|10 0|20 0|40 2|50 1e300|51 -1e300",
+      "0 ARC|8 0|10 0|20 0|40 2|50 -1e300|51 1e300",
+      "0 ARC|8 0|10 0|20 0|40 2|50 1e308|51 0",  // inf once made radians
+      "0 ELLIPSE|8 0|10 0|20 0|11 2|21 0|40 0.5|41 1e300|42 -1e300",
+  };
+  for (const char* entity : entities)
+  {
+    SCOPED_TRACE(entity);
+    OdDbDatabasePtr db = read(tags(QStringLiteral("0 SECTION|2 ENTITIES|%1|%2").arg(QLatin1String(entity), QLatin1String(kEnd))));
+    db->updateExt();
+    const OdGePoint3d mn = db->getEXTMIN(), mx = db->getEXTMAX();
+    EXPECT_TRUE(mn.x >= -2.0 - 1e-9 && mn.y >= -2.0 - 1e-9 && mx.x <= 2.0 + 1e-9 && mx.y <= 2.0 + 1e-9)
+        << mn.x << ' ' << mn.y << ' ' << mx.x << ' ' << mx.y;
+    EXPECT_LE(mn.x, mx.x);
+  }
+}
