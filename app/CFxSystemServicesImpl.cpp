@@ -18,6 +18,7 @@
 #include "DrawingLibraryExtensions.h"
 #include "FxKernel.h"
 #include "FxRender.h"
+#include "HTTPServices.h"
 #include "OdDbLayout.h"
 #include "OdDbLayoutPaperPE.h"
 #include "OdDbRasterImage.h"
@@ -389,6 +390,11 @@ void CFxSystemServicesImpl::InitServices()
     m.network = std::make_unique<CFxNetworkAccessManagerImpl>();
     Done(kStepNetwork);
     m.network->LoadProxyConfig();
+    // Support files named by a web address are fetched through the network manager.
+    m_supportFiles.SetDownloader([](const QString& url, const QString& localFile) {
+        HTTPServices download;
+        return download.DownloadFile(CFxString(url), CFxString(localFile)) == 0 ? 0 : -1;
+    });
 
     m_modules.Load(CFxStartupModules::kConstraints);
     odedEditor()->addReactor(&m.editorReactor);
@@ -531,6 +537,7 @@ void CFxSystemServicesImpl::UninitServices()
             editor->removeReactor(&m.gripUpdateReactor);
     }
     if (Undo(kStepNetwork)) {
+        m_supportFiles.SetDownloader([](const QString&, const QString&) { return -1; });
         m.network->SaveProxyConfig();
         m.network.reset();
     }
@@ -889,11 +896,9 @@ void CFxSystemServicesImpl::OnMainWindowCreated()
     CFxApplication* app = GetFxApplication();
     CFxMainWindowImpl* window = app ? app->GetMainWindow() : nullptr;
     m.ui.LoadStartupMenu();
-    if (window) {
+    if (window)
         m.ui.FillMenuBar(window->GetMenuBar());
-        m.ui.RealizeGroups(window);
-    }
-    m.ui.SetLayoutMode(true);
+    m.ui.SwitchStartupMode(true);
     m.ui.RestoreWindowLayout();
     // Whatever follows these variables takes up their values now that the window exists.
     OdEditorImplPtr editor = currentEditorImpl();
@@ -911,8 +916,8 @@ void CFxSystemServicesImpl::OnMainWindowDestroyed()
     CFxSystemServicesMembers& m = *m_members;
     m.documentManager.CloseAllDocuments();
     m.ui.StoreWindowLayout();
-    m.ui.SaveGroupsAndWorkspaces();
-    m.ui.ReleaseGroups();
+    m.ui.SaveCustomization();
+    m.ui.ClearCustomization();
     dlg_uninitialize();
 }
 

@@ -10,6 +10,8 @@
 #include "OdRxObject.h"
 
 class CFxDatabase;
+class CFxDisplayDeviceImpl;
+class CFxDrawingView;
 class CFxDocumentWindow;
 class CFxInputPointManager;
 class OdEdCommandContext;
@@ -46,6 +48,11 @@ public:
   virtual QTextDocument* GetTranscript() { return nullptr; }
   // The document's LISP kernel, or null when it has none.
   virtual CFxLISPKernel* GetLISPKernel() { return nullptr; }
+  // The render library's display device that shows the drawing in the document's view; it
+  // exists exactly while a drawing is attached (null otherwise).
+  virtual CFxDisplayDeviceImpl* GetFxDisplayDevice() { return nullptr; }
+  // The same device as the commands see it; null while no drawing is attached.
+  virtual CFxDrawingView* GetDrawingView() { return nullptr; }
 
   // The document's number: the smallest that no other open document had when it was made.
   // Commands such as "_SETACTIVEDOCUMENT" name documents by it.
