@@ -87,8 +87,24 @@ OdUInt32 convertToULong(const QString& text)
   const int s = text.toInt(&ok);
   return ok ? OdUInt32(s) : 0u;
 }
-OdDb::LineWeight convertToLineWeight(const QString& text) { return OdDb::LineWeight(text.toInt()); }
-OdDb::ProxyImage convertToProxyImage(const QString& text) { return OdDb::ProxyImage(text.toInt()); }
+// A number that names no value of the enumeration is refused like any other invalid value.
+OdDb::LineWeight convertToLineWeight(const QString& text)
+{
+  bool ok = false;
+  const int v = text.trimmed().toInt(&ok);
+  const OdDb::LineWeight w = odDbLineWeight(v, OdDb::kLnWtByLwDefault);
+  if (!ok || int(w) != v)
+    throw OdError_InvalidSysvarValue(OdString(u"LWDEFAULT"));
+  return w;
+}
+OdDb::ProxyImage convertToProxyImage(const QString& text)
+{
+  bool ok = false;
+  const int v = text.trimmed().toInt(&ok);
+  if (!ok || v < OdDb::kProxyNotShow || v > OdDb::kProxyBoundingBox)
+    throw OdError_InvalidSysvarValue(OdString(u"PROXYSHOW"), OdDb::kProxyNotShow, OdDb::kProxyBoundingBox);
+  return OdDb::ProxyImage(v);
+}
 
 template <class T> T convertSetting(const QString& text);
 template <> bool convertSetting<bool>(const QString& t) { return convertToBool(t); }

@@ -62,6 +62,8 @@ TEST_F(ProfileTest, OutOfRangeValuesTakeTheDefaultAndAreReported)
   m_store->SetString(kGroup, QStringLiteral("PICKSTYLE"), QStringLiteral("2"));
   m_store->SetString(kGroup, QStringLiteral("XFADECTL"), QStringLiteral("70"));
   m_store->SetVariant(kGroup, QStringLiteral("firstrun"), QVariant(1));
+  m_store->SetString(kGroup, QStringLiteral("LWDEFAULT"), QStringLiteral("24061"));
+  m_store->SetString(kGroup, QStringLiteral("PROXYSHOW"), QStringLiteral("7"));
 
   hs().LoadRegistryVariables(m_store.get());
 
@@ -70,9 +72,13 @@ TEST_F(ProfileTest, OutOfRangeValuesTakeTheDefaultAndAreReported)
   EXPECT_EQ(hs().getPICKBOX(), 3);
   EXPECT_EQ(hs().getPICKSTYLE(), 2) << "the load went on after PICKBOX";
   EXPECT_EQ(hs().getXFADECTL(), 70);
+  EXPECT_EQ(hs().getLWDEFAULT(), OdDb::kLnWt025);
+  EXPECT_EQ(hs().getPROXYSHOW(), OdDb::kProxyShow);
   EXPECT_FALSE(m_store->Contains(kGroup, QStringLiteral("firstrun"))) << "the first-run step ran";
   const QString report = hs().LoadReport().join(QLatin1Char('\n'));
-  EXPECT_EQ(hs().LoadReport().size(), 3);
+  EXPECT_EQ(hs().LoadReport().size(), 5) << report.toStdString();
+  EXPECT_TRUE(report.contains(QStringLiteral("LWDEFAULT")));
+  EXPECT_TRUE(report.contains(QStringLiteral("PROXYSHOW")));
   EXPECT_TRUE(report.contains(QStringLiteral("APERTURE")));
   EXPECT_TRUE(report.contains(QStringLiteral("POLYSIDES")));
   EXPECT_TRUE(report.contains(QStringLiteral("PICKBOX")));

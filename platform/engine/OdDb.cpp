@@ -11,6 +11,20 @@ const VersionRow kVersions[] = {
 };
 }  // namespace
 
+OdDb::LineWeight odDbLineWeight(int value, OdDb::LineWeight fallback)
+{
+  static const int kWeights[] = {OdDb::kLnWt000, OdDb::kLnWt005, OdDb::kLnWt009, OdDb::kLnWt013, OdDb::kLnWt015,
+                                 OdDb::kLnWt018, OdDb::kLnWt020, OdDb::kLnWt025, OdDb::kLnWt030, OdDb::kLnWt035,
+                                 OdDb::kLnWt040, OdDb::kLnWt050, OdDb::kLnWt053, OdDb::kLnWt060, OdDb::kLnWt070,
+                                 OdDb::kLnWt080, OdDb::kLnWt090, OdDb::kLnWt100, OdDb::kLnWt106, OdDb::kLnWt120,
+                                 OdDb::kLnWt140, OdDb::kLnWt158, OdDb::kLnWt200, OdDb::kLnWt211, OdDb::kLnWtByLayer,
+                                 OdDb::kLnWtByBlock, OdDb::kLnWtByLwDefault};
+  for (int w : kWeights)
+    if (w == value)
+      return static_cast<OdDb::LineWeight>(value);
+  return fallback;
+}
+
 int odDbDxfRelease(OdDb::DwgVersion version)
 {
   for (const auto& r : kVersions)

@@ -49,6 +49,10 @@ enum Vertex3dType { k3dSimpleVertex = 0, k3dControlVertex = 1, k3dFitVertex = 2 
 enum DuplicateRecordCloning { kDrcNotApplicable = 0, kDrcIgnore = 1, kDrcReplace = 2 };
 }  // namespace OdDb
 
+// The LineWeight a stored number names, or `fallback` when it names none (files and profiles
+// carry any 16-bit number where a line weight belongs).
+OdDb::LineWeight odDbLineWeight(int value, OdDb::LineWeight fallback);
+
 // The DXF release of a DwgVersion (12, 2000, 2004, 2007, 2010, 2013); 0 when none.
 int odDbDxfRelease(OdDb::DwgVersion version);
 // The $ACADVER text of a version ("AC1015"); empty when none.

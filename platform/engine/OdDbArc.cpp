@@ -2,6 +2,7 @@
 
 #include "OdDbDwgFiler.h"
 #include "OdDbDxfFiler.h"
+#include "OdGeArcSpan.h"
 #include "OdGeExtents3d.h"
 #include "OdGeTol.h"
 #include "OdError.h"
@@ -67,13 +68,12 @@ OdResult OdDbArc::getGeomExtents(OdGeExtents3d& ext) const
   // The end points and every axis crossing the arc passes (normal along z).
   const OdGePoint3d c = center();
   const double r = radius();
-  double a0 = m_startAngle, a1 = m_endAngle;
-  while (a1 < a0)
-    a1 += 2.0 * OdaPI;
+  const OdGeArcSpan span(m_startAngle, m_endAngle, false);
+  const double a0 = span.start(), a1 = span.end();
   ext = OdGeExtents3d();
   ext.addPoint(OdGePoint3d(c.x + r * std::cos(a0), c.y + r * std::sin(a0), c.z));
   ext.addPoint(OdGePoint3d(c.x + r * std::cos(a1), c.y + r * std::sin(a1), c.z));
-  for (int k = -4; k <= 8; ++k)
+  for (int k = 0; k <= 8; ++k)
   {
     const double a = k * OdaPI / 2.0;
     if (a > a0 && a < a1)

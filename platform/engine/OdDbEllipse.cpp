@@ -2,6 +2,7 @@
 
 #include "OdDbDwgFiler.h"
 #include "OdDbDxfFiler.h"
+#include "OdGeArcSpan.h"
 #include "OdGeExtents3d.h"
 #include "OdGeTol.h"
 #include "OdError.h"
@@ -116,9 +117,8 @@ bool OdDbEllipse::dxfInField(OdDbDxfFiler* f, int code)
 OdResult OdDbEllipse::getGeomExtents(OdGeExtents3d& ext) const
 {
   const OdGeVector3d b = minorAxis();
-  double p0 = m_startParam, p1 = m_endParam;
-  while (p1 <= p0)
-    p1 += 2.0 * OdaPI;
+  const OdGeArcSpan span(m_startParam, m_endParam, true);
+  const double p0 = span.start(), p1 = span.end();
   ext = OdGeExtents3d();
   const int n = 64;
   for (int i = 0; i <= n; ++i)

@@ -114,7 +114,7 @@ void OdDbEntity::setDatabaseDefaults(OdDbDatabase* db)
   m_color = db->getCECOLOR();
   if (m_color < 0 || m_color > 257)
     m_color = 256;
-  m_lineWeight = static_cast<OdDb::LineWeight>(db->getCELWEIGHT());
+  m_lineWeight = odDbLineWeight(db->getCELWEIGHT(), OdDb::kLnWtByLayer);
   m_ltScale = db->getCELTSCALE() > 0.0 ? db->getCELTSCALE() : 1.0;
 }
 
@@ -161,7 +161,7 @@ OdResult OdDbEntity::dwgInFields(OdDbDwgFiler* f)
   m_linetype = f->rdHardPointerId();
   m_color = f->rdInt16();
   m_trueColor = f->rdInt32();
-  m_lineWeight = static_cast<OdDb::LineWeight>(f->rdInt16());
+  m_lineWeight = odDbLineWeight(f->rdInt16(), OdDb::kLnWtByLayer);
   m_ltScale = f->rdDouble();
   m_invisible = f->rdBool();
   m_plotStyle = f->rdHardPointerId();
@@ -204,13 +204,17 @@ bool OdDbEntity::dxfInField(OdDbDxfFiler* f, int code)
     m_linetype = f->rdSymbolRef(OdDbDxfFiler::kLinetypeRef);
     return true;
   case 62:
-    m_color = f->rdInt16();
+  {
+    // Entities carry 0 (by block) to 257 (by entity); anything else is taken as by layer.
+    const OdInt16 c = f->rdInt16();
+    m_color = (c < 0 || c > 257) ? OdInt16(256) : c;
     return true;
+  }
   case 420:
     m_trueColor = f->rdInt32() & 0xFFFFFF;
     return true;
   case 370:
-    m_lineWeight = static_cast<OdDb::LineWeight>(f->rdInt16());
+    m_lineWeight = odDbLineWeight(f->rdInt16(), OdDb::kLnWtByLayer);
     return true;
   case 48:
     m_ltScale = f->rdDouble();

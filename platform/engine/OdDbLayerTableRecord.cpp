@@ -87,7 +87,7 @@ OdResult OdDbLayerTableRecord::dwgInFields(OdDbDwgFiler* f)
   m_off = f->rdBool();
   m_plottable = f->rdBool();
   m_linetype = f->rdHardPointerId();
-  m_lineWeight = static_cast<OdDb::LineWeight>(f->rdInt16());
+  m_lineWeight = odDbLineWeight(f->rdInt16(), OdDb::kLnWtByLwDefault);
   m_plotStyle = f->rdHardPointerId();
   m_material = f->rdHardPointerId();
   return eOk;
@@ -131,7 +131,7 @@ bool OdDbLayerTableRecord::dxfInField(OdDbDxfFiler* f, int code)
     m_plottable = f->rdBool();
     return true;
   case 370:
-    m_lineWeight = static_cast<OdDb::LineWeight>(f->rdInt16());
+    m_lineWeight = odDbLineWeight(f->rdInt16(), OdDb::kLnWtByLwDefault);
     return true;
   case 390:
     m_plotStyle = f->rdObjectId();

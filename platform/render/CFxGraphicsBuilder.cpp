@@ -27,6 +27,7 @@
 #include "OdDbViewport.h"
 #include "OdDbXline.h"
 #include "OdError.h"
+#include "OdGeArcSpan.h"
 
 #include <QSet>
 #include <algorithm>
@@ -393,10 +394,9 @@ void CFxGraphicsBuilder::AddArc(const Style& style, const OdGePoint3d& centre, c
 {
   if (!finite(centre) || !finite(u) || !finite(v) || !std::isfinite(start) || !std::isfinite(end))
     return;
-  while (end <= start)
-    end += 2 * kPi;
-  if (end - start > 2 * kPi)
-    end = start + 2 * kPi;
+  const OdGeArcSpan span(start, end, true);
+  start = span.start();
+  end = span.end();
   const QPointF c = xy(toWorld, centre);
   const QPointF c0 = xy(toWorld, OdGePoint3d::kOrigin);
   const QPointF pu = xy(toWorld, OdGePoint3d::kOrigin + u) - c0;

@@ -12,6 +12,8 @@
 #include "OdDbDatabase.h"
 #include "OdDbDatabaseImpl.h"
 #include "OdDbDictionary.h"
+#include "OdDbLayerTable.h"
+#include "OdDbLayerTableRecord.h"
 #include "OdDbLayout.h"
 #include "OdDbLine.h"
 #include "OdDbPolyline.h"
@@ -59,7 +61,8 @@ QByteArray binaryTags(const QString& spec)
       const double d = v.toDouble();
       out.append(reinterpret_cast<const char*>(&d), 8);
     }
-    else if ((code >= 60 && code < 80) || (code >= 1060 && code < 1071))
+    else if ((code >= 60 && code < 80) || (code >= 170 && code < 180) || (code >= 270 && code < 290) ||
+             (code >= 370 && code < 390) || (code >= 400 && code < 410) || (code >= 1060 && code < 1071))
     {
       const qint16 i = static_cast<qint16>(v.toInt());
       out.append(reinterpret_cast<const char*>(&i), 2);
@@ -501,4 +504,70 @@ TEST(DxfHostileInput, ATableRecordNameAmongEntitiesMakesNoTableRecord)
   for (const OdDbObjectId& id : ids)
     EXPECT_TRUE(id.stub()->object->isKindOf(OdDbUnknownEntity::desc()));
   EXPECT_NO_THROW(written(db));
+}
+
+TEST(DxfHostileInput, LineWeightsAndColoursOutsideTheirRangesTakeTheDefault)
+{
+  // Found by fuzzing: a 370 of 24061 on a layer was kept as a line weight no drawing knows.
+  struct Case
+  {
+    const char* value;
+    int layerWeight;
+    int entityWeight;
+    int entityColour;
+  };
+  const Case cases[] = {
+      {"25", OdDb::kLnWt025, OdDb::kLnWt025, 25},
+      {"-2", OdDb::kLnWtByBlock, OdDb::kLnWtByBlock, 256},
+      {"24061", OdDb::kLnWtByLwDefault, OdDb::kLnWtByLayer, 256},
+      {"16893", OdDb::kLnWtByLwDefault, OdDb::kLnWtByLayer, 256},
+      {"7", OdDb::kLnWtByLwDefault, OdDb::kLnWtByLayer, 7},
+      {"-4", OdDb::kLnWtByLwDefault, OdDb::kLnWtByLayer, 256},
+      {"-32768", OdDb::kLnWtByLwDefault, OdDb::kLnWtByLayer, 256},
+  };
+  for (const Case& c : cases)
+  {
+    SCOPED_TRACE(c.value);
+    const QString v = QLatin1String(c.value);
+    const QString spec = QStringLiteral(
+        "0 SECTION|2 TABLES|0 TABLE|2 LAYER|0 LAYER|2 Walls|70 0|62 1|370 %1|0 ENDTAB|0 ENDSEC|"
+        "0 SECTION|2 ENTITIES|0 LINE|8 Walls|62 %1|370 %1|10 0|20 0|11 1|21 1|%2")
+                             .arg(v, QLatin1String(kEnd));
+    // Read from ASCII, from binary, and from what the engine wrote back.
+    OdDbDatabasePtr ascii = read(tags(spec));
+    for (OdDbDatabasePtr db : {ascii, read(binaryTags(spec)), read(written(ascii))})
+    {
+      OdDbLayerTablePtr layers = OdDbLayerTable::cast(db->getLayerTableId().openObject());
+      OdDbLayerTableRecordPtr walls = OdDbLayerTableRecord::cast(layers->getAt(OdString(u"Walls"), OdDb::kForRead));
+      ASSERT_FALSE(walls.isNull());
+      EXPECT_EQ(int(walls->lineWeight()), c.layerWeight);
+      std::vector<OdDbObjectId> ids = entityIdsOf(db->getModelSpaceId());
+      ASSERT_EQ(ids.size(), 1u);
+      OdDbEntityPtr line = OdDbEntity::cast(ids[0].openObject());
+      EXPECT_EQ(int(line->lineWeight()), c.entityWeight);
+      EXPECT_EQ(line->colorIndex(), c.entityColour);
+    }
+  }
+}
+
+TEST(DxfHostileInput, ArcsAndEllipsesWithAnglesOfAnySizeHaveBoundedExtents)
+{
+  // Found by fuzzing: an arc from 1e300 to -1e300 degrees made the extents step a turn at a
+  // time towards its end, for ever.
+  const char* const entities[] = {
+      "0 ARC|8 0|10 0|20 0|40 2|50 1e300|51 -1e300",
+      "0 ARC|8 0|10 0|20 0|40 2|50 -1e300|51 1e300",
+      "0 ARC|8 0|10 0|20 0|40 2|50 1e308|51 0",  // inf once made radians
+      "0 ELLIPSE|8 0|10 0|20 0|11 2|21 0|40 0.5|41 1e300|42 -1e300",
+  };
+  for (const char* entity : entities)
+  {
+    SCOPED_TRACE(entity);
+    OdDbDatabasePtr db = read(tags(QStringLiteral("0 SECTION|2 ENTITIES|%1|%2").arg(QLatin1String(entity), QLatin1String(kEnd))));
+    db->updateExt();
+    const OdGePoint3d mn = db->getEXTMIN(), mx = db->getEXTMAX();
+    EXPECT_TRUE(mn.x >= -2.0 - 1e-9 && mn.y >= -2.0 - 1e-9 && mx.x <= 2.0 + 1e-9 && mx.y <= 2.0 + 1e-9)
+        << mn.x << ' ' << mn.y << ' ' << mx.x << ' ' << mx.y;
+    EXPECT_LE(mn.x, mx.x);
+  }
 }

@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 #include "OdError.h"
+#include "OdGeArcSpan.h"
 #include "OdGeExtents3d.h"
 #include "OdGePlane.h"
+
+#include <cmath>
+#include <limits>
 
 TEST(OdGeTest, ToleranceDecidesEquality)
 {
@@ -62,4 +66,40 @@ TEST(OdGeTest, ExtentsStartInvalidAndGrow)
   EXPECT_TRUE(e.maxPoint().isEqualTo(OdGePoint3d(1, 5, 3)));
   e.transformBy(OdGeMatrix3d::translation(OdGeVector3d(10, 0, 0)));
   EXPECT_TRUE(e.minPoint().isEqualTo(OdGePoint3d(9, 2, 0)));
+}
+
+TEST(OdGeTest, ArcSpansOfAnyAnglesAreWithinOneTurn)
+{
+  const double pi = OdaPI, turn = 2 * OdaPI;
+  struct Case
+  {
+    double start, end;
+    bool equalIsFull;
+    double wantStart, wantSweep;
+  };
+  const Case cases[] = {
+      {0, pi / 2, false, 0, pi / 2},
+      {3 * pi / 2, pi / 2, false, 3 * pi / 2, pi},  // across zero
+      {-pi / 2, pi / 2, false, 3 * pi / 2, pi},
+      {1.0, 1.0, false, 1.0, 0},
+      {1.0, 1.0, true, 1.0, turn},
+      {0, turn, false, 0, turn},           // a whole turn given as such
+      {0, 3 * pi, false, 0, pi},           // beyond a turn: the end is taken within it
+      {5 * turn + 1.0, 5 * turn + 2.0, false, 1.0, 1.0},
+      {1e300, -1e300, false, std::fmod(1e300, turn), -1},  // -1: any sweep within the bounds
+      {std::numeric_limits<double>::infinity(), 0, false, 0, turn},
+      {0, std::numeric_limits<double>::quiet_NaN(), false, 0, turn},
+  };
+  for (const Case& c : cases)
+  {
+    SCOPED_TRACE(testing::Message() << c.start << " to " << c.end);
+    const OdGeArcSpan span(c.start, c.end, c.equalIsFull);
+    EXPECT_GE(span.start(), 0.0);
+    EXPECT_LT(span.start(), turn);
+    EXPECT_GE(span.sweep(), 0.0);
+    EXPECT_LE(span.sweep(), turn);
+    EXPECT_NEAR(span.start(), c.wantStart, 1e-9);
+    if (c.wantSweep >= 0)
+      EXPECT_NEAR(span.sweep(), c.wantSweep, 1e-9);
+  }
 }
