@@ -13,7 +13,7 @@
 #include "CFxSetVarValidator.h"
 #include "CFxUndoControllerImpl.h"
 #include "CFxVSTA.h"
-#include "ClearCommandInputHistory.h"
+#include "CommandInputHistory.h"
 #include "CFxMouseHookCommand.h"
 #include "DrawingLibraryExtensions.h"
 #include "FxKernel.h"
@@ -696,6 +696,12 @@ void CFxSystemServicesImpl::PostCommandV(int firstType, ...)
     }
     va_end(args);
     PostCommand(chain);
+}
+
+OdResBufPtr CFxSystemServicesImpl::TakePostedCommand()
+{
+    CFxApplication* app = GetFxApplication();
+    return app ? app->TakePostedCommand() : OdResBufPtr();
 }
 
 void CFxSystemServicesImpl::PostCommand(OdResBufPtr& chain)

@@ -132,8 +132,9 @@ public:
     void OnShutdownStarting() override;
 
     // Command-window output without the suppression test (command processing, input, macros).
-    void WriteToCommandWindow(const CFxString& text, CFxDocument* document = nullptr);
-    void WriteLineToCommandWindow(const CFxString& text, CFxDocument* document = nullptr);
+    void WriteToCommandWindow(const CFxString& text, CFxDocument* document = nullptr) override;
+    void WriteLineToCommandWindow(const CFxString& text, CFxDocument* document = nullptr) override;
+    OdResBufPtr TakePostedCommand() override;
     // The find-file cache switch (add-ons turn it off around their own searches) and the marker
     // file held in the temporary folder.
     void SetFindFileCacheEnabled(bool enabled);

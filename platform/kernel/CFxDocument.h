@@ -12,6 +12,7 @@
 class CFxDatabase;
 class CFxDocumentWindow;
 class CFxInputPointManager;
+class CFxScriptEngine;
 class OdEdCommandContext;
 class QTextDocument;
 class QWidget;
@@ -46,6 +47,8 @@ public:
   virtual QTextDocument* GetTranscript() { return nullptr; }
   // The document's LISP kernel, or null when it has none.
   virtual CFxLISPKernel* GetLISPKernel() { return nullptr; }
+  // The document's script engine; null when none.
+  virtual CFxScriptEngine* GetScriptEngine() { return nullptr; }
 
   // The document's number: the smallest that no other open document had when it was made.
   // Commands such as "_SETACTIVEDOCUMENT" name documents by it.

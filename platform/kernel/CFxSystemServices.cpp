@@ -1,5 +1,7 @@
 #include "CFxSystemServices.h"
 
+#include "OdResBuf.h"
+
 namespace {
 CFxSystemServices* g_systemServices = nullptr;
 }
@@ -14,3 +16,8 @@ CFxSystemServices::~CFxSystemServices()
 
 void SetFxSystemServices(CFxSystemServices* services) { g_systemServices = services; }
 CFxSystemServices* GetFxSystemServices() { return g_systemServices; }
+
+OdResBufPtr CFxSystemServices::TakePostedCommand()
+{
+  return OdResBufPtr();
+}

@@ -82,6 +82,15 @@ public:
   virtual bool CanCreateFile(const CFxString& path) = 0;
   virtual void Print(const CFxString& text, CFxDocument* document = nullptr) = 0;
   virtual void PrintLine(const CFxString& text, CFxDocument* document = nullptr) = 0;
+  // Text for a document's command window, without the suppression of command output; the
+  // second form puts a line feed before the text.
+  virtual void WriteToCommandWindow(const CFxString& text, CFxDocument* document = nullptr) { Print(text, document); }
+  virtual void WriteLineToCommandWindow(const CFxString& text, CFxDocument* document = nullptr)
+  {
+    PrintLine(text, document);
+  }
+  // Removes and returns the first chain of the posted-command queue; null when it is empty.
+  virtual OdResBufPtr TakePostedCommand();
   virtual CFxMainFrame* GetMainFrame() = 0;
   // A modal message box; type holds Windows MB_* flags, the result is the Windows ID* answer.
   virtual int MessageBox(const CFxString& text, const CFxString& title, unsigned type) = 0;

@@ -1,0 +1,56 @@
+#pragma once
+// CFxCommandContextImpl: the document's command context, a base class of the document. The
+// stack of the commands and LISP expressions running in the document (one copy of each
+// token, bottom first), the group name, the repeat flag of "_REPEAT", a state value, the
+// input a script queued, and the document's prompt input (parameter parser, prompt depth).
+// The engine-facing operations (user input, drawing) are the document's.
+#include "CFxCommandContext.h"
+#include "CFxCommandToken.h"
+
+#include <vector>
+
+class CFxCommandContextImpl : public CFxCommandContext
+{
+public:
+  CFxCommandContextImpl();
+  ~CFxCommandContextImpl() override;
+
+  CFxString GetCurrentCommandName() const override;
+  const CFxString& GetGroupName() const override { return m_groupName; }
+  const CFxString& SetGroupName(const CFxString& name) override;
+  bool IsIdle() const override { return m_commands.empty(); }
+  bool HasSetVarCommand() const override;
+  bool IsBusy() const override { return !m_commands.empty(); }
+  bool HasLISPCommand() const override;
+  bool HasTransparentCommand() const override;
+  OdUInt8 GetRepeatFlag() const override { return m_repeat; }
+  void SetRepeatFlag(OdUInt8 flag) override { m_repeat = flag; }
+  unsigned GetCommandCount() const override { return unsigned(m_commands.size()); }
+  const CFxCommandToken* GetTopCommand() const override;
+  const CFxCommandToken* GetCommandAt(unsigned index) const override;
+  int GetStateValue() const override { return m_stateValue; }
+  void SetStateValue(int value) override { m_stateValue = value; }
+  void SetPendingInput(const OdResBufPtr& input) override { m_pendingInput = input; }
+  OdResBufPtr TakePendingInput() override;
+  void PushCommand(const CFxCommandToken& token) override { m_commands.push_back(token); }
+  void PopCommand() override;
+
+  CFxExpressionParser* GetParameterParser() const override { return m_parameterParser; }
+  void SetParameterParser(CFxExpressionParser* parser) override { m_parameterParser = parser; }
+  bool IsPromptPending() const override { return m_promptDepth > 0; }
+  void BeginPrompt() override { ++m_promptDepth; }
+  void EndPrompt() override;
+
+  // The value of CMDNAMES: the local names of the active commands from the bottom, each
+  // quoted entry preceded by "'".
+  CFxString GetCommandNames() const;
+
+private:
+  std::vector<CFxCommandToken> m_commands;
+  CFxString m_groupName;
+  OdUInt8 m_repeat = 0;
+  int m_stateValue = 0;
+  OdResBufPtr m_pendingInput;
+  CFxExpressionParser* m_parameterParser = nullptr;
+  int m_promptDepth = 0;
+};

@@ -1,0 +1,470 @@
+#include "CFxCommandParser.h"
+
+#include "CFxCommandContext.h"
+#include "CFxCommandStringEntry.h"
+#include "CFxCommandToken.h"
+#include "CFxCommandsHistoryImpl.h"
+#include "CFxDocument.h"
+#include "CFxScriptEngine.h"
+#include "CommandInputHistory.h"
+#include "OdEdCommandStack.h"
+#include "OdEdException.h"
+#include "RunStartupScript.h"
+
+#include <QCoreApplication>
+#include <QKeySequence>
+
+namespace {
+const unsigned kTransparentFlag = 0x1;
+const unsigned kNoHistoryFlag = 0x800000;
+const unsigned kViewCommandFlag = 0x8000000;
+const unsigned kSilentFlag = 0x10000000;
+const unsigned kNoDocumentFlag = 0x40000000;
+const unsigned kStartupFilesFlag = 0x80000000;
+
+CFxCommandParser::LISPEvaluator& lispEvaluator()
+{
+  static CFxCommandParser::LISPEvaluator evaluator;
+  return evaluator;
+}
+
+QString tr(const char* text)
+{
+  return QCoreApplication::translate("CFxCommandParser", text);
+}
+
+// A message in the form the command line shows quoted messages.
+CFxString quoted(const QString& text)
+{
+  return CFxString(QStringLiteral("\"") + text + QStringLiteral("\""));
+}
+
+CFxSystemServices* services()
+{
+  return GetFxSystemServices();
+}
+
+void printLine(const QString& text, CFxDocument* document)
+{
+  if (CFxSystemServices* s = services())
+    s->PrintLine(CFxString(text), document);
+}
+
+void write(const QString& text, CFxDocument* document)
+{
+  if (CFxSystemServices* s = services())
+    s->WriteToCommandWindow(CFxString(text), document);
+}
+
+void writeLine(const QString& text, CFxDocument* document)
+{
+  if (CFxSystemServices* s = services())
+    s->WriteLineToCommandWindow(CFxString(text), document);
+}
+
+unsigned flagsOf(const OdEdCommand* command)
+{
+  return command ? unsigned(command->flags()) : 0u;
+}
+
+bool isGlobalName(const OdEdCommand* command, const char* name)
+{
+  return command && command->globalName().qstr().compare(QLatin1String(name), Qt::CaseInsensitive) == 0;
+}
+
+// Puts the document's parameter parser back however the run ends.
+class ParameterParserScope
+{
+public:
+  ParameterParserScope(CFxCommandContext* context, CFxExpressionParser* parser)
+      : m_context(context), m_saved(context ? context->GetParameterParser() : nullptr)
+  {
+    if (m_context)
+      m_context->SetParameterParser(parser);
+  }
+  ~ParameterParserScope()
+  {
+    if (m_context)
+      m_context->SetParameterParser(m_saved);
+  }
+
+private:
+  CFxCommandContext* m_context;
+  CFxExpressionParser* m_saved;
+};
+
+// Sets the script engine's running flag for a scope and puts the previous value back.
+class ScriptRunningScope
+{
+public:
+  explicit ScriptRunningScope(CFxScriptEngine* script) : m_script(script), m_was(script && script->IsRunning())
+  {
+    if (m_script)
+      m_script->SetRunning(true);
+  }
+  ~ScriptRunningScope()
+  {
+    if (m_script)
+      m_script->SetRunning(m_was);
+  }
+
+private:
+  CFxScriptEngine* m_script;
+  bool m_was;
+};
+} // namespace
+
+CFxCommandParser::CFxCommandParser(CFxDocument* document, OdResBufPtr input)
+    : CFxExpressionParser(document, std::move(input))
+{
+}
+
+void CFxCommandParser::SetLISPEvaluator(LISPEvaluator evaluator)
+{
+  lispEvaluator() = std::move(evaluator);
+}
+
+OdResBufPtr CFxCommandParser::ResultOf(int code)
+{
+  return OdResBuf::newRb(code);
+}
+
+CFxString CFxCommandParser::NextToken(QStringView text, OdResBufPtr& token, int& consumed)
+{
+  const CFxString tokenText = ExtractToken(text, IsWhiteSpaceIgnored(), true, IsDoubleQuotesIgnored(), true, false,
+                                           &consumed);
+  token = OdResBuf::newRb(OdResBuf::kRtString, tokenText.toOdString());
+  return tokenText;
+}
+
+void CFxCommandParser::ProcessToken(const OdResBufPtr& token, OdResBufPtr& result)
+{
+  if (ForwardToNextParser(token, result))
+    return;
+  if (token.isNull() || token->restype() != OdResBuf::kRtString) {
+    result = token;
+    return;
+  }
+
+  // The token without its end (trailing blanks, then trailing line feeds) and that end.
+  const QString raw = token->getString().qstr();
+  qsizetype n = raw.size();
+  while (n > 0 && raw[n - 1] == QLatin1Char(' '))
+    --n;
+  while (n > 0 && raw[n - 1] == QLatin1Char('\n'))
+    --n;
+  QString text = raw.left(n);
+  const QString end = raw.mid(n);
+
+  if (text.compare(QLatin1String("^C"), Qt::CaseInsensitive) == 0) {
+    result = ResultOf(kCancelled);
+    return;
+  }
+  if (text == QLatin1String("\\")) {
+    result = ResultOf(kDone);
+    return;
+  }
+
+  CFxDocument* document = GetFxDocument();
+  CFxCommandContext* context = CFxCommandContext::Of(document);
+  auto* history = dynamic_cast<CFxCommandsHistoryImpl*>(document);
+  const bool promptPending = context && context->IsPromptPending();
+
+  if (text.isEmpty() && !IsContinuousCommand() && document && !promptPending) {
+    text = history ? history->GetLastCommand().toQString() : QString();
+    if (text.isEmpty())
+      text = QStringLiteral("_HELP");
+  }
+  if (!document && GetStaticExpressionParser() == this) {
+    result = token;
+    return;
+  }
+  // Registered while the token is processed; the registration ends with the scope.
+  CFxStaticParserScope registration(this);
+
+  if (document && !document->GetFxDatabase() && text != QLatin1String("_.DOCINIT")) {
+    result = token;
+    return;
+  }
+
+  CFxCommandToken commandToken{CFxString(text), this};
+  if (promptPending) {
+    if (!commandToken.IsQuoted() && !commandToken.IsLISP()) {
+      result = token;
+      return;
+    }
+    if (!IsSmartViewModification() && ReplaceViewCommand(commandToken, token, result))
+      return;
+    if (commandToken.IsLISP() && IsLISPIgnored()) {
+      result = OdResBuf::newRb(OdResBuf::kRtString, OdString(text));
+      return;
+    }
+  }
+  if (text.isEmpty()) {
+    write(quoted(QCoreApplication::translate("CFxMainTracker", "Cancel")), document);
+    result = ResultOf(kCancelled);
+    return;
+  }
+  if (context && context->GetCommandCount() > unsigned(kMaxCommandDepth)) {
+    printLine(tr("Exceeded maximum command stack depth '%1' was not executed.").arg(text), document);
+    result = ResultOf(kFailed);
+    return;
+  }
+  RunToken(commandToken, end, result);
+}
+
+bool CFxCommandParser::ReplaceViewCommand(CFxCommandToken& token, const OdResBufPtr& raw, OdResBufPtr& result)
+{
+  CFxCommandContext* context = CFxCommandContext::Of(GetFxDocument());
+  OdEdCommand* command = token.IsLISP() ? nullptr : token.Resolve();
+  const CFxCommandToken* top = context->GetTopCommand();
+  OdEdCommand* running = top ? top->GetCommand() : nullptr;
+  if (!(flagsOf(command) & kViewCommandFlag) || !(flagsOf(running) & kViewCommandFlag))
+    return false;
+  if (command == running) {
+    result = ResultOf(kDone);
+    return true;
+  }
+  // The waiting view command is cancelled; this one and the rest of the input run after it.
+  result = ResultOf(kCancelled);
+  OdResBufPtr chain = OdResBuf::newRb(raw->restype());
+  chain->copyFrom(raw.get());
+  const OdResBufPtr rest = GetBuffer();
+  if (!rest.isNull())
+    chain->setNext(rest->copyChain().get());
+  ClearBuffer();
+  CFxCommandStringEntry::StartCommandParser(false, GetFxDocument(), nullptr, chain);
+  return true;
+}
+
+void CFxCommandParser::RunToken(CFxCommandToken& token, const CFxString& end, OdResBufPtr& result)
+{
+  CFxDocument* document = GetFxDocument();
+  CFxCommandContext* context = CFxCommandContext::Of(document);
+  auto* history = dynamic_cast<CFxCommandsHistoryImpl*>(document);
+  OdEdCommand* command = nullptr;
+  {
+    ParameterParserScope parameterParser(context, this);
+    if (token.IsLISP()) {
+      if (context) {
+        if (history)
+          history->RecordToken(token);
+        context->PushCommand(token);
+      }
+      if (!IsCommandNamesSuppressed() && !IsSystemOutputSuppressed())
+        write(end, document);
+      EvaluateLISP(token.GetCommandName(), result);
+      if (context)
+        context->PopCommand();
+    } else {
+      command = token.Resolve();
+      if (context) {
+        if (history)
+          history->RecordToken(token);
+        context->PushCommand(token);
+      }
+      const QString text = token.GetToken().toQString();
+      if (command) {
+        const unsigned flags = flagsOf(command);
+        if (flags & kSilentFlag) {
+          SuppressCommandNames(true);
+          SuppressSystemOutput(true);
+        }
+        if (flags & kNoHistoryFlag)
+          SuppressCommandNames(true);
+        if (!IsCommandNamesSuppressed() && !IsUserInput())
+          write(text, document);
+        if (!token.IsSetVarCommand() && !IsCommandNamesSuppressed()) {
+          // An alias or abbreviation shows the command it stands for.
+          QString name = text.trimmed();
+          while (name.startsWith(QLatin1Char('\'')))
+            name.remove(0, 1);
+          while (name.startsWith(QLatin1Char('.')) || name.startsWith(QLatin1Char('_')))
+            name.remove(0, 1);
+          auto bare = [](const QString& s) { return s.startsWith(QLatin1Char('_')) ? s.mid(1) : s; };
+          const QString local = command->localName().qstr();
+          const QString global = command->globalName().qstr();
+          if (name.compare(bare(local), Qt::CaseInsensitive) != 0 && name.compare(bare(global), Qt::CaseInsensitive) != 0)
+            writeLine(local, document);
+        }
+      } else if (!IsSystemOutputSuppressed() && !IsUserInput()) {
+        write(text, document);
+      }
+
+      if (command && token.IsSetVarCommand()) {
+        // The variable-setting command asks for the name first: it is the next input.
+        OdResBufPtr name = OdResBuf::newRb(OdResBuf::kRtString, token.GetCommandName().toOdString());
+        name->setNext(GetBuffer().get());
+        SetBuffer(name);
+      }
+      if (context) {
+        const quint64 tokensBefore = TokensTaken();
+        ExecuteCommand(token, result);
+        context->PopCommand();
+        if (command && context->GetRepeatFlag())
+          RunRepeats(token, result, tokensBefore);
+        else if (!command)
+          context->SetRepeatFlag(0);
+      } else if (flagsOf(command) & kNoDocumentFlag) {
+        ExecuteCommand(token, result);
+      }
+
+      if (context && token.IsQuoted() && context->IsBusy())
+        printLine(tr("Resuming %1 command.").arg(context->GetCurrentCommandName().toQString()), document);
+      if (context && isGlobalName(command, "_REPEAT"))
+        context->SetRepeatFlag(1);
+      if (flagsOf(command) & kStartupFilesFlag)
+        LoadDocumentStartupFiles(document);
+    }
+    AfterRun(command);
+  }
+  if (isGlobalName(command, "_REPEAT") && services())
+    services()->Print(CFxString(QStringLiteral("<b>") + tr("Specify command name") + QStringLiteral("&raquo;</b> ")),
+                      document);
+}
+
+void CFxCommandParser::RunRepeats(CFxCommandToken& token, OdResBufPtr& result, quint64 taken)
+{
+  CFxDocument* document = GetFxDocument();
+  CFxCommandContext* context = CFxCommandContext::Of(document);
+  auto* history = dynamic_cast<CFxCommandsHistoryImpl*>(document);
+  for (;;) {
+    const int code = result.isNull() ? int(kFailed) : result->restype();
+    CFxSystemServices* s = services();
+    // A run that took no input would repeat for ever: nothing could cancel it.
+    if (!context->GetRepeatFlag() || code == kCancelled || code == kFailed || TokensTaken() == taken
+        || (s && s->UserBreak()))
+      break;
+    taken = TokensTaken();
+    CFxCommandToken again{CFxString(token.GetCommand()->globalName()), this};
+    again.Resolve();
+    if (!again.GetCommand())
+      break;
+    if (history)
+      history->RecordToken(again);
+    context->PushCommand(again);
+    ExecuteCommand(again, result);
+    context->PopCommand();
+  }
+  context->SetRepeatFlag(0);
+}
+
+void CFxCommandParser::AfterRun(OdEdCommand* command)
+{
+  CFxDocument* document = GetFxDocument();
+  CFxCommandContext* context = CFxCommandContext::Of(document);
+  if (!context)
+    return;
+  CFxSystemServices::CFxExpressionParserData defaults;
+  OdResBufPtr pending = context->TakePendingInput();
+  if (!pending.isNull()) {
+    ScriptRunningScope running(document->GetScriptEngine());
+    CFxCommandStringEntry::StartCommandParser(true, document, &defaults, std::move(pending));
+  }
+  if (context->IsIdle()) {
+    if (!IsCommandOutputSuppressed()
+        && !(command && command->globalName().qstr() == QLatin1String("_SETACTIVEDOCUMENT")))
+      write(QStringLiteral("\n"), document);
+    CFxSystemServices* s = services();
+    OdResBufPtr posted = s ? s->TakePostedCommand() : OdResBufPtr();
+    if (!posted.isNull())
+      CFxCommandStringEntry::StartCommandParser(true, document, &defaults, std::move(posted));
+  }
+}
+
+void CFxCommandParser::ExecuteCommand(CFxCommandToken& token, OdResBufPtr& result)
+{
+  CFxDocument* document = GetFxDocument();
+  CFxCommandContext* context = CFxCommandContext::Of(document);
+  // The context commands run with: the document's, also when it keeps no command stack here.
+  OdEdCommandContext* runContext = document ? document->GetCommandContext() : nullptr;
+  CFxScriptEngine* script = document ? document->GetScriptEngine() : nullptr;
+  const bool scriptRunning = script && script->IsRunning();
+  OdEdCommandPtr command(token.GetCommand());
+
+  if (!command.isNull() && token.IsQuoted() && context && context->GetCommandCount() > 1
+      && !(flagsOf(command.get()) & kTransparentFlag)) {
+    printLine(quoted(tr("Command cannot be activated while another command is active")), document);
+    result = ResultOf(kDone);
+    return;
+  }
+  if (command.isNull()) {
+    command = odedFireUnknownCommand(token.GetCommandName().toOdString(), runContext);
+    if (context && scriptRunning)
+      ClearBuffer();
+    if (command.isNull()) {
+      RecordHistoryCommandName(token.GetCommandName());
+      RecordHistoryCommandName(CFxString());
+      const QString help = QKeySequence(QKeySequence::HelpContents).toString(QKeySequence::NativeText);
+      printLine(tr("Unrecognized command") + QLatin1Char(' ') + token.GetCommandName().toQString() + QStringLiteral(". ")
+                    + tr("Press %1 for help.").arg(help),
+                document);
+      result = ResultOf(kFailed);
+      if (context)
+        context->SetStateValue(0);
+      return;
+    }
+  }
+
+  OdEdCommandStack* stack = odedRegCmds();
+  RecordHistoryCommand(command.get());
+  try {
+    if (!stack)
+      throw OdError(eNotInitializedYet);
+    stack->executeCommand(command.get(), runContext);
+    result = ResultOf(kDone);
+  } catch (const OdEdCancel&) {
+    result = ResultOf(kCancelled);
+    if (context && (scriptRunning || context->HasLISPCommand()))
+      ClearBuffer();
+  } catch (const OdError& e) {
+    result = ResultOf(kFailed);
+    const QString message = e.description().qstr();
+    if (!message.isEmpty())
+      printLine(message, document);
+    if (context && scriptRunning)
+      ClearBuffer();
+  } catch (...) {
+    result = ResultOf(kFailed);
+    printLine(tr("The command %1 failed.").arg(command->localName().qstr()), document);
+    if (context && scriptRunning)
+      ClearBuffer();
+  }
+  RecordHistoryCommand(nullptr);
+  if (context) {
+    if (result->restype() != kDone)
+      context->SetRepeatFlag(0);
+    context->SetStateValue(0);
+  }
+}
+
+void CFxCommandParser::EvaluateLISP(const CFxString& expression, OdResBufPtr& result)
+{
+  CFxDocument* document = GetFxDocument();
+  if (!document)
+    return;
+  CFxCommandContext* context = CFxCommandContext::Of(document);
+  const bool nested = IsLispResultWanted() && context && context->GetCommandCount() > 1;
+  if (!nested)
+    result = ResultOf(kDone);
+  const LISPEvaluator& evaluate = lispEvaluator();
+  if (!evaluate) {
+    printLine(tr("LISP expressions cannot be evaluated: no LISP engine is loaded."), document);
+    result = ResultOf(kFailed);
+    return;
+  }
+  RecordHistoryCommandName(expression);
+  try {
+    evaluate(document, expression, result, nested);
+  } catch (...) {
+    result = ResultOf(kFailed);
+  }
+  RecordHistoryCommandName(CFxString());
+  if (!result.isNull() && result->restype() == kCancelled)
+    result = ResultOf(kDone);
+}
+
+void CFxCommandParser::LoadDocumentStartupFiles(CFxDocument* document)
+{
+  RunStartupScript(document);
+}

@@ -1,0 +1,149 @@
+#include "CFxCommandStringEntry.h"
+
+#include "CFxCommandContext.h"
+#include "CFxCommandParser.h"
+// The kernel's document event (the input folder has a class of the same name of its own).
+#include "../platform/kernel/CFxCustomEvent.h"
+#include "CFxDocument.h"
+#include "CFxDocumentManager.h"
+#include "CFxMainFrame.h"
+#include "CFxScriptEngine.h"
+
+#include <QCoreApplication>
+#include <QWidget>
+
+#include <memory>
+
+namespace {
+CFxCommandStringEntry::ParserFactory& macroParserFactory()
+{
+  static CFxCommandStringEntry::ParserFactory factory;
+  return factory;
+}
+
+CFxExpressionParser* makeParser(bool commandInput, CFxDocument* document, OdResBufPtr chain)
+{
+  if (!commandInput && macroParserFactory())
+    if (CFxExpressionParser* parser = macroParserFactory()(document, chain))
+      return parser;
+  return new CFxCommandParser(document, std::move(chain));
+}
+
+CFxDocument* activeDocument()
+{
+  CFxSystemServices* services = GetFxSystemServices();
+  CFxDocumentManager* documents = services ? services->GetDocumentManager() : nullptr;
+  return documents ? documents->GetActiveDocument() : nullptr;
+}
+
+bool isEmptyChain(const OdResBufPtr& chain)
+{
+  for (const OdResBuf* rb = chain.get(); rb; rb = rb->next())
+    if (rb->restype() != OdResBuf::kRtNone)
+      return false;
+  return true;
+}
+} // namespace
+
+void CFxCommandStringEntry::SetMacroParserFactory(ParserFactory factory)
+{
+  macroParserFactory() = std::move(factory);
+}
+
+OdResBufPtr CFxCommandStringEntry::SendCommandString(bool commandInput, CFxDocument* document, const Options* options,
+                                                     std::initializer_list<CFxCommandItem> items)
+{
+  return StartCommandParser(commandInput, document, options, CFxCommandItem::BuildChain(items));
+}
+
+void CFxCommandStringEntry::ApplyOptions(CFxExpressionParser& parser, bool commandInput, const Options* options)
+{
+  parser.SetIgnoreMacroSymbols(commandInput);
+  if (!options)
+    return;
+  if (options->m_bSuppressSystemOutput)
+    parser.SuppressSystemOutput(true);
+  if (options->m_bSuppressCommandOutput)
+    parser.SuppressCommandOutput(true);
+  if (options->m_bSuppressCommandNames)
+    parser.SuppressCommandNames(true);
+  if (options->m_bIgnoreWhiteSpace)
+    parser.SetIgnoreWhiteSpace(true);
+  if (options->m_bIgnoreLISP)
+    parser.SetIgnoreLISP(true);
+  if (options->m_bIgnoreDoubleQuotes)
+    parser.SetIgnoreDoubleQuotes(true);
+  if (options->m_bUserInput)
+    parser.SetUserInput(true);
+  if (options->m_bProhibitSelectionSetModifications)
+    parser.ProhibitSelectionSetModifications(true);
+  if (options->m_bDisableHistory)
+    parser.DisableHistory(true);
+  if (options->m_bUCS)
+    parser.SetUCS(true);
+  if (options->m_bLispResultWanted)
+    parser.SetLispResultWanted(true);
+  if (options->m_bSmartViewModification)
+    parser.SetSmartViewModification(true);
+  if (options->m_bContinuousCommand)
+    parser.SetContinuousCommand(true);
+}
+
+OdResBufPtr CFxCommandStringEntry::StartCommandParser(bool commandInput, CFxDocument* document, const Options* options,
+                                                      OdResBufPtr chain)
+{
+  if (isEmptyChain(chain))
+    return CFxCommandParser::ResultOf(CFxCommandParser::kDone);
+
+  CFxCommandContext* context = CFxCommandContext::Of(document);
+  CFxExpressionParser* active = context ? context->GetParameterParser() : nullptr;
+  if (active && context->IsPromptPending()) {
+    CFxExpressionParser* parser = makeParser(commandInput, document, std::move(chain));
+    ApplyOptions(*parser, commandInput, options);
+    active->SetNextParser(parser);
+    if (active->IsSuspended()) {
+      active->ResumeProcessing();
+    } else {
+      CFxSystemServices* services = GetFxSystemServices();
+      CFxMainFrame* frame = services ? services->GetMainFrame() : nullptr;
+      if (QWidget* window = frame ? frame->GetMainWindow() : nullptr) {
+        CFxCustomEvent wake(document, CFxCustomEvent::kResumeInput, 0);
+        QCoreApplication::sendEvent(window, &wake);
+      }
+    }
+    return CFxCommandParser::ResultOf(CFxCommandParser::kDone);
+  }
+
+  OdResBufPtr result = CFxCommandParser::ResultOf(CFxCommandParser::kDone);
+  std::unique_ptr<CFxExpressionParser> parser(makeParser(commandInput, document, std::move(chain)));
+  ApplyOptions(*parser, commandInput, options);
+  CFxScriptEngine* script = document ? document->GetScriptEngine() : nullptr;
+  const bool scriptRunning = script && script->IsRunning();
+  OdResBufPtr token;
+  try {
+    while (parser->GetChainToken(token)) {
+      parser->Process(token, result);
+      if (result.isNull()) {
+        result = CFxCommandParser::ResultOf(CFxCommandParser::kFailed);
+        break;
+      }
+      CFxDocument* active = activeDocument();
+      if (scriptRunning && active && active != document) {
+        // The rest of the script follows the user into the document it opened or activated.
+        const OdResBufPtr rest = parser->GetBuffer();
+        parser->ClearBuffer();
+        CFxScriptEngine* activeScript = active->GetScriptEngine();
+        const bool was = activeScript && activeScript->IsRunning();
+        if (activeScript)
+          activeScript->SetRunning(true);
+        result = StartCommandParser(commandInput, active, options, rest);
+        if (activeScript)
+          activeScript->SetRunning(was);
+        break;
+      }
+    }
+  } catch (...) {
+    result = CFxCommandParser::ResultOf(CFxCommandParser::kFailed);
+  }
+  return result;
+}

@@ -1,0 +1,185 @@
+#include "CFxCommandsHistoryImpl.h"
+
+#include "CFxCommandContext.h"
+#include "CFxCommandToken.h"
+#include "CFxDocument.h"
+#include "CFxExpressionParser.h"
+#include "CFxScriptEngine.h"
+
+namespace {
+bool sameResBuf(const OdResBufPtr& a, const OdResBufPtr& b)
+{
+  if (a.isNull() || b.isNull())
+    return a.isNull() == b.isNull();
+  return *a == *b;
+}
+
+OdResBufPtr stringItem(const CFxString& text)
+{
+  return OdResBuf::newRb(OdResBuf::kRtString, text.toOdString());
+}
+} // namespace
+
+CFxCommandsHistoryImpl::CFxCommandsHistoryImpl()
+    : m_commands(kMaxValues, [](const CFxString& a, const CFxString& b) { return a.compare(b) == 0; })
+{
+  for (auto& list : m_inputs)
+    list = CFxHistoryList<OdResBufPtr>(kMaxValues, sameResBuf);
+}
+
+CFxCommandsHistoryImpl::~CFxCommandsHistoryImpl() = default;
+
+bool CFxCommandsHistoryImpl::AcceptKeyword(const CFxString& keyword, CFxString& local) const
+{
+  local = keyword;
+  return true;
+}
+
+void CFxCommandsHistoryImpl::RecordToken(const CFxCommandToken& token)
+{
+  CFxDocument* document = GetDocument();
+  CFxCommandContext* context = CFxCommandContext::Of(document);
+  CFxExpressionParser* parser = context ? context->GetParameterParser() : nullptr;
+  if (parser && parser->IsHistoryDisabled())
+    return;
+  CFxScriptEngine* script = document ? document->GetScriptEngine() : nullptr;
+  const bool scriptRunning = script && script->IsRunning();
+  const bool lispActive = context && context->HasLISPCommand();
+  const bool idle = !context || context->IsIdle();
+
+  OdEdCommand* command = token.GetCommand();
+  if (command) {
+    m_record = !((command->flags() & OdEdCommand::kNoHistory) || lispActive || scriptRunning);
+  } else if (token.IsLISP()) {
+    m_record = !(lispActive || scriptRunning);
+  } else {
+    m_record = false;
+    if (idle)
+      m_inputs[kListGeneral].Add(stringItem(token.GetToken()));
+  }
+  if (!m_record)
+    return;
+
+  QString text = token.GetToken().toQString();
+  while (text.endsWith(QLatin1Char(' ')))
+    text.chop(1);
+  while (text.endsWith(QLatin1Char('\n')))
+    text.chop(1);
+  if (command && !token.IsSetVarCommand() && !token.IsLISPRegisteredCommand()) {
+    text = command->localName().qstr();
+    if (text.startsWith(QLatin1Char('+')))
+      text.remove(0, 1);
+  }
+  if (command && idle)
+    m_commands.Add(CFxString(text));
+  const OdResBufPtr value = stringItem(CFxString(text));
+  m_inputs[kListGeneral].Add(value);
+  if (m_current)
+    m_inputs[*m_current].Add(value);
+}
+
+CFxString CFxCommandsHistoryImpl::GetLastCommand() const
+{
+  return m_commands.IsEmpty() ? CFxString() : m_commands.Newest();
+}
+
+std::optional<CFxCommandsHistoryImpl::InputKind> CFxCommandsHistoryImpl::ListOf(PromptKind kind)
+{
+  switch (kind) {
+  case CFxInputContextReactor::kString: return kListString;
+  case CFxInputContextReactor::kKeyword: return kListKeyword;
+  case CFxInputContextReactor::kReal: return kListReal;
+  case CFxInputContextReactor::kInteger: return kListInteger;
+  case CFxInputContextReactor::kPoint:
+  case CFxInputContextReactor::kCorner: return kListPoint;
+  case CFxInputContextReactor::kDistance: return kListDistance;
+  case CFxInputContextReactor::kAngle: return kListAngle;
+  case CFxInputContextReactor::kOrientation: return kListOrientation;
+  default: return std::nullopt;   // selections are not remembered
+  }
+}
+
+void CFxCommandsHistoryImpl::beginPrompt(PromptKind kind, const QString&)
+{
+  if (const auto list = ListOf(kind))
+    m_current = *list;
+}
+
+void CFxCommandsHistoryImpl::promptAnswer(PromptKind kind, const OdResBuf* answer)
+{
+  const auto list = ListOf(kind);
+  if (!m_record || !list || !answer)
+    return;
+  OdResBufPtr value = OdResBuf::newRb(answer->restype());
+  value->copyFrom(answer);
+  m_inputs[*list].Add(value);
+}
+
+void CFxCommandsHistoryImpl::endPrompt(PromptKind, int)
+{
+  ResetBrowsing();
+}
+
+void CFxCommandsHistoryImpl::ResetBrowsing()
+{
+  m_commands.ResetPosition();
+  for (auto& list : m_inputs)
+    list.ResetPosition();
+  m_recalledPoint.reset();
+  m_current.reset();
+}
+
+void CFxCommandsHistoryImpl::Clear()
+{
+  m_commands.Clear();
+  for (auto& list : m_inputs)
+    list.Clear();
+}
+
+OdResBufPtr CFxCommandsHistoryImpl::StepKeyword(bool back)
+{
+  CFxHistoryList<OdResBufPtr>& list = m_inputs[kListKeyword];
+  OdResBufPtr value;
+  for (size_t guard = 0; guard <= list.Size() + 1; ++guard) {
+    const bool found = back ? list.Previous(value) : list.Next(value);
+    if (!found)
+      return OdResBufPtr();
+    CFxString local;
+    if (AcceptKeyword(value->getString(), local))
+      return stringItem(local);
+    if (back && list.Position() == 0)
+      return GetNextInput(true);
+  }
+  return OdResBufPtr();
+}
+
+OdResBufPtr CFxCommandsHistoryImpl::Step(bool back, bool showPoint)
+{
+  CFxDocument* document = GetDocument();
+  if (!document || !document->GetFxDatabase())
+    return OdResBufPtr();
+  const InputKind kind = m_current.value_or(kListGeneral);
+  if (kind == kListKeyword)
+    return StepKeyword(back);
+  OdResBufPtr value;
+  CFxHistoryList<OdResBufPtr>& list = m_inputs[kind];
+  if (!(back ? list.Previous(value) : list.Next(value)))
+    value = OdResBufPtr();
+  if (kind == kListPoint) {
+    if (showPoint && !value.isNull() && value->restype() == OdResBuf::kRtPoint3d)
+      m_recalledPoint = value->getPoint3d();
+    else
+      m_recalledPoint.reset();
+  }
+  return value;
+}
+
+OdResBufPtr CFxCommandsHistoryImpl::GetPreviousInput(bool showPoint)
+{
+  return Step(true, showPoint);
+}
+
+OdResBufPtr CFxCommandsHistoryImpl::GetNextInput(bool showPoint)
+{
+  return Step(false, showPoint);
+}

@@ -1,0 +1,70 @@
+#pragma once
+// CFxCommandsHistoryImpl: a document's command and input histories, a base class of the
+// document. It keeps the local names of the commands started at the idle prompt (the last one
+// is repeated by an empty Enter) and the typed input per kind of prompt, which the Up and Down
+// keys of the command line recall. It is one of the document's input-context reactors: a
+// prompt's begin event makes the list of its kind current, its end event records the answer.
+//
+// Every list keeps at most kMaxValues values (the oldest go first).
+#include "CFxHistoryList.h"
+#include "CFxString.h"
+#include "CFxInputContextReactor.h"
+#include "OdResBuf.h"
+
+#include <optional>
+
+class CFxCommandToken;
+class CFxDocument;
+
+class CFxCommandsHistoryImpl : public CFxInputContextReactor
+{
+public:
+  enum { kMaxValues = 1000 };
+  // The input lists, one per kind of prompt, and the general list used at the idle prompt.
+  enum InputKind { kListGeneral, kListPoint, kListAngle, kListDistance, kListOrientation, kListScaleFactor,
+                   kListString, kListKeyword, kListInteger, kListColor, kListReal, kListCount };
+
+  CFxCommandsHistoryImpl();
+  ~CFxCommandsHistoryImpl() override;
+
+  // The owning document (the document overrides it).
+  virtual CFxDocument* GetDocument() { return nullptr; }
+  // Whether the waiting prompt accepts a remembered keyword, and its local form. The document
+  // asks its input engine; without one every keyword is accepted as it is.
+  virtual bool AcceptKeyword(const CFxString& keyword, CFxString& local) const;
+
+  // A command or LISP token that is about to run (or to be reported as unrecognised).
+  void RecordToken(const CFxCommandToken& token);
+  void CommandFinished(const CFxCommandToken&, const OdResBufPtr&) {}
+  // The newest command name; empty when none.
+  CFxString GetLastCommand() const;
+  // Recalled input; null when there is nothing. showPoint: a recalled point is also shown as
+  // the last point (GetRecalledPoint).
+  OdResBufPtr GetPreviousInput(bool showPoint);
+  OdResBufPtr GetNextInput(bool showPoint);
+  void Clear();
+  void ResetBrowsing();
+
+  // The point recalled while a point prompt waits; none when not browsing points.
+  const std::optional<OdGePoint3d>& GetRecalledPoint() const { return m_recalledPoint; }
+  bool IsRecording() const { return m_record; }
+  const CFxHistoryList<CFxString>& GetCommandList() const { return m_commands; }
+  const CFxHistoryList<OdResBufPtr>& GetInputList(InputKind kind) const { return m_inputs[kind]; }
+
+  // Prompt events: a prompt's beginning makes the list of its kind current (selections leave
+  // it as it is), its accepted answer is remembered while recording, its end resets browsing.
+  void beginPrompt(PromptKind kind, const QString& prompt) override;
+  void promptAnswer(PromptKind kind, const OdResBuf* answer) override;
+  void endPrompt(PromptKind kind, int status) override;
+
+private:
+  static std::optional<InputKind> ListOf(PromptKind kind);
+  OdResBufPtr Step(bool back, bool showPoint);
+  OdResBufPtr StepKeyword(bool back);
+
+  CFxHistoryList<CFxString> m_commands;
+  CFxHistoryList<OdResBufPtr> m_inputs[kListCount];
+  std::optional<InputKind> m_current;
+  std::optional<OdGePoint3d> m_recalledPoint;
+  bool m_record = true;
+};

@@ -1,5 +1,0 @@
-#include "ClearCommandInputHistory.h"
-
-void ClearCommandInputHistory()
-{
-}

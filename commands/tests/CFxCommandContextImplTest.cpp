@@ -1,0 +1,64 @@
+#include <gtest/gtest.h>
+
+#include "CommandTestSupport.h"
+
+namespace {
+
+TEST(CFxCommandContextImplTest, IdleContextAnswersNothingActive)
+{
+  PipelineDocument document;
+  EXPECT_TRUE(document.IsIdle());
+  EXPECT_FALSE(document.IsBusy());
+  EXPECT_EQ(document.GetTopCommand(), nullptr);
+  EXPECT_EQ(document.GetCommandAt(0), nullptr);
+  EXPECT_TRUE(document.GetCurrentCommandName().isEmpty());
+  EXPECT_TRUE(document.GetCommandNames().isEmpty());
+  document.PopCommand();  // nothing to pop: nothing happens
+  EXPECT_EQ(document.GetCommandCount(), 0u);
+}
+
+TEST(CFxCommandContextImplTest, StackQueriesAndCommandNames)
+{
+  CommandEngine engine;
+  engine.Add(u"_LINE", u"LINE");
+  engine.Add(u"_ZOOM", u"ZOOM");
+  PipelineDocument document;
+
+  CFxCommandToken line(CFxString("LINE"));
+  line.Resolve();
+  document.PushCommand(line);
+  // One quoted command alone is not a transparent run.
+  CFxCommandToken lone(CFxString("'ZOOM"));
+  lone.Resolve();
+  PipelineDocument quotedAlone;
+  quotedAlone.PushCommand(lone);
+  EXPECT_FALSE(quotedAlone.HasTransparentCommand());
+
+  document.PushCommand(lone);
+  CFxCommandToken lisp(CFxString("(+ 1 2)"));
+  document.PushCommand(lisp);
+  EXPECT_EQ(document.GetCommandCount(), 3u);
+  EXPECT_TRUE(document.HasTransparentCommand());
+  EXPECT_TRUE(document.HasLISPCommand());
+  EXPECT_FALSE(document.HasSetVarCommand());
+  EXPECT_EQ(document.GetCommandAt(1)->GetCommandName().toQString(), QStringLiteral("ZOOM"));
+  EXPECT_EQ(document.GetCommandAt(3), nullptr);
+  // A LISP expression adds nothing to CMDNAMES; a quoted entry adds its apostrophe.
+  EXPECT_EQ(document.GetCommandNames().toQString(), QStringLiteral("LINE'ZOOM"));
+  document.PopCommand();
+  EXPECT_FALSE(document.HasLISPCommand());
+  EXPECT_EQ(document.GetCurrentCommandName().toQString(), QStringLiteral("ZOOM"));
+}
+
+TEST(CFxCommandContextImplTest, PendingInputIsTakenOnce)
+{
+  PipelineDocument document;
+  document.SetPendingInput(textChain(u"A\n"));
+  document.SetPendingInput(textChain(u"B\n"));  // replaces
+  const OdResBufPtr taken = document.TakePendingInput();
+  ASSERT_FALSE(taken.isNull());
+  EXPECT_EQ(taken->getString().qstr(), QStringLiteral("B\n"));
+  EXPECT_TRUE(document.TakePendingInput().isNull());
+}
+
+} // namespace

@@ -1,0 +1,274 @@
+#include <gtest/gtest.h>
+
+#include "CFxCommandParser.h"
+#include "CFxCommandStringEntry.h"
+#include "CFxHistoryCommand.h"
+#include "CFxProfile.h"
+#include "CFxProfileManager.h"
+#include "CommandInputHistory.h"
+#include "CommandTestSupport.h"
+#include "OdSysVarInfo.h"
+
+namespace {
+
+class CommandParserTest : public ::testing::Test
+{
+protected:
+  CommandEngine engine;
+  TestServices services;
+  PipelineDocument document;
+  QStringList answers;     // what the prompts of LINE and SETVAR were answered
+  int maxDepth = 0;
+  TestCommand* line = nullptr;
+  TestCommand* help = nullptr;
+
+  void SetUp() override
+  {
+    services.documents.active = &document;
+    // LINE asks one point.
+    line = engine.Add(u"_LINE", u"LINE", 0, [this](OdEdCommandContext* c) {
+      maxDepth = std::max(maxDepth, int(document.GetCommandCount()));
+      answers << readAnswers(c, 1);
+    });
+    help = engine.Add(u"_HELP", u"HELP");
+    engine.Add(u"_ZOOM", u"ZOOM", OdEdCommand::kTransparent, [this](OdEdCommandContext*) {
+      answers << QStringLiteral("zoom:") + document.GetCommandNames().toQString();
+    });
+    engine.Add(u"_CIRCLE", u"CIRCLE");
+    engine.Add(u"_REPEAT", u"REPEAT");
+    engine.Add(u"_DOCINIT", u"DOCINIT");
+    engine.Add(u"_SETVAR", u"SETVAR", 0, [this](OdEdCommandContext* c) { answers << readAnswers(c, 2); });
+    odFindOrCreateSysVarInfo(OdString(u"TESTVAR"));
+  }
+  int Run(const char16_t* text, const CFxCommandStringEntry::Options* options = nullptr)
+  {
+    const OdResBufPtr result = CFxCommandStringEntry::StartCommandParser(true, &document, options, textChain(text));
+    return result.isNull() ? 0 : result->restype();
+  }
+};
+
+struct TokenCase
+{
+  const char16_t* input;
+  int result;
+  int lineRuns;
+  int helpRuns;
+  const char* output;  // a text the command line must show, or null
+};
+
+// The token table: cancels, pauses, Enter, names with prefixes, aliases-free names, unknown names.
+TEST_F(CommandParserTest, TokenTable)
+{
+  const TokenCase cases[] = {
+    {u"^C", -5002, 0, 0, nullptr},
+    {u"^c ", -5002, 0, 0, nullptr},
+    {u"\\", 5000, 0, 0, nullptr},
+    {u"\n", 5000, 0, 1, nullptr},                 // empty history: Enter asks for help
+    {u"LINE 1,1\n", 5000, 1, 0, nullptr},
+    {u"_LINE 1,1\n", 5000, 1, 0, nullptr},
+    {u"._LINE 1,1\n", 5000, 1, 0, nullptr},
+    {u"_.line 1,1\n", 5000, 1, 0, nullptr},
+    {u"FOO\n", -5001, 0, 0, "Unrecognized command FOO. Press "},
+    {u"'CIRCLE\n", 5000, 0, 0, nullptr},          // quoted at the idle prompt just runs
+  };
+  for (const TokenCase& c : cases) {
+    line->runs = help->runs = 0;
+    services.printed.clear();
+    services.written.clear();
+    document.Clear();
+    const std::string name = QString::fromUtf16(c.input).toStdString();
+    EXPECT_EQ(Run(c.input), c.result) << name;
+    EXPECT_EQ(line->runs, c.lineRuns) << name;
+    EXPECT_EQ(help->runs, c.helpRuns) << name;
+    if (c.output)
+      EXPECT_TRUE(services.all().contains(QLatin1String(c.output))) << name << " " << services.all().toStdString();
+    EXPECT_TRUE(document.IsIdle()) << name;
+    EXPECT_EQ(CFxExpressionParser::GetStaticExpressionParser(), nullptr) << name;
+  }
+}
+
+TEST_F(CommandParserTest, EnterRepeatsTheLastCommand)
+{
+  EXPECT_EQ(Run(u"LINE 1,1\n\n2,2\n"), 5000);
+  EXPECT_EQ(line->runs, 2);
+  EXPECT_EQ(answers, (QStringList{"1,1", "2,2"}));
+  // In continuous-command mode an empty token is a cancel.
+  CFxCommandStringEntry::Options continuous;
+  continuous.m_bContinuousCommand = true;
+  services.written.clear();
+  EXPECT_EQ(Run(u"\n", &continuous), -5002);
+  EXPECT_EQ(line->runs, 2);
+  EXPECT_TRUE(services.written.join(QString()).contains(QLatin1String("Cancel")));
+}
+
+TEST_F(CommandParserTest, AliasesEchoTheCommandTheyStandFor)
+{
+  struct Aliases : CFxProfile
+  {
+    CFxString GetName() const override { return CFxString(); }
+    CFxString GetDescription() const override { return CFxString(); }
+    CFxSettings* GetSettings() override { return nullptr; }
+    CFxProfileStorage* GetStorage(bool) override { return nullptr; }
+    CFxSystemFiles* GetSystemFiles() override { return nullptr; }
+    CFxRecentFiles* GetRecentFiles() override { return nullptr; }
+    CFxString GetAliasCommand(const CFxString& text) const override
+    {
+      if (text.toQString().compare(QLatin1String("L"), Qt::CaseInsensitive) == 0)
+        return CFxString("LINE");
+      if (text.toQString() == QLatin1String("A1"))
+        return CFxString("A2");  // aliases naming each other end without a command
+      if (text.toQString() == QLatin1String("A2"))
+        return CFxString("A1");
+      return text;
+    }
+    void LoadAliases() override {}
+    CFxPreferences* GetPreferences() override { return nullptr; }
+  } aliases;
+  struct Profiles : CFxProfileManager
+  {
+    CFxProfile* profile = nullptr;
+    int GetProfileNames(std::vector<CFxString>&) const override { return 0; }
+    int ExportProfile(const CFxString&, const CFxString&) override { return 0; }
+    int ImportProfile(const CFxString&, const CFxString&, const CFxString&, bool) override { return 0; }
+    int DeleteProfile(const CFxString&) override { return 0; }
+    int ResetProfile(const CFxString&) override { return 0; }
+    int SetCurrentProfileByName(const CFxString&) override { return 0; }
+    CFxProfile* GetCurrentProfile() const override { return profile; }
+    CFxProfile* GetFixedProfile() const override { return nullptr; }
+    CFxProfile* FindProfile(const CFxString&) const override { return nullptr; }
+    int CopyProfile(const CFxString&, const CFxString&, const CFxString&) override { return 0; }
+    int RenameProfile(const CFxString&, const CFxString&, const CFxString&) override { return 0; }
+    int SaveProfile(const CFxString&) override { return 0; }
+    void AddReactor(CFxProfileManagerReactor*) override {}
+    void RemoveReactor(CFxProfileManagerReactor*) override {}
+    int SetCurrentProfile(CFxProfile*) override { return 0; }
+    void Init() override {}
+    void SaveAll() override {}
+  } profiles;
+  profiles.profile = &aliases;
+  services.profiles = &profiles;
+
+  EXPECT_EQ(Run(u"l 1,1\n"), 5000);
+  EXPECT_EQ(line->runs, 1);
+  EXPECT_TRUE(services.written.contains(QStringLiteral("\nLINE"))) << services.all().toStdString();
+  // The command's own names echo nothing more.
+  services.written.clear();
+  EXPECT_EQ(Run(u"_LINE 1,1\n"), 5000);
+  EXPECT_FALSE(services.written.contains(QStringLiteral("\nLINE")));
+  // "_" asks for the global name: no alias is looked up.
+  EXPECT_EQ(Run(u"_L\n"), -5001);
+  EXPECT_EQ(Run(u"A1\n"), -5001);
+  services.profiles = nullptr;
+}
+
+TEST_F(CommandParserTest, TransparentCommandsRunInsideAPrompt)
+{
+  EXPECT_EQ(Run(u"LINE 'ZOOM 1,1\n"), 5000);
+  EXPECT_EQ(answers, (QStringList{"zoom:LINE'ZOOM", "1,1"}));
+  EXPECT_TRUE(services.all().contains(QLatin1String("Resuming LINE command.")));
+
+  // A command that may not run transparently is refused; the waiting prompt goes on.
+  answers.clear();
+  services.printed.clear();
+  EXPECT_EQ(Run(u"LINE 'CIRCLE 2,2\n"), 5000);
+  EXPECT_EQ(answers, (QStringList{"2,2"}));
+  EXPECT_TRUE(services.all().contains(QLatin1String("Command cannot be activated while another command is active")));
+}
+
+TEST_F(CommandParserTest, DepthLimitOfTenIsRefusedWithItsMessage)
+{
+  int runs = 0;
+  int innerResult = 0;
+  engine.Add(u"_NEST", u"NEST", 0, [&](OdEdCommandContext*) {
+    const int run = ++runs;
+    const OdResBufPtr r = CFxCommandStringEntry::StartCommandParser(true, &document, nullptr, textChain(u"NEST\n"));
+    if (run == 11)
+      innerResult = r->restype();
+  });
+  EXPECT_EQ(Run(u"NEST\n"), 5000);
+  // Ten active commands still let an eleventh run; with eleven active the next is refused.
+  EXPECT_EQ(runs, 11);
+  EXPECT_EQ(innerResult, -5001);
+  EXPECT_EQ(services.printed.filter(QStringLiteral("Exceeded maximum command stack depth 'NEST' was not executed.")).size(), 1);
+  EXPECT_TRUE(document.IsIdle());
+}
+
+TEST_F(CommandParserTest, WithoutADrawingOnlyTheInitialisationRuns)
+{
+  document.hasDatabase = false;
+  const OdResBufPtr result = CFxCommandStringEntry::StartCommandParser(true, &document, nullptr, textChain(u"LINE\n"));
+  EXPECT_EQ(result->restype(), OdResBuf::kRtString);  // handed back unchanged
+  EXPECT_EQ(line->runs, 0);
+  EXPECT_EQ(Run(u"_.DOCINIT\n"), 5000);
+}
+
+TEST_F(CommandParserTest, RepeatLoopsInsteadOfNesting)
+{
+  EXPECT_EQ(Run(u"_REPEAT LINE 1\n2\n3\n4\n5\n6\n7\n8\n9\n10\n11\n12\n"), -5002);
+  // Twelve runs answered, the thirteenth found no input and was cancelled; never nested.
+  EXPECT_EQ(line->runs, 13);
+  EXPECT_EQ(answers.size(), 12);
+  EXPECT_EQ(maxDepth, 1);
+  EXPECT_EQ(document.GetRepeatFlag(), 0);
+  EXPECT_TRUE(services.printed.join(QString()).contains(QLatin1String("Specify command name")));
+  // A command that takes no input is not repeated: nothing could stop it.
+  TestCommand* circle = static_cast<TestCommand*>(odedRegCmds()->lookupCmd(OdString(u"_CIRCLE")).get());
+  circle->runs = 0;
+  EXPECT_EQ(Run(u"_REPEAT CIRCLE\n"), 5000);
+  EXPECT_EQ(circle->runs, 1);
+  EXPECT_EQ(document.GetRepeatFlag(), 0);
+}
+
+TEST_F(CommandParserTest, VariableNameTypedAsCommandSetsIt)
+{
+  EXPECT_EQ(Run(u"testvar 5\n"), 5000);
+  EXPECT_EQ(answers, (QStringList{"testvar", "5"}));
+}
+
+TEST_F(CommandParserTest, UnknownNameInAScriptDropsTheRestAndIsRecorded)
+{
+  ClearCommandInputHistory();
+  document.SetPendingInput(textChain(u"FOO\nLINE 1,1\n"));
+  EXPECT_EQ(Run(u"CIRCLE\n"), 5000);
+  EXPECT_EQ(line->runs, 0);
+  EXPECT_FALSE(document.script.IsRunning());
+  ASSERT_FALSE(GetCommandInputHistory().empty());
+  EXPECT_EQ(GetCommandInputHistory().back()->GetValue()->getString().qstr(), QStringLiteral("FOO"));
+  EXPECT_EQ(GetCurrentHistoryCommand(), nullptr);
+  ClearCommandInputHistory();
+}
+
+TEST_F(CommandParserTest, FailedAndCancelledCommands)
+{
+  engine.Add(u"_FAIL", u"FAIL", 0, [](OdEdCommandContext*) { throw OdError(OdString(u"Bad point.")); });
+  engine.Add(u"_STOP", u"STOP", 0, [](OdEdCommandContext*) { throw OdEdCancel(); });
+  EXPECT_EQ(Run(u"FAIL\n"), -5001);
+  EXPECT_TRUE(services.all().contains(QLatin1String("Bad point.")));
+  EXPECT_EQ(Run(u"STOP\n"), -5002);
+  EXPECT_TRUE(document.IsIdle());
+  EXPECT_EQ(GetCurrentHistoryCommand(), nullptr);
+}
+
+TEST_F(CommandParserTest, PostedCommandsRunWhenTheDocumentIsIdle)
+{
+  services.posted << textChain(u"LINE 1,1\n") << textChain(u"LINE 2,2\n");
+  EXPECT_EQ(Run(u"CIRCLE\n"), 5000);
+  EXPECT_EQ(answers, (QStringList{"1,1", "2,2"}));
+  EXPECT_TRUE(services.posted.isEmpty());
+}
+
+TEST_F(CommandParserTest, LISPWithoutAnEngineIsRefused)
+{
+  EXPECT_EQ(Run(u"(+ 1 2)\n"), -5001);
+  EXPECT_TRUE(services.all().contains(QLatin1String("no LISP engine")));
+  QString evaluated;
+  CFxCommandParser::SetLISPEvaluator([&](CFxDocument*, const CFxString& e, OdResBufPtr& result, bool) {
+    evaluated = e.toQString();
+    result = OdResBuf::newRb(5010, OdInt32(3));
+  });
+  EXPECT_EQ(Run(u"(+ 1 (* 1 2))\n"), 5010);
+  EXPECT_EQ(evaluated, QStringLiteral("(+ 1 (* 1 2))"));
+  CFxCommandParser::SetLISPEvaluator({});
+}
+
+} // namespace

@@ -1,0 +1,161 @@
+#include <gtest/gtest.h>
+
+#include "CommandTestSupport.h"
+
+namespace {
+
+// A prompt of a kind as the input engine tells it: begin, the accepted answer, end.
+void Answer(CFxCommandsHistoryImpl& history, CFxInputContextReactor::PromptKind kind, int status,
+            const OdResBufPtr& answer)
+{
+  history.beginPrompt(kind, QString());
+  if (status == 5100)
+    history.promptAnswer(kind, answer.get());
+  history.endPrompt(kind, status);
+}
+
+class HistoryTest : public ::testing::Test
+{
+protected:
+  CommandEngine engine;
+  TestServices services;
+  PipelineDocument document;
+
+  void SetUp() override
+  {
+    engine.Add(u"_LINE", u"LINE");
+    engine.Add(u"_CIRCLE", u"CIRCLE");
+    engine.Add(u"_SECRET", u"SECRET", OdEdCommand::kNoHistory);
+    engine.Add(u"_+OPTIONS", u"+OPTIONS");
+    engine.Add(u"_ZOOM", u"ZOOM", OdEdCommand::kTransparent);
+  }
+  void Type(const char* text)
+  {
+    CFxCommandToken token{CFxString(text)};
+    token.Resolve();
+    document.RecordToken(token);
+  }
+  QStringList Commands() const
+  {
+    QStringList names;
+    const auto& list = document.GetCommandList();
+    for (size_t i = 0; i < list.Size(); ++i)
+      names << list.At(i).toQString();
+    return names;
+  }
+  QStringList General() const
+  {
+    QStringList values;
+    const auto& list = document.GetInputList(CFxCommandsHistoryImpl::kListGeneral);
+    for (size_t i = 0; i < list.Size(); ++i)
+      values << list.At(i)->getString().qstr();
+    return values;
+  }
+};
+
+TEST_F(HistoryTest, CommandsAreRememberedByLocalNameWithoutRepeats)
+{
+  Type("LINE ");
+  Type("_LINE\n");          // the same command again: kept once
+  Type("CIRCLE");
+  Type("line");             // A, B, A keeps all three
+  Type("_+OPTIONS");        // "+" dropped
+  EXPECT_EQ(Commands(), (QStringList{"LINE", "CIRCLE", "LINE", "OPTIONS"}));
+  EXPECT_EQ(General(), (QStringList{"LINE", "CIRCLE", "LINE", "OPTIONS"}));
+  EXPECT_EQ(document.GetLastCommand().toQString(), QStringLiteral("OPTIONS"));
+}
+
+TEST_F(HistoryTest, UnrecordedCommandsAndTheirAnswers)
+{
+  Type("SECRET");
+  EXPECT_FALSE(document.IsRecording());
+  Answer(document, CFxInputContextReactor::kString, 5100, OdResBuf::newRb(5005, u"hidden"));
+  EXPECT_TRUE(document.GetInputList(CFxCommandsHistoryImpl::kListString).IsEmpty());
+  EXPECT_TRUE(Commands().isEmpty());
+
+  // An unknown name at the idle prompt goes to the general list as typed, and stops recording.
+  Type("FOO ");
+  EXPECT_EQ(General(), (QStringList{"FOO "}));
+  EXPECT_FALSE(document.IsRecording());
+
+  // While a script runs nothing is recorded.
+  document.script.SetRunning(true);
+  Type("LINE");
+  document.script.SetRunning(false);
+  EXPECT_TRUE(Commands().isEmpty());
+}
+
+TEST_F(HistoryTest, TransparentCommandAtAPointPrompt)
+{
+  Type("LINE");
+  CFxCommandToken line(CFxString("LINE"));
+  line.Resolve();
+  document.PushCommand(line);
+  document.beginPrompt(CFxInputContextReactor::kPoint, QString());
+  Type("'ZOOM");
+  EXPECT_EQ(Commands(), (QStringList{"LINE"}));  // not at the idle prompt
+  const auto& points = document.GetInputList(CFxCommandsHistoryImpl::kListPoint);
+  ASSERT_EQ(points.Size(), 1u);
+  EXPECT_EQ(points.At(0)->getString().qstr(), QStringLiteral("ZOOM"));
+}
+
+TEST_F(HistoryTest, BrowsingPoints)
+{
+  Type("LINE");
+  for (double x : {1.0, 2.0})
+    Answer(document, CFxInputContextReactor::kPoint, 5100, OdResBuf::newRb(5009, OdGePoint3d(x, 0, 0)));
+  Answer(document, CFxInputContextReactor::kPoint, -5002, OdResBufPtr());  // cancelled: no answer
+  document.beginPrompt(CFxInputContextReactor::kCorner, QString());       // corners share the list
+  OdResBufPtr v = document.GetPreviousInput(true);
+  ASSERT_FALSE(v.isNull());
+  EXPECT_EQ(v->getPoint3d(), OdGePoint3d(2, 0, 0));
+  ASSERT_TRUE(document.GetRecalledPoint().has_value());
+  EXPECT_EQ(*document.GetRecalledPoint(), OdGePoint3d(2, 0, 0));
+  EXPECT_EQ(document.GetPreviousInput(true)->getPoint3d(), OdGePoint3d(1, 0, 0));
+  EXPECT_EQ(document.GetPreviousInput(true)->getPoint3d(), OdGePoint3d(1, 0, 0));  // oldest repeats
+  EXPECT_EQ(document.GetNextInput(true)->getPoint3d(), OdGePoint3d(2, 0, 0));
+  EXPECT_TRUE(document.GetNextInput(true).isNull());                               // past the newest
+  EXPECT_FALSE(document.GetRecalledPoint().has_value());
+  // The prompt's end resets browsing.
+  document.endPrompt(CFxInputContextReactor::kCorner, -5002);
+  EXPECT_EQ(document.GetInputList(CFxCommandsHistoryImpl::kListPoint).Position(), 2u);
+  // Without a drawing there is nothing to browse.
+  document.hasDatabase = false;
+  EXPECT_TRUE(document.GetPreviousInput(false).isNull());
+}
+
+class KeywordDocument : public PipelineDocument
+{
+public:
+  bool AcceptKeyword(const CFxString& keyword, CFxString& local) const override
+  {
+    local = CFxString(keyword.toQString().toLower());
+    return keyword.toQString() != QLatin1String("Undo");
+  }
+};
+
+TEST_F(HistoryTest, KeywordsThePromptRefusesAreSkipped)
+{
+  KeywordDocument keywords;
+  for (const char16_t* k : {u"Undo", u"Close", u"Undo"})
+    Answer(keywords, CFxInputContextReactor::kKeyword, 5100, OdResBuf::newRb(5005, k));
+  keywords.beginPrompt(CFxInputContextReactor::kKeyword, QString());
+  EXPECT_EQ(keywords.GetPreviousInput(false)->getString().qstr(), QStringLiteral("close"));
+  // Nothing older is accepted: the search turns forward from the oldest entry.
+  EXPECT_EQ(keywords.GetPreviousInput(false)->getString().qstr(), QStringLiteral("close"));
+  EXPECT_TRUE(keywords.GetNextInput(false).isNull());
+}
+
+TEST_F(HistoryTest, ListsHaveALengthLimit)
+{
+  for (int i = 0; i < CFxCommandsHistoryImpl::kMaxValues + 50; ++i)
+    Answer(document, CFxInputContextReactor::kInteger, 5100, OdResBuf::newRb(5010, OdInt32(i)));
+  const auto& list = document.GetInputList(CFxCommandsHistoryImpl::kListInteger);
+  ASSERT_EQ(list.Size(), size_t(CFxCommandsHistoryImpl::kMaxValues));
+  EXPECT_EQ(list.At(0)->getInt32(), 50);  // the oldest went first
+  document.Clear();
+  EXPECT_TRUE(list.IsEmpty());
+  EXPECT_TRUE(document.GetLastCommand().isEmpty());
+}
+
+} // namespace

@@ -1,0 +1,310 @@
+#include "CFxExpressionParser.h"
+
+#include <vector>
+
+namespace {
+CFxExpressionParser* g_staticParser = nullptr;
+quint64 g_tokensTaken = 0;
+// Previous registrations kept by the scopes that are open, innermost last.
+std::vector<CFxExpressionParser**> g_savedByScopes;
+
+bool isBlank(QChar c) { return c == QLatin1Char(' ') || c == QLatin1Char('\t'); }
+bool isMacroSymbol(QChar c) { return c == QLatin1Char(';') || c == QLatin1Char('\\') || c == QLatin1Char('^'); }
+} // namespace
+
+CFxExpressionParser::CFxExpressionParser(CFxDocument* document, OdResBufPtr input)
+    : m_document(document), m_current(std::move(input))
+{
+}
+
+CFxExpressionParser::~CFxExpressionParser()
+{
+  if (g_staticParser == this)
+    g_staticParser = nullptr;
+  for (CFxExpressionParser** saved : g_savedByScopes)
+    if (*saved == this)
+      *saved = nullptr;
+  // The chained parsers are deleted one after the other, not recursively.
+  CFxExpressionParser* next = m_next;
+  m_next = nullptr;
+  while (next) {
+    CFxExpressionParser* after = next->m_next;
+    next->m_next = nullptr;
+    delete next;
+    next = after;
+  }
+}
+
+bool CFxExpressionParser::PrepareStringToParse(CFxString&)
+{
+  return false;
+}
+
+CFxString CFxExpressionParser::NextToken(QStringView text, OdResBufPtr&, int& consumed)
+{
+  return ExtractToken(text, m_ignoreWhiteSpace, m_ignoreMacroSymbols, m_ignoreDoubleQuotes, true, m_ignoreLISP,
+                      &consumed);
+}
+
+void CFxExpressionParser::ProcessToken(const OdResBufPtr& token, OdResBufPtr& result)
+{
+  if (!ForwardToNextParser(token, result))
+    result = token;
+}
+
+bool CFxExpressionParser::IsEmpty() const
+{
+  if (m_inText && m_pos < m_text.size())
+    return false;
+  for (OdResBuf* rb = m_inText ? (m_current.isNull() ? nullptr : m_current->next()) : m_current.get(); rb;
+       rb = rb->next())
+    if (rb->restype() != OdResBuf::kRtNone)
+      return false;
+  return true;
+}
+
+void CFxExpressionParser::Advance()
+{
+  m_inText = false;
+  m_text.clear();
+  m_pos = 0;
+  if (!m_current.isNull())
+    m_current = m_current->nextPtr();
+}
+
+bool CFxExpressionParser::GetToken(OdResBufPtr& token)
+{
+  for (;;) {
+    if (m_inText) {
+      if (m_pos < m_text.size()) {
+        OdResBufPtr item;
+        int consumed = 0;
+        const CFxString text = NextToken(QStringView(m_text).mid(m_pos), item, consumed);
+        // A cutting rule that uses nothing would never end; it uses the rest instead.
+        m_pos += consumed > 0 ? consumed : m_text.size() - m_pos;
+        token = item.isNull() ? OdResBuf::newRb(OdResBuf::kRtString, text.toOdString()) : item;
+        ++g_tokensTaken;
+        return true;
+      }
+      Advance();
+      continue;
+    }
+    if (m_current.isNull())
+      return false;
+    const int type = m_current->restype();
+    if (type == OdResBuf::kDxfXdAsciiString) {
+      CFxString text = m_current->getString();
+      PrepareStringToParse(text);
+      m_text = text.toQString();
+      m_pos = 0;
+      m_inText = true;
+      continue;
+    }
+    if (type == OdResBuf::kRtNone) {
+      Advance();
+      continue;
+    }
+    token = OdResBuf::newRb(type);
+    token->copyFrom(m_current.get());
+    Advance();
+    ++g_tokensTaken;
+    return true;
+  }
+}
+
+bool CFxExpressionParser::GetChainToken(OdResBufPtr& token)
+{
+  for (CFxExpressionParser* p = this; p; p = p->m_next)
+    if (p->GetToken(token))
+      return true;
+  return false;
+}
+
+void CFxExpressionParser::Process(const OdResBufPtr& token, OdResBufPtr& result)
+{
+  struct Running
+  {
+    int& count;
+    explicit Running(int& c) : count(c) { ++count; }
+    ~Running() { --count; }
+  } running(m_running);
+  ProcessToken(token, result);
+}
+
+bool CFxExpressionParser::ForwardToNextParser(const OdResBufPtr& token, OdResBufPtr& result)
+{
+  if (!m_next)
+    return false;
+  m_next->Process(token, result);
+  return true;
+}
+
+bool CFxExpressionParser::GetPromptInput(OdResBufPtr& answer)
+{
+  OdResBufPtr token;
+  if (!GetChainToken(token))
+    return false;
+  OdResBufPtr result = OdResBuf::newRb(OdResBuf::kRtNone);
+  Process(token, result);
+  answer = result.isNull() ? OdResBuf::newRb(OdResBuf::kRtNone) : result;
+  return true;
+}
+
+OdResBufPtr CFxExpressionParser::GetBuffer() const
+{
+  if (!m_inText)
+    return m_current;
+  OdResBufPtr rest = m_current.isNull() ? OdResBufPtr() : m_current->nextPtr();
+  if (m_pos >= m_text.size())
+    return rest;
+  OdResBufPtr head = OdResBuf::newRb(OdResBuf::kDxfXdAsciiString, OdString(m_text.mid(m_pos)));
+  head->setNext(rest.get());
+  return head;
+}
+
+void CFxExpressionParser::SetBuffer(const OdResBufPtr& input)
+{
+  m_current = input;
+  m_inText = false;
+  m_text.clear();
+  m_pos = 0;
+}
+
+void CFxExpressionParser::ClearBuffer()
+{
+  SetBuffer(OdResBufPtr());
+}
+
+void CFxExpressionParser::SetNextParser(CFxExpressionParser* parser)
+{
+  if (!parser || parser == this)
+    return;
+  CFxExpressionParser* tail = this;
+  while (tail->m_next) {
+    CFxExpressionParser* next = tail->m_next;
+    if (!next->m_next && next->m_running == 0 && next->IsEmpty()) {
+      tail->m_next = nullptr;
+      delete next;
+      break;
+    }
+    tail = next;
+  }
+  tail->m_next = parser;
+}
+
+void CFxExpressionParser::ResumeProcessing()
+{
+  m_suspended = false;
+  if (m_resumeHandler)
+    m_resumeHandler();
+}
+
+quint64 CFxExpressionParser::TokensTaken()
+{
+  return g_tokensTaken;
+}
+
+CFxExpressionParser* CFxExpressionParser::GetStaticExpressionParser()
+{
+  return g_staticParser;
+}
+
+void CFxExpressionParser::SetStaticExpressionParser(CFxExpressionParser* parser)
+{
+  g_staticParser = parser;
+}
+
+CFxString CFxExpressionParser::ExtractToken(QStringView text, bool ignoreWhiteSpace, bool ignoreMacroSymbols,
+                                            bool ignoreDoubleQuotes, bool keepEnd, bool ignoreLISP, int* consumed)
+{
+  const qsizetype n = text.size();
+  auto finish = [&](const QString& token, qsizetype used) {
+    if (consumed)
+      *consumed = int(used);
+    return CFxString(token);
+  };
+  if (n == 0)
+    return finish(QString(), 0);
+
+  // Macro symbols stand alone.
+  if (!ignoreMacroSymbols && isMacroSymbol(text[0])) {
+    const qsizetype len = text[0] == QLatin1Char('^') && n > 1 ? 2 : 1;
+    return finish(text.left(len).toString(), len);
+  }
+
+  QString token;
+  qsizetype i = 0;
+  // A LISP expression runs to its matching parenthesis.
+  if (!ignoreLISP && text[0] == QLatin1Char('(')) {
+    int depth = 0;
+    bool inString = false;
+    for (; i < n; ++i) {
+      const QChar c = text[i];
+      if (inString) {
+        if (c == QLatin1Char('\\') && i + 1 < n)
+          ++i;
+        else if (c == QLatin1Char('"'))
+          inString = false;
+        continue;
+      }
+      if (c == QLatin1Char('"'))
+        inString = true;
+      else if (c == QLatin1Char('('))
+        ++depth;
+      else if (c == QLatin1Char(')') && --depth == 0) {
+        ++i;
+        break;
+      }
+    }
+    token = text.left(i).toString();
+  } else {
+    bool quoted = false;
+    for (; i < n; ++i) {
+      const QChar c = text[i];
+      if (!ignoreDoubleQuotes && c == QLatin1Char('"')) {
+        quoted = !quoted;
+        continue;
+      }
+      if (c == QLatin1Char('\n') || c == QLatin1Char('\r'))
+        break;
+      if (!quoted && !ignoreWhiteSpace && isBlank(c))
+        break;
+      if (!quoted && !ignoreMacroSymbols && isMacroSymbol(c))
+        break;
+      token.append(c);
+    }
+  }
+  if (i >= n)
+    return finish(token, n);
+
+  // The character that ended the token; a carriage return takes its line feed with it.
+  const QChar end = text[i];
+  if (end == QLatin1Char('\r')) {
+    const qsizetype len = i + 1 < n && text[i + 1] == QLatin1Char('\n') ? 2 : 1;
+    if (keepEnd)
+      token.append(QLatin1Char('\n'));
+    return finish(token, i + len);
+  }
+  if (end == QLatin1Char('\n') || isBlank(end)) {
+    if (keepEnd)
+      token.append(end);
+    return finish(token, i + 1);
+  }
+  // Ended by a macro symbol or a LISP expression's closing parenthesis: the symbol is the next token.
+  return finish(token, i);
+}
+
+CFxStaticParserScope::CFxStaticParserScope(CFxExpressionParser* parser) : m_previous(g_staticParser)
+{
+  g_savedByScopes.push_back(&m_previous);
+  g_staticParser = parser;
+}
+
+CFxStaticParserScope::~CFxStaticParserScope()
+{
+  g_staticParser = m_previous;
+  if (!g_savedByScopes.empty() && g_savedByScopes.back() == &m_previous)
+    g_savedByScopes.pop_back();
+  else
+    std::erase(g_savedByScopes, &m_previous);
+}

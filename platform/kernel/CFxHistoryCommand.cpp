@@ -1,0 +1,33 @@
+#include "CFxHistoryCommand.h"
+
+CFxHistoryCommand* CFxHistoryCommand::Create(const CFxString& localName, const CFxString& globalName, int flags)
+{
+  return new CFxHistoryCommand(localName, globalName, flags);
+}
+
+CFxHistoryCommand::CFxHistoryCommand(const CFxString& localName, const CFxString& globalName, int flags)
+    : m_localName(localName), m_globalName(globalName), m_flags(flags)
+{
+}
+
+CFxHistoryCommand::~CFxHistoryCommand()
+{
+  for (CFxHistoryItem* item : m_items)
+    delete item;
+}
+
+void CFxHistoryCommand::AddItem(CFxHistoryItem* item)
+{
+  if (!item)
+    return;
+  m_items.push_back(item);
+  while (m_items.size() > size_t(kMaxItems)) {
+    delete m_items.front();
+    m_items.pop_front();
+  }
+}
+
+const CFxHistoryItem* CFxHistoryCommand::GetItem(int index) const
+{
+  return index >= 0 && size_t(index) < m_items.size() ? m_items[size_t(index)] : nullptr;
+}

@@ -1,0 +1,44 @@
+#pragma once
+// CFxHistoryCommand: a record of the application-wide command history: a command run or a
+// LISP expression evaluated, with its local and global names, command flags, a value and
+// its items in order (nested records and prompt answers). A record owns its items.
+//
+// A record keeps at most kMaxItems items: beyond that the oldest items are deleted, so a
+// command answering prompts for a long time does not grow without end.
+#include "CFxHistoryItem.h"
+#include "CFxString.h"
+#include "OdResBuf.h"
+
+#include <deque>
+
+class CFxHistoryCommand : public CFxHistoryItem
+{
+public:
+  enum { kMaxItems = 1000 };
+
+  // A new record; the caller owns it.
+  static CFxHistoryCommand* Create(const CFxString& localName, const CFxString& globalName, int flags);
+  ~CFxHistoryCommand() override;
+  CFxHistoryCommand(const CFxHistoryCommand&) = delete;
+  CFxHistoryCommand& operator=(const CFxHistoryCommand&) = delete;
+
+  const CFxString& GetLocalName() const { return m_localName; }
+  const CFxString& GetGlobalName() const { return m_globalName; }
+  int GetFlags() const { return m_flags; }
+  const OdResBuf* GetValue() const { return m_value.get(); }
+  void SetValue(const OdResBufPtr& value) { m_value = value; }
+
+  // Takes ownership of the item and appends it.
+  void AddItem(CFxHistoryItem* item);
+  int GetItemCount() const { return int(m_items.size()); }
+  const CFxHistoryItem* GetItem(int index) const;
+
+private:
+  CFxHistoryCommand(const CFxString& localName, const CFxString& globalName, int flags);
+
+  CFxString m_localName;
+  CFxString m_globalName;
+  int m_flags = 0;
+  OdResBufPtr m_value;
+  std::deque<CFxHistoryItem*> m_items;
+};

@@ -1,0 +1,49 @@
+#pragma once
+// CFxPromptInput: how a running command's prompt takes its answers from the document's input
+// (the user-input object of the engine that commands ask, OdEdUserIO, is built on it).
+//
+//   CFxPromptInput input(commandContext);     // while it lives, a prompt takes input
+//   OdResBufPtr answer;
+//   while (input.Next(answer)) {
+//     switch (answer->restype()) {
+//     case 5005: ...the typed answer, e.g. "0,0" or "" for Enter (trailing blanks and line
+//               feeds removed)...
+//     case 5009, 5003, 5010, 5006, ...: a value sent as it is
+//     case -5002: the prompt is cancelled (raise OdEdCancel)
+//     case 5000: a transparent command ran, or nothing was answered: ask again
+//     case -5001: a transparent command failed: ask again
+//     }
+//   }
+//   // Next answered false: no input is queued. A prompt that cannot wait for the user
+//   // raises OdEdCancel.
+//
+// Next takes the next token of the document's parameter parser and of the parsers chained
+// behind it, and lets the parser handle it as input of a waiting prompt: a plain token is the
+// answer; a quoted command ("'ZOOM") or a LISP expression runs inside the prompt and the
+// answer is its outcome.
+//
+// NextAnswer is the same as a token source for prompts that read one answer after another
+// (CFxTokenUserIO): it skips the outcomes of transparent commands (5000, -5001) and answers
+// false when no input is queued.
+#include "OdResBuf.h"
+
+class CFxCommandContext;
+
+class CFxPromptInput
+{
+public:
+  explicit CFxPromptInput(CFxCommandContext* context);
+  ~CFxPromptInput();
+  CFxPromptInput(const CFxPromptInput&) = delete;
+  CFxPromptInput& operator=(const CFxPromptInput&) = delete;
+
+  // The next answer; false when no input is queued. A 5005 answer has its trailing blanks
+  // and line feeds removed.
+  bool Next(OdResBufPtr& answer);
+
+  // One answer for a prompt of the context, transparent commands run on the way.
+  static bool NextAnswer(CFxCommandContext* context, OdResBufPtr& answer);
+
+private:
+  CFxCommandContext* m_context;
+};

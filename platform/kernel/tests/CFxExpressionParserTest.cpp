@@ -1,0 +1,211 @@
+#include <gtest/gtest.h>
+
+#include "CFxExpressionParser.h"
+
+#include <QStringList>
+
+namespace {
+
+struct CutCase
+{
+  const char16_t* text;
+  bool ignoreWhiteSpace;
+  bool ignoreMacroSymbols;
+  bool ignoreDoubleQuotes;
+  bool ignoreLISP;
+  const char16_t* token;
+  int consumed;
+};
+
+TEST(CFxExpressionParserTest, ExtractTokenCutsByTheRules)
+{
+  const CutCase cases[] = {
+    {u"LINE 0,0\n", false, true, false, false, u"LINE ", 5},
+    {u"0,0\n1,1", false, true, false, false, u"0,0\n", 4},
+    {u"\nLINE", false, true, false, false, u"\n", 1},                      // Enter alone
+    {u" LINE", false, true, false, false, u" ", 1},                        // a blank is Enter too
+    {u"CIRCLE", false, true, false, false, u"CIRCLE", 6},                  // end of text ends it
+    {u"ZOOM\r\nE", false, true, false, false, u"ZOOM\n", 6},               // CR LF is one end
+    {u"Sheet 1\nX", true, true, false, false, u"Sheet 1\n", 8},            // blanks kept
+    {u"\"my file.dxf\" next", false, true, false, false, u"my file.dxf ", 14},
+    {u"\"my file.dxf\" next", false, true, true, false, u"\"my ", 4},      // quotes ignored
+    {u"(setq a \"x y)\") b", false, true, false, false, u"(setq a \"x y)\") ", 16},
+    {u"(+ 1 (* 2 3))\n", false, true, false, false, u"(+ 1 (* 2 3))\n", 14},
+    {u"(+ 1 2) b", false, true, false, true, u"(+ ", 3},                   // LISP ignored
+    {u"^C^CLINE", false, false, false, false, u"^C", 2},
+    {u"LINE;", false, false, false, false, u"LINE", 4},                     // symbol ends it
+    {u";", false, false, false, false, u";", 1},
+    {u"C:\\dir\\a.scr ", false, true, false, false, u"C:\\dir\\a.scr ", 13}, // no macro symbols
+    {u"", false, true, false, false, u"", 0},
+  };
+  for (const CutCase& c : cases) {
+    int consumed = -1;
+    const CFxString token = CFxExpressionParser::ExtractToken(QStringView(c.text), c.ignoreWhiteSpace,
+                                                              c.ignoreMacroSymbols, c.ignoreDoubleQuotes, true,
+                                                              c.ignoreLISP, &consumed);
+    EXPECT_EQ(token.toQString(), QString::fromUtf16(c.token)) << QString::fromUtf16(c.text).toStdString();
+    EXPECT_EQ(consumed, c.consumed) << QString::fromUtf16(c.text).toStdString();
+  }
+}
+
+TEST(CFxExpressionParserTest, WithoutKeepEndTheEndIsDropped)
+{
+  int consumed = 0;
+  EXPECT_EQ(CFxExpressionParser::ExtractToken(u"LINE 1", false, true, false, false, false, &consumed).toQString(),
+            QStringLiteral("LINE"));
+  EXPECT_EQ(consumed, 5);
+}
+
+QStringList tokensOf(CFxExpressionParser& parser)
+{
+  QStringList tokens;
+  OdResBufPtr token;
+  while (parser.GetChainToken(token))
+    tokens << (token->restype() == OdResBuf::kRtString ? token->getString().qstr()
+                                                      : QStringLiteral("#%1").arg(token->restype()));
+  return tokens;
+}
+
+OdResBufPtr chainOf(std::initializer_list<OdResBufPtr> items)
+{
+  OdResBufPtr first;
+  OdResBuf* last = nullptr;
+  for (const OdResBufPtr& rb : items) {
+    if (last)
+      last->setNext(rb.get());
+    else
+      first = rb;
+    last = rb.get();
+  }
+  return first;
+}
+
+TEST(CFxExpressionParserTest, TextItemsAreCutAndOtherItemsAreTokensAsTheyAre)
+{
+  CFxExpressionParser parser(nullptr, chainOf({OdResBuf::newRb(-5002), OdResBuf::newRb(1000, u"LINE 0,0\n\n"),
+                                               OdResBuf::newRb(5009, OdGePoint3d(1, 2, 3)),
+                                               OdResBuf::newRb(5005, u"a b"), OdResBuf::newRb(5000)}));
+  EXPECT_EQ(tokensOf(parser), (QStringList{"#-5002", "LINE ", "0,0\n", "\n", "#5009", "a b"}));
+  EXPECT_TRUE(parser.IsEmpty());
+}
+
+// The remaining input is the rest of the text being cut followed by the untouched chain.
+TEST(CFxExpressionParserTest, BufferIsTheRemainingInput)
+{
+  CFxExpressionParser parser(nullptr, chainOf({OdResBuf::newRb(1000, u"A B C"), OdResBuf::newRb(5005, u"D")}));
+  OdResBufPtr token;
+  ASSERT_TRUE(parser.GetToken(token));
+  const OdResBufPtr rest = parser.GetBuffer();
+  ASSERT_FALSE(rest.isNull());
+  EXPECT_EQ(rest->getString().qstr(), QStringLiteral("B C"));
+  ASSERT_NE(rest->next(), nullptr);
+  EXPECT_EQ(rest->next()->getString().qstr(), QStringLiteral("D"));
+  // Reading the buffer changed nothing.
+  EXPECT_EQ(tokensOf(parser), (QStringList{"B ", "C", "D"}));
+
+  CFxExpressionParser cleared(nullptr, OdResBuf::newRb(1000, u"X Y"));
+  cleared.ClearBuffer();
+  EXPECT_TRUE(cleared.IsEmpty());
+  EXPECT_FALSE(cleared.GetToken(token));
+}
+
+class Prepared : public CFxExpressionParser
+{
+public:
+  using CFxExpressionParser::CFxExpressionParser;
+  bool PrepareStringToParse(CFxString& text) override
+  {
+    text = CFxString(text.toQString().toUpper());
+    return true;
+  }
+};
+
+TEST(CFxExpressionParserTest, TextIsPreparedBeforeItIsCut)
+{
+  Prepared parser(nullptr, OdResBuf::newRb(1000, u"line 1"));
+  EXPECT_EQ(tokensOf(parser), (QStringList{"LINE ", "1"}));
+}
+
+// A chained parser's tokens follow this parser's own; tokens processed here go to it.
+class Recording : public CFxExpressionParser
+{
+public:
+  Recording(const char16_t* text, QStringList& log, QString name)
+      : CFxExpressionParser(nullptr, OdResBuf::newRb(1000, text)), m_log(log), m_name(std::move(name)) {}
+  ~Recording() override { m_log << m_name + QStringLiteral(" deleted"); }
+  void ProcessToken(const OdResBufPtr& token, OdResBufPtr& result) override
+  {
+    if (ForwardToNextParser(token, result))
+      return;
+    m_log << m_name + QStringLiteral(":") + token->getString().qstr();
+    result = token;
+  }
+
+private:
+  QStringList& m_log;
+  QString m_name;
+};
+
+TEST(CFxExpressionParserTest, ChainedParsersGetEveryToken)
+{
+  QStringList log;
+  {
+    Recording head(u"A ", log, QStringLiteral("head"));
+    head.SetNextParser(new Recording(u"B ", log, QStringLiteral("second")));
+    OdResBufPtr answer;
+    ASSERT_TRUE(head.GetPromptInput(answer));
+    ASSERT_TRUE(head.GetPromptInput(answer));
+    EXPECT_EQ(answer->getString().qstr(), QStringLiteral("B "));
+    EXPECT_FALSE(head.GetPromptInput(answer));
+    // The used-up parser at the end of the chain makes room for the next one.
+    head.SetNextParser(new Recording(u"C ", log, QStringLiteral("third")));
+    EXPECT_EQ(log.last(), QStringLiteral("second deleted"));
+    ASSERT_TRUE(head.GetPromptInput(answer));
+  }
+  EXPECT_EQ(log, (QStringList{"second:A ", "second:B ", "second deleted", "third:C ", "head deleted",
+                              "third deleted"}));
+}
+
+TEST(CFxExpressionParserTest, ResumingCallsTheHandler)
+{
+  CFxExpressionParser parser(nullptr, OdResBufPtr());
+  int resumed = 0;
+  parser.SetResumeHandler([&] { ++resumed; });
+  parser.SuspendProcessing();
+  EXPECT_TRUE(parser.IsSuspended());
+  parser.ResumeProcessing();
+  EXPECT_FALSE(parser.IsSuspended());
+  EXPECT_EQ(resumed, 1);
+}
+
+TEST(CFxExpressionParserTest, StaticRegistrationNeverOutlivesItsParser)
+{
+  ASSERT_EQ(CFxExpressionParser::GetStaticExpressionParser(), nullptr);
+  auto* outer = new CFxExpressionParser(nullptr, OdResBufPtr());
+  {
+    CFxStaticParserScope outerScope(outer);
+    {
+      CFxExpressionParser inner(nullptr, OdResBufPtr());
+      CFxStaticParserScope innerScope(&inner);
+      EXPECT_EQ(CFxExpressionParser::GetStaticExpressionParser(), &inner);
+      // An early return or an exception ends the scope the same way.
+      try {
+        CFxStaticParserScope thrown(outer);
+        throw 1;
+      } catch (int) {
+      }
+      EXPECT_EQ(CFxExpressionParser::GetStaticExpressionParser(), &inner);
+    }
+    EXPECT_EQ(CFxExpressionParser::GetStaticExpressionParser(), outer);
+    // A registered parser that is destroyed leaves no registration behind, nor does the
+    // scope that saved it bring it back.
+    {
+      CFxStaticParserScope again(nullptr);
+      delete outer;
+    }
+    EXPECT_EQ(CFxExpressionParser::GetStaticExpressionParser(), nullptr);
+  }
+  EXPECT_EQ(CFxExpressionParser::GetStaticExpressionParser(), nullptr);
+}
+
+} // namespace
