@@ -1,8 +1,10 @@
 #include "CFxCommandOutput.h"
 
+#include "CFxCommandContext.h"
 #include "CFxCommandWindow.h"
 #include "CFxDocument.h"
 #include "CFxDocumentManager.h"
+#include "CFxExpressionParser.h"
 #include "CFxInputPointManager.h"
 #include "CFxMainFrame.h"
 #include "CFxParameterParser.h"
@@ -43,8 +45,12 @@ bool CFxCommandOutput::IsOutputSuppressed(CFxDocument* document)
 {
   if (!document)
     return false;
-  CFxInputPointManager* input = document->GetInputPointManager();
-  CFxParameterParser* parser = input ? input->GetParameterParser() : nullptr;
+  CFxParameterParser* parser = nullptr;
+  if (CFxCommandContext* context = CFxCommandContext::Of(document))
+    parser = context->GetParameterParser();
+  if (!parser)
+    if (CFxInputPointManager* input = document->GetInputPointManager())
+      parser = input->GetParameterParser();
   return parser && parser->IsCommandOutputSuppressed();
 }
 

@@ -1,29 +1,18 @@
 #include "CFxCommandSubmission.h"
 
+#include "CFxCommandStringEntry.h"
 #include "CFxDocumentManager.h"
 #include "CFxPostedCommandQueue.h"
 #include "OdDxfCode.h"
 #include "OdError.h"
 #include "OdGePoint2d.h"
 
-#include <QCoreApplication>
 
 CFxCommandSubmission::CFxCommandSubmission(CFxSystemServices& services)
     : m_services(services)
 {
-  m_parser = [&services](int, CFxDocument*, const Options&, const OdResBufPtr& chain) {
-    for (OdResBuf* rb = chain.get(); rb; rb = rb->next()) {
-      if (!OdDxfCode::isText(rb->restype()))
-        continue;
-      const QString command = rb->getString().qstr().trimmed().section(QLatin1Char(' '), 0, 0).toUpper();
-      if (command == QLatin1String("QUIT") || command == QLatin1String("_QUIT"))
-        services.Exit(0);
-      else if (!command.isEmpty())
-        services.PrintLine(CFxString(QCoreApplication::translate("CFxSystemServicesImpl", "Unrecognized command \"%1\".")
-                                         .arg(command)));
-      break;
-    }
-    return OdResBufPtr();
+  m_parser = [](int kind, CFxDocument* document, const Options& options, const OdResBufPtr& chain) {
+    return CFxCommandStringEntry::StartCommandParser(kind == kTypedInput, document, &options, chain);
   };
 }
 

@@ -23,9 +23,8 @@ public:
 
   CFxCommandSubmission(CFxSystemServices& services, Parser parser)
       : m_services(services), m_parser(std::move(parser)) {}
-  // With the least input parser, until command processing provides the real one: the text
-  // of the chain's first string runs as a command; QUIT ends the program, every other
-  // command is reported as unknown.
+  // With command processing's entry (CFxCommandStringEntry) as the parser: typed input runs
+  // in the command parser, menu macros in the menu-macro parser.
   explicit CFxCommandSubmission(CFxSystemServices& services);
   void SetParser(Parser parser) { m_parser = std::move(parser); }
 

@@ -2,6 +2,11 @@
 #include "CFxSystemServicesMembers.h"
 
 #include "CFxAutomationHooks.h"
+#include "CFxCommandContext.h"
+#include "CFxCommandStringEntry.h"
+#include "CFxExpressionParser.h"
+#include "CFxInputQueue.h"
+#include "CFxPromptInput.h"
 #include "CFxDatabaseImpl.h"
 #include "CFxFileBuf.h"
 #include "CFxLayoutControl.h"
@@ -36,6 +41,8 @@
 #include "OdWinNTCrypt.h"
 #include "PdfKeyExtension.h"
 #include "RegisterDocumentImplClass.h"
+#include "CFxDocumentInput.h"
+#include "CFxDocumentInputImpl.h"
 #include "SysVarRegistration.h"
 #include "dlg_initialize.h"
 
@@ -390,9 +397,36 @@ void CFxSystemServicesImpl::InitServices()
 
     m_modules.Load(CFxStartupModules::kConstraints);
     odedEditor()->addReactor(&m.editorReactor);
+    // Commands that start and end reach it through the command stack.
+    if (OdEdCommandStack* commands = odedRegCmds())
+        commands->addReactor(&m.editorReactor);
     Done(kStepEditorReactor);
     m.documentManager.AddReactor(&m.documentManagerReactor);
+    // Documents ask their commands' questions through the interactive input engine; the input
+    // queued in the document's command parser (the rest of a typed line, a script) answers first.
+    CFxDocumentInput::SetMaker([](CFxDocument* document) {
+        std::unique_ptr<CFxDocumentInput> input = CFxDocumentInputImpl::Create(document);
+        if (CFxInputQueue* queue = static_cast<CFxDocumentInputImpl*>(input.get())->Site().InputQueue())
+            queue->SetSource([document, queue](QString& answer) {
+                CFxCommandContext* context = CFxCommandContext::Of(document);
+                bool cancel = false;
+                if (!CFxPromptInput::NextText(context, answer, cancel))
+                    return false;
+                if (CFxExpressionParser* parser = context->GetParameterParser()) {
+                    queue->SetUserInput(parser->IsUserInput());
+                    queue->SetSystemOutputSuppressed(parser->IsSystemOutputSuppressed());
+                }
+                if (cancel)
+                    answer = QString(CFxInputQueue::kCancel);
+                return true;
+            });
+        return input;
+    });
     Done(kStepDocumentReactor);
+    // New and open run "_.DOCINIT" in the new document through the command parser.
+    m.documentManager.SetCommandRunner([](CFxDocument* document, const OdResBufPtr& chain) {
+        return CFxCommandStringEntry::StartCommandParser(true, document, nullptr, chain);
+    });
 
     // A new system language makes the language-dependent file locations take the defaults of
     // that language; the LANGUAGE notification then installs its translations.
@@ -498,6 +532,8 @@ void CFxSystemServicesImpl::UninitServices()
     if (Undo(kStepAutomation) && CFxAutomationHooks::releaseApplicationObject)
         CFxAutomationHooks::releaseApplicationObject();
     if (Undo(kStepEditorReactor)) {
+        if (OdEdCommandStack* commands = odedRegCmds())
+            commands->removeReactor(&m.editorReactor);
         if (OdEditor* editor = odedEditor())
             editor->removeReactor(&m.editorReactor);
     }
@@ -513,8 +549,10 @@ void CFxSystemServicesImpl::UninitServices()
         odrxSysRegistry()->putAt(ODRX_EVENT_KEY, previous.get());
         m.previousEditor.release();
     }
-    if (Undo(kStepDocumentReactor))
+    if (Undo(kStepDocumentReactor)) {
+        CFxDocumentInput::SetMaker(nullptr);
         m.documentManager.RemoveReactor(&m.documentManagerReactor);
+    }
     if (Undo(kStepGripReactor)) {
         if (OdEditor* editor = odedEditor())
             editor->removeReactor(&m.gripUpdateReactor);
@@ -884,11 +922,9 @@ void CFxSystemServicesImpl::OnMainWindowCreated()
     CFxApplication* app = GetFxApplication();
     CFxMainWindowImpl* window = app ? app->GetMainWindow() : nullptr;
     m.ui.LoadStartupMenu();
-    if (window) {
+    if (window)
         m.ui.FillMenuBar(window->GetMenuBar());
-        m.ui.RealizeGroups(window);
-    }
-    m.ui.SetLayoutMode(true);
+    m.ui.SwitchStartupMode(true);
     m.ui.RestoreWindowLayout();
     // Whatever follows these variables takes up their values now that the window exists.
     OdEditorImplPtr editor = currentEditorImpl();
@@ -906,8 +942,8 @@ void CFxSystemServicesImpl::OnMainWindowDestroyed()
     CFxSystemServicesMembers& m = *m_members;
     m.documentManager.CloseAllDocuments();
     m.ui.StoreWindowLayout();
-    m.ui.SaveGroupsAndWorkspaces();
-    m.ui.ReleaseGroups();
+    m.ui.SaveCustomization();
+    m.ui.ClearCustomization();
     dlg_uninitialize();
 }
 

@@ -1,5 +1,6 @@
 #include "CFxCommandParser.h"
 
+#include "CFxApplicationsImpl.h"
 #include "CFxCommandContext.h"
 #include "CFxCommandStringEntry.h"
 #include "CFxCommandToken.h"
@@ -9,7 +10,6 @@
 #include "CommandInputHistory.h"
 #include "OdEdCommandStack.h"
 #include "OdEdException.h"
-#include "RunStartupScript.h"
 
 #include <QCoreApplication>
 #include <QKeySequence>
@@ -466,5 +466,7 @@ void CFxCommandParser::EvaluateLISP(const CFxString& expression, OdResBufPtr& re
 
 void CFxCommandParser::LoadDocumentStartupFiles(CFxDocument* document)
 {
-  RunStartupScript(document);
+  CFxSystemServices* s = services();
+  if (auto* applications = dynamic_cast<CFxApplicationsImpl*>(s ? s->GetApplications() : nullptr))
+    applications->LoadDocumentStartupFiles(document);
 }

@@ -41,7 +41,9 @@ public:
                                            OdResBufPtr& result, bool nested)>;
   static void SetLISPEvaluator(LISPEvaluator evaluator);
 
-  // Loads a document's start-up files after a command that asks for it (flag 0x80000000).
+  // Loads a document's start-up files after a command that asks for it (flag 0x80000000):
+  // the application loader's document start (start-up LISP files, modules, the drawing's
+  // LSPALOAD file, the start-up script with the first document, the menus' LISP files).
   static void LoadDocumentStartupFiles(CFxDocument* document);
 
   static OdResBufPtr ResultOf(int code);

@@ -1,8 +1,25 @@
 #include "CFxUIImpl.h"
 
+#include "model/CFxUIMenuItemImpl.h"
+#include "realisation/CFxUIMenuBar.h"
+#include "realisation/CFxUIMenuCommand.h"
+#include "realisation/GetLanguageFolderName.h"
+
+#include "CFxDocumentManager.h"
+#include "CFxMainFrame.h"
+#include "CFxProfile.h"
+#include "CFxProfileManager.h"
+#include "CFxSettings.h"
+#include "CFxSystemFiles.h"
+#include "CFxSystemServices.h"
+
 #include <QCoreApplication>
 #include <QDir>
+#include <QDockWidget>
 #include <QFileInfo>
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QStatusBar>
 #include <algorithm>
 
 namespace {
@@ -136,6 +153,15 @@ CFxUIWorkspaceImpl* CFxUIImpl::LoadWorkspace(const QString& path)
   m_report << ws->GetReport();
   if (!ok)
     return nullptr; // an unreadable file is neither registered nor written over
+  if (ws->GetName().isEmpty())
+    ws->SetName(Tr("Classic Default"));
+  if (FindWorkspace(ws->GetName())) {
+    m_report << Tr("%1: a workspace named \"%2\" is loaded already; skipped")
+                    .arg(QDir::toNativeSeparators(path), ws->GetName());
+    return nullptr;
+  }
+  if (!ws->LoadedCleanly())
+    m_doNotWrite.push_back(ws.get());
   return AddWorkspace(std::move(ws));
 }
 
@@ -159,6 +185,7 @@ std::unique_ptr<CFxUIWorkspaceImpl> CFxUIImpl::RemoveWorkspace(CFxUIWorkspaceImp
   m_workspaces.erase(it);
   if (m_current == workspace)
     m_current = m_workspaces.empty() ? nullptr : m_workspaces.front().get();
+  std::erase(m_doNotWrite, static_cast<const void*>(workspace));
   return out;
 }
 
@@ -176,6 +203,8 @@ bool CFxUIImpl::SetCurrentWorkspace(const QString& name)
   if (!ws)
     return false;
   m_current = ws;
+  if (CFxProfile* profile = CurrentProfile())
+    profile->SetCurrentWorkspaceName(CFxString(name));
   return true;
 }
 
@@ -207,6 +236,10 @@ bool CFxUIImpl::SaveCustomization()
   for (const auto& w : m_workspaces) {
     if (w->GetPath().isEmpty())
       continue;
+    if (!mayWrite(w.get())) {
+      m_report << Tr("%1 did not load whole and is not written back").arg(QDir::toNativeSeparators(w->GetPath()));
+      continue;
+    }
     QString error;
     if (!w->Store(error)) {
       m_report << error;
@@ -218,9 +251,296 @@ bool CFxUIImpl::SaveCustomization()
 
 void CFxUIImpl::ClearCustomization()
 {
+  // Nothing realised may outlive the items it shows.
+  CFxSystemServices* services = GetFxSystemServices();
+  if (CFxMainFrame* frame = services ? services->GetMainFrame() : nullptr)
+    CFxUIMenuBar::Clear(frame->GetMenuBar());
+  m_shortcuts.Clear();
+  m_startupWorkspace.reset();
   m_current = nullptr;
   m_workspaces.clear();
   m_groups.clear();
   m_startup.reset();
   m_doNotWrite.clear();
+}
+
+// ---- loading and switching
+
+QMainWindow* CFxUIImpl::MainWindow()
+{
+  CFxSystemServices* services = GetFxSystemServices();
+  CFxMainFrame* frame = services ? services->GetMainFrame() : nullptr;
+  return frame ? qobject_cast<QMainWindow*>(frame->GetMainWindow()) : nullptr;
+}
+
+CFxProfile* CFxUIImpl::CurrentProfile()
+{
+  CFxSystemServices* services = GetFxSystemServices();
+  CFxProfileManager* profiles = services ? services->GetProfileManager() : nullptr;
+  return profiles ? profiles->GetCurrentProfile() : nullptr;
+}
+
+std::vector<CFxString> CFxUIImpl::GetGroupFilePaths() const
+{
+  std::vector<CFxString> out;
+  for (const auto& g : m_groups)
+    out.emplace_back(g->GetFileName());
+  return out;
+}
+
+void CFxUIImpl::LoadStartupMenu()
+{
+  const QString base = QCoreApplication::applicationDirPath() + QStringLiteral("/../Default Files/StartupMenu");
+  QString startup = QDir::cleanPath(base + GetLanguageFolderName(0) + QStringLiteral("menu.xml"));
+  if (!QFileInfo::exists(startup))
+    startup = QDir::cleanPath(base + QStringLiteral("/english/menu.xml"));
+  QString mainFile;
+  QStringList folders;
+  QString workspace;
+  if (CFxProfile* profile = CurrentProfile()) {
+    if (CFxSystemFiles* files = profile->GetSystemFiles()) {
+      mainFile = files->GetMenuFile().toQString();
+      for (const CFxString& folder : files->GetWorkspacePaths())
+        folders << folder.toQString();
+    }
+    workspace = profile->GetCurrentWorkspaceName().toQString();
+  }
+  LoadCustomization(startup, mainFile, folders, workspace);
+}
+
+void CFxUIImpl::LoadCustomization(const QString& startupMenu, const QString& mainFile,
+                                  const QStringList& workspaceFolders, const QString& workspaceName)
+{
+  if (LoadStartupGroup(startupMenu) || m_startup) {
+    m_startupWorkspace = std::make_unique<CFxUIWorkspaceImpl>(QStringLiteral("StartUP"));
+    CFxUIMenuItemCollectionImpl& menus = m_startup->GetMenus();
+    for (int i = 0; i < menus.GetCount(); ++i)
+      m_startupWorkspace->GetRootMenuReferences().emplace_back(m_startup->GetId(), menus.GetAt(i)->GetUID());
+  }
+  if (!mainFile.isEmpty()) {
+    LoadMainGroup(mainFile);
+    for (const QString& folder : workspaceFolders) {
+      if (folder.isEmpty())
+        continue;
+      const QDir dir(folder);
+      for (const QString& entry : dir.entryList({ QStringLiteral("*.xml") }, QDir::Files, QDir::Name | QDir::IgnoreCase))
+        LoadWorkspace(QDir::toNativeSeparators(dir.filePath(entry)));
+    }
+    const QString wanted = workspaceName.isEmpty() ? Tr("Classic Default") : workspaceName;
+    if (!SetCurrentWorkspace(wanted)) {
+      std::vector<CFxUIWorkspaceImpl*> all = GetWorkspaces();
+      std::sort(all.begin(), all.end(), [](auto* a, auto* b) { return a->GetName() < b->GetName(); });
+      if (all.empty())
+        AddWorkspace(std::make_unique<CFxUIWorkspaceImpl>(QStringLiteral("Classic Default")));
+      SetCurrentWorkspace(all.empty() ? QStringLiteral("Classic Default") : all.front()->GetName());
+    }
+  }
+  for (const QString& line : std::as_const(m_report))
+    qWarning("%s", qPrintable(line));
+  RealiseShortcuts();
+}
+
+void CFxUIImpl::RealiseShortcuts()
+{
+  QMainWindow* window = MainWindow();
+  if (!window)
+    return;
+  m_shortcuts.AddHost(window);
+  std::vector<CFxUIAcceleratorImpl*> all;
+  auto take = [&all](CFxUIGroupImpl* group) {
+    CFxUIAcceleratorCollectionImpl& keys = group->GetAccelerators();
+    for (int i = 0; i < keys.GetCount(); ++i)
+      all.push_back(keys.GetAt(i));
+  };
+  if (m_startup)
+    take(m_startup.get());
+  for (const auto& g : m_groups)
+    take(g.get());
+  m_shortcuts.Rebuild(all);
+}
+
+void CFxUIImpl::InstallShortcuts(QWidget* host)
+{
+  m_shortcuts.AddHost(host);
+  RealiseShortcuts();
+}
+
+std::vector<CFxUIMenuItemImpl*> CFxUIImpl::GetRootMenus() const
+{
+  CFxUIWorkspaceImpl* ws = m_state == DrawingState && m_current ? m_current : m_startupWorkspace.get();
+  if (!ws)
+    ws = m_current; // without a start-up menu the workspace stays shown
+  return ws ? ws->GetRootMenus(*this) : std::vector<CFxUIMenuItemImpl*>();
+}
+
+bool CFxUIImpl::FillMenuBar(QMenuBar* bar)
+{
+  return CFxUIMenuBar::Fill(this, bar, GetRootMenus());
+}
+
+void CFxUIImpl::RebuildMenuBar()
+{
+  CFxSystemServices* services = GetFxSystemServices();
+  CFxMainFrame* frame = services ? services->GetMainFrame() : nullptr;
+  QMenuBar* bar = frame ? frame->GetMenuBar() : nullptr;
+  if (!bar)
+    return;
+  CFxUIMenuBar::Clear(bar);
+  FillMenuBar(bar);
+}
+
+void CFxUIImpl::SwitchStartupMode(bool startup)
+{
+  if (!MainWindow() || (startup && m_state == StartupState) || (!startup && m_state == DrawingState))
+    return;
+  m_state = startup ? StartupState : DrawingState;
+  if (startup && m_startup)
+    StartupSteps();
+  else
+    DrawingSteps();
+}
+
+void CFxUIImpl::StartupSteps()
+{
+  QMainWindow* window = MainWindow();
+  m_layout.StoreDockLayout(window);
+  if (CFxMainFrame* frame = GetFxSystemServices()->GetMainFrame())
+    frame->ShowTextWindow(false);
+  for (QDockWidget* dock : window->findChildren<QDockWidget*>(QString(), Qt::FindDirectChildrenOnly))
+    if (!dock->isHidden()) {
+      m_hiddenDocks.emplace_back(dock);
+      dock->setVisible(false);
+    }
+  RebuildMenuBar();
+}
+
+void CFxUIImpl::DrawingSteps()
+{
+  QMainWindow* window = MainWindow();
+  for (const QPointer<QWidget>& dock : m_hiddenDocks)
+    CFxUIDockableWindowImpl::SetDockVisible(dock, true);
+  m_hiddenDocks.clear();
+  m_layout.RestoreDockLayout(window);
+  ApplyWorkspace();
+  RebuildMenuBar();
+}
+
+void CFxUIImpl::ApplyWorkspace()
+{
+  QMainWindow* window = MainWindow();
+  if (!window || !m_current)
+    return;
+  m_current->GetDockableWindows().ApplyPlacement();
+  if (QStatusBar* bar = window->findChild<QStatusBar*>(QString(), Qt::FindDirectChildrenOnly))
+    bar->setVisible(m_current->IsStatusBarVisible());
+}
+
+void CFxUIImpl::ApplyCustomization(bool reload)
+{
+  if (!MainWindow())
+    return;
+  if (reload) {
+    StoreWindowLayout();
+    SaveCustomization();
+    ClearCustomization();
+    LoadStartupMenu();
+  }
+  RealiseShortcuts();
+  RebuildMenuBar();
+  if (m_state != StartupState)
+    ApplyWorkspace();
+}
+
+bool CFxUIImpl::SwitchWorkspace(const QString& name)
+{
+  if (!FindWorkspace(name))
+    return false;
+  // The workspace left keeps what its docks showed.
+  if (m_state == DrawingState && m_current)
+    m_current->GetDockableWindows().UpdateVisibility();
+  SetCurrentWorkspace(name);
+  if (m_state == DrawingState) {
+    ApplyWorkspace();
+    RebuildMenuBar();
+  }
+  return true;
+}
+
+static bool HasOtherDocument(CFxDocument* document)
+{
+  CFxSystemServices* services = GetFxSystemServices();
+  CFxDocumentManager* documents = services ? services->GetDocumentManager() : nullptr;
+  if (!documents)
+    return false;
+  for (unsigned short i = 0; i < documents->GetDocumentCount(); ++i)
+    if (documents->GetDocument(i) && documents->GetDocument(i) != document)
+      return true;
+  return false;
+}
+
+void CFxUIImpl::DocumentCreateStarted(CFxDocument*)
+{
+  if (m_state == StartupState && MainWindow()) {
+    m_state = DrawingState;
+    DrawingSteps();
+  }
+}
+
+void CFxUIImpl::DocumentDestroyed(CFxDocument* document, const CFxString&)
+{
+  if (HasOtherDocument(document))
+    return;
+  if (m_state == DrawingState && m_current)
+    m_current->GetDockableWindows().UpdateVisibility();
+  if (m_state != DrawingState || !MainWindow())
+    return;
+  SwitchStartupMode(true);
+}
+
+void CFxUIImpl::DocumentCreateCanceled(CFxDocument* document)
+{
+  if (m_state == DrawingState && !HasOtherDocument(document) && MainWindow())
+    SwitchStartupMode(true);
+}
+
+// ---- window layout
+
+static QString MenuFileOf(CFxProfile* profile)
+{
+  CFxSystemFiles* files = profile->GetSystemFiles();
+  return files ? files->GetMenuFile().toQString() : QString();
+}
+
+void CFxUIImpl::StoreWindowLayout()
+{
+  QMainWindow* window = MainWindow();
+  if (!window)
+    return;
+  m_layout.StoreWindowLayout(window, m_state == DrawingState);
+  if (CFxProfile* profile = CurrentProfile())
+    m_layout.StoreSettings(profile->GetSettings(), MenuFileOf(profile));
+}
+
+void CFxUIImpl::RestoreWindowLayout()
+{
+  if (CFxProfile* profile = CurrentProfile())
+    m_layout.LoadSettings(profile->GetSettings(), MenuFileOf(profile));
+  QMainWindow* window = MainWindow();
+  if (!window)
+    return;
+  // The start-up state keeps its docks hidden: the dock layout waits for the first drawing.
+  if (m_state == StartupState) {
+    if (!m_layout.IsGeometryEmpty())
+      window->restoreGeometry(m_layout.GetGeometry());
+    return;
+  }
+  m_layout.RestoreWindowLayout(window);
+}
+
+int CFxUIImpl::MenuCommand(const CFxString& command, CFxString& result)
+{
+  QString text = result.toQString();
+  const int status = CFxUIMenuCommand::Run(*this, command.toQString(), text);
+  result = CFxString(text);
+  return status;
 }

@@ -1,12 +1,17 @@
 #include "CFxDocumentImpl.h"
 
+#include "CFxDocumentInput.h"
+
 #include "CFxDocumentManagerImpl.h"
 #include "CFxDocumentWindow.h"
 #include "CFxMainFrame.h"
 #include "CFxProfile.h"
 #include "CFxProfileManager.h"
+#include "CFxScriptEngineImpl.h"
 #include "CFxSystemFiles.h"
 #include "CFxSystemServices.h"
+#include "CFxTokenUserIO.h"
+#include "CFxUserIO.h"
 #include "CFxWorkingSelectionSet.h"
 #include "OdDbEntity.h"
 #include "OdDbLayerTableRecord.h"
@@ -46,8 +51,11 @@ QString logFileFolder()
 } // namespace
 
 CFxDocumentImpl::CFxDocumentImpl()
-    : m_workingSet(std::make_unique<CFxWorkingSelectionSet>(this)), m_transcript(std::make_unique<QTextDocument>())
+    : m_workingSet(std::make_unique<CFxWorkingSelectionSet>(this)),
+      m_script(std::make_unique<CFxScriptEngineImpl>(this)),
+      m_transcript(std::make_unique<QTextDocument>())
 {
+  m_queuedInput = CFxTokenUserIO::createForContext(this);
   CFxSystemServices* services = GetFxSystemServices();
   if (CFxMainFrame* frame = services ? services->GetMainFrame() : nullptr) {
     m_window = frame->CreateDocumentWindow(this);
@@ -65,6 +73,7 @@ CFxDocumentImpl::~CFxDocumentImpl()
     m_database->removeFxReactor(this);
   }
   m_workingSet.reset();
+  m_input.reset();
   if (m_widget)
     m_widget->deleteLater();
 }
@@ -91,7 +100,7 @@ OdRxObject* CFxDocumentImpl::queryX(const OdRxClass* cls) const
     const_cast<CFxDocument*>(self)->addRef();
     return const_cast<CFxDocument*>(self);
   }
-  if (OdRxObject* context = OdEdCommandContext::queryX(cls))
+  if (OdRxObject* context = OdDbCommandContext::queryX(cls))
     return context;
   return CFxDatabaseReactor::queryX(cls);
 }
@@ -111,10 +120,33 @@ OdRxObject* CFxDocumentImpl::baseDatabase()
   return m_database.get();
 }
 
+CFxScriptEngine* CFxDocumentImpl::GetScriptEngine()
+{
+  return m_script.get();
+}
+
 void CFxDocumentImpl::Initialize()
 {
-  // The input engine's default tracker and the layout manager's reactor come with the input
-  // and view subsystems.
+  // The interactive input (prompts answered in the view and the command line, the idle
+  // selection into the pickfirst set) when the program installed it; the layout manager's
+  // reactor comes with the view subsystem.
+  m_input = CFxDocumentInput::Create(this);
+}
+
+OdEdUserIO* CFxDocumentImpl::userIO()
+{
+  if (m_input)
+    if (OdEdUserIO* interactive = m_input->UserIO())
+      return interactive;
+  return m_queuedInput.get();
+}
+
+bool CFxDocumentImpl::IsPromptPending() const
+{
+  if (CFxCommandContextImpl::IsPromptPending())
+    return true;
+  auto* interactive = m_input ? dynamic_cast<CFxUserIO*>(m_input->UserIO()) : nullptr;
+  return interactive && interactive->IsPending();
 }
 
 void CFxDocumentImpl::AttachDatabase(CFxDatabase* database)
@@ -153,6 +185,8 @@ void CFxDocumentImpl::SaveHistoryAndClear()
     CFxDocument* active = ACTIVE_DOCUMENT();
     SaveHistory(active ? active : this, CFxString(QDir::toNativeSeparators(folder + QStringLiteral("history.txt"))));
   }
+  CFxCommandsHistoryImpl::Clear();
+  SetRepeatFlag(0);
   DetachDatabase();
   m_closing = true;
 }
@@ -190,8 +224,9 @@ void CFxDocumentImpl::objectErased(const OdDbDatabase*, const OdDbObject* object
 
 void CFxDocumentImpl::headerSysVarChanged(const OdDbDatabase*, const OdString& name)
 {
-  // DBMOD itself changing is no change of the drawing (saving clears it).
-  if (name == OdString(u"DBMOD"))
+  // DBMOD itself changing is no change of the drawing (saving clears it), nor is LASTPOINT,
+  // which follows every answered point and is not saved with the drawing.
+  if (name == OdString(u"DBMOD") || name.qstr().compare(QLatin1String("LASTPOINT"), Qt::CaseInsensitive) == 0)
     return;
   AddModifiedFlags(kHeaderModified);
   if (name == OdString(u"LTSCALE")) {

@@ -1,29 +1,43 @@
 #pragma once
 // CFxDocumentImpl: one open drawing. It is the document of the kernel interface, the command
-// context of every command that runs in it, and a reactor of its drawing database (which keeps
-// DBMOD up to date). It owns the per-drawing services that exist for its whole life: the
-// working selection set, the command-line transcript (at most 100 lines) and its window, made
-// by the main frame when there is one.
+// context of every command that runs in it (the stack of running commands, CFxCommandContextImpl),
+// its command and input histories (CFxCommandsHistoryImpl), and a reactor of its drawing
+// database (which keeps DBMOD up to date). It owns the per-drawing services that exist for its
+// whole life: the working selection set, the script engine, the prompts' user input, the
+// command-line transcript (at most 100 lines) and its window, made by the main frame when
+// there is one.
+//
+// User input: the interactive input that the program installs (CFxDocumentInput: the view and
+// the command line, with the document's queued command input answering first); without one
+// the prompts take their answers only from the input queued in the document's command parser
+// (CFxTokenUserIO::createForContext).
 //
 // Life: made by the document manager (which numbers and lists it and calls Initialize), given
 // a drawing with AttachDatabase (again for a new drawing: each attachment detaches first),
 // closed with SaveHistoryAndClear (after which it is never attached again), destroyed when the
 // last reference goes.
+#include "CFxCommandContextImpl.h"
+#include "CFxCommandsHistoryImpl.h"
 #include "CFxDatabase.h"
 #include "CFxDatabaseReactor.h"
 #include "CFxDocument.h"
-#include "OdEdCommandContext.h"
+#include "OdEdUserIO.h"
 
 #include <QPointer>
 #include <QWidget>
 #include <memory>
 
+class CFxDocumentInput;
 class CFxDocumentManagerImpl;
 class CFxDocumentWindow;
+class CFxScriptEngineImpl;
 class CFxWorkingSelectionSet;
 class QTextDocument;
 
-class CFxDocumentImpl : public CFxDocument, public OdEdCommandContext, public CFxDatabaseReactor
+class CFxDocumentImpl : public CFxDocument,
+                        public CFxCommandContextImpl,
+                        public CFxCommandsHistoryImpl,
+                        public CFxDatabaseReactor
 {
 public:
   CFxDocumentImpl();
@@ -49,13 +63,21 @@ public:
   CFxDocumentWindow* GetFxDocumentWindow() override { return m_widget ? m_window : nullptr; }
   OdEdCommandContext* GetCommandContext() override { return this; }
   bool IsAlive() const override { return !m_closing; }
+  bool IsCommandActive() override { return IsBusy(); }
+  CFxScriptEngine* GetScriptEngine() override;
   CFxString GetCommandLineText() override;
   QTextDocument* GetTranscript() override { return m_transcript.get(); }
   CFxWorkingSelectionSet* GetWorkingSelectionSet() { return m_workingSet.get(); }
 
   // ---- Command context ----
-  OdEdUserIO* userIO() override { return nullptr; }
+  // The interactive input when the program installed one (CFxDocumentInput), else the answers
+  // from the input queued in the document's command parser.
+  OdEdUserIO* userIO() override;
+  // A prompt of the interactive input waits, or one reads the queued input.
+  bool IsPromptPending() const override;
   OdRxObject* baseDatabase() override;
+  // ---- Histories ----
+  CFxDocument* GetDocument() override { return this; }
 
   // ---- Life ----
   void SetNumber(OdUInt16 number) { SetFxNumber(number); }
@@ -69,7 +91,8 @@ public:
   // DatabaseDetached sent, reactor removed, drawing released. Nothing without a drawing.
   void DetachDatabase();
   // The closing step: command history written to "history.txt" in the profile's log-file
-  // folder, drawing detached, the document no longer alive.
+  // folder, the histories emptied, the repeat flag cleared, drawing detached, the document no
+  // longer alive.
   void SaveHistoryAndClear();
 
   // ---- Database reactor: DBMOD (1 objects changed, 4 header values, 8 viewports) ----
@@ -84,9 +107,12 @@ private:
   CFxDocumentManagerImpl* m_manager = nullptr;
   CFxDatabasePtr m_database;
   std::unique_ptr<CFxWorkingSelectionSet> m_workingSet;
+  std::unique_ptr<CFxScriptEngineImpl> m_script;
+  OdEdUserIOPtr m_queuedInput;   // the prompts without interactive input
   CFxDocumentWindow* m_window = nullptr;
   QPointer<QWidget> m_widget;   // the window as a widget, cleared when it is deleted
   std::unique_ptr<QTextDocument> m_transcript;
+  std::unique_ptr<CFxDocumentInput> m_input;
   bool m_closing = false;
 };
 

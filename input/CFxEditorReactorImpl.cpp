@@ -1,6 +1,15 @@
 #include "CFxEditorReactorImpl.h"
 
+#include "CFxDatabase.h"
+#include "CFxDocument.h"
+#include "CFxDocumentInputImpl.h"
+#include "CFxDocumentIterator.h"
+#include "CFxDocumentManager.h"
+#include "CFxPickfirstRule.h"
+#include "CFxSelectionSet.h"
+#include "CFxSystemServices.h"
 #include "LoadTranslations.h"
+#include "OdEdCommand.h"
 #include "OdString.h"
 
 void CFxEditorReactorImpl::sysVarChanged(OdDbDatabase*, const OdString& name)
@@ -9,4 +18,77 @@ void CFxEditorReactorImpl::sysVarChanged(OdDbDatabase*, const OdString& name)
     return;
   ++m_translationLoads;
   LoadTranslations(0);
+}
+
+CFxDocument* CFxEditorReactorImpl::DocumentOf(OdEdCommandContext* context)
+{
+  CFxSystemServices* services = GetFxSystemServices();
+  CFxDocumentManager* documents = services ? services->GetDocumentManager() : nullptr;
+  if (!documents)
+    return nullptr;
+  if (context) {
+    CFxDocumentIteratorPtr it = documents->NewIterator();
+    for (; !it.isNull() && !it->Done(); it->Next())
+      if (CFxDocument* document = it->GetDocument(); document && document->GetCommandContext() == context)
+        return document;
+  }
+  return documents->GetActiveDocument();
+}
+
+void CFxEditorReactorImpl::commandWillStart(OdEdCommand* command, OdEdCommandContext* context)
+{
+  CFxDocument* document = DocumentOf(context);
+  if (!document || !command)
+    return;
+  Running& running = m_running[document];
+  ++running.commands;
+  const OdInt32 flags = command->flags();
+  // A command inside another one of the document is part of that one's undo step.
+  const bool nested = running.commands > 1 && running.lisp == 0;
+  if (CFxDatabase* db = document->GetFxDatabase(); db && CFxPickfirstRule::OpensUndoGroup(flags, nested))
+    db->BeginUndoGroup(CFxString(command->localName().qstr()));
+  if (command->globalName().qstr().contains(QLatin1String("_MAINSELECT")))
+    return;  // the selection at idle keeps the set it fills
+  if (!CFxPickfirstRule::ClearsPickfirst(running.commands, running.lisp > 0, flags & OdEdCommand::kUsePickset))
+    return;
+  if (CFxDocumentInputImpl* input = CFxDocumentInputImpl::Of(document))
+    if (CFxSelectionSet* pickfirst = input->Site().PickfirstSet(); pickfirst && !pickfirst->IsEmpty()) {
+      pickfirst->Clear();
+      input->Site().UpdateOverlay();
+    }
+}
+
+void CFxEditorReactorImpl::Ended(OdEdCommandContext* context)
+{
+  CFxDocument* document = DocumentOf(context);
+  const auto it = m_running.find(document);
+  if (it == m_running.end())
+    return;
+  if (--it->second.commands <= 0 && it->second.lisp <= 0)
+    m_running.erase(it);
+}
+
+void CFxEditorReactorImpl::commandEnded(OdEdCommand*, OdEdCommandContext* context) { Ended(context); }
+void CFxEditorReactorImpl::commandCancelled(OdEdCommand*, OdEdCommandContext* context) { Ended(context); }
+void CFxEditorReactorImpl::commandFailed(OdEdCommand*, OdEdCommandContext* context) { Ended(context); }
+
+void CFxEditorReactorImpl::lispWillStart(OdEdCommandContext* context, const OdString&)
+{
+  if (CFxDocument* document = DocumentOf(context))
+    ++m_running[document].lisp;
+}
+
+void CFxEditorReactorImpl::lispEnded(OdEdCommandContext* context)
+{
+  CFxDocument* document = DocumentOf(context);
+  const auto it = m_running.find(document);
+  if (it == m_running.end())
+    return;
+  if (--it->second.lisp <= 0 && it->second.commands <= 0)
+    m_running.erase(it);
+}
+
+void CFxEditorReactorImpl::lispCancelled(OdEdCommandContext* context)
+{
+  lispEnded(context);
 }

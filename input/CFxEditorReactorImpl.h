@@ -1,8 +1,15 @@
 #pragma once
-// CFxEditorReactorImpl: the program's editor reactor, attached to the editor from start-up to
-// shutdown. When the variable LANGUAGE has changed it installs the translations of the
-// language it names.
+// CFxEditorReactorImpl: the program's editor reactor, attached to the editor (and to the command
+// stack) from start-up to shutdown. When the variable LANGUAGE has changed it installs the
+// translations of the language it names. Every command that starts in a document opens an undo
+// group of the document's drawing labelled with the command's name, unless it opens its own
+// (the engine's no-undo marker) or runs inside another command of that document (transparent),
+// so that one undo takes back one command; a command that does not take the pickfirst set
+// empties it (CFxPickfirstRule).
+#include <map>
 #include "CFxEditorReactor.h"
+
+class CFxDocument;
 
 class CFxEditorReactorImpl : public CFxEditorReactor
 {
@@ -11,6 +18,26 @@ public:
   // How many times the translations were installed (for the tests).
   int TranslationLoads() const { return m_translationLoads; }
 
+  void commandWillStart(OdEdCommand* command, OdEdCommandContext* context) override;
+  void commandEnded(OdEdCommand* command, OdEdCommandContext* context) override;
+  void commandCancelled(OdEdCommand* command, OdEdCommandContext* context) override;
+  void commandFailed(OdEdCommand* command, OdEdCommandContext* context) override;
+  void lispWillStart(OdEdCommandContext* context, const OdString& firstLine) override;
+  void lispEnded(OdEdCommandContext* context) override;
+  void lispCancelled(OdEdCommandContext* context) override;
+
+  // The document a notification's command context belongs to: the open document whose command
+  // context it is, else the active document; null without either.
+  static CFxDocument* DocumentOf(OdEdCommandContext* context);
+
 private:
+  struct Running
+  {
+    int commands = 0;
+    int lisp = 0;
+  };
+  void Ended(OdEdCommandContext* context);
+
   int m_translationLoads = 0;
+  std::map<CFxDocument*, Running> m_running;
 };

@@ -4,6 +4,7 @@
 #include <QMouseEvent>
 #include <QWidget>
 #include "CFxCustomEvent.h"
+#include "CFxMainTracker.h"
 #include "CFxModalEventLoop.h"
 #include "CFxUserIOSite.h"
 
@@ -13,13 +14,31 @@ CFxEventFilter& CFxEventFilter::Instance()
   return *filter;
 }
 
-void CFxEventFilter::Register(CFxModalEventLoop* loop)
+void CFxEventFilter::Install()
 {
   if (!m_installed && QCoreApplication::instance()) {
     QCoreApplication::instance()->installEventFilter(this);
     m_installed = true;
   }
+}
+
+void CFxEventFilter::Register(CFxModalEventLoop* loop)
+{
+  Install();
   m_loops.push_back(loop);
+}
+
+void CFxEventFilter::RegisterIdle(CFxMainTracker* tracker)
+{
+  Install();
+  m_idle.push_back(tracker);
+}
+
+void CFxEventFilter::UnregisterIdle(CFxMainTracker* tracker)
+{
+  const auto it = std::find(m_idle.begin(), m_idle.end(), tracker);
+  if (it != m_idle.end())
+    m_idle.erase(it);
 }
 
 void CFxEventFilter::Unregister(CFxModalEventLoop* loop)
@@ -43,8 +62,8 @@ bool CFxEventFilter::eventFilter(QObject* watched, QEvent* event)
   if (event->type() == QEvent::MouseButtonPress)
     if (QWidget* popup = QApplication::activePopupWidget())
       popup->setAttribute(Qt::WA_NoMouseReplay);
-  if (m_loops.empty())
-    return false;
+  const bool viewEvent = event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease
+                         || event->type() == QEvent::MouseMove || event->type() == QEvent::KeyPress;
   const CFxUserIOSite* target = nullptr;
   if (event->type() >= 1257 && event->type() <= 1283) {
     const CFxDocument* document = static_cast<CFxCustomEvent*>(event)->GetDocument();
@@ -57,8 +76,14 @@ bool CFxEventFilter::eventFilter(QObject* watched, QEvent* event)
       if ((*it)->Document()->ViewWidget() == watched)
         target = (*it)->Document();
   }
-  if (!target)
+  if (!target) {
+    if (!viewEvent || m_idle.empty() || !watched->isWidgetType())
+      return false;
+    for (CFxMainTracker* tracker : m_idle)
+      if (tracker->Site()->ViewWidget() == watched)
+        return tracker->Filter(watched, event);
     return false;
+  }
   CFxModalEventLoop* loop = InnermostLoop(target);
   return loop ? loop->Filter(watched, event) : false;
 }

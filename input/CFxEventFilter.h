@@ -2,10 +2,12 @@
 // CFxEventFilter: the application-wide filter through which every event passes while prompts
 // wait. It hands an event to the innermost waiting loop of the document the event belongs to:
 // a program event to the document it names, a mouse event to the document whose view widget
-// received it. Loops of other documents keep their place and their own events.
+// received it. Loops of other documents keep their place and their own events. The view events
+// of a document in which no prompt waits go to the document's main tracker.
 #include <QObject>
 #include <vector>
 
+class CFxMainTracker;
 class CFxModalEventLoop;
 class CFxUserIOSite;
 
@@ -16,6 +18,8 @@ public:
   void Register(CFxModalEventLoop* loop);
   void Unregister(CFxModalEventLoop* loop);
   int LoopCount() const { return int(m_loops.size()); }
+  void RegisterIdle(CFxMainTracker* tracker);
+  void UnregisterIdle(CFxMainTracker* tracker);
   // The innermost loop of the document, or null.
   CFxModalEventLoop* InnermostLoop(const CFxUserIOSite* document) const;
 
@@ -24,6 +28,8 @@ protected:
 
 private:
   CFxEventFilter() = default;
+  void Install();
   std::vector<CFxModalEventLoop*> m_loops;
+  std::vector<CFxMainTracker*> m_idle;
   bool m_installed = false;
 };

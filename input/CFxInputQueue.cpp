@@ -32,7 +32,7 @@ bool CFxInputQueue::TakeToken(QString& token)
 {
   const int end = TokenEnd();
   if (end < 0)
-    return false;
+    return m_source && m_source(token);
   if (m_buffer[end] == kCancel) {
     token = QString(kCancel);
   } else {

@@ -4,11 +4,17 @@
 // a line break, or at a blank unless white space is ignored (a text prompt that allows blanks);
 // an Esc cancels and drops what was typed before it.
 #include <QString>
+#include <functional>
 
 class CFxInputQueue
 {
 public:
   static constexpr QChar kCancel = QChar(0x1b);
+
+  // Where complete answers come from once the buffer holds none (the document's command input:
+  // the rest of a typed line, a script, a menu macro); false when it has none either.
+  using Source = std::function<bool(QString& answer)>;
+  void SetSource(Source source) { m_source = std::move(source); }
 
   void Append(const QString& text);
   void AppendCancel() { Append(QString(kCancel)); }
@@ -29,6 +35,7 @@ public:
 private:
   int TokenEnd() const;
   QString m_buffer;
+  Source m_source;
   bool m_ignoreWhiteSpace = false;
   bool m_userInput = true;
   bool m_suppressed = false;

@@ -54,6 +54,14 @@ void CFxUserIOImpl::PopPromptFrame()
   SetPrimaryPoint(primary);
 }
 
+const CFxSelectionSet* CFxUserIOImpl::ActiveSelectionSet() const
+{
+  for (auto it = m_frames.rbegin(); it != m_frames.rend(); ++it)
+    if ((*it)->selectionSet)
+      return (*it)->selectionSet;
+  return nullptr;
+}
+
 // ---- Prompt state ---------------------------------------------------------------------------
 
 void CFxUserIOImpl::SetKeywords(int initFlags, const CFxKeywordArray& keywords)
@@ -175,7 +183,11 @@ CFxInputAnswer CFxUserIOImpl::WaitForInput(const Pass& pass)
   if (!m_prompt.isEmpty())
     WriteText(m_prompt);
   PushPromptTrackers(pass.trackers);
-  const auto pop = qScopeGuard([this] { PopPromptTrackers(); });
+  m_site->BeginWait();
+  const auto pop = qScopeGuard([this] {
+    m_site->EndWait();
+    PopPromptTrackers();
+  });
   CFxModalEventLoop loop(m_site, this, pass.acceptPress, pass.acceptRelease);
   return loop.Run();
 }
@@ -205,8 +217,11 @@ void CFxUserIOImpl::PopPromptTrackers()
 
 // ---- Keywords -------------------------------------------------------------------------------
 
-CFxInputAnswer CFxUserIOImpl::ProcessInputModifier(const QString& text)
+CFxInputAnswer CFxUserIOImpl::ProcessInputModifier(const QString& text, const Pass* pointPass)
 {
+  if (pointPass)
+    if (const int override = OsnapOverrideOf(text); override >= 0)
+      return RunOsnapOverride(override, *pointPass);
   QString global;
   std::vector<int> indices;
   m_resolver.FindKeyword(text, global, indices);

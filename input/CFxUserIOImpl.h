@@ -80,6 +80,8 @@ public:
   CFxUserIOContext* GetCurrentFrame() { return m_frames.empty() ? nullptr : m_frames.back().get(); }
   int FrameCount() const { return int(m_frames.size()); }
   int GetInitFlags() const { return m_frames.empty() ? 0 : m_frames.back()->initFlags; }
+  // The set a selection prompt is filling (the innermost), or null.
+  const CFxSelectionSet* ActiveSelectionSet() const;
 
   // ---- The program's prompts.
   int GetString(bool allowSpaces, const QString& prompt, const QString& defaultValue, QString& result) override;
@@ -146,8 +148,14 @@ private:
   void PushPromptTrackers(const std::vector<CFxTracker*>& trackers);
   void PopPromptTrackers();
   void EchoAnswer(const CFxInputAnswer& answer) const;
-  // The keyword stage of typed text: a keyword (-5005, global name), the text (5005) or a status.
-  CFxInputAnswer ProcessInputModifier(const QString& text);
+  // Typed text at a prompt: at point prompts (pointPass: how the prompt gathers its points) an
+  // object-snap override first, which asks its own point and gives the snapped point (5009)
+  // or, when nothing is found there, 5000 (the prompt keeps waiting); then the keywords: a
+  // keyword (-5005, global name), the text (5005) or a status.
+  CFxInputAnswer ProcessInputModifier(const QString& text, const Pass* pointPass = nullptr);
+  // The object-snap override of the typed text; -1 when it names none.
+  static int OsnapOverrideOf(const QString& text);
+  CFxInputAnswer RunOsnapOverride(int override, const Pass& pointPass);
   int ResolveKeyword(const std::vector<int>& candidates, QString& chosen);
   void Refuse(const QString& message) const;
   static QString Trimmed(const QString& text, bool keepBlanks = false);

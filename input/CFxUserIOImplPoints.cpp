@@ -52,9 +52,12 @@ CFxInputAnswer CFxUserIOImpl::GatherFromPoint(const std::optional<OdGePoint3d>& 
     pass.trackers.push_back(line.get());
     basePoint.emplace(*this, &*from);
   }
-  CFxInputAnswer a = GatherAnswer(pass);
-  if (a.type == CFxInputAnswer::kText)
-    a = ProcessInputModifier(Trimmed(a.text));
+  CFxInputAnswer a;
+  do {
+    a = GatherAnswer(pass);
+    if (a.type == CFxInputAnswer::kText)
+      a = ProcessInputModifier(Trimmed(a.text), &pass);
+  } while (a.type == CFxInputAnswer::kNone);  // an object snap that found nothing: ask again
   if (a.type != CFxInputAnswer::kPoint)
     EchoAnswer(a);
   return a;
@@ -74,7 +77,9 @@ int CFxUserIOImpl::AcquirePoint(bool acceptRelease, const QString& prompt, const
   for (;;) {
     CFxInputAnswer a = GatherAnswer(pass);
     if (a.type == CFxInputAnswer::kText)
-      a = ProcessInputModifier(Trimmed(a.text));
+      a = ProcessInputModifier(Trimmed(a.text), &pass);
+    if (a.type == CFxInputAnswer::kNone)
+      continue;  // an object snap that found nothing: the prompt keeps waiting
     switch (a.type) {
       case CFxInputAnswer::kKeyword:
         EchoAnswer(a);

@@ -38,6 +38,8 @@ public:
   virtual int PickBox() const { return 3; }
   virtual int PickAdd() const { return 1; }
   virtual bool PickFirst() const { return true; }
+  // APERTURE (pixels): how far from the pick object snaps look.
+  virtual int Aperture() const { return 10; }
 
   // The view: its widget, the drawing point under a pixel of the widget, the drawing units per
   // pixel, the pick source and the pickfirst set. Null or false when the document has no view.
@@ -46,6 +48,9 @@ public:
   virtual double WorldPerPixel() const = 0;
   virtual const CFxPickSource* PickSource() const = 0;
   virtual CFxSelectionSet* PickfirstSet() { return nullptr; }
+  // A prompt begins and ends waiting for the user (typed input goes to it meanwhile).
+  virtual void BeginWait() {}
+  virtual void EndWait() {}
   // The trackers changed: the view repaints its overlay (not the drawing).
   virtual void UpdateOverlay() {}
 };

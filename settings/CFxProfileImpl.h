@@ -43,6 +43,8 @@ public:
     void SetDescription(const QString& text) { m_description = text; }
     QString GetWorkspaceName() const { return m_workspace; }
     void SetWorkspaceName(const QString& name) { m_workspace = name; }
+    CFxString GetCurrentWorkspaceName() const override { return m_workspace; }
+    void SetCurrentWorkspaceName(const CFxString& name) override { m_workspace = name.toQString(); }
     bool GetIncludePathInfo() const { return m_includePathInfo; }
     void SetIncludePathInfo(bool include) { m_includePathInfo = include; }
 

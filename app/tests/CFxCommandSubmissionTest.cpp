@@ -1,5 +1,5 @@
 // Command submission: parser kind, document and options record of each way in, the chains
-// built from (type code, value) pairs, posting through the queue, and the least parser.
+// built from (type code, value) pairs, and posting through the queue.
 #include "PostedCommandReceiver.h"
 #include "CFxCommandSubmission.h"
 #include "CFxCustomEventType.h"
@@ -162,19 +162,6 @@ TEST(CommandPosting, TwoPostsBeforeTheLoopTurnsPostOneEventAndKeepTheirOrder)
   CFxCommandSubmission::Post(build(OdResBuf::kRtNone), nullptr, &mainWindow);
   QCoreApplication::processEvents();
   EXPECT_EQ(mainWindow.events, 1);
-}
-
-TEST(LeastParser, QuitEndsTheProgramAndOtherCommandsAreReportedUnknown)
-{
-  TestServices services;
-  CFxCommandSubmission submission(services);
-  submission.SendString(CFxString("  quit "), nullptr);
-  EXPECT_EQ(services.exits, std::vector<int>{0});
-  submission.Send(nullptr, build(OdResBuf::kRtString, u"_QUIT", OdResBuf::kRtNone));
-  EXPECT_EQ(services.exits, (std::vector<int>{0, 0}));
-  submission.SendString(CFxString("frobnicate now"), nullptr);
-  ASSERT_EQ(services.printed.size(), 1);
-  EXPECT_TRUE(services.printed[0].contains(QStringLiteral("\"FROBNICATE\""))) << services.printed[0].toStdString();
 }
 
 } // namespace

@@ -215,9 +215,9 @@ TEST(VexilProgram, TranslationOfTheSystemLanguageIsInstalled)
     // A command string from another program that names no command is reported in German.
     EXPECT_EQ(CFxInstanceChannel::send(kId, CFxInstanceChannel::kCommandTag, QByteArray("NOSUCHTHING\0LINE", 16), 5000),
               CFxInstanceChannel::SendResult::Delivered);
-    EXPECT_TRUE(waitForOutput(p, err, "Unbekannter Befehl \"NOSUCHTHING\"")) << err.toStdString();
+    EXPECT_TRUE(waitForOutput(p, err, "Unbekannter Befehl NOSUCHTHING.")) << err.toStdString();
     // The text ends at its first NUL: what follows is not run.
-    EXPECT_FALSE(err.contains("\"LINE\""));
+    EXPECT_FALSE(err.contains("LINE")) << err.toStdString();
     ASSERT_TRUE(sendQuit());
     ASSERT_TRUE(p.waitForFinished(15000));
     EXPECT_EQ(p.exitCode(), 0);

@@ -41,7 +41,7 @@ void BM_ScriptCommands(benchmark::State& state)
 {
   CommandEngine engine;
   QuietServices services;
-  TestDocument document;
+  PipelineDocument document;
   services.documents.active = &document;
   long answers = 0;
   engine.Add(u"_LINE", u"LINE", 0, [&](OdEdCommandContext* c) { answers += readAnswers(c, 2).size(); });

@@ -1,15 +1,30 @@
-// Reading the main customisation group from its file into the model: the shipped group, and a
-// group generated ten times its size to show the cost grows in proportion to the file.
+// Reading the main customisation group from its file into the model, and going from the files
+// to a shown menu bar: the shipped files, and a group generated ten times their size to show
+// that the cost grows in proportion to the files.
+#include "CFxUIImpl.h"
 #include "model/CFxUIGroupImpl.h"
 #include "model/CFxUIMenuItemImpl.h"
 
-#include <QCoreApplication>
+#include "CFxMainFrame.h"
+#include "CFxSystemServicesFake.h"
+#include "EngineTestServices.h"
+#include "OdEdCommand.h"
+#include "OdEdCommandStack.h"
+#include "OdRxInit.h"
+#include "OdRxObjectImpl.h"
+#include "OdStaticRxObject.h"
+
+#include <QApplication>
+#include <QDir>
 #include <QFile>
+#include <QMainWindow>
+#include <QMenuBar>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
 namespace {
 const QString kDefaultGroup = QStringLiteral(VX_DEFAULT_UI);
+const QString kDefaults = QStringLiteral(VX_DEFAULT_FILES);
 
 // The shipped group repeated `times` times under new identifiers, written as a group file.
 QString Generate(const QTemporaryDir& dir, int times)
@@ -69,11 +84,100 @@ void BM_LoadGeneratedGroup(benchmark::State& state)
   Load(state, path);
 }
 BENCHMARK(BM_LoadGeneratedGroup)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond);
+class Frame : public QMainWindow, public CFxMainFrame
+{
+public:
+  QWidget* GetMainWindow() override { return this; }
+  QMenuBar* GetMenuBar() override { return menuBar(); }
+};
+
+class BenchCommand : public OdEdCommand
+{
+public:
+  QString name;
+  const OdString groupName() const override { return OdString(QStringLiteral("BENCH")); }
+  const OdString globalName() const override { return OdString(name); }
+  void execute(OdEdCommandContext*) override {}
+};
+
+// Every command of the shipped group is registered, so every entry is offered.
+void RegisterCommands()
+{
+  static OdStaticRxObject<EngineTestServices> services;
+  odInitialize(&services);
+  CFxUIGroupImpl group;
+  group.Load(kDefaultGroup);
+  for (CFxUIItemDefinitionImpl* d : group.GetDefinitions().Items()) {
+    OdSmartPtr<BenchCommand> command = OdRxObjectImpl<BenchCommand>::createObject();
+    command->name = d->GetCommand().section(QLatin1Char('_'), -1).section(QLatin1Char(' '), 0, 0);
+    if (odedRegCmds()->lookupCmd(OdString(command->name)).isNull())
+      odedRegCmds()->addCommand(command.get());
+  }
+}
+
+// A workspace showing every root menu of the group file.
+QString WorkspaceFor(const QTemporaryDir& dir, const QString& groupFile)
+{
+  CFxUIGroupImpl group;
+  group.Load(groupFile);
+  CFxUIWorkspaceImpl ws(QStringLiteral("All"));
+  for (int i = 0; i < group.GetMenus().GetCount(); ++i)
+    ws.GetRootMenuReferences().emplace_back(group.GetId(), group.GetMenus().GetAt(i)->GetUID());
+  const QString folder = dir.filePath(QStringLiteral("ws_") + QFileInfo(groupFile).baseName());
+  QDir().mkpath(folder);
+  QString error;
+  ws.Save(folder + QStringLiteral("/all.xml"), error);
+  return folder;
+}
+
+// From the files to the menu bar shown in the drawing state, with every menu filled once.
+void ShowMenuBar(benchmark::State& state, const QString& groupFile, const QString& folder)
+{
+  CFxSystemServicesFake services;
+  SetFxSystemServices(&services);
+  state.counters["bytes"] = double(QFile(groupFile).size());
+  for (auto _ : state) {
+    Frame frame;
+    services.frame = &frame;
+    CFxUIImpl ui;
+    ui.LoadCustomization(kDefaults + QStringLiteral("/StartupMenu/english/menu.xml"), groupFile, { folder }, QString());
+    ui.SwitchStartupMode(false);
+    frame.show();
+    QCoreApplication::processEvents();
+    for (QAction* action : frame.menuBar()->actions())
+      if (QMenu* menu = action->menu())
+        emit menu->aboutToShow();
+    if (frame.menuBar()->actions().isEmpty())
+      state.SkipWithError("no menu on the bar");
+    ui.ClearCustomization();
+    services.frame = nullptr;
+  }
+  SetFxSystemServices(nullptr);
+}
+
+void BM_ShowDefaultMenuBar(benchmark::State& state)
+{
+  QTemporaryDir dir;
+  ShowMenuBar(state, kDefaultGroup, kDefaults + QStringLiteral("/Workspace"));
+}
+BENCHMARK(BM_ShowDefaultMenuBar)->Unit(benchmark::kMillisecond);
+
+void BM_ShowGeneratedMenuBar(benchmark::State& state)
+{
+  QTemporaryDir dir;
+  const QString path = Generate(dir, int(state.range(0)));
+  ShowMenuBar(state, path, WorkspaceFor(dir, path));
+}
+BENCHMARK(BM_ShowGeneratedMenuBar)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond);
 } // namespace
 
 int main(int argc, char** argv)
 {
-  QCoreApplication app(argc, argv);
+  // Widgets are made off screen: the figure is the program's work, not the display's.
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  RegisterCommands();
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

@@ -1,5 +1,7 @@
 // Picking one entity, selecting half of the drawing by a window, and moving the mouse with a
-// rubber line, over the shared benchmark drawing of 100,000 entities. Each figure is printed beside its
+// rubber line, over the shared benchmark drawing of 100,000 entities, both through a prepared pick
+// index and through the view's own pick source (the display device's spatial index, the entities
+// opened as they are found: what the program's prompts use). Each figure is printed beside its
 // floor: a pick and a window by a walk over every entity (what the spatial index saves), and a
 // frame that draws the whole drawing again (what drawing trackers over the cached picture saves).
 #include <QGuiApplication>
@@ -10,6 +12,8 @@
 #include <memory>
 #include <random>
 #include "CFxCursor.h"
+#include "CFxDisplayDeviceImpl.h"
+#include "CFxViewPickSource.h"
 #include "CFxInputPointManagerImpl.h"
 #include "CFxPickIndex.h"
 #include "CFxSelectionSet.h"
@@ -18,6 +22,7 @@
 #include "BenchmarkDrawing.h"
 #include "EngineTestServices.h"
 #include "OdDbBlockTableRecord.h"
+#include "OdGsInit.h"
 #include "OdRxInit.h"
 #include "OdStaticRxObject.h"
 
@@ -55,6 +60,28 @@ Drawing& TheDrawing()
   return *g_drawing;
 }
 
+// A display device showing the drawing's model space, its spatial index built.
+struct View
+{
+  explicit View(OdDbDatabase* db) : device(db), source(&device)
+  {
+    device.onSize(QPoint(0, kViewHeight), QPoint(kViewWidth, 0));
+    device.InitializeLayout(db->findLayoutNamed(OdString(u"Model")));
+    device.GetSpatialIndex();
+  }
+  CFxDisplayDeviceImpl device;
+  CFxViewPickSource source;
+};
+
+View* g_view = nullptr;
+
+View& TheView()
+{
+  if (!g_view)
+    g_view = new View(TheDrawing().db.get());
+  return *g_view;
+}
+
 QTransform WorldToPixel()
 {
   const double scale = kViewWidth / kWidth;
@@ -73,6 +100,19 @@ void PickOneClick(benchmark::State& state)
   }
   benchmark::DoNotOptimize(found);
 
+}
+
+void PickOneClickInView(benchmark::State& state)
+{
+  View& v = TheView();
+  std::mt19937 random(7);
+  std::uniform_real_distribution<double> atX(0.0, kWidth), atY(0.0, kHeight);
+  int found = 0;
+  for (auto _ : state) {
+    CFxSelectionSet set(&v.source);
+    found += set.SelectByPoint(QPointF(atX(random), atY(random)), kAperture);
+  }
+  benchmark::DoNotOptimize(found);
 }
 
 void PickOneClickByWalk(benchmark::State& state)
@@ -103,6 +143,17 @@ void WindowHalfTheDrawing(benchmark::State& state)
   int found = 0;
   for (auto _ : state) {
     CFxSelectionSet set(&d.index);
+    found = set.SelectByWindow(QPointF(-10, -10), QPointF(kWidth / 2, kHeight + 10));
+  }
+  state.counters["selected"] = found;
+}
+
+void WindowHalfTheDrawingInView(benchmark::State& state)
+{
+  View& v = TheView();
+  int found = 0;
+  for (auto _ : state) {
+    CFxSelectionSet set(&v.source);
     found = set.SelectByWindow(QPointF(-10, -10), QPointF(kWidth / 2, kHeight + 10));
   }
   state.counters["selected"] = found;
@@ -188,8 +239,10 @@ void FullRedrawFrame(benchmark::State& state)
 }  // namespace
 
 BENCHMARK(PickOneClick)->Unit(benchmark::kMicrosecond);
+BENCHMARK(PickOneClickInView)->Unit(benchmark::kMicrosecond);
 BENCHMARK(PickOneClickByWalk)->Unit(benchmark::kMicrosecond);
 BENCHMARK(WindowHalfTheDrawing)->Unit(benchmark::kMillisecond);
+BENCHMARK(WindowHalfTheDrawingInView)->Unit(benchmark::kMillisecond);
 BENCHMARK(WindowHalfTheDrawingByWalk)->Unit(benchmark::kMillisecond);
 BENCHMARK(RubberLineFrame)->Unit(benchmark::kMillisecond);
 BENCHMARK(FullRedrawFrame)->Unit(benchmark::kMillisecond)->Iterations(5);
@@ -199,13 +252,16 @@ int main(int argc, char** argv)
   QGuiApplication app(argc, argv);
   static OdStaticRxObject<EngineTestServices> services;
   odInitialize(&services);
+  odgsInitialize();
   g_drawing = new Drawing();
   CachedPicture();
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
-  // The drawing goes before the engine.
+  // The view goes before the drawing, the drawing before the engine.
+  delete g_view;
   delete g_drawing;
+  odgsUninitialize();
   odUninitialize();
   return 0;
 }

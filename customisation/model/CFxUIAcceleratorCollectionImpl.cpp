@@ -31,6 +31,8 @@ bool CFxUIAcceleratorCollectionImpl::Remove(CFxUIAcceleratorImpl* a)
   it->release();
   m_items.erase(it);
   a->SetDefinition(nullptr);
+  if (CFxUIAcceleratorObserver* observer = CFxUIAcceleratorImpl::GetObserver())
+    observer->AcceleratorGone(a);
   return true;
 }
 

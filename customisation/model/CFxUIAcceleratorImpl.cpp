@@ -5,6 +5,26 @@
 
 #include <QDomDocument>
 
+CFxUIAcceleratorImpl::~CFxUIAcceleratorImpl()
+{
+  if (s_observer)
+    s_observer->AcceleratorGone(this);
+}
+
+void CFxUIAcceleratorImpl::SetKeySequence(const QKeySequence& key)
+{
+  m_key = key;
+  if (s_observer)
+    s_observer->AcceleratorKeyChanged(this);
+}
+
+void CFxUIAcceleratorImpl::SetObsolete(bool on)
+{
+  m_obsolete = on;
+  if (s_observer)
+    s_observer->AcceleratorKeyChanged(this);
+}
+
 void CFxUIAcceleratorImpl::ReadXml(const QDomElement& e, CFxUIGroupImpl* group)
 {
   m_uid = e.attribute(QStringLiteral("uid"));

@@ -1,6 +1,7 @@
 #pragma once
 // CFxUIAcceleratorImpl: a keyboard accelerator: a key sequence that runs a command definition
 // of its own group.
+#include "CFxUIAcceleratorObserver.h"
 #include "CFxUIDefinitionRef.h"
 
 #include <QDomElement>
@@ -14,7 +15,7 @@ class CFxUIAcceleratorImpl
 {
 public:
   explicit CFxUIAcceleratorImpl(QString uid = QString()) : m_uid(std::move(uid)) {}
-  ~CFxUIAcceleratorImpl() = default;
+  ~CFxUIAcceleratorImpl();
   CFxUIAcceleratorImpl(const CFxUIAcceleratorImpl&) = delete;
   CFxUIAcceleratorImpl& operator=(const CFxUIAcceleratorImpl&) = delete;
 
@@ -23,9 +24,10 @@ public:
   const QString& GetName() const { return m_name; }
   void SetName(const QString& name) { m_name = name; }
   const QKeySequence& GetKeySequence() const { return m_key; }
-  void SetKeySequence(const QKeySequence& key) { m_key = key; }
+  // Stores the key and tells the observer, which replaces the realised shortcut.
+  void SetKeySequence(const QKeySequence& key);
   bool IsObsolete() const { return m_obsolete; }
-  void SetObsolete(bool on) { m_obsolete = on; }
+  void SetObsolete(bool on);
   CFxUIGroupImpl* GetGroup() const { return m_group; }
   void SetGroup(CFxUIGroupImpl* group)
   {
@@ -38,6 +40,9 @@ public:
   CFxUIItemDefinitionImpl* GetDefinition() const { return m_definition.Get(); }
 
   void ReadXml(const QDomElement& element, CFxUIGroupImpl* group);
+
+  static void SetObserver(CFxUIAcceleratorObserver* observer) { s_observer = observer; }
+  static CFxUIAcceleratorObserver* GetObserver() { return s_observer; }
   void WriteXml(QDomElement& parent) const;
 
 private:
@@ -47,4 +52,5 @@ private:
   CFxUIGroupImpl* m_group = nullptr;
   CFxUIDefinitionRef m_definition;
   bool m_obsolete = false;
+  static inline CFxUIAcceleratorObserver* s_observer = nullptr;
 };

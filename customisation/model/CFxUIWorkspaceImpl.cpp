@@ -42,7 +42,8 @@ bool CFxUIWorkspaceImpl::Load(const QString& path)
     return false;
   }
   ReadXml(doc.documentElement());
-  m_loadedCleanly = true;
+  // A workspace of which something was skipped is kept from replacing its file.
+  m_loadedCleanly = m_report.isEmpty();
   return true;
 }
 
@@ -55,9 +56,7 @@ void CFxUIWorkspaceImpl::ReadXml(const QDomElement& root)
   m_statusBar = !status.hasAttribute(attr) || status.attribute(attr).toInt() != 0;
   ReadReferences(Xml::FirstBelow(root, QStringLiteral("root_menu_items")), QStringLiteral("menu"), m_rootMenus);
   ReadReferences(Xml::FirstBelow(root, QStringLiteral("root_toolbar_items")), QStringLiteral("toolbar"), m_rootToolbars);
-  const QDomElement docks = Xml::FirstBelow(root, QStringLiteral("dockable_windows"));
-  if (!docks.isNull())
-    m_dockableWindows = m_kept.importNode(docks, true).toElement();
+  m_dockableWindows.ReadXml(Xml::FirstBelow(root, QStringLiteral("dockable_windows")), m_report);
 }
 
 void CFxUIWorkspaceImpl::WriteXml(QDomElement& parent) const
@@ -77,8 +76,9 @@ void CFxUIWorkspaceImpl::WriteXml(QDomElement& parent) const
   ws.appendChild(doc.createElement(QStringLiteral("groups")));
   WriteReferences(ws, QStringLiteral("root_menu_items"), QStringLiteral("menu"), m_rootMenus);
   WriteReferences(ws, QStringLiteral("root_toolbar_items"), QStringLiteral("toolbar"), m_rootToolbars);
-  ws.appendChild(m_dockableWindows.isNull() ? doc.createElement(QStringLiteral("dockable_windows"))
-                                            : doc.importNode(m_dockableWindows, true));
+  QDomElement docks = doc.createElement(QStringLiteral("dockable_windows"));
+  ws.appendChild(docks);
+  m_dockableWindows.WriteXml(docks);
 }
 
 bool CFxUIWorkspaceImpl::Save(const QString& path, QString& error) const
@@ -100,4 +100,10 @@ std::vector<CFxUIMenuItemImpl*> CFxUIWorkspaceImpl::GetRootMenus(const CFxUIImpl
       out.push_back(item);
   }
   return out;
+}
+
+CFxUIDockableWindowCollectionImpl& CFxUIWorkspaceImpl::GetDockableWindows()
+{
+  m_dockableWindows.SyncWithDockWidgets();
+  return m_dockableWindows;
 }

@@ -3,6 +3,8 @@
 // and root tool bars it shows (each referred to by the pair group id and item UID) and its
 // dockable-window placements. References are kept whether or not a loaded group holds them,
 // so a menu of a group that is missing this session is not lost from the file.
+#include "CFxUIDockableWindowCollectionImpl.h"
+
 #include <QDomDocument>
 #include <QStringList>
 #include <utility>
@@ -41,6 +43,10 @@ public:
   std::vector<Reference>& GetRootToolbarReferences() { return m_rootToolbars; }
   // The root menus that loaded groups hold, in reference order, each once.
   std::vector<CFxUIMenuItemImpl*> GetRootMenus(const CFxUIImpl& manager) const;
+  // The dockable windows, first bound to the main window's docks (new docks are added).
+  CFxUIDockableWindowCollectionImpl& GetDockableWindows();
+  // The entries as they are, without binding.
+  const CFxUIDockableWindowCollectionImpl& GetDockableWindowEntries() const { return m_dockableWindows; }
 
 private:
   QString m_name;
@@ -49,9 +55,7 @@ private:
   bool m_statusBar = true;
   std::vector<Reference> m_rootMenus;
   std::vector<Reference> m_rootToolbars;
-  // The "dockable_windows" element as read, written back unchanged.
-  QDomDocument m_kept;
-  QDomElement m_dockableWindows;
+  CFxUIDockableWindowCollectionImpl m_dockableWindows;
   QStringList m_report;
   bool m_loadedCleanly = false;
 };

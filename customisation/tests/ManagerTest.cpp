@@ -90,7 +90,7 @@ TEST(Workspaces, UnboundReferencesAreKeptAndBoundOnesResolve)
                  "<root_menu_items><menu group_id=\"MINE\" uid=\"ID_MnFile\"/><menu group_id=\"GONE\" uid=\"ID_X\"/>"
                  "<menu group_id=\"MINE\" uid=\"ID_MnFile\"/><menu/></root_menu_items>"
                  "<root_toolbar_items><toolbar group_id=\"MINE\" uid=\"ID_TbVSTA\"/></root_toolbar_items>"
-                 "<dockable_windows><window objectname=\"Properties\" area=\"2\"/></dockable_windows>"
+                 "<dockable_windows><window object_name=\"Properties\" visible=\"0\"/></dockable_windows>"
                  "</workspace></workspace>");
   CFxUIImpl ui;
   ASSERT_TRUE(ui.LoadMainGroup(kFixture));
@@ -107,7 +107,7 @@ TEST(Workspaces, UnboundReferencesAreKeptAndBoundOnesResolve)
   const QByteArray text = ReadAll(path);
   EXPECT_TRUE(text.contains("group_id=\"GONE\""));
   EXPECT_TRUE(text.contains("uid=\"ID_TbVSTA\""));
-  EXPECT_TRUE(text.contains("objectname=\"Properties\""));
+  EXPECT_TRUE(text.contains("object_name=\"Properties\""));
   EXPECT_TRUE(text.contains("status_bar_visible=\"0\""));
 
   CFxUIWorkspaceImpl reread;

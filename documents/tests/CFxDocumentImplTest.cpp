@@ -42,6 +42,7 @@ TEST_F(DocumentObjectTest, ChangesOfTheDrawingSetTheirModificationFlags)
     { "entity appended", [&] { addLine(db); }, 1 },
     { "entity erased", [&] { line.safeOpenObject(OdDb::kForWrite)->erase(true); }, 1 },
     { "header variable", [&] { db->setLTSCALE(2.0); }, 4 },
+    { "point answered", [&] { db->setLASTPOINT(OdGePoint3d(1, 2, 0)); }, 0 },
   };
   for (const Case& c : cases) {
     db->setDBMOD(0);

@@ -106,6 +106,38 @@ TEST(CFxUserIOWait, BadInputIsRefusedAndAskedAgain)
   EXPECT_EQ(d.site.TakeOutput().count(QStringLiteral("Invalid point.")), 2);
 }
 
+TEST(CFxUserIOWait, ObjectSnapThatFindsNothingSaysSoAndTheOverrideIsUsedUp)
+{
+  Document d;
+  OdGePoint3d p;
+  // "end" asks "of", the pick finds no end point: the message, and the prompt waits on; the
+  // next pick is taken as it is.
+  Later([&] {
+    d.io.PostInput(QStringLiteral("end\n"));
+    Later([&] {
+      d.Click(5, 2);
+      Later([&] { d.Click(7, 1); });
+    });
+  });
+  EXPECT_EQ(d.io.GetPoint(QStringLiteral("Point"), nullptr, nullptr, p), 5100);
+  EXPECT_TRUE(p.isEqualTo(OdGePoint3d(7, 1, 0)));
+  const QString output = d.site.TakeOutput();
+  EXPECT_TRUE(output.contains(QStringLiteral("of "))) << output.toStdString();
+  EXPECT_EQ(output.count(QStringLiteral("No End point found for specified point.")), 1) << output.toStdString();
+
+  // NONe takes the pick as it is; snaps are not offered at a text prompt.
+  Later([&] {
+    d.io.PostInput(QStringLiteral("_NON\n"));
+    Later([&] { d.Click(3, 3); });
+  });
+  EXPECT_EQ(d.io.GetPoint(QStringLiteral("Point"), nullptr, nullptr, p), 5100);
+  EXPECT_TRUE(p.isEqualTo(OdGePoint3d(3, 3, 0)));
+  QString text;
+  Later([&] { d.io.PostInput(QStringLiteral("END\n")); });
+  EXPECT_EQ(d.io.GetString(false, QStringLiteral("Text"), QString(), text), 5100);
+  EXPECT_EQ(text, QStringLiteral("END"));
+}
+
 TEST(CFxUserIOWait, AnExceptionInAWaitLeavesNothingBehind)
 {
   Document d;

@@ -24,4 +24,8 @@ public:
     virtual CFxString GetAliasCommand(const CFxString& text) const = 0;
     virtual void LoadAliases() = 0;
     virtual CFxPreferences* GetPreferences() = 0;
+    // The name of the customisation's current workspace, kept with the profile; empty when
+    // none (a profile that keeps none always answers empty).
+    virtual CFxString GetCurrentWorkspaceName() const { return CFxString(); }
+    virtual void SetCurrentWorkspaceName(const CFxString&) {}
 };

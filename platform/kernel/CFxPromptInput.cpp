@@ -2,6 +2,7 @@
 
 #include "CFxCommandContext.h"
 #include "CFxExpressionParser.h"
+#include "OdDxfCode.h"
 
 CFxPromptInput::CFxPromptInput(CFxCommandContext* context) : m_context(context)
 {
@@ -42,4 +43,28 @@ bool CFxPromptInput::NextAnswer(CFxCommandContext* context, OdResBufPtr& answer)
       return true;
   }
   return false;
+}
+
+bool CFxPromptInput::NextText(CFxCommandContext* context, QString& text, bool& cancel)
+{
+  OdResBufPtr answer;
+  cancel = false;
+  text.clear();
+  if (!NextAnswer(context, answer))
+    return false;
+  const int type = answer->restype();
+  auto number = [](double v) { return QString::number(v, 'g', 17); };
+  if (OdDxfCode::isText(type)) {
+    text = answer->getString().qstr();
+  } else if (type == OdResBuf::kRtPoint3d || type == OdResBuf::kRtPoint2d) {
+    const OdGePoint3d p = answer->getPoint3d();
+    text = number(p.x) + QLatin1Char(',') + number(p.y) + QLatin1Char(',') + number(p.z);
+  } else if (OdDxfCode::isInteger(type)) {
+    text = QString::number(answer->getInt64());
+  } else if (OdDxfCode::isReal(type)) {
+    text = number(answer->getDouble());
+  } else {
+    cancel = true;
+  }
+  return true;
 }

@@ -27,6 +27,8 @@
 // false when no input is queued.
 #include "OdResBuf.h"
 
+#include <QString>
+
 class CFxCommandContext;
 
 class CFxPromptInput
@@ -43,6 +45,10 @@ public:
 
   // One answer for a prompt of the context, transparent commands run on the way.
   static bool NextAnswer(CFxCommandContext* context, OdResBufPtr& answer);
+  // The same as typed text, for input engines that read text: numbers and points are written
+  // out ("x,y,z"), a cancel item sets cancel. Entity names cannot be typed: such an answer
+  // counts as a cancel.
+  static bool NextText(CFxCommandContext* context, QString& text, bool& cancel);
 
 private:
   CFxCommandContext* m_context;

@@ -5,6 +5,9 @@
 #include <climits>
 #include <cmath>
 
+#include "CFxCommandContext.h"
+#include "CFxDocumentManager.h"
+#include "CFxPromptInput.h"
 #include "CFxString.h"
 #include "CFxSystemServices.h"
 #include "CFxTypedPoint.h"
@@ -62,6 +65,21 @@ CFxTokenUserIOPtr CFxTokenUserIO::createObject(TokenSource source, Output output
   CFxTokenUserIOPtr io = OdRxObjectImpl<CFxTokenUserIO>::createObject();
   io->m_source = std::move(source);
   io->m_output = std::move(output);
+  return io;
+}
+
+CFxTokenUserIOPtr CFxTokenUserIO::createForContext(CFxCommandContext* context)
+{
+  CFxTokenUserIOPtr io = createObject(
+    [context](OdResBufPtr& token) { return CFxPromptInput::NextAnswer(context, token); },
+    [context](const QString& line) {
+      CFxSystemServices* services = GetFxSystemServices();
+      if (!services)
+        return;
+      CFxDocumentManager* documents = services->GetDocumentManager();
+      services->PrintLine(CFxString(line), documents ? documents->FindDocumentByCommandContext(context) : nullptr);
+    });
+  io->m_context = context;
   return io;
 }
 
@@ -132,6 +150,8 @@ void CFxTokenUserIO::putString(const OdString& string)
 
 CFxTokenUserIO::Answer CFxTokenUserIO::next(const OdString& prompt)
 {
+  if (m_context)
+    m_database = m_context->database();
   Answer answer;
   if (!m_source || !m_source(answer.token) || answer.token.isNull()) {
     putString(OdString(prompt.qstr() + QLatin1Char(' ') + QCoreApplication::translate("CFxMainTracker", "Cancel")));

@@ -27,6 +27,7 @@
 #include "OdDbUserIO.h"
 #include "OdResBuf.h"
 
+class CFxCommandContext;
 class OdDbDatabase;
 
 class CFxTokenUserIO : public OdDbUserIO
@@ -38,6 +39,12 @@ public:
   using Output = std::function<void(const QString& line)>;
 
   static OdSmartPtr<CFxTokenUserIO> createObject(TokenSource source, Output output);
+  // The prompts of a document while no interactive input engine answers them: the answers
+  // are the input queued in the document's command parser (CFxPromptInput: a script's lines,
+  // the rest of a typed line; transparent commands typed at a prompt run there and the prompt
+  // asks again); the drawing is the context's at each prompt; the output is the command line
+  // of the context's document (the service object's PrintLine).
+  static OdSmartPtr<CFxTokenUserIO> createForContext(CFxCommandContext* context);
 
   void setDatabase(OdDbDatabase* database) { m_database = database; }
   OdDbDatabase* database() const { return m_database; }
@@ -95,6 +102,7 @@ private:
   TokenSource m_source;
   Output m_output;
   OdDbDatabase* m_database = nullptr;
+  CFxCommandContext* m_context = nullptr;   // when the drawing is the context's
   OdGePoint3d m_lastPoint{0, 0, 0};
   OdDbSelectionSetPtr m_previous;
 };

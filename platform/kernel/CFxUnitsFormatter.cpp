@@ -160,10 +160,13 @@ int CFxUnitsFormatter::StringToAngle(const QString& text, double& out) const
     return 5100;
   }
   // Degrees, minutes, seconds.
-  static const QRegularExpression dms(QStringLiteral("^([+-]?)(\\d*\\.?\\d*)D(?:(\\d*\\.?\\d*)')?(?:(\\d*\\.?\\d*)\")?$"));
+  // 45d, 45d30', 45d30'15", 45d30'15 (the closing mark left out) and 45d30 (minutes alone).
+  static const QRegularExpression dms(
+      QStringLiteral("^([+-]?)(\\d*\\.?\\d*)D(?:(\\d*\\.?\\d*)'(?:(\\d*\\.?\\d*)\"?)?|(\\d*\\.?\\d*))?$"));
   if (const auto m = dms.match(t); m.hasMatch() && !m.captured(2).isEmpty()) {
     double d = 0.0, mi = 0.0, s = 0.0;
-    if (!ParsePlain(m.captured(2), d) || (!m.captured(3).isEmpty() && !ParsePlain(m.captured(3), mi))
+    const QString minutes = m.captured(3).isEmpty() ? m.captured(5) : m.captured(3);
+    if (!ParsePlain(m.captured(2), d) || (!minutes.isEmpty() && !ParsePlain(minutes, mi))
         || (!m.captured(4).isEmpty() && !ParsePlain(m.captured(4), s)))
       return -5001;
     double v = (d + mi / 60.0 + s / 3600.0) * kPi / 180.0;

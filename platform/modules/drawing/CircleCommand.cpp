@@ -21,7 +21,9 @@ void CircleCommand::run(OdEdCommandContext* context)
   OdDbDatabase* db = database(context);
   OdDbUserIO* io = dbUserIO(context);
   const OdGePoint3d center = io->getPoint(OdString(tr("Specify center point:")), OdEdUserIO::kInpThrowEmpty);
-  const int positive = OdEdUserIO::kInpThrowEmpty | OdEdUserIO::kInpNonZero | OdEdUserIO::kInpNonNeg;
+  // The answered center is the last point: the radius is dragged from it.
+  const int positive = OdEdUserIO::kInpThrowEmpty | OdEdUserIO::kInpNonZero | OdEdUserIO::kInpNonNeg
+                       | OdDbUserIO::kGdsFromLastPoint;
   double radius = 0;
   try {
     radius = io->getDist(OdString(tr("Specify radius or [Diameter]:")), positive, 0.0, OdString(u"Diameter"));

@@ -10,7 +10,10 @@
 class DocInitCommand : public DrawingCommand
 {
 public:
-  DocInitCommand() : DrawingCommand(QStringLiteral("DOCINIT"), 0, false) {}
+  // Once the drawing is in, the document's start-up files load (start-up LISP files, modules,
+  // the start-up script with the first document). Its name is neither echoed nor kept in the
+  // command history: an Enter never runs it again.
+  DocInitCommand() : DrawingCommand(QStringLiteral("DOCINIT"), kLoadsStartupFiles | kNoHistory, false) {}
 
 protected:
   bool marksChanges() const override { return false; }

@@ -25,6 +25,7 @@ public:
   enum ParserFlags : OdInt32 {
     kViewCommand = 0x08000000,       // replaces another view command waiting at a prompt
     kNoDocumentNeeded = 0x40000000,  // may run without a document
+    kLoadsStartupFiles = static_cast<OdInt32>(0x80000000u),  // the document's start-up files load after it
   };
 
   static const OdString& moduleGroupName(); // "FXDRAWINGCOMMANDS"

@@ -7,6 +7,7 @@
 #include "HelpCommand.h"
 #include "LayerCommand.h"
 #include "LineCommand.h"
+#include "LoadScriptCommand.h"
 #include "NewCommand.h"
 #include "OdEdCommandStack.h"
 #include "OdRxObjectImpl.h"
@@ -53,6 +54,7 @@ std::vector<OdEdCommandPtr> DrawingCommands::create()
     make<CloseCommand>(),
     make<DocInitCommand>(),
     make<SetActiveDocumentCommand>(),
+    make<LoadScriptCommand>(),
   };
 }
 

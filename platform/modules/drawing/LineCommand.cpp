@@ -31,7 +31,8 @@ void LineCommand::run(OdEdCommandContext* context)
   for (;;) {
     OdGePoint3d next;
     try {
-      next = io->getPoint(prompt, OdEdUserIO::kInpThrowEmpty, nullptr, keywords);
+      // A rubber line runs from the last point (LASTPOINT) to the cursor.
+      next = io->getPoint(prompt, OdEdUserIO::kInpThrowEmpty | OdDbUserIO::kGptRubberBand, nullptr, keywords);
     } catch (const OdEdEmptyInput&) {
       return;
     } catch (const OdEdKeyword& keyword) {

@@ -29,9 +29,16 @@
         <source>Alert</source>
         <translation>Hinweis</translation>
     </message>
+</context>
+<context>
+    <name>CFxCommandParser</name>
     <message>
-        <source>Unrecognized command &quot;%1&quot;.</source>
-        <translation>Unbekannter Befehl &quot;%1&quot;.</translation>
+        <source>Unrecognized command</source>
+        <translation>Unbekannter Befehl</translation>
+    </message>
+    <message>
+        <source>Press %1 for help.</source>
+        <translation>Drücken Sie %1, um Hilfe zu erhalten.</translation>
     </message>
 </context>
 </TS>

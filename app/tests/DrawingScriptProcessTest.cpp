@@ -29,6 +29,16 @@ QStringList summary(const QString& file, const QStringList& headerVariables)
   return QString::fromUtf8(py.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
 }
 
+// The entity lines of a summary (without its layer and header lines).
+QStringList entitiesOf(const QStringList& facts)
+{
+  QStringList entities;
+  for (const QString& f : facts)
+    if (!f.startsWith(QLatin1String("layer ")) && !f.startsWith(QLatin1String("header ")))
+      entities << f;
+  return entities;
+}
+
 // Files of the folder that a program run must not leave behind.
 QStringList leftovers(const QString& folder)
 {
@@ -106,10 +116,11 @@ TEST_F(DrawingScript, DrawsSetsUndoesSavesAndQuits)
   EXPECT_EQ(finish(), 0) << err.toStdString();
 
   const QStringList facts = summary(drawing, {QStringLiteral("$LTSCALE"), QStringLiteral("$CLAYER")});
-  QStringList entities, layers, header;
+  QStringList layers, header;
   for (const QString& f : facts)
-    (f.startsWith(QLatin1String("layer ")) ? layers : f.startsWith(QLatin1String("header ")) ? header : entities) << f;
-  EXPECT_EQ(entities, (QStringList{"CIRCLE DOORS 10,10 2", "CIRCLE WALLS 50,25 10", "LINE WALLS 0,0 100,0",
+    if (f.startsWith(QLatin1String("layer ")) || f.startsWith(QLatin1String("header ")))
+      (f.startsWith(QLatin1String("layer ")) ? layers : header) << f;
+  EXPECT_EQ(entitiesOf(facts), (QStringList{"CIRCLE DOORS 10,10 2", "CIRCLE WALLS 50,25 10", "LINE WALLS 0,0 100,0",
                                    "LINE WALLS 100,0 100,50"}))
     << facts.join(u'\n').toStdString() << "\n" << err.toStdString();
   EXPECT_TRUE(layers.contains(QStringLiteral("layer WALLS color 1 on thawed"))) << layers.join(u'\n').toStdString();
@@ -152,7 +163,7 @@ TEST_F(DrawingScript, AnErrorStopsTheScriptAndLeavesTheSavedDrawingAlone)
     ASSERT_TRUE(waitForOutput(process, err, c.message)) << err.toStdString();
     // The rest of the script is dropped: the program waits, the saved drawing is as it was.
     EXPECT_FALSE(process.waitForFinished(1500)) << err.toStdString();
-    EXPECT_EQ(summary(drawing, {}), QStringList{"LINE 0 0,0 5,5"});
+    EXPECT_EQ(entitiesOf(summary(drawing, {})), QStringList{"LINE 0 0,0 5,5"});
     ASSERT_TRUE(sendQuit());
     EXPECT_EQ(finish(), 0) << err.toStdString();
     EXPECT_EQ(leftovers(work.path()), QStringList());

@@ -1,0 +1,109 @@
+#include "CFxUIDockableWindowImpl.h"
+
+#include "CFxMainFrame.h"
+#include "CFxSystemServices.h"
+
+#include <QDockWidget>
+
+CFxUIDockableWindowImpl::CFxUIDockableWindowImpl(const QString& objectName)
+{
+  m_name = objectName;
+  BindDockWidget(objectName);
+}
+
+CFxUIDockableWindowImpl* CFxUIDockableWindowImpl::FromDock(QWidget* dock)
+{
+  auto* entry = new CFxUIDockableWindowImpl(QString());
+  entry->m_objectName = dock->objectName();
+  entry->m_name = dock->windowTitle();
+  entry->m_dock = dock;
+  auto* qdock = qobject_cast<QDockWidget*>(dock);
+  entry->m_available = qdock ? int(qdock->allowedAreas()) & 15 : 15;
+  entry->m_visible = !dock->isHidden();
+  return entry;
+}
+
+QList<QWidget*> CFxUIDockableWindowImpl::MainWindowDocks()
+{
+  QList<QWidget*> out;
+  CFxSystemServices* services = GetFxSystemServices();
+  CFxMainFrame* frame = services ? services->GetMainFrame() : nullptr;
+  if (QWidget* window = frame ? frame->GetMainWindow() : nullptr)
+    for (QDockWidget* dock : window->findChildren<QDockWidget*>(QString(), Qt::FindDirectChildrenOnly))
+      out << dock;
+  return out;
+}
+
+void CFxUIDockableWindowImpl::SetDockVisible(QWidget* dock, bool visible)
+{
+  if (!dock)
+    return;
+  QWidget* window = dock->parentWidget();
+  auto* qdock = qobject_cast<QDockWidget*>(dock);
+  // A dock class may refuse to show while the main window is hidden; the plain dock's own
+  // visibility then makes it show with the window.
+  if (visible && qdock && window && window->isHidden())
+    qdock->QDockWidget::setVisible(true);
+  else
+    dock->setVisible(visible);
+}
+
+bool CFxUIDockableWindowImpl::SetOrientation(int value)
+{
+  if (!(value & m_available))
+    return false;
+  m_orientation = value;
+  return true;
+}
+
+void CFxUIDockableWindowImpl::BindDockWidget(const QString& objectName)
+{
+  m_objectName = objectName;
+  if (objectName.isEmpty())
+    return;
+  for (QWidget* dock : MainWindowDocks())
+    if (dock->objectName() == objectName) {
+      m_dock = dock;
+      m_name = dock->windowTitle();
+      return;
+    }
+}
+
+void CFxUIDockableWindowImpl::UpdateVisibility()
+{
+  if (m_dock)
+    m_visible = !m_dock->isHidden();
+}
+
+void CFxUIDockableWindowImpl::ApplyPlacement() const
+{
+  if (!m_dock)
+    return;
+  SetDockVisible(m_dock, m_visible);
+  if (auto* dock = qobject_cast<QDockWidget*>(m_dock.data()))
+    dock->setAllowedAreas(Qt::DockWidgetAreas(m_available & 15));
+}
+
+void CFxUIDockableWindowImpl::ReadXml(const QDomElement& e)
+{
+  if (e.hasAttribute(QStringLiteral("name")))
+    m_name = e.attribute(QStringLiteral("name"));
+  if (e.hasAttribute(QStringLiteral("available_orientations")))
+    m_available = e.attribute(QStringLiteral("available_orientations")).toInt();
+  if (e.hasAttribute(QStringLiteral("orientation")))
+    SetOrientation(e.attribute(QStringLiteral("orientation")).toInt());
+  m_dockable = e.attribute(QStringLiteral("dockable")).toInt() == 1;
+  m_visible = e.attribute(QStringLiteral("visible")).toInt() == 1;
+}
+
+void CFxUIDockableWindowImpl::WriteXml(QDomElement& parent) const
+{
+  QDomElement e = parent.ownerDocument().createElement(QStringLiteral("window"));
+  parent.appendChild(e);
+  e.setAttribute(QStringLiteral("object_name"), m_objectName);
+  e.setAttribute(QStringLiteral("name"), m_name);
+  e.setAttribute(QStringLiteral("available_orientations"), QString::number(m_available));
+  e.setAttribute(QStringLiteral("orientation"), QString::number(m_orientation));
+  e.setAttribute(QStringLiteral("dockable"), m_dockable ? QStringLiteral("1") : QStringLiteral("0"));
+  e.setAttribute(QStringLiteral("visible"), m_visible ? QStringLiteral("1") : QStringLiteral("0"));
+}

@@ -1,0 +1,287 @@
+#include "CFxMenuImpl.h"
+
+#include "CFxDefinitionAction.h"
+#include "CFxUIImpl.h"
+#include "model/CFxUIGroupImpl.h"
+#include "model/CFxUIMenuItemImpl.h"
+
+#include "CFxDatabase.h"
+#include "CFxDocument.h"
+#include "CFxDocumentManager.h"
+#include "CFxMainFrame.h"
+#include "CFxProfile.h"
+#include "CFxProfileManager.h"
+#include "CFxRecentFiles.h"
+#include "CFxStatusBar.h"
+#include "CFxSystemServices.h"
+#include "OdResBuf.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QDockWidget>
+#include <QMouseEvent>
+
+namespace {
+QString Tr(const char* text) { return QCoreApplication::translate("CFxUIMenuItemImpl", text); }
+
+CFxDocumentManager* Documents()
+{
+  CFxSystemServices* services = GetFxSystemServices();
+  return services ? services->GetDocumentManager() : nullptr;
+}
+
+// Dynamic entries are chosen by their definition's identifier.
+bool IsDynamic(const QString& id)
+{
+  return id == QLatin1String("menu_MOD") || id == QLatin1String("menu_MRU") || id == QLatin1String("menu_MTW")
+         || id == QLatin1String("ID_REPEAT") || id == QLatin1String("ID_TOOLBAR");
+}
+} // namespace
+
+CFxMenuImpl::CFxMenuImpl(CFxUIImpl* manager, CFxUIMenuItemImpl* item, QWidget* parent, bool ownsItem)
+    : QMenu(parent), m_manager(manager), m_item(item), m_ownsItem(ownsItem)
+{
+  if (item)
+    setObjectName(item->GetName());
+  connect(this, &QMenu::aboutToShow, this, &CFxMenuImpl::OnShow);
+  connect(this, &QMenu::aboutToHide, this, &CFxMenuImpl::OnHide);
+  connect(this, &QMenu::hovered, this, &CFxMenuImpl::OnHover);
+}
+
+CFxMenuImpl::~CFxMenuImpl()
+{
+  ClearMade();
+  if (m_ownsItem)
+    delete m_item;
+}
+
+void CFxMenuImpl::ClearMade()
+{
+  clear();
+  for (QPointer<QObject>& object : m_made)
+    delete object.data();
+  m_made.clear();
+}
+
+void CFxMenuImpl::OnShow() { Fill(); }
+
+void CFxMenuImpl::Fill()
+{
+  ClearMade();
+  if (!m_item)
+    return;
+  CFxUIMenuItemCollectionImpl& items = m_item->GetItems();
+  for (int i = 0; i < items.GetCount(); ++i)
+    AddItem(items.GetAt(i));
+}
+
+void CFxMenuImpl::AddItem(CFxUIMenuItemImpl* item)
+{
+  if (!item || item->IsObsolete())
+    return;
+  CFxUIItemDefinitionImpl* definition = item->GetDefinition();
+  // The VSTA manager needs a component this program does not have.
+  if (definition && definition->GetId().compare(QLatin1String("ID_VSTAMANAGER"), Qt::CaseInsensitive) == 0)
+    return;
+  if (!item->HasNoItems()) {
+    if (IsOffered(item))
+      AddPopup(item);
+    return;
+  }
+  if (item->IsSeparator()) {
+    addSeparator();
+    return;
+  }
+  if (!definition)
+    return;
+  const QString& id = definition->GetId();
+  if (id == QLatin1String("menu_MOD"))
+    AddOpenDocuments();
+  else if (id == QLatin1String("menu_MRU"))
+    AddRecentFiles();
+  else if (id == QLatin1String("menu_MTW"))
+    AddDockWindows();
+  else if (id == QLatin1String("ID_REPEAT"))
+    AddRepeat(item);
+  else if (id == QLatin1String("ID_TOOLBAR"))
+    return; // this build realises no tool bars
+  else
+    AddEntry(item);
+}
+
+bool CFxMenuImpl::IsOffered(const CFxUIMenuItemImpl* item)
+{
+  if (!item || item->IsObsolete())
+    return false;
+  if (!item->HasNoItems()) {
+    const CFxUIMenuItemCollectionImpl& items = item->GetItems();
+    for (int i = 0; i < items.GetCount(); ++i)
+      if (IsOffered(items.GetAt(i)))
+        return true;
+    return false;
+  }
+  const CFxUIItemDefinitionImpl* definition = item->GetDefinition();
+  if (!definition)
+    return false;
+  const QString& id = definition->GetId();
+  if (id == QLatin1String("ID_TOOLBAR") || id == QLatin1String("ID_REPEAT"))
+    return false;
+  if (IsDynamic(id))
+    return true;
+  return CFxUIContextImpl::CommandExists(definition->GetCommand());
+}
+
+QString CFxMenuImpl::Label(const CFxUIMenuItemImpl* item, bool* disabled, bool* checked)
+{
+  return CFxUIMenuItemImpl::ParseMenuLabel(item->GetName(), disabled, checked);
+}
+
+QString CFxMenuImpl::ShortcutText(const CFxUIMenuItemImpl* item) const
+{
+  if (!m_manager || !item->GetDefinition())
+    return QString();
+  QKeySequence key;
+  if (CFxUIContextImpl::HasActiveDocument()) {
+    for (CFxUIGroupImpl* group : m_manager->GetGroups())
+      if (group->GetAccelerators().FindKeySequence(item->GetDefinition(), key))
+        return key.toString(QKeySequence::NativeText);
+  } else if (CFxUIGroupImpl* startup = m_manager->GetStartupGroup()) {
+    if (startup->GetAccelerators().FindKeySequence(item->GetDefinition(), key))
+      return key.toString(QKeySequence::NativeText);
+  }
+  return QString();
+}
+
+void CFxMenuImpl::AddEntry(CFxUIMenuItemImpl* item)
+{
+  CFxUIItemDefinitionImpl* definition = item->GetDefinition();
+  if (!CFxUIContextImpl::CommandExists(definition->GetCommand()))
+    return;
+  auto* action = Made(new CFxDefinitionAction(*definition, this));
+  bool disabled = false;
+  bool checked = false;
+  QString label = Label(item, &disabled, &checked);
+  const QString shortcut = ShortcutText(item);
+  if (!shortcut.isEmpty())
+    label += QLatin1Char('\t') + shortcut;
+  action->setText(label);
+  if (disabled || (definition->NeedsDocument() && !CFxUIContextImpl::HasActiveDocument()))
+    action->setEnabled(false);
+  if (checked) {
+    action->setIcon(QIcon());
+    action->setCheckable(true);
+    action->setChecked(true);
+  }
+  addAction(action);
+}
+
+void CFxMenuImpl::AddPopup(CFxUIMenuItemImpl* item)
+{
+  auto* popup = Made(new CFxMenuImpl(m_manager, item, this));
+  bool disabled = false;
+  popup->setTitle(Label(item, &disabled, nullptr));
+  if (disabled)
+    popup->setEnabled(false);
+  addMenu(popup);
+}
+
+void CFxMenuImpl::AddOpenDocuments()
+{
+  addSeparator();
+  CFxDocumentManager* documents = Documents();
+  const int count = documents ? documents->GetDocumentCount() : 0;
+  CFxDocument* active = documents ? documents->GetActiveDocument() : nullptr;
+  for (int i = 0; i < count; ++i) {
+    CFxDocument* document = documents->GetDocument(static_cast<unsigned short>(i));
+    CFxDatabase* database = document ? document->GetFxDatabase() : nullptr;
+    if (!database)
+      return; // a document still being made ends the list
+    const QString label = QStringLiteral("&%1 ").arg(i + 1) + QDir::toNativeSeparators(database->getFilename().qstr());
+    auto* action = Made(new QAction(label, this));
+    action->setToolTip(QCoreApplication::translate("CFxOpenedDocumentAction", "Activate this window"));
+    if (document == active) {
+      action->setCheckable(true);
+      action->setChecked(true);
+    } else {
+      const int number = document->GetFxNumber();
+      connect(action, &QAction::triggered, action, [number] {
+        if (CFxSystemServices* services = GetFxSystemServices())
+          services->SendCommandString(CFxString(QStringLiteral("^C^C_SETACTIVEDOCUMENT _NU %1 ").arg(number)), nullptr);
+      });
+    }
+    addAction(action);
+  }
+  addSeparator();
+}
+
+void CFxMenuImpl::AddRecentFiles()
+{
+  CFxSystemServices* services = GetFxSystemServices();
+  CFxProfileManager* profiles = services ? services->GetProfileManager() : nullptr;
+  CFxProfile* fixed = profiles ? profiles->GetFixedProfile() : nullptr;
+  CFxRecentFiles* recent = fixed ? fixed->GetRecentFiles() : nullptr;
+  addSeparator();
+  if (recent) {
+    int number = 0;
+    for (const CFxString& file : recent->GetFiles()) {
+      const QString path = file.toQString();
+      auto* action = Made(new QAction(QStringLiteral("&%1 ").arg(++number) + QDir::toNativeSeparators(path), this));
+      action->setToolTip(QCoreApplication::translate("CFxRecentFileAction", "Open this drawing"));
+      connect(action, &QAction::triggered, action, [path] {
+        if (CFxDocumentManager* documents = Documents())
+          documents->OpenDocument(CFxString(path), nullptr, 0, OdString());
+      });
+      addAction(action);
+    }
+  }
+  addSeparator();
+}
+
+void CFxMenuImpl::AddDockWindows()
+{
+  CFxSystemServices* services = GetFxSystemServices();
+  CFxMainFrame* frame = services ? services->GetMainFrame() : nullptr;
+  QWidget* window = frame ? frame->GetMainWindow() : nullptr;
+  if (!window)
+    return;
+  // The docks' own toggle actions: they belong to the docks, not to this menu.
+  for (QDockWidget* dock : window->findChildren<QDockWidget*>(QString(), Qt::FindDirectChildrenOnly))
+    addAction(dock->toggleViewAction());
+}
+
+void CFxMenuImpl::AddRepeat(CFxUIMenuItemImpl* item)
+{
+  // No command history is kept where the menu can reach it: the entry offers help, when help
+  // exists. The stored definition is never changed; the action carries the command.
+  const QString command = QStringLiteral("_HELP");
+  if (!CFxUIContextImpl::CommandExists(command))
+    return;
+  auto* action = Made(new CFxDefinitionAction(*item->GetDefinition(), this));
+  action->SetCommand(command + QLatin1Char(' '));
+  action->setText(command);
+  addAction(action);
+}
+
+void CFxMenuImpl::ShowStatus(const QString& text)
+{
+  CFxSystemServices* services = GetFxSystemServices();
+  CFxMainFrame* frame = services ? services->GetMainFrame() : nullptr;
+  if (CFxStatusBar* bar = frame ? frame->GetStatusBar() : nullptr)
+    bar->SetMessageText(CFxString(text), true);
+}
+
+void CFxMenuImpl::OnHide() { ShowStatus(QString()); }
+
+void CFxMenuImpl::OnHover(QAction* action)
+{
+  if (action)
+    ShowStatus(action->statusTip());
+}
+
+void CFxMenuImpl::mouseMoveEvent(QMouseEvent* event)
+{
+  QAction* action = actionAt(event->position().toPoint());
+  if (!action || action->isSeparator())
+    ShowStatus(QString());
+  QMenu::mouseMoveEvent(event);
+}

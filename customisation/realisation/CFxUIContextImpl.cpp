@@ -1,0 +1,71 @@
+#include "CFxUIContextImpl.h"
+
+#include "model/CFxUIItemDefinitionImpl.h"
+
+#include "CFxDocumentManager.h"
+#include "CFxMainFrame.h"
+#include "CFxSystemServices.h"
+#include "OdResBuf.h"
+#include "OdEdCommandStack.h"
+
+CFxUIContextImpl::Request CFxUIContextImpl::RequestOf(const CFxUIItemDefinitionImpl& definition)
+{
+  return Request{ definition.GetId(), definition.GetCommand(), definition.IsObsolete(), definition.NeedsDocument() };
+}
+
+bool CFxUIContextImpl::RunDefinition(const CFxUIItemDefinitionImpl* definition)
+{
+  return definition && Run(RequestOf(*definition));
+}
+
+bool CFxUIContextImpl::HasActiveDocument()
+{
+  CFxSystemServices* services = GetFxSystemServices();
+  CFxDocumentManager* documents = services ? services->GetDocumentManager() : nullptr;
+  return documents && documents->GetActiveDocument();
+}
+
+bool CFxUIContextImpl::Run(const Request& request)
+{
+  CFxSystemServices* services = GetFxSystemServices();
+  if (!services || request.obsolete || (request.needsDocument && !HasActiveDocument()))
+    return false;
+  QString text = request.command;
+  // The Enter entry finishes what is typed after the prompt.
+  if (request.id == QLatin1String("ID_ENTER"))
+    if (CFxMainFrame* frame = services->GetMainFrame())
+      text.prepend(frame->GetCommandLineText().toQString());
+  services->SendCommandString(CFxString(text), nullptr);
+  return true;
+}
+
+QString CFxUIContextImpl::CommandName(const QString& macro)
+{
+  int i = 0;
+  const int n = int(macro.size());
+  // Cancels first, then the prefixes of transparent, global, built-in and command-line forms.
+  while (i + 1 < n && macro[i] == QLatin1Char('^') && macro[i + 1].toUpper() == QLatin1Char('C'))
+    i += 2;
+  // The hyphen of a command-line form belongs to the command's name ("-_LAYER" is "-LAYER").
+  bool hyphen = false;
+  while (i < n && QStringLiteral("'_.-+").contains(macro[i]))
+    hyphen |= macro[i++] == QLatin1Char('-');
+  int end = i;
+  while (end < n && (macro[end].isLetterOrNumber() || macro[end] == QLatin1Char('_')))
+    ++end;
+  if (end == i)
+    return QString();
+  // A name must end where the macro ends or at a separator; "$M=" and "(" forms are not names.
+  if (end < n && !QStringLiteral(" ;^\\").contains(macro[end]))
+    return QString();
+  return (hyphen ? QStringLiteral("-") : QString()) + macro.mid(i, end - i).toUpper();
+}
+
+bool CFxUIContextImpl::CommandExists(const QString& macro)
+{
+  const QString name = CommandName(macro);
+  if (name.isEmpty())
+    return !macro.trimmed().isEmpty();
+  OdEdCommandStack* stack = odedRegCmds();
+  return stack && !stack->lookupCmd(OdString(name), OdEdCommandStack::kBoth).isNull();
+}

@@ -1,0 +1,35 @@
+#pragma once
+// CFxUIContextImpl: runs command definitions. A definition's macro goes to the active drawing
+// (or to none) as a menu macro through the service object's command-string entry; a
+// definition that needs an open drawing does nothing while none is open.
+#include <QString>
+
+class CFxUIItemDefinitionImpl;
+
+class CFxUIContextImpl
+{
+public:
+  // What a menu entry, accelerator or button runs: taken from the definition when the item
+  // is made, so that the item never points at a definition that may go away.
+  struct Request
+  {
+    QString id;
+    QString command;
+    bool obsolete = false;
+    bool needsDocument = true;
+  };
+  static Request RequestOf(const CFxUIItemDefinitionImpl& definition);
+
+  // False when the definition declined to run (null, obsolete, or it needs a drawing while
+  // none is open).
+  static bool RunDefinition(const CFxUIItemDefinitionImpl* definition);
+  static bool Run(const Request& request);
+
+  static bool HasActiveDocument();
+  // The command a macro starts: "^C^C_.LINE 1,1" gives "LINE", "^C^C-_LAYER" gives "-LAYER". Empty when the macro starts
+  // with something other than a command name (a DIESEL or LISP expression, a popup switch).
+  static QString CommandName(const QString& macro);
+  // True when the macro's command is registered, or when the macro does not start with a
+  // command name, which cannot be checked before it runs.
+  static bool CommandExists(const QString& macro);
+};

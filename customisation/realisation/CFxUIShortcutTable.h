@@ -1,0 +1,43 @@
+#pragma once
+// CFxUIShortcutTable: the keyboard shortcuts that realise the accelerators on the shortcut
+// hosts (the main window and the windows added later). Shortcuts are kept per accelerator:
+// a new key replaces that accelerator's old shortcuts; removing or freeing an accelerator
+// deletes only its own; an accelerator whose key is empty, that is obsolete or whose command
+// is not registered gets none.
+// When two accelerators take one key, the one set last keeps it.
+#include "model/CFxUIAcceleratorObserver.h"
+
+#include <QPointer>
+#include <QWidget>
+#include <map>
+#include <vector>
+
+class CFxShortcut;
+
+class CFxUIShortcutTable : public CFxUIAcceleratorObserver
+{
+public:
+  CFxUIShortcutTable();
+  ~CFxUIShortcutTable() override;
+  CFxUIShortcutTable(const CFxUIShortcutTable&) = delete;
+  CFxUIShortcutTable& operator=(const CFxUIShortcutTable&) = delete;
+
+  // A window on which the shortcuts work from now on (once per window).
+  void AddHost(QWidget* host);
+  // Drops every shortcut and makes them again for the accelerators, in order.
+  void Rebuild(const std::vector<CFxUIAcceleratorImpl*>& accelerators);
+  // Makes (again) the shortcuts of one accelerator.
+  void Install(CFxUIAcceleratorImpl* accelerator);
+  // Deletes the shortcuts of one accelerator, and only those.
+  void Remove(CFxUIAcceleratorImpl* accelerator);
+  void Clear();
+  // The live shortcuts of an accelerator.
+  std::vector<CFxShortcut*> GetShortcuts(const CFxUIAcceleratorImpl* accelerator) const;
+
+  void AcceleratorKeyChanged(CFxUIAcceleratorImpl* accelerator) override;
+  void AcceleratorGone(CFxUIAcceleratorImpl* accelerator) override;
+
+private:
+  std::vector<QPointer<QWidget>> m_hosts;
+  std::map<const CFxUIAcceleratorImpl*, std::vector<QPointer<CFxShortcut>>> m_shortcuts;
+};

@@ -1,0 +1,89 @@
+#include "CFxUIWindowLayout.h"
+
+#include "CFxSettings.h"
+#include "OdResBuf.h"
+
+#include <QDir>
+#include <QMainWindow>
+
+namespace {
+const QString kGroup = QStringLiteral("window");
+const QString kLayout = QStringLiteral("layout");
+const QString kGeometry = QStringLiteral("geometry");
+
+QByteArray GetBytes(const CFxSettings* settings, const QString& group, const QString& key)
+{
+  if (!settings->Contains(CFxString(group), CFxString(key)))
+    return QByteArray();
+  OdResBufPtr value = settings->GetResBufValue(CFxString(group), CFxString(key), 5);
+  return value.isNull() || value->restype() != OdResBuf::kDxfBinaryChunk ? QByteArray() : value->getBytes();
+}
+
+void SetBytes(CFxSettings* settings, const QString& group, const QString& key, const QByteArray& bytes)
+{
+  OdResBufPtr value = OdResBuf::newRb(OdResBuf::kDxfBinaryChunk);
+  value->setBytes(bytes);
+  settings->SetResBufValue(CFxString(group), CFxString(key), value);
+}
+} // namespace
+
+void CFxUIWindowLayout::StoreWindowLayout(QMainWindow* window, bool withDocks)
+{
+  if (!window)
+    return;
+  if (withDocks && window->isVisible())
+    StoreDockLayout(window);
+  m_geometry = window->saveGeometry();
+}
+
+void CFxUIWindowLayout::RestoreWindowLayout(QMainWindow* window)
+{
+  if (!window)
+    return;
+  RestoreDockLayout(window);
+  if (!m_geometry.isEmpty()) {
+    window->setWindowState(Qt::WindowNoState);
+    window->restoreGeometry(m_geometry);
+  }
+}
+
+void CFxUIWindowLayout::StoreDockLayout(QMainWindow* window)
+{
+  if (window && window->isVisible())
+    m_state = window->saveState(0);
+}
+
+void CFxUIWindowLayout::RestoreDockLayout(QMainWindow* window)
+{
+  if (window && !m_state.isEmpty())
+    window->restoreState(m_state, 0);
+}
+
+QString CFxUIWindowLayout::FileGroup(const QString& menuFile)
+{
+  return kGroup + QLatin1Char('/') + QString::fromLatin1(QDir::toNativeSeparators(menuFile).toUtf8().toHex());
+}
+
+void CFxUIWindowLayout::StoreSettings(CFxSettings* settings, const QString& menuFile) const
+{
+  if (!settings)
+    return;
+  if (!menuFile.isEmpty())
+    SetBytes(settings, FileGroup(menuFile), kLayout, m_state);
+  SetBytes(settings, kGroup, kLayout, m_state);
+  SetBytes(settings, kGroup, kGeometry, m_geometry);
+}
+
+void CFxUIWindowLayout::LoadSettings(const CFxSettings* settings, const QString& menuFile)
+{
+  if (!settings || !settings->HasGroup(CFxString(kGroup)))
+    return;
+  QByteArray state = menuFile.isEmpty() ? QByteArray() : GetBytes(settings, FileGroup(menuFile), kLayout);
+  if (state.isEmpty())
+    state = GetBytes(settings, kGroup, kLayout);
+  if (!state.isEmpty())
+    m_state = state;
+  const QByteArray geometry = GetBytes(settings, kGroup, kGeometry);
+  if (!geometry.isEmpty())
+    m_geometry = geometry;
+}

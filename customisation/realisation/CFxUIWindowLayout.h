@@ -1,0 +1,39 @@
+#pragma once
+// CFxUIWindowLayout: the arrangement of the main window kept from one run to the next and
+// across the switch between the start-up menu and the drawing state: the window's geometry
+// and the Qt state of its docks and tool-bar areas. Stored in the current profile's settings
+// group "window", with one state per main customisation file and the last one as default.
+#include <QByteArray>
+#include <QString>
+
+class CFxSettings;
+class QMainWindow;
+
+class CFxUIWindowLayout
+{
+public:
+  bool IsGeometryEmpty() const { return m_geometry.isEmpty(); }
+  const QByteArray& GetState() const { return m_state; }
+  const QByteArray& GetGeometry() const { return m_geometry; }
+
+  // Takes the geometry (and, with the dock layout wanted, the dock layout) of the window.
+  void StoreWindowLayout(QMainWindow* window, bool withDocks);
+  // Gives the dock layout and the geometry back to the window.
+  void RestoreWindowLayout(QMainWindow* window);
+  // Takes the docks' and tool bars' state, only from a window that is shown.
+  void StoreDockLayout(QMainWindow* window);
+  void RestoreDockLayout(QMainWindow* window);
+
+  // Writes the geometry and the state, the state also under the group of the main file.
+  void StoreSettings(CFxSettings* settings, const QString& menuFile) const;
+  // Reads them back; missing or empty bytes leave what is held. The state of the main file
+  // is preferred to the general one.
+  void LoadSettings(const CFxSettings* settings, const QString& menuFile);
+  // The settings group of a main customisation file: "window/" and the path in a form
+  // without group separators and of one letter case.
+  static QString FileGroup(const QString& menuFile);
+
+private:
+  QByteArray m_state;
+  QByteArray m_geometry;
+};

@@ -1,0 +1,97 @@
+#pragma once
+// What the realisation tests run against: a main window that is the main frame (with a dock
+// and a status bar), a document manager of stand-in documents that tells the customisation
+// manager of new and closed drawings, a service object that keeps the command strings sent
+// (and makes a drawing for "_NEW", as the command would), and a registered command set.
+#include "CFxUIImpl.h"
+
+#include "CFxDocument.h"
+#include "CFxDocumentManager.h"
+#include "CFxMainFrame.h"
+#include "CFxSystemServicesFake.h"
+#include "VxFakeProfile.h"
+#include "VxFakeProfileManager.h"
+
+#include <QDockWidget>
+#include <QMainWindow>
+#include <QStatusBar>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <memory>
+
+class TestFrame : public QMainWindow, public CFxMainFrame
+{
+public:
+  TestFrame();
+  QWidget* GetMainWindow() override { return this; }
+  QMenuBar* GetMenuBar() override { return menuBar(); }
+  // The titles of the menu bar's menus, in order.
+  QStringList MenuTitles();
+  // The texts of a menu bar menu's entries after it filled itself; empty without that menu.
+  QStringList Entries(const QString& title);
+  QAction* Entry(const QString& title, const QString& text);
+
+  QDockWidget* properties;
+};
+
+class TestDocument : public CFxDocument
+{
+public:
+  CFxDatabase* GetFxDatabase() override { return nullptr; }
+  CFxInputPointManager* GetInputPointManager() override { return nullptr; }
+  QWidget* GetDocumentWindow() override { return nullptr; }
+  QWidget* GetViewWidget() override { return nullptr; }
+};
+
+class TestDocuments : public CFxDocumentManager
+{
+public:
+  explicit TestDocuments(CFxUIImpl& ui) : m_ui(ui) {}
+  CFxDocument* GetActiveDocument() override { return m_documents.empty() ? nullptr : m_documents.back().get(); }
+  unsigned short GetDocumentCount() const override { return static_cast<unsigned short>(m_documents.size()); }
+  CFxDocument* GetDocument(unsigned short i) override { return i < m_documents.size() ? m_documents[i].get() : nullptr; }
+  void Open();
+  void CloseActive();
+
+private:
+  CFxUIImpl& m_ui;
+  std::vector<std::unique_ptr<TestDocument>> m_documents;
+};
+
+// A profile that keeps the current workspace's name.
+class TestProfile : public VxFakeProfile
+{
+public:
+  CFxString GetCurrentWorkspaceName() const override { return CFxString(workspace); }
+  void SetCurrentWorkspaceName(const CFxString& name) override { workspace = name.toQString(); }
+  QString workspace;
+};
+
+class RecordingServices : public CFxSystemServicesFake
+{
+public:
+  OdResBufPtr SendCommandString(const CFxString& text, const CFxExpressionParserData*) override;
+  CFxDocumentManager* GetDocumentManager() override { return documents; }
+  QStringList sent;
+  CFxDocumentManager* documents = nullptr;
+};
+
+class RealisationTest : public ::testing::Test
+{
+protected:
+  void SetUp() override;
+  void TearDown() override;
+  // Loads the shipped start-up menu and main group (copied to a temporary folder) with the
+  // workspace folder given (the shipped one when empty) and switches to the start-up state.
+  void LoadShipped(const QString& workspaceFolder = QString());
+  QString Defaults(const QString& relative) const;
+
+  QTemporaryDir m_dir;
+  std::unique_ptr<CFxUIImpl> m_ui;
+  std::unique_ptr<TestFrame> m_frame;
+  std::unique_ptr<TestDocuments> m_documents;
+  TestProfile m_profile;
+  VxFakeProfileManager m_profiles;
+  RecordingServices m_services;
+};

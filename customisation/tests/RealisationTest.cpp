@@ -1,0 +1,268 @@
+// The customisation on a main window: menu bar and popups from the files, the start-up and
+// drawing states, menu entries and shortcuts that run their macros, workspaces and docks.
+#include "RealisationFixture.h"
+#include "TestFiles.h"
+
+#include "model/CFxUIGroupImpl.h"
+#include "model/CFxUIMenuItemImpl.h"
+#include "realisation/CFxMenuImpl.h"
+#include "realisation/CFxShortcut.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QMenuBar>
+#include <QTest>
+
+namespace {
+const QStringList kStartupMenus = { QStringLiteral("&File") };
+// The shipped drawing menus that offer at least one registered command (no Edit: neither U,
+// REDO nor ERASE is registered in these tests).
+const QStringList kDrawingMenus = { QStringLiteral("&File"), QStringLiteral("&Draw"), QStringLiteral("&View") };
+} // namespace
+
+TEST_F(RealisationTest, NoDrawingShowsTheStartupMenuAndDrawingsTheWorkspace)
+{
+  LoadShipped();
+  EXPECT_EQ(m_ui->GetState(), CFxUIImpl::StartupState);
+  EXPECT_EQ(m_frame->MenuTitles(), kStartupMenus);
+  EXPECT_TRUE(m_frame->properties->isHidden()) << "docks are hidden without a drawing";
+
+  m_documents->Open();
+  EXPECT_EQ(m_ui->GetState(), CFxUIImpl::DrawingState);
+  EXPECT_EQ(m_frame->MenuTitles(), kDrawingMenus);
+  EXPECT_FALSE(m_frame->properties->isHidden());
+
+  m_documents->Open();
+  m_documents->CloseActive();
+  EXPECT_EQ(m_frame->MenuTitles(), kDrawingMenus) << "a drawing is still open";
+  m_documents->CloseActive();
+  EXPECT_EQ(m_ui->GetState(), CFxUIImpl::StartupState);
+  EXPECT_EQ(m_frame->MenuTitles(), kStartupMenus);
+  EXPECT_TRUE(m_frame->properties->isHidden());
+}
+
+TEST_F(RealisationTest, EntriesRunTheirMacrosAndUnregisteredCommandsAreNotOffered)
+{
+  LoadShipped();
+  EXPECT_EQ(m_frame->Entries(QStringLiteral("&File")),
+            (QStringList{ QStringLiteral("&New\tCtrl+N"), QStringLiteral("&Open...\tCtrl+O"), QStringLiteral("-"),
+                          QStringLiteral("E&xit\tCtrl+Q") }));
+  QAction* entry = m_frame->Entry(QStringLiteral("&File"), QStringLiteral("&New"));
+  ASSERT_NE(entry, nullptr);
+  entry->trigger();
+  EXPECT_EQ(m_services.sent, QStringList{ QStringLiteral("^C^C_NEW") });
+  ASSERT_EQ(m_ui->GetState(), CFxUIImpl::DrawingState);
+
+  // CIRCLE is not registered: its entry is not offered; Save needs a drawing and one is open.
+  EXPECT_EQ(m_frame->Entries(QStringLiteral("&Draw")), QStringList{ QStringLiteral("&Line") });
+  QAction* save = m_frame->Entry(QStringLiteral("&File"), QStringLiteral("&Save"));
+  ASSERT_NE(save, nullptr);
+  EXPECT_TRUE(save->isEnabled());
+  save->trigger();
+  EXPECT_EQ(m_services.sent.last(), QStringLiteral("^C^C_QSAVE"));
+}
+
+TEST_F(RealisationTest, AnEntryThatNeedsADrawingIsDisabledWithoutOne)
+{
+  // A start-up menu that also offers Save.
+  const QString startup = m_dir.filePath(QStringLiteral("menu.xml"));
+  QByteArray text = ReadAll(Defaults(QStringLiteral("StartupMenu/english/menu.xml")));
+  text.replace("<menu name=\"\" definition_ref=\"\"/>", "<menu UID=\"S\" name=\"&amp;Save\" definition_ref=\"ID_QSAVE\"/>");
+  text.replace("</definitions>", "<definition id=\"ID_QSAVE\" name=\"Save\" command=\"^C^C_QSAVE\"/></definitions>");
+  WriteAll(startup, text);
+  m_ui->LoadCustomization(startup, QString(), {}, QString());
+  m_ui->SwitchStartupMode(true);
+  // (Each look-up fills the menu again, which frees the entries of the earlier one.)
+  QAction* save = m_frame->Entry(QStringLiteral("&File"), QStringLiteral("&Save"));
+  ASSERT_NE(save, nullptr);
+  EXPECT_FALSE(save->isEnabled());
+  // Even when triggered, nothing is sent.
+  save->trigger();
+  EXPECT_TRUE(m_services.sent.isEmpty()) << m_services.sent.join(QLatin1Char(' ')).toStdString();
+  QAction* open = m_frame->Entry(QStringLiteral("&File"), QStringLiteral("&Open..."));
+  ASSERT_NE(open, nullptr);
+  EXPECT_TRUE(open->isEnabled());
+}
+
+TEST_F(RealisationTest, CtrlNMakesADrawingFromTheKeyboard)
+{
+  LoadShipped();
+  m_frame->show();
+  QApplication::setActiveWindow(m_frame.get());
+  ASSERT_TRUE(QTest::qWaitForWindowActive(m_frame.get()));
+  QTest::keyClick(m_frame.get(), Qt::Key_N, Qt::ControlModifier);
+  EXPECT_EQ(m_services.sent, QStringList{ QStringLiteral("^C^C_NEW") });
+  EXPECT_EQ(m_frame->MenuTitles(), kDrawingMenus);
+  // With a drawing open, the main group's Ctrl+S saves.
+  QTest::keyClick(m_frame.get(), Qt::Key_S, Qt::ControlModifier);
+  EXPECT_EQ(m_services.sent.last(), QStringLiteral("^C^C_QSAVE"));
+}
+
+TEST_F(RealisationTest, ShowingMenusAgainAndAgainKeepsNothingOfEarlierShowings)
+{
+  LoadShipped();
+  m_documents->Open();
+  auto* file = qobject_cast<CFxMenuImpl*>(m_frame->menuBar()->actions().first()->menu());
+  ASSERT_NE(file, nullptr);
+  file->Fill();
+  const auto objects = file->findChildren<QObject*>().size();
+  for (int i = 0; i < 50; ++i)
+    file->Fill();
+  EXPECT_EQ(file->findChildren<QObject*>().size(), objects);
+}
+
+TEST_F(RealisationTest, RebuildingTheMenuBarNeverLosesARootMenu)
+{
+  LoadShipped();
+  m_documents->Open();
+  // The popups of the earlier fills are still children of the bar when it fills again.
+  m_ui->RebuildMenuBar();
+  m_ui->RebuildMenuBar();
+  EXPECT_EQ(m_frame->MenuTitles(), kDrawingMenus);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_EQ(m_frame->menuBar()->findChildren<CFxMenuImpl*>(QString(), Qt::FindDirectChildrenOnly).size(),
+            qsizetype(kDrawingMenus.size()));
+}
+
+TEST_F(RealisationTest, ShortcutsFollowTheirAccelerators)
+{
+  LoadShipped();
+  CFxUIGroupImpl* main = m_ui->GetMainGroup();
+  ASSERT_NE(main, nullptr);
+  CFxUIAcceleratorCollectionImpl& keys = main->GetAccelerators();
+  auto named = [this](const char* key) { return m_frame->findChildren<CFxShortcut*>(QString::fromLatin1(key)).size(); };
+  // The main group's Ctrl+N replaced the start-up group's: one shortcut per key.
+  EXPECT_EQ(named("Ctrl+N"), 1);
+  EXPECT_EQ(named("Ctrl+Z"), 0) << "U is not registered: the key is left alone";
+
+  CFxUIAcceleratorImpl* open = keys.FindByUID(QStringLiteral("MA_2"));
+  CFxUIAcceleratorImpl* save = keys.FindByUID(QStringLiteral("MA_3"));
+  ASSERT_TRUE(open && save);
+  // A new key removes the old key's shortcut.
+  open->SetKeySequence(QKeySequence(QStringLiteral("Ctrl+K")));
+  EXPECT_EQ(named("Ctrl+O"), 0);
+  EXPECT_EQ(named("Ctrl+K"), 1);
+  // Removing one accelerator leaves the other accelerators' keys alone.
+  ASSERT_TRUE(keys.Remove(save));
+  EXPECT_EQ(named("Ctrl+S"), 0);
+  EXPECT_EQ(named("Ctrl+K"), 1);
+  delete save;
+  // An empty key removes nothing.
+  open->SetKeySequence(QKeySequence());
+  EXPECT_EQ(named("Ctrl+N"), 1);
+  EXPECT_EQ(named("Ctrl+Q"), 1);
+  // The shortcut asks its accelerator at the press: a definition set later is what runs.
+  CFxUIAcceleratorImpl* quit = keys.FindByUID(QStringLiteral("MA_8"));
+  quit->SetDefinition(main->GetDefinitions().FindById(QStringLiteral("ID_NEW")));
+  m_frame->findChild<CFxShortcut*>(QStringLiteral("Ctrl+Q"))->Run();
+  EXPECT_EQ(m_services.sent, QStringList{ QStringLiteral("^C^C_NEW") });
+  // Freeing the groups frees their shortcuts.
+  m_ui->ClearCustomization();
+  EXPECT_TRUE(m_frame->findChildren<CFxShortcut*>().isEmpty());
+}
+
+TEST_F(RealisationTest, SwitchingWorkspacesChangesMenusAndDocksAndTheProfileRemembersIt)
+{
+  const QString folder = m_dir.filePath(QStringLiteral("Workspace"));
+  QDir().mkpath(folder);
+  QFile::copy(Defaults(QStringLiteral("Workspace/default.xml")), folder + QStringLiteral("/default.xml"));
+  WriteAll(folder + QStringLiteral("/drafting.xml"),
+           "<workspace><workspace><name workspace_name=\"Drafting\"/><status_bar_visible status_bar_visible=\"0\"/>"
+           "<root_menu_items><menu group_id=\"VEXIL\" uid=\"ID_MnDraw\"/><menu group_id=\"MISSING\" uid=\"ID_X\"/>"
+           "</root_menu_items><dockable_windows><window object_name=\"PropertyWindow\" name=\"Properties\" "
+           "available_orientations=\"3\" orientation=\"2\" dockable=\"1\" visible=\"0\"/></dockable_windows>"
+           "</workspace></workspace>");
+  LoadShipped(folder);
+  EXPECT_EQ(m_profile.workspace, QStringLiteral("Default"));
+  m_frame->show();
+  m_documents->Open();
+  EXPECT_FALSE(m_frame->properties->isHidden());
+
+  ASSERT_TRUE(m_ui->SwitchWorkspace(QStringLiteral("Drafting")));
+  EXPECT_EQ(m_profile.workspace, QStringLiteral("Drafting"));
+  EXPECT_EQ(m_frame->MenuTitles(), QStringList{ QStringLiteral("&Draw") });
+  EXPECT_TRUE(m_frame->properties->isHidden());
+  EXPECT_TRUE(m_frame->statusBar()->isHidden());
+
+  ASSERT_TRUE(m_ui->SwitchWorkspace(QStringLiteral("Default")));
+  EXPECT_EQ(m_frame->MenuTitles(), kDrawingMenus);
+  EXPECT_FALSE(m_frame->properties->isHidden()) << "the workspace left remembered its shown dock";
+  EXPECT_FALSE(m_ui->SwitchWorkspace(QStringLiteral("Nothing")));
+
+  // The reference to a group missing this session stays in the written file.
+  EXPECT_TRUE(m_ui->SaveCustomization()) << m_ui->GetReport().join(QLatin1Char('\n')).toStdString();
+  EXPECT_TRUE(ReadAll(folder + QStringLiteral("/drafting.xml")).contains("group_id=\"MISSING\""));
+}
+
+TEST_F(RealisationTest, TheProfilesWorkspaceIsTakenAtLoading)
+{
+  m_profile.workspace = QStringLiteral("Default");
+  LoadShipped();
+  ASSERT_NE(m_ui->GetCurrentWorkspace(), nullptr);
+  EXPECT_EQ(m_ui->GetCurrentWorkspace()->GetName(), QStringLiteral("Default"));
+
+  // Without any workspace file, an unsaved "Classic Default" is made current.
+  CFxUIImpl other;
+  const QString empty = m_dir.filePath(QStringLiteral("none"));
+  QDir().mkpath(empty);
+  other.LoadCustomization(QString(), Defaults(QStringLiteral("UI/english/main.xml")), { empty }, QStringLiteral("Gone"));
+  ASSERT_NE(other.GetCurrentWorkspace(), nullptr);
+  EXPECT_EQ(other.GetCurrentWorkspace()->GetName(), QStringLiteral("Classic Default"));
+  EXPECT_TRUE(other.GetCurrentWorkspace()->GetPath().isEmpty());
+}
+
+TEST_F(RealisationTest, WithoutAStartupMenuTheWorkspaceStaysShown)
+{
+  const QString main = m_dir.filePath(QStringLiteral("main.xml"));
+  QFile::copy(Defaults(QStringLiteral("UI/english/main.xml")), main);
+  const QString folder = m_dir.filePath(QStringLiteral("ws"));
+  QDir().mkpath(folder);
+  QFile::copy(Defaults(QStringLiteral("Workspace/default.xml")), folder + QStringLiteral("/default.xml"));
+  m_ui->LoadCustomization(m_dir.filePath(QStringLiteral("missing.xml")), main, { folder }, QString());
+  m_ui->SwitchStartupMode(true);
+  EXPECT_EQ(m_ui->GetStartupGroup(), nullptr);
+  EXPECT_EQ(m_frame->MenuTitles(), kDrawingMenus);
+}
+
+TEST_F(RealisationTest, MenuStateCommands)
+{
+  LoadShipped();
+  struct Case
+  {
+    const char* command;
+    int status;
+    const char* name;   // the File > Open entry's name afterwards
+    const char* result;
+  };
+  const Case cases[] = {
+    { "GVexil.id_open=~", 5100, "~&Open...", "" },
+    { "GVexil.ID_OPEN=~", 5100, "~&Open...", "" },   // a grey does not stack
+    { "GVexil.ID_OPEN=?", 5100, "~&Open...", "~" },
+    { "GVexil.ID_OPEN=", 5100, "&Open...", "" },     // one clear undoes one grey
+    { "GVexil.ID_OPEN=!.", 5100, "!.&Open...", "" },
+    { "GVexil.ID_OPEN=#?", 5100, "!.&Open...", "GVexil.ID_OPEN=!." },
+    { "GVexil.ID_OPEN=", 5100, "&Open...", "" },
+    { "GVexil.ID_OPEN", 5000, "&Open...", "" },      // no "=": no entry
+    { "GNone.ID_OPEN=~", 5000, "&Open...", "" },
+    { "P1.2=~", 5100, "~&Open...", "" },
+    { "P1.2=", 5100, "&Open...", "" },
+    { "Px.y=~", 5000, "&Open...", "" },
+    { "P9.1=~", 5000, "&Open...", "" },
+    { "M=$(getvar,clayer)", -5001, "&Open...", "" }, // no string evaluator: refused, not faked
+    { "Mnothing", 5000, "&Open...", "" },
+    { "X", 5000, "&Open...", "" },
+  };
+  CFxUIMenuItemImpl* open = m_ui->GetMainGroup()->GetMenus().FindByUID(QStringLiteral("ID_MnFile"))->GetItems().FindByUID(
+      QStringLiteral("ID_MnFile_2"));
+  ASSERT_NE(open, nullptr);
+  for (const Case& c : cases) {
+    CFxString result;
+    EXPECT_EQ(m_ui->MenuCommand(CFxString(QString::fromLatin1(c.command)), result), c.status) << c.command;
+    EXPECT_EQ(open->GetName(), QString::fromLatin1(c.name)) << c.command;
+    EXPECT_EQ(result.toQString(), QString::fromLatin1(c.result)) << c.command;
+  }
+  // The "P" form with no current workspace names nothing.
+  CFxUIImpl empty;
+  CFxString result;
+  EXPECT_EQ(empty.MenuCommand(CFxString(QStringLiteral("P1.1=~")), result), 5000);
+}

@@ -1,0 +1,93 @@
+// Dockable-window entries of workspaces: reading with its defaults, binding to the main
+// window's docks, writing back; and the hostile workspace file.
+#include "CFxUIImpl.h"
+#include "RealisationFixture.h"
+#include "TestFiles.h"
+
+#include "model/CFxUIXmlFile.h"
+
+#include <QDir>
+
+TEST(DockableWindows, ElementDefaultsAndTheOrientationCheck)
+{
+  QDomDocument doc;
+  ASSERT_TRUE(doc.setContent(QByteArray(
+      "<d><window object_name=\"A\"/>"
+      "<window object_name=\"B\" available_orientations=\"12\" orientation=\"2\" dockable=\"1\" visible=\"1\"/>"
+      "<window object_name=\"C\" available_orientations=\"12\" orientation=\"8\" dockable=\"yes\" visible=\"2\"/></d>")));
+  CFxUIDockableWindowCollectionImpl docks;
+  QStringList skipped;
+  docks.ReadXml(doc.documentElement(), skipped);
+  ASSERT_EQ(docks.GetCount(), 3);
+  EXPECT_TRUE(skipped.isEmpty());
+  const CFxUIDockableWindowImpl* a = docks.FindByObjectName(QStringLiteral("A"));
+  EXPECT_EQ(a->GetAvailableOrientations(), 31);
+  EXPECT_FALSE(a->IsDockable());
+  EXPECT_FALSE(a->IsVisible());
+  const CFxUIDockableWindowImpl* b = docks.GetAt(1);
+  EXPECT_EQ(b->GetOrientation(), 16) << "2 has no bit in common with 12";
+  EXPECT_TRUE(b->IsDockable() && b->IsVisible());
+  EXPECT_EQ(docks.GetAt(2)->GetOrientation(), 8);
+  EXPECT_FALSE(docks.GetAt(2)->IsDockable() || docks.GetAt(2)->IsVisible());
+  EXPECT_EQ(docks.GetAt(3), nullptr);
+
+  QDomDocument out;
+  QDomElement root = out.createElement(QStringLiteral("dockable_windows"));
+  out.appendChild(root);
+  docks.WriteXml(root);
+  const QDomElement first = root.firstChildElement(QStringLiteral("window"));
+  EXPECT_EQ(first.attribute(QStringLiteral("object_name")), QStringLiteral("A"));
+  EXPECT_EQ(first.attribute(QStringLiteral("available_orientations")), QStringLiteral("31"));
+  EXPECT_EQ(first.attribute(QStringLiteral("visible")), QStringLiteral("0"));
+}
+
+TEST_F(RealisationTest, EntriesBindToDocksAndForgetADeletedDock)
+{
+  CFxUIWorkspaceImpl ws(QStringLiteral("W"));
+  CFxUIDockableWindowCollectionImpl& docks = ws.GetDockableWindows();
+  ASSERT_EQ(docks.GetCount(), 1) << "the main window's dock was added";
+  CFxUIDockableWindowImpl* entry = docks.GetAt(0);
+  EXPECT_EQ(entry->GetObjectName(), QStringLiteral("PropertyWindow"));
+  EXPECT_EQ(entry->GetDockWidget(), m_frame->properties);
+  EXPECT_EQ(entry->GetOrientation(), 16);
+
+  entry->SetVisible(false);
+  entry->SetAvailableOrientations(1);
+  entry->ApplyPlacement();
+  EXPECT_TRUE(m_frame->properties->isHidden());
+  EXPECT_EQ(m_frame->properties->allowedAreas(), Qt::LeftDockWidgetArea);
+
+  delete m_frame->properties;
+  m_frame->properties = nullptr;
+  EXPECT_EQ(entry->GetDockWidget(), nullptr);
+  entry->UpdateVisibility();
+  entry->ApplyPlacement(); // nothing to apply, nothing freed is touched
+  EXPECT_EQ(ws.GetDockableWindows().GetCount(), 1) << "the entry of a missing dock stays";
+}
+
+TEST(Workspaces, AHostileFileLoadsWhatItCanAndIsNotWrittenBack)
+{
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("big.xml"));
+  QByteArray text = "<workspace><workspace><name workspace_name=\"Big\"/><dockable_windows>";
+  for (int i = 0; i < CFxUIDockableWindowCollectionImpl::MaxEntries + 5; ++i)
+    text += "<window object_name=\"W" + QByteArray::number(i) + "\"/><unknown/>";
+  text += "</dockable_windows></workspace></workspace>";
+  WriteAll(path, text);
+
+  CFxUIImpl ui;
+  CFxUIWorkspaceImpl* ws = ui.LoadWorkspace(path);
+  ASSERT_NE(ws, nullptr);
+  EXPECT_EQ(ws->GetDockableWindowEntries().GetCount(), CFxUIDockableWindowCollectionImpl::MaxEntries);
+  EXPECT_FALSE(ws->LoadedCleanly());
+  EXPECT_FALSE(ui.GetReport().isEmpty());
+  ui.SaveCustomization();
+  EXPECT_EQ(ReadAll(path), text);
+
+  // Invalid UTF-8 is refused with its place; nothing is registered.
+  const QString bad = dir.filePath(QStringLiteral("bad.xml"));
+  WriteAll(bad, "<workspace><workspace><name workspace_name=\"\xff\xfe\"/></workspace></workspace>");
+  CFxUIImpl other;
+  EXPECT_EQ(other.LoadWorkspace(bad), nullptr);
+  EXPECT_TRUE(other.GetReport().join(QLatin1Char(' ')).contains(QLatin1String("line")));
+}

@@ -1,0 +1,49 @@
+#include "CFxDocumentInputImpl.h"
+
+#include "CFxDatabase.h"
+#include "CFxDocument.h"
+
+#include <map>
+
+namespace {
+// Every document's input, for the program's reactors that reach a document's pickfirst set.
+std::map<const CFxDocument*, CFxDocumentInputImpl*>& Inputs()
+{
+  static std::map<const CFxDocument*, CFxDocumentInputImpl*> inputs;
+  return inputs;
+}
+}  // namespace
+
+CFxDocumentInputImpl::CFxDocumentInputImpl(CFxDocument* document)
+  : m_site(document), m_engine(&m_site), m_mainTracker(&m_site, &m_engine)
+{
+  m_site.SetEngine(&m_engine);
+  Inputs()[document] = this;
+}
+
+CFxDocumentInputImpl::~CFxDocumentInputImpl()
+{
+  m_site.SetEngine(nullptr);
+  const auto it = Inputs().find(m_site.Document());
+  if (it != Inputs().end() && it->second == this)
+    Inputs().erase(it);
+}
+
+CFxDocumentInputImpl* CFxDocumentInputImpl::Of(const CFxDocument* document)
+{
+  const auto it = Inputs().find(document);
+  return it == Inputs().end() ? nullptr : it->second;
+}
+
+std::unique_ptr<CFxDocumentInput> CFxDocumentInputImpl::Create(CFxDocument* document)
+{
+  return std::make_unique<CFxDocumentInputImpl>(document);
+}
+
+OdDbUserIO* CFxDocumentInputImpl::UserIO()
+{
+  // Selection sets belong to the drawing the document has now.
+  CFxDocument* document = m_site.Document();
+  m_engine.SetDatabase(document ? document->GetFxDatabase() : nullptr);
+  return &m_engine;
+}

@@ -1,0 +1,28 @@
+#pragma once
+// CFxDocumentInputImpl: the input engine of a real document over its document site (view,
+// drawing variables, command window). Answers queued in the document's command input are
+// taken first; the engine waits for the user only when none is left. While no prompt waits,
+// the main tracker selects in the view into the pickfirst set.
+#include "CFxDocumentInput.h"
+#include "CFxDocumentUserIOSite.h"
+#include "CFxMainTracker.h"
+#include "CFxUserIOImpl.h"
+
+class CFxDocumentInputImpl : public CFxDocumentInput
+{
+public:
+  explicit CFxDocumentInputImpl(CFxDocument* document);
+  ~CFxDocumentInputImpl() override;
+  static std::unique_ptr<CFxDocumentInput> Create(CFxDocument* document);
+  // The input of the document, or null when it has none of this kind.
+  static CFxDocumentInputImpl* Of(const CFxDocument* document);
+
+  OdDbUserIO* UserIO() override;
+  CFxUserIOImpl& Engine() { return m_engine; }
+  CFxDocumentUserIOSite& Site() { return m_site; }
+
+private:
+  CFxDocumentUserIOSite m_site;
+  CFxUserIOImpl m_engine;
+  CFxMainTracker m_mainTracker;
+};

@@ -1,0 +1,81 @@
+#pragma once
+// CFxDocumentUserIOSite: the input engine's site in a real document: the document's view widget
+// (either view of the render library) with its display device, camera and spatial index; the
+// drawing's variables; the command window through the system services; the queue of typed
+// answers, fed from the document's command input. The engine's trackers, the pickfirst set and
+// the entities a selection prompt has taken are painted as an overlay of the view's canvas, over
+// the cached picture of the drawing.
+#include <QPointer>
+#include <functional>
+#include "CFxInputQueue.h"
+#include "CFxSelectionSet.h"
+#include "CFxUserIOSite.h"
+#include "CFxViewPickSource.h"
+
+class CFxDisplayDeviceImpl;
+class CFxUserIOImpl;
+class CFxView;
+class CFxViewCanvas;
+class OdDbDatabase;
+
+class CFxDocumentUserIOSite : public CFxUserIOSite
+{
+public:
+  explicit CFxDocumentUserIOSite(CFxDocument* document);
+  ~CFxDocumentUserIOSite() override;
+  CFxDocumentUserIOSite(const CFxDocumentUserIOSite&) = delete;
+  CFxDocumentUserIOSite& operator=(const CFxDocumentUserIOSite&) = delete;
+
+  // The engine whose trackers and selection the view shows (set once it exists).
+  void SetEngine(CFxUserIOImpl* engine) { m_engine = engine; }
+  // Called around a wait for the user (see CFxUserIOSite::BeginWait).
+  void SetWaitHooks(std::function<void()> begin, std::function<void()> end);
+
+  CFxDocument* Document() const override { return m_document; }
+  void WriteToCommandWindow(const QString& html) override;
+  CFxInputQueue* InputQueue() override { return &m_queue; }
+  bool IsExiting() const override;
+
+  CFxUnitsSettings UnitsSettings() const override;
+  OdGePoint3d LastPoint() const override;
+  void SetLastPointNoUndo(const OdGePoint3d& p) override;
+  bool LimitsChecked(QRectF& limits) const override;
+  int PickBox() const override;
+  int PickAdd() const override;
+  bool PickFirst() const override;
+  int Aperture() const override;
+
+  QWidget* ViewWidget() const override;
+  bool PixelToWorld(const QPoint& pixel, OdGePoint3d& out) const override;
+  double WorldPerPixel() const override;
+  const CFxPickSource* PickSource() const override;
+  CFxSelectionSet* PickfirstSet() override { return &m_pickfirst; }
+  void BeginWait() override;
+  void EndWait() override;
+  void UpdateOverlay() override;
+
+  // The display device and camera of the document's view; null without a view.
+  CFxDisplayDeviceImpl* Device() const;
+  CFxView* View() const;
+  // The HTML of a prompt as the command window's plain text (line breaks kept).
+  static QString PlainText(const QString& html);
+
+private:
+  OdDbDatabase* Database() const;
+  CFxViewCanvas* Canvas() const;
+  // Puts the tracker overlay on the canvas of the current view (again when the view changed).
+  void AttachOverlay();
+  // A variable by name as an integer; the fallback when the drawing or program has none.
+  int IntVariable(const char* name, int fallback) const;
+
+  CFxDocument* m_document;
+  CFxUserIOImpl* m_engine = nullptr;
+  CFxInputQueue m_queue;
+  mutable CFxViewPickSource m_pickSource;
+  CFxSelectionSet m_pickfirst;
+  QPointer<QWidget> m_overlayWidget;
+  int m_overlayKey = 0;
+  OdGePoint3d m_lastPoint;  // LASTPOINT of a drawing that has no such variable
+  std::function<void()> m_beginWait;
+  std::function<void()> m_endWait;
+};

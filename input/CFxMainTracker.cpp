@@ -1,0 +1,105 @@
+#include "CFxMainTracker.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QWidget>
+#include "CFxDocument.h"
+#include "CFxEventFilter.h"
+#include "CFxFrameTracker.h"
+#include "CFxSelectionSet.h"
+#include "CFxUserIOImpl.h"
+#include "CFxUserIOSite.h"
+
+CFxMainTracker::CFxMainTracker(CFxUserIOSite* site, CFxUserIOImpl* engine) : m_site(site), m_engine(engine)
+{
+  CFxEventFilter::Instance().RegisterIdle(this);
+}
+
+CFxMainTracker::~CFxMainTracker()
+{
+  CFxEventFilter::Instance().UnregisterIdle(this);
+  EndWindow();
+}
+
+bool CFxMainTracker::IsIdle() const
+{
+  CFxDocument* document = m_site->Document();
+  return !m_engine->IsPending() && !(document && document->IsCommandActive());
+}
+
+void CFxMainTracker::EndWindow()
+{
+  if (!m_frame)
+    return;
+  m_engine->RemoveTracker(m_frame.get());
+  m_frame.reset();
+}
+
+void CFxMainTracker::Press(const OdGePoint3d& p, bool shift)
+{
+  CFxSelectionSet* pickfirst = m_site->PickfirstSet();
+  if (!pickfirst)
+    return;
+  pickfirst->SetSource(m_site->PickSource());  // the view's entities as they are now
+  const bool replace = m_site->PickAdd() == 0 && !shift;
+  const auto apply = [&](auto select) {
+    if (replace)
+      pickfirst->Clear();
+    pickfirst->SetRemoveMode(shift);
+    select();
+    pickfirst->SetRemoveMode(false);
+  };
+  const QPointF at(p.x, p.y);
+  if (m_frame) {
+    const OdGePoint3d first = m_frame->Corner();
+    EndWindow();
+    if (first.isEqualTo(p))
+      return;
+    apply([&] { pickfirst->SelectByBox(QPointF(first.x, first.y), at); });
+    return;
+  }
+  const double aperture = m_site->PickBox() * m_site->WorldPerPixel();
+  CFxSelectionSet probe(pickfirst->Source());
+  if (probe.SelectByPoint(at, aperture) > 0) {
+    apply([&] { pickfirst->SelectIds(probe.GetIdArray()); });
+    return;
+  }
+  m_frame = std::make_unique<CFxFrameTracker>(p);
+  m_engine->AddTracker(m_frame.get());
+}
+
+bool CFxMainTracker::Filter(QObject* watched, QEvent* event)
+{
+  if (watched != m_site->ViewWidget())
+    return false;
+  switch (event->type()) {
+    case QEvent::MouseButtonPress: {
+      const auto* mouse = static_cast<QMouseEvent*>(event);
+      if (mouse->button() != Qt::LeftButton || mouse->modifiers().testFlag(Qt::ControlModifier) || !IsIdle())
+        return false;
+      OdGePoint3d p;
+      if (!m_site->PixelToWorld(mouse->position().toPoint(), p))
+        return false;
+      Press(p, mouse->modifiers().testFlag(Qt::ShiftModifier));
+      m_site->UpdateOverlay();
+      return false;
+    }
+    case QEvent::MouseMove: {
+      OdGePoint3d p;
+      if (m_frame && m_site->PixelToWorld(static_cast<QMouseEvent*>(event)->position().toPoint(), p))
+        m_engine->UpdateTrackers(p);
+      return false;
+    }
+    case QEvent::KeyPress: {
+      if (static_cast<QKeyEvent*>(event)->key() != Qt::Key_Escape || !IsIdle())
+        return false;
+      EndWindow();
+      if (CFxSelectionSet* pickfirst = m_site->PickfirstSet())
+        pickfirst->Clear();
+      m_site->UpdateOverlay();
+      return false;
+    }
+    default:
+      return false;
+  }
+}

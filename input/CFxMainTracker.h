@@ -1,0 +1,40 @@
+#pragma once
+// CFxMainTracker: a document's view while no prompt waits there: a left click picks an entity
+// into the pickfirst set, a click beside every entity starts an implied window whose second
+// click selects (left to right a window, right to left a crossing), drawn as a frame while the
+// mouse moves. PICKADD 0 replaces the set, Shift takes entities out of it; Esc in the view
+// ends a window being dragged and empties the set. While a command runs the tracker does
+// nothing (its prompts take the view's input). Wheel and middle-button view changes are the
+// view's own.
+#include <memory>
+#include "OdGePoint3d.h"
+
+class CFxFrameTracker;
+class CFxUserIOImpl;
+class CFxUserIOSite;
+class QEvent;
+class QObject;
+
+class CFxMainTracker
+{
+public:
+  CFxMainTracker(CFxUserIOSite* site, CFxUserIOImpl* engine);
+  ~CFxMainTracker();
+  CFxMainTracker(const CFxMainTracker&) = delete;
+  CFxMainTracker& operator=(const CFxMainTracker&) = delete;
+
+  CFxUserIOSite* Site() const { return m_site; }
+  // An event of the document's view; true when it is used up (the view never sees it).
+  bool Filter(QObject* watched, QEvent* event);
+  // A window is being dragged from its first corner.
+  bool IsDraggingWindow() const { return m_frame != nullptr; }
+
+private:
+  bool IsIdle() const;
+  void Press(const OdGePoint3d& p, bool shift);
+  void EndWindow();
+
+  CFxUserIOSite* m_site;
+  CFxUserIOImpl* m_engine;
+  std::unique_ptr<CFxFrameTracker> m_frame;
+};

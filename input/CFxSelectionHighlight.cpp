@@ -1,0 +1,34 @@
+#include "CFxSelectionHighlight.h"
+
+#include <QPainter>
+#include "CFxPickShapeBuilder.h"
+#include "OdDbEntity.h"
+
+void CFxSelectionHighlight::Draw(QPainter& painter, const QTransform& worldToPixel,
+                                 const std::vector<OdDbObjectId>& ids)
+{
+  if (ids.empty())
+    return;
+  painter.save();
+  QPen pen(QColor(255, 200, 0), 2, Qt::DashLine);
+  pen.setCosmetic(true);
+  painter.setPen(pen);
+  painter.setBrush(Qt::NoBrush);
+  for (const OdDbObjectId& id : ids) {
+    if (id.isNull() || id.isErased())
+      continue;
+    OdDbEntityPtr entity = OdDbEntity::cast(id.openObject());
+    if (entity.isNull())
+      continue;
+    const CFxPickShape shape = CFxPickShapeBuilder::FromEntity(id, entity.get());
+    for (const QLineF& segment : shape.Segments())
+      painter.drawLine(worldToPixel.map(segment));
+    for (const CFxPickShape::Circle& circle : shape.Circles()) {
+      const QPointF c = worldToPixel.map(circle.center);
+      const QPointF r = worldToPixel.map(circle.center + QPointF(circle.radius, 0.0)) - c;
+      const double radius = std::hypot(r.x(), r.y());
+      painter.drawEllipse(c, radius, radius);
+    }
+  }
+  painter.restore();
+}

@@ -1,0 +1,24 @@
+#pragma once
+// CFxDocumentInput: the interactive input of one document: the prompts its commands ask,
+// answered by the user in the document's view and command line, with the document's command
+// input (a typed line's rest, a script) answering first. The document owns it. The program's
+// input subsystem installs the maker at start-up; without one a document has none.
+#include <functional>
+#include <memory>
+
+#include "OdDbUserIO.h"
+
+class CFxDocument;
+
+class CFxDocumentInput
+{
+public:
+  virtual ~CFxDocumentInput() = default;
+  // The prompts of the document's commands.
+  virtual OdDbUserIO* UserIO() = 0;
+
+  using Maker = std::function<std::unique_ptr<CFxDocumentInput>(CFxDocument* document)>;
+  static void SetMaker(Maker maker);
+  // The input of the document from the installed maker; null without one.
+  static std::unique_ptr<CFxDocumentInput> Create(CFxDocument* document);
+};

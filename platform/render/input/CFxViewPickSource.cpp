@@ -1,0 +1,63 @@
+#include "CFxViewPickSource.h"
+
+#include "CFxDisplayDeviceImpl.h"
+#include "CFxPickShapeBuilder.h"
+#include "CFxSpatialIndex.h"
+#include "OdDbBlockTableRecord.h"
+#include "OdDbEntity.h"
+
+const CFxPickShape* CFxViewPickSource::Shape(const OdDbObjectId& id) const
+{
+  if (id.isNull() || id.isErased())
+    return nullptr;
+  OdDbEntityPtr entity = OdDbEntity::cast(id.openObject());
+  if (entity.isNull())
+    return nullptr;
+  CFxPickShape shape = CFxPickShapeBuilder::FromEntity(id, entity.get());
+  if (shape.IsEmpty())
+    return nullptr;
+  m_shapes.push_back(std::move(shape));
+  return &m_shapes.back();
+}
+
+void CFxViewPickSource::Query(const QRectF& box, std::vector<const CFxPickShape*>& out) const
+{
+  m_shapes.clear();
+  const CFxSpatialIndex* index = m_device ? m_device->GetSpatialIndex() : nullptr;
+  if (!index)
+    return;
+  const QRectF r = box.normalized();
+  const auto ids = index->Intersecting(CFxSpatialIndex::Box::FromCorners(r.left(), r.top(), r.right(), r.bottom()));
+  out.reserve(out.size() + ids.size());
+  for (const OdDbObjectId& id : ids)
+    if (const CFxPickShape* shape = Shape(id))
+      out.push_back(shape);
+}
+
+void CFxViewPickSource::All(std::vector<const CFxPickShape*>& out) const
+{
+  m_shapes.clear();
+  if (!m_device || m_device->GetSpaceBlock().isNull())
+    return;
+  OdDbBlockTableRecordPtr space = OdDbBlockTableRecord::cast(m_device->GetSpaceBlock().openObject());
+  if (space.isNull())
+    return;
+  for (const OdDbObjectId& id : space->entityIds())
+    if (const CFxPickShape* shape = Shape(id))
+      out.push_back(shape);
+}
+
+const CFxPickShape* CFxViewPickSource::Last() const
+{
+  m_shapes.clear();
+  if (!m_device || m_device->GetSpaceBlock().isNull())
+    return nullptr;
+  OdDbBlockTableRecordPtr space = OdDbBlockTableRecord::cast(m_device->GetSpaceBlock().openObject());
+  if (space.isNull())
+    return nullptr;
+  const std::vector<OdDbObjectId>& ids = space->entityIds();
+  for (auto it = ids.rbegin(); it != ids.rend(); ++it)
+    if (const CFxPickShape* shape = Shape(*it))
+      return shape;
+  return nullptr;
+}

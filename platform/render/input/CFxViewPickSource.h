@@ -1,0 +1,29 @@
+#pragma once
+// CFxViewPickSource: the pick source of a view: the entities of the space its display device
+// shows. The device's spatial index finds the candidates of a pick or a window by their boxes;
+// only the candidates are opened and turned into pick shapes. "All" and "Last" walk the space
+// in drawing order. The shapes handed out stay valid until the next call.
+#include <deque>
+#include "CFxPickSource.h"
+
+class CFxDisplayDeviceImpl;
+
+class CFxViewPickSource : public CFxPickSource
+{
+public:
+  explicit CFxViewPickSource(CFxDisplayDeviceImpl* device = nullptr) : m_device(device) {}
+  void SetDevice(CFxDisplayDeviceImpl* device) { m_device = device; }
+  CFxDisplayDeviceImpl* Device() const { return m_device; }
+
+  void Query(const QRectF& box, std::vector<const CFxPickShape*>& out) const override;
+  void All(std::vector<const CFxPickShape*>& out) const override;
+  const CFxPickShape* Last() const override;
+
+private:
+  // The shape of the entity into the call's store; null when it cannot be picked (erased, no
+  // entity, no extents).
+  const CFxPickShape* Shape(const OdDbObjectId& id) const;
+
+  CFxDisplayDeviceImpl* m_device;
+  mutable std::deque<CFxPickShape> m_shapes;
+};

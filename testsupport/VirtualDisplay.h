@@ -1,0 +1,79 @@
+#pragma once
+// A virtual X display (Xvfb) for tests that run the whole program as a user would, and the
+// tools that drive it: xdotool for the mouse and keyboard, ImageMagick's import for pictures.
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+#include <QThread>
+
+namespace vxtest {
+
+class VirtualDisplay
+{
+public:
+  VirtualDisplay()
+  {
+    for (int n = 140; n < 200 && !m_ok; ++n) {
+      if (QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(n)))
+        continue;
+      m_name = QStringLiteral(":%1").arg(n);
+      m_server.start(QStringLiteral("Xvfb"), { m_name, "-screen", "0", "1600x1000x24", "-nolisten", "tcp" });
+      for (int i = 0; i < 50 && !m_ok; ++i) {
+        QThread::msleep(100);
+        m_ok = QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(n));
+      }
+      if (!m_ok) {
+        m_server.kill();
+        m_server.waitForFinished();
+      }
+    }
+  }
+  ~VirtualDisplay()
+  {
+    m_server.terminate();
+    m_server.waitForFinished(5000);
+  }
+  bool ok() const { return m_ok; }
+  const QString& name() const { return m_name; }
+
+  // Runs a tool on the display; its standard output.
+  QString run(const QString& program, const QStringList& args, int ms = 20000) const
+  {
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("DISPLAY", m_name);
+    p.setProcessEnvironment(env);
+    p.start(program, args);
+    p.waitForFinished(ms);
+    return QString::fromLocal8Bit(p.readAllStandardOutput()).trimmed();
+  }
+  QImage screenshot(const QString& file) const
+  {
+    run("import", { "-window", "root", file });
+    return QImage(file);
+  }
+  // Types the text and Return, then lets the program react.
+  void type(const QString& text, int settleMs = 1200) const
+  {
+    if (!text.isEmpty())
+      run("xdotool", { "type", "--delay", "40", text });
+    run("xdotool", { "key", "Return" });
+    QThread::msleep(settleMs);
+  }
+  void click(int x, int y, int settleMs = 600) const
+  {
+    run("xdotool", { "mousemove", QString::number(x), QString::number(y) });
+    QThread::msleep(150);
+    run("xdotool", { "click", "1" });
+    QThread::msleep(settleMs);
+  }
+
+private:
+  QProcess m_server;
+  QString m_name;
+  bool m_ok = false;
+};
+
+} // namespace vxtest
