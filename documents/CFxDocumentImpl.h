@@ -29,6 +29,7 @@
 
 class CFxDocumentInput;
 class CFxDocumentManagerImpl;
+class CFxLISPKernelImpl;
 class CFxDocumentWindow;
 class CFxScriptEngineImpl;
 class CFxWorkingSelectionSet;
@@ -65,6 +66,8 @@ public:
   bool IsAlive() const override { return !m_closing; }
   bool IsCommandActive() override { return IsBusy(); }
   CFxScriptEngine* GetScriptEngine() override;
+  // The document's LISP bridge; its engine is made when the first drawing is attached.
+  CFxLISPKernel* GetLISPKernel() override;
   CFxString GetCommandLineText() override;
   QTextDocument* GetTranscript() override { return m_transcript.get(); }
   CFxWorkingSelectionSet* GetWorkingSelectionSet() { return m_workingSet.get(); }
@@ -108,6 +111,7 @@ private:
   CFxDatabasePtr m_database;
   std::unique_ptr<CFxWorkingSelectionSet> m_workingSet;
   std::unique_ptr<CFxScriptEngineImpl> m_script;
+  std::unique_ptr<CFxLISPKernelImpl> m_lisp;
   OdEdUserIOPtr m_queuedInput;   // the prompts without interactive input
   CFxDocumentWindow* m_window = nullptr;
   QPointer<QWidget> m_widget;   // the window as a widget, cleared when it is deleted
