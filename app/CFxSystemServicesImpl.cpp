@@ -23,6 +23,7 @@
 #include "DrawingLibraryExtensions.h"
 #include "FxKernel.h"
 #include "FxRender.h"
+#include "HTTPServices.h"
 #include "OdDbLayout.h"
 #include "OdDbLayoutPaperPE.h"
 #include "OdDbRasterImage.h"
@@ -394,6 +395,11 @@ void CFxSystemServicesImpl::InitServices()
     m.network = std::make_unique<CFxNetworkAccessManagerImpl>();
     Done(kStepNetwork);
     m.network->LoadProxyConfig();
+    // Support files named by a web address are fetched through the network manager.
+    m_supportFiles.SetDownloader([](const QString& url, const QString& localFile) {
+        HTTPServices download;
+        return download.DownloadFile(CFxString(url), CFxString(localFile)) == 0 ? 0 : -1;
+    });
 
     m_modules.Load(CFxStartupModules::kConstraints);
     odedEditor()->addReactor(&m.editorReactor);
@@ -558,6 +564,7 @@ void CFxSystemServicesImpl::UninitServices()
             editor->removeReactor(&m.gripUpdateReactor);
     }
     if (Undo(kStepNetwork)) {
+        m_supportFiles.SetDownloader([](const QString&, const QString&) { return -1; });
         m.network->SaveProxyConfig();
         m.network.reset();
     }

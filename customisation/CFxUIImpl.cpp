@@ -60,7 +60,14 @@ bool CFxUIImpl::LoadMainGroup(const QString& path)
   for (const QString& name : partials) {
     if (name.isEmpty())
       continue;
-    const QString partialPath = QDir::isAbsolutePath(name) ? name : folder.filePath(name);
+    QString partialPath = QDir::isAbsolutePath(name) ? name : folder.filePath(name);
+    // Not beside the main file: the support folders may hold it.
+    if (!QFileInfo::exists(partialPath))
+      if (CFxSystemServices* services = GetFxSystemServices()) {
+        const QString found = services->FindSupportFile(CFxString(name), false, nullptr, 0).toQString();
+        if (!found.isEmpty())
+          partialPath = found;
+      }
     if (QFileInfo(partialPath) == QFileInfo(path)) {
       m_report << Tr("The partial file %1 is the main file itself; skipped").arg(QDir::toNativeSeparators(partialPath));
       continue;
@@ -311,6 +318,9 @@ void CFxUIImpl::LoadStartupMenu()
 void CFxUIImpl::LoadCustomization(const QString& startupMenu, const QString& mainFile,
                                   const QStringList& workspaceFolders, const QString& workspaceName)
 {
+  m_startupMenu = startupMenu;
+  m_mainFile = mainFile;
+  m_workspaceFolders = workspaceFolders;
   if (LoadStartupGroup(startupMenu) || m_startup) {
     m_startupWorkspace = std::make_unique<CFxUIWorkspaceImpl>(QStringLiteral("StartUP"));
     CFxUIMenuItemCollectionImpl& menus = m_startup->GetMenus();
@@ -403,7 +413,8 @@ void CFxUIImpl::SwitchStartupMode(bool startup)
 void CFxUIImpl::StartupSteps()
 {
   QMainWindow* window = MainWindow();
-  m_layout.StoreDockLayout(window);
+  if (!m_cleanScreen)
+    m_layout.StoreDockLayout(window);
   if (CFxMainFrame* frame = GetFxSystemServices()->GetMainFrame())
     frame->ShowTextWindow(false);
   for (QDockWidget* dock : window->findChildren<QDockWidget*>(QString(), Qt::FindDirectChildrenOnly))
@@ -420,7 +431,8 @@ void CFxUIImpl::DrawingSteps()
   for (const QPointer<QWidget>& dock : m_hiddenDocks)
     CFxUIDockableWindowImpl::SetDockVisible(dock, true);
   m_hiddenDocks.clear();
-  m_layout.RestoreDockLayout(window);
+  if (!m_cleanScreen)
+    m_layout.RestoreDockLayout(window);
   ApplyWorkspace();
   RebuildMenuBar();
 }
@@ -442,8 +454,15 @@ void CFxUIImpl::ApplyCustomization(bool reload)
   if (reload) {
     StoreWindowLayout();
     SaveCustomization();
+    const QString workspace = m_current ? m_current->GetName() : QString();
+    const QString startupMenu = m_startupMenu, mainFile = m_mainFile;
+    const QStringList folders = m_workspaceFolders;
     ClearCustomization();
-    LoadStartupMenu();
+    CFxProfile* profile = CurrentProfile();
+    if (profile && profile->GetSystemFiles())
+      LoadStartupMenu();
+    else
+      LoadCustomization(startupMenu, mainFile, folders, workspace);
   }
   RealiseShortcuts();
   RebuildMenuBar();
@@ -511,10 +530,31 @@ static QString MenuFileOf(CFxProfile* profile)
   return files ? files->GetMenuFile().toQString() : QString();
 }
 
+void CFxUIImpl::SetCleanScreen(bool on)
+{
+  QMainWindow* window = MainWindow();
+  if (!window || on == m_cleanScreen)
+    return;
+  Qt::WindowStates state = window->windowState();
+  if (on) {
+    state |= Qt::WindowFullScreen;
+    m_layout.StoreDockLayout(window);
+    for (QDockWidget* dock : window->findChildren<QDockWidget*>(QString(), Qt::FindDirectChildrenOnly))
+      if (dock->objectName() != QLatin1String("CommandWindow"))
+        dock->setVisible(false);
+    m_cleanScreen = true;
+  } else {
+    state &= ~Qt::WindowFullScreen;
+    m_cleanScreen = false;
+    m_layout.RestoreDockLayout(window);
+  }
+  window->setWindowState(state);
+}
+
 void CFxUIImpl::StoreWindowLayout()
 {
   QMainWindow* window = MainWindow();
-  if (!window)
+  if (!window || m_cleanScreen)
     return;
   m_layout.StoreWindowLayout(window, m_state == DrawingState);
   if (CFxProfile* profile = CurrentProfile())

@@ -55,7 +55,8 @@ public:
   State GetState() const { return m_state; }
   // Realises the loaded customisation again: menu bar, shortcuts and, in the drawing state,
   // the current workspace's docks and status bar. With reload everything is first saved,
-  // freed and read again.
+  // freed and read again: from the current profile's places, or, when no profile gives them,
+  // from the places of the last load.
   void ApplyCustomization(bool reload);
   // The root menus the menu bar shows now.
   std::vector<CFxUIMenuItemImpl*> GetRootMenus() const;
@@ -70,6 +71,11 @@ public:
   void StoreWindowLayout();
   void RestoreWindowLayout();
   CFxUIWindowLayout& GetWindowLayout() { return m_layout; }
+  // Clean screen: the window fills the screen and only the command window stays among the
+  // docks; switching it off gives the docks back as they were. While it is on, the layout
+  // taken before is kept.
+  void SetCleanScreen(bool on);
+  bool IsCleanScreen() const { return m_cleanScreen; }
   // The add-on programs' menu-item state commands (5100 done, 5000 nothing, -5001 error).
   int MenuCommand(const CFxString& command, CFxString& result);
 
@@ -82,7 +88,7 @@ public:
   bool LoadStartupGroup(const QString& path);
   CFxUIGroupImpl* GetStartupGroup() const { return m_startup.get(); }
   // Reads the main group and then each partial file it lists (relative names are taken from
-  // the main file's folder). False when the main file does not load whole; what did load is
+  // the main file's folder, else from the support folders). False when the main file does not load whole; what did load is
   // still registered. GetReport gathers every fault met.
   bool LoadMainGroup(const QString& path);
   // Registers a group. A group other than the main one whose name or id equals the main
@@ -132,6 +138,11 @@ private:
   std::vector<const void*> m_doNotWrite;
   QStringList m_report;
   State m_state = Undecided;
+  bool m_cleanScreen = false;
+  // The places of the last load.
+  QString m_startupMenu;
+  QString m_mainFile;
+  QStringList m_workspaceFolders;
   // Docks the start-up state hid, shown again in the drawing state.
   std::vector<QPointer<QWidget>> m_hiddenDocks;
   CFxUIShortcutTable m_shortcuts;

@@ -144,7 +144,9 @@ void CFxDocumentImpl::Initialize()
 
 OdEdUserIO* CFxDocumentImpl::userIO()
 {
-  if (m_input)
+  // A script's commands take their answers from the script alone: a bad answer ends the
+  // command (and the script) instead of asking again, and they never wait for the user.
+  if (m_input && !m_script->IsRunning())
     if (OdEdUserIO* interactive = m_input->UserIO())
       return interactive;
   return m_queuedInput.get();

@@ -8,9 +8,10 @@
 // there is one.
 //
 // User input: the interactive input that the program installs (CFxDocumentInput: the view and
-// the command line, with the document's queued command input answering first); without one
-// the prompts take their answers only from the input queued in the document's command parser
-// (CFxTokenUserIO::createForContext).
+// the command line, with the document's queued command input answering first). While a script
+// runs, and without interactive input, the prompts take their answers only from the input
+// queued in the document's command parser (CFxTokenUserIO::createForContext): a bad answer
+// ends the command, no answer left cancels it.
 //
 // Life: made by the document manager (which numbers and lists it and calls Initialize), given
 // a drawing with AttachDatabase (again for a new drawing: each attachment detaches first),

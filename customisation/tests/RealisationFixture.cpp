@@ -11,6 +11,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QMenuBar>
 
 namespace {
@@ -115,6 +116,12 @@ OdResBufPtr RecordingServices::SendCommandString(const CFxString& text, const CF
   if (text.toQString().contains(QLatin1String("_NEW")))
     static_cast<TestDocuments*>(documents)->Open();
   return OdResBufPtr();
+}
+
+CFxString RecordingServices::FindSupportFile(const CFxString& name, bool, OdRxObject*, int)
+{
+  const QString path = supportFolder.isEmpty() ? QString() : QDir(supportFolder).filePath(name.toQString());
+  return CFxString(QFileInfo::exists(path) ? path : QString());
 }
 
 void RealisationTest::SetUp()

@@ -73,6 +73,9 @@ class RecordingServices : public CFxSystemServicesFake
 public:
   OdResBufPtr SendCommandString(const CFxString& text, const CFxExpressionParserData*) override;
   CFxDocumentManager* GetDocumentManager() override { return documents; }
+  // Support files are found in one folder.
+  CFxString FindSupportFile(const CFxString& name, bool, OdRxObject*, int) override;
+  QString supportFolder;
   QStringList sent;
   CFxDocumentManager* documents = nullptr;
 };

@@ -266,3 +266,59 @@ TEST_F(RealisationTest, MenuStateCommands)
   CFxString result;
   EXPECT_EQ(empty.MenuCommand(CFxString(QStringLiteral("P1.1=~")), result), 5000);
 }
+
+TEST_F(RealisationTest, ReloadingSavesFirstAndShowsWhatWasReadAgain)
+{
+  LoadShipped();
+  m_documents->Open();
+  // A user's change of this session is written before the files are read again.
+  CFxUIMenuItemImpl* draw = m_ui->GetMainGroup()->GetMenus().FindByUID(QStringLiteral("ID_MnDraw"));
+  ASSERT_NE(draw, nullptr);
+  draw->SetName(QStringLiteral("&Sketch"));
+  m_ui->ApplyCustomization(true);
+  EXPECT_TRUE(ReadAll(m_dir.filePath(QStringLiteral("main.xml"))).contains("name=\"&amp;Sketch\""));
+  EXPECT_EQ(m_frame->MenuTitles(), (QStringList{ QStringLiteral("&File"), QStringLiteral("&Sketch"), QStringLiteral("&View") }));
+  EXPECT_EQ(m_frame->findChildren<CFxShortcut*>(QStringLiteral("Ctrl+N")).size(), 1);
+  EXPECT_EQ(m_ui->GetState(), CFxUIImpl::DrawingState);
+}
+
+TEST_F(RealisationTest, APartialFileNotBesideTheMainFileIsTakenFromTheSupportFolders)
+{
+  const QString main = m_dir.filePath(QStringLiteral("main.xml"));
+  QByteArray text = ReadAll(Defaults(QStringLiteral("UI/english/main.xml")));
+  text.replace("<partial_file_list/>", "<partial_file_list><partial_file file_name=\"extra.xml\"/></partial_file_list>");
+  WriteAll(main, text);
+  m_services.supportFolder = m_dir.filePath(QStringLiteral("support"));
+  QDir().mkpath(m_services.supportFolder);
+  WriteAll(m_services.supportFolder + QStringLiteral("/extra.xml"), "<ui><group name=\"Extra\" id=\"EXTRA\"/></ui>");
+  ASSERT_TRUE(m_ui->LoadMainGroup(main)) << m_ui->GetReport().join(QLatin1Char('\n')).toStdString();
+  CFxUIGroupImpl* extra = m_ui->FindGroupById(QStringLiteral("EXTRA"));
+  ASSERT_NE(extra, nullptr);
+  EXPECT_EQ(extra->GetFileName(), m_services.supportFolder + QStringLiteral("/extra.xml"));
+}
+
+TEST_F(RealisationTest, CleanScreenKeepsTheCommandWindowAndGivesTheDocksBack)
+{
+  auto* command = new QDockWidget(QStringLiteral("Command"), m_frame.get());
+  command->setObjectName(QStringLiteral("CommandWindow"));
+  m_frame->addDockWidget(Qt::BottomDockWidgetArea, command);
+  LoadShipped();
+  m_frame->show();
+  m_documents->Open();
+  ASSERT_FALSE(m_frame->properties->isHidden());
+
+  m_ui->SetCleanScreen(true);
+  m_ui->SetCleanScreen(true); // a second time changes nothing
+  EXPECT_TRUE(m_ui->IsCleanScreen());
+  EXPECT_TRUE(m_frame->properties->isHidden());
+  EXPECT_FALSE(command->isHidden());
+  EXPECT_TRUE(m_frame->windowState() & Qt::WindowFullScreen);
+  const QByteArray taken = m_ui->GetWindowLayout().GetState();
+  m_ui->StoreWindowLayout(); // keeps the layout taken before
+  EXPECT_EQ(m_ui->GetWindowLayout().GetState(), taken);
+
+  m_ui->SetCleanScreen(false);
+  EXPECT_FALSE(m_ui->IsCleanScreen());
+  EXPECT_FALSE(m_frame->properties->isHidden());
+  EXPECT_FALSE(m_frame->windowState() & Qt::WindowFullScreen);
+}

@@ -1,0 +1,98 @@
+#include "CFxProxyConfigFile.h"
+
+#include "CFxCryptLib.h"
+
+#include <QDomDocument>
+#include <QFile>
+#include <QSaveFile>
+
+namespace {
+
+// Text of the first child of the first element of that name anywhere in the document;
+// nothing when there is no such element or it is empty.
+std::optional<QString> elementText(const QDomDocument& document, const QString& name)
+{
+  const QDomNode child = document.elementsByTagName(name).item(0).firstChild();
+  if (child.isNull())
+    return std::nullopt;
+  return child.nodeValue();
+}
+
+QString decryptedOrPlain(const QString& text)
+{
+  const auto decoded = QByteArray::fromBase64Encoding(text.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+  QByteArray plain;
+  if (text.isEmpty() || !decoded || !GetCFxCryptLib()->Decrypt(*decoded, CFxProxyConfigFile::ProxyKey(), plain))
+    return text;
+  const qsizetype end = plain.indexOf('\0');
+  return QString::fromUtf8(end < 0 ? plain : plain.left(end));
+}
+
+} // namespace
+
+QByteArray CFxProxyConfigFile::ProxyKey()
+{
+  return QByteArrayLiteral("{3F0C8A61-5B2E-4D97-8E14-C6A9D20B7F53}");
+}
+
+bool CFxProxyConfigFile::Read(const QString& path, QNetworkProxy& proxy)
+{
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+    return false;
+  proxy = QNetworkProxy(QNetworkProxy::NoProxy, QString(), 0, QString(), QString());
+  if (file.size() > kMaxFileSize)
+    return true;   // not a file of ours: the starting values stand
+  QDomDocument document;
+  if (!document.setContent(file.readAll()))
+    return true;
+
+  if (const auto type = elementText(document, QStringLiteral("type"))) {
+    bool ok = false;
+    const int value = type->trimmed().toInt(&ok);
+    if (ok && value >= QNetworkProxy::DefaultProxy && value <= QNetworkProxy::FtpCachingProxy)
+      proxy.setType(QNetworkProxy::ProxyType(value));
+  }
+  if (const auto host = elementText(document, QStringLiteral("host")))
+    proxy.setHostName(*host);
+  if (const auto port = elementText(document, QStringLiteral("port"))) {
+    bool ok = false;
+    const uint value = port->trimmed().toUInt(&ok);
+    if (ok && value <= 65535)
+      proxy.setPort(quint16(value));
+  }
+  if (const auto user = elementText(document, QStringLiteral("user")))
+    proxy.setUser(decryptedOrPlain(*user));
+  if (const auto password = elementText(document, QStringLiteral("password")))
+    proxy.setPassword(decryptedOrPlain(*password));
+  return true;
+}
+
+bool CFxProxyConfigFile::Write(const QString& path, const QNetworkProxy& proxy)
+{
+  QByteArray user;
+  if (!GetCFxCryptLib()->Encrypt(proxy.user().toUtf8(), ProxyKey(), user))
+    return false;
+  QString text;
+  text += QStringLiteral("<proxy_config>\n");
+  text += QStringLiteral("  <!-- type = 0 - Proxy is determined based on the application proxy set using setApplicationProxy() -->\n");
+  text += QStringLiteral("  <!-- type = 1 - Socks5 proxying is used -->\n");
+  text += QStringLiteral("  <!-- type = 2 - No proxying is used -->\n");
+  text += QStringLiteral("  <!-- type = 3 - HTTP transparent proxying is used -->\n");
+  text += QStringLiteral("  <!-- type = 4 - Proxying for HTTP requests only -->\n");
+  text += QStringLiteral("  <!-- type = 5 - Proxying for FTP requests only -->\n");
+  text += QStringLiteral("  <type>%1</type>\n").arg(int(proxy.type()));
+  text += QStringLiteral("  <host>%1</host>\n").arg(proxy.hostName().toHtmlEscaped());
+  text += QStringLiteral("  <port>%1</port>\n").arg(uint(proxy.port()));
+  text += QStringLiteral("  <user>%1</user>\n").arg(QString::fromLatin1(user.toBase64()));
+  text += QStringLiteral("  <password></password>\n");
+  text += QStringLiteral("</proxy_config>\n");
+
+  QSaveFile file(path);
+  if (!file.open(QIODevice::WriteOnly | QIODevice::Text))
+    return false;
+  const QByteArray bytes = text.toUtf8();
+  if (file.write(bytes) != bytes.size())
+    return false;
+  return file.commit();
+}

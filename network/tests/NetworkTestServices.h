@@ -1,0 +1,52 @@
+#pragma once
+// The service object of this folder's tests: it hands out a network access manager with a
+// short time-out and no system proxy, and a main frame whose status bar records its texts.
+#include "CFxMainFrame.h"
+#include "CFxNetworkAccessManagerImpl.h"
+#include "CFxStatusBar.h"
+#include "CFxSystemServicesFake.h"
+
+#include <QStringList>
+
+class RecordingStatusBar : public CFxStatusBar
+{
+public:
+  QStringList texts;
+  QList<double> progress;
+  int ended = 0;
+
+  void BeginProgress(const CFxString& text) override { texts << text.toQString(); }
+  void SetProgress(double value) override { progress << value; }
+  void EndProgress() override { ++ended; }
+  CFxString GetMessageText(bool) const override { return CFxString(); }
+  void SetMessageText(const CFxString&, bool) override {}
+};
+
+class RecordingMainFrame : public CFxMainFrame
+{
+public:
+  RecordingStatusBar bar;
+  QWidget* GetMainWindow() override { return nullptr; }
+  QMenuBar* GetMenuBar() override { return nullptr; }
+  CFxStatusBar* GetStatusBar() override { return &bar; }
+};
+
+class NetworkTestServices : public CFxSystemServicesFake
+{
+public:
+  CFxNetworkAccessManagerImpl manager;
+  RecordingMainFrame mainFrame;
+  QStringList warnings;
+
+  NetworkTestServices()
+  {
+    frame = &mainFrame;
+    manager.SetInactivityTimeout(1000);
+    manager.SetSystemProxyQuery([](const QNetworkProxyQuery&) { return QList<QNetworkProxy>(); });
+    manager.SetWarning([this](const QString&, const QString& text) { warnings << text; });
+    manager.SetProxy(QNetworkProxy(QNetworkProxy::NoProxy));
+    SetFxSystemServices(this);
+  }
+  ~NetworkTestServices() override { SetFxSystemServices(nullptr); }
+  CFxNetworkAccessManager* GetNetworkAccessManager() override { return &manager; }
+};
