@@ -1,7 +1,7 @@
 #include "CFxDocumentImpl.h"
 
+#include "CFxDisplayDeviceImpl.h"
 #include "CFxDocumentInput.h"
-
 #include "CFxDocumentManagerImpl.h"
 #include "CFxDocumentWindow.h"
 #include "CFxLISPKernelImpl.h"
@@ -170,6 +170,7 @@ void CFxDocumentImpl::AttachDatabase(CFxDatabase* database)
   m_database->addFxReactor(this);
   if (CFxDocumentWindow* window = GetFxDocumentWindow())
     window->RefreshFromDatabase();
+  MakeDisplayDevice();
   m_database->setDBMOD(0);
   // The first drawing makes the document's LISP engine (later drawings keep it).
   m_lisp->Attach(nullptr);
@@ -177,11 +178,35 @@ void CFxDocumentImpl::AttachDatabase(CFxDatabase* database)
     m_manager->Notify(&CFxDocumentManagerReactor::DatabaseAttached, static_cast<CFxDocument*>(this));
 }
 
+CFxDrawingView* CFxDocumentImpl::GetDrawingView()
+{
+  return m_device.get();
+}
+
+void CFxDocumentImpl::MakeDisplayDevice()
+{
+  m_device.reset();
+  m_device = std::make_unique<CFxDisplayDeviceImpl>(this);
+  // The size of the view when it is shown, else of the window: the device is told it as the
+  // rectangle from (0, height) to (width, 0).
+  QWidget* view = GetViewWidget();
+  QWidget* sized = view && view->isVisible() ? view : m_widget.data();
+  const int width = sized ? sized->width() : 0;
+  const int height = sized ? sized->height() : 0;
+  m_device->onSize(QPoint(0, height), QPoint(width, 0));
+  m_device->InitializeLayout(m_database->currentLayoutId());
+  m_device->SetRegeneration(true);
+  m_device->Update(width, height, true);
+}
+
 void CFxDocumentImpl::DetachDatabase()
 {
   if (!m_database.isNull()) {
     if (m_manager)
       m_manager->Notify(&CFxDocumentManagerReactor::DatabaseDetached, static_cast<CFxDocument*>(this));
+    if (m_device)
+      m_device->DestroyLayout();
+    m_device.reset();
     m_database->removeReactor(this);
     m_database->removeFxReactor(this);
   }

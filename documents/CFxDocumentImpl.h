@@ -28,6 +28,7 @@
 #include <QWidget>
 #include <memory>
 
+class CFxDisplayDeviceImpl;
 class CFxDocumentInput;
 class CFxDocumentManagerImpl;
 class CFxLISPKernelImpl;
@@ -72,6 +73,8 @@ public:
   CFxString GetCommandLineText() override;
   QTextDocument* GetTranscript() override { return m_transcript.get(); }
   CFxWorkingSelectionSet* GetWorkingSelectionSet() { return m_workingSet.get(); }
+  CFxDisplayDeviceImpl* GetFxDisplayDevice() override { return m_device.get(); }
+  CFxDrawingView* GetDrawingView() override;
 
   // ---- Command context ----
   // The interactive input when the program installed one (CFxDocumentInput), else the answers
@@ -89,10 +92,12 @@ public:
   void SetManager(CFxDocumentManagerImpl* manager) { m_manager = manager; }
   // The step after creation, before any drawing exists.
   void Initialize();
-  // Detaches the drawing it has, then takes this one: database reactor added, DBMOD 0, and
-  // the document manager's DatabaseAttached sent.
+  // Detaches the drawing it has, then takes this one: database reactor added, a display device
+  // made that shows the drawing's current layout in the window's view, DBMOD 0, and the
+  // document manager's DatabaseAttached sent.
   void AttachDatabase(CFxDatabase* database);
-  // DatabaseDetached sent, reactor removed, drawing released. Nothing without a drawing.
+  // DatabaseDetached sent, display device deleted, reactor removed, drawing released. Nothing
+  // without a drawing.
   void DetachDatabase();
   // The closing step: command history written to "history.txt" in the profile's log-file
   // folder, the histories emptied, the repeat flag cleared, drawing detached, the document no
@@ -107,6 +112,7 @@ public:
 
 private:
   void AddModifiedFlags(short flags);
+  void MakeDisplayDevice();
 
   CFxDocumentManagerImpl* m_manager = nullptr;
   CFxDatabasePtr m_database;
@@ -114,6 +120,7 @@ private:
   std::unique_ptr<CFxScriptEngineImpl> m_script;
   std::unique_ptr<CFxLISPKernelImpl> m_lisp;
   OdEdUserIOPtr m_queuedInput;   // the prompts without interactive input
+  std::unique_ptr<CFxDisplayDeviceImpl> m_device;   // while a drawing is attached
   CFxDocumentWindow* m_window = nullptr;
   QPointer<QWidget> m_widget;   // the window as a widget, cleared when it is deleted
   std::unique_ptr<QTextDocument> m_transcript;

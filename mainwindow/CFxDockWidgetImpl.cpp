@@ -246,3 +246,42 @@ bool CFxDockWidgetImpl::OnEvent(QEvent* event, bool& result)
         return false;
     }
 }
+
+bool CFxDockWidgetImpl::DispatchEvent(QEvent* event, const std::function<bool(QEvent*)>& base)
+{
+    bool result = false;
+    if (OnEvent(event, result))
+        return result;
+    switch (event->type()) {
+    case QEvent::Resize:
+        OnResize(static_cast<QResizeEvent*>(event));
+        return base(event);
+    case QEvent::Hide:
+        result = base(event);
+        OnHide();
+        return result;
+    case QEvent::Close:
+        result = base(event);
+        OnClose(static_cast<QCloseEvent*>(event));
+        return result;
+    case QEvent::KeyPress:
+        result = base(event);
+        OnKeyPress(static_cast<QKeyEvent*>(event));
+        return result;
+    default:
+        return base(event);
+    }
+}
+
+void CFxDockWidgetImpl::ShowOrClose(bool show)
+{
+    QWidget* w = GetDockWidget();
+    if (!w)
+        return;
+    if (show) {
+        w->show();
+        w->raise();
+    } else {
+        w->close();
+    }
+}

@@ -8,6 +8,7 @@
 
 #include <QByteArray>
 #include <QSize>
+#include <functional>
 
 class QAction;
 class QCloseEvent;
@@ -49,6 +50,12 @@ public:
     void ApplyLimits();
 
 protected:
+    // The event handler of both containers: the dock's own events (limits, repaint, shortcuts
+    // of a floating dock) are handled here alone; a resize is noted before the container's own
+    // handling (base), a hide, close or key press after it.
+    bool DispatchEvent(QEvent* event, const std::function<bool(QEvent*)>& base);
+    // The show/hide action was triggered: shows and raises the dock when checked, else closes it.
+    void ShowOrClose(bool show);
     void OnHide();
     // Returns false when the close is refused.
     void OnClose(QCloseEvent* event);

@@ -42,44 +42,12 @@ void CFxDockWidgetMac::setVisible(bool visible)
 void CFxDockWidgetMac::OnToggleViewAction()
 {
     auto* action = qobject_cast<QAction*>(sender());
-    if (action && action->isChecked()) {
-        show();
-        raise();
-    } else {
-        close();
-    }
+    ShowOrClose(action && action->isChecked());
 }
 
 bool CFxDockWidgetMac::event(QEvent* e)
 {
-    bool result = false;
-    if (OnEvent(e, result))
-        return result;
-    return QMainWindow::event(e);
-}
-
-void CFxDockWidgetMac::hideEvent(QHideEvent* e)
-{
-    QMainWindow::hideEvent(e);
-    OnHide();
-}
-
-void CFxDockWidgetMac::closeEvent(QCloseEvent* e)
-{
-    QMainWindow::closeEvent(e);
-    OnClose(e);
-}
-
-void CFxDockWidgetMac::resizeEvent(QResizeEvent* e)
-{
-    OnResize(e);
-    QMainWindow::resizeEvent(e);
-}
-
-void CFxDockWidgetMac::keyPressEvent(QKeyEvent* e)
-{
-    QMainWindow::keyPressEvent(e);
-    OnKeyPress(e);
+    return DispatchEvent(e, [this](QEvent* event) { return QMainWindow::event(event); });
 }
 
 void CFxDockWidgetMac::moveEvent(QMoveEvent* e)

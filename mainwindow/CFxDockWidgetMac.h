@@ -33,10 +33,6 @@ public Q_SLOTS:
 
 protected:
     bool event(QEvent* e) override;
-    void hideEvent(QHideEvent* e) override;
-    void closeEvent(QCloseEvent* e) override;
-    void resizeEvent(QResizeEvent* e) override;
-    void keyPressEvent(QKeyEvent* e) override;
     void moveEvent(QMoveEvent* e) override;
 
 private:

@@ -130,12 +130,7 @@ void CFxDockWidgetWin::TabifyWithSiblings()
 void CFxDockWidgetWin::OnToggleViewAction()
 {
     auto* action = qobject_cast<QAction*>(sender());
-    if (action && action->isChecked()) {
-        show();
-        raise();
-    } else {
-        close();
-    }
+    ShowOrClose(action && action->isChecked());
 }
 
 void CFxDockWidgetWin::OnTopLevelChanged(bool floating)
@@ -157,27 +152,11 @@ void CFxDockWidgetWin::OnVisibilityChanged(bool visible)
 
 bool CFxDockWidgetWin::event(QEvent* e)
 {
-    bool result = false;
-    const bool handled = OnEvent(e, result);
-    const bool base = QDockWidget::event(e);
-    return handled ? result : base;
-}
-
-void CFxDockWidgetWin::hideEvent(QHideEvent* e)
-{
-    QDockWidget::hideEvent(e);
-    OnHide();
-}
-
-void CFxDockWidgetWin::closeEvent(QCloseEvent* e)
-{
-    QDockWidget::closeEvent(e);
-    OnClose(e);
+    return DispatchEvent(e, [this](QEvent* event) { return QDockWidget::event(event); });
 }
 
 void CFxDockWidgetWin::resizeEvent(QResizeEvent* e)
 {
-    OnResize(e);
     QDockWidget::resizeEvent(e);
     CFxMainWindowImpl* main = MainWindow();
     if (!main || !IsOnTop() || isFloating())
@@ -192,12 +171,6 @@ void CFxDockWidgetWin::resizeEvent(QResizeEvent* e)
             && main->dockWidgetArea(dock) == area)
             dock->resize(size());
     }
-}
-
-void CFxDockWidgetWin::keyPressEvent(QKeyEvent* e)
-{
-    QDockWidget::keyPressEvent(e);
-    OnKeyPress(e);
 }
 
 void CFxDockWidgetWin::moveEvent(QMoveEvent* e)

@@ -17,6 +17,7 @@
 #include "CFxProfileManager.h"
 #include "CFxSystemServices.h"
 #include "CFxVariables.h"
+#include "CFxStatusBar.h"
 #include "CFxViewFactory.h"
 #include "CFxScrollPan.h"
 #include "CFxWindowTitle.h"
@@ -34,6 +35,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionSlider>
@@ -98,6 +100,7 @@ CFxDocumentWindowImpl::CFxDocumentWindowImpl(CFxDocument* document)
     m_tabBar->setObjectName(QStringLiteral("layouts"));
     m_tabBar->setShape(QTabBar::RoundedSouth);
     m_view = CFxViewFactory::Create(this, document, CFxVariables::GetInt(u"RENDERENGINE", 1));
+    m_view->installEventFilter(this);
     m_horizontal = new QScrollBar(Qt::Horizontal, this);
     m_vertical = new QScrollBar(Qt::Vertical, this);
     setUpBar(m_horizontal);
@@ -169,6 +172,24 @@ void CFxDocumentWindowImpl::UpdateWindowTitle(const CFxString& pathText, bool re
     setWindowTitle(title);
     if (QWidget* parent = parentWidget())
         parent->setWindowTitle(title);
+}
+
+bool CFxDocumentWindowImpl::eventFilter(QObject* watched, QEvent* e)
+{
+    if (watched != m_view)
+        return QWidget::eventFilter(watched, e);
+    if (e->type() == QEvent::Wheel)
+        CFxViewFactory::FollowWheelVariables(m_view);
+    else if (e->type() == QEvent::MouseMove && m_document && activeDocument() == m_document
+             && CFxVariables::GetInt(u"COORDS", 1) != 0) {
+        CFxSystemServices* services = GetFxSystemServices();
+        CFxMainFrame* frame = services ? services->GetMainFrame() : nullptr;
+        CFxStatusBar* bar = frame ? frame->GetStatusBar() : nullptr;
+        OdGePoint3d point;
+        if (bar && CFxViewFactory::WorldPoint(m_view, static_cast<QMouseEvent*>(e)->position(), point))
+            bar->SetCoordinates(point, false, nullptr);
+    }
+    return false;
 }
 
 void CFxDocumentWindowImpl::RefreshFromDatabase()

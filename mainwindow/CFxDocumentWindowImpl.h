@@ -53,6 +53,9 @@ public Q_SLOTS:
 
 protected:
     bool event(QEvent* e) override;
+    // The view's wheel follows ZOOMFACTOR and ZOOMWHEEL; the cursor's place over it goes to
+    // the status bar.
+    bool eventFilter(QObject* watched, QEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
     void closeEvent(QCloseEvent* e) override;

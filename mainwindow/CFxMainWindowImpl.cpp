@@ -1,4 +1,5 @@
 #include "CFxMainWindowImpl.h"
+#include "CFxStatusBarImpl.h"
 
 #include "CFxApplication.h"
 #include "CFxArgumentLine.h"
@@ -147,7 +148,7 @@ CFxMainWindowImpl::CFxMainWindowImpl(QWidget* parent, Qt::WindowFlags flags)
                                             -1, -1, false);
     }
 
-    m_statusBar = new QStatusBar(this);
+    m_statusBar = new CFxStatusBarImpl(this);
     if (topLevel) {
         if (CFxDockWidgetImpl* dock = AsDockWidget(m_commandDock)) {
             dock->SetMinimumSize(m_commandDock->minimumWidth(),
@@ -196,6 +197,8 @@ void CFxMainWindowImpl::SetShown(bool shown)
         }
     }
 }
+
+CFxStatusBar* CFxMainWindowImpl::GetStatusBar() { return m_statusBar; }
 
 QMenuBar* CFxMainWindowImpl::GetMenuBar()
 {
@@ -603,7 +606,7 @@ bool CFxMainWindowImpl::event(QEvent* e)
     }
     case QEvent::StatusTip:
         if (m_statusBar)
-            m_statusBar->showMessage(static_cast<QStatusTipEvent*>(e)->tip());
+            m_statusBar->SetMessageText(CFxString(static_cast<QStatusTipEvent*>(e)->tip()), true);
         return true;
     case EVENT_RUN_POSTED_COMMAND:
         RunPostedCommand();

@@ -14,7 +14,7 @@ class CFxCommandWindowImpl;
 class CFxDocumentWindowManagerImpl;
 class CFxDockWidgetImpl;
 class CFxMenuBarImpl;
-class QStatusBar;
+class CFxStatusBarImpl;
 class QToolBar;
 class QMimeData;
 
@@ -28,6 +28,7 @@ public:
     // CFxMainFrame
     QWidget* GetMainWindow() override { return this; }
     QMenuBar* GetMenuBar() override;
+    CFxStatusBar* GetStatusBar() override;
     CFxCommandWindow* GetCommandWindow() override;
     QMdiArea* GetMdiArea() override;
     QWidget* GetCommandLine() override;
@@ -52,7 +53,7 @@ public:
     CFxDocumentWindow* CreateDocumentWindow(CFxDocument* document) override;
 
     CFxCommandWindowImpl* GetCommandWindowImpl() const { return m_commandWindow; }
-    QStatusBar* GetStatusBarWidget() const { return m_statusBar; }
+    CFxStatusBarImpl* GetStatusBarWidget() const { return m_statusBar; }
     QWidget* GetPropertiesWindow() const { return m_propertiesWindow; }
     QWidget* GetOptionToolBar() const { return m_optionToolBar; }
     QMdiArea* GetWorkspace();
@@ -123,7 +124,7 @@ private:
     QWidget* m_commandDock = nullptr;
     QWidget* m_propertiesDock = nullptr;
     QWidget* m_optionToolBarDock = nullptr;
-    QStatusBar* m_statusBar = nullptr;
+    CFxStatusBarImpl* m_statusBar = nullptr;
     CFxMenuBarImpl* m_menuBar = nullptr;
     CFxCommandWindowImpl* m_commandWindow = nullptr;
     QWidget* m_optionToolBar = nullptr;

@@ -4,9 +4,13 @@
 #include "CFxOverallWindow.h"
 #include "CFxOverallWindowGL.h"
 #include "CFxView.h"
+#include "CFxVariables.h"
 #include "CFxViewCanvas.h"
+#include "OdGePoint3d.h"
 
+#include <QPointF>
 #include <QWidget>
+#include <algorithm>
 
 QWidget* CFxViewFactory::Create(QWidget* parent, CFxDocument* document, int renderEngine)
 {
@@ -25,4 +29,30 @@ OdGsView* CFxViewFactory::ActiveView(QWidget* view)
     auto* widget = dynamic_cast<CFxViewWidget*>(view);
     CFxDisplayDeviceImpl* device = widget ? widget->Canvas().Device() : nullptr;
     return device ? device->GetActiveView() : nullptr;
+}
+
+bool CFxViewFactory::WorldPoint(QWidget* view, const QPointF& pixel, OdGePoint3d& point)
+{
+    auto* widget = dynamic_cast<CFxViewWidget*>(view);
+    CFxDisplayDeviceImpl* device = widget ? widget->Canvas().Device() : nullptr;
+    if (!device)
+        return false;
+    const QPointF world = device->GetActiveView()->DeviceToWorld().map(pixel);
+    point = OdGePoint3d(world.x(), world.y(), 0.0);
+    return true;
+}
+
+double CFxViewFactory::WheelFactor(int zoomFactor)
+{
+    const int percent = std::clamp(zoomFactor, 3, 100);
+    return 1.0 / (1.0 - percent / 600.0);
+}
+
+void CFxViewFactory::FollowWheelVariables(QWidget* view)
+{
+    auto* widget = dynamic_cast<CFxViewWidget*>(view);
+    if (!widget)
+        return;
+    widget->Canvas().SetWheelFactor(WheelFactor(CFxVariables::GetInt(u"ZOOMFACTOR", 60)));
+    widget->Canvas().SetWheelReversed(CFxVariables::GetInt(u"ZOOMWHEEL", 0) == 1);
 }

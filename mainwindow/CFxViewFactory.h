@@ -3,7 +3,9 @@
 // view for 2 and 5, the plain view otherwise (with the render library's third argument true
 // only for 3).
 class CFxDocument;
+class OdGePoint3d;
 class OdGsView;
+class QPointF;
 class QWidget;
 
 class CFxViewFactory
@@ -13,4 +15,12 @@ public:
     // The camera of the view made by Create, once a drawing's display device is bound to it;
     // null before.
     static OdGsView* ActiveView(QWidget* view);
+    // The world point under a pixel of the view; false before a drawing is bound to it.
+    static bool WorldPoint(QWidget* view, const QPointF& pixel, OdGePoint3d& point);
+    // The zoom of one wheel notch for ZOOMFACTOR (3 to 100; values outside are taken as the
+    // nearest end): a notch enlarges by 1 / (1 - ZOOMFACTOR / 600).
+    static double WheelFactor(int zoomFactor);
+    // Gives the view the wheel's zoom per notch from ZOOMFACTOR and its direction from
+    // ZOOMWHEEL (1: turning away from the user zooms out).
+    static void FollowWheelVariables(QWidget* view);
 };

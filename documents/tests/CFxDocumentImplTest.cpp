@@ -1,6 +1,7 @@
 // The document object: what its drawing's changes do to DBMOD, the transcript's length, the
 // working set, and what closing leaves.
 #include "CFxDatabase.h"
+#include "CFxDisplayDeviceImpl.h"
 #include "CFxDocumentImpl.h"
 #include "CFxWorkingSelectionSet.h"
 #include "DocumentsTestEnvironment.h"
@@ -9,6 +10,8 @@
 #include "OdDbLayerTableRecord.h"
 #include "OdDbLine.h"
 
+#include <QImage>
+#include <QPainter>
 #include <QTextDocument>
 
 namespace {
@@ -136,4 +139,45 @@ TEST_F(DocumentObjectTest, ClosingLeavesADetachedDocumentThatIsNotAlive)
   load.kind = CFxDocumentRequest::kCreateDrawing;
   load.document = doc.get();
   EXPECT_EQ(m_manager.NewDocument(CFxString(), load, OdString(), CFxString()), nullptr);
+}
+
+TEST_F(DocumentObjectTest, ADisplayDeviceShowsTheDrawingExactlyWhileOneIsAttached)
+{
+  CFxDocumentImplPtr doc(static_cast<CFxDocumentImpl*>(NewDrawing()));
+  CFxDisplayDeviceImpl* device = doc->GetFxDisplayDevice();
+  ASSERT_NE(device, nullptr);
+  EXPECT_EQ(device->GetDatabase(), doc->GetFxDatabase());
+  EXPECT_EQ(device->GetSpaceBlock(), doc->GetFxDatabase()->getModelSpaceId());
+
+  // A red line across model space is painted by the device once it is in view.
+  OdDbBlockTableRecordPtr model =
+      OdDbBlockTableRecord::cast(doc->GetFxDatabase()->getModelSpaceId().safeOpenObject(OdDb::kForWrite).get());
+  OdDbLinePtr line = OdDbLine::createObject();
+  line->setStartPoint(OdGePoint3d(0, 0, 0));
+  line->setEndPoint(OdGePoint3d(100, 100, 0));
+  line->setColorIndex(1);
+  model->appendOdDbEntity(line.get());
+  model.release();
+  line.release();
+  device->GetActiveView()->SetDeviceSize(QSize(200, 200));
+  device->TakeChanges();
+  ASSERT_TRUE(device->ZoomExtents());
+  QImage picture(200, 200, QImage::Format_RGB32);
+  {
+    QPainter painter(&picture);
+    device->Paint(painter, picture.rect());
+  }
+  int red = 0;
+  for (int y = 0; y < 200; ++y)
+    for (int x = 0; x < 200; ++x)
+      red += picture.pixelColor(x, y) == QColor(Qt::red);
+  EXPECT_GT(red, 100);
+
+  // Another drawing gets a device of its own; a closed document has none.
+  CFxDatabasePtr second = CFxDatabase::cast(host().createDatabase(true, OdDb::kMetric).get());
+  doc->AttachDatabase(second.get());
+  ASSERT_NE(doc->GetFxDisplayDevice(), nullptr);
+  EXPECT_EQ(doc->GetFxDisplayDevice()->GetDatabase(), second.get());
+  m_manager.CloseDocument(doc.get());
+  EXPECT_EQ(doc->GetFxDisplayDevice(), nullptr);
 }

@@ -10,6 +10,8 @@
 #include "OdRxObject.h"
 
 class CFxDatabase;
+class CFxDisplayDeviceImpl;
+class CFxDrawingView;
 class CFxDocumentWindow;
 class CFxInputPointManager;
 class CFxScriptEngine;
@@ -49,6 +51,11 @@ public:
   virtual CFxLISPKernel* GetLISPKernel() { return nullptr; }
   // The document's script engine; null when none.
   virtual CFxScriptEngine* GetScriptEngine() { return nullptr; }
+  // The render library's display device that shows the drawing in the document's view; it
+  // exists exactly while a drawing is attached (null otherwise).
+  virtual CFxDisplayDeviceImpl* GetFxDisplayDevice() { return nullptr; }
+  // The same device as the commands see it; null while no drawing is attached.
+  virtual CFxDrawingView* GetDrawingView() { return nullptr; }
 
   // The document's number: the smallest that no other open document had when it was made.
   // Commands such as "_SETACTIVEDOCUMENT" name documents by it.

@@ -4,6 +4,8 @@
 // CFxMainFrame::GetStatusBar hands it out.
 #include "CFxString.h"
 
+class OdGePoint3d;
+
 class CFxStatusBar
 {
 public:
@@ -20,4 +22,11 @@ public:
   // The text of the message label (message true) or of the second label (message false).
   virtual CFxString GetMessageText(bool message) const = 0;
   virtual void SetMessageText(const CFxString& text, bool message) = 0;
+  // Shows a point of the active drawing (the cursor's) in the second label, in the drawing's
+  // units. With relative true and a base point given, and COORDS 2, the point's offset from the
+  // base is shown instead. Nothing happens without an active drawing.
+  virtual void SetCoordinates(const OdGePoint3d& point, bool relative, const OdGePoint3d* base)
+  {
+    (void)point, (void)relative, (void)base;
+  }
 };

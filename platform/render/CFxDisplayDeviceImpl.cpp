@@ -20,6 +20,16 @@
 #include <cmath>
 
 namespace {
+// A viewport record with the view a new record has: what the engine gives a drawing whose
+// file saved no active view.
+bool hasDefaultView(const OdDbViewportTableRecord& record)
+{
+  const OdSmartPtr<OdDbViewportTableRecord> fresh = OdDbViewportTableRecord::createObject();
+  return record.centerPoint() == fresh->centerPoint() && record.height() == fresh->height()
+      && record.width() == fresh->width() && record.target() == fresh->target()
+      && record.viewDirection() == fresh->viewDirection() && record.viewTwist() == fresh->viewTwist();
+}
+
 bool meets(const QRectF& a, const QRectF& b)
 {
   return a.left() <= b.right() && b.left() <= a.right() && a.top() <= b.bottom() && b.top() <= a.bottom();
@@ -150,7 +160,7 @@ void CFxDisplayDeviceImpl::SetViewFromRecord(const OdDbObjectId& viewportRecord)
 {
   OdDbViewportTableRecordPtr vp = OdDbViewportTableRecord::cast(viewportRecord.openObject());
   bool shown = false;
-  if (!vp.isNull() && vp->height() > 0 && std::isfinite(vp->height()))
+  if (!vp.isNull() && vp->height() > 0 && std::isfinite(vp->height()) && !hasDefaultView(*vp))
   {
     try
     {
@@ -293,6 +303,42 @@ void CFxDisplayDeviceImpl::Redraw()
   if (m_canvas)
     m_canvas->RepaintNow();
   Fire(&CFxDeviceReactor::OnRedrawFinished);
+}
+
+void CFxDisplayDeviceImpl::GetShownArea(OdGePoint2d& center, double& width, double& height) const
+{
+  const OdGePoint3d target = m_view.target();
+  center = OdGePoint2d(target.x, target.y);
+  width = m_view.fieldWidth();
+  height = m_view.fieldHeight();
+}
+
+bool CFxDisplayDeviceImpl::ShowArea(const OdGePoint2d& center, double height)
+{
+  if (!std::isfinite(center.x) || !std::isfinite(center.y) || !std::isfinite(height) || !(height > 0))
+    return false;
+  const QSize device = m_view.DeviceSize();
+  const double width = height * double(device.width()) / double(device.height());
+  const OdGePoint3d target(center.x, center.y, m_view.target().z);
+  try
+  {
+    m_view.setView(target + (m_view.position() - m_view.target()), target, m_view.upVector(), width, height,
+                   m_view.isPerspective() ? OdGsView::kPerspective : OdGsView::kParallel);
+  }
+  catch (const OdError&)
+  {
+    return false;
+  }
+  Invalidate();
+  return true;
+}
+
+void CFxDisplayDeviceImpl::Regenerate()
+{
+  SetRegeneration(true);
+  m_freshlyBuilt = false;
+  Update(0, 0, false);
+  Redraw();
 }
 
 void CFxDisplayDeviceImpl::ShrinkMemory()

@@ -4,6 +4,7 @@
 // drawing, and paints it for the document's view widget. A document makes one while a drawing
 // is attached; the view widget (CFxOverallWindow or CFxOverallWindowGL) is bound to it for that
 // time and paints through it.
+#include "CFxDrawingView.h"
 #include "CFxScene.h"
 #include "CFxView.h"
 #include "OdDbObjectId.h"
@@ -21,14 +22,14 @@ class CFxViewCanvas;
 class CFxViewWidget;
 class OdDbDatabase;
 
-class CFxDisplayDeviceImpl
+class CFxDisplayDeviceImpl : public CFxDrawingView
 {
 public:
   // For a document: its drawing, and its view widget when that is one of the library's views.
   explicit CFxDisplayDeviceImpl(CFxDocument* document);
   // For a drawing alone (no widget bound; paint with Paint).
   explicit CFxDisplayDeviceImpl(OdDbDatabase* db);
-  ~CFxDisplayDeviceImpl();
+  ~CFxDisplayDeviceImpl() override;
   CFxDisplayDeviceImpl(const CFxDisplayDeviceImpl&) = delete;
   CFxDisplayDeviceImpl& operator=(const CFxDisplayDeviceImpl&) = delete;
 
@@ -59,7 +60,14 @@ public:
   void Invalidate();
   void InvalidateAllViewports() { Invalidate(); }
   // Paints the bound widget again now.
-  void Redraw();
+  void Redraw() override;
+
+  // ---- The view as commands reach it ----
+  bool ShowsModelSpace() const override { return !m_block.isNull() && !m_paper; }
+  void GetShownArea(OdGePoint2d& center, double& width, double& height) const override;
+  bool ShowArea(const OdGePoint2d& center, double height) override;
+  // Builds every entity's graphics again, then paints the widget now.
+  void Regenerate() override;
   // Drops what can be made again: the widget's picture and the text outlines.
   void ShrinkMemory();
   // True while the device regenerates: input is held back then.

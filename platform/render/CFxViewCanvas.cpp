@@ -194,7 +194,7 @@ bool CFxViewCanvas::Wheel(QWheelEvent* event)
     return false;
   if (m_wheelHandler && m_wheelHandler(event))
     return true;
-  const double notches = event->angleDelta().y() / 120.0;
+  const double notches = (m_wheelReversed ? -1 : 1) * event->angleDelta().y() / 120.0;
   if (notches == 0.0)
     return false;
   m_device->GetActiveView()->ZoomAt(std::pow(m_wheelFactor, notches), event->position());

@@ -59,6 +59,9 @@ public:
   // Zoom per wheel notch (above 1); turning towards the user zooms out.
   double WheelFactor() const { return m_wheelFactor; }
   void SetWheelFactor(double factor);
+  // With true, turning the wheel away from the user zooms out.
+  void SetWheelReversed(bool reversed) { m_wheelReversed = reversed; }
+  bool WheelReversed() const { return m_wheelReversed; }
   // When set, a wheel notch asks it first; it returns true when it handled the notch.
   void SetWheelHandler(std::function<bool(QWheelEvent*)> handler) { m_wheelHandler = std::move(handler); }
   // Milliseconds that the picture waits after the last pan or zoom step before it is painted anew.
@@ -95,6 +98,7 @@ private:
   std::map<int, Overlay> m_overlays;
   int m_nextKey = 1;
   double m_wheelFactor = 1.25;
+  bool m_wheelReversed = false;
   std::function<bool(QWheelEvent*)> m_wheelHandler;
   bool m_panning = false;
   QPoint m_panLast;

@@ -3,6 +3,9 @@
 #include <cmath>
 #include <deque>
 
+#include "CFxDocument.h"
+#include "CFxDrawingView.h"
+#include "CommandDocument.h"
 #include "OdDbDatabase.h"
 #include "OdEdCommandContext.h"
 #include "OdRxObjectImpl.h"
@@ -80,6 +83,26 @@ ActiveView::View ActiveView::current(OdDbDatabase* db)
   return view;
 }
 
+CFxDrawingView* ActiveView::windowView(OdEdCommandContext* context)
+{
+  CFxDocument* document = CommandDocument::of(context);
+  return document ? document->GetDrawingView() : nullptr;
+}
+
+ActiveView::View ActiveView::current(OdEdCommandContext* context)
+{
+  if (CFxDrawingView* shown = windowView(context)) {
+    View view;
+    shown->GetShownArea(view.center, view.width, view.height);
+    if (usable(view.height) && usable(view.width) && std::isfinite(view.center.x) && std::isfinite(view.center.y))
+      return view;
+  }
+  OdDbDatabase* db = dynamic_cast<OdDbDatabase*>(context->baseDatabase());
+  if (!db)
+    throw OdError(eNoDatabase);
+  return current(db);
+}
+
 void ActiveView::show(OdEdCommandContext* context, const View& view)
 {
   if (!usable(view.height) || !usable(view.width) || !std::isfinite(view.center.x) || !std::isfinite(view.center.y))
@@ -87,13 +110,18 @@ void ActiveView::show(OdEdCommandContext* context, const View& view)
   OdDbDatabase* db = dynamic_cast<OdDbDatabase*>(context->baseDatabase());
   if (!db)
     throw OdError(eNoDatabase);
-  const View old = current(db);
-  withoutUndo(db, [&] {
-    OdDbViewportTableRecordPtr record = activeRecord(db, OdDb::kForWrite);
-    record->setCenterPoint(view.center);
-    record->setHeight(view.height);
-    record->setWidth(view.width);
-  });
+  const View old = current(context);
+  CFxDrawingView* shown = windowView(context);
+  if (shown && !shown->ShowArea(view.center, view.height))
+    throw OdError(eInvalidInput);
+  // The record keeps the view of model space: a sheet's view is the window's alone.
+  if (!shown || shown->ShowsModelSpace())
+    withoutUndo(db, [&] {
+      OdDbViewportTableRecordPtr record = activeRecord(db, OdDb::kForWrite);
+      record->setCenterPoint(view.center);
+      record->setHeight(view.height);
+      record->setWidth(view.width);
+    });
   std::deque<View>& previous = previousViews(context, true)->views;
   previous.push_back(old);
   if (previous.size() > kRemembered)
@@ -105,9 +133,10 @@ void ActiveView::updateExtents(OdDbDatabase* db)
   withoutUndo(db, [db] { db->updateExt(); });
 }
 
-ActiveView::View ActiveView::fitting(OdDbDatabase* db, const OdGePoint2d& min, const OdGePoint2d& max, double marginPercent)
+ActiveView::View ActiveView::fitting(OdEdCommandContext* context, const OdGePoint2d& min, const OdGePoint2d& max,
+                                     double marginPercent)
 {
-  const View now = current(db);
+  const View now = current(context);
   const double aspect = now.width / now.height;
   double w = std::abs(max.x - min.x), h = std::abs(max.y - min.y);
   const double size = std::max(w, h);

@@ -15,6 +15,7 @@
 #include "PanCommand.h"
 #include "QuitCommand.h"
 #include "RedoCommand.h"
+#include "RedrawCommand.h"
 #include "RepeatCommand.h"
 #include "SaveCommand.h"
 #include "SetActiveDocumentCommand.h"
@@ -49,6 +50,8 @@ std::vector<OdEdCommandPtr> DrawingCommands::create()
     make<RepeatCommand>(),
     make<ZoomCommand>(),
     make<PanCommand>(),
+    make<RedrawCommand>(false),
+    make<RedrawCommand>(true),
     make<NewCommand>(),
     make<OpenCommand>(),
     make<CloseCommand>(),

@@ -16,7 +16,7 @@ QString tr(const char* text)
 
 void PanCommand::run(OdEdCommandContext* context)
 {
-  OdDbDatabase* db = database(context);
+  database(context);   // fails the command without a drawing
   OdDbUserIO* io = dbUserIO(context);
   OdGePoint3d base;
   try {
@@ -31,7 +31,7 @@ void PanCommand::run(OdEdCommandContext* context)
   } catch (const OdEdEmptyInput&) {
     displacement = base.asVector();
   }
-  ActiveView::View view = ActiveView::current(db);
+  ActiveView::View view = ActiveView::current(context);
   // The drawing moves by the displacement: the view's centre moves the other way.
   view.center = OdGePoint2d(view.center.x - displacement.x, view.center.y - displacement.y);
   ActiveView::show(context, view);

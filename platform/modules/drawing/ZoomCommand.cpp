@@ -49,13 +49,12 @@ void ZoomCommand::extents(OdEdCommandContext* context, bool withLimits)
     min = any ? OdGePoint2d(std::min(min.x, lmin.x), std::min(min.y, lmin.y)) : lmin;
     max = any ? OdGePoint2d(std::max(max.x, lmax.x), std::max(max.y, lmax.y)) : lmax;
   }
-  const ActiveView::View view = ActiveView::fitting(db, min, max, withLimits ? 0.0 : 2.0);
+  const ActiveView::View view = ActiveView::fitting(context, min, max, withLimits ? 0.0 : 2.0);
   ActiveView::show(context, view);
 }
 
 void ZoomCommand::window(OdEdCommandContext* context, const OdGePoint3d* firstCorner)
 {
-  OdDbDatabase* db = database(context);
   OdDbUserIO* io = dbUserIO(context);
   const OdGePoint3d a = firstCorner ? *firstCorner
                                     : io->getPoint(OdString(tr("Specify first corner:")), OdEdUserIO::kInpThrowEmpty);
@@ -67,7 +66,7 @@ void ZoomCommand::window(OdEdCommandContext* context, const OdGePoint3d* firstCo
   if (std::abs(a.x - b.x) < 1e-12 && std::abs(a.y - b.y) < 1e-12) {
     fail(tr("The corners of a window must differ."));
   }
-  const ActiveView::View view = ActiveView::fitting(db, OdGePoint2d(std::min(a.x, b.x), std::min(a.y, b.y)),
+  const ActiveView::View view = ActiveView::fitting(context, OdGePoint2d(std::min(a.x, b.x), std::min(a.y, b.y)),
                                                     OdGePoint2d(std::max(a.x, b.x), std::max(a.y, b.y)), 0.0);
   ActiveView::show(context, view);
 }
@@ -82,7 +81,7 @@ void ZoomCommand::scale(OdEdCommandContext* context, const QString& typed)
   double factor = 0;
   if (!CFxTypedPoint::ParseReal(text, factor) || !(factor > 0))
     fail(tr("Requires a positive scale factor such as 2X or 0.5: %1").arg(typed));
-  ActiveView::View view = ActiveView::current(db);
+  ActiveView::View view = ActiveView::current(context);
   const double aspect = view.width / view.height;
   if (relative) {
     view.height /= factor;

@@ -1,9 +1,14 @@
-// ZOOM and PAN change the view that the drawing keeps in its active viewport record.
+// ZOOM and PAN change the view that the drawing keeps in its active viewport record, and the
+// view of the document's window when it has one; REDRAW and REGEN repaint that window.
 #include "CommandHarness.h"
 
 #include <algorithm>
 
 #include "ActiveView.h"
+#include "CFxDocument.h"
+#include "CFxDocumentManager.h"
+#include "CFxDrawingView.h"
+#include "CFxSystemServicesFake.h"
 #include "OdError.h"
 
 namespace {
@@ -83,4 +88,120 @@ TEST_F(ViewCommandsTest, PanMovesTheDrawingAndViewsAreNoUndoSteps)
   run("U", {});
   EXPECT_TRUE(entities().empty());
   expectView(before.center.x - 6, before.center.y + 1, before.height);
+}
+
+namespace {
+// The view of a document's window as the commands reach it: it shows what it was last told,
+// and counts its repaints.
+class FakeWindowView : public CFxDrawingView
+{
+public:
+  bool ShowsModelSpace() const override { return modelSpace; }
+  void GetShownArea(OdGePoint2d& c, double& w, double& h) const override
+  {
+    c = center;
+    w = height * 2;   // a window twice as wide as high
+    h = height;
+  }
+  bool ShowArea(const OdGePoint2d& c, double h) override
+  {
+    center = c;
+    height = h;
+    return true;
+  }
+  void Redraw() override { ++redraws; }
+  void Regenerate() override { ++regenerations; }
+  bool modelSpace = true;
+  OdGePoint2d center { 5, 5 };
+  double height = 10;
+  int redraws = 0, regenerations = 0;
+};
+
+class FakeDocumentWithView : public CFxDocument
+{
+public:
+  CFxDatabase* GetFxDatabase() override { return nullptr; }
+  CFxInputPointManager* GetInputPointManager() override { return nullptr; }
+  QWidget* GetDocumentWindow() override { return nullptr; }
+  QWidget* GetViewWidget() override { return nullptr; }
+  CFxDrawingView* GetDrawingView() override { return view; }
+  CFxDrawingView* view = nullptr;
+};
+
+class OneDocument : public CFxDocumentManager
+{
+public:
+  CFxDocument* GetActiveDocument() override { return document; }
+  CFxDocument* FindDocumentByCommandContext(const OdEdCommandContext* c) override { return c == context ? document : nullptr; }
+  CFxDocument* document = nullptr;
+  const OdEdCommandContext* context = nullptr;
+};
+
+class WindowServices : public CFxSystemServicesFake
+{
+public:
+  CFxDocumentManager* GetDocumentManager() override { return &documents; }
+  OneDocument documents;
+};
+
+class WindowViewCommandsTest : public ViewCommandsTest
+{
+protected:
+  void SetUp() override
+  {
+    ViewCommandsTest::SetUp();
+    document.view = &window;
+    services.documents.document = &document;
+    services.documents.context = context.get();
+    previous = GetFxSystemServices();
+    SetFxSystemServices(&services);
+  }
+  void TearDown() override
+  {
+    SetFxSystemServices(previous);
+    ViewCommandsTest::TearDown();
+  }
+  FakeWindowView window;
+  FakeDocumentWithView document;
+  WindowServices services;
+  CFxSystemServices* previous = nullptr;
+};
+} // namespace
+
+TEST_F(WindowViewCommandsTest, ViewCommandsMoveTheWindowsViewFromWhereItIs)
+{
+  // The window shows (5, 5) ten high (the wheel took it there); the record still says otherwise.
+  run("ZOOM", {"2X"});
+  EXPECT_NEAR(window.center.x, 5, 1e-9);
+  EXPECT_NEAR(window.height, 5, 1e-9);
+  expectView(5, 5, 5);   // the record keeps the view of model space, to be saved
+  EXPECT_NEAR(view().width, 10, 1e-9);
+
+  run("PAN", {"0,0", "1,2"});
+  EXPECT_NEAR(window.center.x, 4, 1e-9);
+  EXPECT_NEAR(window.center.y, 3, 1e-9);
+  run("ZOOM", {"P"});
+  EXPECT_NEAR(window.center.x, 5, 1e-9);
+  EXPECT_NEAR(window.center.y, 5, 1e-9);
+
+  // On a sheet the record of model space is left alone.
+  window.modelSpace = false;
+  const ActiveView::View record = view();
+  run("ZOOM", {"W", "0,0", "40,10"});
+  EXPECT_NEAR(window.center.x, 20, 1e-9);
+  EXPECT_NEAR(window.height, 20, 1e-9);   // the window's shape: 40 wide takes 20 high
+  expectView(record.center.x, record.center.y, record.height);
+}
+
+TEST_F(WindowViewCommandsTest, RedrawAndRegenPaintTheWindowAgain)
+{
+  run("REDRAW", {});
+  run("REGEN", {});
+  run("REGEN", {});
+  EXPECT_EQ(window.redraws, 1);
+  EXPECT_EQ(window.regenerations, 2);
+  // A drawing in no window has nothing to paint, and says so.
+  document.view = nullptr;
+  run("REDRAW", {});
+  EXPECT_TRUE(printed("The drawing is shown in no window."));
 }

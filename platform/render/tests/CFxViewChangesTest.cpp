@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <QTest>
+#include <cmath>
 #include <QWheelEvent>
 
 namespace {
@@ -156,4 +157,59 @@ TEST(CFxViewChangesTest, UndoAndRedoOfAnAddedLineTakeItFromTheViewAndBringItBack
   image = f.Grab();
   EXPECT_GT(f.Drawn(image, 20, 13, 1), 0);
   EXPECT_EQ(f.device->GetSpatialIndex()->AtPoint(20, 13, 0.1), std::vector<OdDbObjectId>{ added });
+}
+
+TEST(CFxViewChangesTest, CommandsShowAnAreaAndRegenerateTheGraphics)
+{
+  ViewFixture f;
+  addGrid(f.db);
+  f.Show();
+  f.Grab();
+  CFxDrawingView& view = *f.device;
+  EXPECT_TRUE(view.ShowsModelSpace());
+  OdGePoint2d center;
+  double width = 0, height = 0;
+  view.GetShownArea(center, width, height);
+  EXPECT_NEAR(center.x, 50, 1e-9);
+  EXPECT_NEAR(center.y, 50, 1e-9);
+  EXPECT_NEAR(width, 100, 1e-9);
+  EXPECT_NEAR(height, 100, 1e-9);
+
+  // The lower left quarter fills the view: world (25, 25) is the middle pixel.
+  ASSERT_TRUE(view.ShowArea(OdGePoint2d(25, 25), 50));
+  view.GetShownArea(center, width, height);
+  EXPECT_NEAR(width, 50, 1e-9);   // the width follows the square device
+  EXPECT_EQ(f.device->GetActiveView()->WorldToDevice().map(QPointF(25, 25)), QPointF(100, 100));
+  f.Grab();
+  EXPECT_TRUE(f.widget->Canvas().GetLastPaint().full);
+
+  // Areas that cannot be shown leave the view as it is.
+  for (double bad : { 0.0, -1.0, std::nan(""), HUGE_VAL })
+    EXPECT_FALSE(view.ShowArea(OdGePoint2d(0, 0), bad)) << bad;
+  EXPECT_FALSE(view.ShowArea(OdGePoint2d(std::nan(""), 0), 10));
+  view.GetShownArea(center, width, height);
+  EXPECT_NEAR(height, 50, 1e-9);
+
+  // A regeneration builds every entity again and paints the whole picture.
+  const std::size_t builds = f.device->GetScene()->BuildCount();
+  view.Regenerate();
+  EXPECT_GE(f.device->GetScene()->BuildCount(), builds + 400);
+  f.Grab();
+  EXPECT_TRUE(f.widget->Canvas().GetLastPaint().full);
+}
+
+TEST(CFxViewChangesTest, AReversedWheelZoomsOutWhereItZoomedIn)
+{
+  ViewFixture f;
+  f.Show();
+  CFxView* view = f.device->GetActiveView();
+  QWheelEvent away(QPointF(100, 100), QPointF(100, 100), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
+                   Qt::NoScrollPhase, false);
+  f.widget->Canvas().SetWheelFactor(1.1);
+  for (bool reversed : { false, true }) {
+    f.widget->Canvas().SetWheelReversed(reversed);
+    const double before = view->Scale();
+    f.widget->Canvas().Wheel(&away);
+    EXPECT_NEAR(view->Scale(), reversed ? before / 1.1 : before * 1.1, 1e-9) << reversed;
+  }
 }

@@ -1,0 +1,23 @@
+#pragma once
+// CFxDrawingView: the view in which a document shows its drawing, as commands reach it. It
+// shows a part of the x-y plane of the space it draws (model space or a sheet): a centre and a
+// height in drawing units, with the width following the shape of the window. Commands that
+// change the view (zoom, pan) move it here; REDRAW and REGEN repaint it.
+#include "OdGePoint2d.h"
+
+class CFxDrawingView
+{
+public:
+  virtual ~CFxDrawingView() = default;
+  // True when the view shows model space (its view is the drawing's active viewport record).
+  virtual bool ShowsModelSpace() const = 0;
+  // The part of the plane shown now: its centre, width and height (world units).
+  virtual void GetShownArea(OdGePoint2d& center, double& width, double& height) const = 0;
+  // Shows the area with this centre and height; the width follows the window. False, and the
+  // view unchanged, for a height that is not positive and finite or a centre that is not finite.
+  virtual bool ShowArea(const OdGePoint2d& center, double height) = 0;
+  // Paints the view again from the graphics it has (REDRAW).
+  virtual void Redraw() = 0;
+  // Builds the graphics of every entity again and paints the view (REGEN).
+  virtual void Regenerate() = 0;
+};
