@@ -8,5 +8,8 @@ class CFxSystemServicesImpl;
 // temporary folder. Answers the installed crash manager, or null when there is none.
 CFxCrashManager* InstallCrashReporter(const CFxResources& resources, CFxSystemServicesImpl& services);
 
-// Called by the crash reporter before it writes its report.
+// Called by the crash reporter before it writes its report: after an out-of-memory end gives
+// memory back; writes the application's and each drawing's command history, the application
+// variables and the test report, handing them to the crash manager; then, unless memory ran
+// out, offers to save the open drawings under recovery names. Answers 1.
 int CrashCallback(int);

@@ -1,11 +1,26 @@
 #pragma once
-// CFxRasterImageExplodeOverrule: the overrule of raster images that will explode an image into
-// the lines of its boundary. Registered for OdDbRasterImage from start-up to shutdown; it
-// applies to raster images only and takes over no operation yet.
+// CFxRasterImageExplodeOverrule: the overrule of raster images that explodes an image into the
+// lines of its boundary. Registered for OdDbRasterImage from start-up to shutdown; it applies
+// to raster images only. The engine keeps no clip boundary, so an image's boundary is its
+// frame: the four corners of its pixels, closed.
+#include "OdArray.h"
+#include "OdGePoint3d.h"
+#include "OdResult.h"
 #include "OdRxOverrule.h"
+
+class OdDbEntity;
+class OdDbRasterImage;
 
 class CFxRasterImageExplodeOverrule : public OdRxOverrule
 {
 public:
   bool isApplicable(const OdRxObject* overruledSubject) const override;
+
+  // One new line for each pair of consecutive boundary vertices, appended to the entity set;
+  // eOk with at least two vertices, eNotApplicable (4) otherwise or for another entity.
+  virtual OdResult explode(const OdDbEntity* entity, OdArray<OdRxObjectPtr>& entitySet) const;
+  // The lines between consecutive vertices, as explode makes them.
+  static OdResult explodeBoundary(const OdArray<OdGePoint3d>& vertices, OdArray<OdRxObjectPtr>& entitySet);
+  // The image's boundary: origin, origin + u·width, + v·height, origin + v·height, origin.
+  static OdArray<OdGePoint3d> boundaryOf(const OdDbRasterImage& image);
 };

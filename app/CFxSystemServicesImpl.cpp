@@ -1,4 +1,7 @@
 #include "CFxSystemServicesImpl.h"
+
+#include "CFxCrashTimeSave.h"
+#include "CFxUserInterfaceLock.h"
 #include "CFxSystemServicesMembers.h"
 
 #include "CFxAutomationHooks.h"
@@ -848,6 +851,9 @@ CFxObjectManager* CFxSystemServicesImpl::GetObjectManager() { return m_members->
 
 OdSmartPtr<CFxBagFiler> CFxSystemServicesImpl::CreateBagFiler(OdDbDatabase*, int, OdResBuf*, bool)
 {
+    // The filer's class comes with the add-on programming interface.
+    if (!odrxGetClass(OdString(u"CFxBagFilerImpl")))
+        throw OdError(eNotInitializedYet);
     throw OdError(eNotImplementedYet);
 }
 
@@ -864,10 +870,38 @@ void CFxSystemServicesImpl::SetUserBreak(bool set) { m_userBreak = set; }
 CFxInferencePointManager* CFxSystemServicesImpl::GetInferencePointManager() { return nullptr; }
 OdCodePageId CFxSystemServicesImpl::GetSystemCodePage() { return m_systemCodePage; }
 void CFxSystemServicesImpl::SetSystemCodePage(OdCodePageId codePage) { m_systemCodePage = codePage; }
-bool CFxSystemServicesImpl::LoadOleObject(const OdDbObjectId&) { return false; }
+bool CFxSystemServicesImpl::LoadOleObject(const OdDbObjectId& oleFrameId)
+{
+    // This engine has no OLE frame class and the platform no OLE runtime: an id that opens
+    // nothing answers false, any object it opens is not an OLE frame.
+    OdDbObjectPtr object = oleFrameId.openObject(OdDb::kForRead);
+    if (object.isNull())
+        return false;
+    throw OdError(eNotThatKindOfClass);
+}
 bool CFxSystemServicesImpl::CopyToClipboard(QMimeData*, const OdDbDatabasePtr&, int, int) { return false; }
 CFxGeomUtils* CFxSystemServicesImpl::GetGeomUtils() { return m_members->geomUtils.get(); }
-int CFxSystemServicesImpl::GetModelerGeometryCreator() { return 0; }
+int CFxSystemServicesImpl::ModelerGeometryCreatorKind(const OdRxClass* serviceClass)
+{
+    if (!serviceClass)
+        return 0;
+    const OdString name = serviceClass->name();
+    if (name == OdString(u"OdModelerGeometryCreatorABImpl"))
+        return 1;
+    if (name == OdString(u"OdSpaModelerCreatorImpl"))
+        return 2;
+    return 3;
+}
+
+int CFxSystemServicesImpl::GetModelerGeometryCreator()
+{
+    return ModelerGeometryCreatorKind(odrxGetModelerGeometryCreatorService());
+}
+
+void CFxSystemServicesImpl::SaveDocumentsOnCrash()
+{
+    CFxCrashTimeSave(*this).RunOnce();
+}
 
 CFxString CFxSystemServicesImpl::GetVersionString()
 {
@@ -898,12 +932,23 @@ CFxString CFxSystemServicesImpl::GetDefaultSaveExtension()
     return DefaultSaveExtensionFor(0, false, CFxString());
 }
 
-void CFxSystemServicesImpl::SetUserInterfaceDisabled(bool, bool) {}
+void CFxSystemServicesImpl::SetUserInterfaceDisabled(bool disable, bool includeCommandWindow)
+{
+    CFxMainFrame* frame = GetMainFrame();
+    CFxDocumentManager* documents = GetDocumentManager();
+    CFxDocument* active = documents ? documents->GetActiveDocument() : nullptr;
+    CFxUserInterfaceLock::instance().Set(disable, includeCommandWindow, frame ? frame->GetMainWindow() : nullptr,
+                                         active ? active->GetDocumentWindow() : nullptr);
+}
 void CFxSystemServicesImpl::SetUserFlag(bool flag) { m_userFlag = flag; }
 bool CFxSystemServicesImpl::GetUserFlag() { return m_userFlag; }
 CFxActionMacroManager* CFxSystemServicesImpl::GetActionMacroManager() { return &m_members->actionMacros; }
 CFxActionMacroManager* CFxSystemServicesImpl::GetMacroManager() { return &m_members->actionMacros; }
-void CFxSystemServicesImpl::ShowPropertiesWindow(bool) {}
+void CFxSystemServicesImpl::ShowPropertiesWindow(bool show)
+{
+    if (CFxMainFrame* frame = GetMainFrame())
+        frame->ShowPropertiesWindow(show);
+}
 
 int CFxSystemServicesImpl::LoadExtendedApi()
 {

@@ -143,6 +143,13 @@ public:
     CFxSupportFileSearch& GetSupportFileSearch() { return m_supportFiles; }
     CFxCommandSubmission& GetCommandSubmission() { return m_commandSubmission; }
 
+    // After a crash: offers to save every open drawing under a recovery name; the first call of
+    // the process does it, later calls do nothing.
+    void SaveDocumentsOnCrash();
+    // The kind of modeler geometry creator a service class is: 0 none, 1 and 2 the two known
+    // classes, 3 another class.
+    static int ModelerGeometryCreatorKind(const OdRxClass* serviceClass);
+
     // The extension proposed by save dialogs for an OPENFILTERINDEX value.
     static CFxString DefaultSaveExtensionFor(int openFilterIndex, bool displayLegacyFormat,
                                              const CFxString& legacyExtension);

@@ -1,5 +1,6 @@
 // The program's entry: brings the application up in one fixed order, runs the event loop and
 // takes everything down again in the reverse order.
+#include "CFxAllocImpl.h"
 #include "CFxApplication.h"
 #include "CFxCOMModule.h"
 #include "CFxCustomEventType.h"
@@ -61,6 +62,9 @@ QString handOffText(const QStringList& arguments, int drawingIndex)
 
 int main(int argc, char** argv)
 {
+    // The kernel allocates through the program's pool from the first moment, and exhausted
+    // memory reaches the out-of-memory end.
+    CFxAllocImpl::Install();
     // Process entry: the automation-server registration switches end the process at once.
     {
         QStringList raw;

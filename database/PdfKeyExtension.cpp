@@ -1,31 +1,55 @@
 #include "PdfKeyExtension.h"
 
+#include "CFxPDFKey.h"
+#include "OdDbPdfDefinition.h"
+#include "OdRxClass.h"
+#include "OdStaticRxObject.h"
+
 namespace {
-bool g_classes = false;
-bool g_installed = false;
+
+OdStaticRxObject<CFxPDFKey>& programKey()
+{
+  static OdStaticRxObject<CFxPDFKey> key;
+  return key;
 }
+
+} // namespace
 
 void RegisterPdfKeyClasses()
 {
-  g_classes = true;
+  OdPdfKeyPE::rxInit();
+  OdVI_PdfKeyPEImpl::rxInit();
 }
 
 void UnregisterPdfKeyClasses()
 {
-  g_classes = false;
+  OdVI_PdfKeyPEImpl::rxUninit();
+  OdPdfKeyPE::rxUninit();
 }
 
 void InstallPdfKeyExtension()
 {
-  g_installed = g_classes;
+  CFxPDFKey::rxInit();
+  CFxPDFKey& key = programKey();
+  OdRxObjectPtr previous = OdDbPdfDefinition::desc()->addX(OdPdfKeyPE::desc(), &key);
+  if (previous.get() != &key)
+    key.m_previous = OdPdfKeyPE::cast(previous.get());
 }
 
 void RestorePdfKeyExtension()
 {
-  g_installed = false;
+  CFxPDFKey& key = programKey();
+  if (IsPdfKeyExtensionInstalled()) {
+    OdDbPdfDefinition::desc()->delX(OdPdfKeyPE::desc());
+    if (!key.m_previous.isNull())
+      OdDbPdfDefinition::desc()->addX(OdPdfKeyPE::desc(), key.m_previous.get());
+  }
+  CFxPDFKey::rxUninit();
 }
 
 bool IsPdfKeyExtensionInstalled()
 {
-  return g_installed;
+  OdRxClass* definition = OdDbPdfDefinition::desc();
+  return definition && OdPdfKeyPE::desc()
+         && definition->getX(OdPdfKeyPE::desc()).get() == static_cast<OdRxObject*>(&programKey());
 }

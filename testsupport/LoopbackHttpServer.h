@@ -31,6 +31,24 @@ struct LoopbackResponse
   int dropAfter = 0;      // DropAfter: body bytes sent before the connection is cut
   int pieceSize = 1;      // Trickle: bytes per piece
   int pieceIntervalMs = 50;
+
+  // A complete answer.
+  static LoopbackResponse answer(int status, const QByteArray& body = QByteArray(),
+                                 QList<QPair<QByteArray, QByteArray>> headers = {})
+  {
+    LoopbackResponse response;
+    response.status = status;
+    response.body = body;
+    response.headers = std::move(headers);
+    return response;
+  }
+  // No answer at all.
+  static LoopbackResponse stall()
+  {
+    LoopbackResponse response;
+    response.mode = Stall;
+    return response;
+  }
 };
 
 class LoopbackHttpServer : public QObject

@@ -10,19 +10,6 @@
 
 namespace {
 
-QByteArray readAll(const QString& path)
-{
-  QFile file(path);
-  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<no file>");
-}
-
-void writeAll(const QString& path, const QByteArray& data)
-{
-  QFile file(path);
-  ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-  file.write(data);
-}
-
 class Download : public ::testing::Test
 {
 protected:
@@ -37,30 +24,20 @@ protected:
   }
 };
 
-LoopbackResponse answer(int status, const QByteArray& body = QByteArray(),
-                        QList<QPair<QByteArray, QByteArray>> headers = {})
-{
-  LoopbackResponse response;
-  response.status = status;
-  response.body = body;
-  response.headers = std::move(headers);
-  return response;
-}
-
 } // namespace
 
 TEST_F(Download, GoodAnswerLandsAndOthersLeaveTheOldFile)
 {
   LoopbackHttpServer server([](const LoopbackRequest& request) {
     if (request.target == "/empty")
-      return answer(200);
+      return LoopbackResponse::answer(200);
     if (request.target.startsWith("/status/"))
-      return answer(request.target.mid(8).toInt(), "error page");
-    return answer(200, "*HATCH, pattern\n45, 0,0, 0,.125\n");
+      return LoopbackResponse::answer(request.target.mid(8).toInt(), "error page");
+    return LoopbackResponse::answer(200, "*HATCH, pattern\n45, 0,0, 0,.125\n");
   });
 
   ASSERT_EQ(fetch(server.url(QStringLiteral("/hatch.pat")), target), 0);
-  EXPECT_EQ(readAll(target), "*HATCH, pattern\n45, 0,0, 0,.125\n");
+  EXPECT_EQ(nettest::readAll(target), "*HATCH, pattern\n45, 0,0, 0,.125\n");
   EXPECT_EQ(server.requests().first().headers.value("user-agent"), "CAD Browser 1.0");
   EXPECT_EQ(services.mainFrame.bar.texts,
             QStringList{QStringLiteral("Downloading file: ") + server.url(QStringLiteral("/hatch.pat"))});
@@ -68,12 +45,12 @@ TEST_F(Download, GoodAnswerLandsAndOthersLeaveTheOldFile)
 
   const QString empty = dir.filePath(QStringLiteral("empty.pat"));
   ASSERT_EQ(fetch(server.url(QStringLiteral("/empty")), empty), 0);
-  EXPECT_EQ(readAll(empty), QByteArray());
+  EXPECT_EQ(nettest::readAll(empty), QByteArray());
 
   for (int status : {404, 500, 304, 201, 204}) {
-    writeAll(target, "old");
+    nettest::writeAll(target, "old");
     EXPECT_EQ(fetch(server.url(QStringLiteral("/status/%1").arg(status)), target), E_FAIL) << status;
-    EXPECT_EQ(readAll(target), "old") << status;
+    EXPECT_EQ(nettest::readAll(target), "old") << status;
     const QString fresh = dir.filePath(QStringLiteral("fresh%1").arg(status));
     EXPECT_EQ(fetch(server.url(QStringLiteral("/status/%1").arg(status)), fresh), E_FAIL) << status;
     EXPECT_FALSE(QFile::exists(fresh)) << status;
@@ -83,7 +60,7 @@ TEST_F(Download, GoodAnswerLandsAndOthersLeaveTheOldFile)
 
 TEST_F(Download, RefusesWhatIsNoWebAddressWithoutSending)
 {
-  LoopbackHttpServer server([](const LoopbackRequest&) { return answer(200, "x"); });
+  LoopbackHttpServer server([](const LoopbackRequest&) { return LoopbackResponse::answer(200, "x"); });
   for (const QString& url : {QStringLiteral("not an address"), QStringLiteral("ftp://127.0.0.1/x.pat"),
                              QStringLiteral("file:///etc/hostname"), QStringLiteral("http:///x.pat")})
     EXPECT_EQ(fetch(url, target), E_FAIL) << qPrintable(url);
@@ -97,24 +74,24 @@ TEST_F(Download, FollowsRedirectsResolvedAgainstTheBaseUpToALimit)
 {
   LoopbackHttpServer server([](const LoopbackRequest& request) {
     if (request.target == "/a/start")
-      return answer(302, "", {{"Location", "moved/one"}});          // relative to /a/
+      return LoopbackResponse::answer(302, "", {{"Location", "moved/one"}});          // relative to /a/
     if (request.target == "/a/moved/one")
-      return answer(301, "", {{"Location", "/b/two"}});             // relative to the host
+      return LoopbackResponse::answer(301, "", {{"Location", "/b/two"}});             // relative to the host
     if (request.target == "/b/two")
-      return answer(303, "", {{"Location", "three"}});
+      return LoopbackResponse::answer(303, "", {{"Location", "three"}});
     if (request.target == "/b/three")
-      return answer(307, "", {{"Location", "/b/four"}});
+      return LoopbackResponse::answer(307, "", {{"Location", "/b/four"}});
     if (request.target == "/b/four")
-      return answer(308, "", {{"Location", "/final.pat"}});
+      return LoopbackResponse::answer(308, "", {{"Location", "/final.pat"}});
     if (request.target == "/final.pat")
-      return answer(200, "arrived");
+      return LoopbackResponse::answer(200, "arrived");
     if (request.target.startsWith("/loop"))
-      return answer(302, "", {{"Location", "/loop" + QByteArray::number(request.target.mid(5).toInt() + 1)}});
-    return answer(302, "", {{"Location", "ftp://127.0.0.1/elsewhere"}});
+      return LoopbackResponse::answer(302, "", {{"Location", "/loop" + QByteArray::number(request.target.mid(5).toInt() + 1)}});
+    return LoopbackResponse::answer(302, "", {{"Location", "ftp://127.0.0.1/elsewhere"}});
   });
 
   ASSERT_EQ(fetch(server.url(QStringLiteral("/a/start")), target), 0);
-  EXPECT_EQ(readAll(target), "arrived");
+  EXPECT_EQ(nettest::readAll(target), "arrived");
   QStringList targets;
   for (const LoopbackRequest& request : server.requests())
     targets << QString::fromLatin1(request.target);
@@ -135,7 +112,7 @@ TEST_F(Download, FollowsRedirectsResolvedAgainstTheBaseUpToALimit)
 TEST_F(Download, StalledOrDroppedServerLeavesNoPartialFile)
 {
   LoopbackHttpServer server([](const LoopbackRequest& request) {
-    LoopbackResponse response = answer(200, QByteArray(4096, 'd'));
+    LoopbackResponse response = LoopbackResponse::answer(200, QByteArray(4096, 'd'));
     if (request.target == "/stall")
       response.mode = LoopbackResponse::Stall;
     if (request.target == "/drop") {
@@ -150,9 +127,9 @@ TEST_F(Download, StalledOrDroppedServerLeavesNoPartialFile)
     return response;
   });
   for (const char* path : {"/stall", "/drop", "/stall-mid"}) {
-    writeAll(target, "old");
+    nettest::writeAll(target, "old");
     EXPECT_EQ(fetch(server.url(QString::fromLatin1(path)), target), E_FAIL) << path;
-    EXPECT_EQ(readAll(target), "old") << path;
+    EXPECT_EQ(nettest::readAll(target), "old") << path;
   }
   // Only the final file is ever in the folder: no partial file is left beside it.
   EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("hatch.pat")});
@@ -163,14 +140,14 @@ TEST_F(Download, SlowButSteadyServerIsNotCutOff)
   // Three seconds in all, far beyond the time-out, but never silent for long.
   services.manager.SetInactivityTimeout(1000);
   LoopbackHttpServer server([](const LoopbackRequest&) {
-    LoopbackResponse response = answer(200, QByteArray("0123456789abcdefghij"));
+    LoopbackResponse response = LoopbackResponse::answer(200, QByteArray("0123456789abcdefghij"));
     response.mode = LoopbackResponse::Trickle;
     response.pieceSize = 1;
     response.pieceIntervalMs = 150;
     return response;
   });
   ASSERT_EQ(fetch(server.url(QStringLiteral("/slow")), target), 0);
-  EXPECT_EQ(readAll(target), "0123456789abcdefghij");
+  EXPECT_EQ(nettest::readAll(target), "0123456789abcdefghij");
   EXPECT_FALSE(services.mainFrame.bar.progress.isEmpty());
   EXPECT_EQ(services.mainFrame.bar.progress.last(), 100.0);
 }
@@ -180,12 +157,12 @@ TEST_F(Download, HugeBodyArrivesWholeOrBeyondTheLimitNotAtAll)
   QByteArray huge(48 << 20, '\0');
   for (qsizetype i = 0; i < huge.size(); i += 4096)
     huge[i] = char(i / 4096);
-  LoopbackHttpServer server([&huge](const LoopbackRequest&) { return answer(200, huge); });
+  LoopbackHttpServer server([&huge](const LoopbackRequest&) { return LoopbackResponse::answer(200, huge); });
   // Time enough for a busy machine to move the bytes: a failure below is the limit's.
   services.manager.SetInactivityTimeout(10000);
 
   ASSERT_EQ(fetch(server.url(QStringLiteral("/huge.bin")), target), 0);
-  EXPECT_TRUE(readAll(target) == huge);
+  EXPECT_TRUE(nettest::readAll(target) == huge);
 
   HTTPServices limited;
   limited.SetMaximumSize(1 << 20);

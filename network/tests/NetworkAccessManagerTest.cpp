@@ -37,23 +37,6 @@ public:
   }
 };
 
-LoopbackResponse answer(int status, const QByteArray& body = QByteArray(),
-                        QList<QPair<QByteArray, QByteArray>> headers = {})
-{
-  LoopbackResponse response;
-  response.status = status;
-  response.body = body;
-  response.headers = std::move(headers);
-  return response;
-}
-
-LoopbackResponse stall()
-{
-  LoopbackResponse response;
-  response.mode = LoopbackResponse::Stall;
-  return response;
-}
-
 QNetworkProxy httpProxy(const LoopbackHttpServer& server, const QString& user = QString(),
                         const QString& password = QString())
 {
@@ -123,7 +106,7 @@ TEST(NetworkForms, ProxyTypesMapBothWays)
 
 TEST_F(Manager, WaitingPostSendsAnEncodedForm)
 {
-  LoopbackHttpServer server([](const LoopbackRequest& request) { return answer(200, "got " + request.body); });
+  LoopbackHttpServer server([](const LoopbackRequest& request) { return LoopbackResponse::answer(200, "got " + request.body); });
   CFxNetworkRequestData data;
   data.request = QNetworkRequest(QUrl(server.url(QStringLiteral("/form"))));
   data.formFields = {{CFxString("q"), "a&b=c"}, {CFxString("n"), "1"}};
@@ -139,8 +122,8 @@ TEST_F(Manager, WaitingPostSendsAnEncodedForm)
 
 TEST_F(Manager, StalledRequestIsRepeatedOnceThroughTheSystemProxy)
 {
-  LoopbackHttpServer origin([](const LoopbackRequest&) { return stall(); });
-  LoopbackHttpServer proxy([](const LoopbackRequest&) { return answer(200, "through the proxy"); });
+  LoopbackHttpServer origin([](const LoopbackRequest&) { return LoopbackResponse::stall(); });
+  LoopbackHttpServer proxy([](const LoopbackRequest&) { return LoopbackResponse::answer(200, "through the proxy"); });
   systemProxies = {httpProxy(proxy)};
 
   RecordingReceiver receiver;
@@ -157,8 +140,8 @@ TEST_F(Manager, StalledRequestIsRepeatedOnceThroughTheSystemProxy)
 
 TEST_F(Manager, FailedRepetitionPutsTheProxyBack)
 {
-  LoopbackHttpServer origin([](const LoopbackRequest&) { return stall(); });
-  LoopbackHttpServer proxy([](const LoopbackRequest&) { return stall(); });
+  LoopbackHttpServer origin([](const LoopbackRequest&) { return LoopbackResponse::stall(); });
+  LoopbackHttpServer proxy([](const LoopbackRequest&) { return LoopbackResponse::stall(); });
   systemProxies = {httpProxy(proxy)};
 
   // Not waiting: the failed repetition reaches the receiver, no warning.
@@ -178,7 +161,7 @@ TEST_F(Manager, FailedRepetitionPutsTheProxyBack)
   EXPECT_EQ(proxy.requests().size(), 2);
 
   // Any other failure is not repeated.
-  LoopbackHttpServer missing([](const LoopbackRequest&) { return answer(404); });
+  LoopbackHttpServer missing([](const LoopbackRequest&) { return LoopbackResponse::answer(404); });
   const int queries = systemProxyQueries;
   EXPECT_EQ(get(missing.url(QStringLiteral("/z")), true)->error(), QNetworkReply::ContentNotFoundError);
   EXPECT_EQ(systemProxyQueries, queries);
@@ -189,7 +172,7 @@ TEST_F(Manager, ProxyCredentialsStoredThenAskedAndCancelled)
   QList<QByteArray> authorizations;
   LoopbackHttpServer proxy([&authorizations](const LoopbackRequest& request) {
     authorizations << request.headers.value("proxy-authorization");
-    return answer(407, "", {{"Proxy-Authenticate", "Basic realm=\"p\""}});
+    return LoopbackResponse::answer(407, "", {{"Proxy-Authenticate", "Basic realm=\"p\""}});
   });
   manager.SetProxy(httpProxy(proxy, QStringLiteral("stored"), QStringLiteral("pw")));
   CFxNetworkAccessManagerImpl::Credentials shown;
@@ -202,7 +185,7 @@ TEST_F(Manager, ProxyCredentialsStoredThenAskedAndCancelled)
     return false;
   });
 
-  LoopbackHttpServer origin([](const LoopbackRequest&) { return answer(200, "never"); });
+  LoopbackHttpServer origin([](const LoopbackRequest&) { return LoopbackResponse::answer(200, "never"); });
   QNetworkReply* reply = get(origin.url(QStringLiteral("/a")), true);
   ASSERT_NE(reply, nullptr);
   EXPECT_EQ(reply->error(), QNetworkReply::ProxyAuthenticationRequiredError);
@@ -217,10 +200,10 @@ TEST_F(Manager, ProxyCredentialsStoredThenAskedAndCancelled)
   EXPECT_FALSE(CFxNetworkAccessManagerImpl::StoredCredentialsUsed());
 
   // After the cancel, a failed request is no longer repeated through the system proxy.
-  LoopbackHttpServer systemProxy([](const LoopbackRequest&) { return answer(200, "repeated"); });
+  LoopbackHttpServer systemProxy([](const LoopbackRequest&) { return LoopbackResponse::answer(200, "repeated"); });
   systemProxies = {httpProxy(systemProxy)};
   manager.SetProxy(QNetworkProxy(QNetworkProxy::NoProxy));
-  LoopbackHttpServer stalled([](const LoopbackRequest&) { return stall(); });
+  LoopbackHttpServer stalled([](const LoopbackRequest&) { return LoopbackResponse::stall(); });
   EXPECT_EQ(get(stalled.url(QStringLiteral("/s")), true)->error(), QNetworkReply::OperationCanceledError);
   EXPECT_TRUE(systemProxy.requests().isEmpty());
 }
@@ -229,8 +212,8 @@ TEST_F(Manager, AcceptedProxyPromptSetsTheProxy)
 {
   LoopbackHttpServer proxy([](const LoopbackRequest& request) {
     if (request.headers.value("proxy-authorization") == "Basic " + QByteArray("ann:pw2").toBase64())
-      return answer(200, "welcome");
-    return answer(407, "", {{"Proxy-Authenticate", "Basic realm=\"p\""}});
+      return LoopbackResponse::answer(200, "welcome");
+    return LoopbackResponse::answer(407, "", {{"Proxy-Authenticate", "Basic realm=\"p\""}});
   });
   manager.SetProxy(httpProxy(proxy));
   manager.SetCredentialsPrompt([this](bool, const QString&, const QString&,
@@ -241,7 +224,7 @@ TEST_F(Manager, AcceptedProxyPromptSetsTheProxy)
     credentials.dialogType = 2;
     return true;
   });
-  LoopbackHttpServer origin([](const LoopbackRequest&) { return answer(200, "never direct"); });
+  LoopbackHttpServer origin([](const LoopbackRequest&) { return LoopbackResponse::answer(200, "never direct"); });
   QNetworkReply* reply = get(origin.url(QStringLiteral("/a")), true);
   ASSERT_NE(reply, nullptr);
   EXPECT_EQ(reply->readAll(), "welcome");
@@ -255,8 +238,8 @@ TEST_F(Manager, ServerCredentialsAreAskedWithTheEscapedAddress)
 {
   LoopbackHttpServer server([](const LoopbackRequest& request) {
     if (request.headers.value("authorization") == "Basic " + QByteArray("u:p").toBase64())
-      return answer(200, "inside");
-    return answer(401, "", {{"WWW-Authenticate", "Basic realm=\"s\""}});
+      return LoopbackResponse::answer(200, "inside");
+    return LoopbackResponse::answer(401, "", {{"WWW-Authenticate", "Basic realm=\"s\""}});
   });
   QString description;
   manager.SetCredentialsPrompt([this, &description](bool server, const QString& title, const QString& text,
@@ -280,9 +263,9 @@ TEST_F(Manager, ServerCredentialsAreAskedWithTheEscapedAddress)
 TEST_F(Manager, ConnectionCheck)
 {
   const QByteArray home = "http://" + CFxResources().getUrl().toQString().toLatin1() + "/";
-  LoopbackHttpServer good([](const LoopbackRequest&) { return answer(200, "home"); });
-  LoopbackHttpServer bad([](const LoopbackRequest&) { return answer(502); });
-  LoopbackHttpServer stalled([](const LoopbackRequest&) { return stall(); });
+  LoopbackHttpServer good([](const LoopbackRequest&) { return LoopbackResponse::answer(200, "home"); });
+  LoopbackHttpServer bad([](const LoopbackRequest&) { return LoopbackResponse::answer(502); });
+  LoopbackHttpServer stalled([](const LoopbackRequest&) { return LoopbackResponse::stall(); });
 
   manager.SetProxy(httpProxy(good));
   EXPECT_TRUE(manager.CheckConnection());

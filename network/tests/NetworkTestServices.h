@@ -6,7 +6,27 @@
 #include "CFxStatusBar.h"
 #include "CFxSystemServicesFake.h"
 
+#include <QFile>
 #include <QStringList>
+
+#include <gtest/gtest.h>
+
+namespace nettest {
+
+inline QByteArray readAll(const QString& path)
+{
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<no file>");
+}
+
+inline void writeAll(const QString& path, const QByteArray& data)
+{
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  file.write(data);
+}
+
+} // namespace nettest
 
 class RecordingStatusBar : public CFxStatusBar
 {

@@ -1,6 +1,7 @@
 #include "CFxCryptLib.h"
 #include "CFxNetworkAccessManagerImpl.h"
 #include "CFxProxyConfigFile.h"
+#include "NetworkTestServices.h"
 
 #include <QDomDocument>
 #include <QFile>
@@ -10,19 +11,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-QByteArray readAll(const QString& path)
-{
-  QFile file(path);
-  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void writeAll(const QString& path, const QByteArray& data)
-{
-  QFile file(path);
-  ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-  file.write(data);
-}
 
 class ProxyFile : public ::testing::Test
 {
@@ -38,7 +26,7 @@ TEST_F(ProxyFile, WritesThirteenLinesWithEscapedHostAndEncryptedUser)
   const QNetworkProxy proxy(QNetworkProxy::HttpProxy, QStringLiteral("proxy&<x>.example"), 3128,
                             QStringLiteral("jo"), QStringLiteral("secret"));
   ASSERT_TRUE(CFxProxyConfigFile::Write(path, proxy));
-  const QList<QByteArray> lines = readAll(path).split('\n');
+  const QList<QByteArray> lines = nettest::readAll(path).split('\n');
   ASSERT_EQ(lines.size(), 14);   // 13 lines, each ended by a line break
   EXPECT_EQ(lines[0], "<proxy_config>");
   EXPECT_EQ(lines[1], "  <!-- type = 0 - Proxy is determined based on the application proxy set using setApplicationProxy() -->");
@@ -57,7 +45,7 @@ TEST_F(ProxyFile, WritesThirteenLinesWithEscapedHostAndEncryptedUser)
   ASSERT_TRUE(GetCFxCryptLib()->Decrypt(QByteArray::fromBase64(base64), CFxProxyConfigFile::ProxyKey(), user));
   EXPECT_EQ(user, "jo");
   QDomDocument document;
-  EXPECT_TRUE(bool(document.setContent(readAll(path))));
+  EXPECT_TRUE(bool(document.setContent(nettest::readAll(path))));
 
   QNetworkProxy back;
   ASSERT_TRUE(CFxProxyConfigFile::Read(path, back));
@@ -91,7 +79,7 @@ TEST_F(ProxyFile, ReadsLeniently)
       {"<p><type> 4 </type><port>1</port></p>", QNetworkProxy::HttpCachingProxy, "", 1, "", ""},
   };
   for (const Case& c : cases) {
-    writeAll(path, c.text);
+    nettest::writeAll(path, c.text);
     QNetworkProxy proxy(QNetworkProxy::HttpProxy, QStringLiteral("before"), 1);
     ASSERT_TRUE(CFxProxyConfigFile::Read(path, proxy)) << c.text;
     EXPECT_EQ(proxy.type(), c.type) << c.text;
@@ -102,7 +90,7 @@ TEST_F(ProxyFile, ReadsLeniently)
   }
 
   // An oversized file is not read; a missing one leaves the proxy alone.
-  writeAll(path, "<p><host>" + QByteArray(CFxProxyConfigFile::kMaxFileSize, 'h') + "</host></p>");
+  nettest::writeAll(path, "<p><host>" + QByteArray(CFxProxyConfigFile::kMaxFileSize, 'h') + "</host></p>");
   QNetworkProxy proxy(QNetworkProxy::HttpProxy, QStringLiteral("before"), 1);
   ASSERT_TRUE(CFxProxyConfigFile::Read(path, proxy));
   EXPECT_EQ(proxy.hostName(), QString());
@@ -119,7 +107,7 @@ TEST_F(ProxyFile, ManagerLoadsAppliesAndSavesItsProxy)
   EXPECT_EQ(manager.GetProxy().type(), QNetworkProxy::DefaultProxy);
   EXPECT_NE(manager.AccessObject()->cache(), nullptr);
   ASSERT_TRUE(manager.SaveProxyConfigTo(path));
-  EXPECT_TRUE(readAll(path).contains("<type>0</type>"));
+  EXPECT_TRUE(nettest::readAll(path).contains("<type>0</type>"));
 
   manager.SetProxy(QNetworkProxy(QNetworkProxy::Socks5Proxy, QStringLiteral("s.example"), 1080, QStringLiteral("u1")));
   EXPECT_EQ(QNetworkProxy::applicationProxy().hostName(), QStringLiteral("s.example"));

@@ -1,3 +1,5 @@
 #include "CFxCrashManager.h"
 
-CFxCrashManager* GetCrashManager() { return nullptr; }
+#include "CFxCrashManagerImpl.h"
+
+CFxCrashManager* GetCrashManager() { return &CFxCrashManagerImpl::instance(); }

@@ -23,6 +23,6 @@ public:
   virtual void ReportException(unsigned int exceptionCode, void* exceptionRecord) = 0;
 };
 
-// The crash manager of the process, or null when crash reporting is not available. This
-// platform has no crash reporter yet: the answer is always null.
+// The crash manager of the process, or null when crash reporting is not available. On this
+// platform it is the fatal-signal reporter of CFxCrashManagerImpl, always available.
 CFxCrashManager* GetCrashManager();

@@ -1,0 +1,28 @@
+#pragma once
+// CFxCrashTimeSave: after a crash, offers drawing by drawing to save every open drawing under a
+// recovery name (CFxRecoveryFileName) through the drawing's own save, leaving the drawing's
+// file untouched. Once every save asked for has succeeded the user reads "Saving Completed";
+// when one failed, which drawings could not be saved.
+#include <QString>
+#include <QStringList>
+
+class CFxSystemServices;
+
+class CFxCrashTimeSave
+{
+public:
+  struct Outcome
+  {
+    QStringList saved;    // recovery files written
+    QStringList failed;   // recovery files that could not be written
+  };
+
+  explicit CFxCrashTimeSave(CFxSystemServices& services) : m_services(services) {}
+  // The first call of the process saves; later calls do nothing and answer an empty outcome.
+  Outcome RunOnce();
+  // Asks and saves, whatever ran before.
+  Outcome Run();
+
+private:
+  CFxSystemServices& m_services;
+};

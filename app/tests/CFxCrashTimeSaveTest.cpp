@@ -1,0 +1,204 @@
+// The crash-time save in the started services: drawings offered one by one, saved under
+// recovery names through their own save, the drawings' files untouched, and a final message
+// that says "Saving Completed" only when every save asked for succeeded.
+#include "CFxCrashTimeSave.h"
+#include "CFxDatabase.h"
+#include "CFxDocument.h"
+#include "CFxDocumentManager.h"
+#include "CFxSystemServicesImpl.h"
+#include "OdDbBlockTableRecord.h"
+#include "OdDbLine.h"
+#include "ServiceStartupEnvironment.h"
+#include "TestSupport.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCryptographicHash>
+#include <QDate>
+#include <QFile>
+#include <QMessageBox>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+namespace {
+
+// Answers each message box as it appears, in order, and keeps their texts.
+class BoxAnswerer
+{
+public:
+  explicit BoxAnswerer(QList<QMessageBox::StandardButton> answers) : m_answers(std::move(answers))
+  {
+    QObject::connect(&m_timer, &QTimer::timeout, [this] { answer(); });
+    m_timer.start(20);
+  }
+  QStringList texts;
+
+private:
+  void answer()
+  {
+    QMessageBox* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    // Boxes live on the asking function's stack, so one may take an earlier one's address.
+    if (!box || !box->isVisible() || box->property("answered").toBool())
+      return;
+    box->setProperty("answered", true);
+    texts << box->text();
+    const QMessageBox::StandardButton which = m_answers.isEmpty() ? QMessageBox::Ok : m_answers.takeFirst();
+    if (QAbstractButton* button = box->button(which))
+      button->click();
+    else
+      box->reject();
+  }
+  QList<QMessageBox::StandardButton> m_answers;
+  QTimer m_timer;
+};
+
+QByteArray digest(const QString& path)
+{
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256) : QByteArray();
+}
+
+QString today() { return QDate::currentDate().toString(Qt::ISODate); }
+
+class CrashTimeSave : public ::testing::Test
+{
+protected:
+  void SetUp() override
+  {
+    m_services.Initialize(nullptr, nullptr, nullptr);
+    ASSERT_EQ(m_services.InitializationCount(), 1) << m_services.GetStartupError().toStdString();
+    ASSERT_TRUE(m_dir.isValid());
+  }
+  void TearDown() override
+  {
+    if (CFxDocumentManager* documents = m_services.GetDocumentManager()) {
+      while (documents->GetDocumentCount())
+        documents->CloseDocument(documents->GetDocument(documents->GetDocumentCount() - 1));
+    }
+    m_services.Uninitialize();
+  }
+
+  // A copy of the fixture drawing under the name, opened and changed by one more line.
+  CFxDocument* openChanged(const QString& name)
+  {
+    const QString path = m_dir.filePath(name);
+    if (!QFile::copy(vxtest::dataPath(QStringLiteral("plan.dxf")), path))
+      return nullptr;
+    CFxDocument* document = m_services.GetDocumentManager()->OpenDocument(CFxString(path), nullptr, 0, OdString());
+    if (!document)
+      return nullptr;
+    CFxDatabase* db = document->GetFxDatabase();
+    OdSmartPtr<OdDbBlockTableRecord> model = db->getModelSpaceId().safeOpenObject(OdDb::kForWrite);
+    OdSmartPtr<OdDbLine> line = OdDbLine::createObject();
+    line->setStartPoint(OdGePoint3d(1000, 1000, 0));
+    line->setEndPoint(OdGePoint3d(2000, 1000, 0));
+    model->appendOdDbEntity(line.get());
+    return document;
+  }
+
+  static int lineCount(const QString& path)
+  {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+      return -1;
+    // Entities are "  0\nLINE" pairs of a DXF file.
+    const QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
+    int count = 0;
+    for (int i = 0; i + 1 < lines.size(); ++i)
+      if (lines[i].trimmed() == QLatin1String("0") && lines[i + 1].trimmed() == QLatin1String("LINE"))
+        ++count;
+    return count;
+  }
+
+  ServiceStartupEnvironment m_environment;
+  CFxSystemServicesImpl m_services;
+  QTemporaryDir m_dir;
+};
+
+TEST_F(CrashTimeSave, YesForEveryDrawingSavesThemBesideTheirFilesAndSaysCompleted)
+{
+  ASSERT_NE(openChanged("first.dxf"), nullptr);
+  ASSERT_NE(openChanged("second.dxf"), nullptr);
+  const QByteArray firstBefore = digest(m_dir.filePath("first.dxf"));
+  const QByteArray secondBefore = digest(m_dir.filePath("second.dxf"));
+  const int linesBefore = lineCount(m_dir.filePath("first.dxf"));
+
+  BoxAnswerer answers({ QMessageBox::Yes, QMessageBox::Yes, QMessageBox::Ok });
+  const CFxCrashTimeSave::Outcome outcome = CFxCrashTimeSave(m_services).Run();
+
+  const QString firstRecovery = m_dir.filePath("first_recover_" + today() + ".dxf");
+  const QString secondRecovery = m_dir.filePath("second_recover_" + today() + ".dxf");
+  EXPECT_EQ(outcome.saved, QStringList({ firstRecovery, secondRecovery }));
+  EXPECT_TRUE(outcome.failed.isEmpty());
+  ASSERT_EQ(answers.texts.size(), 3);
+  EXPECT_TRUE(answers.texts[0].contains(firstRecovery)) << answers.texts[0].toStdString();
+  EXPECT_TRUE(answers.texts[1].contains(secondRecovery));
+  EXPECT_TRUE(answers.texts[2].startsWith("Saving Completed.")) << answers.texts[2].toStdString();
+  // The recovery files hold the change; the drawings' own files are as they were.
+  EXPECT_EQ(lineCount(firstRecovery), linesBefore + 1);
+  EXPECT_EQ(lineCount(secondRecovery), linesBefore + 1);
+  EXPECT_EQ(digest(m_dir.filePath("first.dxf")), firstBefore);
+  EXPECT_EQ(digest(m_dir.filePath("second.dxf")), secondBefore);
+  EXPECT_EQ(QDir(m_dir.path()).entryList({ "*.lck" }), QStringList());
+}
+
+TEST_F(CrashTimeSave, NoForEveryDrawingWritesNothingAndShowsNoFinalMessage)
+{
+  ASSERT_NE(openChanged("first.dxf"), nullptr);
+  ASSERT_NE(openChanged("second.dxf"), nullptr);
+  BoxAnswerer answers({ QMessageBox::No, QMessageBox::No });
+  const CFxCrashTimeSave::Outcome outcome = CFxCrashTimeSave(m_services).Run();
+  EXPECT_TRUE(outcome.saved.isEmpty());
+  EXPECT_TRUE(outcome.failed.isEmpty());
+  EXPECT_EQ(answers.texts.size(), 2);
+  EXPECT_EQ(QDir(m_dir.path()).entryList({ "*_recover_*" }).size(), 0);
+}
+
+TEST_F(CrashTimeSave, AFailedSaveIsNamedInsteadOfSayingCompleted)
+{
+  // The recovery name of this drawing is longer than a file name can be.
+  const QString longName = QString(236, QLatin1Char('p')) + QStringLiteral(".dxf");
+  ASSERT_NE(openChanged("first.dxf"), nullptr);
+  ASSERT_NE(openChanged(longName), nullptr);
+  BoxAnswerer answers({ QMessageBox::Yes, QMessageBox::Yes, QMessageBox::Ok });
+  const CFxCrashTimeSave::Outcome outcome = CFxCrashTimeSave(m_services).Run();
+  EXPECT_EQ(outcome.saved.size(), 1);
+  ASSERT_EQ(outcome.failed.size(), 1);
+  ASSERT_EQ(answers.texts.size(), 3);
+  EXPECT_FALSE(answers.texts[2].contains("Saving Completed")) << answers.texts[2].toStdString();
+  EXPECT_TRUE(answers.texts[2].contains(outcome.failed[0]));
+}
+
+TEST_F(CrashTimeSave, ANeverSavedDrawingIsWrittenAsDxfAndOnlyTheFirstCallOfTheProcessSaves)
+{
+  CFxDocumentManager* documents = m_services.GetDocumentManager();
+  CFxDocument* untitled = documents->NewDocument(CFxString(), 0, OdString(), CFxString());
+  ASSERT_NE(untitled, nullptr);
+  ASSERT_FALSE(untitled->GetFxDatabase()->IsTitled());
+  {
+    BoxAnswerer answers({ QMessageBox::Yes, QMessageBox::Ok });
+    const CFxCrashTimeSave::Outcome outcome = CFxCrashTimeSave(m_services).RunOnce();
+    ASSERT_EQ(outcome.saved.size(), 1);
+    EXPECT_TRUE(outcome.saved[0].endsWith("_recover_" + today() + ".dxf")) << outcome.saved[0].toStdString();
+    QFile saved(outcome.saved[0]);
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(saved.readAll().contains("SECTION"));
+    saved.close();
+    QFile::remove(outcome.saved[0]);
+  }
+  BoxAnswerer later({});
+  EXPECT_TRUE(CFxCrashTimeSave(m_services).RunOnce().saved.isEmpty());
+  m_services.SaveDocumentsOnCrash();
+  EXPECT_TRUE(later.texts.isEmpty());
+}
+
+TEST_F(CrashTimeSave, NoDrawingOpenAsksNothing)
+{
+  BoxAnswerer answers({});
+  const CFxCrashTimeSave::Outcome outcome = CFxCrashTimeSave(m_services).Run();
+  EXPECT_TRUE(outcome.saved.isEmpty());
+  EXPECT_TRUE(answers.texts.isEmpty());
+}
+
+} // namespace

@@ -1,0 +1,159 @@
+// The service object's graphics and object services that this platform can give: the nested
+// interface lock, the raster-image explode overrule, the modeler-creator kinds and the refusals
+// of the OLE service.
+#include "CFxRasterImageExplodeOverrule.h"
+#include "CFxSystemServicesImpl.h"
+#include "CFxUserInterfaceLock.h"
+#include "OdDbLine.h"
+#include "OdDbRasterImage.h"
+#include "OdError.h"
+#include "OdRxClass.h"
+#include "OdStaticRxObject.h"
+#include "ServiceStartupEnvironment.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDockWidget>
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QToolBar>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Window
+{
+  Window()
+  {
+    command->setObjectName("CommandWindow");
+    other->setObjectName("Properties");
+    window.addDockWidget(Qt::BottomDockWidgetArea, command);
+    window.addDockWidget(Qt::LeftDockWidgetArea, other);
+    window.addToolBar(tools);
+    window.menuBar()->addMenu("File");
+    window.setCentralWidget(document);
+  }
+  QMainWindow window;
+  QDockWidget* command = new QDockWidget;
+  QDockWidget* other = new QDockWidget;
+  QToolBar* tools = new QToolBar;
+  QWidget* document = new QWidget;
+  bool allEnabled() const
+  {
+    return command->isEnabled() && other->isEnabled() && tools->isEnabled() && window.menuBar()->isEnabled()
+           && document->isEnabled();
+  }
+  bool othersDisabled() const
+  {
+    return !other->isEnabled() && !tools->isEnabled() && !window.menuBar()->isEnabled() && !document->isEnabled();
+  }
+};
+
+TEST(UserInterfaceLock, NestedCallsSwitchOnlyAtTheOutermostLevel)
+{
+  Window w;
+  CFxUserInterfaceLock& lock = CFxUserInterfaceLock::instance();
+  ASSERT_EQ(lock.Depth(), 0);
+  lock.Set(true, true, &w.window, w.document);
+  lock.Set(true, true, &w.window, w.document);
+  lock.Set(false, true, &w.window, w.document);
+  EXPECT_TRUE(w.othersDisabled());
+  EXPECT_FALSE(w.command->isEnabled());
+  lock.Set(false, true, &w.window, w.document);
+  EXPECT_TRUE(w.allEnabled());
+  EXPECT_EQ(lock.Depth(), 0);
+}
+
+TEST(UserInterfaceLock, TheCommandWindowStaysUsableUnlessIncluded)
+{
+  Window w;
+  CFxUserInterfaceLock& lock = CFxUserInterfaceLock::instance();
+  lock.Set(true, false, &w.window, w.document);
+  EXPECT_TRUE(w.othersDisabled());
+  EXPECT_TRUE(w.command->isEnabled());
+  lock.Set(false, false, &w.window, w.document);
+  EXPECT_TRUE(w.allEnabled());
+}
+
+TEST(UserInterfaceLock, AnUnmatchedEnableDoesNotLeaveTheNextDisableWithoutEffect)
+{
+  Window w;
+  CFxUserInterfaceLock& lock = CFxUserInterfaceLock::instance();
+  lock.Set(false, true, &w.window, w.document);
+  EXPECT_EQ(lock.Depth(), 0);
+  lock.Set(true, true, &w.window, w.document);
+  EXPECT_TRUE(w.othersDisabled());
+  lock.Set(false, true, &w.window, w.document);
+  EXPECT_TRUE(w.allEnabled());
+}
+
+TEST(UserInterfaceLock, TheMainWindowCannotBeClosedWhileLocked)
+{
+  Window w;
+  w.window.show();
+  CFxUserInterfaceLock& lock = CFxUserInterfaceLock::instance();
+  lock.Set(true, true, &w.window, w.document);
+  EXPECT_FALSE(w.window.close());
+  EXPECT_TRUE(w.window.isVisible());
+  lock.Set(false, true, &w.window, w.document);
+  EXPECT_TRUE(w.window.close());
+}
+
+TEST(RasterImageExplode, TheFrameOfAnImageBecomesFourLines)
+{
+  ServiceStartupEnvironment engine;
+  OdSmartPtr<OdDbRasterImage> image = OdDbRasterImage::createObject();
+  image->setOrigin(OdGePoint3d(10, 20, 0));
+  image->setUVector(OdGeVector3d(0.5, 0, 0));
+  image->setVVector(OdGeVector3d(0, 0.25, 0));
+  image->setImageSize(OdGePoint2d(200, 400));
+  OdStaticRxObject<CFxRasterImageExplodeOverrule> overrule;
+  EXPECT_TRUE(overrule.isApplicable(image.get()));
+  OdArray<OdRxObjectPtr> lines;
+  ASSERT_EQ(overrule.explode(image.get(), lines), eOk);
+  ASSERT_EQ(lines.size(), 4u);
+  const OdGePoint3d corners[] = { { 10, 20, 0 }, { 110, 20, 0 }, { 110, 120, 0 }, { 10, 120, 0 }, { 10, 20, 0 } };
+  for (unsigned i = 0; i < 4; ++i) {
+    OdDbLine* line = dynamic_cast<OdDbLine*>(lines[i].get());
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(line->startPoint(), corners[i]) << i;
+    EXPECT_EQ(line->endPoint(), corners[i + 1]) << i;
+  }
+}
+
+TEST(RasterImageExplode, FewerThanTwoVerticesOrAnotherEntityGiveNoLines)
+{
+  ServiceStartupEnvironment engine;
+  OdArray<OdRxObjectPtr> lines;
+  OdArray<OdGePoint3d> one;
+  one.push_back(OdGePoint3d(1, 2, 3));
+  EXPECT_EQ(CFxRasterImageExplodeOverrule::explodeBoundary(one, lines), eNotApplicable);
+  EXPECT_EQ(CFxRasterImageExplodeOverrule::explodeBoundary(OdArray<OdGePoint3d>(), lines), eNotApplicable);
+  OdSmartPtr<OdDbLine> line = OdDbLine::createObject();
+  OdStaticRxObject<CFxRasterImageExplodeOverrule> overrule;
+  EXPECT_FALSE(overrule.isApplicable(line.get()));
+  EXPECT_EQ(overrule.explode(line.get(), lines), eNotApplicable);
+  EXPECT_EQ(lines.size(), 0u);
+}
+
+TEST(ModelerGeometryCreator, TheServiceClassNameGivesTheKind)
+{
+  EXPECT_EQ(CFxSystemServicesImpl::ModelerGeometryCreatorKind(nullptr), 0);
+  struct Case { const char16_t* name; int kind; };
+  const Case cases[] = { { u"OdModelerGeometryCreatorABImpl", 1 }, { u"OdSpaModelerCreatorImpl", 2 },
+                         { u"VxOtherModelerCreator", 3 } };
+  for (const Case& c : cases) {
+    OdRxClass* cls = newOdRxClass(OdString(c.name), OdRxObject::desc());
+    EXPECT_EQ(CFxSystemServicesImpl::ModelerGeometryCreatorKind(cls), c.kind);
+    deleteOdRxClass(cls);
+  }
+}
+
+TEST(ObjectServices, NoOleObjectOpensAndNoModelerIsLoaded)
+{
+  CFxSystemServicesImpl services;
+  EXPECT_FALSE(services.LoadOleObject(OdDbObjectId()));
+  EXPECT_EQ(services.GetModelerGeometryCreator(), 0);
+}
+
+} // namespace

@@ -1,0 +1,157 @@
+// The whole program crashing with two drawings open, on a display of its own, by SIGSEGV sent
+// from outside. The user answers Yes to each recovery question and OK to the last message;
+// afterwards the crash report is there with its stack trace, both drawings are saved under
+// their recovery names beside their own files, readable by ezdxf with the drawings' content,
+// and the drawings' own files are untouched. (Real faults inside the process are the crash
+// reporter's own tests.)
+#include "TestSupport.h"
+#include "VexilProcessSupport.h"
+#include "VirtualDisplay.h"
+
+#include <QCryptographicHash>
+#include <QDate>
+#include <QDir>
+#include <QDirIterator>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
+#include <gtest/gtest.h>
+
+#include <csignal>
+
+namespace {
+
+QByteArray digest(const QString& path)
+{
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256) : QByteArray();
+}
+
+// What ezdxf reads of a drawing, one fact per line (empty when it cannot read it).
+QString summary(const QString& path)
+{
+  QProcess p;
+  p.start("/usr/bin/python3", { vxtest::dataPath("drawing_summary.py"), path });
+  p.waitForFinished(60000);
+  return p.exitCode() == 0 ? QString::fromUtf8(p.readAllStandardOutput()) : QString();
+}
+
+class CrashProcess : public ::testing::Test
+{
+protected:
+  void SetUp() override
+  {
+    ASSERT_TRUE(display.ok());
+    ASSERT_TRUE(dir.isValid());
+    for (const char* name : { "first.dxf", "second.dxf" })
+      ASSERT_TRUE(QFile::copy(vxtest::dataPath("plan.dxf"), dir.filePath(name)));
+    QDir().mkpath(dir.filePath("home"));
+    QDir().mkpath(dir.filePath("tmp"));
+    env = vxprocess::freshHome(dir.filePath("home"));
+    env.remove("QT_QPA_PLATFORM");
+    env.insert("DISPLAY", display.name());
+    env.insert("TMPDIR", dir.filePath("tmp"));
+  }
+  void TearDown() override
+  {
+    if (vexil.state() != QProcess::NotRunning) {
+      vexil.kill();
+      vexil.waitForFinished();
+    }
+  }
+
+  bool waitFor(const QByteArray& text, int ms = 30000) { return vxprocess::waitForOutput(vexil, err, text, ms); }
+
+  // Answers the crash-time messages as they come: Return takes each box's first button (Yes,
+  // then OK for the last).
+  int answerAlerts(int expected)
+  {
+    int answered = 0;
+    QElapsedTimer timer;
+    timer.start();
+    while (answered < expected && timer.elapsed() < 60000 && vexil.state() != QProcess::NotRunning) {
+      const QString box = visibleAlert();
+      if (box.isEmpty()) {
+        vexil.waitForFinished(200);
+        continue;
+      }
+      display.run("xdotool", { "windowactivate", "--sync", box });
+      display.run("xdotool", { "key", "--window", box, "Return" });
+      ++answered;
+      // The next box may get the same window id: wait for this one to go first.
+      for (int i = 0; i < 50 && visibleAlert() == box && vexil.state() != QProcess::NotRunning; ++i)
+        vexil.waitForFinished(100);
+    }
+    return answered;
+  }
+
+  QString visibleAlert()
+  {
+    return display.run("xdotool", { "search", "--onlyvisible", "--name", "Alert" }).section('\n', 0, 0);
+  }
+
+  vxtest::VirtualDisplay display;
+  QTemporaryDir dir;
+  QProcessEnvironment env;
+  QProcess vexil;
+  QByteArray err;
+};
+
+TEST_F(CrashProcess, SignalFromOutsideLeavesAReportAndBothDrawingsSavedUnderRecoveryNames)
+{
+  const QByteArray firstBefore = digest(dir.filePath("first.dxf"));
+  const QByteArray secondBefore = digest(dir.filePath("second.dxf"));
+  const QString original = summary(dir.filePath("first.dxf"));
+  ASSERT_FALSE(original.isEmpty());
+
+  vexil.setProcessEnvironment(env);
+  vexil.setWorkingDirectory(dir.path());
+  vexil.start(vxtest::binDir() + "/vexil", { "-nologo", dir.filePath("first.dxf") });
+  ASSERT_TRUE(vexil.waitForStarted());
+  ASSERT_TRUE(waitFor("Current drawing: " + dir.filePath("first.dxf").toUtf8())) << err.toStdString();
+  QThread::msleep(1500);
+
+  // A second start hands its drawing to the running program.
+  QProcess second;
+  second.setProcessEnvironment(env);
+  second.start(vxtest::binDir() + "/vexil", { dir.filePath("second.dxf") });
+  ASSERT_TRUE(second.waitForFinished(30000));
+  ASSERT_TRUE(waitFor("Current drawing: " + dir.filePath("second.dxf").toUtf8())) << err.toStdString();
+  QThread::msleep(1500);
+
+  ::kill(pid_t(vexil.processId()), SIGSEGV);
+
+  EXPECT_EQ(answerAlerts(3), 3) << err.toStdString();
+  ASSERT_TRUE(vexil.waitForFinished(60000));
+  err += vexil.readAllStandardError();
+  EXPECT_EQ(vexil.exitStatus(), QProcess::CrashExit);
+  EXPECT_TRUE(err.contains("Crash report written to")) << err.toStdString();
+
+  // The report lies in the profile's temporary-files folder, inside the system's.
+  QStringList reports;
+  QDirIterator it(dir.filePath("tmp"), { "*-crash-*.xml" }, QDir::Files, QDirIterator::Subdirectories);
+  while (it.hasNext())
+    reports << it.next();
+  ASSERT_EQ(reports.size(), 1) << err.toStdString();
+  QFile report(reports.front());
+  ASSERT_TRUE(report.open(QIODevice::ReadOnly));
+  const QByteArray reportText = report.readAll();
+  EXPECT_TRUE(reportText.contains("name=\"SIGSEGV\"")) << reportText.toStdString();
+  EXPECT_TRUE(reportText.contains("<frame ")) << reportText.toStdString();
+
+  const QString day = QDate::currentDate().toString(Qt::ISODate);
+  for (const QString& name : { QStringLiteral("first"), QStringLiteral("second") }) {
+    const QString recovery = dir.filePath(name + "_recover_" + day + ".dxf");
+    ASSERT_TRUE(QFile::exists(recovery)) << recovery.toStdString() << '\n' << err.toStdString();
+    const QString saved = summary(recovery);
+    EXPECT_FALSE(saved.isEmpty()) << "ezdxf cannot read " << recovery.toStdString();
+    EXPECT_EQ(saved, original);
+  }
+  EXPECT_EQ(digest(dir.filePath("first.dxf")), firstBefore);
+  EXPECT_EQ(digest(dir.filePath("second.dxf")), secondBefore);
+  EXPECT_EQ(QDir(dir.path()).entryList({ "*.lck" }), QStringList());
+}
+
+} // namespace

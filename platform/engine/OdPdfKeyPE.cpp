@@ -1,0 +1,3 @@
+#include "OdPdfKeyPE.h"
+
+ODRX_NO_CONS_DEFINE_MEMBERS(OdPdfKeyPE, OdRxObject)
