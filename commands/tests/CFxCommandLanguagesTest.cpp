@@ -2,39 +2,10 @@
 
 #include "CFxCommandLanguages.h"
 #include "CFxCommandStringEntry.h"
-#include "CFxLISPKernelImpl.h"
-#include "CommandTestSupport.h"
 #include "CommandsTestDoubles.h"
-#include "CommandsTestEnvironment.h"
+#include "DrawingTestDocument.h"
 
 namespace {
-
-// A document with a drawing, a command context and its own LISP engine.
-class LispDocument : public CFxDocument, public CFxCommandContextImpl, public CFxCommandsHistoryImpl
-{
-public:
-  explicit LispDocument(CFxLISPModule* module) : kernel(this, module)
-  {
-    if (module)
-      kernel.Attach(nullptr);
-  }
-  CFxDatabaseImplPtr database = newCommandsDatabase();
-  CFxLISPKernelImpl kernel;
-  CFxScriptEngineImpl script{this};
-
-  CFxDatabase* GetFxDatabase() override { return database.get(); }
-  CFxInputPointManager* GetInputPointManager() override { return nullptr; }
-  QWidget* GetDocumentWindow() override { return nullptr; }
-  QWidget* GetViewWidget() override { return nullptr; }
-  CFxCommandContext* GetCommandContext() override { return this; }
-  CFxScriptEngine* GetScriptEngine() override { return &script; }
-  CFxLISPKernel* GetLISPKernel() override { return &kernel; }
-  CFxDocument* GetDocument() override { return this; }
-  OdEdUserIO* userIO() override { return nullptr; }
-  OdRxObject* baseDatabase() override { return database.get(); }
-  void addRef() override {}
-  void release() override {}
-};
 
 // Command strings sent by the LISP engine run in the active document, as in the program.
 class EntryServices : public TestServices
@@ -52,7 +23,7 @@ protected:
   CommandEngine engine;
   EntryServices services;
   TestLISPModule module;
-  LispDocument document{&module};
+  DrawingTestDocument document{&module};
   QStringList log;
 
   void SetUp() override
@@ -101,7 +72,7 @@ TEST_F(CommandLanguagesTest, ErrorsAreReportedAndTheDocumentGoesOn)
 
 TEST_F(CommandLanguagesTest, ADocumentWithoutAnEngineRefusesExpressions)
 {
-  LispDocument bare(nullptr);
+  DrawingTestDocument bare(nullptr);
   services.documents.active = &bare;
   EXPECT_EQ(Run(&bare, u"(+ 1 2)\n")->restype(), -5001);
   EXPECT_TRUE(Output().contains(QStringLiteral("no LISP engine is loaded"))) << Output().toStdString();

@@ -3,33 +3,12 @@
 #include "CFxCommandStringEntry.h"
 #include "CFxHostAppServicesImpl.h"
 #include "CFxMacroParser.h"
-#include "CommandTestSupport.h"
-#include "CommandsTestEnvironment.h"
+#include "DrawingTestDocument.h"
 #include "OdDbViewportTable.h"
 #include "OdDbViewportTableRecord.h"
 #include "OdSysVarInfo.h"
 
 namespace {
-
-// A document with a real drawing, so that the drafting toggles have variables to switch.
-class DrawingDocument : public CFxDocument, public CFxCommandContextImpl, public CFxCommandsHistoryImpl
-{
-public:
-  CFxDatabaseImplPtr database = newCommandsDatabase();
-  CFxScriptEngineImpl script{this};
-
-  CFxDatabase* GetFxDatabase() override { return database.get(); }
-  CFxInputPointManager* GetInputPointManager() override { return nullptr; }
-  QWidget* GetDocumentWindow() override { return nullptr; }
-  QWidget* GetViewWidget() override { return nullptr; }
-  CFxCommandContext* GetCommandContext() override { return this; }
-  CFxScriptEngine* GetScriptEngine() override { return &script; }
-  CFxDocument* GetDocument() override { return this; }
-  OdEdUserIO* userIO() override { return nullptr; }
-  OdRxObject* baseDatabase() override { return database.get(); }
-  void addRef() override {}
-  void release() override {}
-};
 
 OdInt64 drawingVar(OdDbDatabase* db, const char* name)
 {
@@ -50,7 +29,7 @@ protected:
   CommandEngine engine;
   TestServices services;
   OdStaticRxObject<CFxHostAppServicesImpl> host;
-  DrawingDocument document;
+  DrawingTestDocument document;
   QStringList log;
 
   void SetUp() override
