@@ -5,6 +5,7 @@
 #include "CFxCOMModule.h"
 #include "CFxCustomEventType.h"
 #include "CFxExtendedApiModule.h"
+#include "CFxCommandLanguages.h"
 #include "CFxLISPModule.h"
 #include "CFxMFCUIImpl.h"
 #include "CFxArgumentLine.h"
@@ -148,6 +149,8 @@ int main(int argc, char** argv)
             mfcBridge->Load();
         extendedApi->Load();
         lisp->Load();
+        // Macros and LISP expressions sent as command strings reach their languages.
+        CFxCommandLanguages::Install();
     }
 
     std::unique_ptr<CFxMainWindowImpl> mainWindow;
@@ -233,6 +236,7 @@ int main(int argc, char** argv)
 
     extendedApi->FreeLibrary();
     mfcBridge->Unload();
+    CFxCommandLanguages::Uninstall();
     lisp->Unload();
     fxUninit();
     extendedApi.reset();

@@ -600,3 +600,16 @@ void CFxDatabaseImpl::applyPartialUndo(OdDbDwgFiler* filer, OdRxClass* cls)
   if (ReplayFunc f = CFxUndoReplayTable::entry(id))
     f(this, filer);
 }
+
+CFxUnitsFormatter* CFxDatabaseImpl::GetUnitsFormatter()
+{
+  CFxUnitsSettings units;
+  units.lunits = getLUNITS();
+  units.luprec = getLUPREC();
+  units.aunits = getAUNITS();
+  units.auprec = getAUPREC();
+  units.angbase = getANGBASE();
+  units.angdir = getANGDIR();
+  m_unitsFormatter.SetSettings(units);
+  return &m_unitsFormatter;
+}

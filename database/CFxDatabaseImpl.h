@@ -4,6 +4,7 @@
 // per-drawing variables with their undo records, the file descriptor, undo grouping and
 // replay, saving, the history stacks and the recently erased objects.
 #include "CFxDatabase.h"
+#include "CFxUnitsFormatter.h"
 #include "CFxQuasiVariable.h"
 #include "CFxVariable.h"
 #include "OdStaticRxObject.h"
@@ -40,7 +41,8 @@ public:
   // ---- Kernel interface ------------------------------------------------------------------
   bool Save(const CFxFileData* target, bool noBackup) override;
   void SetFileLocked(bool locked) override;
-  CFxUnitsFormatter* GetUnitsFormatter() override { return nullptr; }
+  // The drawing's units as they are now (LUNITS, LUPREC, AUNITS, AUPREC, ANGBASE, ANGDIR).
+  CFxUnitsFormatter* GetUnitsFormatter() override;
   CFxFileData* GetFileData() override { return m_fileData.get(); }
   CFxGsModel* GetGsModel() override { return nullptr; }
   CFxRecentlyErased* GetRecentlyErased() override;
@@ -120,6 +122,8 @@ private:
   bool isActiveDocumentDatabase() const;
 
   std::unique_ptr<CFxFileData> m_fileData;
+
+  CFxUnitsFormatter m_unitsFormatter;
   std::unique_ptr<CFxRecentlyErasedImpl> m_recentlyErased;
   std::unique_ptr<CFxDatabaseHistoryImpl> m_history;
   CFxString m_undoLabel;

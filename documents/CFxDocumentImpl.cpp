@@ -4,6 +4,7 @@
 #include "CFxDocumentInput.h"
 #include "CFxDocumentManagerImpl.h"
 #include "CFxDocumentWindow.h"
+#include "CFxLISPKernelImpl.h"
 #include "CFxMainFrame.h"
 #include "CFxProfile.h"
 #include "CFxProfileManager.h"
@@ -53,6 +54,7 @@ QString logFileFolder()
 CFxDocumentImpl::CFxDocumentImpl()
     : m_workingSet(std::make_unique<CFxWorkingSelectionSet>(this)),
       m_script(std::make_unique<CFxScriptEngineImpl>(this)),
+      m_lisp(std::make_unique<CFxLISPKernelImpl>(this)),
       m_transcript(std::make_unique<QTextDocument>())
 {
   m_queuedInput = CFxTokenUserIO::createForContext(this);
@@ -68,6 +70,8 @@ CFxDocumentImpl::CFxDocumentImpl()
 
 CFxDocumentImpl::~CFxDocumentImpl()
 {
+  // The LISP engine hears first that its document goes; it is deleted with the bridge.
+  m_lisp->NotifyDestroy();
   if (!m_database.isNull()) {
     m_database->removeReactor(this);
     m_database->removeFxReactor(this);
@@ -120,6 +124,11 @@ OdRxObject* CFxDocumentImpl::baseDatabase()
   return m_database.get();
 }
 
+CFxLISPKernel* CFxDocumentImpl::GetLISPKernel()
+{
+  return m_lisp.get();
+}
+
 CFxScriptEngine* CFxDocumentImpl::GetScriptEngine()
 {
   return m_script.get();
@@ -163,6 +172,8 @@ void CFxDocumentImpl::AttachDatabase(CFxDatabase* database)
     window->RefreshFromDatabase();
   MakeDisplayDevice();
   m_database->setDBMOD(0);
+  // The first drawing makes the document's LISP engine (later drawings keep it).
+  m_lisp->Attach(nullptr);
   if (m_manager)
     m_manager->Notify(&CFxDocumentManagerReactor::DatabaseAttached, static_cast<CFxDocument*>(this));
 }

@@ -31,6 +31,7 @@
 class CFxDisplayDeviceImpl;
 class CFxDocumentInput;
 class CFxDocumentManagerImpl;
+class CFxLISPKernelImpl;
 class CFxDocumentWindow;
 class CFxScriptEngineImpl;
 class CFxWorkingSelectionSet;
@@ -67,6 +68,8 @@ public:
   bool IsAlive() const override { return !m_closing; }
   bool IsCommandActive() override { return IsBusy(); }
   CFxScriptEngine* GetScriptEngine() override;
+  // The document's LISP bridge; its engine is made when the first drawing is attached.
+  CFxLISPKernel* GetLISPKernel() override;
   CFxString GetCommandLineText() override;
   QTextDocument* GetTranscript() override { return m_transcript.get(); }
   CFxWorkingSelectionSet* GetWorkingSelectionSet() { return m_workingSet.get(); }
@@ -115,6 +118,7 @@ private:
   CFxDatabasePtr m_database;
   std::unique_ptr<CFxWorkingSelectionSet> m_workingSet;
   std::unique_ptr<CFxScriptEngineImpl> m_script;
+  std::unique_ptr<CFxLISPKernelImpl> m_lisp;
   OdEdUserIOPtr m_queuedInput;   // the prompts without interactive input
   std::unique_ptr<CFxDisplayDeviceImpl> m_device;   // while a drawing is attached
   CFxDocumentWindow* m_window = nullptr;

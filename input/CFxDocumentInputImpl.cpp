@@ -39,11 +39,3 @@ std::unique_ptr<CFxDocumentInput> CFxDocumentInputImpl::Create(CFxDocument* docu
 {
   return std::make_unique<CFxDocumentInputImpl>(document);
 }
-
-OdDbUserIO* CFxDocumentInputImpl::UserIO()
-{
-  // Selection sets belong to the drawing the document has now.
-  CFxDocument* document = m_site.Document();
-  m_engine.SetDatabase(document ? document->GetFxDatabase() : nullptr);
-  return &m_engine;
-}

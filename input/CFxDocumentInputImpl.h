@@ -17,7 +17,7 @@ public:
   // The input of the document, or null when it has none of this kind.
   static CFxDocumentInputImpl* Of(const CFxDocument* document);
 
-  OdDbUserIO* UserIO() override;
+  OdDbUserIO* UserIO() override { return &m_engine; }
   CFxUserIOImpl& Engine() { return m_engine; }
   CFxDocumentUserIOSite& Site() { return m_site; }
 

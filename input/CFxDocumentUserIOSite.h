@@ -60,8 +60,9 @@ public:
   // The HTML of a prompt as the command window's plain text (line breaks kept).
   static QString PlainText(const QString& html);
 
+  OdDbDatabase* Database() const override;
+
 private:
-  OdDbDatabase* Database() const;
   CFxViewCanvas* Canvas() const;
   // Puts the tracker overlay on the canvas of the current view (again when the view changed).
   void AttachOverlay();

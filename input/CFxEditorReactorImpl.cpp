@@ -58,19 +58,22 @@ void CFxEditorReactorImpl::commandWillStart(OdEdCommand* command, OdEdCommandCon
     }
 }
 
-void CFxEditorReactorImpl::Ended(OdEdCommandContext* context)
+void CFxEditorReactorImpl::Leave(OdEdCommandContext* context, int Running::*count)
 {
-  CFxDocument* document = DocumentOf(context);
-  const auto it = m_running.find(document);
+  const auto it = m_running.find(DocumentOf(context));
   if (it == m_running.end())
     return;
-  if (--it->second.commands <= 0 && it->second.lisp <= 0)
+  --(it->second.*count);
+  if (it->second.commands <= 0 && it->second.lisp <= 0)
     m_running.erase(it);
 }
 
-void CFxEditorReactorImpl::commandEnded(OdEdCommand*, OdEdCommandContext* context) { Ended(context); }
-void CFxEditorReactorImpl::commandCancelled(OdEdCommand*, OdEdCommandContext* context) { Ended(context); }
-void CFxEditorReactorImpl::commandFailed(OdEdCommand*, OdEdCommandContext* context) { Ended(context); }
+void CFxEditorReactorImpl::commandEnded(OdEdCommand*, OdEdCommandContext* context) { Leave(context, &Running::commands); }
+void CFxEditorReactorImpl::commandCancelled(OdEdCommand*, OdEdCommandContext* context)
+{
+  Leave(context, &Running::commands);
+}
+void CFxEditorReactorImpl::commandFailed(OdEdCommand*, OdEdCommandContext* context) { Leave(context, &Running::commands); }
 
 void CFxEditorReactorImpl::lispWillStart(OdEdCommandContext* context, const OdString&)
 {
@@ -80,12 +83,7 @@ void CFxEditorReactorImpl::lispWillStart(OdEdCommandContext* context, const OdSt
 
 void CFxEditorReactorImpl::lispEnded(OdEdCommandContext* context)
 {
-  CFxDocument* document = DocumentOf(context);
-  const auto it = m_running.find(document);
-  if (it == m_running.end())
-    return;
-  if (--it->second.lisp <= 0 && it->second.commands <= 0)
-    m_running.erase(it);
+  Leave(context, &Running::lisp);
 }
 
 void CFxEditorReactorImpl::lispCancelled(OdEdCommandContext* context)

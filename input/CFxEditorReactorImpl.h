@@ -36,7 +36,8 @@ private:
     int commands = 0;
     int lisp = 0;
   };
-  void Ended(OdEdCommandContext* context);
+  // A command or LISP call of the context's document is over.
+  void Leave(OdEdCommandContext* context, int Running::*count);
 
   int m_translationLoads = 0;
   std::map<CFxDocument*, Running> m_running;

@@ -50,7 +50,7 @@ public:
                  const OdString& keywords = OdString(), OdEdRealTracker* tracker = nullptr) override;
   OdDbSelectionSetPtr select(const OdString& prompt = OdString(), int options = kInpDefault,
                              const OdDbSelectionSet* defVal = nullptr, const OdString& keywords = OdString()) override;
-  // The drawing the selection sets of select() belong to (null: sets without a drawing).
+  // The drawing the selection sets of select() belong to (null: the site's drawing).
   void SetDatabase(OdDbDatabase* db) { m_database = db; }
 
   // Turns a prompt status into the engine's convention: true for a value; OdEdCancel for a

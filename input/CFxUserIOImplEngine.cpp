@@ -207,7 +207,7 @@ OdDbSelectionSetPtr CFxUserIOImpl::select(const OdString& prompt, int options, c
   CFxSelectionSet set(m_site->PickSource());
   const QString text = prompt.isEmpty() ? Tr("Select entities") : prompt.qstr();
   const int status = GetSelection(text, set);
-  OdDbSelectionSetPtr result = OdDbSelectionSet::createObject(m_database);
+  OdDbSelectionSetPtr result = OdDbSelectionSet::createObject(m_database ? m_database : m_site->Database());
   if (status == 5000)
     return result;  // nothing selected: an empty set
   if (!CheckInputResult(status, kw))

@@ -12,6 +12,7 @@ class CFxDocument;
 class CFxInputQueue;
 class CFxPickSource;
 class CFxSelectionSet;
+class OdDbDatabase;
 class QWidget;
 
 class CFxUserIOSite
@@ -28,6 +29,8 @@ public:
   // The program is shutting down: waits end at once with a cancel.
   virtual bool IsExiting() const { return false; }
 
+  // The drawing the prompts select in (null: sets without a drawing).
+  virtual OdDbDatabase* Database() const { return nullptr; }
   // Drawing variables.
   virtual CFxUnitsSettings UnitsSettings() const = 0;
   virtual OdGePoint3d LastPoint() const = 0;

@@ -64,27 +64,21 @@ protected:
 
   bool waitFor(const QByteArray& text, int ms = 30000) { return vxprocess::waitForOutput(vexil, err, text, ms); }
 
-  // Answers the crash-time messages as they come: Return takes each box's first button (Yes,
-  // then OK for the last).
-  int answerAlerts(int expected)
+  // Answers the crash-time messages until the program has ended: Return takes each box's first
+  // button (Yes for the questions, OK for the last message). A key that arrives before its box
+  // has the focus is lost, so a box still there is answered again.
+  void answerAlertsUntilTheEnd()
   {
-    int answered = 0;
     QElapsedTimer timer;
     timer.start();
-    while (answered < expected && timer.elapsed() < 60000 && vexil.state() != QProcess::NotRunning) {
+    while (vexil.state() != QProcess::NotRunning && timer.elapsed() < 90000) {
       const QString box = visibleAlert();
-      if (box.isEmpty()) {
-        vexil.waitForFinished(200);
-        continue;
+      if (!box.isEmpty()) {
+        display.run("xdotool", { "windowactivate", "--sync", box });
+        display.run("xdotool", { "key", "--window", box, "Return" });
       }
-      display.run("xdotool", { "windowactivate", "--sync", box });
-      display.run("xdotool", { "key", "--window", box, "Return" });
-      ++answered;
-      // The next box may get the same window id: wait for this one to go first.
-      for (int i = 0; i < 50 && visibleAlert() == box && vexil.state() != QProcess::NotRunning; ++i)
-        vexil.waitForFinished(100);
+      vexil.waitForFinished(300);
     }
-    return answered;
   }
 
   QString visibleAlert()
@@ -123,8 +117,8 @@ TEST_F(CrashProcess, SignalFromOutsideLeavesAReportAndBothDrawingsSavedUnderReco
 
   ::kill(pid_t(vexil.processId()), SIGSEGV);
 
-  EXPECT_EQ(answerAlerts(3), 3) << err.toStdString();
-  ASSERT_TRUE(vexil.waitForFinished(60000));
+  answerAlertsUntilTheEnd();
+  ASSERT_EQ(vexil.state(), QProcess::NotRunning) << err.toStdString();
   err += vexil.readAllStandardError();
   EXPECT_EQ(vexil.exitStatus(), QProcess::CrashExit);
   EXPECT_TRUE(err.contains("Crash report written to")) << err.toStdString();

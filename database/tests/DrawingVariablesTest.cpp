@@ -4,6 +4,7 @@
 
 #include "CFxFileData.h"
 #include "CFxUndoControllerImpl.h"
+#include "CFxUnitsFormatter.h"
 #include "OdError.h"
 #include "OdRxClass.h"
 
@@ -204,4 +205,16 @@ TEST_F(DrawingVariables, ClassRegistration)
     EXPECT_EQ(e.code(), eExtendedError);
   }
   EXPECT_EQ(CFxDatabaseImpl::desc()->name(), OdString("CFxDatabaseImpl"));
+}
+
+TEST(DrawingUnits, TheUnitsFormatterWritesWithTheDrawingsUnitsAsTheyAreNow)
+{
+  CFxDatabaseImplPtr db = newDatabase();
+  QString text;
+  ASSERT_NE(db->GetUnitsFormatter(), nullptr);
+  ASSERT_EQ(db->GetUnitsFormatter()->PointToString(text, OdGePoint3d(1.5, 2, 0)), 5100);
+  EXPECT_EQ(text, QStringLiteral("1.5000,2.0000,0.0000"));
+  db->setLUPREC(1);
+  ASSERT_EQ(db->GetUnitsFormatter()->PointToString(text, OdGePoint3d(1.5, 2, 0)), 5100);
+  EXPECT_EQ(text, QStringLiteral("1.5,2.0,0.0"));
 }

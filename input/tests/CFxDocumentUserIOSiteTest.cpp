@@ -16,35 +16,12 @@
 #include "CFxOverallWindow.h"
 #include "CFxSelectionSet.h"
 #include "CFxUserIOImpl.h"
-#include "EngineTestServices.h"
 #include "OdDbBlockTableRecord.h"
 #include "OdDbCircle.h"
 #include "OdDbDatabase.h"
 #include "OdDbLine.h"
-#include "OdGsInit.h"
-#include "OdRxInit.h"
-#include "OdStaticRxObject.h"
 
 namespace {
-
-class EngineEnvironment : public ::testing::Environment
-{
-public:
-  void SetUp() override
-  {
-    odInitialize(&m_services);
-    odgsInitialize();
-  }
-  void TearDown() override
-  {
-    odgsUninitialize();
-    odUninitialize();
-  }
-
-private:
-  OdStaticRxObject<EngineTestServices> m_services;
-};
-const auto* const g_engine = ::testing::AddGlobalTestEnvironment(new EngineEnvironment);
 
 class ViewDocument : public CFxDocument
 {

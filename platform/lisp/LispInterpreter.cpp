@@ -310,6 +310,8 @@ LispValue LispInterpreter::EvalList(const LispValue& form)
   }
   if (function.type() == LispType::Builtin)
     return CallBuiltin(static_cast<LispBuiltin*>(function.object()), arguments.Data(), arguments.Count());
+  if (function.type() == LispType::Function)
+    return CallFunction(static_cast<LispFunction*>(function.object()), arguments.Data(), arguments.Count());
   return Apply(function, arguments.Data(), arguments.Count());
 }
 

@@ -18,7 +18,9 @@ class VirtualDisplay
 public:
     VirtualDisplay()
     {
-        for (int n = 140; n < 200 && !m_ok; ++n) {
+        // Displays of their own, apart from those of the other whole-program tests (140 to 199),
+        // which may start theirs at the same moment.
+        for (int n = 200; n < 260 && !m_ok; ++n) {
             if (QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(n)) || QFile::exists(QStringLiteral("/tmp/.X%1-lock").arg(n)))
                 continue;
             m_name = QStringLiteral(":%1").arg(n);

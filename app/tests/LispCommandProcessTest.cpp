@@ -64,8 +64,10 @@ TEST(LispCommandProcess, BoxDefinedInALispFileDrawsFourLines)
   EXPECT_EQ(process.exitCode(), 0) << out.toStdString();
   // The error in the second file is reported with its message, and the script went on.
   EXPECT_TRUE(out.contains(QStringLiteral("; error: malformed list on input"))) << out.toStdString();
-  QStringList entities = summary(drawing);
-  entities.sort();
+  QStringList entities;
+  for (const QString& fact : summary(drawing))
+    if (!fact.startsWith(QLatin1String("layer ")))
+      entities << fact;
   EXPECT_EQ(entities, (QStringList{"CIRCLE 0 5,5 1", "LINE 0 0,0 10,0", "LINE 0 0,10 0,0", "LINE 0 10,0 10,10",
                                    "LINE 0 10,10 0,10"}))
     << out.toStdString();

@@ -39,30 +39,38 @@ void SetMenuEcho(short value)
   }
 }
 
-// A 16-bit variable of the drawing, read and written by name.
-bool ReadShort(OdDbDatabase* db, const char* name, short& value)
+// A 0/1 (or small integer) variable of the drawing, read by name with the type it is kept in.
+OdResBufPtr ReadValue(OdDbDatabase* db, const char* name)
 {
   const OdSysVarInfoPtr info = odSysVarInfo(OdString(name));
   if (!db || info.isNull() || !info->getFunc())
-    return false;
+    return OdResBufPtr();
   try {
-    OdResBufPtr rb = info->getFunc()(db);
-    if (rb.isNull())
-      return false;
-    value = rb->getInt16();
-    return true;
+    return info->getFunc()(db);
   } catch (const OdError&) {
-    return false;
+    return OdResBufPtr();
   }
 }
 
-void WriteShort(OdDbDatabase* db, const char* name, short value)
+bool ReadInt(OdDbDatabase* db, const char* name, OdInt64& value)
+{
+  const OdResBufPtr rb = ReadValue(db, name);
+  if (rb.isNull() || !rb->hasValue())
+    return false;
+  value = rb->getInt64();
+  return true;
+}
+
+// Writes the value in the type the variable gave when read; a refused value leaves it.
+void WriteInt(OdDbDatabase* db, const char* name, OdInt64 value)
 {
   const OdSysVarInfoPtr info = odSysVarInfo(OdString(name));
-  if (!db || info.isNull())
+  OdResBufPtr rb = ReadValue(db, name);
+  if (info.isNull() || rb.isNull())
     return;
+  rb->setInt64(value);
   try {
-    info->setValue(db, OdResBuf::newRb(OdResBuf::kRtInt16, OdInt16(value)).get());
+    info->setValue(db, rb.get());
   } catch (const OdError&) {
   }
 }
@@ -71,9 +79,9 @@ void WriteShort(OdDbDatabase* db, const char* name, short value)
 void Flip(CFxDocument* document, const char* name)
 {
   OdDbDatabase* db = document ? document->GetFxDatabase() : nullptr;
-  short value = 0;
-  if (ReadShort(db, name, value))
-    WriteShort(db, name, value == 0 ? 1 : 0);
+  OdInt64 value = 0;
+  if (ReadInt(db, name, value))
+    WriteInt(db, name, value == 0 ? 1 : 0);
 }
 
 bool IsPopupToken(const QString& text)
@@ -144,9 +152,8 @@ void CFxMacroParser::ProcessToken(const OdResBufPtr& token, OdResBufPtr& result)
   } else if (text == QLatin1String("\\") || text == QLatin1String("^M")) {
     none();
   } else if (text == QLatin1String("*")) {
-    if (CFxDocument* document = GetFxDocument())
-      if (CFxCommandContext* context = document->GetCommandContext())
-        context->SetRepeatFlag(1);
+    if (CFxCommandContext* context = CFxCommandContext::Of(GetFxDocument()))
+      context->SetRepeatFlag(1);
     none();
   } else if (text == QLatin1String("^I")) {
     result = OdResBuf::newRb(OdResBuf::kRtString, OdString(OD_T("\t")));
@@ -279,12 +286,12 @@ void CFxMacroParser::NextViewport()
   } catch (const OdError&) {
     return;
   }
-  short current = 0;
-  if (candidates.size() < 2 || !ReadShort(db, "CVPORT", current) || current == 1)
+  OdInt64 current = 0;
+  if (candidates.size() < 2 || !ReadInt(db, "CVPORT", current) || current == 1)
     return;
-  short next = current;
+  OdInt64 next = current;
   for (size_t i = 0; i < candidates.size(); ++i)
     if (candidates[i] == current)
       next = candidates[(i + 1) % candidates.size()];
-  WriteShort(db, "CVPORT", next);
+  WriteInt(db, "CVPORT", next);
 }

@@ -1,0 +1,81 @@
+#include <gtest/gtest.h>
+
+#include "CFxCommandLanguages.h"
+#include "CFxCommandStringEntry.h"
+#include "CommandsTestDoubles.h"
+#include "DrawingTestDocument.h"
+
+namespace {
+
+// Command strings sent by the LISP engine run in the active document, as in the program.
+class EntryServices : public TestServices
+{
+public:
+  OdResBufPtr SendCommand(const CFxExpressionParserData* options, const OdResBufPtr& chain) override
+  {
+    return CFxCommandStringEntry::StartCommandParser(true, documents.GetActiveDocument(), options, chain);
+  }
+};
+
+class CommandLanguagesTest : public ::testing::Test
+{
+protected:
+  CommandEngine engine;
+  EntryServices services;
+  TestLISPModule module;
+  DrawingTestDocument document{&module};
+  QStringList log;
+
+  void SetUp() override
+  {
+    services.documents.active = &document;
+    engine.Add(u"_MARK", u"MARK", 0, [this](OdEdCommandContext* c) { log << readAnswers(c, 1); });
+    CFxCommandLanguages::Install();
+  }
+  void TearDown() override { CFxCommandLanguages::Uninstall(); }
+
+  OdResBufPtr Run(CFxDocument* d, const char16_t* text)
+  {
+    return CFxCommandStringEntry::StartCommandParser(true, d, nullptr, textChain(text));
+  }
+  QString Output() const { return services.all(); }
+};
+
+TEST_F(CommandLanguagesTest, ExpressionsAtTheCommandLineAreEvaluatedInTheDocument)
+{
+  Run(&document, u"(setq a (* 6 7))\n");
+  const OdResBufPtr r = Run(&document, u"(+ a 1)\n");
+  ASSERT_FALSE(r.isNull());
+  EXPECT_EQ(r->restype(), OdResBuf::kRtInt32) << Output().toStdString();
+  EXPECT_EQ(r->getInt64(), 43);
+  EXPECT_TRUE(Output().contains(QStringLiteral("43"))) << Output().toStdString();
+}
+
+TEST_F(CommandLanguagesTest, CFunctionsBecomeCommandsThatRunCommandStrings)
+{
+  Run(&document, u"(defun c:mk (/ p) (setq p \"first\") (command \"MARK\" p) (princ))\n");
+  EXPECT_EQ(Run(&document, u"MK\n")->restype(), 5000) << Output().toStdString();
+  EXPECT_EQ(log, QStringList{"first"});
+  // Typed in small letters and with the global-name prefix it is the same command.
+  EXPECT_EQ(Run(&document, u"_mk\n")->restype(), 5000);
+  EXPECT_EQ(log, (QStringList{"first", "first"}));
+}
+
+TEST_F(CommandLanguagesTest, ErrorsAreReportedAndTheDocumentGoesOn)
+{
+  EXPECT_EQ(Run(&document, u"(car 1)\n")->restype(), -5001);
+  EXPECT_TRUE(Output().contains(QStringLiteral("; error: bad argument type: listp: 1"))) << Output().toStdString();
+  EXPECT_EQ(Run(&document, u"MARK x\n")->restype(), 5000);
+  EXPECT_EQ(log, QStringList{"x"});
+  EXPECT_TRUE(document.IsIdle());
+}
+
+TEST_F(CommandLanguagesTest, ADocumentWithoutAnEngineRefusesExpressions)
+{
+  DrawingTestDocument bare(nullptr);
+  services.documents.active = &bare;
+  EXPECT_EQ(Run(&bare, u"(+ 1 2)\n")->restype(), -5001);
+  EXPECT_TRUE(Output().contains(QStringLiteral("no LISP engine is loaded"))) << Output().toStdString();
+}
+
+} // namespace

@@ -1,0 +1,136 @@
+// The editor reactor's undo group per command and its pickfirst rule, on a real drawing.
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+#include "CFxDatabaseImpl.h"
+#include "CFxDocument.h"
+#include "CFxDocumentInputImpl.h"
+#include "CFxDocumentManager.h"
+#include "CFxEditorReactorImpl.h"
+#include "CFxSystemServicesFake.h"
+#include "CFxUndoControllerImpl.h"
+#include "OdEdCommand.h"
+#include "OdStaticRxObject.h"
+#include "TestObjectIds.h"
+
+namespace {
+
+class Command : public OdEdCommand
+{
+public:
+  Command(const char* name, OdInt32 flags) : m_name(QString::fromLatin1(name)), m_flags(flags) {}
+  const OdString groupName() const override { return OdString(u"TEST"); }
+  const OdString globalName() const override { return OdString(QLatin1Char('_') + m_name); }
+  const OdString localName() const override { return OdString(m_name); }
+  OdInt32 flags() const override { return m_flags; }
+  void execute(OdEdCommandContext*) override {}
+  void addRef() override {}
+  void release() override {}
+
+private:
+  QString m_name;
+  OdInt32 m_flags;
+};
+
+class Document : public CFxDocument
+{
+public:
+  CFxDatabase* GetFxDatabase() override { return db.get(); }
+  CFxInputPointManager* GetInputPointManager() override { return nullptr; }
+  QWidget* GetDocumentWindow() override { return nullptr; }
+  QWidget* GetViewWidget() override { return nullptr; }
+  CFxDatabaseImplPtr db;
+};
+
+class Documents : public CFxDocumentManager
+{
+public:
+  CFxDocument* GetActiveDocument() override { return active; }
+  CFxDocument* active = nullptr;
+};
+
+class Services : public CFxSystemServicesFake
+{
+public:
+  CFxDocumentManager* GetDocumentManager() override { return &documents; }
+  Documents documents;
+};
+
+struct Fixture
+{
+  Fixture()
+  {
+    previous = GetFxSystemServices();
+    SetFxSystemServices(&services);
+    document.db = CFxDatabaseImpl::createObject();
+    document.db->initialize();
+    controller = CFxUndoControllerImpl::createObject(CFxUndoRecordStore::kDefaultByteLimit, dir.path());
+    document.db->setUndoController(controller.get());
+    document.db->disableUndoRecording(false);
+    services.documents.active = &document;
+  }
+  ~Fixture() { SetFxSystemServices(previous); }
+  // A command that runs and changes CIRCLERAD; commands started meanwhile run inside it.
+  void Run(OdEdCommand& command, double radius, const std::function<void()>& inside = {})
+  {
+    reactor.commandWillStart(&command, nullptr);
+    ASSERT_TRUE(document.db->setCIRCLERAD(radius));
+    if (inside)
+      inside();
+    reactor.commandEnded(&command, nullptr);
+  }
+
+  CFxSystemServices* previous = nullptr;
+  Services services;
+  QTemporaryDir dir;
+  Document document;
+  OdDbUndoControllerPtr controller;
+  OdStaticRxObject<CFxEditorReactorImpl> reactor;
+};
+
+}  // namespace
+
+TEST(CFxEditorReactorImpl, EachCommandIsOneUndoStep)
+{
+  Fixture f;
+  Command circle("CIRCLE", 0), zoom("ZOOM", OdEdCommand::kTransparent), own("OWN", OdEdCommand::kNoUndoMarker);
+  f.Run(circle, 1.0);
+  EXPECT_EQ(f.document.db->currentUndoLabel().toQString(), QStringLiteral("CIRCLE"));
+  // A command inside another is part of the outer one's step.
+  f.Run(circle, 2.0, [&] { f.Run(zoom, 3.0); });
+  EXPECT_EQ(f.document.db->currentUndoLabel().toQString(), QStringLiteral("CIRCLE"));
+  // A command that opens its own step gets none from the reactor.
+  f.Run(own, 4.0);
+  EXPECT_EQ(f.document.db->currentUndoLabel().toQString(), QStringLiteral("CIRCLE"));
+
+  f.document.db->undo();  // the second CIRCLE with the ZOOM inside and the OWN change after it
+  EXPECT_EQ(f.document.db->getCIRCLERAD(), 1.0);
+  f.document.db->undo();
+  EXPECT_EQ(f.document.db->getCIRCLERAD(), 0.0);
+}
+
+TEST(CFxEditorReactorImpl, CommandsThatDoNotTakeThePickfirstSetEmptyIt)
+{
+  Fixture f;
+  CFxDocumentInputImpl input(&f.document);
+  CFxSelectionSet& pickfirst = *input.Site().PickfirstSet();
+  Command erase("ERASE", OdEdCommand::kUsePickset), line("LINE", 0), select("_MAINSELECT", 0);
+  pickfirst.SetIdArray({ TestObjectId(1), TestObjectId(2) });
+
+  f.Run(erase, 1.0);
+  EXPECT_EQ(pickfirst.GetLength(), 2) << "a command that takes the set leaves it to the command";
+  f.Run(select, 1.0);
+  EXPECT_EQ(pickfirst.GetLength(), 2) << "the idle selection keeps the set it fills";
+  // Inside another command (transparent), a command leaves the set alone.
+  f.Run(erase, 1.0, [&] { f.Run(line, 2.0); });
+  EXPECT_EQ(pickfirst.GetLength(), 2);
+  f.Run(line, 1.0);
+  EXPECT_TRUE(pickfirst.IsEmpty());
+
+  // From LISP, a command empties it even inside another.
+  pickfirst.SetIdArray({ TestObjectId(3) });
+  f.reactor.lispWillStart(nullptr, OdString(u"(command \"LINE\")"));
+  f.Run(erase, 1.0, [&] { f.Run(line, 2.0); });
+  f.reactor.lispEnded(nullptr);
+  EXPECT_TRUE(pickfirst.IsEmpty());
+}
