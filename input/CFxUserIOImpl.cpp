@@ -111,6 +111,10 @@ void CFxUserIOImpl::EchoAnswer(const CFxInputAnswer& answer) const
   CFxInputQueue* queue = m_site->InputQueue();
   if (queue && (queue->IsSystemOutputSuppressed() || queue->IsUserInput()))
     return;
+  // A question without text is a command's silent argument (as "_.DOCINIT" reads its chain):
+  // its answer is not shown either.
+  if (m_prompt.isEmpty())
+    return;
   if (answer.type == CFxInputAnswer::kCancel)
     WriteText(QStringLiteral("*%1*").arg(QCoreApplication::translate("CFxMainTracker", "Cancel")));
   else if (answer.type == CFxInputAnswer::kError)
@@ -330,6 +334,8 @@ QString CFxUserIOImpl::FormatPointPrompt(const QString& prompt, const OdGePoint3
 }
 QString CFxUserIOImpl::FormatStringPrompt(const QString& prompt, const QString* def) const
 {
+  if (prompt.isEmpty())
+    return QString();
   return VX_PROMPT_TEXT.StringPrompt(prompt, def);
 }
 QString CFxUserIOImpl::FormatDistancePrompt(const QString& prompt, const double* def) const
@@ -346,6 +352,9 @@ QString CFxUserIOImpl::FormatAnglePrompt(const QString& prompt, const double* de
 }
 QString CFxUserIOImpl::FormatIntegerPrompt(const QString& prompt, const int* def) const
 {
+  // A question without text reads a command's silent argument: nothing is shown.
+  if (prompt.isEmpty())
+    return QString();
   return VX_PROMPT_TEXT.IntegerPrompt(prompt, def);
 }
 QString CFxUserIOImpl::FormatKeywordPrompt(const QString* def, const QString* prompt) const

@@ -243,3 +243,23 @@ TEST(CFxUserIOValues, MessageBoxAnswersOnTheCommandLine)
     EXPECT_TRUE(e.site.TakeOutput().contains(QStringLiteral("Save &lt;changes&gt;?")));
   }
 }
+
+TEST(CFxUserIOValues, AnswersToQuestionsWithoutTextAreNotShown)
+{
+  // A command's silent arguments (a prompt without text) leave nothing in the command window;
+  // an answer to a real question shows after it.
+  Engine e;
+  int value = 0;
+  e.site.Type(QStringLiteral("42\n"));
+  EXPECT_EQ(e.io.GetInteger(QString(), nullptr, value), 5100);
+  EXPECT_EQ(value, 42);
+  EXPECT_EQ(e.site.TakeOutput(), QString());
+  QString text;
+  e.site.Type(QStringLiteral("name\n"));
+  EXPECT_EQ(e.io.GetString(false, QString(), QString(), text), 5100);
+  EXPECT_EQ(text, QStringLiteral("name"));
+  EXPECT_EQ(e.site.TakeOutput(), QString());
+  e.site.Type(QStringLiteral("7\n"));
+  EXPECT_EQ(e.io.GetInteger(QStringLiteral("Count"), nullptr, value), 5100);
+  EXPECT_TRUE(e.site.TakeOutput().contains(QStringLiteral("7")));
+}
