@@ -13,10 +13,12 @@ namespace vxtest {
 class VirtualDisplay
 {
 public:
-  VirtualDisplay()
+  // The first free display from `first` on; whole-program tests that may start at the same
+  // moment take ranges of their own.
+  explicit VirtualDisplay(int first = 140, int count = 60)
   {
-    for (int n = 140; n < 200 && !m_ok; ++n) {
-      if (QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(n)))
+    for (int n = first; n < first + count && !m_ok; ++n) {
+      if (QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(n)) || QFile::exists(QStringLiteral("/tmp/.X%1-lock").arg(n)))
         continue;
       m_name = QStringLiteral(":%1").arg(n);
       m_server.start(QStringLiteral("Xvfb"), { m_name, "-screen", "0", "1600x1000x24", "-nolisten", "tcp" });
@@ -41,9 +43,13 @@ public:
   // Runs a tool on the display; its standard output.
   QString run(const QString& program, const QStringList& args, int ms = 20000) const
   {
+    return runOn(m_name, program, args, ms);
+  }
+  static QString runOn(const QString& display, const QString& program, const QStringList& args, int ms = 20000)
+  {
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("DISPLAY", m_name);
+    env.insert("DISPLAY", display);
     p.setProcessEnvironment(env);
     p.start(program, args);
     p.waitForFinished(ms);

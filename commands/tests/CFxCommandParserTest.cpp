@@ -5,6 +5,7 @@
 #include "CFxHistoryCommand.h"
 #include "CFxProfile.h"
 #include "CFxProfileManager.h"
+#include "VxFakeProfileManager.h"
 #include "CommandInputHistory.h"
 #include "CommandTestSupport.h"
 #include "OdSysVarInfo.h"
@@ -124,28 +125,8 @@ TEST_F(CommandParserTest, AliasesEchoTheCommandTheyStandFor)
     void LoadAliases() override {}
     CFxPreferences* GetPreferences() override { return nullptr; }
   } aliases;
-  struct Profiles : CFxProfileManager
-  {
-    CFxProfile* profile = nullptr;
-    int GetProfileNames(std::vector<CFxString>&) const override { return 0; }
-    int ExportProfile(const CFxString&, const CFxString&) override { return 0; }
-    int ImportProfile(const CFxString&, const CFxString&, const CFxString&, bool) override { return 0; }
-    int DeleteProfile(const CFxString&) override { return 0; }
-    int ResetProfile(const CFxString&) override { return 0; }
-    int SetCurrentProfileByName(const CFxString&) override { return 0; }
-    CFxProfile* GetCurrentProfile() const override { return profile; }
-    CFxProfile* GetFixedProfile() const override { return nullptr; }
-    CFxProfile* FindProfile(const CFxString&) const override { return nullptr; }
-    int CopyProfile(const CFxString&, const CFxString&, const CFxString&) override { return 0; }
-    int RenameProfile(const CFxString&, const CFxString&, const CFxString&) override { return 0; }
-    int SaveProfile(const CFxString&) override { return 0; }
-    void AddReactor(CFxProfileManagerReactor*) override {}
-    void RemoveReactor(CFxProfileManagerReactor*) override {}
-    int SetCurrentProfile(CFxProfile*) override { return 0; }
-    void Init() override {}
-    void SaveAll() override {}
-  } profiles;
-  profiles.profile = &aliases;
+  VxFakeProfileManager profiles;
+  profiles.current = &aliases;
   services.profiles = &profiles;
 
   EXPECT_EQ(Run(u"l 1,1\n"), 5000);

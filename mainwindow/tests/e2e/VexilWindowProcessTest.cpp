@@ -2,6 +2,7 @@
 // another program and shows it in its window with the view the drawing was saved with (or all
 // of it when it has none), and the program ends with 0 when its window is closed.
 #include "TestSupport.h"
+#include "VirtualDisplay.h"
 
 #include <QDir>
 #include <QFile>
@@ -12,57 +13,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-class VirtualDisplay
-{
-public:
-    VirtualDisplay()
-    {
-        // Displays of their own, apart from those of the other whole-program tests (140 to 199),
-        // which may start theirs at the same moment.
-        for (int n = 200; n < 260 && !m_ok; ++n) {
-            if (QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(n)) || QFile::exists(QStringLiteral("/tmp/.X%1-lock").arg(n)))
-                continue;
-            m_name = QStringLiteral(":%1").arg(n);
-            m_server.start(QStringLiteral("Xvfb"), { m_name, "-screen", "0", "1600x1000x24", "-nolisten", "tcp" });
-            for (int i = 0; i < 50 && !m_ok; ++i) {
-                QThread::msleep(100);
-                m_ok = QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(n));
-            }
-            if (!m_ok)
-                m_server.kill(), m_server.waitForFinished();
-        }
-    }
-    ~VirtualDisplay()
-    {
-        m_server.terminate();
-        m_server.waitForFinished(5000);
-    }
-    bool ok() const { return m_ok; }
-    const QString& name() const { return m_name; }
-
-private:
-    QProcess m_server;
-    QString m_name;
-    bool m_ok = false;
-};
-
-QString run(const QString& display, const QString& program, const QStringList& args, int ms = 20000)
-{
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("DISPLAY", display);
-    p.setProcessEnvironment(env);
-    p.start(program, args);
-    p.waitForFinished(ms);
-    return QString::fromLocal8Bit(p.readAllStandardOutput()).trimmed();
-}
-
-QImage screenshot(const QString& display, const QString& file)
-{
-    run(display, "import", { "-window", "root", file });
-    return QImage(file);
-}
 
 // The box around the pixels of a colour (within a tolerance), and how many there are.
 QRect boxOf(const QImage& image, QColor colour, int* count)
@@ -124,7 +74,7 @@ public:
     {
         for (int i = 0; i < 150 && m_window.isEmpty(); ++i) {
             QThread::msleep(200);
-            m_window = run(m_display, "xdotool", { "search", "--onlyvisible", "--name", title }).section('\n', 0, 0);
+            m_window = vxtest::VirtualDisplay::runOn(m_display, "xdotool", { "search", "--onlyvisible", "--name", title }).section('\n', 0, 0);
         }
         // The first paint of the drawing follows the window's first show.
         QThread::msleep(2500);
@@ -133,15 +83,15 @@ public:
     // Closes the main window as a window manager does; the program asks its exit command.
     void closeMainWindow()
     {
-        const QString main = run(m_display, "xdotool", { "search", "--onlyvisible", "--classname", "vexil" }).section('\n', 0, 0);
-        run(m_display, "/usr/bin/python3", { vxtest::dataPath("close_window.py"), main.isEmpty() ? m_window : main });
+        const QString main = vxtest::VirtualDisplay::runOn(m_display, "xdotool", { "search", "--onlyvisible", "--classname", "vexil" }).section('\n', 0, 0);
+        vxtest::VirtualDisplay::runOn(m_display, "/usr/bin/python3", { vxtest::dataPath("close_window.py"), main.isEmpty() ? m_window : main });
     }
     // Types a line into the command line (the keyboard goes to the command line wherever the
     // focus is in the main window).
     void type(const QString& text)
     {
-        run(m_display, "xdotool", { "type", "--delay", "40", text });
-        run(m_display, "xdotool", { "key", "Return" });
+        vxtest::VirtualDisplay::runOn(m_display, "xdotool", { "type", "--delay", "40", text });
+        vxtest::VirtualDisplay::runOn(m_display, "xdotool", { "key", "Return" });
         QThread::msleep(1500);
     }
     QProcess& process() { return m_process; }
@@ -154,7 +104,9 @@ private:
 
 TEST(VexilWindowProcess, AnOpenedDrawingIsDrawnWithItsSavedViewOrWhole)
 {
-    VirtualDisplay display;
+    // Displays of their own, apart from those of the other whole-program tests (140 to 199),
+    // which may start theirs at the same moment.
+    vxtest::VirtualDisplay display(200);
     ASSERT_TRUE(display.ok());
     struct Case
     {
@@ -177,7 +129,7 @@ TEST(VexilWindowProcess, AnOpenedDrawingIsDrawnWithItsSavedViewOrWhole)
         ASSERT_TRUE(vexil.process().waitForStarted());
         ASSERT_TRUE(vexil.waitForWindow("plan")) << vexil.process().readAllStandardError().toStdString();
 
-        const QImage opened = screenshot(display.name(), dir.filePath("opened.png"));
+        const QImage opened = display.screenshot(dir.filePath("opened.png"));
         ASSERT_FALSE(opened.isNull());
         int red = 0;
         const QRect square = boxOf(opened, Qt::red, &red);
