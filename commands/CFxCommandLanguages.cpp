@@ -2,6 +2,8 @@
 
 #include "CFxCommandParser.h"
 #include "CFxCommandStringEntry.h"
+#include "CFxDIESELEvaluator.h"
+#include "CFxDIESELParser.h"
 #include "CFxDocument.h"
 #include "CFxLISPEngine.h"
 #include "CFxLISPKernel.h"
@@ -10,8 +12,22 @@
 
 #include <QCoreApplication>
 
+namespace {
+// DIESEL for the customisation's menu labels and state commands.
+class DIESELForOthers : public CFxDIESELEvaluator
+{
+public:
+  CFxString Evaluate(CFxDocument* document, const CFxString& text, bool echo) override
+  {
+    return CFxDIESELParser(document, !echo).Evaluate(text);
+  }
+};
+DIESELForOthers g_diesel;
+} // namespace
+
 void CFxCommandLanguages::Install()
 {
+  SetFxDIESELEvaluator(&g_diesel);
   CFxCommandStringEntry::SetMacroParserFactory(
       [](CFxDocument* document, OdResBufPtr input) { return new CFxMacroParser(document, std::move(input)); });
   CFxCommandParser::SetLISPEvaluator(&CFxCommandLanguages::EvaluateLISP);
@@ -19,6 +35,8 @@ void CFxCommandLanguages::Install()
 
 void CFxCommandLanguages::Uninstall()
 {
+  if (GetFxDIESELEvaluator() == &g_diesel)
+    SetFxDIESELEvaluator(nullptr);
   CFxCommandStringEntry::SetMacroParserFactory({});
   CFxCommandParser::SetLISPEvaluator({});
 }

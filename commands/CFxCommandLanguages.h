@@ -1,7 +1,8 @@
 #pragma once
 // CFxCommandLanguages: joins the command pipeline to the program's command languages. Once
 // installed, the command-string entry runs macros with the menu-macro parser, and the command
-// parser evaluates LISP expressions with the LISP engine of the document they are sent to.
+// parser evaluates LISP expressions with the LISP engine of the document they are sent to, and
+// the other subsystems (menu labels) evaluate DIESEL through the kernel's registration.
 #include "OdResBuf.h"
 
 class CFxDocument;

@@ -4,7 +4,11 @@
 #include "CFxDIESELParser.h"
 #include "CFxDatabase.h"
 #include "CFxDocument.h"
+#include "CFxDocumentManager.h"
 #include "CFxHostAppServicesImpl.h"
+#include "CFxMainFrame.h"
+#include "CFxSystemServices.h"
+#include "CFxUI.h"
 #include "OdDbBlockTableRecord.h"
 #include "OdDbLayout.h"
 #include "OdDbSymbolTable.h"
@@ -13,6 +17,7 @@
 #include "OdError.h"
 #include "OdSysVarInfo.h"
 
+#include <QCoreApplication>
 #include <QStringList>
 #include <vector>
 
@@ -213,23 +218,50 @@ void CFxMacroParser::ProcessCommandToken(const OdResBufPtr& token, OdResBufPtr& 
 
 void CFxMacroParser::ShowPopupMenu(const CFxString& text)
 {
-  // Items "name=value": only popup 0 exists, and this program has no customisation menus to
-  // show or assign, so the items are read and nothing is shown.
+  // Items "name=value": the name read as a decimal number is the popup area (a "$P" name is no
+  // number and so names area 0, the only one the customisation keeps); "*" shows the area's
+  // menu at the pointer, any other value assigns the menu of that alias.
+  CFxSystemServices* services = GetFxSystemServices();
+  CFxUI* ui = services ? services->GetUI() : nullptr;
   const QStringList items = text.toQString().split(QLatin1Char(' '), Qt::SkipEmptyParts);
   for (const QString& item : items) {
-    const int equals = item.indexOf(QLatin1Char('='));
+    const qsizetype equals = item.indexOf(QLatin1Char('='));
     if (equals < 0)
       continue;
-    bool isNumber = false;
-    const int popup = item.left(equals).toInt(&isNumber);
-    (void)popup;
+    const int area = item.left(equals).toInt();
+    const QString value = item.mid(equals + 1).trimmed();
+    if (!ui)
+      continue;
+    if (value.compare(QLatin1String("*"), Qt::CaseInsensitive) == 0)
+      ui->ShowPopupArea(area);
+    else
+      ui->AssignPopupArea(area, CFxString(value));
   }
 }
 
 void CFxMacroParser::ToggleSnap() { Flip(GetFxDocument(), "SNAPMODE"); }
 void CFxMacroParser::ToggleIsoPair() { Flip(GetFxDocument(), "SNAPISOPAIR"); }
 void CFxMacroParser::ToggleGrid() { Flip(GetFxDocument(), "GRIDMODE"); }
-void CFxMacroParser::ToggleOrtho() { Flip(GetFxDocument(), "ORTHOMODE"); }
+void CFxMacroParser::ToggleOrtho()
+{
+  // What the status bar's Ortho button does when toggled: with a main window, the active
+  // drawing's ORTHOMODE takes the opposite of this drawing's, then the new state is printed.
+  CFxDocument* document = GetFxDocument();
+  OdDbDatabase* db = document ? document->GetFxDatabase() : nullptr;
+  CFxSystemServices* services = GetFxSystemServices();
+  CFxMainFrame* frame = services ? services->GetMainFrame() : nullptr;
+  OdInt64 value = 0;
+  if (!db || !frame || !frame->GetMainWindow() || !ReadInt(db, "ORTHOMODE", value))
+    return;
+  const bool on = value == 0;
+  CFxDocumentManager* documents = services->GetDocumentManager();
+  CFxDocument* active = documents ? documents->GetActiveDocument() : nullptr;
+  if (OdDbDatabase* target = active ? active->GetFxDatabase() : nullptr)
+    WriteInt(target, "ORTHOMODE", on ? 1 : 0);
+  const QString state = on ? QCoreApplication::translate("CFxStatusBarImpl", "Ortho On")
+                           : QCoreApplication::translate("CFxStatusBarImpl", "Ortho Off");
+  services->PrintLine(CFxString(QLatin1Char('<') + state + QLatin1Char('>')), active);
+}
 
 void CFxMacroParser::ToggleUcsDetect()
 {

@@ -1,6 +1,7 @@
 #include "CFxUIImpl.h"
 
 #include "model/CFxUIMenuItemImpl.h"
+#include "realisation/CFxMenuImpl.h"
 #include "realisation/CFxUIMenuBar.h"
 #include "realisation/CFxUIMenuCommand.h"
 #include "realisation/GetLanguageFolderName.h"
@@ -14,6 +15,7 @@
 #include "CFxSystemServices.h"
 
 #include <QCoreApplication>
+#include <QCursor>
 #include <QDir>
 #include <QDockWidget>
 #include <QFileInfo>
@@ -269,6 +271,65 @@ void CFxUIImpl::ClearCustomization()
   m_groups.clear();
   m_startup.reset();
   m_doNotWrite.clear();
+  m_popupArea = nullptr;
+}
+
+// ---- popup area of menu macros
+
+namespace {
+bool HoldsMenu(const CFxUIMenuItemCollectionImpl& items, const CFxUIMenuItemImpl* menu, int depth)
+{
+  // Menus nest only as deep as a reader allowed; the bound keeps a damaged model harmless.
+  if (depth > 64)
+    return false;
+  for (int i = 0; i < items.GetCount(); ++i) {
+    const CFxUIMenuItemImpl* item = items.GetAt(i);
+    if (item == menu || (item && HoldsMenu(item->GetItems(), menu, depth + 1)))
+      return true;
+  }
+  return false;
+}
+} // namespace
+
+void CFxUIImpl::SetPopupAreaMenu(int area, CFxUIMenuItemImpl* menu)
+{
+  if (area == 0)
+    m_popupArea = menu;
+}
+
+CFxUIMenuItemImpl* CFxUIImpl::GetPopupAreaMenu(int area) const
+{
+  if (area != 0 || !m_popupArea)
+    return nullptr;
+  // The menu may have gone with its group since it was assigned.
+  if (m_startup && HoldsMenu(m_startup->GetMenus(), m_popupArea, 0))
+    return m_popupArea;
+  for (const auto& g : m_groups)
+    if (HoldsMenu(g->GetMenus(), m_popupArea, 0))
+      return m_popupArea;
+  return nullptr;
+}
+
+void CFxUIImpl::AssignPopupArea(int area, const CFxString& alias)
+{
+  CFxUIMenuItemImpl* found = nullptr;
+  for (const auto& g : m_groups)
+    if ((found = g->FindMenuByAlias(alias.toQString())))
+      break;
+  SetPopupAreaMenu(area, found);
+}
+
+bool CFxUIImpl::ShowPopupArea(int area)
+{
+  CFxUIMenuItemImpl* menu = GetPopupAreaMenu(area);
+  QMainWindow* window = MainWindow();
+  if (!menu || !window)
+    return false;
+  auto* popup = new CFxMenuImpl(this, menu, window);
+  // The popup goes when it closes; an entry it triggers runs before the deletion comes.
+  QObject::connect(popup, &QMenu::aboutToHide, popup, &QObject::deleteLater);
+  popup->popup(QCursor::pos());
+  return true;
 }
 
 // ---- loading and switching

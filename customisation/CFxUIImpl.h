@@ -76,6 +76,12 @@ public:
   // taken before is kept.
   void SetCleanScreen(bool on);
   bool IsCleanScreen() const { return m_cleanScreen; }
+  // Popup area 0 of menu macros. The menu is handed out only while a loaded group still holds
+  // it; other areas hold nothing.
+  void SetPopupAreaMenu(int area, CFxUIMenuItemImpl* menu);
+  CFxUIMenuItemImpl* GetPopupAreaMenu(int area) const;
+  void AssignPopupArea(int area, const CFxString& alias) override;
+  bool ShowPopupArea(int area) override;
   // The add-on programs' menu-item state commands (5100 done, 5000 nothing, -5001 error).
   int MenuCommand(const CFxString& command, CFxString& result);
 
@@ -138,6 +144,7 @@ private:
   std::vector<const void*> m_doNotWrite;
   QStringList m_report;
   State m_state = Undecided;
+  CFxUIMenuItemImpl* m_popupArea = nullptr;
   bool m_cleanScreen = false;
   // The places of the last load.
   QString m_startupMenu;

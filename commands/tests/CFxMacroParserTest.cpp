@@ -3,10 +3,14 @@
 #include "CFxCommandStringEntry.h"
 #include "CFxHostAppServicesImpl.h"
 #include "CFxMacroParser.h"
+#include "CFxMainFrame.h"
+#include "CFxUI.h"
 #include "DrawingTestDocument.h"
 #include "OdDbViewportTable.h"
 #include "OdDbViewportTableRecord.h"
 #include "OdSysVarInfo.h"
+
+#include <QWidget>
 
 namespace {
 
@@ -104,7 +108,7 @@ TEST_F(MacroParserTest, DraftingTogglesSwitchTheDrawingsVariables)
   OdDbDatabase* db = document.database.get();
   const ToggleCase cases[] = {
     {"^B", "SNAPMODE", 0, 1}, {"^B", "SNAPMODE", 1, 0}, {"^G", "GRIDMODE", 1, 0},
-    {"^E", "SNAPISOPAIR", 0, 1}, {"^E", "SNAPISOPAIR", 2, 0}, {"^O", "ORTHOMODE", 0, 1},
+    {"^E", "SNAPISOPAIR", 0, 1}, {"^E", "SNAPISOPAIR", 2, 0},
   };
   for (const ToggleCase& c : cases) {
     setDrawingVar(db, c.variable, c.before);
@@ -117,6 +121,80 @@ TEST_F(MacroParserTest, DraftingTogglesSwitchTheDrawingsVariables)
   Token(QStringLiteral("^T"));
   EXPECT_EQ(host.getUCSDETECT(), 0);
   EXPECT_EQ(host.getTABMODE(), 1);
+}
+
+// A main frame that has a main window and nothing else.
+class TestMainFrame : public CFxMainFrame
+{
+public:
+  QWidget* GetMainWindow() override { return &window; }
+  QMenuBar* GetMenuBar() override { return nullptr; }
+  QWidget window;
+};
+
+// "^O" is the status bar's Ortho button: it needs a main window, sets the active drawing's
+// ORTHOMODE to the opposite of the macro's drawing's and prints the new state.
+TEST_F(MacroParserTest, CtrlOTogglesOrthoLikeTheStatusBarButton)
+{
+  OdDbDatabase* db = document.database.get();
+  setDrawingVar(db, "ORTHOMODE", 0);
+  EXPECT_EQ(Token(QStringLiteral("^O"))->restype(), 5000);
+  EXPECT_EQ(drawingVar(db, "ORTHOMODE"), 0) << "no main window: nothing changes";
+  EXPECT_TRUE(services.printed.isEmpty());
+
+  TestMainFrame frame;
+  services.frame = &frame;
+  EXPECT_EQ(Token(QStringLiteral("^O"))->restype(), 5000);
+  EXPECT_EQ(drawingVar(db, "ORTHOMODE"), 1);
+  EXPECT_EQ(Token(QStringLiteral("^O"))->restype(), 5000);
+  EXPECT_EQ(drawingVar(db, "ORTHOMODE"), 0);
+  EXPECT_EQ(services.printed, (QStringList{ QStringLiteral("\n<Ortho On>"), QStringLiteral("\n<Ortho Off>") }));
+  services.frame = nullptr;
+}
+
+// A customisation that records what the macros ask of popup areas.
+class PopupRecorder : public CFxUI
+{
+public:
+  bool IsWindowGeometryEmpty() const override { return true; }
+  void AssignPopupArea(int area, const CFxString& alias) override
+  {
+    calls << QStringLiteral("assign %1 %2").arg(area).arg(alias.toQString());
+  }
+  bool ShowPopupArea(int area) override
+  {
+    calls << QStringLiteral("show %1").arg(area);
+    return true;
+  }
+  QStringList calls;
+};
+
+class PopupServices : public TestServices
+{
+public:
+  CFxUI* GetUI() override { return &ui; }
+  PopupRecorder ui;
+};
+
+TEST(MacroParserPopupTest, DollarPAssignsAndShowsPopupAreas)
+{
+  PopupServices services;
+  DrawingTestDocument document;
+  services.documents.active = &document;
+  CFxMacroParser parser(&document, OdResBufPtr());
+  OdResBufPtr result;
+  // The whole rest of a macro that holds "$P" is one token; its items are split at blanks. A
+  // "$P" name is no number and names area 0; "*" (any case) shows; items without "=" are left.
+  parser.ProcessToken(OdResBuf::newRb(OdResBuf::kRtString, OdString(u"$P0=VEXIL.FILE  $p0=* 1=DRAW  junk 2= $P0=*")),
+                      result);
+  EXPECT_EQ(result->restype(), 5000);
+  EXPECT_EQ(services.ui.calls, (QStringList{ QStringLiteral("assign 0 VEXIL.FILE"), QStringLiteral("show 0"),
+                                             QStringLiteral("assign 1 DRAW"), QStringLiteral("assign 2 "),
+                                             QStringLiteral("show 0") }));
+  int consumed = 0;
+  OdResBufPtr token;
+  EXPECT_EQ(parser.NextToken(u"_LINE $P0=* x", token, consumed).toQString(), QStringLiteral("_LINE $P0=* x"));
+  EXPECT_EQ(consumed, 13);
 }
 
 TEST_F(MacroParserTest, TogglesWithoutADocumentDoNothing)

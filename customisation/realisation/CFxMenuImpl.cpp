@@ -5,6 +5,7 @@
 #include "model/CFxUIGroupImpl.h"
 #include "model/CFxUIMenuItemImpl.h"
 
+#include "CFxDIESELEvaluator.h"
 #include "CFxDatabase.h"
 #include "CFxDocument.h"
 #include "CFxDocumentManager.h"
@@ -133,7 +134,14 @@ bool CFxMenuImpl::IsOffered(const CFxUIMenuItemImpl* item)
 
 QString CFxMenuImpl::Label(const CFxUIMenuItemImpl* item, bool* disabled, bool* checked)
 {
-  return CFxUIMenuItemImpl::ParseMenuLabel(item->GetName(), disabled, checked);
+  // A label may be a DIESEL string (a mark that follows a variable, a text that names the
+  // current layer): it is evaluated at every showing for the active drawing, or for none.
+  // Text without "$" has no DIESEL function in it and is its own value.
+  QString name = item->GetName();
+  if (name.contains(QLatin1Char('$')))
+    if (const std::optional<CFxString> value = EvaluateFxDIESEL(CFxUIContextImpl::ActiveDocument(), CFxString(name), false))
+      name = value->toQString();
+  return CFxUIMenuItemImpl::ParseMenuLabel(name, disabled, checked);
 }
 
 QString CFxMenuImpl::ShortcutText(const CFxUIMenuItemImpl* item) const
@@ -180,9 +188,18 @@ void CFxMenuImpl::AddPopup(CFxUIMenuItemImpl* item)
   auto* popup = Made(new CFxMenuImpl(m_manager, item, this));
   bool disabled = false;
   popup->setTitle(Label(item, &disabled, nullptr));
-  if (disabled)
-    popup->setEnabled(false);
   addMenu(popup);
+  if (!disabled)
+    return;
+  // A popup marked disabled is disabled; without a drawing it stays open when one of its
+  // entries needs no drawing.
+  const CFxUIMenuItemCollectionImpl& items = item->GetItems();
+  for (int i = 0; i < items.GetCount() && !CFxUIContextImpl::HasActiveDocument(); ++i) {
+    const CFxUIItemDefinitionImpl* definition = items.GetAt(i) ? items.GetAt(i)->GetDefinition() : nullptr;
+    if (definition && !definition->NeedsDocument())
+      return;
+  }
+  popup->setEnabled(false);
 }
 
 void CFxMenuImpl::AddOpenDocuments()

@@ -18,12 +18,14 @@ bool CFxUIContextImpl::RunDefinition(const CFxUIItemDefinitionImpl* definition)
   return definition && Run(RequestOf(*definition));
 }
 
-bool CFxUIContextImpl::HasActiveDocument()
+CFxDocument* CFxUIContextImpl::ActiveDocument()
 {
   CFxSystemServices* services = GetFxSystemServices();
   CFxDocumentManager* documents = services ? services->GetDocumentManager() : nullptr;
-  return documents && documents->GetActiveDocument();
+  return documents ? documents->GetActiveDocument() : nullptr;
 }
+
+bool CFxUIContextImpl::HasActiveDocument() { return ActiveDocument() != nullptr; }
 
 bool CFxUIContextImpl::Run(const Request& request)
 {

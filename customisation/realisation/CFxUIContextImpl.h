@@ -4,6 +4,7 @@
 // definition that needs an open drawing does nothing while none is open.
 #include <QString>
 
+class CFxDocument;
 class CFxUIItemDefinitionImpl;
 
 class CFxUIContextImpl
@@ -25,6 +26,8 @@ public:
   static bool RunDefinition(const CFxUIItemDefinitionImpl* definition);
   static bool Run(const Request& request);
 
+  // The active drawing, or null.
+  static CFxDocument* ActiveDocument();
   static bool HasActiveDocument();
   // The command a macro starts: "^C^C_.LINE 1,1" gives "LINE", "^C^C-_LAYER" gives "-LAYER". Empty when the macro starts
   // with something other than a command name (a DIESEL or LISP expression, a popup switch).

@@ -1,5 +1,8 @@
 #include "CFxUIMenuCommand.h"
 
+#include "CFxDIESELEvaluator.h"
+#include "CFxUIContextImpl.h"
+
 #include "CFxUIImpl.h"
 #include "model/CFxUIGroupImpl.h"
 #include "model/CFxUIMenuItemImpl.h"
@@ -78,8 +81,17 @@ int CFxUIMenuCommand::Run(CFxUIImpl& manager, const QString& command, QString& r
   if (command.isEmpty())
     return Normal;
   const QChar form = command.at(0).toUpper();
-  if (form == QLatin1Char('M'))
-    return command.indexOf(QLatin1Char('$'), 1) < 0 ? Nothing : Error; // no string evaluator here
+  if (form == QLatin1Char('M')) {
+    const qsizetype dollar = command.indexOf(QLatin1Char('$'), 1);
+    if (dollar < 0)
+      return Nothing;
+    const std::optional<CFxString> value =
+        EvaluateFxDIESEL(CFxUIContextImpl::ActiveDocument(), CFxString(command.mid(dollar)), false);
+    if (!value)
+      return Error;
+    result = value->toQString();
+    return result.isEmpty() ? Error : Normal;
+  }
   if (form != QLatin1Char('G') && form != QLatin1Char('P'))
     return Nothing;
   const Parts p = Split(command);

@@ -8,6 +8,8 @@
 #include "realisation/CFxMenuImpl.h"
 #include "realisation/CFxShortcut.h"
 
+#include "CFxDIESELEvaluator.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QMenuBar>
@@ -17,7 +19,29 @@ namespace {
 const QStringList kStartupMenus = { QStringLiteral("&File") };
 // The shipped drawing menus that offer at least one registered command (no Edit: neither U,
 // REDO nor ERASE is registered in these tests).
-const QStringList kDrawingMenus = { QStringLiteral("&File"), QStringLiteral("&Draw"), QStringLiteral("&View") };
+const QStringList kDrawingMenus = { QStringLiteral("&File"), QStringLiteral("&Draw"), QStringLiteral("&View"),
+                                    QStringLiteral("&Tools") };
+
+// A DIESEL evaluator that knows two expressions and records what it was asked.
+class FakeDIESEL : public CFxDIESELEvaluator
+{
+public:
+  FakeDIESEL() { SetFxDIESELEvaluator(this); }
+  ~FakeDIESEL() override { SetFxDIESELEvaluator(nullptr); }
+  CFxString Evaluate(CFxDocument* document, const CFxString& text, bool echo) override
+  {
+    documents.push_back(document);
+    echoes.push_back(echo);
+    QString value = text.toQString();
+    value.replace(QLatin1String("$(if,$(getvar,orthomode),!.)"), ortho ? QStringLiteral("!.") : QString());
+    value.replace(QLatin1String("$(getvar,clayer)"), layer);
+    return CFxString(value);
+  }
+  bool ortho = false;
+  QString layer;
+  std::vector<CFxDocument*> documents;
+  std::vector<bool> echoes;
+};
 } // namespace
 
 TEST_F(RealisationTest, NoDrawingShowsTheStartupMenuAndDrawingsTheWorkspace)
@@ -248,7 +272,7 @@ TEST_F(RealisationTest, MenuStateCommands)
     { "P1.2=", 5100, "&Open...", "" },
     { "Px.y=~", 5000, "&Open...", "" },
     { "P9.1=~", 5000, "&Open...", "" },
-    { "M=$(getvar,clayer)", -5001, "&Open...", "" }, // no string evaluator: refused, not faked
+    { "M=$(getvar,clayer)", -5001, "&Open...", "" }, // no DIESEL evaluator: refused, not faked
     { "Mnothing", 5000, "&Open...", "" },
     { "X", 5000, "&Open...", "" },
   };
@@ -265,6 +289,109 @@ TEST_F(RealisationTest, MenuStateCommands)
   CFxUIImpl empty;
   CFxString result;
   EXPECT_EQ(empty.MenuCommand(CFxString(QStringLiteral("P1.1=~")), result), 5000);
+}
+
+TEST_F(RealisationTest, TheMFormEvaluatesDIESELInTheActiveDrawing)
+{
+  LoadShipped();
+  FakeDIESEL diesel;
+  m_documents->Open();
+  struct Case
+  {
+    const char* command;
+    const char* layer;
+    int status;
+    const char* result;
+  };
+  const Case cases[] = {
+    { "M=$(getvar,clayer)", "Walls", 5100, "Walls" },
+    { "mx$(getvar,clayer)", "0", 5100, "0" },  // from the first "$", whatever comes before it
+    { "M=$(getvar,clayer)", "", -5001, "" },   // an empty value is an error
+    { "M$", "", -5001, "" },
+    { "M", "", 5000, "" },                     // no "$" after the "M": nothing to evaluate
+  };
+  for (const Case& c : cases) {
+    diesel.layer = QString::fromLatin1(c.layer);
+    CFxString result;
+    EXPECT_EQ(m_ui->MenuCommand(CFxString(QString::fromLatin1(c.command)), result), c.status) << c.command;
+    EXPECT_EQ(result.toQString(), QString::fromLatin1(c.result)) << c.command;
+  }
+  ASSERT_FALSE(diesel.documents.empty());
+  EXPECT_EQ(diesel.documents.back(), m_documents->GetActiveDocument());
+}
+
+TEST_F(RealisationTest, LabelsAreDIESELEvaluatedAtEveryShowing)
+{
+  LoadShipped();
+  const QString ortho = QStringLiteral("&Ortho");
+  // Without an evaluator a label is shown as written.
+  m_documents->Open();
+  EXPECT_EQ(m_frame->Entries(QStringLiteral("&Tools")),
+            (QStringList{ QStringLiteral("-"), QStringLiteral("$(if,$(getvar,orthomode),!.)&Ortho") }));
+
+  FakeDIESEL diesel;
+  QAction* entry = m_frame->Entry(QStringLiteral("&Tools"), ortho);
+  ASSERT_NE(entry, nullptr);
+  EXPECT_FALSE(entry->isChecked());
+  EXPECT_FALSE(diesel.echoes.empty());
+  EXPECT_EQ(std::count(diesel.echoes.begin(), diesel.echoes.end(), true), 0) << "labels never echo";
+  EXPECT_EQ(diesel.documents.back(), m_documents->GetActiveDocument());
+  diesel.ortho = true;
+  entry = m_frame->Entry(QStringLiteral("&Tools"), ortho);
+  ASSERT_NE(entry, nullptr);
+  EXPECT_TRUE(entry->isCheckable());
+  EXPECT_TRUE(entry->isChecked()) << "the value's \"!.\" checks the entry";
+  entry->trigger();
+  EXPECT_EQ(m_services.sent.last(), QStringLiteral("^O"));
+
+  // Root menu titles are evaluated too, and a value that begins with "~" disables the menu;
+  // titles without "$" are not handed to the evaluator.
+  CFxUIMenuItemImpl* tools = m_ui->GetMainGroup()->GetMenus().FindByUID(QStringLiteral("ID_MnTools"));
+  ASSERT_NE(tools, nullptr);
+  tools->SetName(QStringLiteral("$(getvar,clayer)&Tools"));
+  diesel.layer = QStringLiteral("~");
+  diesel.documents.clear();
+  m_ui->RebuildMenuBar();
+  EXPECT_EQ(diesel.documents.size(), 1u);
+  QAction* title = m_frame->menuBar()->actions().last();
+  EXPECT_EQ(title->text(), QStringLiteral("&Tools"));
+  EXPECT_FALSE(title->isEnabled());
+}
+
+TEST_F(RealisationTest, PopupAreaZeroHoldsAMenuFoundByAliasWhileItsGroupLives)
+{
+  LoadShipped();
+  CFxUIMenuItemImpl* draw = m_ui->GetMainGroup()->GetMenus().FindByUID(QStringLiteral("ID_MnDraw"));
+  ASSERT_NE(draw, nullptr);
+  m_ui->AssignPopupArea(0, CFxString(QStringLiteral("VEXIL.DRAW")));
+  EXPECT_EQ(m_ui->GetPopupAreaMenu(0), draw);
+  EXPECT_EQ(m_ui->GetPopupAreaMenu(3), nullptr);
+  // Other areas are ignored; an alias in other letters names nothing and empties the area.
+  m_ui->AssignPopupArea(3, CFxString(QStringLiteral("FILE")));
+  EXPECT_EQ(m_ui->GetPopupAreaMenu(0), draw);
+  m_ui->AssignPopupArea(0, CFxString(QStringLiteral("draw")));
+  EXPECT_EQ(m_ui->GetPopupAreaMenu(0), nullptr);
+  EXPECT_FALSE(m_ui->ShowPopupArea(0));
+
+  // Shown at the pointer on the main window, filled from the menu; it goes when it closes.
+  m_ui->AssignPopupArea(0, CFxString(QStringLiteral("DRAW")));
+  m_documents->Open();
+  m_frame->show();
+  ASSERT_TRUE(m_ui->ShowPopupArea(0));
+  auto popups = m_frame->findChildren<CFxMenuImpl*>(QString(), Qt::FindDirectChildrenOnly);
+  ASSERT_EQ(popups.size(), 1);
+  CFxMenuImpl* popup = popups.first();
+  EXPECT_EQ(popup->GetMenuItem(), draw);
+  EXPECT_TRUE(popup->isVisible());
+  EXPECT_EQ(popup->actions().size(), 1) << "Line; Circle is not registered";
+  popup->hide();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(m_frame->findChildren<CFxMenuImpl*>(QString(), Qt::FindDirectChildrenOnly).isEmpty());
+
+  // A menu whose group went is never handed out again.
+  std::unique_ptr<CFxUIGroupImpl> gone = m_ui->RemoveGroup(m_ui->GetMainGroup());
+  EXPECT_EQ(m_ui->GetPopupAreaMenu(0), nullptr);
+  EXPECT_FALSE(m_ui->ShowPopupArea(0));
 }
 
 TEST_F(RealisationTest, ReloadingSavesFirstAndShowsWhatWasReadAgain)
