@@ -1,8 +1,14 @@
 #include "CFxLISPCommand.h"
 
+#include "CFxDatabase.h"
+#include "CFxDocument.h"
+#include "CFxDocumentManager.h"
 #include "CFxLISPKernelImpl.h"
+#include "CFxSystemServices.h"
+#include "OdEdCommandContext.h"
 #include "OdEdException.h"
 
+#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QFileInfo>
 #include <QUrl>
@@ -41,13 +47,43 @@ int CFxLISPCommand::Run()
   return 5100;
 }
 
-void CFxLISPCommand::execute(OdEdCommandContext*)
+namespace {
+// The open document whose drawing a command context works on; null when none is known.
+CFxDocument* DocumentOf(OdEdCommandContext* context)
 {
-  switch (Run()) {
+  OdRxObject* drawing = context ? context->baseDatabase() : nullptr;
+  CFxSystemServices* services = GetFxSystemServices();
+  CFxDocumentManager* documents = services ? services->GetDocumentManager() : nullptr;
+  if (!drawing || !documents)
+    return nullptr;
+  for (unsigned short i = 0; i < documents->GetDocumentCount(); ++i)
+    if (CFxDocument* document = documents->GetDocument(i); document && document->GetFxDatabase() == drawing)
+      return document;
+  CFxDocument* active = documents->GetActiveDocument();
+  return active && active->GetFxDatabase() == drawing ? active : nullptr;
+}
+} // namespace
+
+void CFxLISPCommand::execute(OdEdCommandContext* context)
+{
+  // The command stack is one for all drawings, so a name may be found in another drawing's
+  // group: the drawing the command runs in uses its own command of that name, or none.
+  CFxLISPCommand* command = this;
+  OdEdCommandPtr own;
+  CFxDocument* running = DocumentOf(context);
+  if (running && m_kernel && running != m_kernel->GetDocument()) {
+    auto* kernel = dynamic_cast<CFxLISPKernelImpl*>(running->GetLISPKernel());
+    own = kernel ? kernel->FindCommand(m_name) : OdEdCommandPtr();
+    command = dynamic_cast<CFxLISPCommand*>(own.get());
+    if (!command)
+      throw OdError(eInvalidInput,
+                    OdString(QCoreApplication::translate("CFxLISPCommand", "Unrecognized command %1.").arg(m_name.toQString())));
+  }
+  switch (command->Run()) {
   case -5002:
     throw OdEdCancel();
   case -5001:
-    throw OdError(eInvalidInput, OdString(m_name.toOdString()));
+    throw OdError(eInvalidInput, OdString(command->m_name.toOdString()));
   default:
     break;
   }

@@ -1,7 +1,8 @@
 #pragma once
 // CFxLISPCommand: the command that a LISP function "C:NAME" defines. Running it evaluates
-// "(C:NAME) " in the document that defined it; it may run transparently and opens no undo
-// group of its own.
+// "(C:NAME) " in the document that defined it; found while another drawing runs commands, it
+// hands over to that drawing's own command of the name, or refuses. It may run transparently
+// and opens no undo group of its own.
 #include "CFxString.h"
 #include "OdEdCommand.h"
 

@@ -1,7 +1,10 @@
 #include "CFxLISPCommand.h"
+#include "CFxDocumentManager.h"
 #include "CommandsTestDoubles.h"
+#include "OdEdCommandContext.h"
 #include "OdEdCommandStack.h"
 #include "OdEdException.h"
+#include "OdStaticRxObject.h"
 
 #include <gtest/gtest.h>
 
@@ -138,4 +141,74 @@ TEST(LISPKernel, EvaluationResults)
   OdResBufPtr untouched = OdResBuf::newRb(OdResBuf::kRtNone);
   bare.kernel.Evaluate(CFxString("(+ 1 2)"), untouched, false);
   EXPECT_EQ(untouched->restype(), OdResBuf::kRtNone);
+}
+
+namespace {
+// A context whose commands work on one drawing.
+class DrawingContext : public OdEdCommandContext
+{
+public:
+  explicit DrawingContext(OdRxObject* drawing) : m_drawing(drawing) {}
+  OdEdUserIO* userIO() override { return nullptr; }
+  OdRxObject* baseDatabase() override { return m_drawing; }
+
+private:
+  OdRxObject* m_drawing;
+};
+
+// The commands services with a document manager that lists given documents.
+class ListedDocuments : public CFxDocumentManager
+{
+public:
+  std::vector<CFxDocument*> documents;
+  CFxDocument* GetActiveDocument() override { return documents.empty() ? nullptr : documents.back(); }
+  unsigned short GetDocumentCount() const override { return static_cast<unsigned short>(documents.size()); }
+  CFxDocument* GetDocument(unsigned short i) override { return i < documents.size() ? documents[i] : nullptr; }
+};
+} // namespace
+
+TEST(LISPKernel, ACommandFoundInAnotherDrawingRunsThatDrawingsOwnOrNone)
+{
+  TestLISPModule module;
+  TestDocument a(true, &module), b(true, &module), c(true, &module);
+  ListedDocuments documents;
+  documents.documents = { &a, &b, &c };
+  // Registered for the test; the one before comes back after it.
+  struct Listing : CFxSystemServicesFake
+  {
+    explicit Listing(CFxDocumentManager* m) : manager(m), previous(GetFxSystemServices()) { SetFxSystemServices(this); }
+    ~Listing() override { SetFxSystemServices(previous); }
+    CFxDocumentManager* GetDocumentManager() override { return manager; }
+    CFxDocumentManager* manager;
+    CFxSystemServices* previous;
+  } services(&documents);
+
+  OdResBufPtr result = OdResBuf::newRb(OdResBuf::kRtNone);
+  for (TestDocument* d : { &a, &b, &c })
+    d->kernel.Evaluate(CFxString("(setq ran 0)"), result, false);
+  a.kernel.Evaluate(CFxString("(defun c:box () (setq ran (+ ran 1)))"), result, false);
+  b.kernel.Evaluate(CFxString("(defun c:box () (setq ran (+ ran 10)))"), result, false);
+  OdEdCommandPtr boxOfA = a.kernel.FindCommand(CFxString("BOX"));
+  ASSERT_FALSE(boxOfA.isNull());
+
+  // Run in B's drawing, A's command hands over to B's BOX; A's engine is not touched.
+  OdStaticRxObject<DrawingContext> inB(b.database.get());
+  boxOfA->execute(&inB);
+  EXPECT_EQ(Value(b, "ran"), "10");
+  EXPECT_EQ(Value(a, "ran"), "0");
+  // C defines no BOX: refused, and nothing runs anywhere.
+  OdStaticRxObject<DrawingContext> inC(c.database.get());
+  try {
+    boxOfA->execute(&inC);
+    ADD_FAILURE() << "another drawing's command ran";
+  } catch (const OdError& e) {
+    EXPECT_TRUE(e.description().qstr().contains(QStringLiteral("BOX"))) << e.description().qstr().toStdString();
+  }
+  EXPECT_EQ(Value(a, "ran"), "0");
+  EXPECT_EQ(Value(c, "ran"), "0");
+  // In its own drawing (and with no context) it runs there.
+  OdStaticRxObject<DrawingContext> inA(a.database.get());
+  boxOfA->execute(&inA);
+  boxOfA->execute(nullptr);
+  EXPECT_EQ(Value(a, "ran"), "2");
 }
