@@ -2,7 +2,7 @@
 
 #include "CFxCommandParser.h"
 #include "CFxCommandStringEntry.h"
-#include "CFxDIESELEvaluator.h"
+#include "CFxDIESELProvider.h"
 #include "CFxDIESELParser.h"
 #include "CFxDocument.h"
 #include "CFxLISPEngine.h"
@@ -14,7 +14,7 @@
 
 namespace {
 // DIESEL for the customisation's menu labels and state commands.
-class DIESELForOthers : public CFxDIESELEvaluator
+class DIESELForOthers : public CFxDIESELProvider
 {
 public:
   CFxString Evaluate(CFxDocument* document, const CFxString& text, bool echo) override
@@ -27,7 +27,7 @@ DIESELForOthers g_diesel;
 
 void CFxCommandLanguages::Install()
 {
-  SetFxDIESELEvaluator(&g_diesel);
+  SetFxDIESELProvider(&g_diesel);
   CFxCommandStringEntry::SetMacroParserFactory(
       [](CFxDocument* document, OdResBufPtr input) { return new CFxMacroParser(document, std::move(input)); });
   CFxCommandParser::SetLISPEvaluator(&CFxCommandLanguages::EvaluateLISP);
@@ -35,8 +35,8 @@ void CFxCommandLanguages::Install()
 
 void CFxCommandLanguages::Uninstall()
 {
-  if (GetFxDIESELEvaluator() == &g_diesel)
-    SetFxDIESELEvaluator(nullptr);
+  if (GetFxDIESELProvider() == &g_diesel)
+    SetFxDIESELProvider(nullptr);
   CFxCommandStringEntry::SetMacroParserFactory({});
   CFxCommandParser::SetLISPEvaluator({});
 }

@@ -5,7 +5,7 @@
 #include "model/CFxUIGroupImpl.h"
 #include "model/CFxUIMenuItemImpl.h"
 
-#include "CFxDIESELEvaluator.h"
+#include "CFxDIESELProvider.h"
 #include "CFxDatabase.h"
 #include "CFxDocument.h"
 #include "CFxDocumentManager.h"

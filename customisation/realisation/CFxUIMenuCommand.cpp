@@ -1,6 +1,6 @@
 #include "CFxUIMenuCommand.h"
 
-#include "CFxDIESELEvaluator.h"
+#include "CFxDIESELProvider.h"
 #include "CFxUIContextImpl.h"
 
 #include "CFxUIImpl.h"

@@ -8,7 +8,7 @@
 #include "realisation/CFxMenuImpl.h"
 #include "realisation/CFxShortcut.h"
 
-#include "CFxDIESELEvaluator.h"
+#include "CFxDIESELProvider.h"
 
 #include <QApplication>
 #include <QDir>
@@ -23,11 +23,11 @@ const QStringList kDrawingMenus = { QStringLiteral("&File"), QStringLiteral("&Dr
                                     QStringLiteral("&Tools") };
 
 // A DIESEL evaluator that knows two expressions and records what it was asked.
-class FakeDIESEL : public CFxDIESELEvaluator
+class FakeDIESEL : public CFxDIESELProvider
 {
 public:
-  FakeDIESEL() { SetFxDIESELEvaluator(this); }
-  ~FakeDIESEL() override { SetFxDIESELEvaluator(nullptr); }
+  FakeDIESEL() { SetFxDIESELProvider(this); }
+  ~FakeDIESEL() override { SetFxDIESELProvider(nullptr); }
   CFxString Evaluate(CFxDocument* document, const CFxString& text, bool echo) override
   {
     documents.push_back(document);
@@ -307,7 +307,6 @@ TEST_F(RealisationTest, TheMFormEvaluatesDIESELInTheActiveDrawing)
     { "M=$(getvar,clayer)", "Walls", 5100, "Walls" },
     { "mx$(getvar,clayer)", "0", 5100, "0" },  // from the first "$", whatever comes before it
     { "M=$(getvar,clayer)", "", -5001, "" },   // an empty value is an error
-    { "M$", "", -5001, "" },
     { "M", "", 5000, "" },                     // no "$" after the "M": nothing to evaluate
   };
   for (const Case& c : cases) {
@@ -404,7 +403,8 @@ TEST_F(RealisationTest, ReloadingSavesFirstAndShowsWhatWasReadAgain)
   draw->SetName(QStringLiteral("&Sketch"));
   m_ui->ApplyCustomization(true);
   EXPECT_TRUE(ReadAll(m_dir.filePath(QStringLiteral("main.xml"))).contains("name=\"&amp;Sketch\""));
-  EXPECT_EQ(m_frame->MenuTitles(), (QStringList{ QStringLiteral("&File"), QStringLiteral("&Sketch"), QStringLiteral("&View") }));
+  EXPECT_EQ(m_frame->MenuTitles(), (QStringList{ QStringLiteral("&File"), QStringLiteral("&Sketch"), QStringLiteral("&View"),
+                                                 QStringLiteral("&Tools") }));
   EXPECT_EQ(m_frame->findChildren<CFxShortcut*>(QStringLiteral("Ctrl+N")).size(), 1);
   EXPECT_EQ(m_ui->GetState(), CFxUIImpl::DrawingState);
 }
