@@ -5,6 +5,7 @@
 #include "VirtualDisplay.h"
 
 #include <QDir>
+#include <QProcess>
 #include <QRect>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -49,28 +50,57 @@ QRect Geometry(const vxtest::VirtualDisplay& display, const QString& window)
   return r;
 }
 
+// The program started as a new user on the display, with its main window found.
+class Program
+{
+public:
+  explicit Program(const vxtest::VirtualDisplay& display)
+  {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("DISPLAY", display.name());
+    env.insert("HOME", dir.filePath("home"));
+    env.remove("QT_QPA_PLATFORM");
+    QDir().mkpath(dir.filePath("home"));
+    process.setProcessEnvironment(env);
+    process.start(vxtest::binDir() + "/vexil", { "-nologo" });
+    if (!process.waitForStarted())
+      return;
+    for (int i = 0; i < 150 && window.isEmpty(); ++i) {
+      QThread::msleep(200);
+      window = display.run("xdotool", { "search", "--onlyvisible", "--classname", "vexil" }).section('\n', 0, 0);
+    }
+    QThread::msleep(2000);
+  }
+  ~Program()
+  {
+    process.kill();
+    process.waitForFinished(10000);
+  }
+
+  QTemporaryDir dir;
+  QProcess process;
+  QString window;
+};
+
+// Pixels that differ between two pictures inside a rectangle.
+int Changed(const QImage& a, const QImage& b, const QRect& area)
+{
+  int changed = 0;
+  for (int y = area.top(); y <= area.bottom() && y < a.height() && y < b.height(); ++y)
+    for (int x = area.left(); x <= area.right() && x < a.width() && x < b.width(); ++x)
+      if (a.pixel(x, y) != b.pixel(x, y))
+        ++changed;
+  return changed;
+}
+
 TEST(MenuProcess, DrawingMenusStartupMenuAndBackAgain)
 {
   vxtest::VirtualDisplay display;
   ASSERT_TRUE(display.ok());
-  QTemporaryDir dir;
-  QProcess vexil;
-  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-  env.insert("DISPLAY", display.name());
-  env.insert("HOME", dir.filePath("home"));
-  env.remove("QT_QPA_PLATFORM");
-  QDir().mkpath(dir.filePath("home"));
-  vexil.setProcessEnvironment(env);
-  vexil.start(vxtest::binDir() + "/vexil", { "-nologo" });
-  ASSERT_TRUE(vexil.waitForStarted());
-
-  QString window;
-  for (int i = 0; i < 150 && window.isEmpty(); ++i) {
-    QThread::msleep(200);
-    window = display.run("xdotool", { "search", "--onlyvisible", "--classname", "vexil" }).section('\n', 0, 0);
-  }
-  ASSERT_FALSE(window.isEmpty()) << vexil.readAllStandardError().toStdString();
-  QThread::msleep(2000);
+  Program vexil(display);
+  QTemporaryDir& dir = vexil.dir;
+  const QString& window = vexil.window;
+  ASSERT_FALSE(window.isEmpty()) << vexil.process.readAllStandardError().toStdString();
   const QRect frame = Geometry(display, window);
   ASSERT_GT(frame.width(), 200);
   auto title = [&] { return display.run("xdotool", { "getwindowname", window }); };
@@ -113,9 +143,36 @@ TEST(MenuProcess, DrawingMenusStartupMenuAndBackAgain)
   QThread::msleep(500);
   EXPECT_TRUE(title().contains(".dwg")) << title().toStdString();
   EXPECT_NEAR(MenuBarInk(display.screenshot(dir.filePath("5-menu-new.png")), frame), drawing, drawing / 10);
+}
 
-  vexil.kill();
-  vexil.waitForFinished(10000);
+// Tools > Ortho runs "^O", which switches the drawing's ORTHOMODE; its label is a DIESEL
+// string that checks the entry while ORTHOMODE is on, so the open menu shows the mark after.
+TEST(MenuProcess, TheOrthoEntryFollowsORTHOMODE)
+{
+  vxtest::VirtualDisplay display;
+  ASSERT_TRUE(display.ok());
+  Program vexil(display);
+  ASSERT_FALSE(vexil.window.isEmpty()) << vexil.process.readAllStandardError().toStdString();
+  const QRect frame = Geometry(display, vexil.window);
+  // Opened by its mnemonic, with its first entry highlighted.
+  auto openTools = [&](const char* picture) {
+    display.run("xdotool", { "windowfocus", "--sync", vexil.window });
+    display.run("xdotool", { "key", "alt+t" });
+    QThread::msleep(800);
+    return display.screenshot(vexil.dir.filePath(picture));
+  };
+  const QRect menus(frame.left(), frame.top() + 20, frame.width(), 160);
+  const QImage before = openTools("1-tools.png");
+  display.run("xdotool", { "key", "Escape", "Escape" });
+  QThread::msleep(500);
+  const QImage again = openTools("2-tools-again.png");
+  EXPECT_LT(Changed(before, again, menus), 10) << "the same menu shows the same";
+  // Ortho is the last entry.
+  display.run("xdotool", { "key", "--delay", "200", "Up", "Return" });
+  QThread::msleep(1500);
+  const QImage after = openTools("3-tools-after.png");
+  display.run("xdotool", { "key", "Escape", "Escape" });
+  EXPECT_GT(Changed(before, after, menus), 20) << "no check mark at Ortho";
 }
 
 } // namespace
