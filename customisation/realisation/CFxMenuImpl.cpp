@@ -9,6 +9,7 @@
 #include "CFxDatabase.h"
 #include "CFxDocument.h"
 #include "CFxDocumentManager.h"
+#include "CFxFileData.h"
 #include "CFxMainFrame.h"
 #include "CFxProfile.h"
 #include "CFxProfileManager.h"
@@ -213,7 +214,9 @@ void CFxMenuImpl::AddOpenDocuments()
     CFxDatabase* database = document ? document->GetFxDatabase() : nullptr;
     if (!database)
       return; // a document still being made ends the list
-    const QString label = QStringLiteral("&%1 ").arg(i + 1) + QDir::toNativeSeparators(database->getFilename().qstr());
+    QString label = QStringLiteral("&%1 ").arg(i + 1) + QDir::toNativeSeparators(database->getFilename().qstr());
+    if (const CFxFileData* file = database->GetFileData(); file && file->IsReadOnly())
+      label += Tr(" - Read Only");
     auto* action = Made(new QAction(label, this));
     action->setToolTip(QCoreApplication::translate("CFxOpenedDocumentAction", "Activate this window"));
     if (document == active) {
