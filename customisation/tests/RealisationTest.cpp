@@ -108,6 +108,31 @@ TEST_F(RealisationTest, AnEntryThatNeedsADrawingIsDisabledWithoutOne)
   EXPECT_TRUE(open->isEnabled());
 }
 
+TEST_F(RealisationTest, ANestedPopupMarkedDisabledStaysOpenForEntriesThatNeedNoDrawing)
+{
+  const QString startup = m_dir.filePath(QStringLiteral("menu.xml"));
+  QByteArray text = ReadAll(Defaults(QStringLiteral("StartupMenu/english/menu.xml")));
+  text.replace("<menu name=\"\" definition_ref=\"\"/>",
+               "<menu UID=\"P1\" name=\"~&amp;More\" definition_ref=\"\"><menu UID=\"P1_1\" name=\"&amp;Open\" "
+               "definition_ref=\"ID_OPEN\"/></menu><menu UID=\"P2\" name=\"~&amp;Saving\" definition_ref=\"\">"
+               "<menu UID=\"P2_1\" name=\"&amp;Save\" definition_ref=\"ID_QSAVE\"/></menu>");
+  text.replace("</definitions>", "<definition id=\"ID_QSAVE\" name=\"Save\" command=\"^C^C_QSAVE\"/></definitions>");
+  WriteAll(startup, text);
+  m_ui->LoadCustomization(startup, QString(), {}, QString());
+  m_ui->SwitchStartupMode(true);
+  auto popup = [this](const QString& title) -> QMenu* {
+    QAction* entry = m_frame->Entry(QStringLiteral("&File"), title);
+    return entry ? entry->menu() : nullptr;
+  };
+  // (Each look-up fills the menu again, which frees the popups of the earlier one.)
+  QMenu* more = popup(QStringLiteral("&More"));
+  ASSERT_NE(more, nullptr);
+  EXPECT_TRUE(more->isEnabled()) << "Open needs no drawing";
+  QMenu* saving = popup(QStringLiteral("&Saving"));
+  ASSERT_NE(saving, nullptr);
+  EXPECT_FALSE(saving->isEnabled());
+}
+
 TEST_F(RealisationTest, CtrlNMakesADrawingFromTheKeyboard)
 {
   LoadShipped();
