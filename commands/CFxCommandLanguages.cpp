@@ -1,7 +1,9 @@
 #include "CFxCommandLanguages.h"
 
 #include "CFxCommandParser.h"
+#include "CFxCommandHistoryProvider.h"
 #include "CFxCommandStringEntry.h"
+#include "CFxCommandsHistoryImpl.h"
 #include "CFxDIESELProvider.h"
 #include "CFxDIESELParser.h"
 #include "CFxDocument.h"
@@ -23,11 +25,27 @@ public:
   }
 };
 DIESELForOthers g_diesel;
+
+// The documents' command histories for the menus' repeat entry.
+class HistoryForOthers : public CFxCommandHistoryProvider
+{
+public:
+  CFxString GetLastCommand(CFxDocument* document) override
+  {
+    auto* history = dynamic_cast<CFxCommandsHistoryImpl*>(document);
+    if (!history)
+      return CFxString();
+    history->ResetBrowsing();
+    return history->GetLastCommand();
+  }
+};
+HistoryForOthers g_history;
 } // namespace
 
 void CFxCommandLanguages::Install()
 {
   SetFxDIESELProvider(&g_diesel);
+  SetFxCommandHistoryProvider(&g_history);
   CFxCommandStringEntry::SetMacroParserFactory(
       [](CFxDocument* document, OdResBufPtr input) { return new CFxMacroParser(document, std::move(input)); });
   CFxCommandParser::SetLISPEvaluator(&CFxCommandLanguages::EvaluateLISP);
@@ -37,6 +55,8 @@ void CFxCommandLanguages::Uninstall()
 {
   if (GetFxDIESELProvider() == &g_diesel)
     SetFxDIESELProvider(nullptr);
+  if (GetFxCommandHistoryProvider() == &g_history)
+    SetFxCommandHistoryProvider(nullptr);
   CFxCommandStringEntry::SetMacroParserFactory({});
   CFxCommandParser::SetLISPEvaluator({});
 }

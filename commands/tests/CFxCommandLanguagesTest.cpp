@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "CFxCommandHistoryProvider.h"
 #include "CFxCommandLanguages.h"
+#include "CFxDIESELProvider.h"
 #include "CFxCommandStringEntry.h"
 #include "CommandsTestDoubles.h"
 #include "DrawingTestDocument.h"
@@ -59,6 +61,21 @@ TEST_F(CommandLanguagesTest, CFunctionsBecomeCommandsThatRunCommandStrings)
   // Typed in small letters and with the global-name prefix it is the same command.
   EXPECT_EQ(Run(&document, u"_mk\n")->restype(), 5000);
   EXPECT_EQ(log, (QStringList{"first", "first"}));
+}
+
+// The other subsystems reach DIESEL and the documents' last commands through the kernel's
+// registrations while the languages are installed, and nothing after.
+TEST_F(CommandLanguagesTest, DIESELAndTheLastCommandReachTheOtherSubsystems)
+{
+  Run(&document, u"MARK x\n");
+  ASSERT_NE(GetFxCommandHistoryProvider(), nullptr);
+  EXPECT_EQ(GetFxCommandHistoryProvider()->GetLastCommand(&document).toQString(), QStringLiteral("MARK"));
+  const std::optional<CFxString> value = EvaluateFxDIESEL(&document, CFxString("a$(+,1,2)"), false);
+  ASSERT_TRUE(value.has_value());
+  EXPECT_EQ(value->toQString(), QStringLiteral("a3"));
+  CFxCommandLanguages::Uninstall();
+  EXPECT_EQ(GetFxCommandHistoryProvider(), nullptr);
+  EXPECT_FALSE(EvaluateFxDIESEL(&document, CFxString("$(+,1,2)"), false).has_value());
 }
 
 TEST_F(CommandLanguagesTest, ErrorsAreReportedAndTheDocumentGoesOn)

@@ -5,6 +5,7 @@
 #include "model/CFxUIGroupImpl.h"
 #include "model/CFxUIMenuItemImpl.h"
 
+#include "CFxCommandHistoryProvider.h"
 #include "CFxDIESELProvider.h"
 #include "CFxDatabase.h"
 #include "CFxDocument.h"
@@ -271,14 +272,24 @@ void CFxMenuImpl::AddDockWindows()
 
 void CFxMenuImpl::AddRepeat(CFxUIMenuItemImpl* item)
 {
-  // No command history is kept where the menu can reach it: the entry offers help, when help
-  // exists. The stored definition is never changed; the action carries the command.
-  const QString command = QStringLiteral("_HELP");
-  if (!CFxUIContextImpl::CommandExists(command))
-    return;
+  // The active drawing's last command runs again; before any command (or without a drawing)
+  // the entry offers help, when help exists. The stored definition is never changed: the
+  // action carries the command.
+  CFxDocument* active = CFxUIContextImpl::ActiveDocument();
+  CFxCommandHistoryProvider* history = GetFxCommandHistoryProvider();
+  QString command = active && history ? history->GetLastCommand(active).toQString().toUpper() : QString();
+  QString label;
+  if (command.isEmpty()) {
+    command = QStringLiteral("_HELP");
+    if (!CFxUIContextImpl::CommandExists(command))
+      return;
+    label = command;
+  } else {
+    label = Tr("Repeat ") + command;
+  }
   auto* action = Made(new CFxDefinitionAction(*item->GetDefinition(), this));
   action->SetCommand(command + QLatin1Char(' '));
-  action->setText(command);
+  action->setText(label);
   addAction(action);
 }
 

@@ -8,6 +8,7 @@
 #include "realisation/CFxMenuImpl.h"
 #include "realisation/CFxShortcut.h"
 
+#include "CFxCommandHistoryProvider.h"
 #include "CFxDIESELProvider.h"
 
 #include <QApplication>
@@ -41,6 +42,21 @@ public:
   QString layer;
   std::vector<CFxDocument*> documents;
   std::vector<bool> echoes;
+};
+
+// A command history that gives one last command for every drawing.
+class FakeHistory : public CFxCommandHistoryProvider
+{
+public:
+  FakeHistory() { SetFxCommandHistoryProvider(this); }
+  ~FakeHistory() override { SetFxCommandHistoryProvider(nullptr); }
+  CFxString GetLastCommand(CFxDocument* document) override
+  {
+    asked.push_back(document);
+    return CFxString(last);
+  }
+  QString last;
+  std::vector<CFxDocument*> asked;
 };
 } // namespace
 
@@ -416,6 +432,31 @@ TEST_F(RealisationTest, PopupAreaZeroHoldsAMenuFoundByAliasWhileItsGroupLives)
   std::unique_ptr<CFxUIGroupImpl> gone = m_ui->RemoveGroup(m_ui->GetMainGroup());
   EXPECT_EQ(m_ui->GetPopupAreaMenu(0), nullptr);
   EXPECT_FALSE(m_ui->ShowPopupArea(0));
+}
+
+TEST_F(RealisationTest, TheRepeatEntryRunsTheLastCommandAndLeavesItsDefinitionAlone)
+{
+  LoadShipped();
+  CFxUIGroupImpl* main = m_ui->GetMainGroup();
+  auto* definition = new CFxUIItemDefinitionImpl(QStringLiteral("ID_REPEAT"));
+  ASSERT_TRUE(main->GetDefinitions().Add(definition));
+  auto* repeat = new CFxUIMenuItemImpl();
+  repeat->SetName(QStringLiteral("Repeat"));
+  main->GetMenus().FindByUID(QStringLiteral("ID_MnDraw"))->GetItems().Add(repeat);
+  repeat->SetDefinition(definition);
+  m_documents->Open();
+
+  FakeHistory history;
+  history.last = QStringLiteral("line");
+  EXPECT_EQ(m_frame->Entries(QStringLiteral("&Draw")), (QStringList{ QStringLiteral("&Line"), QStringLiteral("Repeat LINE") }));
+  EXPECT_EQ(history.asked.back(), m_documents->GetActiveDocument());
+  m_frame->Entry(QStringLiteral("&Draw"), QStringLiteral("Repeat LINE"))->trigger();
+  EXPECT_EQ(m_services.sent.last(), QStringLiteral("LINE "));
+  EXPECT_TRUE(definition->GetCommand().isEmpty()) << "the stored definition is never changed";
+
+  // Before any command the entry offers help, which these tests do not register: no entry.
+  history.last.clear();
+  EXPECT_EQ(m_frame->Entries(QStringLiteral("&Draw")), QStringList{ QStringLiteral("&Line") });
 }
 
 TEST_F(RealisationTest, ReloadingSavesFirstAndShowsWhatWasReadAgain)
