@@ -1,6 +1,7 @@
 #include "CFxUIImpl.h"
 
 #include "model/CFxUIMenuItemImpl.h"
+#include "model/CFxUIXmlFile.h"
 #include "realisation/CFxMenuImpl.h"
 #include "realisation/CFxUIMenuBar.h"
 #include "realisation/CFxUIMenuCommand.h"
@@ -279,8 +280,8 @@ void CFxUIImpl::ClearCustomization()
 namespace {
 bool HoldsMenu(const CFxUIMenuItemCollectionImpl& items, const CFxUIMenuItemImpl* menu, int depth)
 {
-  // Menus nest only as deep as a reader allowed; the bound keeps a damaged model harmless.
-  if (depth > 64)
+  // Menus nest no deeper than a group file's elements; the bound keeps a damaged model harmless.
+  if (depth > CFxUIXmlFile::MaxDepth)
     return false;
   for (int i = 0; i < items.GetCount(); ++i) {
     const CFxUIMenuItemImpl* item = items.GetAt(i);
