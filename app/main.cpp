@@ -188,7 +188,7 @@ int main(int argc, char** argv)
                 if (switches.IsMinimized())
                     mainWindow->showMinimized();
                 else
-                    mainWindow->showMaximized();
+                    mainWindow->ShowMaximizedOnScreen();
             } else if (switches.IsHidden()) {
                 mainWindow->hide();
             } else if (switches.IsMinimized()) {

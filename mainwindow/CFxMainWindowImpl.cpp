@@ -37,6 +37,7 @@
 #include <QLayout>
 #include <QMenu>
 #include <QMimeData>
+#include <QScreen>
 #include <QStatusBar>
 #include <QToolBar>
 #include <QUrl>
@@ -171,6 +172,13 @@ CFxMainWindowImpl::~CFxMainWindowImpl()
 {
     if (CFxApplication* app = GetFxApplication(); app && app->GetMainWindow() == this)
         app->SetMainWindow(nullptr);
+}
+
+void CFxMainWindowImpl::ShowMaximizedOnScreen()
+{
+    if (QScreen* place = screen())
+        setGeometry(place->availableGeometry());
+    showMaximized();
 }
 
 void CFxMainWindowImpl::SetShown(bool shown)

@@ -114,4 +114,42 @@ TEST_F(CommandWindow, ThePromptCannotBeEdited)
     EXPECT_FALSE(line->textCursor().hasSelection());
 }
 
+TEST_F(CommandWindow, UpAndDownRecallEarlierInputWithoutSendingIt)
+{
+    CFxCommandWindowImpl window(false);
+    window.SetCurrentDocument(&first);
+    first.idle = false;
+    window.OutputText(CFxString(QStringLiteral("\nSpecify next point: ")), &first);
+    window.show();
+    CFxCommandLine* line = window.GetCommandLine();
+    QTest::keyClicks(line, QStringLiteral("1,"));
+    services.sent.clear();
+
+    // Without a drawing the histories are not asked and the typed text stays.
+    QTest::keyClick(line, Qt::Key_Up);
+    EXPECT_EQ(line->GetInputText(), "1,");
+    EXPECT_TRUE(first.recallDirections.isEmpty());
+
+    first.hasDrawing = true;
+    first.recallValues = { QStringLiteral("10,20,0"), QStringLiteral("5,5,0"), QString() };
+    QTest::keyClick(line, Qt::Key_Up);
+    EXPECT_EQ(line->GetInputText(), "10,20,0");
+    EXPECT_EQ(line->toPlainText(), "Specify next point: 10,20,0");
+    QTest::keyClick(line, Qt::Key_Up);
+    EXPECT_EQ(line->GetInputText(), "5,5,0");
+    // Past the newest value the line is empty again.
+    QTest::keyClick(line, Qt::Key_Down);
+    EXPECT_EQ(line->GetInputText(), "");
+    EXPECT_EQ(line->toPlainText(), "Specify next point: ");
+    EXPECT_EQ(first.recallDirections, (QList<bool>{ true, true, false }));
+    EXPECT_TRUE(services.sent.isEmpty()) << services.sent.join(" / ").toStdString();
+
+    // A recalled value is sent as typed input once Enter is pressed.
+    first.recallValues = { QStringLiteral("7,8,0") };
+    QTest::keyClick(line, Qt::Key_Up);
+    QTest::keyClick(line, Qt::Key_Return);
+    ASSERT_EQ(services.sent.size(), 1);
+    EXPECT_EQ(services.sent[0], "7,8,0\n");
+}
+
 } // namespace

@@ -231,12 +231,16 @@ TEST_F(MainWindow, DropsOutsideDocumentWindowsGoByKind)
         return dir.filePath(name);
     };
     const QString scr = file("run.SCR"), lsp = file("tool.lsp"), txt = file("notes.txt");
+    const QString dxf = file("plan.dxf"), dwg = file("PART.DWG"), png = file("photo.png");
     DropMainWindow window;
     auto* mime = new QMimeData;
-    mime->setUrls({ QUrl::fromLocalFile(txt), QUrl::fromLocalFile(scr), QUrl::fromLocalFile(lsp) });
+    mime->setUrls({ QUrl::fromLocalFile(txt), QUrl::fromLocalFile(dxf), QUrl::fromLocalFile(scr),
+                    QUrl::fromLocalFile(png), QUrl::fromLocalFile(lsp), QUrl::fromLocalFile(dwg) });
     EXPECT_TRUE(window.AcceptsDrag(mime));
     QDropEvent event(QPointF(-1, -1), Qt::CopyAction, mime, Qt::NoButton, Qt::NoModifier);
     window.Drop(&event);
+    // Drawings open, a script runs, a LISP file loads; the text file and the image are refused.
+    EXPECT_EQ(services.documents.opened, QStringList({ dxf, dwg }));
     EXPECT_EQ(services.sent, QStringList({ "_LOADSCRIPT|" + scr, "(LOAD \"" + lsp + "\")\n" }));
 
     auto* text = new QMimeData;
