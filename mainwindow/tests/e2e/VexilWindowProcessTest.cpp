@@ -188,6 +188,22 @@ QStringList entitiesOf(const QString& path)
     return QString::fromLocal8Bit(read.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
 }
 
+// Waits (up to 15 s, as a loaded machine may be slow) until the screen shows more than 30
+// pixels of the colour (present) or fewer than 20 (absent); the box around them and their count
+// as last seen. A picture that is never painted again stays as it was and fails the wait.
+QRect waitForColour(const vxtest::VirtualDisplay& display, const QString& file, QColor colour, bool present,
+                    int* count)
+{
+    QRect box;
+    for (int i = 0; i < 30; ++i) {
+        box = boxOf(display.screenshot(file), colour, count);
+        if (present ? *count > 30 : *count < 20)
+            break;
+        QThread::msleep(500);
+    }
+    return box;
+}
+
 TEST(VexilWindowProcess, ALineTypedOnTheCommandLineIsDrawnUndoneRecalledAndSaved)
 {
     vxtest::VirtualDisplay display(200);
@@ -220,7 +236,7 @@ TEST(VexilWindowProcess, ALineTypedOnTheCommandLineIsDrawnUndoneRecalledAndSaved
     vexil.type("20,50");
     vexil.type("80,50");
     vexil.type("");
-    QRect line = boxOf(display.screenshot(dir.filePath("drawn.png")), Qt::green, &green);
+    QRect line = waitForColour(display, dir.filePath("drawn.png"), Qt::green, true, &green);
     EXPECT_GT(green, 30) << "the new line is not drawn";
     EXPECT_LE(line.height(), 4);
     EXPECT_NEAR(line.width(), square.width() * 0.6, 6);
@@ -228,7 +244,7 @@ TEST(VexilWindowProcess, ALineTypedOnTheCommandLineIsDrawnUndoneRecalledAndSaved
     EXPECT_NEAR(line.center().x(), square.center().x(), 4);
 
     vexil.type("U");
-    boxOf(display.screenshot(dir.filePath("undone.png")), Qt::green, &green);
+    waitForColour(display, dir.filePath("undone.png"), Qt::green, false, &green);
     EXPECT_LT(green, 20) << "the undone line is still drawn";
 
     // Up recalls the earlier commands, newest first (U, then LINE), without running them;
@@ -239,12 +255,16 @@ TEST(VexilWindowProcess, ALineTypedOnTheCommandLineIsDrawnUndoneRecalledAndSaved
     vexil.type("20,30");
     vexil.type("80,30");
     vexil.type("");
-    line = boxOf(display.screenshot(dir.filePath("recalled.png")), Qt::green, &green);
+    line = waitForColour(display, dir.filePath("recalled.png"), Qt::green, true, &green);
     EXPECT_GT(green, 30) << "the recalled LINE did not draw";
     EXPECT_GT(line.center().y(), square.center().y() + 10) << "the line is not below the middle";
 
     vexil.type("QSAVE");
-    QStringList entities = entitiesOf(drawing);
+    QStringList entities;
+    for (int i = 0; i < 30 && !entities.contains("LINE 20,30 80,30"); ++i) {
+        QThread::msleep(i ? 500 : 0);
+        entities = entitiesOf(drawing);
+    }
     std::sort(entities.begin(), entities.end());
     EXPECT_EQ(entities, (QStringList{ "LINE 0,0 100,0", "LINE 0,100 0,0", "LINE 100,0 100,100",
                                       "LINE 100,100 0,100", "LINE 20,30 80,30" }));
