@@ -194,6 +194,7 @@ int main(int argc, char** argv)
             } else if (switches.IsMinimized()) {
                 mainWindow->showMinimized();
             } else {
+                mainWindow->KeepOnScreen();
                 mainWindow->show();
             }
             mainWindow->SetShown(true);

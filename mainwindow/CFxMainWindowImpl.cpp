@@ -181,6 +181,21 @@ void CFxMainWindowImpl::ShowMaximizedOnScreen()
     showMaximized();
 }
 
+void CFxMainWindowImpl::KeepOnScreen()
+{
+    const QScreen* place = screen();
+    if (!place)
+        return;
+    const QRect area = place->availableGeometry();
+    QRect r = geometry();
+    if (area.isEmpty() || area.contains(r))
+        return;
+    r.setSize(r.size().boundedTo(area.size()));
+    r.moveLeft(qBound(area.left(), r.left(), area.right() + 1 - r.width()));
+    r.moveTop(qBound(area.top(), r.top(), area.bottom() + 1 - r.height()));
+    setGeometry(r);
+}
+
 void CFxMainWindowImpl::SetShown(bool shown)
 {
     m_shown = shown;

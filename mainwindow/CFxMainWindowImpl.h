@@ -68,6 +68,9 @@ public:
     // window's screen also where no window manager maximises it (the normal geometry is that
     // area as well).
     void ShowMaximizedOnScreen();
+    // A restored geometry that reaches past the available area of the window's screen is moved
+    // (and, when larger, shrunk) into it, so that no part of the window is out of reach.
+    void KeepOnScreen();
     bool IsShown() const { return m_shown; }
     bool IsTopLevelMode() const;
 

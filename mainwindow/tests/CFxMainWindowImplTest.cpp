@@ -14,6 +14,7 @@
 #include <QDropEvent>
 #include <QMenu>
 #include <QPointer>
+#include <QScreen>
 #include <gtest/gtest.h>
 
 namespace {
@@ -142,6 +143,27 @@ TEST_F(MainWindow, DocksAreFoundByNameAndReusedInCreationOrder)
     EXPECT_EQ(window.GetDockWidgets().size(), 3u);
     delete dock;
     delete first.data();
+}
+
+TEST_F(MainWindow, ARestoredGeometryIsKeptOnTheScreen)
+{
+    CFxMainWindowImpl window;
+    ASSERT_NE(window.screen(), nullptr);
+    const QRect area = window.screen()->availableGeometry();
+    const int w = area.width(), h = area.height();
+    struct Case { const char* name; QRect restored; QRect expected; };
+    const std::vector<Case> cases = {
+        { "inside stays", QRect(area.x() + 10, area.y() + 10, w / 2, h / 2), QRect(area.x() + 10, area.y() + 10, w / 2, h / 2) },
+        { "pushed down past the bottom moves up", QRect(area.x(), area.y() + 20, w, h), area },
+        { "larger than the screen shrinks", QRect(area.x() - 50, area.y() - 50, w + 300, h + 300), area },
+        { "right of the screen comes back", QRect(area.x() + 3 * w, area.y(), w / 2, h / 2),
+          QRect(area.x() + w - w / 2, area.y(), w / 2, h / 2) },
+    };
+    for (const Case& c : cases) {
+        window.setGeometry(c.restored);
+        window.KeepOnScreen();
+        EXPECT_EQ(window.geometry(), c.expected) << c.name;
+    }
 }
 
 TEST_F(MainWindow, TheTitleIsTheProductTitleFollowedByTheSuffix)

@@ -92,18 +92,24 @@ public:
     {
         vxtest::VirtualDisplay::runOn(m_display, "/usr/bin/python3", { vxtest::dataPath("close_window.py"), mainWindow() });
     }
-    // The main window's size on the screen.
-    QSize mainWindowSize() const
+    // The main window's place on the screen.
+    QRect mainWindowGeometry() const
     {
         const QStringList shell = vxtest::VirtualDisplay::runOn(m_display, "xdotool", { "getwindowgeometry", "--shell", mainWindow() }).split('\n');
-        QSize size;
+        QRect r;
         for (const QString& line : shell) {
-            if (line.startsWith("WIDTH="))
-                size.setWidth(line.mid(6).toInt());
-            else if (line.startsWith("HEIGHT="))
-                size.setHeight(line.mid(7).toInt());
+            const QString name = line.section('=', 0, 0);
+            const int value = line.section('=', 1).toInt();
+            if (name == "X")
+                r.moveLeft(value);
+            else if (name == "Y")
+                r.moveTop(value);
+            else if (name == "WIDTH")
+                r.setWidth(value);
+            else if (name == "HEIGHT")
+                r.setHeight(value);
         }
-        return size;
+        return r;
     }
     // Types a line into the command line (the keyboard goes to the command line wherever the
     // focus is in the main window).
@@ -219,9 +225,11 @@ TEST(VexilWindowProcess, ALineTypedOnTheCommandLineIsDrawnUndoneRecalledAndSaved
     ASSERT_TRUE(vexil.waitForWindow("plan")) << vexil.process().readAllStandardError().toStdString();
 
     // A new user's main window takes the whole screen (1600 x 1000), with no window manager too.
-    const QSize size = vexil.mainWindowSize();
-    EXPECT_GE(size.width(), 1500);
-    EXPECT_GE(size.height(), 900);
+    const QRect screen(0, 0, 1600, 1000);
+    const QRect first = vexil.mainWindowGeometry();
+    EXPECT_GE(first.width(), 1500);
+    EXPECT_GE(first.height(), 900);
+    EXPECT_TRUE(screen.contains(first)) << first.x() << "," << first.y() << " " << first.width() << "x" << first.height();
 
     const QImage opened = display.screenshot(dir.filePath("opened.png"));
     int red = 0;
@@ -275,6 +283,20 @@ TEST(VexilWindowProcess, ALineTypedOnTheCommandLineIsDrawnUndoneRecalledAndSaved
     ASSERT_TRUE(vexil.process().waitForFinished(30000)) << "the program did not end";
     EXPECT_EQ(vexil.process().exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(vexil.process().exitCode(), 0);
+
+    // The next start takes the layout the first one kept: the whole window on the screen; the
+    // saved line is in the drawing.
+    Vexil again(display.name(), dir.filePath("home"), drawing);
+    ASSERT_TRUE(again.process().waitForStarted());
+    ASSERT_TRUE(again.waitForWindow("plan")) << again.process().readAllStandardError().toStdString();
+    const QRect second = again.mainWindowGeometry();
+    EXPECT_TRUE(screen.contains(second)) << second.x() << "," << second.y() << " " << second.width() << "x" << second.height();
+    EXPECT_GE(second.height(), 900);
+    waitForColour(display, dir.filePath("reopened.png"), Qt::green, true, &green);
+    EXPECT_GT(green, 30) << "the saved line is not drawn";
+    again.closeMainWindow();
+    ASSERT_TRUE(again.process().waitForFinished(30000)) << "the program did not end";
+    EXPECT_EQ(again.process().exitCode(), 0);
 }
 
 } // namespace
