@@ -4,10 +4,16 @@
 #include "MainWindowTestServices.h"
 
 #include <QCoreApplication>
+#include <QApplication>
+#include <QClipboard>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QTest>
 #include <QTextDocument>
 #include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
 
 namespace {
 
@@ -150,6 +156,40 @@ TEST_F(CommandWindow, UpAndDownRecallEarlierInputWithoutSendingIt)
     QTest::keyClick(line, Qt::Key_Return);
     ASSERT_EQ(services.sent.size(), 1);
     EXPECT_EQ(services.sent[0], "7,8,0\n");
+}
+
+TEST_F(CommandWindow, TheContextMenuOffersWhatTheSelectionAndClipboardAllow)
+{
+    CFxCommandWindowImpl window(false);
+    window.SetCurrentDocument(&first);
+    first.idle = false;
+    window.OutputText(CFxString(QStringLiteral("\nLayer made.\nSpecify point: ")), &first);
+    QApplication::clipboard()->clear();
+    auto enabled = [&] {
+        std::unique_ptr<QMenu> menu(window.MakeContextMenu());
+        std::map<QString, bool> states;
+        for (QAction* a : menu->actions())
+            if (!a->isSeparator())
+                states[a->text()] = a->isEnabled();
+        return states;
+    };
+    EXPECT_EQ(enabled(), (std::map<QString, bool>{ { "Copy", false }, { "Copy History", true }, { "Paste", false },
+                                                   { "Paste into command", false }, { "Options...", true },
+                                                   { "Drafting Options...", true } }));
+
+    // A selection in the history and text on the clipboard enable the rest; pasting the
+    // selection into the command line puts it after the typed input.
+    QTextCursor cursor = window.GetOutputWindow()->document()->find(QStringLiteral("made"));
+    ASSERT_FALSE(cursor.isNull());
+    window.GetOutputWindow()->setTextCursor(cursor);
+    QApplication::clipboard()->setText(QStringLiteral("12,5"));
+    const auto states = enabled();
+    EXPECT_TRUE(states.at("Copy"));
+    EXPECT_TRUE(states.at("Paste"));
+    EXPECT_TRUE(states.at("Paste into command"));
+    window.OnPasteToCmd();
+    EXPECT_EQ(window.GetCommandLine()->GetInputText(), "made");
+    EXPECT_EQ(QApplication::clipboard()->text(), "made");
 }
 
 } // namespace
