@@ -277,8 +277,10 @@ TEST(VexilWindowProcess, ALineTypedOnTheCommandLineIsDrawnUndoneRecalledAndSaved
     EXPECT_EQ(entities, (QStringList{ "LINE 0,0 100,0", "LINE 0,100 0,0", "LINE 100,0 100,100",
                                       "LINE 100,100 0,100", "LINE 20,30 80,30" }));
 
-    // The window's close request cancels twice and runs the exit command; the saved drawing
-    // asks nothing, and the program ends.
+    // Closed while a LINE waits for its second point: the window's close request cancels the
+    // command and runs the exit command; the saved drawing asks nothing, and the program ends.
+    vexil.type("LINE");
+    vexil.type("10,10");
     vexil.closeMainWindow();
     ASSERT_TRUE(vexil.process().waitForFinished(30000)) << "the program did not end";
     EXPECT_EQ(vexil.process().exitStatus(), QProcess::NormalExit);
