@@ -193,7 +193,11 @@ void CFxMainWindowImpl::KeepOnScreen()
     r.setSize(r.size().boundedTo(area.size()));
     r.moveLeft(qBound(area.left(), r.left(), area.right() + 1 - r.width()));
     r.moveTop(qBound(area.top(), r.top(), area.bottom() + 1 - r.height()));
+    // A window restored maximised stays maximised; only its normal place moves.
+    const Qt::WindowStates state = windowState();
     setGeometry(r);
+    if (windowState() != state)
+        setWindowState(state);
 }
 
 void CFxMainWindowImpl::SetShown(bool shown)

@@ -164,6 +164,10 @@ TEST_F(MainWindow, ARestoredGeometryIsKeptOnTheScreen)
         window.KeepOnScreen();
         EXPECT_EQ(window.geometry(), c.expected) << c.name;
     }
+    window.setGeometry(QRect(area.x(), area.y() + 20, w, h));
+    window.setWindowState(Qt::WindowMaximized);
+    window.KeepOnScreen();
+    EXPECT_EQ(window.windowState(), Qt::WindowMaximized);
 }
 
 TEST_F(MainWindow, TheTitleIsTheProductTitleFollowedByTheSuffix)
