@@ -29,6 +29,16 @@ protected:
         services.documents.documents = { &first, &second };
         services.documents.active = &first;
     }
+
+    // The window shows the first document while a command waits at the prompt; the line is
+    // shown, so that keys reach it.
+    void ShowPrompt(CFxCommandWindowImpl& window, const QString& prompt)
+    {
+        window.SetCurrentDocument(&first);
+        first.idle = false;
+        window.OutputText(CFxString(QStringLiteral("\n") + prompt), &first);
+        window.show();
+    }
 };
 
 TEST_F(CommandWindow, PrintedMarkupShowsAsTypedInTheHistory)
@@ -103,10 +113,7 @@ TEST_F(CommandWindow, TypingSendsAsSoonAsATokenIsComplete)
 TEST_F(CommandWindow, ThePromptCannotBeEdited)
 {
     CFxCommandWindowImpl window(false);
-    window.SetCurrentDocument(&first);
-    first.idle = false;
-    window.OutputText(CFxString(QStringLiteral("\nSpecify point: ")), &first);
-    window.show();
+    ShowPrompt(window, QStringLiteral("Specify point: "));
     CFxCommandLine* line = window.GetCommandLine();
     QTest::keyClick(line, Qt::Key_Backspace);
     QTest::keyClick(line, Qt::Key_Left);
@@ -123,10 +130,7 @@ TEST_F(CommandWindow, ThePromptCannotBeEdited)
 TEST_F(CommandWindow, UpAndDownRecallEarlierInputWithoutSendingIt)
 {
     CFxCommandWindowImpl window(false);
-    window.SetCurrentDocument(&first);
-    first.idle = false;
-    window.OutputText(CFxString(QStringLiteral("\nSpecify next point: ")), &first);
-    window.show();
+    ShowPrompt(window, QStringLiteral("Specify next point: "));
     CFxCommandLine* line = window.GetCommandLine();
     QTest::keyClicks(line, QStringLiteral("1,"));
     services.sent.clear();
