@@ -32,6 +32,13 @@ QString CFxPromptText::Prompt(const QString& prompt) const
   return QLatin1Char('\n') + OptionsLine(false) + kPromptOpen + prompt.toHtmlEscaped() + kPromptClose;
 }
 
+QString CFxPromptText::EnginePrompt(const QString& prompt)
+{
+  if (prompt.isEmpty())
+    return QString();
+  return QLatin1Char('\n') + kPromptOpen + prompt.toHtmlEscaped() + QStringLiteral("</b> ");
+}
+
 QString CFxPromptText::PromptWithNote(const QString& prompt, const QString& note) const
 {
   return QLatin1Char('\n') + OptionsLine(false) + kPromptOpen + prompt.toHtmlEscaped() + QStringLiteral(" (")

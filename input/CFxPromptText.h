@@ -31,6 +31,12 @@ public:
   QString ConfirmPrompt(const QString& message, const QString* def) const;
   QString KeywordPrompt(const QString* def, const QString* prompt) const;
 
+  // A question of the drawing engine's commands. Its text names its own keywords and default
+  // ("Specify next point or [Undo/Close]:", "Replace it? [Yes/No] <No>:"), so it is shown as it
+  // stands, escaped, in bold on a line of its own: no options line, no default block. A question
+  // without text (a command's silent argument) shows nothing.
+  static QString EnginePrompt(const QString& prompt);
+
 private:
   QString OptionsLine(bool withBlank) const;
   QString DefaultBlock(const QString& value) const;

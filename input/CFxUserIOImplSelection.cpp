@@ -112,6 +112,8 @@ int CFxUserIOImpl::GetSelection(const QString& prompt, CFxSelectionSet& set, boo
   if (CFxSelectionSet* pickfirst = m_site->PickfirstSet(); m_site->PickFirst() && pickfirst && !pickfirst->IsEmpty()) {
     set.SelectIds(pickfirst->GetIdArray());
     pickfirst->Clear();
+    pickfirst->OnSelectionEnded();
+    m_site->MarkPickfirstUsed();
     FireEndPrompt(CFxInputContextReactor::kSelection, 5100);
     return 5100;
   }

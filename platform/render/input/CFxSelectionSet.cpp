@@ -8,6 +8,13 @@ void CFxSelectionSet::Clear()
   m_members.clear();
 }
 
+void CFxSelectionSet::OnObjectRemoved(OdDbObjectId id)
+{
+  if (!m_members.erase(id.stub()))
+    return;
+  m_ids.erase(std::remove(m_ids.begin(), m_ids.end(), id), m_ids.end());
+}
+
 void CFxSelectionSet::SetIdArray(const std::vector<OdDbObjectId>& ids)
 {
   Clear();
