@@ -53,7 +53,9 @@ public:
 
 private:
   int Apply(const std::vector<OdDbObjectId>& found);
-  template <class Test> int SelectInBox(const QRectF& box, Test test);
+  // The entities of the box that pass the test; with boundsInsideTake those whose bounds lie
+  // wholly in the box are taken without a test (windows and crossings).
+  template <class Test> int SelectInBox(const QRectF& box, Test test, bool boundsInsideTake);
   const CFxPickSource* m_source = nullptr;
   std::vector<OdDbObjectId> m_ids;
   std::unordered_set<OdDbStub*> m_members;
