@@ -7,30 +7,16 @@
 #include "CFxDatabaseImpl.h"
 #include "CFxDocument.h"
 #include "CFxDocumentInputImpl.h"
-#include "CFxDocumentManager.h"
 #include "CFxGripUpdateReactorImpl.h"
-#include "CFxSystemServicesFake.h"
 #include "OdDbBlockTableRecord.h"
 #include "OdDbLine.h"
 #include "OdEdCommand.h"
 #include "OdStaticRxObject.h"
+#include "ReactorTestDoubles.h"
 
 namespace {
 
-class Command : public OdEdCommand
-{
-public:
-  explicit Command(const char* global) : m_global(QString::fromLatin1(global)) {}
-  const OdString groupName() const override { return OdString(u"TEST"); }
-  const OdString globalName() const override { return OdString(m_global); }
-  const OdString localName() const override { return OdString(m_global.mid(1)); }
-  void execute(OdEdCommandContext*) override {}
-  void addRef() override {}
-  void release() override {}
-
-private:
-  QString m_global;
-};
+using reactortest::Command;
 
 // A document with a drawing and a command stack of its own.
 class Document : public CFxDocument, public CFxCommandContextImpl
@@ -49,41 +35,20 @@ public:
   CFxDatabaseImplPtr db;
 };
 
-class Documents : public CFxDocumentManager
-{
-public:
-  CFxDocument* GetActiveDocument() override { return active; }
-  CFxDocument* active = nullptr;
-};
-
-class Services : public CFxSystemServicesFake
-{
-public:
-  CFxDocumentManager* GetDocumentManager() override { return &documents; }
-  Documents documents;
-};
-
 // Two lines (0,0)-(10,0) and (0,5)-(10,5) in the document's drawing, both in the pickfirst set.
 struct Fixture
 {
   Fixture()
   {
-    previous = GetFxSystemServices();
-    SetFxSystemServices(&services);
     document.db = CFxDatabaseImpl::createObject();
     document.db->initialize();
-    services.documents.active = &document;
     input = std::make_unique<CFxDocumentInputImpl>(&document);
     first = Add(0);
     second = Add(5);
     Pickfirst().SetIdArray({ first, second });
     Pickfirst().OnSelectionEnded();
   }
-  ~Fixture()
-  {
-    input.reset();
-    SetFxSystemServices(previous);
-  }
+  ~Fixture() { input.reset(); }
   OdDbObjectId Add(double y)
   {
     OdDbLinePtr line = OdDbLine::createObject();
@@ -112,9 +77,8 @@ struct Fixture
       document.PopCommand();
   }
 
-  CFxSystemServices* previous = nullptr;
-  Services services;
   Document document;
+  reactortest::Services services{ &document };
   std::unique_ptr<CFxDocumentInputImpl> input;
   OdDbObjectId first, second;
   OdStaticRxObject<CFxGripUpdateReactorImpl> reactor;
@@ -159,16 +123,16 @@ TEST(CFxGripUpdateReactorImpl, CommandsThatTookThePickfirstSetEmptyItWhenTheyEnd
   {
     const char* what;
     std::initializer_list<const char*> stack;  // bottom first; the last is the ending command
-    const char* command;
+    const char* command;  // its local name
     bool marked;  // the ending command took the pickfirst set
     bool emptied;
   };
   const Case cases[] = {
-    { "a command that took the set", { "ERASE" }, "_ERASE", true, true },
-    { "a command that did not take it", { "LINE" }, "_LINE", false, false },
-    { "the idle selection", { "_MAINSELECT" }, "_MAINSELECT", true, false },
-    { "transparent inside another command", { "LINE", "'ERASE" }, "_ERASE", true, false },
-    { "started from LISP", { "(command \"ERASE\")", "ERASE" }, "_ERASE", true, true },
+    { "a command that took the set", { "ERASE" }, "ERASE", true, true },
+    { "a command that did not take it", { "LINE" }, "LINE", false, false },
+    { "the idle selection", { "_MAINSELECT" }, "MAINSELECT", true, false },
+    { "transparent inside another command", { "LINE", "'ERASE" }, "ERASE", true, false },
+    { "started from LISP", { "(command \"ERASE\")", "ERASE" }, "ERASE", true, true },
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -188,7 +152,7 @@ TEST(CFxGripUpdateReactorImpl, CommandsThatTookThePickfirstSetEmptyItWhenTheyEnd
 TEST(CFxGripUpdateReactorImpl, AGripCommandAtTopLevelRecomputesTheGrips)
 {
   Fixture f;
-  Command grip("_SNAPGRIP");
+  Command grip("SNAPGRIP");
   // Transparent inside another command: the grips stay as they were.
   f.Push({ "LINE", "'SNAPGRIP" });
   f.Move(f.first, 20);

@@ -55,13 +55,7 @@ TEST(MenuProcess, DrawingMenusStartupMenuAndBackAgain)
   ASSERT_TRUE(display.ok());
   QTemporaryDir dir;
   QProcess vexil;
-  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-  env.insert("DISPLAY", display.name());
-  env.insert("HOME", dir.filePath("home"));
-  env.remove("QT_QPA_PLATFORM");
-  QDir().mkpath(dir.filePath("home"));
-  vexil.setProcessEnvironment(env);
-  vexil.start(vxtest::binDir() + "/vexil", { "-nologo" });
+  display.startProgram(vexil, dir.filePath("home"), { "-nologo" });
   ASSERT_TRUE(vexil.waitForStarted());
 
   QString window;

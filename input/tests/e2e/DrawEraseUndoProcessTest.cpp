@@ -101,13 +101,7 @@ protected:
     ASSERT_TRUE(dir.isValid());
     drawing = dir.filePath("plan.dxf");
     MakeDrawing(drawing);
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("DISPLAY", display.name());
-    env.insert("HOME", dir.filePath("home"));
-    env.remove("QT_QPA_PLATFORM");
-    QDir().mkpath(dir.filePath("home"));
-    vexil.setProcessEnvironment(env);
-    vexil.start(vxtest::binDir() + "/vexil", { "-nologo", drawing });
+    display.startProgram(vexil, dir.filePath("home"), { "-nologo", drawing });
     ASSERT_TRUE(vexil.waitForStarted());
     for (int i = 0; i < 150 && window.isEmpty(); ++i) {
       QThread::msleep(200);

@@ -3,15 +3,13 @@
 #include <algorithm>
 #include <cmath>
 #include "CFxOsnapFinder.h"
-#include "OdDbEntity.h"
+#include "CFxPickShapeBuilder.h"
 
 void CFxGripPoints::UpdateAll(const std::vector<OdDbObjectId>& ids)
 {
   Clear();
   for (const OdDbObjectId& id : ids) {
-    if (id.isNull() || id.isErased())
-      continue;
-    OdDbEntityPtr entity = OdDbEntity::cast(id.openObject());
+    const OdDbEntityPtr entity = CFxPickShapeBuilder::LiveEntity(id);
     if (entity.isNull())
       continue;
     m_ids.push_back(id);

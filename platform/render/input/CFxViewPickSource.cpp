@@ -10,9 +10,7 @@
 
 const CFxPickShape* CFxViewPickSource::Shape(const OdDbObjectId& id) const
 {
-  if (id.isNull() || id.isErased())
-    return nullptr;
-  OdDbEntityPtr entity = OdDbEntity::cast(id.openObject());
+  const OdDbEntityPtr entity = CFxPickShapeBuilder::LiveEntity(id);
   if (entity.isNull())
     return nullptr;
   CFxPickShape shape = CFxPickShapeBuilder::FromEntity(id, entity.get());
