@@ -55,7 +55,10 @@ void CFxInputPointManagerImpl::SetGripPoint(const CFxGripPoints::Grip* grip)
 
 void CFxInputPointManagerImpl::UpdateOnMainSelectionChanged(const std::vector<OdDbObjectId>& selected)
 {
-  m_grips.UpdateAll(selected);
+  if (selected.size() > kGripEntityLimit)
+    m_grips.Clear();
+  else
+    m_grips.UpdateAll(selected);
   if (m_hotGrip && std::find(selected.begin(), selected.end(), m_hotGrip->id) == selected.end())
     m_hotGrip.reset();
   InvalidateOverlay();

@@ -45,7 +45,9 @@ public:
   const CFxGripPoints::Grip* GetGripPoint() const { return m_hotGrip ? &*m_hotGrip : nullptr; }
   void SetGripPoint(const CFxGripPoints::Grip* grip);
   // The pickfirst set changed: its entities' grips replace the old ones; a hot grip whose
-  // entity left the set is dropped.
+  // entity left the set is dropped. A set of more than kGripEntityLimit entities shows no grips
+  // (a large selection would otherwise open every entity and cover the view with squares).
+  static constexpr size_t kGripEntityLimit = 100;
   void UpdateOnMainSelectionChanged(const std::vector<OdDbObjectId>& selected);
   // Grips as small squares (the hot grip filled red, the others blue), over the cached picture.
   void DrawGrips(QPainter& painter, const QTransform& worldToPixel) const;

@@ -188,4 +188,14 @@ TEST(CFxGripPoints, AHotGripLeavesWithItsEntitysSelection)
   manager.UpdateOnMainSelectionChanged({});
   EXPECT_EQ(manager.GetGripPoint(), nullptr);
   EXPECT_TRUE(manager.GetGripPointsImpl().IsEmpty());
+
+  // Up to the limit every entity shows its grips; above it none does.
+  std::vector<OdDbObjectId> many;
+  for (size_t i = 0; i < CFxInputPointManagerImpl::kGripEntityLimit; ++i)
+    many.push_back(d.ids[i % d.ids.size()]);
+  manager.UpdateOnMainSelectionChanged(many);
+  EXPECT_FALSE(manager.GetGripPointsImpl().IsEmpty());
+  many.push_back(d.ids[0]);
+  manager.UpdateOnMainSelectionChanged(many);
+  EXPECT_TRUE(manager.GetGripPointsImpl().IsEmpty());
 }
