@@ -145,7 +145,7 @@ TEST_F(DrawEraseUndoProcess, DrawByClicksEraseByPickAndWindowUndoOneCommandAtATi
   const ScreenMap map(opened);
   ASSERT_TRUE(map.ok()) << "the red square is not on the screen";
   const QColor background = opened.pixelColor(map.toScreen(90, 90));
-  // Where the line and the circle will show.
+  // Where the line and the circle show: how many of these places have ink.
   const QList<QPoint> onLine = { map.toScreen(35, 22.5), map.toScreen(50, 25), map.toScreen(65, 27.5) };
   const QList<QPoint> onCircle = { map.toScreen(65, 60), map.toScreen(50, 75), map.toScreen(35, 60), map.toScreen(50, 45) };
   const auto inked = [&](const QImage& screen, const QList<QPoint>& points) {
@@ -153,6 +153,19 @@ TEST_F(DrawEraseUndoProcess, DrawByClicksEraseByPickAndWindowUndoOneCommandAtATi
     for (const QPoint& p : points)
       n += InkNear(screen, p, background) > 0 ? 1 : 0;
     return n;
+  };
+  // The screen once it shows the line and the circle as expected, or after some seconds (a
+  // loaded machine repaints late).
+  struct Shown { int line, circle; };
+  const auto screenShowing = [&](const QString& name, bool line, bool circle) {
+    Shown shown{};
+    for (int attempt = 0; attempt < 10; ++attempt) {
+      const QImage screen = Screen(name);
+      shown = { inked(screen, onLine), inked(screen, onCircle) };
+      if (shown.line == (line ? onLine.size() : 0) && shown.circle == (circle ? onCircle.size() : 0))
+        break;
+    }
+    return shown;
   };
   ASSERT_EQ(inked(opened, onLine), 0);
   ASSERT_EQ(inked(opened, onCircle), 0);
@@ -165,9 +178,9 @@ TEST_F(DrawEraseUndoProcess, DrawByClicksEraseByPickAndWindowUndoOneCommandAtATi
   Type("CIRCLE");
   Click(map, 50, 60);
   Type("15");
-  const QImage drawn = Screen("1-drawn.png");
-  EXPECT_EQ(inked(drawn, onLine), onLine.size()) << "the line is not drawn";
-  EXPECT_EQ(inked(drawn, onCircle), onCircle.size()) << "the circle is not drawn";
+  const Shown drawn = screenShowing("1-drawn.png", true, true);
+  EXPECT_EQ(drawn.line, onLine.size()) << "the line is not drawn";
+  EXPECT_EQ(drawn.circle, onCircle.size()) << "the circle is not drawn";
 
   // The line erased by a pick on it, the circle by a window drawn left to right around it.
   Type("ERASE");
@@ -177,19 +190,19 @@ TEST_F(DrawEraseUndoProcess, DrawByClicksEraseByPickAndWindowUndoOneCommandAtATi
   Click(map, 30, 40);
   Click(map, 70, 80);
   Type(QString());
-  const QImage erased = Screen("2-erased.png");
-  EXPECT_EQ(inked(erased, onLine), 0) << "the line is still drawn";
-  EXPECT_EQ(inked(erased, onCircle), 0) << "the circle is still drawn";
+  const Shown erased = screenShowing("2-erased.png", false, false);
+  EXPECT_EQ(erased.line, 0) << "the line is still drawn";
+  EXPECT_EQ(erased.circle, 0) << "the circle is still drawn";
 
   // Each undo takes back one command: the window's erase first, then the pick's.
   Type("U");
-  const QImage undoneOnce = Screen("3-undone-once.png");
-  EXPECT_EQ(inked(undoneOnce, onLine), 0) << "one undo brought the line back too";
-  EXPECT_EQ(inked(undoneOnce, onCircle), onCircle.size()) << "the circle is not back";
+  const Shown undoneOnce = screenShowing("3-undone-once.png", false, true);
+  EXPECT_EQ(undoneOnce.line, 0) << "one undo brought the line back too";
+  EXPECT_EQ(undoneOnce.circle, onCircle.size()) << "the circle is not back";
   Type("U");
-  const QImage undoneTwice = Screen("4-undone-twice.png");
-  EXPECT_EQ(inked(undoneTwice, onLine), onLine.size()) << "the line is not back";
-  EXPECT_EQ(inked(undoneTwice, onCircle), onCircle.size());
+  const Shown undoneTwice = screenShowing("4-undone-twice.png", true, true);
+  EXPECT_EQ(undoneTwice.line, onLine.size()) << "the line is not back";
+  EXPECT_EQ(undoneTwice.circle, onCircle.size());
 
   // The drawing as saved: the square, the clicked line and the circle of the typed radius.
   const QString saved = dir.filePath("saved.dxf");
