@@ -8,6 +8,7 @@
 #include "CFxDocument.h"
 #include "CFxDocumentInputImpl.h"
 #include "CFxGripUpdateReactorImpl.h"
+#include "CFxPickfirstWatcher.h"
 #include "OdDbBlockTableRecord.h"
 #include "OdDbLine.h"
 #include "OdEdCommand.h"
@@ -166,4 +167,35 @@ TEST(CFxGripUpdateReactorImpl, AGripCommandAtTopLevelRecomputesTheGrips)
   EXPECT_TRUE(f.HasGrip(30, 0));
   EXPECT_TRUE(f.HasGrip(15, 0)) << "the new middle";
   EXPECT_EQ(f.Pickfirst().GetLength(), 2) << "a grip command keeps the set";
+}
+
+TEST(CFxPickfirstWatcher, WatchesTheDrawingTheDocumentHasNow)
+{
+  Document document, other;
+  reactortest::Services services{ &document };
+  CFxSelectionSet set;
+  CFxPickfirstWatcher watcher(&document, set);
+  EXPECT_EQ(watcher.Watched(), nullptr) << "no drawing yet";
+
+  document.db = CFxDatabaseImpl::createObject();
+  document.db->initialize();
+  other.db = CFxDatabaseImpl::createObject();
+  watcher.DatabaseAttached(&other);
+  EXPECT_EQ(watcher.Watched(), nullptr) << "another document's drawing";
+  watcher.DatabaseAttached(&document);
+  ASSERT_EQ(watcher.Watched(), document.db.get());
+
+  // An erased member leaves the set.
+  OdDbLinePtr line = OdDbLine::createObject();
+  OdDbBlockTableRecordPtr space = OdDbBlockTableRecord::cast(document.db->getModelSpaceId().openObject(OdDb::kForWrite));
+  const OdDbObjectId a = space->appendOdDbEntity(line);
+  const OdDbObjectId b = space->appendOdDbEntity(OdDbLine::createObject());
+  set.SetIdArray({ a, b });
+  OdDbEntityPtr(OdDbEntity::cast(a.openObject(OdDb::kForWrite)))->erase();
+  EXPECT_EQ(set.GetIdArray(), (std::vector<OdDbObjectId>{ b }));
+
+  // The drawing goes: its entities leave the set and nothing is watched.
+  watcher.DatabaseDetached(&document);
+  EXPECT_EQ(watcher.Watched(), nullptr);
+  EXPECT_TRUE(set.IsEmpty());
 }
