@@ -33,9 +33,9 @@ CFxKeywordArray Keywords(const OdString& keywords)
 
 // The engine's question as the command line shows it: its text already names its keywords
 // and default, so the prompt frame's keywords add no options line of their own.
-QString Shown(const OdString& prompt)
+QString Shown(const OdString& prompt, const QString& unnamedDefault = QString())
 {
-  return CFxPromptText::EnginePrompt(prompt.qstr());
+  return CFxPromptText::EnginePrompt(prompt.qstr(), unnamedDefault);
 }
 
 [[noreturn]] void Fail(const char* entry)
@@ -144,7 +144,8 @@ OdString CFxUserIOImpl::getFilePath(const OdString& prompt, int options, const O
   const CFxKeywordArray kw = Keywords(keywords);
   SetKeywords(InitFlags(options), kw);
   QString result;
-  const int status = GetString(true, Shown(prompt), fileName.qstr(), result);
+  // The suggested name is the dialog's; typed, it is shown as the default Enter takes.
+  const int status = GetString(true, Shown(prompt, fileName.qstr()), fileName.qstr(), result);
   (void)tracker;
   if (!CheckInputResult(status, kw))
     Fail("getFilePath");

@@ -297,4 +297,13 @@ TEST(CFxUserIOValues, EngineQuestionsShowTheirTextOnceWithoutAnOptionsLine)
     EXPECT_FALSE(output.contains(QStringLiteral("Options:"))) << output.toStdString();
     EXPECT_FALSE(output.contains(QStringLiteral("Default:"))) << output.toStdString();
   }
+  // A file prompt's suggested name is no part of its text: it shows as the default Enter takes.
+  Engine e;
+  e.site.Type(QStringLiteral("\n"));
+  EXPECT_EQ(e.io.getFilePath(OdString(u"File name:"), 1, OdString(), OdString(u"dxf"), OdString(u"a<b.dxf")).qstr(),
+            QStringLiteral("a<b.dxf"));
+  const QString output = e.site.TakeOutput();
+  EXPECT_TRUE(output.startsWith(QStringLiteral("\nDefault:"))) << output.toStdString();
+  EXPECT_TRUE(output.contains(QStringLiteral("<b>a&lt;b.dxf</b>"))) << output.toStdString();
+  EXPECT_TRUE(output.contains(QStringLiteral("<b>File name:</b> "))) << output.toStdString();
 }
