@@ -144,8 +144,11 @@ OdString CFxUserIOImpl::getFilePath(const OdString& prompt, int options, const O
   const CFxKeywordArray kw = Keywords(keywords);
   SetKeywords(InitFlags(options), kw);
   QString result;
-  // The suggested name is the dialog's; typed, it is shown as the default Enter takes.
-  const int status = GetString(true, Shown(prompt, fileName.qstr()), fileName.qstr(), result);
+  // The suggested name is the dialog's; typed, it is shown as the default Enter takes, unless
+  // the question names it already ("Template file name <acad.dwt>:").
+  const QString suggested = fileName.qstr();
+  const QString unnamed = prompt.qstr().contains(suggested) ? QString() : suggested;
+  const int status = GetString(true, Shown(prompt, unnamed), suggested, result);
   (void)tracker;
   if (!CheckInputResult(status, kw))
     Fail("getFilePath");

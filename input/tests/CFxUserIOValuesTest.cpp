@@ -306,4 +306,9 @@ TEST(CFxUserIOValues, EngineQuestionsShowTheirTextOnceWithoutAnOptionsLine)
   EXPECT_TRUE(output.startsWith(QStringLiteral("\nDefault:"))) << output.toStdString();
   EXPECT_TRUE(output.contains(QStringLiteral("<b>a&lt;b.dxf</b>"))) << output.toStdString();
   EXPECT_TRUE(output.contains(QStringLiteral("<b>File name:</b> "))) << output.toStdString();
+  // One that names it has no default block.
+  e.site.Type(QStringLiteral("\n"));
+  EXPECT_EQ(e.io.getFilePath(OdString(u"Template <t.dwt>:"), 0, OdString(), OdString(u"dwt"), OdString(u"t.dwt")).qstr(),
+            QStringLiteral("t.dwt"));
+  EXPECT_FALSE(e.site.TakeOutput().contains(QStringLiteral("Default:")));
 }
