@@ -490,6 +490,9 @@ void CFxSystemServicesImpl::InitServices()
         OdCharMapper::addBigFontWithCodepage(OdString(font.file), font.codePage);
     RegisterClass(u"CFxTextEngine");
     odedEditor()->addReactor(&m.gripUpdateReactor);
+    // Commands that end reach it through the command stack.
+    if (OdEdCommandStack* commands = odedRegCmds())
+        commands->addReactor(&m.gripUpdateReactor);
     Done(kStepGripReactor);
     RegisterMouseHookCommand();
     Done(kStepMouseHook);
@@ -563,6 +566,8 @@ void CFxSystemServicesImpl::UninitServices()
         m.documentManager.RemoveReactor(&m.documentManagerReactor);
     }
     if (Undo(kStepGripReactor)) {
+        if (OdEdCommandStack* commands = odedRegCmds())
+            commands->removeReactor(&m.gripUpdateReactor);
         if (OdEditor* editor = odedEditor())
             editor->removeReactor(&m.gripUpdateReactor);
     }

@@ -56,13 +56,7 @@ class Vexil
 public:
     Vexil(const QString& display, const QString& home, const QString& drawing) : m_display(display)
     {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("DISPLAY", display);
-        env.insert("HOME", home);
-        env.remove("QT_QPA_PLATFORM");
-        QDir().mkpath(home);
-        m_process.setProcessEnvironment(env);
-        m_process.start(vxtest::binDir() + "/vexil", { "-nologo", drawing });
+        vxtest::VirtualDisplay::startProgramOn(display, m_process, home, { "-nologo", drawing });
     }
     ~Vexil()
     {
