@@ -324,7 +324,11 @@ void CFxSystemServicesImpl::InitServices()
 
     CreateFxVSTA();
     Done(kStepVsta);
-    InstallDrawingLibraryExtensions();
+    // The root hook's exception log follows DEBUGMODE, once the host services exist.
+    InstallDrawingLibraryExtensions([this]() -> OdInt32 {
+        const CFxHostAppServicesImpl* host = m_members ? m_members->hostServices.get() : nullptr;
+        return host ? host->getDEBUGMODE() : 0;
+    });
     Done(kStepHooks);
     m.previousAssert = odSetAssertFunc(&CFxSystemServicesImpl::AssertHandler);
     Done(kStepAssert);
