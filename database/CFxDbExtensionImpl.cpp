@@ -2,6 +2,8 @@
 
 #include "CFxBlockNameSearch.h"
 #include "CFxDatabase.h"
+#include "CFxDrawingPreview.h"
+#include "CFxRasterImage.h"
 #include "CFxFileData.h"
 #include "CFxString.h"
 #include "CFxSystemServices.h"
@@ -140,4 +142,17 @@ void CFxDbExtensionImpl::printGroupLabel(void*)
 {
   if (CFxSystemServices* services = GetFxSystemServices())
     services->Print(CFxString(QCoreApplication::translate("CFxDatabase", "GROUP")), nullptr);
+}
+
+OdSmartPtr<OdGiRasterImage> CFxDbExtensionImpl::createPreviewImage(OdDbDatabase* database, int width, int height)
+{
+  const QImage picture = CFxDrawingPreview::Render(database, width, height).convertToFormat(QImage::Format_ARGB32);
+  if (picture.isNull())
+    return OdSmartPtr<OdGiRasterImage>();
+  QByteArray bytes;
+  bytes.reserve(qsizetype(picture.width()) * picture.height() * 4);
+  for (int y = 0; y < picture.height(); ++y)
+    bytes.append(reinterpret_cast<const char*>(picture.constScanLine(y)), qsizetype(picture.width()) * 4);
+  return CFxRasterImage::FromBgra(reinterpret_cast<const OdUInt8*>(bytes.constData()), size_t(bytes.size()),
+                                  OdUInt32(picture.width()), OdUInt32(picture.height()));
 }

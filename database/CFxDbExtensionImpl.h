@@ -3,7 +3,7 @@
 // base it answers the engine with the drawing's file path and marked objects, keeps the
 // engine's flags and counter and the path of the drawing file being written, checks external
 // references for cycles and blocks for a name, names the fonts folder and prints the group
-// label.
+// label, and draws the preview picture of a drawing.
 #include "CFxObjectExtentsHook.h"
 
 class CFxDbExtensionImpl : public CFxObjectExtentsHook
@@ -31,6 +31,9 @@ public:
 
   // The folder named Fonts beside the program's folder, with forward slashes.
   OdString getFontsFolder() override;
+  // A 32-bit raster of the drawing's active layout (CFxDrawingPreview); null for an empty or
+  // oversized picture.
+  OdSmartPtr<OdGiRasterImage> createPreviewImage(OdDbDatabase* database, int width, int height) override;
   void printGroupLabel(void* ignored) override;
 
   // The external-reference path names that a drawing file holds (read through the host

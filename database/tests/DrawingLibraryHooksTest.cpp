@@ -16,6 +16,8 @@
 #include "CFxXrefCycleCheck.h"
 #include "DrawingLibraryExtensions.h"
 #include "OdDbBlockReference.h"
+#include "OdDbCircle.h"
+#include "OdGiRasterImage.h"
 #include "OdDbBlockTable.h"
 #include "OdDbBlockTableRecord.h"
 #include "OdError.h"
@@ -26,6 +28,7 @@
 #include <QDir>
 #include <QLockFile>
 #include <QFile>
+#include <QImage>
 #include <QMap>
 #include <QTemporaryDir>
 
@@ -325,4 +328,40 @@ TEST(DatabaseRootHook, ResolvingRetriesWithTheTypefaceOfTheFileName)
     }
   }
   CFxTTFDatabase::setInstance(nullptr);
+}
+
+TEST(DatabaseHook, PreviewKeepsTheAspectOnTheBackgroundAndRefusesEmptySizes)
+{
+  CFxDbExtensionImpl hook;
+  CFxDatabaseImplPtr db = newDatabase();
+  {
+    OdDbBlockTableRecordPtr space = OdDbBlockTableRecord::cast(db->getModelSpaceId().openObject(OdDb::kForWrite));
+    OdSmartPtr<OdDbCircle> circle = OdDbCircle::createObject();
+    circle->setRadius(10);
+    space->appendOdDbEntity(circle.get());
+  }
+  OdSmartPtr<OdGiRasterImage> wide = hook.createPreviewImage(db.get(), 64, 32);
+  ASSERT_FALSE(wide.isNull());
+  // The picture has the size asked for; the square drawing keeps its aspect inside it, centred.
+  EXPECT_EQ(wide->pixelWidth(), 64u);
+  EXPECT_EQ(wide->pixelHeight(), 32u);
+  EXPECT_EQ(wide->colorDepth(), 32u);
+  const QImage picture(wide->scanLines(), int(wide->pixelWidth()), int(wide->pixelHeight()), int(wide->scanLineSize()),
+                       QImage::Format_ARGB32);
+  int left = 64, right = -1, drawn = 0;
+  for (int y = 0; y < picture.height(); ++y)
+    for (int x = 0; x < picture.width(); ++x)
+      if ((picture.pixel(x, y) & 0xFFFFFF) != 0) {
+        ++drawn;
+        left = std::min(left, x);
+        right = std::max(right, x);
+      }
+  EXPECT_GT(drawn, 32);
+  EXPECT_NEAR(left, 16, 2);
+  EXPECT_NEAR(right, 47, 2);
+  EXPECT_EQ(picture.pixel(32, 16) & 0xFFFFFF, 0u);  // the background inside the circle
+
+  for (const auto& [w, h] : { std::pair { 0, 32 }, std::pair { 32, 0 }, std::pair { -5, 10 }, std::pair { 100000, 10 } })
+    EXPECT_TRUE(hook.createPreviewImage(db.get(), w, h).isNull()) << w << "x" << h;
+  EXPECT_TRUE(hook.createPreviewImage(nullptr, 32, 32).isNull());
 }
