@@ -79,28 +79,43 @@ bool measureSpline(const OdDbObject* object, OdGeExtents3d& extents, bool)
   return !points.empty();
 }
 
+// A vertex of a polyline in its plane, with the bulge of the segment that starts there.
+struct PlaneVertex
+{
+  OdGePoint2d point;
+  double bulge;
+};
+
+// The segments between the vertices (and back to the first when closed); a single vertex is a
+// point. False when there is nothing, or a segment cannot be measured.
+bool addPolylineSegments(const std::vector<PlaneVertex>& vertices, bool closed, double elevation,
+                         const OdGeVector3d& normal, OdGeExtents3d& extents)
+{
+  const size_t n = vertices.size();
+  if (n == 0)
+    return false;
+  if (n == 1)
+    return CFxCurveExtents::addBulgeSegment(extents, vertices[0].point, vertices[0].point, 0.0, elevation, normal);
+  const size_t segments = closed ? n : n - 1;
+  for (size_t i = 0; i < segments; ++i)
+    if (!CFxCurveExtents::addBulgeSegment(extents, vertices[i].point, vertices[(i + 1) % n].point, vertices[i].bulge,
+                                          elevation, normal))
+      return false;
+  return true;
+}
+
 bool measurePolyline(const OdDbObject* object, OdGeExtents3d& extents, bool)
 {
   const OdDbPolyline* pline = dynamic_cast<const OdDbPolyline*>(object);
   if (!pline)
     return false;
-  const unsigned n = pline->numVerts();
-  const unsigned segments = pline->isClosed() ? n : (n > 0 ? n - 1 : 0);
-  if (n == 0 || (segments == 0 && n > 1))
-    return false;
-  if (segments == 0) {
+  std::vector<PlaneVertex> vertices;
+  for (unsigned i = 0; i < pline->numVerts(); ++i) {
     OdGePoint2d p;
-    pline->getPointAt(0, p);
-    return CFxCurveExtents::addBulgeSegment(extents, p, p, 0.0, pline->elevation(), pline->normal());
+    pline->getPointAt(i, p);
+    vertices.push_back({ p, pline->getBulgeAt(i) });
   }
-  for (unsigned i = 0; i < segments; ++i) {
-    OdGePoint2d a, b;
-    pline->getPointAt(i, a);
-    pline->getPointAt((i + 1) % n, b);
-    if (!CFxCurveExtents::addBulgeSegment(extents, a, b, pline->getBulgeAt(i), pline->elevation(), pline->normal()))
-      return false;
-  }
-  return true;
+  return addPolylineSegments(vertices, pline->isClosed(), pline->elevation(), pline->normal(), extents);
 }
 
 bool measure2dPolyline(const OdDbObject* object, OdGeExtents3d& extents, bool)
@@ -108,12 +123,7 @@ bool measure2dPolyline(const OdDbObject* object, OdGeExtents3d& extents, bool)
   const OdDb2dPolyline* pline = dynamic_cast<const OdDb2dPolyline*>(object);
   if (!pline)
     return false;
-  struct Vertex
-  {
-    OdGePoint2d point;
-    double bulge;
-  };
-  std::vector<Vertex> vertices;
+  std::vector<PlaneVertex> vertices;
   for (const OdDbObjectId& id : pline->vertexIds()) {
     const OdDbStub* stub = id.stub();
     if (!stub || !stub->object || stub->erased)
@@ -121,18 +131,7 @@ bool measure2dPolyline(const OdDbObject* object, OdGeExtents3d& extents, bool)
     if (const OdDb2dVertex* v = dynamic_cast<const OdDb2dVertex*>(stub->object))
       vertices.push_back({ OdGePoint2d(v->position().x, v->position().y), v->bulge() });
   }
-  const size_t n = vertices.size();
-  if (n == 0)
-    return false;
-  const size_t segments = pline->isClosed() ? n : n - 1;
-  if (segments == 0)
-    return CFxCurveExtents::addBulgeSegment(extents, vertices[0].point, vertices[0].point, 0.0, pline->elevation(),
-                                            pline->normal());
-  for (size_t i = 0; i < segments; ++i)
-    if (!CFxCurveExtents::addBulgeSegment(extents, vertices[i].point, vertices[(i + 1) % n].point, vertices[i].bulge,
-                                          pline->elevation(), pline->normal()))
-      return false;
-  return true;
+  return addPolylineSegments(vertices, pline->isClosed(), pline->elevation(), pline->normal(), extents);
 }
 
 bool measure3dPolyline(const OdDbObject* object, OdGeExtents3d& extents, bool)

@@ -10,6 +10,14 @@ CFxDbExtensionImpl* g_db = nullptr;
 CFxGeExtensionImpl* g_ge = nullptr;
 CFxDbRootExtensionImpl* g_dbRoot = nullptr;
 CFxRootExtensionImpl* g_root = nullptr;
+// Takes one hook out of its library and deletes it.
+template <class Hook, class Base>
+void removeHook(void (*set)(Base*), Hook*& hook)
+{
+  set(nullptr);
+  delete hook;
+  hook = nullptr;
+}
 } // namespace
 
 void InstallDrawingLibraryExtensions(std::function<OdInt32()> debugMode)
@@ -28,18 +36,10 @@ void InstallDrawingLibraryExtensions(std::function<OdInt32()> debugMode)
 
 void UninstallDrawingLibraryExtensions()
 {
-  SetFxDbExtension(nullptr);
-  delete g_db;
-  g_db = nullptr;
-  SetFxGeExtension(nullptr);
-  delete g_ge;
-  g_ge = nullptr;
-  SetFxDbRootExtension(nullptr);
-  delete g_dbRoot;
-  g_dbRoot = nullptr;
-  SetFxRootExtension(nullptr);
-  delete g_root;
-  g_root = nullptr;
+  removeHook(&SetFxDbExtension, g_db);
+  removeHook(&SetFxGeExtension, g_ge);
+  removeHook(&SetFxDbRootExtension, g_dbRoot);
+  removeHook(&SetFxRootExtension, g_root);
 }
 
 bool AreDrawingLibraryExtensionsInstalled()

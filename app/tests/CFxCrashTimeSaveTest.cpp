@@ -229,7 +229,13 @@ TEST_F(CrashTimeSave, ANeverSavedDrawingIsWrittenAsDxfAndOnlyTheFirstCallOfThePr
   EXPECT_TRUE(later.texts.isEmpty());
 }
 
-TEST_F(CrashTimeSave, RealFaultWithTwoChangedDrawingsLeavesAReportAndBothRecoveryFiles)
+// The crash-time save runs once per process, so the death test must fork before any other test
+// has used it: suites named *DeathTest run first.
+class CrashTimeSaveDeathTest : public CrashTimeSave
+{
+};
+
+TEST_F(CrashTimeSaveDeathTest, RealFaultWithTwoChangedDrawingsLeavesAReportAndBothRecoveryFiles)
 {
   ASSERT_NE(openChanged("first.dxf"), nullptr);
   ASSERT_NE(openChanged("second.dxf"), nullptr);
