@@ -55,7 +55,7 @@ void CFxCurveExtents::addCircularArc(OdGeExtents3d& extents, const OdGePoint3d& 
   const OdGeMatrix3d plane = OdGeMatrix3d::planeToWorld(unitNormal(normal));
   const OdGeVector3d x = plane * OdGeVector3d(radius, 0, 0);
   const OdGeVector3d y = plane * OdGeVector3d(0, radius, 0);
-  addEllipticalArc(extents, center, x, y, start, sweep);
+  addEllipticalArc(extents, plane * center, x, y, start, sweep);
 }
 
 bool CFxCurveExtents::addBulgeSegment(OdGeExtents3d& extents, const OdGePoint2d& a, const OdGePoint2d& b, double bulge,
@@ -86,8 +86,7 @@ bool CFxCurveExtents::addBulgeSegment(OdGeExtents3d& extents, const OdGePoint2d&
   // The arc runs counter-clockwise from a to b for a positive bulge, from b to a otherwise.
   const double start = bulge > 0 ? sa : sb;
   const double sweep = std::fabs(theta);
-  const OdGePoint3d center = plane * OdGePoint3d(cx, cy, elevation);
-  addCircularArc(extents, center, n, radius, start, sweep);
+  addCircularArc(extents, OdGePoint3d(cx, cy, elevation), n, radius, start, sweep);
   return extents.isValidExtents();
 }
 

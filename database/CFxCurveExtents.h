@@ -14,8 +14,9 @@ public:
   // the end points and, in each coordinate, the extreme points the sweep passes.
   static void addEllipticalArc(OdGeExtents3d& extents, const OdGePoint3d& center, const OdGeVector3d& a,
                                const OdGeVector3d& b, double start, double sweep);
-  // A circular arc of the given radius in the plane of the normal (angles from the plane's
-  // x axis, counter-clockwise about the normal).
+  // A circular arc of the given radius in the plane of the normal, its center given in that
+  // plane's coordinates, as drawing files keep arcs and circles (angles from the plane's x axis,
+  // counter-clockwise about the normal).
   static void addCircularArc(OdGeExtents3d& extents, const OdGePoint3d& center, const OdGeVector3d& normal,
                              double radius, double start, double sweep);
   // The segment from a to b with the bulge (tan of a quarter of the included angle; 0 for a

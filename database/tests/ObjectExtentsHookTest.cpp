@@ -97,6 +97,25 @@ TEST_F(ObjectExtentsHook, ArcsCrossingTheAxesReachTheirExtremes)
   expectBox(e, { 2 * std::cos(10 * kPi / 180), -2 * std::sin(10 * kPi / 180), 0 }, { 2, 2 * std::sin(10 * kPi / 180), 0 });
 }
 
+TEST_F(ObjectExtentsHook, CirclesLieInThePlaneOfTheirNormal)
+{
+  // Centres are kept in the circle's own plane: with the normal along -z that plane's x axis
+  // points along -x, so the centre (5, 0) lies at x = -5.
+  OdSmartPtr<OdDbCircle> c = OdDbCircle::createObject();
+  c->setCenter(OdGePoint3d(5, 0, 0));
+  c->setRadius(1);
+  c->setNormal(OdGeVector3d(0, 0, -1));
+  ASSERT_EQ(hook.getObjectExtents(add(c).get(), e, false, false), eOk);
+  expectBox(e, { -6, -1, 0 }, { -4, 1, 0 });
+
+  // A circle standing upright (normal along +x) spans y and z.
+  OdSmartPtr<OdDbCircle> up = OdDbCircle::createObject();
+  up->setRadius(2);
+  up->setNormal(OdGeVector3d(1, 0, 0));
+  ASSERT_EQ(hook.getObjectExtents(add(up).get(), e, false, false), eOk);
+  expectBox(e, { 0, -2, -2 }, { 0, 2, 2 });
+}
+
 TEST_F(ObjectExtentsHook, RotatedEllipseHasItsExactBox)
 {
   OdSmartPtr<OdDbEllipse> el = OdDbEllipse::createObject();
@@ -208,4 +227,21 @@ TEST_F(ObjectExtentsHook, OtherObjectsGetTheEngineExtents)
   EXPECT_EQ(r, own == eOk && engine.isValidExtents() ? eOk : eInvalidExtents);
   if (r == eOk)
     EXPECT_EQ(e, engine);
+}
+
+TEST_F(ObjectExtentsHook, DrawingExtentsComeFromTheHook)
+{
+  OdSmartPtr<OdDbCircle> c = OdDbCircle::createObject();
+  c->setCenter(OdGePoint3d(5, 0, 0));
+  c->setRadius(1);
+  c->setNormal(OdGeVector3d(0, 0, -1));
+  add(c);
+  OdSmartPtr<OdDbXline> xline = OdDbXline::createObject();
+  xline->setUnitDir(OdGeVector3d(1, 0, 0));
+  add(xline);  // unbounded: no part of the drawing's extents
+  space.release();
+  db->updateExt();
+  EXPECT_NEAR(db->getEXTMIN().x, -6, kTol);
+  EXPECT_NEAR(db->getEXTMAX().x, -4, kTol);
+  EXPECT_NEAR(db->getEXTMAX().y, 1, kTol);
 }
