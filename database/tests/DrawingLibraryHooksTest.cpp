@@ -365,3 +365,18 @@ TEST(DatabaseHook, PreviewKeepsTheAspectOnTheBackgroundAndRefusesEmptySizes)
     EXPECT_TRUE(hook.createPreviewImage(db.get(), w, h).isNull()) << w << "x" << h;
   EXPECT_TRUE(hook.createPreviewImage(nullptr, 32, 32).isNull());
 }
+
+TEST(DatabaseHook, UndoingABlockIsKnownPerDatabaseUntilItGoes)
+{
+  CFxDbExtensionImpl hook;
+  CFxDatabaseImplPtr db = newDatabase();
+  CFxDatabaseImplPtr other = newDatabase();
+  EXPECT_FALSE(hook.IsUndoingBlock(db.get()));
+  CFxDbExtension::setUndoingBlock(db.get(), true);
+  EXPECT_TRUE(hook.IsUndoingBlock(db.get()));
+  EXPECT_FALSE(hook.IsUndoingBlock(other.get()));
+  EXPECT_FALSE(hook.IsUndoingBlock(nullptr));
+  const OdDbDatabase* gone = db.get();
+  db.release();
+  EXPECT_FALSE(hook.IsUndoingBlock(gone));
+}
