@@ -179,11 +179,15 @@ TEST(DxfHostileInput, ReadErrorsNameTheirCauseAndPlace)
 
 TEST(DxfHostileInput, WhatFollowsTheEndIsIgnored)
 {
-  // Old files carry padding after 0/EOF: control characters, zero bytes, half lines.
-  QByteArray bytes = tags("0 SECTION|2 ENTITIES|0 LINE|8 0|10 1|20 2|11 3|21 4|0 ENDSEC|0 EOF");
-  bytes += QByteArray("\x1a\0\0 garbage\n", 12);
-  OdDbDatabasePtr db = read(bytes);
-  EXPECT_EQ(entityIdsOf(db->getModelSpaceId()).size(), 1u);
+  // Old files carry padding after 0/EOF: control characters, zero bytes, half lines; a binary
+  // file may carry a stray byte or half a group code.
+  const QString spec = QStringLiteral("0 SECTION|2 ENTITIES|0 LINE|8 0|10 1|20 2|11 3|21 4|0 ENDSEC|0 EOF");
+  const QByteArray padding("\x1a\0\0 garbage\n", 12);
+  for (const QByteArray& bytes : {tags(spec) + padding, binaryTags(spec) + padding, binaryTags(spec) + QByteArray(1, '\x1a')})
+  {
+    OdDbDatabasePtr db = read(bytes);
+    EXPECT_EQ(entityIdsOf(db->getModelSpaceId()).size(), 1u);
+  }
 }
 
 TEST(DxfHostileInput, ACutFileFailsThePlainReadAndRecoverySaysWhatItLeftOut)
@@ -205,6 +209,55 @@ TEST(DxfHostileInput, ACutFileFailsThePlainReadAndRecoverySaysWhatItLeftOut)
   OdDbDatabasePtr db = recover(bytes, audit);
   EXPECT_EQ(entityIdsOf(db->getModelSpaceId()).size(), 4u);
   EXPECT_TRUE(audit.errors.join(QLatin1Char('\n')).contains(QLatin1String("no end of file")));
+}
+
+TEST(DxfHostileInput, FilesCutAnywhereFailThePlainReadAndRecoveryKeepsWhatCameBefore)
+{
+  // Two lines; each case cuts the file inside or after the second, in text and in binary.
+  const QString spec = QStringLiteral("0 SECTION|2 ENTITIES|0 LINE|8 0|10 0|20 0|11 1|21 1|0 LINE|8 0|10 5|20 5|11 6|21 6|0 ENDSEC|0 EOF");
+  const QByteArray text = tags(spec);
+  const QByteArray binary = binaryTags(spec);
+  const int textSecondLine = text.indexOf("LINE\n", text.indexOf("LINE\n") + 1);
+  const int binarySecondLine = binary.indexOf("LINE", binary.indexOf("LINE") + 1);
+  struct Case
+  {
+    const char* name;
+    QByteArray bytes;
+    std::size_t kept;  // lines recovery keeps
+  };
+  const Case cases[] = {
+      {"text, without ENDSEC and EOF", text.left(text.indexOf("\n0\nENDSEC") + 1), 2},
+      // "LINE\n", "8\n0\n", then "10\n" and its value.
+      {"text, after a group code", text.left(textSecondLine + 5 + 4 + 3), 1},
+      {"text, inside a value", text.left(textSecondLine + 5 + 4 + 3 + 1), 1},
+      {"text, without EOF", text.left(text.indexOf("\n0\nEOF") + 1), 2},
+      // "LINE\0", code 8 and "0\0", then code 10 and eight bytes of its real.
+      {"binary, inside a real", binary.left(binarySecondLine + 5 + 4 + 2 + 3), 1},
+      {"binary, inside a group code", binary.left(binarySecondLine + 5 + 1), 1},
+      {"binary, inside a text", binary.left(binarySecondLine + 2), 1},
+      {"binary, without EOF", binary.left(binary.size() - 6), 2},
+  };
+  for (const Case& c : cases)
+  {
+    SCOPED_TRACE(c.name);
+    try
+    {
+      read(c.bytes);
+      ADD_FAILURE() << "a cut file read as a good drawing";
+    }
+    catch (const OdError& e)
+    {
+      EXPECT_EQ(e.code(), eBadDxfFile);
+      EXPECT_TRUE(e.description().qstr().contains(QLatin1String("cut short"))) << e.description().qstr().toStdString();
+    }
+    KeepingAudit audit;
+    OdDbDatabasePtr db;
+    ASSERT_NO_THROW(db = recover(c.bytes, audit));
+    EXPECT_EQ(entityIdsOf(db->getModelSpaceId()).size(), c.kept);
+    const QString said = audit.errors.join(QLatin1Char('\n'));
+    EXPECT_TRUE(said.contains(QLatin1String("no end of file")) || said.contains(QLatin1String("cut short"))) << said.toStdString();
+    EXPECT_NO_THROW(read(written(db)));
+  }
 }
 
 TEST(DxfHostileInput, LayoutDictionaryEntryWithoutObjectIsReplaced)
