@@ -226,6 +226,8 @@ TEST(DxfHostileInput, FilesCutAnywhereFailThePlainReadAndRecoveryKeepsWhatCameBe
     std::size_t kept;  // lines recovery keeps
   };
   const Case cases[] = {
+      // The first line ends where the cut record begins: it is kept whole.
+      {"text, after the group code 0 of the next record", text.left(textSecondLine - 2), 1},
       {"text, without ENDSEC and EOF", text.left(text.indexOf("\n0\nENDSEC") + 1), 2},
       // "LINE\n", "8\n0\n", then "10\n" and its value.
       {"text, after a group code", text.left(textSecondLine + 5 + 4 + 3), 1},
@@ -234,7 +236,7 @@ TEST(DxfHostileInput, FilesCutAnywhereFailThePlainReadAndRecoveryKeepsWhatCameBe
       // "LINE\0", code 8 and "0\0", then code 10 and eight bytes of its real.
       {"binary, inside a real", binary.left(binarySecondLine + 5 + 4 + 2 + 3), 1},
       {"binary, inside a group code", binary.left(binarySecondLine + 5 + 1), 1},
-      {"binary, inside a text", binary.left(binarySecondLine + 2), 1},
+      {"binary, inside the name of the next record", binary.left(binarySecondLine + 2), 1},
       {"binary, without EOF", binary.left(binary.size() - 6), 2},
   };
   for (const Case& c : cases)
