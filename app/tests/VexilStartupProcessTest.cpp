@@ -203,7 +203,7 @@ TEST(VexilStartup, ProfileProblemsReachTheCommandLineOnce)
   {
     ProgramRun run;
     runOnce(run);
-    EXPECT_EQ(run.err.count("The profile's value 24061 of LWDEFAULT is not valid; LWDEFAULT is set to"), 1)
+    EXPECT_EQ(run.err.count("The profile's value \"24061\" of LWDEFAULT is not valid; LWDEFAULT is set to 25."), 1)
         << run.err.toStdString();
   }
 
