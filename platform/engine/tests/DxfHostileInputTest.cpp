@@ -92,6 +92,23 @@ OdDbDatabasePtr read(const QByteArray& bytes)
   return db;
 }
 
+// The description of the error a plain read of the bytes fails with; a read that succeeds or
+// fails with another error code fails the test.
+QString readError(const QByteArray& bytes)
+{
+  try
+  {
+    read(bytes);
+    ADD_FAILURE() << "read without an error";
+  }
+  catch (const OdError& e)
+  {
+    EXPECT_EQ(e.code(), eBadDxfFile);
+    return e.description().qstr();
+  }
+  return QString();
+}
+
 struct KeepingAudit : OdDbAuditInfo
 {
   QStringList errors;
@@ -162,18 +179,9 @@ TEST(DxfHostileInput, ReadErrorsNameTheirCauseAndPlace)
   for (const Case& c : cases)
   {
     SCOPED_TRACE(c.name);
-    try
-    {
-      read(c.bytes);
-      ADD_FAILURE() << "no error";
-    }
-    catch (const OdError& e)
-    {
-      EXPECT_EQ(e.code(), eBadDxfFile);
-      const QString d = e.description().qstr();
-      EXPECT_TRUE(d.contains(QLatin1String(c.cause))) << d.toStdString();
-      EXPECT_TRUE(d.contains(QLatin1String(c.place))) << d.toStdString();
-    }
+    const QString d = readError(c.bytes);
+    EXPECT_TRUE(d.contains(QLatin1String(c.cause))) << d.toStdString();
+    EXPECT_TRUE(d.contains(QLatin1String(c.place))) << d.toStdString();
   }
 }
 
@@ -195,16 +203,7 @@ TEST(DxfHostileInput, ACutFileFailsThePlainReadAndRecoverySaysWhatItLeftOut)
   QFile f(vxtest::dataPath(QStringLiteral("truncated.dxf")));
   ASSERT_TRUE(f.open(QIODevice::ReadOnly));
   const QByteArray bytes = f.readAll();
-  try
-  {
-    read(bytes);
-    ADD_FAILURE() << "a cut file read as a good drawing";
-  }
-  catch (const OdError& e)
-  {
-    EXPECT_EQ(e.code(), eBadDxfFile);
-    EXPECT_TRUE(e.description().qstr().contains(QLatin1String("cut short")));
-  }
+  EXPECT_TRUE(readError(bytes).contains(QLatin1String("cut short")));
   KeepingAudit audit;
   OdDbDatabasePtr db = recover(bytes, audit);
   EXPECT_EQ(entityIdsOf(db->getModelSpaceId()).size(), 4u);
@@ -242,16 +241,8 @@ TEST(DxfHostileInput, FilesCutAnywhereFailThePlainReadAndRecoveryKeepsWhatCameBe
   for (const Case& c : cases)
   {
     SCOPED_TRACE(c.name);
-    try
-    {
-      read(c.bytes);
-      ADD_FAILURE() << "a cut file read as a good drawing";
-    }
-    catch (const OdError& e)
-    {
-      EXPECT_EQ(e.code(), eBadDxfFile);
-      EXPECT_TRUE(e.description().qstr().contains(QLatin1String("cut short"))) << e.description().qstr().toStdString();
-    }
+    const QString error = readError(c.bytes);
+    EXPECT_TRUE(error.contains(QLatin1String("cut short"))) << error.toStdString();
     KeepingAudit audit;
     OdDbDatabasePtr db;
     ASSERT_NO_THROW(db = recover(c.bytes, audit));
