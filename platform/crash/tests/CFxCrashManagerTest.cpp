@@ -106,9 +106,11 @@ int recurse(int depth)
   return recurse(depth + 1) + buffer[0];
 }
 
-void nullWrite() { *g_null = 1; }
+// The faults are made on purpose: the undefined-behaviour checker of a sanitizer build must let
+// them reach the signal handlers.
+__attribute__((no_sanitize("undefined"))) void nullWrite() { *g_null = 1; }
 void stackOverflow() { (void)recurse(0); }
-void divideByZero() { volatile int x = 7 / g_zero; (void)x; }
+__attribute__((no_sanitize("undefined"))) void divideByZero() { volatile int x = 7 / g_zero; (void)x; }
 void illegalInstruction() { __builtin_trap(); }
 void callAbort() { std::abort(); }
 void busError()
