@@ -233,7 +233,13 @@ TEST(CrashReporter, WithoutInstallNothingIsCaught)
 {
   QTemporaryDir dir;
   g_folder = dir.path();
-  EXPECT_EXIT(nullWrite(), ::testing::KilledBySignal(SIGSEGV), "");
+#if defined(__SANITIZE_ADDRESS__)
+  // In a sanitizer build the sanitizer's own handler takes the fault and aborts.
+  const int uncaught = SIGABRT;
+#else
+  const int uncaught = SIGSEGV;
+#endif
+  EXPECT_EXIT(nullWrite(), ::testing::KilledBySignal(uncaught), "");
   EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files).isEmpty());
 }
 
