@@ -29,8 +29,12 @@
 #include <QStringList>
 
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <limits>
 #include <set>
+
+#include <sys/resource.h>
 
 namespace {
 
@@ -319,6 +323,59 @@ TEST(DxfHostileInput, CountsFromTheFileAreNotTrusted)
   OdDbPolylinePtr pl = OdDbPolyline::cast(ids[0].openObject());
   ASSERT_FALSE(pl.isNull());
   EXPECT_EQ(pl->numVerts(), 2u);
+}
+
+namespace {
+
+// Bytes of address space the process has mapped, from /proc/self/statm (pages); 0 when unknown.
+std::uint64_t mappedBytes()
+{
+  std::FILE* f = std::fopen("/proc/self/statm", "r");
+  unsigned long long pages = 0;
+  if (f)
+  {
+    if (std::fscanf(f, "%llu", &pages) != 1)
+      pages = 0;
+    std::fclose(f);
+  }
+  return pages * 4096ull;
+}
+
+// In a child: a drawing larger than the memory left fails to read with the engine's error,
+// and the process goes on.
+void readWithTooLittleMemory()
+{
+  QByteArray bytes("0\nSECTION\n2\nENTITIES\n");
+  bytes.reserve(48 * 1000 * 1000);
+  for (int i = 0; i < 600000; ++i)
+    bytes += "0\nLINE\n8\n0\n10\n1.5\n20\n2.5\n11\n3.5\n21\n4.5\n";
+  bytes += "0\nENDSEC\n0\nEOF\n";
+  rlimit limit{};
+  getrlimit(RLIMIT_AS, &limit);
+  limit.rlim_cur = rlim_t(mappedBytes() + 48ull * 1024 * 1024);
+  if (setrlimit(RLIMIT_AS, &limit) != 0)
+    std::_Exit(3);
+  try
+  {
+    read(bytes);
+  }
+  catch (const OdError& e)
+  {
+    std::_Exit(e.code() == eOutOfMemory ? 0 : 1);
+  }
+  std::_Exit(2);  // read whole: the limit did not bite
+}
+
+}  // namespace
+
+TEST(DxfHostileInput, RunningOutOfMemoryWhileReadingIsTheEnginesError)
+{
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "an address-space limit cannot be set under AddressSanitizer";
+#endif
+  if (mappedBytes() == 0)
+    GTEST_SKIP() << "/proc/self/statm is not readable";
+  EXPECT_EXIT(readWithTooLittleMemory(), ::testing::ExitedWithCode(0), "");
 }
 
 TEST(DxfHostileInput, NestedAndSelfInsertingBlocksBoundTheExtentsWork)
