@@ -15,7 +15,6 @@
 #include "OdRxSystemServices.h"
 #include "OdStaticRxObject.h"
 
-#include <QCoreApplication>
 #include <benchmark/benchmark.h>
 
 namespace
@@ -162,12 +161,3 @@ void BM_SetWithoutDrawingShort(benchmark::State& state)
 }
 BENCHMARK(BM_SetWithoutDrawingShort);
 } // namespace
-
-int main(int argc, char** argv)
-{
-  QCoreApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
