@@ -1,15 +1,13 @@
 #pragma once
-// The engine with the program's database class and its undo controller, started once for a
-// test program, and the service object it is given registered for the whole run. A test
-// program registers it with ::testing::AddGlobalTestEnvironment.
-#include "CFxDatabaseImpl.h"
+// The engine with the program's database class and its undo controller (EngineDatabaseScope),
+// started once for a test program, and the service object it is given registered for the
+// whole run. A test program registers it with ::testing::AddGlobalTestEnvironment.
 #include "CFxSystemServices.h"
-#include "CFxUndoControllerImpl.h"
-#include "EngineTestServices.h"
-#include "OdRxInit.h"
-#include "OdStaticRxObject.h"
+#include "EngineDatabaseScope.h"
 
 #include <gtest/gtest.h>
+
+#include <optional>
 
 class EngineDatabaseTestEnvironment : public ::testing::Environment
 {
@@ -18,28 +16,16 @@ public:
 
   void SetUp() override
   {
-    static OdStaticRxObject<EngineTestServices> engineServices;
-    odInitialize(&engineServices);
-    CFxDatabaseImpl::rxInit();
-    CFxUndoControllerImpl::rxInit();
+    m_engine.emplace();
     SetFxSystemServices(&m_services);
   }
   void TearDown() override
   {
     SetFxSystemServices(nullptr);
-    CFxUndoControllerImpl::rxUninit();
-    CFxDatabaseImpl::rxUninit();
-    odUninitialize();
-  }
-
-  // A new drawing of the program's database class, initialised like a new drawing.
-  static CFxDatabaseImplPtr newDatabase()
-  {
-    CFxDatabaseImplPtr db = CFxDatabaseImpl::createObject();
-    db->initialize();
-    return db;
+    m_engine.reset();
   }
 
 private:
   CFxSystemServices& m_services;
+  std::optional<EngineDatabaseScope> m_engine;
 };

@@ -14,5 +14,5 @@ CFxSystemServicesFake& commandsServices()
 
 CFxDatabaseImplPtr newCommandsDatabase()
 {
-  return EngineDatabaseTestEnvironment::newDatabase();
+  return EngineDatabaseScope::newDatabase();
 }

@@ -14,5 +14,5 @@ CFxSystemServicesFake& fakeServices()
 
 CFxDatabaseImplPtr newDatabase()
 {
-  return EngineDatabaseTestEnvironment::newDatabase();
+  return EngineDatabaseScope::newDatabase();
 }
