@@ -16,7 +16,7 @@ py=/usr/bin/python3
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 file="$work/bench100k.dxf"
-"$py" "$root/bench/commands/make_drawing.py" "$file"
+"$py" "$root/bench/common/make_drawing.py" "$file"
 
 # The drawing is open and the program idle once the script run after it has printed its
 # marker: a script of one SETVAR whose prompt echo is recognisable.
