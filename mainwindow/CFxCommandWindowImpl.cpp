@@ -4,9 +4,11 @@
 #include "CFxCommandChain.h"
 #include "CFxCommandLine.h"
 #include "CFxCommandLineOutput.h"
+#include "CFxCommandContext.h"
 #include "CFxCustomEventType.h"
 #include "CFxDocument.h"
 #include "CFxDocumentManager.h"
+#include "CFxExpressionParser.h"
 #include "CFxOutputWindow.h"
 #include "CFxPreferences.h"
 #include "CFxProfile.h"
@@ -434,31 +436,51 @@ int CFxCommandWindowImpl::GetState(CFxMainFrame::CommandWindowState* state)
     return 5100;
 }
 
-bool CFxCommandWindowImpl::HasCompleteToken(const QString& text)
+bool CFxCommandWindowImpl::HasCompleteToken(const QString& text,
+                                            const CFxSystemServices::CFxExpressionParserData& options)
 {
-    if (text == QLatin1String("\n") || text == QLatin1String(" "))
-        return true;
-    const QString trimmedStart = QString(text).remove(QRegularExpression(QStringLiteral("^[ \\t]+")));
-    if (trimmedStart.isEmpty())
+    const auto extract = [&](const QString& from, int& consumed) {
+        return CFxExpressionParser::ExtractToken(from, options.m_bIgnoreWhiteSpace, true, options.m_bIgnoreDoubleQuotes,
+                                                 true, options.m_bIgnoreLISP, &consumed)
+            .toQString();
+    };
+    int consumed = 0;
+    const QString token = extract(text, consumed);
+    if (token.isEmpty())
         return false;
-    // A LISP expression is complete only with its closing parenthesis and a line feed.
-    if (trimmedStart.startsWith(QLatin1Char('(')))
-        return trimmedStart.contains(QLatin1Char('\n'));
-    return trimmedStart.contains(QLatin1Char(' ')) || trimmedStart.contains(QLatin1Char('\n'))
-           || trimmedStart.contains(QChar(0x2029));
+    // A token that more typing would still lengthen (an open double quote or parenthesis, a
+    // word without its blank) is being typed: it is cut alike with a letter more.
+    int withMore = 0;
+    extract(text + QLatin1Char('x'), withMore);
+    if (withMore > text.size())
+        return false;
+    // A token that the end of the text ends must end with its blank or line feed.
+    const QChar last = token.back();
+    return consumed < text.size() || last == QLatin1Char(' ') || last == QLatin1Char('\n')
+           || last == QLatin1Char('\r');
 }
 
 void CFxCommandWindowImpl::SendInput(const QString& text)
 {
     CFxCommandWindowImpl* owner = m_mainWindow ? m_mainWindow : this;
-    if (!owner->m_currentDocument)
+    CFxDocument* document = owner->m_currentDocument;
+    if (!document)
         return;
     QString sent = text;
     sent.replace(QChar(0x2029), QLatin1Char('\n'));
-    if (!HasCompleteToken(sent))
-        return;
+    // The typed text is cut by the rules of the parser that will read it.
     CFxSystemServices::CFxExpressionParserData options;
+    if (auto* parser = dynamic_cast<CFxExpressionParser*>(CFxCommandContext::ActiveParserOf(document))) {
+        options.m_bSuppressSystemOutput = parser->IsSystemOutputSuppressed();
+        options.m_bSuppressCommandOutput = parser->IsCommandOutputSuppressed();
+        options.m_bSuppressCommandNames = parser->IsCommandNamesSuppressed();
+        options.m_bIgnoreLISP = parser->IsLISPIgnored();
+        options.m_bIgnoreDoubleQuotes = parser->IsDoubleQuotesIgnored();
+        options.m_bIgnoreWhiteSpace = parser->IsWhiteSpaceIgnored();
+    }
     options.m_bUserInput = sent != QLatin1String("\n") && sent != QLatin1String(" ");
+    if (!HasCompleteToken(sent, options))
+        return;
     CFxCommandChain().Typed(sent).Send(&options);
 }
 

@@ -9,6 +9,7 @@
 #include "CFxCommandWindow.h"
 #include "CFxDocumentManagerReactor.h"
 #include "CFxMainFrame.h"
+#include "CFxSystemServices.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -61,9 +62,9 @@ public:
     bool IsTextWindowFocused() const;
     bool IsTextWindow() const { return m_isTextWindow; }
 
-    // Whether the text holds a complete first token (a word followed by a blank or a line
-    // feed, or a lone line feed or blank).
-    static bool HasCompleteToken(const QString& text);
+    // Whether the text holds a complete first token by the options' rules: one that a blank or
+    // line feed ended, or that something follows.
+    static bool HasCompleteToken(const QString& text, const CFxSystemServices::CFxExpressionParserData& options);
 
 public Q_SLOTS:
     void OnInputChanged();

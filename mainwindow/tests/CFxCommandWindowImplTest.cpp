@@ -1,5 +1,6 @@
 #include "CFxCommandLine.h"
 #include "CFxCommandWindowImpl.h"
+#include "CFxExpressionParser.h"
 #include "CFxOutputWindow.h"
 #include "MainWindowTestServices.h"
 
@@ -92,6 +93,49 @@ TEST_F(CommandWindow, TypingSendsAsSoonAsATokenIsComplete)
 
     QTest::keyClick(line, Qt::Key_Escape);
     EXPECT_EQ(services.sent.last(), "^C");
+}
+
+// Typed text is sent once the parser that will read it sees a whole first token: a blank
+// inside double quotes or a LISP expression ends nothing, and a parser that ignores white space
+// waits for the line feed.
+TEST_F(CommandWindow, TypedTokensAreCutByTheRulesOfTheActiveParser)
+{
+    CFxCommandWindowImpl window(false);
+    window.SetCurrentDocument(&first);
+    window.show();
+    CFxCommandLine* line = window.GetCommandLine();
+    line->setFocus();
+
+    struct Case { QString typed; QStringList sent; };
+    const Case plain[] = {
+        { "\"my file.dxf", {} },
+        { "\"my file.dxf\" ", { "\"my file.dxf\" " } },
+        { "(setq a (+ 1 2))", {} },
+        { "(setq a 1) ", { "(setq a 1) " } },
+        { "LIN", {} },
+    };
+    for (const Case& c : plain) {
+        line->SetInputText(QString(), true);
+        services.sent.clear();
+        QTest::keyClicks(line, c.typed);
+        EXPECT_EQ(services.sent, c.sent) << c.typed.toStdString();
+    }
+
+    // A prompt whose parser keeps blanks inside its answers (a layer name with blanks).
+    struct ParserInput : FakeInput
+    {
+        CFxExpressionParser parser{ nullptr, OdResBufPtr() };
+        CFxParameterParser* GetParameterParser() override { return &parser; }
+    } input;
+    input.parser.SetIgnoreWhiteSpace(true);
+    first.input = &input;
+    line->SetInputText(QString(), true);
+    services.sent.clear();
+    QTest::keyClicks(line, QStringLiteral("Wall lines"));
+    EXPECT_TRUE(services.sent.isEmpty()) << services.sent.join('|').toStdString();
+    QTest::keyClick(line, Qt::Key_Return);
+    EXPECT_EQ(services.sent, QStringList({ "Wall lines\n" }));
+    first.input = nullptr;
 }
 
 TEST_F(CommandWindow, ThePromptCannotBeEdited)
