@@ -6,6 +6,8 @@
 # (SETVAR USERI1 to a number no other command writes); the times at which the markers appear on
 # the program's output give the rate of each tenth, so the first and the last tenth of one run
 # show whether the cost of a command grows with the number already run.
+# The program runs with a runtime folder of its own, so that no other instance of the user
+# hands it a drawing (nor it one to them).
 # Usage: bench/commands/script.sh [BUILD_DIR] [SIZES...]
 set -euo pipefail
 root="$(cd "$(dirname "$0")/../.." && pwd)"
@@ -24,7 +26,8 @@ trap 'rm -rf "$work"' EXIT
 run() {
   local script="$1" home
   home="$(mktemp -d "$work/home.XXXX")"
-  HOME="$home" XDG_CONFIG_HOME="$home/.config" XDG_DATA_HOME="$home/.local/share" QT_QPA_PLATFORM=offscreen \
+  mkdir -m 700 "$home/run"
+  HOME="$home" XDG_CONFIG_HOME="$home/.config" XDG_DATA_HOME="$home/.local/share" XDG_RUNTIME_DIR="$home/run" QT_QPA_PLATFORM=offscreen \
     "$py" - "$program" "$script" <<'PY'
 import subprocess, sys, time
 program, script = sys.argv[1], sys.argv[2]
@@ -33,9 +36,9 @@ proc = subprocess.Popen([program, "-nologo", "-b", script], stdout=subprocess.DE
                         stderr=subprocess.PIPE, text=True, errors="replace")
 tail = []
 for line in proc.stderr:
-    if "9000" in line:
+    if "3000" in line or "3001" in line:
         for word in line.replace(":", " ").split():
-            if word.isdigit() and 90001 <= int(word) <= 90010:
+            if word.isdigit() and 30001 <= int(word) <= 30010:
                 print(int((time.monotonic() - start) * 1000), flush=True)
                 break
     tail = (tail + [line])[-20:]
@@ -57,7 +60,7 @@ make_script() {
     for (i = 0; i < n; i++) {
       if (i % 2 == 0) printf "SETVAR LTSCALE %d\n", 1 + i % 7;
       else printf "LINE %d,%d @1,1\n\n", i % 1000, int(i / 1000);
-      if ((i + 1) % tenth == 0 && (i + 1) / tenth <= 10) printf "SETVAR USERI1 %d\n", 90000 + (i + 1) / tenth;
+      if ((i + 1) % tenth == 0 && (i + 1) / tenth <= 10) printf "SETVAR USERI1 %d\n", 30000 + (i + 1) / tenth;
     }
     print "QUIT";
     print "N";
