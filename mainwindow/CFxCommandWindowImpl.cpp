@@ -11,8 +11,10 @@
 #include "CFxExpressionParser.h"
 #include "CFxOutputWindow.h"
 #include "CFxPreferences.h"
+#include "CFxRepaint.h"
 #include "CFxProfile.h"
 #include "CFxProfileManager.h"
+#include "CFxScriptEngine.h"
 #include "CFxSettings.h"
 #include "CFxSystemServices.h"
 #include "CFxVariables.h"
@@ -32,10 +34,30 @@
 #include <QRegularExpression>
 #include <QTextDocument>
 #include <QTextDocumentFragment>
+#include <QTimer>
+#include <utility>
 
 namespace {
 
 constexpr int kLastPromptLimit = 32767;
+// The least time between two synchronous paints of the command window (25 per second).
+constexpr qint64 kRepaintInterval = 40;
+
+// Whether an output line is plain text, which the HTML reader would take as it stands but for
+// its white space (no markup, no entities, no non-breaking space).
+bool isPlainLine(const QString& line)
+{
+    for (const QChar c : line)
+        if (c == QLatin1Char('<') || c == QLatin1Char('&') || c == QChar(0xa0))
+            return false;
+    return true;
+}
+
+// The text of an output line as the command line shows it, for LASTPROMPT.
+QString plainTextOf(const QString& line)
+{
+    return isPlainLine(line) ? line.simplified() : QTextDocumentFragment::fromHtml(line).toPlainText();
+}
 
 QString tr(const char* text)
 {
@@ -73,8 +95,12 @@ void appendParagraph(QTextDocument* history, const QString& line)
     cursor.movePosition(QTextCursor::End);
     if (!history->isEmpty())
         cursor.insertBlock();
-    cursor.insertHtml(QStringLiteral("<span style=\"white-space:pre-wrap\">") + line
-                      + QStringLiteral("</span>"));
+    // Plain lines go in as they are: reading them as HTML would give the same paragraph.
+    if (isPlainLine(line))
+        cursor.insertText(line, QTextCharFormat());
+    else
+        cursor.insertHtml(QStringLiteral("<span style=\"white-space:pre-wrap\">") + line
+                          + QStringLiteral("</span>"));
 }
 
 } // namespace
@@ -149,6 +175,9 @@ CFxCommandWindowImpl::CFxCommandWindowImpl(bool isTextWindow, QWidget* parent)
 
 CFxCommandWindowImpl::~CFxCommandWindowImpl()
 {
+    // The histories this window keeps itself go before its widgets do: the output must not
+    // show one of them then (its focus-out on closing would read the deleted text).
+    m_output->setDocument(m_emptyHistory);
     if (!m_isTextWindow) {
         if (CFxSystemServices* services = GetFxSystemServices())
             if (CFxDocumentManager* documents = services->GetDocumentManager())
@@ -207,6 +236,11 @@ void CFxCommandWindowImpl::OutputText(const CFxString& text, CFxDocument* docume
     const int heightBefore = m_inputHeight;
     const QStringList lines = CFxCommandLineOutput::Write(
         state, text.toQString(), !document->IsCommandActive(), CFxVariables::GetText(u"CMDLNTEXT"));
+    if (document == m_currentDocument && !state.outputHeld && !m_isTextWindow && IsScriptRunning(document)) {
+        BatchLines(lines);
+        return;
+    }
+    FlushBatch();
     for (const QString& line : lines)
         WriteLine(line, document);
     if (document != m_currentDocument)
@@ -219,6 +253,48 @@ void CFxCommandWindowImpl::OutputText(const CFxString& text, CFxDocument* docume
         else
             RepaintNow(this);
     }
+}
+
+bool CFxCommandWindowImpl::IsScriptRunning(CFxDocument* document)
+{
+    CFxScriptEngine* script = document ? document->GetScriptEngine() : nullptr;
+    return script && script->IsRunning();
+}
+
+void CFxCommandWindowImpl::BatchLines(const QStringList& lines)
+{
+    for (const QString& line : lines) {
+        if (line.isEmpty())
+            continue;
+        // LASTPROMPT follows every line at once: the script may read it.
+        SetLastPrompt(plainTextOf(line));
+        m_batch << line;
+    }
+    // Lines the history would drop at once are not laid out at all.
+    const QTextDocument* history = HistoryOf(m_currentDocument);
+    const int keep = history ? history->maximumBlockCount() : 0;
+    if (keep > 0 && m_batch.size() > keep)
+        m_batch.erase(m_batch.begin(), m_batch.end() - keep);
+    if (!m_batchScheduled) {
+        m_batchScheduled = true;
+        QTimer::singleShot(0, this, [this] { FlushBatch(); });
+    }
+    if (!m_sinceRepaint.isValid() || m_sinceRepaint.elapsed() >= kRepaintInterval)
+        FlushBatch();
+}
+
+void CFxCommandWindowImpl::FlushBatch()
+{
+    m_batchScheduled = false;
+    if (m_batch.isEmpty() || !m_currentDocument)
+        return;
+    const QStringList lines = std::exchange(m_batch, QStringList());
+    AppendLines(lines);
+    if (m_textWindow)
+        m_textWindow->AppendLines(lines);
+    m_input->UpdateDisplay(true);
+    UpdateLayout();
+    RepaintNow(this);
 }
 
 void CFxCommandWindowImpl::WriteLine(const QString& line, CFxDocument* document)
@@ -252,7 +328,7 @@ void CFxCommandWindowImpl::AppendLine(const QString& line)
         return;
     CFxCommandWindowImpl* owner = m_mainWindow ? m_mainWindow : this;
     if (!owner->StateOf(document).outputHeld)
-        SetLastPrompt(QTextDocumentFragment::fromHtml(line).toPlainText());
+        SetLastPrompt(plainTextOf(line));
     if (!m_isTextWindow) {
         appendParagraph(HistoryOf(document), line);
         QTextCursor cursor = m_output->textCursor();
@@ -270,7 +346,7 @@ void CFxCommandWindowImpl::AppendLines(const QStringList& lines)
     if (lines.isEmpty() || !m_currentDocument)
         return;
     if (!StateOf(m_currentDocument).outputHeld)
-        SetLastPrompt(QTextDocumentFragment::fromHtml(lines.last()).toPlainText());
+        SetLastPrompt(plainTextOf(lines.last()));
     if (!m_isTextWindow) {
         QTextDocument* history = HistoryOf(m_currentDocument);
         QTextCursor cursor(history);
@@ -287,8 +363,11 @@ void CFxCommandWindowImpl::CommandWillStart(const QString& globalName)
 {
     static const QStringList loading = { QStringLiteral("_CHECK"), QStringLiteral("_ROPEN"),
                                          QStringLiteral("_REPLACERECOVER"), QStringLiteral("_DOCINIT") };
-    if (m_currentDocument && loading.contains(globalName))
+    if (m_currentDocument && loading.contains(globalName)) {
+        // What a script wrote before shows before what the loading holds back.
+        FlushBatch();
         StateOf(m_currentDocument).outputHeld = true;
+    }
 }
 
 void CFxCommandWindowImpl::CommandFinished()
@@ -304,6 +383,10 @@ void CFxCommandWindowImpl::FlushPendingLines()
     if (!m_currentDocument)
         return;
     CFxCommandLineState& state = StateOf(m_currentDocument);
+    // Between the commands of a script nothing was held: the next batch shows the input line.
+    if (state.heldLines.isEmpty() && IsScriptRunning(m_currentDocument))
+        return;
+    FlushBatch();
     const bool held = state.outputHeld;
     struct Restore {
         CFxCommandLineState& s;
@@ -338,6 +421,8 @@ void CFxCommandWindowImpl::WriteHeldLines()
 
 void CFxCommandWindowImpl::DocumentDestroyed(CFxDocument* document, const CFxString&)
 {
+    if (document == m_currentDocument)
+        FlushBatch();
     m_states.erase(document);
     m_ownHistories.erase(document);
     if (m_currentDocument == document)
@@ -349,6 +434,8 @@ void CFxCommandWindowImpl::DocumentDestroyed(CFxDocument* document, const CFxStr
 
 void CFxCommandWindowImpl::SetCurrentDocument(CFxDocument* document)
 {
+    // The lines of a script's output not shown yet belong to the document shown until now.
+    FlushBatch();
     m_currentDocument = document;
     if (document && StateOf(document).outputHeld)
         WriteHeldLines();
@@ -391,9 +478,13 @@ void CFxCommandWindowImpl::UpdateLayout()
 
 void CFxCommandWindowImpl::RepaintNow(QWidget* widget)
 {
-    widget->update();
-    if (widget->isVisible())
-        widget->repaint();
+    // Faster than the eye can follow, a synchronous paint per line only slows the output down.
+    if (m_sinceRepaint.isValid() && m_sinceRepaint.elapsed() < kRepaintInterval) {
+        widget->update();
+        return;
+    }
+    if (CFxRepaint::Now(widget))
+        m_sinceRepaint.start();
 }
 
 void CFxCommandWindowImpl::ApplyDisplayOptions()

@@ -11,7 +11,9 @@
 #include "CFxMainFrame.h"
 #include "CFxSystemServices.h"
 
+#include <QElapsedTimer>
 #include <QPointer>
+#include <QStringList>
 #include <QWidget>
 #include <map>
 #include <memory>
@@ -85,9 +87,19 @@ protected:
 
 private:
     void WriteLine(const QString& line, CFxDocument* document);
+    // While a script runs in the shown document its output comes faster than it can be laid
+    // out and painted line by line: the lines are kept (only as many as the history holds) and
+    // shown together at most every kRepaintInterval ms, when the event loop turns, and before
+    // anything else reaches the window.
+    static bool IsScriptRunning(CFxDocument* document);
+    void BatchLines(const QStringList& lines);
+    void FlushBatch();
     void AppendLine(const QString& line);
     void AppendLines(const QStringList& lines);
     void SetLastPrompt(const QString& line);
+    // Paints the widget at once, so that output shows while a long command runs; a script's
+    // stream of lines is painted at most every kRepaintInterval ms (the rest on the next turn
+    // of the event loop).
     void RepaintNow(QWidget* widget);
     void WriteHeldLines();
     class CommandListener;
@@ -101,6 +113,9 @@ private:
     std::map<CFxDocument*, CFxCommandLineState> m_states;
     std::map<CFxDocument*, std::unique_ptr<QTextDocument>> m_ownHistories;
     int m_inputHeight = 0;
+    QElapsedTimer m_sinceRepaint;
+    QStringList m_batch;
+    bool m_batchScheduled = false;
     CFxDocument* m_currentDocument = nullptr;
     std::unique_ptr<CommandListener> m_commandListener;
     QTextDocument* m_emptyHistory = nullptr;

@@ -1,6 +1,7 @@
 #include "CFxCommandLine.h"
 #include "CFxCommandWindowImpl.h"
 #include "CFxExpressionParser.h"
+#include "CFxScriptEngine.h"
 #include "CFxOutputWindow.h"
 #include "MainWindowTestServices.h"
 
@@ -136,6 +137,47 @@ TEST_F(CommandWindow, TypedTokensAreCutByTheRulesOfTheActiveParser)
     QTest::keyClick(line, Qt::Key_Return);
     EXPECT_EQ(services.sent, QStringList({ "Wall lines\n" }));
     first.input = nullptr;
+}
+
+// A script's output reaches the history in batches, yet whole and in order: the lines the
+// history keeps (its last 100) are there once the event loop turns or another document is
+// shown, and output after the script follows them at once.
+TEST_F(CommandWindow, AScriptsOutputIsShownInBatchesWithNothingLost)
+{
+    struct Script : CFxScriptEngine
+    {
+        bool running = true;
+        bool RunScript(const CFxString&) override { return false; }
+        bool RerunScript() override { return false; }
+        bool IsRunning() const override { return running; }
+        void SetRunning(bool on) override { running = on; }
+    } script;
+    first.script = &script;
+    first.idle = false;  // the script's commands run
+    CFxCommandWindowImpl window(false);
+    window.SetCurrentDocument(&first);
+    window.show();
+    for (int i = 0; i < 150; ++i)
+        window.OutputText(CFxString(QStringLiteral("line %1\n").arg(i)), &first);
+    QCoreApplication::processEvents();
+    QStringList history = window.GetOutputWindow()->toPlainText().split(QLatin1Char('\n'));
+    ASSERT_GE(history.size(), 100);
+    EXPECT_EQ(history.size(), 100);
+    EXPECT_EQ(history.first(), "line 50");
+    EXPECT_EQ(history.last(), "line 149");
+
+    // Lines not shown yet go to their own document when another one is shown.
+    window.OutputText(CFxString(QStringLiteral("last of the first\n")), &first);
+    window.SetCurrentDocument(&second);
+    window.SetCurrentDocument(&first);
+    EXPECT_EQ(window.GetOutputWindow()->toPlainText().split(QLatin1Char('\n')).last(), "last of the first");
+
+    script.running = false;
+    window.OutputText(CFxString(QStringLiteral("line 150\n")), &first);
+    window.OutputText(CFxString(QStringLiteral("after the script\n")), &first);
+    history = window.GetOutputWindow()->toPlainText().split(QLatin1Char('\n'));
+    EXPECT_EQ(history.mid(history.size() - 3), QStringList({ "last of the first", "line 150", "after the script" }));
+    first.script = nullptr;
 }
 
 TEST_F(CommandWindow, ThePromptCannotBeEdited)

@@ -35,7 +35,9 @@ public:
     QWidget* GetViewWidget() override { return nullptr; }
     bool IsAlive() const override { return alive; }
     bool IsCommandActive() override { return !idle; }
+    CFxScriptEngine* GetScriptEngine() override { return script; }
     QWidget* window = nullptr;
+    CFxScriptEngine* script = nullptr;
     bool alive = true;
     bool idle = true;
 };
