@@ -43,20 +43,48 @@ constexpr int kLastPromptLimit = 32767;
 // The least time between two synchronous paints of the command window (25 per second).
 constexpr qint64 kRepaintInterval = 40;
 
-// Whether an output line is plain text, which the HTML reader would take as it stands but for
-// its white space (no markup, no entities, no non-breaking space).
-bool isPlainLine(const QString& line)
+// The text of an output line that holds no markup: its escaped characters (the command line's
+// own escaping: &lt; &gt; &amp; &quot; &#39;) put back. False for a line with markup, another
+// entity or a non-breaking space, which only the HTML reader reads as the window shows it.
+bool plainLine(const QString& line, QString& text)
 {
-    for (const QChar c : line)
-        if (c == QLatin1Char('<') || c == QLatin1Char('&') || c == QChar(0xa0))
+    static const std::pair<QLatin1String, QChar> entities[] = {
+        { QLatin1String("&lt;"), QLatin1Char('<') },     { QLatin1String("&gt;"), QLatin1Char('>') },
+        { QLatin1String("&amp;"), QLatin1Char('&') },    { QLatin1String("&quot;"), QLatin1Char('"') },
+        { QLatin1String("&#39;"), QLatin1Char('\'') },
+    };
+    text.clear();
+    text.reserve(line.size());
+    for (qsizetype i = 0; i < line.size(); ++i) {
+        const QChar c = line.at(i);
+        if (c == QLatin1Char('<') || c == QChar(0xa0))
             return false;
+        if (c != QLatin1Char('&')) {
+            text += c;
+            continue;
+        }
+        const QStringView rest = QStringView(line).mid(i);
+        bool known = false;
+        for (const auto& [entity, character] : entities) {
+            if (rest.startsWith(entity)) {
+                text += character;
+                i += entity.size() - 1;
+                known = true;
+                break;
+            }
+        }
+        if (!known)
+            return false;
+    }
     return true;
 }
 
-// The text of an output line as the command line shows it, for LASTPROMPT.
+// The text of an output line as the command line shows it, for LASTPROMPT (white space taken
+// as HTML takes it).
 QString plainTextOf(const QString& line)
 {
-    return isPlainLine(line) ? line.simplified() : QTextDocumentFragment::fromHtml(line).toPlainText();
+    QString text;
+    return plainLine(line, text) ? text.simplified() : QTextDocumentFragment::fromHtml(line).toPlainText();
 }
 
 QString tr(const char* text)
@@ -95,9 +123,10 @@ void appendParagraph(QTextDocument* history, const QString& line)
     cursor.movePosition(QTextCursor::End);
     if (!history->isEmpty())
         cursor.insertBlock();
-    // Plain lines go in as they are: reading them as HTML would give the same paragraph.
-    if (isPlainLine(line))
-        cursor.insertText(line, QTextCharFormat());
+    // Lines without markup go in as their text: reading them as HTML would give the same.
+    QString text;
+    if (plainLine(line, text))
+        cursor.insertText(text, QTextCharFormat());
     else
         cursor.insertHtml(QStringLiteral("<span style=\"white-space:pre-wrap\">") + line
                           + QStringLiteral("</span>"));
