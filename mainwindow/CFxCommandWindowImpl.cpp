@@ -40,8 +40,11 @@
 namespace {
 
 constexpr int kLastPromptLimit = 32767;
-// The least time between two synchronous paints of the command window (25 per second).
+// The least time between two synchronous paints of the command window (25 per second), and
+// between two showings of a running script's output (each paints the whole window, the view
+// too, which may have to regenerate the drawing).
 constexpr qint64 kRepaintInterval = 40;
+constexpr qint64 kScriptRepaintInterval = 200;
 
 // The text of an output line that holds no markup: its escaped characters (the command line's
 // own escaping: &lt; &gt; &amp; &quot; &#39;) put back. False for a line with markup, another
@@ -308,7 +311,7 @@ void CFxCommandWindowImpl::BatchLines(const QStringList& lines)
         m_batchScheduled = true;
         QTimer::singleShot(0, this, [this] { FlushBatch(); });
     }
-    if (!m_sinceRepaint.isValid() || m_sinceRepaint.elapsed() >= kRepaintInterval)
+    if (!m_sinceRepaint.isValid() || m_sinceRepaint.elapsed() >= kScriptRepaintInterval)
         FlushBatch();
 }
 

@@ -89,8 +89,8 @@ private:
     void WriteLine(const QString& line, CFxDocument* document);
     // While a script runs in the shown document its output comes faster than it can be laid
     // out and painted line by line: the lines are kept (only as many as the history holds) and
-    // shown together at most every kRepaintInterval ms, when the event loop turns, and before
-    // anything else reaches the window.
+    // shown together at most every kScriptRepaintInterval ms, when the event loop turns, and
+    // before anything else reaches the window.
     static bool IsScriptRunning(CFxDocument* document);
     void BatchLines(const QStringList& lines);
     void FlushBatch();
