@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include "BlockEntityCount.h"
 #include "CFxDatabase.h"
 #include "CFxDocument.h"
 #include "CFxDocumentManager.h"
@@ -16,7 +17,6 @@
 #include "CFxProfileManager.h"
 #include "CFxRecentFiles.h"
 #include "CFxSystemServicesImpl.h"
-#include "OdDbBlockTableRecord.h"
 #include "OdStaticRxObject.h"
 #include "OpenStartupDocument.h"
 #include "ServiceStartupEnvironment.h"
@@ -129,13 +129,7 @@ namespace {
 int modelEntityCount(CFxDocument* document)
 {
   CFxDatabase* db = document ? document->GetFxDatabase() : nullptr;
-  if (!db)
-    return -1;
-  OdDbBlockTableRecordPtr model = OdDbBlockTableRecord::cast(db->getModelSpaceId().safeOpenObject().get());
-  int n = 0;
-  for (OdDbBlockTableRecordIteratorPtr it = model->newIterator(); !it->done(); it->step())
-    ++n;
-  return n;
+  return db ? BlockEntityCount(db->getModelSpaceId()) : -1;
 }
 } // namespace
 

@@ -1,5 +1,6 @@
 // The document object: what its drawing's changes do to DBMOD, the transcript's length, the
 // working set, and what closing leaves.
+#include "BlockEntityCount.h"
 #include "CFxDatabase.h"
 #include "CFxDisplayDeviceImpl.h"
 #include "CFxDocumentImpl.h"
@@ -182,17 +183,6 @@ TEST_F(DocumentObjectTest, ADisplayDeviceShowsTheDrawingExactlyWhileOneIsAttache
   EXPECT_EQ(doc->GetFxDisplayDevice(), nullptr);
 }
 
-namespace {
-int entityCount(const OdDbObjectId& blockId)
-{
-  OdDbBlockTableRecordPtr block = OdDbBlockTableRecord::cast(blockId.safeOpenObject().get());
-  int n = 0;
-  for (OdDbBlockTableRecordIteratorPtr it = block->newIterator(); !it->done(); it->step())
-    ++n;
-  return n;
-}
-} // namespace
-
 // The display device shows the layout its drawing switches to (an empty sheet first gets the
 // viewports of a new sheet); another drawing's switch, and any switch after the closing step,
 // leave the document alone.
@@ -205,19 +195,19 @@ TEST_F(DocumentObjectTest, TheDeviceFollowsTheLayoutsOfItsOwnDrawingOnly)
   ASSERT_FALSE(device->IsPaperSpace());
   const OdDbObjectId sheet = db->findLayoutNamed(OdString(u"Layout1"));
   ASSERT_FALSE(sheet.isNull());
-  ASSERT_EQ(entityCount(db->getPaperSpaceId()), 0);
+  ASSERT_EQ(BlockEntityCount(db->getPaperSpaceId()), 0);
 
   db->setCurrentLayout(sheet);
   EXPECT_EQ(doc->GetFxDisplayDevice(), device);
   EXPECT_TRUE(device->IsPaperSpace());
   EXPECT_EQ(device->GetSpaceBlock(), db->getPaperSpaceId());
-  EXPECT_EQ(entityCount(db->getPaperSpaceId()), 2);
+  EXPECT_EQ(BlockEntityCount(db->getPaperSpaceId()), 2);
 
   CFxDatabasePtr other = CFxDatabase::cast(host().createDatabase(true, OdDb::kMetric).get());
   other->setCurrentLayout(other->findLayoutNamed(OdString(u"Layout1")));
   other->setCurrentLayout(other->findLayoutNamed(OdString(u"Model")));
   EXPECT_TRUE(device->IsPaperSpace());
-  EXPECT_EQ(entityCount(other->getPaperSpaceId()), 0);
+  EXPECT_EQ(BlockEntityCount(other->getPaperSpaceId()), 0);
 
   // TILEMODE takes the drawing back to model space, and the device with it.
   db->setTILEMODE(true);

@@ -1,6 +1,7 @@
 // Loading a drawing into a document: plain open, the refusals (missing file, DWG, damaged DXF)
 // that leave no document behind, recovery with its audit file and file-type sniffing, new
 // drawings from defaults or a template, and the conversion to colour-dependent plot styles.
+#include "BlockEntityCount.h"
 #include "CFxDatabase.h"
 #include "CFxDocumentImpl.h"
 #include "CFxDocumentLoader.h"
@@ -39,11 +40,7 @@ QString writeFile(const QTemporaryDir& dir, const QString& name, const QByteArra
 
 int entityCount(OdDbDatabase* db)
 {
-  OdDbBlockTableRecordPtr model = OdDbBlockTableRecord::cast(db->getModelSpaceId().safeOpenObject().get());
-  int n = 0;
-  for (OdDbBlockTableRecordIteratorPtr it = model->newIterator(); !it->done(); it->step())
-    ++n;
-  return n;
+  return BlockEntityCount(db->getModelSpaceId());
 }
 
 } // namespace
