@@ -303,3 +303,42 @@ TEST_F(CommandParserTest, AddOnApplicationsHearEachCommandAndItsOutcome)
   }
   document.api = nullptr;
 }
+
+// The cancel items that windows put before their commands: a waiting prompt's command is
+// cancelled by the first, the second finds the document idle and is its own result, and the
+// command after them runs; at idle both are mere results.
+TEST_F(CommandParserTest, CancelItemsBeforeACommandEndTheWaitingOneFirst)
+{
+  const auto chainOf = [](std::initializer_list<OdResBufPtr> items) {
+    OdResBufPtr first;
+    OdResBuf* last = nullptr;
+    for (const OdResBufPtr& item : items) {
+      if (last)
+        last->setNext(item.get());
+      else
+        first = item;
+      last = item.get();
+    }
+    return first;
+  };
+  const auto cancel = [] { return OdResBuf::newRb(-5002); };
+  struct Case
+  {
+    const char* name;
+    OdResBufPtr chain;
+    QStringList answers;
+    int lineRuns;
+  };
+  const Case cases[] = {
+    { "at idle", chainOf({ cancel(), cancel(), textChain(u"LINE 1,1\n") }), { "1,1" }, 1 },
+    { "inside a prompt", chainOf({ textChain(u"LINE "), cancel(), cancel(), textChain(u"LINE 2,2\n") }), { "2,2" }, 2 },
+  };
+  for (const Case& c : cases) {
+    answers.clear();
+    line->runs = 0;
+    CFxCommandStringEntry::StartCommandParser(true, &document, nullptr, c.chain);
+    EXPECT_EQ(answers, c.answers) << c.name;
+    EXPECT_EQ(line->runs, c.lineRuns) << c.name;
+    EXPECT_TRUE(document.IsIdle()) << c.name;
+  }
+}
