@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "CFxAPI.h"
+#include "CFxCommandItem.h"
 #include "CFxCommandParser.h"
 #include "CFxCommandStringEntry.h"
 #include "CFxHistoryCommand.h"
@@ -309,19 +310,7 @@ TEST_F(CommandParserTest, AddOnApplicationsHearEachCommandAndItsOutcome)
 // command after them runs; at idle both are mere results.
 TEST_F(CommandParserTest, CancelItemsBeforeACommandEndTheWaitingOneFirst)
 {
-  const auto chainOf = [](std::initializer_list<OdResBufPtr> items) {
-    OdResBufPtr first;
-    OdResBuf* last = nullptr;
-    for (const OdResBufPtr& item : items) {
-      if (last)
-        last->setNext(item.get());
-      else
-        first = item;
-      last = item.get();
-    }
-    return first;
-  };
-  const auto cancel = [] { return OdResBuf::newRb(-5002); };
+  using Item = CFxCommandItem;
   struct Case
   {
     const char* name;
@@ -330,8 +319,10 @@ TEST_F(CommandParserTest, CancelItemsBeforeACommandEndTheWaitingOneFirst)
     int lineRuns;
   };
   const Case cases[] = {
-    { "at idle", chainOf({ cancel(), cancel(), textChain(u"LINE 1,1\n") }), { "1,1" }, 1 },
-    { "inside a prompt", chainOf({ textChain(u"LINE "), cancel(), cancel(), textChain(u"LINE 2,2\n") }), { "2,2" }, 2 },
+    { "at idle", Item::BuildChain({ Item::Cancel(), Item::Cancel(), Item::Text(CFxString("LINE 1,1\n")) }), { "1,1" }, 1 },
+    { "inside a prompt",
+      Item::BuildChain({ Item::Text(CFxString("LINE ")), Item::Cancel(), Item::Cancel(), Item::Text(CFxString("LINE 2,2\n")) }),
+      { "2,2" }, 2 },
   };
   for (const Case& c : cases) {
     answers.clear();
