@@ -143,3 +143,41 @@ TEST_F(DrawingScript, AnErrorStopsTheScriptAndLeavesTheSavedDrawingAlone)
     EXPECT_EQ(leftovers(work.path()), QStringList());
   }
 }
+
+// QUIT in a script with a changed drawing asks at the command line and takes the script's
+// next line as the answer (a message box would wait for ever): No ends without saving, Yes
+// saves first.
+TEST_F(DrawingScript, QuitAsksTheScriptWhetherToSaveTheChangedDrawing)
+{
+  struct Case
+  {
+    const char* answer;
+    QStringList entities;
+    QStringList left;  // a save over the file keeps the former one as its backup
+  };
+  const Case cases[] = {
+    {"N", {"LINE 0 0,0 5,5"}, {}},
+    {"Y", {"LINE 0 0,0 5,5", "LINE 0 9,9 8,8"}, {"quit.bak"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.answer);
+    err.clear();
+    const QString drawing = work.filePath(QStringLiteral("quit.dxf"));
+    QFile::remove(drawing);
+    QFile::remove(work.filePath(QStringLiteral("quit.bak")));
+    const QString script = work.filePath(QStringLiteral("quit.scr"));
+    ASSERT_TRUE(writeScript(script, QStringLiteral(
+      "LINE 0,0 5,5\n"
+      "\n"
+      "SAVEAS \"%1\"\n"
+      "LINE 9,9 8,8\n"
+      "\n"
+      "QUIT\n"
+      "%2\n").arg(drawing, QString::fromUtf8(c.answer))));
+    start(script);
+    EXPECT_EQ(finish(30000), 0) << err.toStdString();
+    EXPECT_TRUE(err.contains("Save changes to quit.dxf?")) << err.toStdString();
+    EXPECT_EQ(entitiesOf(summary(drawing, {})), c.entities);
+    EXPECT_EQ(leftovers(work.path()), c.left);
+  }
+}

@@ -3,6 +3,8 @@
 #include "CFxInstanceChannel.h"
 
 #include <QByteArray>
+#include <QDir>
+#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
@@ -46,6 +48,16 @@ inline QProcessEnvironment freshHome(const QString& home)
     env.insert(QStringLiteral("XDG_CACHE_HOME"), home + QStringLiteral("/.cache"));
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     return env;
+}
+
+// The files of that name below the folder.
+inline QStringList filesNamed(const QString& folder, const QString& name)
+{
+    QStringList found;
+    QDirIterator it(folder, { name }, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        found << it.next();
+    return found;
 }
 
 // Asks the running instance to end, as other programs of the user can, with the QUIT command.

@@ -19,20 +19,12 @@ namespace {
 
 const QByteArray kModuleFailure = "Failed to load modules. The application will close.";
 
+using vxprocess::filesNamed;
 using vxprocess::freshHome;
 using vxprocess::sendQuit;
 using vxprocess::waitForOutput;
 
 // The files of that name below the folder.
-QStringList filesNamed(const QString& folder, const QString& name)
-{
-  QStringList found;
-  QDirIterator it(folder, { name }, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-  while (it.hasNext())
-    found << it.next();
-  return found;
-}
-
 bool copyTree(const QString& from, const QString& to)
 {
   QDir().mkpath(to);

@@ -25,8 +25,9 @@ for ((i = 1; i <= runs; i++)); do
   home="$(mktemp -d "$work/home.XXXX")"
   log="$home/stderr.txt"
   : > "$log"
+  mkdir -m 700 "$home/run"
   start=$(date +%s%N)
-  HOME="$home" XDG_CONFIG_HOME="$home/.config" XDG_DATA_HOME="$home/.local/share" \
+  HOME="$home" XDG_CONFIG_HOME="$home/.config" XDG_DATA_HOME="$home/.local/share" XDG_RUNTIME_DIR="$home/run" \
     QT_QPA_PLATFORM=offscreen "$program" -nologo -b "$work/marker.scr" "$file" 2>"$log" >/dev/null &
   pid=$!
   ready=""
