@@ -10,7 +10,7 @@
 
 #include "CFxCommandHistoryProvider.h"
 #include "CFxDIESELProvider.h"
-#include "OdSysVarInfo.h"
+#include "MenuEchoVariable.h"
 
 #include <QApplication>
 #include <QDir>
@@ -58,19 +58,6 @@ public:
   }
   QString last;
   std::vector<CFxDocument*> asked;
-};
-
-// MENUECHO in the engine's variable dictionary for the test's life, with the value given.
-class MenuEchoVariable
-{
-public:
-  MenuEchoVariable() { odFindOrCreateSysVarInfo(kName)->setGetFunc(&Get); }
-  ~MenuEchoVariable() { odSysVarDictionary()->remove(kName); }
-  static inline short value = 0;
-
-private:
-  static OdResBufPtr Get(const OdDbDatabase*) { return OdResBuf::newRb(OdResBuf::kRtInt16, OdInt32(value)); }
-  const OdString kName = OdString(u"MENUECHO");
 };
 } // namespace
 
