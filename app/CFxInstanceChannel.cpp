@@ -79,10 +79,20 @@ QString CFxInstanceChannel::socketFolder()
     return makePrivateFolder(QDir::tempPath() + QStringLiteral("/vexil-") + QString::number(::getuid()));
 }
 
+QString CFxInstanceChannel::displayName()
+{
+    const QString wayland = qEnvironmentVariable("WAYLAND_DISPLAY");
+    return wayland.isEmpty() ? qEnvironmentVariable("DISPLAY") : wayland;
+}
+
 QString CFxInstanceChannel::socketPrefix(const QString& id)
 {
-    // The id may hold any characters; a hash keeps the socket name short and plain.
-    const QByteArray hash = QCryptographicHash::hash(id.toUtf8(), QCryptographicHash::Sha1).toHex().left(16);
+    // Instances showing on different displays belong to different sessions: the display is
+    // part of the name, so that a program started on one display never hands its drawing to
+    // an instance that shows on another. The id may hold any characters; a hash keeps the
+    // socket name short and plain.
+    const QString session = id + QLatin1Char('\n') + displayName();
+    const QByteArray hash = QCryptographicHash::hash(session.toUtf8(), QCryptographicHash::Sha1).toHex().left(16);
     return QStringLiteral("instance-") + QString::fromLatin1(hash) + QLatin1Char('-');
 }
 

@@ -10,7 +10,7 @@ class QLocalServer;
 class QLocalSocket;
 
 // The per-user channel between instances of the program and from other programs of the same
-// user: a local socket in a folder that only this user can enter. A message is one frame
+// user on the same display: a local socket in a folder that only this user can enter. A message is one frame
 // (32-bit tag, 32-bit length, payload, little-endian); the receiver answers each frame with
 // one byte, 1 when the message was handled and 0 otherwise.
 class CFxInstanceChannel : public QObject
@@ -41,8 +41,10 @@ public:
     static QString socketFolder();
     // Sends one frame to a running instance with this id and waits for its answer.
     static SendResult send(const QString& id, quint32 tag, const QByteArray& payload, int timeoutMs);
-    // The prefix of the socket names of the id inside the folder.
+    // The prefix of the socket names of the id inside the folder: one per id and display.
     static QString socketPrefix(const QString& id);
+    // The display the program shows on (WAYLAND_DISPLAY, else DISPLAY); empty without one.
+    static QString displayName();
 
 private:
     static QString lockPath(const QString& folder, const QString& id);

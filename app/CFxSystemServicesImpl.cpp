@@ -324,7 +324,11 @@ void CFxSystemServicesImpl::InitServices()
 
     CreateFxVSTA();
     Done(kStepVsta);
-    InstallDrawingLibraryExtensions();
+    // The root hook's exception log follows DEBUGMODE, once the host services exist.
+    InstallDrawingLibraryExtensions([this]() -> OdInt32 {
+        const CFxHostAppServicesImpl* host = m_members ? m_members->hostServices.get() : nullptr;
+        return host ? host->getDEBUGMODE() : 0;
+    });
     Done(kStepHooks);
     m.previousAssert = odSetAssertFunc(&CFxSystemServicesImpl::AssertHandler);
     Done(kStepAssert);
@@ -490,6 +494,9 @@ void CFxSystemServicesImpl::InitServices()
         OdCharMapper::addBigFontWithCodepage(OdString(font.file), font.codePage);
     RegisterClass(u"CFxTextEngine");
     odedEditor()->addReactor(&m.gripUpdateReactor);
+    // Commands that end reach it through the command stack.
+    if (OdEdCommandStack* commands = odedRegCmds())
+        commands->addReactor(&m.gripUpdateReactor);
     Done(kStepGripReactor);
     RegisterMouseHookCommand();
     Done(kStepMouseHook);
@@ -563,6 +570,8 @@ void CFxSystemServicesImpl::UninitServices()
         m.documentManager.RemoveReactor(&m.documentManagerReactor);
     }
     if (Undo(kStepGripReactor)) {
+        if (OdEdCommandStack* commands = odedRegCmds())
+            commands->removeReactor(&m.gripUpdateReactor);
         if (OdEditor* editor = odedEditor())
             editor->removeReactor(&m.gripUpdateReactor);
     }
@@ -770,9 +779,25 @@ void CFxSystemServicesImpl::PostCommand(OdResBufPtr& chain)
 // then asking for one is an error.
 OdSmartPtr<CFxVectorizeDevice> CFxSystemServicesImpl::CreateBitmapDevice()
 {
-    throw OdError(eNotImplementedYet);
+    // The render library of this build draws into its views only; it has no bitmap device
+    // class, and nothing of this build asks for one.
+    throw OdError(eNotImplementedYet, OdString(u"The render library offers no bitmap device"));
 }
-OdRxObjectPtr CFxSystemServicesImpl::GetRasterServices() { return {}; }
+
+OdRxObjectPtr CFxSystemServicesImpl::GetRasterServices()
+{
+    // The raster services live in their module, loaded with its errors reported: this build
+    // ships no such module, so the engine's "not found" error reaches the caller, never a null
+    // object that looks like an answer.
+    OdRxDynamicLinker* linker = odrxDynamicLinker();
+    if (!linker)
+        throw OdError(eNotInitializedYet);
+    OdRxModulePtr module = linker->loadModule(OdString(u"RxRasterServices"), false);
+    if (module.isNull())
+        throw OdError(eFileNotFound, OdString(u"Module RxRasterServices not found"));
+    // The engine of this build defines no raster-services interface that a module could offer.
+    throw OdError(eNotThatKindOfClass, OdString(u"RxRasterServices is not a raster-services module"));
+}
 
 std::vector<CFxString>& CFxSystemServicesImpl::GetShxFontFiles(std::vector<CFxString>& result, int listKind)
 {
@@ -841,7 +866,8 @@ QObject* CFxSystemServicesImpl::GetHttp() { return m_http; }
 CFxNetworkAccessManager* CFxSystemServicesImpl::GetNetworkAccessManager() { return m_members->network.get(); }
 OdSmartPtr<CFxGeometryClipper> CFxSystemServicesImpl::CreateGeometryClipper()
 {
-    throw OdError(eNotImplementedYet);
+    // As for the bitmap device: the render library has no geometry clipper class.
+    throw OdError(eNotImplementedYet, OdString(u"The render library offers no geometry clipper"));
 }
 
 void CFxSystemServicesImpl::GetDialogFolder(int kind, CFxString& folder, const CFxFileData* fileData)
@@ -885,6 +911,7 @@ bool CFxSystemServicesImpl::LoadOleObject(const OdDbObjectId& oleFrameId)
         return false;
     throw OdError(eNotThatKindOfClass);
 }
+// Drawings go to the clipboard through the OLE server, which this platform does not register.
 bool CFxSystemServicesImpl::CopyToClipboard(QMimeData*, const OdDbDatabasePtr&, int, int) { return false; }
 CFxGeomUtils* CFxSystemServicesImpl::GetGeomUtils() { return m_members->geomUtils.get(); }
 int CFxSystemServicesImpl::ModelerGeometryCreatorKind(const OdRxClass* serviceClass)

@@ -188,12 +188,13 @@ int main(int argc, char** argv)
                 if (switches.IsMinimized())
                     mainWindow->showMinimized();
                 else
-                    mainWindow->showMaximized();
+                    mainWindow->ShowMaximizedOnScreen();
             } else if (switches.IsHidden()) {
                 mainWindow->hide();
             } else if (switches.IsMinimized()) {
                 mainWindow->showMinimized();
             } else {
+                mainWindow->KeepOnScreen();
                 mainWindow->show();
             }
             mainWindow->SetShown(true);

@@ -9,6 +9,9 @@
 #       A run-time module (MODULE library) loaded by name from bin/, never linked.
 #   vx_tests(<name> LINKS <targets>...)
 #       The folder's GoogleTest executable <name>_tests from tests/*.cpp, registered with CTest.
+#   vx_process_tests(<target> SOURCES <files>... [DEPENDS <targets>...] [TIMEOUT <seconds>])
+#       A whole-program test: it starts the built program (and the modules it needs) on a
+#       virtual display, so it is built after them; registered with CTest.
 
 set(VX_QT_LIBS Qt6::Core Qt6::Gui Qt6::Widgets Qt6::Xml Qt6::Network Qt6::Core5Compat)
 
@@ -90,6 +93,21 @@ function(vx_tests name)
   add_test(NAME ${name}_tests COMMAND ${name}_tests)
   set_tests_properties(${name}_tests PROPERTIES
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;VX_BIN_DIR=${VEXIL_BIN_DIR}" TIMEOUT 900)
+endfunction()
+
+function(vx_process_tests target)
+  cmake_parse_arguments(ARG "" "TIMEOUT" "SOURCES;DEPENDS" ${ARGN})
+  if(NOT ARG_TIMEOUT)
+    set(ARG_TIMEOUT 300)
+  endif()
+  add_executable(${target} ${ARG_SOURCES})
+  target_link_libraries(${target} PRIVATE ${VX_QT_LIBS} vx_testmain GTest::gtest)
+  target_compile_definitions(${target} PRIVATE
+    VX_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/tests/data" VX_BIN_DIR="${VEXIL_BIN_DIR}")
+  set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/tests")
+  add_dependencies(${target} vexil ${ARG_DEPENDS})
+  add_test(NAME ${target} COMMAND ${target})
+  set_tests_properties(${target} PROPERTIES TIMEOUT ${ARG_TIMEOUT})
 endfunction()
 
 function(vx_precompile target)

@@ -2,6 +2,7 @@
 
 #include "CFxActiveDatabaseProvider.h"
 #include "CFxDatabaseHistoryImpl.h"
+#include "CFxDbExtension.h"
 #include "CFxDrawingSaver.h"
 #include "OdDbBlockTableRecord.h"
 #include "OdDbLayerTable.h"
@@ -575,8 +576,11 @@ void CFxDatabaseImpl::replayLabel(OdDbDwgFiler* filer)
   const QString message = (undoing ? QCoreApplication::translate("CFxDatabase", "\nUndo %1")
                                    : QCoreApplication::translate("CFxDatabase", "\nRedo %1"))
                             .arg(label.qstr());
-  if (CFxSystemServices* services = GetFxSystemServices())
-    services->Print(CFxString(message), nullptr);
+  // A block of steps undone at once shows no message per step; the record is still written.
+  const CFxDbExtension* hook = GetFxDbExtension();
+  if (!(hook && hook->IsUndoingBlock(this)))
+    if (CFxSystemServices* services = GetFxSystemServices())
+      services->Print(CFxString(message), nullptr);
   if (OdDbDwgFiler* out = beginProgramRecord(4097)) {
     out->wrString(label);
     out->wrBool(!undoing);

@@ -1,6 +1,7 @@
 #include "CFxDrawingSaver.h"
 
 #include "CFxDatabaseImpl.h"
+#include "CFxDbExtension.h"
 #include "CFxDrawingFileReplacer.h"
 #include "CFxEditorSaveEvents.h"
 #include "CFxFileData.h"
@@ -25,6 +26,35 @@
 #endif
 
 namespace {
+// Tells the engine's libraries, through its hook, which file is being written while it is;
+// the previous values come back afterwards, whatever happens.
+class SavingMark
+{
+public:
+  explicit SavingMark(const OdString& path) : m_hook(GetFxDbExtension())
+  {
+    if (!m_hook)
+      return;
+    m_flag = m_hook->savingFlag();
+    m_path = m_hook->savingPath();
+    m_hook->savingFlag() = true;
+    m_hook->savingPath() = path;
+  }
+  ~SavingMark()
+  {
+    if (!m_hook)
+      return;
+    m_hook->savingFlag() = m_flag;
+    m_hook->savingPath() = m_path;
+  }
+  SavingMark(const SavingMark&) = delete;
+  SavingMark& operator=(const SavingMark&) = delete;
+
+private:
+  CFxDbExtension* m_hook;
+  bool m_flag = false;
+  OdString m_path;
+};
 
 QString tr(const char* text)
 {
@@ -175,7 +205,11 @@ bool CFxDrawingSaver::save(const CFxFileData* target, bool noBackup)
     fireAbortSave(m_db);
   } else {
     // 11. Write the temporary file.
-    const bool written = writeTemporary(*saveData, tmpPath);
+    bool written = false;
+    {
+      const SavingMark mark(saveData->GetPath().toOdString());
+      written = writeTemporary(*saveData, tmpPath);
+    }
     // 12.
     saveData->SetLocked(false);
     if (written) {

@@ -1,20 +1,53 @@
 #include "DrawingLibraryExtensions.h"
 
-namespace {
-bool g_installed = false;
-}
+#include "CFxDbExtensionImpl.h"
+#include "CFxDbRootExtensionImpl.h"
+#include "CFxGeExtensionImpl.h"
+#include "CFxRootExtensionImpl.h"
 
-void InstallDrawingLibraryExtensions()
+namespace {
+CFxDbExtensionImpl* g_db = nullptr;
+CFxGeExtensionImpl* g_ge = nullptr;
+CFxDbRootExtensionImpl* g_dbRoot = nullptr;
+CFxRootExtensionImpl* g_root = nullptr;
+// Takes one hook out of its library and deletes it.
+template <class Hook, class Base>
+void removeHook(void (*set)(Base*), Hook*& hook)
 {
-  g_installed = true;
+  set(nullptr);
+  delete hook;
+  hook = nullptr;
+}
+} // namespace
+
+void InstallDrawingLibraryExtensions(std::function<OdInt32()> debugMode)
+{
+  if (g_db)
+    return;
+  g_db = new CFxDbExtensionImpl;
+  SetFxDbExtension(g_db);
+  g_ge = new CFxGeExtensionImpl;
+  SetFxGeExtension(g_ge);
+  g_dbRoot = new CFxDbRootExtensionImpl;
+  SetFxDbRootExtension(g_dbRoot);
+  g_root = new CFxRootExtensionImpl(std::move(debugMode));
+  SetFxRootExtension(g_root);
 }
 
 void UninstallDrawingLibraryExtensions()
 {
-  g_installed = false;
+  removeHook(&SetFxDbExtension, g_db);
+  removeHook(&SetFxGeExtension, g_ge);
+  removeHook(&SetFxDbRootExtension, g_dbRoot);
+  removeHook(&SetFxRootExtension, g_root);
 }
 
 bool AreDrawingLibraryExtensionsInstalled()
 {
-  return g_installed;
+  return g_db != nullptr;
+}
+
+CFxDbExtensionImpl* InstalledDbExtension()
+{
+  return g_db;
 }

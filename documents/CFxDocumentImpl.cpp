@@ -12,6 +12,7 @@
 #include "CFxSystemFiles.h"
 #include "CFxSystemServices.h"
 #include "CFxTokenUserIO.h"
+#include "CFxUtils.h"
 #include "CFxUserIO.h"
 #include "CFxWorkingSelectionSet.h"
 #include "OdDbEntity.h"
@@ -181,6 +182,17 @@ void CFxDocumentImpl::AttachDatabase(CFxDatabase* database)
 CFxDrawingView* CFxDocumentImpl::GetDrawingView()
 {
   return m_device.get();
+}
+
+bool CFxDocumentImpl::RecallInput(bool previous, CFxString& text)
+{
+  text = CFxString();
+  if (!m_database)
+    return false;
+  const OdResBufPtr value = previous ? GetPreviousInput(true) : GetNextInput(true);
+  if (!value.isNull())
+    CFxUtils::ConvertToString(value.get(), text, m_database->GetUnitsFormatter(), 0);
+  return true;
 }
 
 void CFxDocumentImpl::MakeDisplayDevice()

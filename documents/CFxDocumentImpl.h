@@ -75,6 +75,9 @@ public:
   CFxWorkingSelectionSet* GetWorkingSelectionSet() { return m_workingSet.get(); }
   CFxDisplayDeviceImpl* GetFxDisplayDevice() override { return m_device.get(); }
   CFxDrawingView* GetDrawingView() override;
+  // The histories' previous or next input, converted with the drawing's units; a recalled
+  // point is also shown as the last point.
+  bool RecallInput(bool previous, CFxString& text) override;
 
   // ---- Command context ----
   // The interactive input when the program installed one (CFxDocumentInput), else the answers

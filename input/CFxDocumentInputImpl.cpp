@@ -15,7 +15,8 @@ std::map<const CFxDocument*, CFxDocumentInputImpl*>& Inputs()
 }  // namespace
 
 CFxDocumentInputImpl::CFxDocumentInputImpl(CFxDocument* document)
-  : m_site(document), m_engine(&m_site), m_mainTracker(&m_site, &m_engine)
+  : m_site(document), m_engine(&m_site), m_mainTracker(&m_site, &m_engine),
+    m_pickfirstWatcher(document, *m_site.PickfirstSet())
 {
   m_site.SetEngine(&m_engine);
   Inputs()[document] = this;

@@ -6,6 +6,7 @@
 #include "CFxDocumentInput.h"
 #include "CFxDocumentUserIOSite.h"
 #include "CFxMainTracker.h"
+#include "CFxPickfirstWatcher.h"
 #include "CFxUserIOImpl.h"
 
 class CFxDocumentInputImpl : public CFxDocumentInput
@@ -25,4 +26,5 @@ private:
   CFxDocumentUserIOSite m_site;
   CFxUserIOImpl m_engine;
   CFxMainTracker m_mainTracker;
+  CFxPickfirstWatcher m_pickfirstWatcher;
 };

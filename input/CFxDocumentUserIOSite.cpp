@@ -5,6 +5,8 @@
 #include <QRegularExpression>
 #include <QTextDocumentFragment>
 #include <QWidget>
+#include "CFxCommandContext.h"
+#include "CFxCommandToken.h"
 #include "CFxDatabase.h"
 #include "CFxDisplayDeviceImpl.h"
 #include "CFxDocument.h"
@@ -28,9 +30,15 @@ CFxViewCanvas* CanvasOf(QWidget* widget)
 }
 }  // namespace
 
-CFxDocumentUserIOSite::CFxDocumentUserIOSite(CFxDocument* document) : m_document(document)
+CFxDocumentUserIOSite::CFxDocumentUserIOSite(CFxDocument* document) : m_document(document), m_pickfirst(document)
 {
   m_pickfirst.SetSource(&m_pickSource);
+}
+
+void CFxDocumentUserIOSite::SetEngine(CFxUserIOImpl* engine)
+{
+  m_engine = engine;
+  m_pickfirst.SetInputPointManager(engine);
 }
 
 CFxDocumentUserIOSite::~CFxDocumentUserIOSite()
@@ -235,6 +243,13 @@ void CFxDocumentUserIOSite::EndWait()
     m_endWait();
 }
 
+void CFxDocumentUserIOSite::MarkPickfirstUsed()
+{
+  if (CFxCommandContext* context = CFxCommandContext::Of(m_document))
+    if (const CFxCommandToken* top = context->GetTopCommand())
+      top->MarkUsedPickfirst();
+}
+
 void CFxDocumentUserIOSite::AttachOverlay()
 {
   QWidget* widget = ViewWidget();
@@ -254,6 +269,7 @@ void CFxDocumentUserIOSite::AttachOverlay()
       return;
     if (const CFxSelectionSet* selecting = m_engine->ActiveSelectionSet())
       CFxSelectionHighlight::Draw(painter, toPixel, selecting->GetIdArray());
+    m_engine->DrawGrips(painter, toPixel);
     m_engine->DrawTrackers(painter, toPixel);
   });
 }

@@ -3,12 +3,12 @@
 // (either view of the render library) with its display device, camera and spatial index; the
 // drawing's variables; the command window through the system services; the queue of typed
 // answers, fed from the document's command input. The engine's trackers, the pickfirst set and
-// the entities a selection prompt has taken are painted as an overlay of the view's canvas, over
+// the entities a selection prompt has taken and the grips are painted as an overlay of the view's canvas, over
 // the cached picture of the drawing.
 #include <QPointer>
 #include <functional>
 #include "CFxInputQueue.h"
-#include "CFxSelectionSet.h"
+#include "CFxMainSelectionSet.h"
 #include "CFxUserIOSite.h"
 #include "CFxViewPickSource.h"
 
@@ -27,7 +27,7 @@ public:
   CFxDocumentUserIOSite& operator=(const CFxDocumentUserIOSite&) = delete;
 
   // The engine whose trackers and selection the view shows (set once it exists).
-  void SetEngine(CFxUserIOImpl* engine) { m_engine = engine; }
+  void SetEngine(CFxUserIOImpl* engine);
   // Called around a wait for the user (see CFxUserIOSite::BeginWait).
   void SetWaitHooks(std::function<void()> begin, std::function<void()> end);
 
@@ -50,6 +50,7 @@ public:
   double WorldPerPixel() const override;
   const CFxPickSource* PickSource() const override;
   CFxSelectionSet* PickfirstSet() override { return &m_pickfirst; }
+  void MarkPickfirstUsed() override;
   void BeginWait() override;
   void EndWait() override;
   void UpdateOverlay() override;
@@ -73,7 +74,7 @@ private:
   CFxUserIOImpl* m_engine = nullptr;
   CFxInputQueue m_queue;
   mutable CFxViewPickSource m_pickSource;
-  CFxSelectionSet m_pickfirst;
+  CFxMainSelectionSet m_pickfirst;
   QPointer<QWidget> m_overlayWidget;
   int m_overlayKey = 0;
   OdGePoint3d m_lastPoint;  // LASTPOINT of a drawing that has no such variable

@@ -54,6 +54,7 @@ void CFxEditorReactorImpl::commandWillStart(OdEdCommand* command, OdEdCommandCon
   if (CFxDocumentInputImpl* input = CFxDocumentInputImpl::Of(document))
     if (CFxSelectionSet* pickfirst = input->Site().PickfirstSet(); pickfirst && !pickfirst->IsEmpty()) {
       pickfirst->Clear();
+      pickfirst->OnSelectionEnded();
       input->Site().UpdateOverlay();
     }
 }

@@ -48,6 +48,7 @@ void CFxMainTracker::Press(const OdGePoint3d& p, bool shift)
     pickfirst->SetRemoveMode(shift);
     select();
     pickfirst->SetRemoveMode(false);
+    pickfirst->OnSelectionEnded();
   };
   const QPointF at(p.x, p.y);
   if (m_frame) {
@@ -94,8 +95,10 @@ bool CFxMainTracker::Filter(QObject* watched, QEvent* event)
       if (static_cast<QKeyEvent*>(event)->key() != Qt::Key_Escape || !IsIdle())
         return false;
       EndWindow();
-      if (CFxSelectionSet* pickfirst = m_site->PickfirstSet())
+      if (CFxSelectionSet* pickfirst = m_site->PickfirstSet()) {
         pickfirst->Clear();
+        pickfirst->OnSelectionEnded();
+      }
       m_site->UpdateOverlay();
       return false;
     }

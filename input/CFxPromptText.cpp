@@ -21,7 +21,7 @@ QString CFxPromptText::OptionsLine(bool pointForm) const
          + QStringLiteral("<br>");
 }
 
-QString CFxPromptText::DefaultBlock(const QString& value) const
+QString CFxPromptText::DefaultBlock(const QString& value)
 {
   return Tr("Default:") + QStringLiteral(" <font color=\"") + DefaultColor() + QStringLiteral("\"><b>")
          + value.toHtmlEscaped() + QStringLiteral("</b></font><br> ");
@@ -30,6 +30,14 @@ QString CFxPromptText::DefaultBlock(const QString& value) const
 QString CFxPromptText::Prompt(const QString& prompt) const
 {
   return QLatin1Char('\n') + OptionsLine(false) + kPromptOpen + prompt.toHtmlEscaped() + kPromptClose;
+}
+
+QString CFxPromptText::EnginePrompt(const QString& prompt, const QString& unnamedDefault)
+{
+  if (prompt.isEmpty())
+    return QString();
+  return QLatin1Char('\n') + (unnamedDefault.isEmpty() ? QString() : DefaultBlock(unnamedDefault)) + kPromptOpen
+         + prompt.toHtmlEscaped() + QStringLiteral("</b> ");
 }
 
 QString CFxPromptText::PromptWithNote(const QString& prompt, const QString& note) const

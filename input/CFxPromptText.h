@@ -31,9 +31,16 @@ public:
   QString ConfirmPrompt(const QString& message, const QString* def) const;
   QString KeywordPrompt(const QString* def, const QString* prompt) const;
 
+  // A question of the drawing engine's commands. Its text names its own keywords and default
+  // ("Specify next point or [Undo/Close]:", "Replace it? [Yes/No] <No>:"), so it is shown as it
+  // stands, escaped, in bold on a line of its own: no options line. A default that the text
+  // cannot name (the file name a file prompt suggests) is shown in the default block. A question
+  // without text (a command's silent argument) shows nothing.
+  static QString EnginePrompt(const QString& prompt, const QString& unnamedDefault = QString());
+
 private:
   QString OptionsLine(bool withBlank) const;
-  QString DefaultBlock(const QString& value) const;
+  static QString DefaultBlock(const QString& value);
   QString WithDefault(const QString& prompt, const QString& value, bool pointOptions = false) const;
   QString WithDefaultAndNote(const QString& prompt, const QString& value, const QString& note) const;
   const CFxKeywordsResolver& m_keywords;

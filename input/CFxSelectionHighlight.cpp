@@ -15,9 +15,7 @@ void CFxSelectionHighlight::Draw(QPainter& painter, const QTransform& worldToPix
   painter.setPen(pen);
   painter.setBrush(Qt::NoBrush);
   for (const OdDbObjectId& id : ids) {
-    if (id.isNull() || id.isErased())
-      continue;
-    OdDbEntityPtr entity = OdDbEntity::cast(id.openObject());
+    const OdDbEntityPtr entity = CFxPickShapeBuilder::LiveEntity(id);
     if (entity.isNull())
       continue;
     const CFxPickShape shape = CFxPickShapeBuilder::FromEntity(id, entity.get());

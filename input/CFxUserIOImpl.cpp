@@ -334,8 +334,6 @@ QString CFxUserIOImpl::FormatPointPrompt(const QString& prompt, const OdGePoint3
 }
 QString CFxUserIOImpl::FormatStringPrompt(const QString& prompt, const QString* def) const
 {
-  if (prompt.isEmpty())
-    return QString();
   return VX_PROMPT_TEXT.StringPrompt(prompt, def);
 }
 QString CFxUserIOImpl::FormatDistancePrompt(const QString& prompt, const double* def) const
@@ -352,9 +350,6 @@ QString CFxUserIOImpl::FormatAnglePrompt(const QString& prompt, const double* de
 }
 QString CFxUserIOImpl::FormatIntegerPrompt(const QString& prompt, const int* def) const
 {
-  // A question without text reads a command's silent argument: nothing is shown.
-  if (prompt.isEmpty())
-    return QString();
   return VX_PROMPT_TEXT.IntegerPrompt(prompt, def);
 }
 QString CFxUserIOImpl::FormatKeywordPrompt(const QString* def, const QString* prompt) const

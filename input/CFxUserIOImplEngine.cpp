@@ -1,6 +1,7 @@
 // The drawing engine's prompts (OdEdUserIO, OdDbUserIO) on the input engine, and the
 // command-line answer of a message box.
 #include <QCoreApplication>
+#include "CFxPromptText.h"
 #include "CFxSelectionSet.h"
 #include "CFxUserIOImpl.h"
 #include "CFxUserIOSite.h"
@@ -28,6 +29,13 @@ CFxKeywordArray Keywords(const OdString& keywords)
   CFxKeywordArray array;
   CFxKeywordArray::ParseKeywordList(keywords.qstr(), array);
   return array;
+}
+
+// The engine's question as the command line shows it: its text already names its keywords
+// and default, so the prompt frame's keywords add no options line of their own.
+QString Shown(const OdString& prompt, const QString& unnamedDefault = QString())
+{
+  return CFxPromptText::EnginePrompt(prompt.qstr(), unnamedDefault);
 }
 
 [[noreturn]] void Fail(const char* entry)
@@ -67,7 +75,7 @@ int CFxUserIOImpl::getKeyword(const OdString& prompt, const OdString& keywords, 
   if (!def.isEmpty())
     SetDefaultKeyword(def);
   QString result;
-  const int status = GetKeyword(FormatKeywordPrompt(nullptr, &prompt.qstr()), def, result);
+  const int status = GetKeyword(Shown(prompt), def, result);
   if (status == 5100) {
     const int index = kw.indexOfGlobal(m_lastInput);
     if (index >= 0)
@@ -93,7 +101,7 @@ int CFxUserIOImpl::getInt(const OdString& prompt, int options, int defVal, const
   SetKeywords(InitFlags(options), kw);
   int value = defVal;
   const bool useDefault = !(options & kInpThrowEmpty);
-  const int status = GetInteger(FormatIntegerPrompt(prompt.qstr(), useDefault ? &defVal : nullptr),
+  const int status = GetInteger(Shown(prompt),
                                 useDefault ? &defVal : nullptr, value);
   if (!CheckInputResult(status, kw))
     Fail("getInt");
@@ -107,7 +115,7 @@ double CFxUserIOImpl::getReal(const OdString& prompt, int options, double defVal
   SetKeywords(InitFlags(options), kw);
   double value = defVal;
   const bool useDefault = !(options & kInpThrowEmpty);
-  const int status = GetReal(FormatRealPrompt(prompt.qstr(), useDefault ? &defVal : nullptr),
+  const int status = GetReal(Shown(prompt),
                              useDefault ? &defVal : nullptr, value);
   if (!CheckInputResult(status, kw))
     Fail("getReal");
@@ -120,7 +128,7 @@ OdString CFxUserIOImpl::getString(const OdString& prompt, int options, const OdS
   const CFxKeywordArray kw = Keywords(keywords);
   SetKeywords(InitFlags(options), kw);
   QString result;
-  const int status = GetString(false, FormatStringPrompt(prompt.qstr(), &defVal.qstr()), defVal.qstr(), result);
+  const int status = GetString(false, Shown(prompt), defVal.qstr(), result);
   if (status == -5005 && m_lastInput.isEmpty() && !(options & kInpThrowEmpty))
     return OdString(result);  // an empty answer to a string prompt is the empty string
   if (!CheckInputResult(status, kw))
@@ -136,7 +144,11 @@ OdString CFxUserIOImpl::getFilePath(const OdString& prompt, int options, const O
   const CFxKeywordArray kw = Keywords(keywords);
   SetKeywords(InitFlags(options), kw);
   QString result;
-  const int status = GetString(true, FormatStringPrompt(prompt.qstr(), &fileName.qstr()), fileName.qstr(), result);
+  // The suggested name is the dialog's; typed, it is shown as the default Enter takes, unless
+  // the question names it already ("Template file name <acad.dwt>:").
+  const QString suggested = fileName.qstr();
+  const QString unnamed = prompt.qstr().contains(suggested) ? QString() : suggested;
+  const int status = GetString(true, Shown(prompt, unnamed), suggested, result);
   (void)tracker;
   if (!CheckInputResult(status, kw))
     Fail("getFilePath");
@@ -153,7 +165,7 @@ OdGePoint3d CFxUserIOImpl::getPoint(const OdString& prompt, int options, const O
 {
   const CFxKeywordArray kw = Keywords(keywords);
   SetKeywords(InitFlags(options), kw);
-  const QString text = FormatPointPrompt(prompt.qstr(), defVal);
+  const QString text = Shown(prompt);
   OdGePoint3d point;
   int status;
   const OdGePoint3d last = m_site->LastPoint();
@@ -176,7 +188,7 @@ double CFxUserIOImpl::getAngle(const OdString& prompt, int options, double defVa
   const OdGePoint3d last = m_site->LastPoint();
   double angle = defVal;
   const bool useDefault = !(options & kInpThrowEmpty);
-  const int status = GetAngle(FormatAnglePrompt(prompt.qstr(), useDefault ? &defVal : nullptr),
+  const int status = GetAngle(Shown(prompt),
                               useDefault ? &defVal : nullptr, (options & kGdsFromLastPoint) ? &last : nullptr, angle);
   if (!CheckInputResult(status, kw))
     Fail("getAngle");
@@ -191,7 +203,7 @@ double CFxUserIOImpl::getDist(const OdString& prompt, int options, double defVal
   const OdGePoint3d last = m_site->LastPoint();
   double distance = defVal;
   const bool useDefault = !(options & kInpThrowEmpty);
-  const int status = GetDistance(FormatDistancePrompt(prompt.qstr(), useDefault ? &defVal : nullptr),
+  const int status = GetDistance(Shown(prompt),
                                  useDefault ? &defVal : nullptr, (options & kGdsFromLastPoint) ? &last : nullptr,
                                  distance);
   if (!CheckInputResult(status, kw))

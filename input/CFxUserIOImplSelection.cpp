@@ -112,14 +112,25 @@ int CFxUserIOImpl::GetSelection(const QString& prompt, CFxSelectionSet& set, boo
   if (CFxSelectionSet* pickfirst = m_site->PickfirstSet(); m_site->PickFirst() && pickfirst && !pickfirst->IsEmpty()) {
     set.SelectIds(pickfirst->GetIdArray());
     pickfirst->Clear();
+    pickfirst->OnSelectionEnded();
+    m_site->MarkPickfirstUsed();
     FireEndPrompt(CFxInputContextReactor::kSelection, 5100);
     return 5100;
   }
 
-  // The caller's keywords come first; a match ends the prompt with -5005.
+  // The caller's keywords come first; a match ends the prompt with -5005. A caller keyword that
+  // names one of the selection's own modes ("Last", "All") asks for that mode: it is left to the
+  // selection, so that it selects instead of ending the prompt, and is offered once.
   const QStringList callerGlobals = m_resolver.GetKeywords(), callerLocals = m_resolver.GetKeywordsLocal();
   const CFxKeywordArray own = SelectionKeywords();
-  QStringList globals = callerGlobals, locals = callerLocals;
+  QStringList globals, locals;
+  for (int i = 0; i < callerGlobals.size(); ++i) {
+    if (own.indexOfGlobal(callerGlobals[i]) >= 0)
+      continue;
+    globals << callerGlobals[i];
+    locals << callerLocals.value(i, callerGlobals[i].mid(1));
+  }
+  const QStringList commandKeywords = globals;
   for (int i = 0; i < own.size(); ++i) {
     globals << own.global(i);
     locals << own.local(i);
@@ -177,7 +188,7 @@ int CFxUserIOImpl::GetSelection(const QString& prompt, CFxSelectionSet& set, boo
     if (a.type != CFxInputAnswer::kKeyword)
       continue;
     const QString k = a.text;
-    if (callerGlobals.contains(k, Qt::CaseInsensitive)) {
+    if (commandKeywords.contains(k, Qt::CaseInsensitive)) {
       status = -5005;
       break;
     }

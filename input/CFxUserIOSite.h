@@ -51,6 +51,9 @@ public:
   virtual double WorldPerPixel() const = 0;
   virtual const CFxPickSource* PickSource() const = 0;
   virtual CFxSelectionSet* PickfirstSet() { return nullptr; }
+  // The command now running took the pickfirst set as its selection (its command token is
+  // marked; the grip reactor empties the set when such a command ends).
+  virtual void MarkPickfirstUsed() {}
   // A prompt begins and ends waiting for the user (typed input goes to it meanwhile).
   virtual void BeginWait() {}
   virtual void EndWait() {}

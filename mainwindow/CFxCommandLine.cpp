@@ -3,6 +3,9 @@
 #include "CFxCommandChain.h"
 #include "CFxCommandLineState.h"
 #include "CFxCommandWindowImpl.h"
+#include "CFxDocument.h"
+#include "CFxDocumentManager.h"
+#include "CFxSystemServices.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
@@ -191,8 +194,7 @@ void CFxCommandLine::HandleKey(QKeyEvent* e)
     }
     case Qt::Key_Up:
     case Qt::Key_Down:
-        // Recalling earlier input needs the document's input histories; without them the
-        // line stays as it is and nothing is sent.
+        RecallInput(e->key() == Qt::Key_Up);
         return;
     case Qt::Key_A:
         if (e->modifiers() & Qt::ControlModifier)
@@ -208,6 +210,17 @@ void CFxCommandLine::HandleKey(QKeyEvent* e)
         setTextCursor(c);
     }
     QTextEdit::keyPressEvent(e);
+}
+
+void CFxCommandLine::RecallInput(bool previous)
+{
+    // The active document's histories give the earlier input of the kind now asked for; it
+    // replaces the typed input without being sent. A document without a drawing recalls nothing.
+    CFxDocumentManager* manager = GetFxSystemServices() ? GetFxSystemServices()->GetDocumentManager() : nullptr;
+    CFxDocument* document = manager ? manager->GetActiveDocument() : nullptr;
+    CFxString text;
+    if (document && document->RecallInput(previous, text))
+        SetInputText(text.toQString(), true);
 }
 
 bool CFxCommandLine::ShortcutOverride(QKeyEvent* e)

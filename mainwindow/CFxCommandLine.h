@@ -38,6 +38,8 @@ protected:
 private:
     CFxCommandLineState* State();
     void HandleKey(QKeyEvent* e);
+    // Up (previous) and Down (next): earlier input in place of the typed input.
+    void RecallInput(bool previous);
     bool ShortcutOverride(QKeyEvent* e);
 
     CFxCommandWindowImpl* m_window = nullptr;

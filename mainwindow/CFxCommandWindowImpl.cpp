@@ -474,8 +474,16 @@ void CFxCommandWindowImpl::OnInputChanged()
 void CFxCommandWindowImpl::DisplayContextMenu(const QPoint& position)
 {
     QWidget* source = qobject_cast<QWidget*>(sender());
-    auto* menu = new QMenu(window());
+    if (!source)
+        return;
+    QMenu* menu = MakeContextMenu();
     menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(source->mapToGlobal(position));
+}
+
+QMenu* CFxCommandWindowImpl::MakeContextMenu()
+{
+    auto* menu = new QMenu(window());
     auto add = [&](const QString& text, bool enabled, void (CFxCommandWindowImpl::*slot)()) {
         QAction* action = menu->addAction(text);
         action->setToolTip(text);
@@ -491,8 +499,7 @@ void CFxCommandWindowImpl::DisplayContextMenu(const QPoint& position)
     menu->addSeparator();
     add(tr("Options..."), true, &CFxCommandWindowImpl::OnOptions);
     add(tr("Drafting Options..."), true, &CFxCommandWindowImpl::OnDSettings);
-    if (source)
-        menu->popup(source->mapToGlobal(position));
+    return menu;
 }
 
 void CFxCommandWindowImpl::OnAcceleratorAction()

@@ -17,6 +17,7 @@
 
 class CFxCommandLine;
 class CFxOutputWindow;
+class QMenu;
 class QTextDocument;
 
 class CFxCommandWindowImpl : public QWidget, public CFxCommandWindow, public CFxDocumentManagerReactor
@@ -64,6 +65,9 @@ public:
     // Whether the text holds a complete first token (a word followed by a blank or a line
     // feed, or a lone line feed or blank).
     static bool HasCompleteToken(const QString& text);
+    // The context menu of the history pane and the input line, its entries enabled by the
+    // pane's selection and the clipboard; the caller owns it.
+    QMenu* MakeContextMenu();
 
 public Q_SLOTS:
     void OnInputChanged();

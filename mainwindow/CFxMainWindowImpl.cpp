@@ -37,6 +37,7 @@
 #include <QLayout>
 #include <QMenu>
 #include <QMimeData>
+#include <QScreen>
 #include <QStatusBar>
 #include <QToolBar>
 #include <QUrl>
@@ -171,6 +172,32 @@ CFxMainWindowImpl::~CFxMainWindowImpl()
 {
     if (CFxApplication* app = GetFxApplication(); app && app->GetMainWindow() == this)
         app->SetMainWindow(nullptr);
+}
+
+void CFxMainWindowImpl::ShowMaximizedOnScreen()
+{
+    if (QScreen* place = screen())
+        setGeometry(place->availableGeometry());
+    showMaximized();
+}
+
+void CFxMainWindowImpl::KeepOnScreen()
+{
+    const QScreen* place = screen();
+    if (!place)
+        return;
+    const QRect area = place->availableGeometry();
+    QRect r = geometry();
+    if (area.isEmpty() || area.contains(r))
+        return;
+    r.setSize(r.size().boundedTo(area.size()));
+    r.moveLeft(qBound(area.left(), r.left(), area.right() + 1 - r.width()));
+    r.moveTop(qBound(area.top(), r.top(), area.bottom() + 1 - r.height()));
+    // A window restored maximised stays maximised; only its normal place moves.
+    const Qt::WindowStates state = windowState();
+    setGeometry(r);
+    if (windowState() != state)
+        setWindowState(state);
 }
 
 void CFxMainWindowImpl::SetShown(bool shown)

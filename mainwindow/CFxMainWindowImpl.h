@@ -64,6 +64,13 @@ public:
     bool IsLeftButtonDown() const { return m_leftButtonDown; }
     // Set once the window has been shown the first time; docks waiting to be shown show then.
     void SetShown(bool shown);
+    // The first show without a saved layout: maximised, over the available area of the
+    // window's screen also where no window manager maximises it (the normal geometry is that
+    // area as well).
+    void ShowMaximizedOnScreen();
+    // A restored geometry that reaches past the available area of the window's screen is moved
+    // (and, when larger, shrunk) into it, so that no part of the window is out of reach.
+    void KeepOnScreen();
     bool IsShown() const { return m_shown; }
     bool IsTopLevelMode() const;
 

@@ -44,8 +44,10 @@ bool CFxViewFactory::WorldPoint(QWidget* view, const QPointF& pixel, OdGePoint3d
 
 double CFxViewFactory::WheelFactor(int zoomFactor)
 {
+    // A notch forward multiplies the drawing's size by 1 / (1 - f), a notch back by 1 - f,
+    // with f = ZOOMFACTOR / 300: 1.25 and 0.8 for the default 60.
     const int percent = std::clamp(zoomFactor, 3, 100);
-    return 1.0 / (1.0 - percent / 600.0);
+    return 1.0 / (1.0 - percent / 300.0);
 }
 
 void CFxViewFactory::FollowWheelVariables(QWidget* view)

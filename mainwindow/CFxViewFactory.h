@@ -18,7 +18,7 @@ public:
     // The world point under a pixel of the view; false before a drawing is bound to it.
     static bool WorldPoint(QWidget* view, const QPointF& pixel, OdGePoint3d& point);
     // The zoom of one wheel notch for ZOOMFACTOR (3 to 100; values outside are taken as the
-    // nearest end): a notch enlarges by 1 / (1 - ZOOMFACTOR / 600).
+    // nearest end): a notch enlarges by 1 / (1 - ZOOMFACTOR / 300), 1.25 for the default 60.
     static double WheelFactor(int zoomFactor);
     // Gives the view the wheel's zoom per notch from ZOOMFACTOR and its direction from
     // ZOOMWHEEL (1: turning away from the user zooms out).

@@ -1,12 +1,14 @@
 #pragma once
 // A virtual X display (Xvfb) for tests that run the whole program as a user would, and the
 // tools that drive it: xdotool for the mouse and keyboard, ImageMagick's import for pictures.
+#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QProcess>
 #include <QString>
 #include <QStringList>
 #include <QThread>
+#include "TestSupport.h"
 
 namespace vxtest {
 
@@ -55,6 +57,23 @@ public:
     p.waitForFinished(ms);
     return QString::fromLocal8Bit(p.readAllStandardOutput()).trimmed();
   }
+#ifdef VX_BIN_DIR
+  // Starts the built program on the display with a home folder of its own (made when missing).
+  void startProgram(QProcess& program, const QString& home, const QStringList& args) const
+  {
+    startProgramOn(m_name, program, home, args);
+  }
+  static void startProgramOn(const QString& display, QProcess& program, const QString& home, const QStringList& args)
+  {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("DISPLAY", display);
+    env.insert("HOME", home);
+    env.remove("QT_QPA_PLATFORM");
+    QDir().mkpath(home);
+    program.setProcessEnvironment(env);
+    program.start(vxtest::binDir() + "/vexil", args);
+  }
+#endif
   QImage screenshot(const QString& file) const
   {
     run("import", { "-window", "root", file });

@@ -1,6 +1,9 @@
 // The crash-time save in the started services: drawings offered one by one, saved under
 // recovery names through their own save, the drawings' files untouched, and a final message
-// that says "Saving Completed" only when every save asked for succeeded.
+// that says "Saving Completed" only when every save asked for succeeded; and a real fault in a
+// process with two changed drawings open, through the crash reporter and the program's callback.
+#include "CFxApplicationCrash.h"
+#include "CFxCrashManager.h"
 #include "CFxCrashTimeSave.h"
 #include "CFxDatabase.h"
 #include "CFxDocument.h"
@@ -16,10 +19,15 @@
 #include <QCryptographicHash>
 #include <QDate>
 #include <QFile>
+#include <QDirIterator>
 #include <QMessageBox>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdio>
 
 namespace {
 
@@ -33,6 +41,8 @@ public:
     m_timer.start(20);
   }
   QStringList texts;
+  // Writes each box's text on the error stream too (for a process that does not come back).
+  void echo() { m_echo = true; }
 
 private:
   void answer()
@@ -43,6 +53,8 @@ private:
       return;
     box->setProperty("answered", true);
     texts << box->text();
+    if (m_echo)
+      fprintf(stderr, "Box: %s\n", box->text().toUtf8().constData());
     const QMessageBox::StandardButton which = m_answers.isEmpty() ? QMessageBox::Ok : m_answers.takeFirst();
     if (QAbstractButton* button = box->button(which))
       button->click();
@@ -51,7 +63,31 @@ private:
   }
   QList<QMessageBox::StandardButton> m_answers;
   QTimer m_timer;
+  bool m_echo = false;
 };
+
+// What ezdxf reads of a drawing, one fact per line (empty when it cannot read it).
+QStringList summary(const QString& path)
+{
+  QProcess p;
+  p.start("/usr/bin/python3", { vxtest::dataPath("drawing_summary.py"), path });
+  p.waitForFinished(60000);
+  return p.exitCode() == 0 ? QString::fromUtf8(p.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts) : QStringList();
+}
+
+volatile int* volatile g_nowhere = nullptr;
+
+// Installs the crash reporter as the program does, then writes through a null pointer; the
+// user answers Yes, Yes and OK.
+void faultWithCrashReporter(const QString& reports)
+{
+  static const int options[5] = { 1, 2, 3, 0, 0 };
+  GetCrashManager()->Install(CFxString("Vexil"), CFxString("1.0"), &CrashCallback, CFxString(), CFxString(), CFxString(),
+                             options, nullptr, CFxString(), CFxString(), CFxString(reports), CFxString());
+  BoxAnswerer answers({ QMessageBox::Yes, QMessageBox::Yes, QMessageBox::Ok });
+  answers.echo();
+  *g_nowhere = 1;
+}
 
 QByteArray digest(const QString& path)
 {
@@ -191,6 +227,45 @@ TEST_F(CrashTimeSave, ANeverSavedDrawingIsWrittenAsDxfAndOnlyTheFirstCallOfThePr
   EXPECT_TRUE(CFxCrashTimeSave(m_services).RunOnce().saved.isEmpty());
   m_services.SaveDocumentsOnCrash();
   EXPECT_TRUE(later.texts.isEmpty());
+}
+
+// The crash-time save runs once per process, so the death test must fork before any other test
+// has used it: suites named *DeathTest run first.
+class CrashTimeSaveDeathTest : public CrashTimeSave
+{
+};
+
+TEST_F(CrashTimeSaveDeathTest, RealFaultWithTwoChangedDrawingsLeavesAReportAndBothRecoveryFiles)
+{
+  ASSERT_NE(openChanged("first.dxf"), nullptr);
+  ASSERT_NE(openChanged("second.dxf"), nullptr);
+  const QByteArray firstBefore = digest(m_dir.filePath("first.dxf"));
+  const QByteArray secondBefore = digest(m_dir.filePath("second.dxf"));
+  QStringList expected = summary(m_dir.filePath("first.dxf"));
+  ASSERT_FALSE(expected.isEmpty());
+  expected << "LINE 0 1000,1000 2000,1000";
+  expected.sort();
+  const QString reports = m_dir.filePath("reports");
+  ASSERT_TRUE(QDir().mkpath(reports));
+
+  // The child writes through a null pointer with the crash reporter installed as the program
+  // installs it; the user answers Yes, Yes and OK.
+  EXPECT_EXIT(faultWithCrashReporter(reports), ::testing::KilledBySignal(SIGSEGV), "Box: Saving Completed\\.");
+
+  QStringList written;
+  QDirIterator it(reports, { "*-crash-*.xml" }, QDir::Files, QDirIterator::Subdirectories);
+  while (it.hasNext())
+    written << it.next();
+  ASSERT_EQ(written.size(), 1);
+  QFile report(written.front());
+  ASSERT_TRUE(report.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(report.readAll().contains("name=\"SIGSEGV\""));
+  for (const char* name : { "first", "second" }) {
+    const QString recovery = m_dir.filePath(QString(name) + "_recover_" + today() + ".dxf");
+    EXPECT_EQ(summary(recovery), expected) << recovery.toStdString();
+  }
+  EXPECT_EQ(digest(m_dir.filePath("first.dxf")), firstBefore);
+  EXPECT_EQ(digest(m_dir.filePath("second.dxf")), secondBefore);
 }
 
 TEST_F(CrashTimeSave, NoDrawingOpenAsksNothing)

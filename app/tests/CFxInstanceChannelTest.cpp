@@ -56,6 +56,33 @@ TEST(CFxInstanceChannel, NoReceiverAnswersAtOnce)
     EXPECT_LT(timer.elapsed(), 1000);
 }
 
+TEST(CFxInstanceChannel, AnInstanceOnAnotherDisplayIsNotReached)
+{
+    const QByteArray savedWayland = qgetenv("WAYLAND_DISPLAY");
+    const QByteArray savedDisplay = qgetenv("DISPLAY");
+    qunsetenv("WAYLAND_DISPLAY");
+    qputenv("DISPLAY", ":41");
+    const QString id = uniqueId("display");
+    {
+        CFxInstanceChannel channel(id);
+        ASSERT_TRUE(channel.listen([](quint32, const QByteArray&) { return true; }));
+        qputenv("DISPLAY", ":42");
+        EXPECT_EQ(CFxInstanceChannel::send(id, CFxInstanceChannel::kInstanceTag, "x", 2000),
+                  CFxInstanceChannel::SendResult::NoReceiver);
+        qputenv("DISPLAY", ":41");
+        EXPECT_EQ(sendWhileServing(id, CFxInstanceChannel::kInstanceTag, "x"),
+                  CFxInstanceChannel::SendResult::Delivered);
+    }
+    auto restore = [](const char* name, const QByteArray& value) {
+        if (value.isNull())
+            qunsetenv(name);
+        else
+            qputenv(name, value);
+    };
+    restore("WAYLAND_DISPLAY", savedWayland);
+    restore("DISPLAY", savedDisplay);
+}
+
 TEST(CFxInstanceChannel, DeliversTagAndPayloadAndReportsHandled)
 {
     const QString id = uniqueId("deliver");

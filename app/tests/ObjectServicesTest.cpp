@@ -4,6 +4,7 @@
 #include "CFxRasterImageExplodeOverrule.h"
 #include "CFxSystemServicesImpl.h"
 #include "CFxUserInterfaceLock.h"
+#include "OdDbDatabase.h"
 #include "OdDbLine.h"
 #include "OdDbRasterImage.h"
 #include "OdError.h"
@@ -154,6 +155,24 @@ TEST(ObjectServices, NoOleObjectOpensAndNoModelerIsLoaded)
   CFxSystemServicesImpl services;
   EXPECT_FALSE(services.LoadOleObject(OdDbObjectId()));
   EXPECT_EQ(services.GetModelerGeometryCreator(), 0);
+}
+
+TEST(ObjectServices, WhatThisBuildCannotMakeIsRefusedWithTheEnginesError)
+{
+  ServiceStartupEnvironment environment;
+  CFxSystemServicesImpl services;
+  services.Initialize(nullptr, nullptr, nullptr);
+  ASSERT_EQ(services.InitializationCount(), 1) << services.GetStartupError().toStdString();
+  // No raster-services module ships: the load's error reaches the caller, not a null object.
+  try {
+    services.GetRasterServices();
+    ADD_FAILURE() << "raster services answered";
+  } catch (const OdError& e) {
+    EXPECT_EQ(e.code(), eFileNotFound);
+  }
+  // Without an OLE server nothing goes to the clipboard, and that is said.
+  EXPECT_FALSE(services.CopyToClipboard(nullptr, OdDbDatabasePtr(), 0, 0));
+  services.Uninitialize();
 }
 
 } // namespace

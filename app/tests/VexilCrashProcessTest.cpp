@@ -1,10 +1,13 @@
-// The whole program crashing with two drawings open, on a display of its own, by SIGSEGV sent
-// from outside. The user answers Yes to each recovery question and OK to the last message;
-// afterwards the crash report is there with its stack trace, both drawings are saved under
-// their recovery names beside their own files, readable by ezdxf with the drawings' content,
-// and the drawings' own files are untouched. (Real faults inside the process are the crash
-// reporter's own tests.)
+// The whole program crashing with two changed drawings open, on a display of its own, by SIGSEGV
+// sent from outside. Each drawing gets a line typed by another program of the user (through
+// the single-instance channel, as LISP that ends the command). The user answers Yes to each
+// recovery question and OK to the last message; afterwards the crash report is there with its
+// stack trace, both drawings are saved under their recovery names beside their own files,
+// readable by ezdxf with the changes made, and the drawings' own files are untouched. (A real
+// fault with changed drawings, and the final message's text, are tested in the crash-time save
+// tests, where the message boxes can be read.)
 #include "TestSupport.h"
+#include "CFxInstanceChannel.h"
 #include "VexilProcessSupport.h"
 #include "VirtualDisplay.h"
 
@@ -15,6 +18,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QThread>
 #include <gtest/gtest.h>
@@ -54,6 +58,98 @@ protected:
     env.insert("DISPLAY", display.name());
     env.insert("TMPDIR", dir.filePath("tmp"));
   }
+  // A command line typed by another program of the user, run in the active drawing.
+  static bool type(const QByteArray& line)
+  {
+    return CFxInstanceChannel::send(vxprocess::instanceId(), CFxInstanceChannel::kCommandTag, line, 5000)
+        == CFxInstanceChannel::SendResult::Delivered;
+  }
+
+  // Draws a line in the active drawing through LISP, which ends the command; true once the
+  // expression has answered.
+  bool drawLine(const QByteArray& from, const QByteArray& to)
+  {
+    const qsizetype answered = err.count("\nnil");
+    if (!type("(command \"_LINE\" \"" + from + "\" \"" + to + "\" \"\") "))
+      return false;
+    QElapsedTimer timer;
+    timer.start();
+    while (err.count("\nnil") == answered && timer.elapsed() < 15000 && vexil.state() == QProcess::Running) {
+      vexil.waitForReadyRead(100);
+      err += vexil.readAllStandardError();
+    }
+    return err.count("\nnil") > answered;
+  }
+
+  // Starts the program with first.dxf, hands it second.dxf as a second start does, and draws
+  // one line into each drawing.
+  void startWithTwoChangedDrawings()
+  {
+    original = summary(dir.filePath("first.dxf"));
+    ASSERT_FALSE(original.isEmpty());
+    firstBefore = digest(dir.filePath("first.dxf"));
+    secondBefore = digest(dir.filePath("second.dxf"));
+
+    vexil.setProcessEnvironment(env);
+    vexil.setWorkingDirectory(dir.path());
+    vexil.start(vxtest::binDir() + "/vexil", { "-nologo", dir.filePath("first.dxf") });
+    ASSERT_TRUE(vexil.waitForStarted());
+    ASSERT_TRUE(waitFor("Current drawing: " + dir.filePath("first.dxf").toUtf8())) << err.toStdString();
+    QThread::msleep(1500);
+    ASSERT_TRUE(drawLine("1,2", "3,4")) << err.toStdString();
+
+    QProcess second;
+    second.setProcessEnvironment(env);
+    second.start(vxtest::binDir() + "/vexil", { dir.filePath("second.dxf") });
+    ASSERT_TRUE(second.waitForFinished(30000));
+    ASSERT_TRUE(waitFor("Current drawing: " + dir.filePath("second.dxf").toUtf8())) << err.toStdString();
+    QThread::msleep(1500);
+    ASSERT_TRUE(drawLine("5,6", "7,8")) << err.toStdString();
+  }
+
+  // After the crash: the report, both recovery files with their drawing's change, the own
+  // files untouched, the end message.
+  void expectReportAndRecoveredDrawings(const char* signalName)
+  {
+    answerAlertsUntilTheEnd();
+    ASSERT_EQ(vexil.state(), QProcess::NotRunning) << err.toStdString();
+    err += vexil.readAllStandardError();
+    EXPECT_EQ(vexil.exitStatus(), QProcess::CrashExit);
+    EXPECT_TRUE(err.contains("Crash report written to")) << err.toStdString();
+    // A question for each drawing, then the final message.
+    EXPECT_EQ(answered.size(), 3);
+
+    // The report lies in the profile's temporary-files folder, inside the system's.
+    QStringList reports;
+    QDirIterator it(dir.filePath("tmp"), { "*-crash-*.xml" }, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext())
+      reports << it.next();
+    ASSERT_EQ(reports.size(), 1) << err.toStdString();
+    QFile report(reports.front());
+    ASSERT_TRUE(report.open(QIODevice::ReadOnly));
+    const QByteArray reportText = report.readAll();
+    EXPECT_TRUE(reportText.contains(QByteArray("name=\"") + signalName + "\"")) << reportText.toStdString();
+    EXPECT_TRUE(reportText.contains("<frame ")) << reportText.toStdString();
+
+    const QString day = QDate::currentDate().toString(Qt::ISODate);
+    const struct
+    {
+      const char* name;
+      const char* line;
+    } drawings[] = { { "first", "LINE 0 1,2 3,4" }, { "second", "LINE 0 5,6 7,8" } };
+    for (const auto& d : drawings) {
+      const QString recovery = dir.filePath(QString(d.name) + "_recover_" + day + ".dxf");
+      ASSERT_TRUE(QFile::exists(recovery)) << recovery.toStdString() << '\n' << err.toStdString();
+      QStringList expected = original.split('\n', Qt::SkipEmptyParts);
+      expected << d.line;
+      expected.sort();
+      EXPECT_EQ(summary(recovery).split('\n', Qt::SkipEmptyParts), expected) << recovery.toStdString();
+    }
+    EXPECT_EQ(digest(dir.filePath("first.dxf")), firstBefore);
+    EXPECT_EQ(digest(dir.filePath("second.dxf")), secondBefore);
+    EXPECT_EQ(QDir(dir.path()).entryList({ "*.lck" }), QStringList());
+  }
+
   void TearDown() override
   {
     if (vexil.state() != QProcess::NotRunning) {
@@ -74,6 +170,7 @@ protected:
     while (vexil.state() != QProcess::NotRunning && timer.elapsed() < 90000) {
       const QString box = visibleAlert();
       if (!box.isEmpty()) {
+        answered.insert(box);
         display.run("xdotool", { "windowactivate", "--sync", box });
         display.run("xdotool", { "key", "--window", box, "Return" });
       }
@@ -91,61 +188,19 @@ protected:
   QProcessEnvironment env;
   QProcess vexil;
   QByteArray err;
+  QString original;
+  QByteArray firstBefore;
+  QByteArray secondBefore;
+  QSet<QString> answered;  // the message boxes seen
 };
 
-TEST_F(CrashProcess, SignalFromOutsideLeavesAReportAndBothDrawingsSavedUnderRecoveryNames)
+TEST_F(CrashProcess, SignalFromOutsideLeavesAReportAndBothChangedDrawingsUnderRecoveryNames)
 {
-  const QByteArray firstBefore = digest(dir.filePath("first.dxf"));
-  const QByteArray secondBefore = digest(dir.filePath("second.dxf"));
-  const QString original = summary(dir.filePath("first.dxf"));
-  ASSERT_FALSE(original.isEmpty());
-
-  vexil.setProcessEnvironment(env);
-  vexil.setWorkingDirectory(dir.path());
-  vexil.start(vxtest::binDir() + "/vexil", { "-nologo", dir.filePath("first.dxf") });
-  ASSERT_TRUE(vexil.waitForStarted());
-  ASSERT_TRUE(waitFor("Current drawing: " + dir.filePath("first.dxf").toUtf8())) << err.toStdString();
-  QThread::msleep(1500);
-
-  // A second start hands its drawing to the running program.
-  QProcess second;
-  second.setProcessEnvironment(env);
-  second.start(vxtest::binDir() + "/vexil", { dir.filePath("second.dxf") });
-  ASSERT_TRUE(second.waitForFinished(30000));
-  ASSERT_TRUE(waitFor("Current drawing: " + dir.filePath("second.dxf").toUtf8())) << err.toStdString();
-  QThread::msleep(1500);
-
+  startWithTwoChangedDrawings();
+  if (HasFatalFailure())
+    return;
   ::kill(pid_t(vexil.processId()), SIGSEGV);
-
-  answerAlertsUntilTheEnd();
-  ASSERT_EQ(vexil.state(), QProcess::NotRunning) << err.toStdString();
-  err += vexil.readAllStandardError();
-  EXPECT_EQ(vexil.exitStatus(), QProcess::CrashExit);
-  EXPECT_TRUE(err.contains("Crash report written to")) << err.toStdString();
-
-  // The report lies in the profile's temporary-files folder, inside the system's.
-  QStringList reports;
-  QDirIterator it(dir.filePath("tmp"), { "*-crash-*.xml" }, QDir::Files, QDirIterator::Subdirectories);
-  while (it.hasNext())
-    reports << it.next();
-  ASSERT_EQ(reports.size(), 1) << err.toStdString();
-  QFile report(reports.front());
-  ASSERT_TRUE(report.open(QIODevice::ReadOnly));
-  const QByteArray reportText = report.readAll();
-  EXPECT_TRUE(reportText.contains("name=\"SIGSEGV\"")) << reportText.toStdString();
-  EXPECT_TRUE(reportText.contains("<frame ")) << reportText.toStdString();
-
-  const QString day = QDate::currentDate().toString(Qt::ISODate);
-  for (const QString& name : { QStringLiteral("first"), QStringLiteral("second") }) {
-    const QString recovery = dir.filePath(name + "_recover_" + day + ".dxf");
-    ASSERT_TRUE(QFile::exists(recovery)) << recovery.toStdString() << '\n' << err.toStdString();
-    const QString saved = summary(recovery);
-    EXPECT_FALSE(saved.isEmpty()) << "ezdxf cannot read " << recovery.toStdString();
-    EXPECT_EQ(saved, original);
-  }
-  EXPECT_EQ(digest(dir.filePath("first.dxf")), firstBefore);
-  EXPECT_EQ(digest(dir.filePath("second.dxf")), secondBefore);
-  EXPECT_EQ(QDir(dir.path()).entryList({ "*.lck" }), QStringList());
+  expectReportAndRecoveredDrawings("SIGSEGV");
 }
 
 } // namespace

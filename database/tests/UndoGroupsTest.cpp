@@ -2,6 +2,7 @@
 // with a small memory budget that spills to the temporary file.
 #include "DatabaseTestEnvironment.h"
 
+#include "CFxDbExtensionImpl.h"
 #include "CFxUndoControllerImpl.h"
 #include "OdDbDwgFiler.h"
 
@@ -201,3 +202,26 @@ TEST_F(SmallUndoBudget, StepsSpillToTheProfileFolderAndComeBackInOrder)
   EXPECT_EQ(db->getINSNAME(), OdString("block 30"));
 }
 
+
+TEST_F(UndoGroups, UndoingABlockOfStepsPrintsNoLabelsButKeepsThemForRedo)
+{
+  CFxDbExtensionImpl hook;
+  CFxDbExtension* previous = GetFxDbExtension();
+  SetFxDbExtension(&hook);
+  db->BeginUndoGroup(CFxString("CIRCLE"));
+  ASSERT_TRUE(db->setCIRCLERAD(3.0));
+  db->BeginUndoGroup(CFxString("LINE"));
+  ASSERT_TRUE(db->setCIRCLERAD(4.0));
+
+  CFxDbExtension::setUndoingBlock(db.get(), true);
+  db->undo();
+  db->undo();
+  CFxDbExtension::setUndoingBlock(db.get(), false);
+  EXPECT_EQ(db->getCIRCLERAD(), 0.0);
+  EXPECT_TRUE(takePrinted().isEmpty());
+
+  // The label records were written all the same: redo names its steps.
+  db->redo();
+  EXPECT_EQ(takePrinted(), QStringList{"\nRedo CIRCLE"});
+  SetFxDbExtension(previous);
+}

@@ -199,11 +199,28 @@ TEST(CFxDocumentUserIOSite, SelectionPicksAndWindowsThroughTheViewsIndex)
   ASSERT_EQ(s.io->GetSelection(QStringLiteral("Select objects"), crossing), 5100);
   EXPECT_EQ(crossing.GetIdArray(), (std::vector<OdDbObjectId>{ circle }));
 
+  // Windows and crossings through the index: boxes wholly inside are taken as they are, boxes
+  // across the edge by the true outline (the diagonal line's box meets each rectangle).
+  struct Area { const char* what; QPointF from, to; bool crossing; std::vector<OdDbObjectId> ids; };
+  const Area areas[] = {
+    { "window around the diagonal's box", { 55, 55 }, { 90, 90 }, false, { b } },
+    { "window across the diagonal", { 65, 55 }, { 90, 90 }, false, {} },
+    { "crossing through the diagonal", { 65, 55 }, { 90, 90 }, true, { b } },
+    { "crossing its box beside the line", { 70, 60 }, { 80, 68 }, true, {} },
+  };
+  for (const Area& area : areas) {
+    CFxSelectionSet set(s.site->PickSource());
+    area.crossing ? set.SelectByCrossingWindow(area.from, area.to) : set.SelectByWindow(area.from, area.to);
+    EXPECT_EQ(set.GetIdArray(), area.ids) << area.what;
+  }
+
   // Erased entities are no longer found.
   a.openObject(OdDb::kForWrite)->erase();
   CFxSelectionSet all(s.site->PickSource());
   EXPECT_EQ(all.SelectAll(), 2);
   EXPECT_EQ(all.SelectByPoint(QPointF(20, 10), 1.0), 0);
+  CFxSelectionSet window(s.site->PickSource());
+  EXPECT_EQ(window.SelectByWindow(QPointF(0, 0), QPointF(45, 15)), 0) << "an erased entity inside a window";
 }
 
 TEST(CFxDocumentUserIOSite, PromptHtmlBecomesCommandLineText)

@@ -5,32 +5,16 @@
 #include "CFxDatabaseImpl.h"
 #include "CFxDocument.h"
 #include "CFxDocumentInputImpl.h"
-#include "CFxDocumentManager.h"
 #include "CFxEditorReactorImpl.h"
-#include "CFxSystemServicesFake.h"
 #include "CFxUndoControllerImpl.h"
 #include "OdEdCommand.h"
 #include "OdStaticRxObject.h"
+#include "ReactorTestDoubles.h"
 #include "TestObjectIds.h"
 
 namespace {
 
-class Command : public OdEdCommand
-{
-public:
-  Command(const char* name, OdInt32 flags) : m_name(QString::fromLatin1(name)), m_flags(flags) {}
-  const OdString groupName() const override { return OdString(u"TEST"); }
-  const OdString globalName() const override { return OdString(QLatin1Char('_') + m_name); }
-  const OdString localName() const override { return OdString(m_name); }
-  OdInt32 flags() const override { return m_flags; }
-  void execute(OdEdCommandContext*) override {}
-  void addRef() override {}
-  void release() override {}
-
-private:
-  QString m_name;
-  OdInt32 m_flags;
-};
+using reactortest::Command;
 
 class Document : public CFxDocument
 {
@@ -42,34 +26,16 @@ public:
   CFxDatabaseImplPtr db;
 };
 
-class Documents : public CFxDocumentManager
-{
-public:
-  CFxDocument* GetActiveDocument() override { return active; }
-  CFxDocument* active = nullptr;
-};
-
-class Services : public CFxSystemServicesFake
-{
-public:
-  CFxDocumentManager* GetDocumentManager() override { return &documents; }
-  Documents documents;
-};
-
 struct Fixture
 {
   Fixture()
   {
-    previous = GetFxSystemServices();
-    SetFxSystemServices(&services);
     document.db = CFxDatabaseImpl::createObject();
     document.db->initialize();
     controller = CFxUndoControllerImpl::createObject(CFxUndoRecordStore::kDefaultByteLimit, dir.path());
     document.db->setUndoController(controller.get());
     document.db->disableUndoRecording(false);
-    services.documents.active = &document;
   }
-  ~Fixture() { SetFxSystemServices(previous); }
   // A command that runs and changes CIRCLERAD; commands started meanwhile run inside it.
   void Run(OdEdCommand& command, double radius, const std::function<void()>& inside = {})
   {
@@ -80,10 +46,9 @@ struct Fixture
     reactor.commandEnded(&command, nullptr);
   }
 
-  CFxSystemServices* previous = nullptr;
-  Services services;
-  QTemporaryDir dir;
   Document document;
+  reactortest::Services services{ &document };
+  QTemporaryDir dir;
   OdDbUndoControllerPtr controller;
   OdStaticRxObject<CFxEditorReactorImpl> reactor;
 };

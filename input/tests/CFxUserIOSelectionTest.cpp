@@ -115,6 +115,31 @@ TEST(CFxUserIOSelection, EngineSelectReturnsASetEvenWhenEmpty)
   EXPECT_THROW(s.io.select(), OdEdCancel);
 }
 
+TEST(CFxUserIOSelection, CommandKeywordsThatNameSelectionModesSelect)
+{
+  // A command offering "Last All Previous" at its selection gets those modes: "L" selects the
+  // last entity instead of ending the selection with a keyword, and each mode is offered once.
+  Selecting s;
+  s.site.Type(QStringLiteral("l\n\n"));
+  OdDbSelectionSetPtr last = s.io.select(OdString(u"Select objects:"), 0, nullptr, OdString(u"Last All Previous"));
+  ASSERT_EQ(last->numEntities(), 1u);
+  EXPECT_EQ(last->objectIdArray()[0], Id(3));
+  const QString output = s.site.TakeOutput();
+  const QString options = output.section(QStringLiteral("<br>"), 0, 0);
+  EXPECT_TRUE(options.contains(QStringLiteral("Options:"))) << output.toStdString();
+  EXPECT_EQ(options.count(QStringLiteral("Last")), 1) << options.toStdString();
+  EXPECT_EQ(options.count(QStringLiteral("ALL"), Qt::CaseInsensitive), 1) << options.toStdString();
+  EXPECT_EQ(options.count(QStringLiteral("Previous")), 1) << options.toStdString();
+  // A keyword of the command's own still ends the selection as that keyword.
+  s.site.Type(QStringLiteral("k\n"));
+  try {
+    s.io.select(OdString(u"Select objects:"), 0, nullptr, OdString(u"Keep"));
+    ADD_FAILURE() << "no keyword";
+  } catch (const OdEdKeyword& k) {
+    EXPECT_EQ(k.keywordIndex(), 0);
+  }
+}
+
 TEST(CFxUserIOSelection, SingleEntityPick)
 {
   Selecting s;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "CFxUserIOImpl.h"
 #include "OdEdException.h"
 #include "FakeUserIOSite.h"
@@ -262,4 +264,51 @@ TEST(CFxUserIOValues, AnswersToQuestionsWithoutTextAreNotShown)
   e.site.Type(QStringLiteral("7\n"));
   EXPECT_EQ(e.io.GetInteger(QStringLiteral("Count"), nullptr, value), 5100);
   EXPECT_TRUE(e.site.TakeOutput().contains(QStringLiteral("7")));
+}
+
+TEST(CFxUserIOValues, EngineQuestionsShowTheirTextOnceWithoutAnOptionsLine)
+{
+  // The engine's commands write their keywords and default into the question itself; the
+  // command line shows it as it stands (escaped), with no "Options: ... or" line and no default
+  // block repeating them, whatever keywords the prompt frame holds.
+  struct Case { const char* kind; const char* answer; std::function<void(CFxUserIOImpl&)> ask; const char* shown; };
+  const OdGePoint3d origin(0, 0, 0);
+  const Case cases[] = {
+    { "point", "1,1\n", [](CFxUserIOImpl& io) { io.getPoint(OdString(u"Specify next point or [Undo/Close]:"), 0, nullptr, OdString(u"Undo Close")); },
+      "\n<b>Specify next point or [Undo/Close]:</b> " },
+    { "point with default", "\n", [&](CFxUserIOImpl& io) { io.getPoint(OdString(u"Base <0,0>:"), 0, &origin, OdString(u"Undo")); },
+      "\n<b>Base &lt;0,0&gt;:</b> " },
+    { "distance", "2\n", [](CFxUserIOImpl& io) { io.getDist(OdString(u"Specify radius or [Diameter]:"), 0, 0.0, OdString(u"Diameter")); },
+      "\n<b>Specify radius or [Diameter]:</b> " },
+    { "integer with default", "\n", [](CFxUserIOImpl& io) { io.getInt(OdString(u"Count <1>:"), 0, 1); },
+      "\n<b>Count &lt;1&gt;:</b> " },
+    { "keyword", "y\n", [](CFxUserIOImpl& io) { io.getKeyword(OdString(u"Replace it? [Yes/No] <No>:"), OdString(u"Yes No"), 1); },
+      "\n<b>Replace it? [Yes/No] &lt;No&gt;:</b> " },
+    { "string", "abc\n", [](CFxUserIOImpl& io) { io.getString(OdString(u"Name:"), 0, OdString(u"x"), OdString(u"Auto")); },
+      "\n<b>Name:</b> " },
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.kind);
+    Engine e;
+    e.site.Type(QString::fromUtf8(c.answer));
+    c.ask(e.io);
+    const QString output = e.site.TakeOutput();
+    EXPECT_TRUE(output.startsWith(QString::fromUtf8(c.shown))) << output.toStdString();
+    EXPECT_FALSE(output.contains(QStringLiteral("Options:"))) << output.toStdString();
+    EXPECT_FALSE(output.contains(QStringLiteral("Default:"))) << output.toStdString();
+  }
+  // A file prompt's suggested name is no part of its text: it shows as the default Enter takes.
+  Engine e;
+  e.site.Type(QStringLiteral("\n"));
+  EXPECT_EQ(e.io.getFilePath(OdString(u"File name:"), 1, OdString(), OdString(u"dxf"), OdString(u"a<b.dxf")).qstr(),
+            QStringLiteral("a<b.dxf"));
+  const QString output = e.site.TakeOutput();
+  EXPECT_TRUE(output.startsWith(QStringLiteral("\nDefault:"))) << output.toStdString();
+  EXPECT_TRUE(output.contains(QStringLiteral("<b>a&lt;b.dxf</b>"))) << output.toStdString();
+  EXPECT_TRUE(output.contains(QStringLiteral("<b>File name:</b> "))) << output.toStdString();
+  // One that names it has no default block.
+  e.site.Type(QStringLiteral("\n"));
+  EXPECT_EQ(e.io.getFilePath(OdString(u"Template <t.dwt>:"), 0, OdString(), OdString(u"dwt"), OdString(u"t.dwt")).qstr(),
+            QStringLiteral("t.dwt"));
+  EXPECT_FALSE(e.site.TakeOutput().contains(QStringLiteral("Default:")));
 }

@@ -1,7 +1,10 @@
 #include "CFxDocumentWindowLayout.h"
+#include "CFxViewFactory.h"
 #include "CFxWindowTitle.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -80,3 +83,17 @@ TEST(CFxScrollPan, EveryBarPositionPansToItsPlaceOverTheExtents)
 }
 
 } // namespace
+
+TEST(CFxViewFactory, AWheelNotchZoomsByTheFactorZOOMFACTORGives)
+{
+    struct Case { int zoomFactor; double forward; };
+    // 1 / (1 - ZOOMFACTOR / 300); values outside 3 to 100 count as the nearest end.
+    const Case cases[] = { { 60, 1.25 }, { 3, 1.0 / 0.99 }, { 100, 1.5 }, { 0, 1.0 / 0.99 }, { -40, 1.0 / 0.99 },
+                           { 1000, 1.5 } };
+    for (const Case& c : cases) {
+        const double f = CFxViewFactory::WheelFactor(c.zoomFactor);
+        EXPECT_NEAR(f, c.forward, 1e-12) << c.zoomFactor;
+        // A notch back undoes a notch forward: 0.8 for 60.
+        EXPECT_NEAR(1.0 / f, 1.0 - std::clamp(c.zoomFactor, 3, 100) / 300.0, 1e-12) << c.zoomFactor;
+    }
+}

@@ -14,6 +14,7 @@
 #include <QDropEvent>
 #include <QMenu>
 #include <QPointer>
+#include <QScreen>
 #include <gtest/gtest.h>
 
 namespace {
@@ -144,6 +145,31 @@ TEST_F(MainWindow, DocksAreFoundByNameAndReusedInCreationOrder)
     delete first.data();
 }
 
+TEST_F(MainWindow, ARestoredGeometryIsKeptOnTheScreen)
+{
+    CFxMainWindowImpl window;
+    ASSERT_NE(window.screen(), nullptr);
+    const QRect area = window.screen()->availableGeometry();
+    const int w = area.width(), h = area.height();
+    struct Case { const char* name; QRect restored; QRect expected; };
+    const std::vector<Case> cases = {
+        { "inside stays", QRect(area.x() + 10, area.y() + 10, w / 2, h / 2), QRect(area.x() + 10, area.y() + 10, w / 2, h / 2) },
+        { "pushed down past the bottom moves up", QRect(area.x(), area.y() + 20, w, h), area },
+        { "larger than the screen shrinks", QRect(area.x() - 50, area.y() - 50, w + 300, h + 300), area },
+        { "right of the screen comes back", QRect(area.x() + 3 * w, area.y(), w / 2, h / 2),
+          QRect(area.x() + w - w / 2, area.y(), w / 2, h / 2) },
+    };
+    for (const Case& c : cases) {
+        window.setGeometry(c.restored);
+        window.KeepOnScreen();
+        EXPECT_EQ(window.geometry(), c.expected) << c.name;
+    }
+    window.setGeometry(QRect(area.x(), area.y() + 20, w, h));
+    window.setWindowState(Qt::WindowMaximized);
+    window.KeepOnScreen();
+    EXPECT_EQ(window.windowState(), Qt::WindowMaximized);
+}
+
 TEST_F(MainWindow, TheTitleIsTheProductTitleFollowedByTheSuffix)
 {
     CFxMainWindowImpl window;
@@ -231,12 +257,16 @@ TEST_F(MainWindow, DropsOutsideDocumentWindowsGoByKind)
         return dir.filePath(name);
     };
     const QString scr = file("run.SCR"), lsp = file("tool.lsp"), txt = file("notes.txt");
+    const QString dxf = file("plan.dxf"), dwg = file("PART.DWG"), png = file("photo.png");
     DropMainWindow window;
     auto* mime = new QMimeData;
-    mime->setUrls({ QUrl::fromLocalFile(txt), QUrl::fromLocalFile(scr), QUrl::fromLocalFile(lsp) });
+    mime->setUrls({ QUrl::fromLocalFile(txt), QUrl::fromLocalFile(dxf), QUrl::fromLocalFile(scr),
+                    QUrl::fromLocalFile(png), QUrl::fromLocalFile(lsp), QUrl::fromLocalFile(dwg) });
     EXPECT_TRUE(window.AcceptsDrag(mime));
     QDropEvent event(QPointF(-1, -1), Qt::CopyAction, mime, Qt::NoButton, Qt::NoModifier);
     window.Drop(&event);
+    // Drawings open, a script runs, a LISP file loads; the text file and the image are refused.
+    EXPECT_EQ(services.documents.opened, QStringList({ dxf, dwg }));
     EXPECT_EQ(services.sent, QStringList({ "_LOADSCRIPT|" + scr, "(LOAD \"" + lsp + "\")\n" }));
 
     auto* text = new QMimeData;

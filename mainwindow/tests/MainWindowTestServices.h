@@ -35,9 +35,22 @@ public:
     QWidget* GetViewWidget() override { return nullptr; }
     bool IsAlive() const override { return alive; }
     bool IsCommandActive() override { return !idle; }
+    // Up and Down: the values the histories give, in the order asked, and which way each
+    // asked (true: previous). A document without a drawing recalls nothing.
+    bool RecallInput(bool previous, CFxString& text) override
+    {
+        if (!hasDrawing)
+            return false;
+        recallDirections.append(previous);
+        text = recallValues.isEmpty() ? QString() : recallValues.takeFirst();
+        return true;
+    }
     QWidget* window = nullptr;
     bool alive = true;
     bool idle = true;
+    bool hasDrawing = false;
+    QStringList recallValues;
+    QList<bool> recallDirections;
 };
 
 class FakeDocumentManager : public CFxDocumentManager
@@ -55,6 +68,15 @@ public:
     {
         closed.push_back(d);
         documents.erase(std::remove(documents.begin(), documents.end(), d), documents.end());
+    }
+    // Drawings asked to open, in order; none opens.
+    QStringList opened;
+    using CFxDocumentManager::OpenDocument;
+    CFxDocument* OpenDocument(const CFxString& fileName, const OdCodePageId*, const CFxDocumentRequest&,
+                              const OdString&) override
+    {
+        opened << fileName.toQString();
+        return nullptr;
     }
     void AddReactor(CFxDocumentManagerReactor* r) override { reactors.push_back(r); }
     void RemoveReactor(CFxDocumentManagerReactor* r) override

@@ -1,5 +1,7 @@
 #include "OdDbDatabase.h"
 
+#include "CFxDbExtension.h"
+
 #include "OdDbBlockTable.h"
 #include "OdDbBlockTableRecord.h"
 #include "OdDbDatabaseImpl.h"
@@ -282,6 +284,8 @@ OdDbDatabase::~OdDbDatabase()
   m_impl->fire([&](OdDbDatabaseReactor* r) { r->goodbye(this); });
   m_impl->releaseAll();
   delete m_impl;
+  // A later database at this address must not be taken for one undoing a block.
+  CFxDbExtension::setUndoingBlock(this, false);
 }
 
 void OdDbDatabase::initialize(OdDb::MeasurementValue measurement)

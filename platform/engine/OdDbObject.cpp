@@ -1,5 +1,6 @@
 #include "OdDbObject.h"
 
+#include "CFxDbExtension.h"
 #include "OdDbDatabase.h"
 #include "OdDbDatabaseImpl.h"
 #include "OdDbDatabaseReactor.h"
@@ -17,6 +18,14 @@
 ODRX_NO_CONS_DEFINE_MEMBERS(OdDbObject, OdRxObject)
 
 namespace {
+// What the application keeps per object (its extents, say) goes when the object changes or
+// goes away.
+void resetApplicationCaches(OdDbObject* object)
+{
+  if (CFxDbExtension* extension = GetFxDbExtension())
+    extension->resetObjectCache(nullptr, object);
+}
+
 // Kinds of the engine's own undo records of an object (payload after the class).
 enum ObjectUndoKind : OdInt16 { kUndoModified = 1, kUndoAppended = 2, kUndoUnappended = 3, kUndoErased = 4 };
 }  // namespace
@@ -27,7 +36,10 @@ void* OdDbObject::operator new(std::size_t size) { return OdDbObjectPool::alloca
 
 void OdDbObject::operator delete(void* p, std::size_t size) { OdDbObjectPool::release(p, size); }
 
-OdDbObject::~OdDbObject() = default;
+OdDbObject::~OdDbObject()
+{
+  resetApplicationCaches(this);
+}
 
 void OdDbObject::addRef() { m_refs.fetch_add(1, std::memory_order_relaxed); }
 
@@ -118,8 +130,10 @@ void OdDbObject::assertWriteEnabled(bool autoUndo, bool recordModified)
     if (autoUndo)
       m_stub->database->impl()->recordObjectModified(this);
   }
-  if (recordModified)
+  if (recordModified) {
     m_modified = true;
+    resetApplicationCaches(this);
+  }
 }
 
 void OdDbObject::disableUndoRecording(bool disable)
@@ -556,6 +570,7 @@ void OdDbObject::applyPartialUndo(OdDbDwgFiler* f, OdRxClass* cls)
   {
     impl->recordObjectModified(this);
     dwgInFields(f);
+    resetApplicationCaches(this);
     addRef();
     impl->fire([&](OdDbDatabaseReactor* r) { r->objectModified(db, this); });
     release();

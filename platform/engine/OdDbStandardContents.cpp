@@ -1,5 +1,7 @@
 #include "OdDbStandardContents.h"
 
+#include "CFxDbExtension.h"
+
 #include "OdDbBlockReference.h"
 #include "OdDbBlockTable.h"
 #include "OdDbBlockWalk.h"
@@ -346,7 +348,17 @@ void OdDbStandardContents::updateExtents(OdDbDatabase* db)
     {
       if (id.isErased() || !id.isValid())
         continue;
-      if (const OdDbEntity* ent = dynamic_cast<const OdDbEntity*>(id.stub()->object))
+      const OdDbEntity* ent = dynamic_cast<const OdDbEntity*>(id.stub()->object);
+      if (!ent)
+        continue;
+      // The application's hook measures curves exactly (and keeps what it measured); block
+      // references and whatever it does not answer go through the engine's own walk.
+      OdGeExtents3d measured;
+      CFxDbExtension* hook = GetFxDbExtension();
+      if (hook && !ent->isKindOf(OdDbBlockReference::desc())
+          && hook->getObjectExtents(ent, measured, false, true) == eOk && measured.isValidExtents())
+        ext.addExt(measured);
+      else
         OdDbBlockReference::addExtentsOf(walk, ent, OdGeMatrix3d::kIdentity, ext);
     }
     OdGePoint3d mn = ext.isValidExtents() ? ext.minPoint() : OdGePoint3d(1e20, 1e20, 1e20);

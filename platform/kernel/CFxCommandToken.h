@@ -38,6 +38,10 @@ public:
   // The resolved command was defined by a LISP program (its group name holds "LISP").
   bool IsLISPRegisteredCommand() const;
   const CFxExpressionParser* GetParser() const { return m_parser; }
+  // The command took the pickfirst set as its selection while it ran. A mark of the run on the
+  // command stack, not of the token's text: it is set through the stack's read-only view.
+  bool UsedPickfirst() const { return m_usedPickfirst; }
+  void MarkUsedPickfirst() const { m_usedPickfirst = true; }
 
   // Finds the command and remembers it; null when the name is no command.
   OdEdCommand* Resolve();
@@ -57,4 +61,5 @@ private:
   bool m_builtIn = false;
   bool m_setVar = false;
   bool m_alias = false;
+  mutable bool m_usedPickfirst = false;
 };

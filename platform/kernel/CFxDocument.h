@@ -56,6 +56,16 @@ public:
   virtual CFxDisplayDeviceImpl* GetFxDisplayDevice() { return nullptr; }
   // The same device as the commands see it; null while no drawing is attached.
   virtual CFxDrawingView* GetDrawingView() { return nullptr; }
+  // Earlier input of the kind the waiting prompt asks for, as the command line shows it: the
+  // previous value (previous true, the Up key) or the next one (Down). False when the document
+  // has no drawing, and the line then stays as it is; true with an empty text when there is
+  // nothing further to recall.
+  virtual bool RecallInput(bool previous, CFxString& text)
+  {
+    (void)previous;
+    (void)text;
+    return false;
+  }
 
   // The document's number: the smallest that no other open document had when it was made.
   // Commands such as "_SETACTIVEDOCUMENT" name documents by it.

@@ -56,13 +56,7 @@ class Program
 public:
   explicit Program(const vxtest::VirtualDisplay& display)
   {
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("DISPLAY", display.name());
-    env.insert("HOME", dir.filePath("home"));
-    env.remove("QT_QPA_PLATFORM");
-    QDir().mkpath(dir.filePath("home"));
-    process.setProcessEnvironment(env);
-    process.start(vxtest::binDir() + "/vexil", { "-nologo" });
+    display.startProgram(process, dir.filePath("home"), { "-nologo" });
     if (!process.waitForStarted())
       return;
     for (int i = 0; i < 150 && window.isEmpty(); ++i) {

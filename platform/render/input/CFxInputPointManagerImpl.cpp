@@ -1,5 +1,6 @@
 #include "CFxInputPointManagerImpl.h"
 
+#include <QPainter>
 #include <algorithm>
 
 void CFxInputPointManagerImpl::AddTracker(CFxTracker* tracker)
@@ -41,6 +42,42 @@ void CFxInputPointManagerImpl::DrawTrackers(QPainter& painter, const QTransform&
 {
   for (const CFxTracker* t : m_trackers)
     t->Draw(painter, worldToPixel);
+}
+
+void CFxInputPointManagerImpl::SetGripPoint(const CFxGripPoints::Grip* grip)
+{
+  if (grip)
+    m_hotGrip = *grip;
+  else
+    m_hotGrip.reset();
+  InvalidateOverlay();
+}
+
+void CFxInputPointManagerImpl::UpdateOnMainSelectionChanged(const std::vector<OdDbObjectId>& selected)
+{
+  if (selected.size() > kGripEntityLimit)
+    m_grips.Clear();
+  else
+    m_grips.UpdateAll(selected);
+  if (m_hotGrip && std::find(selected.begin(), selected.end(), m_hotGrip->id) == selected.end())
+    m_hotGrip.reset();
+  InvalidateOverlay();
+}
+
+void CFxInputPointManagerImpl::DrawGrips(QPainter& painter, const QTransform& worldToPixel) const
+{
+  if (m_grips.IsEmpty())
+    return;
+  constexpr double kHalf = 4.0;  // pixels
+  painter.save();
+  painter.setPen(QPen(QColor(255, 255, 255), 1));
+  for (const CFxGripPoints::Grip& g : m_grips.Grips()) {
+    const bool hot = m_hotGrip && m_hotGrip->id == g.id && m_hotGrip->point.isEqualTo(g.point);
+    painter.setBrush(hot ? QColor(230, 30, 30) : QColor(30, 90, 230));
+    const QPointF c = worldToPixel.map(QPointF(g.point.x, g.point.y));
+    painter.drawRect(QRectF(c.x() - kHalf, c.y() - kHalf, 2 * kHalf, 2 * kHalf));
+  }
+  painter.restore();
 }
 
 void CFxInputPointManagerImpl::AddInputContextReactor(CFxInputContextReactor* reactor)

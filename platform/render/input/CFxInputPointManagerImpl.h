@@ -1,11 +1,12 @@
 #pragma once
 // CFxInputPointManagerImpl: a document's input state that the view and the prompts share: the
 // pending flag (a prompt is gathering an answer), the cursor's drawing point, the base point of
-// a rubber band, the trackers drawn over the view and the input-context listeners. The input
-// engine derives from it.
+// a rubber band, the trackers drawn over the view, the grips of the pickfirst set with the hot
+// grip, and the input-context listeners. The input engine derives from it.
 #include <QTransform>
 #include <optional>
 #include <vector>
+#include "CFxGripPoints.h"
 #include "CFxInputContextReactor.h"
 #include "CFxTracker.h"
 
@@ -37,6 +38,20 @@ public:
   // Called by the view after it painted its cached picture.
   void DrawTrackers(QPainter& painter, const QTransform& worldToPixel) const;
 
+  // The grips of the pickfirst set's entities, and the hot grip (the one picked for editing;
+  // none when null).
+  CFxGripPoints& GetGripPointsImpl() { return m_grips; }
+  const CFxGripPoints& GetGripPointsImpl() const { return m_grips; }
+  const CFxGripPoints::Grip* GetGripPoint() const { return m_hotGrip ? &*m_hotGrip : nullptr; }
+  void SetGripPoint(const CFxGripPoints::Grip* grip);
+  // The pickfirst set changed: its entities' grips replace the old ones; a hot grip whose
+  // entity left the set is dropped. A set of more than kGripEntityLimit entities shows no grips
+  // (a large selection would otherwise open every entity and cover the view with squares).
+  static constexpr size_t kGripEntityLimit = 100;
+  void UpdateOnMainSelectionChanged(const std::vector<OdDbObjectId>& selected);
+  // Grips as small squares (the hot grip filled red, the others blue), over the cached picture.
+  void DrawGrips(QPainter& painter, const QTransform& worldToPixel) const;
+
   // Input-context listeners. A listener removed while a notification runs is not called
   // afterwards in that pass; one added during a pass is called from the next pass on.
   void AddInputContextReactor(CFxInputContextReactor* reactor);
@@ -57,4 +72,6 @@ private:
   std::optional<OdGePoint3d> m_base;
   std::vector<CFxTracker*> m_trackers;
   std::vector<CFxInputContextReactor*> m_reactors;
+  CFxGripPoints m_grips;
+  std::optional<CFxGripPoints::Grip> m_hotGrip;
 };

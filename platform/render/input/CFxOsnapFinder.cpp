@@ -285,3 +285,24 @@ std::optional<OdGePoint3d> CFxOsnapFinder::Find(const CFxPickSource& source, Mod
   }
   return best;
 }
+
+std::vector<OdGePoint3d> CFxOsnapFinder::GripPoints(const OdDbEntity* entity)
+{
+  Geometry g;
+  if (entity)
+    Collect(entity, g);
+  std::vector<QPointF> points;
+  for (const Mode mode : { kEnd, kMid, kCenter, kNode })
+    Points(g, mode, QPointF(), std::nullopt, points);
+  for (const Arc& a : g.arcs)
+    if (a.Full())
+      for (int q = 0; q < 4; ++q)
+        points.push_back(a.At(q * kPi / 2));
+  std::vector<OdGePoint3d> grips;
+  for (const QPointF& p : points) {
+    const OdGePoint3d grip(p.x(), p.y(), 0.0);
+    if (std::none_of(grips.begin(), grips.end(), [&](const OdGePoint3d& q) { return q.isEqualTo(grip); }))
+      grips.push_back(grip);
+  }
+  return grips;
+}

@@ -8,7 +8,10 @@
 #include <optional>
 #include "OdGePoint3d.h"
 
+#include <vector>
+
 class CFxPickSource;
+class OdDbEntity;
 
 class CFxOsnapFinder
 {
@@ -19,4 +22,8 @@ public:
   // kPerpendicular needs the base point the perpendicular is dropped from.
   static std::optional<OdGePoint3d> Find(const CFxPickSource& source, Mode mode, const QPointF& pick, double aperture,
                                          const std::optional<OdGePoint3d>& base = std::nullopt);
+
+  // The points by which an entity is edited (its grips): end points and vertices, midpoints,
+  // centres, the quadrants of full circles and nodes, each once, in that order.
+  static std::vector<OdGePoint3d> GripPoints(const OdDbEntity* entity);
 };

@@ -91,3 +91,10 @@ CFxPickShape CFxPickShapeBuilder::FromEntity(const OdDbObjectId& id, const OdDbE
   }
   return shape;
 }
+
+OdDbEntityPtr CFxPickShapeBuilder::LiveEntity(const OdDbObjectId& id)
+{
+  if (id.isNull() || id.isErased())
+    return OdDbEntityPtr();
+  return OdDbEntity::cast(id.openObject());
+}

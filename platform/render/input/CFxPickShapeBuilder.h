@@ -4,10 +4,12 @@
 // outline of its extents. An entity without extents gives an empty shape (it cannot be picked).
 #include "CFxPickShape.h"
 
-class OdDbEntity;
+#include "OdDbEntity.h"
 
 class CFxPickShapeBuilder
 {
 public:
   static CFxPickShape FromEntity(const OdDbObjectId& id, const OdDbEntity* entity);
+  // The live entity of an id, open for reading; null for a null or erased id or no entity.
+  static OdDbEntityPtr LiveEntity(const OdDbObjectId& id);
 };

@@ -11,6 +11,15 @@ public:
   virtual ~CFxPickSource() = default;
   // Every shape whose bounds meet the box.
   virtual void Query(const QRectF& box, std::vector<const CFxPickShape*>& out) const = 0;
+  // The same entities in two parts: the ids of those whose bounds lie wholly inside the box
+  // (their outlines do too, so a window or a crossing takes them without a shape), and the
+  // shapes of the others. A source that knows bounds without building shapes saves the work.
+  virtual void QueryInside(const QRectF& box, std::vector<OdDbObjectId>& inside,
+                           std::vector<const CFxPickShape*>& others) const
+  {
+    (void)inside;
+    Query(box, others);
+  }
   // Every shape, oldest first.
   virtual void All(std::vector<const CFxPickShape*>& out) const = 0;
   // The newest shape, or null.

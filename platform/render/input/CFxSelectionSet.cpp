@@ -8,6 +8,13 @@ void CFxSelectionSet::Clear()
   m_members.clear();
 }
 
+void CFxSelectionSet::OnObjectRemoved(OdDbObjectId id)
+{
+  if (!m_members.erase(id.stub()))
+    return;
+  m_ids.erase(std::remove(m_ids.begin(), m_ids.end(), id), m_ids.end());
+}
+
 void CFxSelectionSet::SetIdArray(const std::vector<OdDbObjectId>& ids)
 {
   Clear();
@@ -36,14 +43,17 @@ int CFxSelectionSet::Apply(const std::vector<OdDbObjectId>& found)
 }
 
 template <class Test>
-int CFxSelectionSet::SelectInBox(const QRectF& box, Test test)
+int CFxSelectionSet::SelectInBox(const QRectF& box, Test test, bool boundsInsideTake)
 {
   if (!m_source)
     return 0;
   std::vector<const CFxPickShape*> candidates;
-  m_source->Query(box, candidates);
   std::vector<OdDbObjectId> found;
-  found.reserve(candidates.size());
+  if (boundsInsideTake)
+    m_source->QueryInside(box, found, candidates);
+  else
+    m_source->Query(box, candidates);
+  found.reserve(found.size() + candidates.size());
   for (const CFxPickShape* shape : candidates)
     if (test(*shape))
       found.push_back(shape->Id());
@@ -73,13 +83,13 @@ int CFxSelectionSet::SelectByPoint(const QPointF& point, double aperture)
 int CFxSelectionSet::SelectByWindow(const QPointF& a, const QPointF& b)
 {
   const QRectF box = QRectF(a, b).normalized();
-  return SelectInBox(box, [&box](const CFxPickShape& s) { return s.InsideRect(box); });
+  return SelectInBox(box, [&box](const CFxPickShape& s) { return s.InsideRect(box); }, true);
 }
 
 int CFxSelectionSet::SelectByCrossingWindow(const QPointF& a, const QPointF& b)
 {
   const QRectF box = QRectF(a, b).normalized();
-  return SelectInBox(box, [&box](const CFxPickShape& s) { return s.TouchesRect(box); });
+  return SelectInBox(box, [&box](const CFxPickShape& s) { return s.TouchesRect(box); }, true);
 }
 
 int CFxSelectionSet::SelectByBox(const QPointF& first, const QPointF& second)
@@ -91,21 +101,21 @@ int CFxSelectionSet::SelectByPolygon(const QPolygonF& polygon)
 {
   if (polygon.size() < 3)
     return 0;
-  return SelectInBox(polygon.boundingRect(), [&polygon](const CFxPickShape& s) { return s.InsidePolygon(polygon); });
+  return SelectInBox(polygon.boundingRect(), [&polygon](const CFxPickShape& s) { return s.InsidePolygon(polygon); }, false);
 }
 
 int CFxSelectionSet::SelectByCrossingPolygon(const QPolygonF& polygon)
 {
   if (polygon.size() < 3)
     return 0;
-  return SelectInBox(polygon.boundingRect(), [&polygon](const CFxPickShape& s) { return s.TouchesPolygon(polygon); });
+  return SelectInBox(polygon.boundingRect(), [&polygon](const CFxPickShape& s) { return s.TouchesPolygon(polygon); }, false);
 }
 
 int CFxSelectionSet::SelectByFence(const QPolygonF& fence)
 {
   if (fence.size() < 2)
     return 0;
-  return SelectInBox(fence.boundingRect(), [&fence](const CFxPickShape& s) { return s.CrossesFence(fence); });
+  return SelectInBox(fence.boundingRect(), [&fence](const CFxPickShape& s) { return s.CrossesFence(fence); }, false);
 }
 
 int CFxSelectionSet::SelectAll()

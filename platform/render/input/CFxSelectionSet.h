@@ -12,6 +12,9 @@ class CFxSelectionSet
 {
 public:
   explicit CFxSelectionSet(const CFxPickSource* source = nullptr) : m_source(source) {}
+  virtual ~CFxSelectionSet() = default;
+  CFxSelectionSet(const CFxSelectionSet&) = default;
+  CFxSelectionSet& operator=(const CFxSelectionSet&) = default;
   void SetSource(const CFxPickSource* source) { m_source = source; }
   const CFxPickSource* Source() const { return m_source; }
 
@@ -41,9 +44,18 @@ public:
   // The given set's entities (the previous selection, a group).
   int SelectIds(const std::vector<OdDbObjectId>& ids);
 
+  // Notifications. The one who changes the set tells it when a selection is complete; the
+  // drawing's watcher tells it when one of its entities was erased or changed. The set drops an
+  // erased entity; a set that shows more than its members (grips) follows them.
+  virtual void OnSelectionEnded() {}
+  virtual void OnObjectRemoved(OdDbObjectId id);
+  virtual void OnObjectModified(OdDbObjectId) {}
+
 private:
   int Apply(const std::vector<OdDbObjectId>& found);
-  template <class Test> int SelectInBox(const QRectF& box, Test test);
+  // The entities of the box that pass the test; with boundsInsideTake those whose bounds lie
+  // wholly in the box are taken without a test (windows and crossings).
+  template <class Test> int SelectInBox(const QRectF& box, Test test, bool boundsInsideTake);
   const CFxPickSource* m_source = nullptr;
   std::vector<OdDbObjectId> m_ids;
   std::unordered_set<OdDbStub*> m_members;

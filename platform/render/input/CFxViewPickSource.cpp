@@ -1,5 +1,7 @@
 #include "CFxViewPickSource.h"
 
+#include <unordered_set>
+
 #include "CFxDisplayDeviceImpl.h"
 #include "CFxPickShapeBuilder.h"
 #include "CFxSpatialIndex.h"
@@ -8,9 +10,7 @@
 
 const CFxPickShape* CFxViewPickSource::Shape(const OdDbObjectId& id) const
 {
-  if (id.isNull() || id.isErased())
-    return nullptr;
-  OdDbEntityPtr entity = OdDbEntity::cast(id.openObject());
+  const OdDbEntityPtr entity = CFxPickShapeBuilder::LiveEntity(id);
   if (entity.isNull())
     return nullptr;
   CFxPickShape shape = CFxPickShapeBuilder::FromEntity(id, entity.get());
@@ -32,6 +32,28 @@ void CFxViewPickSource::Query(const QRectF& box, std::vector<const CFxPickShape*
   for (const OdDbObjectId& id : ids)
     if (const CFxPickShape* shape = Shape(id))
       out.push_back(shape);
+}
+
+void CFxViewPickSource::QueryInside(const QRectF& box, std::vector<OdDbObjectId>& inside,
+                                    std::vector<const CFxPickShape*>& others) const
+{
+  m_shapes.clear();
+  const CFxSpatialIndex* index = m_device ? m_device->GetSpatialIndex() : nullptr;
+  if (!index)
+    return;
+  const QRectF r = box.normalized();
+  const CFxSpatialIndex::Box b = CFxSpatialIndex::Box::FromCorners(r.left(), r.top(), r.right(), r.bottom());
+  std::unordered_set<OdDbStub*> within;
+  for (const OdDbObjectId& id : index->Within(b)) {
+    if (id.isNull() || id.isErased())
+      continue;
+    within.insert(id.stub());
+    inside.push_back(id);
+  }
+  for (const OdDbObjectId& id : index->Intersecting(b))
+    if (!within.count(id.stub()))
+      if (const CFxPickShape* shape = Shape(id))
+        others.push_back(shape);
 }
 
 void CFxViewPickSource::All(std::vector<const CFxPickShape*>& out) const

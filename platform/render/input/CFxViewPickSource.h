@@ -1,7 +1,8 @@
 #pragma once
 // CFxViewPickSource: the pick source of a view: the entities of the space its display device
 // shows. The device's spatial index finds the candidates of a pick or a window by their boxes;
-// only the candidates are opened and turned into pick shapes. "All" and "Last" walk the space
+// only the candidates are opened and turned into pick shapes (for a window or a crossing only
+// those whose boxes cross the window's edge). "All" and "Last" walk the space
 // in drawing order. The shapes handed out stay valid until the next call.
 #include <deque>
 #include "CFxPickSource.h"
@@ -16,6 +17,8 @@ public:
   CFxDisplayDeviceImpl* Device() const { return m_device; }
 
   void Query(const QRectF& box, std::vector<const CFxPickShape*>& out) const override;
+  void QueryInside(const QRectF& box, std::vector<OdDbObjectId>& inside,
+                   std::vector<const CFxPickShape*>& others) const override;
   void All(std::vector<const CFxPickShape*>& out) const override;
   const CFxPickShape* Last() const override;
 

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include "CFxGripPoints.h"
+#include "CFxInputPointManagerImpl.h"
 #include "CFxOsnapFinder.h"
 #include "CFxPickIndex.h"
 #include "CFxPickShapeBuilder.h"
@@ -58,8 +60,10 @@ struct Drawing
     OdDbBlockTableRecordPtr space = OdDbBlockTableRecord::cast(db->getModelSpaceId().openObject(OdDb::kForWrite));
     const OdDbObjectId id = space->appendOdDbEntity(entity);
     index.Insert(CFxPickShapeBuilder::FromEntity(id, entity));
+    ids.push_back(id);
   }
   OdDbDatabasePtr db;
+  std::vector<OdDbObjectId> ids;  // in the order above
   CFxPickIndex index;
 };
 
@@ -112,4 +116,86 @@ TEST(CFxOsnapFinder, PerpendicularsFromTheBase)
   // Without a base there is no perpendicular; a zero aperture finds nothing.
   EXPECT_FALSE(CFxOsnapFinder::Find(d.index, CFxOsnapFinder::kPerpendicular, QPointF(9, 0.2), 1.0));
   EXPECT_FALSE(CFxOsnapFinder::Find(d.index, CFxOsnapFinder::kEnd, QPointF(10, 0), 0.0));
+}
+
+TEST(CFxGripPoints, GripsOfEachKindOfEntity)
+{
+  Drawing d;
+  struct Case { size_t entity; std::vector<QPointF> grips; };
+  const Case cases[] = {
+    { 0, { { 0, 0 }, { 10, 0 }, { 5, 0 } } },                          // line: ends, middle
+    { 2, { { 20, 0 }, { 25, 0 }, { 20, 5 }, { 15, 0 }, { 20, -5 } } }, // circle: centre, quadrants
+    { 3, { { 2, 10 }, { -2, 10 }, { 0, 12 }, { 0, 10 } } },            // arc: ends, middle, centre
+    { 4, { { 30, 30 } } },                                             // point
+    { 5, { { 40, 0 }, { 50, 0 }, { 50, 10 }, { 45, 0 }, { 50, 5 } } }, // polyline: vertices, middles
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.entity);
+    CFxGripPoints grips;
+    grips.UpdateAll({ d.ids[c.entity] });
+    ASSERT_EQ(grips.Grips().size(), c.grips.size());
+    for (size_t i = 0; i < c.grips.size(); ++i) {
+      EXPECT_NEAR(grips.Grips()[i].point.x, c.grips[i].x(), 1e-9) << i;
+      EXPECT_NEAR(grips.Grips()[i].point.y, c.grips[i].y(), 1e-9) << i;
+      EXPECT_EQ(grips.Grips()[i].id, d.ids[c.entity]);
+    }
+  }
+}
+
+TEST(CFxGripPoints, FollowTheDrawingWhenToldAndFindTheNearestGrip)
+{
+  Drawing d;
+  CFxGripPoints grips;
+  grips.UpdateAll({ d.ids[0], d.ids[1] });
+  EXPECT_EQ(grips.Grips().size(), 6u);
+  // (5,0) is the middle of both lines: the grip of the entity selected first is taken.
+  const CFxGripPoints::Grip* hit = grips.Find(QPointF(5.2, 0.1), 0.5);
+  ASSERT_NE(hit, nullptr);
+  EXPECT_EQ(hit->id, d.ids[0]);
+  EXPECT_TRUE(hit->point.isEqualTo(OdGePoint3d(5, 0, 0)));
+  EXPECT_EQ(grips.Find(QPointF(7.5, 0), 0.5), nullptr) << "no grip within the tolerance";
+
+  // The line moves: its grips follow only after the update.
+  OdDbLinePtr line = OdDbLine::cast(d.ids[0].openObject(OdDb::kForWrite));
+  line->setEndPoint(OdGePoint3d(20, 0, 0));
+  EXPECT_EQ(grips.Find(QPointF(20, 0), 0.5), nullptr);
+  grips.UpdateAll();
+  EXPECT_NE(grips.Find(QPointF(20, 0), 0.5), nullptr);
+  EXPECT_NE(grips.Find(QPointF(10, 0), 0.5), nullptr) << "the new middle";
+
+  // An erased entity has no grips; Remove drops one entity's grips.
+  line->erase();
+  grips.UpdateAll({ d.ids[0], d.ids[1] });
+  EXPECT_EQ(grips.Grips().size(), 3u);
+  grips.Remove(d.ids[1]);
+  EXPECT_TRUE(grips.IsEmpty());
+}
+
+TEST(CFxGripPoints, AHotGripLeavesWithItsEntitysSelection)
+{
+  Drawing d;
+  CFxInputPointManagerImpl manager;
+  manager.UpdateOnMainSelectionChanged({ d.ids[0], d.ids[2] });
+  EXPECT_EQ(manager.GetGripPointsImpl().Grips().size(), 8u);
+  const CFxGripPoints::Grip* circleCentre = manager.GetGripPointsImpl().Find(QPointF(20, 0), 0.1);
+  ASSERT_NE(circleCentre, nullptr);
+  manager.SetGripPoint(circleCentre);
+  // The line leaves the set: the hot grip on the circle stays.
+  manager.UpdateOnMainSelectionChanged({ d.ids[2] });
+  ASSERT_NE(manager.GetGripPoint(), nullptr);
+  EXPECT_EQ(manager.GetGripPoint()->id, d.ids[2]);
+  // The circle leaves: no hot grip, no grips.
+  manager.UpdateOnMainSelectionChanged({});
+  EXPECT_EQ(manager.GetGripPoint(), nullptr);
+  EXPECT_TRUE(manager.GetGripPointsImpl().IsEmpty());
+
+  // Up to the limit every entity shows its grips; above it none does.
+  std::vector<OdDbObjectId> many;
+  for (size_t i = 0; i < CFxInputPointManagerImpl::kGripEntityLimit; ++i)
+    many.push_back(d.ids[i % d.ids.size()]);
+  manager.UpdateOnMainSelectionChanged(many);
+  EXPECT_FALSE(manager.GetGripPointsImpl().IsEmpty());
+  many.push_back(d.ids[0]);
+  manager.UpdateOnMainSelectionChanged(many);
+  EXPECT_TRUE(manager.GetGripPointsImpl().IsEmpty());
 }

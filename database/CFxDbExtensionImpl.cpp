@@ -1,0 +1,158 @@
+#include "CFxDbExtensionImpl.h"
+
+#include "CFxBlockNameSearch.h"
+#include "CFxDatabase.h"
+#include "CFxDrawingPreview.h"
+#include "CFxRasterImage.h"
+#include "CFxFileData.h"
+#include "CFxString.h"
+#include "CFxSystemServices.h"
+#include "CFxUtils.h"
+#include "CFxXrefCycleCheck.h"
+#include "OdDbBlockTable.h"
+#include "OdDbBlockTableRecord.h"
+#include "OdDbHostAppServices.h"
+#include "OdError.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+
+#include <algorithm>
+
+namespace {
+// The file kind of external drawings in support-file searches.
+constexpr int kXrefFileKind = 5;
+
+CFxDatabase* programDatabase(OdRxObject* database)
+{
+  return database ? dynamic_cast<CFxDatabase*>(database) : nullptr;
+}
+
+// Where a reference name met in a drawing file leads: beside that file first, then wherever
+// the support-file search finds it for the host drawing.
+QString resolveXref(const QString& name, const QString& referencingFile, OdDbDatabase* host)
+{
+  if (name.isEmpty())
+    return QString();
+  const QString normalised = QDir::fromNativeSeparators(name);
+  if (QFileInfo(normalised).isAbsolute() && QFileInfo(normalised).isFile())
+    return QFileInfo(normalised).absoluteFilePath();
+  if (!referencingFile.isEmpty() && QFileInfo(normalised).isRelative()) {
+    const QFileInfo beside(QFileInfo(referencingFile).dir(), normalised);
+    if (beside.isFile())
+      return beside.absoluteFilePath();
+  }
+  CFxSystemServices* services = GetFxSystemServices();
+  return services ? services->FindSupportFile(CFxString(name), false, host, kXrefFileKind).toQString() : QString();
+}
+} // namespace
+
+bool CFxDbExtensionImpl::getDatabaseFilePath(OdRxObject* database, OdString& path)
+{
+  CFxDatabase* db = programDatabase(database);
+  if (!db)
+    return false;
+  const CFxFileData* data = db->GetFileData();
+  path = data ? data->GetPath().toOdString() : OdString();
+  return !path.isEmpty();
+}
+
+bool CFxDbExtensionImpl::removeMarkedObjects(OdRxObject* database, OdArray<OdDbObjectId>& ids)
+{
+  CFxDatabase* db = programDatabase(database);
+  if (!db)
+    return false;
+  for (const OdDbObjectId& marked : db->GetMarkedObjects()) {
+    auto it = std::find(ids.begin(), ids.end(), marked);
+    if (it != ids.end())
+      ids.removeAt(OdArray<OdDbObjectId>::size_type(it - ids.begin()));
+  }
+  return false;
+}
+
+bool CFxDbExtensionImpl::countMarkedObjects(OdRxObject* database, const OdArray<OdDbObjectId>& ids, OdInt32* counts)
+{
+  CFxDatabase* db = programDatabase(database);
+  if (!db || !counts)
+    return false;
+  for (const OdDbObjectId& marked : db->GetMarkedObjects()) {
+    auto it = std::find(ids.begin(), ids.end(), marked);
+    if (it != ids.end())
+      ++counts[it - ids.begin()];
+  }
+  return false;
+}
+
+QStringList CFxDbExtensionImpl::xrefPathNames(const QString& drawingFile)
+{
+  QStringList names;
+  CFxSystemServices* services = GetFxSystemServices();
+  OdDbHostAppServices* host = services ? services->GetHostAppServices() : nullptr;
+  if (!host || !QFileInfo(drawingFile).isFile())
+    return names;
+  try {
+    OdDbDatabasePtr db = host->readFile(OdString(drawingFile));
+    if (db.isNull())
+      return names;
+    OdDbObjectPtr tableObject = db->getBlockTableId().openObject();
+    const OdDbSymbolTable* table = dynamic_cast<const OdDbSymbolTable*>(tableObject.get());
+    if (!table)
+      return names;
+    for (OdDbSymbolTableIteratorPtr it = table->newIterator(); !it->done(); it->step()) {
+      OdDbSymbolTableRecordPtr record = it->getRecord();
+      const OdDbBlockTableRecord* block = dynamic_cast<const OdDbBlockTableRecord*>(record.get());
+      if (block && block->isFromExternalReference() && !block->pathName().isEmpty())
+        names << block->pathName().qstr();
+    }
+  } catch (const OdError&) {
+    // A drawing that cannot be read refers to nothing.
+  }
+  return names;
+}
+
+bool CFxDbExtensionImpl::hasCircularXref(OdDbDatabase* host, OdDbBlockTableRecord* xrefBlock)
+{
+  if (!xrefBlock)
+    return false;
+  const QString hostFile = host ? host->getFilename().qstr() : QString();
+  const QString path = resolveXref(xrefBlock->pathName().qstr(), hostFile, host);
+  const CFxXrefCycleCheck check([host](const QString& name, const QString& from) { return resolveXref(name, from, host); },
+                                &CFxDbExtensionImpl::xrefPathNames);
+  if (!check.refersBackTo(path))
+    return false;
+  if (CFxSystemServices* services = GetFxSystemServices())
+    services->PrintLine(CFxString(QCoreApplication::translate("CFxDatabase", "Error: Xref \"%1\" contains circular reference")
+                                    .arg(xrefBlock->getName().qstr())),
+                        nullptr);
+  return true;
+}
+
+bool CFxDbExtensionImpl::blockReferencesName(const OdDbObjectId& blockId, const OdString& name)
+{
+  return CFxBlockNameSearch::referencesName(blockId, name);
+}
+
+OdString CFxDbExtensionImpl::getFontsFolder()
+{
+  return OdString(QDir::cleanPath(CFxUtils::applicationDirPath().toQString() + QLatin1Char('/') + QStringLiteral("../Fonts/")));
+}
+
+void CFxDbExtensionImpl::printGroupLabel(void*)
+{
+  if (CFxSystemServices* services = GetFxSystemServices())
+    services->Print(CFxString(QCoreApplication::translate("CFxDatabase", "GROUP")), nullptr);
+}
+
+OdSmartPtr<OdGiRasterImage> CFxDbExtensionImpl::createPreviewImage(OdDbDatabase* database, int width, int height)
+{
+  const QImage picture = CFxDrawingPreview::Render(database, width, height).convertToFormat(QImage::Format_ARGB32);
+  if (picture.isNull())
+    return OdSmartPtr<OdGiRasterImage>();
+  QByteArray bytes;
+  bytes.reserve(qsizetype(picture.width()) * picture.height() * 4);
+  for (int y = 0; y < picture.height(); ++y)
+    bytes.append(reinterpret_cast<const char*>(picture.constScanLine(y)), qsizetype(picture.width()) * 4);
+  return CFxRasterImage::FromBgra(reinterpret_cast<const OdUInt8*>(bytes.constData()), size_t(bytes.size()),
+                                  OdUInt32(picture.width()), OdUInt32(picture.height()));
+}

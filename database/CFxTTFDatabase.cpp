@@ -1,0 +1,48 @@
+#include "CFxTTFDatabase.h"
+
+#include "OdDbHostAppServices.h"
+
+#include <QFileInfo>
+
+namespace {
+CFxTTFDatabase* g_instance = nullptr;
+
+bool sameText(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
+} // namespace
+
+bool CFxTTFStyle::isFromFile(const QString& path) const
+{
+  if (path.isEmpty())
+    return false;
+  const QFileInfo info(path);
+  if (info.fileName() == path)
+    return sameText(m_fileName, path);
+  return sameText(QFileInfo(m_fullPath).absoluteFilePath(), info.absoluteFilePath());
+}
+
+CFxTTFDatabase* CFxTTFDatabase::instance() { return g_instance; }
+void CFxTTFDatabase::setInstance(CFxTTFDatabase* table) { g_instance = table; }
+
+const CFxTTFStyle* CFxTTFDatabase::findByDescriptor(const OdTtfDescriptor& descriptor, bool preferFile) const
+{
+  const QString typeface = descriptor.typeface().qstr();
+  const QString file = QFileInfo(descriptor.fileName().qstr()).fileName();
+  if (!typeface.isEmpty()) {
+    const CFxTTFStyle* first = nullptr;
+    for (const CFxTTFStyle& style : m_styles) {
+      if (!sameText(style.typeface(), typeface))
+        continue;
+      if (!preferFile || file.isEmpty() || sameText(style.fileName(), file))
+        return &style;
+      if (!first)
+        first = &style;
+    }
+    return first;
+  }
+  if (file.isEmpty())
+    return nullptr;
+  for (const CFxTTFStyle& style : m_styles)
+    if (sameText(style.fileName(), file))
+      return &style;
+  return nullptr;
+}

@@ -1,0 +1,47 @@
+#pragma once
+// CFxTTFDatabase: the program-wide table of installed TrueType styles (one per face of a
+// font file or collection), and the lookup of a style by font descriptor. The table exists
+// once the program has made it (setInstance); until then there is none.
+#include "OdString.h"
+
+#include <QString>
+#include <vector>
+
+class OdTtfDescriptor;
+
+class CFxTTFStyle
+{
+public:
+  CFxTTFStyle(const QString& fileName, const QString& typeface, const QString& fullPath, int faceIndex)
+    : m_fileName(fileName), m_typeface(typeface), m_fullPath(fullPath), m_faceIndex(faceIndex) {}
+  const QString& fileName() const { return m_fileName; }
+  const QString& typeface() const { return m_typeface; }
+  const QString& fullPath() const { return m_fullPath; }
+  int faceIndex() const { return m_faceIndex; }
+  // Whether the style comes from the font file at the path (its full path, or its file name
+  // when the path names only a file), letter case ignored.
+  bool isFromFile(const QString& path) const;
+
+private:
+  QString m_fileName;
+  QString m_typeface;
+  QString m_fullPath;
+  int m_faceIndex = 0;
+};
+
+class CFxTTFDatabase
+{
+public:
+  static CFxTTFDatabase* instance();
+  // The table the program uses (not owned; null: none).
+  static void setInstance(CFxTTFDatabase* table);
+
+  void addStyle(const CFxTTFStyle& style) { m_styles.push_back(style); }
+  // The style whose typeface the descriptor names (letter case ignored), else, for a
+  // descriptor without a typeface, the first style of its font file; null when none.
+  // preferFile: with both names given, a style of the named file is preferred.
+  const CFxTTFStyle* findByDescriptor(const OdTtfDescriptor& descriptor, bool preferFile) const;
+
+private:
+  std::vector<CFxTTFStyle> m_styles;
+};

@@ -1,0 +1,382 @@
+// The program's hooks in the engine's libraries: installation and removal, the database hook's
+// answers (file path, marked objects, flags, saving path, fonts folder, block names, external
+// reference cycles), the root hook's editor-reactor flags and exception log, and the
+// database-root hook's TrueType lookups.
+#include "DatabaseTestEnvironment.h"
+
+#include "CFxDbExtensionImpl.h"
+#include "CFxDbRootExtensionImpl.h"
+#include "CFxEditorReactor.h"
+#include "CFxExceptionLog.h"
+#include "CFxFileData.h"
+#include "CFxGeExtension.h"
+#include "CFxRootExtensionImpl.h"
+#include "CFxTTFDatabase.h"
+#include "CFxUtils.h"
+#include "CFxXrefCycleCheck.h"
+#include "DrawingLibraryExtensions.h"
+#include "OdDbBlockReference.h"
+#include "OdDbCircle.h"
+#include "OdGiRasterImage.h"
+#include "OdDbBlockTable.h"
+#include "OdDbBlockTableRecord.h"
+#include "OdError.h"
+#include "OdDbHostAppServices.h"
+#include "OdRxObjectImpl.h"
+#include "OdStaticRxObject.h"
+
+#include <QDir>
+#include <QLockFile>
+#include <QFile>
+#include <QImage>
+#include <QMap>
+#include <QTemporaryDir>
+
+#include <memory>
+
+namespace {
+
+OdDbObjectId addBlock(OdDbDatabase* db, const char* name)
+{
+  OdDbBlockTablePtr blocks = OdDbBlockTable::cast(db->getBlockTableId().openObject(OdDb::kForWrite));
+  OdDbBlockTableRecordPtr block = OdDbBlockTableRecord::createObject();
+  block->setName(OdString(name));
+  return blocks->add(block.get());
+}
+
+void addReference(const OdDbObjectId& owner, const OdDbObjectId& target)
+{
+  OdDbBlockTableRecordPtr block = OdDbBlockTableRecord::cast(owner.openObject(OdDb::kForWrite));
+  OdSmartPtr<OdDbBlockReference> ref = OdDbBlockReference::createObject();
+  ref->setBlockTableRecord(target);
+  block->appendOdDbEntity(ref.get());
+}
+
+} // namespace
+
+TEST(DrawingLibraryHooks, InstallThenUninstallLeavesAllFourNull)
+{
+  InstallDrawingLibraryExtensions();
+  EXPECT_NE(GetFxDbExtension(), nullptr);
+  EXPECT_NE(GetFxGeExtension(), nullptr);
+  EXPECT_NE(GetFxDbRootExtension(), nullptr);
+  EXPECT_NE(GetFxRootExtension(), nullptr);
+  EXPECT_EQ(GetFxDbExtension(), InstalledDbExtension());
+  UninstallDrawingLibraryExtensions();
+  EXPECT_EQ(GetFxDbExtension(), nullptr);
+  EXPECT_EQ(GetFxGeExtension(), nullptr);
+  EXPECT_EQ(GetFxDbRootExtension(), nullptr);
+  EXPECT_EQ(GetFxRootExtension(), nullptr);
+  EXPECT_FALSE(AreDrawingLibraryExtensionsInstalled());
+}
+
+TEST(DatabaseHook, FilePathOnlyForTheProgramsDatabases)
+{
+  CFxDbExtensionImpl hook;
+  CFxDatabaseImplPtr db = newDatabase();
+  OdString path(u"untouched");
+  OdSmartPtr<OdRxObject> other = OdRxObjectImpl<OdRxObject>::createObject();
+  EXPECT_FALSE(hook.getDatabaseFilePath(other.get(), path));
+  EXPECT_EQ(path, OdString(u"untouched"));
+  db->GetFileData()->SetPath(CFxString("/drawings/plan.dxf"));
+  EXPECT_TRUE(hook.getDatabaseFilePath(db.get(), path));
+  EXPECT_EQ(path.qstr(), QStringLiteral("/drawings/plan.dxf"));
+  db->GetFileData()->SetPath(CFxString());
+  EXPECT_FALSE(hook.getDatabaseFilePath(db.get(), path));
+}
+
+TEST(DatabaseHook, MarkedObjectsRemovedAndCountedAtTheirFirstOccurrence)
+{
+  CFxDbExtensionImpl hook;
+  CFxDatabaseImplPtr db = newDatabase();
+  const OdDbObjectId a = db->getModelSpaceId(), b = db->getPaperSpaceId(), c = db->getLayerZeroId();
+  db->SetObjectMarked(a, true);
+  db->SetObjectMarked(c, true);
+
+  OdArray<OdDbObjectId> ids;
+  for (const OdDbObjectId& id : { a, b, a, c, b })
+    ids.push_back(id);
+  OdInt32 counts[5] = { 0, 0, 0, 0, 0 };
+  EXPECT_FALSE(hook.countMarkedObjects(db.get(), ids, counts));
+  EXPECT_EQ(std::vector<OdInt32>(counts, counts + 5), (std::vector<OdInt32> { 1, 0, 0, 1, 0 }));
+  EXPECT_FALSE(hook.countMarkedObjects(db.get(), ids, nullptr));
+
+  EXPECT_FALSE(hook.removeMarkedObjects(db.get(), ids));
+  ASSERT_EQ(ids.size(), 3u);
+  EXPECT_EQ(ids[0], b);
+  EXPECT_EQ(ids[1], a);
+  EXPECT_EQ(ids[2], b);
+}
+
+TEST(DatabaseHook, FlagsCounterAndFontsFolder)
+{
+  CFxDbExtensionImpl hook;
+  hook.setFlag1(true);
+  EXPECT_TRUE(hook.flag1());
+  EXPECT_FALSE(hook.flag2());
+  hook.incrementCounter();
+  hook.incrementCounter();
+  EXPECT_EQ(hook.counter(), 2);
+  hook.resetCounter();
+  EXPECT_EQ(hook.counter(), 0);
+  const QString program = CFxUtils::applicationDirPath().toQString();
+  EXPECT_EQ(hook.getFontsFolder().qstr(), QDir::cleanPath(QDir::fromNativeSeparators(program) + "/../Fonts"));
+  EXPECT_FALSE(hook.getFontsFolder().qstr().contains('\\'));
+}
+
+TEST(DatabaseHook, SavingPathIsSetOnlyWhileTheDrawingIsWritten)
+{
+  CFxDbExtensionImpl hook;
+  CFxDbExtension* previous = GetFxDbExtension();
+  SetFxDbExtension(&hook);
+  hook.savingPath() = OdString(u"before");
+  QTemporaryDir dir;
+  CFxDatabaseImplPtr db = newDatabase();
+  std::unique_ptr<CFxFileData> target(CFxFileData::Create(CFxString(dir.filePath("saved.dxf"))));
+  const bool saved = db->Save(target.get(), true);
+  SetFxDbExtension(previous);
+  EXPECT_TRUE(saved);
+  EXPECT_FALSE(hook.savingFlag());
+  EXPECT_EQ(hook.savingPath(), OdString(u"before"));
+}
+
+TEST(DatabaseHook, BlockNamesAnyCaseAndDepthWithoutLooping)
+{
+  CFxDbExtensionImpl hook;
+  CFxDatabaseImplPtr db = newDatabase();
+  const OdDbObjectId door = addBlock(db.get(), "Door");
+  const OdDbObjectId frame = addBlock(db.get(), "Frame");
+  const OdDbObjectId hinge = addBlock(db.get(), "Hinge");
+  const OdDbObjectId b = addBlock(db.get(), "B");
+  const OdDbObjectId c = addBlock(db.get(), "C");
+  addReference(door, frame);
+  addReference(frame, hinge);
+  // A cycle that passes neither the searched name nor the first block.
+  addReference(hinge, b);
+  addReference(b, c);
+  addReference(c, b);
+
+  EXPECT_TRUE(hook.blockReferencesName(door, OdString(u"DOOR")));
+  EXPECT_TRUE(hook.blockReferencesName(door, OdString(u"hinge")));
+  EXPECT_FALSE(hook.blockReferencesName(door, OdString(u"Window")));
+  EXPECT_FALSE(hook.blockReferencesName(OdDbObjectId(), OdString(u"Door")));
+  EXPECT_THROW(hook.blockReferencesName(db->getLayerZeroId(), OdString(u"0")), OdError);
+}
+
+TEST(XrefCycleCheck, CyclesBackToTheReferenceAreFoundAndOthersEnd)
+{
+  // A reference graph by file name; names resolve to themselves, "?" to nothing.
+  QMap<QString, QStringList> graph;
+  auto check = [&graph](const QString& file) {
+    const CFxXrefCycleCheck c([](const QString& name, const QString&) { return name == "?" ? QString() : "/x/" + name; },
+                              [&graph](const QString& f) { return graph.value(f.mid(3)); });
+    return c.refersBackTo("/x/" + file);
+  };
+  graph["b"] = { "b" };
+  EXPECT_TRUE(check("b"));                 // direct
+  graph["b"] = { "c" };
+  graph["c"] = { "d" };
+  graph["d"] = { "b" };
+  EXPECT_TRUE(check("b"));                 // nested back to b
+  graph["d"] = { "e" };
+  EXPECT_FALSE(check("b"));                // a chain
+  graph["d"] = { "c" };
+  EXPECT_FALSE(check("b"));                // a cycle avoiding b ends
+  graph["b"] = { "?" };
+  graph["?"] = { "?" };
+  EXPECT_FALSE(check("b"));                // unresolved names are never the same file
+  EXPECT_FALSE(CFxXrefCycleCheck([](const QString&, const QString&) { return QString(); },
+                                 [](const QString&) { return QStringList(); })
+                 .refersBackTo(QString()));
+}
+
+TEST(DatabaseHook, CircularXrefIsReportedOnce)
+{
+  // Two drawings on disk that refer to each other, written and read by the engine.
+  QTemporaryDir dir;
+  OdDbHostAppServices* previousHost = fakeServices().hostServices;
+  CFxDatabaseImplPtr host = newDatabase();
+  OdStaticRxObject<OdDbHostAppServices> reader;
+  fakeServices().hostServices = &reader;
+  for (const auto& [file, other] : { std::pair { "a.dxf", "b.dxf" }, std::pair { "b.dxf", "a.dxf" } }) {
+    CFxDatabaseImplPtr db = newDatabase();
+    const OdDbObjectId x = addBlock(db.get(), "Other");
+    OdDbBlockTableRecordPtr xref = OdDbBlockTableRecord::cast(x.openObject(OdDb::kForWrite));
+    xref->setPathName(OdString(other));
+    xref->setBlockFlags(4);
+    xref.release();
+    std::unique_ptr<CFxFileData> target(CFxFileData::Create(CFxString(dir.filePath(file))));
+    ASSERT_TRUE(db->Save(target.get(), true)) << file;
+  }
+  CFxDbExtensionImpl hook;
+  const OdDbObjectId x = addBlock(host.get(), "B");
+  OdDbBlockTableRecordPtr xref = OdDbBlockTableRecord::cast(x.openObject(OdDb::kForWrite));
+  xref->setPathName(OdString(dir.filePath("b.dxf")));
+  fakeServices().printed.clear();
+  EXPECT_TRUE(hook.hasCircularXref(host.get(), xref.get()));
+  EXPECT_EQ(fakeServices().printed, QStringList { "\nError: Xref \"B\" contains circular reference" });
+  xref->setPathName(OdString(dir.filePath("missing.dxf")));
+  EXPECT_FALSE(hook.hasCircularXref(host.get(), xref.get()));
+  fakeServices().hostServices = previousHost;
+}
+
+TEST(RootHook, EditorReactorFlags)
+{
+  struct Reactor : CFxEditorReactor
+  {
+  };
+  const bool registered = CFxEditorReactor::desc() != nullptr;
+  if (!registered)
+    CFxEditorReactor::rxInit();
+  OdSmartPtr<Reactor> first = OdRxObjectImpl<Reactor>::createObject();
+  OdSmartPtr<Reactor> second = OdRxObjectImpl<Reactor>::createObject();
+  OdArray<OdSmartPtr<OdRxObject>> reactors;
+  reactors.push_back(OdSmartPtr<OdRxObject>(first->rxObject()));
+  reactors.push_back(OdSmartPtr<OdRxObject>(OdRxObjectImpl<OdRxObject>::createObject()));
+  reactors.push_back(OdSmartPtr<OdRxObject>(second->rxObject()));
+  CFxRootExtensionImpl hook([] { return 0; });
+  EXPECT_TRUE(hook.markEditorReactors(reactors));
+  EXPECT_EQ(first->flags(), 0x2);
+  EXPECT_FALSE(hook.collectEditorReactorFlags(reactors));
+  second->setFlags(0x3);
+  EXPECT_TRUE(hook.collectEditorReactorFlags(reactors));
+  EXPECT_EQ(first->flags(), 0);
+  EXPECT_EQ(second->flags(), 0);
+  reactors.clear();
+  first.release();
+  second.release();
+  if (!registered)
+    CFxEditorReactor::rxUninit();
+}
+
+TEST(RootHook, ExceptionLogFollowsDebugModeAndKeepsUnicode)
+{
+  QTemporaryDir dir;
+  const CFxExceptionLog log(dir.path());
+  OdInt32 mode = 63;
+  CFxRootExtensionImpl hook([&mode] { return mode; }, log);
+  const OdString message(u"Zeichnung \u00fcberpr\u00fcft \u56fe");
+  hook.logException(&message, nullptr, nullptr);
+  EXPECT_FALSE(QFile::exists(log.path()));
+
+  mode = 64;
+  hook.logException(&message, nullptr, nullptr);
+  const OdString file(u"reader.cpp"), line(u"12");
+  hook.logException(&message, &file, &line);
+  const OdError ok(eOk, OdString(u"fine"));
+  hook.logError(&ok, nullptr, nullptr);
+  hook.logError(nullptr, nullptr, nullptr);
+  hook.logException(nullptr, &file, &line);
+
+  QFile in(log.path());
+  ASSERT_TRUE(in.open(QIODevice::ReadOnly | QIODevice::Text));
+  const QStringList lines = QString::fromUtf8(in.readAll()).split('\n', Qt::SkipEmptyParts);
+  ASSERT_EQ(lines.size(), 2);
+  EXPECT_TRUE(lines[0].endsWith(QStringLiteral("\t") + message.qstr())) << lines[0].toStdString();
+  EXPECT_EQ(lines[0].count('\t'), 1);
+  EXPECT_TRUE(lines[1].endsWith(QStringLiteral("\tFile reader.cpp\tLine 12\t") + message.qstr())) << lines[1].toStdString();
+}
+
+TEST(DatabaseRootHook, CollectionFaceIndex)
+{
+  CFxTTFDatabase table;
+  table.addStyle(CFxTTFStyle("fonts.ttc", "Serif Bold", "/f/fonts.ttc", 2));
+  table.addStyle(CFxTTFStyle("arial.ttf", "Arial", "/f/arial.ttf", 0));
+  CFxDbRootExtensionImpl hook;
+  const OdTtfDescriptor bold(OdString(u"Serif Bold"), OdString());
+  EXPECT_EQ(hook.getTtcFaceIndex(OdString(u"/f/fonts.ttc"), bold), 0);  // no table yet
+  CFxTTFDatabase::setInstance(&table);
+  EXPECT_EQ(hook.getTtcFaceIndex(OdString(u"/f/fonts.ttc"), bold), 2);
+  EXPECT_EQ(hook.getTtcFaceIndex(OdString(u"/f/FONTS.TTC"), bold), 2);
+  EXPECT_EQ(hook.getTtcFaceIndex(OdString(u"/f/fonts.ttf"), bold), 0);
+  EXPECT_EQ(hook.getTtcFaceIndex(OdString(u"/f/other.ttc"), bold), 0);
+  EXPECT_EQ(hook.getTtcFaceIndex(OdString(u"ttc"), bold), 0);
+  CFxTTFDatabase::setInstance(nullptr);
+}
+
+TEST(DatabaseRootHook, ResolvingRetriesWithTheTypefaceOfTheFileName)
+{
+  CFxTTFDatabase table;
+  table.addStyle(CFxTTFStyle("arialmt.ttf", "ARIAL", "/f/arialmt.ttf", 0));
+  CFxTTFDatabase::setInstance(&table);
+  CFxDbRootExtensionImpl hook;
+  struct Case
+  {
+    const char16_t* typeface;
+    const char16_t* file;
+    bool found;
+  } cases[] = {
+    { u"", u"ARIAL.TTF", true },    // retried as ARIAL
+    { u"", u"arial", true },        // no extension: the whole name
+    { u"", u"arial.otf", false },   // not retried
+    { u"Helvetica", u"ARIAL.TTF", false },  // a typeface is never retried
+    { u"", u"", false },
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(QString::fromUtf16(c.file).toStdString());
+    const OdTtfDescriptor in { OdString(c.typeface), OdString(c.file) };
+    OdTtfDescriptor out { OdString(u"keep"), OdString(u"keep.ttf") };
+    OdString path(u"keep");
+    EXPECT_EQ(hook.resolveTtfDescriptor(in, out, path), c.found);
+    if (c.found) {
+      EXPECT_EQ(out.fileName(), OdString(u"arialmt.ttf"));
+      EXPECT_EQ(out.typeface(), OdString(u"ARIAL"));
+      EXPECT_EQ(path, OdString(u"/f/arialmt.ttf"));
+    } else {
+      EXPECT_EQ(out.typeface(), OdString(u"keep"));
+      EXPECT_EQ(path, OdString(u"keep"));
+    }
+  }
+  CFxTTFDatabase::setInstance(nullptr);
+}
+
+TEST(DatabaseHook, PreviewKeepsTheAspectOnTheBackgroundAndRefusesEmptySizes)
+{
+  CFxDbExtensionImpl hook;
+  CFxDatabaseImplPtr db = newDatabase();
+  {
+    OdDbBlockTableRecordPtr space = OdDbBlockTableRecord::cast(db->getModelSpaceId().openObject(OdDb::kForWrite));
+    OdSmartPtr<OdDbCircle> circle = OdDbCircle::createObject();
+    circle->setRadius(10);
+    space->appendOdDbEntity(circle.get());
+  }
+  OdSmartPtr<OdGiRasterImage> wide = hook.createPreviewImage(db.get(), 64, 32);
+  ASSERT_FALSE(wide.isNull());
+  // The picture has the size asked for; the square drawing keeps its aspect inside it, centred.
+  EXPECT_EQ(wide->pixelWidth(), 64u);
+  EXPECT_EQ(wide->pixelHeight(), 32u);
+  EXPECT_EQ(wide->colorDepth(), 32u);
+  const QImage picture(wide->scanLines(), int(wide->pixelWidth()), int(wide->pixelHeight()), int(wide->scanLineSize()),
+                       QImage::Format_ARGB32);
+  int left = 64, right = -1, drawn = 0;
+  for (int y = 0; y < picture.height(); ++y)
+    for (int x = 0; x < picture.width(); ++x)
+      if ((picture.pixel(x, y) & 0xFFFFFF) != 0) {
+        ++drawn;
+        left = std::min(left, x);
+        right = std::max(right, x);
+      }
+  EXPECT_GT(drawn, 32);
+  EXPECT_NEAR(left, 16, 2);
+  EXPECT_NEAR(right, 47, 2);
+  EXPECT_EQ(picture.pixel(32, 16) & 0xFFFFFF, 0u);  // the background inside the circle
+
+  for (const auto& [w, h] : { std::pair { 0, 32 }, std::pair { 32, 0 }, std::pair { -5, 10 }, std::pair { 100000, 10 } })
+    EXPECT_TRUE(hook.createPreviewImage(db.get(), w, h).isNull()) << w << "x" << h;
+  EXPECT_TRUE(hook.createPreviewImage(nullptr, 32, 32).isNull());
+}
+
+TEST(DatabaseHook, UndoingABlockIsKnownPerDatabaseUntilItGoes)
+{
+  CFxDbExtensionImpl hook;
+  CFxDatabaseImplPtr db = newDatabase();
+  CFxDatabaseImplPtr other = newDatabase();
+  EXPECT_FALSE(hook.IsUndoingBlock(db.get()));
+  CFxDbExtension::setUndoingBlock(db.get(), true);
+  EXPECT_TRUE(hook.IsUndoingBlock(db.get()));
+  EXPECT_FALSE(hook.IsUndoingBlock(other.get()));
+  EXPECT_FALSE(hook.IsUndoingBlock(nullptr));
+  const OdDbDatabase* gone = db.get();
+  db.release();
+  EXPECT_FALSE(hook.IsUndoingBlock(gone));
+}

@@ -1,0 +1,37 @@
+#include "CFxGripUpdateReactorImpl.h"
+
+#include "CFxCommandContext.h"
+#include "CFxCommandToken.h"
+#include "CFxDocumentInputImpl.h"
+#include "CFxEditorReactorImpl.h"
+#include "CFxPickfirstRule.h"
+#include "OdEdCommand.h"
+
+void CFxGripUpdateReactorImpl::commandEnded(OdEdCommand* command, OdEdCommandContext* context)
+{
+  CFxDocument* document = CFxEditorReactorImpl::DocumentOf(context);
+  CFxDocumentInputImpl* input = document ? CFxDocumentInputImpl::Of(document) : nullptr;
+  if (!input || !command)
+    return;
+  CFxSelectionSet* pickfirst = input->Site().PickfirstSet();
+  CFxUserIOImpl& manager = input->Engine();
+  const CFxCommandContext* commands = CFxCommandContext::Of(document);
+  // The ending command is still on the stack.
+  const unsigned count = commands ? commands->GetCommandCount() : 1;
+  const bool lisp = commands && commands->HasLISPCommand();
+  const QString name = command->globalName().qstr();
+
+  if (name.contains(QLatin1String("GRIP")) && count == 1 && pickfirst)
+    manager.GetGripPointsImpl().UpdateAll();
+
+  const CFxCommandToken* top = commands ? commands->GetTopCommand() : nullptr;
+  if (!name.contains(QLatin1String("_MAINSELECT")) && top && top->UsedPickfirst() && !top->IsLISPRegisteredCommand()
+      && CFxPickfirstRule::AtTopLevel(int(count), lisp) && pickfirst) {
+    pickfirst->Clear();
+    pickfirst->OnSelectionEnded();
+  }
+  if (!pickfirst)
+    return;
+  pickfirst->SetRemoveMode(false);
+  input->Site().UpdateOverlay();
+}

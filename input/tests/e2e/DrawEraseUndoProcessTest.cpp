@@ -1,0 +1,240 @@
+// The whole program on a virtual display, driven by synthetic mouse clicks and keys as a drafter
+// draws: a line by two clicks and Enter, a circle by a click and a typed radius; one is erased by
+// a pick, the other by a window; two undos bring both back, one command at a time. The screen
+// shows each step, and the drawing saved at the end is read back with ezdxf.
+#include "TestSupport.h"
+#include "VirtualDisplay.h"
+
+#include <QDir>
+#include <QImage>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
+#include <cmath>
+#include <gtest/gtest.h>
+
+namespace {
+
+// The drawing the test opens: a red square of lines from (0,0) to (100,100) and nothing else,
+// so that the view shows the square whole and the square tells where drawing points are.
+void MakeDrawing(const QString& path)
+{
+  QProcess make;
+  make.start("/usr/bin/python3", { "-c",
+      "import ezdxf,sys\n"
+      "d=ezdxf.new('R2010')\n"
+      "m=d.modelspace()\n"
+      "pts=[(0,0),(100,0),(100,100),(0,100),(0,0)]\n"
+      "[m.add_line(pts[i],pts[i+1],dxfattribs={'color':1}) for i in range(4)]\n"
+      "d.viewports.delete_config('*Active')\n"
+      "d.saveas(sys.argv[1])\n", path });
+  ASSERT_TRUE(make.waitForFinished(30000));
+  ASSERT_EQ(make.exitCode(), 0) << make.readAllStandardError().toStdString();
+}
+
+// The entities of a saved drawing, one line each: "LINE x1 y1 x2 y2 colour" or "CIRCLE x y r".
+QStringList EntitiesOf(const QString& path)
+{
+  QProcess read;
+  read.start("/usr/bin/python3", { "-c",
+      "import ezdxf,sys\n"
+      "for e in ezdxf.readfile(sys.argv[1]).modelspace():\n"
+      "  t=e.dxftype()\n"
+      "  if t=='LINE': print('LINE %.6f %.6f %.6f %.6f %d'%(e.dxf.start.x,e.dxf.start.y,e.dxf.end.x,e.dxf.end.y,e.dxf.color))\n"
+      "  elif t=='CIRCLE': print('CIRCLE %.6f %.6f %.6f'%(e.dxf.center.x,e.dxf.center.y,e.dxf.radius))\n"
+      "  else: print(t)\n", path });
+  if (!read.waitForFinished(30000) || read.exitCode() != 0) {
+    ADD_FAILURE() << "ezdxf could not read " << path.toStdString() << ": " << read.readAllStandardError().toStdString();
+    return {};
+  }
+  return QString::fromUtf8(read.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+}
+
+// Where drawing points are on the screen: the red square's box on the screen is (0,0)-(100,100).
+class ScreenMap
+{
+public:
+  explicit ScreenMap(const QImage& screen)
+  {
+    for (int y = 0; y < screen.height(); ++y)
+      for (int x = 0; x < screen.width(); ++x) {
+        const QColor c = screen.pixelColor(x, y);
+        if (c.red() > 200 && c.green() < 60 && c.blue() < 60)
+          m_box = m_box.united(QRect(x, y, 1, 1));
+      }
+  }
+  bool ok() const { return m_box.width() > 100 && m_box.height() > 100; }
+  QPoint toScreen(double x, double y) const
+  {
+    return QPoint(int(std::lround(m_box.left() + x * (m_box.width() - 1) / 100.0)),
+                  int(std::lround(m_box.bottom() - y * (m_box.height() - 1) / 100.0)));
+  }
+  // One screen pixel in drawing units.
+  double unitsPerPixel() const { return 100.0 / (m_box.height() - 1); }
+
+private:
+  QRect m_box;
+};
+
+// Pixels near the screen point that differ clearly from the background colour.
+int InkNear(const QImage& screen, QPoint at, QColor background)
+{
+  int ink = 0;
+  for (int y = at.y() - 2; y <= at.y() + 2; ++y)
+    for (int x = at.x() - 2; x <= at.x() + 2; ++x) {
+      if (!screen.rect().contains(x, y))
+        continue;
+      const QColor c = screen.pixelColor(x, y);
+      if (std::abs(c.red() - background.red()) + std::abs(c.green() - background.green())
+            + std::abs(c.blue() - background.blue()) > 120)
+        ++ink;
+    }
+  return ink;
+}
+
+class DrawEraseUndoProcess : public ::testing::Test
+{
+protected:
+  void SetUp() override
+  {
+    ASSERT_TRUE(display.ok());
+    ASSERT_TRUE(dir.isValid());
+    drawing = dir.filePath("plan.dxf");
+    MakeDrawing(drawing);
+    display.startProgram(vexil, dir.filePath("home"), { "-nologo", drawing });
+    ASSERT_TRUE(vexil.waitForStarted());
+    for (int i = 0; i < 150 && window.isEmpty(); ++i) {
+      QThread::msleep(200);
+      window = display.run("xdotool", { "search", "--onlyvisible", "--name", "plan" }).section('\n', 0, 0);
+    }
+    ASSERT_FALSE(window.isEmpty()) << vexil.readAllStandardError().toStdString();
+    QThread::msleep(2500);  // the first paint follows the first show
+    display.run("xdotool", { "windowfocus", "--sync", window });
+  }
+  void TearDown() override
+  {
+    if (vexil.state() != QProcess::NotRunning) {
+      vexil.kill();
+      vexil.waitForFinished(10000);
+    }
+  }
+  // Moves the mouse off the view, so that no cursor lines are in the picture.
+  QImage Screen(const QString& name)
+  {
+    display.run("xdotool", { "mousemove", "--sync", "2", "2" });
+    QThread::msleep(700);
+    return display.screenshot(dir.filePath(name));
+  }
+  void Click(const ScreenMap& map, double x, double y)
+  {
+    const QPoint p = map.toScreen(x, y);
+    display.click(p.x(), p.y(), 900);
+  }
+  void Type(const QString& text) { display.type(text, 1500); }
+
+  vxtest::VirtualDisplay display{ 260, 40 };  // a range apart from the other whole-program tests
+  QTemporaryDir dir;
+  QString drawing;
+  QString window;
+  QProcess vexil;
+};
+
+TEST_F(DrawEraseUndoProcess, DrawByClicksEraseByPickAndWindowUndoOneCommandAtATime)
+{
+  const QImage opened = Screen("0-opened.png");
+  const ScreenMap map(opened);
+  ASSERT_TRUE(map.ok()) << "the red square is not on the screen";
+  const QColor background = opened.pixelColor(map.toScreen(90, 90));
+  // Where the line and the circle show: how many of these places have ink.
+  const QList<QPoint> onLine = { map.toScreen(35, 22.5), map.toScreen(50, 25), map.toScreen(65, 27.5) };
+  const QList<QPoint> onCircle = { map.toScreen(65, 60), map.toScreen(50, 75), map.toScreen(35, 60), map.toScreen(50, 45) };
+  const auto inked = [&](const QImage& screen, const QList<QPoint>& points) {
+    int n = 0;
+    for (const QPoint& p : points)
+      n += InkNear(screen, p, background) > 0 ? 1 : 0;
+    return n;
+  };
+  // The screen once it shows the line and the circle as expected, or after some seconds (a
+  // loaded machine repaints late).
+  struct Shown { int line, circle; };
+  const auto screenShowing = [&](const QString& name, bool line, bool circle) {
+    Shown shown{};
+    for (int attempt = 0; attempt < 10; ++attempt) {
+      const QImage screen = Screen(name);
+      shown = { inked(screen, onLine), inked(screen, onCircle) };
+      if (shown.line == (line ? onLine.size() : 0) && shown.circle == (circle ? onCircle.size() : 0))
+        break;
+    }
+    return shown;
+  };
+  ASSERT_EQ(inked(opened, onLine), 0);
+  ASSERT_EQ(inked(opened, onCircle), 0);
+
+  // A line by two clicks and Enter; a circle by a click and a typed radius.
+  Type("LINE");
+  Click(map, 20, 20);
+  Click(map, 80, 30);
+  Type(QString());
+  Type("CIRCLE");
+  Click(map, 50, 60);
+  Type("15");
+  const Shown drawn = screenShowing("1-drawn.png", true, true);
+  EXPECT_EQ(drawn.line, onLine.size()) << "the line is not drawn";
+  EXPECT_EQ(drawn.circle, onCircle.size()) << "the circle is not drawn";
+
+  // The line erased by a pick on it, the circle by a window drawn left to right around it.
+  Type("ERASE");
+  Click(map, 50, 25);
+  Type(QString());
+  Type("ERASE");
+  Click(map, 30, 40);
+  Click(map, 70, 80);
+  Type(QString());
+  const Shown erased = screenShowing("2-erased.png", false, false);
+  EXPECT_EQ(erased.line, 0) << "the line is still drawn";
+  EXPECT_EQ(erased.circle, 0) << "the circle is still drawn";
+
+  // Each undo takes back one command: the window's erase first, then the pick's.
+  Type("U");
+  const Shown undoneOnce = screenShowing("3-undone-once.png", false, true);
+  EXPECT_EQ(undoneOnce.line, 0) << "one undo brought the line back too";
+  EXPECT_EQ(undoneOnce.circle, onCircle.size()) << "the circle is not back";
+  Type("U");
+  const Shown undoneTwice = screenShowing("4-undone-twice.png", true, true);
+  EXPECT_EQ(undoneTwice.line, onLine.size()) << "the line is not back";
+  EXPECT_EQ(undoneTwice.circle, onCircle.size());
+
+  // The drawing as saved: the square, the clicked line and the circle of the typed radius.
+  const QString saved = dir.filePath("saved.dxf");
+  Type("SAVEAS");
+  Type(saved);
+  for (int i = 0; i < 50 && !QFile::exists(saved); ++i)
+    QThread::msleep(200);
+  const QStringList entities = EntitiesOf(saved);
+  const double tolerance = 2 * map.unitsPerPixel();
+  int square = 0, lines = 0, circles = 0;
+  for (const QString& entity : entities) {
+    const QStringList f = entity.split(' ');
+    if (f[0] == "LINE" && f.size() == 6 && f[5] == "1") {
+      ++square;
+    } else if (f[0] == "LINE" && f.size() == 6) {
+      ++lines;
+      EXPECT_NEAR(f[1].toDouble(), 20, tolerance);
+      EXPECT_NEAR(f[2].toDouble(), 20, tolerance);
+      EXPECT_NEAR(f[3].toDouble(), 80, tolerance);
+      EXPECT_NEAR(f[4].toDouble(), 30, tolerance);
+    } else if (f[0] == "CIRCLE" && f.size() == 4) {
+      ++circles;
+      EXPECT_NEAR(f[1].toDouble(), 50, tolerance);
+      EXPECT_NEAR(f[2].toDouble(), 60, tolerance);
+      EXPECT_DOUBLE_EQ(f[3].toDouble(), 15.0);
+    } else {
+      ADD_FAILURE() << "unexpected entity " << entity.toStdString();
+    }
+  }
+  EXPECT_EQ(square, 4);
+  EXPECT_EQ(lines, 1) << entities.join('\n').toStdString();
+  EXPECT_EQ(circles, 1) << entities.join('\n').toStdString();
+}
+
+} // namespace

@@ -1,0 +1,79 @@
+#include "CFxDbExtension.h"
+
+#include "OdGeExtents3d.h"
+#include "OdGiRasterImage.h"
+
+#include <set>
+
+namespace {
+CFxDbExtension* g_extension = nullptr;
+std::set<const OdDbDatabase*>& undoingBlocks()
+{
+  static std::set<const OdDbDatabase*> databases;
+  return databases;
+}
+} // namespace
+
+CFxDbExtension::CFxDbExtension() = default;
+CFxDbExtension::~CFxDbExtension() = default;
+
+bool CFxDbExtension::getDatabaseFilePath(OdRxObject*, OdString&) { return false; }
+bool CFxDbExtension::removeMarkedObjects(OdRxObject*, OdArray<OdDbObjectId>&) { return false; }
+bool CFxDbExtension::countMarkedObjects(OdRxObject*, const OdArray<OdDbObjectId>&, OdInt32*) { return false; }
+void CFxDbExtension::notifyLayoutToBeActivated(OdRxObject*, const OdString&, const OdDbObjectId&) {}
+void CFxDbExtension::notifyLayoutReactor(OdRxObject*, const OdString&, const OdDbObjectId&) {}
+void CFxDbExtension::resetObjectCaches(void*, OdDbObject*) {}
+void CFxDbExtension::resetObjectCache(void*, OdDbObject*) {}
+
+OdResult CFxDbExtension::getObjectExtents(const OdDbObject*, OdGeExtents3d& e, bool, bool) { e = OdGeExtents3d(); return eNotApplicable; }
+OdResult CFxDbExtension::getBlockReferenceExtents(const OdDbObject*, OdGeExtents3d& e, bool, bool) { e = OdGeExtents3d(); return eNotApplicable; }
+OdResult CFxDbExtension::getSplineExtents(const OdDbObject*, OdGeExtents3d& e, bool, bool) { e = OdGeExtents3d(); return eNotApplicable; }
+OdResult CFxDbExtension::get3dPolylineExtents(const OdDbObject*, OdGeExtents3d& e, bool) { e = OdGeExtents3d(); return eNotApplicable; }
+OdResult CFxDbExtension::get2dPolylineExtents(const OdDbObject*, OdGeExtents3d& e, bool) { e = OdGeExtents3d(); return eNotApplicable; }
+OdResult CFxDbExtension::getPolylineExtents(const OdDbObject*, OdGeExtents3d& e, bool) { e = OdGeExtents3d(); return eNotApplicable; }
+OdResult CFxDbExtension::getEllipseExtents(const OdDbObject*, OdGeExtents3d& e, bool, bool) { e = OdGeExtents3d(); return eNotApplicable; }
+OdResult CFxDbExtension::getCircleExtents(const OdDbObject*, OdGeExtents3d& e, bool) { e = OdGeExtents3d(); return eNotApplicable; }
+OdResult CFxDbExtension::getArcExtents(const OdDbObject*, OdGeExtents3d& e, bool, bool) { e = OdGeExtents3d(); return eNotApplicable; }
+OdResult CFxDbExtension::getRayExtents(const OdDbObject*, OdGeExtents3d& e, bool) { e = OdGeExtents3d(); return eNotApplicable; }
+OdResult CFxDbExtension::getXlineExtents(const OdDbObject*, OdGeExtents3d& e, bool) { e = OdGeExtents3d(); return eNotApplicable; }
+OdResult CFxDbExtension::getLineExtents(const OdDbObject*, OdGeExtents3d& e) { e = OdGeExtents3d(); return eNotApplicable; }
+OdResult CFxDbExtension::getGraphicsNodeExtents(const OdDbObject*, OdGeExtents3d& e) { e = OdGeExtents3d(); return eNotApplicable; }
+
+void CFxDbExtension::setFlag1(bool) {}
+bool CFxDbExtension::flag1() const { return false; }
+void CFxDbExtension::setFlag2(bool) {}
+bool CFxDbExtension::flag2() const { return false; }
+void CFxDbExtension::incrementCounter() {}
+void CFxDbExtension::resetCounter() {}
+OdInt32 CFxDbExtension::counter() const { return 0; }
+
+bool CFxDbExtension::hasCircularXref(OdDbDatabase*, OdDbBlockTableRecord*) { return false; }
+bool CFxDbExtension::blockReferencesName(const OdDbObjectId&, const OdString&) { return false; }
+OdString CFxDbExtension::getFontsFolder() { return OdString(); }
+OdSmartPtr<OdGiRasterImage> CFxDbExtension::createPreviewImage(OdDbDatabase*, int, int) { return OdSmartPtr<OdGiRasterImage>(); }
+void CFxDbExtension::printGroupLabel(void*) {}
+
+bool CFxDbExtension::IsUndoingBlock(const OdDbDatabase* database) const
+{
+  return database && undoingBlocks().count(database) != 0;
+}
+
+void CFxDbExtension::setUndoingBlock(const OdDbDatabase* database, bool undoing)
+{
+  if (!database)
+    return;
+  if (undoing)
+    undoingBlocks().insert(database);
+  else
+    undoingBlocks().erase(database);
+}
+
+void SetFxDbExtension(CFxDbExtension* extension)
+{
+  g_extension = extension;
+}
+
+CFxDbExtension* GetFxDbExtension()
+{
+  return g_extension;
+}

@@ -1,0 +1,92 @@
+#pragma once
+// CFxDbExtension: the database library's hook into the application. The library keeps one
+// installed hook object (SetFxDbExtension) and calls it where it needs the application: the
+// file path and marked objects of a database, layout notifications, object caches, object
+// extents, external-reference and block-name checks, the saving flag and path, the fonts
+// folder, previews and the group label. Without an installed hook, or for an operation the
+// application leaves alone, the library's own answer stands: false, nothing, eNotApplicable.
+#include "OdArray.h"
+#include "OdDbObjectId.h"
+#include "OdResult.h"
+#include "OdSmartPtr.h"
+#include "OdString.h"
+#include "OdTypes.h"
+
+class OdDbBlockTableRecord;
+class OdDbDatabase;
+class OdDbObject;
+class OdGeExtents3d;
+class OdGiRasterImage;
+class OdRxObject;
+
+class CFxDbExtension
+{
+public:
+  virtual ~CFxDbExtension();
+
+  // Database file and marked objects.
+  virtual bool getDatabaseFilePath(OdRxObject* database, OdString& path);
+  virtual bool removeMarkedObjects(OdRxObject* database, OdArray<OdDbObjectId>& ids);
+  virtual bool countMarkedObjects(OdRxObject* database, const OdArray<OdDbObjectId>& ids, OdInt32* counts);
+
+  // Layout notifications, for the application's layout-manager reactors.
+  virtual void notifyLayoutToBeActivated(OdRxObject* reactor, const OdString& layoutName, const OdDbObjectId& layoutId);
+  virtual void notifyLayoutReactor(OdRxObject* reactor, const OdString& layoutName, const OdDbObjectId& layoutId);
+
+  // Caches the application keeps per object.
+  virtual void resetObjectCaches(void* ignored, OdDbObject* object);
+  virtual void resetObjectCache(void* ignored, OdDbObject* object);
+
+  // Object extents. extentsMode true asks for the bounded extents of the geometry (rays and
+  // construction lines get a finite box); useCache lets the answer come from a cache.
+  virtual OdResult getObjectExtents(const OdDbObject* object, OdGeExtents3d& extents, bool extentsMode, bool useCache);
+  virtual OdResult getBlockReferenceExtents(const OdDbObject* object, OdGeExtents3d& extents, bool extentsMode, bool useCache);
+  virtual OdResult getSplineExtents(const OdDbObject* object, OdGeExtents3d& extents, bool extentsMode, bool useCache);
+  virtual OdResult get3dPolylineExtents(const OdDbObject* object, OdGeExtents3d& extents, bool useCache);
+  virtual OdResult get2dPolylineExtents(const OdDbObject* object, OdGeExtents3d& extents, bool useCache);
+  virtual OdResult getPolylineExtents(const OdDbObject* object, OdGeExtents3d& extents, bool useCache);
+  virtual OdResult getEllipseExtents(const OdDbObject* object, OdGeExtents3d& extents, bool extentsMode, bool useCache);
+  virtual OdResult getCircleExtents(const OdDbObject* object, OdGeExtents3d& extents, bool useCache);
+  virtual OdResult getArcExtents(const OdDbObject* object, OdGeExtents3d& extents, bool extentsMode, bool useCache);
+  virtual OdResult getRayExtents(const OdDbObject* object, OdGeExtents3d& extents, bool extentsMode);
+  virtual OdResult getXlineExtents(const OdDbObject* object, OdGeExtents3d& extents, bool extentsMode);
+  virtual OdResult getLineExtents(const OdDbObject* object, OdGeExtents3d& extents);
+  virtual OdResult getGraphicsNodeExtents(const OdDbObject* object, OdGeExtents3d& extents);
+
+  // Flags and a counter the library keeps in the application's object.
+  virtual void setFlag1(bool value);
+  virtual bool flag1() const;
+  virtual void setFlag2(bool value);
+  virtual bool flag2() const;
+  virtual void incrementCounter();
+  virtual void resetCounter();
+  virtual OdInt32 counter() const;
+
+  // Whether the external reference's drawing refers back, directly or through nested
+  // references, to the host's reference file.
+  virtual bool hasCircularXref(OdDbDatabase* host, OdDbBlockTableRecord* xrefBlock);
+  // Whether the block, or a block it references at any depth, has the name (any letter case).
+  virtual bool blockReferencesName(const OdDbObjectId& blockId, const OdString& name);
+
+  // Set by the application around every drawing file it writes.
+  virtual bool& savingFlag() = 0;
+  virtual OdString& savingPath() = 0;
+
+  virtual OdString getFontsFolder();
+  virtual OdSmartPtr<OdGiRasterImage> createPreviewImage(OdDbDatabase* database, int width, int height);
+  virtual void printGroupLabel(void* ignored);
+
+  // The library's own query: whether the database is undoing a block of undo steps at once
+  // (the application then leaves out the per-step messages).
+  bool IsUndoingBlock(const OdDbDatabase* database) const;
+  // Marks and unmarks a database as undoing a block of steps (the undo command's, around a
+  // multi-step undo).
+  static void setUndoingBlock(const OdDbDatabase* database, bool undoing);
+
+protected:
+  CFxDbExtension();
+};
+
+// Installs the hook object (null removes it); the library does not own it.
+void SetFxDbExtension(CFxDbExtension* extension);
+CFxDbExtension* GetFxDbExtension();
