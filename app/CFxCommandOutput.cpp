@@ -43,14 +43,7 @@ CFxDocument* CFxCommandOutput::ResolveDocument()
 
 bool CFxCommandOutput::IsOutputSuppressed(CFxDocument* document)
 {
-  if (!document)
-    return false;
-  CFxParameterParser* parser = nullptr;
-  if (CFxCommandContext* context = CFxCommandContext::Of(document))
-    parser = context->GetParameterParser();
-  if (!parser)
-    if (CFxInputPointManager* input = document->GetInputPointManager())
-      parser = input->GetParameterParser();
+  const CFxParameterParser* parser = CFxCommandContext::ActiveParserOf(document);
   return parser && parser->IsCommandOutputSuppressed();
 }
 

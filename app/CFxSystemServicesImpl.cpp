@@ -46,6 +46,7 @@
 #include "PdfKeyExtension.h"
 #include "RegisterDocumentImplClass.h"
 #include "CFxDocumentInput.h"
+#include "CKVTWrapper.h"
 #include "CFxDocumentInputImpl.h"
 #include "SysVarRegistration.h"
 #include "dlg_initialize.h"
@@ -54,6 +55,7 @@
 
 #include "CFxApplication.h"
 #include "CFxExtendedApiModule.h"
+#include "CFxDocumentWindowManager.h"
 #include "CFxMainFrame.h"
 #include "CFxMainWindowImpl.h"
 #include "CFxProductVersion.h"
@@ -435,6 +437,8 @@ void CFxSystemServicesImpl::InitServices()
             });
         return input;
     });
+    // Every document gets its add-on programming interface object.
+    CKVTWrapper::Install();
     Done(kStepDocumentReactor);
     // New and open run "_.DOCINIT" in the new document through the command parser.
     m.documentManager.SetCommandRunner([](CFxDocument* document, const OdResBufPtr& chain) {
@@ -566,6 +570,7 @@ void CFxSystemServicesImpl::UninitServices()
         m.previousEditor.release();
     }
     if (Undo(kStepDocumentReactor)) {
+        CKVTWrapper::Uninstall();
         CFxDocumentInput::SetMaker(nullptr);
         m.documentManager.RemoveReactor(&m.documentManagerReactor);
     }
@@ -1006,6 +1011,9 @@ void CFxSystemServicesImpl::OnMainWindowCreated()
     dlg_initialize();
     CFxApplication* app = GetFxApplication();
     CFxMainWindowImpl* window = app ? app->GetMainWindow() : nullptr;
+    // The document windows take the size and place they had when the last run ended.
+    if (CFxDocumentWindowManager* windows = window ? window->GetDocumentWindowManager() : nullptr)
+        windows->RestoreGeometry();
     m.ui.LoadStartupMenu();
     if (window)
         m.ui.FillMenuBar(window->GetMenuBar());
@@ -1025,6 +1033,11 @@ void CFxSystemServicesImpl::OnMainWindowCreated()
 void CFxSystemServicesImpl::OnMainWindowDestroyed()
 {
     CFxSystemServicesMembers& m = *m_members;
+    // The last document window's geometry is kept before the documents (and their windows) go.
+    CFxApplication* app = GetFxApplication();
+    CFxMainWindowImpl* window = app ? app->GetMainWindow() : nullptr;
+    if (CFxDocumentWindowManager* windows = window ? window->GetDocumentWindowManager() : nullptr)
+        windows->SaveGeometry();
     m.documentManager.CloseAllDocuments();
     m.ui.StoreWindowLayout();
     m.ui.SaveCustomization();

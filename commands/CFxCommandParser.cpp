@@ -1,5 +1,6 @@
 #include "CFxCommandParser.h"
 
+#include "CFxAPI.h"
 #include "CFxApplicationsImpl.h"
 #include "CFxCommandContext.h"
 #include "CFxCommandStringEntry.h"
@@ -21,6 +22,10 @@ const unsigned kViewCommandFlag = 0x8000000;
 const unsigned kSilentFlag = 0x10000000;
 const unsigned kNoDocumentFlag = 0x40000000;
 const unsigned kStartupFilesFlag = 0x80000000;
+
+// Add-on notifications: a command is about to run (its global name), a command ran (outcome).
+constexpr int kAddOnCommandWillRun = 10;
+constexpr int kAddOnCommandRan = 11;
 
 CFxCommandParser::LISPEvaluator& lispEvaluator()
 {
@@ -388,6 +393,12 @@ void CFxCommandParser::ExecuteCommand(CFxCommandToken& token, OdResBufPtr& resul
     result = ResultOf(kDone);
     return;
   }
+  // The add-on applications hear of the command before it runs and of its outcome after.
+  if (!command.isNull())
+    if (CFxAPI* api = FXAPI()) {
+      const CFxString name(command->globalName().qstr());
+      api->NotifyApplications(kAddOnCommandWillRun, &name);
+    }
   if (command.isNull()) {
     command = odedFireUnknownCommand(token.GetCommandName().toOdString(), runContext);
     if (context && scriptRunning)
@@ -400,6 +411,7 @@ void CFxCommandParser::ExecuteCommand(CFxCommandToken& token, OdResBufPtr& resul
                     + tr("Press %1 for help.").arg(help),
                 document);
       result = ResultOf(kFailed);
+      NotifyOutcome(result);
       if (context)
         context->SetStateValue(0);
       return;
@@ -431,11 +443,22 @@ void CFxCommandParser::ExecuteCommand(CFxCommandToken& token, OdResBufPtr& resul
       ClearBuffer();
   }
   RecordHistoryCommand(nullptr);
+  NotifyOutcome(result);
   if (context) {
     if (result->restype() != kDone)
       context->SetRepeatFlag(0);
     context->SetStateValue(0);
   }
+}
+
+void CFxCommandParser::NotifyOutcome(const OdResBufPtr& result)
+{
+  CFxAPI* api = FXAPI();
+  if (!api)
+    return;
+  const int code = result.isNull() ? int(kFailed) : result->restype();
+  const int outcome = code == kDone || code == kCancelled ? code : int(kFailed);
+  api->NotifyApplicationsShort(kAddOnCommandRan, OdInt16(outcome));
 }
 
 void CFxCommandParser::EvaluateLISP(const CFxString& expression, OdResBufPtr& result)

@@ -52,5 +52,7 @@ private:
   void RunToken(CFxCommandToken& token, const CFxString& end, OdResBufPtr& result);
   void RunRepeats(CFxCommandToken& token, OdResBufPtr& result, quint64 tokensBefore);
   void AfterRun(OdEdCommand* command);
+  // Tells the add-on applications a command's outcome: 5000, -5002, or -5001 for any other.
+  static void NotifyOutcome(const OdResBufPtr& result);
   bool ReplaceViewCommand(CFxCommandToken& token, const OdResBufPtr& raw, OdResBufPtr& result);
 };

@@ -1,5 +1,6 @@
 #include "CFxDocumentImpl.h"
 
+#include "CFxAPI.h"
 #include "CFxDisplayDeviceImpl.h"
 #include "CFxDocumentInput.h"
 #include "CFxDocumentManagerImpl.h"
@@ -15,6 +16,8 @@
 #include "CFxUtils.h"
 #include "CFxUserIO.h"
 #include "CFxWorkingSelectionSet.h"
+#include "CFxLayoutControl.h"
+#include "OdDbLayoutManager.h"
 #include "OdDbEntity.h"
 #include "OdDbLayerTableRecord.h"
 #include "OdDbViewport.h"
@@ -34,6 +37,11 @@ namespace {
 constexpr short kObjectsModified = 1;
 constexpr short kHeaderModified = 4;
 constexpr short kViewportModified = 8;
+// Add-on database hook events and the notification of a modified entity.
+constexpr int kHookAppended = 4;
+constexpr int kHookModified = 1;
+constexpr int kHookErased = 2;
+constexpr int kEntityModified = 9;
 
 OdRxClass* documentClass() { return odrxGetClass(OdString(u"CFxDocumentImpl")); }
 
@@ -56,7 +64,8 @@ CFxDocumentImpl::CFxDocumentImpl()
     : m_workingSet(std::make_unique<CFxWorkingSelectionSet>(this)),
       m_script(std::make_unique<CFxScriptEngineImpl>(this)),
       m_lisp(std::make_unique<CFxLISPKernelImpl>(this)),
-      m_transcript(std::make_unique<QTextDocument>())
+      m_transcript(std::make_unique<QTextDocument>()),
+      m_api(CFxAPI::Create())
 {
   m_queuedInput = CFxTokenUserIO::createForContext(this);
   CFxSystemServices* services = GetFxSystemServices();
@@ -64,6 +73,8 @@ CFxDocumentImpl::CFxDocumentImpl()
     m_window = frame->CreateDocumentWindow(this);
     m_widget = m_window ? m_window->GetWidget() : nullptr;
   }
+  if (m_api)
+    m_api->SetDocument(this);
   m_transcript->setMaximumBlockCount(100);
   // Windows of documents closed before are deleted before a new one takes their place.
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -73,6 +84,9 @@ CFxDocumentImpl::~CFxDocumentImpl()
 {
   // The LISP engine hears first that its document goes; it is deleted with the bridge.
   m_lisp->NotifyDestroy();
+  OdDbLayoutManager::instance().removeReactor(this);
+  if (m_device)
+    m_device->RemoveReactor(this);
   if (!m_database.isNull()) {
     m_database->removeReactor(this);
     m_database->removeFxReactor(this);
@@ -141,6 +155,8 @@ void CFxDocumentImpl::Initialize()
   // selection into the pickfirst set) when the program installed it; the layout manager's
   // reactor comes with the view subsystem.
   m_input = CFxDocumentInput::Create(this);
+  // The host services' layout manager tells the document when its drawing changes layout.
+  OdDbLayoutManager::instance().addReactor(this);
 }
 
 OdEdUserIO* CFxDocumentImpl::userIO()
@@ -169,6 +185,8 @@ void CFxDocumentImpl::AttachDatabase(CFxDatabase* database)
   m_database = database;
   m_database->addReactor(this);
   m_database->addFxReactor(this);
+  if (m_api)
+    m_api->SetDocument(this);
   if (CFxDocumentWindow* window = GetFxDocumentWindow())
     window->RefreshFromDatabase();
   MakeDisplayDevice();
@@ -199,16 +217,47 @@ void CFxDocumentImpl::MakeDisplayDevice()
 {
   m_device.reset();
   m_device = std::make_unique<CFxDisplayDeviceImpl>(this);
-  // The size of the view when it is shown, else of the window: the device is told it as the
-  // rectangle from (0, height) to (width, 0).
-  QWidget* view = GetViewWidget();
-  QWidget* sized = view && view->isVisible() ? view : m_widget.data();
-  const int width = sized ? sized->width() : 0;
-  const int height = sized ? sized->height() : 0;
-  m_device->onSize(QPoint(0, height), QPoint(width, 0));
+  m_device->AddReactor(this);
+  // The device is told the size as the rectangle from (0, height) to (width, 0).
+  const QSize size = DeviceSize();
+  m_device->onSize(QPoint(0, size.height()), QPoint(size.width(), 0));
   m_device->InitializeLayout(m_database->currentLayoutId());
   m_device->SetRegeneration(true);
-  m_device->Update(width, height, true);
+  m_device->Update(size.width(), size.height(), true);
+}
+
+QSize CFxDocumentImpl::DeviceSize() const
+{
+  QWidget* view = m_widget && m_window ? m_window->GetViewWidget() : nullptr;
+  QWidget* sized = view && view->isVisible() ? view : m_widget.data();
+  return sized ? sized->size() : QSize(0, 0);
+}
+
+bool CFxDocumentImpl::IsOwnLayout(const OdDbObjectId& layoutId) const
+{
+  return !m_database.isNull() && !layoutId.isNull() && layoutId.database() == m_database.get();
+}
+
+void CFxDocumentImpl::layoutSwitched(const OdString& name, const OdDbObjectId& layoutId)
+{
+  if (!IsOwnLayout(layoutId))
+    return;
+  // A sheet without viewports gets those of a new sheet before it is shown.
+  CFxLayoutControl::FixEmptyLayout(CFxString(name), m_database.get(), true, nullptr);
+  if (!m_device)
+    return;
+  // An id that is no layout shows the drawing's current layout.
+  m_device->InitializeLayout(layoutId);
+  const QSize size = DeviceSize();
+  m_device->SetRegeneration(true);
+  m_device->Update(size.width(), size.height(), false);
+  m_device->Invalidate();
+}
+
+void CFxDocumentImpl::OnLayoutLeaving(const OdString&, const OdDbObjectId& layoutId)
+{
+  if (IsOwnLayout(layoutId) && m_device)
+    m_device->DestroyLayout();
 }
 
 void CFxDocumentImpl::DetachDatabase()
@@ -216,8 +265,12 @@ void CFxDocumentImpl::DetachDatabase()
   if (!m_database.isNull()) {
     if (m_manager)
       m_manager->Notify(&CFxDocumentManagerReactor::DatabaseDetached, static_cast<CFxDocument*>(this));
-    if (m_device)
+    if (m_api)
+      m_api->SetDocument(nullptr);
+    if (m_device) {
       m_device->DestroyLayout();
+      m_device->RemoveReactor(this);
+    }
     m_device.reset();
     m_database->removeReactor(this);
     m_database->removeFxReactor(this);
@@ -235,6 +288,7 @@ void CFxDocumentImpl::SaveHistoryAndClear()
     CFxDocument* active = ACTIVE_DOCUMENT();
     SaveHistory(active ? active : this, CFxString(QDir::toNativeSeparators(folder + QStringLiteral("history.txt"))));
   }
+  OdDbLayoutManager::instance().removeReactor(this);
   CFxCommandsHistoryImpl::Clear();
   SetRepeatFlag(0);
   DetachDatabase();
@@ -250,9 +304,11 @@ void CFxDocumentImpl::AddModifiedFlags(short flags)
     m_database->setDBMOD(short(current | flags));
 }
 
-void CFxDocumentImpl::objectAppended(const OdDbDatabase*, const OdDbObject*)
+void CFxDocumentImpl::objectAppended(const OdDbDatabase*, const OdDbObject* object)
 {
   AddModifiedFlags(kObjectsModified);
+  if (m_api && object && object->isKindOf(OdDbEntity::desc()))
+    m_api->FireDatabaseHooks(kHookAppended, object->objectId());
 }
 
 void CFxDocumentImpl::objectModified(const OdDbDatabase*, const OdDbObject* object)
@@ -263,13 +319,26 @@ void CFxDocumentImpl::objectModified(const OdDbDatabase*, const OdDbObject* obje
   if (object->isKindOf(OdDbViewport::desc()))
     flags |= kViewportModified;
   AddModifiedFlags(flags);
+  if (m_api && object->isKindOf(OdDbEntity::desc())) {
+    // The add-on interface's entity iteration goes on from the entity changed last.
+    m_api->SetLastEntity(object->objectId());
+    m_api->FireDatabaseHooks(kHookModified, object->objectId());
+  }
+  if (CFxAPI* api = FXAPI())
+    api->NotifyApplications(kEntityModified, nullptr);
 }
 
 void CFxDocumentImpl::objectErased(const OdDbDatabase*, const OdDbObject* object, bool erased)
 {
   AddModifiedFlags(kObjectsModified);
-  if (erased && object && object->isKindOf(OdDbEntity::desc()))
-    m_workingSet->Remove(object->objectId());
+  if (!erased || !object || !object->isKindOf(OdDbEntity::desc()))
+    return;
+  if (m_api) {
+    if (m_api->GetLastEntity() == object->objectId())
+      m_api->SetLastEntity(OdDbObjectId());
+    m_api->FireDatabaseHooks(kHookErased, object->objectId());
+  }
+  m_workingSet->Remove(object->objectId());
 }
 
 void CFxDocumentImpl::headerSysVarChanged(const OdDbDatabase*, const OdString& name)

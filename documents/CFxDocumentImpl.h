@@ -13,6 +13,15 @@
 // queued in the document's command parser (CFxTokenUserIO::createForContext): a bad answer
 // ends the command, no answer left cancels it.
 //
+// Reactors: besides its drawing's database reactor, the document hears the host services'
+// layout manager (from Initialize to its closing step): when its drawing's current layout
+// changes, the display device shows the new layout (an empty sheet first gets its viewports);
+// it also watches its display device, whose notifications need nothing of it.
+//
+// Add-on notifications: entities appended, modified and erased in the drawing are told to the
+// add-on interface's database hooks (codes 4, 1 and 2) and a modification to the loaded add-on
+// applications (code 9), through the document's add-on API object (CFxAPI).
+//
 // Life: made by the document manager (which numbers and lists it and calls Initialize), given
 // a drawing with AttachDatabase (again for a new drawing: each attachment detaches first),
 // closed with SaveHistoryAndClear (after which it is never attached again), destroyed when the
@@ -21,13 +30,16 @@
 #include "CFxCommandsHistoryImpl.h"
 #include "CFxDatabase.h"
 #include "CFxDatabaseReactor.h"
+#include "CFxDeviceReactor.h"
 #include "CFxDocument.h"
+#include "CFxLayoutManagerReactor.h"
 #include "OdEdUserIO.h"
 
 #include <QPointer>
 #include <QWidget>
 #include <memory>
 
+class CFxAPI;
 class CFxDisplayDeviceImpl;
 class CFxDocumentInput;
 class CFxDocumentManagerImpl;
@@ -40,7 +52,9 @@ class QTextDocument;
 class CFxDocumentImpl : public CFxDocument,
                         public CFxCommandContextImpl,
                         public CFxCommandsHistoryImpl,
-                        public CFxDatabaseReactor
+                        public CFxDatabaseReactor,
+                        public CFxLayoutManagerReactor,
+                        public CFxDeviceReactor
 {
 public:
   CFxDocumentImpl();
@@ -78,6 +92,7 @@ public:
   // The histories' previous or next input, converted with the drawing's units; a recalled
   // point is also shown as the last point.
   bool RecallInput(bool previous, CFxString& text) override;
+  CFxAPI* GetKVTWrapper() override { return m_api.get(); }
 
   // ---- Command context ----
   // The interactive input when the program installed one (CFxDocumentInput), else the answers
@@ -113,9 +128,18 @@ public:
   void objectErased(const OdDbDatabase* db, const OdDbObject* object, bool erased = true) override;
   void headerSysVarChanged(const OdDbDatabase* db, const OdString& name) override;
 
+  // ---- Layout-manager reactor (only this document's drawing counts) ----
+  // The device shows the layout that became current.
+  void layoutSwitched(const OdString& name, const OdDbObjectId& layoutId) override;
+  // The device lets go of the layout that is left.
+  void OnLayoutLeaving(const OdString& name, const OdDbObjectId& layoutId) override;
+
 private:
   void AddModifiedFlags(short flags);
   void MakeDisplayDevice();
+  // The size the device shows: the view's when it is shown, else the window's.
+  QSize DeviceSize() const;
+  bool IsOwnLayout(const OdDbObjectId& layoutId) const;
 
   CFxDocumentManagerImpl* m_manager = nullptr;
   CFxDatabasePtr m_database;
@@ -128,6 +152,7 @@ private:
   QPointer<QWidget> m_widget;   // the window as a widget, cleared when it is deleted
   std::unique_ptr<QTextDocument> m_transcript;
   std::unique_ptr<CFxDocumentInput> m_input;
+  std::unique_ptr<CFxAPI> m_api;   // the add-on API object; null without an add-on interface
   bool m_closing = false;
 };
 

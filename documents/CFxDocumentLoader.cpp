@@ -1,5 +1,6 @@
 #include "CFxDocumentLoader.h"
 
+#include "CFxAPI.h"
 #include "CFxAuditInfoToFile.h"
 #include "CFxDatabase.h"
 #include "CFxDocumentManagerImpl.h"
@@ -203,10 +204,16 @@ OdDbDatabasePtr CFxDocumentLoader::Recover(const CFxString& fileName, bool readO
   return database;
 }
 
-CFxDocument* CFxDocumentLoader::Finish(CFxDocumentImpl* document, int)
+CFxDocument* CFxDocumentLoader::Finish(CFxDocumentImpl* document, int addOnCode)
 {
-  // Add-on applications are told once the add-on interface exists.
   m_manager.Notify(&CFxDocumentManagerReactor::DocumentCreated, static_cast<CFxDocument*>(document));
+  // The add-on applications hear of the drawing through the add-on interface of the document
+  // active until now (the new one becomes active next).
+  if (CFxAPI* api = FXAPI()) {
+    CFxDatabase* database = document->GetFxDatabase();
+    const CFxString path = database && database->GetFileData() ? database->GetFileData()->GetPath() : CFxString();
+    api->NotifyApplications(addOnCode, &path);
+  }
   m_manager.SetActiveDocument(document);
   return document;
 }

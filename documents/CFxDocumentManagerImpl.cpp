@@ -1,5 +1,6 @@
 #include "CFxDocumentManagerImpl.h"
 
+#include "CFxAPI.h"
 #include "CFxDocInitChain.h"
 #include "CFxDocumentIteratorImpl.h"
 #include "CFxDocumentLoader.h"
@@ -22,6 +23,9 @@ bool succeeded(const OdResBufPtr& result)
 // The program's own module: there is no bridge library on this platform, so any value that
 // tells it apart from a pushed module will do.
 int g_mainModuleMarker = 0;
+
+// The add-on notification of a drawing about to be opened.
+constexpr int kDrawingToOpen = 2;
 } // namespace
 
 CFxDocumentManagerImpl::CFxDocumentManagerImpl() = default;
@@ -195,11 +199,15 @@ void CFxDocumentManagerImpl::PopResourceModule()
 
 // ---- New and open -------------------------------------------------------------------------------
 
-CFxDocumentImplPtr CFxDocumentManagerImpl::StartDocument(bool, const CFxString&, OdInt32& previousNumber)
+CFxDocumentImplPtr CFxDocumentManagerImpl::StartDocument(bool open, const CFxString& fileName, OdInt32& previousNumber)
 {
   CFxDocumentImplPtr document = CFxDocumentImpl::Create();
   document->SetManager(this);
   Notify(&CFxDocumentManagerReactor::DocumentCreateStarted, static_cast<CFxDocument*>(document.get()));
+  // The add-on applications hear which drawing is about to be opened.
+  if (open)
+    if (CFxAPI* api = FXAPI())
+      api->NotifyApplications(kDrawingToOpen, &fileName);
   document->SetNumber(NextDocumentNumber());
   m_documents.push_back(document);
   document->Initialize();

@@ -6,6 +6,7 @@
 #include "CFxDocumentWindow.h"
 #include "CFxDocumentWindowManager.h"
 #include "CFxMainFrame.h"
+#include "CFxModuleEvents.h"
 #include "CFxSystemServices.h"
 
 #include <QApplication>
@@ -32,6 +33,17 @@ void resetUserTimer(CFxDocument* document)
   if (CFxDatabase* database = document ? document->GetFxDatabase() : nullptr)
     database->ResetUserTimer();
 }
+
+void fireDatabaseEvent(int event, CFxDocument* document)
+{
+  CFxModuleEvents::CFxEventData data;
+  data.database = document ? document->GetFxDatabase() : nullptr;
+  CFxModuleEvents::Fire_Event(event, nullptr, &data);
+}
+
+// Module events of a document's drawing.
+constexpr int kDatabaseAttached = 3;
+constexpr int kDatabaseDetached = 4;
 
 void repaint(CFxDocument* document)
 {
@@ -132,4 +144,14 @@ void CFxDocumentManagerReactorImpl::DocumentDestroyed(CFxDocument* document, con
 void CFxDocumentManagerReactorImpl::DocumentCreateCanceled(CFxDocument* document)
 {
   RemoveWindow(document);
+}
+
+void CFxDocumentManagerReactorImpl::DatabaseAttached(CFxDocument* document)
+{
+  fireDatabaseEvent(kDatabaseAttached, document);
+}
+
+void CFxDocumentManagerReactorImpl::DatabaseDetached(CFxDocument* document)
+{
+  fireDatabaseEvent(kDatabaseDetached, document);
 }

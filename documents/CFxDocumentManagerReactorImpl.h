@@ -5,7 +5,9 @@
 // the document is activated); the active document's window is shown, brought to the front and
 // takes input; a document that stops being active has its window disabled; a closed or
 // withdrawn document's window is taken out. It restarts a drawing's user timer on every
-// switch. Steps that need the main window are skipped while there is none.
+// switch. Steps that need the main window are skipped while there is none. A drawing attached to
+// or detached from its document is announced as the kernel's module event 3 or 4 (no module,
+// CFxModuleEvents::CFxEventData with the drawing and -1).
 #include "CFxDocumentManagerReactor.h"
 
 class CFxDocumentManager;
@@ -22,6 +24,8 @@ public:
   void DocumentToBeDeactivated(CFxDocument* document) override;
   void DocumentActivated(CFxDocument* document) override;
   void DocumentCreateCanceled(CFxDocument* document) override;
+  void DatabaseAttached(CFxDocument* document) override;
+  void DatabaseDetached(CFxDocument* document) override;
 
 private:
   CFxDocumentManager* Manager() const;

@@ -66,10 +66,14 @@ bool CFxEventFilter::eventFilter(QObject* watched, QEvent* event)
                          || event->type() == QEvent::MouseMove || event->type() == QEvent::KeyPress;
   const CFxUserIOSite* target = nullptr;
   if (event->type() >= 1257 && event->type() <= 1283) {
-    const CFxDocument* document = static_cast<CFxCustomEvent*>(event)->GetDocument();
-    for (auto it = m_loops.rbegin(); it != m_loops.rend() && !target; ++it)
-      if ((*it)->Document()->Document() == document)
-        target = (*it)->Document();
+    // Only the program's own events name a document; plain events of these types (the posted
+    // command run, the start-up drawing) are no CFxCustomEvent and go to no loop.
+    if (const auto* custom = dynamic_cast<const CFxCustomEvent*>(event)) {
+      const CFxDocument* document = custom->GetDocument();
+      for (auto it = m_loops.rbegin(); it != m_loops.rend() && !target; ++it)
+        if ((*it)->Document()->Document() == document)
+          target = (*it)->Document();
+    }
   } else if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease
              || event->type() == QEvent::MouseMove) {
     for (auto it = m_loops.rbegin(); it != m_loops.rend() && !target; ++it)

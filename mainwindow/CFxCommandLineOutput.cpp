@@ -8,10 +8,20 @@ QString CFxCommandLineOutput::Escape(const QString& plain)
 QStringList CFxCommandLineOutput::Pass(CFxCommandLineState& state, const QString& text)
 {
     QStringList lines;
-    QString pending;
+    QString pending;   // escaped
+    qsizetype runStart = 0;
+    qsizetype runLength = 0;   // characters of text after pending, not escaped yet
+    // Runs of ordinary characters are escaped whole (escaping goes character by character).
+    const auto settle = [&] {
+        if (runLength > 0)
+            pending += Escape(text.mid(runStart, runLength));
+        runLength = 0;
+    };
     bool afterLineFeed = false;
-    for (const QChar c : text) {
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
         if (c == QLatin1Char('\n')) {
+            settle();
             if (afterLineFeed)
                 continue;
             afterLineFeed = true;
@@ -30,6 +40,7 @@ QStringList CFxCommandLineOutput::Pass(CFxCommandLineState& state, const QString
         }
         afterLineFeed = false;
         if (c == QLatin1Char('\r')) {
+            settle();
             state.carriageReturnPending = true;
             continue;
         }
@@ -39,9 +50,12 @@ QStringList CFxCommandLineOutput::Pass(CFxCommandLineState& state, const QString
             state.input.clear();
             state.suffix.clear();
         }
-        pending += Escape(QString(c));
+        if (runLength == 0)
+            runStart = i;
+        ++runLength;
         state.carriageReturnPending = false;
     }
+    settle();
     if (state.input.isEmpty())
         state.prompt += pending;
     else

@@ -4,13 +4,17 @@
 #include "CFxCommandChain.h"
 #include "CFxCommandLine.h"
 #include "CFxCommandLineOutput.h"
+#include "CFxCommandContext.h"
 #include "CFxCustomEventType.h"
 #include "CFxDocument.h"
 #include "CFxDocumentManager.h"
+#include "CFxExpressionParser.h"
 #include "CFxOutputWindow.h"
 #include "CFxPreferences.h"
+#include "CFxRepaint.h"
 #include "CFxProfile.h"
 #include "CFxProfileManager.h"
+#include "CFxScriptEngine.h"
 #include "CFxSettings.h"
 #include "CFxSystemServices.h"
 #include "CFxVariables.h"
@@ -30,10 +34,61 @@
 #include <QRegularExpression>
 #include <QTextDocument>
 #include <QTextDocumentFragment>
+#include <QTimer>
+#include <utility>
 
 namespace {
 
 constexpr int kLastPromptLimit = 32767;
+// The least time between two synchronous paints of the command window (25 per second), and
+// between two showings of a running script's output (each paints the whole window, the view
+// too, which may have to regenerate the drawing).
+constexpr qint64 kRepaintInterval = 40;
+constexpr qint64 kScriptRepaintInterval = 200;
+
+// The text of an output line that holds no markup: its escaped characters (the command line's
+// own escaping: &lt; &gt; &amp; &quot; &#39;) put back. False for a line with markup, another
+// entity or a non-breaking space, which only the HTML reader reads as the window shows it.
+bool plainLine(const QString& line, QString& text)
+{
+    static const std::pair<QLatin1String, QChar> entities[] = {
+        { QLatin1String("&lt;"), QLatin1Char('<') },     { QLatin1String("&gt;"), QLatin1Char('>') },
+        { QLatin1String("&amp;"), QLatin1Char('&') },    { QLatin1String("&quot;"), QLatin1Char('"') },
+        { QLatin1String("&#39;"), QLatin1Char('\'') },
+    };
+    text.clear();
+    text.reserve(line.size());
+    for (qsizetype i = 0; i < line.size(); ++i) {
+        const QChar c = line.at(i);
+        if (c == QLatin1Char('<') || c == QChar(0xa0))
+            return false;
+        if (c != QLatin1Char('&')) {
+            text += c;
+            continue;
+        }
+        const QStringView rest = QStringView(line).mid(i);
+        bool known = false;
+        for (const auto& [entity, character] : entities) {
+            if (rest.startsWith(entity)) {
+                text += character;
+                i += entity.size() - 1;
+                known = true;
+                break;
+            }
+        }
+        if (!known)
+            return false;
+    }
+    return true;
+}
+
+// The text of an output line as the command line shows it, for LASTPROMPT (white space taken
+// as HTML takes it).
+QString plainTextOf(const QString& line)
+{
+    QString text;
+    return plainLine(line, text) ? text.simplified() : QTextDocumentFragment::fromHtml(line).toPlainText();
+}
 
 QString tr(const char* text)
 {
@@ -71,8 +126,13 @@ void appendParagraph(QTextDocument* history, const QString& line)
     cursor.movePosition(QTextCursor::End);
     if (!history->isEmpty())
         cursor.insertBlock();
-    cursor.insertHtml(QStringLiteral("<span style=\"white-space:pre-wrap\">") + line
-                      + QStringLiteral("</span>"));
+    // Lines without markup go in as their text: reading them as HTML would give the same.
+    QString text;
+    if (plainLine(line, text))
+        cursor.insertText(text, QTextCharFormat());
+    else
+        cursor.insertHtml(QStringLiteral("<span style=\"white-space:pre-wrap\">") + line
+                          + QStringLiteral("</span>"));
 }
 
 } // namespace
@@ -147,6 +207,9 @@ CFxCommandWindowImpl::CFxCommandWindowImpl(bool isTextWindow, QWidget* parent)
 
 CFxCommandWindowImpl::~CFxCommandWindowImpl()
 {
+    // The histories this window keeps itself go before its widgets do: the output must not
+    // show one of them then (its focus-out on closing would read the deleted text).
+    m_output->setDocument(m_emptyHistory);
     if (!m_isTextWindow) {
         if (CFxSystemServices* services = GetFxSystemServices())
             if (CFxDocumentManager* documents = services->GetDocumentManager())
@@ -205,6 +268,11 @@ void CFxCommandWindowImpl::OutputText(const CFxString& text, CFxDocument* docume
     const int heightBefore = m_inputHeight;
     const QStringList lines = CFxCommandLineOutput::Write(
         state, text.toQString(), !document->IsCommandActive(), CFxVariables::GetText(u"CMDLNTEXT"));
+    if (document == m_currentDocument && !state.outputHeld && !m_isTextWindow && IsScriptRunning(document)) {
+        BatchLines(lines);
+        return;
+    }
+    FlushBatch();
     for (const QString& line : lines)
         WriteLine(line, document);
     if (document != m_currentDocument)
@@ -217,6 +285,48 @@ void CFxCommandWindowImpl::OutputText(const CFxString& text, CFxDocument* docume
         else
             RepaintNow(this);
     }
+}
+
+bool CFxCommandWindowImpl::IsScriptRunning(CFxDocument* document)
+{
+    CFxScriptEngine* script = document ? document->GetScriptEngine() : nullptr;
+    return script && script->IsRunning();
+}
+
+void CFxCommandWindowImpl::BatchLines(const QStringList& lines)
+{
+    for (const QString& line : lines) {
+        if (line.isEmpty())
+            continue;
+        // LASTPROMPT follows every line at once: the script may read it.
+        SetLastPrompt(plainTextOf(line));
+        m_batch << line;
+    }
+    // Lines the history would drop at once are not laid out at all.
+    const QTextDocument* history = HistoryOf(m_currentDocument);
+    const int keep = history ? history->maximumBlockCount() : 0;
+    if (keep > 0 && m_batch.size() > keep)
+        m_batch.erase(m_batch.begin(), m_batch.end() - keep);
+    if (!m_batchScheduled) {
+        m_batchScheduled = true;
+        QTimer::singleShot(0, this, [this] { FlushBatch(); });
+    }
+    if (!m_sinceRepaint.isValid() || m_sinceRepaint.elapsed() >= kScriptRepaintInterval)
+        FlushBatch();
+}
+
+void CFxCommandWindowImpl::FlushBatch()
+{
+    m_batchScheduled = false;
+    if (m_batch.isEmpty() || !m_currentDocument)
+        return;
+    const QStringList lines = std::exchange(m_batch, QStringList());
+    AppendLines(lines);
+    if (m_textWindow)
+        m_textWindow->AppendLines(lines);
+    m_input->UpdateDisplay(true);
+    UpdateLayout();
+    RepaintNow(this);
 }
 
 void CFxCommandWindowImpl::WriteLine(const QString& line, CFxDocument* document)
@@ -250,7 +360,7 @@ void CFxCommandWindowImpl::AppendLine(const QString& line)
         return;
     CFxCommandWindowImpl* owner = m_mainWindow ? m_mainWindow : this;
     if (!owner->StateOf(document).outputHeld)
-        SetLastPrompt(QTextDocumentFragment::fromHtml(line).toPlainText());
+        SetLastPrompt(plainTextOf(line));
     if (!m_isTextWindow) {
         appendParagraph(HistoryOf(document), line);
         QTextCursor cursor = m_output->textCursor();
@@ -268,7 +378,7 @@ void CFxCommandWindowImpl::AppendLines(const QStringList& lines)
     if (lines.isEmpty() || !m_currentDocument)
         return;
     if (!StateOf(m_currentDocument).outputHeld)
-        SetLastPrompt(QTextDocumentFragment::fromHtml(lines.last()).toPlainText());
+        SetLastPrompt(plainTextOf(lines.last()));
     if (!m_isTextWindow) {
         QTextDocument* history = HistoryOf(m_currentDocument);
         QTextCursor cursor(history);
@@ -285,8 +395,11 @@ void CFxCommandWindowImpl::CommandWillStart(const QString& globalName)
 {
     static const QStringList loading = { QStringLiteral("_CHECK"), QStringLiteral("_ROPEN"),
                                          QStringLiteral("_REPLACERECOVER"), QStringLiteral("_DOCINIT") };
-    if (m_currentDocument && loading.contains(globalName))
+    if (m_currentDocument && loading.contains(globalName)) {
+        // What a script wrote before shows before what the loading holds back.
+        FlushBatch();
         StateOf(m_currentDocument).outputHeld = true;
+    }
 }
 
 void CFxCommandWindowImpl::CommandFinished()
@@ -302,6 +415,10 @@ void CFxCommandWindowImpl::FlushPendingLines()
     if (!m_currentDocument)
         return;
     CFxCommandLineState& state = StateOf(m_currentDocument);
+    // Between the commands of a script nothing was held: the next batch shows the input line.
+    if (state.heldLines.isEmpty() && IsScriptRunning(m_currentDocument))
+        return;
+    FlushBatch();
     const bool held = state.outputHeld;
     struct Restore {
         CFxCommandLineState& s;
@@ -336,6 +453,8 @@ void CFxCommandWindowImpl::WriteHeldLines()
 
 void CFxCommandWindowImpl::DocumentDestroyed(CFxDocument* document, const CFxString&)
 {
+    if (document == m_currentDocument)
+        FlushBatch();
     m_states.erase(document);
     m_ownHistories.erase(document);
     if (m_currentDocument == document)
@@ -347,6 +466,8 @@ void CFxCommandWindowImpl::DocumentDestroyed(CFxDocument* document, const CFxStr
 
 void CFxCommandWindowImpl::SetCurrentDocument(CFxDocument* document)
 {
+    // The lines of a script's output not shown yet belong to the document shown until now.
+    FlushBatch();
     m_currentDocument = document;
     if (document && StateOf(document).outputHeld)
         WriteHeldLines();
@@ -389,9 +510,13 @@ void CFxCommandWindowImpl::UpdateLayout()
 
 void CFxCommandWindowImpl::RepaintNow(QWidget* widget)
 {
-    widget->update();
-    if (widget->isVisible())
-        widget->repaint();
+    // Faster than the eye can follow, a synchronous paint per line only slows the output down.
+    if (m_sinceRepaint.isValid() && m_sinceRepaint.elapsed() < kRepaintInterval) {
+        widget->update();
+        return;
+    }
+    if (CFxRepaint::Now(widget))
+        m_sinceRepaint.start();
 }
 
 void CFxCommandWindowImpl::ApplyDisplayOptions()
@@ -434,31 +559,51 @@ int CFxCommandWindowImpl::GetState(CFxMainFrame::CommandWindowState* state)
     return 5100;
 }
 
-bool CFxCommandWindowImpl::HasCompleteToken(const QString& text)
+bool CFxCommandWindowImpl::HasCompleteToken(const QString& text,
+                                            const CFxSystemServices::CFxExpressionParserData& options)
 {
-    if (text == QLatin1String("\n") || text == QLatin1String(" "))
-        return true;
-    const QString trimmedStart = QString(text).remove(QRegularExpression(QStringLiteral("^[ \\t]+")));
-    if (trimmedStart.isEmpty())
+    const auto extract = [&](const QString& from, int& consumed) {
+        return CFxExpressionParser::ExtractToken(from, options.m_bIgnoreWhiteSpace, true, options.m_bIgnoreDoubleQuotes,
+                                                 true, options.m_bIgnoreLISP, &consumed)
+            .toQString();
+    };
+    int consumed = 0;
+    const QString token = extract(text, consumed);
+    if (token.isEmpty())
         return false;
-    // A LISP expression is complete only with its closing parenthesis and a line feed.
-    if (trimmedStart.startsWith(QLatin1Char('(')))
-        return trimmedStart.contains(QLatin1Char('\n'));
-    return trimmedStart.contains(QLatin1Char(' ')) || trimmedStart.contains(QLatin1Char('\n'))
-           || trimmedStart.contains(QChar(0x2029));
+    // A token that more typing would still lengthen (an open double quote or parenthesis, a
+    // word without its blank) is being typed: it is cut alike with a letter more.
+    int withMore = 0;
+    extract(text + QLatin1Char('x'), withMore);
+    if (withMore > text.size())
+        return false;
+    // A token that the end of the text ends must end with its blank or line feed.
+    const QChar last = token.back();
+    return consumed < text.size() || last == QLatin1Char(' ') || last == QLatin1Char('\n')
+           || last == QLatin1Char('\r');
 }
 
 void CFxCommandWindowImpl::SendInput(const QString& text)
 {
     CFxCommandWindowImpl* owner = m_mainWindow ? m_mainWindow : this;
-    if (!owner->m_currentDocument)
+    CFxDocument* document = owner->m_currentDocument;
+    if (!document)
         return;
     QString sent = text;
     sent.replace(QChar(0x2029), QLatin1Char('\n'));
-    if (!HasCompleteToken(sent))
-        return;
+    // The typed text is cut by the rules of the parser that will read it.
     CFxSystemServices::CFxExpressionParserData options;
+    if (auto* parser = dynamic_cast<CFxExpressionParser*>(CFxCommandContext::ActiveParserOf(document))) {
+        options.m_bSuppressSystemOutput = parser->IsSystemOutputSuppressed();
+        options.m_bSuppressCommandOutput = parser->IsCommandOutputSuppressed();
+        options.m_bSuppressCommandNames = parser->IsCommandNamesSuppressed();
+        options.m_bIgnoreLISP = parser->IsLISPIgnored();
+        options.m_bIgnoreDoubleQuotes = parser->IsDoubleQuotesIgnored();
+        options.m_bIgnoreWhiteSpace = parser->IsWhiteSpaceIgnored();
+    }
     options.m_bUserInput = sent != QLatin1String("\n") && sent != QLatin1String(" ");
+    if (!HasCompleteToken(sent, options))
+        return;
     CFxCommandChain().Typed(sent).Send(&options);
 }
 

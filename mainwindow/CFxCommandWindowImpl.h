@@ -9,8 +9,11 @@
 #include "CFxCommandWindow.h"
 #include "CFxDocumentManagerReactor.h"
 #include "CFxMainFrame.h"
+#include "CFxSystemServices.h"
 
+#include <QElapsedTimer>
 #include <QPointer>
+#include <QStringList>
 #include <QWidget>
 #include <map>
 #include <memory>
@@ -62,9 +65,9 @@ public:
     bool IsTextWindowFocused() const;
     bool IsTextWindow() const { return m_isTextWindow; }
 
-    // Whether the text holds a complete first token (a word followed by a blank or a line
-    // feed, or a lone line feed or blank).
-    static bool HasCompleteToken(const QString& text);
+    // Whether the text holds a complete first token by the options' rules: one that a blank or
+    // line feed ended, or that something follows.
+    static bool HasCompleteToken(const QString& text, const CFxSystemServices::CFxExpressionParserData& options);
     // The context menu of the history pane and the input line, its entries enabled by the
     // pane's selection and the clipboard; the caller owns it.
     QMenu* MakeContextMenu();
@@ -88,9 +91,19 @@ protected:
 
 private:
     void WriteLine(const QString& line, CFxDocument* document);
+    // While a script runs in the shown document its output comes faster than it can be laid
+    // out and painted line by line: the lines are kept (only as many as the history holds) and
+    // shown together at most every kScriptRepaintInterval ms, when the event loop turns, and
+    // before anything else reaches the window.
+    static bool IsScriptRunning(CFxDocument* document);
+    void BatchLines(const QStringList& lines);
+    void FlushBatch();
     void AppendLine(const QString& line);
     void AppendLines(const QStringList& lines);
     void SetLastPrompt(const QString& line);
+    // Paints the widget at once, so that output shows while a long command runs; a script's
+    // stream of lines is painted at most every kRepaintInterval ms (the rest on the next turn
+    // of the event loop).
     void RepaintNow(QWidget* widget);
     void WriteHeldLines();
     class CommandListener;
@@ -104,6 +117,9 @@ private:
     std::map<CFxDocument*, CFxCommandLineState> m_states;
     std::map<CFxDocument*, std::unique_ptr<QTextDocument>> m_ownHistories;
     int m_inputHeight = 0;
+    QElapsedTimer m_sinceRepaint;
+    QStringList m_batch;
+    bool m_batchScheduled = false;
     CFxDocument* m_currentDocument = nullptr;
     std::unique_ptr<CommandListener> m_commandListener;
     QTextDocument* m_emptyHistory = nullptr;

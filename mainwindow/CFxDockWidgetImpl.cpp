@@ -1,5 +1,6 @@
 #include "CFxDockWidgetImpl.h"
 
+#include "CFxCommandContext.h"
 #include "CFxCustomEventType.h"
 #include "CFxDockState.h"
 #include "CFxDocument.h"
@@ -28,8 +29,8 @@ bool isValid(int width, int height)
 // then, so that a LISP program may close the window.
 bool IsRunningLISP(CFxDocument* document)
 {
-    (void)document;
-    return false;
+    const CFxCommandContext* context = CFxCommandContext::Of(document);
+    return context && context->HasLISPCommand();
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "CFxStatusBarImpl.h"
 
+#include "CFxRepaint.h"
 #include "CFxDatabase.h"
 #include "CFxDocument.h"
 #include "CFxDocumentManager.h"
@@ -85,7 +86,7 @@ void CFxStatusBarImpl::SetMessageText(const CFxString& text, bool message)
     if (m_right->minimumWidth() < needed)
         m_right->setMinimumWidth(needed);
     m_right->setText(shown);
-    m_right->repaint();
+    CFxRepaint::Now(m_right);
 }
 
 void CFxStatusBarImpl::SetCoordinates(const OdGePoint3d& point, bool relative, const OdGePoint3d* base)

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include "BlockEntityCount.h"
 #include "CFxDatabase.h"
 #include "CFxDocument.h"
 #include "CFxDocumentManager.h"
@@ -122,4 +123,48 @@ TEST_F(DocumentsInServices, SavingTellsTheEditorsReactorsInOrder)
     EXPECT_EQ(QFileInfo::exists(path), c.written) << c.name;
   }
   editor->removeReactor(&recorder);
+}
+
+namespace {
+int modelEntityCount(CFxDocument* document)
+{
+  CFxDatabase* db = document ? document->GetFxDatabase() : nullptr;
+  return db ? BlockEntityCount(db->getModelSpaceId()) : -1;
+}
+} // namespace
+
+// Typed commands run in the active document and nowhere else; "_SETACTIVEDOCUMENT" moves them
+// to the document it names; closing the active one of three makes the last of the list active.
+TEST_F(DocumentsInServices, CommandsRunInTheActiveDocumentAndClosingItActivatesTheLast)
+{
+  CFxDocumentManager* documents = m_services.GetDocumentManager();
+  for (int i = 0; i < 3; ++i)
+    OpenStartupDocument(CFxString());
+  ASSERT_EQ(documents->GetDocumentCount(), 3);
+  CFxDocument* first = documents->GetDocument(0);
+  CFxDocument* second = documents->GetDocument(1);
+  CFxDocument* third = documents->GetDocument(2);
+  ASSERT_EQ(documents->GetActiveDocument(), third);
+
+  CFxSystemServices::CFxExpressionParserData typed;
+  typed.m_bUserInput = true;
+  m_services.SendCommandString(CFxString(QStringLiteral("LINE 0,0 5,5\n\n")), &typed);
+  EXPECT_EQ(modelEntityCount(third), 1);
+  EXPECT_EQ(modelEntityCount(first), 0);
+  EXPECT_EQ(modelEntityCount(second), 0);
+
+  m_services.SendCommandString(CFxString(QStringLiteral("_SETACTIVEDOCUMENT _NU 0\n")), &typed);
+  ASSERT_EQ(documents->GetActiveDocument(), first);
+  m_services.SendCommandString(CFxString(QStringLiteral("CIRCLE 0,0 2\nLINE 1,1 2,2 3,1\n\n")), &typed);
+  EXPECT_EQ(modelEntityCount(first), 3);
+  EXPECT_EQ(modelEntityCount(second), 0);
+  EXPECT_EQ(modelEntityCount(third), 1);
+
+  // The active one of three goes: the last of the list, not the one before it, takes over.
+  documents->CloseDocument(first);
+  ASSERT_EQ(documents->GetDocumentCount(), 2);
+  EXPECT_EQ(documents->GetActiveDocument(), third);
+  m_services.SendCommandString(CFxString(QStringLiteral("LINE 0,0 0,9\n\n")), &typed);
+  EXPECT_EQ(modelEntityCount(third), 2);
+  EXPECT_EQ(modelEntityCount(second), 0);
 }

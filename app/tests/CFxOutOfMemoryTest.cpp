@@ -99,6 +99,11 @@ int noteCallback(int)
 
 TEST(OutOfMemory, NearTheEndOfTheAddressSpaceOneReportIsWrittenAndTheProcessEnds)
 {
+#if defined(__SANITIZE_ADDRESS__)
+  // The sanitizer's shadow memory takes the address space that the limit below hands out, and
+  // its own allocator ends the process before the program's can see the shortage.
+  GTEST_SKIP() << "an address-space limit cannot be set under AddressSanitizer";
+#endif
   QTemporaryDir dir;
   g_folder = dir.path();
   EXPECT_EXIT(exhaustMemory(), ::testing::ExitedWithCode(int(CFxOutOfMemory::kStatusNoMemory & 0xFF)), "");

@@ -12,44 +12,18 @@
 
 namespace {
 
+using vxprocess::drawingSummary;
+using vxprocess::entitiesOf;
 using vxprocess::freshHome;
 using vxprocess::sendQuit;
 using vxprocess::waitForOutput;
-
-// The summary of a DXF file that the ezdxf reader prints (sorted lines).
-QStringList summary(const QString& file, const QStringList& headerVariables)
-{
-  QProcess py;
-  py.start(QStringLiteral("/usr/bin/python3"),
-           QStringList{QStringLiteral(VX_TEST_DATA_DIR "/drawing_summary.py"), file} + headerVariables);
-  if (!py.waitForFinished(60000) || py.exitCode() != 0) {
-    ADD_FAILURE() << "ezdxf could not read " << file.toStdString() << ": " << py.readAllStandardError().toStdString();
-    return {};
-  }
-  return QString::fromUtf8(py.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-}
-
-// The entity lines of a summary (without its layer and header lines).
-QStringList entitiesOf(const QStringList& facts)
-{
-  QStringList entities;
-  for (const QString& f : facts)
-    if (!f.startsWith(QLatin1String("layer ")) && !f.startsWith(QLatin1String("header ")))
-      entities << f;
-  return entities;
-}
+using vxprocess::writeTextFile;
 
 // Files of the folder that a program run must not leave behind.
 QStringList leftovers(const QString& folder)
 {
   return QDir(folder).entryList({QStringLiteral("*.lck"), QStringLiteral("*.tmp"), QStringLiteral("*.bak")},
                                 QDir::Files | QDir::Hidden);
-}
-
-bool writeScript(const QString& path, const QString& text)
-{
-  QFile f(path);
-  return f.open(QIODevice::WriteOnly) && f.write(text.toUtf8()) == text.toUtf8().size();
 }
 
 class DrawingScript : public ::testing::Test
@@ -94,7 +68,7 @@ TEST_F(DrawingScript, DrawsSetsUndoesSavesAndQuits)
 {
   const QString drawing = work.filePath(QStringLiteral("first drawing.dxf"));
   const QString script = work.filePath(QStringLiteral("draw.scr"));
-  ASSERT_TRUE(writeScript(script, QStringLiteral(
+  ASSERT_TRUE(writeTextFile(script, QStringLiteral(
     "-LAYER M WALLS C 1 WALLS\n"
     "\n"
     "LINE 0,0 100,0 @0,50\n"
@@ -115,7 +89,7 @@ TEST_F(DrawingScript, DrawsSetsUndoesSavesAndQuits)
   start(script);
   EXPECT_EQ(finish(), 0) << err.toStdString();
 
-  const QStringList facts = summary(drawing, {QStringLiteral("$LTSCALE"), QStringLiteral("$CLAYER")});
+  const QStringList facts = drawingSummary(drawing, {QStringLiteral("$LTSCALE"), QStringLiteral("$CLAYER")});
   QStringList layers, header;
   for (const QString& f : facts)
     if (f.startsWith(QLatin1String("layer ")) || f.startsWith(QLatin1String("header ")))
@@ -149,7 +123,7 @@ TEST_F(DrawingScript, AnErrorStopsTheScriptAndLeavesTheSavedDrawingAlone)
     const QString drawing = work.filePath(QStringLiteral("saved.dxf"));
     QFile::remove(drawing);
     const QString script = work.filePath(QStringLiteral("error.scr"));
-    ASSERT_TRUE(writeScript(script, QStringLiteral(
+    ASSERT_TRUE(writeTextFile(script, QStringLiteral(
       "SETVAR FILEDIA 0\n"
       "LINE 0,0 5,5\n"
       "\n"
@@ -163,9 +137,47 @@ TEST_F(DrawingScript, AnErrorStopsTheScriptAndLeavesTheSavedDrawingAlone)
     ASSERT_TRUE(waitForOutput(process, err, c.message)) << err.toStdString();
     // The rest of the script is dropped: the program waits, the saved drawing is as it was.
     EXPECT_FALSE(process.waitForFinished(1500)) << err.toStdString();
-    EXPECT_EQ(entitiesOf(summary(drawing, {})), QStringList{"LINE 0 0,0 5,5"});
+    EXPECT_EQ(entitiesOf(drawingSummary(drawing)), QStringList{"LINE 0 0,0 5,5"});
     ASSERT_TRUE(sendQuit());
     EXPECT_EQ(finish(), 0) << err.toStdString();
     EXPECT_EQ(leftovers(work.path()), QStringList());
+  }
+}
+
+// QUIT in a script with a changed drawing asks at the command line and takes the script's
+// next line as the answer (a message box would wait for ever): No ends without saving, Yes
+// saves first.
+TEST_F(DrawingScript, QuitAsksTheScriptWhetherToSaveTheChangedDrawing)
+{
+  struct Case
+  {
+    const char* answer;
+    QStringList entities;
+    QStringList left;  // a save over the file keeps the former one as its backup
+  };
+  const Case cases[] = {
+    {"N", {"LINE 0 0,0 5,5"}, {}},
+    {"Y", {"LINE 0 0,0 5,5", "LINE 0 9,9 8,8"}, {"quit.bak"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.answer);
+    err.clear();
+    const QString drawing = work.filePath(QStringLiteral("quit.dxf"));
+    QFile::remove(drawing);
+    QFile::remove(work.filePath(QStringLiteral("quit.bak")));
+    const QString script = work.filePath(QStringLiteral("quit.scr"));
+    ASSERT_TRUE(writeScript(script, QStringLiteral(
+      "LINE 0,0 5,5\n"
+      "\n"
+      "SAVEAS \"%1\"\n"
+      "LINE 9,9 8,8\n"
+      "\n"
+      "QUIT\n"
+      "%2\n").arg(drawing, QString::fromUtf8(c.answer))));
+    start(script);
+    EXPECT_EQ(finish(30000), 0) << err.toStdString();
+    EXPECT_TRUE(err.contains("Save changes to quit.dxf?")) << err.toStdString();
+    EXPECT_EQ(entitiesOf(summary(drawing, {})), c.entities);
+    EXPECT_EQ(leftovers(work.path()), c.left);
   }
 }

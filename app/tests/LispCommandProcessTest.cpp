@@ -10,33 +10,16 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-namespace {
-
-QStringList summary(const QString& file)
-{
-  QProcess py;
-  py.start(QStringLiteral("/usr/bin/python3"), QStringList{QStringLiteral(VX_TEST_DATA_DIR "/drawing_summary.py"), file});
-  if (!py.waitForFinished(60000) || py.exitCode() != 0) {
-    ADD_FAILURE() << "ezdxf could not read " << file.toStdString() << ": " << py.readAllStandardError().toStdString();
-    return {};
-  }
-  return QString::fromUtf8(py.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-}
-
-bool writeFile(const QString& path, const QString& text)
-{
-  QFile f(path);
-  return f.open(QIODevice::WriteOnly) && f.write(text.toUtf8()) == text.toUtf8().size();
-}
-
-} // namespace
+using vxprocess::drawingSummary;
+using vxprocess::entitiesOf;
+using vxprocess::writeTextFile;
 
 TEST(LispCommandProcess, BoxDefinedInALispFileDrawsFourLines)
 {
   QTemporaryDir home, work;
   ASSERT_TRUE(home.isValid() && work.isValid());
   const QString lsp = work.filePath(QStringLiteral("box tools.lsp"));
-  ASSERT_TRUE(writeFile(lsp, QStringLiteral(
+  ASSERT_TRUE(writeTextFile(lsp, QStringLiteral(
     ";; Draws a square of side 10 at the origin.\n"
     "(defun c:box (/ p1 p2 p3 p4)\n"
     "  (setq p1 '(0 0) p2 (polar p1 0 10) p3 (list 10 10) p4 (polar p1 (/ pi 2) 10))\n"
@@ -46,14 +29,14 @@ TEST(LispCommandProcess, BoxDefinedInALispFileDrawsFourLines)
     "  (command \"_LINE\" p4 p1 \"\")\n"
     "  (princ))\n")));
   const QString broken = work.filePath(QStringLiteral("broken.lsp"));
-  ASSERT_TRUE(writeFile(broken, QStringLiteral("(setq ok 1)\n(defun c:half () (/ 1 0))\n(half\n")));
+  ASSERT_TRUE(writeTextFile(broken, QStringLiteral("(setq ok 1)\n(defun c:half () (/ 1 0))\n(half\n")));
   const QString drawing = work.filePath(QStringLiteral("box.dxf"));
   QString path = lsp;
   path.replace(QLatin1Char('\\'), QLatin1String("\\\\"));
   const QString script = work.filePath(QStringLiteral("box.scr"));
-  ASSERT_TRUE(writeFile(script, QStringLiteral("(load \"%1\")\nBOX\n(load \"%2\")\n"
-                                               "CIRCLE 5,5 1\nSAVEAS \"%3\"\nQUIT\n")
-                                  .arg(path, broken, drawing)));
+  ASSERT_TRUE(writeTextFile(script, QStringLiteral("(load \"%1\")\nBOX\n(load \"%2\")\n"
+                                                   "CIRCLE 5,5 1\nSAVEAS \"%3\"\nQUIT\n")
+                                      .arg(path, broken, drawing)));
   QProcess process;
   process.setProcessEnvironment(vxprocess::freshHome(home.path()));
   process.setWorkingDirectory(work.path());
@@ -64,11 +47,7 @@ TEST(LispCommandProcess, BoxDefinedInALispFileDrawsFourLines)
   EXPECT_EQ(process.exitCode(), 0) << out.toStdString();
   // The error in the second file is reported with its message, and the script went on.
   EXPECT_TRUE(out.contains(QStringLiteral("; error: malformed list on input"))) << out.toStdString();
-  QStringList entities;
-  for (const QString& fact : summary(drawing))
-    if (!fact.startsWith(QLatin1String("layer ")))
-      entities << fact;
-  EXPECT_EQ(entities, (QStringList{"CIRCLE 0 5,5 1", "LINE 0 0,0 10,0", "LINE 0 0,10 0,0", "LINE 0 10,0 10,10",
-                                   "LINE 0 10,10 0,10"}))
+  EXPECT_EQ(entitiesOf(drawingSummary(drawing)), (QStringList{"CIRCLE 0 5,5 1", "LINE 0 0,0 10,0", "LINE 0 0,10 0,0",
+                                                             "LINE 0 10,0 10,10", "LINE 0 10,10 0,10"}))
     << out.toStdString();
 }

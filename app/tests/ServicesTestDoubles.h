@@ -3,7 +3,7 @@
 // service object's output, search and dialog-folder classes. The profile's file locations and
 // option groups are the settings' real objects; the engine, the program's drawing class and
 // the host services are started for the tests that need them (EngineScope).
-#include "EngineTestServices.h"
+#include "EngineDatabaseScope.h"
 #include "CFxCommandWindow.h"
 #include "CFxDatabaseHistory.h"
 #include "CFxDatabaseImpl.h"
@@ -31,33 +31,17 @@
 #include <vector>
 
 // The engine with the program's drawing class, for the lifetime of a test.
-class EngineScope
+class EngineScope : public EngineDatabaseScope
 {
 public:
-  EngineScope()
-  {
-    odInitialize(&m_services);
-    CFxDatabaseImpl::rxInit();
-    CFxUndoControllerImpl::rxInit();
-  }
-  ~EngineScope()
-  {
-    CFxUndoControllerImpl::rxUninit();
-    CFxDatabaseImpl::rxUninit();
-    odUninitialize();
-  }
   // A new drawing whose file is the path (none when empty).
   static CFxDatabaseImplPtr NewDrawing(const QString& path = QString())
   {
-    CFxDatabaseImplPtr db = CFxDatabaseImpl::createObject();
-    db->initialize();
+    CFxDatabaseImplPtr db = newDatabase();
     if (!path.isEmpty())
       db->GetFileData()->SetPath(CFxString(path));
     return db;
   }
-
-private:
-  OdStaticRxObject<EngineTestServices> m_services;
 };
 
 class TestParser : public CFxParameterParser

@@ -3,10 +3,15 @@
 #include "CFxInstanceChannel.h"
 
 #include <QByteArray>
+#include <QDir>
+#include <QDirIterator>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QString>
+#include <QStringList>
+#include <gtest/gtest.h>
 
 namespace vxprocess {
 
@@ -45,11 +50,52 @@ inline QProcessEnvironment freshHome(const QString& home)
     return env;
 }
 
+// The files of that name below the folder.
+inline QStringList filesNamed(const QString& folder, const QString& name)
+{
+    QStringList found;
+    QDirIterator it(folder, { name }, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        found << it.next();
+    return found;
+}
+
 // Asks the running instance to end, as other programs of the user can, with the QUIT command.
 inline bool sendQuit()
 {
     return CFxInstanceChannel::send(instanceId(), CFxInstanceChannel::kCommandTag, QByteArray("QUIT"), 5000)
         == CFxInstanceChannel::SendResult::Delivered;
+}
+
+// Writes a script or program file for the program to run, as UTF-8; false when it could not.
+inline bool writeTextFile(const QString& path, const QString& text)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(text.toUtf8()) == text.toUtf8().size();
+}
+
+// The summary of a DXF file that the ezdxf reader prints (sorted lines: layers, the header
+// variables named, entities); empty, with the test failed, when ezdxf could not read it.
+inline QStringList drawingSummary(const QString& file, const QStringList& headerVariables = {})
+{
+    QProcess py;
+    py.start(QStringLiteral("/usr/bin/python3"),
+             QStringList{QStringLiteral(VX_TEST_DATA_DIR "/drawing_summary.py"), file} + headerVariables);
+    if (!py.waitForFinished(60000) || py.exitCode() != 0) {
+        ADD_FAILURE() << "ezdxf could not read " << file.toStdString() << ": " << py.readAllStandardError().toStdString();
+        return {};
+    }
+    return QString::fromUtf8(py.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+// The entity lines of a summary (without its layer and header lines).
+inline QStringList entitiesOf(const QStringList& facts)
+{
+    QStringList entities;
+    for (const QString& f : facts)
+        if (!f.startsWith(QLatin1String("layer ")) && !f.startsWith(QLatin1String("header ")))
+            entities << f;
+    return entities;
 }
 
 } // namespace vxprocess

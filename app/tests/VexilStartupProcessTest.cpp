@@ -19,20 +19,12 @@ namespace {
 
 const QByteArray kModuleFailure = "Failed to load modules. The application will close.";
 
+using vxprocess::filesNamed;
 using vxprocess::freshHome;
 using vxprocess::sendQuit;
 using vxprocess::waitForOutput;
 
 // The files of that name below the folder.
-QStringList filesNamed(const QString& folder, const QString& name)
-{
-  QStringList found;
-  QDirIterator it(folder, { name }, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-  while (it.hasNext())
-    found << it.next();
-  return found;
-}
-
 bool copyTree(const QString& from, const QString& to)
 {
   QDir().mkpath(to);
@@ -158,6 +150,64 @@ TEST(VexilStartup, MissingModuleEndsTheProgramOnlyWhenItCounts)
     EXPECT_EQ(run.err.count(kModuleFailure), c.counted ? 1 : 0) << run.err.toStdString();
     EXPECT_EQ(run.err.contains("Current drawing:"), !c.counted) << run.err.toStdString();
     EXPECT_EQ(filesNamed(home.path(), QStringLiteral("profile_fixed.xml")).size(), 1);
+  }
+}
+
+// Loading the profiles happens before any window exists: a value the profile holds out of its
+// range and a profile file that cannot be read are reported on the command line once it exists,
+// each once, and the program goes on with the default.
+TEST(VexilStartup, ProfileProblemsReachTheCommandLineOnce)
+{
+  QTemporaryDir home;
+  ASSERT_TRUE(home.isValid());
+  const auto runOnce = [&](ProgramRun& run) {
+    run.process.setProcessEnvironment(freshHome(home.path()));
+    run.process.start(vxtest::binDir() + QStringLiteral("/vexil"), { QStringLiteral("-nologo") });
+    ASSERT_TRUE(run.process.waitForStarted());
+    ASSERT_TRUE(waitForOutput(run.process, run.err, "Current drawing:")) << run.err.toStdString();
+    ASSERT_TRUE(sendQuit());
+    ASSERT_TRUE(run.process.waitForFinished(15000));
+    run.err += run.process.readAllStandardError();
+    EXPECT_EQ(run.process.exitCode(), 0) << run.err.toStdString();
+  };
+  {
+    ProgramRun first;
+    runOnce(first);
+    EXPECT_FALSE(first.err.contains("The profile")) << first.err.toStdString();
+  }
+  const QStringList profiles = filesNamed(home.path(), QStringLiteral("profile.xml"));
+  ASSERT_EQ(profiles.size(), 1);
+  QFile file(profiles[0]);
+
+  // A line weight no drawing knows.
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  QString xml = QString::fromUtf8(file.readAll());
+  file.close();
+  static const QRegularExpression lwdefault(QStringLiteral("<setting name=\"LWDEFAULT\"[^>]*/>"));
+  xml.remove(lwdefault);
+  const qsizetype variables = xml.indexOf(QStringLiteral("<group name=\"variables\">"));
+  ASSERT_GE(variables, 0) << xml.toStdString();
+  xml.insert(xml.indexOf(QLatin1Char('>'), variables) + 1,
+             QStringLiteral("<setting name=\"LWDEFAULT\" type=\"QString\" value=\"24061\"/>"));
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  file.write(xml.toUtf8());
+  file.close();
+  {
+    ProgramRun run;
+    runOnce(run);
+    EXPECT_EQ(run.err.count("The profile's value \"24061\" of LWDEFAULT is not valid; LWDEFAULT is set to 25."), 1)
+        << run.err.toStdString();
+  }
+
+  // A profile file cut in the middle of an element.
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  file.write("<?xml version=\"1.0\"?>\n<settings>\n  <group name=\"variables\">\n    <setting name=\"x\" <\n");
+  file.close();
+  {
+    ProgramRun run;
+    runOnce(run);
+    EXPECT_EQ(run.err.count("could not be read"), 1) << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains("Its default settings are used")) << run.err.toStdString();
   }
 }
 

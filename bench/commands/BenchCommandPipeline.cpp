@@ -7,7 +7,7 @@
 #include "CommandTestSupport.h"
 #include "OdSysVarInfo.h"
 
-#include <QCoreApplication>
+#include <QString>
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -64,12 +64,3 @@ void BM_ScriptCommands(benchmark::State& state)
 }
 BENCHMARK(BM_ScriptCommands)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 } // namespace
-
-int main(int argc, char** argv)
-{
-  QCoreApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}

@@ -16,7 +16,7 @@ py=/usr/bin/python3
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 file="$work/bench100k.dxf"
-"$py" "$root/bench/commands/make_drawing.py" "$file"
+"$py" "$root/bench/common/make_drawing.py" "$file"
 
 # The drawing is open and the program idle once the script run after it has printed its
 # marker: a script of one SETVAR whose prompt echo is recognisable.
@@ -25,8 +25,9 @@ for ((i = 1; i <= runs; i++)); do
   home="$(mktemp -d "$work/home.XXXX")"
   log="$home/stderr.txt"
   : > "$log"
+  mkdir -m 700 "$home/run"
   start=$(date +%s%N)
-  HOME="$home" XDG_CONFIG_HOME="$home/.config" XDG_DATA_HOME="$home/.local/share" \
+  HOME="$home" XDG_CONFIG_HOME="$home/.config" XDG_DATA_HOME="$home/.local/share" XDG_RUNTIME_DIR="$home/run" \
     QT_QPA_PLATFORM=offscreen "$program" -nologo -b "$work/marker.scr" "$file" 2>"$log" >/dev/null &
   pid=$!
   ready=""

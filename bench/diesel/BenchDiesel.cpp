@@ -7,7 +7,7 @@
 #include "OdRxObjectImpl.h"
 #include "OdStaticRxObject.h"
 
-#include <QCoreApplication>
+#include <QString>
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -39,12 +39,3 @@ void BM_DieselModeMacro(benchmark::State& state)
 BENCHMARK(BM_DieselModeMacro);
 
 } // namespace
-
-int main(int argc, char** argv)
-{
-  QCoreApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}

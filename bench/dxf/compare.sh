@@ -11,25 +11,7 @@ if ! "$py" -c "import ezdxf" 2>/dev/null; then echo "compare.sh: $py has no ezdx
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 file="$work/bench100k.dxf"
-"$py" - "$file" <<'PY'
-import sys, ezdxf
-doc = ezdxf.new("R2010")
-msp = doc.modelspace()
-for i in range(100000):
-    x, y = i % 1000, i // 1000
-    k = i % 5
-    if k == 0:
-        msp.add_line((x, y), (x + 0.7, y + 0.3))
-    elif k == 1:
-        msp.add_circle((x, y), 0.25 + (i % 7) * 0.01)
-    elif k == 2:
-        msp.add_arc((x, y), 0.4, 6 * (i % 10), 115 + 6 * (i % 10))
-    elif k == 3:
-        msp.add_lwpolyline([(x, y), (x + 0.5, y, 0.3), (x + 0.5, y + 0.5), (x, y + 0.5)], format="xyb", close=True)
-    else:
-        msp.add_text("Item %d" % i, dxfattribs={"insert": (x, y), "height": 0.2})
-doc.saveas(sys.argv[1])
-PY
+"$py" "$root/bench/common/make_drawing.py" "$file"
 ez="$("$py" - "$file" <<'PY'
 import sys, time, ezdxf
 t = time.perf_counter()

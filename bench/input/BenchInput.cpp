@@ -88,31 +88,28 @@ QTransform WorldToPixel()
   return QTransform(scale, 0, 0, -scale, 0, kViewHeight);
 }
 
-void PickOneClick(benchmark::State& state)
+// One click at a time at places spread over the drawing (the same places in every run), each
+// picked from the source.
+void PickClicks(benchmark::State& state, const CFxPickSource* source)
 {
-  Drawing& d = TheDrawing();
   std::mt19937 random(7);
   std::uniform_real_distribution<double> atX(0.0, kWidth), atY(0.0, kHeight);
   int found = 0;
   for (auto _ : state) {
-    CFxSelectionSet set(&d.index);
+    CFxSelectionSet set(source);
     found += set.SelectByPoint(QPointF(atX(random), atY(random)), kAperture);
   }
   benchmark::DoNotOptimize(found);
+}
 
+void PickOneClick(benchmark::State& state)
+{
+  PickClicks(state, &TheDrawing().index);
 }
 
 void PickOneClickInView(benchmark::State& state)
 {
-  View& v = TheView();
-  std::mt19937 random(7);
-  std::uniform_real_distribution<double> atX(0.0, kWidth), atY(0.0, kHeight);
-  int found = 0;
-  for (auto _ : state) {
-    CFxSelectionSet set(&v.source);
-    found += set.SelectByPoint(QPointF(atX(random), atY(random)), kAperture);
-  }
-  benchmark::DoNotOptimize(found);
+  PickClicks(state, &TheView().source);
 }
 
 void PickOneClickByWalk(benchmark::State& state)
@@ -137,26 +134,25 @@ void PickOneClickByWalk(benchmark::State& state)
   benchmark::DoNotOptimize(found);
 }
 
-void WindowHalfTheDrawing(benchmark::State& state)
+// A window over the left half of the drawing, selected from the source.
+void WindowHalf(benchmark::State& state, const CFxPickSource* source)
 {
-  Drawing& d = TheDrawing();
   int found = 0;
   for (auto _ : state) {
-    CFxSelectionSet set(&d.index);
+    CFxSelectionSet set(source);
     found = set.SelectByWindow(QPointF(-10, -10), QPointF(kWidth / 2, kHeight + 10));
   }
   state.counters["selected"] = found;
 }
 
+void WindowHalfTheDrawing(benchmark::State& state)
+{
+  WindowHalf(state, &TheDrawing().index);
+}
+
 void WindowHalfTheDrawingInView(benchmark::State& state)
 {
-  View& v = TheView();
-  int found = 0;
-  for (auto _ : state) {
-    CFxSelectionSet set(&v.source);
-    found = set.SelectByWindow(QPointF(-10, -10), QPointF(kWidth / 2, kHeight + 10));
-  }
-  state.counters["selected"] = found;
+  WindowHalf(state, &TheView().source);
 }
 
 void WindowHalfTheDrawingByWalk(benchmark::State& state)
@@ -175,21 +171,27 @@ void WindowHalfTheDrawingByWalk(benchmark::State& state)
   state.counters["selected"] = found;
 }
 
+// The whole drawing drawn over a black image, white on black.
+void DrawWholeDrawing(QImage& image)
+{
+  image.fill(Qt::black);
+  QPainter p(&image);
+  p.setPen(QPen(Qt::white, 0));
+  p.setTransform(WorldToPixel());
+  for (const CFxPickShape& s : TheDrawing().shapes) {
+    for (const QLineF& l : s.Segments())
+      p.drawLine(l);
+    for (const auto& c : s.Circles())
+      p.drawEllipse(c.center, c.radius, c.radius);
+  }
+}
+
 // The drawing rendered once into the view's cached picture.
 QImage& CachedPicture()
 {
   static QImage picture = [] {
     QImage image(kViewWidth, kViewHeight, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::black);
-    QPainter p(&image);
-    p.setPen(QPen(Qt::white, 0));
-    p.setTransform(WorldToPixel());
-    for (const CFxPickShape& s : TheDrawing().shapes) {
-      for (const QLineF& l : s.Segments())
-        p.drawLine(l);
-      for (const auto& c : s.Circles())
-        p.drawEllipse(c.center, c.radius, c.radius);
-    }
+    DrawWholeDrawing(image);
     return image;
   }();
   return picture;
@@ -220,19 +222,8 @@ void RubberLineFrame(benchmark::State& state)
 void FullRedrawFrame(benchmark::State& state)
 {
   QImage frame(kViewWidth, kViewHeight, QImage::Format_ARGB32_Premultiplied);
-  const QTransform toPixel = WorldToPixel();
-  for (auto _ : state) {
-    frame.fill(Qt::black);
-    QPainter p(&frame);
-    p.setPen(QPen(Qt::white, 0));
-    p.setTransform(toPixel);
-    for (const CFxPickShape& s : TheDrawing().shapes) {
-      for (const QLineF& l : s.Segments())
-        p.drawLine(l);
-      for (const auto& c : s.Circles())
-        p.drawEllipse(c.center, c.radius, c.radius);
-    }
-  }
+  for (auto _ : state)
+    DrawWholeDrawing(frame);
   state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
 }
 

@@ -2,7 +2,6 @@
 // calls) and a loop that builds a list of 100,000 integers.
 #include "LispInterpreter.h"
 
-#include <QCoreApplication>
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -32,12 +31,3 @@ void BM_LispBuildList100k(benchmark::State& state)
 BENCHMARK(BM_LispBuildList100k)->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-int main(int argc, char** argv)
-{
-  QCoreApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}

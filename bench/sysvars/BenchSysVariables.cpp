@@ -15,7 +15,6 @@
 #include "OdRxSystemServices.h"
 #include "OdStaticRxObject.h"
 
-#include <QCoreApplication>
 #include <benchmark/benchmark.h>
 
 namespace
@@ -98,9 +97,20 @@ void BM_SetUnchangedShort(benchmark::State& state)
 }
 BENCHMARK(BM_SetUnchangedShort);
 
-// Every set changes the value: two notifications, one undo record, mirror and store. The undo
-// step is closed and a new one begun every 4096 sets, as commands do; the finished steps are
-// dropped so that memory stays flat.
+// Closes the undo step and begins a new one at every 4096th set, as commands do; the finished
+// steps are dropped so that memory stays flat. Not timed.
+void nextUndoStepEvery4096(benchmark::State& state, World& w, long sets)
+{
+  if ((sets & 4095) != 0)
+    return;
+  state.PauseTiming();
+  w.db->startUndoRecord();
+  w.db->undoController()->clearData();
+  state.ResumeTiming();
+}
+
+// Every set changes the value: two notifications, one undo record, mirror and store, in undo
+// steps of 4096 sets.
 void BM_SetWithUndoShort(benchmark::State& state)
 {
   World& w = world();
@@ -111,13 +121,7 @@ void BM_SetWithUndoShort(benchmark::State& state)
   {
     next = short(next == 0 ? 1 : 0);
     CFxSysVariable<4514, short>::SetWithUndo(g_pickbox, next, kPickbox, true, &g_pickboxMirror);
-    if ((++n & 4095) == 0)
-    {
-      state.PauseTiming();
-      w.db->startUndoRecord();
-      w.db->undoController()->clearData();  // keep memory flat
-      state.ResumeTiming();
-    }
+    nextUndoStepEvery4096(state, w, ++n);
   }
   state.SetItemsProcessed(state.iterations());
 }
@@ -134,13 +138,7 @@ void BM_SetWithUndoString(benchmark::State& state)
   {
     flip = !flip;
     CFxSysVariable<4142, OdString>::Set(g_autoName, flip ? a : b, kAutoName, true, nullptr);
-    if ((++n & 4095) == 0)
-    {
-      state.PauseTiming();
-      w.db->startUndoRecord();
-      w.db->undoController()->clearData();  // keep memory flat
-      state.ResumeTiming();
-    }
+    nextUndoStepEvery4096(state, w, ++n);
   }
   state.SetItemsProcessed(state.iterations());
 }
@@ -162,12 +160,3 @@ void BM_SetWithoutDrawingShort(benchmark::State& state)
 }
 BENCHMARK(BM_SetWithoutDrawingShort);
 } // namespace
-
-int main(int argc, char** argv)
-{
-  QCoreApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}

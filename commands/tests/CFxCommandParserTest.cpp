@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "CFxAPI.h"
+#include "CFxCommandItem.h"
 #include "CFxCommandParser.h"
 #include "CFxCommandStringEntry.h"
 #include "CFxHistoryCommand.h"
@@ -253,3 +255,81 @@ TEST_F(CommandParserTest, LISPWithoutAnEngineIsRefused)
 }
 
 } // namespace
+
+namespace {
+// The add-on interface as the add-on applications hear it: "code value".
+class RecordingAPI : public CFxAPI
+{
+public:
+  QStringList heard;
+  void SetDocument(CFxDocument*) override {}
+  CFxDocument* GetDocument() const override { return nullptr; }
+  int NotifyApplications(int code, const CFxString* text) override
+  {
+    heard << QString::number(code) + (text ? QLatin1Char(' ') + text->toQString() : QString());
+    return 5100;
+  }
+  int NotifyApplicationsShort(int code, OdInt16 value) override
+  {
+    heard << QStringLiteral("%1 %2").arg(code).arg(value);
+    return 5100;
+  }
+  void FireDatabaseHooks(int, const OdDbObjectId&) override {}
+  void SetLastEntity(const OdDbObjectId&) override {}
+  OdDbObjectId GetLastEntity() const override { return OdDbObjectId(); }
+};
+} // namespace
+
+// Before a command runs the add-on applications hear its global name (10), after it its
+// outcome (11); a name that is no command, and a refused transparent request, run nothing.
+TEST_F(CommandParserTest, AddOnApplicationsHearEachCommandAndItsOutcome)
+{
+  RecordingAPI api;
+  document.api = &api;
+  engine.Add(u"_FAIL", u"FAIL", 0, [](OdEdCommandContext*) { throw OdError(OdString(u"Bad point.")); });
+  engine.Add(u"_STOP", u"STOP", 0, [](OdEdCommandContext*) { throw OdEdCancel(); });
+  struct Case { const char16_t* input; QStringList heard; };
+  const Case cases[] = {
+    { u"LINE 1,1\n", { "10 _LINE", "11 5000" } },
+    { u"FAIL\n", { "10 _FAIL", "11 -5001" } },
+    { u"STOP\n", { "10 _STOP", "11 -5002" } },
+    { u"FOO\n", { "11 -5001" } },
+    { u"LINE 'CIRCLE 2,2\n", { "10 _LINE", "11 5000" } },
+    { u"LINE 'ZOOM 2,2\n", { "10 _LINE", "10 _ZOOM", "11 5000", "11 5000" } },
+  };
+  for (const Case& c : cases) {
+    api.heard.clear();
+    Run(c.input);
+    EXPECT_EQ(api.heard, c.heard) << QString::fromUtf16(c.input).toStdString() << ": " << api.heard.join('|').toStdString();
+  }
+  document.api = nullptr;
+}
+
+// The cancel items that windows put before their commands: a waiting prompt's command is
+// cancelled by the first, the second finds the document idle and is its own result, and the
+// command after them runs; at idle both are mere results.
+TEST_F(CommandParserTest, CancelItemsBeforeACommandEndTheWaitingOneFirst)
+{
+  using Item = CFxCommandItem;
+  struct Case
+  {
+    const char* name;
+    OdResBufPtr chain;
+    QStringList answers;
+    int lineRuns;
+  };
+  const Case cases[] = {
+    { "at idle", Item::BuildChain({ Item::Cancel(), Item::Cancel(), Item::Text(CFxString("LINE 1,1\n")) }), { "1,1" }, 1 },
+    { "inside a prompt",
+      Item::BuildChain({ Item::Text(CFxString("LINE ")), Item::Cancel(), Item::Cancel(), Item::Text(CFxString("LINE 2,2\n")) }),
+      { "2,2" }, 2 },
+  };
+  for (const Case& c : cases) {
+    answers.clear();
+    line->runs = 0;
+    CFxCommandStringEntry::StartCommandParser(true, &document, nullptr, c.chain);
+    EXPECT_EQ(answers, c.answers) << c.name;
+    EXPECT_EQ(line->runs, c.lineRuns) << c.name;
+    EXPECT_TRUE(document.IsIdle()) << c.name;
+  }
+}

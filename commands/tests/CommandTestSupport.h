@@ -26,6 +26,7 @@ class PipelineDocument : public CFxDocument, public CFxCommandContextImpl, publi
 public:
   bool hasDatabase = true;
   CFxScriptEngineImpl script{this};
+  CFxAPI* api = nullptr;   // the add-on interface object, when a test gives one
 
   // Only whether there is a drawing is asked; the address stands for one and is never read.
   CFxDatabase* GetFxDatabase() override { return hasDatabase ? reinterpret_cast<CFxDatabase*>(&m_drawing) : nullptr; }
@@ -34,6 +35,7 @@ public:
   QWidget* GetViewWidget() override { return nullptr; }
   CFxCommandContext* GetCommandContext() override { return this; }
   CFxScriptEngine* GetScriptEngine() override { return &script; }
+  CFxAPI* GetKVTWrapper() override { return api; }
   CFxDocument* GetDocument() override { return this; }
   OdEdUserIO* userIO() override { return nullptr; }
   OdRxObject* baseDatabase() override { return nullptr; }

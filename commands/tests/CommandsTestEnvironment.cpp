@@ -1,36 +1,9 @@
 #include "CommandsTestEnvironment.h"
 
-#include "CFxUndoControllerImpl.h"
-#include "EngineTestServices.h"
-#include "OdRxInit.h"
-#include "OdStaticRxObject.h"
-
-#include <gtest/gtest.h>
+#include "EngineDatabaseTestEnvironment.h"
 
 namespace {
-
-class CommandsEnvironment : public ::testing::Environment
-{
-public:
-  void SetUp() override
-  {
-    static OdStaticRxObject<EngineTestServices> services;
-    odInitialize(&services);
-    CFxDatabaseImpl::rxInit();
-    CFxUndoControllerImpl::rxInit();
-    SetFxSystemServices(&commandsServices());
-  }
-  void TearDown() override
-  {
-    SetFxSystemServices(nullptr);
-    CFxUndoControllerImpl::rxUninit();
-    CFxDatabaseImpl::rxUninit();
-    odUninitialize();
-  }
-};
-
-const auto* g_env = ::testing::AddGlobalTestEnvironment(new CommandsEnvironment);
-
+const auto* g_env = ::testing::AddGlobalTestEnvironment(new EngineDatabaseTestEnvironment(commandsServices()));
 } // namespace
 
 CFxSystemServicesFake& commandsServices()
@@ -41,7 +14,5 @@ CFxSystemServicesFake& commandsServices()
 
 CFxDatabaseImplPtr newCommandsDatabase()
 {
-  CFxDatabaseImplPtr db = CFxDatabaseImpl::createObject();
-  db->initialize();
-  return db;
+  return EngineDatabaseScope::newDatabase();
 }

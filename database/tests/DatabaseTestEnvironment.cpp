@@ -1,36 +1,9 @@
 #include "DatabaseTestEnvironment.h"
 
-#include "CFxUndoControllerImpl.h"
-#include "EngineTestServices.h"
-#include "OdRxInit.h"
-#include "OdRxObjectImpl.h"
-#include "OdRxSystemServices.h"
-#include "OdStaticRxObject.h"
+#include "EngineDatabaseTestEnvironment.h"
 
 namespace {
-
-class DatabaseEnvironment : public ::testing::Environment
-{
-public:
-  void SetUp() override
-  {
-    static OdStaticRxObject<EngineTestServices> services;
-    odInitialize(&services);
-    CFxDatabaseImpl::rxInit();
-    CFxUndoControllerImpl::rxInit();
-    SetFxSystemServices(&fakeServices());
-  }
-  void TearDown() override
-  {
-    SetFxSystemServices(nullptr);
-    CFxUndoControllerImpl::rxUninit();
-    CFxDatabaseImpl::rxUninit();
-    odUninitialize();
-  }
-};
-
-const auto* g_env = ::testing::AddGlobalTestEnvironment(new DatabaseEnvironment);
-
+const auto* g_env = ::testing::AddGlobalTestEnvironment(new EngineDatabaseTestEnvironment(fakeServices()));
 } // namespace
 
 CFxSystemServicesFake& fakeServices()
@@ -41,7 +14,5 @@ CFxSystemServicesFake& fakeServices()
 
 CFxDatabaseImplPtr newDatabase()
 {
-  CFxDatabaseImplPtr db = CFxDatabaseImpl::createObject();
-  db->initialize();
-  return db;
+  return EngineDatabaseScope::newDatabase();
 }

@@ -1,5 +1,6 @@
 // The document object: what its drawing's changes do to DBMOD, the transcript's length, the
 // working set, and what closing leaves.
+#include "BlockEntityCount.h"
 #include "CFxDatabase.h"
 #include "CFxDisplayDeviceImpl.h"
 #include "CFxDocumentImpl.h"
@@ -179,5 +180,41 @@ TEST_F(DocumentObjectTest, ADisplayDeviceShowsTheDrawingExactlyWhileOneIsAttache
   ASSERT_NE(doc->GetFxDisplayDevice(), nullptr);
   EXPECT_EQ(doc->GetFxDisplayDevice()->GetDatabase(), second.get());
   m_manager.CloseDocument(doc.get());
+  EXPECT_EQ(doc->GetFxDisplayDevice(), nullptr);
+}
+
+// The display device shows the layout its drawing switches to (an empty sheet first gets the
+// viewports of a new sheet); another drawing's switch, and any switch after the closing step,
+// leave the document alone.
+TEST_F(DocumentObjectTest, TheDeviceFollowsTheLayoutsOfItsOwnDrawingOnly)
+{
+  CFxDocumentImplPtr doc(static_cast<CFxDocumentImpl*>(NewDrawing()));
+  CFxDatabasePtr db(doc->GetFxDatabase());
+  CFxDisplayDeviceImpl* device = doc->GetFxDisplayDevice();
+  ASSERT_NE(device, nullptr);
+  ASSERT_FALSE(device->IsPaperSpace());
+  const OdDbObjectId sheet = db->findLayoutNamed(OdString(u"Layout1"));
+  ASSERT_FALSE(sheet.isNull());
+  ASSERT_EQ(BlockEntityCount(db->getPaperSpaceId()), 0);
+
+  db->setCurrentLayout(sheet);
+  EXPECT_EQ(doc->GetFxDisplayDevice(), device);
+  EXPECT_TRUE(device->IsPaperSpace());
+  EXPECT_EQ(device->GetSpaceBlock(), db->getPaperSpaceId());
+  EXPECT_EQ(BlockEntityCount(db->getPaperSpaceId()), 2);
+
+  CFxDatabasePtr other = CFxDatabase::cast(host().createDatabase(true, OdDb::kMetric).get());
+  other->setCurrentLayout(other->findLayoutNamed(OdString(u"Layout1")));
+  other->setCurrentLayout(other->findLayoutNamed(OdString(u"Model")));
+  EXPECT_TRUE(device->IsPaperSpace());
+  EXPECT_EQ(BlockEntityCount(other->getPaperSpaceId()), 0);
+
+  // TILEMODE takes the drawing back to model space, and the device with it.
+  db->setTILEMODE(true);
+  EXPECT_FALSE(device->IsPaperSpace());
+  EXPECT_EQ(device->GetSpaceBlock(), db->getModelSpaceId());
+
+  m_manager.CloseDocument(doc.get());
+  db->setCurrentLayout(sheet);
   EXPECT_EQ(doc->GetFxDisplayDevice(), nullptr);
 }

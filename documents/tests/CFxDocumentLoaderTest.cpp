@@ -1,6 +1,7 @@
 // Loading a drawing into a document: plain open, the refusals (missing file, DWG, damaged DXF)
 // that leave no document behind, recovery with its audit file and file-type sniffing, new
 // drawings from defaults or a template, and the conversion to colour-dependent plot styles.
+#include "BlockEntityCount.h"
 #include "CFxDatabase.h"
 #include "CFxDocumentImpl.h"
 #include "CFxDocumentLoader.h"
@@ -39,11 +40,7 @@ QString writeFile(const QTemporaryDir& dir, const QString& name, const QByteArra
 
 int entityCount(OdDbDatabase* db)
 {
-  OdDbBlockTableRecordPtr model = OdDbBlockTableRecord::cast(db->getModelSpaceId().safeOpenObject().get());
-  int n = 0;
-  for (OdDbBlockTableRecordIteratorPtr it = model->newIterator(); !it->done(); it->step())
-    ++n;
-  return n;
+  return BlockEntityCount(db->getModelSpaceId());
 }
 
 } // namespace
@@ -260,4 +257,68 @@ TEST_F(DocumentLoaderTest, NamedPlotStylesAreConvertedInEveryLayoutAndBlockWhenA
   EXPECT_EQ(styled(converted->GetFxDatabase()), std::make_pair(0, 0));
   // The conversion does not count as a change by the user.
   EXPECT_EQ(converted->GetFxDatabase()->getDBMOD(), 0);
+}
+
+// Opening what cannot be read as it is: a damaged DXF is recovered only when the profile offers
+// recovery and the user takes it; a DWG gets the engine's refusal, a missing file or a folder a
+// message naming it. Every refused open withdraws its document (the count stays, the creation is
+// cancelled) and leaves the active document active.
+TEST_F(DocumentLoaderTest, OpenFollowsTheProfileOnRecoveryAndLeavesNoHalfMadeDocument)
+{
+  QFile damagedFixture(vxtest::dataPath(QStringLiteral("damaged.dxf")));
+  ASSERT_TRUE(damagedFixture.open(QIODevice::ReadOnly));
+  const QByteArray damaged = damagedFixture.readAll();
+  const QString question = QStringLiteral("Drawing file requires recovery.\nDo you want to proceed?|Open Drawing");
+  struct Case
+  {
+    const char* name;
+    QString file;
+    bool tryRecovery;
+    int answer;       // to every message box: 6 Yes, 7 No
+    bool opened;
+    QStringList boxes;
+    QString printed;  // a part of what the command line shows
+  };
+  const QString folder = m_dir.filePath(QStringLiteral("folder.dxf"));
+  QDir().mkpath(folder);
+  const Case cases[] = {
+    { "damaged, no recovery offered", "damaged.dxf", false, 6, false, { "Unable to open file|Open Drawing" },
+      "Unable to open file. Error Bad DXF file: bad group code at line" },
+    { "damaged, recovery declined", "damaged.dxf", true, 7, false, { question, "Unable to open file|Open Drawing" },
+      "Unable to open file. Error Bad DXF file" },
+    { "damaged, recovered", "damaged.dxf", true, 6, true, { question }, "Unable to open file. Error Bad DXF file" },
+    { "DWG", "old.dwg", true, 6, false, { "Unable to open file|Open Drawing" },
+      "DWG files are not supported: this build reads and writes DXF only" },
+    { "missing", "none.dxf", true, 6, false, {}, "Cannot find the drawing file" },
+    { "folder", "folder.dxf", true, 6, false, {}, "Cannot read the drawing file" },
+  };
+  CFxDocument* active = m_manager.NewDocument(CFxString(), 0, OdString(), CFxString());
+  ASSERT_NE(active, nullptr);
+  writeFile(m_dir, QStringLiteral("old.dwg"), QByteArray("AC1015") + QByteArray(200, '\0'));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.file == QLatin1String("damaged.dxf"))
+      writeFile(m_dir, c.file, damaged);
+    m_preferences.GetOpenSave()->SetTryRecovery(c.tryRecovery);
+    m_services.answer = c.answer;
+    m_services.printed.clear();
+    m_services.boxes.clear();
+    m_reactor.events.clear();
+    CFxDocument* doc = Open(m_dir.filePath(c.file));
+    EXPECT_EQ(doc != nullptr, c.opened);
+    EXPECT_EQ(m_services.boxes, c.boxes);
+    EXPECT_TRUE(m_services.printed.join(QLatin1Char('|')).contains(c.printed)) << m_services.printed.join('|').toStdString();
+    if (c.opened) {
+      EXPECT_EQ(m_manager.GetDocumentCount(), 2);
+      EXPECT_EQ(m_manager.GetActiveDocument(), doc);
+      EXPECT_NE(doc->GetFxDatabase(), nullptr);
+      m_manager.CloseDocument(doc);
+      m_manager.SetActiveDocument(active);
+    } else {
+      EXPECT_EQ(m_manager.GetDocumentCount(), 1);
+      EXPECT_EQ(m_manager.GetActiveDocument(), active);
+      EXPECT_TRUE(m_reactor.events.contains(QStringLiteral("CreateCanceled 1"))) << m_reactor.events.join('|').toStdString();
+      EXPECT_FALSE(m_reactor.events.contains(QStringLiteral("Created 1")));
+    }
+  }
 }

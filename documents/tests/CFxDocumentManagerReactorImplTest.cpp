@@ -4,7 +4,9 @@
 #include "CFxDocumentManagerReactorImpl.h"
 #include "CFxDocumentWindow.h"
 #include "CFxDocumentWindowManager.h"
+#include "CFxDatabase.h"
 #include "CFxMainFrame.h"
+#include "CFxModuleEvents.h"
 #include "DocumentsTestEnvironment.h"
 
 #include <QMdiArea>
@@ -62,6 +64,8 @@ public:
   QWidget* GetActiveFrame() override { return area.activeSubWindow(); }
   void ResetCascade() override {}
   QObject* GetObject() override { return &emitter; }
+  void RestoreGeometry() override {}
+  void SaveGeometry() override {}
   QMdiArea area;
   QObject emitter;
   int removed = 0;
@@ -139,4 +143,24 @@ TEST_F(DocumentManagerReactorTest, ACancelledCreationTakesItsWindowOut)
   EXPECT_EQ(m_frame.manager.area.subWindowList().size(), 1);
   // Removed for the cancellation and not again for the closing that follows it.
   EXPECT_GE(m_frame.manager.removed, 1);
+}
+
+// A drawing attached to its document and detached again is the kernel's module event 3 and 4,
+// without a module, with the drawing and -1.
+TEST_F(DocumentManagerReactorTest, AttachedAndDetachedDrawingsAreModuleEvents)
+{
+  QStringList events;
+  std::vector<OdDbDatabase*> databases;
+  const int listener = CFxModuleEvents::AddListener([&](int event, OdRxModule* module, void* data) {
+    const auto* drawing = static_cast<const CFxModuleEvents::CFxEventData*>(data);
+    events << QStringLiteral("%1 %2 %3").arg(event).arg(module ? "module" : "-").arg(drawing ? drawing->value : 0);
+    databases.push_back(drawing ? drawing->database : nullptr);
+  });
+  CFxDocument* doc = NewDrawing();
+  ASSERT_NE(doc, nullptr);
+  CFxDatabasePtr drawing(doc->GetFxDatabase());
+  m_manager.CloseDocument(doc);
+  CFxModuleEvents::RemoveListener(listener);
+  EXPECT_EQ(events, QStringList({ "3 - -1", "4 - -1" }));
+  EXPECT_EQ(databases, (std::vector<OdDbDatabase*>{ drawing.get(), drawing.get() }));
 }

@@ -36,6 +36,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <optional>
+
 namespace
 {
 OdStreamBufPtr fileStream(const QString& path) { return OdRdFileBuf::createObject(OdString(path)); }
@@ -78,12 +80,7 @@ protected:
   void SetUp() override
   {
     HostServicesTest::SetUp();
-    m_ownController = !CFxUndoControllerImpl::desc();
-    m_ownDatabase = !CFxDatabaseImpl::desc();
-    if (m_ownController)
-      CFxUndoControllerImpl::rxInit();
-    if (m_ownDatabase)
-      CFxDatabaseImpl::rxInit();
+    m_classes.emplace();
     m_profile.preferences = &m_preferences;
     m_preferences.GetOpenSave()->SetTryRecovery(true);
     m_manager.current = &m_profile;
@@ -95,10 +92,7 @@ protected:
   {
     SetFxSystemServices(nullptr);
     m_hs.reset();
-    if (m_ownDatabase)
-      CFxDatabaseImpl::rxUninit();
-    if (m_ownController)
-      CFxUndoControllerImpl::rxUninit();
+    m_classes.reset();
   }
 
   // The program's own services, with files that are always writable.
@@ -114,8 +108,7 @@ protected:
   CFxPreferencesImpl m_preferences;
   VxFakeProfileManager m_manager;
   AnsweringServices m_services;
-  bool m_ownController = false;
-  bool m_ownDatabase = false;
+  std::optional<ProgramDrawingClasses> m_classes;
 };
 
 TEST_F(DrawingOpenRecoverTest, RecoveryOnOpenRepairsTheDrawingAndWritesItsAuditBesideIt)

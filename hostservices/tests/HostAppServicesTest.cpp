@@ -88,13 +88,7 @@ TEST_F(HostServicesTest, AFileNameIsOpenedThroughTheSystemServicesWhoseErrorReac
 
 TEST_F(HostServicesTest, DrawingsGetTheProgramsDatabaseClassAndUndoStore)
 {
-  // Register the program's classes unless an earlier test already did.
-  const bool ownController = !CFxUndoControllerImpl::desc();
-  const bool ownDatabase = !CFxDatabaseImpl::desc();
-  if (ownController)
-    CFxUndoControllerImpl::rxInit();
-  if (ownDatabase)
-    CFxDatabaseImpl::rxInit();
+  ProgramDrawingClasses classes;
   OdDbUndoControllerPtr controller = hs().newUndoController();
   EXPECT_FALSE(controller.isNull());
   EXPECT_TRUE(!controller.isNull() && controller->isKindOf(CFxUndoControllerImpl::desc()));
@@ -102,10 +96,6 @@ TEST_F(HostServicesTest, DrawingsGetTheProgramsDatabaseClassAndUndoStore)
   EXPECT_NE(hs().newUndoController().get(), controller.get());
   EXPECT_EQ(hs().databaseClass(), CFxDatabaseImpl::desc());
   controller.release();
-  if (ownDatabase)
-    CFxDatabaseImpl::rxUninit();
-  if (ownController)
-    CFxUndoControllerImpl::rxUninit();
 }
 
 // ---- computed variables and setters with side effects ---------------------------------------

@@ -1,7 +1,9 @@
 #pragma once
 // A host-services object for tests, with the engine classes it needs registered, and a
 // profile and profile manager of the test's making.
+#include "CFxDatabaseImpl.h"
 #include "CFxHostAppServicesImpl.h"
+#include "CFxUndoControllerImpl.h"
 #include "OdHatchPatternManager.h"
 #include "OdError.h"
 #include "OdRxInit.h"
@@ -16,6 +18,33 @@
 
 #include <gtest/gtest.h>
 #include <memory>
+
+// The program's database class and undo controller registered while it lives, each unless an
+// earlier test left it registered (then it stays).
+class ProgramDrawingClasses
+{
+public:
+  ProgramDrawingClasses() : m_ownController(!CFxUndoControllerImpl::desc()), m_ownDatabase(!CFxDatabaseImpl::desc())
+  {
+    if (m_ownController)
+      CFxUndoControllerImpl::rxInit();
+    if (m_ownDatabase)
+      CFxDatabaseImpl::rxInit();
+  }
+  ~ProgramDrawingClasses()
+  {
+    if (m_ownDatabase)
+      CFxDatabaseImpl::rxUninit();
+    if (m_ownController)
+      CFxUndoControllerImpl::rxUninit();
+  }
+  ProgramDrawingClasses(const ProgramDrawingClasses&) = delete;
+  ProgramDrawingClasses& operator=(const ProgramDrawingClasses&) = delete;
+
+private:
+  const bool m_ownController;
+  const bool m_ownDatabase;
+};
 
 // System services enough for the engine to start; files are not opened through them here,
 // but their access test answers for the real file.

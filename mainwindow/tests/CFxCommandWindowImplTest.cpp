@@ -1,5 +1,7 @@
 #include "CFxCommandLine.h"
 #include "CFxCommandWindowImpl.h"
+#include "CFxExpressionParser.h"
+#include "CFxScriptEngine.h"
 #include "CFxOutputWindow.h"
 #include "MainWindowTestServices.h"
 
@@ -108,6 +110,90 @@ TEST_F(CommandWindow, TypingSendsAsSoonAsATokenIsComplete)
 
     QTest::keyClick(line, Qt::Key_Escape);
     EXPECT_EQ(services.sent.last(), "^C");
+}
+
+// Typed text is sent once the parser that will read it sees a whole first token: a blank
+// inside double quotes or a LISP expression ends nothing, and a parser that ignores white space
+// waits for the line feed.
+TEST_F(CommandWindow, TypedTokensAreCutByTheRulesOfTheActiveParser)
+{
+    CFxCommandWindowImpl window(false);
+    window.SetCurrentDocument(&first);
+    window.show();
+    CFxCommandLine* line = window.GetCommandLine();
+    line->setFocus();
+
+    struct Case { QString typed; QStringList sent; };
+    const Case plain[] = {
+        { "\"my file.dxf", {} },
+        { "\"my file.dxf\" ", { "\"my file.dxf\" " } },
+        { "(setq a (+ 1 2))", {} },
+        { "(setq a 1) ", { "(setq a 1) " } },
+        { "LIN", {} },
+    };
+    for (const Case& c : plain) {
+        line->SetInputText(QString(), true);
+        services.sent.clear();
+        QTest::keyClicks(line, c.typed);
+        EXPECT_EQ(services.sent, c.sent) << c.typed.toStdString();
+    }
+
+    // A prompt whose parser keeps blanks inside its answers (a layer name with blanks).
+    struct ParserInput : FakeInput
+    {
+        CFxExpressionParser parser{ nullptr, OdResBufPtr() };
+        CFxParameterParser* GetParameterParser() override { return &parser; }
+    } input;
+    input.parser.SetIgnoreWhiteSpace(true);
+    first.input = &input;
+    line->SetInputText(QString(), true);
+    services.sent.clear();
+    QTest::keyClicks(line, QStringLiteral("Wall lines"));
+    EXPECT_TRUE(services.sent.isEmpty()) << services.sent.join('|').toStdString();
+    QTest::keyClick(line, Qt::Key_Return);
+    EXPECT_EQ(services.sent, QStringList({ "Wall lines\n" }));
+    first.input = nullptr;
+}
+
+// A script's output reaches the history in batches, yet whole and in order: the lines the
+// history keeps (its last 100) are there once the event loop turns or another document is
+// shown, and output after the script follows them at once.
+TEST_F(CommandWindow, AScriptsOutputIsShownInBatchesWithNothingLost)
+{
+    struct Script : CFxScriptEngine
+    {
+        bool running = true;
+        bool RunScript(const CFxString&) override { return false; }
+        bool RerunScript() override { return false; }
+        bool IsRunning() const override { return running; }
+        void SetRunning(bool on) override { running = on; }
+    } script;
+    first.script = &script;
+    first.idle = false;  // the script's commands run
+    CFxCommandWindowImpl window(false);
+    window.SetCurrentDocument(&first);
+    window.show();
+    for (int i = 0; i < 150; ++i)
+        window.OutputText(CFxString(QStringLiteral("line %1\n").arg(i)), &first);
+    QCoreApplication::processEvents();
+    QStringList history = window.GetOutputWindow()->toPlainText().split(QLatin1Char('\n'));
+    ASSERT_GE(history.size(), 100);
+    EXPECT_EQ(history.size(), 100);
+    EXPECT_EQ(history.first(), "line 50");
+    EXPECT_EQ(history.last(), "line 149");
+
+    // Lines not shown yet go to their own document when another one is shown.
+    window.OutputText(CFxString(QStringLiteral("last of the first\n")), &first);
+    window.SetCurrentDocument(&second);
+    window.SetCurrentDocument(&first);
+    EXPECT_EQ(window.GetOutputWindow()->toPlainText().split(QLatin1Char('\n')).last(), "last of the first");
+
+    script.running = false;
+    window.OutputText(CFxString(QStringLiteral("line 150\n")), &first);
+    window.OutputText(CFxString(QStringLiteral("after the script\n")), &first);
+    history = window.GetOutputWindow()->toPlainText().split(QLatin1Char('\n'));
+    EXPECT_EQ(history.mid(history.size() - 3), QStringList({ "last of the first", "line 150", "after the script" }));
+    first.script = nullptr;
 }
 
 TEST_F(CommandWindow, ThePromptCannotBeEdited)

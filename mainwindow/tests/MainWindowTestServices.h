@@ -45,7 +45,9 @@ public:
         text = recallValues.isEmpty() ? QString() : recallValues.takeFirst();
         return true;
     }
+    CFxScriptEngine* GetScriptEngine() override { return script; }
     QWidget* window = nullptr;
+    CFxScriptEngine* script = nullptr;
     bool alive = true;
     bool idle = true;
     bool hasDrawing = false;

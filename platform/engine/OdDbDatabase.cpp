@@ -1,4 +1,5 @@
 #include "OdDbDatabase.h"
+#include "OdDbLayoutManager.h"
 
 #include "CFxDbExtension.h"
 
@@ -600,20 +601,32 @@ void OdDbDatabase::setCurrentLayout(const OdDbObjectId& layoutId)
   OdDbLayoutPtr layout = OdDbLayout::cast(layoutId.openObject());
   if (layout.isNull())
     throw OdError(eInvalidInput);
+  const OdDbObjectId previous = currentLayoutId();
+  if (previous == layoutId)
+    return;
+  // The layout manager's reactors hear which layout is left and which became current.
+  OdDbLayoutManager& manager = OdDbLayoutManager::instance();
+  {
+    OdDbLayoutPtr left = OdDbLayout::cast(previous.openObject());
+    manager.fireLayoutToBeSwitched(left.isNull() ? OdString() : left->getLayoutName(), previous);
+  }
   OdDbObjectId block = layout->getBlockTableRecordId();
   if (block == m_impl->modelSpace)
   {
     if (!m_impl->header.m_TILEMODE)
       OdDbDatabase::setTILEMODE(true);
-    return;
   }
-  if (block != m_impl->paperSpace)
+  else
   {
-    // Another paper layout becomes the active one: its block takes the *Paper_Space name.
-    OdDbStandardContents::swapPaperSpace(this, block);
+    if (block != m_impl->paperSpace)
+    {
+      // Another paper layout becomes the active one: its block takes the *Paper_Space name.
+      OdDbStandardContents::swapPaperSpace(this, block);
+    }
+    if (m_impl->header.m_TILEMODE)
+      OdDbDatabase::setTILEMODE(false);
   }
-  if (m_impl->header.m_TILEMODE)
-    OdDbDatabase::setTILEMODE(false);
+  manager.fireLayoutSwitched(layout->getLayoutName(), layoutId);
 }
 
 // ---- Computed header variables ---------------------------------------------------------------------

@@ -1,4 +1,5 @@
 #include "OdDbHostAppServices.h"
+#include "OdDbLayoutManager.h"
 
 #include "OdDbAuditInfo.h"
 #include "OdDbDatabase.h"
@@ -115,3 +116,8 @@ void OdDbHostAppServices::warning(const OdError& error) { warning(error.descript
 bool OdDbHostAppServices::getPassword(const OdString&, bool, OdString&) { return false; }
 
 OdHatchPatternManager* OdDbHostAppServices::patternManager() { return nullptr; }
+
+OdDbLayoutManager* OdDbHostAppServices::layoutManager() const
+{
+  return &OdDbLayoutManager::instance();
+}

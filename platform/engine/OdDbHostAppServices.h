@@ -108,6 +108,8 @@ private:
   X(bool, PLINECACHE, false) \
   X(bool, DxfTextAdjustAlignment, false)
 
+class OdDbLayoutManager;
+
 class OdDbHostAppServices : public OdDbBaseHostAppServices
 {
 public:
@@ -118,6 +120,9 @@ public:
 
   // Undo store of a database; the base has none to give (eNotImplementedYet).
   virtual OdDbUndoControllerPtr newUndoController();
+
+  // The layout manager, whose reactors hear every switch of a drawing's current layout.
+  OdDbLayoutManager* layoutManager() const;
 
   // Fonts. The TrueType file of a descriptor (true when the query was answered), the
   // alternate font (FONTALT), the font-map file, the file to use for a requested font, and

@@ -311,9 +311,10 @@ public:
 void OdDxfReader::Impl::noteDamage(bool inRecord)
 {
   std::size_t line = 0;
-  if (!m_audit || !m_tags->takeDamage(line))
+  bool startsRecord = false;
+  if (!m_audit || !m_tags->takeDamage(line, startsRecord))
     return;
-  if (inRecord)
+  if (inRecord && !startsRecord)
   {
     m_recordDamaged = true;
     m_damageLine = line;

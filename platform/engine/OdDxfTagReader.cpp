@@ -248,6 +248,8 @@ bool OdDxfTagReader::next()
   catch (const OdError&)
   {
     m_damaged = true;
+    // A group code 0 read whole starts the next record: the record before it ended sound.
+    m_damageStartsRecord = m_codeRead && m_tag.code == 0;
     m_damageLine = position();
     if (m_format == kAscii)
     {
@@ -309,6 +311,7 @@ bool OdDxfTagReader::nextAscii()
 {
   // Group code line.
   const char* p = m_pos;
+  m_codeRead = false;
   for (;;)
   {
     if (p >= m_end)
@@ -337,6 +340,7 @@ bool OdDxfTagReader::nextAscii()
     if (r.ec != std::errc() || r.ptr != e)
       fail(QT_TRANSLATE_NOOP("OdDxfTagReader", "bad group code"));
     m_tag.code = code;
+    m_codeRead = true;
     p = nl ? nl + 1 : m_end;
     break;
   }
@@ -344,6 +348,13 @@ bool OdDxfTagReader::nextAscii()
   if (p >= m_end)
     fail(QT_TRANSLATE_NOOP("OdDxfTagReader", "the file ends after a group code, without its value: it may be cut short"));
   const char* nl = static_cast<const char*>(std::memchr(p, '\n', m_end - p));
+  // The last line may lack its line end only when it ends the file (0/EOF); any other value
+  // there may be cut inside ("5" of "5.25").
+  if (!nl && m_tag.code != 0)
+  {
+    ++m_line;
+    fail(QT_TRANSLATE_NOOP("OdDxfTagReader", "the file ends inside a value: it may be cut short"));
+  }
   const char* lineEnd = nl ? nl : m_end;
   ++m_line;
   const char* e = lineEnd;
@@ -375,6 +386,7 @@ bool OdDxfTagReader::nextBinary()
 {
   const char* p = m_pos;
   m_tagStart = static_cast<std::size_t>(p - m_data);
+  m_codeRead = false;
   if (p >= m_end)
     return false;
   int code;
@@ -397,6 +409,7 @@ bool OdDxfTagReader::nextBinary()
     }
   }
   m_tag.code = code;
+  m_codeRead = true;
   m_tag.binaryNumber = false;
   m_tag.binaryChunk = false;
   auto need = [&](std::ptrdiff_t n) {

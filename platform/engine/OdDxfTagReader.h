@@ -55,11 +55,14 @@ public:
   // a record (a group code 0 followed by a record name) and remembers the damage and its line;
   // takeDamage reports it once. A damaged binary file ends at the damage.
   void setTolerant(bool tolerant) { m_tolerant = tolerant; }
-  bool takeDamage(std::size_t& line)
+  // startsRecord: the damage began at a group code 0, so the record read before it is whole.
+  bool takeDamage(std::size_t& line, bool& startsRecord)
   {
     const bool damaged = m_damaged;
     m_damaged = false;
     line = m_damageLine;
+    startsRecord = m_damageStartsRecord;
+    m_damageStartsRecord = false;
     return damaged;
   }
 
@@ -96,6 +99,8 @@ private:
   std::size_t m_tagStart = 0;
   bool m_tolerant = false;
   bool m_damaged = false;
+  bool m_damageStartsRecord = false;
+  bool m_codeRead = false;  // the current tag's group code has been read whole
   std::size_t m_damageLine = 0;
   const char* m_codeLine = nullptr;  // start of the group-code line being read
   std::size_t m_codeLineNumber = 0;

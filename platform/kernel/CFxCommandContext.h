@@ -14,12 +14,16 @@
 class CFxCommandToken;
 class CFxDocument;
 class CFxExpressionParser;
+class CFxParameterParser;
 
 class CFxCommandContext : public OdDbCommandContext
 {
 public:
   // The command context of a document (its GetCommandContext as this kind); null when none.
   static CFxCommandContext* Of(CFxDocument* document);
+  // The document's active input parser: its command context's parameter parser, else that of
+  // its input point manager; null without a document or when neither has one.
+  static CFxParameterParser* ActiveParserOf(CFxDocument* document);
 
   // The command name of the top entry; empty when idle.
   virtual CFxString GetCurrentCommandName() const = 0;

@@ -9,6 +9,7 @@
 #include "CFxString.h"
 #include "OdRxObject.h"
 
+class CFxAPI;
 class CFxDatabase;
 class CFxDisplayDeviceImpl;
 class CFxDrawingView;
@@ -66,6 +67,8 @@ public:
     (void)text;
     return false;
   }
+  // The document's add-on programming interface object; null when there is none.
+  virtual CFxAPI* GetKVTWrapper() { return nullptr; }
 
   // The document's number: the smallest that no other open document had when it was made.
   // Commands such as "_SETACTIVEDOCUMENT" name documents by it.

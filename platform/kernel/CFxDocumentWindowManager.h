@@ -25,4 +25,8 @@ public:
   virtual void ResetCascade() = 0;
   // The manager as a Qt object, whose signals a caller may block while it activates windows.
   virtual QObject* GetObject() = 0;
+  // The size and place of the last document window, kept between runs in the current profile's
+  // settings (group "window"): read once the main window exists, written before it goes.
+  virtual void RestoreGeometry() = 0;
+  virtual void SaveGeometry() = 0;
 };

@@ -206,6 +206,26 @@ void CFxTokenUserIO::checkKeyword(const Answer& answer, const OdString& keywords
     throw OdEdKeyword(index, OdString(global));
 }
 
+bool CFxTokenUserIO::nextValue(const OdString& prompt, int options, const OdString& keywords, Answer& answer)
+{
+  answer = next(prompt);
+  if (isEmpty(answer, options))
+    return false;
+  checkKeyword(answer, keywords);
+  return true;
+}
+
+double CFxTokenUserIO::tokenNumber(const Answer& answer, bool integers, const QString& notFinite, const QString& notNumber)
+{
+  const int type = answer.token->restype();
+  if (!OdDxfCode::isReal(type) && !(integers && OdDxfCode::isInteger(type)))
+    refuse(notNumber);
+  const double value = answer.token->getDouble();
+  if (!std::isfinite(value))
+    refuse(notFinite);
+  return value;
+}
+
 double CFxTokenUserIO::checkedNumber(double value, int options)
 {
   if ((options & kInpNonZero) && value == 0)
@@ -230,10 +250,9 @@ int CFxTokenUserIO::getKeyword(const OdString& prompt, const OdString& keywords,
 
 int CFxTokenUserIO::getInt(const OdString& prompt, int options, int defVal, const OdString& keywords, OdEdIntegerTracker*)
 {
-  const Answer answer = next(prompt);
-  if (isEmpty(answer, options))
+  Answer answer;
+  if (!nextValue(prompt, options, keywords, answer))
     return defVal;
-  checkKeyword(answer, keywords);
   int value = 0;
   if (answer.isText) {
     if (!CFxTypedPoint::ParseInteger(answer.text, value))
@@ -252,20 +271,15 @@ int CFxTokenUserIO::getInt(const OdString& prompt, int options, int defVal, cons
 
 double CFxTokenUserIO::getReal(const OdString& prompt, int options, double defVal, const OdString& keywords, OdEdRealTracker*)
 {
-  const Answer answer = next(prompt);
-  if (isEmpty(answer, options))
+  Answer answer;
+  if (!nextValue(prompt, options, keywords, answer))
     return defVal;
-  checkKeyword(answer, keywords);
   double value = 0;
   if (answer.isText) {
     if (!CFxTypedPoint::ParseReal(answer.text, value))
       refuse(tr("Requires a number: %1").arg(answer.text));
-  } else if (OdDxfCode::isReal(answer.token->restype()) || OdDxfCode::isInteger(answer.token->restype())) {
-    value = answer.token->getDouble();
-    if (!std::isfinite(value))
-      refuse(tr("Requires a number."));
   } else {
-    refuse(tr("Requires a number."));
+    value = tokenNumber(answer, true, tr("Requires a number."), tr("Requires a number."));
   }
   return checkedNumber(value, options);
 }
@@ -273,10 +287,9 @@ double CFxTokenUserIO::getReal(const OdString& prompt, int options, double defVa
 OdString CFxTokenUserIO::getString(const OdString& prompt, int options, const OdString& defVal, const OdString& keywords,
                                    OdEdStringTracker*)
 {
-  const Answer answer = next(prompt);
-  if (isEmpty(answer, options))
+  Answer answer;
+  if (!nextValue(prompt, options, keywords, answer))
     return defVal;
-  checkKeyword(answer, keywords);
   if (answer.isText)
     return OdString(answer.text);
   if (OdDxfCode::isInteger(answer.token->restype()))
@@ -338,31 +351,25 @@ OdGePoint3d CFxTokenUserIO::getPoint(const OdString& prompt, int options, const 
 
 double CFxTokenUserIO::getAngle(const OdString& prompt, int options, double defVal, const OdString& keywords, OdEdRealTracker*)
 {
-  const Answer answer = next(prompt);
-  if (isEmpty(answer, options))
+  Answer answer;
+  if (!nextValue(prompt, options, keywords, answer))
     return defVal;
-  checkKeyword(answer, keywords);
   double value = 0;
   if (answer.isText) {
     QString error;
     if (!CFxTypedPoint::ParseAngle(answer.text, CFxTypedPoint::AngleUnitsOf(m_database), value, &error))
       refuse(error);
-  } else if (OdDxfCode::isReal(answer.token->restype())) {
-    value = answer.token->getDouble();
-    if (!std::isfinite(value))
-      refuse(tr("Invalid angle."));
   } else {
-    refuse(tr("Requires an angle."));
+    value = tokenNumber(answer, false, tr("Invalid angle."), tr("Requires an angle."));
   }
   return value;
 }
 
 double CFxTokenUserIO::getDist(const OdString& prompt, int options, double defVal, const OdString& keywords, OdEdRealTracker*)
 {
-  const Answer answer = next(prompt);
-  if (isEmpty(answer, options))
+  Answer answer;
+  if (!nextValue(prompt, options, keywords, answer))
     return defVal;
-  checkKeyword(answer, keywords);
   double value = 0;
   OdGePoint3d point;
   if (answer.isText) {
@@ -373,12 +380,8 @@ double CFxTokenUserIO::getDist(const OdString& prompt, int options, double defVa
         refuse(tr("Requires a distance or a point: %1").arg(answer.text));
       value = point.distanceTo(lastPoint());
     }
-  } else if (OdDxfCode::isReal(answer.token->restype()) || OdDxfCode::isInteger(answer.token->restype())) {
-    value = answer.token->getDouble();
-    if (!std::isfinite(value))
-      refuse(tr("Requires a distance."));
   } else {
-    refuse(tr("Requires a distance."));
+    value = tokenNumber(answer, true, tr("Requires a distance."), tr("Requires a distance."));
   }
   return checkedNumber(value, options);
 }

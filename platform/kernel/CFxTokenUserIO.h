@@ -97,6 +97,12 @@ private:
   void checkKeyword(const Answer& answer, const OdString& keywords);
   // Empty answer: OdEdEmptyInput with kInpThrowEmpty, else false (the caller's default).
   static bool isEmpty(const Answer& answer, int options);
+  // The answer to a value prompt: false for an empty answer (the caller's default), OdEdKeyword
+  // for a keyword, else true with the answer to read.
+  bool nextValue(const OdString& prompt, int options, const OdString& keywords, Answer& answer);
+  // A number token as a finite value: a real (or an integer where integers is true), else
+  // refused with notNumber; an infinite or undefined value is refused with notFinite.
+  double tokenNumber(const Answer& answer, bool integers, const QString& notFinite, const QString& notNumber);
   double checkedNumber(double value, int options);
 
   TokenSource m_source;

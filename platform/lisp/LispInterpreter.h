@@ -21,7 +21,13 @@ public:
   // Deepest nesting of evaluations (calls and forms within forms), and the most stack that
   // nested evaluations may take (whichever limit comes first).
   static constexpr int kMaxDepth = 3000;
+#if defined(__SANITIZE_ADDRESS__)
+  // AddressSanitizer's red zones make each frame several times larger: the same nesting takes
+  // more of the stack (the checks see its own overflow long before the 8 MB end).
+  static constexpr long kMaxStackBytes = 6L * 1024 * 1024;
+#else
   static constexpr long kMaxStackBytes = 3L * 1024 * 1024;
+#endif
   // Deepest nesting of files loaded by files.
   static constexpr int kMaxLoadDepth = 16;
   // Evaluations between two looks at the user's break.

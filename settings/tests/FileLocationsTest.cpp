@@ -3,6 +3,7 @@
 #include "CFxRecentFilesImpl.h"
 #include "CFxSystemFilesImpl.h"
 #include "ProfileTestSupport.h"
+#include "SettingsTestFiles.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -17,21 +18,6 @@ struct Versions : UserDataVersionSource {
     QString GetVersion() const override { return version; }
     QString GetPreviousUserVersion() const override { return previous; }
 };
-
-void Touch(const QString& path, const QByteArray& bytes = "x")
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile f(path);
-    f.open(QIODevice::WriteOnly);
-    f.write(bytes);
-}
-
-QString ReadAll(const QString& path)
-{
-    QFile f(path);
-    f.open(QIODevice::ReadOnly);
-    return QString::fromUtf8(f.readAll());
-}
 
 std::unique_ptr<CFxSettingsImpl> StoreAt(const QString& path)
 {

@@ -3,27 +3,13 @@
 #include "CFxProfileManagerImpl.h"
 #include "ProfilePaths.h"
 #include "ProfileTestSupport.h"
+#include "SettingsTestFiles.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <gtest/gtest.h>
 
 namespace {
-
-QString ReadAll(const QString& path)
-{
-    QFile f(path);
-    f.open(QIODevice::ReadOnly);
-    return QString::fromUtf8(f.readAll());
-}
-
-void Touch(const QString& path, const QByteArray& bytes = "x")
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile f(path);
-    f.open(QIODevice::WriteOnly);
-    f.write(bytes);
-}
 
 TEST(Migration, VersionOrder)
 {

@@ -4,6 +4,7 @@
 #include "CFxProfileManagerImpl.h"
 #include "ProfilePaths.h"
 #include "ProfileTestSupport.h"
+#include "SettingsTestFiles.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -11,13 +12,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-bool XmllintAccepts(const QString& path)
-{
-    QProcess p;
-    p.start(QStringLiteral("xmllint"), {QStringLiteral("--noout"), path});
-    return p.waitForFinished(10000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
-}
 
 QStringList Names(const CFxProfileManagerImpl& m)
 {

@@ -1,6 +1,7 @@
 // The settings store and its XML file format.
 #include "CFxSettingsImpl.h"
 #include "XmlSettingsFormat.h"
+#include "SettingsTestFiles.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -10,33 +11,12 @@
 
 namespace {
 
-QString ReadAll(const QString& path)
-{
-    QFile f(path);
-    f.open(QIODevice::ReadOnly);
-    return QString::fromUtf8(f.readAll());
-}
-
-void WriteFile(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
-
 QStringList Names(const std::vector<CFxString>& v)
 {
     QStringList out;
     for (const CFxString& s : v)
         out << s.toQString();
     return out;
-}
-
-bool XmllintAccepts(const QString& path)
-{
-    QProcess p;
-    p.start(QStringLiteral("xmllint"), {QStringLiteral("--noout"), path});
-    return p.waitForFinished(10000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
 }
 
 class SettingsStore : public ::testing::Test {

@@ -106,9 +106,11 @@ int recurse(int depth)
   return recurse(depth + 1) + buffer[0];
 }
 
-void nullWrite() { *g_null = 1; }
+// The faults are made on purpose: the undefined-behaviour checker of a sanitizer build must let
+// them reach the signal handlers.
+__attribute__((no_sanitize("undefined"))) void nullWrite() { *g_null = 1; }
 void stackOverflow() { (void)recurse(0); }
-void divideByZero() { volatile int x = 7 / g_zero; (void)x; }
+__attribute__((no_sanitize("undefined"))) void divideByZero() { volatile int x = 7 / g_zero; (void)x; }
 void illegalInstruction() { __builtin_trap(); }
 void callAbort() { std::abort(); }
 void busError()
@@ -231,7 +233,13 @@ TEST(CrashReporter, WithoutInstallNothingIsCaught)
 {
   QTemporaryDir dir;
   g_folder = dir.path();
-  EXPECT_EXIT(nullWrite(), ::testing::KilledBySignal(SIGSEGV), "");
+#if defined(__SANITIZE_ADDRESS__)
+  // In a sanitizer build the sanitizer's own handler takes the fault and aborts.
+  const int uncaught = SIGABRT;
+#else
+  const int uncaught = SIGSEGV;
+#endif
+  EXPECT_EXIT(nullWrite(), ::testing::KilledBySignal(uncaught), "");
   EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files).isEmpty());
 }
 

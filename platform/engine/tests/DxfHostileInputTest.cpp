@@ -29,8 +29,12 @@
 #include <QStringList>
 
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <limits>
 #include <set>
+
+#include <sys/resource.h>
 
 namespace {
 
@@ -90,6 +94,23 @@ OdDbDatabasePtr read(const QByteArray& bytes)
   OdDbDatabasePtr db = OdDbDatabase::createObject();
   db->readDxf(bytes.constData(), static_cast<std::size_t>(bytes.size()));
   return db;
+}
+
+// The description of the error a plain read of the bytes fails with; a read that succeeds or
+// fails with another error code fails the test.
+QString readError(const QByteArray& bytes)
+{
+  try
+  {
+    read(bytes);
+    ADD_FAILURE() << "read without an error";
+  }
+  catch (const OdError& e)
+  {
+    EXPECT_EQ(e.code(), eBadDxfFile);
+    return e.description().qstr();
+  }
+  return QString();
 }
 
 struct KeepingAudit : OdDbAuditInfo
@@ -162,28 +183,23 @@ TEST(DxfHostileInput, ReadErrorsNameTheirCauseAndPlace)
   for (const Case& c : cases)
   {
     SCOPED_TRACE(c.name);
-    try
-    {
-      read(c.bytes);
-      ADD_FAILURE() << "no error";
-    }
-    catch (const OdError& e)
-    {
-      EXPECT_EQ(e.code(), eBadDxfFile);
-      const QString d = e.description().qstr();
-      EXPECT_TRUE(d.contains(QLatin1String(c.cause))) << d.toStdString();
-      EXPECT_TRUE(d.contains(QLatin1String(c.place))) << d.toStdString();
-    }
+    const QString d = readError(c.bytes);
+    EXPECT_TRUE(d.contains(QLatin1String(c.cause))) << d.toStdString();
+    EXPECT_TRUE(d.contains(QLatin1String(c.place))) << d.toStdString();
   }
 }
 
 TEST(DxfHostileInput, WhatFollowsTheEndIsIgnored)
 {
-  // Old files carry padding after 0/EOF: control characters, zero bytes, half lines.
-  QByteArray bytes = tags("0 SECTION|2 ENTITIES|0 LINE|8 0|10 1|20 2|11 3|21 4|0 ENDSEC|0 EOF");
-  bytes += QByteArray("\x1a\0\0 garbage\n", 12);
-  OdDbDatabasePtr db = read(bytes);
-  EXPECT_EQ(entityIdsOf(db->getModelSpaceId()).size(), 1u);
+  // Old files carry padding after 0/EOF: control characters, zero bytes, half lines; a binary
+  // file may carry a stray byte or half a group code.
+  const QString spec = QStringLiteral("0 SECTION|2 ENTITIES|0 LINE|8 0|10 1|20 2|11 3|21 4|0 ENDSEC|0 EOF");
+  const QByteArray padding("\x1a\0\0 garbage\n", 12);
+  for (const QByteArray& bytes : {tags(spec) + padding, binaryTags(spec) + padding, binaryTags(spec) + QByteArray(1, '\x1a')})
+  {
+    OdDbDatabasePtr db = read(bytes);
+    EXPECT_EQ(entityIdsOf(db->getModelSpaceId()).size(), 1u);
+  }
 }
 
 TEST(DxfHostileInput, ACutFileFailsThePlainReadAndRecoverySaysWhatItLeftOut)
@@ -191,20 +207,54 @@ TEST(DxfHostileInput, ACutFileFailsThePlainReadAndRecoverySaysWhatItLeftOut)
   QFile f(vxtest::dataPath(QStringLiteral("truncated.dxf")));
   ASSERT_TRUE(f.open(QIODevice::ReadOnly));
   const QByteArray bytes = f.readAll();
-  try
-  {
-    read(bytes);
-    ADD_FAILURE() << "a cut file read as a good drawing";
-  }
-  catch (const OdError& e)
-  {
-    EXPECT_EQ(e.code(), eBadDxfFile);
-    EXPECT_TRUE(e.description().qstr().contains(QLatin1String("cut short")));
-  }
+  EXPECT_TRUE(readError(bytes).contains(QLatin1String("cut short")));
   KeepingAudit audit;
   OdDbDatabasePtr db = recover(bytes, audit);
   EXPECT_EQ(entityIdsOf(db->getModelSpaceId()).size(), 4u);
   EXPECT_TRUE(audit.errors.join(QLatin1Char('\n')).contains(QLatin1String("no end of file")));
+}
+
+TEST(DxfHostileInput, FilesCutAnywhereFailThePlainReadAndRecoveryKeepsWhatCameBefore)
+{
+  // Two lines; each case cuts the file inside or after the second, in text and in binary.
+  const QString spec = QStringLiteral("0 SECTION|2 ENTITIES|0 LINE|8 0|10 0|20 0|11 1|21 1|0 LINE|8 0|10 5|20 5|11 6|21 6|0 ENDSEC|0 EOF");
+  const QByteArray text = tags(spec);
+  const QByteArray binary = binaryTags(spec);
+  const int textSecondLine = text.indexOf("LINE\n", text.indexOf("LINE\n") + 1);
+  const int binarySecondLine = binary.indexOf("LINE", binary.indexOf("LINE") + 1);
+  struct Case
+  {
+    const char* name;
+    QByteArray bytes;
+    std::size_t kept;  // lines recovery keeps
+  };
+  const Case cases[] = {
+      // The first line ends where the cut record begins: it is kept whole.
+      {"text, after the group code 0 of the next record", text.left(textSecondLine - 2), 1},
+      {"text, without ENDSEC and EOF", text.left(text.indexOf("\n0\nENDSEC") + 1), 2},
+      // "LINE\n", "8\n0\n", then "10\n" and its value.
+      {"text, after a group code", text.left(textSecondLine + 5 + 4 + 3), 1},
+      {"text, inside a value", text.left(textSecondLine + 5 + 4 + 3 + 1), 1},
+      {"text, without EOF", text.left(text.indexOf("\n0\nEOF") + 1), 2},
+      // "LINE\0", code 8 and "0\0", then code 10 and eight bytes of its real.
+      {"binary, inside a real", binary.left(binarySecondLine + 5 + 4 + 2 + 3), 1},
+      {"binary, inside a group code", binary.left(binarySecondLine + 5 + 1), 1},
+      {"binary, inside the name of the next record", binary.left(binarySecondLine + 2), 1},
+      {"binary, without EOF", binary.left(binary.size() - 6), 2},
+  };
+  for (const Case& c : cases)
+  {
+    SCOPED_TRACE(c.name);
+    const QString error = readError(c.bytes);
+    EXPECT_TRUE(error.contains(QLatin1String("cut short"))) << error.toStdString();
+    KeepingAudit audit;
+    OdDbDatabasePtr db;
+    ASSERT_NO_THROW(db = recover(c.bytes, audit));
+    EXPECT_EQ(entityIdsOf(db->getModelSpaceId()).size(), c.kept);
+    const QString said = audit.errors.join(QLatin1Char('\n'));
+    EXPECT_TRUE(said.contains(QLatin1String("no end of file")) || said.contains(QLatin1String("cut short"))) << said.toStdString();
+    EXPECT_NO_THROW(read(written(db)));
+  }
 }
 
 TEST(DxfHostileInput, LayoutDictionaryEntryWithoutObjectIsReplaced)
@@ -273,6 +323,59 @@ TEST(DxfHostileInput, CountsFromTheFileAreNotTrusted)
   OdDbPolylinePtr pl = OdDbPolyline::cast(ids[0].openObject());
   ASSERT_FALSE(pl.isNull());
   EXPECT_EQ(pl->numVerts(), 2u);
+}
+
+namespace {
+
+// Bytes of address space the process has mapped, from /proc/self/statm (pages); 0 when unknown.
+std::uint64_t mappedBytes()
+{
+  std::FILE* f = std::fopen("/proc/self/statm", "r");
+  unsigned long long pages = 0;
+  if (f)
+  {
+    if (std::fscanf(f, "%llu", &pages) != 1)
+      pages = 0;
+    std::fclose(f);
+  }
+  return pages * 4096ull;
+}
+
+// In a child: a drawing larger than the memory left fails to read with the engine's error,
+// and the process goes on.
+void readWithTooLittleMemory()
+{
+  QByteArray bytes("0\nSECTION\n2\nENTITIES\n");
+  bytes.reserve(48 * 1000 * 1000);
+  for (int i = 0; i < 600000; ++i)
+    bytes += "0\nLINE\n8\n0\n10\n1.5\n20\n2.5\n11\n3.5\n21\n4.5\n";
+  bytes += "0\nENDSEC\n0\nEOF\n";
+  rlimit limit{};
+  getrlimit(RLIMIT_AS, &limit);
+  limit.rlim_cur = rlim_t(mappedBytes() + 48ull * 1024 * 1024);
+  if (setrlimit(RLIMIT_AS, &limit) != 0)
+    std::_Exit(3);
+  try
+  {
+    read(bytes);
+  }
+  catch (const OdError& e)
+  {
+    std::_Exit(e.code() == eOutOfMemory ? 0 : 1);
+  }
+  std::_Exit(2);  // read whole: the limit did not bite
+}
+
+}  // namespace
+
+TEST(DxfHostileInput, RunningOutOfMemoryWhileReadingIsTheEnginesError)
+{
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "an address-space limit cannot be set under AddressSanitizer";
+#endif
+  if (mappedBytes() == 0)
+    GTEST_SKIP() << "/proc/self/statm is not readable";
+  EXPECT_EXIT(readWithTooLittleMemory(), ::testing::ExitedWithCode(0), "");
 }
 
 TEST(DxfHostileInput, NestedAndSelfInsertingBlocksBoundTheExtentsWork)

@@ -9,6 +9,7 @@
 #include "OdDbDwgFiler.h"
 #include "OdDbLayerTable.h"
 #include "OdDbLayerTableRecord.h"
+#include "OdDbLayoutManager.h"
 #include "OdDbLayout.h"
 #include "OdDbLine.h"
 #include "OdDbMemoryUndoController.h"
@@ -389,4 +390,42 @@ TEST(OdDbDatabaseTest, AppendingToALargeBlockKeepsUndoStepsSmall)
   EXPECT_FALSE(ids.back().isErased());
   EXPECT_EQ(OdDbBlockTableRecord::cast(db->getModelSpaceId().openObject())->entityIds().back(), ids.back());
   db->setUndoController(nullptr);
+}
+
+// The layout manager's reactors hear a switch of the current layout: the layout left, then the
+// one that became current (by name and id); making the current layout current again, or a
+// reactor removed, hears nothing.
+TEST(OdDbDatabaseTest, LayoutSwitchesAreToldToTheLayoutManagersReactors)
+{
+  struct Recorder : OdDbLayoutManagerReactor
+  {
+    QStringList heard;
+    std::vector<OdDbObjectId> ids;
+    void layoutToBeSwitched(const OdString& name, const OdDbObjectId& id) override
+    {
+      heard << QStringLiteral("leave ") + name.qstr();
+      ids.push_back(id);
+    }
+    void layoutSwitched(const OdString& name, const OdDbObjectId& id) override
+    {
+      heard << QStringLiteral("switched ") + name.qstr();
+      ids.push_back(id);
+    }
+  } recorder;
+  OdDbDatabasePtr db = newDatabase();
+  const OdDbObjectId model = db->findLayoutNamed(OdString(u"Model"));
+  const OdDbObjectId sheet = db->findLayoutNamed(OdString(u"Layout1"));
+  OdDbLayoutManager& manager = OdDbLayoutManager::instance();
+  manager.addReactor(&recorder);
+  manager.addReactor(&recorder);  // once only
+  db->setCurrentLayout(model);
+  db->setCurrentLayout(OdString(u"Layout1"));
+  EXPECT_FALSE(db->getTILEMODE());
+  db->setCurrentLayout(model);
+  manager.removeReactor(&recorder);
+  db->setCurrentLayout(sheet);
+  EXPECT_EQ(recorder.heard, QStringList({ "leave Model", "switched Layout1", "leave Layout1", "switched Model" }));
+  EXPECT_EQ(recorder.ids, (std::vector<OdDbObjectId>{ model, sheet, sheet, model }));
+  EXPECT_EQ(db->currentLayoutId(), sheet);
+  EXPECT_EQ(sheet.database(), db.get());
 }

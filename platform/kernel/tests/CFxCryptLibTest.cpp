@@ -9,7 +9,7 @@ const QByteArray kKey("{6D1F4E2A-93B7-4C58-A0E1-2F7B9C3D5E81}");
 TEST(CryptLib, RoundTripsAndRefusesWhatItDidNotMake)
 {
   CFxCryptLib* lib = GetCFxCryptLib();
-  for (const QByteArray& plain : {QByteArray(), QByteArray("jo"), QByteArray("Dom\xc3\xa4ne\\User", 15), QByteArray(300, 'x')}) {
+  for (const QByteArray& plain : {QByteArray(), QByteArray("jo"), QByteArray("Dom\xc3\xa4ne\\User"), QByteArray(300, 'x')}) {
     QByteArray sealed, opened;
     ASSERT_TRUE(lib->Encrypt(plain, kKey, sealed));
     EXPECT_NE(sealed, plain);

@@ -3,6 +3,8 @@
 
 #include <QStringList>
 #include <deque>
+#include <functional>
+#include <limits>
 
 #include "CFxTokenUserIO.h"
 #include "OdEdException.h"
@@ -150,4 +152,47 @@ TEST_F(TokenUserIO, KeywordAnswersToValuePromptsRaiseTheKeyword)
   }
   text("2");
   EXPECT_EQ(io->getDist(OdString(u"Radius:"), 0, 0, OdString(u"Diameter")), 2);
+}
+
+TEST_F(TokenUserIO, NumberTokensAreTakenByKindAndRefusedWhenNotFinite)
+{
+  using Ask = std::function<double(CFxTokenUserIO*)>;
+  const Ask real = [](CFxTokenUserIO* io) { return io->getReal(OdString(u"N:")); };
+  const Ask angle = [](CFxTokenUserIO* io) { return io->getAngle(OdString(u"A:")); };
+  const Ask dist = [](CFxTokenUserIO* io) { return io->getDist(OdString(u"D:")); };
+  const auto realToken = [](double v) { return OdResBuf::newRb(OdResBuf::kRtDouble, v); };
+  const auto intToken = [](OdInt32 v) { return OdResBuf::newRb(OdResBuf::kRtInt32, v); };
+  const auto pointToken = [] { return OdResBuf::newRb(OdResBuf::kRtPoint3d, OdGePoint3d(1, 2, 3)); };
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const double inf = std::numeric_limits<double>::infinity();
+  struct Case
+  {
+    OdResBufPtr token;
+    Ask ask;
+    double value;          // when taken
+    const char* message;   // when refused
+  };
+  const Case cases[] = {
+    {realToken(2.5), real, 2.5, nullptr},
+    {intToken(3), real, 3, nullptr},
+    {realToken(nan), real, 0, "Requires a number."},
+    {pointToken(), real, 0, "Requires a number."},
+    {realToken(0.5), angle, 0.5, nullptr},
+    {realToken(inf), angle, 0, "Invalid angle."},
+    {intToken(1), angle, 0, "Requires an angle."},   // an angle token is a real in radians
+    {intToken(4), dist, 4, nullptr},
+    {realToken(-inf), dist, 0, "Requires a distance."},
+    {pointToken(), dist, 0, "Requires a distance."},
+  };
+  for (const Case& c : cases) {
+    tokens.push_back(c.token);
+    try {
+      const double value = c.ask(io.get());
+      EXPECT_EQ(c.message, nullptr) << "taken: " << value;
+      EXPECT_EQ(value, c.value);
+    } catch (const OdError& e) {
+      ASSERT_NE(c.message, nullptr) << qPrintable(e.description().qstr());
+      EXPECT_EQ(e.description().qstr(), QString::fromUtf8(c.message));
+    }
+  }
 }

@@ -6,6 +6,8 @@
 #include <memory>
 
 #include "CFxDatabase.h"
+#include "CFxDocument.h"
+#include "CFxScriptEngine.h"
 #include "CFxFileData.h"
 #include "CFxPreferences.h"
 #include "CFxPreferencesOpenSave.h"
@@ -13,6 +15,7 @@
 #include "CFxProfileManager.h"
 #include "CFxSystemServices.h"
 #include "ChangeWatcher.h"
+#include "CommandDocument.h"
 #include "DrawingCommand.h"
 #include "OdEdCommandContext.h"
 #include "OdEdException.h"
@@ -165,7 +168,10 @@ DrawingSaver::Answer DrawingSaver::askToSave(OdEdCommandContext* context, CFxDat
 {
   const QString name = drawingName(db);
   CFxSystemServices* services = GetFxSystemServices();
-  const bool scriptRuns = (intVar(db, "CMDACTIVE", 0) & 4) != 0;
+  // A script never leaves a question to a message box: nothing could answer it.
+  CFxDocument* document = CommandDocument::of(context);
+  const CFxScriptEngine* script = document ? document->GetScriptEngine() : nullptr;
+  const bool scriptRuns = (intVar(db, "CMDACTIVE", 0) & 4) != 0 || (script && script->IsRunning());
   const bool commandLine = !services || !services->GetMainFrame() || intVar(db, "FILEDIA", 1) == 0 || scriptRuns;
   if (commandLine) {
     OdEdUserIO* io = context ? context->userIO() : nullptr;

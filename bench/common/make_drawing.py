@@ -1,4 +1,6 @@
-# The benchmark drawing: 100,000 entities of five kinds, written by ezdxf.
+# The benchmark drawing: 100,000 entities of five kinds on a grid of 1000 columns, written by
+# ezdxf to the file named.
+# Usage: /usr/bin/python3 bench/common/make_drawing.py FILE
 import sys, ezdxf
 doc = ezdxf.new("R2010")
 msp = doc.modelspace()
