@@ -166,7 +166,7 @@ TEST_F(DrawingScript, QuitAsksTheScriptWhetherToSaveTheChangedDrawing)
     QFile::remove(drawing);
     QFile::remove(work.filePath(QStringLiteral("quit.bak")));
     const QString script = work.filePath(QStringLiteral("quit.scr"));
-    ASSERT_TRUE(writeScript(script, QStringLiteral(
+    ASSERT_TRUE(writeTextFile(script, QStringLiteral(
       "LINE 0,0 5,5\n"
       "\n"
       "SAVEAS \"%1\"\n"
@@ -177,7 +177,7 @@ TEST_F(DrawingScript, QuitAsksTheScriptWhetherToSaveTheChangedDrawing)
     start(script);
     EXPECT_EQ(finish(30000), 0) << err.toStdString();
     EXPECT_TRUE(err.contains("Save changes to quit.dxf?")) << err.toStdString();
-    EXPECT_EQ(entitiesOf(summary(drawing, {})), c.entities);
+    EXPECT_EQ(entitiesOf(drawingSummary(drawing)), c.entities);
     EXPECT_EQ(leftovers(work.path()), c.left);
   }
 }
