@@ -25,8 +25,7 @@ bool copyFile(const QString& from, const QString& to)
 bool writeFile(const QString& path, const QByteArray& text)
 {
   QDir().mkpath(QFileInfo(path).absolutePath());
-  QFile f(path);
-  return f.open(QIODevice::WriteOnly) && f.write(text) == text.size();
+  return vxprocess::writeTextFile(path, QString::fromUtf8(text));
 }
 
 class StartupModulesProcess : public ::testing::Test
