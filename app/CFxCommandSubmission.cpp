@@ -32,13 +32,16 @@ OdResBufPtr CFxCommandSubmission::Send(const Options* options, const OdResBufPtr
 
 OdResBufPtr CFxCommandSubmission::SendString(const CFxString& text, const Options* options)
 {
+  return SendString(options != nullptr, text, options);
+}
+
+OdResBufPtr CFxCommandSubmission::SendString(bool typedInput, const CFxString& text, const Options* options)
+{
   OdResBufPtr chain = OdResBuf::newRb(OdResBuf::kDxfXdAsciiString, text.toOdString());
   chain->setNext(OdResBuf::newRb(OdResBuf::kRtNone).get());
-  if (options)
-    return m_parser(kTypedInput, ActiveDocument(), *options, chain);
   Options defaults;
   defaults.m_bReserved = false;
-  return m_parser(kMenuMacro, ActiveDocument(), defaults, chain);
+  return m_parser(typedInput ? kTypedInput : kMenuMacro, ActiveDocument(), options ? *options : defaults, chain);
 }
 
 void CFxCommandSubmission::Post(const OdResBufPtr& chain, CFxPostedCommandQueue* queue, QObject* receiver)

@@ -34,6 +34,9 @@ public:
   // The text as the chain (1000, text)(5000) in the active document: with options as typed
   // input and the record unchanged, without as a menu macro with a default record.
   OdResBufPtr SendString(const CFxString& text, const Options* options);
+  // The same with the parser kind given, so that a menu macro can carry options (a menu entry
+  // quieting its output); without options a default record whose fifth flag is false.
+  OdResBufPtr SendString(bool typedInput, const CFxString& text, const Options* options);
   // Appends the chain to the queue; the first chain of an empty queue announces itself to the
   // receiver with one event.
   static void Post(const OdResBufPtr& chain, CFxPostedCommandQueue* queue, QObject* receiver);

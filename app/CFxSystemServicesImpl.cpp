@@ -745,6 +745,12 @@ OdResBufPtr CFxSystemServicesImpl::SendCommandString(const CFxString& text, cons
     return m_commandSubmission.SendString(text, options);
 }
 
+OdResBufPtr CFxSystemServicesImpl::SendCommandString(bool typedInput, const CFxString& text,
+                                                     const CFxExpressionParserData* options)
+{
+    return m_commandSubmission.SendString(typedInput, text, options);
+}
+
 void CFxSystemServicesImpl::PostCommandV(int firstType, ...)
 {
     va_list args;

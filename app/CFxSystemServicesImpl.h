@@ -74,6 +74,8 @@ public:
     OdResBufPtr SendCommand(const CFxExpressionParserData* options, const OdResBufPtr& chain) override;
     OdResBufPtr SendCommandV(const CFxExpressionParserData* options, ...) override;
     OdResBufPtr SendCommandString(const CFxString& text, const CFxExpressionParserData* options = nullptr) override;
+    OdResBufPtr SendCommandString(bool typedInput, const CFxString& text,
+                                  const CFxExpressionParserData* options) override;
     void PostCommandV(int firstType, ...) override;
     void PostCommand(OdResBufPtr& chain) override;
     OdSmartPtr<CFxVectorizeDevice> CreateBitmapDevice() override;

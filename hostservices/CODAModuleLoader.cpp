@@ -76,9 +76,18 @@ OdString CODAModuleLoader::versionedModuleName(const OdString& name)
   return OdString(QDir::toNativeSeparators(result));
 }
 
+OdString CODAModuleLoader::moduleFileName(const OdString& name)
+{
+  const OdString versioned = versionedModuleName(name);
+  const QFileInfo given(name.qstr());
+  if (given.isAbsolute() && given.isFile() && !QFileInfo(versioned.qstr()).isFile())
+    return OdString(QDir::toNativeSeparators(given.absoluteFilePath()));
+  return versioned;
+}
+
 OdRxModule* CODAModuleLoader::load(const OdString& name, bool silent, const EngineLoad& engineLoad)
 {
-  const OdString key = versionedModuleName(name);
+  const OdString key = moduleFileName(name);
   const auto found = m_cache.find(key);
   if (found != m_cache.end())
     return found->second;
@@ -95,7 +104,7 @@ OdRxModule* CODAModuleLoader::load(const OdString& name, bool silent, const Engi
 void CODAModuleLoader::unload(OdRxModule* module, const OdString& moduleName,
                               const EngineUnload& engineUnload)
 {
-  m_cache.erase(versionedModuleName(moduleName));
+  m_cache.erase(moduleFileName(moduleName));
   // The module may have been loaded under a name that does not give the same key as the name
   // it reports: no entry may keep a module that is about to go.
   if (module)

@@ -23,9 +23,13 @@ public:
   // relative name), the complete base name with "_3.05_9" appended unless the name already
   // carries it, and "." plus the suffix when the name has one.
   static OdString versionedModuleName(const OdString& name);
+  // The file loaded for a name: its versioned name, except for the absolute path of an
+  // existing file that has no versioned file beside it (a user's module found along the
+  // support paths, as "startup.rx" names them), which loads from that path.
+  static OdString moduleFileName(const OdString& name);
 
-  // The module of the name: from the cache, else loaded by the engine under the versioned name
-  // and cached (null included). An exception of the engine's load leaves nothing cached.
+  // The module of the name: from the cache, else loaded by the engine under its file name
+  // (moduleFileName) and cached (null included). An exception of the engine's load leaves nothing cached.
   OdRxModule* load(const OdString& name, bool silent, const EngineLoad& engineLoad);
   // Forgets the module (under the name it reports and under any other name it was loaded
   // by), then has the engine unload it.

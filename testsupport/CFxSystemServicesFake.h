@@ -41,6 +41,7 @@ public:
   OdResBufPtr SendCommand(const CFxExpressionParserData* options, const OdResBufPtr& chain) override { return OdResBufPtr(); }
   OdResBufPtr SendCommandV(const CFxExpressionParserData* options, ...) override { return OdResBufPtr(); }
   OdResBufPtr SendCommandString(const CFxString& text, const CFxExpressionParserData* options) override { return OdResBufPtr(); }
+  OdResBufPtr SendCommandString(bool typedInput, const CFxString& text, const CFxExpressionParserData* options) override { return OdResBufPtr(); }
   void PostCommandV(int firstType, ...) override {}
   void PostCommand(OdResBufPtr& chain) override {}
   OdSmartPtr<CFxVectorizeDevice> CreateBitmapDevice() override { throw OdError(eNotImplementedYet); }

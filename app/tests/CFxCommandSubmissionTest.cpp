@@ -100,6 +100,29 @@ TEST_F(Submission, StringRunsAsMenuMacroWithoutOptionsAndAsTypedInputWithThem)
   EXPECT_EQ(calls[1].document, &doc);
 }
 
+TEST_F(Submission, StringWithTheKindGivenCarriesItsOptionsEitherWay)
+{
+  CFxSystemServices::CFxExpressionParserData quiet;
+  quiet.m_bSuppressSystemOutput = true;
+  quiet.m_bSuppressCommandOutput = true;
+  submission.SendString(false, CFxString("^C^C_LINE"), &quiet);
+  submission.SendString(true, CFxString("LINE"), &quiet);
+  submission.SendString(true, CFxString("LINE"), nullptr);
+
+  ASSERT_EQ(calls.size(), 3u);
+  EXPECT_EQ(calls[0].kind, CFxCommandSubmission::kMenuMacro);
+  EXPECT_TRUE(calls[0].options.m_bSuppressSystemOutput);
+  EXPECT_TRUE(calls[0].options.m_bSuppressCommandOutput);
+  EXPECT_EQ(calls[0].chain->getString().qstr(), QStringLiteral("^C^C_LINE"));
+  EXPECT_EQ(calls[0].document, &doc);
+  EXPECT_EQ(calls[1].kind, CFxCommandSubmission::kTypedInput);
+  EXPECT_TRUE(calls[1].options.m_bSuppressCommandOutput);
+  // Typed input without a record: the default one, nothing suppressed.
+  EXPECT_EQ(calls[2].kind, CFxCommandSubmission::kTypedInput);
+  EXPECT_FALSE(calls[2].options.m_bSuppressCommandOutput);
+  EXPECT_FALSE(calls[2].options.m_bReserved);
+}
+
 TEST_F(Submission, WithoutActiveDocumentTheParserGetsNone)
 {
   services.hasDocumentManager = false;

@@ -60,19 +60,7 @@ protected:
   }
   // A command line typed by another program of the user, run in the active drawing.
   // The program listens on the channel of its own display, so the line is sent as from there.
-  bool type(const QByteArray& line) const
-  {
-    const bool had = qEnvironmentVariableIsSet("DISPLAY");
-    const QByteArray saved = qgetenv("DISPLAY");
-    qputenv("DISPLAY", display.name().toLocal8Bit());
-    const bool sent = CFxInstanceChannel::send(vxprocess::instanceId(), CFxInstanceChannel::kCommandTag, line, 5000)
-        == CFxInstanceChannel::SendResult::Delivered;
-    if (had)
-      qputenv("DISPLAY", saved);
-    else
-      qunsetenv("DISPLAY");
-    return sent;
-  }
+  bool type(const QByteArray& line) const { return vxprocess::sendCommandOn(display.name(), line); }
 
   // Draws a line in the active drawing through LISP, which ends the command; true once the
   // expression has answered.

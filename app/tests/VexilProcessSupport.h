@@ -60,6 +60,22 @@ inline QStringList filesNamed(const QString& folder, const QString& name)
     return found;
 }
 
+// Sends a command line, as another program of the user does, to the instance that shows on
+// the display (the program listens on the channel of its own display).
+inline bool sendCommandOn(const QString& display, const QByteArray& line)
+{
+    const bool had = qEnvironmentVariableIsSet("DISPLAY");
+    const QByteArray saved = qgetenv("DISPLAY");
+    qputenv("DISPLAY", display.toLocal8Bit());
+    const bool sent = CFxInstanceChannel::send(instanceId(), CFxInstanceChannel::kCommandTag, line, 5000)
+        == CFxInstanceChannel::SendResult::Delivered;
+    if (had)
+        qputenv("DISPLAY", saved);
+    else
+        qunsetenv("DISPLAY");
+    return sent;
+}
+
 // Asks the running instance to end, as other programs of the user can, with the QUIT command.
 inline bool sendQuit()
 {

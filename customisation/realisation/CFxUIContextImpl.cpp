@@ -7,6 +7,8 @@
 #include "CFxSystemServices.h"
 #include "OdResBuf.h"
 #include "OdEdCommandStack.h"
+#include "OdError.h"
+#include "OdSysVarInfo.h"
 
 CFxUIContextImpl::Request CFxUIContextImpl::RequestOf(const CFxUIItemDefinitionImpl& definition)
 {
@@ -37,8 +39,26 @@ bool CFxUIContextImpl::Run(const Request& request)
   if (request.id == QLatin1String("ID_ENTER"))
     if (CFxMainFrame* frame = services->GetMainFrame())
       text.prepend(frame->GetCommandLineText().toQString());
-  services->SendCommandString(CFxString(text), nullptr);
+  const CFxSystemServices::CFxExpressionParserData options = MacroOptions();
+  services->SendCommandString(false, CFxString(text), &options);
   return true;
+}
+
+CFxSystemServices::CFxExpressionParserData CFxUIContextImpl::MacroOptions()
+{
+  constexpr int kMenuEchoQuiet = 2;
+  CFxSystemServices::CFxExpressionParserData options;
+  int menuEcho = 0;
+  try {
+    const OdSysVarInfoPtr info = odSysVarInfo(OdString(u"MENUECHO"));
+    const OdResBufPtr value = info.isNull() || !info->getFunc() ? OdResBufPtr() : info->getValue(nullptr);
+    if (!value.isNull() && (value->restype() == OdResBuf::kRtInt16 || value->restype() == OdResBuf::kRtInt32))
+      menuEcho = value->getInt32();
+  } catch (const OdError&) {
+    // A variable that cannot be read leaves the entry's output as it is.
+  }
+  options.m_bSuppressSystemOutput = options.m_bSuppressCommandOutput = (menuEcho & kMenuEchoQuiet) != 0;
+  return options;
 }
 
 QString CFxUIContextImpl::CommandName(const QString& macro)

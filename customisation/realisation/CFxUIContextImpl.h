@@ -1,7 +1,9 @@
 #pragma once
 // CFxUIContextImpl: runs command definitions. A definition's macro goes to the active drawing
-// (or to none) as a menu macro through the service object's command-string entry; a
-// definition that needs an open drawing does nothing while none is open.
+// (or to none) as a menu macro through the service object's command-string entry, quieted as
+// MENUECHO asks; a definition that needs an open drawing does nothing while none is open.
+#include "CFxSystemServices.h"
+
 #include <QString>
 
 class CFxDocument;
@@ -25,6 +27,9 @@ public:
   // none is open).
   static bool RunDefinition(const CFxUIItemDefinitionImpl* definition);
   static bool Run(const Request& request);
+  // The options a definition's macro is sent with: MENUECHO's bit of value 2 quiets what the
+  // macro and its commands print.
+  static CFxSystemServices::CFxExpressionParserData MacroOptions();
 
   // The active drawing, or null.
   static CFxDocument* ActiveDocument();

@@ -110,8 +110,16 @@ void TestDocuments::CloseActive()
   m_ui.DocumentDestroyed(closing.get(), CFxString());
 }
 
-OdResBufPtr RecordingServices::SendCommandString(const CFxString& text, const CFxExpressionParserData*)
+OdResBufPtr RecordingServices::SendCommandString(const CFxString& text, const CFxExpressionParserData* options)
 {
+  return SendCommandString(options != nullptr, text, options);
+}
+
+OdResBufPtr RecordingServices::SendCommandString(bool typedInput, const CFxString& text,
+                                                 const CFxExpressionParserData* options)
+{
+  sentTyped.push_back(typedInput);
+  sentOptions.push_back(options ? *options : CFxExpressionParserData());
   sent << text.toQString();
   if (text.toQString().contains(QLatin1String("_NEW")))
     static_cast<TestDocuments*>(documents)->Open();

@@ -19,6 +19,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <memory>
+#include <vector>
 
 class TestFrame : public QMainWindow, public CFxMainFrame
 {
@@ -71,12 +72,16 @@ public:
 class RecordingServices : public CFxSystemServicesFake
 {
 public:
-  OdResBufPtr SendCommandString(const CFxString& text, const CFxExpressionParserData*) override;
+  // Both forms record the text; the form with the parser kind also records how it was sent.
+  OdResBufPtr SendCommandString(const CFxString& text, const CFxExpressionParserData* options) override;
+  OdResBufPtr SendCommandString(bool typedInput, const CFxString& text, const CFxExpressionParserData* options) override;
   CFxDocumentManager* GetDocumentManager() override { return documents; }
   // Support files are found in one folder.
   CFxString FindSupportFile(const CFxString& name, bool, OdRxObject*, int) override;
   QString supportFolder;
   QStringList sent;
+  std::vector<bool> sentTyped;
+  std::vector<CFxExpressionParserData> sentOptions;
   CFxDocumentManager* documents = nullptr;
 };
 

@@ -10,6 +10,7 @@
 
 #include "CFxCommandHistoryProvider.h"
 #include "CFxDIESELProvider.h"
+#include "MenuEchoVariable.h"
 
 #include <QApplication>
 #include <QDir>
@@ -100,6 +101,40 @@ TEST_F(RealisationTest, EntriesRunTheirMacrosAndUnregisteredCommandsAreNotOffere
   EXPECT_TRUE(save->isEnabled());
   save->trigger();
   EXPECT_EQ(m_services.sent.last(), QStringLiteral("^C^C_QSAVE"));
+}
+
+// An entry's macro goes as a menu macro, never as typed input; MENUECHO's bit of value 2 sets
+// both output flags of its options, whatever the other bits; an unreadable MENUECHO quiets
+// nothing.
+TEST_F(RealisationTest, EntriesSendMenuMacrosQuietedByMenuEchosBitOfValue2)
+{
+  LoadShipped();
+  m_documents->Open();
+  auto run = [&] {
+    QAction* line = m_frame->Entry(QStringLiteral("&Draw"), QStringLiteral("&Line"));
+    EXPECT_NE(line, nullptr);
+    if (line)
+      line->trigger();
+  };
+  run();
+  ASSERT_EQ(m_services.sentOptions.size(), 1u);
+  EXPECT_FALSE(m_services.sentOptions.back().m_bSuppressCommandOutput) << "no MENUECHO variable";
+  {
+    MenuEchoVariable menuEcho;
+    const std::pair<short, bool> cases[] = { { 0, false }, { 1, false }, { 2, true }, { 7, true }, { 8, false }, { 10, true } };
+    for (const auto& [value, quiet] : cases) {
+      MenuEchoVariable::value = value;
+      run();
+      ASSERT_FALSE(m_services.sentTyped.empty());
+      EXPECT_FALSE(m_services.sentTyped.back()) << "sent as typed input";
+      EXPECT_EQ(m_services.sent.last(), QStringLiteral("^C^C_LINE"));
+      const CFxSystemServices::CFxExpressionParserData& options = m_services.sentOptions.back();
+      EXPECT_EQ(options.m_bSuppressSystemOutput, quiet) << "MENUECHO " << value;
+      EXPECT_EQ(options.m_bSuppressCommandOutput, quiet) << "MENUECHO " << value;
+      EXPECT_FALSE(options.m_bSuppressCommandNames) << "MENUECHO " << value;
+      EXPECT_FALSE(options.m_bUserInput) << "MENUECHO " << value;
+    }
+  }
 }
 
 TEST_F(RealisationTest, AnEntryThatNeedsADrawingIsDisabledWithoutOne)

@@ -4,6 +4,8 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <stdexcept>
@@ -57,6 +59,34 @@ TEST(CODAModuleLoader, VersionedNames)
   };
   for (const auto& c : cases)
     EXPECT_EQ(CODAModuleLoader::versionedModuleName(OdString(c.in)).qstr(), c.out) << c.in.toStdString();
+}
+
+// A user's module named by the absolute path of its file (as the support search finds it)
+// loads from that file unless a versioned file lies beside it; other names are versioned.
+TEST(CODAModuleLoader, ExistingFileLoadsFromItsPathUnlessAVersionedFileIsBesideIt)
+{
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  for (const char* name : {"Mine.tx", "Both.tx", "Both_3.05_9.tx"}) {
+    QFile f(dir.filePath(name));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  }
+  const struct { QString in; QString out; } cases[] = {
+    {dir.filePath("Mine.tx"), dir.filePath("Mine.tx")},
+    {dir.filePath("Both.tx"), dir.filePath("Both_3.05_9.tx")},
+    {dir.filePath("Missing.tx"), dir.filePath("Missing_3.05_9.tx")},
+    {"Mine.tx", programDir() + "/Mine_3.05_9.tx"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(CODAModuleLoader::moduleFileName(OdString(c.in)).qstr(), QDir::toNativeSeparators(c.out)) << c.in.toStdString();
+
+  CODAModuleLoader loader;
+  FakeEngine engine;
+  loader.load(OdString(dir.filePath("Mine.tx")), true, engine.loader());
+  ASSERT_EQ(engine.loads.size(), 1u);
+  EXPECT_EQ(engine.loads[0], dir.filePath("Mine.tx"));
+  loader.unload(fakeModule(1), OdString(dir.filePath("Mine.tx")), engine.unloader());
+  EXPECT_EQ(loader.cacheSize(), 0u);
 }
 
 TEST(CODAModuleLoader, EachNameIsLoadedOnce)

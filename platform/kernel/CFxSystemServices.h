@@ -102,7 +102,13 @@ public:
   virtual OdResBufPtr SendCommand(const CFxExpressionParserData* options, const OdResBufPtr& chain) = 0;
   // The same with (type code, value) pairs closed by 5000.
   virtual OdResBufPtr SendCommandV(const CFxExpressionParserData* options, ...) = 0;
+  // The text as the chain (1000, text)(5000) in the active document: with options as typed
+  // input and the record unchanged, without as a menu macro with a default record.
   virtual OdResBufPtr SendCommandString(const CFxString& text, const CFxExpressionParserData* options = nullptr) = 0;
+  // The same with the parser kind given: typed input, or a menu macro (its symbols
+  // interpreted) that carries the options record as it stands; null options is a default record.
+  virtual OdResBufPtr SendCommandString(bool typedInput, const CFxString& text,
+                                        const CFxExpressionParserData* options) = 0;
   // Queues a command for the event loop: (type code, value) pairs closed by 5000.
   virtual void PostCommandV(int firstType, ...) = 0;
   virtual void PostCommand(OdResBufPtr& chain) = 0;
