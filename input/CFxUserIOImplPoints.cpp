@@ -156,7 +156,7 @@ int CFxUserIOImpl::GetPoint(const QString& prompt, const OdGePoint3d* defaultVal
   const int status = AcquirePoint(false, prompt, defaultValue, point, line.get(), invalidMessage, nullptr);
   if (status == 5100)
     lastPoint.Keep(point);
-  FireEndPrompt(CFxInputContextReactor::kPoint, status);
+  EndPrompt(CFxInputContextReactor::kPoint, status, [&] { return OdResBuf::newRb(OdResBuf::kRtPoint3d, point); });
   return status;
 }
 
@@ -174,7 +174,7 @@ int CFxUserIOImpl::GetCorner(const QString& prompt, const OdGePoint3d* defaultVa
   const int status = AcquirePoint(false, prompt, defaultValue, point, &tracker, invalidMessage, &base);
   if (status == 5100)
     lastPoint.Keep(base);
-  FireEndPrompt(CFxInputContextReactor::kCorner, status);
+  EndPrompt(CFxInputContextReactor::kCorner, status, [&] { return OdResBuf::newRb(OdResBuf::kRtPoint3d, point); });
   return status;
 }
 
@@ -263,7 +263,7 @@ int CFxUserIOImpl::GetDistance(const QString& prompt, const double* defaultValue
     status = 5100;
     break;
   }
-  FireEndPrompt(CFxInputContextReactor::kDistance, status);
+  EndPrompt(CFxInputContextReactor::kDistance, status, [&] { return OdResBuf::newRb(OdResBuf::kRtDouble, distance); });
   return status;
 }
 
@@ -273,7 +273,7 @@ int CFxUserIOImpl::GetAngle(const QString& prompt, const double* defaultValue, c
   CFxPromptFrameScope frame(*this);
   FireBeginPrompt(CFxInputContextReactor::kAngle, prompt);
   const int status = RunAnglePrompt(false, prompt, defaultValue, base, angle, invalidMessage);
-  FireEndPrompt(CFxInputContextReactor::kAngle, status);
+  EndPrompt(CFxInputContextReactor::kAngle, status, [&] { return OdResBuf::newRb(OdResBuf::kRtAngle, angle); });
   return status;
 }
 
@@ -283,7 +283,7 @@ int CFxUserIOImpl::GetOrientation(const QString& prompt, const double* defaultVa
   CFxPromptFrameScope frame(*this);
   FireBeginPrompt(CFxInputContextReactor::kOrientation, prompt);
   const int status = RunAnglePrompt(true, prompt, defaultValue, base, angle, invalidMessage);
-  FireEndPrompt(CFxInputContextReactor::kOrientation, status);
+  EndPrompt(CFxInputContextReactor::kOrientation, status, [&] { return OdResBuf::newRb(OdResBuf::kRtAngle, angle); });
   return status;
 }
 

@@ -59,7 +59,7 @@ int CFxUserIOImpl::GetString(bool allowSpaces, const QString& prompt, const QStr
     }
     break;
   }
-  FireEndPrompt(CFxInputContextReactor::kString, status);
+  EndPrompt(CFxInputContextReactor::kString, status, [&] { return OdResBuf::newRb(OdResBuf::kRtString, OdString(result)); });
   return status;
 }
 
@@ -107,7 +107,7 @@ int CFxUserIOImpl::GetKeyword(const QString& prompt, const QString& defaultKeywo
     }
     break;
   }
-  FireEndPrompt(CFxInputContextReactor::kKeyword, status);
+  EndPrompt(CFxInputContextReactor::kKeyword, status, [&] { return OdResBuf::newRb(OdResBuf::kRtString, OdString(result)); });
   return status;
 }
 
@@ -186,7 +186,7 @@ int CFxUserIOImpl::GetReal(const QString& prompt, const double* defaultValue, do
            : HasKeywords()          ? Tr("\nRequires numeric value or option keyword.")
                                     : Tr("\nRequires numeric value."));
   }
-  FireEndPrompt(CFxInputContextReactor::kReal, status);
+  EndPrompt(CFxInputContextReactor::kReal, status, [&] { return OdResBuf::newRb(OdResBuf::kRtDouble, value); });
   return status;
 }
 
@@ -268,6 +268,6 @@ int CFxUserIOImpl::GetInteger(const QString& prompt, const int* defaultValue, in
     status = 5100;
     break;
   }
-  FireEndPrompt(CFxInputContextReactor::kInteger, status);
+  EndPrompt(CFxInputContextReactor::kInteger, status, [&] { return OdResBuf::newRb(OdResBuf::kRtInt32, OdInt32(value)); });
   return status;
 }
