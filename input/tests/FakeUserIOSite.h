@@ -28,6 +28,7 @@ public:
   void WriteToCommandWindow(const QString& html) override { output << html; }
   CFxInputQueue* InputQueue() override { return &queue; }
   bool IsExiting() const override { return exiting; }
+  OdDbDatabase* Database() const override { return database; }
   CFxUnitsSettings UnitsSettings() const override { return units; }
   OdGePoint3d LastPoint() const override { return lastPoint; }
   void SetLastPointNoUndo(const OdGePoint3d& p) override { lastPoint = p; }
@@ -64,6 +65,7 @@ public:
   QStringList output;
   CFxInputQueue queue;
   CFxUnitsSettings units;
+  OdDbDatabase* database = nullptr;  // none unless a test gives one
   OdGePoint3d lastPoint;
   QRectF limits;
   bool limitsChecked = false;
