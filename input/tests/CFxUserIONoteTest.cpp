@@ -142,3 +142,29 @@ TEST(CFxUserIONote, NothingIsEditedWithoutADrawingOrForAnEntityThatIsNoText)
   EXPECT_EQ(d.io.EditNote(none, 0, 0, nullptr, false), -5001);
   EXPECT_EQ(d.Text(), QStringLiteral("Old"));
 }
+
+TEST(CFxNoteEditorTracker, KeysChangeTheTextAtItsEnd)
+{
+  OdDbTextPtr note = OdDbText::createObject();
+  note->setTextString(OdString(u"A"));
+  CFxNoteEditorTracker tracker(OdDbEntityPtr(note), 0, OdGePlane::kXYPlane, false, 0);
+  const auto key = [&](int k, const QString& text = QString(), Qt::KeyboardModifiers mods = Qt::NoModifier) {
+    return tracker.HandleKey(QKeyEvent(QEvent::KeyPress, k, mods, text));
+  };
+  EXPECT_EQ(key(Qt::Key_unknown, QString::fromUtf8("\xF0\x9F\x99\x82")), 5000);  // one character, two code units
+  EXPECT_EQ(key(Qt::Key_A, QStringLiteral("a"), Qt::ControlModifier), 5000);     // a shortcut types nothing
+  EXPECT_EQ(key(Qt::Key_Tab, QStringLiteral("\t")), 5000);                       // nor does a control character
+  EXPECT_EQ(tracker.Text(), QString::fromUtf8("A\xF0\x9F\x99\x82"));
+  key(Qt::Key_Backspace);
+  EXPECT_EQ(tracker.Text(), QStringLiteral("A")) << "Backspace removes the whole character";
+  key(Qt::Key_Backspace);
+  key(Qt::Key_Backspace);
+  EXPECT_EQ(tracker.Text(), QString());
+  EXPECT_EQ(note->textString().qstr(), QStringLiteral("A"));
+  EXPECT_EQ(key(Qt::Key_Enter), 5100);
+  EXPECT_EQ(note->textString().qstr(), QString()) << "an emptied text is written as typed";
+
+  CFxNoteEditorTracker notText(OdDbEntityPtr(OdDbLine::createObject()), 0, OdGePlane::kXYPlane, false, 0);
+  EXPECT_FALSE(notText.IsEditable());
+  EXPECT_EQ(notText.HandleKey(QKeyEvent(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier)), 5000);
+}
