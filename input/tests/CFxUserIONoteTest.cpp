@@ -45,13 +45,6 @@ struct NoteDocument
     QMouseEvent press(QEvent::MouseButtonPress, p, p, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(&site.view, &press);
   }
-  bool Shows(const char* name) const
-  {
-    for (CFxTracker* t : io.Trackers())
-      if (t->Name() == QLatin1String(name))
-        return true;
-    return false;
-  }
   int Edit(std::function<void()> whileEditing, std::vector<CFxTracker*>* extra = nullptr)
   {
     QTimer::singleShot(0, whileEditing);
@@ -82,7 +75,7 @@ TEST(CFxUserIONote, EnterWritesTheTypedTextIntoTheNote)
   std::vector<CFxTracker*> extra{ &marker };
   bool shown = false, pending = false;
   const int status = d.Edit([&] {
-    shown = d.Shows("CFxNoteEditorTracker") && d.Shows("Marker");
+    shown = ShowsTracker(d.io, "CFxNoteEditorTracker") && ShowsTracker(d.io, "Marker");
     pending = d.io.IsPending();
     d.Key(Qt::Key_Backspace);
     d.Key(Qt::Key_Backspace);

@@ -27,13 +27,7 @@ struct Document
                   Qt::NoModifier);
     QCoreApplication::sendEvent(&site.view, &e);
   }
-  bool HasTracker(const char* name) const
-  {
-    for (CFxTracker* t : io.Trackers())
-      if (t->Name() == QLatin1String(name))
-        return true;
-    return false;
-  }
+  bool HasTracker(const char* name) const { return ShowsTracker(io, name); }
 };
 
 // Runs the steps one after the other from the event loop of whatever prompt waits then.

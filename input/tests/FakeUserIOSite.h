@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <QWidget>
 #include "CFxDocument.h"
+#include "CFxInputPointManagerImpl.h"
 #include "CFxInputQueue.h"
 #include "CFxPickIndex.h"
 #include "CFxSelectionSet.h"
@@ -79,3 +80,12 @@ public:
   CFxPickIndex index;
   CFxSelectionSet pickfirst{ &index };
 };
+
+// Whether a tracker of that class name draws over the view now.
+inline bool ShowsTracker(const CFxInputPointManagerImpl& input, const char* name)
+{
+  for (CFxTracker* t : input.Trackers())
+    if (t->Name() == QLatin1String(name))
+      return true;
+  return false;
+}
