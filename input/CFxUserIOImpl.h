@@ -12,7 +12,6 @@
 #include "CFxKeywordsResolver.h"
 #include "CFxUserIO.h"
 #include "CFxUserIOContext.h"
-#include "OdResBuf.h"
 
 class CFxNoteEditorTracker;
 class CFxSelectionSet;
@@ -161,18 +160,6 @@ private:
   void PushPromptTrackers(const std::vector<CFxTracker*>& trackers);
   void PopPromptTrackers();
   void EchoAnswer(const CFxInputAnswer& answer) const;
-  // The prompt ends: with status 5100 its listeners hear the accepted answer first (the
-  // document's input history remembers it for the command line's Up and Down keys), then every
-  // listener hears the end. The answer is made only for an accepted value.
-  template <class MakeAnswer>
-  void EndPrompt(CFxInputContextReactor::PromptKind kind, int status, MakeAnswer makeAnswer)
-  {
-    if (status == 5100) {
-      const OdResBufPtr answer = makeAnswer();
-      FirePromptAnswer(kind, answer.get());
-    }
-    FireEndPrompt(kind, status);
-  }
   // Typed text at a prompt: at point prompts (pointPass: how the prompt gathers its points) an
   // object-snap override first, which asks its own point and gives the snapped point (5009)
   // or, when nothing is found there, 5000 (the prompt keeps waiting); then the keywords: a

@@ -4,6 +4,7 @@
 
 #include "CFxUserIOImpl.h"
 #include "CFxUtils.h"
+#include "OdResBuf.h"
 #include "OdEdException.h"
 #include "FakeUserIOSite.h"
 

@@ -138,6 +138,12 @@ TEST(CFxUserIOWait, AnExceptionInAWaitLeavesNothingBehind)
   d.site.lastPoint = OdGePoint3d(2, 2, 0);
   d.site.queue.SetIgnoreWhiteSpace(true);
   d.site.failingPixel = QPoint(30, 30);
+  struct Ends : CFxInputContextReactor
+  {
+    QList<int> statuses;
+    void endPrompt(PromptKind, int status) override { statuses << status; }
+  } ends;
+  d.io.AddInputContextReactor(&ends);
   OdGePoint3d p;
   bool framed = false;
   Later([&] {
@@ -153,6 +159,7 @@ TEST(CFxUserIOWait, AnExceptionInAWaitLeavesNothingBehind)
   EXPECT_TRUE(d.site.queue.IsWhiteSpaceIgnored()) << "the queue's setting is given back";
   EXPECT_TRUE(d.site.lastPoint.isEqualTo(OdGePoint3d(2, 2, 0)));
   EXPECT_EQ(CFxEventFilter::Instance().LoopCount(), 0);
+  EXPECT_EQ(ends.statuses, QList<int>{ -5001 }) << "the listeners hear that the prompt ended, with an error";
 }
 
 TEST(CFxUserIOWait, NestedWaitsInTwoDocumentsGetTheirOwnInput)
