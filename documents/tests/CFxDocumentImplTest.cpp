@@ -261,3 +261,36 @@ TEST_F(DocumentObjectTest, AnswersTypedAtPromptsAreRecalledAtTheNextPromptOfThei
   ASSERT_EQ(points.Size(), 1u) << "the recalled point was the newest already; 7,7 was not heard";
   EXPECT_TRUE(points.At(0)->getPoint3d().isEqualTo(OdGePoint3d(3, 4, 0)));
 }
+
+TEST_F(DocumentObjectTest, ARememberedKeywordIsRecalledOnlyWhereThePromptOffersIt)
+{
+  InteractiveInput installed;
+  CFxDocument* doc = NewDrawing();
+  CFxUserIOImpl& io = CFxDocumentInputImpl::Of(doc)->Engine();
+  const auto keywords = [&](const char* list) {
+    CFxKeywordArray k;
+    CFxKeywordArray::ParseKeywordList(QString::fromUtf8(list), k);
+    io.SetKeywords(0, k);
+  };
+  QString result;
+  keywords("Line Circle");
+  io.PostInput(QStringLiteral("ci\n"));
+  ASSERT_EQ(io.GetKeyword(QStringLiteral("Kind"), QString(), result), 5100);
+
+  // Shown as the waiting prompt names it; a prompt without it recalls nothing.
+  QString offered, notOffered;
+  keywords("Arc Circle");
+  QTimer::singleShot(0, [&] {
+    offered = Recall(doc, true);
+    io.PostInput(QString(CFxInputQueue::kCancel));
+  });
+  io.GetKeyword(QStringLiteral("Kind"), QString(), result);
+  keywords("Arc Spline");
+  QTimer::singleShot(0, [&] {
+    notOffered = Recall(doc, true);
+    io.PostInput(QString(CFxInputQueue::kCancel));
+  });
+  io.GetKeyword(QStringLiteral("Kind"), QString(), result);
+  EXPECT_EQ(offered, QStringLiteral("Circle"));
+  EXPECT_EQ(notOffered, QString());
+}
