@@ -1,19 +1,23 @@
 // Editing a note in place: the keys typed go to the note tracker; Enter writes the text, a click
-// in the drawing or Esc leaves the note as it was; without a drawing nothing is edited.
+// in the drawing or Esc leaves the note as it was; without a drawing nothing is edited. The
+// commands-base library reaches it through the program's gate.
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QScopeGuard>
 #include <QTimer>
 #include <functional>
 #include "CFxEventFilter.h"
 #include "CFxNoteEditorTracker.h"
 #include "CFxUserIOImpl.h"
+#include "CFxVEXILQTGateImpl.h"
 #include "FakeUserIOSite.h"
 #include "OdDbDatabase.h"
 #include "OdDbLine.h"
 #include "OdDbText.h"
+#include "OdEdCommandContext.h"
 
 namespace {
 
@@ -160,4 +164,36 @@ TEST(CFxNoteEditorTracker, KeysChangeTheTextAtItsEnd)
   CFxNoteEditorTracker notText(OdDbEntityPtr(OdDbLine::createObject()), 0, OdGePlane::kXYPlane, false, 0);
   EXPECT_FALSE(notText.IsEditable());
   EXPECT_EQ(notText.HandleKey(QKeyEvent(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier)), 5000);
+}
+
+TEST(CFxVEXILQTGateImpl, TheCommandsDocumentInputEditsTheNote)
+{
+  struct Context : OdEdCommandContext
+  {
+    void addRef() override {}
+    void release() override {}
+    OdEdUserIO* userIO() override { return io; }
+    OdRxObject* baseDatabase() override { return nullptr; }
+    OdEdUserIO* io = nullptr;
+  };
+  NoteDocument d;
+  Context context;
+  CFxVEXILQTGateImpl gate;
+  CFxVEXILQTGate::SetGate(&gate);
+  const auto unregister = qScopeGuard([] { CFxVEXILQTGate::SetGate(nullptr); });
+
+  // No input that edits notes: refused, nothing edited.
+  EXPECT_EQ(CFxVEXILQTGate::RequestEditNote(nullptr, d.entity, 0, 0, nullptr, false), -5001);
+  EXPECT_EQ(CFxVEXILQTGate::RequestEditNote(&context, d.entity, 0, 0, nullptr, false), -5001);
+
+  context.io = &d.io;
+  QTimer::singleShot(0, [&] {
+    d.Type(QStringLiteral("!"));
+    d.Key(Qt::Key_Return);
+  });
+  EXPECT_EQ(CFxVEXILQTGate::RequestEditNote(&context, d.entity, 0, 0, nullptr, false), 5100);
+  EXPECT_EQ(d.Text(), QStringLiteral("Old!"));
+
+  CFxVEXILQTGate::SetGate(nullptr);
+  EXPECT_EQ(CFxVEXILQTGate::RequestEditNote(&context, d.entity, 0, 0, nullptr, false), -5001) << "no gate registered";
 }
