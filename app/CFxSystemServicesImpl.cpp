@@ -22,6 +22,7 @@
 #include "CFxUndoControllerImpl.h"
 #include "CFxVSTA.h"
 #include "CommandInputHistory.h"
+#include "CFxVEXILQTGateImpl.h"
 #include "CFxMouseHookCommand.h"
 #include "DrawingLibraryExtensions.h"
 #include "FxKernel.h"
@@ -417,6 +418,9 @@ void CFxSystemServicesImpl::InitServices()
         commands->addReactor(&m.editorReactor);
     Done(kStepEditorReactor);
     m.documentManager.AddReactor(&m.documentManagerReactor);
+    // The commands-base library edits notes through the input engine of the command's document.
+    static CFxVEXILQTGateImpl gate;
+    CFxVEXILQTGate::SetGate(&gate);
     // Documents ask their commands' questions through the interactive input engine; the input
     // queued in the document's command parser (the rest of a typed line, a script) answers first.
     CFxDocumentInput::SetMaker([](CFxDocument* document) {
@@ -572,6 +576,7 @@ void CFxSystemServicesImpl::UninitServices()
     if (Undo(kStepDocumentReactor)) {
         CKVTWrapper::Uninstall();
         CFxDocumentInput::SetMaker(nullptr);
+        CFxVEXILQTGate::SetGate(nullptr);
         m.documentManager.RemoveReactor(&m.documentManagerReactor);
     }
     if (Undo(kStepGripReactor)) {

@@ -13,6 +13,7 @@
 #include "CFxSystemFiles.h"
 #include "CFxSystemServices.h"
 #include "CFxTokenUserIO.h"
+#include "CFxUnitsFormatter.h"
 #include "CFxUtils.h"
 #include "CFxUserIO.h"
 #include "CFxWorkingSelectionSet.h"
@@ -187,6 +188,9 @@ void CFxDocumentImpl::AttachDatabase(CFxDatabase* database)
   m_database->addFxReactor(this);
   if (m_api)
     m_api->SetDocument(this);
+  // The prompts' accepted answers are remembered while a drawing is attached.
+  if (m_input)
+    m_input->AddInputContextReactor(static_cast<CFxCommandsHistoryImpl*>(this));
   if (CFxDocumentWindow* window = GetFxDocumentWindow())
     window->RefreshFromDatabase();
   MakeDisplayDevice();
@@ -208,8 +212,28 @@ bool CFxDocumentImpl::RecallInput(bool previous, CFxString& text)
   if (!m_database)
     return false;
   const OdResBufPtr value = previous ? GetPreviousInput(true) : GetNextInput(true);
-  if (!value.isNull())
-    CFxUtils::ConvertToString(value.get(), text, m_database->GetUnitsFormatter(), 0);
+  if (value.isNull())
+    return true;
+  CFxUnitsFormatter* formatter = m_database->GetUnitsFormatter();
+  QString angle;
+  // An angle is kept in radians; it is shown as the user types angles (AUNITS), so that the
+  // recalled text means the same angle when it is sent again.
+  if (value->restype() == OdResBuf::kRtAngle && formatter
+      && formatter->AngleToString(angle, value->getDouble()) == 5100)
+    text = CFxString(angle);
+  else
+    CFxUtils::ConvertToString(value.get(), text, formatter, 0);
+  return true;
+}
+
+bool CFxDocumentImpl::AcceptKeyword(const CFxString& keyword, CFxString& local) const
+{
+  if (!m_input)
+    return CFxCommandsHistoryImpl::AcceptKeyword(keyword, local);
+  QString shown;
+  if (!m_input->LocalKeyword(keyword.toQString(), shown))
+    return false;
+  local = CFxString(shown);
   return true;
 }
 
@@ -274,6 +298,8 @@ void CFxDocumentImpl::DetachDatabase()
     m_device.reset();
     m_database->removeReactor(this);
     m_database->removeFxReactor(this);
+    if (m_input)
+      m_input->RemoveInputContextReactor(static_cast<CFxCommandsHistoryImpl*>(this));
   }
   m_workingSet->Clear();
   m_database.release();

@@ -103,6 +103,9 @@ public:
   OdRxObject* baseDatabase() override;
   // ---- Histories ----
   CFxDocument* GetDocument() override { return this; }
+  // A remembered keyword is recalled in the local form of the waiting prompt's keyword, and
+  // only when that prompt offers it.
+  bool AcceptKeyword(const CFxString& keyword, CFxString& local) const override;
 
   // ---- Life ----
   void SetNumber(OdUInt16 number) { SetFxNumber(number); }
@@ -110,12 +113,12 @@ public:
   void SetManager(CFxDocumentManagerImpl* manager) { m_manager = manager; }
   // The step after creation, before any drawing exists.
   void Initialize();
-  // Detaches the drawing it has, then takes this one: database reactor added, a display device
-  // made that shows the drawing's current layout in the window's view, DBMOD 0, and the
-  // document manager's DatabaseAttached sent.
+  // Detaches the drawing it has, then takes this one: database reactor added, the input
+  // history listening to the prompts, a display device made that shows the drawing's current
+  // layout in the window's view, DBMOD 0, and the document manager's DatabaseAttached sent.
   void AttachDatabase(CFxDatabase* database);
-  // DatabaseDetached sent, display device deleted, reactor removed, drawing released. Nothing
-  // without a drawing.
+  // DatabaseDetached sent, display device deleted, reactor and history listener removed, drawing
+  // released. Nothing without a drawing.
   void DetachDatabase();
   // The closing step: command history written to "history.txt" in the profile's log-file
   // folder, the histories emptied, the repeat flag cleared, drawing detached, the document no

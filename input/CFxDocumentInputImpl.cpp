@@ -36,6 +36,18 @@ CFxDocumentInputImpl* CFxDocumentInputImpl::Of(const CFxDocument* document)
   return it == Inputs().end() ? nullptr : it->second;
 }
 
+bool CFxDocumentInputImpl::LocalKeyword(const QString& keyword, QString& local) const
+{
+  const CFxKeywordsResolver& resolver = m_engine.GetKeywordsResolver();
+  QString global;
+  std::vector<int> indices;
+  resolver.FindKeyword(keyword, global, indices);
+  if (indices.size() != 1)
+    return false;
+  local = CFxKeywordsResolver::DisplayName(resolver.GetKeywordsLocal()[indices.front()]);
+  return true;
+}
+
 std::unique_ptr<CFxDocumentInput> CFxDocumentInputImpl::Create(CFxDocument* document)
 {
   return std::make_unique<CFxDocumentInputImpl>(document);

@@ -19,6 +19,12 @@ public:
   static CFxDocumentInputImpl* Of(const CFxDocument* document);
 
   OdDbUserIO* UserIO() override { return &m_engine; }
+  void AddInputContextReactor(CFxInputContextReactor* reactor) override { m_engine.AddInputContextReactor(reactor); }
+  void RemoveInputContextReactor(CFxInputContextReactor* reactor) override
+  {
+    m_engine.RemoveInputContextReactor(reactor);
+  }
+  bool LocalKeyword(const QString& keyword, QString& local) const override;
   CFxUserIOImpl& Engine() { return m_engine; }
   CFxDocumentUserIOSite& Site() { return m_site; }
 

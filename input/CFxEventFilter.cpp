@@ -74,6 +74,13 @@ bool CFxEventFilter::eventFilter(QObject* watched, QEvent* event)
         if ((*it)->Document()->Document() == document)
           target = (*it)->Document();
     }
+  } else if (event->type() == QEvent::KeyPress) {
+    // A note edited in place takes the keys of its view and of the widget with the focus (the
+    // command line, as a rule).
+    for (auto it = m_loops.rbegin(); it != m_loops.rend() && !target; ++it)
+      if ((*it)->NoteTracker()
+          && (watched == (*it)->Document()->ViewWidget() || watched == QApplication::focusWidget()))
+        target = (*it)->Document();
   } else if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease
              || event->type() == QEvent::MouseMove) {
     for (auto it = m_loops.rbegin(); it != m_loops.rend() && !target; ++it)

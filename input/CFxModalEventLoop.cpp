@@ -1,10 +1,12 @@
 #include "CFxModalEventLoop.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QWidget>
 #include "CFxCustomEvent.h"
 #include "CFxEventFilter.h"
 #include "CFxInputQueue.h"
+#include "CFxNoteEditorTracker.h"
 #include "CFxUserIOImpl.h"
 #include "CFxUserIOSite.h"
 
@@ -79,6 +81,16 @@ bool CFxModalEventLoop::HandleEvent(QObject* watched, QEvent* event)
       m_engine->UpdateTrackers(p);
       Finish(CFxInputAnswer::Point(p));
       return false;  // the view sees the click as well
+    }
+    case QEvent::KeyPress: {
+      // Only the note tracker takes keys here; the filter hands them over in tracker mode.
+      if (!m_noteTracker)
+        return false;
+      const int answer = m_noteTracker->HandleKey(*static_cast<QKeyEvent*>(event));
+      m_document->UpdateOverlay();
+      if (answer != CFxInputAnswer::kNone)
+        Finish(CFxInputAnswer::Status(answer));
+      return true;  // the keys edit the note and nothing else
     }
     case CFxCustomEvent::kResumeInput: {
       CFxInputQueue* queue = m_document->InputQueue();

@@ -13,6 +13,7 @@
 #include "CFxUserIO.h"
 #include "CFxUserIOContext.h"
 
+class CFxNoteEditorTracker;
 class CFxSelectionSet;
 class CFxUserIOSite;
 
@@ -71,6 +72,7 @@ public:
   const QString& GetPrompt() const { return m_prompt; }
   void SetPrompt(const QString& prompt) { m_prompt = prompt; }
   CFxKeywordsResolver& GetKeywordsResolver() { return m_resolver; }
+  const CFxKeywordsResolver& GetKeywordsResolver() const { return m_resolver; }
   const std::vector<OdDbObjectId>& GetIdArray() const { return m_ids; }
   void SetIdArray(const std::vector<OdDbObjectId>& ids) { if (!ids.empty()) m_ids = ids; }
 
@@ -109,6 +111,16 @@ public:
   // A message-box question on the command line: the answer as the dialog's button code
   // (1 OK, 2 Cancel, 3 Abort, 4 Retry, 5 Ignore, 6 Yes, 7 No), or 2 when cancelled.
   int GetMessageBoxAnswer(const QString& text, unsigned type);
+
+  // The note is edited by a note tracker (CFxNoteEditorTracker) that takes the keys typed;
+  // Enter writes the text (5100), a click in the drawing ends with the note unchanged (5000),
+  // Esc cancels (-5002). Without a drawing, or for an entity that is no text, -5001.
+  int EditNote(OdDbEntityPtr& entity, int mode, int option, std::vector<CFxTracker*>* extraTrackers,
+               bool flag) override;
+  // One wait in tracker mode: the note tracker takes the keys; the extra trackers draw. A click
+  // answers with a point when accepted, the tracker's end with its status, Esc with a cancel.
+  CFxInputAnswer WaitForTrackerInput(bool acceptPress, bool acceptRelease, CFxNoteEditorTracker* tracker,
+                                     std::vector<CFxTracker*>* extraTrackers);
 
   // ---- Prompt texts.
   QString FormatPrompt(const QString& prompt) const override;

@@ -5,6 +5,7 @@
 #include "CFxFrameTracker.h"
 #include "CFxLastPointScope.h"
 #include "CFxPromptFrameScope.h"
+#include "CFxPromptNotice.h"
 #include "CFxUserIOImpl.h"
 #include "CFxUserIOLineTracker.h"
 #include "CFxUserIOSite.h"
@@ -145,7 +146,7 @@ int CFxUserIOImpl::GetPoint(const QString& prompt, const OdGePoint3d* defaultVal
                             OdGePoint3d& point, const QString& invalidMessage)
 {
   CFxPromptFrameScope frame(*this);
-  FireBeginPrompt(CFxInputContextReactor::kPoint, prompt);
+  CFxPromptNotice notice(*this, CFxInputContextReactor::kPoint, prompt);
   CFxLastPointScope lastPoint(*m_site);
   CFxBasePointScope basePoint(*this, base);
   std::unique_ptr<CFxUserIOLineTracker> line;
@@ -156,7 +157,7 @@ int CFxUserIOImpl::GetPoint(const QString& prompt, const OdGePoint3d* defaultVal
   const int status = AcquirePoint(false, prompt, defaultValue, point, line.get(), invalidMessage, nullptr);
   if (status == 5100)
     lastPoint.Keep(point);
-  FireEndPrompt(CFxInputContextReactor::kPoint, status);
+  notice.End(status, [&] { return OdResBuf::newRb(OdResBuf::kRtPoint3d, point); });
   return status;
 }
 
@@ -164,7 +165,7 @@ int CFxUserIOImpl::GetCorner(const QString& prompt, const OdGePoint3d* defaultVa
                              OdGePoint3d& point, const QString& invalidMessage)
 {
   CFxPromptFrameScope frame(*this);
-  FireBeginPrompt(CFxInputContextReactor::kCorner, prompt);
+  CFxPromptNotice notice(*this, CFxInputContextReactor::kCorner, prompt);
   // The frame is the wait's tracker: the wait takes it off the view on every way out.
   CFxFrameTracker tracker(base, (frame.Frame().initFlags & 0x20) ? CFxFrameTracker::kPlain
                                                                  : CFxFrameTracker::kByDirection);
@@ -174,7 +175,7 @@ int CFxUserIOImpl::GetCorner(const QString& prompt, const OdGePoint3d* defaultVa
   const int status = AcquirePoint(false, prompt, defaultValue, point, &tracker, invalidMessage, &base);
   if (status == 5100)
     lastPoint.Keep(base);
-  FireEndPrompt(CFxInputContextReactor::kCorner, status);
+  notice.End(status, [&] { return OdResBuf::newRb(OdResBuf::kRtPoint3d, point); });
   return status;
 }
 
@@ -182,7 +183,7 @@ int CFxUserIOImpl::GetDistance(const QString& prompt, const double* defaultValue
                                double& distance, const QString& invalidMessage)
 {
   CFxPromptFrameScope frame(*this);
-  FireBeginPrompt(CFxInputContextReactor::kDistance, prompt);
+  CFxPromptNotice notice(*this, CFxInputContextReactor::kDistance, prompt);
   CFxLastPointScope lastPoint(*m_site);  // always given back
   const int flags = frame.Frame().initFlags;
   const CFxUnitsFormatter formatter = GetUnitsFormatter();
@@ -263,7 +264,7 @@ int CFxUserIOImpl::GetDistance(const QString& prompt, const double* defaultValue
     status = 5100;
     break;
   }
-  FireEndPrompt(CFxInputContextReactor::kDistance, status);
+  notice.End(status, [&] { return OdResBuf::newRb(OdResBuf::kRtDouble, distance); });
   return status;
 }
 
@@ -271,9 +272,9 @@ int CFxUserIOImpl::GetAngle(const QString& prompt, const double* defaultValue, c
                             const QString& invalidMessage)
 {
   CFxPromptFrameScope frame(*this);
-  FireBeginPrompt(CFxInputContextReactor::kAngle, prompt);
+  CFxPromptNotice notice(*this, CFxInputContextReactor::kAngle, prompt);
   const int status = RunAnglePrompt(false, prompt, defaultValue, base, angle, invalidMessage);
-  FireEndPrompt(CFxInputContextReactor::kAngle, status);
+  notice.End(status, [&] { return OdResBuf::newRb(OdResBuf::kRtAngle, angle); });
   return status;
 }
 
@@ -281,9 +282,9 @@ int CFxUserIOImpl::GetOrientation(const QString& prompt, const double* defaultVa
                                   double& angle, const QString& invalidMessage)
 {
   CFxPromptFrameScope frame(*this);
-  FireBeginPrompt(CFxInputContextReactor::kOrientation, prompt);
+  CFxPromptNotice notice(*this, CFxInputContextReactor::kOrientation, prompt);
   const int status = RunAnglePrompt(true, prompt, defaultValue, base, angle, invalidMessage);
-  FireEndPrompt(CFxInputContextReactor::kOrientation, status);
+  notice.End(status, [&] { return OdResBuf::newRb(OdResBuf::kRtAngle, angle); });
   return status;
 }
 

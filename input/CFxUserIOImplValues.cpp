@@ -4,6 +4,7 @@
 #include <cmath>
 #include "CFxInputQueue.h"
 #include "CFxPromptFrameScope.h"
+#include "CFxPromptNotice.h"
 #include "CFxUserIOImpl.h"
 #include "CFxUserIOSite.h"
 
@@ -23,7 +24,7 @@ bool Echoed(int type)
 int CFxUserIOImpl::GetString(bool allowSpaces, const QString& prompt, const QString& defaultValue, QString& result)
 {
   CFxPromptFrameScope frame(*this);
-  FireBeginPrompt(CFxInputContextReactor::kString, prompt);
+  CFxPromptNotice notice(*this, CFxInputContextReactor::kString, prompt);
   m_prompt = prompt;
   int status = -5001;
   Pass pass;
@@ -59,14 +60,14 @@ int CFxUserIOImpl::GetString(bool allowSpaces, const QString& prompt, const QStr
     }
     break;
   }
-  FireEndPrompt(CFxInputContextReactor::kString, status);
+  notice.End(status, [&] { return OdResBuf::newRb(OdResBuf::kRtString, OdString(result)); });
   return status;
 }
 
 int CFxUserIOImpl::GetKeyword(const QString& prompt, const QString& defaultKeyword, QString& result)
 {
   CFxPromptFrameScope frame(*this);
-  FireBeginPrompt(CFxInputContextReactor::kKeyword, prompt);
+  CFxPromptNotice notice(*this, CFxInputContextReactor::kKeyword, prompt);
   m_prompt = prompt;
   const int flags = frame.Frame().initFlags;
   const QString invalid = Tr("\nInvalid option keyword.");
@@ -107,7 +108,7 @@ int CFxUserIOImpl::GetKeyword(const QString& prompt, const QString& defaultKeywo
     }
     break;
   }
-  FireEndPrompt(CFxInputContextReactor::kKeyword, status);
+  notice.End(status, [&] { return OdResBuf::newRb(OdResBuf::kRtString, OdString(result)); });
   return status;
 }
 
@@ -115,7 +116,7 @@ int CFxUserIOImpl::GetReal(const QString& prompt, const double* defaultValue, do
                            const QString& invalidMessage)
 {
   CFxPromptFrameScope frame(*this);
-  FireBeginPrompt(CFxInputContextReactor::kReal, prompt);
+  CFxPromptNotice notice(*this, CFxInputContextReactor::kReal, prompt);
   m_prompt = prompt;
   const int flags = frame.Frame().initFlags;
   if (&value != defaultValue)
@@ -186,7 +187,7 @@ int CFxUserIOImpl::GetReal(const QString& prompt, const double* defaultValue, do
            : HasKeywords()          ? Tr("\nRequires numeric value or option keyword.")
                                     : Tr("\nRequires numeric value."));
   }
-  FireEndPrompt(CFxInputContextReactor::kReal, status);
+  notice.End(status, [&] { return OdResBuf::newRb(OdResBuf::kRtDouble, value); });
   return status;
 }
 
@@ -194,7 +195,7 @@ int CFxUserIOImpl::GetInteger(const QString& prompt, const int* defaultValue, in
                               const QString& invalidMessage)
 {
   CFxPromptFrameScope frame(*this);
-  FireBeginPrompt(CFxInputContextReactor::kInteger, prompt);
+  CFxPromptNotice notice(*this, CFxInputContextReactor::kInteger, prompt);
   m_prompt = prompt;
   const int flags = frame.Frame().initFlags;
   const CFxUnitsFormatter formatter = GetUnitsFormatter();
@@ -268,6 +269,6 @@ int CFxUserIOImpl::GetInteger(const QString& prompt, const int* defaultValue, in
     status = 5100;
     break;
   }
-  FireEndPrompt(CFxInputContextReactor::kInteger, status);
+  notice.End(status, [&] { return OdResBuf::newRb(OdResBuf::kRtInt32, OdInt32(value)); });
   return status;
 }

@@ -4,6 +4,9 @@
 #include "CFxDatabase.h"
 #include "CFxDisplayDeviceImpl.h"
 #include "CFxDocumentImpl.h"
+#include "CFxDocumentInputImpl.h"
+#include "CFxInputQueue.h"
+#include "CFxUserIOImpl.h"
 #include "CFxWorkingSelectionSet.h"
 #include "DocumentsTestEnvironment.h"
 #include "OdDbBlockTableRecord.h"
@@ -14,6 +17,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QTextDocument>
+#include <QTimer>
 
 namespace {
 
@@ -217,4 +221,113 @@ TEST_F(DocumentObjectTest, TheDeviceFollowsTheLayoutsOfItsOwnDrawingOnly)
   m_manager.CloseDocument(doc.get());
   db->setCurrentLayout(sheet);
   EXPECT_EQ(doc->GetFxDisplayDevice(), nullptr);
+}
+
+namespace {
+
+// Documents made while it lives get the program's interactive input.
+struct InteractiveInput
+{
+  InteractiveInput() { CFxDocumentInput::SetMaker(&CFxDocumentInputImpl::Create); }
+  ~InteractiveInput() { CFxDocumentInput::SetMaker(nullptr); }
+};
+
+// What Up (previous) or Down shows at the command line.
+QString Recall(CFxDocument* doc, bool previous)
+{
+  CFxString text;
+  EXPECT_TRUE(doc->RecallInput(previous, text));
+  return text.toQString();
+}
+
+} // namespace
+
+TEST_F(DocumentObjectTest, AnswersTypedAtPromptsAreRecalledAtTheNextPromptOfTheirKind)
+{
+  InteractiveInput installed;
+  CFxDocument* doc = NewDrawing();
+  CFxDocumentInputImpl* input = CFxDocumentInputImpl::Of(doc);
+  ASSERT_NE(input, nullptr);
+  CFxUserIOImpl& io = input->Engine();
+  doc->GetFxDatabase()->setAUNITS(0);
+  doc->GetFxDatabase()->setAUPREC(0);
+
+  OdGePoint3d p;
+  double distance = 0.0, angle = 0.0;
+  io.PostInput(QStringLiteral("3,4\n"));
+  ASSERT_EQ(io.GetPoint(QStringLiteral("First point"), nullptr, nullptr, p), 5100);
+  io.PostInput(QStringLiteral("2.5\n"));
+  ASSERT_EQ(io.GetDistance(QStringLiteral("Distance"), nullptr, nullptr, distance), 5100);
+  io.PostInput(QStringLiteral("30\n"));
+  ASSERT_EQ(io.GetAngle(QStringLiteral("Angle"), nullptr, nullptr, angle), 5100);
+  io.PostInput(QString(CFxInputQueue::kCancel));
+  ASSERT_EQ(io.GetPoint(QStringLiteral("Cancelled point"), nullptr, nullptr, p), -5002);
+
+  // At the next point prompt Up shows the typed point (the cancelled prompt left nothing), and
+  // the recalled text sent as it is gives the same point; Down past the newest shows nothing.
+  QString atPoint, atPointDown, atDistance, atAngle;
+  QTimer::singleShot(0, [&] {
+    atPoint = Recall(doc, true);
+    atPointDown = Recall(doc, false);
+    io.PostInput(atPoint + QLatin1Char('\n'));
+  });
+  ASSERT_EQ(io.GetPoint(QStringLiteral("Next point"), nullptr, nullptr, p), 5100);
+  EXPECT_EQ(atPoint, QStringLiteral("3,4,0"));
+  EXPECT_EQ(atPointDown, QString());
+  EXPECT_TRUE(p.isEqualTo(OdGePoint3d(3, 4, 0)));
+
+  // Each kind of prompt recalls its own kind: the distance, the angle in the drawing's units.
+  QTimer::singleShot(0, [&] {
+    atDistance = Recall(doc, true);
+    io.PostInput(QString(CFxInputQueue::kCancel));
+  });
+  io.GetDistance(QStringLiteral("Distance"), nullptr, nullptr, distance);
+  QTimer::singleShot(0, [&] {
+    atAngle = Recall(doc, true);
+    io.PostInput(QString(CFxInputQueue::kCancel));
+  });
+  io.GetAngle(QStringLiteral("Angle"), nullptr, nullptr, angle);
+  EXPECT_EQ(atDistance, QStringLiteral("2.5"));
+  EXPECT_EQ(atAngle, QStringLiteral("30"));
+
+  // Once the drawing is detached the history no longer listens to the prompts.
+  static_cast<CFxDocumentImpl*>(doc)->DetachDatabase();
+  io.PostInput(QStringLiteral("7,7\n"));
+  ASSERT_EQ(io.GetPoint(QStringLiteral("Point"), nullptr, nullptr, p), 5100);
+  const auto& points = static_cast<CFxDocumentImpl*>(doc)->GetInputList(CFxCommandsHistoryImpl::kListPoint);
+  ASSERT_EQ(points.Size(), 1u) << "the recalled point was the newest already; 7,7 was not heard";
+  EXPECT_TRUE(points.At(0)->getPoint3d().isEqualTo(OdGePoint3d(3, 4, 0)));
+}
+
+TEST_F(DocumentObjectTest, ARememberedKeywordIsRecalledOnlyWhereThePromptOffersIt)
+{
+  InteractiveInput installed;
+  CFxDocument* doc = NewDrawing();
+  CFxUserIOImpl& io = CFxDocumentInputImpl::Of(doc)->Engine();
+  const auto keywords = [&](const char* list) {
+    CFxKeywordArray k;
+    CFxKeywordArray::ParseKeywordList(QString::fromUtf8(list), k);
+    io.SetKeywords(0, k);
+  };
+  QString result;
+  keywords("Line Circle");
+  io.PostInput(QStringLiteral("ci\n"));
+  ASSERT_EQ(io.GetKeyword(QStringLiteral("Kind"), QString(), result), 5100);
+
+  // Shown as the waiting prompt names it; a prompt without it recalls nothing.
+  QString offered, notOffered;
+  keywords("Arc Circle");
+  QTimer::singleShot(0, [&] {
+    offered = Recall(doc, true);
+    io.PostInput(QString(CFxInputQueue::kCancel));
+  });
+  io.GetKeyword(QStringLiteral("Kind"), QString(), result);
+  keywords("Arc Spline");
+  QTimer::singleShot(0, [&] {
+    notOffered = Recall(doc, true);
+    io.PostInput(QString(CFxInputQueue::kCancel));
+  });
+  io.GetKeyword(QStringLiteral("Kind"), QString(), result);
+  EXPECT_EQ(offered, QStringLiteral("Circle"));
+  EXPECT_EQ(notOffered, QString());
 }

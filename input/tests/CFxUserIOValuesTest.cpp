@@ -3,6 +3,8 @@
 #include <functional>
 
 #include "CFxUserIOImpl.h"
+#include "CFxUtils.h"
+#include "OdResBuf.h"
 #include "OdEdException.h"
 #include "FakeUserIOSite.h"
 
@@ -311,4 +313,67 @@ TEST(CFxUserIOValues, EngineQuestionsShowTheirTextOnceWithoutAnOptionsLine)
   EXPECT_EQ(e.io.getFilePath(OdString(u"Template <t.dwt>:"), 0, OdString(), OdString(u"dwt"), OdString(u"t.dwt")).qstr(),
             QStringLiteral("t.dwt"));
   EXPECT_FALSE(e.site.TakeOutput().contains(QStringLiteral("Default:")));
+}
+
+TEST(CFxUserIOValues, ListenersHearTheAcceptedAnswerOfEveryValuePrompt)
+{
+  // What the prompts tell their listeners (the document's input history is one): the accepted
+  // answer, as a value of its kind, before the end; nothing for a keyword, an accepted empty
+  // answer or a cancel.
+  struct Heard : CFxInputContextReactor
+  {
+    QStringList events;
+    void promptAnswer(PromptKind kind, const OdResBuf* answer) override
+    {
+      CFxString text;
+      CFxUtils::ConvertToString(answer, text);
+      events << QStringLiteral("answer %1 %2 %3").arg(kind).arg(answer->restype()).arg(text.toQString());
+    }
+    void endPrompt(PromptKind kind, int status) override { events << QStringLiteral("end %1 %2").arg(kind).arg(status); }
+  };
+  using Kind = CFxInputContextReactor;
+  const OdGePoint3d origin(0, 0, 0);
+  const double defaultReal = 7.0;
+  struct Case { const char* answers; const char* keywords; std::function<int(CFxUserIOImpl&)> prompt; QStringList heard; };
+  const Case cases[] = {
+    { "abc\n", "", [](CFxUserIOImpl& io) { QString s; return io.GetString(false, "S", QString(), s); },
+      { QStringLiteral("answer %1 5005 abc").arg(Kind::kString), QStringLiteral("end %1 5100").arg(Kind::kString) } },
+    { "\n", "", [](CFxUserIOImpl& io) { QString s; return io.GetString(false, "S", "dft", s); },
+      { QStringLiteral("answer %1 5005 dft").arg(Kind::kString), QStringLiteral("end %1 5100").arg(Kind::kString) } },
+    { "ci\n", "Line Circle", [](CFxUserIOImpl& io) { QString s; return io.GetKeyword("K", QString(), s); },
+      { QStringLiteral("answer %1 5005 _Circle").arg(Kind::kKeyword), QStringLiteral("end %1 5100").arg(Kind::kKeyword) } },
+    { "2.5\n", "", [](CFxUserIOImpl& io) { double v; return io.GetReal("R", nullptr, v); },
+      { QStringLiteral("answer %1 5001 2.5").arg(Kind::kReal), QStringLiteral("end %1 5100").arg(Kind::kReal) } },
+    { "\n", "", [&](CFxUserIOImpl& io) { double v; return io.GetReal("R", &defaultReal, v); },
+      { QStringLiteral("answer %1 5001 7").arg(Kind::kReal), QStringLiteral("end %1 5100").arg(Kind::kReal) } },
+    { "\n", "", [](CFxUserIOImpl& io) { double v; return io.GetReal("R", nullptr, v); },
+      { QStringLiteral("end %1 -5005").arg(Kind::kReal) } },
+    { "-4\n", "", [](CFxUserIOImpl& io) { int v; return io.GetInteger("I", nullptr, v); },
+      { QStringLiteral("answer %1 5010 -4").arg(Kind::kInteger), QStringLiteral("end %1 5100").arg(Kind::kInteger) } },
+    { "1,2\n", "", [](CFxUserIOImpl& io) { OdGePoint3d p; return io.GetPoint("P", nullptr, nullptr, p); },
+      { QStringLiteral("answer %1 5009 1,2,0").arg(Kind::kPoint), QStringLiteral("end %1 5100").arg(Kind::kPoint) } },
+    { "Line\n", "Line Circle", [](CFxUserIOImpl& io) { OdGePoint3d p; return io.GetPoint("P", nullptr, nullptr, p); },
+      { QStringLiteral("end %1 -5005").arg(Kind::kPoint) } },
+    { "", "", [](CFxUserIOImpl& io) { OdGePoint3d p; return io.GetPoint("P", nullptr, nullptr, p); },
+      { QStringLiteral("end %1 -5002").arg(Kind::kPoint) } },
+    { "@3,4\n", "", [&](CFxUserIOImpl& io) { OdGePoint3d p; return io.GetCorner("C", nullptr, origin, p); },
+      { QStringLiteral("answer %1 5009 3,4,0").arg(Kind::kCorner), QStringLiteral("end %1 5100").arg(Kind::kCorner) } },
+    { "0,0\n3,4\n", "", [](CFxUserIOImpl& io) { double d; return io.GetDistance("D", nullptr, nullptr, d); },
+      { QStringLiteral("answer %1 5001 5").arg(Kind::kDistance), QStringLiteral("end %1 5100").arg(Kind::kDistance) } },
+    { "180\n", "", [](CFxUserIOImpl& io) { double a; return io.GetAngle("A", nullptr, nullptr, a); },
+      { QStringLiteral("answer %1 5004 3.141592653589793").arg(Kind::kAngle), QStringLiteral("end %1 5100").arg(Kind::kAngle) } },
+    { "180\n", "", [](CFxUserIOImpl& io) { double a; return io.GetOrientation("O", nullptr, nullptr, a); },
+      { QStringLiteral("answer %1 5004 3.141592653589793").arg(Kind::kOrientation),
+        QStringLiteral("end %1 5100").arg(Kind::kOrientation) } },
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.answers);
+    Engine e;
+    Heard heard;
+    e.io.AddInputContextReactor(&heard);
+    e.Prepare(0, c.keywords);
+    e.site.Type(QString::fromUtf8(c.answers));
+    c.prompt(e.io);
+    EXPECT_EQ(heard.events, c.heard);
+  }
 }

@@ -27,13 +27,7 @@ struct Document
                   Qt::NoModifier);
     QCoreApplication::sendEvent(&site.view, &e);
   }
-  bool HasTracker(const char* name) const
-  {
-    for (CFxTracker* t : io.Trackers())
-      if (t->Name() == QLatin1String(name))
-        return true;
-    return false;
-  }
+  bool HasTracker(const char* name) const { return ShowsTracker(io, name); }
 };
 
 // Runs the steps one after the other from the event loop of whatever prompt waits then.
@@ -144,6 +138,12 @@ TEST(CFxUserIOWait, AnExceptionInAWaitLeavesNothingBehind)
   d.site.lastPoint = OdGePoint3d(2, 2, 0);
   d.site.queue.SetIgnoreWhiteSpace(true);
   d.site.failingPixel = QPoint(30, 30);
+  struct Ends : CFxInputContextReactor
+  {
+    QList<int> statuses;
+    void endPrompt(PromptKind, int status) override { statuses << status; }
+  } ends;
+  d.io.AddInputContextReactor(&ends);
   OdGePoint3d p;
   bool framed = false;
   Later([&] {
@@ -159,6 +159,7 @@ TEST(CFxUserIOWait, AnExceptionInAWaitLeavesNothingBehind)
   EXPECT_TRUE(d.site.queue.IsWhiteSpaceIgnored()) << "the queue's setting is given back";
   EXPECT_TRUE(d.site.lastPoint.isEqualTo(OdGePoint3d(2, 2, 0)));
   EXPECT_EQ(CFxEventFilter::Instance().LoopCount(), 0);
+  EXPECT_EQ(ends.statuses, QList<int>{ -5001 }) << "the listeners hear that the prompt ended, with an error";
 }
 
 TEST(CFxUserIOWait, NestedWaitsInTwoDocumentsGetTheirOwnInput)

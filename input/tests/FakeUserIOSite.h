@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <QWidget>
 #include "CFxDocument.h"
+#include "CFxInputPointManagerImpl.h"
 #include "CFxInputQueue.h"
 #include "CFxPickIndex.h"
 #include "CFxSelectionSet.h"
@@ -28,6 +29,7 @@ public:
   void WriteToCommandWindow(const QString& html) override { output << html; }
   CFxInputQueue* InputQueue() override { return &queue; }
   bool IsExiting() const override { return exiting; }
+  OdDbDatabase* Database() const override { return database; }
   CFxUnitsSettings UnitsSettings() const override { return units; }
   OdGePoint3d LastPoint() const override { return lastPoint; }
   void SetLastPointNoUndo(const OdGePoint3d& p) override { lastPoint = p; }
@@ -64,6 +66,7 @@ public:
   QStringList output;
   CFxInputQueue queue;
   CFxUnitsSettings units;
+  OdDbDatabase* database = nullptr;  // none unless a test gives one
   OdGePoint3d lastPoint;
   QRectF limits;
   bool limitsChecked = false;
@@ -77,3 +80,12 @@ public:
   CFxPickIndex index;
   CFxSelectionSet pickfirst{ &index };
 };
+
+// Whether a tracker of that class name draws over the view now.
+inline bool ShowsTracker(const CFxInputPointManagerImpl& input, const char* name)
+{
+  for (CFxTracker* t : input.Trackers())
+    if (t->Name() == QLatin1String(name))
+      return true;
+  return false;
+}

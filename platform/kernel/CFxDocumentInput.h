@@ -6,9 +6,11 @@
 #include <functional>
 #include <memory>
 
+#include <QString>
 #include "OdDbUserIO.h"
 
 class CFxDocument;
+class CFxInputContextReactor;
 
 class CFxDocumentInput
 {
@@ -16,6 +18,13 @@ public:
   virtual ~CFxDocumentInput() = default;
   // The prompts of the document's commands.
   virtual OdDbUserIO* UserIO() = 0;
+  // Listeners told when the prompts begin and end and of their accepted answers (the
+  // document's input history is one while a drawing is attached).
+  virtual void AddInputContextReactor(CFxInputContextReactor* reactor) = 0;
+  virtual void RemoveInputContextReactor(CFxInputContextReactor* reactor) = 0;
+  // Whether the waiting prompt offers the keyword (a global name with its "_", or a local
+  // name), with the name it shows for it; false when it offers no such keyword.
+  virtual bool LocalKeyword(const QString& keyword, QString& local) const = 0;
 
   using Maker = std::function<std::unique_ptr<CFxDocumentInput>(CFxDocument* document)>;
   static void SetMaker(Maker maker);

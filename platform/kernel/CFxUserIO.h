@@ -11,9 +11,13 @@
 // other text is accepted as an answer of its own.
 #include <QString>
 #include <QStringList>
+#include <vector>
 #include "CFxKeywordArray.h"
 #include "CFxUnitsFormatter.h"
+#include "OdDbEntity.h"
 #include "OdDbUserIO.h"
+
+class CFxTracker;
 
 class CFxUserIO : public OdDbUserIO
 {
@@ -48,6 +52,23 @@ public:
   // Radians counter-clockwise from the X axis, whatever ANGBASE and ANGDIR.
   virtual int GetOrientation(const QString& prompt, const double* defaultValue, const OdGePoint3d* base,
                              double& angle, const QString& invalidMessage = QString()) = 0;
+
+  // Edits a note (a text entity of the document's drawing) in place until the user ends the
+  // editing: 5100 when the new text was written into the note, 5000 when a click in the
+  // drawing ended it with the note unchanged, -5002 when cancelled, -5001 on error (also
+  // without a drawing, or for an entity that is no note). The mode, option and flag are handed
+  // to the note editor; the extra trackers draw meanwhile. An input that cannot edit notes
+  // refuses with -5001.
+  virtual int EditNote(OdDbEntityPtr& entity, int mode, int option, std::vector<CFxTracker*>* extraTrackers,
+                       bool flag)
+  {
+    (void)entity;
+    (void)mode;
+    (void)option;
+    (void)extraTrackers;
+    (void)flag;
+    return -5001;
+  }
 
   // Prompt-text builders: HTML fragments; every text put in is escaped.
   virtual QString FormatPrompt(const QString& prompt) const = 0;

@@ -1,7 +1,8 @@
 // The whole program on a virtual display, driven by synthetic mouse clicks and keys as a drafter
 // draws: a line by two clicks and Enter, a circle by a click and a typed radius; one is erased by
-// a pick, the other by a window; two undos bring both back, one command at a time. The screen
-// shows each step, and the drawing saved at the end is read back with ezdxf.
+// a pick, the other by a window; two undos bring both back, one command at a time. A point typed
+// at LINE's prompt is recalled with Up at the next LINE's. The screen shows each step, and the
+// drawing saved at the end is read back with ezdxf.
 #include "TestSupport.h"
 #include "VirtualDisplay.h"
 
@@ -204,7 +205,21 @@ TEST_F(DrawEraseUndoProcess, DrawByClicksEraseByPickAndWindowUndoOneCommandAtATi
   EXPECT_EQ(undoneTwice.line, onLine.size()) << "the line is not back";
   EXPECT_EQ(undoneTwice.circle, onCircle.size());
 
-  // The drawing as saved: the square, the clicked line and the circle of the typed radius.
+  // A line of typed points; the next LINE starts at its end point, recalled with Up at the
+  // first prompt and sent with Enter.
+  Type("LINE");
+  Type("10,90");
+  Type("40,90");
+  Type(QString());
+  Type("LINE");
+  display.run("xdotool", { "key", "Up" });
+  QThread::msleep(300);
+  Type(QString());
+  Type("70,90");
+  Type(QString());
+
+  // The drawing as saved: the square, the clicked line, the circle of the typed radius and the
+  // two typed lines.
   const QString saved = dir.filePath("saved.dxf");
   Type("SAVEAS");
   Type(saved);
@@ -213,10 +228,14 @@ TEST_F(DrawEraseUndoProcess, DrawByClicksEraseByPickAndWindowUndoOneCommandAtATi
   const QStringList entities = EntitiesOf(saved);
   const double tolerance = 2 * map.unitsPerPixel();
   int square = 0, lines = 0, circles = 0;
+  QStringList typedLines;
   for (const QString& entity : entities) {
     const QStringList f = entity.split(' ');
     if (f[0] == "LINE" && f.size() == 6 && f[5] == "1") {
       ++square;
+    } else if (f[0] == "LINE" && f.size() == 6 && f[2].toDouble() == 90.0) {
+      typedLines << QStringLiteral("%1,%2 %3,%4").arg(f[1].toDouble()).arg(f[2].toDouble()).arg(f[3].toDouble())
+                        .arg(f[4].toDouble());
     } else if (f[0] == "LINE" && f.size() == 6) {
       ++lines;
       EXPECT_NEAR(f[1].toDouble(), 20, tolerance);
@@ -235,6 +254,8 @@ TEST_F(DrawEraseUndoProcess, DrawByClicksEraseByPickAndWindowUndoOneCommandAtATi
   EXPECT_EQ(square, 4);
   EXPECT_EQ(lines, 1) << entities.join('\n').toStdString();
   EXPECT_EQ(circles, 1) << entities.join('\n').toStdString();
+  typedLines.sort();
+  EXPECT_EQ(typedLines, (QStringList{ "10,90 40,90", "40,90 70,90" })) << "Up did not recall the typed end point";
 }
 
 } // namespace

@@ -112,6 +112,11 @@ void CFxInputPointManagerImpl::FireEndPrompt(CFxInputContextReactor::PromptKind 
   Fire([&](CFxInputContextReactor* r) { r->endPrompt(kind, status); });
 }
 
+void CFxInputPointManagerImpl::FirePromptAnswer(CFxInputContextReactor::PromptKind kind, const OdResBuf* answer)
+{
+  Fire([&](CFxInputContextReactor* r) { r->promptAnswer(kind, answer); });
+}
+
 void CFxInputPointManagerImpl::FireBeginQuiescentState()
 {
   Fire([](CFxInputContextReactor* r) { r->beginQuiescentState(); });

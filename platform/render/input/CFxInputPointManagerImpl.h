@@ -58,6 +58,7 @@ public:
   void RemoveInputContextReactor(CFxInputContextReactor* reactor);
   void FireBeginPrompt(CFxInputContextReactor::PromptKind kind, const QString& prompt);
   void FireEndPrompt(CFxInputContextReactor::PromptKind kind, int status);
+  void FirePromptAnswer(CFxInputContextReactor::PromptKind kind, const OdResBuf* answer);
   void FireBeginQuiescentState();
   void FireEndQuiescentState();
 
