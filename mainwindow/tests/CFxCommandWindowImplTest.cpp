@@ -2,6 +2,7 @@
 #include "CFxCommandWindowImpl.h"
 #include "CFxExpressionParser.h"
 #include "CFxScriptEngine.h"
+#include "CFxTracker.h"
 #include "CFxOutputWindow.h"
 #include "MainWindowTestServices.h"
 
@@ -246,6 +247,67 @@ TEST_F(CommandWindow, UpAndDownRecallEarlierInputWithoutSendingIt)
     QTest::keyClick(line, Qt::Key_Return);
     ASSERT_EQ(services.sent.size(), 1);
     EXPECT_EQ(services.sent[0], "7,8,0\n");
+}
+
+// The active document's trackers see each key before the line: a key a tracker takes is
+// neither typed nor acted on (Escape sends no cancel); the keys no tracker takes reach the line,
+// and the trackers see them as pressed, Shift included.
+TEST_F(CommandWindow, AKeyATrackerTakesNeverReachesTheLine)
+{
+    struct KeyTracker : CFxTracker
+    {
+        QList<int> takes;
+        QList<QPair<int, bool>> offered;   // key, Shift held
+        QString Name() const override { return QStringLiteral("KeyTracker"); }
+        void Draw(QPainter&, const QTransform&) const override {}
+        bool DoAction(const QKeyEvent& key) override
+        {
+            offered.append({ key.key(), key.modifiers().testFlag(Qt::ShiftModifier) });
+            return takes.contains(key.key());
+        }
+    };
+    FakeInput input;
+    KeyTracker watcher;      // takes nothing, sees every key first
+    KeyTracker taker;
+    taker.takes = { Qt::Key_Escape, Qt::Key_X, Qt::Key_Return };
+    input.AddTracker(&watcher);
+    input.AddTracker(&taker);
+    first.input = &input;
+
+    CFxCommandWindowImpl window(false);
+    ShowPrompt(window, QStringLiteral("Specify point: "));
+    CFxCommandLine* line = window.GetCommandLine();
+    services.sent.clear();
+
+    QTest::keyClicks(line, QStringLiteral("1x2"));
+    EXPECT_EQ(line->GetInputText(), "12");
+    QTest::keyClick(line, Qt::Key_Escape);
+    QTest::keyClick(line, Qt::Key_Return);
+    EXPECT_TRUE(services.sent.isEmpty()) << services.sent.join(" / ").toStdString();
+    QKeyEvent capital(QEvent::KeyPress, Qt::Key_A, Qt::ShiftModifier, QStringLiteral("A"));
+    QCoreApplication::sendEvent(line, &capital);
+    EXPECT_EQ(line->GetInputText(), "12A");
+    const QList<QPair<int, bool>> expected = { { Qt::Key_1, false }, { Qt::Key_X, false }, { Qt::Key_2, false },
+                                               { Qt::Key_Escape, false }, { Qt::Key_Return, false },
+                                               { Qt::Key_A, true } };
+    EXPECT_EQ(watcher.offered, expected);
+    EXPECT_EQ(taker.offered, expected);
+
+    // Once the tracker is gone the same keys work as always.
+    input.RemoveTracker(&taker);
+    QTest::keyClick(line, Qt::Key_X);
+    EXPECT_EQ(line->GetInputText(), "12Ax");
+    QTest::keyClick(line, Qt::Key_Escape);
+    EXPECT_EQ(services.sent, QStringList({ "^C" }));
+
+    // Only the active document's trackers are asked.
+    input.AddTracker(&taker);
+    services.documents.active = &second;
+    taker.offered.clear();
+    QTest::keyClick(line, Qt::Key_X);
+    EXPECT_TRUE(taker.offered.isEmpty());
+    EXPECT_EQ(line->GetInputText(), "12Axx");
+    first.input = nullptr;
 }
 
 TEST_F(CommandWindow, TheContextMenuOffersWhatTheSelectionAndClipboardAllow)
