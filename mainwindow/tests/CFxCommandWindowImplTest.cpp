@@ -52,6 +52,83 @@ TEST_F(CommandWindow, PrintedMarkupShowsAsTypedInTheHistory)
     EXPECT_TRUE(window.GetOutputWindow()->toPlainText().contains("Layer <A & B> made."));
 }
 
+// Printed text shows as typed on every way into a history: printed in the shown document, by a
+// running script (batched), in a document not shown, and held while a drawing loads.
+TEST_F(CommandWindow, PrintedTextShowsAsTypedOnEveryWayIntoTheHistory)
+{
+    const QStringList printed = {
+        QStringLiteral("a < b & c > d"),
+        QStringLiteral("literal &amp; and &lt;x&gt; and &nbsp;"),
+        QStringLiteral("<b>not bold</b> \"quoted\" 'single'"),
+        QStringLiteral("two  blanks\tand a tab"),
+    };
+    struct Script : CFxScriptEngine
+    {
+        bool running = false;
+        bool RunScript(const CFxString&) override { return false; }
+        bool RerunScript() override { return false; }
+        bool IsRunning() const override { return running; }
+        void SetRunning(bool on) override { running = on; }
+    } script;
+    first.script = &script;
+    first.idle = false;
+    CFxCommandWindowImpl window(false);
+    window.SetCurrentDocument(&first);
+    window.show();
+    const auto history = [&] { return window.GetOutputWindow()->toPlainText().split(QLatin1Char('\n')); };
+    const auto print = [&](CFxDocument* document) {
+        for (const QString& line : printed)
+            window.OutputText(CFxString(QStringLiteral("\n") + line + QStringLiteral("\n")), document);
+    };
+
+    print(&first);
+    EXPECT_EQ(history().mid(history().size() - printed.size()), printed) << "printed in the shown document";
+
+    script.running = true;
+    print(&first);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(history().mid(history().size() - printed.size()), printed) << "printed by a script";
+    script.running = false;
+
+    second.idle = false;
+    print(&second);
+    window.SetCurrentDocument(&second);
+    EXPECT_EQ(history().mid(history().size() - printed.size()), printed) << "printed while not shown";
+
+    window.CommandWillStart(QStringLiteral("_DOCINIT"));
+    print(&second);
+    window.CommandFinished();
+    EXPECT_EQ(history().mid(history().size() - printed.size()), printed) << "held while a drawing loads";
+    first.script = nullptr;
+}
+
+// Output of a command the user runs (no script) is painted before OutputText returns, also when
+// lines follow each other closely: the command may work on for a while without the event loop.
+TEST_F(CommandWindow, InteractiveOutputIsPaintedAtOnce)
+{
+    struct PaintCounter : QObject
+    {
+        int paints = 0;
+        bool eventFilter(QObject*, QEvent* e) override
+        {
+            if (e->type() == QEvent::Paint)
+                ++paints;
+            return false;
+        }
+    } counter;
+    CFxCommandWindowImpl window(false);
+    window.SetCurrentDocument(&first);
+    first.idle = false;
+    window.show();
+    QCoreApplication::processEvents();
+    window.GetOutputWindow()->viewport()->installEventFilter(&counter);
+    for (int i = 0; i < 3; ++i) {
+        const int before = counter.paints;
+        window.OutputText(CFxString(QStringLiteral("line %1\n").arg(i)), &first);
+        EXPECT_GT(counter.paints, before) << "line " << i << " was not painted at once";
+    }
+}
+
 TEST_F(CommandWindow, EachDocumentKeepsItsHistoryAndLine)
 {
     CFxCommandWindowImpl window(false);
