@@ -5,6 +5,7 @@
 #include "CFxDocumentInput.h"
 #include "CFxDocumentManagerImpl.h"
 #include "CFxDocumentWindow.h"
+#include "CFxInputPointManager.h"
 #include "CFxLISPKernelImpl.h"
 #include "CFxMainFrame.h"
 #include "CFxProfile.h"
@@ -168,6 +169,11 @@ OdEdUserIO* CFxDocumentImpl::userIO()
     if (OdEdUserIO* interactive = m_input->UserIO())
       return interactive;
   return m_queuedInput.get();
+}
+
+CFxInputPointManager* CFxDocumentImpl::GetInputPointManager()
+{
+  return m_input ? dynamic_cast<CFxInputPointManager*>(m_input->UserIO()) : nullptr;
 }
 
 bool CFxDocumentImpl::IsPromptPending() const

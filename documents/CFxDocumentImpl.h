@@ -74,7 +74,9 @@ public:
 
   // ---- CFxDocument ----
   CFxDatabase* GetFxDatabase() override { return m_database.get(); }
-  CFxInputPointManager* GetInputPointManager() override { return nullptr; }
+  // The interactive input engine, which is the document's input point manager; null when the
+  // program installed no interactive input.
+  CFxInputPointManager* GetInputPointManager() override;
   QWidget* GetDocumentWindow() override { return m_widget.data(); }
   QWidget* GetViewWidget() override;
   CFxDocumentWindow* GetFxDocumentWindow() override { return m_widget ? m_window : nullptr; }

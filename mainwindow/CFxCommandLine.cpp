@@ -5,6 +5,7 @@
 #include "CFxCommandWindowImpl.h"
 #include "CFxDocument.h"
 #include "CFxDocumentManager.h"
+#include "CFxInputPointManagerImpl.h"
 #include "CFxSystemServices.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -143,8 +144,31 @@ int CFxCommandLine::GetContentHeight() const
     return height;
 }
 
+namespace {
+CFxDocument* ActiveDocument()
+{
+    CFxDocumentManager* manager = GetFxSystemServices() ? GetFxSystemServices()->GetDocumentManager() : nullptr;
+    return manager ? manager->GetActiveDocument() : nullptr;
+}
+}  // namespace
+
+bool CFxCommandLine::TakenByTracker(const QKeyEvent& e)
+{
+    // The active document's trackers see every key first; a key one of them takes is not typed.
+    CFxDocument* document = ActiveDocument();
+    auto* input = document ? dynamic_cast<CFxInputPointManagerImpl*>(document->GetInputPointManager()) : nullptr;
+    if (!input)
+        return false;
+    input->UpdateTrackers(e);
+    return input->GetHitTestInfo().GetSkipKeyboardInput();
+}
+
 void CFxCommandLine::keyPressEvent(QKeyEvent* e)
 {
+    if (TakenByTracker(*e)) {
+        e->accept();
+        return;
+    }
     if (e->modifiers() & Qt::ShiftModifier) {
         QKeyEvent copy(e->type(), e->key(), Qt::NoModifier, e->text(), e->isAutoRepeat(), e->count());
         HandleKey(&copy);
@@ -216,8 +240,7 @@ void CFxCommandLine::RecallInput(bool previous)
 {
     // The active document's histories give the earlier input of the kind now asked for; it
     // replaces the typed input without being sent. A document without a drawing recalls nothing.
-    CFxDocumentManager* manager = GetFxSystemServices() ? GetFxSystemServices()->GetDocumentManager() : nullptr;
-    CFxDocument* document = manager ? manager->GetActiveDocument() : nullptr;
+    CFxDocument* document = ActiveDocument();
     CFxString text;
     if (document && document->RecallInput(previous, text))
         SetInputText(text.toQString(), true);

@@ -37,6 +37,8 @@ protected:
 
 private:
     CFxCommandLineState* State();
+    // True when a tracker of the active document took the key (the line then ignores it).
+    bool TakenByTracker(const QKeyEvent& e);
     void HandleKey(QKeyEvent* e);
     // Up (previous) and Down (next): earlier input in place of the typed input.
     void RecallInput(bool previous);

@@ -326,7 +326,7 @@ void CFxCommandWindowImpl::FlushBatch()
         m_textWindow->AppendLines(lines);
     m_input->UpdateDisplay(true);
     UpdateLayout();
-    RepaintNow(this);
+    RepaintNow(this, true);
 }
 
 void CFxCommandWindowImpl::WriteLine(const QString& line, CFxDocument* document)
@@ -508,10 +508,10 @@ void CFxCommandWindowImpl::UpdateLayout()
         m_textWindow->UpdateLayout();
 }
 
-void CFxCommandWindowImpl::RepaintNow(QWidget* widget)
+void CFxCommandWindowImpl::RepaintNow(QWidget* widget, bool throttled)
 {
-    // Faster than the eye can follow, a synchronous paint per line only slows the output down.
-    if (m_sinceRepaint.isValid() && m_sinceRepaint.elapsed() < kRepaintInterval) {
+    // Faster than the eye can follow, a synchronous paint per batch only slows a script down.
+    if (throttled && m_sinceRepaint.isValid() && m_sinceRepaint.elapsed() < kRepaintInterval) {
         widget->update();
         return;
     }

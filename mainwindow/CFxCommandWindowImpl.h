@@ -101,10 +101,10 @@ private:
     void AppendLine(const QString& line);
     void AppendLines(const QStringList& lines);
     void SetLastPrompt(const QString& line);
-    // Paints the widget at once, so that output shows while a long command runs; a script's
-    // stream of lines is painted at most every kRepaintInterval ms (the rest on the next turn
-    // of the event loop).
-    void RepaintNow(QWidget* widget);
+    // Paints the widget at once, so that output shows while a long command runs. A script's
+    // stream of lines (throttled true) is painted at most every kRepaintInterval ms, the rest on
+    // the next turn of the event loop; output of a command the user runs always paints at once.
+    void RepaintNow(QWidget* widget, bool throttled = false);
     void WriteHeldLines();
     class CommandListener;
 

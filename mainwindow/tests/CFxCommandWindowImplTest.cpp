@@ -2,6 +2,7 @@
 #include "CFxCommandWindowImpl.h"
 #include "CFxExpressionParser.h"
 #include "CFxScriptEngine.h"
+#include "CFxTracker.h"
 #include "CFxOutputWindow.h"
 #include "MainWindowTestServices.h"
 
@@ -49,6 +50,83 @@ TEST_F(CommandWindow, PrintedMarkupShowsAsTypedInTheHistory)
     window.SetCurrentDocument(&first);
     window.OutputText(CFxString(QStringLiteral("\nLayer <A & B> made.\n")), &first);
     EXPECT_TRUE(window.GetOutputWindow()->toPlainText().contains("Layer <A & B> made."));
+}
+
+// Printed text shows as typed on every way into a history: printed in the shown document, by a
+// running script (batched), in a document not shown, and held while a drawing loads.
+TEST_F(CommandWindow, PrintedTextShowsAsTypedOnEveryWayIntoTheHistory)
+{
+    const QStringList printed = {
+        QStringLiteral("a < b & c > d"),
+        QStringLiteral("literal &amp; and &lt;x&gt; and &nbsp;"),
+        QStringLiteral("<b>not bold</b> \"quoted\" 'single'"),
+        QStringLiteral("two  blanks\tand a tab"),
+    };
+    struct Script : CFxScriptEngine
+    {
+        bool running = false;
+        bool RunScript(const CFxString&) override { return false; }
+        bool RerunScript() override { return false; }
+        bool IsRunning() const override { return running; }
+        void SetRunning(bool on) override { running = on; }
+    } script;
+    first.script = &script;
+    first.idle = false;
+    CFxCommandWindowImpl window(false);
+    window.SetCurrentDocument(&first);
+    window.show();
+    const auto history = [&] { return window.GetOutputWindow()->toPlainText().split(QLatin1Char('\n')); };
+    const auto print = [&](CFxDocument* document) {
+        for (const QString& line : printed)
+            window.OutputText(CFxString(QStringLiteral("\n") + line + QStringLiteral("\n")), document);
+    };
+
+    print(&first);
+    EXPECT_EQ(history().mid(history().size() - printed.size()), printed) << "printed in the shown document";
+
+    script.running = true;
+    print(&first);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(history().mid(history().size() - printed.size()), printed) << "printed by a script";
+    script.running = false;
+
+    second.idle = false;
+    print(&second);
+    window.SetCurrentDocument(&second);
+    EXPECT_EQ(history().mid(history().size() - printed.size()), printed) << "printed while not shown";
+
+    window.CommandWillStart(QStringLiteral("_DOCINIT"));
+    print(&second);
+    window.CommandFinished();
+    EXPECT_EQ(history().mid(history().size() - printed.size()), printed) << "held while a drawing loads";
+    first.script = nullptr;
+}
+
+// Output of a command the user runs (no script) is painted before OutputText returns, also when
+// lines follow each other closely: the command may work on for a while without the event loop.
+TEST_F(CommandWindow, InteractiveOutputIsPaintedAtOnce)
+{
+    struct PaintCounter : QObject
+    {
+        int paints = 0;
+        bool eventFilter(QObject*, QEvent* e) override
+        {
+            if (e->type() == QEvent::Paint)
+                ++paints;
+            return false;
+        }
+    } counter;
+    CFxCommandWindowImpl window(false);
+    window.SetCurrentDocument(&first);
+    first.idle = false;
+    window.show();
+    QCoreApplication::processEvents();
+    window.GetOutputWindow()->viewport()->installEventFilter(&counter);
+    for (int i = 0; i < 3; ++i) {
+        const int before = counter.paints;
+        window.OutputText(CFxString(QStringLiteral("line %1\n").arg(i)), &first);
+        EXPECT_GT(counter.paints, before) << "line " << i << " was not painted at once";
+    }
 }
 
 TEST_F(CommandWindow, EachDocumentKeepsItsHistoryAndLine)
@@ -246,6 +324,67 @@ TEST_F(CommandWindow, UpAndDownRecallEarlierInputWithoutSendingIt)
     QTest::keyClick(line, Qt::Key_Return);
     ASSERT_EQ(services.sent.size(), 1);
     EXPECT_EQ(services.sent[0], "7,8,0\n");
+}
+
+// The active document's trackers see each key before the line: a key a tracker takes is
+// neither typed nor acted on (Escape sends no cancel); the keys no tracker takes reach the line,
+// and the trackers see them as pressed, Shift included.
+TEST_F(CommandWindow, AKeyATrackerTakesNeverReachesTheLine)
+{
+    struct KeyTracker : CFxTracker
+    {
+        QList<int> takes;
+        QList<QPair<int, bool>> offered;   // key, Shift held
+        QString Name() const override { return QStringLiteral("KeyTracker"); }
+        void Draw(QPainter&, const QTransform&) const override {}
+        bool DoAction(const QKeyEvent& key) override
+        {
+            offered.append({ key.key(), key.modifiers().testFlag(Qt::ShiftModifier) });
+            return takes.contains(key.key());
+        }
+    };
+    FakeInput input;
+    KeyTracker watcher;      // takes nothing, sees every key first
+    KeyTracker taker;
+    taker.takes = { Qt::Key_Escape, Qt::Key_X, Qt::Key_Return };
+    input.AddTracker(&watcher);
+    input.AddTracker(&taker);
+    first.input = &input;
+
+    CFxCommandWindowImpl window(false);
+    ShowPrompt(window, QStringLiteral("Specify point: "));
+    CFxCommandLine* line = window.GetCommandLine();
+    services.sent.clear();
+
+    QTest::keyClicks(line, QStringLiteral("1x2"));
+    EXPECT_EQ(line->GetInputText(), "12");
+    QTest::keyClick(line, Qt::Key_Escape);
+    QTest::keyClick(line, Qt::Key_Return);
+    EXPECT_TRUE(services.sent.isEmpty()) << services.sent.join(" / ").toStdString();
+    QKeyEvent capital(QEvent::KeyPress, Qt::Key_A, Qt::ShiftModifier, QStringLiteral("A"));
+    QCoreApplication::sendEvent(line, &capital);
+    EXPECT_EQ(line->GetInputText(), "12A");
+    const QList<QPair<int, bool>> expected = { { Qt::Key_1, false }, { Qt::Key_X, false }, { Qt::Key_2, false },
+                                               { Qt::Key_Escape, false }, { Qt::Key_Return, false },
+                                               { Qt::Key_A, true } };
+    EXPECT_EQ(watcher.offered, expected);
+    EXPECT_EQ(taker.offered, expected);
+
+    // Once the tracker is gone the same keys work as always.
+    input.RemoveTracker(&taker);
+    QTest::keyClick(line, Qt::Key_X);
+    EXPECT_EQ(line->GetInputText(), "12Ax");
+    QTest::keyClick(line, Qt::Key_Escape);
+    EXPECT_EQ(services.sent, QStringList({ "^C" }));
+
+    // Only the active document's trackers are asked.
+    input.AddTracker(&taker);
+    services.documents.active = &second;
+    taker.offered.clear();
+    QTest::keyClick(line, Qt::Key_X);
+    EXPECT_TRUE(taker.offered.isEmpty());
+    EXPECT_EQ(line->GetInputText(), "12Axx");
+    first.input = nullptr;
 }
 
 TEST_F(CommandWindow, TheContextMenuOffersWhatTheSelectionAndClipboardAllow)

@@ -16,12 +16,10 @@
 #include <algorithm>
 #include <vector>
 
-// An input point manager as the input engine is one: the kernel's interface and the render
-// library's shared input state.
-class FakeInput : public CFxInputPointManager, public CFxInputPointManagerImpl
+// An input point manager as the input engine is one: the render library's shared input state,
+// given out through the kernel's interface.
+class FakeInput : public CFxInputPointManagerImpl
 {
-public:
-    CFxParameterParser* GetParameterParser() override { return nullptr; }
 };
 
 class FakeDocument : public CFxDocument

@@ -5,6 +5,7 @@
 #include <QString>
 #include "OdGePoint3d.h"
 
+class QKeyEvent;
 class QPainter;
 class QTransform;
 
@@ -18,4 +19,11 @@ public:
   virtual void Update(const OdGePoint3d& cursor) { (void)cursor; }
   // Draws the tracker; worldToPixel maps the drawing's XY plane to the view's pixels.
   virtual void Draw(QPainter& painter, const QTransform& worldToPixel) const = 0;
+  // A key was pressed while the tracker is shown; true when the tracker took it, and the key
+  // then goes nowhere else (not to the command line). Trackers take no keys unless they say so.
+  virtual bool DoAction(const QKeyEvent& key)
+  {
+    (void)key;
+    return false;
+  }
 };

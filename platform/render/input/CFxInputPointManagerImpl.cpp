@@ -38,6 +38,20 @@ void CFxInputPointManagerImpl::UpdateTrackers(const OdGePoint3d& cursor)
     InvalidateOverlay();
 }
 
+void CFxInputPointManagerImpl::UpdateTrackers(const QKeyEvent& key)
+{
+  m_hitTest.SetSkipKeyboardInput(false);
+  // A copy: a tracker may remove itself (or another) while it handles the key.
+  const std::vector<CFxTracker*> trackers = m_trackers;
+  for (CFxTracker* t : trackers) {
+    if (HasTracker(t) && t->DoAction(key)) {
+      m_hitTest.SetSkipKeyboardInput(true);
+      InvalidateOverlay();
+      return;
+    }
+  }
+}
+
 void CFxInputPointManagerImpl::DrawTrackers(QPainter& painter, const QTransform& worldToPixel) const
 {
   for (const CFxTracker* t : m_trackers)

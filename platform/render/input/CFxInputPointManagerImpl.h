@@ -2,20 +2,27 @@
 // CFxInputPointManagerImpl: a document's input state that the view and the prompts share: the
 // pending flag (a prompt is gathering an answer), the cursor's drawing point, the base point of
 // a rubber band, the trackers drawn over the view, the grips of the pickfirst set with the hot
-// grip, and the input-context listeners. The input engine derives from it.
+// grip, and the input-context listeners. The input engine derives from it, and so is the
+// document's input point manager as the kernel's interface gives it out.
 #include <QTransform>
 #include <optional>
 #include <vector>
 #include "CFxGripPoints.h"
+#include "CFxHitTestInfoImpl.h"
 #include "CFxInputContextReactor.h"
+#include "CFxInputPointManager.h"
 #include "CFxTracker.h"
 
+class QKeyEvent;
 class QPainter;
 
-class CFxInputPointManagerImpl
+class CFxInputPointManagerImpl : public CFxInputPointManager
 {
 public:
-  virtual ~CFxInputPointManagerImpl() = default;
+  ~CFxInputPointManagerImpl() override = default;
+
+  // The active input parser is the command context's; the manager keeps none of its own.
+  CFxParameterParser* GetParameterParser() override { return nullptr; }
 
   bool IsPending() const { return m_pending; }
   void SetPending(bool pending) { m_pending = pending; }
@@ -35,6 +42,11 @@ public:
   const std::vector<CFxTracker*>& Trackers() const { return m_trackers; }
   // The cursor moved: every tracker follows it; the view's overlay is asked to repaint.
   void UpdateTrackers(const OdGePoint3d& cursor);
+  // A key was pressed: the trackers are offered it in the order added until one takes it. The
+  // hit-test information then says whether keyboard input is to be skipped (a tracker took it).
+  void UpdateTrackers(const QKeyEvent& key);
+  const CFxHitTestInfoImpl& GetHitTestInfo() const { return m_hitTest; }
+  CFxHitTestInfoImpl& GetHitTestInfoImpl() { return m_hitTest; }
   // Called by the view after it painted its cached picture.
   void DrawTrackers(QPainter& painter, const QTransform& worldToPixel) const;
 
@@ -72,6 +84,7 @@ private:
   OdGePoint3d m_primary;
   std::optional<OdGePoint3d> m_base;
   std::vector<CFxTracker*> m_trackers;
+  CFxHitTestInfoImpl m_hitTest;
   std::vector<CFxInputContextReactor*> m_reactors;
   CFxGripPoints m_grips;
   std::optional<CFxGripPoints::Grip> m_hotGrip;
