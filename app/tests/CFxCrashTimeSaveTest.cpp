@@ -77,6 +77,9 @@ QStringList summary(const QString& path)
 
 volatile int* volatile g_nowhere = nullptr;
 
+// The fault itself, left to the crash reporter rather than to a sanitizer's check.
+__attribute__((no_sanitize("undefined"))) void writeNowhere() { *g_nowhere = 1; }
+
 // Installs the crash reporter as the program does, then writes through a null pointer; the
 // user answers Yes, Yes and OK.
 void faultWithCrashReporter(const QString& reports)
@@ -86,7 +89,7 @@ void faultWithCrashReporter(const QString& reports)
                              options, nullptr, CFxString(), CFxString(), CFxString(reports), CFxString());
   BoxAnswerer answers({ QMessageBox::Yes, QMessageBox::Yes, QMessageBox::Ok });
   answers.echo();
-  *g_nowhere = 1;
+  writeNowhere();
 }
 
 QByteArray digest(const QString& path)
