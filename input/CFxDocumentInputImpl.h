@@ -19,6 +19,8 @@ public:
   static CFxDocumentInputImpl* Of(const CFxDocument* document);
 
   OdDbUserIO* UserIO() override { return &m_engine; }
+  void ClearPickfirst() override;
+  void ResetCurrentInputContext() override;
   CFxUserIOImpl& Engine() { return m_engine; }
   CFxDocumentUserIOSite& Site() { return m_site; }
 

@@ -16,6 +16,12 @@ public:
   virtual ~CFxDocumentInput() = default;
   // The prompts of the document's commands.
   virtual OdDbUserIO* UserIO() = 0;
+  // Empties the pickfirst set (its grips go with it): the drawing leaves the layout in which
+  // it was selected.
+  virtual void ClearPickfirst() {}
+  // Clears the state flag of the current prompt's input context: the drawing switched to
+  // another layout, so what the context kept of the view it was in no longer holds.
+  virtual void ResetCurrentInputContext() {}
 
   using Maker = std::function<std::unique_ptr<CFxDocumentInput>(CFxDocument* document)>;
   static void SetMaker(Maker maker);
