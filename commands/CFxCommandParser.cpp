@@ -7,6 +7,7 @@
 #include "CFxCommandToken.h"
 #include "CFxCommandsHistoryImpl.h"
 #include "CFxDocument.h"
+#include "CFxLISPKernel.h"
 #include "CFxScriptEngine.h"
 #include "CommandInputHistory.h"
 #include "OdEdCommandStack.h"
@@ -386,6 +387,9 @@ void CFxCommandParser::ExecuteCommand(CFxCommandToken& token, OdResBufPtr& resul
   CFxScriptEngine* script = document ? document->GetScriptEngine() : nullptr;
   const bool scriptRunning = script && script->IsRunning();
   OdEdCommandPtr command(token.GetCommand());
+  // A command that another drawing's LISP code defined does not run in this one.
+  if (CFxLISPKernel::IsForeignLISPCommand(command.get(), document))
+    command = OdEdCommandPtr();
 
   if (!command.isNull() && token.IsQuoted() && context && context->GetCommandCount() > 1
       && !(flagsOf(command.get()) & kTransparentFlag)) {

@@ -52,7 +52,9 @@ CFxLISPModule* CFxLISPKernelImpl::Module() const
 
 CFxString CFxLISPKernelImpl::GetLISPGroupName() const
 {
-  return CFxString(QStringLiteral("LISP_%1").arg(quintptr(m_document ? static_cast<const void*>(m_document) : this), 0, 16));
+  // A kernel without a document keeps a group of its own.
+  return m_document ? CFxLISPKernel::GetLISPGroupName(m_document)
+                    : CFxString(QStringLiteral("LISP_%1").arg(quintptr(static_cast<const void*>(this)), 0, 16));
 }
 
 void CFxLISPKernelImpl::Attach(void* addOnApi)

@@ -1,5 +1,7 @@
 #include "CFxDatabaseImpl.h"
 
+#include "ComputeCMDACTIVE.h"
+
 #include "CFxActiveDatabaseProvider.h"
 #include "CFxDatabaseHistoryImpl.h"
 #include "CFxDbExtension.h"
@@ -474,8 +476,8 @@ short CFxDatabaseImpl::getUNDOCTL() const
 
 short CFxDatabaseImpl::getCMDACTIVE() const
 {
-  // Worked out from the drawing's document (its running commands and dialogs).
-  return m_CMDACTIVE.m_value;
+  // Worked out from the drawing's document (its running commands and dialogs) on every read.
+  return ComputeCMDACTIVE(this);
 }
 
 OdString CFxDatabaseImpl::getCMDNAMES() const

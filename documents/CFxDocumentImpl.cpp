@@ -274,10 +274,13 @@ void CFxDocumentImpl::layoutSwitched(const OdString& name, const OdDbObjectId& l
     return;
   // A sheet without viewports gets those of a new sheet before it is shown.
   CFxLayoutControl::FixEmptyLayout(CFxString(name), m_database.get(), true, nullptr);
+  // An id that is no layout shows the drawing's current layout.
+  if (m_device)
+    m_device->InitializeLayout(layoutId);
+  if (m_input)
+    m_input->ResetCurrentInputContext();
   if (!m_device)
     return;
-  // An id that is no layout shows the drawing's current layout.
-  m_device->InitializeLayout(layoutId);
   const QSize size = DeviceSize();
   m_device->SetRegeneration(true);
   m_device->Update(size.width(), size.height(), false);
@@ -286,7 +289,12 @@ void CFxDocumentImpl::layoutSwitched(const OdString& name, const OdDbObjectId& l
 
 void CFxDocumentImpl::OnLayoutLeaving(const OdString&, const OdDbObjectId& layoutId)
 {
-  if (IsOwnLayout(layoutId) && m_device)
+  if (!IsOwnLayout(layoutId))
+    return;
+  // What was selected belongs to the layout left behind.
+  if (m_input)
+    m_input->ClearPickfirst();
+  if (m_device)
     m_device->DestroyLayout();
 }
 

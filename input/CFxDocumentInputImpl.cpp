@@ -52,3 +52,18 @@ std::unique_ptr<CFxDocumentInput> CFxDocumentInputImpl::Create(CFxDocument* docu
 {
   return std::make_unique<CFxDocumentInputImpl>(document);
 }
+
+void CFxDocumentInputImpl::ClearPickfirst()
+{
+  CFxSelectionSet* pickfirst = m_site.PickfirstSet();
+  pickfirst->Clear();
+  pickfirst->SetRemoveMode(false);
+  pickfirst->OnSelectionEnded();
+  m_site.UpdateOverlay();
+}
+
+void CFxDocumentInputImpl::ResetCurrentInputContext()
+{
+  if (CFxUserIOContext* context = m_engine.GetCurrentFrame())
+    context->stateFlag = false;
+}

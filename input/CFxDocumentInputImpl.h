@@ -25,6 +25,8 @@ public:
     m_engine.RemoveInputContextReactor(reactor);
   }
   bool LocalKeyword(const QString& keyword, QString& local) const override;
+  void ClearPickfirst() override;
+  void ResetCurrentInputContext() override;
   CFxUserIOImpl& Engine() { return m_engine; }
   CFxDocumentUserIOSite& Site() { return m_site; }
 

@@ -11,4 +11,7 @@ struct CFxUserIOContext
   bool singlePick = false;
   bool areaMode = false;
   CFxSelectionSet* selectionSet = nullptr;
+  // The context's state flag: what the context keeps of the view it works in; cleared when the
+  // drawing switches to another layout.
+  bool stateFlag = false;
 };

@@ -14,6 +14,25 @@ using vxprocess::drawingSummary;
 using vxprocess::entitiesOf;
 using vxprocess::writeTextFile;
 
+namespace {
+// Runs the program in a fresh home with the start-up script; its exit code (-1 when it did not
+// end by itself within a minute) and, in out, everything it printed.
+int runScript(const QString& home, const QString& work, const QString& script, QString& out)
+{
+  QProcess process;
+  process.setProcessEnvironment(vxprocess::freshHome(home));
+  process.setWorkingDirectory(work);
+  process.start(vxtest::binDir() + QStringLiteral("/vexil"), {QStringLiteral("-nologo"), QStringLiteral("-b"), script});
+  const bool ended = process.waitForStarted() && process.waitForFinished(60000);
+  if (!ended) {
+    process.kill();
+    process.waitForFinished();
+  }
+  out = QString::fromUtf8(process.readAllStandardOutput() + process.readAllStandardError());
+  return ended && process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+}
+} // namespace
+
 TEST(LispCommandProcess, BoxDefinedInALispFileDrawsFourLines)
 {
   QTemporaryDir home, work;
@@ -37,17 +56,42 @@ TEST(LispCommandProcess, BoxDefinedInALispFileDrawsFourLines)
   ASSERT_TRUE(writeTextFile(script, QStringLiteral("(load \"%1\")\nBOX\n(load \"%2\")\n"
                                                    "CIRCLE 5,5 1\nSAVEAS \"%3\"\nQUIT\n")
                                       .arg(path, broken, drawing)));
-  QProcess process;
-  process.setProcessEnvironment(vxprocess::freshHome(home.path()));
-  process.setWorkingDirectory(work.path());
-  process.start(vxtest::binDir() + QStringLiteral("/vexil"), {QStringLiteral("-nologo"), QStringLiteral("-b"), script});
-  ASSERT_TRUE(process.waitForStarted());
-  ASSERT_TRUE(process.waitForFinished(60000));
-  const QString out = QString::fromUtf8(process.readAllStandardOutput() + process.readAllStandardError());
-  EXPECT_EQ(process.exitCode(), 0) << out.toStdString();
+  QString out;
+  EXPECT_EQ(runScript(home.path(), work.path(), script, out), 0) << out.toStdString();
   // The error in the second file is reported with its message, and the script went on.
   EXPECT_TRUE(out.contains(QStringLiteral("; error: malformed list on input"))) << out.toStdString();
   EXPECT_EQ(entitiesOf(drawingSummary(drawing)), (QStringList{"CIRCLE 0 5,5 1", "LINE 0 0,0 10,0", "LINE 0 0,10 0,0",
                                                              "LINE 0 10,0 10,10", "LINE 0 10,10 0,10"}))
     << out.toStdString();
+}
+
+// CMDACTIVE read by LISP while a script runs: a LISP line is a running command of the script
+// (1 + 4 + 32); a LISP answer to a prompt of -LAYER adds nothing transparent (37), the same
+// answer asked for transparently adds 2 (39). The layer names keep the values read. (A quoted
+// expression is one token only without blanks, hence the function without arguments.)
+TEST(LispCommandProcess, CommandActiveTellsWhatRunsInTheDrawing)
+{
+  QTemporaryDir home, work;
+  ASSERT_TRUE(home.isValid() && work.isValid());
+  const QString drawing = work.filePath(QStringLiteral("active.dxf"));
+  const QString script = work.filePath(QStringLiteral("active.scr"));
+  ASSERT_TRUE(writeTextFile(script, QStringLiteral(
+    "(defun active (prefix) (strcat prefix (itoa (getvar \"CMDACTIVE\"))))\n"
+    "(defun bname () (active \"B\"))\n"
+    "(princ (active \"CMDACTIVE=\"))\n"
+    "-LAYER M (active \"A\")\n"
+    "\n"
+    "-LAYER M '(bname)\n"
+    "\n"
+    "SAVEAS \"%1\"\n"
+    "QUIT\n").arg(drawing)));
+  QString out;
+  EXPECT_EQ(runScript(home.path(), work.path(), script, out), 0) << out.toStdString();
+  EXPECT_TRUE(out.contains(QStringLiteral("CMDACTIVE=37"))) << out.toStdString();
+  QStringList layers;
+  for (const QString& fact : drawingSummary(drawing))
+    if (fact.startsWith(QLatin1String("layer ")))
+      layers << fact.section(QLatin1Char(' '), 1, 1);
+  EXPECT_TRUE(layers.contains(QStringLiteral("A37"))) << layers.join(u' ').toStdString();
+  EXPECT_TRUE(layers.contains(QStringLiteral("B39"))) << layers.join(u' ').toStdString();
 }

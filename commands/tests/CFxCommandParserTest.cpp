@@ -5,6 +5,7 @@
 #include "CFxCommandParser.h"
 #include "CFxCommandStringEntry.h"
 #include "CFxHistoryCommand.h"
+#include "CFxLISPKernel.h"
 #include "CFxProfile.h"
 #include "CFxProfileManager.h"
 #include "VxFakeProfileManager.h"
@@ -252,6 +253,44 @@ TEST_F(CommandParserTest, LISPWithoutAnEngineIsRefused)
   EXPECT_EQ(Run(u"(+ 1 (* 1 2))\n"), 5010);
   EXPECT_EQ(evaluated, QStringLiteral("(+ 1 (* 1 2))"));
   CFxCommandParser::SetLISPEvaluator({});
+}
+
+// Each drawing's LISP code defines its commands in a group of its own on the one command
+// stack. A name runs the running drawing's own command, also when another drawing defined the
+// name first; a drawing that defined none finds the name unknown. A built-in command that was
+// undefined gives way to the drawing's LISP redefinition, and "." still asks for the built-in.
+TEST_F(CommandParserTest, LISPCommandsAreTheRunningDrawingsOwn)
+{
+  PipelineDocument other;
+  PipelineDocument third;
+  const OdString othersGroup = CFxLISPKernel::GetLISPGroupName(&other).toOdString();
+  const OdString ownGroup = CFxLISPKernel::GetLISPGroupName(&document).toOdString();
+  TestCommand* othersFoo = engine.AddTo(othersGroup, u"FOO");
+  TestCommand* ownFoo = engine.AddTo(ownGroup, u"FOO");
+  const auto runIn = [](CFxDocument* d, const char16_t* text) {
+    const OdResBufPtr result = CFxCommandStringEntry::StartCommandParser(true, d, nullptr, textChain(text));
+    return result.isNull() ? 0 : result->restype();
+  };
+
+  EXPECT_EQ(runIn(&document, u"FOO\n"), 5000);
+  EXPECT_EQ(ownFoo->runs, 1);
+  EXPECT_EQ(othersFoo->runs, 0);
+  EXPECT_EQ(runIn(&other, u"FOO\n"), 5000);
+  EXPECT_EQ(othersFoo->runs, 1);
+  EXPECT_EQ(ownFoo->runs, 1);
+  services.printed.clear();
+  EXPECT_EQ(runIn(&third, u"FOO\n"), -5001);
+  EXPECT_TRUE(services.all().contains(QLatin1String("Unrecognized command FOO.")));
+  EXPECT_EQ(othersFoo->runs + ownFoo->runs, 2);
+
+  line->undefine(true);
+  TestCommand* ownLine = engine.AddTo(ownGroup, u"LINE");
+  EXPECT_EQ(runIn(&document, u"LINE\n"), 5000);
+  EXPECT_EQ(ownLine->runs, 1);
+  EXPECT_EQ(line->runs, 0);
+  EXPECT_EQ(runIn(&document, u".LINE 1,1\n"), 5000);
+  EXPECT_EQ(line->runs, 1);
+  EXPECT_EQ(ownLine->runs, 1);
 }
 
 } // namespace

@@ -112,7 +112,14 @@ public:
   TestCommand* Add(const char16_t* global, const char16_t* local = nullptr, OdInt32 flags = 0,
                    std::function<void(OdEdCommandContext*)> run = {})
   {
+    return AddTo(OdString(u"TESTCOMMANDS"), global, local, flags, std::move(run));
+  }
+  // A command of a group of its own choosing (a drawing's LISP group, say).
+  TestCommand* AddTo(const OdString& group, const char16_t* global, const char16_t* local = nullptr, OdInt32 flags = 0,
+                     std::function<void(OdEdCommandContext*)> run = {})
+  {
     TestCommandPtr c = OdRxObjectImpl<TestCommand>::createObject();
+    c->group = group;
     c->global = OdString(global);
     if (local)
       c->local = OdString(local);

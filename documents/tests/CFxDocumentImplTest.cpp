@@ -3,6 +3,7 @@
 #include "BlockEntityCount.h"
 #include "CFxDatabase.h"
 #include "CFxDisplayDeviceImpl.h"
+#include "CFxDocumentInput.h"
 #include "CFxDocumentImpl.h"
 #include "CFxDocumentInputImpl.h"
 #include "CFxInputQueue.h"
@@ -330,4 +331,51 @@ TEST_F(DocumentObjectTest, ARememberedKeywordIsRecalledOnlyWhereThePromptOffersI
   io.GetKeyword(QStringLiteral("Kind"), QString(), result);
   EXPECT_EQ(offered, QStringLiteral("Circle"));
   EXPECT_EQ(notOffered, QString());
+}
+
+namespace {
+
+// A document's input that writes down what the document asks of it when the drawing changes
+// layout.
+class LayoutInputRecorder : public CFxDocumentInput
+{
+public:
+  explicit LayoutInputRecorder(QStringList* log) : m_log(log) {}
+  OdDbUserIO* UserIO() override { return nullptr; }
+  void AddInputContextReactor(CFxInputContextReactor*) override {}
+  void RemoveInputContextReactor(CFxInputContextReactor*) override {}
+  bool LocalKeyword(const QString&, QString&) const override { return false; }
+  void ClearPickfirst() override { *m_log << QStringLiteral("clear pickfirst"); }
+  void ResetCurrentInputContext() override { *m_log << QStringLiteral("reset context"); }
+
+private:
+  QStringList* m_log;
+};
+} // namespace
+
+// Leaving a layout of the document's own drawing empties the pickfirst set; arriving in the new
+// one clears the state flag of the current prompt's input context. Another drawing's layout
+// changes ask nothing of this document's input.
+TEST_F(DocumentObjectTest, LayoutChangesEmptyThePickfirstSetAndResetTheInputContext)
+{
+  QStringList log;
+  CFxDocumentInput::SetMaker([&log](CFxDocument*) { return std::make_unique<LayoutInputRecorder>(&log); });
+  CFxDocumentImplPtr doc(static_cast<CFxDocumentImpl*>(NewDrawing()));
+  CFxDocumentInput::SetMaker(nullptr);
+  CFxDatabasePtr db(doc->GetFxDatabase());
+  const OdDbObjectId sheet = db->findLayoutNamed(OdString(u"Layout1"));
+  ASSERT_FALSE(sheet.isNull());
+  log.clear();
+
+  db->setCurrentLayout(sheet);
+  EXPECT_EQ(log, (QStringList{"clear pickfirst", "reset context"}));
+
+  log.clear();
+  CFxDatabasePtr other = CFxDatabase::cast(host().createDatabase(true, OdDb::kMetric).get());
+  other->setCurrentLayout(other->findLayoutNamed(OdString(u"Layout1")));
+  EXPECT_TRUE(log.isEmpty()) << log.join(QLatin1Char(',')).toStdString();
+
+  db->setCurrentLayout(db->findLayoutNamed(OdString(u"Model")));
+  EXPECT_EQ(log, (QStringList{"clear pickfirst", "reset context"}));
+  m_manager.CloseDocument(doc.get());
 }

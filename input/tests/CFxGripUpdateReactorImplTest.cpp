@@ -199,3 +199,25 @@ TEST(CFxPickfirstWatcher, WatchesTheDrawingTheDocumentHasNow)
   EXPECT_EQ(watcher.Watched(), nullptr);
   EXPECT_TRUE(set.IsEmpty());
 }
+
+// What the document asks of its input when the drawing changes layout: leaving a layout
+// empties the pickfirst set with its grips and hot grip; a switch clears the state flag of the
+// current prompt's context and leaves the outer contexts' flags alone.
+TEST(CFxDocumentInputImpl, LayoutChangesEmptyThePickfirstSetAndResetTheCurrentContext)
+{
+  Fixture f;
+  f.Manager().SetGripPoint(f.Manager().GetGripPointsImpl().Find(QPointF(10, 5), 1e-6));
+  ASSERT_NE(f.Manager().GetGripPoint(), nullptr);
+  f.input->ClearPickfirst();
+  EXPECT_TRUE(f.Pickfirst().IsEmpty());
+  EXPECT_TRUE(f.Manager().GetGripPointsImpl().Grips().empty());
+  EXPECT_EQ(f.Manager().GetGripPoint(), nullptr);
+
+  f.Manager().GetCurrentFrame()->stateFlag = true;
+  f.Manager().PushPromptFrame();
+  f.Manager().GetCurrentFrame()->stateFlag = true;
+  f.input->ResetCurrentInputContext();
+  EXPECT_FALSE(f.Manager().GetCurrentFrame()->stateFlag);
+  f.Manager().PopPromptFrame();
+  EXPECT_TRUE(f.Manager().GetCurrentFrame()->stateFlag);
+}

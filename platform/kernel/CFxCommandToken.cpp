@@ -1,5 +1,8 @@
 #include "CFxCommandToken.h"
 
+#include "CFxExpressionParser.h"
+#include "CFxLISPKernel.h"
+
 #include "CFxProfile.h"
 #include "CFxProfileManager.h"
 #include "CFxSystemServices.h"
@@ -68,18 +71,44 @@ OdEdCommandPtr CFxCommandToken::Lookup(const CFxString& name, bool global, bool 
   OdEdCommandStack* stack = odedRegCmds();
   if (!stack || name.isEmpty())
     return OdEdCommandPtr();
+  const CFxDocument* document = m_parser ? m_parser->GetFxDocument() : nullptr;
+  // The stack is shared by all drawings: a command that LISP code of another drawing defined
+  // is not this drawing's, and "." asks for a built-in command, never a LISP one. An undefined
+  // command counts only with ".", so that a LISP redefinition of its name is found instead.
+  const auto usable = [&](const OdEdCommandPtr& c) {
+    if (c.isNull())
+      return false;
+    if (CFxLISPKernel::IsForeignLISPCommand(c.get(), document))
+      return false;
+    if (builtIn)
+      return !c->groupName().qstr().contains(QLatin1String("LISP"));
+    return !c->isUndefined();
+  };
+  const auto find = [&](const OdString& n, int flags) {
+    // The first command of the name in any group answers at once when it is usable here;
+    // otherwise the groups are searched one by one, in the order they were made.
+    OdEdCommandPtr first = stack->lookupCmd(n, flags);
+    if (first.isNull() || usable(first))
+      return first;
+    for (const OdString& group : stack->groupNames()) {
+      OdEdCommandPtr c = stack->lookupCmd(n, flags, group);
+      if (usable(c))
+        return c;
+    }
+    return OdEdCommandPtr();
+  };
+  const OdString plain = name.toOdString();
+  const OdString underscored = OdString(u"_") + plain;
   OdEdCommandPtr found;
   if (global) {
-    found = stack->lookupCmd(OdString(u"_") + name.toOdString(), OdEdCommandStack::kGlobal);
+    found = find(underscored, OdEdCommandStack::kGlobal);
     if (found.isNull())
-      found = stack->lookupCmd(name.toOdString(), OdEdCommandStack::kGlobal);
+      found = find(plain, OdEdCommandStack::kGlobal);
   } else {
-    found = stack->lookupCmd(name.toOdString(), OdEdCommandStack::kLocal);
+    found = find(plain, OdEdCommandStack::kLocal);
     if (found.isNull())
-      found = stack->lookupCmd(OdString(u"_") + name.toOdString(), OdEdCommandStack::kGlobal);
+      found = find(underscored, OdEdCommandStack::kGlobal);
   }
-  if (!found.isNull() && found->isUndefined() && !builtIn)
-    return OdEdCommandPtr();
   return found;
 }
 

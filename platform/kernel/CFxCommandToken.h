@@ -7,7 +7,10 @@
 // - prefixes "_" (the global, untranslated name) and "." (the built-in command even when it
 //   was undefined) may stand in front of the name in any order, as in "_.LINE";
 // - Resolve looks the name up on the engine's command stack: with "_" by global name, else by
-//   local name and then by global name; an undefined command counts only with "."; a name
+//   local name and then by global name; an undefined command counts only with "." (without
+//   it, a command of that name that LISP code of the parser's document defined answers); a
+//   command that another document's LISP code defined never answers, nor any LISP command
+//   with "."; a name
 //   without "_" that is no command is looked up in the current profile's aliases and, when
 //   one is found, its command is resolved instead (IsAlias); a name that is still no command
 //   but names a system variable resolves to the variable-setting command "_SETVAR"

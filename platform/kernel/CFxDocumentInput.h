@@ -25,6 +25,12 @@ public:
   // Whether the waiting prompt offers the keyword (a global name with its "_", or a local
   // name), with the name it shows for it; false when it offers no such keyword.
   virtual bool LocalKeyword(const QString& keyword, QString& local) const = 0;
+  // Empties the pickfirst set (its grips go with it): the drawing leaves the layout in which
+  // it was selected.
+  virtual void ClearPickfirst() {}
+  // Clears the state flag of the current prompt's input context: the drawing switched to
+  // another layout, so what the context kept of the view it was in no longer holds.
+  virtual void ResetCurrentInputContext() {}
 
   using Maker = std::function<std::unique_ptr<CFxDocumentInput>(CFxDocument* document)>;
   static void SetMaker(Maker maker);

@@ -3,8 +3,10 @@
 // code ("C:" functions), built-in commands undefined and redefined, help of LISP commands,
 // libraries, the drawing's ERRNO, and the document's add-on interface object. The program's
 // LISP bridge implements it, one per document.
+class CFxDocument;
 class CFxString;
 class CFxLISPEngine;
+class OdEdCommand;
 
 class CFxLISPKernel
 {
@@ -21,4 +23,11 @@ public:
   virtual CFxLISPEngine* GetEngine() = 0;
   virtual void* GetAddOnApi() = 0;
   virtual ~CFxLISPKernel() = default;
+
+  // The command group of the commands that a document's LISP code defines: one group per
+  // document, so that each drawing finds its own "C:" commands on the shared command stack.
+  static CFxString GetLISPGroupName(const CFxDocument* document);
+  // The command was defined by LISP code (its group name holds "LISP") of another document
+  // than this one (any document's when document is null).
+  static bool IsForeignLISPCommand(const OdEdCommand* command, const CFxDocument* document);
 };

@@ -6,8 +6,6 @@
 #include <memory>
 
 #include "CFxDatabase.h"
-#include "CFxDocument.h"
-#include "CFxScriptEngine.h"
 #include "CFxFileData.h"
 #include "CFxPreferences.h"
 #include "CFxPreferencesOpenSave.h"
@@ -15,7 +13,6 @@
 #include "CFxProfileManager.h"
 #include "CFxSystemServices.h"
 #include "ChangeWatcher.h"
-#include "CommandDocument.h"
 #include "DrawingCommand.h"
 #include "OdEdCommandContext.h"
 #include "OdEdException.h"
@@ -169,9 +166,7 @@ DrawingSaver::Answer DrawingSaver::askToSave(OdEdCommandContext* context, CFxDat
   const QString name = drawingName(db);
   CFxSystemServices* services = GetFxSystemServices();
   // A script never leaves a question to a message box: nothing could answer it.
-  CFxDocument* document = CommandDocument::of(context);
-  const CFxScriptEngine* script = document ? document->GetScriptEngine() : nullptr;
-  const bool scriptRuns = (intVar(db, "CMDACTIVE", 0) & 4) != 0 || (script && script->IsRunning());
+  const bool scriptRuns = (intVar(db, "CMDACTIVE", 0) & 4) != 0;
   const bool commandLine = !services || !services->GetMainFrame() || intVar(db, "FILEDIA", 1) == 0 || scriptRuns;
   if (commandLine) {
     OdEdUserIO* io = context ? context->userIO() : nullptr;
