@@ -5,6 +5,7 @@
 #include "CFxDrawingPreview.h"
 #include "CFxRasterImage.h"
 #include "CFxFileData.h"
+#include "CFxLayoutManagerReactor.h"
 #include "CFxString.h"
 #include "CFxSystemServices.h"
 #include "CFxUtils.h"
@@ -82,6 +83,20 @@ bool CFxDbExtensionImpl::countMarkedObjects(OdRxObject* database, const OdArray<
       ++counts[it - ids.begin()];
   }
   return false;
+}
+
+void CFxDbExtensionImpl::notifyLayoutToBeActivated(OdDbLayoutManagerReactor* reactor, const OdString& layoutName,
+                                                   const OdDbObjectId& layoutId)
+{
+  if (auto* kernelReactor = dynamic_cast<CFxLayoutManagerReactor*>(reactor))
+    kernelReactor->layoutToBeActivated(layoutName, layoutId);
+}
+
+void CFxDbExtensionImpl::notifyLayoutReactor(OdDbLayoutManagerReactor* reactor, const OdString& layoutName,
+                                             const OdDbObjectId& layoutId)
+{
+  if (auto* kernelReactor = dynamic_cast<CFxLayoutManagerReactor*>(reactor))
+    kernelReactor->layoutToBeSwitched(layoutName, layoutId);
 }
 
 QStringList CFxDbExtensionImpl::xrefPathNames(const QString& drawingFile)

@@ -13,6 +13,13 @@ public:
   bool removeMarkedObjects(OdRxObject* database, OdArray<OdDbObjectId>& ids) override;
   bool countMarkedObjects(OdRxObject* database, const OdArray<OdDbObjectId>& ids, OdInt32* counts) override;
 
+  // Tell a kernel layout-manager reactor (CFxLayoutManagerReactor) that the layout is about
+  // to become current, or about to be left; any other reactor is left alone.
+  void notifyLayoutToBeActivated(OdDbLayoutManagerReactor* reactor, const OdString& layoutName,
+                                 const OdDbObjectId& layoutId) override;
+  void notifyLayoutReactor(OdDbLayoutManagerReactor* reactor, const OdString& layoutName,
+                           const OdDbObjectId& layoutId) override;
+
   void setFlag1(bool value) override { m_flag1 = value; }
   bool flag1() const override { return m_flag1; }
   void setFlag2(bool value) override { m_flag2 = value; }

@@ -9,6 +9,7 @@
 #include "CFxEditorReactor.h"
 #include "CFxExceptionLog.h"
 #include "CFxFileData.h"
+#include "CFxLayoutManagerReactor.h"
 #include "CFxGeExtension.h"
 #include "CFxRootExtensionImpl.h"
 #include "CFxTTFDatabase.h"
@@ -22,6 +23,7 @@
 #include "OdDbBlockTableRecord.h"
 #include "OdError.h"
 #include "OdDbHostAppServices.h"
+#include "OdDbLayoutManager.h"
 #include "OdRxObjectImpl.h"
 #include "OdStaticRxObject.h"
 
@@ -106,6 +108,65 @@ TEST(DatabaseHook, MarkedObjectsRemovedAndCountedAtTheirFirstOccurrence)
   EXPECT_EQ(ids[0], b);
   EXPECT_EQ(ids[1], a);
   EXPECT_EQ(ids[2], b);
+}
+
+// A kernel reactor hears, through the hook, the layout about to become current while the old
+// one is still current, between the engine's own two notifications; an engine reactor hears
+// only those two.
+TEST(DatabaseHook, LayoutToBeActivatedReachesTheKernelsLayoutReactorsOnly)
+{
+  struct Heard
+  {
+    QStringList events;
+  };
+  struct KernelReactor : CFxLayoutManagerReactor
+  {
+    Heard* heard = nullptr;
+    OdDbDatabase* db = nullptr;
+    void layoutToBeActivated(const OdString& name, const OdDbObjectId& id) override
+    {
+      heard->events << QStringLiteral("activate %1 (current %2)").arg(name.qstr(), db->currentLayoutId() == id ? "yes" : "no");
+    }
+    void OnLayoutLeaving(const OdString& name, const OdDbObjectId&) override { heard->events << "leave " + name.qstr(); }
+    void layoutSwitched(const OdString& name, const OdDbObjectId&) override { heard->events << "switched " + name.qstr(); }
+  };
+  struct EngineReactor : OdDbLayoutManagerReactor
+  {
+    QStringList events;
+    void layoutToBeSwitched(const OdString& name, const OdDbObjectId&) override { events << "leave " + name.qstr(); }
+    void layoutSwitched(const OdString& name, const OdDbObjectId&) override { events << "switched " + name.qstr(); }
+  };
+  CFxDatabaseImplPtr db = newDatabase();
+  Heard heard;
+  KernelReactor kernel;
+  kernel.heard = &heard;
+  kernel.db = db.get();
+  EngineReactor engine;
+  CFxDbExtensionImpl hook;
+  CFxDbExtension* previous = GetFxDbExtension();
+  SetFxDbExtension(&hook);
+  OdDbLayoutManager& manager = OdDbLayoutManager::instance();
+  manager.addReactor(&kernel);
+  manager.addReactor(&engine);
+  db->setCurrentLayout(OdString(u"Model"));
+  db->setCurrentLayout(OdString(u"Layout1"));
+  SetFxDbExtension(nullptr);  // without the hook the engine's own two remain
+  db->setCurrentLayout(OdString(u"Model"));
+  manager.removeReactor(&kernel);
+  manager.removeReactor(&engine);
+  SetFxDbExtension(previous);
+  EXPECT_EQ(heard.events, QStringList({"leave Model", "activate Layout1 (current no)", "switched Layout1", "leave Layout1",
+                                       "switched Model"}));
+  EXPECT_EQ(engine.events, QStringList({"leave Model", "switched Layout1", "leave Layout1", "switched Model"}));
+
+  // The other notification names the layout about to be left; nothing for an engine reactor or none.
+  heard.events.clear();
+  hook.notifyLayoutReactor(&kernel, OdString(u"Layout1"), OdDbObjectId());
+  hook.notifyLayoutReactor(&engine, OdString(u"Layout1"), OdDbObjectId());
+  hook.notifyLayoutReactor(nullptr, OdString(u"Layout1"), OdDbObjectId());
+  hook.notifyLayoutToBeActivated(nullptr, OdString(u"Layout1"), OdDbObjectId());
+  EXPECT_EQ(heard.events, QStringList{"leave Layout1"});
+  EXPECT_EQ(engine.events.size(), 4);
 }
 
 TEST(DatabaseHook, FlagsCounterAndFontsFolder)

@@ -20,8 +20,8 @@ CFxDbExtension::~CFxDbExtension() = default;
 bool CFxDbExtension::getDatabaseFilePath(OdRxObject*, OdString&) { return false; }
 bool CFxDbExtension::removeMarkedObjects(OdRxObject*, OdArray<OdDbObjectId>&) { return false; }
 bool CFxDbExtension::countMarkedObjects(OdRxObject*, const OdArray<OdDbObjectId>&, OdInt32*) { return false; }
-void CFxDbExtension::notifyLayoutToBeActivated(OdRxObject*, const OdString&, const OdDbObjectId&) {}
-void CFxDbExtension::notifyLayoutReactor(OdRxObject*, const OdString&, const OdDbObjectId&) {}
+void CFxDbExtension::notifyLayoutToBeActivated(OdDbLayoutManagerReactor*, const OdString&, const OdDbObjectId&) {}
+void CFxDbExtension::notifyLayoutReactor(OdDbLayoutManagerReactor*, const OdString&, const OdDbObjectId&) {}
 void CFxDbExtension::resetObjectCaches(void*, OdDbObject*) {}
 void CFxDbExtension::resetObjectCache(void*, OdDbObject*) {}
 

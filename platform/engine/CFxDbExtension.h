@@ -14,6 +14,7 @@
 
 class OdDbBlockTableRecord;
 class OdDbDatabase;
+class OdDbLayoutManagerReactor;
 class OdDbObject;
 class OdGeExtents3d;
 class OdGiRasterImage;
@@ -29,9 +30,14 @@ public:
   virtual bool removeMarkedObjects(OdRxObject* database, OdArray<OdDbObjectId>& ids);
   virtual bool countMarkedObjects(OdRxObject* database, const OdArray<OdDbObjectId>& ids, OdInt32* counts);
 
-  // Layout notifications, for the application's layout-manager reactors.
-  virtual void notifyLayoutToBeActivated(OdRxObject* reactor, const OdString& layoutName, const OdDbObjectId& layoutId);
-  virtual void notifyLayoutReactor(OdRxObject* reactor, const OdString& layoutName, const OdDbObjectId& layoutId);
+  // Layout notifications that the layout manager's own reactor interface does not carry: the
+  // manager hands each of its reactors to the application, which tells those it knows.
+  // The layout is about to become its drawing's current layout.
+  virtual void notifyLayoutToBeActivated(OdDbLayoutManagerReactor* reactor, const OdString& layoutName,
+                                         const OdDbObjectId& layoutId);
+  // The layout is about to stop being its drawing's current layout.
+  virtual void notifyLayoutReactor(OdDbLayoutManagerReactor* reactor, const OdString& layoutName,
+                                   const OdDbObjectId& layoutId);
 
   // Caches the application keeps per object.
   virtual void resetObjectCaches(void* ignored, OdDbObject* object);
