@@ -43,6 +43,13 @@ public:
   OdSmartPtr<OdGiRasterImage> createPreviewImage(OdDbDatabase* database, int width, int height) override;
   void printGroupLabel(void* ignored) override;
 
+  // The view of the drawing's document that shows the active viewport: model space's active
+  // viewport record, or the active viewport of the paper-space layout. OdError
+  // eNotThatKindOfClass for a database not of the program's class.
+  OdSmartPtr<OdGsView> getActiveViewportView(OdDbDatabase* database, bool modelSpace) override;
+  // Refused with OdError eNotImplementedYet: this build has no plot library.
+  void setupShadePlot(OdRxObject* device, OdDbPlotSettings* settings) override;
+
   // The external-reference path names that a drawing file holds (read through the host
   // services; none when it cannot be read).
   static QStringList xrefPathNames(const QString& drawingFile);

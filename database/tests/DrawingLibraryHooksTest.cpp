@@ -6,6 +6,9 @@
 
 #include "CFxDbExtensionImpl.h"
 #include "CFxDbRootExtensionImpl.h"
+#include "CFxDisplayDeviceImpl.h"
+#include "CFxDocument.h"
+#include "CFxDocumentManager.h"
 #include "CFxEditorReactor.h"
 #include "CFxExceptionLog.h"
 #include "CFxFileData.h"
@@ -23,7 +26,9 @@
 #include "OdDbBlockTableRecord.h"
 #include "OdError.h"
 #include "OdDbHostAppServices.h"
+#include "OdDbLayout.h"
 #include "OdDbLayoutManager.h"
+#include "OdDbViewport.h"
 #include "OdRxObjectImpl.h"
 #include "OdStaticRxObject.h"
 
@@ -167,6 +172,90 @@ TEST(DatabaseHook, LayoutToBeActivatedReachesTheKernelsLayoutReactorsOnly)
   hook.notifyLayoutToBeActivated(nullptr, OdString(u"Layout1"), OdDbObjectId());
   EXPECT_EQ(heard.events, QStringList{"leave Layout1"});
   EXPECT_EQ(engine.events.size(), 4);
+}
+
+// The view of the document's display device is the active viewport's view while it shows that
+// viewport: model space's active record, or the sheet's active viewport.
+TEST(DatabaseHook, ActiveViewportViewIsTheDevicesViewWhileItShowsThatViewport)
+{
+  struct Document : CFxDocument
+  {
+    CFxDatabase* db = nullptr;
+    CFxDisplayDeviceImpl* device = nullptr;
+    CFxDatabase* GetFxDatabase() override { return db; }
+    CFxInputPointManager* GetInputPointManager() override { return nullptr; }
+    QWidget* GetDocumentWindow() override { return nullptr; }
+    QWidget* GetViewWidget() override { return nullptr; }
+    CFxDisplayDeviceImpl* GetFxDisplayDevice() override { return device; }
+  };
+  struct Documents : CFxDocumentManager
+  {
+    CFxDocument* document = nullptr;
+    CFxDocument* GetActiveDocument() override { return document; }
+    CFxDocument* FindDocumentByDatabase(const OdDbDatabase* database) override
+    {
+      return document && document->GetFxDatabase() == database ? document : nullptr;
+    }
+  };
+  CFxDatabaseImplPtr db = newDatabase();
+  CFxDatabaseImplPtr other = newDatabase();
+  CFxDisplayDeviceImpl device(db.get());
+  OdStaticRxObject<Document> document;
+  document.db = db.get();
+  document.device = &device;
+  Documents documents;
+  documents.document = &document;
+  fakeServices().documents = &documents;
+  CFxDbExtensionImpl hook;
+
+  EXPECT_TRUE(hook.getActiveViewportView(db.get(), true).isNull());  // nothing shown yet
+  device.InitializeLayout(db->findLayoutNamed(OdString(u"Model")));
+  EXPECT_EQ(hook.getActiveViewportView(db.get(), true).get(), device.GetActiveView());
+  EXPECT_TRUE(hook.getActiveViewportView(db.get(), false).isNull());
+  EXPECT_TRUE(hook.getActiveViewportView(other.get(), true).isNull());  // no document
+
+  // The sheet: its own viewport, once the layout names it as its active one.
+  const OdDbObjectId sheet = db->findLayoutNamed(OdString(u"Layout1"));
+  db->setCurrentLayout(sheet);
+  {
+    OdDbBlockTableRecordPtr paper = OdDbBlockTableRecord::cast(db->getPaperSpaceId().openObject(OdDb::kForWrite));
+    OdDbViewportPtr own = OdDbViewport::createObject();  // number 1: the sheet's own
+    own->setWidth(297);
+    own->setHeight(210);
+    own->setViewCenter(OdGePoint2d(148.5, 105));
+    own->setViewHeight(210);
+    paper->appendOdDbEntity(own.get());
+  }
+  device.InitializeLayout(sheet);
+  const OdDbObjectId shown = device.GetShownViewport();
+  ASSERT_FALSE(shown.isNull());
+  {
+    OdDbLayoutPtr layout = OdDbLayout::cast(sheet.openObject(OdDb::kForWrite));
+    layout->setActiveViewportId(shown);
+  }
+  EXPECT_EQ(hook.getActiveViewportView(db.get(), false).get(), device.GetActiveView());
+  EXPECT_TRUE(hook.getActiveViewportView(db.get(), true).isNull());
+  device.DestroyLayout();
+  EXPECT_TRUE(hook.getActiveViewportView(db.get(), false).isNull());
+
+  OdDbDatabasePtr plain = OdDbDatabase::createObject();
+  EXPECT_THROW(hook.getActiveViewportView(plain.get(), true), OdError);
+  fakeServices().documents = nullptr;
+}
+
+// Shaded plotting needs a plot library this build does not have: refused, with the reason.
+TEST(DatabaseHook, ShadePlotIsRefusedAndValidatorsAnswerNotImplemented)
+{
+  CFxDbExtensionImpl hook;
+  try {
+    hook.setupShadePlot(nullptr, nullptr);
+    ADD_FAILURE() << "shade plot set up";
+  } catch (const OdError& e) {
+    EXPECT_EQ(e.code(), eNotImplementedYet);
+    EXPECT_TRUE(e.description().qstr().contains("plot")) << e.description().qstr().toStdString();
+  }
+  EXPECT_EQ(hook.plotValidatorCall1(nullptr, nullptr, 1), eNotImplementedYet);
+  EXPECT_EQ(hook.plotValidatorCall3(nullptr, nullptr, 0, 0, 1, 1), eNotImplementedYet);
 }
 
 TEST(DatabaseHook, FlagsCounterAndFontsFolder)
