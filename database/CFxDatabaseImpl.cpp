@@ -7,6 +7,8 @@
 #include "CFxDocument.h"
 #include "CFxDocumentManager.h"
 #include "CFxDrawingSaver.h"
+#include "CFxTTFDatabase.h"
+#include "CFxTTFStyleCollector.h"
 #include "OdDbBlockTableRecord.h"
 #include "OdDbLayerTable.h"
 #include "OdDbLayerTableRecord.h"
@@ -631,4 +633,11 @@ OdSmartPtr<OdGsView> CFxDatabaseImpl::FindViewOfViewport(const OdDbObjectId& vie
   if (!device || viewport.isNull() || device->GetShownViewport() != viewport)
     return OdSmartPtr<OdGsView>();
   return OdSmartPtr<OdGsView>(device->GetActiveView());
+}
+
+void CFxDatabaseImpl::readFile(OdStreamBuf* stream, bool partialLoad)
+{
+  CFxDatabase::readFile(stream, partialLoad);
+  if (CFxTTFDatabase* table = CFxTTFDatabase::instance())
+    CFxTTFStyleCollector::AddStylesOf(this, *table);
 }

@@ -81,6 +81,10 @@ public:
 #undef VX_DB_KERNEL_PAIR
 #undef VX_DB_ENGINE_PAIR
 
+  // Reads the drawing, then puts the TrueType fonts of its text styles into the program's
+  // table of TrueType styles (when the program has one).
+  void readFile(OdStreamBuf* stream, bool partialLoad = false) override;
+
   // ---- The program's own -------------------------------------------------------------------
   // The view of the drawing's document's display device that shows the viewport (a viewport
   // record of model space or a viewport entity of a sheet); null without a document, a device

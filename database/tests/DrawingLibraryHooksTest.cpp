@@ -16,6 +16,9 @@
 #include "CFxGeExtension.h"
 #include "CFxRootExtensionImpl.h"
 #include "CFxTTFDatabase.h"
+#include "CFxTTFStyleCollector.h"
+#include "OdDbTextStyleTableRecord.h"
+#include "OdMemoryStream.h"
 #include "CFxUtils.h"
 #include "CFxXrefCycleCheck.h"
 #include "DrawingLibraryExtensions.h"
@@ -529,4 +532,50 @@ TEST(DatabaseHook, UndoingABlockIsKnownPerDatabaseUntilItGoes)
   const OdDbDatabase* gone = db.get();
   db.release();
   EXPECT_FALSE(hook.IsUndoingBlock(gone));
+}
+
+// A drawing read by the program puts the TrueType fonts of its text styles into the table that
+// the root hook looks fonts up in; a font the host cannot find, a shape font and a font already
+// there add nothing.
+TEST(RootHook, TrueTypeTableIsFilledFromTheTextStylesOfADrawingRead)
+{
+  const QString font = QStringLiteral("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
+  if (!QFileInfo::exists(font))
+    GTEST_SKIP() << "no DejaVu Sans font file";
+  CFxDatabaseImplPtr written = newDatabase();
+  {
+    OdDbSymbolTablePtr styles = OdDbSymbolTable::cast(written->getTextStyleTableId().openObject(OdDb::kForWrite));
+    const std::pair<const char16_t*, QString> kStyles[] = {
+      {u"SANS", font}, {u"SANS2", font}, {u"MISSING", "/nowhere/arial.ttf"}, {u"SHAPES", "txt.shx"}};
+    for (const auto& [name, file] : kStyles) {
+      OdDbTextStyleTableRecordPtr style = OdDbTextStyleTableRecord::createObject();
+      style->setName(OdString(name));
+      style->setFileName(OdString(file));
+      styles->add(style.get());
+    }
+  }
+  OdSmartPtr<OdMemoryStream> stream = OdMemoryStream::createNew();
+  written->writeFile(stream.get(), OdDb::kDxf, OdDb::vAC24);
+
+  CFxTTFDatabase table;
+  CFxTTFDatabase::setInstance(&table);
+  OdStaticRxObject<OdDbHostAppServices> host;  // finds font files by their path
+  CFxDatabaseImplPtr read = newDatabase();
+  read->setAppServices(&host);
+  stream->rewind();
+  read->readFile(stream.get());
+  CFxTTFDatabase::setInstance(nullptr);
+  ASSERT_EQ(table.size(), 1u);
+
+  CFxDbRootExtensionImpl hook;
+  CFxTTFDatabase::setInstance(&table);
+  OdTtfDescriptor in;
+  in.setTypeFace(OdString(u"dejavu sans"));
+  OdTtfDescriptor out;
+  OdString path;
+  EXPECT_TRUE(hook.resolveTtfDescriptor(in, out, path));
+  EXPECT_EQ(path.qstr(), font);
+  EXPECT_EQ(out.fileName().qstr(), QStringLiteral("DejaVuSans.ttf"));
+  EXPECT_EQ(CFxTTFStyleCollector::AddStylesOf(read.get(), table), 0);  // already there
+  CFxTTFDatabase::setInstance(nullptr);
 }
