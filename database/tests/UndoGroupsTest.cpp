@@ -3,12 +3,10 @@
 #include "DatabaseTestEnvironment.h"
 
 #include "CFxDbExtensionImpl.h"
-#include "CFxTokenUserIO.h"
+#include "AnsweringCommandContext.h"
 #include "CFxUndoControllerImpl.h"
 #include "DrawingCommands.h"
 #include "OdDbDwgFiler.h"
-#include "OdEdCommandContext.h"
-#include "OdRxObjectImpl.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -230,18 +228,6 @@ TEST_F(UndoGroups, UndoingABlockOfStepsPrintsNoLabelsButKeepsThemForRedo)
   SetFxDbExtension(previous);
 }
 
-namespace {
-// A command context over the drawing whose prompts take their answers from a list.
-class AnsweringContext : public OdEdCommandContext
-{
-public:
-  OdEdUserIO* userIO() override { return io.get(); }
-  OdRxObject* baseDatabase() override { return db; }
-  CFxTokenUserIOPtr io;
-  OdDbDatabase* db = nullptr;
-};
-} // namespace
-
 TEST_F(UndoGroups, TheUndoCommandUndoesSeveralStepsAsABlockWithoutLabelsAndKeepsThemForRedo)
 {
   CFxDbExtensionImpl hook;
@@ -252,16 +238,7 @@ TEST_F(UndoGroups, TheUndoCommandUndoesSeveralStepsAsABlockWithoutLabelsAndKeeps
     ASSERT_TRUE(db->setCIRCLERAD(double(i)));
   }
   QStringList answers;
-  OdSmartPtr<AnsweringContext> context = OdRxObjectImpl<AnsweringContext>::createObject();
-  context->db = db.get();
-  context->io = CFxTokenUserIO::createObject(
-    [&answers](OdResBufPtr& token) {
-      if (answers.isEmpty())
-        return false;
-      token = OdResBuf::newRb(OdResBuf::kRtString, OdString(answers.takeFirst()));
-      return true;
-    },
-    [](const QString&) {});
+  OdSmartPtr<AnsweringCommandContext> context = AnsweringCommandContext::create(db.get(), &answers, nullptr);
   OdEdCommandPtr undo;
   for (const OdEdCommandPtr& c : DrawingCommands::create())
     if (c->localName() == OdString(u"UNDO"))
