@@ -5,7 +5,12 @@
 #include "CFxActiveDatabaseProvider.h"
 #include "CFxDatabaseHistoryImpl.h"
 #include "CFxDbExtension.h"
+#include "CFxDisplayDeviceImpl.h"
+#include "CFxDocument.h"
+#include "CFxDocumentManager.h"
 #include "CFxDrawingSaver.h"
+#include "CFxTTFDatabase.h"
+#include "CFxTTFStyleCollector.h"
 #include "OdDbBlockTableRecord.h"
 #include "OdDbLayerTable.h"
 #include "OdDbLayerTableRecord.h"
@@ -618,4 +623,23 @@ CFxUnitsFormatter* CFxDatabaseImpl::GetUnitsFormatter()
   units.angdir = getANGDIR();
   m_unitsFormatter.SetSettings(units);
   return &m_unitsFormatter;
+}
+
+OdSmartPtr<OdGsView> CFxDatabaseImpl::FindViewOfViewport(const OdDbObjectId& viewport) const
+{
+  CFxSystemServices* services = GetFxSystemServices();
+  CFxDocumentManager* documents = services ? services->GetDocumentManager() : nullptr;
+  CFxDocument* document = documents ? documents->FindDocumentByDatabase(this) : nullptr;
+  CFxDisplayDeviceImpl* device = document ? document->GetFxDisplayDevice() : nullptr;
+  // The device has one view, the active one.
+  if (!device || viewport.isNull() || device->GetShownViewport() != viewport)
+    return OdSmartPtr<OdGsView>();
+  return OdSmartPtr<OdGsView>(device->GetActiveView());
+}
+
+void CFxDatabaseImpl::readFile(OdStreamBuf* stream, bool partialLoad)
+{
+  CFxDatabase::readFile(stream, partialLoad);
+  if (CFxTTFDatabase* table = CFxTTFDatabase::instance())
+    CFxTTFStyleCollector::AddStylesOf(this, *table);
 }

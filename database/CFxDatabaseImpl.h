@@ -7,6 +7,7 @@
 #include "CFxUnitsFormatter.h"
 #include "CFxQuasiVariable.h"
 #include "CFxVariable.h"
+#include "OdGsView.h"
 #include "OdStaticRxObject.h"
 #include "OdSysVarInfo.h"
 
@@ -80,7 +81,15 @@ public:
 #undef VX_DB_KERNEL_PAIR
 #undef VX_DB_ENGINE_PAIR
 
+  // Reads the drawing, then puts the TrueType fonts of its text styles into the program's
+  // table of TrueType styles (when the program has one).
+  void readFile(OdStreamBuf* stream, bool partialLoad = false) override;
+
   // ---- The program's own -------------------------------------------------------------------
+  // The view of the drawing's document's display device that shows the viewport (a viewport
+  // record of model space or a viewport entity of a sheet); null without a document, a device
+  // or such a view.
+  OdSmartPtr<OdGsView> FindViewOfViewport(const OdDbObjectId& viewport) const;
   // Stores LASTPOINT without an undo record or notification (point input).
   bool SetLastPointNoUndo(const OdGePoint3d& point);
   bool isTitled() const { return m_titled; }

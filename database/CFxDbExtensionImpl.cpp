@@ -1,10 +1,11 @@
 #include "CFxDbExtensionImpl.h"
 
 #include "CFxBlockNameSearch.h"
-#include "CFxDatabase.h"
+#include "CFxDatabaseImpl.h"
 #include "CFxDrawingPreview.h"
 #include "CFxRasterImage.h"
 #include "CFxFileData.h"
+#include "CFxLayoutManagerReactor.h"
 #include "CFxString.h"
 #include "CFxSystemServices.h"
 #include "CFxUtils.h"
@@ -12,6 +13,7 @@
 #include "OdDbBlockTable.h"
 #include "OdDbBlockTableRecord.h"
 #include "OdDbHostAppServices.h"
+#include "OdDbLayout.h"
 #include "OdError.h"
 
 #include <QCoreApplication>
@@ -82,6 +84,20 @@ bool CFxDbExtensionImpl::countMarkedObjects(OdRxObject* database, const OdArray<
       ++counts[it - ids.begin()];
   }
   return false;
+}
+
+void CFxDbExtensionImpl::notifyLayoutToBeActivated(OdDbLayoutManagerReactor* reactor, const OdString& layoutName,
+                                                   const OdDbObjectId& layoutId)
+{
+  if (auto* kernelReactor = dynamic_cast<CFxLayoutManagerReactor*>(reactor))
+    kernelReactor->layoutToBeActivated(layoutName, layoutId);
+}
+
+void CFxDbExtensionImpl::notifyLayoutReactor(OdDbLayoutManagerReactor* reactor, const OdString& layoutName,
+                                             const OdDbObjectId& layoutId)
+{
+  if (auto* kernelReactor = dynamic_cast<CFxLayoutManagerReactor*>(reactor))
+    kernelReactor->layoutToBeSwitched(layoutName, layoutId);
 }
 
 QStringList CFxDbExtensionImpl::xrefPathNames(const QString& drawingFile)
@@ -155,4 +171,27 @@ OdSmartPtr<OdGiRasterImage> CFxDbExtensionImpl::createPreviewImage(OdDbDatabase*
     bytes.append(reinterpret_cast<const char*>(picture.constScanLine(y)), qsizetype(picture.width()) * 4);
   return CFxRasterImage::FromBgra(reinterpret_cast<const OdUInt8*>(bytes.constData()), size_t(bytes.size()),
                                   OdUInt32(picture.width()), OdUInt32(picture.height()));
+}
+
+OdSmartPtr<OdGsView> CFxDbExtensionImpl::getActiveViewportView(OdDbDatabase* database, bool modelSpace)
+{
+  const CFxDatabaseImpl* db = dynamic_cast<const CFxDatabaseImpl*>(database);
+  if (!db)
+    throw OdError(eNotThatKindOfClass);
+  OdDbObjectId viewport;
+  if (modelSpace) {
+    viewport = db->getActiveViewportId();
+  } else {
+    OdDbBlockTableRecordPtr paper = OdDbBlockTableRecord::cast(db->getPaperSpaceId().openObject());
+    OdDbLayoutPtr layout = paper.isNull() ? OdDbLayoutPtr() : OdDbLayout::cast(paper->getLayoutId().openObject());
+    if (!layout.isNull())
+      viewport = layout->activeViewportId();
+  }
+  return db->FindViewOfViewport(viewport);
+}
+
+void CFxDbExtensionImpl::setupShadePlot(OdRxObject*, OdDbPlotSettings*)
+{
+  throw OdError(eNotImplementedYet,
+                OdString(QCoreApplication::translate("CFxDatabase", "Shaded plotting is not available: this build has no plot library.")));
 }

@@ -13,6 +13,13 @@ public:
   bool removeMarkedObjects(OdRxObject* database, OdArray<OdDbObjectId>& ids) override;
   bool countMarkedObjects(OdRxObject* database, const OdArray<OdDbObjectId>& ids, OdInt32* counts) override;
 
+  // Tell a kernel layout-manager reactor (CFxLayoutManagerReactor) that the layout is about
+  // to become current, or about to be left; any other reactor is left alone.
+  void notifyLayoutToBeActivated(OdDbLayoutManagerReactor* reactor, const OdString& layoutName,
+                                 const OdDbObjectId& layoutId) override;
+  void notifyLayoutReactor(OdDbLayoutManagerReactor* reactor, const OdString& layoutName,
+                           const OdDbObjectId& layoutId) override;
+
   void setFlag1(bool value) override { m_flag1 = value; }
   bool flag1() const override { return m_flag1; }
   void setFlag2(bool value) override { m_flag2 = value; }
@@ -35,6 +42,13 @@ public:
   // oversized picture.
   OdSmartPtr<OdGiRasterImage> createPreviewImage(OdDbDatabase* database, int width, int height) override;
   void printGroupLabel(void* ignored) override;
+
+  // The view of the drawing's document that shows the active viewport: model space's active
+  // viewport record, or the active viewport of the paper-space layout. OdError
+  // eNotThatKindOfClass for a database not of the program's class.
+  OdSmartPtr<OdGsView> getActiveViewportView(OdDbDatabase* database, bool modelSpace) override;
+  // Refused with OdError eNotImplementedYet: this build has no plot library.
+  void setupShadePlot(OdRxObject* device, OdDbPlotSettings* settings) override;
 
   // The external-reference path names that a drawing file holds (read through the host
   // services; none when it cannot be read).

@@ -20,6 +20,15 @@ bool CFxTTFStyle::isFromFile(const QString& path) const
   return sameText(QFileInfo(m_fullPath).absoluteFilePath(), info.absoluteFilePath());
 }
 
+bool CFxTTFDatabase::addStyle(const CFxTTFStyle& style)
+{
+  for (const CFxTTFStyle& kept : m_styles)
+    if (kept.faceIndex() == style.faceIndex() && kept.fullPath() == style.fullPath())
+      return false;
+  m_styles.push_back(style);
+  return true;
+}
+
 CFxTTFDatabase* CFxTTFDatabase::instance() { return g_instance; }
 void CFxTTFDatabase::setInstance(CFxTTFDatabase* table) { g_instance = table; }
 

@@ -36,7 +36,10 @@ public:
   // The table the program uses (not owned; null: none).
   static void setInstance(CFxTTFDatabase* table);
 
-  void addStyle(const CFxTTFStyle& style) { m_styles.push_back(style); }
+  // Adds the style unless one of the same font file (full path) and face
+  // is there already; whether it was added.
+  bool addStyle(const CFxTTFStyle& style);
+  std::size_t size() const { return m_styles.size(); }
   // The style whose typeface the descriptor names (letter case ignored), else, for a
   // descriptor without a typeface, the first style of its font file; null when none.
   // preferFile: with both names given, a style of the named file is preferred.

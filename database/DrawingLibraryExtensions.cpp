@@ -4,12 +4,15 @@
 #include "CFxDbRootExtensionImpl.h"
 #include "CFxGeExtensionImpl.h"
 #include "CFxRootExtensionImpl.h"
+#include "CFxTTFDatabase.h"
 
 namespace {
 CFxDbExtensionImpl* g_db = nullptr;
 CFxGeExtensionImpl* g_ge = nullptr;
 CFxDbRootExtensionImpl* g_dbRoot = nullptr;
 CFxRootExtensionImpl* g_root = nullptr;
+// The program's TrueType style table, filled from the text styles of the drawings read.
+CFxTTFDatabase* g_ttf = nullptr;
 // Takes one hook out of its library and deletes it.
 template <class Hook, class Base>
 void removeHook(void (*set)(Base*), Hook*& hook)
@@ -32,6 +35,10 @@ void InstallDrawingLibraryExtensions(std::function<OdInt32()> debugMode)
   SetFxDbRootExtension(g_dbRoot);
   g_root = new CFxRootExtensionImpl(std::move(debugMode));
   SetFxRootExtension(g_root);
+  if (!CFxTTFDatabase::instance()) {
+    g_ttf = new CFxTTFDatabase;
+    CFxTTFDatabase::setInstance(g_ttf);
+  }
 }
 
 void UninstallDrawingLibraryExtensions()
@@ -40,6 +47,10 @@ void UninstallDrawingLibraryExtensions()
   removeHook(&SetFxGeExtension, g_ge);
   removeHook(&SetFxDbRootExtension, g_dbRoot);
   removeHook(&SetFxRootExtension, g_root);
+  if (g_ttf && CFxTTFDatabase::instance() == g_ttf)
+    CFxTTFDatabase::setInstance(nullptr);
+  delete g_ttf;
+  g_ttf = nullptr;
 }
 
 bool AreDrawingLibraryExtensionsInstalled()

@@ -8,7 +8,8 @@
 
 class CFxDbExtensionImpl;
 
-// Makes and installs the four hooks (database, geometry, database-root, root, in that order);
+// Makes and installs the four hooks (database, geometry, database-root, root, in that order)
+// and the program's TrueType style table (unless one is set already);
 // debugMode reads DEBUGMODE for the root hook's exception log. A second call does nothing.
 void InstallDrawingLibraryExtensions(std::function<OdInt32()> debugMode = {});
 // Removes and deletes them, in the same order; afterwards all four engine hooks are null.

@@ -15,6 +15,7 @@ public:
   QStringList boxes;
   CFxProfileManager* profiles = nullptr;
   CFxMainFrame* frame = nullptr;
+  CFxDocumentManager* documents = nullptr;
   OdDbHostAppServices* hostServices = nullptr;
   OdCodePageId codePage = CP_ANSI_1252;
   // The format-library reader to hand out (a test sets a real CFxIOImpl where it needs one).
@@ -34,7 +35,7 @@ public:
   CFxString FindSupportFile(const CFxString& fileName, bool reportMissing, OdRxObject* database, int fileKind) override { return CFxString(); }
   bool CanCreateFile(const CFxString& path) override { return false; }
   CFxMainFrame* GetMainFrame() override { return frame; }
-  CFxDocumentManager* GetDocumentManager() override { return nullptr; }
+  CFxDocumentManager* GetDocumentManager() override { return documents; }
   OdDbHostAppServices* GetHostAppServices() override { return hostServices; }
   OdRxSystemServices* GetOdSystemServices() override { return nullptr; }
   OdRxObject* GetReservedObject() override { return nullptr; }

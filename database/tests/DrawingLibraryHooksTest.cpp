@@ -6,12 +6,19 @@
 
 #include "CFxDbExtensionImpl.h"
 #include "CFxDbRootExtensionImpl.h"
+#include "CFxDisplayDeviceImpl.h"
+#include "CFxDocument.h"
+#include "CFxDocumentManager.h"
 #include "CFxEditorReactor.h"
 #include "CFxExceptionLog.h"
 #include "CFxFileData.h"
+#include "CFxLayoutManagerReactor.h"
 #include "CFxGeExtension.h"
 #include "CFxRootExtensionImpl.h"
 #include "CFxTTFDatabase.h"
+#include "CFxTTFStyleCollector.h"
+#include "OdDbTextStyleTableRecord.h"
+#include "OdMemoryStream.h"
 #include "CFxUtils.h"
 #include "CFxXrefCycleCheck.h"
 #include "DrawingLibraryExtensions.h"
@@ -22,6 +29,9 @@
 #include "OdDbBlockTableRecord.h"
 #include "OdError.h"
 #include "OdDbHostAppServices.h"
+#include "OdDbLayout.h"
+#include "OdDbLayoutManager.h"
+#include "OdDbViewport.h"
 #include "OdRxObjectImpl.h"
 #include "OdStaticRxObject.h"
 
@@ -106,6 +116,149 @@ TEST(DatabaseHook, MarkedObjectsRemovedAndCountedAtTheirFirstOccurrence)
   EXPECT_EQ(ids[0], b);
   EXPECT_EQ(ids[1], a);
   EXPECT_EQ(ids[2], b);
+}
+
+// A kernel reactor hears, through the hook, the layout about to become current while the old
+// one is still current, between the engine's own two notifications; an engine reactor hears
+// only those two.
+TEST(DatabaseHook, LayoutToBeActivatedReachesTheKernelsLayoutReactorsOnly)
+{
+  struct Heard
+  {
+    QStringList events;
+  };
+  struct KernelReactor : CFxLayoutManagerReactor
+  {
+    Heard* heard = nullptr;
+    OdDbDatabase* db = nullptr;
+    void layoutToBeActivated(const OdString& name, const OdDbObjectId& id) override
+    {
+      heard->events << QStringLiteral("activate %1 (current %2)").arg(name.qstr(), db->currentLayoutId() == id ? "yes" : "no");
+    }
+    void OnLayoutLeaving(const OdString& name, const OdDbObjectId&) override { heard->events << "leave " + name.qstr(); }
+    void layoutSwitched(const OdString& name, const OdDbObjectId&) override { heard->events << "switched " + name.qstr(); }
+  };
+  struct EngineReactor : OdDbLayoutManagerReactor
+  {
+    QStringList events;
+    void layoutToBeSwitched(const OdString& name, const OdDbObjectId&) override { events << "leave " + name.qstr(); }
+    void layoutSwitched(const OdString& name, const OdDbObjectId&) override { events << "switched " + name.qstr(); }
+  };
+  CFxDatabaseImplPtr db = newDatabase();
+  Heard heard;
+  KernelReactor kernel;
+  kernel.heard = &heard;
+  kernel.db = db.get();
+  EngineReactor engine;
+  CFxDbExtensionImpl hook;
+  CFxDbExtension* previous = GetFxDbExtension();
+  SetFxDbExtension(&hook);
+  OdDbLayoutManager& manager = OdDbLayoutManager::instance();
+  manager.addReactor(&kernel);
+  manager.addReactor(&engine);
+  db->setCurrentLayout(OdString(u"Model"));
+  db->setCurrentLayout(OdString(u"Layout1"));
+  SetFxDbExtension(nullptr);  // without the hook the engine's own two remain
+  db->setCurrentLayout(OdString(u"Model"));
+  manager.removeReactor(&kernel);
+  manager.removeReactor(&engine);
+  SetFxDbExtension(previous);
+  EXPECT_EQ(heard.events, QStringList({"leave Model", "activate Layout1 (current no)", "switched Layout1", "leave Layout1",
+                                       "switched Model"}));
+  EXPECT_EQ(engine.events, QStringList({"leave Model", "switched Layout1", "leave Layout1", "switched Model"}));
+
+  // The other notification names the layout about to be left; nothing for an engine reactor or none.
+  heard.events.clear();
+  hook.notifyLayoutReactor(&kernel, OdString(u"Layout1"), OdDbObjectId());
+  hook.notifyLayoutReactor(&engine, OdString(u"Layout1"), OdDbObjectId());
+  hook.notifyLayoutReactor(nullptr, OdString(u"Layout1"), OdDbObjectId());
+  hook.notifyLayoutToBeActivated(nullptr, OdString(u"Layout1"), OdDbObjectId());
+  EXPECT_EQ(heard.events, QStringList{"leave Layout1"});
+  EXPECT_EQ(engine.events.size(), 4);
+}
+
+// The view of the document's display device is the active viewport's view while it shows that
+// viewport: model space's active record, or the sheet's active viewport.
+TEST(DatabaseHook, ActiveViewportViewIsTheDevicesViewWhileItShowsThatViewport)
+{
+  struct Document : CFxDocument
+  {
+    CFxDatabase* db = nullptr;
+    CFxDisplayDeviceImpl* device = nullptr;
+    CFxDatabase* GetFxDatabase() override { return db; }
+    CFxInputPointManager* GetInputPointManager() override { return nullptr; }
+    QWidget* GetDocumentWindow() override { return nullptr; }
+    QWidget* GetViewWidget() override { return nullptr; }
+    CFxDisplayDeviceImpl* GetFxDisplayDevice() override { return device; }
+  };
+  struct Documents : CFxDocumentManager
+  {
+    CFxDocument* document = nullptr;
+    CFxDocument* GetActiveDocument() override { return document; }
+    CFxDocument* FindDocumentByDatabase(const OdDbDatabase* database) override
+    {
+      return document && document->GetFxDatabase() == database ? document : nullptr;
+    }
+  };
+  CFxDatabaseImplPtr db = newDatabase();
+  CFxDatabaseImplPtr other = newDatabase();
+  CFxDisplayDeviceImpl device(db.get());
+  OdStaticRxObject<Document> document;
+  document.db = db.get();
+  document.device = &device;
+  Documents documents;
+  documents.document = &document;
+  fakeServices().documents = &documents;
+  CFxDbExtensionImpl hook;
+
+  EXPECT_TRUE(hook.getActiveViewportView(db.get(), true).isNull());  // nothing shown yet
+  device.InitializeLayout(db->findLayoutNamed(OdString(u"Model")));
+  EXPECT_EQ(hook.getActiveViewportView(db.get(), true).get(), device.GetActiveView());
+  EXPECT_TRUE(hook.getActiveViewportView(db.get(), false).isNull());
+  EXPECT_TRUE(hook.getActiveViewportView(other.get(), true).isNull());  // no document
+
+  // The sheet: its own viewport, once the layout names it as its active one.
+  const OdDbObjectId sheet = db->findLayoutNamed(OdString(u"Layout1"));
+  db->setCurrentLayout(sheet);
+  {
+    OdDbBlockTableRecordPtr paper = OdDbBlockTableRecord::cast(db->getPaperSpaceId().openObject(OdDb::kForWrite));
+    OdDbViewportPtr own = OdDbViewport::createObject();  // number 1: the sheet's own
+    own->setWidth(297);
+    own->setHeight(210);
+    own->setViewCenter(OdGePoint2d(148.5, 105));
+    own->setViewHeight(210);
+    paper->appendOdDbEntity(own.get());
+  }
+  device.InitializeLayout(sheet);
+  const OdDbObjectId shown = device.GetShownViewport();
+  ASSERT_FALSE(shown.isNull());
+  {
+    OdDbLayoutPtr layout = OdDbLayout::cast(sheet.openObject(OdDb::kForWrite));
+    layout->setActiveViewportId(shown);
+  }
+  EXPECT_EQ(hook.getActiveViewportView(db.get(), false).get(), device.GetActiveView());
+  EXPECT_TRUE(hook.getActiveViewportView(db.get(), true).isNull());
+  device.DestroyLayout();
+  EXPECT_TRUE(hook.getActiveViewportView(db.get(), false).isNull());
+
+  OdDbDatabasePtr plain = OdDbDatabase::createObject();
+  EXPECT_THROW(hook.getActiveViewportView(plain.get(), true), OdError);
+  fakeServices().documents = nullptr;
+}
+
+// Shaded plotting needs a plot library this build does not have: refused, with the reason.
+TEST(DatabaseHook, ShadePlotIsRefusedAndValidatorsAnswerNotImplemented)
+{
+  CFxDbExtensionImpl hook;
+  try {
+    hook.setupShadePlot(nullptr, nullptr);
+    ADD_FAILURE() << "shade plot set up";
+  } catch (const OdError& e) {
+    EXPECT_EQ(e.code(), eNotImplementedYet);
+    EXPECT_TRUE(e.description().qstr().contains("plot")) << e.description().qstr().toStdString();
+  }
+  EXPECT_EQ(hook.plotValidatorCall1(nullptr, nullptr, 1), eNotImplementedYet);
+  EXPECT_EQ(hook.plotValidatorCall3(nullptr, nullptr, 0, 0, 1, 1), eNotImplementedYet);
 }
 
 TEST(DatabaseHook, FlagsCounterAndFontsFolder)
@@ -379,4 +532,50 @@ TEST(DatabaseHook, UndoingABlockIsKnownPerDatabaseUntilItGoes)
   const OdDbDatabase* gone = db.get();
   db.release();
   EXPECT_FALSE(hook.IsUndoingBlock(gone));
+}
+
+// A drawing read by the program puts the TrueType fonts of its text styles into the table that
+// the root hook looks fonts up in; a font the host cannot find, a shape font and a font already
+// there add nothing.
+TEST(RootHook, TrueTypeTableIsFilledFromTheTextStylesOfADrawingRead)
+{
+  const QString font = QStringLiteral("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
+  if (!QFileInfo::exists(font))
+    GTEST_SKIP() << "no DejaVu Sans font file";
+  CFxDatabaseImplPtr written = newDatabase();
+  {
+    OdDbSymbolTablePtr styles = OdDbSymbolTable::cast(written->getTextStyleTableId().openObject(OdDb::kForWrite));
+    const std::pair<const char16_t*, QString> kStyles[] = {
+      {u"SANS", font}, {u"SANS2", font}, {u"MISSING", "/nowhere/arial.ttf"}, {u"SHAPES", "txt.shx"}};
+    for (const auto& [name, file] : kStyles) {
+      OdDbTextStyleTableRecordPtr style = OdDbTextStyleTableRecord::createObject();
+      style->setName(OdString(name));
+      style->setFileName(OdString(file));
+      styles->add(style.get());
+    }
+  }
+  OdSmartPtr<OdMemoryStream> stream = OdMemoryStream::createNew();
+  written->writeFile(stream.get(), OdDb::kDxf, OdDb::vAC24);
+
+  CFxTTFDatabase table;
+  CFxTTFDatabase::setInstance(&table);
+  OdStaticRxObject<OdDbHostAppServices> host;  // finds font files by their path
+  CFxDatabaseImplPtr read = newDatabase();
+  read->setAppServices(&host);
+  stream->rewind();
+  read->readFile(stream.get());
+  CFxTTFDatabase::setInstance(nullptr);
+  ASSERT_EQ(table.size(), 1u);
+
+  CFxDbRootExtensionImpl hook;
+  CFxTTFDatabase::setInstance(&table);
+  OdTtfDescriptor in;
+  in.setTypeFace(OdString(u"dejavu sans"));
+  OdTtfDescriptor out;
+  OdString path;
+  EXPECT_TRUE(hook.resolveTtfDescriptor(in, out, path));
+  EXPECT_EQ(path.qstr(), font);
+  EXPECT_EQ(out.fileName().qstr(), QStringLiteral("DejaVuSans.ttf"));
+  EXPECT_EQ(CFxTTFStyleCollector::AddStylesOf(read.get(), table), 0);  // already there
+  CFxTTFDatabase::setInstance(nullptr);
 }

@@ -3,7 +3,9 @@
 #include "DatabaseTestEnvironment.h"
 
 #include "CFxDbExtensionImpl.h"
+#include "AnsweringCommandContext.h"
 #include "CFxUndoControllerImpl.h"
+#include "DrawingCommands.h"
 #include "OdDbDwgFiler.h"
 
 #include <QDir>
@@ -223,5 +225,47 @@ TEST_F(UndoGroups, UndoingABlockOfStepsPrintsNoLabelsButKeepsThemForRedo)
   // The label records were written all the same: redo names its steps.
   db->redo();
   EXPECT_EQ(takePrinted(), QStringList{"\nRedo CIRCLE"});
+  SetFxDbExtension(previous);
+}
+
+TEST_F(UndoGroups, TheUndoCommandUndoesSeveralStepsAsABlockWithoutLabelsAndKeepsThemForRedo)
+{
+  CFxDbExtensionImpl hook;
+  CFxDbExtension* previous = GetFxDbExtension();
+  SetFxDbExtension(&hook);
+  for (int i = 1; i <= 3; ++i) {
+    db->BeginUndoGroup(CFxString(QStringLiteral("STEP%1").arg(i)));
+    ASSERT_TRUE(db->setCIRCLERAD(double(i)));
+  }
+  QStringList answers;
+  OdSmartPtr<AnsweringCommandContext> context = AnsweringCommandContext::create(db.get(), &answers, nullptr);
+  OdEdCommandPtr undo;
+  for (const OdEdCommandPtr& c : DrawingCommands::create())
+    if (c->localName() == OdString(u"UNDO"))
+      undo = c;
+  ASSERT_FALSE(undo.isNull());
+
+  answers = {"2"};
+  undo->execute(context.get());
+  EXPECT_EQ(db->getCIRCLERAD(), 1.0);
+  EXPECT_TRUE(takePrinted().isEmpty());
+  EXPECT_FALSE(hook.IsUndoingBlock(db.get()));
+
+  // A single step still names itself, undone or redone.
+  answers = {"1"};
+  undo->execute(context.get());
+  EXPECT_EQ(takePrinted(), QStringList{"\nUndo STEP1"});
+  db->redo();
+  db->redo();
+  db->redo();
+  EXPECT_EQ(db->getCIRCLERAD(), 3.0);
+  EXPECT_EQ(takePrinted(), (QStringList{"\nRedo STEP1", "\nRedo STEP2", "\nRedo STEP3"}));
+
+  // More steps asked than there are: the block still prints none, and the mark goes with it.
+  answers = {"7"};
+  undo->execute(context.get());
+  EXPECT_EQ(db->getCIRCLERAD(), 0.0);
+  EXPECT_TRUE(takePrinted().isEmpty());
+  EXPECT_FALSE(hook.IsUndoingBlock(db.get()));
   SetFxDbExtension(previous);
 }

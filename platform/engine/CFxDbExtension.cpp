@@ -2,6 +2,7 @@
 
 #include "OdGeExtents3d.h"
 #include "OdGiRasterImage.h"
+#include "OdGsView.h"
 
 #include <set>
 
@@ -20,8 +21,8 @@ CFxDbExtension::~CFxDbExtension() = default;
 bool CFxDbExtension::getDatabaseFilePath(OdRxObject*, OdString&) { return false; }
 bool CFxDbExtension::removeMarkedObjects(OdRxObject*, OdArray<OdDbObjectId>&) { return false; }
 bool CFxDbExtension::countMarkedObjects(OdRxObject*, const OdArray<OdDbObjectId>&, OdInt32*) { return false; }
-void CFxDbExtension::notifyLayoutToBeActivated(OdRxObject*, const OdString&, const OdDbObjectId&) {}
-void CFxDbExtension::notifyLayoutReactor(OdRxObject*, const OdString&, const OdDbObjectId&) {}
+void CFxDbExtension::notifyLayoutToBeActivated(OdDbLayoutManagerReactor*, const OdString&, const OdDbObjectId&) {}
+void CFxDbExtension::notifyLayoutReactor(OdDbLayoutManagerReactor*, const OdString&, const OdDbObjectId&) {}
 void CFxDbExtension::resetObjectCaches(void*, OdDbObject*) {}
 void CFxDbExtension::resetObjectCache(void*, OdDbObject*) {}
 
@@ -52,6 +53,15 @@ bool CFxDbExtension::blockReferencesName(const OdDbObjectId&, const OdString&) {
 OdString CFxDbExtension::getFontsFolder() { return OdString(); }
 OdSmartPtr<OdGiRasterImage> CFxDbExtension::createPreviewImage(OdDbDatabase*, int, int) { return OdSmartPtr<OdGiRasterImage>(); }
 void CFxDbExtension::printGroupLabel(void*) {}
+OdSmartPtr<OdGsView> CFxDbExtension::getActiveViewportView(OdDbDatabase*, bool) { return OdSmartPtr<OdGsView>(); }
+void CFxDbExtension::setupShadePlot(OdRxObject*, OdDbPlotSettings*) {}
+OdResult CFxDbExtension::plotValidatorCall1(OdRxObject*, OdDbPlotSettings*, OdInt32) { return eNotImplementedYet; }
+OdResult CFxDbExtension::plotValidatorCall2(OdRxObject*, OdDbPlotSettings*, double, double) { return eNotImplementedYet; }
+OdResult CFxDbExtension::plotValidatorCall3(OdRxObject*, OdDbPlotSettings*, double, double, double, double)
+{
+  return eNotImplementedYet;
+}
+OdResult CFxDbExtension::plotValidatorCall4(OdRxObject*, OdDbPlotSettings*, OdInt32) { return eNotImplementedYet; }
 
 bool CFxDbExtension::IsUndoingBlock(const OdDbDatabase* database) const
 {

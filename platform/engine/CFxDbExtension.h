@@ -14,7 +14,10 @@
 
 class OdDbBlockTableRecord;
 class OdDbDatabase;
+class OdDbLayoutManagerReactor;
 class OdDbObject;
+class OdDbPlotSettings;
+class OdGsView;
 class OdGeExtents3d;
 class OdGiRasterImage;
 class OdRxObject;
@@ -29,9 +32,14 @@ public:
   virtual bool removeMarkedObjects(OdRxObject* database, OdArray<OdDbObjectId>& ids);
   virtual bool countMarkedObjects(OdRxObject* database, const OdArray<OdDbObjectId>& ids, OdInt32* counts);
 
-  // Layout notifications, for the application's layout-manager reactors.
-  virtual void notifyLayoutToBeActivated(OdRxObject* reactor, const OdString& layoutName, const OdDbObjectId& layoutId);
-  virtual void notifyLayoutReactor(OdRxObject* reactor, const OdString& layoutName, const OdDbObjectId& layoutId);
+  // Layout notifications that the layout manager's own reactor interface does not carry: the
+  // manager hands each of its reactors to the application, which tells those it knows.
+  // The layout is about to become its drawing's current layout.
+  virtual void notifyLayoutToBeActivated(OdDbLayoutManagerReactor* reactor, const OdString& layoutName,
+                                         const OdDbObjectId& layoutId);
+  // The layout is about to stop being its drawing's current layout.
+  virtual void notifyLayoutReactor(OdDbLayoutManagerReactor* reactor, const OdString& layoutName,
+                                   const OdDbObjectId& layoutId);
 
   // Caches the application keeps per object.
   virtual void resetObjectCaches(void* ignored, OdDbObject* object);
@@ -75,6 +83,19 @@ public:
   virtual OdString getFontsFolder();
   virtual OdSmartPtr<OdGiRasterImage> createPreviewImage(OdDbDatabase* database, int width, int height);
   virtual void printGroupLabel(void* ignored);
+
+  // The view that shows the drawing's active viewport: of model space (modelSpace true) or of
+  // the paper-space layout; null when no view shows it.
+  virtual OdSmartPtr<OdGsView> getActiveViewportView(OdDbDatabase* database, bool modelSpace);
+  // Sets up a plot device for shaded plotting of the plot settings.
+  virtual void setupShadePlot(OdRxObject* device, OdDbPlotSettings* settings);
+  // Pass-throughs to a plot-settings validator's own operations; without a validator
+  // eNotImplementedYet (this library has no plot-settings validator to give).
+  virtual OdResult plotValidatorCall1(OdRxObject* validator, OdDbPlotSettings* settings, OdInt32 value);
+  virtual OdResult plotValidatorCall2(OdRxObject* validator, OdDbPlotSettings* settings, double a, double b);
+  virtual OdResult plotValidatorCall3(OdRxObject* validator, OdDbPlotSettings* settings, double a, double b, double c,
+                                      double d);
+  virtual OdResult plotValidatorCall4(OdRxObject* validator, OdDbPlotSettings* settings, OdInt32 value);
 
   // The library's own query: whether the database is undoing a block of undo steps at once
   // (the application then leaves out the per-step messages).

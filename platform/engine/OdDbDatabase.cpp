@@ -610,6 +610,7 @@ void OdDbDatabase::setCurrentLayout(const OdDbObjectId& layoutId)
     OdDbLayoutPtr left = OdDbLayout::cast(previous.openObject());
     manager.fireLayoutToBeSwitched(left.isNull() ? OdString() : left->getLayoutName(), previous);
   }
+  manager.fireLayoutToBeActivated(layout->getLayoutName(), layoutId);
   OdDbObjectId block = layout->getBlockTableRecordId();
   if (block == m_impl->modelSpace)
   {

@@ -1,5 +1,7 @@
 #include "OdDbLayoutManager.h"
 
+#include "CFxDbExtension.h"
+
 #include <algorithm>
 
 void OdDbLayoutManager::addReactor(OdDbLayoutManagerReactor* reactor)
@@ -37,6 +39,15 @@ void OdDbLayoutManager::fireLayoutToBeSwitched(const OdString& oldLayoutName, co
 void OdDbLayoutManager::fireLayoutSwitched(const OdString& newLayoutName, const OdDbObjectId& newLayoutId)
 {
   fire([&](OdDbLayoutManagerReactor* r) { r->layoutSwitched(newLayoutName, newLayoutId); });
+}
+
+void OdDbLayoutManager::fireLayoutToBeActivated(const OdString& newLayoutName, const OdDbObjectId& newLayoutId)
+{
+  fire([&](OdDbLayoutManagerReactor* r) {
+    // Looked up for each reactor: a reactor may remove the hook while it is told.
+    if (CFxDbExtension* hook = GetFxDbExtension())
+      hook->notifyLayoutToBeActivated(r, newLayoutName, newLayoutId);
+  });
 }
 
 OdDbLayoutManager& OdDbLayoutManager::instance()

@@ -37,6 +37,9 @@ public:
 
   void fireLayoutToBeSwitched(const OdString& oldLayoutName, const OdDbObjectId& oldLayoutId);
   void fireLayoutSwitched(const OdString& newLayoutName, const OdDbObjectId& newLayoutId);
+  // The layout is about to become current: each reactor is handed to the application's
+  // database hook (CFxDbExtension::notifyLayoutToBeActivated); nothing without a hook.
+  void fireLayoutToBeActivated(const OdString& newLayoutName, const OdDbObjectId& newLayoutId);
 
   // The process's layout manager.
   static OdDbLayoutManager& instance();

@@ -158,6 +158,7 @@ bool CFxDisplayDeviceImpl::ZoomExtents()
 
 void CFxDisplayDeviceImpl::SetViewFromRecord(const OdDbObjectId& viewportRecord)
 {
+  m_viewport = viewportRecord;
   OdDbViewportTableRecordPtr vp = OdDbViewportTableRecord::cast(viewportRecord.openObject());
   bool shown = false;
   if (!vp.isNull() && vp->height() > 0 && std::isfinite(vp->height()) && !hasDefaultView(*vp))
@@ -199,13 +200,19 @@ void CFxDisplayDeviceImpl::SetViewFromRecord(const OdDbObjectId& viewportRecord)
 void CFxDisplayDeviceImpl::SetViewFromSheet(const OdDbObjectId& block)
 {
   // The sheet's own viewport (number 1) gives the part of the sheet shown.
+  m_viewport = OdDbObjectId();
   OdDbBlockTableRecordPtr btr = OdDbBlockTableRecord::cast(block.openObject());
   if (!btr.isNull())
     for (const OdDbObjectId& id : btr->entityIds())
     {
       OdDbViewportPtr vp = OdDbViewport::cast(id.openObject());
-      if (vp.isNull() || vp->isErased() || vp->number() != 1 || !(vp->viewHeight() > 0))
+      if (vp.isNull() || vp->isErased() || vp->number() != 1)
         continue;
+      if (m_viewport.isNull())
+        m_viewport = id;
+      if (!(vp->viewHeight() > 0))
+        continue;
+      m_viewport = id;
       try
       {
         const OdGePoint3d target(vp->viewCenter().x, vp->viewCenter().y, 0);
@@ -264,6 +271,7 @@ void CFxDisplayDeviceImpl::DestroyLayout()
 {
   m_block = OdDbObjectId();
   m_paper = false;
+  m_viewport = OdDbObjectId();
   Invalidate();
 }
 

@@ -40,6 +40,10 @@ public:
   // The block of the space shown (null before InitializeLayout).
   OdDbObjectId GetSpaceBlock() const { return m_block; }
   bool IsPaperSpace() const { return m_paper; }
+  // The viewport the active view shows: in model space the drawing's active viewport record, on
+  // a sheet the sheet's own viewport entity; null before InitializeLayout, after DestroyLayout
+  // and for a sheet without its own viewport.
+  OdDbObjectId GetShownViewport() const { return m_viewport; }
 
   // The device's size from two corners in pixels, in any order (the document passes (0, height)
   // and (width, 0)).
@@ -130,6 +134,7 @@ private:
   OdStaticRxObject<CFxView> m_view;
   OdDbObjectId m_block;
   bool m_paper = false;
+  OdDbObjectId m_viewport;
   bool m_regenerate = false;
   bool m_freshlyBuilt = false;   // InitializeLayout has just built the graphics
   bool m_blocking = false;

@@ -2,6 +2,9 @@
 
 #include <QCoreApplication>
 
+#include <optional>
+
+#include "CFxDbExtension.h"
 #include "OdDbDatabase.h"
 #include "OdEdUserIO.h"
 #include "OdError.h"
@@ -11,11 +14,28 @@ QString tr(const char* text)
 {
   return QCoreApplication::translate("UndoCommand", text);
 }
+
+// Marks the drawing as undoing a block of steps while it lives: the steps undone then print
+// no label each (their labels are still kept for redo).
+class UndoingBlockMark
+{
+public:
+  explicit UndoingBlockMark(const OdDbDatabase* db) : m_db(db) { CFxDbExtension::setUndoingBlock(m_db, true); }
+  ~UndoingBlockMark() { CFxDbExtension::setUndoingBlock(m_db, false); }
+  UndoingBlockMark(const UndoingBlockMark&) = delete;
+  UndoingBlockMark& operator=(const UndoingBlockMark&) = delete;
+
+private:
+  const OdDbDatabase* m_db;
+};
 } // namespace
 
 int UndoCommand::undoSteps(OdEdCommandContext* context, int count)
 {
   OdDbDatabase* db = database(context);
+  std::optional<UndoingBlockMark> block;
+  if (count > 1)
+    block.emplace(db);
   int done = 0;
   for (; done < count; ++done) {
     if (!db->hasUndo()) {

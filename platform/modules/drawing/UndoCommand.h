@@ -10,7 +10,8 @@ public:
   explicit UndoCommand(bool askCount)
     : DrawingCommand(askCount ? QStringLiteral("UNDO") : QStringLiteral("U"), 0, false), m_askCount(askCount) {}
 
-  // Undoes up to count steps of the drawing; the number undone.
+  // Undoes up to count steps of the drawing; the number undone. More than one step is undone
+  // as a block: the steps print no label each.
   static int undoSteps(OdEdCommandContext* context, int count);
 
 protected:

@@ -6,7 +6,7 @@
 #include <QStringList>
 #include <vector>
 
-#include "CFxTokenUserIO.h"
+#include "AnsweringCommandContext.h"
 #include "DrawingCommands.h"
 #include "EngineTestServices.h"
 #include "OdDbBlockTableRecord.h"
@@ -20,31 +20,12 @@
 class CommandHarness : public ::testing::Test
 {
 protected:
-  class Context : public OdEdCommandContext
-  {
-  public:
-    OdEdUserIO* userIO() override { return io.get(); }
-    OdRxObject* baseDatabase() override { return db; }
-    CFxTokenUserIOPtr io;
-    OdDbDatabase* db = nullptr;
-  };
-
   void SetUp() override
   {
     odInitialize(&m_services);
     db = OdDbDatabase::createObject();
     db->initialize(OdDb::kMetric);
-    context = OdRxObjectImpl<Context>::createObject();
-    context->db = db.get();
-    context->io = CFxTokenUserIO::createObject(
-      [this](OdResBufPtr& token) {
-        if (answers.isEmpty())
-          return false;
-        token = OdResBuf::newRb(OdResBuf::kRtString, OdString(answers.takeFirst()));
-        return true;
-      },
-      [this](const QString& line) { output << line; });
-    context->io->setDatabase(db.get());
+    context = AnsweringCommandContext::create(db.get(), &answers, &output);
     for (const OdEdCommandPtr& c : DrawingCommands::create())
       commands.push_back(c);
   }
@@ -105,7 +86,7 @@ protected:
 
   OdStaticRxObject<EngineTestServices> m_services;
   OdDbDatabasePtr db;
-  OdSmartPtr<Context> context;
+  OdSmartPtr<AnsweringCommandContext> context;
   std::vector<OdEdCommandPtr> commands;
   QStringList answers;
   QStringList output;
