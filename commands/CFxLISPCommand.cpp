@@ -1,5 +1,7 @@
 #include "CFxLISPCommand.h"
 
+#include "CFxCommandContext.h"
+#include "CFxCommandParser.h"
 #include "CFxDatabase.h"
 #include "CFxDocument.h"
 #include "CFxDocumentManager.h"
@@ -12,6 +14,8 @@
 #include <QDesktopServices>
 #include <QFileInfo>
 #include <QUrl>
+
+#include <memory>
 
 void CFxLISPCommand::Init(const CFxString& name, int value, CFxLISPKernelImpl* kernel)
 {
@@ -35,10 +39,30 @@ OdInt32 CFxLISPCommand::flags() const
 
 int CFxLISPCommand::Run()
 {
-  if (!m_kernel)
+  CFxDocument* document = m_kernel ? m_kernel->GetDocument() : nullptr;
+  if (!document)
     return -5001;
-  OdResBufPtr result = OdResBuf::newRb(OdResBuf::kRtNone);
-  m_kernel->Evaluate(CFxString("(C:") + m_name + CFxString(") "), result, false);
+  // The expression is input of the document's command parser, as if typed: it runs on the
+  // document's command context as a LISP expression inside this command, so CMDACTIVE shows
+  // it. While the command runs, the parameter parser is the parser that started it; a command
+  // run from elsewhere (no parser at work in the document) gets a parser of its own.
+  auto* parser = dynamic_cast<CFxExpressionParser*>(CFxCommandContext::ActiveParserOf(document));
+  std::unique_ptr<CFxCommandParser> own;
+  if (!parser) {
+    own = std::make_unique<CFxCommandParser>(document, OdResBufPtr());
+    parser = own.get();
+  }
+  // The expression's value is not the caller's result: the LISP-result option is off for it.
+  struct ResultOption
+  {
+    CFxExpressionParser* parser;
+    bool wanted;
+    ~ResultOption() { parser->SetLispResultWanted(wanted); }
+  } option{parser, parser->IsLispResultWanted()};
+  parser->SetLispResultWanted(false);
+  const OdResBufPtr token = OdResBuf::newRb(OdResBuf::kRtString, (CFxString("(C:") + m_name + CFxString(") ")).toOdString());
+  OdResBufPtr result;
+  parser->Process(token, result);
   const int type = result.isNull() ? OdResBuf::kRtNone : result->restype();
   if (type == -5001)
     return -5001;

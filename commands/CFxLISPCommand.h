@@ -1,6 +1,6 @@
 #pragma once
-// CFxLISPCommand: the command that a LISP function "C:NAME" defines. Running it evaluates
-// "(C:NAME) " in the document that defined it; found while another drawing runs commands, it
+// CFxLISPCommand: the command that a LISP function "C:NAME" defines. Running it hands
+// "(C:NAME) " to the command parser of the document that defined it, as a LISP expression; found while another drawing runs commands, it
 // hands over to that drawing's own command of the name, or refuses. It may run transparently
 // and opens no undo group of its own.
 #include "CFxString.h"
@@ -25,7 +25,9 @@ public:
   // command stack and the parser see how it ended.
   void execute(OdEdCommandContext* context) override;
 
-  // 5100 when the expression ran, -5001 when it failed, -5002 when it was cancelled.
+  // Gives "(C:NAME) " to the document's parameter parser (one of its own when none is at work)
+  // with the LISP-result option off: 5100 when the expression ran, -5001 when it failed,
+  // -5002 when it was cancelled.
   int Run();
   // Opens the command's help file, when it has one, with the desktop's viewer.
   void Help();

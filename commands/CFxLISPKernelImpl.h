@@ -45,7 +45,7 @@ public:
   OdEdCommandPtr FindCommand(const CFxString& name) const;
   // The command group of the commands this document's LISP code defines.
   CFxString GetLISPGroupName() const;
-  CFxDocument* GetDocument() const { return m_document; }
+  CFxDocument* GetDocument() const override { return m_document; }
 
 private:
   CFxLISPModule* Module() const;

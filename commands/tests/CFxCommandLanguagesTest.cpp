@@ -6,16 +6,33 @@
 #include "CFxCommandStringEntry.h"
 #include "CommandsTestDoubles.h"
 #include "DrawingTestDocument.h"
+#include "SysVarRegistration.h"
 
 namespace {
+
+// The open documents, each found by its drawing (as CMDACTIVE asks for it).
+class OpenDocuments : public TestDocumentManager
+{
+public:
+  std::vector<CFxDocument*> open;
+  CFxDocument* FindDocumentByDatabase(const OdDbDatabase* database) override
+  {
+    for (CFxDocument* d : open)
+      if (static_cast<const OdDbDatabase*>(d->GetFxDatabase()) == database)
+        return d;
+    return nullptr;
+  }
+};
 
 // Command strings sent by the LISP engine run in the active document, as in the program.
 class EntryServices : public TestServices
 {
 public:
+  OpenDocuments drawings;
+  CFxDocumentManager* GetDocumentManager() override { return &drawings; }
   OdResBufPtr SendCommand(const CFxExpressionParserData* options, const OdResBufPtr& chain) override
   {
-    return CFxCommandStringEntry::StartCommandParser(true, documents.GetActiveDocument(), options, chain);
+    return CFxCommandStringEntry::StartCommandParser(true, drawings.GetActiveDocument(), options, chain);
   }
 };
 
@@ -30,7 +47,8 @@ protected:
 
   void SetUp() override
   {
-    services.documents.active = &document;
+    services.drawings.active = &document;
+    services.drawings.open = {&document};
     engine.Add(u"_MARK", u"MARK", 0, [this](OdEdCommandContext* c) { log << readAnswers(c, 1); });
     CFxCommandLanguages::Install();
   }
@@ -90,9 +108,49 @@ TEST_F(CommandLanguagesTest, ErrorsAreReportedAndTheDocumentGoesOn)
 TEST_F(CommandLanguagesTest, ADocumentWithoutAnEngineRefusesExpressions)
 {
   DrawingTestDocument bare(nullptr);
-  services.documents.active = &bare;
+  services.drawings.active = &bare;
   EXPECT_EQ(Run(&bare, u"(+ 1 2)\n")->restype(), -5001);
   EXPECT_TRUE(Output().contains(QStringLiteral("no LISP engine is loaded"))) << Output().toStdString();
+}
+
+// The engine of a drawing reads and writes that drawing's variables, also while another
+// drawing is the active one (a script or a posted expression of a drawing in the background).
+TEST_F(CommandLanguagesTest, VariablesAreThoseOfTheEnginesOwnDrawing)
+{
+  DrawingTestDocument active{&module};
+  services.drawings.open.push_back(&active);
+  services.drawings.active = &active;
+  active.database->setLTSCALE(5.0);
+
+  EXPECT_EQ(Run(&document, u"(setvar \"LTSCALE\" 3.0)\n")->restype(), OdResBuf::kRtDouble) << Output().toStdString();
+  EXPECT_DOUBLE_EQ(document.database->getLTSCALE(), 3.0);
+  EXPECT_DOUBLE_EQ(active.database->getLTSCALE(), 5.0);
+  const OdResBufPtr read = Run(&document, u"(getvar \"LTSCALE\")\n");
+  ASSERT_EQ(read->restype(), OdResBuf::kRtDouble) << Output().toStdString();
+  EXPECT_DOUBLE_EQ(read->getDouble(), 3.0);
+  EXPECT_DOUBLE_EQ(Run(&active, u"(getvar \"LTSCALE\")\n")->getDouble(), 5.0);
+}
+
+// A command defined by a "C:" function runs its expression through the command parser, so
+// inside it the drawing sees a LISP expression running within the command (CMDACTIVE 1 + 32).
+TEST_F(CommandLanguagesTest, CFunctionCommandsRunTheirExpressionAsLISPInput)
+{
+  // CMDACTIVE is read through the program's variable dictionary.
+  QString error;
+  ASSERT_TRUE(RegisterSysVars(&error)) << error.toStdString();
+  struct Unregister
+  {
+    ~Unregister() { UnregisterSysVars(); }
+  } unregister;
+  Run(&document, u"(defun c:state () (setq seen (getvar \"CMDACTIVE\")) (princ))\n");
+  EXPECT_EQ(Run(&document, u"STATE\n")->restype(), 5000) << Output().toStdString();
+  const OdResBufPtr seen = Run(&document, u"(progn seen)\n");
+  EXPECT_EQ(seen->getInt32(), 33) << Output().toStdString();
+  // Run from LISP through the command-string entry, and as a LISP result wanted by the caller.
+  Run(&document, u"(setq seen nil)\n");
+  Run(&document, u"(command \"STATE\")\n");
+  EXPECT_EQ(Run(&document, u"(progn seen)\n")->getInt32(), 33) << Output().toStdString();
+  EXPECT_TRUE(document.IsIdle());
 }
 
 } // namespace

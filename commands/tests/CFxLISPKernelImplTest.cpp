@@ -1,3 +1,4 @@
+#include "CFxCommandLanguages.h"
 #include "CFxLISPCommand.h"
 #include "CFxDocumentManager.h"
 #include "CommandsTestDoubles.h"
@@ -25,6 +26,14 @@ int CountInGroup(const CFxString& group)
   }
   return count;
 }
+
+// The command languages installed for a test: C: commands run through the command parser,
+// which hands LISP expressions to the documents' engines.
+struct InstalledLanguages
+{
+  InstalledLanguages() { CFxCommandLanguages::Install(); }
+  ~InstalledLanguages() { CFxCommandLanguages::Uninstall(); }
+};
 
 QString Value(TestDocument& document, const char* expression)
 {
@@ -102,6 +111,7 @@ TEST(LISPKernel, BuiltInCommandsCanBeUndefinedAndRedefined)
 
 TEST(LISPKernel, LispDefinedCommandsRunInTheirDocument)
 {
+  InstalledLanguages languages;
   TestLISPModule module;
   TestDocument document(true, &module);
   OdResBufPtr result = OdResBuf::newRb(OdResBuf::kRtNone);
@@ -169,6 +179,7 @@ public:
 
 TEST(LISPKernel, ACommandFoundInAnotherDrawingRunsThatDrawingsOwnOrNone)
 {
+  InstalledLanguages languages;
   TestLISPModule module;
   TestDocument a(true, &module), b(true, &module), c(true, &module);
   ListedDocuments documents;

@@ -22,6 +22,9 @@ public:
   virtual void SetErrno(short value) = 0;
   virtual CFxLISPEngine* GetEngine() = 0;
   virtual void* GetAddOnApi() = 0;
+  // The document that owns the kernel and its engine: the engine reads and writes this
+  // document's drawing, whichever document is active. Null when the kernel has none.
+  virtual CFxDocument* GetDocument() const = 0;
   virtual ~CFxLISPKernel() = default;
 
   // The command group of the commands that a document's LISP code defines: one group per

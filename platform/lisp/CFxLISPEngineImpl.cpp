@@ -2,7 +2,6 @@
 
 #include "CFxDocument.h"
 #include "CFxDatabase.h"
-#include "CFxDocumentManager.h"
 #include "CFxLISPKernel.h"
 #include "CFxSystemServices.h"
 #include "LispResBufConverter.h"
@@ -90,20 +89,22 @@ void CFxLISPEngineImpl::Alert(const QString& text)
     s->MessageBox(CFxString(text), CFxString(), 0);
 }
 
-OdDbDatabase* CFxLISPEngineImpl::ActiveDatabase() const
+OdDbDatabase* CFxLISPEngineImpl::Drawing() const
 {
-  CFxSystemServices* s = Services();
-  CFxDocumentManager* manager = s ? s->GetDocumentManager() : nullptr;
-  CFxDocument* document = manager ? manager->GetActiveDocument() : nullptr;
+  CFxDocument* document = m_kernel ? m_kernel->GetDocument() : nullptr;
   return document ? document->GetFxDatabase() : nullptr;
 }
 
 bool CFxLISPEngineImpl::GetVar(const QString& name, LispValue& value, QString& error)
 {
   const OdSysVarInfoPtr info = odSysVarInfo(OdString(name));
-  OdDbDatabase* db = ActiveDatabase();
-  if (info.isNull() || !info->getFunc() || !db) {
+  OdDbDatabase* db = Drawing();
+  if (info.isNull() || !info->getFunc()) {
     error = QStringLiteral("unknown variable: %1").arg(name);
+    return false;
+  }
+  if (!db) {
+    error = QStringLiteral("getvar: no drawing to read %1 from").arg(name);
     return false;
   }
   try {
@@ -123,9 +124,13 @@ bool CFxLISPEngineImpl::GetVar(const QString& name, LispValue& value, QString& e
 bool CFxLISPEngineImpl::SetVar(const QString& name, const LispValue& value, QString& error)
 {
   const OdSysVarInfoPtr info = odSysVarInfo(OdString(name));
-  OdDbDatabase* db = ActiveDatabase();
-  if (info.isNull() || !db) {
+  OdDbDatabase* db = Drawing();
+  if (info.isNull()) {
     error = QStringLiteral("setvar rejected: unknown variable %1").arg(name);
+    return false;
+  }
+  if (!db) {
+    error = QStringLiteral("setvar rejected: no drawing to set %1 in").arg(name);
     return false;
   }
   if (info->isReadOnly()) {

@@ -1,7 +1,8 @@
 #pragma once
 // CFxLISPEngineImpl: one LISP engine instance of a document. It owns an interpreter and
 // answers the interpreter's requests through the document's kernel and the service object:
-// output on the command line, messages, variables of the active drawing, commands through
+// output on the command line, messages, variables of the document's own drawing (also while
+// another drawing is active), commands through
 // the command-string entry, "C:" commands, support files and the user's break.
 #include "CFxLISPEngine.h"
 #include "LispHost.h"
@@ -40,7 +41,8 @@ private:
   // Evaluates; false after an error, which is reported on the command line.
   bool Run(const QString& text, LispValue& value, bool& cancelled, bool loadFile);
   void ReportError(const QString& message);
-  OdDbDatabase* ActiveDatabase() const;
+  // The drawing of the document that owns this engine; null when it has none (or is gone).
+  OdDbDatabase* Drawing() const;
 
   CFxLISPKernel* m_kernel = nullptr;
   LispInterpreter m_lisp;
