@@ -627,9 +627,7 @@ CFxUnitsFormatter* CFxDatabaseImpl::GetUnitsFormatter()
 
 OdSmartPtr<OdGsView> CFxDatabaseImpl::FindViewOfViewport(const OdDbObjectId& viewport) const
 {
-  CFxSystemServices* services = GetFxSystemServices();
-  CFxDocumentManager* documents = services ? services->GetDocumentManager() : nullptr;
-  CFxDocument* document = documents ? documents->FindDocumentByDatabase(this) : nullptr;
+  CFxDocument* document = DOCUMENT_OF_DATABASE(this);
   CFxDisplayDeviceImpl* device = document ? document->GetFxDisplayDevice() : nullptr;
   // The device has one view, the active one.
   if (!device || viewport.isNull() || device->GetShownViewport() != viewport)

@@ -4,7 +4,6 @@
 #include "CFxDocument.h"
 #include "CFxDocumentManager.h"
 #include "CFxScriptEngine.h"
-#include "CFxSystemServices.h"
 
 #include <QApplication>
 
@@ -18,9 +17,7 @@ constexpr short kLISP = 32;
 
 short ComputeCMDACTIVE(const OdDbDatabase* database)
 {
-  CFxSystemServices* services = GetFxSystemServices();
-  CFxDocumentManager* documents = services ? services->GetDocumentManager() : nullptr;
-  CFxDocument* document = documents && database ? documents->FindDocumentByDatabase(database) : nullptr;
+  CFxDocument* document = DOCUMENT_OF_DATABASE(database);
   if (!document)
     return 0;
   short value = 0;

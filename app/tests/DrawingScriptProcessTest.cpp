@@ -14,7 +14,6 @@ namespace {
 
 using vxprocess::drawingSummary;
 using vxprocess::entitiesOf;
-using vxprocess::freshHome;
 using vxprocess::sendQuit;
 using vxprocess::waitForOutput;
 using vxprocess::writeTextFile;
@@ -26,41 +25,7 @@ QStringList leftovers(const QString& folder)
                                 QDir::Files | QDir::Hidden);
 }
 
-class DrawingScript : public ::testing::Test
-{
-protected:
-  void SetUp() override
-  {
-    ASSERT_TRUE(home.isValid() && work.isValid());
-    process.setProcessEnvironment(freshHome(home.path()));
-    process.setWorkingDirectory(work.path());
-  }
-  void TearDown() override
-  {
-    if (process.state() != QProcess::NotRunning) {
-      process.kill();
-      process.waitForFinished();
-    }
-  }
-  void start(const QString& script)
-  {
-    process.start(vxtest::binDir() + QStringLiteral("/vexil"), {QStringLiteral("-nologo"), QStringLiteral("-b"), script});
-    ASSERT_TRUE(process.waitForStarted());
-  }
-  // Waits for the end of the program; its exit code, -1 when it did not end.
-  int finish(int ms = 60000)
-  {
-    if (!process.waitForFinished(ms))
-      return -1;
-    err += process.readAllStandardError();
-    return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-  }
-
-  QTemporaryDir home;
-  QTemporaryDir work;
-  QProcess process;
-  QByteArray err;
-};
+using DrawingScript = vxprocess::ScriptProcess;
 
 } // namespace
 

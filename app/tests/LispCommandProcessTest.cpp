@@ -14,29 +14,10 @@ using vxprocess::drawingSummary;
 using vxprocess::entitiesOf;
 using vxprocess::writeTextFile;
 
-namespace {
-// Runs the program in a fresh home with the start-up script; its exit code (-1 when it did not
-// end by itself within a minute) and, in out, everything it printed.
-int runScript(const QString& home, const QString& work, const QString& script, QString& out)
-{
-  QProcess process;
-  process.setProcessEnvironment(vxprocess::freshHome(home));
-  process.setWorkingDirectory(work);
-  process.start(vxtest::binDir() + QStringLiteral("/vexil"), {QStringLiteral("-nologo"), QStringLiteral("-b"), script});
-  const bool ended = process.waitForStarted() && process.waitForFinished(60000);
-  if (!ended) {
-    process.kill();
-    process.waitForFinished();
-  }
-  out = QString::fromUtf8(process.readAllStandardOutput() + process.readAllStandardError());
-  return ended && process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-}
-} // namespace
+using LispCommandProcess = vxprocess::ScriptProcess;
 
-TEST(LispCommandProcess, BoxDefinedInALispFileDrawsFourLines)
+TEST_F(LispCommandProcess, BoxDefinedInALispFileDrawsFourLines)
 {
-  QTemporaryDir home, work;
-  ASSERT_TRUE(home.isValid() && work.isValid());
   const QString lsp = work.filePath(QStringLiteral("box tools.lsp"));
   ASSERT_TRUE(writeTextFile(lsp, QStringLiteral(
     ";; Draws a square of side 10 at the origin.\n"
@@ -56,23 +37,21 @@ TEST(LispCommandProcess, BoxDefinedInALispFileDrawsFourLines)
   ASSERT_TRUE(writeTextFile(script, QStringLiteral("(load \"%1\")\nBOX\n(load \"%2\")\n"
                                                    "CIRCLE 5,5 1\nSAVEAS \"%3\"\nQUIT\n")
                                       .arg(path, broken, drawing)));
-  QString out;
-  EXPECT_EQ(runScript(home.path(), work.path(), script, out), 0) << out.toStdString();
+  start(script);
+  EXPECT_EQ(finish(), 0) << printed();
   // The error in the second file is reported with its message, and the script went on.
-  EXPECT_TRUE(out.contains(QStringLiteral("; error: malformed list on input"))) << out.toStdString();
+  EXPECT_TRUE((out + err).contains(QByteArray("; error: malformed list on input"))) << printed();
   EXPECT_EQ(entitiesOf(drawingSummary(drawing)), (QStringList{"CIRCLE 0 5,5 1", "LINE 0 0,0 10,0", "LINE 0 0,10 0,0",
                                                              "LINE 0 10,0 10,10", "LINE 0 10,10 0,10"}))
-    << out.toStdString();
+    << printed();
 }
 
 // CMDACTIVE read by LISP while a script runs: a LISP line is a running command of the script
 // (1 + 4 + 32); a LISP answer to a prompt of -LAYER adds nothing transparent (37), the same
 // answer asked for transparently adds 2 (39). The layer names keep the values read. (A quoted
 // expression is one token only without blanks, hence the function without arguments.)
-TEST(LispCommandProcess, CommandActiveTellsWhatRunsInTheDrawing)
+TEST_F(LispCommandProcess, CommandActiveTellsWhatRunsInTheDrawing)
 {
-  QTemporaryDir home, work;
-  ASSERT_TRUE(home.isValid() && work.isValid());
   const QString drawing = work.filePath(QStringLiteral("active.dxf"));
   const QString script = work.filePath(QStringLiteral("active.scr"));
   ASSERT_TRUE(writeTextFile(script, QStringLiteral(
@@ -85,9 +64,9 @@ TEST(LispCommandProcess, CommandActiveTellsWhatRunsInTheDrawing)
     "\n"
     "SAVEAS \"%1\"\n"
     "QUIT\n").arg(drawing)));
-  QString out;
-  EXPECT_EQ(runScript(home.path(), work.path(), script, out), 0) << out.toStdString();
-  EXPECT_TRUE(out.contains(QStringLiteral("CMDACTIVE=37"))) << out.toStdString();
+  start(script);
+  EXPECT_EQ(finish(), 0) << printed();
+  EXPECT_TRUE((out + err).contains(QByteArray("CMDACTIVE=37"))) << printed();
   QStringList layers;
   for (const QString& fact : drawingSummary(drawing))
     if (fact.startsWith(QLatin1String("layer ")))

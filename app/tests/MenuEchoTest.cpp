@@ -2,10 +2,10 @@
 // command submission, the command-string entry with the menu-macro parser, the command and the
 // command window. MENUECHO's bit of value 2 quiets what the macro and its command print; the
 // command's name is still shown; typed input is never quieted by it.
-#include "CFxCommandContextImpl.h"
 #include "CFxCommandLanguages.h"
 #include "CFxCommandOutput.h"
 #include "CFxCommandSubmission.h"
+#include "CommandContextDocument.h"
 #include "MenuEchoVariable.h"
 #include "OdEdCommandStack.h"
 #include "OdRxObjectImpl.h"
@@ -15,24 +15,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-class MacroDocument : public CFxDocument, public CFxCommandContextImpl
-{
-public:
-  // Only whether there is a drawing is asked; the address stands for one and is never read.
-  CFxDatabase* GetFxDatabase() override { return reinterpret_cast<CFxDatabase*>(&m_drawing); }
-  CFxInputPointManager* GetInputPointManager() override { return nullptr; }
-  QWidget* GetDocumentWindow() override { return nullptr; }
-  QWidget* GetViewWidget() override { return nullptr; }
-  CFxCommandContext* GetCommandContext() override { return this; }
-  OdEdUserIO* userIO() override { return nullptr; }
-  OdRxObject* baseDatabase() override { return nullptr; }
-  void addRef() override {}
-  void release() override {}
-
-private:
-  int m_drawing = 0;
-};
 
 // A command that reports itself through the service object's Print, as modules do.
 class HelloCommand : public OdEdCommand
@@ -80,7 +62,7 @@ public:
     return all;
   }
 
-  MacroDocument document;
+  CommandContextDocument document;
   TestDocumentManager documents;
   TestMainFrame frame;
 

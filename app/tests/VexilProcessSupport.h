@@ -1,6 +1,7 @@
 #pragma once
 // Helpers of the tests that start the whole program as a process.
 #include "CFxInstanceChannel.h"
+#include "TestSupport.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -11,6 +12,7 @@
 #include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace vxprocess {
@@ -113,5 +115,48 @@ inline QStringList entitiesOf(const QStringList& facts)
             entities << f;
     return entities;
 }
+
+// A test that runs the program with a start-up script ("-nologo -b SCRIPT") in a fresh home,
+// with a work folder of its own as the current folder; a program still running at the end of
+// the test is killed.
+class ScriptProcess : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(home.isValid() && work.isValid());
+        process.setProcessEnvironment(freshHome(home.path()));
+        process.setWorkingDirectory(work.path());
+    }
+    void TearDown() override
+    {
+        if (process.state() != QProcess::NotRunning) {
+            process.kill();
+            process.waitForFinished();
+        }
+    }
+    void start(const QString& script)
+    {
+        process.start(vxtest::binDir() + QStringLiteral("/vexil"), {QStringLiteral("-nologo"), QStringLiteral("-b"), script});
+        ASSERT_TRUE(process.waitForStarted());
+    }
+    // Waits for the end of the program; its exit code, -1 when it did not end.
+    int finish(int ms = 60000)
+    {
+        if (!process.waitForFinished(ms))
+            return -1;
+        err += process.readAllStandardError();
+        out += process.readAllStandardOutput();
+        return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    }
+    // Everything the program printed, its output and its errors.
+    std::string printed() const { return (out + err).toStdString(); }
+
+    QTemporaryDir home;
+    QTemporaryDir work;
+    QProcess process;
+    QByteArray err;
+    QByteArray out;
+};
 
 } // namespace vxprocess

@@ -271,13 +271,18 @@ TEST_F(CommandParserTest, LISPCommandsAreTheRunningDrawingsOwn)
     const OdResBufPtr result = CFxCommandStringEntry::StartCommandParser(true, d, nullptr, textChain(text));
     return result.isNull() ? 0 : result->restype();
   };
+  // The text run in the drawing ends well; the command meant ran once more, the other did not run.
+  const auto expectRan = [&](CFxDocument* d, const char16_t* text, const TestCommand* ran, const TestCommand* spared) {
+    SCOPED_TRACE(QString::fromUtf16(text).toStdString());
+    const int ranBefore = ran->runs;
+    const int sparedBefore = spared->runs;
+    EXPECT_EQ(runIn(d, text), 5000);
+    EXPECT_EQ(ran->runs, ranBefore + 1);
+    EXPECT_EQ(spared->runs, sparedBefore);
+  };
 
-  EXPECT_EQ(runIn(&document, u"FOO\n"), 5000);
-  EXPECT_EQ(ownFoo->runs, 1);
-  EXPECT_EQ(othersFoo->runs, 0);
-  EXPECT_EQ(runIn(&other, u"FOO\n"), 5000);
-  EXPECT_EQ(othersFoo->runs, 1);
-  EXPECT_EQ(ownFoo->runs, 1);
+  expectRan(&document, u"FOO\n", ownFoo, othersFoo);
+  expectRan(&other, u"FOO\n", othersFoo, ownFoo);
   services.printed.clear();
   EXPECT_EQ(runIn(&third, u"FOO\n"), -5001);
   EXPECT_TRUE(services.all().contains(QLatin1String("Unrecognized command FOO.")));
@@ -285,12 +290,8 @@ TEST_F(CommandParserTest, LISPCommandsAreTheRunningDrawingsOwn)
 
   line->undefine(true);
   TestCommand* ownLine = engine.AddTo(ownGroup, u"LINE");
-  EXPECT_EQ(runIn(&document, u"LINE\n"), 5000);
-  EXPECT_EQ(ownLine->runs, 1);
-  EXPECT_EQ(line->runs, 0);
-  EXPECT_EQ(runIn(&document, u".LINE 1,1\n"), 5000);
-  EXPECT_EQ(line->runs, 1);
-  EXPECT_EQ(ownLine->runs, 1);
+  expectRan(&document, u"LINE\n", ownLine, line);
+  expectRan(&document, u".LINE 1,1\n", line, ownLine);
 }
 
 } // namespace

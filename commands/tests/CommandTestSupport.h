@@ -2,13 +2,12 @@
 // What the command-processing tests share: a document made of the command context and the
 // histories as the real document is, a service object that records output and hands out the
 // active document and posted commands, the engine with a command stack, and test commands.
-#include "CFxCommandContextImpl.h"
 #include "CFxCommandsHistoryImpl.h"
-#include "CFxDocument.h"
 #include "CFxDocumentManager.h"
 #include "CFxPromptInput.h"
 #include "CFxScriptEngineImpl.h"
 #include "CFxSystemServicesFake.h"
+#include "CommandContextDocument.h"
 #include "EngineTestServices.h"
 #include "OdEdCommandStack.h"
 #include "OdEdException.h"
@@ -21,29 +20,15 @@
 
 #include <functional>
 
-class PipelineDocument : public CFxDocument, public CFxCommandContextImpl, public CFxCommandsHistoryImpl
+class PipelineDocument : public CommandContextDocument, public CFxCommandsHistoryImpl
 {
 public:
-  bool hasDatabase = true;
   CFxScriptEngineImpl script{this};
   CFxAPI* api = nullptr;   // the add-on interface object, when a test gives one
 
-  // Only whether there is a drawing is asked; the address stands for one and is never read.
-  CFxDatabase* GetFxDatabase() override { return hasDatabase ? reinterpret_cast<CFxDatabase*>(&m_drawing) : nullptr; }
-  CFxInputPointManager* GetInputPointManager() override { return nullptr; }
-  QWidget* GetDocumentWindow() override { return nullptr; }
-  QWidget* GetViewWidget() override { return nullptr; }
-  CFxCommandContext* GetCommandContext() override { return this; }
   CFxScriptEngine* GetScriptEngine() override { return &script; }
   CFxAPI* GetKVTWrapper() override { return api; }
   CFxDocument* GetDocument() override { return this; }
-  OdEdUserIO* userIO() override { return nullptr; }
-  OdRxObject* baseDatabase() override { return nullptr; }
-  void addRef() override {}
-  void release() override {}
-
-private:
-  int m_drawing = 0;
 };
 
 class TestDocumentManager : public CFxDocumentManager

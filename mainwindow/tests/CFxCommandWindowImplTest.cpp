@@ -20,6 +20,16 @@
 
 namespace {
 
+// A document's script engine that runs nothing and only tells whether a script runs.
+struct ScriptState : CFxScriptEngine
+{
+    bool running = false;
+    bool RunScript(const CFxString&) override { return false; }
+    bool RerunScript() override { return false; }
+    bool IsRunning() const override { return running; }
+    void SetRunning(bool on) override { running = on; }
+};
+
 class CommandWindow : public ::testing::Test
 {
 protected:
@@ -62,14 +72,7 @@ TEST_F(CommandWindow, PrintedTextShowsAsTypedOnEveryWayIntoTheHistory)
         QStringLiteral("<b>not bold</b> \"quoted\" 'single'"),
         QStringLiteral("two  blanks\tand a tab"),
     };
-    struct Script : CFxScriptEngine
-    {
-        bool running = false;
-        bool RunScript(const CFxString&) override { return false; }
-        bool RerunScript() override { return false; }
-        bool IsRunning() const override { return running; }
-        void SetRunning(bool on) override { running = on; }
-    } script;
+    ScriptState script;
     first.script = &script;
     first.idle = false;
     CFxCommandWindowImpl window(false);
@@ -238,14 +241,8 @@ TEST_F(CommandWindow, TypedTokensAreCutByTheRulesOfTheActiveParser)
 // shown, and output after the script follows them at once.
 TEST_F(CommandWindow, AScriptsOutputIsShownInBatchesWithNothingLost)
 {
-    struct Script : CFxScriptEngine
-    {
-        bool running = true;
-        bool RunScript(const CFxString&) override { return false; }
-        bool RerunScript() override { return false; }
-        bool IsRunning() const override { return running; }
-        void SetRunning(bool on) override { running = on; }
-    } script;
+    ScriptState script;
+    script.running = true;
     first.script = &script;
     first.idle = false;  // the script's commands run
     CFxCommandWindowImpl window(false);

@@ -91,3 +91,7 @@ public:
 // The active document of the service object's document manager; null when no drawing is open
 // or there is no service object.
 CFxDocument* ACTIVE_DOCUMENT();
+
+// The open document whose drawing the database is, in the service object's document manager;
+// null for no database, a database no document holds, or no service object.
+CFxDocument* DOCUMENT_OF_DATABASE(const OdDbDatabase* database);
