@@ -1,6 +1,8 @@
 #include "CFxApplication.h"
 
 #include "CFxCustomEventType.h"
+#include "CFxDocument.h"
+#include "CFxDocumentManager.h"
 #include "CFxMainWindowImpl.h"
 #include "CFxEditor.h"
 #include "OdError.h"
@@ -8,6 +10,7 @@
 #include <QTranslator>
 
 #include <clocale>
+#include <cstdio>
 
 namespace {
 CFxApplication* g_application = nullptr;
@@ -33,6 +36,14 @@ CFxApplication::CFxApplication(int& argc, char** argv)
 
 CFxApplication::~CFxApplication()
 {
+    // Command strings that never found a drawing are not dropped without a word.
+    while (!m_earlyCommands.IsEmpty())
+        std::fprintf(stderr, "%s\n",
+                     QCoreApplication::translate("CFxApplication",
+                                                 "Command from another program not run, no drawing was opened: %1")
+                         .arg(m_earlyCommands.TakeFirst().toQString())
+                         .toLocal8Bit()
+                         .constData());
     m_postedCommands.Clear();
     m_currentPostedCommand = OdResBufPtr();
     if (g_application == this)
@@ -130,6 +141,42 @@ bool CFxApplication::commandStringReceived(const QByteArray& data)
     const qsizetype nul = data.indexOf('\0');
     const QByteArray bytes = nul >= 0 ? data.left(nul) : data;
     const CFxString text = CFxString::from_ansi_str(bytes);
+    // Before the first drawing is ready no document could run it: it waits for that drawing.
+    if (!m_firstDrawingStarted && !ActiveDrawingTakesCommands()) {
+        if (m_earlyCommands.Hold(text))
+            return true;
+        std::fprintf(stderr, "%s\n",
+                     QCoreApplication::translate("CFxApplication",
+                                                 "Command from another program refused: %1 commands already wait "
+                                                 "for the first drawing: %2")
+                         .arg(CFxEarlyCommandStrings::kMaxCount)
+                         .arg(text.toQString())
+                         .toLocal8Bit()
+                         .constData());
+        return false;
+    }
+    RunEarlyCommands();
     m_services.SendCommandString(text, nullptr);
     return true;
+}
+
+bool CFxApplication::ActiveDrawingTakesCommands()
+{
+    CFxDocumentManager* documents = m_services.GetDocumentManager();
+    CFxDocument* document = documents ? documents->GetActiveDocument() : nullptr;
+    return document && document->GetFxDatabase();
+}
+
+void CFxApplication::RunEarlyCommands()
+{
+    // One at a time: a string that arrives while one of them waits at a prompt comes after
+    // the rest of them.
+    while (!m_earlyCommands.IsEmpty())
+        m_services.SendCommandString(m_earlyCommands.TakeFirst(), nullptr);
+}
+
+void CFxApplication::FirstDrawingStarted()
+{
+    m_firstDrawingStarted = true;
+    RunEarlyCommands();
 }
