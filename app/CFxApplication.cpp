@@ -1,14 +1,18 @@
 #include "CFxApplication.h"
 
+#include "CFxCommandToken.h"
 #include "CFxCustomEventType.h"
 #include "CFxDocument.h"
 #include "CFxDocumentManager.h"
+#include "CFxExpressionParser.h"
+#include "OdEdCommandStack.h"
 #include "CFxMainWindowImpl.h"
 #include "CFxEditor.h"
 #include "OdError.h"
 
 #include <QTranslator>
 
+#include <algorithm>
 #include <clocale>
 #include <cstdio>
 
@@ -141,8 +145,9 @@ bool CFxApplication::commandStringReceived(const QByteArray& data)
     const qsizetype nul = data.indexOf('\0');
     const QByteArray bytes = nul >= 0 ? data.left(nul) : data;
     const CFxString text = CFxString::from_ansi_str(bytes);
-    // Before the first drawing is ready no document could run it: it waits for that drawing.
-    if (!m_firstDrawingStarted && !ActiveDrawingTakesCommands()) {
+    // Before the first drawing is ready no document could run it: it waits for that drawing,
+    // unless its command runs without one (QUIT answers a start-up message that way).
+    if (!m_firstDrawingStarted && !ActiveDrawingTakesCommands() && !RunsWithoutDocument(text)) {
         if (m_earlyCommands.Hold(text))
             return true;
         std::fprintf(stderr, "%s\n",
@@ -165,6 +170,32 @@ bool CFxApplication::ActiveDrawingTakesCommands()
     CFxDocumentManager* documents = m_services.GetDocumentManager();
     CFxDocument* document = documents ? documents->GetActiveDocument() : nullptr;
     return document && document->GetFxDatabase();
+}
+
+bool CFxApplication::RunsWithoutDocument(const CFxString& text)
+{
+    // The flag of the commands that may run while no document exists.
+    constexpr unsigned kNoDocumentNeeded = 0x40000000u;
+    const QString all = text.toQString();
+    // Cancels and Enters before the command name decide nothing; every pass uses at least one
+    // character, so the loop ends.
+    for (qsizetype pos = 0; pos < all.size();) {
+        int used = 0;
+        const QString token =
+            CFxExpressionParser::ExtractToken(QStringView(all).mid(pos), false, false, false, false, false, &used)
+                .toQString()
+                .trimmed();
+        pos += std::max(used, 1);
+        if (token.isEmpty() || token.compare(QLatin1String("^C"), Qt::CaseInsensitive) == 0
+            || token == QLatin1String(";"))
+            continue;
+        CFxCommandToken command{CFxString(token)};
+        if (command.IsLISP())
+            return false;
+        const OdEdCommand* found = command.Resolve();
+        return found && (unsigned(found->flags()) & kNoDocumentNeeded) != 0;
+    }
+    return false;
 }
 
 void CFxApplication::RunEarlyCommands()

@@ -71,6 +71,8 @@ protected:
 private:
     // Whether the active document has its drawing, so that command strings can run in it.
     bool ActiveDrawingTakesCommands();
+    // Whether the command that the string starts with may run while no document exists.
+    static bool RunsWithoutDocument(const CFxString& text);
     // Runs the command strings that waited for the first drawing, oldest first.
     void RunEarlyCommands();
 
