@@ -1,13 +1,20 @@
 #include "CFxApplication.h"
 
+#include "CFxCommandToken.h"
 #include "CFxCustomEventType.h"
+#include "CFxDocument.h"
+#include "CFxDocumentManager.h"
+#include "CFxExpressionParser.h"
+#include "OdEdCommandStack.h"
 #include "CFxMainWindowImpl.h"
 #include "CFxEditor.h"
 #include "OdError.h"
 
 #include <QTranslator>
 
+#include <algorithm>
 #include <clocale>
+#include <cstdio>
 
 namespace {
 CFxApplication* g_application = nullptr;
@@ -33,6 +40,14 @@ CFxApplication::CFxApplication(int& argc, char** argv)
 
 CFxApplication::~CFxApplication()
 {
+    // Command strings that never found a drawing are not dropped without a word.
+    while (!m_earlyCommands.IsEmpty())
+        std::fprintf(stderr, "%s\n",
+                     QCoreApplication::translate("CFxApplication",
+                                                 "Command from another program not run, no drawing was opened: %1")
+                         .arg(m_earlyCommands.TakeFirst().toQString())
+                         .toLocal8Bit()
+                         .constData());
     m_postedCommands.Clear();
     m_currentPostedCommand = OdResBufPtr();
     if (g_application == this)
@@ -130,6 +145,69 @@ bool CFxApplication::commandStringReceived(const QByteArray& data)
     const qsizetype nul = data.indexOf('\0');
     const QByteArray bytes = nul >= 0 ? data.left(nul) : data;
     const CFxString text = CFxString::from_ansi_str(bytes);
+    // Before the first drawing is ready no document could run it: it waits for that drawing,
+    // unless its command runs without one (QUIT answers a start-up message that way).
+    if (!m_firstDrawingStarted && !ActiveDrawingTakesCommands() && !RunsWithoutDocument(text)) {
+        if (m_earlyCommands.Hold(text))
+            return true;
+        std::fprintf(stderr, "%s\n",
+                     QCoreApplication::translate("CFxApplication",
+                                                 "Command from another program refused: %1 commands already wait "
+                                                 "for the first drawing: %2")
+                         .arg(CFxEarlyCommandStrings::kMaxCount)
+                         .arg(text.toQString())
+                         .toLocal8Bit()
+                         .constData());
+        return false;
+    }
+    RunEarlyCommands();
     m_services.SendCommandString(text, nullptr);
     return true;
+}
+
+bool CFxApplication::ActiveDrawingTakesCommands()
+{
+    CFxDocumentManager* documents = m_services.GetDocumentManager();
+    CFxDocument* document = documents ? documents->GetActiveDocument() : nullptr;
+    return document && document->GetFxDatabase();
+}
+
+bool CFxApplication::RunsWithoutDocument(const CFxString& text)
+{
+    // The flag of the commands that may run while no document exists.
+    constexpr unsigned kNoDocumentNeeded = 0x40000000u;
+    const QString all = text.toQString();
+    // Cancels and Enters before the command name decide nothing; every pass uses at least one
+    // character, so the loop ends.
+    for (qsizetype pos = 0; pos < all.size();) {
+        int used = 0;
+        const QString token =
+            CFxExpressionParser::ExtractToken(QStringView(all).mid(pos), false, false, false, false, false, &used)
+                .toQString()
+                .trimmed();
+        pos += std::max(used, 1);
+        if (token.isEmpty() || token.compare(QLatin1String("^C"), Qt::CaseInsensitive) == 0
+            || token == QLatin1String(";"))
+            continue;
+        CFxCommandToken command{CFxString(token)};
+        if (command.IsLISP())
+            return false;
+        const OdEdCommand* found = command.Resolve();
+        return found && (unsigned(found->flags()) & kNoDocumentNeeded) != 0;
+    }
+    return false;
+}
+
+void CFxApplication::RunEarlyCommands()
+{
+    // One at a time: a string that arrives while one of them waits at a prompt comes after
+    // the rest of them.
+    while (!m_earlyCommands.IsEmpty())
+        m_services.SendCommandString(m_earlyCommands.TakeFirst(), nullptr);
+}
+
+void CFxApplication::FirstDrawingStarted()
+{
+    m_firstDrawingStarted = true;
+    RunEarlyCommands();
 }

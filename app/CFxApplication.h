@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CFxEarlyCommandStrings.h"
 #include "CFxPostedCommandQueue.h"
 #include "CFxSingleApplication.h"
 #include "CFxStartupSwitches.h"
@@ -59,16 +60,31 @@ public:
     virtual void StartupComplete();
     virtual void ShutdownStarting();
 
+    // The main window calls it once the start-up drawing was opened or made (or could not be):
+    // command strings that other programs sent before then run now, in the order they came.
+    void FirstDrawingStarted();
+    bool IsFirstDrawingStarted() const { return m_firstDrawingStarted; }
+
 protected:
     bool commandStringReceived(const QByteArray& text) override;
 
 private:
+    // Whether the active document has its drawing, so that command strings can run in it.
+    bool ActiveDrawingTakesCommands();
+    // Whether the command that the string starts with may run while no document exists.
+    static bool RunsWithoutDocument(const CFxString& text);
+    // Runs the command strings that waited for the first drawing, oldest first.
+    void RunEarlyCommands();
+
     CFxMainWindowImpl* m_mainWindow = nullptr;
     CFxSystemServicesImpl m_services;
     QList<QTranslator*> m_translators;
     CFxStartupSwitches m_switches;
     OdResBufPtr m_currentPostedCommand;
     CFxPostedCommandQueue m_postedCommands;
+    // Command strings from other programs that came before the first drawing could take them.
+    CFxEarlyCommandStrings m_earlyCommands;
+    bool m_firstDrawingStarted = false;
 };
 
 // The process-wide application object; null until main registers it.

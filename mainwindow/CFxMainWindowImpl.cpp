@@ -646,6 +646,8 @@ bool CFxMainWindowImpl::event(QEvent* e)
         if (CFxApplication* app = GetFxApplication())
             OpenStartupDocument(app->GetStartupSwitches().GetDrawing());
         ReportCurrentDrawing();
+        if (CFxApplication* app = GetFxApplication())
+            app->FirstDrawingStarted();
         return true;
     case EVENT_OPEN_FILES:
         for (const QString& path : static_cast<CFxOpenFilesEvent*>(e)->Paths())

@@ -58,6 +58,7 @@ struct TokenCase
   int lineRuns;
   int helpRuns;
   const char* output;  // a text the command line must show, or null
+  QStringList lisp{};   // the expressions handed to the LISP engine, in order
 };
 
 // The token table: cancels, pauses, Enter, names with prefixes, aliases-free names, unknown names.
@@ -74,8 +75,19 @@ TEST_F(CommandParserTest, TokenTable)
     {u"_.line 1,1\n", 5000, 1, 0, nullptr},
     {u"FOO\n", -5001, 0, 0, "Unrecognized command FOO. Press "},
     {u"'CIRCLE\n", 5000, 0, 0, nullptr},          // quoted at the idle prompt just runs
+    // A LISP expression is one token, blanks, nested lists and strings included.
+    {u"(f \"x y\")\n", 5010, 0, 0, nullptr, {"(f \"x y\")"}},
+    {u"'(f \"x\")\n", 5010, 0, 0, nullptr, {"(f \"x\")"}},
+    {u"'(setq a '(1 2))\n", 5010, 0, 0, nullptr, {"(setq a '(1 2))"}},
+    {u"(princ \"a \\\"b) c\\\"\") LINE 1,1\n", 5000, 1, 0, nullptr, {"(princ \"a \\\"b) c\\\"\")"}},
   };
+  QStringList evaluated;
+  CFxCommandParser::SetLISPEvaluator([&](CFxDocument*, const CFxString& e, OdResBufPtr& result, bool) {
+    evaluated << e.toQString();
+    result = OdResBuf::newRb(5010, OdInt32(1));
+  });
   for (const TokenCase& c : cases) {
+    evaluated.clear();
     line->runs = help->runs = 0;
     services.printed.clear();
     services.written.clear();
@@ -88,7 +100,9 @@ TEST_F(CommandParserTest, TokenTable)
       EXPECT_TRUE(services.all().contains(QLatin1String(c.output))) << name << " " << services.all().toStdString();
     EXPECT_TRUE(document.IsIdle()) << name;
     EXPECT_EQ(CFxExpressionParser::GetStaticExpressionParser(), nullptr) << name;
+    EXPECT_EQ(evaluated, c.lisp) << name;
   }
+  CFxCommandParser::SetLISPEvaluator({});
 }
 
 TEST_F(CommandParserTest, EnterRepeatsTheLastCommand)

@@ -234,8 +234,11 @@ CFxString CFxExpressionParser::ExtractToken(QStringView text, bool ignoreWhiteSp
 
   QString token;
   qsizetype i = 0;
-  // A LISP expression runs to its matching parenthesis.
-  if (!ignoreLISP && text[0] == QLatin1Char('(')) {
+  // A LISP expression, also one quoted for a transparent run ("'("), runs to its matching
+  // parenthesis: its blanks, nested lists and strings belong to it.
+  const bool lisp =
+      text[0] == QLatin1Char('(') || (text[0] == QLatin1Char('\'') && n > 1 && text[1] == QLatin1Char('('));
+  if (!ignoreLISP && lisp) {
     int depth = 0;
     bool inString = false;
     for (; i < n; ++i) {

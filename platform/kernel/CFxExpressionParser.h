@@ -130,8 +130,9 @@ public:
   //   text ends the last token.
   // - Unless ignoreDoubleQuotes, a double quote opens a part in which blanks do not end the
   //   token; the quotes themselves are dropped ("\"my file.dxf\" " gives "my file.dxf ").
-  // - Unless ignoreLISP, a token that begins with "(" runs to its matching ")" (parentheses
-  //   inside double-quoted LISP strings do not count) and keeps its quotes and blanks.
+  // - Unless ignoreLISP, a token that begins with "(" or "'(" runs to its matching ")"
+  //   (parentheses inside double-quoted LISP strings, with their backslash escapes, do not
+  //   count) and keeps its quotes and blanks.
   // - Unless ignoreMacroSymbols, ";" and "\" are tokens of their own, and so is "^" with the
   //   character after it; they also end a token before them.
   static CFxString ExtractToken(QStringView text, bool ignoreWhiteSpace, bool ignoreMacroSymbols,

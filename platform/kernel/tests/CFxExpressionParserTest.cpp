@@ -32,6 +32,12 @@ TEST(CFxExpressionParserTest, ExtractTokenCutsByTheRules)
     {u"(setq a \"x y)\") b", false, true, false, false, u"(setq a \"x y)\") ", 16},
     {u"(+ 1 (* 2 3))\n", false, true, false, false, u"(+ 1 (* 2 3))\n", 14},
     {u"(+ 1 2) b", false, true, false, true, u"(+ ", 3},                   // LISP ignored
+    {u"'(f \"x\") b", false, true, false, false, u"'(f \"x\") ", 9},           // quoted LISP
+    {u"'(setq a '(1 2))\n", false, true, false, false, u"'(setq a '(1 2))\n", 17},
+    {u"(princ \"a \\\"b) c\\\" d\") x", false, true, false, false, u"(princ \"a \\\"b) c\\\" d\") ", 23},
+    {u"'(f (g \"x y\")", false, true, false, false, u"'(f (g \"x y\")", 13}, // unclosed: the rest
+    {u"'(f x) b", false, true, false, true, u"'(f ", 4},                    // LISP ignored
+    {u"'ZOOM e", false, true, false, false, u"'ZOOM ", 6},                 // quoted command
     {u"^C^CLINE", false, false, false, false, u"^C", 2},
     {u"LINE;", false, false, false, false, u"LINE", 4},                     // symbol ends it
     {u";", false, false, false, false, u";", 1},
