@@ -42,12 +42,9 @@ CFxApplication::~CFxApplication()
 {
     // Command strings that never found a drawing are not dropped without a word.
     while (!m_earlyCommands.IsEmpty())
-        std::fprintf(stderr, "%s\n",
-                     QCoreApplication::translate("CFxApplication",
-                                                 "Command from another program not run, no drawing was opened: %1")
-                         .arg(m_earlyCommands.TakeFirst().toQString())
-                         .toLocal8Bit()
-                         .constData());
+        ReportCommandNotRun(QCoreApplication::translate(
+                                "CFxApplication", "Command from another program not run, no drawing was opened: %1")
+                                .arg(m_earlyCommands.TakeFirst().toQString()));
     m_postedCommands.Clear();
     m_currentPostedCommand = OdResBufPtr();
     if (g_application == this)
@@ -150,17 +147,22 @@ bool CFxApplication::commandStringReceived(const QByteArray& data)
     if (!m_firstDrawingStarted && !ActiveDrawingTakesCommands() && !RunsWithoutDocument(text)) {
         if (m_earlyCommands.Hold(text))
             return true;
-        std::fprintf(stderr, "%s\n",
-                     QCoreApplication::translate("CFxApplication",
-                                                 "Command from another program refused: %1 commands already wait "
-                                                 "for the first drawing: %2")
-                         .arg(CFxEarlyCommandStrings::kMaxCount)
-                         .arg(text.toQString())
-                         .toLocal8Bit()
-                         .constData());
+        ReportCommandNotRun(QCoreApplication::translate("CFxApplication",
+                                                        "Command from another program refused: %1 commands already "
+                                                        "wait for the first drawing: %2")
+                                .arg(CFxEarlyCommandStrings::kMaxCount)
+                                .arg(text.toQString()));
         return false;
     }
     RunEarlyCommands();
+    // Once the last drawing was closed, a command that needs one cannot run; the sender hears
+    // that it was not handled and the user reads why.
+    if (m_firstDrawingStarted && !ActiveDrawingTakesCommands() && !RunsWithoutDocument(text)) {
+        ReportCommandNotRun(QCoreApplication::translate(
+                                "CFxApplication", "Command from another program not run, no drawing is open: %1")
+                                .arg(text.toQString()));
+        return false;
+    }
     m_services.SendCommandString(text, nullptr);
     return true;
 }
@@ -196,6 +198,15 @@ bool CFxApplication::RunsWithoutDocument(const CFxString& text)
         return found && (unsigned(found->flags()) & kNoDocumentNeeded) != 0;
     }
     return false;
+}
+
+void CFxApplication::ReportCommandNotRun(const QString& message)
+{
+    // The command line writes it to the log as well; without a main window only the log is left.
+    if (m_mainWindow)
+        m_services.PrintLine(CFxString(message), nullptr);
+    else
+        std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
 }
 
 void CFxApplication::RunEarlyCommands()

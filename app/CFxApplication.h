@@ -73,6 +73,8 @@ private:
     bool ActiveDrawingTakesCommands();
     // Whether the command that the string starts with may run while no document exists.
     static bool RunsWithoutDocument(const CFxString& text);
+    // Tells the user, on the command line, that a command string from another program did not run.
+    void ReportCommandNotRun(const QString& message);
     // Runs the command strings that waited for the first drawing, oldest first.
     void RunEarlyCommands();
 

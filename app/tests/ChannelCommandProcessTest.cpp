@@ -1,6 +1,7 @@
 // Command lines that another program of the user sends through the single-instance channel,
 // on a display of the program's own: after a LISP expression that runs a command to its end,
-// the drawing still answers every later line, the unknown command with its message as well.
+// the drawing still answers every later line, the unknown command with its message as well;
+// once the last drawing is closed, a line that needs one is refused with a message, not lost.
 #include "TestSupport.h"
 #include "CFxInstanceChannel.h"
 #include "VexilProcessSupport.h"
@@ -37,6 +38,18 @@ protected:
     }
   }
 
+  // Starts the program on the drawing and waits until it is ready for input.
+  void startWithPlan()
+  {
+    vexil.setProcessEnvironment(env);
+    vexil.setWorkingDirectory(dir.path());
+    vexil.start(vxtest::binDir() + "/vexil", { "-nologo", dir.filePath("plan.dxf") });
+    ASSERT_TRUE(vexil.waitForStarted());
+    ASSERT_TRUE(vxprocess::waitForOutput(vexil, err, "Current drawing: " + dir.filePath("plan.dxf").toUtf8(), 30000))
+      << err.toStdString();
+    QThread::msleep(1500);
+  }
+
   // Sends a line on the channel of the program's display and waits until the program has
   // written the text after it (false when it did not within the time).
   bool typeAndWait(const QByteArray& line, const QByteArray& answer)
@@ -63,19 +76,40 @@ protected:
 
 TEST_F(ChannelCommandProcess, LinesAfterALispCommandAreStillAnswered)
 {
-  vexil.setProcessEnvironment(env);
-  vexil.setWorkingDirectory(dir.path());
-  vexil.start(vxtest::binDir() + "/vexil", { "-nologo", dir.filePath("plan.dxf") });
-  ASSERT_TRUE(vexil.waitForStarted());
-  ASSERT_TRUE(vxprocess::waitForOutput(vexil, err, "Current drawing: " + dir.filePath("plan.dxf").toUtf8(), 30000))
-    << err.toStdString();
-  QThread::msleep(1500);
+  ASSERT_NO_FATAL_FAILURE(startWithPlan());
 
   ASSERT_TRUE(typeAndWait("(command \"_LINE\" \"1,2\" \"3,4\" \"\") ", "\nnil")) << err.toStdString();
   // An unknown command, then a LISP expression and another command: each is answered.
   EXPECT_TRUE(typeAndWait("NOSUCHCOMMAND", "Unrecognized command NOSUCHCOMMAND")) << err.toStdString();
   EXPECT_TRUE(typeAndWait("(princ \"still-here\") ", "still-here")) << err.toStdString();
   EXPECT_TRUE(typeAndWait("(command \"_LINE\" \"5,6\" \"7,8\" \"\") ", "\nnil")) << err.toStdString();
+}
+
+TEST_F(ChannelCommandProcess, LinesThatNeedADrawingAreRefusedAloudOnceTheLastOneIsClosed)
+{
+  ASSERT_NO_FATAL_FAILURE(startWithPlan());
+
+  ASSERT_TRUE(vxprocess::sendCommandOn(display.name(), "_CLOSE"));
+  // A LISP line runs while the drawing is open; once it is closed the sender hears "not handled".
+  bool refused = false;
+  QElapsedTimer timer;
+  timer.start();
+  while (!refused && timer.elapsed() < 15000 && vexil.state() == QProcess::Running) {
+    refused = !vxprocess::sendCommandOn(display.name(), "(princ \"probe\") ");
+    vexil.waitForReadyRead(200);
+    err += vexil.readAllStandardError();
+  }
+  ASSERT_TRUE(refused) << "the drawing did not close or the line was taken:\n" << err.toStdString();
+  EXPECT_TRUE(vxprocess::waitForOutput(vexil, err, "no drawing is open: (princ \"probe\")", 5000))
+    << err.toStdString();
+
+  // A command too: refused and named in the message.
+  EXPECT_FALSE(vxprocess::sendCommandOn(display.name(), "_LINE 1,2 3,4 "));
+  EXPECT_TRUE(vxprocess::waitForOutput(vexil, err, "no drawing is open: _LINE 1,2 3,4", 5000)) << err.toStdString();
+
+  // A command that runs without a drawing still runs.
+  EXPECT_TRUE(vxprocess::sendCommandOn(display.name(), "QUIT"));
+  EXPECT_TRUE(vexil.waitForFinished(30000)) << err.toStdString();
 }
 
 } // namespace
