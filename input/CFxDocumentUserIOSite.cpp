@@ -10,6 +10,7 @@
 #include "CFxDatabase.h"
 #include "CFxDisplayDeviceImpl.h"
 #include "CFxDocument.h"
+#include "CFxDocumentManager.h"
 #include "CFxSelectionHighlight.h"
 #include "CFxUserIOImpl.h"
 #include "CFxSystemServices.h"
@@ -279,4 +280,15 @@ void CFxDocumentUserIOSite::UpdateOverlay()
   AttachOverlay();
   if (CFxViewCanvas* canvas = Canvas())
     canvas->UpdateOverlays();
+}
+
+bool CFxDocumentUserIOSite::StartCommandParser(const OdResBufPtr& chain)
+{
+  // Command input runs in the active document: a click in another document's view sends nothing.
+  CFxSystemServices* services = GetFxSystemServices();
+  CFxDocumentManager* manager = services ? services->GetDocumentManager() : nullptr;
+  if (!manager || !m_document || manager->GetActiveDocument() != m_document)
+    return false;
+  services->SendCommand(nullptr, chain);
+  return true;
 }

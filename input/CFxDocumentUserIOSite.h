@@ -54,6 +54,7 @@ public:
   void BeginWait() override;
   void EndWait() override;
   void UpdateOverlay() override;
+  bool StartCommandParser(const OdResBufPtr& chain) override;
 
   // The display device and camera of the document's view; null without a view.
   CFxDisplayDeviceImpl* Device() const;

@@ -1,6 +1,7 @@
 #include "CFxMainTracker.h"
 
 #include <QKeyEvent>
+#include <algorithm>
 #include <QMouseEvent>
 #include <QWidget>
 #include "CFxDocument.h"
@@ -51,6 +52,8 @@ void CFxMainTracker::Press(const OdGePoint3d& p, bool shift)
     pickfirst->OnSelectionEnded();
   };
   const QPointF at(p.x, p.y);
+  if (!m_frame && PickGrip(p, shift))
+    return;
   if (m_frame) {
     const OdGePoint3d first = m_frame->Corner();
     EndWindow();
@@ -67,6 +70,35 @@ void CFxMainTracker::Press(const OdGePoint3d& p, bool shift)
   }
   m_frame = std::make_unique<CFxFrameTracker>(p);
   m_engine->AddTracker(m_frame.get());
+}
+
+bool CFxMainTracker::PickGrip(const OdGePoint3d& p, bool shift)
+{
+  const double aperture = std::max<double>(m_site->PickBox(), CFxInputPointManagerImpl::kGripHalfSize) *
+                          m_site->WorldPerPixel();
+  const CFxGripPoints::Grip* grip = m_engine->GetGripPointsImpl().Find(QPointF(p.x, p.y), aperture);
+  if (!grip)
+    return false;
+  m_engine->SetGripPoint(grip);
+  m_engine->FireEndQuiescentState();
+  if (!shift) {
+    CFxSelectionSet* pickfirst = m_site->PickfirstSet();
+    // Entities that grip editing may not touch leave the set (and their grips, with a hot grip
+    // of theirs) before the edit starts.
+    if (pickfirst->Remove(CFxSelectionSet::kRemoveOnLockedLayer | CFxSelectionSet::kRemoveErased |
+                          CFxSelectionSet::kRemoveOnFrozenLayer | CFxSelectionSet::kRemoveOnOffLayer) > 0)
+      pickfirst->OnSelectionEnded();
+    if (pickfirst->GetTotal() > 0 && m_engine->GetGripPoint()) {
+      const OdGePoint3d at = m_engine->GetGripPoint()->point;
+      OdResBufPtr chain = OdResBuf::newRb(OdResBuf::kRtString, "._SNAPGRIP ");
+      chain->setNext(OdResBuf::newRb(OdResBuf::kRtPoint3d, at).get());
+      m_site->StartCommandParser(chain);
+      // The edit is over (done or cancelled): the grip is no longer hot.
+      m_engine->SetGripPoint(nullptr);
+    }
+  }
+  m_engine->FireBeginQuiescentState();
+  return true;
 }
 
 bool CFxMainTracker::Filter(QObject* watched, QEvent* event)

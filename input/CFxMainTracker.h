@@ -4,7 +4,9 @@
 // click selects (left to right a window, right to left a crossing), drawn as a frame while the
 // mouse moves. PICKADD 0 replaces the set, Shift takes entities out of it; Esc in the view
 // ends a window being dragged and empties the set. While a command runs the tracker does
-// nothing (its prompts take the view's input). Wheel and middle-button view changes are the
+// nothing (its prompts take the view's input). A click on a grip of the pickfirst set makes it
+// hot and starts grip editing ("._SNAPGRIP " with the grip's point) on the entities that may be
+// edited; Shift+click on a grip only makes it hot. Wheel and middle-button view changes are the
 // view's own.
 #include <memory>
 #include "OdGePoint3d.h"
@@ -32,6 +34,8 @@ public:
 private:
   bool IsIdle() const;
   void Press(const OdGePoint3d& p, bool shift);
+  // A press on a grip; false when no grip lies under the point.
+  bool PickGrip(const OdGePoint3d& p, bool shift);
   void EndWindow();
 
   CFxUserIOSite* m_site;

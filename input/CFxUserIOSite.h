@@ -7,6 +7,7 @@
 #include <QString>
 #include "CFxUnitsFormatter.h"
 #include "OdGePoint3d.h"
+#include "OdResBuf.h"
 
 class CFxDocument;
 class CFxInputQueue;
@@ -57,6 +58,9 @@ public:
   // A prompt begins and ends waiting for the user (typed input goes to it meanwhile).
   virtual void BeginWait() {}
   virtual void EndWait() {}
+  // Runs a chain of typed input in the document (as typed on its command line). False when it
+  // could not be handed over (no document to run it in).
+  virtual bool StartCommandParser(const OdResBufPtr& chain) { (void)chain; return false; }
   // The trackers changed: the view repaints its overlay (not the drawing).
   virtual void UpdateOverlay() {}
 };

@@ -4,6 +4,7 @@
 #include "CloseCommand.h"
 #include "DocInitCommand.h"
 #include "EraseCommand.h"
+#include "SnapGripCommand.h"
 #include "HelpCommand.h"
 #include "LayerCommand.h"
 #include "LineCommand.h"
@@ -37,6 +38,7 @@ std::vector<OdEdCommandPtr> DrawingCommands::create()
     make<LineCommand>(),
     make<CircleCommand>(),
     make<EraseCommand>(),
+    make<SnapGripCommand>(),
     make<UndoCommand>(false),
     make<UndoCommand>(true),
     make<RedoCommand>(),

@@ -281,3 +281,51 @@ TEST(LayerNames, Validity)
     EXPECT_FALSE(LayerCommand::isValidName(QString::fromUtf8(bad))) << bad;
   EXPECT_FALSE(LayerCommand::isValidName(QString(256, 'x')));
 }
+
+TEST_F(DrawingCommandsTest, SnapGripStretchesALineEndOrMovesTheLineByItsMidpoint)
+{
+  run("LINE", {"0,0", "10,0", ""});
+  run("LINE", {"10,0", "10,10", ""});  // shares the grip at 10,0
+  run("SNAPGRIP", {"10,0", "12,3"});
+  EXPECT_TRUE(printed("Specify stretch point:"));
+  OdDbLinePtr first = asLine(entities()[0]), second = asLine(entities()[1]);
+  expectPoint(first->startPoint(), 0, 0);
+  expectPoint(first->endPoint(), 12, 3);
+  expectPoint(second->startPoint(), 12, 3);
+  expectPoint(second->endPoint(), 10, 10);
+
+  run("SNAPGRIP", {"6,1.5", "6,11.5"});  // the first line's midpoint: the line moves by 0,10
+  first = asLine(entities()[0]);
+  expectPoint(first->startPoint(), 0, 10);
+  expectPoint(first->endPoint(), 12, 13);
+
+  run("UNDO", {""});  // one step per edit
+  expectPoint(asLine(entities()[0])->startPoint(), 0, 0);
+  EXPECT_EQ(failure("SNAPGRIP", {"3,3"}), QString("No grip to edit at that point."));
+}
+
+TEST_F(DrawingCommandsTest, SnapGripOnACircleMovesItByTheCentreAndSizesItByAQuadrant)
+{
+  run("CIRCLE", {"0,0", "5"});
+  run("SNAPGRIP", {"0,5", "0,8"});  // the top quadrant
+  OdDbCirclePtr circle = OdDbCircle::cast(entities()[0].get());
+  expectPoint(circle->center(), 0, 0);
+  EXPECT_NEAR(circle->radius(), 8, 1e-9);
+  run("SNAPGRIP", {"0,0", "4,4"});
+  circle = OdDbCircle::cast(entities()[0].get());
+  expectPoint(circle->center(), 4, 4);
+  EXPECT_NEAR(circle->radius(), 8, 1e-9);
+  // A quadrant dragged onto the centre would leave no circle: refused, nothing changes.
+  EXPECT_EQ(failure("SNAPGRIP", {"12,4", "4,4"}), QString("A circle's radius must be greater than zero."));
+  EXPECT_NEAR(OdDbCircle::cast(entities()[0].get())->radius(), 8, 1e-9);
+}
+
+TEST_F(DrawingCommandsTest, SnapGripCancelledAtTheStretchPointLeavesTheDrawingAsItWas)
+{
+  run("LINE", {"0,0", "10,0", ""});
+  answers = QStringList{ "10,0" };  // no answer to the stretch point: Esc
+  EXPECT_THROW(command("SNAPGRIP")->execute(context.get()), OdError);
+  expectPoint(asLine(entities()[0])->endPoint(), 10, 0);
+  run("UNDO", {""});  // the line's own step goes: the cancelled edit left none
+  EXPECT_TRUE(entities().empty());
+}

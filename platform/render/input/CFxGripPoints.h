@@ -28,6 +28,8 @@ public:
   void Clear() { m_grips.clear(); m_ids.clear(); }
   bool IsEmpty() const { return m_grips.empty(); }
   const std::vector<Grip>& Grips() const { return m_grips; }
+  // The entities that have grips, in the order selected.
+  const std::vector<OdDbObjectId>& Ids() const { return m_ids; }
 
   // The grip nearest to the point within the tolerance (drawing units), the first of equally
   // near ones; null when none.

@@ -82,7 +82,7 @@ void CFxInputPointManagerImpl::DrawGrips(QPainter& painter, const QTransform& wo
 {
   if (m_grips.IsEmpty())
     return;
-  constexpr double kHalf = 4.0;  // pixels
+  constexpr double kHalf = kGripHalfSize;
   painter.save();
   painter.setPen(QPen(QColor(255, 255, 255), 1));
   for (const CFxGripPoints::Grip& g : m_grips.Grips()) {

@@ -53,6 +53,7 @@ public:
   // The grips of the pickfirst set's entities, and the hot grip (the one picked for editing;
   // none when null).
   CFxGripPoints& GetGripPointsImpl() { return m_grips; }
+  std::vector<OdDbObjectId> GetGripEntityIds() const override { return m_grips.Ids(); }
   const CFxGripPoints& GetGripPointsImpl() const { return m_grips; }
   const CFxGripPoints::Grip* GetGripPoint() const { return m_hotGrip ? &*m_hotGrip : nullptr; }
   void SetGripPoint(const CFxGripPoints::Grip* grip);
@@ -60,6 +61,8 @@ public:
   // entity left the set is dropped. A set of more than kGripEntityLimit entities shows no grips
   // (a large selection would otherwise open every entity and cover the view with squares).
   static constexpr size_t kGripEntityLimit = 100;
+  // Half the side of a drawn grip square, in pixels.
+  static constexpr int kGripHalfSize = 4;
   void UpdateOnMainSelectionChanged(const std::vector<OdDbObjectId>& selected);
   // Grips as small squares (the hot grip filled red, the others blue), over the cached picture.
   void DrawGrips(QPainter& painter, const QTransform& worldToPixel) const;

@@ -1,11 +1,38 @@
 #include "CFxSelectionSet.h"
 
 #include <algorithm>
+#include "CFxPickShapeBuilder.h"
+#include "OdDbLayerTableRecord.h"
 
 void CFxSelectionSet::Clear()
 {
   m_ids.clear();
   m_members.clear();
+}
+
+int CFxSelectionSet::Remove(int flags)
+{
+  const auto refused = [flags](const OdDbObjectId& id) {
+    const OdDbEntityPtr entity = CFxPickShapeBuilder::LiveEntity(id);
+    if (entity.isNull())
+      return (flags & kRemoveErased) != 0;
+    const OdDbLayerTableRecordPtr layer = OdDbLayerTableRecord::cast(entity->layerId().openObject());
+    if (layer.isNull())
+      return false;
+    return ((flags & kRemoveOnLockedLayer) && layer->isLocked()) ||
+           ((flags & kRemoveOnFrozenLayer) && layer->isFrozen()) || ((flags & kRemoveOnOffLayer) && layer->isOff());
+  };
+  std::vector<OdDbObjectId> kept;
+  kept.reserve(m_ids.size());
+  for (const OdDbObjectId& id : m_ids) {
+    if (refused(id))
+      m_members.erase(id.stub());
+    else
+      kept.push_back(id);
+  }
+  const int dropped = int(m_ids.size() - kept.size());
+  m_ids.swap(kept);
+  return dropped;
 }
 
 void CFxSelectionSet::OnObjectRemoved(OdDbObjectId id)

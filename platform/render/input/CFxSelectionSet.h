@@ -25,6 +25,19 @@ public:
   const std::vector<OdDbObjectId>& GetIdArray() const { return m_ids; }
   // Replaces the contents (duplicates and null ids dropped).
   void SetIdArray(const std::vector<OdDbObjectId>& ids);
+  // Drops the members that an edit may not touch, by the flags: kRemoveOnLockedLayer,
+  // kRemoveErased (erased or no longer an entity), kRemoveOnFrozenLayer, kRemoveOnOffLayer.
+  // Other bits are not used by this set. Returns the number dropped.
+  enum RemoveFlags
+  {
+    kRemoveOnLockedLayer = 0x01,
+    kRemoveErased = 0x10,
+    kRemoveOnFrozenLayer = 0x20,
+    kRemoveOnOffLayer = 0x40,
+  };
+  int Remove(int flags);
+  // The number of members (the set's total).
+  int GetTotal() const { return GetLength(); }
   bool IsRemoveMode() const { return m_removeMode; }
   void SetRemoveMode(bool remove) { m_removeMode = remove; }
 
