@@ -93,9 +93,9 @@ bool CFxMainTracker::PickGrip(const OdGePoint3d& p, bool shift)
       OdResBufPtr chain = OdResBuf::newRb(OdResBuf::kRtString, "._SNAPGRIP ");
       chain->setNext(OdResBuf::newRb(OdResBuf::kRtPoint3d, at).get());
       m_site->StartCommandParser(chain);
-      // The edit is over (done or cancelled): the grip is no longer hot.
-      m_engine->SetGripPoint(nullptr);
     }
+    // The edit is over (done, cancelled or refused): the grip is no longer hot.
+    m_engine->SetGripPoint(nullptr);
   }
   m_engine->FireBeginQuiescentState();
   return true;

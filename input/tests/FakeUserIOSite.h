@@ -4,6 +4,7 @@
 // pick index, a pickfirst set and the drawing's variables.
 #include <QStringList>
 #include <QWidget>
+#include <vector>
 #include "CFxDocument.h"
 #include "CFxInputPointManagerImpl.h"
 #include "CFxInputQueue.h"
@@ -51,6 +52,11 @@ public:
   double WorldPerPixel() const override { return worldPerPixel; }
   const CFxPickSource* PickSource() const override { return &index; }
   CFxSelectionSet* PickfirstSet() override { return &pickfirst; }
+  bool StartCommandParser(const OdResBufPtr& chain) override
+  {
+    sent.push_back(chain);
+    return true;
+  }
 
   // The pixel of a drawing point.
   QPoint Pixel(double x, double y) const { return QPoint(int(x / worldPerPixel + 0.5), int(y / worldPerPixel + 0.5)); }
@@ -79,6 +85,8 @@ public:
   QWidget view;
   CFxPickIndex index;
   CFxSelectionSet pickfirst{ &index };
+  // The chains handed to the document's command input.
+  std::vector<OdResBufPtr> sent;
 };
 
 // Whether a tracker of that class name draws over the view now.
