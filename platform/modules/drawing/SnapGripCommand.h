@@ -11,7 +11,8 @@
 class SnapGripCommand : public DrawingCommand
 {
 public:
-  SnapGripCommand() : DrawingCommand(QStringLiteral("SNAPGRIP"), 0) {}
+  // It works on the pickfirst set, which therefore stays selected when it starts.
+  SnapGripCommand() : DrawingCommand(QStringLiteral("SNAPGRIP"), kUsePickset) {}
 
 protected:
   void run(OdEdCommandContext* context) override;
