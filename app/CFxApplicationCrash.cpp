@@ -1,5 +1,7 @@
 #include "CFxApplicationCrash.h"
 
+#include "CFxCommandContext.h"
+#include "CFxCommandHistoryProvider.h"
 #include "CFxCrashManager.h"
 #include "CFxCrashReportFiles.h"
 #include "CFxDatabase.h"
@@ -42,9 +44,13 @@ void releaseMemory()
   }
 }
 
-CFxCrashReportFiles::DrawingFacts factsOf(CFxDatabase* database, bool active)
+CFxCrashReportFiles::DrawingFacts factsOf(CFxDocument* document, CFxDatabase* database, bool active)
 {
   CFxCrashReportFiles::DrawingFacts facts;
+  // The history is written only when the drawing can format what was typed.
+  if (database->GetUnitsFormatter())
+    if (CFxCommandHistoryProvider* histories = GetFxCommandHistoryProvider())
+      facts.history = histories->GetCommandInputHistory(document).toQString();
   CFxFileData* data = database->GetFileData();
   facts.path = data ? data->GetPath().toQString() : QString();
   facts.version = CFxUtils::getDWGVersion(database->originalFileVersion(), false).toQString();
@@ -81,7 +87,7 @@ int CrashCallback(int)
       CFxDatabase* database = document ? document->GetFxDatabase() : nullptr;
       if (!database)
         continue;
-      const QString path = CFxCrashReportFiles::WriteDrawingHistory(tempFolder, factsOf(database, document == active));
+      const QString path = CFxCrashReportFiles::WriteDrawingHistory(tempFolder, factsOf(document, database, document == active));
       if (!path.isEmpty() && manager) {
         const QString base = QFileInfo(database->GetFileData() ? database->GetFileData()->GetPath().toQString() : QString())
                                  .fileName().section(QLatin1Char('.'), 0, 0);
@@ -103,8 +109,9 @@ int CrashCallback(int)
     manager->AddFile(CFxString(variablesPath),
                      CFxString(QCoreApplication::translate("CFxApplication", "Application's variables")));
 
-  const bool hasContext = active && active->GetCommandContext();
-  CFxCrashReportFiles::WriteTestReport(CFxCrashReportFiles::TestFolder(), hasContext, QString());
+  CFxCommandContext* commands = CFxCommandContext::Of(active);
+  CFxCrashReportFiles::WriteTestReport(CFxCrashReportFiles::TestFolder(), active && active->GetCommandContext(),
+                                       commands ? commands->GetCurrentCommandName().toQString() : QString());
 
   if (!outOfMemory)
     services->SaveDocumentsOnCrash();

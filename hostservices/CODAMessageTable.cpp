@@ -336,6 +336,7 @@ constexpr MessageRow kRows[] = {
   {316, QT_TRANSLATE_NOOP("CODASystemServices", "GripHotToWarm"), true, {}},
   {317, QT_TRANSLATE_NOOP("CODASystemServices", "GetNewGripPoints"), true, {}},
   {318, QT_TRANSLATE_NOOP("CODASystemServices", "Unsupported early DWG file version"), true, {}},
+  {319, QT_TRANSLATE_NOOP("CODASystemServices", "DWG files are not supported: this build reads and writes DXF only"), true, {}},
   {448, QT_TRANSLATE_NOOP("CODASystemServices", "Tx application error"), true, {}},
   {451, QT_TRANSLATE_NOOP("CODASystemServices", "Sheet %d"), true, {}},
   {452, QT_TRANSLATE_NOOP("CODASystemServices", "Dwg file"), true, {}},

@@ -253,8 +253,11 @@ bool CFxCommandLine::ShortcutOverride(QKeyEvent* e)
     const Qt::KeyboardModifiers mods = e->modifiers();
     const int key = e->key();
     if (mods & Qt::ControlModifier) {
-        if (key == Qt::Key_A || key == Qt::Key_Z) {
+        // Ctrl+Z undoes in the drawing unless something is typed (the line keeps its text then).
+        if (key == Qt::Key_A || (key == Qt::Key_Z && !GetInputText().isEmpty())) {
             e->accept();
+        } else if (key == Qt::Key_Z) {
+            // Left to the application's undo shortcut.
         } else if (key == Qt::Key_C || key == Qt::Key_X || key == Qt::Key_Insert) {
             result = QTextEdit::event(e);
             e->ignore();
