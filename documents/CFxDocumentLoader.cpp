@@ -351,8 +351,9 @@ void CFxDocumentLoader::ShowLimits(OdDbDatabase* database)
     active->setCenterPoint(centre);
     active->setHeight(viewHeight);
     active->setWidth(viewHeight * 4 / 3);
-    database->setVIEWCTR(OdGePoint3d(centre.x, centre.y, 0));
-    database->setVIEWSIZE(viewHeight);
+    // Read-only for users: stored in the engine's header directly.
+    database->OdDbDatabase::setVIEWCTR(OdGePoint3d(centre.x, centre.y, 0));
+    database->OdDbDatabase::setVIEWSIZE(viewHeight);
   } catch (const OdError&) {
     // A drawing without the active viewport shows its extents.
   }

@@ -322,6 +322,24 @@ void CFxCommandLine::mouseReleaseEvent(QMouseEvent* e)
     QTextEdit::mouseReleaseEvent(e);
 }
 
+bool CFxCommandLine::canInsertFromMimeData(const QMimeData* source) const
+{
+    return source && source->hasText() && !source->text().isEmpty();
+}
+
+void CFxCommandLine::insertFromMimeData(const QMimeData* source)
+{
+    if (!canInsertFromMimeData(source))
+        return;
+    QTextCursor c = textCursor();
+    if (c.position() < m_promptEnd || c.position() > m_inputEnd) {
+        c.clearSelection();
+        c.setPosition(m_inputEnd);
+    }
+    c.insertText(source->text());
+    setTextCursor(c);
+}
+
 void CFxCommandLine::resizeEvent(QResizeEvent* e)
 {
     QTextEdit::resizeEvent(e);

@@ -169,9 +169,11 @@ TEST_F(CommandWindow, WithoutADocumentTheLineStillTakesCommands)
     window.OutputText(CFxString(QStringLiteral("\nUnknown command \"X\".\n")), nullptr);
     EXPECT_TRUE(window.GetOutputWindow()->toPlainText().contains("Unknown command"));
 
+    // An empty clipboard: pasting it (Ctrl+V, Shift+Insert) pastes nothing and breaks nothing.
+    QApplication::clipboard()->clear();
     for (int key : { int(Qt::Key_Escape), int(Qt::Key_Up), int(Qt::Key_Down), int(Qt::Key_Delete), int(Qt::Key_Backspace),
                      int(Qt::Key_Home), int(Qt::Key_End), int(Qt::Key_Left), int(Qt::Key_Right), int(Qt::Key_F2),
-                     int(Qt::Key_A), int(Qt::Key_Z) }) {
+                     int(Qt::Key_A), int(Qt::Key_Z), int(Qt::Key_C), int(Qt::Key_X), int(Qt::Key_V), int(Qt::Key_Insert) }) {
         for (Qt::KeyboardModifiers mods : { Qt::KeyboardModifiers(Qt::NoModifier), Qt::KeyboardModifiers(Qt::ControlModifier),
                                             Qt::KeyboardModifiers(Qt::ShiftModifier) }) {
             QKeyEvent shortcut(QEvent::ShortcutOverride, key, mods);
@@ -180,6 +182,11 @@ TEST_F(CommandWindow, WithoutADocumentTheLineStillTakesCommands)
         }
     }
     EXPECT_TRUE(window.isEnabled());
+    // Text on the clipboard is pasted where typing goes.
+    QApplication::clipboard()->setText(QStringLiteral("OPEN"));
+    QTest::keyClick(line, Qt::Key_Home);
+    QTest::keyClick(line, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_TRUE(line->toPlainText().contains("OPEN")) << line->toPlainText().toStdString();
 }
 
 // Closing the shown document never leaves it shown: while the manager still names the closing

@@ -348,7 +348,7 @@ TEST(VexilWindowProcess, WithNoDrawingOpenNoKeyOrCommandCrashesAndTheLineTakesNe
     QTemporaryDir dir;
     Vexil vexil(display.name(), dir.filePath("home"), QString());
     ASSERT_TRUE(vexil.process().waitForStarted());
-    ASSERT_TRUE(vexil.waitForWindow("Drawing1")) << vexil.output().toStdString();
+    ASSERT_TRUE(vexil.waitForWindow("NONAME_1")) << vexil.output().toStdString();
     // Questions go to the command line, not to dialogs.
     vexil.type("FILEDIA");
     vexil.type("0");
@@ -372,7 +372,7 @@ TEST(VexilWindowProcess, WithNoDrawingOpenNoKeyOrCommandCrashesAndTheLineTakesNe
     }
 
     vexil.type("NEW");
-    EXPECT_FALSE(vexil.waitForTitle("Drawing2").isEmpty()) << vexil.output().toStdString();
+    EXPECT_FALSE(vexil.waitForTitle("NONAME_2").isEmpty()) << vexil.output().toStdString();
     vexil.type("QUIT");
     vexil.type("N");
     ASSERT_TRUE(vexil.process().waitForFinished(30000)) << "the program did not end";
@@ -487,7 +487,7 @@ TEST(VexilWindowProcess, TheFirstViewOfANewDrawingShowsItsLimits)
     QTemporaryDir dir;
     Vexil vexil(display.name(), dir.filePath("home"), QString());
     ASSERT_TRUE(vexil.process().waitForStarted());
-    ASSERT_TRUE(vexil.waitForWindow("Drawing1")) << vexil.output().toStdString();
+    ASSERT_TRUE(vexil.waitForWindow("NONAME_1")) << vexil.output().toStdString();
     const QImage empty = display.screenshot(dir.filePath("empty.png"));
     vexil.type("LINE");
     for (const char* point : { "0,0", "420,0", "420,297", "0,297", "0,0" })
