@@ -572,8 +572,8 @@ TEST(VexilWindowProcess, SavingSaysWhichVersionItWritesAndWhatItCannotWrite)
     vexil.type("0");
 
     vexil.type("QSAVE");
-    ASSERT_TRUE(vexil.waitForOutput("saved as a")) << vexil.output().toStdString();
-    EXPECT_TRUE(vexil.output().contains("R12")) << vexil.output().toStdString();
+    ASSERT_TRUE(vexil.waitForOutput("it is saved as a DXF file of version")) << vexil.output().toStdString();
+    EXPECT_TRUE(vexil.output().contains("is a drawing of version R12")) << vexil.output().toStdString();
     EXPECT_EQ(entitiesOf(drawing), QStringList{ "LINE 0,0 100,100" });
 
     const QString dwg = dir.filePath("plan.dwg");

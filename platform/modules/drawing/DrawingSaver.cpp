@@ -168,7 +168,7 @@ bool DrawingSaver::quickSave(OdEdCommandContext* context, CFxDatabase* db)
   target->SetDwgVersion(written);
   // A drawing of a version this program does not write is told so before it is written.
   if (original > 0 && original != written && (original < int(OdDb::vAC15) || original > int(OdDb::vAC24)))
-    print(context, tr("%1 is a %2 drawing; it is saved as a %3 DXF file.")
+    print(context, tr("%1 is a drawing of version %2; it is saved as a DXF file of version %3.")
                        .arg(drawingName(db), CFxUtils::getDWGVersion(OdDb::DwgVersion(original), false).toQString(),
                             CFxUtils::getDWGVersion(OdDb::DwgVersion(written), false).toQString()));
   return saved(db, db->Save(target.get(), false));
