@@ -79,6 +79,17 @@ protected:
     return err.count("\nnil") > answered;
   }
 
+  // Starts the program with first.dxf and waits until its window takes input.
+  void startWithFirst()
+  {
+    vexil.setProcessEnvironment(env);
+    vexil.setWorkingDirectory(dir.path());
+    vexil.start(vxtest::binDir() + "/vexil", { "-nologo", dir.filePath("first.dxf") });
+    ASSERT_TRUE(vexil.waitForStarted());
+    ASSERT_TRUE(waitFor("Current drawing: " + dir.filePath("first.dxf").toUtf8())) << err.toStdString();
+    QThread::msleep(1500);
+  }
+
   // Starts the program with first.dxf, hands it second.dxf as a second start does, and draws
   // one line into each drawing.
   void startWithTwoChangedDrawings()
@@ -88,12 +99,9 @@ protected:
     firstBefore = digest(dir.filePath("first.dxf"));
     secondBefore = digest(dir.filePath("second.dxf"));
 
-    vexil.setProcessEnvironment(env);
-    vexil.setWorkingDirectory(dir.path());
-    vexil.start(vxtest::binDir() + "/vexil", { "-nologo", dir.filePath("first.dxf") });
-    ASSERT_TRUE(vexil.waitForStarted());
-    ASSERT_TRUE(waitFor("Current drawing: " + dir.filePath("first.dxf").toUtf8())) << err.toStdString();
-    QThread::msleep(1500);
+    startWithFirst();
+    if (HasFatalFailure())
+      return;
     ASSERT_TRUE(drawLine("1,2", "3,4")) << err.toStdString();
 
     QProcess second;
@@ -198,12 +206,9 @@ protected:
 TEST_F(CrashProcess, TheHistoryFileHoldsTheTypedCommandsAndTheReportTheRunningOne)
 {
   QDir().mkpath(dir.filePath("tmp/VexilATF"));
-  vexil.setProcessEnvironment(env);
-  vexil.setWorkingDirectory(dir.path());
-  vexil.start(vxtest::binDir() + "/vexil", { "-nologo", dir.filePath("first.dxf") });
-  ASSERT_TRUE(vexil.waitForStarted());
-  ASSERT_TRUE(waitFor("Current drawing: " + dir.filePath("first.dxf").toUtf8())) << err.toStdString();
-  QThread::msleep(1500);
+  startWithFirst();
+  if (HasFatalFailure())
+    return;
   auto type = [&](const QString& text) {
     display.run("xdotool", { "type", "--delay", "40", text });
     display.run("xdotool", { "key", "Return" });

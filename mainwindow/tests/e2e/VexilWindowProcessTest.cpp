@@ -127,6 +127,17 @@ public:
         QThread::msleep(400);
     }
     QProcess& process() { return m_process; }
+    // Ends the program with QUIT, answering No to as many save questions, and expects it to end
+    // with 0.
+    void quit(int saveQuestions = 0)
+    {
+        type("QUIT");
+        for (int i = 0; i < saveQuestions; ++i)
+            type("N");
+        ASSERT_TRUE(m_process.waitForFinished(30000)) << "the program did not end";
+        EXPECT_EQ(m_process.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(m_process.exitCode(), 0);
+    }
     // Everything the program printed so far (its command window goes to the error stream too).
     const QByteArray& output()
     {
@@ -373,11 +384,7 @@ TEST(VexilWindowProcess, WithNoDrawingOpenNoKeyOrCommandCrashesAndTheLineTakesNe
 
     vexil.type("NEW");
     EXPECT_FALSE(vexil.waitForTitle("NONAME_2").isEmpty()) << vexil.output().toStdString();
-    vexil.type("QUIT");
-    vexil.type("N");
-    ASSERT_TRUE(vexil.process().waitForFinished(30000)) << "the program did not end";
-    EXPECT_EQ(vexil.process().exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(vexil.process().exitCode(), 0);
+    vexil.quit();
 }
 
 // The keyboard's shortcuts work at once after the start and again after a dialog, without a
@@ -420,9 +427,7 @@ TEST(VexilWindowProcess, CtrlSSavesRightAfterTheStartAndAfterADialog)
         QThread::msleep(200);
     EXPECT_EQ(entitiesOf(drawing).size(), 5) << vexil.output().toStdString();
 
-    vexil.type("QUIT");
-    ASSERT_TRUE(vexil.process().waitForFinished(30000));
-    EXPECT_EQ(vexil.process().exitCode(), 0);
+    vexil.quit();
 }
 
 // A drawing open in a running program is opened again, by a second start, as a read-only copy
@@ -471,11 +476,7 @@ TEST(VexilWindowProcess, ASecondOpeningIsReadOnlyAndSaveAsRenamesTheWindows)
     EXPECT_TRUE(vexil.mainTitle().contains("renamed")) << vexil.mainTitle().toStdString();
     EXPECT_FALSE(vexil.mainTitle().contains("Read Only")) << vexil.mainTitle().toStdString();
 
-    vexil.type("QUIT");
-    vexil.type("N");
-    vexil.type("N");
-    ASSERT_TRUE(vexil.process().waitForFinished(30000));
-    EXPECT_EQ(vexil.process().exitCode(), 0);
+    vexil.quit(2);
 }
 
 // A new drawing's first view shows its limits (420 x 297): a frame drawn along them fills most
@@ -583,10 +584,7 @@ TEST(VexilWindowProcess, SavingSaysWhichVersionItWritesAndWhatItCannotWrite)
     EXPECT_FALSE(vexil.output().contains("Unknown message"));
     EXPECT_FALSE(QFileInfo::exists(dwg));
 
-    vexil.type("QUIT");
-    vexil.type("N");
-    ASSERT_TRUE(vexil.process().waitForFinished(30000));
-    EXPECT_EQ(vexil.process().exitCode(), 0);
+    vexil.quit();
 }
 
 } // namespace
