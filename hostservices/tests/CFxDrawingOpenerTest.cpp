@@ -305,8 +305,9 @@ TEST_F(CFxDrawingOpenerTest, LayoutsSharingANameFailTheReadWithRecoveryOffered)
     };
     OdDbDatabasePtr db = open(QStringLiteral("plan.dwg"));
     EXPECT_EQ(!db.isNull(), c.opened) << c.name;
+    // Recovery is offered (and declined here): the reason follows the question.
     if (!c.opened)
-      EXPECT_EQ(m_log.value(0), QStringLiteral("line Unable to open file. Error Invalid Drawing"));
+      EXPECT_EQ(m_log.value(1), QStringLiteral("line Unable to open file. Error Invalid Drawing"));
   }
 }
 

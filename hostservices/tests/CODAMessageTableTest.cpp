@@ -45,7 +45,7 @@ private:
 
 TEST(CODAMessageTable, EveryCodeHasATextOrIsAKnownGap)
 {
-  const unsigned gaps[] = {150, 175, 294, 449, 450, 486, 613, 624, 625, 626, 682, 783, 805, 825, 826};
+  const unsigned gaps[] = {449, 450, 486, 613, 624, 625, 626, 682, 783, 805, 825, 826};
   int withText = 0;
   for (unsigned code = 0; code < CODAMessageTable::kCodeCount; ++code)
   {
@@ -60,7 +60,7 @@ TEST(CODAMessageTable, EveryCodeHasATextOrIsAKnownGap)
       ++withText;
     }
   }
-  EXPECT_EQ(withText, 685);
+  EXPECT_EQ(withText, 688);
   EXPECT_EQ(withText, CODAMessageTable::kTextCount);
 }
 

@@ -1,6 +1,7 @@
 // Written DXF files name only objects they hold. A file whose reactors, owners, dictionary
 // entries or layouts point at objects it lacks (dangling_handles.dxf: a line's reactor, a
-// circle's owner, a dictionary's owner and a layout's block) is repaired when read, quietly on a
+// circle's owner, a dictionary's owner and a layout's block; the reader itself gives an entity
+// of a section its block) is repaired when read, quietly on a
 // plain read and with each repair in the audit on a recovery, and written back with every handle
 // resolving. Every DXF of the project's test data, written back, passes the same check
 // (dxf_handle_audit.py: each pointer and owner names a handle of the file, and ezdxf's audit
@@ -107,7 +108,6 @@ TEST(DxfHandleConsistency, ARecoveryReportsEachRepairedReference)
   const QString report = audit.errors.join(QLatin1Char('\n'));
   const struct { const char* object; const char* value; const char* fixed; } cases[] = {
     {"(2F)", "reactor 9F0 missing", "reactor removed"},
-    {"(30)", "owner 9F3 missing", "owner set to "},
     {"(D)", "owner 9F2 missing", "owner set to "},
     {"(34)", "layout \"Second\": block 9F1 missing", "bound to block 31"},
   };
