@@ -351,9 +351,11 @@ void CFxDocumentLoader::ShowLimits(OdDbDatabase* database)
     active->setCenterPoint(centre);
     active->setHeight(viewHeight);
     active->setWidth(viewHeight * 4 / 3);
-    // Read-only for users: stored in the engine's header directly.
+    // Read-only for users: the program's value and the engine's header both hold the view.
     database->OdDbDatabase::setVIEWCTR(OdGePoint3d(centre.x, centre.y, 0));
     database->OdDbDatabase::setVIEWSIZE(viewHeight);
+    database->setVIEWCTR(OdGePoint3d(centre.x, centre.y, 0));
+    database->setVIEWSIZE(viewHeight);
   } catch (const OdError&) {
     // A drawing without the active viewport shows its extents.
   }

@@ -354,7 +354,7 @@ TEST_F(DocumentLoaderTest, OpenFollowsTheProfileOnRecoveryAndLeavesNoHalfMadeDoc
       "Unable to open file. Error Bad DXF file: bad group code at line" },
     { "damaged, recovery declined", "damaged.dxf", true, 7, false, { question, "Unable to open file|Open Drawing" },
       "Unable to open file. Error Bad DXF file" },
-    { "damaged, recovered", "damaged.dxf", true, 6, true, { question }, "Unable to open file. Error Bad DXF file" },
+    { "damaged, recovered", "damaged.dxf", true, 6, true, { question }, "The drawing was recovered: " },
     { "DWG", "old.dwg", true, 6, false, { "Unable to open file|Open Drawing" },
       "DWG files are not supported: this build reads and writes DXF only" },
     { "missing", "none.dxf", true, 6, false, {}, "Cannot find the drawing file" },
