@@ -279,7 +279,9 @@ bool CFxCommandLine::ShortcutOverride(QKeyEvent* e)
         if (GetInputText().isEmpty())
             e->ignore();
     }
-    return result;
+    // A chord the line keeps counts as handled: otherwise the event would travel on to the
+    // parents and lose its acceptance, and the application's shortcut would run.
+    return result || e->isAccepted();
 }
 
 bool CFxCommandLine::event(QEvent* e)

@@ -453,22 +453,22 @@ void CFxCommandWindowImpl::WriteHeldLines()
 
 void CFxCommandWindowImpl::DocumentDestroyed(CFxDocument* document, const CFxString&)
 {
-    if (document == m_currentDocument)
+    if (document == m_currentDocument) {
         FlushBatch();
+        m_currentDocument = nullptr;
+        // The manager may still name the closing document as active (the next one is activated
+        // after this): only another listed document is shown, else none until the activation.
+        CFxSystemServices* services = GetFxSystemServices();
+        CFxDocumentManager* documents = services ? services->GetDocumentManager() : nullptr;
+        CFxDocument* active = documents ? documents->GetActiveDocument() : nullptr;
+        bool listed = false;
+        for (unsigned short i = 0; documents && active && active != document && i < documents->GetDocumentCount(); ++i)
+            listed = listed || documents->GetDocument(i) == active;
+        SetCurrentDocument(listed ? active : nullptr);
+    }
+    // Its history goes only once no pane shows it any more.
     m_states.erase(document);
     m_ownHistories.erase(document);
-    if (m_currentDocument != document)
-        return;
-    m_currentDocument = nullptr;
-    // The manager may still name the closing document as active (the next one is activated
-    // after this): only another listed document is shown, else none until the activation.
-    CFxSystemServices* services = GetFxSystemServices();
-    CFxDocumentManager* documents = services ? services->GetDocumentManager() : nullptr;
-    CFxDocument* active = documents ? documents->GetActiveDocument() : nullptr;
-    bool listed = false;
-    for (unsigned short i = 0; documents && active && active != document && i < documents->GetDocumentCount(); ++i)
-        listed = listed || documents->GetDocument(i) == active;
-    SetCurrentDocument(listed ? active : nullptr);
 }
 
 void CFxCommandWindowImpl::SetCurrentDocument(CFxDocument* document)

@@ -11,6 +11,7 @@
 #include <QClipboard>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QShortcut>
 #include <QTest>
 #include <QTextDocument>
 #include <gtest/gtest.h>
@@ -218,13 +219,19 @@ TEST_F(CommandWindow, CtrlZIsLeftToUndoUnlessTextIsTyped)
 {
     CFxCommandWindowImpl window(false);
     ShowPrompt(window, QStringLiteral("Command: "));
+    window.activateWindow();
+    if (!QTest::qWaitForWindowActive(&window))
+        GTEST_SKIP() << "the window does not become active on this platform";
     CFxCommandLine* line = window.GetCommandLine();
-    const struct { const char* typed; bool kept; } cases[] = { { "", false }, { "ab", true } };
+    line->setFocus();
+    int undone = 0;
+    QShortcut undo(QKeySequence(Qt::CTRL | Qt::Key_Z), &window);
+    QObject::connect(&undo, &QShortcut::activated, [&undone] { ++undone; });
+    const struct { const char* typed; int undone; } cases[] = { { "", 1 }, { "ab", 1 } };
     for (const auto& c : cases) {
         line->SetInputText(QString::fromLatin1(c.typed), true);
-        QKeyEvent override(QEvent::ShortcutOverride, Qt::Key_Z, Qt::ControlModifier);
-        QCoreApplication::sendEvent(line, &override);
-        EXPECT_EQ(override.isAccepted(), c.kept) << c.typed;
+        QTest::keyClick(line, Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(undone, c.undone) << c.typed;
     }
 }
 
