@@ -2,6 +2,7 @@
 
 #include "CFxBoundedFile.h"
 
+#include <QCoreApplication>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
@@ -22,7 +23,12 @@ bool ReadAliasText(const QByteArray& text, const QString& path, QMap<QString, QS
             || token == QXmlStreamReader::EntityReference || token == QXmlStreamReader::Invalid)
             continue;
         if (token == QXmlStreamReader::StartElement) {
-            ++depth;
+            // The copy is indented by its depth: a deeper file would cost its depth squared.
+            if (++depth > CFxBoundedFile::kXmlDepth) {
+                xml.raiseError(QCoreApplication::translate("AliasFile", "elements nested deeper than %1 levels")
+                                   .arg(CFxBoundedFile::kXmlDepth));
+                break;
+            }
             if (depth == 2 && xml.name() == QLatin1String("record")) {
                 const QXmlStreamAttributes a = xml.attributes();
                 found.insert(a.value(QStringLiteral("alias")).toString().toUpper(),

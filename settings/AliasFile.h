@@ -1,7 +1,8 @@
 #pragma once
 // The text of an alias file: "record" children of the document element with the attributes
 // "alias" and "command". Read as a stream: no tree is built, so neither the file's nesting nor
-// its length costs more than time in proportion.
+// its length costs more than time in proportion; elements nested deeper than
+// CFxBoundedFile::kXmlDepth make the text unreadable.
 #include <QByteArray>
 #include <QMap>
 #include <QString>

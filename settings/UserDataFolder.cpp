@@ -83,6 +83,7 @@ CopyTreeReport CopyFolderTree(const QString& source, const QString& target, cons
     };
     std::vector<Pending> stack{{source, target, 0}};
     qint64 entries = 0;
+    QDir().mkpath(target);
     const QDir::Filters all = QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot;
     while (!stack.empty()) {
         const Pending at = stack.back();
