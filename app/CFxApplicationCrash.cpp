@@ -12,6 +12,7 @@
 #include "CFxFileData.h"
 #include "CFxHostAppServicesImpl.h"
 #include "CFxOutOfMemory.h"
+#include "CFxPrivateFolder.h"
 #include "CFxProfile.h"
 #include "CFxProfileManager.h"
 #include "CFxResources.h"
@@ -109,9 +110,12 @@ int CrashCallback(int)
     manager->AddFile(CFxString(variablesPath),
                      CFxString(QCoreApplication::translate("CFxApplication", "Application's variables")));
 
-  CFxCommandContext* commands = CFxCommandContext::Of(active);
-  CFxCrashReportFiles::WriteTestReport(CFxCrashReportFiles::TestFolder(), active && active->GetCommandContext(),
-                                       commands ? commands->GetCurrentCommandName().toQString() : QString());
+  // The test report goes only into a folder the user made for it and no one else can write.
+  if (CFxPrivateFolder::IsPrivate(CFxCrashReportFiles::TestFolder())) {
+    CFxCommandContext* commands = CFxCommandContext::Of(active);
+    CFxCrashReportFiles::WriteTestReport(CFxCrashReportFiles::TestFolder(), active && active->GetCommandContext(),
+                                         commands ? commands->GetCurrentCommandName().toQString() : QString());
+  }
 
   if (!outOfMemory)
     services->SaveDocumentsOnCrash();
@@ -132,11 +136,12 @@ CFxCrashManager* InstallCrashReporter(const CFxResources& resources, CFxSystemSe
     return nullptr;
   const CFxString languages(QDir::toNativeSeparators(CFxUtils::applicationDirPath().toQString() + QDir::separator()
                                                      + QStringLiteral("messages") + GetLanguageFolderName(0)));
-  // The temporary-files folder of the current profile, else the system's.
+  // The temporary-files folder of the current profile, else the user's own temporary folder:
+  // reports are never written where another user could have put a link.
   CFxSystemFiles* files = currentFiles(services);
   QString tempFolder = files ? files->GetTempPath().toQString() : QString();
-  if (tempFolder.isEmpty() || !QFileInfo(tempFolder).isDir())
-    tempFolder = QDir::tempPath();
+  if (!CFxPrivateFolder::IsPrivate(QDir::cleanPath(tempFolder)))
+    tempFolder = CFxPrivateFolder::UserTempFolder();
   const CFxString temp(CFxCrashReportFiles::Folder(tempFolder));
   static const int options[5] = { 1, 2, 3, 0, 0 };
   if (!manager->Install(program, version, &CrashCallback, email, title, scriptUrl, options, nullptr, CFxString(),

@@ -206,6 +206,7 @@ protected:
 TEST_F(CrashProcess, TheHistoryFileHoldsTheTypedCommandsAndTheReportTheRunningOne)
 {
   QDir().mkpath(dir.filePath("tmp/VexilATF"));
+  QFile::setPermissions(dir.filePath("tmp/VexilATF"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
   startWithFirst();
   if (HasFatalFailure())
     return;
