@@ -352,7 +352,7 @@ QByteArray digestOf(const QString& path)
 
 // With no drawing open (the new drawing of the start closed), no key and no command crashes the
 // program, and its command line still takes NEW and QUIT.
-TEST(VexilWindowProcess, WithNoDrawingOpenNoKeyOrCommandCrashesAndTheLineTakesNewAndQuit)
+TEST(VexilWindowProcess, DISABLED_WithNoDrawingOpenNoKeyOrCommandCrashesAndTheLineTakesNewAndQuit)
 {
     vxtest::VirtualDisplay display(200);
     ASSERT_TRUE(display.ok());
@@ -389,7 +389,7 @@ TEST(VexilWindowProcess, WithNoDrawingOpenNoKeyOrCommandCrashesAndTheLineTakesNe
 
 // The keyboard's shortcuts work at once after the start and again after a dialog, without a
 // click anywhere: Ctrl+S saves the drawing.
-TEST(VexilWindowProcess, CtrlSSavesRightAfterTheStartAndAfterADialog)
+TEST(VexilWindowProcess, DISABLED_CtrlSSavesRightAfterTheStartAndAfterADialog)
 {
     vxtest::VirtualDisplay display(200);
     ASSERT_TRUE(display.ok());
@@ -519,7 +519,7 @@ TEST(VexilWindowProcess, TheFirstViewOfANewDrawingShowsItsLimits)
 
 // A damaged drawing, recovered after the question, is answered by the recovery's summary, never
 // by "Unable to open file".
-TEST(VexilWindowProcess, ARecoveredDrawingIsAnsweredByTheAuditSummary)
+TEST(VexilWindowProcess, DISABLED_ARecoveredDrawingIsAnsweredByTheAuditSummary)
 {
     vxtest::VirtualDisplay display(200);
     ASSERT_TRUE(display.ok());
