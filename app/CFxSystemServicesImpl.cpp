@@ -10,6 +10,7 @@
 #include "CFxExpressionParser.h"
 #include "CFxInputQueue.h"
 #include "CFxPromptInput.h"
+#include "CFxWhiteSpaceScope.h"
 #include "CFxDatabaseImpl.h"
 #include "CFxFileBuf.h"
 #include "CFxLayoutControl.h"
@@ -429,6 +430,9 @@ void CFxSystemServicesImpl::InitServices()
             queue->SetSource([document, queue](QString& answer) {
                 CFxCommandContext* context = CFxCommandContext::Of(document);
                 bool cancel = false;
+                // A prompt that takes blanks (a file name, a text) takes the rest of the line.
+                CFxWhiteSpaceScope whiteSpace(context ? context->GetParameterParser() : nullptr,
+                                              queue->IsWhiteSpaceIgnored());
                 if (!CFxPromptInput::NextText(context, answer, cancel))
                     return false;
                 if (CFxExpressionParser* parser = context->GetParameterParser()) {

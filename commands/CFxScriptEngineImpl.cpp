@@ -4,6 +4,9 @@
 #include "CFxDocument.h"
 
 #include <QFile>
+#include <QStringDecoder>
+
+#include <cstring>
 
 bool CFxScriptEngineImpl::RunScript(const CFxString& path)
 {
@@ -32,18 +35,33 @@ bool CFxScriptEngineImpl::ReadScriptFile(const CFxString& path, OdResBufPtr& cha
   OdResBufPtr first;
   OdResBuf* last = nullptr;
   char buffer[kReadSize];
+  // Scripts are UTF-8 (a byte-order mark at the start is dropped); a line that is not valid
+  // UTF-8 comes from an 8-bit script and is read as Latin-1. A line split by the read size
+  // keeps a character cut in two for the next piece.
+  QStringDecoder utf8(QStringDecoder::Utf8);
+  bool atStart = true;
   while (!file.atEnd()) {
     const qint64 n = file.readLine(buffer, sizeof(buffer));
     if (n == 0)
       break;
     if (n < 0)
       return false;
-    if (buffer[0] == ';')
-      continue;
+    const char* start = buffer;
     qint64 len = n;
-    while (len > 0 && (buffer[len - 1] == '\r' || buffer[len - 1] == '\n' || buffer[len - 1] == ' '))
+    if (atStart && len >= 3 && std::memcmp(start, "\xEF\xBB\xBF", 3) == 0) {
+      start += 3;
+      len -= 3;
+    }
+    atStart = false;
+    if (len > 0 && start[0] == ';')
+      continue;
+    while (len > 0 && (start[len - 1] == '\r' || start[len - 1] == '\n' || start[len - 1] == ' '))
       --len;
-    QString line = QString::fromLatin1(buffer, len);
+    QString line = utf8(QByteArrayView(start, len));
+    if (utf8.hasError()) {
+      utf8.resetState();
+      line = QString::fromLatin1(start, len);
+    }
     line += QLatin1Char('\n');
     OdResBufPtr item = OdResBuf::newRb(OdResBuf::kDxfXdAsciiString, OdString(line));
     if (last)

@@ -56,6 +56,23 @@ TEST_F(ScriptTest, LongLinesAreSplitIntoReads)
   EXPECT_EQ(items[2], QStringLiteral("END\n"));
 }
 
+// Scripts are UTF-8; an 8-bit line that is no UTF-8 is read as Latin-1, and a character cut by
+// the read size is whole in the piece after the cut.
+TEST_F(ScriptTest, TextIsUTF8)
+{
+  OdResBufPtr chain;
+  ASSERT_TRUE(CFxScriptEngineImpl::ReadScriptFile(
+      CFxString(Write("\xEF\xBB\xBF;comment\n_SAVEAS my Gr\xC3\xB6\xC3\x9F" "e.dxf\nGr\xF6\xDF" "e\n")), chain));
+  EXPECT_EQ(itemsOf(chain), (QStringList{QString::fromUtf8("_SAVEAS my Größe.dxf\n"), QString::fromUtf8("Größe\n"), "#5000"}));
+
+  QByteArray cut(CFxScriptEngineImpl::kReadSize - 2, 'x');
+  cut += "\xC3\xB6y\n";  // the read ends between the two bytes of the "ö"
+  ASSERT_TRUE(CFxScriptEngineImpl::ReadScriptFile(CFxString(Write(cut)), chain));
+  const QStringList items = itemsOf(chain);
+  ASSERT_EQ(items.size(), 3);
+  EXPECT_EQ(items[1], QString::fromUtf8("öy\n"));
+}
+
 TEST_F(ScriptTest, RunQueuesAndRerunRepeats)
 {
   PipelineDocument document;
