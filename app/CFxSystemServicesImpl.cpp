@@ -863,8 +863,15 @@ void CFxSystemServicesImpl::OpenHelp(int)
     CFxProfile* profile = profiles ? profiles->GetCurrentProfile() : nullptr;
     CFxSystemFiles* files = profile ? profile->GetSystemFiles() : nullptr;
     const QString help = files ? files->GetHelpFile().toQString() : QString();
-    if (!help.isEmpty() && QFileInfo(help).isFile())
-        QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(help).absoluteFilePath()));
+    if (!help.isEmpty() && QFileInfo(help).isFile()
+        && QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(help).absoluteFilePath())))
+        return;
+    // Without help the user is told so once in a run, not at every F1.
+    static bool told = false;
+    if (told)
+        return;
+    told = true;
+    PrintLine(CFxString(QCoreApplication::translate("CFxSystemServicesImpl", "No help is installed.")), nullptr);
 }
 
 void CFxSystemServicesImpl::Exit(int exitCode)
