@@ -9,19 +9,16 @@
 #include "CommandsTestDoubles.h"
 #include "DrawingTestDocument.h"
 #include "OdEdException.h"
+#include "QuietServices.h"
 
 #include <QString>
 #include <benchmark/benchmark.h>
 
 namespace {
-// Output is dropped and the LISP engine's command strings run in the document.
-class QuietEntryServices : public TestServices
+// The LISP engine's command strings run in the active document.
+class QuietEntryServices : public QuietServices
 {
 public:
-  void Print(const CFxString&, CFxDocument*) override {}
-  void PrintLine(const CFxString&, CFxDocument*) override {}
-  void WriteToCommandWindow(const CFxString&, CFxDocument*) override {}
-  void WriteLineToCommandWindow(const CFxString&, CFxDocument*) override {}
   OdResBufPtr SendCommand(const CFxExpressionParserData* options, const OdResBufPtr& chain) override
   {
     return CFxCommandStringEntry::StartCommandParser(true, documents.GetActiveDocument(), options, chain);

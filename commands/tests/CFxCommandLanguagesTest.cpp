@@ -38,6 +38,18 @@ public:
   }
 };
 
+// The program's variables registered for a test's scope.
+struct SysVarsRegistered
+{
+  QString error;
+  bool ok = RegisterSysVars(&error);
+  ~SysVarsRegistered()
+  {
+    if (ok)
+      UnregisterSysVars();
+  }
+};
+
 class CommandLanguagesTest : public ::testing::Test
 {
 protected:
@@ -138,12 +150,8 @@ TEST_F(CommandLanguagesTest, VariablesAreThoseOfTheEnginesOwnDrawing)
 TEST_F(CommandLanguagesTest, CFunctionCommandsRunTheirExpressionAsLISPInput)
 {
   // CMDACTIVE is read through the program's variable dictionary.
-  QString error;
-  ASSERT_TRUE(RegisterSysVars(&error)) << error.toStdString();
-  struct Unregister
-  {
-    ~Unregister() { UnregisterSysVars(); }
-  } unregister;
+  const SysVarsRegistered sysvars;
+  ASSERT_TRUE(sysvars.ok) << sysvars.error.toStdString();
   Run(&document, u"(defun c:state () (setq seen (getvar \"CMDACTIVE\")) (princ))\n");
   EXPECT_EQ(Run(&document, u"STATE\n")->restype(), 5000) << Output().toStdString();
   const OdResBufPtr seen = Run(&document, u"(progn seen)\n");
@@ -187,12 +195,9 @@ protected:
 // waiting, as drafters feed LINE one point at a time; the expression goes on in between.
 TEST_F(FedCommandTest, ACommandWaitsForTheNextCommandCall)
 {
-  QString error;
-  ASSERT_TRUE(RegisterSysVars(&error)) << error.toStdString();
-  struct Unregister
-  {
-    ~Unregister() { UnregisterSysVars(); }
-  } unregister;
+  // CMDACTIVE is read through the program's variable dictionary.
+  const SysVarsRegistered sysvars;
+  ASSERT_TRUE(sysvars.ok) << sysvars.error.toStdString();
   Run(&document, u"(progn (command \"_PTS\" \"0,0\") (setq between (getvar \"CMDACTIVE\"))"
                  u" (foreach p '(\"1,1\" \"2,2\") (command p)) (command \"\") (setq after 1))\n");
   EXPECT_EQ(runs, QStringList{"0,0 1,1 2,2"}) << Output().toStdString();
