@@ -8,11 +8,18 @@
 #include "CFxPromptInput.h"
 #include "CommandsTestDoubles.h"
 #include "DrawingTestDocument.h"
+#include "EngineDatabaseScope.h"
 #include "OdEdException.h"
 #include "QuietServices.h"
 
 #include <QString>
 #include <benchmark/benchmark.h>
+
+// The drawings of the documents: the program's database class (the tests make it the same way).
+CFxDatabaseImplPtr newCommandsDatabase()
+{
+  return EngineDatabaseScope::newDatabase();
+}
 
 namespace {
 // The LISP engine's command strings run in the active document.
@@ -27,6 +34,7 @@ public:
 
 struct Fixture
 {
+  EngineDatabaseScope drawings;
   CommandEngine engine;
   QuietEntryServices services;
   TestLISPModule module;
