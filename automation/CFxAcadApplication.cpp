@@ -170,7 +170,7 @@ void CFxAcadApplication::Define()
     if (CFxApplications* apps = GetFxSystemServices() ? GetFxSystemServices()->GetApplications() : nullptr) {
       for (int i = 0; i < apps->GetCount(); ++i) {
         CFxAppInfo* app = apps->GetAt(i);
-        names << ((app && app->GetType() == 1) ? app->GetFileName().toQString() : QString());
+        names << ((app && app->GetType() == 1) ? app->GetFile().toQString() : QString());
       }
     }
     call.out << names;

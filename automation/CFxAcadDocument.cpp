@@ -91,6 +91,12 @@ QVariant CFxAcadDocument::FileNameProperty(const char* property) const
   return QDir::toNativeSeparators(info.absolutePath());
 }
 
+qint32 CFxAcadDocument::GetDocumentWindowHandle() const
+{
+  QWidget* window = m_document ? m_document->GetDocumentWindow() : nullptr;
+  return window ? qint32(window->winId()) : 0;
+}
+
 void CFxAcadDocument::Define()
 {
   // Members of the drawing-object library.
@@ -106,6 +112,7 @@ void CFxAcadDocument::Define()
                             "Get.Materials" }) {
     On(name, [this, noLibrary](CFxAutomationCall&) {
       Attached();
+      // Nothing to forward to: GetEngineDatabase finds no library object.
       CFxAutomationError::Throw(CFxAutomationError::kFailed, noLibrary);
     });
   }
@@ -231,7 +238,10 @@ void CFxAcadDocument::Define()
            [window](const QVariant& v) { window()->resize(v.toInt(), window()->height()); });
   Property("Height", [window] { return QVariant(window()->frameGeometry().height()); },
            [window](const QVariant& v) { window()->resize(window()->width(), v.toInt()); });
-  Property("HWND", [window] { return QVariant(int(qint32(window()->winId()))); });
+  Property("HWND", [this, window] {
+    window();
+    return QVariant(int(GetDocumentWindowHandle()));
+  });
   Property("WindowTitle", [window] { return QVariant(window()->windowTitle().left(1023)); });
 
   On("SendCommand", [this](CFxAutomationCall& call) {

@@ -61,6 +61,12 @@ public:
   CFxDocument* Document() const { return m_document; }
   CFxAcadDocuments* Collection() const { return m_collection; }
 
+  // The native handle of the document's window, as a 32-bit value.
+  qint32 GetDocumentWindowHandle() const;
+  // The database object of the engine's drawing-object automation library for the drawing.
+  // This engine has no such library, so there is none: the database members answer Failed.
+  void* GetEngineDatabase() const { return nullptr; }
+
   // "FullName", "Name" or "Path" of the drawing's file.
   QVariant FileNameProperty(const char* property) const;
 

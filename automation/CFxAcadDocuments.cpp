@@ -6,6 +6,7 @@
 #include "CFxDBusServer.h"
 #include "CFxDocument.h"
 #include "CFxDocumentManager.h"
+#include "CFxDrawingView.h"
 #include "CFxSystemServices.h"
 
 #include <QCoreApplication>

@@ -261,8 +261,12 @@ void CFxDBusServer::ReleaseClient(const QString& client)
   m_callerUsers.remove(client);
   const int locks = m_clientLocks.take(client);
   // The objects go first (each lets go of its own lock), then the client's locks.
-  auto objects = m_clientObjects.take(client);
-  objects.clear();
+  auto it = m_clientObjects.find(client);
+  if (it != m_clientObjects.end()) {
+    std::vector<std::unique_ptr<CFxAutomationObject>> objects = std::move(it->second);
+    m_clientObjects.erase(it);
+    objects.clear();
+  }
   for (int i = 0; i < locks; ++i)
     Unlock();
 }

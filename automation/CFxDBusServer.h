@@ -17,6 +17,7 @@
 #include <QString>
 #include <QTimer>
 
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -99,6 +100,6 @@ private:
   QTimer m_quietTimer;
   QHash<QString, CFxAutomationObject*> m_objects;
   QHash<QString, uint> m_callerUsers;
-  QHash<QString, std::vector<std::unique_ptr<CFxAutomationObject>>> m_clientObjects;
+  std::map<QString, std::vector<std::unique_ptr<CFxAutomationObject>>> m_clientObjects;
   QHash<QString, int> m_clientLocks;
 };

@@ -11,7 +11,8 @@ import dbus
 NAME = 'org.vexil.Vexil'
 problems = []
 
-bus = dbus.SessionBus()
+# A connection of its own, so that leaving the bus is closing it.
+bus = dbus.bus.BusConnection(os.environ['DBUS_SESSION_BUS_ADDRESS'])
 factory = dbus.Interface(bus.get_object(NAME, '/org/vexil/Vexil'), 'org.vexil.Vexil.Factory')
 made = factory.CreateInstance('Application', timeout=120)
 if not str(made).startswith('/org/vexil/Vexil/Application/'):

@@ -1,6 +1,7 @@
 // The whole program driven over a private session bus by a Python client of the same user,
 // started under a virtual display: drawings made, drawn, changed, saved, reopened; the drawing
 // written is read back with ezdxf.
+#include "../PrivateBus.h"
 #include "TestSupport.h"
 
 #include <QDir>
@@ -11,6 +12,7 @@
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 namespace {
 
@@ -163,6 +165,30 @@ TEST(AutomationProcess, TheDocumentedPythonExampleRuns)
       << output.toStdString();
   EXPECT_TRUE(output.contains(QLatin1String("LUPREC is 2"))) << output.toStdString();
   EXPECT_TRUE(QFileInfo::exists(out));
+}
+
+} // namespace
+
+namespace {
+
+TEST(AutomationProcess, AnotherUsersProgramIsDeniedEverything)
+{
+  if (::getuid() != 0)
+    GTEST_SKIP() << "only root can run a client as another user";
+  PrivateBus bus(true);
+  ASSERT_FALSE(bus.Address().isEmpty());
+  QTemporaryDir home;
+  QDir(home.path()).mkpath(QStringLiteral("run"));
+  QProcessEnvironment env = freshHome(home.path());
+  env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), bus.Address());
+  env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+  QString output;
+  EXPECT_EQ(runProgram(QStringLiteral("/usr/bin/python3"),
+                       { QStringLiteral(VX_TEST_DATA_DIR "/gate_owner.py"), program(),
+                         QStringLiteral(VX_SOURCE_DIR "/automation/interfaces") },
+                       env, &output),
+            0)
+      << output.toStdString();
 }
 
 } // namespace
