@@ -13,6 +13,7 @@
 #include "OdSysVarInfo.h"
 
 #include <QCoreApplication>
+#include <QRect>
 #include <QDBusObjectPath>
 #include <QTimer>
 #include <QWidget>

@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 #include <QDBusArgument>
 #include <QDBusConnectionInterface>
+#include <QDBusReply>
 #include <QDBusMetaType>
 #include <QDBusObjectPath>
 #include <QDBusVariant>

@@ -26,4 +26,3 @@ public:
   static constexpr qsizetype kMaxElements = 1 << 20;
 };
 
-Q_DECLARE_METATYPE(QList<QList<double>>)

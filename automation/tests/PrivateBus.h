@@ -1,5 +1,6 @@
 #pragma once
 // A private session bus for a test: a dbus-daemon of its own, ended with the fixture.
+#include <QFile>
 #include <QProcess>
 #include <QString>
 #include <QTemporaryDir>
