@@ -11,6 +11,8 @@
 // layout) travel as their handles in hexadecimal text.
 #include "CFxAcadDocumentEvents.h"
 #include "CFxAutomationObject.h"
+#include "OdResBuf.h"
+#include "OleAuto.h"
 
 class CFxAcadDocuments;
 class CFxDatabase;
@@ -73,6 +75,14 @@ public:
   // The file type and DWG version a save-as type writes; false for none of the table (the
   // drawing's own version is used then).
   static bool SaveAsTypeToFileFormat(int saveAsType, int& fileType, int& version);
+
+  // A variable's value as a VARIANT (GetVariable): 16-bit and 8-bit integers VT_I2, 32-bit
+  // VT_I4, reals and angles VT_R8, booleans VT_BOOL, texts VT_BSTR, points arrays of doubles.
+  static void VariableToVariant(const OdResBuf& value, VARIANT& out, const QString& name);
+  // The value to set a variable of the current type to (SetVariable): converted to the
+  // variable's number type, then integers narrowed to the smallest type that holds them
+  // unchanged (a 32-bit value to 16 bits; a 16-bit value, never one just narrowed, to 8 bits).
+  static OdResBufPtr VariantToVariable(VARIANT& value, int currentType, const QString& name);
 
 private:
   void Define();

@@ -42,8 +42,9 @@ OdResBufPtr currentValue(CFxDatabase* db, const QString& name)
   return value;
 }
 
-// The value of a result buffer as a VARIANT.
-void variantOf(const OdResBuf& rb, VARIANT& out, const QString& name)
+} // namespace
+
+void CFxAcadDocument::VariableToVariant(const OdResBuf& rb, VARIANT& out, const QString& name)
 {
   switch (rb.restype()) {
   case OdResBuf::kRtInt16: out.vt = VT_I2; out.iVal = rb.getInt16(); return;
@@ -71,7 +72,82 @@ void variantOf(const OdResBuf& rb, VARIANT& out, const QString& name)
   }
 }
 
-} // namespace
+OdResBufPtr CFxAcadDocument::VariantToVariable(VARIANT& value, int currentType, const QString& name)
+{
+  // The variable's own type decides the conversion; a value that does not convert is refused
+  // with the conversion's error.
+  switch (currentType) {
+  case OdResBuf::kRtDouble:
+  case OdResBuf::kRtAngle:
+  case OdResBuf::kRtOrient:
+    if (value.vt != VT_R8)
+      CFxAutomationValues::Change(value, VT_R8, "Value");
+    break;
+  case OdResBuf::kRtInt16:
+    if (value.vt != VT_I2)
+      CFxAutomationValues::Change(value, VT_I2, "Value");
+    break;
+  case OdResBuf::kRtInt32:
+    if (value.vt != VT_I4)
+      CFxAutomationValues::Change(value, VT_I4, "Value");
+    break;
+  default:
+    break;
+  }
+
+  OdResBufPtr rb;
+  bool narrowedFrom32 = false;
+  switch (value.vt) {
+  case VT_I2: rb = OdResBuf::newRb(OdResBuf::kRtInt16, OdInt16(value.iVal)); break;
+  case VT_I4: rb = OdResBuf::newRb(OdResBuf::kRtInt32, OdInt32(value.lVal)); break;
+  case VT_R8: rb = OdResBuf::newRb(OdResBuf::kRtDouble, value.dblVal); break;
+  case VT_BSTR:
+    rb = OdResBuf::newRb(OdResBuf::kRtString, OdString(QString::fromUtf16(value.bstrVal, SysStringLen(value.bstrVal))));
+    break;
+  case VT_BOOL: rb = OdResBuf::newRb(OdResBuf::kRtInt32, OdInt32(value.boolVal == VARIANT_TRUE ? 1 : 0)); break;
+  case VT_ARRAY | VT_R8: {
+    std::int32_t low = 0, high = -1;
+    CFxAutomationError::ThrowIfFailed(SafeArrayGetLBound(value.parray, 1, &low), tr("Value is not a point."));
+    CFxAutomationError::ThrowIfFailed(SafeArrayGetUBound(value.parray, 1, &high), tr("Value is not a point."));
+    const std::int64_t count = std::int64_t(high) - low + 1;
+    if (count == 2) {
+      OdGePoint2d p;
+      CFxAutomationError::ThrowIfFailed(VariantToPoint2d(value, p), tr("Value is not a 2D point."));
+      rb = OdResBuf::newRb(OdResBuf::kRtPoint2d, p);
+    } else if (count == 3) {
+      OdGePoint3d p;
+      CFxAutomationError::ThrowIfFailed(VariantToPoint3d(value, p), tr("Value is not a 3D point."));
+      rb = OdResBuf::newRb(OdResBuf::kRtPoint3d, p);
+    } else {
+      CFxAutomationError::Throw(CFxAutomationError::kFailed,
+                                tr("A point has two or three coordinates, not %1.").arg(count));
+    }
+    break;
+  }
+  default:
+    CFxAutomationError::Throw(CFxAutomationError::kFailed,
+                              tr("%1 cannot be set to a value of this type.").arg(name));
+  }
+  // Integers go to the smallest type that holds them unchanged: a 32-bit value within the
+  // signed 16-bit range as 16 bits; a 16-bit value (never one just narrowed) within the
+  // signed 8-bit range as 8 bits.
+  if (rb->restype() == OdResBuf::kRtInt32) {
+    const OdInt32 n = rb->getInt32();
+    if (n >= std::numeric_limits<OdInt16>::min() && n <= std::numeric_limits<OdInt16>::max()) {
+      rb = OdResBuf::newRb(OdResBuf::kRtInt16, OdInt16(n));
+      narrowedFrom32 = true;
+    }
+  }
+  if (!narrowedFrom32 && rb->restype() == OdResBuf::kRtInt16) {
+    const OdInt16 n = rb->getInt16();
+    if (n >= std::numeric_limits<OdInt8>::min() && n <= std::numeric_limits<OdInt8>::max()) {
+      rb = OdResBuf::newRb(kRtInt8);
+      rb->setInt8(OdInt8(n));
+    }
+  }
+
+  return rb;
+}
 
 void CFxAcadDocument::DefineVariables()
 {
@@ -83,7 +159,7 @@ void CFxAcadDocument::DefineVariables()
     if (info->mapFunc())
       info->mapFunc()(db, value.get(), 0);
     CFxAutomationValues::Holder v;
-    variantOf(*value, v, name);
+    VariableToVariant(*value, v, name);
     call.out << CFxAutomationValues::ToBus(v);
   });
 
@@ -93,78 +169,7 @@ void CFxAcadDocument::DefineVariables()
     const OdResBufPtr current = currentValue(db, name);
     CFxAutomationValues::Holder value;
     CFxAutomationValues::FromBus(call.in.value(1), value, "Value");
-    // The variable's own type decides the conversion; a value that does not convert is refused
-    // with the conversion's error.
-    switch (current->restype()) {
-    case OdResBuf::kRtDouble:
-    case OdResBuf::kRtAngle:
-    case OdResBuf::kRtOrient:
-      if (value.vt != VT_R8)
-        CFxAutomationValues::Change(value, VT_R8, "Value");
-      break;
-    case OdResBuf::kRtInt16:
-      if (value.vt != VT_I2)
-        CFxAutomationValues::Change(value, VT_I2, "Value");
-      break;
-    case OdResBuf::kRtInt32:
-      if (value.vt != VT_I4)
-        CFxAutomationValues::Change(value, VT_I4, "Value");
-      break;
-    default:
-      break;
-    }
-
-    OdResBufPtr rb;
-    bool narrowedFrom32 = false;
-    switch (value.vt) {
-    case VT_I2: rb = OdResBuf::newRb(OdResBuf::kRtInt16, OdInt16(value.iVal)); break;
-    case VT_I4: rb = OdResBuf::newRb(OdResBuf::kRtInt32, OdInt32(value.lVal)); break;
-    case VT_R8: rb = OdResBuf::newRb(OdResBuf::kRtDouble, value.dblVal); break;
-    case VT_BSTR:
-      rb = OdResBuf::newRb(OdResBuf::kRtString, OdString(QString::fromUtf16(value.bstrVal, SysStringLen(value.bstrVal))));
-      break;
-    case VT_BOOL: rb = OdResBuf::newRb(OdResBuf::kRtInt32, OdInt32(value.boolVal == VARIANT_TRUE ? 1 : 0)); break;
-    case VT_ARRAY | VT_R8: {
-      std::int32_t low = 0, high = -1;
-      CFxAutomationError::ThrowIfFailed(SafeArrayGetLBound(value.parray, 1, &low), tr("Value is not a point."));
-      CFxAutomationError::ThrowIfFailed(SafeArrayGetUBound(value.parray, 1, &high), tr("Value is not a point."));
-      const std::int64_t count = std::int64_t(high) - low + 1;
-      if (count == 2) {
-        OdGePoint2d p;
-        CFxAutomationError::ThrowIfFailed(VariantToPoint2d(value, p), tr("Value is not a 2D point."));
-        rb = OdResBuf::newRb(OdResBuf::kRtPoint2d, p);
-      } else if (count == 3) {
-        OdGePoint3d p;
-        CFxAutomationError::ThrowIfFailed(VariantToPoint3d(value, p), tr("Value is not a 3D point."));
-        rb = OdResBuf::newRb(OdResBuf::kRtPoint3d, p);
-      } else {
-        CFxAutomationError::Throw(CFxAutomationError::kFailed,
-                                  tr("A point has two or three coordinates, not %1.").arg(count));
-      }
-      break;
-    }
-    default:
-      CFxAutomationError::Throw(CFxAutomationError::kFailed,
-                                tr("%1 cannot be set to a value of this type.").arg(name));
-    }
-    // Integers go to the smallest type that holds them unchanged: a 32-bit value within the
-    // signed 16-bit range as 16 bits; a 16-bit value (never one just narrowed) within the
-    // signed 8-bit range as 8 bits.
-    if (rb->restype() == OdResBuf::kRtInt32) {
-      const OdInt32 n = rb->getInt32();
-      if (n >= std::numeric_limits<OdInt16>::min() && n <= std::numeric_limits<OdInt16>::max()) {
-        rb = OdResBuf::newRb(OdResBuf::kRtInt16, OdInt16(n));
-        narrowedFrom32 = true;
-      }
-    }
-    if (!narrowedFrom32 && rb->restype() == OdResBuf::kRtInt16) {
-      const OdInt16 n = rb->getInt16();
-      if (n >= std::numeric_limits<OdInt8>::min() && n <= std::numeric_limits<OdInt8>::max()) {
-        rb = OdResBuf::newRb(kRtInt8);
-        rb->setInt8(OdInt8(n));
-      }
-    }
-
+    OdResBufPtr rb = VariantToVariable(value, current->restype(), name);
     OdSysVarInfoPtr info = entryOf(name);
     if (info->isReadOnly())
       CFxAutomationError::Throw(CFxAutomationError::kReadOnly, tr("%1 is read-only.").arg(name));

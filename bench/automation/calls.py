@@ -21,7 +21,7 @@ app = bus.get_object('org.vexil.Vexil', '/org/vexil/Vexil/Application', introspe
 echo = bus.get_object('org.vexil.BenchEcho', '/', introspect=False)
 documents = bus.get_object('org.vexil.Vexil', app.Get('org.vexil.Vexil.Application', 'Documents', dbus_interface=PROPS),
                            introspect=False)
-document = bus.get_object('org.vexil.Vexil', documents.Add({}, dbus_interface='org.vexil.Vexil.Documents', timeout=120),
+document = bus.get_object('org.vexil.Vexil', documents.Add(dbus.Dictionary({}, signature='sv'), dbus_interface='org.vexil.Vexil.Documents', timeout=120),
                           introspect=False)
 
 
@@ -47,7 +47,7 @@ def measure(label):
 
 one = measure('1 drawing   ')
 for _ in range(99):
-    documents.Add({}, dbus_interface='org.vexil.Vexil.Documents', timeout=120)
+    documents.Add(dbus.Dictionary({}, signature='sv'), dbus_interface='org.vexil.Vexil.Documents', timeout=120)
 hundred = measure('100 drawings')
 print('with 100 drawings open: Version at %.0f%%, GetVariable at %.0f%% of their rate with one'
       % (100 * hundred[0] / one[0], 100 * hundred[1] / one[1]))
