@@ -10,6 +10,7 @@
 #include "CFxDrawingView.h"
 #include "CFxMainFrame.h"
 #include "CFxSystemServices.h"
+#include "OdRxDynamicLinker.h"
 #include "OdSysVarInfo.h"
 
 #include <QCoreApplication>
@@ -172,6 +173,18 @@ void CFxAcadApplication::Define()
       for (int i = 0; i < apps->GetCount(); ++i) {
         CFxAppInfo* app = apps->GetAt(i);
         names << ((app && app->GetType() == 1) ? app->GetFile().toQString() : QString());
+      }
+    }
+    call.out << names;
+  });
+  On("ListDrx", [](CFxAutomationCall& call) {
+    // The engine's loaded modules whose file has the extension ".tx", in the linker's order.
+    QStringList names;
+    if (OdRxDynamicLinker* linker = odrxDynamicLinker()) {
+      const OdStringArray loaded = linker->loadedModuleNames();
+      for (unsigned i = 0; i < loaded.size(); ++i) {
+        if (loaded[i].qstr().endsWith(QLatin1String(".tx"), Qt::CaseInsensitive))
+          names << loaded[i].qstr();
       }
     }
     call.out << names;

@@ -47,13 +47,22 @@ CFxAcadDocumentEvents::CFxAcadDocumentEvents(CFxAutomationObject& source, std::f
       CFxDocumentManager* manager = services ? services->GetDocumentManager() : nullptr;
       if (!own || !manager || manager->FindDocumentByCommandContext(context) != own)
         return;
-      switch (kind) {
-      case CFxAutomationEventsReactor::BeginCommand: m_proxy.Fire_BeginCommand(text.qstr()); break;
-      case CFxAutomationEventsReactor::EndCommand: m_proxy.Fire_EndCommand(text.qstr()); break;
-      case CFxAutomationEventsReactor::CommandCancelled: m_proxy.Fire_CommandCancelled(text.qstr()); break;
-      case CFxAutomationEventsReactor::CommandFailed: m_proxy.Fire_CommandFailed(text.qstr()); break;
-      default: break;
+      if (kind == CFxAutomationEventsReactor::BeginCommand) {
+        ++m_open;
+        m_proxy.Fire_BeginCommand(text.qstr());
+        return;
       }
+      const bool ends = kind == CFxAutomationEventsReactor::EndCommand || kind == CFxAutomationEventsReactor::CommandCancelled
+          || kind == CFxAutomationEventsReactor::CommandFailed;
+      if (!ends || m_open == 0)
+        return;
+      --m_open;
+      if (kind == CFxAutomationEventsReactor::EndCommand)
+        m_proxy.Fire_EndCommand(text.qstr());
+      else if (kind == CFxAutomationEventsReactor::CommandCancelled)
+        m_proxy.Fire_CommandCancelled(text.qstr());
+      else
+        m_proxy.Fire_CommandFailed(text.qstr());
     })
 {
 }

@@ -37,5 +37,8 @@ public:
 private:
   CProxy_DAcadDocumentEvents m_proxy;
   std::function<CFxDocument*()> m_document;
+  // Commands begun and announced, not yet ended: an end is announced only for a begin that
+  // was (the object may be made while a command runs).
+  int m_open = 0;
   CFxAutomationEventsReactor m_reactor;
 };

@@ -59,8 +59,11 @@ QString CFxAutomationRegistration::DataFolder(bool perUser, const QString& progr
 
 QString CFxAutomationRegistration::QuoteForExec(const QString& path)
 {
+  // In single quotes for the bus's command-line splitting, a quote as '"'"'. The file itself
+  // is a key file whose values take backslash escapes, so a backslash is written doubled.
   QString quoted = path;
-  quoted.replace(QLatin1Char('\''), QStringLiteral("'\\''"));
+  quoted.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
+  quoted.replace(QLatin1Char('\''), QStringLiteral("'\"'\"'"));
   return QLatin1Char('\'') + quoted + QLatin1Char('\'');
 }
 

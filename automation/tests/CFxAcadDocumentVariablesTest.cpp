@@ -40,7 +40,7 @@ TEST(CFxAcadDocumentVariables, ValuesReachTheVariableInTheSmallestTypeThatHoldsT
   const Case cases[] = {
     { "I4 7 on a 32-bit variable", [](VARIANT& v) { v.vt = VT_I4; v.lVal = 7; }, OdResBuf::kRtInt32, OdResBuf::kRtInt16, nullptr, 7 },
     { "I2 7 on a 16-bit variable", [](VARIANT& v) { v.vt = VT_I2; v.iVal = 7; }, OdResBuf::kRtInt16, kRtInt8, nullptr, 7 },
-    { "BOOL true", [](VARIANT& v) { v.vt = VT_BOOL; v.boolVal = VARIANT_TRUE; }, OdResBuf::kRtInt16, OdResBuf::kRtInt16, nullptr, 1 },
+    { "BOOL true on a boolean", [](VARIANT& v) { v.vt = VT_BOOL; v.boolVal = VARIANT_TRUE; }, kRtBool, OdResBuf::kRtInt16, nullptr, 1 },
     { "R8 3 on a 16-bit variable", [](VARIANT& v) { v.vt = VT_R8; v.dblVal = 3.0; }, OdResBuf::kRtInt16, kRtInt8, nullptr, 3 },
     { "I4 40000 stays 32-bit", [](VARIANT& v) { v.vt = VT_I4; v.lVal = 40000; }, OdResBuf::kRtInt32, OdResBuf::kRtInt32, nullptr, 40000 },
     // The signed ranges: values outside them are never narrowed into a changed number.

@@ -23,7 +23,8 @@ TEST(CFxAutomationRegistration, ExecLinesQuoteThePathAsTheBusReadsThem)
   const struct { const char* path; const char* quoted; } cases[] = {
     { "/opt/vexil/bin/vexil", "'/opt/vexil/bin/vexil'" },
     { "/home/a b/vexil", "'/home/a b/vexil'" },
-    { "/home/it's/vexil", "'/home/it'\\''s/vexil'" },
+    { "/home/it's/vexil", "'/home/it'\"'\"'s/vexil'" },
+    { "/home/back\\slash/vexil", "'/home/back\\\\slash/vexil'" },
     { "/home/\"q\"/$HOME/vexil", "'/home/\"q\"/$HOME/vexil'" },
   };
   for (const auto& c : cases)

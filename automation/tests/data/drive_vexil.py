@@ -65,6 +65,7 @@ doc = dbus.Interface(doc_object, DOC)
 doc_props = dbus.Interface(doc_object, PROPS)
 check(app_props.Get(APP, 'ActiveDocument') == doc_path, 'the new drawing is not the active document')
 
+pump(0.5)
 heard.clear()
 doc.SendCommand('_LINE 0,0 100,0 100,50 \n', timeout=120)
 doc.SendCommand('_CIRCLE 50,25 10\n', timeout=120)

@@ -46,6 +46,7 @@ if count != 1:
     problems.append('the drawings open after the stranger: %d' % count)
 if doc.GetVariable('LUPREC', dbus_interface='org.vexil.Vexil.Document') != 3:
     problems.append('LUPREC changed')
+docs.Close(dbus_interface='org.vexil.Vexil.Documents', timeout=120)
 app.Quit(dbus_interface='org.vexil.Vexil.Application')
 program.wait(60)
 if problems:

@@ -24,6 +24,8 @@ QProcessEnvironment freshHome(const QString& home)
   env.insert(QStringLiteral("XDG_DATA_HOME"), home + QStringLiteral("/.local/share"));
   env.insert(QStringLiteral("XDG_CACHE_HOME"), home + QStringLiteral("/.cache"));
   env.insert(QStringLiteral("XDG_RUNTIME_DIR"), home + QStringLiteral("/run"));
+  QDir(home).mkpath(QStringLiteral("run"));
+  QFile::setPermissions(home + QStringLiteral("/run"), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
   env.remove(QStringLiteral("QT_QPA_PLATFORM"));
   env.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
   env.remove(QStringLiteral("DISPLAY"));
@@ -119,7 +121,7 @@ TEST(AutomationProcess, TheBusStartsTheProgramForAClientAndItEndsAfterTheClientL
   ASSERT_EQ(runProgram(linked, { QStringLiteral("-RegServerPerUser") }, env, &output), 0) << output.toStdString();
   QFile service(data + QStringLiteral("/dbus-1/services/org.vexil.Vexil.service"));
   ASSERT_TRUE(service.open(QIODevice::ReadOnly));
-  EXPECT_TRUE(service.readAll().contains("it'\\''s a \"test\" folder/bin/vexil' -embedding"));
+  EXPECT_TRUE(service.readAll().contains("it'\"'\"'s a \"test\" folder/bin/vexil' -embedding"));
 
   EXPECT_EQ(runProgram(QStringLiteral("dbus-run-session"),
                        { QStringLiteral("--"), QStringLiteral("/usr/bin/python3"),
