@@ -1,5 +1,6 @@
 #pragma once
 // A private session bus for a test: a dbus-daemon of its own, ended with the fixture.
+#include <QCoreApplication>
 #include <QFile>
 #include <QProcess>
 #include <QString>
@@ -9,17 +10,20 @@ class PrivateBus
 {
 public:
   // Starts the daemon; Address() is empty when it could not be started. With everyone set,
-  // the bus admits connections of every user (its socket is abstract).
+  // the bus admits connections of every user (its socket is abstract, so that every user can
+  // reach it).
   explicit PrivateBus(bool everyone = false)
   {
     QString config = QStringLiteral(
         "<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN\"\n"
         " \"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">\n"
-        "<busconfig><type>session</type><listen>unix:tmpdir=%1</listen>"
+        "<busconfig><type>session</type><listen>%1</listen>"
         "<auth>EXTERNAL</auth>"
         "<policy context=\"default\">%2<allow send_destination=\"*\" eavesdrop=\"true\"/>"
         "<allow eavesdrop=\"true\"/><allow own=\"*\"/></policy></busconfig>\n")
-                         .arg(m_dir.path(), everyone ? QStringLiteral("<allow user=\"*\"/>") : QString());
+                         .arg(everyone ? QStringLiteral("unix:abstract=vexil-test-%1").arg(QCoreApplication::applicationPid())
+                                       : QStringLiteral("unix:tmpdir=") + m_dir.path(),
+                              everyone ? QStringLiteral("<allow user=\"*\"/>") : QString());
     const QString file = m_dir.filePath(QStringLiteral("bus.conf"));
     QFile f(file);
     if (!f.open(QIODevice::WriteOnly))

@@ -26,6 +26,7 @@ docs = bus.get_object(NAME, docs_path)
 doc_path = docs.Add({}, dbus_interface='org.vexil.Vexil.Documents', timeout=120)
 doc = bus.get_object(NAME, doc_path)
 doc.SetVariable('LUPREC', dbus.Int16(3), dbus_interface='org.vexil.Vexil.Document')
+open_before = docs.Get('org.vexil.Vexil.Documents', 'Count', dbus_interface=PROPS)
 
 objects = {
     'org.vexil.Vexil.Factory': '/org/vexil/Vexil',
@@ -42,8 +43,8 @@ if stranger.returncode != 0 and not problems:
     problems.append('the stranger failed: %s' % stranger.stderr)
 
 count = docs.Get('org.vexil.Vexil.Documents', 'Count', dbus_interface=PROPS)
-if count != 1:
-    problems.append('the drawings open after the stranger: %d' % count)
+if count != open_before:
+    problems.append('the drawings open after the stranger: %d, before: %d' % (count, open_before))
 if doc.GetVariable('LUPREC', dbus_interface='org.vexil.Vexil.Document') != 3:
     problems.append('LUPREC changed')
 docs.Close(dbus_interface='org.vexil.Vexil.Documents', timeout=120)
