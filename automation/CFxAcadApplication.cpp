@@ -3,6 +3,7 @@
 #include "CFxAcadDocument.h"
 #include "CFxAcadDocuments.h"
 #include "CFxAppInfo.h"
+#include "CFxAutomationValues.h"
 #include "CFxApplications.h"
 #include "CFxDBusServer.h"
 #include "CFxDocument.h"
@@ -142,24 +143,8 @@ void CFxAcadApplication::Define()
   });
   Property("Documents", [this] { return PathOf(m_documents.get()); });
   Property(
-      "WindowState",
-      [] {
-        QWidget* w = mainWindow();
-        if (!w->isVisible() || w->isMinimized())
-          return QVariant(2);
-        return QVariant(w->isMaximized() ? 3 : 1);
-      },
-      [](const QVariant& v) {
-        QWidget* w = mainWindow();
-        switch (v.toInt()) {
-        case 1: w->showNormal(); break;
-        case 2: w->showMinimized(); break;
-        case 3: w->showMaximized(); break;
-        default:
-          CFxAutomationError::Throw(CFxAutomationError::kInvalidArgs,
-                                    tr("%1 is not a window state (1 normal, 2 minimised, 3 maximised).").arg(v.toInt()));
-        }
-      });
+      "WindowState", [] { return QVariant(CFxAutomationValues::WindowState(mainWindow())); },
+      [](const QVariant& v) { CFxAutomationValues::SetWindowState(mainWindow(), v.toInt()); });
   Property("HWND", [] { return QVariant(int(qint32(mainWindow()->winId()))); });
 
   On("Quit", [](CFxAutomationCall&) {

@@ -216,24 +216,8 @@ void CFxAcadDocument::Define()
     return w;
   };
   Property(
-      "WindowState",
-      [window] {
-        QWidget* w = window();
-        if (!w->isVisible() || w->isMinimized())
-          return QVariant(2);
-        return QVariant(w->isMaximized() ? 3 : 1);
-      },
-      [window](const QVariant& v) {
-        QWidget* w = window();
-        switch (v.toInt()) {
-        case 1: w->showNormal(); break;
-        case 2: w->showMinimized(); break;
-        case 3: w->showMaximized(); break;
-        default:
-          CFxAutomationError::Throw(CFxAutomationError::kInvalidArgs,
-                                    tr("%1 is not a window state (1 normal, 2 minimised, 3 maximised).").arg(v.toInt()));
-        }
-      });
+      "WindowState", [window] { return QVariant(CFxAutomationValues::WindowState(window())); },
+      [window](const QVariant& v) { CFxAutomationValues::SetWindowState(window(), v.toInt()); });
   Property("Width", [window] { return QVariant(window()->frameGeometry().width()); },
            [window](const QVariant& v) { window()->resize(v.toInt(), window()->height()); });
   Property("Height", [window] { return QVariant(window()->frameGeometry().height()); },

@@ -3,6 +3,7 @@
 #include "CFxDBusValue.h"
 
 #include <QCoreApplication>
+#include <QWidget>
 
 namespace {
 QString tr(const char* text)
@@ -99,5 +100,24 @@ void CFxAutomationValues::AllowOptions(const CFxAutomationCall& call, std::initi
       known = known || it.key() == QLatin1String(name);
     if (!known)
       CFxAutomationError::Throw(CFxAutomationError::kInvalidArgs, tr("%1 is not an option of this member.").arg(it.key()));
+  }
+}
+
+int CFxAutomationValues::WindowState(const QWidget* window)
+{
+  if (!window->isVisible() || window->isMinimized())
+    return 2;
+  return window->isMaximized() ? 3 : 1;
+}
+
+void CFxAutomationValues::SetWindowState(QWidget* window, int state)
+{
+  switch (state) {
+  case 1: window->showNormal(); break;
+  case 2: window->showMinimized(); break;
+  case 3: window->showMaximized(); break;
+  default:
+    CFxAutomationError::Throw(CFxAutomationError::kInvalidArgs,
+                              tr("%1 is not a window state (1 normal, 2 minimised, 3 maximised).").arg(state));
   }
 }

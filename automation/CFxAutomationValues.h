@@ -6,6 +6,8 @@
 
 #include <QVariant>
 
+class QWidget;
+
 class CFxAutomationValues
 {
 public:
@@ -29,6 +31,10 @@ public:
   static QString OptionalText(const CFxAutomationCall& call, const char* name, const QString& absent = QString());
   static bool OptionalBool(const CFxAutomationCall& call, const char* name, bool absent);
   static int OptionalInt(const CFxAutomationCall& call, const char* name, int absent);
+  // A window's state as the model numbers it (1 normal, 2 minimised or hidden, 3 maximised),
+  // and showing a window in such a state (InvalidArgs for another number).
+  static int WindowState(const QWidget* window);
+  static void SetWindowState(QWidget* window, int state);
   // Every option of the call is one of the names, else InvalidArgs.
   static void AllowOptions(const CFxAutomationCall& call, std::initializer_list<const char*> names);
 };

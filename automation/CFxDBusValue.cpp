@@ -32,7 +32,26 @@ HRESULT vectorOf(VARTYPE vt, const QList<T>& values, VARIANT& out)
   return S_OK;
 }
 
+// A new array of the texts; E_INVALIDARG beyond the limits.
+HRESULT textsOf(const QStringList& texts, VARIANT& out)
+{
+  if (texts.size() > CFxDBusValue::kMaxElements)
+    return E_INVALIDARG;
+  SAFEARRAY* array = SafeArrayCreateVector(VT_BSTR, 0, std::uint32_t(texts.size()));
+  if (!array)
+    return E_INVALIDARG;
+  for (std::int32_t i = 0; i < std::int32_t(texts.size()); ++i) {
+    BSTR b = bstrOf(texts.at(i));
+    SafeArrayPutElement(array, &i, &b);
+    SysFreeString(b);
+  }
+  out.vt = VT_ARRAY | VT_BSTR;
+  out.parray = array;
+  return S_OK;
+}
+
 HRESULT fromDBusAt(const QVariant& value, VARIANT& out, int depth);
+
 
 HRESULT fromArgument(const QDBusArgument& argument, VARIANT& out, int depth)
 {
@@ -86,17 +105,7 @@ HRESULT fromArgument(const QDBusArgument& argument, VARIANT& out, int depth)
       texts << s;
     }
     arg.endArray();
-    SAFEARRAY* array = SafeArrayCreateVector(VT_BSTR, 0, std::uint32_t(texts.size()));
-    if (!array)
-      return E_INVALIDARG;
-    for (std::int32_t i = 0; i < std::int32_t(texts.size()); ++i) {
-      BSTR b = bstrOf(texts.at(i));
-      SafeArrayPutElement(array, &i, &b);
-      SysFreeString(b);
-    }
-    out.vt = VT_ARRAY | VT_BSTR;
-    out.parray = array;
-    return S_OK;
+    return textsOf(texts, out);
   }
   if (signature == QLatin1String("aad")) {
     QList<QList<double>> rows;
@@ -187,22 +196,8 @@ HRESULT fromDBusAt(const QVariant& value, VARIANT& out, int depth)
     out.vt = VT_BSTR;
     out.bstrVal = bstrOf(value.toString());
     return out.bstrVal ? S_OK : E_INVALIDARG;
-  case QMetaType::QStringList: {
-    const QStringList texts = value.toStringList();
-    if (texts.size() > CFxDBusValue::kMaxElements)
-      return E_INVALIDARG;
-    SAFEARRAY* array = SafeArrayCreateVector(VT_BSTR, 0, std::uint32_t(texts.size()));
-    if (!array)
-      return E_INVALIDARG;
-    for (std::int32_t i = 0; i < std::int32_t(texts.size()); ++i) {
-      BSTR b = bstrOf(texts.at(i));
-      SafeArrayPutElement(array, &i, &b);
-      SysFreeString(b);
-    }
-    out.vt = VT_ARRAY | VT_BSTR;
-    out.parray = array;
-    return S_OK;
-  }
+  case QMetaType::QStringList:
+    return textsOf(value.toStringList(), out);
   case QMetaType::QByteArray: {
     const QByteArray bytes = value.toByteArray();
     if (bytes.size() > CFxDBusValue::kMaxElements)

@@ -9,6 +9,7 @@ import sys
 import time
 
 import dbus
+from vexil_on_bus import start_vexil
 from dbus.mainloop.glib import DBusGMainLoop
 from gi.repository import GLib
 
@@ -39,14 +40,8 @@ def pump(seconds=0.0):
 
 DBusGMainLoop(set_as_default=True)
 vexil, folder = sys.argv[1], sys.argv[2]
-program = subprocess.Popen([vexil])
 bus = dbus.SessionBus()
-deadline = time.time() + 90
-while not bus.name_has_owner(NAME):
-    if time.time() > deadline or program.poll() is not None:
-        print('Vexil did not appear on the bus')
-        sys.exit(1)
-    time.sleep(0.1)
+program = start_vexil(vexil, bus)
 
 heard = []
 bus.add_signal_receiver(lambda *args, **kw: heard.append((kw['path'], kw['member'], [str(a) for a in args])),

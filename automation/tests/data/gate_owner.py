@@ -8,18 +8,13 @@ import sys
 import time
 
 import dbus
+from vexil_on_bus import start_vexil
 
 NAME = 'org.vexil.Vexil'
 PROPS = 'org.freedesktop.DBus.Properties'
 vexil, contract = sys.argv[1], sys.argv[2]
-program = subprocess.Popen([vexil])
 bus = dbus.SessionBus()
-deadline = time.time() + 90
-while not bus.name_has_owner(NAME):
-    if time.time() > deadline or program.poll() is not None:
-        print('Vexil did not appear on the bus')
-        sys.exit(1)
-    time.sleep(0.1)
+program = start_vexil(vexil, bus)
 app = bus.get_object(NAME, '/org/vexil/Vexil/Application')
 docs_path = app.Get('org.vexil.Vexil.Application', 'Documents', dbus_interface=PROPS)
 docs = bus.get_object(NAME, docs_path)

@@ -6,16 +6,11 @@ import sys
 import time
 
 import dbus
+from vexil_on_bus import start_vexil
 
 NAME = 'org.vexil.Vexil'
-program = subprocess.Popen([sys.argv[1]])
 bus = dbus.SessionBus()
-deadline = time.time() + 90
-while not bus.name_has_owner(NAME):
-    if time.time() > deadline or program.poll() is not None:
-        print('Vexil did not appear on the bus')
-        sys.exit(1)
-    time.sleep(0.1)
+program = start_vexil(sys.argv[1], bus)
 code = subprocess.call(['/usr/bin/python3'] + sys.argv[2:])
 bus.get_object(NAME, '/org/vexil/Vexil/Application').Quit(dbus_interface='org.vexil.Vexil.Application')
 try:
