@@ -154,7 +154,8 @@ TEST(VexilProgram, PerUserRegistrationWritesAndRemovesTheActivationFiles)
     unreg.start(program(), { QStringLiteral("/unregserverperuser") });
     ASSERT_TRUE(unreg.waitForFinished(10000));
     EXPECT_EQ(unreg.exitCode(), 0);
-    EXPECT_TRUE(filesNamed(data.path(), QStringLiteral("*")).isEmpty()) << filesNamed(data.path(), QStringLiteral("*")).join(' ').toStdString();
+    const QStringList left = vxprocess::filesNamed(data.path(), QStringLiteral("*"));
+    EXPECT_TRUE(left.isEmpty()) << left.join(QLatin1Char(' ')).toStdString();
 }
 
 TEST(VexilProgram, PerfmonPrintsTheStartUpTimings)
