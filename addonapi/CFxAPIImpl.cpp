@@ -22,6 +22,7 @@ namespace {
 
 constexpr int kNoMemory = -5000;
 constexpr int kErrnoUnsupportedCode = 13;
+constexpr int kErrnoNotAppended = 52;
 constexpr int kBuilderOk = 0;
 constexpr int kBuilderFailed = -1;
 
@@ -80,6 +81,11 @@ Node* CFxAPIImpl::BuildFrom(int code, va_list arguments, OdDbDatabase* elevation
     KVTChain::Free(chain.Take());
     return nullptr;
   };
+  // A node that cannot be made: ERRNO 52.
+  auto noNode = [&]() -> Node* {
+    SetErrno(kErrnoNotAppended);
+    return fail();
+  };
   for (int count = 0; code != 0 && code != 5000; ++count) {
     if (count >= KVTChain::kMaxNodes)
       return fail();
@@ -97,7 +103,7 @@ Node* CFxAPIImpl::BuildFrom(int code, va_list arguments, OdDbDatabase* elevation
     case 5004: {
       const double value = va_arg(arguments, double);
       if (!make(code))
-        return fail();
+        return noNode();
       node->value.real = value;
       break;
     }
@@ -106,7 +112,7 @@ Node* CFxAPIImpl::BuildFrom(int code, va_list arguments, OdDbDatabase* elevation
     case 5009: {
       const double* point = va_arg(arguments, const double*);
       if (!make(code))
-        return fail();
+        return noNode();
       if (point)
         std::memcpy(node->value.point, point, sizeof(node->value.point));
       if (cls == 5002)
@@ -116,7 +122,7 @@ Node* CFxAPIImpl::BuildFrom(int code, va_list arguments, OdDbDatabase* elevation
     case 5003: {
       const int value = va_arg(arguments, int);
       if (!make(code))
-        return fail();
+        return noNode();
       node->value.int16 = std::int16_t(value);
       break;
     }
@@ -126,14 +132,14 @@ Node* CFxAPIImpl::BuildFrom(int code, va_list arguments, OdDbDatabase* elevation
     case -5: {
       const Char* text = va_arg(arguments, const Char*);
       if (!make(code == 5020 ? 0 : code) || !KVTChain::SetText(node, TextFrom(text)))
-        return fail();
+        return noNode();
       break;
     }
     case 5006:
     case 5007: {
       const std::uint32_t* name = va_arg(arguments, const std::uint32_t*);
       if (!make(code))
-        return fail();
+        return noNode();
       if (name) {
         node->value.name[0] = name[0];
         node->value.name[1] = name[1];
@@ -143,7 +149,7 @@ Node* CFxAPIImpl::BuildFrom(int code, va_list arguments, OdDbDatabase* elevation
     case 5010: {
       const std::int32_t value = va_arg(arguments, std::int32_t);
       if (!make(code))
-        return fail();
+        return noNode();
       node->value.int32 = value;
       break;
     }
@@ -155,7 +161,7 @@ Node* CFxAPIImpl::BuildFrom(int code, va_list arguments, OdDbDatabase* elevation
     case 5021:
     case -3:
       if (!make(code))
-        return fail();
+        return noNode();
       break;
     case 5022: {
       const int count = va_arg(arguments, int);
@@ -172,6 +178,10 @@ Node* CFxAPIImpl::BuildFrom(int code, va_list arguments, OdDbDatabase* elevation
   }
   return chain.Take();
 }
+
+// The command calls (CKVTWrapper) read their lists the same way.
+template kvt_resbufA* CFxAPIImpl::BuildFrom<kvt_resbufA>(int, va_list, OdDbDatabase*);
+template kvt_resbufW* CFxAPIImpl::BuildFrom<kvt_resbufW>(int, va_list, OdDbDatabase*);
 
 kvt_resbufA* CFxAPIImpl::BuildListVA(int code, va_list arguments)
 {

@@ -26,11 +26,7 @@ public:
 #define VX_KVT_NAMED(slot, owner, name, cname, ret, params, args, fail)
 #define VX_KVT_LATER(slot, owner, name)
 #include "KVTSlots.def"
-#undef VX_KVT
-#undef VX_KVT_A
-#undef VX_KVT_VA
-#undef VX_KVT_NAMED
-#undef VX_KVT_LATER
+#include "KVTSlotsEnd.h"
 #undef VX_KVT_OWNER_CFxAPIImpl
 #undef VX_KVT_OWNER_CKVTWrapper
 #undef VX_KVT_OWNER_CFxAPI

@@ -46,6 +46,18 @@ void PrintLine(const QString& text)
     services->PrintLine(CFxString(text));
 }
 
+// Asks for the library and acts on it in the active document through the loader.
+template <class Act>
+void WithLibrary(OdEdCommandContext* context, Act act)
+{
+  const QString path = AskForLibrary(context);
+  CFxSystemServices* services = GetFxSystemServices();
+  CFxApplications* applications = services ? services->GetApplications() : nullptr;
+  CFxDocument* document = ACTIVE_DOCUMENT();
+  if (!path.isEmpty() && applications && document)
+    act(applications, document, path);
+}
+
 template <class Command>
 void Add(OdStaticRxObject<Command>*& slot)
 {
@@ -87,14 +99,10 @@ const OdString CFxAddOnLoadCommand::globalName() const
 
 void CFxAddOnLoadCommand::execute(OdEdCommandContext* context)
 {
-  const QString path = AskForLibrary(context);
-  CFxSystemServices* services = GetFxSystemServices();
-  CFxApplications* applications = services ? services->GetApplications() : nullptr;
-  CFxDocument* document = ACTIVE_DOCUMENT();
-  if (path.isEmpty() || !applications || !document)
-    return;
-  // A failed load has been reported with its reason by the loader.
-  applications->LoadApplication(document, CFxString(path));
+  // A failed load is reported with its reason by the loader.
+  WithLibrary(context, [](CFxApplications* applications, CFxDocument* document, const QString& path) {
+    applications->LoadApplication(document, CFxString(path));
+  });
 }
 
 const OdString CFxAddOnUnloadCommand::groupName() const
@@ -109,15 +117,11 @@ const OdString CFxAddOnUnloadCommand::globalName() const
 
 void CFxAddOnUnloadCommand::execute(OdEdCommandContext* context)
 {
-  const QString path = AskForLibrary(context);
-  CFxSystemServices* services = GetFxSystemServices();
-  CFxApplications* applications = services ? services->GetApplications() : nullptr;
-  CFxDocument* document = ACTIVE_DOCUMENT();
-  if (path.isEmpty() || !applications || !document)
-    return;
-  CFxAppInfo* record = applications->FindApplication(CFxString(path));
-  if (!record || record->GetState() != 2 || !applications->UnloadApplication(document, CFxString(path)))
-    PrintLine(Tr("The add-on library %1 is not loaded.").arg(path));
+  WithLibrary(context, [](CFxApplications* applications, CFxDocument* document, const QString& path) {
+    CFxAppInfo* record = applications->FindApplication(CFxString(path));
+    if (!record || record->GetState() != 2 || !applications->UnloadApplication(document, CFxString(path)))
+      PrintLine(Tr("The add-on library %1 is not loaded.").arg(path));
+  });
 }
 
 void RegisterAddOnCommands()

@@ -41,11 +41,7 @@ public:
 #define VX_KVT_NAMED(slot, owner, name, cname, ret, params, args, fail)
 #define VX_KVT_LATER(slot, owner, name)
 #include "KVTSlots.def"
-#undef VX_KVT
-#undef VX_KVT_A
-#undef VX_KVT_VA
-#undef VX_KVT_NAMED
-#undef VX_KVT_LATER
+#include "KVTSlotsEnd.h"
 #undef VX_KVT_OWNER_CFxAPIImpl
 #undef VX_KVT_OWNER_CKVTWrapper
 #undef VX_KVT_OWNER_CFxAPI
@@ -56,6 +52,8 @@ public:
   bool IsUndoGroupOpen() const { return m_undoGroupOpen; }
 
 private:
+  template <class Node>
+  int RunFrom(int code, va_list arguments);
   // The bound document's LISP engine; null without one.
   CFxLISPEngine* Engine();
 

@@ -14,12 +14,9 @@
 #include "OdSysVarInfo.h"
 
 #include <cstring>
+#include <type_traits>
 
 namespace {
-
-constexpr int kNoMemory = -5000;
-constexpr int kErrnoUnsupportedCode = 13;
-constexpr int kErrnoNotAppended = 52;
 
 struct Wide
 {
@@ -58,132 +55,35 @@ OdEdCommandPtr FindCommand(const QString& name, int flags)
 
 } // namespace
 
+// Runs a list read from an argument list: the chain the build operations make of it (the
+// same reading of values by class), balanced in its list-begin and list-end codes.
 template <class Node>
-static int RunFrom(CKVTWrapper& api, int code, va_list arguments, double elevation, int& errnoOut)
+int CKVTWrapper::RunFrom(int code, va_list arguments)
 {
-  using Char = std::conditional_t<std::is_same_v<Node, kvt_resbufW>, char16_t, char>;
-  KVTChain::Builder<kvt_resbufW> chain;
-  auto fail = [&](int result) {
-    KVTChain::Free(chain.Take());
-    return result;
-  };
-  auto add = [&](int type) -> kvt_resbufW* {
-    kvt_resbufW* node = KVTChain::NewW(type);
-    if (node)
-      chain.Link(node);
-    return node;
-  };
+  OnApiCall();
+  if (code == 0)
+    return KVT_RESULT_NONE;
+  Node* list = BuildFrom<Node>(code, arguments, Drawing());
+  if (!list)
+    return KVT_RESULT_ERROR;
   int depth = 0;
-  for (int count = 0; code != 0 && code != 5000; ++count) {
-    if (count >= KVTChain::kMaxNodes)
-      return fail(KVT_RESULT_ERROR);
-    const int cls = KVTChain::ValueClass(code);
-    kvt_resbufW* node = nullptr;
-    switch (cls) {
-    case 5001:
-    case 5004: {
-      const double value = va_arg(arguments, double);
-      if (!(node = add(code)))
-        break;
-      node->value.real = value;
-      break;
+  for (const Node* node = list; node && depth >= 0; node = node->next)
+    depth += node->restype == 5016 ? 1 : node->restype == 5017 ? -1 : 0;
+  int result = KVT_RESULT_ERROR;
+  if (depth == 0) {
+    if constexpr (std::is_same_v<Node, kvt_resbufW>) {
+      result = RunCommandListW(list);
+    } else {
+      result = RunCommandListA(list);
     }
-    case 5002:
-    case 5008:
-    case 5009: {
-      const double* point = va_arg(arguments, const double*);
-      if (!(node = add(cls == 5002 ? 5009 : code)))
-        break;
-      if (point)
-        std::memcpy(node->value.point, point, sizeof(node->value.point));
-      if (cls == 5002)
-        node->value.point[2] = elevation;
-      break;
-    }
-    case 5003: {
-      const int value = va_arg(arguments, int);
-      if ((node = add(code)))
-        node->value.int16 = std::int16_t(value);
-      break;
-    }
-    case 5006:
-    case 5007: {
-      const std::uint32_t* name = va_arg(arguments, const std::uint32_t*);
-      if ((node = add(code)) && name) {
-        node->value.name[0] = name[0];
-        node->value.name[1] = name[1];
-      }
-      break;
-    }
-    case 5010: {
-      const std::int32_t value = va_arg(arguments, std::int32_t);
-      if ((node = add(code)))
-        node->value.int32 = value;
-      break;
-    }
-    case 5014:
-    case 5018:
-    case 5019:
-    case 5021:
-    case -3:
-      node = add(code);
-      break;
-    case 5016:
-      ++depth;
-      node = add(code);
-      break;
-    case 5017:
-      --depth;
-      node = add(code);
-      break;
-    case 5020:
-    case 5005:
-    case -4:
-    case -5: {
-      const Char* text = va_arg(arguments, const Char*);
-      const QString value = std::is_same_v<Char, char16_t> ? KVTText::FromW(reinterpret_cast<const char16_t*>(text))
-                                                          : KVTText::FromA(reinterpret_cast<const char*>(text));
-      if ((node = add(code == 5020 ? 0 : code)) && !KVTChain::SetText(node, value))
-        return fail(kNoMemory);
-      break;
-    }
-    case 5022: {
-      const int count = va_arg(arguments, int);
-      const void* bytes = va_arg(arguments, const void*);
-      if ((node = add(code)) && !KVTChain::SetBinary(node, bytes, count)) {
-        errnoOut = kErrnoUnsupportedCode;
-        return fail(KVT_RESULT_ERROR);
-      }
-      break;
-    }
-    default:
-      errnoOut = kErrnoUnsupportedCode;
-      return fail(KVT_RESULT_ERROR);
-    }
-    if (!node) {
-      errnoOut = kErrnoNotAppended;
-      return fail(kNoMemory);
-    }
-    code = va_arg(arguments, int);
   }
-  if (depth != 0)
-    return fail(KVT_RESULT_ERROR);
-  kvt_resbufW* list = chain.Take();
-  const int result = api.RunCommandListW(list);
   KVTChain::Free(list);
   return result;
 }
 
 int CKVTWrapper::RunCommandVarA(int code, va_list arguments)
 {
-  OnApiCall();
-  if (code == 0)
-    return KVT_RESULT_NONE;
-  int errnoValue = 0;
-  const int result = RunFrom<kvt_resbufA>(*this, code, arguments, Elevation(Drawing()), errnoValue);
-  if (errnoValue)
-    SetErrno(errnoValue);
-  return result;
+  return RunFrom<kvt_resbufA>(code, arguments);
 }
 
 int CKVTWrapper::RunCommandA(int code, ...)
@@ -197,14 +97,7 @@ int CKVTWrapper::RunCommandA(int code, ...)
 
 int CKVTWrapper::RunCommandVarW(int code, va_list arguments)
 {
-  OnApiCall();
-  if (code == 0)
-    return KVT_RESULT_NONE;
-  int errnoValue = 0;
-  const int result = RunFrom<kvt_resbufW>(*this, code, arguments, Elevation(Drawing()), errnoValue);
-  if (errnoValue)
-    SetErrno(errnoValue);
-  return result;
+  return RunFrom<kvt_resbufW>(code, arguments);
 }
 
 int CKVTWrapper::RunCommandW(int code, ...)

@@ -29,23 +29,29 @@ private:
   CFxSystemServices* m_previous;
 };
 
-class AddOnInterfaceTest : public ::testing::Test
+// A drawing whose add-on interface object is bound and active, for as long as it lives.
+struct AddOnDrawing
 {
-protected:
-  void SetUp() override
+  AddOnDrawing()
   {
     document.database = EngineDatabaseScope::newDatabase();
     api.SetDocument(&document);
     CFxAPI::SetActive(&api);
   }
-  void TearDown() override
+  ~AddOnDrawing()
   {
     CFxAPI::SetActive(nullptr);
     api.SetDocument(nullptr);
   }
+  AddOnDrawing(const AddOnDrawing&) = delete;
+  AddOnDrawing& operator=(const AddOnDrawing&) = delete;
 
   EngineDatabaseScope engine;
   RecordingServices services;
   DrawingOnlyDocument document;
   CKVTWrapper api;
+};
+
+class AddOnInterfaceTest : public ::testing::Test, protected AddOnDrawing
+{
 };

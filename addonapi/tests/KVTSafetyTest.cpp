@@ -113,8 +113,9 @@ TEST_F(SafetyTest, HostileCallsAreRefused)
 TEST_F(SafetyTest, EntityNamesOfAnotherDrawingOrAClosedOneNameNothing)
 {
   OdDbLinePtr line = OdDbLine::createObject();
-  OdDbBlockTableRecordPtr space = document.database->getModelSpaceId().safeOpenObject(OdDb::kForWrite);
-  const OdDbObjectId id = space->appendOdDbEntity(line);
+  OdDbBlockTableRecordPtr space =
+    OdDbBlockTableRecord::cast(document.database->getModelSpaceId().safeOpenObject(OdDb::kForWrite).get());
+  const OdDbObjectId id = space->appendOdDbEntity(line.get());
   kvt_name name;
   KVTNames::NameOf(id, name);
   EXPECT_NE(name[0], 0u);

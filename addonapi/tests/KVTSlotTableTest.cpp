@@ -31,11 +31,7 @@ public:
 #define VX_KVT_NAMED(slot, owner, name, cname, ret, params, args, fail) VX_KVT(slot, owner, name, ret, params, args, C, fail)
 #define VX_KVT_LATER(slot, owner, name) int name() override { calls.push_back(slot); return KVT_RESULT_ERROR; }
 #include "KVTSlots.def"
-#undef VX_KVT
-#undef VX_KVT_A
-#undef VX_KVT_VA
-#undef VX_KVT_NAMED
-#undef VX_KVT_LATER
+#include "KVTSlotsEnd.h"
 };
 
 // The program's object with every operation that is not an 8-bit variant recording its call,
@@ -56,11 +52,7 @@ public:
 #define VX_KVT_NAMED(slot, owner, name, cname, ret, params, args, fail)
 #define VX_KVT_LATER(slot, owner, name)
 #include "KVTSlots.def"
-#undef VX_KVT
-#undef VX_KVT_A
-#undef VX_KVT_VA
-#undef VX_KVT_NAMED
-#undef VX_KVT_LATER
+#include "KVTSlotsEnd.h"
 };
 
 #pragma GCC diagnostic pop
@@ -120,11 +112,7 @@ std::vector<Entry> Entries()
 #define VX_KVT_NAMED(slot, owner, name, cname, ret, params, args, fail) VX_ENTRY(cname, slot, ret, fail)
 #define VX_KVT_LATER(slot, owner, name)
 #include "KVTSlots.def"
-#undef VX_KVT
-#undef VX_KVT_A
-#undef VX_KVT_VA
-#undef VX_KVT_NAMED
-#undef VX_KVT_LATER
+#include "KVTSlotsEnd.h"
   return entries;
 }
 
@@ -139,11 +127,7 @@ TEST(KVTSlotTable, SlotsRunFromOneTo643InOrder)
 #define VX_KVT_NAMED(slot, ...) slot,
 #define VX_KVT_LATER(slot, ...) slot,
 #include "KVTSlots.def"
-#undef VX_KVT
-#undef VX_KVT_A
-#undef VX_KVT_VA
-#undef VX_KVT_NAMED
-#undef VX_KVT_LATER
+#include "KVTSlotsEnd.h"
   };
   ASSERT_EQ(order.size(), 643u);
   for (size_t i = 0; i < order.size(); ++i)
@@ -185,11 +169,7 @@ TEST(KVTSlotTable, EachEightBitOperationHandsItsWorkToItsTarget)
     return [&]<class R, class... A>(R (CFxAPI::*m)(A...)) { return (object.*m)(Harmless<A>()...); }(member);
   };
 #include "KVTSlots.def"
-#undef VX_KVT
-#undef VX_KVT_A
-#undef VX_KVT_VA
-#undef VX_KVT_NAMED
-#undef VX_KVT_LATER
+#include "KVTSlotsEnd.h"
   ASSERT_FALSE(cases.empty());
   for (const Case& c : cases) {
     api.calls.clear();

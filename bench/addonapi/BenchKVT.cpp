@@ -9,24 +9,7 @@
 
 namespace {
 
-struct Drawing
-{
-  Drawing()
-  {
-    document.database = EngineDatabaseScope::newDatabase();
-    api.SetDocument(&document);
-    CFxAPI::SetActive(&api);
-  }
-  ~Drawing()
-  {
-    CFxAPI::SetActive(nullptr);
-    api.SetDocument(nullptr);
-  }
-  EngineDatabaseScope engine;
-  RecordingServices services;
-  DrawingOnlyDocument document;
-  CKVTWrapper api;
-};
+using Drawing = AddOnDrawing;
 
 void ReadLayerThroughTheEntry(benchmark::State& state)
 {

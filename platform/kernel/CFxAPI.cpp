@@ -33,11 +33,7 @@ CFxAPI::~CFxAPI()
 #define VX_KVT_NAMED(slot, owner, name, cname, ret, params, args, fail)
 #define VX_KVT_LATER(slot, owner, name) int CFxAPI::name() { return KVT_RESULT_ERROR; }
 #include "KVTSlots.def"
-#undef VX_KVT
-#undef VX_KVT_A
-#undef VX_KVT_VA
-#undef VX_KVT_NAMED
-#undef VX_KVT_LATER
+#include "KVTSlotsEnd.h"
 #pragma GCC diagnostic pop
 
 int CFxAPI::ConvertToW(const kvt_resbufA* node, kvt_resbufW* wide)

@@ -38,11 +38,7 @@ public:
 #define VX_KVT_NAMED(slot, owner, name, cname, ret, params, args, fail) virtual ret name params;
 #define VX_KVT_LATER(slot, owner, name) virtual int name();
 #include "KVTSlots.def"
-#undef VX_KVT
-#undef VX_KVT_A
-#undef VX_KVT_VA
-#undef VX_KVT_NAMED
-#undef VX_KVT_LATER
+#include "KVTSlotsEnd.h"
 
   // Runs the add-on database hooks for an event (4 appended, 1 modified, 2 erased) and an object.
   virtual void FireDatabaseHooks(int event, const OdDbObjectId& id);
@@ -85,11 +81,7 @@ public:
 #define VX_KVT_NAMED(slot, owner, name, cname, ret, params, args, fail) kSlot##cname = slot,
 #define VX_KVT_LATER(slot, owner, name) kSlot##name = slot,
 #include "KVTSlots.def"
-#undef VX_KVT
-#undef VX_KVT_A
-#undef VX_KVT_VA
-#undef VX_KVT_NAMED
-#undef VX_KVT_LATER
+#include "KVTSlotsEnd.h"
     kSlotCount = 644
   };
 
