@@ -47,7 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size)
   CFxAPI::SetActive(&api);
   Reader in{data, size};
   const int count = int(in.Next(1) % 24) + 1;
-  std::vector<kvt_resbufW> own(size_t(count));
+  std::vector<kvt_resbufW> own(static_cast<size_t>(count));
   std::vector<kvt_resbufW*> nodes;
   for (int i = 0; i < count; ++i) {
     const int code = std::int16_t(in.Next(2));
