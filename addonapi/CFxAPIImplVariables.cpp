@@ -11,6 +11,8 @@
 #include "OdDbObjectId.h"
 #include "OdDbSymbolTableRecord.h"
 #include "OdError.h"
+#include "OdDbDatabase.h"
+#include "OdDxfCode.h"
 #include "OdSysVarInfo.h"
 
 #include <QCoreApplication>
@@ -85,8 +87,55 @@ bool FillNode(const OdResBuf& value, kvt_resbufW* node)
     node->value.int32 = value.getInt32();
     return true;
   default:
+    break;
+  }
+  // Other codes by the kind of value the engine gives them (a layer name under code 8, say).
+  switch (OdDxfCode::_getType(type)) {
+  case OdDxfCode::Name:
+  case OdDxfCode::String:
+  case OdDxfCode::LayerName:
+    node->restype = 5005;
+    return KVTChain::SetText(node, value.getString().qstr());
+  case OdDxfCode::ObjectId:
+  case OdDxfCode::SoftPointerId:
+  case OdDxfCode::HardPointerId:
+  case OdDxfCode::SoftOwnershipId:
+  case OdDxfCode::HardOwnershipId: {
+    OdResBufPtr asName = OdResBuf::newRb(330);
+    asName->setObjectId(value.getObjectId());
+    return FillNode(*asName, node);
+  }
+  case OdDxfCode::Bool:
+  case OdDxfCode::Integer8:
+  case OdDxfCode::Integer16:
+    node->restype = 5003;
+    node->value.int16 = std::int16_t(value.getInt64());
+    return true;
+  case OdDxfCode::Integer32:
+    node->restype = 5010;
+    node->value.int32 = value.getInt32();
+    return true;
+  case OdDxfCode::Double:
+  case OdDxfCode::Angle:
+    node->restype = 5001;
+    node->value.real = value.getDouble();
+    return true;
+  default:
     return false;
   }
+}
+
+// The value of a variable: the drawing's own, else through its dictionary entry.
+OdResBufPtr ReadVariable(OdDbDatabase* database, const QString& name, const OdSysVarInfoPtr& info)
+{
+  OdResBufPtr value;
+  try {
+    value = database->getSysVar(OdString(name));
+  } catch (const OdError&) {
+  }
+  if (value.isNull() && !info.isNull() && info->getFunc())
+    value = info->getFunc()(database);
+  return value;
 }
 
 } // namespace
@@ -111,10 +160,10 @@ int CFxAPIImpl::SetVariableW(const char16_t* name, const kvt_resbufW* value)
   const QString upper = KVTText::FromW(name).toUpper();
   OdDbDatabase* database = Drawing();
   const OdSysVarInfoPtr info = upper.isEmpty() ? OdSysVarInfoPtr() : odSysVarInfo(OdString(upper));
-  if (info.isNull() || !database || engineValue.isNull() || !info->getFunc())
+  if (info.isNull() || !database || engineValue.isNull())
     return KVT_RESULT_ERROR;
   try {
-    const OdResBufPtr current = info->getFunc()(database);
+    const OdResBufPtr current = ReadVariable(database, upper, info);
     if (current.isNull())
       return KVT_RESULT_ERROR;
     if (info->isReadOnly()) {
@@ -178,13 +227,11 @@ int CFxAPIImpl::GetVariableW(const char16_t* name, kvt_resbufW* node)
   if (!database || upper.isEmpty())
     return KVT_RESULT_ERROR;
   const OdSysVarInfoPtr info = odSysVarInfo(OdString(upper));
-  if (info.isNull() || !info->getFunc())
-    return KVT_RESULT_ERROR;
   try {
-    OdResBufPtr value = info->getFunc()(database);
+    OdResBufPtr value = ReadVariable(database, upper, info);
     if (value.isNull())
       return KVT_RESULT_ERROR;
-    if (info->mapFunc() && !info->isReadOnly())
+    if (!info.isNull() && info->mapFunc() && !info->isReadOnly())
       info->mapFunc()(database, value.get(), 0);
     // Colours: by layer 256, by block 0, an index, or a true colour's 32-bit value.
     if (value->restype() == 5011 || value->restype() == 62) {

@@ -61,7 +61,8 @@ TEST_F(AddOnLibraryProcess, TheExampleDrawsGivesValuesAndHearsUntilUnloaded)
     "(princ (strcat \"TWICE=\" (rtos (example-twice 21) 2 1)))\n"
     "SAVEAS \"%2\"\n"
     "ADDONUNLOAD \"%1\"\n"
-    "HELLO\n"
+    "(command \"HELLO\")\n"
+    "(princ (if c:hello \"STILL THERE\" \"GONE\"))\n"
     "QUIT\n").arg(example, drawing)));
   start(script);
   EXPECT_EQ(finish(), 0) << printed();
@@ -71,7 +72,7 @@ TEST_F(AddOnLibraryProcess, TheExampleDrawsGivesValuesAndHearsUntilUnloaded)
   EXPECT_EQ(lines, QStringList{QStringLiteral("LINE 0 0,0 10,5")});
   // Its two 2D points lie at the elevation.
   QProcess py;
-  py.start(QStringLiteral("python3"), {QStringLiteral("-c"),
+  py.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"),
                                       QStringLiteral("import ezdxf,sys\n"
                                                      "for e in ezdxf.readfile(sys.argv[1]).modelspace().query('LINE'):\n"
                                                      "    print(e.dxf.start.z, e.dxf.end.z)\n"),
@@ -89,8 +90,10 @@ TEST_F(AddOnLibraryProcess, TheExampleDrawsGivesValuesAndHearsUntilUnloaded)
   EXPECT_TRUE(messages.mid(hello).contains(QStringLiteral("11 5000"))) << all.toStdString();
   EXPECT_TRUE(all.contains(QStringLiteral("4 ")) && all.contains(QStringLiteral("5 "))) << all.toStdString();
   // Nothing after the unload: the last thing heard is the start of ADDONUNLOAD.
-  EXPECT_TRUE(messages.last().startsWith(QStringLiteral("10 ADDONUNLOAD"))) << all.toStdString();
+  EXPECT_EQ(messages.last(), QStringLiteral("10 ADDONUNLOAD")) << all.toStdString();
+  // Its command and functions went with it.
   EXPECT_TRUE((out + err).contains("Unrecognized command HELLO")) << printed();
+  EXPECT_TRUE((out + err).contains("GONE")) << printed();
 }
 
 TEST_F(AddOnLibraryProcess, BrokenLibrariesAreReportedOnceEach)
