@@ -24,6 +24,7 @@
 #include "CFxVSTA.h"
 #include "CommandInputHistory.h"
 #include "CFxVEXILQTGateImpl.h"
+#include "CFxAddOnCommands.h"
 #include "CFxMouseHookCommand.h"
 #include "DrawingLibraryExtensions.h"
 #include "FxKernel.h"
@@ -511,6 +512,7 @@ void CFxSystemServicesImpl::InitServices()
         commands->addReactor(&m.gripUpdateReactor);
     Done(kStepGripReactor);
     RegisterMouseHookCommand();
+    RegisterAddOnCommands();
     Done(kStepMouseHook);
     m.actionMacros.Initialize();
     Done(kStepActionMacros);
@@ -526,8 +528,10 @@ void CFxSystemServicesImpl::UninitServices()
     if (Undo(kStepActionMacros))
         m.actionMacros.Uninitialize();
     ClearCommandInputHistory();
-    if (Undo(kStepMouseHook))
+    if (Undo(kStepMouseHook)) {
+        UnregisterAddOnCommands();
         UnregisterMouseHookCommand();
+    }
     if (Undo(kStepGeomUtils))
         m.geomUtils.reset();
     UnregisterClass(u"CFxGiXForm");

@@ -26,7 +26,7 @@ CFxLISPEngineImpl::CFxLISPEngineImpl() : m_lisp(this)
   m_breakTimer.start();
 }
 
-CFxLISPEngineImpl::~CFxLISPEngineImpl() = default;
+
 
 void CFxLISPEngineImpl::ReportError(const QString& message)
 {
