@@ -18,6 +18,7 @@
 #include "OdDbLayout.h"
 #include "OdDbSymbolTable.h"
 #include "OdDbViewportTableRecord.h"
+#include "OdEditorImpl.h"
 #include "OdError.h"
 #include "OdRxInit.h"
 #include "OdRxSystemServices.h"
@@ -217,7 +218,7 @@ CFxDocument* CFxDocumentLoader::Finish(CFxDocumentImpl* document, int addOnCode)
   if (CFxAPI* api = FXAPI()) {
     CFxDatabase* database = document->GetFxDatabase();
     const CFxString path = database && database->GetFileData() ? database->GetFileData()->GetPath() : CFxString();
-    api->NotifyApplications(addOnCode, &path);
+    api->NotifyApplications(addOnCode, path.c_str());
   }
   m_manager.SetActiveDocument(document);
   return document;
@@ -261,11 +262,17 @@ CFxDocument* CFxDocumentLoader::Open(const CFxString& fileName, const OdCodePage
                     .arg(fileName.toQString(), holder));
     }
   }
+  // The editor's listeners hear the reading of the file (a failed read ends without endDwgOpen).
+  OdSmartPtr<OdEditorImpl> editor = OdEditorImpl::cast(odedEditor());
+  if (!editor.isNull())
+    editor->fire_beginDwgOpen(fileName.toOdString());
   OdDbDatabasePtr read = (request.flags & CFxDocumentRequest::kRecover) ? Recover(fileName, readOnly, password)
                                                                          : ReadPlain(fileName, codePage, password);
   CFxDatabasePtr database = CFxDatabase::cast(read.get());
   if (database.isNull())
     return nullptr;
+  if (!editor.isNull())
+    editor->fire_endDwgOpen(fileName.toOdString());
   if (readOnly && database->GetFileData()) {
     database->GetFileData()->SetReadOnly(true);
     database->GetFileData()->SetLocked(false);

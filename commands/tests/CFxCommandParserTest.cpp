@@ -105,6 +105,22 @@ TEST_F(CommandParserTest, TokenTable)
   CFxCommandParser::SetLISPEvaluator({});
 }
 
+// A command name takes its "-", "_" and "." prefixes in any order, as menus send them, and
+// echoes nothing more than the name typed.
+TEST_F(CommandParserTest, DashAndUnderscorePrefixesComeInEitherOrder)
+{
+  TestCommand* layer = engine.Add(u"_-LAYER", u"-LAYER");
+  const char16_t* forms[] = {u"-LAYER\n", u"_-LAYER\n", u"-_LAYER\n", u"._-LAYER\n", u"-_.layer\n", u"-._LAYER\n"};
+  for (const char16_t* text : forms) {
+    services.written.clear();
+    EXPECT_EQ(Run(text), 5000) << QString::fromUtf16(text).toStdString();
+    EXPECT_FALSE(services.written.contains(QStringLiteral("\n-LAYER"))) << services.all().toStdString();
+  }
+  EXPECT_EQ(layer->runs, 6);
+  // A dash that stands alone before the name is the name's own: "-_" is not "_-" then.
+  EXPECT_EQ(Run(u"-LINE 1,1\n"), -5001);
+}
+
 TEST_F(CommandParserTest, EnterRepeatsTheLastCommand)
 {
   EXPECT_EQ(Run(u"LINE 1,1\n\n2,2\n"), 5000);
@@ -316,21 +332,16 @@ class RecordingAPI : public CFxAPI
 {
 public:
   QStringList heard;
-  void SetDocument(CFxDocument*) override {}
-  CFxDocument* GetDocument() const override { return nullptr; }
-  int NotifyApplications(int code, const CFxString* text) override
+  int NotifyApplications(int code, const char16_t* text) override
   {
-    heard << QString::number(code) + (text ? QLatin1Char(' ') + text->toQString() : QString());
+    heard << QString::number(code) + (text ? QLatin1Char(' ') + QString::fromUtf16(text) : QString());
     return 5100;
   }
-  int NotifyApplicationsShort(int code, OdInt16 value) override
+  int NotifyApplicationsCode(int code, int value) override
   {
     heard << QStringLiteral("%1 %2").arg(code).arg(value);
     return 5100;
   }
-  void FireDatabaseHooks(int, const OdDbObjectId&) override {}
-  void SetLastEntity(const OdDbObjectId&) override {}
-  OdDbObjectId GetLastEntity() const override { return OdDbObjectId(); }
 };
 } // namespace
 
@@ -340,6 +351,7 @@ TEST_F(CommandParserTest, AddOnApplicationsHearEachCommandAndItsOutcome)
 {
   RecordingAPI api;
   document.api = &api;
+  CFxAPI::SetActive(&api);
   engine.Add(u"_FAIL", u"FAIL", 0, [](OdEdCommandContext*) { throw OdError(OdString(u"Bad point.")); });
   engine.Add(u"_STOP", u"STOP", 0, [](OdEdCommandContext*) { throw OdEdCancel(); });
   struct Case { const char16_t* input; QStringList heard; };
@@ -356,6 +368,7 @@ TEST_F(CommandParserTest, AddOnApplicationsHearEachCommandAndItsOutcome)
     Run(c.input);
     EXPECT_EQ(api.heard, c.heard) << QString::fromUtf16(c.input).toStdString() << ": " << api.heard.join('|').toStdString();
   }
+  CFxAPI::ClearActive(&api);
   document.api = nullptr;
 }
 

@@ -2,6 +2,8 @@
 
 #include "CFxBoundedFile.h"
 
+#include <cstddef>
+
 #include "LispBuiltins.h"
 #include "LispPrinter.h"
 #include "LispReader.h"
@@ -202,6 +204,21 @@ void LispInterpreter::DefineBuiltin(const char* name, LispBuiltinFunc func, int 
   symbol->value = LispValue(new LispBuiltin(symbol->name, func, minArgs, maxArgs));
 }
 
+void LispInterpreter::DefineNative(const QString& name, LispNativeFunc func)
+{
+  LispSymbol* symbol = Intern(name);
+  auto* builtin = new LispBuiltin(symbol->name, nullptr, 0, -1);
+  builtin->native = std::move(func);
+  symbol->value = LispValue(builtin);
+}
+
+void LispInterpreter::RemoveNative(const QString& name, const LispNativeFunc*)
+{
+  LispSymbol* symbol = Intern(name);
+  if (symbol->value.type() == LispType::Builtin && static_cast<LispBuiltin*>(symbol->value.object())->native)
+    symbol->value = LispValue();
+}
+
 void LispInterpreter::Error(const QString& message) const
 {
   throw LispError{message, false};
@@ -227,19 +244,19 @@ void LispInterpreter::CheckBreak()
 LispValue LispInterpreter::EvaluateText(const QString& text, const QString& source)
 {
   const char base = 0;
-  const bool outermost = !m_stackBase;
-  if (outermost)
+  // The stack is measured from the outermost evaluation on the same stack: an evaluation
+  // nested in a command that runs on a stack of its own (a command fed across LISP command
+  // calls) starts measuring again on that stack.
+  const char* previous = m_stackBase;
+  const std::ptrdiff_t used = previous ? previous - &base : 0;
+  if (!previous || used < 0 || used > 2 * kMaxStackBytes)
     m_stackBase = &base;
   struct Reset
   {
     const char*& base;
-    bool outermost;
-    ~Reset()
-    {
-      if (outermost)
-        base = nullptr;
-    }
-  } reset{m_stackBase, outermost};
+    const char* previous;
+    ~Reset() { base = previous; }
+  } reset{m_stackBase, previous};
   LispReader reader(*this, text, source);
   LispValue form;
   LispValue result;
@@ -347,6 +364,8 @@ LispValue LispInterpreter::CallBuiltin(LispBuiltin* builtin, const LispValue* ar
     Error(QStringLiteral("too few arguments: %1").arg(builtin->name));
   if (builtin->maxArgs >= 0 && count > builtin->maxArgs)
     Error(QStringLiteral("too many arguments: %1").arg(builtin->name));
+  if (builtin->native)
+    return builtin->native(*this, args, count);
   return builtin->func(*this, args, count);
 }
 
