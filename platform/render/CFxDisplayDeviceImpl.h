@@ -6,6 +6,7 @@
 // time and paints through it.
 #include "CFxDrawingView.h"
 #include "CFxScene.h"
+#include "CFxScenePainter.h"
 #include "CFxView.h"
 #include "OdDbObjectId.h"
 #include "OdStaticRxObject.h"
@@ -122,6 +123,10 @@ public:
 
 private:
   void Init();
+  // What the painter needs of the drawing's variables and the view.
+  CFxScenePainter::Options PaintOptions() const;
+  // The paper of the sheet shown (its limits); null in model space.
+  QRectF PaperRect() const;
   friend class CFxViewCanvas;
   void SetViewFromRecord(const OdDbObjectId& viewportRecord);
   void SetViewFromSheet(const OdDbObjectId& block);

@@ -501,12 +501,13 @@ void CFxScene::objectErased(const OdDbDatabase*, const OdDbObject* object, bool)
 void CFxScene::headerSysVarChanged(const OdDbDatabase*, const OdString& name)
 {
   const QString n = name.qstr().toUpper();
-  if (n == QLatin1String("LTSCALE"))
+  if (n == QLatin1String("LTSCALE") || n == QLatin1String("FILLMODE"))
   {
     m_regenerate = true;
     Notify();
   }
-  else if (n == QLatin1String("LWDISPLAY") || n == QLatin1String("LWDEFAULT"))
+  else if (n == QLatin1String("LWDISPLAY") || n == QLatin1String("LWDEFAULT") || n == QLatin1String("PDMODE")
+           || n == QLatin1String("PDSIZE"))
   {
     for (auto& s : m_spaces)
       m_pending[s->block].all = true;
