@@ -326,7 +326,7 @@ std::vector<OdDbObjectId> OdDbViewport::frozenLayers() const
 {
   std::vector<OdDbObjectId> out;
   const OdDbKeptTags t(dxfExtraTags());
-  for (std::size_t i = t.find(341); i < t.size(); i = t.find(341, i + 1))
+  for (std::size_t i = t.find(331); i < t.size(); i = t.find(331, i + 1))
   {
     const OdDbObjectId id = idOfHandle(database(), t.text(i));
     if (!id.isNull())

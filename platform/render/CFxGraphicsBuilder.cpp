@@ -1263,10 +1263,16 @@ void CFxGraphicsBuilder::AddHatch(const Style& style, const OdDbHatch* hatch, co
 
   if (hatch->isGradient())
   {
-    QRectF box;
+    double x0 = plane[0][0].x(), x1 = x0, y0 = plane[0][0].y(), y1 = y0;
     for (const std::vector<QPointF>& loop : plane)
       for (const QPointF& p : loop)
-        box = box.isNull() ? QRectF(p, QSizeF(0, 0)) : box.united(QRectF(p, QSizeF(0, 0)));
+      {
+        x0 = std::min(x0, p.x());
+        x1 = std::max(x1, p.x());
+        y0 = std::min(y0, p.y());
+        y1 = std::max(y1, p.y());
+      }
+    const QRectF box(QPointF(x0, y0), QPointF(x1, y1));
     const QString name = hatch->gradientName().qstr().trimmed().toUpper();
     const bool inverted = name.startsWith(QLatin1String("INV"));
     const QString shapeName = inverted ? name.mid(3) : name;

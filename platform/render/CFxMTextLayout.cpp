@@ -349,7 +349,8 @@ void CFxMTextLayout::Layout(const QString& contents, const Style& base, double w
       y -= spacing * kLineStep * rows[r].height;
     baseline[r] = y;
   }
-  const double bottom = baseline.back() - rows.back().height / 3.0;
+  // The box reaches from the top of the first line to the baseline of the last.
+  const double bottom = baseline.back();
   const int col = (attachment - 1) % 3, rowOf = (attachment - 1) / 3;
   const double dy = rowOf == 0 ? 0.0 : rowOf == 1 ? -bottom / 2.0 : -bottom;
   m_left = m_right = 0;

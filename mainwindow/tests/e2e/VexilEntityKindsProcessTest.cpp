@@ -68,7 +68,7 @@ TEST(VexilEntityKindsProcess, EachKindShowsIsErasedByAWindowComesBackWithUndoAnd
     { "dimension", "m.add_linear_dim(base=(50,50),p1=(10,20),p2=(90,20),dxfattribs={'color':3}).render()", "DIMENSION block" },
     { "solid hatch", "h=m.add_hatch(color=3)\nh.paths.add_polyline_path([(20,20),(80,20),(80,80),(20,80)],is_closed=True)",
       "HATCH 1 paths" },
-    { "pattern hatch", "h=m.add_hatch(color=3)\nh.set_pattern_fill('ANSI37',scale=2)\n"
+    { "pattern hatch", "h=m.add_hatch(color=3)\nh.set_pattern_fill('ANSI37',color=3,scale=2)\n"
                        "h.paths.add_polyline_path([(20,20),(80,20),(80,80),(20,80)],is_closed=True)", "HATCH 1 paths" },
     { "insert array", "b=d.blocks.new('SQ')\nb.add_lwpolyline([(0,0),(10,0),(10,10),(0,10)],close=True,dxfattribs={'color':3})\n"
                       "m.add_blockref('SQ',(10,10)).grid(size=(3,3),spacing=(30,30))", "INSERT 3x3" },

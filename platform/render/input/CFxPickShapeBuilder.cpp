@@ -120,6 +120,8 @@ CFxPickShape CFxPickShapeBuilder::FromGraphics(const OdDbObjectId& id, const CFx
       const QPointF c[4] = { m.map(QPointF(0, 0)), m.map(QPointF(t.width, 0)), m.map(QPointF(t.width, 1)), m.map(QPointF(0, 1)) };
       for (int i = 0; i < 4; ++i)
         add(c[i], c[(i + 1) % 4]);
+      // A pick on the glyphs is near the middle of the text.
+      add(m.map(QPointF(0, 0.5)), m.map(QPointF(t.width, 0.5)));
       continue;
     }
     if (std::size_t(run.start) + run.count > space.points.size())

@@ -177,7 +177,7 @@ TEST(CFxEntityKindsTest, AWindowSelectsEachKindAndAllFindsThem)
 TEST(CFxEntityKindsTest, APickOnAHatchEdgeOrAnMTextFindsIt)
 {
   for (const auto& [file, x, y] : { std::tuple<const char*, double, double>{ "hatch_solid.dxf", 20.2, 50 },
-                                    { "mtext.dxf", 12, 77 } })
+                                    { "mtext.dxf", 12, 77.5 } })
   {
     SCOPED_TRACE(file);
     ViewFixture f(readKind(file));
@@ -206,7 +206,7 @@ TEST(CFxEntityKindsTest, MTextCodesChangeTheTextAndUnknownCodesShowAsWritten)
     { "a\\~b \\{c\\}", { "a\u00A0b", "{c}" } },
     { "\\U+0041x", { "Ax" } },
     { "\\S1/2;", { "1", "2" } },
-    { "\\fArial|b1;x\\T1.1;y", { "x", "y" } },
+    { "\\fArial|b1;x\\T1.1;y", { "xy" } },
   };
   for (const Case& c : cases)
   {

@@ -77,7 +77,7 @@ def build():
 
     doc, msp = new()
     h = msp.add_hatch(color=3)
-    h.set_pattern_fill("ANSI31", scale=1)
+    h.set_pattern_fill("ANSI31", color=3, scale=1)
     square_with_island(h)
     save(doc, "hatch_pattern.dxf")
 
@@ -89,7 +89,7 @@ def build():
 
     doc, msp = new()
     h = msp.add_hatch(color=2)
-    h.set_pattern_fill("NOSUCH", definition=[])
+    h.set_pattern_fill("NOSUCH", color=2, definition=[])
     h.paths.add_polyline_path([(20, 20), (80, 20), (80, 80), (20, 80)], is_closed=True, flags=1)
     save(doc, "hatch_unknown.dxf")
 
