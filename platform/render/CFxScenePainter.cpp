@@ -15,6 +15,8 @@ const std::size_t kBatch = 4096;
 const double kGreekPixels = 4.0;
 // The largest flattening of one arc.
 const int kMaxArcSegments = 720;
+// The most points of one filled area's boundary that a paint goes through.
+const std::uint32_t kMaxFillPoints = 100000;
 
 // Whether two boxes meet (boxes of no width or height included, unlike QRectF::intersects).
 bool meets(const QRectF& a, const QRectF& b)
@@ -133,6 +135,10 @@ void CFxScenePainter::FillLoops(const QPointF* pts, std::uint32_t count, const Q
   path.setFillRule(Qt::OddEvenFill);
   bool open = false;
   QPointF last;
+  // A boundary of more points than a view has pixels to show is filled through every stride-th
+  // of them, so that the fill's work stays bounded.
+  const std::uint32_t stride = count > kMaxFillPoints ? (count + kMaxFillPoints - 1) / kMaxFillPoints : 1;
+  std::uint32_t along = 0;
   for (std::uint32_t i = 0; i < count; ++i)
   {
     const QPointF& w = pts[i];
@@ -141,8 +147,11 @@ void CFxScenePainter::FillLoops(const QPointF* pts, std::uint32_t count, const Q
       if (open)
         path.closeSubpath();
       open = false;
+      along = 0;
       continue;
     }
+    if (open && stride > 1 && ++along % stride != 0)
+      continue;
     const QPointF p = t.map(w);
     if (!open)
     {

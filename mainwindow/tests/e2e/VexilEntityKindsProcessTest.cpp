@@ -136,7 +136,8 @@ TEST(VexilEntityKindsProcess, ADrawingSavedOnItsSheetShowsModelSpaceInTheViewpor
       "s=d.layouts.new('Sheet')\n"
       "s.page_setup(size=(297,210),margins=(0,0,0,0),units='mm')\n"
       "s.add_viewport(center=(148,105),size=(150,150),view_center_point=(50,50),view_height=100)\n"
-      "d.layouts.set_active_layout('Sheet')"));
+      "d.layouts.set_active_layout('Sheet')\n"
+      "d.header['$TILEMODE']=0"));
   Vexil vexil(display.name(), dir.filePath("home"), drawing);
   ASSERT_TRUE(vexil.process().waitForStarted());
   ASSERT_TRUE(vexil.waitForWindow("sheet")) << vexil.process().readAllStandardError().toStdString();

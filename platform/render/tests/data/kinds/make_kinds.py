@@ -136,6 +136,7 @@ def build():
     vp = sheet.add_viewport(center=(100, 100), size=(100, 100), view_center_point=(50, 50), view_height=100)
     vp.frozen_layers = ["Hidden"]
     doc.layouts.set_active_layout("Sheet")
+    doc.header["$TILEMODE"] = 0
     save(doc, "sheet.dxf")
 
 
