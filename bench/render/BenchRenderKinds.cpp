@@ -9,7 +9,7 @@
 
 #include "CFxDisplayDeviceImpl.h"
 #include "CFxOverallWindow.h"
-#include "EngineTestServices.h"
+#include "BenchmarkViewEnvironment.h"
 #include "OdDbDatabase.h"
 #include "OdGsInit.h"
 #include "OdRxInit.h"
@@ -125,24 +125,11 @@ void BM_LinesRepaint(benchmark::State& state)
 }
 BENCHMARK(BM_LinesRepaint)->Unit(benchmark::kMillisecond);
 
-template <typename F>
-double millisecondsPer(F f, int runs)
-{
-  const auto start = std::chrono::steady_clock::now();
-  for (int i = 0; i < runs; ++i)
-    f();
-  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() / runs;
-}
 } // namespace
 
 int main(int argc, char** argv)
 {
-  if (qgetenv("QT_QPA_PLATFORM").isEmpty())
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  static OdStaticRxObject<EngineTestServices> services;
-  odInitialize(&services);
-  odgsInitialize();
+  BenchmarkViewEnvironment environment(argc, argv);
   {
     kindsView();
     linesView();
@@ -170,7 +157,5 @@ int main(int argc, char** argv)
     v->widget.reset();
     v->db.release();
   }
-  odgsUninitialize();
-  odUninitialize();
   return 0;
 }

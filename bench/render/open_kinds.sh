@@ -43,34 +43,15 @@ for i in range(count):
 d.saveas(path)
 PY
 size=$(stat -c %s "$file")
-echo "SETVAR USERI1 4711" > "$work/marker.scr"
-best_vexil=""
+source "$root/bench/common/open_runs.sh"
+open_runs "$program" "$file" "$runs" "$work"
 best_ezdxf=""
 for ((i = 1; i <= runs; i++)); do
-  home="$(mktemp -d "$work/home.XXXX")"
-  log="$home/stderr.txt"
-  : > "$log"
-  mkdir -m 700 "$home/run"
-  start=$(date +%s%N)
-  HOME="$home" XDG_CONFIG_HOME="$home/.config" XDG_DATA_HOME="$home/.local/share" XDG_RUNTIME_DIR="$home/run" \
-    QT_QPA_PLATFORM=offscreen "$program" -nologo -b "$work/marker.scr" "$file" 2>"$log" >/dev/null &
-  pid=$!
-  ready=""
-  for ((t = 0; t < 12000; t++)); do
-    if grep -q "4711" "$log"; then ready=$(date +%s%N); break; fi
-    kill -0 "$pid" 2>/dev/null || break
-    sleep 0.01
-  done
-  kill "$pid" 2>/dev/null || true
-  wait "$pid" 2>/dev/null || true
-  [ -n "$ready" ] || { echo "open_kinds.sh: the program did not get ready" >&2; cat "$log" >&2; exit 1; }
-  vexil_ms=$(( (ready - start) / 1000000 ))
   start=$(date +%s%N)
   "$py" -c "import ezdxf,sys; ezdxf.readfile(sys.argv[1])" "$file"
   ezdxf_ms=$(( ($(date +%s%N) - start) / 1000000 ))
-  echo "run $i: vexil open to idle $vexil_ms ms, ezdxf read $ezdxf_ms ms"
-  if [ -z "$best_vexil" ] || [ "$vexil_ms" -lt "$best_vexil" ]; then best_vexil=$vexil_ms; fi
+  echo "run $i: ezdxf read $ezdxf_ms ms"
   if [ -z "$best_ezdxf" ] || [ "$ezdxf_ms" -lt "$best_ezdxf" ]; then best_ezdxf=$ezdxf_ms; fi
 done
-echo "drawing of $count entities ($size bytes): vexil $best_vexil ms, ezdxf $best_ezdxf ms (best of $runs):" \
-  "$(awk -v a="$best_vexil" -v b="$best_ezdxf" 'BEGIN { printf "%.2f", a / b }') x ezdxf's time"
+echo "drawing of $count entities ($size bytes): vexil $best_open_ms ms, ezdxf $best_ezdxf ms (best of $runs):" \
+  "$(awk -v a="$best_open_ms" -v b="$best_ezdxf" 'BEGIN { printf "%.2f", a / b }') x ezdxf's time"

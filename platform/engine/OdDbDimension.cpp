@@ -6,16 +6,6 @@
 
 ODDB_DXF_DEFINE_MEMBERS(OdDbDimension, OdDbUnknownEntity, "DIMENSION")
 
-namespace {
-OdDbObjectId lookUp(OdDbDatabase* db, const OdDbObjectId& tableId, const OdString& name)
-{
-  if (!db || name.isEmpty())
-    return OdDbObjectId();
-  OdDbSymbolTablePtr table = OdDbSymbolTable::cast(tableId.openObject());
-  return table.isNull() ? OdDbObjectId() : table->getAt(name);
-}
-} // namespace
-
 OdDbDimension::OdDbDimension() { setRecordName(OdString(u"DIMENSION")); }
 
 OdDbDimension::Type OdDbDimension::dimensionType() const
@@ -26,17 +16,14 @@ OdDbDimension::Type OdDbDimension::dimensionType() const
 OdDbObjectId OdDbDimension::dimBlockId() const
 {
   OdDbDatabase* db = database();
-  return db ? lookUp(db, db->getBlockTableId(), OdDbKeptTags(dxfExtraTags()).textOf(2)) : OdDbObjectId();
+  return db ? OdDbKeptTags::recordOf(db, db->getBlockTableId(), OdDbKeptTags(dxfExtraTags()).textOf(2)) : OdDbObjectId();
 }
 
 OdDbObjectId OdDbDimension::dimensionStyle() const
 {
   OdDbDatabase* db = database();
-  if (!db)
-    return OdDbObjectId();
-  const OdString name = OdDbKeptTags(dxfExtraTags()).textOf(3);
-  const OdDbObjectId id = lookUp(db, db->getDimStyleTableId(), name.isEmpty() ? OdString(u"Standard") : name);
-  return id.isNull() ? lookUp(db, db->getDimStyleTableId(), OdString(u"Standard")) : id;
+  return db ? OdDbKeptTags::recordOf(db, db->getDimStyleTableId(), OdDbKeptTags(dxfExtraTags()).textOf(3), OdString(u"Standard"))
+            : OdDbObjectId();
 }
 
 OdGePoint3d OdDbDimension::definitionPoint(int code) const { return OdDbKeptTags(dxfExtraTags()).pointOf(code); }

@@ -8,12 +8,7 @@ OdDbFace::OdDbFace() { setRecordName(OdString(u"3DFACE")); }
 
 OdGePoint3d OdDbFace::vertexAt(int index) const
 {
-  const OdDbKeptTags t(dxfExtraTags());
-  if (index < 0 || index > 3)
-    return OdGePoint3d();
-  if (index == 3 && !t.has(13))
-    index = 2;
-  return t.pointOf(10 + index);
+  return OdDbKeptTags(dxfExtraTags()).cornerOf(index);
 }
 
 bool OdDbFace::isEdgeVisibleAt(int index) const

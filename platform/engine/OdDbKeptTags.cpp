@@ -1,5 +1,7 @@
 #include "OdDbKeptTags.h"
 
+#include "OdDbSymbolTable.h"
+
 #include <cmath>
 
 const OdString& OdDbKeptTags::text(std::size_t i) const
@@ -73,4 +75,25 @@ OdGeVector3d OdDbKeptTags::normalOf(int c) const
   if (!std::isfinite(v.x) || !std::isfinite(v.y) || !std::isfinite(v.z) || v.isZeroLength())
     return OdGeVector3d(0, 0, 1);
   return v.normal();
+}
+
+OdGePoint3d OdDbKeptTags::cornerOf(int index) const
+{
+  if (index < 0 || index > 3)
+    return OdGePoint3d();
+  if (index == 3 && !has(13))
+    index = 2;
+  return pointOf(10 + index);
+}
+
+OdDbObjectId OdDbKeptTags::recordOf(OdDbDatabase* db, const OdDbObjectId& tableId, const OdString& name,
+                                    const OdString& fallback)
+{
+  if (!db)
+    return OdDbObjectId();
+  OdDbSymbolTablePtr table = OdDbSymbolTable::cast(tableId.openObject());
+  if (table.isNull())
+    return OdDbObjectId();
+  const OdDbObjectId id = name.isEmpty() ? OdDbObjectId() : table->getAt(name);
+  return id.isNull() && !fallback.isEmpty() ? table->getAt(fallback) : id;
 }

@@ -4,9 +4,12 @@
 // on demand; a value that is not a number reads as the caller's default, and a point's y and z
 // come from the tags that follow its x tag (code + 10, code + 20) when they are there.
 #include "OdDbObject.h"
+#include "OdDbObjectId.h"
 #include "OdGePoint3d.h"
 #include "OdGeVector3d.h"
 #include "OdString.h"
+
+class OdDbDatabase;
 
 class OdDbKeptTags
 {
@@ -30,6 +33,13 @@ public:
   OdGePoint3d pointOf(int code, const OdGePoint3d& def = OdGePoint3d()) const;
   // A normal (210): the unit z axis when absent, zero or not finite.
   OdGeVector3d normalOf(int code = 210) const;
+  // Corner 0 to 3 of a face, solid or trace (codes 10 to 13); the fourth is the third when absent.
+  OdGePoint3d cornerOf(int index) const;
+
+  // The record of the symbol table named name, else the one named fallback; null when neither
+  // is there (or no database).
+  static OdDbObjectId recordOf(OdDbDatabase* db, const OdDbObjectId& table, const OdString& name,
+                               const OdString& fallback = OdString());
 
 private:
   const OdDbDxfExtraTags* m_tags;

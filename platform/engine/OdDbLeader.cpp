@@ -25,14 +25,8 @@ bool OdDbLeader::isSplined() const { return OdDbKeptTags(dxfExtraTags()).intOf(7
 OdDbObjectId OdDbLeader::dimensionStyle() const
 {
   OdDbDatabase* db = database();
-  if (!db)
-    return OdDbObjectId();
-  OdDbSymbolTablePtr table = OdDbSymbolTable::cast(db->getDimStyleTableId().openObject());
-  if (table.isNull())
-    return OdDbObjectId();
-  const OdString name = OdDbKeptTags(dxfExtraTags()).textOf(3);
-  const OdDbObjectId id = name.isEmpty() ? OdDbObjectId() : table->getAt(name);
-  return id.isNull() ? table->getAt(OdString(u"Standard")) : id;
+  return db ? OdDbKeptTags::recordOf(db, db->getDimStyleTableId(), OdDbKeptTags(dxfExtraTags()).textOf(3), OdString(u"Standard"))
+            : OdDbObjectId();
 }
 
 OdGeVector3d OdDbLeader::normal() const { return OdDbKeptTags(dxfExtraTags()).normalOf(); }

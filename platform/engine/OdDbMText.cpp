@@ -70,13 +70,7 @@ OdString OdDbMText::contents() const
 
 OdDbObjectId OdDbMText::textStyle() const
 {
-  const OdString name = OdDbKeptTags(dxfExtraTags()).textOf(7);
   OdDbDatabase* db = database();
-  if (!db)
-    return OdDbObjectId();
-  OdDbSymbolTablePtr table = OdDbSymbolTable::cast(db->getTextStyleTableId().openObject());
-  if (table.isNull())
-    return OdDbObjectId();
-  OdDbObjectId id = table->getAt(name.isEmpty() ? OdString(u"Standard") : name);
-  return id.isNull() ? table->getAt(OdString(u"Standard")) : id;
+  return db ? OdDbKeptTags::recordOf(db, db->getTextStyleTableId(), OdDbKeptTags(dxfExtraTags()).textOf(7), OdString(u"Standard"))
+            : OdDbObjectId();
 }

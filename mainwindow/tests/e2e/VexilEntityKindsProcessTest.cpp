@@ -15,18 +15,10 @@ using vxe2e::waitForColour;
 // (0, 0)..(100, 100) and more.
 void makeDrawing(const QString& path, const QString& script)
 {
-  QProcess make;
-  make.start("/usr/bin/python3", { "-c",
-      QStringLiteral("import ezdxf,sys\n"
-                     "from ezdxf.math import Vec2\n"
-                     "from ezdxf.render import mleader\n"
-                     "d=ezdxf.new('R2010')\n"
-                     "m=d.modelspace()\n"
-                     "d.set_modelspace_vport(height=140, center=(50,50))\n"
-                     "%1\n"
-                     "d.saveas(sys.argv[1])\n").arg(script), path });
-  ASSERT_TRUE(make.waitForFinished(30000));
-  ASSERT_EQ(make.exitCode(), 0) << make.readAllStandardError().toStdString();
+  vxe2e::writeWithEzdxf(path, QStringLiteral("from ezdxf.math import Vec2\n"
+                                             "from ezdxf.render import mleader\n"
+                                             "d.set_modelspace_vport(height=140, center=(50,50))\n")
+                                  + script);
 }
 
 // What ezdxf reads of model space: the kinds of its entities, with the fact that tells each

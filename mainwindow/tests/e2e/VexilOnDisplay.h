@@ -7,8 +7,24 @@
 #include <QImage>
 #include <QProcess>
 #include <QThread>
+#include <gtest/gtest.h>
 
 namespace vxe2e {
+
+// Writes a drawing with ezdxf: the python lines run with d, a new R2010 drawing, and m, its
+// model space.
+inline void writeWithEzdxf(const QString& path, const QString& lines)
+{
+    QProcess make;
+    make.start("/usr/bin/python3", { "-c",
+        QStringLiteral("import ezdxf,sys\n"
+                       "d=ezdxf.new('R2010')\n"
+                       "m=d.modelspace()\n"
+                       "%1\n"
+                       "d.saveas(sys.argv[1])\n").arg(lines), path });
+    ASSERT_TRUE(make.waitForFinished(30000));
+    ASSERT_EQ(make.exitCode(), 0) << make.readAllStandardError().toStdString();
+}
 
 // The box around the pixels of a colour (within a tolerance), and how many there are.
 inline QRect boxOf(const QImage& image, QColor colour, int* count)

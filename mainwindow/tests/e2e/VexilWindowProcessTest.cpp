@@ -23,17 +23,9 @@ using vxe2e::waitForColour;
 // lines may change the drawing further (d is the drawing).
 void makeDrawing(const QString& path, const char* more)
 {
-    QProcess make;
-    make.start("/usr/bin/python3", { "-c",
-        QStringLiteral("import ezdxf,sys\n"
-                       "d=ezdxf.new('R2010')\n"
-                       "m=d.modelspace()\n"
-                       "pts=[(0,0),(100,0),(100,100),(0,100),(0,0)]\n"
-                       "[m.add_line(pts[i],pts[i+1],dxfattribs={'color':1}) for i in range(4)]\n"
-                       "%1\n"
-                       "d.saveas(sys.argv[1])\n").arg(QString::fromLatin1(more)), path });
-    ASSERT_TRUE(make.waitForFinished(30000));
-    ASSERT_EQ(make.exitCode(), 0) << make.readAllStandardError().toStdString();
+    vxe2e::writeWithEzdxf(path, QStringLiteral("pts=[(0,0),(100,0),(100,100),(0,100),(0,0)]\n"
+                                               "[m.add_line(pts[i],pts[i+1],dxfattribs={'color':1}) for i in range(4)]\n")
+                                    + QString::fromLatin1(more));
 }
 
 TEST(VexilWindowProcess, AnOpenedDrawingIsDrawnWithItsSavedViewOrWhole)
