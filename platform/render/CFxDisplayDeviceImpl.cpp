@@ -158,6 +158,19 @@ OdGeExtents3d CFxDisplayDeviceImpl::Extents()
   return ext;
 }
 
+bool CFxDisplayDeviceImpl::GetDrawnExtents(OdGePoint2d& min, OdGePoint2d& max)
+{
+  if (!m_scene || m_block.isNull())
+    return false;
+  m_scene->Sync();
+  const OdGeExtents3d ext = Extents();
+  if (!ext.isValidExtents())
+    return false;
+  min = OdGePoint2d(ext.minPoint().x, ext.minPoint().y);
+  max = OdGePoint2d(ext.maxPoint().x, ext.maxPoint().y);
+  return true;
+}
+
 bool CFxDisplayDeviceImpl::ZoomExtents()
 {
   const bool done = m_view.ZoomToBox(Extents());

@@ -73,6 +73,7 @@ public:
   bool ShowArea(const OdGePoint2d& center, double height) override;
   // Builds every entity's graphics again, then paints the widget now.
   void Regenerate() override;
+  bool GetDrawnExtents(OdGePoint2d& min, OdGePoint2d& max) override;
   // Drops what can be made again: the widget's picture and the text outlines.
   void ShrinkMemory();
   // True while the device regenerates: input is held back then.

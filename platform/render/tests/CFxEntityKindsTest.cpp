@@ -308,3 +308,15 @@ TEST(CFxEntityKindsTest, ThePatternTableHoldsTheCommonNames)
     EXPECT_TRUE(CFxHatchPatterns::Find(QLatin1String(name), families)) << name;
   EXPECT_FALSE(CFxHatchPatterns::Find(QStringLiteral("NOSUCH"), families));
 }
+
+TEST(CFxEntityKindsTest, TheDrawnExtentsHoldKindsTheEngineGivesNoExtents)
+{
+  // ZOOM E asks the view: a drawing of multiline text alone has extents there.
+  ViewFixture f(readKind("mtext_wrap.dxf"));
+  f.Show();
+  OdGePoint2d min, max;
+  ASSERT_TRUE(f.device->GetDrawnExtents(min, max));
+  EXPECT_NEAR(min.x, 10, 0.5);
+  EXPECT_NEAR(max.y, 90, 0.5);
+  EXPECT_LT(min.y, 72);
+}
