@@ -8,6 +8,8 @@
 
 #include "OdDbBlockTableRecord.h"
 #include "OdDbHatch.h"
+#include "OdDbLayout.h"
+#include "OdDbLine.h"
 #include "OdDbMText.h"
 
 #include <QFile>
@@ -319,4 +321,35 @@ TEST(CFxEntityKindsTest, TheDrawnExtentsHoldKindsTheEngineGivesNoExtents)
   EXPECT_NEAR(min.x, 10, 0.5);
   EXPECT_NEAR(max.y, 90, 0.5);
   EXPECT_LT(min.y, 72);
+}
+
+TEST(CFxEntityKindsTest, OnASheetLineweightsGrowWithThePaper)
+{
+  // A 2 mm line on the sheet: as wide as 2 mm of paper is on the screen.
+  ViewFixture f(readKind("sheet.dxf"));
+  const OdDbObjectId sheet = f.db->findLayoutNamed(OdString(u"Sheet"));
+  OdDbLayoutPtr layout = OdDbLayout::cast(sheet.openObject());
+  ASSERT_FALSE(layout.isNull());
+  OdDbLinePtr line = OdDbLine::createObject();
+  line->setStartPoint(OdGePoint3d(200, 50, 0));
+  line->setEndPoint(OdGePoint3d(280, 50, 0));
+  line->setLineWeight(OdDb::kLnWt200);
+  line->setColorIndex(1);
+  OdDbBlockTableRecordPtr paper = OdDbBlockTableRecord::cast(layout->getBlockTableRecordId().openObject(OdDb::kForWrite));
+  paper->appendOdDbEntity(line);
+  paper.release();
+  f.db->setLWDISPLAY(true);
+  f.device->onSize(QPoint(0, 200), QPoint(200, 0));
+  f.device->InitializeLayout(sheet);
+  auto thickness = [&](double pixelsPerMillimetre) {
+    f.device->GetActiveView()->zoomExtents(OdGePoint3d(240 - 50 / pixelsPerMillimetre, 50 - 50 / pixelsPerMillimetre, 0),
+                                           OdGePoint3d(240 + 50 / pixelsPerMillimetre, 50 + 50 / pixelsPerMillimetre, 0));
+    const QImage image = f.Grab();
+    int n = 0;
+    for (int y = 0; y < 200; ++y)
+      n += (image.pixel(100, y) & 0xFFFFFF) == kRed ? 1 : 0;
+    return n;
+  };
+  EXPECT_NEAR(thickness(2), 4, 1);
+  EXPECT_NEAR(thickness(6), 12, 1);
 }
