@@ -342,8 +342,8 @@ TEST(CFxEntityKindsTest, OnASheetLineweightsGrowWithThePaper)
   f.device->onSize(QPoint(0, 200), QPoint(200, 0));
   f.device->InitializeLayout(sheet);
   auto thickness = [&](double pixelsPerMillimetre) {
-    f.device->GetActiveView()->zoomExtents(OdGePoint3d(240 - 50 / pixelsPerMillimetre, 50 - 50 / pixelsPerMillimetre, 0),
-                                           OdGePoint3d(240 + 50 / pixelsPerMillimetre, 50 + 50 / pixelsPerMillimetre, 0));
+    f.device->GetActiveView()->zoomExtents(OdGePoint3d(240 - 100 / pixelsPerMillimetre, 50 - 100 / pixelsPerMillimetre, 0),
+                                           OdGePoint3d(240 + 100 / pixelsPerMillimetre, 50 + 100 / pixelsPerMillimetre, 0));
     const QImage image = f.Grab();
     int n = 0;
     for (int y = 0; y < 200; ++y)
