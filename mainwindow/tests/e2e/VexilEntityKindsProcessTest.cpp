@@ -86,8 +86,8 @@ TEST(VexilEntityKindsProcess, EachKindShowsIsErasedByAWindowComesBackWithUndoAnd
 
     vexil.type("ERASE");
     vexil.type("W");
-    vexil.type("-20,-20");
-    vexil.type("120,120");
+    vexil.type("2,2");
+    vexil.type("118,118");
     vexil.type("");
     waitForColour(display, dir.filePath("erased.png"), Qt::green, false, &green);
     EXPECT_LT(green, 20) << "not erased by the window";
