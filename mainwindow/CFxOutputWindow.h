@@ -16,6 +16,10 @@ public:
     // The number of whole lines the pane can show.
     int VisibleLineCount() const;
 
+protected:
+    // A copy gives folded lines whole.
+    QMimeData* createMimeDataFromSelection() const override;
+
 private:
     CFxCommandLine* m_commandLine = nullptr;
     QTextDocument* m_ownDocument = nullptr;
