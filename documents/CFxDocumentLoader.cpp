@@ -213,7 +213,7 @@ CFxDocument* CFxDocumentLoader::Finish(CFxDocumentImpl* document, int addOnCode)
   if (CFxAPI* api = FXAPI()) {
     CFxDatabase* database = document->GetFxDatabase();
     const CFxString path = database && database->GetFileData() ? database->GetFileData()->GetPath() : CFxString();
-    api->NotifyApplications(addOnCode, &path);
+    api->NotifyApplications(addOnCode, path.c_str());
   }
   m_manager.SetActiveDocument(document);
   return document;
