@@ -60,3 +60,11 @@ bool CFxCommandChain::Send(const CFxSystemServices::CFxExpressionParserData* opt
     services->SendCommand(options ? options : &defaults, Build());
     return true;
 }
+
+bool CFxCommandChain::SendInternal() const
+{
+    CFxSystemServices::CFxExpressionParserData quiet;
+    quiet.m_bSuppressSystemOutput = true;
+    quiet.m_bSuppressCommandNames = true;
+    return Send(&quiet);
+}
