@@ -54,8 +54,18 @@ def main(path):
     for record, code, handle in pointers:
         if handle not in ("0", "") and handle not in defined:
             print(f"DANGLING {record} {code} {handle}")
+    # A dimension that names no block at all (its picture is made from its points and style)
+    # points at nothing: ezdxf's audit drops it, but that is no broken reference. A dimension
+    # naming a block the file lacks still counts.
+    unnamed = {
+        f"DIMENSION(#{e.dxf.handle})"
+        for e in doc.entitydb.values()
+        if e.dxftype() == "DIMENSION" and not e.dxf.get("geometry")
+    }
     auditor = doc.audit()
     for entry in list(auditor.errors) + list(auditor.fixes):
+        if entry.code == AuditError.UNDEFINED_BLOCK and any(d in entry.message for d in unnamed):
+            continue
         if entry.code in HANDLE_FAULTS:
             print(f"AUDIT {entry.code.name}: {entry.message}")
 
