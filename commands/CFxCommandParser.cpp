@@ -42,6 +42,13 @@ QString tr(const char* text)
   return QCoreApplication::translate("CFxCommandParser", text);
 }
 
+// The answer to a name that is no command.
+QString unrecognized(const QString& name)
+{
+  const QString help = QKeySequence(QKeySequence::HelpContents).toString(QKeySequence::NativeText);
+  return tr("Unrecognized command") + QLatin1Char(' ') + name + QStringLiteral(". ") + tr("Press %1 for help.").arg(help);
+}
+
 // A message in the form the command line shows quoted messages.
 CFxString quoted(const QString& text)
 {
@@ -317,6 +324,13 @@ void CFxCommandParser::RunToken(CFxCommandToken& token, const CFxString& end, Od
           context->SetRepeatFlag(0);
       } else if (flagsOf(command) & kNoDocumentFlag) {
         ExecuteCommand(token, result);
+      } else if (!document) {
+        // Without a drawing only the commands that need none run; the others are answered.
+        if (!IsSystemOutputSuppressed())
+          printLine(command ? tr("%1 needs an open drawing: NEW or OPEN gives one.").arg(command->localName().qstr())
+                            : unrecognized(token.GetCommandName().toQString()),
+                    nullptr);
+        result = ResultOf(kFailed);
       }
 
       if (context && token.IsQuoted() && context->IsBusy())
@@ -426,10 +440,7 @@ void CFxCommandParser::ExecuteCommand(CFxCommandToken& token, OdResBufPtr& resul
     if (command.isNull()) {
       RecordHistoryCommandName(token.GetCommandName());
       RecordHistoryCommandName(CFxString());
-      const QString help = QKeySequence(QKeySequence::HelpContents).toString(QKeySequence::NativeText);
-      printLine(tr("Unrecognized command") + QLatin1Char(' ') + token.GetCommandName().toQString() + QStringLiteral(". ")
-                    + tr("Press %1 for help.").arg(help),
-                document);
+      printLine(unrecognized(token.GetCommandName().toQString()), document);
       result = ResultOf(kFailed);
       NotifyOutcome(result);
       if (context)

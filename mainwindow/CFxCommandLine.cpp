@@ -1,6 +1,5 @@
 #include "CFxCommandLine.h"
 
-#include "CFxCommandChain.h"
 #include "CFxCommandLineState.h"
 #include "CFxCommandWindowImpl.h"
 #include "CFxDocument.h"
@@ -183,8 +182,8 @@ void CFxCommandLine::HandleKey(QKeyEvent* e)
     const int position = textCursor().position();
     switch (e->key()) {
     case Qt::Key_Escape:
-        if (m_window && m_window->GetCurrentDocument())
-            CFxCommandChain().Cancel().Send();
+        if (m_window)
+            m_window->CancelInput();
         return;
     case Qt::Key_Return:
     case Qt::Key_Enter:

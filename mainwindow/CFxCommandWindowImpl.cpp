@@ -627,7 +627,23 @@ void CFxCommandWindowImpl::SendInput(const QString& text)
     options.m_bUserInput = sent != QLatin1String("\n") && sent != QLatin1String(" ");
     if (!HasCompleteToken(sent, options))
         return;
+    // With a drawing its next prompt moves the typed line into the history; without one the
+    // line goes there now, so that the next command starts on an empty line.
+    if (!document)
+        owner->OutputText(CFxString(QStringLiteral("\n")), nullptr);
     CFxCommandChain().Typed(sent).Send(&options);
+}
+
+void CFxCommandWindowImpl::CancelInput()
+{
+    CFxCommandWindowImpl* owner = m_mainWindow ? m_mainWindow : this;
+    if (owner->m_currentDocument) {
+        CFxCommandChain().Cancel().Send();
+        return;
+    }
+    // No command runs without a drawing: Escape drops what is typed.
+    owner->OutputText(CFxString(QCoreApplication::translate("CODASystemServices", "*Cancel*") + QStringLiteral("\n")),
+                      nullptr);
 }
 
 void CFxCommandWindowImpl::OnInputChanged()

@@ -47,7 +47,11 @@ public:
     int GetState(CFxMainFrame::CommandWindowState* state);
     // Sends typed text as soon as it holds a complete token.
     void SendInput(const QString& text);
-    // The state of the current document (made empty on first use); null without one.
+    // Escape on the command line: cancels the running command, or drops what is typed when no
+    // drawing is open.
+    void CancelInput();
+    // The state of the current document (made empty on first use); without one the line keeps
+    // a state of its own.
     CFxCommandLineState* CurrentState();
     CFxCommandLineState& StateOf(CFxDocument* document);
     // The history lines of a document: its transcript, or one kept here when it has none.

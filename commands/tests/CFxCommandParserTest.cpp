@@ -216,6 +216,24 @@ TEST_F(CommandParserTest, WithoutADrawingOnlyTheInitialisationRuns)
   EXPECT_EQ(Run(u"_.DOCINIT\n"), 5000);
 }
 
+// Without any document a command that needs a drawing or a name that is no command is answered,
+// never dropped in silence.
+TEST_F(CommandParserTest, WithoutADocumentCommandsThatNeedADrawingAreAnswered)
+{
+  const struct { const char16_t* typed; const char* answer; } cases[] = {
+    {u"LINE\n", "needs an open drawing"},
+    {u"NOSUCHCOMMAND\n", "Unrecognized command NOSUCHCOMMAND"},
+  };
+  for (const auto& c : cases)
+  {
+    services.printed.clear();
+    const OdResBufPtr result = CFxCommandStringEntry::StartCommandParser(true, nullptr, nullptr, textChain(c.typed));
+    EXPECT_NE(result->restype(), 5000) << c.answer;
+    EXPECT_EQ(services.printed.filter(QString::fromLatin1(c.answer)).size(), 1) << services.printed.join('|').toStdString();
+  }
+  EXPECT_EQ(line->runs, 0);
+}
+
 TEST_F(CommandParserTest, RepeatLoopsInsteadOfNesting)
 {
   EXPECT_EQ(Run(u"_REPEAT LINE 1\n2\n3\n4\n5\n6\n7\n8\n9\n10\n11\n12\n"), -5002);

@@ -200,6 +200,18 @@ TEST_F(CommandWindow, WithoutADocumentTheLineStillTakesCommands)
     QTest::keyClick(line, Qt::Key_Return);
     ASSERT_FALSE(services.sent.isEmpty());
     EXPECT_EQ(services.sent.last(), "NEW\n");
+    // The sent line goes to the history (no drawing's prompt follows to move it there), and the
+    // next command starts on an empty line; Escape drops what is typed.
+    EXPECT_TRUE(window.GetOutputWindow()->toPlainText().contains("NEW"));
+    QTest::keyClicks(line, QStringLiteral("NOSUCH"));
+    QTest::keyClick(line, Qt::Key_Return);
+    QTest::keyClicks(line, QStringLiteral("LIN"));
+    QTest::keyClick(line, Qt::Key_Escape);
+    EXPECT_EQ(line->GetInputText(), QString());
+    QTest::keyClicks(line, QStringLiteral("QUIT"));
+    QTest::keyClick(line, Qt::Key_Return);
+    EXPECT_EQ(services.sent.last(), "QUIT\n");
+    EXPECT_EQ(services.sent.size(), 3) << services.sent.join('|').toStdString();
 
     window.OutputText(CFxString(QStringLiteral("\nUnknown command \"X\".\n")), nullptr);
     EXPECT_TRUE(window.GetOutputWindow()->toPlainText().contains("Unknown command"));
