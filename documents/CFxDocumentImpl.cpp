@@ -98,8 +98,10 @@ CFxDocumentImpl::~CFxDocumentImpl()
   }
   m_workingSet.reset();
   m_input.reset();
-  if (m_widget)
+  if (m_widget) {
+    m_window->DetachDocument();
     m_widget->deleteLater();
+  }
 }
 
 OdSmartPtr<CFxDocumentImpl> CFxDocumentImpl::Create()

@@ -121,6 +121,14 @@ CFxDocumentWindowImpl::CFxDocumentWindowImpl(CFxDocument* document)
 
 CFxDocumentWindowImpl::~CFxDocumentWindowImpl() = default;
 
+void CFxDocumentWindowImpl::DetachDocument()
+{
+    m_document = nullptr;
+    // Until its deletion the window takes no input: nothing typed or clicked there is lost on
+    // a document that has gone.
+    setEnabled(false);
+}
+
 void CFxDocumentWindowImpl::UpdateLayout()
 {
     int bh = m_tabBar->count() > 0 ? m_tabBar->tabRect(m_tabBar->count() - 1).height() : m_tabBar->height();

@@ -22,6 +22,7 @@ public:
     // CFxDocumentWindow
     QWidget* GetWidget() override { return this; }
     CFxDocument* GetDocument() override { return m_document; }
+    void DetachDocument() override;
     QWidget* GetViewWidget() override { return m_view; }
     void UpdateLayout() override;
     void SetTabBarVisible(bool visible) override;

@@ -9,7 +9,10 @@
 #include "CFxModuleEvents.h"
 #include "DocumentsTestEnvironment.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QMdiArea>
+#include <QPointer>
 #include <QMdiSubWindow>
 #include <QObject>
 
@@ -21,6 +24,7 @@ public:
   explicit TestWindow(CFxDocument* document) : m_document(document) { m_view = new QWidget(this); }
   QWidget* GetWidget() override { return this; }
   CFxDocument* GetDocument() override { return m_document; }
+  void DetachDocument() override { m_document = nullptr; }
   QWidget* GetViewWidget() override { return m_view; }
   void UpdateLayout() override { ++layouts; }
   void SetTabBarVisible(bool) override {}
@@ -133,6 +137,23 @@ TEST_F(DocumentManagerReactorTest, WindowsFollowTheirDocuments)
   m_manager.CloseDocument(second);
   EXPECT_EQ(m_frame.manager.removed, 1);
   EXPECT_EQ(m_frame.manager.area.subWindowList().size(), 1);
+}
+
+// A closed document's window lives on until the event loop deletes it; in that time it no
+// longer names the document, so nothing that reaches the window reaches the closed document.
+TEST_F(DocumentManagerReactorTest, AClosedDocumentsWindowNoLongerNamesIt)
+{
+  NewDrawing();
+  CFxDocument* closing = NewDrawing();
+  ASSERT_NE(closing, nullptr);
+  QPointer<QWidget> widget = closing->GetDocumentWindow();
+  auto* window = dynamic_cast<CFxDocumentWindow*>(widget.data());
+  ASSERT_NE(window, nullptr);
+  m_manager.CloseDocument(closing);
+  ASSERT_FALSE(widget.isNull()) << "the window went at once";
+  EXPECT_EQ(window->GetDocument(), nullptr);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(widget.isNull());
 }
 
 TEST_F(DocumentManagerReactorTest, ACancelledCreationTakesItsWindowOut)

@@ -2,7 +2,8 @@
 // CFxDocumentWindow: the window that shows one document's drawing, as the document and the
 // document manager's reactor see it. The main window's subsystem implements it; the main frame
 // makes one for a document (CFxMainFrame::CreateDocumentWindow). The window is a widget that
-// deletes itself when it closes; the document schedules its deletion when the document ends.
+// deletes itself when it closes; the document detaches it and schedules its deletion when the
+// document ends.
 #include "CFxString.h"
 
 #include <Qt>
@@ -16,8 +17,11 @@ public:
   virtual ~CFxDocumentWindow() = default;
   // The window as a widget.
   virtual QWidget* GetWidget() = 0;
-  // The document shown.
+  // The document shown; null once it has gone.
   virtual CFxDocument* GetDocument() = 0;
+  // The document is going: the window, deleted a moment later, never reaches it again (events
+  // that arrive before its deletion find no document).
+  virtual void DetachDocument() = 0;
   // The drawing view inside the window.
   virtual QWidget* GetViewWidget() = 0;
   // Places the view, the layout tabs and the scroll bars in the window.

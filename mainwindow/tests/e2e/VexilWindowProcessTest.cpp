@@ -192,7 +192,7 @@ QByteArray digestOf(const QString& path)
 
 // With no drawing open (the new drawing of the start closed), no key and no command crashes the
 // program, and its command line still takes NEW and QUIT.
-TEST(VexilWindowProcess, DISABLED_WithNoDrawingOpenNoKeyOrCommandCrashesAndTheLineTakesNewAndQuit)
+TEST(VexilWindowProcess, WithNoDrawingOpenNoKeyOrCommandCrashesAndTheLineTakesNewAndQuit)
 {
     vxtest::VirtualDisplay display(200);
     ASSERT_TRUE(display.ok());
@@ -205,6 +205,10 @@ TEST(VexilWindowProcess, DISABLED_WithNoDrawingOpenNoKeyOrCommandCrashesAndTheLi
     vexil.type("0");
     vexil.type("CLOSE");
     ASSERT_EQ(vexil.process().state(), QProcess::Running) << vexil.output().toStdString();
+    // The keys below meet a window with no drawing in it.
+    for (int i = 0; i < 50 && vexil.mainTitle().contains("NONAME_1"); ++i)
+        QThread::msleep(200);
+    ASSERT_FALSE(vexil.mainTitle().contains("NONAME_1")) << "CLOSE left the drawing open\n" << vexil.output().toStdString();
 
     const char* const keys[] = { "a", "Escape", "Return", "space", "Up", "Down", "Left", "Right", "Home", "End",
                                  "Delete", "BackSpace", "Tab", "Page_Up", "Page_Down", "ctrl+a", "ctrl+z", "ctrl+y",
@@ -222,14 +226,25 @@ TEST(VexilWindowProcess, DISABLED_WithNoDrawingOpenNoKeyOrCommandCrashesAndTheLi
         ASSERT_EQ(vexil.process().state(), QProcess::Running) << "after " << command << "\n" << vexil.output().toStdString();
     }
 
+    // The typed commands reached the line and were answered.
+    EXPECT_TRUE(vexil.waitForOutput("Unrecognized command NOSUCHCOMMAND")) << vexil.output().toStdString();
+    EXPECT_TRUE(vexil.output().contains("LINE needs an open drawing")) << vexil.output().toStdString();
+
     vexil.type("NEW");
     EXPECT_FALSE(vexil.waitForTitle("NONAME_2").isEmpty()) << vexil.output().toStdString();
     vexil.quit();
 }
 
+// The visible windows of a display.
+QStringList visibleWindows(const vxtest::VirtualDisplay& display)
+{
+    return display.run("xdotool", { "search", "--onlyvisible", "--name", "" }).split('\n', Qt::SkipEmptyParts);
+}
+
 // The keyboard's shortcuts work at once after the start and again after a dialog, without a
-// click anywhere: Ctrl+S saves the drawing.
-TEST(VexilWindowProcess, DISABLED_CtrlSSavesRightAfterTheStartAndAfterADialog)
+// click anywhere: Ctrl+S saves the drawing. The display has no window manager: nothing but the
+// program itself gives its window the keyboard, at the start and when the dialog has gone.
+TEST(VexilWindowProcess, CtrlSSavesRightAfterTheStartAndAfterADialog)
 {
     vxtest::VirtualDisplay display(200);
     ASSERT_TRUE(display.ok());
@@ -248,20 +263,31 @@ TEST(VexilWindowProcess, DISABLED_CtrlSSavesRightAfterTheStartAndAfterADialog)
     EXPECT_NE(saved, made) << "Ctrl+S did not save\n" << vexil.output().toStdString();
     EXPECT_EQ(entitiesOf(drawing).size(), 4);
 
-    // A dialog (the file dialog of Ctrl+O), closed again; then Ctrl+S saves once more.
-    vexil.key("ctrl+o");
-    QString dialog;
-    for (int i = 0; i < 50 && dialog.isEmpty(); ++i) {
-        QThread::msleep(200);
-        dialog = display.run("xdotool", { "search", "--onlyvisible", "--name", "Open" }).section('\n', 0, 0);
-    }
-    ASSERT_FALSE(dialog.isEmpty()) << "Ctrl+O opened no dialog";
-    display.run("xdotool", { "key", "--window", dialog, "Escape" });
-    QThread::msleep(1000);
+    // A changed drawing, CLOSE: the save question comes as a message box; Escape cancels it and
+    // the drawing stays open. Then Ctrl+S saves once more.
     vexil.type("LINE");
     vexil.type("20,50");
     vexil.type("80,50");
     vexil.type("");
+    const QStringList before = visibleWindows(display);
+    vexil.type("CLOSE");
+    QString box;
+    for (int i = 0; i < 50 && box.isEmpty(); ++i) {
+        for (const QString& id : visibleWindows(display))
+            if (!before.contains(id))
+                box = id;
+        if (box.isEmpty())
+            QThread::msleep(200);
+    }
+    ASSERT_FALSE(box.isEmpty()) << "CLOSE of a changed drawing asked nothing\n" << vexil.output().toStdString();
+    // The box is given the keyboard as a window manager would; the key itself is a real one.
+    display.run("xdotool", { "windowfocus", "--sync", box });
+    vexil.key("Escape");
+    for (int i = 0; i < 50 && visibleWindows(display).contains(box); ++i)
+        QThread::msleep(200);
+    ASSERT_FALSE(visibleWindows(display).contains(box)) << "Escape left the box open";
+    QThread::msleep(500);
+    EXPECT_EQ(entitiesOf(drawing).size(), 4) << "the box's Cancel saved the drawing";
     vexil.key("ctrl+s");
     for (int i = 0; i < 50 && entitiesOf(drawing).size() < 5; ++i)
         QThread::msleep(200);
@@ -359,7 +385,7 @@ TEST(VexilWindowProcess, TheFirstViewOfANewDrawingShowsItsLimits)
 
 // A damaged drawing, recovered after the question, is answered by the recovery's summary, never
 // by "Unable to open file".
-TEST(VexilWindowProcess, DISABLED_ARecoveredDrawingIsAnsweredByTheAuditSummary)
+TEST(VexilWindowProcess, ARecoveredDrawingIsAnsweredByTheAuditSummary)
 {
     vxtest::VirtualDisplay display(200);
     ASSERT_TRUE(display.ok());
@@ -386,8 +412,9 @@ TEST(VexilWindowProcess, DISABLED_ARecoveredDrawingIsAnsweredByTheAuditSummary)
         box = display.run("xdotool", { "search", "--onlyvisible", "--name", "Open Drawing" }).section('\n', 0, 0);
     }
     ASSERT_FALSE(box.isEmpty()) << "no recovery question\n" << vexil.output().toStdString();
-    display.run("xdotool", { "windowactivate", "--sync", box });
-    display.run("xdotool", { "key", "--window", box, "Return" });
+    // The box is given the keyboard as a window manager would; the key itself is a real one.
+    display.run("xdotool", { "windowfocus", "--sync", box });
+    display.run("xdotool", { "key", "Return" });
     ASSERT_TRUE(vexil.waitForOutput("The drawing was recovered:")) << vexil.output().toStdString();
     EXPECT_FALSE(vexil.output().contains("Unable to open file")) << vexil.output().toStdString();
     EXPECT_FALSE(vexil.waitForTitle("damaged").isEmpty());
