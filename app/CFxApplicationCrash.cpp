@@ -9,6 +9,12 @@
 #include "CFxDocument.h"
 #include "CFxDocumentIterator.h"
 #include "CFxDocumentManager.h"
+#include "CFxDocumentManagerImpl.h"
+#include "CFxDriverBlacklist.h"
+#include "CFxGLContext.h"
+#include "OdDbDictionary.h"
+#include "OdDbRasterImageDef.h"
+#include "OdError.h"
 #include "CFxFileData.h"
 #include "CFxHostAppServicesImpl.h"
 #include "CFxOutOfMemory.h"
@@ -34,11 +40,35 @@ CFxSystemFiles* currentFiles(CFxSystemServices& services)
   return profile ? profile->GetSystemFiles() : nullptr;
 }
 
-// After the out-of-memory end, what can be given back goes before the files are written. The
-// drawings of this build keep no graphics caches or loaded raster images; the pools' free space
-// is what there is to give back.
-void releaseMemory()
+// After the out-of-memory end, what can be given back goes before the files are written: the
+// texture cache, each drawing's undo, and the pools' free space. The raster image definitions of this build keep no loaded image; the walk over them
+// stops, as the image dictionary promises only definitions, at the first other object.
+void releaseMemory(CFxHostAppServicesImpl* host, CFxDocumentManager* documents)
 {
+  const bool preview = host ? host->getRASTERPREVIEW() : false;
+  if (host)
+    host->setRASTERPREVIEW(false);
+  try {
+    CFxGLContext::DeleteTextureCache();
+    auto* manager = dynamic_cast<CFxDocumentManagerImpl*>(documents);
+    for (unsigned short i = 0; manager && i < manager->GetDocumentCount(); ++i) {
+      CFxDocument* document = manager->GetDocumentAt(i);
+      CFxDatabase* database = document ? document->GetFxDatabase() : nullptr;
+      if (!database)
+        continue;
+      // The drawings of this build have no graphics model of their own (GetGsModel is null):
+      // their views draw from the drawing itself.
+      database->clearUndo();
+      OdDbDictionaryPtr images = OdDbDictionary::cast(OdDbRasterImageDef::imageDictionary(database).openObject());
+      for (OdDbDictionaryIteratorPtr it = images.isNull() ? OdDbDictionaryIteratorPtr() : images->newIterator();
+           !it.isNull() && !it->done(); it->next())
+        if (OdDbRasterImageDef::cast(it->getObject(OdDb::kForWrite)).isNull())
+          throw OdError(eNotThatKindOfClass);
+    }
+  } catch (...) {
+  }
+  if (host)
+    host->setRASTERPREVIEW(preview);
   try {
     fxShrinkAllPools();
   } catch (...) {
@@ -55,8 +85,7 @@ CFxCrashReportFiles::DrawingFacts factsOf(CFxDocument* document, CFxDatabase* da
   CFxFileData* data = database->GetFileData();
   facts.path = data ? data->GetPath().toQString() : QString();
   facts.version = CFxUtils::getDWGVersion(database->originalFileVersion(), false).toQString();
-  facts.savedByVersion = data ? CFxUtils::getDWGVersion(OdDb::DwgVersion(data->GetDwgVersion()), false).toQString()
-                              : facts.version;
+  facts.savedByVersion = CFxUtils::getDWGVersion(database->lastSavedAsVersion(), false).toQString();
   facts.active = active;
   return facts;
 }
@@ -71,7 +100,7 @@ int CrashCallback(int)
   CFxHostAppServicesImpl* host = dynamic_cast<CFxHostAppServicesImpl*>(services->GetHostAppServices());
   const bool outOfMemory = IsOutOfMemoryState();
   if (outOfMemory)
-    releaseMemory();
+    releaseMemory(host, services->GetDocumentManager());
 
   CFxCrashManager* manager = GetCrashManager();
   CFxSystemFiles* files = currentFiles(*services);
@@ -119,6 +148,9 @@ int CrashCallback(int)
 
   if (!outOfMemory)
     services->SaveDocumentsOnCrash();
+  // The render library's graphics-information file travels with the report once it is whole.
+  if (!CFxDriverBlacklist::WaitForGLInfoFileReady(10000, false))
+    CFxDriverBlacklist::WaitForGLInfoFileReady(0, true);
   return 1;
 }
 

@@ -50,6 +50,8 @@ public:
   OdString TakeOpenPassword(CFxDocument* document) override;
   unsigned short GetDocumentCount() const override { return static_cast<unsigned short>(m_documents.size()); }
   CFxDocument* GetDocument(unsigned short index) override;
+  // The document at an index of the list (the crash-time release walks it this way).
+  CFxDocument* GetDocumentAt(unsigned short index) { return GetDocument(index); }
   CFxDocument* FindDocumentByNumber(unsigned short number) override;
   CFxDocument* FindDocumentByFileName(const CFxString& fileName) override;
   CFxDocument* FindDocumentByDatabase(const OdDbDatabase* database) override;

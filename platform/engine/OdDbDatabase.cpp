@@ -635,6 +635,8 @@ void OdDbDatabase::writeFile(OdStreamBuf* stream, OdDb::SaveType saveType, OdDb:
     throw OdError(eInvalidDwgVersion);
   OdDxfWriter writer(this, version, dxfPrecision);
   writer.write(stream);
+  m_impl->written = true;
+  m_impl->savedVersion = version;
 }
 
 OdString OdDbDatabase::getFilename() const { return m_impl->fileName; }
@@ -642,6 +644,11 @@ OdString OdDbDatabase::getFilename() const { return m_impl->fileName; }
 void OdDbDatabase::setFilename(const OdString& fileName) { m_impl->fileName = fileName; }
 
 OdDb::DwgVersion OdDbDatabase::originalFileVersion() const { return m_impl->originalVersion; }
+
+OdDb::DwgVersion OdDbDatabase::lastSavedAsVersion() const
+{
+  return m_impl->written ? m_impl->savedVersion : m_impl->originalVersion;
+}
 
 OdDb::SaveType OdDbDatabase::originalFileType() const { return m_impl->originalType; }
 
@@ -946,6 +953,17 @@ bool OdDbDatabase::hasUndo() const
 }
 
 bool OdDbDatabase::hasRedo() const { return !m_impl->redoSteps.empty(); }
+
+void OdDbDatabase::clearUndo()
+{
+  if (m_impl->replaying)
+    throw OdError(eInvalidInput);
+  if (m_impl->stepFiler)
+    m_impl->stepFiler->clear();
+  if (!m_impl->controller.isNull())
+    m_impl->controller->clearData();
+  m_impl->redoSteps.clear();
+}
 
 void OdDbDatabase::undo()
 {

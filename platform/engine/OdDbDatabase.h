@@ -65,6 +65,9 @@ public:
   virtual OdString getFilename() const;
   void setFilename(const OdString& fileName);
   OdDb::DwgVersion originalFileVersion() const;
+  // The version the drawing was last written as by writeFile; until then the version it was
+  // read from.
+  OdDb::DwgVersion lastSavedAsVersion() const;
   OdDb::SaveType originalFileType() const;
   void closeInput() {}
 
@@ -140,6 +143,9 @@ public:
   bool isUndoRecordingDisabled() const override;
   bool hasUndo() const;
   bool hasRedo() const;
+  // Drops every undo and redo step, the open one too (memory given back after the drawing
+  // cannot go on anyway, or when its history must not be replayed).
+  void clearUndo();
   // Undoes the newest step (finishing the open one first); OdError(eNothingToUndo...) if none.
   virtual void undo();
   virtual void redo();

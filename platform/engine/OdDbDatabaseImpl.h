@@ -109,6 +109,8 @@ public:
 
   OdString fileName;
   OdDb::DwgVersion originalVersion = OdDb::kDHL_CURRENT;
+  bool written = false;                                   // writeFile succeeded once
+  OdDb::DwgVersion savedVersion = OdDb::kDHL_CURRENT;     // the version it wrote then
   OdDb::SaveType originalType = OdDb::kDxf;
 
   // Well-known objects.

@@ -1,5 +1,7 @@
 #include "OdDbRasterImageDef.h"
 
+#include "OdDbDatabase.h"
+#include "OdDbDictionary.h"
 #include "OdDbDwgFiler.h"
 #include "OdDbDxfFiler.h"
 #include "OdGeExtents3d.h"
@@ -11,6 +13,14 @@
 ODDB_DXF_DEFINE_MEMBERS(OdDbRasterImageDef, OdDbObject, "IMAGEDEF")
 
 OdDbRasterImageDef::OdDbRasterImageDef() = default;
+
+OdDbObjectId OdDbRasterImageDef::imageDictionary(OdDbDatabase* db)
+{
+  if (!db)
+    return OdDbObjectId();
+  OdDbDictionaryPtr nod = OdDbDictionary::cast(db->getNamedObjectsDictionaryId().openObject());
+  return nod.isNull() ? OdDbObjectId() : nod->getAt(OdString(u"ACAD_IMAGE_DICT"));
+}
 
 void OdDbRasterImageDef::setClassVersion(OdInt32 value)
 {

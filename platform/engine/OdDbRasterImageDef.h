@@ -10,6 +10,9 @@ class OdDbRasterImageDef : public OdDbObject
 public:
   ODRX_DECLARE_MEMBERS(OdDbRasterImageDef);
   OdDbRasterImageDef();
+  // The dictionary that holds a drawing's image definitions (the named objects dictionary's
+  // "ACAD_IMAGE_DICT"); null when the drawing has none.
+  static OdDbObjectId imageDictionary(OdDbDatabase* db);
 
   OdInt32 classVersion() const { return m_version; }
   void setClassVersion(OdInt32 value);

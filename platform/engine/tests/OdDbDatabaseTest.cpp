@@ -231,6 +231,41 @@ TEST(OdDbDatabaseTest, UndoAndRedoRestoreObjectsAndHeaderValues)
   db->setUndoController(nullptr);
 }
 
+// Clearing the undo drops the finished steps, the open one and the redo steps alike.
+TEST(OdDbDatabaseTest, ClearUndoDropsEveryStep)
+{
+  OdDbDatabasePtr db = newDatabase();
+  db->startUndoRecord();
+  db->setLTSCALE(2.0);
+  db->startUndoRecord();
+  db->setLTSCALE(3.0);
+  db->startUndoRecord();
+  db->undo();
+  ASSERT_TRUE(db->hasRedo());
+  db->setLTSCALE(5.0);   // in the open step
+  ASSERT_TRUE(db->hasUndo());
+  db->clearUndo();
+  EXPECT_FALSE(db->hasUndo());
+  EXPECT_FALSE(db->hasRedo());
+  EXPECT_THROW(db->undo(), OdError);
+  EXPECT_DOUBLE_EQ(db->getLTSCALE(), 5.0);   // the drawing itself is as it was
+}
+
+// The version last saved as is the one read until a write succeeds, then the written one; a
+// refused write changes nothing.
+TEST(OdDbDatabaseTest, LastSavedAsVersionFollowsSuccessfulWrites)
+{
+  OdDbDatabasePtr db = newDatabase();
+  const OdDb::DwgVersion read = db->originalFileVersion();
+  EXPECT_EQ(db->lastSavedAsVersion(), read);
+  OdMemoryStreamPtr out = OdMemoryStream::createNew();
+  EXPECT_THROW(db->writeFile(out, OdDb::kDxf, OdDb::vAC12), OdError);
+  EXPECT_EQ(db->lastSavedAsVersion(), read);
+  db->writeFile(out, OdDb::kDxf, OdDb::vAC15);
+  EXPECT_EQ(db->lastSavedAsVersion(), OdDb::vAC15);
+  EXPECT_EQ(db->originalFileVersion(), read);
+}
+
 TEST(OdDbDatabaseTest, ProgramRecordsComeBackToTheDatabaseClassNewestFirst)
 {
   OdSmartPtr<ProgramDatabase> db(new OdRxObjectImpl<ProgramDatabase>(), kOdRxObjAttach);

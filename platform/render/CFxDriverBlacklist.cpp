@@ -1,0 +1,6 @@
+#include "CFxDriverBlacklist.h"
+
+bool CFxDriverBlacklist::WaitForGLInfoFileReady(int, bool)
+{
+  return true;
+}

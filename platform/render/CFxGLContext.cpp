@@ -1,0 +1,3 @@
+#include "CFxGLContext.h"
+
+void CFxGLContext::DeleteTextureCache() {}
