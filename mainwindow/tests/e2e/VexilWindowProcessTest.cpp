@@ -263,8 +263,11 @@ TEST(VexilWindowProcess, CtrlSSavesRightAfterTheStartAndAfterADialog)
     EXPECT_NE(saved, made) << "Ctrl+S did not save\n" << vexil.output().toStdString();
     EXPECT_EQ(entitiesOf(drawing).size(), 4);
 
-    // A changed drawing, CLOSE: the save question comes as a message box; Escape cancels it and
-    // the drawing stays open. Then Ctrl+S saves once more.
+    // A changed drawing, CLOSE: the save question comes as a message box (FILEDIA 1, whatever
+    // an earlier start kept); Escape cancels it and the drawing stays open. Then Ctrl+S saves
+    // once more.
+    vexil.type("FILEDIA");
+    vexil.type("1");
     vexil.type("LINE");
     vexil.type("20,50");
     vexil.type("80,50");
@@ -279,7 +282,10 @@ TEST(VexilWindowProcess, CtrlSSavesRightAfterTheStartAndAfterADialog)
         if (box.isEmpty())
             QThread::msleep(200);
     }
-    ASSERT_FALSE(box.isEmpty()) << "CLOSE of a changed drawing asked nothing\n" << vexil.output().toStdString();
+    ASSERT_FALSE(box.isEmpty()) << "CLOSE of a changed drawing asked nothing; windows before: "
+                                << before.join(' ').toStdString() << ", now: "
+                                << visibleWindows(display).join(' ').toStdString() << "\n"
+                                << vexil.output().toStdString();
     // The box is given the keyboard as a window manager would; the key itself is a real one.
     display.run("xdotool", { "windowfocus", "--sync", box });
     vexil.key("Escape");
