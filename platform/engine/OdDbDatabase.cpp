@@ -444,6 +444,7 @@ void OdDbDatabase::readDxfWithAudit(const char* data, std::size_t size, OdDbAudi
     reader.setAuditInfo(auditInfo);
     reader.read(data, size);
     m_impl->originalType = reader.isBinary() ? OdDb::kDxb : OdDb::kDxf;
+    OdDbStandardContents::readDraftingFromActiveViewport(this);
   }
   catch (const std::bad_alloc&)
   {
@@ -473,6 +474,7 @@ void OdDbDatabase::writeFile(OdStreamBuf* stream, OdDb::SaveType saveType, OdDb:
     throw OdError(eDwgNotSupported);
   if (version != OdDb::vAC15 && version != OdDb::vAC18 && version != OdDb::vAC21 && version != OdDb::vAC24)
     throw OdError(eInvalidDwgVersion);
+  OdDbStandardContents::writeDraftingToActiveViewport(this);
   OdDxfWriter writer(this, version, dxfPrecision);
   writer.write(stream);
 }

@@ -1,5 +1,7 @@
 #include "CFxDisplayDeviceImpl.h"
 
+#include "CFxDraftingAids.h"
+
 #include "CFxDatabase.h"
 #include "CFxDeviceReactor.h"
 #include "CFxDocument.h"
@@ -404,9 +406,41 @@ std::vector<std::uint32_t> CFxDisplayDeviceImpl::RecordsIn(const QRectF& worldBo
   return out;
 }
 
-void CFxDisplayDeviceImpl::Paint(QPainter& painter, const QRect& area, PaintStats* stats)
+void CFxDisplayDeviceImpl::PaintBackground(QPainter& painter, const QRect& area)
 {
   painter.fillRect(area, Background());
+  m_lastGridPoints = 0;
+  if (!m_db)
+    return;
+  const CFxDraftingAids::Settings settings = CFxDraftingAids::Read(m_db);
+  if (!settings.grid)
+    return;
+  const QTransform toDevice = m_view.WorldToDevice();
+  const double scale = std::sqrt(std::fabs(toDevice.determinant()));
+  if (CFxDraftingAids::IsTooDense(settings.gridLattice, scale))
+    return;
+  const QRectF world = toDevice.inverted().mapRect(QRectF(area));
+  // A dot of a colour between the background's and its opposite.
+  const QColor back = Background();
+  const QColor dot((back.red() + (255 - back.red()) * 2) / 3 % 256, (back.green() + (255 - back.green()) * 2) / 3 % 256,
+                   (back.blue() + (255 - back.blue()) * 2) / 3 % 256);
+  std::vector<QPoint> points;
+  const long long limit = (long long)(area.width() + 1) * (area.height() + 1);
+  CFxDraftingAids::ForEachPoint(settings.gridLattice, OdGePoint2d(world.left(), world.top()),
+                                OdGePoint2d(world.right(), world.bottom()), limit, [&](const OdGePoint2d& p) {
+                                  points.push_back(toDevice.map(QPointF(p.x, p.y)).toPoint());
+                                });
+  painter.save();
+  painter.setPen(QPen(dot, 1));
+  painter.setRenderHint(QPainter::Antialiasing, false);
+  painter.drawPoints(points.data(), int(points.size()));
+  painter.restore();
+  m_lastGridPoints = points.size();
+}
+
+void CFxDisplayDeviceImpl::Paint(QPainter& painter, const QRect& area, PaintStats* stats)
+{
+  PaintBackground(painter, area);
   if (m_block.isNull() || !m_db)
     return;
   const CFxScene::Space* space = m_scene->SpaceOf(m_block);

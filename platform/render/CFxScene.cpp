@@ -506,8 +506,11 @@ void CFxScene::headerSysVarChanged(const OdDbDatabase*, const OdString& name)
     m_regenerate = true;
     Notify();
   }
-  else if (n == QLatin1String("LWDISPLAY") || n == QLatin1String("LWDEFAULT"))
+  else if (n == QLatin1String("LWDISPLAY") || n == QLatin1String("LWDEFAULT") || n == QLatin1String("GRIDMODE")
+           || n == QLatin1String("GRIDUNIT") || n == QLatin1String("SNAPUNIT") || n == QLatin1String("SNAPBASE")
+           || n == QLatin1String("SNAPANG") || n == QLatin1String("SNAPSTYL"))
   {
+    // The grid lies under the whole picture.
     for (auto& s : m_spaces)
       m_pending[s->block].all = true;
     Notify();
