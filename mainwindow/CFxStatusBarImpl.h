@@ -9,6 +9,7 @@
 // through the kernel's CFxStatusBar (the main frame hands it out).
 #include "CFxStatusBar.h"
 
+#include <QMenu>
 #include <QPointer>
 #include <QRect>
 #include <QStatusBar>
@@ -21,7 +22,6 @@ class OdDbDatabase;
 class OdString;
 class QGroupBox;
 class QLabel;
-class QMenu;
 class QProgressBar;
 class QToolButton;
 

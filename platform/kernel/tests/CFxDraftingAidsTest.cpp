@@ -50,7 +50,7 @@ TEST(CFxDraftingAids, SnapRoundsToTheLatticeFromItsBaseAndAtItsAngle)
     EXPECT_EQ(got.z, c.in.z) << c.what;
   }
   // A lattice without usable spacing leaves the point as it is.
-  for (double bad : { 0.0, -5.0, NAN, INFINITY })
+  for (double bad : { 0.0, -5.0, double(NAN), double(INFINITY) })
     expectNear(CFxDraftingAids::SnapToLattice(OdGePoint3d(1.5, 2.5, 0), lattice(bad, 10)), 1.5, 2.5, "bad spacing");
 }
 
