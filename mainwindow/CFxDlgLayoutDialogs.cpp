@@ -5,6 +5,7 @@
 #include "CFxDatabase.h"
 #include "CFxDocument.h"
 #include "CFxDocumentManager.h"
+#include "CFxLayout.h"
 #include "CFxLayouts.h"
 #include "CFxMessageBox.h"
 #include "CFxPlotSettingsBase.h"
@@ -84,9 +85,9 @@ CFxDlgLayoutRename::CFxDlgLayoutRename(const QString& name, QWidget* parent)
     m_copyPrintConfiguration->setObjectName(QStringLiteral("cbCopyActivePrintCfg"));
     m_copyPrintConfiguration->setChecked(true);
     grid->addWidget(m_copyPrintConfiguration, 1, 0, 1, 2);
-    // The layouts of this program carry no print configuration of their own.
+    // Shown only for a sheet that carries a print configuration of its own.
     m_copyPrintConfiguration->setVisible(CFxPlotSettingsBase::defaultStorageType() == 4
-                                         && CFxLayout_layoutSettings(nullptr) != nullptr);
+                                         && !CFxLayout(CFxString(name)).getPlotSettings().isEmpty());
     QMetaObject::connectSlotsByName(this);
 }
 

@@ -4,13 +4,13 @@
 #include "CFxDisplayDeviceImpl.h"
 #include "CFxDocument.h"
 #include "CFxDocumentManager.h"
-#include "CFxInputPointManagerImpl.h"
 #include "CFxMainFrame.h"
-#include "CFxNoteEditorTracker.h"
+#include "NOTE_EDITOR_COMMAND_SETTINGS_CLS.h"
 #include "CFxStatusBarImpl.h"
 #include "CFxSystemServices.h"
 #include "CFxUtils.h"
 #include "CFxVariables.h"
+#include "OdResBuf.h"
 
 #include <QKeySequence>
 
@@ -20,17 +20,6 @@ namespace {
 int flip(int value)
 {
     return value == 0 ? 1 : (value == 1 ? 0 : value);
-}
-
-bool noteEditorRuns(CFxDocument* document)
-{
-    auto* input = dynamic_cast<CFxInputPointManagerImpl*>(document->GetInputPointManager());
-    if (!input)
-        return false;
-    for (CFxTracker* tracker : input->Trackers())
-        if (dynamic_cast<CFxNoteEditorTracker*>(tracker))
-            return true;
-    return false;
 }
 
 } // namespace
@@ -64,7 +53,7 @@ void CFxPredefinedShortcut::OnPredefinedShortcut()
     CFxDocument* document = documents ? documents->GetActiveDocument() : nullptr;
     if (!document)
         return;
-    if (m_key != Qt::Key_F2 && noteEditorRuns(document))
+    if (m_key != Qt::Key_F2 && NOTE_EDITOR_COMMAND_SETTINGS_CLS::GetEditorTrackerObject(document))
         return;
     CFxDatabase* db = document->GetFxDatabase();
     if (!db)

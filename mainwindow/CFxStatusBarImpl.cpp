@@ -103,12 +103,28 @@ int osnapOffBit()
     return CFxUtils::ConvertToOSMODE(15);
 }
 
-// The model-space block is the active block while model space or a sheet's viewport is current.
+// The block that input goes to now (the drawing's active block): model space while model space
+// is shown or a viewport of a sheet is active (CVPORT above 1), else the sheet's paper space.
 bool isModelBlockActive(CFxDatabase* db)
 {
-    if (db->IsModelLayoutActive())
+    try {
+        return db->IsModelLayoutActive() || db->getCVPORT() > 1;
+    } catch (const OdError&) {
         return true;
-    return CFxVariables::GetInt(db, u"CVPORT", 1) > 1;
+    }
+}
+
+// The name of the sheet shown now, or shown last while model space is current (the sheet
+// whose block is the paper space).
+QString activeSheetName(CFxDatabase* db)
+{
+    try {
+        OdDbBlockTableRecordPtr paper = OdDbBlockTableRecord::cast(db->getPaperSpaceId().openObject());
+        OdDbLayoutPtr layout = paper.isNull() ? OdDbLayoutPtr() : CFxLayouts::Open(paper->getLayoutId());
+        return layout.isNull() ? QString() : layout->getLayoutName().qstr();
+    } catch (const OdError&) {
+        return QString();
+    }
 }
 
 } // namespace
@@ -244,7 +260,8 @@ QToolButton* CFxStatusBarImpl::AddButton(const char* name, const QString& text)
 
 QToolButton* CFxStatusBarImpl::GetButton(const QString& objectName) const
 {
-    return findChild<QToolButton*>(objectName, Qt::FindDirectChildrenOnly);
+    // The buttons sit in the frames of their groups.
+    return findChild<QToolButton*>(objectName);
 }
 
 QMenu* CFxStatusBarImpl::GetLayoutMenu() const
@@ -494,8 +511,11 @@ void CFxStatusBarImpl::OnGRIDButton(bool on)
 void CFxStatusBarImpl::OnORTHOButton(bool on)
 {
     if (CFxDatabase* db = activeDatabase()) {
-        CFxVariables::SetInt(db, u"ORTHOMODE", on ? 1 : 0);
-        SetOrthoButtonChecked(CFxVariables::GetInt(db, u"ORTHOMODE", 0) == 1);
+        try {
+            db->setORTHOMODE(on ? 1 : 0);
+        } catch (const OdError&) {
+        }
+        OnVariableChanged(db, QStringLiteral("ORTHOMODE"));
     }
     printState(on ? tr("Ortho On") : tr("Ortho Off"));
 }
@@ -536,8 +556,11 @@ void CFxStatusBarImpl::OnENTTRACKButton(bool on)
 void CFxStatusBarImpl::OnLWTButton(bool on)
 {
     if (CFxDatabase* db = activeDatabase()) {
-        CFxVariables::SetInt(db, u"LWDISPLAY", on ? 1 : 0);
-        SetLwtButtonChecked(CFxVariables::GetInt(db, u"LWDISPLAY", 0) == 1);
+        try {
+            db->setLWDISPLAY(on);
+        } catch (const OdError&) {
+        }
+        OnVariableChanged(db, QStringLiteral("LWDISPLAY"));
     }
 }
 
@@ -783,13 +806,7 @@ void CFxStatusBarImpl::CheckActiveLayoutInMenu(QMenu* menu)
     CFxDatabase* db = activeDatabase();
     if (!menu || !db)
         return;
-    QString name;
-    try {
-        if (!db->IsModelLayoutActive())
-            if (OdDbLayoutPtr layout = CFxLayouts::Open(db->currentLayoutId()); !layout.isNull())
-                name = layout->getLayoutName().qstr();
-    } catch (const OdError&) {
-    }
+    const QString name = activeSheetName(db);
     for (QAction* action : menu->actions()) {
         const bool match = !name.isEmpty() && action->text() == name;
         if (match)

@@ -75,9 +75,12 @@ protected:
 
 TEST_F(StatusBarToggles, TheButtonsFollowTheDrawingWithoutRunningTheirSlots)
 {
+    // A drawing opened with these values (the bar hears no change being made).
+    bar.reset();
     CFxVariables::SetInt(db(), u"GRIDMODE", 1);
-    CFxVariables::SetInt(db(), u"ORTHOMODE", 1);
     CFxVariables::SetInt(u"DYNASNAP", 8 | 16);
+    CFxVariables::SetInt(db(), u"ORTHOMODE", 1);
+    bar = std::make_unique<CFxStatusBarImpl>(nullptr);
     bar->UpdateFromDocument(&document);
     EXPECT_TRUE(button("GRID")->isChecked());
     EXPECT_TRUE(button("ORTHO")->isChecked());
@@ -251,4 +254,31 @@ TEST_F(StatusBarToggles, FunctionKeysCycleAndToggleAsTheTableSays)
     EXPECT_EQ(var(u"DYNASNAP"), 0);
     EXPECT_EQ(services.printed, QStringList({ "<ESnaps Off>", "<Grid On>", "<Ortho On>", "<Snap On>", "<Polar Off>",
                                               "<ETrack Off>" }));
+}
+
+TEST_F(StatusBarToggles, TheModeMacroFillsAnEmptyTipAndThePairStandsInForTheTabs)
+{
+    CFxVariables::SetText(u"MODEMACRO", QStringLiteral("Plan A"));
+    bar->RefreshModeMacro();
+    EXPECT_EQ(bar->GetText(true).toQString(), QStringLiteral("Plan A"));
+    bar->SetText(CFxString(QStringLiteral("A tip")), true);
+    EXPECT_EQ(bar->GetText(true).toQString(), QStringLiteral("A tip"));
+    bar->SetText(CFxString(), true);
+    EXPECT_EQ(bar->GetText(true).toQString(), QStringLiteral("Plan A"));
+
+    // The Model/Sheet pair and MODEL are never shown together.
+    bar->ShowToggleButtons(true);
+    bar->ShowLayoutButtons(true);
+    EXPECT_FALSE(bar->GetLayoutPair()->isHidden());
+    EXPECT_TRUE(button("MODEL")->isHidden());
+    ASSERT_NE(bar->GetLayoutMenu(), nullptr) << "the pair's menu lists the sheets";
+    EXPECT_EQ(bar->GetLayoutMenu()->actions().size(), 1);
+    EXPECT_EQ(bar->GetLayoutMenu()->actions().at(0)->text(), QStringLiteral("Layout1"));
+    bar->ShowLayoutButtons(false);
+    EXPECT_TRUE(bar->GetLayoutPair()->isHidden());
+    EXPECT_FALSE(button("MODEL")->isHidden());
+    // Without drawings the toggles go, and the coordinates with them.
+    bar->ShowToggleButtons(false);
+    EXPECT_TRUE(button("GRID")->isHidden());
+    EXPECT_TRUE(bar->GetCoordinateLabel()->isHidden());
 }

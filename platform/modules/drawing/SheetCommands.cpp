@@ -93,13 +93,13 @@ void copyFromTemplate(OdDbDatabase* db, const QString& templatePath, const QStri
   CFxSystemServices* services = GetFxSystemServices();
   OdDbHostAppServices* host = services ? services->GetHostAppServices() : nullptr;
   if (!host)
-    DrawingCommand::fail(tr("Templates cannot be read here."), eNotApplicable);
+    throw OdError(eNotApplicable, OdString(tr("Templates cannot be read here.")));
   OdDbDatabasePtr source;
   try {
     source = host->readFile(OdString(templatePath));
   } catch (const OdError& e) {
-    DrawingCommand::fail(tr("The template %1 cannot be read: %2").arg(templatePath, e.description().qstr()),
-                         eCantOpenFile);
+    throw OdError(eCantOpenFile,
+                  OdString(tr("The template %1 cannot be read: %2").arg(templatePath, e.description().qstr())));
   }
   OdDbLayoutPtr first;
   int order = 0;
