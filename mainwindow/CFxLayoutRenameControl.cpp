@@ -49,23 +49,22 @@ void CFxLayoutRenameControl::OnTextChanged(const QString& text)
 
 void CFxLayoutRenameControl::UpdateGeometry()
 {
-    auto* bar = qobject_cast<QTabBar*>(parentWidget());
+    auto* bar = qobject_cast<CFxTabBar*>(parentWidget());
     if (!bar || m_tab >= bar->count())
         return;
     int x = 0;
     for (int i = 0; i < m_tab; ++i)
-        x += bar->tabSizeHint(i).width();
+        x += bar->TabWidthHint(i);
     QRect r = bar->tabRect(m_tab);
     r.setLeft(x);
-    r.setWidth(bar->tabSizeHint(m_tab).width());
+    r.setWidth(bar->TabWidthHint(m_tab));
     const int shrink = r.height() / 3 + 2;
     r.adjust(shrink, 0, -shrink, -1);
     setGeometry(r);
     int w = 0;
     for (int i = 0; i < bar->count(); ++i)
-        w += bar->tabSizeHint(i).width();
-    auto* tabs = qobject_cast<CFxTabBar*>(bar);
-    CFxDocument* document = tabs ? tabs->GetDocument() : nullptr;
+        w += bar->TabWidthHint(i);
+    CFxDocument* document = bar->GetDocument();
     if (QWidget* view = document ? document->GetViewWidget() : nullptr) {
         w = std::min(w, view->width());
         if (displayScrollBars())

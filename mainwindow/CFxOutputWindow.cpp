@@ -1,6 +1,7 @@
 #include "CFxOutputWindow.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QClipboard>
 #include <QFontMetricsF>
 #include <QKeyEvent>
@@ -54,9 +55,8 @@ bool CFxOutputWindow::event(QEvent* e)
     case QEvent::KeyPress: {
         const bool handled = QTextEdit::event(e);
         if (!e->isAccepted() && m_input) {
-            QPointer<QWidget> input = m_input;
             e->accept();
-            return input->event(e) || handled;
+            return QCoreApplication::sendEvent(m_input, e) || handled;
         }
         return handled;
     }

@@ -13,6 +13,7 @@
 #include "OdResBuf.h"
 
 #include <QKeySequence>
+#include <QWidget>
 
 namespace {
 
@@ -123,4 +124,6 @@ void CFxPredefinedShortcut::OnPredefinedShortcut()
     }
     if (CFxDisplayDeviceImpl* device = document->GetFxDisplayDevice())
         device->Invalidate();
+    if (QWidget* view = document->GetViewWidget())
+        view->update();
 }

@@ -33,6 +33,8 @@ public:
     void SetContextTab(int tab) { m_contextTab = tab; }
     OdDbObjectId GetPreviousLayout() const { return m_previous; }
     CFxDocument* GetDocument() const { return m_document; }
+    // The width a tab asks for.
+    int TabWidthHint(int index) const { return tabSizeHint(index).width(); }
     // The layout of a tab (null for none).
     OdDbObjectId LayoutOf(int tab) const;
 

@@ -203,8 +203,11 @@ TEST_F(TabBar, RenameChecksLengthCharactersAndOtherSheetsNames)
     };
     for (const Case& c : cases) {
         const QString message = CFxDlgLayoutRename::CheckName(c.name, QStringLiteral("Mine"), lookup);
-        EXPECT_TRUE(message.startsWith(QLatin1String(c.message)) && (message.isEmpty() == !*c.message))
-            << c.name.left(10).toStdString() << ": " << message.toStdString();
+        if (*c.message)
+            EXPECT_TRUE(message.startsWith(QLatin1String(c.message))) << c.name.left(10).toStdString() << ": "
+                                                                       << message.toStdString();
+        else
+            EXPECT_TRUE(message.isEmpty()) << c.name.left(10).toStdString() << ": " << message.toStdString();
     }
     // Leading blanks go, trailing ones stay; the rename goes out with both names as values.
     addSheet(QStringLiteral("Sheet2"), 2);

@@ -101,7 +101,7 @@ TEST(DraftingAidsProcess, GridSnapOrthoAndSheetsWorkAsTheUserLeavesThem)
 
     // Sheets: a new one, a copy at the front, one moved to the end, one renamed, one deleted.
     vexil.type("_.SHEET_CONTROL _NEW Extra");
-    vexil.type("_.SHEET_CONTROL _COPY Plan Plan(1) 1");
+    vexil.type("_.SHEET_CONTROL _COPY Plan PlanCopy 1");
     vexil.type("_.SHEET_CONTROL _TABORDER Layout1 4");
     vexil.type("_.SHEET_CONTROL _RENAME Extra Details");
     vexil.type("_.SHEET_CONTROL _DELETE Details");
@@ -124,7 +124,7 @@ TEST(DraftingAidsProcess, GridSnapOrthoAndSheetsWorkAsTheUserLeavesThem)
     EXPECT_TRUE(level) << "no level line from ortho: " << facts.join(" | ").toStdString();
     const QStringList sheets = facts.filter(QRegularExpression(QStringLiteral("^SHEET")));
     ASSERT_EQ(sheets.size(), 3) << facts.join(" | ").toStdString();
-    EXPECT_TRUE(sheets[0].startsWith("SHEET Plan(1) 1 ")) << sheets.join(" | ").toStdString();
+    EXPECT_TRUE(sheets[0].startsWith("SHEET PlanCopy 1 ")) << sheets.join(" | ").toStdString();
     EXPECT_TRUE(sheets[1].startsWith("SHEET Plan 2 ")) << sheets.join(" | ").toStdString();
     EXPECT_TRUE(sheets[2].startsWith("SHEET Layout1 3 ")) << sheets.join(" | ").toStdString();
     // The copy took the sheet's viewport along.

@@ -194,7 +194,8 @@ void SheetControlCommand::run(OdEdCommandContext* context)
       const QString name = askName(io, tr("Name of the new sheet:"));
       freshName(name);
       engine([&] { manager.createLayout(db, OdString(name)); });
-      CFxLayoutControl::FixEmptyLayout(CFxString(name), dynamic_cast<CFxDatabase*>(db), true, nullptr);
+      if (auto* drawing = dynamic_cast<CFxDatabase*>(db))
+        CFxLayoutControl::FixEmptyLayout(CFxString(name), drawing, true, nullptr);
       break;
     }
     case 1: {  // Template
