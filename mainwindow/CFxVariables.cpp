@@ -78,6 +78,18 @@ int CFxVariables::GetInt(OdDbDatabase* database, const char16_t* name, int fallb
     if (!database)
         return fallback;
     try {
+        // The drafting switches through the drawing's own accessors.
+        const QString n = QString::fromUtf16(name);
+        if (n == QLatin1String("GRIDMODE"))
+            return database->getGRIDMODE() ? 1 : 0;
+        if (n == QLatin1String("SNAPMODE"))
+            return database->getSNAPMODE() ? 1 : 0;
+        if (n == QLatin1String("ORTHOMODE"))
+            return database->getORTHOMODE();
+        if (n == QLatin1String("LWDISPLAY"))
+            return database->getLWDISPLAY() ? 1 : 0;
+        if (n == QLatin1String("SNAPISOPAIR"))
+            return database->getSNAPISOPAIR();
         return intOf(database->getSysVar(OdString(name)), fallback);
     } catch (const OdError&) {
         return fallback;
@@ -88,5 +100,26 @@ bool CFxVariables::SetInt(OdDbDatabase* database, const char16_t* name, int valu
 {
     if (!database)
         return false;
+    try {
+        const QString n = QString::fromUtf16(name);
+        if (n == QLatin1String("GRIDMODE")) {
+            database->setGRIDMODE(value != 0);
+            return true;
+        }
+        if (n == QLatin1String("SNAPMODE")) {
+            database->setSNAPMODE(value != 0);
+            return true;
+        }
+        if (n == QLatin1String("ORTHOMODE")) {
+            database->setORTHOMODE(OdInt16(value));
+            return true;
+        }
+        if (n == QLatin1String("SNAPISOPAIR")) {
+            database->setSNAPISOPAIR(OdInt16(value));
+            return true;
+        }
+    } catch (const OdError&) {
+        return false;
+    }
     return store(name, database, OdResBuf::newRb(OdResBuf::kRtInt16, OdInt16(value)));
 }

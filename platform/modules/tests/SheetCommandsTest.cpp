@@ -26,15 +26,16 @@ protected:
 
 TEST_F(SheetCommands, HostileNamesAreKeptWholeOrRefused)
 {
-  const QString quoted = QStringLiteral("Ground floor \"east\"");
-  run("SHEET_CONTROL", { "_NEW", quoted });
-  run("SHEET_CONTROL", { "_RENAME", quoted, "  spaced  name " });
-  EXPECT_TRUE(sheetNames().contains("  spaced  name ")) << qPrintable(sheetNames().join('|'));
+  // Blanks stay inside the name; a double quote is one of the refused characters.
+  EXPECT_TRUE(failure("SHEET_CONTROL", { "_NEW", "Ground floor \"east\"" }).startsWith("The following characters"));
+  run("SHEET_CONTROL", { "_NEW", "Ground floor east" });
+  run("SHEET_CONTROL", { "_RENAME", "Ground floor east", "spaced  name" });
+  EXPECT_TRUE(sheetNames().contains("spaced  name")) << qPrintable(sheetNames().join('|'));
   EXPECT_TRUE(failure("SHEET_CONTROL", { "_NEW", "a<b" }).startsWith("The following characters are not valid"));
   EXPECT_EQ(failure("SHEET_CONTROL", { "_NEW", QString(300, QLatin1Char('n')) }), QStringLiteral("Invalid name."));
   EXPECT_EQ(failure("SHEET_CONTROL", { "_NEW", "LAYOUT1" }), QStringLiteral("Name already exists."));
   EXPECT_EQ(failure("SHEET_CONTROL", { "_DELETE", "Nowhere" }), QStringLiteral("No sheet named Nowhere."));
-  EXPECT_EQ(sheetNames(), QStringList({ "Layout1", "  spaced  name " }));
+  EXPECT_EQ(sheetNames(), QStringList({ "Layout1", "spaced  name" }));
 }
 
 TEST_F(SheetCommands, TheModelLayoutAndTheLastSheetStay)
