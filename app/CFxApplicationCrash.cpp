@@ -10,6 +10,7 @@
 #include "CFxFileData.h"
 #include "CFxHostAppServicesImpl.h"
 #include "CFxOutOfMemory.h"
+#include "CFxPrivateFolder.h"
 #include "CFxProfile.h"
 #include "CFxProfileManager.h"
 #include "CFxResources.h"
@@ -104,7 +105,9 @@ int CrashCallback(int)
                      CFxString(QCoreApplication::translate("CFxApplication", "Application's variables")));
 
   const bool hasContext = active && active->GetCommandContext();
-  CFxCrashReportFiles::WriteTestReport(CFxCrashReportFiles::TestFolder(), hasContext, QString());
+  // The test report goes only into a folder the user made for it and no one else can write.
+  if (CFxPrivateFolder::IsPrivate(CFxCrashReportFiles::TestFolder()))
+    CFxCrashReportFiles::WriteTestReport(CFxCrashReportFiles::TestFolder(), hasContext, QString());
 
   if (!outOfMemory)
     services->SaveDocumentsOnCrash();
@@ -125,11 +128,12 @@ CFxCrashManager* InstallCrashReporter(const CFxResources& resources, CFxSystemSe
     return nullptr;
   const CFxString languages(QDir::toNativeSeparators(CFxUtils::applicationDirPath().toQString() + QDir::separator()
                                                      + QStringLiteral("messages") + GetLanguageFolderName(0)));
-  // The temporary-files folder of the current profile, else the system's.
+  // The temporary-files folder of the current profile, else the user's own temporary folder:
+  // reports are never written where another user could have put a link.
   CFxSystemFiles* files = currentFiles(services);
   QString tempFolder = files ? files->GetTempPath().toQString() : QString();
-  if (tempFolder.isEmpty() || !QFileInfo(tempFolder).isDir())
-    tempFolder = QDir::tempPath();
+  if (!CFxPrivateFolder::IsPrivate(QDir::cleanPath(tempFolder)))
+    tempFolder = CFxPrivateFolder::UserTempFolder();
   const CFxString temp(CFxCrashReportFiles::Folder(tempFolder));
   static const int options[5] = { 1, 2, 3, 0, 0 };
   if (!manager->Install(program, version, &CrashCallback, email, title, scriptUrl, options, nullptr, CFxString(),

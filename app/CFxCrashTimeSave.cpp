@@ -16,6 +16,9 @@
 #include <QCoreApplication>
 #include <QDate>
 #include <QDir>
+#include <QGuiApplication>
+
+#include <cstdio>
 
 #include <atomic>
 #include <memory>
@@ -45,6 +48,12 @@ QString productName(CFxSystemServices& services)
 
 } // namespace
 
+bool CFxCrashTimeSave::NoOneToAnswer(bool batch)
+{
+  const QString platform = QGuiApplication::platformName();
+  return batch && (platform == QLatin1String("offscreen") || platform == QLatin1String("minimal"));
+}
+
 CFxCrashTimeSave::Outcome CFxCrashTimeSave::RunOnce()
 {
   if (!g_pending.exchange(false))
@@ -73,7 +82,7 @@ CFxCrashTimeSave::Outcome CFxCrashTimeSave::Run()
         "The program must close. Before the program closes, you can try to save changes in:\n\n%1\n\nAny changes "
         "that are saved are those prior to the last command you used.\n\nDo you want to try to save changes?")
                                  .arg(recovery);
-    if (m_services.MessageBox(CFxString(question), title, MB_YESNO | MB_ICONERROR) != IDYES)
+    if (!m_unattended && m_services.MessageBox(CFxString(question), title, MB_YESNO | MB_ICONERROR) != IDYES)
       continue;
     std::unique_ptr<CFxFileData> target(CFxFileData::Create(CFxString()));
     target->CopyFrom(*own);
@@ -102,6 +111,9 @@ CFxCrashTimeSave::Outcome CFxCrashTimeSave::Run()
     text = QCoreApplication::translate("CFxSystemServicesImpl",
                                        "These drawings could not be saved:\n\n%1\n\n%2 will now create a crash report.")
                .arg(QDir::toNativeSeparators(outcome.failed.join(QLatin1Char('\n'))), product);
-  m_services.MessageBox(CFxString(text), title, MB_OK | MB_ICONERROR);
+  if (m_unattended)
+    std::fprintf(stderr, "%s\n", qPrintable(text));
+  else
+    m_services.MessageBox(CFxString(text), title, MB_OK | MB_ICONERROR);
   return outcome;
 }

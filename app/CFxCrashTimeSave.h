@@ -2,7 +2,9 @@
 // CFxCrashTimeSave: after a crash, offers drawing by drawing to save every open drawing under a
 // recovery name (CFxRecoveryFileName) through the drawing's own save, leaving the drawing's
 // file untouched. Once every save asked for has succeeded the user reads "Saving Completed";
-// when one failed, which drawings could not be saved.
+// when one failed, which drawings could not be saved. In a run with no one to answer (a batch
+// run on a platform that shows no window) nothing is asked: every drawing is saved and the
+// outcome goes to the error stream, so the crash never waits.
 #include <QString>
 #include <QStringList>
 
@@ -17,7 +19,13 @@ public:
     QStringList failed;   // recovery files that could not be written
   };
 
-  explicit CFxCrashTimeSave(CFxSystemServices& services) : m_services(services) {}
+  explicit CFxCrashTimeSave(CFxSystemServices& services, bool unattended = false)
+      : m_services(services), m_unattended(unattended)
+  {
+  }
+  // Whether no one can answer a message box: a start-up script runs (batch) and the platform
+  // shows no window ("offscreen", "minimal").
+  static bool NoOneToAnswer(bool batch);
   // The first call of the process saves; later calls do nothing and answer an empty outcome.
   Outcome RunOnce();
   // Asks and saves, whatever ran before.
@@ -25,4 +33,5 @@ public:
 
 private:
   CFxSystemServices& m_services;
+  bool m_unattended;
 };

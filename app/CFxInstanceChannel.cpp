@@ -1,5 +1,7 @@
 #include "CFxInstanceChannel.h"
 
+#include "CFxPrivateFolder.h"
+
 #include <QCryptographicHash>
 #include <QDeadlineTimer>
 #include <QDir>
@@ -12,6 +14,7 @@
 #include <QTimer>
 #include <QtEndian>
 
+#include <malloc.h>
 #include <unistd.h>
 #include <sys/stat.h>
 
@@ -20,26 +23,6 @@ namespace {
 constexpr int kHeaderSize = 8;
 // A connection that sends no complete frame within this time is closed.
 constexpr int kIdleTimeoutMs = 5000;
-
-// True when the folder belongs to this user and nobody else may enter it.
-bool isPrivateFolder(const QString& path)
-{
-    struct stat st {};
-    const QByteArray native = QFile::encodeName(path);
-    if (::lstat(native.constData(), &st) != 0 || !S_ISDIR(st.st_mode))
-        return false;
-    return st.st_uid == ::getuid() && (st.st_mode & 077) == 0;
-}
-
-QString makePrivateFolder(const QString& path)
-{
-    QDir().mkpath(path);
-    const QByteArray native = QFile::encodeName(path);
-    struct stat st {};
-    if (::lstat(native.constData(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::getuid())
-        ::chmod(native.constData(), 0700);
-    return isPrivateFolder(path) ? path : QString();
-}
 
 QByteArray frame(quint32 tag, const QByteArray& payload)
 {
@@ -71,12 +54,12 @@ CFxInstanceChannel::~CFxInstanceChannel()
 QString CFxInstanceChannel::socketFolder()
 {
     QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    if (!runtime.isEmpty() && isPrivateFolder(runtime)) {
-        const QString folder = makePrivateFolder(runtime + QStringLiteral("/vexil"));
+    if (!runtime.isEmpty() && CFxPrivateFolder::IsPrivate(runtime)) {
+        const QString folder = CFxPrivateFolder::Make(runtime + QStringLiteral("/vexil"));
         if (!folder.isEmpty())
             return folder;
     }
-    return makePrivateFolder(QDir::tempPath() + QStringLiteral("/vexil-") + QString::number(::getuid()));
+    return CFxPrivateFolder::UserTempFolder();
 }
 
 QString CFxInstanceChannel::displayName()
@@ -130,6 +113,19 @@ bool CFxInstanceChannel::isListening() const
 void CFxInstanceChannel::onNewConnection()
 {
     while (QLocalSocket* socket = m_server->nextPendingConnection()) {
+        if (m_connections >= kMaxConnections) {
+            socket->abort();
+            socket->deleteLater();
+            continue;
+        }
+        ++m_connections;
+        connect(socket, &QObject::destroyed, this, [this] {
+            // The buffers of closed connections go back to the system, not only to the heap.
+            if (--m_connections == 0)
+                ::malloc_trim(0);
+        });
+        // Nothing past one frame is taken from the peer.
+        socket->setReadBufferSize(kHeaderSize + kMaxPayload);
         connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
         connect(socket, &QLocalSocket::readyRead, this, [this, socket] { onReadyRead(socket); });
         auto* idle = new QTimer(socket);
@@ -141,22 +137,37 @@ void CFxInstanceChannel::onNewConnection()
     }
 }
 
+CFxInstanceChannel::FrameState CFxInstanceChannel::decode(const QByteArray& received, quint32& tag, QByteArray* payload)
+{
+    if (received.size() < kHeaderSize)
+        return FrameState::NeedMore;
+    tag = qFromLittleEndian<quint32>(received.constData());
+    const quint32 length = qFromLittleEndian<quint32>(received.constData() + 4);
+    if (length > kMaxPayload)
+        return FrameState::Refused;
+    if (received.size() < kHeaderSize + qint64(length))
+        return FrameState::NeedMore;
+    if (payload)
+        *payload = received.mid(kHeaderSize, length);
+    return FrameState::Complete;
+}
+
 void CFxInstanceChannel::onReadyRead(QLocalSocket* socket)
 {
-    if (socket->bytesAvailable() < kHeaderSize)
-        return;
-    QByteArray header = socket->peek(kHeaderSize);
-    const quint32 tag = qFromLittleEndian<quint32>(header.constData());
-    const quint32 length = qFromLittleEndian<quint32>(header.constData() + 4);
-    if (length > kMaxPayload) {
+    quint32 tag = 0;
+    // The header tells the length; the whole frame is taken only once it is all there.
+    const QByteArray head = socket->peek(kHeaderSize);
+    if (decode(head, tag, nullptr) == FrameState::Refused) {
         socket->abort();
         socket->deleteLater();
         return;
     }
-    if (socket->bytesAvailable() < kHeaderSize + qint64(length))
+    if (head.size() < kHeaderSize)
         return;
-    socket->read(kHeaderSize);
-    const QByteArray payload = socket->read(length);
+    const qint64 whole = kHeaderSize + qint64(qFromLittleEndian<quint32>(head.constData() + 4));
+    QByteArray payload;
+    if (socket->bytesAvailable() < whole || decode(socket->read(whole), tag, &payload) != FrameState::Complete)
+        return;
     // One frame per connection: further bytes are ignored. The handler may run a nested
     // event loop (a message box), so the idle time-out stops here and the socket is watched.
     disconnect(socket, &QLocalSocket::readyRead, this, nullptr);

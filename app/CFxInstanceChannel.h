@@ -23,8 +23,15 @@ public:
     static constexpr quint32 kCommandTag = 0x434D4453u;
     // Largest payload accepted; longer frames are refused and the connection closed.
     static constexpr quint32 kMaxPayload = 256 * 1024;
+    // Connections served at once; more are closed as they come. Each buffers one frame at
+    // most, so the channel never holds more than kMaxConnections frames of kMaxPayload.
+    static constexpr int kMaxConnections = 16;
 
     enum class SendResult { Delivered, NotHandled, NoReceiver, Failed };
+    // What the bytes received from a peer so far hold: not yet a whole frame, a frame (its tag
+    // and payload given), or a frame announcing more than kMaxPayload (the peer is cut off).
+    enum class FrameState { NeedMore, Complete, Refused };
+    static FrameState decode(const QByteArray& received, quint32& tag, QByteArray* payload);
 
     // handler(tag, payload) -> handled
     using Handler = std::function<bool(quint32, const QByteArray&)>;
@@ -35,6 +42,8 @@ public:
     // Starts answering under the id. False when the socket could not be opened.
     bool listen(const Handler& handler);
     bool isListening() const;
+    // The connections open now.
+    int connectionCount() const { return m_connections; }
 
     // The private folder of the channel's sockets (created with mode 0700 when missing);
     // empty when no such folder can be had.
@@ -54,4 +63,5 @@ private:
     QString m_id;
     QLocalServer* m_server = nullptr;
     Handler m_handler;
+    int m_connections = 0;
 };

@@ -50,6 +50,8 @@ public:
     // The drawing as it was named, not looked up along the support paths.
     CFxString GetDrawingName() const { return m_drawing; }
     CFxString GetProfileName() const { return m_profileName; }
+    // The script as it was named (empty without "b").
+    CFxString GetScriptName() const { return m_script; }
 
     bool IsNoLogo() const { return m_noLogo; }
     bool IsMinimized() const { return m_minimized; }

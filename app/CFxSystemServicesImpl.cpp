@@ -943,7 +943,9 @@ int CFxSystemServicesImpl::GetModelerGeometryCreator()
 
 void CFxSystemServicesImpl::SaveDocumentsOnCrash()
 {
-    CFxCrashTimeSave(*this).RunOnce();
+    CFxApplication* app = GetFxApplication();
+    const bool batch = app && !app->GetStartupSwitches().GetScriptName().isEmpty();
+    CFxCrashTimeSave(*this, CFxCrashTimeSave::NoOneToAnswer(batch)).RunOnce();
 }
 
 CFxString CFxSystemServicesImpl::GetVersionString()

@@ -48,6 +48,10 @@ void OdWinNTCrypt::releaseHandles()
 bool OdWinNTCrypt::initialize(const OdSecurityParams& params)
 {
   releaseHandles();
+  // The length goes into the upper 16 bits of the flags: a larger one would wrap to another
+  // length (65536 + 40 bits would become 40) instead of being refused.
+  if (params.nKeyLength > 0xFFFFu)
+    return false;
   const OdString& providerName = params.provName;
   if (!CryptAcquireContextW(&m_hProv, nullptr, providerName.c_str(), params.nProvType,
                             CRYPT_VERIFYCONTEXT))

@@ -1,6 +1,7 @@
 #include "CFxApplicationsImpl.h"
 
 #include "CFxAppInfoImpl.h"
+#include "CFxBoundedFile.h"
 #include "CFxDatabase.h"
 #include "CFxDocument.h"
 #include "CFxDocumentManager.h"
@@ -258,8 +259,8 @@ void CFxApplicationsImpl::ReadStartupModules(OdDbDatabase* database)
   const CFxString path = services->FindSupportFile(CFxString("startup.rx"), database != nullptr, database, 0);
   if (path.isEmpty())
     return;
-  QFile file(path.toQString());
-  if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+  QFile file;
+  if (!CFxBoundedFile::Open(file, path.toQString(), nullptr))
     return;
   QTextStream in(&file);
   for (int count = 0; !in.atEnd() && count < kMaxStartupLines; ++count) {

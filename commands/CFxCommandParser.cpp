@@ -1,4 +1,5 @@
 #include "CFxCommandParser.h"
+#include "CFxScriptEngineImpl.h"
 
 #include "CFxAPI.h"
 #include "CFxApplicationsImpl.h"
@@ -364,8 +365,20 @@ void CFxCommandParser::AfterRun(OdEdCommand* command)
   CFxSystemServices::CFxExpressionParserData defaults;
   OdResBufPtr pending = context->TakePendingInput();
   if (!pending.isNull()) {
-    ScriptRunningScope running(document->GetScriptEngine());
-    CFxCommandStringEntry::StartCommandParser(true, document, &defaults, std::move(pending));
+    // A script that runs a script runs it from here, one parser inside the other: a script
+    // that runs itself would nest until the stack ran out.
+    static int nesting = 0;
+    if (nesting >= CFxScriptEngineImpl::kMaxNesting) {
+      printLine(tr("Scripts nested more than %1 deep: the script stops.").arg(int(CFxScriptEngineImpl::kMaxNesting)),
+                document);
+    } else {
+      struct Nested {
+        Nested() { ++nesting; }
+        ~Nested() { --nesting; }
+      } nested;
+      ScriptRunningScope running(document->GetScriptEngine());
+      CFxCommandStringEntry::StartCommandParser(true, document, &defaults, std::move(pending));
+    }
   }
   if (context->IsIdle()) {
     if (!IsCommandOutputSuppressed()

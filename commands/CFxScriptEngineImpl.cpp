@@ -1,15 +1,20 @@
 #include "CFxScriptEngineImpl.h"
 
+#include "CFxBoundedFile.h"
 #include "CFxCommandContext.h"
 #include "CFxDocument.h"
 
-#include <QFile>
+#include <QCoreApplication>
+#include <QDir>
+
+#include <cstring>
 
 bool CFxScriptEngineImpl::RunScript(const CFxString& path)
 {
   m_lastScript = path;
   OdResBufPtr chain;
-  if (!ReadScriptFile(path, chain))
+  m_lastError.clear();
+  if (!ReadScriptFile(path, chain, &m_lastError))
     return false;
   if (CFxCommandContext* context = CFxCommandContext::Of(m_document))
     context->SetPendingInput(chain);
@@ -23,27 +28,54 @@ bool CFxScriptEngineImpl::RerunScript()
   return RunScript(m_lastScript);
 }
 
-bool CFxScriptEngineImpl::ReadScriptFile(const CFxString& path, OdResBufPtr& chain)
+bool CFxScriptEngineImpl::ReadScriptFile(const CFxString& path, OdResBufPtr& chain, QString* error)
 {
   chain = OdResBufPtr();
-  QFile file(path.toQString());
-  if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+  const QString name = path.toQString();
+  QByteArray bytes;
+  if (!CFxBoundedFile::Read(name, CFxBoundedFile::kScriptCap, bytes, error))
     return false;
+  return ParseScriptText(bytes, name, chain, error);
+}
+
+bool CFxScriptEngineImpl::ParseScriptText(const QByteArray& bytes, const QString& name, OdResBufPtr& chain, QString* error)
+{
+  chain = OdResBufPtr();
+  const auto refuse = [&](const char* text, qsizetype line) {
+    if (error)
+      *error = QCoreApplication::translate("CFxScriptEngineImpl", text)
+                   .arg(QDir::toNativeSeparators(name))
+                   .arg(line)
+                   .arg(qsizetype(kMaxLineBytes));
+    return false;
+  };
+  // Every line is checked before anything is queued: a script with a fault runs no line.
   OdResBufPtr first;
   OdResBuf* last = nullptr;
-  char buffer[kReadSize];
-  while (!file.atEnd()) {
-    const qint64 n = file.readLine(buffer, sizeof(buffer));
-    if (n == 0)
-      break;
-    if (n < 0)
-      return false;
-    if (buffer[0] == ';')
+  qsizetype start = 0, number = 0;
+  const qsizetype size = bytes.size();
+  while (start < size) {
+    qsizetype end = bytes.indexOf('\n', start);
+    const qsizetype next = end < 0 ? size : end + 1;
+    if (end < 0)
+      end = size;
+    ++number;
+    if (end - start > kMaxLineBytes)
+      return refuse(QT_TRANSLATE_NOOP("CFxScriptEngineImpl",
+                                      "%1, line %2: the line is longer than %3 bytes; the script does not run."),
+                    number);
+    const char* text = bytes.constData() + start;
+    qsizetype len = end - start;
+    if (std::memchr(text, '\0', size_t(len)))
+      return refuse(QT_TRANSLATE_NOOP("CFxScriptEngineImpl",
+                                      "%1, line %2: the line holds a NUL character; the script does not run."),
+                    number);
+    start = next;
+    if (len > 0 && text[0] == ';')
       continue;
-    qint64 len = n;
-    while (len > 0 && (buffer[len - 1] == '\r' || buffer[len - 1] == '\n' || buffer[len - 1] == ' '))
+    while (len > 0 && (text[len - 1] == '\r' || text[len - 1] == '\n' || text[len - 1] == ' '))
       --len;
-    QString line = QString::fromLatin1(buffer, len);
+    QString line = QString::fromLatin1(text, len);
     line += QLatin1Char('\n');
     OdResBufPtr item = OdResBuf::newRb(OdResBuf::kDxfXdAsciiString, OdString(line));
     if (last)

@@ -1,5 +1,6 @@
 #include "CFxDocumentImpl.h"
 
+#include "CFxTranscriptText.h"
 #include "CFxAPI.h"
 #include "CFxDisplayDeviceImpl.h"
 #include "CFxDocumentInput.h"
@@ -133,7 +134,7 @@ QWidget* CFxDocumentImpl::GetViewWidget()
 
 CFxString CFxDocumentImpl::GetCommandLineText()
 {
-  return CFxString(m_transcript->toPlainText());
+  return CFxString(CFxTranscriptText::PlainText(m_transcript.get()));
 }
 
 OdRxObject* CFxDocumentImpl::baseDatabase()

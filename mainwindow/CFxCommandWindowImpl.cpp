@@ -9,6 +9,7 @@
 #include "CFxDocument.h"
 #include "CFxDocumentManager.h"
 #include "CFxExpressionParser.h"
+#include "CFxTranscriptText.h"
 #include "CFxOutputWindow.h"
 #include "CFxPreferences.h"
 #include "CFxRepaint.h"
@@ -126,13 +127,20 @@ void appendParagraph(QTextDocument* history, const QString& line)
     cursor.movePosition(QTextCursor::End);
     if (!history->isEmpty())
         cursor.insertBlock();
-    // Lines without markup go in as their text: reading them as HTML would give the same.
+    // Lines without markup go in as their text: reading them as HTML would give the same. A
+    // long line with markup is taken as its text, so that it can show folded.
     QString text;
-    if (plainLine(line, text))
-        cursor.insertText(text, QTextCharFormat());
-    else
-        cursor.insertHtml(QStringLiteral("<span style=\"white-space:pre-wrap\">") + line
+    if (plainLine(line, text)) {
+        CFxTranscriptText::InsertPlain(cursor, text);
+    } else if (line.size() > CFxTranscriptText::kShownCharacters) {
+        CFxTranscriptText::InsertPlain(cursor, QTextDocumentFragment::fromHtml(line).toPlainText());
+    } else {
+        CFxTranscriptText::ForgetWhole(cursor);
+        QString shown = line;
+        shown.removeIf([](QChar c) { return CFxTranscriptText::IsBidiControl(c.unicode()); });
+        cursor.insertHtml(QStringLiteral("<span style=\"white-space:pre-wrap\">") + shown
                           + QStringLiteral("</span>"));
+    }
 }
 
 } // namespace

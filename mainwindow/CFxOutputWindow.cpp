@@ -1,13 +1,17 @@
 #include "CFxOutputWindow.h"
 
+#include "CFxTranscriptText.h"
+
 #include <QApplication>
-#include <QCoreApplication>
 #include <QClipboard>
+#include <QCoreApplication>
+#include <QFontMetrics>
 #include <QFontMetricsF>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QPointer>
 #include <QScrollBar>
+#include <QTextBlock>
 #include <QTextDocument>
 #include <cmath>
 
@@ -98,4 +102,19 @@ void CFxOutputWindow::resizeEvent(QResizeEvent* e)
     QTextEdit::resizeEvent(e);
     if (QScrollBar* bar = verticalScrollBar(); bar && bar->isVisible())
         bar->setValue(bar->maximum());
+}
+
+QMimeData* CFxOutputWindow::createMimeDataFromSelection() const
+{
+    const QTextCursor cursor = textCursor();
+    const QTextDocument* doc = document();
+    bool folded = false;
+    for (QTextBlock b = doc->findBlock(cursor.selectionStart()); b.isValid() && b.position() <= cursor.selectionEnd();
+         b = b.next())
+        folded = folded || b.blockFormat().hasProperty(CFxTranscriptText::kWholeTextProperty);
+    if (!folded)
+        return QTextEdit::createMimeDataFromSelection();
+    auto* data = new QMimeData;
+    data->setText(CFxTranscriptText::PlainText(doc, cursor.selectionStart(), cursor.selectionEnd()));
+    return data;
 }

@@ -24,6 +24,10 @@ protected:
     void keyPressEvent(QKeyEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
 
+protected:
+    // A copy gives folded lines whole.
+    QMimeData* createMimeDataFromSelection() const override;
+
 private:
     QWidget* m_input = nullptr;
     QTextDocument* m_ownDocument = nullptr;

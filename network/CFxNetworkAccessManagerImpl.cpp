@@ -377,8 +377,14 @@ void CFxNetworkAccessManagerImpl::LoadProxyConfigFrom(const QString& path)
   if (!m_access)
     return;
   QNetworkProxy proxy;
-  if (!path.isEmpty() && CFxProxyConfigFile::Read(path, proxy))
+  QString damage;
+  if (!path.isEmpty() && CFxProxyConfigFile::Read(path, proxy, &damage))
     SetProxy(proxy);
+  if (!damage.isEmpty()) {
+    qWarning("%s", qPrintable(damage));
+    if (CFxSystemServices* services = GetFxSystemServices())
+      services->Print(CFxString(damage.toHtmlEscaped() + QLatin1Char('\n')), nullptr);
+  }
   InstallDiskCache();
 }
 

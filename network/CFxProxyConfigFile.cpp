@@ -1,8 +1,12 @@
 #include "CFxProxyConfigFile.h"
 
+#include "CFxBoundedFile.h"
 #include "CFxCryptLib.h"
 
+#include <QCoreApplication>
+#include <QDir>
 #include <QDomDocument>
+#include <QFileInfo>
 #include <QFile>
 #include <QSaveFile>
 
@@ -35,17 +39,37 @@ QByteArray CFxProxyConfigFile::ProxyKey()
   return QByteArrayLiteral("{3F0C8A61-5B2E-4D97-8E14-C6A9D20B7F53}");
 }
 
-bool CFxProxyConfigFile::Read(const QString& path, QNetworkProxy& proxy)
+bool CFxProxyConfigFile::Read(const QString& path, QNetworkProxy& proxy, QString* damage)
 {
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+  if (damage)
+    damage->clear();
+  if (!QFileInfo::exists(path))
     return false;
-  proxy = QNetworkProxy(QNetworkProxy::NoProxy, QString(), 0, QString(), QString());
-  if (file.size() > kMaxFileSize)
-    return true;   // not a file of ours: the starting values stand
+  QByteArray bytes;
+  QString error;
   QDomDocument document;
-  if (!document.setContent(file.readAll()))
+  if (CFxBoundedFile::Read(path, kMaxFileSize, bytes, &error) && CFxBoundedFile::CheckXml(bytes, path, 16, &error)) {
+    QString message;
+    int line = 0, column = 0;
+    if (!document.setContent(bytes, false, &message, &line, &column))
+      error = CFxBoundedFile::XmlError(message, line, column, path);
+  }
+  proxy = QNetworkProxy(QNetworkProxy::NoProxy, QString(), 0, QString(), QString());
+  if (!error.isEmpty()) {
+    // Not a proxy file this program can read: kept aside under a name of its own, so the file
+    // written at the end of the run replaces nothing the user had.
+    QString kept = path + QStringLiteral(".bad");
+    for (int n = 2; QFileInfo::exists(kept) || QFileInfo(kept).isSymLink(); ++n)
+      kept = path + QStringLiteral(".%1.bad").arg(n);
+    const bool moved = QFileInfo(path).isFile() && QFile::rename(path, kept);
+    if (damage)
+      *damage = moved ? QCoreApplication::translate("CFxProxyConfigFile",
+                                                    "The proxy settings could not be read (%1); no proxy is used. The file is kept as %2.")
+                            .arg(error, QDir::toNativeSeparators(kept))
+                      : QCoreApplication::translate("CFxProxyConfigFile", "The proxy settings could not be read (%1); no proxy is used.")
+                            .arg(error);
     return true;
+  }
 
   if (const auto type = elementText(document, QStringLiteral("type"))) {
     bool ok = false;
@@ -70,8 +94,9 @@ bool CFxProxyConfigFile::Read(const QString& path, QNetworkProxy& proxy)
 
 bool CFxProxyConfigFile::Write(const QString& path, const QNetworkProxy& proxy)
 {
-  QByteArray user;
-  if (!GetCFxCryptLib()->Encrypt(proxy.user().toUtf8(), ProxyKey(), user))
+  QByteArray user, password;
+  if (!GetCFxCryptLib()->Encrypt(proxy.user().toUtf8(), ProxyKey(), user)
+      || !GetCFxCryptLib()->Encrypt(proxy.password().toUtf8(), ProxyKey(), password))
     return false;
   QString text;
   text += QStringLiteral("<proxy_config>\n");
@@ -85,7 +110,7 @@ bool CFxProxyConfigFile::Write(const QString& path, const QNetworkProxy& proxy)
   text += QStringLiteral("  <host>%1</host>\n").arg(proxy.hostName().toHtmlEscaped());
   text += QStringLiteral("  <port>%1</port>\n").arg(uint(proxy.port()));
   text += QStringLiteral("  <user>%1</user>\n").arg(QString::fromLatin1(user.toBase64()));
-  text += QStringLiteral("  <password></password>\n");
+  text += QStringLiteral("  <password>%1</password>\n").arg(QString::fromLatin1(password.toBase64()));
   text += QStringLiteral("</proxy_config>\n");
 
   QSaveFile file(path);

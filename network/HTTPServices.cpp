@@ -11,6 +11,13 @@
 #include <QEventLoop>
 #include <QNetworkReply>
 #include <QSaveFile>
+#include <QKeyEvent>
+#include <QPointer>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -32,6 +39,57 @@ bool isRedirect(int status)
 {
   return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
 }
+
+// While a download runs, user input waits: it is held and handed to its widgets afterwards, in
+// order, except Escape, which stops the download at once.
+class InputHold : public QObject
+{
+public:
+  explicit InputHold(std::function<void()> escape) : m_escape(std::move(escape))
+  {
+    if (QCoreApplication* app = QCoreApplication::instance())
+      app->installEventFilter(this);
+  }
+  ~InputHold() override
+  {
+    if (QCoreApplication* app = QCoreApplication::instance())
+      app->removeEventFilter(this);
+    for (auto& [receiver, event] : m_held)
+      if (receiver)
+        QCoreApplication::postEvent(receiver, event.release());
+  }
+
+protected:
+  bool eventFilter(QObject* watched, QEvent* event) override
+  {
+    switch (event->type()) {
+    case QEvent::KeyPress:
+      if (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+        m_escape();
+        return true;
+      }
+      [[fallthrough]];
+    case QEvent::KeyRelease:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::Wheel:
+      if (m_held.size() < kMaxHeld)
+        m_held.emplace_back(QPointer<QObject>(watched), std::unique_ptr<QEvent>(event->clone()));
+      return true;
+    case QEvent::ShortcutOverride:
+    case QEvent::MouseMove:
+      return true;
+    default:
+      return false;
+    }
+  }
+
+private:
+  static constexpr size_t kMaxHeld = 1000;
+  std::function<void()> m_escape;
+  std::vector<std::pair<QPointer<QObject>, std::unique_ptr<QEvent>>> m_held;
+};
 
 } // namespace
 
@@ -72,21 +130,42 @@ bool HTTPServices::Take(QNetworkReply* reply)
 {
   // Only the body of a good answer is kept; the body of a redirect or an error page is
   // read away so that it does not pile up.
+  m_windowBytes += reply->bytesAvailable();
   if (reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() != 200) {
     reply->skip(reply->bytesAvailable());
     return true;
   }
   while (reply->bytesAvailable() > 0) {
-    const QByteArray chunk = reply->read(qMin<qint64>(reply->bytesAvailable(), 1 << 20));
+    // Never more than one byte past the limit is read: that byte says the body is too big.
+    const qint64 room = m_maximumSize - m_written + 1;
+    const QByteArray chunk = reply->read(qMin<qint64>(qMin<qint64>(reply->bytesAvailable(), 1 << 20), room));
     if (chunk.isEmpty())
       break;
-    if (m_written + chunk.size() > m_maximumSize || !m_file || m_file->write(chunk) != chunk.size()) {
+    if (m_written + chunk.size() > m_maximumSize) {
+      m_lastError = QCoreApplication::translate("HTTPServices", "The file is larger than %1 bytes; the download is stopped.")
+                        .arg(m_maximumSize);
+      Fail();
+      return false;
+    }
+    if (!m_file || m_file->write(chunk) != chunk.size()) {
       Fail();
       return false;
     }
     m_written += chunk.size();
   }
   return true;
+}
+
+void HTTPServices::Cancel()
+{
+  if (m_done || m_error)
+    return;
+  if (m_lastError.isEmpty())
+    m_lastError = QCoreApplication::translate("HTTPServices", "The download was cancelled.");
+  Fail();
+  if (m_streaming)
+    m_streaming->abort();
+  emit singleQueryDone();
 }
 
 void HTTPServices::Fail()
@@ -105,6 +184,8 @@ int HTTPServices::DownloadFile(const CFxString& url, const CFxString& localPath)
   m_error = false;
   m_written = 0;
   m_redirects = 0;
+  m_windowBytes = 0;
+  m_lastError.clear();
   m_localPath = localPath.toQString();
   m_file = std::make_unique<QSaveFile>(m_localPath);
   if (!m_file->open(QIODevice::WriteOnly)) {
@@ -127,8 +208,27 @@ int HTTPServices::DownloadFile(const CFxString& url, const CFxString& localPath)
     return E_FAIL;
   }
   ShowProgressText(address);
-  if (!m_done && !m_error)
-    loop.exec(QEventLoop::ExcludeUserInputEvents);
+  // User input waits, but Escape stops the download; the rate is checked once per window.
+  QTimer rate;
+  connect(&rate, &QTimer::timeout, this, [this, address] {
+    if (m_windowBytes < m_minimumBytes && !m_done && !m_error) {
+      m_lastError = QCoreApplication::translate("HTTPServices",
+                                                "The download from %1 is too slow (%2 bytes in %3 s); it is stopped.")
+                        .arg(address.toDisplayString())
+                        .arg(m_windowBytes)
+                        .arg(m_rateWindowMs / 1000.0);
+      Cancel();
+    }
+    m_windowBytes = 0;
+  });
+  rate.start(m_rateWindowMs);
+  if (!m_done && !m_error) {
+    InputHold hold([this] { QTimer::singleShot(0, this, &HTTPServices::Cancel); });
+    loop.exec();
+  }
+  rate.stop();
+  if (!m_lastError.isEmpty() && services)
+    services->PrintLine(CFxString(m_lastError.toHtmlEscaped()));
   if (CFxStatusBar* bar = statusBar())
     bar->EndProgress();
 

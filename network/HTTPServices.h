@@ -3,7 +3,9 @@
 // returns when that is done or has failed. The body goes to disk as it arrives and the local
 // file is replaced only when the whole body has come: a failed download leaves the old file
 // (or none) in place. Redirects are followed up to a limit, each resolved against the address
-// that gave it. The program keeps running meanwhile; user input waits.
+// that gave it. The program keeps running meanwhile; user input waits, but Escape (or Cancel)
+// stops the download at once, and a download slower than kMinimumBytes in each window of
+// kRateWindowMs ends with a message rather than holding the program.
 #include "CFxNetworkReply.h"
 #include "CFxString.h"
 
@@ -23,6 +25,8 @@ class HTTPServices : public QObject, public CFxNetworkReply
 public:
   static constexpr int kMaxRedirects = 10;
   static constexpr qint64 kDefaultMaximumSize = qint64(1) << 30;
+  static constexpr int kRateWindowMs = 30000;
+  static constexpr qint64 kMinimumBytes = 1024;
 
   HTTPServices();
   ~HTTPServices() override;
@@ -34,6 +38,16 @@ public:
 
   // Largest body accepted; a bigger one fails the download.
   void SetMaximumSize(qint64 bytes) { m_maximumSize = bytes; }
+  // The slowest download accepted: at least bytes in every window of ms milliseconds.
+  void SetMinimumRate(qint64 bytes, int ms)
+  {
+    m_minimumBytes = bytes;
+    m_rateWindowMs = ms;
+  }
+  // Stops a running download: it fails and the old file stays.
+  void Cancel();
+  // Why the last download failed, for the user; empty when it did not or no reason is known.
+  QString LastError() const { return m_lastError; }
 
 signals:
   void singleQueryDone();
@@ -54,4 +68,8 @@ private:
   qint64 m_written = 0;
   qint64 m_maximumSize = kDefaultMaximumSize;
   int m_redirects = 0;
+  qint64 m_minimumBytes = kMinimumBytes;
+  int m_rateWindowMs = kRateWindowMs;
+  qint64 m_windowBytes = 0;   // bytes received since the rate was last checked
+  QString m_lastError;
 };

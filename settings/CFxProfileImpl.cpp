@@ -1,5 +1,7 @@
 #include "CFxProfileImpl.h"
 
+#include "AliasFile.h"
+#include "CFxBoundedFile.h"
 #include "CFxProfileCustomisation.h"
 #include "CFxProfileLoadReport.h"
 #include "CFxProfileManagerImpl.h"
@@ -160,7 +162,10 @@ CFxSettingsImpl* CFxProfileImpl::Save()
             m_copy->Sync();
         }
     }
-    m_settings->Sync();
+    if (!m_settings->Sync())
+        CFxProfileLoadReport::Report(
+            QCoreApplication::translate("CFxProfileImpl", "The profile \"%1\" could not be saved to %2; the file there is kept as it was.")
+                .arg(m_fixed ? QStringLiteral("fixed") : m_name, QDir::toNativeSeparators(m_settings->FilePath())));
     return m_settings.get();
 }
 
@@ -290,19 +295,22 @@ bool CFxProfileImpl::ApplyChanges(const QString& changeFile)
 
 void CFxProfileImpl::ReadAliasFile(const QString& path, QMap<QString, QString>& map)
 {
-    QDomDocument doc;
-    QFile file(path);
-    if (file.open(QIODevice::ReadOnly)) {
-        if (!doc.setContent(&file, true))
-            doc = QDomDocument();
+    // A file that cannot be read gives no aliases and an empty pristine copy.
+    QByteArray bytes, copy("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n");
+    QString error;
+    if (QFileInfo::exists(path)) {
+        if (!CFxBoundedFile::Read(path, CFxBoundedFile::kAliasesCap, bytes, &error)
+            || !ReadAliasText(bytes, path, map, copy, &error))
+            CFxProfileLoadReport::Report(
+                QCoreApplication::translate("CFxProfileImpl", "The alias file %1 was not read: %2")
+                    .arg(QDir::toNativeSeparators(path), error));
     }
     const QString pristine = PristinePath(path);
-    if (!QFile::exists(pristine))
-        SaveDocument(doc, pristine);
-    const QDomElement root = doc.documentElement();
-    for (QDomElement r = root.firstChildElement(QStringLiteral("record")); !r.isNull();
-         r = r.nextSiblingElement(QStringLiteral("record")))
-        map.insert(r.attribute(QStringLiteral("alias")).toUpper(), r.attribute(QStringLiteral("command")).toUpper());
+    if (!QFile::exists(pristine)) {
+        QSaveFile file(pristine);
+        if (file.open(QIODevice::WriteOnly) && file.write(copy) == copy.size())
+            file.commit();
+    }
 }
 
 void CFxProfileImpl::LoadAliases()

@@ -1,6 +1,7 @@
 #include "CFxProfileManagerImpl.h"
 #include "CFxProfileLoadReport.h"
 
+#include "CFxBoundedFile.h"
 #include "CFxProfileCustomisation.h"
 #include "CFxProfileImpl.h"
 #include "CFxProfileManagerReactor.h"
@@ -10,6 +11,7 @@
 #include "OdEditor.h"
 #include "ProfilePaths.h"
 #include "XmlSettingsFormat.h"
+
 
 #include <QCoreApplication>
 #include <QDir>
@@ -22,13 +24,12 @@ const char* const kUnnamed = QT_TRANSLATE_NOOP("CFxProfileManagerImpl", "<<unnam
 
 bool CopyBytes(const QString& from, const QString& to)
 {
-    QFile source(from);
-    if (!source.open(QIODevice::ReadOnly))
+    QByteArray bytes;
+    if (!CFxBoundedFile::Read(from, CFxBoundedFile::kSettingsCap, bytes, nullptr))
         return false;
     QSaveFile target(to);
     if (!target.open(QIODevice::WriteOnly))
         return false;
-    const QByteArray bytes = source.readAll();
     if (target.write(bytes) != bytes.size()) {
         target.cancelWriting();
         return false;

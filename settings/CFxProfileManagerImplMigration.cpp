@@ -1,9 +1,12 @@
 // Migration of a user's data from the newest older version folder to the running version.
 #include "CFxProfileCustomisation.h"
 #include "CFxProfileImpl.h"
+#include "CFxProfileLoadReport.h"
 #include "CFxProfileManagerImpl.h"
 #include "ProfilePaths.h"
+#include "UserDataFolder.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -173,7 +176,17 @@ void CFxProfileManagerImpl::MigrateNamedProfiles(const QString& previousFolder, 
         } else {
             // A profile the user made: copied whole, under its full folder name.
             QDir(runningFolder).mkpath(folder);
-            CopyFolderTree(prev, run);
+            const CopyTreeReport copied = CopyFolderTree(prev, run);
+            if (!copied.skipped.isEmpty() || !copied.failed.isEmpty() || copied.stopped)
+                CFxProfileLoadReport::Report(
+                    QCoreApplication::translate("CFxProfileManagerImpl",
+                                                "The profile folder %1 was copied in part: %2 entries left out (links, "
+                                                "devices, folders too deep), %3 could not be copied%4.")
+                        .arg(QDir::toNativeSeparators(prev))
+                        .arg(copied.skipped.size())
+                        .arg(copied.failed.size())
+                        .arg(copied.stopped ? QCoreApplication::translate("CFxProfileManagerImpl", "; the copy stopped at its size bound")
+                                            : QString()));
         }
     }
 }

@@ -1,5 +1,6 @@
 #include "CFxSettingsImpl.h"
 
+#include "CFxBoundedFile.h"
 #include "OdDxfCode.h"
 #include "OdResBuf.h"
 #include "ProfilePaths.h"
@@ -53,14 +54,16 @@ void CFxSettingsImpl::Load() const
     if (m_loaded)
         return;
     m_loaded = true;
-    QFile file(m_path);
-    if (m_path.isEmpty() || !file.exists())
+    if (m_path.isEmpty() || !QFileInfo::exists(m_path))
         return;
     XmlSettingsMap map;
     QString error;
-    if (!file.open(QIODevice::ReadOnly) || !ReadXmlSettingsFile(file, map, &error)) {
-        m_readFailed = file.size() > 0;
-        m_readError = m_readFailed ? (error.isEmpty() ? file.errorString() : error) : QString();
+    QByteArray bytes;
+    if (!CFxBoundedFile::Read(m_path, CFxBoundedFile::kSettingsCap, bytes, &error)
+        || (!bytes.isEmpty() && !ReadXmlSettingsBytes(bytes, map, &error))) {
+        // An empty file is no settings yet, not a damaged one.
+        m_readFailed = true;
+        m_readError = error;
         return;
     }
     for (auto it = map.constBegin(); it != map.constEnd(); ++it) {
@@ -92,9 +95,12 @@ bool CFxSettingsImpl::Sync()
     QDir().mkpath(info.absolutePath());
     if (m_readFailed) {
         // The file on disk could not be read: keep it beside the new one rather than lose it.
-        const QString kept = m_path + QStringLiteral(".bad");
-        if (!QFile::exists(kept))
-            QFile::copy(m_path, kept);
+        // Each damaged file gets its own name: a second one never replaces the first.
+        QString kept = m_path + QStringLiteral(".bad");
+        for (int n = 2; QFileInfo::exists(kept) || QFileInfo(kept).isSymLink(); ++n)
+            kept = m_path + QStringLiteral(".%1.bad").arg(n);
+        if (QFileInfo(m_path).isFile() && !QFile::copy(m_path, kept))
+            return false; // the damaged file stays where it is, unreplaced
         m_readFailed = false;
     }
     if (!WriteXmlSettingsPath(m_path, AllValues()))

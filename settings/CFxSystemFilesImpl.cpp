@@ -1,5 +1,7 @@
 #include "CFxSystemFilesImpl.h"
 
+#include "CFxPrivateFolder.h"
+
 #include "CFxRegistryVariables.h"
 #include "CFxSettingsImpl.h"
 #include "CFxSystemServices.h"
@@ -296,9 +298,13 @@ void CFxSystemFilesImpl::BuildDefaults()
         fixed->SetString(QStringLiteral("system"), QStringLiteral("previous_temppath"), QDir::tempPath());
         tempChanged = previous.compare(QDir::tempPath(), Qt::CaseInsensitive) != 0;
     }
-    if (tempChanged || IsMissingFolder(k_temp_path))
-        m_text[k_temp_path] = Native(QDir::tempPath() + QLatin1Char('/') + ProgramName() + QStringLiteral("_temp"));
-    QDir().mkpath(m_text[k_temp_path]);
+    // The program's temporary files are the user's own: a folder another user can write (the
+    // shared temporary folder, another user's folder or link of the same name) is never used.
+    const QString userTemp = CFxPrivateFolder::UserTempFolder();
+    if (tempChanged || IsMissingFolder(k_temp_path) || !CFxPrivateFolder::IsPrivate(m_text[k_temp_path]))
+        m_text[k_temp_path] = userTemp.isEmpty() ? QString() : Native(userTemp + QLatin1Char('/') + ProgramName() + QStringLiteral("_temp"));
+    if (CFxPrivateFolder::Make(m_text[k_temp_path]).isEmpty())
+        m_text[k_temp_path].clear();
 
     // Help.
     if (!m_text[k_help_file].isEmpty() && !QFileInfo::exists(m_text[k_help_file]))
@@ -332,10 +338,11 @@ void CFxSystemFilesImpl::BuildDefaults()
         m_text[k_wblock_path] = firstDrawings;
     if (GetRegistryVariables()) {
         const QString autosave = GetAutoSavePath().toQString();
-        if (autosave.isEmpty() || !QFileInfo::exists(autosave)) {
-            const QString folder = Native(QDir::tempPath() + QLatin1Char('/') + ProgramName() + QStringLiteral("_autosave"));
-            QDir().mkpath(folder);
-            SetAutoSavePath(folder);
+        if (autosave.isEmpty() || !QFileInfo::exists(autosave) || !CFxPrivateFolder::IsPrivate(autosave)) {
+            const QString userTemp = CFxPrivateFolder::UserTempFolder();
+            const QString folder = userTemp.isEmpty() ? QString()
+                : CFxPrivateFolder::Make(userTemp + QLatin1Char('/') + ProgramName() + QStringLiteral("_autosave"));
+            SetAutoSavePath(Native(folder));
         } else {
             SetAutoSavePath(autosave);
         }

@@ -5,6 +5,8 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+
+#include <vector>
 #include <QSettings>
 
 namespace {
@@ -70,23 +72,57 @@ QString GetUserDataFolder(int kind, bool versioned, bool create, bool usePreviou
     return {};
 }
 
-void CopyFolderTree(const QString& source, const QString& target)
+CopyTreeReport CopyFolderTree(const QString& source, const QString& target, const CopyTreeLimits& limits)
 {
-    const QDir src(source);
-    const QFileInfoList dirs = src.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Unsorted);
-    for (const QFileInfo& sub : dirs) {
-        // The full name: "a.b" stays "a.b" and a sub-folder named ".x" keeps its name.
-        const QString name = sub.fileName();
-        if (name.isEmpty())
-            continue;
-        QDir(target).mkpath(name);
-        CopyFolderTree(sub.canonicalFilePath(),
-                       QDir::toNativeSeparators(QFileInfo(target).canonicalFilePath() + QLatin1Char('/') + name));
+    // Walked with an explicit stack, links never followed: a link is skipped and named in the
+    // report, so a loop of links or a link to a large tree elsewhere costs nothing.
+    CopyTreeReport report;
+    struct Pending {
+        QString source, target;
+        int depth;
+    };
+    std::vector<Pending> stack{{source, target, 0}};
+    qint64 entries = 0;
+    QDir().mkpath(target);
+    const QDir::Filters all = QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot;
+    while (!stack.empty()) {
+        const Pending at = stack.back();
+        stack.pop_back();
+        const QFileInfoList list = QDir(at.source).entryInfoList(all, QDir::Name);
+        for (const QFileInfo& entry : list) {
+            // The full name: "a.b" stays "a.b" and a sub-folder named ".x" keeps its name.
+            const QString name = entry.fileName();
+            if (name.isEmpty())
+                continue;
+            if (++entries > limits.maxEntries) {
+                report.stopped = true;
+                return report;
+            }
+            const QString from = at.source + QLatin1Char('/') + name;
+            const QString dest = QDir::toNativeSeparators(at.target + QLatin1Char('/') + name);
+            if (entry.isSymLink()) {
+                report.skipped << QDir::toNativeSeparators(from);
+            } else if (entry.isDir()) {
+                if (at.depth + 1 > limits.maxDepth) {
+                    report.skipped << QDir::toNativeSeparators(from);
+                    continue;
+                }
+                QDir(at.target).mkpath(name);
+                stack.push_back({from, dest, at.depth + 1});
+            } else if (entry.isFile()) {
+                if (QFileInfo::exists(dest) || QFileInfo(dest).isSymLink())
+                    continue;
+                report.bytes += entry.size();
+                if (report.bytes > limits.maxBytes) {
+                    report.stopped = true;
+                    return report;
+                }
+                if (!QFile::copy(from, dest))
+                    report.failed << QDir::toNativeSeparators(from);
+            } else {
+                report.skipped << QDir::toNativeSeparators(from); // a device, pipe or socket
+            }
+        }
     }
-    const QFileInfoList files = src.entryInfoList(QDir::Files, QDir::Unsorted);
-    for (const QFileInfo& f : files) {
-        const QString dest = QDir::toNativeSeparators(target + QLatin1Char('/') + f.fileName());
-        if (!QFileInfo::exists(dest))
-            QFile::copy(f.absoluteFilePath(), dest);
-    }
+    return report;
 }

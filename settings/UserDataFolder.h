@@ -3,6 +3,7 @@
 // folders with their default sources below "../Default Files/", and the folder-tree copy
 // that fills them.
 #include <QString>
+#include <QStringList>
 
 // Where the version texts come from (the profile manager).
 class UserDataVersionSource
@@ -26,8 +27,23 @@ QString DefaultFilesFolder();
 // not exist and was not created.
 QString GetUserDataFolder(int kind, bool versioned, bool create, bool usePreviousVersion);
 
-// Copies the tree of source into target; files already in target stay unchanged.
-void CopyFolderTree(const QString& source, const QString& target);
+// The bounds of a folder copy: nesting below the source, entries seen and bytes copied.
+struct CopyTreeLimits {
+    int maxDepth = 32;
+    qint64 maxEntries = 100000;
+    qint64 maxBytes = qint64(1) << 30;
+};
+// What a folder copy left out: symbolic links, devices, pipes and folders past the depth bound
+// (skipped), files that could not be copied (failed), and whether a bound stopped it.
+struct CopyTreeReport {
+    QStringList skipped, failed;
+    qint64 bytes = 0;
+    bool stopped = false;
+};
+
+// Copies the tree of source into target without following symbolic links; files already in
+// target stay unchanged.
+CopyTreeReport CopyFolderTree(const QString& source, const QString& target, const CopyTreeLimits& limits = {});
 
 struct SystemFolderRow {
     const char* userFolder;

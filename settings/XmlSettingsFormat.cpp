@@ -1,12 +1,13 @@
 #include "XmlSettingsFormat.h"
 
+#include "CFxBoundedFile.h"
 #include "CFxIncrementalTimerHelper.h"
 
 #include <QCoreApplication>
-#include <QDomDocument>
 #include <QFile>
 #include <QMetaType>
 #include <QSaveFile>
+#include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
 #include <memory>
@@ -19,45 +20,43 @@ const QString kListElement = QStringLiteral("list_element_");
 // skipped rather than followed without bound.
 const int kMaxDepth = 64;
 
-QVariant ParseValueElement(const QDomElement& element, const QString& key, XmlSettingsMap& map, int depth);
-
-void ParseXmlSettingsElement(const QDomElement& element, const QString& prefix, XmlSettingsMap& map, int depth)
+// Characters XML 1.0 cannot carry, even as references: most control characters, U+FFFE,
+// U+FFFF and surrogates without their pair.
+bool IsXmlText(const QString& text)
 {
-    if (depth > kMaxDepth)
-        return;
-    if (element.hasAttribute(QStringLiteral("type"))) {
-        map.insert(prefix, ParseValueElement(element, prefix, map, depth));
-        return;
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = text.at(i).unicode();
+        if (c < 0x20) {
+            if (c != 0x9 && c != 0xA && c != 0xD)
+                return false;
+        } else if (c >= 0xD800 && c <= 0xDBFF) {
+            if (i + 1 >= n || !text.at(i + 1).isLowSurrogate())
+                return false;
+            ++i;
+        } else if ((c >= 0xDC00 && c <= 0xDFFF) || c == 0xFFFE || c == 0xFFFF) {
+            return false;
+        }
     }
-    for (QDomElement child = element.firstChildElement(); !child.isNull();
-         child = child.nextSiblingElement()) {
-        const QString name = child.attribute(QStringLiteral("name"));
-        ParseXmlSettingsElement(child, prefix.isEmpty() ? name : prefix + QLatin1Char('/') + name, map, depth + 1);
-    }
+    return true;
 }
 
-QVariant ParseValueElement(const QDomElement& element, const QString& key, XmlSettingsMap& map, int depth)
+// Text XML cannot carry is written as Base64 of its UTF-8 and named in the element's
+// "encoded" attribute ("name", "value" or both), so it reads back equal.
+const QString kEncoded = QStringLiteral("encoded");
+
+QString DecodedAttribute(const QXmlStreamAttributes& attributes, const QString& name)
 {
-    const QByteArray typeName = element.attribute(QStringLiteral("type")).toLatin1();
+    const QString text = attributes.value(name).toString();
+    const QList<QStringView> encoded = attributes.value(kEncoded).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    if (!encoded.contains(QStringView(name)))
+        return text;
+    return QString::fromUtf8(QByteArray::fromBase64(text.toLatin1()));
+}
+
+QVariant ValueOf(const QByteArray& typeName, const QString& text)
+{
     const QMetaType type = QMetaType::fromName(typeName);
-    if (type.id() == QMetaType::QVariantList) {
-        QVariantList list;
-        for (QDomElement child = element.firstChildElement(); !child.isNull();
-             child = child.nextSiblingElement()) {
-            // A child without a type is a group inside a list, which the format does not
-            // carry: it is skipped rather than taken as a value.
-            if (!child.hasAttribute(QStringLiteral("type")))
-                continue;
-            if (depth >= kMaxDepth)
-                continue;
-            const QString childKey = key + QLatin1Char('/') + child.attribute(QStringLiteral("name"));
-            const QVariant value = ParseValueElement(child, childKey, map, depth + 1);
-            map.insert(childKey, value);
-            list.append(value);
-        }
-        return list;
-    }
-    const QString text = element.attribute(QStringLiteral("value"));
     if (type.id() == QMetaType::QByteArray)
         return QByteArray::fromBase64(text.toLatin1());
     QVariant value(text);
@@ -66,6 +65,74 @@ QVariant ParseValueElement(const QDomElement& element, const QString& key, XmlSe
             value = QVariant(type); // text that does not parse as the type: its zero value
     }
     return value;
+}
+
+// One open element of the file while it is read.
+struct Frame {
+    enum Kind { Group, List, Value, Skip } kind = Group;
+    QString key;        // the key of a group's children (prefix), a list's or a value's own key
+    int depth = 0;
+    QVariantList list;  // a list's elements so far
+    QVariant value;     // a value's value
+};
+
+// Streams the file's elements into the map: no tree is built, and the nesting is followed with
+// an explicit stack, so a deep file costs time in proportion to its length and nothing more.
+bool ParseXmlSettings(QXmlStreamReader& xml, XmlSettingsMap& map)
+{
+    std::vector<Frame> stack;
+    bool rootSeen = false;
+    while (!xml.atEnd()) {
+        const QXmlStreamReader::TokenType token = xml.readNext();
+        if (token == QXmlStreamReader::StartElement) {
+            const QXmlStreamAttributes attributes = xml.attributes();
+            Frame frame;
+            if (stack.empty()) {
+                rootSeen = true;
+                frame.depth = 0;
+                frame.key = QString();
+            } else {
+                const Frame& parent = stack.back();
+                const QString name = DecodedAttribute(attributes, QStringLiteral("name"));
+                frame.depth = parent.depth + 1;
+                if (parent.kind == Frame::Skip || parent.kind == Frame::Value) {
+                    frame.kind = Frame::Skip;
+                } else if (parent.kind == Frame::List) {
+                    // A child without a type is a group inside a list, which the format does
+                    // not carry: it is skipped rather than taken as a value.
+                    if (!attributes.hasAttribute(QStringLiteral("type")) || parent.depth >= kMaxDepth)
+                        frame.kind = Frame::Skip;
+                    frame.key = parent.key + QLatin1Char('/') + name;
+                } else {
+                    if (frame.depth > kMaxDepth)
+                        frame.kind = Frame::Skip;
+                    frame.key = parent.key.isEmpty() ? name : parent.key + QLatin1Char('/') + name;
+                }
+            }
+            if (frame.kind != Frame::Skip && attributes.hasAttribute(QStringLiteral("type"))) {
+                const QByteArray typeName = attributes.value(QStringLiteral("type")).toLatin1();
+                if (QMetaType::fromName(typeName).id() == QMetaType::QVariantList) {
+                    frame.kind = Frame::List;
+                } else {
+                    frame.kind = Frame::Value;
+                    frame.value = ValueOf(typeName, DecodedAttribute(attributes, QStringLiteral("value")));
+                }
+            }
+            stack.push_back(std::move(frame));
+        } else if (token == QXmlStreamReader::EndElement) {
+            Frame frame = std::move(stack.back());
+            stack.pop_back();
+            if (frame.kind != Frame::List && frame.kind != Frame::Value)
+                continue;
+            const QVariant value = frame.kind == Frame::List ? QVariant(frame.list) : frame.value;
+            map.insert(frame.key, value);
+            if (!stack.empty() && stack.back().kind == Frame::List)
+                stack.back().list.append(value);
+        }
+    }
+    if (!xml.hasError() && !rootSeen)
+        xml.raiseError(QCoreApplication::translate("XmlSettingsFormat", "no root element"));
+    return !xml.hasError();
 }
 
 // The element tree the writer builds before it streams it out; attributes keep the order
@@ -124,11 +191,22 @@ struct Node {
             xml.writeEmptyElement(group ? QStringLiteral("group") : QStringLiteral("setting"));
         else
             xml.writeStartElement(group ? QStringLiteral("group") : QStringLiteral("setting"));
-        xml.writeAttribute(QStringLiteral("name"), name);
+        const bool plainName = IsXmlText(name);
+        const bool plainValue = group || !hasValue || IsXmlText(value);
+        xml.writeAttribute(QStringLiteral("name"), plainName ? name : QString::fromLatin1(name.toUtf8().toBase64()));
         if (!group) {
             xml.writeAttribute(QStringLiteral("type"), type);
             if (hasValue)
-                xml.writeAttribute(QStringLiteral("value"), value);
+                xml.writeAttribute(QStringLiteral("value"),
+                                   plainValue ? value : QString::fromLatin1(value.toUtf8().toBase64()));
+        }
+        if (!plainName || !plainValue) {
+            QStringList encoded;
+            if (!plainName)
+                encoded << QStringLiteral("name");
+            if (!plainValue)
+                encoded << QStringLiteral("value");
+            xml.writeAttribute(kEncoded, encoded.join(QLatin1Char(' ')));
         }
         for (const auto& c : children)
             c->stream(xml);
@@ -152,25 +230,32 @@ bool WriteFunc(QIODevice& device, const QSettings::SettingsMap& map) { return Wr
 
 } // namespace
 
-bool ReadXmlSettingsFile(QIODevice& device, XmlSettingsMap& map, QString* error)
+bool ReadXmlSettingsBytes(const QByteArray& bytes, XmlSettingsMap& map, QString* error)
 {
     CFxIncrementalTimerHelper timer(CFxString("ReadXmlFile"), true, true, false);
-    QDomDocument doc;
-    QString message;
-    int line = 0, column = 0;
-    if (!doc.setContent(&device, false, &message, &line, &column)) {
+    QXmlStreamReader xml(bytes);
+    xml.setNamespaceProcessing(false);
+    XmlSettingsMap read;
+    if (!ParseXmlSettings(xml, read)) {
         if (error)
-            *error = QCoreApplication::translate("XmlSettingsFormat", "line %1, column %2: %3").arg(line).arg(column).arg(message);
+            *error = QCoreApplication::translate("XmlSettingsFormat", "line %1, column %2: %3")
+                         .arg(xml.lineNumber())
+                         .arg(xml.columnNumber())
+                         .arg(xml.errorString());
         return false;
     }
-    const QDomElement root = doc.documentElement();
-    if (root.isNull()) {
-        if (error)
-            *error = QCoreApplication::translate("XmlSettingsFormat", "no root element");
-        return false;
-    }
-    ParseXmlSettingsElement(root, QString(), map, 0);
+    for (auto it = read.constBegin(); it != read.constEnd(); ++it)
+        map.insert(it.key(), it.value());
     return true;
+}
+
+bool ReadXmlSettingsFile(QIODevice& device, XmlSettingsMap& map, QString* error)
+{
+    const auto* file = qobject_cast<QFile*>(&device);
+    QByteArray bytes;
+    if (!CFxBoundedFile::ReadAll(device, file ? file->fileName() : QString(), CFxBoundedFile::kSettingsCap, bytes, error))
+        return false;
+    return ReadXmlSettingsBytes(bytes, map, error);
 }
 
 bool WriteXmlSettingsFile(QIODevice& device, const XmlSettingsMap& map)
@@ -199,13 +284,13 @@ QSettings::Format RegisterXmlSettingsFormat()
     return format;
 }
 
-bool ReadXmlSettingsPath(const QString& path, XmlSettingsMap& map)
+bool ReadXmlSettingsPath(const QString& path, XmlSettingsMap& map, QString* error)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    QByteArray bytes;
+    if (!CFxBoundedFile::Read(path, CFxBoundedFile::kSettingsCap, bytes, error))
         return false;
     XmlSettingsMap read;
-    if (!ReadXmlSettingsFile(file, read))
+    if (!ReadXmlSettingsBytes(bytes, read, error))
         return false;
     map = read;
     return true;

@@ -194,6 +194,21 @@ TEST_F(CrashTimeSave, NoForEveryDrawingWritesNothingAndShowsNoFinalMessage)
   EXPECT_EQ(QDir(m_dir.path()).entryList({ "*_recover_*" }).size(), 0);
 }
 
+TEST_F(CrashTimeSave, WithNoOneToAnswerEveryDrawingIsSavedWithoutABox)
+{
+  ASSERT_NE(openChanged("first.dxf"), nullptr);
+  const int linesBefore = lineCount(m_dir.filePath("first.dxf"));
+  BoxAnswerer answers({});
+  const CFxCrashTimeSave::Outcome outcome = CFxCrashTimeSave(m_services, true).Run();
+  const QString recovery = m_dir.filePath("first_recover_" + today() + ".dxf");
+  EXPECT_EQ(outcome.saved, QStringList({ recovery }));
+  EXPECT_TRUE(answers.texts.isEmpty());
+  EXPECT_EQ(lineCount(recovery), linesBefore + 1);
+  // The tests run offscreen: a batch run there has no one to answer, an interactive one does.
+  EXPECT_TRUE(CFxCrashTimeSave::NoOneToAnswer(true));
+  EXPECT_FALSE(CFxCrashTimeSave::NoOneToAnswer(false));
+}
+
 TEST_F(CrashTimeSave, AFailedSaveIsNamedInsteadOfSayingCompleted)
 {
   // The recovery name of this drawing is longer than a file name can be.

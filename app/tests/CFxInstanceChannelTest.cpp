@@ -18,6 +18,8 @@
 #include <cstring>
 
 #include <future>
+#include <memory>
+#include <vector>
 #include <thread>
 
 namespace {
@@ -160,3 +162,44 @@ TEST(CFxInstanceChannel, StaleSocketOfAnEndedInstanceIsSkippedAndRemoved)
 }
 
 } // namespace
+
+TEST(CFxInstanceChannel, HalfSentFramesHoldNoMoreThanTheConnectionCap)
+{
+    const QString id = uniqueId("halfsent");
+    CFxInstanceChannel channel(id);
+    int calls = 0;
+    ASSERT_TRUE(channel.listen([&](quint32, const QByteArray&) { ++calls; return true; }));
+    const QStringList names = QDir(CFxInstanceChannel::socketFolder())
+                                  .entryList({ CFxInstanceChannel::socketPrefix(id) + "*" }, QDir::System);
+    ASSERT_EQ(names.size(), 1);
+
+    // Peers that announce a full frame and send half of it, far more than the cap.
+    const int peers = CFxInstanceChannel::kMaxConnections * 4;
+    std::vector<std::unique_ptr<QLocalSocket>> raw;
+    QByteArray half(8 + CFxInstanceChannel::kMaxPayload / 2, 'h');
+    qToLittleEndian<quint32>(CFxInstanceChannel::kCommandTag, half.data());
+    qToLittleEndian<quint32>(CFxInstanceChannel::kMaxPayload, half.data() + 4);
+    for (int i = 0; i < peers; ++i) {
+        raw.push_back(std::make_unique<QLocalSocket>());
+        raw.back()->connectToServer(CFxInstanceChannel::socketFolder() + "/" + names.first());
+        raw.back()->write(half);
+        raw.back()->flush();
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        EXPECT_LE(channel.connectionCount(), CFxInstanceChannel::kMaxConnections);
+    }
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < 300)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    EXPECT_EQ(channel.connectionCount(), CFxInstanceChannel::kMaxConnections);
+    EXPECT_EQ(calls, 0);
+
+    // Once they close, nothing is held, and a whole message gets through again.
+    raw.clear();
+    timer.restart();
+    while (channel.connectionCount() > 0 && timer.elapsed() < 3000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    EXPECT_EQ(channel.connectionCount(), 0);
+    EXPECT_EQ(sendWhileServing(id, CFxInstanceChannel::kCommandTag, "LINE"), CFxInstanceChannel::SendResult::Delivered);
+    EXPECT_EQ(calls, 1);
+}

@@ -88,6 +88,9 @@ TEST_F(WinNTCrypt, InitializeAgainReplacesTheKeyAndAFailureLeavesNone)
   const OdSecurityParams refused[] = {
     params(u"No Such Provider", PROV_RSA_FULL, 40, u"PaSsWoRd"),
     params(MS_DEF_PROV_W, PROV_RSA_FULL, 128, u"PaSsWoRd"),       // beyond the base provider
+    params(MS_DEF_PROV_W, PROV_RSA_FULL, 0x10000 + 40, u"PaSsWoRd"), // would wrap to 40 bits
+    params(MS_DEF_PROV_W, PROV_RSA_FULL, 0xFFFFFFFFu, u"PaSsWoRd"),
+    params(MS_DEF_PROV_W, PROV_RSA_FULL, 41, u"PaSsWoRd"),        // no whole byte
     [] { OdSecurityParams p = params(MS_ENHANCED_PROV_W, PROV_RSA_FULL, 128, u"x"); p.nAlgId = 0x6603; return p; }(),
     OdSecurityParams(),
   };

@@ -2,7 +2,9 @@
 // to a shown menu bar: the shipped files, and a group generated ten times their size to show
 // that the cost grows in proportion to the files.
 #include "CFxUIImpl.h"
+#include "model/CFxUIAcceleratorImpl.h"
 #include "model/CFxUIGroupImpl.h"
+#include "realisation/CFxUIShortcutTable.h"
 #include "model/CFxUIMenuItemImpl.h"
 
 #include "CFxMainFrame.h"
@@ -84,6 +86,53 @@ void BM_LoadGeneratedGroup(benchmark::State& state)
   Load(state, path);
 }
 BENCHMARK(BM_LoadGeneratedGroup)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond);
+// A group of n shortcuts, each with its own key of four chords and its own definition of a
+// registered command.
+QString GenerateShortcuts(const QTemporaryDir& dir, int n)
+{
+  CFxUIGroupImpl big(QStringLiteral("Keys"));
+  big.SetId(QStringLiteral("KEYS"));
+  const auto letter = [](int v) { return QChar(QLatin1Char(char('A' + v % 26))); };
+  for (int i = 0; i < n; ++i) {
+    auto* d = new CFxUIItemDefinitionImpl(QStringLiteral("ID_K%1").arg(i));
+    d->SetCommand(QStringLiteral("^C^C_LINE"));
+    big.GetDefinitions().Add(d);
+    auto* a = new CFxUIAcceleratorImpl();
+    a->SetKeySequence(QKeySequence(QStringLiteral("Ctrl+%1, %2, %3, %4")
+                                       .arg(letter(i), letter(i / 26), letter(i / 676), letter(i / 17576))));
+    big.GetAccelerators().Add(a);
+    a->SetDefinition(d);
+  }
+  const QString path = dir.filePath(QStringLiteral("keys%1.xml").arg(n));
+  QString error;
+  big.Save(path, error);
+  return path;
+}
+
+// Reading n shortcuts and realising them as keyboard shortcuts of a window: the cost grows in
+// proportion to n (items per second stay level from 20,000 to 200,000).
+void BM_LoadAndRealiseShortcuts(benchmark::State& state)
+{
+  QTemporaryDir dir;
+  const int n = int(state.range(0));
+  const QString path = GenerateShortcuts(dir, n);
+  QWidget host;
+  for (auto _ : state) {
+    CFxUIGroupImpl g;
+    if (!g.Load(path) || g.GetAccelerators().GetCount() != n)
+      state.SkipWithError("the shortcuts did not load");
+    std::vector<CFxUIAcceleratorImpl*> all;
+    for (int i = 0; i < g.GetAccelerators().GetCount(); ++i)
+      all.push_back(g.GetAccelerators().GetAt(i));
+    CFxUIShortcutTable table;
+    table.AddHost(&host);
+    table.Rebuild(all);
+    benchmark::DoNotOptimize(table.GetShortcuts(all.back()).size());
+  }
+  state.SetItemsProcessed(state.iterations() * n);
+}
+BENCHMARK(BM_LoadAndRealiseShortcuts)->Arg(20000)->Arg(200000)->Unit(benchmark::kMillisecond)->Iterations(1);
+
 class Frame : public QMainWindow, public CFxMainFrame
 {
 public:

@@ -44,16 +44,49 @@ TEST_F(ScriptTest, LinesBecomeTypedInput)
   EXPECT_FALSE(CFxScriptEngineImpl::ReadScriptFile(CFxString(dir.filePath(QStringLiteral("none.scr"))), chain));
 }
 
-TEST_F(ScriptTest, LongLinesAreSplitIntoReads)
+TEST_F(ScriptTest, LinesAreTakenWholeOrTheScriptIsRefused)
 {
-  const QByteArray longLine(CFxScriptEngineImpl::kReadSize + 100, 'x');
+  // A LISP string longer than any read buffer stays one line: its text never runs as a command.
+  const QByteArray lisp = "(setq s \"" + QByteArray(20000, 'x') + " LINE\")";
+  const QByteArray atCap(CFxScriptEngineImpl::kMaxLineBytes, 'y');
+  struct Case {
+    const char* what;
+    QByteArray text;
+    int items;       // items of 1000 when read, -1 when refused
+    const char* why; // a piece of the refusal
+  };
+  const Case cases[] = {
+      {"long LISP line", lisp + "\nEND\n", 2, ""},
+      {"line at the cap", atCap + "\n", 1, ""},
+      {"line over the cap", "A\n" + atCap + "z\nB\n", -1, "line 2: the line is longer than"},
+      {"NUL inside a line", QByteArray("A\nB\0C\n", 6), -1, "line 2: the line holds a NUL"},
+      {"NUL in a comment", QByteArray(";\0\nA\n", 5), -1, "line 1:"},
+  };
+  for (const Case& c : cases) {
+    OdResBufPtr chain;
+    QString error;
+    const bool read = CFxScriptEngineImpl::ReadScriptFile(CFxString(Write(c.text)), chain, &error);
+    if (c.items < 0) {
+      EXPECT_FALSE(read) << c.what;
+      EXPECT_TRUE(chain.isNull()) << c.what;
+      EXPECT_TRUE(error.contains(QLatin1String(c.why))) << c.what << ": " << error.toStdString();
+      continue;
+    }
+    ASSERT_TRUE(read) << c.what << ": " << error.toStdString();
+    const QStringList items = itemsOf(chain);
+    ASSERT_EQ(items.size(), c.items + 1) << c.what;
+    EXPECT_EQ(items[0].size(), c.text.indexOf('\n') + 1) << c.what;  // the whole first line and its line feed
+  }
+}
+
+TEST_F(ScriptTest, DevicesAndFoldersAreRefusedByName)
+{
   OdResBufPtr chain;
-  ASSERT_TRUE(CFxScriptEngineImpl::ReadScriptFile(CFxString(Write(longLine + "\nEND\n")), chain));
-  const QStringList items = itemsOf(chain);
-  ASSERT_EQ(items.size(), 4);
-  EXPECT_EQ(items[0].size(), CFxScriptEngineImpl::kReadSize - 1 + 1);  // 8191 bytes and the line feed
-  EXPECT_EQ(items[1].size(), 101 + 1);
-  EXPECT_EQ(items[2], QStringLiteral("END\n"));
+  QString error;
+  EXPECT_FALSE(CFxScriptEngineImpl::ReadScriptFile(CFxString(QStringLiteral("/dev/zero")), chain, &error));
+  EXPECT_TRUE(error.contains(QStringLiteral("/dev/zero"))) << error.toStdString();
+  EXPECT_FALSE(CFxScriptEngineImpl::ReadScriptFile(CFxString(dir.path()), chain, &error));
+  EXPECT_TRUE(error.contains(QStringLiteral("folder"))) << error.toStdString();
 }
 
 TEST_F(ScriptTest, RunQueuesAndRerunRepeats)

@@ -7,7 +7,7 @@
 
 bool CFxUIAcceleratorCollectionImpl::Add(CFxUIAcceleratorImpl* a)
 {
-  if (!a || std::any_of(m_items.begin(), m_items.end(), [a](const auto& p) { return p.get() == a; }))
+  if (!a || m_held.contains(a))
     return false;
   if (!a->GetGroup() && m_group)
     a->SetGroup(m_group);
@@ -20,6 +20,8 @@ bool CFxUIAcceleratorCollectionImpl::Add(CFxUIAcceleratorImpl* a)
     a->SetUID(uid);
   }
   m_items.emplace_back(a);
+  m_held.insert(a);
+  m_byUid.insert(a->GetUID(), a);
   return true;
 }
 
@@ -30,6 +32,9 @@ bool CFxUIAcceleratorCollectionImpl::Remove(CFxUIAcceleratorImpl* a)
     return false;
   it->release();
   m_items.erase(it);
+  m_held.remove(a);
+  for (auto u = m_byUid.begin(); u != m_byUid.end();)
+    u = u.value() == a ? m_byUid.erase(u) : std::next(u);
   a->SetDefinition(nullptr);
   if (CFxUIAcceleratorObserver* observer = CFxUIAcceleratorImpl::GetObserver())
     observer->AcceleratorGone(a);
@@ -43,10 +48,13 @@ CFxUIAcceleratorImpl* CFxUIAcceleratorCollectionImpl::GetAt(int index) const
 
 CFxUIAcceleratorImpl* CFxUIAcceleratorCollectionImpl::FindByUID(const QString& uid) const
 {
-  for (auto& p : m_items)
-    if (p->GetUID() == uid)
-      return p.get();
-  return nullptr;
+  // Through the index: a file of many shortcuts is read in time in proportion to their number.
+  // values() gives the latest first: the last one that still has the identifier came first.
+  CFxUIAcceleratorImpl* first = nullptr;
+  for (CFxUIAcceleratorImpl* a : m_byUid.values(uid))
+    if (a->GetUID() == uid)
+      first = a;
+  return first;
 }
 
 bool CFxUIAcceleratorCollectionImpl::FindKeySequence(const CFxUIItemDefinitionImpl* d, QKeySequence& key) const

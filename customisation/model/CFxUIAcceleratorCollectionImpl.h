@@ -2,6 +2,8 @@
 // CFxUIAcceleratorCollectionImpl: the accelerators of one group, in file order; it owns them.
 #include "CFxUIAcceleratorImpl.h"
 
+#include <QMultiHash>
+#include <QSet>
 #include <QStringList>
 #include <memory>
 #include <vector>
@@ -28,4 +30,7 @@ public:
 private:
   CFxUIGroupImpl* m_group;
   std::vector<std::unique_ptr<CFxUIAcceleratorImpl>> m_items;
+  // The accelerators held, and by the identifier they had when they came.
+  QSet<const CFxUIAcceleratorImpl*> m_held;
+  QMultiHash<QString, CFxUIAcceleratorImpl*> m_byUid;
 };

@@ -22,6 +22,7 @@ bool CFxUIMenuItemCollectionImpl::InsertAt(CFxUIMenuItemImpl* item, int position
     item->SetGroup(m_group);
   position = std::clamp(position, 0, GetCount());
   m_items.emplace(m_items.begin() + position, item);
+  m_held.insert(item);
   item->SetParent(m_parentItem);
   return true;
 }
@@ -33,6 +34,7 @@ bool CFxUIMenuItemCollectionImpl::Remove(CFxUIMenuItemImpl* item)
     return false;
   it->release();
   m_items.erase(it);
+  m_held.remove(item);
   item->SetParent(nullptr);
   return true;
 }
@@ -46,6 +48,7 @@ void CFxUIMenuItemCollectionImpl::Clear()
       p.release();
   }
   m_items.clear();
+  m_held.clear();
 }
 
 CFxUIMenuItemImpl* CFxUIMenuItemCollectionImpl::GetAt(int index) const
@@ -55,7 +58,8 @@ CFxUIMenuItemImpl* CFxUIMenuItemCollectionImpl::GetAt(int index) const
 
 bool CFxUIMenuItemCollectionImpl::Contains(const CFxUIMenuItemImpl* item) const
 {
-  return std::any_of(m_items.begin(), m_items.end(), [item](const auto& p) { return p.get() == item; });
+  // A set, not a scan: a menu of many entries is built in time in proportion to them.
+  return m_held.contains(item);
 }
 
 void CFxUIMenuItemCollectionImpl::SetGroup(CFxUIGroupImpl* group)

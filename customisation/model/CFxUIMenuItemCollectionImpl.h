@@ -1,6 +1,7 @@
 #pragma once
 // CFxUIMenuItemCollectionImpl: an ordered list of menu items that it owns; the menus and the
 // context menus of a group, and the sub-items of a popup.
+#include <QSet>
 #include <QDomElement>
 #include <QStringList>
 #include <memory>
@@ -45,4 +46,5 @@ private:
   CFxUIGroupImpl* m_group = nullptr;
   CFxUIMenuItemImpl* m_parentItem;
   std::vector<std::unique_ptr<CFxUIMenuItemImpl>> m_items;
+  QSet<const CFxUIMenuItemImpl*> m_held;
 };

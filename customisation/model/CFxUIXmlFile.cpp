@@ -1,64 +1,30 @@
 #include "CFxUIXmlFile.h"
 
+#include "CFxBoundedFile.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
-#include <QXmlStreamReader>
 
 namespace {
 QString Tr(const char* text) { return QCoreApplication::translate("CFxUIXmlFile", text); }
 
-QString XmlError(const QString& message, qint64 line, qint64 column, const QString& path)
-{
-  return Tr("Xml error: %1, line = %2, column = %3 \nwhile loading %4")
-      .arg(message)
-      .arg(line)
-      .arg(column)
-      .arg(QDir::toNativeSeparators(path));
-}
 } // namespace
 
 bool CFxUIXmlFile::Read(const QString& path, QDomDocument& doc, QString& error)
 {
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) {
-    error = Tr("Cannot open %1: %2").arg(QDir::toNativeSeparators(path), file.errorString());
+  // The nesting is bounded before the DOM (whose building and freeing recurse over the tree)
+  // ever sees the text; encoding and syntax are checked on the way.
+  QByteArray bytes;
+  if (!CFxBoundedFile::Read(path, MaxFileSize, bytes, &error) || !CFxBoundedFile::CheckXml(bytes, path, MaxDepth, &error))
     return false;
-  }
-  if (file.size() > MaxFileSize) {
-    error = Tr("%1 is too large for a customisation file (%2 bytes, at most %3)")
-                .arg(QDir::toNativeSeparators(path))
-                .arg(file.size())
-                .arg(MaxFileSize);
-    return false;
-  }
-  const QByteArray bytes = file.readAll();
-
-  // A first pass with the stream reader bounds the nesting before the DOM (whose building and
-  // freeing recurse over the tree) ever sees the text, and checks encoding and syntax.
-  QXmlStreamReader scan(bytes);
-  int depth = 0;
-  while (!scan.atEnd()) {
-    const QXmlStreamReader::TokenType t = scan.readNext();
-    if (t == QXmlStreamReader::StartElement && ++depth > MaxDepth) {
-      error = XmlError(Tr("elements nested deeper than %1 levels").arg(MaxDepth), scan.lineNumber(),
-                       scan.columnNumber(), path);
-      return false;
-    }
-    if (t == QXmlStreamReader::EndElement)
-      --depth;
-  }
-  if (scan.hasError()) {
-    error = XmlError(scan.errorString(), scan.lineNumber(), scan.columnNumber(), path);
-    return false;
-  }
 
   QString message;
   int line = 0, column = 0;
   if (!doc.setContent(bytes, true, &message, &line, &column)) {
-    error = XmlError(message, line, column, path);
+    error = CFxBoundedFile::XmlError(message, line, column, path);
     return false;
   }
   return true;

@@ -3,6 +3,8 @@
 // file before the DOM is built (size, nesting depth, well-formedness, encoding), so a hostile
 // file is refused with the line and column of the fault. Writing goes to a temporary file that
 // replaces the old one only once everything is written.
+#include "CFxBoundedFile.h"
+
 #include <QDomDocument>
 #include <QString>
 
@@ -10,8 +12,8 @@ class CFxUIXmlFile
 {
 public:
   // Largest customisation file read, and the deepest element nesting accepted.
-  static constexpr qint64 MaxFileSize = 32 * 1024 * 1024;
-  static constexpr int MaxDepth = 128;
+  static constexpr qint64 MaxFileSize = CFxBoundedFile::kCustomisationCap;
+  static constexpr int MaxDepth = CFxBoundedFile::kXmlDepth;
 
   // Parses the file into doc. On failure returns false and sets error to a translated text
   // naming the fault, its line and column, and the path.

@@ -25,6 +25,9 @@ void CFxUIShortcutTable::AddHost(QWidget* host)
   if (!host || std::any_of(m_hosts.begin(), m_hosts.end(), [host](const auto& h) { return h == host; }))
     return;
   std::erase_if(m_hosts, [](const auto& h) { return h.isNull(); });
+  for (auto it = m_byKey.begin(); it != m_byKey.end();)
+    it = std::any_of(m_hosts.begin(), m_hosts.end(), [&](const auto& h) { return h.data() == it->first; })
+             ? std::next(it) : m_byKey.erase(it);
   m_hosts.emplace_back(host);
 }
 
@@ -52,10 +55,13 @@ void CFxUIShortcutTable::Install(CFxUIAcceleratorImpl* accelerator)
   for (const QPointer<QWidget>& host : m_hosts) {
     if (!host)
       continue;
-    // The key moves to this accelerator: another accelerator's shortcut of it goes.
-    for (CFxShortcut* other : host->findChildren<CFxShortcut*>(name))
-      delete other;
-    mine.emplace_back(new CFxShortcut(accelerator, host));
+    // The key moves to this accelerator: another accelerator's shortcut of it goes. Found by
+    // key in the host's index, not among all the host's children, so that loading many
+    // shortcuts costs time in proportion to their number.
+    QPointer<CFxShortcut>& holder = m_byKey[host.data()][name];
+    delete holder.data();
+    holder = new CFxShortcut(accelerator, host);
+    mine.emplace_back(holder);
   }
 }
 
@@ -75,6 +81,7 @@ void CFxUIShortcutTable::Clear()
     for (QPointer<CFxShortcut>& shortcut : shortcuts)
       delete shortcut.data();
   m_shortcuts.clear();
+  m_byKey.clear();
 }
 
 std::vector<CFxShortcut*> CFxUIShortcutTable::GetShortcuts(const CFxUIAcceleratorImpl* accelerator) const

@@ -7,6 +7,7 @@
 // When two accelerators take one key, the one set last keeps it.
 #include "model/CFxUIAcceleratorObserver.h"
 
+#include <QHash>
 #include <QPointer>
 #include <QWidget>
 #include <map>
@@ -40,4 +41,6 @@ public:
 private:
   std::vector<QPointer<QWidget>> m_hosts;
   std::map<const CFxUIAcceleratorImpl*, std::vector<QPointer<CFxShortcut>>> m_shortcuts;
+  // Per host, the shortcut that holds each key (portable text).
+  std::map<const QWidget*, QHash<QString, QPointer<CFxShortcut>>> m_byKey;
 };

@@ -161,6 +161,17 @@ INSTANTIATE_TEST_SUITE_P(
                     true, "ID_GONE"}),
     [](const testing::TestParamInfo<HostileCase>& i) { return std::string(i.param.name); });
 
+TEST(GroupFile, DevicesAndProcFilesAreRefusedByName)
+{
+  // /dev/zero and /proc files report 0 bytes and give gigabytes: the count while reading stops them.
+  for (const char* path : {"/dev/zero", "/proc/self/pagemap"}) {
+    CFxUIGroupImpl g;
+    EXPECT_FALSE(g.Load(QString::fromLatin1(path))) << path;
+    EXPECT_TRUE(g.GetReport().join(QLatin1Char('\n')).contains(QString::fromLatin1(path)))
+        << g.GetReport().join(QLatin1Char('\n')).toStdString();
+  }
+}
+
 TEST(GroupFile, HugeCountsCostNoMoreThanTheirElements)
 {
   // Counts in attributes are not trusted: only elements make items.

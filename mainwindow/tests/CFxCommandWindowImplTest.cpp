@@ -1,5 +1,6 @@
 #include "CFxCommandLine.h"
 #include "CFxCommandWindowImpl.h"
+#include "CFxTranscriptText.h"
 #include "CFxExpressionParser.h"
 #include "CFxScriptEngine.h"
 #include "CFxTracker.h"
@@ -60,6 +61,39 @@ TEST_F(CommandWindow, PrintedMarkupShowsAsTypedInTheHistory)
     window.SetCurrentDocument(&first);
     window.OutputText(CFxString(QStringLiteral("\nLayer <A & B> made.\n")), &first);
     EXPECT_TRUE(window.GetOutputWindow()->toPlainText().contains("Layer <A & B> made."));
+}
+
+// A line of four million characters shows folded, so that its layout is bounded; a copy and the
+// transcript give it whole. Bidirectional controls cannot reorder what shows.
+TEST_F(CommandWindow, AVeryLongLineShowsFoldedAndIsKeptWhole)
+{
+    CFxCommandWindowImpl window(false);
+    window.SetCurrentDocument(&first);
+    window.resize(600, 200);
+    window.show();
+    QString huge(1 << 22, QLatin1Char('x'));
+    huge[0] = QLatin1Char('<');  // markup characters too: shown as typed
+    window.OutputText(CFxString(QStringLiteral("\n") + huge + QStringLiteral("\nafter\n")), &first);
+    QCoreApplication::processEvents();
+    QTextEdit* output = window.GetOutputWindow();
+    const QStringList shown = output->toPlainText().split(QLatin1Char('\n'));
+    ASSERT_GE(shown.size(), 2);
+    EXPECT_EQ(shown.last(), QStringLiteral("after"));
+    const QString& folded = shown[shown.size() - 2];
+    EXPECT_LT(folded.size(), CFxTranscriptText::kShownCharacters + 64);
+    EXPECT_TRUE(folded.startsWith(QLatin1Char('<')));
+    EXPECT_TRUE(folded.contains(QString::number((1 << 22) - CFxTranscriptText::kShownCharacters))) << folded.right(60).toStdString();
+
+    // The transcript and a copy of everything give the line whole.
+    EXPECT_TRUE(CFxTranscriptText::PlainText(output->document()).contains(huge));
+    output->selectAll();
+    output->copy();
+    EXPECT_TRUE(QGuiApplication::clipboard()->text().contains(huge));
+
+    // A right-to-left override shows as nothing and leaves the next line alone.
+    window.OutputText(CFxString(QStringLiteral("\nname\u202Efdp.exe\nnext\n")), &first);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(output->toPlainText().endsWith(QStringLiteral("namefdp.exe\nnext"))) << output->toPlainText().right(40).toStdString();
 }
 
 // Printed text shows as typed on every way into a history: printed in the shown document, by a

@@ -3,7 +3,11 @@
 #include "NetworkTestServices.h"
 #include "WinHResult.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QKeyEvent>
+#include <QTimer>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -169,4 +173,45 @@ TEST_F(Download, HugeBodyArrivesWholeOrBeyondTheLimitNotAtAll)
   const QString other = dir.filePath(QStringLiteral("limited.bin"));
   EXPECT_EQ(limited.DownloadFile(CFxString(server.url(QStringLiteral("/huge.bin"))), CFxString(other)), E_FAIL);
   EXPECT_FALSE(QFile::exists(other));
+}
+
+TEST_F(Download, ATrickleBelowTheMinimumRateEndsWithAMessage)
+{
+  LoopbackHttpServer server([](const LoopbackRequest&) {
+    LoopbackResponse response = LoopbackResponse::answer(200, QByteArray(100000, 't'));
+    response.mode = LoopbackResponse::Trickle;
+    response.pieceSize = 1;
+    response.pieceIntervalMs = 20;
+    return response;
+  });
+  services.manager.SetInactivityTimeout(10000);  // the trickle keeps the reply active
+  nettest::writeAll(target, "old");
+  HTTPServices download;
+  download.SetMinimumRate(1000, 300);  // 1000 bytes per 0.3 s: the trickle gives about 15
+  EXPECT_EQ(download.DownloadFile(CFxString(server.url(QStringLiteral("/slow.pat"))), CFxString(target)), E_FAIL);
+  EXPECT_TRUE(download.LastError().contains(QStringLiteral("too slow"))) << download.LastError().toStdString();
+  EXPECT_EQ(nettest::readAll(target), "old");
+}
+
+TEST_F(Download, EscapeOrCancelStopsADownloadAtOnce)
+{
+  LoopbackHttpServer server([](const LoopbackRequest&) { return LoopbackResponse::stall(); });
+  services.manager.SetInactivityTimeout(60000);
+  for (bool escape : {true, false}) {
+    HTTPServices download;
+    QTimer::singleShot(200, &download, [&download, escape] {
+      if (!escape) {
+        download.Cancel();
+        return;
+      }
+      // Escape pressed on whatever has the focus.
+      QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+      QCoreApplication::sendEvent(QCoreApplication::instance(), &press);
+    });
+    QElapsedTimer timer;
+    timer.start();
+    EXPECT_EQ(download.DownloadFile(CFxString(server.url(QStringLiteral("/never"))), CFxString(target)), E_FAIL);
+    EXPECT_LT(timer.elapsed(), 10000);
+    EXPECT_TRUE(download.LastError().contains(QStringLiteral("cancelled"))) << download.LastError().toStdString();
+  }
 }

@@ -35,7 +35,8 @@ TEST_F(ProxyFile, WritesThirteenLinesWithEscapedHostAndEncryptedUser)
   EXPECT_EQ(lines[8], "  <host>proxy&amp;&lt;x&gt;.example</host>");
   EXPECT_EQ(lines[9], "  <port>3128</port>");
   EXPECT_TRUE(lines[10].startsWith("  <user>") && lines[10].endsWith("</user>"));
-  EXPECT_EQ(lines[11], "  <password></password>");   // never written
+  EXPECT_TRUE(lines[11].startsWith("  <password>") && lines[11].endsWith("</password>"));
+  EXPECT_FALSE(lines[11].contains("secret"));
   EXPECT_EQ(lines[12], "</proxy_config>");
   EXPECT_EQ(lines[13], "");
 
@@ -53,7 +54,7 @@ TEST_F(ProxyFile, WritesThirteenLinesWithEscapedHostAndEncryptedUser)
   EXPECT_EQ(back.hostName(), proxy.hostName());
   EXPECT_EQ(back.port(), 3128);
   EXPECT_EQ(back.user(), QStringLiteral("jo"));
-  EXPECT_EQ(back.password(), QString());
+  EXPECT_EQ(back.password(), QStringLiteral("secret"));   // kept from run to run, encrypted
 }
 
 TEST_F(ProxyFile, ReadsLeniently)
@@ -97,6 +98,32 @@ TEST_F(ProxyFile, ReadsLeniently)
   proxy = QNetworkProxy(QNetworkProxy::HttpProxy, QStringLiteral("before"), 1);
   EXPECT_FALSE(CFxProxyConfigFile::Read(dir.filePath(QStringLiteral("none.xml")), proxy));
   EXPECT_EQ(proxy.hostName(), QStringLiteral("before"));
+}
+
+TEST_F(ProxyFile, DamagedFileIsKeptUnderItsOwnBadNameWithAMessage)
+{
+  const QByteArray first = "<proxy_config><host>a&b</host>";
+  const QByteArray second = "<proxy_config><type>1</type>";
+  nettest::writeAll(path, first);
+  QNetworkProxy proxy(QNetworkProxy::HttpProxy, QStringLiteral("before"), 1);
+  QString damage;
+  ASSERT_TRUE(CFxProxyConfigFile::Read(path, proxy, &damage));
+  EXPECT_EQ(proxy.type(), QNetworkProxy::NoProxy);
+  EXPECT_TRUE(damage.contains(QStringLiteral("ProxyServerConfig.xml.bad"))) << damage.toStdString();
+  EXPECT_FALSE(QFile::exists(path));
+  EXPECT_EQ(nettest::readAll(path + QStringLiteral(".bad")), first);
+
+  // A second damaged file does not replace the first one's copy.
+  nettest::writeAll(path, second);
+  ASSERT_TRUE(CFxProxyConfigFile::Read(path, proxy, &damage));
+  EXPECT_EQ(nettest::readAll(path + QStringLiteral(".bad")), first);
+  EXPECT_EQ(nettest::readAll(path + QStringLiteral(".2.bad")), second);
+
+  // A good file says nothing.
+  ASSERT_TRUE(CFxProxyConfigFile::Write(path, QNetworkProxy(QNetworkProxy::HttpProxy, QStringLiteral("h"), 8)));
+  ASSERT_TRUE(CFxProxyConfigFile::Read(path, proxy, &damage));
+  EXPECT_TRUE(damage.isEmpty());
+  EXPECT_EQ(proxy.hostName(), QStringLiteral("h"));
 }
 
 TEST_F(ProxyFile, ManagerLoadsAppliesAndSavesItsProxy)

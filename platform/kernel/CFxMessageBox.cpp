@@ -1,11 +1,48 @@
 #include "CFxMessageBox.h"
 
-CFxMessageBox::CFxMessageBox(QWidget* parent) : QMessageBox(parent) {}
+namespace {
+// Bidirectional controls would let a name reorder the text around it.
+bool IsBidiControl(char16_t c)
+{
+  return c == 0x061C || c == 0x200E || c == 0x200F || (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069);
+}
+} // namespace
+
+QString CFxMessageBox::Shown(const QString& text, QString* whole)
+{
+  QString shown;
+  shown.reserve(qMin(text.size(), qsizetype(kMaxShownCharacters)));
+  int lines = 1;
+  bool cut = false;
+  for (const QChar c : text) {
+    if (IsBidiControl(c.unicode()))
+      continue;
+    if (shown.size() >= kMaxShownCharacters || (c == QLatin1Char('\n') && ++lines > kMaxShownLines)) {
+      cut = true;
+      break;
+    }
+    shown += c;
+  }
+  if (cut)
+    shown += QStringLiteral("\n\u2026");
+  if (whole)
+    *whole = cut ? text : QString();
+  return shown;
+}
+
+CFxMessageBox::CFxMessageBox(QWidget* parent) : QMessageBox(parent) { setTextFormat(Qt::PlainText); }
 
 CFxMessageBox::CFxMessageBox(Icon icon, const QString& title, const QString& text, StandardButtons buttons,
                              QWidget* parent, Qt::WindowFlags flags)
-  : QMessageBox(icon, title, text, buttons, parent, flags)
+  : QMessageBox(icon, title, QString(), buttons, parent, flags)
 {
+  // The text is data (drawing names, add-on and channel text): never read as markup, and
+  // never taller than a screen; a longer text is there whole in the details.
+  setTextFormat(Qt::PlainText);
+  QString whole;
+  setText(Shown(text, &whole));
+  if (!whole.isEmpty())
+    setDetailedText(whole);
 }
 
 QMessageBox::StandardButton CFxMessageBox::run(Icon icon, QWidget* parent, const QString& title,

@@ -1,6 +1,8 @@
 #pragma once
 // CFxMessageBox: the kernel's modal message box, a QMessageBox whose static helpers build a
-// CFxMessageBox so that every box of the program goes through this class.
+// CFxMessageBox so that every box of the program goes through this class. Its text is plain
+// text, never markup; bidirectional controls are left out, and a text longer than a screen
+// shows its first lines, the whole text being in the box's details.
 #include <QMessageBox>
 
 class CFxMessageBox : public QMessageBox
@@ -8,6 +10,9 @@ class CFxMessageBox : public QMessageBox
   Q_OBJECT
 
 public:
+  static constexpr int kMaxShownLines = 30;
+  static constexpr int kMaxShownCharacters = 3000;
+
   explicit CFxMessageBox(QWidget* parent = nullptr);
   CFxMessageBox(Icon icon, const QString& title, const QString& text, StandardButtons buttons = NoButton,
                 QWidget* parent = nullptr, Qt::WindowFlags flags = Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
@@ -21,6 +26,9 @@ public:
   static StandardButton question(QWidget* parent, const QString& title, const QString& text,
                                  StandardButtons buttons = StandardButtons(Yes | No),
                                  StandardButton defaultButton = NoButton);
+
+  // The text as the box shows it; whole gets the full text when it was cut, else nothing.
+  static QString Shown(const QString& text, QString* whole = nullptr);
 
 private:
   static StandardButton run(Icon icon, QWidget* parent, const QString& title, const QString& text,

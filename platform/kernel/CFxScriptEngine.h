@@ -14,4 +14,6 @@ public:
   // True while the queued lines of a script run.
   virtual bool IsRunning() const = 0;
   virtual void SetRunning(bool running) = 0;
+  // Why the last RunScript failed (what and where), for the user; empty when unknown.
+  virtual QString LastError() const { return {}; }
 };

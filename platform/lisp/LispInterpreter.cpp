@@ -1,5 +1,7 @@
 #include "LispInterpreter.h"
 
+#include "CFxBoundedFile.h"
+
 #include "LispBuiltins.h"
 #include "LispPrinter.h"
 #include "LispReader.h"
@@ -260,14 +262,14 @@ LispValue LispInterpreter::LoadFile(const QString& name)
     if (!found.isEmpty())
       path = found;
   }
-  QFile file(path);
-  if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly))
-    Error(QStringLiteral("LOAD failed: \"%1\"").arg(name));
-  // A source file is small; a file far larger than any program is not read whole.
+  // A source file is small; a file far larger than any program, or no regular file, is not read.
   constexpr qint64 kMaxFileSize = 64 * 1024 * 1024;
-  if (file.size() > kMaxFileSize)
-    Error(QStringLiteral("LOAD failed: \"%1\" is larger than %2 bytes").arg(name).arg(kMaxFileSize));
-  const QByteArray bytes = file.readAll();
+  QByteArray bytes;
+  QString why;
+  if (!QFileInfo::exists(path))
+    Error(QStringLiteral("LOAD failed: \"%1\"").arg(name));
+  if (!CFxBoundedFile::Read(path, kMaxFileSize, bytes, &why))
+    Error(QStringLiteral("LOAD failed: \"%1\": %2").arg(name, why));
   QStringDecoder utf8(QStringDecoder::Utf8);
   QString text = utf8(bytes);
   if (utf8.hasError())

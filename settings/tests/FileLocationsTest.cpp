@@ -1,10 +1,12 @@
 // File locations, the per-user folder and its filling, recent files, aliases.
 #include "CFxProfileImpl.h"
 #include "CFxRecentFilesImpl.h"
+#include "CFxPrivateFolder.h"
 #include "CFxSystemFilesImpl.h"
 #include "ProfileTestSupport.h"
 #include "SettingsTestFiles.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <gtest/gtest.h>
@@ -136,6 +138,27 @@ TEST(FileLocations, DefaultsFillTheUserFoldersOnceAndLeaveUrlsAlone)
     EXPECT_EQ(files.GetTextEditor().toQString(), QStringLiteral("Internal"));
     EXPECT_FALSE(files.GetAutoSavePath().isEmpty());
     EXPECT_EQ(files.LanguageMap(CFxSystemFilesImpl::k_help_file).size(), 1u); // no help files: language 0 only
+}
+
+// The temporary and automatic-save folders are the user's own: never the shared temporary folder
+// under a fixed name, nor a folder someone else can write that was set before.
+TEST(FileLocations, TemporaryAndAutoSaveFoldersAreTheUsersOwn)
+{
+    Sandbox sandbox;
+    Versions v{QStringLiteral("1.0.0")};
+    FakeVariables vars;
+    vars.texts[QStringLiteral("MYDOCUMENTSPREFIX")] = sandbox.dir.filePath(QStringLiteral("docs"));
+    const QString open = sandbox.dir.filePath(QStringLiteral("open"));
+    ASSERT_TRUE(QDir().mkpath(open));
+    QFile::setPermissions(open, QFileDevice::Permissions(0x7777));
+    CFxSystemFilesImpl files;
+    files.SetTempPath(open);
+    files.SetAutoSavePath(open);
+    files.BuildDefaults();
+    for (const QString& folder : {files.GetTempPath().toQString(), files.GetAutoSavePath().toQString()}) {
+        EXPECT_TRUE(CFxPrivateFolder::IsPrivate(QDir::cleanPath(folder))) << folder.toStdString();
+        EXPECT_TRUE(QDir::cleanPath(folder).startsWith(CFxPrivateFolder::UserTempFolder())) << folder.toStdString();
+    }
 }
 
 TEST(RecentFiles, ListRules)

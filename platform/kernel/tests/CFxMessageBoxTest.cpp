@@ -78,3 +78,29 @@ TEST(CFxMessageBox, ClosedWithoutAButtonAnswersNoButton)
             QMessageBox::NoButton);
   EXPECT_TRUE(a.seen);
 }
+
+TEST(CFxMessageBox, TextIsShownAsPlainTextWithinAScreen)
+{
+  // A drawing name with markup shows its characters, not a rendering of them.
+  CFxMessageBox named(QMessageBox::Warning, QStringLiteral("Alert"),
+                      QStringLiteral("Cannot find drawing <img src=x><b>a</b>.dxf."));
+  EXPECT_EQ(named.textFormat(), Qt::PlainText);
+  EXPECT_EQ(named.text(), QStringLiteral("Cannot find drawing <img src=x><b>a</b>.dxf."));
+  EXPECT_TRUE(named.detailedText().isEmpty());
+
+  // Bidirectional controls cannot reorder the text.
+  EXPECT_EQ(CFxMessageBox::Shown(QStringLiteral("a\u202Efdp.exe")), QStringLiteral("afdp.exe"));
+
+  // Too many lines, or one endless line: the first part shows, the whole text is in the details.
+  QStringList many;
+  for (int i = 0; i < 500; ++i)
+    many << QStringLiteral("line %1").arg(i);
+  const QString tall = many.join(QLatin1Char('\n'));
+  const QString wide(100000, QLatin1Char('w'));
+  for (const QString& text : {tall, wide}) {
+    CFxMessageBox box(QMessageBox::Warning, QStringLiteral("Alert"), text);
+    EXPECT_LE(box.text().count(QLatin1Char('\n')), CFxMessageBox::kMaxShownLines);
+    EXPECT_LE(box.text().size(), CFxMessageBox::kMaxShownCharacters + 2);
+    EXPECT_EQ(box.detailedText(), text);
+  }
+}

@@ -32,7 +32,8 @@ void LoadScriptCommand::run(OdEdCommandContext* context)
     throw OdError(eFileNotFound);
   }
   if (!scripts->RunScript(CFxString(path))) {
-    message(context, tr("Cannot read the script file %1.").arg(path));
+    const QString why = scripts->LastError();
+    message(context, why.isEmpty() ? tr("Cannot read the script file %1.").arg(path) : why);
     throw OdError(eFileAccessErr);
   }
 }

@@ -1,0 +1,79 @@
+// The whole program against hostile input that used to end it or lose data: a script that runs
+// itself, a script with a LISP line longer than any read buffer, a damaged proxy file and a
+// proxy password kept from run to run.
+#include "TestSupport.h"
+#include "VexilProcessSupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using vxprocess::filesNamed;
+using vxprocess::writeTextFile;
+
+namespace {
+
+using HostileInputProcess = vxprocess::ScriptProcess;
+
+QByteArray readAll(const QString& path)
+{
+  QFile f(path);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+TEST_F(HostileInputProcess, AScriptThatRunsItselfStopsAtTheNestingBoundAndTheProgramEnds)
+{
+  const QString script = work.filePath(QStringLiteral("self.scr"));
+  ASSERT_TRUE(writeTextFile(script, QStringLiteral("_LOADSCRIPT \"%1\"\nQUIT\n").arg(script)));
+  start(script);
+  EXPECT_EQ(finish(), 0) << printed();
+  EXPECT_TRUE((out + err).contains("Scripts nested more than 32 deep")) << printed();
+}
+
+TEST_F(HostileInputProcess, ALongLispLineRunsWholeAndNoPieceOfItRunsAsACommand)
+{
+  // Cut at any read buffer, the tail of the string would be typed as the command QUIT before
+  // the length is printed.
+  const QString script = work.filePath(QStringLiteral("long.scr"));
+  ASSERT_TRUE(writeTextFile(script, QStringLiteral("(setq s \"%1\")\n(princ (strcat \"LENGTH=\" (itoa (strlen s))))\nQUIT\n")
+                                        .arg(QString(20000, QLatin1Char('x')) + QStringLiteral(" QUIT"))));
+  start(script);
+  EXPECT_EQ(finish(), 0) << printed();
+  EXPECT_TRUE((out + err).contains("LENGTH=20005")) << printed();
+}
+
+TEST_F(HostileInputProcess, ADamagedProxyFileIsKeptAsBadAndAPasswordStaysFromRunToRun)
+{
+  const QString script = work.filePath(QStringLiteral("quit.scr"));
+  ASSERT_TRUE(writeTextFile(script, QStringLiteral("QUIT\n")));
+  start(script);
+  ASSERT_EQ(finish(), 0) << printed();
+  const QStringList files = filesNamed(home.path(), QStringLiteral("ProxyServerConfig.xml"));
+  ASSERT_EQ(files.size(), 1) << printed();
+  const QString proxy = files.front();
+
+  // A damaged file: kept aside with a message, and a good file written at the end.
+  const QByteArray damaged = "<proxy_config><host>half";
+  ASSERT_TRUE(writeTextFile(proxy, QString::fromLatin1(damaged)));
+  out.clear();
+  err.clear();
+  start(script);
+  ASSERT_EQ(finish(), 0) << printed();
+  EXPECT_TRUE((out + err).contains("The proxy settings could not be read")) << printed();
+  EXPECT_EQ(readAll(proxy + QStringLiteral(".bad")), damaged);
+  EXPECT_TRUE(readAll(proxy).contains("<type>2</type>")) << readAll(proxy).constData();
+
+  // A hand-written password is still there, encrypted, after the next run.
+  ASSERT_TRUE(writeTextFile(proxy, QStringLiteral("<proxy_config><type>3</type><host>p.example</host><port>8080</port>"
+                                                   "<user>jo</user><password>secret</password></proxy_config>\n")));
+  start(script);
+  ASSERT_EQ(finish(), 0) << printed();
+  const QByteArray after = readAll(proxy);
+  EXPECT_TRUE(after.contains("<host>p.example</host>")) << after.constData();
+  EXPECT_FALSE(after.contains("<password></password>")) << after.constData();
+  EXPECT_FALSE(after.contains("secret")) << after.constData();
+}
+
+} // namespace
