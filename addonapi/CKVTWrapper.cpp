@@ -1,6 +1,26 @@
+// CKVTWrapper: the frame of a document's add-on interface object (binding, per-call reset,
+// undo grouping), the forwarding to the document's LISP engine, window handles, LISP command
+// help and the reserved operations.
 #include "CKVTWrapper.h"
 
+#include "CFxDatabase.h"
+#include "CFxDocument.h"
+#include "CFxLISPEngine.h"
+#include "CFxLISPKernel.h"
+#include "CFxMainFrame.h"
+#include "CFxString.h"
+#include "CFxSystemServices.h"
+#include "KVTChains.h"
+#include "KVTNames.h"
+#include "KVTText.h"
+#include "OdEdCommandStack.h"
+#include "OdError.h"
+
+#include <QMainWindow>
+#include <QMdiArea>
+
 namespace {
+
 CFxListenerList<CKVTWrapper::ApplicationEntry>& Applications()
 {
   static CFxListenerList<CKVTWrapper::ApplicationEntry> entries;
@@ -13,7 +33,15 @@ CFxListenerList<CKVTWrapper::DatabaseHook>& DatabaseHooks()
   return hooks;
 }
 
-constexpr int kNormal = 5100;
+constexpr int kUnsupportedPair = 65535;
+
+struct Wide
+{
+  explicit Wide(const char* text) : text(KVTText::FromA(text)) {}
+  const char16_t* get() const { return reinterpret_cast<const char16_t*>(text.utf16()); }
+  QString text;
+};
+
 } // namespace
 
 int CKVTWrapper::AddApplication(ApplicationEntry entry)
@@ -36,6 +64,12 @@ void CKVTWrapper::RemoveDatabaseHook(int id)
   DatabaseHooks().Remove(id);
 }
 
+void CKVTWrapper::CallApplications(int code, const OdResBuf* value)
+{
+  if (!Applications().IsEmpty())
+    Applications().Call(code, value);
+}
+
 void CKVTWrapper::Install()
 {
   CFxAPI::SetMaker([] { return std::unique_ptr<CFxAPI>(new CKVTWrapper()); });
@@ -46,25 +80,282 @@ void CKVTWrapper::Uninstall()
   CFxAPI::SetMaker(nullptr);
 }
 
-int CKVTWrapper::NotifyApplications(int code, const CFxString* text)
-{
-  if (Applications().IsEmpty())
-    return kNormal;
-  const OdResBufPtr value = text ? OdResBuf::newRb(OdResBuf::kRtString, text->toOdString()) : OdResBufPtr();
-  Applications().Call(code, static_cast<const OdResBuf*>(value.get()));
-  return kNormal;
-}
+CKVTWrapper::CKVTWrapper() = default;
 
-int CKVTWrapper::NotifyApplicationsShort(int code, OdInt16 value)
+CKVTWrapper::~CKVTWrapper()
 {
-  if (Applications().IsEmpty())
-    return kNormal;
-  const OdResBufPtr item = OdResBuf::newRb(OdResBuf::kRtInt16, value);
-  Applications().Call(code, static_cast<const OdResBuf*>(item.get()));
-  return kNormal;
+  // Whatever the destructor is reached from, the bound drawing's names go with it (the
+  // document itself may be half destroyed by now: only the remembered address is used).
+  KVTNames::ForgetDatabase(m_boundDrawing);
 }
 
 void CKVTWrapper::FireDatabaseHooks(int event, const OdDbObjectId& id)
 {
   DatabaseHooks().Call(event, id);
+}
+
+// --- Frame ----------------------------------------------------------------------------------
+
+CFxDocument* CKVTWrapper::GetDocument()
+{
+  return m_document;
+}
+
+CFxDatabase* CKVTWrapper::GetFxDatabase()
+{
+  return m_document ? m_document->GetFxDatabase() : nullptr;
+}
+
+CFxDatabase* CKVTWrapper::GetFxDatabaseOrNull()
+{
+  return m_document ? m_document->GetFxDatabase() : nullptr;
+}
+
+CFxUserIO* CKVTWrapper::GetUserIOHandle()
+{
+  return nullptr;
+}
+
+CFxUserIO* CKVTWrapper::GetUserIO()
+{
+  return GetUserIOHandle();
+}
+
+void CKVTWrapper::SetDocument(CFxDocument* document)
+{
+  // The names of the drawing that goes stop naming anything.
+  OdDbDatabase* drawing = document ? document->GetFxDatabase() : nullptr;
+  if (m_boundDrawing && m_boundDrawing != drawing)
+    KVTNames::ForgetDatabase(m_boundDrawing);
+  m_boundDrawing = drawing;
+  m_document = document;
+  m_undoGroupOpen = false;
+}
+
+void CKVTWrapper::OnApiCall()
+{
+  if (CFxDatabase* db = GetFxDatabaseOrNull())
+    db->setERRNO(0);
+}
+
+void CKVTWrapper::BeginUndoGroup()
+{
+  CFxDatabase* db = GetFxDatabaseOrNull();
+  if (!db || m_document->IsCommandActive() || m_undoGroupOpen)
+    return;
+  m_undoGroupOpen = true;
+  try {
+    db->startUndoRecord();
+  } catch (const OdError&) {
+  }
+}
+
+void CKVTWrapper::ResetUndoGroupOnLispStart()
+{
+  m_undoGroupOpen = false;
+}
+
+void CKVTWrapper::ResetUndoGroupOnLispEnd()
+{
+  m_undoGroupOpen = false;
+}
+
+// --- Forwarding to the document's LISP engine -------------------------------------------------
+
+CFxLISPEngine* CKVTWrapper::Engine()
+{
+  return m_document ? m_document->GetLISPEngine() : nullptr;
+}
+
+int CKVTWrapper::LispDefineFunction(const char16_t* name, const char16_t* localName, const int* code)
+{
+  CFxLISPEngine* engine = Engine();
+  return engine ? engine->DefineAddOnFunction(name, localName, code) : KVT_RESULT_ERROR;
+}
+
+int CKVTWrapper::LispEngineOperation14(const char16_t*, int)
+{
+  CFxLISPEngine* engine = Engine();
+  return engine ? engine->Operation(14) : KVT_RESULT_ERROR;
+}
+
+int CKVTWrapper::LispEngineOperation13(const char16_t*)
+{
+  CFxLISPEngine* engine = Engine();
+  return engine ? engine->Operation(13) : KVT_RESULT_ERROR;
+}
+
+int CKVTWrapper::LispEngineOperation6Or7(const char16_t*, int flag)
+{
+  CFxLISPEngine* engine = Engine();
+  return engine ? engine->Operation((flag & 0xFF) == 1 ? 6 : 7) : KVT_RESULT_ERROR;
+}
+
+int CKVTWrapper::LispEngineOperation5(const char16_t*)
+{
+  CFxLISPEngine* engine = Engine();
+  return engine ? engine->Operation(5) : KVT_RESULT_ERROR;
+}
+
+kvt_resbufW* CKVTWrapper::LispGetArguments()
+{
+  CFxLISPEngine* engine = Engine();
+  return engine ? engine->GetAddOnArguments() : nullptr;
+}
+
+int CKVTWrapper::LispSetReturnValue(kvt_resbufW* value)
+{
+  CFxLISPEngine* engine = Engine();
+  // The engine takes only chains of the interface; anything else is refused and stays the
+  // caller's.
+  if (!engine || (value && KVTChain::Length(value) < 0))
+    return KVT_RESULT_ERROR;
+  kvt_resbufW* copy = nullptr;
+  if (value && KVTChain::Copy(value, &copy) != KVT_RESULT_OK)
+    return KVT_RESULT_ERROR;
+  // The engine keeps its own copy; a chain of the interface handed over is freed here, as the
+  // engine would once it had read it.
+  KVTChain::Free(value);
+  return engine->SetAddOnReturnValue(copy);
+}
+
+int CKVTWrapper::EvaluateLispText(const char16_t* text, kvt_resbufW** output)
+{
+  if (output)
+    *output = nullptr;
+  CFxSystemServices* services = GetFxSystemServices();
+  if (!Engine() || !services)
+    return 0;
+  CFxSystemServices::CFxExpressionParserData options;
+  options.m_bSuppressCommandNames = true;
+  options.m_bLispResultWanted = true;
+  const OdResBufPtr chain = OdResBuf::newRb(OdResBuf::kRtString, OdString(KVTText::FromW(text)));
+  const OdResBufPtr result = services->SendCommand(&options, chain);
+  if (result.isNull())
+    return KVT_RESULT_ERROR;
+  const int first = result->restype();
+  if (first == -5002 || first == -5001)
+    return first;
+  if (output && first != 5000)
+    EngineChainToAddOnP(result.get(), output, true, true);
+  return KVT_RESULT_OK;
+}
+
+int CKVTWrapper::LispEngineOperation4(const kvt_resbufW*, kvt_resbufW** output)
+{
+  if (output)
+    *output = nullptr;
+  CFxLISPEngine* engine = Engine();
+  return engine ? engine->Operation(4) : KVT_RESULT_ERROR;
+}
+
+kvt_resbufW* CKVTWrapper::LispEngineOperation9()
+{
+  return nullptr;
+}
+
+int CKVTWrapper::LispEngineOperation3(const char16_t*, kvt_resbufW** output)
+{
+  if (output)
+    *output = nullptr;
+  CFxLISPEngine* engine = Engine();
+  return engine ? engine->Operation(3) : KVT_RESULT_ERROR;
+}
+
+int CKVTWrapper::LispEngineOperation10(const char16_t*, const kvt_resbufW*)
+{
+  CFxLISPEngine* engine = Engine();
+  return engine ? engine->Operation(10) : KVT_RESULT_ERROR;
+}
+
+int CKVTWrapper::LispEngineOperation0IfDrawing(int value)
+{
+  OnApiCall();
+  if (!GetFxDatabaseOrNull())
+    return KVT_RESULT_ERROR;
+  return LispEngineOperation0(value);
+}
+
+int CKVTWrapper::LispEngineOperation0(int)
+{
+  CFxLISPEngine* engine = Engine();
+  return engine ? engine->Operation(0) : KVT_RESULT_ERROR;
+}
+
+// --- Window handles, LISP command help, reserved operations ----------------------------------
+
+int CKVTWrapper::GetMainWindowHandles(std::uint64_t* mainWindow, std::uint64_t* documentArea)
+{
+  OnApiCall();
+  if (!mainWindow || !documentArea)
+    return KVT_RESULT_ERROR;
+  CFxSystemServices* services = GetFxSystemServices();
+  CFxMainFrame* frame = services ? services->GetMainFrame() : nullptr;
+  const unsigned long long window = frame ? frame->GetWindowId() : 0;
+  if (!window)
+    return KVT_RESULT_ERROR;
+  *mainWindow = std::uint64_t(window);
+  if (QMdiArea* area = frame->GetMdiArea())
+    *documentArea = std::uint64_t(area->winId());
+  return KVT_RESULT_OK;
+}
+
+int CKVTWrapper::SetLispCommandHelpA(const char* name, const char* helpFile, const char* topic)
+{
+  return SetLispCommandHelpW(Wide(name).get(), Wide(helpFile).get(), Wide(topic).get());
+}
+
+int CKVTWrapper::SetLispCommandHelpW(const char16_t* name, const char16_t* helpFile, const char16_t* topic)
+{
+  OnApiCall();
+  const QString command = KVTText::FromW(name).toUpper();
+  const QString topicText = KVTText::FromW(topic);
+  CFxLISPKernel* kernel = m_document ? m_document->GetLISPKernel() : nullptr;
+  OdEdCommandStack* stack = odedRegCmds();
+  if (command.isEmpty() || topicText.isEmpty() || !kernel || !stack)
+    return KVT_RESULT_ERROR;
+  try {
+    const OdString group = CFxLISPKernel::GetLISPGroupName(m_document).toOdString();
+    if (stack->lookupCmd(OdString(command), OdEdCommandStack::kBoth, group).isNull())
+      return KVT_RESULT_ERROR;
+  } catch (const OdError&) {
+    return KVT_RESULT_ERROR;
+  }
+  const std::wstring commandName = command.toStdWString();
+  const std::wstring file = KVTText::FromW(helpFile).toStdWString();
+  kernel->SetCommandHelp(commandName.c_str(), file.c_str(), CFxString(topicText));
+  return KVT_RESULT_OK;
+}
+
+int CKVTWrapper::UnsupportedTextsA(const char* text1, const char* text2, const char* text3, int value)
+{
+  return UnsupportedTextsW(Wide(text1).get(), Wide(text2).get(), Wide(text3).get(), value);
+}
+
+int CKVTWrapper::UnsupportedTextsW(const char16_t*, const char16_t*, const char16_t*, int)
+{
+  OnApiCall();
+  return KVT_RESULT_ERROR;
+}
+
+int CKVTWrapper::UnsupportedTextPairA(const char* text1, const char* text2)
+{
+  return int(std::uint16_t(UnsupportedTextPairW(Wide(text1).get(), Wide(text2).get())));
+}
+
+int CKVTWrapper::UnsupportedTextPairW(const char16_t*, const char16_t*)
+{
+  OnApiCall();
+  return kUnsupportedPair;
+}
+
+int CKVTWrapper::UnsupportedTextPair2A(const char* text1, const char* text2)
+{
+  return UnsupportedTextPair2W(Wide(text1).get(), Wide(text2).get());
+}
+
+int CKVTWrapper::UnsupportedTextPair2W(const char16_t*, const char16_t*)
+{
+  OnApiCall();
+  return KVT_RESULT_ERROR;
 }

@@ -1,16 +1,20 @@
 #pragma once
-// CKVTWrapper: the add-on programming interface object of one document (the least of it that
-// the documents and the command parser call). Notifications go to the notification entries of
-// the loaded add-on applications, database events to the add-on database hooks. This build
-// loads no add-on library (their records fail to load), so only entries and hooks registered
-// here (by the program's own listeners and by tests) hear anything.
-#include "CFxAPI.h"
+// CKVTWrapper: the add-on interface object of one document, the most derived class over
+// CFxAPIImpl. It holds the frame (the bound document, the per-call reset, undo grouping), the
+// forwarding to the document's LISP engine, the command calls and the window and help
+// operations. Its declarations of slots are generated from the operation table.
+//
+// Besides the add-on libraries, the program's own listeners can hear the notifications and
+// the database hooks (AddApplication, AddDatabaseHook).
+#include "CFxAPIImpl.h"
 #include "CFxListenerList.h"
 
-class CKVTWrapper : public CFxAPI
+class CFxLISPEngine;
+
+class CKVTWrapper : public CFxAPIImpl
 {
 public:
-  // An add-on application's notification entry: the code and the value chain (null for none).
+  // A listener of the notifications: the message and its value (null for none).
   using ApplicationEntry = std::function<void(int code, const OdResBuf* value)>;
   // An add-on database hook: the event (4 appended, 1 modified, 2 erased) and the object.
   using DatabaseHook = std::function<void(int event, const OdDbObjectId& id)>;
@@ -19,20 +23,41 @@ public:
   static void RemoveApplication(int id);
   static int AddDatabaseHook(DatabaseHook hook);
   static void RemoveDatabaseHook(int id);
+  // Tells the program's own listeners.
+  static void CallApplications(int code, const OdResBuf* value);
   // Installs the maker, so that every document made from now on has an object.
   static void Install();
   static void Uninstall();
 
-  void SetDocument(CFxDocument* document) override { m_document = document; }
-  CFxDocument* GetDocument() const override { return m_document; }
-  int NotifyApplications(int code, const CFxString* text) override;
-  int NotifyApplicationsShort(int code, OdInt16 value) override;
-  // Runs the database hooks with the event and the object.
+  CKVTWrapper();
+  ~CKVTWrapper() override;
+
+#define VX_KVT_OWNER_CKVTWrapper(...) __VA_ARGS__
+#define VX_KVT_OWNER_CFxAPIImpl(...)
+#define VX_KVT_OWNER_CFxAPI(...)
+#define VX_KVT(slot, owner, name, ret, params, args, exp, fail) VX_KVT_OWNER_##owner(ret name params override;)
+#define VX_KVT_A(slot, owner, name, ret, params, args, exp, fail, target) VX_KVT_OWNER_##owner(ret name params override;)
+#define VX_KVT_VA(slot, owner, name, ret, params, vname, last, fail) VX_KVT_OWNER_##owner(ret name params override;)
+#define VX_KVT_NAMED(slot, owner, name, cname, ret, params, args, fail)
+#define VX_KVT_LATER(slot, owner, name)
+#include "KVTSlots.def"
+#include "KVTSlotsEnd.h"
+#undef VX_KVT_OWNER_CFxAPIImpl
+#undef VX_KVT_OWNER_CKVTWrapper
+#undef VX_KVT_OWNER_CFxAPI
+
   void FireDatabaseHooks(int event, const OdDbObjectId& id) override;
-  void SetLastEntity(const OdDbObjectId& id) override { m_lastEntity = id; }
-  OdDbObjectId GetLastEntity() const override { return m_lastEntity; }
+
+  // Whether the undo-group flag is set (tests).
+  bool IsUndoGroupOpen() const { return m_undoGroupOpen; }
 
 private:
+  template <class Node>
+  int RunFrom(int code, va_list arguments);
+  // The bound document's LISP engine; null without one.
+  CFxLISPEngine* Engine();
+
   CFxDocument* m_document = nullptr;
-  OdDbObjectId m_lastEntity;
+  const OdDbDatabase* m_boundDrawing = nullptr; // the drawing whose names go when it is unbound
+  bool m_undoGroupOpen = false;
 };

@@ -1,5 +1,7 @@
 #include "CFxCOMModule.h"
 
+#include "CFxAutomationRegistration.h"
+
 #include <QCoreApplication>
 
 #include <cstdio>
@@ -26,13 +28,19 @@ CFxCOMModule::RegistrationSwitch CFxCOMModule::FindRegistrationSwitch(const QStr
     return NoRegistration;
 }
 
-int CFxCOMModule::RunRegistration(RegistrationSwitch which)
+int CFxCOMModule::RunRegistration(RegistrationSwitch which, const QString& programPath)
 {
     if (which == NoRegistration)
         return 0;
-    const QString text = QCoreApplication::translate(
-        "CFxCOMModule", "This build has no automation server; there is nothing to register or unregister.");
+    const bool perUser = which == RegServerPerUser || which == UnregServerPerUser;
+    const QString folder = CFxAutomationRegistration::DataFolder(perUser, programPath);
+    QString error;
+    const bool done = (which == RegServer || which == RegServerPerUser)
+        ? CFxAutomationRegistration::Register(folder, programPath, &error)
+        : CFxAutomationRegistration::Unregister(folder, &error);
+    if (done)
+        return 0;
+    const QString text = QCoreApplication::translate("CFxCOMModule", "The automation registration failed: %1").arg(error);
     std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
-    // E_NOTIMPL as the registration's result; the exit status keeps its low byte.
     return 1;
 }

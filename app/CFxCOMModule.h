@@ -2,9 +2,9 @@
 
 #include <QStringList>
 
-// The process entry's handling of the automation-server registration switches. This platform
-// has no automation server to register: a registration switch ends the process with a
-// message and a failure code instead of starting the program.
+// The process entry's handling of the automation-server registration switches: they write or
+// remove the files through which the session bus starts the program for its clients, and end
+// the process without starting the program.
 class CFxCOMModule
 {
 public:
@@ -15,7 +15,8 @@ public:
     // a drawing path that happens to contain such a word never unregisters anything.
     static RegistrationSwitch FindRegistrationSwitch(const QStringList& arguments);
 
-    // Acts on a registration switch: reports that registration is not available and answers
-    // the process exit code (non-zero).
-    static int RunRegistration(RegistrationSwitch which);
+    // Acts on a registration switch for the program at programPath (the "PerUser" pair below
+    // the user's data folder, the others below the installation's share folder) and answers
+    // the process exit code: 0 when done, 1 with a message on the error stream otherwise.
+    static int RunRegistration(RegistrationSwitch which, const QString& programPath);
 };

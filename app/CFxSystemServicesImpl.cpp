@@ -23,6 +23,7 @@
 #include "CFxVSTA.h"
 #include "CommandInputHistory.h"
 #include "CFxVEXILQTGateImpl.h"
+#include "CFxAddOnCommands.h"
 #include "CFxMouseHookCommand.h"
 #include "DrawingLibraryExtensions.h"
 #include "FxKernel.h"
@@ -507,6 +508,7 @@ void CFxSystemServicesImpl::InitServices()
         commands->addReactor(&m.gripUpdateReactor);
     Done(kStepGripReactor);
     RegisterMouseHookCommand();
+    RegisterAddOnCommands();
     Done(kStepMouseHook);
     m.actionMacros.Initialize();
     Done(kStepActionMacros);
@@ -522,8 +524,10 @@ void CFxSystemServicesImpl::UninitServices()
     if (Undo(kStepActionMacros))
         m.actionMacros.Uninitialize();
     ClearCommandInputHistory();
-    if (Undo(kStepMouseHook))
+    if (Undo(kStepMouseHook)) {
+        UnregisterAddOnCommands();
         UnregisterMouseHookCommand();
+    }
     if (Undo(kStepGeomUtils))
         m.geomUtils.reset();
     UnregisterClass(u"CFxGiXForm");

@@ -2,6 +2,10 @@
 // takes everything down again in the reverse order.
 #include "CFxAllocImpl.h"
 #include "CFxApplication.h"
+#include "CFxAutomationHooks.h"
+#include "CFxAutomationModule.h"
+#include "CFxCommandItem.h"
+#include "CFxCommandStringEntry.h"
 #include "CFxCOMModule.h"
 #include "CFxCustomEventType.h"
 #include "CFxExtendedApiModule.h"
@@ -27,6 +31,7 @@
 #include "SplitCommandLine.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QIcon>
 #include <QResource>
@@ -71,8 +76,12 @@ int main(int argc, char** argv)
         for (int i = 0; i < argc; ++i)
             raw << QString::fromLocal8Bit(argv[i]);
         const CFxCOMModule::RegistrationSwitch reg = CFxCOMModule::FindRegistrationSwitch(raw);
-        if (reg != CFxCOMModule::NoRegistration)
-            return CFxCOMModule::RunRegistration(reg);
+        if (reg != CFxCOMModule::NoRegistration) {
+            // The path the program was started by (a link's path stays a link's path), else its file.
+            const QString started = raw.at(0).contains(QLatin1Char('/')) ? QFileInfo(raw.at(0)).absoluteFilePath()
+                                                                        : QFile::symLinkTarget(QStringLiteral("/proc/self/exe"));
+            return CFxCOMModule::RunRegistration(reg, started);
+        }
     }
 
     int result = 0;
@@ -137,6 +146,13 @@ int main(int argc, char** argv)
     // The application-data manager takes the splash screen once profiles exist.
 
     CFxSystemServicesImpl& services = app->GetSystemServices();
+    // The automation server on the session bus; started for clients ("h", "embedding") it
+    // serves no default application object and ends once its last client has gone.
+    CFxAutomationModule::Install(switches.IsHidden() || embedding);
+    CFxAutomationHooks::sendCommandString = [](CFxDocument* document, const QString& text) {
+        const CFxSystemServices::CFxExpressionParserData options;
+        CFxCommandStringEntry::SendCommandString(false, document, &options, { CFxCommandItem(1000, CFxString(text)) });
+    };
     {
         CFxIncrementalTimerHelper t("main: InitializeDWGDirect", true, true, false);
         app->InitializeServices(extendedApi.get(), mfcBridge.get(), lisp.get());

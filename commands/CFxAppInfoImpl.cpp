@@ -5,11 +5,13 @@
 #include "CFxLISPKernel.h"
 #include "CFxModuleEvents.h"
 #include "CFxSettings.h"
+#include "CFxSystemServices.h"
 #include "OdError.h"
 #include "OdResBuf.h"
 #include "OdRxDynamicLinker.h"
 #include "OdRxModule.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QStringList>
 
@@ -47,7 +49,9 @@ int CFxAppInfoImpl::TypeOfPath(const CFxString& path)
   const QString suffix = QFileInfo(path.toQString()).suffix().toLower();
   if (suffix == QLatin1String("lsp") || suffix == QLatin1String("mnl"))
     return kLisp;
-  if (suffix == QLatin1String("dll"))
+  // Add-on libraries are ".so" files here; a ".dll" record of older settings keeps its type
+  // and fails to load with a message.
+  if (suffix == QLatin1String("so") || suffix == QLatin1String("dll"))
     return kDll;
   if (suffix == QLatin1String("tx"))
     return kTx;
@@ -150,9 +154,26 @@ bool CFxAppInfoImpl::Load(CFxDocument* document)
     loaded = engine && engine->LoadFile(m_file);
     break;
   }
-  case kDll:
-    // Add-on libraries load through the add-on programming interface, which this program
-    // does not offer: the load fails.
+  case kDll: {
+    // The document's LISP engine loads the library (never through the add-on interface's own
+    // load operation, which asks this loader).
+    CFxLISPKernel* kernel = document ? document->GetLISPKernel() : nullptr;
+    CFxLISPEngine* engine = kernel ? kernel->GetEngine() : nullptr;
+    CFxString error;
+    if (QFileInfo(m_file.toQString()).suffix().compare(QLatin1String("dll"), Qt::CaseInsensitive) == 0)
+      error = CFxString(QCoreApplication::translate(
+        "CFxAppInfoImpl", "it is a Windows library; add-on libraries here are \".so\" files"));
+    else if (!engine)
+      error = CFxString(QCoreApplication::translate("CFxAppInfoImpl", "the drawing has no LISP engine to load it into"));
+    else
+      loaded = engine->LoadAddOn(m_file, error);
+    if (!loaded)
+      if (CFxSystemServices* services = GetFxSystemServices())
+        services->PrintLine(CFxString(QCoreApplication::translate("CFxAppInfoImpl", "Cannot load the add-on library %1: %2.")
+                                        .arg(m_file.toQString(), error.toQString())),
+                            document);
+    break;
+  }
   default:
     loaded = false;
     break;
@@ -161,7 +182,7 @@ bool CFxAppInfoImpl::Load(CFxDocument* document)
   return loaded;
 }
 
-bool CFxAppInfoImpl::Unload(CFxDocument*)
+bool CFxAppInfoImpl::Unload(CFxDocument* document)
 {
   if (m_state != kLoaded)
     return true;
@@ -170,6 +191,12 @@ bool CFxAppInfoImpl::Unload(CFxDocument*)
   case kLisp:
     unloaded = true;
     break;
+  case kDll: {
+    CFxLISPKernel* kernel = document ? document->GetLISPKernel() : nullptr;
+    CFxLISPEngine* engine = kernel ? kernel->GetEngine() : nullptr;
+    unloaded = engine && engine->UnloadAddOn(m_file);
+    break;
+  }
   case kTx: {
     OdRxDynamicLinker* linker = odrxDynamicLinker();
     if (!linker)

@@ -1,5 +1,8 @@
 #include "CFxApplicationsImpl.h"
 
+#include "CFxAPI.h"
+#include "CFxFileData.h"
+
 #include "CFxAppInfoImpl.h"
 #include "CFxBoundedFile.h"
 #include "CFxDatabase.h"
@@ -204,8 +207,21 @@ void CFxApplicationsImpl::profileLoading(const CFxString&, CFxSettings* settings
 
 void CFxApplicationsImpl::DocumentToBeDestroyed(CFxDocument* document)
 {
-  if (document && document->GetFxDatabase())
-    UnloadApplications(document, CFxAppInfo::kLisp | CFxAppInfo::kDll, kAllReasons);
+  if (!document || !document->GetFxDatabase())
+    return;
+  // The document's own add-on libraries hear that it closes, then they are unloaded.
+  if (CFxAPI* api = document->GetKVTWrapper()) {
+    const CFxFileData* data = document->GetFxDatabase()->GetFileData();
+    const CFxString name = data ? data->GetPath() : CFxString();
+    api->NotifyApplications(6, name.c_str());
+  }
+  UnloadApplications(document, CFxAppInfo::kLisp | CFxAppInfo::kDll, kAllReasons);
+}
+
+void CFxApplicationsImpl::DocumentDestroyed(CFxDocument* document, const CFxString& fileName)
+{
+  if (CFxAPI* api = document ? document->GetKVTWrapper() : nullptr)
+    api->NotifyApplications(7, fileName.c_str());
 }
 
 void CFxApplicationsImpl::WriteApplications(CFxSettings* settings, const CFxString& group) const
@@ -341,9 +357,9 @@ CFxString CFxApplicationsImpl::GetFileFilter() const
     if (OdDbHostAppServices* host = services->GetHostAppServices())
       product = host->product().qstr();
   QString filter;
-  filter += Tr("All supported Formats (*.lsp;*.mnl;*.dll;*.tx)") + QStringLiteral("&*.lsp;*.mnl;*.dll;*.tx&");
+  filter += Tr("All supported Formats (*.lsp;*.mnl;*.so;*.tx)") + QStringLiteral("&*.lsp;*.mnl;*.so;*.tx&");
   filter += Tr("Lisp Files (*.lsp *.mnl)") + QStringLiteral("&*.lsp;*.mnl&");
-  filter += Tr("KVT Dll Files (*.dll)") + QStringLiteral("&*.dll&");
+  filter += Tr("Add-on Libraries (*.so)") + QStringLiteral("&*.so&");
   filter += Tr("%1 TX Files (*.tx)").arg(product) + QStringLiteral("&*.tx&");
   filter += QLatin1Char('&');
   return CFxString(filter);
@@ -360,8 +376,8 @@ CFxString CFxApplicationsImpl::GetFileDescription(const CFxString& path) const
   if (suffix == QLatin1String("lsp") || suffix == QLatin1String("mnl") || suffix == QLatin1String("vlx")
       || suffix == QLatin1String("fas"))
     return CFxString(Tr("Lisp file"));
-  if (suffix == QLatin1String("dll"))
-    return CFxString(Tr("KVT Dll library"));
+  if (suffix == QLatin1String("so") || suffix == QLatin1String("dll"))
+    return CFxString(Tr("Add-on library"));
   if (suffix == QLatin1String("tx"))
     return CFxString(Tr("TX file"));
   return CFxString(QFileInfo(path.toQString()).suffix());

@@ -55,6 +55,7 @@ public:
 
   // Document events.
   void DocumentToBeDestroyed(CFxDocument* document) override;
+  void DocumentDestroyed(CFxDocument* document, const CFxString& fileName) override;
 
   // Loads or unloads, for the document (or none), every record whose type shares a bit with
   // the type mask and whose reasons share a bit with the reason mask; unloading walks the list

@@ -12,6 +12,7 @@
 #include "CFxScriptEngine.h"
 #include "CommandInputHistory.h"
 #include "OdEdCommandStack.h"
+#include "OdEditorImpl.h"
 #include "OdEdException.h"
 
 #include <QCoreApplication>
@@ -414,7 +415,7 @@ void CFxCommandParser::ExecuteCommand(CFxCommandToken& token, OdResBufPtr& resul
   if (!command.isNull())
     if (CFxAPI* api = FXAPI()) {
       const CFxString name(command->globalName().qstr());
-      api->NotifyApplications(kAddOnCommandWillRun, &name);
+      api->NotifyApplications(kAddOnCommandWillRun, name.c_str());
     }
   if (command.isNull()) {
     command = odedFireUnknownCommand(token.GetCommandName().toOdString(), runContext);
@@ -475,7 +476,7 @@ void CFxCommandParser::NotifyOutcome(const OdResBufPtr& result)
     return;
   const int code = result.isNull() ? int(kFailed) : result->restype();
   const int outcome = code == kDone || code == kCancelled ? code : int(kFailed);
-  api->NotifyApplicationsShort(kAddOnCommandRan, OdInt16(outcome));
+  api->NotifyApplicationsCode(kAddOnCommandRan, outcome);
 }
 
 void CFxCommandParser::EvaluateLISP(const CFxString& expression, OdResBufPtr& result)
@@ -494,10 +495,22 @@ void CFxCommandParser::EvaluateLISP(const CFxString& expression, OdResBufPtr& re
     return;
   }
   RecordHistoryCommandName(expression);
+  // The editor's LISP reactors hear every evaluation start and end (the add-on interface
+  // groups the changes made between two evaluations into one undo record).
+  OdSmartPtr<OdEditorImpl> editor = OdEditorImpl::cast(odedEditor());
+  OdEdCommandContext* editorContext = document->GetCommandContext();
+  if (!editor.isNull())
+    editor->fire_lispWillStart(editorContext, expression.toOdString());
   try {
     evaluate(document, expression, result, nested);
   } catch (...) {
     result = ResultOf(kFailed);
+  }
+  if (!editor.isNull()) {
+    if (!result.isNull() && result->restype() == kCancelled)
+      editor->fire_lispCancelled(editorContext);
+    else
+      editor->fire_lispEnded(editorContext);
   }
   RecordHistoryCommandName(CFxString());
   if (!result.isNull() && result->restype() == kCancelled)

@@ -16,6 +16,7 @@
 #include "OdDbDictionary.h"
 #include "OdDbEntity.h"
 #include "OdDbLayout.h"
+#include "OdEditorImpl.h"
 #include "OdError.h"
 #include "OdRxInit.h"
 #include "OdRxSystemServices.h"
@@ -212,7 +213,7 @@ CFxDocument* CFxDocumentLoader::Finish(CFxDocumentImpl* document, int addOnCode)
   if (CFxAPI* api = FXAPI()) {
     CFxDatabase* database = document->GetFxDatabase();
     const CFxString path = database && database->GetFileData() ? database->GetFileData()->GetPath() : CFxString();
-    api->NotifyApplications(addOnCode, &path);
+    api->NotifyApplications(addOnCode, path.c_str());
   }
   m_manager.SetActiveDocument(document);
   return document;
@@ -227,11 +228,17 @@ CFxDocument* CFxDocumentLoader::Open(const CFxString& fileName, const OdCodePage
   m_manager.Notify(&CFxDocumentManagerReactor::DocumentPreOpen, static_cast<CFxDocument*>(nullptr), fileName,
                    codePage ? int(*codePage) : 0, int(request.flags));
   const bool readOnly = (request.flags & CFxDocumentRequest::kReadOnly) != 0;
+  // The editor's listeners hear the reading of the file (a failed read ends without endDwgOpen).
+  OdSmartPtr<OdEditorImpl> editor = OdEditorImpl::cast(odedEditor());
+  if (!editor.isNull())
+    editor->fire_beginDwgOpen(fileName.toOdString());
   OdDbDatabasePtr read = (request.flags & CFxDocumentRequest::kRecover) ? Recover(fileName, readOnly, password)
                                                                          : ReadPlain(fileName, codePage, password);
   CFxDatabasePtr database = CFxDatabase::cast(read.get());
   if (database.isNull())
     return nullptr;
+  if (!editor.isNull())
+    editor->fire_endDwgOpen(fileName.toOdString());
   if (readOnly && database->GetFileData()) {
     database->GetFileData()->SetReadOnly(true);
     database->GetFileData()->SetLocked(false);

@@ -139,6 +139,8 @@ void CFxDocumentManagerImpl::ActivateSteps(CFxDocumentImpl* document)
     Notify(&CFxDocumentManagerReactor::DocumentToBeDeactivated, static_cast<CFxDocument*>(m_active));
   Notify(&CFxDocumentManagerReactor::DocumentToBeActivated, static_cast<CFxDocument*>(document));
   m_active = document;
+  // The kernel's FXAPI() is the active document's add-on interface object from now on.
+  CFxAPI::SetActive(document ? document->GetKVTWrapper() : nullptr);
   Notify(&CFxDocumentManagerReactor::DocumentActivated, static_cast<CFxDocument*>(document));
   Notify(&CFxDocumentManagerReactor::DocumentBecameCurrent, static_cast<CFxDocument*>(document));
 }
@@ -207,7 +209,7 @@ CFxDocumentImplPtr CFxDocumentManagerImpl::StartDocument(bool open, const CFxStr
   // The add-on applications hear which drawing is about to be opened.
   if (open)
     if (CFxAPI* api = FXAPI())
-      api->NotifyApplications(kDrawingToOpen, &fileName);
+      api->NotifyApplications(kDrawingToOpen, fileName.c_str());
   document->SetNumber(NextDocumentNumber());
   m_documents.push_back(document);
   document->Initialize();
@@ -384,9 +386,11 @@ void CFxDocumentManagerImpl::CloseDocument(CFxDocument* document)
 
   if (wasActive) {
     m_active = nullptr;
+    CFxAPI::SetActive(nullptr);
     if (!m_documents.empty()) {
       CFxDocumentImpl* next = m_documents.back().get();
       m_active = next;
+      CFxAPI::SetActive(next->GetKVTWrapper());
       Notify(&CFxDocumentManagerReactor::DocumentToBeActivated, static_cast<CFxDocument*>(next));
       Notify(&CFxDocumentManagerReactor::DocumentActivated, static_cast<CFxDocument*>(next));
       Notify(&CFxDocumentManagerReactor::DocumentBecameCurrent, static_cast<CFxDocument*>(next));

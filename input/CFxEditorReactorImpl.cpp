@@ -1,5 +1,7 @@
 #include "CFxEditorReactorImpl.h"
 
+#include "CFxAPI.h"
+
 #include "CFxDatabase.h"
 #include "CFxDocument.h"
 #include "CFxDocumentInputImpl.h"
@@ -76,14 +78,44 @@ void CFxEditorReactorImpl::commandCancelled(OdEdCommand*, OdEdCommandContext* co
 }
 void CFxEditorReactorImpl::commandFailed(OdEdCommand*, OdEdCommandContext* context) { Leave(context, &Running::commands); }
 
+void CFxEditorReactorImpl::beginSave(OdDbDatabase*, const OdString& intendedName)
+{
+  if (CFxAPI* api = FXAPI())
+    api->NotifyApplications(4, intendedName.c_str());
+}
+
+void CFxEditorReactorImpl::saveComplete(OdDbDatabase*, const OdString& actualName)
+{
+  if (CFxAPI* api = FXAPI())
+    api->NotifyApplications(5, actualName.c_str());
+}
+
+void CFxEditorReactorImpl::beginAttach(OdDbDatabase*, const OdString& fileName, OdDbDatabase*)
+{
+  if (CFxAPI* api = FXAPI())
+    api->NotifyApplications(15, fileName.c_str());
+}
+
+void CFxEditorReactorImpl::endAttach(OdDbDatabase*)
+{
+  if (CFxAPI* api = FXAPI())
+    api->NotifyApplications(16, u"");
+}
+
 void CFxEditorReactorImpl::lispWillStart(OdEdCommandContext* context, const OdString&)
 {
-  if (CFxDocument* document = DocumentOf(context))
+  if (CFxDocument* document = DocumentOf(context)) {
     ++m_running[document].lisp;
+    if (CFxAPI* api = document->GetKVTWrapper())
+      api->ResetUndoGroupOnLispStart();
+  }
 }
 
 void CFxEditorReactorImpl::lispEnded(OdEdCommandContext* context)
 {
+  if (CFxDocument* document = DocumentOf(context))
+    if (CFxAPI* api = document->GetKVTWrapper())
+      api->ResetUndoGroupOnLispEnd();
   Leave(context, &Running::lisp);
 }
 

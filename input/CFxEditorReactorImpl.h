@@ -22,6 +22,12 @@ public:
   void commandEnded(OdEdCommand* command, OdEdCommandContext* context) override;
   void commandCancelled(OdEdCommand* command, OdEdCommandContext* context) override;
   void commandFailed(OdEdCommand* command, OdEdCommandContext* context) override;
+  // The add-on libraries hear of saves (4, 5) and attached references (15, 16); a LISP
+  // evaluation starts and ends the add-on interface's stretch of undo grouping.
+  void beginSave(OdDbDatabase* db, const OdString& intendedName) override;
+  void saveComplete(OdDbDatabase* db, const OdString& actualName) override;
+  void beginAttach(OdDbDatabase* toDb, const OdString& fileName, OdDbDatabase* fromDb) override;
+  void endAttach(OdDbDatabase* toDb) override;
   void lispWillStart(OdEdCommandContext* context, const OdString& firstLine) override;
   void lispEnded(OdEdCommandContext* context) override;
   void lispCancelled(OdEdCommandContext* context) override;

@@ -24,10 +24,9 @@ TEST(CFxCOMModule, RegistrationSwitchesAreWholeLeadingArguments)
         EXPECT_EQ(CFxCOMModule::FindRegistrationSwitch(c.args), c.which) << c.args.join(' ').toStdString();
 }
 
-TEST(CFxCOMModule, RegistrationIsReportedAsNotDone)
+TEST(CFxCOMModule, NoSwitchDoesNothing)
 {
-    EXPECT_EQ(CFxCOMModule::RunRegistration(CFxCOMModule::NoRegistration), 0);
-    EXPECT_NE(CFxCOMModule::RunRegistration(CFxCOMModule::RegServer), 0);
+    EXPECT_EQ(CFxCOMModule::RunRegistration(CFxCOMModule::NoRegistration, QString()), 0);
 }
 
 } // namespace

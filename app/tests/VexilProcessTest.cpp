@@ -134,13 +134,28 @@ TEST_F(VexilProcess, SecondStartWithoutADrawingRunsItsOwnInstance)
     EXPECT_EQ(first.exitCode(), 0);
 }
 
-TEST(VexilProgram, RegistrationSwitchEndsWithoutStarting)
+TEST(VexilProgram, PerUserRegistrationWritesAndRemovesTheActivationFiles)
 {
-    QProcess p;
-    p.start(program(), { QStringLiteral("/RegServer") });
-    ASSERT_TRUE(p.waitForFinished(10000));
-    EXPECT_NE(p.exitCode(), 0);
-    EXPECT_TRUE(p.readAllStandardError().contains("automation server"));
+    QTemporaryDir data;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("XDG_DATA_HOME"), data.path());
+    QProcess reg;
+    reg.setProcessEnvironment(env);
+    reg.start(program(), { QStringLiteral("-RegServerPerUser") });
+    ASSERT_TRUE(reg.waitForFinished(10000));
+    EXPECT_EQ(reg.exitCode(), 0) << reg.readAllStandardError().toStdString();
+    QFile service(data.filePath(QStringLiteral("dbus-1/services/org.vexil.Vexil.service")));
+    ASSERT_TRUE(service.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(service.readAll().contains("-embedding"));
+    service.close();
+
+    QProcess unreg;
+    unreg.setProcessEnvironment(env);
+    unreg.start(program(), { QStringLiteral("/unregserverperuser") });
+    ASSERT_TRUE(unreg.waitForFinished(10000));
+    EXPECT_EQ(unreg.exitCode(), 0);
+    const QStringList left = vxprocess::filesNamed(data.path(), QStringLiteral("*"));
+    EXPECT_TRUE(left.isEmpty()) << left.join(QLatin1Char(' ')).toStdString();
 }
 
 TEST(VexilProgram, PerfmonPrintsTheStartUpTimings)

@@ -209,11 +209,11 @@ TEST(Applications, FileFilterAndDescriptions)
 {
   CFxApplicationsImpl apps;
   const QString filter = apps.GetFileFilter().toQString();
-  EXPECT_TRUE(filter.startsWith("All supported Formats (*.lsp;*.mnl;*.dll;*.tx)&*.lsp;*.mnl;*.dll;*.tx&Lisp Files (*.lsp *.mnl)&*.lsp;*.mnl&KVT Dll Files (*.dll)&*.dll&"));
+  EXPECT_TRUE(filter.startsWith("All supported Formats (*.lsp;*.mnl;*.so;*.tx)&*.lsp;*.mnl;*.so;*.tx&Lisp Files (*.lsp *.mnl)&*.lsp;*.mnl&Add-on Libraries (*.so)&*.so&"));
   EXPECT_TRUE(filter.endsWith(" TX Files (*.tx)&*.tx&&"));
   EXPECT_EQ(apps.GetDefaultExtension().toQString(), "lsp");
   EXPECT_EQ(apps.GetFileDescription(CFxString("a.FAS")).toQString(), "Lisp file");
-  EXPECT_EQ(apps.GetFileDescription(CFxString("a.dll")).toQString(), "KVT Dll library");
+  EXPECT_EQ(apps.GetFileDescription(CFxString("a.so")).toQString(), "Add-on library");
   EXPECT_EQ(apps.GetFileDescription(CFxString("a.tx")).toQString(), "TX file");
   EXPECT_EQ(apps.GetFileDescription(CFxString("a.abc")).toQString(), "abc");
 }

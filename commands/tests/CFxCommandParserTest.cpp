@@ -316,21 +316,16 @@ class RecordingAPI : public CFxAPI
 {
 public:
   QStringList heard;
-  void SetDocument(CFxDocument*) override {}
-  CFxDocument* GetDocument() const override { return nullptr; }
-  int NotifyApplications(int code, const CFxString* text) override
+  int NotifyApplications(int code, const char16_t* text) override
   {
-    heard << QString::number(code) + (text ? QLatin1Char(' ') + text->toQString() : QString());
+    heard << QString::number(code) + (text ? QLatin1Char(' ') + QString::fromUtf16(text) : QString());
     return 5100;
   }
-  int NotifyApplicationsShort(int code, OdInt16 value) override
+  int NotifyApplicationsCode(int code, int value) override
   {
     heard << QStringLiteral("%1 %2").arg(code).arg(value);
     return 5100;
   }
-  void FireDatabaseHooks(int, const OdDbObjectId&) override {}
-  void SetLastEntity(const OdDbObjectId&) override {}
-  OdDbObjectId GetLastEntity() const override { return OdDbObjectId(); }
 };
 } // namespace
 
@@ -340,6 +335,7 @@ TEST_F(CommandParserTest, AddOnApplicationsHearEachCommandAndItsOutcome)
 {
   RecordingAPI api;
   document.api = &api;
+  CFxAPI::SetActive(&api);
   engine.Add(u"_FAIL", u"FAIL", 0, [](OdEdCommandContext*) { throw OdError(OdString(u"Bad point.")); });
   engine.Add(u"_STOP", u"STOP", 0, [](OdEdCommandContext*) { throw OdEdCancel(); });
   struct Case { const char16_t* input; QStringList heard; };
@@ -356,6 +352,7 @@ TEST_F(CommandParserTest, AddOnApplicationsHearEachCommandAndItsOutcome)
     Run(c.input);
     EXPECT_EQ(api.heard, c.heard) << QString::fromUtf16(c.input).toStdString() << ": " << api.heard.join('|').toStdString();
   }
+  CFxAPI::ClearActive(&api);
   document.api = nullptr;
 }
 

@@ -10,6 +10,7 @@
 #include "OdRxObject.h"
 
 class CFxAPI;
+class CFxLISPEngine;
 class CFxDatabase;
 class CFxDisplayDeviceImpl;
 class CFxDrawingView;
@@ -50,6 +51,8 @@ public:
   virtual QTextDocument* GetTranscript() { return nullptr; }
   // The document's LISP kernel, or null when it has none.
   virtual CFxLISPKernel* GetLISPKernel() { return nullptr; }
+  // The LISP engine instance of the document's kernel; null without one.
+  CFxLISPEngine* GetLISPEngine();
   // The document's script engine; null when none.
   virtual CFxScriptEngine* GetScriptEngine() { return nullptr; }
   // The render library's display device that shows the drawing in the document's view; it

@@ -5,6 +5,8 @@
 #include "CFxString.h"
 #include "OdResBuf.h"
 
+#include <kvt.h>
+
 class CFxLISPKernel;
 
 class CFxLISPEngine
@@ -23,6 +25,28 @@ public:
   virtual void OnDocumentDestroyed() = 0;
   // Loads a LISP file; true when it loaded without error (errors are reported).
   virtual bool LoadFile(const CFxString& path) = 0;
+
+  // Add-on libraries of the C interface (kvt.h) loaded into this engine, and the engine
+  // operations that the add-on interface forwards to by number. Chains are the interface's
+  // (KVTChains); an engine without add-on support answers the engine's failure (-5001).
+  //
+  // Loads the library for this engine's document and runs its load entry; false with the
+  // reason (nothing stays loaded then).
+  virtual bool LoadAddOn(const CFxString& path, CFxString& error);
+  // Runs the library's unload entry, removes its functions and commands and closes it; false
+  // when it is not loaded here.
+  virtual bool UnloadAddOn(const CFxString& path);
+  // Operation 1: the loaded add-on files, a new chain of path strings; 5100.
+  virtual int ListAddOnFiles(kvt_resbufW** files);
+  // Operation 2: a copy of the arguments of the add-on function being called; null outside a call.
+  virtual kvt_resbufW* GetAddOnArguments();
+  // Operation 8: the value of the add-on function being called; the engine takes the chain.
+  virtual int SetAddOnReturnValue(kvt_resbufW* value);
+  // Operations 11 (no code) and 12: defines a function of the add-on being loaded or called;
+  // a name beginning with "C:" also becomes a command.
+  virtual int DefineAddOnFunction(const char16_t* name, const char16_t* localName, const int* code);
+  // The numbered operations the engine gives no meaning to (0, 3 to 7, 9, 10, 13, 14, 17 to 20).
+  virtual int Operation(int number);
 };
 
 #define VX_LISP_CREATE_ENGINE "vxCreateLISPEngine"

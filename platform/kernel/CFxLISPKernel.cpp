@@ -1,3 +1,4 @@
+#include "CFxDocument.h"
 #include "CFxLISPKernel.h"
 
 #include "CFxString.h"
@@ -16,4 +17,10 @@ bool CFxLISPKernel::IsForeignLISPCommand(const OdEdCommand* command, const CFxDo
   if (!group.contains(QLatin1String("LISP")))
     return false;
   return !document || group != GetLISPGroupName(document).toQString();
+}
+
+CFxLISPEngine* CFxDocument::GetLISPEngine()
+{
+  CFxLISPKernel* kernel = GetLISPKernel();
+  return kernel ? kernel->GetEngine() : nullptr;
 }

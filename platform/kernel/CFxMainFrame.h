@@ -36,6 +36,8 @@ public:
   virtual QWidget* GetMainWindow() = 0;
   // The main window's menu bar.
   virtual QMenuBar* GetMenuBar() = 0;
+  // The native handle of the main window (0 without one).
+  virtual unsigned long long GetWindowId();
   // The status bar, or null when the main window has none.
   virtual CFxStatusBar* GetStatusBar() { return nullptr; }
   // The command window, or null when the main window has none.

@@ -25,7 +25,7 @@ CFxLISPEngineImpl::CFxLISPEngineImpl() : m_lisp(this)
   m_breakTimer.start();
 }
 
-CFxLISPEngineImpl::~CFxLISPEngineImpl() = default;
+
 
 void CFxLISPEngineImpl::ReportError(const QString& message)
 {

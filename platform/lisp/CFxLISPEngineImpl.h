@@ -9,6 +9,10 @@
 #include "LispInterpreter.h"
 
 #include <QElapsedTimer>
+#include <QStringList>
+
+#include <memory>
+#include <vector>
 
 class OdDbDatabase;
 
@@ -22,8 +26,14 @@ public:
   void SetKernel(CFxLISPKernel* kernel) override { m_kernel = kernel; }
   void Evaluate(const CFxString& expression, OdResBufPtr& result, bool nested) override;
   void OnStartupFilesLoading() override {}
-  void OnDocumentDestroyed() override { m_kernel = nullptr; }
+  void OnDocumentDestroyed() override;
   bool LoadFile(const CFxString& path) override;
+  bool LoadAddOn(const CFxString& path, CFxString& error) override;
+  bool UnloadAddOn(const CFxString& path) override;
+  int ListAddOnFiles(kvt_resbufW** files) override;
+  kvt_resbufW* GetAddOnArguments() override;
+  int SetAddOnReturnValue(kvt_resbufW* value) override;
+  int DefineAddOnFunction(const char16_t* name, const char16_t* localName, const int* code) override;
 
   // LispHost
   void Print(const QString& text) override;
@@ -38,6 +48,22 @@ public:
   LispInterpreter& Interpreter() { return m_lisp; }
 
 private:
+  // An add-on library loaded into this engine (kvt.h).
+  struct AddOn
+  {
+    QString path;
+    void* library = nullptr;
+    int (*entry)(int, int) = nullptr;
+    QStringList functions; // LISP names
+    QStringList commands;  // command names ("C:" functions)
+  };
+  // Runs an add-on's entry with the add-on as the one being loaded or called.
+  int RunEntry(AddOn* addOn, int message, int code);
+  LispValue CallAddOnFunction(AddOn* addOn, int code, const QString& name, const LispValue* args, int count);
+  AddOn* FindAddOn(const QString& path);
+  // Removes its functions and commands and closes it.
+  void Close(AddOn* addOn);
+
   // Evaluates; false after an error, which is reported on the command line.
   bool Run(const QString& text, LispValue& value, bool& cancelled, bool loadFile);
   void ReportError(const QString& message);
@@ -48,4 +74,9 @@ private:
   LispInterpreter m_lisp;
   QElapsedTimer m_breakTimer;
   int m_evaluating = 0;
+  std::vector<std::unique_ptr<AddOn>> m_addOns;
+  AddOn* m_current = nullptr;              // the add-on being loaded or called
+  kvt_resbufW* m_arguments = nullptr;      // of the add-on function being called
+  kvt_resbufW* m_returnValue = nullptr;    // given by it
+  bool m_inCall = false;
 };

@@ -202,6 +202,21 @@ void LispInterpreter::DefineBuiltin(const char* name, LispBuiltinFunc func, int 
   symbol->value = LispValue(new LispBuiltin(symbol->name, func, minArgs, maxArgs));
 }
 
+void LispInterpreter::DefineNative(const QString& name, LispNativeFunc func)
+{
+  LispSymbol* symbol = Intern(name);
+  auto* builtin = new LispBuiltin(symbol->name, nullptr, 0, -1);
+  builtin->native = std::move(func);
+  symbol->value = LispValue(builtin);
+}
+
+void LispInterpreter::RemoveNative(const QString& name, const LispNativeFunc*)
+{
+  LispSymbol* symbol = Intern(name);
+  if (symbol->value.type() == LispType::Builtin && static_cast<LispBuiltin*>(symbol->value.object())->native)
+    symbol->value = LispValue();
+}
+
 void LispInterpreter::Error(const QString& message) const
 {
   throw LispError{message, false};
@@ -347,6 +362,8 @@ LispValue LispInterpreter::CallBuiltin(LispBuiltin* builtin, const LispValue* ar
     Error(QStringLiteral("too few arguments: %1").arg(builtin->name));
   if (builtin->maxArgs >= 0 && count > builtin->maxArgs)
     Error(QStringLiteral("too many arguments: %1").arg(builtin->name));
+  if (builtin->native)
+    return builtin->native(*this, args, count);
   return builtin->func(*this, args, count);
 }
 

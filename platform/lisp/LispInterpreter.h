@@ -68,6 +68,10 @@ public:
   LispValue LoadFile(const QString& name);
 
   void DefineBuiltin(const char* name, LispBuiltinFunc func, int minArgs, int maxArgs);
+  // A function of any number of arguments that the program adds (an add-on library's), and
+  // its removal (the symbol's value becomes nil, unless it was defined again since).
+  void DefineNative(const QString& name, LispNativeFunc func);
+  void RemoveNative(const QString& name, const LispNativeFunc* which = nullptr);
 
   [[noreturn]] void Error(const QString& message) const;
   [[noreturn]] void BadArgument(const char* predicate, const LispValue& value) const;

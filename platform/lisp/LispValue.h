@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 // LispValue: one value of the LISP engine. Integers and reals are held in the value itself;
 // strings, symbols, conses and functions are heap objects with an intrusive reference count.
 // Lists cannot be changed once built and variables are bound dynamically (no closures), so no
@@ -131,6 +132,8 @@ struct LispCons : LispObject
 
 // A built-in function: receives its evaluated arguments.
 typedef LispValue (*LispBuiltinFunc)(LispInterpreter& lisp, const LispValue* args, int count);
+// A function that the program adds at run time (an add-on library's), with what it needs.
+typedef std::function<LispValue(LispInterpreter& lisp, const LispValue* args, int count)> LispNativeFunc;
 
 struct LispBuiltin : LispObject
 {
@@ -140,6 +143,7 @@ struct LispBuiltin : LispObject
   }
   QString name;
   LispBuiltinFunc func;
+  LispNativeFunc native; // used in place of func when set
   int minArgs;
   int maxArgs; // -1: any number
 };

@@ -1,0 +1,61 @@
+#pragma once
+// CFxAPIImpl: the program's general implementation of the add-on interface CFxAPI: chains,
+// group builders, chain conversion, messages and character tests, variables by name,
+// notifications and the LISP-side operations. The operations that reach the document's
+// command processing and LISP engine, and the frame (binding, per-call reset, undo grouping),
+// are CKVTWrapper's, the most derived class. Which slot each operation fills is fixed by the
+// operation table (KVTSlots.def), from which the declarations below are generated.
+#include "CFxAPI.h"
+
+#include <QString>
+
+class OdDbDatabase;
+
+class CFxAPIImpl : public CFxAPI
+{
+public:
+  CFxAPIImpl();
+  ~CFxAPIImpl() override;
+
+#define VX_KVT_OWNER_CFxAPIImpl(...) __VA_ARGS__
+#define VX_KVT_OWNER_CKVTWrapper(...)
+#define VX_KVT_OWNER_CFxAPI(...)
+#define VX_KVT(slot, owner, name, ret, params, args, exp, fail) VX_KVT_OWNER_##owner(ret name params override;)
+#define VX_KVT_A(slot, owner, name, ret, params, args, exp, fail, target) VX_KVT_OWNER_##owner(ret name params override;)
+#define VX_KVT_VA(slot, owner, name, ret, params, vname, last, fail) VX_KVT_OWNER_##owner(ret name params override;)
+#define VX_KVT_NAMED(slot, owner, name, cname, ret, params, args, fail)
+#define VX_KVT_LATER(slot, owner, name)
+#include "KVTSlots.def"
+#include "KVTSlotsEnd.h"
+#undef VX_KVT_OWNER_CFxAPIImpl
+#undef VX_KVT_OWNER_CKVTWrapper
+#undef VX_KVT_OWNER_CFxAPI
+
+  // Sends a notification to the add-on libraries loaded for this object's document (the
+  // message and a wide chain, null for none), and to the program's own listeners.
+  void CallNotifyApp(int message, const kvt_resbufW* argument);
+
+  // Appends one node of the code to the chain at *head (a new chain when null), its value
+  // taken from value by the code's class (texts and chunks copied); 0, or -1 when the node
+  // cannot be made.
+  static int AppendToListA(kvt_resbufA** head, int code, const kvt_resbufA& value);
+  static int AppendToListW(kvt_resbufW** head, int code, const kvt_resbufW& value);
+  // A text handed out as a new string of the interface's allocator: 5100, -5001 for a null
+  // out-pointer, -5000 when memory runs out.
+  static int CopyStringOutA(const QString& text, char** out);
+  static int CopyStringOutW(const QString& text, char16_t** out);
+
+protected:
+  // The bound document's drawing as the engine's database; null when none is bound.
+  OdDbDatabase* Drawing();
+  // Sets the bound drawing's ERRNO (nothing without a drawing).
+  void SetErrno(int value);
+  // ELEVATION of a drawing (0 without one).
+  static double Elevation(OdDbDatabase* database);
+  // Builds a chain from a code and an argument list; wide or 8-bit.
+  template <class Node>
+  Node* BuildFrom(int code, va_list arguments, OdDbDatabase* elevationFrom);
+  // Prints on the command line of the active document.
+  static void Print(const QString& text);
+  int ReturnValue(kvt_resbufW* value);
+};

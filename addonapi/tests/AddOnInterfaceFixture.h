@@ -1,0 +1,57 @@
+#pragma once
+// What the add-on interface tests share: the engine with the program's database class, a
+// service object that keeps what is printed, a document with a drawing (and no window), and
+// its add-on interface object, bound and active, so that the C entries of kvt.h reach it.
+#include "CFxDocument.h"
+#include "CFxSystemServicesFake.h"
+#include "CKVTWrapper.h"
+#include "EngineDatabaseScope.h"
+
+#include <gtest/gtest.h>
+
+class DrawingOnlyDocument : public CFxDocument
+{
+public:
+  CFxDatabaseImplPtr database;
+  CFxDatabase* GetFxDatabase() override { return database.get(); }
+  CFxInputPointManager* GetInputPointManager() override { return nullptr; }
+  QWidget* GetDocumentWindow() override { return nullptr; }
+  QWidget* GetViewWidget() override { return nullptr; }
+};
+
+class RecordingServices : public CFxSystemServicesFake
+{
+public:
+  RecordingServices() : m_previous(GetFxSystemServices()) { SetFxSystemServices(this); }
+  ~RecordingServices() override { SetFxSystemServices(m_previous); }
+
+private:
+  CFxSystemServices* m_previous;
+};
+
+// A drawing whose add-on interface object is bound and active, for as long as it lives.
+struct AddOnDrawing
+{
+  AddOnDrawing()
+  {
+    document.database = EngineDatabaseScope::newDatabase();
+    api.SetDocument(&document);
+    CFxAPI::SetActive(&api);
+  }
+  ~AddOnDrawing()
+  {
+    CFxAPI::SetActive(nullptr);
+    api.SetDocument(nullptr);
+  }
+  AddOnDrawing(const AddOnDrawing&) = delete;
+  AddOnDrawing& operator=(const AddOnDrawing&) = delete;
+
+  EngineDatabaseScope engine;
+  RecordingServices services;
+  DrawingOnlyDocument document;
+  CKVTWrapper api;
+};
+
+class AddOnInterfaceTest : public ::testing::Test, protected AddOnDrawing
+{
+};

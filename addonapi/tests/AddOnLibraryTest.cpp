@@ -1,0 +1,183 @@
+// Add-on libraries built with gcc against kvt.h, loaded into a document's LISP engine: the
+// example's functions and commands come and go with it, it hears notifications while loaded
+// and nothing after, and the library is unmapped when it is unloaded. Broken libraries are
+// refused with their reason and leave nothing loaded.
+#include "AddOnInterfaceFixture.h"
+#include "CFxAppInfoImpl.h"
+#include "CFxLISPEngineImpl.h"
+#include "CFxLISPKernel.h"
+#include "KVTChains.h"
+
+#include <QFile>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <dlfcn.h>
+
+namespace {
+
+const QString kAddOns = QStringLiteral(VX_ADDON_DIR);
+
+// The kernel a document gives its engine, keeping the commands defined and undefined.
+class RecordingKernel : public CFxLISPKernel
+{
+public:
+  CFxDocument* document = nullptr;
+  CFxLISPEngine* engine = nullptr;
+  QStringList commands;
+
+  int UndefineBuiltInCommand(const wchar_t*, short) override { return -1; }
+  int DefineCommand(const wchar_t* name, int) override
+  {
+    commands << QString::fromWCharArray(name);
+    return 0;
+  }
+  int UndefineCommand(const wchar_t* name) override { return commands.removeAll(QString::fromWCharArray(name)) ? 0 : -1; }
+  int SetCommandHelp(const wchar_t*, const wchar_t*, const CFxString&) override { return -1; }
+  void* LoadLibrary(const wchar_t*) override { return nullptr; }
+  short GetErrno() override { return 0; }
+  void SetErrno(short) override {}
+  CFxLISPEngine* GetEngine() override { return engine; }
+  void* GetAddOnApi() override { return nullptr; }
+  CFxDocument* GetDocument() const override { return document; }
+};
+
+class LispDocument : public DrawingOnlyDocument
+{
+public:
+  RecordingKernel* kernel = nullptr;
+  CFxLISPKernel* GetLISPKernel() override { return kernel; }
+};
+
+class AddOnLibraryTest : public ::testing::Test
+{
+protected:
+  void SetUp() override
+  {
+    ASSERT_TRUE(logDir.isValid());
+    log = logDir.filePath(QStringLiteral("heard.log"));
+    qputenv("KVT_EXAMPLE_LOG", QFile::encodeName(log));
+    document.database = EngineDatabaseScope::newDatabase();
+    kernel.document = &document;
+    kernel.engine = &lisp;
+    document.kernel = &kernel;
+    lisp.SetKernel(&kernel);
+    api.SetDocument(&document);
+    CFxAPI::SetActive(&api);
+  }
+  void TearDown() override
+  {
+    CFxAPI::SetActive(nullptr);
+    api.SetDocument(nullptr);
+    qunsetenv("KVT_EXAMPLE_LOG");
+  }
+
+  QString Evaluate(const QString& expression)
+  {
+    OdResBufPtr result;
+    lisp.Evaluate(CFxString(expression), result, true);
+    if (result.isNull())
+      return QStringLiteral("none");
+    if (result->restype() == OdResBuf::kRtDouble)
+      return QString::number(result->getDouble());
+    return QString::number(result->restype());
+  }
+  QStringList Heard() const
+  {
+    QFile file(log);
+    if (!file.open(QIODevice::ReadOnly))
+      return {};
+    return QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+  }
+  static bool Mapped(const QString& path)
+  {
+    void* handle = dlopen(QFile::encodeName(path).constData(), RTLD_NOW | RTLD_NOLOAD);
+    if (handle)
+      dlclose(handle);
+    return handle != nullptr;
+  }
+
+  EngineDatabaseScope engineScope;
+  RecordingServices services;
+  QTemporaryDir logDir;
+  QString log;
+  LispDocument document;
+  RecordingKernel kernel;
+  CFxLISPEngineImpl lisp;
+  CKVTWrapper api;
+};
+
+} // namespace
+
+TEST_F(AddOnLibraryTest, TheExampleDefinesItsFunctionsHearsWhileLoadedAndGoesWhenUnloaded)
+{
+  const QString example = kAddOns + QStringLiteral("/kvt_example.so");
+  CFxString error;
+  ASSERT_TRUE(lisp.LoadAddOn(CFxString(example), error)) << error.toQString().toStdString();
+  EXPECT_TRUE(Mapped(example));
+  EXPECT_EQ(kernel.commands, (QStringList{QStringLiteral("HELLO"), QStringLiteral("STEPLINE")}));
+  EXPECT_EQ(Evaluate(QStringLiteral("(example-twice 21)")), QStringLiteral("42"));
+  EXPECT_EQ(Evaluate(QStringLiteral("(example-twice 1.25)")), QStringLiteral("2.5"));
+
+  // The engine lists the file; notifications reach the library's 8-bit entry.
+  kvt_resbufW* files = nullptr;
+  ASSERT_EQ(lisp.ListAddOnFiles(&files), KVT_RESULT_OK);
+  ASSERT_NE(files, nullptr);
+  EXPECT_EQ(KVTChain::Text(files), QFileInfo(example).canonicalFilePath());
+  KVTChain::Free(files);
+  api.NotifyApplications(KVT_MSG_COMMAND_START, u"HELLO");
+  api.NotifyApplicationsCode(KVT_MSG_COMMAND_END, 5000);
+  api.NotifyApplications(KVT_MSG_ENTITY_MODIFIED, nullptr);
+  api.NotifyApplications(KVT_MSG_END_ATTACH, u"");
+  EXPECT_EQ(Heard(), (QStringList{"10 HELLO", "11 5000", "9", "16 "}));
+
+  ASSERT_TRUE(lisp.UnloadAddOn(CFxString(example)));
+  EXPECT_FALSE(Mapped(example));
+  EXPECT_TRUE(kernel.commands.isEmpty());
+  EXPECT_EQ(Evaluate(QStringLiteral("(example-twice 21)")), QStringLiteral("-5001"));
+  api.NotifyApplications(KVT_MSG_COMMAND_START, u"LINE");
+  EXPECT_EQ(Heard().size(), 4);
+  EXPECT_FALSE(lisp.UnloadAddOn(CFxString(example)));
+}
+
+TEST_F(AddOnLibraryTest, BrokenLibrariesAreRefusedWithTheirReason)
+{
+  QTemporaryDir dir;
+  const QString text = dir.filePath(QStringLiteral("notes.so"));
+  QFile file(text);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write("not a library\n");
+  file.close();
+  struct Case
+  {
+    QString path;
+    QString reason;
+  };
+  const Case cases[] = {
+    {kAddOns + QStringLiteral("/kvt_no_entry.so"), QStringLiteral("it has no kvt_entry function")},
+    {kAddOns + QStringLiteral("/kvt_refuses.so"), QStringLiteral("it refused to load (its entry answered -5001)")},
+    {kAddOns + QStringLiteral("/kvt_unresolved.so"), QStringLiteral("kvt_function_that_does_not_exist")},
+    {text, QStringLiteral("notes.so")},
+    {dir.filePath(QStringLiteral("missing.so")), QStringLiteral("the file does not exist")},
+  };
+  for (const Case& c : cases) {
+    CFxString error;
+    EXPECT_FALSE(lisp.LoadAddOn(CFxString(c.path), error)) << c.path.toStdString();
+    EXPECT_TRUE(error.toQString().contains(c.reason)) << error.toQString().toStdString();
+    EXPECT_FALSE(Mapped(c.path)) << c.path.toStdString();
+  }
+  kvt_resbufW* files = nullptr;
+  EXPECT_EQ(lisp.ListAddOnFiles(&files), KVT_RESULT_OK);
+  EXPECT_EQ(files, nullptr);
+  EXPECT_TRUE(kernel.commands.isEmpty());
+}
+
+TEST_F(AddOnLibraryTest, AWindowsLibraryFromOlderSettingsFailsWithAMessage)
+{
+  CFxAppInfoImpl record{CFxString(QStringLiteral("/opt/old/tools.dll"))};
+  EXPECT_EQ(record.GetType(), CFxAppInfo::kDll);
+  EXPECT_FALSE(record.Load(&document));
+  EXPECT_EQ(record.GetState(), 4);
+  EXPECT_TRUE(services.printed.join(QString()).contains(QStringLiteral("is a Windows library")))
+    << services.printed.join(u'|').toStdString();
+}

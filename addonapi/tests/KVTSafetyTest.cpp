@@ -1,0 +1,171 @@
+// What an add-on hands the interface is untrusted: one table of hostile calls, each with what
+// the interface must answer, and that nothing it did not hand out was freed.
+#include "AddOnInterfaceFixture.h"
+#include "KVTChains.h"
+#include "KVTMemory.h"
+#include "KVTNames.h"
+#include "KVTText.h"
+#include "OdDbBlockTableRecord.h"
+#include "OdDbLine.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <string>
+
+namespace {
+
+using SafetyTest = AddOnInterfaceTest;
+
+struct Case
+{
+  const char* what;
+  std::function<int()> call;
+  int expected;
+};
+
+} // namespace
+
+TEST_F(SafetyTest, HostileCallsAreRefused)
+{
+  static kvt_resbufW onStack{};
+  const Case cases[] = {
+    {"a node on the add-on's stack is not freed", [] { return kvt_FreeListW(&onStack); }, KVT_RESULT_ERROR},
+    {"a node of the add-on's own allocator is not freed",
+     [] {
+       auto* mine = static_cast<kvt_resbufW*>(std::calloc(1, sizeof(kvt_resbufW)));
+       const int result = kvt_FreeListW(mine);
+       std::free(mine);
+       return result;
+     },
+     KVT_RESULT_ERROR},
+    {"a chain freed twice is refused the second time",
+     [] {
+       kvt_resbufW* chain = kvt_NewResBufW(KVT_RT_SHORT);
+       kvt_FreeListW(chain);
+       return kvt_FreeListW(chain);
+     },
+     KVT_RESULT_ERROR},
+    {"an 8-bit node is not freed as a wide one",
+     [] {
+       kvt_resbufA* narrow = kvt_NewResBufA(KVT_RT_SHORT);
+       const int result = kvt_FreeListW(reinterpret_cast<kvt_resbufW*>(narrow));
+       kvt_FreeListA(narrow);
+       return result;
+     },
+     KVT_RESULT_ERROR},
+    {"a chain that loops is not copied",
+     [] {
+       kvt_resbufW* a = kvt_BuildList(KVT_RT_SHORT, 1, KVT_RT_SHORT, 2, 0);
+       a->next->next = a;
+       kvt_resbufW* copy = nullptr;
+       const int result = kvt_CopyListW(a, &copy);
+       a->next->next = nullptr;
+       kvt_FreeListW(a);
+       return copy ? 0 : result;
+     },
+     KVT_RESULT_ERROR},
+    {"a chain that loops is freed once, node by node",
+     [] {
+       kvt_resbufW* a = kvt_BuildList(KVT_RT_SHORT, 1, KVT_RT_SHORT, 2, 0);
+       a->next->next = a;
+       return kvt_FreeListW(a);
+     },
+     KVT_RESULT_ERROR},
+    {"a negative binary count is refused",
+     [] {
+       kvt_resbufW chunk{};
+       chunk.restype = 310;
+       chunk.value.binary.count = -4;
+       kvt_resbufW* copy = nullptr;
+       return kvt_CopyListW(&chunk, &copy);
+     },
+     KVT_RESULT_ERROR},
+    {"a null text in a node reads as empty",
+     [] {
+       kvt_resbufW text{};
+       text.restype = KVT_RT_STRING;
+       kvt_resbufA* narrow = kvt_ConvertToAChain(&text);
+       const int result = narrow && narrow->value.string == nullptr ? KVT_RESULT_OK : KVT_RESULT_ERROR;
+       kvt_FreeListA(narrow);
+       return result;
+     },
+     KVT_RESULT_OK},
+    {"a null out-pointer is refused before anything is done",
+     [] { return kvt_CopyListW(nullptr, nullptr); }, KVT_RESULT_ERROR},
+    {"a variable is not read into a null node", [] { return kvt_GetVariableA("CLAYER", nullptr); }, KVT_RESULT_ERROR},
+  };
+  const std::size_t live = KVTMemory::LiveCount();
+  for (const Case& c : cases)
+    EXPECT_EQ(c.call(), c.expected) << c.what;
+  EXPECT_EQ(KVTMemory::LiveCount(), live) << "blocks handed out and not freed, or freed that were not";
+
+  // Blocks and strings go back only as what they were handed out as.
+  char* text = kvt_AllocStringA(4);
+  kvt_FreeMemory(text);
+  kvt_FreeStringW(reinterpret_cast<char16_t*>(text));
+  EXPECT_EQ(KVTMemory::LiveCount(), live + 1);
+  kvt_FreeStringA(text);
+  kvt_FreeStringA(text);
+  EXPECT_EQ(KVTMemory::LiveCount(), live);
+}
+
+TEST_F(SafetyTest, EntityNamesOfAnotherDrawingOrAClosedOneNameNothing)
+{
+  OdDbLinePtr line = OdDbLine::createObject();
+  OdDbBlockTableRecordPtr space =
+    OdDbBlockTableRecord::cast(document.database->getModelSpaceId().safeOpenObject(OdDb::kForWrite).get());
+  const OdDbObjectId id = space->appendOdDbEntity(line.get());
+  kvt_name name;
+  KVTNames::NameOf(id, name);
+  EXPECT_NE(name[0], 0u);
+  OdDbObjectId found;
+  EXPECT_TRUE(KVTNames::Resolve(name, found, document.database.get()));
+  EXPECT_EQ(found, id);
+  // The same name asked for in another drawing, a forged generation, and after the drawing went.
+  CFxDatabaseImplPtr other = EngineDatabaseScope::newDatabase();
+  EXPECT_FALSE(KVTNames::Resolve(name, found, other.get()));
+  const kvt_name forged = {name[0], name[1] + 1};
+  EXPECT_FALSE(KVTNames::Resolve(forged, found, nullptr));
+  api.SetDocument(nullptr);
+  EXPECT_FALSE(KVTNames::Resolve(name, found, nullptr));
+}
+
+TEST_F(SafetyTest, OutputStaysWithinTheCallersBuffer)
+{
+  char buffer[8];
+  std::memset(buffer, 'x', sizeof buffer);
+  EXPECT_TRUE(KVTText::CopyOutA(QStringLiteral("abcdef"), buffer, 4));
+  EXPECT_STREQ(buffer, "abc");
+  EXPECT_EQ(buffer[4], 'x');
+  EXPECT_FALSE(KVTText::CopyOutA(QStringLiteral("abc"), buffer, 0));
+  EXPECT_FALSE(KVTText::CopyOutA(QStringLiteral("abc"), nullptr, 8));
+  char16_t wide[3];
+  EXPECT_TRUE(KVTText::CopyOutW(QStringLiteral("abc"), wide, 3));
+  EXPECT_EQ(std::u16string(wide), u"ab");
+}
+
+TEST_F(SafetyTest, AddOnTextReachesTheCommandWindowEncodedAndIsNoFormat)
+{
+  struct Case
+  {
+    const char* what;
+    std::function<void()> print;
+    QString shown;
+  };
+  int written = 0;
+  const Case cases[] = {
+    {"print, wide", [] { kvt_PrintW(u"<b>&"); }, QStringLiteral("&lt;b&gt;&amp;")},
+    {"print, 8-bit", [] { kvt_PrintA("<i>"); }, QStringLiteral("&lt;i&gt;")},
+    {"printf, 8-bit", [] { kvt_PrintfA("%s|%d", "<x>", 5); }, QStringLiteral("&lt;x&gt;|5")},
+    {"printf, wide", [] { kvt_PrintfW(u"%ls %s %5.1f", u"<y>", u"z", 2.25); }, QStringLiteral("&lt;y&gt; z   2.2")},
+    {"%n writes nothing", [&written] { kvt_PrintfA("ab%n", &written); }, QStringLiteral("ab")},
+    {"an error line without a text", [] { kvt_ErrorMessageW(nullptr); }, QStringLiteral("***** ERROR *****\n")},
+  };
+  for (const Case& c : cases) {
+    services.printed.clear();
+    c.print();
+    EXPECT_EQ(services.printed.join(QString()), c.shown) << c.what;
+  }
+  EXPECT_EQ(written, 0);
+}

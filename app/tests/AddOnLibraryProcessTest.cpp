@@ -1,0 +1,123 @@
+// An add-on library in C, built with gcc against kvt.h alone, used from a start-up script of
+// the whole program: ADDONLOAD loads it, its HELLO draws a line at the elevation with one call
+// and its LISP function gives LISP a value; ezdxf reads the line from the saved drawing. It hears the commands and the save while loaded
+// and nothing after ADDONUNLOAD, when its commands are unknown. Broken libraries are each
+// reported once and the script goes on.
+#include "TestSupport.h"
+#include "VexilProcessSupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <gtest/gtest.h>
+
+using vxprocess::drawingSummary;
+using vxprocess::entitiesOf;
+using vxprocess::writeTextFile;
+
+namespace {
+
+const QString kAddOns = vxtest::binDir() + QStringLiteral("/../tests/addons");
+
+class AddOnLibraryProcess : public vxprocess::ScriptProcess
+{
+protected:
+  void SetUp() override
+  {
+    ScriptProcess::SetUp();
+    log = work.filePath(QStringLiteral("heard.log"));
+    QProcessEnvironment env = process.processEnvironment();
+    env.insert(QStringLiteral("KVT_EXAMPLE_LOG"), log);
+    process.setProcessEnvironment(env);
+  }
+  QStringList heard() const
+  {
+    QFile file(log);
+    if (!file.open(QIODevice::ReadOnly))
+      return {};
+    return QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+  }
+
+  QString log;
+};
+
+QString library(const QString& name)
+{
+  return QDir::cleanPath(kAddOns + QLatin1Char('/') + name);
+}
+
+} // namespace
+
+TEST_F(AddOnLibraryProcess, TheExampleDrawsGivesValuesAndHearsUntilUnloaded)
+{
+  const QString example = library(QStringLiteral("kvt_example.so"));
+  ASSERT_TRUE(QFile::exists(example)) << example.toStdString();
+  const QString drawing = work.filePath(QStringLiteral("hello.dxf"));
+  const QString script = work.filePath(QStringLiteral("hello.scr"));
+  ASSERT_TRUE(writeTextFile(script, QStringLiteral(
+    "(setvar \"ELEVATION\" 2.5)\n"
+    "ADDONLOAD \"%1\"\n"
+    "HELLO\n"
+    "(princ (strcat \"TWICE=\" (rtos (example-twice 21) 2 1)))\n"
+    "SAVEAS \"%2\"\n"
+    "ADDONUNLOAD \"%1\"\n"
+    "(command \"HELLO\")\n"
+    "(princ (if c:hello \"STILL THERE\" \"GONE\"))\n"
+    "QUIT\n").arg(example, drawing)));
+  start(script);
+  EXPECT_EQ(finish(), 0) << printed();
+  EXPECT_TRUE((out + err).contains("Hello from an add-on library.")) << printed();
+  EXPECT_TRUE((out + err).contains("TWICE=42.0")) << printed();
+  const QStringList lines = entitiesOf(drawingSummary(drawing));
+  EXPECT_EQ(lines, QStringList{QStringLiteral("LINE 0 0,0 10,5")});
+  // Its two 2D points lie at the elevation.
+  QProcess py;
+  py.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"),
+                                      QStringLiteral("import ezdxf,sys\n"
+                                                     "for e in ezdxf.readfile(sys.argv[1]).modelspace().query('LINE'):\n"
+                                                     "    print(e.dxf.start.z, e.dxf.end.z)\n"),
+                                      drawing});
+  ASSERT_TRUE(py.waitForFinished(30000));
+  EXPECT_EQ(QString::fromUtf8(py.readAllStandardOutput()).trimmed(), QStringLiteral("2.5 2.5"))
+    << py.readAllStandardError().toStdString();
+
+  const QStringList messages = heard();
+  const QString all = messages.join(u'|');
+  // Around HELLO: its start (10) and, after the LINE it ran, its end (11); around the save:
+  // 4 and 5 with the file.
+  const int hello = messages.indexOf(QStringLiteral("10 HELLO"));
+  ASSERT_GE(hello, 0) << all.toStdString();
+  EXPECT_TRUE(messages.mid(hello).contains(QStringLiteral("11 5000"))) << all.toStdString();
+  EXPECT_TRUE(all.contains(QStringLiteral("4 ")) && all.contains(QStringLiteral("5 "))) << all.toStdString();
+  // Nothing after the unload: the last thing heard is the start of ADDONUNLOAD.
+  EXPECT_EQ(messages.last(), QStringLiteral("10 ADDONUNLOAD")) << all.toStdString();
+  // Its command and functions went with it.
+  EXPECT_TRUE((out + err).contains("Unrecognized command HELLO")) << printed();
+  EXPECT_TRUE((out + err).contains("GONE")) << printed();
+}
+
+TEST_F(AddOnLibraryProcess, BrokenLibrariesAreReportedOnceEach)
+{
+  const QString notALibrary = work.filePath(QStringLiteral("notes.so"));
+  ASSERT_TRUE(writeTextFile(notALibrary, QStringLiteral("not a library\n")));
+  const QString windows = work.filePath(QStringLiteral("tools.dll"));
+  ASSERT_TRUE(writeTextFile(windows, QStringLiteral("MZ\n")));
+  const QStringList broken{library(QStringLiteral("kvt_no_entry.so")), library(QStringLiteral("kvt_refuses.so")),
+                           library(QStringLiteral("kvt_unresolved.so")), notALibrary, windows};
+  QString lines;
+  for (const QString& file : broken)
+    lines += QStringLiteral("ADDONLOAD \"%1\"\n").arg(file);
+  const QString script = work.filePath(QStringLiteral("broken.scr"));
+  ASSERT_TRUE(writeTextFile(script, lines + QStringLiteral("(princ \"DONE\")\nQUIT\n")));
+  start(script);
+  EXPECT_EQ(finish(), 0) << printed();
+  const QString output = QString::fromUtf8(out + err);
+  for (const QString& file : broken)
+    EXPECT_EQ(output.count(QStringLiteral("Cannot load the add-on library %1:").arg(file)), 1) << file.toStdString() << "\n"
+                                                                                              << printed();
+  EXPECT_TRUE(output.contains(QStringLiteral("it has no kvt_entry function"))) << printed();
+  EXPECT_TRUE(output.contains(QStringLiteral("refused to load"))) << printed();
+  EXPECT_TRUE(output.contains(QStringLiteral("kvt_function_that_does_not_exist"))) << printed();
+  EXPECT_TRUE(output.contains(QStringLiteral("is a Windows library"))) << printed();
+  EXPECT_TRUE(output.contains(QStringLiteral("DONE"))) << printed();
+}

@@ -1,0 +1,203 @@
+#include "CFxAcadApplication.h"
+
+#include "CFxAcadDocument.h"
+#include "CFxAcadDocuments.h"
+#include "CFxAppInfo.h"
+#include "CFxAutomationValues.h"
+#include "CFxApplications.h"
+#include "CFxDBusServer.h"
+#include "CFxDocument.h"
+#include "CFxDocumentManager.h"
+#include "CFxDrawingView.h"
+#include "CFxMainFrame.h"
+#include "CFxSystemServices.h"
+#include "OdRxDynamicLinker.h"
+#include "OdSysVarInfo.h"
+
+#include <QCoreApplication>
+#include <QRect>
+#include <QDBusObjectPath>
+#include <QTimer>
+#include <QWidget>
+
+namespace {
+
+CFxAcadApplication* g_default = nullptr;
+
+QString tr(const char* text)
+{
+  return QCoreApplication::translate("CFxAcadApplication", text);
+}
+
+QWidget* mainWindow()
+{
+  CFxSystemServices* services = GetFxSystemServices();
+  CFxMainFrame* frame = services ? services->GetMainFrame() : nullptr;
+  QWidget* window = frame ? frame->GetMainWindow() : nullptr;
+  if (!window)
+    CFxAutomationError::Throw(CFxAutomationError::kFailed, tr("The main window does not exist."));
+  return window;
+}
+
+CFxDocumentManager* documentManager()
+{
+  CFxSystemServices* services = GetFxSystemServices();
+  return services ? services->GetDocumentManager() : nullptr;
+}
+
+} // namespace
+
+QVariant CFxAcadApplication::PathOf(const CFxAutomationObject* object)
+{
+  return QVariant::fromValue(QDBusObjectPath(object ? object->Path() : QStringLiteral("/")));
+}
+
+CFxAcadApplication* CFxAcadApplication::GetAcadApplicationObject()
+{
+  return g_default;
+}
+
+CFxAcadApplication::CFxAcadApplication(CFxDBusServer* server, bool isDefault)
+    : CFxAutomationObject(server, QString::fromLatin1(kInterface), QStringLiteral("Application"))
+    , m_isDefault(isDefault)
+    , m_events(*this)
+{
+  if (isDefault) {
+    SetFixedPath(QString::fromLatin1(kDefaultPath));
+    g_default = this;
+  }
+  m_documents = std::make_unique<CFxAcadDocuments>(server, this);
+  if (GetFxSystemServices())
+    m_events.Attach();
+  Define();
+}
+
+CFxAcadApplication::~CFxAcadApplication()
+{
+  m_events.Detach();
+  // The collection takes its wrappers down with it; only this object's own field is cleared.
+  m_documents.reset();
+  if (g_default == this)
+    g_default = nullptr;
+}
+
+CFxDocument* CFxAcadApplication::ActiveDocument() const
+{
+  CFxDocumentManager* manager = documentManager();
+  return manager ? manager->GetActiveDocument() : nullptr;
+}
+
+QVariant CFxAcadApplication::ActiveDocumentText(const char* property) const
+{
+  // Without a drawing the names are empty (a text, never an unwritten one).
+  CFxAcadDocument* document = m_documents->WrapperOf(ActiveDocument());
+  if (!document)
+    return QString();
+  return document->FileNameProperty(property);
+}
+
+void CFxAcadApplication::Define()
+{
+  Property("Visible", [] { return QVariant(mainWindow()->isVisible()); },
+           [](const QVariant& v) { mainWindow()->setVisible(v.toBool()); });
+  Property("Name", [this] { return ActiveDocumentText("Name"); });
+  Property("FullName", [this] { return ActiveDocumentText("FullName"); });
+  Property("Path", [this] { return ActiveDocumentText("Path"); });
+  Property("Caption", [] { return QVariant(mainWindow()->windowTitle().left(1022)); });
+  Property("Application", [] { return PathOf(g_default); });
+  Property(
+      "ActiveDocument", [this] { return PathOf(m_documents->WrapperOf(ActiveDocument())); },
+      [this](const QVariant& v) {
+        CFxDocument* document = m_documents->DocumentOf(v.toString());
+        if (!document)
+          CFxAutomationError::Throw(CFxAutomationError::kFailed,
+                                    tr("%1 is not a document of this application.").arg(v.toString()));
+        documentManager()->SetActiveDocument(document);
+      });
+  auto geometry = [](auto read, auto write) {
+    return std::make_pair([read] { return QVariant(read(mainWindow()->frameGeometry())); },
+                          [write](const QVariant& v) {
+                            QWidget* w = mainWindow();
+                            QRect r = w->frameGeometry();
+                            write(r, v.toInt());
+                            w->move(r.topLeft());
+                            w->resize(w->size() + (r.size() - w->frameGeometry().size()));
+                          });
+  };
+  auto height = geometry([](const QRect& r) { return r.height(); }, [](QRect& r, int v) { r.setHeight(v); });
+  Property("Height", height.first, height.second);
+  auto width = geometry([](const QRect& r) { return r.width(); }, [](QRect& r, int v) { r.setWidth(v); });
+  Property("Width", width.first, width.second);
+  auto left = geometry([](const QRect& r) { return r.left(); }, [](QRect& r, int v) { r.moveLeft(v); });
+  Property("WindowLeft", left.first, left.second);
+  auto top = geometry([](const QRect& r) { return r.top(); }, [](QRect& r, int v) { r.moveTop(v); });
+  Property("WindowTop", top.first, top.second);
+  // The user's default locale: the program has no other locale number.
+  Property("LocaleId", [] { return QVariant(0x400); });
+  Property("Version", [] {
+    OdSysVarInfoPtr info = odSysVarInfo(OdString(u"ACADVER"));
+    if (info.isNull())
+      CFxAutomationError::Throw(CFxAutomationError::kFailed, tr("The variable ACADVER is not registered."));
+    OdResBufPtr value = info->getValue(nullptr);
+    return QVariant(value.isNull() ? QString() : value->getString().qstr());
+  });
+  Property("Documents", [this] { return PathOf(m_documents.get()); });
+  Property(
+      "WindowState", [] { return QVariant(CFxAutomationValues::WindowState(mainWindow())); },
+      [](const QVariant& v) { CFxAutomationValues::SetWindowState(mainWindow(), v.toInt()); });
+  Property("HWND", [] { return QVariant(int(qint32(mainWindow()->winId()))); });
+
+  On("Quit", [](CFxAutomationCall&) {
+    QWidget* w = mainWindow();
+    // After the answer has gone: closing ends the event loop.
+    QTimer::singleShot(0, w, [w] { w->close(); });
+  });
+  On("ListArx", [](CFxAutomationCall& call) {
+    QStringList names;
+    if (CFxApplications* apps = GetFxSystemServices() ? GetFxSystemServices()->GetApplications() : nullptr) {
+      for (int i = 0; i < apps->GetCount(); ++i) {
+        CFxAppInfo* app = apps->GetAt(i);
+        names << ((app && app->GetType() == 1) ? app->GetFile().toQString() : QString());
+      }
+    }
+    call.out << names;
+  });
+  On("ListDrx", [](CFxAutomationCall& call) {
+    // The engine's loaded modules whose file has the extension ".tx", in the linker's order.
+    QStringList names;
+    if (OdRxDynamicLinker* linker = odrxDynamicLinker()) {
+      const OdStringArray loaded = linker->loadedModuleNames();
+      for (unsigned i = 0; i < loaded.size(); ++i) {
+        if (loaded[i].qstr().endsWith(QLatin1String(".tx"), Qt::CaseInsensitive))
+          names << loaded[i].qstr();
+      }
+    }
+    call.out << names;
+  });
+  On("LoadArx", [this](CFxAutomationCall& call) {
+    CFxApplications* apps = GetFxSystemServices() ? GetFxSystemServices()->GetApplications() : nullptr;
+    if (!apps || !apps->LoadApplication(ActiveDocument(), CFxString(call.in.value(0).toString())))
+      CFxAutomationError::Throw(CFxAutomationError::kFailed, tr("%1 could not be loaded.").arg(call.in.value(0).toString()));
+  });
+  On("UnloadArx", [this](CFxAutomationCall& call) {
+    CFxApplications* apps = GetFxSystemServices() ? GetFxSystemServices()->GetApplications() : nullptr;
+    if (!apps || !apps->UnloadApplication(ActiveDocument(), CFxString(call.in.value(0).toString())))
+      CFxAutomationError::Throw(CFxAutomationError::kFailed, tr("%1 is not loaded.").arg(call.in.value(0).toString()));
+  });
+  On("Update", [](CFxAutomationCall&) {
+    CFxDocumentManager* manager = documentManager();
+    for (unsigned short i = 0; manager && i < manager->GetDocumentCount(); ++i) {
+      if (CFxDocument* d = manager->GetDocument(i))
+        if (CFxDrawingView* view = d->GetDrawingView())
+          view->Regenerate();
+    }
+  });
+
+  const QString notOffered = tr("This member is not offered by Vexil.");
+  for (const char* name : { "Zoom", "LoadDVB", "UnloadDVB", "Eval", "RunMacro", "GetAcadState", "Get.VBE" })
+    Unsupported(name, notOffered);
+  const QString later = tr("This member's objects are not served on the bus yet.");
+  for (const char* name : { "Get.Preferences", "Get.MenuGroups", "Get.MenuBar", "GetInterfaceObject", "StatusId" })
+    Unsupported(name, later);
+  DefineZooms();
+}

@@ -1,0 +1,135 @@
+// The application's zooms: they act on the view of the active document's drawing. Each answers
+// whether it zoomed: false when there is no active document of this application or its drawing
+// has no view.
+#include "CFxAcadApplication.h"
+#include "CFxAcadDocuments.h"
+#include "CFxDBusValue.h"
+#include "CFxDocument.h"
+#include "CFxDocumentManager.h"
+#include "CFxDrawingView.h"
+#include "CFxSystemServices.h"
+#include "OdDbDatabase.h"
+#include "CFxDatabase.h"
+#include "VariantPoints.h"
+
+#include <QCoreApplication>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// Boxes are fitted with this margin factor.
+constexpr double kMargin = 1.02;
+
+QString tr(const char* text)
+{
+  return QCoreApplication::translate("CFxAcadApplication", text);
+}
+
+OdGePoint3d pointOf(const QVariant& value, const char* what)
+{
+  VARIANT v;
+  HRESULT hr = CFxDBusValue::FromDBus(value, v);
+  OdGePoint3d point;
+  if (SUCCEEDED(hr))
+    hr = VariantToPoint3d(v, point);
+  VariantClear(&v);
+  CFxAutomationError::ThrowIfFailed(hr, tr("%1 is not a point (an array of three doubles or \"x,y,z\").")
+                                            .arg(QString::fromLatin1(what)));
+  return point;
+}
+
+// Shows the box with the margin, in the shape of the view.
+bool fit(CFxDrawingView* view, double minX, double minY, double maxX, double maxY)
+{
+  OdGePoint2d center;
+  double width = 0, height = 0;
+  view->GetShownArea(center, width, height);
+  const double w = std::abs(maxX - minX), h = std::abs(maxY - minY);
+  const double aspect = height > 0 ? width / height : 1.0;
+  double shown = std::max(h, aspect > 0 ? w / aspect : w) * kMargin;
+  if (!(shown > 0) || !std::isfinite(shown))
+    shown = height;
+  return view->ShowArea(OdGePoint2d((minX + maxX) / 2, (minY + maxY) / 2), shown);
+}
+
+} // namespace
+
+void CFxAcadApplication::DefineZooms()
+{
+  // The view of the active document, or null (the call then answers false).
+  auto activeView = [this]() -> CFxDrawingView* {
+    CFxSystemServices* services = GetFxSystemServices();
+    CFxDocumentManager* manager = services ? services->GetDocumentManager() : nullptr;
+    CFxDocument* document = manager ? manager->GetActiveDocument() : nullptr;
+    if (!document || !m_documents->WrapperOf(document))
+      return nullptr;
+    return document->GetDrawingView();
+  };
+  auto extents = [activeView](CFxAutomationCall& call, bool always) {
+    CFxDrawingView* view = activeView();
+    CFxDocument* document = view ? ACTIVE_DOCUMENT() : nullptr;
+    CFxDatabase* db = document ? document->GetFxDatabase() : nullptr;
+    if (!db) {
+      call.out << false;
+      return;
+    }
+    db->updateExt();
+    const OdGePoint3d min = db->getEXTMIN(), max = db->getEXTMAX();
+    const bool any = min.x <= max.x && min.y <= max.y;
+    if (!any && !always) {
+      call.out << true;
+      return;
+    }
+    if (any) {
+      fit(view, min.x, min.y, max.x, max.y);
+    } else {
+      const OdGePoint2d lmin = db->getLIMMIN(), lmax = db->getLIMMAX();
+      fit(view, lmin.x, lmin.y, lmax.x, lmax.y);
+    }
+    call.out << true;
+  };
+  On("ZoomExtents", [extents](CFxAutomationCall& call) { extents(call, false); });
+  On("ZoomAll", [extents](CFxAutomationCall& call) { extents(call, true); });
+  On("ZoomCenter", [activeView](CFxAutomationCall& call) {
+    const OdGePoint3d center = pointOf(call.in.value(0), "Center");
+    const double magnify = call.in.value(1).toDouble();
+    if (!(magnify > 0) || !std::isfinite(magnify))
+      CFxAutomationError::Throw(CFxAutomationError::kInvalidArgs, tr("Magnify must be a positive height."));
+    CFxDrawingView* view = activeView();
+    if (view)
+      view->ShowArea(OdGePoint2d(center.x, center.y), magnify);
+    call.out << (view != nullptr);
+  });
+  On("ZoomScaled", [activeView](CFxAutomationCall& call) {
+    const double scale = call.in.value(0).toDouble();
+    const int type = call.in.value(1).toInt();
+    if (type == 1 || type == 2)
+      CFxAutomationError::Throw(CFxAutomationError::kNotSupported, tr("Only absolute scaled zooms (type 0) are offered."));
+    if (type != 0)
+      CFxAutomationError::Throw(CFxAutomationError::kInvalidArgs, tr("%1 is not a scaled zoom type.").arg(type));
+    if (!(scale > 0) || !std::isfinite(scale))
+      CFxAutomationError::Throw(CFxAutomationError::kInvalidArgs, tr("The scale must be positive."));
+    CFxDrawingView* view = activeView();
+    if (view) {
+      OdGePoint2d center;
+      double width = 0, height = 0;
+      view->GetShownArea(center, width, height);
+      view->ShowArea(center, height / scale);
+    }
+    call.out << (view != nullptr);
+  });
+  On("ZoomWindow", [activeView](CFxAutomationCall& call) {
+    const OdGePoint3d a = pointOf(call.in.value(0), "LowerLeft");
+    const OdGePoint3d b = pointOf(call.in.value(1), "UpperRight");
+    CFxDrawingView* view = activeView();
+    if (view)
+      fit(view, std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y));
+    call.out << (view != nullptr);
+  });
+  const QString noHistory = tr("The view keeps no history and no render modes that automation could reach.");
+  Unsupported("ZoomPrevious", noHistory);
+  Unsupported("SetShadeMode", noHistory);
+  Unsupported("ZoomPickWindow", tr("Picking a window for a client is not offered yet."));
+}

@@ -1,0 +1,97 @@
+#pragma once
+// CFxAcadDocument: one open drawing on the bus (interface org.vexil.Vexil.Document). Made by
+// its documents collection when the document manager reports the document created and taken
+// down when the document is destroyed, so a closed drawing's path answers UnknownObject. It
+// names the drawing's file, runs command text in the document, reads and sets system
+// variables, saves and closes, and is the source of the document's events.
+//
+// The drawing-object members of the database (model space, tables, dictionaries...) belong to
+// the engine's drawing-object automation library, which this engine does not have: they answer
+// Failed saying so. Drawing objects that the document itself names (active layer, styles,
+// layout) travel as their handles in hexadecimal text.
+#include "CFxAcadDocumentEvents.h"
+#include "CFxAutomationObject.h"
+#include "OdResBuf.h"
+#include "OleAuto.h"
+
+class CFxAcadDocuments;
+class CFxDatabase;
+class CFxDocument;
+
+// The save-as types a client names (enumeration values as the model has them).
+enum AcSaveAsType {
+  acUnknown = -1,
+  acR09_dxf = -5,
+  acR10_dxf = -4,
+  acR12_dwg = -3,
+  acR12_dxf = 1,
+  acR13_dwg = 4,
+  acR13_dxf = 5,
+  acR14_dwg = 8,
+  acR14_dxf = 9,
+  acR15_dwg = 12,
+  ac2000_dwg = 12,
+  acR15_dxf = 13,
+  ac2000_dxf = 13,
+  acR15_Template = 14,
+  ac2000_Template = 14,
+  acR18_dwg = 24,
+  ac2004_dwg = 24,
+  acR18_dxf = 25,
+  ac2004_dxf = 25,
+  acR18_Template = 26,
+  ac2004_Template = 26,
+  ac2007_dwg = 36,
+  ac2007_dxf = 37,
+  ac2007_Template = 38,
+  ac2010_dwg = 48,
+  ac2010_dxf = 49,
+  ac2010_Template = 50,
+  acNative = 50,
+};
+
+class CFxAcadDocument : public CFxAutomationObject
+{
+public:
+  static constexpr const char* kInterface = "org.vexil.Vexil.Document";
+
+  CFxAcadDocument(CFxDBusServer* server, CFxAcadDocuments* collection);
+  ~CFxAcadDocument() override;
+
+  // Attaches the object to a document (events heard) or detaches it (null).
+  void SetDocument(CFxDocument* document);
+  CFxDocument* Document() const { return m_document; }
+  CFxAcadDocuments* Collection() const { return m_collection; }
+
+  // The native handle of the document's window, as a 32-bit value.
+  qint32 GetDocumentWindowHandle() const;
+  // The database object of the engine's drawing-object automation library for the drawing.
+  // This engine has no such library, so there is none: the database members answer Failed.
+  void* GetEngineDatabase() const { return nullptr; }
+
+  // "FullName", "Name" or "Path" of the drawing's file.
+  QVariant FileNameProperty(const char* property) const;
+
+  // The file type and DWG version a save-as type writes; false for none of the table (the
+  // drawing's own version is used then).
+  static bool SaveAsTypeToFileFormat(int saveAsType, int& fileType, int& version);
+
+  // A variable's value as a VARIANT (GetVariable): 16-bit and 8-bit integers VT_I2, 32-bit
+  // VT_I4, reals and angles VT_R8, booleans VT_BOOL, texts VT_BSTR, points arrays of doubles.
+  static void VariableToVariant(const OdResBuf& value, VARIANT& out, const QString& name);
+  // The value to set a variable of the current type to (SetVariable): converted to the
+  // variable's number type, then integers narrowed to the smallest type that holds them
+  // unchanged (a 32-bit value to 16 bits; a 16-bit value, never one just narrowed, to 8 bits).
+  static OdResBufPtr VariantToVariable(VARIANT& value, int currentType, const QString& name);
+
+private:
+  void Define();
+  void DefineVariables();
+  void DefineFiles();
+  CFxDatabase* Database() const;
+  CFxDocument* Attached() const;
+
+  CFxAcadDocuments* m_collection;
+  CFxDocument* m_document = nullptr;
+  CFxAcadDocumentEvents m_events;
+};

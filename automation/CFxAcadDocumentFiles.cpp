@@ -1,0 +1,148 @@
+// The document's files: Save, SaveAs, Close, and Open and New through its collection.
+#include "CFxAcadApplication.h"
+#include "CFxAcadDocument.h"
+#include "CFxAcadDocuments.h"
+#include "CFxAutomationValues.h"
+#include "CFxDatabase.h"
+#include "CFxDocument.h"
+#include "CFxDocumentManager.h"
+#include "CFxDrawingView.h"
+#include "CFxFileData.h"
+#include "CFxSystemServices.h"
+#include "OdDb.h"
+
+#include <QCoreApplication>
+
+#include <memory>
+
+namespace {
+
+QString tr(const char* text)
+{
+  return QCoreApplication::translate("CFxAcadDocument", text);
+}
+
+struct SaveAsRow {
+  int type;
+  int fileType;
+  int version;
+};
+
+const SaveAsRow kSaveAsTypes[] = {
+  { acR09_dxf, CFxFileData::kDxf, 11 },      { acR10_dxf, CFxFileData::kDxf, 13 },
+  { acR12_dwg, CFxFileData::kDwg, OdDb::vAC12 }, { acR12_dxf, CFxFileData::kDxf, OdDb::vAC12 },
+  { acR13_dwg, CFxFileData::kDwg, OdDb::vAC13 }, { acR13_dxf, CFxFileData::kDxf, OdDb::vAC13 },
+  { acR14_dwg, CFxFileData::kDwg, OdDb::vAC14 }, { acR14_dxf, CFxFileData::kDxf, OdDb::vAC14 },
+  { acR15_dwg, CFxFileData::kDwg, OdDb::vAC15 }, { acR15_dxf, CFxFileData::kDxf, OdDb::vAC15 },
+  { acR15_Template, CFxFileData::kDwg, OdDb::vAC15 }, { acR18_dwg, CFxFileData::kDwg, OdDb::vAC18 },
+  { acR18_dxf, CFxFileData::kDxf, OdDb::vAC18 }, { acR18_Template, CFxFileData::kDwg, OdDb::vAC18 },
+  { ac2007_dwg, CFxFileData::kDwg, 27 },     { ac2007_dxf, CFxFileData::kDxf, 27 },
+  { ac2007_Template, CFxFileData::kDwg, 27 },
+};
+
+} // namespace
+
+bool CFxAcadDocument::SaveAsTypeToFileFormat(int saveAsType, int& fileType, int& version)
+{
+  for (const SaveAsRow& row : kSaveAsTypes) {
+    if (row.type == saveAsType) {
+      fileType = row.fileType;
+      version = row.version;
+      return true;
+    }
+  }
+  fileType = CFxFileData::kDwg;
+  return false;
+}
+
+void CFxAcadDocument::DefineFiles()
+{
+  On("Save", [this](CFxAutomationCall&) {
+    CFxDatabase* db = Database();
+    if (!db->Save(nullptr, true)) {
+      const CFxFileData* data = db->GetFileData();
+      CFxAutomationError::Throw(CFxAutomationError::kFailed,
+                                tr("The drawing %1 was not saved; its command line tells why.")
+                                    .arg(data ? data->GetPath().toQString() : QString()));
+    }
+  });
+
+  // Saves under the name in the type; the save events frame the save.
+  auto saveAs = [this](const QString& fileName, int saveAsType) {
+    CFxDatabase* db = Database();
+    if (fileName.isEmpty())
+      CFxAutomationError::Throw(CFxAutomationError::kInvalidArgs, tr("A file name is needed to save the drawing."));
+    int fileType = CFxFileData::kDwg;
+    int version = 0;
+    if (!SaveAsTypeToFileFormat(saveAsType, fileType, version))
+      version = int(db->originalFileVersion());
+    m_events.Proxy().Fire_BeginSave(fileName);
+    std::unique_ptr<CFxFileData> target(CFxFileData::Create(CFxString()));
+    target->SetFileType(CFxFileData::FileType(fileType));
+    target->SetDwgVersion(version);
+    target->SetPath(CFxString(fileName));
+    if (!db->Save(target.get(), true))
+      CFxAutomationError::Throw(CFxAutomationError::kFailed,
+                                tr("The drawing was not saved as %1; its command line tells why.").arg(fileName));
+    m_events.Proxy().Fire_EndSave(fileName);
+  };
+
+  On("SaveAs", [saveAs](CFxAutomationCall& call) {
+    CFxAutomationValues::AllowOptions(call, { "SaveAsType", "vSecurityParams" });
+    if (call.Option("vSecurityParams").isValid())
+      CFxAutomationError::Throw(CFxAutomationError::kNotSupported,
+                                tr("Security parameters cannot be given on the bus yet."));
+    saveAs(call.in.value(0).toString(), CFxAutomationValues::OptionalInt(call, "SaveAsType", acR15_dwg));
+  });
+
+  On("Close", [this, saveAs](CFxAutomationCall& call) {
+    CFxAutomationValues::AllowOptions(call, { "SaveChanges", "FileName" });
+    CFxDocument* document = Attached();
+    CFxDatabase* db = Database();
+    const bool saveChanges = CFxAutomationValues::OptionalBool(call, "SaveChanges", false);
+    const QString fileName = CFxAutomationValues::OptionalText(call, "FileName");
+    if (db->getDBMOD() != 0 && saveChanges) {
+      // A failed save keeps the drawing open.
+      if (!fileName.isEmpty()) {
+        saveAs(fileName, acUnknown);
+      } else if (!db->Save(nullptr, true)) {
+        CFxAutomationError::Throw(CFxAutomationError::kFailed,
+                                  tr("The drawing was not saved, so it stays open; its command line tells why."));
+      }
+    }
+    CFxSystemServices* services = GetFxSystemServices();
+    CFxDocumentManager* manager = services ? services->GetDocumentManager() : nullptr;
+    if (!manager)
+      CFxAutomationError::Throw(CFxAutomationError::kFailed, tr("There is no document manager."));
+    OdSmartPtr<CFxDocument> hold(document);
+    SetDocument(nullptr);
+    // The collection takes this object down when the manager reports the document destroyed.
+    manager->CloseDocument(document);
+  });
+
+  On("Open", [this](CFxAutomationCall& call) {
+    Attached();
+    CFxAutomationValues::AllowOptions(call, { "Password" });
+    const QString name = call.in.value(0).toString();
+    const QString password = CFxAutomationValues::OptionalText(call, "Password");
+    CFxDocumentManager* manager = GetFxSystemServices() ? GetFxSystemServices()->GetDocumentManager() : nullptr;
+    CFxDocument* opened = manager ? manager->OpenDocument(CFxString(name), nullptr, 0, OdString(password)) : nullptr;
+    CFxAcadDocument* wrapper = opened ? m_collection->WrapperOf(opened) : nullptr;
+    if (!wrapper)
+      CFxAutomationError::Throw(CFxAutomationError::kFailed, tr("The drawing %1 could not be opened.").arg(name));
+    if (CFxDrawingView* view = opened->GetDrawingView())
+      view->Redraw();
+    call.out << CFxAcadApplication::PathOf(wrapper);
+  });
+
+  On("New", [this](CFxAutomationCall& call) {
+    Attached();
+    const QString templateName = call.in.value(0).toString();
+    CFxDocumentManager* manager = GetFxSystemServices() ? GetFxSystemServices()->GetDocumentManager() : nullptr;
+    CFxDocument* made = manager ? manager->NewDocument(CFxString(templateName), 0, OdString(), CFxString()) : nullptr;
+    CFxAcadDocument* wrapper = made ? m_collection->WrapperOf(made) : nullptr;
+    if (!wrapper)
+      CFxAutomationError::Throw(CFxAutomationError::kFailed, tr("No new drawing was made."));
+    call.out << CFxAcadApplication::PathOf(wrapper);
+  });
+}

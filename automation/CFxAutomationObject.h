@@ -1,0 +1,67 @@
+#pragma once
+// CFxAutomationObject: one object of the automation model on the bus, at its own path with one
+// interface of the contract. Its members are handlers by name: "Name" for a method, "Get.Name"
+// and "Set.Name" for a property. The server calls them on the GUI thread after the gate and
+// after checking the arguments against the contract; a handler answers by filling the call's
+// out-values or by throwing CFxAutomationError. Every object holds one lock on the server
+// while it lives, as the class objects' clients expect.
+#include "CFxAutomationError.h"
+
+#include <QHash>
+#include <QString>
+#include <QVariant>
+#include <QVariantList>
+#include <QVariantMap>
+
+#include <functional>
+
+class CFxDBusServer;
+
+struct CFxAutomationCall
+{
+  QString sender;      // the caller's unique name
+  QVariantList in;     // the in-arguments, "v" unwrapped to their content
+  QVariantList out;    // the out-arguments to answer
+  // The trailing a{sv} of optional arguments, keyed by the arguments' names.
+  QVariantMap options;
+  // The option's value when given; an invalid value when not.
+  QVariant Option(const char* name) const { return options.value(QString::fromLatin1(name)); }
+};
+
+class CFxAutomationObject
+{
+public:
+  using Handler = std::function<void(CFxAutomationCall&)>;
+
+  // holdsLock false for the class object, which keeps no client's server alive.
+  CFxAutomationObject(CFxDBusServer* server, const QString& interfaceName, const QString& kind, bool holdsLock = true);
+  virtual ~CFxAutomationObject();
+  CFxAutomationObject(const CFxAutomationObject&) = delete;
+  CFxAutomationObject& operator=(const CFxAutomationObject&) = delete;
+
+  // "org.vexil.Vexil.Application" and the like.
+  const QString& InterfaceName() const { return m_interface; }
+  // The object's path: "/org/vexil/Vexil/<kind>/<serial>", or the one it was given.
+  const QString& Path() const { return m_path; }
+  const QHash<QString, Handler>& Handlers() const { return m_handlers; }
+  CFxDBusServer* Server() const { return m_server; }
+
+  // Sends a signal of the object's interface.
+  void Emit(const char* signal, const QVariantList& arguments = {});
+
+protected:
+  // The object's fixed path instead of the serial one (the default application object).
+  void SetFixedPath(const QString& path);
+  void On(const char* name, Handler handler);
+  // A property's getter and, when given, its setter.
+  void Property(const char* name, std::function<QVariant()> get, std::function<void(const QVariant&)> set = {});
+  // A member the object does not offer: it answers NotSupported with the reason.
+  void Unsupported(const char* name, const QString& reason);
+
+private:
+  CFxDBusServer* m_server;
+  QString m_interface;
+  QString m_path;
+  QHash<QString, Handler> m_handlers;
+  bool m_holdsLock;
+};

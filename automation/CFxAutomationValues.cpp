@@ -1,0 +1,123 @@
+#include "CFxAutomationValues.h"
+
+#include "CFxDBusValue.h"
+
+#include <QCoreApplication>
+#include <QWidget>
+
+namespace {
+QString tr(const char* text)
+{
+  return QCoreApplication::translate("CFxAutomationValues", text);
+}
+
+QString typeName(VARTYPE vt)
+{
+  switch (vt) {
+  case VT_I2: return tr("a 16-bit integer");
+  case VT_I4: return tr("a 32-bit integer");
+  case VT_R8: return tr("a real number");
+  case VT_BSTR: return tr("a text");
+  case VT_BOOL: return tr("a boolean");
+  case VT_UI2: return tr("an index from 0 to 65535");
+  default: return tr("the required type");
+  }
+}
+} // namespace
+
+void CFxAutomationValues::FromBus(const QVariant& value, VARIANT& out, const char* argument)
+{
+  CFxAutomationError::ThrowIfFailed(
+      CFxDBusValue::FromDBus(value, out),
+      tr("%1 holds a value that has no automation form.").arg(QString::fromLatin1(argument)));
+}
+
+QVariant CFxAutomationValues::ToBus(const VARIANT& value)
+{
+  QVariant out;
+  CFxAutomationError::ThrowIfFailed(CFxDBusValue::ToDBus(value, out), tr("The value has no form on the bus."));
+  return out;
+}
+
+void CFxAutomationValues::Change(VARIANT& value, VARTYPE vt, const char* argument)
+{
+  CFxAutomationError::ThrowIfFailed(VariantChangeType(&value, &value, 0, vt),
+                                    tr("%1 cannot be read as %2.").arg(QString::fromLatin1(argument), typeName(vt)));
+}
+
+unsigned short CFxAutomationValues::ToIndex(const QVariant& value, const char* argument)
+{
+  Holder v;
+  FromBus(value, v, argument);
+  Change(v, VT_UI2, argument);
+  return v.uiVal;
+}
+
+QString CFxAutomationValues::OptionalText(const CFxAutomationCall& call, const char* name, const QString& absent)
+{
+  const QVariant option = call.Option(name);
+  if (!option.isValid())
+    return absent;
+  Holder v;
+  FromBus(option, v, name);
+  if (v.vt == VT_EMPTY || v.vt == VT_ERROR)
+    return absent;
+  Change(v, VT_BSTR, name);
+  return QString::fromUtf16(v.bstrVal, SysStringLen(v.bstrVal));
+}
+
+bool CFxAutomationValues::OptionalBool(const CFxAutomationCall& call, const char* name, bool absent)
+{
+  const QVariant option = call.Option(name);
+  if (!option.isValid())
+    return absent;
+  Holder v;
+  FromBus(option, v, name);
+  if (v.vt == VT_EMPTY)
+    return absent;
+  Change(v, VT_BOOL, name);
+  return v.boolVal != VARIANT_FALSE;
+}
+
+int CFxAutomationValues::OptionalInt(const CFxAutomationCall& call, const char* name, int absent)
+{
+  const QVariant option = call.Option(name);
+  if (!option.isValid())
+    return absent;
+  Holder v;
+  FromBus(option, v, name);
+  if (v.vt == VT_EMPTY)
+    return absent;
+  Change(v, VT_I4, name);
+  return v.lVal;
+}
+
+void CFxAutomationValues::AllowOptions(const CFxAutomationCall& call, std::initializer_list<const char*> names)
+{
+  for (auto it = call.options.constBegin(); it != call.options.constEnd(); ++it) {
+    bool known = false;
+    for (const char* name : names)
+      known = known || it.key() == QLatin1String(name);
+    if (!known)
+      CFxAutomationError::Throw(CFxAutomationError::kInvalidArgs, tr("%1 is not an option of this member.").arg(it.key()));
+  }
+}
+
+int CFxAutomationValues::WindowState(const QWidget* window)
+{
+  if (!window->isVisible() || window->isMinimized())
+    return 2;
+  return window->isMaximized() ? 3 : 1;
+}
+
+void CFxAutomationValues::SetWindowState(QWidget* window, int state)
+{
+  switch (state) {
+  case 1: window->showNormal(); break;
+  case 2: window->showMinimized(); break;
+  case 3: window->showMaximized(); break;
+  default:
+    CFxAutomationError::Throw(CFxAutomationError::kInvalidArgs,
+                              tr("%1 is not a window state (1 normal, 2 minimised, 3 maximised).").arg(state));
+  }
+}

@@ -1,0 +1,40 @@
+#pragma once
+// CFxAutomationValues: the conversions the members apply to their arguments, by the automation
+// rules (VariantChangeType), failing with an error that names the argument.
+#include "CFxAutomationObject.h"
+#include "OleAuto.h"
+
+#include <QVariant>
+
+class QWidget;
+
+class CFxAutomationValues
+{
+public:
+  // A VARIANT that frees what it holds.
+  struct Holder : VARIANT {
+    Holder() { VariantInit(this); }
+    ~Holder() { VariantClear(this); }
+    Holder(const Holder&) = delete;
+    Holder& operator=(const Holder&) = delete;
+  };
+
+  // The bus value as a VARIANT; TypeMismatch for a type without a VARIANT form.
+  static void FromBus(const QVariant& value, VARIANT& out, const char* argument);
+  // A VARIANT as a bus value.
+  static QVariant ToBus(const VARIANT& value);
+  // Converts in place to the type; the failure names the argument.
+  static void Change(VARIANT& value, VARTYPE vt, const char* argument);
+  // A collection index: an unsigned 16-bit number (texts of numbers included).
+  static unsigned short ToIndex(const QVariant& value, const char* argument);
+  // An optional argument of the trailing a{sv}, converted; the default when it is absent.
+  static QString OptionalText(const CFxAutomationCall& call, const char* name, const QString& absent = QString());
+  static bool OptionalBool(const CFxAutomationCall& call, const char* name, bool absent);
+  static int OptionalInt(const CFxAutomationCall& call, const char* name, int absent);
+  // A window's state as the model numbers it (1 normal, 2 minimised or hidden, 3 maximised),
+  // and showing a window in such a state (InvalidArgs for another number).
+  static int WindowState(const QWidget* window);
+  static void SetWindowState(QWidget* window, int state);
+  // Every option of the call is one of the names, else InvalidArgs.
+  static void AllowOptions(const CFxAutomationCall& call, std::initializer_list<const char*> names);
+};

@@ -1,0 +1,105 @@
+#pragma once
+// CFxDBusServer: the automation model on the user's session bus. It owns the connection and
+// the service name "org.vexil.Vexil", and serves the whole tree below "/org/vexil/Vexil" as
+// one virtual object, so that every message (methods, Properties, Introspect) passes one gate
+// first: the caller's Unix user, asked of the bus once per unique name, must be the program's
+// own, else AccessDenied before anything runs. A bus whose daemon runs as another user is not
+// served at all.
+//
+// The server also keeps the lock count of the class objects' clients: every object of the
+// model holds one lock while it lives, and a client's objects and LockServer locks are let go
+// when the client leaves the bus. Started for clients ("embedding" or "h"), the program ends in
+// order 5000 ms after the count last fell to 0 and nothing took a lock meanwhile.
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusVirtualObject>
+#include <QHash>
+#include <QString>
+#include <QTimer>
+
+#include <map>
+#include <memory>
+#include <vector>
+
+class CFxAutomationObject;
+struct CFxAutomationInterface;
+
+class CFxDBusServer : public QDBusVirtualObject
+{
+  Q_OBJECT
+
+public:
+  static constexpr const char* kService = "org.vexil.Vexil";
+  static constexpr const char* kRootPath = "/org/vexil/Vexil";
+  static constexpr int kQuietPeriodMs = 5000;
+
+  CFxDBusServer();
+  ~CFxDBusServer() override;
+
+  // The bus address the program may use: DBUS_SESSION_BUS_ADDRESS, else the user's
+  // $XDG_RUNTIME_DIR/bus when that socket exists; only "unix:" addresses (the program never
+  // starts a bus nor uses one over TCP). Empty, with the reason, when there is none.
+  static QString SessionBusAddress(QString* reason);
+
+  // Connects, checks the bus daemon's user, serves the tree and claims the service name.
+  // False with the reason when automation cannot run; nothing is served then.
+  bool Start(const QString& address, QString* reason);
+  // Drops the name and the connection; the objects stay but are reachable no more.
+  void Stop();
+  bool IsServing() const { return m_serving; }
+  QDBusConnection Connection() const { return m_connection; }
+
+  // Ends the program in order after the quiet period once the count falls to 0.
+  void SetEndWhenUnused(bool end) { m_endWhenUnused = end; }
+  void Lock();
+  void Unlock();
+  int LockCount() const { return m_locks; }
+
+  // Objects of the model: a new serial for a path, and the path registry.
+  quint64 NextSerial() { return ++m_serial; }
+  void Add(CFxAutomationObject* object);
+  void Remove(CFxAutomationObject* object);
+  CFxAutomationObject* Find(const QString& path) const;
+
+  // An object made for a client (CreateInstance), kept until the client leaves the bus.
+  void HoldForClient(const QString& client, std::unique_ptr<CFxAutomationObject> object);
+  // A client's LockServer; false for an unlock without a lock of that client.
+  bool LockForClient(const QString& client, bool lock);
+  // Lets go of everything held for the client.
+  void ReleaseClient(const QString& client);
+
+  void EmitSignal(const QString& path, const QString& interfaceName, const QString& name, const QVariantList& arguments);
+
+  // Whether the caller may use the model: its user is the program's own.
+  bool Admit(const QString& sender);
+
+  // The member handlers of an object against its interface in the contract: a line for every
+  // member without a handler and every handler without a member (empty when they agree).
+  static QStringList CompareWithContract(const CFxAutomationObject& object);
+
+  // The reply to a call, as the bus would carry it (tests use it without a bus).
+  QDBusMessage Dispatch(const QDBusMessage& message);
+
+  QString introspect(const QString& path) const override;
+  bool handleMessage(const QDBusMessage& message, const QDBusConnection& connection) override;
+
+private Q_SLOTS:
+  void nameOwnerChanged(const QString& name, const QString& oldOwner, const QString& newOwner);
+  void quietPeriodEnded();
+
+private:
+  QDBusMessage callMember(const QDBusMessage& message, CFxAutomationObject& object, const CFxAutomationInterface& iface);
+  QDBusMessage properties(const QDBusMessage& message, CFxAutomationObject& object, const CFxAutomationInterface& iface);
+
+  QDBusConnection m_connection;
+  QString m_connectionName;
+  bool m_serving = false;
+  bool m_endWhenUnused = false;
+  int m_locks = 0;
+  quint64 m_serial = 0;
+  QTimer m_quietTimer;
+  QHash<QString, CFxAutomationObject*> m_objects;
+  QHash<QString, uint> m_callerUsers;
+  std::map<QString, std::vector<std::unique_ptr<CFxAutomationObject>>> m_clientObjects;
+  QHash<QString, int> m_clientLocks;
+};

@@ -1,0 +1,214 @@
+#include "CFxAcadApplication.h"
+#include "CFxAcadDocument.h"
+#include "CFxAcadDocuments.h"
+#include "CFxAutomationContract.h"
+#include "CFxAutomationFactory.h"
+#include "CFxAutomationValues.h"
+#include "CFxDBusServer.h"
+#include "PrivateBus.h"
+
+#include <QDBusArgument>
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusMetaType>
+#include <QDBusObjectPath>
+#include <QDBusVariant>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(CFxDBusServer, EveryMemberOfTheContractHasAHandlerAndEveryHandlerAMember)
+{
+  const CFxAutomationContract& contract = CFxAutomationContract::Get();
+  ASSERT_TRUE(contract.Find(QString::fromLatin1(CFxAcadApplication::kInterface)));
+  CFxAcadApplication application(nullptr, false);
+  CFxAcadDocuments documents(nullptr, &application);
+  CFxAcadDocument document(nullptr, &documents);
+  CFxAutomationFactory factory(nullptr);
+  for (const CFxAutomationObject* object :
+       std::initializer_list<const CFxAutomationObject*>{ &application, &documents, &document, &factory })
+    EXPECT_EQ(CFxDBusServer::CompareWithContract(*object).join(QLatin1Char('\n')).toStdString(), "");
+}
+
+TEST(CFxDBusServer, ContractFilesAreReadAsHostileInput)
+{
+  QTemporaryDir dir;
+  QFile bad(dir.filePath(QStringLiteral("org.vexil.Vexil.Bad.xml")));
+  ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
+  bad.write("<node><interface name=\"org.vexil.Vexil.Bad\"><method name=\"X\">");
+  bad.close();
+  QStringList errors;
+  const CFxAutomationContract contract = CFxAutomationContract::Load(dir.path(), &errors);
+  EXPECT_EQ(contract.Find(QStringLiteral("org.vexil.Vexil.Bad")), nullptr);
+  EXPECT_EQ(errors.size(), 1);
+}
+
+TEST(CFxDBusServer, OnlyLocalSocketsAreUsed)
+{
+  const QByteArray saved = qgetenv("DBUS_SESSION_BUS_ADDRESS");
+  qputenv("DBUS_SESSION_BUS_ADDRESS", "tcp:host=localhost,port=1234");
+  QString reason;
+  EXPECT_TRUE(CFxDBusServer::SessionBusAddress(&reason).isEmpty());
+  EXPECT_TRUE(reason.contains(QLatin1String("not a local socket")));
+  qputenv("DBUS_SESSION_BUS_ADDRESS", "autolaunch:");
+  EXPECT_TRUE(CFxDBusServer::SessionBusAddress(&reason).isEmpty());
+  qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/tmp/x");
+  EXPECT_EQ(CFxDBusServer::SessionBusAddress(&reason), QStringLiteral("unix:path=/tmp/x"));
+  qputenv("DBUS_SESSION_BUS_ADDRESS", saved);
+}
+
+// A document object that keeps the values it is given, to show how values cross the bus.
+class EchoDocument : public CFxAutomationObject
+{
+public:
+  explicit EchoDocument(CFxDBusServer* server)
+      : CFxAutomationObject(server, QString::fromLatin1(CFxAcadDocument::kInterface), QStringLiteral("Echo"))
+  {
+    On("SetVariable", [this](CFxAutomationCall& call) {
+      VariantClear(&m_value);
+      CFxAutomationValues::FromBus(call.in.value(1), m_value, "Value");
+    });
+    On("GetVariable", [this](CFxAutomationCall& call) {
+      const QString to = call.in.value(0).toString();
+      CFxAutomationValues::Holder copy;
+      VariantCopy(&copy, &m_value);
+      if (to == QLatin1String("I2"))
+        CFxAutomationValues::Change(copy, VT_I2, "Value");
+      call.out << CFxAutomationValues::ToBus(copy);
+    });
+  }
+  ~EchoDocument() override { VariantClear(&m_value); }
+  VARTYPE Type() const { return m_value.vt; }
+
+private:
+  CFxAutomationValues::Holder m_value;
+};
+
+class ServerOnBus : public ::testing::Test
+{
+protected:
+  void SetUp() override
+  {
+    if (m_bus.Address().isEmpty())
+      GTEST_SKIP() << "dbus-daemon cannot be started";
+    QString reason;
+    ASSERT_TRUE(m_server.Start(m_bus.Address(), &reason)) << reason.toStdString();
+    m_client = QDBusConnection::connectToBus(m_bus.Address(), QStringLiteral("test-client"));
+    ASSERT_TRUE(m_client.isConnected());
+  }
+  void TearDown() override { QDBusConnection::disconnectFromBus(QStringLiteral("test-client")); }
+
+  // A call on the server (served by this thread's event loop while the call waits).
+  QDBusMessage Call(const QString& path, const QString& iface, const QString& member, const QVariantList& args = {})
+  {
+    QDBusMessage m = QDBusMessage::createMethodCall(QString::fromLatin1(CFxDBusServer::kService), path, iface, member);
+    m.setArguments(args);
+    return m_client.call(m, QDBus::BlockWithGui, 10000);
+  }
+
+  PrivateBus m_bus;
+  CFxDBusServer m_server;
+  QDBusConnection m_client{ QStringLiteral("none") };
+};
+
+TEST_F(ServerOnBus, ValuesCrossTheBusInTheirTypes)
+{
+  EchoDocument echo(&m_server);
+  const QString iface = QString::fromLatin1(CFxAcadDocument::kInterface);
+  const struct { QVariant sent; const char* signature; } cases[] = {
+    { QVariant::fromValue(qint16(-3)), "n" },
+    { QVariant::fromValue(qint32(70000)), "i" },
+    { QVariant::fromValue(2.5), "d" },
+    { QVariant::fromValue(QStringLiteral("text")), "s" },
+    { QVariant::fromValue(true), "b" },
+    { QVariant::fromValue(quint8(7)), "y" },
+    { QVariant::fromValue(quint16(65535)), "q" },
+    { QVariant::fromValue(QList<double>{ 1, 2, 3 }), "ad" },
+    { QVariant::fromValue(QList<qint16>{ 1, -2 }), "an" },
+    { QVariant::fromValue(QList<qint32>{ 4 }), "ai" },
+    { QVariant::fromValue(QStringList{ QStringLiteral("a"), QStringLiteral("b") }), "as" },
+    { QVariant::fromValue(QList<QList<double>>{ { 1, 2 }, { 3, 4 } }), "aad" },
+    { QVariant::fromValue(QList<QDBusVariant>{ QDBusVariant(1.5), QDBusVariant(QStringLiteral("x")) }), "av" },
+    { QVariant::fromValue(QList<QDBusVariant>{}), "av" },
+  };
+  for (const auto& c : cases) {
+    const QDBusMessage set = Call(echo.Path(), iface, QStringLiteral("SetVariable"),
+                                  { QStringLiteral("X"), QVariant::fromValue(QDBusVariant(c.sent)) });
+    ASSERT_EQ(set.type(), QDBusMessage::ReplyMessage) << c.signature << " " << set.errorMessage().toStdString();
+    const QDBusMessage get = Call(echo.Path(), iface, QStringLiteral("GetVariable"), { QStringLiteral("X") });
+    ASSERT_EQ(get.type(), QDBusMessage::ReplyMessage) << c.signature << " " << get.errorMessage().toStdString();
+    const QVariant back = get.arguments().value(0).value<QDBusVariant>().variant();
+    const QString signature = back.metaType() == QMetaType::fromType<QDBusArgument>()
+                                  ? back.value<QDBusArgument>().currentSignature()
+                                  : QString::fromLatin1(QDBusMetaType::typeToSignature(back.metaType()));
+    EXPECT_EQ(signature.toStdString(), c.signature);
+  }
+  // The empty av is the empty VARIANT.
+  EXPECT_EQ(echo.Type(), VT_EMPTY);
+}
+
+TEST_F(ServerOnBus, FailedConversionsAndUnknownTypesNameTheirError)
+{
+  EchoDocument echo(&m_server);
+  const QString iface = QString::fromLatin1(CFxAcadDocument::kInterface);
+  Call(echo.Path(), iface, QStringLiteral("SetVariable"), { QStringLiteral("X"), QVariant::fromValue(QDBusVariant(70000)) });
+  QDBusMessage get = Call(echo.Path(), iface, QStringLiteral("GetVariable"), { QStringLiteral("I2") });
+  EXPECT_EQ(get.errorName(), QStringLiteral("org.vexil.Vexil.Error.Overflow"));
+  Call(echo.Path(), iface, QStringLiteral("SetVariable"),
+       { QStringLiteral("X"), QVariant::fromValue(QDBusVariant(QStringLiteral("x"))) });
+  get = Call(echo.Path(), iface, QStringLiteral("GetVariable"), { QStringLiteral("I2") });
+  EXPECT_EQ(get.errorName(), QStringLiteral("org.vexil.Vexil.Error.TypeMismatch"));
+  // A 64-bit number has no automation form.
+  const QDBusMessage set = Call(echo.Path(), iface, QStringLiteral("SetVariable"),
+                                { QStringLiteral("X"), QVariant::fromValue(QDBusVariant(qint64(1))) });
+  EXPECT_EQ(set.errorName(), QStringLiteral("org.vexil.Vexil.Error.TypeMismatch"));
+}
+
+TEST_F(ServerOnBus, CallsAreCheckedAgainstTheContract)
+{
+  EchoDocument echo(&m_server);
+  const QString iface = QString::fromLatin1(CFxAcadDocument::kInterface);
+  // Wrong argument types.
+  QDBusMessage reply = Call(echo.Path(), iface, QStringLiteral("GetVariable"), { 5 });
+  EXPECT_EQ(reply.errorName(), QStringLiteral("org.freedesktop.DBus.Error.InvalidArgs"));
+  // A member of the contract without a handler here.
+  reply = Call(echo.Path(), iface, QStringLiteral("PurgeAll"));
+  EXPECT_EQ(reply.errorName(), QStringLiteral("org.freedesktop.DBus.Error.NotSupported"));
+  reply = Call(echo.Path(), iface, QStringLiteral("NoSuchMember"));
+  EXPECT_EQ(reply.errorName(), QStringLiteral("org.freedesktop.DBus.Error.UnknownMethod"));
+  // A path without an object: a closed drawing's.
+  reply = Call(QStringLiteral("/org/vexil/Vexil/Document/999"), iface, QStringLiteral("Save"));
+  EXPECT_EQ(reply.errorName(), QStringLiteral("org.freedesktop.DBus.Error.UnknownObject"));
+  // Introspection answers the interface's file.
+  reply = Call(echo.Path(), QStringLiteral("org.freedesktop.DBus.Introspectable"), QStringLiteral("Introspect"));
+  ASSERT_EQ(reply.type(), QDBusMessage::ReplyMessage);
+  EXPECT_TRUE(reply.arguments().value(0).toString().contains(QLatin1String("<method name=\"SendCommand\">")));
+  reply = Call(QString::fromLatin1(CFxDBusServer::kRootPath), QStringLiteral("org.freedesktop.DBus.Introspectable"),
+               QStringLiteral("Introspect"));
+  EXPECT_TRUE(reply.arguments().value(0).toString().contains(QLatin1String("<node name=\"Echo\"/>")));
+}
+
+TEST_F(ServerOnBus, ClientObjectsAndLocksGoWithTheirClient)
+{
+  CFxAutomationFactory factory(&m_server);
+  const QString iface = QString::fromLatin1(CFxAutomationFactory::kInterface);
+  const QString root = QString::fromLatin1(CFxDBusServer::kRootPath);
+  QDBusMessage made = Call(root, iface, QStringLiteral("CreateInstance"), { QStringLiteral("Application") });
+  ASSERT_EQ(made.type(), QDBusMessage::ReplyMessage) << made.errorMessage().toStdString();
+  const QString path = made.arguments().value(0).value<QDBusObjectPath>().path();
+  EXPECT_NE(m_server.Find(path), nullptr);
+  EXPECT_EQ(Call(root, iface, QStringLiteral("LockServer"), { true }).type(), QDBusMessage::ReplyMessage);
+  // The application and its documents collection hold a lock each, the client one more.
+  EXPECT_EQ(m_server.LockCount(), 3);
+  EXPECT_EQ(Call(root, iface, QStringLiteral("CreateInstance"), { QStringLiteral("Nothing") }).errorName(),
+            QStringLiteral("org.freedesktop.DBus.Error.InvalidArgs"));
+  m_server.ReleaseClient(m_client.baseService());
+  EXPECT_EQ(m_server.Find(path), nullptr);
+  EXPECT_EQ(m_server.LockCount(), 0);
+  EXPECT_EQ(Call(root, iface, QStringLiteral("LockServer"), { false }).errorName(),
+            QStringLiteral("org.vexil.Vexil.Error.Failed"));
+}
+
+} // namespace

@@ -1,0 +1,141 @@
+#!/usr/bin/python3
+"""Drives a Vexil it starts on the session bus, as an outside program of the user would: makes a
+drawing, draws with commands, sets and reads variables, saves, closes, reopens and quits, and
+checks what it heard. Usage: drive_vexil.py <vexil> <folder>. Exits 0 when everything held, else
+prints what did not and exits 1."""
+import os
+import subprocess
+import sys
+import time
+
+import dbus
+from vexil_on_bus import start_vexil
+from dbus.mainloop.glib import DBusGMainLoop
+from gi.repository import GLib
+
+NAME = 'org.vexil.Vexil'
+APP = 'org.vexil.Vexil.Application'
+DOCS = 'org.vexil.Vexil.Documents'
+DOC = 'org.vexil.Vexil.Document'
+PROPS = 'org.freedesktop.DBus.Properties'
+
+problems = []
+
+
+def check(condition, text):
+    if not condition:
+        problems.append(text)
+
+
+def pump(seconds=0.0):
+    context = GLib.MainContext.default()
+    end = time.time() + seconds
+    while True:
+        while context.iteration(False):
+            pass
+        if time.time() >= end:
+            return
+        time.sleep(0.02)
+
+
+DBusGMainLoop(set_as_default=True)
+vexil, folder = sys.argv[1], sys.argv[2]
+bus = dbus.SessionBus()
+program = start_vexil(vexil, bus)
+
+heard = []
+bus.add_signal_receiver(lambda *args, **kw: heard.append((kw['path'], kw['member'], [str(a) for a in args])),
+                        bus_name=None, sender_keyword='sender', path_keyword='path', member_keyword='member',
+                        dbus_interface=None)
+
+app_object = bus.get_object(NAME, '/org/vexil/Vexil/Application')
+app = dbus.Interface(app_object, APP)
+app_props = dbus.Interface(app_object, PROPS)
+check(app_props.Get(APP, 'Version') != '', 'Version is empty')
+docs = dbus.Interface(bus.get_object(NAME, app_props.Get(APP, 'Documents')), DOCS)
+
+doc_path = docs.Add({}, timeout=120)
+doc_object = bus.get_object(NAME, doc_path)
+doc = dbus.Interface(doc_object, DOC)
+doc_props = dbus.Interface(doc_object, PROPS)
+check(app_props.Get(APP, 'ActiveDocument') == doc_path, 'the new drawing is not the active document')
+
+pump(0.5)
+heard.clear()
+doc.SendCommand('_LINE 0,0 100,0 100,50 \n', timeout=120)
+doc.SendCommand('_CIRCLE 50,25 10\n', timeout=120)
+pump(0.5)
+for path in ('/org/vexil/Vexil/Application', doc_path):
+    commands = [(member, args[0]) for (p, member, args) in heard if p == path and 'Command' in member]
+    check(commands == [('BeginCommand', 'LINE'), ('EndCommand', 'LINE'), ('BeginCommand', 'CIRCLE'),
+                       ('EndCommand', 'CIRCLE')], 'commands heard on %s: %s' % (path, commands))
+
+# A second client's text during a prompt is taken by that prompt and its call returns at once.
+first_done = []
+doc.SendCommand('_LINE 0,50 ', timeout=120, reply_handler=lambda: first_done.append(True),
+                error_handler=lambda e: first_done.append(e))
+pump(1.0)
+check(not first_done, 'the first SendCommand returned while its command waited at a prompt')
+other = dbus.bus.BusConnection(os.environ['DBUS_SESSION_BUS_ADDRESS'])
+other_doc = dbus.Interface(other.get_object(NAME, doc_path), DOC)
+started = time.time()
+other_doc.SendCommand('0,100 \n', timeout=30)
+check(time.time() - started < 10, 'the second SendCommand waited')
+deadline = time.time() + 30
+while not first_done and time.time() < deadline:
+    pump(0.1)
+check(first_done == [True], 'the first SendCommand did not end well: %s' % first_done)
+
+doc.SetVariable('LUPREC', dbus.Int16(3))
+doc.SetVariable('TEXTSIZE', dbus.String('4.5'))
+doc.SetVariable('INSBASE', dbus.Array([1.0, 2.0, 0.0], signature='d'))
+luprec = doc.GetVariable('LUPREC')
+textsize = doc.GetVariable('TEXTSIZE')
+insbase = doc.GetVariable('INSBASE')
+check(isinstance(luprec, dbus.Int16) and luprec == 3, 'LUPREC read back as %r' % luprec)
+check(isinstance(textsize, dbus.Double) and textsize == 4.5, 'TEXTSIZE read back as %r' % textsize)
+check(isinstance(insbase, dbus.Array) and [float(x) for x in insbase] == [1.0, 2.0, 0.0],
+      'INSBASE read back as %r' % insbase)
+try:
+    doc.SetVariable('DWGNAME', dbus.String('x.dxf'))
+    check(False, 'a read-only variable was set')
+except dbus.DBusException as error:
+    check(error.get_dbus_name() == 'org.vexil.Vexil.Error.ReadOnly', 'read-only variable: %s' % error)
+check(doc_props.Get(DOC, 'Saved') == False, 'the changed drawing counts as saved')
+
+target = os.path.join(folder, 'driven.dxf')
+heard.clear()
+doc.SaveAs(target, {'SaveAsType': dbus.Int32(37)}, timeout=120)
+pump(0.5)
+saves = [(member, args[0]) for (p, member, args) in heard if p == doc_path and 'Save' in member]
+check(saves == [('BeginSave', target), ('EndSave', target)], 'saves heard: %s' % saves)
+check(doc_props.Get(DOC, 'Name') == 'driven.dxf', 'Name is %s' % doc_props.Get(DOC, 'Name'))
+check(doc_props.Get(DOC, 'Path') == folder, 'Path is %s' % doc_props.Get(DOC, 'Path'))
+doc.Close({}, timeout=120)
+try:
+    doc_props.Get(DOC, 'FullName')
+    check(False, 'a closed drawing still answers')
+except dbus.DBusException as error:
+    check(error.get_dbus_name() == 'org.freedesktop.DBus.Error.UnknownObject', 'closed drawing: %s' % error)
+
+heard.clear()
+reopened = docs.Open(target, {}, timeout=120)
+pump(0.5)
+opens = [(member, args[0]) for (p, member, args) in heard if p == '/org/vexil/Vexil/Application' and 'Open' in member]
+check(opens == [('BeginOpen', target), ('EndOpen', target)], 'opens heard: %s' % opens)
+reopened_doc = dbus.Interface(bus.get_object(NAME, reopened), DOC)
+check(reopened_doc.GetVariable('LUPREC') == 3, 'LUPREC after reopening')
+reopened_doc.Close({'SaveChanges': False}, timeout=120)
+
+app.Quit()
+try:
+    code = program.wait(60)
+except subprocess.TimeoutExpired:
+    program.kill()
+    code = 'no end'
+check(code == 0, 'Vexil ended with %s' % code)
+
+if problems:
+    print('\n'.join(problems))
+    sys.exit(1)
+print('ok')

@@ -1,0 +1,51 @@
+#!/usr/bin/python3
+"""On a bus that admits every user: starts Vexil, makes a drawing, has a client of another user
+(run by setpriv as nobody) try every member, property and introspection of every object kind in
+the contract files, and checks that nothing changed. Usage: gate_owner.py <vexil> <contract folder>."""
+import os
+import subprocess
+import sys
+import time
+
+import dbus
+from vexil_on_bus import start_vexil
+
+NAME = 'org.vexil.Vexil'
+PROPS = 'org.freedesktop.DBus.Properties'
+vexil, contract = sys.argv[1], sys.argv[2]
+bus = dbus.SessionBus()
+program = start_vexil(vexil, bus)
+app = bus.get_object(NAME, '/org/vexil/Vexil/Application')
+docs_path = app.Get('org.vexil.Vexil.Application', 'Documents', dbus_interface=PROPS)
+docs = bus.get_object(NAME, docs_path)
+doc_path = docs.Add({}, dbus_interface='org.vexil.Vexil.Documents', timeout=120)
+doc = bus.get_object(NAME, doc_path)
+doc.SetVariable('LUPREC', dbus.Int16(3), dbus_interface='org.vexil.Vexil.Document')
+open_before = docs.Get('org.vexil.Vexil.Documents', 'Count', dbus_interface=PROPS)
+
+objects = {
+    'org.vexil.Vexil.Factory': '/org/vexil/Vexil',
+    'org.vexil.Vexil.Application': '/org/vexil/Vexil/Application',
+    'org.vexil.Vexil.Documents': str(docs_path),
+    'org.vexil.Vexil.Document': str(doc_path),
+}
+stranger = subprocess.run(['setpriv', '--reuid=nobody', '--regid=nogroup', '--clear-groups', '/usr/bin/python3',
+                           os.path.join(os.path.dirname(os.path.abspath(__file__)), 'gate_stranger.py'),
+                           os.environ['DBUS_SESSION_BUS_ADDRESS'], contract] +
+                          ['%s=%s' % kv for kv in objects.items()], capture_output=True, text=True)
+problems = [line for line in stranger.stdout.splitlines() if line]
+if stranger.returncode != 0 and not problems:
+    problems.append('the stranger failed: %s' % stranger.stderr)
+
+count = docs.Get('org.vexil.Vexil.Documents', 'Count', dbus_interface=PROPS)
+if count != open_before:
+    problems.append('the drawings open after the stranger: %d, before: %d' % (count, open_before))
+if doc.GetVariable('LUPREC', dbus_interface='org.vexil.Vexil.Document') != 3:
+    problems.append('LUPREC changed')
+docs.Close(dbus_interface='org.vexil.Vexil.Documents', timeout=120)
+app.Quit(dbus_interface='org.vexil.Vexil.Application')
+program.wait(60)
+if problems:
+    print('\n'.join(problems))
+    sys.exit(1)
+print('ok')

@@ -1,0 +1,19 @@
+"""What the automation test clients share: starting Vexil and waiting until it is on the bus."""
+import subprocess
+import sys
+import time
+
+NAME = 'org.vexil.Vexil'
+
+
+def start_vexil(program, bus, arguments=()):
+    """Starts the program and waits (90 s at most) until it owns its bus name; ends the script
+    with 1 when it does not appear."""
+    process = subprocess.Popen([program] + list(arguments))
+    deadline = time.time() + 90
+    while not bus.name_has_owner(NAME):
+        if time.time() > deadline or process.poll() is not None:
+            print('Vexil did not appear on the bus')
+            sys.exit(1)
+        time.sleep(0.1)
+    return process

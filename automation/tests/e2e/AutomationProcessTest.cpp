@@ -1,0 +1,196 @@
+// The whole program driven over a private session bus by a Python client of the same user,
+// started under a virtual display: drawings made, drawn, changed, saved, reopened; the drawing
+// written is read back with ezdxf.
+#include "../PrivateBus.h"
+#include "TestSupport.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFileInfo>
+#include <QFile>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+namespace {
+
+QProcessEnvironment freshHome(const QString& home)
+{
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert(QStringLiteral("HOME"), home);
+  env.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/.config"));
+  env.insert(QStringLiteral("XDG_DATA_HOME"), home + QStringLiteral("/.local/share"));
+  env.insert(QStringLiteral("XDG_CACHE_HOME"), home + QStringLiteral("/.cache"));
+  env.insert(QStringLiteral("XDG_RUNTIME_DIR"), home + QStringLiteral("/run"));
+  QDir(home).mkpath(QStringLiteral("run"));
+  QFile::setPermissions(home + QStringLiteral("/run"), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+  env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+  env.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
+  env.remove(QStringLiteral("DISPLAY"));
+  return env;
+}
+
+QString program()
+{
+  return QStringLiteral(VX_BIN_DIR "/vexil");
+}
+
+TEST(AutomationProcess, AClientMakesDrawsSavesReopensAndQuits)
+{
+  QTemporaryDir home;
+  ASSERT_TRUE(home.isValid());
+  QDir(home.path()).mkpath(QStringLiteral("run"));
+  QDir(home.path()).mkpath(QStringLiteral("work"));
+  const QString work = home.filePath(QStringLiteral("work"));
+  QProcess run;
+  run.setProcessEnvironment(freshHome(home.path()));
+  run.setProcessChannelMode(QProcess::MergedChannels);
+  run.start(QStringLiteral("dbus-run-session"),
+            { QStringLiteral("--"), QStringLiteral("xvfb-run"), QStringLiteral("-a"), QStringLiteral("/usr/bin/python3"),
+              QStringLiteral(VX_TEST_DATA_DIR "/drive_vexil.py"), program(), work });
+  ASSERT_TRUE(run.waitForFinished(600000));
+  const QString output = QString::fromUtf8(run.readAll());
+  ASSERT_EQ(run.exitCode(), 0) << output.toStdString();
+
+  // ezdxf reads exactly what the client made.
+  QProcess read;
+  read.start(QStringLiteral("/usr/bin/python3"),
+             { QStringLiteral("-c"),
+               QStringLiteral("import ezdxf,sys\n"
+                              "d=ezdxf.readfile(sys.argv[1])\n"
+                              "h=d.header\n"
+                              "print(d.dxfversion, h['$LUPREC'], h['$TEXTSIZE'], tuple(h['$INSBASE']))\n"
+                              "for e in d.modelspace():\n"
+                              "  t=e.dxftype()\n"
+                              "  if t=='LINE': print('LINE %g %g %g %g'%(e.dxf.start.x,e.dxf.start.y,e.dxf.end.x,e.dxf.end.y))\n"
+                              "  elif t=='CIRCLE': print('CIRCLE %g %g %g'%(e.dxf.center.x,e.dxf.center.y,e.dxf.radius))\n"
+                              "  else: print(t)\n"),
+               QDir(work).filePath(QStringLiteral("driven.dxf")) });
+  ASSERT_TRUE(read.waitForFinished(60000));
+  ASSERT_EQ(read.exitCode(), 0) << read.readAllStandardError().toStdString();
+  const QStringList lines = QString::fromUtf8(read.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+  EXPECT_EQ(lines.join(QLatin1Char('|')).toStdString(),
+            "AC1021 3 4.5 (1.0, 2.0, 0.0)|LINE 0 0 100 0|LINE 100 0 100 50|CIRCLE 50 25 10|LINE 0 50 0 100");
+}
+
+} // namespace
+
+namespace {
+
+QStringList filesBelow(const QString& folder)
+{
+  QStringList files;
+  QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+  while (it.hasNext())
+    files << QDir(folder).relativeFilePath(it.next());
+  files.sort();
+  return files;
+}
+
+int runProgram(const QString& path, const QStringList& args, const QProcessEnvironment& env, QString* output)
+{
+  QProcess p;
+  p.setProcessEnvironment(env);
+  p.setProcessChannelMode(QProcess::MergedChannels);
+  p.start(path, args);
+  if (!p.waitForFinished(600000))
+    return -1;
+  if (output)
+    *output = QString::fromUtf8(p.readAll());
+  return p.exitCode();
+}
+
+TEST(AutomationProcess, TheBusStartsTheProgramForAClientAndItEndsAfterTheClientLeaves)
+{
+  QTemporaryDir home;
+  ASSERT_TRUE(home.isValid());
+  // The program is reached through a folder whose name has blanks and both kinds of quotes.
+  const QString odd = home.filePath(QStringLiteral("it's a \"test\" folder"));
+  ASSERT_TRUE(QDir().mkpath(odd));
+  ASSERT_TRUE(QFile::link(QStringLiteral(VX_BIN_DIR), odd + QStringLiteral("/bin")));
+  const QString linked = odd + QStringLiteral("/bin/vexil");
+  QProcessEnvironment env = freshHome(home.path());
+  env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+  const QString data = env.value(QStringLiteral("XDG_DATA_HOME"));
+  QDir().mkpath(data);
+  const QStringList before = filesBelow(data);
+
+  QString output;
+  ASSERT_EQ(runProgram(linked, { QStringLiteral("-RegServerPerUser") }, env, &output), 0) << output.toStdString();
+  QFile service(data + QStringLiteral("/dbus-1/services/org.vexil.Vexil.service"));
+  ASSERT_TRUE(service.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(service.readAll().contains("it'\"'\"'s a \"test\" folder/bin/vexil' -embedding"));
+
+  EXPECT_EQ(runProgram(QStringLiteral("dbus-run-session"),
+                       { QStringLiteral("--"), QStringLiteral("/usr/bin/python3"),
+                         QStringLiteral(VX_TEST_DATA_DIR "/activate_vexil.py") },
+                       env, &output),
+            0)
+      << output.toStdString();
+
+  ASSERT_EQ(runProgram(linked, { QStringLiteral("-UnregServerPerUser") }, env, &output), 0) << output.toStdString();
+  EXPECT_EQ(filesBelow(data), before);
+}
+
+} // namespace
+
+namespace {
+
+TEST(AutomationProcess, TheDocumentedPythonExampleRuns)
+{
+  QFile doc(QStringLiteral(VX_SOURCE_DIR "/docs/automation.md"));
+  ASSERT_TRUE(doc.open(QIODevice::ReadOnly));
+  const QString text = QString::fromUtf8(doc.readAll());
+  const QString start = QStringLiteral("```python\n");
+  const qsizetype from = text.indexOf(start);
+  ASSERT_GE(from, 0);
+  const qsizetype to = text.indexOf(QStringLiteral("```"), from + start.size());
+  ASSERT_GT(to, from);
+  QTemporaryDir home;
+  const QString example = home.filePath(QStringLiteral("example.py"));
+  QFile script(example);
+  ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+  script.write(text.mid(from + start.size(), to - from - start.size()).toUtf8());
+  script.close();
+
+  QDir(home.path()).mkpath(QStringLiteral("run"));
+  const QString out = home.filePath(QStringLiteral("example.dxf"));
+  QString output;
+  EXPECT_EQ(runProgram(QStringLiteral("dbus-run-session"),
+                       { QStringLiteral("--"), QStringLiteral("xvfb-run"), QStringLiteral("-a"),
+                         QStringLiteral("/usr/bin/python3"), QStringLiteral(VX_TEST_DATA_DIR "/run_example.py"),
+                         program(), example, out },
+                       freshHome(home.path()), &output),
+            0)
+      << output.toStdString();
+  EXPECT_TRUE(output.contains(QLatin1String("LUPREC is 2"))) << output.toStdString();
+  EXPECT_TRUE(QFileInfo::exists(out));
+}
+
+} // namespace
+
+namespace {
+
+TEST(AutomationProcess, AnotherUsersProgramIsDeniedEverything)
+{
+  if (::getuid() != 0)
+    GTEST_SKIP() << "only root can run a client as another user";
+  PrivateBus bus(true);
+  ASSERT_FALSE(bus.Address().isEmpty());
+  QTemporaryDir home;
+  QDir(home.path()).mkpath(QStringLiteral("run"));
+  QProcessEnvironment env = freshHome(home.path());
+  env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), bus.Address());
+  env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+  QString output;
+  EXPECT_EQ(runProgram(QStringLiteral("/usr/bin/python3"),
+                       { QStringLiteral(VX_TEST_DATA_DIR "/gate_owner.py"), program(),
+                         QStringLiteral(VX_SOURCE_DIR "/automation/interfaces") },
+                       env, &output),
+            0)
+      << output.toStdString();
+}
+
+} // namespace

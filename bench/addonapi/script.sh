@@ -1,0 +1,55 @@
+#!/usr/bin/env bash
+# A long script of the whole program (N commands, SETVAR and LINE mixed, N = 100,000 unless
+# given) with five add-on libraries loaded, each hearing every command's start and end, beside
+# the same script with none, timed in the same run (start-up included in both). The five are
+# copies of the example add-on (each file a library of its own), loaded by ADDONLOAD.
+# Usage: bench/addonapi/script.sh [BUILD_DIR] [N]
+set -euo pipefail
+root="$(cd "$(dirname "$0")/../.." && pwd)"
+build="${1:-$root/build}"
+n="${2:-100000}"
+program="$build/bin/vexil"
+example="$build/tests/addons/kvt_example.so"
+[ -x "$program" ] || { echo "script.sh: no program at $program" >&2; exit 1; }
+[ -f "$example" ] || { echo "script.sh: no example add-on at $example" >&2; exit 1; }
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+
+# Milliseconds of one run of a script in a fresh home.
+run() {
+  local script="$1" home start end
+  home="$(mktemp -d "$work/home.XXXX")"
+  mkdir -m 700 "$home/run"
+  start=$(date +%s%N)
+  env -u KVT_EXAMPLE_LOG HOME="$home" XDG_CONFIG_HOME="$home/.config" XDG_DATA_HOME="$home/.local/share" \
+    XDG_RUNTIME_DIR="$home/run" QT_QPA_PLATFORM=offscreen "$program" -nologo -b "$script" >/dev/null 2>&1
+  end=$(date +%s%N)
+  rm -rf "$home"
+  echo $(( (end - start) / 1000000 ))
+}
+
+# The commands, after the given first lines.
+make_script() {
+  local file="$1" first="$2"
+  { printf '%s' "$first"
+    awk -v n="$n" 'BEGIN {
+      for (i = 0; i < n; i++) {
+        if (i % 2 == 0) printf "SETVAR LTSCALE %d\n", 1 + i % 7;
+        else printf "LINE %d,%d @1,1\n\n", i % 1000, int(i / 1000);
+      }
+      print "QUIT";
+      print "N";
+    }'; } > "$file"
+}
+
+loads=""
+for i in 1 2 3 4 5; do
+  cp "$example" "$work/addon$i.so"
+  loads+="ADDONLOAD \"$work/addon$i.so\""$'\n'
+done
+make_script "$work/none.scr" ""
+make_script "$work/five.scr" "$loads"
+none=$(run "$work/none.scr")
+five=$(run "$work/five.scr")
+awk -v n="$n" -v none="$none" -v five="$five" 'BEGIN {
+  printf "%d commands: no add-on %d ms, five notified add-ons %d ms (%.2fx)\n", n, none, five, five / none }'

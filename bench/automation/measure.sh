@@ -1,0 +1,58 @@
+#!/usr/bin/env bash
+# Automation calls per second beside a bare QtDBus service, one client and one run on a private
+# session bus: Application.Version (a property read) and Document.GetVariable("LUPREC") against
+# the peer's property and method of the same shape, with one drawing open and with 100.
+# Then the command rate of a script run while a client listens to every command signal, beside
+# the same script with automation off (bench/commands/script.sh's script of 100,000 commands).
+# Usage: bench/automation/measure.sh [BUILD_DIR] [CALLS] [COMMANDS]
+set -euo pipefail
+root="$(cd "$(dirname "$0")/../.." && pwd)"
+build="${1:-$root/build}"
+calls="${2:-3000}"
+commands="${3:-100000}"
+program="$build/bin/vexil"
+echo_service="$build/bin/bench_dbus_echo"
+[ -x "$program" ] && [ -x "$echo_service" ] || { echo "measure.sh: build vexil and bench_dbus_echo first" >&2; exit 1; }
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+export HOME="$work" XDG_CONFIG_HOME="$work/.config" XDG_DATA_HOME="$work/.local/share" XDG_RUNTIME_DIR="$work/run"
+export QT_QPA_PLATFORM=offscreen
+mkdir -m 700 "$work/run"
+
+dbus-run-session -- /usr/bin/python3 "$root/bench/automation/calls.py" "$program" "$echo_service" "$calls"
+
+# The command script, as bench/commands/script.sh makes it: SETVAR and LINE mixed, QUIT at the end.
+awk -v n="$commands" 'BEGIN {
+  for (i = 0; i < n; i++) {
+    if (i % 2 == 0) printf "SETVAR USERI2 %d\n", i % 30000;
+    else printf "LINE %d,0 %d,1 \n", i % 1000, i % 1000;
+  }
+  print "QUIT"; print "Y";
+}' > "$work/script.scr"
+
+# One run of the script: seconds from start to end.
+run_script() {
+  /usr/bin/python3 - "$program" "$work/script.scr" <<'PY'
+import subprocess, sys, time
+start = time.monotonic()
+code = subprocess.call([sys.argv[1], "-nologo", "-b", sys.argv[2]], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+print("%.3f" % (time.monotonic() - start))
+sys.exit(code)
+PY
+}
+plain=$(env -u DBUS_SESSION_BUS_ADDRESS XDG_RUNTIME_DIR="$work/run" bash -c "$(declare -f run_script); program='$program' work='$work' run_script")
+listened=$(dbus-run-session -- bash -c "
+  /usr/bin/python3 '$root/bench/automation/listen.py' > '$work/heard' &
+  listener=\$!
+  sleep 1
+  $(declare -f run_script)
+  program='$program' work='$work' run_script
+  kill \$listener; wait \$listener 2>/dev/null || true")
+heard=$(cat "$work/heard" 2>/dev/null || echo 0)
+/usr/bin/python3 - "$commands" "$plain" "$listened" "$heard" <<'PY'
+import sys
+n, plain, listened, heard = int(sys.argv[1]), float(sys.argv[2]), float(sys.argv[3]), sys.argv[4].strip() or "0"
+print("script of %d commands, automation off:      %8.0f commands/s" % (n, n / plain))
+print("the same with a client hearing its signals: %8.0f commands/s (%.0f%%), %s signals heard"
+      % (n / listened, 100 * plain / listened, heard))
+PY

@@ -1,0 +1,103 @@
+#include "KVTText.h"
+
+#include "KVTMemory.h"
+
+#include <QTextCodec>
+
+#include <cstring>
+
+namespace {
+QTextCodec* g_codec = nullptr;
+} // namespace
+
+namespace KVTText {
+
+QTextCodec* Codec()
+{
+  if (!g_codec)
+    g_codec = QTextCodec::codecForLocale();
+  return g_codec;
+}
+
+void SetCodec(QTextCodec* codec)
+{
+  g_codec = codec;
+}
+
+QString FromA(const char* text)
+{
+  if (!text)
+    return QString();
+  int n = 0;
+  while (n < kMaxLength && text[n])
+    ++n;
+  return Codec()->toUnicode(text, n);
+}
+
+int LengthW(const char16_t* text)
+{
+  if (!text)
+    return 0;
+  int n = 0;
+  while (n < kMaxLength && text[n])
+    ++n;
+  return n;
+}
+
+QString FromW(const char16_t* text)
+{
+  return text ? QString::fromUtf16(text, LengthW(text)) : QString();
+}
+
+QByteArray ToA(const QString& text)
+{
+  return Codec()->fromUnicode(text);
+}
+
+char* NewStringA(const QString& text)
+{
+  const QByteArray bytes = ToA(text);
+  auto* out = static_cast<char*>(KVTMemory::Allocate(KVTMemory::Kind::StringA, std::size_t(bytes.size()) + 1));
+  if (out)
+    std::memcpy(out, bytes.constData(), std::size_t(bytes.size()));
+  return out;
+}
+
+char16_t* NewStringW(const char16_t* text, int length)
+{
+  if (length < 0)
+    length = 0;
+  auto* out = static_cast<char16_t*>(
+    KVTMemory::Allocate(KVTMemory::Kind::StringW, (std::size_t(length) + 1) * sizeof(char16_t)));
+  if (out && length > 0 && text)
+    std::memcpy(out, text, std::size_t(length) * sizeof(char16_t));
+  return out;
+}
+
+char16_t* NewStringW(const QString& text)
+{
+  return NewStringW(reinterpret_cast<const char16_t*>(text.utf16()), int(text.size()));
+}
+
+bool CopyOutA(const QString& text, char* buffer, int size)
+{
+  if (!buffer || size < 1)
+    return false;
+  const QByteArray bytes = ToA(text);
+  const int n = std::min(int(bytes.size()), size - 1);
+  std::memcpy(buffer, bytes.constData(), std::size_t(n));
+  buffer[n] = '\0';
+  return true;
+}
+
+bool CopyOutW(const QString& text, char16_t* buffer, int size)
+{
+  if (!buffer || size < 1)
+    return false;
+  const int n = std::min(int(text.size()), size - 1);
+  std::memcpy(buffer, text.utf16(), std::size_t(n) * sizeof(char16_t));
+  buffer[n] = u'\0';
+  return true;
+}
+
+} // namespace KVTText
