@@ -10,6 +10,7 @@
 #include "CFxExpressionParser.h"
 #include "CFxInputQueue.h"
 #include "CFxPromptInput.h"
+#include "CFxWhiteSpaceScope.h"
 #include "CFxDatabaseImpl.h"
 #include "CFxFileBuf.h"
 #include "CFxLayoutControl.h"
@@ -430,6 +431,9 @@ void CFxSystemServicesImpl::InitServices()
             queue->SetSource([document, queue](QString& answer) {
                 CFxCommandContext* context = CFxCommandContext::Of(document);
                 bool cancel = false;
+                // A prompt that takes blanks (a file name, a text) takes the rest of the line.
+                CFxWhiteSpaceScope whiteSpace(context ? context->GetParameterParser() : nullptr,
+                                              queue->IsWhiteSpaceIgnored());
                 if (!CFxPromptInput::NextText(context, answer, cancel))
                     return false;
                 if (CFxExpressionParser* parser = context->GetParameterParser()) {
@@ -863,8 +867,15 @@ void CFxSystemServicesImpl::OpenHelp(int)
     CFxProfile* profile = profiles ? profiles->GetCurrentProfile() : nullptr;
     CFxSystemFiles* files = profile ? profile->GetSystemFiles() : nullptr;
     const QString help = files ? files->GetHelpFile().toQString() : QString();
-    if (!help.isEmpty() && QFileInfo(help).isFile())
-        QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(help).absoluteFilePath()));
+    if (!help.isEmpty() && QFileInfo(help).isFile()
+        && QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(help).absoluteFilePath())))
+        return;
+    // Without help the user is told so once in a run, not at every F1.
+    static bool told = false;
+    if (told)
+        return;
+    told = true;
+    PrintLine(CFxString(QCoreApplication::translate("CFxSystemServicesImpl", "No help is installed.")), nullptr);
 }
 
 void CFxSystemServicesImpl::Exit(int exitCode)

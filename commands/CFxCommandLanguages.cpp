@@ -1,5 +1,6 @@
 #include "CFxCommandLanguages.h"
 
+#include "CFxCommandFiber.h"
 #include "CFxCommandParser.h"
 #include "CFxCommandHistoryProvider.h"
 #include "CFxCommandStringEntry.h"
@@ -49,6 +50,10 @@ void CFxCommandLanguages::Install()
   CFxCommandStringEntry::SetMacroParserFactory(
       [](CFxDocument* document, OdResBufPtr input) { return new CFxMacroParser(document, std::move(input)); });
   CFxCommandParser::SetLISPEvaluator(&CFxCommandLanguages::EvaluateLISP);
+  CFxCommandFiber::SetSender([](CFxDocument* document, const CFxSystemServices::CFxExpressionParserData& options,
+                                OdResBufPtr chain) {
+    return CFxCommandStringEntry::StartCommandParser(true, document, &options, std::move(chain));
+  });
 }
 
 void CFxCommandLanguages::Uninstall()
@@ -59,6 +64,7 @@ void CFxCommandLanguages::Uninstall()
     SetFxCommandHistoryProvider(nullptr);
   CFxCommandStringEntry::SetMacroParserFactory({});
   CFxCommandParser::SetLISPEvaluator({});
+  CFxCommandFiber::SetSender({});
 }
 
 void CFxCommandLanguages::EvaluateLISP(CFxDocument* document, const CFxString& expression, OdResBufPtr& result,

@@ -17,6 +17,7 @@
 
 #include <QCoreApplication>
 #include <QKeySequence>
+#include <QRegularExpression>
 
 namespace {
 const unsigned kTransparentFlag = 0x1;
@@ -287,8 +288,9 @@ void CFxCommandParser::RunToken(CFxCommandToken& token, const CFxString& end, Od
           QString name = text.trimmed();
           while (name.startsWith(QLatin1Char('\'')))
             name.remove(0, 1);
-          while (name.startsWith(QLatin1Char('.')) || name.startsWith(QLatin1Char('_')))
-            name.remove(0, 1);
+          // Prefixes in any order, the command-line form's "-" kept ("-_LAYER" is "-LAYER").
+          static const QRegularExpression prefixes(QStringLiteral("^[._]*(-?)[._]*"));
+          name.replace(prefixes, QStringLiteral("\\1"));
           auto bare = [](const QString& s) { return s.startsWith(QLatin1Char('_')) ? s.mid(1) : s; };
           const QString local = command->localName().qstr();
           const QString global = command->globalName().qstr();

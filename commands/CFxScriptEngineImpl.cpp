@@ -6,6 +6,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QStringDecoder>
 
 #include <cstring>
 
@@ -52,7 +53,9 @@ bool CFxScriptEngineImpl::ParseScriptText(const QByteArray& bytes, const QString
   // Every line is checked before anything is queued: a script with a fault runs no line.
   OdResBufPtr first;
   OdResBuf* last = nullptr;
-  qsizetype start = 0, number = 0;
+  // Scripts are UTF-8 (a byte-order mark at the start is dropped); a line that is not valid
+  // UTF-8 comes from an 8-bit script and is read as Latin-1.
+  qsizetype start = bytes.startsWith("\xEF\xBB\xBF") ? 3 : 0, number = 0;
   const qsizetype size = bytes.size();
   while (start < size) {
     qsizetype end = bytes.indexOf('\n', start);
@@ -75,7 +78,10 @@ bool CFxScriptEngineImpl::ParseScriptText(const QByteArray& bytes, const QString
       continue;
     while (len > 0 && (text[len - 1] == '\r' || text[len - 1] == '\n' || text[len - 1] == ' '))
       --len;
-    QString line = QString::fromLatin1(text, len);
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    QString line = utf8(QByteArrayView(text, len));
+    if (utf8.hasError())
+      line = QString::fromLatin1(text, len);
     line += QLatin1Char('\n');
     OdResBufPtr item = OdResBuf::newRb(OdResBuf::kDxfXdAsciiString, OdString(line));
     if (last)

@@ -15,6 +15,7 @@
 #include "CFxSystemFiles.h"
 #include "CFxSystemServices.h"
 #include "CFxTokenUserIO.h"
+#include "CFxCommandFiber.h"
 #include "CFxUnitsFormatter.h"
 #include "CFxUtils.h"
 #include "CFxUserIO.h"
@@ -85,6 +86,7 @@ CFxDocumentImpl::CFxDocumentImpl()
 
 CFxDocumentImpl::~CFxDocumentImpl()
 {
+  CFxCommandFiber::CancelWaiting(this);
   // The LISP engine hears first that its document goes; it is deleted with the bridge.
   m_lisp->NotifyDestroy();
   OdDbLayoutManager::instance().removeReactor(this);
@@ -164,9 +166,9 @@ void CFxDocumentImpl::Initialize()
 
 OdEdUserIO* CFxDocumentImpl::userIO()
 {
-  // A script's commands take their answers from the script alone: a bad answer ends the
-  // command (and the script) instead of asking again, and they never wait for the user.
-  if (m_input && !m_script->IsRunning())
+  // A script's answers go through the same prompts as typed ones (a bad answer asks again and
+  // the next line answers); a script's commands never wait for the user (the input engine).
+  if (m_input)
     if (OdEdUserIO* interactive = m_input->UserIO())
       return interactive;
   return m_queuedInput.get();
@@ -322,6 +324,8 @@ void CFxDocumentImpl::DetachDatabase()
 
 void CFxDocumentImpl::SaveHistoryAndClear()
 {
+  // A command that a program left waiting for its next call ends before its drawing goes.
+  CFxCommandFiber::CancelWaiting(this);
   const QString folder = logFileFolder();
   if (!folder.isEmpty()) {
     // The history of the active document; when none is active (the first document withdrawn

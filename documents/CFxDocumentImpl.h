@@ -8,10 +8,10 @@
 // there is one.
 //
 // User input: the interactive input that the program installs (CFxDocumentInput: the view and
-// the command line, with the document's queued command input answering first). While a script
-// runs, and without interactive input, the prompts take their answers only from the input
-// queued in the document's command parser (CFxTokenUserIO::createForContext): a bad answer
-// ends the command, no answer left cancels it.
+// the command line, with the document's queued command input answering first; scripts answer
+// through it too). Without interactive input the prompts take their answers only from the
+// input queued in the document's command parser (CFxTokenUserIO::createForContext): a bad
+// answer ends the command, no answer left cancels it.
 //
 // Reactors: besides its drawing's database reactor, the document hears the host services'
 // layout manager (from Initialize to its closing step): when its drawing's current layout

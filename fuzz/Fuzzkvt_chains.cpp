@@ -20,6 +20,8 @@ public:
   int CopyListA(const kvt_resbufA* source, kvt_resbufA** copy) override { return KVTChain::Copy(source, copy); }
   int FreeListW(kvt_resbufW* chain) override { return KVTChain::Free(chain); }
   int FreeListA(kvt_resbufA* chain) override { return KVTChain::Free(chain); }
+  kvt_resbufW* NewResBufW(int type) override { return KVTChain::NewW(type); }
+  kvt_resbufA* NewResBufA(int type) override { return KVTChain::NewA(type); }
 };
 
 // The add-on's memory: texts and chunks point into it.

@@ -11,6 +11,7 @@
 #include "CFxDisplayDeviceImpl.h"
 #include "CFxDocument.h"
 #include "CFxDocumentManager.h"
+#include "CFxScriptEngine.h"
 #include "CFxSelectionHighlight.h"
 #include "CFxUserIOImpl.h"
 #include "CFxSystemServices.h"
@@ -91,6 +92,12 @@ bool CFxDocumentUserIOSite::IsExiting() const
 {
   CFxSystemServices* services = GetFxSystemServices();
   return services && services->IsExiting();
+}
+
+bool CFxDocumentUserIOSite::IsScriptRunning() const
+{
+  CFxScriptEngine* script = m_document ? m_document->GetScriptEngine() : nullptr;
+  return script && script->IsRunning();
 }
 
 // ---- Variables ------------------------------------------------------------------------------

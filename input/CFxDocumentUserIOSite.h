@@ -35,6 +35,7 @@ public:
   void WriteToCommandWindow(const QString& html) override;
   CFxInputQueue* InputQueue() override { return &m_queue; }
   bool IsExiting() const override;
+  bool IsScriptRunning() const override;
 
   CFxUnitsSettings UnitsSettings() const override;
   OdGePoint3d LastPoint() const override;

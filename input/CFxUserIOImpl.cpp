@@ -175,6 +175,8 @@ CFxInputAnswer CFxUserIOImpl::GatherAnswer(const Pass& pass)
         WriteText(m_prompt);
       continue;
     }
+    if (m_site->IsScriptRunning())
+      return CFxInputAnswer::Status(CFxInputAnswer::kCancel);
     answer = WaitForInput(pass);
   }
   return answer;

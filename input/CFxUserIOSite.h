@@ -29,6 +29,9 @@ public:
   virtual CFxInputQueue* InputQueue() = 0;
   // The program is shutting down: waits end at once with a cancel.
   virtual bool IsExiting() const { return false; }
+  // A script runs in the document: its commands take their answers from it alone and never
+  // wait for the user, so a prompt that finds none left is cancelled.
+  virtual bool IsScriptRunning() const { return false; }
 
   // The drawing the prompts select in (null: sets without a drawing).
   virtual OdDbDatabase* Database() const { return nullptr; }

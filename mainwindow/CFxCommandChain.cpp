@@ -73,3 +73,11 @@ bool CFxCommandChain::CommandExists(const QString& name)
         return false;
     }
 }
+
+bool CFxCommandChain::SendInternal() const
+{
+    CFxSystemServices::CFxExpressionParserData quiet;
+    quiet.m_bSuppressSystemOutput = true;
+    quiet.m_bSuppressCommandNames = true;
+    return Send(&quiet);
+}

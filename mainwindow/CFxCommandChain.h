@@ -27,6 +27,9 @@ public:
 
     // Sends the chain; the result chain is released. False without a service object.
     bool Send(const CFxSystemServices::CFxExpressionParserData* options = nullptr) const;
+    // Sends a command the program runs for itself (switching or closing a drawing): its name,
+    // the prompts it answers and the answers are not echoed on the command line.
+    bool SendInternal() const;
 
 private:
     void Append(const OdResBufPtr& item);

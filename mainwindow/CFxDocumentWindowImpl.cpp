@@ -365,7 +365,7 @@ void CFxDocumentWindowImpl::closeEvent(QCloseEvent* e)
     e->ignore();
     CFxDocument* active = activeDocument();
     if (active == m_document)
-        CFxCommandChain().Cancel().Cancel().String(QStringLiteral("_CLOSE")).Send();
+        CFxCommandChain().Cancel().Cancel().String(QStringLiteral("_CLOSE")).SendInternal();
     else if (active)
         CFxCommandChain()
             .Cancel()
@@ -373,7 +373,7 @@ void CFxDocumentWindowImpl::closeEvent(QCloseEvent* e)
             .String(QStringLiteral("_SETACTIVEDOCUMENT"))
             .String(QStringLiteral("_NU"))
             .String(QString::number(m_document->GetFxNumber()))
-            .Send();
+            .SendInternal();
 }
 
 bool CFxDocumentWindowImpl::CanAcceptDrop(const QMimeData* mime) const

@@ -242,7 +242,7 @@ bool CFxDocumentWindowManagerImpl::HandleDocumentKey(QKeyEvent* event)
     if (event->type() != QEvent::KeyPress || active->IsCommandActive())
         return true;
     if (key == Qt::Key_F4) {
-        CFxCommandChain().Cancel().Cancel().String(QStringLiteral("_CLOSE")).Send();
+        CFxCommandChain().Cancel().Cancel().String(QStringLiteral("_CLOSE")).SendInternal();
         return true;
     }
     const bool forward = key == Qt::Key_Tab && !(event->modifiers() & Qt::ShiftModifier);
@@ -252,7 +252,7 @@ bool CFxDocumentWindowManagerImpl::HandleDocumentKey(QKeyEvent* event)
         .String(QStringLiteral("_SETACTIVEDOCUMENT"))
         .String(QStringLiteral("_NU"))
         .String(QString::number(GetNextDocumentNumber(forward)))
-        .Send();
+        .SendInternal();
     return true;
 }
 

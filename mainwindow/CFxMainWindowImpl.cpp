@@ -804,7 +804,7 @@ void CFxMainWindowImpl::OnActiveDocumentChanged(QWidget* window)
                 .String(QStringLiteral("_SETACTIVEDOCUMENT"))
                 .String(QStringLiteral("_NU"))
                 .String(QString::number(document->GetFxNumber()))
-                .Send();
+                .SendInternal();
         QCoreApplication::sendPostedEvents();
         return;
     }

@@ -77,7 +77,7 @@ bool CFxWorkspaceImpl::eventFilter(QObject* watched, QEvent* event)
                     .String(QStringLiteral("_SETACTIVEDOCUMENT"))
                     .String(QStringLiteral("_NU"))
                     .String(QString::number(window->GetDocument()->GetFxNumber()))
-                    .Send();
+                    .SendInternal();
             }
         } else if (event->type() == QEvent::WindowStateChange) {
             auto* change = static_cast<QWindowStateChangeEvent*>(event);

@@ -77,9 +77,9 @@ TEST_F(DrawingScript, AnErrorStopsTheScriptAndLeavesTheSavedDrawingAlone)
     const char* badLine;
     const char* message;
   };
+  // (A wrong answer to a prompt is no error: the prompt asks again and the script's next line
+  // answers it.)
   const Case cases[] = {
-    {"CIRCLE 1,1 nonsense", "Requires a distance or a point: nonsense"},
-    {"LINE 1,1 2;2", "Invalid point: 2;2"},
     {"NOSUCHCOMMAND", "Unrecognized command"},
   };
   for (const Case& c : cases) {

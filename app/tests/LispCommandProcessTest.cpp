@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -73,4 +74,50 @@ TEST_F(LispCommandProcess, CommandActiveTellsWhatRunsInTheDrawing)
       layers << fact.section(QLatin1Char(' '), 1, 1);
   EXPECT_TRUE(layers.contains(QStringLiteral("A37"))) << layers.join(u' ').toStdString();
   EXPECT_TRUE(layers.contains(QStringLiteral("B39"))) << layers.join(u' ').toStdString();
+}
+
+// Typing as drafters type. A command fed one point per command call: ZIG draws its three
+// lines; CIRCLE left waiting by LISP takes its radius from the script's next line; a layer's
+// name reads back through getvar; a wrong option to ZOOM asks again; a window selection typed
+// in a script erases only what lies inside; a file name with blanks and non-ASCII letters is
+// the whole line at SAVEAS.
+TEST_F(LispCommandProcess, DraftersHabitsWork)
+{
+  const QString lsp = work.filePath(QStringLiteral("zig.lsp"));
+  ASSERT_TRUE(writeTextFile(lsp, QStringLiteral(
+    "(defun c:zig ()\n"
+    "  (command \"_LINE\" '(100 0))\n"
+    "  (foreach p '((110 0) (110 10) (120 10)) (command p))\n"
+    "  (command \"\")\n"
+    "  (princ))\n")));
+  const QString drawing = work.filePath(QString::fromUtf8("my drawing Größe.dxf"));
+  const QString script = work.filePath(QStringLiteral("habits.scr"));
+  ASSERT_TRUE(writeTextFile(script, QString::fromUtf8(
+    "(load \"%1\")\n"
+    "ZIG\n"
+    "(command \"_CIRCLE\" \"50,50\")\n"
+    "7\n"
+    "-_LAYER M WALLS\n"
+    "\n"
+    "(princ (strcat \"CLAYER=\" (getvar \"CLAYER\")))\n"
+    "-LAYER S 0\n"
+    "\n"
+    "LINE 1,1 5,5\n"
+    "\n"
+    "LINE 30,1 35,5\n"
+    "\n"
+    "ERASE W 0,0 20,20\n"
+    "\n"
+    "ZOOM\nExtnts\nE\n"
+    "SAVEAS\n"
+    "%2\n"
+    "QUIT\n").arg(lsp, drawing)));
+  start(script);
+  EXPECT_EQ(finish(), 0) << printed();
+  EXPECT_TRUE((out + err).contains(QByteArray("CLAYER=WALLS"))) << printed();
+  ASSERT_TRUE(QFileInfo::exists(drawing)) << printed();
+  EXPECT_EQ(entitiesOf(drawingSummary(drawing)),
+            (QStringList{"CIRCLE 0 50,50 7", "LINE 0 100,0 110,0", "LINE 0 110,0 110,10", "LINE 0 110,10 120,10",
+                         "LINE 0 30,1 35,5"}))
+    << printed();
 }

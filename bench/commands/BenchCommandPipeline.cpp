@@ -6,21 +6,12 @@
 #include "CommandInputHistory.h"
 #include "CommandTestSupport.h"
 #include "OdSysVarInfo.h"
+#include "QuietServices.h"
 
 #include <QString>
 #include <benchmark/benchmark.h>
 
 namespace {
-// Output is dropped: the command window is not what is measured.
-class QuietServices : public TestServices
-{
-public:
-  void Print(const CFxString&, CFxDocument*) override {}
-  void PrintLine(const CFxString&, CFxDocument*) override {}
-  void WriteToCommandWindow(const CFxString&, CFxDocument*) override {}
-  void WriteLineToCommandWindow(const CFxString&, CFxDocument*) override {}
-};
-
 OdResBufPtr scriptOf(int commands)
 {
   OdResBufPtr first;

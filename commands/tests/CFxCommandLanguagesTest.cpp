@@ -3,6 +3,8 @@
 #include "CFxCommandHistoryProvider.h"
 #include "CFxCommandLanguages.h"
 #include "CFxDIESELProvider.h"
+#include "CFxPromptInput.h"
+#include "OdEdException.h"
 #include "CFxCommandStringEntry.h"
 #include "CommandsTestDoubles.h"
 #include "DrawingTestDocument.h"
@@ -33,6 +35,18 @@ public:
   OdResBufPtr SendCommand(const CFxExpressionParserData* options, const OdResBufPtr& chain) override
   {
     return CFxCommandStringEntry::StartCommandParser(true, drawings.GetActiveDocument(), options, chain);
+  }
+};
+
+// The program's variables registered for a test's scope.
+struct SysVarsRegistered
+{
+  QString error;
+  bool ok = RegisterSysVars(&error);
+  ~SysVarsRegistered()
+  {
+    if (ok)
+      UnregisterSysVars();
   }
 };
 
@@ -136,12 +150,8 @@ TEST_F(CommandLanguagesTest, VariablesAreThoseOfTheEnginesOwnDrawing)
 TEST_F(CommandLanguagesTest, CFunctionCommandsRunTheirExpressionAsLISPInput)
 {
   // CMDACTIVE is read through the program's variable dictionary.
-  QString error;
-  ASSERT_TRUE(RegisterSysVars(&error)) << error.toStdString();
-  struct Unregister
-  {
-    ~Unregister() { UnregisterSysVars(); }
-  } unregister;
+  const SysVarsRegistered sysvars;
+  ASSERT_TRUE(sysvars.ok) << sysvars.error.toStdString();
   Run(&document, u"(defun c:state () (setq seen (getvar \"CMDACTIVE\")) (princ))\n");
   EXPECT_EQ(Run(&document, u"STATE\n")->restype(), 5000) << Output().toStdString();
   const OdResBufPtr seen = Run(&document, u"(progn seen)\n");
@@ -150,6 +160,97 @@ TEST_F(CommandLanguagesTest, CFunctionCommandsRunTheirExpressionAsLISPInput)
   Run(&document, u"(setq seen nil)\n");
   Run(&document, u"(command \"STATE\")\n");
   EXPECT_EQ(Run(&document, u"(progn seen)\n")->getInt32(), 33) << Output().toStdString();
+  EXPECT_TRUE(document.IsIdle());
+}
+
+// A command that reads answers until an empty one, as LINE reads points: each run logs its
+// answers as one entry, "cancelled" when it was cancelled.
+class FedCommandTest : public CommandLanguagesTest
+{
+protected:
+  QStringList runs;
+  void SetUp() override
+  {
+    CommandLanguagesTest::SetUp();
+    engine.Add(u"_PTS", u"PTS", 0, [this](OdEdCommandContext* c) {
+      QStringList answers;
+      auto* context = dynamic_cast<CFxCommandContext*>(c);
+      OdResBufPtr answer;
+      for (;;) {
+        if (!CFxPromptInput::NextAnswer(context, answer) || answer->restype() == -5002) {
+          runs << answers.join(QLatin1Char(' ')) + QStringLiteral(" cancelled");
+          throw OdEdCancel();
+        }
+        const QString text = answer->restype() == OdResBuf::kRtString ? answer->getString().qstr() : QString("#");
+        if (text.isEmpty())
+          break;
+        answers << text;
+      }
+      runs << answers.join(QLatin1Char(' '));
+    });
+  }
+};
+
+// Each command call of an expression answers the command that the calls before it left
+// waiting, as drafters feed LINE one point at a time; the expression goes on in between.
+TEST_F(FedCommandTest, ACommandWaitsForTheNextCommandCall)
+{
+  // CMDACTIVE is read through the program's variable dictionary.
+  const SysVarsRegistered sysvars;
+  ASSERT_TRUE(sysvars.ok) << sysvars.error.toStdString();
+  Run(&document, u"(progn (command \"_PTS\" \"0,0\") (setq between (getvar \"CMDACTIVE\"))"
+                 u" (foreach p '(\"1,1\" \"2,2\") (command p)) (command \"\") (setq after 1))\n");
+  EXPECT_EQ(runs, QStringList{"0,0 1,1 2,2"}) << Output().toStdString();
+  // While it waited the command was running within the expression (1 + 32).
+  EXPECT_EQ(Run(&document, u"(progn between)\n")->getInt32(), 33);
+  EXPECT_EQ(Run(&document, u"(progn after)\n")->getInt32(), 1);
+  EXPECT_TRUE(document.IsIdle());
+
+  // The same from a command that a "C:" function defines.
+  Run(&document, u"(defun c:zig () (command \"_PTS\") (foreach p '(\"a\" \"b\" \"c\") (command p)) (command \"\"))\n");
+  EXPECT_EQ(Run(&document, u"ZIG\n")->restype(), 5000) << Output().toStdString();
+  EXPECT_EQ(runs.value(1), QStringLiteral("a b c"));
+  EXPECT_TRUE(document.IsIdle());
+}
+
+TEST_F(FedCommandTest, CommandWithoutArgumentsCancelsTheWaitingCommand)
+{
+  Run(&document, u"(progn (command \"_PTS\" \"a\") (command) (setq after 2))\n");
+  EXPECT_EQ(runs, QStringList{"a cancelled"}) << Output().toStdString();
+  EXPECT_EQ(Run(&document, u"(progn after)\n")->getInt32(), 2);
+  EXPECT_TRUE(document.IsIdle());
+}
+
+// When the expression ends first, the rest of the input that ran it answers the command (a
+// script's next lines); what is still missing then is asked of the user, and without
+// interactive input here the command is cancelled.
+TEST_F(FedCommandTest, AnExpressionThatEndsFirstLeavesTheCommandToTheFollowingInput)
+{
+  Run(&document, u"(command \"_PTS\" \"a\") b\n\n");
+  EXPECT_EQ(runs, QStringList{"a b"}) << Output().toStdString();
+  EXPECT_TRUE(document.IsIdle());
+  Run(&document, u"(command \"_PTS\" \"c\")\n");
+  EXPECT_EQ(runs.value(1), QStringLiteral("c cancelled"));
+  EXPECT_TRUE(document.IsIdle());
+}
+
+TEST_F(FedCommandTest, AnErrorInTheExpressionCancelsTheWaitingCommand)
+{
+  Run(&document, u"(progn (command \"_PTS\" \"a\") (car 1) (setq after 3))\n");
+  EXPECT_EQ(runs, QStringList{"a cancelled"}) << Output().toStdString();
+  EXPECT_TRUE(Run(&document, u"(progn after)\n")->restype() != OdResBuf::kRtInt32);
+  EXPECT_TRUE(document.IsIdle());
+}
+
+// Many calls on one command, and many whole commands one after another, each on a fiber.
+TEST_F(FedCommandTest, LongRunsOfCommandCallsStaySafe)
+{
+  Run(&document, u"(progn (command \"_PTS\") (repeat 20000 (command \"p\")) (command \"\"))\n");
+  ASSERT_EQ(runs.size(), 1) << Output().toStdString();
+  EXPECT_EQ(runs[0].count(QLatin1Char('p')), 20000);
+  Run(&document, u"(repeat 5000 (command \"_PTS\" \"q\" \"\"))\n");
+  EXPECT_EQ(runs.size(), 5001);
+  EXPECT_EQ(runs.back(), QStringLiteral("q"));
   EXPECT_TRUE(document.IsIdle());
 }
 

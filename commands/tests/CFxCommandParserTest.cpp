@@ -105,6 +105,22 @@ TEST_F(CommandParserTest, TokenTable)
   CFxCommandParser::SetLISPEvaluator({});
 }
 
+// A command name takes its "-", "_" and "." prefixes in any order, as menus send them, and
+// echoes nothing more than the name typed.
+TEST_F(CommandParserTest, DashAndUnderscorePrefixesComeInEitherOrder)
+{
+  TestCommand* layer = engine.Add(u"_-LAYER", u"-LAYER");
+  const char16_t* forms[] = {u"-LAYER\n", u"_-LAYER\n", u"-_LAYER\n", u"._-LAYER\n", u"-_.layer\n", u"-._LAYER\n"};
+  for (const char16_t* text : forms) {
+    services.written.clear();
+    EXPECT_EQ(Run(text), 5000) << QString::fromUtf16(text).toStdString();
+    EXPECT_FALSE(services.written.contains(QStringLiteral("\n-LAYER"))) << services.all().toStdString();
+  }
+  EXPECT_EQ(layer->runs, 6);
+  // A dash that stands alone before the name is the name's own: "-_" is not "_-" then.
+  EXPECT_EQ(Run(u"-LINE 1,1\n"), -5001);
+}
+
 TEST_F(CommandParserTest, EnterRepeatsTheLastCommand)
 {
   EXPECT_EQ(Run(u"LINE 1,1\n\n2,2\n"), 5000);

@@ -89,6 +89,16 @@ TEST_F(ScriptTest, DevicesAndFoldersAreRefusedByName)
   EXPECT_TRUE(error.contains(QStringLiteral("folder"))) << error.toStdString();
 }
 
+// Scripts are UTF-8 (a byte-order mark before a comment included); an 8-bit line that is no
+// UTF-8 is read as Latin-1.
+TEST_F(ScriptTest, TextIsUTF8)
+{
+  OdResBufPtr chain;
+  ASSERT_TRUE(CFxScriptEngineImpl::ReadScriptFile(
+      CFxString(Write("\xEF\xBB\xBF;comment\n_SAVEAS my Gr\xC3\xB6\xC3\x9F" "e.dxf\nGr\xF6\xDF" "e\n")), chain));
+  EXPECT_EQ(itemsOf(chain), (QStringList{QString::fromUtf8("_SAVEAS my Größe.dxf\n"), QString::fromUtf8("Größe\n"), "#5000"}));
+}
+
 TEST_F(ScriptTest, RunQueuesAndRerunRepeats)
 {
   PipelineDocument document;

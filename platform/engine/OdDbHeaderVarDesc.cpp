@@ -2,6 +2,8 @@
 
 #include "OdDbDatabase.h"
 #include "OdDbDatabaseImpl.h"
+#include "OdDbSymbolTable.h"
+#include "OdDbSymbolTableRecord.h"
 #include "OdError.h"
 #include "OdResBuf.h"
 #include "OdRxDictionary.h"
@@ -182,6 +184,74 @@ void fromResBuf(const D& d, const OdResBuf* rb, OdDbHeaderValue& h)
   }
 }
 
+// The variables that name a record of a symbol table read and are set by the record's name, as
+// users type and see them: (getvar "CLAYER") gives "WALLS", not the layer's object. The table
+// of each; null when the variable names no such record.
+OdDbObjectId namedRecordTable(const char* name, const OdDbDatabase* db)
+{
+  if (std::strcmp(name, "CLAYER") == 0)
+    return db->getLayerTableId();
+  if (std::strcmp(name, "CELTYPE") == 0)
+    return db->getLinetypeTableId();
+  if (std::strcmp(name, "TEXTSTYLE") == 0 || std::strcmp(name, "DIMTXSTY") == 0)
+    return db->getTextStyleTableId();
+  if (std::strcmp(name, "DIMSTYLE") == 0)
+    return db->getDimStyleTableId();
+  return OdDbObjectId();
+}
+
+// The value as the record's name (an empty text for a record that cannot be opened).
+OdResBufPtr asRecordName(const OdResBufPtr& rb)
+{
+  OdDbSymbolTableRecordPtr record =
+      OdDbSymbolTableRecord::cast(OdDbObjectId(rb->getObjectStub()).openObject(OdDb::kForRead));
+  return OdResBuf::newRb(OdResBuf::kRtString, record.isNull() ? OdString() : record->getName());
+}
+
+// A name given for such a variable as the record's id; OdError_InvalidSysvarValue when the
+// table has no record of that name. Other values are taken as they are.
+OdResBufPtr fromRecordName(const char* name, const OdDbObjectId& tableId, const OdResBuf* rb)
+{
+  if (!rb || (rb->restype() != OdResBuf::kRtString && rb->restype() != 1000 && !(rb->restype() >= 0 && rb->restype() < 10)))
+    return OdResBufPtr();
+  OdDbSymbolTablePtr table = OdDbSymbolTable::cast(tableId.openObject(OdDb::kForRead));
+  const OdDbObjectId id = table.isNull() ? OdDbObjectId() : table->getAt(OdString(rb->getString().qstr().trimmed()));
+  if (id.isNull())
+    throw OdError_InvalidSysvarValue(OdString(name));
+  OdResBufPtr out = OdResBuf::newRb(OdResBuf::kRtEntName);
+  out->setObjectStub(id.stub());
+  return out;
+}
+
+// The integer variables that take only a range of values; a value outside it is refused with
+// the range and nothing changes.
+struct IntRange
+{
+  const char* name;
+  int min;
+  int max;
+};
+constexpr IntRange kIntRanges[] = {
+  {"ANGDIR", 0, 1},     {"ATTDIA", 0, 1},     {"ATTMODE", 0, 2},    {"ATTREQ", 0, 1},
+  {"AUNITS", 0, 4},     {"AUPREC", 0, 8},     {"COORDS", 0, 3},     {"DIMADEC", -1, 8},
+  {"DIMALTD", 0, 8},    {"DIMAUNIT", 0, 4},   {"DIMDEC", 0, 8},     {"DIMJUST", 0, 4},
+  {"DIMLUNIT", 1, 6},   {"DIMTAD", 0, 4},     {"DIMTDEC", 0, 8},    {"DISPSILH", 0, 1},
+  {"DRAGMODE", 0, 2},   {"FILLMODE", 0, 1},   {"LIMCHECK", 0, 1},   {"LUNITS", 1, 5},
+  {"LUPREC", 0, 8},     {"MIRRTEXT", 0, 1},   {"ORTHOMODE", 0, 1},  {"QTEXTMODE", 0, 1},
+  {"REGENMODE", 0, 1},  {"SKPOLY", 0, 1},     {"SPLFRAME", 0, 1},   {"SURFTAB1", 2, 32766},
+  {"SURFTAB2", 2, 32766}, {"SURFU", 0, 200},  {"SURFV", 0, 200},    {"UCSORTHOVIEW", 0, 6},
+};
+
+void checkRange(const char* name, const OdDbHeaderValue& h)
+{
+  for (const IntRange& r : kIntRanges)
+    if (std::strcmp(r.name, name) == 0) {
+      if (h.i < r.min || h.i > r.max)
+        throw OdError_InvalidSysvarValue(OdString(name), r.min, r.max);
+      return;
+    }
+}
+
 // ---- Per-variable functions --------------------------------------------------------------------
 #define ODDB_HEADER_VAR(NAME, DXF, Type, code, def, v0, v1)                                          \
   void get_##NAME(const OdDbDatabase* db, OdDbHeaderValue& h) { toHV(db->get##NAME(), h); }          \
@@ -208,7 +278,10 @@ void fromResBuf(const D& d, const OdResBuf* rb, OdDbHeaderValue& h)
   {                                                                                                 \
     OdDbHeaderValue h;                                                                              \
     toHV(db->OdDbDatabase::get##NAME(), h);                                                         \
-    return toResBuf(typeOf(static_cast<const Type*>(nullptr)), h);                                  \
+    OdResBufPtr rb = toResBuf(typeOf(static_cast<const Type*>(nullptr)), h);                        \
+    if (!namedRecordTable(#NAME, db).isNull())                                                      \
+      return asRecordName(rb);                                                                      \
+    return rb;                                                                                      \
   }                                                                                                 \
   void sysSet_##NAME(OdDbDatabase* db, const OdResBuf* rb);
 #include "OdDbHeaderVarTable.h"
@@ -228,7 +301,10 @@ const int kVarCount = static_cast<int>(sizeof(kVars) / sizeof(kVars[0]));
   {                                                                                                 \
     static const D* desc = odDbFindHeaderVar(OdString(#NAME));                                      \
     OdDbHeaderValue h;                                                                              \
-    fromResBuf(*desc, rb, h);                                                                       \
+    const OdDbObjectId table = namedRecordTable(#NAME, db);                                         \
+    const OdResBufPtr byName = table.isNull() ? OdResBufPtr() : fromRecordName(#NAME, table, rb);   \
+    fromResBuf(*desc, byName.isNull() ? rb : byName.get(), h);                                      \
+    checkRange(#NAME, h);                                                                           \
     Type v;                                                                                         \
     fromHV(h, v);                                                                                   \
     db->OdDbDatabase::set##NAME(v);                                                                 \

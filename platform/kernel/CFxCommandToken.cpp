@@ -50,15 +50,21 @@ void CFxCommandToken::Parse()
     m_name = s.mid(i);
     return;
   }
+  // The prefixes come in any order; the "-" of a command-line form ("-LAYER") may stand
+  // before them ("-_LAYER", as menus send it) and stays the name's.
+  bool dash = false;
   for (; i < s.size(); ++i) {
     if (s[i] == QLatin1Char('_'))
       m_global = true;
     else if (s[i] == QLatin1Char('.'))
       m_builtIn = true;
+    else if (s[i] == QLatin1Char('-') && !dash && i + 1 < s.size()
+             && (s[i + 1] == QLatin1Char('_') || s[i + 1] == QLatin1Char('.')))
+      dash = true;
     else
       break;
   }
-  m_name = s.mid(i);
+  m_name = dash ? QLatin1Char('-') + s.mid(i) : s.mid(i);
 }
 
 bool CFxCommandToken::IsLISPRegisteredCommand() const

@@ -1,6 +1,7 @@
 #include "CFxPromptInput.h"
 
 #include "CFxCommandContext.h"
+#include "CFxCommandFiber.h"
 #include "CFxExpressionParser.h"
 #include "OdDxfCode.h"
 
@@ -37,12 +38,16 @@ bool CFxPromptInput::Next(OdResBufPtr& answer)
 bool CFxPromptInput::NextAnswer(CFxCommandContext* context, OdResBufPtr& answer)
 {
   CFxPromptInput input(context);
-  while (input.Next(answer)) {
-    const int type = answer->restype();
-    if (type != OdResBuf::kRtNone && type != -5001)
-      return true;
+  for (;;) {
+    while (input.Next(answer)) {
+      const int type = answer->restype();
+      if (type != OdResBuf::kRtNone && type != -5001)
+        return true;
+    }
+    // A command that a program feeds across calls waits for the program's next call.
+    if (!CFxCommandFiber::AwaitFeed())
+      return false;
   }
-  return false;
 }
 
 bool CFxPromptInput::NextText(CFxCommandContext* context, QString& text, bool& cancel)

@@ -24,7 +24,9 @@
 //
 // NextAnswer is the same as a token source for prompts that read one answer after another
 // (CFxTokenUserIO): it skips the outcomes of transparent commands (5000, -5001) and answers
-// false when no input is queued.
+// false when no input is queued. A command that a program feeds across calls
+// (CFxCommandFiber) first hands control back to the program and takes what its next call
+// queues.
 #include "OdResBuf.h"
 
 #include <QString>

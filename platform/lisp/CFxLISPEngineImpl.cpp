@@ -1,5 +1,6 @@
 #include "CFxLISPEngineImpl.h"
 
+#include "CFxCommandFiber.h"
 #include "CFxDocument.h"
 #include "CFxDatabase.h"
 #include "CFxLISPKernel.h"
@@ -36,12 +37,22 @@ void CFxLISPEngineImpl::ReportError(const QString& message)
 bool CFxLISPEngineImpl::Run(const QString& text, LispValue& value, bool& cancelled, bool loadFile)
 {
   cancelled = false;
+  // The commands this run starts may wait for its next command call; when it ends they go on
+  // with the user, or are cancelled after an error.
+  CFxCommandFiber::Feeder feeder(m_kernel ? m_kernel->GetDocument() : nullptr);
   ++m_evaluating;
   struct Leave
   {
     int& count;
-    ~Leave() { --count; }
-  } leave{m_evaluating};
+    CFxCommandFiber::Feeder*& feeder;
+    CFxCommandFiber::Feeder* outer;
+    ~Leave()
+    {
+      --count;
+      feeder = outer;
+    }
+  } leave{m_evaluating, m_feeder, m_feeder};
+  m_feeder = &feeder;
   try {
     value = loadFile ? m_lisp.LoadFile(text) : m_lisp.EvaluateText(text);
     return true;
@@ -53,6 +64,7 @@ bool CFxLISPEngineImpl::Run(const QString& text, LispValue& value, bool& cancell
   } catch (const std::bad_alloc&) {
     ReportError(QCoreApplication::translate("CFxLISPEngineImpl", "insufficient memory"));
   }
+  feeder.SetFailed();
   return false;
 }
 
@@ -173,8 +185,12 @@ LispHost::CommandResult CFxLISPEngineImpl::Command(const std::vector<LispValue>&
     error = QStringLiteral("command: no program to run commands in");
     return kCommandFailed;
   }
-  if (args.empty())
+  // (command) without arguments cancels the command that earlier calls left waiting.
+  if (args.empty()) {
+    if (m_feeder && m_feeder->IsWaiting())
+      m_feeder->Cancel();
     return kCommandDone;
+  }
   OdResBufPtr head;
   OdResBuf* tail = nullptr;
   for (const LispValue& arg : args) {
@@ -187,7 +203,8 @@ LispHost::CommandResult CFxLISPEngineImpl::Command(const std::vector<LispValue>&
   }
   CFxSystemServices::CFxExpressionParserData options;
   options.m_bLispResultWanted = true;
-  OdResBufPtr result = s->SendCommand(&options, head);
+  // A command whose input runs out waits for the next call (see CFxCommandFiber).
+  OdResBufPtr result = m_feeder ? m_feeder->Send(options, head) : s->SendCommand(&options, head);
   if (!result.isNull() && result->restype() == -5002)
     return kCommandCancelled;
   if (!result.isNull() && result->restype() == -5001) {

@@ -3,7 +3,10 @@
 // answers the interpreter's requests through the document's kernel and the service object:
 // output on the command line, messages, variables of the document's own drawing (also while
 // another drawing is active), commands through
-// the command-string entry, "C:" commands, support files and the user's break.
+// the command-string entry, "C:" commands, support files and the user's break. A command that
+// the evaluation's command calls leave waiting keeps its own stack (CFxCommandFiber): the next
+// call answers it, (command) cancels it, and when the evaluation ends it asks the user.
+#include "CFxCommandFiber.h"
 #include "CFxLISPEngine.h"
 #include "LispHost.h"
 #include "LispInterpreter.h"
@@ -74,6 +77,8 @@ private:
   LispInterpreter m_lisp;
   QElapsedTimer m_breakTimer;
   int m_evaluating = 0;
+  // The command calls of the evaluation in progress (innermost), null between evaluations.
+  CFxCommandFiber::Feeder* m_feeder = nullptr;
   std::vector<std::unique_ptr<AddOn>> m_addOns;
   AddOn* m_current = nullptr;              // the add-on being loaded or called
   kvt_resbufW* m_arguments = nullptr;      // of the add-on function being called

@@ -2,6 +2,8 @@
 
 #include "CFxBoundedFile.h"
 
+#include <cstddef>
+
 #include "LispBuiltins.h"
 #include "LispPrinter.h"
 #include "LispReader.h"
@@ -242,19 +244,19 @@ void LispInterpreter::CheckBreak()
 LispValue LispInterpreter::EvaluateText(const QString& text, const QString& source)
 {
   const char base = 0;
-  const bool outermost = !m_stackBase;
-  if (outermost)
+  // The stack is measured from the outermost evaluation on the same stack: an evaluation
+  // nested in a command that runs on a stack of its own (a command fed across LISP command
+  // calls) starts measuring again on that stack.
+  const char* previous = m_stackBase;
+  const std::ptrdiff_t used = previous ? previous - &base : 0;
+  if (!previous || used < 0 || used > 2 * kMaxStackBytes)
     m_stackBase = &base;
   struct Reset
   {
     const char*& base;
-    bool outermost;
-    ~Reset()
-    {
-      if (outermost)
-        base = nullptr;
-    }
-  } reset{m_stackBase, outermost};
+    const char* previous;
+    ~Reset() { base = previous; }
+  } reset{m_stackBase, previous};
   LispReader reader(*this, text, source);
   LispValue form;
   LispValue result;

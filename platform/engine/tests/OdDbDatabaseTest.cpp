@@ -296,6 +296,52 @@ TEST(OdDbDatabaseTest, HeaderVariablesByName)
   EXPECT_THROW(db->getSysVar(OdString(u"NOSUCHVARIABLE")), OdError);
 }
 
+// Variables that name a table record read and are set by the record's name.
+TEST(OdDbDatabaseTest, RecordVariablesReadAndTakeNames)
+{
+  OdDbDatabasePtr db = newDatabase();
+  const OdDbObjectId walls = addLayer(db.get(), "WALLS");
+  OdResBufPtr rb = db->getSysVar(OdString(u"CLAYER"));
+  ASSERT_EQ(rb->restype(), OdResBuf::kRtString);
+  EXPECT_EQ(rb->getString().qstr(), QStringLiteral("0"));
+  db->setSysVar(OdString(u"CLAYER"), OdResBuf::newRb(OdResBuf::kRtString, OdString(u"walls")));
+  EXPECT_EQ(db->getCLAYER(), walls);
+  EXPECT_EQ(db->getSysVar(OdString(u"CLAYER"))->getString().qstr(), QStringLiteral("WALLS"));
+  // A name the table does not have changes nothing.
+  EXPECT_THROW(db->setSysVar(OdString(u"CLAYER"), OdResBuf::newRb(OdResBuf::kRtString, OdString(u"NONE"))), OdError);
+  EXPECT_EQ(db->getCLAYER(), walls);
+  EXPECT_EQ(db->getSysVar(OdString(u"TEXTSTYLE"))->restype(), OdResBuf::kRtString);
+}
+
+// Integer variables with a range refuse values outside it, with the range, and keep theirs.
+TEST(OdDbDatabaseTest, HeaderVariablesKeepToTheirRanges)
+{
+  OdDbDatabasePtr db = newDatabase();
+  struct Case
+  {
+    const char16_t* name;
+    int value;
+    bool accepted;
+  };
+  const Case cases[] = {
+    {u"LUNITS", 99, false}, {u"LUNITS", 0, false}, {u"LUNITS", 4, true}, {u"AUNITS", -7, false},
+    {u"AUNITS", 4, true},   {u"LUPREC", 200, false}, {u"LUPREC", 8, true},
+  };
+  for (const Case& c : cases) {
+    const OdString name(c.name);
+    const OdInt64 before = db->getSysVar(name)->getInt64();
+    try {
+      db->setSysVar(name, OdResBuf::newRb(OdResBuf::kRtInt16, OdInt16(c.value)));
+      EXPECT_TRUE(c.accepted) << name.qstr().toStdString() << " " << c.value;
+      EXPECT_EQ(db->getSysVar(name)->getInt64(), c.value);
+    } catch (const OdError& e) {
+      EXPECT_FALSE(c.accepted) << name.qstr().toStdString() << " " << c.value;
+      EXPECT_TRUE(e.description().qstr().contains(QStringLiteral(" to "))) << e.description().qstr().toStdString();
+      EXPECT_EQ(db->getSysVar(name)->getInt64(), before);
+    }
+  }
+}
+
 TEST(OdDbDatabaseTest, EngineRegistersItsOwnEntriesForTheTakenOverVariables)
 {
   OdRxDictionaryPtr dict = OdRxDictionary::cast(odrxSysRegistry()->getAt(OdString(ODDB_SYSVARDICT)));

@@ -7,6 +7,7 @@
 #include "CFxUtils.h"
 #include "OdDbDatabase.h"
 #include "OdDxfCode.h"
+#include "OdEdException.h"
 #include "OdEdUserIO.h"
 #include "OdError.h"
 #include "OdResBuf.h"
@@ -111,19 +112,27 @@ void SetVarCommand::run(OdEdCommandContext* context)
     return;
   }
   const QString currentText = valueText(current.get());
-  const QString answer =
-    io->getString(OdString(tr("New value for %1 <%2>:").arg(name, currentText)), OdEdUserIO::kInpDefault,
-                  OdString(currentText)).qstr().trimmed();
-  if (answer.isEmpty() || answer == currentText)
-    return;
-  QString error;
-  OdResBufPtr value = parseValue(db, current.get(), answer, error);
-  if (value.isNull()) {
-    fail(error);
-  }
-  try {
-    db->setSysVar(OdString(name), value.get());
-  } catch (const OdError& e) {
-    fail(tr("%1 cannot be set to %2: %3").arg(name, answer, e.description().qstr()), e.code());
+  // A value of the wrong kind or out of the variable's range is refused with its message and
+  // the question comes again; Esc, or input that runs out, ends the command.
+  for (;;) {
+    const QString answer =
+      io->getString(OdString(tr("New value for %1 <%2>:").arg(name, currentText)), OdEdUserIO::kInpDefault,
+                    OdString(currentText)).qstr().trimmed();
+    if (answer.isEmpty() || answer == currentText)
+      return;
+    QString error;
+    OdResBufPtr value = parseValue(db, current.get(), answer, error);
+    if (value.isNull()) {
+      message(context, error);
+      continue;
+    }
+    try {
+      db->setSysVar(OdString(name), value.get());
+      return;
+    } catch (const OdEdCancel&) {
+      throw;
+    } catch (const OdError& e) {
+      message(context, tr("%1 cannot be set to %2: %3").arg(name, answer, e.description().qstr()));
+    }
   }
 }

@@ -100,35 +100,52 @@ void ZoomCommand::run(OdEdCommandContext* context)
 {
   OdDbDatabase* db = database(context);
   OdEdUserIO* io = userIO(context);
-  QString answer;
-  try {
-    answer = io->getString(OdString(tr("Specify corner of window, enter a scale factor (nX), or "
-                                       "[All/Extents/Previous/Window/Scale]:")),
-                           OdEdUserIO::kInpThrowEmpty, OdString(), OdString(u"All Extents Previous Window Scale"))
-               .qstr();
-  } catch (const OdEdEmptyInput&) {
-    return; // real-time zoom belongs to the view's mouse wheel
-  } catch (const OdEdKeyword& keyword) {
-    switch (keyword.keywordIndex()) {
-    case 0: extents(context, true); return;
-    case 1: extents(context, false); return;
-    case 2:
-      if (!ActiveView::showPrevious(context)) {
-        message(context, tr("No previous view saved."));
+  // A misspelt option or an answer that is neither a corner nor a scale factor asks again;
+  // Esc, or input that runs out, ends the command.
+  for (;;) {
+    QString answer;
+    try {
+      answer = io->getString(OdString(tr("Specify corner of window, enter a scale factor (nX), or "
+                                         "[All/Extents/Previous/Window/Scale]:")),
+                             OdEdUserIO::kInpThrowEmpty, OdString(), OdString(u"All Extents Previous Window Scale"))
+                 .qstr();
+    } catch (const OdEdEmptyInput&) {
+      return; // real-time zoom belongs to the view's mouse wheel
+    } catch (const OdEdKeyword& keyword) {
+      switch (keyword.keywordIndex()) {
+      case 0: extents(context, true); return;
+      case 1: extents(context, false); return;
+      case 2:
+        if (!ActiveView::showPrevious(context)) {
+          message(context, tr("No previous view saved."));
+        }
+        return;
+      case 3: window(context, nullptr); return;
+      default: {
+        const QString factor = io->getString(OdString(tr("Enter a scale factor (nX):")), OdEdUserIO::kInpThrowEmpty).qstr();
+        scale(context, factor);
+        return;
       }
-      return;
-    case 3: window(context, nullptr); return;
-    default: {
-      const QString factor = io->getString(OdString(tr("Enter a scale factor (nX):")), OdEdUserIO::kInpThrowEmpty).qstr();
-      scale(context, factor);
+      }
+    }
+    OdGePoint3d corner;
+    if (CFxTypedPoint::ParsePoint(answer, lastPoint(context, db), CFxTypedPoint::AngleUnitsOf(db), corner)) {
+      window(context, &corner);
       return;
     }
+    if (isScale(answer)) {
+      scale(context, answer);
+      return;
     }
+    message(context, tr("Point or option keyword required."));
   }
-  OdGePoint3d corner;
-  if (CFxTypedPoint::ParsePoint(answer, lastPoint(context, db), CFxTypedPoint::AngleUnitsOf(db), corner)) {
-    window(context, &corner);
-    return;
-  }
-  scale(context, answer);
+}
+
+bool ZoomCommand::isScale(const QString& typed)
+{
+  QString text = typed.trimmed();
+  if (text.endsWith(QLatin1Char('x'), Qt::CaseInsensitive))
+    text.chop(1);
+  double factor = 0;
+  return CFxTypedPoint::ParseReal(text, factor) && factor > 0;
 }

@@ -18,4 +18,6 @@ private:
   static void window(OdEdCommandContext* context, const OdGePoint3d* firstCorner);
   // A factor as typed ("2X", "0.5x", "3"); fails the command when it is none.
   static void scale(OdEdCommandContext* context, const QString& typed);
+  // A typed scale factor ("2", "0.5X"): a positive number with an optional X.
+  static bool isScale(const QString& typed);
 };

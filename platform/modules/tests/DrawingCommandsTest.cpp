@@ -211,6 +211,17 @@ TEST_F(DrawingCommandsTest, SetVarReadsTheValueByTheKindOfTheVariable)
   EXPECT_DOUBLE_EQ(db->getLTSCALE(), 2.5);
 }
 
+// A value refused by its kind or its range is told and asked for again.
+TEST_F(DrawingCommandsTest, SetVarAsksAgainAfterAWrongValue)
+{
+  run("SETVAR", {"LUNITS", "99", "x", "4"});
+  EXPECT_EQ(db->getLUNITS(), 4);
+  EXPECT_TRUE(printed("LUNITS cannot be set to 99")) << qPrintable(output.join('|'));
+  EXPECT_TRUE(printed("Requires an integer value."));
+  run("SETVAR", {"CLAYER", "NOSUCHLAYER", "0"});
+  EXPECT_TRUE(printed("CLAYER cannot be set to NOSUCHLAYER"));
+}
+
 TEST_F(DrawingCommandsTest, SetVarShowsTheCurrentValueAndRefusesReadOnlyVariables)
 {
   run("SETVAR", {"LTSCALE", "3"});

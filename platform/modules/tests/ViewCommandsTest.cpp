@@ -57,8 +57,22 @@ TEST_F(ViewCommandsTest, ExtentsWindowScaleAndPrevious)
   run("ZOOM", {"P"});
   expectView(20, 15, extents.height);
 
-  EXPECT_EQ(failure("ZOOM", {"-2x"}), "Requires a positive scale factor such as 2X or 0.5: -2x");
+  EXPECT_EQ(failure("ZOOM", {"S", "-2x"}), "Requires a positive scale factor such as 2X or 0.5: -2x");
   EXPECT_EQ(failure("ZOOM", {"W", "1,1", "1,1"}), "The corners of a window must differ.");
+}
+
+// A misspelt option or a factor out of range is refused with a message and the question comes
+// again; the next answer counts.
+TEST_F(ViewCommandsTest, AWrongAnswerAsksAgain)
+{
+  run("LINE", {"10,10", "30,20", ""});
+  run("ZOOM", {"0,0", "4,2"});
+  run("ZOOM", {"Extnts", "-2x", "E"});
+  EXPECT_NEAR(view().center.x, 20, 1e-9);
+  EXPECT_NEAR(view().center.y, 15, 1e-9);
+  EXPECT_EQ(std::count_if(output.begin(), output.end(),
+                          [](const QString& l) { return l.contains("Point or option keyword required."); }),
+            2);
 }
 
 TEST_F(ViewCommandsTest, AllTakesTheLimitsInAndPreviousRunsOut)

@@ -1,0 +1,256 @@
+#include "CFxCommandFiber.h"
+
+#include "CFxCommandContext.h"
+#include "CFxExpressionParser.h"
+
+#include <boost/context/fiber.hpp>
+#include <boost/context/protected_fixedsize_stack.hpp>
+
+#include <vector>
+
+namespace ctx = boost::context;
+
+namespace {
+// A command on a fiber may run a nested event loop, dialogs and LISP: the stack is as large as
+// a thread's. Pages are only touched as they are used; a guard page ends an overflow.
+constexpr std::size_t kStackSize = 8 * 1024 * 1024;
+// Stacks kept for the next fibers, so that a program sending many short commands does not map
+// and unmap a stack for each.
+constexpr std::size_t kStacksKept = 4;
+
+std::vector<ctx::stack_context>& freeStacks()
+{
+  static std::vector<ctx::stack_context> stacks;
+  return stacks;
+}
+
+// The stack allocator of every command fiber: protected stacks, a few kept for reuse.
+struct CachedStack
+{
+  ctx::stack_context allocate()
+  {
+    std::vector<ctx::stack_context>& stacks = freeStacks();
+    if (!stacks.empty()) {
+      const ctx::stack_context stack = stacks.back();
+      stacks.pop_back();
+      return stack;
+    }
+    return ctx::protected_fixedsize_stack(kStackSize).allocate();
+  }
+  void deallocate(ctx::stack_context& stack) noexcept
+  {
+    std::vector<ctx::stack_context>& stacks = freeStacks();
+    if (stacks.size() < kStacksKept) {
+      try {
+        stacks.push_back(stack);
+        return;
+      } catch (...) {
+      }
+    }
+    ctx::protected_fixedsize_stack(kStackSize).deallocate(stack);
+  }
+};
+
+CFxCommandFiber::Feeder*& innermostFeeder()
+{
+  static CFxCommandFiber::Feeder* feeder = nullptr;
+  return feeder;
+}
+
+// How often Cancel answers a waiting command with a cancel before it lets the user end it.
+constexpr int kCancelAttempts = 16;
+
+// Runs input as command input of the document: the command-string entry when the program
+// installed it (with the document given), else the service object's (the active document).
+OdResBufPtr send(CFxDocument* document, const CFxSystemServices::CFxExpressionParserData& options, OdResBufPtr chain)
+{
+  if (const CFxCommandFiber::Sender& sender = CFxCommandFiber::GetSender(); sender && document)
+    return sender(document, options, std::move(chain));
+  CFxSystemServices* services = GetFxSystemServices();
+  return services ? services->SendCommand(&options, chain) : OdResBuf::newRb(-5001);
+}
+
+// The option flags of a parser, for input that continues it.
+CFxSystemServices::CFxExpressionParserData optionsOf(const CFxExpressionParser& parser)
+{
+  CFxSystemServices::CFxExpressionParserData options;
+  options.m_bSuppressSystemOutput = parser.IsSystemOutputSuppressed();
+  options.m_bSuppressCommandOutput = parser.IsCommandOutputSuppressed();
+  options.m_bSuppressCommandNames = parser.IsCommandNamesSuppressed();
+  options.m_bIgnoreLISP = parser.IsLISPIgnored();
+  options.m_bDisableHistory = parser.IsHistoryDisabled();
+  options.m_bIgnoreDoubleQuotes = parser.IsDoubleQuotesIgnored();
+  options.m_bUserInput = parser.IsUserInput();
+  options.m_bUCS = parser.IsUCS();
+  options.m_bIgnoreWhiteSpace = parser.IsWhiteSpaceIgnored();
+  options.m_bSmartViewModification = parser.IsSmartViewModification();
+  options.m_bContinuousCommand = parser.IsContinuousCommand();
+  return options;
+}
+} // namespace
+
+struct CFxCommandFiber::Run
+{
+  std::function<OdResBufPtr()> call;
+  ctx::fiber fiber;    // the run, while it is suspended
+  ctx::fiber caller;   // whoever resumed it, while it runs
+  OdResBufPtr result;
+  bool fed = true;     // its feeder still sends input: prompts hand control back
+  bool running = false;
+  bool ended = false;
+};
+
+namespace {
+CFxCommandFiber::Run*& currentRun()
+{
+  static CFxCommandFiber::Run* run = nullptr;
+  return run;
+}
+
+// Runs the fiber until it ends or waits for its feeder.
+void switchTo(CFxCommandFiber::Run* run)
+{
+  CFxCommandFiber::Run* previous = currentRun();
+  currentRun() = run;
+  run->running = true;
+  run->fiber = std::move(run->fiber).resume();
+  run->running = false;
+  currentRun() = previous;
+}
+} // namespace
+
+CFxCommandFiber::Sender& CFxCommandFiber::sender()
+{
+  static Sender s;
+  return s;
+}
+
+void CFxCommandFiber::SetSender(Sender s)
+{
+  sender() = std::move(s);
+}
+
+const CFxCommandFiber::Sender& CFxCommandFiber::GetSender()
+{
+  return sender();
+}
+
+bool CFxCommandFiber::AwaitFeed()
+{
+  Run* run = currentRun();
+  if (!run || !run->fed)
+    return false;
+  run->caller = std::move(run->caller).resume();
+  return true;
+}
+
+bool CFxCommandFiber::IsOnFiber()
+{
+  return currentRun() != nullptr;
+}
+
+CFxCommandFiber::Feeder* CFxCommandFiber::CurrentFeeder(CFxDocument* document)
+{
+  for (Feeder* f = innermostFeeder(); f; f = f->m_outer)
+    if (f->Document() == document)
+      return f;
+  return nullptr;
+}
+
+void CFxCommandFiber::CancelWaiting(CFxDocument* document)
+{
+  for (Feeder* f = innermostFeeder(); f; f = f->m_outer)
+    if (f->Document() == document && f->IsWaiting())
+      f->Cancel();
+}
+
+CFxCommandFiber::Feeder::Feeder(CFxDocument* document)
+    : m_document(document), m_outer(innermostFeeder())
+{
+  CFxCommandContext* context = CFxCommandContext::Of(document);
+  m_parser = context ? context->GetParameterParser() : nullptr;
+  innermostFeeder() = this;
+}
+
+CFxCommandFiber::Feeder::~Feeder()
+{
+  try {
+    if (m_waiting && m_failed)
+      Cancel();
+    if (m_waiting)
+      Release();
+  } catch (...) {
+    // Out of memory on the way: the command stays where it stopped, never switched to again.
+  }
+  // Feeders end in the reverse order of their making (they live on the stack of one call).
+  if (innermostFeeder() == this)
+    innermostFeeder() = m_outer;
+}
+
+OdResBufPtr CFxCommandFiber::Feeder::Resume()
+{
+  Run* run = m_waiting;
+  switchTo(run);
+  if (!run->ended)
+    return OdResBuf::newRb(OdResBuf::kRtNone);
+  OdResBufPtr result = run->result;
+  m_waiting = nullptr;
+  delete run;
+  return result.isNull() ? OdResBuf::newRb(-5001) : result;
+}
+
+OdResBufPtr CFxCommandFiber::Feeder::Send(const CFxSystemServices::CFxExpressionParserData& options, OdResBufPtr chain)
+{
+  if (m_waiting) {
+    // The input answers the waiting command's prompt: it is chained behind the prompt's parser
+    // (the entry does that while a prompt takes input) and the command goes on with it.
+    if (m_waiting->running)
+      return OdResBuf::newRb(-5001);
+    send(m_document, options, std::move(chain));
+    return Resume();
+  }
+  auto* run = new Run;
+  CFxDocument* document = m_document;
+  run->call = [document, options, chain]() mutable { return send(document, options, std::move(chain)); };
+  run->fiber = ctx::fiber(std::allocator_arg, CachedStack(), [run](ctx::fiber&& caller) {
+    run->caller = std::move(caller);
+    try {
+      run->result = run->call();
+    } catch (const ctx::detail::forced_unwind&) {
+      throw;
+    } catch (...) {
+      run->result = OdResBuf::newRb(-5001);
+    }
+    run->call = nullptr;
+    run->ended = true;
+    return std::move(run->caller);
+  });
+  m_waiting = run;
+  return Resume();
+}
+
+bool CFxCommandFiber::Feeder::Cancel()
+{
+  for (int i = 0; m_waiting && !m_waiting->running && i < kCancelAttempts; ++i) {
+    send(m_document, CFxSystemServices::CFxExpressionParserData(), OdResBuf::newRb(-5002));
+    Resume();
+  }
+  return m_waiting == nullptr;
+}
+
+void CFxCommandFiber::Feeder::Release()
+{
+  if (!m_waiting || m_waiting->running)
+    return;
+  m_waiting->fed = false;
+  // What was still to run after the program (the next lines of a script, the rest of a typed
+  // line) answers the command first, as it would have answered a command typed there.
+  if (m_parser) {
+    OdResBufPtr rest = m_parser->GetBuffer();
+    if (!rest.isNull()) {
+      m_parser->ClearBuffer();
+      send(m_document, optionsOf(*m_parser), rest);
+    }
+  }
+  Resume();
+}

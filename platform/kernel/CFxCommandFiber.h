@@ -1,0 +1,88 @@
+#pragma once
+// CFxCommandFiber: command input that a program sends on the user's behalf (a LISP
+// expression's command calls, an add-on's command calls, ...) runs on a stack of its own, a
+// Boost.Context fiber on the GUI thread. A prompt of such a command that finds no input queued
+// hands control back to the program (AwaitFeed) instead of waiting for the user; the
+// program's next call queues more input and resumes the command where it stopped. So
+//   (command "_LINE" "0,0") (repeat 3 (command pt)) (command "")
+// draws its lines across several calls, and the command keeps its own stack meanwhile.
+//
+//   CFxCommandFiber::Feeder feeder(document);     // one program run (a LISP expression)
+//   OdResBufPtr r = feeder.Send(options, chain);  // starts a command, or answers the waiting one
+//   feeder.IsWaiting();                           // its command waits for more input
+//   feeder.Cancel();                              // cancels the waiting command
+//   feeder.Release();                             // the program is done, see below
+//
+// Send's result is that of the command-string entry (5000 done, -5002 cancelled, -5001
+// failed, or a LISP value) once the input has run to its end, and 5000 while the command
+// waits. Release (also the destructor's, unless SetFailed was called: then it cancels) hands a
+// waiting command to the user: the rest of the input of the parser that ran the program (the
+// next lines of a script, the rest of a typed line) answers it first, then it asks the user in
+// the usual nested event loop, still on its own stack, and Release returns when it has ended.
+//
+// Feeders nest (a LISP expression run by a command that a feeder started); each feeds only
+// the commands it started. Nothing is ever switched to from another thread, and a suspended
+// fiber is never destroyed: a waiting command ends through a cancel answer (Cancel, or
+// CancelWaiting when its drawing closes), so its stack unwinds as a cancelled command's does.
+#include "CFxSystemServices.h"
+#include "OdResBuf.h"
+
+#include <functional>
+
+class CFxDocument;
+class CFxExpressionParser;
+
+class CFxCommandFiber
+{
+public:
+  struct Run;
+
+  class Feeder
+  {
+  public:
+    explicit Feeder(CFxDocument* document);
+    ~Feeder();
+    Feeder(const Feeder&) = delete;
+    Feeder& operator=(const Feeder&) = delete;
+
+    OdResBufPtr Send(const CFxSystemServices::CFxExpressionParserData& options, OdResBufPtr chain);
+    bool IsWaiting() const { return m_waiting != nullptr; }
+    // Cancels the waiting command; true when it has ended.
+    bool Cancel();
+    void Release();
+    // The program failed: the destructor cancels a waiting command instead of releasing it.
+    void SetFailed() { m_failed = true; }
+    CFxDocument* Document() const { return m_document; }
+
+  private:
+    friend class CFxCommandFiber;
+    OdResBufPtr Resume();
+
+    CFxDocument* m_document;
+    CFxExpressionParser* m_parser;   // the parser that ran the program (may be null)
+    Feeder* m_outer;
+    Run* m_waiting = nullptr;
+    bool m_failed = false;
+  };
+
+  // For prompts that find no input queued: on the fiber of a command whose feeder still sends
+  // input, hands control back to the feeder and returns true once resumed (input may be
+  // queued then). False elsewhere: the prompt waits for the user (or gives up).
+  static bool AwaitFeed();
+  // True while code runs on a command fiber.
+  static bool IsOnFiber();
+  // Cancels every command of the document that waits for a feeder (its drawing is closing).
+  static void CancelWaiting(CFxDocument* document);
+  // The innermost feeder of the document; null when none.
+  static Feeder* CurrentFeeder(CFxDocument* document);
+
+  // How input reaches a document: the program installs its command-string entry; without one
+  // the service object's SendCommand runs it in the active document.
+  using Sender = std::function<OdResBufPtr(CFxDocument*, const CFxSystemServices::CFxExpressionParserData&,
+                                           OdResBufPtr)>;
+  static void SetSender(Sender sender);
+  static const Sender& GetSender();
+
+private:
+  static Sender& sender();
+};
