@@ -16,9 +16,6 @@
 #include <QToolButton>
 #include <memory>
 
-// The application variables (OSMODE, DYNASNAP, COORDS, MODEMACRO...) are kept by the host
-// services, which this window fixture does not start: the tests that read or set them are
-// switched off until it does. The drawing's own variables and the commands are tested here.
 namespace {
 
 // A main frame that has only the status bar.
@@ -76,7 +73,7 @@ protected:
 
 } // namespace
 
-TEST_F(StatusBarToggles, DISABLED_TheButtonsFollowTheDrawingWithoutRunningTheirSlots)
+TEST_F(StatusBarToggles, TheButtonsFollowTheDrawingWithoutRunningTheirSlots)
 {
     // A drawing opened with these values (the bar hears no change being made).
     bar.reset();
@@ -98,7 +95,7 @@ TEST_F(StatusBarToggles, DISABLED_TheButtonsFollowTheDrawingWithoutRunningTheirS
     EXPECT_FALSE(button("GRID")->isChecked());
 }
 
-TEST_F(StatusBarToggles, DISABLED_AClickSetsTheVariableAndPrintsTheState)
+TEST_F(StatusBarToggles, AClickSetsTheVariableAndPrintsTheState)
 {
     button("SNAP")->click();
     EXPECT_EQ(dbVar(u"SNAPMODE"), 1);
@@ -118,7 +115,7 @@ TEST_F(StatusBarToggles, DISABLED_AClickSetsTheVariableAndPrintsTheState)
                                               "<ETrack Off>" }));
 }
 
-TEST_F(StatusBarToggles, DISABLED_ObjectSnapsWithNothingChosenOpenTheSettings)
+TEST_F(StatusBarToggles, ObjectSnapsWithNothingChosenOpenTheSettings)
 {
     const int off = 16384;
     struct Case
@@ -149,7 +146,7 @@ TEST_F(StatusBarToggles, DISABLED_ObjectSnapsWithNothingChosenOpenTheSettings)
     }
 }
 
-TEST_F(StatusBarToggles, DISABLED_DynamicInputKeepsItsModeWhileItIsSwitchedOff)
+TEST_F(StatusBarToggles, DynamicInputKeepsItsModeWhileItIsSwitchedOff)
 {
     struct Case
     {
@@ -179,7 +176,7 @@ TEST_F(StatusBarToggles, TheModelButtonSendsTheCommandOfTheSpaceShown)
     EXPECT_EQ(services.sent.last(), QStringLiteral("^C|^C|._SHEETMODE"));
 }
 
-TEST_F(StatusBarToggles, DISABLED_ContextMenusOfferWhatTheButtonsStateAllows)
+TEST_F(StatusBarToggles, ContextMenusOfferWhatTheButtonsStateAllows)
 {
     EXPECT_EQ(menuOf(button("SNAP")), QStringList({ "Grid Snap On", "Polar Snap On", "Off (off)", "Settings... (off)" }));
     bar->SetSnapButtonChecked(true);
@@ -204,7 +201,7 @@ TEST_F(StatusBarToggles, DISABLED_ContextMenusOfferWhatTheButtonsStateAllows)
     EXPECT_EQ(var(u"SNAPTYPE"), 1);
 }
 
-TEST_F(StatusBarToggles, DISABLED_FunctionKeysCycleAndToggleAsTheTableSays)
+TEST_F(StatusBarToggles, FunctionKeysCycleAndToggleAsTheTableSays)
 {
     // F5: the isometric planes in turn, each with its message.
     services.printed.clear();
@@ -259,7 +256,7 @@ TEST_F(StatusBarToggles, DISABLED_FunctionKeysCycleAndToggleAsTheTableSays)
                                               "<ETrack Off>" }));
 }
 
-TEST_F(StatusBarToggles, DISABLED_TheModeMacroFillsAnEmptyTipAndThePairStandsInForTheTabs)
+TEST_F(StatusBarToggles, TheModeMacroFillsAnEmptyTipAndThePairStandsInForTheTabs)
 {
     CFxVariables::SetText(u"MODEMACRO", QStringLiteral("Plan A"));
     bar->RefreshModeMacro();
