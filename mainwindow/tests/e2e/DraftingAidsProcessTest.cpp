@@ -41,25 +41,31 @@ QStringList readBack(const QString& path)
     return QString::fromLocal8Bit(read.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
 }
 
+// The drawing both tests open: grid on at 10 units, snap off with 10 units, a red square
+// from (0,0) to (100,100), and a sheet with a viewport besides Layout1.
+void makePlan(const QString& path)
+{
+    makeDrawing(path, "v=d.set_modelspace_vport(height=400, center=(50,50))\n"
+                      "v.dxf.grid_on=1\n"
+                      "v.dxf.snap_on=0\n"
+                      "v.dxf.grid_spacing=(10,10)\n"
+                      "v.dxf.snap_spacing=(10,10)\n"
+                      "d.layers.get('0').color=3\n"
+                      "p=d.layouts.new('Plan')\n"
+                      "p.add_viewport(center=(100,100), size=(150,100), view_center_point=(50,50), view_height=120)\n");
+}
+
 } // namespace
 
-// Switched off: in the real window F7 leaves the grid on and the first snapped LINE is not
-// rounded, which the toggles' own tests do not show; the grid's dots, ortho and the sheets work.
-TEST(DraftingAidsProcess, DISABLED_GridSnapOrthoAndSheetsWorkAsTheUserLeavesThem)
+// F7 is pressed before anything in the window was clicked: the function keys work from the
+// start, and the grid's dots go and come back.
+TEST(DraftingAidsProcess, TheGridKeyWorksBeforeAnythingIsClicked)
 {
     vxtest::VirtualDisplay display(201);
     ASSERT_TRUE(display.ok());
     QTemporaryDir dir;
     const QString drawing = dir.filePath("plan.dxf");
-    // Grid on at 10 units, snap off with 10 units; a sheet with a viewport besides Layout1.
-    makeDrawing(drawing, "v=d.set_modelspace_vport(height=400, center=(50,50))\n"
-                         "v.dxf.grid_on=1\n"
-                         "v.dxf.snap_on=0\n"
-                         "v.dxf.grid_spacing=(10,10)\n"
-                         "v.dxf.snap_spacing=(10,10)\n"
-                         "d.layers.get('0').color=3\n"
-                         "p=d.layouts.new('Plan')\n"
-                         "p.add_viewport(center=(100,100), size=(150,100), view_center_point=(50,50), view_height=120)\n");
+    makePlan(drawing);
     Vexil vexil(display.name(), dir.filePath("home"), drawing);
     ASSERT_TRUE(vexil.process().waitForStarted());
     ASSERT_TRUE(vexil.waitForWindow("plan")) << vexil.process().readAllStandardError().toStdString();
@@ -71,7 +77,6 @@ TEST(DraftingAidsProcess, DISABLED_GridSnapOrthoAndSheetsWorkAsTheUserLeavesThem
     const QRect inside = square.adjusted(4, 4, -4, -4);
     EXPECT_GE(gridDots(opened, inside), 64) << "the grid's dots are not drawn";
 
-    // F7 takes the grid away and brings it back.
     vexil.key("F7");
     QImage shot;
     for (int i = 0; i < 20 && gridDots(shot = display.screenshot(dir.filePath("nogrid.png")), inside) > 0; ++i)
@@ -81,6 +86,37 @@ TEST(DraftingAidsProcess, DISABLED_GridSnapOrthoAndSheetsWorkAsTheUserLeavesThem
     for (int i = 0; i < 20 && gridDots(shot = display.screenshot(dir.filePath("grid.png")), inside) < 64; ++i)
         QThread::msleep(300);
     EXPECT_GE(gridDots(shot, inside), 64) << "the grid does not come back";
+    // Off once more: the saved drawing keeps the grid off.
+    vexil.key("F7");
+    vexil.type("QSAVE");
+    QStringList facts;
+    for (int i = 0; i < 30 && !facts.contains("grid 0 snap 0"); ++i) {
+        QThread::msleep(i ? 500 : 0);
+        facts = readBack(drawing);
+    }
+    EXPECT_TRUE(facts.contains("grid 0 snap 0")) << facts.join(" | ").toStdString();
+
+    vexil.type("QUIT");
+    ASSERT_TRUE(vexil.process().waitForFinished(30000)) << "the program did not end";
+    EXPECT_EQ(vexil.process().exitCode(), 0);
+}
+
+// F9 is pressed before the first click of all: the first line's points are already rounded.
+TEST(DraftingAidsProcess, SnapOrthoAndSheetsWorkAsTheUserLeavesThem)
+{
+    vxtest::VirtualDisplay display(201);
+    ASSERT_TRUE(display.ok());
+    QTemporaryDir dir;
+    const QString drawing = dir.filePath("plan.dxf");
+    makePlan(drawing);
+    Vexil vexil(display.name(), dir.filePath("home"), drawing);
+    ASSERT_TRUE(vexil.process().waitForStarted());
+    ASSERT_TRUE(vexil.waitForWindow("plan")) << vexil.process().readAllStandardError().toStdString();
+
+    const QImage opened = display.screenshot(dir.filePath("opened.png"));
+    int red = 0;
+    const QRect square = boxOf(opened, Qt::red, &red);
+    ASSERT_GT(red, 200) << "the red square is not drawn";
 
     // The screen place of a drawing point (the square spans 0..100 both ways).
     const auto at = [&](double x, double y) {
