@@ -161,7 +161,13 @@ TEST(DraftingAidsProcess, SnapOrthoAndSheetsWorkAsTheUserLeavesThem)
     }
     EXPECT_TRUE(level) << "no level line from ortho: " << facts.join(" | ").toStdString();
     const QStringList sheets = facts.filter(QRegularExpression(QStringLiteral("^SHEET")));
-    ASSERT_EQ(sheets.size(), 3) << facts.join(" | ").toStdString();
+    if (sheets.size() != 3) {
+        // The screen as the user left it, kept for a look.
+        display.screenshot(dir.filePath("sheets.png"));
+        dir.setAutoRemove(false);
+    }
+    ASSERT_EQ(sheets.size(), 3) << facts.join(" | ").toStdString() << " (screen kept in " << dir.path().toStdString()
+                                << ")";
     EXPECT_TRUE(sheets[0].startsWith("SHEET PlanCopy 1 ")) << sheets.join(" | ").toStdString();
     EXPECT_TRUE(sheets[1].startsWith("SHEET Plan 2 ")) << sheets.join(" | ").toStdString();
     EXPECT_TRUE(sheets[2].startsWith("SHEET Layout1 3 ")) << sheets.join(" | ").toStdString();
