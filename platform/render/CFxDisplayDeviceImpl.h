@@ -6,6 +6,7 @@
 // time and paints through it.
 #include "CFxDrawingView.h"
 #include "CFxScene.h"
+#include "CFxScenePainter.h"
 #include "CFxView.h"
 #include "OdDbObjectId.h"
 #include "OdStaticRxObject.h"
@@ -72,6 +73,7 @@ public:
   bool ShowArea(const OdGePoint2d& center, double height) override;
   // Builds every entity's graphics again, then paints the widget now.
   void Regenerate() override;
+  bool GetDrawnExtents(OdGePoint2d& min, OdGePoint2d& max) override;
   // Drops what can be made again: the widget's picture and the text outlines.
   void ShrinkMemory();
   // True while the device regenerates: input is held back then.
@@ -96,8 +98,8 @@ public:
     std::size_t entities = 0, lines = 0, dots = 0, texts = 0;
   };
   void Paint(QPainter& painter, const QRect& area, PaintStats* stats = nullptr);
-  // The background of the area with the drawing's grid on it (GRIDMODE on and the grid not
-  // too dense to show).
+  // The background of the area (on a sheet, the paper with its shadow) with the drawing's grid
+  // on it (GRIDMODE on and the grid not too dense to show).
   void PaintBackground(QPainter& painter, const QRect& area);
   // How many grid points the last background showed (0: no grid).
   std::size_t LastGridPoints() const { return m_lastGridPoints; }
@@ -127,6 +129,10 @@ public:
 
 private:
   void Init();
+  // What the painter needs of the drawing's variables and the view.
+  CFxScenePainter::Options PaintOptions() const;
+  // The paper of the sheet shown (its limits); null in model space.
+  QRectF PaperRect() const;
   friend class CFxViewCanvas;
   void SetViewFromRecord(const OdDbObjectId& viewportRecord);
   void SetViewFromSheet(const OdDbObjectId& block);

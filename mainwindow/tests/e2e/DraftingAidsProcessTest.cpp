@@ -3,13 +3,15 @@
 // brings them back; with F9 (snap at 10 units) two clicks of LINE land on multiples of 10, with
 // F8 (ortho) the second point of a line keeps the first one's height; sheets made, copied,
 // moved, renamed and deleted on the command line are in the saved file as the user left them.
-#include "VexilWindow.h"
+#include "VexilOnDisplay.h"
 
 #include <QRegularExpression>
+#include <QTemporaryDir>
 
 namespace {
 
-using namespace vxwindow;
+using vxe2e::Vexil;
+using vxe2e::boxOf;
 
 // The grid's dots on the black view: the grey the view draws them in.
 int gridDots(const QImage& image, const QRect& area)
@@ -45,7 +47,9 @@ QStringList readBack(const QString& path)
 // from (0,0) to (100,100), and a sheet with a viewport besides Layout1.
 void makePlan(const QString& path)
 {
-    makeDrawing(path, "v=d.set_modelspace_vport(height=400, center=(50,50))\n"
+    vxe2e::writeWithEzdxf(path, "pts=[(0,0),(100,0),(100,100),(0,100),(0,0)]\n"
+                                "[m.add_line(pts[i],pts[i+1],dxfattribs={'color':1}) for i in range(4)]\n"
+                                "v=d.set_modelspace_vport(height=400, center=(50,50))\n"
                       "v.dxf.grid_on=1\n"
                       "v.dxf.snap_on=0\n"
                       "v.dxf.grid_spacing=(10,10)\n"
@@ -82,10 +86,12 @@ TEST(DraftingAidsProcess, TheGridKeyWorksBeforeAnythingIsClicked)
     for (int i = 0; i < 20 && gridDots(shot = display.screenshot(dir.filePath("nogrid.png")), inside) > 0; ++i)
         QThread::msleep(300);
     EXPECT_EQ(gridDots(shot, inside), 0) << "the grid stays after F7";
+    EXPECT_TRUE(vexil.waitForOutput("<Grid Off>")) << vexil.output().toStdString();
     vexil.key("F7");
     for (int i = 0; i < 20 && gridDots(shot = display.screenshot(dir.filePath("grid.png")), inside) < 64; ++i)
         QThread::msleep(300);
     EXPECT_GE(gridDots(shot, inside), 64) << "the grid does not come back";
+    EXPECT_TRUE(vexil.waitForOutput("<Grid On>")) << vexil.output().toStdString();
     // Off once more: the saved drawing keeps the grid off.
     vexil.key("F7");
     vexil.type("QSAVE");
@@ -96,9 +102,7 @@ TEST(DraftingAidsProcess, TheGridKeyWorksBeforeAnythingIsClicked)
     }
     EXPECT_TRUE(facts.contains("grid 0 snap 0")) << facts.join(" | ").toStdString();
 
-    vexil.type("QUIT");
-    ASSERT_TRUE(vexil.process().waitForFinished(30000)) << "the program did not end";
-    EXPECT_EQ(vexil.process().exitCode(), 0);
+    vexil.quit();
 }
 
 // F9 is pressed before the first click of all: the first line's points are already rounded.
@@ -131,6 +135,8 @@ TEST(DraftingAidsProcess, SnapOrthoAndSheetsWorkAsTheUserLeavesThem)
     vexil.key("F9");
     // Ortho on: the second point keeps the first one's height.
     vexil.key("F8");
+    EXPECT_TRUE(vexil.waitForOutput("<Snap Off>")) << vexil.output().toStdString();
+    EXPECT_TRUE(vexil.waitForOutput("<Ortho On>")) << vexil.output().toStdString();
     vexil.type("LINE");
     vexil.click(at(23, 27));
     vexil.click(at(77, 33));
@@ -161,20 +167,12 @@ TEST(DraftingAidsProcess, SnapOrthoAndSheetsWorkAsTheUserLeavesThem)
     }
     EXPECT_TRUE(level) << "no level line from ortho: " << facts.join(" | ").toStdString();
     const QStringList sheets = facts.filter(QRegularExpression(QStringLiteral("^SHEET")));
-    if (sheets.size() != 3) {
-        // The screen as the user left it, kept for a look.
-        display.screenshot(dir.filePath("sheets.png"));
-        dir.setAutoRemove(false);
-    }
-    ASSERT_EQ(sheets.size(), 3) << facts.join(" | ").toStdString() << " (screen kept in " << dir.path().toStdString()
-                                << ")";
+    ASSERT_EQ(sheets.size(), 3) << facts.join(" | ").toStdString() << "\n" << vexil.output().toStdString();
     EXPECT_TRUE(sheets[0].startsWith("SHEET PlanCopy 1 ")) << sheets.join(" | ").toStdString();
     EXPECT_TRUE(sheets[1].startsWith("SHEET Plan 2 ")) << sheets.join(" | ").toStdString();
     EXPECT_TRUE(sheets[2].startsWith("SHEET Layout1 3 ")) << sheets.join(" | ").toStdString();
     // The copy took the sheet's viewport along.
     EXPECT_EQ(sheets[0].section(' ', 3), sheets[1].section(' ', 3));
 
-    vexil.type("QUIT");
-    ASSERT_TRUE(vexil.process().waitForFinished(30000)) << "the program did not end";
-    EXPECT_EQ(vexil.process().exitCode(), 0);
+    vexil.quit();
 }

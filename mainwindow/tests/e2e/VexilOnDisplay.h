@@ -1,20 +1,30 @@
 #pragma once
-// What the whole-program window tests share: a drawing made by ezdxf, the program on a virtual
-// display driven with xdotool, and the pixels of its screen.
+// The whole program on a virtual display, as the whole-program tests drive it: started with a
+// drawing, found by its window's title, typed into, looked at and closed.
 #include "TestSupport.h"
 #include "VirtualDisplay.h"
 
-#include <QDir>
-#include <QFile>
 #include <QImage>
 #include <QProcess>
-#include <QTemporaryDir>
 #include <QThread>
-#include <algorithm>
 #include <gtest/gtest.h>
 
-namespace vxwindow {
+namespace vxe2e {
 
+// Writes a drawing with ezdxf: the python lines run with d, a new R2010 drawing, and m, its
+// model space.
+inline void writeWithEzdxf(const QString& path, const QString& lines)
+{
+    QProcess make;
+    make.start("/usr/bin/python3", { "-c",
+        QStringLiteral("import ezdxf,sys\n"
+                       "d=ezdxf.new('R2010')\n"
+                       "m=d.modelspace()\n"
+                       "%1\n"
+                       "d.saveas(sys.argv[1])\n").arg(lines), path });
+    ASSERT_TRUE(make.waitForFinished(30000));
+    ASSERT_EQ(make.exitCode(), 0) << make.readAllStandardError().toStdString();
+}
 
 // The box around the pixels of a colour (within a tolerance), and how many there are.
 inline QRect boxOf(const QImage& image, QColor colour, int* count)
@@ -33,30 +43,17 @@ inline QRect boxOf(const QImage& image, QColor colour, int* count)
     return box;
 }
 
-// A drawing made by ezdxf: a red square of lines from (0,0) to (100,100); the script's own
-// lines may change the drawing further (d is the drawing).
-inline void makeDrawing(const QString& path, const char* more)
-{
-    QProcess make;
-    make.start("/usr/bin/python3", { "-c",
-        QStringLiteral("import ezdxf,sys\n"
-                       "d=ezdxf.new('R2010')\n"
-                       "m=d.modelspace()\n"
-                       "pts=[(0,0),(100,0),(100,100),(0,100),(0,0)]\n"
-                       "[m.add_line(pts[i],pts[i+1],dxfattribs={'color':1}) for i in range(4)]\n"
-                       "%1\n"
-                       "d.saveas(sys.argv[1])\n").arg(QString::fromLatin1(more)), path });
-    ASSERT_TRUE(make.waitForFinished(30000));
-    ASSERT_EQ(make.exitCode(), 0) << make.readAllStandardError().toStdString();
-}
-
 // The program with a drawing on a display, ended by closing its main window.
 class Vexil
 {
 public:
+    // With an empty drawing the program starts with a new one.
     Vexil(const QString& display, const QString& home, const QString& drawing) : m_display(display)
     {
-        vxtest::VirtualDisplay::startProgramOn(display, m_process, home, { "-nologo", drawing });
+        QStringList args{ "-nologo" };
+        if (!drawing.isEmpty())
+            args << drawing;
+        vxtest::VirtualDisplay::startProgramOn(display, m_process, home, args);
     }
     ~Vexil()
     {
@@ -128,29 +125,53 @@ public:
         QThread::msleep(400);
     }
     QProcess& process() { return m_process; }
+    // Ends the program with QUIT, answering No to as many save questions, and expects it to end
+    // with 0.
+    void quit(int saveQuestions = 0)
+    {
+        type("QUIT");
+        for (int i = 0; i < saveQuestions; ++i)
+            type("N");
+        ASSERT_TRUE(m_process.waitForFinished(30000)) << "the program did not end";
+        EXPECT_EQ(m_process.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(m_process.exitCode(), 0);
+    }
+    // Everything the program printed so far (its command window goes to the error stream too).
+    const QByteArray& output()
+    {
+        m_output += m_process.readAllStandardError();
+        return m_output;
+    }
+    // Waits (up to 20 s) until the program printed the text.
+    bool waitForOutput(const QByteArray& text)
+    {
+        for (int i = 0; i < 100 && !output().contains(text); ++i)
+            m_process.waitForReadyRead(200);
+        return output().contains(text);
+    }
+    // The title of the main window.
+    QString mainTitle() const
+    {
+        return vxtest::VirtualDisplay::runOn(m_display, "xdotool", { "getwindowname", mainWindow() });
+    }
+    // Waits (up to 20 s) until a shown window's title holds the text; its id, or empty.
+    QString waitForTitle(const QString& text) const
+    {
+        QString found;
+        for (int i = 0; i < 100 && found.isEmpty(); ++i) {
+            found = vxtest::VirtualDisplay::runOn(m_display, "xdotool", { "search", "--onlyvisible", "--name", text }).section('\n', 0, 0);
+            if (found.isEmpty())
+                QThread::msleep(200);
+        }
+        return found;
+    }
 
 private:
     QString m_display;
     QString m_window;
     QProcess m_process;
+    QByteArray m_output;
 };
-
-// The entities of a saved drawing as ezdxf reads them: one line per entity, "LINE x1,y1 x2,y2"
-// for lines (coordinates rounded), the type name for anything else.
-inline QStringList entitiesOf(const QString& path)
-{
-    QProcess read;
-    read.start("/usr/bin/python3", { "-c",
-        QStringLiteral("import ezdxf,sys\n"
-                       "for e in ezdxf.readfile(sys.argv[1]).modelspace():\n"
-                       "  if e.dxftype()=='LINE':\n"
-                       "    s,t=e.dxf.start,e.dxf.end\n"
-                       "    print('LINE %d,%d %d,%d'%(round(s.x),round(s.y),round(t.x),round(t.y)))\n"
-                       "  else: print(e.dxftype())\n"), path });
-    if (!read.waitForFinished(30000) || read.exitCode() != 0)
-        return { QStringLiteral("unreadable: ") + QString::fromLocal8Bit(read.readAllStandardError()) };
-    return QString::fromLocal8Bit(read.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
-}
 
 // Waits (up to 15 s, as a loaded machine may be slow) until the screen shows more than 30
 // pixels of the colour (present) or fewer than 20 (absent); the box around them and their count
@@ -168,4 +189,4 @@ inline QRect waitForColour(const vxtest::VirtualDisplay& display, const QString&
     return box;
 }
 
-} // namespace vxwindow
+} // namespace vxe2e
