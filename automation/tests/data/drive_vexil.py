@@ -4,12 +4,11 @@ drawing, draws with commands, sets and reads variables, saves, closes, reopens a
 checks what it heard. Usage: drive_vexil.py <vexil> <folder>. Exits 0 when everything held, else
 prints what did not and exits 1."""
 import os
-import subprocess
 import sys
 import time
 
 import dbus
-from vexil_on_bus import start_vexil
+from vexil_on_bus import check, quit_and_report, start_vexil
 from dbus.mainloop.glib import DBusGMainLoop
 from gi.repository import GLib
 
@@ -18,14 +17,6 @@ APP = 'org.vexil.Vexil.Application'
 DOCS = 'org.vexil.Vexil.Documents'
 DOC = 'org.vexil.Vexil.Document'
 PROPS = 'org.freedesktop.DBus.Properties'
-
-problems = []
-
-
-def check(condition, text):
-    if not condition:
-        problems.append(text)
-
 
 def pump(seconds=0.0):
     context = GLib.MainContext.default()
@@ -127,15 +118,4 @@ reopened_doc = dbus.Interface(bus.get_object(NAME, reopened), DOC)
 check(reopened_doc.GetVariable('LUPREC') == 3, 'LUPREC after reopening')
 reopened_doc.Close({'SaveChanges': False}, timeout=120)
 
-app.Quit()
-try:
-    code = program.wait(60)
-except subprocess.TimeoutExpired:
-    program.kill()
-    code = 'no end'
-check(code == 0, 'Vexil ended with %s' % code)
-
-if problems:
-    print('\n'.join(problems))
-    sys.exit(1)
-print('ok')
+quit_and_report(app, program)
