@@ -13,7 +13,7 @@
 #include "CFxOverallWindow.h"
 #include "CFxViewCanvas.h"
 #include "BenchmarkDrawing.h"
-#include "EngineTestServices.h"
+#include "BenchmarkViewEnvironment.h"
 #include "OdDbDatabase.h"
 #include "OdGsInit.h"
 #include "OdRxInit.h"
@@ -170,24 +170,11 @@ void BM_WheelFrame(benchmark::State& state)
 }
 BENCHMARK(BM_WheelFrame)->Unit(benchmark::kMillisecond);
 
-template <typename F>
-double millisecondsPer(F f, int runs)
-{
-  const auto start = std::chrono::steady_clock::now();
-  for (int i = 0; i < runs; ++i)
-    f();
-  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() / runs;
-}
 } // namespace
 
 int main(int argc, char** argv)
 {
-  if (qgetenv("QT_QPA_PLATFORM").isEmpty())
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  static OdStaticRxObject<EngineTestServices> services;
-  odInitialize(&services);
-  odgsInitialize();
+  BenchmarkViewEnvironment environment(argc, argv);
   {
     setup();
     benchmark::Initialize(&argc, argv);
@@ -231,7 +218,5 @@ int main(int argc, char** argv)
   setup().device.reset();
   setup().widget.reset();
   setup().db.release();
-  odgsUninitialize();
-  odUninitialize();
   return 0;
 }

@@ -1,4 +1,5 @@
 #include "OdDbBlockReference.h"
+#include "OdDbKeptTags.h"
 #include "OdDbBlockWalk.h"
 
 #include "OdDbAttribute.h"
@@ -195,6 +196,19 @@ void OdDbBlockReference::dxfOutFields(OdDbDxfFiler* f) const
   if (!m_normal.isEqualTo(OdGeVector3d(0, 0, 1)))
     f->wrVector3d(210, m_normal);
 }
+
+namespace {
+int arrayCount(const OdDbDxfExtraTags* tags, int code)
+{
+  const int n = OdDbKeptTags(tags).intOf(code, 1);
+  return n >= 1 ? n : 1;
+}
+} // namespace
+
+int OdDbBlockReference::columnCount() const { return arrayCount(dxfExtraTags(), 70); }
+int OdDbBlockReference::rowCount() const { return arrayCount(dxfExtraTags(), 71); }
+double OdDbBlockReference::columnSpacing() const { return OdDbKeptTags(dxfExtraTags()).realOf(44); }
+double OdDbBlockReference::rowSpacing() const { return OdDbKeptTags(dxfExtraTags()).realOf(45); }
 
 bool OdDbBlockReference::dxfInField(OdDbDxfFiler* f, int code)
 {

@@ -21,6 +21,12 @@ public:
   OdGeVector3d scaleFactors() const { return m_scale; }
   void setScaleFactors(const OdGeVector3d& scale);   // OdError(eInvalidInput) for a zero factor
   double rotation() const { return m_rotation; }
+  // An array of copies (a multiple insert): columns and rows, at least 1 each, and their
+  // spacing along the reference's own x and y, read from the tags the file gives.
+  int columnCount() const;
+  int rowCount() const;
+  double columnSpacing() const;
+  double rowSpacing() const;
   void setRotation(double radians);
   OdGeVector3d normal() const { return m_normal; }
   void setNormal(const OdGeVector3d& n);

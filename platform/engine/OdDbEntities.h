@@ -10,20 +10,31 @@
 #include "OdDbBlockReference.h"
 #include "OdDbCircle.h"
 #include "OdDbCurve.h"
+#include "OdDbDimension.h"
 #include "OdDbEllipse.h"
+#include "OdDbFace.h"
+#include "OdDbHatch.h"
+#include "OdDbLeader.h"
 #include "OdDbLine.h"
+#include "OdDbMLeader.h"
+#include "OdDbMText.h"
 #include "OdDbPoint.h"
 #include "OdDbPolyline.h"
 #include "OdDbRasterImage.h"
 #include "OdDbRasterImageDef.h"
 #include "OdDbRay.h"
+#include "OdDbSolid.h"
 #include "OdDbSpline.h"
 #include "OdDbText.h"
+#include "OdDbTrace.h"
 #include "OdDbViewport.h"
+#include "OdDbWipeout.h"
 #include "OdDbXline.h"
 
 #define ODDB_ENTITY_CLASSES(X)                                                                    \
   X(OdDbCurve) X(OdDbLine) X(OdDbXline) X(OdDbRay) X(OdDbCircle) X(OdDbArc) X(OdDbEllipse)        \
   X(OdDbPoint) X(OdDbPolyline) X(OdDb2dVertex) X(OdDb3dPolylineVertex) X(OdDb2dPolyline)         \
   X(OdDb3dPolyline) X(OdDbSpline) X(OdDbText) X(OdDbAttributeDefinition) X(OdDbAttribute)        \
-  X(OdDbBlockReference) X(OdDbViewport) X(OdDbRasterImage) X(OdDbRasterImageDef)
+  X(OdDbBlockReference) X(OdDbViewport) X(OdDbRasterImage) X(OdDbRasterImageDef)  \
+  X(OdDbMText) X(OdDbDimension) X(OdDbHatch) X(OdDbLeader) X(OdDbMLeader) X(OdDbFace) X(OdDbSolid)     \
+  X(OdDbTrace) X(OdDbWipeout)

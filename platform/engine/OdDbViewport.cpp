@@ -1,5 +1,9 @@
 #include "OdDbViewport.h"
 
+#include "OdDbDatabase.h"
+#include "OdDbHandle.h"
+#include "OdDbKeptTags.h"
+
 #include "OdDbDwgFiler.h"
 #include "OdDbDxfFiler.h"
 #include "OdGeExtents3d.h"
@@ -307,4 +311,31 @@ OdResult OdDbViewport::getGeomExtents(OdGeExtents3d& ext) const
   ext = OdGeExtents3d(OdGePoint3d(m_centerPoint.x - m_width / 2, m_centerPoint.y - m_height / 2, m_centerPoint.z),
                       OdGePoint3d(m_centerPoint.x + m_width / 2, m_centerPoint.y + m_height / 2, m_centerPoint.z));
   return eOk;
+}
+
+namespace {
+OdDbObjectId idOfHandle(OdDbDatabase* db, const OdString& text)
+{
+  bool ok = false;
+  const qulonglong h = text.qstr().trimmed().toULongLong(&ok, 16);
+  return db && ok ? db->getOdDbObjectId(OdDbHandle(h)) : OdDbObjectId();
+}
+} // namespace
+
+std::vector<OdDbObjectId> OdDbViewport::frozenLayers() const
+{
+  std::vector<OdDbObjectId> out;
+  const OdDbKeptTags t(dxfExtraTags());
+  for (std::size_t i = t.find(331); i < t.size(); i = t.find(331, i + 1))
+  {
+    const OdDbObjectId id = idOfHandle(database(), t.text(i));
+    if (!id.isNull())
+      out.push_back(id);
+  }
+  return out;
+}
+
+OdDbObjectId OdDbViewport::nonRectClipEntityId() const
+{
+  return idOfHandle(database(), OdDbKeptTags(dxfExtraTags()).textOf(340));
 }

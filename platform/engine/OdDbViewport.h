@@ -1,6 +1,8 @@
 #pragma once
 // A paper-space viewport: its box on the sheet and the model view it shows.
 #include "OdDbEntity.h"
+
+#include <vector>
 #include "OdGePoint2d.h"
 #include "OdGePoint3d.h"
 #include "OdGeVector3d.h"
@@ -48,6 +50,11 @@ public:
   OdInt16 circleSides() const { return m_circleSides; }
   void setCircleSides(OdInt16 value);
   OdInt32 statusFlags() const { return m_statusFlags; }
+  // Layers frozen in this viewport only, and the entity whose outline clips it (when the
+  // status flags turn non-rectangular clipping on), read from the tags the file gives.
+  std::vector<OdDbObjectId> frozenLayers() const;
+  bool isNonRectClipOn() const { return (m_statusFlags & 0x10000) != 0; }
+  OdDbObjectId nonRectClipEntityId() const;
   void setStatusFlags(OdInt32 value);
   OdInt16 renderMode() const { return m_renderMode; }
   void setRenderMode(OdInt16 value);

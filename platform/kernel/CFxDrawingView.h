@@ -20,4 +20,12 @@ public:
   virtual void Redraw() = 0;
   // Builds the graphics of every entity again and paints the view (REGEN).
   virtual void Regenerate() = 0;
+  // The box of all the view draws of its space, every kind of entity included (a sheet's paper
+  // too); false when it draws nothing or cannot tell.
+  virtual bool GetDrawnExtents(OdGePoint2d& min, OdGePoint2d& max)
+  {
+    (void)min;
+    (void)max;
+    return false;
+  }
 };

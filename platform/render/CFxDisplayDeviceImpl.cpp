@@ -1,5 +1,8 @@
 #include "CFxDisplayDeviceImpl.h"
 
+#include <QPainterPath>
+#include <QPolygonF>
+
 #include "CFxDatabase.h"
 #include "CFxDeviceReactor.h"
 #include "CFxDocument.h"
@@ -145,7 +148,27 @@ OdGeExtents3d CFxDisplayDeviceImpl::Extents()
     ext.addPoint(OdGePoint3d(b.minX, b.minY, 0));
     ext.addPoint(OdGePoint3d(b.maxX, b.maxY, 0));
   }
+  // A sheet's extents hold its paper.
+  const QRectF paper = PaperRect();
+  if (!paper.isNull())
+  {
+    ext.addPoint(OdGePoint3d(paper.left(), paper.top(), 0));
+    ext.addPoint(OdGePoint3d(paper.right(), paper.bottom(), 0));
+  }
   return ext;
+}
+
+bool CFxDisplayDeviceImpl::GetDrawnExtents(OdGePoint2d& min, OdGePoint2d& max)
+{
+  if (!m_scene || m_block.isNull())
+    return false;
+  m_scene->Sync();
+  const OdGeExtents3d ext = Extents();
+  if (!ext.isValidExtents())
+    return false;
+  min = OdGePoint2d(ext.minPoint().x, ext.minPoint().y);
+  max = OdGePoint2d(ext.maxPoint().x, ext.maxPoint().y);
+  return true;
 }
 
 bool CFxDisplayDeviceImpl::ZoomExtents()
@@ -404,28 +427,67 @@ std::vector<std::uint32_t> CFxDisplayDeviceImpl::RecordsIn(const QRectF& worldBo
   return out;
 }
 
+CFxScenePainter::Options CFxDisplayDeviceImpl::PaintOptions() const
+{
+  CFxScenePainter::Options options;
+  options.background = Background();
+  options.lineWeights = m_db->getLWDISPLAY();
+  options.pointMode = m_db->getPDMODE();
+  options.pointSize = std::isfinite(m_db->getPDSIZE()) ? m_db->getPDSIZE() : 0.0;
+  options.viewHeight = m_view.DeviceSize().height();
+  if (m_paper)
+  {
+    // Paper units are millimetres.
+    const QTransform t = m_view.WorldToDevice();
+    options.paperPixels = std::hypot(t.m11(), t.m12());
+  }
+  return options;
+}
+
+QRectF CFxDisplayDeviceImpl::PaperRect() const
+{
+  if (!m_paper || !m_db)
+    return QRectF();
+  OdDbBlockTableRecordPtr btr = OdDbBlockTableRecord::cast(m_block.openObject());
+  OdDbLayoutPtr layout = btr.isNull() ? OdDbLayoutPtr() : OdDbLayout::cast(btr->getLayoutId().openObject());
+  if (layout.isNull())
+    return QRectF();
+  const OdGePoint2d a = layout->getLimMin(), b = layout->getLimMax();
+  if (!std::isfinite(a.x) || !std::isfinite(a.y) || !std::isfinite(b.x) || !std::isfinite(b.y) || !(b.x > a.x) || !(b.y > a.y)
+      || b.x - a.x > 1e9 || b.y - a.y > 1e9)
+    return QRectF();
+  return QRectF(a.x, a.y, b.x - a.x, b.y - a.y);
+}
+
 void CFxDisplayDeviceImpl::Paint(QPainter& painter, const QRect& area, PaintStats* stats)
 {
-  painter.fillRect(area, Background());
+  const QRectF paper = PaperRect();
+  painter.fillRect(area, paper.isNull() ? Background() : QColor(0x80, 0x80, 0x80));
   if (m_block.isNull() || !m_db)
     return;
   const CFxScene::Space* space = m_scene->SpaceOf(m_block);
   if (!space)
     return;
-  CFxScenePainter::Options options;
-  options.background = Background();
-  options.lineWeights = m_db->getLWDISPLAY();
+  const CFxScenePainter::Options options = PaintOptions();
+  const QTransform toDevice = m_view.WorldToDevice();
+  if (!paper.isNull())
+  {
+    // The sheet of paper with its shadow.
+    const QRectF sheet = toDevice.mapRect(paper);
+    painter.fillRect(sheet.translated(4, 4), QColor(0x40, 0x40, 0x40));
+    painter.fillRect(sheet, Qt::white);
+  }
   painter.save();
   painter.setClipRect(area);
   CFxScenePainter scenePainter(painter, m_scene->Layers(), options);
   scenePainter.SetRecorder(m_recordLines, m_recordDots);
   if (m_antialiased)
     painter.setRenderHint(QPainter::Antialiasing, true);
-  const QTransform toDevice = m_view.WorldToDevice();
   scenePainter.PaintSpace(*space, toDevice, area);
   if (m_paper)
   {
-    // Model space through each viewport of the sheet.
+    // Model space through each viewport of the sheet, clipped by its box or its outline, without
+    // the layers frozen in it.
     const CFxScene::Space* model = m_scene->SpaceOf(m_db->getModelSpaceId());
     for (const CFxScene::Record& r : space->records)
     {
@@ -441,13 +503,27 @@ void CFxDisplayDeviceImpl::Paint(QPainter& painter, const QRect& area, PaintStat
       modelToPaper.rotateRadians(-vp.twist);
       modelToPaper.scale(scale, scale);
       modelToPaper.translate(-vp.viewCenter.x(), -vp.viewCenter.y());
+      const QTransform modelToDevice = modelToPaper * toDevice;
       const QRect clip = toDevice.mapRect(vp.paperRect).toAlignedRect().intersected(area);
-      if (clip.isEmpty())
+      // A view too small or too large to show anything sensible is left empty.
+      const double pixels = std::hypot(modelToDevice.m11(), modelToDevice.m12());
+      if (clip.isEmpty() || !std::isfinite(pixels) || !(pixels > 1e-12) || pixels > 1e12)
         continue;
       scenePainter.Flush();
-      painter.setClipRect(clip);
-      scenePainter.PaintSpace(*model, modelToPaper * toDevice, clip);
+      if (vp.clip.size() >= 3)
+      {
+        QPainterPath outline;
+        outline.addPolygon(toDevice.map(QPolygonF(QList<QPointF>(vp.clip.begin(), vp.clip.end()))));
+        outline.closeSubpath();
+        painter.setClipRect(area);
+        painter.setClipPath(outline, Qt::IntersectClip);
+      }
+      else
+        painter.setClipRect(clip);
+      scenePainter.SetHiddenLayers(vp.frozen.empty() ? nullptr : &vp.frozen);
+      scenePainter.PaintSpace(*model, modelToDevice, clip);
       scenePainter.Flush();
+      scenePainter.SetHiddenLayers(nullptr);
       painter.setClipRect(area);
     }
   }
@@ -466,12 +542,9 @@ void CFxDisplayDeviceImpl::PaintRecords(QPainter& painter, const std::vector<std
   const CFxScene::Space* space = m_block.isNull() ? nullptr : m_scene->SpaceOf(m_block);
   if (!space || !m_db)
     return;
-  CFxScenePainter::Options options;
-  options.background = Background();
-  options.lineWeights = m_db->getLWDISPLAY();
   painter.save();
   painter.setClipRect(area);
-  CFxScenePainter scenePainter(painter, m_scene->Layers(), options);
+  CFxScenePainter scenePainter(painter, m_scene->Layers(), PaintOptions());
   if (m_antialiased)
     painter.setRenderHint(QPainter::Antialiasing, true);
   scenePainter.PaintRecords(*space, records, m_view.WorldToDevice(), area);

@@ -6,6 +6,7 @@
 // time and paints through it.
 #include "CFxDrawingView.h"
 #include "CFxScene.h"
+#include "CFxScenePainter.h"
 #include "CFxView.h"
 #include "OdDbObjectId.h"
 #include "OdStaticRxObject.h"
@@ -72,6 +73,7 @@ public:
   bool ShowArea(const OdGePoint2d& center, double height) override;
   // Builds every entity's graphics again, then paints the widget now.
   void Regenerate() override;
+  bool GetDrawnExtents(OdGePoint2d& min, OdGePoint2d& max) override;
   // Drops what can be made again: the widget's picture and the text outlines.
   void ShrinkMemory();
   // True while the device regenerates: input is held back then.
@@ -122,6 +124,10 @@ public:
 
 private:
   void Init();
+  // What the painter needs of the drawing's variables and the view.
+  CFxScenePainter::Options PaintOptions() const;
+  // The paper of the sheet shown (its limits); null in model space.
+  QRectF PaperRect() const;
   friend class CFxViewCanvas;
   void SetViewFromRecord(const OdDbObjectId& viewportRecord);
   void SetViewFromSheet(const OdDbObjectId& block);

@@ -28,7 +28,18 @@ public:
     kPoints,      // single points
     kRay,         // points: base, direction; drawn from the base to the edge of the view
     kXline,       // points: base, direction; drawn across the whole view
-    kText         // texts[start]
+    kText,        // texts[start]
+    kFill,        // loops filled by the even-odd rule, each loop ended by a point of NaNs
+    kMask,        // the same, filled with the background (wipeouts)
+    kGradient,    // points: the gradient's axis from, to, (second colour, shape); then loops as kFill
+    kPointMark    // a point drawn as the drawing's point style (PDMODE, PDSIZE) says
+  };
+  // Shapes of a gradient fill (kGradient).
+  enum GradientShape : std::uint8_t
+  {
+    kLinear = 0,     // first colour at the axis' start, second at its end
+    kCylinder = 1,   // second colour along the middle of the axis, first at both ends
+    kSpherical = 2   // first colour at the axis' start (the centre), second at its end
   };
   enum Flags : std::uint8_t
   {
@@ -69,6 +80,8 @@ public:
     double viewHeight = 1.0; // model height shown
     double twist = 0.0;      // radians
     bool on = true;
+    std::vector<std::uint16_t> frozen;   // layers frozen in this viewport (scene layer indexes)
+    std::vector<QPointF> clip;           // its clipping outline on the sheet; empty: its box
   };
 
   std::vector<Run> runs;

@@ -1,6 +1,9 @@
 #include "CFxGraphicsBuilder.h"
 
+#include "CFxHatchClipper.h"
+#include "CFxHatchPatterns.h"
 #include "CFxLayerTable.h"
+#include "CFxMTextLayout.h"
 #include "CFxTextShapes.h"
 #include "OdCmEntityColor.h"
 #include "OdDb2dPolyline.h"
@@ -14,6 +17,17 @@
 #include "OdDbBlockTableRecord.h"
 #include "OdDbCircle.h"
 #include "OdDbDatabase.h"
+#include "OdDbDimension.h"
+#include "OdDbDimStyleTableRecord.h"
+#include "OdDbHostAppServices.h"
+#include "OdDbKeptTags.h"
+#include "OdDbFace.h"
+#include "OdDbHatch.h"
+#include "OdDbLeader.h"
+#include "OdDbMLeader.h"
+#include "OdDbMText.h"
+#include "OdDbSolid.h"
+#include "OdDbWipeout.h"
 #include "OdDbEllipse.h"
 #include "OdDbLayerTableRecord.h"
 #include "OdDbLine.h"
@@ -29,9 +43,11 @@
 #include "OdError.h"
 #include "OdGeArcSpan.h"
 
+#include <QCoreApplication>
 #include <QSet>
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace {
 const double kPi = 3.14159265358979323846;
@@ -130,18 +146,17 @@ QString internedFont(const QString& name)
   return *names.insert(name);
 }
 
-std::vector<OdGePoint3d> splinePoints(const OdDbSpline* s)
+// The points of a NURBS curve; without a usable definition, through the fit points, else
+// along the control points.
+std::vector<OdGePoint3d> splineCurve(int p, const std::vector<OdGePoint3d>& ctrl, const std::vector<double>& knots,
+                                     std::vector<double> weights, const std::vector<OdGePoint3d>& fit)
 {
-  const std::vector<OdGePoint3d>& ctrl = s->controlPoints();
-  const std::vector<double>& knots = s->knots();
-  const int p = s->degree();
   const int n = int(ctrl.size());
   bool valid = p >= 1 && p <= 11 && n > p && knots.size() == std::size_t(n + p + 1);
   for (std::size_t i = 0; valid && i < knots.size(); ++i)
     valid = std::isfinite(knots[i]) && (i == 0 || knots[i] >= knots[i - 1]);
   for (const OdGePoint3d& c : ctrl)
     valid = valid && finite(c);
-  std::vector<double> weights = s->weights();
   if (weights.size() != ctrl.size() || std::any_of(weights.begin(), weights.end(), [](double w) { return !(w > 0) || !std::isfinite(w); }))
     weights.clear();
   std::vector<OdGePoint3d> out;
@@ -153,12 +168,126 @@ std::vector<OdGePoint3d> splinePoints(const OdDbSpline* s)
       out.push_back(deBoor(p, knots, ctrl, weights, u0 + (u1 - u0) * i / samples));
     return out;
   }
-  // Without a usable definition: through the fit points, else along the control points.
-  const std::vector<OdGePoint3d>& fit = s->fitPoints();
   const std::vector<OdGePoint3d>& src = fit.size() >= 2 ? fit : ctrl;
   for (const OdGePoint3d& q : src)
     if (finite(q))
       out.push_back(q);
+  return out;
+}
+
+std::vector<OdGePoint3d> splinePoints(const OdDbSpline* s)
+{
+  return splineCurve(s->degree(), s->controlPoints(), s->knots(), s->weights(), s->fitPoints());
+}
+
+// A smooth curve through the points (Catmull-Rom), for splined leaders.
+std::vector<QPointF> smoothed(const std::vector<QPointF>& p)
+{
+  if (p.size() < 3 || p.size() > 100000)
+    return p;
+  std::vector<QPointF> out;
+  const int steps = 8;
+  for (std::size_t i = 0; i + 1 < p.size(); ++i)
+  {
+    const QPointF p0 = p[i == 0 ? 0 : i - 1], p1 = p[i], p2 = p[i + 1], p3 = p[std::min(i + 2, p.size() - 1)];
+    for (int k = 0; k < steps; ++k)
+    {
+      const double t = double(k) / steps, t2 = t * t, t3 = t2 * t;
+      out.push_back(0.5 * ((2 * p1) + (-p0 + p2) * t + (2 * p0 - 5 * p1 + 4 * p2 - p3) * t2 + (-p0 + 3 * p1 - 3 * p2 + p3) * t3));
+    }
+  }
+  out.push_back(p.back());
+  return out;
+}
+
+// The sizes a dimension style gives, with the drawing's values where the style has none.
+struct DimSizes
+{
+  double scale = 1.0, arrow = 2.5, text = 2.5, extOffset = 0.625, extBeyond = 1.25, gap = 0.625;
+  int decimals = 4;
+};
+DimSizes dimSizes(const OdDbObjectId& styleId, OdDbDatabase* db)
+{
+  DimSizes s;
+  if (db)
+  {
+    s.scale = db->getDIMSCALE();
+    s.arrow = db->getDIMASZ();
+    s.text = db->getDIMTXT();
+    s.extOffset = db->getDIMEXO();
+    s.extBeyond = db->getDIMEXE();
+    s.gap = db->getDIMGAP();
+    s.decimals = db->getDIMDEC();
+  }
+  OdDbDimStyleTableRecordPtr style = OdDbDimStyleTableRecord::cast(styleId.openObject());
+  if (!style.isNull())
+  {
+    const OdDbKeptTags t(style->dxfExtraTags());
+    s.scale = t.realOf(40, s.scale);
+    s.arrow = t.realOf(41, s.arrow);
+    s.text = t.realOf(140, s.text);
+    s.extOffset = t.realOf(42, s.extOffset);
+    s.extBeyond = t.realOf(44, s.extBeyond);
+    s.gap = t.realOf(147, s.gap);
+    s.decimals = t.intOf(271, s.decimals);
+  }
+  auto sane = [](double v, double def) { return std::isfinite(v) && v >= 0 && v < 1e12 ? v : def; };
+  s.scale = sane(s.scale, 1.0) > 0 ? sane(s.scale, 1.0) : 1.0;
+  s.arrow = sane(s.arrow, 2.5);
+  s.text = sane(s.text, 2.5) > 0 ? sane(s.text, 2.5) : 2.5;
+  s.extOffset = sane(s.extOffset, 0.625);
+  s.extBeyond = sane(s.extBeyond, 1.25);
+  s.gap = sane(s.gap, 0.625);
+  s.decimals = std::clamp(s.decimals, 0, 8);
+  return s;
+}
+
+// How much the transformation stretches lengths in x and y (for sizes given in its units).
+double unitScale(const OdGeMatrix3d& m)
+{
+  const OdGeVector3d v = m * OdGeVector3d(1, 0, 0);
+  const double l = std::hypot(v.x, v.y);
+  return std::isfinite(l) && l > 0 ? l : 1.0;
+}
+
+// A measurement with the given decimals, trailing zeros kept as a drafter writes them.
+QString measured(double value, int decimals)
+{
+  return QString::number(value, 'f', decimals);
+}
+// The outline of a viewport's clipping entity on the sheet: a polyline's vertices (arcs
+// flattened) or a circle; empty for anything else.
+std::vector<QPointF> clipOutline(const OdDbObjectId& id)
+{
+  std::vector<QPointF> out;
+  OdDbEntityPtr e = OdDbEntity::cast(id.openObject());
+  if (e.isNull() || e->isErased())
+    return out;
+  if (const OdDbPolyline* pl = OdDbPolyline::cast(e).get())
+  {
+    const unsigned n = pl->numVerts();
+    if (n < 2 || n > 100000)
+      return out;
+    std::vector<OdGePoint3d> flat { pl->getPointAt3d(0) };
+    for (unsigned i = 0; i < n; ++i)
+      appendBulge(flat, pl->getPointAt3d(i), pl->getPointAt3d((i + 1) % n), pl->getBulgeAt(i));
+    const OdGeMatrix3d m = ocs(pl->normal());
+    for (const OdGePoint3d& p : flat)
+      out.push_back(xy(m, p));
+  }
+  else if (const OdDbCircle* c = OdDbCircle::cast(e).get())
+  {
+    const OdGeMatrix3d m = ocs(c->normal());
+    for (int i = 0; i < 64; ++i)
+    {
+      const double t = 2 * kPi * i / 64;
+      out.push_back(xy(m, c->center() + OdGeVector3d(std::cos(t), std::sin(t), 0) * c->radius()));
+    }
+  }
+  out.erase(std::remove_if(out.begin(), out.end(), [](const QPointF& p) { return !std::isfinite(p.x()) || !std::isfinite(p.y()); }),
+            out.end());
+  if (out.size() < 3)
+    out.clear();
   return out;
 }
 } // namespace
@@ -309,11 +438,16 @@ void CFxGraphicsBuilder::AddRun(const Style& style, CFxEntityGraphics::Kind kind
   run.flags = style.flags;
   run.rgb = style.rgb;
   run.lineWeight = style.lineWeight;
+  if (m_out.points.size() + pts.size() > kMaxPoints)
+  {
+    m_out.incomplete = true;
+    return;
+  }
   m_out.points.insert(m_out.points.end(), pts.begin(), pts.end());
   m_out.runs.push_back(run);
   if (kind != CFxEntityGraphics::kArc && kind != CFxEntityGraphics::kRay && kind != CFxEntityGraphics::kXline)
-    for (const QPointF& p : pts)
-      Extend(p);
+    for (std::size_t i = kind == CFxEntityGraphics::kGradient ? 3 : 0; i < pts.size(); ++i)
+      Extend(pts[i]);
 }
 
 void CFxGraphicsBuilder::AddCurve(const Style& style, std::vector<QPointF>&& pts, bool closed)
@@ -547,12 +681,19 @@ void CFxGraphicsBuilder::AddText(const Style& style, const OdDbEntity* entity, c
     return xy(toWorld, OdGePoint3d(p.x(), p.y(), anchor.z));
   };
   const QPointF o = map(0, 0), ex = map(1, 0) - o, ey = map(0, 1) - o;
+  EmitText(style, string, family, QTransform(ex.x(), ex.y(), ey.x(), ey.y(), o.x(), o.y()), w, m.descent);
+}
+
+void CFxGraphicsBuilder::EmitText(const Style& style, const QString& string, const QString& family,
+                                  const QTransform& textToWorld, double w, double descent)
+{
+  if (string.isEmpty())
+    return;
   CFxEntityGraphics::Text t;
   t.text = string;
   t.family = family;
-  const QTransform textToWorld(ex.x(), ex.y(), ey.x(), ey.y(), o.x(), o.y());
   t.SetToWorld(textToWorld);
-  t.height = std::hypot(ey.x(), ey.y());
+  t.height = std::hypot(textToWorld.m21(), textToWorld.m22());
   t.width = w;
   if (!std::isfinite(t.height) || !textToWorld.isInvertible())
     return;
@@ -566,46 +707,83 @@ void CFxGraphicsBuilder::AddText(const Style& style, const OdDbEntity* entity, c
   run.lineWeight = style.lineWeight;
   m_out.texts.push_back(t);
   m_out.runs.push_back(run);
-  for (const QPointF& c : { QPointF(0, -m.descent), QPointF(w, -m.descent), QPointF(w, 1), QPointF(0, 1) })
+  for (const QPointF& c : { QPointF(0, -descent), QPointF(w, -descent), QPointF(w, 1), QPointF(0, 1) })
     Extend(textToWorld.map(c));
 }
 
 void CFxGraphicsBuilder::AddBlockReference(const OdDbEntity* entity, const Context& ctx, const Style& style)
 {
   const OdDbBlockReference* ref = static_cast<const OdDbBlockReference*>(entity);
-  // Attributes belong to the reference's own space.
-  for (const OdDbObjectId& id : ref->attributeIds())
+  const OdGeVector3d scale = ref->scaleFactors();
+  if (!finite(scale) || !finite(ref->position()) || !std::isfinite(ref->rotation()))
+    return;
+  // An array of copies: each one moved by its column and row along the reference's own axes.
+  const long columns = ref->columnCount(), rows = ref->rowCount();
+  const double cs = ref->columnSpacing(), rs = ref->rowSpacing();
+  const OdGeMatrix3d frame = ocs(ref->normal()) * OdGeMatrix3d::rotation(ref->rotation(), OdGeVector3d(0, 0, 1));
+  std::vector<OdGeMatrix3d> copies;
+  if (columns * rows > kMaxCopies)
   {
-    OdDbAttributePtr attr = OdDbAttribute::cast(id.openObject());
-    if (!attr.isNull() && !attr->isErased() && !attr->isInvisible())
-      AddEntity(attr.get(), ctx);
+    // More copies than can be told apart: the frame of the whole array, and its first copy.
+    m_out.incomplete = true;
+    const OdGeVector3d across = frame * OdGeVector3d(cs * double(columns - 1), 0, 0);
+    const OdGeVector3d up = frame * OdGeVector3d(0, rs * double(rows - 1), 0);
+    const OdGePoint3d p = ref->position();
+    AddCurve(style, { xy(ctx.toWorld, p), xy(ctx.toWorld, p + across), xy(ctx.toWorld, p + across + up), xy(ctx.toWorld, p + up) },
+             true);
+    copies.push_back(OdGeMatrix3d());
+  }
+  else
+    for (long r = 0; r < rows; ++r)
+      for (long c = 0; c < columns; ++c)
+        copies.push_back(OdGeMatrix3d::translation(frame * OdGeVector3d(cs * double(c), rs * double(r), 0)));
+  // Attributes belong to the reference's own space; every copy shows them.
+  for (const OdGeMatrix3d& shift : copies)
+  {
+    Context moved = ctx;
+    moved.toWorld = ctx.toWorld * shift;
+    for (const OdDbObjectId& id : ref->attributeIds())
+    {
+      OdDbAttributePtr attr = OdDbAttribute::cast(id.openObject());
+      if (!attr.isNull() && !attr->isErased() && !attr->isInvisible())
+        AddEntity(attr.get(), moved);
+    }
   }
   if (m_layers.At(style.layer).frozen)
     return;
   OdDbBlockTableRecordPtr block = OdDbBlockTableRecord::cast(ref->blockTableRecord().openObject());
   if (block.isNull())
     return;
+  const OdGePoint3d base = block->origin();
+  if (!finite(base))
+    return;
+  OdGeMatrix3d s;
+  s(0, 0) = scale.x;
+  s(1, 1) = scale.y;
+  s(2, 2) = scale.z;
+  const OdGeMatrix3d toParent = OdGeMatrix3d::translation(ref->position().asVector()) * frame * s
+                                * OdGeMatrix3d::translation(-base.asVector());
+  for (const OdGeMatrix3d& shift : copies)
+  {
+    if (m_work > kMaxWork)
+      break;
+    AddBlockContents(block.get(), ctx.toWorld * shift * toParent, entity, ctx, style);
+  }
+}
+
+void CFxGraphicsBuilder::AddBlockContents(const OdDbBlockTableRecord* block, const OdGeMatrix3d& toWorld,
+                                          const OdDbEntity* owner, const Context& ctx, const Style& style)
+{
   if (ctx.depth >= kMaxDepth
       || std::find(m_blockStack.begin(), m_blockStack.end(), block->objectId().stub()) != m_blockStack.end())
   {
     m_out.incomplete = true;
     return;
   }
-  const OdGeVector3d scale = ref->scaleFactors();
-  const OdGePoint3d base = block->origin();
-  if (!finite(scale) || !finite(base) || !finite(ref->position()) || !std::isfinite(ref->rotation()))
-    return;
-  OdGeMatrix3d s;
-  s(0, 0) = scale.x;
-  s(1, 1) = scale.y;
-  s(2, 2) = scale.z;
-  const OdGeMatrix3d toParent = OdGeMatrix3d::translation(ref->position().asVector()) * ocs(ref->normal())
-                                * OdGeMatrix3d::rotation(ref->rotation(), OdGeVector3d(0, 0, 1)) * s
-                                * OdGeMatrix3d::translation(-base.asVector());
   Context inner;
-  inner.toWorld = ctx.toWorld * toParent;
+  inner.toWorld = toWorld;
   inner.inBlock = true;
-  inner.inherited = InheritedFrom(style, entity, ctx);
+  inner.inherited = InheritedFrom(style, owner, ctx);
   inner.depth = ctx.depth + 1;
   m_blockStack.push_back(block->objectId().stub());
   for (const OdDbObjectId& id : block->entityIds())
@@ -702,7 +880,11 @@ void CFxGraphicsBuilder::AddEntity(const OdDbEntity* e, const Context& ctx)
     AddCurve(style, std::move(pts), false);
   }
   else if (const OdDbPoint* pt = OdDbPoint::cast(e).get())
-    AddRun(style, CFxEntityGraphics::kPoints, { xy(W, pt->position()) });
+  {
+    const QPointF p = xy(W, pt->position());
+    if (std::isfinite(p.x()) && std::isfinite(p.y()))
+      AddRun(style, CFxEntityGraphics::kPointMark, { p });
+  }
   else if (OdDbText::cast(e).get())
   {
     if (const OdDbAttribute* attr = OdDbAttribute::cast(e).get())
@@ -753,6 +935,10 @@ void CFxGraphicsBuilder::AddEntity(const OdDbEntity* e, const Context& ctx)
       m_out.viewport.viewHeight = vp->viewHeight();
       m_out.viewport.twist = vp->twistAngle();
       m_out.viewport.on = vp->status() != 0;
+      for (const OdDbObjectId& layer : vp->frozenLayers())
+        m_out.viewport.frozen.push_back(m_layers.IndexOf(layer));
+      if (vp->isNonRectClipOn())
+        m_out.viewport.clip = clipOutline(vp->nonRectClipEntityId());
     }
     AddCurve(style, { xy(W, OdGePoint3d(c.x - hw, c.y - hh, c.z)), xy(W, OdGePoint3d(c.x + hw, c.y - hh, c.z)),
                       xy(W, OdGePoint3d(c.x + hw, c.y + hh, c.z)), xy(W, OdGePoint3d(c.x - hw, c.y + hh, c.z)) },
@@ -765,5 +951,599 @@ void CFxGraphicsBuilder::AddEntity(const OdDbEntity* e, const Context& ctx)
     const OdGeVector3d u = img->uVector() * img->imageSize().x, v = img->vVector() * img->imageSize().y;
     AddCurve(style, { xy(W, o), xy(W, o + u), xy(W, o + u + v), xy(W, o + v) }, true);
   }
+  else if (const OdDbMText* mt = OdDbMText::cast(e).get())
+  {
+    MTextPlacement at;
+    at.location = mt->location();
+    at.normal = mt->normal();
+    at.xdir = mt->direction();
+    at.height = mt->textHeight();
+    at.width = mt->width();
+    at.attachment = mt->attachment();
+    at.spacing = mt->lineSpacingFactor();
+    at.textStyle = mt->textStyle();
+    AddMText(style, mt->contents().qstr(), at, W);
+  }
+  else if (const OdDbHatch* hatch = OdDbHatch::cast(e).get())
+    AddHatch(style, hatch, W * ocs(hatch->normal()));
+  else if (const OdDbDimension* dim = OdDbDimension::cast(e).get())
+    AddDimension(style, dim, ctx);
+  else if (const OdDbLeader* leader = OdDbLeader::cast(e).get())
+  {
+    std::vector<QPointF> pts;
+    for (const OdGePoint3d& p : leader->vertices())
+      pts.push_back(xy(W, p));
+    if (leader->isSplined())
+      pts = smoothed(pts);
+    const DimSizes sizes = dimSizes(leader->dimensionStyle(), m_db);
+    if (leader->hasArrowHead() && pts.size() >= 2)
+      AddArrow(style, pts[0], pts[1], sizes.arrow * sizes.scale * unitScale(W));
+    AddCurve(style, std::move(pts), false);
+  }
+  else if (const OdDbMLeader* ml = OdDbMLeader::cast(e).get())
+  {
+    const OdDbMLeader::Contents c = ml->contents();
+    const int type = ml->leaderLineType();
+    const double arrow = (c.arrowSize > 0 ? c.arrowSize : 2.5 * c.scale) * unitScale(W);
+    for (const OdDbMLeader::Leader& l : c.leaders)
+    {
+      for (const std::vector<OdGePoint3d>& line : l.lines)
+      {
+        if (type == 0)
+          break;
+        std::vector<QPointF> pts;
+        for (const OdGePoint3d& p : line)
+          pts.push_back(xy(W, p));
+        pts.push_back(xy(W, l.connection));
+        if (type == 2)
+          pts = smoothed(pts);
+        if (pts.size() >= 2)
+          AddArrow(style, pts[0], pts[1], arrow);
+        AddCurve(style, std::move(pts), false);
+      }
+      if (ml->hasLanding() && ml->hasDogleg() && l.doglegLength > 0 && std::isfinite(l.doglegLength))
+        AddCurve(style, { xy(W, l.connection), xy(W, l.connection + l.doglegDirection * l.doglegLength) }, false);
+    }
+    if (c.hasText && !c.text.isEmpty())
+    {
+      MTextPlacement at;
+      at.location = c.textLocation;
+      at.xdir = c.textDirection;
+      at.height = c.textHeight;
+      at.width = c.textWidth;
+      at.attachment = c.textAttachment;
+      at.textStyle = c.textStyle;
+      AddMText(style, c.text.qstr(), at, W);
+    }
+    if (c.hasBlock && !m_layers.At(style.layer).frozen)
+    {
+      OdDbBlockTableRecordPtr block = OdDbBlockTableRecord::cast(c.block.openObject());
+      if (!block.isNull() && finite(c.blockScale) && finite(c.blockLocation) && std::isfinite(c.blockRotation)
+          && finite(block->origin()))
+      {
+        OdGeMatrix3d sc;
+        sc(0, 0) = c.blockScale.x;
+        sc(1, 1) = c.blockScale.y;
+        sc(2, 2) = c.blockScale.z;
+        const OdGeMatrix3d toParent = OdGeMatrix3d::translation(c.blockLocation.asVector())
+                                      * OdGeMatrix3d::rotation(c.blockRotation, OdGeVector3d(0, 0, 1)) * sc
+                                      * OdGeMatrix3d::translation(-block->origin().asVector());
+        m_out.hasBlock = true;
+        AddBlockContents(block.get(), W * toParent, e, ctx, style);
+      }
+    }
+  }
+  else if (const OdDbFace* face = OdDbFace::cast(e).get())
+  {
+    std::vector<QPointF> segs;
+    for (int i = 0; i < 4; ++i)
+      if (face->isEdgeVisibleAt(i))
+      {
+        segs.push_back(xy(W, face->vertexAt(i)));
+        segs.push_back(xy(W, face->vertexAt((i + 1) % 4)));
+      }
+    segs.erase(std::remove_if(segs.begin(), segs.end(), [](const QPointF& p) { return !std::isfinite(p.x()) || !std::isfinite(p.y()); }),
+               segs.end());
+    if (segs.size() % 2 == 0)
+      AddRun(style, CFxEntityGraphics::kSegments, segs);
+  }
+  else if (const OdDbSolid* solid = OdDbSolid::cast(e).get())
+  {
+    // Corners 1, 2, 4, 3 around the edge.
+    const OdGeMatrix3d M = W * ocs(solid->normal());
+    std::vector<QPointF> pts { xy(M, solid->pointAt(0)), xy(M, solid->pointAt(1)), xy(M, solid->pointAt(3)),
+                               xy(M, solid->pointAt(2)) };
+    if (std::any_of(pts.begin(), pts.end(), [](const QPointF& p) { return !std::isfinite(p.x()) || !std::isfinite(p.y()); }))
+      return;
+    if (!m_db || m_db->getFILLMODE() != 0)
+    {
+      Style solidStyle = style;
+      solidStyle.dashes.clear();
+      AddRun(solidStyle, CFxEntityGraphics::kFilled, pts);
+    }
+    else
+      AddCurve(style, std::move(pts), true);
+  }
+  else if (const OdDbWipeout* wipe = OdDbWipeout::cast(e).get())
+  {
+    std::vector<QPointF> loop;
+    for (const OdGePoint3d& p : wipe->boundary())
+      loop.push_back(xy(W, p));
+    AddLoops(style, CFxEntityGraphics::kMask, { loop });
+    if (wipe->isFrameShown())
+      AddCurve(style, std::move(loop), true);
+  }
   // Anything else (entities the engine keeps unread) draws nothing.
+}
+
+void CFxGraphicsBuilder::AddMText(const Style& style, const QString& contents, const MTextPlacement& at,
+                                  const OdGeMatrix3d& W)
+{
+  if (contents.isEmpty() || !finite(at.location) || !finite(at.xdir) || !finite(at.normal))
+    return;
+  double height = at.height;
+  QString family;
+  double widthFactor = 1.0;
+  OdDbTextStyleTableRecordPtr ts = OdDbTextStyleTableRecord::cast(at.textStyle.openObject());
+  if (!ts.isNull())
+  {
+    if (!(height > 0) && ts->textSize() > 0)
+      height = ts->textSize();
+    family = internedFont(ts->fileName().qstr());
+    if (ts->xScale() > 0 && std::isfinite(ts->xScale()))
+      widthFactor = ts->xScale();
+  }
+  if (!(height > 0) || !std::isfinite(height))
+    height = 2.5;
+  CFxMTextLayout::Style base;
+  base.family = family;
+  base.height = height;
+  base.widthFactor = widthFactor;
+  CFxMTextLayout layout;
+  layout.Layout(contents, base, std::isfinite(at.width) ? at.width : 0.0, at.attachment, at.spacing);
+
+  const OdGeVector3d n = at.normal.isZeroLength() ? OdGeVector3d(0, 0, 1) : at.normal.normal();
+  OdGeVector3d x = at.xdir - n * n.dotProduct(at.xdir);
+  if (x.isZeroLength())
+    x = OdGeMatrix3d::planeToWorld(n) * OdGeVector3d(1, 0, 0);
+  x = x.normal();
+  const OdGeVector3d y = n.crossProduct(x);
+  auto map = [&](double px, double py) { return xy(W, at.location + x * px + y * py); };
+  auto styleOf = [&](const CFxMTextLayout::Style& ps) {
+    Style out = style;
+    out.dashes.clear();
+    if (ps.colorSet)
+    {
+      out.flags &= ~CFxEntityGraphics::kColorByLayer;
+      out.rgb = ps.rgb;
+    }
+    else if (ps.colorByLayer)
+    {
+      out.flags &= ~CFxEntityGraphics::kColorByLayer;
+      out.flags |= CFxEntityGraphics::kColorByLayer;
+    }
+    return out;
+  };
+  for (const CFxMTextLayout::Piece& piece : layout.Pieces())
+  {
+    const double h = piece.style.height, wf = piece.style.widthFactor, sh = std::tan(piece.style.oblique);
+    const double px = piece.origin.x(), py = piece.origin.y();
+    const QPointF o = map(px, py), ex = map(px + h * wf, py) - o, ey = map(px + h * sh, py + h) - o;
+    const QString font = internedFont(piece.style.family);
+    const CFxTextShapes::Metrics m = CFxTextShapes::Instance().Measure(piece.text, font);
+    EmitText(styleOf(piece.style), piece.text, font, QTransform(ex.x(), ex.y(), ey.x(), ey.y(), o.x(), o.y()), m.width,
+             m.descent);
+  }
+  for (const CFxMTextLayout::Line& line : layout.Lines())
+    AddRun(styleOf(line.style), CFxEntityGraphics::kSegments,
+           { map(line.a.x(), line.a.y()), map(line.b.x(), line.b.y()) });
+}
+
+void CFxGraphicsBuilder::AddLoops(const Style& style, CFxEntityGraphics::Kind kind,
+                                  const std::vector<std::vector<QPointF>>& loops, const std::vector<QPointF>& head)
+{
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  std::vector<QPointF> pts = head;
+  for (const std::vector<QPointF>& loop : loops)
+  {
+    std::size_t n = 0;
+    for (const QPointF& p : loop)
+      if (std::isfinite(p.x()) && std::isfinite(p.y()))
+      {
+        pts.push_back(p);
+        ++n;
+      }
+    if (n > 0)
+      pts.emplace_back(nan, nan);
+  }
+  if (pts.size() <= head.size())
+    return;
+  Style solid = style;
+  solid.dashes.clear();
+  AddRun(solid, kind, pts);
+}
+
+void CFxGraphicsBuilder::AddHatch(const Style& style, const OdDbHatch* hatch, const OdGeMatrix3d& M)
+{
+  // The loops in the hatch's plane, flattened.
+  std::vector<std::vector<QPointF>> plane;
+  std::size_t total = 0;
+  for (const OdDbHatch::Loop& loop : hatch->loops())
+  {
+    std::vector<OdGePoint3d> pts;
+    auto arcPoints = [&](const OdDbHatch::Edge& e) {
+      double a0 = e.start, a1 = e.end;
+      if (!e.ccw)
+      {
+        a0 = -e.start;
+        a1 = -e.end;
+      }
+      double sweep = e.ccw ? a1 - a0 : a0 - a1;
+      sweep = std::fmod(sweep, 2 * kPi);
+      if (sweep <= 1e-12)
+        sweep += 2 * kPi;
+      const OdGeVector2d major = e.majorAxis;
+      const OdGeVector2d minor(-major.y * e.ratio, major.x * e.ratio);
+      const int n = std::clamp(int(std::ceil(sweep * kPointsPerRadian)), 4, 256);
+      for (int i = 0; i <= n; ++i)
+      {
+        const double t = e.ccw ? a0 + sweep * i / n : a0 - sweep * i / n;
+        pts.emplace_back(e.center.x + major.x * std::cos(t) + minor.x * std::sin(t),
+                         e.center.y + major.y * std::cos(t) + minor.y * std::sin(t), 0.0);
+      }
+    };
+    for (const OdDbHatch::Edge& e : loop.edges)
+    {
+      switch (e.kind)
+      {
+      case OdDbHatch::Edge::kPolyline:
+        for (std::size_t i = 0; i < e.points.size(); ++i)
+        {
+          const OdGePoint3d a(e.points[i].x, e.points[i].y, 0);
+          if (i == 0)
+            pts.push_back(a);
+          const std::size_t j = (i + 1) % e.points.size();
+          if (j == 0 && !e.closed)
+            break;
+          appendBulge(pts, a, OdGePoint3d(e.points[j].x, e.points[j].y, 0), e.bulges[i]);
+        }
+        break;
+      case OdDbHatch::Edge::kLine:
+        for (const OdGePoint2d& p : e.points)
+          pts.emplace_back(p.x, p.y, 0.0);
+        break;
+      case OdDbHatch::Edge::kArc:
+      case OdDbHatch::Edge::kEllipse:
+        arcPoints(e);
+        break;
+      case OdDbHatch::Edge::kSpline:
+      {
+        std::vector<OdGePoint3d> ctrl, fit;
+        for (const OdGePoint2d& p : e.points)
+          ctrl.emplace_back(p.x, p.y, 0.0);
+        for (const OdGePoint2d& p : e.fitPoints)
+          fit.emplace_back(p.x, p.y, 0.0);
+        const std::vector<OdGePoint3d> curve = splineCurve(e.degree, ctrl, e.knots, e.weights, fit);
+        pts.insert(pts.end(), curve.begin(), curve.end());
+        break;
+      }
+      }
+      if (total + pts.size() > kMaxPoints)
+        break;
+    }
+    std::vector<QPointF> flat;
+    flat.reserve(pts.size());
+    for (const OdGePoint3d& p : pts)
+      if (finite(p) && (flat.empty() || flat.back() != QPointF(p.x, p.y)))
+        flat.emplace_back(p.x, p.y);
+    if (flat.size() >= 2 && flat.front() == flat.back())
+      flat.pop_back();
+    if (flat.size() < 3)
+      continue;
+    total += flat.size();
+    if (total > kMaxPoints)
+    {
+      m_out.incomplete = true;
+      break;
+    }
+    plane.push_back(std::move(flat));
+  }
+  if (plane.empty())
+    return;
+  const double z = std::isfinite(hatch->elevation()) ? hatch->elevation() : 0.0;
+  auto toWorld = [&](const QPointF& p) { return xy(M, OdGePoint3d(p.x(), p.y(), z)); };
+  std::vector<std::vector<QPointF>> world;
+  for (const std::vector<QPointF>& loop : plane)
+  {
+    world.emplace_back();
+    world.back().reserve(loop.size());
+    for (const QPointF& p : loop)
+      world.back().push_back(toWorld(p));
+  }
+
+  if (hatch->isGradient())
+  {
+    double x0 = plane[0][0].x(), x1 = x0, y0 = plane[0][0].y(), y1 = y0;
+    for (const std::vector<QPointF>& loop : plane)
+      for (const QPointF& p : loop)
+      {
+        x0 = std::min(x0, p.x());
+        x1 = std::max(x1, p.x());
+        y0 = std::min(y0, p.y());
+        y1 = std::max(y1, p.y());
+      }
+    const QRectF box(QPointF(x0, y0), QPointF(x1, y1));
+    const QString name = hatch->gradientName().qstr().trimmed().toUpper();
+    const bool inverted = name.startsWith(QLatin1String("INV"));
+    const QString shapeName = inverted ? name.mid(3) : name;
+    CFxEntityGraphics::GradientShape shape = CFxEntityGraphics::kLinear;
+    if (shapeName == QLatin1String("CYLINDER"))
+      shape = CFxEntityGraphics::kCylinder;
+    else if (shapeName == QLatin1String("SPHERICAL") || shapeName == QLatin1String("HEMISPHERICAL"))
+      shape = CFxEntityGraphics::kSpherical;
+    std::uint32_t first = style.rgb, second = 0xFFFFFF;
+    if ((style.flags & CFxEntityGraphics::kColorByLayer))
+      first = m_layers.At(style.layer).rgb;
+    if (!hatch->gradientColors(first, second))
+      second = 0xFFFFFF;
+    if (hatch->isGradientOneColor())
+    {
+      // One colour: from it to its light tint.
+      const std::uint32_t r = (first >> 16) & 0xFF, g = (first >> 8) & 0xFF, b = first & 0xFF;
+      second = (((r + 255) / 2) << 16) | (((g + 255) / 2) << 8) | ((b + 255) / 2);
+    }
+    if (inverted)
+      std::swap(first, second);
+    const double a = std::isfinite(hatch->gradientAngle()) ? hatch->gradientAngle() : 0.0;
+    const QPointF d(std::cos(a), std::sin(a));
+    const double hw = box.width() / 2, hh = box.height() / 2;
+    const double half = std::fabs(hw * d.x()) + std::fabs(hh * d.y());
+    const QPointF c = box.center() + d * (hatch->gradientShift() * half);
+    QPointF from = c - d * half, to = c + d * half;
+    if (shape == CFxEntityGraphics::kSpherical)
+    {
+      from = c;
+      to = c + d * std::hypot(hw, hh);
+    }
+    Style fill = style;
+    fill.flags &= ~CFxEntityGraphics::kColorByLayer;
+    fill.rgb = first;
+    AddLoops(fill, CFxEntityGraphics::kGradient, world, { toWorld(from), toWorld(to), QPointF(double(second), double(shape)) });
+    return;
+  }
+  if (hatch->isSolidFill())
+  {
+    AddLoops(style, CFxEntityGraphics::kFill, world);
+    return;
+  }
+  // A pattern: from our table, else as the file defines it.
+  const QString name = hatch->patternName().qstr().trimmed();
+  std::vector<CFxHatchClipper::Family> families;
+  std::vector<CFxHatchPatterns::Family> table;
+  if (CFxHatchPatterns::Find(name, table))
+  {
+    const double angle = std::isfinite(hatch->patternAngle()) ? hatch->patternAngle() : 0.0;
+    const double scale = hatch->patternScale();
+    for (int copy = 0; copy < (hatch->isPatternDouble() ? 2 : 1); ++copy)
+      for (const CFxHatchPatterns::Family& f : table)
+      {
+        const double extra = copy * kPi / 2;
+        const QTransform r = QTransform().rotateRadians(angle + extra).scale(scale, scale);
+        CFxHatchClipper::Family out;
+        out.angle = angle + extra + f.angle * kPi / 180.0;
+        out.base = r.map(QPointF(f.x, f.y));
+        out.offset = QTransform().rotateRadians(out.angle).scale(scale, scale).map(QPointF(f.along, f.across));
+        for (double dash : f.dashes)
+          out.dashes.push_back(dash * scale);
+        families.push_back(out);
+      }
+  }
+  else
+    for (const OdDbHatch::PatternLine& line : hatch->patternDefinition())
+    {
+      CFxHatchClipper::Family out;
+      out.angle = line.angle;
+      out.base = QPointF(line.base.x, line.base.y);
+      out.offset = QPointF(line.offset.x, line.offset.y);
+      out.dashes = line.dashes;
+      families.push_back(out);
+    }
+  if (families.empty())
+  {
+    // Nothing tells how the pattern looks: its boundary, and the user is told once.
+    static QSet<QString> told;
+    const QString key = name.toUpper();
+    if (!told.contains(key) && told.size() < 1024)
+    {
+      told.insert(key);
+      if (m_db && m_db->appServices())
+        m_db->appServices()->warning(OdString(
+            QCoreApplication::translate("CFxGraphicsBuilder", "Hatch pattern \"%1\" is not known; its hatches show their boundary.")
+                .arg(name)));
+    }
+    for (std::vector<QPointF>& loop : world)
+      AddCurve(style, std::move(loop), true);
+    return;
+  }
+  std::vector<QPointF> segs;
+  if (!CFxHatchClipper::Clip(plane, families, segs))
+  {
+    // Too dense to draw line by line: it shows as a filled area.
+    AddLoops(style, CFxEntityGraphics::kFill, world);
+    return;
+  }
+  for (QPointF& p : segs)
+    p = toWorld(p);
+  Style lines = style;
+  lines.dashes.clear();
+  AddRun(lines, CFxEntityGraphics::kSegments, segs);
+  // The area belongs to the hatch even where no line crosses it.
+  for (const std::vector<QPointF>& loop : world)
+    for (const QPointF& p : loop)
+      Extend(p);
+}
+
+void CFxGraphicsBuilder::AddArrow(const Style& style, const QPointF& tip, const QPointF& from, double size)
+{
+  const QPointF d = tip - from;
+  const double len = std::hypot(d.x(), d.y());
+  if (!(size > 0) || !std::isfinite(size) || !(len > 0) || !std::isfinite(len))
+    return;
+  const QPointF u = d / len, n(-u.y(), u.x());
+  const QPointF base = tip - u * size;
+  Style solid = style;
+  solid.dashes.clear();
+  AddRun(solid, CFxEntityGraphics::kFilled, { tip, base + n * (size / 6), base - n * (size / 6) });
+}
+
+void CFxGraphicsBuilder::AddDimension(const Style& style, const OdDbDimension* dim, const Context& ctx)
+{
+  OdDbBlockTableRecordPtr block = OdDbBlockTableRecord::cast(dim->dimBlockId().openObject());
+  if (!block.isNull())
+  {
+    m_out.hasBlock = true;
+    if (!m_layers.At(style.layer).frozen)
+      AddBlockContents(block.get(), ctx.toWorld, dim, ctx, style);
+    return;
+  }
+  AddDimensionFromPoints(style, dim, ctx.toWorld);
+}
+
+void CFxGraphicsBuilder::AddDimensionFromPoints(const Style& style, const OdDbDimension* dim, const OdGeMatrix3d& W)
+{
+  const DimSizes sizes = dimSizes(dim->dimensionStyle(), m_db);
+  const double sc = sizes.scale * unitScale(W);
+  auto P = [&](int code) { return xy(W, dim->definitionPoint(code)); };
+  auto unit = [](const QPointF& v) {
+    const double l = std::hypot(v.x(), v.y());
+    return l > 1e-300 && std::isfinite(l) ? v / l : QPointF(1, 0);
+  };
+  auto dist = [](const QPointF& a, const QPointF& b) { return std::hypot(a.x() - b.x(), a.y() - b.y()); };
+  auto label = [&](const QString& prefix, double value, const QPointF& at, double angle) {
+    QString text = dim->dimensionText().qstr();
+    const QString number = prefix + measured(value, sizes.decimals);
+    if (text.isEmpty())
+      text = number;
+    else
+      text.replace(QLatin1String("<>"), number);
+    if (text.trimmed().isEmpty() || !std::isfinite(at.x()) || !std::isfinite(at.y()))
+      return;
+    // Read from below or from the right.
+    if (std::cos(angle) < -1e-9 || (std::fabs(std::cos(angle)) <= 1e-9 && std::sin(angle) < 0))
+      angle += kPi;
+    const double h = sizes.text * sizes.scale * unitScale(W);
+    const CFxTextShapes::Metrics m = CFxTextShapes::Instance().Measure(text, QString());
+    const QPointF ex(std::cos(angle) * h, std::sin(angle) * h), ey(-std::sin(angle) * h, std::cos(angle) * h);
+    const QPointF o = at - ex * (m.width / 2) - ey * 0.5;
+    Style ts = style;
+    ts.dashes.clear();
+    EmitText(ts, text, QString(), QTransform(ex.x(), ex.y(), ey.x(), ey.y(), o.x(), o.y()), m.width, m.descent);
+  };
+  const bool hasText = dim->hasDefinitionPoint(11);
+  switch (dim->dimensionType())
+  {
+  case OdDbDimension::kRotated:
+  case OdDbDimension::kAligned:
+  {
+    const QPointF p13 = P(13), p14 = P(14), p10 = P(10);
+    const double r = dim->rotation();
+    const QPointF d = dim->dimensionType() == OdDbDimension::kRotated
+                          ? QPointF(std::cos(std::isfinite(r) ? r : 0.0), std::sin(std::isfinite(r) ? r : 0.0))
+                          : unit(p14 - p13);
+    const QPointF n(-d.y(), d.x());
+    auto onLine = [&](const QPointF& p) { return p10 + d * ((p - p10).x() * d.x() + (p - p10).y() * d.y()); };
+    const QPointF a = onLine(p13), b = onLine(p14);
+    for (const auto& [origin, foot] : { std::pair<QPointF, QPointF>{ p13, a }, std::pair<QPointF, QPointF>{ p14, b } })
+      if (dist(origin, foot) > 1e-12)
+      {
+        const QPointF e = unit(foot - origin);
+        AddCurve(style, { origin + e * (sizes.extOffset * sc), foot + e * (sizes.extBeyond * sc) }, false);
+      }
+    AddCurve(style, { a, b }, false);
+    AddArrow(style, a, b, sizes.arrow * sc);
+    AddArrow(style, b, a, sizes.arrow * sc);
+    const double value = dim->measurement() >= 0 ? dim->measurement() : dist(a, b) / unitScale(W);
+    const QPointF at = hasText ? P(11) : (a + b) / 2 + n * ((sizes.gap + sizes.text / 2) * sc);
+    label(QString(), value, at, std::atan2(d.y(), d.x()));
+    break;
+  }
+  case OdDbDimension::kDiameter:
+  case OdDbDimension::kRadius:
+  {
+    const QPointF p10 = P(10), p15 = P(15);
+    const bool diameter = dim->dimensionType() == OdDbDimension::kDiameter;
+    AddCurve(style, { p10, p15 }, false);
+    AddArrow(style, p15, p10, sizes.arrow * sc);
+    if (diameter)
+      AddArrow(style, p10, p15, sizes.arrow * sc);
+    const double value = dim->measurement() >= 0 ? dim->measurement() : dist(p10, p15) / unitScale(W);
+    const QPointF at = hasText ? P(11) : (p10 + p15) / 2;
+    label(diameter ? QString(QChar(0x2300)) : QStringLiteral("R"), value, at, std::atan2(p15.y() - p10.y(), p15.x() - p10.x()));
+    break;
+  }
+  case OdDbDimension::kAngular:
+  case OdDbDimension::kAngular3Point:
+  {
+    // The vertex and the two directions; the arc passes through the arc point.
+    QPointF vertex, e1, e2, arcPoint;
+    if (dim->dimensionType() == OdDbDimension::kAngular3Point)
+    {
+      vertex = P(15);
+      e1 = P(13);
+      e2 = P(14);
+      arcPoint = P(10);
+    }
+    else
+    {
+      const QPointF a1 = P(13), a2 = P(14), b1 = P(10), b2 = P(15);
+      const QPointF da = a2 - a1, db = b2 - b1;
+      const double den = da.x() * db.y() - da.y() * db.x();
+      if (std::fabs(den) < 1e-300)
+        break;
+      const double t = ((b1.x() - a1.x()) * db.y() - (b1.y() - a1.y()) * db.x()) / den;
+      vertex = a1 + da * t;
+      e1 = a2;
+      e2 = b2;
+      arcPoint = P(16);
+    }
+    const double radius = dist(vertex, arcPoint);
+    double s = std::atan2(e1.y() - vertex.y(), e1.x() - vertex.x()), e = std::atan2(e2.y() - vertex.y(), e2.x() - vertex.x());
+    double sweep = std::fmod(e - s + 4 * kPi, 2 * kPi);
+    if (sweep > kPi)
+    {
+      std::swap(s, e);
+      sweep = 2 * kPi - sweep;
+    }
+    if (!(radius > 0) || !std::isfinite(radius))
+      break;
+    std::vector<QPointF> arc;
+    const int n = std::clamp(int(std::ceil(sweep * kPointsPerRadian * 2)), 4, 256);
+    for (int i = 0; i <= n; ++i)
+    {
+      const double t = s + sweep * i / n;
+      arc.push_back(vertex + QPointF(std::cos(t), std::sin(t)) * radius);
+    }
+    AddArrow(style, arc.front(), arc[1], sizes.arrow * sc);
+    AddArrow(style, arc.back(), arc[arc.size() - 2], sizes.arrow * sc);
+    for (const QPointF& end : { e1, e2 })
+      if (dist(vertex, end) < radius)
+        AddCurve(style, { end, vertex + unit(end - vertex) * radius }, false);
+    const double mid = s + sweep / 2;
+    const QPointF at = hasText ? P(11) : vertex + QPointF(std::cos(mid), std::sin(mid)) * (radius + sizes.text * sc);
+    AddCurve(style, std::move(arc), false);
+    const double value = dim->measurement() >= 0 ? dim->measurement() * 180.0 / kPi : sweep * 180.0 / kPi;
+    label(QString(), value, at, mid - kPi / 2);
+    break;
+  }
+  case OdDbDimension::kOrdinate:
+  {
+    const QPointF p13 = P(13), p14 = P(14);
+    AddCurve(style, { p13, p14 }, false);
+    const QPointF origin = P(10);
+    const bool xType = (OdDbKeptTags(dim->dxfExtraTags()).intOf(70) & 64) != 0;
+    const double value = dim->measurement() >= 0 ? dim->measurement() : (xType ? p13.x() - origin.x() : p13.y() - origin.y());
+    label(QString(), value, hasText ? P(11) : p14, 0.0);
+    break;
+  }
+  }
 }

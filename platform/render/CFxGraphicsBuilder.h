@@ -11,15 +11,25 @@
 #include "OdDbObjectId.h"
 #include "OdGeMatrix3d.h"
 
+#include <QString>
+#include <QTransform>
+
 class CFxLayerTable;
+class OdDbBlockTableRecord;
 class OdDbDatabase;
+class OdDbDimension;
 class OdDbEntity;
+class OdDbHatch;
 
 class CFxGraphicsBuilder
 {
 public:
   static const int kMaxDepth = 32;
   static const long kMaxWork = 2000000;
+  // The most copies of one array of block references; a larger array draws as its frame.
+  static const long kMaxCopies = 10000;
+  // The most points of one entity's graphics; the rest of a larger entity is not drawn.
+  static const std::size_t kMaxPoints = 4000000;
 
   CFxGraphicsBuilder(const CFxLayerTable& layers, OdDbDatabase* db);
 
@@ -66,6 +76,34 @@ private:
               double start, double end, const OdGeMatrix3d& toWorld);
   void AddText(const Style& style, const OdDbEntity* text, const Context& ctx);
   void AddBlockReference(const OdDbEntity* reference, const Context& ctx, const Style& style);
+  // The entities of a block through toWorld, inheriting from owner's style.
+  void AddBlockContents(const OdDbBlockTableRecord* block, const OdGeMatrix3d& toWorld, const OdDbEntity* owner,
+                        const Context& ctx, const Style& style);
+  // Text of one font, height 1 in text units, placed by textToWorld.
+  void EmitText(const Style& style, const QString& text, const QString& family, const QTransform& textToWorld,
+                double width, double descent);
+  // Multiline text: contents with format codes at location, lines along xdir in the plane of
+  // normal (object coordinates of toWorld).
+  struct MTextPlacement
+  {
+    OdGePoint3d location;
+    OdGeVector3d xdir{ 1, 0, 0 };
+    OdGeVector3d normal{ 0, 0, 1 };
+    double height = 0.0;     // 0: the style's
+    double width = 0.0;
+    int attachment = 1;
+    double spacing = 1.0;
+    OdDbObjectId textStyle;
+  };
+  void AddMText(const Style& style, const QString& contents, const MTextPlacement& placement, const OdGeMatrix3d& toWorld);
+  void AddHatch(const Style& style, const OdDbHatch* hatch, const OdGeMatrix3d& toWorld);
+  void AddDimension(const Style& style, const OdDbDimension* dim, const Context& ctx);
+  void AddDimensionFromPoints(const Style& style, const OdDbDimension* dim, const OdGeMatrix3d& toWorld);
+  // A closed filled arrowhead with its tip at tip, pointing away from from.
+  void AddArrow(const Style& style, const QPointF& tip, const QPointF& from, double size);
+  // Loops filled (kFill, kMask) or with a gradient: one run.
+  void AddLoops(const Style& style, CFxEntityGraphics::Kind kind, const std::vector<std::vector<QPointF>>& loops,
+                const std::vector<QPointF>& head = {});
   void AddPolyline(const Style& style, const std::vector<OdGePoint3d>& pts, const std::vector<double>& bulges,
                    const std::vector<double>& startWidths, const std::vector<double>& endWidths, bool closed,
                    const OdGeMatrix3d& toWorld);

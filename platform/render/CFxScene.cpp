@@ -212,7 +212,7 @@ void CFxScene::SyncOrder(Space& space)
       if (!r.IsEmpty())
       {
         space.index.Remove(OdDbObjectId(r.id), boxOf(r.box));
-        if (r.IsUnbounded() || r.viewport != kNoViewport)
+        if (r.ReachesPastBox() || r.viewport != kNoViewport)
           changes.all = true;
         else
           changes.regions.push_back(r.box);
@@ -228,7 +228,7 @@ void CFxScene::BuildRecord(Space& space, std::uint32_t index, Changes* changes)
   Record& r = space.records[index];
   const QRectF oldBox = r.box;
   const bool wasEmpty = r.IsEmpty();
-  const bool wasUnbounded = r.IsUnbounded();
+  const bool wasUnbounded = r.ReachesPastBox();
   const bool wasViewport = r.viewport != kNoViewport;
   CFxGraphicsBuilder builder(m_layers, m_db);
   OdDbEntityPtr e = OdDbEntity::cast(OdDbObjectId(r.id).openObject());
@@ -240,7 +240,7 @@ void CFxScene::BuildRecord(Space& space, std::uint32_t index, Changes* changes)
     space.index.Insert(OdDbObjectId(r.id), boxOf(r.box));
   if (changes)
   {
-    if (wasUnbounded || r.IsUnbounded() || wasViewport || r.viewport != kNoViewport)
+    if (wasUnbounded || r.ReachesPastBox() || wasViewport || r.viewport != kNoViewport)
       changes->all = true;
     else if (wasEmpty && !r.IsEmpty() && index + 1 == space.records.size())
       changes->appended.push_back(index);
@@ -275,8 +275,10 @@ void CFxScene::Store(Space& space, Record& record, const CFxEntityGraphics& g)
   record.firstRun = std::uint32_t(space.runs.size());
   record.runCount = std::uint32_t(g.runs.size());
   const std::uint32_t pointBase = std::uint32_t(space.points.size()), textBase = std::uint32_t(space.texts.size());
+  bool marks = false;
   for (CFxEntityGraphics::Run run : g.runs)
   {
+    marks = marks || run.kind == CFxEntityGraphics::kPointMark;
     run.start += run.kind == CFxEntityGraphics::kText ? textBase : pointBase;
     space.runs.push_back(run);
   }
@@ -284,7 +286,7 @@ void CFxScene::Store(Space& space, Record& record, const CFxEntityGraphics& g)
   space.texts.insert(space.texts.end(), g.texts.begin(), g.texts.end());
   record.box = g.box;
   record.flags = std::uint8_t((g.unbounded ? Record::kUnbounded : 0) | (g.incomplete ? Record::kIncomplete : 0)
-                              | (g.hasBlock ? Record::kHasBlock : 0));
+                              | (g.hasBlock ? Record::kHasBlock : 0) | (marks ? Record::kMarks : 0));
   if (g.isViewport)
   {
     record.viewport = std::uint32_t(space.viewports.size());
@@ -501,12 +503,13 @@ void CFxScene::objectErased(const OdDbDatabase*, const OdDbObject* object, bool)
 void CFxScene::headerSysVarChanged(const OdDbDatabase*, const OdString& name)
 {
   const QString n = name.qstr().toUpper();
-  if (n == QLatin1String("LTSCALE"))
+  if (n == QLatin1String("LTSCALE") || n == QLatin1String("FILLMODE"))
   {
     m_regenerate = true;
     Notify();
   }
-  else if (n == QLatin1String("LWDISPLAY") || n == QLatin1String("LWDEFAULT"))
+  else if (n == QLatin1String("LWDISPLAY") || n == QLatin1String("LWDEFAULT") || n == QLatin1String("PDMODE")
+           || n == QLatin1String("PDSIZE"))
   {
     for (auto& s : m_spaces)
       m_pending[s->block].all = true;

@@ -31,6 +31,7 @@ public:
       kUnbounded = 1,    // rays or construction lines (the box holds their base points)
       kIncomplete = 2,   // the block walk stopped at a limit
       kHasBlock = 4,     // a block reference: built again when a block or layer changes
+      kMarks = 8,        // points drawn in the point style, larger than their box
     };
     OdDbStub* id = nullptr;
     QRectF box;                           // world box; meaningful when there are runs
@@ -42,6 +43,8 @@ public:
     bool IsUnbounded() const { return (flags & kUnbounded) != 0; }
     bool IsIncomplete() const { return (flags & kIncomplete) != 0; }
     bool HasBlock() const { return (flags & kHasBlock) != 0; }
+    // Its pixels may reach past its box: a change to it draws everything again.
+    bool ReachesPastBox() const { return (flags & (kUnbounded | kMarks)) != 0; }
   };
   static const std::uint32_t kNoViewport = 0xFFFFFFFFu;
   // The graphics of a space live in shared arrays, so that an entity costs no allocations of its

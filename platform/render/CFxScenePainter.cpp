@@ -2,6 +2,10 @@
 
 #include "CFxTextShapes.h"
 
+#include <QLinearGradient>
+#include <QPainterPath>
+#include <QRadialGradient>
+
 #include <algorithm>
 #include <cmath>
 
@@ -11,6 +15,8 @@ const std::size_t kBatch = 4096;
 const double kGreekPixels = 4.0;
 // The largest flattening of one arc.
 const int kMaxArcSegments = 720;
+// The most points of one filled area's boundary that a paint goes through.
+const std::uint32_t kMaxFillPoints = 100000;
 
 // Whether two boxes meet (boxes of no width or height included, unlike QRectF::intersects).
 bool meets(const QRectF& a, const QRectF& b)
@@ -82,6 +88,8 @@ bool CFxScenePainter::SetPen(const CFxEntityGraphics::Run& run)
   const CFxLayerTable::Layer& layer = m_layers.At(run.layer);
   if (layer.off || layer.frozen)
     return false;
+  if (m_hidden && std::find(m_hidden->begin(), m_hidden->end(), run.layer) != m_hidden->end())
+    return false;
   QRgb rgb = (run.flags & CFxEntityGraphics::kColorByLayer) ? layer.rgb : run.rgb;
   rgb |= 0xFF000000u;
   // The colour of the background shows in the contrasting one (white on paper is black).
@@ -93,8 +101,10 @@ bool CFxScenePainter::SetPen(const CFxEntityGraphics::Run& run)
     int lw = (run.flags & CFxEntityGraphics::kLineWeightByLayer) ? layer.lineWeight : run.lineWeight;
     if (lw < 0)
       lw = m_options.defaultLineWeight;
-    // Hundredths of a millimetre at 96 pixels per inch; thinner than 1.5 pixels draws as one.
-    const double px = lw / 100.0 * 96.0 / 25.4;
+    // Hundredths of a millimetre: at 96 pixels per inch in model space, on a sheet as wide as
+    // the paper is shown; thinner than 1.5 pixels draws as one.
+    const double perMillimetre = m_options.paperPixels > 0 ? m_options.paperPixels : 96.0 / 25.4;
+    const double px = std::min(lw / 100.0 * perMillimetre, 256.0);
     width = px < 1.5 ? 0 : int(std::lround(px));
   }
   if (rgb != m_color || width != m_width)
@@ -116,6 +126,104 @@ void CFxScenePainter::Line(const QPointF& a, const QPointF& b)
   m_lines.emplace_back(a, b);
   if (m_lines.size() >= kBatch)
     Flush();
+}
+
+void CFxScenePainter::FillLoops(const QPointF* pts, std::uint32_t count, const QTransform& t, const QBrush& brush)
+{
+  Flush();
+  QPainterPath path;
+  path.setFillRule(Qt::OddEvenFill);
+  bool open = false;
+  QPointF last;
+  // A boundary of more points than a view has pixels to show is filled through every stride-th
+  // of them, so that the fill's work stays bounded.
+  const std::uint32_t stride = count > kMaxFillPoints ? (count + kMaxFillPoints - 1) / kMaxFillPoints : 1;
+  std::uint32_t along = 0;
+  for (std::uint32_t i = 0; i < count; ++i)
+  {
+    const QPointF& w = pts[i];
+    if (!std::isfinite(w.x()) || !std::isfinite(w.y()))
+    {
+      if (open)
+        path.closeSubpath();
+      open = false;
+      along = 0;
+      continue;
+    }
+    if (open && stride > 1 && ++along % stride != 0)
+      continue;
+    const QPointF p = t.map(w);
+    if (!open)
+    {
+      path.moveTo(p);
+      open = true;
+      last = p;
+    }
+    else if (std::fabs(p.x() - last.x()) + std::fabs(p.y() - last.y()) >= 0.5)
+    {
+      // Points closer than half a pixel add nothing to what shows.
+      path.lineTo(p);
+      last = p;
+    }
+  }
+  if (open)
+    path.closeSubpath();
+  m_painter.fillPath(path, brush);
+}
+
+void CFxScenePainter::PointMark(const QPointF& at)
+{
+  const int mode = m_options.pointMode;
+  double size = m_options.pointSize;
+  if (size > 0)
+    size *= m_scale;
+  else if (size < 0)
+    size = -size / 100.0 * m_options.viewHeight;
+  else
+    size = 0.05 * m_options.viewHeight;
+  if (!std::isfinite(size) || size > 4.0 * std::max(m_options.viewHeight, 1.0))
+    size = 4.0 * std::max(m_options.viewHeight, 1.0);
+  const double h = size / 2;
+  switch (mode & 7)
+  {
+  case 0:
+    m_dots.push_back(at);
+    break;
+  case 1:
+    break;
+  case 2:
+    Line(at - QPointF(h, 0), at + QPointF(h, 0));
+    Line(at - QPointF(0, h), at + QPointF(0, h));
+    break;
+  case 3:
+    Line(at - QPointF(h, h), at + QPointF(h, h));
+    Line(at - QPointF(h, -h), at + QPointF(h, -h));
+    break;
+  case 4:
+    Line(at, at - QPointF(0, h));
+    break;
+  default:
+    m_dots.push_back(at);
+    break;
+  }
+  if (mode & 32)
+  {
+    const int n = std::clamp(int(size), 8, 64);
+    QPointF prev = at + QPointF(h, 0);
+    for (int i = 1; i <= n; ++i)
+    {
+      const double a = 2 * 3.14159265358979323846 * i / n;
+      const QPointF p = at + QPointF(h * std::cos(a), h * std::sin(a));
+      Line(prev, p);
+      prev = p;
+    }
+  }
+  if (mode & 64)
+  {
+    const QPointF c[4] = { at + QPointF(-h, -h), at + QPointF(h, -h), at + QPointF(h, h), at + QPointF(-h, h) };
+    for (int i = 0; i < 4; ++i)
+      Line(c[i], c[(i + 1) % 4]);
+  }
 }
 
 void CFxScenePainter::PaintSpace(const CFxScene::Space& space, const QTransform& t, const QRectF& deviceArea)
@@ -152,8 +260,10 @@ void CFxScenePainter::PaintRecord(const CFxScene::Space& space, const CFxScene::
     m_scale = std::max(std::hypot(t.m11(), t.m12()), std::hypot(t.m21(), t.m22()));
   }
   const double scale = m_scale;
-  // Smaller than a pixel: one dot in the colour of its first visible run.
-  if (!r.IsUnbounded() && r.box.width() * scale < 1.0 && r.box.height() * scale < 1.0)
+  // Smaller than a pixel: one dot in the colour of its first visible run (points keep their
+  // style).
+  if (!r.IsUnbounded() && r.box.width() * scale < 1.0 && r.box.height() * scale < 1.0
+      && runs->kind != CFxEntityGraphics::kPointMark)
   {
     for (const CFxEntityGraphics::Run* run = runs; run != runsEnd; ++run)
       if (SetPen(*run))
@@ -254,6 +364,43 @@ void CFxScenePainter::PaintRecord(const CFxScene::Space& space, const CFxScene::
         Line(a, b);
       break;
     }
+    case CFxEntityGraphics::kFill:
+      FillLoops(pts, run.count, t, QBrush(QColor::fromRgb(m_color)));
+      break;
+    case CFxEntityGraphics::kMask:
+      FillLoops(pts, run.count, t, QBrush(m_options.background));
+      break;
+    case CFxEntityGraphics::kGradient:
+    {
+      if (run.count < 4)
+        break;
+      const QPointF from = map(pts[0]), to = map(pts[1]);
+      const QColor first = QColor::fromRgb(m_color), second = QColor::fromRgb(QRgb(std::uint32_t(pts[2].x())) | 0xFF000000u);
+      const int shape = int(pts[2].y());
+      QBrush brush;
+      if (shape == CFxEntityGraphics::kSpherical)
+      {
+        QRadialGradient g(from, std::hypot(to.x() - from.x(), to.y() - from.y()));
+        g.setColorAt(0, first);
+        g.setColorAt(1, second);
+        brush = QBrush(g);
+      }
+      else
+      {
+        QLinearGradient g(from, to);
+        g.setColorAt(0, first);
+        if (shape == CFxEntityGraphics::kCylinder)
+          g.setColorAt(0.5, second);
+        g.setColorAt(1, shape == CFxEntityGraphics::kCylinder ? first : second);
+        brush = QBrush(g);
+      }
+      FillLoops(pts + 3, run.count - 3, t, brush);
+      break;
+    }
+    case CFxEntityGraphics::kPointMark:
+      for (std::uint32_t i = 0; i < run.count; ++i)
+        PointMark(map(pts[i]));
+      break;
     case CFxEntityGraphics::kText:
     {
       if (run.start >= space.texts.size())

@@ -20,6 +20,10 @@ public:
     QColor background = Qt::black;
     bool lineWeights = false;       // LWDISPLAY
     int defaultLineWeight = 25;     // LWDEFAULT, hundredths of a millimetre
+    int pointMode = 0;              // PDMODE
+    double pointSize = 0.0;         // PDSIZE: drawing units; 0 5% of the view's height, negative a percentage of it
+    double viewHeight = 0.0;        // pixels (for PDSIZE 0 and below)
+    double paperPixels = 0.0;       // on a sheet: pixels per millimetre of paper (lineweights grow with it); 0 in model space
   };
   struct Stats
   {
@@ -37,6 +41,8 @@ public:
   // Only the given records (drawing order is the caller's), those that meet the device area.
   void PaintRecords(const CFxScene::Space& space, const std::vector<std::uint32_t>& records,
                     const QTransform& worldToDevice, const QRectF& deviceArea);
+  // Layers not drawn besides those off or frozen (a viewport's own frozen layers); null: none.
+  void SetHiddenLayers(const std::vector<std::uint16_t>* layers) { m_hidden = layers; }
   // Draws what is still batched; the painter is then free for other drawing.
   void Flush();
 
@@ -52,6 +58,9 @@ private:
   void PaintRecord(const CFxScene::Space& space, const CFxScene::Record& r, const QTransform& t, const QRectF& deviceArea);
   bool SetPen(const CFxEntityGraphics::Run& run);
   void Line(const QPointF& a, const QPointF& b);
+  // Loops of points (ended by NaN points) through t, filled by the even-odd rule with brush.
+  void FillLoops(const QPointF* pts, std::uint32_t count, const QTransform& t, const QBrush& brush);
+  void PointMark(const QPointF& at);
 
   QPainter& m_painter;
   const CFxLayerTable& m_layers;
@@ -64,6 +73,7 @@ private:
   std::vector<QLineF>* m_recordLines = nullptr;
   std::vector<QPointF>* m_recordDots = nullptr;
   std::vector<QPointF> m_scratch;
+  const std::vector<std::uint16_t>* m_hidden = nullptr;
   QTransform m_scaleOf { 0, 0, 0, 0, 0, 0 };   // the transformation m_scale was worked out for
   double m_scale = 1.0;
 };

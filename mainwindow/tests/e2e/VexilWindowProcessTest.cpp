@@ -2,8 +2,7 @@
 // another program and shows it in its window with the view the drawing was saved with (or all
 // of it when it has none); a line typed on the command line is drawn at once and goes again
 // with undo; the drawing is saved, and the program ends with 0 when its window is closed.
-#include "TestSupport.h"
-#include "VirtualDisplay.h"
+#include "VexilOnDisplay.h"
 
 #include <QDir>
 #include <QFile>
@@ -16,116 +15,18 @@
 
 namespace {
 
-// The box around the pixels of a colour (within a tolerance), and how many there are.
-QRect boxOf(const QImage& image, QColor colour, int* count)
-{
-    QRect box;
-    *count = 0;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x) {
-            const QColor c = image.pixelColor(x, y);
-            if (qAbs(c.red() - colour.red()) < 40 && qAbs(c.green() - colour.green()) < 40
-                && qAbs(c.blue() - colour.blue()) < 40) {
-                ++*count;
-                box = box.united(QRect(x, y, 1, 1));
-            }
-        }
-    return box;
-}
+using vxe2e::Vexil;
+using vxe2e::boxOf;
+using vxe2e::waitForColour;
 
 // A drawing made by ezdxf: a red square of lines from (0,0) to (100,100); the script's own
 // lines may change the drawing further (d is the drawing).
 void makeDrawing(const QString& path, const char* more)
 {
-    QProcess make;
-    make.start("/usr/bin/python3", { "-c",
-        QStringLiteral("import ezdxf,sys\n"
-                       "d=ezdxf.new('R2010')\n"
-                       "m=d.modelspace()\n"
-                       "pts=[(0,0),(100,0),(100,100),(0,100),(0,0)]\n"
-                       "[m.add_line(pts[i],pts[i+1],dxfattribs={'color':1}) for i in range(4)]\n"
-                       "%1\n"
-                       "d.saveas(sys.argv[1])\n").arg(QString::fromLatin1(more)), path });
-    ASSERT_TRUE(make.waitForFinished(30000));
-    ASSERT_EQ(make.exitCode(), 0) << make.readAllStandardError().toStdString();
+    vxe2e::writeWithEzdxf(path, QStringLiteral("pts=[(0,0),(100,0),(100,100),(0,100),(0,0)]\n"
+                                               "[m.add_line(pts[i],pts[i+1],dxfattribs={'color':1}) for i in range(4)]\n")
+                                    + QString::fromLatin1(more));
 }
-
-// The program with a drawing on a display, ended by closing its main window.
-class Vexil
-{
-public:
-    Vexil(const QString& display, const QString& home, const QString& drawing) : m_display(display)
-    {
-        vxtest::VirtualDisplay::startProgramOn(display, m_process, home, { "-nologo", drawing });
-    }
-    ~Vexil()
-    {
-        if (m_process.state() != QProcess::NotRunning) {
-            m_process.kill();
-            m_process.waitForFinished(5000);
-        }
-    }
-    // Waits for a shown window whose title holds the text.
-    bool waitForWindow(const QString& title)
-    {
-        for (int i = 0; i < 150 && m_window.isEmpty(); ++i) {
-            QThread::msleep(200);
-            m_window = vxtest::VirtualDisplay::runOn(m_display, "xdotool", { "search", "--onlyvisible", "--name", title }).section('\n', 0, 0);
-        }
-        // The first paint of the drawing follows the window's first show.
-        QThread::msleep(2500);
-        return !m_window.isEmpty();
-    }
-    QString mainWindow() const
-    {
-        const QString main = vxtest::VirtualDisplay::runOn(m_display, "xdotool", { "search", "--onlyvisible", "--classname", "vexil" }).section('\n', 0, 0);
-        return main.isEmpty() ? m_window : main;
-    }
-    // Closes the main window as a window manager does; the program asks its exit command.
-    void closeMainWindow()
-    {
-        vxtest::VirtualDisplay::runOn(m_display, "/usr/bin/python3", { vxtest::dataPath("close_window.py"), mainWindow() });
-    }
-    // The main window's place on the screen.
-    QRect mainWindowGeometry() const
-    {
-        const QStringList shell = vxtest::VirtualDisplay::runOn(m_display, "xdotool", { "getwindowgeometry", "--shell", mainWindow() }).split('\n');
-        QRect r;
-        for (const QString& line : shell) {
-            const QString name = line.section('=', 0, 0);
-            const int value = line.section('=', 1).toInt();
-            if (name == "X")
-                r.moveLeft(value);
-            else if (name == "Y")
-                r.moveTop(value);
-            else if (name == "WIDTH")
-                r.setWidth(value);
-            else if (name == "HEIGHT")
-                r.setHeight(value);
-        }
-        return r;
-    }
-    // Types a line into the command line (the keyboard goes to the command line wherever the
-    // focus is in the main window).
-    void type(const QString& text)
-    {
-        vxtest::VirtualDisplay::runOn(m_display, "xdotool", { "type", "--delay", "40", text });
-        vxtest::VirtualDisplay::runOn(m_display, "xdotool", { "key", "Return" });
-        QThread::msleep(1500);
-    }
-    // Presses one key (an xdotool key name) and lets the program react.
-    void key(const QString& name)
-    {
-        vxtest::VirtualDisplay::runOn(m_display, "xdotool", { "key", name });
-        QThread::msleep(400);
-    }
-    QProcess& process() { return m_process; }
-
-private:
-    QString m_display;
-    QString m_window;
-    QProcess m_process;
-};
 
 TEST(VexilWindowProcess, AnOpenedDrawingIsDrawnWithItsSavedViewOrWhole)
 {
@@ -186,22 +87,6 @@ QStringList entitiesOf(const QString& path)
     if (!read.waitForFinished(30000) || read.exitCode() != 0)
         return { QStringLiteral("unreadable: ") + QString::fromLocal8Bit(read.readAllStandardError()) };
     return QString::fromLocal8Bit(read.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
-}
-
-// Waits (up to 15 s, as a loaded machine may be slow) until the screen shows more than 30
-// pixels of the colour (present) or fewer than 20 (absent); the box around them and their count
-// as last seen. A picture that is never painted again stays as it was and fails the wait.
-QRect waitForColour(const vxtest::VirtualDisplay& display, const QString& file, QColor colour, bool present,
-                    int* count)
-{
-    QRect box;
-    for (int i = 0; i < 30; ++i) {
-        box = boxOf(display.screenshot(file), colour, count);
-        if (present ? *count > 30 : *count < 20)
-            break;
-        QThread::msleep(500);
-    }
-    return box;
 }
 
 TEST(VexilWindowProcess, ALineTypedOnTheCommandLineIsDrawnUndoneRecalledAndSaved)

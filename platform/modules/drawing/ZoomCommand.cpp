@@ -1,5 +1,7 @@
 #include "ZoomCommand.h"
 
+#include "CFxDrawingView.h"
+
 #include <QCoreApplication>
 #include <cmath>
 
@@ -38,11 +40,18 @@ void ZoomCommand::extents(OdEdCommandContext* context, bool withLimits)
   OdGePoint2d min, max;
   bool any = false;
   ActiveView::updateExtents(db);
-  const OdGePoint3d emin = db->getEXTMIN(), emax = db->getEXTMAX();
-  if (emin.x <= emax.x && emin.y <= emax.y) {
-    min = OdGePoint2d(emin.x, emin.y);
-    max = OdGePoint2d(emax.x, emax.y);
+  // What the window's view draws of its space (every kind of entity, a sheet with its paper),
+  // else the drawing's extents.
+  CFxDrawingView* shown = ActiveView::windowView(context);
+  if (shown && shown->GetDrawnExtents(min, max)) {
     any = true;
+  } else {
+    const OdGePoint3d emin = db->getEXTMIN(), emax = db->getEXTMAX();
+    if (emin.x <= emax.x && emin.y <= emax.y) {
+      min = OdGePoint2d(emin.x, emin.y);
+      max = OdGePoint2d(emax.x, emax.y);
+      any = true;
+    }
   }
   if (withLimits || !any) {
     const OdGePoint2d lmin = db->getLIMMIN(), lmax = db->getLIMMAX();

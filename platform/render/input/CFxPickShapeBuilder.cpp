@@ -92,6 +92,110 @@ CFxPickShape CFxPickShapeBuilder::FromEntity(const OdDbObjectId& id, const OdDbE
   return shape;
 }
 
+CFxPickShape CFxPickShapeBuilder::FromGraphics(const OdDbObjectId& id, const CFxScene::Space& space,
+                                               const CFxScene::Record& record)
+{
+  CFxPickShape shape(id);
+  if (record.IsEmpty())
+    return shape;
+  std::vector<QLineF> segs;
+  bool tooMany = false;
+  auto add = [&](const QPointF& a, const QPointF& b) {
+    if (!std::isfinite(a.x()) || !std::isfinite(a.y()) || !std::isfinite(b.x()) || !std::isfinite(b.y()))
+      return;
+    if (segs.size() >= kMaxGraphicsSegments)
+      tooMany = true;
+    else
+      segs.emplace_back(a, b);
+  };
+  for (std::uint32_t k = 0; k < record.runCount && !tooMany; ++k)
+  {
+    const CFxEntityGraphics::Run& run = space.runs[record.firstRun + k];
+    if (run.kind == CFxEntityGraphics::kText)
+    {
+      if (run.start >= space.texts.size())
+        continue;
+      const CFxEntityGraphics::Text& t = space.texts[run.start];
+      const QTransform m = t.ToWorld();
+      const QPointF c[4] = { m.map(QPointF(0, 0)), m.map(QPointF(t.width, 0)), m.map(QPointF(t.width, 1)), m.map(QPointF(0, 1)) };
+      for (int i = 0; i < 4; ++i)
+        add(c[i], c[(i + 1) % 4]);
+      // A pick on the glyphs is near the middle of the text.
+      add(m.map(QPointF(0, 0.5)), m.map(QPointF(t.width, 0.5)));
+      continue;
+    }
+    if (std::size_t(run.start) + run.count > space.points.size())
+      continue;
+    const QPointF* p = space.points.data() + run.start;
+    switch (run.kind)
+    {
+    case CFxEntityGraphics::kPolyline:
+    case CFxEntityGraphics::kClosed:
+    case CFxEntityGraphics::kFilled:
+      for (std::uint32_t i = 1; i < run.count; ++i)
+        add(p[i - 1], p[i]);
+      if (run.kind != CFxEntityGraphics::kPolyline && run.count > 2)
+        add(p[run.count - 1], p[0]);
+      break;
+    case CFxEntityGraphics::kSegments:
+      for (std::uint32_t i = 0; i + 1 < run.count; i += 2)
+        add(p[i], p[i + 1]);
+      break;
+    case CFxEntityGraphics::kPoints:
+    case CFxEntityGraphics::kPointMark:
+      for (std::uint32_t i = 0; i < run.count; ++i)
+        add(p[i], p[i]);
+      break;
+    case CFxEntityGraphics::kFill:
+    case CFxEntityGraphics::kMask:
+    case CFxEntityGraphics::kGradient:
+    {
+      // The loops' edges (each loop ends with a point of NaNs).
+      std::uint32_t first = run.kind == CFxEntityGraphics::kGradient ? 3 : 0;
+      for (std::uint32_t i = first; i < run.count; ++i)
+      {
+        const bool end = !std::isfinite(p[i].x());
+        if (end || i + 1 == run.count)
+        {
+          const std::uint32_t last = end ? i : i + 1;
+          for (std::uint32_t j = first + 1; j < last; ++j)
+            add(p[j - 1], p[j]);
+          if (last > first + 2)
+            add(p[last - 1], p[first]);
+          first = i + 1;
+        }
+      }
+      break;
+    }
+    case CFxEntityGraphics::kArc:
+    {
+      if (run.count < 4)
+        break;
+      const QPointF c = p[0], u = p[1], v = p[2];
+      const double a = p[3].x(), sweep = p[3].y() - p[3].x();
+      const int n = 32;
+      for (int i = 1; i <= n; ++i)
+      {
+        const double t0 = a + sweep * (i - 1) / n, t1 = a + sweep * i / n;
+        add(c + u * std::cos(t0) + v * std::sin(t0), c + u * std::cos(t1) + v * std::sin(t1));
+      }
+      break;
+    }
+    default:
+      break;
+    }
+  }
+  if (tooMany || segs.empty())
+  {
+    const QRectF& b = record.box;
+    segs = { QLineF(b.topLeft(), b.topRight()), QLineF(b.topRight(), b.bottomRight()), QLineF(b.bottomRight(), b.bottomLeft()),
+             QLineF(b.bottomLeft(), b.topLeft()) };
+  }
+  for (const QLineF& l : segs)
+    shape.AddSegment(l.p1(), l.p2());
+  return shape;
+}
+
 OdDbEntityPtr CFxPickShapeBuilder::LiveEntity(const OdDbObjectId& id)
 {
   if (id.isNull() || id.isErased())

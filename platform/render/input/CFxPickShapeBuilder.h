@@ -2,7 +2,10 @@
 // CFxPickShapeBuilder: the pick shape of a drawing's entity: lines and circles as they are,
 // arcs and the bulges of lightweight polylines as short segments, any other entity as the
 // outline of its extents. An entity without extents gives an empty shape (it cannot be picked).
+// FromGraphics makes the shape of an entity from what the view draws of it, for the kinds the
+// engine gives no extents (multiline text, hatches, dimensions, leaders, faces, ...).
 #include "CFxPickShape.h"
+#include "CFxScene.h"
 
 #include "OdDbEntity.h"
 
@@ -10,6 +13,9 @@ class CFxPickShapeBuilder
 {
 public:
   static CFxPickShape FromEntity(const OdDbObjectId& id, const OdDbEntity* entity);
+  // At most kMaxGraphicsSegments segments; an entity drawn with more is its box's outline.
+  static const std::size_t kMaxGraphicsSegments = 4096;
+  static CFxPickShape FromGraphics(const OdDbObjectId& id, const CFxScene::Space& space, const CFxScene::Record& record);
   // The live entity of an id, open for reading; null for a null or erased id or no entity.
   static OdDbEntityPtr LiveEntity(const OdDbObjectId& id);
 };

@@ -14,6 +14,16 @@ const CFxPickShape* CFxViewPickSource::Shape(const OdDbObjectId& id) const
   if (entity.isNull())
     return nullptr;
   CFxPickShape shape = CFxPickShapeBuilder::FromEntity(id, entity.get());
+  if (shape.IsEmpty() && m_device && m_device->GetScene() && !m_device->GetSpaceBlock().isNull())
+  {
+    // Kinds the engine gives no extents: what the view draws of them.
+    if (const CFxScene::Space* space = m_device->GetScene()->SpaceOf(m_device->GetSpaceBlock()))
+    {
+      auto it = space->indexOf.find(id.stub());
+      if (it != space->indexOf.end() && it.value() < space->records.size())
+        shape = CFxPickShapeBuilder::FromGraphics(id, *space, space->records[it.value()]);
+    }
+  }
   if (shape.IsEmpty())
     return nullptr;
   m_shapes.push_back(std::move(shape));

@@ -2,7 +2,7 @@
 #include "ViewFixture.h"
 
 #include "OdDbBlockTableRecord.h"
-#include "OdDbUnknownEntity.h"
+#include "OdDbHatch.h"
 
 #include <gtest/gtest.h>
 
@@ -44,17 +44,17 @@ TEST(CFxDxfDrawingTest, EveryEntityKindShowsInItsColourAndPlace)
   EXPECT_EQ(f.Drawn(image, 50, 80, 3), 0);
 }
 
-TEST(CFxDxfDrawingTest, UnknownEntitiesAreNotDrawnAndStayInTheDrawing)
+TEST(CFxDxfDrawingTest, TheHatchIsDrawnAndKeptWithItsOwnTags)
 {
   ViewFixture f(readSample());
   f.Show();
   const QImage image = f.Grab();
-  EXPECT_EQ(f.Drawn(image, 90, 90, 3), 0);   // the hatch
-  int unknown = 0;
+  EXPECT_EQ(f.Count(image, 90, 90, 3, 0xFFFFFF), 49);   // the solid hatch, white on black
+  int hatches = 0;
   OdDbBlockTableRecordPtr ms = OdDbBlockTableRecord::cast(f.db->getModelSpaceId().openObject());
   for (const OdDbObjectId& id : ms->entityIds())
-    unknown += OdDbUnknownEntity::cast(id.openObject()).isNull() ? 0 : 1;
-  EXPECT_EQ(unknown, 1);
+    hatches += OdDbHatch::cast(id.openObject()).isNull() ? 0 : 1;
+  EXPECT_EQ(hatches, 1);
   EXPECT_EQ(f.device->GetScene()->SpaceOf(f.db->getModelSpaceId())->records.size(), ms->entityIds().size());
 }
 

@@ -11,7 +11,7 @@ place, so that a test can look for its pixels:
   - a block "MARK" (a ByBlock square 0..4 and an attribute definition "TAG") inserted at
     (60, 70) scale 2 in colour 30 with its attribute "M1";
   - a text "ABC" of height 5 at (10, 85) in colour 1;
-  - a hatch (an entity the engine keeps without reading it) at (85, 85).
+  - a white solid hatch (85, 85)..(95, 95).
 A sheet "Plan" holds a viewport showing model space around (50, 50).
 """
 import os

@@ -1,0 +1,42 @@
+# Sourced by the opening benchmarks: open_runs PROGRAM FILE RUNS WORK starts "PROGRAM -nologo
+# FILE" offscreen in a fresh home RUNS times, prints each run's time from the start to the idle
+# event loop (the first line it prints once the drawing is open) and its peak memory, and
+# leaves the best time in milliseconds in best_open_ms.
+open_runs() {
+  local program="$1" file="$2" runs="$3" work="$4"
+  # The drawing is open and the program idle once the script run after it has printed its
+  # marker: a script of one SETVAR whose prompt echo is recognisable.
+  echo "SETVAR USERI1 4711" > "$work/marker.scr"
+  best_open_ms=""
+  local i
+  for ((i = 1; i <= runs; i++)); do
+    home="$(mktemp -d "$work/home.XXXX")"
+    log="$home/stderr.txt"
+    : > "$log"
+    mkdir -m 700 "$home/run"
+    start=$(date +%s%N)
+    HOME="$home" XDG_CONFIG_HOME="$home/.config" XDG_DATA_HOME="$home/.local/share" XDG_RUNTIME_DIR="$home/run" \
+      QT_QPA_PLATFORM=offscreen "$program" -nologo -b "$work/marker.scr" "$file" 2>"$log" >/dev/null &
+    pid=$!
+    ready=""
+    peak=0
+    for ((t = 0; t < 12000; t++)); do   # up to 120 s
+      hwm=$(awk '/^VmHWM/ {print $2}' "/proc/$pid/status" 2>/dev/null || echo 0)
+      [ -n "$hwm" ] && [ "$hwm" -gt "$peak" ] && peak=$hwm
+      if grep -q "4711" "$log"; then ready=$(date +%s%N); break; fi
+      kill -0 "$pid" 2>/dev/null || break
+      sleep 0.01
+    done
+    kill -TERM "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
+    if [ -z "$ready" ]; then
+      echo "run $i: the program did not open the drawing" >&2
+      tail -20 "$log" >&2
+      exit 1
+    fi
+    local ms=$(( (ready - start) / 1000000 ))
+    awk -v ms="$ms" -v kb="$peak" -v i="$i" \
+      'BEGIN { printf "run %d: %.2f s to the idle event loop, peak memory %.0f MB\n", i, ms / 1000.0, kb / 1024.0 }'
+    if [ -z "$best_open_ms" ] || [ "$ms" -lt "$best_open_ms" ]; then best_open_ms=$ms; fi
+  done
+}

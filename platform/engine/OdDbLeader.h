@@ -1,0 +1,23 @@
+#pragma once
+// A leader (LEADER): a line or spline through its vertices with an arrowhead at the first.
+// Its fields are the tags of its file, kept and written back as read; the accessors read them.
+#include "OdDbUnknownEntity.h"
+#include "OdGePoint3d.h"
+#include "OdGeVector3d.h"
+
+#include <vector>
+
+class OdDbLeader : public OdDbUnknownEntity
+{
+public:
+  ODRX_DECLARE_MEMBERS(OdDbLeader);
+  OdDbLeader();
+
+  std::vector<OdGePoint3d> vertices() const;
+  bool hasArrowHead() const;
+  bool isSplined() const;
+  OdDbObjectId dimensionStyle() const;
+  OdGeVector3d normal() const;
+};
+
+typedef OdSmartPtr<OdDbLeader> OdDbLeaderPtr;

@@ -1,0 +1,355 @@
+// Drawings written by ezdxf (tests/data/kinds/make_kinds.py), one entity kind each at a known
+// place, shown in the view: their pixels are where the drawing puts them, a window around each
+// selects it, and ALL finds it.
+#include "CFxHatchPatterns.h"
+#include "CFxMTextLayout.h"
+#include "CFxViewPickSource.h"
+#include "ViewFixture.h"
+
+#include "OdDbBlockTableRecord.h"
+#include "OdDbHatch.h"
+#include "OdDbLayout.h"
+#include "OdDbLine.h"
+#include "OdDbMText.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <cmath>
+#include <gtest/gtest.h>
+
+namespace {
+OdDbDatabasePtr readKind(const char* file)
+{
+  OdDbDatabasePtr db = OdDbDatabase::createObject();
+  db->readFile(OdString(QStringLiteral(VX_TEST_DATA_DIR "/kinds/") + QLatin1String(file)));
+  return db;
+}
+
+const QRgb kRed = 0xFF0000, kGreen = 0x00FF00, kBlue = 0x0000FF, kYellow = 0xFFFF00, kCyan = 0x00FFFF;
+
+std::vector<OdDbObjectId> modelIds(OdDbDatabase* db)
+{
+  OdDbBlockTableRecordPtr ms = OdDbBlockTableRecord::cast(db->getModelSpaceId().openObject());
+  return ms->entityIds();
+}
+} // namespace
+
+TEST(CFxEntityKindsTest, EachKindIsDrawnWhereItsDrawingPutsIt)
+{
+  // Pixels of the colour (0: any drawn) in the square of half-side r pixels around world (x, y):
+  // present or absent.
+  struct Case
+  {
+    const char* file;
+    const char* what;
+    double x, y;
+    int r;
+    QRgb colour;
+    bool present;
+  } cases[] = {
+    { "mtext.dxf", "text glyphs in the box of 'Hello'", 14, 77.5, 6, kGreen, true },
+    { "mtext.dxf", "the red group after 'Hello'", 33, 77.5, 12, kRed, true },
+    { "mtext.dxf", "nothing above the box", 30, 85, 6, 0, false },
+    { "mtext.dxf", "middle-centre text around its point", 50, 30, 4, kCyan, true },
+    { "mtext.dxf", "middle-centre text not above its middle", 50, 35, 3, kCyan, false },
+    { "mtext_wrap.dxf", "first line", 15, 87.5, 6, 0, true },
+    { "mtext_wrap.dxf", "wrapped to a third line", 15, 70.5, 6, 0, true },
+    { "mtext_wrap.dxf", "nothing past the width", 50, 87.5, 10, 0, false },
+    { "dimension.dxf", "dimension line (its block)", 35, 30, 2, 0, true },
+    { "dimension.dxf", "extension line", 20, 20, 2, 0, true },
+    { "dimension_noblock.dxf", "dimension line from its points", 35, 30, 2, 0, true },
+    { "dimension_noblock.dxf", "extension line from its points", 20, 20, 2, 0, true },
+    { "dimension_noblock.dxf", "measurement text above the line", 50, 33, 6, 0, true },
+    { "hatch_solid.dxf", "solid area", 30, 30, 3, kRed, true },
+    { "hatch_solid.dxf", "island left empty", 50, 50, 3, 0, false },
+    { "hatch_pattern.dxf", "stripes in the area", 30, 30, 6, kGreen, true },
+    { "hatch_pattern.dxf", "island left empty", 50, 50, 6, 0, false },
+    { "hatch_pattern.dxf", "nothing outside", 10, 50, 6, 0, false },
+    { "hatch_unknown.dxf", "boundary of an unknown pattern", 20, 50, 2, kYellow, true },
+    { "hatch_unknown.dxf", "no fill of an unknown pattern", 50, 50, 6, 0, false },
+    { "insert_array.dxf", "copy 1,1", 12, 10, 2, kRed, true },
+    { "insert_array.dxf", "copy 2,1", 42, 10, 2, kRed, true },
+    { "insert_array.dxf", "copy 3,3", 72, 70, 2, kRed, true },
+    { "insert_array.dxf", "copy 1,3", 12, 70, 2, kRed, true },
+    { "insert_array.dxf", "attribute of copy 3,3", 70.5, 76, 3, kGreen, true },
+    { "insert_array.dxf", "nothing between copies", 25, 25, 4, 0, false },
+    { "leader.dxf", "leader line", 30, 30, 2, kYellow, true },
+    { "leader.dxf", "leader's last segment", 50, 40, 2, kYellow, true },
+    { "mleader.dxf", "leader line of the multileader", 30, 30, 6, 0, true },
+    { "mleader.dxf", "its text", 58, 50, 14, 0, true },
+    { "faces.dxf", "3D face edge", 25, 10, 2, kRed, true },
+    { "faces.dxf", "3D face not filled", 25, 25, 3, kRed, false },
+    { "faces.dxf", "solid filled", 75, 25, 3, kGreen, true },
+    { "faces.dxf", "trace filled", 75, 75, 3, kBlue, true },
+    { "faces.dxf", "line outside the wipeout", 5, 75, 2, kRed, true },
+    { "faces.dxf", "line masked by the wipeout", 25, 75, 3, kRed, false },
+    { "points.dxf", "arm of the point's cross (PDMODE 3)", 52, 52, 1, kRed, true },
+  };
+  QString last;
+  std::unique_ptr<ViewFixture> f;
+  QImage image;
+  for (const Case& c : cases)
+  {
+    SCOPED_TRACE(std::string(c.file) + ": " + c.what);
+    if (last != QLatin1String(c.file))
+    {
+      f = std::make_unique<ViewFixture>(readKind(c.file));
+      f->Show();
+      image = f->Grab();
+      last = QLatin1String(c.file);
+    }
+    const int n = c.colour ? f->Count(image, c.x, c.y, c.r, c.colour) : f->Drawn(image, c.x, c.y, c.r);
+    if (c.present)
+      EXPECT_GT(n, 0);
+    else
+      EXPECT_EQ(n, 0);
+  }
+}
+
+TEST(CFxEntityKindsTest, AGradientGoesFromItsFirstColourToItsSecond)
+{
+  ViewFixture f(readKind("hatch_gradient.dxf"));
+  f.Show();
+  const QImage image = f.Grab();
+  const QColor left = image.pixelColor(f.At(22, 50)), right = image.pixelColor(f.At(78, 50));
+  EXPECT_GT(left.red(), left.blue() + 100);
+  EXPECT_GT(right.blue(), right.red() + 100);
+  EXPECT_EQ(f.Drawn(image, 10, 50, 4), 0);
+}
+
+TEST(CFxEntityKindsTest, ASheetShowsItsPaperAndModelSpaceThroughItsViewportWithoutItsFrozenLayers)
+{
+  ViewFixture f(readKind("sheet.dxf"));
+  // In model space the line of "Hidden" shows.
+  f.Show();
+  EXPECT_GT(f.Count(f.Grab(), 30, 50, 2, kGreen), 0);
+
+  const OdDbObjectId sheet = f.db->findLayoutNamed(OdString(u"Sheet"));
+  ASSERT_FALSE(sheet.isNull());
+  f.device->InitializeLayout(sheet);
+  ASSERT_TRUE(f.device->IsPaperSpace());
+  // ZOOM E shows the whole paper (297 x 210).
+  ASSERT_TRUE(f.device->ZoomExtents());
+  const QRectF visible = f.device->GetActiveView()->VisibleWorldRect();
+  EXPECT_LE(visible.left(), 0.5);
+  EXPECT_GE(visible.right(), 296.5);
+  EXPECT_LE(visible.top(), 0.5);
+  EXPECT_GE(visible.bottom(), 209.5);
+
+  CFxView* view = f.device->GetActiveView();
+  view->zoomExtents(OdGePoint3d(0, 0, 0), OdGePoint3d(200, 200, 0));
+  const QImage image = f.Grab();
+  auto count = [&](double x, double y, QRgb colour) {
+    const QPoint p = view->WorldToDevice().map(QPointF(x, y)).toPoint();
+    int n = 0;
+    for (int dy = -2; dy <= 2; ++dy)
+      for (int dx = -2; dx <= 2; ++dx)
+        n += image.rect().contains(p + QPoint(dx, dy)) && (image.pixel(p + QPoint(dx, dy)) & 0xFFFFFF) == colour ? 1 : 0;
+    return n;
+  };
+  // The viewport (50..150 on the sheet) shows model (0..100): the circle's right end (70, 50)
+  // is at (120, 100); the line of the frozen layer is not drawn.
+  EXPECT_GT(count(120, 100, kRed), 0);
+  EXPECT_EQ(count(70, 100, kGreen), 0);
+  // Paper is white; nothing of model space outside the viewport.
+  EXPECT_EQ(count(20, 20, 0xFFFFFF), 25);
+}
+
+TEST(CFxEntityKindsTest, AWindowSelectsEachKindAndAllFindsThem)
+{
+  for (const char* file : { "mtext.dxf", "dimension.dxf", "hatch_solid.dxf", "hatch_pattern.dxf", "insert_array.dxf",
+                            "leader.dxf", "mleader.dxf", "faces.dxf", "points.dxf" })
+  {
+    SCOPED_TRACE(file);
+    ViewFixture f(readKind(file));
+    f.Show();
+    const std::vector<OdDbObjectId> ids = modelIds(f.db.get());
+    ASSERT_FALSE(ids.empty());
+    CFxViewPickSource source(f.device.get());
+    std::vector<OdDbObjectId> inside;
+    std::vector<const CFxPickShape*> others;
+    source.QueryInside(QRectF(-10, -10, 120, 120), inside, others);
+    EXPECT_EQ(inside.size(), ids.size());
+    std::vector<const CFxPickShape*> all;
+    source.All(all);
+    EXPECT_EQ(all.size(), ids.size());
+  }
+}
+
+TEST(CFxEntityKindsTest, APickOnAHatchEdgeOrAnMTextFindsIt)
+{
+  for (const auto& [file, x, y] : { std::tuple<const char*, double, double>{ "hatch_solid.dxf", 20.2, 50 },
+                                    { "mtext.dxf", 12, 77.5 } })
+  {
+    SCOPED_TRACE(file);
+    ViewFixture f(readKind(file));
+    f.Show();
+    CFxViewPickSource source(f.device.get());
+    std::vector<const CFxPickShape*> found;
+    source.Query(QRectF(x - 1, y - 1, 2, 2), found);
+    ASSERT_FALSE(found.empty());
+    EXPECT_LT(found.front()->DistanceTo(QPointF(x, y)), 1.0);
+  }
+}
+
+TEST(CFxEntityKindsTest, MTextCodesChangeTheTextAndUnknownCodesShowAsWritten)
+{
+  CFxMTextLayout::Style base;
+  base.height = 2;
+  struct Case
+  {
+    const char* contents;
+    QStringList pieces;
+  } cases[] = {
+    { "A\\PB", { "A", "B" } },
+    { "{\\H2x;big}small", { "big", "small" } },
+    { "50%%d %%p1 %%c2", { "50\u00B0", "\u00B11", "\u23002" } },
+    { "\\Zq", { "\\Zq" } },
+    { "a\\~b \\{c\\}", { "a\u00A0b", "{c}" } },
+    { "\\U+0041x", { "Ax" } },
+    { "\\S1/2;", { "1", "2" } },
+    { "\\fArial|b1;x\\T1.1;y", { "xy" } },
+  };
+  for (const Case& c : cases)
+  {
+    SCOPED_TRACE(c.contents);
+    CFxMTextLayout layout;
+    layout.Layout(QString::fromUtf8(c.contents), base, 0, 1, 1.0);
+    QStringList texts;
+    for (const CFxMTextLayout::Piece& p : layout.Pieces())
+      texts << p.text;
+    EXPECT_EQ(texts, c.pieces);
+  }
+  // A relative height doubles; a colour group colours only its text; \P starts a lower line.
+  CFxMTextLayout layout;
+  layout.Layout(QStringLiteral("{\\H2x;\\C1;big}small\\Pnext"), base, 0, 1, 1.0);
+  ASSERT_EQ(layout.Pieces().size(), 3u);
+  EXPECT_DOUBLE_EQ(layout.Pieces()[0].style.height, 4.0);
+  EXPECT_TRUE(layout.Pieces()[0].style.colorSet);
+  EXPECT_DOUBLE_EQ(layout.Pieces()[1].style.height, 2.0);
+  EXPECT_FALSE(layout.Pieces()[1].style.colorSet);
+  EXPECT_LT(layout.Pieces()[2].origin.y(), layout.Pieces()[1].origin.y());
+  // Underline draws a line under its text.
+  layout.Layout(QStringLiteral("\\Lunder\\l over"), base, 0, 1, 1.0);
+  ASSERT_FALSE(layout.Lines().empty());
+  EXPECT_LT(layout.Lines()[0].a.y(), layout.Pieces()[0].origin.y());
+}
+
+TEST(CFxEntityKindsTest, DeeplyNestedFormatGroupsAreLaidOutInOnePass)
+{
+  // 10^5 nested groups, each doubling the height: the height stays finite, and the text after
+  // the last closing brace has the height it had before the first.
+  CFxMTextLayout::Style base;
+  QString deep;
+  for (int i = 0; i < 100000; ++i)
+    deep += QStringLiteral("{\\H2x;");
+  deep += QStringLiteral("x");
+  for (int i = 0; i < 100000; ++i)
+    deep += QLatin1Char('}');
+  deep += QStringLiteral("y");
+  CFxMTextLayout layout;
+  layout.Layout(deep, base, 0, 1, 1.0);
+  ASSERT_EQ(layout.Pieces().size(), 2u);
+  EXPECT_TRUE(std::isfinite(layout.Pieces()[0].style.height));
+  EXPECT_DOUBLE_EQ(layout.Pieces()[1].style.height, base.height);
+}
+
+namespace {
+// A drawing of the given ENTITIES section text (tags as "code\nvalue\n"), read from a file.
+OdDbDatabasePtr readEntities(const QByteArray& blocks, const QByteArray& entities)
+{
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("hostile.dxf"));
+  QFile file(path);
+  EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write("0\nSECTION\n2\nBLOCKS\n" + blocks + "0\nENDSEC\n0\nSECTION\n2\nENTITIES\n" + entities
+             + "0\nENDSEC\n0\nEOF\n");
+  file.close();
+  OdDbDatabasePtr db = OdDbDatabase::createObject();
+  db->readFile(OdString(path));
+  return db;
+}
+
+QByteArray hatch(const char* pattern, const QByteArray& definition, const QByteArray& loop)
+{
+  return QByteArray("0\nHATCH\n8\n0\n62\n1\n10\n0\n20\n0\n30\n0\n2\n") + pattern + "\n70\n0\n71\n0\n91\n1\n" + loop
+         + "75\n0\n76\n1\n52\n0\n41\n1\n77\n0\n" + definition;
+}
+} // namespace
+
+TEST(CFxEntityKindsTest, HostileHatchesAndArraysStayBounded)
+{
+  // A self-crossing boundary of 10^6 points with a pattern, a pattern of lines no distance
+  // apart, and an array of 10^4 x 10^4 copies.
+  QByteArray zigzag = "92\n2\n72\n0\n73\n1\n93\n1000000\n";
+  for (int i = 0; i < 1000000; ++i)
+    zigzag += "10\n" + QByteArray::number(20 + 60.0 * i / 1000000) + "\n20\n" + QByteArray::number(i % 2 ? 80 : 20) + "\n";
+  zigzag += "97\n0\n";
+  const QByteArray square = "92\n2\n72\n0\n73\n1\n93\n4\n10\n20\n20\n20\n10\n80\n20\n20\n10\n80\n20\n80\n10\n20\n20\n80\n97\n0\n";
+  const QByteArray flat = "78\n1\n53\n0\n43\n0\n44\n0\n45\n0\n46\n0\n79\n0\n";
+  const QByteArray block = "0\nBLOCK\n2\nB\n70\n0\n10\n0\n20\n0\n0\nLINE\n10\n0\n20\n0\n11\n1\n21\n1\n0\nENDBLK\n";
+  OdDbDatabasePtr db = readEntities(block, "0\nINSERT\n2\nB\n10\n0\n20\n0\n70\n10000\n71\n10000\n44\n0.01\n45\n0.01\n"
+                                               + hatch("ANSI31", "78\n0\n", zigzag) + hatch("FLAT", flat, square));
+  ViewFixture f(db);
+  f.Show();
+  const CFxScene::Space* space = f.device->GetScene()->SpaceOf(db->getModelSpaceId());
+  ASSERT_NE(space, nullptr);
+  ASSERT_EQ(space->records.size(), 3u);
+  // The array is its frame: a handful of points, not 10^8 copies.
+  EXPECT_TRUE(space->records[0].IsIncomplete());
+  EXPECT_LT(space->points.size(), 2200000u);
+  const QImage image = f.Grab();
+  // The flat pattern fills its square.
+  EXPECT_GT(f.Count(image, 50, 50, 3, kRed), 0);
+}
+
+TEST(CFxEntityKindsTest, ThePatternTableHoldsTheCommonNames)
+{
+  std::vector<CFxHatchPatterns::Family> families;
+  for (const char* name : { "ANSI31", "ansi37", "NET", "ISO02W100", "BRICK", "DOTS" })
+    EXPECT_TRUE(CFxHatchPatterns::Find(QLatin1String(name), families)) << name;
+  EXPECT_FALSE(CFxHatchPatterns::Find(QStringLiteral("NOSUCH"), families));
+}
+
+TEST(CFxEntityKindsTest, TheDrawnExtentsHoldKindsTheEngineGivesNoExtents)
+{
+  // ZOOM E asks the view: a drawing of multiline text alone has extents there.
+  ViewFixture f(readKind("mtext_wrap.dxf"));
+  f.Show();
+  OdGePoint2d min, max;
+  ASSERT_TRUE(f.device->GetDrawnExtents(min, max));
+  EXPECT_NEAR(min.x, 10, 0.5);
+  EXPECT_NEAR(max.y, 90, 0.5);
+  EXPECT_LT(min.y, 72);
+}
+
+TEST(CFxEntityKindsTest, OnASheetLineweightsGrowWithThePaper)
+{
+  // A 2 mm line on the sheet: as wide as 2 mm of paper is on the screen.
+  ViewFixture f(readKind("sheet.dxf"));
+  const OdDbObjectId sheet = f.db->findLayoutNamed(OdString(u"Sheet"));
+  OdDbLayoutPtr layout = OdDbLayout::cast(sheet.openObject());
+  ASSERT_FALSE(layout.isNull());
+  OdDbLinePtr line = OdDbLine::createObject();
+  line->setStartPoint(OdGePoint3d(200, 50, 0));
+  line->setEndPoint(OdGePoint3d(280, 50, 0));
+  line->setLineWeight(OdDb::kLnWt200);
+  line->setColorIndex(1);
+  OdDbBlockTableRecordPtr paper = OdDbBlockTableRecord::cast(layout->getBlockTableRecordId().openObject(OdDb::kForWrite));
+  paper->appendOdDbEntity(line);
+  paper.release();
+  f.db->setLWDISPLAY(true);
+  f.device->onSize(QPoint(0, 200), QPoint(200, 0));
+  f.device->InitializeLayout(sheet);
+  auto thickness = [&](double pixelsPerMillimetre) {
+    f.device->GetActiveView()->zoomExtents(OdGePoint3d(240 - 100 / pixelsPerMillimetre, 50 - 100 / pixelsPerMillimetre, 0),
+                                           OdGePoint3d(240 + 100 / pixelsPerMillimetre, 50 + 100 / pixelsPerMillimetre, 0));
+    const QImage image = f.Grab();
+    int n = 0;
+    for (int y = 0; y < 200; ++y)
+      n += (image.pixel(100, y) & 0xFFFFFF) == kRed ? 1 : 0;
+    return n;
+  };
+  EXPECT_NEAR(thickness(2), 4, 1);
+  EXPECT_NEAR(thickness(6), 12, 1);
+}
