@@ -1,5 +1,7 @@
 #include "CFxApplicationCrash.h"
 
+#include "CFxCommandContext.h"
+#include "CFxCommandHistoryProvider.h"
 #include "CFxCrashManager.h"
 #include "CFxCrashReportFiles.h"
 #include "CFxDatabase.h"
@@ -43,9 +45,13 @@ void releaseMemory()
   }
 }
 
-CFxCrashReportFiles::DrawingFacts factsOf(CFxDatabase* database, bool active)
+CFxCrashReportFiles::DrawingFacts factsOf(CFxDocument* document, CFxDatabase* database, bool active)
 {
   CFxCrashReportFiles::DrawingFacts facts;
+  // The history is written only when the drawing can format what was typed.
+  if (database->GetUnitsFormatter())
+    if (CFxCommandHistoryProvider* histories = GetFxCommandHistoryProvider())
+      facts.history = histories->GetCommandInputHistory(document).toQString();
   CFxFileData* data = database->GetFileData();
   facts.path = data ? data->GetPath().toQString() : QString();
   facts.version = CFxUtils::getDWGVersion(database->originalFileVersion(), false).toQString();
@@ -82,7 +88,7 @@ int CrashCallback(int)
       CFxDatabase* database = document ? document->GetFxDatabase() : nullptr;
       if (!database)
         continue;
-      const QString path = CFxCrashReportFiles::WriteDrawingHistory(tempFolder, factsOf(database, document == active));
+      const QString path = CFxCrashReportFiles::WriteDrawingHistory(tempFolder, factsOf(document, database, document == active));
       if (!path.isEmpty() && manager) {
         const QString base = QFileInfo(database->GetFileData() ? database->GetFileData()->GetPath().toQString() : QString())
                                  .fileName().section(QLatin1Char('.'), 0, 0);
@@ -104,10 +110,12 @@ int CrashCallback(int)
     manager->AddFile(CFxString(variablesPath),
                      CFxString(QCoreApplication::translate("CFxApplication", "Application's variables")));
 
-  const bool hasContext = active && active->GetCommandContext();
   // The test report goes only into a folder the user made for it and no one else can write.
-  if (CFxPrivateFolder::IsPrivate(CFxCrashReportFiles::TestFolder()))
-    CFxCrashReportFiles::WriteTestReport(CFxCrashReportFiles::TestFolder(), hasContext, QString());
+  if (CFxPrivateFolder::IsPrivate(CFxCrashReportFiles::TestFolder())) {
+    CFxCommandContext* commands = CFxCommandContext::Of(active);
+    CFxCrashReportFiles::WriteTestReport(CFxCrashReportFiles::TestFolder(), active && active->GetCommandContext(),
+                                         commands ? commands->GetCurrentCommandName().toQString() : QString());
+  }
 
   if (!outOfMemory)
     services->SaveDocumentsOnCrash();

@@ -6,6 +6,7 @@
 #include "CFxCommandStringEntry.h"
 #include "CFxCommandsHistoryImpl.h"
 #include "CFxDIESELProvider.h"
+#include "CFxDatabase.h"
 #include "CFxDIESELParser.h"
 #include "CFxDocument.h"
 #include "CFxLISPEngine.h"
@@ -38,6 +39,14 @@ public:
       return CFxString();
     history->ResetBrowsing();
     return history->GetLastCommand();
+  }
+  CFxString GetCommandInputHistory(CFxDocument* document) override
+  {
+    auto* history = dynamic_cast<CFxCommandsHistoryImpl*>(document);
+    CFxDatabase* database = document ? document->GetFxDatabase() : nullptr;
+    if (!history || !database)
+      return CFxString();
+    return history->LogText(database->GetUnitsFormatter());
   }
 };
 HistoryForOthers g_history;

@@ -5,6 +5,10 @@
 #include "CFxDocument.h"
 #include "CFxExpressionParser.h"
 #include "CFxScriptEngine.h"
+#include "CFxUnitsFormatter.h"
+#include "CFxUtils.h"
+
+#include <QCoreApplication>
 
 namespace {
 bool sameResBuf(const OdResBufPtr& a, const OdResBufPtr& b)
@@ -17,6 +21,14 @@ bool sameResBuf(const OdResBufPtr& a, const OdResBufPtr& b)
 OdResBufPtr stringItem(const CFxString& text)
 {
   return OdResBuf::newRb(OdResBuf::kRtString, text.toOdString());
+}
+
+// A prompt that asks for a password, in English or in the user's language.
+bool asksForPassword(const QString& prompt)
+{
+  static const QString kWord = QStringLiteral("password");
+  const QString translated = QCoreApplication::translate("CFxCommandsHistoryImpl", "password");
+  return prompt.contains(kWord, Qt::CaseInsensitive) || prompt.contains(translated, Qt::CaseInsensitive);
 }
 } // namespace
 
@@ -72,10 +84,35 @@ void CFxCommandsHistoryImpl::RecordToken(const CFxCommandToken& token)
   }
   if (command && idle)
     m_commands.Add(CFxString(text));
+  m_log.push_back(LogEntry{ CFxString(text), {} });
+  while (m_log.size() > size_t(kMaxValues))
+    m_log.pop_front();
   const OdResBufPtr value = stringItem(CFxString(text));
   m_inputs[kListGeneral].Add(value);
   if (m_current)
     m_inputs[*m_current].Add(value);
+}
+
+CFxString CFxCommandsHistoryImpl::AnswerText(const OdResBuf* value, CFxUnitsFormatter* formatter)
+{
+  QString angle;
+  if (value->restype() == OdResBuf::kRtAngle && formatter && formatter->AngleToString(angle, value->getDouble()) == 5100)
+    return CFxString(angle);
+  CFxString text;
+  CFxUtils::ConvertToString(value, text, formatter, 0);
+  return text;
+}
+
+CFxString CFxCommandsHistoryImpl::LogText(CFxUnitsFormatter* formatter) const
+{
+  QString text;
+  for (const LogEntry& entry : m_log) {
+    text += entry.command.toQString();
+    for (const OdResBufPtr& answer : entry.answers)
+      text += QLatin1Char(' ') + AnswerText(answer.get(), formatter).toQString();
+    text += QLatin1Char('\n');
+  }
+  return CFxString(text);
 }
 
 CFxString CFxCommandsHistoryImpl::GetLastCommand() const
@@ -99,8 +136,9 @@ std::optional<CFxCommandsHistoryImpl::InputKind> CFxCommandsHistoryImpl::ListOf(
   }
 }
 
-void CFxCommandsHistoryImpl::beginPrompt(PromptKind kind, const QString&)
+void CFxCommandsHistoryImpl::beginPrompt(PromptKind kind, const QString& prompt)
 {
+  m_passwordPrompt = asksForPassword(prompt);
   if (const auto list = ListOf(kind))
     m_current = *list;
 }
@@ -112,7 +150,11 @@ void CFxCommandsHistoryImpl::promptAnswer(PromptKind kind, const OdResBuf* answe
     return;
   OdResBufPtr value = OdResBuf::newRb(answer->restype());
   value->copyFrom(answer);
+  if (m_passwordPrompt)
+    return;
   m_inputs[*list].Add(value);
+  if (!m_log.empty() && m_log.back().answers.size() < size_t(kMaxValues))
+    m_log.back().answers.push_back(value);
 }
 
 void CFxCommandsHistoryImpl::endPrompt(PromptKind, int)
@@ -134,6 +176,7 @@ void CFxCommandsHistoryImpl::Clear()
   m_commands.Clear();
   for (auto& list : m_inputs)
     list.Clear();
+  m_log.clear();
 }
 
 OdResBufPtr CFxCommandsHistoryImpl::StepKeyword(bool back)

@@ -11,9 +11,12 @@
 #include "CFxInputContextReactor.h"
 #include "OdResBuf.h"
 
+#include <deque>
 #include <optional>
+#include <vector>
 
 class CFxCommandToken;
+class CFxUnitsFormatter;
 class CFxDocument;
 
 class CFxCommandsHistoryImpl : public CFxInputContextReactor
@@ -51,6 +54,23 @@ public:
   const CFxHistoryList<CFxString>& GetCommandList() const { return m_commands; }
   const CFxHistoryList<OdResBufPtr>& GetInputList(InputKind kind) const { return m_inputs[kind]; }
 
+  // What was run in the document, oldest first: each recorded command or LISP expression with
+  // the answers given to its prompts. Answers to prompts that ask for a password are never
+  // kept. At most kMaxValues entries (the oldest go first).
+  struct LogEntry
+  {
+    CFxString command;
+    std::vector<OdResBufPtr> answers;
+  };
+  const std::deque<LogEntry>& GetLog() const { return m_log; }
+  // The log as text, one line per entry: the command followed by its answers, in the units of
+  // the formatter (none: plain numbers).
+  CFxString LogText(CFxUnitsFormatter* formatter) const;
+  // An answer as the user would type it: an angle (kept in radians) as angles are typed
+  // (AUNITS), so that the text means the same value when sent again; anything else in the
+  // formatter's units.
+  static CFxString AnswerText(const OdResBuf* value, CFxUnitsFormatter* formatter);
+
   // Prompt events: a prompt's beginning makes the list of its kind current (selections leave
   // it as it is), its accepted answer is remembered while recording, its end resets browsing.
   void beginPrompt(PromptKind kind, const QString& prompt) override;
@@ -67,4 +87,6 @@ private:
   std::optional<InputKind> m_current;
   std::optional<OdGePoint3d> m_recalledPoint;
   bool m_record = true;
+  std::deque<LogEntry> m_log;
+  bool m_passwordPrompt = false;
 };

@@ -479,8 +479,9 @@ void CFxUIImpl::StartupSteps()
     m_layout.StoreDockLayout(window);
   if (CFxMainFrame* frame = GetFxSystemServices()->GetMainFrame())
     frame->ShowTextWindow(false);
+  // The command window stays: with no drawing open its line still takes NEW, OPEN and QUIT.
   for (QDockWidget* dock : window->findChildren<QDockWidget*>(QString(), Qt::FindDirectChildrenOnly))
-    if (!dock->isHidden()) {
+    if (!dock->isHidden() && dock->objectName() != QLatin1String("CommandWindow")) {
       m_hiddenDocks.emplace_back(dock);
       dock->setVisible(false);
     }

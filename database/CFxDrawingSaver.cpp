@@ -2,6 +2,9 @@
 
 #include "CFxDatabaseImpl.h"
 #include "CFxDbExtension.h"
+#include "CFxDocument.h"
+#include "CFxDocumentManager.h"
+#include "CFxDocumentWindow.h"
 #include "CFxDrawingFileReplacer.h"
 #include "CFxEditorSaveEvents.h"
 #include "CFxFileData.h"
@@ -119,6 +122,22 @@ void fireAbortSave(CFxDatabaseImpl& db)
 #endif
 }
 
+// The windows of the document that shows the drawing take its new name (after a save under
+// another name).
+void refreshTitles(CFxDatabaseImpl& db)
+{
+  CFxSystemServices* services = GetFxSystemServices();
+  CFxDocumentManager* documents = services ? services->GetDocumentManager() : nullptr;
+  if (!documents)
+    return;
+  for (unsigned short i = 0; i < documents->GetDocumentCount(); ++i) {
+    CFxDocument* document = documents->GetDocument(i);
+    if (document && document->GetFxDatabase() == &db)
+      if (CFxDocumentWindow* window = document->GetFxDocumentWindow())
+        window->RefreshFromDatabase();
+  }
+}
+
 QString programName(CFxDatabaseImpl& db)
 {
   if (OdDbHostAppServices* services = db.appServices())
@@ -231,6 +250,7 @@ bool CFxDrawingSaver::save(const CFxFileData* target, bool noBackup)
       if (target) {
         own->CopyFrom(*target);
         own->SetReadOnly(!QFileInfo(savePath).isWritable());
+        refreshTitles(m_db);
       }
       m_error.clear();
     }
@@ -265,6 +285,12 @@ bool CFxDrawingSaver::writeTemporary(const CFxFileData& saveData, const QString&
     m_error = tr("Drawings cannot be saved in the format of %1.").arg(saveData.GetPath().toQString());
     return false;
   }
+  // The engine of this build writes text DXF files only.
+  if (saveType != OdDb::kDxf) {
+    m_error = tr("%1 cannot be saved: this program writes DXF files only. Save the drawing under a name ending in \".dxf\".")
+                  .arg(saveData.GetPath().toQString());
+    return false;
+  }
 
   int version = saveData.GetDwgVersion();
   if (version < 16)
@@ -291,7 +317,7 @@ bool CFxDrawingSaver::writeTemporary(const CFxFileData& saveData, const QString&
   } catch (const OdError& e) {
     odDbSetLASTSAVEDBY(&m_db, savedByBefore);
     odDbSetTDINDWG(&m_db, editingTimeBefore);
-    m_error = tr("The drawing could not be written to %1: %2").arg(tmpPath, e.description().qstr());
+    m_error = tr("The drawing could not be saved to %1: %2").arg(saveData.GetPath().toQString(), e.description().qstr());
     return false;
   }
 }

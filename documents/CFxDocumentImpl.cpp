@@ -223,15 +223,7 @@ bool CFxDocumentImpl::RecallInput(bool previous, CFxString& text)
   const OdResBufPtr value = previous ? GetPreviousInput(true) : GetNextInput(true);
   if (value.isNull())
     return true;
-  CFxUnitsFormatter* formatter = m_database->GetUnitsFormatter();
-  QString angle;
-  // An angle is kept in radians; it is shown as the user types angles (AUNITS), so that the
-  // recalled text means the same angle when it is sent again.
-  if (value->restype() == OdResBuf::kRtAngle && formatter
-      && formatter->AngleToString(angle, value->getDouble()) == 5100)
-    text = CFxString(angle);
-  else
-    CFxUtils::ConvertToString(value.get(), text, formatter, 0);
+  text = AnswerText(value.get(), m_database->GetUnitsFormatter());
   return true;
 }
 

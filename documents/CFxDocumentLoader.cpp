@@ -16,6 +16,8 @@
 #include "OdDbDictionary.h"
 #include "OdDbEntity.h"
 #include "OdDbLayout.h"
+#include "OdDbSymbolTable.h"
+#include "OdDbViewportTableRecord.h"
 #include "OdEditorImpl.h"
 #include "OdError.h"
 #include "OdRxInit.h"
@@ -27,7 +29,10 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <atomic>
+#include <cmath>
+#include <memory>
 
 namespace {
 
@@ -219,6 +224,25 @@ CFxDocument* CFxDocumentLoader::Finish(CFxDocumentImpl* document, int addOnCode)
   return document;
 }
 
+QString CFxDocumentLoader::HolderOf(const CFxString& fileName) const
+{
+  const QFileInfo wanted(fileName.toQString());
+  const QString canonical = wanted.canonicalFilePath();
+  if (canonical.isEmpty())
+    return QString();
+  for (unsigned short i = 0; i < m_manager.GetDocumentCount(); ++i) {
+    CFxDocument* other = m_manager.GetDocument(i);
+    CFxDatabase* database = other ? other->GetFxDatabase() : nullptr;
+    CFxFileData* data = database ? database->GetFileData() : nullptr;
+    if (data && database->IsTitled() && !data->IsReadOnly()
+        && QFileInfo(data->GetPath().toQString()).canonicalFilePath() == canonical)
+      return tr("CFxDocumentLoader", "in this program");
+  }
+  std::unique_ptr<CFxFileData> probe(CFxFileData::Create(CFxString(canonical)));
+  const CFxString holder = probe->LockHolder();
+  return holder.isEmpty() ? QString() : tr("CFxDocumentLoader", "by %1").arg(holder.toQString());
+}
+
 CFxDocument* CFxDocumentLoader::Open(const CFxString& fileName, const OdCodePageId* codePage,
                                      const CFxDocumentRequest& request, const OdString& password)
 {
@@ -227,7 +251,17 @@ CFxDocument* CFxDocumentLoader::Open(const CFxString& fileName, const OdCodePage
     return nullptr;
   m_manager.Notify(&CFxDocumentManagerReactor::DocumentPreOpen, static_cast<CFxDocument*>(nullptr), fileName,
                    codePage ? int(*codePage) : 0, int(request.flags));
-  const bool readOnly = (request.flags & CFxDocumentRequest::kReadOnly) != 0;
+  // One drawing has one writer: a drawing open in another document here, or held by another
+  // session's lock, is opened as a read-only copy, and the user is told who holds it.
+  bool readOnly = (request.flags & CFxDocumentRequest::kReadOnly) != 0;
+  if (!readOnly) {
+    const QString holder = HolderOf(fileName);
+    if (!holder.isEmpty()) {
+      readOnly = true;
+      printLine(tr("CFxDocumentLoader", "\"%1\" is open for editing %2: it is opened read-only here.")
+                    .arg(fileName.toQString(), holder));
+    }
+  }
   // The editor's listeners hear the reading of the file (a failed read ends without endDwgOpen).
   OdSmartPtr<OdEditorImpl> editor = OdEditorImpl::cast(odedEditor());
   if (!editor.isNull())
@@ -297,8 +331,41 @@ CFxDocument* CFxDocumentLoader::New(const CFxString& templateFile, const CFxDocu
   }
   // Untitled until saved; stored before the attachment so that it marks no change.
   database->SetTitled(false);
+  if (templateFile.isEmpty() || !QFileInfo(templateFile.toQString()).isFile())
+    ShowLimits(database.get());
   document->AttachDatabase(database.get());
   return Finish(document, 1);
+}
+
+void CFxDocumentLoader::ShowLimits(OdDbDatabase* database)
+{
+  const OdGePoint2d low = database->getLIMMIN();
+  const OdGePoint2d high = database->getLIMMAX();
+  const double width = high.x - low.x;
+  const double height = high.y - low.y;
+  if (!(width > 0) || !(height > 0) || !std::isfinite(width) || !std::isfinite(height))
+    return;
+  // The whole frame with a small margin in a window of 4:3 or wider.
+  const double viewHeight = std::max(height, width * 0.75) * 1.05;
+  const OdGePoint2d centre((low.x + high.x) / 2, (low.y + high.y) / 2);
+  try {
+    OdDbSymbolTablePtr viewports = OdDbSymbolTable::cast(database->getViewportTableId().safeOpenObject().get());
+    OdDbViewportTableRecordPtr active =
+        viewports.isNull() ? OdDbViewportTableRecordPtr()
+                           : OdDbViewportTableRecord::cast(viewports->getAt(OdString(u"*ACTIVE")).openObject(OdDb::kForWrite).get());
+    if (active.isNull())
+      return;
+    active->setCenterPoint(centre);
+    active->setHeight(viewHeight);
+    active->setWidth(viewHeight * 4 / 3);
+    // Read-only for users: the program's value and the engine's header both hold the view.
+    database->OdDbDatabase::setVIEWCTR(OdGePoint3d(centre.x, centre.y, 0));
+    database->OdDbDatabase::setVIEWSIZE(viewHeight);
+    database->setVIEWCTR(OdGePoint3d(centre.x, centre.y, 0));
+    database->setVIEWSIZE(viewHeight);
+  } catch (const OdError&) {
+    // A drawing without the active viewport shows its extents.
+  }
 }
 
 CFxString CFxDocumentLoader::AutoName()

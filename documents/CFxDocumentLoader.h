@@ -39,11 +39,16 @@ public:
 
   // The name of a new drawing that has none: the prefix (AUTONEWNAME) and a running number.
   static CFxString AutoName();
+  // A new drawing's first view: its limits, in the active viewport and in VIEWCTR/VIEWSIZE.
+  static void ShowLimits(OdDbDatabase* database);
 
 private:
   CFxDocumentImpl* Target(const CFxDocumentRequest& request) const;
   OdDbDatabasePtr ReadPlain(const CFxString& fileName, const OdCodePageId* codePage, const OdString& password);
   OdDbDatabasePtr Recover(const CFxString& fileName, bool readOnly, const OdString& password);
+  // Who edits the drawing file already: "in this program" when another document has it open
+  // for editing, "by <holder>" when another session holds its lock; empty when nobody does.
+  QString HolderOf(const CFxString& fileName) const;
   CFxDocument* Finish(CFxDocumentImpl* document, int addOnCode);
 
   CFxDocumentManagerImpl& m_manager;

@@ -107,6 +107,8 @@ void CFxDocumentManagerReactorImpl::DocumentActivated(CFxDocument* document)
     container->setEnabled(true);
   if (!document->GetFxDatabase())
     return;
+  // The window titles (the main one names the active drawing) follow the drawing's file.
+  window->RefreshFromDatabase();
   if (QWidget* view = document->GetViewWidget()) {
     view->setEnabled(true);
     view->setFocus();
@@ -139,6 +141,12 @@ void CFxDocumentManagerReactorImpl::RemoveWindow(CFxDocument* document)
 void CFxDocumentManagerReactorImpl::DocumentDestroyed(CFxDocument* document, const CFxString&)
 {
   RemoveWindow(document);
+  // With the last drawing closed, the main window names none.
+  CFxDocumentManager* documents = Manager();
+  CFxSystemServices* services = GetFxSystemServices();
+  if (CFxMainFrame* frame = services ? services->GetMainFrame() : nullptr)
+    if (!documents || documents->GetDocumentCount() == 0)
+      frame->SetTitle(CFxString());
 }
 
 void CFxDocumentManagerReactorImpl::DocumentCreateCanceled(CFxDocument* document)

@@ -275,6 +275,8 @@ OdDbDatabasePtr CFxDrawingOpener::Read(OdStreamBuf* stream, const OdString& pass
   OdDbDatabasePtr database;
   OdStreamBufPtr converted;
   bool needsRecovery = false;
+  // Why a plain read failed, told only when no recovery follows (a recovery tells its own).
+  QString readError;
   try
   {
     database = readByType(stream, type, converted, password);
@@ -310,7 +312,7 @@ OdDbDatabasePtr CFxDrawingOpener::Read(OdStreamBuf* stream, const OdString& pass
       m_services.printLine(tr("Unable to open file. Error %1").arg(error.description().qstr()));
       break;
     default:
-      m_services.printLine(tr("Unable to open file. Error %1").arg(error.description().qstr()));
+      readError = error.description().qstr();
       needsRecovery = true;
       break;
     }
@@ -333,6 +335,8 @@ OdDbDatabasePtr CFxDrawingOpener::Read(OdStreamBuf* stream, const OdString& pass
     if (needsRecovery)
       database = recoverOnOpen(converted.isNull() ? stream : converted.get(), stream, password);
   }
+  if (!needsRecovery && !readError.isEmpty())
+    m_services.printLine(tr("Unable to open file. Error %1").arg(readError));
   if (database.isNull())
     m_services.messageBox(needsRecovery ? tr("Drawing file is not valid") : tr("Unable to open file"),
                           tr("Open Drawing"), kOkError);
@@ -372,9 +376,13 @@ OdDbDatabasePtr CFxDrawingOpener::recoverOnOpen(OdStreamBuf* stream, OdStreamBuf
     audit.SetDevice(nullptr);
     auditFile->commit();
   }
-  // A recovered drawing gets the same read-only state and lock as a read one.
+  // A recovered drawing gets the same read-only state and lock as a read one, and the user
+  // learns what the recovery's audit found.
   if (!database.isNull())
+  {
     finish(database.get(), m_fileData->GetPath().toQString(), !m_services.partialLoad, callerStream);
+    m_services.printLine(tr("The drawing was recovered: %1 errors found, %2 fixed.").arg(audit.numErrors()).arg(audit.numFixes()));
+  }
   return database;
 }
 

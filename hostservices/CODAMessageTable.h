@@ -10,7 +10,7 @@ class CODAMessageTable
 public:
   // Number of codes the table covers (0 .. kCodeCount-1) and how many of them have a text.
   static constexpr unsigned kCodeCount = 828;
-  static constexpr int kTextCount = 684;
+  static constexpr int kTextCount = 688;
 
   // True when the code has a row of its own.
   static bool hasText(unsigned code);

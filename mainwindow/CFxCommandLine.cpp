@@ -253,8 +253,11 @@ bool CFxCommandLine::ShortcutOverride(QKeyEvent* e)
     const Qt::KeyboardModifiers mods = e->modifiers();
     const int key = e->key();
     if (mods & Qt::ControlModifier) {
-        if (key == Qt::Key_A || key == Qt::Key_Z) {
+        // Ctrl+Z undoes in the drawing unless something is typed (the line keeps its text then).
+        if (key == Qt::Key_A || (key == Qt::Key_Z && !GetInputText().isEmpty())) {
             e->accept();
+        } else if (key == Qt::Key_Z) {
+            // Left to the application's undo shortcut.
         } else if (key == Qt::Key_C || key == Qt::Key_X || key == Qt::Key_Insert) {
             result = QTextEdit::event(e);
             e->ignore();
@@ -276,7 +279,9 @@ bool CFxCommandLine::ShortcutOverride(QKeyEvent* e)
         if (GetInputText().isEmpty())
             e->ignore();
     }
-    return result;
+    // A chord the line keeps counts as handled: otherwise the event would travel on to the
+    // parents and lose its acceptance, and the application's shortcut would run.
+    return result || e->isAccepted();
 }
 
 bool CFxCommandLine::event(QEvent* e)
@@ -317,6 +322,24 @@ void CFxCommandLine::mouseReleaseEvent(QMouseEvent* e)
         return;
     }
     QTextEdit::mouseReleaseEvent(e);
+}
+
+bool CFxCommandLine::canInsertFromMimeData(const QMimeData* source) const
+{
+    return source && source->hasText() && !source->text().isEmpty();
+}
+
+void CFxCommandLine::insertFromMimeData(const QMimeData* source)
+{
+    if (!canInsertFromMimeData(source))
+        return;
+    QTextCursor c = textCursor();
+    if (c.position() < m_promptEnd || c.position() > m_inputEnd) {
+        c.clearSelection();
+        c.setPosition(m_inputEnd);
+    }
+    c.insertText(source->text());
+    setTextCursor(c);
 }
 
 void CFxCommandLine::resizeEvent(QResizeEvent* e)

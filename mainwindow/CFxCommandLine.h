@@ -34,6 +34,10 @@ protected:
     void mouseReleaseEvent(QMouseEvent* e) override;
     void mouseMoveEvent(QMouseEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
+    // Pasting takes text only, at the typing place; a clipboard without text pastes nothing
+    // (the text edit's own handling fails on an empty clipboard).
+    bool canInsertFromMimeData(const QMimeData* source) const override;
+    void insertFromMimeData(const QMimeData* source) override;
 
 private:
     CFxCommandLineState* State();

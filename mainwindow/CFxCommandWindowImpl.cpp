@@ -247,14 +247,15 @@ CFxCommandLineState& CFxCommandWindowImpl::StateOf(CFxDocument* document)
 
 CFxCommandLineState* CFxCommandWindowImpl::CurrentState()
 {
+    // Without a document the line keeps a state of its own: it still takes NEW, OPEN and QUIT.
     CFxCommandWindowImpl* owner = m_mainWindow ? m_mainWindow : this;
-    return owner->m_currentDocument ? &owner->StateOf(owner->m_currentDocument) : nullptr;
+    return &owner->StateOf(owner->m_currentDocument);
 }
 
 QTextDocument* CFxCommandWindowImpl::HistoryOf(CFxDocument* document)
 {
     if (!document)
-        return nullptr;
+        return m_emptyHistory;
     if (QTextDocument* transcript = document->GetTranscript())
         return transcript;
     std::unique_ptr<QTextDocument>& own = m_ownHistories[document];
@@ -270,12 +271,13 @@ void CFxCommandWindowImpl::OutputText(const CFxString& text, CFxDocument* docume
     // Everything printed also goes to the standard error stream, as the program's log.
     if (!m_isTextWindow)
         CFxConsoleCommandWindow().OutputText(text, document);
-    if (!document)
+    // Output of no document shows only while no document is shown.
+    if (!document && m_currentDocument)
         return;
     CFxCommandLineState& state = StateOf(document);
     const int heightBefore = m_inputHeight;
     const QStringList lines = CFxCommandLineOutput::Write(
-        state, text.toQString(), !document->IsCommandActive(), CFxVariables::GetText(u"CMDLNTEXT"));
+        state, text.toQString(), !document || !document->IsCommandActive(), CFxVariables::GetText(u"CMDLNTEXT"));
     if (document == m_currentDocument && !state.outputHeld && !m_isTextWindow && IsScriptRunning(document)) {
         BatchLines(lines);
         return;
@@ -364,8 +366,6 @@ void CFxCommandWindowImpl::SetLastPrompt(const QString& line)
 void CFxCommandWindowImpl::AppendLine(const QString& line)
 {
     CFxDocument* document = m_currentDocument;
-    if (!document)
-        return;
     CFxCommandWindowImpl* owner = m_mainWindow ? m_mainWindow : this;
     if (!owner->StateOf(document).outputHeld)
         SetLastPrompt(plainTextOf(line));
@@ -383,7 +383,7 @@ void CFxCommandWindowImpl::AppendLine(const QString& line)
 
 void CFxCommandWindowImpl::AppendLines(const QStringList& lines)
 {
-    if (lines.isEmpty() || !m_currentDocument)
+    if (lines.isEmpty())
         return;
     if (!StateOf(m_currentDocument).outputHeld)
         SetLastPrompt(plainTextOf(lines.last()));
@@ -461,15 +461,22 @@ void CFxCommandWindowImpl::WriteHeldLines()
 
 void CFxCommandWindowImpl::DocumentDestroyed(CFxDocument* document, const CFxString&)
 {
-    if (document == m_currentDocument)
+    if (document == m_currentDocument) {
         FlushBatch();
+        m_currentDocument = nullptr;
+        // The manager may still name the closing document as active (the next one is activated
+        // after this): only another listed document is shown, else none until the activation.
+        CFxSystemServices* services = GetFxSystemServices();
+        CFxDocumentManager* documents = services ? services->GetDocumentManager() : nullptr;
+        CFxDocument* active = documents ? documents->GetActiveDocument() : nullptr;
+        bool listed = false;
+        for (unsigned short i = 0; documents && active && active != document && i < documents->GetDocumentCount(); ++i)
+            listed = listed || documents->GetDocument(i) == active;
+        SetCurrentDocument(listed ? active : nullptr);
+    }
+    // Its history goes only once no pane shows it any more.
     m_states.erase(document);
     m_ownHistories.erase(document);
-    if (m_currentDocument == document)
-        m_currentDocument = nullptr;
-    CFxSystemServices* services = GetFxSystemServices();
-    CFxDocumentManager* documents = services ? services->GetDocumentManager() : nullptr;
-    SetCurrentDocument(documents && documents->GetDocumentCount() > 0 ? documents->GetActiveDocument() : nullptr);
 }
 
 void CFxCommandWindowImpl::SetCurrentDocument(CFxDocument* document)
@@ -492,8 +499,16 @@ void CFxCommandWindowImpl::SetCurrentDocument(CFxDocument* document)
         UpdateLayout();
         setEnabled(true);
     } else {
+        // With no drawing open the window stays usable: its line takes NEW, OPEN and QUIT.
         m_output->setDocument(m_emptyHistory);
-        setEnabled(false);
+        if (m_mainWindow == this) {
+            CFxCommandLineState& state = StateOf(nullptr);
+            if (state.prompt.isEmpty() && state.input.isEmpty())
+                CFxCommandLineOutput::Write(state, QString(), true, CFxVariables::GetText(u"CMDLNTEXT"));
+            m_input->UpdateDisplay(true);
+        }
+        UpdateLayout();
+        setEnabled(true);
     }
 }
 
@@ -594,9 +609,9 @@ bool CFxCommandWindowImpl::HasCompleteToken(const QString& text,
 void CFxCommandWindowImpl::SendInput(const QString& text)
 {
     CFxCommandWindowImpl* owner = m_mainWindow ? m_mainWindow : this;
+    // Without a document the text goes to the command-string entry all the same: it runs the
+    // commands that need no drawing (NEW, OPEN, QUIT).
     CFxDocument* document = owner->m_currentDocument;
-    if (!document)
-        return;
     QString sent = text;
     sent.replace(QChar(0x2029), QLatin1Char('\n'));
     // The typed text is cut by the rules of the parser that will read it.
@@ -618,8 +633,6 @@ void CFxCommandWindowImpl::SendInput(const QString& text)
 void CFxCommandWindowImpl::OnInputChanged()
 {
     UpdateLayout();
-    if (!m_currentDocument)
-        return;
     m_input->UpdateInputEnd();
     SendInput(m_input->GetInputText());
 }

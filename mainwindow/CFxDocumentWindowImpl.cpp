@@ -172,6 +172,12 @@ void CFxDocumentWindowImpl::UpdateWindowTitle(const CFxString& pathText, bool re
     setWindowTitle(title);
     if (QWidget* parent = parentWidget())
         parent->setWindowTitle(title);
+    // The main window names the active drawing.
+    CFxSystemServices* services = GetFxSystemServices();
+    CFxDocumentManager* documents = services ? services->GetDocumentManager() : nullptr;
+    CFxMainFrame* frame = services ? services->GetMainFrame() : nullptr;
+    if (frame && documents && m_document && documents->GetActiveDocument() == m_document)
+        frame->SetTitle(CFxString(QStringLiteral(" - [%1]").arg(title)));
 }
 
 bool CFxDocumentWindowImpl::eventFilter(QObject* watched, QEvent* e)

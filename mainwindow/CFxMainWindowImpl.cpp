@@ -25,6 +25,7 @@
 #include "CFxWorkspaceImpl.h"
 #include "OpenStartupDocument.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QDockWidget>
 #include <QContextMenuEvent>
@@ -39,6 +40,7 @@
 #include <QMimeData>
 #include <QScreen>
 #include <QStatusBar>
+#include <QTimer>
 #include <QToolBar>
 #include <QUrl>
 #include <algorithm>
@@ -648,7 +650,13 @@ bool CFxMainWindowImpl::event(QEvent* e)
         ReportCurrentDrawing();
         if (CFxApplication* app = GetFxApplication())
             app->FirstDrawingStarted();
+        // The keyboard's shortcuts work from the start, before anything was clicked.
+        ActivateForKeyboard();
         return true;
+    case QEvent::WindowUnblocked:
+        // A modal dialog has closed: the shortcuts work again without a click.
+        QTimer::singleShot(0, this, &CFxMainWindowImpl::ActivateForKeyboard);
+        break;
     case EVENT_OPEN_FILES:
         for (const QString& path : static_cast<CFxOpenFilesEvent*>(e)->Paths())
             OpenDrawing(CFxString(path));
@@ -668,6 +676,20 @@ bool CFxMainWindowImpl::event(QEvent* e)
         break;
     }
     return QMainWindow::event(e);
+}
+
+void CFxMainWindowImpl::ActivateForKeyboard()
+{
+    // Only a shown window that no dialog or popup blocks takes the keyboard back.
+    if (!isVisible() || QApplication::activeModalWidget() || QApplication::activePopupWidget())
+        return;
+    if (!isActiveWindow())
+        activateWindow();
+    // The keyboard's first home is the command line, unless a widget of the window has it.
+    QWidget* focus = QApplication::focusWidget();
+    if (!focus || focus->window() != this)
+        if (QWidget* line = GetCommandLine())
+            line->setFocus(Qt::ActiveWindowFocusReason);
 }
 
 void CFxMainWindowImpl::keyPressEvent(QKeyEvent* e)

@@ -115,6 +115,9 @@ public Q_SLOTS:
 protected:
     bool event(QEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
+    // Makes the window the active one, so that its shortcuts work, and gives the keyboard to the
+    // command line when no widget of the window has it; nothing while a dialog or popup is up.
+    void ActivateForKeyboard();
     void closeEvent(QCloseEvent* e) override;
     void dragEnterEvent(QDragEnterEvent* e) override;
     void dragMoveEvent(QDragMoveEvent* e) override;

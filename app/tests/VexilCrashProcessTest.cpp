@@ -18,6 +18,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QThread>
@@ -78,6 +79,17 @@ protected:
     return err.count("\nnil") > answered;
   }
 
+  // Starts the program with first.dxf and waits until its window takes input.
+  void startWithFirst()
+  {
+    vexil.setProcessEnvironment(env);
+    vexil.setWorkingDirectory(dir.path());
+    vexil.start(vxtest::binDir() + "/vexil", { "-nologo", dir.filePath("first.dxf") });
+    ASSERT_TRUE(vexil.waitForStarted());
+    ASSERT_TRUE(waitFor("Current drawing: " + dir.filePath("first.dxf").toUtf8())) << err.toStdString();
+    QThread::msleep(1500);
+  }
+
   // Starts the program with first.dxf, hands it second.dxf as a second start does, and draws
   // one line into each drawing.
   void startWithTwoChangedDrawings()
@@ -87,12 +99,9 @@ protected:
     firstBefore = digest(dir.filePath("first.dxf"));
     secondBefore = digest(dir.filePath("second.dxf"));
 
-    vexil.setProcessEnvironment(env);
-    vexil.setWorkingDirectory(dir.path());
-    vexil.start(vxtest::binDir() + "/vexil", { "-nologo", dir.filePath("first.dxf") });
-    ASSERT_TRUE(vexil.waitForStarted());
-    ASSERT_TRUE(waitFor("Current drawing: " + dir.filePath("first.dxf").toUtf8())) << err.toStdString();
-    QThread::msleep(1500);
+    startWithFirst();
+    if (HasFatalFailure())
+      return;
     ASSERT_TRUE(drawLine("1,2", "3,4")) << err.toStdString();
 
     QProcess second;
@@ -190,6 +199,51 @@ protected:
   QByteArray secondBefore;
   QSet<QString> answered;  // the message boxes seen
 };
+
+// A drawing changed by commands typed on the command line, then a crash while a LINE waits for
+// its next point: the drawing's history file holds the typed commands with their answers, and
+// the test report names the running command.
+TEST_F(CrashProcess, TheHistoryFileHoldsTheTypedCommandsAndTheReportTheRunningOne)
+{
+  QDir().mkpath(dir.filePath("tmp/VexilATF"));
+  QFile::setPermissions(dir.filePath("tmp/VexilATF"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  startWithFirst();
+  if (HasFatalFailure())
+    return;
+  auto type = [&](const QString& text) {
+    display.run("xdotool", { "type", "--delay", "40", text });
+    display.run("xdotool", { "key", "Return" });
+    QThread::msleep(700);
+  };
+  type("LINE");
+  type("1,2");
+  type("3,4");
+  type("");
+  type("LINE");
+  type("5,6");
+  ASSERT_TRUE(waitFor("Specify next point")) << err.toStdString();
+  ::kill(pid_t(vexil.processId()), SIGSEGV);
+  answerAlertsUntilTheEnd();
+  ASSERT_EQ(vexil.state(), QProcess::NotRunning) << err.toStdString();
+
+  const QStringList histories = vxprocess::filesNamed(dir.filePath("tmp"), "first.txt");
+  ASSERT_EQ(histories.size(), 1) << err.toStdString();
+  QFile history(histories.front());
+  ASSERT_TRUE(history.open(QIODevice::ReadOnly | QIODevice::Text));
+  const QString text = QString::fromUtf8(history.readAll());
+  EXPECT_TRUE(text.contains("File Name : first")) << text.toStdString();
+  const QString afterHeading = text.section("History : \n", 1);
+  const QStringList lines = afterHeading.split('\n', Qt::SkipEmptyParts);
+  ASSERT_EQ(lines.size(), 2) << text.toStdString();
+  EXPECT_TRUE(QRegularExpression("^LINE 1(\\.0*)?,2(\\.0*)?(,0(\\.0*)?)? 3(\\.0*)?,4").match(lines[0]).hasMatch()) << lines[0].toStdString();
+  EXPECT_TRUE(QRegularExpression("^LINE 5(\\.0*)?,6").match(lines[1]).hasMatch()) << lines[1].toStdString();
+
+  QFile report(dir.filePath("tmp/VexilATF/crash.xml"));
+  ASSERT_TRUE(report.open(QIODevice::ReadOnly)) << err.toStdString();
+  const QByteArray reportText = report.readAll();
+  EXPECT_TRUE(QRegularExpression("<active_command>_?LINE</active_command>").match(QString::fromUtf8(reportText)).hasMatch())
+      << reportText.toStdString();
+}
 
 TEST_F(CrashProcess, SignalFromOutsideLeavesAReportAndBothChangedDrawingsUnderRecoveryNames)
 {

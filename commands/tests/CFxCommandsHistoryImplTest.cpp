@@ -159,3 +159,34 @@ TEST_F(HistoryTest, ListsHaveALengthLimit)
 }
 
 } // namespace
+
+// The log that a crash report writes: each recorded command with the answers given to its
+// prompts, in order; unrecorded commands and the answers to password prompts never enter it.
+TEST_F(HistoryTest, TheLogKeepsCommandsWithTheirAnswersButNoPassword)
+{
+  Type("LINE ");
+  Answer(document, CFxInputContextReactor::kPoint, 5100, OdResBuf::newRb(5009, OdGePoint3d(1, 2, 0)));
+  Answer(document, CFxInputContextReactor::kPoint, 5100, OdResBuf::newRb(5009, OdGePoint3d(3, 4, 0)));
+  Answer(document, CFxInputContextReactor::kPoint, -5002, OdResBufPtr());
+  Type("SECRET");
+  Answer(document, CFxInputContextReactor::kString, 5100, OdResBuf::newRb(5005, u"hidden"));
+  Type("CIRCLE");
+  document.beginPrompt(CFxInputContextReactor::kString, QStringLiteral("Enter the drawing's Password: "));
+  document.promptAnswer(CFxInputContextReactor::kString, OdResBuf::newRb(5005, u"s3cret").get());
+  document.endPrompt(CFxInputContextReactor::kString, 5100);
+  Answer(document, CFxInputContextReactor::kReal, 5100, OdResBuf::newRb(5001, 2.5));
+
+  const QStringList lines = document.LogText(nullptr).toQString().split('\n', Qt::SkipEmptyParts);
+  ASSERT_EQ(lines.size(), 2) << lines.join('|').toStdString();
+  EXPECT_TRUE(lines[0].startsWith("LINE 1")) << lines[0].toStdString();
+  EXPECT_TRUE(lines[0].contains(" 3")) << lines[0].toStdString();
+  EXPECT_TRUE(lines[1].startsWith("CIRCLE 2.5")) << lines[1].toStdString();
+  const QString all = lines.join('\n');
+  EXPECT_FALSE(all.contains("hidden"));
+  EXPECT_FALSE(all.contains("s3cret"));
+  // A password is not recalled by Up either.
+  EXPECT_EQ(document.GetInputList(CFxCommandsHistoryImpl::kListString).Size(), 0u);
+
+  document.Clear();
+  EXPECT_TRUE(document.LogText(nullptr).isEmpty());
+}

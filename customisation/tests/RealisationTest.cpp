@@ -63,6 +63,10 @@ public:
 
 TEST_F(RealisationTest, NoDrawingShowsTheStartupMenuAndDrawingsTheWorkspace)
 {
+  // The command window stays with no drawing: its line takes NEW, OPEN and QUIT.
+  auto* command = new QDockWidget(QStringLiteral("Command"), m_frame.get());
+  command->setObjectName(QStringLiteral("CommandWindow"));
+  m_frame->addDockWidget(Qt::BottomDockWidgetArea, command);
   LoadShipped();
   EXPECT_EQ(m_ui->GetState(), CFxUIImpl::StartupState);
   EXPECT_EQ(m_frame->MenuTitles(), kStartupMenus);
@@ -80,6 +84,7 @@ TEST_F(RealisationTest, NoDrawingShowsTheStartupMenuAndDrawingsTheWorkspace)
   EXPECT_EQ(m_ui->GetState(), CFxUIImpl::StartupState);
   EXPECT_EQ(m_frame->MenuTitles(), kStartupMenus);
   EXPECT_TRUE(m_frame->properties->isHidden());
+  EXPECT_FALSE(command->isHidden());
 }
 
 TEST_F(RealisationTest, EntriesRunTheirMacrosAndUnregisteredCommandsAreNotOffered)

@@ -6,18 +6,23 @@
 #include "CFxDocumentImpl.h"
 #include "CFxDocumentLoader.h"
 #include "CFxFileData.h"
+#include "../../platform/kernel/tests/OtherProgramRun.h"
 #include "DocumentsTestEnvironment.h"
 #include "OdDbBlockTable.h"
 #include "OdDbBlockTableRecord.h"
 #include "OdDbDictionary.h"
 #include "OdDbEntity.h"
 #include "OdDbLayout.h"
+#include "OdDbSymbolTable.h"
+#include "OdDbViewportTableRecord.h"
 #include "SniffDocumentFileType.h"
 #include "TestSupport.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+
+#include <algorithm>
 
 namespace {
 
@@ -114,6 +119,69 @@ TEST_F(DocumentLoaderTest, AReadOnlyOpenTakesNoLock)
   ASSERT_NE(doc, nullptr);
   EXPECT_TRUE(doc->GetFxDatabase()->GetFileData()->IsReadOnly());
   EXPECT_FALSE(doc->GetFxDatabase()->GetFileData()->IsLocked());
+}
+
+// One drawing has one writer: opened a second time here, or while another session holds its
+// lock, a drawing opens as a read-only copy without a lock, and the user is told who holds it.
+TEST_F(DocumentLoaderTest, ADrawingSomebodyEditsOpensReadOnlyNamingTheHolder)
+{
+  const QString path = copyFixture(m_dir, QStringLiteral("plan.dxf"), QStringLiteral("plan.dxf"));
+  CFxDocument* first = Open(path);
+  ASSERT_NE(first, nullptr);
+  CFxDocument* second = Open(path);
+  ASSERT_NE(second, nullptr);
+  ASSERT_NE(second, first);
+  EXPECT_FALSE(first->GetFxDatabase()->GetFileData()->IsReadOnly());
+  EXPECT_TRUE(first->GetFxDatabase()->GetFileData()->IsLocked());
+  EXPECT_TRUE(second->GetFxDatabase()->GetFileData()->IsReadOnly());
+  EXPECT_FALSE(second->GetFxDatabase()->GetFileData()->IsLocked());
+  EXPECT_TRUE(m_services.printed.join(QString()).contains(QStringLiteral("is open for editing in this program")))
+      << m_services.printed.join('|').toStdString();
+
+  // Another session's lock.
+  const QString other = copyFixture(m_dir, QStringLiteral("plan.dxf"), QStringLiteral("other.dxf"));
+  OtherProgramRun session(other);
+  ASSERT_TRUE(session.holds());
+  m_services.printed.clear();
+  CFxDocument* third = Open(other);
+  ASSERT_NE(third, nullptr);
+  EXPECT_TRUE(third->GetFxDatabase()->GetFileData()->IsReadOnly());
+  const QString told = m_services.printed.join(QString());
+  EXPECT_TRUE(told.contains(QStringLiteral("by process "))) << told.toStdString();
+  EXPECT_TRUE(QFile::exists(other + QStringLiteral(".lck")));
+
+  // Once the first copy is closed, the drawing opens for editing again.
+  m_manager.CloseDocument(first);
+  m_services.printed.clear();
+  CFxDocument* again = Open(path);
+  ASSERT_NE(again, nullptr);
+  EXPECT_FALSE(again->GetFxDatabase()->GetFileData()->IsReadOnly());
+  EXPECT_FALSE(m_services.printed.join(QString()).contains(QStringLiteral("open for editing")))
+      << m_services.printed.join('|').toStdString();
+}
+
+// A new drawing without a template shows its limits at once: the active viewport and VIEWSIZE
+// hold the same view, around the limits' centre.
+TEST_F(DocumentLoaderTest, ANewDrawingsFirstViewShowsItsLimits)
+{
+  CFxDocument* doc = m_manager.NewDocument(CFxString(), 0, OdString(), CFxString());
+  ASSERT_NE(doc, nullptr);
+  CFxDatabase* db = doc->GetFxDatabase();
+  const OdGePoint2d low = db->getLIMMIN();
+  const OdGePoint2d high = db->getLIMMAX();
+  ASSERT_GT(high.x - low.x, 0);
+  const double size = db->getVIEWSIZE();
+  EXPECT_GE(size, high.y - low.y);
+  EXPECT_GE(size * 4 / 3, high.x - low.x);
+  EXPECT_LE(size, 1.5 * std::max(high.y - low.y, high.x - low.x));
+  EXPECT_NEAR(db->getVIEWCTR().x, (low.x + high.x) / 2, 1e-9);
+  EXPECT_NEAR(db->getVIEWCTR().y, (low.y + high.y) / 2, 1e-9);
+  OdDbSymbolTablePtr viewports = OdDbSymbolTable::cast(db->getViewportTableId().openObject().get());
+  OdDbViewportTableRecordPtr active = OdDbViewportTableRecord::cast(viewports->getAt(OdString(u"*ACTIVE")).openObject().get());
+  ASSERT_FALSE(active.isNull());
+  EXPECT_DOUBLE_EQ(active->height(), size);
+  EXPECT_NEAR(active->centerPoint().x, db->getVIEWCTR().x, 1e-9);
+  EXPECT_EQ(db->getDBMOD(), 0);
 }
 
 TEST_F(DocumentLoaderTest, RefusedFilesLeaveNoDocumentBehind)
@@ -286,7 +354,7 @@ TEST_F(DocumentLoaderTest, OpenFollowsTheProfileOnRecoveryAndLeavesNoHalfMadeDoc
       "Unable to open file. Error Bad DXF file: bad group code at line" },
     { "damaged, recovery declined", "damaged.dxf", true, 7, false, { question, "Unable to open file|Open Drawing" },
       "Unable to open file. Error Bad DXF file" },
-    { "damaged, recovered", "damaged.dxf", true, 6, true, { question }, "Unable to open file. Error Bad DXF file" },
+    { "damaged, recovered", "damaged.dxf", true, 6, true, { question }, "The drawing was recovered: " },
     { "DWG", "old.dwg", true, 6, false, { "Unable to open file|Open Drawing" },
       "DWG files are not supported: this build reads and writes DXF only" },
     { "missing", "none.dxf", true, 6, false, {}, "Cannot find the drawing file" },

@@ -155,11 +155,12 @@ TEST_F(CFxDrawingOpenerTest, EngineErrorsBecomeMessagesAndRecoveryIsOffered)
     {int(eDwgNotSupported), true, 6, -1,
      {QStringLiteral("line Unable to open file. Error ") + QString::fromLatin1(odResultText(eDwgNotSupported)), failed}, false},
     {2, false, 6, -1, {QStringLiteral("line Unable to open file. Error Invalid Drawing"), failed}, false},
-    {2, true, 7, -1, {QStringLiteral("line Unable to open file. Error Invalid Drawing"), question, failed}, false},
-    {2, true, 6, 2, {QStringLiteral("line Unable to open file. Error Invalid Drawing"), question,
-                     QStringLiteral("box Unable to recover drawing file|Recover Drawing|0"),
+    // Declined: the reason the read failed, then the failure.
+    {2, true, 7, -1, {question, QStringLiteral("line Unable to open file. Error Invalid Drawing"), failed}, false},
+    {2, true, 6, 2, {question, QStringLiteral("box Unable to recover drawing file|Recover Drawing|0"),
                      QStringLiteral("box Drawing file is not valid|Open Drawing|10")}, false},
-    {2, true, 6, -1, {QStringLiteral("line Unable to open file. Error Invalid Drawing"), question}, true},
+    // Recovered: the audit's summary, never "Unable to open file".
+    {2, true, 6, -1, {question, QStringLiteral("line The drawing was recovered: 0 errors found, 0 fixed.")}, true},
   };
   for (const Case& c : cases)
   {
@@ -304,8 +305,9 @@ TEST_F(CFxDrawingOpenerTest, LayoutsSharingANameFailTheReadWithRecoveryOffered)
     };
     OdDbDatabasePtr db = open(QStringLiteral("plan.dwg"));
     EXPECT_EQ(!db.isNull(), c.opened) << c.name;
+    // Recovery is offered (and declined here): the reason follows the question.
     if (!c.opened)
-      EXPECT_EQ(m_log.value(0), QStringLiteral("line Unable to open file. Error Invalid Drawing"));
+      EXPECT_EQ(m_log.value(1), QStringLiteral("line Unable to open file. Error Invalid Drawing"));
   }
 }
 

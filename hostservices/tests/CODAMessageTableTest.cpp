@@ -2,6 +2,7 @@
 // without, the fixed fill words, printf formatting with UTF-16 strings, and translations whose
 // printf specifiers differ from the source text's being refused.
 #include "CODAMessageTable.h"
+#include "OdResult.h"
 
 #include <QCoreApplication>
 #include <QTranslator>
@@ -44,11 +45,11 @@ private:
 
 TEST(CODAMessageTable, EveryCodeHasATextOrIsAKnownGap)
 {
-  const unsigned gaps[] = {150, 175, 294, 449, 450, 486, 613, 624, 625, 626, 682, 783, 805, 825, 826};
+  const unsigned gaps[] = {449, 450, 486, 613, 624, 625, 626, 682, 783, 805, 825, 826};
   int withText = 0;
   for (unsigned code = 0; code < CODAMessageTable::kCodeCount; ++code)
   {
-    const bool gap = (code >= 319 && code <= 447) || std::find(std::begin(gaps), std::end(gaps), code) != std::end(gaps);
+    const bool gap = (code >= 320 && code <= 447) || std::find(std::begin(gaps), std::end(gaps), code) != std::end(gaps);
     EXPECT_EQ(CODAMessageTable::hasText(code), !gap) << code;
     const QString text = CODAMessageTable::formatMessage(code, nullptr);
     if (gap)
@@ -59,8 +60,18 @@ TEST(CODAMessageTable, EveryCodeHasATextOrIsAKnownGap)
       ++withText;
     }
   }
-  EXPECT_EQ(withText, 684);
+  EXPECT_EQ(withText, 688);
   EXPECT_EQ(withText, CODAMessageTable::kTextCount);
+}
+
+// Every result code the engine can raise reaches the user as a text of its own.
+TEST(CODAMessageTable, EveryEngineResultCodeHasAText)
+{
+  for (unsigned code = 0; code < CODAMessageTable::kCodeCount; ++code)
+    if (odResultName(OdResult(code)))
+      EXPECT_TRUE(CODAMessageTable::hasText(code)) << odResultName(OdResult(code));
+  EXPECT_EQ(CODAMessageTable::formatMessage(eDwgNotSupported, nullptr),
+            QStringLiteral("DWG files are not supported: this build reads and writes DXF only"));
 }
 
 TEST(CODAMessageTable, KnownTextsWithoutArguments)

@@ -132,8 +132,10 @@ TEST_F(DrawingOpenRecoverTest, RecoveryOnOpenRepairsTheDrawingAndWritesItsAuditB
     ASSERT_FALSE(db.isNull()) << m_services.boxes.join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(m_services.boxes,
               QStringList{QStringLiteral("Drawing file requires recovery.\nDo you want to proceed?|Open Drawing|34")});
-    EXPECT_TRUE(m_services.printed.value(0).startsWith(QStringLiteral("\nUnable to open file. Error Bad DXF file: ")))
-        << m_services.printed.value(0).toStdString();
+    // The recovered drawing is answered by the audit's summary, not by the failed read.
+    const QString printed = m_services.printed.join(QLatin1Char('|'));
+    EXPECT_FALSE(printed.contains(QStringLiteral("Unable to open file"))) << printed.toStdString();
+    EXPECT_TRUE(printed.contains(QStringLiteral("The drawing was recovered: "))) << printed.toStdString();
     EXPECT_TRUE(m_services.printed.contains(QStringLiteral("<end of audit>")));
     EXPECT_EQ(entitiesOf(db->getModelSpaceId()).size(), 3u);
     auto* drawing = dynamic_cast<CFxDatabase*>(db.get());

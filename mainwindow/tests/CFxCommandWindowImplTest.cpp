@@ -12,6 +12,7 @@
 #include <QClipboard>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QShortcut>
 #include <QTest>
 #include <QTextDocument>
 #include <gtest/gtest.h>
@@ -179,8 +180,93 @@ TEST_F(CommandWindow, EachDocumentKeepsItsHistoryAndLine)
     window.SetCurrentDocument(&second);
     EXPECT_TRUE(window.GetOutputWindow()->toPlainText().contains("for the second"));
     window.SetCurrentDocument(nullptr);
-    EXPECT_FALSE(window.isEnabled());
-    EXPECT_TRUE(window.GetOutputWindow()->toPlainText().isEmpty());
+    EXPECT_TRUE(window.isEnabled());
+    EXPECT_FALSE(window.GetOutputWindow()->toPlainText().contains("for the"));
+}
+
+// With no document the window stays usable: typed text goes to the command-string entry (which
+// runs NEW, OPEN and QUIT without a drawing), output shows, and no key breaks it.
+TEST_F(CommandWindow, WithoutADocumentTheLineStillTakesCommands)
+{
+    services.documents.documents.clear();
+    services.documents.active = nullptr;
+    CFxCommandWindowImpl window(false);
+    window.SetCurrentDocument(nullptr);
+    window.show();
+    EXPECT_TRUE(window.isEnabled());
+    CFxCommandLine* line = window.GetCommandLine();
+    line->setFocus();
+    QTest::keyClicks(line, QStringLiteral("NEW"));
+    QTest::keyClick(line, Qt::Key_Return);
+    ASSERT_FALSE(services.sent.isEmpty());
+    EXPECT_EQ(services.sent.last(), "NEW\n");
+
+    window.OutputText(CFxString(QStringLiteral("\nUnknown command \"X\".\n")), nullptr);
+    EXPECT_TRUE(window.GetOutputWindow()->toPlainText().contains("Unknown command"));
+
+    // An empty clipboard: pasting it (Ctrl+V, Shift+Insert) pastes nothing and breaks nothing.
+    QApplication::clipboard()->clear();
+    for (int key : { int(Qt::Key_Escape), int(Qt::Key_Up), int(Qt::Key_Down), int(Qt::Key_Delete), int(Qt::Key_Backspace),
+                     int(Qt::Key_Home), int(Qt::Key_End), int(Qt::Key_Left), int(Qt::Key_Right), int(Qt::Key_F2),
+                     int(Qt::Key_A), int(Qt::Key_Z), int(Qt::Key_C), int(Qt::Key_X), int(Qt::Key_V), int(Qt::Key_Insert) }) {
+        for (Qt::KeyboardModifiers mods : { Qt::KeyboardModifiers(Qt::NoModifier), Qt::KeyboardModifiers(Qt::ControlModifier),
+                                            Qt::KeyboardModifiers(Qt::ShiftModifier) }) {
+            QKeyEvent shortcut(QEvent::ShortcutOverride, key, mods);
+            QCoreApplication::sendEvent(line, &shortcut);
+            QTest::keyClick(line, Qt::Key(key), mods);
+        }
+    }
+    EXPECT_TRUE(window.isEnabled());
+    // Text on the clipboard is pasted where typing goes.
+    QApplication::clipboard()->setText(QStringLiteral("OPEN"));
+    QTest::keyClick(line, Qt::Key_Home);
+    QTest::keyClick(line, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_TRUE(line->toPlainText().contains("OPEN")) << line->toPlainText().toStdString();
+}
+
+// Closing the shown document never leaves it shown: while the manager still names the closing
+// document as active, none is shown until the next is activated; a withdrawn new document gives
+// way to the active one.
+TEST_F(CommandWindow, AClosedDocumentIsNeverShownAgain)
+{
+    CFxCommandWindowImpl window(false);
+    window.SetCurrentDocument(&first);
+    services.documents.documents = { &second };
+    services.documents.active = &first;   // the manager activates the next one afterwards
+    window.DocumentDestroyed(&first, CFxString());
+    EXPECT_EQ(window.GetCurrentDocument(), nullptr);
+    window.DocumentActivated(&second);
+    EXPECT_EQ(window.GetCurrentDocument(), &second);
+
+    FakeDocument withdrawn{ 2 };
+    services.documents.documents = { &second, &withdrawn };
+    services.documents.active = &second;
+    window.DocumentCreateStarted(&withdrawn);
+    EXPECT_EQ(window.GetCurrentDocument(), &withdrawn);
+    services.documents.documents = { &second };
+    window.DocumentDestroyed(&withdrawn, CFxString());
+    EXPECT_EQ(window.GetCurrentDocument(), &second);
+}
+
+// Ctrl+Z is the drawing's undo while nothing is typed; with typed text the line keeps it.
+TEST_F(CommandWindow, CtrlZIsLeftToUndoUnlessTextIsTyped)
+{
+    CFxCommandWindowImpl window(false);
+    ShowPrompt(window, QStringLiteral("Command: "));
+    window.activateWindow();
+    if (!QTest::qWaitForWindowActive(&window))
+        GTEST_SKIP() << "the window does not become active on this platform";
+    CFxCommandLine* line = window.GetCommandLine();
+    line->setFocus();
+    int undone = 0;
+    QShortcut undo(QKeySequence(Qt::CTRL | Qt::Key_Z), &window);
+    QObject::connect(&undo, &QShortcut::activated, [&undone] { ++undone; });
+    const struct { const char* typed; int undone; } cases[] = { { "", 1 }, { "ab", 1 } };
+    for (const auto& c : cases) {
+        line->SetInputText(QString::fromLatin1(c.typed), true);
+        QTest::keyClick(line, Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(undone, c.undone) << c.typed;
+    }
 }
 
 TEST_F(CommandWindow, OutputIsHeldWhileADrawingLoadsAndShownWhenItEnds)

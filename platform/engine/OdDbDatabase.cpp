@@ -19,6 +19,7 @@
 #include "OdDbMemoryUndoController.h"
 #include "OdDbObjectPool.h"
 #include "OdDbStandardContents.h"
+#include "OdDbSymbolTable.h"
 #include "OdDbUndoController.h"
 #include "OdDbUndoFiler.h"
 #include "OdDxfReader.h"
@@ -37,6 +38,7 @@
 #include <QDir>
 
 #include <algorithm>
+#include <unordered_map>
 #include <new>
 #include <stdexcept>
 #include <limits>
@@ -334,6 +336,155 @@ QByteArray restOf(OdStreamBuf* stream)
   }
   return data;
 }
+// The object a reference names, when it is in the drawing: neither missing nor erased.
+OdDbObject* liveObject(const OdDbObjectId& id)
+{
+  OdDbStub* stub = id.stub();
+  return stub && stub->object && !stub->erased ? stub->object : nullptr;
+}
+
+// A reference that names an object the drawing does not have at all (a handle of the file that
+// no object of the file carries). Erased objects are still there for undo.
+bool missing(const OdDbObjectId& id)
+{
+  if (id.isNull())
+    return false;
+  OdDbStub* stub = id.stub();
+  return !stub || !stub->object;
+}
+
+OdString handleText(const OdDbObjectId& id)
+{
+  char buf[24] = {0};
+  id.getHandle().getIntoAsciiBuffer(buf);
+  return OdString(buf);
+}
+
+// Every reference of a read drawing made to resolve: a reactor naming a missing object is
+// dropped, an object whose owner is missing gets the container that lists it (the block of an
+// entity, the table of a record, the dictionary of an entry, else the named-objects dictionary),
+// a dictionary entry naming a missing object is dropped, and a layout whose block is missing is
+// bound to the block that names it as its layout (or dropped when there is none). Each repair is
+// reported to the audit. Returns the number of faults found.
+int repairReferences(OdDbDatabaseImpl* impl, OdDbAuditInfo* audit)
+{
+  const bool fix = audit->fixErrors();
+  int faults = 0;
+  auto report = [&](const OdRxObject* object, const OdString& value, const OdString& fixedTo) {
+    ++faults;
+    audit->errorsFound(1);
+    audit->printError(object, value, OdString(u"an object of the drawing"), fix ? fixedTo : OdString(u"not fixed"));
+    if (fix)
+      audit->errorsFixed(1);
+  };
+
+  // Who lists whom: entities in their blocks, records in their tables, entries in dictionaries.
+  std::unordered_map<const OdDbStub*, OdDbObjectId> container;
+  std::vector<OdDbObjectId> dictionaries, layouts;
+  for (OdDbStub& stub : impl->stubStore)
+  {
+    OdDbObject* object = stub.object;
+    if (!object || stub.erased)
+      continue;
+    const OdDbObjectId id(&stub);
+    if (auto* block = dynamic_cast<OdDbBlockTableRecord*>(object))
+      for (const OdDbObjectId& entity : block->entityIds())
+        container.emplace(entity.stub(), id);
+    if (auto* table = dynamic_cast<OdDbSymbolTable*>(object))
+      for (const OdDbObjectId& record : table->recordIds())
+        container.emplace(record.stub(), id);
+    if (auto* dictionary = dynamic_cast<OdDbDictionary*>(object))
+    {
+      dictionaries.push_back(id);
+      for (const OdDbDictionary::Entry& entry : dictionary->entries())
+        container.emplace(entry.id.stub(), id);
+    }
+    if (dynamic_cast<OdDbLayout*>(object))
+      layouts.push_back(id);
+  }
+
+  for (OdDbStub& stub : impl->stubStore)
+  {
+    OdDbObject* object = stub.object;
+    if (!object || stub.erased)
+      continue;
+    const OdDbObjectId id(&stub);
+    std::vector<OdDbObjectId> lostReactors;
+    for (const OdDbObjectId& reactor : object->persistentReactors())
+      if (missing(reactor))
+        lostReactors.push_back(reactor);
+    const bool lostOwner = missing(object->ownerId());
+    for (const OdDbObjectId& reactor : lostReactors)
+      report(object, OdString(QStringLiteral("reactor %1 missing").arg(handleText(reactor).qstr())),
+             OdString(u"reactor removed"));
+    OdDbObjectId owner;
+    if (lostOwner)
+    {
+      const auto listed = container.find(&stub);
+      owner = listed != container.end() ? listed->second : impl->nod;
+      report(object, OdString(QStringLiteral("owner %1 missing").arg(handleText(object->ownerId()).qstr())),
+             OdString(QStringLiteral("owner set to %1").arg(handleText(owner).qstr())));
+    }
+    if (!fix || (lostReactors.empty() && !lostOwner))
+      continue;
+    OdDbObjectPtr open = id.openObject(OdDb::kForWrite, true);
+    if (open.isNull())
+      continue;
+    for (const OdDbObjectId& reactor : lostReactors)
+      open->removePersistentReactor(reactor);
+    if (lostOwner)
+      open->setOwnerId(owner);
+  }
+
+  for (const OdDbObjectId& id : dictionaries)
+  {
+    auto* dictionary = static_cast<OdDbDictionary*>(id.stub()->object);
+    std::vector<OdDbObjectId> lost;
+    for (const OdDbDictionary::Entry& entry : dictionary->entries())
+      if (missing(entry.id))
+      {
+        lost.push_back(entry.id);
+        report(dictionary, OdString(QStringLiteral("entry \"%1\" names missing %2").arg(entry.name.qstr(), handleText(entry.id).qstr())),
+               OdString(u"entry removed"));
+      }
+    if (fix && !lost.empty())
+      if (OdDbDictionaryPtr open = OdDbDictionary::cast(id.openObject(OdDb::kForWrite, true).get()); !open.isNull())
+        for (const OdDbObjectId& entry : lost)
+          open->remove(entry);
+  }
+
+  for (const OdDbObjectId& id : layouts)
+  {
+    auto* layout = static_cast<OdDbLayout*>(id.stub()->object);
+    if (!missing(layout->getBlockTableRecordId()) && !layout->getBlockTableRecordId().isNull())
+      continue;
+    // The block that names this layout as its own, when one does.
+    OdDbObjectId block;
+    if (auto* blocks = dynamic_cast<OdDbSymbolTable*>(liveObject(impl->blockTable)))
+      for (const OdDbObjectId& record : blocks->recordIds())
+        if (auto* btr = dynamic_cast<OdDbBlockTableRecord*>(liveObject(record)); btr && btr->getLayoutId() == id)
+          block = record;
+    const OdString name(QStringLiteral("layout \"%1\": block %2 missing")
+                            .arg(layout->getLayoutName().qstr(), handleText(layout->getBlockTableRecordId()).qstr()));
+    if (!block.isNull())
+    {
+      report(layout, name, OdString(QStringLiteral("bound to block %1").arg(handleText(block).qstr())));
+      if (fix)
+        if (OdDbLayoutPtr open = OdDbLayout::cast(id.openObject(OdDb::kForWrite, true).get()); !open.isNull())
+          open->setBlockTableRecordId(block);
+      continue;
+    }
+    report(layout, name, OdString(u"layout removed"));
+    if (!fix)
+      continue;
+    if (liveObject(layout->ownerId()))
+      if (OdDbDictionaryPtr open = OdDbDictionary::cast(layout->ownerId().openObject(OdDb::kForWrite, true).get()); !open.isNull())
+        open->remove(id);
+    if (OdDbObjectPtr open = id.openObject(OdDb::kForWrite, true); !open.isNull())
+      open->erase(true);
+  }
+  return faults;
+}
 } // namespace
 
 void OdDbDatabase::readFile(OdStreamBuf* stream, bool)
@@ -404,6 +555,7 @@ int OdDbDatabase::auditDatabase(OdDbAuditInfo* auditInfo)
     if (fix)
       m_impl->header.m_CLAYER = layerZero;
   }
+  faults += repairReferences(m_impl, audit);
   m_impl->undoDisabled = disabled;
   return faults;
 }
@@ -444,6 +596,14 @@ void OdDbDatabase::readDxfWithAudit(const char* data, std::size_t size, OdDbAudi
     reader.setAuditInfo(auditInfo);
     reader.read(data, size);
     m_impl->originalType = reader.isBinary() ? OdDb::kDxb : OdDb::kDxf;
+    // A plain read still leaves no reference to a missing object: what the file names but
+    // does not hold is repaired quietly (a recovery's audit reports it).
+    if (!auditInfo)
+    {
+      OdDbAuditInfo quiet;
+      quiet.setFixErrors(true);
+      repairReferences(m_impl, &quiet);
+    }
   }
   catch (const std::bad_alloc&)
   {

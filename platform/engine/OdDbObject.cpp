@@ -9,11 +9,14 @@
 #include "OdDbDxfFiler.h"
 #include "OdDbMemoryFiler.h"
 #include "OdDbObjectPool.h"
+#include "OdDbStub.h"
 #include "OdDbUndoFiler.h"
 #include "OdError.h"
 #include "OdResBuf.h"
 #include "OdRxClass.h"
 #include "OdRxObjectImpl.h"
+
+#include <algorithm>
 
 ODRX_NO_CONS_DEFINE_MEMBERS(OdDbObject, OdRxObject)
 
@@ -517,11 +520,17 @@ void OdDbObject::dxfOut(OdDbDxfFiler* f) const
   f->wrString(0, name);
   static const OdString kDimStyle(u"DIMSTYLE");
   f->wrHandle(name == kDimStyle ? 105 : 5, getDbHandle());
-  if (m_reactors && !m_reactors->empty())
+  // Only reactors that are in the drawing are written: a file never names an object it lacks.
+  auto written = [](const OdDbObjectId& id) {
+    const OdDbStub* stub = id.stub();
+    return stub && stub->object && !stub->erased;
+  };
+  if (m_reactors && std::any_of(m_reactors->begin(), m_reactors->end(), written))
   {
     f->wrString(102, OdDbDxfFiler::marker(u"{ACAD_REACTORS"));
     for (const auto& id : *m_reactors)
-      f->wrObjectId(330, id);
+      if (written(id))
+        f->wrObjectId(330, id);
     f->wrString(102, OdDbDxfFiler::marker(u"}"));
   }
   if (!m_extDict.isNull() && !m_extDict.isErased())

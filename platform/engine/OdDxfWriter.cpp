@@ -194,10 +194,27 @@ public:
     m_out.push_back('\n');
   }
 
+  // A pointer code names an object of the file.
+  static bool isPointerCode(int c)
+  {
+    return (c >= 320 && c <= 369) || (c >= 390 && c <= 399) || c == 480 || c == 481;
+  }
+
   void wrHandle(int c, const OdDbHandle& h) override
   {
     code(c);
     char buf[24];
+    // A pointer to an object the file does not hold (missing or erased) is written as the null
+    // handle: the written file names nothing it lacks.
+    if (m_db && isPointerCode(c) && !h.isNull())
+    {
+      const OdDbStub* stub = m_db->getOdDbObjectId(h, false).stub();
+      if (!stub || !stub->object || stub->erased)
+      {
+        m_out.append("0\n");
+        return;
+      }
+    }
     int n = h.getIntoAsciiBuffer(buf);
     m_out.append(buf, static_cast<size_t>(n));
     m_out.push_back('\n');

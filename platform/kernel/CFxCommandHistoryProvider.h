@@ -13,6 +13,14 @@ public:
   // The last command started in the document, as it was typed; empty when none. Asking ends
   // any browsing of the document's history.
   virtual CFxString GetLastCommand(CFxDocument* document) = 0;
+  // What was run in the document, one line per command with the answers to its prompts (in
+  // the drawing's units; answers to password prompts never kept); empty when nothing was run
+  // or the document has no drawing.
+  virtual CFxString GetCommandInputHistory(CFxDocument* document)
+  {
+    (void)document;
+    return CFxString();
+  }
 };
 
 // The registered provider (not owned), or null.

@@ -75,6 +75,18 @@ bool CFxFileData::IsLocked() const
   return m_lock && m_lock->isLocked();
 }
 
+CFxString CFxFileData::LockHolder() const
+{
+  if (!IsLockedByOther())
+    return CFxString();
+  QLockFile probe(lockPath().toQString());
+  qint64 pid = 0;
+  QString host, app;
+  if (!probe.getLockInfo(&pid, &host, &app))
+    return CFxString(QCoreApplication::translate("CFxFileData", "another session"));
+  return CFxString(QCoreApplication::translate("CFxFileData", "process %1 on host \"%2\"").arg(pid).arg(host));
+}
+
 bool CFxFileData::IsLockedByOther() const
 {
   if (IsLocked() || m_path.isEmpty())

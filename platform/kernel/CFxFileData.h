@@ -43,6 +43,9 @@ public:
   bool IsLocked() const;
   // Another program run or user holds the lock of this path.
   bool IsLockedByOther() const;
+  // Who holds the lock of this path when another program run does (its process and host);
+  // empty when nobody else holds it.
+  CFxString LockHolder() const;
 
   // The file type of a path by its extension.
   static FileType FileTypeOf(const CFxString& path);

@@ -47,9 +47,13 @@ inline QRect boxOf(const QImage& image, QColor colour, int* count)
 class Vexil
 {
 public:
+    // With an empty drawing the program starts with a new one.
     Vexil(const QString& display, const QString& home, const QString& drawing) : m_display(display)
     {
-        vxtest::VirtualDisplay::startProgramOn(display, m_process, home, { "-nologo", drawing });
+        QStringList args{ "-nologo" };
+        if (!drawing.isEmpty())
+            args << drawing;
+        vxtest::VirtualDisplay::startProgramOn(display, m_process, home, args);
     }
     ~Vexil()
     {
@@ -113,11 +117,52 @@ public:
         QThread::msleep(400);
     }
     QProcess& process() { return m_process; }
+    // Ends the program with QUIT, answering No to as many save questions, and expects it to end
+    // with 0.
+    void quit(int saveQuestions = 0)
+    {
+        type("QUIT");
+        for (int i = 0; i < saveQuestions; ++i)
+            type("N");
+        ASSERT_TRUE(m_process.waitForFinished(30000)) << "the program did not end";
+        EXPECT_EQ(m_process.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(m_process.exitCode(), 0);
+    }
+    // Everything the program printed so far (its command window goes to the error stream too).
+    const QByteArray& output()
+    {
+        m_output += m_process.readAllStandardError();
+        return m_output;
+    }
+    // Waits (up to 20 s) until the program printed the text.
+    bool waitForOutput(const QByteArray& text)
+    {
+        for (int i = 0; i < 100 && !output().contains(text); ++i)
+            m_process.waitForReadyRead(200);
+        return output().contains(text);
+    }
+    // The title of the main window.
+    QString mainTitle() const
+    {
+        return vxtest::VirtualDisplay::runOn(m_display, "xdotool", { "getwindowname", mainWindow() });
+    }
+    // Waits (up to 20 s) until a shown window's title holds the text; its id, or empty.
+    QString waitForTitle(const QString& text) const
+    {
+        QString found;
+        for (int i = 0; i < 100 && found.isEmpty(); ++i) {
+            found = vxtest::VirtualDisplay::runOn(m_display, "xdotool", { "search", "--onlyvisible", "--name", text }).section('\n', 0, 0);
+            if (found.isEmpty())
+                QThread::msleep(200);
+        }
+        return found;
+    }
 
 private:
     QString m_display;
     QString m_window;
     QProcess m_process;
+    QByteArray m_output;
 };
 
 // Waits (up to 15 s, as a loaded machine may be slow) until the screen shows more than 30

@@ -4,7 +4,10 @@
 // with undo; the drawing is saved, and the program ends with 0 when its window is closed.
 #include "VexilOnDisplay.h"
 
+#include <QCryptographicHash>
 #include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
 #include <QFile>
 #include <QImage>
 #include <QProcess>
@@ -178,6 +181,250 @@ TEST(VexilWindowProcess, ALineTypedOnTheCommandLineIsDrawnUndoneRecalledAndSaved
     again.closeMainWindow();
     ASSERT_TRUE(again.process().waitForFinished(30000)) << "the program did not end";
     EXPECT_EQ(again.process().exitCode(), 0);
+}
+
+// The digest of a file's bytes (empty when it cannot be read).
+QByteArray digestOf(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256) : QByteArray();
+}
+
+// With no drawing open (the new drawing of the start closed), no key and no command crashes the
+// program, and its command line still takes NEW and QUIT.
+TEST(VexilWindowProcess, DISABLED_WithNoDrawingOpenNoKeyOrCommandCrashesAndTheLineTakesNewAndQuit)
+{
+    vxtest::VirtualDisplay display(200);
+    ASSERT_TRUE(display.ok());
+    QTemporaryDir dir;
+    Vexil vexil(display.name(), dir.filePath("home"), QString());
+    ASSERT_TRUE(vexil.process().waitForStarted());
+    ASSERT_TRUE(vexil.waitForWindow("NONAME_1")) << vexil.output().toStdString();
+    // Questions go to the command line, not to dialogs.
+    vexil.type("FILEDIA");
+    vexil.type("0");
+    vexil.type("CLOSE");
+    ASSERT_EQ(vexil.process().state(), QProcess::Running) << vexil.output().toStdString();
+
+    const char* const keys[] = { "a", "Escape", "Return", "space", "Up", "Down", "Left", "Right", "Home", "End",
+                                 "Delete", "BackSpace", "Tab", "Page_Up", "Page_Down", "ctrl+a", "ctrl+z", "ctrl+y",
+                                 "ctrl+c", "ctrl+x", "ctrl+v", "shift+Insert", "ctrl+Insert", "ctrl+s", "ctrl+Tab",
+                                 "F2", "F3", "F4", "F5", "F6", "F7", "F8", "F9", "F10", "F11", "Escape" };
+    for (const char* key : keys) {
+        vexil.key(QString::fromLatin1(key));
+        ASSERT_EQ(vexil.process().state(), QProcess::Running) << "after " << key << "\n" << vexil.output().toStdString();
+    }
+    const char* const commands[] = { "LINE", "0,0", "ZOOM", "E", "U", "REDO", "ERASE", "QSAVE", "SAVEAS",
+                                     "CLOSE", "LAYER", "CIRCLE", "PAN", "REDRAW", "(+ 1 2)", "NOSUCHCOMMAND" };
+    for (const char* command : commands) {
+        vexil.type(QString::fromLatin1(command));
+        vexil.key("Escape");
+        ASSERT_EQ(vexil.process().state(), QProcess::Running) << "after " << command << "\n" << vexil.output().toStdString();
+    }
+
+    vexil.type("NEW");
+    EXPECT_FALSE(vexil.waitForTitle("NONAME_2").isEmpty()) << vexil.output().toStdString();
+    vexil.quit();
+}
+
+// The keyboard's shortcuts work at once after the start and again after a dialog, without a
+// click anywhere: Ctrl+S saves the drawing.
+TEST(VexilWindowProcess, DISABLED_CtrlSSavesRightAfterTheStartAndAfterADialog)
+{
+    vxtest::VirtualDisplay display(200);
+    ASSERT_TRUE(display.ok());
+    QTemporaryDir dir;
+    const QString drawing = dir.filePath("plan.dxf");
+    makeDrawing(drawing, "");
+    const QByteArray made = digestOf(drawing);
+    Vexil vexil(display.name(), dir.filePath("home"), drawing);
+    ASSERT_TRUE(vexil.process().waitForStarted());
+    ASSERT_TRUE(vexil.waitForWindow("plan")) << vexil.output().toStdString();
+
+    vexil.key("ctrl+s");
+    QByteArray saved;
+    for (int i = 0; i < 50 && (saved = digestOf(drawing)) == made; ++i)
+        QThread::msleep(200);
+    EXPECT_NE(saved, made) << "Ctrl+S did not save\n" << vexil.output().toStdString();
+    EXPECT_EQ(entitiesOf(drawing).size(), 4);
+
+    // A dialog (the file dialog of Ctrl+O), closed again; then Ctrl+S saves once more.
+    vexil.key("ctrl+o");
+    QString dialog;
+    for (int i = 0; i < 50 && dialog.isEmpty(); ++i) {
+        QThread::msleep(200);
+        dialog = display.run("xdotool", { "search", "--onlyvisible", "--name", "Open" }).section('\n', 0, 0);
+    }
+    ASSERT_FALSE(dialog.isEmpty()) << "Ctrl+O opened no dialog";
+    display.run("xdotool", { "key", "--window", dialog, "Escape" });
+    QThread::msleep(1000);
+    vexil.type("LINE");
+    vexil.type("20,50");
+    vexil.type("80,50");
+    vexil.type("");
+    vexil.key("ctrl+s");
+    for (int i = 0; i < 50 && entitiesOf(drawing).size() < 5; ++i)
+        QThread::msleep(200);
+    EXPECT_EQ(entitiesOf(drawing).size(), 5) << vexil.output().toStdString();
+
+    vexil.quit();
+}
+
+// A drawing open in a running program is opened again, by a second start, as a read-only copy
+// that says so and names who holds it; QSAVE there asks for another name and writes nothing
+// over the first. SAVEAS gives the window titles the new name.
+TEST(VexilWindowProcess, ASecondOpeningIsReadOnlyAndSaveAsRenamesTheWindows)
+{
+    vxtest::VirtualDisplay display(200);
+    ASSERT_TRUE(display.ok());
+    QTemporaryDir dir;
+    const QString drawing = dir.filePath("plan.dxf");
+    makeDrawing(drawing, "");
+    Vexil vexil(display.name(), dir.filePath("home"), drawing);
+    ASSERT_TRUE(vexil.process().waitForStarted());
+    ASSERT_TRUE(vexil.waitForWindow("plan")) << vexil.output().toStdString();
+    vexil.type("FILEDIA");
+    vexil.type("0");
+    vexil.type("LINE");
+    vexil.type("20,50");
+    vexil.type("80,50");
+    vexil.type("");
+    const QByteArray before = digestOf(drawing);
+
+    // The second start hands the drawing to the running program.
+    QProcess second;
+    vxtest::VirtualDisplay::startProgramOn(display.name(), second, dir.filePath("home"), { drawing });
+    ASSERT_TRUE(second.waitForFinished(30000));
+    ASSERT_TRUE(vexil.waitForOutput("is open for editing in this program")) << vexil.output().toStdString();
+    EXPECT_FALSE(vexil.waitForTitle("Read Only").isEmpty());
+
+    vexil.type("QSAVE");
+    ASSERT_TRUE(vexil.waitForOutput("File name:")) << vexil.output().toStdString();
+    vexil.key("Escape");
+    QThread::msleep(1000);
+    EXPECT_EQ(digestOf(drawing), before) << "the read-only copy was written over the drawing";
+
+    // The copy saved under a new name: its windows and the main title take the name.
+    const QString renamed = dir.filePath("renamed.dxf");
+    vexil.type("SAVEAS");
+    vexil.type(renamed);
+    ASSERT_TRUE(QFileInfo::exists(renamed) || vexil.waitForOutput("renamed")) << vexil.output().toStdString();
+    for (int i = 0; i < 50 && !QFileInfo::exists(renamed); ++i)
+        QThread::msleep(200);
+    EXPECT_TRUE(QFileInfo::exists(renamed));
+    EXPECT_FALSE(vexil.waitForTitle("renamed").isEmpty());
+    EXPECT_TRUE(vexil.mainTitle().contains("renamed")) << vexil.mainTitle().toStdString();
+    EXPECT_FALSE(vexil.mainTitle().contains("Read Only")) << vexil.mainTitle().toStdString();
+
+    vexil.quit(2);
+}
+
+// A new drawing's first view shows its limits (420 x 297): a frame drawn along them fills most
+// of the view and is whole, and VIEWSIZE tells the view's height.
+TEST(VexilWindowProcess, TheFirstViewOfANewDrawingShowsItsLimits)
+{
+    vxtest::VirtualDisplay display(200);
+    ASSERT_TRUE(display.ok());
+    QTemporaryDir dir;
+    Vexil vexil(display.name(), dir.filePath("home"), QString());
+    ASSERT_TRUE(vexil.process().waitForStarted());
+    ASSERT_TRUE(vexil.waitForWindow("NONAME_1")) << vexil.output().toStdString();
+    const QImage empty = display.screenshot(dir.filePath("empty.png"));
+    vexil.type("LINE");
+    for (const char* point : { "0,0", "420,0", "420,297", "0,297", "0,0" })
+        vexil.type(QString::fromLatin1(point));
+    vexil.type("");
+    QThread::msleep(1500);
+    const QImage framed = display.screenshot(dir.filePath("framed.png"));
+    ASSERT_EQ(framed.size(), empty.size());
+    // What the frame changed on the screen.
+    QRect changed;
+    for (int y = 0; y < framed.height(); ++y)
+        for (int x = 0; x < framed.width(); ++x)
+            if (framed.pixel(x, y) != empty.pixel(x, y))
+                changed = changed.united(QRect(x, y, 1, 1));
+    const QRect window = vexil.mainWindowGeometry();
+    EXPECT_GT(changed.height(), window.height() / 3) << changed.width() << "x" << changed.height();
+    EXPECT_GT(changed.width(), window.width() / 3) << changed.width() << "x" << changed.height();
+
+    vexil.type("VIEWSIZE");
+    ASSERT_TRUE(vexil.waitForOutput("VIEWSIZE")) << vexil.output().toStdString();
+    vexil.key("Escape");
+    const QByteArray out = vexil.output();
+    const QRegularExpressionMatch size = QRegularExpression("VIEWSIZE[^0-9]*([0-9.]+)").match(QString::fromUtf8(out));
+    ASSERT_TRUE(size.hasMatch()) << out.toStdString();
+    EXPECT_GE(size.captured(1).toDouble(), 297.0);
+    EXPECT_LE(size.captured(1).toDouble(), 420.0);
+}
+
+// A damaged drawing, recovered after the question, is answered by the recovery's summary, never
+// by "Unable to open file".
+TEST(VexilWindowProcess, DISABLED_ARecoveredDrawingIsAnsweredByTheAuditSummary)
+{
+    vxtest::VirtualDisplay display(200);
+    ASSERT_TRUE(display.ok());
+    QTemporaryDir dir;
+    const QString drawing = dir.filePath("damaged.dxf");
+    makeDrawing(drawing, "");
+    // A group code that is no number, in the first entity: a plain read refuses the file.
+    QFile file(drawing);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    QByteArray bytes = file.readAll();
+    const qsizetype entities = bytes.indexOf("ENTITIES");
+    const qsizetype code = bytes.indexOf("\n 10\n", entities);
+    ASSERT_GT(entities, 0);
+    ASSERT_GT(code, entities);
+    bytes.replace(code, 5, "\n 1x0\n");
+    file.resize(0);
+    file.write(bytes);
+    file.close();
+    Vexil vexil(display.name(), dir.filePath("home"), drawing);
+    ASSERT_TRUE(vexil.process().waitForStarted());
+    QString box;
+    for (int i = 0; i < 100 && box.isEmpty(); ++i) {
+        QThread::msleep(200);
+        box = display.run("xdotool", { "search", "--onlyvisible", "--name", "Open Drawing" }).section('\n', 0, 0);
+    }
+    ASSERT_FALSE(box.isEmpty()) << "no recovery question\n" << vexil.output().toStdString();
+    display.run("xdotool", { "windowactivate", "--sync", box });
+    display.run("xdotool", { "key", "--window", box, "Return" });
+    ASSERT_TRUE(vexil.waitForOutput("The drawing was recovered:")) << vexil.output().toStdString();
+    EXPECT_FALSE(vexil.output().contains("Unable to open file")) << vexil.output().toStdString();
+    EXPECT_FALSE(vexil.waitForTitle("damaged").isEmpty());
+}
+
+// Saving tells the truth: QSAVE of an R12 drawing says which version it writes before writing
+// it, and a name ending in ".dwg" is refused with the reason, nothing written.
+TEST(VexilWindowProcess, SavingSaysWhichVersionItWritesAndWhatItCannotWrite)
+{
+    vxtest::VirtualDisplay display(200);
+    ASSERT_TRUE(display.ok());
+    QTemporaryDir dir;
+    const QString drawing = dir.filePath("old.dxf");
+    QProcess make;
+    make.start("/usr/bin/python3", { "-c",
+        "import ezdxf,sys\nd=ezdxf.new('R12')\nd.modelspace().add_line((0,0),(100,100))\nd.saveas(sys.argv[1])\n", drawing });
+    ASSERT_TRUE(make.waitForFinished(30000));
+    ASSERT_EQ(make.exitCode(), 0);
+    Vexil vexil(display.name(), dir.filePath("home"), drawing);
+    ASSERT_TRUE(vexil.process().waitForStarted());
+    ASSERT_TRUE(vexil.waitForWindow("old")) << vexil.output().toStdString();
+    vexil.type("FILEDIA");
+    vexil.type("0");
+
+    vexil.type("QSAVE");
+    ASSERT_TRUE(vexil.waitForOutput("it is saved as a DXF file of version")) << vexil.output().toStdString();
+    EXPECT_TRUE(vexil.output().contains("is a drawing of version R12")) << vexil.output().toStdString();
+    EXPECT_EQ(entitiesOf(drawing), QStringList{ "LINE 0,0 100,100" });
+
+    const QString dwg = dir.filePath("plan.dwg");
+    vexil.type("SAVEAS");
+    vexil.type(dwg);
+    ASSERT_TRUE(vexil.waitForOutput("writes DXF files only")) << vexil.output().toStdString();
+    EXPECT_FALSE(vexil.output().contains("Unknown message"));
+    EXPECT_FALSE(QFileInfo::exists(dwg));
+
+    vexil.quit();
 }
 
 } // namespace

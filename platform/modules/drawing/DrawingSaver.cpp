@@ -12,6 +12,7 @@
 #include "CFxProfile.h"
 #include "CFxProfileManager.h"
 #include "CFxSystemServices.h"
+#include "CFxUtils.h"
 #include "ChangeWatcher.h"
 #include "DrawingCommand.h"
 #include "OdEdCommandContext.h"
@@ -107,13 +108,20 @@ bool DrawingSaver::saveTo(OdEdCommandContext* context, CFxDatabase* db, const QS
 {
   const QString path = QFileInfo(typedPath).absoluteFilePath();
   const CFxFileData::FileType type = CFxFileData::FileTypeOf(CFxString(path));
-  if (type != CFxFileData::kDxf && type != CFxFileData::kDwg) {
-    print(context, tr("Drawings are saved as .dxf or .dwg files, not as %1.").arg(QFileInfo(path).fileName()));
+  // The engine of this build writes DXF files only: a DWG name is refused before anything is
+  // written, with the reason.
+  if (type == CFxFileData::kDwg) {
+    print(context, tr("%1 was not saved: this program writes DXF files only. Save the drawing under a name ending in \".dxf\".")
+                       .arg(QFileInfo(path).fileName()));
+    return false;
+  }
+  if (type != CFxFileData::kDxf) {
+    print(context, tr("Drawings are saved as .dxf files, not as %1.").arg(QFileInfo(path).fileName()));
     return false;
   }
   std::unique_ptr<CFxFileData> target(CFxFileData::Create(CFxString(path)));
   target->SetFileType(type);
-  target->SetDwgVersion(type == CFxFileData::kDxf ? dxfVersion(db) : db->GetFileData()->GetDwgVersion());
+  target->SetDwgVersion(dxfVersion(db));
   return saved(db, db->Save(target.get(), false));
 }
 
@@ -128,7 +136,7 @@ bool DrawingSaver::saveAs(OdEdCommandContext* context, CFxDatabase* db)
     suggested = QFileInfo(drawingName(db)).completeBaseName() + QStringLiteral(".dxf");
   const QString path = io->getFilePath(OdString(tr("File name:")), 1, OdString(tr("Save Drawing As")),
                                        OdString(u"dxf"), OdString(suggested),
-                                       OdString(tr("DXF drawing (*.dxf)|*.dxf|DWG drawing (*.dwg)|*.dwg")))
+                                       OdString(tr("DXF drawing (*.dxf)|*.dxf")))
                          .qstr();
   const QFileInfo target(path);
   if (target.exists() && target.absoluteFilePath() != QFileInfo(current).absoluteFilePath()) {
@@ -145,14 +153,24 @@ bool DrawingSaver::quickSave(OdEdCommandContext* context, CFxDatabase* db)
   CFxFileData* own = db->GetFileData();
   if (!db->getDWGTITLED() || own->GetPath().isEmpty())
     return saveAs(context, db);
+  // A read-only copy (a write-protected file, or one another session holds) is never written
+  // over: the drawing is saved under a new name instead.
   if (own->IsReadOnly()) {
-    print(context, tr("%1 is read-only; save it under another name with SAVEAS.").arg(own->GetPath().toQString()));
-    return false;
+    print(context, tr("%1 is open read-only; save it under another name.").arg(own->GetPath().toQString()));
+    return saveAs(context, db);
   }
+  if (own->GetFileType() != CFxFileData::kDxf)
+    return saveTo(context, db, own->GetPath().toQString());
   std::unique_ptr<CFxFileData> target(CFxFileData::Create(own->GetPath()));
   target->CopyFrom(*own);
-  if (target->GetFileType() == CFxFileData::kDxf)
-    target->SetDwgVersion(dxfVersion(db));
+  const int original = own->GetDwgVersion();
+  const int written = dxfVersion(db);
+  target->SetDwgVersion(written);
+  // A drawing of a version this program does not write is told so before it is written.
+  if (original > 0 && original != written && (original < int(OdDb::vAC15) || original > int(OdDb::vAC24)))
+    print(context, tr("%1 is a drawing of version %2; it is saved as a DXF file of version %3.")
+                       .arg(drawingName(db), CFxUtils::getDWGVersion(OdDb::DwgVersion(original), false).toQString(),
+                            CFxUtils::getDWGVersion(OdDb::DwgVersion(written), false).toQString()));
   return saved(db, db->Save(target.get(), false));
 }
 
