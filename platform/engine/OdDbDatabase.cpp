@@ -921,7 +921,7 @@ void OdDbDatabase::setSysVar(const OdString& name, const OdResBuf* value)
 
 void OdDbDatabase::startUndoRecord()
 {
-  if (m_impl->replaying)
+  if (m_impl->replaying || (m_impl->undoBlocked && m_impl->stepOpen))
     return;
   m_impl->finishStep();
   m_impl->stepOpen = true;
