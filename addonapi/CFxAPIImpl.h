@@ -17,19 +17,8 @@ public:
   CFxAPIImpl();
   ~CFxAPIImpl() override;
 
-#define VX_KVT_OWNER_CFxAPIImpl(...) __VA_ARGS__
-#define VX_KVT_OWNER_CKVTWrapper(...)
-#define VX_KVT_OWNER_CFxAPI(...)
-#define VX_KVT(slot, owner, name, ret, params, args, exp, fail) VX_KVT_OWNER_##owner(ret name params override;)
-#define VX_KVT_A(slot, owner, name, ret, params, args, exp, fail, target) VX_KVT_OWNER_##owner(ret name params override;)
-#define VX_KVT_VA(slot, owner, name, ret, params, vname, last, fail) VX_KVT_OWNER_##owner(ret name params override;)
-#define VX_KVT_NAMED(slot, owner, name, cname, ret, params, args, fail)
-#define VX_KVT_LATER(slot, owner, name)
-#include "KVTSlots.def"
-#include "KVTSlotsEnd.h"
-#undef VX_KVT_OWNER_CFxAPIImpl
-#undef VX_KVT_OWNER_CKVTWrapper
-#undef VX_KVT_OWNER_CFxAPI
+#define VX_KVT_OVERRIDES_OF_CFxAPIImpl
+#include "KVTOverrides.h"
 
   // Sends a notification to the add-on libraries loaded for this object's document (the
   // message and a wide chain, null for none), and to the program's own listeners.

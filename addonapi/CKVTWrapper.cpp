@@ -3,6 +3,7 @@
 // help and the reserved operations.
 #include "CKVTWrapper.h"
 
+#include "CFxCommandContext.h"
 #include "CFxDatabase.h"
 #include "CFxDocument.h"
 #include "CFxLISPEngine.h"
@@ -10,6 +11,7 @@
 #include "CFxMainFrame.h"
 #include "CFxString.h"
 #include "CFxSystemServices.h"
+#include "CFxUserIO.h"
 #include "KVTChains.h"
 #include "KVTNames.h"
 #include "KVTText.h"
@@ -113,7 +115,10 @@ CFxDatabase* CKVTWrapper::GetFxDatabaseOrNull()
 
 CFxUserIO* CKVTWrapper::GetUserIOHandle()
 {
-  return nullptr;
+  // The document's input engine: its command context's prompts, when they are the program's
+  // (a document without interactive input answers its prompts from queued input only).
+  CFxCommandContext* context = CFxCommandContext::Of(m_document);
+  return context ? dynamic_cast<CFxUserIO*>(context->userIO()) : nullptr;
 }
 
 CFxUserIO* CKVTWrapper::GetUserIO()
@@ -134,7 +139,8 @@ void CKVTWrapper::SetDocument(CFxDocument* document)
 
 void CKVTWrapper::OnApiCall()
 {
-  if (CFxDatabase* db = GetFxDatabaseOrNull())
+  // Read first: setting a variable tells its reactors, and most calls find ERRNO at 0.
+  if (CFxDatabase* db = GetFxDatabaseOrNull(); db && db->getERRNO() != 0)
     db->setERRNO(0);
 }
 

@@ -32,19 +32,8 @@ public:
   CKVTWrapper();
   ~CKVTWrapper() override;
 
-#define VX_KVT_OWNER_CKVTWrapper(...) __VA_ARGS__
-#define VX_KVT_OWNER_CFxAPIImpl(...)
-#define VX_KVT_OWNER_CFxAPI(...)
-#define VX_KVT(slot, owner, name, ret, params, args, exp, fail) VX_KVT_OWNER_##owner(ret name params override;)
-#define VX_KVT_A(slot, owner, name, ret, params, args, exp, fail, target) VX_KVT_OWNER_##owner(ret name params override;)
-#define VX_KVT_VA(slot, owner, name, ret, params, vname, last, fail) VX_KVT_OWNER_##owner(ret name params override;)
-#define VX_KVT_NAMED(slot, owner, name, cname, ret, params, args, fail)
-#define VX_KVT_LATER(slot, owner, name)
-#include "KVTSlots.def"
-#include "KVTSlotsEnd.h"
-#undef VX_KVT_OWNER_CFxAPIImpl
-#undef VX_KVT_OWNER_CKVTWrapper
-#undef VX_KVT_OWNER_CFxAPI
+#define VX_KVT_OVERRIDES_OF_CKVTWrapper
+#include "KVTOverrides.h"
 
   void FireDatabaseHooks(int event, const OdDbObjectId& id) override;
 

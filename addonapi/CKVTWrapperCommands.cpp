@@ -3,7 +3,9 @@
 // commands are also looked up to undefine, redefine and translate them.
 #include "CKVTWrapper.h"
 
+#include "CFxCommandFiber.h"
 #include "CFxDocument.h"
+#include "CFxDrawingView.h"
 #include "CFxString.h"
 #include "CFxSystemServices.h"
 #include "KVTChains.h"
@@ -149,7 +151,21 @@ int CKVTWrapper::RunCommandListW(const kvt_resbufW* chain)
   options.m_bSuppressCommandNames = quiet;
   options.m_bUCS = true;
   options.m_bContinuousCommand = true;
-  const OdResBufPtr result = services->SendCommand(&options, list);
+  // The command runs on a fiber of the add-on function's call (the LISP engine keeps one per
+  // call): when the list runs out at a prompt, the command waits there for the next call's
+  // answers and this call returns 5100. Called outside a function, the command that waits when
+  // this call ends asks the user.
+  OdResBufPtr result;
+  if (CFxCommandFiber::Feeder* feeder = CFxCommandFiber::CurrentFeeder(m_document)) {
+    result = feeder->Send(options, list);
+  } else {
+    CFxCommandFiber::Feeder own(m_document);
+    result = own.Send(options, list);
+  }
+  // Unless DEVOPTIONS says not to, the drawing's view shows what the command did.
+  if ((IntegerVariable(database, u"DEVOPTIONS") & 2) == 0)
+    if (CFxDrawingView* view = m_document->GetDrawingView())
+      view->Redraw();
   const int first = result.isNull() ? -5001 : result->restype();
   if (first == 5000 || first == 5100)
     return KVT_RESULT_OK;

@@ -6,11 +6,13 @@
 #include "CFxAutomationValues.h"
 #include "CFxApplications.h"
 #include "CFxDBusServer.h"
+#include "CFxDatabase.h"
 #include "CFxDocument.h"
 #include "CFxDocumentManager.h"
 #include "CFxDrawingView.h"
 #include "CFxMainFrame.h"
 #include "CFxSystemServices.h"
+#include "OdDbObjectId.h"
 #include "OdRxDynamicLinker.h"
 #include "OdSysVarInfo.h"
 
@@ -197,7 +199,16 @@ void CFxAcadApplication::Define()
   for (const char* name : { "Zoom", "LoadDVB", "UnloadDVB", "Eval", "RunMacro", "GetAcadState", "Get.VBE" })
     Unsupported(name, notOffered);
   const QString later = tr("This member's objects are not served on the bus yet.");
-  for (const char* name : { "Get.Preferences", "Get.MenuGroups", "Get.MenuBar", "GetInterfaceObject", "StatusId" })
+  for (const char* name : { "Get.Preferences", "Get.MenuGroups", "Get.MenuBar", "GetInterfaceObject" })
     Unsupported(name, later);
+  // Whether the viewport (its handle) is the current one of the active drawing's current space.
+  On("StatusId", [this](CFxAutomationCall& call) {
+    CFxAcadDocument* document = m_documents->WrapperOf(ActiveDocument());
+    CFxDatabase* db = ActiveDocument() ? ActiveDocument()->GetFxDatabase() : nullptr;
+    if (!document || !db)
+      CFxAutomationError::Throw(CFxAutomationError::kFailed, tr("There is no active drawing of this application."));
+    const OdDbObjectId viewport = CFxAcadDocument::IdOfHandle(db, call.in.value(0), "StatusId");
+    call.out << (viewport == CFxAcadDocument::ActiveViewportId(db));
+  });
   DefineZooms();
 }

@@ -8,7 +8,9 @@
 #include "CFxDocumentManager.h"
 #include "CFxDrawingView.h"
 #include "CFxSystemServices.h"
+#include "CFxViewHistory.h"
 #include "OdDbDatabase.h"
+#include "OdDbViewportTableRecord.h"
 #include "CFxDatabase.h"
 #include "VariantPoints.h"
 
@@ -40,8 +42,40 @@ OdGePoint3d pointOf(const QVariant& value, const char* what)
   return point;
 }
 
+// Shows an area of the document's view. The view of model space is kept in the drawing's
+// current viewport record too, as the view commands keep it, so that it is saved with the
+// drawing; a view change makes no undo record. With remember, the view replaced is kept for
+// ZoomPrevious and the user's ZOOM Previous alike.
+bool showArea(CFxDocument* document, CFxDrawingView* view, const OdGePoint2d& center, double height,
+              bool remember = true)
+{
+  CFxViewHistory::View old;
+  view->GetShownArea(old.center, old.width, old.height);
+  if (!view->ShowArea(center, height))
+    return false;
+  if (remember)
+    if (CFxViewHistory* history = CFxViewHistory::Of(document->GetCommandContext(), true))
+      history->Remember(old);
+  CFxDatabase* db = document->GetFxDatabase();
+  if (db && view->ShowsModelSpace()) {
+    OdDbViewportTableRecordPtr record = OdDbViewportTableRecord::cast(db->getActiveViewportId().openObject(OdDb::kForWrite));
+    if (!record.isNull()) {
+      OdGePoint2d shownCenter;
+      double shownWidth = 0, shownHeight = 0;
+      view->GetShownArea(shownCenter, shownWidth, shownHeight);
+      const bool wasDisabled = db->isUndoRecordingDisabled();
+      db->disableUndoRecording(true);
+      record->setCenterPoint(shownCenter);
+      record->setHeight(shownHeight);
+      record->setWidth(shownWidth);
+      db->disableUndoRecording(wasDisabled);
+    }
+  }
+  return true;
+}
+
 // Shows the box with the margin, in the shape of the view.
-bool fit(CFxDrawingView* view, double minX, double minY, double maxX, double maxY)
+bool fit(CFxDocument* document, CFxDrawingView* view, double minX, double minY, double maxX, double maxY)
 {
   OdGePoint2d center;
   double width = 0, height = 0;
@@ -51,7 +85,7 @@ bool fit(CFxDrawingView* view, double minX, double minY, double maxX, double max
   double shown = std::max(h, aspect > 0 ? w / aspect : w) * kMargin;
   if (!(shown > 0) || !std::isfinite(shown))
     shown = height;
-  return view->ShowArea(OdGePoint2d((minX + maxX) / 2, (minY + maxY) / 2), shown);
+  return showArea(document, view, OdGePoint2d((minX + maxX) / 2, (minY + maxY) / 2), shown);
 }
 
 } // namespace
@@ -60,9 +94,7 @@ void CFxAcadApplication::DefineZooms()
 {
   // The view of the active document, or null (the call then answers false).
   auto activeView = [this]() -> CFxDrawingView* {
-    CFxSystemServices* services = GetFxSystemServices();
-    CFxDocumentManager* manager = services ? services->GetDocumentManager() : nullptr;
-    CFxDocument* document = manager ? manager->GetActiveDocument() : nullptr;
+    CFxDocument* document = ActiveDocument();
     if (!document || !m_documents->WrapperOf(document))
       return nullptr;
     return document->GetDrawingView();
@@ -83,26 +115,26 @@ void CFxAcadApplication::DefineZooms()
       return;
     }
     if (any) {
-      fit(view, min.x, min.y, max.x, max.y);
+      fit(document, view, min.x, min.y, max.x, max.y);
     } else {
       const OdGePoint2d lmin = db->getLIMMIN(), lmax = db->getLIMMAX();
-      fit(view, lmin.x, lmin.y, lmax.x, lmax.y);
+      fit(document, view, lmin.x, lmin.y, lmax.x, lmax.y);
     }
     call.out << true;
   };
   On("ZoomExtents", [extents](CFxAutomationCall& call) { extents(call, false); });
   On("ZoomAll", [extents](CFxAutomationCall& call) { extents(call, true); });
-  On("ZoomCenter", [activeView](CFxAutomationCall& call) {
+  On("ZoomCenter", [this, activeView](CFxAutomationCall& call) {
     const OdGePoint3d center = pointOf(call.in.value(0), "Center");
     const double magnify = call.in.value(1).toDouble();
     if (!(magnify > 0) || !std::isfinite(magnify))
       CFxAutomationError::Throw(CFxAutomationError::kInvalidArgs, tr("Magnify must be a positive height."));
     CFxDrawingView* view = activeView();
     if (view)
-      view->ShowArea(OdGePoint2d(center.x, center.y), magnify);
+      showArea(ActiveDocument(), view, OdGePoint2d(center.x, center.y), magnify);
     call.out << (view != nullptr);
   });
-  On("ZoomScaled", [activeView](CFxAutomationCall& call) {
+  On("ZoomScaled", [this, activeView](CFxAutomationCall& call) {
     const double scale = call.in.value(0).toDouble();
     const int type = call.in.value(1).toInt();
     if (type == 1 || type == 2)
@@ -116,20 +148,29 @@ void CFxAcadApplication::DefineZooms()
       OdGePoint2d center;
       double width = 0, height = 0;
       view->GetShownArea(center, width, height);
-      view->ShowArea(center, height / scale);
+      showArea(ActiveDocument(), view, center, height / scale);
     }
     call.out << (view != nullptr);
   });
-  On("ZoomWindow", [activeView](CFxAutomationCall& call) {
+  On("ZoomWindow", [this, activeView](CFxAutomationCall& call) {
     const OdGePoint3d a = pointOf(call.in.value(0), "LowerLeft");
     const OdGePoint3d b = pointOf(call.in.value(1), "UpperRight");
     CFxDrawingView* view = activeView();
     if (view)
-      fit(view, std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y));
+      fit(ActiveDocument(), view, std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y));
     call.out << (view != nullptr);
   });
-  const QString noHistory = tr("The view keeps no history and no render modes that automation could reach.");
-  Unsupported("ZoomPrevious", noHistory);
-  Unsupported("SetShadeMode", noHistory);
+  // Back to the view before the newest zoom, the user's or a client's.
+  On("ZoomPrevious", [this, activeView](CFxAutomationCall& call) {
+    CFxDrawingView* view = activeView();
+    CFxViewHistory* history = view ? CFxViewHistory::Of(ActiveDocument()->GetCommandContext(), false) : nullptr;
+    CFxViewHistory::View previous;
+    if (history && history->TakeNewest(previous))
+      showArea(ActiveDocument(), view, previous.center, previous.height, false);
+    call.out << (view != nullptr);
+  });
+  Unsupported("SetShadeMode", tr("The view has no render modes that automation could reach."));
+  // A prompt outside a command is not ended when its drawing closes meanwhile (a client's or
+  // the user's CLOSE or EXIT during the pick), so the pick is not offered until it can be.
   Unsupported("ZoomPickWindow", tr("Picking a window for a client is not offered yet."));
 }

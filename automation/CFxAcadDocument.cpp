@@ -29,12 +29,24 @@ QString tr(const char* text)
 // Command text longer than this is refused rather than cut.
 constexpr qsizetype kMaxCommandText = 256 * 1024;
 
-QString handleText(const OdDbObjectId& id)
+} // namespace
+
+QString CFxAcadDocument::HandleText(const OdDbObjectId& id)
 {
   return id.isNull() ? QString() : id.getHandle().ascii().qstr();
 }
 
-} // namespace
+OdDbObjectId CFxAcadDocument::IdOfHandle(CFxDatabase* db, const QVariant& handle, const char* member)
+{
+  const QString text = handle.toString().trimmed();
+  bool ok = false;
+  text.toULongLong(&ok, 16);
+  const OdDbObjectId id = ok ? db->getOdDbObjectId(OdDbHandle(OdString(text))) : OdDbObjectId();
+  if (id.isNull() || id.isErased())
+    CFxAutomationError::Throw(CFxAutomationError::kInvalidArgs, tr("%1 is not the handle of an object of this drawing (%2).")
+                                                                    .arg(text, QString::fromLatin1(member)));
+  return id;
+}
 
 CFxAcadDocument::CFxAcadDocument(CFxDBusServer* server, CFxAcadDocuments* collection)
     : CFxAutomationObject(server, QString::fromLatin1(kInterface), QStringLiteral("Document"))
@@ -44,6 +56,7 @@ CFxAcadDocument::CFxAcadDocument(CFxDBusServer* server, CFxAcadDocuments* collec
   Define();
   DefineVariables();
   DefineFiles();
+  DefineDrawing();
 }
 
 CFxAcadDocument::~CFxAcadDocument()
@@ -118,27 +131,17 @@ void CFxAcadDocument::Define()
   }
   const QString later = tr("This member's objects are not served on the bus yet.");
   for (const char* name : { "Get.Plot", "Get.SelectionSets", "Get.ActiveSelectionSet", "Get.Utility",
-                            "Get.PickfirstSelectionSet", "Import", "Export", "Wblock", "Get.ActiveViewport",
-                            "Set.ActiveViewport", "Get.ActivePViewport", "Set.ActivePViewport", "Get.MSpace",
-                            "Set.MSpace", "Get.ActiveUCS", "Set.ActiveUCS", "LoadShapeFile", "PurgeAll", "AuditInfo" })
+                            "Get.PickfirstSelectionSet", "Import", "Export", "Wblock" })
     Unsupported(name, later);
 
   // The drawing's current objects, as handles.
   auto handleProperty = [this](const char* name, std::function<OdDbObjectId(CFxDatabase*)> get,
                                std::function<void(CFxDatabase*, const OdDbObjectId&)> set) {
     Property(
-        name, [this, get] { return QVariant(handleText(get(Database()))); },
+        name, [this, get] { return QVariant(HandleText(get(Database()))); },
         [this, set, name](const QVariant& v) {
           CFxDatabase* db = Database();
-          const QString text = v.toString().trimmed();
-          bool ok = false;
-          text.toULongLong(&ok, 16);
-          const OdDbObjectId id = ok ? db->getOdDbObjectId(OdDbHandle(OdString(text))) : OdDbObjectId();
-          if (id.isNull())
-            CFxAutomationError::Throw(CFxAutomationError::kInvalidArgs,
-                                      tr("%1 is not the handle of an object of this drawing (%2).")
-                                          .arg(text, QString::fromLatin1(name)));
-          set(db, id);
+          set(db, IdOfHandle(db, v, name));
         });
   };
   handleProperty("ActiveLayer", [](CFxDatabase* db) { return db->getCLAYER(); },
@@ -242,9 +245,6 @@ void CFxAcadDocument::Define()
     // commands print goes to the document's command line. The object may be gone afterwards.
     CFxAutomationHooks::sendCommandString(document, text);
   });
-  const QString noGroups = tr("The drawing's undo cannot group the changes of several calls yet.");
-  Unsupported("StartUndoMark", noGroups);
-  Unsupported("EndUndoMark", noGroups);
   On("Regen", [this](CFxAutomationCall& call) {
     CFxDocument* document = Attached();
     const int which = call.in.value(0).toInt();

@@ -11,12 +11,15 @@
 // layout) travel as their handles in hexadecimal text.
 #include "CFxAcadDocumentEvents.h"
 #include "CFxAutomationObject.h"
+#include "OdDbObject.h"
 #include "OdResBuf.h"
 #include "OleAuto.h"
 
 class CFxAcadDocuments;
 class CFxDatabase;
 class CFxDocument;
+class OdDbLayout;
+class OdDbObjectId;
 
 // The save-as types a client names (enumeration values as the model has them).
 enum AcSaveAsType {
@@ -84,8 +87,21 @@ public:
   // unchanged (a 32-bit value to 16 bits; a 16-bit value, never one just narrowed, to 8 bits).
   static OdResBufPtr VariantToVariable(VARIANT& value, int currentType, const QString& name);
 
+  // A drawing object's handle as hexadecimal text ("" for none), and back: InvalidArgs naming
+  // the member when the text is no handle of a live object of the drawing.
+  static QString HandleText(const OdDbObjectId& id);
+  static OdDbObjectId IdOfHandle(CFxDatabase* db, const QVariant& handle, const char* member);
+  // The layout of the active space (model space's while TILEMODE is on), opened; Failed when
+  // the drawing has none.
+  static OdSmartPtr<OdDbLayout> OpenCurrentLayout(CFxDatabase* db, OdDb::OpenMode mode);
+  // The current viewport of the active space: a record of the viewport table in model space, a
+  // viewport of the sheet in paper space (null while the sheet itself is worked on and has
+  // no viewport of its own).
+  static OdDbObjectId ActiveViewportId(CFxDatabase* db);
+
 private:
   void Define();
+  void DefineDrawing();
   void DefineVariables();
   void DefineFiles();
   CFxDatabase* Database() const;

@@ -43,10 +43,13 @@ bool readInterface(QXmlStreamReader& xml, const QString& text, CFxAutomationInte
       } else if (depth == 3 && tag == QLatin1String("arg") && member) {
         const QString type = xml.attributes().value(QLatin1String("type")).toString();
         const QString direction = xml.attributes().value(QLatin1String("direction")).toString();
-        if (member->kind == CFxAutomationMember::Method && direction != QLatin1String("out"))
+        if (member->kind == CFxAutomationMember::Method && direction != QLatin1String("out")) {
           member->inSignature += type;
-        else
+          member->inTypes << type;
+        } else {
           member->outSignature += type;
+          member->outTypes << type;
+        }
       }
     } else if (token == QXmlStreamReader::EndElement) {
       --depth;

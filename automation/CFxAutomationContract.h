@@ -14,6 +14,9 @@ struct CFxAutomationMember
   QString name;
   QString inSignature;  // methods: the in-arguments' types; properties: the type
   QString outSignature; // methods: the out-arguments' types; signals: the arguments' types
+  // The same one argument at a time, so that a call need not take the signatures apart.
+  QStringList inTypes;
+  QStringList outTypes;
   bool readable = false;
   bool writable = false;
 };

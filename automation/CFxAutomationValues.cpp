@@ -53,43 +53,38 @@ unsigned short CFxAutomationValues::ToIndex(const QVariant& value, const char* a
   return v.uiVal;
 }
 
-QString CFxAutomationValues::OptionalText(const CFxAutomationCall& call, const char* name, const QString& absent)
+namespace {
+// The option converted to the type into v; false when it is absent: not given, or given as an
+// empty or a missing value.
+bool optional(const CFxAutomationCall& call, const char* name, VARTYPE vt, CFxAutomationValues::Holder& v)
 {
   const QVariant option = call.Option(name);
   if (!option.isValid())
-    return absent;
-  Holder v;
-  FromBus(option, v, name);
+    return false;
+  CFxAutomationValues::FromBus(option, v, name);
   if (v.vt == VT_EMPTY || v.vt == VT_ERROR)
-    return absent;
-  Change(v, VT_BSTR, name);
-  return QString::fromUtf16(v.bstrVal, SysStringLen(v.bstrVal));
+    return false;
+  CFxAutomationValues::Change(v, vt, name);
+  return true;
+}
+} // namespace
+
+QString CFxAutomationValues::OptionalText(const CFxAutomationCall& call, const char* name, const QString& absent)
+{
+  Holder v;
+  return optional(call, name, VT_BSTR, v) ? QString::fromUtf16(v.bstrVal, SysStringLen(v.bstrVal)) : absent;
 }
 
 bool CFxAutomationValues::OptionalBool(const CFxAutomationCall& call, const char* name, bool absent)
 {
-  const QVariant option = call.Option(name);
-  if (!option.isValid())
-    return absent;
   Holder v;
-  FromBus(option, v, name);
-  if (v.vt == VT_EMPTY)
-    return absent;
-  Change(v, VT_BOOL, name);
-  return v.boolVal != VARIANT_FALSE;
+  return optional(call, name, VT_BOOL, v) ? v.boolVal != VARIANT_FALSE : absent;
 }
 
 int CFxAutomationValues::OptionalInt(const CFxAutomationCall& call, const char* name, int absent)
 {
-  const QVariant option = call.Option(name);
-  if (!option.isValid())
-    return absent;
   Holder v;
-  FromBus(option, v, name);
-  if (v.vt == VT_EMPTY)
-    return absent;
-  Change(v, VT_I4, name);
-  return v.lVal;
+  return optional(call, name, VT_I4, v) ? int(v.lVal) : absent;
 }
 
 void CFxAutomationValues::AllowOptions(const CFxAutomationCall& call, std::initializer_list<const char*> names)

@@ -47,24 +47,12 @@ QVariant outgoing(const QVariant& value, const QString& signature)
 }
 
 // The in-arguments as handlers take them: a "v" unwrapped, a trailing a{sv} as the options.
-bool incoming(const QDBusMessage& message, const QString& signature, CFxAutomationCall& call, QString& problem)
+// The arguments have been checked against the member's signature: one type per argument.
+bool incoming(const QDBusMessage& message, const QStringList& types, CFxAutomationCall& call, QString& problem)
 {
   const QVariantList args = message.arguments();
-  int position = 0;
-  for (int i = 0; i < args.size(); ++i) {
-    // The single complete types of the signature, one per argument.
-    const QString type = [&] {
-      int depth = 0;
-      int start = position;
-      for (; position < signature.size(); ++position) {
-        const QChar c = signature.at(position);
-        if (c == QLatin1Char('a')) continue;
-        if (c == QLatin1Char('(') || c == QLatin1Char('{')) { ++depth; continue; }
-        if (c == QLatin1Char(')') || c == QLatin1Char('}')) --depth;
-        if (depth == 0) { ++position; break; }
-      }
-      return signature.mid(start, position - start);
-    }();
+  for (int i = 0; i < args.size() && i < types.size(); ++i) {
+    const QString& type = types.at(i);
     const QVariant& arg = args.at(i);
     if (type == QLatin1String("a{sv}")) {
       QVariantMap options;
@@ -436,16 +424,16 @@ QDBusMessage CFxDBusServer::callMember(const QDBusMessage& message, CFxAutomatio
   CFxAutomationCall call;
   call.sender = message.service();
   QString problem;
-  incoming(message, m->inSignature, call, problem);
+  incoming(message, m->inTypes, call, problem);
   // The handler may run a nested event loop, in which the object can go (a drawing closed).
-  const QString outSignature = m->outSignature;
+  const QStringList outTypes = m->outTypes;
   const CFxAutomationObject::Handler run = handler.value();
   QDBusMessage failed = runHandler(message, run, call, member);
   if (failed.type() == QDBusMessage::ErrorMessage)
     return failed;
   QVariantList out;
   for (int i = 0; i < call.out.size(); ++i)
-    out << outgoing(call.out.at(i), outSignature.mid(i, 1) == QLatin1String("v") ? QStringLiteral("v") : QString());
+    out << outgoing(call.out.at(i), outTypes.value(i));
   return message.createReply(out);
 }
 

@@ -96,6 +96,40 @@ TEST_F(AddOnLibraryProcess, TheExampleDrawsGivesValuesAndHearsUntilUnloaded)
   EXPECT_TRUE((out + err).contains("GONE")) << printed();
 }
 
+// Commands continued across an add-on's command calls, as LISP's command does: STEPLINE gives
+// _LINE and then each answer in a call of its own; HALFLINE starts a line at 0,0 and returns,
+// and the script's next lines finish it; HALFFAIL starts one and fails, so it is cancelled and
+// the script goes on with the next command. Functions that return nothing print no "nil".
+TEST_F(AddOnLibraryProcess, CommandsGoOnAcrossCommandCalls)
+{
+  const QString example = library(QStringLiteral("kvt_example.so"));
+  const QString steps = library(QStringLiteral("kvt_steps.so"));
+  ASSERT_TRUE(QFile::exists(steps)) << steps.toStdString();
+  const QString drawing = work.filePath(QStringLiteral("steps.dxf"));
+  const QString script = work.filePath(QStringLiteral("steps.scr"));
+  ASSERT_TRUE(writeTextFile(script, QStringLiteral(
+    "ADDONLOAD \"%1\"\n"
+    "ADDONLOAD \"%2\"\n"
+    "STEPLINE\n"
+    "HALFLINE\n"
+    "200,0\n"
+    "\n"
+    "HALFFAIL\n"
+    "CIRCLE 5,5 1\n"
+    "(princ (strcat \"CMDACTIVE=\" (itoa (getvar \"CMDACTIVE\"))))\n"
+    "SAVEAS \"%3\"\n"
+    "QUIT\n").arg(example, steps, drawing)));
+  start(script);
+  EXPECT_EQ(finish(), 0) << printed();
+  EXPECT_EQ(entitiesOf(drawingSummary(drawing)),
+            (QStringList{"CIRCLE 0 5,5 1", "LINE 0 0,0 200,0", "LINE 0 0,10 10,10"}))
+    << printed();
+  EXPECT_TRUE((out + err).contains(QByteArray("*Cancel*"))) << printed();
+  EXPECT_FALSE((out + err).contains(QByteArray("nil"))) << printed();
+  // No command was left behind: the LISP line ran as the script's only command.
+  EXPECT_TRUE((out + err).contains(QByteArray("CMDACTIVE=37"))) << printed();
+}
+
 TEST_F(AddOnLibraryProcess, BrokenLibrariesAreReportedOnceEach)
 {
   const QString notALibrary = work.filePath(QStringLiteral("notes.so"));

@@ -1,6 +1,7 @@
 #pragma once
 // Helpers of the tests that start the whole program as a process.
 #include "CFxInstanceChannel.h"
+#include "FreshHome.h"
 #include "TestSupport.h"
 
 #include <QByteArray>
@@ -43,11 +44,7 @@ inline bool waitForOutput(QProcess& process, QByteArray& seen, const QByteArray&
 // folder stays the test's, so that QUIT reaches the program).
 inline QProcessEnvironment freshHome(const QString& home)
 {
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("HOME"), home);
-    env.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/.config"));
-    env.insert(QStringLiteral("XDG_DATA_HOME"), home + QStringLiteral("/.local/share"));
-    env.insert(QStringLiteral("XDG_CACHE_HOME"), home + QStringLiteral("/.cache"));
+    QProcessEnvironment env = vxtest::FreshHome(home);
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     return env;
 }

@@ -136,15 +136,15 @@ TEST_F(VexilProcess, SecondStartWithoutADrawingRunsItsOwnInstance)
 
 TEST(VexilProgram, PerUserRegistrationWritesAndRemovesTheActivationFiles)
 {
-    QTemporaryDir data;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("XDG_DATA_HOME"), data.path());
+    QTemporaryDir home;
+    const QProcessEnvironment env = vxtest::FreshHome(home.path());
+    const QString data = env.value(QStringLiteral("XDG_DATA_HOME"));
     QProcess reg;
     reg.setProcessEnvironment(env);
     reg.start(program(), { QStringLiteral("-RegServerPerUser") });
     ASSERT_TRUE(reg.waitForFinished(10000));
     EXPECT_EQ(reg.exitCode(), 0) << reg.readAllStandardError().toStdString();
-    QFile service(data.filePath(QStringLiteral("dbus-1/services/org.vexil.Vexil.service")));
+    QFile service(data + QStringLiteral("/dbus-1/services/org.vexil.Vexil.service"));
     ASSERT_TRUE(service.open(QIODevice::ReadOnly));
     EXPECT_TRUE(service.readAll().contains("-embedding"));
     service.close();
@@ -154,7 +154,7 @@ TEST(VexilProgram, PerUserRegistrationWritesAndRemovesTheActivationFiles)
     unreg.start(program(), { QStringLiteral("/unregserverperuser") });
     ASSERT_TRUE(unreg.waitForFinished(10000));
     EXPECT_EQ(unreg.exitCode(), 0);
-    const QStringList left = vxprocess::filesNamed(data.path(), QStringLiteral("*"));
+    const QStringList left = vxprocess::filesNamed(data, QStringLiteral("*"));
     EXPECT_TRUE(left.isEmpty()) << left.join(QLatin1Char(' ')).toStdString();
 }
 

@@ -86,17 +86,17 @@ void BM_LoadGeneratedGroup(benchmark::State& state)
   Load(state, path);
 }
 BENCHMARK(BM_LoadGeneratedGroup)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond);
-// A group of n shortcuts, each with its own key of four chords and its own definition of a
-// registered command.
+// A group of n shortcuts, each with its own key of four chords, all running one definition of
+// a registered command (so that the file stays under the customisation files' size bound).
 QString GenerateShortcuts(const QTemporaryDir& dir, int n)
 {
   CFxUIGroupImpl big(QStringLiteral("Keys"));
   big.SetId(QStringLiteral("KEYS"));
   const auto letter = [](int v) { return QChar(QLatin1Char(char('A' + v % 26))); };
+  auto* d = new CFxUIItemDefinitionImpl(QStringLiteral("ID_K"));
+  d->SetCommand(QStringLiteral("^C^C_LINE"));
+  big.GetDefinitions().Add(d);
   for (int i = 0; i < n; ++i) {
-    auto* d = new CFxUIItemDefinitionImpl(QStringLiteral("ID_K%1").arg(i));
-    d->SetCommand(QStringLiteral("^C^C_LINE"));
-    big.GetDefinitions().Add(d);
     auto* a = new CFxUIAcceleratorImpl();
     a->SetKeySequence(QKeySequence(QStringLiteral("Ctrl+%1, %2, %3, %4")
                                        .arg(letter(i), letter(i / 26), letter(i / 676), letter(i / 17576))));
@@ -110,17 +110,21 @@ QString GenerateShortcuts(const QTemporaryDir& dir, int n)
 }
 
 // Reading n shortcuts and realising them as keyboard shortcuts of a window: the cost grows in
-// proportion to n (items per second stay level from 20,000 to 200,000).
+// proportion to n (items per second stay level from 20,000 to 200,000; a window takes the first
+// CFxUIShortcutTable::kMaxKeys keys, the rest are read and reported).
 void BM_LoadAndRealiseShortcuts(benchmark::State& state)
 {
   QTemporaryDir dir;
   const int n = int(state.range(0));
   const QString path = GenerateShortcuts(dir, n);
+  state.counters["bytes"] = double(QFile(path).size());
   QWidget host;
   for (auto _ : state) {
     CFxUIGroupImpl g;
-    if (!g.Load(path) || g.GetAccelerators().GetCount() != n)
+    if (!g.Load(path) || g.GetAccelerators().GetCount() != n) {
       state.SkipWithError("the shortcuts did not load");
+      break;
+    }
     std::vector<CFxUIAcceleratorImpl*> all;
     for (int i = 0; i < g.GetAccelerators().GetCount(); ++i)
       all.push_back(g.GetAccelerators().GetAt(i));
@@ -128,6 +132,7 @@ void BM_LoadAndRealiseShortcuts(benchmark::State& state)
     table.AddHost(&host);
     table.Rebuild(all);
     benchmark::DoNotOptimize(table.GetShortcuts(all.back()).size());
+    state.counters["made"] = double(host.findChildren<QObject*>(Qt::FindDirectChildrenOnly).size());
   }
   state.SetItemsProcessed(state.iterations() * n);
 }

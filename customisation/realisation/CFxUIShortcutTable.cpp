@@ -5,6 +5,8 @@
 #include "model/CFxUIItemDefinitionImpl.h"
 #include "model/CFxUIAcceleratorImpl.h"
 
+#include <QCoreApplication>
+
 #include <algorithm>
 
 CFxUIShortcutTable::CFxUIShortcutTable()
@@ -34,8 +36,59 @@ void CFxUIShortcutTable::AddHost(QWidget* host)
 void CFxUIShortcutTable::Rebuild(const std::vector<CFxUIAcceleratorImpl*>& accelerators)
 {
   Clear();
-  for (CFxUIAcceleratorImpl* accelerator : accelerators)
-    Install(accelerator);
+  // The last accelerator of a key holds it, so only the holders get shortcuts: reading a
+  // group never makes and deletes shortcuts that another accelerator takes over later.
+  QHash<QString, CFxUIAcceleratorImpl*> holders;
+  for (CFxUIAcceleratorImpl* accelerator : accelerators) {
+    if (!accelerator)
+      continue;
+    m_shortcuts[accelerator]; // tracked, also without a key, so that a key set later is realised
+    if (IsRealised(accelerator))
+      holders.insert(accelerator->GetKeySequence().toString(QKeySequence::PortableText), accelerator);
+  }
+  std::vector<std::pair<QKeySequence, CFxUIAcceleratorImpl*>> keys;
+  keys.reserve(size_t(holders.size()));
+  for (auto it = holders.cbegin(); it != holders.cend(); ++it)
+    keys.emplace_back(it.value()->GetKeySequence(), it.value());
+  // Qt keeps a window's shortcuts sorted by key: made in that order, each is appended rather
+  // than inserted into the middle, and the cost stays in proportion to their number.
+  std::sort(keys.begin(), keys.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  if (keys.size() > size_t(kMaxKeys)) {
+    qWarning("%s", qPrintable(QCoreApplication::translate(
+                       "CFxUIShortcutTable", "%1 keyboard shortcuts are defined; only the first %2 keys are used.")
+                       .arg(keys.size()).arg(kMaxKeys)));
+    keys.resize(size_t(kMaxKeys));
+  }
+  for (const QPointer<QWidget>& host : m_hosts)
+    if (host)
+      for (const auto& [key, accelerator] : keys)
+        Make(accelerator, host.data(), key.toString(QKeySequence::PortableText));
+}
+
+bool CFxUIShortcutTable::IsRealised(const CFxUIAcceleratorImpl* accelerator)
+{
+  // A key whose command is not registered is left to the windows rather than swallowed.
+  const CFxUIItemDefinitionImpl* definition = accelerator->GetDefinition();
+  return !accelerator->IsObsolete() && !accelerator->GetKeySequence().isEmpty() && definition
+         && CFxUIContextImpl::CommandExists(definition->GetCommand());
+}
+
+void CFxUIShortcutTable::Make(CFxUIAcceleratorImpl* accelerator, QWidget* host, const QString& name)
+{
+  // The key moves to this accelerator: another accelerator's shortcut of it goes. Found by
+  // key in the host's index, not among all the host's children, so that loading many
+  // shortcuts costs time in proportion to their number.
+  QPointer<CFxShortcut>& holder = m_byKey[host][name];
+  delete holder.data();
+  holder = new CFxShortcut(accelerator, host);
+  m_shortcuts[accelerator].emplace_back(holder);
+  // Keys changed one by one leave deleted entries behind: dropped whenever they could make up
+  // half of the list, so the list stays in proportion to the live shortcuts.
+  if (m_made.size() >= m_pruneAt) {
+    std::erase_if(m_made, [](const QPointer<CFxShortcut>& s) { return s.isNull(); });
+    m_pruneAt = 2 * m_made.size() + 64;
+  }
+  m_made.emplace_back(holder);
 }
 
 void CFxUIShortcutTable::Install(CFxUIAcceleratorImpl* accelerator)
@@ -43,26 +96,13 @@ void CFxUIShortcutTable::Install(CFxUIAcceleratorImpl* accelerator)
   if (!accelerator)
     return;
   Remove(accelerator);
-  // Tracked from now on, also without a key, so that a key set later is realised.
-  std::vector<QPointer<CFxShortcut>>& mine = m_shortcuts[accelerator];
-  const QKeySequence key = accelerator->GetKeySequence();
-  // A key whose command is not registered is left to the windows rather than swallowed.
-  const CFxUIItemDefinitionImpl* definition = accelerator->GetDefinition();
-  if (accelerator->IsObsolete() || key.isEmpty() || !definition
-      || !CFxUIContextImpl::CommandExists(definition->GetCommand()))
+  m_shortcuts[accelerator]; // tracked from now on, also without a key
+  if (!IsRealised(accelerator))
     return;
-  const QString name = key.toString(QKeySequence::PortableText);
-  for (const QPointer<QWidget>& host : m_hosts) {
-    if (!host)
-      continue;
-    // The key moves to this accelerator: another accelerator's shortcut of it goes. Found by
-    // key in the host's index, not among all the host's children, so that loading many
-    // shortcuts costs time in proportion to their number.
-    QPointer<CFxShortcut>& holder = m_byKey[host.data()][name];
-    delete holder.data();
-    holder = new CFxShortcut(accelerator, host);
-    mine.emplace_back(holder);
-  }
+  const QString name = accelerator->GetKeySequence().toString(QKeySequence::PortableText);
+  for (const QPointer<QWidget>& host : m_hosts)
+    if (host)
+      Make(accelerator, host.data(), name);
 }
 
 void CFxUIShortcutTable::Remove(CFxUIAcceleratorImpl* accelerator)
@@ -77,9 +117,11 @@ void CFxUIShortcutTable::Remove(CFxUIAcceleratorImpl* accelerator)
 
 void CFxUIShortcutTable::Clear()
 {
-  for (auto& [accelerator, shortcuts] : m_shortcuts)
-    for (QPointer<CFxShortcut>& shortcut : shortcuts)
-      delete shortcut.data();
+  // Newest first: Qt finds a shortcut to forget by searching its registry from the end.
+  for (auto it = m_made.rbegin(); it != m_made.rend(); ++it)
+    delete it->data();
+  m_made.clear();
+  m_pruneAt = 64;
   m_shortcuts.clear();
   m_byKey.clear();
 }

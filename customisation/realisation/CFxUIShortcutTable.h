@@ -4,7 +4,8 @@
 // a new key replaces that accelerator's old shortcuts; removing or freeing an accelerator
 // deletes only its own; an accelerator whose key is empty, that is obsolete or whose command
 // is not registered gets none.
-// When two accelerators take one key, the one set last keeps it.
+// When two accelerators take one key, the one set last keeps it. A window takes at most
+// kMaxKeys keys; the keys past them, in key order, are reported and left out.
 #include "model/CFxUIAcceleratorObserver.h"
 
 #include <QHash>
@@ -35,11 +36,19 @@ public:
   // The live shortcuts of an accelerator.
   std::vector<CFxShortcut*> GetShortcuts(const CFxUIAcceleratorImpl* accelerator) const;
 
+  static constexpr int kMaxKeys = 20000;
+
   void AcceleratorKeyChanged(CFxUIAcceleratorImpl* accelerator) override;
   void AcceleratorGone(CFxUIAcceleratorImpl* accelerator) override;
 
 private:
+  static bool IsRealised(const CFxUIAcceleratorImpl* accelerator);
+  void Make(CFxUIAcceleratorImpl* accelerator, QWidget* host, const QString& name);
+
   std::vector<QPointer<QWidget>> m_hosts;
+  // Every shortcut made, in the order made (deleted ones read as null).
+  std::vector<QPointer<CFxShortcut>> m_made;
+  size_t m_pruneAt = 64;
   std::map<const CFxUIAcceleratorImpl*, std::vector<QPointer<CFxShortcut>>> m_shortcuts;
   // Per host, the shortcut that holds each key (portable text).
   std::map<const QWidget*, QHash<QString, QPointer<CFxShortcut>>> m_byKey;

@@ -7,12 +7,16 @@
 #include "model/CFxUIMenuItemImpl.h"
 #include "realisation/CFxMenuImpl.h"
 #include "realisation/CFxShortcut.h"
+#include "realisation/CFxUIShortcutTable.h"
+#include "model/CFxUIAcceleratorImpl.h"
+#include "model/CFxUIItemDefinitionImpl.h"
 
 #include "CFxCommandHistoryProvider.h"
 #include "CFxDIESELProvider.h"
 #include "MenuEchoVariable.h"
 
 #include <QApplication>
+#include <algorithm>
 #include <QDir>
 #include <QMenuBar>
 #include <QTest>
@@ -264,6 +268,51 @@ TEST_F(RealisationTest, ShortcutsFollowTheirAccelerators)
   // Freeing the groups frees their shortcuts.
   m_ui->ClearCustomization();
   EXPECT_TRUE(m_frame->findChildren<CFxShortcut*>().isEmpty());
+}
+
+// A hostile group with more keys than a window takes: the keys are made in key order up to the
+// bound, the last accelerator of a repeated key holds it, and clearing leaves nothing behind.
+TEST(ShortcutTableTest, ManyKeysStopAtTheBoundInKeyOrder)
+{
+  QWidget host;
+  CFxUIItemDefinitionImpl first(QStringLiteral("ID_A")), last(QStringLiteral("ID_B"));
+  first.SetCommand(QStringLiteral("(princ)"));
+  last.SetCommand(QStringLiteral("(princ)"));
+  const int n = CFxUIShortcutTable::kMaxKeys + 10;
+  const auto letter = [](int v) { return QChar(QLatin1Char(char('A' + v % 26))); };
+  std::vector<std::unique_ptr<CFxUIAcceleratorImpl>> keys;
+  std::vector<QKeySequence> sequences;
+  for (int i = 0; i <= n; ++i) {
+    // The extra last one repeats the first key.
+    const int k = i == n ? 0 : i;
+    keys.push_back(std::make_unique<CFxUIAcceleratorImpl>());
+    sequences.emplace_back(QStringLiteral("Ctrl+%1, %2, %3, %4").arg(letter(k), letter(k / 26), letter(k / 676), letter(k / 17576)));
+    keys.back()->SetDefinition(i == n ? &last : &first);
+    keys.back()->SetKeySequence(sequences.back());
+  }
+  std::vector<CFxUIAcceleratorImpl*> all;
+  for (const auto& k : keys)
+    all.push_back(k.get());
+  CFxUIShortcutTable table;
+  table.AddHost(&host);
+  table.Rebuild(all);
+
+  const QList<CFxShortcut*> made = host.findChildren<CFxShortcut*>();
+  ASSERT_EQ(made.size(), CFxUIShortcutTable::kMaxKeys);
+  std::vector<QKeySequence> sorted(sequences.begin(), sequences.end() - 1);
+  std::sort(sorted.begin(), sorted.end());
+  const auto named = [&host](const QKeySequence& key) {
+    return host.findChild<CFxShortcut*>(key.toString(QKeySequence::PortableText));
+  };
+  EXPECT_NE(named(sorted[CFxUIShortcutTable::kMaxKeys - 1]), nullptr);
+  EXPECT_EQ(named(sorted[CFxUIShortcutTable::kMaxKeys]), nullptr);
+  // The repeated key: one shortcut, held by the accelerator that came last.
+  ASSERT_EQ(host.findChildren<CFxShortcut*>(sequences[0].toString(QKeySequence::PortableText)).size(), 1);
+  EXPECT_EQ(named(sequences[0])->GetAccelerator(), keys.back().get());
+  EXPECT_TRUE(table.GetShortcuts(keys.front().get()).empty());
+
+  table.Clear();
+  EXPECT_TRUE(host.findChildren<CFxShortcut*>().isEmpty());
 }
 
 TEST_F(RealisationTest, SwitchingWorkspacesChangesMenusAndDocksAndTheProfileRemembersIt)

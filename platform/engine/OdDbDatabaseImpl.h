@@ -122,6 +122,7 @@ public:
   // Undo.
   bool undoDisabled = false;
   bool stepOpen = false;
+  bool undoBlocked = false;
   bool replaying = false;
   OdUInt32 stepSerial = 1;
   OdSmartPtr<OdDbUndoFiler> stepFiler;     // records of the open step

@@ -1,4 +1,5 @@
 #include "OdDbDwgFiler.h"
+#include "OdDbIdFiler.h"
 
 #include "OdDbDatabase.h"
 #include "OdError.h"
@@ -93,7 +94,17 @@ void OdDbDwgFiler::wrString(const OdString& v)
 }
 
 void OdDbDwgFiler::wrDbHandle(const OdDbHandle& v) { wr<OdUInt64>(this, v.value()); }
-void OdDbDwgFiler::wrObjectId(const OdDbObjectId& v) { wrDbHandle(v.isNull() ? OdDbHandle() : v.getHandle()); }
+void OdDbDwgFiler::wrObjectId(const OdDbObjectId& v)
+{
+  // A filer gathering references takes the id itself.
+  if (filerType() == kIdFiler)
+    if (OdDbIdFiler* ids = dynamic_cast<OdDbIdFiler*>(this)) {
+      if (!v.isNull())
+        ids->noteReference(v);
+      return;
+    }
+  wrDbHandle(v.isNull() ? OdDbHandle() : v.getHandle());
+}
 
 void OdDbDwgFiler::wrPoint2d(const OdGePoint2d& p)
 {

@@ -8,6 +8,10 @@ public:
   ODRX_DECLARE_MEMBERS(OdDbViewportTable);
   OdDbViewportTable();
   const char* tableName() const override { return "VPORT"; }
+
+  // Makes a record of this table the viewport of model space that is current: model space's
+  // layout takes it as its active viewport. OdError(eInvalidInput) for anything else.
+  void SetActiveViewport(const OdDbObjectId& viewportId);
 };
 
 typedef OdSmartPtr<OdDbViewportTable> OdDbViewportTablePtr;

@@ -89,10 +89,17 @@ CFxLISPEngineImpl::AddOn* CFxLISPEngineImpl::FindAddOn(const QString& path)
 
 int CFxLISPEngineImpl::RunEntry(AddOn* addOn, int message, int code)
 {
+  // Each call of the entry is a run of the add-on's code, as an evaluation is for LISP (see
+  // CFxCommandFiber): a command that its command calls leave at a prompt takes the answers of
+  // its next command calls; when the entry returns, the command goes on with the user, or is
+  // cancelled when the entry failed.
+  CFxCommandFiber::Feeder feeder(m_kernel ? m_kernel->GetDocument() : nullptr);
   AddOn* previous = m_current;
   m_current = addOn;
   const int result = addOn->entry(message, code);
   m_current = previous;
+  if (result != KVT_RESULT_OK)
+    feeder.SetFailed();
   return result;
 }
 
@@ -271,5 +278,9 @@ LispValue CFxLISPEngineImpl::CallAddOnFunction(AddOn* addOn, int code, const QSt
     m_lisp.Error(Tr("%1: the add-on function failed").arg(name));
   if (converted != KVT_RESULT_OK)
     m_lisp.Error(Tr("%1: the add-on function gave a value that LISP cannot hold").arg(name));
+  // A function that returns nothing (5014) gives the silent value: at the command line its
+  // command prints no "nil".
+  if (!engineValue.isNull() && engineValue->restype() == 5014 && !engineValue->next())
+    return m_lisp.Silent();
   return ValueOf(m_lisp, engineValue.get());
 }

@@ -4,12 +4,11 @@ drawing, draws with commands, sets and reads variables, saves, closes, reopens a
 checks what it heard. Usage: drive_vexil.py <vexil> <folder>. Exits 0 when everything held, else
 prints what did not and exits 1."""
 import os
-import subprocess
 import sys
 import time
 
 import dbus
-from vexil_on_bus import start_vexil
+from vexil_on_bus import check, quit_and_report, start_vexil
 from dbus.mainloop.glib import DBusGMainLoop
 from gi.repository import GLib
 
@@ -18,14 +17,6 @@ APP = 'org.vexil.Vexil.Application'
 DOCS = 'org.vexil.Vexil.Documents'
 DOC = 'org.vexil.Vexil.Document'
 PROPS = 'org.freedesktop.DBus.Properties'
-
-problems = []
-
-
-def check(condition, text):
-    if not condition:
-        problems.append(text)
-
 
 def pump(seconds=0.0):
     context = GLib.MainContext.default()
@@ -58,6 +49,10 @@ doc_path = docs.Add({}, timeout=120)
 doc_object = bus.get_object(NAME, doc_path)
 doc = dbus.Interface(doc_object, DOC)
 doc_props = dbus.Interface(doc_object, PROPS)
+# The window of the new drawing is activated through the window system, which may take a moment.
+deadline = time.time() + 5
+while app_props.Get(APP, 'ActiveDocument') != doc_path and time.time() < deadline:
+    time.sleep(0.1)
 check(app_props.Get(APP, 'ActiveDocument') == doc_path, 'the new drawing is not the active document')
 
 pump(0.5)
@@ -127,15 +122,4 @@ reopened_doc = dbus.Interface(bus.get_object(NAME, reopened), DOC)
 check(reopened_doc.GetVariable('LUPREC') == 3, 'LUPREC after reopening')
 reopened_doc.Close({'SaveChanges': False}, timeout=120)
 
-app.Quit()
-try:
-    code = program.wait(60)
-except subprocess.TimeoutExpired:
-    program.kill()
-    code = 'no end'
-check(code == 0, 'Vexil ended with %s' % code)
-
-if problems:
-    print('\n'.join(problems))
-    sys.exit(1)
-print('ok')
+quit_and_report(app, program)

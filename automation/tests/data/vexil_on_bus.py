@@ -17,3 +17,28 @@ def start_vexil(program, bus, arguments=()):
             sys.exit(1)
         time.sleep(0.1)
     return process
+
+
+problems = []
+
+
+def check(condition, text):
+    """Notes the text as a problem when the condition does not hold."""
+    if not condition:
+        problems.append(text)
+
+
+def quit_and_report(app, program):
+    """Quits Vexil and checks that it ends with 0; then prints the problems noted and ends the
+    script with 1 when there are any, else prints ok."""
+    app.Quit(dbus_interface='org.vexil.Vexil.Application')
+    try:
+        code = program.wait(60)
+    except subprocess.TimeoutExpired:
+        program.kill()
+        code = 'no end'
+    check(code == 0, 'Vexil ended with %s' % code)
+    if problems:
+        print('\n'.join(problems))
+        sys.exit(1)
+    print('ok')

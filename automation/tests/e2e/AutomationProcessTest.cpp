@@ -2,6 +2,7 @@
 // started under a virtual display: drawings made, drawn, changed, saved, reopened; the drawing
 // written is read back with ezdxf.
 #include "../PrivateBus.h"
+#include "FreshHome.h"
 #include "TestSupport.h"
 
 #include <QDir>
@@ -16,13 +17,11 @@
 
 namespace {
 
+// A fresh home with a runtime folder of its own; the display and the bus are the ones the test
+// starts the client under.
 QProcessEnvironment freshHome(const QString& home)
 {
-  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-  env.insert(QStringLiteral("HOME"), home);
-  env.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/.config"));
-  env.insert(QStringLiteral("XDG_DATA_HOME"), home + QStringLiteral("/.local/share"));
-  env.insert(QStringLiteral("XDG_CACHE_HOME"), home + QStringLiteral("/.cache"));
+  QProcessEnvironment env = vxtest::FreshHome(home);
   env.insert(QStringLiteral("XDG_RUNTIME_DIR"), home + QStringLiteral("/run"));
   QDir(home).mkpath(QStringLiteral("run"));
   QFile::setPermissions(home + QStringLiteral("/run"), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
@@ -73,6 +72,22 @@ TEST(AutomationProcess, AClientMakesDrawsSavesReopensAndQuits)
   const QStringList lines = QString::fromUtf8(read.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
   EXPECT_EQ(lines.join(QLatin1Char('|')).toStdString(),
             "AC1021 3 4.5 (1.0, 2.0, 0.0)|LINE 0 0 100 0|LINE 100 0 100 50|CIRCLE 50 25 10|LINE 0 50 0 100");
+}
+
+TEST(AutomationProcess, TheDrawingsRecordsUndoMarksAndViewsAnswerAClient)
+{
+  QTemporaryDir home;
+  ASSERT_TRUE(home.isValid());
+  QDir(home.path()).mkpath(QStringLiteral("work"));
+  QProcess run;
+  run.setProcessEnvironment(freshHome(home.path()));
+  run.setProcessChannelMode(QProcess::MergedChannels);
+  run.start(QStringLiteral("dbus-run-session"),
+            { QStringLiteral("--"), QStringLiteral("xvfb-run"), QStringLiteral("-a"), QStringLiteral("/usr/bin/python3"),
+              QStringLiteral(VX_TEST_DATA_DIR "/drawing_members.py"), program(), home.filePath(QStringLiteral("work")) });
+  ASSERT_TRUE(run.waitForFinished(600000));
+  const QString output = QString::fromUtf8(run.readAll());
+  EXPECT_EQ(run.exitCode(), 0) << output.toStdString();
 }
 
 } // namespace

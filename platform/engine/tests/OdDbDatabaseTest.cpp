@@ -2,8 +2,10 @@
 // controller, header variables by accessor and by name.
 #include <gtest/gtest.h>
 
+#include "OdDbBlockTable.h"
 #include "OdDbBlockTableRecord.h"
 #include "OdDbDatabase.h"
+#include "OdDbDatabaseEdits.h"
 #include "OdDbDatabaseReactor.h"
 #include "OdDbDictionary.h"
 #include "OdDbDwgFiler.h"
@@ -12,6 +14,8 @@
 #include "OdDbLayoutManager.h"
 #include "OdDbLayout.h"
 #include "OdDbLine.h"
+#include "OdDbLinetypeTable.h"
+#include "OdDbLinetypeTableRecord.h"
 #include "OdDbMemoryUndoController.h"
 #include "OdError.h"
 #include "OdMemoryStream.h"
@@ -509,4 +513,71 @@ TEST(OdDbDatabaseTest, LayoutSwitchesAreToldToTheLayoutManagersReactors)
   EXPECT_EQ(recorder.ids, (std::vector<OdDbObjectId>{ model, sheet, sheet, model }));
   EXPECT_EQ(db->currentLayoutId(), sheet);
   EXPECT_EQ(sheet.database(), db.get());
+}
+
+namespace {
+
+OdDbObjectId addLine(OdDbDatabase* db, const OdDbObjectId& layer)
+{
+  OdDbBlockTableRecordPtr space = OdDbBlockTableRecord::cast(db->getModelSpaceId().openObject(OdDb::kForWrite));
+  OdDbLinePtr line = OdDbLine::createObject();
+  line->setLayer(layer);
+  return space->appendOdDbEntity(line);
+}
+
+} // namespace
+
+TEST(OdDbDatabaseTest, PurgeLeavesWhatNothingElseUsesOnePassOnly)
+{
+  OdDbDatabasePtr db = newDatabase();
+  const OdDbObjectId used = addLayer(db, "Used");
+  const OdDbObjectId unused = addLayer(db, "Unused");
+  const OdDbObjectId current = addLayer(db, "Current");
+  addLine(db, used);
+  db->setCLAYER(current);
+  // A line type that only the unused layer names.
+  OdDbLinetypeTablePtr linetypes = OdDbLinetypeTable::cast(db->getLinetypeTableId().openObject(OdDb::kForWrite));
+  OdDbLinetypeTableRecordPtr dashed = OdDbLinetypeTableRecord::createObject();
+  dashed->setName(OdString(u"Dashed"));
+  const OdDbObjectId dashedId = linetypes->add(dashed);
+  OdDbLayerTableRecord::cast(unused.openObject(OdDb::kForWrite))->setLinetypeObjectId(dashedId);
+
+  OdDbObjectIdArray ids;
+  for (const OdDbObjectId& id : OdDbLayerTable::cast(db->getLayerTableId().openObject())->recordIds())
+    ids.append(id);
+  for (const OdDbObjectId& id : linetypes->recordIds())
+    ids.append(id);
+  odDbPurge(db, ids);
+  // One pass: the line type stays while the layer naming it is there.
+  EXPECT_EQ(std::vector<OdDbObjectId>(ids.begin(), ids.end()), std::vector<OdDbObjectId>{ unused });
+
+  // The block table naming its records, and a line naming the block it is in, use nothing;
+  // model space stays.
+  OdDbBlockTablePtr blocks = OdDbBlockTable::cast(db->getBlockTableId().openObject(OdDb::kForWrite));
+  OdDbBlockTableRecordPtr block = OdDbBlockTableRecord::createObject();
+  block->setName(OdString(u"Lonely"));
+  const OdDbObjectId blockId = blocks->add(block);
+  block->appendOdDbEntity(OdDbLine::createObject());
+  OdDbObjectIdArray spaces{ db->getModelSpaceId(), blockId };
+  odDbPurge(db, spaces);
+  EXPECT_EQ(std::vector<OdDbObjectId>(spaces.begin(), spaces.end()), std::vector<OdDbObjectId>{ blockId });
+}
+
+TEST(OdDbDatabaseTest, BlockedUndoRecordingJoinsTheStepsOfSeveralCommands)
+{
+  OdDbDatabasePtr db = newDatabase();
+  db->startUndoRecord();
+  odDbBlockUndoRecording(db, true);
+  const OdDbObjectId a = addLayer(db, "A");
+  db->startUndoRecord();   // a second command: joined
+  const OdDbObjectId b = addLayer(db, "B");
+  odDbBlockUndoRecording(db, false);
+  db->startUndoRecord();   // the next command begins its own step
+  const OdDbObjectId c = addLayer(db, "C");
+  db->undo();
+  EXPECT_TRUE(c.isErased());
+  EXPECT_FALSE(b.isErased());
+  db->undo();
+  EXPECT_TRUE(a.isErased());
+  EXPECT_TRUE(b.isErased());
 }

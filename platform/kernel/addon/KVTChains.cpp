@@ -100,18 +100,19 @@ int FreeChain(Node* chain)
   Node* node = chain;
   int walked = 0;
   while (node) {
-    if (!KVTMemory::Owns(node, NodeKind<Node>()))
-      return KVT_RESULT_ERROR;
     if (++walked > KVTChain::kMaxNodes)
       return KVT_RESULT_ERROR;
+    const int taken = KVTMemory::TakeUnpinned(node, NodeKind<Node>());
+    if (taken < 0)
+      return KVT_RESULT_ERROR;
     Node* next = node->next;
-    if (KVTMemory::PinCount(node) != 0) {
+    if (taken == 0) {
       // A node of a cached chain: it stays, cut off from the unpinned part after it.
       if (next && KVTMemory::PinCount(next) == 0)
         node->next = nullptr;
     } else {
       FreeValue(node);
-      KVTMemory::Release(node, NodeKind<Node>());
+      KVTMemory::FreeTaken(node);
     }
     node = next;
   }

@@ -3,20 +3,120 @@
 #include "OdRxObject.h"
 
 #include <cstring>
-#include <unordered_map>
+#include <memory>
 
 namespace {
 
+// The live-allocation table: open addressing with linear probing over a power-of-two array,
+// keyed by the block's address (an empty slot holds null). Entering and finding a block cost
+// no allocation and touch one or two cache lines; erasing moves the later slots of the same
+// run back, so no tombstones pile up. It grows at half full and shrinks at an eighth.
 struct Record
 {
+  const void* block;
   KVTMemory::Kind kind;
   std::uint16_t pins;
 };
 
-std::unordered_map<const void*, Record>& Table()
+class LiveTable
 {
-  static std::unordered_map<const void*, Record> table;
-  return table;
+public:
+  constexpr LiveTable() = default;
+
+  Record* Find(const void* block)
+  {
+    if (!block || m_size == 0)
+      return nullptr;
+    for (std::size_t i = Home(block);; i = (i + 1) & m_mask) {
+      Record& r = m_slots[i];
+      if (r.block == block)
+        return &r;
+      if (!r.block)
+        return nullptr;
+    }
+  }
+
+  // Enters a new block (never in the table already: it was just allocated). Throws
+  // std::bad_alloc when the table cannot grow; the table is unchanged then.
+  void Insert(const void* block, KVTMemory::Kind kind)
+  {
+    if ((m_size + 1) * 2 > Capacity())
+      Rehash(Capacity() == 0 ? kMinCapacity : Capacity() * 2);
+    Place(Record{block, kind, 0});
+    ++m_size;
+  }
+
+  void Erase(Record* record)
+  {
+    std::size_t hole = std::size_t(record - m_slots.get());
+    // Backward-shift deletion: each later record of the run whose home does not lie in the
+    // (cyclic) range after the hole moves into the hole.
+    for (std::size_t i = (hole + 1) & m_mask;; i = (i + 1) & m_mask) {
+      Record& r = m_slots[i];
+      if (!r.block)
+        break;
+      const std::size_t home = Home(r.block);
+      const bool stays = hole <= i ? (home > hole && home <= i) : (home > hole || home <= i);
+      if (!stays) {
+        m_slots[hole] = r;
+        hole = i;
+      }
+    }
+    m_slots[hole] = Record{nullptr, KVTMemory::Kind::Block, 0};
+    --m_size;
+    if (Capacity() > kMinCapacity && m_size * 8 < Capacity()) {
+      try {
+        Rehash(Capacity() / 2);
+      } catch (...) {
+        // Keeping the larger array is as good.
+      }
+    }
+  }
+
+  std::size_t Size() const { return m_size; }
+
+private:
+  static constexpr std::size_t kMinCapacity = 64;
+
+  std::size_t Capacity() const { return m_slots ? m_mask + 1 : 0; }
+
+  std::size_t Home(const void* block) const
+  {
+    // Fibonacci hashing of the address without its alignment bits.
+    const auto key = std::uint64_t(reinterpret_cast<std::uintptr_t>(block) >> 4);
+    return std::size_t((key * 0x9E3779B97F4A7C15ull) >> 32) & m_mask;
+  }
+
+  void Place(const Record& record)
+  {
+    std::size_t i = Home(record.block);
+    while (m_slots[i].block)
+      i = (i + 1) & m_mask;
+    m_slots[i] = record;
+  }
+
+  void Rehash(std::size_t capacity)
+  {
+    std::unique_ptr<Record[]> old(new Record[capacity]());
+    const std::size_t oldCapacity = Capacity();
+    old.swap(m_slots);
+    m_mask = capacity - 1;
+    for (std::size_t i = 0; i < oldCapacity; ++i)
+      if (old[i].block)
+        Place(old[i]);
+  }
+
+  std::unique_ptr<Record[]> m_slots;
+  std::size_t m_mask = 0;
+  std::size_t m_size = 0;
+};
+
+// Constant-initialised: reaching it costs no guard of a function-local static.
+constinit LiveTable g_table;
+
+inline LiveTable& Table()
+{
+  return g_table;
 }
 
 } // namespace
@@ -33,7 +133,7 @@ void* Allocate(Kind kind, std::size_t bytes)
     if (!block)
       return nullptr;
     std::memset(block, 0, bytes);
-    Table().emplace(block, Record{kind, 0});
+    Table().Insert(block, kind);
   } catch (...) {
     if (block)
       odrxFree(block);
@@ -44,45 +144,59 @@ void* Allocate(Kind kind, std::size_t bytes)
 
 bool Release(void* block, Kind kind)
 {
-  auto& table = Table();
-  const auto it = table.find(block);
-  if (it == table.end() || it->second.kind != kind)
+  LiveTable& table = Table();
+  Record* record = table.Find(block);
+  if (!record || record->kind != kind)
     return false;
-  table.erase(it);
+  table.Erase(record);
   odrxFree(block);
   return true;
 }
 
 bool Owns(const void* block, Kind kind)
 {
-  const auto& table = Table();
-  const auto it = table.find(block);
-  return it != table.end() && it->second.kind == kind;
+  const Record* record = Table().Find(block);
+  return record && record->kind == kind;
+}
+
+int TakeUnpinned(void* block, Kind kind)
+{
+  LiveTable& table = Table();
+  Record* record = table.Find(block);
+  if (!record || record->kind != kind)
+    return -1;
+  if (record->pins != 0)
+    return 0;
+  table.Erase(record);
+  return 1;
+}
+
+void FreeTaken(void* block)
+{
+  odrxFree(block);
 }
 
 unsigned PinCount(const void* node)
 {
-  const auto& table = Table();
-  const auto it = table.find(node);
-  return it != table.end() && it->second.kind == Kind::NodeW ? it->second.pins : 0u;
+  const Record* record = Table().Find(node);
+  return record && record->kind == Kind::NodeW ? record->pins : 0u;
 }
 
 bool Pin(const void* node, int delta)
 {
-  auto& table = Table();
-  const auto it = table.find(node);
-  if (it == table.end() || it->second.kind != Kind::NodeW)
+  Record* record = Table().Find(node);
+  if (!record || record->kind != Kind::NodeW)
     return false;
-  const int pins = int(it->second.pins) + delta;
+  const int pins = int(record->pins) + delta;
   if (pins < 0 || pins > 0xFFFF)
     return false;
-  it->second.pins = std::uint16_t(pins);
+  record->pins = std::uint16_t(pins);
   return true;
 }
 
 std::size_t LiveCount()
 {
-  return Table().size();
+  return Table().Size();
 }
 
 } // namespace KVTMemory

@@ -21,6 +21,11 @@ void* Allocate(Kind kind, std::size_t bytes);
 // Frees a block handed out as that kind; false (and nothing freed) for anything else.
 bool Release(void* block, Kind kind);
 bool Owns(const void* block, Kind kind);
+// For freeing chains node by node, one look-up each: takes an unpinned block of the kind out of
+// the table (1; the caller frees what it holds and then the block with FreeTaken), leaves a
+// pinned one (0), refuses anything else (-1).
+int TakeUnpinned(void* block, Kind kind);
+void FreeTaken(void* block);
 // The pin count of a wide node handed out (0 for any other pointer); pinned nodes are not freed.
 unsigned PinCount(const void* node);
 bool Pin(const void* node, int delta);

@@ -1,10 +1,10 @@
 #include "ActiveView.h"
 
 #include <cmath>
-#include <deque>
 
 #include "CFxDocument.h"
 #include "CFxDrawingView.h"
+#include "CFxViewHistory.h"
 #include "CommandDocument.h"
 #include "OdDbDatabase.h"
 #include "OdEdCommandContext.h"
@@ -13,33 +13,6 @@
 #include "OdError.h"
 
 namespace {
-constexpr std::size_t kRemembered = 10;
-
-// The views replaced in a document, kept as named data of its command context.
-class PreviousViews : public OdRxObject
-{
-public:
-  std::deque<ActiveView::View> views;
-};
-
-const OdString& previousKey()
-{
-  static const OdString key(u"FXDRAWINGCOMMANDS/PreviousViews");
-  return key;
-}
-
-PreviousViews* previousViews(OdEdCommandContext* context, bool create)
-{
-  OdRxObjectPtr data = context->arbitraryData(previousKey());
-  if (PreviousViews* views = dynamic_cast<PreviousViews*>(data.get()))
-    return views;
-  if (!create)
-    return nullptr;
-  OdSmartPtr<PreviousViews> views = OdRxObjectImpl<PreviousViews>::createObject();
-  context->setArbitraryData(previousKey(), views.get());
-  return views.get();
-}
-
 OdDbViewportTableRecordPtr activeRecord(OdDbDatabase* db, OdDb::OpenMode mode)
 {
   OdDbViewportTableRecordPtr record = OdDbViewportTableRecord::cast(db->getActiveViewportId().openObject(mode));
@@ -122,10 +95,7 @@ void ActiveView::show(OdEdCommandContext* context, const View& view)
       record->setHeight(view.height);
       record->setWidth(view.width);
     });
-  std::deque<View>& previous = previousViews(context, true)->views;
-  previous.push_back(old);
-  if (previous.size() > kRemembered)
-    previous.pop_front();
+  CFxViewHistory::Of(context, true)->Remember(old);
 }
 
 void ActiveView::updateExtents(OdDbDatabase* db)
@@ -161,13 +131,12 @@ ActiveView::View ActiveView::fitting(OdEdCommandContext* context, const OdGePoin
 
 bool ActiveView::showPrevious(OdEdCommandContext* context)
 {
-  PreviousViews* previous = previousViews(context, false);
-  if (!previous || previous->views.empty())
+  CFxViewHistory* previous = CFxViewHistory::Of(context, false);
+  View view;
+  if (!previous || !previous->TakeNewest(view))
     return false;
-  const View view = previous->views.back();
-  previous->views.pop_back();
   show(context, view);
   // Going back is no new view to go back to.
-  previous->views.pop_back();
+  previous->DropNewest();
   return true;
 }

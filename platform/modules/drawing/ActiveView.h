@@ -4,8 +4,9 @@
 // window, that is the window's view (moved by the wheel and the middle button too); the view
 // of model space is also kept in the drawing's active viewport record ("*Active"), saved with
 // the drawing. Without a window the record alone is the view. The views replaced are
-// remembered, newest last, for ZOOM Previous (at most ten, per document: kept with the
-// command context).
+// remembered, newest last, for ZOOM Previous (CFxViewHistory: per document, shared with the
+// automation's zooms).
+#include "CFxViewHistory.h"
 #include "OdGePoint2d.h"
 
 class CFxDrawingView;
@@ -15,12 +16,7 @@ class OdEdCommandContext;
 class ActiveView
 {
 public:
-  struct View
-  {
-    OdGePoint2d center;
-    double height = 0;
-    double width = 0;
-  };
+  using View = CFxViewHistory::View;
 
   // The view of the active viewport record; OdError(eKeyNotFound) when the drawing has none.
   static View current(OdDbDatabase* db);

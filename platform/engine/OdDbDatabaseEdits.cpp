@@ -1,0 +1,100 @@
+#include "OdDbDatabaseEdits.h"
+
+#include "OdDbBlockTableRecord.h"
+#include "OdDbDatabase.h"
+#include "OdDbDatabaseImpl.h"
+#include "OdDbIdFiler.h"
+#include "OdDbStub.h"
+#include "OdDbUCSTableRecord.h"
+#include "OdError.h"
+#include "OdRxObjectImpl.h"
+
+#include <unordered_set>
+
+namespace {
+
+struct IdHash
+{
+  std::size_t operator()(const OdDbObjectId& id) const { return std::hash<const void*>()(id.stub()); }
+};
+
+// Files an object's fields only to note the ids it refers to. Ownership is no use: an object
+// naming its owner, or an owner (a table, a block) naming what it owns, does not count.
+class ReferenceFiler : public OdDbIdFiler
+{
+public:
+  void noteReference(const OdDbObjectId& value) override
+  {
+    if (value == m_owner)
+      return;
+    const OdDbObject* target = value.stub() ? value.stub()->object : nullptr;
+    if (target && target->ownerId() == m_self)
+      return;
+    m_referenced->insert(value);
+  }
+  void file(const OdDbObject* object, std::unordered_set<OdDbObjectId, IdHash>* referenced)
+  {
+    m_referenced = referenced;
+    m_owner = object->ownerId();
+    m_self = object->objectId();
+    clear();
+    object->dwgOutFields(this);
+  }
+
+private:
+  std::unordered_set<OdDbObjectId, IdHash>* m_referenced = nullptr;
+  OdDbObjectId m_owner;
+  OdDbObjectId m_self;
+};
+
+} // namespace
+
+void odDbPurge(const OdDbDatabase* db, OdDbObjectIdArray& ids)
+{
+  std::unordered_set<OdDbObjectId, IdHash> keep;
+  OdSmartPtr<ReferenceFiler> filer = OdRxObjectImpl<ReferenceFiler>::createObject();
+  filer->setDatabase(const_cast<OdDbDatabase*>(db));
+  const OdDbDatabaseImpl& d = *db->impl();
+  for (OdDbStub& stub : d.stubStore) {
+    if (stub.object && !stub.erased)
+      filer->file(stub.object, &keep);
+  }
+  for (const OdDbObjectId& id : { d.layerZero, d.ltByLayer, d.ltByBlock, d.ltContinuous, d.regAppAcad, d.styleStandard,
+                                  d.dimStandard, d.modelSpace, d.paperSpace, db->getCLAYER(), db->getCELTYPE(),
+                                  db->getTEXTSTYLE(), db->getDIMSTYLE() })
+    keep.insert(id);
+  OdDbObjectIdArray left;
+  for (const OdDbObjectId& id : ids) {
+    if (keep.count(id))
+      continue;
+    // A block that is a layout's sheet stays with its layout.
+    OdDbObjectPtr object = id.openObject();
+    OdDbBlockTableRecord* block = object.isNull() ? nullptr : dynamic_cast<OdDbBlockTableRecord*>(object.get());
+    if (block && !block->getLayoutId().isNull())
+      continue;
+    left.append(id);
+  }
+  ids = left;
+}
+
+void odDbSetCurrentUCS(OdDbDatabase* db, const OdDbObjectId& ucsId)
+{
+  OdDbObjectPtr object = ucsId.openObject();
+  OdDbUCSTableRecord* ucs = object.isNull() ? nullptr : dynamic_cast<OdDbUCSTableRecord*>(object.get());
+  if (!ucs || ucsId.database() != db)
+    throw OdError(eInvalidInput);
+  db->setUCSNAME(ucs->getName());
+  db->setUCSORG(ucs->origin());
+  db->setUCSXDIR(ucs->xAxis());
+  db->setUCSYDIR(ucs->yAxis());
+}
+
+void odDbBlockUndoRecording(OdDbDatabase* db, bool block)
+{
+  db->impl()->undoBlocked = block;
+}
+
+bool odDbIsUndoRecordingBlocked(const OdDbDatabase* db)
+{
+  return db->impl()->undoBlocked;
+}
