@@ -7,6 +7,7 @@
 #include "CFxExpressionParser.h"
 #include "OdEdCommandStack.h"
 #include "CFxMainWindowImpl.h"
+#include "CFxPreferencesDisplayImpl.h"
 #include "CFxEditor.h"
 #include "OdError.h"
 
@@ -59,6 +60,8 @@ CFxMainFrame* CFxApplication::GetMainFrame() const
 void CFxApplication::SetMainWindow(CFxMainWindowImpl* window)
 {
     m_mainWindow = window;
+    // The display options act on the window's document windows, status bar and command window.
+    SetDisplayOptionsTarget(window ? window->GetDisplayOptionsTarget() : nullptr);
     // Chains posted while no window could receive the event run once one exists.
     if (window && !m_postedCommands.IsEmpty())
         QCoreApplication::postEvent(window, new QEvent(QEvent::Type(EVENT_RUN_POSTED_COMMAND)));

@@ -472,9 +472,19 @@ void CFxUIImpl::SwitchStartupMode(bool startup)
     DrawingSteps();
 }
 
+namespace {
+// The status bar shows its drafting toggles only while drawings are open.
+void showStatusBarToggles(QMainWindow* window, bool show)
+{
+  if (QStatusBar* bar = window ? window->findChild<QStatusBar*>(QStringLiteral("statusBar")) : nullptr)
+    QMetaObject::invokeMethod(bar, "ShowToggleButtons", Q_ARG(bool, show));
+}
+} // namespace
+
 void CFxUIImpl::StartupSteps()
 {
   QMainWindow* window = MainWindow();
+  showStatusBarToggles(window, false);
   if (!m_cleanScreen)
     m_layout.StoreDockLayout(window);
   if (CFxMainFrame* frame = GetFxSystemServices()->GetMainFrame())
@@ -497,6 +507,7 @@ void CFxUIImpl::DrawingSteps()
   if (!m_cleanScreen)
     m_layout.RestoreDockLayout(window);
   ApplyWorkspace();
+  showStatusBarToggles(window, true);
   RebuildMenuBar();
 }
 

@@ -5,6 +5,7 @@
 #include <QWidget>
 #include "CFxModalEventLoop.h"
 #include "CFxNoteEditorTracker.h"
+#include "NOTE_EDITOR_COMMAND_SETTINGS_CLS.h"
 #include "CFxPromptFrameScope.h"
 #include "CFxUserIOImpl.h"
 #include "CFxUserIOSite.h"
@@ -44,6 +45,10 @@ int CFxUserIOImpl::EditNote(OdDbEntityPtr& entity, int mode, int option, std::ve
     Refuse(QCoreApplication::translate("CFxUserIOImpl", "\nOnly a single-line text can be edited in place."));
     return -5001;
   }
+  // While it runs, the function keys other than F2 leave the drawing alone.
+  CFxDocument* document = m_site->Document();
+  NOTE_EDITOR_COMMAND_SETTINGS_CLS::SetEditorTrackerObject(document, &tracker);
+  const auto unregister = qScopeGuard([document] { NOTE_EDITOR_COMMAND_SETTINGS_CLS::SetEditorTrackerObject(document, nullptr); });
   std::vector<CFxTracker*> own;
   std::vector<CFxTracker*>& trackers = extraTrackers ? *extraTrackers : own;
   for (;;) {

@@ -1,5 +1,8 @@
 #include "CFxCommandChain.h"
 
+#include "OdEdCommandStack.h"
+#include "OdError.h"
+
 #include "OdGePoint3d.h"
 
 void CFxCommandChain::Append(const OdResBufPtr& item)
@@ -59,6 +62,16 @@ bool CFxCommandChain::Send(const CFxSystemServices::CFxExpressionParserData* opt
     CFxSystemServices::CFxExpressionParserData defaults;
     services->SendCommand(options ? options : &defaults, Build());
     return true;
+}
+
+bool CFxCommandChain::CommandExists(const QString& name)
+{
+    OdEdCommandStack* stack = odedRegCmds();
+    try {
+        return stack && !stack->lookupCmd(OdString(name)).isNull();
+    } catch (const OdError&) {
+        return false;
+    }
 }
 
 bool CFxCommandChain::SendInternal() const

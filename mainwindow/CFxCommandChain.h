@@ -22,6 +22,9 @@ public:
 
     // The chain closed by 5000.
     OdResBufPtr Build() const;
+    // Whether a command of that name is registered (entries whose command is not there are off).
+    static bool CommandExists(const QString& name);
+
     // Sends the chain; the result chain is released. False without a service object.
     bool Send(const CFxSystemServices::CFxExpressionParserData* options = nullptr) const;
     // Sends a command the program runs for itself (switching or closing a drawing): its name,

@@ -183,7 +183,7 @@ CFxCommandWindowImpl::CFxCommandWindowImpl(bool isTextWindow, QWidget* parent)
     m_output->setReadOnly(false);
     m_output->setUndoRedoEnabled(false);
     m_output->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    m_output->SetCommandLine(m_input);
+    m_output->SetInputWidget(m_input);
     m_input->SetSharedDocument(isTextWindow);
     m_input->setContextMenuPolicy(Qt::CustomContextMenu);
     m_output->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -207,7 +207,7 @@ CFxCommandWindowImpl::CFxCommandWindowImpl(bool isTextWindow, QWidget* parent)
             if (settings->GetValueType(kGeometryGroup, kGeometryKey) == 5)
                 m_textWindowGeometry = settings->GetResBufValue(kGeometryGroup, kGeometryKey, 5)->getBytes();
     }
-    m_output->setLineWrapMode(QTextEdit::WidgetWidth);
+    m_output->SetWordWrap();
     setAttribute(Qt::WA_QuitOnClose, false);
     ApplyDisplayOptions();
     m_inputHeight = 0;
@@ -577,8 +577,8 @@ int CFxCommandWindowImpl::GetState(CFxMainFrame::CommandWindowState* state)
         return 5100;
     state->commandWindowVisible = isVisible();
     state->textWindowVisible = m_textWindow && m_textWindow->isVisible();
-    state->commandWindowLines = m_output->VisibleLineCount();
-    state->textWindowLines = m_textWindow ? m_textWindow->m_output->VisibleLineCount() : -1;
+    state->commandWindowLines = m_output->GetVisibleLineCount();
+    state->textWindowLines = m_textWindow ? m_textWindow->m_output->GetVisibleLineCount() : -1;
     return 5100;
 }
 

@@ -20,6 +20,7 @@
 #include "CFxStatusBar.h"
 #include "CFxViewFactory.h"
 #include "CFxScrollPan.h"
+#include "CFxTabBar.h"
 #include "CFxWindowTitle.h"
 
 #include "OdError.h"
@@ -96,9 +97,7 @@ CFxDocumentWindowImpl::CFxDocumentWindowImpl(CFxDocument* document)
 {
     setAttribute(Qt::WA_DeleteOnClose);
     setAttribute(Qt::WA_QuitOnClose, false);
-    m_tabBar = new QTabBar(this);
-    m_tabBar->setObjectName(QStringLiteral("layouts"));
-    m_tabBar->setShape(QTabBar::RoundedSouth);
+    m_tabBar = new CFxTabBar(document, this);
     m_view = CFxViewFactory::Create(this, document, CFxVariables::GetInt(u"RENDERENGINE", 1));
     m_view->installEventFilter(this);
     m_horizontal = new QScrollBar(Qt::Horizontal, this);
@@ -192,8 +191,13 @@ bool CFxDocumentWindowImpl::eventFilter(QObject* watched, QEvent* e)
         CFxMainFrame* frame = services ? services->GetMainFrame() : nullptr;
         CFxStatusBar* bar = frame ? frame->GetStatusBar() : nullptr;
         OdGePoint3d point;
-        if (bar && CFxViewFactory::WorldPoint(m_view, static_cast<QMouseEvent*>(e)->position(), point))
-            bar->SetCoordinates(point, false, nullptr);
+        if (bar && CFxViewFactory::WorldPoint(m_view, static_cast<QMouseEvent*>(e)->position(), point)) {
+            // While a point prompt with a base point waits, the offset from it can be shown.
+            auto* input = dynamic_cast<CFxInputPointManagerImpl*>(m_document->GetInputPointManager());
+            const bool based = input && input->IsPending() && input->GetBasePoint().has_value();
+            const OdGePoint3d base = based ? *input->GetBasePoint() : OdGePoint3d();
+            bar->SetCoordinates(point, based, based ? &base : nullptr);
+        }
     }
     return false;
 }
@@ -205,6 +209,8 @@ void CFxDocumentWindowImpl::RefreshFromDatabase()
         return;
     if (CFxFileData* data = database->GetFileData())
         UpdateWindowTitle(data->GetPath(), data->IsReadOnly());
+    m_tabBar->SyncTabs();
+    UpdateLayout();
 }
 
 void CFxDocumentWindowImpl::ScrollBarMoved(QScrollBar* bar, int value, int& last)

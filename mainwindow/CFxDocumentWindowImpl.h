@@ -10,7 +10,7 @@
 
 class QMimeData;
 class QScrollBar;
-class QTabBar;
+class CFxTabBar;
 
 class CFxDocumentWindowImpl : public QWidget, public CFxDocumentWindow
 {
@@ -31,7 +31,7 @@ public:
     Qt::WindowStates GetStateBeforeMinimize() const override { return m_stateBeforeMinimize; }
     void SetStateBeforeMinimize(Qt::WindowStates state) override { m_stateBeforeMinimize = state; }
 
-    QTabBar* GetTabBar() const { return m_tabBar; }
+    CFxTabBar* GetTabBar() const { return m_tabBar; }
     QScrollBar* GetHorizontalScrollBar() const { return m_horizontal; }
     QScrollBar* GetVerticalScrollBar() const { return m_vertical; }
     const QString& GetFilePath() const { return m_filePath; }
@@ -69,7 +69,7 @@ private:
 
     QString m_filePath;
     CFxDocument* m_document;
-    QTabBar* m_tabBar = nullptr;
+    CFxTabBar* m_tabBar = nullptr;
     QWidget* m_view = nullptr;
     QScrollBar* m_horizontal = nullptr;
     int m_lastHorizontal = 500;

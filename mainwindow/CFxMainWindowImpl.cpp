@@ -1,5 +1,7 @@
 #include "CFxMainWindowImpl.h"
 #include "CFxStatusBarImpl.h"
+#include "CFxDisplayOptionsTargetImpl.h"
+#include "CFxPredefinedShortcut.h"
 
 #include "CFxApplication.h"
 #include "CFxArgumentLine.h"
@@ -161,6 +163,9 @@ CFxMainWindowImpl::CFxMainWindowImpl(QWidget* parent, Qt::WindowFlags flags)
     } else {
         setStatusBar(m_statusBar);
     }
+    m_displayOptions = std::make_unique<CFxDisplayOptionsTargetImpl>(this);
+    // F2 to F11 work wherever the focus is in the window.
+    CFxPredefinedShortcut::CreateAll(this);
     setAcceptDrops(true);
     setAnimated(false);
     connect(m_windowManager, &CFxDocumentWindowManagerImpl::subWindowActivated, this,
@@ -228,6 +233,8 @@ void CFxMainWindowImpl::SetShown(bool shown)
 }
 
 CFxStatusBar* CFxMainWindowImpl::GetStatusBar() { return m_statusBar; }
+
+CFxDisplayOptionsTarget* CFxMainWindowImpl::GetDisplayOptionsTarget() const { return m_displayOptions.get(); }
 
 QMenuBar* CFxMainWindowImpl::GetMenuBar()
 {
@@ -635,7 +642,7 @@ bool CFxMainWindowImpl::event(QEvent* e)
     }
     case QEvent::StatusTip:
         if (m_statusBar)
-            m_statusBar->SetMessageText(CFxString(static_cast<QStatusTipEvent*>(e)->tip()), true);
+            m_statusBar->SetText(CFxString(static_cast<QStatusTipEvent*>(e)->tip()), true);
         return true;
     case EVENT_RUN_POSTED_COMMAND:
         RunPostedCommand();

@@ -8,6 +8,7 @@
 
 #include <QMainWindow>
 #include <QPointer>
+#include <memory>
 #include <vector>
 
 class CFxCommandWindowImpl;
@@ -15,6 +16,8 @@ class CFxDocumentWindowManagerImpl;
 class CFxDockWidgetImpl;
 class CFxMenuBarImpl;
 class CFxStatusBarImpl;
+class CFxDisplayOptionsTarget;
+class CFxDisplayOptionsTargetImpl;
 class QToolBar;
 class QMimeData;
 
@@ -54,6 +57,8 @@ public:
 
     CFxCommandWindowImpl* GetCommandWindowImpl() const { return m_commandWindow; }
     CFxStatusBarImpl* GetStatusBarWidget() const { return m_statusBar; }
+    // What the display options act on (the program registers it with the settings).
+    CFxDisplayOptionsTarget* GetDisplayOptionsTarget() const;
     QWidget* GetPropertiesWindow() const { return m_propertiesWindow; }
     QWidget* GetOptionToolBar() const { return m_optionToolBar; }
     QMdiArea* GetWorkspace();
@@ -135,6 +140,7 @@ private:
     QWidget* m_propertiesDock = nullptr;
     QWidget* m_optionToolBarDock = nullptr;
     CFxStatusBarImpl* m_statusBar = nullptr;
+    std::unique_ptr<CFxDisplayOptionsTargetImpl> m_displayOptions;
     CFxMenuBarImpl* m_menuBar = nullptr;
     CFxCommandWindowImpl* m_commandWindow = nullptr;
     QWidget* m_optionToolBar = nullptr;

@@ -2,10 +2,18 @@
 
 #include "CFxTranscriptText.h"
 
+#include <QApplication>
+#include <QClipboard>
+#include <QCoreApplication>
 #include <QFontMetrics>
+#include <QFontMetricsF>
+#include <QKeyEvent>
 #include <QMimeData>
+#include <QPointer>
+#include <QScrollBar>
 #include <QTextBlock>
 #include <QTextDocument>
+#include <cmath>
 
 CFxOutputWindow::CFxOutputWindow(QWidget* parent) : QTextEdit(parent)
 {
@@ -15,10 +23,85 @@ CFxOutputWindow::CFxOutputWindow(QWidget* parent) : QTextEdit(parent)
     setUndoRedoEnabled(false);
 }
 
-int CFxOutputWindow::VisibleLineCount() const
+void CFxOutputWindow::SetWordWrap()
 {
-    const int spacing = QFontMetrics(font()).lineSpacing();
-    return spacing > 0 ? height() / spacing : 0;
+    setLineWrapMode(QTextEdit::WidgetWidth);
+}
+
+int CFxOutputWindow::GetVisibleLineCount() const
+{
+    const double spacing = QFontMetricsF(font()).lineSpacing();
+    return spacing > 0 ? int(std::trunc(height() / spacing)) : 0;
+}
+
+bool CFxOutputWindow::event(QEvent* e)
+{
+    switch (e->type()) {
+    case QEvent::ShortcutOverride: {
+        auto* key = static_cast<QKeyEvent*>(e);
+        if (key->modifiers() & Qt::ControlModifier) {
+            if (key->key() == Qt::Key_C || key->key() == Qt::Key_Insert) {
+                // Copying stays in the pane instead of starting an application shortcut.
+                QTextEdit::event(e);
+                e->accept();
+                return true;
+            }
+            if (key->key() == Qt::Key_V) {
+                // Pasting text goes to the command line; with nothing to paste an application
+                // shortcut on Ctrl+V may run.
+                const QMimeData* data = QApplication::clipboard()->mimeData();
+                e->setAccepted(data && data->hasText() && !data->text().isEmpty());
+                return true;
+            }
+        }
+        return QTextEdit::event(e);
+    }
+    case QEvent::KeyPress: {
+        const bool handled = QTextEdit::event(e);
+        if (!e->isAccepted() && m_input) {
+            e->accept();
+            return QCoreApplication::sendEvent(m_input, e) || handled;
+        }
+        return handled;
+    }
+    default:
+        return QTextEdit::event(e);
+    }
+}
+
+void CFxOutputWindow::keyPressEvent(QKeyEvent* e)
+{
+    const int key = e->key();
+    const Qt::KeyboardModifiers mods = e->modifiers();
+    const bool navigation = key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_Left || key == Qt::Key_Right
+                            || key == Qt::Key_Home || key == Qt::Key_End || key == Qt::Key_PageUp
+                            || key == Qt::Key_PageDown;
+    // The history is text to read: cutting copies, and the keys that would delete or undo in it
+    // are the command line's.
+    if (e->matches(QKeySequence::Cut)) {
+        copy();
+        e->accept();
+        return;
+    }
+    const bool editing = key == Qt::Key_Backspace || key == Qt::Key_Delete || key == Qt::Key_Z || key == Qt::Key_Y
+                         || key == Qt::Key_K;
+    const bool control = (mods & Qt::ControlModifier) && key != Qt::Key_V && key != Qt::Key_Control && !editing;
+    if ((navigation && !(mods & ~(Qt::ShiftModifier | Qt::KeypadModifier))) || control) {
+        QTextEdit::keyPressEvent(e);
+        e->accept();
+        return;
+    }
+    // Everything else is the command line's: it takes the focus, and event hands it the key.
+    if (m_input)
+        m_input->setFocus(Qt::OtherFocusReason);
+    e->ignore();
+}
+
+void CFxOutputWindow::resizeEvent(QResizeEvent* e)
+{
+    QTextEdit::resizeEvent(e);
+    if (QScrollBar* bar = verticalScrollBar(); bar && bar->isVisible())
+        bar->setValue(bar->maximum());
 }
 
 QMimeData* CFxOutputWindow::createMimeDataFromSelection() const

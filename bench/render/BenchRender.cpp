@@ -26,6 +26,7 @@
 #include <QWheelEvent>
 
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <memory>
@@ -202,6 +203,20 @@ int main(int argc, char** argv)
       std::printf("\nzoom %.0f: full repaint %.1f ms (%.1f repaints/s), floor %.1f ms: %.2f x the floor "
                   "(%zu segments, %zu dots)\n",
                   zoom, repaint, 1000.0 / repaint, floor, repaint / floor, s.lines.size(), s.dots.size());
+    }
+    // The same repaint with the grid on, its points 10 pixels apart.
+    {
+      s.device->ZoomExtents();
+      const double pixelsPerUnit = std::sqrt(std::fabs(s.device->GetActiveView()->WorldToDevice().determinant()));
+      const double unit = 10.0 / pixelsPerUnit;
+      odDbSetGRIDUNIT(s.db.get(), OdGePoint2d(unit, unit));
+      const double without = millisecondsPer([&] { fullRepaint(image); }, 20);
+      odDbSetGRIDMODE(s.db.get(), true);
+      const double with = millisecondsPer([&] { fullRepaint(image); }, 20);
+      const std::size_t points = s.device->LastGridPoints();
+      odDbSetGRIDMODE(s.db.get(), false);
+      std::printf("grid on: full repaint %.1f ms (%zu grid points) beside %.1f ms without it: %.2f x\n", with, points,
+                  without, with / without);
     }
     s.device->ZoomExtents();
     frame(image);   // the widget's picture counts too

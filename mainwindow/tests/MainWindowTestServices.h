@@ -93,6 +93,8 @@ public:
     QStringList sent;
     // The user-input flag of each chain sent.
     QList<bool> userInput;
+    // Whether each chain kept blanks inside its values.
+    QList<bool> ignoreWhiteSpace;
 
     MainWindowTestServices() { SetFxSystemServices(this); }
     ~MainWindowTestServices() override { SetFxSystemServices(nullptr); }
@@ -100,6 +102,14 @@ public:
     CFxDocumentManager* GetDocumentManager() override { return &documents; }
     // Every file is found where it is named.
     CFxString FindSupportFile(const CFxString& fileName, bool, OdRxObject*, int) override { return fileName; }
+    // Texts sent through the command-string entry, menu macros as "macro:" and the text.
+    using CFxSystemServicesFake::SendCommandString;
+    OdResBufPtr SendCommandString(bool typedInput, const CFxString& text, const CFxExpressionParserData*) override
+    {
+        sent << (typedInput ? QString() : QStringLiteral("macro:")) + text.toQString();
+        userInput << typedInput;
+        return OdResBufPtr();
+    }
     OdResBufPtr SendCommand(const CFxExpressionParserData* options, const OdResBufPtr& chain) override
     {
         QStringList items;
@@ -118,6 +128,7 @@ public:
         }
         sent << items.join(QLatin1Char('|'));
         userInput << (options && options->m_bUserInput);
+        ignoreWhiteSpace << (options && options->m_bIgnoreWhiteSpace);
         return OdResBufPtr();
     }
 };

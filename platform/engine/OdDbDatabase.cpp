@@ -604,6 +604,7 @@ void OdDbDatabase::readDxfWithAudit(const char* data, std::size_t size, OdDbAudi
       quiet.setFixErrors(true);
       repairReferences(m_impl, &quiet);
     }
+    OdDbStandardContents::readDraftingFromActiveViewport(this);
   }
   catch (const std::bad_alloc&)
   {
@@ -633,6 +634,7 @@ void OdDbDatabase::writeFile(OdStreamBuf* stream, OdDb::SaveType saveType, OdDb:
     throw OdError(eDwgNotSupported);
   if (version != OdDb::vAC15 && version != OdDb::vAC18 && version != OdDb::vAC21 && version != OdDb::vAC24)
     throw OdError(eInvalidDwgVersion);
+  OdDbStandardContents::writeDraftingToActiveViewport(this);
   OdDxfWriter writer(this, version, dxfPrecision);
   writer.write(stream);
 }

@@ -24,7 +24,20 @@ public:
     (void)newLayoutName;
     (void)newLayoutId;
   }
+  // A layout was made (new or copied).
+  virtual void layoutCreated(const OdString& name, const OdDbObjectId& layoutId) { (void)name, (void)layoutId; }
+  // A layout is about to go, and has gone (its id no longer opens).
+  virtual void layoutToBeRemoved(const OdString& name, const OdDbObjectId& layoutId) { (void)name, (void)layoutId; }
+  virtual void layoutRemoved(const OdString& name, const OdDbObjectId& layoutId) { (void)name, (void)layoutId; }
+  virtual void layoutRenamed(const OdString& oldName, const OdString& newName, const OdDbObjectId& layoutId)
+  {
+    (void)oldName, (void)newName, (void)layoutId;
+  }
+  // The tab orders of the drawing's layouts changed.
+  virtual void layoutsReordered() {}
 };
+
+class OdDbDatabase;
 
 class OdDbLayoutManager
 {
@@ -41,12 +54,30 @@ public:
   // database hook (CFxDbExtension::notifyLayoutToBeActivated); nothing without a hook.
   void fireLayoutToBeActivated(const OdString& newLayoutName, const OdDbObjectId& newLayoutId);
 
+  // Layout operations on a drawing. Each tells the reactors; a name that is taken, a layout
+  // that is not there or the model layout where a sheet is needed raise OdError (eDuplicateKey,
+  // eKeyNotFound, eInvalidInput) and change nothing.
+  // A new sheet with an empty paper-space block, after the last tab.
+  OdDbObjectId createLayout(OdDbDatabase* db, const OdString& name);
+  // A copy of a sheet (its paper-space entities and viewports with it) under a new name, at
+  // that tab position (1 is the first sheet; the sheets from there on move one place right).
+  OdDbObjectId cloneLayout(OdDbDatabase* db, const OdString& sourceName, const OdString& newName, int position);
+  // Deletes a sheet with its block. The current sheet hands over to the next one first; the
+  // last sheet of a drawing cannot be deleted (eInvalidInput).
+  void deleteLayout(OdDbDatabase* db, const OdString& name);
+  void renameLayout(OdDbDatabase* db, const OdString& oldName, const OdString& newName);
+  // Moves a sheet to a tab position (1 is the first sheet); the sheets are numbered 1, 2, 3...
+  // in their new order.
+  void setTabOrder(OdDbDatabase* db, const OdString& name, int position);
+
   // The process's layout manager.
   static OdDbLayoutManager& instance();
 
 private:
   template <class Call>
   void fire(Call call);
+  // Numbers the sheets 1, 2, 3 in the order given.
+  static void renumber(const std::vector<OdDbObjectId>& sheets);
 
   std::vector<OdDbLayoutManagerReactor*> m_reactors;
 };

@@ -312,6 +312,32 @@ OdDbObjectId OdDbStandardContents::lookupSymbol(OdDbDatabase* db, OdDbDxfFiler::
   return id;
 }
 
+void OdDbStandardContents::readDraftingFromActiveViewport(OdDbDatabase* db)
+{
+  const OdDbObjectId id = activeViewport(db);
+  auto* vp = id.isValid() ? dynamic_cast<OdDbViewportTableRecord*>(id.stub()->object) : nullptr;
+  if (!vp)
+    return;
+  odDbSetSNAPMODE(db, vp->snapEnabled());
+  odDbSetGRIDMODE(db, vp->gridEnabled());
+  odDbSetSNAPBASE(db, vp->snapBase());
+  odDbSetSNAPUNIT(db, OdGePoint2d(vp->snapIncrements().x, vp->snapIncrements().y));
+  odDbSetGRIDUNIT(db, OdGePoint2d(vp->gridIncrements().x, vp->gridIncrements().y));
+  odDbSetSNAPANG(db, vp->snapAngle());
+  odDbSetSNAPSTYL(db, vp->snapStyle() == 1);
+  odDbSetSNAPISOPAIR(db, (vp->snapIsoPair() >= 0 && vp->snapIsoPair() <= 2) ? vp->snapIsoPair() : OdInt16(0));
+}
+
+void OdDbStandardContents::writeDraftingToActiveViewport(OdDbDatabase* db)
+{
+  const OdDbObjectId id = activeViewport(db);
+  auto* vp = id.isValid() ? dynamic_cast<OdDbViewportTableRecord*>(id.stub()->object) : nullptr;
+  if (!vp)
+    return;
+  vp->storeDrafting(db->getSNAPMODE(), db->getGRIDMODE(), db->getSNAPBASE(), db->getSNAPUNIT(), db->getGRIDUNIT(),
+                    db->getSNAPANG(), db->getSNAPSTYL() ? 1 : 0, db->getSNAPISOPAIR());
+}
+
 void OdDbStandardContents::swapPaperSpace(OdDbDatabase* db, const OdDbObjectId& block)
 {
   OdDbDatabaseImpl* impl = db->impl();

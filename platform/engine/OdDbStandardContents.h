@@ -25,6 +25,11 @@ public:
   static OdDbObjectId tableOf(const OdDbDatabase* db, OdDbDxfFiler::SymbolKind kind);
   // Makes another paper-space block the active one ("*Paper_Space").
   static void swapPaperSpace(OdDbDatabase* db, const OdDbObjectId& block);
+  // The drawing's snap and grid variables (SNAPMODE, GRIDMODE, SNAPUNIT, GRIDUNIT, SNAPBASE,
+  // SNAPANG, SNAPSTYL, SNAPISOPAIR) live in the file's "*ACTIVE" viewport record: taken from it
+  // after a read, put into it before a write. Nothing without such a record.
+  static void readDraftingFromActiveViewport(OdDbDatabase* db);
+  static void writeDraftingToActiveViewport(OdDbDatabase* db);
   // EXTMIN/EXTMAX and PEXTMIN/PEXTMAX from the entities.
   static void updateExtents(OdDbDatabase* db);
 };

@@ -36,6 +36,20 @@ void OdDbViewportTableRecord::setD(int i, double v)
   assertWriteEnabled();
   m_d[i] = v;
 }
+void OdDbViewportTableRecord::storeDrafting(bool snap, bool grid, const OdGePoint2d& snapBase,
+                                            const OdGePoint2d& snapUnit, const OdGePoint2d& gridUnit,
+                                            double snapAngle, OdInt16 snapStyle, OdInt16 isoPair)
+{
+  m_i[4] = snap ? 1 : 0;
+  m_i[5] = grid ? 1 : 0;
+  m_p2[3] = snapBase;
+  m_p2[4] = snapUnit;
+  m_p2[5] = gridUnit;
+  m_d[5] = snapAngle;
+  m_i[6] = snapStyle;
+  m_i[7] = isoPair;
+}
+
 void OdDbViewportTableRecord::setI(int i, OdInt16 v)
 {
   assertWriteEnabled();

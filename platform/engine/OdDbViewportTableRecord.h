@@ -43,6 +43,13 @@ public:
   void setGridEnabled(bool on) { setI(5, on ? 1 : 0); }
   bool snapEnabled() const { return m_i[4] != 0; }
   void setSnapEnabled(bool on) { setI(4, on ? 1 : 0); }
+  // SNAPSTYL (0 rectangular, 1 isometric) and SNAPISOPAIR (0 left, 1 top, 2 right).
+  OdInt16 snapStyle() const { return m_i[6]; }
+  OdInt16 snapIsoPair() const { return m_i[7]; }
+  // The drawing's snap and grid settings copied in as a save writes them (no undo record:
+  // the record only carries the header's values into the file).
+  void storeDrafting(bool snap, bool grid, const OdGePoint2d& snapBase, const OdGePoint2d& snapUnit,
+                     const OdGePoint2d& gridUnit, double snapAngle, OdInt16 snapStyle, OdInt16 isoPair);
   OdInt16 renderMode() const { return m_renderMode; }
   void setRenderMode(OdInt16 mode);
 

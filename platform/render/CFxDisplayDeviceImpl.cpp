@@ -1,5 +1,7 @@
 #include "CFxDisplayDeviceImpl.h"
 
+#include "CFxDraftingAids.h"
+
 #include <QPainterPath>
 #include <QPolygonF>
 
@@ -459,10 +461,52 @@ QRectF CFxDisplayDeviceImpl::PaperRect() const
   return QRectF(a.x, a.y, b.x - a.x, b.y - a.y);
 }
 
-void CFxDisplayDeviceImpl::Paint(QPainter& painter, const QRect& area, PaintStats* stats)
+void CFxDisplayDeviceImpl::PaintBackground(QPainter& painter, const QRect& area)
 {
   const QRectF paper = PaperRect();
   painter.fillRect(area, paper.isNull() ? Background() : QColor(0x80, 0x80, 0x80));
+  m_lastGridPoints = 0;
+  if (!m_db)
+    return;
+  const QTransform toDevice = m_view.WorldToDevice();
+  if (!paper.isNull())
+  {
+    // The sheet of paper with its shadow.
+    const QRectF sheet = toDevice.mapRect(paper);
+    painter.save();
+    painter.setClipRect(area);
+    painter.fillRect(sheet.translated(4, 4), QColor(0x40, 0x40, 0x40));
+    painter.fillRect(sheet, Qt::white);
+    painter.restore();
+  }
+  const CFxDraftingAids::Settings settings = CFxDraftingAids::Read(m_db);
+  if (!settings.grid)
+    return;
+  const double scale = std::sqrt(std::fabs(toDevice.determinant()));
+  if (CFxDraftingAids::IsTooDense(settings.gridLattice, scale))
+    return;
+  const QRectF world = toDevice.inverted().mapRect(QRectF(area));
+  // A dot of a colour between the background's and its opposite.
+  const QColor back = Background();
+  const QColor dot((back.red() + (255 - back.red()) * 2) / 3 % 256, (back.green() + (255 - back.green()) * 2) / 3 % 256,
+                   (back.blue() + (255 - back.blue()) * 2) / 3 % 256);
+  std::vector<QPoint> points;
+  const long long limit = (long long)(area.width() + 1) * (area.height() + 1);
+  CFxDraftingAids::ForEachPoint(settings.gridLattice, OdGePoint2d(world.left(), world.top()),
+                                OdGePoint2d(world.right(), world.bottom()), limit, [&](const OdGePoint2d& p) {
+                                  points.push_back(toDevice.map(QPointF(p.x, p.y)).toPoint());
+                                });
+  painter.save();
+  painter.setPen(QPen(dot, 1));
+  painter.setRenderHint(QPainter::Antialiasing, false);
+  painter.drawPoints(points.data(), int(points.size()));
+  painter.restore();
+  m_lastGridPoints = points.size();
+}
+
+void CFxDisplayDeviceImpl::Paint(QPainter& painter, const QRect& area, PaintStats* stats)
+{
+  PaintBackground(painter, area);
   if (m_block.isNull() || !m_db)
     return;
   const CFxScene::Space* space = m_scene->SpaceOf(m_block);
@@ -470,13 +514,6 @@ void CFxDisplayDeviceImpl::Paint(QPainter& painter, const QRect& area, PaintStat
     return;
   const CFxScenePainter::Options options = PaintOptions();
   const QTransform toDevice = m_view.WorldToDevice();
-  if (!paper.isNull())
-  {
-    // The sheet of paper with its shadow.
-    const QRectF sheet = toDevice.mapRect(paper);
-    painter.fillRect(sheet.translated(4, 4), QColor(0x40, 0x40, 0x40));
-    painter.fillRect(sheet, Qt::white);
-  }
   painter.save();
   painter.setClipRect(area);
   CFxScenePainter scenePainter(painter, m_scene->Layers(), options);

@@ -98,6 +98,11 @@ public:
     std::size_t entities = 0, lines = 0, dots = 0, texts = 0;
   };
   void Paint(QPainter& painter, const QRect& area, PaintStats* stats = nullptr);
+  // The background of the area (on a sheet, the paper with its shadow) with the drawing's grid
+  // on it (GRIDMODE on and the grid not too dense to show).
+  void PaintBackground(QPainter& painter, const QRect& area);
+  // How many grid points the last background showed (0: no grid).
+  std::size_t LastGridPoints() const { return m_lastGridPoints; }
   // Paints only the records of the shown space given by index (drawing order), without
   // background.
   void PaintRecords(QPainter& painter, const std::vector<std::uint32_t>& records, const QRect& area,
@@ -134,6 +139,7 @@ private:
   void Fire(void (CFxDeviceReactor::*event)());
 
   OdDbDatabase* m_db = nullptr;
+  std::size_t m_lastGridPoints = 0;
   CFxDocument* m_document = nullptr;
   CFxViewCanvas* m_canvas = nullptr;
   std::unique_ptr<CFxScene> m_scene;

@@ -509,8 +509,11 @@ void CFxScene::headerSysVarChanged(const OdDbDatabase*, const OdString& name)
     Notify();
   }
   else if (n == QLatin1String("LWDISPLAY") || n == QLatin1String("LWDEFAULT") || n == QLatin1String("PDMODE")
-           || n == QLatin1String("PDSIZE"))
+           || n == QLatin1String("PDSIZE") || n == QLatin1String("GRIDMODE") || n == QLatin1String("GRIDUNIT")
+           || n == QLatin1String("SNAPUNIT") || n == QLatin1String("SNAPBASE") || n == QLatin1String("SNAPANG")
+           || n == QLatin1String("SNAPSTYL"))
   {
+    // Lineweights, points and the grid change the whole picture.
     for (auto& s : m_spaces)
       m_pending[s->block].all = true;
     Notify();

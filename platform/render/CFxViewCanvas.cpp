@@ -149,7 +149,7 @@ void CFxViewCanvas::Paint(QPainter& painter, const QSize& size)
         }
         for (const QRect& place : places)
         {
-          p.fillRect(place, m_device->Background());
+          m_device->PaintBackground(p, place);
           const QRectF worldBox = now.inverted().mapRect(QRectF(place));
           m_device->PaintRecords(p, m_device->RecordsIn(worldBox), place, &stats);
           touched = touched.united(place);

@@ -110,6 +110,14 @@ public:
         vxtest::VirtualDisplay::runOn(m_display, "xdotool", { "key", "Return" });
         QThread::msleep(1500);
     }
+    // Clicks with the left button at a place of the screen and lets the program react.
+    void click(const QPoint& at)
+    {
+        vxtest::VirtualDisplay::runOn(m_display, "xdotool", { "mousemove", QString::number(at.x()), QString::number(at.y()) });
+        QThread::msleep(300);
+        vxtest::VirtualDisplay::runOn(m_display, "xdotool", { "click", "1" });
+        QThread::msleep(700);
+    }
     // Presses one key (an xdotool key name) and lets the program react.
     void key(const QString& name)
     {

@@ -7,6 +7,7 @@
 #include "SnapGripCommand.h"
 #include "HelpCommand.h"
 #include "LayerCommand.h"
+#include "SheetCommands.h"
 #include "LineCommand.h"
 #include "LoadScriptCommand.h"
 #include "NewCommand.h"
@@ -60,6 +61,11 @@ std::vector<OdEdCommandPtr> DrawingCommands::create()
     make<DocInitCommand>(),
     make<SetActiveDocumentCommand>(),
     make<LoadScriptCommand>(),
+    make<SheetControlCommand>(),
+    make<TileModeCommand>(),
+    make<SpaceModeCommand>(true),
+    make<SpaceModeCommand>(false),
+    make<LineweightCommand>(),
   };
 }
 

@@ -1,5 +1,7 @@
 #include "CFxInputPointManagerImpl.h"
 
+#include "CFxDraftingAids.h"
+
 #include <QPainter>
 #include <algorithm>
 
@@ -24,6 +26,16 @@ void CFxInputPointManagerImpl::RemoveTracker(CFxTracker* tracker)
 bool CFxInputPointManagerImpl::HasTracker(const CFxTracker* tracker) const
 {
   return std::find(m_trackers.begin(), m_trackers.end(), tracker) != m_trackers.end();
+}
+
+OdGePoint3d CFxInputPointManagerImpl::ConstrainPoint(const OdGePoint3d& point, const OdDbDatabase* database) const
+{
+  if (!database)
+    return point;
+  const CFxDraftingAids::Settings settings = CFxDraftingAids::Read(database);
+  if (!settings.snap && !settings.ortho)
+    return point;
+  return CFxDraftingAids::Constrain(point, m_base ? &*m_base : nullptr, settings);
 }
 
 void CFxInputPointManagerImpl::UpdateTrackers(const OdGePoint3d& cursor)

@@ -13,6 +13,7 @@
 #include "CFxInputPointManager.h"
 #include "CFxTracker.h"
 
+class OdDbDatabase;
 class QKeyEvent;
 class QPainter;
 
@@ -34,6 +35,10 @@ public:
   // The point a rubber band starts from, when a prompt gave one.
   const std::optional<OdGePoint3d>& GetBasePoint() const { return m_base; }
   void SetBasePoint(const std::optional<OdGePoint3d>& base) { m_base = base; }
+  // A clicked or dragged point as the drawing's drafting aids place it: rounded to the snap
+  // lattice while SNAPMODE is on, kept on the ortho axes through the base point while
+  // ORTHOMODE is on and a base point is given. Typed points never come here.
+  OdGePoint3d ConstrainPoint(const OdGePoint3d& point, const OdDbDatabase* database) const;
 
   // Trackers, drawn in the order added. Adding one twice keeps one entry.
   void AddTracker(CFxTracker* tracker);

@@ -1,0 +1,41 @@
+#include "CFxDisplayOptionsTargetImpl.h"
+
+#include "CFxCommandWindowImpl.h"
+#include "CFxDocument.h"
+#include "CFxDocumentManager.h"
+#include "CFxDocumentWindow.h"
+#include "CFxMainWindowImpl.h"
+#include "CFxStatusBarImpl.h"
+#include "CFxSystemServices.h"
+
+namespace {
+template <class Call> void forEachDocumentWindow(Call call)
+{
+    CFxSystemServices* services = GetFxSystemServices();
+    CFxDocumentManager* documents = services ? services->GetDocumentManager() : nullptr;
+    if (!documents)
+        return;
+    for (unsigned short i = 0; i < documents->GetDocumentCount(); ++i)
+        if (CFxDocument* document = documents->GetDocument(i))
+            if (CFxDocumentWindow* window = document->GetFxDocumentWindow())
+                call(window);
+}
+} // namespace
+
+void CFxDisplayOptionsTargetImpl::SetScrollBarsVisible(bool visible)
+{
+    forEachDocumentWindow([visible](CFxDocumentWindow* w) { w->SetScrollBarsVisible(visible); });
+}
+
+void CFxDisplayOptionsTargetImpl::SetLayoutTabsVisible(bool visible)
+{
+    forEachDocumentWindow([visible](CFxDocumentWindow* w) { w->SetTabBarVisible(visible); });
+    if (CFxStatusBarImpl* bar = m_window ? m_window->GetStatusBarWidget() : nullptr)
+        bar->ShowLayoutButtons(!visible);
+}
+
+void CFxDisplayOptionsTargetImpl::ApplyCommandWindowDisplayOptions()
+{
+    if (CFxCommandWindowImpl* window = m_window ? m_window->GetCommandWindowImpl() : nullptr)
+        window->ApplyDisplayOptions();
+}

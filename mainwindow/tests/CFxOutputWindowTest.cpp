@@ -1,0 +1,84 @@
+// The command window's history pane: keys that read or select stay in it, typing goes to the
+// input line (which takes the focus), Ctrl+C copies the pane's selection, Ctrl+V pastes into
+// the line, and the last line stays in view when the pane shrinks.
+#include "CFxOutputWindow.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QLineEdit>
+#include <QScrollBar>
+#include <QShortcut>
+#include <QTest>
+#include <QVBoxLayout>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Pane
+{
+    QWidget window;
+    CFxOutputWindow* output = new CFxOutputWindow(&window);
+    QLineEdit* input = new QLineEdit(&window);
+    Pane()
+    {
+        auto* layout = new QVBoxLayout(&window);
+        layout->addWidget(output);
+        layout->addWidget(input);
+        output->SetInputWidget(input);
+        output->setPlainText(QStringLiteral("Command: LINE\nSpecify first point:"));
+        window.resize(400, 300);
+        window.show();
+        QApplication::setActiveWindow(&window);
+        output->setFocus();
+    }
+};
+
+} // namespace
+
+TEST(CFxOutputWindow, TypingGoesToTheInputLineAndCopyingStaysInThePane)
+{
+    Pane pane;
+    QTest::keyClicks(pane.output, QStringLiteral("ab"));
+    EXPECT_EQ(pane.input->text(), QStringLiteral("ab"));
+    EXPECT_EQ(pane.output->toPlainText(), QStringLiteral("Command: LINE\nSpecify first point:"));
+
+    // Shift+Up selects in the pane; Ctrl+C copies it, also with an application shortcut on it.
+    int shortcutRuns = 0;
+    QShortcut copyShortcut(QKeySequence(QStringLiteral("Ctrl+C")), &pane.window);
+    QObject::connect(&copyShortcut, &QShortcut::activated, [&] { ++shortcutRuns; });
+    pane.output->setFocus();
+    pane.output->moveCursor(QTextCursor::End);
+    QTest::keyClick(pane.output, Qt::Key_Up, Qt::ShiftModifier);
+    EXPECT_TRUE(pane.output->textCursor().hasSelection());
+    QApplication::clipboard()->clear();
+    QTest::keyClick(pane.output, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_FALSE(QApplication::clipboard()->text().isEmpty());
+    EXPECT_EQ(shortcutRuns, 0);
+
+    // Ctrl+X copies too and never cuts the history.
+    QTest::keyClick(pane.output, Qt::Key_X, Qt::ControlModifier);
+    EXPECT_EQ(pane.output->toPlainText(), QStringLiteral("Command: LINE\nSpecify first point:"));
+
+    // Ctrl+V pastes into the input line.
+    QApplication::clipboard()->setText(QStringLiteral("12,34"));
+    pane.output->setFocus();
+    pane.input->clear();
+    QTest::keyClick(pane.output, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(pane.input->text(), QStringLiteral("12,34"));
+}
+
+TEST(CFxOutputWindow, ShrinkingKeepsTheLastLineInView)
+{
+    Pane pane;
+    QStringList lines;
+    for (int i = 0; i < 200; ++i)
+        lines << QStringLiteral("line %1").arg(i);
+    pane.output->setPlainText(lines.join(QLatin1Char('\n')));
+    pane.output->verticalScrollBar()->setValue(0);
+    pane.window.resize(400, 150);
+    QApplication::processEvents();
+    QScrollBar* bar = pane.output->verticalScrollBar();
+    EXPECT_TRUE(bar->isVisible());
+    EXPECT_EQ(bar->value(), bar->maximum());
+    EXPECT_GT(pane.output->GetVisibleLineCount(), 0);
+}

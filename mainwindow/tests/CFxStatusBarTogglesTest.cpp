@@ -1,0 +1,284 @@
+// The status bar's drafting toggles with a real drawing: they follow the drawing without
+// running their slots, a click changes the variable and prints its state message, the object
+// snap and dynamic-input rules, the MODEL button's three commands, the context menus, and the
+// ten function keys.
+#include "CFxMainFrame.h"
+#include "CFxMenu.h"
+#include "CFxPredefinedShortcut.h"
+#include "CFxStatusBarImpl.h"
+#include "CFxVariables.h"
+#include "DrawingWindowFixture.h"
+
+#include "OdDbLayout.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QToolButton>
+#include <memory>
+
+namespace {
+
+// A main frame that has only the status bar.
+class BarFrame : public CFxMainFrame
+{
+public:
+    CFxStatusBarImpl* bar = nullptr;
+    QWidget* GetMainWindow() override { return nullptr; }
+    QMenuBar* GetMenuBar() override { return nullptr; }
+    CFxStatusBar* GetStatusBar() override { return bar; }
+};
+
+class StatusBarToggles : public DrawingWindowTest
+{
+protected:
+    void SetUp() override
+    {
+        DrawingWindowTest::SetUp();
+        bar = std::make_unique<CFxStatusBarImpl>(nullptr);
+    }
+    void TearDown() override
+    {
+        services.frame = nullptr;
+        bar.reset();
+        DrawingWindowTest::TearDown();
+    }
+    int var(const char16_t* name) { return CFxVariables::GetInt(name, -99); }
+    int dbVar(const char16_t* name) { return CFxVariables::GetInt(db(), name, -99); }
+    QToolButton* button(const char* name) { return bar->GetButton(QLatin1String(name)); }
+    QStringList menuOf(QWidget* requester)
+    {
+        std::unique_ptr<CFxMenu> menu(bar->BuildContextMenu(requester));
+        QStringList entries;
+        if (menu)
+            for (QAction* a : menu->actions())
+                if (!a->isSeparator())
+                    entries << a->text() + (a->isEnabled() ? QString() : QStringLiteral(" (off)"));
+        return entries;
+    }
+    void press(int key)
+    {
+        CFxPredefinedShortcut shortcut(key, bar.get());
+        shortcut.OnPredefinedShortcut();
+    }
+
+    void useFrame()
+    {
+        frame.bar = bar.get();
+        services.frame = &frame;
+    }
+
+    std::unique_ptr<CFxStatusBarImpl> bar;
+    BarFrame frame;
+};
+
+} // namespace
+
+TEST_F(StatusBarToggles, TheButtonsFollowTheDrawingWithoutRunningTheirSlots)
+{
+    // A drawing opened with these values (the bar hears no change being made).
+    bar.reset();
+    CFxVariables::SetInt(db(), u"GRIDMODE", 1);
+    CFxVariables::SetInt(u"DYNASNAP", 8 | 16);
+    CFxVariables::SetInt(db(), u"ORTHOMODE", 1);
+    bar = std::make_unique<CFxStatusBarImpl>(nullptr);
+    bar->UpdateFromDocument(&document);
+    EXPECT_TRUE(button("GRID")->isChecked());
+    EXPECT_TRUE(button("ORTHO")->isChecked());
+    EXPECT_FALSE(button("SNAP")->isChecked());
+    EXPECT_FALSE(button("POLAR")->isChecked()) << "ortho unchecks polar";
+    EXPECT_EQ(var(u"DYNASNAP"), 8 | 16) << "without changing the polar bit";
+    EXPECT_TRUE(services.printed.isEmpty()) << "no toggle slot ran";
+    // Another document than the active one changes nothing.
+    DrawingDocument other;
+    bar->SetGridButtonChecked(false);
+    bar->UpdateFromDocument(&other);
+    EXPECT_FALSE(button("GRID")->isChecked());
+}
+
+TEST_F(StatusBarToggles, AClickSetsTheVariableAndPrintsTheState)
+{
+    button("SNAP")->click();
+    EXPECT_EQ(dbVar(u"SNAPMODE"), 1);
+    button("ORTHO")->click();
+    EXPECT_EQ(dbVar(u"ORTHOMODE"), 1);
+    button("ORTHO")->click();
+    EXPECT_EQ(dbVar(u"ORTHOMODE"), 0);
+    button("LWT")->click();
+    EXPECT_EQ(dbVar(u"LWDISPLAY"), 1);
+    CFxVariables::SetInt(u"DYNASNAP", 1 | 4);
+    button("POLAR")->click();
+    button("ETRACK")->click();
+    EXPECT_EQ(var(u"DYNASNAP"), 1 | 4 | 8 | 16) << "each button its own bit";
+    button("ETRACK")->click();
+    EXPECT_EQ(var(u"DYNASNAP"), 1 | 4 | 8);
+    EXPECT_EQ(services.printed, QStringList({ "<Snap On>", "<Ortho On>", "<Ortho Off>", "<Polar On>", "<ETrack On>",
+                                              "<ETrack Off>" }));
+}
+
+TEST_F(StatusBarToggles, ObjectSnapsWithNothingChosenOpenTheSettings)
+{
+    const int off = 16384;
+    struct Case
+    {
+        int osmode;
+        bool on;
+        int after;
+        const char* sent;
+        const char* printed;
+        bool checked;
+    } cases[] = {
+        { 0, true, 0, "macro:^P'_+DRAFTINGOPTIONS 3", "", false },
+        { off, true, off, "macro:^P'_+DRAFTINGOPTIONS 3", "", false },
+        { off, false, off, "", "<ESnaps Off>", false },
+        { 1 | 4 | off, true, 1 | 4, "", "<ESnaps On>", true },
+        { 1 | 4, false, 1 | 4 | off, "", "<ESnaps Off>", false },
+    };
+    for (const Case& c : cases) {
+        services.sent.clear();
+        services.printed.clear();
+        CFxVariables::SetInt(u"OSMODE", c.osmode);
+        bar->SetESnapButtonChecked(!c.on);
+        bar->OnENTSNAPButton(c.on);
+        EXPECT_EQ(var(u"OSMODE"), c.after) << c.osmode << " " << c.on;
+        EXPECT_EQ(services.sent.join(QString()), QLatin1String(c.sent)) << c.osmode << " " << c.on;
+        EXPECT_EQ(services.printed.join(QString()), QLatin1String(c.printed)) << c.osmode << " " << c.on;
+        EXPECT_EQ(button("ESNAP")->isChecked(), c.checked) << c.osmode << " " << c.on;
+    }
+}
+
+TEST_F(StatusBarToggles, DynamicInputKeepsItsModeWhileItIsSwitchedOff)
+{
+    struct Case
+    {
+        int before;
+        bool on;
+        int after;
+    } cases[] = { { -2, true, 2 }, { 0, true, 3 }, { 2, true, 2 }, { 2, false, -2 }, { 0, false, 0 }, { -3, false, -3 } };
+    for (const Case& c : cases) {
+        CFxVariables::SetInt(u"DYNMODE", c.before);
+        bar->OnDYNButton(c.on);
+        EXPECT_EQ(var(u"DYNMODE"), c.after) << c.before << " " << c.on;
+    }
+}
+
+TEST_F(StatusBarToggles, TheModelButtonSendsTheCommandOfTheSpaceShown)
+{
+    services.sent.clear();
+    button("MODEL")->click();
+    EXPECT_EQ(services.sent.last(), QStringLiteral("^C|^C|._TILEMODE|L:0"));
+    EXPECT_TRUE(button("MODEL")->isChecked()) << "always checked";
+    db()->setCurrentLayout(db()->findLayoutNamed(OdString(u"Layout1")));
+    db()->setCVPORT(1);
+    button("MODEL")->click();
+    EXPECT_EQ(services.sent.last(), QStringLiteral("^C|^C|._MODELMODE"));
+    db()->setCVPORT(2);
+    button("MODEL")->click();
+    EXPECT_EQ(services.sent.last(), QStringLiteral("^C|^C|._SHEETMODE"));
+}
+
+TEST_F(StatusBarToggles, ContextMenusOfferWhatTheButtonsStateAllows)
+{
+    EXPECT_EQ(menuOf(button("SNAP")), QStringList({ "Grid Snap On", "Polar Snap On", "Off (off)", "Settings... (off)" }));
+    bar->SetSnapButtonChecked(true);
+    CFxVariables::SetInt(u"SNAPTYPE", 1);
+    EXPECT_EQ(menuOf(button("SNAP")), QStringList({ "Grid Snap On", "Polar Snap On (off)", "Off", "Settings... (off)" }));
+    EXPECT_EQ(menuOf(button("ORTHO")), QStringList({ "On", "Off (off)", "Settings... (off)" }));
+    EXPECT_EQ(menuOf(button("Sheet")), QStringList({ "Display Sheet and Model Tabs" }));
+    EXPECT_TRUE(menuOf(button("MODEL")).isEmpty());
+    // Without a running command only Absolute (while COORDS is 0) and Off can be chosen.
+    CFxVariables::SetInt(u"COORDS", 0);
+    EXPECT_EQ(menuOf(bar->GetCoordinateLabel()), QStringList({ "Relative (off)", "Absolute", "Off (off)" }));
+    CFxVariables::SetInt(u"COORDS", 1);
+    EXPECT_EQ(menuOf(bar->GetCoordinateLabel()), QStringList({ "Relative (off)", "Absolute (off)", "Off" }));
+
+    // Choosing "Polar Snap On" on an unchecked button turns snap on with SNAPTYPE 1.
+    bar->SetSnapButtonChecked(false);
+    CFxVariables::SetInt(u"SNAPTYPE", 0);
+    std::unique_ptr<CFxMenu> menu(bar->BuildContextMenu(button("SNAP")));
+    menu->actions().at(1)->trigger();
+    EXPECT_TRUE(button("SNAP")->isChecked());
+    EXPECT_EQ(dbVar(u"SNAPMODE"), 1);
+    EXPECT_EQ(var(u"SNAPTYPE"), 1);
+}
+
+TEST_F(StatusBarToggles, FunctionKeysCycleAndToggleAsTheTableSays)
+{
+    // F5: the isometric planes in turn, each with its message.
+    services.printed.clear();
+    for (int i = 0; i < 3; ++i)
+        press(Qt::Key_F5);
+    EXPECT_EQ(dbVar(u"SNAPISOPAIR"), 0);
+    EXPECT_EQ(services.printed, QStringList({ " <IsometricPlane Top>\n", " <IsometricPlane Right>\n",
+                                              " <IsometricPlane Left>\n" }));
+    // F6: COORDS 0, 1, 2, 0.
+    CFxVariables::SetInt(u"COORDS", 0);
+    QList<int> seen;
+    for (int i = 0; i < 3; ++i) {
+        press(Qt::Key_F6);
+        seen << var(u"COORDS");
+    }
+    EXPECT_EQ(seen, QList<int>({ 1, 2, 0 }));
+    // F3 with no object snap chosen opens the settings on page 0 (the button opens page 3).
+    CFxVariables::SetInt(u"OSMODE", 0);
+    services.sent.clear();
+    press(Qt::Key_F3);
+    EXPECT_EQ(services.sent, QStringList({ "macro:^P'_+DRAFTINGOPTIONS 0" }));
+    // The keys that go through the toggles change nothing without a main window; F4 still
+    // flips TABMODE itself.
+    CFxVariables::SetInt(u"OSMODE", 1 | 4);
+    press(Qt::Key_F3);
+    press(Qt::Key_F7);
+    EXPECT_EQ(var(u"OSMODE"), 1 | 4);
+    EXPECT_EQ(dbVar(u"GRIDMODE"), 0);
+    CFxVariables::SetInt(u"TABMODE", 0);
+    press(Qt::Key_F4);
+    EXPECT_EQ(var(u"TABMODE"), 1);
+
+    // With the window: F3 switches object snaps off, F7 to F9 flip their variables and the
+    // buttons follow, F10 and F11 flip their bits of DYNASNAP.
+    useFrame();
+    services.printed.clear();
+    press(Qt::Key_F3);
+    EXPECT_EQ(var(u"OSMODE"), 1 | 4 | 16384);
+    press(Qt::Key_F7);
+    press(Qt::Key_F8);
+    press(Qt::Key_F9);
+    EXPECT_EQ(dbVar(u"GRIDMODE"), 1);
+    EXPECT_EQ(dbVar(u"ORTHOMODE"), 1);
+    EXPECT_EQ(dbVar(u"SNAPMODE"), 1);
+    EXPECT_TRUE(button("GRID")->isChecked() && button("ORTHO")->isChecked() && button("SNAP")->isChecked());
+    CFxVariables::SetInt(u"DYNASNAP", 24);
+    press(Qt::Key_F10);
+    EXPECT_EQ(var(u"DYNASNAP"), 16);
+    press(Qt::Key_F11);
+    EXPECT_EQ(var(u"DYNASNAP"), 0);
+    EXPECT_EQ(services.printed, QStringList({ "<ESnaps Off>", "<Grid On>", "<Ortho On>", "<Snap On>", "<Polar Off>",
+                                              "<ETrack Off>" }));
+}
+
+TEST_F(StatusBarToggles, TheModeMacroFillsAnEmptyTipAndThePairStandsInForTheTabs)
+{
+    CFxVariables::SetText(u"MODEMACRO", QStringLiteral("Plan A"));
+    bar->RefreshModeMacro();
+    EXPECT_EQ(bar->GetText(true).toQString(), QStringLiteral("Plan A"));
+    bar->SetText(CFxString(QStringLiteral("A tip")), true);
+    EXPECT_EQ(bar->GetText(true).toQString(), QStringLiteral("A tip"));
+    bar->SetText(CFxString(), true);
+    EXPECT_EQ(bar->GetText(true).toQString(), QStringLiteral("Plan A"));
+
+    // The Model/Sheet pair and MODEL are never shown together.
+    bar->ShowToggleButtons(true);
+    bar->ShowLayoutButtons(true);
+    EXPECT_FALSE(bar->GetLayoutPair()->isHidden());
+    EXPECT_TRUE(button("MODEL")->isHidden());
+    ASSERT_NE(bar->GetLayoutMenu(), nullptr) << "the pair's menu lists the sheets";
+    EXPECT_EQ(bar->GetLayoutMenu()->actions().size(), 1);
+    EXPECT_EQ(bar->GetLayoutMenu()->actions().at(0)->text(), QStringLiteral("Layout1"));
+    bar->ShowLayoutButtons(false);
+    EXPECT_TRUE(bar->GetLayoutPair()->isHidden());
+    EXPECT_FALSE(button("MODEL")->isHidden());
+    // Without drawings the toggles go, and the coordinates with them.
+    bar->ShowToggleButtons(false);
+    EXPECT_TRUE(button("GRID")->isHidden());
+    EXPECT_TRUE(bar->GetCoordinateLabel()->isHidden());
+}

@@ -1,0 +1,58 @@
+// The sheet commands: "_.SHEET_CONTROL" keeps names whole (blanks, quotes) or refuses them with
+// a message, never deletes or renames the model layout nor the last sheet, and says which name
+// it did not find; TILEMODE switches between the model and the last sheet.
+#include "CommandHarness.h"
+
+#include "OdDbDictionary.h"
+#include "OdDbLayout.h"
+
+namespace {
+
+class SheetCommands : public CommandHarness
+{
+protected:
+  QStringList sheetNames()
+  {
+    QStringList names;
+    OdDbDictionaryPtr dict = OdDbDictionary::cast(db->getLayoutDictionaryId().openObject());
+    for (const OdDbDictionary::Entry& e : dict->entries())
+      if (OdDbLayoutPtr l = OdDbLayout::cast(e.id.openObject()); !l.isNull() && l->getBlockTableRecordId() != db->getModelSpaceId())
+        names << l->getLayoutName().qstr();
+    return names;
+  }
+};
+
+} // namespace
+
+TEST_F(SheetCommands, HostileNamesAreKeptWholeOrRefused)
+{
+  // Blanks stay inside the name; a double quote is one of the refused characters.
+  EXPECT_TRUE(failure("SHEET_CONTROL", { "_NEW", "Ground floor \"east\"" }).startsWith("The following characters"));
+  run("SHEET_CONTROL", { "_NEW", "Ground floor east" });
+  run("SHEET_CONTROL", { "_RENAME", "Ground floor east", "spaced  name" });
+  EXPECT_TRUE(sheetNames().contains("spaced  name")) << qPrintable(sheetNames().join('|'));
+  EXPECT_TRUE(failure("SHEET_CONTROL", { "_NEW", "a<b" }).startsWith("The following characters are not valid"));
+  EXPECT_EQ(failure("SHEET_CONTROL", { "_NEW", QString(300, QLatin1Char('n')) }), QStringLiteral("Invalid name."));
+  EXPECT_EQ(failure("SHEET_CONTROL", { "_NEW", "LAYOUT1" }), QStringLiteral("Name already exists."));
+  EXPECT_EQ(failure("SHEET_CONTROL", { "_DELETE", "Nowhere" }), QStringLiteral("No sheet named Nowhere."));
+  EXPECT_EQ(sheetNames(), QStringList({ "Layout1", "spaced  name" }));
+}
+
+TEST_F(SheetCommands, TheModelLayoutAndTheLastSheetStay)
+{
+  EXPECT_FALSE(failure("SHEET_CONTROL", { "_DELETE", "Model" }).isEmpty());
+  EXPECT_FALSE(failure("SHEET_CONTROL", { "_RENAME", "Model", "Other" }).isEmpty());
+  EXPECT_EQ(failure("SHEET_CONTROL", { "_DELETE", "Layout1" }), QStringLiteral("A drawing keeps at least one sheet."));
+  run("SHEET_CONTROL", { "_COPY", "Layout1", "Second", "1" });
+  EXPECT_EQ(sheetNames().size(), 2);
+  run("SHEET_CONTROL", { "_ACTIVATE", "Second" });
+  EXPECT_FALSE(db->getTILEMODE());
+  run("SHEET_CONTROL", { "_DELETE", "Second" });
+  EXPECT_EQ(sheetNames(), QStringList({ "Layout1" }));
+  OdDbLayoutPtr current = OdDbLayout::cast(db->currentLayoutId().openObject());
+  EXPECT_EQ(current->getLayoutName().qstr(), QStringLiteral("Layout1")) << "the sheet that was left takes over";
+  run("TILEMODE", { "1" });
+  EXPECT_TRUE(db->getTILEMODE());
+  run("TILEMODE", { "0" });
+  EXPECT_FALSE(db->getTILEMODE());
+}
