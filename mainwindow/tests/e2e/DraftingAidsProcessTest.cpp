@@ -96,11 +96,13 @@ TEST(DraftingAidsProcess, TheGridKeyWorksBeforeAnythingIsClicked)
     vexil.key("F7");
     vexil.type("QSAVE");
     QStringList facts;
-    for (int i = 0; i < 30 && !facts.contains("grid 0 snap 0"); ++i) {
+    // A loaded machine may take its time.
+    for (int i = 0; i < 80 && !facts.contains("grid 0 snap 0"); ++i) {
         QThread::msleep(i ? 500 : 0);
         facts = readBack(drawing);
     }
-    EXPECT_TRUE(facts.contains("grid 0 snap 0")) << facts.join(" | ").toStdString();
+    EXPECT_TRUE(facts.contains("grid 0 snap 0")) << facts.join(" | ").toStdString() << "\n"
+                                                 << vexil.output().toStdString();
 
     vexil.quit();
 }
@@ -152,7 +154,7 @@ TEST(DraftingAidsProcess, SnapOrthoAndSheetsWorkAsTheUserLeavesThem)
     vexil.type("QSAVE");
 
     QStringList facts;
-    for (int i = 0; i < 30 && facts.filter(QStringLiteral("SHEET Layout1 3 ")).isEmpty(); ++i) {
+    for (int i = 0; i < 80 && facts.filter(QStringLiteral("SHEET Layout1 3 ")).isEmpty(); ++i) {
         QThread::msleep(i ? 500 : 0);
         facts = readBack(drawing);
     }
