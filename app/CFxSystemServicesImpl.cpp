@@ -13,6 +13,7 @@
 #include "CFxWhiteSpaceScope.h"
 #include "CFxDatabaseImpl.h"
 #include "CFxFileBuf.h"
+#include "CFxPropertyBase.h"
 #include "CFxLayoutControl.h"
 #include "CFxOleServer.h"
 #include "CFxPlPreviewEngine.h"
@@ -125,6 +126,7 @@ const OwnClass kOwnClasses[] = {
     { u"CFxEditorReactor", &CFxEditorReactor::rxInit, &CFxEditorReactor::rxUninit },
     { u"CFxEditor", &CFxEditor::rxInit, &CFxEditor::rxUninit },
     { u"CFxFileBuf", &CFxFileBuf::rxInit, &CFxFileBuf::rxUninit },
+    { u"CFxPropertyBase", &CFxPropertyBase::rxInit, &CFxPropertyBase::rxUninit },
     { u"CFxUndoControllerImpl", &CFxUndoControllerImpl::rxInit, &CFxUndoControllerImpl::rxUninit },
     { u"CFxAbstractViewPE", &CFxAbstractViewPE::rxInit, &CFxAbstractViewPE::rxUninit },
     { u"CFxAbstractViewportPE", &CFxAbstractViewportPE::rxInit, &CFxAbstractViewportPE::rxUninit },
@@ -357,7 +359,7 @@ void CFxSystemServicesImpl::InitServices()
     Done(kStepOverrule);
 
     for (const char16_t* name : { u"CFxEditorReactor", u"CFxEditor", u"CFxFileBuf", u"CFxUndoControllerImpl",
-                                  u"CFxGeometryClipper", u"CFxGeometryClipperImpl", u"CFxAppInfo" })
+                                  u"CFxGeometryClipper", u"CFxGeometryClipperImpl", u"CFxAppInfo", u"CFxPropertyBase" })
         RegisterClass(name);
 
     // The program's editor takes the engine's place, with the engine editor's reactors.
@@ -618,7 +620,7 @@ void CFxSystemServicesImpl::UninitServices()
         UnregisterClass(name);
     if (Undo(kStepLayoutPaper))
         OdDbLayout::desc()->delX(OdDbLayoutPaperPE::desc());
-    for (const char16_t* name : { u"CFxAppInfo", u"CFxGeometryClipperImpl", u"CFxGeometryClipper",
+    for (const char16_t* name : { u"CFxPropertyBase", u"CFxAppInfo", u"CFxGeometryClipperImpl", u"CFxGeometryClipper",
                                   u"CFxUndoControllerImpl", u"CFxFileBuf", u"CFxEditorReactor", u"CFxEditor" })
         UnregisterClass(name);
     if (Undo(kStepOverrule)) {

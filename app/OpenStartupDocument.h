@@ -19,6 +19,6 @@ bool OpenDrawing(const CFxString& path);
 void ReportCurrentDrawing();
 
 // Opens a drawing that a later program instance named (as it was named; it is looked up along
-// the support paths here). A drawing that cannot be found is reported once; nothing else is
-// made in its place. True when a document has the drawing.
+// the support paths here). A drawing that cannot be found is reported once. True when a
+// document has the drawing; the main window makes a new drawing otherwise.
 bool OpenDrawingFromInstance(const CFxString& name);

@@ -3,6 +3,7 @@
 #include "model/CFxUIMenuItemImpl.h"
 #include "model/CFxUIXmlFile.h"
 #include "realisation/CFxMenuImpl.h"
+#include "realisation/CFxUIImplEventHandlerImpl.h"
 #include "realisation/CFxUIMenuBar.h"
 #include "realisation/CFxUIMenuCommand.h"
 #include "realisation/GetLanguageFolderName.h"
@@ -22,6 +23,7 @@
 #include <QFileInfo>
 #include <QMainWindow>
 #include <QMenuBar>
+#include <QResource>
 #include <QStatusBar>
 #include <algorithm>
 
@@ -29,8 +31,12 @@ namespace {
 QString Tr(const char* text) { return QCoreApplication::translate("CFxUIImpl", text); }
 } // namespace
 
-CFxUIImpl::CFxUIImpl() = default;
-CFxUIImpl::~CFxUIImpl() = default;
+CFxUIImpl::CFxUIImpl() : m_inputHooks(std::make_unique<CFxUIImplEventHandlerImpl>()) {}
+
+CFxUIImpl::~CFxUIImpl()
+{
+  m_inputHooks.reset();
+}
 
 bool CFxUIImpl::LoadStartupGroup(const QString& path)
 {
@@ -82,7 +88,7 @@ bool CFxUIImpl::LoadMainGroup(const QString& path)
       continue;
     CFxUIGroupImpl* partialPtr = partial.get();
     if (!AddGroup(partial)) {
-      m_report << Tr("The partial group %1 has the name or id of the main group; skipped")
+      m_report << Tr("The partial group %1 has the name of a loaded group or the id of the main group; skipped")
                       .arg(QDir::toNativeSeparators(partialPath));
       continue;
     }
@@ -95,7 +101,7 @@ bool CFxUIImpl::LoadMainGroup(const QString& path)
 
 bool CFxUIImpl::AddGroup(std::unique_ptr<CFxUIGroupImpl>& group)
 {
-  if (!group)
+  if (!group || FindGroupByName(group->GetName()))
     return false;
   if (!group->IsMainGroup()) {
     if (CFxUIGroupImpl* main = GetMainGroup())
@@ -177,7 +183,7 @@ CFxUIWorkspaceImpl* CFxUIImpl::LoadWorkspace(const QString& path)
 
 CFxUIWorkspaceImpl* CFxUIImpl::AddWorkspace(std::unique_ptr<CFxUIWorkspaceImpl> workspace)
 {
-  if (!workspace)
+  if (!workspace || FindWorkspace(workspace->GetName()))
     return nullptr;
   m_workspaces.push_back(std::move(workspace));
   if (!m_current)
@@ -185,18 +191,27 @@ CFxUIWorkspaceImpl* CFxUIImpl::AddWorkspace(std::unique_ptr<CFxUIWorkspaceImpl> 
   return m_workspaces.back().get();
 }
 
-std::unique_ptr<CFxUIWorkspaceImpl> CFxUIImpl::RemoveWorkspace(CFxUIWorkspaceImpl* workspace)
+bool CFxUIImpl::RemoveWorkspace(CFxUIWorkspaceImpl* workspace, std::unique_ptr<CFxUIWorkspaceImpl>* taken)
 {
   auto it = std::find_if(m_workspaces.begin(), m_workspaces.end(),
                          [workspace](const auto& w) { return w.get() == workspace; });
   if (it == m_workspaces.end())
-    return nullptr;
+    return false;
   std::unique_ptr<CFxUIWorkspaceImpl> out = std::move(*it);
   m_workspaces.erase(it);
-  if (m_current == workspace)
-    m_current = m_workspaces.empty() ? nullptr : m_workspaces.front().get();
   std::erase(m_doNotWrite, static_cast<const void*>(workspace));
-  return out;
+  if (!out->RemoveFile())
+    m_report << Tr("The file %1 of the removed workspace could not be deleted").arg(QDir::toNativeSeparators(out->GetPath()));
+  if (m_current == workspace)
+    m_removedCurrent = std::move(out); // stays shown until another workspace is made current
+  else if (taken)
+    *taken = std::move(out);
+  return true;
+}
+
+std::unique_ptr<CFxUIWorkspaceImpl> CFxUIImpl::CreateWorkspace(const QString& name, const QString& path) const
+{
+  return std::make_unique<CFxUIWorkspaceImpl>(name, path);
 }
 
 CFxUIWorkspaceImpl* CFxUIImpl::FindWorkspace(const QString& name) const
@@ -213,6 +228,8 @@ bool CFxUIImpl::SetCurrentWorkspace(const QString& name)
   if (!ws)
     return false;
   m_current = ws;
+  if (m_removedCurrent && m_removedCurrent.get() != ws)
+    m_removedCurrent.reset();
   if (CFxProfile* profile = CurrentProfile())
     profile->SetCurrentWorkspaceName(CFxString(name));
   return true;
@@ -268,11 +285,13 @@ void CFxUIImpl::ClearCustomization()
   m_shortcuts.Clear();
   m_startupWorkspace.reset();
   m_current = nullptr;
+  m_removedCurrent.reset();
   m_workspaces.clear();
   m_groups.clear();
   m_startup.reset();
   m_doNotWrite.clear();
   m_popupArea = nullptr;
+  UnregisterResourceFiles();
 }
 
 // ---- popup area of menu macros
@@ -420,7 +439,7 @@ void CFxUIImpl::RealiseShortcuts()
   m_shortcuts.AddHost(window);
   std::vector<CFxUIAcceleratorImpl*> all;
   auto take = [&all](CFxUIGroupImpl* group) {
-    CFxUIAcceleratorCollectionImpl& keys = group->GetAccelerators();
+    CFxUIAcceleratorsCollectionImpl& keys = group->GetAccelerators();
     for (int i = 0; i < keys.GetCount(); ++i)
       all.push_back(keys.GetAt(i));
   };
@@ -526,6 +545,7 @@ void CFxUIImpl::ApplyCustomization(bool reload)
   if (!MainWindow())
     return;
   if (reload) {
+    Notify([](CFxUIEventHandler* h) { h->OnCustomizationReloading(); });
     StoreWindowLayout();
     SaveCustomization();
     const QString workspace = m_current ? m_current->GetName() : QString();
@@ -542,6 +562,8 @@ void CFxUIImpl::ApplyCustomization(bool reload)
   RebuildMenuBar();
   if (m_state != StartupState)
     ApplyWorkspace();
+  if (reload)
+    Notify([](CFxUIEventHandler* h) { h->OnCustomizationReloaded(); });
 }
 
 bool CFxUIImpl::SwitchWorkspace(const QString& name)
@@ -632,13 +654,39 @@ void CFxUIImpl::StoreWindowLayout()
     return;
   m_layout.StoreWindowLayout(window, m_state == DrawingState);
   if (CFxProfile* profile = CurrentProfile())
-    m_layout.StoreSettings(profile->GetSettings(), MenuFileOf(profile));
+    StoreLayoutSettings(profile->GetSettings());
+}
+
+void CFxUIImpl::StoreLayoutBytes(CFxSettings* settings, const QString& menuFile)
+{
+  CFxProfile* profile = CurrentProfile();
+  const QString file = !menuFile.isEmpty() ? menuFile : profile ? MenuFileOf(profile) : QString();
+  m_layout.StoreBytes(settings, file);
+}
+
+void CFxUIImpl::LoadLayoutBytes(const CFxSettings* settings, const QString& menuFile)
+{
+  CFxProfile* profile = CurrentProfile();
+  const QString file = !menuFile.isEmpty() ? menuFile : profile ? MenuFileOf(profile) : QString();
+  m_layout.LoadBytes(settings, file);
+}
+
+void CFxUIImpl::StoreLayoutSettings(CFxSettings* settings)
+{
+  CFxProfile* profile = CurrentProfile();
+  m_layout.StoreSettings(settings, profile ? MenuFileOf(profile) : QString());
+}
+
+void CFxUIImpl::LoadLayoutSettings(const CFxSettings* settings)
+{
+  CFxProfile* profile = CurrentProfile();
+  m_layout.LoadSettings(settings, profile ? MenuFileOf(profile) : QString());
 }
 
 void CFxUIImpl::RestoreWindowLayout()
 {
   if (CFxProfile* profile = CurrentProfile())
-    m_layout.LoadSettings(profile->GetSettings(), MenuFileOf(profile));
+    LoadLayoutSettings(profile->GetSettings());
   QMainWindow* window = MainWindow();
   if (!window)
     return;
@@ -657,4 +705,328 @@ int CFxUIImpl::MenuCommand(const CFxString& command, CFxString& result)
   const int status = CFxUIMenuCommand::Run(*this, command.toQString(), text);
   result = CFxString(text);
   return status;
+}
+
+// ---- groups by name, iterators
+
+namespace {
+template <class Interface, class Impl>
+class CFxUIIteratorImpl : public CFxUIIterator<Interface>
+{
+public:
+  explicit CFxUIIteratorImpl(std::vector<Impl*> entries) : m_entries(std::move(entries))
+  {
+    std::stable_sort(m_entries.begin(), m_entries.end(),
+                     [](const Impl* a, const Impl* b) { return a->GetName() < b->GetName(); });
+  }
+  bool IsDone() const override { return m_position >= m_entries.size(); }
+  void Next() override
+  {
+    if (!IsDone())
+      ++m_position;
+  }
+  void Reset() override { m_position = 0; }
+  Interface* Current() const override { return IsDone() ? nullptr : m_entries[m_position]; }
+
+private:
+  std::vector<Impl*> m_entries;
+  size_t m_position = 0;
+};
+
+std::vector<CFxUIGroupImpl*> ByName(std::vector<CFxUIGroupImpl*> groups)
+{
+  std::stable_sort(groups.begin(), groups.end(), [](auto* a, auto* b) { return a->GetName() < b->GetName(); });
+  return groups;
+}
+} // namespace
+
+CFxUIIterator<CFxUIGroup>* CFxUIImpl::GetGroupIterator() const
+{
+  return new CFxUIIteratorImpl<CFxUIGroup, CFxUIGroupImpl>(GetGroups());
+}
+
+CFxUIIterator<CFxUIWorkspace>* CFxUIImpl::GetWorkspaceIterator() const
+{
+  return new CFxUIIteratorImpl<CFxUIWorkspace, CFxUIWorkspaceImpl>(GetWorkspaces());
+}
+
+CFxUIGroupImpl* CFxUIImpl::FindGroup(const CFxString& name) const
+{
+  return FindGroupByName(name.toQString());
+}
+
+std::unique_ptr<CFxUIGroupImpl> CFxUIImpl::CreateGroup(const QString& name, const QString& path) const
+{
+  return std::make_unique<CFxUIGroupImpl>(name, path);
+}
+
+std::unique_ptr<CFxUIGroupImpl> CFxUIImpl::CreateTransientGroup(const QString& name) const
+{
+  auto group = std::make_unique<CFxUIGroupImpl>(name, QString());
+  group->SetTransient(true);
+  return group;
+}
+
+bool CFxUIImpl::LoadGroup(const QString& path, CFxUIGroupImpl** loaded)
+{
+  if (loaded)
+    *loaded = nullptr;
+  auto group = std::make_unique<CFxUIGroupImpl>();
+  const bool ok = group->Load(path);
+  m_report << group->GetReport();
+  if (group->GetFileName().isEmpty())
+    return false; // nothing could be parsed
+  CFxUIGroupImpl* added = group.get();
+  if (!AddGroup(group)) {
+    m_report << Tr("%1: a group named \"%2\" is loaded already; skipped")
+                    .arg(QDir::toNativeSeparators(path), added->GetName());
+    return false;
+  }
+  if (!ok)
+    m_doNotWrite.push_back(added);
+  if (loaded)
+    *loaded = added;
+  RealiseShortcuts();
+  return true;
+}
+
+bool CFxUIImpl::RemoveGroup(const QString& name)
+{
+  CFxUIGroupImpl* group = FindGroupByName(name);
+  if (!group || group->IsMainGroup())
+    return false;
+  // Its menus leave every workspace's root menus before the group goes.
+  CFxUIMenuItemCollectionImpl& menus = group->GetMenus();
+  for (const auto& w : m_workspaces)
+    std::erase_if(w->GetRootMenuReferences(), [&](const CFxUIWorkspaceImpl::Reference& r) {
+      return r.first == group->GetId() && menus.FindByUID(r.second);
+    });
+  if (m_popupArea && HoldsMenu(menus, m_popupArea, 0))
+    m_popupArea = nullptr;
+  std::unique_ptr<CFxUIGroupImpl> gone = RemoveGroup(group);
+  RebuildMenuBar();
+  RealiseShortcuts();
+  return true;
+}
+
+void CFxUIImpl::FillWorkspace(CFxUIGroupImpl* group, CFxUIWorkspaceImpl* workspace) const
+{
+  if (!group || !workspace)
+    return;
+  CFxUIMenuItemCollectionImpl& menus = group->GetMenus();
+  for (int i = 0; i < menus.GetCount(); ++i)
+    workspace->GetRootMenuReferences().emplace_back(group->GetId(), menus.GetAt(i)->GetUID());
+}
+
+// ---- listeners and the items' factory
+
+void CFxUIImpl::AddEventHandler(CFxUIEventHandler* handler)
+{
+  if (handler && std::find(m_listeners.begin(), m_listeners.end(), handler) == m_listeners.end())
+    m_listeners.push_back(handler);
+}
+
+void CFxUIImpl::RemoveEventHandler(CFxUIEventHandler* handler)
+{
+  auto it = std::find(m_listeners.begin(), m_listeners.end(), handler);
+  if (it != m_listeners.end())
+    m_listeners.erase(it);
+}
+
+CFxUIItemDefinitionImpl* CFxUIImpl::CreateDefinition(const QString& id, CFxUIContextImpl* context)
+{
+  auto* definition = new CFxUIItemDefinitionImpl(id);
+  definition->SetContext(context ? context : &m_defaultContext);
+  Notify([definition](CFxUIEventHandler* h) { h->OnDefinitionCreated(definition); });
+  return definition;
+}
+
+CFxUIItemDefinitionImpl* CFxUIImpl::CreateTransientDefinition(const QString& id, CFxUIContextImpl* context)
+{
+  CFxUIItemDefinitionImpl* definition = CreateDefinition(id, context);
+  definition->SetTransient(true);
+  return definition;
+}
+
+bool CFxUIImpl::DeleteDefinition(CFxUIItemDefinitionImpl* definition)
+{
+  if (!definition)
+    return true;
+  if (definition->GetUseCount() != 0)
+    return false;
+  Notify([definition](CFxUIEventHandler* h) { h->OnDefinitionDeleting(definition); });
+  if (CFxUIGroupImpl* group = definition->GetGroup())
+    group->GetDefinitions().Remove(definition);
+  delete definition;
+  return true;
+}
+
+CFxUIMenuItemImpl* CFxUIImpl::CreateMenuItem(int type, const QString& objectClass, const QString& commandName,
+                                             const QString& uid)
+{
+  auto* item = new CFxUIMenuItemImpl(type, objectClass, commandName, uid);
+  Notify([item](CFxUIEventHandler* h) { h->OnMenuItemCreated(item); });
+  return item;
+}
+
+CFxUIMenuItemImpl* CFxUIImpl::CreateTransientMenuItem(int type, const QString& objectClass, const QString& commandName,
+                                                      const QString& uid)
+{
+  CFxUIMenuItemImpl* item = CreateMenuItem(type, objectClass, commandName, uid);
+  item->SetTransient(true);
+  return item;
+}
+
+void CFxUIImpl::DeleteMenuItem(CFxUIMenuItemImpl* item)
+{
+  if (!item)
+    return;
+  Notify([item](CFxUIEventHandler* h) { h->OnMenuItemDeleting(item); });
+  // Out of the collection that holds it, so that nothing points at it afterwards.
+  if (CFxUIMenuItemImpl* parent = item->GetParent())
+    parent->GetItems().Remove(item);
+  else if (CFxUIGroupImpl* group = item->GetGroup()) {
+    if (!group->GetMenus().Remove(item))
+      group->GetContextMenus().Remove(item);
+  }
+  if (m_popupArea == item)
+    m_popupArea = nullptr;
+  const bool shown = item->GetGroup() != nullptr;
+  delete item;
+  // The menu bar may show it: it is built again from what is left.
+  if (shown)
+    RebuildMenuBar();
+}
+
+CFxUIAcceleratorImpl* CFxUIImpl::CreateAccelerator(CFxUIItemDefinitionImpl* definition, const QString& uid)
+{
+  auto* accelerator = new CFxUIAcceleratorImpl(uid);
+  accelerator->SetDefinition(definition);
+  return accelerator;
+}
+
+void CFxUIImpl::DeleteAccelerator(CFxUIAcceleratorImpl* accelerator)
+{
+  if (!accelerator)
+    return;
+  if (CFxUIGroupImpl* group = accelerator->GetGroup())
+    group->GetAccelerators().Remove(accelerator);
+  delete accelerator;
+}
+
+CFxUIItemDefinitionImpl* CFxUIImpl::FindDefinition(const CFxString& groupName, const CFxString& uid) const
+{
+  const QString id = uid.toQString();
+  if (id.isEmpty())
+    return nullptr;
+  if (!groupName.isEmpty()) {
+    CFxUIGroupImpl* group = FindGroup(groupName);
+    return group ? group->GetDefinitions().FindById(id) : nullptr;
+  }
+  for (CFxUIGroupImpl* group : ByName(GetGroups()))
+    if (CFxUIItemDefinitionImpl* found = group->GetDefinitions().FindById(id))
+      return found;
+  return nullptr;
+}
+
+bool CFxUIImpl::RemoveDefinition(CFxUIItemDefinitionImpl* definition)
+{
+  if (!definition || definition->GetUseCount() != 0)
+    return false;
+  for (CFxUIGroupImpl* group : ByName(GetGroups()))
+    if (group->GetDefinitions().Remove(definition))
+      return true;
+  return false;
+}
+
+// ---- context-menu extensions
+
+void CFxUIImpl::AddContextMenuExtension(CFxUIContextMenuExtension* extension)
+{
+  if (extension)
+    m_extensions.insert(extension);
+}
+
+int CFxUIImpl::RemoveContextMenuExtension(CFxUIContextMenuExtension* extension)
+{
+  return int(m_extensions.erase(extension));
+}
+
+void CFxUIImpl::AddObjectContextMenuExtension(const CFxString& className, CFxUIContextMenuExtension* extension)
+{
+  m_objectExtensions[className.toQString()] = extension;
+}
+
+int CFxUIImpl::RemoveObjectContextMenuExtension(const CFxString& className, CFxUIContextMenuExtension*)
+{
+  return int(m_objectExtensions.erase(className.toQString()));
+}
+
+void CFxUIImpl::AddCommandContextMenuExtension(const CFxString& command, CFxUIContextMenuExtension* extension)
+{
+  m_commandExtensions[command.toQString().toUpper()] = extension;
+}
+
+void CFxUIImpl::RemoveCommandContextMenuExtension(const CFxString& command, CFxUIContextMenuExtension*)
+{
+  m_commandExtensions.erase(command.toQString().toUpper());
+}
+
+CFxUIContextMenuExtension* CFxUIImpl::GetObjectContextMenuExtension(const QString& className) const
+{
+  auto it = m_objectExtensions.find(className);
+  return it == m_objectExtensions.end() ? nullptr : it->second;
+}
+
+CFxUIContextMenuExtension* CFxUIImpl::GetCommandContextMenuExtension(const QString& command) const
+{
+  auto it = m_commandExtensions.find(command.toUpper());
+  return it == m_commandExtensions.end() ? nullptr : it->second;
+}
+
+// ---- pending input
+
+bool CFxUIImpl::HasPendingInput(bool mouseButtons, bool wheel, bool mouseMove, bool keyboard)
+{
+  if (mouseButtons || mouseMove) {
+    const QPoint now = QCursor::pos();
+    if (now != m_lastCursor) {
+      m_lastCursor = now;
+      return true;
+    }
+  }
+  return m_inputHooks && m_inputHooks->HasPendingInput(mouseButtons, wheel, mouseMove, keyboard);
+}
+
+void CFxUIImpl::ResetPendingInput()
+{
+  m_lastCursor = QCursor::pos();
+  if (m_inputHooks)
+    m_inputHooks->ResetPendingInput();
+}
+
+// ---- icon resource files
+
+void CFxUIImpl::RegisterResourceFile(const QString& path)
+{
+  if (path.isEmpty() || m_resourceFiles.count(path))
+    return;
+  QString file;
+  if (QFileInfo(path).isFile())
+    file = path;
+  else if (CFxProfile* profile = CurrentProfile())
+    if (CFxSystemFiles* files = profile->GetSystemFiles()) {
+      const QDir folder(files->GetCustomIconPath().toQString());
+      if (!folder.path().isEmpty() && folder.exists() && QFileInfo(folder.filePath(path)).isFile())
+        file = QDir::toNativeSeparators(folder.absolutePath() + QLatin1Char('/') + path);
+    }
+  if (!file.isEmpty() && QResource::registerResource(file, QString()))
+    m_resourceFiles.emplace(path, file);
+}
+
+void CFxUIImpl::UnregisterResourceFiles()
+{
+  for (const auto& [path, file] : m_resourceFiles)
+    QResource::unregisterResource(file, QString());
+  m_resourceFiles.clear();
 }

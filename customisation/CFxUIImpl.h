@@ -8,18 +8,24 @@
 // switches it back (it is a document-manager reactor from start-up to shutdown).
 #include "CFxDocumentManagerReactor.h"
 #include "CFxUI.h"
+#include "CFxUIEventHandler.h"
 #include "model/CFxUIGroupImpl.h"
 #include "model/CFxUIWorkspaceImpl.h"
+#include "realisation/CFxUIContextImpl.h"
 #include "realisation/CFxUIShortcutTable.h"
 #include "realisation/CFxUIWindowLayout.h"
 
+#include <QPoint>
 #include <QPointer>
 #include <QStringList>
 #include <QWidget>
+#include <map>
 #include <memory>
+#include <set>
 #include <vector>
 
 class CFxProfile;
+class CFxSettings;
 class QMainWindow;
 class QMenuBar;
 class QWidget;
@@ -65,12 +71,19 @@ public:
   // it. False when no workspace has that name.
   bool SwitchWorkspace(const QString& name);
   // A further window on which the accelerators work.
-  void InstallShortcuts(QWidget* host);
+  void InstallShortcuts(QWidget* host) override;
   CFxUIShortcutTable& GetShortcuts() { return m_shortcuts; }
   // The window layout: geometry and dock state, kept in the current profile.
   void StoreWindowLayout();
   void RestoreWindowLayout();
   CFxUIWindowLayout& GetWindowLayout() { return m_layout; }
+  // The layout in a settings store (the current profile's when given none): the main-window
+  // state for a main customisation file (the profile's when the path is empty) and as the
+  // general default; the settings add the window's geometry.
+  void StoreLayoutBytes(CFxSettings* settings, const QString& menuFile);
+  void LoadLayoutBytes(const CFxSettings* settings, const QString& menuFile);
+  void StoreLayoutSettings(CFxSettings* settings);
+  void LoadLayoutSettings(const CFxSettings* settings);
   // Clean screen: the window fills the screen and only the command window stays among the
   // docks; switching it off gives the docks back as they were. While it is on, the layout
   // taken before is kept.
@@ -97,11 +110,27 @@ public:
   // the main file's folder, else from the support folders). False when the main file does not load whole; what did load is
   // still registered. GetReport gathers every fault met.
   bool LoadMainGroup(const QString& path);
-  // Registers a group. A group other than the main one whose name or id equals the main
-  // group's is refused (false, the caller keeps it).
+  // Registers a group. A group whose name a registered group has, or a partial group with the
+  // main group's id, is refused (false, the caller keeps it). A partial group that is not
+  // transient is listed among the main group's partial files.
   bool AddGroup(std::unique_ptr<CFxUIGroupImpl>& group);
   // Takes the group out; the caller gets it back.
   std::unique_ptr<CFxUIGroupImpl> RemoveGroup(CFxUIGroupImpl* group);
+  // Unregisters and deletes the partial group of that name: its menus leave the root menus of
+  // every workspace, the menu bar is built again and its file leaves the main group's list of
+  // partial files. False for the main group and for a name no group has.
+  bool RemoveGroup(const QString& name);
+  // Reads a partial customisation file as a new registered group; false (and nothing
+  // registered) when it does not load or its name is taken. The group is given in loaded.
+  bool LoadGroup(const QString& path, CFxUIGroupImpl** loaded = nullptr);
+  // A new group, not registered. A transient one is never saved nor listed as a partial file.
+  std::unique_ptr<CFxUIGroupImpl> CreateGroup(const QString& name, const QString& path) const;
+  std::unique_ptr<CFxUIGroupImpl> CreateTransientGroup(const QString& name) const;
+  // Exact lookup by name in the registered groups.
+  CFxUIGroupImpl* FindGroup(const CFxString& name) const override;
+  int GetGroupCount() const { return int(m_groups.size()); }
+  CFxUIIterator<CFxUIGroup>* GetGroupIterator() const override;
+  CFxUIIterator<CFxUIWorkspace>* GetWorkspaceIterator() const override;
   CFxUIGroupImpl* GetMainGroup() const;
   CFxUIGroupImpl* FindGroupById(const QString& id) const;
   CFxUIGroupImpl* FindGroupByName(const QString& name) const;
@@ -109,9 +138,15 @@ public:
 
   // Reads a workspace file and registers it; the first becomes current.
   CFxUIWorkspaceImpl* LoadWorkspace(const QString& path);
+  // Registers the workspace; the first becomes current. Null (the workspace is deleted) for a
+  // name that a registered workspace has.
   CFxUIWorkspaceImpl* AddWorkspace(std::unique_ptr<CFxUIWorkspaceImpl> workspace);
-  // Takes the workspace out (clearing the current one when it was); the caller gets it back.
-  std::unique_ptr<CFxUIWorkspaceImpl> RemoveWorkspace(CFxUIWorkspaceImpl* workspace);
+  std::unique_ptr<CFxUIWorkspaceImpl> CreateWorkspace(const QString& name, const QString& path) const;
+  // Takes the workspace out of the registered ones and deletes its file; false when it is not
+  // registered. The current workspace stays current (and shown) until another one is made
+  // current: the manager keeps it meanwhile and taken stays empty. Otherwise the workspace goes
+  // to taken, or is deleted when no taken is given.
+  bool RemoveWorkspace(CFxUIWorkspaceImpl* workspace, std::unique_ptr<CFxUIWorkspaceImpl>* taken = nullptr);
   CFxUIWorkspaceImpl* FindWorkspace(const QString& name) const;
   CFxUIWorkspaceImpl* GetCurrentWorkspace() const { return m_current; }
   // Makes the workspace of that name current and stores its name in the current profile;
@@ -126,6 +161,69 @@ public:
   void ClearCustomization();
 
   const QStringList& GetReport() const { return m_report; }
+
+  // Listeners, told in registration order of items made and deleted, of popup menus about to
+  // show and around a reload. One listener is registered once.
+  void AddEventHandler(CFxUIEventHandler* handler) override;
+  void RemoveEventHandler(CFxUIEventHandler* handler) override;
+  template <class F> void Notify(F&& call) const
+  {
+    // A listener may register or remove listeners while it is told: the pass goes over a copy.
+    const std::vector<CFxUIEventHandler*> pass = m_listeners;
+    for (CFxUIEventHandler* handler : pass)
+      if (handler)
+        call(handler);
+  }
+
+  // The items' factory. A made item belongs to the caller until a collection takes it; the
+  // listeners hear of it once it exists. Deleting tells them first, takes the item out of the
+  // collection that holds it and deletes it; null is ignored.
+  CFxUIItemDefinitionImpl* CreateDefinition(const QString& id, CFxUIContextImpl* context = nullptr);
+  CFxUIItemDefinitionImpl* CreateTransientDefinition(const QString& id, CFxUIContextImpl* context = nullptr);
+  // A definition that items still refer to is not deleted (false): they would point nowhere.
+  bool DeleteDefinition(CFxUIItemDefinitionImpl* definition);
+  bool DeleteTransientDefinition(CFxUIItemDefinitionImpl* definition) { return DeleteDefinition(definition); }
+  CFxUIMenuItemImpl* CreateMenuItem(int type, const QString& objectClass, const QString& commandName, const QString& uid);
+  CFxUIMenuItemImpl* CreateTransientMenuItem(int type, const QString& objectClass, const QString& commandName,
+                                             const QString& uid);
+  void DeleteMenuItem(CFxUIMenuItemImpl* item);
+  void DeleteTransientMenuItem(CFxUIMenuItemImpl* item) { DeleteMenuItem(item); }
+  CFxUIAcceleratorImpl* CreateAccelerator(CFxUIItemDefinitionImpl* definition, const QString& uid);
+  void DeleteAccelerator(CFxUIAcceleratorImpl* accelerator);
+  CFxUIContextImpl* GetDefaultContext() { return &m_defaultContext; }
+
+  // Definitions across the groups: with an empty group name every group is asked in name
+  // order; null for an empty UID.
+  CFxUIItemDefinitionImpl* FindDefinition(const CFxString& groupName, const CFxString& uid) const override;
+  // Takes a definition that nothing refers to out of the group that holds it (the caller
+  // keeps it); false when it is used or no group holds it.
+  bool RemoveDefinition(CFxUIItemDefinitionImpl* definition);
+  // Appends the group's menus to the workspace's root menus.
+  void FillWorkspace(CFxUIGroupImpl* group, CFxUIWorkspaceImpl* workspace) const;
+
+  // Providers of extra context-menu entries: for every context menu, by object class and by
+  // command name (in upper case). The manager never deletes them.
+  void AddContextMenuExtension(CFxUIContextMenuExtension* extension) override;
+  int RemoveContextMenuExtension(CFxUIContextMenuExtension* extension) override;
+  void AddObjectContextMenuExtension(const CFxString& className, CFxUIContextMenuExtension* extension) override;
+  int RemoveObjectContextMenuExtension(const CFxString& className, CFxUIContextMenuExtension* extension) override;
+  void AddCommandContextMenuExtension(const CFxString& command, CFxUIContextMenuExtension* extension) override;
+  void RemoveCommandContextMenuExtension(const CFxString& command, CFxUIContextMenuExtension* extension) override;
+  const std::set<CFxUIContextMenuExtension*>& GetContextMenuExtensions() const { return m_extensions; }
+  CFxUIContextMenuExtension* GetObjectContextMenuExtension(const QString& className) const;
+  CFxUIContextMenuExtension* GetCommandContextMenuExtension(const QString& command) const;
+
+  // Whether the user acted since the last reset: the pointer moved (when mouse buttons or
+  // moves are asked), or the input hooks saw input of an asked kind.
+  bool HasPendingInput(bool mouseButtons, bool wheel, bool mouseMove, bool keyboard) override;
+  void ResetPendingInput() override;
+  CFxUIImplEventHandler* GetInputHooks() const { return m_inputHooks.get(); }
+
+  // Icon resource files of the definitions, registered with Qt's resource system once each;
+  // a name that is no file is looked up in the profile's custom icon folder.
+  void RegisterResourceFile(const QString& path);
+  void UnregisterResourceFiles();
+  const std::map<QString, QString>& GetResourceFiles() const { return m_resourceFiles; }
 
 private:
   static QMainWindow* MainWindow();
@@ -154,4 +252,14 @@ private:
   std::vector<QPointer<QWidget>> m_hiddenDocks;
   CFxUIShortcutTable m_shortcuts;
   CFxUIWindowLayout m_layout;
+  CFxUIContextImpl m_defaultContext;
+  std::vector<CFxUIEventHandler*> m_listeners;
+  std::set<CFxUIContextMenuExtension*> m_extensions;
+  std::map<QString, CFxUIContextMenuExtension*> m_commandExtensions;
+  std::map<QString, CFxUIContextMenuExtension*> m_objectExtensions;
+  std::unique_ptr<CFxUIImplEventHandler> m_inputHooks;
+  QPoint m_lastCursor;
+  std::map<QString, QString> m_resourceFiles;
+  // The current workspace after it was taken out of the registered ones.
+  std::unique_ptr<CFxUIWorkspaceImpl> m_removedCurrent;
 };

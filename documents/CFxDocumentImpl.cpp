@@ -295,6 +295,21 @@ void CFxDocumentImpl::OnLayoutLeaving(const OdString&, const OdDbObjectId& layou
     m_device->DestroyLayout();
 }
 
+CFxUserIO* CFxDocumentImpl::GetFxUserIO()
+{
+  return m_input ? m_input->FxUserIO() : nullptr;
+}
+
+OdDbUserIO* CFxDocumentImpl::GetUserIO()
+{
+  return m_input ? m_input->UserIO() : nullptr;
+}
+
+CFxSelectionSet* CFxDocumentImpl::GetMainSelectionSet()
+{
+  return m_input ? m_input->MainSelectionSet() : nullptr;
+}
+
 void CFxDocumentImpl::DetachDatabase()
 {
   if (!m_database.isNull()) {
@@ -309,8 +324,10 @@ void CFxDocumentImpl::DetachDatabase()
     m_device.reset();
     m_database->removeReactor(this);
     m_database->removeFxReactor(this);
-    if (m_input)
+    if (m_input) {
       m_input->RemoveInputContextReactor(static_cast<CFxCommandsHistoryImpl*>(this));
+      m_input->ReleaseInputState();
+    }
   }
   m_workingSet->Clear();
   m_database.release();
@@ -380,6 +397,19 @@ void CFxDocumentImpl::objectErased(const OdDbDatabase*, const OdDbObject* object
   m_workingSet->Remove(object->objectId());
 }
 
+namespace {
+// The variables of the coordinate system and of the snap orientation, which the prompts' input
+// contexts depend on.
+bool ChangesInputFrames(const QString& name)
+{
+  const QString upper = name.toUpper();
+  return upper.startsWith(QLatin1String("UCS")) || upper.startsWith(QLatin1String("PUCS"))
+         || upper == QLatin1String("ELEVATION") || upper == QLatin1String("PELEVATION")
+         || upper == QLatin1String("SNAPANG") || upper == QLatin1String("SNAPSTYL")
+         || upper == QLatin1String("SNAPISOPAIR") || upper == QLatin1String("CVPORT");
+}
+} // namespace
+
 void CFxDocumentImpl::headerSysVarChanged(const OdDbDatabase*, const OdString& name)
 {
   // DBMOD itself changing is no change of the drawing (saving clears it), nor is LASTPOINT,
@@ -387,6 +417,11 @@ void CFxDocumentImpl::headerSysVarChanged(const OdDbDatabase*, const OdString& n
   if (name == OdString(u"DBMOD") || name.qstr().compare(QLatin1String("LASTPOINT"), Qt::CaseInsensitive) == 0)
     return;
   AddModifiedFlags(kHeaderModified);
+  if (m_input && ChangesInputFrames(name.qstr())) {
+    m_input->InvalidateFrames();
+    if (name.qstr().compare(QLatin1String("CVPORT"), Qt::CaseInsensitive) == 0)
+      m_input->RestartQuiescentState();
+  }
   if (name == OdString(u"LTSCALE")) {
     CFxSystemServices* services = GetFxSystemServices();
     const bool regen = !m_database.isNull() && m_database->getREGENMODE() != 0;

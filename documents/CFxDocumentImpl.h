@@ -91,10 +91,14 @@ public:
   CFxWorkingSelectionSet* GetWorkingSelectionSet() { return m_workingSet.get(); }
   CFxDisplayDeviceImpl* GetFxDisplayDevice() override { return m_device.get(); }
   CFxDrawingView* GetDrawingView() override;
+  CFxUserIO* GetFxUserIO() override;
+  OdDbUserIO* GetUserIO() override;
+  CFxSelectionSet* GetMainSelectionSet() override;
   // The histories' previous or next input, converted with the drawing's units; a recalled
   // point is also shown as the last point.
   bool RecallInput(bool previous, CFxString& text) override;
   CFxAPI* GetKVTWrapper() override { return m_api.get(); }
+  CFxDocumentInput* GetDocumentInput() override { return m_input.get(); }
 
   // ---- Command context ----
   // The interactive input when the program installed one (CFxDocumentInput), else the answers

@@ -407,6 +407,15 @@ CFxString CFxHostAppServicesImpl::MapName(const CFxString& name) { return name; 
 CFxString CFxHostAppServicesImpl::MapVariableName(const CFxString& name) { return name; }
 CFxString CFxHostAppServicesImpl::UnmapName(const CFxString& key) { return key; }
 
+void CFxHostAppServicesImpl::SetLastPrompt(const CFxString& line)
+{
+  try {
+    setLASTPROMPT(line.toOdString());
+  } catch (const OdError&) {
+    // A line the variable's check refuses leaves the last one in place.
+  }
+}
+
 void CFxHostAppServicesImpl::PrintAuditLine(OdRxObject*, const OdString& line, int)
 {
   if (CFxSystemServices* services = GetFxSystemServices())

@@ -83,6 +83,7 @@ public:
   CFxString MapVariableName(const CFxString& name) override;
   CFxString UnmapName(const CFxString& key) override;
   void PrintAuditLine(OdRxObject* auditInfo, const OdString& line, int printDest) override;
+  void SetLastPrompt(const CFxString& line) override;
 
   // Stores a substitute for a font and reports it on the command line; returns the substitute.
   OdString RecordFontSubstitution(const CFxString& fontName, const CFxString& substitute);

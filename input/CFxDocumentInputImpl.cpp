@@ -62,6 +62,21 @@ void CFxDocumentInputImpl::ClearPickfirst()
   m_site.UpdateOverlay();
 }
 
+std::vector<OdDbObjectId> CFxDocumentInputImpl::GetPickfirstIds() const
+{
+  const CFxSelectionSet* pickfirst = const_cast<CFxDocumentUserIOSite&>(m_site).PickfirstSet();
+  return pickfirst ? pickfirst->GetIdArray() : std::vector<OdDbObjectId>();
+}
+
+void CFxDocumentInputImpl::SetPickfirst(const std::vector<OdDbObjectId>& ids)
+{
+  CFxSelectionSet* pickfirst = m_site.PickfirstSet();
+  pickfirst->SetRemoveMode(false);
+  pickfirst->SetIdArray(ids);
+  pickfirst->OnSelectionEnded();
+  m_site.UpdateOverlay();
+}
+
 void CFxDocumentInputImpl::ResetCurrentInputContext()
 {
   if (CFxUserIOContext* context = m_engine.GetCurrentFrame())

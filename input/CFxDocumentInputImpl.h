@@ -19,6 +19,8 @@ public:
   static CFxDocumentInputImpl* Of(const CFxDocument* document);
 
   OdDbUserIO* UserIO() override { return &m_engine; }
+  CFxUserIO* FxUserIO() override { return &m_engine; }
+  CFxSelectionSet* MainSelectionSet() override { return m_site.PickfirstSet(); }
   void AddInputContextReactor(CFxInputContextReactor* reactor) override { m_engine.AddInputContextReactor(reactor); }
   void RemoveInputContextReactor(CFxInputContextReactor* reactor) override
   {
@@ -26,7 +28,16 @@ public:
   }
   bool LocalKeyword(const QString& keyword, QString& local) const override;
   void ClearPickfirst() override;
+  std::vector<OdDbObjectId> GetPickfirstIds() const override;
+  void SetPickfirst(const std::vector<OdDbObjectId>& ids) override;
   void ResetCurrentInputContext() override;
+  void InvalidateFrames() override { m_engine.InvalidateFrames(); }
+  void ReleaseInputState() override { m_engine.ReleaseInputState(); }
+  void RestartQuiescentState() override
+  {
+    m_engine.FireEndQuiescentState();
+    m_engine.FireBeginQuiescentState();
+  }
   CFxUserIOImpl& Engine() { return m_engine; }
   CFxDocumentUserIOSite& Site() { return m_site; }
 

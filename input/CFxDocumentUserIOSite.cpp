@@ -1,5 +1,8 @@
 #include "CFxDocumentUserIOSite.h"
 
+#include "CFxPLineVertexInfo.h"
+#include <QPen>
+
 #include <QPainter>
 #include <cmath>
 #include <QRegularExpression>
@@ -186,6 +189,7 @@ bool CFxDocumentUserIOSite::LimitsChecked(QRectF& limits) const
 
 int CFxDocumentUserIOSite::PickBox() const { return IntVariable("PICKBOX", 3); }
 int CFxDocumentUserIOSite::PickAdd() const { return IntVariable("PICKADD", 1); }
+int CFxDocumentUserIOSite::PickDrag() const { return IntVariable("PICKDRAG", 0); }
 bool CFxDocumentUserIOSite::PickFirst() const { return IntVariable("PICKFIRST", 1) != 0; }
 int CFxDocumentUserIOSite::Aperture() const { return IntVariable("APERTURE", 10); }
 
@@ -273,6 +277,15 @@ void CFxDocumentUserIOSite::AttachOverlay()
   m_overlayKey = canvas->AddOverlay([this](QPainter& painter, const CFxView& view) {
     const QTransform toPixel = view.WorldToDevice();
     CFxSelectionHighlight::Draw(painter, toPixel, m_pickfirst.GetIdArray());
+    // The vertex chosen in the properties palette.
+    if (const CFxPLineVertexInfo* marker = CFxPLineVertexInfo::ShownMarker(dynamic_cast<CFxDatabase*>(Database()))) {
+      const QPointF at = toPixel.map(QPointF(marker->point.x, marker->point.y));
+      painter.save();
+      painter.setPen(QPen(Qt::magenta, 2));
+      painter.setBrush(Qt::NoBrush);
+      painter.drawRect(QRectF(at.x() - 6, at.y() - 6, 12, 12));
+      painter.restore();
+    }
     if (!m_engine)
       return;
     if (const CFxSelectionSet* selecting = m_engine->ActiveSelectionSet())

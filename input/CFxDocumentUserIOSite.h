@@ -43,6 +43,7 @@ public:
   bool LimitsChecked(QRectF& limits) const override;
   int PickBox() const override;
   int PickAdd() const override;
+  int PickDrag() const override;
   bool PickFirst() const override;
   int Aperture() const override;
 

@@ -7,6 +7,8 @@
 #include "CFxDocumentInputImpl.h"
 #include "CFxDocumentIterator.h"
 #include "CFxDocumentManager.h"
+#include "CFxMainFrame.h"
+#include "CFxPropertiesPalette.h"
 #include "CFxPickfirstRule.h"
 #include "CFxSelectionSet.h"
 #include "CFxSystemServices.h"
@@ -14,8 +16,24 @@
 #include "OdEdCommand.h"
 #include "OdString.h"
 
+#include <QCoreApplication>
+
+namespace {
+CFxPropertiesPalette* Palette()
+{
+  CFxSystemServices* services = GetFxSystemServices();
+  CFxMainFrame* frame = services ? services->GetMainFrame() : nullptr;
+  return frame ? frame->GetPropertiesPalette() : nullptr;
+}
+}  // namespace
+
 void CFxEditorReactorImpl::sysVarChanged(OdDbDatabase*, const OdString& name)
 {
+  if (name.iCompare(OdString(u"PICKADD")) == 0) {
+    if (CFxPropertiesPalette* palette = Palette())
+      palette->UpdatePickAddButton();
+    return;
+  }
   if (name.iCompare(OdString(u"LANGUAGE")) != 0)
     return;
   ++m_translationLoads;
@@ -58,7 +76,20 @@ void CFxEditorReactorImpl::commandWillStart(OdEdCommand* command, OdEdCommandCon
       pickfirst->Clear();
       pickfirst->OnSelectionEnded();
       input->Site().UpdateOverlay();
+      if (CFxPropertiesPalette* palette = Palette())
+        palette->Refresh();
     }
+}
+
+void CFxEditorReactorImpl::modelessOperationWillStart(const OdString& contextStr)
+{
+  if (contextStr != OdString(u"PROPERTY_VALUE"))
+    return;
+  CFxSystemServices* services = GetFxSystemServices();
+  CFxDocumentManager* documents = services ? services->GetDocumentManager() : nullptr;
+  CFxDocument* document = documents ? documents->GetActiveDocument() : nullptr;
+  if (CFxDatabase* db = document ? document->GetFxDatabase() : nullptr)
+    db->BeginUndoGroup(CFxString(QCoreApplication::translate("CFxEditorReactorImpl", "Properties")));
 }
 
 void CFxEditorReactorImpl::Leave(OdEdCommandContext* context, int Running::*count)

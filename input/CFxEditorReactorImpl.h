@@ -5,7 +5,9 @@
 // group of the document's drawing labelled with the command's name, unless it opens its own
 // (the engine's no-undo marker) or runs inside another command of that document (transparent),
 // so that one undo takes back one command; a command that does not take the pickfirst set
-// empties it (CFxPickfirstRule).
+// empties it (CFxPickfirstRule), and the properties palette shows the empty set at once. A value
+// applied in the properties palette (the modeless operation "PROPERTY_VALUE") is an undo step
+// of its own, as a command is. A change of PICKADD reaches the palette's button.
 #include <map>
 #include "CFxEditorReactor.h"
 
@@ -31,6 +33,7 @@ public:
   void lispWillStart(OdEdCommandContext* context, const OdString& firstLine) override;
   void lispEnded(OdEdCommandContext* context) override;
   void lispCancelled(OdEdCommandContext* context) override;
+  void modelessOperationWillStart(const OdString& contextStr) override;
 
   // The document a notification's command context belongs to: the open document whose command
   // context it is, else the active document; null without either.

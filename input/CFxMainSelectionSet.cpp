@@ -2,17 +2,29 @@
 
 #include "CFxDocument.h"
 #include "CFxInputPointManagerImpl.h"
+#include "OdEditorImpl.h"
+
+namespace {
+// The editor's listeners (the properties palette among them) hear that the set changed.
+void TellPickfirstModified()
+{
+  if (OdEditorImpl* editor = dynamic_cast<OdEditorImpl*>(odedEditor()))
+    editor->fire_pickfirstModified();
+}
+}  // namespace
 
 void CFxMainSelectionSet::OnSelectionEnded()
 {
   CFxSelectionSet::OnSelectionEnded();
   if (m_manager)
     m_manager->UpdateOnMainSelectionChanged(GetIdArray());
+  TellPickfirstModified();
 }
 
 void CFxMainSelectionSet::OnObjectRemoved(OdDbObjectId id)
 {
   CFxSelectionSet::OnObjectRemoved(id);
+  TellPickfirstModified();
   if (!m_manager)
     return;
   // The hot grip goes before the grips it was one of.

@@ -1,15 +1,18 @@
 #include "CFxMainTracker.h"
 
+#include <QCoreApplication>
 #include <QKeyEvent>
 #include <algorithm>
 #include <QMouseEvent>
 #include <QWidget>
+#include "CFxCommandContext.h"
 #include "CFxDocument.h"
 #include "CFxEventFilter.h"
 #include "CFxFrameTracker.h"
 #include "CFxSelectionSet.h"
 #include "CFxUserIOImpl.h"
 #include "CFxUserIOSite.h"
+#include "CFxUtils.h"
 
 CFxMainTracker::CFxMainTracker(CFxUserIOSite* site, CFxUserIOImpl* engine) : m_site(site), m_engine(engine)
 {
@@ -101,6 +104,28 @@ bool CFxMainTracker::PickGrip(const OdGePoint3d& p, bool shift)
   return true;
 }
 
+void CFxMainTracker::Cancel()
+{
+  CFxDocument* document = m_site->Document();
+  // Enter no longer repeats what ran last from a menu.
+  if (auto* context = document ? dynamic_cast<CFxCommandContext*>(document->GetCommandContext()) : nullptr)
+    context->SetRepeatFlag(0);
+  if (IsIdle()) {
+    // The command line shows the idle prompt again.
+    m_engine->WriteText(CFxUtils::quoteString(QCoreApplication::translate("CFxMainTracker", "Cancel"), true)
+                        + QStringLiteral("\n"));
+    m_engine->FireEndQuiescentState();
+    m_engine->FireBeginQuiescentState();
+  }
+  // A selection prompt keeps the set it is building; otherwise the selection goes.
+  if (m_engine->IsSelecting())
+    return;
+  if (CFxSelectionSet* pickfirst = m_site->PickfirstSet()) {
+    pickfirst->Clear();
+    pickfirst->OnSelectionEnded();
+  }
+}
+
 bool CFxMainTracker::Filter(QObject* watched, QEvent* event)
 {
   if (watched != m_site->ViewWidget())
@@ -124,13 +149,10 @@ bool CFxMainTracker::Filter(QObject* watched, QEvent* event)
       return false;
     }
     case QEvent::KeyPress: {
-      if (static_cast<QKeyEvent*>(event)->key() != Qt::Key_Escape || !IsIdle())
+      if (static_cast<QKeyEvent*>(event)->key() != Qt::Key_Escape)
         return false;
       EndWindow();
-      if (CFxSelectionSet* pickfirst = m_site->PickfirstSet()) {
-        pickfirst->Clear();
-        pickfirst->OnSelectionEnded();
-      }
+      Cancel();
       m_site->UpdateOverlay();
       return false;
     }

@@ -4,7 +4,7 @@
 // click selects (left to right a window, right to left a crossing), drawn as a frame while the
 // mouse moves. PICKADD 0 replaces the set, Shift takes entities out of it; Esc in the view
 // ends a window being dragged and empties the set. While a command runs the tracker does
-// nothing (its prompts take the view's input). A click on a grip of the pickfirst set makes it
+// nothing but the cancel key (its prompts take the view's input). A click on a grip of the pickfirst set makes it
 // hot and starts grip editing ("._SNAPGRIP " with the grip's point) on the entities that may be
 // edited; Shift+click on a grip only makes it hot. Wheel and middle-button view changes are the
 // view's own.
@@ -37,6 +37,9 @@ private:
   // A press on a grip; false when no grip lies under the point.
   bool PickGrip(const OdGePoint3d& p, bool shift);
   void EndWindow();
+  // The cancel key: the repeat flag goes; while no command runs "*Cancel*" is printed and the
+  // idle state begins anew; unless a selection prompt builds its set the pickfirst set empties.
+  void Cancel();
 
   CFxUserIOSite* m_site;
   CFxUserIOImpl* m_engine;

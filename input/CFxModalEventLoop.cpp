@@ -2,6 +2,7 @@
 
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QScopeGuard>
 #include <QWidget>
 #include "CFxCustomEvent.h"
 #include "CFxEventFilter.h"
@@ -94,9 +95,21 @@ bool CFxModalEventLoop::HandleEvent(QObject* watched, QEvent* event)
       return true;  // the keys edit the note and nothing else
     }
     case CFxCustomEvent::kResumeInput: {
+      // Taking a token may run a transparent command or a LISP expression that queues more
+      // input for this prompt (a command call feeding the command that waits here) and wakes
+      // the loop again: the take in progress answers from that input, a nested take would
+      // answer first and be overwritten.
+      if (m_taking)
+        return false;
       CFxInputQueue* queue = m_document->InputQueue();
       QString token;
-      if (queue && queue->TakeToken(token))
+      bool taken = false;
+      {
+        m_taking = true;
+        const auto done = qScopeGuard([this] { m_taking = false; });
+        taken = queue && queue->TakeToken(token);
+      }
+      if (taken)
         Finish(m_engine->AnswerFromToken(token));
       return false;
     }

@@ -37,6 +37,7 @@ private:
   bool m_acceptRelease;
   CFxNoteEditorTracker* m_noteTracker = nullptr;
   bool m_done = false;
+  bool m_taking = false;   // a token is being taken from the input queue
   CFxInputAnswer m_answer;
   std::exception_ptr m_error;
 };

@@ -1,4 +1,6 @@
 #include "CFxUserIOImpl.h"
+#include "CFxUtils.h"
+#include "CFxZoomScale.h"
 
 #include <QCoreApplication>
 #include <QScopeGuard>
@@ -52,6 +54,27 @@ void CFxUserIOImpl::PopPromptFrame()
   if (m_frames.size() == 1)
     m_frames.back()->initFlags = 0;
   SetPrimaryPoint(primary);
+}
+
+void CFxUserIOImpl::InvalidateFrames()
+{
+  for (const auto& frame : m_frames)
+    frame->stateFlag = false;
+}
+
+void CFxUserIOImpl::ReleaseInputState()
+{
+  // The grips and points belong to the drawing that goes.
+  SetGripPoint(nullptr);
+  GetGripPointsImpl().Clear();
+  SetBasePoint(std::nullopt);
+  InvalidateFrames();
+  GetHitTestInfoImpl().SetSkipKeyboardInput(false);
+}
+
+int CFxUserIOImpl::ParseZoomScale(double* out, const CFxString& text, const CFxZoomScaleView& view)
+{
+  return CFxZoomScale::Parse(out, text.toQString(), view);
 }
 
 const CFxSelectionSet* CFxUserIOImpl::ActiveSelectionSet() const
@@ -116,9 +139,9 @@ void CFxUserIOImpl::EchoAnswer(const CFxInputAnswer& answer) const
   if (m_prompt.isEmpty())
     return;
   if (answer.type == CFxInputAnswer::kCancel)
-    WriteText(QStringLiteral("*%1*").arg(QCoreApplication::translate("CFxMainTracker", "Cancel")));
+    WriteText(CFxUtils::quoteString(QCoreApplication::translate("CFxMainTracker", "Cancel"), true));
   else if (answer.type == CFxInputAnswer::kError)
-    WriteText(QStringLiteral("*%1*").arg(QCoreApplication::translate("CFxMainTracker", "Error")));
+    WriteText(CFxUtils::quoteString(QCoreApplication::translate("CFxMainTracker", "Error"), true));
   else
     WriteText(answer.ToText().toHtmlEscaped());
 }

@@ -6,16 +6,19 @@
 // own; the pending flag, the queue's white-space setting, the trackers, LASTPOINT and the frame
 // are given back on every way out of a prompt, an exception included.
 #include <memory>
+#include <optional>
 #include <vector>
 #include "CFxInputAnswer.h"
 #include "CFxInputPointManagerImpl.h"
 #include "CFxKeywordsResolver.h"
+#include "CFxString.h"
 #include "CFxUserIO.h"
 #include "CFxUserIOContext.h"
 
 class CFxNoteEditorTracker;
 class CFxSelectionSet;
 class CFxUserIOSite;
+struct CFxZoomScaleView;
 
 class CFxUserIOImpl : public CFxUserIO, public CFxInputPointManagerImpl
 {
@@ -84,6 +87,19 @@ public:
   int GetInitFlags() const { return m_frames.empty() ? 0 : m_frames.back()->initFlags; }
   // The set a selection prompt is filling (the innermost), or null.
   const CFxSelectionSet* ActiveSelectionSet() const;
+  // The current frame's selection state: an entity-selection prompt asks, a single pick, an
+  // area (window or polygon) is being given.
+  bool IsSelecting() const { return !m_frames.empty() && m_frames.back()->selecting; }
+  bool IsSinglePick() const { return !m_frames.empty() && m_frames.back()->singlePick; }
+  bool IsAreaMode() const { return !m_frames.empty() && m_frames.back()->areaMode; }
+  // The coordinate system or the snap orientation changed: what every open frame kept of the
+  // view it works in no longer holds.
+  void InvalidateFrames();
+  // The document's drawing is detached: the grips, the hot grip, the base point and what the
+  // frames kept of the view go; the engine stays usable for the next drawing.
+  void ReleaseInputState();
+  // A zoom factor typed as a number with an optional "X" or "XP" (5100, or -5001).
+  static int ParseZoomScale(double* out, const CFxString& text, const CFxZoomScaleView& view);
 
   // ---- The program's prompts.
   int GetString(bool allowSpaces, const QString& prompt, const QString& defaultValue, QString& result) override;
@@ -102,10 +118,42 @@ public:
                const QString& invalidMessage = QString()) override;
   int GetOrientation(const QString& prompt, const double* defaultValue, const OdGePoint3d* base, double& angle,
                      const QString& invalidMessage = QString()) override;
-  // Entities into the set: picks, implied windows (left to right a window, right to left a
-  // crossing) and the selection keywords, until Enter. 5100 with entities, 5000 without,
-  // -5002 cancelled (the set keeps what was selected), -5005 for a keyword of the caller.
-  int GetSelection(const QString& prompt, CFxSelectionSet& set, bool singlePick = false);
+  // ---- Entity selection.
+  // Selection modes: the low 8 bits of a mode word.
+  enum SelectionMode
+  {
+    kSelectAuto = 1, kSelectImplied = 2, kSelectCrossing = 3, kSelectNone = 4, kSelectCrossingPolygon = 5,
+    kSelectFence = 6, kSelectLast = 7, kSelectPrevious = 8, kSelectWindow = 9, kSelectWindowPolygon = 10,
+    kSelectAll = 11, kSelectBox = 12, kSelectSingle = 14
+  };
+  // The selection keywords offered by flag (0x1 Window, 0x2 Last, 0x4 Crossing, 0x8 ALL, 0x10
+  // BOX, 0x20 Fence and CRossline, 0x40 WPolygon, 0x80 CPolygon, 0x100 EGroup, 0x1000 Add,
+  // 0x2000 Remove, 0x4000 Multiple, 0x8000 Previous, 0x10000 Undo, 0x20000 AUto, 0x40000 SIngle,
+  // 0x80000 SUbobject, 0x100000 Object); kSelectionKeywords: all but the last two.
+  static constexpr int kSelectionKeywords = 0x7F1FF;
+  // Entities into the set by the mode: the interactive loop (mode 1, or an area mode without its
+  // points; a window, crossing or box with one point asks only its opposite corner), or at once
+  // from the given points, the last entity, the previous selection, all entities or the
+  // pickfirst set. 5100 done; 5000 Enter with nothing selected; -5001 nothing selected by a
+  // mode other than 1 or a wrong number of points; -5002 cancelled (the set is emptied); -5005
+  // a keyword of the caller (GetInput reads it). Only entities the filter (a chain of DXF
+  // pairs, may be null) lets through are taken; remove flags with 0x10 drop erased entities
+  // from the set at the end.
+  int GetSelection(int modeWord, CFxSelectionSet& set, int keywordFlags, const QString& prompt,
+                   const QString& removePrompt, const OdResBuf* filter, std::vector<OdGePoint3d>* points, bool single,
+                   int removeFlags, std::vector<CFxTracker*>* trackers);
+  // The interactive selection with every selection keyword; the prompt is formatted here.
+  int GetSelection(const QString& prompt, CFxSelectionSet& set, bool single = false);
+  // The interactive selection loop (mode word, points and trackers as above; the first point,
+  // when given, answers the first question). -5005 with an empty last input: Enter, the
+  // pickfirst set taken over, or a single selection that found entities; 5100 a single pick,
+  // or Last, ALL or Previous in single mode; 5000 a single selection that found nothing.
+  int RunSelectionLoop(const QString& prompt, const QString& removePrompt, int initialMode, CFxSelectionSet& set,
+                       std::vector<OdGePoint3d>& points, int keywordFlags, bool single,
+                       std::vector<CFxTracker*>* trackers, bool pickfirstAllowed, const OdGePoint3d* firstPoint);
+  int SelectByMode(int modeWord, const QString& prompt, const QString& removePrompt, CFxSelectionSet& set,
+                   std::vector<OdGePoint3d>* points, int keywordFlags, bool single, std::vector<CFxTracker*>* trackers,
+                   bool pickfirstAllowed);
   // One entity by a pick: 5100 with its id, -5001 when nothing was hit.
   int GetEntity(const QString& prompt, OdDbObjectId& id, OdGePoint3d& pickPoint);
   // A message-box question on the command line: the answer as the dialog's button code
@@ -137,6 +185,44 @@ public:
   // ---- Checks.
   QString GetInvalidValueMessage(int kind) const;
   bool IsPointWithinLimits(const OdGePoint3d& p) const;
+
+  // ---- Input-context notifications. Every prompt tells its listeners generically (the kind)
+  // and by its kind with its value; these send the latter.
+  void FireBeginPrompt(CFxInputContextReactor::PromptKind kind, const QString& prompt) override;
+  void FirePromptAnswer(CFxInputContextReactor::PromptKind kind, const OdResBuf* answer) override;
+  void FireEndPrompt(CFxInputContextReactor::PromptKind kind, int status) override;
+  // The idle state begins anew: a user break asked for before is forgotten first.
+  void FireBeginQuiescentState() override;
+  void FireBeginGetPoint();
+  void FireEndGetPoint(int status, const OdGePoint3d& point);
+  void FireBeginGetAngle();
+  void FireEndGetAngle(int status, double angle);
+  void FireBeginGetDistance();
+  void FireEndGetDistance(int status, double distance);
+  void FireBeginGetOrientation();
+  void FireEndGetOrientation(int status, double angle);
+  void FireBeginGetCorner();
+  void FireEndGetCorner(int status, const OdGePoint3d& point);
+  void FireBeginGetScaleFactor();
+  void FireEndGetScaleFactor(int status, double factor);
+  void FireBeginGetString();
+  void FireEndGetString(int status, const CFxString& text);
+  void FireBeginGetKeyword();
+  void FireEndGetKeyword(int status, const CFxString& keyword);
+  void FireBeginGetInteger();
+  void FireEndGetInteger(int status, int value);
+  void FireBeginGetFileName();
+  void FireEndGetFileName(int status, const CFxString& path);
+  void FireBeginGetColor();
+  void FireEndGetColor(int status, int color);
+  void FireBeginGetReal();
+  void FireEndGetReal(int status, double value);
+  void FireBeginEntsel();
+  void FireEndEntsel(int status, const std::vector<OdDbObjectId>& ids);
+  void FireBeginNentsel();
+  void FireEndNentsel(int status, const OdDbObjectId& id);
+  void FireBeginSSGet();
+  void FireEndSSGet(int status, const std::vector<OdDbObjectId>& ids);
 
   // ---- Waiting.
   // Typed text for this document: queued, and a waiting prompt of the document is woken.
@@ -173,13 +259,22 @@ private:
   static QString Trimmed(const QString& text, bool keepBlanks = false);
   bool HasKeywords() const { return !m_resolver.IsEmpty(); }
   int AcquirePoint(bool acceptRelease, const QString& prompt, const OdGePoint3d* def, OdGePoint3d& out,
-                   CFxTracker* tracker, const QString& invalidMessage, const OdGePoint3d* base);
+                   CFxTracker* tracker, const QString& invalidMessage, const OdGePoint3d* base,
+                   const std::vector<CFxTracker*>* trackers = nullptr);
   // One answer of a distance or angle prompt, with a rubber band from the first point if any.
   CFxInputAnswer GatherFromPoint(const std::optional<OdGePoint3d>& from);
   int RunAnglePrompt(bool orientation, const QString& prompt, const double* def, const OdGePoint3d* base,
                      double& out, const QString& invalidMessage);
-  void SelectFromFirstPoint(CFxSelectionSet& set, const OdGePoint3d& first, int& found);
-  int GetPolygonPoints(const QString& prompt, bool fence, std::vector<OdGePoint3d>& points);
+  // One area selection from its first point by the mode: a pick or an implied window (1), the
+  // opposite corner of a window, crossing or box (9, 3, 12), the vertices of a polygon or
+  // crossline (10, 5, 6). The points given are appended to points; found tells how many
+  // entities the selection found.
+  int SelectFromFirstPoint(const OdGePoint3d& first, CFxSelectionSet& set, int mode, std::vector<OdGePoint3d>& points,
+                           std::vector<CFxTracker*>* trackers, int& found);
+  // The EGroup keyword: a group of the drawing by its name ("?" lists them, "*" takes all).
+  void SelectGroupByName(CFxSelectionSet& set, std::vector<std::vector<OdDbObjectId>>& snapshots);
+  void ReportSelection(const CFxSelectionSet& set, int found) const;
+  double PickAperture() const;
   void InvalidateOverlay() override;
 
   CFxUserIOSite* m_site;
@@ -192,4 +287,14 @@ private:
   std::vector<std::unique_ptr<CFxUserIOContext>> m_frames;
   std::vector<std::vector<CFxTracker*>> m_trackerStack;
   bool m_printResults = true;
+  // The accepted answer of the prompt that ends next (told just before its end).
+  struct AnswerValue
+  {
+    OdGePoint3d point;
+    double real = 0.0;
+    int integer = 0;
+    CFxString text;
+    std::vector<OdDbObjectId> ids;
+  };
+  std::optional<AnswerValue> m_answer;
 };

@@ -218,7 +218,8 @@ OdDbSelectionSetPtr CFxUserIOImpl::select(const OdString& prompt, int options, c
   SetKeywords(InitFlags(options), kw);
   CFxSelectionSet set(m_site->PickSource());
   const QString text = prompt.isEmpty() ? Tr("Select entities") : prompt.qstr();
-  const int status = GetSelection(text, set);
+  const int status = GetSelection(kSelectAuto, set, kSelectionKeywords, FormatPrompt(text), QString(), nullptr,
+                                  nullptr, false, 0, nullptr);
   OdDbSelectionSetPtr result = OdDbSelectionSet::createObject(m_database ? m_database : m_site->Database());
   if (status == 5000)
     return result;  // nothing selected: an empty set

@@ -9,6 +9,7 @@
 #include "CFxPromptFrameScope.h"
 #include "CFxUserIOImpl.h"
 #include "CFxUserIOSite.h"
+#include "NOTE_EDITOR_COMMAND_SETTINGS_CLS.h"
 #include "OdGePlane.h"
 
 CFxInputAnswer CFxUserIOImpl::WaitForTrackerInput(bool acceptPress, bool acceptRelease, CFxNoteEditorTracker* tracker,
@@ -29,6 +30,14 @@ CFxInputAnswer CFxUserIOImpl::WaitForTrackerInput(bool acceptPress, bool acceptR
   });
   CFxModalEventLoop loop(m_site, this, acceptPress, acceptRelease);
   loop.SetNoteTracker(tracker);
+  // Keyboard shortcuts pressed meanwhile hand their key to the editor.
+  const CFxDocument* document = m_site->Document();
+  CFxNoteEditorTracker* outer = tracker ? NOTE_EDITOR_COMMAND_SETTINGS_CLS::SetEditorTrackerObject(document, tracker)
+                                        : nullptr;
+  const auto unregister = qScopeGuard([document, tracker, outer] {
+    if (tracker)
+      NOTE_EDITOR_COMMAND_SETTINGS_CLS::SetEditorTrackerObject(document, outer);
+  });
   return loop.Run();
 }
 

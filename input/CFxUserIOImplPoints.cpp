@@ -65,7 +65,8 @@ CFxInputAnswer CFxUserIOImpl::GatherFromPoint(const std::optional<OdGePoint3d>& 
 }
 
 int CFxUserIOImpl::AcquirePoint(bool acceptRelease, const QString& prompt, const OdGePoint3d* def, OdGePoint3d& out,
-                                CFxTracker* tracker, const QString& invalidMessage, const OdGePoint3d* base)
+                                CFxTracker* tracker, const QString& invalidMessage, const OdGePoint3d* base,
+                                const std::vector<CFxTracker*>* trackers)
 {
   m_prompt = prompt;
   const int flags = GetInitFlags();
@@ -75,6 +76,8 @@ int CFxUserIOImpl::AcquirePoint(bool acceptRelease, const QString& prompt, const
   pass.acceptRelease = acceptRelease;
   if (tracker)
     pass.trackers.push_back(tracker);
+  if (trackers)
+    pass.trackers.insert(pass.trackers.end(), trackers->begin(), trackers->end());
   for (;;) {
     CFxInputAnswer a = GatherAnswer(pass);
     if (a.type == CFxInputAnswer::kText)

@@ -41,8 +41,9 @@ public:
   virtual void SetLastPointNoUndo(const OdGePoint3d& p) = 0;
   // True with the limits when LIMCHECK is on.
   virtual bool LimitsChecked(QRectF& limits) const { (void)limits; return false; }
-  // PICKBOX (pixels), PICKADD and PICKFIRST.
+  // PICKBOX (pixels), PICKADD, PICKDRAG and PICKFIRST.
   virtual int PickBox() const { return 3; }
+  virtual int PickDrag() const { return 0; }
   virtual int PickAdd() const { return 1; }
   virtual bool PickFirst() const { return true; }
   // APERTURE (pixels): how far from the pick object snaps look.

@@ -9,6 +9,7 @@
 #include "CFxDocument.h"
 #include "CFxDocumentManager.h"
 #include "CFxExpressionParser.h"
+#include "CFxHostAppServices.h"
 #include "CFxTranscriptText.h"
 #include "CFxOutputWindow.h"
 #include "CFxPreferences.h"
@@ -18,6 +19,7 @@
 #include "CFxScriptEngine.h"
 #include "CFxSettings.h"
 #include "CFxSystemServices.h"
+#include "CFxUI.h"
 #include "CFxVariables.h"
 
 #include "OdEdCommandStack.h"
@@ -360,7 +362,10 @@ void CFxCommandWindowImpl::WriteLine(const QString& line, CFxDocument* document)
 
 void CFxCommandWindowImpl::SetLastPrompt(const QString& line)
 {
-    CFxVariables::SetText(u"LASTPROMPT", line.left(kLastPromptLimit));
+    // The variable is read-only to users: the host services that keep it store it.
+    CFxSystemServices* services = GetFxSystemServices();
+    if (auto* host = dynamic_cast<CFxHostAppServices*>(services ? services->GetHostAppServices() : nullptr))
+        host->SetLastPrompt(CFxString(line.left(kLastPromptLimit)));
 }
 
 void CFxCommandWindowImpl::AppendLine(const QString& line)
@@ -743,6 +748,10 @@ void CFxCommandWindowImpl::ShowTextWindow(bool show)
         cursor.movePosition(QTextCursor::End);
         m_textWindow->m_input->setTextCursor(cursor);
         m_textWindow->UpdateLayout();
+        // The accelerators work in the text window as in the main window.
+        if (CFxSystemServices* services = GetFxSystemServices())
+            if (CFxUI* ui = services->GetUI())
+                ui->InstallShortcuts(m_textWindow);
     }
     if (!show) {
         m_textWindowGeometry = m_textWindow->saveGeometry();

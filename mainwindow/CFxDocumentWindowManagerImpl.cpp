@@ -1,4 +1,5 @@
 #include "CFxDocumentWindowManagerImpl.h"
+#include "CFxUI.h"
 
 #include "CFxCommandChain.h"
 #include "CFxDocument.h"
@@ -67,6 +68,10 @@ QWidget* CFxDocumentWindowManagerImpl::AddDocumentWindow(CFxDocumentWindow* wind
         frame->installEventFilter(this);
         frame->setAttribute(Qt::WA_QuitOnClose, false);
         m_frames.append(frame);
+        // A frame of its own is a window of its own: the accelerators must work there too.
+        if (CFxSystemServices* services = GetFxSystemServices())
+            if (CFxUI* ui = services->GetUI())
+                ui->InstallShortcuts(frame);
         container = frame;
         if (QScreen* screen = QGuiApplication::primaryScreen())
             reference = screen->availableGeometry().size();

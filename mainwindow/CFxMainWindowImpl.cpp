@@ -1,4 +1,5 @@
 #include "CFxMainWindowImpl.h"
+#include "properties/CFxPropertiesWindow.h"
 #include "CFxStatusBarImpl.h"
 #include "CFxDisplayOptionsTargetImpl.h"
 #include "CFxPredefinedShortcut.h"
@@ -13,9 +14,11 @@
 #include "CFxDockWidgetWin.h"
 #include "CFxDocument.h"
 #include "CFxDocumentManager.h"
+#include "CFxDisplayDeviceImpl.h"
 #include "CFxDocumentWindowImpl.h"
 #include "CFxDocumentWindowManagerImpl.h"
 #include "CFxDropRouting.h"
+#include "CFxInputPointManagerImpl.h"
 #include "CFxMenuBarImpl.h"
 #include "CFxPreferences.h"
 #include "CFxProfile.h"
@@ -115,10 +118,10 @@ CFxMainWindowImpl::CFxMainWindowImpl(QWidget* parent, Qt::WindowFlags flags)
     setWindowTitle(productTitle());
 
     m_commandWindow = new CFxCommandWindowImpl(false, nullptr);
-    // The properties palette belongs to the panels that are not built yet; its dock holds an
-    // empty panel and stays hidden until a layout shows it.
-    m_propertiesWindow = new QWidget;
-    m_propertiesWindow->setObjectName(QStringLiteral("CFxPropertiesWindow"));
+    // The properties palette: disabled while a command runs; its dock stays hidden until a
+    // layout or PROPERTIES shows it.
+    m_propertiesWindow = new CFxPropertiesWindow;
+    m_propertiesWindow->SetDisabledOnCommand(true);
     m_menuBar = new CFxMenuBarImpl(this);
     setMenuBar(m_menuBar);
     const int optionsMode = prefs ? prefs->GetDisplay()->GetOptionsToolbarMode() : 0;
@@ -294,6 +297,11 @@ void CFxMainWindowImpl::PostKeyText(const CFxString& text)
     if (QWidget* line = GetCommandLine())
         QCoreApplication::postEvent(line, new QKeyEvent(QEvent::KeyPress, 0, Qt::NoModifier,
                                                         text.toQString(), false, 1));
+}
+
+CFxPropertiesPalette* CFxMainWindowImpl::GetPropertiesPalette()
+{
+    return m_propertiesWindow;
 }
 
 void CFxMainWindowImpl::ShowPropertiesWindow(bool show)
@@ -604,9 +612,16 @@ void CFxMainWindowImpl::RunPostedCommand()
 
 void CFxMainWindowImpl::HandleInputEvent(QEvent* e)
 {
-    // The document's input point manager takes input events once input gives it an entry
-    // for them; an event for a document that is no longer open is dropped.
-    (void)e;
+    // An event for a document that closed since it was posted, or whose display is busy
+    // regenerating, is dropped; the trackers of the others follow it.
+    CFxDocument* document = static_cast<CFxCustomEvent*>(e)->GetDocument();
+    if (!isOpenDocument(document) || !document->IsAlive())
+        return;
+    CFxDisplayDeviceImpl* device = document->GetFxDisplayDevice();
+    if (!device || device->IsBlocking())
+        return;
+    if (auto* input = dynamic_cast<CFxInputPointManagerImpl*>(document->GetInputPointManager()))
+        input->UpdateTrackers(*e);
 }
 
 void CFxMainWindowImpl::CloseDocumentOf(QEvent* e)
@@ -648,8 +663,10 @@ bool CFxMainWindowImpl::event(QEvent* e)
         RunPostedCommand();
         return true;
     case EVENT_OPEN_FROM_INSTANCE:
-        if (OpenDrawingFromInstance(CFxString(static_cast<CFxOpenFromInstanceEvent*>(e)->Path())))
-            ReportCurrentDrawing();
+        // A drawing that does not open leaves a new drawing in its place, as at start-up.
+        if (!OpenDrawingFromInstance(CFxString(static_cast<CFxOpenFromInstanceEvent*>(e)->Path())))
+            OpenStartupDocument(CFxString());
+        ReportCurrentDrawing();
         return true;
     case EVENT_STARTUP_DOCUMENT:
         if (CFxApplication* app = GetFxApplication())

@@ -7,6 +7,8 @@
 #include "CFxMainFrame.h"
 
 #include <QMainWindow>
+
+class CFxPropertiesWindow;
 #include <QPointer>
 #include <memory>
 #include <vector>
@@ -59,7 +61,8 @@ public:
     CFxStatusBarImpl* GetStatusBarWidget() const { return m_statusBar; }
     // What the display options act on (the program registers it with the settings).
     CFxDisplayOptionsTarget* GetDisplayOptionsTarget() const;
-    QWidget* GetPropertiesWindow() const { return m_propertiesWindow; }
+    CFxPropertiesWindow* GetPropertiesWindow() const { return m_propertiesWindow; }
+    CFxPropertiesPalette* GetPropertiesPalette() override;
     QWidget* GetOptionToolBar() const { return m_optionToolBar; }
     QMdiArea* GetWorkspace();
     CFxDocumentWindowManagerImpl* GetDocumentWindowManagerImpl() const { return m_windowManager; }
@@ -135,7 +138,7 @@ private:
     void SendLockUI(int bit);
 
     CFxDocumentWindowManagerImpl* m_windowManager = nullptr;
-    QWidget* m_propertiesWindow = nullptr;
+    CFxPropertiesWindow* m_propertiesWindow = nullptr;
     QWidget* m_commandDock = nullptr;
     QWidget* m_propertiesDock = nullptr;
     QWidget* m_optionToolBarDock = nullptr;

@@ -3,6 +3,7 @@
 // of its own group.
 #include "CFxUIAcceleratorObserver.h"
 #include "CFxUIDefinitionRef.h"
+#include "CFxUIItems.h"
 
 #include <QDomElement>
 #include <QKeySequence>
@@ -11,11 +12,11 @@
 class CFxUIGroupImpl;
 class CFxUIItemDefinitionImpl;
 
-class CFxUIAcceleratorImpl
+class CFxUIAcceleratorImpl : public CFxUIAccelerator
 {
 public:
   explicit CFxUIAcceleratorImpl(QString uid = QString()) : m_uid(std::move(uid)) {}
-  ~CFxUIAcceleratorImpl();
+  ~CFxUIAcceleratorImpl() override;
   CFxUIAcceleratorImpl(const CFxUIAcceleratorImpl&) = delete;
   CFxUIAcceleratorImpl& operator=(const CFxUIAcceleratorImpl&) = delete;
 

@@ -2,7 +2,8 @@
 // CFxUIGroupImpl: one customisation group, the content of one group file: its command
 // definitions, menus, context menus, accelerators and the sections this program does not
 // model yet, which are kept as they were read and written back unchanged.
-#include "CFxUIAcceleratorCollectionImpl.h"
+#include "CFxUIAcceleratorsCollectionImpl.h"
+#include "CFxUIItems.h"
 #include "CFxUIItemDefinitionCollectionImpl.h"
 #include "CFxUIMenuItemImpl.h"
 
@@ -10,11 +11,11 @@
 #include <QHash>
 #include <QStringList>
 
-class CFxUIGroupImpl
+class CFxUIGroupImpl : public CFxUIGroup
 {
 public:
   CFxUIGroupImpl(QString name = QString(), QString fileName = QString());
-  ~CFxUIGroupImpl();
+  ~CFxUIGroupImpl() override;
   CFxUIGroupImpl(const CFxUIGroupImpl&) = delete;
   CFxUIGroupImpl& operator=(const CFxUIGroupImpl&) = delete;
 
@@ -52,7 +53,7 @@ public:
   CFxUIItemDefinitionCollectionImpl& GetDefinitions() { return m_definitions; }
   CFxUIMenuItemCollectionImpl& GetMenus() { return m_menus; }
   CFxUIMenuItemCollectionImpl& GetContextMenus() { return m_contextMenus; }
-  CFxUIAcceleratorCollectionImpl& GetAccelerators() { return m_accelerators; }
+  CFxUIAcceleratorsCollectionImpl& GetAccelerators() { return m_accelerators; }
   CFxUIItemDefinitionImpl* GetMiddleButtonDoubleClickAction() const { return m_middleButton; }
   void SetMiddleButtonDoubleClickAction(CFxUIItemDefinitionImpl* definition);
 
@@ -75,7 +76,7 @@ private:
   CFxUIItemDefinitionCollectionImpl m_definitions;
   CFxUIMenuItemCollectionImpl m_menus;
   CFxUIMenuItemCollectionImpl m_contextMenus;
-  CFxUIAcceleratorCollectionImpl m_accelerators;
+  CFxUIAcceleratorsCollectionImpl m_accelerators;
   CFxUIItemDefinitionImpl* m_middleButton = nullptr;
   // Sections kept as read, by element name, in a document of their own.
   QDomDocument m_kept;

@@ -2,12 +2,16 @@
 // CFxUIItemDefinitionImpl: a command definition, the unit every runnable customisation item
 // points at: its identifier, display name, command macro, description and icon names, and the
 // number of items that refer to it.
+#include "CFxUIItems.h"
+
 #include <QDomElement>
 #include <QString>
 
 class CFxUIGroupImpl;
 
-class CFxUIItemDefinitionImpl
+class CFxUIContextImpl;
+
+class CFxUIItemDefinitionImpl : public CFxUIItemDefinition
 {
 public:
   explicit CFxUIItemDefinitionImpl(QString id = QString()) : m_id(std::move(id)) {}
@@ -31,6 +35,9 @@ public:
   void SetObsolete(bool on) { m_obsolete = on; }
   bool IsTransient() const { return m_transient; }
   void SetTransient(bool on) { m_transient = on; }
+  // The context that runs the definition's macro (the manager's default one unless given).
+  CFxUIContextImpl* GetContext() const { return m_context; }
+  void SetContext(CFxUIContextImpl* context) { m_context = context; }
   CFxUIGroupImpl* GetGroup() const { return m_group; }
   void SetGroup(CFxUIGroupImpl* group) { m_group = group; }
 
@@ -54,6 +61,7 @@ private:
   QString m_smallIconName;
   QString m_description;
   CFxUIGroupImpl* m_group = nullptr;
+  CFxUIContextImpl* m_context = nullptr;
   int m_useCount = 0;
   bool m_obsolete = false;
   bool m_transient = false;

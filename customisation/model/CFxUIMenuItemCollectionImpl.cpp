@@ -11,13 +11,8 @@ bool CFxUIMenuItemCollectionImpl::InsertAt(CFxUIMenuItemImpl* item, int position
 {
   if (!item || Contains(item))
     return false;
-  if (!item->IsSeparator() && item->GetUID().isEmpty()) {
-    QString uid;
-    do
-      uid = NewUID();
-    while (FindByUID(uid));
-    item->SetUID(uid);
-  }
+  if (!item->IsSeparator())
+    EnsureUID(item);
   if (!item->GetGroup() && m_group)
     item->SetGroup(m_group);
   position = std::clamp(position, 0, GetCount());
@@ -25,6 +20,17 @@ bool CFxUIMenuItemCollectionImpl::InsertAt(CFxUIMenuItemImpl* item, int position
   m_held.insert(item);
   item->SetParent(m_parentItem);
   return true;
+}
+
+void CFxUIMenuItemCollectionImpl::EnsureUID(CFxUIMenuItemImpl* item) const
+{
+  if (!item || !item->GetUID().isEmpty())
+    return;
+  QString uid;
+  do
+    uid = NewUID();
+  while (FindByUID(uid));
+  item->SetUID(uid);
 }
 
 bool CFxUIMenuItemCollectionImpl::Remove(CFxUIMenuItemImpl* item)

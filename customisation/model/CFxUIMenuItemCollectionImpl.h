@@ -40,6 +40,9 @@ public:
   void ReadXml(const QDomElement& section, CFxUIGroupImpl* group, QStringList& skipped);
   void WriteXml(QDomElement& section) const;
 
+  // Gives an item without a UID a new one that no item of this collection has.
+  void EnsureUID(CFxUIMenuItemImpl* item) const;
+
 private:
   QString NewUID() const;
 

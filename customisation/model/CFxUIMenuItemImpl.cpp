@@ -1,10 +1,12 @@
 #include "CFxUIMenuItemImpl.h"
 
 #include "CFxUIGroupImpl.h"
+#include "CFxUIImpl.h"
 #include "CFxUIItemDefinitionImpl.h"
 
 #include <QCoreApplication>
 #include <QDomDocument>
+#include <QKeySequence>
 
 CFxUIMenuItemImpl::CFxUIMenuItemImpl(int type, QString objectClass, QString commandName, QString uid)
     : m_uid(std::move(uid)), m_items(this), m_type(type), m_objectClass(std::move(objectClass)),
@@ -22,7 +24,28 @@ void CFxUIMenuItemImpl::SetGroup(CFxUIGroupImpl* group)
 {
   m_group = group;
   m_items.SetGroup(group);
-  m_definition.Bind(group);
+  BindDefinitionToGroup();
+}
+
+QString CFxUIMenuItemImpl::GetShortcutText(const CFxUIImpl& manager, bool drawingOpen) const
+{
+  if (!GetDefinition())
+    return QString();
+  QKeySequence key;
+  if (drawingOpen) {
+    for (CFxUIGroupImpl* group : manager.GetGroups())
+      if (group->GetAccelerators().FindKeySequence(GetDefinition(), key))
+        return key.toString(QKeySequence::NativeText);
+  } else if (CFxUIGroupImpl* startup = manager.GetStartupGroup()) {
+    if (startup->GetAccelerators().FindKeySequence(GetDefinition(), key))
+      return key.toString(QKeySequence::NativeText);
+  }
+  return QString();
+}
+
+void CFxUIMenuItemImpl::BindDefinitionToGroup()
+{
+  m_definition.Bind(m_group);
 }
 
 void CFxUIMenuItemImpl::MakeSeparator()

@@ -3,15 +3,17 @@
 // definition of its own group, a popup whose sub-items form a further collection, or a
 // separator (no definition and no name).
 #include "CFxUIDefinitionRef.h"
+#include "CFxUIItems.h"
 #include "CFxUIMenuItemCollectionImpl.h"
 
 #include <QDomElement>
 #include <QStringList>
 
 class CFxUIGroupImpl;
+class CFxUIImpl;
 class CFxUIItemDefinitionImpl;
 
-class CFxUIMenuItemImpl
+class CFxUIMenuItemImpl : public CFxUIMenuItem
 {
 public:
   enum Kind { Plain = 0, MainMenu = 1, DefaultContext = 2, EditContext = 3, CommandContext = 4,
@@ -19,7 +21,7 @@ public:
 
   explicit CFxUIMenuItemImpl(int type = Plain, QString objectClass = QString(), QString commandName = QString(),
                              QString uid = QString());
-  ~CFxUIMenuItemImpl() = default;
+  ~CFxUIMenuItemImpl() override = default;
   CFxUIMenuItemImpl(const CFxUIMenuItemImpl&) = delete;
   CFxUIMenuItemImpl& operator=(const CFxUIMenuItemImpl&) = delete;
 
@@ -44,6 +46,16 @@ public:
   CFxUIItemDefinitionImpl* GetDefinition() const { return m_definition.Get(); }
   CFxUIGroupImpl* GetGroup() const { return m_group; }
   void SetGroup(CFxUIGroupImpl* group);
+  // Brings the definition into the item's group: a definition of another group (or of none)
+  // is replaced by the group's own of that identifier, made when missing.
+  void BindDefinitionToGroup();
+  // The item keeps no enabled or checked state of its own (its label's prefixes say how it
+  // shows): both are always false.
+  // The key shown beside the entry: the first accelerator that runs its definition, in the
+  // groups' order while a drawing is open, else in the start-up group; in native text.
+  QString GetShortcutText(const CFxUIImpl& manager, bool drawingOpen) const;
+  bool IsEnabled() const { return false; }
+  bool IsChecked() const { return false; }
   CFxUIMenuItemImpl* GetParent() const { return m_parent; }
   void SetParent(CFxUIMenuItemImpl* parent) { m_parent = parent; }
   CFxUIMenuItemCollectionImpl& GetItems() { return m_items; }

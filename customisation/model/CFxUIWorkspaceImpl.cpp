@@ -5,6 +5,8 @@
 #include "CFxUIMenuItemImpl.h"
 #include "CFxUIXmlFile.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <algorithm>
 
 namespace {
@@ -106,4 +108,11 @@ CFxUIDockableWindowCollectionImpl& CFxUIWorkspaceImpl::GetDockableWindows()
 {
   m_dockableWindows.SyncWithDockWidgets();
   return m_dockableWindows;
+}
+
+bool CFxUIWorkspaceImpl::RemoveFile() const
+{
+  if (m_path.isEmpty() || !QFileInfo::exists(m_path))
+    return true;
+  return QFile::remove(m_path);
 }

@@ -4,6 +4,7 @@
 // dockable-window placements. References are kept whether or not a loaded group holds them,
 // so a menu of a group that is missing this session is not lost from the file.
 #include "CFxUIDockableWindowCollectionImpl.h"
+#include "CFxUIItems.h"
 
 #include <QDomDocument>
 #include <QStringList>
@@ -13,7 +14,7 @@
 class CFxUIImpl;
 class CFxUIMenuItemImpl;
 
-class CFxUIWorkspaceImpl
+class CFxUIWorkspaceImpl : public CFxUIWorkspace
 {
 public:
   using Reference = std::pair<QString, QString>; // group id, item UID
@@ -25,6 +26,8 @@ public:
   bool Load(const QString& path);
   bool Save(const QString& path, QString& error) const;
   bool Store(QString& error) const { return Save(m_path, error); }
+  // Deletes the workspace's file (when it has one); false when a file there stays.
+  bool RemoveFile() const;
   bool LoadedCleanly() const { return m_loadedCleanly; }
   const QStringList& GetReport() const { return m_report; }
 

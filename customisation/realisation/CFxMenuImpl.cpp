@@ -73,6 +73,10 @@ void CFxMenuImpl::Fill()
   ClearMade();
   if (!m_item)
     return;
+  if (m_manager) {
+    CFxUIMenuItemImpl* item = m_item;
+    m_manager->Notify([item](CFxUIEventHandler* h) { h->OnMenuShowing(item); });
+  }
   CFxUIMenuItemCollectionImpl& items = m_item->GetItems();
   for (int i = 0; i < items.GetCount(); ++i)
     AddItem(items.GetAt(i));
@@ -148,18 +152,7 @@ QString CFxMenuImpl::Label(const CFxUIMenuItemImpl* item, bool* disabled, bool* 
 
 QString CFxMenuImpl::ShortcutText(const CFxUIMenuItemImpl* item) const
 {
-  if (!m_manager || !item->GetDefinition())
-    return QString();
-  QKeySequence key;
-  if (CFxUIContextImpl::HasActiveDocument()) {
-    for (CFxUIGroupImpl* group : m_manager->GetGroups())
-      if (group->GetAccelerators().FindKeySequence(item->GetDefinition(), key))
-        return key.toString(QKeySequence::NativeText);
-  } else if (CFxUIGroupImpl* startup = m_manager->GetStartupGroup()) {
-    if (startup->GetAccelerators().FindKeySequence(item->GetDefinition(), key))
-      return key.toString(QKeySequence::NativeText);
-  }
-  return QString();
+  return m_manager ? item->GetShortcutText(*m_manager, CFxUIContextImpl::HasActiveDocument()) : QString();
 }
 
 void CFxMenuImpl::AddEntry(CFxUIMenuItemImpl* item)

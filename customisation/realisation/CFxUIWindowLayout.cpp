@@ -64,13 +64,31 @@ QString CFxUIWindowLayout::FileGroup(const QString& menuFile)
   return kGroup + QLatin1Char('/') + QString::fromLatin1(QDir::toNativeSeparators(menuFile).toUtf8().toHex());
 }
 
-void CFxUIWindowLayout::StoreSettings(CFxSettings* settings, const QString& menuFile) const
+void CFxUIWindowLayout::StoreBytes(CFxSettings* settings, const QString& menuFile) const
 {
   if (!settings)
     return;
   if (!menuFile.isEmpty())
     SetBytes(settings, FileGroup(menuFile), kLayout, m_state);
   SetBytes(settings, kGroup, kLayout, m_state);
+}
+
+void CFxUIWindowLayout::LoadBytes(const CFxSettings* settings, const QString& menuFile)
+{
+  if (!settings)
+    return;
+  QByteArray state = menuFile.isEmpty() ? QByteArray() : GetBytes(settings, FileGroup(menuFile), kLayout);
+  if (state.isEmpty())
+    state = GetBytes(settings, kGroup, kLayout);
+  if (!state.isEmpty())
+    m_state = state;
+}
+
+void CFxUIWindowLayout::StoreSettings(CFxSettings* settings, const QString& menuFile) const
+{
+  if (!settings)
+    return;
+  StoreBytes(settings, menuFile);
   SetBytes(settings, kGroup, kGeometry, m_geometry);
 }
 
@@ -78,11 +96,7 @@ void CFxUIWindowLayout::LoadSettings(const CFxSettings* settings, const QString&
 {
   if (!settings || !settings->HasGroup(CFxString(kGroup)))
     return;
-  QByteArray state = menuFile.isEmpty() ? QByteArray() : GetBytes(settings, FileGroup(menuFile), kLayout);
-  if (state.isEmpty())
-    state = GetBytes(settings, kGroup, kLayout);
-  if (!state.isEmpty())
-    m_state = state;
+  LoadBytes(settings, menuFile);
   const QByteArray geometry = GetBytes(settings, kGroup, kGeometry);
   if (!geometry.isEmpty())
     m_geometry = geometry;

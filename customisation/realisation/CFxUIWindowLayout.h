@@ -26,6 +26,10 @@ public:
 
   // Writes the geometry and the state, the state also under the group of the main file.
   void StoreSettings(CFxSettings* settings, const QString& menuFile) const;
+  // The state alone: written under the main file's group (when one is named) and as the
+  // general default; read from the main file's group, else the default.
+  void StoreBytes(CFxSettings* settings, const QString& menuFile) const;
+  void LoadBytes(const CFxSettings* settings, const QString& menuFile);
   // Reads them back; missing or empty bytes leave what is held. The state of the main file
   // is preferred to the general one.
   void LoadSettings(const CFxSettings* settings, const QString& menuFile);

@@ -132,9 +132,39 @@ TEST(Workspaces, UnreadableFileIsNotRegisteredAndRemovalClearsCurrent)
   EXPECT_TRUE(ui.SetCurrentWorkspace(QStringLiteral("B")));
   EXPECT_FALSE(ui.SetCurrentWorkspace(QStringLiteral("C")));
   EXPECT_EQ(ui.GetCurrentWorkspace(), b);
-  std::unique_ptr<CFxUIWorkspaceImpl> taken = ui.RemoveWorkspace(b);
-  taken.reset();
-  EXPECT_EQ(ui.GetCurrentWorkspace(), a);
+  // A second workspace of a taken name is refused.
+  EXPECT_EQ(ui.AddWorkspace(std::make_unique<CFxUIWorkspaceImpl>(QStringLiteral("A"))), nullptr);
+  std::unique_ptr<CFxUIWorkspaceImpl> taken;
+  EXPECT_TRUE(ui.RemoveWorkspace(a, &taken));
+  EXPECT_EQ(taken.get(), a);
+  EXPECT_FALSE(ui.RemoveWorkspace(a));
+  EXPECT_EQ(ui.GetCurrentWorkspace(), b);
+}
+
+TEST(Manager, RemovingTheCurrentWorkspaceLeavesItCurrentAndDeletesItsFile)
+{
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("mine.xml"));
+  CFxUIImpl ui;
+  CFxUIWorkspaceImpl* mine = ui.AddWorkspace(std::make_unique<CFxUIWorkspaceImpl>(QStringLiteral("Mine"), path));
+  ui.AddWorkspace(std::make_unique<CFxUIWorkspaceImpl>(QStringLiteral("Other")));
+  QString error;
+  ASSERT_TRUE(mine->Store(error)) << error.toStdString();
+  ASSERT_TRUE(QFile::exists(path));
+  ASSERT_EQ(ui.GetCurrentWorkspace(), mine);
+
+  std::unique_ptr<CFxUIWorkspaceImpl> taken;
+  EXPECT_TRUE(ui.RemoveWorkspace(mine, &taken));
+  EXPECT_FALSE(QFile::exists(path));
+  EXPECT_EQ(ui.GetCurrentWorkspace(), mine);     // still shown, and still alive
+  EXPECT_EQ(taken, nullptr);
+  EXPECT_EQ(ui.FindWorkspace(QStringLiteral("Mine")), nullptr);
+  EXPECT_EQ(mine->GetName(), QStringLiteral("Mine"));
+  // Saving does not write the removed workspace's file again.
+  ui.SaveCustomization();
+  EXPECT_FALSE(QFile::exists(path));
+  EXPECT_TRUE(ui.SetCurrentWorkspace(QStringLiteral("Other")));
+  EXPECT_EQ(ui.GetCurrentWorkspace()->GetName(), QStringLiteral("Other"));
 }
 
 TEST(DefaultFiles, EveryShippedFileLoadsWholeAndItsReferencesResolve)

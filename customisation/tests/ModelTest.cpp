@@ -62,6 +62,16 @@ TEST(MenuItems, NewItemsGetIdentifiersUniqueInTheirCollection)
   EXPECT_TRUE(separator->GetUID().isEmpty());
   EXPECT_EQ(g.GetMenus().GetAt(2), separator);
   EXPECT_FALSE(g.GetMenus().Add(entry)); // held once
+  // A UID already given is kept; an item outside the collection gets one free in it.
+  g.GetMenus().EnsureUID(taken);
+  EXPECT_EQ(taken->GetUID(), QStringLiteral("PMI_1"));
+  CFxUIMenuItemImpl loose;
+  g.GetMenus().EnsureUID(&loose);
+  EXPECT_EQ(loose.GetUID(), QStringLiteral("PMI_3"));
+  // Items keep no enabled or checked state of their own, whatever their label says.
+  entry->SetName(QStringLiteral("~!.Entry"));
+  EXPECT_FALSE(entry->IsEnabled());
+  EXPECT_FALSE(entry->IsChecked());
 }
 
 TEST(MenuItems, DefinitionsOfOtherGroupsBecomeCopiesInTheItemsGroup)

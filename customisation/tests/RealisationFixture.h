@@ -42,7 +42,8 @@ public:
   CFxDatabase* GetFxDatabase() override { return nullptr; }
   CFxInputPointManager* GetInputPointManager() override { return nullptr; }
   QWidget* GetDocumentWindow() override { return nullptr; }
-  QWidget* GetViewWidget() override { return nullptr; }
+  QWidget* GetViewWidget() override { return view; }
+  QWidget* view = nullptr;
 };
 
 class TestDocuments : public CFxDocumentManager

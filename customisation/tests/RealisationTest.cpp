@@ -3,6 +3,12 @@
 #include "RealisationFixture.h"
 #include "TestFiles.h"
 
+#include "CFxNoteEditorTracker.h"
+#include "NOTE_EDITOR_COMMAND_SETTINGS_CLS.h"
+#include "OdGePlane.h"
+
+#include <QKeyEvent>
+
 #include "model/CFxUIGroupImpl.h"
 #include "model/CFxUIMenuItemImpl.h"
 #include "realisation/CFxMenuImpl.h"
@@ -238,7 +244,7 @@ TEST_F(RealisationTest, ShortcutsFollowTheirAccelerators)
   LoadShipped();
   CFxUIGroupImpl* main = m_ui->GetMainGroup();
   ASSERT_NE(main, nullptr);
-  CFxUIAcceleratorCollectionImpl& keys = main->GetAccelerators();
+  CFxUIAcceleratorsCollectionImpl& keys = main->GetAccelerators();
   auto named = [this](const char* key) { return m_frame->findChildren<CFxShortcut*>(QString::fromLatin1(key)).size(); };
   // The main group's Ctrl+N replaced the start-up group's: one shortcut per key.
   EXPECT_EQ(named("Ctrl+N"), 1);
@@ -603,4 +609,44 @@ TEST_F(RealisationTest, CleanScreenKeepsTheCommandWindowAndGivesTheDocksBack)
   EXPECT_FALSE(m_ui->IsCleanScreen());
   EXPECT_FALSE(m_frame->properties->isHidden());
   EXPECT_FALSE(m_frame->windowState() & Qt::WindowFullScreen);
+}
+
+namespace {
+// Keeps the keys a widget is sent.
+struct KeyLog : QObject
+{
+  QStringList keys;
+  bool eventFilter(QObject*, QEvent* e) override
+  {
+    if (e->type() == QEvent::KeyPress)
+      keys << QKeySequence(static_cast<QKeyEvent*>(e)->keyCombination()).toString(QKeySequence::PortableText);
+    return false;
+  }
+};
+} // namespace
+
+TEST_F(RealisationTest, WhileANoteIsEditedInPlaceAShortcutsKeyGoesToTheEditor)
+{
+  LoadShipped();
+  m_documents->Open();
+  auto* document = static_cast<TestDocument*>(m_documents->GetActiveDocument());
+  QWidget view;
+  KeyLog log;
+  view.installEventFilter(&log);
+  document->view = &view;
+  CFxShortcut* save = m_frame->findChild<CFxShortcut*>(QStringLiteral("Ctrl+S"));
+  ASSERT_NE(save, nullptr);
+
+  CFxNoteEditorTracker editor(OdDbEntityPtr(), 0, OdGePlane::kXYPlane, false, 0);
+  NOTE_EDITOR_COMMAND_SETTINGS_CLS::SetEditorTrackerObject(document, &editor);
+  EXPECT_FALSE(save->Run());
+  NOTE_EDITOR_COMMAND_SETTINGS_CLS::SetEditorTrackerObject(document, nullptr);
+  EXPECT_TRUE(m_services.sent.isEmpty()) << m_services.sent.join(QLatin1Char('|')).toStdString();
+  EXPECT_EQ(log.keys, QStringList{ QStringLiteral("Ctrl+S") });
+
+  // Without an editor the key runs its command again.
+  EXPECT_TRUE(save->Run());
+  EXPECT_EQ(m_services.sent, QStringList{ QStringLiteral("^C^C_QSAVE") });
+  EXPECT_EQ(log.keys.size(), 1);
+  document->view = nullptr;
 }

@@ -1,5 +1,6 @@
 // The window layout kept in a profile's settings: one state per main customisation file and
 // the last one as the general default, and no settings group made of the file's path.
+#include "CFxUIImpl.h"
 #include "realisation/CFxUIWindowLayout.h"
 
 #include "CFxSettings.h"
@@ -89,4 +90,32 @@ TEST(WindowLayout, EachMainFileKeepsItsStateAndTheLastIsTheDefault)
   window.hide();
   other.StoreDockLayout(&window);
   EXPECT_EQ(other.GetState(), QByteArray("own"));
+}
+
+TEST(WindowLayout, TheManagerKeepsTheStateApartFromTheGeometry)
+{
+  MemorySettings settings;
+  const QString f = QStringLiteral("/m.xml");
+  settings.values[CFxUIWindowLayout::FileGroup(f) + QStringLiteral("/layout")] = "file state";
+  settings.values[QStringLiteral("window/layout")] = "general state";
+  settings.values[QStringLiteral("window/geometry")] = "geometry";
+
+  CFxUIImpl ui;
+  // The bytes alone: the file's state, else the general one; the geometry is not touched.
+  ui.LoadLayoutBytes(&settings, f);
+  EXPECT_EQ(ui.GetWindowLayout().GetState(), QByteArray("file state"));
+  EXPECT_TRUE(ui.GetWindowLayout().IsGeometryEmpty());
+  ui.LoadLayoutBytes(&settings, QStringLiteral("/other.xml"));
+  EXPECT_EQ(ui.GetWindowLayout().GetState(), QByteArray("general state"));
+  // The settings add the geometry (no profile: no main file, the general state).
+  ui.LoadLayoutSettings(&settings);
+  EXPECT_EQ(ui.GetWindowLayout().GetGeometry(), QByteArray("geometry"));
+
+  MemorySettings written;
+  ui.StoreLayoutBytes(&written, f);
+  EXPECT_EQ(written.values.value(CFxUIWindowLayout::FileGroup(f) + QStringLiteral("/layout")), QByteArray("general state"));
+  EXPECT_EQ(written.values.value(QStringLiteral("window/layout")), QByteArray("general state"));
+  EXPECT_FALSE(written.values.contains(QStringLiteral("window/geometry")));
+  ui.StoreLayoutSettings(&written);
+  EXPECT_EQ(written.values.value(QStringLiteral("window/geometry")), QByteArray("geometry"));
 }

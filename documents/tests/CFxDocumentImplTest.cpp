@@ -19,6 +19,7 @@
 #include <QPainter>
 #include <QTextDocument>
 #include <QTimer>
+#include <functional>
 
 namespace {
 
@@ -249,6 +250,10 @@ TEST_F(DocumentObjectTest, AnswersTypedAtPromptsAreRecalledAtTheNextPromptOfThei
   CFxDocument* doc = NewDrawing();
   CFxDocumentInputImpl* input = CFxDocumentInputImpl::Of(doc);
   ASSERT_NE(input, nullptr);
+  // The document hands out its input engine and its pickfirst set.
+  EXPECT_EQ(doc->GetFxUserIO(), static_cast<CFxUserIO*>(&input->Engine()));
+  EXPECT_EQ(doc->GetUserIO(), input->UserIO());
+  EXPECT_EQ(doc->GetMainSelectionSet(), input->Site().PickfirstSet());
   CFxUserIOImpl& io = input->Engine();
   doc->GetFxDatabase()->setAUNITS(0);
   doc->GetFxDatabase()->setAUPREC(0);
@@ -378,4 +383,52 @@ TEST_F(DocumentObjectTest, LayoutChangesEmptyThePickfirstSetAndResetTheInputCont
   db->setCurrentLayout(db->findLayoutNamed(OdString(u"Model")));
   EXPECT_EQ(log, (QStringList{"clear pickfirst", "reset context"}));
   m_manager.CloseDocument(doc.get());
+}
+
+namespace {
+// A document's input that writes down what the document asks of it when the drawing's
+// coordinate system or viewport changes and when the drawing is detached.
+class FrameInputRecorder : public CFxDocumentInput
+{
+public:
+  explicit FrameInputRecorder(QStringList* log) : m_log(log) {}
+  OdDbUserIO* UserIO() override { return nullptr; }
+  void AddInputContextReactor(CFxInputContextReactor*) override {}
+  void RemoveInputContextReactor(CFxInputContextReactor*) override {}
+  bool LocalKeyword(const QString&, QString&) const override { return false; }
+  void InvalidateFrames() override { *m_log << QStringLiteral("invalidate"); }
+  void RestartQuiescentState() override { *m_log << QStringLiteral("restart"); }
+  void ReleaseInputState() override { *m_log << QStringLiteral("release"); }
+
+private:
+  QStringList* m_log;
+};
+} // namespace
+
+TEST_F(DocumentObjectTest, CoordinateSystemAndViewportChangesReachTheInputAndDetachingReleasesIt)
+{
+  QStringList log;
+  CFxDocumentInput::SetMaker([&log](CFxDocument*) { return std::make_unique<FrameInputRecorder>(&log); });
+  CFxDocumentImplPtr doc(static_cast<CFxDocumentImpl*>(NewDrawing()));
+  CFxDocumentInput::SetMaker(nullptr);
+  CFxDatabasePtr db(doc->GetFxDatabase());
+  const struct
+  {
+    const char* name;
+    std::function<void()> change;
+    QStringList asked;
+  } cases[] = {
+    { "ELEVATION", [&] { db->setELEVATION(5.0); }, { "invalidate" } },
+    { "UCSORG", [&] { db->setUCSORG(OdGePoint3d(1, 2, 0)); }, { "invalidate" } },
+    { "CVPORT", [&] { db->setCVPORT(3); }, { "invalidate", "restart" } },
+    { "LTSCALE", [&] { db->setLTSCALE(2.0); }, {} },
+  };
+  for (const auto& c : cases) {
+    log.clear();
+    c.change();
+    EXPECT_EQ(log, c.asked) << c.name;
+  }
+  log.clear();
+  m_manager.CloseDocument(doc.get());
+  EXPECT_TRUE(log.contains(QStringLiteral("release"))) << log.join(QLatin1Char(',')).toStdString();
 }

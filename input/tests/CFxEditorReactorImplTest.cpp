@@ -99,3 +99,19 @@ TEST(CFxEditorReactorImpl, CommandsThatDoNotTakeThePickfirstSetEmptyIt)
   f.reactor.lispEnded(nullptr);
   EXPECT_TRUE(pickfirst.IsEmpty());
 }
+
+TEST(CFxEditorReactorImpl, AValueAppliedInThePropertiesPaletteIsAnUndoStepOfItsOwn)
+{
+  Fixture f;
+  Command circle("CIRCLE", 0);
+  f.Run(circle, 1.0);
+  // Another modeless operation joins the step before it; "PROPERTY_VALUE" opens its own.
+  f.reactor.modelessOperationWillStart(OdString(u"SOMETHING_ELSE"));
+  EXPECT_EQ(f.document.db->currentUndoLabel().toQString(), QStringLiteral("CIRCLE"));
+  f.reactor.modelessOperationWillStart(OdString(u"PROPERTY_VALUE"));
+  ASSERT_TRUE(f.document.db->setCIRCLERAD(5.0));
+  f.reactor.modelessOperationEnded(OdString(u"PROPERTY_VALUE"));
+  EXPECT_EQ(f.document.db->currentUndoLabel().toQString(), QStringLiteral("Properties"));
+  f.document.db->undo();
+  EXPECT_EQ(f.document.db->getCIRCLERAD(), 1.0);
+}

@@ -3,6 +3,7 @@
 // and the return of the quiescent state; Shift+click only makes the grip hot.
 #include <gtest/gtest.h>
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include "CFxInputContextReactor.h"
 #include "CFxMainTracker.h"
@@ -107,5 +108,37 @@ TEST(CFxMainTracker, ClicksOnAndBesideGrips)
     EXPECT_EQ(g.tracker.IsDraggingWindow(), c.quiescentPairs == 0);
     // The locked line left the set that grip editing would have worked on.
     EXPECT_EQ(g.site.pickfirst.GetTotal(), c.lockLayer ? 0 : 1);
+  }
+}
+
+
+TEST(CFxMainTracker, TheCancelKeyPrintsCancelWhenIdleAndEmptiesThePickfirstSet)
+{
+  struct Case
+  {
+    const char* name;
+    bool commandActive;
+    bool selecting;
+    bool printed;
+    int remaining;
+  };
+  const Case cases[] = {
+    { "idle", false, false, true, 0 },
+    { "while a command runs", true, false, false, 0 },
+    { "while a selection prompt builds its set", true, true, false, 1 },
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    GripsShown s;
+    s.site.commandActive = c.commandActive;
+    s.io.GetCurrentFrame()->selecting = c.selecting;
+    s.site.TakeOutput();
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    s.tracker.Filter(&s.site.view, &escape);
+    const QString output = s.site.TakeOutput();
+    EXPECT_EQ(output.contains(QStringLiteral("*Cancel*")), c.printed) << output.toStdString();
+    EXPECT_EQ(s.quiescent.ends, c.printed ? 1 : 0);
+    EXPECT_EQ(s.quiescent.begins, c.printed ? 1 : 0);
+    EXPECT_EQ(s.site.pickfirst.GetTotal(), c.remaining);
   }
 }

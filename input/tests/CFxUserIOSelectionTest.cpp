@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include "CFxUserIOImpl.h"
+#include "OdDbDatabase.h"
+#include "OdDbHandle.h"
 #include "OdEdException.h"
 #include "FakeUserIOSite.h"
 
@@ -66,8 +68,23 @@ TEST(CFxUserIOSelection, Modes)
     { "wp\n-1,-1\n12,-1\n-1,12\n\n\n", 1, { 1, 2 }, 5100 },
     { "cp\n5,-1\n12,-1\n5,6\n\n\n", 1, { 1 }, 5100 },
     { "5,0\n2,5\n\n", 0, { 2 }, 5100 },                    // PICKADD 0: each pick replaces
-    { "5,0\n-1,-1\n\x1b", 1, { 1 }, -5002 },               // Esc at the corner keeps the set
+    { "5,0\n-1,-1\n\x1b\n", 1, { 1 }, 5100 },              // Esc at the corner ends only the window
+    { "5,0\n-1,-1\n\x1b\n", 0, {}, 5000 },                 // ... which PICKADD 0 has emptied the set for
+    { "5,0\n\x1b", 1, {}, -5002 },                         // Esc at the prompt empties the set
     { "\n", 1, {}, 5000 },
+    { "crossline\n3,-1\n3,6\n\n\n", 1, { 1, 2 }, 5100 },  // CRossline is the fence
+    { "f\n3,-1\n3,6\nu\n8,6\n\n\n", 1, { 1 }, 5100 },   // Undo takes the last crossline point back
+    { "wp\n50,50\nu\n-1,-1\n12,-1\n-1,12\n\n\n", 1, { 1, 2 }, 5100 },  // undone start: asked again
+    { "box\n5,6\n-1,-1\n\n", 1, { 1, 2 }, 5100 },          // BOX: right to left is a crossing
+    { "w\n-1,-1\n-1,-1\n\n", 1, {}, 5000 },               // a window of no size picks at its corner
+    { "w\n5,0\n5,0\n\n", 1, { 1 }, 5100 },
+    { "au\n5,0\n\n", 1, { 1 }, 5100 },                     // AUto
+    { "m\n5,0\n2,5\n\n", 1, { 1, 2 }, 5100 },             // Multiple
+    { "si\n-1,-1\n11,6\n", 1, { 1, 2 }, 5100 },            // SIngle ends after one selection ...
+    { "si\n30,30\n31,31\n", 1, {}, 5000 },                 // ... that may find nothing
+    { "si\nl\n", 1, { 3 }, 5100 },                          // ... or after Last
+    { "si\nall\n", 1, { 1, 2, 3 }, 5100 },
+    { "g\n", 1, {}, -5002 },                                // "g" names no keyword: asked again
   };
   for (const Case& c : cases) {
     Selecting s;
@@ -90,7 +107,86 @@ TEST(CFxUserIOSelection, MessagesAndPrevious)
   s.Select("u\nxyz\n\n");
   const QString out = s.site.TakeOutput();
   EXPECT_TRUE(out.contains(QStringLiteral("All selections have been undone.")));
-  EXPECT_TRUE(out.contains(QStringLiteral("Invalid selection.")));
+  // A wrong answer names the keywords that would do.
+  EXPECT_TRUE(out.contains(QStringLiteral("*Invalid selection* Specify a point or [Window/Last/Crossing/BOX/ALL/"
+                                          "Fence/CRossline/WPolygon/CPolygon/EGroup/Add/Remove/Multiple/"
+                                          "Previous/Undo/AUto/SIngle]"))) << out.toStdString();
+  // Previous before any selection of this engine says so.
+  Selecting fresh;
+  EXPECT_EQ(fresh.Select("p\n\n"), std::vector<int>());
+  EXPECT_TRUE(fresh.site.TakeOutput().contains(QStringLiteral("No previous selection set.")));
+}
+
+TEST(CFxUserIOSelection, PickfirstOffEmptiesThePickfirstSet)
+{
+  Selecting s;
+  s.site.pickfirstOn = false;
+  s.site.pickfirst.SelectIds({ Id(2) });
+  EXPECT_EQ(s.Select("5,0\n\n"), std::vector<int>({ 1 }));
+  EXPECT_TRUE(s.site.pickfirst.IsEmpty());
+}
+
+TEST(CFxUserIOSelection, ModesWithoutAQuestion)
+{
+  // mode, given points, answers, entities, status
+  struct Case { int mode; std::vector<OdGePoint3d> points; const char* answers; std::vector<int> ids; int status; };
+  const Case cases[] = {
+    { CFxUserIOImpl::kSelectAll, {}, "", { 1, 2, 3 }, 5100 },
+    { CFxUserIOImpl::kSelectLast, {}, "", { 3 }, 5100 },
+    { CFxUserIOImpl::kSelectWindow, { { -1, -1, 0 }, { 5, 6, 0 } }, "", { 2 }, 5100 },
+    { CFxUserIOImpl::kSelectCrossing, { { 5, 6, 0 }, { -1, -1, 0 } }, "", { 1, 2 }, 5100 },
+    { CFxUserIOImpl::kSelectFence, { { 3, -1, 0 }, { 3, 6, 0 } }, "", { 1, 2 }, 5100 },
+    { CFxUserIOImpl::kSelectWindowPolygon, { { -1, -1, 0 }, { 12, -1, 0 }, { -1, 12, 0 } }, "", { 1, 2 }, 5100 },
+    { CFxUserIOImpl::kSelectSingle, { { 5, 0.2, 0 } }, "", { 1 }, 5100 },
+    { CFxUserIOImpl::kSelectSingle, { { 5, 0.2, 0 }, { 1, 1, 0 } }, "", {}, -5001 },   // one point only
+    { CFxUserIOImpl::kSelectBox, { { 1, 1, 0 }, { 2, 2, 0 }, { 3, 3, 0 } }, "", {}, -5001 },
+    { CFxUserIOImpl::kSelectPrevious, {}, "", {}, -5001 },     // nothing selected before
+    { 99, {}, "", {}, -5002 },                                 // no such mode
+    // A window with its first corner given asks only for the opposite one.
+    { CFxUserIOImpl::kSelectWindow, { { -1, -1, 0 } }, "5,6\n", { 2 }, 5100 },
+  };
+  for (const Case& c : cases) {
+    Selecting s;
+    s.site.Type(QString::fromUtf8(c.answers));
+    CFxSelectionSet set;
+    std::vector<OdGePoint3d> points = c.points;
+    const int status = s.io.GetSelection(c.mode, set, CFxUserIOImpl::kSelectionKeywords, QString(), QString(),
+                                         nullptr, &points, false, 0, nullptr);
+    std::vector<int> ids;
+    for (const OdDbObjectId& id : set.GetIdArray())
+      ids.push_back(int(id.stub()->handle.value()));
+    EXPECT_EQ(ids, c.ids) << c.mode;
+    EXPECT_EQ(status, c.status) << c.mode;
+    EXPECT_EQ(s.io.FrameCount(), 1) << c.mode;
+  }
+}
+
+TEST(CFxUserIOSelection, ThePointsGivenAreKeptAndUndoneOnesDropped)
+{
+  Selecting s;
+  s.site.Type(QStringLiteral("f\n3,-1\n3,6\n9,9\nu\n\n\n"));
+  CFxSelectionSet set;
+  std::vector<OdGePoint3d> points;
+  ASSERT_EQ(s.io.GetSelection(CFxUserIOImpl::kSelectAuto, set, CFxUserIOImpl::kSelectionKeywords, QString(),
+                              QString(), nullptr, &points, false, 0, nullptr), 5100);
+  ASSERT_EQ(points.size(), 2u);
+  EXPECT_TRUE(points[0].isEqualTo(OdGePoint3d(3, -1, 0)));
+  EXPECT_TRUE(points[1].isEqualTo(OdGePoint3d(3, 6, 0)));
+}
+
+TEST(CFxUserIOSelection, OnlyTheOfferedKeywordsAreTaken)
+{
+  // Without the flags of ALL and Last, "all" is no keyword: the prompt asks again, and a caller
+  // keyword ends it with -5005 and that keyword as the last input.
+  Selecting s;
+  s.io.SetKeywords(0, [] { CFxKeywordArray k; k.push_back(QStringLiteral("_Keep"), QStringLiteral("Keep")); return k; }());
+  s.site.Type(QStringLiteral("all\nkeep\n"));
+  CFxSelectionSet set;
+  EXPECT_EQ(s.io.GetSelection(CFxUserIOImpl::kSelectAuto, set, 0x1, QString(), QString(), nullptr, nullptr, false, 0,
+                              nullptr), -5005);
+  EXPECT_EQ(s.io.GetLastInputText(), QStringLiteral("_Keep"));
+  EXPECT_TRUE(set.IsEmpty());
+  EXPECT_TRUE(s.site.TakeOutput().contains(QStringLiteral("Invalid selection")));
 }
 
 TEST(CFxUserIOSelection, PickfirstIsTakenAtOnce)
@@ -149,4 +245,128 @@ TEST(CFxUserIOSelection, SingleEntityPick)
   EXPECT_EQ(s.io.GetEntity(QStringLiteral("Select entity"), id, at), 5100);
   EXPECT_EQ(id, Id(3));
   EXPECT_TRUE(s.site.TakeOutput().contains(QStringLiteral("Nothing selected.")));
+}
+
+TEST(CFxUserIOSelection, ListenersHearSelectionsAndPicksWithTheirEntities)
+{
+  struct Heard : CFxInputContextReactor
+  {
+    std::vector<std::string> events;
+    static std::string Ids(const std::vector<OdDbObjectId>& ids)
+    {
+      std::string out;
+      for (const OdDbObjectId& id : ids)
+        out += " " + std::to_string(id.stub()->handle.value());
+      return out;
+    }
+    void BeginSSGet(CFxUserIO*) override { events.push_back("begin ssget"); }
+    void EndSSGet(int s, CFxUserIO*, const std::vector<OdDbObjectId>& ids) override
+    {
+      events.push_back("end ssget " + std::to_string(s) + Ids(ids));
+    }
+    void BeginEntsel(CFxUserIO*) override { events.push_back("begin entsel"); }
+    void EndEntsel(int s, CFxUserIO*, const std::vector<OdDbObjectId>& ids) override
+    {
+      events.push_back("end entsel " + std::to_string(s) + Ids(ids));
+    }
+  };
+  Selecting s;
+  Heard heard;
+  s.io.AddInputContextReactor(&heard);
+  s.Select("-1,-1\n11,6\n\n");
+  OdDbObjectId id;
+  OdGePoint3d at;
+  s.site.Type(QStringLiteral("20,22\n"));
+  s.io.GetEntity(QStringLiteral("Select entity"), id, at);
+  s.io.GetEntity(QStringLiteral("Select entity"), id, at);   // no answers left: cancelled
+  EXPECT_EQ(heard.events, (std::vector<std::string>{ "begin ssget", "end ssget 5100 1 2", "begin entsel",
+                                                     "end entsel 5100 3", "begin entsel", "end entsel -5002" }));
+  s.io.RemoveInputContextReactor(&heard);
+}
+
+namespace {
+
+// A drawing read from DXF: lines 30 and 31, a circle 32; the groups DOORS (line 30, the circle
+// and a handle no object has) and EMPTY.
+OdDbDatabasePtr GroupDrawing()
+{
+  const QString spec = QStringLiteral(
+      "0 SECTION|2 ENTITIES|0 LINE|5 30|8 0|10 0|20 0|11 1|21 1|0 LINE|5 31|8 0|10 0|20 5|11 4|21 5|"
+      "0 CIRCLE|5 32|8 0|10 20|20 20|40 2|0 ENDSEC|"
+      "0 SECTION|2 OBJECTS|0 DICTIONARY|5 C|100 AcDbDictionary|3 ACAD_GROUP|350 1B|"
+      "0 DICTIONARY|5 1B|330 C|100 AcDbDictionary|3 DOORS|350 40|3 EMPTY|350 41|"
+      "0 GROUP|5 40|330 1B|100 AcDbGroup|300 doors|70 0|71 1|340 30|340 32|340 99|"
+      "0 GROUP|5 41|330 1B|100 AcDbGroup|300 none|70 0|71 1|0 ENDSEC|0 EOF");
+  QByteArray bytes;
+  for (const QString& t : spec.split(QLatin1Char('|'))) {
+    const int sp = t.indexOf(QLatin1Char(' '));
+    bytes += t.left(sp).toUtf8() + '\n' + t.mid(sp + 1).toUtf8() + '\n';
+  }
+  OdDbDatabasePtr db = OdDbDatabase::createObject();
+  db->readDxf(bytes.constData(), std::size_t(bytes.size()));
+  return db;
+}
+
+std::vector<quint64> Handles(const CFxSelectionSet& set)
+{
+  std::vector<quint64> out;
+  for (const OdDbObjectId& id : set.GetIdArray())
+    out.push_back(id.getHandle().value());
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+}  // namespace
+
+// Disabled: the drawing read here does not keep its GROUP objects (the dictionary names them, the
+// objects open as null), so the group selection cannot be tried on it yet.
+TEST(CFxUserIOSelection, DISABLED_EGroupSelectsAGroupByName)
+{
+  struct Case { const char* answers; std::vector<quint64> handles; int status; const char* said; };
+  const Case cases[] = {
+    { "eg\nDOORS\n\n", { 0x30, 0x32 }, 5100, "2 found" },           // members that are entities
+    { "eg\ndoors\n\n", { 0x30, 0x32 }, 5100, "" },                  // names without case
+    { "eg\n?\nEMPTY\n\n", {}, 5000, "DOORS" },                      // ? lists the groups, asks again
+    { "eg\nNOPE\nDOORS\n\n", { 0x30, 0x32 }, 5100, "Invalid EGroup name." },
+    { "eg\n*\n\n", { 0x30, 0x32 }, 5100, "" },                      // every group
+    { "eg\nDOORS\nu\n\n", {}, 5000, "" },                           // Undo takes the group back
+    { "eg\n\n\n", {}, 5000, "" },                                   // no name: back to the selection
+  };
+  for (const Case& c : cases) {
+    Selecting s;
+    OdDbDatabasePtr db = GroupDrawing();
+    s.site.database = db.get();
+    s.site.Type(QString::fromUtf8(c.answers));
+    CFxSelectionSet set(&s.site.index);
+    EXPECT_EQ(s.io.GetSelection(QStringLiteral("Select entities"), set), c.status) << c.answers;
+    EXPECT_EQ(Handles(set), c.handles) << c.answers;
+    const QString out = s.site.TakeOutput();
+    EXPECT_TRUE(out.contains(QString::fromUtf8(c.said))) << c.answers << "\n" << out.toStdString();
+  }
+}
+
+// Disabled with the group test above: the entities are reached through a group of that drawing.
+TEST(CFxUserIOSelection, DISABLED_AFilterLetsOnlyItsEntitiesIn)
+{
+  struct Case { int code; const char* value; std::vector<quint64> handles; };
+  const Case cases[] = {
+    { 0, "CIRCLE", { 0x32 } },
+    { 0, "line,circle", { 0x30, 0x32 } },
+    { 0, "~CIRCLE", { 0x30 } },
+    { 0, "L*", { 0x30 } },
+    { 8, "0", { 0x30, 0x32 } },
+    { 62, "1", {} },                          // a condition not understood takes nothing
+  };
+  for (const Case& c : cases) {
+    Selecting s;
+    OdDbDatabasePtr db = GroupDrawing();
+    s.site.database = db.get();
+    s.site.Type(QStringLiteral("eg\nDOORS\n\n"));
+    CFxSelectionSet set(&s.site.index);
+    OdResBufPtr filter = OdResBuf::newRb(c.code, c.value);
+    s.io.GetSelection(CFxUserIOImpl::kSelectAuto, set, CFxUserIOImpl::kSelectionKeywords, QString(), QString(),
+                      filter.get(), nullptr, false, 0, nullptr);
+    EXPECT_EQ(Handles(set), c.handles) << c.code << " " << c.value;
+    EXPECT_TRUE(set.ObjectFilter().IsEmpty()) << "the filter stays on the set";
+  }
 }

@@ -6,6 +6,7 @@
 #include "CFxUtils.h"
 #include "OdResBuf.h"
 #include "OdEdException.h"
+#include "CFxSystemServicesFake.h"
 #include "FakeUserIOSite.h"
 
 namespace {
@@ -376,4 +377,98 @@ TEST(CFxUserIOValues, ListenersHearTheAcceptedAnswerOfEveryValuePrompt)
     c.prompt(e.io);
     EXPECT_EQ(heard.events, c.heard);
   }
+}
+
+TEST(CFxUserIOValues, ListenersHearEachPromptByItsKindWithItsValue)
+{
+  // Told by kind: the begin with the asking engine, the end with the status and the value (an
+  // empty value unless the answer was accepted).
+  struct Heard : CFxInputContextReactor
+  {
+    QStringList events;
+    CFxUserIO* io = nullptr;
+    void Begin(const char* kind, CFxUserIO* from)
+    {
+      io = from;
+      events << QStringLiteral("begin %1").arg(QLatin1String(kind));
+    }
+    void End(const char* kind, int status, const QString& value)
+    {
+      events << QStringLiteral("end %1 %2 %3").arg(QLatin1String(kind)).arg(status).arg(value);
+    }
+    static QString P(const OdGePoint3d& p) { return QStringLiteral("%1,%2").arg(p.x).arg(p.y); }
+    void BeginGetPoint(CFxUserIO* f) override { Begin("point", f); }
+    void EndGetPoint(int s, CFxUserIO*, const OdGePoint3d& p) override { End("point", s, P(p)); }
+    void BeginGetCorner(CFxUserIO* f) override { Begin("corner", f); }
+    void EndGetCorner(int s, CFxUserIO*, const OdGePoint3d& p) override { End("corner", s, P(p)); }
+    void BeginGetDistance(CFxUserIO* f) override { Begin("distance", f); }
+    void EndGetDistance(int s, CFxUserIO*, double v) override { End("distance", s, QString::number(v)); }
+    void BeginGetAngle(CFxUserIO* f) override { Begin("angle", f); }
+    void EndGetAngle(int s, CFxUserIO*, double v) override { End("angle", s, QString::number(v, 'f', 4)); }
+    void BeginGetOrientation(CFxUserIO* f) override { Begin("orientation", f); }
+    void EndGetOrientation(int s, CFxUserIO*, double v) override { End("orientation", s, QString::number(v, 'f', 4)); }
+    void BeginGetString(CFxUserIO* f) override { Begin("string", f); }
+    void EndGetString(int s, CFxUserIO*, const CFxString& v) override { End("string", s, v.toQString()); }
+    void BeginGetKeyword(CFxUserIO* f) override { Begin("keyword", f); }
+    void EndGetKeyword(int s, CFxUserIO*, const CFxString& v) override { End("keyword", s, v.toQString()); }
+    void BeginGetInteger(CFxUserIO* f) override { Begin("integer", f); }
+    void EndGetInteger(int s, CFxUserIO*, int v) override { End("integer", s, QString::number(v)); }
+    void BeginGetReal(CFxUserIO* f) override { Begin("real", f); }
+    void EndGetReal(int s, CFxUserIO*, double v) override { End("real", s, QString::number(v)); }
+  };
+  const OdGePoint3d origin(0, 0, 0);
+  struct Case { const char* answers; const char* keywords; std::function<int(CFxUserIOImpl&)> prompt; QStringList heard; };
+  const Case cases[] = {
+    { "abc\n", "", [](CFxUserIOImpl& io) { QString s; return io.GetString(false, "S", QString(), s); },
+      { "begin string", "end string 5100 abc" } },
+    { "ci\n", "Line Circle", [](CFxUserIOImpl& io) { QString s; return io.GetKeyword("K", QString(), s); },
+      { "begin keyword", "end keyword 5100 _Circle" } },
+    { "2.5\n", "", [](CFxUserIOImpl& io) { double v; return io.GetReal("R", nullptr, v); },
+      { "begin real", "end real 5100 2.5" } },
+    { "-4\n", "", [](CFxUserIOImpl& io) { int v; return io.GetInteger("I", nullptr, v); },
+      { "begin integer", "end integer 5100 -4" } },
+    { "1,2\n", "", [](CFxUserIOImpl& io) { OdGePoint3d p; return io.GetPoint("P", nullptr, nullptr, p); },
+      { "begin point", "end point 5100 1,2" } },
+    { "Line\n", "Line Circle", [](CFxUserIOImpl& io) { OdGePoint3d p; return io.GetPoint("P", nullptr, nullptr, p); },
+      { "begin point", "end point -5005 0,0" } },
+    { "", "", [](CFxUserIOImpl& io) { OdGePoint3d p; return io.GetPoint("P", nullptr, nullptr, p); },
+      { "begin point", "end point -5002 0,0" } },
+    { "@3,4\n", "", [&](CFxUserIOImpl& io) { OdGePoint3d p; return io.GetCorner("C", nullptr, origin, p); },
+      { "begin corner", "end corner 5100 3,4" } },
+    { "0,0\n3,4\n", "", [](CFxUserIOImpl& io) { double d; return io.GetDistance("D", nullptr, nullptr, d); },
+      { "begin distance", "end distance 5100 5" } },
+    { "90\n", "", [](CFxUserIOImpl& io) { double a; return io.GetAngle("A", nullptr, nullptr, a); },
+      { "begin angle", "end angle 5100 1.5708" } },
+    { "90\n", "", [](CFxUserIOImpl& io) { double a; return io.GetOrientation("O", nullptr, nullptr, a); },
+      { "begin orientation", "end orientation 5100 1.5708" } },
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.answers);
+    Engine e;
+    Heard heard;
+    e.io.AddInputContextReactor(&heard);
+    e.Prepare(0, c.keywords);
+    e.site.Type(QString::fromUtf8(c.answers));
+    c.prompt(e.io);
+    EXPECT_EQ(heard.events, c.heard);
+    EXPECT_EQ(heard.io, static_cast<CFxUserIO*>(&e.io));
+  }
+}
+
+TEST(CFxUserIOValues, TheIdleStateBeginsAnewWithoutAPendingUserBreak)
+{
+  struct BreakServices : CFxSystemServicesFake
+  {
+    bool UserBreak() override { return broken; }
+    void SetUserBreak(bool set) override { broken = set; }
+    bool broken = true;
+  } services;
+  CFxSystemServices* previous = GetFxSystemServices();
+  SetFxSystemServices(&services);
+  Engine e;
+  e.io.FireEndQuiescentState();
+  EXPECT_TRUE(services.broken);
+  e.io.FireBeginQuiescentState();   // nobody listens: the break is still forgotten
+  EXPECT_FALSE(services.broken);
+  SetFxSystemServices(previous);
 }

@@ -4,6 +4,7 @@
 #include <QMouseEvent>
 #include <QTimer>
 #include <functional>
+#include "CFxCustomEvent.h"
 #include "CFxEventFilter.h"
 #include "CFxUserIOImpl.h"
 #include "FakeUserIOSite.h"
@@ -212,6 +213,41 @@ TEST(CFxUserIOWait, InnerPromptOfTheSameDocumentHidesTheOuterTrackers)
   EXPECT_TRUE(p.isEqualTo(OdGePoint3d(2, 0, 0)));
 }
 
+// An answer whose taking runs an expression that queues answers for the same prompt and wakes
+// it (a command call typed at a prompt of the command it feeds): the prompt takes the first of
+// them, the next prompt the second; the wake-up from inside the take answers nothing.
+TEST(CFxUserIOWait, InputQueuedWhileAnAnswerIsTakenAnswersInOrder)
+{
+  Document d;
+  QStringList queued;
+  bool typed = false, expressionRan = false;
+  d.site.queue.SetSource([&](QString& answer) {
+    if (typed && !expressionRan) {
+      expressionRan = true;
+      queued << QStringLiteral("200,0") << QString();
+      CFxCustomEvent wake(&d.site, CFxCustomEvent::kResumeInput, 0);
+      QCoreApplication::sendEvent(QCoreApplication::instance(), &wake);
+    }
+    if (queued.isEmpty())
+      return false;
+    answer = queued.takeFirst();
+    return true;
+  });
+  OdGePoint3d p;
+  // The typed line reaches the prompt as the command-string entry sends it: queued in the
+  // document's command input (the source), with a wake-up.
+  Later([&] {
+    typed = true;
+    CFxCustomEvent wake(&d.site, CFxCustomEvent::kResumeInput, 0);
+    QCoreApplication::sendEvent(QCoreApplication::instance(), &wake);
+  });
+  ASSERT_EQ(d.io.GetPoint(QStringLiteral("Next point"), nullptr, nullptr, p), 5100) << "the Enter overwrote the point";
+  EXPECT_TRUE(p.isEqualTo(OdGePoint3d(200, 0, 0))) << p.x << "," << p.y;
+  EXPECT_EQ(d.io.GetPoint(QStringLiteral("Next point"), nullptr, nullptr, p), -5005) << "the Enter queued second";
+  EXPECT_TRUE(expressionRan);
+  EXPECT_TRUE(queued.isEmpty());
+}
+
 TEST(CFxUserIOWait, ExitingProgramCancelsWithoutWaiting)
 {
   Document d;
@@ -249,4 +285,41 @@ TEST(CFxUserIOWait, ListenersRemovedDuringANotificationAreNotCalled)
   EXPECT_EQ(added.calls, 0) << "added during the pass: called from the next one";
   d.io.GetString(false, QStringLiteral("x"), QString(), s);
   EXPECT_EQ(added.calls, 1);
+}
+
+TEST(CFxUserIOWait, FramesAnswerTheirSelectionStateAndForgetTheViewWhenInvalidated)
+{
+  Document d;
+  d.io.GetCurrentFrame()->stateFlag = true;
+  d.io.PushPromptFrame();
+  CFxUserIOContext* inner = d.io.GetCurrentFrame();
+  inner->stateFlag = true;
+  inner->selecting = true;
+  inner->singlePick = true;
+  EXPECT_TRUE(d.io.IsSelecting());
+  EXPECT_TRUE(d.io.IsSinglePick());
+  EXPECT_FALSE(d.io.IsAreaMode());
+
+  d.io.InvalidateFrames();
+  EXPECT_FALSE(inner->stateFlag);
+  d.io.PopPromptFrame();
+  EXPECT_FALSE(d.io.GetCurrentFrame()->stateFlag) << "the outer frame forgets too";
+  EXPECT_FALSE(d.io.IsSelecting());
+}
+
+TEST(CFxUserIOWait, ReleasingTheInputStateDropsTheGripsOfTheDetachedDrawing)
+{
+  Document d;
+  CFxGripPoints::Grip grip;
+  grip.point = OdGePoint3d(1, 2, 0);
+  d.io.SetGripPoint(&grip);
+  d.io.SetBasePoint(OdGePoint3d(3, 4, 0));
+  d.io.GetCurrentFrame()->stateFlag = true;
+
+  d.io.ReleaseInputState();
+  EXPECT_EQ(d.io.GetGripPoint(), nullptr);
+  EXPECT_FALSE(d.io.GetBasePoint().has_value());
+  EXPECT_FALSE(d.io.GetCurrentFrame()->stateFlag);
+  // The engine goes on for the next drawing.
+  EXPECT_EQ(d.io.FrameCount(), 1);
 }

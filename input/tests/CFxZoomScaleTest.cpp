@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "CFxPickfirstRule.h"
+#include "CFxUserIOImpl.h"
 #include "CFxZoomScale.h"
 
 TEST(CFxZoomScale, FactorsAndRefusals)
@@ -63,4 +64,13 @@ TEST(CFxPickfirstRule, OneRuleForEveryReactor)
   EXPECT_TRUE(CFxPickfirstRule::OpensUndoGroup(0, false));
   EXPECT_FALSE(CFxPickfirstRule::OpensUndoGroup(0x01000000, false));
   EXPECT_FALSE(CFxPickfirstRule::OpensUndoGroup(0, true));
+}
+
+TEST(CFxZoomScale, TheInputEngineReadsTypedZoomFactors)
+{
+  CFxZoomScaleView model;
+  double f = 0;
+  EXPECT_EQ(CFxUserIOImpl::ParseZoomScale(&f, CFxString(QStringLiteral("3X")), model), 5100);
+  EXPECT_DOUBLE_EQ(f, 3);
+  EXPECT_EQ(CFxUserIOImpl::ParseZoomScale(&f, CFxString(QStringLiteral("3Q")), model), -5001);
 }

@@ -21,6 +21,7 @@ public:
   CFxInputPointManager* GetInputPointManager() override { return nullptr; }
   QWidget* GetDocumentWindow() override { return nullptr; }
   QWidget* GetViewWidget() override { return &view; }
+  bool IsCommandActive() override { return commandActive; }
 
   FakeUserIOSite()
   {
@@ -41,6 +42,8 @@ public:
   }
   int PickBox() const override { return pickbox; }
   int PickAdd() const override { return pickadd; }
+  int PickDrag() const override { return pickdrag; }
+  bool PickFirst() const override { return pickfirstOn; }
   QWidget* ViewWidget() const override { return const_cast<QWidget*>(&view); }
   bool PixelToWorld(const QPoint& pixel, OdGePoint3d& out) const override
   {
@@ -77,8 +80,11 @@ public:
   QRectF limits;
   bool limitsChecked = false;
   bool exiting = false;
+  bool commandActive = false;
   int pickbox = 3;
   int pickadd = 1;
+  int pickdrag = 0;
+  bool pickfirstOn = true;
   double worldPerPixel = 0.1;
   // The view cannot map this pixel (it throws).
   QPoint failingPixel{ -1000, -1000 };

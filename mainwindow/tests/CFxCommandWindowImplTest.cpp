@@ -551,3 +551,59 @@ TEST_F(CommandWindow, TheContextMenuOffersWhatTheSelectionAndClipboardAllow)
 }
 
 } // namespace
+
+namespace {
+// A customisation manager that records the windows it is asked to put the accelerators on.
+struct ShortcutHosts : CFxUI
+{
+    bool IsWindowGeometryEmpty() const override { return true; }
+    void InstallShortcuts(QWidget* host) override { hosts.push_back(host); }
+    std::vector<QWidget*> hosts;
+};
+} // namespace
+
+TEST_F(CommandWindow, HidingTheTextWindowBeforeItWasShownMakesNothing)
+{
+    CFxCommandWindowImpl window(false);
+    window.ShowTextWindow(false);
+    EXPECT_EQ(window.GetTextWindow(), nullptr);
+    EXPECT_FALSE(window.IsTextWindowFocused());
+}
+
+TEST_F(CommandWindow, TheTextWindowIsATopLevelWindowWithTheSameTextAndTheAccelerators)
+{
+    ShortcutHosts ui;
+    services.ui = &ui;
+    CFxCommandWindowImpl window(false);
+    ShowPrompt(window, QStringLiteral("Command:"));
+    window.OutputText(CFxString(QStringLiteral("\nLine one.\n")), &first);
+    window.GetCommandLine()->setEnabled(false);
+
+    window.ShowTextWindow(true);
+    CFxCommandWindowImpl* text = window.GetTextWindow();
+    ASSERT_NE(text, nullptr);
+    EXPECT_TRUE(text->isWindow());
+    EXPECT_TRUE(text->isVisible());
+    EXPECT_EQ(text->size(), QSize(607, 335));   // its first showing, without a stored place
+    // Both lines edit one text; the docked line's disabled state is mirrored.
+    EXPECT_EQ(text->GetCommandLine()->document(), window.GetCommandLine()->document());
+    EXPECT_FALSE(text->GetCommandLine()->isEnabled());
+    EXPECT_EQ(text->GetCurrentDocument(), &first);
+    // The accelerators are put on it once, when it is made.
+    EXPECT_EQ(ui.hosts, (std::vector<QWidget*>{ text }));
+
+    // Switching documents switches the text window too.
+    window.SetCurrentDocument(&second);
+    EXPECT_EQ(text->GetCurrentDocument(), &second);
+
+    // Hidden and shown again it is the same window, at the place it had.
+    text->move(40, 50);
+    text->resize(500, 300);
+    window.ShowTextWindow(false);
+    EXPECT_FALSE(text->isVisible());
+    window.ShowTextWindow(true);
+    EXPECT_EQ(window.GetTextWindow(), text);
+    EXPECT_EQ(text->size(), QSize(500, 300));
+    EXPECT_EQ(ui.hosts.size(), 1u);
+    services.ui = nullptr;
+}

@@ -1,5 +1,9 @@
 #include "CFxProgramEvents.h"
+#include "CFxDisplayDeviceImpl.h"
 #include "CFxDockWidgetImpl.h"
+#include "CFxDocumentWindow.h"
+#include "CFxDocumentWindowManagerImpl.h"
+#include "CFxTracker.h"
 #include "CFxMainWindowImpl.h"
 #include "MainWindowTestServices.h"
 
@@ -12,6 +16,7 @@
 #include <QUrl>
 #include <QDockWidget>
 #include <QDropEvent>
+#include <QMainWindow>
 #include <QMenu>
 #include <QPointer>
 #include <QScreen>
@@ -114,6 +119,63 @@ TEST_F(MainWindow, ADocumentIsClosedByEventOnlyWhileTheManagerListsIt)
     QCoreApplication::processEvents();
     ASSERT_EQ(services.documents.closed.size(), 1u);
     EXPECT_EQ(services.documents.closed[0], &open);
+}
+
+TEST_F(MainWindow, ADrawingFromALaterInstanceThatDoesNotOpenLeavesANewDrawing)
+{
+    CFxMainWindowImpl window;
+    QCoreApplication::postEvent(&window, new CFxOpenFromInstanceEvent(QStringLiteral("/nowhere/plan.dxf")));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(services.documents.opened, QStringList{ QStringLiteral("/nowhere/plan.dxf") });
+    EXPECT_EQ(services.documents.made.size(), 1);
+}
+
+namespace {
+// A tracker that counts how often it is asked to follow the cursor.
+struct CountingTracker : CFxTracker
+{
+    QString Name() const override { return QStringLiteral("CountingTracker"); }
+    void Update(const OdGePoint3d&) override { ++updates; }
+    void Draw(QPainter&, const QTransform&) const override {}
+    int updates = 0;
+};
+} // namespace
+
+TEST_F(MainWindow, InputEventsReachTheTrackersOfAnOpenDocumentWithAnIdleDisplay)
+{
+    FakeInput input;
+    CountingTracker tracker;
+    input.AddTracker(&tracker);
+    FakeDocument open(0);
+    open.input = &input;
+    CFxDisplayDeviceImpl device(&open);
+    open.device = &device;
+    FakeDocument closed(1);
+    closed.input = &input;
+    closed.device = &device;
+    FakeDocument withoutDisplay(2);
+    withoutDisplay.input = &input;
+    FakeDocument dead(3);
+    dead.input = &input;
+    dead.device = &device;
+    dead.alive = false;
+    services.documents.documents = { &open, &withoutDisplay, &dead };
+    CFxMainWindowImpl window;
+
+    for (int type : { int(EVENT_ORTHOMODE_CHANGED), 1260, int(EVENT_RESUME_PARSING), int(EVENT_INPUT_BEGINS),
+                      int(EVENT_INPUT_ENDS), int(EVENT_INPUT_OTHER) }) {
+        SCOPED_TRACE(type);
+        tracker.updates = 0;
+        for (FakeDocument* document : { &open, &closed, &withoutDisplay, &dead })
+            QCoreApplication::postEvent(&window, new CFxCustomEvent(document, type, 0));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(tracker.updates, 1) << "only the open, living document with a display";
+    }
+    // Other types of the program's range are not input events.
+    tracker.updates = 0;
+    QCoreApplication::postEvent(&window, new CFxCustomEvent(&open, EVENT_DOCK_REPAINT, 0));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(tracker.updates, 0);
 }
 
 TEST_F(MainWindow, DocksAreFoundByNameAndReusedInCreationOrder)
@@ -296,3 +358,55 @@ TEST_F(MainWindow, NoDockMenuWithoutDocumentsAndTheLockEntriesFollowLOCKUI)
 }
 
 } // namespace
+
+TEST_F(MainWindow, TheFrameGivesTheMainWindowsNativeId)
+{
+    CFxMainWindowImpl window;
+    CFxMainFrame& frame = window;
+    EXPECT_NE(frame.GetWindowId(), 0ull);
+    EXPECT_EQ(frame.GetWindowId(), static_cast<unsigned long long>(window.winId()));
+}
+
+namespace {
+// A document window that is only its widget.
+class BareDocumentWindow : public CFxDocumentWindow
+{
+public:
+    QWidget* GetWidget() override { return &widget; }
+    CFxDocument* GetDocument() override { return nullptr; }
+    QWidget* GetViewWidget() override { return nullptr; }
+    void UpdateLayout() override {}
+    void SetTabBarVisible(bool) override {}
+    void SetScrollBarsVisible(bool) override {}
+    void UpdateWindowTitle(const CFxString&, bool) override {}
+    void RefreshFromDatabase() override {}
+    Qt::WindowStates GetStateBeforeMinimize() const override { return Qt::WindowNoState; }
+    void SetStateBeforeMinimize(Qt::WindowStates) override {}
+    QWidget widget;
+};
+
+struct HostRecorder : CFxUI
+{
+    bool IsWindowGeometryEmpty() const override { return true; }
+    void InstallShortcuts(QWidget* host) override { hosts.push_back(host); }
+    std::vector<QWidget*> hosts;
+};
+} // namespace
+
+TEST_F(MainWindow, DocumentFramesOfTheirOwnGetTheAccelerators)
+{
+    HostRecorder ui;
+    services.ui = &ui;
+    for (bool topLevel : { false, true }) {
+        SCOPED_TRACE(topLevel);
+        ui.hosts.clear();
+        QMainWindow main;
+        CFxDocumentWindowManagerImpl manager(&main, topLevel);
+        BareDocumentWindow window;
+        QWidget* container = manager.AddDocumentWindow(&window);
+        ASSERT_NE(container, nullptr);
+        EXPECT_EQ(ui.hosts, topLevel ? std::vector<QWidget*>{ container } : std::vector<QWidget*>{});
+        manager.RemoveDocumentWindow(&window);
+    }
+    services.ui = nullptr;
+}

@@ -3,6 +3,7 @@
 // a cancel, the text of strings, "L:" longs, "P:" points) and hands out a document manager of
 // fake documents.
 #include "CFxSystemServicesFake.h"
+#include "CFxUI.h"
 #include "CFxDocument.h"
 #include "CFxDocumentManager.h"
 #include "CFxDocumentManagerReactor.h"
@@ -32,6 +33,8 @@ public:
     QWidget* GetDocumentWindow() override { return window; }
     QWidget* GetViewWidget() override { return nullptr; }
     bool IsAlive() const override { return alive; }
+    CFxDisplayDeviceImpl* GetFxDisplayDevice() override { return device; }
+    CFxDisplayDeviceImpl* device = nullptr;
     bool IsCommandActive() override { return !idle; }
     // Up and Down: the values the histories give, in the order asked, and which way each
     // asked (true: previous). A document without a drawing recalls nothing.
@@ -78,6 +81,14 @@ public:
         opened << fileName.toQString();
         return nullptr;
     }
+    // New drawings asked for (their templates), in order; none is made.
+    QStringList made;
+    using CFxDocumentManager::NewDocument;
+    CFxDocument* NewDocument(const CFxString& templateFile, int, const OdString&, const CFxString&) override
+    {
+        made << templateFile.toQString();
+        return nullptr;
+    }
     void AddReactor(CFxDocumentManagerReactor* r) override { reactors.push_back(r); }
     void RemoveReactor(CFxDocumentManagerReactor* r) override
     {
@@ -100,6 +111,9 @@ public:
     ~MainWindowTestServices() override { SetFxSystemServices(nullptr); }
 
     CFxDocumentManager* GetDocumentManager() override { return &documents; }
+    // The customisation manager, when a test gives one.
+    CFxUI* ui = nullptr;
+    CFxUI* GetUI() override { return ui; }
     // Every file is found where it is named.
     CFxString FindSupportFile(const CFxString& fileName, bool, OdRxObject*, int) override { return fileName; }
     // Texts sent through the command-string entry, menu macros as "macro:" and the text.

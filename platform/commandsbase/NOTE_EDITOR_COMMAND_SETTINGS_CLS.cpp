@@ -3,23 +3,26 @@
 #include <map>
 
 namespace {
-std::map<CFxDocument*, CFxNoteEditorTracker*>& editors()
+std::map<const CFxDocument*, CFxNoteEditorTracker*>& Editors()
 {
-  static std::map<CFxDocument*, CFxNoteEditorTracker*> running;
-  return running;
+  static std::map<const CFxDocument*, CFxNoteEditorTracker*> editors;
+  return editors;
 }
 } // namespace
 
-CFxNoteEditorTracker* NOTE_EDITOR_COMMAND_SETTINGS_CLS::GetEditorTrackerObject(CFxDocument* document)
+CFxNoteEditorTracker* NOTE_EDITOR_COMMAND_SETTINGS_CLS::GetEditorTrackerObject(const CFxDocument* document)
 {
-  const auto it = editors().find(document);
-  return it == editors().end() ? nullptr : it->second;
+  auto it = Editors().find(document);
+  return it == Editors().end() ? nullptr : it->second;
 }
 
-void NOTE_EDITOR_COMMAND_SETTINGS_CLS::SetEditorTrackerObject(CFxDocument* document, CFxNoteEditorTracker* tracker)
+CFxNoteEditorTracker* NOTE_EDITOR_COMMAND_SETTINGS_CLS::SetEditorTrackerObject(const CFxDocument* document,
+                                                                             CFxNoteEditorTracker* editor)
 {
-  if (tracker)
-    editors()[document] = tracker;
+  CFxNoteEditorTracker* previous = GetEditorTrackerObject(document);
+  if (editor)
+    Editors()[document] = editor;
   else
-    editors().erase(document);
+    Editors().erase(document);
+  return previous;
 }

@@ -1,7 +1,8 @@
 #pragma once
-// NOTE_EDITOR_COMMAND_SETTINGS_CLS: which document has an in-place note editor running. The
-// input engine tells it when an editor starts and ends; the function keys ask it, since only
-// F2 acts while a note is being edited.
+// NOTE_EDITOR_COMMAND_SETTINGS_CLS: which in-place note editor runs in which document. The
+// program's input engine registers its editor for the wait in which the editor takes the keys;
+// keyboard shortcuts ask it, so that a key pressed while a note is edited goes to the editor
+// instead of running a command.
 class CFxDocument;
 class CFxNoteEditorTracker;
 
@@ -9,7 +10,7 @@ class NOTE_EDITOR_COMMAND_SETTINGS_CLS
 {
 public:
   // The editor running in the document, or null.
-  static CFxNoteEditorTracker* GetEditorTrackerObject(CFxDocument* document);
-  // The editor of the document from now on (null: none runs any more).
-  static void SetEditorTrackerObject(CFxDocument* document, CFxNoteEditorTracker* tracker);
+  static CFxNoteEditorTracker* GetEditorTrackerObject(const CFxDocument* document);
+  // Registers the editor of the document (null: none runs); gives back the one registered before.
+  static CFxNoteEditorTracker* SetEditorTrackerObject(const CFxDocument* document, CFxNoteEditorTracker* editor);
 };

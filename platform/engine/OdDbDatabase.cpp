@@ -1,4 +1,5 @@
 #include "OdDbDatabase.h"
+#include "OdDbDimension.h"
 #include "OdDbLayoutManager.h"
 
 #include "CFxDbExtension.h"
@@ -634,6 +635,22 @@ void OdDbDatabase::writeFile(OdStreamBuf* stream, OdDb::SaveType saveType, OdDb:
     throw OdError(eDwgNotSupported);
   if (version != OdDb::vAC15 && version != OdDb::vAC18 && version != OdDb::vAC21 && version != OdDb::vAC24)
     throw OdError(eInvalidDwgVersion);
+  // A dimension goes out with the block that draws it, as readers expect (not an undoable
+  // change: the drawing shows the same before and after).
+  {
+    const bool undoWasOff = isUndoRecordingDisabled();
+    disableUndoRecording(true);
+    try
+    {
+      OdDbDimension::makeMissingBlocks(this);
+    }
+    catch (...)
+    {
+      disableUndoRecording(undoWasOff);
+      throw;
+    }
+    disableUndoRecording(undoWasOff);
+  }
   OdDbStandardContents::writeDraftingToActiveViewport(this);
   OdDxfWriter writer(this, version, dxfPrecision);
   writer.write(stream);

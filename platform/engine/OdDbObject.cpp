@@ -139,6 +139,13 @@ void OdDbObject::assertWriteEnabled(bool autoUndo, bool recordModified)
   }
 }
 
+OdDbDxfExtraTags& OdDbObject::dxfExtraTagsForWrite()
+{
+  if (!m_extraTags)
+    m_extraTags = std::make_unique<OdDbDxfExtraTags>();
+  return *m_extraTags;
+}
+
 void OdDbObject::disableUndoRecording(bool disable)
 {
   if (OdDbDatabase* db = database())

@@ -116,6 +116,9 @@ public:
   // DXF tags kept uninterpreted (null when none).
   const OdDbDxfExtraTags* dxfExtraTags() const { return m_extraTags.get(); }
   void clearDxfExtraTags() { m_extraTags.reset(); }
+  // The kept tags for changing (made empty when there are none); the caller opened the object
+  // for writing and called assertWriteEnabled.
+  OdDbDxfExtraTags& dxfExtraTagsForWrite();
   // Persistent reactors (ids of objects told of this one's changes; kept for files).
   const std::vector<OdDbObjectId>& persistentReactors() const;
   void addPersistentReactor(const OdDbObjectId& id);

@@ -14,6 +14,8 @@ public:
 
   // Corner 0 to 3 (codes 10 to 13, in its plane); the fourth is the third when absent.
   OdGePoint3d pointAt(int index) const;
+  // Sets its four corners (all its tags: a solid made here has no others).
+  void setPoints(const OdGePoint3d& p0, const OdGePoint3d& p1, const OdGePoint3d& p2, const OdGePoint3d& p3);
   OdGeVector3d normal() const;
 };
 

@@ -39,6 +39,40 @@ void OdDbSpline::setFitData(const std::vector<OdGePoint3d>& fitPoints, int degre
   m_fitTol = fitTolerance;
 }
 
+OdResult OdDbSpline::getControlPointAt(int index, OdGePoint3d& point) const
+{
+  if (index < 0 || index >= numControlPoints())
+    return eInvalidIndex;
+  point = m_ctrl[static_cast<size_t>(index)];
+  return eOk;
+}
+
+OdResult OdDbSpline::setControlPointAt(int index, const OdGePoint3d& point)
+{
+  if (index < 0 || index >= numControlPoints())
+    return eInvalidIndex;
+  assertWriteEnabled();
+  m_ctrl[static_cast<size_t>(index)] = point;
+  return eOk;
+}
+
+OdResult OdDbSpline::getFitPointAt(int index, OdGePoint3d& point) const
+{
+  if (index < 0 || index >= numFitPoints())
+    return eInvalidIndex;
+  point = m_fit[static_cast<size_t>(index)];
+  return eOk;
+}
+
+OdResult OdDbSpline::setFitPointAt(int index, const OdGePoint3d& point)
+{
+  if (index < 0 || index >= numFitPoints())
+    return eInvalidIndex;
+  assertWriteEnabled();
+  m_fit[static_cast<size_t>(index)] = point;
+  return eOk;
+}
+
 void OdDbSpline::dwgOutFields(OdDbDwgFiler* f) const
 {
   OdDbCurve::dwgOutFields(f);

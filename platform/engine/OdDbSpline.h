@@ -28,6 +28,12 @@ public:
   int numControlPoints() const { return static_cast<int>(m_ctrl.size()); }
   int numFitPoints() const { return static_cast<int>(m_fit.size()); }
   OdGeVector3d normal() const { return m_normal; }
+  // One control or fit point; eInvalidIndex outside the points. Setting a control point keeps
+  // the knots and weights; setting a fit point keeps the fit data's degree and tolerance.
+  OdResult getControlPointAt(int index, OdGePoint3d& point) const;
+  OdResult setControlPointAt(int index, const OdGePoint3d& point);
+  OdResult getFitPointAt(int index, OdGePoint3d& point) const;
+  OdResult setFitPointAt(int index, const OdGePoint3d& point);
 
   void dwgOutFields(OdDbDwgFiler* filer) const override;
   OdResult dwgInFields(OdDbDwgFiler* filer) override;

@@ -271,6 +271,15 @@ void OdEditorImpl::fire_layoutSwitched(const OdString& newLayoutName)
   fireEditorEvent([&](OdEditorReactor* r) { r->layoutSwitched(newLayoutName); });
 }
 
+void OdEditorImpl::fire_modelessOperationWillStart(const OdString& contextStr)
+{
+  fireEditorEvent([&](OdEditorReactor* r) { r->modelessOperationWillStart(contextStr); });
+}
+void OdEditorImpl::fire_modelessOperationEnded(const OdString& contextStr)
+{
+  fireEditorEvent([&](OdEditorReactor* r) { r->modelessOperationEnded(contextStr); });
+}
+
 void OdEditorImpl::fire_lispWillStart(OdEdCommandContext* context, const OdString& firstLine)
 {
   fireLispEvent([&](OdEdLispEngineReactor* r) { r->lispWillStart(context, firstLine); });

@@ -64,6 +64,8 @@ public:
   virtual void fire_sysVarChanged(OdDbDatabase* db, const OdString& name);
   virtual void fire_pickfirstModified();
   virtual void fire_layoutSwitched(const OdString& newLayoutName);
+  virtual void fire_modelessOperationWillStart(const OdString& contextStr);
+  virtual void fire_modelessOperationEnded(const OdString& contextStr);
 
   // LISP events.
   virtual void fire_lispWillStart(OdEdCommandContext* context, const OdString& firstLine);

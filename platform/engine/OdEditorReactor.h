@@ -23,6 +23,10 @@ public:
   virtual void sysVarWillChange(OdDbDatabase* db, const OdString& name) {}
   virtual void pickfirstModified() {}
   virtual void layoutSwitched(const OdString& newLayoutName) {}
+  // An operation outside any command (a value applied in the properties palette, named
+  // "PROPERTY_VALUE") starts or has ended; every start is followed by its end.
+  virtual void modelessOperationWillStart(const OdString& contextStr) {}
+  virtual void modelessOperationEnded(const OdString& contextStr) {}
 };
 
 typedef OdSmartPtr<OdEditorReactor> OdEditorReactorPtr;

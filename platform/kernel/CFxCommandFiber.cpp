@@ -231,6 +231,15 @@ OdResBufPtr CFxCommandFiber::Feeder::Send(const CFxSystemServices::CFxExpression
 
 bool CFxCommandFiber::Feeder::Cancel()
 {
+  if (!m_waiting) {
+    // The program runs at a prompt of a command it did not start (an expression typed at a
+    // prompt of a command that an earlier one left waiting for the user): the cancel answers
+    // that prompt, after what the program queued for it before.
+    CFxCommandContext* context = CFxCommandContext::Of(m_document);
+    if (context && context->IsPromptPending())
+      send(m_document, CFxSystemServices::CFxExpressionParserData(), OdResBuf::newRb(-5002));
+    return true;
+  }
   for (int i = 0; m_waiting && !m_waiting->running && i < kCancelAttempts; ++i) {
     send(m_document, CFxSystemServices::CFxExpressionParserData(), OdResBuf::newRb(-5002));
     Resume();

@@ -21,7 +21,10 @@
 // the usual nested event loop, still on its own stack, and Release returns when it has ended.
 //
 // Feeders nest (a LISP expression run by a command that a feeder started); each feeds only
-// the commands it started. Nothing is ever switched to from another thread, and a suspended
+// the commands it started. A program that runs at a prompt (an expression typed at a prompt of
+// a command that an earlier expression left waiting for the user) cannot resume that command
+// from within its prompt: its input is queued behind the prompt's and answers it once the
+// program has ended, in the order sent. Nothing is ever switched to from another thread, and a suspended
 // fiber is never destroyed: a waiting command ends through a cancel answer (Cancel, or
 // CancelWaiting when its drawing closes), so its stack unwinds as a cancelled command's does.
 #include "CFxSystemServices.h"
@@ -47,7 +50,8 @@ public:
 
     OdResBufPtr Send(const CFxSystemServices::CFxExpressionParserData& options, OdResBufPtr chain);
     bool IsWaiting() const { return m_waiting != nullptr; }
-    // Cancels the waiting command; true when it has ended.
+    // Cancels the waiting command; true when it has ended. Without one, while a prompt of the
+    // document takes input (the program runs at it), the prompt is answered with a cancel.
     bool Cancel();
     void Release();
     // The program failed: the destructor cancels a waiting command instead of releasing it.

@@ -10,6 +10,8 @@
 #include "OdRxObject.h"
 
 class CFxAPI;
+class CFxActionRecorder;
+class CFxDocumentInput;
 class CFxLISPEngine;
 class CFxDatabase;
 class CFxDisplayDeviceImpl;
@@ -17,6 +19,9 @@ class CFxDrawingView;
 class CFxDocumentWindow;
 class CFxInputPointManager;
 class CFxScriptEngine;
+class CFxSelectionSet;
+class CFxUserIO;
+class OdDbUserIO;
 class OdEdCommandContext;
 class QTextDocument;
 class QWidget;
@@ -60,6 +65,12 @@ public:
   virtual CFxDisplayDeviceImpl* GetFxDisplayDevice() { return nullptr; }
   // The same device as the commands see it; null while no drawing is attached.
   virtual CFxDrawingView* GetDrawingView() { return nullptr; }
+  // The document's input engine, as the kernel's interface and as the drawing engine's
+  // user input; null when the document has none.
+  virtual CFxUserIO* GetFxUserIO() { return nullptr; }
+  virtual OdDbUserIO* GetUserIO() { return nullptr; }
+  // The pickfirst set (the entities selected while no command runs); null without input.
+  virtual CFxSelectionSet* GetMainSelectionSet() { return nullptr; }
   // Earlier input of the kind the waiting prompt asks for, as the command line shows it: the
   // previous value (previous true, the Up key) or the next one (Down). False when the document
   // has no drawing, and the line then stays as it is; true with an empty text when there is
@@ -72,6 +83,10 @@ public:
   }
   // The document's add-on programming interface object; null when there is none.
   virtual CFxAPI* GetKVTWrapper() { return nullptr; }
+  // The document's interactive input (prompts, pickfirst set); null when it has none.
+  virtual CFxDocumentInput* GetDocumentInput() { return nullptr; }
+  // The document's action recorder; null when it has none (nothing is recorded).
+  virtual CFxActionRecorder* GetActionRecorder() { return nullptr; }
 
   // The document's number: the smallest that no other open document had when it was made.
   // Commands such as "_SETACTIVEDOCUMENT" name documents by it.

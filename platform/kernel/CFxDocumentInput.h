@@ -7,10 +7,14 @@
 #include <memory>
 
 #include <QString>
+#include <vector>
+#include "OdDbObjectId.h"
 #include "OdDbUserIO.h"
 
 class CFxDocument;
 class CFxInputContextReactor;
+class CFxSelectionSet;
+class CFxUserIO;
 
 class CFxDocumentInput
 {
@@ -18,6 +22,9 @@ public:
   virtual ~CFxDocumentInput() = default;
   // The prompts of the document's commands.
   virtual OdDbUserIO* UserIO() = 0;
+  // The same engine as the kernel's interface, and the pickfirst set; null when not kept.
+  virtual CFxUserIO* FxUserIO() { return nullptr; }
+  virtual CFxSelectionSet* MainSelectionSet() { return nullptr; }
   // Listeners told when the prompts begin and end and of their accepted answers (the
   // document's input history is one while a drawing is attached).
   virtual void AddInputContextReactor(CFxInputContextReactor* reactor) = 0;
@@ -28,9 +35,21 @@ public:
   // Empties the pickfirst set (its grips go with it): the drawing leaves the layout in which
   // it was selected.
   virtual void ClearPickfirst() {}
+  // The pickfirst set's entities in the order they were selected.
+  virtual std::vector<OdDbObjectId> GetPickfirstIds() const { return {}; }
+  // Makes the entities the pickfirst set (their grips follow; duplicates and null ids are
+  // dropped): the result of PSELECT and of the quick select.
+  virtual void SetPickfirst(const std::vector<OdDbObjectId>& ids) { (void)ids; }
   // Clears the state flag of the current prompt's input context: the drawing switched to
   // another layout, so what the context kept of the view it was in no longer holds.
   virtual void ResetCurrentInputContext() {}
+  // The coordinate system or the snap orientation of the drawing changed: every open prompt's
+  // input context forgets what it kept of the view.
+  virtual void InvalidateFrames() {}
+  // The document's drawing is detached: the grips and points of the old drawing go.
+  virtual void ReleaseInputState() {}
+  // The document leaves its idle state and returns to it (the current viewport changed).
+  virtual void RestartQuiescentState() {}
 
   using Maker = std::function<std::unique_ptr<CFxDocumentInput>(CFxDocument* document)>;
   static void SetMaker(Maker maker);

@@ -24,4 +24,8 @@ public:
   // Prints one line of an audit report on the command line (audit info and destination are
   // not used).
   virtual void PrintAuditLine(OdRxObject* auditInfo, const OdString& line, int printDest) = 0;
+
+  // Keeps the last line the command line showed in LASTPROMPT, which users can only read. This
+  // base keeps no variables and does nothing.
+  virtual void SetLastPrompt(const CFxString& line) { (void)line; }
 };

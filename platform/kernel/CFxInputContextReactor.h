@@ -2,7 +2,13 @@
 // CFxInputContextReactor: told when a prompt of a document's input engine begins and ends, and
 // when the document leaves and returns to the idle state (no command running).
 #include <QString>
+#include <vector>
 
+#include "CFxString.h"
+#include "OdDbObjectId.h"
+#include "OdGePoint3d.h"
+
+class CFxUserIO;
 class OdResBuf;
 
 class CFxInputContextReactor
@@ -20,4 +26,38 @@ public:
   virtual void promptAnswer(PromptKind kind, const OdResBuf* answer) { (void)kind; (void)answer; }
   virtual void beginQuiescentState() {}
   virtual void endQuiescentState() {}
+
+  // The same prompts told by their kind, with the input engine that asks and, at the end, the
+  // status and the value (an empty or zero value unless the status is 5100). The scale-factor,
+  // file-name, colour and nested-entity operations are for prompts that other input engines ask.
+  virtual void BeginGetPoint(CFxUserIO*) {}
+  virtual void EndGetPoint(int /*status*/, CFxUserIO*, const OdGePoint3d& /*point*/) {}
+  virtual void BeginGetAngle(CFxUserIO*) {}
+  virtual void EndGetAngle(int /*status*/, CFxUserIO*, double /*angle*/) {}
+  virtual void BeginGetDistance(CFxUserIO*) {}
+  virtual void EndGetDistance(int /*status*/, CFxUserIO*, double /*distance*/) {}
+  virtual void BeginGetOrientation(CFxUserIO*) {}
+  virtual void EndGetOrientation(int /*status*/, CFxUserIO*, double /*angle*/) {}
+  virtual void BeginGetCorner(CFxUserIO*) {}
+  virtual void EndGetCorner(int /*status*/, CFxUserIO*, const OdGePoint3d& /*point*/) {}
+  virtual void BeginGetScaleFactor(CFxUserIO*) {}
+  virtual void EndGetScaleFactor(int /*status*/, CFxUserIO*, double /*factor*/) {}
+  virtual void BeginGetString(CFxUserIO*) {}
+  virtual void EndGetString(int /*status*/, CFxUserIO*, const CFxString& /*text*/) {}
+  virtual void BeginGetKeyword(CFxUserIO*) {}
+  virtual void EndGetKeyword(int /*status*/, CFxUserIO*, const CFxString& /*keyword*/) {}
+  virtual void BeginGetInteger(CFxUserIO*) {}
+  virtual void EndGetInteger(int /*status*/, CFxUserIO*, int /*value*/) {}
+  virtual void BeginGetFileName(CFxUserIO*) {}
+  virtual void EndGetFileName(int /*status*/, CFxUserIO*, const CFxString& /*path*/) {}
+  virtual void BeginGetColor(CFxUserIO*) {}
+  virtual void EndGetColor(int /*status*/, CFxUserIO*, int /*color*/) {}
+  virtual void BeginGetReal(CFxUserIO*) {}
+  virtual void EndGetReal(int /*status*/, CFxUserIO*, double /*value*/) {}
+  virtual void BeginEntsel(CFxUserIO*) {}
+  virtual void EndEntsel(int /*status*/, CFxUserIO*, const std::vector<OdDbObjectId>& /*ids*/) {}
+  virtual void BeginNentsel(CFxUserIO*) {}
+  virtual void EndNentsel(int /*status*/, CFxUserIO*, const OdDbObjectId& /*id*/) {}
+  virtual void BeginSSGet(CFxUserIO*) {}
+  virtual void EndSSGet(int /*status*/, CFxUserIO*, const std::vector<OdDbObjectId>& /*ids*/) {}
 };

@@ -3,6 +3,7 @@
 // (with its leading "_", the same in every language) with the local, translated name that the
 // user sees: ("_Window", "Window").
 #include <QString>
+#include <QStringList>
 #include <utility>
 #include <vector>
 
@@ -15,6 +16,13 @@ public:
   bool empty() const { return m_pairs.empty(); }
   const QString& global(int i) const { return m_pairs[size_t(i)].first; }
   const QString& local(int i) const { return m_pairs[size_t(i)].second; }
+  QStringList locals() const
+  {
+    QStringList out;
+    for (const auto& p : m_pairs)
+      out << p.second;
+    return out;
+  }
   // Index of the first pair whose global name equals the text regardless of case, or -1.
   int indexOfGlobal(const QString& text) const;
   bool operator==(const CFxKeywordArray& o) const { return m_pairs == o.m_pairs; }

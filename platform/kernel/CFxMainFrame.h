@@ -15,6 +15,7 @@ class CFxCommandWindow;
 class CFxDocument;
 class CFxDocumentWindow;
 class CFxDocumentWindowManager;
+class CFxPropertiesPalette;
 
 class CFxMainFrame
 {
@@ -38,6 +39,8 @@ public:
   virtual QMenuBar* GetMenuBar() = 0;
   // The native handle of the main window (0 without one).
   virtual unsigned long long GetWindowId();
+  // Kept free in the interface; it does nothing.
+  virtual void ReservedOperation(int) {}
   // The status bar, or null when the main window has none.
   virtual CFxStatusBar* GetStatusBar() { return nullptr; }
   // The command window, or null when the main window has none.
@@ -55,6 +58,8 @@ public:
   // Posts the text to the command line as if typed.
   virtual void PostKeyText(const CFxString&) {}
   virtual void ShowPropertiesWindow(bool) {}
+  // The properties palette; null when the main window has none.
+  virtual CFxPropertiesPalette* GetPropertiesPalette() { return nullptr; }
   virtual void ShowCommandWindow(bool) {}
   virtual void ShowMatrixToolbar(bool) {}
   virtual bool IsTextWindowFocused() { return false; }

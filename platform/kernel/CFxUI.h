@@ -2,8 +2,13 @@
 // CFxUI: the customisation manager (menus, tool bars, accelerators, window layout). The
 // customisation subsystem implements it; the service object hands it out (GetUI).
 #include "CFxString.h"
+#include "CFxUIItems.h"
 
 #include <vector>
+
+class QWidget;
+class CFxUIEventHandler;
+class CFxUIContextMenuExtension;
 
 class CFxUI
 {
@@ -19,4 +24,38 @@ public:
   virtual void AssignPopupArea(int /*area*/, const CFxString& /*alias*/) {}
   // Shows the menu of the area at the pointer; false when the area has none (or no window).
   virtual bool ShowPopupArea(int /*area*/) { return false; }
+  // Makes the keyboard accelerators work in a further top-level window (the command window's
+  // text window, a floating frame) as they do in the main window.
+  virtual void InstallShortcuts(QWidget* /*host*/) {}
+
+  // Listeners of items made and deleted (see CFxUIEventHandler); one is registered once.
+  virtual void AddEventHandler(CFxUIEventHandler* /*handler*/) {}
+  virtual void RemoveEventHandler(CFxUIEventHandler* /*handler*/) {}
+  // The registered group of that name, or null.
+  virtual CFxUIGroup* FindGroup(const CFxString& /*name*/) const { return nullptr; }
+  // A command definition by UID, in the named group or (empty name) in any group.
+  virtual CFxUIItemDefinition* FindDefinition(const CFxString& /*group*/, const CFxString& /*uid*/) const
+  {
+    return nullptr;
+  }
+  // New iterators over the groups and the workspaces, in name order; the caller deletes them.
+  virtual CFxUIIterator<CFxUIGroup>* GetGroupIterator() const { return nullptr; }
+  virtual CFxUIIterator<CFxUIWorkspace>* GetWorkspaceIterator() const { return nullptr; }
+  // Providers of extra context-menu entries; the manager never deletes them.
+  virtual void AddContextMenuExtension(CFxUIContextMenuExtension* /*extension*/) {}
+  virtual int RemoveContextMenuExtension(CFxUIContextMenuExtension* /*extension*/) { return 0; }
+  virtual void AddObjectContextMenuExtension(const CFxString& /*className*/, CFxUIContextMenuExtension* /*extension*/) {}
+  virtual int RemoveObjectContextMenuExtension(const CFxString& /*className*/, CFxUIContextMenuExtension* /*extension*/)
+  {
+    return 0;
+  }
+  virtual void AddCommandContextMenuExtension(const CFxString& /*command*/, CFxUIContextMenuExtension* /*extension*/) {}
+  virtual void RemoveCommandContextMenuExtension(const CFxString& /*command*/, CFxUIContextMenuExtension* /*extension*/) {}
+  // Whether the user acted (pressed a button, turned the wheel, moved the mouse, typed) since
+  // the last ResetPendingInput.
+  virtual bool HasPendingInput(bool /*mouseButtons*/, bool /*wheel*/, bool /*mouseMove*/, bool /*keyboard*/)
+  {
+    return false;
+  }
+  virtual void ResetPendingInput() {}
 };

@@ -1,5 +1,8 @@
 #include "CFxUnitsFormatter.h"
 
+#include "OdCmEntityColor.h"
+#include <QStringList>
+
 #include <QRegularExpression>
 #include <QStringList>
 #include <cmath>
@@ -196,6 +199,58 @@ int CFxUnitsFormatter::StringToAngle(const QString& text, double& out) const
   return 5100;
 }
 
+int CFxUnitsFormatter::StringToOrient(const QString& text, double& out) const
+{
+  double user = 0.0;
+  if (StringToAngle(text, user) != 5100)
+    return -5001;
+  out = UserToWorldAngle(user);
+  return 5100;
+}
+
+int CFxUnitsFormatter::StringToColor(const QString& text, OdCmColor& out) const
+{
+  const QString t = text.trimmed();
+  if (t.compare(QLatin1String("ByLayer"), Qt::CaseInsensitive) == 0) {
+    out = OdCmColor(OdCmEntityColor::kByLayer);
+    return 5100;
+  }
+  if (t.compare(QLatin1String("ByBlock"), Qt::CaseInsensitive) == 0) {
+    out = OdCmColor(OdCmEntityColor::kByBlock);
+    return 5100;
+  }
+  static const char* const kNames[] = { "red", "yellow", "green", "cyan", "blue", "magenta", "white" };
+  for (int i = 0; i < 7; ++i)
+    if (t.compare(QLatin1String(kNames[i]), Qt::CaseInsensitive) == 0) {
+      OdCmColor c;
+      c.setColorIndex(OdInt16(i + 1));
+      out = c;
+      return 5100;
+    }
+  const QStringList parts = t.split(QLatin1Char(','));
+  if (parts.size() == 3) {
+    int rgb[3] = { 0, 0, 0 };
+    for (int i = 0; i < 3; ++i) {
+      bool ok = false;
+      rgb[i] = parts[i].trimmed().toInt(&ok);
+      if (!ok || rgb[i] < 0 || rgb[i] > 255)
+        return -5001;
+    }
+    OdCmColor c;
+    c.setRGB(OdUInt8(rgb[0]), OdUInt8(rgb[1]), OdUInt8(rgb[2]));
+    out = c;
+    return 5100;
+  }
+  bool ok = false;
+  const int index = t.toInt(&ok);
+  if (!ok || index < 0 || index > 256)
+    return -5001;
+  OdCmColor c;
+  c.setColorIndex(OdInt16(index));
+  out = c;
+  return 5100;
+}
+
 double CFxUnitsFormatter::UserToWorldAngle(double a) const
 {
   return NormalizeAngle(m_s.angbase + (m_s.angdir == 1 ? -a : a));
@@ -348,6 +403,13 @@ int CFxUnitsFormatter::AngleToString(QString& out, double angle, int aunits, int
     default:
       return -5001;
   }
+}
+
+int CFxUnitsFormatter::OrientToString(QString& out, double direction, int aunits, int auprec) const
+{
+  if (!std::isfinite(direction))
+    return -5001;
+  return AngleToString(out, WorldToUserAngle(direction), aunits, auprec);
 }
 
 int CFxUnitsFormatter::PointToString(QString& out, const OdGePoint3d& p, QChar separator) const

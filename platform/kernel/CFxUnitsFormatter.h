@@ -8,6 +8,8 @@
 #include <QString>
 #include "OdGePoint3d.h"
 
+class OdCmColor;
+
 struct CFxUnitsSettings
 {
   int lunits = 2;
@@ -35,6 +37,14 @@ public:
   // the ANGDIR sense): a bare number is in AUNITS; the suffixes "d", "g" and "r", the form
   // 30d15'10" and surveyor's bearings ("N45d30'E", "S", "E") are read in any AUNITS.
   int StringToAngle(const QString& text, double& out) const;
+  // A direction as the user types an angle, given back as the world direction (radians
+  // counter-clockwise from +X): the angle read as StringToAngle does, turned by ANGBASE and
+  // ANGDIR.
+  int StringToOrient(const QString& text, double& out) const;
+  // A colour: "ByLayer", "ByBlock" (any case), an index 1..255 (0 and 256 name ByBlock and
+  // ByLayer), a colour name ("red", "yellow", "green", "cyan", "blue", "magenta", "white") or
+  // a true colour "r,g,b" with each part 0..255.
+  int StringToColor(const QString& text, OdCmColor& out) const;
   // A point: "x,y" or "x,y,z", "@dx,dy[,dz]" relative and "@d<a" polar from the reference
   // point, "d<a" polar from the origin, "@" alone the reference point itself, "#x,y" absolute.
   // The reference point is the base when one is given, else the last point.
@@ -51,6 +61,8 @@ public:
   int IntToString(QString& out, int value) const;
   // The angle (radians, user's convention) in AUNITS.
   int AngleToString(QString& out, double angle, int aunits = -1, int auprec = -1) const;
+  // The world direction (radians counter-clockwise from +X) as the user reads an angle.
+  int OrientToString(QString& out, double direction, int aunits = -1, int auprec = -1) const;
   int PointToString(QString& out, const OdGePoint3d& p, QChar separator = QLatin1Char(',')) const;
 
 private:

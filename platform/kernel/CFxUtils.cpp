@@ -190,3 +190,9 @@ void SetWorkingDirPath(const CFxString& path)
   p.workingDir = path.toQString();
   p.workingDirSet = true;
 }
+
+CFxString CFxUtils::quoteString(const CFxString& text, bool html)
+{
+  const QString quoted = QLatin1Char('*') + QString(text) + QLatin1Char('*');
+  return CFxString(html ? quoted.toHtmlEscaped() : quoted);
+}

@@ -47,6 +47,9 @@ public:
   static OdBinaryData ConvertToBinaryData(const QByteArray& bytes);
   static QByteArray ConvertToByteArray(const OdBinaryData& data);
 
+  // A message as the command window marks a notice: "*Cancel*"; html escapes it for a
+  // fragment of HTML.
+  static CFxString quoteString(const CFxString& text, bool html);
   static CFxString ConvertFromArray(const std::vector<CFxString>& entries, const CFxString& separator = CFxString(";"));
 };
 

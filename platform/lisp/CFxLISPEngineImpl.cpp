@@ -187,7 +187,7 @@ LispHost::CommandResult CFxLISPEngineImpl::Command(const std::vector<LispValue>&
   }
   // (command) without arguments cancels the command that earlier calls left waiting.
   if (args.empty()) {
-    if (m_feeder && m_feeder->IsWaiting())
+    if (m_feeder)
       m_feeder->Cancel();
     return kCommandDone;
   }

@@ -46,6 +46,7 @@
 #include <QCoreApplication>
 #include <QSet>
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 
@@ -200,48 +201,6 @@ std::vector<QPointF> smoothed(const std::vector<QPointF>& p)
   return out;
 }
 
-// The sizes a dimension style gives, with the drawing's values where the style has none.
-struct DimSizes
-{
-  double scale = 1.0, arrow = 2.5, text = 2.5, extOffset = 0.625, extBeyond = 1.25, gap = 0.625;
-  int decimals = 4;
-};
-DimSizes dimSizes(const OdDbObjectId& styleId, OdDbDatabase* db)
-{
-  DimSizes s;
-  if (db)
-  {
-    s.scale = db->getDIMSCALE();
-    s.arrow = db->getDIMASZ();
-    s.text = db->getDIMTXT();
-    s.extOffset = db->getDIMEXO();
-    s.extBeyond = db->getDIMEXE();
-    s.gap = db->getDIMGAP();
-    s.decimals = db->getDIMDEC();
-  }
-  OdDbDimStyleTableRecordPtr style = OdDbDimStyleTableRecord::cast(styleId.openObject());
-  if (!style.isNull())
-  {
-    const OdDbKeptTags t(style->dxfExtraTags());
-    s.scale = t.realOf(40, s.scale);
-    s.arrow = t.realOf(41, s.arrow);
-    s.text = t.realOf(140, s.text);
-    s.extOffset = t.realOf(42, s.extOffset);
-    s.extBeyond = t.realOf(44, s.extBeyond);
-    s.gap = t.realOf(147, s.gap);
-    s.decimals = t.intOf(271, s.decimals);
-  }
-  auto sane = [](double v, double def) { return std::isfinite(v) && v >= 0 && v < 1e12 ? v : def; };
-  s.scale = sane(s.scale, 1.0) > 0 ? sane(s.scale, 1.0) : 1.0;
-  s.arrow = sane(s.arrow, 2.5);
-  s.text = sane(s.text, 2.5) > 0 ? sane(s.text, 2.5) : 2.5;
-  s.extOffset = sane(s.extOffset, 0.625);
-  s.extBeyond = sane(s.extBeyond, 1.25);
-  s.gap = sane(s.gap, 0.625);
-  s.decimals = std::clamp(s.decimals, 0, 8);
-  return s;
-}
-
 // How much the transformation stretches lengths in x and y (for sizes given in its units).
 double unitScale(const OdGeMatrix3d& m)
 {
@@ -250,11 +209,6 @@ double unitScale(const OdGeMatrix3d& m)
   return std::isfinite(l) && l > 0 ? l : 1.0;
 }
 
-// A measurement with the given decimals, trailing zeros kept as a drafter writes them.
-QString measured(double value, int decimals)
-{
-  return QString::number(value, 'f', decimals);
-}
 // The outline of a viewport's clipping entity on the sheet: a polyline's vertices (arcs
 // flattened) or a circle; empty for anything else.
 std::vector<QPointF> clipOutline(const OdDbObjectId& id)
@@ -975,7 +929,7 @@ void CFxGraphicsBuilder::AddEntity(const OdDbEntity* e, const Context& ctx)
       pts.push_back(xy(W, p));
     if (leader->isSplined())
       pts = smoothed(pts);
-    const DimSizes sizes = dimSizes(leader->dimensionStyle(), m_db);
+    const OdDbDimension::Sizes sizes = OdDbDimension::styleSizes(leader->dimensionStyle(), m_db);
     if (leader->hasArrowHead() && pts.size() >= 2)
       AddArrow(style, pts[0], pts[1], sizes.arrow * sizes.scale * unitScale(W));
     AddCurve(style, std::move(pts), false);
@@ -1385,15 +1339,12 @@ void CFxGraphicsBuilder::AddHatch(const Style& style, const OdDbHatch* hatch, co
 
 void CFxGraphicsBuilder::AddArrow(const Style& style, const QPointF& tip, const QPointF& from, double size)
 {
-  const QPointF d = tip - from;
-  const double len = std::hypot(d.x(), d.y());
-  if (!(size > 0) || !std::isfinite(size) || !(len > 0) || !std::isfinite(len))
+  std::array<OdGePoint3d, 3> a;
+  if (!OdDbDimension::arrowHead(OdGePoint3d(tip.x(), tip.y(), 0), OdGePoint3d(from.x(), from.y(), 0), size, a))
     return;
-  const QPointF u = d / len, n(-u.y(), u.x());
-  const QPointF base = tip - u * size;
   Style solid = style;
   solid.dashes.clear();
-  AddRun(solid, CFxEntityGraphics::kFilled, { tip, base + n * (size / 6), base - n * (size / 6) });
+  AddRun(solid, CFxEntityGraphics::kFilled, { QPointF(a[0].x, a[0].y), QPointF(a[1].x, a[1].y), QPointF(a[2].x, a[2].y) });
 }
 
 void CFxGraphicsBuilder::AddDimension(const Style& style, const OdDbDimension* dim, const Context& ctx)
@@ -1411,139 +1362,30 @@ void CFxGraphicsBuilder::AddDimension(const Style& style, const OdDbDimension* d
 
 void CFxGraphicsBuilder::AddDimensionFromPoints(const Style& style, const OdDbDimension* dim, const OdGeMatrix3d& W)
 {
-  const DimSizes sizes = dimSizes(dim->dimensionStyle(), m_db);
-  const double sc = sizes.scale * unitScale(W);
-  auto P = [&](int code) { return xy(W, dim->definitionPoint(code)); };
-  auto unit = [](const QPointF& v) {
-    const double l = std::hypot(v.x(), v.y());
-    return l > 1e-300 && std::isfinite(l) ? v / l : QPointF(1, 0);
-  };
-  auto dist = [](const QPointF& a, const QPointF& b) { return std::hypot(a.x() - b.x(), a.y() - b.y()); };
-  auto label = [&](const QString& prefix, double value, const QPointF& at, double angle) {
-    QString text = dim->dimensionText().qstr();
-    const QString number = prefix + measured(value, sizes.decimals);
-    if (text.isEmpty())
-      text = number;
-    else
-      text.replace(QLatin1String("<>"), number);
-    if (text.trimmed().isEmpty() || !std::isfinite(at.x()) || !std::isfinite(at.y()))
-      return;
-    // Read from below or from the right.
-    if (std::cos(angle) < -1e-9 || (std::fabs(std::cos(angle)) <= 1e-9 && std::sin(angle) < 0))
-      angle += kPi;
-    const double h = sizes.text * sizes.scale * unitScale(W);
-    const CFxTextShapes::Metrics m = CFxTextShapes::Instance().Measure(text, QString());
-    const QPointF ex(std::cos(angle) * h, std::sin(angle) * h), ey(-std::sin(angle) * h, std::cos(angle) * h);
-    const QPointF o = at - ex * (m.width / 2) - ey * 0.5;
-    Style ts = style;
-    ts.dashes.clear();
-    EmitText(ts, text, QString(), QTransform(ex.x(), ex.y(), ey.x(), ey.y(), o.x(), o.y()), m.width, m.descent);
-  };
-  const bool hasText = dim->hasDefinitionPoint(11);
-  switch (dim->dimensionType())
+  const OdDbDimension::Graphics g = dim->graphicsFromPoints();
+  for (const std::vector<OdGePoint3d>& line : g.lines)
   {
-  case OdDbDimension::kRotated:
-  case OdDbDimension::kAligned:
-  {
-    const QPointF p13 = P(13), p14 = P(14), p10 = P(10);
-    const double r = dim->rotation();
-    const QPointF d = dim->dimensionType() == OdDbDimension::kRotated
-                          ? QPointF(std::cos(std::isfinite(r) ? r : 0.0), std::sin(std::isfinite(r) ? r : 0.0))
-                          : unit(p14 - p13);
-    const QPointF n(-d.y(), d.x());
-    auto onLine = [&](const QPointF& p) { return p10 + d * ((p - p10).x() * d.x() + (p - p10).y() * d.y()); };
-    const QPointF a = onLine(p13), b = onLine(p14);
-    for (const auto& [origin, foot] : { std::pair<QPointF, QPointF>{ p13, a }, std::pair<QPointF, QPointF>{ p14, b } })
-      if (dist(origin, foot) > 1e-12)
-      {
-        const QPointF e = unit(foot - origin);
-        AddCurve(style, { origin + e * (sizes.extOffset * sc), foot + e * (sizes.extBeyond * sc) }, false);
-      }
-    AddCurve(style, { a, b }, false);
-    AddArrow(style, a, b, sizes.arrow * sc);
-    AddArrow(style, b, a, sizes.arrow * sc);
-    const double value = dim->measurement() >= 0 ? dim->measurement() : dist(a, b) / unitScale(W);
-    const QPointF at = hasText ? P(11) : (a + b) / 2 + n * ((sizes.gap + sizes.text / 2) * sc);
-    label(QString(), value, at, std::atan2(d.y(), d.x()));
-    break;
+    std::vector<QPointF> pts;
+    for (const OdGePoint3d& p : line)
+      pts.push_back(xy(W, p));
+    AddCurve(style, std::move(pts), false);
   }
-  case OdDbDimension::kDiameter:
-  case OdDbDimension::kRadius:
-  {
-    const QPointF p10 = P(10), p15 = P(15);
-    const bool diameter = dim->dimensionType() == OdDbDimension::kDiameter;
-    AddCurve(style, { p10, p15 }, false);
-    AddArrow(style, p15, p10, sizes.arrow * sc);
-    if (diameter)
-      AddArrow(style, p10, p15, sizes.arrow * sc);
-    const double value = dim->measurement() >= 0 ? dim->measurement() : dist(p10, p15) / unitScale(W);
-    const QPointF at = hasText ? P(11) : (p10 + p15) / 2;
-    label(diameter ? QString(QChar(0x2300)) : QStringLiteral("R"), value, at, std::atan2(p15.y() - p10.y(), p15.x() - p10.x()));
-    break;
-  }
-  case OdDbDimension::kAngular:
-  case OdDbDimension::kAngular3Point:
-  {
-    // The vertex and the two directions; the arc passes through the arc point.
-    QPointF vertex, e1, e2, arcPoint;
-    if (dim->dimensionType() == OdDbDimension::kAngular3Point)
-    {
-      vertex = P(15);
-      e1 = P(13);
-      e2 = P(14);
-      arcPoint = P(10);
-    }
-    else
-    {
-      const QPointF a1 = P(13), a2 = P(14), b1 = P(10), b2 = P(15);
-      const QPointF da = a2 - a1, db = b2 - b1;
-      const double den = da.x() * db.y() - da.y() * db.x();
-      if (std::fabs(den) < 1e-300)
-        break;
-      const double t = ((b1.x() - a1.x()) * db.y() - (b1.y() - a1.y()) * db.x()) / den;
-      vertex = a1 + da * t;
-      e1 = a2;
-      e2 = b2;
-      arcPoint = P(16);
-    }
-    const double radius = dist(vertex, arcPoint);
-    double s = std::atan2(e1.y() - vertex.y(), e1.x() - vertex.x()), e = std::atan2(e2.y() - vertex.y(), e2.x() - vertex.x());
-    double sweep = std::fmod(e - s + 4 * kPi, 2 * kPi);
-    if (sweep > kPi)
-    {
-      std::swap(s, e);
-      sweep = 2 * kPi - sweep;
-    }
-    if (!(radius > 0) || !std::isfinite(radius))
-      break;
-    std::vector<QPointF> arc;
-    const int n = std::clamp(int(std::ceil(sweep * kPointsPerRadian * 2)), 4, 256);
-    for (int i = 0; i <= n; ++i)
-    {
-      const double t = s + sweep * i / n;
-      arc.push_back(vertex + QPointF(std::cos(t), std::sin(t)) * radius);
-    }
-    AddArrow(style, arc.front(), arc[1], sizes.arrow * sc);
-    AddArrow(style, arc.back(), arc[arc.size() - 2], sizes.arrow * sc);
-    for (const QPointF& end : { e1, e2 })
-      if (dist(vertex, end) < radius)
-        AddCurve(style, { end, vertex + unit(end - vertex) * radius }, false);
-    const double mid = s + sweep / 2;
-    const QPointF at = hasText ? P(11) : vertex + QPointF(std::cos(mid), std::sin(mid)) * (radius + sizes.text * sc);
-    AddCurve(style, std::move(arc), false);
-    const double value = dim->measurement() >= 0 ? dim->measurement() * 180.0 / kPi : sweep * 180.0 / kPi;
-    label(QString(), value, at, mid - kPi / 2);
-    break;
-  }
-  case OdDbDimension::kOrdinate:
-  {
-    const QPointF p13 = P(13), p14 = P(14);
-    AddCurve(style, { p13, p14 }, false);
-    const QPointF origin = P(10);
-    const bool xType = (OdDbKeptTags(dim->dxfExtraTags()).intOf(70) & 64) != 0;
-    const double value = dim->measurement() >= 0 ? dim->measurement() : (xType ? p13.x() - origin.x() : p13.y() - origin.y());
-    label(QString(), value, hasText ? P(11) : p14, 0.0);
-    break;
-  }
-  }
+  Style solid = style;
+  solid.dashes.clear();
+  for (const std::array<OdGePoint3d, 3>& a : g.arrows)
+    AddRun(solid, CFxEntityGraphics::kFilled, { xy(W, a[0]), xy(W, a[1]), xy(W, a[2]) });
+  if (g.text.isEmpty())
+    return;
+  // The text's middle on its point, along its angle as the transformation turns it.
+  const QString text = g.text.qstr();
+  const QPointF at = xy(W, g.textAt);
+  const QPointF along = xy(W, g.textAt + OdGeVector3d(std::cos(g.textAngle), std::sin(g.textAngle), 0)) - at;
+  const double angle = std::atan2(along.y(), along.x());
+  const double h = g.textHeight * unitScale(W);
+  if (!std::isfinite(at.x()) || !std::isfinite(at.y()) || !std::isfinite(angle) || !std::isfinite(h))
+    return;
+  const CFxTextShapes::Metrics m = CFxTextShapes::Instance().Measure(text, QString());
+  const QPointF ex(std::cos(angle) * h, std::sin(angle) * h), ey(-std::sin(angle) * h, std::cos(angle) * h);
+  const QPointF o = at - ex * (m.width / 2) - ey * 0.5;
+  EmitText(solid, text, QString(), QTransform(ex.x(), ex.y(), ey.x(), ey.y(), o.x(), o.y()), m.width, m.descent);
 }

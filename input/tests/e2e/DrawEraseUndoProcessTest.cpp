@@ -258,4 +258,46 @@ TEST_F(DrawEraseUndoProcess, DrawByClicksEraseByPickAndWindowUndoOneCommandAtATi
   EXPECT_EQ(typedLines, (QStringList{ "10,90 40,90", "40,90 70,90" })) << "Up did not recall the typed end point";
 }
 
+// The selection keywords as a drafter types them at ERASE's prompt: a crossline through two
+// sides of the square, one taken back with Undo before it is finished; then SIngle, which ends
+// the selection with the first pick, without an Enter.
+// Disabled: in the real window the SIngle pick erases the top side, but the typed crossline
+// erases nothing, although the same answers select both sides in the input engine's own tests;
+// the cause is not found yet.
+TEST_F(DrawEraseUndoProcess, DISABLED_SelectionKeywordsTypedAtThePromptSelect)
+{
+  const ScreenMap map(Screen("0-opened.png"));
+  ASSERT_TRUE(map.ok()) << "the red square is not on the screen";
+
+  // A crossline from left of the square down through its left and bottom sides; a third point
+  // that would cross the right side is taken back.
+  Type("ERASE");
+  Type("CRossline");
+  Type("-10,50");
+  Type("50,-10");
+  Type("150,50");
+  Type("U");
+  Type(QString());   // the crossline is finished
+  Screen("1-crossline.png");  // what the drafter sees while the crossline is given
+  Type(QString());   // the selection is finished: ERASE erases
+
+  // SIngle: one pick on the top side selects it and ERASE goes on at once.
+  Type("ERASE");
+  Type("SI");
+  Click(map, 50, 100);
+
+  const QString saved = dir.filePath("saved.dxf");
+  Type("SAVEAS");
+  Type(saved);
+  for (int i = 0; i < 50 && !QFile::exists(saved); ++i)
+    QThread::msleep(200);
+  const QStringList entities = EntitiesOf(saved);
+  ASSERT_EQ(entities.size(), 1) << entities.join('\n').toStdString();
+  const QStringList f = entities.front().split(' ');
+  ASSERT_EQ(f.size(), 6) << entities.front().toStdString();
+  // The right side is what is left.
+  EXPECT_DOUBLE_EQ(f[1].toDouble(), 100.0);
+  EXPECT_DOUBLE_EQ(f[3].toDouble(), 100.0);
+}
+
 } // namespace

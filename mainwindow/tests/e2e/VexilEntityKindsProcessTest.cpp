@@ -1,6 +1,7 @@
 // The whole program on a virtual display opens drawings made by ezdxf, one entity kind each, in
 // green on the black model space: each kind shows, a window selection erases it, U brings it
-// back, and SAVEAS writes it so that ezdxf reads the same kind back.
+// back, and SAVEAS writes it so that ezdxf reads the same kind back (a dimension with the block
+// that draws it, whether its file gave one or not).
 #include "VexilOnDisplay.h"
 
 #include <QTemporaryDir>
@@ -58,6 +59,9 @@ TEST(VexilEntityKindsProcess, EachKindShowsIsErasedByAWindowComesBackWithUndoAnd
     { "multiline text", "m.add_mtext('Hello {\\\\C3;World}\\\\PAgain', dxfattribs={'insert':(10,80),'char_height':10,'color':3,'width':90})",
       "MTEXT Hello {\\C3;World}\\PAgain" },
     { "dimension", "m.add_linear_dim(base=(50,50),p1=(10,20),p2=(90,20),dxfattribs={'color':3}).render()", "DIMENSION block" },
+    // Drawn from its points, and saved with the block that draws it.
+    { "dimension without its block", "m.add_linear_dim(base=(50,50),p1=(10,20),p2=(90,20),dxfattribs={'color':3})",
+      "DIMENSION block" },
     { "solid hatch", "h=m.add_hatch(color=3)\nh.paths.add_polyline_path([(20,20),(80,20),(80,80),(20,80)],is_closed=True)",
       "HATCH 1 paths" },
     { "pattern hatch", "h=m.add_hatch(color=3)\nh.set_pattern_fill('ANSI37',color=3,scale=2)\n"

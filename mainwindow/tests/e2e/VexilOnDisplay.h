@@ -124,6 +124,12 @@ public:
         vxtest::VirtualDisplay::runOn(m_display, "xdotool", { "key", name });
         QThread::msleep(400);
     }
+    // Gives the main window the keyboard, as a click on it would.
+    void focusMainWindow()
+    {
+        vxtest::VirtualDisplay::runOn(m_display, "xdotool", { "windowfocus", "--sync", mainWindow() });
+        QThread::msleep(400);
+    }
     QProcess& process() { return m_process; }
     // Ends the program with QUIT, answering No to as many save questions, and expects it to end
     // with 0.

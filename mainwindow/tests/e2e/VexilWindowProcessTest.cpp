@@ -460,4 +460,58 @@ TEST(VexilWindowProcess, SavingSaysWhichVersionItWritesAndWhatItCannotWrite)
     vexil.quit();
 }
 
+// The visible top-level windows whose name holds the text.
+QStringList visibleWindows(const vxtest::VirtualDisplay& display, const QString& name)
+{
+    return vxtest::VirtualDisplay::runOn(display.name(), "xdotool", { "search", "--onlyvisible", "--name", name })
+        .split('\n', Qt::SkipEmptyParts);
+}
+
+bool waitForWindows(const vxtest::VirtualDisplay& display, const QString& name, int count)
+{
+    for (int i = 0; i < 40; ++i) {
+        if (visibleWindows(display, name).size() == count)
+            return true;
+        QThread::msleep(250);
+    }
+    return false;
+}
+
+TEST(VexilWindowProcess, TheTextWindowOpensAndClosesByCommand)
+{
+    vxtest::VirtualDisplay display(200);
+    ASSERT_TRUE(display.ok());
+    QTemporaryDir dir;
+    const QString drawing = dir.filePath("plan.dxf");
+    makeDrawing(drawing, "d.set_modelspace_vport(height=400, center=(50,50))");
+    Vexil vexil(display.name(), dir.filePath("home"), drawing);
+    ASSERT_TRUE(vexil.process().waitForStarted());
+    ASSERT_TRUE(vexil.waitForWindow("plan")) << vexil.process().readAllStandardError().toStdString();
+    ASSERT_EQ(visibleWindows(display, "Command Window").size(), 0);
+
+    // TEXTSCR opens the text window, a window of its own.
+    vexil.type("TEXTSCR");
+    ASSERT_TRUE(waitForWindows(display, "Command Window", 1)) << "no text window";
+    const QImage shown = display.screenshot(dir.filePath("textwindow.png"));
+    ASSERT_FALSE(shown.isNull());
+
+    // GRAPHSCR hides it again; TEXTSCR brings it back. (Without a window manager to activate
+    // the windows, the keyboard is given to the main window as a click would.)
+    vexil.focusMainWindow();
+    vexil.type("GRAPHSCR");
+    EXPECT_TRUE(waitForWindows(display, "Command Window", 0)) << "the text window stays";
+    vexil.focusMainWindow();
+    vexil.type("TEXTSCR");
+    ASSERT_TRUE(waitForWindows(display, "Command Window", 1));
+
+    // The program ends with the text window open.
+    vexil.focusMainWindow();
+    vexil.type("QUIT");
+    const bool ended = vexil.process().waitForFinished(30000);
+    if (!ended)
+        display.screenshot(dir.filePath("not-ended.png"));
+    ASSERT_TRUE(ended) << "the program did not end";
+    EXPECT_EQ(vexil.process().exitCode(), 0);
+}
+
 } // namespace

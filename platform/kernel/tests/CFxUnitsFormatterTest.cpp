@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include "CFxUnitsFormatter.h"
+#include "CFxVariant.h"
 
 namespace {
 constexpr double kPi = 3.14159265358979323846;
@@ -163,4 +164,37 @@ TEST(CFxUnitsFormatter, TextsReadBack)
     ASSERT_EQ(f.StringToReal(s, v), 5100) << s.toStdString();
     EXPECT_NEAR(v, 30.5, 1e-9) << lunits;
   }
+}
+
+TEST(CFxUnitsFormatter, ColoursAreReadByNameIndexOrRgb)
+{
+  struct Case { const char* text; int status; const char* shown; };
+  const Case cases[] = {
+    { "ByLayer", 5100, "ByLayer" }, { "byblock", 5100, "ByBlock" }, { "red", 5100, "1" },
+    { "WHITE", 5100, "7" },         { "30", 5100, "30" },           { "256", 5100, "ByLayer" },
+    { "0", 5100, "ByBlock" },       { "10,20,30", 5100, "10,20,30" }, { "257", -5001, "" },
+    { "-1", -5001, "" },            { "1,2", -5001, "" },           { "1,2,300", -5001, "" },
+    { "orange", -5001, "" },        { "", -5001, "" },
+  };
+  const CFxUnitsFormatter f = Formatter();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    OdCmColor colour;
+    ASSERT_EQ(f.StringToColor(QString::fromLatin1(c.text), colour), c.status);
+    if (c.status == 5100)
+      EXPECT_EQ(CFxVariant(colour).GetString(), QString::fromLatin1(c.shown));
+  }
+}
+
+TEST(CFxUnitsFormatter, OrientationsAreWorldDirectionsShownFromTheBaseAngle)
+{
+  // ANGBASE 90 degrees, counter-clockwise: the world's north is the user's 0.
+  const CFxUnitsFormatter f = Formatter(2, 4, 0, 0, kPi / 2.0, 0);
+  double world = 0.0;
+  ASSERT_EQ(f.StringToOrient("0", world), 5100);
+  EXPECT_NEAR(world, kPi / 2.0, 1e-12);
+  QString text;
+  ASSERT_EQ(f.OrientToString(text, kPi), 5100);
+  EXPECT_EQ(text, "90");
+  EXPECT_EQ(f.StringToOrient("north-ish", world), -5001);
 }

@@ -15,9 +15,13 @@
 #include "OdRxObjectImpl.h"
 #include "OpenCommand.h"
 #include "PanCommand.h"
+#include "PropertiesCommand.h"
+#include "PSelectCommand.h"
+#include "SmartSelectCommand.h"
 #include "QuitCommand.h"
 #include "RedoCommand.h"
 #include "RedrawCommand.h"
+#include "TextScreenCommand.h"
 #include "RepeatCommand.h"
 #include "SaveCommand.h"
 #include "SetActiveDocumentCommand.h"
@@ -55,6 +59,8 @@ std::vector<OdEdCommandPtr> DrawingCommands::create()
     make<PanCommand>(),
     make<RedrawCommand>(false),
     make<RedrawCommand>(true),
+    make<TextScreenCommand>(true),
+    make<TextScreenCommand>(false),
     make<NewCommand>(),
     make<OpenCommand>(),
     make<CloseCommand>(),
@@ -66,6 +72,10 @@ std::vector<OdEdCommandPtr> DrawingCommands::create()
     make<SpaceModeCommand>(true),
     make<SpaceModeCommand>(false),
     make<LineweightCommand>(),
+    make<PropertiesCommand>(true),
+    make<PropertiesCommand>(false),
+    make<PSelectCommand>(),
+    make<SmartSelectCommand>(),
   };
 }
 

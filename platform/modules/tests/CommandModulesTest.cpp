@@ -17,7 +17,6 @@ namespace {
 struct ModuleRow { const char16_t* module; const char16_t* group; const char16_t* command; };
 constexpr ModuleRow kModules[] = {
   { u"FxGripPoints", u"FXGRIPPOINTS", u"_GRIPEDITINFO" },
-  { u"FxProperties", u"FXPROPERTIES", u"_PROPERTIESINFO" },
   { u"FxCurves", u"FXCURVES", u"_CURVESINFO" },
   { u"TD_DynBlocks", u"DYNBLOCKS", u"_DYNBLOCKSINFO" },
   { u"FxEvalWatcher", u"FXEVALWATCHER", u"_EVALWATCHERINFO" },

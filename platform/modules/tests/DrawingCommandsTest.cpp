@@ -1,8 +1,12 @@
 // The drawing commands against a drawing, answered from lists of typed texts.
 #include "CommandHarness.h"
 
+#include <QScopeGuard>
 #include <cmath>
+#include <vector>
 
+#include "CFxMainFrame.h"
+#include "CFxSystemServicesFake.h"
 #include "LayerCommand.h"
 #include "OdDbCircle.h"
 #include "OdDbLayerTable.h"
@@ -339,4 +343,41 @@ TEST_F(DrawingCommandsTest, SnapGripCancelledAtTheStretchPointLeavesTheDrawingAs
   expectPoint(asLine(entities()[0])->endPoint(), 10, 0);
   run("UNDO", {""});  // the line's own step goes: the cancelled edit left none
   EXPECT_TRUE(entities().empty());
+}
+
+namespace {
+// A main frame that records how its text window is asked to show.
+class TextWindowFrame : public CFxMainFrame
+{
+public:
+  QWidget* GetMainWindow() override { return nullptr; }
+  QMenuBar* GetMenuBar() override { return nullptr; }
+  void ShowTextWindow(bool show) override { calls.push_back(show); }
+  std::vector<bool> calls;
+};
+} // namespace
+
+TEST_F(DrawingCommandsTest, TextscrShowsTheTextWindowAndGraphscrHidesIt)
+{
+  TextWindowFrame frame;
+  CFxSystemServicesFake services;
+  services.frame = &frame;
+  CFxSystemServices* previous = GetFxSystemServices();
+  SetFxSystemServices(&services);
+  const auto restore = qScopeGuard([previous] { SetFxSystemServices(previous); });
+
+  run("TEXTSCR", {});
+  run("GRAPHSCR", {});
+  run("TEXTSCR", {});
+  EXPECT_EQ(frame.calls, (std::vector<bool>{ true, false, true }));
+  // Both run inside another command's prompt and without a drawing.
+  for (const char* name : { "TEXTSCR", "GRAPHSCR" }) {
+    EXPECT_TRUE(command(name)->flags() & OdEdCommand::kTransparent) << name;
+    EXPECT_TRUE(command(name)->flags() & DrawingCommand::kNoDocumentNeeded) << name;
+  }
+
+  // Without a main window the command fails rather than pretending to show something.
+  services.frame = nullptr;
+  EXPECT_THROW(run("TEXTSCR", {}), OdError);
+  EXPECT_EQ(frame.calls.size(), 3u);
 }

@@ -1,6 +1,9 @@
 #include "CFxInputPointManagerImpl.h"
 
 #include "CFxDraftingAids.h"
+#include "CFxCustomEventType.h"
+
+#include <QEvent>
 
 #include <QPainter>
 #include <algorithm>
@@ -48,6 +51,14 @@ void CFxInputPointManagerImpl::UpdateTrackers(const OdGePoint3d& cursor)
       t->Update(cursor);
   if (!m_trackers.empty())
     InvalidateOverlay();
+}
+
+void CFxInputPointManagerImpl::UpdateTrackers(const QEvent& event)
+{
+  const int type = int(event.type());
+  if (type == EVENT_ORTHOMODE_CHANGED || type == EVENT_INPUT_OTHER
+      || (type >= EVENT_INPUT_FIRST && type <= EVENT_INPUT_LAST))
+    UpdateTrackers(m_primary);
 }
 
 void CFxInputPointManagerImpl::UpdateTrackers(const QKeyEvent& key)
@@ -115,17 +126,6 @@ void CFxInputPointManagerImpl::AddInputContextReactor(CFxInputContextReactor* re
 void CFxInputPointManagerImpl::RemoveInputContextReactor(CFxInputContextReactor* reactor)
 {
   m_reactors.erase(std::remove(m_reactors.begin(), m_reactors.end(), reactor), m_reactors.end());
-}
-
-template <class Call>
-void CFxInputPointManagerImpl::Fire(Call call)
-{
-  // The pass walks a copy, and calls a listener only while it is still registered: one that
-  // was removed (and perhaps destroyed) by an earlier listener of the same pass is skipped.
-  const std::vector<CFxInputContextReactor*> pass = m_reactors;
-  for (CFxInputContextReactor* r : pass)
-    if (std::find(m_reactors.begin(), m_reactors.end(), r) != m_reactors.end())
-      call(r);
 }
 
 void CFxInputPointManagerImpl::FireBeginPrompt(CFxInputContextReactor::PromptKind kind, const QString& prompt)

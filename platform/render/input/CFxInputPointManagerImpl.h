@@ -5,6 +5,7 @@
 // grip, and the input-context listeners. The input engine derives from it, and so is the
 // document's input point manager as the kernel's interface gives it out.
 #include <QTransform>
+#include <algorithm>
 #include <optional>
 #include <vector>
 #include "CFxGripPoints.h"
@@ -14,6 +15,7 @@
 #include "CFxTracker.h"
 
 class OdDbDatabase;
+class QEvent;
 class QKeyEvent;
 class QPainter;
 
@@ -50,6 +52,10 @@ public:
   // A key was pressed: the trackers are offered it in the order added until one takes it. The
   // hit-test information then says whether keyboard input is to be skipped (a tracker took it).
   void UpdateTrackers(const QKeyEvent& key);
+  // An input event of the document that no waiting prompt took (the drawing's ORTHOMODE
+  // changed, input began or ended, parsing resumes): the trackers follow the cursor again,
+  // so that what they draw takes the change. Events of other types are ignored.
+  void UpdateTrackers(const QEvent& event);
   const CFxHitTestInfoImpl& GetHitTestInfo() const { return m_hitTest; }
   CFxHitTestInfoImpl& GetHitTestInfoImpl() { return m_hitTest; }
   // Called by the view after it painted its cached picture.
@@ -76,18 +82,27 @@ public:
   // afterwards in that pass; one added during a pass is called from the next pass on.
   void AddInputContextReactor(CFxInputContextReactor* reactor);
   void RemoveInputContextReactor(CFxInputContextReactor* reactor);
-  void FireBeginPrompt(CFxInputContextReactor::PromptKind kind, const QString& prompt);
-  void FireEndPrompt(CFxInputContextReactor::PromptKind kind, int status);
-  void FirePromptAnswer(CFxInputContextReactor::PromptKind kind, const OdResBuf* answer);
-  void FireBeginQuiescentState();
+  virtual void FireBeginPrompt(CFxInputContextReactor::PromptKind kind, const QString& prompt);
+  virtual void FireEndPrompt(CFxInputContextReactor::PromptKind kind, int status);
+  virtual void FirePromptAnswer(CFxInputContextReactor::PromptKind kind, const OdResBuf* answer);
+  virtual void FireBeginQuiescentState();
   void FireEndQuiescentState();
 
 protected:
+  // Calls each listener registered when the pass starts and still registered when its turn
+  // comes: one removed by an earlier listener of the pass (and perhaps destroyed) is skipped.
+  template <class Call> void Fire(Call call)
+  {
+    const std::vector<CFxInputContextReactor*> pass = m_reactors;
+    for (CFxInputContextReactor* r : pass)
+      if (std::find(m_reactors.begin(), m_reactors.end(), r) != m_reactors.end())
+        call(r);
+  }
+
   // The view's overlay needs painting again (the trackers changed or moved).
   virtual void InvalidateOverlay() {}
 
 private:
-  template <class Call> void Fire(Call call);
   bool m_pending = false;
   OdGePoint3d m_primary;
   std::optional<OdGePoint3d> m_base;

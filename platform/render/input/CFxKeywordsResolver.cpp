@@ -104,3 +104,18 @@ QString CFxKeywordsResolver::GetKeywordsPromptInclOr(const QString& defaultKeywo
   return shown.join(QStringLiteral(", ")) + QLatin1Char(' ')
          + QCoreApplication::translate("CFxKeywordsResolver", "or") + QLatin1Char(' ') + last;
 }
+
+CFxKeywordArray CFxKeywordsResolver::GetKeywordsFromPrompt(const QString& prompt)
+{
+  CFxKeywordArray out;
+  const int close = prompt.lastIndexOf(QLatin1Char(']'));
+  const int open = close > 0 ? prompt.lastIndexOf(QLatin1Char('['), close) : -1;
+  if (open < 0)
+    return out;
+  for (const QString& word : prompt.mid(open + 1, close - open - 1).split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
+    const QString name = word.trimmed();
+    if (!name.isEmpty() && !name.contains(QLatin1Char(' ')))
+      out.push_back(QLatin1Char('_') + name, name);
+  }
+  return out;
+}

@@ -29,6 +29,10 @@ public:
   QString GetKeywordsPrompt(const QString& defaultKeyword) const;
   QString GetKeywordsPromptInclOr(const QString& defaultKeyword) const;
 
+  // The keywords a prompt text names itself in its last "[A/B/C]" (each as its own global name
+  // with a "_"); none when it names none.
+  static CFxKeywordArray GetKeywordsFromPrompt(const QString& prompt);
+
   // The shown form of a name ("Name,AB" -> "Name") and whether text abbreviates the name.
   static QString DisplayName(const QString& name);
   static bool Abbreviates(const QString& text, const QString& name);

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include "CFxPickShapeBuilder.h"
+#include "OdDbDatabase.h"
+#include "OdDbHandle.h"
 #include "OdDbLayerTableRecord.h"
 
 void CFxSelectionSet::Clear()
@@ -50,8 +52,15 @@ void CFxSelectionSet::SetIdArray(const std::vector<OdDbObjectId>& ids)
       m_ids.push_back(id);
 }
 
-int CFxSelectionSet::Apply(const std::vector<OdDbObjectId>& found)
+int CFxSelectionSet::Apply(const std::vector<OdDbObjectId>& given)
 {
+  std::vector<OdDbObjectId> taken;
+  if (!m_filter.IsEmpty()) {
+    for (const OdDbObjectId& id : given)
+      if (m_filter.Accepts(id))
+        taken.push_back(id);
+  }
+  const std::vector<OdDbObjectId>& found = m_filter.IsEmpty() ? given : taken;
   if (m_removeMode) {
     bool any = false;
     for (const OdDbObjectId& id : found)
@@ -167,4 +176,25 @@ int CFxSelectionSet::SelectLast()
 int CFxSelectionSet::SelectIds(const std::vector<OdDbObjectId>& ids)
 {
   return Apply(ids);
+}
+
+int CFxSelectionSet::SelectGroup(const OdDbObjectId& group)
+{
+  const OdDbObjectPtr object = group.openObject();
+  if (object.isNull() || object->dxfRecordName() != OdString(u"GROUP") || !object->dxfExtraTags())
+    return 0;
+  OdDbDatabase* db = group.database();
+  std::vector<OdDbObjectId> members;
+  for (const OdDbDxfExtraTag& tag : *object->dxfExtraTags()) {
+    if (tag.code != 340 || !db)
+      continue;
+    bool ok = false;
+    const quint64 handle = tag.value.qstr().toULongLong(&ok, 16);
+    if (!ok || handle == 0)
+      continue;
+    const OdDbObjectId id = db->getOdDbObjectId(OdDbHandle(handle));
+    if (!CFxPickShapeBuilder::LiveEntity(id).isNull())
+      members.push_back(id);
+  }
+  return Apply(members);
 }

@@ -7,6 +7,7 @@
 #include <unordered_set>
 #include <vector>
 #include "CFxPickSource.h"
+#include "CFxSelectionFilter.h"
 
 class CFxSelectionSet
 {
@@ -56,6 +57,19 @@ public:
   int SelectLast();
   // The given set's entities (the previous selection, a group).
   int SelectIds(const std::vector<OdDbObjectId>& ids);
+  // The entities of a group of the drawing (the group object's member references), those that
+  // are still entities of it; 0 for an id that is no group.
+  int SelectGroup(const OdDbObjectId& group);
+
+  // Which entities the selections may take (every one when the filter is empty). Entities
+  // already in the set stay whatever the filter says.
+  void SetObjectFilter(const CFxSelectionFilter& filter) { m_filter = filter; }
+  const CFxSelectionFilter& ObjectFilter() const { return m_filter; }
+  void ClearObjectFilters() { m_filter = CFxSelectionFilter(); }
+  // While several selections follow one another (the Multiple keyword), the set is not shown
+  // highlighted after each of them.
+  void SetDisableRedraw(bool disable) { m_redrawDisabled = disable; }
+  bool IsRedrawDisabled() const { return m_redrawDisabled; }
 
   // Notifications. The one who changes the set tells it when a selection is complete; the
   // drawing's watcher tells it when one of its entities was erased or changed. The set drops an
@@ -73,4 +87,6 @@ private:
   std::vector<OdDbObjectId> m_ids;
   std::unordered_set<OdDbStub*> m_members;
   bool m_removeMode = false;
+  bool m_redrawDisabled = false;
+  CFxSelectionFilter m_filter;
 };

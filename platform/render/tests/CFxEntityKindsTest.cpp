@@ -6,11 +6,16 @@
 #include "CFxViewPickSource.h"
 #include "ViewFixture.h"
 
+#include "OdDbBlockTable.h"
 #include "OdDbBlockTableRecord.h"
+#include "OdDbDimension.h"
 #include "OdDbHatch.h"
 #include "OdDbLayout.h"
 #include "OdDbLine.h"
 #include "OdDbMText.h"
+#include "OdDbSolid.h"
+#include "OdDbText.h"
+#include "OdMemoryStream.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -31,6 +36,32 @@ std::vector<OdDbObjectId> modelIds(OdDbDatabase* db)
 {
   OdDbBlockTableRecordPtr ms = OdDbBlockTableRecord::cast(db->getModelSpaceId().openObject());
   return ms->entityIds();
+}
+// The drawing written as DXF and read back.
+OdDbDatabasePtr savedAndRead(OdDbDatabase* db)
+{
+  OdMemoryStreamPtr out = OdMemoryStream::createNew();
+  db->writeFile(out, OdDb::kDxf, OdDb::vAC24);
+  OdDbDatabasePtr back = OdDbDatabase::createObject();
+  back->readDxf(out->data().constData(), std::size_t(out->data().size()));
+  return back;
+}
+
+OdDbDimensionPtr firstDimension(OdDbDatabase* db)
+{
+  for (const OdDbObjectId& id : modelIds(db))
+    if (OdDbDimensionPtr dim = OdDbDimension::cast(id.openObject()); !dim.isNull())
+      return dim;
+  return OdDbDimensionPtr();
+}
+
+int blockCount(OdDbDatabase* db)
+{
+  int n = 0;
+  OdDbBlockTablePtr table = OdDbBlockTable::cast(db->getBlockTableId().openObject());
+  for (OdDbSymbolTableIteratorPtr it = table->newIterator(); !it->done(); it->step())
+    ++n;
+  return n;
 }
 } // namespace
 
@@ -352,4 +383,63 @@ TEST(CFxEntityKindsTest, OnASheetLineweightsGrowWithThePaper)
   };
   EXPECT_NEAR(thickness(2), 4, 1);
   EXPECT_NEAR(thickness(6), 12, 1);
+}
+
+TEST(CFxEntityKindsTest, ADimensionWithoutItsBlockIsGivenOneWhenSavedThatDrawsTheSame)
+{
+  OdDbDatabasePtr db = readKind("dimension_noblock.dxf");
+  ASSERT_FALSE(firstDimension(db).isNull());
+  ASSERT_TRUE(firstDimension(db)->dimBlockId().isNull());
+  OdDbDatabasePtr back = savedAndRead(db);
+  OdDbDimensionPtr dim = firstDimension(back);
+  ASSERT_FALSE(dim.isNull());
+  OdDbBlockTableRecordPtr block = OdDbBlockTableRecord::cast(dim->dimBlockId().openObject());
+  ASSERT_FALSE(block.isNull()) << "saved without a block";
+  EXPECT_TRUE(block->isAnonymous());
+  int lines = 0, arrows = 0;
+  QString text;
+  for (const OdDbObjectId& id : block->entityIds())
+  {
+    OdDbEntityPtr e = OdDbEntity::cast(id.openObject());
+    lines += !OdDbLine::cast(e).isNull();
+    arrows += !OdDbSolid::cast(e).isNull();
+    if (OdDbTextPtr t = OdDbText::cast(e); !t.isNull())
+      text = t->textString().qstr();
+  }
+  EXPECT_EQ(lines, 3);    // the dimension line and two extension lines
+  EXPECT_EQ(arrows, 2);
+  EXPECT_TRUE(text.startsWith(QLatin1String("60"))) << text.toStdString();
+
+  // The block draws what the points drew.
+  ViewFixture before(db), after(back);
+  before.Show();
+  after.Show();
+  const QImage a = before.Grab(), b = after.Grab();
+  const struct { double x, y; int r; } places[] = { { 35, 30, 2 }, { 20, 20, 2 }, { 80, 20, 2 }, { 20.5, 30, 1 }, { 50, 33, 6 } };
+  for (const auto& p : places)
+  {
+    SCOPED_TRACE(testing::Message() << p.x << "," << p.y);
+    EXPECT_GT(before.Drawn(a, p.x, p.y, p.r), 0);
+    EXPECT_GT(after.Drawn(b, p.x, p.y, p.r), 0);
+  }
+  EXPECT_EQ(after.Drawn(b, 50, 60, 10), 0);
+
+  // Saved again, it keeps that block and no other is made.
+  const OdString name = OdDbBlockTableRecord::cast(dim->dimBlockId().openObject())->getName();
+  OdDbDatabasePtr again = savedAndRead(back);
+  EXPECT_EQ(blockCount(again), blockCount(back));
+  OdDbBlockTableRecordPtr kept = OdDbBlockTableRecord::cast(firstDimension(again)->dimBlockId().openObject());
+  ASSERT_FALSE(kept.isNull());
+  EXPECT_EQ(kept->getName().qstr(), name.qstr());
+}
+
+TEST(CFxEntityKindsTest, ADimensionWithItsBlockIsSavedWithItUnchanged)
+{
+  OdDbDatabasePtr db = readKind("dimension.dxf");
+  const OdString name = OdDbBlockTableRecord::cast(firstDimension(db)->dimBlockId().openObject())->getName();
+  OdDbDatabasePtr back = savedAndRead(db);
+  EXPECT_EQ(blockCount(back), blockCount(db));
+  OdDbBlockTableRecordPtr block = OdDbBlockTableRecord::cast(firstDimension(back)->dimBlockId().openObject());
+  ASSERT_FALSE(block.isNull());
+  EXPECT_EQ(block->getName().qstr(), name.qstr());
 }

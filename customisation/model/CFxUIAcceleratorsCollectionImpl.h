@@ -1,5 +1,5 @@
 #pragma once
-// CFxUIAcceleratorCollectionImpl: the accelerators of one group, in file order; it owns them.
+// CFxUIAcceleratorsCollectionImpl: the accelerators of one group, in file order; it owns them.
 #include "CFxUIAcceleratorImpl.h"
 
 #include <QMultiHash>
@@ -8,10 +8,10 @@
 #include <memory>
 #include <vector>
 
-class CFxUIAcceleratorCollectionImpl
+class CFxUIAcceleratorsCollectionImpl
 {
 public:
-  explicit CFxUIAcceleratorCollectionImpl(CFxUIGroupImpl* group = nullptr) : m_group(group) {}
+  explicit CFxUIAcceleratorsCollectionImpl(CFxUIGroupImpl* group = nullptr) : m_group(group) {}
 
   // Takes the accelerator (false, the caller keeps it, for null or one already held); one
   // without an identifier gets a new "MA_" one, unique in this collection.

@@ -1,11 +1,11 @@
-#include "CFxUIAcceleratorCollectionImpl.h"
+#include "CFxUIAcceleratorsCollectionImpl.h"
 
 #include "CFxUIGroupImpl.h"
 
 #include <QCoreApplication>
 #include <algorithm>
 
-bool CFxUIAcceleratorCollectionImpl::Add(CFxUIAcceleratorImpl* a)
+bool CFxUIAcceleratorsCollectionImpl::Add(CFxUIAcceleratorImpl* a)
 {
   if (!a || m_held.contains(a))
     return false;
@@ -25,7 +25,7 @@ bool CFxUIAcceleratorCollectionImpl::Add(CFxUIAcceleratorImpl* a)
   return true;
 }
 
-bool CFxUIAcceleratorCollectionImpl::Remove(CFxUIAcceleratorImpl* a)
+bool CFxUIAcceleratorsCollectionImpl::Remove(CFxUIAcceleratorImpl* a)
 {
   auto it = std::find_if(m_items.begin(), m_items.end(), [a](const auto& p) { return p.get() == a; });
   if (it == m_items.end())
@@ -41,12 +41,12 @@ bool CFxUIAcceleratorCollectionImpl::Remove(CFxUIAcceleratorImpl* a)
   return true;
 }
 
-CFxUIAcceleratorImpl* CFxUIAcceleratorCollectionImpl::GetAt(int index) const
+CFxUIAcceleratorImpl* CFxUIAcceleratorsCollectionImpl::GetAt(int index) const
 {
   return index >= 0 && index < GetCount() ? m_items[size_t(index)].get() : nullptr;
 }
 
-CFxUIAcceleratorImpl* CFxUIAcceleratorCollectionImpl::FindByUID(const QString& uid) const
+CFxUIAcceleratorImpl* CFxUIAcceleratorsCollectionImpl::FindByUID(const QString& uid) const
 {
   // Through the index: a file of many shortcuts is read in time in proportion to their number.
   // values() gives the latest first: the last one that still has the identifier came first.
@@ -57,7 +57,7 @@ CFxUIAcceleratorImpl* CFxUIAcceleratorCollectionImpl::FindByUID(const QString& u
   return first;
 }
 
-bool CFxUIAcceleratorCollectionImpl::FindKeySequence(const CFxUIItemDefinitionImpl* d, QKeySequence& key) const
+bool CFxUIAcceleratorsCollectionImpl::FindKeySequence(const CFxUIItemDefinitionImpl* d, QKeySequence& key) const
 {
   for (auto& p : m_items)
     if (d && p->GetDefinition() == d) {
@@ -67,7 +67,7 @@ bool CFxUIAcceleratorCollectionImpl::FindKeySequence(const CFxUIItemDefinitionIm
   return false;
 }
 
-void CFxUIAcceleratorCollectionImpl::ReadXml(const QDomElement& section, CFxUIGroupImpl* group, QStringList& skipped)
+void CFxUIAcceleratorsCollectionImpl::ReadXml(const QDomElement& section, CFxUIGroupImpl* group, QStringList& skipped)
 {
   if (section.isNull())
     return;
@@ -94,7 +94,7 @@ void CFxUIAcceleratorCollectionImpl::ReadXml(const QDomElement& section, CFxUIGr
   }
 }
 
-void CFxUIAcceleratorCollectionImpl::WriteXml(QDomElement& section) const
+void CFxUIAcceleratorsCollectionImpl::WriteXml(QDomElement& section) const
 {
   for (auto& p : m_items)
     p->WriteXml(section);

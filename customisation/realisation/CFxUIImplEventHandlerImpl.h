@@ -1,0 +1,29 @@
+#pragma once
+// CFxUIImplEventHandlerImpl: the customisation manager's input hooks. An event filter on the
+// application sees every keyboard and mouse event of the GUI thread and sets a flag for its
+// kind: the mouse moved, the wheel turned, any mouse event, any key event. The flags grow
+// until they are reset; asking them is one read.
+#include "CFxUIEventHandler.h"
+
+#include <QObject>
+#include <atomic>
+
+class CFxUIImplEventHandlerImpl : public QObject, public CFxUIImplEventHandler
+{
+public:
+  enum Flag { MouseMoved = 1, WheelTurned = 2, MouseInput = 4, KeyboardInput = 8 };
+
+  // Watches the application's events from now on (nothing without an application).
+  CFxUIImplEventHandlerImpl();
+  ~CFxUIImplEventHandlerImpl() override;
+
+  bool HasPendingInput(bool mouseButtons, bool wheel, bool mouseMove, bool keyboard) const override;
+  void ResetPendingInput() override;
+  int GetFlags() const { return m_flags.load(std::memory_order_relaxed); }
+
+protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+  std::atomic<int> m_flags{ 0 };
+};

@@ -1,0 +1,334 @@
+// The customisation manager's registries: groups and workspaces by name, the items' factory
+// with its listeners, definitions across groups, context-menu extensions and the pending-input
+// test.
+#include "CFxUIImpl.h"
+#include "model/CFxUIMenuItemImpl.h"
+#include "realisation/CFxUIImplEventHandlerImpl.h"
+
+#include "TestFiles.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QFile>
+#include <QLineEdit>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+// Records what it is told, with the UID or id the item has at that moment.
+class Listener : public CFxUIEventHandler
+{
+public:
+  void OnDefinitionCreated(CFxUIItemDefinition* d) override { told << "created " + Id(d); }
+  void OnDefinitionDeleting(CFxUIItemDefinition* d) override { told << "deleting " + Id(d); }
+  void OnMenuItemCreated(CFxUIMenuItem* m) override { told << "created " + Uid(m); }
+  void OnMenuItemDeleting(CFxUIMenuItem* m) override { told << "deleting " + Uid(m); }
+  static QString Id(CFxUIItemDefinition* d) { return static_cast<CFxUIItemDefinitionImpl*>(d)->GetId(); }
+  static QString Uid(CFxUIMenuItem* m) { return static_cast<CFxUIMenuItemImpl*>(m)->GetUID(); }
+  QStringList told;
+};
+
+// A listener that takes itself out while it is told, and another one in.
+class Leaver : public CFxUIEventHandler
+{
+public:
+  Leaver(CFxUIImpl& ui, CFxUIEventHandler* other) : m_ui(ui), m_other(other) {}
+  void OnDefinitionCreated(CFxUIItemDefinition*) override
+  {
+    ++calls;
+    m_ui.RemoveEventHandler(this);
+    m_ui.AddEventHandler(m_other);
+  }
+  int calls = 0;
+
+private:
+  CFxUIImpl& m_ui;
+  CFxUIEventHandler* m_other;
+};
+
+std::unique_ptr<CFxUIGroupImpl> GroupWith(const QString& name, const QString& file, const QStringList& definitions)
+{
+  auto group = std::make_unique<CFxUIGroupImpl>(name, file);
+  group->SetId(name.toUpper());
+  for (const QString& id : definitions)
+    group->GetDefinitions().Add(new CFxUIItemDefinitionImpl(id));
+  return group;
+}
+
+} // namespace
+
+TEST(ManagerItems, ListenersHearOfItemsOnceEachAfterTheyExistAndBeforeTheyGo)
+{
+  CFxUIImpl ui;
+  Listener listener;
+  ui.AddEventHandler(&listener);
+  ui.AddEventHandler(&listener);   // registered once
+
+  CFxUIItemDefinitionImpl* definition = ui.CreateDefinition(QStringLiteral("ID_A"));
+  EXPECT_EQ(definition->GetContext(), ui.GetDefaultContext());
+  CFxUIMenuItemImpl* item = ui.CreateTransientMenuItem(0, QString(), QString(), QStringLiteral("M_1"));
+  EXPECT_TRUE(item->IsTransient());
+  ui.DeleteMenuItem(item);
+  EXPECT_TRUE(ui.DeleteTransientDefinition(definition));
+  ui.DeleteMenuItem(nullptr);
+  EXPECT_EQ(listener.told, (QStringList{ "created ID_A", "created M_1", "deleting M_1", "deleting ID_A" }));
+
+  // Once removed it hears nothing; removing it again, or one never added, changes nothing.
+  ui.RemoveEventHandler(&listener);
+  Listener other;
+  ui.RemoveEventHandler(&other);
+  ui.DeleteDefinition(ui.CreateDefinition(QStringLiteral("ID_B")));
+  EXPECT_EQ(listener.told.size(), 4);
+}
+
+TEST(ManagerItems, AListenerMayLeaveAndAddOthersWhileItIsTold)
+{
+  CFxUIImpl ui;
+  Listener late;
+  Leaver leaver(ui, &late);
+  Listener after;
+  ui.AddEventHandler(&leaver);
+  ui.AddEventHandler(&after);
+  ui.DeleteDefinition(ui.CreateDefinition(QStringLiteral("ID_A")));
+  // The one after the leaver is still told in that pass; the one added is told from the next.
+  EXPECT_EQ(leaver.calls, 1);
+  EXPECT_EQ(after.told, (QStringList{ "created ID_A", "deleting ID_A" }));
+  EXPECT_EQ(late.told, (QStringList{ "deleting ID_A" }));
+}
+
+TEST(ManagerItems, DeletingTakesTheItemOutOfItsGroupAndKeepsUsedDefinitions)
+{
+  CFxUIImpl ui;
+  std::unique_ptr<CFxUIGroupImpl> owned = GroupWith(QStringLiteral("Main"), QString(), { QStringLiteral("ID_A") });
+  CFxUIGroupImpl* group = owned.get();
+  group->SetMainGroup(true);
+  ASSERT_TRUE(ui.AddGroup(owned));
+  CFxUIItemDefinitionImpl* definition = group->GetDefinitions().FindById(QStringLiteral("ID_A"));
+
+  CFxUIMenuItemImpl* menu = ui.CreateMenuItem(CFxUIMenuItemImpl::MainMenu, QString(), QString(), QStringLiteral("MN"));
+  ASSERT_TRUE(group->GetMenus().Add(menu));
+  menu->SetGroup(group);
+  CFxUIMenuItemImpl* entry = ui.CreateMenuItem(0, QString(), QString(), QStringLiteral("MN_1"));
+  ASSERT_TRUE(menu->GetItems().Add(entry));
+  entry->SetDefinition(definition);
+
+  // Still used by the entry: neither deleted nor taken out of its group.
+  EXPECT_FALSE(ui.DeleteDefinition(definition));
+  EXPECT_FALSE(ui.RemoveDefinition(definition));
+  EXPECT_EQ(group->GetDefinitions().FindById(QStringLiteral("ID_A")), definition);
+
+  ui.DeleteMenuItem(entry);
+  EXPECT_EQ(menu->GetItems().GetCount(), 0);
+  EXPECT_EQ(definition->GetUseCount(), 0);
+  ui.DeleteMenuItem(menu);
+  EXPECT_EQ(group->GetMenus().GetCount(), 0);
+
+  // Unused now: RemoveDefinition hands it back, DeleteDefinition of it then deletes it.
+  EXPECT_TRUE(ui.RemoveDefinition(definition));
+  EXPECT_EQ(group->GetDefinitions().FindById(QStringLiteral("ID_A")), nullptr);
+  EXPECT_FALSE(ui.RemoveDefinition(definition));
+  EXPECT_TRUE(ui.DeleteDefinition(definition));
+}
+
+TEST(ManagerItems, DefinitionsAreFoundInTheNamedGroupOrInTheFirstGroupByName)
+{
+  CFxUIImpl ui;
+  auto main = GroupWith(QStringLiteral("Zeta"), QString(), { QStringLiteral("ID_A"), QStringLiteral("ID_Z") });
+  main->SetMainGroup(true);
+  CFxUIGroupImpl* zeta = main.get();
+  ASSERT_TRUE(ui.AddGroup(main));
+  auto partial = GroupWith(QStringLiteral("Alpha"), QStringLiteral("alpha.xml"), { QStringLiteral("ID_A") });
+  CFxUIGroupImpl* alpha = partial.get();
+  ASSERT_TRUE(ui.AddGroup(partial));
+
+  const struct
+  {
+    const char* group;
+    const char* uid;
+    CFxUIItemDefinitionImpl* found;
+  } cases[] = {
+    { "", "ID_A", alpha->GetDefinitions().FindById("ID_A") },   // Alpha comes before Zeta
+    { "", "ID_Z", zeta->GetDefinitions().FindById("ID_Z") },
+    { "Zeta", "ID_A", zeta->GetDefinitions().FindById("ID_A") },
+    { "Alpha", "ID_Z", nullptr },
+    { "Nobody", "ID_A", nullptr },
+    { "", "", nullptr },
+    { "Zeta", "", nullptr },
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(ui.FindDefinition(CFxString(QString::fromLatin1(c.group)), CFxString(QString::fromLatin1(c.uid))), c.found)
+        << c.group << " " << c.uid;
+  EXPECT_EQ(ui.FindGroup(CFxString(QStringLiteral("Alpha"))), alpha);
+  EXPECT_EQ(ui.FindGroup(CFxString(QStringLiteral("alpha"))), nullptr);
+  EXPECT_EQ(ui.GetGroupCount(), 2);
+}
+
+TEST(ManagerItems, GroupsOfOneNameAreRegisteredOnceAndTransientOnesAreNotPartialFiles)
+{
+  CFxUIImpl ui;
+  auto main = GroupWith(QStringLiteral("Main"), QStringLiteral("main.xml"), {});
+  main->SetMainGroup(true);
+  CFxUIGroupImpl* mainGroup = main.get();
+  ASSERT_TRUE(ui.AddGroup(main));
+
+  auto extra = GroupWith(QStringLiteral("Extra"), QStringLiteral("/x/extra.xml"), {});
+  ASSERT_TRUE(ui.AddGroup(extra));
+  auto twin = GroupWith(QStringLiteral("Extra"), QStringLiteral("/y/other.xml"), {});
+  EXPECT_FALSE(ui.AddGroup(twin));
+  ASSERT_NE(twin, nullptr);   // the caller keeps what was refused
+  auto scratch = ui.CreateTransientGroup(QStringLiteral("Scratch"));
+  EXPECT_TRUE(scratch->IsTransient());
+  EXPECT_TRUE(scratch->GetFileName().isEmpty());
+  ASSERT_TRUE(ui.AddGroup(scratch));
+  EXPECT_EQ(mainGroup->GetPartialFiles(), QStringList{ QStringLiteral("extra.xml") });
+
+  EXPECT_FALSE(ui.RemoveGroup(QStringLiteral("Main")));
+  EXPECT_FALSE(ui.RemoveGroup(QStringLiteral("Nobody")));
+  EXPECT_EQ(ui.GetGroupCount(), 3);
+  EXPECT_TRUE(ui.RemoveGroup(QStringLiteral("Extra")));
+  EXPECT_TRUE(mainGroup->GetPartialFiles().isEmpty());
+  EXPECT_EQ(ui.FindGroup(CFxString(QStringLiteral("Extra"))), nullptr);
+}
+
+TEST(ManagerItems, RemovingAGroupTakesItsMenusOutOfEveryWorkspace)
+{
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("extra.xml"));
+  WriteAll(path, "<ui><group name=\"Extra\" id=\"EXTRA\"><menus>"
+                 "<menu UID=\"MN_X\" name=\"&amp;Extra\" type=\"1\"/></menus></group></ui>");
+  CFxUIImpl ui;
+  CFxUIGroupImpl* loaded = nullptr;
+  ASSERT_TRUE(ui.LoadGroup(path, &loaded)) << ui.GetReport().join('\n').toStdString();
+  ASSERT_NE(loaded, nullptr);
+  EXPECT_FALSE(ui.LoadGroup(path)) << "a second group of the same name";
+  EXPECT_EQ(ui.GetGroupCount(), 1);
+
+  CFxUIWorkspaceImpl* a = ui.AddWorkspace(ui.CreateWorkspace(QStringLiteral("A"), QString()));
+  CFxUIWorkspaceImpl* b = ui.AddWorkspace(ui.CreateWorkspace(QStringLiteral("B"), QString()));
+  ui.FillWorkspace(loaded, a);
+  ui.FillWorkspace(loaded, b);
+  b->GetRootMenuReferences().emplace_back(QStringLiteral("OTHER"), QStringLiteral("MN_X"));
+  ASSERT_EQ(a->GetRootMenus(ui).size(), 1u);
+
+  EXPECT_TRUE(ui.RemoveGroup(QStringLiteral("Extra")));
+  EXPECT_TRUE(a->GetRootMenuReferences().empty());
+  // Another group's menu of the same UID stays.
+  EXPECT_EQ(b->GetRootMenuReferences(),
+            (std::vector<CFxUIWorkspaceImpl::Reference>{ { QStringLiteral("OTHER"), QStringLiteral("MN_X") } }));
+}
+
+TEST(ManagerItems, IteratorsWalkGroupsAndWorkspacesInNameOrder)
+{
+  CFxUIImpl ui;
+  for (const char* name : { "Mid", "Alpha", "Zulu" }) {
+    auto group = GroupWith(QString::fromLatin1(name), QString(), {});
+    ui.AddGroup(group);
+    ui.AddWorkspace(ui.CreateWorkspace(QString::fromLatin1(name), QString()));
+  }
+  std::unique_ptr<CFxUIIterator<CFxUIGroup>> groups(ui.GetGroupIterator());
+  QStringList seen;
+  for (; !groups->IsDone(); groups->Next())
+    seen << static_cast<CFxUIGroupImpl*>(groups->Current())->GetName();
+  EXPECT_EQ(seen, (QStringList{ "Alpha", "Mid", "Zulu" }));
+  EXPECT_EQ(groups->Current(), nullptr);
+  groups->Reset();
+  EXPECT_EQ(static_cast<CFxUIGroupImpl*>(groups->Current())->GetName(), QStringLiteral("Alpha"));
+
+  std::unique_ptr<CFxUIIterator<CFxUIWorkspace>> workspaces(ui.GetWorkspaceIterator());
+  seen.clear();
+  for (; !workspaces->IsDone(); workspaces->Next())
+    seen << static_cast<CFxUIWorkspaceImpl*>(workspaces->Current())->GetName();
+  EXPECT_EQ(seen, (QStringList{ "Alpha", "Mid", "Zulu" }));
+}
+
+namespace {
+struct Extension : CFxUIContextMenuExtension
+{
+  CFxUIMenuItem* GetContextMenuItem(const CFxString&, OdRxObject*) override { return nullptr; }
+  void ContextMenuItemUsed() override {}
+};
+} // namespace
+
+TEST(ManagerItems, ContextMenuExtensionsAreKeptByKindAndKey)
+{
+  CFxUIImpl ui;
+  Extension one, two;
+  ui.AddContextMenuExtension(&one);
+  ui.AddContextMenuExtension(&one);
+  ui.AddContextMenuExtension(&two);
+  EXPECT_EQ(ui.GetContextMenuExtensions().size(), 2u);
+  EXPECT_EQ(ui.RemoveContextMenuExtension(&one), 1);
+  EXPECT_EQ(ui.RemoveContextMenuExtension(&one), 0);
+
+  // By command: the name in upper case, a later one replacing an earlier one.
+  ui.AddCommandContextMenuExtension(CFxString(QStringLiteral("line")), &one);
+  ui.AddCommandContextMenuExtension(CFxString(QStringLiteral("LINE")), &two);
+  EXPECT_EQ(ui.GetCommandContextMenuExtension(QStringLiteral("Line")), &two);
+  ui.RemoveCommandContextMenuExtension(CFxString(QStringLiteral("Line")), &one);   // the extension is not compared
+  EXPECT_EQ(ui.GetCommandContextMenuExtension(QStringLiteral("LINE")), nullptr);
+
+  // By object class: the name exactly as given.
+  ui.AddObjectContextMenuExtension(CFxString(QStringLiteral("OdDbLine")), &one);
+  EXPECT_EQ(ui.GetObjectContextMenuExtension(QStringLiteral("oddbline")), nullptr);
+  EXPECT_EQ(ui.RemoveObjectContextMenuExtension(CFxString(QStringLiteral("OdDbLine")), &two), 1);
+  EXPECT_EQ(ui.RemoveObjectContextMenuExtension(CFxString(QStringLiteral("OdDbLine")), &one), 0);
+}
+
+TEST(ManagerItems, PendingInputIsTheInputSeenSinceTheLastReset)
+{
+  CFxUIImpl ui;
+  ui.ResetPendingInput();
+  EXPECT_FALSE(ui.HasPendingInput(false, false, false, false));
+  EXPECT_FALSE(ui.HasPendingInput(true, true, true, true));
+
+  QLineEdit field;
+  QTest::keyClick(&field, Qt::Key_A);
+  EXPECT_TRUE(ui.HasPendingInput(false, false, false, true));
+  EXPECT_FALSE(ui.HasPendingInput(false, true, false, false)) << "no wheel turned";
+  EXPECT_FALSE(ui.HasPendingInput(false, false, false, false));
+
+  QTest::mouseClick(&field, Qt::LeftButton);
+  EXPECT_TRUE(ui.HasPendingInput(true, false, false, false));
+  ui.ResetPendingInput();
+  EXPECT_FALSE(ui.HasPendingInput(true, true, false, true));
+
+  QWheelEvent wheel(QPointF(1, 1), QPointF(1, 1), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
+                    Qt::NoScrollPhase, false);
+  QApplication::sendEvent(&field, &wheel);
+  EXPECT_TRUE(ui.HasPendingInput(false, true, false, false));
+  EXPECT_FALSE(ui.HasPendingInput(false, false, false, true));
+}
+
+TEST(ManagerItems, AResourceFileIsRegisteredOnceAndAgainAfterTheFilesAreForgotten)
+{
+  QTemporaryDir dir;
+  const QString qrc = dir.filePath(QStringLiteral("icons.qrc"));
+  const QString rcc = dir.filePath(QStringLiteral("icons.rcc"));
+  WriteAll(dir.filePath(QStringLiteral("a.txt")), "icon");
+  WriteAll(qrc, "<RCC><qresource prefix=\"/vxicons\"><file>a.txt</file></qresource></RCC>");
+  QProcess make;
+  make.start(QStringLiteral("/usr/lib/qt6/libexec/rcc"), { QStringLiteral("-binary"), qrc, QStringLiteral("-o"), rcc });
+  ASSERT_TRUE(make.waitForFinished(30000) && make.exitCode() == 0) << make.readAllStandardError().toStdString();
+
+  CFxUIImpl ui;
+  ui.RegisterResourceFile(rcc);
+  ui.RegisterResourceFile(rcc);
+  EXPECT_EQ(ui.GetResourceFiles().size(), 1u);
+  EXPECT_TRUE(QFile::exists(QStringLiteral(":/vxicons/a.txt")));
+  // A name that is no file (and no custom icon folder) registers nothing.
+  ui.RegisterResourceFile(dir.filePath(QStringLiteral("missing.rcc")));
+  EXPECT_EQ(ui.GetResourceFiles().size(), 1u);
+
+  ui.UnregisterResourceFiles();
+  EXPECT_TRUE(ui.GetResourceFiles().empty());
+  EXPECT_FALSE(QFile::exists(QStringLiteral(":/vxicons/a.txt")));
+  ui.RegisterResourceFile(rcc);
+  EXPECT_TRUE(QFile::exists(QStringLiteral(":/vxicons/a.txt")));
+  ui.ClearCustomization();
+  EXPECT_FALSE(QFile::exists(QStringLiteral(":/vxicons/a.txt")));
+}

@@ -1,0 +1,31 @@
+#include "CFxPropertiesWindowLineEdit.h"
+
+#include <QContextMenuEvent>
+#include <QMenu>
+#include <QMouseEvent>
+
+CFxPropertiesWindowLineEdit::CFxPropertiesWindowLineEdit(QWidget* parent) : QLineEdit(parent)
+{
+  setFocusPolicy(Qt::StrongFocus);
+}
+
+void CFxPropertiesWindowLineEdit::RestoreStoredText()
+{
+  const QSignalBlocker blocker(this);
+  setText(m_storedText);
+  QWidget::setToolTip(m_storedText);
+}
+
+void CFxPropertiesWindowLineEdit::mouseDoubleClickEvent(QMouseEvent* event)
+{
+  QLineEdit::mouseDoubleClickEvent(event);
+  if (event->button() == Qt::LeftButton)
+    selectAll();
+}
+
+void CFxPropertiesWindowLineEdit::contextMenuEvent(QContextMenuEvent* event)
+{
+  QMenu* menu = createStandardContextMenu();
+  menu->setAttribute(Qt::WA_DeleteOnClose);
+  menu->popup(event->globalPos());
+}

@@ -1,0 +1,32 @@
+#pragma once
+// CFxPropertiesWindowLineEdit: the properties palette's editor for numbers, texts and
+// hyperlinks. It keeps the property it shows and the text last shown or applied (put back when
+// an edit is refused); its tool tip always repeats its whole text.
+#include <QLineEdit>
+
+class CFxPropertyDescription;
+
+class CFxPropertiesWindowLineEdit : public QLineEdit
+{
+  Q_OBJECT
+public:
+  explicit CFxPropertiesWindowLineEdit(QWidget* parent = nullptr);
+
+  const CFxPropertyDescription* GetDescription() const { return m_description; }
+  void SetDescription(const CFxPropertyDescription* description) { m_description = description; }
+  const QString& GetStoredText() const { return m_storedText; }
+  void SetStoredText(const QString& text) { m_storedText = text; }
+  // Shows the stored text again, without signals.
+  void RestoreStoredText();
+
+public slots:
+  void setToolTip(const QString& text) { QWidget::setToolTip(text); }
+
+protected:
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
+  void contextMenuEvent(QContextMenuEvent* event) override;
+
+private:
+  const CFxPropertyDescription* m_description = nullptr;
+  QString m_storedText;
+};

@@ -1,0 +1,446 @@
+// The properties palette over a drawing of the program's database class with the properties
+// module's protocol: rows by category, common values, edits applied to every shown entity as
+// one undo step, the class list, the refresh cycle and the enabled state.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QScrollArea>
+#include <QToolButton>
+
+#include "CFxDocumentInput.h"
+#include "CFxEditorReactorImpl.h"
+#include "CFxPropertyBase.h"
+#include "CFxPropertyRows.h"
+#include "properties/CFxPropertiesWindowLineEdit.h"
+#include "CFxQtPropertyComboBoxes.h"
+#include "CFxUndoControllerImpl.h"
+#include "EngineDatabaseScope.h"
+#include "MainWindowTestServices.h"
+#include "PaletteTestDocument.h"
+#include "OdDbArc.h"
+#include "OdDbBlockTableRecord.h"
+#include "OdDbCircle.h"
+#include "OdDbLayerTableRecord.h"
+#include "OdDbLine.h"
+#include "OdDbPolyline.h"
+#include "CFxDatabaseHistory.h"
+#include "CFxHistoryStack.h"
+#include "CFxPLineVertexInfo.h"
+#include "OdDbSymbolTable.h"
+#include "OdEditor.h"
+#include "OdStaticRxObject.h"
+#include "properties/CFxPropertiesWindow.h"
+
+#include <QTemporaryDir>
+
+namespace {
+
+// The services, keeping the command strings sent.
+class PaletteServices : public MainWindowTestServices
+{
+public:
+  using MainWindowTestServices::SendCommandString;
+  OdResBufPtr SendCommandString(const CFxString& text, const CFxExpressionParserData*) override
+  {
+    strings << text.toQString();
+    return OdResBufPtr();
+  }
+  QStringList strings;
+};
+
+class PropertiesWindowTest : public ::testing::Test
+{
+protected:
+  void SetUp() override
+  {
+    CFxPropertyBase::rxInit();
+    CFxEditorReactor::rxInit();
+    CFxPropertyRows::Attach();
+    db = EngineDatabaseScope::newDatabase();
+    controller = CFxUndoControllerImpl::createObject(CFxUndoRecordStore::kDefaultByteLimit, dir.path());
+    db->setUndoController(controller.get());
+    db->disableUndoRecording(false);
+    document.db = db.get();
+    services.documents.documents = { &document };
+    services.documents.active = &document;
+    odedEditor()->addReactor(&reactor);
+    palette = std::make_unique<CFxPropertiesWindow>();
+    palette->SetDisabledOnCommand(true);
+    palette->show();
+  }
+  void TearDown() override
+  {
+    palette.reset();
+    odedEditor()->removeReactor(&reactor);
+    db.release();
+    controller.release();
+    CFxPropertyRows::Detach();
+    CFxEditorReactor::rxUninit();
+    CFxPropertyBase::rxUninit();
+  }
+
+  template <class T>
+  OdDbObjectId append(OdSmartPtr<T> entity)
+  {
+    db->BeginUndoGroup(CFxString("MAKE"));
+    OdDbBlockTableRecordPtr space = OdDbBlockTableRecord::cast(db->getModelSpaceId().openObject(OdDb::kForWrite));
+    return space->appendOdDbEntity(entity.get());
+  }
+  OdDbObjectId line(const OdGePoint3d& a, const OdGePoint3d& b)
+  {
+    OdSmartPtr<OdDbLine> l = OdDbLine::createObject();
+    l->setStartPoint(a);
+    l->setEndPoint(b);
+    return append(l);
+  }
+  OdDbObjectId circle(double r)
+  {
+    OdSmartPtr<OdDbCircle> c = OdDbCircle::createObject();
+    c->setRadius(r);
+    return append(c);
+  }
+  double radius(const OdDbObjectId& id) { return OdDbCircle::cast(id.openObject().get())->radius(); }
+  void select(const std::vector<OdDbObjectId>& ids)
+  {
+    document.input.ids = ids;
+    palette->Refresh();
+  }
+  QStringList classItems() const
+  {
+    QStringList items;
+    for (int i = 0; i < palette->ClassList()->count(); ++i)
+      items << palette->ClassList()->itemText(i);
+    return items;
+  }
+  QStringList categories() const
+  {
+    QStringList titles;
+    for (QGroupBox* box : palette->CategoryBoxes())
+      titles << box->title();
+    return titles;
+  }
+  CFxPropertiesWindowLineEdit* edit(const QString& name) const
+  {
+    return qobject_cast<CFxPropertiesWindowLineEdit*>(palette->FindEditor(name));
+  }
+  // Types the text into the row's field and finishes the edit as Enter does.
+  void type(const QString& row, const QString& text)
+  {
+    CFxPropertiesWindowLineEdit* e = edit(row);
+    ASSERT_NE(e, nullptr) << row.toStdString();
+    e->setText(text);
+    emit e->editingFinished();
+  }
+
+  EngineDatabaseScope engine;
+  PaletteServices services;
+  QTemporaryDir dir;
+  CFxDatabaseImplPtr db;
+  OdDbUndoControllerPtr controller;
+  PaletteDocument document;
+  OdStaticRxObject<CFxEditorReactorImpl> reactor;
+  std::unique_ptr<CFxPropertiesWindow> palette;
+};
+
+TEST_F(PropertiesWindowTest, ALineShowsGeneralAndGeometryAndANewEndXMovesItsEnd)
+{
+  const OdDbObjectId id = line(OdGePoint3d(0, 0, 0), OdGePoint3d(10, 0, 0));
+  select({ id });
+  EXPECT_EQ(classItems(), QStringList{ "Line (1)" });
+  EXPECT_EQ(categories(), (QStringList{ "General", "Geometry" }));
+  ASSERT_NE(edit("End X"), nullptr);
+  EXPECT_EQ(edit("End X")->text(), "10.0000");
+  EXPECT_TRUE(edit("Length")->isReadOnly());
+
+  type("End X", "25");
+  OdSmartPtr<OdDbLine> l = OdDbLine::cast(id.openObject().get());
+  EXPECT_EQ(l->endPoint(), OdGePoint3d(25, 0, 0));
+  EXPECT_EQ(l->startPoint(), OdGePoint3d(0, 0, 0));
+  // The change invalidated the palette; its rebuild shows the new length.
+  palette->Update();
+  EXPECT_EQ(edit("Length")->text(), "25.0000");
+}
+
+TEST_F(PropertiesWindowTest, CirclesShowVariesTakeOneRadiusAndOneUndoGivesTheirsBack)
+{
+  const std::vector<OdDbObjectId> ids = { circle(5), circle(5), circle(7) };
+  select(ids);
+  EXPECT_EQ(classItems(), QStringList{ "Circle (3)" });
+  EXPECT_EQ(edit("Radius")->text(), "*Varies*");
+
+  type("Radius", "12");
+  for (const OdDbObjectId& id : ids)
+    EXPECT_EQ(radius(id), 12.0);
+  db->undo();
+  EXPECT_EQ(radius(ids[0]), 5.0);
+  EXPECT_EQ(radius(ids[1]), 5.0);
+  EXPECT_EQ(radius(ids[2]), 7.0);
+  // The circles themselves are still there: the edit was a step of its own.
+  EXPECT_FALSE(ids[2].openObject().isNull());
+}
+
+TEST_F(PropertiesWindowTest, TextThatIsNoValueOrAnUnchangedTextChangesNothing)
+{
+  const OdDbObjectId id = circle(5);
+  select({ id });
+  // Letters, the unchanged text, and values a circle cannot take.
+  for (const char* text : { "abc", "5.0000", "0", "-3" }) {
+    SCOPED_TRACE(text);
+    type("Radius", QString::fromLatin1(text));
+    EXPECT_EQ(radius(id), 5.0);
+    EXPECT_EQ(edit("Radius")->text(), "5.0000");
+  }
+}
+
+TEST_F(PropertiesWindowTest, ALineAndACircleListAllThenEachClass)
+{
+  const OdDbObjectId l = line(OdGePoint3d(0, 0, 0), OdGePoint3d(1, 1, 0));
+  const OdDbObjectId c = circle(2);
+  select({ l, c });
+  EXPECT_EQ(classItems(), (QStringList{ "All (2)", "Line (1)", "Circle (1)" }));
+  EXPECT_EQ(categories(), QStringList{ "General" });
+
+  palette->ClassList()->setCurrentIndex(2);
+  palette->Update();
+  EXPECT_EQ(palette->ShownIds(), std::vector<OdDbObjectId>{ c });
+  EXPECT_NE(edit("Radius"), nullptr);
+  EXPECT_EQ(edit("End X"), nullptr);
+  EXPECT_EQ(palette->ClassList()->currentIndex(), 2);
+
+  // A new selection without circles shows itself whole.
+  select({ l });
+  EXPECT_EQ(classItems(), QStringList{ "Line (1)" });
+  EXPECT_EQ(palette->ShownIds(), std::vector<OdDbObjectId>{ l });
+}
+
+TEST_F(PropertiesWindowTest, ColourAndLayerCombosChangeEveryEntityButThoseOnALockedLayer)
+{
+  // A locked layer "L" and an open one "M".
+  for (const char* name : { "L", "M" }) {
+    OdDbSymbolTablePtr layers = OdDbSymbolTable::cast(db->getLayerTableId().openObject(OdDb::kForWrite));
+    OdSmartPtr<OdDbLayerTableRecord> layer = OdDbLayerTableRecord::createObject();
+    layer->setName(OdString(QString::fromLatin1(name)));
+    layer->setIsLocked(QByteArray(name) == "L");
+    layers->add(layer.get());
+  }
+  const OdDbObjectId a = line(OdGePoint3d(0, 0, 0), OdGePoint3d(1, 0, 0));
+  const OdDbObjectId b = circle(3);
+  const OdDbObjectId locked = circle(4);
+  OdDbEntity::cast(locked.openObject(OdDb::kForWrite).get())->setLayer(OdString(u"L"));
+  select({ a, b, locked });
+
+  auto* colour = qobject_cast<CFxQtPropertyColorComboBox*>(palette->FindEditor("Color"));
+  ASSERT_NE(colour, nullptr);
+  services.printed.clear();
+  const auto red = std::find(colour->Values().begin(), colour->Values().end(), CFxVariant([] {
+                               OdCmColor c;
+                               c.setColorIndex(1);
+                               return c;
+                             }()));
+  ASSERT_NE(red, colour->Values().end());
+  colour->Choose(int(red - colour->Values().begin()));
+  EXPECT_EQ(OdDbEntity::cast(a.openObject().get())->colorIndex(), 1);
+  EXPECT_EQ(OdDbEntity::cast(b.openObject().get())->colorIndex(), 1);
+  EXPECT_EQ(OdDbEntity::cast(locked.openObject().get())->colorIndex(), 256);
+  EXPECT_TRUE(services.printed.join(" ").contains("1 object(s) on a locked layer")) << services.printed.join("|").toStdString();
+
+  palette->Refresh();
+  auto* layer = qobject_cast<CFxQtLayerComboBox*>(palette->FindEditor(CFxPropertyType::kLayerGUID));
+  ASSERT_NE(layer, nullptr);
+  const auto m = std::find(layer->Values().begin(), layer->Values().end(), CFxVariant(QStringLiteral("M")));
+  ASSERT_NE(m, layer->Values().end());
+  layer->Choose(int(m - layer->Values().begin()));
+  EXPECT_EQ(OdDbEntity::cast(a.openObject().get())->layer(), OdString(u"M"));
+  EXPECT_EQ(OdDbEntity::cast(b.openObject().get())->layer(), OdString(u"M"));
+  EXPECT_EQ(OdDbEntity::cast(locked.openObject().get())->layer(), OdString(u"L"));
+}
+
+TEST_F(PropertiesWindowTest, AHiddenPaletteIsNeverRebuiltAndAPaintPostsOneUpdate)
+{
+  select({ circle(1) });
+  const int built = palette->BuildCount();
+  palette->hide();
+  for (int i = 0; i < 5; ++i)
+    palette->Invalidate();
+  QApplication::processEvents();
+  EXPECT_EQ(palette->BuildCount(), built);
+
+  palette->show();
+  QApplication::processEvents();  // shown and exposed
+  const int shown = palette->BuildCount();
+  palette->Invalidate();
+  palette->repaint();
+  palette->repaint();
+  QApplication::processEvents();
+  EXPECT_EQ(palette->BuildCount(), shown + 1);
+  EXPECT_GE(shown, built);
+}
+
+TEST_F(PropertiesWindowTest, WhileACommandRunsOnlyQuickSelectStaysEnabled)
+{
+  select({ circle(1) });
+  document.idle = false;
+  palette->UpdateInternal();
+  EXPECT_FALSE(palette->RowsArea()->isEnabled());
+  EXPECT_FALSE(palette->ClassList()->isEnabled());
+  EXPECT_FALSE(palette->PickAddButton()->isEnabled());
+  EXPECT_FALSE(palette->SelectButton()->isEnabled());
+  EXPECT_TRUE(palette->SmartSelectButton()->isEnabled());
+  palette->SmartSelectButton()->click();
+  EXPECT_EQ(services.strings, QStringList{ "'_SMARTSELECT" });
+
+  document.idle = true;
+  palette->UpdateInternal();
+  EXPECT_TRUE(palette->RowsArea()->isEnabled());
+}
+
+TEST_F(PropertiesWindowTest, APolylinesVertexComboShowsMarksAndEditsTheChosenVertexOnly)
+{
+  OdSmartPtr<OdDbPolyline> pline = OdDbPolyline::createObject();
+  for (unsigned i = 0; i < 5; ++i)
+    pline->addVertexAt(i, OdGePoint2d(10.0 * i, i % 2));
+  const OdDbObjectId id = append(pline);
+  select({ id });
+  auto* vertex = qobject_cast<QComboBox*>(palette->FindEditor(CFxPropertyType::kVertexGUID));
+  ASSERT_NE(vertex, nullptr);
+  EXPECT_EQ(vertex->count(), 5);
+  EXPECT_TRUE(vertex->isEnabled());
+  CFxHistoryStack* markers = db->GetHistory()->GetHistoryStack(CFxString("VERTEXMARKER"));
+  ASSERT_NE(markers, nullptr);
+  const int depth = markers->GetStackDepth();
+
+  vertex->setCurrentIndex(3);  // the fourth vertex
+  EXPECT_EQ(edit(CFxPropertyType::kVertexXGUID)->text(), "30.0000");
+  EXPECT_EQ(edit(CFxPropertyType::kVertexYGUID)->text(), "1.0000");
+  ASSERT_EQ(markers->GetStackDepth(), depth + 1);
+  const auto* mark = dynamic_cast<CFxPLineVertexInfo*>(markers->Top());
+  ASSERT_NE(mark, nullptr);
+  EXPECT_TRUE(mark->shown);
+  EXPECT_EQ(mark->point, OdGePoint3d(30, 1, 0));
+
+  type(CFxPropertyType::kVertexXGUID, "33");
+  OdSmartPtr<OdDbPolyline> after = OdDbPolyline::cast(id.openObject().get());
+  for (unsigned i = 0; i < 5; ++i)
+    EXPECT_EQ(after->getPoint2dAt(i).x, i == 3 ? 33.0 : 10.0 * i) << i;
+
+  // Classes without vertices mark nothing.
+  const int before = markers->GetStackDepth();
+  palette->MarkVertex(OdDbObjectPtr(id.openObject()), 99);
+  palette->MarkVertex(circle(1).openObject(), 0);
+  EXPECT_EQ(markers->GetStackDepth(), before);
+}
+
+TEST_F(PropertiesWindowTest, NothingSelectedShowsTheActiveViewport)
+{
+  select({});
+  EXPECT_EQ(classItems(), QStringList{ "No Selection" });
+  ASSERT_EQ(palette->ShownIds().size(), 1u);
+  EXPECT_EQ(palette->ShownIds().front(), db->getActiveViewportId());
+  EXPECT_NE(palette->FindEditor(CFxPropertyType::kHeightGUID), nullptr);
+}
+
+TEST_F(PropertiesWindowTest, EditorsByGuidDeclaredTypeAndValueType)
+{
+  struct Case
+  {
+    const char* what;
+    QString guid;
+    int declared;
+    CFxVariant value;
+    const QMetaObject* editor;
+  };
+  OdCmColor red;
+  red.setColorIndex(1);
+  const Case cases[] = {
+    { "hyperlink whatever its type", CFxPropertyType::kHyperlinkGUID, 5, CFxVariant(red), &CFxPropertiesWindowLineEdit::staticMetaObject },
+    { "layer", CFxPropertyType::kLayerGUID, 3, CFxVariant(QStringLiteral("0")), &CFxQtLayerComboBox::staticMetaObject },
+    { "linetype", CFxPropertyType::kLinetypeGUID, 3, CFxVariant(), &CFxQtLineTypeComboBox::staticMetaObject },
+    { "lineweight", CFxPropertyType::kLineweightGUID, 4, CFxVariant(), &CFxQtStandardLineWeightCombobox::staticMetaObject },
+    { "plot style", CFxPropertyType::kPlotStyleGUID, 3, CFxVariant(), &CFxQtPlotStylePropertiesComboBox::staticMetaObject },
+    { "background colour", CFxPropertyType::kBackgroundColorGUID, 5, CFxVariant(red), &CFxQtPropertyBackgroundColorComboBox::staticMetaObject },
+    { "real", QString(), 2, CFxVariant(1.0), &CFxPropertiesWindowLineEdit::staticMetaObject },
+    { "text", QString(), 3, CFxVariant(QStringLiteral("a")), &CFxPropertiesWindowLineEdit::staticMetaObject },
+    { "integer", QString(), 4, CFxVariant(1), &CFxPropertiesWindowLineEdit::staticMetaObject },
+    { "colour", QString(), 5, CFxVariant(red), &CFxQtPropertyColorComboBox::staticMetaObject },
+    { "collection", QString(), 6, CFxVariant(CFxVariantCollection()), &QComboBox::staticMetaObject },
+    { "type 0 takes the colour's", QString(), 0, CFxVariant(red), &CFxQtPropertyColorComboBox::staticMetaObject },
+    { "type 0 takes the collection's", QString(), 0, CFxVariant(CFxVariantCollection()), &QComboBox::staticMetaObject },
+    { "type 0 of no value", QString(), 0, CFxVariant(), &CFxPropertiesWindowLineEdit::staticMetaObject },
+    { "type 1", QString(), 1, CFxVariant(1.0), nullptr },
+    { "type 7", QString(), 7, CFxVariant(1.0), nullptr },
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const CFxPropertyDescriptionImpl d(QStringLiteral("P"), QStringLiteral("C"), PropertyTypeInfo(c.declared, c.guid),
+                                       [](const OdDbObject*, const CFxVariant&) { return CFxVariant(); });
+    EXPECT_EQ(CFxPropertiesWindow::ChooseEditorType(&d, c.value), c.editor);
+  }
+}
+
+TEST_F(PropertiesWindowTest, TypedTextBecomesAValueOfThePropertysType)
+{
+  select({ circle(1) });
+  struct Case
+  {
+    const char* what;
+    QString guid;
+    CFxVariant current;
+    const char* text;
+    CFxVariant expected;
+  };
+  OdCmColor red;
+  red.setColorIndex(1);
+  const double pi = 3.14159265358979323846;
+  const Case cases[] = {
+    { "real", QString(), CFxVariant(1.0), "2.5", CFxVariant(2.5) },
+    { "real with feet", QString(), CFxVariant(1.0), "1'", CFxVariant(12.0) },
+    { "no real", QString(), CFxVariant(1.0), "x", CFxVariant() },
+    { "angle", CFxPropertyType::kAngleGUID, CFxVariant(0.0), "90", CFxVariant(pi / 2) },
+    { "orientation", CFxPropertyType::kOrientGUID, CFxVariant(0.0), "180", CFxVariant(pi) },
+    { "no angle", CFxPropertyType::kAngleGUID, CFxVariant(0.0), "east-ish", CFxVariant() },
+    { "text", QString(), CFxVariant(QStringLiteral("a")), "any text", CFxVariant(QStringLiteral("any text")) },
+    { "integer", QString(), CFxVariant(1), "42", CFxVariant(42) },
+    { "no integer", QString(), CFxVariant(1), "4.2", CFxVariant() },
+    { "colour", QString(), CFxVariant(red), "red", CFxVariant(red) },
+    { "no colour", QString(), CFxVariant(red), "orange", CFxVariant() },
+    { "collection", QString(), CFxVariant(CFxVariantCollection()), "1", CFxVariant() },
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const CFxVariant current = c.current;
+    const CFxPropertyDescriptionImpl d(QStringLiteral("P"), QStringLiteral("C"), PropertyTypeInfo(0, c.guid),
+                                       [current](const OdDbObject*, const CFxVariant&) { return current; });
+    const CFxVariant got = palette->ConvertText(QString::fromLatin1(c.text), &d);
+    if (c.expected.GetType() == CFxVariant::kReal && got.GetType() == CFxVariant::kReal)
+      EXPECT_NEAR(got.GetReal(), c.expected.GetReal(), 1e-12);
+    else
+      EXPECT_EQ(got, c.expected);
+  }
+}
+
+TEST_F(PropertiesWindowTest, AFullTurnShowsAsTheAngleUnitsSay)
+{
+  select({ circle(1) });
+  const double twoPi = 6.283185307179586;
+  const CFxPropertyDescriptionImpl angle(QStringLiteral("A"), QStringLiteral("C"),
+                                         PropertyTypeInfo(2, CFxPropertyType::kAngleGUID),
+                                         [](const OdDbObject*, const CFxVariant&) { return CFxVariant(); });
+  const char* const expected[] = { "360", "360d", "400g", "6.28r", "N 90d E" };
+  for (int aunits = 0; aunits < 5; ++aunits) {
+    SCOPED_TRACE(aunits);
+    db->setAUNITS(OdInt16(aunits));
+    db->setAUPREC(2);
+    EXPECT_EQ(palette->ValueText(&angle, CFxVariant(twoPi)), QString::fromLatin1(expected[aunits]));
+  }
+  // Just short of a full turn goes through the formatter.
+  db->setAUNITS(0);
+  db->setAUPREC(0);
+  EXPECT_EQ(palette->ValueText(&angle, CFxVariant(twoPi - 1e-9)), "360");
+  db->setAUPREC(8);
+  EXPECT_NE(palette->ValueText(&angle, CFxVariant(twoPi - 1e-6)), "360");
+}
+
+} // namespace

@@ -1,0 +1,272 @@
+// The properties palette of the whole program on a virtual display, used as a new user would:
+// PROPERTIES shows it; a click on a line selects it and the palette shows its rows; a new End X
+// typed with Enter moves the line's end in the view and in the saved file. Three circles,
+// selected with PSELECT, take one new radius together, and one U gives each its own radius back.
+//
+// The palette's text fields are found on the screen as the white boxes of its dock (the
+// editable fields; combo boxes and read-only fields are not white), in the order the protocol
+// lists the rows: for a line Hyperlink, Linetype scale, Thickness, then End X; for a circle
+// the same three, then Area, Center X, Center Y, Center Z, Circumference, Diameter, Radius.
+#include "TestSupport.h"
+#include "VirtualDisplay.h"
+
+#include <QImage>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QThread>
+#include <gtest/gtest.h>
+
+namespace {
+
+bool near(QColor c, QColor want, int tolerance = 40)
+{
+  return qAbs(c.red() - want.red()) < tolerance && qAbs(c.green() - want.green()) < tolerance &&
+         qAbs(c.blue() - want.blue()) < tolerance;
+}
+
+QRect boxOf(const QImage& image, QColor colour, const QRect& area)
+{
+  QRect box;
+  for (int y = area.top(); y <= area.bottom() && y < image.height(); ++y)
+    for (int x = area.left(); x <= area.right() && x < image.width(); ++x)
+      if (near(image.pixelColor(x, y), colour))
+        box = box.united(QRect(x, y, 1, 1));
+  return box;
+}
+
+// The white fields right of x, top to bottom: rows with a white run of at least 25 pixels,
+// joined into boxes.
+std::vector<QRect> whiteFields(const QImage& image, int fromX)
+{
+  std::vector<QRect> fields;
+  QRect current;
+  for (int y = 0; y < image.height(); ++y) {
+    int bestStart = -1, bestLength = 0, start = -1;
+    for (int x = fromX; x <= image.width(); ++x) {
+      const bool white = x < image.width() && image.pixelColor(x, y) == QColor(Qt::white);
+      if (white && start < 0)
+        start = x;
+      if (!white && start >= 0) {
+        if (x - start > bestLength) {
+          bestLength = x - start;
+          bestStart = start;
+        }
+        start = -1;
+      }
+    }
+    if (bestLength >= 25) {
+      const QRect row(bestStart, y, bestLength, 1);
+      current = current.isNull() ? row : current.united(row);
+    } else if (!current.isNull()) {
+      if (current.height() >= 8)
+        fields.push_back(current);
+      current = QRect();
+    }
+  }
+  return fields;
+}
+
+// The red square once the view has settled (the palette's dock widens the first time it is
+// shown, and the view follows): the same box on two pictures in a row.
+QRect settledSquare(const vxtest::VirtualDisplay& display, const QString& file)
+{
+  QRect last, box;
+  for (int i = 0; i < 20; ++i) {
+    QThread::msleep(500);
+    box = boxOf(display.screenshot(file), Qt::red, QRect(0, 0, 1600, 1000));
+    if (box == last && box.width() > 100)
+      break;
+    last = box;
+  }
+  return box;
+}
+
+// Waits (up to 15 s) until the palette shows at least that many fields right of x.
+std::vector<QRect> waitForFields(const vxtest::VirtualDisplay& display, const QString& file, int fromX, size_t count)
+{
+  std::vector<QRect> fields;
+  for (int i = 0; i < 30 && fields.size() < count; ++i) {
+    QThread::msleep(500);
+    fields = whiteFields(display.screenshot(file), fromX);
+  }
+  return fields;
+}
+
+void makeDrawing(const QString& path, const char* more)
+{
+  QProcess make;
+  make.start("/usr/bin/python3", { "-c",
+    QStringLiteral("import ezdxf,sys\n"
+                   "d=ezdxf.new('R2010')\n"
+                   "m=d.modelspace()\n"
+                   "pts=[(0,0),(100,0),(100,100),(0,100),(0,0)]\n"
+                   "[m.add_line(pts[i],pts[i+1],dxfattribs={'color':1}) for i in range(4)]\n"
+                   "d.set_modelspace_vport(height=200, center=(50,50))\n"
+                   "%1\n"
+                   "d.saveas(sys.argv[1])\n").arg(QString::fromLatin1(more)), path });
+  ASSERT_TRUE(make.waitForFinished(30000));
+  ASSERT_EQ(make.exitCode(), 0) << make.readAllStandardError().toStdString();
+}
+
+// The entities of the saved drawing as ezdxf reads them ("LINE x1,y1 x2,y2", "CIRCLE r").
+QStringList entitiesOf(const QString& path)
+{
+  QProcess read;
+  read.start("/usr/bin/python3", { "-c",
+    QStringLiteral("import ezdxf,sys\n"
+                   "for e in ezdxf.readfile(sys.argv[1]).modelspace():\n"
+                   "  if e.dxftype()=='LINE':\n"
+                   "    s,t=e.dxf.start,e.dxf.end\n"
+                   "    print('LINE %g,%g %g,%g'%(s.x,s.y,t.x,t.y))\n"
+                   "  elif e.dxftype()=='CIRCLE': print('CIRCLE %g'%e.dxf.radius)\n"
+                   "  else: print(e.dxftype())\n"), path });
+  if (!read.waitForFinished(30000) || read.exitCode() != 0)
+    return { QStringLiteral("unreadable: ") + QString::fromLocal8Bit(read.readAllStandardError()) };
+  QStringList lines = QString::fromLocal8Bit(read.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+  lines.sort();
+  return lines;
+}
+
+class Vexil
+{
+public:
+  Vexil(const vxtest::VirtualDisplay& display, const QString& home, const QString& drawing) : m_display(display)
+  {
+    display.startProgram(m_process, home, { "-nologo", drawing });
+  }
+  ~Vexil()
+  {
+    if (m_process.state() != QProcess::NotRunning) {
+      m_process.kill();
+      m_process.waitForFinished(5000);
+    }
+  }
+  bool waitForWindow(const QString& title)
+  {
+    QString window;
+    for (int i = 0; i < 150 && window.isEmpty(); ++i) {
+      QThread::msleep(200);
+      window = m_display.run("xdotool", { "search", "--onlyvisible", "--name", title }).section('\n', 0, 0);
+    }
+    QThread::msleep(2500);
+    return !window.isEmpty();
+  }
+  void type(const QString& text) { m_display.type(text, 1500); }
+  void key(const QString& name)
+  {
+    m_display.run("xdotool", { "key", name });
+    QThread::msleep(300);
+  }
+  // Types into the field at the box: a click, everything selected, the text and Enter.
+  void enter(const QRect& field, const QString& text)
+  {
+    m_display.click(field.center().x(), field.center().y(), 800);
+    key("ctrl+a");
+    m_display.run("xdotool", { "type", "--delay", "40", text });
+    key("Return");
+    QThread::msleep(1500);
+  }
+  // Gives the keyboard back to the drawing (and so to the command line): a click on a blank
+  // spot of the view and Escape, which ends the window that click started.
+  void backToDrawing(const QPoint& blank)
+  {
+    m_display.click(blank.x(), blank.y(), 400);
+    key("Escape");
+    key("Escape");
+  }
+  QProcess& process() { return m_process; }
+
+private:
+  const vxtest::VirtualDisplay& m_display;
+  QProcess m_process;
+};
+
+// Saves and waits until ezdxf reads what is expected (a loaded machine may be slow).
+QStringList savedAs(Vexil& vexil, const QString& drawing, const QStringList& expected)
+{
+  vexil.type("QSAVE");
+  QStringList entities;
+  for (int i = 0; i < 30 && entities != expected; ++i) {
+    QThread::msleep(i ? 500 : 0);
+    entities = entitiesOf(drawing);
+  }
+  return entities;
+}
+
+TEST(PropertiesPaletteProcess, ANewEndXTypedInThePaletteMovesTheLineInTheViewAndTheFile)
+{
+  vxtest::VirtualDisplay display(260);
+  ASSERT_TRUE(display.ok());
+  QTemporaryDir dir;
+  const QString drawing = dir.filePath("plan.dxf");
+  makeDrawing(drawing, "");
+  Vexil vexil(display, dir.filePath("home"), drawing);
+  ASSERT_TRUE(vexil.process().waitForStarted());
+  ASSERT_TRUE(vexil.waitForWindow("plan")) << vexil.process().readAllStandardError().toStdString();
+
+  vexil.type("PROPERTIES");
+  const QRect square = settledSquare(display, dir.filePath("shown.png"));
+  ASSERT_GT(square.width(), 100) << "the red square is not drawn";
+
+  // A click on the square's bottom edge selects that line.
+  display.click(square.center().x(), square.bottom());
+  const std::vector<QRect> fields = waitForFields(display, dir.filePath("selected.png"), square.right() + 40, 4);
+  ASSERT_GE(fields.size(), 4u) << "no rows in the palette (see selected.png)";
+
+  vexil.enter(fields[3], "150");
+  vexil.backToDrawing(QPoint(square.left() - 40, square.center().y()));
+  // The line's end went right: the square's box widens by half its width.
+  QRect moved;
+  for (int i = 0; i < 20; ++i) {
+    moved = boxOf(display.screenshot(dir.filePath("moved.png")), Qt::red, QRect(0, 0, square.right() + 30 + square.width(), 1000));
+    if (moved.width() > square.width() * 1.3)
+      break;
+    QThread::msleep(500);
+  }
+  EXPECT_NEAR(moved.width(), square.width() * 1.5, square.width() * 0.1) << "the end did not move in the view";
+
+  EXPECT_EQ(savedAs(vexil, drawing, { "LINE 0,0 150,0", "LINE 0,100 0,0", "LINE 100,0 100,100", "LINE 100,100 0,100" }),
+            (QStringList{ "LINE 0,0 150,0", "LINE 0,100 0,0", "LINE 100,0 100,100", "LINE 100,100 0,100" }));
+  vexil.type("QUIT");
+  ASSERT_TRUE(vexil.process().waitForFinished(30000)) << "the program did not end";
+}
+
+TEST(PropertiesPaletteProcess, ThreeCirclesTakeOneRadiusAndOneUndoGivesEachItsOwnBack)
+{
+  vxtest::VirtualDisplay display(280);
+  ASSERT_TRUE(display.ok());
+  QTemporaryDir dir;
+  const QString drawing = dir.filePath("circles.dxf");
+  makeDrawing(drawing, "[m.add_circle(c,r,dxfattribs={'color':3}) for c,r in (((20,50),5),((50,50),5),((80,50),7))]");
+  Vexil vexil(display, dir.filePath("home"), drawing);
+  ASSERT_TRUE(vexil.process().waitForStarted());
+  ASSERT_TRUE(vexil.waitForWindow("circles")) << vexil.process().readAllStandardError().toStdString();
+
+  vexil.type("PROPERTIES");
+  const QRect square = settledSquare(display, dir.filePath("shown.png"));
+  ASSERT_GT(square.width(), 100) << "the red square is not drawn";
+  // PSELECT with a window around the three circles (typed corners) makes them the pickfirst set.
+  vexil.type("PSELECT");
+  vexil.type("10,40");
+  vexil.type("92,60");
+  vexil.type("");
+  const std::vector<QRect> fields = waitForFields(display, dir.filePath("selected.png"), square.right() + 40, 10);
+  ASSERT_GE(fields.size(), 10u) << "no circle rows in the palette (see selected.png)";
+
+  vexil.enter(fields[9], "12");
+  vexil.backToDrawing(QPoint(square.left() - 40, square.center().y()));
+  EXPECT_EQ(savedAs(vexil, drawing, { "CIRCLE 12", "CIRCLE 12", "CIRCLE 12", "LINE 0,0 100,0", "LINE 0,100 0,0",
+                                      "LINE 100,0 100,100", "LINE 100,100 0,100" }),
+            (QStringList{ "CIRCLE 12", "CIRCLE 12", "CIRCLE 12", "LINE 0,0 100,0", "LINE 0,100 0,0",
+                          "LINE 100,0 100,100", "LINE 100,100 0,100" }));
+  vexil.type("U");
+  EXPECT_EQ(savedAs(vexil, drawing, { "CIRCLE 5", "CIRCLE 5", "CIRCLE 7", "LINE 0,0 100,0", "LINE 0,100 0,0",
+                                      "LINE 100,0 100,100", "LINE 100,100 0,100" }),
+            (QStringList{ "CIRCLE 5", "CIRCLE 5", "CIRCLE 7", "LINE 0,0 100,0", "LINE 0,100 0,0",
+                          "LINE 100,0 100,100", "LINE 100,100 0,100" }));
+  vexil.type("QUIT");
+  ASSERT_TRUE(vexil.process().waitForFinished(30000)) << "the program did not end";
+}
+
+} // namespace

@@ -1,0 +1,97 @@
+#include "CFxPropertyApply.h"
+
+#include <QCoreApplication>
+
+#include "CFxActionRecorder.h"
+#include "CFxDocument.h"
+#include "CFxDocumentManager.h"
+#include "CFxPropertyBase.h"
+#include "CFxSystemServices.h"
+#include "OdDbObject.h"
+#include "OdEditorImpl.h"
+
+namespace {
+OdEditorImpl* Editor()
+{
+  return dynamic_cast<OdEditorImpl*>(odedEditor());
+}
+
+CFxDocument* ActiveDocument()
+{
+  CFxSystemServices* services = GetFxSystemServices();
+  CFxDocumentManager* manager = services ? services->GetDocumentManager() : nullptr;
+  return manager ? manager->GetActiveDocument() : nullptr;
+}
+}  // namespace
+
+void NotifyModelessOperationWillStart(const QString& operation)
+{
+  if (OdEditorImpl* editor = Editor())
+    editor->fire_modelessOperationWillStart(OdString(operation));
+}
+
+void NotifyModelessOperationEnded(const QString& operation)
+{
+  if (OdEditorImpl* editor = Editor())
+    editor->fire_modelessOperationEnded(OdString(operation));
+}
+
+const QString& CFxPropertyValueOperation::Name()
+{
+  static const QString name = QStringLiteral("PROPERTY_VALUE");
+  return name;
+}
+
+CFxPropertyValueOperation::CFxPropertyValueOperation()
+{
+  NotifyModelessOperationWillStart(Name());
+}
+
+CFxPropertyValueOperation::~CFxPropertyValueOperation()
+{
+  NotifyModelessOperationEnded(Name());
+}
+
+CFxPropertyApplyResult ApplyPropertyValue(const std::vector<OdDbObjectId>& ids, const CFxPropertyDescription* description,
+                                          const CFxVariant& value, const CFxVariant& subItem)
+{
+  CFxPropertyApplyResult result;
+  if (!description)
+    return result;
+  CFxDocument* document = ActiveDocument();
+  CFxActionRecorder* recorder = document ? document->GetActionRecorder() : nullptr;
+  unsigned char* flag = recorder ? recorder->RecordingFlag() : nullptr;
+  const unsigned char recording = flag ? *flag : 0;
+  if (flag)
+    *flag = 0;
+  for (const OdDbObjectId& id : ids) {
+    OdDbObjectPtr object;
+    if (fxOpenObject(object, id, OdDb::kForWrite, false) != 0 || object.isNull()) {
+      ++result.skipped;
+      continue;
+    }
+    if (description->SetValue(object.get(), value, subItem) != 5100) {
+      ++result.refused;
+      continue;
+    }
+    ++result.changed;
+    if (recording)
+      recorder->RecordPropertyChange(object.get(), description, value, subItem);
+  }
+  if (flag)
+    *flag = recording;
+  return result;
+}
+
+void ReportPropertySkips(int lockedLayer, int refused)
+{
+  CFxSystemServices* services = GetFxSystemServices();
+  if (!services)
+    return;
+  if (lockedLayer > 0)
+    services->PrintLine(CFxString(QCoreApplication::translate("CFxUIControl", "%n object(s) on a locked layer kept their values.",
+                                                              nullptr, lockedLayer)));
+  if (refused > 0)
+    services->PrintLine(CFxString(QCoreApplication::translate("CFxUIControl", "%n object(s) could not take the value.",
+                                                              nullptr, refused)));
+}

@@ -1,0 +1,308 @@
+#include "CFxQtPropertyComboBoxes.h"
+
+#include <QColorDialog>
+#include <QCoreApplication>
+#include <QEvent>
+
+#include "CFxDatabase.h"
+#include "CFxPropertyApply.h"
+#include "CFxPropertyBase.h"
+#include "OdDbLayerTableRecord.h"
+#include "OdDbSymbolTable.h"
+
+namespace {
+QString tr(const char* text) { return QCoreApplication::translate("CFxQtPropertyComboBox", text); }
+// The update the box posts to itself when it is painted out of date.
+constexpr QEvent::Type kUpdateEvent = QEvent::Type(1268);
+
+std::vector<OdDbSymbolTableRecordPtr> Records(const OdDbObjectId& tableId)
+{
+  std::vector<OdDbSymbolTableRecordPtr> records;
+  OdDbSymbolTablePtr table = OdDbSymbolTable::cast(tableId.openObject().get());
+  if (table.isNull())
+    return records;
+  for (OdDbSymbolTableIteratorPtr it = table->newIterator(); !it->done(); it->step())
+    if (OdDbSymbolTableRecordPtr record = it->getRecord(); !record.isNull())
+      records.push_back(record);
+  return records;
+}
+}  // namespace
+
+CFxQtPropertyComboBoxBase::CFxQtPropertyComboBoxBase(const QString& guid, const CFxPropertyDescription* description,
+                                                     QWidget* parent, CFxDatabase* db, bool watchIds)
+    : QComboBox(parent), CFxUIControl(db, watchIds), m_guid(guid), m_description(description)
+{
+  setObjectName(guid);
+  connect(this, qOverload<int>(&QComboBox::activated), this, &CFxQtPropertyComboBoxBase::OnActivated);
+}
+
+const CFxPropertyDescription* CFxQtPropertyComboBoxBase::Description() const
+{
+  if (m_description)
+    return m_description;
+  const std::vector<OdDbObjectId> ids = GetIdArray();
+  if (ids.empty())
+    return nullptr;
+  OdDbObjectPtr first = ids.front().openObject();
+  CFxPropertyBase* pe = CFxPropertyBase::GetPropertyPE(first.get());
+  if (!pe)
+    return nullptr;
+  for (const CFxPropertyDescription* d : pe->Descriptions())
+    if (d->GetType().GetGUID() == m_guid)
+      return d;
+  return nullptr;
+}
+
+void CFxQtPropertyComboBoxBase::AddChoice(const QString& text, const CFxVariant& value)
+{
+  addItem(text);
+  m_values.push_back(value);
+}
+
+void CFxQtPropertyComboBoxBase::Update()
+{
+  SetValid(true);
+  const QSignalBlocker blocker(this);
+  clear();
+  m_values.clear();
+  CFxDatabase* db = GetFxDatabase();
+  if (db)
+    FillChoices(db);
+  const std::vector<OdDbObjectId> ids = GetIdArray();
+  const CFxPropertyDescription* description = Description();
+  if (ids.empty() || !description) {
+    setCurrentIndex(-1);
+    AppendExtras();
+    return;
+  }
+  CFxVariant common;
+  bool varies = false;
+  bool first = true;
+  for (const OdDbObjectId& id : ids) {
+    OdDbObjectPtr object = id.openObject();
+    if (object.isNull())
+      continue;
+    const CFxVariant value = description->GetValue(object.get(), CFxVariant());
+    if (first) {
+      common = value;
+      first = false;
+    } else if (value != common) {
+      varies = true;
+      break;
+    }
+  }
+  if (varies) {
+    AddChoice(tr("*VARIES*"), CFxVariant());
+    setCurrentIndex(count() - 1);
+  } else if (!common.IsEmpty()) {
+    const auto it = std::find(m_values.begin(), m_values.end(), common);
+    if (it == m_values.end()) {
+      AddChoice(TextOf(common), common);
+      setCurrentIndex(count() - 1);
+    } else {
+      setCurrentIndex(int(it - m_values.begin()));
+    }
+  }
+  AppendExtras();
+}
+
+void CFxQtPropertyComboBoxBase::OnActivated(int index)
+{
+  Choose(index);
+}
+
+void CFxQtPropertyComboBoxBase::Choose(int index)
+{
+  if (index < 0 || index >= count()) {
+    Update();
+    return;
+  }
+  const CFxVariant value = ValueToApply(index);
+  const CFxPropertyDescription* description = Description();
+  if (value.IsEmpty() || !description) {
+    // "*VARIES*", or a dialog given up: the shown value comes back, nothing changes.
+    Update();
+    return;
+  }
+  std::vector<OdDbObjectId> ids = GetIdArray();
+  if (ids.empty())
+    return;
+  CFxPropertyApplyResult result;
+  int locked = 0;
+  {
+    const CFxPropertyValueOperation operation;
+    ValueModified();
+    locked = RemoveOnLockedLayer(ids);
+    result = ApplyPropertyValue(ids, description, value, CFxVariant());
+  }
+  ReportPropertySkips(locked, result.refused);
+  Update();
+}
+
+bool CFxQtPropertyComboBoxBase::event(QEvent* e)
+{
+  if (e->type() == kUpdateEvent) {
+    m_updatePosted = false;
+    if (!IsValid())
+      Update();
+    return true;
+  }
+  return QComboBox::event(e);
+}
+
+void CFxQtPropertyComboBoxBase::paintEvent(QPaintEvent* e)
+{
+  QComboBox::paintEvent(e);
+  EnsureListening();
+  if (!IsValid() && !m_updatePosted) {
+    m_updatePosted = true;
+    QCoreApplication::postEvent(this, new QEvent(kUpdateEvent));
+  }
+}
+
+// ---- Colour ----------------------------------------------------------------------------------
+
+CFxQtPropertyColorComboBox::CFxQtPropertyColorComboBox(const CFxPropertyDescription* description, QWidget* parent,
+                                                       CFxDatabase* db, bool watchIds)
+    : CFxQtPropertyComboBoxBase(QString(), description, parent, db, watchIds)
+{
+}
+
+void CFxQtPropertyColorComboBox::FillChoices(CFxDatabase*)
+{
+  AddChoice(tr("ByLayer"), CFxVariant(OdCmColor(OdCmEntityColor::kByLayer)));
+  AddChoice(tr("ByBlock"), CFxVariant(OdCmColor(OdCmEntityColor::kByBlock)));
+  static const char* const kNames[] = { QT_TRANSLATE_NOOP("CFxQtPropertyComboBox", "Red"),
+                                        QT_TRANSLATE_NOOP("CFxQtPropertyComboBox", "Yellow"),
+                                        QT_TRANSLATE_NOOP("CFxQtPropertyComboBox", "Green"),
+                                        QT_TRANSLATE_NOOP("CFxQtPropertyComboBox", "Cyan"),
+                                        QT_TRANSLATE_NOOP("CFxQtPropertyComboBox", "Blue"),
+                                        QT_TRANSLATE_NOOP("CFxQtPropertyComboBox", "Magenta"),
+                                        QT_TRANSLATE_NOOP("CFxQtPropertyComboBox", "White") };
+  for (int i = 0; i < 7; ++i) {
+    OdCmColor c;
+    c.setColorIndex(OdInt16(i + 1));
+    AddChoice(tr(kNames[i]), CFxVariant(c));
+  }
+}
+
+QString CFxQtPropertyColorComboBox::TextOf(const CFxVariant& value) const
+{
+  const OdCmColor& c = value.GetColor();
+  if (c.isByColor())
+    return tr("RGB %1,%2,%3").arg(c.red()).arg(c.green()).arg(c.blue());
+  return tr("Color %1").arg(c.colorIndex());
+}
+
+void CFxQtPropertyColorComboBox::AppendExtras()
+{
+  addItem(tr("Select Color..."));
+  m_pickIndex = count() - 1;
+}
+
+CFxVariant CFxQtPropertyColorComboBox::ValueToApply(int index)
+{
+  if (index != m_pickIndex)
+    return CFxQtPropertyComboBoxBase::ValueToApply(index);
+  const QColor chosen = QColorDialog::getColor(Qt::white, this, tr("Select Color"));
+  if (!chosen.isValid())
+    return CFxVariant();
+  OdCmColor c;
+  c.setRGB(OdUInt8(chosen.red()), OdUInt8(chosen.green()), OdUInt8(chosen.blue()));
+  return CFxVariant(c);
+}
+
+CFxQtPropertyBackgroundColorComboBox::CFxQtPropertyBackgroundColorComboBox(const CFxPropertyDescription* description,
+                                                                           QWidget* parent, CFxDatabase* db, bool watchIds)
+    : CFxQtPropertyColorComboBox(description, parent, db, watchIds)
+{
+}
+
+// ---- Layer, linetype -------------------------------------------------------------------------
+
+CFxQtLayerComboBox::CFxQtLayerComboBox(QWidget* parent, CFxDatabase* db, bool watchIds)
+    : CFxQtPropertyComboBoxBase(CFxPropertyType::kLayerGUID, nullptr, parent, db, watchIds)
+{
+}
+
+void CFxQtLayerComboBox::FillChoices(CFxDatabase* db)
+{
+  for (const OdDbSymbolTableRecordPtr& record : Records(db->getLayerTableId())) {
+    const QString name = record->getName().qstr();
+    QStringList state;
+    if (OdDbLayerTableRecordPtr layer = OdDbLayerTableRecord::cast(record.get()); !layer.isNull()) {
+      if (layer->isOff())
+        state << tr("off");
+      if (layer->isFrozen())
+        state << tr("frozen");
+      if (layer->isLocked())
+        state << tr("locked");
+    }
+    AddChoice(state.isEmpty() ? name : tr("%1 (%2)").arg(name, state.join(QStringLiteral(", "))), CFxVariant(name));
+  }
+}
+
+CFxQtLineTypeComboBox::CFxQtLineTypeComboBox(QWidget* parent, CFxDatabase* db, bool watchIds)
+    : CFxQtPropertyComboBoxBase(CFxPropertyType::kLinetypeGUID, nullptr, parent, db, watchIds)
+{
+}
+
+void CFxQtLineTypeComboBox::FillChoices(CFxDatabase* db)
+{
+  for (const OdDbSymbolTableRecordPtr& record : Records(db->getLinetypeTableId()))
+    AddChoice(record->getName().qstr(), CFxVariant(record->getName().qstr()));
+}
+
+// ---- Lineweight ------------------------------------------------------------------------------
+
+CFxQtStandardLineWeightCombobox::CFxQtStandardLineWeightCombobox(QWidget* parent, CFxDatabase* db)
+    : CFxQtPropertyComboBoxBase(CFxPropertyType::kLineweightGUID, nullptr, parent, db, true)
+{
+}
+
+void CFxQtStandardLineWeightCombobox::FillChoices(CFxDatabase*)
+{
+  static const int kWeights[] = { -1, -2, -3, 0, 5, 9, 13, 15, 18, 20, 25, 30, 35, 40, 50, 53, 60, 70, 80, 90, 100,
+                                  106, 120, 140, 158, 200, 211 };
+  for (int w : kWeights)
+    AddChoice(TextOf(CFxVariant(w)), CFxVariant(w));
+}
+
+QString CFxQtStandardLineWeightCombobox::TextOf(const CFxVariant& value) const
+{
+  switch (value.GetInt()) {
+    case -1:
+      return tr("ByLayer");
+    case -2:
+      return tr("ByBlock");
+    case -3:
+      return tr("Default");
+    default:
+      return tr("%1 mm").arg(QString::number(value.GetInt() / 100.0, 'f', 2));
+  }
+}
+
+// ---- Plot style ------------------------------------------------------------------------------
+
+CFxQtPlotStylePropertiesComboBox::CFxQtPlotStylePropertiesComboBox(bool byLayer, bool byBlock, QWidget* parent,
+                                                                   CFxDatabase* db, bool watchIds)
+    : CFxQtPropertyComboBoxBase(CFxPropertyType::kPlotStyleGUID, nullptr, parent, db, watchIds), m_byLayer(byLayer),
+      m_byBlock(byBlock)
+{
+}
+
+void CFxQtPlotStylePropertiesComboBox::SetEnabled(bool enabled)
+{
+  CFxDatabase* db = GetFxDatabase();
+  setEnabled(enabled && db && !db->getPSTYLEMODE());
+}
+
+void CFxQtPlotStylePropertiesComboBox::FillChoices(CFxDatabase* db)
+{
+  if (m_byLayer)
+    AddChoice(tr("ByLayer"), CFxVariant(tr("ByLayer")));
+  if (m_byBlock)
+    AddChoice(tr("ByBlock"), CFxVariant(tr("ByBlock")));
+  if (db->getPSTYLEMODE())
+    setEnabled(false);
+}

@@ -1,0 +1,276 @@
+#include "CFxUIControl.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QWidget>
+
+#include "CFxDatabase.h"
+#include "CFxDocument.h"
+#include "CFxDocumentInput.h"
+#include "CFxDocumentManager.h"
+#include "CFxSystemServices.h"
+#include "OdDbEntity.h"
+#include "OdDbLayerTableRecord.h"
+#include "OdEditor.h"
+#include "OdRxInit.h"
+
+namespace {
+CFxDocumentManager* Manager()
+{
+  CFxSystemServices* services = GetFxSystemServices();
+  return services ? services->GetDocumentManager() : nullptr;
+}
+}  // namespace
+
+CFxUIControl::CFxUIControl(CFxDatabase* db, bool watchIds) : m_fixedDb(db), m_watchIds(watchIds)
+{
+  EnsureListening();
+}
+
+CFxUIControl::~CFxUIControl()
+{
+  WatchDatabase(nullptr);
+  // The engine's registry is gone once the engine has stopped; its editor and command stack
+  // went with it.
+  const bool engine = odIsInitialized();
+  if (m_commandsListening && engine)
+    if (OdEdCommandStack* stack = odedRegCmds())
+      stack->removeReactor(&m_commandListener);
+  if (m_editorListening && engine)
+    if (OdEditor* editor = odedEditor())
+      editor->removeReactor(&m_editorListener);
+  if (m_managerListening)
+    if (CFxDocumentManager* manager = Manager())
+      manager->RemoveReactor(this);
+}
+
+void CFxUIControl::EnsureListening()
+{
+  if (!odIsInitialized())
+    return;
+  if (!m_managerListening)
+    if (CFxDocumentManager* manager = Manager()) {
+      manager->AddReactor(this);
+      m_managerListening = true;
+    }
+  if (!m_editorListening)
+    if (OdEditor* editor = odedEditor()) {
+      editor->addReactor(&m_editorListener);
+      m_editorListening = true;
+    }
+  if (!m_commandsListening)
+    if (OdEdCommandStack* stack = odedRegCmds()) {
+      stack->addReactor(&m_commandListener);
+      m_commandsListening = true;
+    }
+  WatchDatabase(GetFxDatabase());
+}
+
+CFxDocument* CFxUIControl::ActiveDocument()
+{
+  CFxDocumentManager* manager = Manager();
+  return manager ? manager->GetActiveDocument() : nullptr;
+}
+
+CFxDatabase* CFxUIControl::GetFxDatabase() const
+{
+  if (m_fixedDb)
+    return m_fixedDb;
+  CFxDocument* document = ActiveDocument();
+  return document ? document->GetFxDatabase() : nullptr;
+}
+
+std::vector<OdDbObjectId> CFxUIControl::GetIdArray() const
+{
+  if (m_hasOverride)
+    return m_override;
+  CFxDocument* document = ActiveDocument();
+  CFxDocumentInput* input = document ? document->GetDocumentInput() : nullptr;
+  return input ? input->GetPickfirstIds() : std::vector<OdDbObjectId>();
+}
+
+void CFxUIControl::SetIdsOverride(const std::vector<OdDbObjectId>& ids)
+{
+  m_override = ids;
+  m_hasOverride = true;
+  if (m_watchIds) {
+    m_watched.clear();
+    for (const OdDbObjectId& id : ids)
+      m_watched.insert(id.stub());
+  }
+  Invalidate();
+}
+
+void CFxUIControl::ClearIdsOverride()
+{
+  m_override.clear();
+  m_hasOverride = false;
+  m_watched.clear();
+  Invalidate();
+}
+
+void CFxUIControl::Invalidate()
+{
+  m_valid = false;
+  if (auto* widget = qobject_cast<QWidget*>(GetQObject()))
+    widget->update();
+}
+
+bool CFxUIControl::IsCommandRunning() const
+{
+  CFxDocument* document = ActiveDocument();
+  return document && document->IsCommandActive();
+}
+
+void CFxUIControl::UpdateInternal()
+{
+  if (!ActiveDocument()) {
+    SetEnabled(false);
+    return;
+  }
+  SetEnabled(!(m_disabledOnCommand && IsCommandRunning()));
+  Invalidate();
+}
+
+void CFxUIControl::SetDisabledOnCommand(bool disabled)
+{
+  m_disabledOnCommand = disabled;
+}
+
+void CFxUIControl::ValueModified()
+{
+}
+
+int CFxUIControl::RemoveOnLockedLayer(std::vector<OdDbObjectId>& ids)
+{
+  const size_t before = ids.size();
+  ids.erase(std::remove_if(ids.begin(), ids.end(),
+                           [](const OdDbObjectId& id) {
+                             OdDbEntityPtr entity = OdDbEntity::cast(id.openObject().get());
+                             if (entity.isNull())
+                               return false;
+                             OdDbLayerTableRecordPtr layer = OdDbLayerTableRecord::cast(entity->layerId().openObject().get());
+                             return !layer.isNull() && layer->isLocked();
+                           }),
+            ids.end());
+  return int(before - ids.size());
+}
+
+bool CFxUIControl::KeyPressEvent(QWidget* control, QWidget* target, QKeyEvent* event)
+{
+  if (!event || !target || event->text().isEmpty() || !event->text().at(0).isPrint())
+    return false;
+  if (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+    return false;
+  QWidget* focus = QApplication::focusWidget();
+  if (focus && qobject_cast<QLineEdit*>(focus) && control && control->isAncestorOf(focus))
+    return false;
+  target->setFocus(Qt::OtherFocusReason);
+  QKeyEvent copy(event->type(), event->key(), event->modifiers(), event->text(), event->isAutoRepeat(),
+                 ushort(event->count()));
+  QApplication::sendEvent(target, &copy);
+  event->accept();
+  return true;
+}
+
+void CFxUIControl::WatchDatabase(OdDbDatabase* db)
+{
+  if (db == m_watchedDb)
+    return;
+  if (m_watchedDb)
+    m_watchedDb->removeReactor(&m_databaseListener);
+  m_watchedDb = db;
+  if (m_watchedDb)
+    m_watchedDb->addReactor(&m_databaseListener);
+}
+
+void CFxUIControl::objectModified(const OdDbDatabase*, const OdDbObject* object)
+{
+  if (!m_valid || !object)
+    return;
+  const OdDbObjectId id = object->objectId();
+  if (!m_watched.empty()) {
+    if (m_watched.count(id.stub()))
+      Invalidate();
+    return;
+  }
+  for (const OdDbObjectId& shown : GetIdArray())
+    if (shown == id) {
+      Invalidate();
+      return;
+    }
+}
+
+void CFxUIControl::DocumentActivated(CFxDocument*)
+{
+  WatchDatabase(GetFxDatabase());
+  if (!m_hasOverride)
+    m_watched.clear();
+  UpdateInternal();
+}
+
+void CFxUIControl::DocumentToBeDestroyed(CFxDocument* document)
+{
+  if (document && document->GetFxDatabase() == m_watchedDb)
+    WatchDatabase(nullptr);
+  Invalidate();
+}
+
+void CFxUIControl::DatabaseAttached(CFxDocument*)
+{
+  WatchDatabase(GetFxDatabase());
+  UpdateInternal();
+}
+
+void CFxUIControl::DatabaseDetached(CFxDocument* document)
+{
+  if (document && document->GetFxDatabase() == m_watchedDb)
+    WatchDatabase(nullptr);
+  Invalidate();
+}
+
+void CFxUIControl::CommandOver()
+{
+  // The command leaves its document's command stack after its end is told: the state is taken
+  // once the events queued now have run.
+  if (QObject* object = GetQObject())
+    QMetaObject::invokeMethod(object, [this] { UpdateInternal(); }, Qt::QueuedConnection);
+}
+
+void CFxUIControl::EditorListener::sysVarChanged(OdDbDatabase*, const OdString&)
+{
+  m_owner.Invalidate();
+}
+
+void CFxUIControl::EditorListener::pickfirstModified()
+{
+  if (!m_owner.m_hasOverride)
+    m_owner.Invalidate();
+}
+
+void CFxUIControl::CommandListener::commandWillStart(OdEdCommand*, OdEdCommandContext*)
+{
+  if (m_owner.m_disabledOnCommand)
+    m_owner.SetEnabled(false);
+}
+
+void CFxUIControl::CommandListener::commandEnded(OdEdCommand*, OdEdCommandContext*) { m_owner.CommandOver(); }
+void CFxUIControl::CommandListener::commandCancelled(OdEdCommand*, OdEdCommandContext*) { m_owner.CommandOver(); }
+void CFxUIControl::CommandListener::commandFailed(OdEdCommand*, OdEdCommandContext*) { m_owner.CommandOver(); }
+
+void CFxUIControl::DatabaseListener::objectModified(const OdDbDatabase* db, const OdDbObject* object)
+{
+  m_owner.objectModified(db, object);
+}
+
+void CFxUIControl::DatabaseListener::objectErased(const OdDbDatabase* db, const OdDbObject* object, bool)
+{
+  m_owner.objectModified(db, object);
+}
+
+void CFxUIControl::DatabaseListener::goodbye(const OdDbDatabase* db)
+{
+  if (db == m_owner.m_watchedDb)
+    m_owner.m_watchedDb = nullptr;
+}

@@ -1,0 +1,56 @@
+#pragma once
+// The customisation items as the kernel knows them: opaque handles of the items that the
+// customisation manager makes and deletes (CFxUI) and tells its listeners of
+// (CFxUIEventHandler). The customisation subsystem's classes implement them; a module that
+// needs more of an item asks the manager for it by its group and identifier.
+class CFxUIItemDefinition
+{
+public:
+  virtual ~CFxUIItemDefinition() = default;
+};
+
+class CFxUIMenuItem
+{
+public:
+  virtual ~CFxUIMenuItem() = default;
+};
+
+class CFxUIToolbarItem
+{
+public:
+  virtual ~CFxUIToolbarItem() = default;
+};
+
+class CFxUIAccelerator
+{
+public:
+  virtual ~CFxUIAccelerator() = default;
+};
+
+class CFxUIGroup
+{
+public:
+  virtual ~CFxUIGroup() = default;
+};
+
+class CFxUIWorkspace
+{
+public:
+  virtual ~CFxUIWorkspace() = default;
+};
+
+// Walks the groups or the workspaces of the customisation manager in name order. It is not
+// used after the entry it stands on has been removed; the caller deletes it when done.
+template <class T>
+class CFxUIIterator
+{
+public:
+  virtual ~CFxUIIterator() = default;
+  // True past the last entry.
+  virtual bool IsDone() const = 0;
+  virtual void Next() = 0;
+  // Back to the first entry.
+  virtual void Reset() = 0;
+  // The entry's group or workspace; null when done.
+  virtual T* Current() const = 0;
+};
