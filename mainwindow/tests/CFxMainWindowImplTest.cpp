@@ -382,6 +382,7 @@ public:
     void RefreshFromDatabase() override {}
     Qt::WindowStates GetStateBeforeMinimize() const override { return Qt::WindowNoState; }
     void SetStateBeforeMinimize(Qt::WindowStates) override {}
+    void DetachDocument() override {}
     QWidget widget;
 };
 
