@@ -41,10 +41,10 @@ CFxUIImpl::~CFxUIImpl()
 bool CFxUIImpl::LoadStartupGroup(const QString& path)
 {
   auto group = std::make_unique<CFxUIGroupImpl>();
-  const bool ok = group->Load(path);
+  const bool ok = group->LoadFile(path, this);
   m_report << group->GetReport();
   if (group->GetFileName().isEmpty())
-    return false; // nothing could be parsed
+    return false; // nothing could be parsed or imported
   // The start-up menu comes from the installation; it is never written back.
   group->SetTransient(true);
   m_startup = std::move(group);
@@ -787,6 +787,19 @@ bool CFxUIImpl::LoadGroup(const QString& path, CFxUIGroupImpl** loaded)
   if (loaded)
     *loaded = added;
   RealiseShortcuts();
+  return true;
+}
+
+bool CFxUIImpl::LoadMenuGroup(const CFxString& path, QStringList& report)
+{
+  const qsizetype before = m_report.size();
+  CFxUIGroupImpl* loaded = nullptr;
+  const bool ok = LoadGroup(path.toQString(), &loaded);
+  report = m_report.mid(before);
+  if (!ok || !loaded)
+    return false;
+  FillWorkspace(loaded, m_current);
+  RebuildMenuBar();
   return true;
 }
 
