@@ -41,10 +41,10 @@ CFxUIImpl::~CFxUIImpl()
 bool CFxUIImpl::LoadStartupGroup(const QString& path)
 {
   auto group = std::make_unique<CFxUIGroupImpl>();
-  const bool ok = group->LoadFile(path, this);
+  const bool ok = group->Load(path);
   m_report << group->GetReport();
   if (group->GetFileName().isEmpty())
-    return false; // nothing could be parsed or imported
+    return false; // nothing could be parsed
   // The start-up menu comes from the installation; it is never written back.
   group->SetTransient(true);
   m_startup = std::move(group);
@@ -772,10 +772,10 @@ bool CFxUIImpl::LoadGroup(const QString& path, CFxUIGroupImpl** loaded)
   if (loaded)
     *loaded = nullptr;
   auto group = std::make_unique<CFxUIGroupImpl>();
-  const bool ok = group->Load(path);
+  const bool ok = group->LoadFile(path, this);
   m_report << group->GetReport();
   if (group->GetFileName().isEmpty())
-    return false; // nothing could be parsed
+    return false; // nothing could be parsed or imported
   CFxUIGroupImpl* added = group.get();
   if (!AddGroup(group)) {
     m_report << Tr("%1: a group named \"%2\" is loaded already; skipped")

@@ -86,7 +86,7 @@ TEST(LegacyMenuImport, TheMenuFormNestsPopupsAndSharesDefinitionsOfOneMacro)
 BEGIN
   POPUP "&Draw"
   BEGIN
-    MENUITEM "&Line\tCtrl+L", [_LINE]^^_LINE {Draws lines|more}
+    MENUITEM "&Line\tCtrl+L", {Draws lines|more} [_LINE]^^_LINE
     MENUITEM SEPARATOR (S)
     MENUITEM (#|GRIDMODE|=0) "Grid", [_GRID]^^'_GRID
     MENUITEM (?) "Checked", [x]^^_LINE

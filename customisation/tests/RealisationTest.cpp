@@ -533,8 +533,9 @@ TEST_F(RealisationTest, TheRepeatEntryRunsTheLastCommandAndLeavesItsDefinitionAl
 {
   LoadShipped();
   CFxUIGroupImpl* main = m_ui->GetMainGroup();
-  auto* definition = new CFxUIItemDefinitionImpl(QStringLiteral("ID_REPEAT"));
-  ASSERT_TRUE(main->GetDefinitions().Add(definition));
+  // The shipped group has the definition (the default context menu offers it).
+  CFxUIItemDefinitionImpl* definition = main->GetDefinitions().FindById(QStringLiteral("ID_REPEAT"));
+  ASSERT_TRUE(definition);
   auto* repeat = new CFxUIMenuItemImpl();
   repeat->SetName(QStringLiteral("Repeat"));
   main->GetMenus().FindByUID(QStringLiteral("ID_MnDraw"))->GetItems().Add(repeat);

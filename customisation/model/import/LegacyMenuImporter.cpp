@@ -424,8 +424,10 @@ bool LegacyMenuImporter::ReadMenuBlock(CFxUIMenuItemCollectionImpl& target, cons
       continue;
     if (!Made())
       return true;
+    // The keyword and the one character after it (its separator), but never the label's quote.
     QString rest = TrimLeft(line.mid(menuItem ? 8 : 5));
-    rest = TrimLeft(rest.mid(1));
+    if (!rest.startsWith(QLatin1Char('"')))
+      rest = TrimLeft(rest.mid(1));
     CFxUIMenuItemImpl* item = NewItem();
     item->SetGroup(m_group);
     ReadMenuItemLine(item, rest, menuItem ? popupLabel : QString());
