@@ -64,6 +64,7 @@ TEST(ContextMenuProcess, KeywordsDuringLineEraseWithASelectionAndTheDefaultMenuA
   vxtest::VirtualDisplay display(229);
   ASSERT_TRUE(display.ok());
   QTemporaryDir dir;
+  dir.setAutoRemove(qEnvironmentVariableIsEmpty("VX_KEEP_TEST_FILES"));
   const QString drawing = dir.filePath("plan.dxf");
   writeWithEzdxf(drawing, "pts=[(0,0),(100,0),(100,100),(0,100),(0,0)]\n"
                           "[m.add_line(pts[i],pts[i+1],dxfattribs={'color':1}) for i in range(4)]\n"
