@@ -311,3 +311,46 @@ TEST(GroupFileBindings, ButtonsAndDoubleClickActionsSurviveAWriteAndGiveBackThei
   EXPECT_EQ(reread.GetDoubleClickActions().GetAt(0)->GetClass(), QStringLiteral("LINE"));
   EXPECT_EQ(reread.GetDoubleClickActions().GetAt(0)->GetDefinition()->GetId(), QStringLiteral("ID_A"));
 }
+
+#include "DrawingCommands.h"
+#include "OdEdCommandStack.h"
+#include "realisation/CFxUIContextImpl.h"
+#include <QScopeGuard>
+
+TEST_F(RealisationTest, EveryShippedContextMenuButtonAndDoubleClickRunsACommandThatExists)
+{
+  DrawingCommands::addTo(odedRegCmds());
+  const auto unregister = qScopeGuard([] { DrawingCommands::removeFrom(odedRegCmds()); });
+  for (const QString language : { QStringLiteral("english"), QStringLiteral("german") }) {
+    SCOPED_TRACE(language.toStdString());
+    CFxUIGroupImpl group;
+    ASSERT_TRUE(group.Load(Defaults(QStringLiteral("UI/%1/main.xml").arg(language))))
+        << group.GetReport().join(QLatin1Char('\n')).toStdString();
+    QList<const CFxUIItemDefinitionImpl*> used;
+    QList<int> kinds;
+    const CFxUIMenuItemCollectionImpl& menus = group.GetContextMenus();
+    for (int i = 0; i < menus.GetCount(); ++i) {
+      kinds << menus.GetAt(i)->GetType();
+      for (int j = 0; j < menus.GetAt(i)->GetItems().GetCount(); ++j)
+        if (const CFxUIMenuItemImpl* item = menus.GetAt(i)->GetItems().GetAt(j); !item->IsSeparator())
+          used << item->GetDefinition();
+    }
+    for (int kind : { CFxUIMenuItemImpl::DefaultContext, CFxUIMenuItemImpl::EditContext, CFxUIMenuItemImpl::CommandContext,
+                      CFxUIMenuItemImpl::ObjectContext })
+      EXPECT_TRUE(kinds.contains(kind)) << "no context menu of kind " << kind;
+    for (int modifiers = 0; modifiers < 4; ++modifiers)
+      for (int j = 0; j < group.GetMouseButtons(modifiers)->GetCount(); ++j)
+        used << group.GetMouseButtons(modifiers)->GetAt(j)->GetDefinition();
+    ASSERT_GT(group.GetDoubleClickActions().GetCount(), 0);
+    for (int j = 0; j < group.GetDoubleClickActions().GetCount(); ++j)
+      used << group.GetDoubleClickActions().GetAt(j)->GetDefinition();
+    for (const CFxUIItemDefinitionImpl* definition : used) {
+      ASSERT_TRUE(definition);
+      // The repeat entry carries the drawing's last command when it shows.
+      if (definition->GetId() == QLatin1String("ID_REPEAT"))
+        continue;
+      EXPECT_TRUE(CFxUIContextImpl::CommandExists(definition->GetCommand()))
+          << definition->GetId().toStdString() << ": " << definition->GetCommand().toStdString();
+    }
+  }
+}
