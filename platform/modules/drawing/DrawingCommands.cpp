@@ -1,11 +1,13 @@
 #include "DrawingCommands.h"
 
+#include "AboutCommand.h"
 #include "CircleCommand.h"
 #include "CloseCommand.h"
 #include "DocInitCommand.h"
 #include "EraseCommand.h"
 #include "SnapGripCommand.h"
 #include "HelpCommand.h"
+#include "MenuLoadCommands.h"
 #include "LayerCommand.h"
 #include "SheetCommands.h"
 #include "LineCommand.h"
@@ -54,6 +56,7 @@ std::vector<OdEdCommandPtr> DrawingCommands::create()
     make<QuitCommand>(false),
     make<QuitCommand>(true),
     make<HelpCommand>(),
+    make<AboutCommand>(),
     make<RepeatCommand>(),
     make<ZoomCommand>(),
     make<PanCommand>(),
@@ -76,6 +79,8 @@ std::vector<OdEdCommandPtr> DrawingCommands::create()
     make<PropertiesCommand>(false),
     make<PSelectCommand>(),
     make<SmartSelectCommand>(),
+    make<MenuLoadCommand>(),
+    make<MenuUnloadCommand>(),
   };
 }
 
