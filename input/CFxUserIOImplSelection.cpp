@@ -72,6 +72,22 @@ CFxKeywordArray SelectionKeywords(int flags)
   return k;
 }
 
+// The picking step of a selection mode as the selection prompt's listeners hear it: an automatic
+// pick that hit takes one point; one that drew a rubber band is a box.
+int SelectionStepMode(int mode, size_t points)
+{
+  switch (mode) {
+    case CFxUserIOImpl::kSelectAuto: return points <= 1 ? 0 : 1;
+    case CFxUserIOImpl::kSelectBox: return 1;
+    case CFxUserIOImpl::kSelectWindow: return 2;
+    case CFxUserIOImpl::kSelectCrossing: return 3;
+    case CFxUserIOImpl::kSelectWindowPolygon: return 4;
+    case CFxUserIOImpl::kSelectCrossingPolygon: return 5;
+    case CFxUserIOImpl::kSelectFence: return 6;
+    default: return 0;
+  }
+}
+
 bool IsAreaSelectionMode(int mode)
 {
   return mode == CFxUserIOImpl::kSelectCrossingPolygon || mode == CFxUserIOImpl::kSelectFence ||
@@ -357,13 +373,18 @@ int CFxUserIOImpl::RunSelectionLoop(const QString& prompt, const QString& remove
         if (mode == kSelectSingle || set.GetTotal() > 0) {
           if (found > 0)
             ReportSelection(set, found);
+          FireSelectionStep(&set, 0, {p});
           return 5100;
         }
         points.pop_back();  // nothing there: the point starts an area below
       }
       snapshots.push_back(set.GetIdArray());
       int found = 0;
-      SelectFromFirstPoint(p, set, mode == kSelectSingle ? kSelectAuto : mode, points, &extra, found);
+      const size_t before = points.size();
+      const int stepMode = mode == kSelectSingle ? kSelectAuto : mode;
+      SelectFromFirstPoint(p, set, stepMode, points, &extra, found);
+      const std::vector<OdGePoint3d> taken(points.begin() + std::ptrdiff_t(std::min(before, points.size())), points.end());
+      FireSelectionStep(&set, SelectionStepMode(stepMode, taken.size()), taken);
       mode = initialMode;
       ReportSelection(set, found);
       if (given) {
@@ -381,21 +402,33 @@ int CFxUserIOImpl::RunSelectionLoop(const QString& prompt, const QString& remove
     }
     if (status == -5002) {
       set.Clear();
+      FireSelectionAnswer(-5002, QString());
       return -5002;
     }
-    if (status == -5001)
+    if (status == -5001) {
+      FireSelectionAnswer(-5001, QString());
       return -5001;
+    }
     if (status != -5005)
       continue;
     if (m_lastInput.isEmpty())
       return -5005;
     QString global;
     std::vector<int> matches;
-    selection.FindKeyword(m_lastInput, global, matches);
-    if (matches.empty())
+    // A recorded crossing window is replayed as "_CWINDOW".
+    if (m_lastInput.compare(QLatin1String("_CWINDOW"), Qt::CaseInsensitive) == 0) {
+      global = QStringLiteral("_Crossing");
+      matches.push_back(0);
+    } else {
+      selection.FindKeyword(m_lastInput, global, matches);
+    }
+    if (matches.empty()) {
+      FireSelectionAnswer(-5005, m_lastInput);
       return -5005;  // a keyword of the command
+    }
     if (matches.size() > 1)
       global = selection.GetKeywords()[matches.front()];
+    FireSelectionAnswer(-5005, global);
     const auto is = [&global](const char* name) { return global.compare(QLatin1String(name), Qt::CaseInsensitive) == 0; };
     int found = 0;
     bool ends = false;  // Last, ALL and Previous end a single selection
@@ -415,14 +448,17 @@ int CFxUserIOImpl::RunSelectionLoop(const QString& prompt, const QString& remove
       snapshots.push_back(set.GetIdArray());
       ReportSelection(set, set.SelectLast());
       ends = true;
+      FireSelectionStep(&set, 8, {});
     } else if (is("_BOX")) {
       mode = kSelectBox;
     } else if (is("_ALL")) {
       snapshots.push_back(set.GetIdArray());
       ReportSelection(set, set.SelectAll());
       ends = true;
+      FireSelectionStep(&set, 7, {});
     } else if (is("_GROUP")) {
       SelectGroupByName(set, snapshots);
+      FireSelectionStep(&set, 9, {});
     } else if (is("_MULTIPLE")) {
       multiple = true;
     } else if (is("_PREVIOUS")) {
@@ -432,6 +468,7 @@ int CFxUserIOImpl::RunSelectionLoop(const QString& prompt, const QString& remove
       else
         ReportSelection(set, set.SelectIds(previous));
       ends = true;
+      FireSelectionStep(&set, 10, {});
     } else if (is("_FENCE") || is("_CROSSLINE")) {
       mode = kSelectFence;
     } else if (is("_UNDO")) {
