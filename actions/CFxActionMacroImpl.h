@@ -31,6 +31,8 @@ public:
   const OdString globalName() const override { return OdString(m_name.toQString()); }
   const OdString localName() const override { return OdString(m_localName.toQString()); }
   void execute(OdEdCommandContext* context) override;
+  // The pickfirst set survives the start: recorded property changes play on it.
+  OdInt32 flags() const override { return OdEdCommand::flags() | kUsePickset; }
 
   void SetNames(const CFxString& name, const CFxString& localName);
   // Appends copies of the records of the four kept kinds (nested ones too).

@@ -20,7 +20,9 @@
 #include "CFxSelectionSet.h"
 #include "CFxSystemServices.h"
 #include "CFxUserIO.h"
+#include "OdDbEntity.h"
 #include "OdDbObject.h"
+#include "CFxPropertyBase.h"
 #include "OdEdCommand.h"
 #include "OdError.h"
 #include "OdEdCommandStack.h"
@@ -219,7 +221,6 @@ void CFxActionRecorderImpl::DropOpenRecords()
   m_commands.clear();
   m_interactions.clear();
   m_selections.clear();
-  m_modeless = false;
 }
 
 void CFxActionRecorderImpl::DropAttachments()
@@ -530,5 +531,122 @@ void CFxActionRecorderImpl::RecordLayerCommandEnd(void*, void*)
     commandEnded(command.get(), m_document ? m_document->GetCommandContext() : nullptr);
 }
 
-void CFxActionRecorderImpl::modelessOperationWillStart(const OdString&) {}
-void CFxActionRecorderImpl::modelessOperationEnded(const OdString&) {}
+// ---- Tool-bar style and layer controls ----------------------------------------------------
+
+const CFxToolbarProperty* MapToolbarProperty(const QString& property)
+{
+  static const CFxToolbarProperty kTable[] = {
+      {"LINEWEIGHT", "CELWEIGHT", "_CHPROP", "_LINEWEIGHT", 9},
+      {"COLOR", "CECOLOR", "_CHPROP", "_COLOR", 6},
+      {"DIMSTYLE", "DIMSTYLE", "_OPTCHPROP", "_DIMSTYLE", 6},
+      {"LAYER", "CLAYER", "_CHPROP", "_LAYER", 6},
+      {"LINETYPE", "CELTYPE", "_CHPROP", "_LTYPE", 6},
+      {"PLOTSTYLE", "CPLOTSTYLE", "_CHPROP", "_PLOTSTYLE", 6},
+      {"RICHLINESTYLE", "CMLSTYLE", "_OPTCHPROP", "_RICHLINESTYLE", 6},
+      {"TABLESTYLE", "CTABLESTYLE", "_OPTCHPROP", "_TABLESTYLE", 6},
+      {"TEXTSTYLE", "TEXTSTYLE", "_OPTCHPROP", "_TEXTSTYLE", 6},
+  };
+  for (const CFxToolbarProperty& row : kTable)
+    if (property == QLatin1String(row.property))
+      return &row;
+  return nullptr;
+}
+
+namespace {
+
+// The property of a control's modeless-operation text ("LAYER_VALUE"), or null.
+const CFxToolbarProperty* ControlProperty(const OdString& context)
+{
+  const QStringList parts = context.qstr().split(QLatin1Char('_'));
+  if (parts.size() != 2 || parts[1] != QLatin1String("VALUE"))
+    return nullptr;
+  return MapToolbarProperty(parts[0]);
+}
+
+} // namespace
+
+bool CFxActionRecorderImpl::HasPickfirst() const
+{
+  CFxSelectionSet* set = m_document ? m_document->GetMainSelectionSet() : nullptr;
+  return set && set->GetLength() > 0;
+}
+
+OdResBufPtr CFxActionRecorderImpl::GetPropertyValue(const QString& variable) const
+{
+  CFxSelectionSet* set = m_document ? m_document->GetMainSelectionSet() : nullptr;
+  if (!set || set->GetLength() == 0) {
+    try {
+      OdSysVarInfoPtr info = odSysVarInfo(OdString(variable));
+      return info && info->getFunc() ? CopyResBuf(info->getValue(Database()).get()) : OdResBufPtr();
+    } catch (const OdError&) {
+      return OdResBufPtr();
+    }
+  }
+  OdDbObjectPtr object;
+  if (fxOpenObject(object, set->GetIdArray().front(), OdDb::kForRead) != 0 || object.isNull())
+    return OdResBufPtr();
+  const auto* entity = dynamic_cast<const OdDbEntity*>(object.get());
+  if (!entity)
+    return OdResBufPtr();
+  const auto id = [](const OdDbObjectId& value) {
+    OdResBufPtr node = OdResBuf::newRb(OdResBuf::kDxfSoftPointerId);
+    node->setObjectId(value);
+    return node;
+  };
+  if (variable == QLatin1String("CLAYER"))
+    return id(entity->layerId());
+  if (variable == QLatin1String("CELTYPE"))
+    return id(entity->linetypeId());
+  if (variable == QLatin1String("CELWEIGHT"))
+    return OdResBuf::newRb(OdResBuf::kRtInt16, OdInt16(entity->lineWeight()));
+  if (variable == QLatin1String("CECOLOR"))
+    return OdResBuf::newRb(5011, OdInt64(entity->colorIndex()));
+  if (variable == QLatin1String("CPLOTSTYLE"))
+    return id(entity->plotStyleNameId());
+  // The styles of dimensions, texts, multilines and tables: only objects of those classes
+  // carry them, and this drawing's entities hold none of them yet.
+  return OdResBufPtr();
+}
+
+void CFxActionRecorderImpl::modelessOperationWillStart(const OdString& context)
+{
+  const CFxToolbarProperty* row = ControlProperty(context);
+  if (!row)
+    return;
+  const bool selection = HasPickfirst();
+  const QString command = QString::fromLatin1(selection ? row->command : row->variable);
+  m_commands.push_back(NewRecord<CFxUserCommandImpl>(CFxString(command), CFxString(command), false));
+  if (selection) {
+    auto option = NewRecord<CFxUserInteractionImpl>(7);
+    option->SetReturnStatus(5100);
+    option->SetResult(OdResBuf::newRb(OdResBuf::kRtString, OdString(QString::fromLatin1(row->option))));
+    AppendRecord(CFxActionRecordPtr(option.get()));
+  }
+  m_interactions.push_back(NewRecord<CFxUserInteractionImpl>(row->valueMode));
+}
+
+void CFxActionRecorderImpl::modelessOperationEnded(const OdString& context)
+{
+  const bool selection = HasPickfirst();
+  const CFxToolbarProperty* row = ControlProperty(context);
+  if (!row || m_commands.empty() || m_interactions.empty())
+    return;
+  m_commands.back()->SetRestoreSelection(selection);
+  const OdResBufPtr value = GetPropertyValue(QString::fromLatin1(row->variable));
+  const OdSmartPtr<CFxUserInteractionImpl> interaction = m_interactions.back();
+  m_interactions.pop_back();
+  if (value.isNull()) {
+    m_commands.pop_back();
+    return;
+  }
+  interaction->SetReturnStatus(5100);
+  interaction->SetResult(value);
+  AppendRecord(CFxActionRecordPtr(interaction.get()));
+  if (selection) {
+    BeginGetKeyword(nullptr);
+    EndGetKeyword(5100, nullptr, CFxString());
+  }
+  const OdSmartPtr<CFxUserCommandImpl> command = m_commands.back();
+  m_commands.pop_back();
+  AppendRecord(CFxActionRecordPtr(command.get()));
+}

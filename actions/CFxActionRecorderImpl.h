@@ -27,6 +27,20 @@ class CFxUserIO;
 class OdDbDatabase;
 class OdDbObject;
 
+// A row of the tool-bar controls' table: the property a control changes, the current-style
+// variable, the command and option the change is recorded as when objects are selected (the
+// variable's name alone otherwise), and the kind of the value prompt.
+struct CFxToolbarProperty
+{
+  const char* property;
+  const char* variable;
+  const char* command;
+  const char* option;
+  int valueMode;
+};
+// The row of the property (case counts); null for any other property.
+const CFxToolbarProperty* MapToolbarProperty(const QString& property);
+
 // The recording indicator: a red dot beside the cursor while the document records.
 class CFxActionRecorderTracker : public CFxTracker
 {
@@ -170,6 +184,10 @@ private:
   };
 
   void Listen(bool on);
+  bool HasPickfirst() const;
+  // The value a control's change left: the first selected object's, else the variable's; null
+  // when it cannot be read.
+  OdResBufPtr GetPropertyValue(const QString& variable) const;
   CFxInputPointManagerImpl* InputManager() const;
   OdDbDatabase* Database() const;
   void AppendRecord(const CFxActionRecordPtr& record);
@@ -203,6 +221,4 @@ private:
   // per object (its attachment).
   std::map<const OdDbObject*, OdSmartPtr<CFxObjectModifiedImpl>> m_attachments;
   int m_lastResultType = 5100;
-  // The open tool-bar control change (its command and value records), when one is open.
-  bool m_modeless = false;
 };

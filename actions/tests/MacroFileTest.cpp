@@ -3,6 +3,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include "CFxActionMacroImpl.h"
@@ -253,24 +254,25 @@ TEST(MacroFile, DamagedFilesNeverCrashAndSayWhere)
   }
 }
 
-TEST(MacroFile, AFailedWriteLeavesTheOldFile)
+TEST(MacroFile, FailedWritesSaySoAndLeaveWhatWasThere)
 {
   QTemporaryDir dir;
-  const QString path = dir.filePath(QStringLiteral("BOXY.am"));
   const CFxActionMacroImplPtr macro = SampleMacro();
-  ASSERT_TRUE(macro->WriteMacroFile(CFxString(path)));
-  const QByteArray before = Read(path);
-  // The folder can no longer be written: the write fails and says so; the file stays whole.
-  QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
-  const CFxActionMacroImplPtr other = CFxActionMacroImpl::Create();
-  other->SetNames(CFxString("BOXY"), CFxString("BOXY"));
   QString error;
-  const bool written = other->WriteMacroFile(CFxString(path), &error);
-  QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-  if (written)
-    GTEST_SKIP() << "the folder stayed writable (running as root)";
+  // The folder cannot be made: a file stands where it would be.
+  const QString blocker = dir.filePath(QStringLiteral("file"));
+  QFile f(blocker);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write("keep");
+  f.close();
+  EXPECT_FALSE(macro->WriteMacroFile(CFxString(blocker + QStringLiteral("/BOXY.am")), &error));
+  EXPECT_TRUE(error.contains(QStringLiteral("file"))) << error.toStdString();
+  EXPECT_EQ(Read(blocker), QByteArray("keep"));
+  // The file's place is taken by a folder.
+  const QString folder = dir.filePath(QStringLiteral("BOXY.am"));
+  ASSERT_TRUE(QDir().mkpath(folder + QStringLiteral("/inner")));
+  error.clear();
+  EXPECT_FALSE(macro->WriteMacroFile(CFxString(folder), &error));
   EXPECT_FALSE(error.isEmpty());
-  EXPECT_EQ(Read(path), before);
-  // A folder that cannot be made.
-  EXPECT_FALSE(other->WriteMacroFile(CFxString(QStringLiteral("/proc/vexil-no/BOXY.am")), &error));
+  EXPECT_TRUE(QFileInfo(folder + QStringLiteral("/inner")).isDir());
 }

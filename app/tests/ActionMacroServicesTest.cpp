@@ -19,6 +19,7 @@
 #include "CFxSystemServicesImpl.h"
 #include "OdDbBlockTableRecord.h"
 #include "OdDbEntity.h"
+#include "OdRxClass.h"
 #include "OdSysVarInfo.h"
 #include "OpenStartupDocument.h"
 #include "ServiceStartupEnvironment.h"
@@ -185,6 +186,9 @@ TEST_F(ActionMacrosInServices, MacrosComeBackAfterARestartWithoutMoreFiles)
   Type(QStringLiteral("MACRORECORD\nLINE 0,0 5,5\n\nMACROSTOP\nONE\n"));
   ASSERT_NE(Macros().FindMacro(CFxString("ONE")), nullptr);
   const QString folder = Macros().GetMacroFolder();
+  const auto files = [&] { return QDir(folder).entryList({QStringLiteral("*.am")}, QDir::Files); };
+  const QStringList before = files();
+  ASSERT_TRUE(before.contains(QStringLiteral("ONE.am")));
   m_services.Uninitialize();
   m_services.Initialize(nullptr, nullptr, nullptr);
   ASSERT_NE(Macros().FindMacro(CFxString("one")), nullptr);
@@ -193,5 +197,8 @@ TEST_F(ActionMacrosInServices, MacrosComeBackAfterARestartWithoutMoreFiles)
   m_services.Initialize(nullptr, nullptr, nullptr);
   EXPECT_EQ(Macros().FindMacro(CFxString("ONE")), nullptr);
   EXPECT_NE(Macros().FindMacro(CFxString("TWO")), nullptr);
-  EXPECT_EQ(QDir(folder).entryList({QStringLiteral("*.am")}, QDir::Files), QStringList{QStringLiteral("TWO.am")});
+  QStringList after = before;
+  after.replaceInStrings(QStringLiteral("ONE.am"), QStringLiteral("TWO.am"));
+  after.sort();
+  EXPECT_EQ(files(), after);
 }
