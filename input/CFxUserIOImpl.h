@@ -284,6 +284,9 @@ private:
   OdDbDatabase* m_database = nullptr;
   CFxKeywordsResolver m_resolver;
   QString m_lastInput;
+  // The user typed the last answer on the command line, whose line still holds it until a
+  // prompt is shown.
+  mutable bool m_typedLineOpen = false;
   QString m_prompt;
   QString m_defaultKeyword;
   std::vector<OdDbObjectId> m_ids;
