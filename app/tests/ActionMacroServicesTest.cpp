@@ -202,3 +202,4 @@ TEST_F(ActionMacrosInServices, MacrosComeBackAfterARestartWithoutMoreFiles)
   after.sort();
   EXPECT_EQ(files(), after);
 }
+
