@@ -1,6 +1,6 @@
 #include "LegacyMenuImporter.h"
 
-#include "../CFxUIBindingImpl.h"
+#include "../CFxUIItemImpl.h"
 #include "../CFxUIGroupImpl.h"
 #include "../CFxUIItemDefinitionImpl.h"
 #include "../CFxUIMenuItemImpl.h"
@@ -245,7 +245,7 @@ void LegacyMenuImporter::ReadButtonSection(bool mouse, int number)
       return;
     const QString name = Tr("Button Macro %1").arg(m_buttonCounter);
     CFxUIItemDefinitionImpl* definition = AddDefinition(CFxUIGroupImpl::NewGlobalUID(), name, TrimRight(line));
-    auto* created = new CFxUIButtonImpl(button);
+    CFxUIButtonImpl* created = m_manager ? m_manager->CreateButton(nullptr, button, QString()) : new CFxUIButtonImpl(button);
     created->SetGroup(m_group);
     created->SetDefinition(definition);
     created->SetName(name);
