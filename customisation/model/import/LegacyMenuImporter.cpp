@@ -137,6 +137,23 @@ bool LegacyMenuImporter::ReadLine(QString& line)
   }
   if (cut)
     Skip(Tr("a line longer than %1 characters is cut").arg(kMaxLineLength));
+  // Characters that a group file cannot hold (control characters, non-characters, halves of
+  // surrogate pairs) would make the converted file unreadable: they are dropped.
+  const qsizetype before = joined.size();
+  for (qsizetype i = 0; i < joined.size();) {
+    const char16_t c = joined[i].unicode();
+    const bool pair = QChar::isHighSurrogate(c) && i + 1 < joined.size() && joined[i + 1].isLowSurrogate();
+    if (pair) {
+      i += 2;
+      continue;
+    }
+    if ((c < 0x20 && c != u'\t') || c == 0xFFFE || c == 0xFFFF || QChar::isSurrogate(c))
+      joined.remove(i, 1);
+    else
+      ++i;
+  }
+  if (joined.size() != before)
+    Skip(Tr("characters that are not text are dropped"));
   m_current = joined;
   line = joined;
   return true;
