@@ -1,4 +1,5 @@
 #include "CFxHostAppServicesImpl.h"
+#include "CFxCurrentProfile.h"
 #include "CFxProfileLoadReport.h"
 
 #include "CFxDatabaseImpl.h"
@@ -628,16 +629,9 @@ void CFxHostAppServicesImpl::ChooseDefaultTemplate(CFxSettingsImpl* settings)
 
 namespace
 {
-CFxProfile* currentProfile()
-{
-  CFxSystemServices* services = GetFxSystemServices();
-  CFxProfileManager* manager = services ? services->GetProfileManager() : nullptr;
-  return manager ? manager->GetCurrentProfile() : nullptr;
-}
-
 CFxSystemFiles* currentSystemFiles()
 {
-  CFxProfile* profile = currentProfile();
+  CFxProfile* profile = CFxCurrentProfile::Profile();
   return profile ? profile->GetSystemFiles() : nullptr;
 }
 
@@ -724,7 +718,7 @@ OdString CFxHostAppServicesImpl::computeValue(CFxAppVar::TagACADPREFIX) const
 
 OdString CFxHostAppServicesImpl::computeValue(CFxAppVar::TagCPROFILE) const
 {
-  CFxProfile* profile = currentProfile();
+  CFxProfile* profile = CFxCurrentProfile::Profile();
   return profile ? profile->GetName().toOdString() : OdString();
 }
 
