@@ -2,6 +2,7 @@
 
 #include <boost/geometry.hpp>
 #include <boost/geometry/index/rtree.hpp>
+#include <boost/iterator/function_output_iterator.hpp>
 
 #include <algorithm>
 #include <cmath>
@@ -21,13 +22,29 @@ RBox toRBox(const CFxSpatialIndex::Box& b)
   return RBox(Point(b.minX, b.minY), Point(b.maxX, b.maxY));
 }
 
-std::vector<OdDbObjectId> sortedIds(std::vector<Value>& values)
+// Ids in ascending id order. Each id's handle is read once: a comparison of ids reads both
+// handles through the id table, which costs more than the sort itself on large answers.
+void appendSorted(std::vector<std::pair<OdUInt64, OdDbStub*>>& keyed, std::vector<OdDbObjectId>& ids)
 {
-  std::vector<OdDbObjectId> ids;
-  ids.reserve(values.size());
+  std::sort(keyed.begin(), keyed.end());
+  ids.reserve(ids.size() + keyed.size());
+  for (const auto& k : keyed)
+    ids.emplace_back(k.second);
+}
+
+std::pair<OdUInt64, OdDbStub*> keyOf(OdDbStub* stub)
+{
+  return { OdDbObjectId(stub).getHandle().value(), stub };
+}
+
+std::vector<OdDbObjectId> sortedIds(const std::vector<Value>& values)
+{
+  std::vector<std::pair<OdUInt64, OdDbStub*>> keyed;
+  keyed.reserve(values.size());
   for (const Value& v : values)
-    ids.emplace_back(v.second);
-  std::sort(ids.begin(), ids.end());
+    keyed.push_back(keyOf(v.second));
+  std::vector<OdDbObjectId> ids;
+  appendSorted(keyed, ids);
   return ids;
 }
 } // namespace
@@ -101,6 +118,20 @@ std::vector<OdDbObjectId> CFxSpatialIndex::Within(const Box& box) const
   if (box.IsValid())
     d->tree.query(bgi::covered_by(toRBox(box)), std::back_inserter(found));
   return sortedIds(found);
+}
+
+void CFxSpatialIndex::Classify(const Box& box, std::vector<OdDbObjectId>& within,
+                               std::vector<OdDbObjectId>& crossing) const
+{
+  if (!box.IsValid())
+    return;
+  const RBox query = toRBox(box);
+  std::vector<std::pair<OdUInt64, OdDbStub*>> in, across;
+  d->tree.query(bgi::intersects(query), boost::make_function_output_iterator([&](const Value& v) {
+                  (bg::covered_by(v.first, query) ? in : across).push_back(keyOf(v.second));
+                }));
+  appendSorted(in, within);
+  appendSorted(across, crossing);
 }
 
 std::vector<OdDbObjectId> CFxSpatialIndex::AtPoint(double x, double y, double tolerance) const
