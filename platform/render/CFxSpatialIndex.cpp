@@ -24,22 +24,55 @@ RBox toRBox(const CFxSpatialIndex::Box& b)
 
 // Ids in ascending id order. Each id's handle is read once: a comparison of ids reads both
 // handles through the id table, which costs more than the sort itself on large answers.
-void appendSorted(std::vector<std::pair<OdUInt64, OdDbStub*>>& keyed, std::vector<OdDbObjectId>& ids)
+typedef std::pair<OdUInt64, OdDbStub*> Keyed;
+
+// Sorts by handle, then stub: a radix sort over the bytes that the largest handle uses (a
+// drawing's handles are small numbers), the rare runs of one handle (ids of several drawings)
+// then by stub.
+void sortKeyed(std::vector<Keyed>& keyed)
 {
-  std::sort(keyed.begin(), keyed.end());
+  if (keyed.size() < 256) {
+    std::sort(keyed.begin(), keyed.end());
+    return;
+  }
+  OdUInt64 largest = 0;
+  for (const Keyed& k : keyed)
+    largest = std::max(largest, k.first);
+  std::vector<Keyed> other(keyed.size());
+  for (int shift = 0; shift < 64 && (largest >> shift) != 0; shift += 8) {
+    std::size_t counts[257] = {};
+    for (const Keyed& k : keyed)
+      ++counts[((k.first >> shift) & 0xff) + 1];
+    for (int b = 0; b < 256; ++b)
+      counts[b + 1] += counts[b];
+    for (const Keyed& k : keyed)
+      other[counts[(k.first >> shift) & 0xff]++] = k;
+    keyed.swap(other);
+  }
+  for (auto run = keyed.begin(); run != keyed.end();) {
+    auto end = std::find_if(run + 1, keyed.end(), [&run](const Keyed& k) { return k.first != run->first; });
+    if (end - run > 1)
+      std::sort(run, end);
+    run = end;
+  }
+}
+
+void appendSorted(std::vector<Keyed>& keyed, std::vector<OdDbObjectId>& ids)
+{
+  sortKeyed(keyed);
   ids.reserve(ids.size() + keyed.size());
   for (const auto& k : keyed)
     ids.emplace_back(k.second);
 }
 
-std::pair<OdUInt64, OdDbStub*> keyOf(OdDbStub* stub)
+Keyed keyOf(OdDbStub* stub)
 {
   return { OdDbObjectId(stub).getHandle().value(), stub };
 }
 
 std::vector<OdDbObjectId> sortedIds(const std::vector<Value>& values)
 {
-  std::vector<std::pair<OdUInt64, OdDbStub*>> keyed;
+  std::vector<Keyed> keyed;
   keyed.reserve(values.size());
   for (const Value& v : values)
     keyed.push_back(keyOf(v.second));
@@ -126,7 +159,7 @@ void CFxSpatialIndex::Classify(const Box& box, std::vector<OdDbObjectId>& within
   if (!box.IsValid())
     return;
   const RBox query = toRBox(box);
-  std::vector<std::pair<OdUInt64, OdDbStub*>> in, across;
+  std::vector<Keyed> in, across;
   d->tree.query(bgi::intersects(query), boost::make_function_output_iterator([&](const Value& v) {
                   (bg::covered_by(v.first, query) ? in : across).push_back(keyOf(v.second));
                 }));
