@@ -5,6 +5,7 @@
 // drawing saved at the end is read back with ezdxf.
 #include "TestSupport.h"
 #include "VirtualDisplay.h"
+#include "RedSquareDrawing.h"
 
 #include <QDir>
 #include <QImage>
@@ -15,23 +16,8 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-// The drawing the test opens: a red square of lines from (0,0) to (100,100) and nothing else,
-// so that the view shows the square whole and the square tells where drawing points are.
-void MakeDrawing(const QString& path)
-{
-  QProcess make;
-  make.start("/usr/bin/python3", { "-c",
-      "import ezdxf,sys\n"
-      "d=ezdxf.new('R2010')\n"
-      "m=d.modelspace()\n"
-      "pts=[(0,0),(100,0),(100,100),(0,100),(0,0)]\n"
-      "[m.add_line(pts[i],pts[i+1],dxfattribs={'color':1}) for i in range(4)]\n"
-      "d.viewports.delete_config('*Active')\n"
-      "d.saveas(sys.argv[1])\n", path });
-  ASSERT_TRUE(make.waitForFinished(30000));
-  ASSERT_EQ(make.exitCode(), 0) << make.readAllStandardError().toStdString();
-}
+using redsquare::MakeDrawing;
+using redsquare::ScreenMap;
 
 // The entities of a saved drawing, one line each: "LINE x1 y1 x2 y2 colour" or "CIRCLE x y r".
 QStringList EntitiesOf(const QString& path)
@@ -50,32 +36,6 @@ QStringList EntitiesOf(const QString& path)
   }
   return QString::fromUtf8(read.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
 }
-
-// Where drawing points are on the screen: the red square's box on the screen is (0,0)-(100,100).
-class ScreenMap
-{
-public:
-  explicit ScreenMap(const QImage& screen)
-  {
-    for (int y = 0; y < screen.height(); ++y)
-      for (int x = 0; x < screen.width(); ++x) {
-        const QColor c = screen.pixelColor(x, y);
-        if (c.red() > 200 && c.green() < 60 && c.blue() < 60)
-          m_box = m_box.united(QRect(x, y, 1, 1));
-      }
-  }
-  bool ok() const { return m_box.width() > 100 && m_box.height() > 100; }
-  QPoint toScreen(double x, double y) const
-  {
-    return QPoint(int(std::lround(m_box.left() + x * (m_box.width() - 1) / 100.0)),
-                  int(std::lround(m_box.bottom() - y * (m_box.height() - 1) / 100.0)));
-  }
-  // One screen pixel in drawing units.
-  double unitsPerPixel() const { return 100.0 / (m_box.height() - 1); }
-
-private:
-  QRect m_box;
-};
 
 // Pixels near the screen point that differ clearly from the background colour.
 int InkNear(const QImage& screen, QPoint at, QColor background)

@@ -4,6 +4,7 @@
 // draws to the exact point, as ezdxf reads the saved drawing back.
 #include "TestSupport.h"
 #include "VirtualDisplay.h"
+#include "RedSquareDrawing.h"
 
 #include <QDir>
 #include <QFile>
@@ -15,6 +16,7 @@
 #include <gtest/gtest.h>
 
 namespace {
+using redsquare::ScreenMap;
 
 const char* const kPython = "/usr/bin/python3";
 
@@ -23,21 +25,10 @@ const char* const kPython = "/usr/bin/python3";
 // 10 about (70,70).
 void MakeDrawing(const QString& path)
 {
-  QProcess make;
-  make.start(kPython, { "-c",
-      "import ezdxf,sys\n"
-      "d=ezdxf.new('R2010')\n"
-      "m=d.modelspace()\n"
-      "pts=[(0,0),(100,0),(100,100),(0,100),(0,0)]\n"
-      "[m.add_line(pts[i],pts[i+1],dxfattribs={'color':1}) for i in range(4)]\n"
-      "m.add_line((10,50),(60,50))\n"
-      "m.add_line((20,10),(40,40))\n"
-      "m.add_line((20,40),(40,10))\n"
-      "m.add_circle((70,70),10)\n"
-      "d.viewports.delete_config('*Active')\n"
-      "d.saveas(sys.argv[1])\n", path });
-  ASSERT_TRUE(make.waitForFinished(30000));
-  ASSERT_EQ(make.exitCode(), 0) << make.readAllStandardError().toStdString();
+  redsquare::MakeDrawing(path, "m.add_line((10,50),(60,50))\n"
+                               "m.add_line((20,10),(40,40))\n"
+                               "m.add_line((20,40),(40,10))\n"
+                               "m.add_circle((70,70),10)\n");
 }
 
 // The lines of a saved drawing as "x1 y1 x2 y2", to twelve decimals.
@@ -54,30 +45,6 @@ QStringList LinesOf(const QString& path)
   }
   return QString::fromUtf8(read.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
 }
-
-// Where drawing points are on the screen: the red square's box is (0,0)-(100,100).
-class ScreenMap
-{
-public:
-  explicit ScreenMap(const QImage& screen)
-  {
-    for (int y = 0; y < screen.height(); ++y)
-      for (int x = 0; x < screen.width(); ++x) {
-        const QColor c = screen.pixelColor(x, y);
-        if (c.red() > 200 && c.green() < 60 && c.blue() < 60)
-          m_box = m_box.united(QRect(x, y, 1, 1));
-      }
-  }
-  bool ok() const { return m_box.width() > 100 && m_box.height() > 100; }
-  QPoint toScreen(double x, double y) const
-  {
-    return QPoint(int(std::lround(m_box.left() + x * (m_box.width() - 1) / 100.0)),
-                  int(std::lround(m_box.bottom() - y * (m_box.height() - 1) / 100.0)));
-  }
-
-private:
-  QRect m_box;
-};
 
 // Pixels of the snap marker's colour within a few pixels of the screen point.
 int MarkerPixelsNear(const QImage& screen, QPoint at)
