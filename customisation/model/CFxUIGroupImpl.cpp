@@ -16,7 +16,8 @@ const char* const kSections[] = {
 
 bool Modelled(const QString& section)
 {
-  return section == QLatin1String("menus") || section == QLatin1String("context_menus") ||
+  return section == QLatin1String("menus") || section == QLatin1String("toolbars") ||
+         section == QLatin1String("context_menus") ||
          section == QLatin1String("shortcut_keys");
 }
 
@@ -27,6 +28,7 @@ CFxUIGroupImpl::CFxUIGroupImpl(QString name, QString fileName)
 {
   m_menus.SetGroup(this);
   m_contextMenus.SetGroup(this);
+  m_toolbars.SetGroup(this);
 }
 
 CFxUIGroupImpl::~CFxUIGroupImpl()
@@ -34,6 +36,7 @@ CFxUIGroupImpl::~CFxUIGroupImpl()
   // Items go before the definitions they count uses of.
   m_menus.Clear();
   m_contextMenus.Clear();
+  m_toolbars.Clear(true);
   SetMiddleButtonDoubleClickAction(nullptr);
 }
 
@@ -79,6 +82,8 @@ bool CFxUIGroupImpl::ReadXml(const QDomElement& root)
   m_definitions.ReadXml(Xml::FirstBelow(group, QStringLiteral("definitions")), skipped);
   m_menus.ReadXml(Xml::FirstBelow(group, QStringLiteral("menus")), this, skipped);
   m_contextMenus.ReadXml(Xml::FirstBelow(group, QStringLiteral("context_menus")), this, skipped);
+  m_toolbars.ReadXml(Xml::FirstBelow(group, QStringLiteral("toolbars")), this, true,
+                     CFxUIToolbarItemImpl::CurrentProfileSettings());
   m_accelerators.ReadXml(Xml::FirstBelow(group, QStringLiteral("shortcut_keys")), this, skipped);
   for (const char* name : kSections) {
     const QString section = QString::fromLatin1(name);
@@ -128,6 +133,8 @@ void CFxUIGroupImpl::WriteXml(QDomElement& root) const
     group.appendChild(e);
     if (section == QLatin1String("menus"))
       m_menus.WriteXml(e);
+    else if (section == QLatin1String("toolbars"))
+      m_toolbars.WriteXml(e, true, CFxUIToolbarItemImpl::CurrentProfileSettings());
     else if (section == QLatin1String("context_menus"))
       m_contextMenus.WriteXml(e);
     else if (section == QLatin1String("shortcut_keys"))

@@ -6,6 +6,7 @@
 #include "CFxUIItems.h"
 #include "CFxUIItemDefinitionCollectionImpl.h"
 #include "CFxUIMenuItemImpl.h"
+#include "CFxUIToolbarItemImpl.h"
 
 #include <QDomDocument>
 #include <QHash>
@@ -53,6 +54,9 @@ public:
   CFxUIItemDefinitionCollectionImpl& GetDefinitions() { return m_definitions; }
   CFxUIMenuItemCollectionImpl& GetMenus() { return m_menus; }
   CFxUIMenuItemCollectionImpl& GetContextMenus() { return m_contextMenus; }
+  // The group's tool bars (the "toolbars" section), in order.
+  CFxUIToolbarItemCollectionImpl& GetToolbars() { return m_toolbars; }
+  const CFxUIToolbarItemCollectionImpl& GetToolbars() const { return m_toolbars; }
   CFxUIAcceleratorsCollectionImpl& GetAccelerators() { return m_accelerators; }
   CFxUIItemDefinitionImpl* GetMiddleButtonDoubleClickAction() const { return m_middleButton; }
   void SetMiddleButtonDoubleClickAction(CFxUIItemDefinitionImpl* definition);
@@ -76,6 +80,7 @@ private:
   CFxUIItemDefinitionCollectionImpl m_definitions;
   CFxUIMenuItemCollectionImpl m_menus;
   CFxUIMenuItemCollectionImpl m_contextMenus;
+  CFxUIToolbarItemCollectionImpl m_toolbars{ nullptr, true };
   CFxUIAcceleratorsCollectionImpl m_accelerators;
   CFxUIItemDefinitionImpl* m_middleButton = nullptr;
   // Sections kept as read, by element name, in a document of their own.

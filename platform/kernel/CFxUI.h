@@ -58,4 +58,6 @@ public:
     return false;
   }
   virtual void ResetPendingInput() {}
+  // Applies LOCKUI to the realised tool bars (after the variable changed).
+  virtual void ApplyToolbarLocks() {}
 };

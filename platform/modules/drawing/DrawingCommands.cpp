@@ -27,6 +27,7 @@
 #include "SetActiveDocumentCommand.h"
 #include "SetVarCommand.h"
 #include "UndoCommand.h"
+#include "PrintCommand.h"
 #include "ZoomCommand.h"
 
 namespace {
@@ -76,6 +77,9 @@ std::vector<OdEdCommandPtr> DrawingCommands::create()
     make<PropertiesCommand>(false),
     make<PSelectCommand>(),
     make<SmartSelectCommand>(),
+    make<PrintCommand>(),
+    make<PreviewCommand>(),
+    make<PrintDialogCommand>(),
   };
 }
 
