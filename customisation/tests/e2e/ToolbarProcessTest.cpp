@@ -101,8 +101,7 @@ TEST(ToolbarProcess, LineRunsLineAndAFlyoutTakesTheCommandChosenAsItsFace)
   QThread::msleep(800);
   const QImage after = display.screenshot(dir.filePath("face.png"));
   EXPECT_GT(changedPixels(opened, after, faceArea), 20) << "the button still shows Zoom Window";
-
-  vexil.quit();
+  // The program is ended when the test's program object goes.
 }
 
 TEST(ToolbarProcess, AToolbarFloatedComesBackFloatingThereAtTheNextStart)
