@@ -25,6 +25,7 @@
 #include "CFxUndoControllerImpl.h"
 #include "CFxVSTA.h"
 #include "CommandInputHistory.h"
+#include "CFxTokenSelection.h"
 #include "CFxVEXILQTGateImpl.h"
 #include "CFxAddOnCommands.h"
 #include "CFxMouseHookCommand.h"
@@ -449,6 +450,9 @@ void CFxSystemServicesImpl::InitServices()
             });
         return input;
     });
+    // Prompts answered from queued input alone (a drawing without the input engine) select
+    // with the same modes as the input engine's selection prompt.
+    CFxTokenSelection::Install();
     // Every document gets its add-on programming interface object.
     CKVTWrapper::Install();
     Done(kStepDocumentReactor);

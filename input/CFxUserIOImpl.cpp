@@ -170,6 +170,8 @@ void CFxUserIOImpl::PostInput(const QString& text)
 
 CFxInputAnswer CFxUserIOImpl::AnswerFromToken(const QString& token) const
 {
+  const CFxInputQueue* queue = m_site->InputQueue();
+  m_typedLineOpen = queue && queue->IsUserInput();
   if (token == QString(CFxInputQueue::kCancel))
     return CFxInputAnswer::Status(CFxInputAnswer::kCancel);
   return CFxInputAnswer::Text(token);
@@ -211,6 +213,9 @@ CFxInputAnswer CFxUserIOImpl::WaitForInput(const Pass& pass)
     return CFxInputAnswer::Status(CFxInputAnswer::kCancel);
   if (!m_prompt.isEmpty())
     WriteText(m_prompt);
+  else if (m_typedLineOpen)
+    WriteText(QStringLiteral("\n"));  // a question without text still starts a new input line
+  m_typedLineOpen = false;
   PushPromptTrackers(pass.trackers);
   m_site->BeginWait();
   const auto pop = qScopeGuard([this] {

@@ -11,6 +11,7 @@
 #include "CFxInputAnswer.h"
 #include "CFxInputPointManagerImpl.h"
 #include "CFxKeywordsResolver.h"
+#include "CFxSelectionModes.h"
 #include "CFxString.h"
 #include "CFxUserIO.h"
 #include "CFxUserIOContext.h"
@@ -122,15 +123,14 @@ public:
   // Selection modes: the low 8 bits of a mode word.
   enum SelectionMode
   {
-    kSelectAuto = 1, kSelectImplied = 2, kSelectCrossing = 3, kSelectNone = 4, kSelectCrossingPolygon = 5,
-    kSelectFence = 6, kSelectLast = 7, kSelectPrevious = 8, kSelectWindow = 9, kSelectWindowPolygon = 10,
-    kSelectAll = 11, kSelectBox = 12, kSelectSingle = 14
+    kSelectAuto = CFxSelectionModes::kAuto, kSelectImplied = 2, kSelectCrossing = CFxSelectionModes::kCrossing,
+    kSelectNone = 4, kSelectCrossingPolygon = CFxSelectionModes::kCrossingPolygon, kSelectFence = CFxSelectionModes::kFence,
+    kSelectLast = 7, kSelectPrevious = 8, kSelectWindow = CFxSelectionModes::kWindow,
+    kSelectWindowPolygon = CFxSelectionModes::kWindowPolygon, kSelectAll = 11, kSelectBox = CFxSelectionModes::kBox,
+    kSelectSingle = CFxSelectionModes::kSingle
   };
-  // The selection keywords offered by flag (0x1 Window, 0x2 Last, 0x4 Crossing, 0x8 ALL, 0x10
-  // BOX, 0x20 Fence and CRossline, 0x40 WPolygon, 0x80 CPolygon, 0x100 EGroup, 0x1000 Add,
-  // 0x2000 Remove, 0x4000 Multiple, 0x8000 Previous, 0x10000 Undo, 0x20000 AUto, 0x40000 SIngle,
-  // 0x80000 SUbobject, 0x100000 Object); kSelectionKeywords: all but the last two.
-  static constexpr int kSelectionKeywords = 0x7F1FF;
+  // The selection keywords offered by flag: see CFxSelectionModes::Keywords.
+  static constexpr int kSelectionKeywords = CFxSelectionModes::kAllKeywords;
   // Entities into the set by the mode: the interactive loop (mode 1, or an area mode without its
   // points; a window, crossing or box with one point asks only its opposite corner), or at once
   // from the given points, the last entity, the previous selection, all entities or the
@@ -265,14 +265,9 @@ private:
   CFxInputAnswer GatherFromPoint(const std::optional<OdGePoint3d>& from);
   int RunAnglePrompt(bool orientation, const QString& prompt, const double* def, const OdGePoint3d* base,
                      double& out, const QString& invalidMessage);
-  // One area selection from its first point by the mode: a pick or an implied window (1), the
-  // opposite corner of a window, crossing or box (9, 3, 12), the vertices of a polygon or
-  // crossline (10, 5, 6). The points given are appended to points; found tells how many
-  // entities the selection found.
-  int SelectFromFirstPoint(const OdGePoint3d& first, CFxSelectionSet& set, int mode, std::vector<OdGePoint3d>& points,
-                           std::vector<CFxTracker*>* trackers, int& found);
-  // The EGroup keyword: a group of the drawing by its name ("?" lists them, "*" takes all).
-  void SelectGroupByName(CFxSelectionSet& set, std::vector<std::vector<OdDbObjectId>>& snapshots);
+  // The selection loop's questions (CFxSelectionModes::Prompt) asked by this engine.
+  class SelectionPrompt;
+  friend class SelectionPrompt;
   void ReportSelection(const CFxSelectionSet& set, int found) const;
   double PickAperture() const;
   void InvalidateOverlay() override;
@@ -281,6 +276,9 @@ private:
   OdDbDatabase* m_database = nullptr;
   CFxKeywordsResolver m_resolver;
   QString m_lastInput;
+  // The user typed the last answer on the command line, whose line still holds it until a
+  // prompt is shown.
+  mutable bool m_typedLineOpen = false;
   QString m_prompt;
   QString m_defaultKeyword;
   std::vector<OdDbObjectId> m_ids;

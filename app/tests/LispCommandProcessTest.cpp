@@ -78,7 +78,8 @@ TEST_F(LispCommandProcess, CommandActiveTellsWhatRunsInTheDrawing)
 
 // Typing as drafters type. A command fed one point per command call: ZIG draws its three
 // lines; CIRCLE left waiting by LISP takes its radius from the script's next line; a layer's
-// name reads back through getvar; a wrong option to ZOOM asks again; a window selection typed
+// name reads back through getvar, LASTPROMPT the last line shown; a wrong option to ZOOM asks
+// again; a window selection typed
 // in a script erases only what lies inside; a file name with blanks and non-ASCII letters is
 // the whole line at SAVEAS.
 TEST_F(LispCommandProcess, DraftersHabitsWork)
@@ -97,6 +98,9 @@ TEST_F(LispCommandProcess, DraftersHabitsWork)
     "ZIG\n"
     "(command \"_CIRCLE\" \"50,50\")\n"
     "7\n"
+    "-LAYER M (progn (setq lp (getvar \"LASTPROMPT\")) \"ROOF\")\n"
+    "\n"
+    "(princ (strcat \"LASTPROMPT=\" lp))\n"
     "-_LAYER M WALLS\n"
     "\n"
     "(princ (strcat \"CLAYER=\" (getvar \"CLAYER\")))\n"
@@ -115,6 +119,8 @@ TEST_F(LispCommandProcess, DraftersHabitsWork)
   start(script);
   EXPECT_EQ(finish(), 0) << printed();
   EXPECT_TRUE((out + err).contains(QByteArray("CLAYER=WALLS"))) << printed();
+  // At the layer name's prompt the last line shown was the option's prompt with its answer.
+  EXPECT_TRUE((out + err).contains(QByteArray("LASTPROMPT=Enter an option [Make/Set/"))) << printed();
   ASSERT_TRUE(QFileInfo::exists(drawing)) << printed();
   EXPECT_EQ(entitiesOf(drawingSummary(drawing)),
             (QStringList{"CIRCLE 0 50,50 7", "LINE 0 100,0 110,0", "LINE 0 110,0 110,10", "LINE 0 110,10 120,10",

@@ -20,12 +20,16 @@
 #include "CFxCommandHistoryProvider.h"
 #include "CFxDIESELProvider.h"
 #include "MenuEchoVariable.h"
+#include "DrawingCommands.h"
+#include "OdEdCommandStack.h"
 
 #include <QApplication>
 #include <algorithm>
 #include <QDir>
 #include <QMenuBar>
+#include <QScopeGuard>
 #include <QTest>
+#include <QXmlStreamReader>
 
 namespace {
 const QStringList kStartupMenus = { QStringLiteral("&File") };
@@ -649,4 +653,69 @@ TEST_F(RealisationTest, WhileANoteIsEditedInPlaceAShortcutsKeyGoesToTheEditor)
   EXPECT_EQ(m_services.sent, QStringList{ QStringLiteral("^C^C_QSAVE") });
   EXPECT_EQ(log.keys.size(), 1);
   document->view = nullptr;
+}
+
+// Every entry of the shipped menus, in each language, with the program's own commands
+// registered: with a drawing open every menu of the file shows all its entries, and each one
+// runs (it is enabled) or is disabled by its rule (Undo and Redo with nothing to undo).
+TEST_F(RealisationTest, EveryShippedMenuEntryRunsOrIsDisabled)
+{
+  DrawingCommands::addTo(odedRegCmds());
+  const auto unregister = qScopeGuard([] { DrawingCommands::removeFrom(odedRegCmds()); });
+  for (const QString language : { QStringLiteral("english"), QStringLiteral("german") }) {
+    SCOPED_TRACE(language.toStdString());
+    const QString uiFile = Defaults(QStringLiteral("UI/%1/main.xml").arg(language));
+    // The file's root menus, each with its entries' definitions.
+    QStringList titles;
+    QList<QStringList> definitions;
+    {
+      QFile file(uiFile);
+      ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+      QXmlStreamReader xml(&file);
+      int depth = 0;
+      while (!xml.atEnd()) {
+        xml.readNext();
+        if (xml.isEndElement() && xml.name() == QLatin1String("menu"))
+          --depth;
+        if (!xml.isStartElement() || xml.name() != QLatin1String("menu"))
+          continue;
+        const QString definition = xml.attributes().value(QLatin1String("definition_ref")).toString();
+        if (depth == 0) {
+          titles << xml.attributes().value(QLatin1String("name")).toString();
+          definitions << QStringList();
+        } else if (depth == 1 && !definition.isEmpty()) {
+          definitions.back() << definition;
+        }
+        ++depth;
+      }
+      ASSERT_FALSE(xml.hasError()) << xml.errorString().toStdString();
+    }
+    ASSERT_EQ(titles.size(), 7);
+
+    const QString main = m_dir.filePath(language + QStringLiteral(".xml"));
+    ASSERT_TRUE(QFile::copy(uiFile, main));
+    const QString workspaces = m_dir.filePath(QStringLiteral("Workspace-") + language);
+    QDir().mkpath(workspaces);
+    QFile::copy(Defaults(QStringLiteral("Workspace/default.xml")), workspaces + QStringLiteral("/default.xml"));
+    m_ui->LoadCustomization(Defaults(QStringLiteral("StartupMenu/%1/menu.xml").arg(language)), main, { workspaces },
+                            m_profile.workspace);
+    m_ui->FillMenuBar(m_frame->menuBar());
+    m_ui->SwitchStartupMode(true);
+    m_documents->Open();
+    EXPECT_EQ(m_frame->MenuTitles(), titles);
+    for (int i = 0; i < titles.size(); ++i) {
+      SCOPED_TRACE(titles[i].toStdString());
+      QStringList entries = m_frame->Entries(titles[i]);
+      entries.removeAll(QStringLiteral("-"));
+      ASSERT_EQ(entries.size(), definitions[i].size()) << entries.join(u'|').toStdString();
+      for (int j = 0; j < entries.size(); ++j) {
+        const QAction* entry = m_frame->Entry(titles[i], entries[j].section(QLatin1Char('\t'), 0, 0));
+        ASSERT_NE(entry, nullptr);
+        const bool undoRule = definitions[i][j] == QLatin1String("ID_U") || definitions[i][j] == QLatin1String("ID_REDO");
+        EXPECT_TRUE(entry->isEnabled() || undoRule) << entries[j].toStdString();
+      }
+    }
+    m_documents->CloseActive();
+    m_ui->ClearCustomization();
+  }
 }

@@ -11,10 +11,7 @@
 #include "CFxString.h"
 #include "CFxSystemServices.h"
 #include "CFxTypedPoint.h"
-#include "OdDbBlockTableRecord.h"
 #include "OdDbDatabase.h"
-#include "OdDbEntity.h"
-#include "OdDbLayerTableRecord.h"
 #include "OdDbObjectId.h"
 #include "OdDxfCode.h"
 #include "OdEdException.h"
@@ -53,11 +50,6 @@ KeywordList parseKeywords(const QString& keywords)
   return list;
 }
 
-bool frozenLayer(const OdDbEntity* entity)
-{
-  OdDbLayerTableRecordPtr layer = OdDbLayerTableRecord::cast(entity->layerId().openObject());
-  return !layer.isNull() && layer->isFrozen();
-}
 } // namespace
 
 CFxTokenUserIOPtr CFxTokenUserIO::createObject(TokenSource source, Output output)
@@ -148,10 +140,29 @@ void CFxTokenUserIO::putString(const OdString& string)
     services->PrintLine(CFxString(text));
 }
 
-CFxTokenUserIO::Answer CFxTokenUserIO::next(const OdString& prompt)
+namespace {
+CFxTokenUserIO::Selector& installedSelector()
+{
+  static CFxTokenUserIO::Selector selector;
+  return selector;
+}
+} // namespace
+
+void CFxTokenUserIO::setSelector(Selector selector)
+{
+  installedSelector() = std::move(selector);
+}
+
+OdDbDatabase* CFxTokenUserIO::currentDatabase()
 {
   if (m_context)
     m_database = m_context->database();
+  return m_database;
+}
+
+CFxTokenUserIO::Answer CFxTokenUserIO::nextAnswer(const OdString& prompt)
+{
+  currentDatabase();
   Answer answer;
   if (!m_source || !m_source(answer.token) || answer.token.isNull()) {
     putString(OdString(prompt.qstr() + QLatin1Char(' ') + QCoreApplication::translate("CFxMainTracker", "Cancel")));
@@ -338,15 +349,23 @@ OdGePoint3d CFxTokenUserIO::getPoint(const OdString& prompt, int options, const 
     QString error;
     if (!CFxTypedPoint::ParsePoint(answer.text, lastPoint(), CFxTypedPoint::AngleUnitsOf(m_database), point, &error))
       refuse(error);
-  } else if (OdDxfCode::isPoint(answer.token->restype())) {
-    point = answer.token->getPoint3d();
-    if (!std::isfinite(point.x) || !std::isfinite(point.y) || !std::isfinite(point.z))
-      refuse(tr("Invalid point."));
-  } else {
+  } else if (!OdDxfCode::isPoint(answer.token->restype())) {
     refuse(tr("Requires a point."));
+  } else if (!pointOf(answer, point)) {
+    refuse(tr("Invalid point."));
   }
   setLastPoint(point);
   return point;
+}
+
+bool CFxTokenUserIO::pointOf(const Answer& answer, OdGePoint3d& point) const
+{
+  if (answer.isText)
+    return CFxTypedPoint::ParsePoint(answer.text, lastPoint(), CFxTypedPoint::AngleUnitsOf(m_database), point, nullptr);
+  if (!OdDxfCode::isPoint(answer.token->restype()))
+    return false;
+  point = answer.token->getPoint3d();
+  return std::isfinite(point.x) && std::isfinite(point.y) && std::isfinite(point.z);
 }
 
 double CFxTokenUserIO::getAngle(const OdString& prompt, int options, double defVal, const OdString& keywords, OdEdRealTracker*)
@@ -386,58 +405,9 @@ double CFxTokenUserIO::getDist(const OdString& prompt, int options, double defVa
   return checkedNumber(value, options);
 }
 
-OdDbSelectionSetPtr CFxTokenUserIO::select(const OdString& prompt, int, const OdDbSelectionSet*, const OdString&)
+OdDbSelectionSetPtr CFxTokenUserIO::select(const OdString& prompt, int, const OdDbSelectionSet*, const OdString& keywords)
 {
-  OdDbSelectionSetPtr set = OdDbSelectionSet::createObject(m_database);
-  const OdString shownPrompt = prompt.isEmpty() ? OdString(tr("Select objects:")) : prompt;
-  for (;;) {
-    const Answer answer = next(shownPrompt);
-    std::vector<OdDbObjectId> found;
-    if (answer.isText) {
-      if (answer.text.isEmpty())
-        break;
-      const int keyword = matchKeyword(QStringLiteral("Last All Previous"), answer.text);
-      if (keyword < 0)
-        refuse(tr("Invalid selection: %1. Expects Last, All or Previous.").arg(answer.text));
-      if (!m_database)
-        refuse(tr("There is no drawing to select from."));
-      if (keyword == 2) {
-        if (!m_previous.isNull())
-          for (const OdDbObjectId& id : m_previous->objectIdArray())
-            if (!id.isErased())
-              found.push_back(id);
-      } else {
-        OdDbBlockTableRecordPtr space = OdDbBlockTableRecord::cast(m_database->getActiveLayoutBTRId().openObject());
-        if (!space.isNull()) {
-          const std::vector<OdDbObjectId>& ids = space->entityIds();
-          for (auto it = ids.rbegin(); it != ids.rend(); ++it) {
-            if (it->isErased())
-              continue;
-            OdDbEntityPtr entity = OdDbEntity::cast(it->openObject());
-            if (entity.isNull() || frozenLayer(entity.get()))
-              continue;
-            found.push_back(*it);
-            if (keyword == 0)
-              break;
-          }
-          if (keyword == 1)
-            std::reverse(found.begin(), found.end());
-        }
-      }
-    } else if (answer.token->restype() == OdResBuf::kRtEntName) {
-      const OdDbObjectId id = answer.token->getObjectId(m_database);
-      if (id.isNull() || id.isErased() || OdDbEntity::cast(id.openObject()).isNull())
-        refuse(tr("Invalid selection: not an entity of this drawing."));
-      found.push_back(id);
-    } else {
-      refuse(tr("Invalid selection."));
-    }
-    for (const OdDbObjectId& id : found)
-      set->append(id);
-    putString(OdString(tr("%n found", int(found.size()))));
-  }
-  m_previous = OdDbSelectionSet::createObject(m_database);
-  for (const OdDbObjectId& id : set->objectIdArray())
-    m_previous->append(id);
-  return set;
+  if (const Selector& selector = installedSelector())
+    return selector(*this, prompt, keywords);
+  refuse(tr("Entities cannot be selected here: no selection prompt is installed."));
 }

@@ -20,10 +20,13 @@
 // Every prompt is echoed on the output with its answer, as a command line shows them; a
 // prompt without text is not (it reads an argument sent with the command, not a user's answer).
 // Answered points become LASTPOINT of the drawing (kept here when the drawing has no such
-// variable); the selection prompt keeps the previous selection for its keyword "Previous".
+// variable); the selection prompt (the installed selector) keeps the previous selection here
+// for its keyword "Previous".
 #include <QString>
 #include <functional>
+#include <vector>
 
+#include "OdDbObjectId.h"
 #include "OdDbUserIO.h"
 #include "OdResBuf.h"
 
@@ -77,6 +80,34 @@ public:
   // the input engine's keyword prompts.
   static int matchKeyword(const QString& keywords, const QString& answer, QString* globalText = nullptr);
 
+  // How select() selects: the program installs the selection prompt that shares its modes with
+  // the input engine's (the render library's CFxTokenSelection). Without one, select() refuses.
+  using Selector = std::function<OdDbSelectionSetPtr(CFxTokenUserIO& io, const OdString& prompt,
+                                                     const OdString& keywords)>;
+  static void setSelector(Selector selector);
+
+  // For a selector. One answer: the token (never null) and its text when it is text (trimmed).
+  struct Answer
+  {
+    OdResBufPtr token;
+    QString text;
+    bool isText = false;
+  };
+  // The next answer, shown with the prompt (an empty prompt shows nothing); no answer left or a
+  // cancel item shows the cancel and raises OdEdCancel.
+  Answer nextAnswer(const OdString& prompt);
+  // A point answer (typed or a point token) read as getPoint reads it; false for any other.
+  bool pointOf(const Answer& answer, OdGePoint3d& point) const;
+  // Raises OdEdKeyword when the text answer is one of the keywords.
+  void checkKeyword(const Answer& answer, const OdString& keywords);
+  // Refuses an answer: OdError(eInvalidInput) with the message, which ends the command.
+  [[noreturn]] static void refuse(const QString& message);
+  // The drawing the prompts work in at this moment (the context's, when it has one).
+  OdDbDatabase* currentDatabase();
+  // The entities the last selection of this reader gave (for "Previous").
+  const std::vector<OdDbObjectId>& previousSelection() const { return m_previous; }
+  void setPreviousSelection(const std::vector<OdDbObjectId>& ids) { m_previous = ids; }
+
   OdGePoint3d lastPoint() const;
   void setLastPoint(const OdGePoint3d& point);
 
@@ -84,17 +115,7 @@ protected:
   CFxTokenUserIO() = default;
 
 private:
-  // One answer: the token (null when there is none: cancel) and its text when it is text.
-  struct Answer
-  {
-    OdResBufPtr token;
-    QString text;
-    bool isText = false;
-  };
-  Answer next(const OdString& prompt);
-  [[noreturn]] void refuse(const QString& message);
-  // Raises OdEdKeyword when the text is one of the keywords.
-  void checkKeyword(const Answer& answer, const OdString& keywords);
+  Answer next(const OdString& prompt) { return nextAnswer(prompt); }
   // Empty answer: OdEdEmptyInput with kInpThrowEmpty, else false (the caller's default).
   static bool isEmpty(const Answer& answer, int options);
   // The answer to a value prompt: false for an empty answer (the caller's default), OdEdKeyword
@@ -110,7 +131,7 @@ private:
   OdDbDatabase* m_database = nullptr;
   CFxCommandContext* m_context = nullptr;   // when the drawing is the context's
   OdGePoint3d m_lastPoint{0, 0, 0};
-  OdDbSelectionSetPtr m_previous;
+  std::vector<OdDbObjectId> m_previous;
 };
 
 typedef OdSmartPtr<CFxTokenUserIO> CFxTokenUserIOPtr;

@@ -74,11 +74,19 @@ TEST(DraftingAidsProcess, TheGridKeyWorksBeforeAnythingIsClicked)
     ASSERT_TRUE(vexil.process().waitForStarted());
     ASSERT_TRUE(vexil.waitForWindow("plan")) << vexil.process().readAllStandardError().toStdString();
 
-    const QImage opened = display.screenshot(dir.filePath("opened.png"));
+    // A loaded machine may show the window before its first paint.
+    QImage opened;
     int red = 0;
-    const QRect square = boxOf(opened, Qt::red, &red);
+    QRect square, inside;
+    for (int i = 0; i < 40; ++i) {
+        QThread::msleep(i ? 300 : 0);
+        opened = display.screenshot(dir.filePath("opened.png"));
+        square = boxOf(opened, Qt::red, &red);
+        inside = square.adjusted(4, 4, -4, -4);
+        if (red > 200 && gridDots(opened, inside) >= 64)
+            break;
+    }
     ASSERT_GT(red, 200) << "the red square is not drawn";
-    const QRect inside = square.adjusted(4, 4, -4, -4);
     EXPECT_GE(gridDots(opened, inside), 64) << "the grid's dots are not drawn";
 
     vexil.key("F7");

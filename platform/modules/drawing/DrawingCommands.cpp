@@ -1,5 +1,6 @@
 #include "DrawingCommands.h"
 
+#include "AboutCommand.h"
 #include "CircleCommand.h"
 #include "CloseCommand.h"
 #include "DocInitCommand.h"
@@ -55,6 +56,7 @@ std::vector<OdEdCommandPtr> DrawingCommands::create()
     make<QuitCommand>(false),
     make<QuitCommand>(true),
     make<HelpCommand>(),
+    make<AboutCommand>(),
     make<RepeatCommand>(),
     make<ZoomCommand>(),
     make<PanCommand>(),

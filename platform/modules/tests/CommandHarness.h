@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "AnsweringCommandContext.h"
+#include "CFxTokenSelection.h"
 #include "DrawingCommands.h"
 #include "EngineTestServices.h"
 #include "OdDbBlockTableRecord.h"
@@ -26,12 +27,14 @@ protected:
     db = OdDbDatabase::createObject();
     db->initialize(OdDb::kMetric);
     context = AnsweringCommandContext::create(db.get(), &answers, &output);
+    CFxTokenSelection::Install();
     for (const OdEdCommandPtr& c : DrawingCommands::create())
       commands.push_back(c);
   }
   void TearDown() override
   {
     commands.clear();
+    CFxTokenUserIO::setSelector({});
     context.release();
     db.release();
     odUninitialize();

@@ -128,8 +128,55 @@ TEST_F(DrawingCommandsTest, EraseLastAllAndPrevious)
   // Previous: the set the last selection gave, still there after the undo.
   run("ERASE", {"P", ""});
   EXPECT_TRUE(entities().empty());
+}
 
-  EXPECT_TRUE(failure("ERASE", {"Window", ""}).startsWith("Invalid selection: Window"));
+// Answers from queued input alone select with every mode of the input engine's selection
+// prompt: A lies inside the window 0,0 20,20, B outside it, C across its edge.
+TEST_F(DrawingCommandsTest, EraseSelectsWithEveryModeOfTheInputEngine)
+{
+  run("LINE", {"1,1", "5,5", ""});
+  run("LINE", {"30,1", "35,5", ""});
+  run("LINE", {"15,15", "25,25", ""});
+  const auto remaining = [this] {
+    QString names;
+    for (const OdDbEntityPtr& e : entities()) {
+      const OdGePoint3d p = asLine(e)->startPoint();
+      names += p.x == 1 ? 'A' : p.x == 30 ? 'B' : 'C';
+    }
+    return names;
+  };
+  struct Case
+  {
+    QStringList answers;
+    const char* left;
+  };
+  const Case cases[] = {
+    { {"W", "0,0", "20,20", ""}, "BC" },
+    { {"_Window", "0,0", "20,20", ""}, "BC" },
+    { {"C", "0,0", "20,20", ""}, "B" },
+    { {"BOX", "20,20", "0,0", ""}, "B" },             // right to left: a crossing
+    { {"0,0", "20,20", ""}, "BC" },                   // an implied window from an empty point
+    { {"3,3", ""}, "BC" },                            // a pick
+    // An outline ends with an Enter, the selection with the next one.
+    { {"F", "32,0", "32,10", "", ""}, "AC" },
+    { {"WP", "0,0", "20,0", "20,20", "0,20", "", ""}, "BC" },
+    { {"CP", "0,0", "20,0", "U", "20,0", "20,20", "0,20", "", ""}, "B" },
+    { {"ALL", "R", "W", "0,0", "20,20", ""}, "A" },   // all, then the window's removed again
+    { {"W", "0,0", "20,20", "U", "L", ""}, "AB" },    // the window undone, then the last one
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.answers.join(' ').toStdString());
+    run("ERASE", c.answers);
+    EXPECT_EQ(remaining(), QString::fromLatin1(c.left));
+    run("U", {});
+    ASSERT_EQ(remaining(), QStringLiteral("ABC"));
+  }
+  // An answer that is neither a point nor a keyword names the keywords and ends the command.
+  const QString refused = failure("ERASE", {"Q", ""});
+  EXPECT_TRUE(refused.startsWith("*Invalid selection* Specify a point or [Window/Last/Crossing/BOX/ALL/Fence/"))
+      << refused.toStdString();
+  EXPECT_TRUE(refused.endsWith("(answered: Q)")) << refused.toStdString();
+  EXPECT_EQ(remaining(), QStringLiteral("ABC"));
 }
 
 TEST_F(DrawingCommandsTest, EraseLeavesLockedLayersAndAllSkipsFrozenOnes)
