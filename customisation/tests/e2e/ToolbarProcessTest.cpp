@@ -11,8 +11,8 @@ namespace {
 using vxe2e::boxOf;
 using vxe2e::Vexil;
 
-// The colours the shipped icons are drawn in: Line's red and the zoom icons' teal.
-const QColor kLineRed(210, 30, 30);
+// The colours the shipped icons are drawn in: Line's orange and the zoom icons' teal.
+const QColor kLineOrange(235, 130, 0);
 const QColor kZoomTeal(20, 140, 140);
 
 // The box of the colour's pixels inside an area of the screen.
@@ -69,7 +69,7 @@ TEST(ToolbarProcess, LineRunsLineAndAFlyoutTakesTheCommandChosenAsItsFace)
 
   const QImage opened = display.screenshot(dir.filePath("opened.png"));
   int red = 0;
-  const QRect line = boxIn(opened, top, kLineRed, &red);
+  const QRect line = boxIn(opened, top, kLineOrange, &red);
   ASSERT_GT(red, 10) << "no Line button under the menu bar";
 
   vexil.click(line.center());
@@ -117,7 +117,7 @@ TEST(ToolbarProcess, AToolbarFloatedComesBackFloatingThereAtTheNextStart)
     const QRect frame = vexil.mainWindowGeometry();
     const QRect top(frame.left(), frame.top(), frame.width(), 120);
     int red = 0;
-    const QRect line = boxIn(display.screenshot(dir.filePath("1.png")), top, kLineRed, &red);
+    const QRect line = boxIn(display.screenshot(dir.filePath("1.png")), top, kLineOrange, &red);
     ASSERT_GT(red, 10);
     // The Draw tool bar's handle lies just before its first button: dragged down into the view.
     const QPoint handle(line.left() - 9, line.center().y());
@@ -132,7 +132,7 @@ TEST(ToolbarProcess, AToolbarFloatedComesBackFloatingThereAtTheNextStart)
     }
     xdo(display, { "mouseup", "1" });
     QThread::msleep(1000);
-    const QRect moved = boxOf(display.screenshot(dir.filePath("2.png")), kLineRed, &red);
+    const QRect moved = boxOf(display.screenshot(dir.filePath("2.png")), kLineOrange, &red);
     ASSERT_GT(red, 10);
     ASSERT_GT(moved.top(), top.bottom()) << "the Draw tool bar did not leave the dock area";
     floated = moved.center();
@@ -142,7 +142,7 @@ TEST(ToolbarProcess, AToolbarFloatedComesBackFloatingThereAtTheNextStart)
   ASSERT_TRUE(again.process().waitForStarted());
   ASSERT_TRUE(again.waitForWindow("NONAME")) << again.process().readAllStandardError().toStdString();
   int red = 0;
-  const QRect back = boxOf(display.screenshot(dir.filePath("3.png")), kLineRed, &red);
+  const QRect back = boxOf(display.screenshot(dir.filePath("3.png")), kLineOrange, &red);
   ASSERT_GT(red, 10);
   EXPECT_LE((back.center() - floated).manhattanLength(), 12) << "the Draw tool bar is not where it was left";
   again.quit();
