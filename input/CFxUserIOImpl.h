@@ -72,6 +72,10 @@ public:
   const QString& SetDefaultKeyword(const QString& keyword) override { return m_defaultKeyword = keyword; }
   CFxUnitsFormatter GetUnitsFormatter() const override;
   bool IsPending() const override { return CFxInputPointManagerImpl::IsPending(); }
+  QString GetPromptText() const override { return m_prompt; }
+  const CFxKeywordsResolver* GetPromptKeywords() const override { return &m_resolver; }
+  bool IsSelectionPrompt() const override { return IsSelecting(); }
+  int GetPromptInitFlags() const override { return GetInitFlags(); }
   void SetPrintResults(bool print) { m_printResults = print; }
   const QString& GetPrompt() const { return m_prompt; }
   void SetPrompt(const QString& prompt) { m_prompt = prompt; }
@@ -223,6 +227,9 @@ public:
   void FireEndNentsel(int status, const OdDbObjectId& id);
   void FireBeginSSGet();
   void FireEndSSGet(int status, const std::vector<OdDbObjectId>& ids);
+  // A picking step of the selection prompt, and an answer of it that was no point.
+  void FireSelectionStep(CFxSelectionSet* set, int mode, const std::vector<OdGePoint3d>& points);
+  void FireSelectionAnswer(int status, const QString& typed);
 
   // ---- Waiting.
   // Typed text for this document: queued, and a waiting prompt of the document is woken.

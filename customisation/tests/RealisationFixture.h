@@ -28,6 +28,7 @@ public:
   TestFrame();
   QWidget* GetMainWindow() override { return this; }
   QMenuBar* GetMenuBar() override { return menuBar(); }
+  CFxString GetCommandLineText() override { return CFxString(typed); }
   // The titles of the menu bar's menus, in order.
   QStringList MenuTitles();
   // The texts of a menu bar menu's entries after it filled itself; empty without that menu.
@@ -37,6 +38,8 @@ public:
   void PlaceToolBar(const ToolBarPlace& place, QToolBar* bar) override;
 
   QDockWidget* properties;
+  // What the command line holds.
+  QString typed;
 };
 
 class TestDocument : public CFxDocument

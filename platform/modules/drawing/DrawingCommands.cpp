@@ -7,6 +7,7 @@
 #include "EraseCommand.h"
 #include "SnapGripCommand.h"
 #include "HelpCommand.h"
+#include "MenuLoadCommands.h"
 #include "LayerCommand.h"
 #include "SheetCommands.h"
 #include "LineCommand.h"
@@ -82,6 +83,8 @@ std::vector<OdEdCommandPtr> DrawingCommands::create()
     make<PrintCommand>(),
     make<PreviewCommand>(),
     make<PrintDialogCommand>(),
+    make<MenuLoadCommand>(),
+    make<MenuUnloadCommand>(),
   };
 }
 
