@@ -1,4 +1,5 @@
 #include "CFxCommandToken.h"
+#include "CFxCurrentProfile.h"
 
 #include "CFxExpressionParser.h"
 #include "CFxLISPKernel.h"
@@ -21,12 +22,6 @@ QString trimmedEnd(const QString& s)
   return s.left(n);
 }
 
-CFxProfile* currentProfile()
-{
-  CFxSystemServices* services = GetFxSystemServices();
-  CFxProfileManager* profiles = services ? services->GetProfileManager() : nullptr;
-  return profiles ? profiles->GetCurrentProfile() : nullptr;
-}
 } // namespace
 
 CFxCommandToken::CFxCommandToken(const CFxString& text, const CFxExpressionParser* parser)
@@ -131,7 +126,7 @@ OdEdCommand* CFxCommandToken::Resolve()
     m_command = Lookup(CFxString(written.startsWith(QLatin1Char('\'')) ? written.mid(1) : written), true, true);
   }
   if (m_command.isNull() && !m_global && !m_alias) {
-    if (CFxProfile* profile = currentProfile()) {
+    if (CFxProfile* profile = CFxCurrentProfile::Profile()) {
       const CFxString target = profile->GetAliasCommand(m_name);
       if (!target.isEmpty() && !target.equalNoCase(m_name)) {
         // The alias's own text may carry prefixes; read it as a token of its own.
