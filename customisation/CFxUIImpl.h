@@ -205,6 +205,8 @@ public:
   void DeleteButton(CFxUIButtonImpl* button) { delete button; }
   CFxUIDoubleClickActionImpl* CreateDoubleClickAction(const QString& objectClass, const QString& text);
   void DeleteDoubleClickAction(CFxUIDoubleClickActionImpl* action) { delete action; }
+  CFxUITabletMenuImpl* CreateTabletMenu() { return new CFxUITabletMenuImpl(); }
+  void DeleteTabletMenu(CFxUITabletMenuImpl* menu) { delete menu; }
   CFxUIContextImpl* GetDefaultContext() { return &m_defaultContext; }
 
   // Definitions across the groups: with an empty group name every group is asked in name

@@ -197,6 +197,7 @@ int CFxDocumentUserIOSite::PickAdd() const { return IntVariable("PICKADD", 1); }
 int CFxDocumentUserIOSite::PickDrag() const { return IntVariable("PICKDRAG", 0); }
 bool CFxDocumentUserIOSite::PickFirst() const { return IntVariable("PICKFIRST", 1) != 0; }
 int CFxDocumentUserIOSite::Aperture() const { return IntVariable("APERTURE", 10); }
+int CFxDocumentUserIOSite::OsnapMode() const { return IntVariable("OSMODE", 0); }
 
 // ---- The view -------------------------------------------------------------------------------
 
@@ -297,6 +298,7 @@ void CFxDocumentUserIOSite::AttachOverlay()
       CFxSelectionHighlight::Draw(painter, toPixel, selecting->GetIdArray());
     m_engine->DrawGrips(painter, toPixel);
     m_engine->DrawTrackers(painter, toPixel);
+    m_engine->DrawOsnapMarker(painter, toPixel);
   });
 }
 

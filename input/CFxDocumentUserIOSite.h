@@ -46,6 +46,7 @@ public:
   int PickDrag() const override;
   bool PickFirst() const override;
   int Aperture() const override;
+  int OsnapMode() const override;
 
   QWidget* ViewWidget() const override;
   bool PixelToWorld(const QPoint& pixel, OdGePoint3d& out) const override;

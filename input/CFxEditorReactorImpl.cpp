@@ -1,4 +1,6 @@
 #include "CFxEditorReactorImpl.h"
+#include "CFxUserIOImpl.h"
+#include "CFxUserIOSite.h"
 
 #include "CFxAPI.h"
 
@@ -39,6 +41,19 @@ void CFxEditorReactorImpl::sysVarChanged(OdDbDatabase*, const OdString& name)
     CFxSystemServices* services = GetFxSystemServices();
     if (CFxUI* ui = services ? services->GetUI() : nullptr)
       ui->ApplyToolbarLocks();
+    return;
+  }
+  if (name.iCompare(OdString(u"OSMODE")) == 0) {
+    // The running snaps change at once in every prompt that waits (F3, the drafting options),
+    // except while an object-snap override has its own.
+    CFxSystemServices* services = GetFxSystemServices();
+    CFxDocumentManager* documents = services ? services->GetDocumentManager() : nullptr;
+    if (!documents)
+      return;
+    for (CFxDocumentIteratorPtr it = documents->NewIterator(); !it.isNull() && !it->Done(); it->Next())
+      if (CFxDocument* document = it->GetDocument())
+        if (auto* io = dynamic_cast<CFxUserIOImpl*>(document->GetInputPointManager()); io && !io->HasActiveModifier())
+          io->SetCurrentOSMODE(io->Site()->OsnapMode());
     return;
   }
   if (name.iCompare(OdString(u"LANGUAGE")) != 0)

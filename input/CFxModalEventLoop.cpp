@@ -67,7 +67,7 @@ bool CFxModalEventLoop::HandleEvent(QObject* watched, QEvent* event)
         return false;
       OdGePoint3d p;
       if (m_document->PixelToWorld(static_cast<QMouseEvent*>(event)->position().toPoint(), p))
-        m_engine->UpdateTrackers(m_engine->ConstrainPoint(p, m_document->Database()));
+        m_engine->UpdateTrackers(m_engine->InputPoint(p, m_document->Database()));
       return false;
     }
     case QEvent::MouseButtonPress:
@@ -79,7 +79,7 @@ bool CFxModalEventLoop::HandleEvent(QObject* watched, QEvent* event)
       OdGePoint3d p;
       if (!m_document->PixelToWorld(mouse->position().toPoint(), p))
         return false;
-      p = m_engine->ConstrainPoint(p, m_document->Database());
+      p = m_engine->InputPoint(p, m_document->Database());
       m_engine->UpdateTrackers(p);
       Finish(CFxInputAnswer::Point(p));
       return false;  // the view sees the click as well

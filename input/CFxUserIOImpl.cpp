@@ -33,15 +33,29 @@ void CFxUserIOImpl::InvalidateOverlay()
   m_site->UpdateOverlay();
 }
 
+const CFxPickSource* CFxUserIOImpl::OsnapSource() const
+{
+  return m_site->PickSource();
+}
+
+double CFxUserIOImpl::OsnapAperture() const
+{
+  return m_site->Aperture() * m_site->WorldPerPixel();
+}
+
 // ---- Frames -------------------------------------------------------------------------------
 
 void CFxUserIOImpl::PushPromptFrame()
 {
   auto frame = std::make_unique<CFxUserIOContext>();
   // A prompt works with the flags its caller set on the frame it was asked from.
-  if (!m_frames.empty())
+  const bool enclosed = !m_frames.empty();
+  if (enclosed)
     frame->initFlags = m_frames.back()->initFlags;
   m_frames.push_back(std::move(frame));
+  // The running snaps of the drawing; an input modifier in progress keeps its own.
+  if (m_site && m_site->Database() && m_activeModifiers.empty())
+    SetCurrentOSMODE(m_site->OsnapMode());
 }
 
 void CFxUserIOImpl::PopPromptFrame()
@@ -51,8 +65,13 @@ void CFxUserIOImpl::PopPromptFrame()
   if (m_frames.size() <= 1)
     return;  // the outermost frame stays
   m_frames.pop_back();
-  if (m_frames.size() == 1)
+  if (m_frames.size() == 1) {
     m_frames.back()->initFlags = 0;
+    // No prompt waits: no snap marker, nothing acquired, no tracking points.
+    SetOsnapPoint(std::nullopt);
+    ClearAcquired();
+    ClearOtrackBasePoints();
+  }
   SetPrimaryPoint(primary);
 }
 
@@ -251,11 +270,60 @@ void CFxUserIOImpl::PopPromptTrackers()
 
 // ---- Keywords -------------------------------------------------------------------------------
 
-CFxInputAnswer CFxUserIOImpl::ProcessInputModifier(const QString& text, const Pass* pointPass)
+CFxInputAnswer CFxUserIOImpl::ProcessInputModifier(const QString& text, CFxTracker* tracker,
+                                                   const std::vector<CFxTracker*>* trackers, bool allowModifiers)
 {
-  if (pointPass)
-    if (const int override = OsnapOverrideOf(text); override >= 0)
-      return RunOsnapOverride(override, *pointPass);
+  QString answer = text;
+  if (allowModifiers) {
+    // The nested questions draw the caller's extra trackers, but not a point filter's own.
+    std::vector<CFxTracker*> nested;
+    if (trackers)
+      for (CFxTracker* t : *trackers)
+        if (t && t->Name().compare(QLatin1String("CFxFilterTracker"), Qt::CaseInsensitive) != 0)
+          nested.push_back(t);
+    QString bare = answer;
+    bare.remove(QLatin1Char('_'));
+    QStringList globals, locals;
+    CFxGetPointModifier::ModifierKeywords(int(bare.size()), globals, locals);
+    CFxKeywordsResolver modifiers;
+    modifiers.SetKeywords(globals, locals);
+    QString global;
+    std::vector<int> indices;
+    modifiers.FindKeyword(answer, global, indices);
+    if (indices.size() == 1) {
+      CFxGetPointModifier modifier(*this, tracker, &nested);
+      OdGePoint3d point(0, 0, 0);
+      const QString name = global.section(QLatin1Char(','), 0, 0);
+      int status = -5001;
+      int mode = 0;
+      if (CFxGetPointModifier::IsOsnapKeyword(name, mode))
+        status = modifier.GetOsnapOverridePoint(name, point);
+      else if (const int mask = CFxGetPointModifier::FilterMaskOf(name))
+        status = modifier.GetFilteredPoint(mask, point);
+      else if (name.compare(QLatin1String("_FROm"), Qt::CaseInsensitive) == 0)
+        status = modifier.GetFromPoint(point);
+      else if (name.compare(QLatin1String("_MTP"), Qt::CaseInsensitive) == 0
+               || name.compare(QLatin1String("_M2P"), Qt::CaseInsensitive) == 0)
+        status = modifier.GetMidPoint(point);
+      else if (name.compare(QLatin1String("_TRAcking"), Qt::CaseInsensitive) == 0
+               || name.compare(QLatin1String("_TK"), Qt::CaseInsensitive) == 0)
+        status = modifier.Track(point);
+      else if (name.compare(QLatin1String("_TT"), Qt::CaseInsensitive) == 0)
+        status = modifier.AddTemporaryTrackingPoint(point);
+      if (status == 5100)
+        return CFxInputAnswer::Point(point);
+      if (status != -5005)
+        return CFxInputAnswer::Status(status);
+      // An answer of the outer prompt given at the modifier's question: the outer keywords
+      // (given back by now) judge it.
+      answer = m_lastInput;
+    }
+  }
+  return MatchKeywords(answer);
+}
+
+CFxInputAnswer CFxUserIOImpl::MatchKeywords(const QString& text)
+{
   QString global;
   std::vector<int> indices;
   m_resolver.FindKeyword(text, global, indices);

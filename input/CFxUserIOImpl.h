@@ -15,6 +15,7 @@
 #include "CFxString.h"
 #include "CFxUserIO.h"
 #include "CFxUserIOContext.h"
+#include "CFxGetPointModifier.h"
 
 class CFxNoteEditorTracker;
 class CFxSelectionSet;
@@ -83,6 +84,9 @@ public:
   const CFxKeywordsResolver& GetKeywordsResolver() const { return m_resolver; }
   const std::vector<OdDbObjectId>& GetIdArray() const { return m_ids; }
   void SetIdArray(const std::vector<OdDbObjectId>& ids) { if (!ids.empty()) m_ids = ids; }
+
+  // An input modifier is in progress (its questions are being asked).
+  bool HasActiveModifier() const { return !m_activeModifiers.empty(); }
 
   // ---- Frames.
   void PushPromptFrame();
@@ -253,14 +257,16 @@ private:
   void PushPromptTrackers(const std::vector<CFxTracker*>& trackers);
   void PopPromptTrackers();
   void EchoAnswer(const CFxInputAnswer& answer) const;
-  // Typed text at a prompt: at point prompts (pointPass: how the prompt gathers its points) an
-  // object-snap override first, which asks its own point and gives the snapped point (5009)
-  // or, when nothing is found there, 5000 (the prompt keeps waiting); then the keywords: a
+  friend class CFxGetPointModifier;
+  // Typed text at a prompt. Where modifiers are allowed (prompts that take a point), an input
+  // modifier first (CFxGetPointModifier: point filters, FROm, MTP, tracking, TT, object-snap
+  // overrides), which asks its own questions with the prompt's tracker and extra trackers and
+  // gives a point (5009) or 5000 (no point: the prompt keeps waiting) or a status; an outer
+  // keyword typed at its question comes back as that keyword. Then the prompt's keywords: a
   // keyword (-5005, global name), the text (5005) or a status.
-  CFxInputAnswer ProcessInputModifier(const QString& text, const Pass* pointPass = nullptr);
-  // The object-snap override of the typed text; -1 when it names none.
-  static int OsnapOverrideOf(const QString& text);
-  CFxInputAnswer RunOsnapOverride(int override, const Pass& pointPass);
+  CFxInputAnswer ProcessInputModifier(const QString& text, CFxTracker* tracker = nullptr,
+                                      const std::vector<CFxTracker*>* trackers = nullptr, bool allowModifiers = false);
+  CFxInputAnswer MatchKeywords(const QString& text);
   int ResolveKeyword(const std::vector<int>& candidates, QString& chosen);
   void Refuse(const QString& message) const;
   static QString Trimmed(const QString& text, bool keepBlanks = false);
@@ -269,7 +275,7 @@ private:
                    CFxTracker* tracker, const QString& invalidMessage, const OdGePoint3d* base,
                    const std::vector<CFxTracker*>* trackers = nullptr);
   // One answer of a distance or angle prompt, with a rubber band from the first point if any.
-  CFxInputAnswer GatherFromPoint(const std::optional<OdGePoint3d>& from);
+  CFxInputAnswer GatherFromPoint(const std::optional<OdGePoint3d>& from, bool allowModifiers);
   int RunAnglePrompt(bool orientation, const QString& prompt, const double* def, const OdGePoint3d* base,
                      double& out, const QString& invalidMessage);
   // The selection loop's questions (CFxSelectionModes::Prompt) asked by this engine.
@@ -278,6 +284,8 @@ private:
   void ReportSelection(const CFxSelectionSet& set, int found) const;
   double PickAperture() const;
   void InvalidateOverlay() override;
+  const CFxPickSource* OsnapSource() const override;
+  double OsnapAperture() const override;
 
   CFxUserIOSite* m_site;
   OdDbDatabase* m_database = nullptr;
@@ -291,6 +299,8 @@ private:
   std::vector<OdDbObjectId> m_ids;
   std::vector<std::unique_ptr<CFxUserIOContext>> m_frames;
   std::vector<std::vector<CFxTracker*>> m_trackerStack;
+  // The input modifiers in progress, the innermost last (one stack for this engine).
+  std::vector<CFxGetPointModifier::ActiveModifier> m_activeModifiers;
   bool m_printResults = true;
   // The accepted answer of the prompt that ends next (told just before its end).
   struct AnswerValue

@@ -41,7 +41,7 @@ bool IsPointClass(const CFxInputAnswer& a)
 }
 }  // namespace
 
-CFxInputAnswer CFxUserIOImpl::GatherFromPoint(const std::optional<OdGePoint3d>& from)
+CFxInputAnswer CFxUserIOImpl::GatherFromPoint(const std::optional<OdGePoint3d>& from, bool allowModifiers)
 {
   // After a first point the answer is gathered with a rubber band from it.
   std::unique_ptr<CFxUserIOLineTracker> line;
@@ -57,7 +57,7 @@ CFxInputAnswer CFxUserIOImpl::GatherFromPoint(const std::optional<OdGePoint3d>& 
   do {
     a = GatherAnswer(pass);
     if (a.type == CFxInputAnswer::kText)
-      a = ProcessInputModifier(Trimmed(a.text), &pass);
+      a = ProcessInputModifier(Trimmed(a.text), line.get(), nullptr, allowModifiers);
   } while (a.type == CFxInputAnswer::kNone);  // an object snap that found nothing: ask again
   if (a.type != CFxInputAnswer::kPoint)
     EchoAnswer(a);
@@ -81,7 +81,7 @@ int CFxUserIOImpl::AcquirePoint(bool acceptRelease, const QString& prompt, const
   for (;;) {
     CFxInputAnswer a = GatherAnswer(pass);
     if (a.type == CFxInputAnswer::kText)
-      a = ProcessInputModifier(Trimmed(a.text), &pass);
+      a = ProcessInputModifier(Trimmed(a.text), tracker, trackers, true);
     if (a.type == CFxInputAnswer::kNone)
       continue;  // an object snap that found nothing: the prompt keeps waiting
     switch (a.type) {
@@ -208,7 +208,7 @@ int CFxUserIOImpl::GetDistance(const QString& prompt, const double* defaultValue
   for (;;) {
     if (first)
       m_site->SetLastPointNoUndo(*first);
-    CFxInputAnswer a = GatherFromPoint(first);
+    CFxInputAnswer a = GatherFromPoint(first, true);
     if (a.type == CFxInputAnswer::kKeyword) {
       m_lastInput = a.text;
       status = -5005;
@@ -313,7 +313,7 @@ int CFxUserIOImpl::RunAnglePrompt(bool orientation, const QString& prompt, const
     return orientation ? world : formatter.WorldToUserAngle(world);
   };
   for (;;) {
-    CFxInputAnswer a = GatherFromPoint(first);
+    CFxInputAnswer a = GatherFromPoint(first, false);
     if (a.type == CFxInputAnswer::kKeyword) {
       m_lastInput = a.text;
       return -5005;

@@ -167,6 +167,10 @@ int CFxUserIOImpl::RunSelectionLoop(const QString& prompt, const QString& remove
                                     const OdGePoint3d* firstPoint)
 {
   m_lastInput.clear();
+  // Picks select what is under them: no running snap moves them.
+  const bool osnap = IsOsnapCalculationEnabled();
+  EnableOsnapCalculation(false);
+  const auto restoreOsnap = qScopeGuard([this, osnap] { EnableOsnapCalculation(osnap); });
   // Entities selected before the command started are taken at once when the prompt allows it;
   // otherwise they are no longer selected.
   CFxSelectionSet* pickfirst = m_site->PickfirstSet();
@@ -309,6 +313,9 @@ int CFxUserIOImpl::GetEntity(const QString& prompt, OdDbObjectId& id, OdGePoint3
   CFxPromptFrameScope frame(*this);
   frame.Frame().selecting = true;
   frame.Frame().singlePick = true;
+  const bool osnap = IsOsnapCalculationEnabled();
+  EnableOsnapCalculation(false);
+  const auto restoreOsnap = qScopeGuard([this, osnap] { EnableOsnapCalculation(osnap); });
   FireBeginPrompt(CFxInputContextReactor::kEntity, prompt);
   CFxPickboxCursor pickbox(m_site->PickBox());
   int status = -5001;

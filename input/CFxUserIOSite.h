@@ -48,6 +48,8 @@ public:
   virtual bool PickFirst() const { return true; }
   // APERTURE (pixels): how far from the pick object snaps look.
   virtual int Aperture() const { return 10; }
+  // OSMODE: the running object snaps (bit 16384: off for now).
+  virtual int OsnapMode() const { return 0; }
 
   // The view: its widget, the drawing point under a pixel of the widget, the drawing units per
   // pixel, the pick source and the pickfirst set. Null or false when the document has no view.

@@ -25,6 +25,8 @@
 #include "OdGsInit.h"
 #include "OdRxInit.h"
 #include "OdStaticRxObject.h"
+#include "CFxOsnapFinder.h"
+#include "OdDbPolyline.h"
 
 namespace {
 
@@ -238,8 +240,108 @@ void FullRedrawFrame(benchmark::State& state)
   state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
 }
 
+// ---- Running object snaps ---------------------------------------------------------------------
+
+// The benchmark drawing with a polyline of 100,000 vertices zigzagging over all of it, shown in
+// a view of its own.
+constexpr int kPolylineVertices = 100000;
+constexpr double kSnapAperture = 10 * kWidth / kViewWidth;  // APERTURE 10 at the full extent
+constexpr int kSixModes = 1 | 2 | 4 | 16 | 32 | 512;      // end, mid, centre, quadrant, crossing, nearest
+
+struct SnapDrawing
+{
+  SnapDrawing()
+  {
+    db = makeBenchmarkDrawing(kEntities);
+    OdDbPolylinePtr pline = OdDbPolyline::createObject();
+    for (int i = 0; i < kPolylineVertices; ++i)
+      pline->addVertexAt(unsigned(i), OdGePoint2d(kWidth * i / kPolylineVertices, (i % 2) ? kHeight * 0.37 : kHeight * 0.63));
+    OdDbBlockTableRecordPtr ms = OdDbBlockTableRecord::cast(db->getModelSpaceId().openObject(OdDb::kForWrite));
+    ms->appendOdDbEntity(pline);
+    ids = ms->entityIds();
+    view = std::make_unique<View>(db.get());
+  }
+  OdDbDatabasePtr db;
+  std::vector<OdDbObjectId> ids;
+  std::unique_ptr<View> view;
+};
+
+SnapDrawing* g_snapDrawing = nullptr;
+
+SnapDrawing& TheSnapDrawing()
+{
+  if (!g_snapDrawing)
+    g_snapDrawing = new SnapDrawing();
+  return *g_snapDrawing;
+}
+
+// The input point manager of a prompt over the view.
+struct SnapManager : CFxInputPointManagerImpl
+{
+  const CFxPickSource* source = nullptr;
+  const CFxPickSource* OsnapSource() const override { return source; }
+  double OsnapAperture() const override { return kSnapAperture; }
+};
+
+// One mouse move at a time at places spread over the drawing: the running snap there.
+void RunningSnapPerMove(benchmark::State& state)
+{
+  SnapDrawing& d = TheSnapDrawing();
+  SnapManager manager;
+  manager.source = &d.view->source;
+  manager.SetCurrentOSMODE(kSixModes);
+  std::mt19937 random(11);
+  std::uniform_real_distribution<double> atX(0.0, kWidth), atY(0.0, kHeight);
+  int found = 0;
+  for (auto _ : state) {
+    manager.InputPoint(OdGePoint3d(atX(random), atY(random), 0), nullptr);
+    found += manager.GetOsnapPoint(false) ? 1 : 0;
+  }
+  state.counters["found"] = double(found) / double(state.iterations());
+}
+
+// The same snaps by trying every entity of the drawing.
+void RunningSnapByWalk(benchmark::State& state)
+{
+  SnapDrawing& d = TheSnapDrawing();
+  std::mt19937 random(11);
+  std::uniform_real_distribution<double> atX(0.0, kWidth), atY(0.0, kHeight);
+  int found = 0;
+  for (auto _ : state)
+    found += CFxOsnapFinder::FindAmong(d.ids, kSixModes, QPointF(atX(random), atY(random)), kSnapAperture) ? 1 : 0;
+  state.counters["found"] = double(found) / double(state.iterations());
+}
+
+// One frame of a mouse move with snaps: the snap found, the cached picture put back, the rubber
+// line and the marker drawn.
+void RunningSnapFrame(benchmark::State& state)
+{
+  SnapDrawing& d = TheSnapDrawing();
+  QImage& picture = CachedPicture();
+  QImage frame(kViewWidth, kViewHeight, QImage::Format_ARGB32_Premultiplied);
+  SnapManager manager;
+  manager.source = &d.view->source;
+  manager.SetCurrentOSMODE(kSixModes);
+  CFxUserIOLineTracker line(OdGePoint3d(500, 50, 0));
+  manager.AddTracker(&line);
+  const QTransform toPixel = WorldToPixel();
+  std::mt19937 random(11);
+  std::uniform_real_distribution<double> atX(0.0, kWidth), atY(0.0, kHeight);
+  for (auto _ : state) {
+    manager.UpdateTrackers(manager.InputPoint(OdGePoint3d(atX(random), atY(random), 0), nullptr));
+    QPainter p(&frame);
+    p.drawImage(0, 0, picture);
+    manager.DrawTrackers(p, toPixel);
+    manager.DrawOsnapMarker(p, toPixel);
+  }
+  state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+}
+
 }  // namespace
 
+BENCHMARK(RunningSnapPerMove)->Unit(benchmark::kMicrosecond);
+BENCHMARK(RunningSnapByWalk)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(RunningSnapFrame)->Unit(benchmark::kMillisecond);
 BENCHMARK(PickOneClick)->Unit(benchmark::kMicrosecond);
 BENCHMARK(PickOneClickInView)->Unit(benchmark::kMicrosecond);
 BENCHMARK(PickOneClickByWalk)->Unit(benchmark::kMicrosecond);
@@ -262,6 +364,7 @@ int main(int argc, char** argv)
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   // The view goes before the drawing, the drawing before the engine.
+  delete g_snapDrawing;
   delete g_view;
   delete g_drawing;
   odgsUninitialize();

@@ -36,6 +36,7 @@ bool Modelled(const QString& section)
   return section == QLatin1String("menus") || section == QLatin1String("toolbars") ||
          section == QLatin1String("context_menus") ||
          section == QLatin1String("shortcut_keys") || section == QLatin1String("double_click_actions") ||
+         section == QLatin1String("tablet_menus") ||
          ButtonSection(section) >= 0;
 }
 
@@ -52,6 +53,7 @@ CFxUIGroupImpl::CFxUIGroupImpl(QString name, QString fileName)
     m_tabletButtons[i].SetGroup(this);
   }
   m_doubleClickActions.SetGroup(this);
+  m_tabletMenus.SetGroup(this);
 }
 
 CFxUIButtonsCollectionImpl* CFxUIGroupImpl::GetMouseButtons(int modifiers)
@@ -75,6 +77,7 @@ CFxUIGroupImpl::~CFxUIGroupImpl()
     m_tabletButtons[i].Clear();
   }
   m_doubleClickActions.Clear();
+  m_tabletMenus.Clear();
   SetMiddleButtonDoubleClickAction(nullptr);
 }
 
@@ -151,6 +154,7 @@ bool CFxUIGroupImpl::ReadXml(const QDomElement& root)
                      CFxUIToolbarItemImpl::CurrentProfileSettings());
   m_accelerators.ReadXml(Xml::FirstBelow(group, QStringLiteral("shortcut_keys")), this, skipped);
   m_doubleClickActions.ReadXml(Xml::FirstBelow(group, QStringLiteral("double_click_actions")), this, skipped);
+  m_tabletMenus.ReadXml(Xml::FirstBelow(group, QStringLiteral("tablet_menus")), this, skipped);
   for (int i = 0; i < 8; ++i)
     (i < 4 ? m_mouseButtons[i] : m_tabletButtons[i - 4])
         .ReadXml(Xml::FirstBelow(group, QString::fromLatin1(kButtonSections[i])), this, skipped);
@@ -210,6 +214,8 @@ void CFxUIGroupImpl::WriteXml(QDomElement& root) const
       m_accelerators.WriteXml(e);
     else if (section == QLatin1String("double_click_actions"))
       m_doubleClickActions.WriteXml(e);
+    else if (section == QLatin1String("tablet_menus"))
+      m_tabletMenus.WriteXml(e);
     else if (const int i = ButtonSection(section); i >= 0)
       (i < 4 ? m_mouseButtons[i] : m_tabletButtons[i - 4]).WriteXml(e);
   }

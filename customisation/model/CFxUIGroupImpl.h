@@ -4,6 +4,7 @@
 // model yet, which are kept as they were read and written back unchanged.
 #include "CFxUIAcceleratorsCollectionImpl.h"
 #include "CFxUIItemImpl.h"
+#include "CFxUITabletMenuImpl.h"
 #include "CFxUIItems.h"
 #include "CFxUIItemDefinitionCollectionImpl.h"
 #include "CFxUIMenuItemImpl.h"
@@ -80,6 +81,7 @@ public:
   CFxUIButtonsCollectionImpl& GetTabletCtrlClicks() { return m_tabletButtons[2]; }
   CFxUIButtonsCollectionImpl& GetTabletCtrlShiftClicks() { return m_tabletButtons[3]; }
   CFxUIDoubleClickActionsCollectionImpl& GetDoubleClickActions() { return m_doubleClickActions; }
+  CFxUITabletMenusCollectionImpl& GetTabletMenus() { return m_tabletMenus; }
   CFxUIItemDefinitionImpl* GetMiddleButtonDoubleClickAction() const { return m_middleButton; }
   void SetMiddleButtonDoubleClickAction(CFxUIItemDefinitionImpl* definition);
 
@@ -107,6 +109,7 @@ private:
   CFxUIButtonsCollectionImpl m_mouseButtons[4];
   CFxUIButtonsCollectionImpl m_tabletButtons[4];
   CFxUIDoubleClickActionsCollectionImpl m_doubleClickActions;
+  CFxUITabletMenusCollectionImpl m_tabletMenus;
   CFxUIItemDefinitionImpl* m_middleButton = nullptr;
   // Sections kept as read, by element name, in a document of their own.
   QDomDocument m_kept;

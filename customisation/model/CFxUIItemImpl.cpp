@@ -2,6 +2,7 @@
 
 #include "CFxUIGroupImpl.h"
 #include "CFxUIItemDefinitionImpl.h"
+#include "CFxUITabletMenuImpl.h"
 
 #include <QCoreApplication>
 #include <QDomDocument>
@@ -127,6 +128,7 @@ template <class T> void CFxUICollectionImpl<T>::WriteXml(QDomElement& section) c
 
 template class CFxUICollectionImpl<CFxUIButtonImpl>;
 template class CFxUICollectionImpl<CFxUIDoubleClickActionImpl>;
+template class CFxUICollectionImpl<CFxUITabletMenuImpl>;
 
 CFxUIButtonImpl* CFxUIButtonsCollectionImpl::FindByNumber(int number) const
 {

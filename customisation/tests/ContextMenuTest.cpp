@@ -457,3 +457,64 @@ TEST(DoubleClickOverrides, ChangingOnlyTheClassWritesOneRecordAndAddedActionsKee
   EXPECT_EQ(base.GetDoubleClickActions().GetAt(0)->GetClass(), QStringLiteral("ARC"));
   EXPECT_EQ(base.GetDoubleClickActions().GetAt(1)->GetUID(), QStringLiteral("DCA_9"));
 }
+
+TEST(TabletMenus, GridsChangeShapeWithinTheirLimitAndGiveBackTheirUses)
+{
+  CFxUIGroupImpl group;
+  auto* a = new CFxUIItemDefinitionImpl(QStringLiteral("ID_A"));
+  group.GetDefinitions().Add(a);
+  CFxUITabletMenuImpl menu;
+  ASSERT_TRUE(menu.SetColumnCount(4));
+  ASSERT_TRUE(menu.SetRowCount(3));
+  EXPECT_TRUE(menu.SetCell(2, 3, a));
+  EXPECT_TRUE(menu.SetCell(0, 1, a));
+  EXPECT_FALSE(menu.SetCell(3, 0, a));
+  EXPECT_EQ(a->GetUseCount(), 2);
+  ASSERT_TRUE(menu.SetColumnCount(2));
+  EXPECT_EQ(a->GetUseCount(), 1) << "the cut column gave its use back";
+  EXPECT_EQ(menu.GetCell(0, 1), a);
+  EXPECT_EQ(menu.GetCell(2, 3), nullptr);
+
+  CFxUITabletMenuImpl wide;
+  ASSERT_TRUE(wide.SetRowCount(1));
+  EXPECT_TRUE(wide.SetColumnCount(32766));
+  EXPECT_FALSE(wide.SetColumnCount(32767));
+  CFxUITabletMenuImpl four;
+  ASSERT_TRUE(four.SetRowCount(4));
+  EXPECT_FALSE(four.SetColumnCount(8192));
+  EXPECT_TRUE(four.SetColumnCount(8191));
+  EXPECT_FALSE(four.SetRowCount(-1));
+}
+
+TEST(TabletMenus, AFileGridTakesItsShapeFromItsItemsAndAnOversizedOneIsRefused)
+{
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("t.xml"));
+  QByteArray big = "<menu rows_num=\"1\" columns_num=\"1\"><row>";
+  for (int i = 0; i < 32767; ++i)
+    big += "<item/>";
+  big += "</row></menu>";
+  WriteAll(path, "<ui><group name=\"T\" id=\"T\"><tablet_menus>"
+                 "<menu rows_num=\"99999\" columns_num=\"99999\"><row><item definition_ref=\"ID_A\"/><item/></row><row/></menu>"
+                 + big + "</tablet_menus><definitions><definition id=\"ID_A\" name=\"A\" command=\"_LINE\"/></definitions></group></ui>");
+  CFxUIGroupImpl group;
+  EXPECT_FALSE(group.Load(path)) << "the oversized grid is reported";
+  ASSERT_EQ(group.GetTabletMenus().GetCount(), 1);
+  CFxUITabletMenuImpl* menu = group.GetTabletMenus().GetAt(0);
+  EXPECT_EQ(menu->GetRowCount(), 2);
+  EXPECT_EQ(menu->GetColumnCount(), 2);
+  EXPECT_EQ(menu->GetCell(0, 0)->GetId(), QStringLiteral("ID_A"));
+  EXPECT_EQ(menu->GetUID(), QStringLiteral("TMI_1"));
+  QString error;
+  const QString again = dir.filePath(QStringLiteral("again.xml"));
+  ASSERT_TRUE(group.Save(again, error));
+  CFxUIGroupImpl reread;
+  EXPECT_TRUE(reread.Load(again));
+  ASSERT_EQ(reread.GetTabletMenus().GetCount(), 1);
+  EXPECT_EQ(reread.GetTabletMenus().GetAt(0)->GetColumnCount(), 2);
+
+  QDomDocument foreign;
+  ASSERT_TRUE(foreign.setContent(QByteArrayLiteral("<TabletMenuRoot><TabletMenu Rows=\"40000\" Columns=\"40000\"/></TabletMenuRoot>")));
+  EXPECT_FALSE(group.GetTabletMenus().ImportForeign(foreign.documentElement(), &group));
+  EXPECT_EQ(group.GetTabletMenus().GetCount(), 1) << "a foreign grid too large is refused";
+}

@@ -183,7 +183,9 @@ TEST(GroupFile, HugeCountsCostNoMoreThanTheirElements)
   EXPECT_TRUE(g.Load(path));
   QString error;
   EXPECT_TRUE(g.Save(path, error));
-  EXPECT_TRUE(ReadAll(path).contains("rows_num=\"4294967295\""));
+  // The grid is as large as its elements: none, whatever the counts claimed.
+  EXPECT_EQ(g.GetTabletMenus().GetAt(0)->GetRowCount(), 0);
+  EXPECT_TRUE(ReadAll(path).contains("rows_num=\"0\"")) << ReadAll(path).toStdString();
 }
 
 TEST(GroupFile, FailedWriteReportsAndKeepsWhatIsThere)

@@ -51,6 +51,18 @@ public:
   virtual ~CFxUIDoubleClickActionsCollection() = default;
 };
 
+class CFxUITabletMenu
+{
+public:
+  virtual ~CFxUITabletMenu() = default;
+};
+
+class CFxUITabletMenusCollection
+{
+public:
+  virtual ~CFxUITabletMenusCollection() = default;
+};
+
 class CFxUIGroup
 {
 public:

@@ -1389,3 +1389,8 @@ void CFxGraphicsBuilder::AddDimensionFromPoints(const Style& style, const OdDbDi
   const QPointF o = at - ex * (m.width / 2) - ey * 0.5;
   EmitText(solid, text, QString(), QTransform(ex.x(), ex.y(), ey.x(), ey.y(), o.x(), o.y()), m.width, m.descent);
 }
+
+std::vector<OdGePoint3d> CFxGraphicsBuilder::SplinePoints(const OdDbSpline* spline)
+{
+  return spline ? splinePoints(spline) : std::vector<OdGePoint3d>();
+}

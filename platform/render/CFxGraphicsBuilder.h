@@ -20,6 +20,7 @@ class OdDbDatabase;
 class OdDbDimension;
 class OdDbEntity;
 class OdDbHatch;
+class OdDbSpline;
 
 class CFxGraphicsBuilder
 {
@@ -32,6 +33,10 @@ public:
   static const std::size_t kMaxPoints = 4000000;
 
   CFxGraphicsBuilder(const CFxLayerTable& layers, OdDbDatabase* db);
+
+  // The points along a spline as it is drawn (through its fit or control points when its
+  // definition is unusable).
+  static std::vector<OdGePoint3d> SplinePoints(const OdDbSpline* spline);
 
   // The graphics of an entity of a drawing space (model or paper space). Unknown and erased
   // entities give empty graphics.

@@ -12,8 +12,10 @@
 #include "CFxHitTestInfoImpl.h"
 #include "CFxInputContextReactor.h"
 #include "CFxInputPointManager.h"
+#include "CFxOsnapFinder.h"
 #include "CFxTracker.h"
 
+class CFxPickSource;
 class OdDbDatabase;
 class QEvent;
 class QKeyEvent;
@@ -41,6 +43,37 @@ public:
   // lattice while SNAPMODE is on, kept on the ortho axes through the base point while
   // ORTHOMODE is on and a base point is given. Typed points never come here.
   OdGePoint3d ConstrainPoint(const OdGePoint3d& point, const OdDbDatabase* database) const;
+
+  // ---- Object snaps. The current OSMODE (the prompt's running snaps, or an override's single
+  // mode), whether snaps and object tracking are calculated at all, and the snap found for the
+  // cursor (none when nothing is there, or snaps are off).
+  int GetCurrentOSMODE() const { return m_osmode; }
+  void SetCurrentOSMODE(int osmode);
+  bool IsOsnapCalculationEnabled() const { return m_osnapEnabled; }
+  void EnableOsnapCalculation(bool enable);
+  bool IsOtrackCalculationEnabled() const { return m_otrackEnabled; }
+  void EnableOtrackCalculation(bool enable) { m_otrackEnabled = enable; }
+  // The snap of the cursor; with recompute, searched anew at the primary point first.
+  const std::optional<CFxOsnapFinder::Snap>& GetOsnapPoint(bool recompute);
+  void SetOsnapPoint(const std::optional<CFxOsnapFinder::Snap>& snap);
+  // The point a cursor position in the drawing stands for: the running snap found there (it
+  // wins over the snap lattice and ortho), else the point as the drafting aids place it.
+  OdGePoint3d InputPoint(const OdGePoint3d& cursor, const OdDbDatabase* database);
+  // The entities whose pieces the extension and parallel snaps follow (the newest last; at most
+  // kAcquiredLimit). A point snap found on an entity acquires it.
+  static constexpr size_t kAcquiredLimit = 7;
+  const std::vector<OdDbObjectId>& AcquiredEntities() const { return m_acquired; }
+  void ClearAcquired() { m_acquired.clear(); }
+  // Object-tracking base points (a temporary tracking point, or a snap point acquired for
+  // tracking); a point already there is not added twice.
+  void AddOtrackBasePoint(const CFxOsnapFinder::Snap& point, bool show);
+  const std::vector<CFxOsnapFinder::Snap>& GetOtrackBasePoints() const { return m_otrackPoints; }
+  void ClearOtrackBasePoints() { m_otrackPoints.clear(); }
+  // The marker of the snap found (its shape tells the mode), over the cached picture; its
+  // half size in pixels.
+  static constexpr int kMarkerHalfSize = 6;
+  void DrawOsnapMarker(QPainter& painter, const QTransform& worldToPixel) const;
+  static void DrawMarker(QPainter& painter, CFxOsnapFinder::Mode mode, const QPointF& centre);
 
   // Trackers, drawn in the order added. Adding one twice keeps one entry.
   void AddTracker(CFxTracker* tracker);
@@ -101,6 +134,10 @@ protected:
 
   // The view's overlay needs painting again (the trackers changed or moved).
   virtual void InvalidateOverlay() {}
+  // Where running snaps look: the view's entities, and the aperture in drawing units (none
+  // without a view).
+  virtual const CFxPickSource* OsnapSource() const { return nullptr; }
+  virtual double OsnapAperture() const { return 0.0; }
 
 private:
   bool m_pending = false;
@@ -111,4 +148,10 @@ private:
   std::vector<CFxInputContextReactor*> m_reactors;
   CFxGripPoints m_grips;
   std::optional<CFxGripPoints::Grip> m_hotGrip;
+  int m_osmode = 0;
+  bool m_osnapEnabled = true;
+  bool m_otrackEnabled = true;
+  std::optional<CFxOsnapFinder::Snap> m_osnap;
+  std::vector<OdDbObjectId> m_acquired;
+  std::vector<CFxOsnapFinder::Snap> m_otrackPoints;
 };

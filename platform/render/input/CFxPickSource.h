@@ -20,6 +20,15 @@ public:
     (void)inside;
     Query(box, others);
   }
+  // The ids of the entities whose bounds meet the box, without their shapes (object snaps
+  // look at the entities themselves).
+  virtual void QueryIds(const QRectF& box, std::vector<OdDbObjectId>& out) const
+  {
+    std::vector<const CFxPickShape*> shapes;
+    Query(box, shapes);
+    for (const CFxPickShape* s : shapes)
+      out.push_back(s->Id());
+  }
   // Every shape, oldest first.
   virtual void All(std::vector<const CFxPickShape*>& out) const = 0;
   // The newest shape, or null.

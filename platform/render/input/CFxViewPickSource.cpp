@@ -62,6 +62,17 @@ void CFxViewPickSource::QueryInside(const QRectF& box, std::vector<OdDbObjectId>
       others.push_back(shape);
 }
 
+void CFxViewPickSource::QueryIds(const QRectF& box, std::vector<OdDbObjectId>& out) const
+{
+  const CFxSpatialIndex* index = m_device ? m_device->GetSpatialIndex() : nullptr;
+  if (!index)
+    return;
+  const QRectF r = box.normalized();
+  for (const OdDbObjectId& id : index->Intersecting(CFxSpatialIndex::Box::FromCorners(r.left(), r.top(), r.right(), r.bottom())))
+    if (!id.isNull() && !id.isErased())
+      out.push_back(id);
+}
+
 void CFxViewPickSource::All(std::vector<const CFxPickShape*>& out) const
 {
   m_shapes.clear();

@@ -19,6 +19,7 @@ public:
   void Query(const QRectF& box, std::vector<const CFxPickShape*>& out) const override;
   void QueryInside(const QRectF& box, std::vector<OdDbObjectId>& inside,
                    std::vector<const CFxPickShape*>& others) const override;
+  void QueryIds(const QRectF& box, std::vector<OdDbObjectId>& out) const override;
   void All(std::vector<const CFxPickShape*>& out) const override;
   const CFxPickShape* Last() const override;
 

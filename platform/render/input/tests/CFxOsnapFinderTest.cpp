@@ -1,6 +1,8 @@
 // Object-snap points of real entities near a pick.
 #include <gtest/gtest.h>
 
+#include <QImage>
+#include <QPainter>
 #include <cmath>
 #include "CFxGripPoints.h"
 #include "CFxInputPointManagerImpl.h"
@@ -13,6 +15,12 @@
 #include "OdDbLine.h"
 #include "OdDbPoint.h"
 #include "OdDbPolyline.h"
+#include "OdDbBlockReference.h"
+#include "OdDbEllipse.h"
+#include "OdDbRay.h"
+#include "OdDbSymbolTable.h"
+#include "OdDbText.h"
+#include "OdDbXline.h"
 
 namespace {
 
@@ -116,6 +124,211 @@ TEST(CFxOsnapFinder, PerpendicularsFromTheBase)
   // Without a base there is no perpendicular; a zero aperture finds nothing.
   EXPECT_FALSE(CFxOsnapFinder::Find(d.index, CFxOsnapFinder::kPerpendicular, QPointF(9, 0.2), 1.0));
   EXPECT_FALSE(CFxOsnapFinder::Find(d.index, CFxOsnapFinder::kEnd, QPointF(10, 0), 0.0));
+}
+
+namespace {
+
+// More kinds of entity: an ellipse about (0,-30) with half axes 4 (along X) and 2, a block
+// reference at (100,0) turned by 30 degrees and scaled by 2 of a block holding a line from
+// (0,0) to (2,0) and a circle of radius 0.5 about (1,1), a text at (60,60), a ray from
+// (-60,60) along +X and a construction line through (-50,80) along +Y.
+struct MoreKinds : Drawing
+{
+  MoreKinds()
+  {
+    OdDbEllipsePtr ellipse = OdDbEllipse::createObject();
+    ellipse->setCenter(OdGePoint3d(0, -30, 0));
+    ellipse->setMajorAxis(OdGeVector3d(4, 0, 0));
+    ellipse->setRadiusRatio(0.5);
+    Add(ellipse);
+    OdDbBlockTableRecordPtr block = OdDbBlockTableRecord::createObject();
+    block->setName(OdString(QStringLiteral("B")));
+    OdDbSymbolTablePtr blocks = OdDbSymbolTable::cast(db->getBlockTableId().openObject(OdDb::kForWrite));
+    const OdDbObjectId blockId = blocks->add(block);
+    block->appendOdDbEntity(Line(0, 0, 2, 0));
+    OdDbCirclePtr circle = OdDbCircle::createObject();
+    circle->setCenter(OdGePoint3d(1, 1, 0));
+    circle->setRadius(0.5);
+    block->appendOdDbEntity(circle);
+    OdDbBlockReferencePtr ref = OdDbBlockReference::createObject();
+    ref->setBlockTableRecord(blockId);
+    ref->setPosition(OdGePoint3d(100, 0, 0));
+    ref->setRotation(kPi / 6);
+    ref->setScaleFactors(OdGeVector3d(2, 2, 2));
+    Add(ref);
+    OdDbTextPtr text = OdDbText::createObject();
+    text->setPosition(OdGePoint3d(60, 60, 0));
+    text->setHeight(2);
+    text->setTextString(OdString(QStringLiteral("A")));
+    Add(text);
+    OdDbRayPtr ray = OdDbRay::createObject();
+    ray->setBasePoint(OdGePoint3d(-60, 60, 0));
+    ray->setUnitDir(OdGeVector3d(1, 0, 0));
+    Add(ray);
+    OdDbXlinePtr xline = OdDbXline::createObject();
+    xline->setBasePoint(OdGePoint3d(-50, 80, 0));
+    xline->setUnitDir(OdGeVector3d(0, 1, 0));
+    Add(xline);
+  }
+};
+
+const double kC = std::cos(kPi / 6), kS = std::sin(kPi / 6);
+
+}  // namespace
+
+TEST(CFxOsnapFinder, EveryKindOfEntityAndBlockContents)
+{
+  MoreKinds d;
+  using F = CFxOsnapFinder;
+  struct Case
+  {
+    F::Mode mode;
+    QPointF pick;
+    bool found;
+    OdGePoint3d expected;
+  };
+  // The block's line ends at (100,0) + 2 * R30 (2,0); its circle's centre is at
+  // (100,0) + 2 * R30 (1,1), radius 1.
+  const OdGePoint3d lineEnd(100 + 4 * kC, 4 * kS, 0);
+  const OdGePoint3d centre(100 + 2 * kC - 2 * kS, 2 * kS + 2 * kC, 0);
+  const Case cases[] = {
+    { F::kQuadrant, { 0.3, -28.2 }, true, { 0, -28, 0 } },         // the ellipse's minor axis end
+    { F::kQuadrant, { 3.7, -30.2 }, true, { 4, -30, 0 } },
+    { F::kCenter, { 4.1, -30 }, true, { 0, -30, 0 } },
+    { F::kNearest, { 0, -27.5 }, true, { 0, -28, 0 } },
+    { F::kEnd, { lineEnd.x - 0.3, lineEnd.y + 0.2 }, true, lineEnd },
+    { F::kMid, { 100 + 2 * kC, 2 * kS + 0.3 }, true, { 100 + 2 * kC, 2 * kS, 0 } },
+    { F::kCenter, { centre.x + 1.1, centre.y }, true, centre },
+    { F::kInsertion, { 100.3, -0.2 }, true, { 100, 0, 0 } },
+    { F::kInsertion, { 60.2, 59.9 }, true, { 60, 60, 0 } },         // the text
+    { F::kEnd, { -59.6, 60.3 }, true, { -60, 60, 0 } },             // the ray's start
+    { F::kNearest, { 500, 60.4 }, true, { 500, 60, 0 } },           // far along the ray
+    { F::kNearest, { -500, 60.4 }, false, {} },                      // behind its start
+    { F::kNearest, { -49.7, -400 }, true, { -50, -400, 0 } },       // on the construction line
+    { F::kIntersection, { -49.8, 60.2 }, true, { -50, 60, 0 } },    // the ray and the construction line
+  };
+  // Rays and construction lines have no pick shape: the entities are tried one by one.
+  for (const Case& c : cases) {
+    const std::optional<F::Snap> s = F::FindAmong(d.ids, 1 << (c.mode - 1), c.pick, 1.0);
+    ASSERT_EQ(s.has_value(), c.found) << c.mode << " at " << c.pick.x() << "," << c.pick.y();
+    if (s)
+      EXPECT_TRUE(s->point.isEqualTo(c.expected, OdGeTol(1e-9))) << c.mode << ": " << s->point.x << "," << s->point.y;
+  }
+}
+
+TEST(CFxOsnapFinder, TangentsApparentIntersectionsAndExtensions)
+{
+  Drawing d;
+  using F = CFxOsnapFinder;
+  // Tangent from (20,10) to the circle of radius 5 about (20,0): the points where the tangents
+  // touch, at 60 degrees either side of the way up.
+  const std::optional<OdGePoint3d> t = F::Find(d.index, F::kTangent, QPointF(24.5, 2.4), 1.0, OdGePoint3d(20, 10, 0));
+  ASSERT_TRUE(t);
+  EXPECT_TRUE(t->isEqualTo(OdGePoint3d(20 + 5 * std::cos(kPi / 6), 2.5, 0), OdGeTol(1e-9))) << t->x << "," << t->y;
+
+  // Two segments that stop short of each other meet where they would cross when extended.
+  Drawing e;
+  e.Add(Drawing::Line(200, 0, 209.5, 0));
+  e.Add(Drawing::Line(210, 0.5, 210, 10));
+  EXPECT_FALSE(F::Find(e.index, F::kIntersection, QPointF(209.8, 0.2), 1.0));
+  const std::optional<OdGePoint3d> a = F::Find(e.index, F::kApparent, QPointF(209.8, 0.2), 1.0);
+  ASSERT_TRUE(a);
+  EXPECT_TRUE(a->isEqualTo(OdGePoint3d(210, 0, 0), OdGeTol(1e-9)));
+
+  // Acquired, both lines lead far beyond their ends; where their extensions cross wins over
+  // the points along either.
+  F::Context context;
+  context.acquired = { e.ids[6], e.ids[7] };
+  const std::optional<F::Snap> x = F::FindRunning(e.index, 1 << (F::kExtension - 1), QPointF(230.4, 0.3), 1.0, context);
+  ASSERT_TRUE(x);
+  EXPECT_TRUE(x->point.isEqualTo(OdGePoint3d(230.4, 0, 0), OdGeTol(1e-9))) << x->point.x << "," << x->point.y;
+  EXPECT_FALSE(F::FindRunning(e.index, 1 << (F::kExtension - 1), QPointF(205, 0.3), 1.0, context))
+      << "on the line itself is no extension";
+  const std::optional<F::Snap> both =
+      F::FindRunning(e.index, 1 << (F::kExtension - 1), QPointF(210.3, -0.2), 1.0, context);
+  ASSERT_TRUE(both);
+  EXPECT_TRUE(both->point.isEqualTo(OdGePoint3d(210, 0, 0), OdGeTol(1e-9)));
+  // Parallel: through the base, along an acquired line.
+  context.base = OdGePoint3d(0, 50, 0);
+  const std::optional<F::Snap> par = F::FindRunning(e.index, 1 << (F::kParallel - 1), QPointF(30, 50.6), 1.0, context);
+  ASSERT_TRUE(par);
+  EXPECT_TRUE(par->point.isEqualTo(OdGePoint3d(30, 50, 0), OdGeTol(1e-9)));
+}
+
+TEST(CFxOsnapFinder, RunningSnapsByOsmode)
+{
+  Drawing d;
+  using F = CFxOsnapFinder;
+  struct Case
+  {
+    int osmode;
+    QPointF pick;
+    F::Mode mode;  // kNone: nothing found
+    OdGePoint3d expected;
+  };
+  const int end = 1, mid = 2, cen = 4, intersection = 32, nearest = 512;
+  const Case cases[] = {
+    { end | mid | cen | intersection, { 9.6, 0.3 }, F::kEnd, { 10, 0, 0 } },
+    { end | cen | intersection, { 5.3, 0.2 }, F::kIntersection, { 5, 0, 0 } },
+    { end | mid, { 4.8, 0.2 }, F::kMid, { 5, 0, 0 } },
+    { end | mid | cen | intersection, { 24.8, 1 }, F::kCenter, { 20, 0, 0 } },       // on the circle
+    { end | mid | cen | intersection | nearest, { 2.0, 0.3 }, F::kNearest, { 2, 0, 0 } },
+    { end | mid | cen | intersection | 16384, { 9.6, 0.3 }, F::kNone, {} },          // snaps off
+    { 0, { 9.6, 0.3 }, F::kNone, {} },
+    { end, { 60, 60 }, F::kNone, {} },
+  };
+  for (const Case& c : cases) {
+    const std::optional<F::Snap> s = F::FindRunning(d.index, c.osmode, c.pick, 1.0);
+    ASSERT_EQ(s.has_value(), c.mode != F::kNone) << c.osmode << " at " << c.pick.x() << "," << c.pick.y();
+    if (!s)
+      continue;
+    EXPECT_EQ(s->mode, c.mode) << c.osmode << " at " << c.pick.x() << "," << c.pick.y();
+    EXPECT_TRUE(s->point.isEqualTo(c.expected, OdGeTol(1e-9))) << s->point.x << "," << s->point.y;
+  }
+  // The walk over every entity finds the same snaps as the index.
+  for (const Case& c : cases) {
+    const std::optional<F::Snap> a = F::FindRunning(d.index, c.osmode, c.pick, 1.0);
+    const std::optional<F::Snap> b = F::FindAmong(d.ids, c.osmode, c.pick, 1.0);
+    ASSERT_EQ(a.has_value(), b.has_value());
+    if (a)
+      EXPECT_TRUE(a->point.isEqualTo(b->point));
+  }
+}
+
+TEST(CFxInputPointManager, RunningSnapWinsOverTheCursorAndShowsItsMarker)
+{
+  Drawing d;
+  struct Manager : CFxInputPointManagerImpl
+  {
+    const CFxPickSource* source = nullptr;
+    int invalidated = 0;
+    const CFxPickSource* OsnapSource() const override { return source; }
+    double OsnapAperture() const override { return 1.0; }
+    void InvalidateOverlay() override { ++invalidated; }
+  } m;
+  m.source = &d.index;
+  m.SetCurrentOSMODE(1 | 4);
+  EXPECT_TRUE(m.InputPoint(OdGePoint3d(9.6, 0.3, 0), d.db.get()).isEqualTo(OdGePoint3d(10, 0, 0)));
+  ASSERT_TRUE(m.GetOsnapPoint(false));
+  EXPECT_EQ(m.GetOsnapPoint(false)->mode, CFxOsnapFinder::kEnd);
+  EXPECT_EQ(m.AcquiredEntities(), std::vector<OdDbObjectId>{ d.ids[0] });
+  // The marker is painted where the snap is.
+  QImage image(40, 40, QImage::Format_ARGB32);
+  image.fill(Qt::black);
+  {
+    QPainter painter(&image);
+    m.DrawOsnapMarker(painter, QTransform::fromTranslate(10, 10));  // (10,0) -> pixel (20,10)
+  }
+  EXPECT_NE(image.pixelColor(20 - CFxInputPointManagerImpl::kMarkerHalfSize, 10), QColor(Qt::black));
+  EXPECT_EQ(image.pixelColor(35, 35), QColor(Qt::black));
+  // Away from everything: the cursor as it is, no marker; switched off: no snap either.
+  EXPECT_TRUE(m.InputPoint(OdGePoint3d(60, 60, 0), d.db.get()).isEqualTo(OdGePoint3d(60, 60, 0)));
+  EXPECT_FALSE(m.GetOsnapPoint(false));
+  m.EnableOsnapCalculation(false);
+  EXPECT_TRUE(m.InputPoint(OdGePoint3d(9.6, 0.3, 0), d.db.get()).isEqualTo(OdGePoint3d(9.6, 0.3, 0)));
+  m.EnableOsnapCalculation(true);
+  m.SetCurrentOSMODE(1 | 4 | 16384);
+  EXPECT_TRUE(m.InputPoint(OdGePoint3d(9.6, 0.3, 0), d.db.get()).isEqualTo(OdGePoint3d(9.6, 0.3, 0)));
 }
 
 TEST(CFxGripPoints, GripsOfEachKindOfEntity)

@@ -1,0 +1,53 @@
+#pragma once
+// CFxUITabletMenuImpl: a tablet menu, a grid of cells each naming a command definition of the
+// group or none. Nothing presses a cell: the model keeps tablet menus so that a customisation
+// file keeps them when it is read and written. Each cell's definition counts one use while the
+// cell holds it (also until the menu is destroyed). A grid holds at most kMaxCells cells; a
+// file's menu whose rows and items make a larger grid is refused when it is read.
+#include "CFxUIItemImpl.h"
+
+class CFxUITabletMenuImpl : public CFxUIItemImpl, public CFxUITabletMenu
+{
+public:
+  static constexpr int kMaxCells = 32766;
+
+  CFxUITabletMenuImpl() = default;
+  ~CFxUITabletMenuImpl() override;
+  CFxUITabletMenuImpl(const CFxUITabletMenuImpl&) = delete;
+  CFxUITabletMenuImpl& operator=(const CFxUITabletMenuImpl&) = delete;
+
+  int GetRowCount() const { return int(m_cells.size()); }
+  int GetColumnCount() const { return m_columns; }
+  // False, nothing changed, for a negative count or a grid of more than kMaxCells cells.
+  bool SetRowCount(int rows);
+  bool SetColumnCount(int columns);
+  // None outside the grid; SetCell is false outside it and moves the use counts.
+  CFxUIItemDefinitionImpl* GetCell(int row, int column) const;
+  bool SetCell(int row, int column, CFxUIItemDefinitionImpl* definition);
+
+  // The "menu" element: "rows_num", "columns_num", "obsolete", and "row" elements of "item"
+  // elements with "definition_ref". The grid takes its shape from the rows and items (short
+  // rows are filled with empty cells); false, with why in error, for a grid too large.
+  bool ReadXml(const QDomElement& element, CFxUIGroupImpl* group, QString* error = nullptr);
+  void WriteXml(QDomElement& parent) const;
+  // A foreign "TabletMenu": "Rows" by "Columns" cells from its "TabletMenuItem" elements in
+  // row-major order; false for a grid too large or a negative count.
+  bool ReadForeign(const QDomElement& element, CFxUIGroupImpl* group);
+
+private:
+  bool Shape(qint64 rows, qint64 columns);
+  std::vector<std::vector<CFxUIItemDefinitionImpl*>> m_cells;
+  int m_columns = 0;
+};
+
+class CFxUITabletMenusCollectionImpl : public CFxUICollectionImpl<CFxUITabletMenuImpl>, public CFxUITabletMenusCollection
+{
+public:
+  CFxUITabletMenusCollectionImpl() : CFxUICollectionImpl("TMI", "menu") {}
+  // Hands the menu back to the caller with every cell emptied (their uses given back).
+  bool Remove(CFxUITabletMenuImpl* menu);
+  // Reads the section's "menu" elements; obsolete ones are dropped, grids too large refused
+  // and reported in skipped.
+  void ReadXml(const QDomElement& section, CFxUIGroupImpl* group, QStringList& skipped);
+  bool ImportForeign(const QDomElement& root, CFxUIGroupImpl* group);
+};

@@ -1,0 +1,199 @@
+// The input modifiers typed at point prompts: point filters, FROm, the middle of two points,
+// the temporary tracking point, tracking and the object-snap overrides, with their nesting and
+// what they give back to the prompt that asked.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QMouseEvent>
+#include <QTimer>
+#include <functional>
+#include "CFxGetPointModifier.h"
+#include "CFxPickShapeBuilder.h"
+#include "CFxUserIOImpl.h"
+#include "FakeUserIOSite.h"
+#include "OdDbBlockTableRecord.h"
+#include "OdDbCircle.h"
+#include "OdDbDatabase.h"
+#include "OdDbLine.h"
+
+namespace {
+
+struct Document
+{
+  FakeUserIOSite site;
+  CFxUserIOImpl io{ &site };
+  // Answers queued as a script would give them, one per line.
+  void Queue(const QString& lines) { site.Type(lines); }
+  int Point(OdGePoint3d& p, const QString& keywords = QString())
+  {
+    if (!keywords.isEmpty()) {
+      CFxKeywordArray array;
+      for (const QString& k : keywords.split(QLatin1Char(' ')))
+        array.push_back(QLatin1Char('_') + k, k);
+      io.SetKeywords(0, array);
+    }
+    return io.GetPoint(QStringLiteral("Point"), nullptr, nullptr, p);
+  }
+};
+
+}  // namespace
+
+TEST(CFxPointModifier, ModifierTableByAnswerLength)
+{
+  struct Case { QString answer; QString global; };
+  // One character sees no row; two see rows 1 to 5; ".XYZ" only with four.
+  const Case cases[] = {
+    { "X", "" }, { ".X", "_.X,.X" }, { ".x", "_.X,.X" }, { "TT", "_TT" }, { "_.XY", "_.XY,.XY" },
+    { ".XY", "_.XY,.XY" }, { ".XYZ", "_.XYZ,.XYZ" }, { "end", "_ENDpoint" }, { "EN", "" }, { "m2p", "_M2P,M2P" },
+    { "fro", "_FROm" }, { "tra", "_TRAcking" }, { "int", "_INTersection" }, { "_NON", "_NONe" }, { "PAR", "_PARallel" },
+  };
+  for (const Case& c : cases) {
+    QString bare = c.answer;
+    bare.remove(QLatin1Char('_'));
+    QStringList globals, locals;
+    CFxGetPointModifier::ModifierKeywords(int(bare.size()), globals, locals);
+    EXPECT_EQ(globals.size(), bare.size() < 2 ? 0 : bare.size() == 2 ? 5 : bare.size() == 3 ? 26 : 27) << c.answer.toStdString();
+    CFxKeywordsResolver resolver;
+    resolver.SetKeywords(globals, locals);
+    QString global;
+    std::vector<int> indices;
+    resolver.FindKeyword(c.answer, global, indices);
+    EXPECT_EQ(indices.size() == 1 ? global : QString(), c.global) << c.answer.toStdString();
+  }
+  int mode = -1;
+  EXPECT_EQ(CFxGetPointModifier::OsnapModeFromKeyword(QStringLiteral("per"), mode), 5100);
+  EXPECT_EQ(mode, 8);
+  EXPECT_EQ(CFxGetPointModifier::OsnapModeFromKeyword(QStringLiteral("N"), mode), -5001) << "NODe, NEArest, NONe";
+  EXPECT_EQ(CFxGetPointModifier::OsnapModeFromKeyword(QStringLiteral("_app"), mode), 5100);
+  EXPECT_EQ(mode, 12);
+  EXPECT_EQ(CFxGetPointModifier::GetOsnapModeName(3), QStringLiteral("Center point"));
+  EXPECT_EQ(CFxGetPointModifier::GetOsnapModeName(11), QStringLiteral("ESnaps"));
+}
+
+TEST(CFxPointModifier, PointFiltersTakeCoordinatesFromSeveralPoints)
+{
+  struct Case { QString script; OdGePoint3d expected; };
+  const Case cases[] = {
+    { ".X\n1,2,3\n4,5,6\n", { 1, 5, 6 } },
+    { ".XY\n1,2,3\n7\n", { 1, 2, 7 } },
+    { ".z\n1,2,3\n.x\n8,9,10\n0,5,0\n", { 8, 5, 3 } },  // ".x" at the filter's question retargets it
+    { "_.YZ\n1,2,3\n4,5,6\n", { 4, 2, 3 } },
+    { ".XYZ\n1,2,3\n", { 1, 2, 3 } },
+  };
+  for (const Case& c : cases) {
+    Document d;
+    d.Queue(c.script);
+    OdGePoint3d p;
+    ASSERT_EQ(d.Point(p), 5100) << c.script.toStdString();
+    EXPECT_TRUE(p.isEqualTo(c.expected)) << c.script.toStdString() << ": " << p.x << "," << p.y << "," << p.z;
+  }
+  // The prompt names what is still needed.
+  Document d;
+  d.Queue(".X\n1,2,3\n4,5,6\n");
+  OdGePoint3d p;
+  ASSERT_EQ(d.Point(p), 5100);
+  EXPECT_TRUE(d.site.TakeOutput().contains(QStringLiteral("(need YZ)")));
+}
+
+TEST(CFxPointModifier, MiddleOfTwoPointsAndFromABasePoint)
+{
+  Document d;
+  OdGePoint3d p;
+  d.Queue("MTP\n0,0,0\n2,4,6\n");
+  ASSERT_EQ(d.Point(p), 5100);
+  EXPECT_TRUE(p.isEqualTo(OdGePoint3d(1, 2, 3)));
+  d.Queue("_m2p\n-2,0\n2,0\n");
+  ASSERT_EQ(d.Point(p), 5100);
+  EXPECT_TRUE(p.isEqualTo(OdGePoint3d(0, 0, 0)));
+
+  // FROm: the offset is relative to the base; the manager's base point is given back.
+  const OdGePoint3d rubberBase(9, 9, 0);
+  d.io.SetBasePoint(rubberBase);
+  d.Queue("FRO\n0,0\n@5,7\n");
+  ASSERT_EQ(d.Point(p), 5100);
+  EXPECT_TRUE(p.isEqualTo(OdGePoint3d(5, 7, 0))) << p.x << "," << p.y;
+  ASSERT_TRUE(d.io.GetBasePoint());
+  EXPECT_TRUE(d.io.GetBasePoint()->isEqualTo(rubberBase));
+}
+
+TEST(CFxPointModifier, NestingEndsAndStateComesBack)
+{
+  Document d;
+  OdGePoint3d p;
+  d.io.SetCurrentOSMODE(37);
+  // A TT inside a TT is an error that ends the prompt.
+  d.Queue("TT\nTT\n");
+  EXPECT_EQ(d.Point(p), -5001);
+  EXPECT_TRUE(!d.io.HasActiveModifier());
+
+  // A TT gives no point: the prompt waits on and takes the next; the point is a tracking base.
+  d.Queue("TT\n3,4\n5,5\n");
+  ASSERT_EQ(d.Point(p), 5100);
+  EXPECT_TRUE(p.isEqualTo(OdGePoint3d(5, 5, 0)));
+
+  // Esc at a modifier's question ends the prompt; the keywords, flags and OSMODE are back.
+  d.Queue(QStringLiteral(".X\n") + QChar(0x1b));
+  EXPECT_EQ(d.Point(p, QStringLiteral("Undo Close")), -5002);
+  EXPECT_EQ(d.io.GetCurrentOSMODE(), 37);
+  EXPECT_TRUE(!d.io.HasActiveModifier());
+
+  // An outer keyword at a modifier's question is the prompt's keyword.
+  d.Queue("END\nu\n");
+  EXPECT_EQ(d.Point(p, QStringLiteral("Undo Close")), -5005);
+  EXPECT_EQ(d.io.GetLastInputText(), QStringLiteral("_Undo"));
+  EXPECT_EQ(d.io.GetCurrentOSMODE(), 37);
+  EXPECT_TRUE(d.io.IsOsnapCalculationEnabled());
+  EXPECT_TRUE(d.io.IsOtrackCalculationEnabled());
+
+  // "X" alone is no modifier: the prompt's keyword.
+  d.Queue("X\n");
+  EXPECT_EQ(d.Point(p, QStringLiteral("X Y")), -5005);
+
+  // Tracking gives no point of its own: Enter at "Next point" hands the empty answer on to
+  // the prompt, which ends as with Enter.
+  d.Queue("TK\n1,1\n5,1\n\n");
+  EXPECT_EQ(d.Point(p), -5005);
+  EXPECT_TRUE(d.io.GetLastInputText().isEmpty());
+  EXPECT_FALSE(d.io.HasActiveModifier());
+}
+
+TEST(CFxPointModifier, ObjectSnapOverridesOnEntitiesUnderThePick)
+{
+  Document d;
+  OdDbDatabasePtr db = OdDbDatabase::createObject();
+  db->initialize(OdDb::kMetric);
+  OdDbBlockTableRecordPtr space = OdDbBlockTableRecord::cast(db->getModelSpaceId().openObject(OdDb::kForWrite));
+  const auto add = [&](OdDbEntity* e) { d.site.index.Insert(CFxPickShapeBuilder::FromEntity(space->appendOdDbEntity(e), e)); };
+  OdDbLinePtr line = OdDbLine::createObject();
+  line->setStartPoint(OdGePoint3d(0, 0, 0));
+  line->setEndPoint(OdGePoint3d(16, 0, 0));  // it crosses the circle at (15,0)
+  add(line);
+  OdDbCirclePtr circle = OdDbCircle::createObject();
+  circle->setCenter(OdGePoint3d(20, 0, 0));
+  circle->setRadius(5);
+  add(circle);
+
+  OdGePoint3d p;
+  struct Case { QString script; int status; OdGePoint3d expected; };
+  const Case cases[] = {
+    { "END\n15.6,0.3\n", 5100, { 16, 0, 0 } },
+    { "mid\n8.4,0.2\n", 5100, { 8, 0, 0 } },
+    { "CEN\n20,5.2\n", 5100, { 20, 0, 0 } },
+    { "QUA\n20.2,4.8\n", 5100, { 20, 5, 0 } },
+    { "INT\n14.9,0.1\n", 5100, { 15, 0, 0 } },
+    { "NEA\n3,0.4\n", 5100, { 3, 0, 0 } },
+    { "_NON\n3,0.4\n", 5100, { 3, 0.4, 0 } },
+    { "END\nEND\n15.6,0.3\n", 5100, { 16, 0, 0 } },  // a second override at "of " is ignored
+  };
+  for (const Case& c : cases) {
+    d.Queue(c.script);
+    ASSERT_EQ(d.Point(p), c.status) << c.script.toStdString();
+    EXPECT_TRUE(p.isEqualTo(c.expected)) << c.script.toStdString() << ": " << p.x << "," << p.y;
+  }
+  // Nothing there: the message, and the prompt keeps waiting for its point.
+  d.site.TakeOutput();
+  d.Queue("END\n50,50\n1,1\n");
+  ASSERT_EQ(d.Point(p), 5100);
+  EXPECT_TRUE(p.isEqualTo(OdGePoint3d(1, 1, 0)));
+  EXPECT_EQ(d.site.TakeOutput().count(QStringLiteral("\nNo End point found for specified point.")), 1);
+}

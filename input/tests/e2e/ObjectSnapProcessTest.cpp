@@ -1,0 +1,206 @@
+// Running object snaps in the whole program on a virtual display, as a new user draws: with
+// OSMODE set to end points, midpoints, centres and intersections, LINE's prompts show the snap
+// marker when the mouse comes near an end, a crossing, a circle and a midpoint, and a click there
+// draws to the exact point, as ezdxf reads the saved drawing back.
+#include "TestSupport.h"
+#include "VirtualDisplay.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
+#include <cmath>
+#include <gtest/gtest.h>
+
+namespace {
+
+const char* const kPython = "/usr/bin/python3";
+
+// A red square of lines from (0,0) to (100,100) (it tells where drawing points are on the
+// screen), a line from (10,50) to (60,50), two lines crossing at (30,25) and a circle of radius
+// 10 about (70,70).
+void MakeDrawing(const QString& path)
+{
+  QProcess make;
+  make.start(kPython, { "-c",
+      "import ezdxf,sys\n"
+      "d=ezdxf.new('R2010')\n"
+      "m=d.modelspace()\n"
+      "pts=[(0,0),(100,0),(100,100),(0,100),(0,0)]\n"
+      "[m.add_line(pts[i],pts[i+1],dxfattribs={'color':1}) for i in range(4)]\n"
+      "m.add_line((10,50),(60,50))\n"
+      "m.add_line((20,10),(40,40))\n"
+      "m.add_line((20,40),(40,10))\n"
+      "m.add_circle((70,70),10)\n"
+      "d.viewports.delete_config('*Active')\n"
+      "d.saveas(sys.argv[1])\n", path });
+  ASSERT_TRUE(make.waitForFinished(30000));
+  ASSERT_EQ(make.exitCode(), 0) << make.readAllStandardError().toStdString();
+}
+
+// The lines of a saved drawing as "x1 y1 x2 y2", to twelve decimals.
+QStringList LinesOf(const QString& path)
+{
+  QProcess read;
+  read.start(kPython, { "-c",
+      "import ezdxf,sys\n"
+      "for e in ezdxf.readfile(sys.argv[1]).modelspace().query('LINE'):\n"
+      "  print('%.12f %.12f %.12f %.12f'%(e.dxf.start.x,e.dxf.start.y,e.dxf.end.x,e.dxf.end.y))\n", path });
+  if (!read.waitForFinished(30000) || read.exitCode() != 0) {
+    ADD_FAILURE() << "ezdxf could not read " << path.toStdString() << ": " << read.readAllStandardError().toStdString();
+    return {};
+  }
+  return QString::fromUtf8(read.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+}
+
+// Where drawing points are on the screen: the red square's box is (0,0)-(100,100).
+class ScreenMap
+{
+public:
+  explicit ScreenMap(const QImage& screen)
+  {
+    for (int y = 0; y < screen.height(); ++y)
+      for (int x = 0; x < screen.width(); ++x) {
+        const QColor c = screen.pixelColor(x, y);
+        if (c.red() > 200 && c.green() < 60 && c.blue() < 60)
+          m_box = m_box.united(QRect(x, y, 1, 1));
+      }
+  }
+  bool ok() const { return m_box.width() > 100 && m_box.height() > 100; }
+  QPoint toScreen(double x, double y) const
+  {
+    return QPoint(int(std::lround(m_box.left() + x * (m_box.width() - 1) / 100.0)),
+                  int(std::lround(m_box.bottom() - y * (m_box.height() - 1) / 100.0)));
+  }
+
+private:
+  QRect m_box;
+};
+
+// Pixels of the snap marker's colour within a few pixels of the screen point.
+int MarkerPixelsNear(const QImage& screen, QPoint at)
+{
+  int n = 0;
+  for (int y = at.y() - 9; y <= at.y() + 9; ++y)
+    for (int x = at.x() - 9; x <= at.x() + 9; ++x) {
+      if (!screen.rect().contains(x, y))
+        continue;
+      const QColor c = screen.pixelColor(x, y);
+      if (c.red() > 200 && c.green() > 150 && c.green() < 230 && c.blue() < 80)
+        ++n;
+    }
+  return n;
+}
+
+class ObjectSnapProcess : public ::testing::Test
+{
+protected:
+  void SetUp() override
+  {
+    ASSERT_TRUE(display.ok());
+    ASSERT_TRUE(dir.isValid());
+    drawing = dir.filePath("snaps.dxf");
+    MakeDrawing(drawing);
+    display.startProgram(vexil, dir.filePath("home"), { "-nologo", drawing });
+    ASSERT_TRUE(vexil.waitForStarted());
+    for (int i = 0; i < 150 && window.isEmpty(); ++i) {
+      QThread::msleep(200);
+      window = display.run("xdotool", { "search", "--onlyvisible", "--name", "snaps" }).section('\n', 0, 0);
+    }
+    ASSERT_FALSE(window.isEmpty()) << vexil.readAllStandardError().toStdString();
+    QThread::msleep(2500);
+    display.run("xdotool", { "windowfocus", "--sync", window });
+  }
+  void TearDown() override
+  {
+    if (vexil.state() != QProcess::NotRunning) {
+      vexil.kill();
+      vexil.waitForFinished(10000);
+    }
+  }
+  QImage Screen(const QString& name)
+  {
+    display.run("xdotool", { "mousemove", "--sync", "2", "2" });
+    QThread::msleep(700);
+    return display.screenshot(dir.filePath(name));
+  }
+  // Moves the mouse a few pixels off the drawing point; the screen then, with the marker if
+  // one shows (a loaded machine repaints late: a few tries).
+  QImage Hover(const ScreenMap& map, double x, double y, QPoint offset, const QString& name, QPoint expectMarkerAt)
+  {
+    const QPoint p = map.toScreen(x, y) + offset;
+    QImage screen;
+    for (int attempt = 0; attempt < 6; ++attempt) {
+      display.run("xdotool", { "mousemove", "--sync", QString::number(p.x() + 1), QString::number(p.y()) });
+      QThread::msleep(100);
+      display.run("xdotool", { "mousemove", "--sync", QString::number(p.x()), QString::number(p.y()) });
+      QThread::msleep(600);
+      screen = display.screenshot(dir.filePath(name));
+      if (MarkerPixelsNear(screen, expectMarkerAt) > 0)
+        break;
+    }
+    return screen;
+  }
+  void ClickHere()
+  {
+    display.run("xdotool", { "click", "1" });
+    QThread::msleep(900);
+  }
+  void Type(const QString& text) { display.type(text, 1500); }
+
+  vxtest::VirtualDisplay display{ 400, 40 };  // a range apart from the other whole-program tests
+  QTemporaryDir dir;
+  QString drawing;
+  QString window;
+  QProcess vexil;
+};
+
+}  // namespace
+
+TEST_F(ObjectSnapProcess, MarkersShowNearSnapPointsAndClicksTakeTheExactPoint)
+{
+  const ScreenMap map(Screen("0-opened.png"));
+  ASSERT_TRUE(map.ok()) << "the red square is not on the screen";
+  Type("OSMODE");
+  Type("39");  // end points, midpoints, centres, intersections
+
+  Type("LINE");
+  const QImage nearEnd = Hover(map, 60, 50, QPoint(3, -3), "1-near-end.png", map.toScreen(60, 50));
+  EXPECT_GT(MarkerPixelsNear(nearEnd, map.toScreen(60, 50)), 0) << "no marker at the end point";
+  EXPECT_EQ(MarkerPixelsNear(nearEnd, map.toScreen(30, 25)), 0);
+  ClickHere();
+  const QImage nearCrossing = Hover(map, 30, 25, QPoint(-3, 2), "2-near-crossing.png", map.toScreen(30, 25));
+  EXPECT_GT(MarkerPixelsNear(nearCrossing, map.toScreen(30, 25)), 0) << "no marker at the crossing";
+  ClickHere();
+  Type(QString());
+
+  Type("LINE");
+  // On the circle's rim: the marker is at its centre.
+  const QImage onCircle = Hover(map, 80, 70, QPoint(1, 1), "3-on-circle.png", map.toScreen(70, 70));
+  EXPECT_GT(MarkerPixelsNear(onCircle, map.toScreen(70, 70)), 0) << "no marker at the centre";
+  ClickHere();
+  const QImage nearMiddle = Hover(map, 50, 0, QPoint(2, -3), "4-near-middle.png", map.toScreen(50, 0));
+  EXPECT_GT(MarkerPixelsNear(nearMiddle, map.toScreen(50, 0)), 0) << "no marker at the midpoint";
+  ClickHere();
+  Type(QString());
+
+  const QString saved = dir.filePath("saved.dxf");
+  Type("SAVEAS");
+  Type(saved);
+  for (int i = 0; i < 50 && !QFile::exists(saved); ++i)
+    QThread::msleep(200);
+  const QStringList lines = LinesOf(saved);
+  const auto drawn = [&](double x1, double y1, double x2, double y2) {
+    for (const QString& line : lines) {
+      const QStringList f = line.split(' ');
+      if (f.size() == 4 && std::fabs(f[0].toDouble() - x1) <= 1e-9 && std::fabs(f[1].toDouble() - y1) <= 1e-9
+          && std::fabs(f[2].toDouble() - x2) <= 1e-9 && std::fabs(f[3].toDouble() - y2) <= 1e-9)
+        return true;
+    }
+    return false;
+  };
+  EXPECT_TRUE(drawn(60, 50, 30, 25)) << lines.join('\n').toStdString();
+  EXPECT_TRUE(drawn(70, 70, 50, 0)) << lines.join('\n').toStdString();
+}
