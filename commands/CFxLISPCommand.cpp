@@ -88,29 +88,21 @@ CFxDocument* DocumentOf(OdEdCommandContext* context)
 }
 } // namespace
 
-void CFxLISPCommand::execute(OdEdCommandContext* context)
+int CFxLISPCommand::Run(OdEdCommandContext* context)
 {
   // The command stack is one for all drawings, so a name may be found in another drawing's
   // group: the drawing the command runs in uses its own command of that name, or none.
-  CFxLISPCommand* command = this;
-  OdEdCommandPtr own;
   CFxDocument* running = DocumentOf(context);
   if (running && m_kernel && running != m_kernel->GetDocument()) {
     auto* kernel = dynamic_cast<CFxLISPKernelImpl*>(running->GetLISPKernel());
-    own = kernel ? kernel->FindCommand(m_name) : OdEdCommandPtr();
-    command = dynamic_cast<CFxLISPCommand*>(own.get());
+    const OdEdCommandPtr own = kernel ? kernel->FindCommand(m_name) : OdEdCommandPtr();
+    auto* command = dynamic_cast<CFxLISPCommand*>(own.get());
     if (!command)
       throw OdError(eInvalidInput,
                     OdString(QCoreApplication::translate("CFxLISPCommand", "Unrecognized command %1.").arg(m_name.toQString())));
+    return command->Run();
   }
-  switch (command->Run()) {
-  case -5002:
-    throw OdEdCancel();
-  case -5001:
-    throw OdError(eInvalidInput, OdString(command->m_name.toOdString()));
-  default:
-    break;
-  }
+  return Run();
 }
 
 void CFxLISPCommand::Help()

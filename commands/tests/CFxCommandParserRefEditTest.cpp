@@ -1,0 +1,48 @@
+// Commands marked as not allowed during in-place reference editing do not start while the
+// drawing's "REFEDIT" history holds an open edit; other commands still run.
+#include <gtest/gtest.h>
+
+#include "CFxCommandStringEntry.h"
+#include "CFxDatabaseHistory.h"
+#include "CFxHistoryStack.h"
+#include "CFxRefEditSettings.h"
+#include "DrawingTestDocument.h"
+
+namespace {
+const OdInt32 kNotDuringRefEdit = 0x20000000;
+}
+
+TEST(CommandParserRefEdit, MarkedCommandsWaitUntilTheEditIsClosed)
+{
+  CommandEngine engine;
+  TestServices services;
+  DrawingTestDocument document;
+  services.documents.active = &document;
+  TestCommand* bind = engine.Add(u"_BIND", u"BIND", kNotDuringRefEdit);
+  TestCommand* line = engine.Add(u"_LINE", u"LINE");
+  const auto run = [&document](const char16_t* text) {
+    CFxCommandStringEntry::StartCommandParser(true, &document, nullptr, textChain(text));
+  };
+
+  EXPECT_FALSE(document.IsRefEditActive());
+  run(u"BIND\n");
+  EXPECT_EQ(bind->runs, 1);
+
+  CFxHistoryStack* edits = document.database->GetHistory()->GetHistoryStack(CFxString(QStringLiteral("REFEDIT")));
+  ASSERT_NE(edits, nullptr);
+  edits->Push(CFxRefEditSettings(false));
+  ASSERT_TRUE(document.IsRefEditActive());
+  // Refused with its message; the rest of the input goes with it.
+  run(u"BIND\nLINE\n");
+  EXPECT_EQ(bind->runs, 1);
+  EXPECT_EQ(line->runs, 0);
+  EXPECT_TRUE(services.all().contains(QStringLiteral("BIND command not allowed during reference editing.")))
+      << services.all().toStdString();
+  EXPECT_EQ(document.GetCommandCount(), 0u);
+  run(u"LINE\n");
+  EXPECT_EQ(line->runs, 1);
+
+  edits->Pop();
+  run(u"BIND\n");
+  EXPECT_EQ(bind->runs, 2);
+}
