@@ -159,6 +159,13 @@ public:
   // A message-box question on the command line: the answer as the dialog's button code
   // (1 OK, 2 Cancel, 3 Abort, 4 Retry, 5 Ignore, 6 Yes, 7 No), or 2 when cancelled.
   int GetMessageBoxAnswer(const QString& text, unsigned type);
+  // One answer of any kind, handed back untouched (for libraries that read their own input): a
+  // queued token or what the user types or clicks, without prompt text, echo, keywords, input
+  // modifiers or checks. acceptPress: a press of the mouse button answers; allowSpaces: a blank
+  // belongs to a typed answer. The answer is a text (5005), a point (5009), a number or a
+  // status (-5002 cancelled, -5001 failed).
+  void GetRawInput(bool acceptPress, bool allowSpaces, CFxTracker* tracker, OdResBufPtr& answer,
+                   const std::vector<CFxTracker*>* trackers = nullptr);
 
   // The note is edited by a note tracker (CFxNoteEditorTracker) that takes the keys typed;
   // Enter writes the text (5100), a click in the drawing ends with the note unchanged (5000),
