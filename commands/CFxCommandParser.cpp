@@ -9,6 +9,7 @@
 #include "CFxCommandToken.h"
 #include "CFxCommandsHistoryImpl.h"
 #include "CFxDocument.h"
+#include "CFxDocumentInput.h"
 #include "CFxLISPKernel.h"
 #include "CFxScriptEngine.h"
 #include "CommandInputHistory.h"
@@ -415,6 +416,8 @@ void CFxCommandParser::AfterRun(OdEdCommand* command)
     OdResBufPtr posted = s ? s->TakePostedCommand() : OdResBufPtr();
     if (!posted.isNull())
       CFxCommandStringEntry::StartCommandParser(true, document, &defaults, std::move(posted));
+  } else if (CFxDocumentInput* input = document->GetDocumentInput()) {
+    input->DropFromWaitingSelection();
   }
 }
 

@@ -88,6 +88,10 @@ public:
   int GetInitFlags() const { return m_frames.empty() ? 0 : m_frames.back()->initFlags; }
   // The set a selection prompt is filling (the innermost), or null.
   const CFxSelectionSet* ActiveSelectionSet() const;
+  CFxSelectionSet* ActiveSelectionSet()
+  {
+    return const_cast<CFxSelectionSet*>(static_cast<const CFxUserIOImpl*>(this)->ActiveSelectionSet());
+  }
   // The current frame's selection state: an entity-selection prompt asks, a single pick, an
   // area (window or polygon) is being given.
   bool IsSelecting() const { return !m_frames.empty() && m_frames.back()->selecting; }

@@ -355,3 +355,22 @@ TEST(CFxUserIOWait, RawInputIsHandedBackUntouched)
   d.io.GetRawInput(true, false, nullptr, answer);
   EXPECT_EQ(answer->restype(), -5002);
 }
+
+// While a selection prompt waits, its set carries the prompt's remove flags (a command run at
+// the prompt drops by them); the caller's flags are back when it ends.
+TEST(CFxUserIOWait, AWaitingSelectionCarriesItsRemoveFlags)
+{
+  Document d;
+  CFxSelectionSet set;
+  set.SetRemoveFlags(CFxSelectionSet::kRemoveErased);
+  int seen = -1;
+  Later([&] {
+    if (CFxSelectionSet* waiting = d.io.ActiveSelectionSet())
+      seen = waiting->GetRemoveFlags();
+    d.io.PostInput(QStringLiteral("\n"));
+  });
+  d.io.GetSelection(CFxUserIOImpl::kSelectAuto, set, CFxUserIOImpl::kSelectionKeywords, QString(), QString(), nullptr,
+                    nullptr, false, CFxSelectionSet::kRemoveOnLockedLayer, nullptr);
+  EXPECT_EQ(seen, CFxSelectionSet::kRemoveOnLockedLayer);
+  EXPECT_EQ(set.GetRemoveFlags(), CFxSelectionSet::kRemoveErased);
+}
