@@ -772,10 +772,10 @@ bool CFxUIImpl::LoadGroup(const QString& path, CFxUIGroupImpl** loaded)
   if (loaded)
     *loaded = nullptr;
   auto group = std::make_unique<CFxUIGroupImpl>();
-  const bool ok = group->Load(path);
+  const bool ok = group->LoadFile(path, this);
   m_report << group->GetReport();
   if (group->GetFileName().isEmpty())
-    return false; // nothing could be parsed
+    return false; // nothing could be parsed or imported
   CFxUIGroupImpl* added = group.get();
   if (!AddGroup(group)) {
     m_report << Tr("%1: a group named \"%2\" is loaded already; skipped")
@@ -787,6 +787,19 @@ bool CFxUIImpl::LoadGroup(const QString& path, CFxUIGroupImpl** loaded)
   if (loaded)
     *loaded = added;
   RealiseShortcuts();
+  return true;
+}
+
+bool CFxUIImpl::LoadMenuGroup(const CFxString& path, QStringList& report)
+{
+  const qsizetype before = m_report.size();
+  CFxUIGroupImpl* loaded = nullptr;
+  const bool ok = LoadGroup(path.toQString(), &loaded);
+  report = m_report.mid(before);
+  if (!ok || !loaded)
+    return false;
+  FillWorkspace(loaded, m_current);
+  RebuildMenuBar();
   return true;
 }
 

@@ -9,12 +9,14 @@
 #include "CFxDocumentManagerReactor.h"
 #include "CFxUI.h"
 #include "CFxUIEventHandler.h"
+#include "OdDbObjectId.h"
 #include "model/CFxUIGroupImpl.h"
 #include "model/CFxUIWorkspaceImpl.h"
 #include "realisation/CFxUIContextImpl.h"
 #include "realisation/CFxUIShortcutTable.h"
 #include "realisation/CFxUIWindowLayout.h"
 
+#include <QMenu>
 #include <QPoint>
 #include <QPointer>
 #include <QStringList>
@@ -25,6 +27,7 @@
 #include <vector>
 
 class CFxProfile;
+struct CFxContextMenuState;
 class CFxSettings;
 class QMainWindow;
 class QMenuBar;
@@ -123,6 +126,10 @@ public:
   // Reads a partial customisation file as a new registered group; false (and nothing
   // registered) when it does not load or its name is taken. The group is given in loaded.
   bool LoadGroup(const QString& path, CFxUIGroupImpl** loaded = nullptr);
+  // MENULOAD and MENUUNLOAD: LoadGroup whose menus join the current workspace's root menus
+  // and the menu bar at once; RemoveGroup by name.
+  bool LoadMenuGroup(const CFxString& path, QStringList& report) override;
+  bool UnloadMenuGroup(const CFxString& name) override { return RemoveGroup(name.toQString()); }
   // A new group, not registered. A transient one is never saved nor listed as a partial file.
   std::unique_ptr<CFxUIGroupImpl> CreateGroup(const QString& name, const QString& path) const;
   std::unique_ptr<CFxUIGroupImpl> CreateTransientGroup(const QString& name) const;
@@ -213,6 +220,41 @@ public:
   CFxUIContextMenuExtension* GetObjectContextMenuExtension(const QString& className) const;
   CFxUIContextMenuExtension* GetCommandContextMenuExtension(const QString& command) const;
 
+  // The right button: the context menu of the active drawing's state (CFxContextMenuChoice),
+  // popped up at the cursor; true when the click was consumed.
+  bool ShowCommandContextMenu() override;
+  // The state of the active drawing as a right click sees it.
+  CFxContextMenuState ContextMenuState() const;
+  // A new transient menu item of the kind holding copies of the items of the first context
+  // menu of that kind in every group (for the object kind, the one of the object name, without
+  // regard to case), then each answering extension's item between two separators; null when
+  // nothing was gathered.
+  CFxUIMenuItemImpl* GatherContextMenu(int kind, const QString& objectName, const QString& commandName,
+                                       const std::vector<OdDbObjectId>& ids);
+  // A transient copy of an item with its sub-items.
+  CFxUIMenuItemImpl* CopyMenuItem(const CFxUIMenuItemImpl& source);
+  // The name the object menus of selected objects are found under: the DXF name of their
+  // shared class, the viewports' in a layout when only viewports are selected, and for block
+  // references "CLOUD", "VNOTE", "ATTBLOCKREF" or "XREF" when the first one is such.
+  static QString SelectionObjectName(const std::vector<OdDbObjectId>& ids);
+  // The keyword entries of the prompt that waits in the active drawing.
+  bool BuildKeywordActions(QList<QAction*>& actions, bool keywordBar) override;
+  // The groups in the order of their names (buttons and double-click actions look them up so).
+  std::vector<CFxUIGroupImpl*> GetGroupsByName() const;
+  // A button press: a plain one where SHORTCUTMENU leaves the state's menu off is Enter (the
+  // typed text and a blank); otherwise the first group by name that assigns the number under
+  // the modifier set runs its definition (nothing when that button is obsolete).
+  void RunMouseButton(int button, int modifiers) override;
+  // The double-click action of the object: the first group by name with an action for one of
+  // the object's keys (a block reference's "VNOTE", "ATTBLOCKREF", "XREF", "CLOUD", then the
+  // class's DXF name).
+  CFxUIDoubleClickActionImpl* FindDoubleClickAction(const OdDbObjectId& id) const;
+  // With exactly one object selected and no command running, its action runs.
+  void RunDoubleClickAction() override;
+  void RunMiddleButtonDoubleClick() override;
+  // The context menu shown last, while it is open.
+  QMenu* GetShownContextMenu() const { return m_contextMenu; }
+
   // Whether the user acted since the last reset: the pointer moved (when mouse buttons or
   // moves are asked), or the input hooks saw input of an asked kind.
   bool HasPendingInput(bool mouseButtons, bool wheel, bool mouseMove, bool keyboard) override;
@@ -262,4 +304,5 @@ private:
   std::map<QString, QString> m_resourceFiles;
   // The current workspace after it was taken out of the registered ones.
   std::unique_ptr<CFxUIWorkspaceImpl> m_removedCurrent;
+  QPointer<QMenu> m_contextMenu;
 };

@@ -62,6 +62,16 @@ bool CFxEventFilter::eventFilter(QObject* watched, QEvent* event)
   if (event->type() == QEvent::MouseButtonPress)
     if (QWidget* popup = QApplication::activePopupWidget())
       popup->setAttribute(Qt::WA_NoMouseReplay);
+  // The right and middle buttons and double clicks are the main tracker's, prompt or not.
+  if (event->type() == QEvent::MouseButtonDblClick
+      || ((event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease)
+          && static_cast<QMouseEvent*>(event)->button() != Qt::LeftButton)) {
+    if (watched->isWidgetType())
+      for (CFxMainTracker* tracker : m_idle)
+        if (tracker->Site()->ViewWidget() == watched)
+          return tracker->Buttons(watched, event);
+    return false;
+  }
   const bool viewEvent = event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease
                          || event->type() == QEvent::MouseMove || event->type() == QEvent::KeyPress;
   const CFxUserIOSite* target = nullptr;

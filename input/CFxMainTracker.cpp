@@ -12,10 +12,15 @@
 #include "CFxSelectionSet.h"
 #include "CFxUserIOImpl.h"
 #include "CFxUserIOSite.h"
+#include "CFxSystemServices.h"
+#include "CFxUI.h"
 #include "CFxUtils.h"
 
 CFxMainTracker::CFxMainTracker(CFxUserIOSite* site, CFxUserIOImpl* engine) : m_site(site), m_engine(engine)
 {
+  m_rightHold.setSingleShot(true);
+  m_rightHold.setInterval(kRightHoldMs);
+  m_rightHold.callOnTimeout([this] { RightHeld(); });
   CFxEventFilter::Instance().RegisterIdle(this);
 }
 
@@ -156,6 +161,123 @@ bool CFxMainTracker::Filter(QObject* watched, QEvent* event)
       m_site->UpdateOverlay();
       return false;
     }
+    default:
+      return false;
+  }
+}
+
+namespace {
+
+constexpr int kShortcutQuickEnter = 0x10;   // a quick right click is Enter, a held one the menu
+constexpr int kShortcutViewOnly = 0x20;     // the right button is left to the view
+
+CFxUI* Customisation()
+{
+  CFxSystemServices* services = GetFxSystemServices();
+  return services ? services->GetUI() : nullptr;
+}
+
+// The modifier set of a button assignment: 0 none, 1 Shift, 2 Ctrl, 3 Ctrl+Shift.
+int ModifierSet(Qt::KeyboardModifiers modifiers)
+{
+  const bool shift = modifiers.testFlag(Qt::ShiftModifier), control = modifiers.testFlag(Qt::ControlModifier);
+  return shift && control ? 3 : shift ? 1 : control ? 2 : 0;
+}
+
+void SendTyped(const QString& text)
+{
+  if (CFxSystemServices* services = GetFxSystemServices()) {
+    CFxSystemServices::CFxExpressionParserData options;
+    services->SendCommandString(true, CFxString(text), &options);
+  }
+}
+
+}  // namespace
+
+void CFxMainTracker::RightPress(int modifiers)
+{
+  m_rightHandled = false;
+  m_rightDown = true;
+  if (modifiers != 0) {
+    m_rightHandled = true;
+    if (CFxUI* ui = Customisation())
+      ui->RunMouseButton(2, modifiers);
+  }
+  if (m_rightHandled)
+    m_rightHold.stop();
+  else if (CFxUtils::GetAppVariableInt("SHORTCUTMENU", 11) & kShortcutQuickEnter)
+    m_rightHold.start();
+}
+
+void CFxMainTracker::RightHeld()
+{
+  if (!m_rightDown || m_rightHandled || !(CFxUtils::GetAppVariableInt("SHORTCUTMENU", 11) & kShortcutQuickEnter))
+    return;
+  m_rightHandled = true;
+  CFxUI* ui = Customisation();
+  if (!ui)
+    return;
+  if (ui->ShowCommandContextMenu())
+    m_rightHandled = false;
+  else
+    ui->RunMouseButton(2, 0);
+}
+
+bool CFxMainTracker::RightRelease()
+{
+  m_rightDown = false;
+  m_rightHold.stop();
+  const bool handled = m_rightHandled;
+  m_rightHandled = false;
+  if (handled)
+    return true;
+  const int shortcutMenu = CFxUtils::GetAppVariableInt("SHORTCUTMENU", 11);
+  if (shortcutMenu & kShortcutViewOnly)
+    return false;
+  if (shortcutMenu & kShortcutQuickEnter) {
+    SendTyped(QStringLiteral(" "));
+    return true;
+  }
+  CFxUI* ui = Customisation();
+  if (ui && !ui->ShowCommandContextMenu())
+    ui->RunMouseButton(2, 0);
+  return true;
+}
+
+bool CFxMainTracker::Buttons(QObject* watched, QEvent* event)
+{
+  if (watched != m_site->ViewWidget())
+    return false;
+  const auto* mouse = static_cast<QMouseEvent*>(event);
+  switch (event->type()) {
+    case QEvent::MouseButtonPress:
+      if (mouse->button() == Qt::RightButton) {
+        RightPress(ModifierSet(mouse->modifiers()));
+        return true;
+      }
+      if (mouse->button() == Qt::MiddleButton) {
+        const int modifiers = ModifierSet(mouse->modifiers());
+        // Plain with MBUTTONPAN on, the view pans while the button is held.
+        if (modifiers == 0 && CFxUtils::GetAppVariableInt("MBUTTONPAN", 1) != 0)
+          return false;
+        if (CFxUI* ui = Customisation())
+          ui->RunMouseButton(3, modifiers);
+        return true;
+      }
+      return false;
+    case QEvent::MouseButtonRelease:
+      if (mouse->button() == Qt::RightButton)
+        return RightRelease();
+      return false;
+    case QEvent::MouseButtonDblClick:
+      if (mouse->button() == Qt::MiddleButton) {
+        SendTyped(QStringLiteral("'._ZOOM _E "));
+        return true;
+      }
+      if (mouse->button() == Qt::LeftButton && CFxUtils::GetAppVariableInt("DBLCLKEDIT", 1) != 0)
+        if (CFxUI* ui = Customisation())
+          ui->RunDoubleClickAction();
+      return false;
     default:
       return false;
   }

@@ -8,6 +8,12 @@
 // hot and starts grip editing ("._SNAPGRIP " with the grip's point) on the entities that may be
 // edited; Shift+click on a grip only makes it hot. Wheel and middle-button view changes are the
 // view's own.
+// The right and middle buttons and double clicks are the tracker's while a prompt waits too:
+// the right button opens the customisation's context menu (or runs its assignment; Shift and
+// Ctrl run the assignments of those modifiers); with SHORTCUTMENU bit 16 a quick click is Enter
+// and holding the button opens the menu; the middle button pans (MBUTTONPAN 1) or runs its
+// assignment; a double click runs the double-click action of the object selected (DBLCLKEDIT).
+#include <QTimer>
 #include <memory>
 #include "OdGePoint3d.h"
 
@@ -28,6 +34,11 @@ public:
   CFxUserIOSite* Site() const { return m_site; }
   // An event of the document's view; true when it is used up (the view never sees it).
   bool Filter(QObject* watched, QEvent* event);
+  // The right and middle buttons and the double clicks of the view, whether or not a prompt
+  // waits; true when the event is used up.
+  bool Buttons(QObject* watched, QEvent* event);
+  // How long the right button is held before a click counts as held (SHORTCUTMENU bit 16).
+  static constexpr int kRightHoldMs = 250;
   // A window is being dragged from its first corner.
   bool IsDraggingWindow() const { return m_frame != nullptr; }
 
@@ -41,7 +52,15 @@ private:
   // idle state begins anew; unless a selection prompt builds its set the pickfirst set empties.
   void Cancel();
 
+  void RightPress(int modifiers);
+  bool RightRelease();
+  void RightHeld();
+
   CFxUserIOSite* m_site;
+  // A modifier or the held button already ran something for this right click.
+  bool m_rightHandled = false;
+  bool m_rightDown = false;
+  QTimer m_rightHold;
   CFxUserIOImpl* m_engine;
   std::unique_ptr<CFxFrameTracker> m_frame;
 };

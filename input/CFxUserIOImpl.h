@@ -72,6 +72,10 @@ public:
   const QString& SetDefaultKeyword(const QString& keyword) override { return m_defaultKeyword = keyword; }
   CFxUnitsFormatter GetUnitsFormatter() const override;
   bool IsPending() const override { return CFxInputPointManagerImpl::IsPending(); }
+  QString GetPromptText() const override { return m_prompt; }
+  const CFxKeywordsResolver* GetPromptKeywords() const override { return &m_resolver; }
+  bool IsSelectionPrompt() const override { return IsSelecting(); }
+  int GetPromptInitFlags() const override { return GetInitFlags(); }
   void SetPrintResults(bool print) { m_printResults = print; }
   const QString& GetPrompt() const { return m_prompt; }
   void SetPrompt(const QString& prompt) { m_prompt = prompt; }

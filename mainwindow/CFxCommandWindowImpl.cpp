@@ -1,4 +1,6 @@
 #include "CFxCommandWindowImpl.h"
+#include "CFxMainWindowImpl.h"
+#include "CFxOptionToolBar.h"
 
 #include "CFxConsoleCommandWindow.h"
 #include "CFxCommandChain.h"
@@ -289,6 +291,7 @@ void CFxCommandWindowImpl::OutputText(const CFxString& text, CFxDocument* docume
         WriteLine(line, document);
     if (document != m_currentDocument)
         return;
+    UpdateOptionToolBar();
     m_input->UpdateDisplay(true);
     if (!state.outputHeld) {
         UpdateLayout();
@@ -297,6 +300,17 @@ void CFxCommandWindowImpl::OutputText(const CFxString& text, CFxDocument* docume
         else
             RepaintNow(this);
     }
+}
+
+void CFxCommandWindowImpl::UpdateOptionToolBar()
+{
+    // The main window's options tool bar shows the keywords of the prompt just written.
+    if (m_isTextWindow)
+        return;
+    CFxSystemServices* services = GetFxSystemServices();
+    auto* window = services ? dynamic_cast<CFxMainWindowImpl*>(services->GetMainFrame()) : nullptr;
+    if (CFxOptionToolBar* bar = window ? window->GetOptionToolBar() : nullptr)
+        bar->UpdateOptions();
 }
 
 bool CFxCommandWindowImpl::IsScriptRunning(CFxDocument* document)

@@ -100,6 +100,8 @@ private:
     // shown together at most every kScriptRepaintInterval ms, when the event loop turns, and
     // before anything else reaches the window.
     static bool IsScriptRunning(CFxDocument* document);
+    // Refreshes the main window's options tool bar from the prompt that waits.
+    void UpdateOptionToolBar();
     void BatchLines(const QStringList& lines);
     void FlushBatch();
     void AppendLine(const QString& line);

@@ -47,6 +47,7 @@
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
+#include "CFxOptionToolBar.h"
 #include <QUrl>
 #include <algorithm>
 #include <map>
@@ -125,8 +126,7 @@ CFxMainWindowImpl::CFxMainWindowImpl(QWidget* parent, Qt::WindowFlags flags)
     m_menuBar = new CFxMenuBarImpl(this);
     setMenuBar(m_menuBar);
     const int optionsMode = prefs ? prefs->GetDisplay()->GetOptionsToolbarMode() : 0;
-    auto* optionToolBar = new QToolBar;
-    optionToolBar->setObjectName(QStringLiteral("CFxOptionToolBar"));
+    auto* optionToolBar = new CFxOptionToolBar;
     m_optionToolBar = optionToolBar;
 
     setDockNestingEnabled(false);
@@ -154,6 +154,7 @@ CFxMainWindowImpl::CFxMainWindowImpl(QWidget* parent, Qt::WindowFlags flags)
                                             CFxString(tr("Options Toolbar")),
                                             CFxString(QStringLiteral("OptionToolBar")), -1, -1, -1, -1,
                                             -1, -1, false);
+        optionToolBar->PlaceInDock(AsDockWidget(m_optionToolBarDock));
     }
 
     m_statusBar = new CFxStatusBarImpl(this);

@@ -20,6 +20,7 @@ class CFxMenuBarImpl;
 class CFxStatusBarImpl;
 class CFxDisplayOptionsTarget;
 class CFxDisplayOptionsTargetImpl;
+class CFxOptionToolBar;
 class QToolBar;
 class QMimeData;
 
@@ -63,7 +64,7 @@ public:
     CFxDisplayOptionsTarget* GetDisplayOptionsTarget() const;
     CFxPropertiesWindow* GetPropertiesWindow() const { return m_propertiesWindow; }
     CFxPropertiesPalette* GetPropertiesPalette() override;
-    QWidget* GetOptionToolBar() const { return m_optionToolBar; }
+    CFxOptionToolBar* GetOptionToolBar() const { return m_optionToolBar; }
     QMdiArea* GetWorkspace();
     CFxDocumentWindowManagerImpl* GetDocumentWindowManagerImpl() const { return m_windowManager; }
     std::vector<CFxDockWidgetImpl*> GetDockWidgets();
@@ -146,7 +147,7 @@ private:
     std::unique_ptr<CFxDisplayOptionsTargetImpl> m_displayOptions;
     CFxMenuBarImpl* m_menuBar = nullptr;
     CFxCommandWindowImpl* m_commandWindow = nullptr;
-    QWidget* m_optionToolBar = nullptr;
+    CFxOptionToolBar* m_optionToolBar = nullptr;
     CFxConsoleCommandWindow m_console;
     bool m_leftButtonDown = false;
     bool m_shown = false;

@@ -2,6 +2,10 @@
 
 #include "CFxUIMenuItemImpl.h"
 #include "CFxUIXmlFile.h"
+#include "import/LegacyMenuImporter.h"
+
+#include <QDir>
+#include <QFileInfo>
 
 #include <QCoreApplication>
 #include <QUuid>
@@ -14,10 +18,24 @@ const char* const kSections[] = {
     "mouse_shift_clicks", "mouse_ctrl_clicks", "mouse_ctrl_shift_clicks", "tablet_menus", "tablet_clicks",
     "tablet_shift_clicks", "tablet_ctrl_clicks", "tablet_ctrl_shift_clicks", "temp_override_keys"};
 
+// The button sections, mouse then tablet, each plain, Shift, Ctrl, Ctrl+Shift.
+const char* const kButtonSections[] = {"mouse_clicks", "mouse_shift_clicks", "mouse_ctrl_clicks", "mouse_ctrl_shift_clicks",
+                                       "tablet_clicks", "tablet_shift_clicks", "tablet_ctrl_clicks",
+                                       "tablet_ctrl_shift_clicks"};
+
+int ButtonSection(const QString& section)
+{
+  for (int i = 0; i < 8; ++i)
+    if (section == QLatin1String(kButtonSections[i]))
+      return i;
+  return -1;
+}
+
 bool Modelled(const QString& section)
 {
   return section == QLatin1String("menus") || section == QLatin1String("context_menus") ||
-         section == QLatin1String("shortcut_keys");
+         section == QLatin1String("shortcut_keys") || section == QLatin1String("double_click_actions") ||
+         ButtonSection(section) >= 0;
 }
 
 } // namespace
@@ -27,6 +45,21 @@ CFxUIGroupImpl::CFxUIGroupImpl(QString name, QString fileName)
 {
   m_menus.SetGroup(this);
   m_contextMenus.SetGroup(this);
+  for (int i = 0; i < 4; ++i) {
+    m_mouseButtons[i].SetGroup(this);
+    m_tabletButtons[i].SetGroup(this);
+  }
+  m_doubleClickActions.SetGroup(this);
+}
+
+CFxUIButtonsCollectionImpl* CFxUIGroupImpl::GetMouseButtons(int modifiers)
+{
+  return modifiers >= 0 && modifiers < 4 ? &m_mouseButtons[modifiers] : nullptr;
+}
+
+CFxUIButtonsCollectionImpl* CFxUIGroupImpl::GetTabletButtons(int modifiers)
+{
+  return modifiers >= 0 && modifiers < 4 ? &m_tabletButtons[modifiers] : nullptr;
 }
 
 CFxUIGroupImpl::~CFxUIGroupImpl()
@@ -34,6 +67,11 @@ CFxUIGroupImpl::~CFxUIGroupImpl()
   // Items go before the definitions they count uses of.
   m_menus.Clear();
   m_contextMenus.Clear();
+  for (int i = 0; i < 4; ++i) {
+    m_mouseButtons[i].Clear();
+    m_tabletButtons[i].Clear();
+  }
+  m_doubleClickActions.Clear();
   SetMiddleButtonDoubleClickAction(nullptr);
 }
 
@@ -52,6 +90,33 @@ bool CFxUIGroupImpl::Load(const QString& path)
   m_fileName = path;
   m_loadedCleanly = ReadXml(doc.documentElement());
   return m_loadedCleanly;
+}
+
+bool CFxUIGroupImpl::LoadFile(const QString& path, CFxUIImpl* manager)
+{
+  const QString suffix = QFileInfo(path).suffix().toLower();
+  if (suffix != QLatin1String("mnu") && suffix != QLatin1String("mns"))
+    return Load(path);
+  m_report.clear();
+  m_loadedCleanly = false;
+  LegacyMenuImporter importer(this, manager);
+  const bool imported = importer.Import(path);
+  m_report << importer.GetReport();
+  if (!imported)
+    return false;
+  if (m_id.isEmpty())
+    m_id = m_name.isEmpty() ? QFileInfo(path).baseName().toUpper() : m_name.toUpper();
+  if (m_name.isEmpty())
+    m_name = QFileInfo(path).baseName();
+  const QString xml = QFileInfo(path).dir().filePath(QFileInfo(path).completeBaseName() + QStringLiteral(".xml"));
+  QString error;
+  if (!Save(xml, error)) {
+    m_report << error;
+    return false;
+  }
+  m_fileName = xml;
+  m_loadedCleanly = importer.GetReport().isEmpty();
+  return true;
 }
 
 bool CFxUIGroupImpl::Save(const QString& path, QString& error) const
@@ -80,6 +145,10 @@ bool CFxUIGroupImpl::ReadXml(const QDomElement& root)
   m_menus.ReadXml(Xml::FirstBelow(group, QStringLiteral("menus")), this, skipped);
   m_contextMenus.ReadXml(Xml::FirstBelow(group, QStringLiteral("context_menus")), this, skipped);
   m_accelerators.ReadXml(Xml::FirstBelow(group, QStringLiteral("shortcut_keys")), this, skipped);
+  m_doubleClickActions.ReadXml(Xml::FirstBelow(group, QStringLiteral("double_click_actions")), this, skipped);
+  for (int i = 0; i < 8; ++i)
+    (i < 4 ? m_mouseButtons[i] : m_tabletButtons[i - 4])
+        .ReadXml(Xml::FirstBelow(group, QString::fromLatin1(kButtonSections[i])), this, skipped);
   for (const char* name : kSections) {
     const QString section = QString::fromLatin1(name);
     if (Modelled(section))
@@ -132,6 +201,10 @@ void CFxUIGroupImpl::WriteXml(QDomElement& root) const
       m_contextMenus.WriteXml(e);
     else if (section == QLatin1String("shortcut_keys"))
       m_accelerators.WriteXml(e);
+    else if (section == QLatin1String("double_click_actions"))
+      m_doubleClickActions.WriteXml(e);
+    else if (const int i = ButtonSection(section); i >= 0)
+      (i < 4 ? m_mouseButtons[i] : m_tabletButtons[i - 4]).WriteXml(e);
   }
   QDomElement middle = doc.createElement(QStringLiteral("middle_button_double_click_action"));
   middle.setAttribute(QStringLiteral("id"), m_middleButton ? m_middleButton->GetId() : QString());

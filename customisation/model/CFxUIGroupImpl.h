@@ -3,6 +3,7 @@
 // definitions, menus, context menus, accelerators and the sections this program does not
 // model yet, which are kept as they were read and written back unchanged.
 #include "CFxUIAcceleratorsCollectionImpl.h"
+#include "CFxUIBindingImpl.h"
 #include "CFxUIItems.h"
 #include "CFxUIItemDefinitionCollectionImpl.h"
 #include "CFxUIMenuItemImpl.h"
@@ -10,6 +11,8 @@
 #include <QDomDocument>
 #include <QHash>
 #include <QStringList>
+
+class CFxUIImpl;
 
 class CFxUIGroupImpl : public CFxUIGroup
 {
@@ -23,6 +26,11 @@ public:
   // False when the file cannot be parsed (nothing is read) or when something was skipped;
   // GetReport says what, with lines.
   bool Load(const QString& path);
+  // Reads a group from a file of any kind the suffix names: a group file (".xml"), or an older
+  // menu file (".mnu", ".mns") which is imported and then written as a group file beside it
+  // with the suffix ".xml" (that file becomes the group's). False when nothing could be read;
+  // an import that failed writes nothing. GetReport says what was skipped.
+  bool LoadFile(const QString& path, CFxUIImpl* manager);
   // Writes the group file at path through a temporary file. False, with the reason in error,
   // when it cannot; the old file then stays as it was.
   bool Save(const QString& path, QString& error) const;
@@ -54,6 +62,11 @@ public:
   CFxUIMenuItemCollectionImpl& GetMenus() { return m_menus; }
   CFxUIMenuItemCollectionImpl& GetContextMenus() { return m_contextMenus; }
   CFxUIAcceleratorsCollectionImpl& GetAccelerators() { return m_accelerators; }
+  // The button collections: mouse (0 plain, 1 Shift, 2 Ctrl, 3 Ctrl+Shift) and tablet, the
+  // same modifier sets; null outside 0..3.
+  CFxUIButtonsCollectionImpl* GetMouseButtons(int modifiers);
+  CFxUIButtonsCollectionImpl* GetTabletButtons(int modifiers);
+  CFxUIDoubleClickActionsCollectionImpl& GetDoubleClickActions() { return m_doubleClickActions; }
   CFxUIItemDefinitionImpl* GetMiddleButtonDoubleClickAction() const { return m_middleButton; }
   void SetMiddleButtonDoubleClickAction(CFxUIItemDefinitionImpl* definition);
 
@@ -77,6 +90,9 @@ private:
   CFxUIMenuItemCollectionImpl m_menus;
   CFxUIMenuItemCollectionImpl m_contextMenus;
   CFxUIAcceleratorsCollectionImpl m_accelerators;
+  CFxUIButtonsCollectionImpl m_mouseButtons[4];
+  CFxUIButtonsCollectionImpl m_tabletButtons[4];
+  CFxUIDoubleClickActionsCollectionImpl m_doubleClickActions;
   CFxUIItemDefinitionImpl* m_middleButton = nullptr;
   // Sections kept as read, by element name, in a document of their own.
   QDomDocument m_kept;

@@ -54,6 +54,13 @@ void CFxUIMenuItemImpl::MakeSeparator()
   m_name.clear();
 }
 
+void CFxUIMenuItemImpl::CopyFrom(const CFxUIMenuItemImpl& source)
+{
+  m_name = source.m_name;
+  m_obsolete = source.m_obsolete;
+  SetDefinition(source.GetDefinition());
+}
+
 QString CFxUIMenuItemImpl::ParseMenuLabel(const QString& text, bool* disabled, bool* checked)
 {
   bool dis = false, chk = false;

@@ -63,6 +63,8 @@ public:
   bool HasNoItems() const { return m_items.GetCount() == 0; }
   bool IsSeparator() const { return !GetDefinition() && m_name.isEmpty(); }
   void MakeSeparator();
+  // Takes the source's name, definition and obsolete flag (not its sub-items nor its aliases).
+  void CopyFrom(const CFxUIMenuItemImpl& source);
 
   // Reads the item and its sub-items; what was skipped is described in skipped.
   void ReadXml(const QDomElement& element, CFxUIGroupImpl* group, QStringList& skipped);

@@ -17,6 +17,7 @@
 #include "CFxRecentFiles.h"
 #include "CFxStatusBar.h"
 #include "CFxSystemServices.h"
+#include "CFxUtils.h"
 #include "OdResBuf.h"
 
 #include <QCoreApplication>
@@ -80,6 +81,25 @@ void CFxMenuImpl::Fill()
   CFxUIMenuItemCollectionImpl& items = m_item->GetItems();
   for (int i = 0; i < items.GetCount(); ++i)
     AddItem(items.GetAt(i));
+  AddKeywords();
+}
+
+void CFxMenuImpl::AddKeywords()
+{
+  // A command's menu offers the keywords of the prompt that waits, after a separator.
+  const int type = m_item->GetType();
+  if (!m_manager || (type != CFxUIMenuItemImpl::CommandContext && type != CFxUIMenuItemImpl::CommandSpecificContext))
+    return;
+  if (!(CFxUtils::GetAppVariableInt("SHORTCUTMENU", 11) & (4 | 8)))
+    return;
+  QList<QAction*> keywords;
+  if (!m_manager->BuildKeywordActions(keywords, false) || keywords.isEmpty())
+    return;
+  Made(addSeparator());
+  for (QAction* action : keywords) {
+    action->setParent(this);
+    addAction(Made(action));
+  }
 }
 
 void CFxMenuImpl::AddItem(CFxUIMenuItemImpl* item)

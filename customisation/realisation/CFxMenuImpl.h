@@ -43,6 +43,7 @@ private:
   void AddRecentFiles();
   void AddDockWindows();
   void AddRepeat(CFxUIMenuItemImpl* item);
+  void AddKeywords();
   QString ShortcutText(const CFxUIMenuItemImpl* item) const;
   template <class T> T* Made(T* object)
   {

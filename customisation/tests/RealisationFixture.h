@@ -27,6 +27,7 @@ public:
   TestFrame();
   QWidget* GetMainWindow() override { return this; }
   QMenuBar* GetMenuBar() override { return menuBar(); }
+  CFxString GetCommandLineText() override { return CFxString(typed); }
   // The titles of the menu bar's menus, in order.
   QStringList MenuTitles();
   // The texts of a menu bar menu's entries after it filled itself; empty without that menu.
@@ -34,6 +35,8 @@ public:
   QAction* Entry(const QString& title, const QString& text);
 
   QDockWidget* properties;
+  // What the command line holds.
+  QString typed;
 };
 
 class TestDocument : public CFxDocument

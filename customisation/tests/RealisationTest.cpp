@@ -537,8 +537,9 @@ TEST_F(RealisationTest, TheRepeatEntryRunsTheLastCommandAndLeavesItsDefinitionAl
 {
   LoadShipped();
   CFxUIGroupImpl* main = m_ui->GetMainGroup();
-  auto* definition = new CFxUIItemDefinitionImpl(QStringLiteral("ID_REPEAT"));
-  ASSERT_TRUE(main->GetDefinitions().Add(definition));
+  // The shipped group has the definition (the default context menu offers it).
+  CFxUIItemDefinitionImpl* definition = main->GetDefinitions().FindById(QStringLiteral("ID_REPEAT"));
+  ASSERT_TRUE(definition);
   auto* repeat = new CFxUIMenuItemImpl();
   repeat->SetName(QStringLiteral("Repeat"));
   main->GetMenus().FindByUID(QStringLiteral("ID_MnDraw"))->GetItems().Add(repeat);
@@ -673,11 +674,14 @@ TEST_F(RealisationTest, EveryShippedMenuEntryRunsOrIsDisabled)
       ASSERT_TRUE(file.open(QIODevice::ReadOnly));
       QXmlStreamReader xml(&file);
       int depth = 0;
+      bool inMenus = false;  // the menu bar's section, not the context menus
       while (!xml.atEnd()) {
         xml.readNext();
-        if (xml.isEndElement() && xml.name() == QLatin1String("menu"))
+        if (xml.name() == QLatin1String("menus") && (xml.isStartElement() || xml.isEndElement()))
+          inMenus = xml.isStartElement();
+        if (xml.isEndElement() && xml.name() == QLatin1String("menu") && inMenus)
           --depth;
-        if (!xml.isStartElement() || xml.name() != QLatin1String("menu"))
+        if (!inMenus || !xml.isStartElement() || xml.name() != QLatin1String("menu"))
           continue;
         const QString definition = xml.attributes().value(QLatin1String("definition_ref")).toString();
         if (depth == 0) {

@@ -4,8 +4,11 @@
 #include "CFxString.h"
 #include "CFxUIItems.h"
 
+#include <QList>
+#include <QStringList>
 #include <vector>
 
+class QAction;
 class QWidget;
 class CFxUIEventHandler;
 class CFxUIContextMenuExtension;
@@ -58,4 +61,29 @@ public:
     return false;
   }
   virtual void ResetPendingInput() {}
+
+  // MENULOAD: reads a partial customisation file (a group file, or an older menu file that is
+  // converted to one) as a new group whose menus join the current workspace's root menus at
+  // once. False, with the reasons in report, when nothing was loaded; report also lists what
+  // a load that succeeded skipped.
+  virtual bool LoadMenuGroup(const CFxString& /*path*/, QStringList& report) { (void)report; return false; }
+  // MENUUNLOAD: removes a partial group and its menus; false for the main group or a name no
+  // group has.
+  virtual bool UnloadMenuGroup(const CFxString& /*name*/) { return false; }
+
+  // The right button released in a drawing view: the context menu of the active drawing's
+  // state. True when the click was consumed (a menu shown, input sent, or no menu wanted
+  // now); false when the caller runs the right button's assignment instead.
+  virtual bool ShowCommandContextMenu() { return false; }
+  // Runs the assignment of a mouse button (2 right, 3 middle) under a modifier set (0 none,
+  // 1 Shift, 2 Ctrl, 3 Ctrl+Shift) in the active drawing.
+  virtual void RunMouseButton(int /*button*/, int /*modifiers*/) {}
+  // A double click on the one selected object runs the double-click action of its class.
+  virtual void RunDoubleClickAction() {}
+  // Runs the middle button's double-click definition of the first group that has one.
+  virtual void RunMiddleButtonDoubleClick() {}
+  // Appends one action per keyword of the active drawing's prompt (triggering one answers the
+  // prompt with it); the keyword bar leaves out what only a menu offers. True when the prompt
+  // has keywords. The actions have no parent: the caller owns them.
+  virtual bool BuildKeywordActions(QList<QAction*>& /*actions*/, bool /*keywordBar*/) { return false; }
 };

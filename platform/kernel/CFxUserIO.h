@@ -17,6 +17,7 @@
 #include "OdDbEntity.h"
 #include "OdDbUserIO.h"
 
+class CFxKeywordsResolver;
 class CFxTracker;
 
 class CFxUserIO : public OdDbUserIO
@@ -31,6 +32,12 @@ public:
   virtual const QString& SetDefaultKeyword(const QString& keyword) = 0;
   virtual CFxUnitsFormatter GetUnitsFormatter() const = 0;
   virtual bool IsPending() const = 0;
+  // The prompt waiting now (HTML, empty when none), its keywords, whether it selects entities
+  // and its init flags: what the context menu and the options tool bar offer.
+  virtual QString GetPromptText() const { return QString(); }
+  virtual const CFxKeywordsResolver* GetPromptKeywords() const { return nullptr; }
+  virtual bool IsSelectionPrompt() const { return false; }
+  virtual int GetPromptInitFlags() const { return 0; }
 
   virtual int GetString(bool allowSpaces, const QString& prompt, const QString& defaultValue, QString& result) = 0;
   virtual int GetKeyword(const QString& prompt, const QString& defaultKeyword, QString& result) = 0;

@@ -3,7 +3,9 @@
 #include "OdArray.h"
 #include "OdDbStub.h"
 #include "OdDxfCode.h"
+#include "OdError.h"
 #include "OdResBuf.h"
+#include "OdSysVarInfo.h"
 
 #include <QLocale>
 
@@ -195,4 +197,17 @@ CFxString CFxUtils::quoteString(const CFxString& text, bool html)
 {
   const QString quoted = QLatin1Char('*') + QString(text) + QLatin1Char('*');
   return CFxString(html ? quoted.toHtmlEscaped() : quoted);
+}
+
+int CFxUtils::GetAppVariableInt(const char* name, int fallback)
+{
+  try {
+    const OdSysVarInfoPtr info = odSysVarInfo(OdString(QString::fromLatin1(name)));
+    const OdResBufPtr value = info.isNull() || !info->getFunc() ? OdResBufPtr() : info->getValue(nullptr);
+    if (!value.isNull() && OdDxfCode::isInteger(value->restype()))
+      return int(value->getInt32());
+  } catch (const OdError&) {
+    // A variable that cannot be read counts as its fallback.
+  }
+  return fallback;
 }

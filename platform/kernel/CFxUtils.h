@@ -31,6 +31,9 @@ public:
   // The OSMODE bit of an object-snap mode (1 end point ... 14 parallel, 15 snaps off); 0 for
   // mode 0 and modes outside 1 to 15.
   static int ConvertToOSMODE(int osnapMode);
+  // The integer value of an application variable (SHORTCUTMENU, MBUTTONPAN, ...), or the
+  // fallback when it is not registered or cannot be read.
+  static int GetAppVariableInt(const char* name, int fallback);
   // Whether the system's language is Chinese written in simplified characters.
   static bool isChineseSimplified();
 

@@ -7,6 +7,7 @@
 #include "EraseCommand.h"
 #include "SnapGripCommand.h"
 #include "HelpCommand.h"
+#include "MenuLoadCommands.h"
 #include "LayerCommand.h"
 #include "SheetCommands.h"
 #include "LineCommand.h"
@@ -78,6 +79,8 @@ std::vector<OdEdCommandPtr> DrawingCommands::create()
     make<PropertiesCommand>(false),
     make<PSelectCommand>(),
     make<SmartSelectCommand>(),
+    make<MenuLoadCommand>(),
+    make<MenuUnloadCommand>(),
   };
 }
 

@@ -1,0 +1,121 @@
+#pragma once
+// The customisation's bindings of command definitions outside menus: mouse and tablet buttons
+// (a button number pressed under one modifier set) and double-click actions (an object class).
+// Each runs a definition of its own group; each collection owns its items in file order.
+#include "CFxUIDefinitionRef.h"
+
+#include <QDomElement>
+#include <QString>
+#include <QStringList>
+#include <memory>
+#include <vector>
+
+class CFxUIGroupImpl;
+class CFxUIItemDefinitionImpl;
+
+// What a button and a double-click action share: identifier, name, obsolete flag, group and
+// the definition (counted as one use of it while held).
+class CFxUIBindingImpl
+{
+public:
+  virtual ~CFxUIBindingImpl() = default;
+  const QString& GetUID() const { return m_uid; }
+  void SetUID(const QString& uid) { m_uid = uid; }
+  const QString& GetName() const { return m_name; }
+  void SetName(const QString& name) { m_name = name; }
+  bool IsObsolete() const { return m_obsolete; }
+  void SetObsolete(bool on) { m_obsolete = on; }
+  CFxUIGroupImpl* GetGroup() const { return m_group; }
+  void SetGroup(CFxUIGroupImpl* group)
+  {
+    m_group = group;
+    m_definition.Bind(group);
+  }
+  // Stores the definition, moving the use counts; one of another group (or of none) is
+  // replaced by this group's definition of that identifier (made when missing).
+  void SetDefinition(CFxUIItemDefinitionImpl* definition) { m_definition.Set(definition, m_group); }
+  CFxUIItemDefinitionImpl* GetDefinition() const { return m_definition.Get(); }
+  QString GetDefinitionId() const;
+
+protected:
+  QString m_uid;
+  QString m_name;
+  bool m_obsolete = false;
+  CFxUIGroupImpl* m_group = nullptr;
+  CFxUIDefinitionRef m_definition;
+};
+
+class CFxUIButtonImpl : public CFxUIBindingImpl
+{
+public:
+  explicit CFxUIButtonImpl(int number = 0) : m_number(number) {}
+  int GetButtonNumber() const { return m_number; }
+  void SetButtonNumber(int number) { m_number = number; }
+  // The "click" element: "UID" (when set), "name", "definition_ref", "button_num", "obsolete".
+  void ReadXml(const QDomElement& element, CFxUIGroupImpl* group);
+  void WriteXml(QDomElement& parent) const;
+
+private:
+  int m_number;
+};
+
+class CFxUIDoubleClickActionImpl : public CFxUIBindingImpl
+{
+public:
+  explicit CFxUIDoubleClickActionImpl(QString objectClass = QString()) : m_class(std::move(objectClass)) {}
+  // The DXF name of an object class, or "VNOTE", "ATTBLOCKREF", "XREF" or "CLOUD".
+  const QString& GetClass() const { return m_class; }
+  void SetClass(const QString& objectClass) { m_class = objectClass; }
+  // The "action" element: "uid", "name", "class", "definition_ref", "obsolete".
+  void ReadXml(const QDomElement& element, CFxUIGroupImpl* group);
+  void WriteXml(QDomElement& parent) const;
+
+private:
+  QString m_class;
+};
+
+// An owned list of bindings in file order; new identifiers are the prefix, "_" and the next
+// value of the group's counter for the prefix.
+template <class T> class CFxUIBindingsCollectionImpl
+{
+public:
+  CFxUIBindingsCollectionImpl(const char* prefix, const char* element) : m_prefix(prefix), m_element(element) {}
+  void SetGroup(CFxUIGroupImpl* group) { m_group = group; }
+  CFxUIGroupImpl* GetGroup() const { return m_group; }
+  // Takes the item (false for null); one without a group gets the collection's, one without
+  // an identifier a new one.
+  bool Add(T* item);
+  // Hands the item back to the caller without its definition (its use is given back); false
+  // when it is not held.
+  bool Remove(T* item);
+  void Clear() { m_items.clear(); }
+  int GetCount() const { return int(m_items.size()); }
+  T* GetAt(int index) const { return index >= 0 && index < GetCount() ? m_items[size_t(index)].get() : nullptr; }
+  T* FindByUID(const QString& uid) const;
+  // Reads the section's elements; obsolete ones are dropped, references to missing
+  // definitions are reported in skipped.
+  void ReadXml(const QDomElement& section, CFxUIGroupImpl* group, QStringList& skipped);
+  void WriteXml(QDomElement& section) const;
+
+private:
+  const char* m_prefix;
+  const char* m_element;
+  CFxUIGroupImpl* m_group = nullptr;
+  std::vector<std::unique_ptr<T>> m_items;
+};
+
+class CFxUIButtonsCollectionImpl : public CFxUIBindingsCollectionImpl<CFxUIButtonImpl>
+{
+public:
+  CFxUIButtonsCollectionImpl() : CFxUIBindingsCollectionImpl("MB", "click") {}
+  // The first button with the number, in collection order.
+  CFxUIButtonImpl* FindByNumber(int number) const;
+};
+
+class CFxUIDoubleClickActionsCollectionImpl : public CFxUIBindingsCollectionImpl<CFxUIDoubleClickActionImpl>
+{
+public:
+  CFxUIDoubleClickActionsCollectionImpl() : CFxUIBindingsCollectionImpl("DCA", "action") {}
+  // The first action whose class equals the name exactly; null for an empty name.
+  CFxUIDoubleClickActionImpl* FindByClass(const QString& name) const;
+};

@@ -1,0 +1,72 @@
+#pragma once
+// LegacyMenuImporter: reads an older text menu file ("mnu", "mns") into a customisation group:
+// the section form ("***MENUGROUP=", "***POPn", "***AUXn", "***BUTTONSn", ...) and the MENU
+// form (POPUP and MENUITEM lines nested between BEGIN and END). Definitions, menus, context
+// menus (POP0 and POP500 upward), accelerators and mouse and tablet buttons are made; tool-bar
+// sections are passed over and reported. The file is hostile input: its size, the length of a
+// joined line, the nesting of submenus and the number of items are bounded, and what was
+// skipped is reported with its line.
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+class CFxUIGroupImpl;
+class CFxUIImpl;
+class CFxUIItemDefinitionImpl;
+class CFxUIMenuItemCollectionImpl;
+class CFxUIMenuItemImpl;
+
+class LegacyMenuImporter
+{
+public:
+  // Bounds of one import.
+  static constexpr int kMaxLineLength = 64 * 1024;  // characters of a joined logical line
+  static constexpr int kMaxDepth = 32;              // nested submenus
+  static constexpr int kMaxItems = 200000;          // items, definitions and buttons made
+
+  LegacyMenuImporter(CFxUIGroupImpl* group, CFxUIImpl* manager);
+  // Reads the file into the group. False when it cannot be read, has neither form or names a
+  // group the manager holds already (GetReport says which).
+  bool Import(const QString& path);
+  // Reads text that came from a file of that name (the base name makes definition ids).
+  bool ImportText(const QString& text, const QString& path);
+  const QStringList& GetReport() const { return m_report; }
+
+  // The state prefix of a MENU-form item: "~" disabled, "!." checked, or a DIESEL condition
+  // on a variable for three pieces "flag|variable|condition".
+  static QString MakeConditionPrefix(const QString& state);
+  static QString MakeMenuDefinitionId(const QString& popupLabel, const QString& macro, const QString& baseName);
+
+private:
+  enum Form { None, Sections, MenuBlocks };
+  bool ReadLine(QString& line);
+  void PushBack() { m_pushedBack = true; }
+  Form DetectFormat();
+  bool ReadSections();
+  void ReadButtonSection(bool mouse, int number);
+  void ReadPopSection(int number);
+  void ReadPopItems(CFxUIMenuItemCollectionImpl& items, int depth);
+  void PassOverSection();
+  bool ReadMenuBlock(CFxUIMenuItemCollectionImpl& target, const QString& popupLabel, int depth);
+  void ReadMenuItemLine(CFxUIMenuItemImpl* item, const QString& line, const QString& popupLabel);
+  // A new definition added to the group; an id the group has already is made unique.
+  CFxUIItemDefinitionImpl* AddDefinition(QString id, const QString& name, const QString& command);
+  void AddAccelerator(CFxUIItemDefinitionImpl* definition, const QString& name, const QString& keys);
+  CFxUIMenuItemImpl* NewItem();
+  bool Made();
+  void Skip(const QString& what);
+
+  CFxUIGroupImpl* m_group;
+  CFxUIImpl* m_manager;
+  QStringList m_lines;
+  int m_next = 0;       // the next physical line to read
+  int m_lineNumber = 0; // the first physical line of the current logical line, from 1
+  QString m_current;
+  bool m_pushedBack = false;
+  int m_buttonCounter = 1;
+  int m_made = 0;
+  bool m_full = false;
+  QString m_baseName;
+  QString m_path;
+  QStringList m_report;
+};

@@ -1,0 +1,356 @@
+// The right button's context menus: what a click does in each state of the drawing, how a menu
+// is gathered from the groups and the modules' extensions, and the object name of a selection.
+#include "CFxUIImpl.h"
+#include "model/CFxUIMenuItemImpl.h"
+#include "realisation/CFxContextMenuChoice.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+struct Row
+{
+  const char* what;
+  bool command;
+  const char* commandName;
+  bool keywords;
+  bool selection;
+  int shortcutMenu;
+  const char* typed;
+  CFxContextMenuChoice::Outcome outcome;
+  int kind;
+  const char* text;
+};
+
+TEST(ContextMenuChoice, EachStateAndShortcutMenuGivesItsMenuOrInput)
+{
+  using C = CFxContextMenuChoice;
+  const int none = 0, def = CFxUIMenuItemImpl::DefaultContext, edit = CFxUIMenuItemImpl::EditContext,
+            cmd = CFxUIMenuItemImpl::CommandContext;
+  const Row rows[] = {
+    { "idle, default menu on", false, "", false, false, 11, "", C::Gather, def, "" },
+    { "idle, SHORTCUTMENU 0", false, "", false, false, 0, "", C::NotShown, none, "" },
+    { "idle, typed text is sent", false, "", false, false, 0, "LI", C::SendTyped, none, "LI " },
+    { "idle, typed text wins over the menu", false, "", false, false, 11, "LI", C::SendTyped, none, "LI " },
+    { "selection, edit menu on", false, "", false, true, 2, "", C::Gather, edit, "" },
+    { "selection, edit menu off", false, "", false, true, 1, "", C::NotShown, none, "" },
+    { "command, bit 8 and keywords", true, "LINE", true, false, 8, "", C::Gather, cmd, "" },
+    { "command, bit 8, no keywords, empty line", true, "LINE", false, false, 8, "", C::SendTyped, none, "" },
+    { "command, bit 8, no keywords, typed text", true, "LINE", false, false, 8, "3,4", C::SendMacro, none, "3,4 " },
+    { "command, bit 4 without keywords", true, "LINE", false, false, 4, "", C::Gather, cmd, "" },
+    { "command, neither bit", true, "LINE", true, false, 3, "", C::NotShown, none, "" },
+    { "command PAN", true, "PAN", true, false, 12, "", C::Consumed, none, "" },
+    { "command _PAN", true, "_PAN", false, false, 0, "", C::Consumed, none, "" },
+    { "a command's state wins over the selection", true, "ERASE", true, true, 2, "", C::NotShown, none, "" },
+  };
+  for (const Row& row : rows) {
+    CFxContextMenuState s;
+    s.commandRunning = row.command;
+    s.commandName = QString::fromLatin1(row.commandName);
+    s.promptHasKeywords = row.keywords;
+    s.hasSelection = row.selection;
+    s.shortcutMenu = row.shortcutMenu;
+    s.commandLineText = QString::fromLatin1(row.typed);
+    const C choice = C::Decide(s);
+    EXPECT_EQ(choice.outcome, row.outcome) << row.what;
+    EXPECT_EQ(choice.kind, row.kind) << row.what;
+    EXPECT_EQ(choice.text, QString::fromLatin1(row.text)) << row.what;
+  }
+}
+
+TEST(ContextMenuChoice, ACommandThatAsksForItsMenuGetsItAndAnEditorTakesTheClick)
+{
+  CFxContextMenuState s;
+  s.commandRunning = true;
+  s.commandName = QStringLiteral("MYCMD");
+  s.shortcutMenu = 0;
+  s.commandAsksMenu = true;
+  EXPECT_EQ(CFxContextMenuChoice::Decide(s).outcome, CFxContextMenuChoice::Gather);
+  s.inPlaceEditing = true;
+  EXPECT_EQ(CFxContextMenuChoice::Decide(s).outcome, CFxContextMenuChoice::Consumed);
+}
+
+// A group with one context menu of a kind holding entries named by the texts.
+std::unique_ptr<CFxUIGroupImpl> GroupWithMenu(const QString& name, int kind, const QString& objectClass,
+                                              const QStringList& entries)
+{
+  auto group = std::make_unique<CFxUIGroupImpl>(name, QString());
+  group->SetId(name.toUpper());
+  auto* definition = new CFxUIItemDefinitionImpl(QStringLiteral("ID_") + name);
+  group->GetDefinitions().Add(definition);
+  auto* menu = new CFxUIMenuItemImpl(kind, objectClass);
+  menu->SetGroup(group.get());
+  for (const QString& text : entries) {
+    auto* entry = new CFxUIMenuItemImpl();
+    entry->SetGroup(group.get());
+    if (text.isEmpty()) {
+      entry->MakeSeparator();
+    } else {
+      entry->SetName(text);
+      entry->SetDefinition(definition);
+    }
+    menu->GetItems().Add(entry);
+  }
+  group->GetContextMenus().Add(menu);
+  return group;
+}
+
+QStringList Names(const CFxUIMenuItemImpl* menu)
+{
+  QStringList out;
+  for (int i = 0; i < menu->GetItems().GetCount(); ++i) {
+    const CFxUIMenuItemImpl* item = menu->GetItems().GetAt(i);
+    out << (item->IsSeparator() ? QStringLiteral("-") : item->GetName());
+  }
+  return out;
+}
+
+struct Extension : CFxUIContextMenuExtension
+{
+  explicit Extension(CFxUIImpl& ui, const QString& name) : ui(ui), name(name) {}
+  CFxUIMenuItem* GetContextMenuItem(const CFxString& key, OdRxObject*) override
+  {
+    keys << key.toQString();
+    if (name.isEmpty())
+      return nullptr;
+    CFxUIMenuItemImpl* item = ui.CreateTransientMenuItem(0, QString(), QString(), QString());
+    item->SetName(name);
+    return item;
+  }
+  void ContextMenuItemUsed() override { ++used; }
+  CFxUIImpl& ui;
+  QString name;
+  QStringList keys;
+  int used = 0;
+};
+
+TEST(ContextMenuGather, EveryGroupGivesItsFirstMenuOfTheKindAndExtensionsStandBetweenSeparators)
+{
+  CFxUIImpl ui;
+  auto alpha = GroupWithMenu(QStringLiteral("Alpha"), CFxUIMenuItemImpl::DefaultContext, QString(),
+                             { QStringLiteral("Repeat"), QString(), QStringLiteral("Undo") });
+  auto beta = GroupWithMenu(QStringLiteral("Beta"), CFxUIMenuItemImpl::DefaultContext, QString(), { QStringLiteral("Pan") });
+  ASSERT_TRUE(ui.AddGroup(alpha));
+  ASSERT_TRUE(ui.AddGroup(beta));
+  Extension giving(ui, QStringLiteral("Extra")), silent(ui, QString());
+  ui.AddContextMenuExtension(&giving);
+  ui.AddContextMenuExtension(&silent);
+
+  std::unique_ptr<CFxUIMenuItemImpl> menu(ui.GatherContextMenu(CFxUIMenuItemImpl::DefaultContext, QString(), QString(), {}));
+  ASSERT_TRUE(menu);
+  EXPECT_TRUE(menu->IsTransient());
+  EXPECT_EQ(Names(menu.get()), (QStringList{ "Repeat", "-", "Undo", "Pan", "-", "Extra", "-" }));
+  // Every extension asked is told that the menu is done with it.
+  EXPECT_EQ(giving.used, 1);
+  EXPECT_EQ(silent.used, 1);
+  // The copies run the definitions of their groups.
+  EXPECT_EQ(menu->GetItems().GetAt(0)->GetDefinition()->GetId(), QStringLiteral("ID_Alpha"));
+
+  // No group has an edit menu and no extension is registered for objects: nothing.
+  EXPECT_EQ(ui.GatherContextMenu(CFxUIMenuItemImpl::EditContext, QString(), QString(), {}), nullptr);
+}
+
+TEST(ContextMenuGather, ObjectMenusAreFoundByNameWithoutCaseAndCommandExtensionsByTheCommand)
+{
+  CFxUIImpl ui;
+  auto group = GroupWithMenu(QStringLiteral("Alpha"), CFxUIMenuItemImpl::ObjectContext, QStringLiteral("Line"),
+                             { QStringLiteral("Lengthen") });
+  ASSERT_TRUE(ui.AddGroup(group));
+  std::unique_ptr<CFxUIMenuItemImpl> lines(ui.GatherContextMenu(CFxUIMenuItemImpl::ObjectContext, QStringLiteral("LINE"), QString(), {}));
+  ASSERT_TRUE(lines);
+  EXPECT_EQ(Names(lines.get()), QStringList{ "Lengthen" });
+  EXPECT_EQ(ui.GatherContextMenu(CFxUIMenuItemImpl::ObjectContext, QString(), QString(), {}), nullptr)
+      << "an empty object name finds no object menu";
+  EXPECT_EQ(ui.GatherContextMenu(CFxUIMenuItemImpl::ObjectContext, QStringLiteral("CIRCLE"), QString(), {}), nullptr);
+
+  // Registered under "line", found for the running command "Line": keys are kept upper-cased
+  // and looked up the same way.
+  Extension command(ui, QStringLiteral("Close"));
+  ui.AddCommandContextMenuExtension(CFxString(QStringLiteral("line")), &command);
+  std::unique_ptr<CFxUIMenuItemImpl> menu(ui.GatherContextMenu(CFxUIMenuItemImpl::CommandContext, QString(), QStringLiteral("Line"), {}));
+  ASSERT_TRUE(menu);
+  EXPECT_EQ(Names(menu.get()), (QStringList{ "-", "Close", "-" }));
+
+  Extension objects(ui, QStringLiteral("Object entry"));
+  ui.AddObjectContextMenuExtension(CFxString(QStringLiteral("circle")), &objects);
+  std::unique_ptr<CFxUIMenuItemImpl> edit(ui.GatherContextMenu(CFxUIMenuItemImpl::EditContext, QStringLiteral("CIRCLE"), QString(), {}));
+  ASSERT_TRUE(edit);
+  EXPECT_EQ(objects.keys, QStringList{ "CIRCLE" });
+}
+
+}  // namespace
+
+#include "RealisationFixture.h"
+#include "TestFiles.h"
+#include <QMenu>
+
+namespace {
+
+QStringList Texts(const QMenu* menu)
+{
+  QStringList out;
+  for (const QAction* action : menu->actions())
+    out << (action->isSeparator() ? QStringLiteral("-") : action->text());
+  return out;
+}
+
+// A group whose plain mouse collection (or the one of the modifier set) assigns button 2 to a
+// definition of the macro.
+std::unique_ptr<CFxUIGroupImpl> GroupWithButton(const QString& name, const QString& macro, int modifiers = 0)
+{
+  auto group = std::make_unique<CFxUIGroupImpl>(name, QString());
+  group->SetId(name.toUpper());
+  auto* definition = new CFxUIItemDefinitionImpl(QStringLiteral("ID_") + name);
+  definition->SetCommand(macro);
+  group->GetDefinitions().Add(definition);
+  auto* button = new CFxUIButtonImpl(2);
+  button->SetGroup(group.get());
+  button->SetDefinition(definition);
+  group->GetMouseButtons(modifiers)->Add(button);
+  return group;
+}
+
+}  // namespace
+
+TEST_F(RealisationTest, ARightClickShowsTheShippedMenuOfTheStateOrSendsTheTypedText)
+{
+  LoadShipped();
+  m_documents->Open();
+  ASSERT_TRUE(m_ui->ShowCommandContextMenu());
+  QMenu* menu = m_ui->GetShownContextMenu();
+  ASSERT_TRUE(menu);
+  // Undo, Redo and Pan are not registered here: the default menu offers Zoom of its entries.
+  EXPECT_TRUE(Texts(menu).contains(QStringLiteral("&Zoom"))) << Texts(menu).join(QLatin1Char('|')).toStdString();
+  menu->close();
+
+  m_frame->typed = QStringLiteral("LI");
+  const int before = int(m_services.sent.size());
+  EXPECT_TRUE(m_ui->ShowCommandContextMenu());
+  ASSERT_EQ(int(m_services.sent.size()), before + 1);
+  EXPECT_EQ(m_services.sent.back(), QStringLiteral("LI "));
+  EXPECT_TRUE(m_services.sentTyped.back());
+}
+
+TEST_F(RealisationTest, AButtonRunsInTheFirstGroupByNameAndAnObsoleteOneStopsTheSearch)
+{
+  LoadShipped();
+  m_documents->Open();
+  auto beta = GroupWithButton(QStringLiteral("Beta"), QStringLiteral("^C^C_ZOOM"));
+  auto alpha = GroupWithButton(QStringLiteral("Alpha"), QStringLiteral("^C^C_LINE"));
+  auto gamma = GroupWithButton(QStringLiteral("Gamma"), QStringLiteral("^C^C_QSAVE"), 2);
+  CFxUIGroupImpl* first = alpha.get();
+  ASSERT_TRUE(m_ui->AddGroup(beta));
+  ASSERT_TRUE(m_ui->AddGroup(alpha));
+  ASSERT_TRUE(m_ui->AddGroup(gamma));
+
+  m_services.sent.clear();
+  m_ui->RunMouseButton(2, 0);
+  EXPECT_EQ(m_services.sent, QStringList{ "^C^C_LINE" });
+  m_ui->RunMouseButton(2, 2);
+  EXPECT_EQ(m_services.sent.back(), QStringLiteral("^C^C_QSAVE")) << "Ctrl takes the Ctrl collection";
+
+  first->GetMouseButtons(0)->GetAt(0)->SetObsolete(true);
+  m_services.sent.clear();
+  m_ui->RunMouseButton(2, 0);
+  EXPECT_TRUE(m_services.sent.isEmpty()) << "an obsolete button ends the search";
+  m_ui->RunMouseButton(2, 1);
+  m_ui->RunMouseButton(2, 7);
+  EXPECT_TRUE(m_services.sent.isEmpty()) << "no group assigns Shift+2; no modifier set 7";
+}
+
+TEST(GroupFileBindings, ButtonsAndDoubleClickActionsSurviveAWriteAndGiveBackTheirUses)
+{
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("g.xml"));
+  WriteAll(path, R"(<ui><group name="G" id="G">
+    <double_click_actions>
+      <action uid="DCA_1" name="Lines" class="LINE" definition_ref="ID_A"/>
+      <action uid="DCA_2" name="Old" class="CIRCLE" definition_ref="ID_A" obsolete="TRUE"/>
+    </double_click_actions>
+    <mouse_clicks>
+      <click UID="MB_1" name="Enter" definition_ref="ID_A" button_num="2"/>
+      <click name="Second" definition_ref="ID_A" button_num="2"/>
+      <click UID="MB_3" name="Broken" definition_ref="ID_MISSING" button_num="x"/>
+    </mouse_clicks>
+    <tablet_ctrl_clicks><click UID="MB_9" name="T" definition_ref="ID_A" button_num="5"/></tablet_ctrl_clicks>
+    <definitions><definition id="ID_A" name="A" command="^C^C_LINE"/></definitions>
+  </group></ui>)");
+  CFxUIGroupImpl group;
+  EXPECT_FALSE(group.Load(path)) << "the missing definition is reported";
+  EXPECT_TRUE(group.GetReport().join(QLatin1Char(' ')).contains(QStringLiteral("ID_MISSING")));
+  CFxUIButtonsCollectionImpl& plain = *group.GetMouseButtons(0);
+  ASSERT_EQ(plain.GetCount(), 3);
+  EXPECT_EQ(plain.FindByNumber(2)->GetName(), QStringLiteral("Enter")) << "the first of two with one number";
+  EXPECT_FALSE(plain.GetAt(1)->GetUID().isEmpty()) << "a click without a UID is given one";
+  EXPECT_EQ(plain.GetAt(2)->GetButtonNumber(), 0) << "a number that is none reads as 0";
+  EXPECT_EQ(plain.GetAt(2)->GetDefinition(), nullptr);
+  EXPECT_EQ(group.GetTabletButtons(2)->GetCount(), 1);
+  CFxUIDoubleClickActionsCollectionImpl& actions = group.GetDoubleClickActions();
+  EXPECT_EQ(actions.GetCount(), 1) << "the obsolete action is dropped";
+  EXPECT_TRUE(actions.FindByClass(QStringLiteral("LINE")));
+  EXPECT_FALSE(actions.FindByClass(QStringLiteral("Line"))) << "classes compare with case";
+  EXPECT_FALSE(actions.FindByClass(QString()));
+
+  CFxUIItemDefinitionImpl* a = group.GetDefinitions().FindById(QStringLiteral("ID_A"));
+  const int uses = a->GetUseCount();
+  CFxUIButtonImpl* taken = plain.GetAt(0);
+  ASSERT_TRUE(plain.Remove(taken));
+  EXPECT_EQ(a->GetUseCount(), uses - 1) << "a button taken out gives its use back";
+  delete taken;
+
+  QString error;
+  const QString again = dir.filePath(QStringLiteral("again.xml"));
+  ASSERT_TRUE(group.Save(again, error)) << error.toStdString();
+  CFxUIGroupImpl reread;
+  reread.Load(again);
+  EXPECT_EQ(reread.GetMouseButtons(0)->GetCount(), 2);
+  EXPECT_EQ(reread.GetMouseButtons(0)->GetAt(0)->GetName(), QStringLiteral("Second"));
+  EXPECT_EQ(reread.GetTabletButtons(2)->GetAt(0)->GetButtonNumber(), 5);
+  EXPECT_EQ(reread.GetDoubleClickActions().GetAt(0)->GetClass(), QStringLiteral("LINE"));
+  EXPECT_EQ(reread.GetDoubleClickActions().GetAt(0)->GetDefinition()->GetId(), QStringLiteral("ID_A"));
+}
+
+#include "DrawingCommands.h"
+#include "OdEdCommandStack.h"
+#include "realisation/CFxUIContextImpl.h"
+#include <QScopeGuard>
+
+TEST_F(RealisationTest, EveryShippedContextMenuButtonAndDoubleClickRunsACommandThatExists)
+{
+  DrawingCommands::addTo(odedRegCmds());
+  const auto unregister = qScopeGuard([] { DrawingCommands::removeFrom(odedRegCmds()); });
+  for (const QString language : { QStringLiteral("english"), QStringLiteral("german") }) {
+    SCOPED_TRACE(language.toStdString());
+    CFxUIGroupImpl group;
+    ASSERT_TRUE(group.Load(Defaults(QStringLiteral("UI/%1/main.xml").arg(language))))
+        << group.GetReport().join(QLatin1Char('\n')).toStdString();
+    QList<const CFxUIItemDefinitionImpl*> used;
+    QList<int> kinds;
+    const CFxUIMenuItemCollectionImpl& menus = group.GetContextMenus();
+    for (int i = 0; i < menus.GetCount(); ++i) {
+      kinds << menus.GetAt(i)->GetType();
+      for (int j = 0; j < menus.GetAt(i)->GetItems().GetCount(); ++j)
+        if (const CFxUIMenuItemImpl* item = menus.GetAt(i)->GetItems().GetAt(j); !item->IsSeparator())
+          used << item->GetDefinition();
+    }
+    for (int kind : { CFxUIMenuItemImpl::DefaultContext, CFxUIMenuItemImpl::EditContext, CFxUIMenuItemImpl::CommandContext,
+                      CFxUIMenuItemImpl::ObjectContext })
+      EXPECT_TRUE(kinds.contains(kind)) << "no context menu of kind " << kind;
+    for (int modifiers = 0; modifiers < 4; ++modifiers)
+      for (int j = 0; j < group.GetMouseButtons(modifiers)->GetCount(); ++j)
+        used << group.GetMouseButtons(modifiers)->GetAt(j)->GetDefinition();
+    ASSERT_GT(group.GetDoubleClickActions().GetCount(), 0);
+    for (int j = 0; j < group.GetDoubleClickActions().GetCount(); ++j)
+      used << group.GetDoubleClickActions().GetAt(j)->GetDefinition();
+    for (const CFxUIItemDefinitionImpl* definition : used) {
+      ASSERT_TRUE(definition);
+      // The repeat entry carries the drawing's last command when it shows.
+      if (definition->GetId() == QLatin1String("ID_REPEAT"))
+        continue;
+      EXPECT_TRUE(CFxUIContextImpl::CommandExists(definition->GetCommand()))
+          << definition->GetId().toStdString() << ": " << definition->GetCommand().toStdString();
+    }
+  }
+}

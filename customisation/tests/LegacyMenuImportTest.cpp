@@ -1,0 +1,220 @@
+// Older text menu files: the section form and the MENU form read into a group, converted to a
+// group file that reads back to the same model, and hostile files that load what they can.
+#include "CFxUIImpl.h"
+#include "model/import/LegacyMenuImporter.h"
+#include "model/CFxUIMenuItemImpl.h"
+
+#include "TestFiles.h"
+
+#include <QDomDocument>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+const char* const kSections = R"(// a comment
+***MENUGROUP=OLDMENU
+***AUX2
+$p0=*
+^C^C
+_CANCEL
+***AUX5
+ignored
+***POP1
+**FILE
+ID_File [/FFile]
+ID_New [/NNew\tCtrl+N]^C^C_NEW
+[--]
+ID_More [->More]
+ID_Line [Line]^C^C_+
+LINE
+ID_Last [<-Circle]^C^C_CIRCLE
+ID_After [After]^C^C_ZOOM
+***POP0
+**SNAP
+ID_Snap [Object Snap]
+ID_End [Endpoint]_END
+***POP500
+ID_Ctx [Extra]
+ID_Z [Zoom]^C^C_ZOOM
+)";
+
+TEST(LegacyMenuImport, TheSectionFormGivesMenusContextMenusButtonsAndShortcuts)
+{
+  CFxUIGroupImpl group;
+  LegacyMenuImporter importer(&group, nullptr);
+  ASSERT_TRUE(importer.ImportText(QString::fromUtf8(kSections), QStringLiteral("/x/old.mnu")));
+  EXPECT_EQ(group.GetName(), QStringLiteral("OLDMENU"));
+
+  // AUX2 is the Shift collection: buttons 1, 2, 3, named by the counter; AUX5 is passed over.
+  CFxUIButtonsCollectionImpl* shift = group.GetMouseButtons(1);
+  ASSERT_EQ(shift->GetCount(), 3);
+  EXPECT_EQ(shift->GetAt(2)->GetButtonNumber(), 3);
+  EXPECT_EQ(shift->GetAt(0)->GetName(), QStringLiteral("Button Macro 1"));
+  EXPECT_EQ(shift->GetAt(1)->GetDefinition()->GetCommand(), QStringLiteral("^C^C"));
+  for (int i = 0; i < 4; ++i)
+    if (i != 1)
+      EXPECT_EQ(group.GetMouseButtons(i)->GetCount(), 0);
+
+  ASSERT_EQ(group.GetMenus().GetCount(), 1);
+  CFxUIMenuItemImpl* file = group.GetMenus().GetAt(0);
+  EXPECT_EQ(file->GetName(), QStringLiteral("/FFile")) << "a popup's title is taken as written";
+  EXPECT_EQ(file->GetAliases(), (QStringList{ "POP1", "FILE" }));
+  const CFxUIMenuItemCollectionImpl& items = file->GetItems();
+  ASSERT_EQ(items.GetCount(), 4) << "New, separator, More, After";
+  EXPECT_EQ(items.GetAt(0)->GetName(), QStringLiteral("&New"));
+  EXPECT_EQ(items.GetAt(0)->GetDefinition()->GetName(), QStringLiteral("New"));
+  EXPECT_TRUE(items.GetAt(1)->IsSeparator());
+  const CFxUIMenuItemImpl* more = items.GetAt(2);
+  ASSERT_EQ(more->GetItems().GetCount(), 2) << "the submenu ends after its <- item";
+  EXPECT_EQ(more->GetItems().GetAt(0)->GetDefinition()->GetCommand(), QStringLiteral("^C^C_LINE"))
+      << "a + at the end joins the next line";
+  EXPECT_EQ(items.GetAt(3)->GetName(), QStringLiteral("After"));
+
+  ASSERT_EQ(group.GetAccelerators().GetCount(), 1);
+  EXPECT_EQ(group.GetAccelerators().GetAt(0)->GetKeySequence(), QKeySequence(QStringLiteral("Ctrl+N")));
+
+  // POP0 and POP500 are context menus.
+  ASSERT_EQ(group.GetContextMenus().GetCount(), 2);
+  EXPECT_EQ(group.GetContextMenus().GetAt(0)->GetAliases(), (QStringList{ "POP0", "SNAP" }));
+  EXPECT_EQ(group.GetContextMenus().GetAt(1)->GetItems().GetAt(0)->GetName(), QStringLiteral("Zoom"));
+}
+
+TEST(LegacyMenuImport, TheMenuFormNestsPopupsAndSharesDefinitionsOfOneMacro)
+{
+  const char* text = R"(MENU
+BEGIN
+  POPUP "&Draw"
+  BEGIN
+    MENUITEM "&Line\tCtrl+L", {Draws lines|more} [_LINE]^^_LINE
+    MENUITEM SEPARATOR (S)
+    MENUITEM (#|GRIDMODE|=0) "Grid", [_GRID]^^'_GRID
+    MENUITEM (?) "Checked", [x]^^_LINE
+    POPUP "Sub"
+    BEGIN
+      MENUITEM "Deep", [d]_ZOOM
+    END
+  END
+END
+)";
+  CFxUIGroupImpl group;
+  LegacyMenuImporter importer(&group, nullptr);
+  ASSERT_TRUE(importer.ImportText(QString::fromUtf8(text), QStringLiteral("/x/acad.mns")));
+  ASSERT_EQ(group.GetMenus().GetCount(), 1);
+  const CFxUIMenuItemImpl* draw = group.GetMenus().GetAt(0);
+  EXPECT_EQ(draw->GetName(), QStringLiteral("&Draw"));
+  const CFxUIMenuItemCollectionImpl& items = draw->GetItems();
+  ASSERT_EQ(items.GetCount(), 5);
+  const CFxUIMenuItemImpl* line = items.GetAt(0);
+  EXPECT_EQ(line->GetName(), QStringLiteral("&Line")) << "the key text is cut off";
+  EXPECT_EQ(line->GetDefinition()->GetCommand(), QStringLiteral("^C^C_LINE"));
+  EXPECT_EQ(line->GetDefinition()->GetId(), QStringLiteral("ID_MNU_acad_Draw__LINE"));
+  EXPECT_EQ(line->GetDefinition()->GetDescription(), QStringLiteral("Draws lines"));
+  EXPECT_TRUE(items.GetAt(1)->IsSeparator());
+  EXPECT_EQ(items.GetAt(2)->GetName(), QStringLiteral("$(if, $(eq,$(getvar,GRIDMODE),0),~,)Grid"));
+  EXPECT_EQ(items.GetAt(3)->GetName(), QStringLiteral("!.Checked"));
+  EXPECT_EQ(items.GetAt(3)->GetDefinition(), line->GetDefinition()) << "one macro, one definition";
+  ASSERT_EQ(items.GetAt(4)->GetItems().GetCount(), 1);
+  EXPECT_EQ(items.GetAt(4)->GetItems().GetAt(0)->GetDefinition()->GetId(), QStringLiteral("ID_MNU_acad_Draw__ZOOM"))
+      << "ids below the first level carry the top popup's label";
+  EXPECT_EQ(group.GetAccelerators().GetCount(), 1);
+}
+
+TEST(LegacyMenuImport, ConditionPrefixesAndDefinitionIds)
+{
+  EXPECT_EQ(LegacyMenuImporter::MakeConditionPrefix(QStringLiteral("#")), QStringLiteral("~"));
+  EXPECT_EQ(LegacyMenuImporter::MakeConditionPrefix(QStringLiteral("?")), QStringLiteral("!."));
+  EXPECT_EQ(LegacyMenuImporter::MakeConditionPrefix(QStringLiteral("?|V|!1")), QStringLiteral("$(if, $(!=,$(getvar,V),1),!.,)"));
+  EXPECT_EQ(LegacyMenuImporter::MakeConditionPrefix(QStringLiteral("#|V|>=2")), QStringLiteral("$(if, $(>=,$(getvar,V),2),~,)"));
+  EXPECT_EQ(LegacyMenuImporter::MakeMenuDefinitionId(QStringLiteral("&File"), QStringLiteral("^C^C^P_NEW"), QStringLiteral("b")),
+            QStringLiteral("ID_MNU_b_File__NEW"));
+}
+
+TEST(LegacyMenuImport, HostileFilesLoadWhatTheyCanAndSayWhatTheySkipped)
+{
+  // A MENU block never closed, a POP section whose number is no number and one far too
+  // large, a line far too long, and submenus nested without end.
+  QString text = QStringLiteral("***MENUGROUP=H\n***POPX\nID_a [A]x\n***POP99999999999999\nID_b [B]\n***POP2\nID_P [P]\n");
+  text += QStringLiteral("ID_long [Long]") + QString(LegacyMenuImporter::kMaxLineLength + 10, QLatin1Char('x')) + QLatin1Char('\n');
+  for (int i = 0; i < 100; ++i)
+    text += QStringLiteral("ID_s%1 [->S%1]\n").arg(i);
+  text += QStringLiteral("ID_leaf [Leaf]_LINE\n");
+  CFxUIGroupImpl group;
+  LegacyMenuImporter importer(&group, nullptr);
+  ASSERT_TRUE(importer.ImportText(text, QStringLiteral("h.mnu")));
+  const QString report = importer.GetReport().join(QLatin1Char('\n'));
+  EXPECT_TRUE(report.contains(QStringLiteral("POPX"))) << report.toStdString();
+  EXPECT_TRUE(report.contains(QStringLiteral("POP99999999999999"))) << report.toStdString();
+  EXPECT_TRUE(report.contains(QStringLiteral("cut"))) << report.toStdString();
+  EXPECT_TRUE(report.contains(QStringLiteral("flattened"))) << report.toStdString();
+  ASSERT_EQ(group.GetMenus().GetCount(), 1);
+  const CFxUIMenuItemImpl* item = group.GetMenus().GetAt(0);
+  int depth = 0;
+  while (item->GetItems().GetCount() > 1 || (item->GetItems().GetCount() == 1 && !item->GetItems().GetAt(0)->HasNoItems())) {
+    item = item->GetItems().GetAt(item->GetItems().GetCount() - 1);
+    ++depth;
+  }
+  EXPECT_LE(depth, LegacyMenuImporter::kMaxDepth + 1);
+
+  CFxUIGroupImpl open;
+  LegacyMenuImporter unclosed(&open, nullptr);
+  EXPECT_TRUE(unclosed.ImportText(QStringLiteral("MENU\nBEGIN\nPOPUP \"A\"\nBEGIN\nMENUITEM \"B\", [b]_LINE\n"), QStringLiteral("u.mnu")));
+  ASSERT_EQ(open.GetMenus().GetCount(), 1);
+  EXPECT_EQ(open.GetMenus().GetAt(0)->GetItems().GetCount(), 1);
+
+  CFxUIGroupImpl none;
+  LegacyMenuImporter comments(&none, nullptr);
+  EXPECT_FALSE(comments.ImportText(QStringLiteral("// only\n// comments\n"), QStringLiteral("c.mnu")));
+}
+
+QStringList Tree(const CFxUIMenuItemCollectionImpl& items)
+{
+  QStringList out;
+  for (int i = 0; i < items.GetCount(); ++i) {
+    const CFxUIMenuItemImpl* item = items.GetAt(i);
+    out << item->GetName() + QLatin1Char('=') + (item->GetDefinition() ? item->GetDefinition()->GetCommand() : QString());
+    for (const QString& below : Tree(item->GetItems()))
+      out << QLatin1Char(' ') + below;
+  }
+  return out;
+}
+
+TEST(LegacyMenuImport, MenuLoadConvertsToAGroupFileThatReadsBackAndAFailedImportWritesNothing)
+{
+  QTemporaryDir dir;
+  const QString mnu = dir.filePath(QStringLiteral("old.mnu"));
+  WriteAll(mnu, kSections);
+  CFxUIImpl ui;
+  QStringList report;
+  ASSERT_TRUE(ui.LoadMenuGroup(CFxString(mnu), report)) << report.join(QLatin1Char('\n')).toStdString();
+  CFxUIGroupImpl* loaded = ui.FindGroupByName(QStringLiteral("OLDMENU"));
+  ASSERT_TRUE(loaded);
+  const QString xml = dir.filePath(QStringLiteral("old.xml"));
+  EXPECT_EQ(loaded->GetFileName(), xml);
+  QDomDocument doc;
+  ASSERT_TRUE(doc.setContent(ReadAll(xml))) << "the converted file is well-formed";
+  CFxUIGroupImpl reread;
+  reread.Load(xml);
+  EXPECT_EQ(Tree(reread.GetMenus()), Tree(loaded->GetMenus()));
+  EXPECT_EQ(Tree(reread.GetContextMenus()), Tree(loaded->GetContextMenus()));
+  EXPECT_EQ(reread.GetMouseButtons(1)->GetCount(), 3);
+
+  // The same group again is refused; nothing is written over the converted file.
+  const QByteArray before = ReadAll(xml);
+  EXPECT_FALSE(ui.LoadMenuGroup(CFxString(mnu), report));
+  EXPECT_EQ(ReadAll(xml), before);
+  EXPECT_EQ(ui.GetGroupCount(), 1);
+
+  EXPECT_TRUE(ui.UnloadMenuGroup(CFxString(QStringLiteral("OLDMENU"))));
+  EXPECT_EQ(ui.GetGroupCount(), 0);
+  EXPECT_FALSE(ui.UnloadMenuGroup(CFxString(QStringLiteral("OLDMENU"))));
+
+  // A file of neither form writes no group file.
+  const QString bad = dir.filePath(QStringLiteral("bad.mns"));
+  WriteAll(bad, "\xff\xfe garbage\n");
+  EXPECT_FALSE(ui.LoadMenuGroup(CFxString(bad), report));
+  EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("bad.xml"))));
+  EXPECT_TRUE(report.join(QLatin1Char(' ')).contains(QStringLiteral("UTF-8"))) << report.join(QLatin1Char(' ')).toStdString();
+}
+
+}  // namespace

@@ -1,0 +1,115 @@
+// The right mouse button in the program on a virtual display, as a new user meets it: during
+// LINE the context menu lists the prompt's keywords and its "Close" closes the lines; with an
+// entity selected the edit menu's Erase erases it; at idle the default menu opens and Escape
+// closes it. Driven with synthetic X events; the saved drawing is read back with ezdxf.
+#include "../../../mainwindow/tests/e2e/VexilOnDisplay.h"
+
+#include <QTemporaryDir>
+
+using namespace vxe2e;
+
+namespace {
+
+// The lines of the saved drawing as ezdxf reads them ("LINE x1,y1 x2,y2").
+QStringList linesOf(const QString& path)
+{
+  QProcess read;
+  read.start("/usr/bin/python3", { "-c", QStringLiteral("import ezdxf,sys\n"
+                                                        "d=ezdxf.readfile(sys.argv[1])\n"
+                                                        "for e in d.modelspace().query('LINE'):\n"
+                                                        "  s,t=e.dxf.start,e.dxf.end\n"
+                                                        "  print('LINE %g,%g %g,%g'%(round(s.x),round(s.y),round(t.x),round(t.y)))\n"),
+                                     path });
+  if (!read.waitForFinished(30000) || read.exitCode() != 0)
+    return { QStringLiteral("unreadable: ") + QString::fromLocal8Bit(read.readAllStandardError()) };
+  return QString::fromLocal8Bit(read.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+}
+
+// Saves and waits until the saved drawing holds the expected number of lines.
+QStringList savedLines(Vexil& vexil, const QString& drawing, int expected)
+{
+  vexil.type("QSAVE");
+  QStringList lines;
+  for (int i = 0; i < 40; ++i) {
+    lines = linesOf(drawing);
+    if (lines.size() == expected)
+      break;
+    QThread::msleep(500);
+  }
+  return lines;
+}
+
+void rightClick(const vxtest::VirtualDisplay& display, const QPoint& at)
+{
+  display.run("xdotool", { "mousemove", QString::number(at.x()), QString::number(at.y()) });
+  QThread::msleep(300);
+  display.run("xdotool", { "click", "3" });
+  QThread::msleep(1200);
+}
+
+int changed(const QImage& a, const QImage& b, const QRect& area)
+{
+  int n = 0;
+  for (int y = area.top(); y <= area.bottom(); ++y)
+    for (int x = area.left(); x <= area.right(); ++x)
+      if (a.valid(x, y) && b.valid(x, y) && a.pixel(x, y) != b.pixel(x, y))
+        ++n;
+  return n;
+}
+
+}  // namespace
+
+TEST(ContextMenuProcess, KeywordsDuringLineEraseWithASelectionAndTheDefaultMenuAtIdle)
+{
+  vxtest::VirtualDisplay display(229);
+  ASSERT_TRUE(display.ok());
+  QTemporaryDir dir;
+  dir.setAutoRemove(qEnvironmentVariableIsEmpty("VX_KEEP_TEST_FILES"));
+  const QString drawing = dir.filePath("plan.dxf");
+  writeWithEzdxf(drawing, "pts=[(0,0),(100,0),(100,100),(0,100),(0,0)]\n"
+                          "[m.add_line(pts[i],pts[i+1],dxfattribs={'color':1}) for i in range(4)]\n"
+                          "d.set_modelspace_vport(height=400, center=(50,50))\n");
+  Vexil vexil(display.name(), dir.filePath("home"), drawing);
+  ASSERT_TRUE(vexil.process().waitForStarted());
+  ASSERT_TRUE(vexil.waitForWindow("plan")) << vexil.process().readAllStandardError().toStdString();
+  int red = 0;
+  const QRect square = boxOf(display.screenshot(dir.filePath("opened.png")), Qt::red, &red);
+  ASSERT_GT(red, 200) << "the red square is not drawn";
+  const auto at = [&](double x, double y) {
+    return QPoint(square.left() + int(x / 100.0 * square.width()), square.bottom() - int(y / 100.0 * square.height()));
+  };
+
+  // At idle with nothing selected the default menu opens at the pointer; Escape closes it.
+  const QImage before = display.screenshot(dir.filePath("before-menu.png"));
+  rightClick(display, at(50, 50));
+  const QImage menu = display.screenshot(dir.filePath("default-menu.png"));
+  const QRect beside(at(50, 50), QSize(60, 60));
+  EXPECT_GT(changed(before, menu, beside), 200) << "no menu beside the pointer";
+  vexil.key("Escape");
+
+  // LINE with three points, then the menu's last entry, the prompt's keyword "Close".
+  vexil.type("LINE");
+  vexil.click(at(20, 20));
+  vexil.click(at(80, 20));
+  vexil.click(at(50, 80));
+  rightClick(display, at(50, 50));
+  display.screenshot(dir.filePath("command-menu.png"));
+  vexil.key("Up");
+  vexil.key("Return");
+  QThread::msleep(800);
+  QStringList lines = savedLines(vexil, drawing, 7);
+  ASSERT_EQ(lines.size(), 7) << lines.join(" | ").toStdString() << "\n" << vexil.output().toStdString();
+  EXPECT_TRUE(lines.contains("LINE 50,80 20,20")) << "not closed: " << lines.join(" | ").toStdString();
+
+  // The square's bottom edge picked, then the edit menu's Erase (its mnemonic E).
+  vexil.click(at(50, 0));
+  rightClick(display, at(50, 0));
+  display.screenshot(dir.filePath("edit-menu.png"));
+  vexil.key("e");
+  QThread::msleep(800);
+  lines = savedLines(vexil, drawing, 6);
+  EXPECT_EQ(lines.size(), 6) << lines.join(" | ").toStdString() << "\n" << vexil.output().toStdString();
+  EXPECT_FALSE(lines.contains("LINE 0,0 100,0")) << lines.join(" | ").toStdString();
+
+  vexil.quit();
+}
