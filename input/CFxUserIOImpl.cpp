@@ -217,10 +217,7 @@ void CFxUserIOImpl::GetRawInput(bool acceptPress, bool allowSpaces, CFxTracker* 
   Pass pass;
   pass.acceptPress = acceptPress;
   pass.ignoreWhiteSpace = allowSpaces;
-  if (tracker)
-    pass.trackers.push_back(tracker);
-  if (trackers)
-    pass.trackers.insert(pass.trackers.end(), trackers->begin(), trackers->end());
+  pass.AddTrackers(tracker, trackers);
   const CFxInputAnswer a = GatherAnswer(pass);
   switch (a.type) {
     case CFxInputAnswer::kPoint:

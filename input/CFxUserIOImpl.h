@@ -255,6 +255,14 @@ private:
     bool acceptRelease = false;
     bool ignoreWhiteSpace = false;
     std::vector<CFxTracker*> trackers;
+    // The caller's tracker first (may be null), then its extra trackers (may be null).
+    void AddTrackers(CFxTracker* tracker, const std::vector<CFxTracker*>* extra)
+    {
+      if (tracker)
+        trackers.push_back(tracker);
+      if (extra)
+        trackers.insert(trackers.end(), extra->begin(), extra->end());
+    }
   };
   CFxInputAnswer GatherAnswer(const Pass& pass);
   CFxInputAnswer WaitForInput(const Pass& pass);
