@@ -1,7 +1,652 @@
 #include "CFxActionRecorderImpl.h"
 
-void CFxActionRecorderImpl::RecordPropertyChange(OdDbObject*, const CFxPropertyDescription*, const CFxVariant&,
-                                                 const CFxVariant&)
+#include <QCoreApplication>
+#include <QDialogButtonBox>
+#include <QPainter>
+#include <QPushButton>
+#include <QStringList>
+
+#include "CFxActionMacro.h"
+#include "CFxCommandContext.h"
+#include "CFxCommandToken.h"
+#include "CFxDatabase.h"
+#include "CFxDocument.h"
+#include "CFxDocumentInput.h"
+#include "CFxDocumentManager.h"
+#include "CFxExpressionParser.h"
+#include "CFxMessageBox.h"
+#include "CFxResources.h"
+#include "CFxInputPointManagerImpl.h"
+#include "CFxSelectionSet.h"
+#include "CFxSystemServices.h"
+#include "CFxUserIO.h"
+#include "OdDbEntity.h"
+#include "OdDbObject.h"
+#include "CFxPropertyBase.h"
+#include "OdEdCommand.h"
+#include "OdError.h"
+#include "OdEdCommandStack.h"
+#include "OdEditor.h"
+#include "OdSysVarInfo.h"
+
+namespace {
+
+// A variable typed as a command, as its record names it: the token without trailing blanks and
+// line feeds, then without leading apostrophes, underscores and periods, in that order.
+QString SetVarName(QString token)
 {
-  // Nothing is recorded until the recorder records (the flag is never set).
+  while (!token.isEmpty() && token.back() == QLatin1Char(' '))
+    token.chop(1);
+  while (!token.isEmpty() && token.back() == QLatin1Char('\n'))
+    token.chop(1);
+  for (const QChar c : {QLatin1Char('\''), QLatin1Char('_'), QLatin1Char('.')})
+    while (token.startsWith(c))
+      token.remove(0, 1);
+  return token;
+}
+
+// The selection prompt's own options that replay as steps of their own or change nothing that
+// playback needs ("_Window" is followed by its step; "_Multiple", "_Undo" and the like are kept
+// out of the record).
+bool IsSelectionOption(const QString& word)
+{
+  static const QStringList options = {
+      QStringLiteral("_WINDOW"),   QStringLiteral("_CROSSING"), QStringLiteral("_CWINDOW"), QStringLiteral("_BOX"),
+      QStringLiteral("_ALL"),      QStringLiteral("_LAST"),     QStringLiteral("_FENCE"),   QStringLiteral("_CROSSLINE"),
+      QStringLiteral("_WPOLYGON"), QStringLiteral("_CPOLYGON"), QStringLiteral("_GROUP"),   QStringLiteral("_MULTIPLE"),
+      QStringLiteral("_PREVIOUS"), QStringLiteral("_UNDO"),     QStringLiteral("_AUTO"),    QStringLiteral("_SINGLE")};
+  return options.contains(word.toUpper());
+}
+
+} // namespace
+
+// ---- Indicator ------------------------------------------------------------------------------
+
+void CFxActionRecorderTracker::Draw(QPainter& painter, const QTransform& worldToPixel) const
+{
+  if (!m_recorder.IsRecording())
+    return;
+  const QPointF cursor = worldToPixel.map(QPointF(m_cursor.x, m_cursor.y));
+  painter.save();
+  painter.setRenderHint(QPainter::Antialiasing, true);
+  painter.setPen(Qt::NoPen);
+  painter.setBrush(QColor(Qt::red));
+  painter.drawEllipse(cursor + QPointF(15, -15), 5, 5);
+  painter.restore();
+}
+
+// ---- Life and states ------------------------------------------------------------------------
+
+CFxActionRecorderImpl::CFxActionRecorderImpl(CFxDocument* document) : m_document(document) {}
+
+CFxActionRecorderImpl::~CFxActionRecorderImpl()
+{
+  // Nothing may call a recorder that is gone: every registration goes first.
+  if (m_recording) {
+    CFxActionRecordArray dropped;
+    StopRecording(dropped);
+  }
+  Listen(false);
+  DropAttachments();
+}
+
+bool CFxActionRecorderImpl::AskEnterQuestion() const
+{
+  const auto tr = [](const char* text) { return QCoreApplication::translate("CFxActionRecordImpl", text); };
+  CFxMessageBox box(QMessageBox::Warning, CFxResources().getProgramNamePretty().toQString(),
+                    tr("No value was recorded when you pressed the Enter key. \nWhat do you want to do?"),
+                    QMessageBox::NoButton, m_document ? m_document->GetDocumentWindow() : nullptr);
+  QPushButton* atPlayback = box.addButton(tr("Use the value that is current at playback"), QMessageBox::ActionRole);
+  box.addButton(tr("Use the current default value"), QMessageBox::ActionRole);
+  // The two long texts stand one above the other across the box.
+  if (auto* buttons = box.findChild<QDialogButtonBox*>()) {
+    buttons->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    buttons->setOrientation(Qt::Vertical);
+  }
+  box.exec();
+  return box.clickedButton() != atPlayback;
+}
+
+CFxInputPointManagerImpl* CFxActionRecorderImpl::InputManager() const
+{
+  return m_document ? dynamic_cast<CFxInputPointManagerImpl*>(m_document->GetInputPointManager()) : nullptr;
+}
+
+OdDbDatabase* CFxActionRecorderImpl::Database() const
+{
+  return m_document ? m_document->GetFxDatabase() : nullptr;
+}
+
+void CFxActionRecorderImpl::Listen(bool on)
+{
+  if (on == m_listening)
+    return;
+  m_listening = on;
+  if (on) {
+    m_listenedInput = InputManager();
+    if (m_listenedInput)
+      m_listenedInput->AddInputContextReactor(this);
+    if (OdEditor* editor = odedEditor())
+      editor->addReactor(&m_editorEvents);
+    if (OdEdCommandStack* commands = odedRegCmds())
+      commands->addReactor(&m_editorEvents);
+    m_listenedDatabase = Database();
+    if (m_listenedDatabase)
+      m_listenedDatabase->addReactor(&m_databaseEvents);
+    return;
+  }
+  if (m_listenedInput)
+    m_listenedInput->RemoveInputContextReactor(this);
+  m_listenedInput = nullptr;
+  if (OdEditor* editor = odedEditor())
+    editor->removeReactor(&m_editorEvents);
+  if (OdEdCommandStack* commands = odedRegCmds())
+    commands->removeReactor(&m_editorEvents);
+  if (m_listenedDatabase)
+    m_listenedDatabase->removeReactor(&m_databaseEvents);
+  m_listenedDatabase = nullptr;
+}
+
+void CFxActionRecorderImpl::StartRecording(bool recordChanges, void* context)
+{
+  if (m_recording)
+    return;
+  // Records left open by an earlier recording never take what this one files.
+  DropOpenRecords();
+  m_recordChanges = recordChanges;
+  m_context = context;
+  m_recording = true;
+  m_lastResultType = 5100;
+  Listen(true);
+  CFxSystemServices* services = GetFxSystemServices();
+  if (CFxDocumentManager* documents = services ? services->GetDocumentManager() : nullptr)
+    documents->AddReactor(this);
+  if (CFxInputPointManagerImpl* input = InputManager())
+    input->AddTracker(&m_tracker);
+}
+
+void CFxActionRecorderImpl::StopRecording(CFxActionRecordArray& records)
+{
+  if (CFxInputPointManagerImpl* input = InputManager())
+    input->RemoveTracker(&m_tracker);
+  m_recording = false;
+  m_recordChanges = false;
+  Listen(false);
+  CFxSystemServices* services = GetFxSystemServices();
+  if (CFxDocumentManager* documents = services ? services->GetDocumentManager() : nullptr)
+    documents->RemoveReactor(this);
+  DropAttachments();
+  records.clear();
+  for (const CFxActionRecordPtr& r : m_records)
+    records.append(r);
+  m_records.clear();
+  m_context = nullptr;
+}
+
+void CFxActionRecorderImpl::Pause()
+{
+  if (m_recording)
+    Listen(false);
+}
+
+void CFxActionRecorderImpl::Resume()
+{
+  if (m_recording)
+    Listen(true);
+}
+
+void CFxActionRecorderImpl::DocumentToBeDeactivated(CFxDocument* document)
+{
+  if (document == m_document)
+    Pause();
+}
+
+void CFxActionRecorderImpl::DocumentActivated(CFxDocument* document)
+{
+  if (document == m_document)
+    Resume();
+}
+
+void CFxActionRecorderImpl::DocumentToBeDestroyed(CFxDocument* document)
+{
+  // A document that closes while it records: its recording ends with it.
+  if (document == m_document && m_recording) {
+    CFxActionRecordArray dropped;
+    StopRecording(dropped);
+  }
+}
+
+void CFxActionRecorderImpl::DropOpenRecords()
+{
+  m_commands.clear();
+  m_interactions.clear();
+  m_selections.clear();
+}
+
+void CFxActionRecorderImpl::DropAttachments()
+{
+  m_attachments.clear();
+}
+
+void CFxActionRecorderImpl::CancelPlayback()
+{
+  m_playing = false;
+  // The answers still queued for the playing macro are dropped: none of them may run later
+  // as input of another prompt or command.
+  CFxCommandContext* context = m_document ? CFxCommandContext::Of(m_document) : nullptr;
+  if (CFxExpressionParser* parser = context ? context->GetParameterParser() : nullptr)
+    parser->ClearBuffer();
+}
+
+void CFxActionRecorderImpl::AppendRecord(const CFxActionRecordPtr& record)
+{
+  if (record.isNull())
+    return;
+  if (!m_commands.empty() && !m_commands.back().isNull())
+    m_commands.back()->GetActions().append(record);
+  else
+    m_records.append(record);
+}
+
+// ---- Commands -------------------------------------------------------------------------------
+
+void CFxActionRecorderImpl::commandWillStart(OdEdCommand* command, OdEdCommandContext* context)
+{
+  if (!command)
+    return;
+  // Only commands of the recorder's own document.
+  if (auto* document = dynamic_cast<CFxDocument*>(context); document && m_document && document != m_document)
+    return;
+  QString name = command->globalName().qstr();
+  QString local = command->localName().qstr();
+  auto* fx = dynamic_cast<CFxCommandContext*>(context);
+  if (const CFxCommandToken* token = fx ? fx->GetTopCommand() : nullptr; token && token->IsSetVarCommand())
+    name = local = SetVarName(token->GetToken().toQString());
+  const bool macro = command->groupName() == CFxActionMacro::GroupName();
+  m_commands.push_back(NewRecord<CFxUserCommandImpl>(CFxString(name), CFxString(local), macro));
+}
+
+void CFxActionRecorderImpl::commandEnded(OdEdCommand* command, OdEdCommandContext* context)
+{
+  if (auto* document = dynamic_cast<CFxDocument*>(context); document && m_document && document != m_document)
+    return;
+  if (m_commands.empty())
+    return;
+  const OdSmartPtr<CFxUserCommandImpl> record = m_commands.back();
+  m_commands.pop_back();
+  // Commands that manage the recording itself leave no record.
+  if (command && (command->flags() & 0x1000))
+    return;
+  AppendRecord(CFxActionRecordPtr(record.get()));
+}
+
+void CFxActionRecorderImpl::commandFailed(OdEdCommand*, OdEdCommandContext* context)
+{
+  if (auto* document = dynamic_cast<CFxDocument*>(context); document && m_document && document != m_document)
+    return;
+  if (!m_commands.empty())
+    m_commands.pop_back();
+}
+
+// ---- Prompts --------------------------------------------------------------------------------
+
+void CFxActionRecorderImpl::BeginInteraction(int mode)
+{
+  m_interactions.push_back(NewRecord<CFxUserInteractionImpl>(mode));
+}
+
+void CFxActionRecorderImpl::RecordAnswer(int status, CFxUserIO* io, int resultType,
+                                         const std::function<OdResBufPtr()>& value)
+{
+  (void)resultType;
+  if (m_interactions.empty() || m_interactions.back().isNull())
+    return;
+  const OdSmartPtr<CFxUserInteractionImpl> record = m_interactions.back();
+  m_interactions.pop_back();
+  record->SetReturnStatus(status);
+  const QString raw = io ? io->GetLastInputText() : QString();
+  if (status == 5100) {
+    bool keep = true;
+    // Enter alone took the prompt's default: no text was typed and nothing was picked.
+    if (raw.isEmpty() && io && !m_playing)
+      keep = AskEnterQuestion();
+    if (keep) {
+      record->SetResult(value());
+      record->SetRawInput(CFxString(raw));
+    } else {
+      record->SetResult(OdResBuf::newRb(OdResBuf::kRtString, OdString()));
+    }
+  } else if (status == -5005) {
+    record->SetResult(OdResBuf::newRb(OdResBuf::kRtString, OdString(raw)));
+  }
+  AppendRecord(CFxActionRecordPtr(record.get()));
+  m_lastResultType = 5100;
+}
+
+void CFxActionRecorderImpl::EndGetPoint(int status, CFxUserIO* io, const OdGePoint3d& point)
+{
+  RecordAnswer(status, io, 5009, [&] { return OdResBuf::newRb(OdResBuf::kRtPoint3d, point); });
+}
+
+void CFxActionRecorderImpl::EndGetCorner(int status, CFxUserIO* io, const OdGePoint3d& point)
+{
+  RecordAnswer(status, io, 5009, [&] { return OdResBuf::newRb(OdResBuf::kRtPoint3d, point); });
+}
+
+void CFxActionRecorderImpl::RecordRealAnswer(int status, CFxUserIO* io, double value, int type)
+{
+  RecordAnswer(status, io, type, [&] { return OdResBuf::newRb(type, value); });
+}
+
+void CFxActionRecorderImpl::RecordIntegerAnswer(int status, CFxUserIO* io, int value)
+{
+  RecordAnswer(status, io, 5010, [&] { return OdResBuf::newRb(OdResBuf::kRtInt32, OdInt32(value)); });
+}
+
+void CFxActionRecorderImpl::RecordStringAnswer(int status, CFxUserIO* io, const CFxString& text)
+{
+  RecordAnswer(status, io, 5005, [&] { return OdResBuf::newRb(OdResBuf::kRtString, OdString(text.toQString())); });
+}
+
+// ---- Selections -----------------------------------------------------------------------------
+
+void CFxActionRecorderImpl::BeginSelection(int mode, CFxUserIO*)
+{
+  m_selections.push_back(NewRecord<CFxUserSelectionImpl>(mode));
+}
+
+void CFxActionRecorderImpl::RecordSelectionMode(CFxSelectionSet* set, int mode, const OdArray<OdGePoint3d>& points,
+                                                void*)
+{
+  if (m_selections.empty() || m_selections.back().isNull())
+    return;
+  CFxUserSelectionImpl* record = m_selections.back().get();
+  // The first step names the set the prompt fills; steps of other sets (a nested prompt's) are
+  // not this prompt's, plain picks excepted.
+  if (!record->GetSelectionSet())
+    record->SetSelectionSet(set);
+  if (record->GetSelectionSet() == set || mode == 0)
+    record->AddStep(mode, points);
+}
+
+void CFxActionRecorderImpl::SelectionStep(CFxUserIO*, CFxSelectionSet* set, int mode,
+                                          const std::vector<OdGePoint3d>& points)
+{
+  OdArray<OdGePoint3d> taken;
+  for (const OdGePoint3d& p : points)
+    taken.append(p);
+  RecordSelectionMode(set, mode, taken, nullptr);
+}
+
+void CFxActionRecorderImpl::SelectionAnswer(int status, CFxUserIO*, const QString& typed)
+{
+  RecordSelectionWord(status, typed);
+}
+
+void CFxActionRecorderImpl::RecordSelectionResult(int status, CFxUserIO* io)
+{
+  RecordSelectionWord(status, io ? io->GetLastInputText() : QString());
+}
+
+void CFxActionRecorderImpl::RecordSelectionWord(int status, const QString& word)
+{
+  if (m_selections.empty() || m_selections.back().isNull())
+    return;
+  CFxUserSelectionImpl* record = m_selections.back().get();
+  if (status == -5005) {
+    if (IsSelectionModeKeyword(OdString(word))) {
+      const QString upper = word.toUpper();
+      if (upper == QLatin1String("_ADD"))
+        record->AddStep(11, OdArray<OdGePoint3d>());
+      else if (upper == QLatin1String("_REMOVE"))
+        record->AddStep(12, OdArray<OdGePoint3d>());
+    } else if (!IsSelectionOption(word)) {
+      record->SetResult(OdResBuf::newRb(OdResBuf::kRtString, OdString(word)));
+      record->SetReturnStatus(-5005);
+    }
+  } else if (status != 5100) {
+    record->SetReturnStatus(status);
+  }
+}
+
+void CFxActionRecorderImpl::EndSelection(const std::vector<OdDbObjectId>& ids)
+{
+  if (m_selections.empty() || m_selections.back().isNull())
+    return;
+  const OdSmartPtr<CFxUserSelectionImpl> record = m_selections.back();
+  m_selections.pop_back();
+  if (record->GetSelectionSet())
+    record->CaptureSelection();
+  else
+    record->CaptureIds(ids);
+  AppendRecord(CFxActionRecordPtr(record.get()));
+}
+
+void CFxActionRecorderImpl::EndEntsel(int status, CFxUserIO* io, const std::vector<OdDbObjectId>& ids)
+{
+  RecordSelectionResult(status, io);
+  EndSelection(ids);
+}
+
+void CFxActionRecorderImpl::EndNentsel(int status, CFxUserIO* io, const OdDbObjectId& id)
+{
+  RecordSelectionResult(status, io);
+  EndSelection(id.isNull() ? std::vector<OdDbObjectId>() : std::vector<OdDbObjectId>{id});
+}
+
+void CFxActionRecorderImpl::EndSSGet(int status, CFxUserIO*, const std::vector<OdDbObjectId>& ids)
+{
+  // Its answers were heard one by one (SelectionAnswer); a failure says itself at the end.
+  if (status == -5001 || status == -5002)
+    RecordSelectionWord(status, QString());
+  EndSelection(ids);
+}
+
+// ---- Changes --------------------------------------------------------------------------------
+
+void CFxActionRecorderImpl::RecordVariableChange(const OdDbDatabase* db, const OdString& name)
+{
+  if (!m_recordChanges || !db || db != Database())
+    return;
+  OdSysVarInfoPtr info;
+  try {
+    info = odSysVarInfo(name);
+  } catch (const OdError&) {
+    return;
+  }
+  if (info.isNull() || !info->getFunc())
+    return;
+  auto record = NewRecord<CFxSysVarChangedImpl>(CFxString(name.qstr()));
+  try {
+    record->SetValue(info->getValue(const_cast<OdDbDatabase*>(db)));
+  } catch (const OdError&) {
+    return;
+  }
+  AppendRecord(CFxActionRecordPtr(record.get()));
+}
+
+void CFxActionRecorderImpl::objectAppended(const OdDbDatabase* db, const OdDbObject* object)
+{
+  if (!m_recordChanges || !object || db != Database())
+    return;
+  AppendRecord(CFxActionRecordPtr(NewRecord<CFxObjectAddedImpl>(const_cast<OdDbObject*>(object)).get()));
+}
+
+void CFxActionRecorderImpl::objectOpenedForModify(const OdDbDatabase* db, const OdDbObject* object)
+{
+  if (!m_recordChanges || !object || object->isNewObject() || db != Database())
+    return;
+  // One attachment per object: a second opening before the change is reported keeps the first.
+  if (m_attachments.count(object))
+    return;
+  auto record = NewRecord<CFxObjectModifiedImpl>(const_cast<OdDbObject*>(object));
+  record->TakeSnapshot(object);
+  m_attachments[object] = record;
+}
+
+void CFxActionRecorderImpl::objectModified(const OdDbDatabase* db, const OdDbObject* object)
+{
+  if (!m_recordChanges || !object || object->isNewObject() || db != Database())
+    return;
+  const auto it = m_attachments.find(object);
+  if (it == m_attachments.end())
+    return;
+  const OdSmartPtr<CFxObjectModifiedImpl> record = it->second;
+  m_attachments.erase(it);
+  record->CompareWithSnapshot(const_cast<OdDbObject*>(object));
+  AppendRecord(CFxActionRecordPtr(record.get()));
+}
+
+void CFxActionRecorderImpl::RecordPropertyChange(OdDbObject* object, const CFxPropertyDescription* description,
+                                                 const CFxVariant& value, const CFxVariant& tag)
+{
+  AppendRecord(CFxActionRecordPtr(NewRecord<CFxPropertyChangedImpl>(object, description, value, tag).get()));
+}
+
+void CFxActionRecorderImpl::RecordCustomAction(void* owner, const std::vector<CFxCustomActionData>& data)
+{
+  AppendRecord(CFxActionRecordPtr(NewRecord<CFxCustomActionImpl>(owner, data).get()));
+}
+
+void CFxActionRecorderImpl::RecordLayerCommandStart(const CFxString& layer, const CFxString& option)
+{
+  OdEdCommandStack* commands = odedRegCmds();
+  const OdEdCommandPtr command = commands ? commands->lookupCmd(OdString(u"_-LAYER"), 1) : OdEdCommandPtr();
+  if (command.isNull())
+    return;
+  commandWillStart(command.get(), m_document ? m_document->GetCommandContext() : nullptr);
+  BeginGetKeyword(nullptr);
+  EndGetKeyword(5100, nullptr, option);
+  BeginGetString(nullptr);
+  EndGetString(5100, nullptr, layer);
+}
+
+void CFxActionRecorderImpl::RecordLayerCommandEnd(void*, void*)
+{
+  BeginGetKeyword(nullptr);
+  EndGetKeyword(-5005, m_document ? m_document->GetFxUserIO() : nullptr, CFxString());
+  OdEdCommandStack* commands = odedRegCmds();
+  const OdEdCommandPtr command = commands ? commands->lookupCmd(OdString(u"_-LAYER"), 1) : OdEdCommandPtr();
+  if (!command.isNull())
+    commandEnded(command.get(), m_document ? m_document->GetCommandContext() : nullptr);
+}
+
+// ---- Tool-bar style and layer controls ----------------------------------------------------
+
+const CFxToolbarProperty* MapToolbarProperty(const QString& property)
+{
+  static const CFxToolbarProperty kTable[] = {
+      {"LINEWEIGHT", "CELWEIGHT", "_CHPROP", "_LINEWEIGHT", 9},
+      {"COLOR", "CECOLOR", "_CHPROP", "_COLOR", 6},
+      {"DIMSTYLE", "DIMSTYLE", "_OPTCHPROP", "_DIMSTYLE", 6},
+      {"LAYER", "CLAYER", "_CHPROP", "_LAYER", 6},
+      {"LINETYPE", "CELTYPE", "_CHPROP", "_LTYPE", 6},
+      {"PLOTSTYLE", "CPLOTSTYLE", "_CHPROP", "_PLOTSTYLE", 6},
+      {"RICHLINESTYLE", "CMLSTYLE", "_OPTCHPROP", "_RICHLINESTYLE", 6},
+      {"TABLESTYLE", "CTABLESTYLE", "_OPTCHPROP", "_TABLESTYLE", 6},
+      {"TEXTSTYLE", "TEXTSTYLE", "_OPTCHPROP", "_TEXTSTYLE", 6},
+  };
+  for (const CFxToolbarProperty& row : kTable)
+    if (property == QLatin1String(row.property))
+      return &row;
+  return nullptr;
+}
+
+namespace {
+
+// The property of a control's modeless-operation text ("LAYER_VALUE"), or null.
+const CFxToolbarProperty* ControlProperty(const OdString& context)
+{
+  const QStringList parts = context.qstr().split(QLatin1Char('_'));
+  if (parts.size() != 2 || parts[1] != QLatin1String("VALUE"))
+    return nullptr;
+  return MapToolbarProperty(parts[0]);
+}
+
+} // namespace
+
+bool CFxActionRecorderImpl::HasPickfirst() const
+{
+  CFxSelectionSet* set = m_document ? m_document->GetMainSelectionSet() : nullptr;
+  return set && set->GetLength() > 0;
+}
+
+OdResBufPtr CFxActionRecorderImpl::GetPropertyValue(const QString& variable) const
+{
+  CFxSelectionSet* set = m_document ? m_document->GetMainSelectionSet() : nullptr;
+  if (!set || set->GetLength() == 0) {
+    try {
+      OdSysVarInfoPtr info = odSysVarInfo(OdString(variable));
+      return info && info->getFunc() ? CopyResBuf(info->getValue(Database()).get()) : OdResBufPtr();
+    } catch (const OdError&) {
+      return OdResBufPtr();
+    }
+  }
+  OdDbObjectPtr object;
+  if (fxOpenObject(object, set->GetIdArray().front(), OdDb::kForRead) != 0 || object.isNull())
+    return OdResBufPtr();
+  const auto* entity = dynamic_cast<const OdDbEntity*>(object.get());
+  if (!entity)
+    return OdResBufPtr();
+  const auto id = [](const OdDbObjectId& value) {
+    OdResBufPtr node = OdResBuf::newRb(OdResBuf::kDxfSoftPointerId);
+    node->setObjectId(value);
+    return node;
+  };
+  if (variable == QLatin1String("CLAYER"))
+    return id(entity->layerId());
+  if (variable == QLatin1String("CELTYPE"))
+    return id(entity->linetypeId());
+  if (variable == QLatin1String("CELWEIGHT"))
+    return OdResBuf::newRb(OdResBuf::kRtInt16, OdInt16(entity->lineWeight()));
+  if (variable == QLatin1String("CECOLOR"))
+    return OdResBuf::newRb(5011, OdInt64(entity->colorIndex()));
+  if (variable == QLatin1String("CPLOTSTYLE"))
+    return id(entity->plotStyleNameId());
+  // The styles of dimensions, texts, multilines and tables: only objects of those classes
+  // carry them, and this drawing's entities hold none of them yet.
+  return OdResBufPtr();
+}
+
+void CFxActionRecorderImpl::modelessOperationWillStart(const OdString& context)
+{
+  const CFxToolbarProperty* row = ControlProperty(context);
+  if (!row)
+    return;
+  const bool selection = HasPickfirst();
+  const QString command = QString::fromLatin1(selection ? row->command : row->variable);
+  m_commands.push_back(NewRecord<CFxUserCommandImpl>(CFxString(command), CFxString(command), false));
+  if (selection) {
+    auto option = NewRecord<CFxUserInteractionImpl>(7);
+    option->SetReturnStatus(5100);
+    option->SetResult(OdResBuf::newRb(OdResBuf::kRtString, OdString(QString::fromLatin1(row->option))));
+    AppendRecord(CFxActionRecordPtr(option.get()));
+  }
+  m_interactions.push_back(NewRecord<CFxUserInteractionImpl>(row->valueMode));
+}
+
+void CFxActionRecorderImpl::modelessOperationEnded(const OdString& context)
+{
+  const bool selection = HasPickfirst();
+  const CFxToolbarProperty* row = ControlProperty(context);
+  if (!row || m_commands.empty() || m_interactions.empty())
+    return;
+  m_commands.back()->SetRestoreSelection(selection);
+  const OdResBufPtr value = GetPropertyValue(QString::fromLatin1(row->variable));
+  const OdSmartPtr<CFxUserInteractionImpl> interaction = m_interactions.back();
+  m_interactions.pop_back();
+  if (value.isNull()) {
+    m_commands.pop_back();
+    return;
+  }
+  interaction->SetReturnStatus(5100);
+  interaction->SetResult(value);
+  AppendRecord(CFxActionRecordPtr(interaction.get()));
+  if (selection) {
+    BeginGetKeyword(nullptr);
+    EndGetKeyword(5100, nullptr, CFxString());
+  }
+  const OdSmartPtr<CFxUserCommandImpl> command = m_commands.back();
+  m_commands.pop_back();
+  AppendRecord(CFxActionRecordPtr(command.get()));
 }

@@ -1,5 +1,7 @@
 #include "CFxSystemServicesImpl.h"
 
+#include "CFxActionRecorderImpl.h"
+
 #include "CFxCrashTimeSave.h"
 #include "CFxUserInterfaceLock.h"
 #include "CFxSystemServicesMembers.h"
@@ -428,6 +430,10 @@ void CFxSystemServicesImpl::InitServices()
     CFxVEXILQTGate::SetGate(&gate);
     // Documents ask their commands' questions through the interactive input engine; the input
     // queued in the document's command parser (the rest of a typed line, a script) answers first.
+    // Every document records user actions for action macros through its own recorder.
+    CFxActionRecorder::SetMaker([](CFxDocument* document) -> std::unique_ptr<CFxActionRecorder> {
+        return std::make_unique<CFxActionRecorderImpl>(document);
+    });
     CFxDocumentInput::SetMaker([](CFxDocument* document) {
         std::unique_ptr<CFxDocumentInput> input = CFxDocumentInputImpl::Create(document);
         if (CFxInputQueue* queue = static_cast<CFxDocumentInputImpl*>(input.get())->Site().InputQueue())
@@ -590,6 +596,7 @@ void CFxSystemServicesImpl::UninitServices()
     if (Undo(kStepDocumentReactor)) {
         CKVTWrapper::Uninstall();
         CFxDocumentInput::SetMaker(nullptr);
+        CFxActionRecorder::SetMaker(nullptr);
         CFxVEXILQTGate::SetGate(nullptr);
         m.documentManager.RemoveReactor(&m.documentManagerReactor);
     }

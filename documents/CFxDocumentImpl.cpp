@@ -2,6 +2,7 @@
 
 #include "CFxTranscriptText.h"
 #include "CFxAPI.h"
+#include "CFxActionRecorder.h"
 #include "CFxDisplayDeviceImpl.h"
 #include "CFxDocumentInput.h"
 #include "CFxDocumentManagerImpl.h"
@@ -79,6 +80,7 @@ CFxDocumentImpl::CFxDocumentImpl()
   }
   if (m_api)
     m_api->SetDocument(this);
+  m_recorder = CFxActionRecorder::Create(this);
   m_transcript->setMaximumBlockCount(100);
   // Windows of documents closed before are deleted before a new one takes their place.
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -87,6 +89,8 @@ CFxDocumentImpl::CFxDocumentImpl()
 CFxDocumentImpl::~CFxDocumentImpl()
 {
   CFxCommandFiber::CancelWaiting(this);
+  // The recorder lets go of the input, the drawing and the managers before they go.
+  m_recorder.reset();
   // The LISP engine hears first that its document goes; it is deleted with the bridge.
   m_lisp->NotifyDestroy();
   OdDbLayoutManager::instance().removeReactor(this);
@@ -202,6 +206,8 @@ void CFxDocumentImpl::AttachDatabase(CFxDatabase* database)
   // The prompts' accepted answers are remembered while a drawing is attached.
   if (m_input)
     m_input->AddInputContextReactor(static_cast<CFxCommandsHistoryImpl*>(this));
+  if (m_recorder && m_recorder->IsRecording())
+    m_recorder->Resume();
   if (CFxDocumentWindow* window = GetFxDocumentWindow())
     window->RefreshFromDatabase();
   MakeDisplayDevice();
@@ -313,6 +319,9 @@ CFxSelectionSet* CFxDocumentImpl::GetMainSelectionSet()
 void CFxDocumentImpl::DetachDatabase()
 {
   if (!m_database.isNull()) {
+    // A recording lets go of the drawing that goes, and takes up the next one (AttachDatabase).
+    if (m_recorder && m_recorder->IsRecording())
+      m_recorder->Pause();
     if (m_manager)
       m_manager->Notify(&CFxDocumentManagerReactor::DatabaseDetached, static_cast<CFxDocument*>(this));
     if (m_api)

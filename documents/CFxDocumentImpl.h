@@ -40,6 +40,7 @@
 #include <memory>
 
 class CFxAPI;
+class CFxActionRecorder;
 class CFxDisplayDeviceImpl;
 class CFxDocumentInput;
 class CFxDocumentManagerImpl;
@@ -99,6 +100,8 @@ public:
   bool RecallInput(bool previous, CFxString& text) override;
   CFxAPI* GetKVTWrapper() override { return m_api.get(); }
   CFxDocumentInput* GetDocumentInput() override { return m_input.get(); }
+  // The document's action recorder, made with the document when the program installed one.
+  CFxActionRecorder* GetActionRecorder() override { return m_recorder.get(); }
 
   // ---- Command context ----
   // The interactive input when the program installed one (CFxDocumentInput), else the answers
@@ -161,7 +164,8 @@ private:
   QPointer<QWidget> m_widget;   // the window as a widget, cleared when it is deleted
   std::unique_ptr<QTextDocument> m_transcript;
   std::unique_ptr<CFxDocumentInput> m_input;
-  std::unique_ptr<CFxAPI> m_api;   // the add-on API object; null without an add-on interface
+  std::unique_ptr<CFxAPI> m_api;
+  std::unique_ptr<CFxActionRecorder> m_recorder;  // null when the program installed none   // the add-on API object; null without an add-on interface
   bool m_closing = false;
 };
 

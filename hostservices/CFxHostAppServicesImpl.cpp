@@ -1,4 +1,8 @@
 #include "CFxHostAppServicesImpl.h"
+
+#include "CFxActionRecorder.h"
+#include "CFxDocument.h"
+#include "CFxDocumentManager.h"
 #include "CFxProfileLoadReport.h"
 
 #include "CFxDatabaseImpl.h"
@@ -809,7 +813,17 @@ bool CFxHostAppServicesImpl::applySpecial(CFxAppVar::TagACTDB, short) { return f
 OdString CFxHostAppServicesImpl::computeValue(CFxAppVar::TagREFEDITNAME) const { return OdString(); }
 bool CFxHostAppServicesImpl::applySpecial(CFxAppVar::TagREFEDITNAME, const OdString&) { return false; }
 
-short CFxHostAppServicesImpl::computeValue(CFxAppVar::TagACTRECORDERSTATE) const { return 0; }
+// 1 while the active document records, 2 while a macro plays in it, else 0.
+short CFxHostAppServicesImpl::computeValue(CFxAppVar::TagACTRECORDERSTATE) const
+{
+  CFxSystemServices* services = GetFxSystemServices();
+  CFxDocumentManager* documents = services ? services->GetDocumentManager() : nullptr;
+  CFxDocument* document = documents ? documents->GetActiveDocument() : nullptr;
+  CFxActionRecorder* recorder = document ? document->GetActionRecorder() : nullptr;
+  if (!recorder)
+    return 0;
+  return recorder->IsPlaying() ? 2 : recorder->IsRecording() ? 1 : 0;
+}
 short CFxHostAppServicesImpl::computeValue(CFxAppVar::TagCLEANSCREENSTATE) const { return 0; }
 short CFxHostAppServicesImpl::computeValue(CFxAppVar::TagCLISTATE) const { return 0; }
 short CFxHostAppServicesImpl::computeValue(CFxAppVar::TagOPMSTATE) const { return 0; }

@@ -238,6 +238,9 @@ public:
   void FireEndNentsel(int status, const OdDbObjectId& id);
   void FireBeginSSGet();
   void FireEndSSGet(int status, const std::vector<OdDbObjectId>& ids);
+  // A picking step of the selection prompt, and an answer of it that was no point.
+  void FireSelectionStep(CFxSelectionSet* set, int mode, const std::vector<OdGePoint3d>& points);
+  void FireSelectionAnswer(int status, const QString& typed);
 
   // ---- Waiting.
   // Typed text for this document: queued, and a waiting prompt of the document is woken.

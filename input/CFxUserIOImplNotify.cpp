@@ -161,3 +161,12 @@ void CFxUserIOImpl::FireEndSSGet(int status, const std::vector<OdDbObjectId>& id
 {
   Fire([&](CFxInputContextReactor* r) { r->EndSSGet(status, this, ids); });
 }
+
+void CFxUserIOImpl::FireSelectionStep(CFxSelectionSet* set, int mode, const std::vector<OdGePoint3d>& points)
+{
+  Fire([&](CFxInputContextReactor* r) { r->SelectionStep(this, set, mode, points); });
+}
+void CFxUserIOImpl::FireSelectionAnswer(int status, const QString& typed)
+{
+  Fire([&](CFxInputContextReactor* r) { r->SelectionAnswer(status, this, typed); });
+}

@@ -147,6 +147,12 @@ public:
   void AreaEnds() override { m_io.SetKeywordLists(0, m_savedGlobals, m_savedLocals); }
   void ForgetInput() override { m_io.m_lastInput.clear(); }
   OdDbDatabase* Database() const override { return m_io.m_database ? m_io.m_database : m_io.m_site->Database(); }
+  // The steps and answers reach the engine's listeners (the action recorder among them).
+  void Stepped(CFxSelectionSet& set, int step, const std::vector<OdGePoint3d>& points) override
+  {
+    m_io.FireSelectionStep(&set, step, points);
+  }
+  void Answered(int status, const QString& text) override { m_io.FireSelectionAnswer(status, text); }
 
 private:
   CFxUserIOImpl& m_io;

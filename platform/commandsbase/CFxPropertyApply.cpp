@@ -60,10 +60,11 @@ CFxPropertyApplyResult ApplyPropertyValue(const std::vector<OdDbObjectId>& ids, 
     return result;
   CFxDocument* document = ActiveDocument();
   CFxActionRecorder* recorder = document ? document->GetActionRecorder() : nullptr;
-  unsigned char* flag = recorder ? recorder->RecordingFlag() : nullptr;
-  const unsigned char recording = flag ? *flag : 0;
+  // Changes are recorded as property changes, not as the object changes they cause.
+  bool* flag = recorder ? &recorder->GetRecordChangesFlag() : nullptr;
+  const bool recording = flag && *flag;
   if (flag)
-    *flag = 0;
+    *flag = false;
   for (const OdDbObjectId& id : ids) {
     OdDbObjectPtr object;
     if (fxOpenObject(object, id, OdDb::kForWrite, false) != 0 || object.isNull()) {

@@ -8,6 +8,7 @@
 #include "OdDbObjectId.h"
 #include "OdGePoint3d.h"
 
+class CFxSelectionSet;
 class CFxUserIO;
 class OdResBuf;
 
@@ -60,4 +61,13 @@ public:
   virtual void EndNentsel(int /*status*/, CFxUserIO*, const OdDbObjectId& /*id*/) {}
   virtual void BeginSSGet(CFxUserIO*) {}
   virtual void EndSSGet(int /*status*/, CFxUserIO*, const std::vector<OdDbObjectId>& /*ids*/) {}
+
+  // The steps of a selection prompt, between its begin and end: each picking step with its
+  // mode (0 a pick, 1 a box, 2 a window, 3 a crossing window, 4 a window polygon, 5 a crossing
+  // polygon, 6 a fence, 7 all, 8 last, 9 group, 10 previous) and the points it took, and each
+  // answer the prompt received that was no point (status -5005 with the typed text: a keyword,
+  // "_ADD" or "_REMOVE" among them; -5002 and -5001 when it was cancelled or failed).
+  virtual void SelectionStep(CFxUserIO*, CFxSelectionSet* /*set*/, int /*mode*/,
+                             const std::vector<OdGePoint3d>& /*points*/) {}
+  virtual void SelectionAnswer(int /*status*/, CFxUserIO*, const QString& /*typed*/) {}
 };

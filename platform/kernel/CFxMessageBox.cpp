@@ -1,5 +1,7 @@
 #include "CFxMessageBox.h"
 
+#include <QAbstractButton>
+
 namespace {
 // Bidirectional controls would let a name reorder the text around it.
 bool IsBidiControl(char16_t c)
@@ -83,4 +85,30 @@ QMessageBox::StandardButton CFxMessageBox::question(QWidget* parent, const QStri
                                                     StandardButtons buttons, StandardButton defaultButton)
 {
   return run(Question, parent, title, text, buttons, defaultButton);
+}
+
+namespace {
+CFxMessageBox::AnswerHook& InstalledAnswerHook()
+{
+  static CFxMessageBox::AnswerHook hook;
+  return hook;
+}
+} // namespace
+
+void CFxMessageBox::SetAnswerHook(AnswerHook hook)
+{
+  InstalledAnswerHook() = std::move(hook);
+}
+
+int CFxMessageBox::exec()
+{
+  const AnswerHook& hook = InstalledAnswerHook();
+  if (!hook)
+    return QMessageBox::exec();
+  if (QAbstractButton* button = hook(*this)) {
+    button->click();
+    return result();
+  }
+  reject();
+  return -1;
 }

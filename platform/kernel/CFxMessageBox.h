@@ -4,6 +4,7 @@
 // text, never markup; bidirectional controls are left out, and a text longer than a screen
 // shows its first lines, the whole text being in the box's details.
 #include <QMessageBox>
+#include <functional>
 
 class CFxMessageBox : public QMessageBox
 {
@@ -29,6 +30,12 @@ public:
 
   // The text as the box shows it; whole gets the full text when it was cut, else nothing.
   static QString Shown(const QString& text, QString* whole = nullptr);
+
+  // Tests answer boxes without showing them: while a hook is set, exec hands it the box and
+  // presses the button it gives back (a null button closes the box as Escape does).
+  using AnswerHook = std::function<QAbstractButton*(CFxMessageBox& box)>;
+  static void SetAnswerHook(AnswerHook hook);
+  int exec() override;
 
 private:
   static StandardButton run(Icon icon, QWidget* parent, const QString& title, const QString& text,

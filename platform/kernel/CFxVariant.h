@@ -3,6 +3,7 @@
 // integer, a colour or a collection of choices with the current one marked. Values compare by
 // type and content; the palette shows a property's common value when every entity gives an
 // equal one.
+#include <QByteArray>
 #include <QString>
 #include <memory>
 #include <vector>
@@ -49,7 +50,17 @@ public:
   bool operator==(const CFxVariant& other) const;
   bool operator!=(const CFxVariant& other) const { return !(*this == other); }
 
+  // The value as bytes of a Qt data stream in the format of Qt 4.6 (what action macro files
+  // keep), and back. Load takes hostile bytes: a collection deeper than kMaxLoadDepth or with
+  // more than kMaxLoadElements elements, an unknown type or bytes cut short give false and an
+  // empty value.
+  static constexpr int kMaxLoadDepth = 4;
+  static constexpr int kMaxLoadElements = 10000;
+  QByteArray Save() const;
+  static bool Load(const QByteArray& bytes, CFxVariant& value);
+
 private:
+  friend class CFxVariantStream;
   int m_type = kNone;
   double m_real = 0.0;
   int m_int = 0;

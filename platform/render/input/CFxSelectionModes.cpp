@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QScopeGuard>
+#include <algorithm>
 
 #include "CFxKeywordsResolver.h"
 #include "CFxString.h"
@@ -223,6 +224,24 @@ void CFxSelectionModes::SelectGroupByName(Prompt& prompt, CFxSelectionSet& set,
   }
 }
 
+namespace {
+// The picking step of an area's mode: an automatic pick that hit took one point; one that drew
+// a rubber band is a box.
+int StepOf(int mode, size_t points)
+{
+  switch (mode) {
+    case CFxSelectionModes::kAuto: return points <= 1 ? 0 : 1;
+    case CFxSelectionModes::kBox: return 1;
+    case CFxSelectionModes::kWindow: return 2;
+    case CFxSelectionModes::kCrossing: return 3;
+    case CFxSelectionModes::kWindowPolygon: return 4;
+    case CFxSelectionModes::kCrossingPolygon: return 5;
+    case CFxSelectionModes::kFence: return 6;
+    default: return 0;
+  }
+}
+} // namespace
+
 int CFxSelectionModes::Run(Prompt& prompt, const Request& request, CFxSelectionSet& set,
                            std::vector<OdGePoint3d>& points)
 {
@@ -295,13 +314,18 @@ int CFxSelectionModes::Run(Prompt& prompt, const Request& request, CFxSelectionS
         if (mode == kSingle || set.GetTotal() > 0) {
           if (found > 0)
             prompt.Report(set, found);
+          prompt.Stepped(set, 0, {p});
           return 5100;
         }
         points.pop_back();  // nothing there: the point starts an area below
       }
       snapshots.push_back(set.GetIdArray());
       int found = 0;
-      FromFirstPoint(prompt, p, set, mode == kSingle ? kAuto : mode, points, found);
+      const size_t before = points.size();
+      const int areaMode = mode == kSingle ? kAuto : mode;
+      FromFirstPoint(prompt, p, set, areaMode, points, found);
+      const std::vector<OdGePoint3d> taken(points.begin() + std::ptrdiff_t(std::min(before, points.size())), points.end());
+      prompt.Stepped(set, StepOf(areaMode, taken.size()), taken);
       mode = initialMode;
       prompt.Report(set, found);
       if (given) {
@@ -319,21 +343,33 @@ int CFxSelectionModes::Run(Prompt& prompt, const Request& request, CFxSelectionS
     }
     if (status == -5002) {
       set.Clear();
+      prompt.Answered(-5002, QString());
       return -5002;
     }
-    if (status == -5001)
+    if (status == -5001) {
+      prompt.Answered(-5001, QString());
       return -5001;
+    }
     if (status != -5005)
       continue;
     if (a.input.isEmpty())
       return -5005;
     QString global;
     std::vector<int> matches;
-    selection.FindKeyword(a.input, global, matches);
-    if (matches.empty())
+    // A crossing window as recorded action macros replay it.
+    if (a.input.compare(QLatin1String("_CWINDOW"), Qt::CaseInsensitive) == 0) {
+      global = QStringLiteral("_Crossing");
+      matches.push_back(0);
+    } else {
+      selection.FindKeyword(a.input, global, matches);
+    }
+    if (matches.empty()) {
+      prompt.Answered(-5005, a.input);
       return -5005;  // a keyword of the caller
+    }
     if (matches.size() > 1)
       global = selection.GetKeywords()[matches.front()];
+    prompt.Answered(-5005, global);
     const auto is = [&global](const char* name) { return global.compare(QLatin1String(name), Qt::CaseInsensitive) == 0; };
     bool ends = false;  // Last, ALL and Previous end a single selection
     if (is("_WINDOW")) {
@@ -351,15 +387,18 @@ int CFxSelectionModes::Run(Prompt& prompt, const Request& request, CFxSelectionS
     } else if (is("_LAST")) {
       snapshots.push_back(set.GetIdArray());
       prompt.Report(set, set.SelectLast());
+      prompt.Stepped(set, 8, {});
       ends = true;
     } else if (is("_BOX")) {
       mode = kBox;
     } else if (is("_ALL")) {
       snapshots.push_back(set.GetIdArray());
       prompt.Report(set, set.SelectAll());
+      prompt.Stepped(set, 7, {});
       ends = true;
     } else if (is("_GROUP")) {
       SelectGroupByName(prompt, set, snapshots);
+      prompt.Stepped(set, 9, {});
     } else if (is("_MULTIPLE")) {
       multiple = true;
     } else if (is("_PREVIOUS")) {
@@ -368,6 +407,7 @@ int CFxSelectionModes::Run(Prompt& prompt, const Request& request, CFxSelectionS
         prompt.Tell(Tr("\nNo previous selection set."));
       else
         prompt.Report(set, set.SelectIds(request.previous));
+      prompt.Stepped(set, 10, {});
       ends = true;
     } else if (is("_FENCE") || is("_CROSSLINE")) {
       mode = kFence;

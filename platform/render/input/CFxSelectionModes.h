@@ -100,6 +100,15 @@ public:
     virtual void ForgetInput() {}
     // The drawing whose groups EGroup names.
     virtual OdDbDatabase* Database() const = 0;
+    // Told of each picking step as it is taken: its step (0 a pick, 1 a box or implied window,
+    // 2 a window, 3 a crossing, 4 a window polygon, 5 a crossing polygon, 6 a fence, 7 all,
+    // 8 last, 9 group, 10 previous) and its points; and of each answer that was no point: -5005
+    // with a keyword's global name or the caller's text, -5002 or -5001 when the loop ends so.
+    virtual void Stepped(CFxSelectionSet& set, int step, const std::vector<OdGePoint3d>& points)
+    {
+      (void)set, (void)step, (void)points;
+    }
+    virtual void Answered(int status, const QString& text) { (void)status, (void)text; }
   };
 
   // What one selection prompt is asked.

@@ -1,0 +1,324 @@
+#include "CFxActionMacroImpl.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QDomDocument>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QXmlStreamWriter>
+#include <algorithm>
+#include <QScopeGuard>
+
+#include "CFxActionRecorderImpl.h"
+#include "CFxBoundedFile.h"
+#include "CFxDatabase.h"
+#include "CFxDocument.h"
+#include "CFxDocumentInput.h"
+#include "CFxDocumentManager.h"
+#include "CFxPropertyBase.h"
+#include "CFxResources.h"
+#include "CFxSelectionSet.h"
+#include "CFxSystemServices.h"
+#include "OdDbDatabaseEdits.h"
+#include "OdDbObject.h"
+#include "OdError.h"
+#include "OdRxObjectImpl.h"
+#include "OdSysVarInfo.h"
+
+namespace {
+
+QString Tr(const char* text)
+{
+  return QCoreApplication::translate("CFxActionMacroImpl", text);
+}
+
+QString VariableText(const char16_t* name)
+{
+  try {
+    OdSysVarInfoPtr info = odSysVarInfo(OdString(name));
+    if (!info || !info->getFunc())
+      return QString();
+    const OdResBufPtr value = info->getValue(nullptr);
+    return value && value->restype() == OdResBuf::kRtString ? value->getString().qstr() : QString();
+  } catch (const OdError&) {
+    return QString();
+  }
+}
+
+// The description of the object's property of that name and category, or null.
+const CFxPropertyDescription* FindDescription(const OdDbObject* object, const QString& name, const QString& category)
+{
+  CFxPropertyBase* pe = CFxPropertyBase::GetPropertyPE(object);
+  if (!pe)
+    return nullptr;
+  for (const CFxPropertyDescription* d : pe->Descriptions())
+    if (d && d->GetName() == name && d->GetCategory() == category)
+      return d;
+  return nullptr;
+}
+
+} // namespace
+
+CFxActionMacroImplPtr CFxActionMacroImpl::Create()
+{
+  return CFxActionMacroImplPtr(static_cast<CFxActionMacroImpl*>(new OdRxObjectImpl<CFxActionMacroImpl>()),
+                               kOdRxObjAttach);
+}
+
+const CFxActionRecord* CFxActionMacroImpl::GetAction(unsigned index) const
+{
+  if (index >= m_actions.size())
+    throw OdError_InvalidIndex();
+  return m_actions[index].get();
+}
+
+CFxActionRecord* CFxActionMacroImpl::GetAction(unsigned index)
+{
+  if (index >= m_actions.size())
+    throw OdError_InvalidIndex();
+  return m_actions[index].get();
+}
+
+void CFxActionMacroImpl::SetNames(const CFxString& name, const CFxString& localName)
+{
+  m_name = name;
+  m_localName = localName;
+}
+
+void CFxActionMacroImpl::CopyActions(const CFxActionRecordArray& source)
+{
+  for (const CFxActionRecordPtr& record : source)
+    if (CFxActionRecordPtr copy = CopyMacroRecord(record.get()); !copy.isNull())
+      m_actions.append(copy);
+}
+
+void CFxActionMacroImpl::execute(OdEdCommandContext* context)
+{
+  Run(context);
+}
+
+int CFxActionMacroImpl::Run(OdEdCommandContext* context)
+{
+  CFxSystemServices* services = GetFxSystemServices();
+  CFxDocument* document = ACTIVE_DOCUMENT();
+  CFxDatabase* db = document ? document->GetFxDatabase() : nullptr;
+  auto* recorder = document ? dynamic_cast<CFxActionRecorderImpl*>(document->GetActionRecorder()) : nullptr;
+  // The whole playback is one undo step: it opens one and no replayed command opens another.
+  if (db) {
+    db->BeginUndoGroup(m_name);
+    odDbBlockUndoRecording(db, true);
+  }
+  // Released on every way out, an exception's too: undo unblocked, the playing mark cleared.
+  const auto guard = qScopeGuard([db, recorder] {
+    if (recorder)
+      recorder->ClearPlaying();
+    if (db) {
+      db->startUndoRecord();
+      odDbBlockUndoRecording(db, false);
+    }
+  });
+  int result = 5100;
+  bool played = false;
+  bool aborted = false;
+  if (recorder)
+    recorder->SetPlaying();
+
+  for (unsigned index = 0; index < m_actions.size(); ++index) {
+    const CFxActionRecordPtr action = m_actions[index];
+    OdResBufPtr reply;
+    if (action->HasInput()) {
+      try {
+        const OdResBufPtr chain = action->GetInput();
+        if (chain.isNull())
+          continue;
+        auto* command = dynamic_cast<CFxUserCommandImpl*>(action.get());
+        CFxDocumentInput* input = document ? document->GetDocumentInput() : nullptr;
+        CFxSelectionSet* pickfirst = document ? document->GetMainSelectionSet() : nullptr;
+        const bool restore = command && command->GetRestoreSelection() && input && pickfirst;
+        const std::vector<OdDbObjectId> saved = restore ? pickfirst->GetIdArray() : std::vector<OdDbObjectId>();
+        CFxSystemServices::CFxExpressionParserData options;
+        options.m_bUserInput = false;
+        if (services) {
+          services->WriteToCommandWindow(CFxString(QStringLiteral("\n%1: ").arg(VariableText(u"CMDLNTEXT"))), document);
+          reply = services->SendCommand(&options, chain);
+        }
+        played = true;
+        if (restore)
+          input->SetPickfirst(saved);
+      } catch (const OdError&) {
+        reply = OdResBuf::newRb(-5001);
+      }
+    } else if (auto* property = dynamic_cast<CFxPropertyChanged*>(action.get())) {
+      reply = PlayPropertyChange(context, CFxPropertyChangedPtr(property));
+      played = true;
+    } else {
+      continue;
+    }
+    const int status = reply.isNull() ? -5001 : reply->restype();
+    if (status == -5001) {
+      const QString text =
+          Tr("An error occurred with '%1' action during playing.\n Would you like to continue playing anyway?")
+              .arg(m_name.toQString());
+      const int answer = services ? services->MessageBox(CFxString(text), CFxResources().getProgramNamePretty(), 0x44) : 7;
+      if (answer == 7) {
+        result = -5001;
+        aborted = true;
+        break;
+      }
+    } else if (status == -5002) {
+      if (recorder && recorder->IsPlaying())
+        continue;
+      return -5002;
+    }
+  }
+  if (services) {
+    if (aborted)
+      services->WriteToCommandWindow(
+          CFxString(Tr("\n** Play of \"%1\" macro aborted. **").arg(m_name.toQString())), document);
+    else if (played)
+      services->WriteToCommandWindow(
+          CFxString(Tr("\n** Play of \"%1\" macro completed. **").arg(m_name.toQString())), document);
+  }
+  return result;
+}
+
+OdResBufPtr CFxActionMacroImpl::PlayPropertyChange(OdEdCommandContext*, const CFxPropertyChangedPtr& record)
+{
+  CFxDocument* document = ACTIVE_DOCUMENT();
+  CFxSelectionSet* set = document ? document->GetMainSelectionSet() : nullptr;
+  int status = 5100;
+  if (set && !record.isNull()) {
+    const CFxVariant value = record->GetValue(document);
+    const CFxVariant tag = record->GetTag(document);
+    const std::vector<OdDbObjectId> ids = set->GetIdArray();
+    for (const OdDbObjectId& id : ids) {
+      OdDbObjectPtr object;
+      if (fxOpenObject(object, id, OdDb::kForWrite) != 0 || object.isNull())
+        continue;
+      const CFxPropertyDescription* d =
+          FindDescription(object.get(), record->GetName().toQString(), record->GetCategory().toQString());
+      if (!d)
+        continue;
+      status = d->SetValue(object.get(), value, tag);
+      if (status != 5100)
+        break;
+    }
+  }
+  return OdResBuf::newRb(status);
+}
+
+// ---- The file ---------------------------------------------------------------------------------
+
+bool CFxActionMacroImpl::SaveMacro(QDomElement& root) const
+{
+  root.setAttribute(QStringLiteral("name"), m_name.toQString());
+  SaveActionRecords(root, m_actions);
+  return true;
+}
+
+namespace {
+
+// The attributes of an element in the order the records set them, others after them by name:
+// the same macro always gives the same bytes.
+void WriteElement(QXmlStreamWriter& out, const QDomElement& element)
+{
+  static const QStringList order = {
+      QStringLiteral("type"),   QStringLiteral("name"),          QStringLiteral("action_macro"),
+      QStringLiteral("restore_selection"), QStringLiteral("mode"), QStringLiteral("return_status"),
+      QStringLiteral("raw_input"), QStringLiteral("result"),     QStringLiteral("category"),
+      QStringLiteral("value"),  QStringLiteral("tag"),           QStringLiteral("data")};
+  out.writeStartElement(element.tagName());
+  const QDomNamedNodeMap attributes = element.attributes();
+  QStringList names;
+  for (int i = 0; i < attributes.count(); ++i)
+    names << attributes.item(i).nodeName();
+  std::sort(names.begin(), names.end(), [](const QString& a, const QString& b) {
+    const qsizetype ia = order.indexOf(a), ib = order.indexOf(b);
+    if (ia != ib)
+      return (ia < 0 ? order.size() : ia) < (ib < 0 ? order.size() : ib);
+    return a < b;
+  });
+  for (const QString& name : names)
+    out.writeAttribute(name, element.attribute(name));
+  for (QDomElement child = element.firstChildElement(); !child.isNull(); child = child.nextSiblingElement())
+    WriteElement(out, child);
+  out.writeEndElement();
+}
+
+} // namespace
+
+QByteArray CFxActionMacroImpl::ToBytes() const
+{
+  QDomDocument document;
+  QDomElement root = document.createElement(QStringLiteral("macro"));
+  document.appendChild(root);
+  SaveMacro(root);
+  QByteArray bytes;
+  QXmlStreamWriter out(&bytes);
+  out.setAutoFormatting(true);
+  out.setAutoFormattingIndent(4);
+  out.writeStartDocument();
+  WriteElement(out, root);
+  out.writeEndDocument();
+  return bytes;
+}
+
+bool CFxActionMacroImpl::WriteMacroFile(const CFxString& path, QString* error) const
+{
+  const QString file = path.toQString();
+  const auto fail = [&](const QString& why) {
+    if (error)
+      *error = why;
+    return false;
+  };
+  if (file.isEmpty())
+    return fail(Tr("The macro \"%1\" has no file to be written to.").arg(m_name.toQString()));
+  const QString folder = QFileInfo(file).absolutePath();
+  if (!QDir().mkpath(folder))
+    return fail(Tr("The macro folder \"%1\" cannot be made.").arg(QDir::toNativeSeparators(folder)));
+  QSaveFile out(file);
+  const QByteArray bytes = ToBytes();
+  if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit())
+    return fail(Tr("The macro file \"%1\" cannot be written: %2").arg(QDir::toNativeSeparators(file), out.errorString()));
+  return true;
+}
+
+bool CFxActionMacroImpl::ReadMacroFile(const CFxString& path, QString* error, QStringList* skipped)
+{
+  const QString file = path.toQString();
+  QByteArray bytes;
+  QString why;
+  // A selection nests three elements below its action, each command one more.
+  if (!CFxBoundedFile::Read(file, kFileCap, bytes, &why) ||
+      !CFxBoundedFile::CheckXml(bytes, file, kMaxDepth + 4, &why)) {
+    if (error)
+      *error = why;
+    return false;
+  }
+  QDomDocument document;
+  QString message;
+  int line = 0, column = 0;
+  if (!document.setContent(bytes, true, &message, &line, &column)) {
+    if (error)
+      *error = CFxBoundedFile::XmlError(message, line, column, file);
+    return false;
+  }
+  QStringList notes;
+  LoadMacro(document.documentElement(), &notes);
+  for (QString& note : notes)
+    note = QStringLiteral("%1, %2").arg(QDir::toNativeSeparators(file), note);
+  if (skipped)
+    *skipped << notes;
+  return true;
+}
+
+bool CFxActionMacroImpl::LoadMacro(const QDomElement& root, QStringList* skipped)
+{
+  const QString name = root.attribute(QStringLiteral("name"));
+  SetNames(CFxString(name), CFxString(name));
+  CFxActionLoadNotes notes;
+  LoadActionRecords(root, m_actions, notes, 0);
+  if (skipped)
+    *skipped << notes.skipped;
+  return true;
+}

@@ -1,0 +1,287 @@
+#include "CFxActionMacroManagerImpl.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include "CFxActionMacroCommands.h"
+#include "CFxDocumentManager.h"
+#include "CFxProfile.h"
+#include "CFxProfileManager.h"
+#include "CFxSystemFiles.h"
+#include "CFxSystemServices.h"
+#include "OdEdCommandStack.h"
+#include "OdError.h"
+#include "OdSysVarInfo.h"
+
+namespace {
+
+QString ActPath()
+{
+  try {
+    OdSysVarInfoPtr info = odSysVarInfo(OdString(u"ACTPATH"));
+    if (!info || !info->getFunc())
+      return QString();
+    const OdResBufPtr value = info->getValue(nullptr);
+    return value && value->restype() == OdResBuf::kRtString ? value->getString().qstr() : QString();
+  } catch (const OdError&) {
+    return QString();
+  }
+}
+
+void SetActPath(const QString& path)
+{
+  try {
+    OdSysVarInfoPtr info = odSysVarInfo(OdString(u"ACTPATH"));
+    if (info && !info->isReadOnly())
+      info->setValue(nullptr, OdResBuf::newRb(OdResBuf::kRtString, OdString(path)).get());
+  } catch (const OdError&) {
+  }
+}
+
+// The per-user data folder of the current profile, with the profile manager's version folder.
+QString DataFolder()
+{
+  CFxSystemServices* services = GetFxSystemServices();
+  CFxProfileManager* profiles = services ? services->GetProfileManager() : nullptr;
+  CFxProfile* profile = profiles ? profiles->GetCurrentProfile() : nullptr;
+  CFxSystemFiles* files = profile ? profile->GetSystemFiles() : nullptr;
+  return files ? files->GetUserDataRoot().toQString() : QString();
+}
+
+} // namespace
+
+CFxActionMacroManagerImpl::CFxActionMacroManagerImpl() = default;
+
+CFxActionMacroManagerImpl::~CFxActionMacroManagerImpl() = default;
+
+bool CFxActionMacroManagerImpl::IsUsableName(const QString& name)
+{
+  if (name.trimmed().isEmpty() || name != name.trimmed() || name.size() > 200)
+    return false;
+  if (name.contains(QLatin1String("..")) || name.startsWith(QLatin1Char('.')))
+    return false;
+  for (const QChar c : name)
+    if (c.unicode() < 32 || QStringLiteral("/\\:*?\"<>|; '").contains(c))
+      return false;
+  return true;
+}
+
+QString CFxActionMacroManagerImpl::GetMacroFolder() const
+{
+  QString folder = ActPath();
+  if (folder.isEmpty()) {
+    QString data = DataFolder();
+    while (data.endsWith(QLatin1Char('/')) || data.endsWith(QLatin1Char('\\')))
+      data.chop(1);
+    folder = QDir::toNativeSeparators(data + QStringLiteral("/Actions/"));
+    SetActPath(folder);
+  }
+  return folder;
+}
+
+QString CFxActionMacroManagerImpl::GetMacroFilePath(const CFxString& name) const
+{
+  const QString folder = GetMacroFolder();
+  if (folder.isEmpty() || !IsUsableName(name.toQString()))
+    return QString();
+  return QDir(folder).filePath(name.toQString() + QStringLiteral(".am"));
+}
+
+CFxString CFxActionMacroManagerImpl::GetNewMacroName()
+{
+  CFxString name;
+  name.format(u"ActionMacro%03d", m_nextNumber++);
+  return name;
+}
+
+int CFxActionMacroManagerImpl::FindMacroIndex(const CFxString& name, CFxActionMacroImplPtr* macro) const
+{
+  for (size_t i = 0; i < m_macros.size(); ++i)
+    if (m_macros[i].macro->GetName().toQString().compare(name.toQString(), Qt::CaseInsensitive) == 0) {
+      if (macro)
+        *macro = m_macros[i].macro;
+      return int(i);
+    }
+  return -1;
+}
+
+CFxActionMacro* CFxActionMacroManagerImpl::FindMacro(const CFxString& name)
+{
+  const int index = FindMacroIndex(name);
+  return index < 0 ? nullptr : m_macros[size_t(index)].macro.get();
+}
+
+CFxActionMacro* CFxActionMacroManagerImpl::GetMacro(unsigned index)
+{
+  return index < m_macros.size() ? m_macros[index].macro.get() : nullptr;
+}
+
+bool CFxActionMacroManagerImpl::Register(const CFxActionMacroImplPtr& macro)
+{
+  OdEdCommandStack* commands = odedRegCmds();
+  if (!commands)
+    return true;
+  commands->addCommand(macro.get());
+  return true;
+}
+
+void CFxActionMacroManagerImpl::Unregister(const CFxActionMacroImplPtr& macro)
+{
+  if (OdEdCommandStack* commands = odedRegCmds()) {
+    try {
+      commands->removeCmd(macro.get());
+    } catch (const OdError&) {
+    }
+  }
+}
+
+bool CFxActionMacroManagerImpl::WriteEntry(Entry& entry, QString* error)
+{
+  const QString path = GetMacroFilePath(entry.macro->GetName());
+  if (!entry.macro->WriteMacroFile(CFxString(path), error))
+    return false;
+  // A macro read from a file of another name, or renamed since: its old file goes, so that no
+  // restart finds it twice.
+  if (!entry.file.isEmpty() && QFileInfo(entry.file).absoluteFilePath() != QFileInfo(path).absoluteFilePath())
+    QFile::remove(entry.file);
+  entry.file = path;
+  return true;
+}
+
+bool CFxActionMacroManagerImpl::AddMacro(const CFxActionRecordArray& records, const CFxString& name, bool write)
+{
+  if (!IsUsableName(name.toQString()) || FindMacroIndex(name) >= 0)
+    return false;
+  CFxActionMacroImplPtr macro = CFxActionMacroImpl::Create();
+  macro->SetNames(name, name);
+  macro->CopyActions(records);
+  Register(macro);  // an OdError of the command stack goes to the caller
+  m_macros.push_back({macro, QString()});
+  if (write) {
+    QString error;
+    if (!WriteEntry(m_macros.back(), &error)) {
+      m_problems << error;
+      return false;
+    }
+  }
+  return true;
+}
+
+void CFxActionMacroManagerImpl::DeleteMacro(const CFxString& name)
+{
+  const int index = FindMacroIndex(name);
+  if (index < 0)
+    return;
+  Entry& entry = m_macros[size_t(index)];
+  const QString path = entry.file.isEmpty() ? GetMacroFilePath(entry.macro->GetName()) : entry.file;
+  if (!path.isEmpty() && QFile::exists(path) && !QFile::remove(path))
+    m_problems << QStringLiteral("%1 cannot be removed").arg(QDir::toNativeSeparators(path));
+  Unregister(entry.macro);
+  m_macros.erase(m_macros.begin() + index);
+}
+
+bool CFxActionMacroManagerImpl::RenameMacro(const CFxString& oldName, const CFxString& newName)
+{
+  CFxActionMacroImplPtr macro;
+  const int index = FindMacroIndex(oldName, &macro);
+  if (index < 0 || !IsUsableName(newName.toQString()))
+    return false;
+  const int taken = FindMacroIndex(newName);
+  if (taken >= 0 && taken != index)
+    return false;
+  Entry& entry = m_macros[size_t(index)];
+  const QString target = GetMacroFilePath(newName);
+  if (!entry.file.isEmpty() && QFile::exists(entry.file) &&
+      QFileInfo(entry.file).absoluteFilePath() != QFileInfo(target).absoluteFilePath()) {
+    if (QFile::exists(target) || !QFile::rename(entry.file, target))
+      return false;
+    entry.file = target;
+  }
+  try {
+    Unregister(macro);
+    macro->SetNames(newName, newName);
+    Register(macro);
+  } catch (const OdError&) {
+  }
+  // The file carries the new name.
+  if (!entry.file.isEmpty()) {
+    QString error;
+    if (!WriteEntry(entry, &error))
+      m_problems << error;
+  }
+  return true;
+}
+
+bool CFxActionMacroManagerImpl::CopyMacro(const CFxString& name, const CFxString& newName)
+{
+  CFxActionMacroImplPtr macro;
+  if (FindMacroIndex(name, &macro) < 0)
+    return false;
+  const QString target = GetMacroFilePath(newName);
+  if (!target.isEmpty() && QFile::exists(target))
+    return false;
+  return AddMacro(macro->Actions(), newName, !target.isEmpty());
+}
+
+void CFxActionMacroManagerImpl::PlayMacro(const CFxString& name)
+{
+  CFxActionMacroImplPtr macro;
+  CFxSystemServices* services = GetFxSystemServices();
+  if (FindMacroIndex(name, &macro) < 0 || !services || !ACTIVE_DOCUMENT())
+    return;
+  services->PostCommandV(OdResBuf::kRtString, macro->GetName().toQString().utf16(), 5000);
+}
+
+void CFxActionMacroManagerImpl::Initialize()
+{
+  if (m_initialized)
+    return;
+  m_initialized = true;
+  m_problems.clear();
+  CFxActionRecordClassesInit();
+  RegisterActionMacroCommands(this);
+  const QString folder = GetMacroFolder();
+  if (folder.isEmpty())
+    return;
+  const QFileInfoList files =
+      QDir(folder).entryInfoList({QStringLiteral("*.am")}, QDir::Files, QDir::Name);
+  for (const QFileInfo& file : files) {
+    CFxActionMacroImplPtr macro = CFxActionMacroImpl::Create();
+    QString error;
+    if (!macro->ReadMacroFile(CFxString(file.filePath()), &error, &m_problems)) {
+      m_problems << error;
+      continue;
+    }
+    const QString name = macro->GetName().toQString();
+    if (!IsUsableName(name) || FindMacroIndex(macro->GetName()) >= 0) {
+      m_problems << QStringLiteral("%1: the macro name \"%2\" is unusable or taken")
+                        .arg(QDir::toNativeSeparators(file.filePath()), name);
+      continue;
+    }
+    try {
+      Register(macro);
+    } catch (const OdError&) {
+      m_problems << QStringLiteral("%1: the command \"%2\" cannot be added")
+                        .arg(QDir::toNativeSeparators(file.filePath()), name);
+      continue;
+    }
+    m_macros.push_back({macro, file.filePath()});
+  }
+}
+
+void CFxActionMacroManagerImpl::Uninitialize()
+{
+  if (!m_initialized)
+    return;
+  m_initialized = false;
+  for (Entry& entry : m_macros) {
+    QString error;
+    if (!WriteEntry(entry, &error))
+      m_problems << error;
+    Unregister(entry.macro);
+  }
+  m_macros.clear();
+  UnregisterActionMacroCommands();
+  CFxActionRecordClassesUninit();
+}

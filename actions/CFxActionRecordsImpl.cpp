@@ -1,0 +1,614 @@
+#include "CFxActionRecordsImpl.h"
+
+#include <QDataStream>
+#include <QDomDocument>
+#include <stdexcept>
+
+#include "CFxPropertyBase.h"
+#include "CFxSelectionSet.h"
+#include "OdDbEntity.h"
+#include "OdDbObject.h"
+#include "OdError.h"
+#include "OdRxClass.h"
+
+namespace {
+
+struct StepKeyword
+{
+  int mode;
+  const char* keyword;
+};
+constexpr StepKeyword kStepKeywords[] = {
+    {1, "_BOX"},  {2, "_WINDOW"}, {3, "_CWINDOW"}, {4, "_WPOLYGON"},  {5, "_CPOLYGON"}, {6, "_FENCE"},
+    {7, "_ALL"},  {8, "_LAST"},   {9, "_GROUP"},   {10, "_PREVIOUS"}, {11, "_ADD"},     {12, "_REMOVE"},
+};
+
+OdResBufPtr StringNode(const QString& text)
+{
+  return OdResBuf::newRb(OdResBuf::kRtString, OdString(text));
+}
+
+// Appends chain behind head (head becomes chain when it is null).
+void Append(OdResBufPtr& head, const OdResBufPtr& chain)
+{
+  if (chain.isNull())
+    return;
+  if (head.isNull())
+    head = chain;
+  else
+    head->last()->setNext(chain.get());
+}
+
+int IntAttribute(const QDomElement& e, const QString& name)
+{
+  bool ok = false;
+  const int value = e.attribute(name).toInt(&ok);
+  return ok ? value : 0;
+}
+
+QString Where(const QDomElement& e)
+{
+  return QStringLiteral("line %1").arg(e.lineNumber());
+}
+
+QByteArray FromBase64(const QString& text)
+{
+  return QByteArray::fromBase64(text.toLatin1());
+}
+
+} // namespace
+
+// ---- Helpers --------------------------------------------------------------------------------
+
+CFxString GetSelectionModeKeyword(int mode)
+{
+  for (const StepKeyword& k : kStepKeywords)
+    if (k.mode == mode)
+      return CFxString(QString::fromLatin1(k.keyword));
+  return CFxString();
+}
+
+bool IsSelectionModeKeyword(const OdString& text)
+{
+  const QString upper = text.qstr().toUpper();
+  if (upper.isEmpty())
+    return false;
+  for (const StepKeyword& k : kStepKeywords)
+    if (upper == QLatin1String(k.keyword))
+      return true;
+  return false;
+}
+
+OdResBufPtr CopyResBuf(const OdResBuf* node)
+{
+  if (!node)
+    return OdResBufPtr();
+  OdResBufPtr copy = OdResBuf::newRb(node->restype());
+  copy->copyFrom(node);
+  return copy;
+}
+
+QByteArray CFxActionSaver::WriteResBuf(const OdResBufPtr& node)
+{
+  QByteArray bytes;
+  if (node.isNull())
+    return bytes;
+  QDataStream out(&bytes, QIODevice::WriteOnly);
+  out.setVersion(QDataStream::Qt_4_6);
+  const int type = node->restype();
+  out << qint32(type);
+  switch (type) {
+    case OdResBuf::kRtDouble:
+    case OdResBuf::kRtAngle: out << node->getDouble(); break;
+    case OdResBuf::kRtString: out << node->getString().qstr(); break;
+    case OdResBuf::kRtPoint3d: {
+      const OdGePoint3d p = node->getPoint3d();
+      out << p.x << p.y << p.z;
+      break;
+    }
+    case OdResBuf::kRtInt32: out << qint32(node->getInt32()); break;
+    default: break;
+  }
+  return bytes;
+}
+
+OdResBufPtr CFxActionSaver::ReadResBuf(const QByteArray& bytes)
+{
+  QDataStream in(bytes);
+  in.setVersion(QDataStream::Qt_4_6);
+  qint32 type = 0;
+  in >> type;
+  if (in.status() != QDataStream::Ok)
+    return OdResBufPtr();
+  OdResBufPtr node;
+  switch (type) {
+    case OdResBuf::kRtDouble:
+    case OdResBuf::kRtAngle: {
+      double d = 0;
+      in >> d;
+      node = OdResBuf::newRb(type, d);
+      break;
+    }
+    case OdResBuf::kRtString: {
+      QString s;
+      in >> s;
+      node = StringNode(s);
+      break;
+    }
+    case OdResBuf::kRtPoint3d: {
+      double x = 0, y = 0, z = 0;
+      in >> x >> y >> z;
+      node = OdResBuf::newRb(type, OdGePoint3d(x, y, z));
+      break;
+    }
+    case OdResBuf::kRtInt32: {
+      qint32 i = 0;
+      in >> i;
+      node = OdResBuf::newRb(type, OdInt32(i));
+      break;
+    }
+    case -5001:
+    case -5002:
+    case -5005: node = OdResBuf::newRb(type); break;
+    default: return OdResBufPtr();
+  }
+  // A value cut short is no value: the node is refused rather than read as zeros.
+  return in.status() == QDataStream::Ok ? node : OdResBufPtr();
+}
+
+bool IsMacroRecord(const CFxActionRecord* record)
+{
+  return dynamic_cast<const CFxUserCommand*>(record) || dynamic_cast<const CFxUserInteraction*>(record) ||
+         dynamic_cast<const CFxUserSelection*>(record) || dynamic_cast<const CFxPropertyChanged*>(record);
+}
+
+CFxActionRecordPtr CopyMacroRecord(const CFxActionRecord* record)
+{
+  if (!IsMacroRecord(record))
+    return CFxActionRecordPtr();
+  const OdRxObjectPtr copy = record->clone();
+  auto* copied = dynamic_cast<CFxActionRecord*>(copy.get());
+  if (!copied)
+    throw OdError_NotThatKindOfClass(copy.isNull() ? nullptr : copy->isA(), CFxActionRecord::desc());
+  CFxActionRecordPtr result(copied);
+  if (auto* command = dynamic_cast<const CFxUserCommand*>(record)) {
+    auto* target = dynamic_cast<CFxUserCommand*>(copied);
+    for (const CFxActionRecordPtr& nested : command->GetActions())
+      if (CFxActionRecordPtr c = CopyMacroRecord(nested.get()); !c.isNull())
+        target->GetActions().append(c);
+  }
+  return result;
+}
+
+void SaveActionRecords(QDomElement& parent, const CFxActionRecordArray& records)
+{
+  for (const CFxActionRecordPtr& record : records) {
+    if (!IsMacroRecord(record.get()))
+      continue;
+    const auto* saver = dynamic_cast<const CFxActionSaver*>(record.get());
+    if (!saver)
+      continue;
+    QDomElement action = parent.ownerDocument().createElement(QStringLiteral("action"));
+    if (saver->Save(action))
+      parent.appendChild(action);
+  }
+}
+
+void LoadActionRecords(const QDomElement& parent, CFxActionRecordArray& records, CFxActionLoadNotes& notes, int depth)
+{
+  for (QDomElement e = parent.firstChildElement(QStringLiteral("action")); !e.isNull();
+       e = e.nextSiblingElement(QStringLiteral("action"))) {
+    if (notes.records >= CFxActionLoadNotes::kMaxRecords) {
+      notes.skipped << QStringLiteral("%1: more than %2 actions; the rest is not read")
+                           .arg(Where(e))
+                           .arg(CFxActionLoadNotes::kMaxRecords);
+      return;
+    }
+    const QString type = e.attribute(QStringLiteral("type"));
+    CFxActionRecordPtr record;
+    CFxActionSaver* saver = nullptr;
+    if (type == QLatin1String("command")) {
+      auto r = NewRecord<CFxUserCommandImpl>();
+      r->m_loadDepth = depth + 1;
+      saver = r.get();
+      record = r;
+    } else if (type == QLatin1String("input")) {
+      auto r = NewRecord<CFxUserInteractionImpl>();
+      saver = r.get();
+      record = r;
+    } else if (type == QLatin1String("selection")) {
+      auto r = NewRecord<CFxUserSelectionImpl>();
+      saver = r.get();
+      record = r;
+    } else if (type == QLatin1String("property")) {
+      auto r = NewRecord<CFxPropertyChangedImpl>();
+      saver = r.get();
+      record = r;
+    } else {
+      notes.skipped << QStringLiteral("%1: an action of unknown type \"%2\" is skipped").arg(Where(e), type);
+      continue;
+    }
+    ++notes.records;
+    saver->Load(e, notes);
+    records.append(record);
+  }
+}
+
+// ---- Command --------------------------------------------------------------------------------
+
+CFxUserCommandImpl::CFxUserCommandImpl(const CFxString& name, const CFxString& localName, bool actionMacro)
+    : m_name(StringNode(name.toQString())), m_localName(StringNode(localName.toQString())), m_actionMacro(actionMacro)
+{
+}
+
+CFxActionRecordPtr CFxUserCommandImpl::Create(const CFxString& name, const CFxString& localName, bool actionMacro)
+{
+  return NewRecord<CFxUserCommandImpl>(name, localName, actionMacro);
+}
+
+QString CFxUserCommandImpl::NameText() const
+{
+  return m_name.isNull() ? QString() : m_name->getString().qstr();
+}
+
+OdResBufPtr CFxUserCommandImpl::GetInput() const
+{
+  OdResBufPtr chain;
+  if (!m_actionMacro)
+    chain = m_name.isNull() ? StringNode(QString()) : CopyResBuf(m_name.get());
+  for (const CFxActionRecordPtr& nested : m_actions)
+    if (nested->HasInput())
+      Append(chain, nested->GetInput());
+  return chain;
+}
+
+OdRxObjectPtr CFxUserCommandImpl::clone() const
+{
+  auto copy = NewRecord<CFxUserCommandImpl>();
+  copy->m_name = CopyResBuf(m_name.get());
+  copy->m_localName = CopyResBuf(m_localName.get());
+  copy->m_actionMacro = m_actionMacro;
+  copy->m_restoreSelection = m_restoreSelection;
+  return OdRxObjectPtr(copy.get());
+}
+
+bool CFxUserCommandImpl::Save(QDomElement& action) const
+{
+  action.setAttribute(QStringLiteral("type"), QStringLiteral("command"));
+  action.setAttribute(QStringLiteral("name"), NameText());
+  if (m_actionMacro)
+    action.setAttribute(QStringLiteral("action_macro"), 1);
+  if (m_restoreSelection)
+    action.setAttribute(QStringLiteral("restore_selection"), 1);
+  SaveActionRecords(action, m_actions);
+  return true;
+}
+
+bool CFxUserCommandImpl::Load(const QDomElement& action, CFxActionLoadNotes& notes)
+{
+  const QString name = action.attribute(QStringLiteral("name"));
+  m_name = StringNode(name);
+  m_localName = StringNode(name);
+  m_actionMacro = action.hasAttribute(QStringLiteral("action_macro"));
+  if (action.hasAttribute(QStringLiteral("restore_selection")))
+    m_restoreSelection = IntAttribute(action, QStringLiteral("restore_selection")) != 0;
+  LoadActionRecords(action, m_actions, notes, m_loadDepth);
+  return true;
+}
+
+// ---- Input ----------------------------------------------------------------------------------
+
+OdResBufPtr CFxUserInteractionImpl::GetInput() const
+{
+  if (m_status == -5005 || m_status == 5100) {
+    if (m_status == 5100 && m_mode == 1 && !m_rawInput.isEmpty())
+      return StringNode(m_rawInput.toQString());
+    // A record without a result (read from a file that could not carry it) replays nothing.
+    return CopyResBuf(m_result.get());
+  }
+  return OdResBuf::newRb(m_status);
+}
+
+OdRxObjectPtr CFxUserInteractionImpl::clone() const
+{
+  auto copy = NewRecord<CFxUserInteractionImpl>(m_mode);
+  copy->m_status = m_status;
+  copy->m_rawInput = m_rawInput;
+  copy->m_result = CopyResBuf(m_result.get());
+  return OdRxObjectPtr(copy.get());
+}
+
+bool CFxUserInteractionImpl::Save(QDomElement& action) const
+{
+  action.setAttribute(QStringLiteral("type"), QStringLiteral("input"));
+  action.setAttribute(QStringLiteral("mode"), m_mode);
+  action.setAttribute(QStringLiteral("return_status"), m_status);
+  if (!m_rawInput.isEmpty())
+    action.setAttribute(QStringLiteral("raw_input"), m_rawInput.toQString());
+  if (!m_result.isNull())
+    action.setAttribute(QStringLiteral("result"), QString::fromLatin1(WriteResBuf(m_result).toBase64()));
+  return true;
+}
+
+bool CFxUserInteractionImpl::Load(const QDomElement& action, CFxActionLoadNotes& notes)
+{
+  m_mode = IntAttribute(action, QStringLiteral("mode"));
+  m_status = IntAttribute(action, QStringLiteral("return_status"));
+  if (action.hasAttribute(QStringLiteral("raw_input")))
+    m_rawInput = CFxString(action.attribute(QStringLiteral("raw_input")));
+  if (action.hasAttribute(QStringLiteral("result"))) {
+    m_result = ReadResBuf(FromBase64(action.attribute(QStringLiteral("result"))));
+    if (m_result.isNull())
+      notes.skipped << QStringLiteral("%1: a result that is no value the file can carry is left out").arg(Where(action));
+  }
+  return true;
+}
+
+// ---- Selection ------------------------------------------------------------------------------
+
+int CFxUserSelectionImpl::GetStepMode(unsigned index) const
+{
+  if (index >= m_stepModes.size())
+    throw OdError_InvalidIndex();
+  return m_stepModes[index];
+}
+
+CFxString CFxUserSelectionImpl::GetStepKeyword(unsigned index) const
+{
+  return GetSelectionModeKeyword(GetStepMode(index));
+}
+
+const OdArray<OdGePoint3d>& CFxUserSelectionImpl::GetStepPoints(unsigned index) const
+{
+  if (index >= m_stepPoints.size())
+    throw OdError_InvalidIndex();
+  return m_stepPoints[index];
+}
+
+void CFxUserSelectionImpl::AddStep(int mode, const OdArray<OdGePoint3d>& points)
+{
+  m_stepModes.append(mode);
+  m_stepPoints.append(points);
+}
+
+void CFxUserSelectionImpl::CaptureSelection()
+{
+  if (!m_set)
+    return;
+  CaptureIds(m_set->GetIdArray());
+}
+
+void CFxUserSelectionImpl::CaptureIds(const std::vector<OdDbObjectId>& ids)
+{
+  m_handles.assign(ids.size(), OdDbHandle());
+  m_classes.assign(ids.size(), nullptr);
+  for (size_t i = 0; i < ids.size(); ++i) {
+    m_handles[i] = ids[i].getHandle();
+    OdDbObjectPtr object;
+    if (fxOpenObject(object, ids[i], OdDb::kForRead) == 0 && !object.isNull())
+      m_classes[i] = object->isA();
+  }
+}
+
+OdResBufPtr CFxUserSelectionImpl::GetInput() const
+{
+  if (m_status == -5002)
+    return OdResBuf::newRb(-5002);
+  if (m_status == -5001)
+    return OdResBufPtr();
+  OdResBufPtr chain;
+  for (unsigned i = 0; i < m_stepModes.size(); ++i) {
+    const int mode = m_stepModes[i];
+    const OdArray<OdGePoint3d>& points = m_stepPoints[i];
+    if (mode == 0) {
+      if (points.isEmpty())
+        throw OdError_InvalidIndex();
+      Append(chain, OdResBuf::newRb(OdResBuf::kRtPoint3d, points.first()));
+      continue;
+    }
+    Append(chain, StringNode(GetSelectionModeKeyword(mode).toQString()));
+    if (mode >= 1 && mode <= 6) {
+      for (const OdGePoint3d& p : points)
+        Append(chain, OdResBuf::newRb(OdResBuf::kRtPoint3d, p));
+      if (mode >= 2)
+        Append(chain, StringNode(QString()));
+    }
+  }
+  if (m_status == -5005)
+    Append(chain, CopyResBuf(m_result.get()));
+  return chain;
+}
+
+OdRxObjectPtr CFxUserSelectionImpl::clone() const
+{
+  auto copy = NewRecord<CFxUserSelectionImpl>(m_mode);
+  copy->m_stepModes = m_stepModes;
+  copy->m_stepPoints = m_stepPoints;
+  copy->m_handles = m_handles;
+  copy->m_classes = m_classes;
+  copy->m_status = m_status;
+  copy->m_result = CopyResBuf(m_result.get());
+  return OdRxObjectPtr(copy.get());
+}
+
+bool CFxUserSelectionImpl::Save(QDomElement& action) const
+{
+  action.setAttribute(QStringLiteral("type"), QStringLiteral("selection"));
+  action.setAttribute(QStringLiteral("mode"), m_mode);
+  action.setAttribute(QStringLiteral("return_status"), m_status);
+  if (!m_result.isNull())
+    action.setAttribute(QStringLiteral("result"), QString::fromLatin1(WriteResBuf(m_result).toBase64()));
+  QDomDocument document = action.ownerDocument();
+  for (unsigned i = 0; i < m_stepModes.size(); ++i) {
+    QDomElement step = document.createElement(QStringLiteral("interaction"));
+    step.setAttribute(QStringLiteral("mode"), m_stepModes[i]);
+    for (const OdGePoint3d& p : m_stepPoints[i]) {
+      QDomElement point = document.createElement(QStringLiteral("point"));
+      point.setAttribute(QStringLiteral("data"),
+                         QString::fromLatin1(WriteResBuf(OdResBuf::newRb(OdResBuf::kRtPoint3d, p)).toBase64()));
+      step.appendChild(point);
+    }
+    action.appendChild(step);
+  }
+  return true;
+}
+
+bool CFxUserSelectionImpl::Load(const QDomElement& action, CFxActionLoadNotes& notes)
+{
+  m_mode = IntAttribute(action, QStringLiteral("mode"));
+  m_status = IntAttribute(action, QStringLiteral("return_status"));
+  if (action.hasAttribute(QStringLiteral("result")))
+    m_result = ReadResBuf(FromBase64(action.attribute(QStringLiteral("result"))));
+  for (QDomElement step = action.firstChildElement(QStringLiteral("interaction")); !step.isNull();
+       step = step.nextSiblingElement(QStringLiteral("interaction"))) {
+    OdArray<OdGePoint3d> points;
+    for (QDomElement point = step.firstChildElement(QStringLiteral("point")); !point.isNull();
+         point = point.nextSiblingElement(QStringLiteral("point"))) {
+      if (!point.hasAttribute(QStringLiteral("data"))) {
+        notes.skipped << QStringLiteral("%1: a point without \"data\" is skipped").arg(Where(point));
+        continue;
+      }
+      const OdResBufPtr node = ReadResBuf(FromBase64(point.attribute(QStringLiteral("data"))));
+      if (node.isNull() || node->restype() != OdResBuf::kRtPoint3d) {
+        notes.skipped << QStringLiteral("%1: a point whose \"data\" is no point is skipped").arg(Where(point));
+        continue;
+      }
+      if (points.size() >= unsigned(CFxActionLoadNotes::kMaxPoints)) {
+        notes.skipped << QStringLiteral("%1: more than %2 points in one step").arg(Where(point)).arg(CFxActionLoadNotes::kMaxPoints);
+        break;
+      }
+      points.append(node->getPoint3d());
+    }
+    AddStep(IntAttribute(step, QStringLiteral("mode")), points);
+  }
+  return true;
+}
+
+// ---- Property change ------------------------------------------------------------------------
+
+CFxPropertyChangedImpl::CFxPropertyChangedImpl(OdDbObject* object, const CFxPropertyDescription* description,
+                                               const CFxVariant& value, const CFxVariant& tag)
+    : m_description(description), m_value(value.Save()), m_tag(tag.Save())
+{
+  if (description) {
+    m_name = CFxString(description->GetName());
+    m_category = CFxString(description->GetCategory());
+  }
+  if (object) {
+    m_class = object->isA();
+    m_handle = object->getDbHandle();
+  }
+}
+
+CFxVariant CFxPropertyChangedImpl::GetValue(CFxDocument*) const
+{
+  CFxVariant value;
+  CFxVariant::Load(m_value, value);
+  return value;
+}
+
+CFxVariant CFxPropertyChangedImpl::GetTag(CFxDocument*) const
+{
+  CFxVariant tag;
+  CFxVariant::Load(m_tag, tag);
+  return tag;
+}
+
+OdRxObjectPtr CFxPropertyChangedImpl::clone() const
+{
+  auto copy = NewRecord<CFxPropertyChangedImpl>();
+  copy->m_name = m_name;
+  copy->m_category = m_category;
+  copy->m_value = m_value;
+  copy->m_tag = m_tag;
+  return OdRxObjectPtr(copy.get());
+}
+
+bool CFxPropertyChangedImpl::Save(QDomElement& action) const
+{
+  action.setAttribute(QStringLiteral("type"), QStringLiteral("property"));
+  action.setAttribute(QStringLiteral("name"), m_name.toQString());
+  action.setAttribute(QStringLiteral("category"), m_category.toQString());
+  action.setAttribute(QStringLiteral("value"), QString::fromLatin1(m_value.toBase64()));
+  action.setAttribute(QStringLiteral("tag"), QString::fromLatin1(m_tag.toBase64()));
+  return true;
+}
+
+bool CFxPropertyChangedImpl::Load(const QDomElement& action, CFxActionLoadNotes& notes)
+{
+  m_name = CFxString(action.attribute(QStringLiteral("name")));
+  m_category = CFxString(action.attribute(QStringLiteral("category")));
+  m_value = FromBase64(action.attribute(QStringLiteral("value")));
+  m_tag = FromBase64(action.attribute(QStringLiteral("tag")));
+  CFxVariant check;
+  if (!CFxVariant::Load(m_value, check) || !CFxVariant::Load(m_tag, check))
+    notes.skipped << QStringLiteral("%1: the property's value cannot be read").arg(Where(action));
+  return true;
+}
+
+// ---- Snapshots ------------------------------------------------------------------------------
+
+CFxPropertySnapshot CollectProperties(const OdDbObject* object)
+{
+  CFxPropertySnapshot snapshot;
+  CFxPropertyBase* pe = object ? CFxPropertyBase::GetPropertyPE(object) : nullptr;
+  if (!pe)
+    return snapshot;
+  for (const CFxPropertyDescription* d : pe->Descriptions()) {
+    // Read-only rows (lengths, areas) follow from the others and cannot be played.
+    if (!d || d->IsReadOnly(object))
+      continue;
+    snapshot[d] = d->GetValue(object, CFxVariant());
+  }
+  return snapshot;
+}
+
+std::vector<CFxPropertyChangedPtr> DiffProperties(OdDbObject* object, const CFxPropertySnapshot& before,
+                                                  const CFxPropertySnapshot& after)
+{
+  std::vector<CFxPropertyChangedPtr> changes;
+  for (const auto& [description, value] : after) {
+    const auto it = before.find(description);
+    if (it != before.end() && it->second == value)
+      continue;
+    changes.push_back(NewRecord<CFxPropertyChangedImpl>(object, description, value, CFxVariant()));
+  }
+  return changes;
+}
+
+CFxObjectAddedImpl::CFxObjectAddedImpl(OdDbObject* object)
+{
+  if (!object)
+    return;
+  m_class = object->isA();
+  m_handle = object->getDbHandle();
+  CFxPropertySnapshot before;
+  OdRxObjectPtr fresh = m_class ? m_class->create() : OdRxObjectPtr();
+  if (!fresh.isNull()) {
+    auto* freshObject = dynamic_cast<OdDbObject*>(fresh.get());
+    if (!freshObject)
+      throw OdError_NotThatKindOfClass(fresh->isA(), OdDbObject::desc());
+    if (auto* entity = dynamic_cast<OdDbEntity*>(freshObject); entity && object->database())
+      entity->setDatabaseDefaults(object->database());
+    before = CollectProperties(freshObject);
+  }
+  m_changes = DiffProperties(object, before, CollectProperties(object));
+}
+
+CFxObjectModifiedImpl::CFxObjectModifiedImpl(OdDbObject* object)
+{
+  if (!object)
+    return;
+  m_class = object->isA();
+  m_handle = object->getDbHandle();
+}
+
+void CFxObjectModifiedImpl::CompareWithSnapshot(OdDbObject* object)
+{
+  m_changes = DiffProperties(object, m_snapshot, CollectProperties(object));
+}
+
+OdRxObjectPtr CFxCustomActionImpl::clone() const
+{
+  return OdRxObjectPtr(NewRecord<CFxCustomActionImpl>(m_owner, m_data).get());
+}

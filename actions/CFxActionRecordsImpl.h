@@ -1,0 +1,278 @@
+#pragma once
+// The program's action records (the kernel's CFxActionRecords.h interfaces), their replay
+// chains, their copies, and the four kinds kept in macro files with their saver part.
+#include <QByteArray>
+#include <QDomElement>
+#include <QStringList>
+#include <map>
+#include <vector>
+
+#include "CFxActionRecords.h"
+#include "OdRxObjectImpl.h"
+
+class CFxPropertyDescription;
+class CFxSelectionSet;
+class OdDbObject;
+
+// What a macro file reader noticed while it passed over damaged parts of the file; each line
+// names the place ("line 12: ...").
+struct CFxActionLoadNotes
+{
+  QStringList skipped;
+  int records = 0;  // records read so far (bounded by kMaxRecords)
+  static constexpr int kMaxRecords = 200000;
+  static constexpr int kMaxPoints = 100000;  // points of one picking step
+};
+
+// The part of the four kinds kept in macro files that writes and reads their "action" element.
+class CFxActionSaver
+{
+public:
+  virtual ~CFxActionSaver() = default;
+  // Fills an "action" element the caller made (type word, attributes, children).
+  virtual bool Save(QDomElement& action) const = 0;
+  // Fills this new record from an "action" element.
+  virtual bool Load(const QDomElement& action, CFxActionLoadNotes& notes) = 0;
+
+  // One result-buffer node as Qt data-stream bytes in the format of Qt 4.6: the 32-bit type,
+  // then by type a double (5001, 5004), a string (5005), three doubles (5009), a 32-bit integer
+  // (5010) or nothing (-5001, -5002, -5005, and every other type).
+  static QByteArray WriteResBuf(const OdResBufPtr& node);
+  // The node read back; null for another type, and for bytes cut short.
+  static OdResBufPtr ReadResBuf(const QByteArray& bytes);
+};
+
+// The keyword by which a picking step is replayed ("_BOX" for 1 ... "_REMOVE" for 12); empty
+// for 0 and any other mode.
+CFxString GetSelectionModeKeyword(int mode);
+// Whether the text, upper-cased, is one of the twelve selection keywords.
+bool IsSelectionModeKeyword(const OdString& text);
+// A new node of the same type and value (null for null).
+OdResBufPtr CopyResBuf(const OdResBuf* node);
+
+// Writes the saved kinds among records as "action" children of parent; other kinds are passed
+// over. Reads them back (unknown type words and damaged nodes are skipped with a note).
+void SaveActionRecords(QDomElement& parent, const CFxActionRecordArray& records);
+void LoadActionRecords(const QDomElement& parent, CFxActionRecordArray& records, CFxActionLoadNotes& notes,
+                       int depth);
+
+// Whether the record is one of the four kinds that macros keep and replay.
+bool IsMacroRecord(const CFxActionRecord* record);
+// A copy of a record (its clone); for a command, the nested records of the kept kinds copied too.
+CFxActionRecordPtr CopyMacroRecord(const CFxActionRecord* record);
+
+class CFxUserCommandImpl : public CFxUserCommand, public CFxActionSaver
+{
+public:
+  CFxUserCommandImpl() = default;
+  CFxUserCommandImpl(const CFxString& name, const CFxString& localName, bool actionMacro);
+  static CFxActionRecordPtr Create(const CFxString& name, const CFxString& localName, bool actionMacro);
+
+  bool HasInput() const override { return true; }
+  OdResBufPtr GetInput() const override;
+  OdRxObjectPtr clone() const override;
+  OdResBufPtr GetName() const override { return m_name; }
+  OdResBufPtr GetLocalName() const override { return m_localName; }
+  const CFxActionRecordArray& GetActions() const override { return m_actions; }
+  CFxActionRecordArray& GetActions() override { return m_actions; }
+  bool Save(QDomElement& action) const override;
+  bool Load(const QDomElement& action, CFxActionLoadNotes& notes) override;
+
+  void SetRestoreSelection(bool restore) { m_restoreSelection = restore; }
+  bool GetRestoreSelection() const { return m_restoreSelection; }
+  bool IsActionMacro() const { return m_actionMacro; }
+  QString NameText() const;
+
+  int m_loadDepth = 0;  // nesting of the element being read (bounded by the reader)
+
+private:
+  OdResBufPtr m_name;
+  OdResBufPtr m_localName;
+  bool m_restoreSelection = false;
+  bool m_actionMacro = false;
+  CFxActionRecordArray m_actions;
+};
+
+class CFxUserInteractionImpl : public CFxUserInteraction, public CFxActionSaver
+{
+public:
+  CFxUserInteractionImpl() = default;
+  explicit CFxUserInteractionImpl(int mode) : m_mode(mode) {}
+
+  bool HasInput() const override { return true; }
+  OdResBufPtr GetInput() const override;
+  OdRxObjectPtr clone() const override;
+  int GetMode() const override { return m_mode; }
+  int GetReturnStatus() const override { return m_status; }
+  OdResBufPtr GetResult() const override { return m_result; }
+  bool Save(QDomElement& action) const override;
+  bool Load(const QDomElement& action, CFxActionLoadNotes& notes) override;
+
+  void SetReturnStatus(int status) { m_status = status; }
+  void SetRawInput(const CFxString& text) { m_rawInput = text; }
+  const CFxString& GetRawInput() const { return m_rawInput; }
+  void SetResult(const OdResBufPtr& result) { m_result = result; }
+
+private:
+  int m_mode = 0;
+  int m_status = 5100;
+  OdResBufPtr m_result;
+  CFxString m_rawInput;
+};
+
+class CFxUserSelectionImpl : public CFxUserSelection, public CFxActionSaver
+{
+public:
+  CFxUserSelectionImpl() = default;
+  explicit CFxUserSelectionImpl(int mode) : m_mode(mode) {}
+
+  bool HasInput() const override { return true; }
+  OdResBufPtr GetInput() const override;
+  OdRxObjectPtr clone() const override;
+  int GetMode() const override { return m_mode; }
+  unsigned GetStepCount() const override { return unsigned(m_stepModes.size()); }
+  int GetStepMode(unsigned index) const override;
+  CFxString GetStepKeyword(unsigned index) const override;
+  const OdArray<OdGePoint3d>& GetStepPoints(unsigned index) const override;
+  const std::vector<OdDbHandle>& GetHandles() const override { return m_handles; }
+  const std::vector<OdRxClass*>& GetClasses() const override { return m_classes; }
+  bool Save(QDomElement& action) const override;
+  bool Load(const QDomElement& action, CFxActionLoadNotes& notes) override;
+
+  void AddStep(int mode, const OdArray<OdGePoint3d>& points);
+  void SetReturnStatus(int status) { m_status = status; }
+  int GetStatus() const { return m_status; }
+  void SetResult(const OdResBufPtr& result) { m_result = result; }
+  OdResBufPtr GetResultNode() const { return m_result; }
+  void SetSelectionSet(CFxSelectionSet* set) { m_set = set; }
+  CFxSelectionSet* GetSelectionSet() const { return m_set; }
+  // The handles and classes of the set's objects (nothing without a set); an object that
+  // cannot be opened gets a null class.
+  void CaptureSelection();
+  // The same from ids the prompt reported.
+  void CaptureIds(const std::vector<OdDbObjectId>& ids);
+
+private:
+  int m_mode = 0;
+  std::vector<OdDbHandle> m_handles;
+  std::vector<OdRxClass*> m_classes;
+  OdArray<OdArray<OdGePoint3d>> m_stepPoints;
+  OdArray<int> m_stepModes;
+  CFxSelectionSet* m_set = nullptr;
+  int m_status = 5100;
+  OdResBufPtr m_result;
+};
+
+class CFxPropertyChangedImpl : public CFxPropertyChanged, public CFxActionSaver
+{
+public:
+  CFxPropertyChangedImpl() = default;
+  CFxPropertyChangedImpl(OdDbObject* object, const CFxPropertyDescription* description, const CFxVariant& value,
+                         const CFxVariant& tag);
+
+  bool HasInput() const override { return false; }
+  OdResBufPtr GetInput() const override { return OdResBufPtr(); }
+  OdRxObjectPtr clone() const override;
+  const CFxPropertyDescription* GetDescription() const override { return m_description; }
+  CFxString GetName() const override { return m_name; }
+  CFxString GetCategory() const override { return m_category; }
+  CFxVariant GetValue(CFxDocument* document) const override;
+  CFxVariant GetTag(CFxDocument* document) const override;
+  OdRxClass* GetObjectClass() const override { return m_class; }
+  OdDbHandle GetObjectHandle() const override { return m_handle; }
+  bool Save(QDomElement& action) const override;
+  bool Load(const QDomElement& action, CFxActionLoadNotes& notes) override;
+
+private:
+  const CFxPropertyDescription* m_description = nullptr;
+  CFxString m_name;
+  CFxString m_category;
+  QByteArray m_value;
+  QByteArray m_tag;
+  OdRxClass* m_class = nullptr;
+  OdDbHandle m_handle;
+};
+
+// A property snapshot: the values of an object's properties by description.
+using CFxPropertySnapshot = std::map<const CFxPropertyDescription*, CFxVariant>;
+CFxPropertySnapshot CollectProperties(const OdDbObject* object);
+std::vector<CFxPropertyChangedPtr> DiffProperties(OdDbObject* object, const CFxPropertySnapshot& before,
+                                                  const CFxPropertySnapshot& after);
+
+class CFxObjectAddedImpl : public CFxObjectAdded
+{
+public:
+  CFxObjectAddedImpl() = default;
+  explicit CFxObjectAddedImpl(OdDbObject* object);
+  bool HasInput() const override { return false; }
+  OdResBufPtr GetInput() const override { return OdResBufPtr(); }
+  OdRxClass* GetObjectClass() const override { return m_class; }
+  const std::vector<CFxPropertyChangedPtr>& GetChanges() const override { return m_changes; }
+  OdDbHandle GetObjectHandle() const override { return m_handle; }
+
+private:
+  OdRxClass* m_class = nullptr;
+  std::vector<CFxPropertyChangedPtr> m_changes;
+  OdDbHandle m_handle;
+};
+
+class CFxObjectModifiedImpl : public CFxObjectModified
+{
+public:
+  CFxObjectModifiedImpl() = default;
+  explicit CFxObjectModifiedImpl(OdDbObject* object);
+  bool HasInput() const override { return false; }
+  OdResBufPtr GetInput() const override { return OdResBufPtr(); }
+  OdRxClass* GetObjectClass() const override { return m_class; }
+  const std::vector<CFxPropertyChangedPtr>& GetChanges() const override { return m_changes; }
+  OdDbHandle GetObjectHandle() const override { return m_handle; }
+  void TakeSnapshot(const OdDbObject* object) { m_snapshot = CollectProperties(object); }
+  void CompareWithSnapshot(OdDbObject* object);
+
+private:
+  OdRxClass* m_class = nullptr;
+  CFxPropertySnapshot m_snapshot;
+  std::vector<CFxPropertyChangedPtr> m_changes;
+  OdDbHandle m_handle;
+};
+
+class CFxSysVarChangedImpl : public CFxSysVarChanged
+{
+public:
+  CFxSysVarChangedImpl() = default;
+  explicit CFxSysVarChangedImpl(const CFxString& name) : m_name(name) {}
+  bool HasInput() const override { return false; }
+  OdResBufPtr GetInput() const override { return OdResBufPtr(); }
+  CFxString GetName() const override { return m_name; }
+  OdResBufPtr GetValue() const override { return m_value; }
+  // Keeps a copy of the node.
+  void SetValue(const OdResBufPtr& value) { m_value = CopyResBuf(value.get()); }
+
+private:
+  CFxString m_name;
+  OdResBufPtr m_value;
+};
+
+class CFxCustomActionImpl : public CFxCustomAction
+{
+public:
+  CFxCustomActionImpl() = default;
+  CFxCustomActionImpl(void* owner, std::vector<CFxCustomActionData> data) : m_owner(owner), m_data(std::move(data)) {}
+  bool HasInput() const override { return false; }
+  OdResBufPtr GetInput() const override { return OdResBufPtr(); }
+  OdRxObjectPtr clone() const override;
+  void* GetOwner() const override { return m_owner; }
+  unsigned GetDataCount() const override { return unsigned(m_data.size()); }
+  const CFxCustomActionData& GetData(unsigned index) const override { return m_data.at(index); }
+
+private:
+  void* m_owner = nullptr;
+  std::vector<CFxCustomActionData> m_data;
+};
+
+// A new reference-counted record of the class.
+template <class T, class... Args>
+OdSmartPtr<T> NewRecord(Args&&... args)
+{
+  return OdSmartPtr<T>(static_cast<T*>(new OdRxObjectImpl<T>(std::forward<Args>(args)...)), kOdRxObjAttach);
+}

@@ -1,0 +1,251 @@
+// The recorder on its own: its states, how commands nest and which leave a record, what each
+// prompt kind records, and the steps of a selection.
+#include <gtest/gtest.h>
+
+#include "CFxActionMacro.h"
+#include "CFxActionRecorderImpl.h"
+#include "OdEdCommand.h"
+#include "OdStaticRxObject.h"
+
+namespace {
+
+class Command : public OdEdCommand
+{
+public:
+  Command(const char16_t* name, OdInt32 flags = 0, const OdString& group = OdString(u"TEST"))
+      : m_name(name), m_flags(flags), m_group(group)
+  {
+  }
+  const OdString groupName() const override { return m_group; }
+  const OdString globalName() const override { return OdString(u"_") + m_name; }
+  const OdString localName() const override { return m_name; }
+  OdInt32 flags() const override { return m_flags; }
+  void execute(OdEdCommandContext*) override {}
+
+private:
+  OdString m_name;
+  OdInt32 m_flags;
+  OdString m_group;
+};
+
+using StaticCommand = OdStaticRxObject<Command>;
+
+// The tree of records as text: "_LINE(0 5100, 0 5000)".
+QString Tree(const CFxActionRecordArray& records)
+{
+  QStringList parts;
+  for (const CFxActionRecordPtr& r : records) {
+    if (const auto* c = dynamic_cast<const CFxUserCommandImpl*>(r.get())) {
+      QString text = c->NameText();
+      if (c->IsActionMacro())
+        text += QLatin1Char('*');
+      if (!c->GetActions().isEmpty())
+        text += QLatin1Char('(') + Tree(c->GetActions()) + QLatin1Char(')');
+      parts << text;
+    } else if (const auto* i = dynamic_cast<const CFxUserInteractionImpl*>(r.get())) {
+      const OdResBufPtr result = i->GetResult();
+      parts << QStringLiteral("%1 %2 %3").arg(i->GetMode()).arg(i->GetReturnStatus()).arg(result.isNull() ? 0 : result->restype());
+    } else if (const auto* s = dynamic_cast<const CFxUserSelectionImpl*>(r.get())) {
+      QString text = QStringLiteral("sel%1").arg(s->GetMode());
+      for (unsigned k = 0; k < s->GetStepCount(); ++k)
+        text += QStringLiteral(" %1/%2").arg(s->GetStepMode(k)).arg(s->GetStepPoints(k).size());
+      parts << text;
+    } else if (dynamic_cast<const CFxPropertyChanged*>(r.get())) {
+      parts << QStringLiteral("property");
+    } else {
+      parts << QStringLiteral("other");
+    }
+  }
+  return parts.join(QStringLiteral(", "));
+}
+
+} // namespace
+
+TEST(ActionRecorder, StatesFollowStartPauseResumeAndStop)
+{
+  CFxActionRecorderImpl recorder;
+  recorder.Pause();
+  recorder.Resume();
+  EXPECT_FALSE(recorder.IsRecording());
+  EXPECT_FALSE(recorder.IsListening());
+
+  recorder.StartRecording(true, &recorder);
+  EXPECT_TRUE(recorder.IsRecording());
+  EXPECT_TRUE(recorder.IsListening());
+  EXPECT_TRUE(recorder.GetRecordChangesFlag());
+  EXPECT_EQ(recorder.GetRecordingContext(), &recorder);
+  recorder.Pause();
+  EXPECT_TRUE(recorder.IsRecording());
+  EXPECT_FALSE(recorder.IsListening());
+  recorder.Resume();
+  recorder.Resume();  // once only
+  EXPECT_TRUE(recorder.IsListening());
+
+  CFxActionRecordArray out;
+  out.append(NewRecord<CFxUserInteractionImpl>(0));
+  recorder.StopRecording(out);
+  EXPECT_TRUE(out.isEmpty());  // emptied before it is filled
+  EXPECT_FALSE(recorder.IsRecording());
+  EXPECT_FALSE(recorder.IsListening());
+  EXPECT_FALSE(recorder.GetRecordChangesFlag());
+  EXPECT_EQ(recorder.GetRecordingContext(), nullptr);
+
+  recorder.SetPlaying();
+  EXPECT_TRUE(recorder.IsPlaying());
+  recorder.CancelPlayback();
+  EXPECT_FALSE(recorder.IsPlaying());
+}
+
+TEST(ActionRecorder, CommandsNestAndSomeLeaveNoRecord)
+{
+  StaticCommand line(u"LINE"), layer(u"LAYER"), hidden(u"HIDDEN", 0x1000), failing(u"FAIL"),
+      macro(u"BOXY", 0, CFxActionMacro::GroupName()), cancelled(u"CIRCLE");
+  CFxActionRecorderImpl recorder;
+  recorder.StartRecording(false, nullptr);
+
+  recorder.commandWillStart(&line, nullptr);
+  recorder.BeginGetPoint(nullptr);
+  recorder.EndGetPoint(5100, nullptr, OdGePoint3d(1, 2, 0));
+  recorder.commandWillStart(&layer, nullptr);  // transparent, inside the line
+  recorder.BeginGetKeyword(nullptr);
+  recorder.EndGetKeyword(5100, nullptr, CFxString("_Set"));
+  recorder.commandEnded(&layer, nullptr);
+  recorder.BeginGetPoint(nullptr);
+  recorder.EndGetPoint(-5002, nullptr, OdGePoint3d());
+  recorder.commandEnded(&line, nullptr);
+
+  recorder.commandWillStart(&hidden, nullptr);
+  recorder.BeginGetString(nullptr);
+  recorder.EndGetString(5100, nullptr, CFxString("x"));
+  recorder.commandEnded(&hidden, nullptr);
+
+  recorder.commandWillStart(&failing, nullptr);
+  recorder.commandFailed(&failing, nullptr);
+  recorder.commandWillStart(&cancelled, nullptr);
+  recorder.commandEnded(&cancelled, nullptr);  // a cancel ends as an end does
+  recorder.commandWillStart(&macro, nullptr);
+  recorder.commandEnded(&macro, nullptr);
+  recorder.commandEnded(&macro, nullptr);  // nothing open: nothing filed
+  recorder.RecordPropertyChange(nullptr, nullptr, CFxVariant(1), CFxVariant());
+
+  CFxActionRecordArray out;
+  recorder.StopRecording(out);
+  EXPECT_EQ(Tree(out), QStringLiteral("_LINE(0 5100 5009, _LAYER(7 5100 5005), 0 -5002 0), _CIRCLE, _BOXY*, property"));
+}
+
+TEST(ActionRecorder, EachPromptKindHasItsModeAndResultType)
+{
+  struct Case
+  {
+    const char* kind;
+    std::function<void(CFxActionRecorderImpl&)> run;
+    const char* tree;
+  };
+  const Case cases[] = {
+      {"point", [](auto& r) { r.BeginGetPoint(nullptr); r.EndGetPoint(5100, nullptr, OdGePoint3d()); }, "0 5100 5009"},
+      {"angle", [](auto& r) { r.BeginGetAngle(nullptr); r.EndGetAngle(5100, nullptr, 1.0); }, "1 5100 5004"},
+      {"distance", [](auto& r) { r.BeginGetDistance(nullptr); r.EndGetDistance(5100, nullptr, 1.0); }, "2 5100 5001"},
+      {"orientation", [](auto& r) { r.BeginGetOrientation(nullptr); r.EndGetOrientation(5100, nullptr, 1.0); }, "3 5100 5004"},
+      {"corner", [](auto& r) { r.BeginGetCorner(nullptr); r.EndGetCorner(5100, nullptr, OdGePoint3d()); }, "4 5100 5009"},
+      {"scale", [](auto& r) { r.BeginGetScaleFactor(nullptr); r.EndGetScaleFactor(5100, nullptr, 2.0); }, "5 5100 5001"},
+      {"string", [](auto& r) { r.BeginGetString(nullptr); r.EndGetString(5100, nullptr, CFxString("a")); }, "6 5100 5005"},
+      {"keyword", [](auto& r) { r.BeginGetKeyword(nullptr); r.EndGetKeyword(-5005, nullptr, CFxString()); }, "7 -5005 5005"},
+      {"colour", [](auto& r) { r.BeginGetColor(nullptr); r.EndGetColor(5100, nullptr, 1); }, "8 5100 5010"},
+      {"integer", [](auto& r) { r.BeginGetInteger(nullptr); r.EndGetInteger(5100, nullptr, 3); }, "9 5100 5010"},
+      {"real", [](auto& r) { r.BeginGetReal(nullptr); r.EndGetReal(5100, nullptr, 0.5); }, "10 5100 5001"},
+      {"cancelled", [](auto& r) { r.BeginGetReal(nullptr); r.EndGetReal(-5002, nullptr, 0.5); }, "10 -5002 0"},
+      {"file name", [](auto& r) { r.BeginGetFileName(nullptr); r.EndGetFileName(5100, nullptr, CFxString("a")); }, ""},
+      {"end without begin", [](auto& r) { r.EndGetReal(5100, nullptr, 0.5); }, ""},
+  };
+  for (const Case& c : cases) {
+    CFxActionRecorderImpl recorder;
+    recorder.StartRecording(false, nullptr);
+    c.run(recorder);
+    CFxActionRecordArray out;
+    recorder.StopRecording(out);
+    EXPECT_EQ(Tree(out), QString::fromUtf8(c.tree)) << c.kind;
+  }
+}
+
+TEST(ActionRecorder, SelectionStepsAndAnswers)
+{
+  struct Case
+  {
+    const char* what;
+    std::function<void(CFxActionRecorderImpl&)> steps;
+    const char* chain;
+  };
+  const std::vector<OdGePoint3d> window{OdGePoint3d(0, 0, 0), OdGePoint3d(5, 5, 0)};
+  const Case cases[] = {
+      {"a window", [&](auto& r) { r.SelectionAnswer(-5005, nullptr, QStringLiteral("_Window")); r.SelectionStep(nullptr, nullptr, 2, window); },
+       "sel2 2/2"},
+      {"add and remove", [&](auto& r) {
+         r.SelectionAnswer(-5005, nullptr, QStringLiteral("_Remove"));
+         r.SelectionStep(nullptr, nullptr, 0, {OdGePoint3d(1, 1, 0)});
+         r.SelectionAnswer(-5005, nullptr, QStringLiteral("_add"));
+       },
+       "sel2 12/0 0/1 11/0"},
+      {"all", [&](auto& r) { r.SelectionAnswer(-5005, nullptr, QStringLiteral("_ALL")); r.SelectionStep(nullptr, nullptr, 7, {}); },
+       "sel2 7/0"},
+  };
+  for (const Case& c : cases) {
+    CFxActionRecorderImpl recorder;
+    recorder.StartRecording(false, nullptr);
+    recorder.BeginSSGet(nullptr);
+    c.steps(recorder);
+    recorder.EndSSGet(5100, nullptr, {});
+    CFxActionRecordArray out;
+    recorder.StopRecording(out);
+    EXPECT_EQ(Tree(out), QString::fromUtf8(c.chain)) << c.what;
+  }
+
+  // A keyword of the command ends the prompt and is replayed after the steps.
+  CFxActionRecorderImpl recorder;
+  recorder.StartRecording(false, nullptr);
+  recorder.BeginSSGet(nullptr);
+  recorder.SelectionStep(nullptr, nullptr, 0, {OdGePoint3d(1, 2, 0)});
+  recorder.SelectionAnswer(-5005, nullptr, QStringLiteral("Undo"));
+  recorder.EndSSGet(-5005, nullptr, {});
+  CFxActionRecordArray out;
+  recorder.StopRecording(out);
+  ASSERT_EQ(out.size(), 1u);
+  const auto* selection = dynamic_cast<const CFxUserSelectionImpl*>(out[0].get());
+  ASSERT_NE(selection, nullptr);
+  EXPECT_EQ(selection->GetStatus(), -5005);
+  const OdResBufPtr chain = selection->GetInput();
+  ASSERT_FALSE(chain.isNull());
+  ASSERT_NE(chain->next(), nullptr);
+  EXPECT_EQ(chain->next()->getString().qstr(), QStringLiteral("Undo"));
+}
+
+TEST(ActionRecorder, OpenRecordsOfAnEarlierRecordingNeverTakeNewOnes)
+{
+  StaticCommand line(u"LINE"), circle(u"CIRCLE");
+  CFxActionRecorderImpl recorder;
+  recorder.StartRecording(false, nullptr);
+  recorder.commandWillStart(&line, nullptr);  // still running when the recording stops
+  CFxActionRecordArray out;
+  recorder.StopRecording(out);
+  EXPECT_TRUE(out.isEmpty());
+  recorder.StartRecording(false, nullptr);
+  recorder.commandWillStart(&circle, nullptr);
+  recorder.commandEnded(&circle, nullptr);
+  recorder.StopRecording(out);
+  EXPECT_EQ(Tree(out), QStringLiteral("_CIRCLE"));
+}
+
+TEST(ActionRecorder, ControlTextsOutsideTheTableRecordNothing)
+{
+  CFxActionRecorderImpl recorder;
+  recorder.StartRecording(false, nullptr);
+  for (const char16_t* text : {u"PROPERTY_VALUE", u"LAYER", u"LAYER_VALUE_X", u"layer_VALUE"}) {
+    recorder.modelessOperationWillStart(OdString(text));
+    recorder.modelessOperationEnded(OdString(text));
+  }
+  CFxActionRecordArray out;
+  recorder.StopRecording(out);
+  EXPECT_TRUE(out.isEmpty());
+  ASSERT_NE(MapToolbarProperty(QStringLiteral("LINEWEIGHT")), nullptr);
+  EXPECT_EQ(MapToolbarProperty(QStringLiteral("LINEWEIGHT"))->valueMode, 9);
+  EXPECT_EQ(MapToolbarProperty(QStringLiteral("Layer")), nullptr);
+}

@@ -1,0 +1,278 @@
+// The macro file: its bytes, a round trip, and damaged files read as hostile input.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include "CFxActionMacroImpl.h"
+#include "CFxActionRecordsImpl.h"
+
+namespace {
+
+OdSmartPtr<CFxUserInteractionImpl> Input(int mode, int status, const OdResBufPtr& result, const QString& raw = QString())
+{
+  auto r = NewRecord<CFxUserInteractionImpl>(mode);
+  r->SetReturnStatus(status);
+  r->SetResult(result);
+  r->SetRawInput(CFxString(raw));
+  return r;
+}
+
+OdResBufPtr Point(double x, double y, double z = 0)
+{
+  return OdResBuf::newRb(OdResBuf::kRtPoint3d, OdGePoint3d(x, y, z));
+}
+
+// A macro of every kept kind: a line, a selection of a window then a fence, an integer answer,
+// a property change, and a command nested in a command; in-memory kinds between them.
+CFxActionMacroImplPtr SampleMacro()
+{
+  auto line = NewRecord<CFxUserCommandImpl>(CFxString("_LINE"), CFxString("LINE"), false);
+  line->GetActions().append(Input(0, 5100, Point(1, 2, 3), QStringLiteral("1,2,3")));
+  line->GetActions().append(NewRecord<CFxObjectAddedImpl>());
+  line->GetActions().append(Input(0, 5100, Point(5, 5), QStringLiteral("<5&\"'>")));
+  line->GetActions().append(Input(0, 5000, OdResBufPtr()));
+  auto erase = NewRecord<CFxUserCommandImpl>(CFxString("_ERASE"), CFxString("ERASE"), false);
+  erase->SetRestoreSelection(true);
+  auto selection = NewRecord<CFxUserSelectionImpl>(2);
+  OdArray<OdGePoint3d> window, fence;
+  window.append(OdGePoint3d(0, 0, 0));
+  window.append(OdGePoint3d(9, 9, 0));
+  fence.append(OdGePoint3d(1, 1, 0));
+  fence.append(OdGePoint3d(2, 3, 0));
+  fence.append(OdGePoint3d(4, 1, 0));
+  selection->AddStep(2, window);
+  selection->AddStep(6, fence);
+  erase->GetActions().append(CFxActionRecordPtr(selection.get()));
+  auto inner = NewRecord<CFxUserCommandImpl>(CFxString("CLAYER"), CFxString("CLAYER"), false);
+  inner->GetActions().append(Input(6, 5100, OdResBuf::newRb(OdResBuf::kRtString, OdString(u"Walls"))));
+  erase->GetActions().append(CFxActionRecordPtr(inner.get()));
+  auto macro = NewRecord<CFxUserCommandImpl>(CFxString("INNER"), CFxString("INNER"), true);
+
+  CFxActionRecordArray records;
+  records.append(CFxActionRecordPtr(line.get()));
+  records.append(NewRecord<CFxSysVarChangedImpl>(CFxString("CLAYER")));
+  records.append(CFxActionRecordPtr(erase.get()));
+  records.append(Input(9, 5100, OdResBuf::newRb(OdResBuf::kRtInt32, OdInt32(-7))));
+  records.append(NewRecord<CFxPropertyChangedImpl>(nullptr, nullptr, CFxVariant(QStringLiteral("Red")), CFxVariant()));
+  records.append(CFxActionRecordPtr(macro.get()));
+  const CFxActionMacroImplPtr result = CFxActionMacroImpl::Create();
+  result->SetNames(CFxString("BOXY"), CFxString("BOXY"));
+  result->CopyActions(records);
+  return result;
+}
+
+QByteArray Read(const QString& path)
+{
+  QFile f(path);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+} // namespace
+
+TEST(MacroFile, ResultBuffersHaveTheirFixedBytes)
+{
+  EXPECT_EQ(CFxActionSaver::WriteResBuf(Point(1, 2, 3)).toBase64(), QByteArray("AAATkT/wAAAAAAAAQAAAAAAAAABACAAAAAAAAA=="));
+  EXPECT_EQ(CFxActionSaver::WriteResBuf(OdResBuf::newRb(-5002)), QByteArray::fromHex("FFFFEC76"));
+  // A short keeps only its type and reads back as nothing.
+  const QByteArray shortBytes = CFxActionSaver::WriteResBuf(OdResBuf::newRb(OdResBuf::kRtInt16, OdInt16(3)));
+  EXPECT_EQ(shortBytes.size(), 4);
+  EXPECT_TRUE(CFxActionSaver::ReadResBuf(shortBytes).isNull());
+  // Every kind the file carries comes back with its type and value.
+  const OdResBufPtr values[] = {OdResBuf::newRb(OdResBuf::kRtDouble, 2.5), OdResBuf::newRb(OdResBuf::kRtAngle, 1.5),
+                                OdResBuf::newRb(OdResBuf::kRtString, OdString(u"a\u00e9b")), Point(-1, 0.5, 7),
+                                OdResBuf::newRb(OdResBuf::kRtInt32, OdInt32(-9)), OdResBuf::newRb(-5005)};
+  for (const OdResBufPtr& v : values) {
+    const OdResBufPtr back = CFxActionSaver::ReadResBuf(CFxActionSaver::WriteResBuf(v));
+    ASSERT_FALSE(back.isNull()) << v->restype();
+    EXPECT_TRUE(back->isEqualTo(v.get())) << v->restype();
+  }
+  // Bytes cut short are no value, not zeros.
+  const QByteArray point = CFxActionSaver::WriteResBuf(Point(1, 2, 3));
+  EXPECT_TRUE(CFxActionSaver::ReadResBuf(point.left(20)).isNull());
+  EXPECT_TRUE(CFxActionSaver::ReadResBuf(QByteArray()).isNull());
+  EXPECT_TRUE(CFxActionSaver::ReadResBuf(QByteArray::fromHex("0000139500000005")).isNull());  // length 5 text
+}
+
+TEST(MacroFile, AnEmptyMacroIsItsRootAndName)
+{
+  const CFxActionMacroImplPtr macro = CFxActionMacroImpl::Create();
+  macro->SetNames(CFxString("Empty"), CFxString("Empty"));
+  CFxActionRecordArray memoryOnly;
+  memoryOnly.append(NewRecord<CFxSysVarChangedImpl>(CFxString("CLAYER")));
+  macro->CopyActions(memoryOnly);
+  EXPECT_EQ(macro->ToBytes(), QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<macro name=\"Empty\"/>\n"));
+}
+
+TEST(MacroFile, TheBytesOfASmallMacro)
+{
+  auto line = NewRecord<CFxUserCommandImpl>(CFxString("_LINE"), CFxString("LINE"), false);
+  line->GetActions().append(Input(0, 5100, Point(1, 2, 3), QStringLiteral("1,2,3")));
+  line->GetActions().append(Input(0, -5002, OdResBufPtr()));
+  CFxActionRecordArray records;
+  records.append(CFxActionRecordPtr(line.get()));
+  const CFxActionMacroImplPtr macro = CFxActionMacroImpl::Create();
+  macro->SetNames(CFxString("Dot"), CFxString("Dot"));
+  macro->CopyActions(records);
+  EXPECT_EQ(macro->ToBytes(),
+            QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                       "<macro name=\"Dot\">\n"
+                       "    <action type=\"command\" name=\"_LINE\">\n"
+                       "        <action type=\"input\" mode=\"0\" return_status=\"5100\" raw_input=\"1,2,3\" "
+                       "result=\"AAATkT/wAAAAAAAAQAAAAAAAAABACAAAAAAAAA==\"/>\n"
+                       "        <action type=\"input\" mode=\"0\" return_status=\"-5002\"/>\n"
+                       "    </action>\n"
+                       "</macro>\n"));
+}
+
+TEST(MacroFile, ReadThenWrittenGivesTheSameBytes)
+{
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("sub/BOXY.am"));
+  const CFxActionMacroImplPtr macro = SampleMacro();
+  QString error;
+  ASSERT_TRUE(macro->WriteMacroFile(CFxString(path), &error)) << error.toStdString();
+  const QByteArray written = Read(path);
+
+  const CFxActionMacroImplPtr back = CFxActionMacroImpl::Create();
+  QStringList skipped;
+  ASSERT_TRUE(back->ReadMacroFile(CFxString(path), &error, &skipped)) << error.toStdString();
+  EXPECT_TRUE(skipped.isEmpty()) << skipped.join(QLatin1Char('\n')).toStdString();
+  EXPECT_EQ(back->GetName().toQString(), QStringLiteral("BOXY"));
+  EXPECT_EQ(back->localName().qstr(), QStringLiteral("BOXY"));
+  EXPECT_EQ(back->ToBytes(), written);
+
+  // The records came back where they stood, with what they replay as.
+  ASSERT_EQ(back->GetActionCount(), macro->GetActionCount());
+  for (unsigned i = 0; i < macro->GetActionCount(); ++i) {
+    const OdResBufPtr a = macro->GetAction(i)->GetInput(), b = back->GetAction(i)->GetInput();
+    const OdResBuf* x = a.get();
+    const OdResBuf* y = b.get();
+    for (; x && y; x = x->next(), y = y->next())
+      EXPECT_TRUE(x->isEqualTo(y)) << i;
+    EXPECT_EQ(x, nullptr);
+    EXPECT_EQ(y, nullptr);
+  }
+  const auto* erase = dynamic_cast<const CFxUserCommandImpl*>(back->GetAction(1));
+  ASSERT_NE(erase, nullptr);
+  EXPECT_TRUE(erase->GetRestoreSelection());
+  ASSERT_EQ(erase->GetActions().size(), 2u);
+  const auto* selection = dynamic_cast<const CFxUserSelection*>(erase->GetActions()[0].get());
+  ASSERT_NE(selection, nullptr);
+  ASSERT_EQ(selection->GetStepCount(), 2u);
+  EXPECT_EQ(selection->GetStepMode(1), 6);
+  EXPECT_EQ(selection->GetStepPoints(1).size(), 3u);
+  EXPECT_TRUE(dynamic_cast<const CFxUserCommand*>(erase->GetActions()[1].get()));
+  const auto* property = dynamic_cast<const CFxPropertyChanged*>(back->GetAction(3));
+  ASSERT_NE(property, nullptr);
+  EXPECT_EQ(property->GetValue(nullptr), CFxVariant(QStringLiteral("Red")));
+  const auto* nested = dynamic_cast<const CFxUserCommandImpl*>(back->GetAction(4));
+  ASSERT_NE(nested, nullptr);
+  EXPECT_TRUE(nested->IsActionMacro());
+}
+
+TEST(MacroFile, AttributesAreReadAsTheFileSaysThem)
+{
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("a.am"));
+  QFile f(path);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write("<macro name='x'>"
+          "<action type='command' name='A' action_macro='0' restore_selection='0'/>"
+          "<action type='command' name='B' restore_selection='2'/>"
+          "<action type='input' mode='nine' return_status='5100' raw_input=''/>"
+          "</macro>");
+  f.close();
+  const CFxActionMacroImplPtr macro = CFxActionMacroImpl::Create();
+  ASSERT_TRUE(macro->ReadMacroFile(CFxString(path)));
+  ASSERT_EQ(macro->GetActionCount(), 3u);
+  const auto* a = dynamic_cast<const CFxUserCommandImpl*>(macro->GetAction(0));
+  const auto* b = dynamic_cast<const CFxUserCommandImpl*>(macro->GetAction(1));
+  const auto* input = dynamic_cast<const CFxUserInteractionImpl*>(macro->GetAction(2));
+  ASSERT_TRUE(a && b && input);
+  EXPECT_TRUE(a->IsActionMacro());
+  EXPECT_FALSE(a->GetRestoreSelection());
+  EXPECT_TRUE(b->GetRestoreSelection());
+  EXPECT_EQ(input->GetMode(), 0);
+  EXPECT_TRUE(input->GetRawInput().isEmpty());
+  EXPECT_TRUE(input->GetInput().isNull());  // no result to replay
+}
+
+TEST(MacroFile, DamagedFilesNeverCrashAndSayWhere)
+{
+  struct Case
+  {
+    const char* what;
+    QByteArray bytes;
+    bool read;       // the file is taken at all
+    int actions;     // top-level records it gives
+    int points;      // points of the first selection's first step (-1: no selection)
+    const char* noted;  // part of a note or of the error
+  };
+  const QByteArray point = CFxActionSaver::WriteResBuf(Point(1, 2)).toBase64();
+  QByteArray deep;
+  for (int i = 0; i < 200; ++i)
+    deep += "<action type='command' name='x'>";
+  const Case cases[] = {
+      {"not xml", "this is not a macro", false, 0, -1, "a.am"},
+      {"cut short", "<macro name='x'><action type='command' name='LINE'><action type", false, 0, -1, "a.am"},
+      {"empty", "", false, 0, -1, "a.am"},
+      {"deep", "<macro name='x'>" + deep, false, 0, -1, "a.am"},
+      {"cased type", "<macro name='x'><action type='Command' name='A'><action type='input'/></action>"
+                     "<action type='INPUT'/><action type='input' mode='1'/></macro>", true, 1, -1, "line 1"},
+      {"bad base64", "<macro name='x'><action type='input' result='!!!!'/></macro>", true, 1, -1, "line 1"},
+      {"short base64", "<macro name='x'><action type='input' result='AAATkT/w'/></macro>", true, 1, -1, "line 1"},
+      {"point without data",
+       "<macro name='x'><action type='selection' mode='2'><interaction mode='2'><point/><point data='" + point +
+           "'/><point data='AAAT'/></interaction></action></macro>",
+       true, 1, 1, "without \"data\""},
+      {"bad property value", "<macro name='x'><action type='property' name='Color' value='AAAABg==' tag=''/></macro>",
+       true, 1, -1, "line 1"},
+  };
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("a.am"));
+  for (const Case& c : cases) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(c.bytes);
+    f.close();
+    const CFxActionMacroImplPtr macro = CFxActionMacroImpl::Create();
+    QString error;
+    QStringList skipped;
+    EXPECT_EQ(macro->ReadMacroFile(CFxString(path), &error, &skipped), c.read) << c.what;
+    EXPECT_EQ(int(macro->GetActionCount()), c.actions) << c.what;
+    const QString said = c.read ? skipped.join(QLatin1Char('\n')) : error;
+    EXPECT_TRUE(said.contains(QString::fromUtf8(c.noted))) << c.what << ": " << said.toStdString();
+    if (c.points >= 0) {
+      const auto* selection = dynamic_cast<const CFxUserSelection*>(macro->GetAction(0));
+      ASSERT_NE(selection, nullptr) << c.what;
+      ASSERT_EQ(selection->GetStepCount(), 1u) << c.what;
+      EXPECT_EQ(int(selection->GetStepPoints(0).size()), c.points) << c.what;
+    }
+  }
+}
+
+TEST(MacroFile, FailedWritesSaySoAndLeaveWhatWasThere)
+{
+  QTemporaryDir dir;
+  const CFxActionMacroImplPtr macro = SampleMacro();
+  QString error;
+  // The folder cannot be made: a file stands where it would be.
+  const QString blocker = dir.filePath(QStringLiteral("file"));
+  QFile f(blocker);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write("keep");
+  f.close();
+  EXPECT_FALSE(macro->WriteMacroFile(CFxString(blocker + QStringLiteral("/BOXY.am")), &error));
+  EXPECT_TRUE(error.contains(QStringLiteral("file"))) << error.toStdString();
+  EXPECT_EQ(Read(blocker), QByteArray("keep"));
+  // The file's place is taken by a folder.
+  const QString folder = dir.filePath(QStringLiteral("BOXY.am"));
+  ASSERT_TRUE(QDir().mkpath(folder + QStringLiteral("/inner")));
+  error.clear();
+  EXPECT_FALSE(macro->WriteMacroFile(CFxString(folder), &error));
+  EXPECT_FALSE(error.isEmpty());
+  EXPECT_TRUE(QFileInfo(folder + QStringLiteral("/inner")).isDir());
+}

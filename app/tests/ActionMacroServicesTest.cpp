@@ -1,0 +1,205 @@
+// Action macros in the started service object: a recording of typed commands and of a property
+// change made as the properties palette makes it, kept as a macro file, and played back in a
+// fresh drawing, where it makes the same entities.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "CFxActionMacro.h"
+#include "CFxActionMacroManagerImpl.h"
+#include "CFxActionRecorder.h"
+#include "CFxDatabase.h"
+#include "CFxDocument.h"
+#include "CFxDocumentInput.h"
+#include "CFxDocumentManager.h"
+#include "CFxPropertyApply.h"
+#include "CFxPropertyBase.h"
+#include "CFxSystemServicesImpl.h"
+#include "OdDbBlockTableRecord.h"
+#include "OdDbEntity.h"
+#include "OdRxClass.h"
+#include "OdSysVarInfo.h"
+#include "OpenStartupDocument.h"
+#include "ServiceStartupEnvironment.h"
+#include "TestSupport.h"
+
+namespace {
+
+int RecorderState()
+{
+  OdSysVarInfoPtr info = odSysVarInfo(OdString(u"ACTRECORDERSTATE"));
+  return info ? info->getValue(nullptr)->getInt32() : -1;
+}
+
+std::vector<OdDbObjectId> ModelIds(CFxDocument* document)
+{
+  std::vector<OdDbObjectId> ids;
+  OdDbBlockTableRecordPtr block =
+      OdDbBlockTableRecord::cast(document->GetFxDatabase()->getModelSpaceId().safeOpenObject().get());
+  for (OdDbBlockTableRecordIteratorPtr it = block->newIterator(); !it->done(); it->step())
+    ids.push_back(it->objectId());
+  return ids;
+}
+
+// Each entity of model space as its class and the values of its writable properties.
+QStringList Entities(CFxDocument* document)
+{
+  QStringList entities;
+  for (const OdDbObjectId& id : ModelIds(document)) {
+    OdDbObjectPtr object = id.safeOpenObject();
+    QString text = object->isA()->name().qstr();
+    if (CFxPropertyBase* pe = CFxPropertyBase::GetPropertyPE(object.get()))
+      for (const CFxPropertyDescription* d : pe->Descriptions())
+        if (!d->IsReadOnly(object.get()))
+          text += QStringLiteral(" %1=%2").arg(d->GetName(), d->GetValue(object.get(), CFxVariant()).GetString());
+    entities << text;
+  }
+  return entities;
+}
+
+const CFxPropertyDescription* ColorRow(CFxDocument* document)
+{
+  const std::vector<OdDbObjectId> ids = ModelIds(document);
+  if (ids.empty())
+    return nullptr;
+  OdDbObjectPtr object = ids.front().safeOpenObject();
+  CFxPropertyBase* pe = CFxPropertyBase::GetPropertyPE(object.get());
+  if (!pe)
+    return nullptr;
+  for (const CFxPropertyDescription* d : pe->Descriptions())
+    if (d->GetType().GetValueType() == CFxVariant::kColor)
+      return d;
+  return nullptr;
+}
+
+CFxVariant Red()
+{
+  OdCmColor red;
+  red.setColorIndex(1);
+  return CFxVariant(red);
+}
+
+class ActionMacrosInServices : public ::testing::Test
+{
+protected:
+  void SetUp() override
+  {
+    m_services.Initialize(nullptr, nullptr, nullptr);
+    ASSERT_EQ(m_services.InitializationCount(), 1) << m_services.GetStartupError().toStdString();
+    m_typed.m_bUserInput = true;
+  }
+  void TearDown() override
+  {
+    if (CFxDocumentManager* documents = m_services.GetDocumentManager())
+      while (documents->GetDocumentCount())
+        documents->CloseDocument(documents->GetDocument(documents->GetDocumentCount() - 1));
+    m_services.Uninitialize();
+  }
+  CFxDocument* NewDrawing()
+  {
+    OpenStartupDocument(CFxString());
+    return m_services.GetDocumentManager()->GetActiveDocument();
+  }
+  void Type(const QString& text) { m_services.SendCommandString(CFxString(text), &m_typed); }
+  CFxActionMacroManagerImpl& Macros() { return *m_services.GetActionMacroManagerImpl(); }
+
+  ServiceStartupEnvironment m_environment;
+  CFxSystemServicesImpl m_services;
+  CFxSystemServices::CFxExpressionParserData m_typed;
+};
+
+} // namespace
+
+TEST_F(ActionMacrosInServices, ARecordedLineAndCirclePlayBackInAFreshDrawing)
+{
+  CFxDocument* first = NewDrawing();
+  ASSERT_NE(first, nullptr);
+  CFxActionRecorder* recorder = first->GetActionRecorder();
+  ASSERT_NE(recorder, nullptr);
+  EXPECT_EQ(RecorderState(), 0);
+
+  Type(QStringLiteral("MACRORECORD\n"));
+  EXPECT_TRUE(recorder->IsRecording());
+  EXPECT_EQ(RecorderState(), 1);
+  Type(QStringLiteral("LINE 0,0 5,5\n\n"));
+  Type(QStringLiteral("CIRCLE 2,3 1.5\n"));
+  Type(QStringLiteral("MACROSTOP\nBOXY\n"));
+  EXPECT_FALSE(recorder->IsRecording());
+  EXPECT_EQ(RecorderState(), 0);
+
+  CFxActionMacro* macro = Macros().FindMacro(CFxString("boxy"));
+  ASSERT_NE(macro, nullptr);
+  ASSERT_EQ(macro->GetActionCount(), 2u);
+  const QString file = Macros().GetMacroFilePath(CFxString("BOXY"));
+  EXPECT_TRUE(QFile::exists(file)) << file.toStdString();
+  const QStringList recorded = Entities(first);
+  ASSERT_EQ(recorded.size(), 2);
+
+  CFxDocument* second = NewDrawing();
+  ASSERT_NE(second, first);
+  ASSERT_TRUE(ModelIds(second).empty());
+  Type(QStringLiteral("BOXY\n"));
+  EXPECT_EQ(Entities(second), recorded);
+  EXPECT_EQ(RecorderState(), 0);
+  // One U takes the whole playback back.
+  Type(QStringLiteral("U\n"));
+  EXPECT_TRUE(ModelIds(second).empty());
+}
+
+TEST_F(ActionMacrosInServices, APaletteColourChangeIsOnePropertyRecordPerObjectAndPlaysOnThePickfirstSet)
+{
+  CFxDocument* first = NewDrawing();
+  Type(QStringLiteral("LINE 0,0 5,5\n\n"));
+  Type(QStringLiteral("LINE 1,0 6,5\n\n"));
+  const std::vector<OdDbObjectId> lines = ModelIds(first);
+  ASSERT_EQ(lines.size(), 2u);
+  const CFxPropertyDescription* color = ColorRow(first);
+  ASSERT_NE(color, nullptr);
+
+  Type(QStringLiteral("MACRORECORD\n"));
+  CFxActionRecorder* recorder = first->GetActionRecorder();
+  ASSERT_TRUE(recorder->IsRecording());
+  EXPECT_EQ(ApplyPropertyValue(lines, color, Red(), CFxVariant()).changed, 2);
+  EXPECT_TRUE(recorder->GetRecordChangesFlag());  // the palette gives it back as it was
+  CFxActionRecordArray records;
+  recorder->StopRecording(records);
+  ASSERT_EQ(records.size(), 2u);
+  for (const CFxActionRecordPtr& r : records)
+    EXPECT_NE(dynamic_cast<const CFxPropertyChanged*>(r.get()), nullptr);
+  ASSERT_TRUE(Macros().AddMacro(records, CFxString("RED"), true));
+
+  // Another drawing: the same two lines, then the macro plays on its pickfirst set.
+  CFxDocument* second = NewDrawing();
+  Type(QStringLiteral("LINE 0,0 5,5\n\n"));
+  Type(QStringLiteral("LINE 1,0 6,5\n\n"));
+  ASSERT_NE(second->GetDocumentInput(), nullptr);
+  second->GetDocumentInput()->SetPickfirst(ModelIds(second));
+  Type(QStringLiteral("RED\n"));
+  EXPECT_EQ(Entities(second), Entities(first));
+}
+
+TEST_F(ActionMacrosInServices, MacrosComeBackAfterARestartWithoutMoreFiles)
+{
+  NewDrawing();
+  Type(QStringLiteral("MACRORECORD\nLINE 0,0 5,5\n\nMACROSTOP\nONE\n"));
+  ASSERT_NE(Macros().FindMacro(CFxString("ONE")), nullptr);
+  const QString folder = Macros().GetMacroFolder();
+  const auto files = [&] { return QDir(folder).entryList({QStringLiteral("*.am")}, QDir::Files); };
+  const QStringList before = files();
+  ASSERT_TRUE(before.contains(QStringLiteral("ONE.am")));
+  m_services.Uninitialize();
+  m_services.Initialize(nullptr, nullptr, nullptr);
+  ASSERT_NE(Macros().FindMacro(CFxString("one")), nullptr);
+  EXPECT_TRUE(Macros().RenameMacro(CFxString("ONE"), CFxString("TWO")));
+  m_services.Uninitialize();
+  m_services.Initialize(nullptr, nullptr, nullptr);
+  EXPECT_EQ(Macros().FindMacro(CFxString("ONE")), nullptr);
+  EXPECT_NE(Macros().FindMacro(CFxString("TWO")), nullptr);
+  QStringList after = before;
+  after.replaceInStrings(QStringLiteral("ONE.am"), QStringLiteral("TWO.am"));
+  after.sort();
+  EXPECT_EQ(files(), after);
+}
+
