@@ -197,6 +197,11 @@ public:
   void DeleteTransientMenuItem(CFxUIMenuItemImpl* item) { DeleteMenuItem(item); }
   CFxUIAcceleratorImpl* CreateAccelerator(CFxUIItemDefinitionImpl* definition, const QString& uid);
   void DeleteAccelerator(CFxUIAcceleratorImpl* accelerator);
+  // Buttons and double-click actions: made free (a collection takes them) and deleted.
+  CFxUIButtonImpl* CreateButton(CFxUIItemDefinitionImpl* definition, int number, const QString& text);
+  void DeleteButton(CFxUIButtonImpl* button) { delete button; }
+  CFxUIDoubleClickActionImpl* CreateDoubleClickAction(const QString& objectClass, const QString& text);
+  void DeleteDoubleClickAction(CFxUIDoubleClickActionImpl* action) { delete action; }
   CFxUIContextImpl* GetDefaultContext() { return &m_defaultContext; }
 
   // Definitions across the groups: with an empty group name every group is asked in name

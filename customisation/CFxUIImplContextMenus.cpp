@@ -414,3 +414,17 @@ void CFxUIImpl::RunMiddleButtonDoubleClick()
       return;
     }
 }
+
+CFxUIButtonImpl* CFxUIImpl::CreateButton(CFxUIItemDefinitionImpl* definition, int number, const QString& text)
+{
+  (void)text;  // a button's name comes from its file or its definition
+  auto* button = new CFxUIButtonImpl(number);
+  button->SetDefinition(definition);
+  return button;
+}
+
+CFxUIDoubleClickActionImpl* CFxUIImpl::CreateDoubleClickAction(const QString& objectClass, const QString& text)
+{
+  (void)text;
+  return new CFxUIDoubleClickActionImpl(objectClass);
+}

@@ -1,4 +1,5 @@
 #include "CFxHostAppServicesImpl.h"
+#include "CFxCurrentProfile.h"
 
 #include "CFxActionRecorder.h"
 #include "CFxDocument.h"
@@ -632,16 +633,9 @@ void CFxHostAppServicesImpl::ChooseDefaultTemplate(CFxSettingsImpl* settings)
 
 namespace
 {
-CFxProfile* currentProfile()
-{
-  CFxSystemServices* services = GetFxSystemServices();
-  CFxProfileManager* manager = services ? services->GetProfileManager() : nullptr;
-  return manager ? manager->GetCurrentProfile() : nullptr;
-}
-
 CFxSystemFiles* currentSystemFiles()
 {
-  CFxProfile* profile = currentProfile();
+  CFxProfile* profile = CFxCurrentProfile::Profile();
   return profile ? profile->GetSystemFiles() : nullptr;
 }
 
@@ -728,7 +722,7 @@ OdString CFxHostAppServicesImpl::computeValue(CFxAppVar::TagACADPREFIX) const
 
 OdString CFxHostAppServicesImpl::computeValue(CFxAppVar::TagCPROFILE) const
 {
-  CFxProfile* profile = currentProfile();
+  CFxProfile* profile = CFxCurrentProfile::Profile();
   return profile ? profile->GetName().toOdString() : OdString();
 }
 

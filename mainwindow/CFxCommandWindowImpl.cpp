@@ -1,4 +1,5 @@
 #include "CFxCommandWindowImpl.h"
+#include "CFxCurrentProfile.h"
 #include "CFxMainWindowImpl.h"
 #include "CFxOptionToolBar.h"
 
@@ -100,23 +101,6 @@ QString tr(const char* text)
     return QCoreApplication::translate("CFxCommandWindow", text);
 }
 
-CFxPreferencesDisplay* displayPreferences()
-{
-    CFxSystemServices* services = GetFxSystemServices();
-    CFxProfileManager* profiles = services ? services->GetProfileManager() : nullptr;
-    CFxProfile* profile = profiles ? profiles->GetCurrentProfile() : nullptr;
-    CFxPreferences* preferences = profile ? profile->GetPreferences() : nullptr;
-    return preferences ? preferences->GetDisplay() : nullptr;
-}
-
-CFxSettings* profileSettings()
-{
-    CFxSystemServices* services = GetFxSystemServices();
-    CFxProfileManager* profiles = services ? services->GetProfileManager() : nullptr;
-    CFxProfile* profile = profiles ? profiles->GetCurrentProfile() : nullptr;
-    return profile ? profile->GetSettings() : nullptr;
-}
-
 const CFxString kGeometryGroup(QStringLiteral("window"));
 const CFxString kGeometryKey(QStringLiteral("second_cmdwnd_geometry"));
 
@@ -207,7 +191,7 @@ CFxCommandWindowImpl::CFxCommandWindowImpl(bool isTextWindow, QWidget* parent)
             m_commandListener = std::make_unique<CommandListener>(*this);
             stack->addReactor(m_commandListener.get());
         }
-        if (CFxSettings* settings = profileSettings())
+        if (CFxSettings* settings = CFxCurrentProfile::Settings())
             if (settings->GetValueType(kGeometryGroup, kGeometryKey) == 5)
                 m_textWindowGeometry = settings->GetResBufValue(kGeometryGroup, kGeometryKey, 5)->getBytes();
     }
@@ -234,7 +218,7 @@ CFxCommandWindowImpl::~CFxCommandWindowImpl()
             m_textWindow->hide();
             delete m_textWindow.data();
         }
-        if (CFxSettings* settings = profileSettings()) {
+        if (CFxSettings* settings = CFxCurrentProfile::Settings()) {
             OdResBufPtr bytes = OdResBuf::newRb(OdResBuf::kDxfBinaryChunk);
             bytes->setBytes(m_textWindowGeometry);
             settings->SetResBufValue(kGeometryGroup, kGeometryKey, bytes);
@@ -563,7 +547,7 @@ void CFxCommandWindowImpl::RepaintNow(QWidget* widget, bool throttled)
 
 void CFxCommandWindowImpl::ApplyDisplayOptions()
 {
-    CFxPreferencesDisplay* display = displayPreferences();
+    CFxPreferencesDisplay* display = CFxCurrentProfile::Display();
     if (!display)
         return;
     const int background = display->GetTextWinBackgrndColor();

@@ -1,4 +1,5 @@
 #include "CFxDocumentWindowImpl.h"
+#include "CFxCurrentProfile.h"
 
 #include "CFxCommandChain.h"
 #include "CFxDatabase.h"
@@ -50,23 +51,15 @@ QString tr(const char* text)
     return QCoreApplication::translate("CFxDocumentWindow", text);
 }
 
-CFxPreferences* preferences()
-{
-    CFxSystemServices* services = GetFxSystemServices();
-    CFxProfileManager* profiles = services ? services->GetProfileManager() : nullptr;
-    CFxProfile* profile = profiles ? profiles->GetCurrentProfile() : nullptr;
-    return profile ? profile->GetPreferences() : nullptr;
-}
-
 bool displayScrollBars()
 {
-    CFxPreferences* p = preferences();
+    CFxPreferences* p = CFxCurrentProfile::Preferences();
     return p ? p->GetDisplay()->GetDisplayScrollBars() : false;
 }
 
 bool displayLayoutTabs()
 {
-    CFxPreferences* p = preferences();
+    CFxPreferences* p = CFxCurrentProfile::Preferences();
     return p ? p->GetDisplay()->GetDisplayLayoutTabs() : true;
 }
 
@@ -171,7 +164,7 @@ void CFxDocumentWindowImpl::UpdateWindowTitle(const CFxString& pathText, bool re
     else
         m_filePath = path;
     setWindowModified(false);
-    CFxPreferences* p = preferences();
+    CFxPreferences* p = CFxCurrentProfile::Preferences();
     const int limit = p ? p->GetUser()->GetUseFullPath() : 0;
     const QString base = CFxWindowTitle::Shorten(path, QFileInfo(m_filePath).fileName(), limit,
                                                  QDir::separator());

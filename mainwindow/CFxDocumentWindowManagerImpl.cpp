@@ -1,4 +1,5 @@
 #include "CFxDocumentWindowManagerImpl.h"
+#include "CFxCurrentProfile.h"
 #include "CFxUI.h"
 
 #include "CFxCommandChain.h"
@@ -27,14 +28,6 @@ CFxDocumentManager* documentManager()
 {
     CFxSystemServices* services = GetFxSystemServices();
     return services ? services->GetDocumentManager() : nullptr;
-}
-
-CFxSettings* profileSettings()
-{
-    CFxSystemServices* services = GetFxSystemServices();
-    CFxProfileManager* profiles = services ? services->GetProfileManager() : nullptr;
-    CFxProfile* profile = profiles ? profiles->GetCurrentProfile() : nullptr;
-    return profile ? profile->GetSettings() : nullptr;
 }
 
 } // namespace
@@ -203,7 +196,7 @@ void CFxDocumentWindowManagerImpl::SaveGeometry()
 {
     if (!m_topLevel)
         return;
-    CFxSettings* settings = profileSettings();
+    CFxSettings* settings = CFxCurrentProfile::Settings();
     if (!settings)
         return;
     auto store = [&](const char* key, int value) {
@@ -220,7 +213,7 @@ void CFxDocumentWindowManagerImpl::RestoreGeometry()
 {
     if (!m_topLevel)
         return;
-    CFxSettings* settings = profileSettings();
+    CFxSettings* settings = CFxCurrentProfile::Settings();
     if (!settings)
         return;
     auto read = [&](const char* key, int& member) {

@@ -1,4 +1,5 @@
 #include "CFxMainWindowImpl.h"
+#include "CFxCurrentProfile.h"
 #include "properties/CFxPropertiesWindow.h"
 #include "CFxStatusBarImpl.h"
 #include "CFxDisplayOptionsTargetImpl.h"
@@ -76,14 +77,6 @@ CFxDocument* activeDocument()
     return d ? d->GetActiveDocument() : nullptr;
 }
 
-CFxPreferences* preferences()
-{
-    CFxSystemServices* s = services();
-    CFxProfileManager* profiles = s ? s->GetProfileManager() : nullptr;
-    CFxProfile* profile = profiles ? profiles->GetCurrentProfile() : nullptr;
-    return profile ? profile->GetPreferences() : nullptr;
-}
-
 bool isOpenDocument(CFxDocument* document)
 {
     CFxDocumentManager* documents = documentManager();
@@ -112,7 +105,7 @@ CFxMainWindowImpl::CFxMainWindowImpl(QWidget* parent, Qt::WindowFlags flags)
 {
     if (CFxApplication* app = GetFxApplication())
         app->SetMainWindow(this);
-    CFxPreferences* prefs = preferences();
+    CFxPreferences* prefs = CFxCurrentProfile::Preferences();
     const bool topLevel = prefs ? prefs->GetSystem()->GetTopLevelMode() : false;
     m_windowManager = new CFxDocumentWindowManagerImpl(this, topLevel);
     setObjectName(QStringLiteral("MainWindow"));

@@ -1,4 +1,5 @@
 #include "CFxStatusBarImpl.h"
+#include "CFxCurrentProfile.h"
 
 #include "CFxCommandChain.h"
 #include "CFxDIESELProvider.h"
@@ -72,18 +73,9 @@ int documentCount()
     return documents ? documents->GetDocumentCount() : 0;
 }
 
-CFxPreferencesDisplay* displayPreferences()
-{
-    CFxSystemServices* services = GetFxSystemServices();
-    CFxProfileManager* profiles = services ? services->GetProfileManager() : nullptr;
-    CFxProfile* profile = profiles ? profiles->GetCurrentProfile() : nullptr;
-    CFxPreferences* preferences = profile ? profile->GetPreferences() : nullptr;
-    return preferences ? preferences->GetDisplay() : nullptr;
-}
-
 bool displayLayoutTabs()
 {
-    CFxPreferencesDisplay* display = displayPreferences();
+    CFxPreferencesDisplay* display = CFxCurrentProfile::Display();
     return display ? display->GetDisplayLayoutTabs() : true;
 }
 
@@ -709,7 +701,7 @@ void CFxStatusBarImpl::OnAction()
         return;
     }
     if (button == m_modelLayout || button == m_sheetLayout) {
-        if (CFxPreferencesDisplay* display = displayPreferences())
+        if (CFxPreferencesDisplay* display = CFxCurrentProfile::Display())
             display->SetDisplayLayoutTabs(true);
         ShowLayoutButtons(false);
         return;

@@ -1,4 +1,5 @@
 #include "CFxTabBar.h"
+#include "CFxCurrentProfile.h"
 
 #include "CFxCommandChain.h"
 #include "CFxDatabase.h"
@@ -30,15 +31,6 @@
 #include <map>
 
 namespace {
-
-CFxPreferencesDisplay* displayPreferences()
-{
-    CFxSystemServices* services = GetFxSystemServices();
-    CFxProfileManager* profiles = services ? services->GetProfileManager() : nullptr;
-    CFxProfile* profile = profiles ? profiles->GetCurrentProfile() : nullptr;
-    CFxPreferences* preferences = profile ? profile->GetPreferences() : nullptr;
-    return preferences ? preferences->GetDisplay() : nullptr;
-}
 
 QWidget* mainWindow()
 {
@@ -78,7 +70,7 @@ CFxTabBar::CFxTabBar(CFxDocument* document, QWidget* parent) : QTabBar(parent), 
     setUsesScrollButtons(true);
     setShape(QTabBar::TriangularSouth);
     setFocusPolicy(Qt::NoFocus);
-    CFxPreferencesDisplay* display = displayPreferences();
+    CFxPreferencesDisplay* display = CFxCurrentProfile::Display();
     setVisible(display ? display->GetDisplayLayoutTabs() : true);
     connect(this, &QTabBar::currentChanged, this, &CFxTabBar::OnTabChanged);
     const QSignalBlocker blocker(this);
@@ -162,7 +154,7 @@ void CFxTabBar::SyncTabs()
     const int height = count() > 0 ? tabRect(count() - 1).height() : sizeHint().height();
     QWidget* view = m_document ? m_document->GetViewWidget() : nullptr;
     const int viewWidth = view ? view->width() : width;
-    CFxPreferencesDisplay* display = displayPreferences();
+    CFxPreferencesDisplay* display = CFxCurrentProfile::Display();
     if (display && display->GetDisplayScrollBars())
         if (QWidget* window = parentWidget())
             if (auto* bar = window->findChild<QScrollBar*>(QString(), Qt::FindDirectChildrenOnly);
@@ -313,7 +305,7 @@ void CFxTabBar::OnPlot()
 
 void CFxTabBar::OnHide()
 {
-    if (CFxPreferencesDisplay* display = displayPreferences())
+    if (CFxPreferencesDisplay* display = CFxCurrentProfile::Display())
         display->SetDisplayLayoutTabs(false);
 }
 

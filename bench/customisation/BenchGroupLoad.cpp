@@ -164,6 +164,9 @@ void RegisterCommands()
   for (CFxUIItemDefinitionImpl* d : group.GetDefinitions().Items()) {
     OdSmartPtr<BenchCommand> command = OdRxObjectImpl<BenchCommand>::createObject();
     command->name = d->GetCommand().section(QLatin1Char('_'), -1).section(QLatin1Char(' '), 0, 0);
+    // Definitions that start no command (Enter, Cancel, Repeat) register nothing.
+    if (command->name.isEmpty() || !command->name.front().isLetter())
+      continue;
     if (odedRegCmds()->lookupCmd(OdString(command->name)).isNull())
       odedRegCmds()->addCommand(command.get());
   }

@@ -171,6 +171,17 @@ void WindowHalfTheDrawingByWalk(benchmark::State& state)
   state.counters["selected"] = found;
 }
 
+// A small window (ten by ten units, about a hundred entities) through the view's source.
+void WindowSmallInView(benchmark::State& state)
+{
+  int found = 0;
+  for (auto _ : state) {
+    CFxSelectionSet set(&TheView().source);
+    found = set.SelectByWindow(QPointF(500, 40), QPointF(510, 50));
+  }
+  state.counters["selected"] = found;
+}
+
 // The whole drawing drawn over a black image, white on black.
 void DrawWholeDrawing(QImage& image)
 {
@@ -235,6 +246,7 @@ BENCHMARK(PickOneClickByWalk)->Unit(benchmark::kMicrosecond);
 BENCHMARK(WindowHalfTheDrawing)->Unit(benchmark::kMillisecond);
 BENCHMARK(WindowHalfTheDrawingInView)->Unit(benchmark::kMillisecond);
 BENCHMARK(WindowHalfTheDrawingByWalk)->Unit(benchmark::kMillisecond);
+BENCHMARK(WindowSmallInView)->Unit(benchmark::kMicrosecond);
 BENCHMARK(RubberLineFrame)->Unit(benchmark::kMillisecond);
 BENCHMARK(FullRedrawFrame)->Unit(benchmark::kMillisecond)->Iterations(5);
 

@@ -1,41 +1,77 @@
 #!/bin/bash
-# Start-up time of the whole program: from the process start to the idle event loop (the
-# moment the start-up drawing has been made), offscreen, in a fresh home, with "-nologo
-# -perfmon". Runs the program RUNS times (default 5) and prints each time and the median.
+# Start-up time of the whole program beside its peer, on one virtual display: from the process
+# start to its main window shown (a visible top-level window with the program's title), and for
+# Vexil also to its start-up drawing made (the "Current drawing:" line of the command window).
+# Each program starts RUNS times (default 5) in a fresh home; each time and the medians are
+# printed. The peer is LibreCAD, started as a user who has answered its first-start dialog (Debian's librecad),
+# left out when it is not installed.
 # Usage: bench/startup/measure.sh [BUILD_DIR] [RUNS]
 set -u
 build="${1:-$(cd "$(dirname "$0")/../.." && pwd)/build}"
 runs="${2:-5}"
 program="$build/bin/vexil"
 [ -x "$program" ] || { echo "no program at $program" >&2; exit 1; }
+command -v Xvfb >/dev/null && command -v xdotool >/dev/null || { echo "measure.sh needs Xvfb and xdotool" >&2; exit 1; }
 
-times=()
-for ((i = 1; i <= runs; i++)); do
+display=":$((150 + RANDOM % 50))"
+Xvfb "$display" -screen 0 1600x1000x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb=$!
+trap 'kill $xvfb 2>/dev/null' EXIT
+sleep 1
+
+now() { date +%s%N; }
+median() { printf '%s\n' "$@" | sort -n | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
+
+# start_one NAME-PATTERN LOG-LINE-OR-EMPTY COMMAND...: prints "shown-ms drawing-ms" (drawing-ms
+# is 0 without a log line), or fails when the window does not come within 30 s.
+start_one() {
+  local pattern="$1" line="$2"
+  shift 2
+  local home log start shown="" drawn=""
   home=$(mktemp -d)
+  # LibreCAD's first start asks for units and language in a dialog before its window: its fresh
+  # home says that was done, and that no splash screen is wanted (as Vexil's -nologo).
+  mkdir -p "$home/.config/LibreCAD"
+  printf '[Startup]\nFirstLoad=0\nShowSplash=0\n' > "$home/.config/LibreCAD/LibreCAD.conf"
   log="$home/stderr.txt"
   : > "$log"
-  start=$(date +%s%N)
-  HOME="$home" XDG_CONFIG_HOME="$home/.config" XDG_DATA_HOME="$home/.local/share" \
-    QT_QPA_PLATFORM=offscreen "$program" -nologo -perfmon 2>"$log" >/dev/null &
-  pid=$!
-  ready=""
-  for ((t = 0; t < 3000; t++)); do   # up to 30 s
-    if grep -q "new drawing:" "$log"; then ready=$(date +%s%N); break; fi
+  start=$(now)
+  HOME="$home" XDG_CONFIG_HOME="$home/.config" XDG_DATA_HOME="$home/.local/share" DISPLAY="$display" \
+    "$@" 2>"$log" >/dev/null &
+  local pid=$!
+  for ((t = 0; t < 3000; t++)); do
+    if [ -z "$shown" ] && DISPLAY="$display" xdotool search --all --onlyvisible --pid "$pid" --name "$pattern" >/dev/null 2>&1; then
+      shown=$(now)
+    fi
+    if [ -n "$line" ] && [ -z "$drawn" ] && grep -q "$line" "$log"; then drawn=$(now); fi
+    if [ -n "$shown" ] && { [ -z "$line" ] || [ -n "$drawn" ]; }; then break; fi
     kill -0 "$pid" 2>/dev/null || break
-    sleep 0.01
+    sleep 0.005
   done
   kill -TERM "$pid" 2>/dev/null
+  sleep 0.2
+  kill -KILL "$pid" 2>/dev/null
   wait "$pid" 2>/dev/null
-  if [ -z "$ready" ]; then
-    echo "run $i: the program did not reach its event loop" >&2
-    cat "$log" >&2
-    rm -rf "$home"
-    exit 1
-  fi
-  ms=$(( (ready - start) / 1000000 ))
-  times+=("$ms")
-  echo "run $i: ${ms} ms"
   rm -rf "$home"
+  [ -n "$shown" ] || return 1
+  echo "$(( (shown - start) / 1000000 )) $(( ${drawn:-$start} > start ? (${drawn:-$start} - start) / 1000000 : 0 ))"
+}
+
+vexil_shown=() vexil_drawn=() peer_shown=()
+peer=$(command -v librecad || true)
+for ((i = 1; i <= runs; i++)); do
+  # Alternate the programs so that both meet the same state of the machine.
+  r=$(start_one "Vexil" "Current drawing:" "$program" -nologo) || { echo "run $i: Vexil showed no window" >&2; exit 1; }
+  vexil_shown+=("${r% *}") vexil_drawn+=("${r#* }")
+  line="run $i: Vexil window ${r% *} ms, drawing ${r#* } ms"
+  if [ -n "$peer" ]; then
+    p=$(start_one "LibreCAD" "" "$peer") && { peer_shown+=("${p% *}"); line="$line; LibreCAD window ${p% *} ms"; }
+  fi
+  echo "$line"
 done
-median=$(printf '%s\n' "${times[@]}" | sort -n | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}')
-echo "start-up to the idle event loop: median ${median} ms over ${runs} runs"
+vs=$(median "${vexil_shown[@]}")
+echo "Vexil: main window shown, median ${vs} ms; start-up drawing made, median $(median "${vexil_drawn[@]}") ms ($runs runs, $(nproc) cores)"
+if [ ${#peer_shown[@]} -gt 0 ]; then
+  ps=$(median "${peer_shown[@]}")
+  echo "LibreCAD: main window shown, median ${ps} ms; Vexil/LibreCAD $(awk -v a="$vs" -v b="$ps" 'BEGIN {printf "%.2f", a / b}')"
+fi

@@ -3,7 +3,7 @@
 // definitions, menus, context menus, accelerators and the sections this program does not
 // model yet, which are kept as they were read and written back unchanged.
 #include "CFxUIAcceleratorsCollectionImpl.h"
-#include "CFxUIBindingImpl.h"
+#include "CFxUIItemImpl.h"
 #include "CFxUIItems.h"
 #include "CFxUIItemDefinitionCollectionImpl.h"
 #include "CFxUIMenuItemImpl.h"
@@ -66,6 +66,15 @@ public:
   // same modifier sets; null outside 0..3.
   CFxUIButtonsCollectionImpl* GetMouseButtons(int modifiers);
   CFxUIButtonsCollectionImpl* GetTabletButtons(int modifiers);
+  CFxUIButtonsCollectionImpl& GetMouseClicks() { return m_mouseButtons[0]; }
+  CFxUIButtonsCollectionImpl& GetButtons() { return m_mouseButtons[0]; }
+  CFxUIButtonsCollectionImpl& GetMouseShiftClicks() { return m_mouseButtons[1]; }
+  CFxUIButtonsCollectionImpl& GetMouseCtrlClicks() { return m_mouseButtons[2]; }
+  CFxUIButtonsCollectionImpl& GetMouseCtrlShiftClicks() { return m_mouseButtons[3]; }
+  CFxUIButtonsCollectionImpl& GetTabletClicks() { return m_tabletButtons[0]; }
+  CFxUIButtonsCollectionImpl& GetTabletShiftClicks() { return m_tabletButtons[1]; }
+  CFxUIButtonsCollectionImpl& GetTabletCtrlClicks() { return m_tabletButtons[2]; }
+  CFxUIButtonsCollectionImpl& GetTabletCtrlShiftClicks() { return m_tabletButtons[3]; }
   CFxUIDoubleClickActionsCollectionImpl& GetDoubleClickActions() { return m_doubleClickActions; }
   CFxUIItemDefinitionImpl* GetMiddleButtonDoubleClickAction() const { return m_middleButton; }
   void SetMiddleButtonDoubleClickAction(CFxUIItemDefinitionImpl* definition);

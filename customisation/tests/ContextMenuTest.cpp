@@ -3,6 +3,13 @@
 #include "CFxUIImpl.h"
 #include "model/CFxUIMenuItemImpl.h"
 #include "realisation/CFxContextMenuChoice.h"
+#include "DrawingCommands.h"
+#include "OdEdCommandStack.h"
+#include "RealisationFixture.h"
+#include "TestFiles.h"
+#include "realisation/CFxUIContextImpl.h"
+#include <QMenu>
+#include <QScopeGuard>
 
 #include <gtest/gtest.h>
 
@@ -182,10 +189,6 @@ TEST(ContextMenuGather, ObjectMenusAreFoundByNameWithoutCaseAndCommandExtensions
 
 }  // namespace
 
-#include "RealisationFixture.h"
-#include "TestFiles.h"
-#include <QMenu>
-
 namespace {
 
 QStringList Texts(const QMenu* menu)
@@ -312,11 +315,6 @@ TEST(GroupFileBindings, ButtonsAndDoubleClickActionsSurviveAWriteAndGiveBackThei
   EXPECT_EQ(reread.GetDoubleClickActions().GetAt(0)->GetDefinition()->GetId(), QStringLiteral("ID_A"));
 }
 
-#include "DrawingCommands.h"
-#include "OdEdCommandStack.h"
-#include "realisation/CFxUIContextImpl.h"
-#include <QScopeGuard>
-
 TEST_F(RealisationTest, EveryShippedContextMenuButtonAndDoubleClickRunsACommandThatExists)
 {
   DrawingCommands::addTo(odedRegCmds());
@@ -353,4 +351,109 @@ TEST_F(RealisationTest, EveryShippedContextMenuButtonAndDoubleClickRunsACommandT
           << definition->GetId().toStdString() << ": " << definition->GetCommand().toStdString();
     }
   }
+}
+
+namespace {
+
+// A collection of plain buttons (number, name) of a group that has the definition ID_A.
+void Fill(CFxUIGroupImpl& group, std::initializer_list<std::pair<int, const char*>> buttons)
+{
+  if (!group.GetDefinitions().FindById(QStringLiteral("ID_A")))
+    group.GetDefinitions().Add(new CFxUIItemDefinitionImpl(QStringLiteral("ID_A")));
+  for (const auto& [number, name] : buttons) {
+    auto* b = new CFxUIButtonImpl(number);
+    b->SetGroup(&group);
+    b->SetName(QString::fromLatin1(name));
+    b->SetDefinition(group.GetDefinitions().FindById(QStringLiteral("ID_A")));
+    group.GetMouseClicks().Add(b);
+  }
+}
+
+QStringList Records(const QDomElement& section)
+{
+  QStringList out;
+  for (QDomElement r = section.firstChildElement(); !r.isNull(); r = r.nextSiblingElement()) {
+    QString text = r.tagName();
+    const QDomNamedNodeMap attributes = r.attributes();
+    QStringList pairs;
+    for (int i = 0; i < attributes.count(); ++i)
+      pairs << attributes.item(i).nodeName() + QLatin1Char('=') + attributes.item(i).nodeValue();
+    pairs.sort();
+    out << text + QLatin1Char(' ') + pairs.join(QLatin1Char(' ')) + (r.firstChildElement().isNull() ? QString() : QStringLiteral(" +") + r.firstChildElement().tagName());
+  }
+  return out;
+}
+
+}  // namespace
+
+TEST(ButtonOverrides, ButtonsAreMatchedByNumberAndTheRecordsApplyOntoTheBase)
+{
+  CFxUIGroupImpl base, user;
+  Fill(base, { { 2, "Enter" }, { 3, "Pan" } });
+  Fill(user, { { 2, "Return" }, { 4, "Snap" } });
+  QDomDocument doc;
+  QDomElement section = doc.createElement(QStringLiteral("mouse_clicks"));
+  doc.appendChild(section);
+  ASSERT_TRUE(user.GetMouseClicks().WriteOverrides(section, base.GetMouseClicks()));
+  EXPECT_EQ(Records(section), (QStringList{ "changed button_number=2 name=Return", "added  +click", "removed button_number=3" }));
+
+  // Applied onto a new default group that has a button of its own: that one stays.
+  CFxUIGroupImpl fresh;
+  Fill(fresh, { { 2, "Enter" }, { 3, "Pan" }, { 5, "New in this version" } });
+  const int uses = fresh.GetDefinitions().FindById(QStringLiteral("ID_A"))->GetUseCount();
+  fresh.GetMouseClicks().ApplyOverrides(section);
+  QStringList now;
+  for (int i = 0; i < fresh.GetMouseClicks().GetCount(); ++i)
+    now << QStringLiteral("%1 %2").arg(fresh.GetMouseClicks().GetAt(i)->GetButtonNumber()).arg(fresh.GetMouseClicks().GetAt(i)->GetName());
+  EXPECT_EQ(now, (QStringList{ "2 Return", "5 New in this version", "4 Snap" }));
+  EXPECT_EQ(fresh.GetDefinitions().FindById(QStringLiteral("ID_A"))->GetUseCount(), uses)
+      << "the removed button gave its use back and the added one took one";
+
+  QDomElement empty = doc.createElement(QStringLiteral("same"));
+  ASSERT_TRUE(base.GetMouseClicks().WriteOverrides(empty, base.GetMouseClicks()));
+  EXPECT_TRUE(empty.firstChildElement().isNull()) << "an unchanged collection writes no records";
+}
+
+TEST(ButtonOverrides, AForeignButtonGroupNumbersItsItemsFromTwoAndSkipsUnknownMacros)
+{
+  CFxUIGroupImpl group;
+  Fill(group, {});
+  QDomDocument doc;
+  ASSERT_TRUE(doc.setContent(QByteArrayLiteral(
+      "<ButtonGroup><Alias>AUX1</Alias>"
+      "<ButtonItem><MenuItem><MacroRef MenuMacroID=\"ID_A\"/></MenuItem></ButtonItem>"
+      "<ButtonItem><MenuItem><MacroRef MenuMacroID=\"ID_NONE\"/></MenuItem></ButtonItem>"
+      "<ButtonItem><MenuItem><MacroRef MenuMacroID=\"ID_A\"/></MenuItem></ButtonItem></ButtonGroup>")));
+  CFxUIButtonsCollectionImpl& plain = group.GetMouseClicks();
+  EXPECT_TRUE(plain.ImportForeign(doc.documentElement(), &group));
+  ASSERT_EQ(plain.GetCount(), 2);
+  EXPECT_EQ(plain.GetAt(0)->GetButtonNumber(), 2);
+  EXPECT_EQ(plain.GetAt(1)->GetButtonNumber(), 3);
+  EXPECT_EQ(plain.GetAliases(), QStringList{ "AUX1" });
+}
+
+TEST(DoubleClickOverrides, ChangingOnlyTheClassWritesOneRecordAndAddedActionsKeepTheirIds)
+{
+  CFxUIGroupImpl base, user;
+  for (CFxUIGroupImpl* g : { &base, &user }) {
+    g->GetDefinitions().Add(new CFxUIItemDefinitionImpl(QStringLiteral("ID_A")));
+    auto* a = new CFxUIDoubleClickActionImpl(QStringLiteral("LINE"));
+    a->SetUID(QStringLiteral("DCA_1"));
+    a->SetGroup(g);
+    a->SetDefinition(g->GetDefinitions().FindById(QStringLiteral("ID_A")));
+    g->GetDoubleClickActions().Add(a);
+  }
+  user.GetDoubleClickActions().GetAt(0)->SetClass(QStringLiteral("ARC"));
+  auto* extra = new CFxUIDoubleClickActionImpl(QStringLiteral("CIRCLE"));
+  extra->SetUID(QStringLiteral("DCA_9"));
+  user.GetDoubleClickActions().Add(extra);
+  QDomDocument doc;
+  QDomElement section = doc.createElement(QStringLiteral("double_click_actions"));
+  doc.appendChild(section);
+  user.GetDoubleClickActions().WriteOverrides(section, base.GetDoubleClickActions());
+  EXPECT_EQ(Records(section), (QStringList{ "changed class=ARC id=DCA_1", "added  +action" }));
+  base.GetDoubleClickActions().ApplyOverrides(section);
+  ASSERT_EQ(base.GetDoubleClickActions().GetCount(), 2);
+  EXPECT_EQ(base.GetDoubleClickActions().GetAt(0)->GetClass(), QStringLiteral("ARC"));
+  EXPECT_EQ(base.GetDoubleClickActions().GetAt(1)->GetUID(), QStringLiteral("DCA_9"));
 }

@@ -156,6 +156,14 @@ TEST(LegacyMenuImport, HostileFilesLoadWhatTheyCanAndSayWhatTheySkipped)
   }
   EXPECT_LE(depth, LegacyMenuImporter::kMaxDepth + 1);
 
+  // Control characters cannot stand in a group file: they are dropped, so that the converted
+  // file reads back.
+  CFxUIGroupImpl control;
+  LegacyMenuImporter controlled(&control, nullptr);
+  ASSERT_TRUE(controlled.ImportText(QStringLiteral("***POP1\nID_A [A\x03" "B]_LINE\n"), QStringLiteral("k.mnu")));
+  EXPECT_EQ(control.GetMenus().GetAt(0)->GetName(), QStringLiteral("AB"));
+  EXPECT_FALSE(controlled.GetReport().isEmpty());
+
   CFxUIGroupImpl open;
   LegacyMenuImporter unclosed(&open, nullptr);
   EXPECT_TRUE(unclosed.ImportText(QStringLiteral("MENU\nBEGIN\nPOPUP \"A\"\nBEGIN\nMENUITEM \"B\", [b]_LINE\n"), QStringLiteral("u.mnu")));

@@ -1,4 +1,5 @@
 #include "CFxPropertiesWindow.h"
+#include "CFxCurrentProfile.h"
 
 #include <QAction>
 #include <QApplication>
@@ -36,15 +37,6 @@
 #include "OdResBuf.h"
 
 namespace {
-CFxPreferencesDisplay* DisplayPreferences()
-{
-  CFxSystemServices* services = GetFxSystemServices();
-  CFxProfileManager* profiles = services ? services->GetProfileManager() : nullptr;
-  CFxProfile* profile = profiles ? profiles->GetCurrentProfile() : nullptr;
-  CFxPreferences* preferences = profile ? profile->GetPreferences() : nullptr;
-  return preferences ? preferences->GetDisplay() : nullptr;
-}
-
 CFxMainFrame* MainFrame()
 {
   CFxSystemServices* services = GetFxSystemServices();
@@ -120,7 +112,7 @@ void CFxPropertiesWindow::Refresh()
 
 int CFxPropertiesWindow::DisplayMode() const
 {
-  CFxPreferencesDisplay* display = DisplayPreferences();
+  CFxPreferencesDisplay* display = CFxCurrentProfile::Display();
   return display ? std::clamp(display->GetPropertiesWindowDisplayMode(), 0, 2) : 2;
 }
 
@@ -252,7 +244,7 @@ void CFxPropertiesWindow::OnAction()
   auto* action = qobject_cast<QAction*>(sender());
   if (!action)
     return;
-  if (CFxPreferencesDisplay* display = DisplayPreferences())
+  if (CFxPreferencesDisplay* display = CFxCurrentProfile::Display())
     display->SetPropertiesWindowDisplayMode(action->data().toInt());
   CFxUIControl::Invalidate();
 }

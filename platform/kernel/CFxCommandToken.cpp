@@ -1,5 +1,6 @@
 #include "CFxCommandToken.h"
 #include "CFxCommand.h"
+#include "CFxCurrentProfile.h"
 
 #include "CFxExpressionParser.h"
 #include "CFxLISPKernel.h"
@@ -22,12 +23,6 @@ QString trimmedEnd(const QString& s)
   return s.left(n);
 }
 
-CFxProfile* currentProfile()
-{
-  CFxSystemServices* services = GetFxSystemServices();
-  CFxProfileManager* profiles = services ? services->GetProfileManager() : nullptr;
-  return profiles ? profiles->GetCurrentProfile() : nullptr;
-}
 } // namespace
 
 CFxCommandToken::CFxCommandToken(const CFxString& text, const CFxExpressionParser* parser)
@@ -132,7 +127,7 @@ OdEdCommand* CFxCommandToken::Resolve()
     m_command = Lookup(CFxString(written.startsWith(QLatin1Char('\'')) ? written.mid(1) : written), true, true);
   }
   if (m_command.isNull() && !m_global && !m_alias) {
-    if (CFxProfile* profile = currentProfile()) {
+    if (CFxProfile* profile = CFxCurrentProfile::Profile()) {
       const CFxString target = profile->GetAliasCommand(m_name);
       if (!target.isEmpty() && !target.equalNoCase(m_name)) {
         // The alias's own text may carry prefixes; read it as a token of its own.

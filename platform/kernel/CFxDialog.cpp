@@ -1,4 +1,5 @@
 #include "CFxDialog.h"
+#include "CFxCurrentProfile.h"
 
 #include "CFxProfile.h"
 #include "CFxProfileManager.h"
@@ -9,13 +10,6 @@
 namespace {
 const CFxString kGeometryKey(QStringLiteral("geometry"));
 
-CFxSettings* profileSettings()
-{
-  CFxSystemServices* services = GetFxSystemServices();
-  CFxProfileManager* profiles = services ? services->GetProfileManager() : nullptr;
-  CFxProfile* profile = profiles ? profiles->GetCurrentProfile() : nullptr;
-  return profile ? profile->GetSettings() : nullptr;
-}
 } // namespace
 
 CFxDialog::CFxDialog(QWidget* parent, bool keepGeometry, Qt::WindowFlags flags)
@@ -33,7 +27,7 @@ void CFxDialog::showEvent(QShowEvent* event)
   if (m_keepGeometry && !m_restored && !objectName().isEmpty()) {
     m_restored = true;
     const CFxString group(GetGroupName() + objectName());
-    if (CFxSettings* settings = profileSettings(); settings && settings->GetValueType(group, kGeometryKey) == 5)
+    if (CFxSettings* settings = CFxCurrentProfile::Settings(); settings && settings->GetValueType(group, kGeometryKey) == 5)
       if (OdResBufPtr value = settings->GetResBufValue(group, kGeometryKey, 5); !value.isNull())
         restoreGeometry(value->getBytes());
   }
@@ -43,7 +37,7 @@ void CFxDialog::showEvent(QShowEvent* event)
 void CFxDialog::done(int result)
 {
   if (m_keepGeometry && !objectName().isEmpty())
-    if (CFxSettings* settings = profileSettings()) {
+    if (CFxSettings* settings = CFxCurrentProfile::Settings()) {
       OdResBufPtr bytes = OdResBuf::newRb(OdResBuf::kDxfBinaryChunk);
       bytes->setBytes(saveGeometry());
       settings->SetResBufValue(CFxString(GetGroupName() + objectName()), kGeometryKey, bytes);

@@ -27,6 +27,30 @@ public:
   virtual ~CFxUIAccelerator() = default;
 };
 
+class CFxUIButton
+{
+public:
+  virtual ~CFxUIButton() = default;
+};
+
+class CFxUIButtonsCollection
+{
+public:
+  virtual ~CFxUIButtonsCollection() = default;
+};
+
+class CFxUIDoubleClickAction
+{
+public:
+  virtual ~CFxUIDoubleClickAction() = default;
+};
+
+class CFxUIDoubleClickActionsCollection
+{
+public:
+  virtual ~CFxUIDoubleClickActionsCollection() = default;
+};
+
 class CFxUIGroup
 {
 public:

@@ -2,6 +2,7 @@
 
 #include <boost/geometry.hpp>
 #include <boost/geometry/index/rtree.hpp>
+#include <boost/iterator/function_output_iterator.hpp>
 
 #include <algorithm>
 #include <cmath>
@@ -21,13 +22,62 @@ RBox toRBox(const CFxSpatialIndex::Box& b)
   return RBox(Point(b.minX, b.minY), Point(b.maxX, b.maxY));
 }
 
-std::vector<OdDbObjectId> sortedIds(std::vector<Value>& values)
+// Ids in ascending id order. Each id's handle is read once: a comparison of ids reads both
+// handles through the id table, which costs more than the sort itself on large answers.
+typedef std::pair<OdUInt64, OdDbStub*> Keyed;
+
+// Sorts by handle, then stub: a radix sort over the bytes that the largest handle uses (a
+// drawing's handles are small numbers), the rare runs of one handle (ids of several drawings)
+// then by stub.
+void sortKeyed(std::vector<Keyed>& keyed)
 {
-  std::vector<OdDbObjectId> ids;
-  ids.reserve(values.size());
+  if (keyed.size() < 256) {
+    std::sort(keyed.begin(), keyed.end());
+    return;
+  }
+  OdUInt64 largest = 0;
+  for (const Keyed& k : keyed)
+    largest = std::max(largest, k.first);
+  std::vector<Keyed> other(keyed.size());
+  for (int shift = 0; shift < 64 && (largest >> shift) != 0; shift += 8) {
+    std::size_t counts[257] = {};
+    for (const Keyed& k : keyed)
+      ++counts[((k.first >> shift) & 0xff) + 1];
+    for (int b = 0; b < 256; ++b)
+      counts[b + 1] += counts[b];
+    for (const Keyed& k : keyed)
+      other[counts[(k.first >> shift) & 0xff]++] = k;
+    keyed.swap(other);
+  }
+  for (auto run = keyed.begin(); run != keyed.end();) {
+    auto end = std::find_if(run + 1, keyed.end(), [&run](const Keyed& k) { return k.first != run->first; });
+    if (end - run > 1)
+      std::sort(run, end);
+    run = end;
+  }
+}
+
+void appendSorted(std::vector<Keyed>& keyed, std::vector<OdDbObjectId>& ids)
+{
+  sortKeyed(keyed);
+  ids.reserve(ids.size() + keyed.size());
+  for (const auto& k : keyed)
+    ids.emplace_back(k.second);
+}
+
+Keyed keyOf(OdDbStub* stub)
+{
+  return { OdDbObjectId(stub).getHandle().value(), stub };
+}
+
+std::vector<OdDbObjectId> sortedIds(const std::vector<Value>& values)
+{
+  std::vector<Keyed> keyed;
+  keyed.reserve(values.size());
   for (const Value& v : values)
-    ids.emplace_back(v.second);
-  std::sort(ids.begin(), ids.end());
+    keyed.push_back(keyOf(v.second));
+  std::vector<OdDbObjectId> ids;
+  appendSorted(keyed, ids);
   return ids;
 }
 } // namespace
@@ -101,6 +151,20 @@ std::vector<OdDbObjectId> CFxSpatialIndex::Within(const Box& box) const
   if (box.IsValid())
     d->tree.query(bgi::covered_by(toRBox(box)), std::back_inserter(found));
   return sortedIds(found);
+}
+
+void CFxSpatialIndex::Classify(const Box& box, std::vector<OdDbObjectId>& within,
+                               std::vector<OdDbObjectId>& crossing) const
+{
+  if (!box.IsValid())
+    return;
+  const RBox query = toRBox(box);
+  std::vector<Keyed> in, across;
+  d->tree.query(bgi::intersects(query), boost::make_function_output_iterator([&](const Value& v) {
+                  (bg::covered_by(v.first, query) ? in : across).push_back(keyOf(v.second));
+                }));
+  appendSorted(in, within);
+  appendSorted(across, crossing);
 }
 
 std::vector<OdDbObjectId> CFxSpatialIndex::AtPoint(double x, double y, double tolerance) const

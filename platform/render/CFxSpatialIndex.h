@@ -7,6 +7,8 @@
 // ascending id order, so that a caller gets the same answer for the same drawing every time):
 //   Intersecting(box)      entities whose box touches the box: crossing selection;
 //   Within(box)            entities whose box lies entirely inside the box: window selection;
+//   Classify(box, w, c)    in one pass, the entities of Within (w) and the others of
+//                          Intersecting (c): a window's sure members and its candidates;
 //   AtPoint(x, y, tol)     entities whose box touches the square of half-side tol around the
 //                          point: candidates of a pick (the caller tests the true geometry);
 //   Nearest(x, y, n)       the n entities whose boxes are closest to the point, closest first
@@ -51,6 +53,7 @@ public:
 
   std::vector<OdDbObjectId> Intersecting(const Box& box) const;
   std::vector<OdDbObjectId> Within(const Box& box) const;
+  void Classify(const Box& box, std::vector<OdDbObjectId>& within, std::vector<OdDbObjectId>& crossing) const;
   std::vector<OdDbObjectId> AtPoint(double x, double y, double tolerance) const;
   std::vector<OdDbObjectId> Nearest(double x, double y, std::size_t count) const;
 

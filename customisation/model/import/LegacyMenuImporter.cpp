@@ -1,6 +1,6 @@
 #include "LegacyMenuImporter.h"
 
-#include "../CFxUIBindingImpl.h"
+#include "../CFxUIItemImpl.h"
 #include "../CFxUIGroupImpl.h"
 #include "../CFxUIItemDefinitionImpl.h"
 #include "../CFxUIMenuItemImpl.h"
@@ -137,6 +137,23 @@ bool LegacyMenuImporter::ReadLine(QString& line)
   }
   if (cut)
     Skip(Tr("a line longer than %1 characters is cut").arg(kMaxLineLength));
+  // Characters that a group file cannot hold (control characters, non-characters, halves of
+  // surrogate pairs) would make the converted file unreadable: they are dropped.
+  const qsizetype before = joined.size();
+  for (qsizetype i = 0; i < joined.size();) {
+    const char16_t c = joined[i].unicode();
+    const bool pair = QChar::isHighSurrogate(c) && i + 1 < joined.size() && joined[i + 1].isLowSurrogate();
+    if (pair) {
+      i += 2;
+      continue;
+    }
+    if ((c < 0x20 && c != u'\t') || c == 0xFFFE || c == 0xFFFF || QChar::isSurrogate(c))
+      joined.remove(i, 1);
+    else
+      ++i;
+  }
+  if (joined.size() != before)
+    Skip(Tr("characters that are not text are dropped"));
   m_current = joined;
   line = joined;
   return true;
@@ -245,7 +262,7 @@ void LegacyMenuImporter::ReadButtonSection(bool mouse, int number)
       return;
     const QString name = Tr("Button Macro %1").arg(m_buttonCounter);
     CFxUIItemDefinitionImpl* definition = AddDefinition(CFxUIGroupImpl::NewGlobalUID(), name, TrimRight(line));
-    auto* created = new CFxUIButtonImpl(button);
+    CFxUIButtonImpl* created = m_manager ? m_manager->CreateButton(nullptr, button, QString()) : new CFxUIButtonImpl(button);
     created->SetGroup(m_group);
     created->SetDefinition(definition);
     created->SetName(name);

@@ -1,7 +1,7 @@
 // The right mouse button in the program on a virtual display, as a new user meets it: during
 // LINE the context menu lists the prompt's keywords and its "Close" closes the lines; with an
 // entity selected the edit menu's Erase erases it; at idle the default menu opens and Escape
-// closes it. Driven with synthetic X events; the saved drawing is read back with ezdxf.
+// closes it; a double click on a line runs its double-click action. Driven with synthetic X events; the saved drawing is read back with ezdxf.
 #include "../../../mainwindow/tests/e2e/VexilOnDisplay.h"
 
 #include <QTemporaryDir>
@@ -111,5 +111,24 @@ TEST(ContextMenuProcess, KeywordsDuringLineEraseWithASelectionAndTheDefaultMenuA
   EXPECT_EQ(lines.size(), 6) << lines.join(" | ").toStdString() << "\n" << vexil.output().toStdString();
   EXPECT_FALSE(lines.contains("LINE 0,0 100,0")) << lines.join(" | ").toStdString();
 
+  // With DBLCLKEDIT 1 (the default) a double click on a line runs the line's double-click
+  // action, the properties palette.
+  const qsizetype printed = vexil.output().size();
+  display.run("xdotool", { "mousemove", QString::number(at(0, 50).x()), QString::number(at(0, 50).y()) });
+  QThread::msleep(300);
+  display.run("xdotool", { "click", "--repeat", "2", "--delay", "80", "1" });
+  bool shown = false;
+  for (int i = 0; i < 50 && !shown; ++i) {
+    shown = vexil.output().mid(printed).contains("PROPERTIES");
+    if (!shown)
+      vexil.process().waitForReadyRead(200);
+  }
+  EXPECT_TRUE(shown) << vexil.output().mid(printed).toStdString();
+  display.screenshot(dir.filePath("double-click.png"));
+
+  // The keys go back to the command line with a click in the view beside every entity.
+  vexil.key("Escape");
+  vexil.click(at(150, 150));
+  vexil.key("Escape");
   vexil.quit();
 }

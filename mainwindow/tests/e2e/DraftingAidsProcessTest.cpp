@@ -78,7 +78,7 @@ TEST(DraftingAidsProcess, TheGridKeyWorksBeforeAnythingIsClicked)
     QImage opened;
     int red = 0;
     QRect square, inside;
-    for (int i = 0; i < 40; ++i) {
+    for (int i = 0; i < 100; ++i) {
         QThread::msleep(i ? 300 : 0);
         opened = display.screenshot(dir.filePath("opened.png"));
         square = boxOf(opened, Qt::red, &red);

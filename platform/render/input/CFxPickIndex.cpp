@@ -43,6 +43,18 @@ void CFxPickIndex::Query(const QRectF& box, std::vector<const CFxPickShape*>& ou
       out.push_back(&it->second.shape);
 }
 
+void CFxPickIndex::QueryInside(const QRectF& box, std::vector<OdDbObjectId>& inside,
+                               std::vector<const CFxPickShape*>& others) const
+{
+  const QRectF r = box.normalized();
+  std::vector<OdDbObjectId> crossing;
+  m_index.Classify(CFxSpatialIndex::Box::FromCorners(r.left(), r.top(), r.right(), r.bottom()), inside, crossing);
+  others.reserve(others.size() + crossing.size());
+  for (const OdDbObjectId& id : crossing)
+    if (const auto it = m_shapes.find(id.stub()); it != m_shapes.end())
+      others.push_back(&it->second.shape);
+}
+
 void CFxPickIndex::All(std::vector<const CFxPickShape*>& out) const
 {
   out.reserve(out.size() + m_byOrder.size());

@@ -17,6 +17,8 @@ public:
   size_t Size() const { return m_shapes.size(); }
 
   void Query(const QRectF& box, std::vector<const CFxPickShape*>& out) const override;
+  void QueryInside(const QRectF& box, std::vector<OdDbObjectId>& inside,
+                   std::vector<const CFxPickShape*>& others) const override;
   void All(std::vector<const CFxPickShape*>& out) const override;
   const CFxPickShape* Last() const override;
 

@@ -10,6 +10,19 @@ void CFxSelectionSet::Clear()
 {
   m_ids.clear();
   m_members.clear();
+  m_membersStale = false;
+}
+
+std::unordered_set<OdDbStub*>& CFxSelectionSet::Members() const
+{
+  if (m_membersStale) {
+    m_members.clear();
+    m_members.reserve(m_ids.size());
+    for (const OdDbObjectId& id : m_ids)
+      m_members.insert(id.stub());
+    m_membersStale = false;
+  }
+  return m_members;
 }
 
 int CFxSelectionSet::Remove(int flags)
@@ -28,7 +41,7 @@ int CFxSelectionSet::Remove(int flags)
   kept.reserve(m_ids.size());
   for (const OdDbObjectId& id : m_ids) {
     if (refused(id))
-      m_members.erase(id.stub());
+      Members().erase(id.stub());
     else
       kept.push_back(id);
   }
@@ -39,7 +52,7 @@ int CFxSelectionSet::Remove(int flags)
 
 void CFxSelectionSet::OnObjectRemoved(OdDbObjectId id)
 {
-  if (!m_members.erase(id.stub()))
+  if (!Members().erase(id.stub()))
     return;
   m_ids.erase(std::remove(m_ids.begin(), m_ids.end(), id), m_ids.end());
 }
@@ -48,11 +61,11 @@ void CFxSelectionSet::SetIdArray(const std::vector<OdDbObjectId>& ids)
 {
   Clear();
   for (const OdDbObjectId& id : ids)
-    if (!id.isNull() && m_members.insert(id.stub()).second)
+    if (!id.isNull() && Members().insert(id.stub()).second)
       m_ids.push_back(id);
 }
 
-int CFxSelectionSet::Apply(const std::vector<OdDbObjectId>& given)
+int CFxSelectionSet::Apply(const std::vector<OdDbObjectId>& given, bool unique)
 {
   std::vector<OdDbObjectId> taken;
   if (!m_filter.IsEmpty()) {
@@ -64,15 +77,24 @@ int CFxSelectionSet::Apply(const std::vector<OdDbObjectId>& given)
   if (m_removeMode) {
     bool any = false;
     for (const OdDbObjectId& id : found)
-      any |= m_members.erase(id.stub()) != 0;
+      any |= Members().erase(id.stub()) != 0;
     if (any)
       m_ids.erase(std::remove_if(m_ids.begin(), m_ids.end(),
                                  [this](const OdDbObjectId& id) { return m_members.count(id.stub()) == 0; }),
                   m_ids.end());
-  } else {
-    m_ids.reserve(m_ids.size() + found.size());
+  } else if (unique && m_ids.empty()) {
+    m_ids.reserve(found.size());
     for (const OdDbObjectId& id : found)
-      if (!id.isNull() && m_members.insert(id.stub()).second)
+      if (!id.isNull())
+        m_ids.push_back(id);
+    m_members.clear();
+    m_membersStale = true;
+  } else {
+    std::unordered_set<OdDbStub*>& members = Members();
+    m_ids.reserve(m_ids.size() + found.size());
+    members.reserve(m_ids.size() + found.size());
+    for (const OdDbObjectId& id : found)
+      if (!id.isNull() && members.insert(id.stub()).second)
         m_ids.push_back(id);
   }
   return int(found.size());
@@ -89,11 +111,14 @@ int CFxSelectionSet::SelectInBox(const QRectF& box, Test test, bool boundsInside
     m_source->QueryInside(box, found, candidates);
   else
     m_source->Query(box, candidates);
+  const size_t sure = found.size();
   found.reserve(found.size() + candidates.size());
   for (const CFxPickShape* shape : candidates)
     if (test(*shape))
       found.push_back(shape->Id());
-  return Apply(found);
+  // Both parts come in id order: the whole answer does too, whichever source gave it.
+  std::inplace_merge(found.begin(), found.begin() + std::ptrdiff_t(sure), found.end());
+  return Apply(found, true);
 }
 
 int CFxSelectionSet::SelectByPoint(const QPointF& point, double aperture)

@@ -22,7 +22,7 @@ public:
   int GetLength() const { return int(m_ids.size()); }
   bool IsEmpty() const { return m_ids.empty(); }
   void Clear();
-  bool IsMember(OdDbObjectId id) const { return m_members.count(id.stub()) != 0; }
+  bool IsMember(OdDbObjectId id) const { return Members().count(id.stub()) != 0; }
   const std::vector<OdDbObjectId>& GetIdArray() const { return m_ids; }
   // Replaces the contents (duplicates and null ids dropped).
   void SetIdArray(const std::vector<OdDbObjectId>& ids);
@@ -83,13 +83,17 @@ public:
   virtual void OnObjectModified(OdDbObjectId) {}
 
 private:
-  int Apply(const std::vector<OdDbObjectId>& found);
+  // unique: the ids are known to be distinct (an index's answer), so that an empty set takes
+  // them as they stand and makes its membership table only when it is asked.
+  int Apply(const std::vector<OdDbObjectId>& found, bool unique = false);
+  std::unordered_set<OdDbStub*>& Members() const;
   // The entities of the box that pass the test; with boundsInsideTake those whose bounds lie
   // wholly in the box are taken without a test (windows and crossings).
   template <class Test> int SelectInBox(const QRectF& box, Test test, bool boundsInsideTake);
   const CFxPickSource* m_source = nullptr;
   std::vector<OdDbObjectId> m_ids;
-  std::unordered_set<OdDbStub*> m_members;
+  mutable std::unordered_set<OdDbStub*> m_members;
+  mutable bool m_membersStale = false;  // m_members is to be made from m_ids
   bool m_removeMode = false;
   int m_removeFlags = 0;
   bool m_redrawDisabled = false;

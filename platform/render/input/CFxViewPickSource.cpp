@@ -1,7 +1,5 @@
 #include "CFxViewPickSource.h"
 
-#include <unordered_set>
-
 #include "CFxDisplayDeviceImpl.h"
 #include "CFxPickShapeBuilder.h"
 #include "CFxSpatialIndex.h"
@@ -53,17 +51,15 @@ void CFxViewPickSource::QueryInside(const QRectF& box, std::vector<OdDbObjectId>
     return;
   const QRectF r = box.normalized();
   const CFxSpatialIndex::Box b = CFxSpatialIndex::Box::FromCorners(r.left(), r.top(), r.right(), r.bottom());
-  std::unordered_set<OdDbStub*> within;
-  for (const OdDbObjectId& id : index->Within(b)) {
-    if (id.isNull() || id.isErased())
-      continue;
-    within.insert(id.stub());
-    inside.push_back(id);
-  }
-  for (const OdDbObjectId& id : index->Intersecting(b))
-    if (!within.count(id.stub()))
-      if (const CFxPickShape* shape = Shape(id))
-        others.push_back(shape);
+  std::vector<OdDbObjectId> within, crossing;
+  index->Classify(b, within, crossing);
+  inside.reserve(inside.size() + within.size());
+  for (const OdDbObjectId& id : within)
+    if (!id.isNull() && !id.isErased())
+      inside.push_back(id);
+  for (const OdDbObjectId& id : crossing)
+    if (const CFxPickShape* shape = Shape(id))
+      others.push_back(shape);
 }
 
 void CFxViewPickSource::All(std::vector<const CFxPickShape*>& out) const

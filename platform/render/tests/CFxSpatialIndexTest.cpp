@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -52,7 +53,38 @@ TEST(CFxSpatialIndexTest, CrossingAndWindowQueries)
   {
     EXPECT_EQ(f.index.Intersecting(c.box), f.sorted(c.crossing)) << c.box.minX << "," << c.box.minY;
     EXPECT_EQ(f.index.Within(c.box), f.sorted(c.window)) << c.box.minX << "," << c.box.minY;
+    std::vector<OdDbObjectId> within, crossing, others;
+    f.index.Classify(c.box, within, crossing);
+    EXPECT_EQ(within, f.sorted(c.window)) << c.box.minX << "," << c.box.minY;
+    for (const OdDbObjectId& id : f.sorted(c.crossing))
+      if (std::find(c.window.begin(), c.window.end(), id) == c.window.end())
+        others.push_back(id);
+    EXPECT_EQ(crossing, others) << c.box.minX << "," << c.box.minY;
   }
+}
+
+// Large answers come in id order too, handles of several bytes and ids of two drawings
+// (entities with the same handles) among them.
+TEST(CFxSpatialIndexTest, LargeAnswersComeInIdOrder)
+{
+  OdDbDatabasePtr first = rendertest::newDrawing(), second = rendertest::newDrawing();
+  CFxSpatialIndex index;
+  std::vector<OdDbObjectId> all;
+  for (int i = 0; i < 700; ++i) {
+    // Inserted from the right: the tree's order is not the ids' order.
+    const double x = 700 - i;
+    for (OdDbDatabase* db : { first.get(), second.get() }) {
+      const OdDbObjectId id = rendertest::addLine(db, x, 0, x + 0.5, 1);
+      index.Insert(id, { x, 0, x + 0.5, 1 });
+      all.push_back(id);
+    }
+  }
+  std::sort(all.begin(), all.end());
+  EXPECT_EQ(index.Intersecting({ -1, -1, 1000, 2 }), all);
+  std::vector<OdDbObjectId> within, crossing;
+  index.Classify({ -1, -1, 1000, 2 }, within, crossing);
+  EXPECT_EQ(within, all);
+  EXPECT_TRUE(crossing.empty());
 }
 
 TEST(CFxSpatialIndexTest, AnEntityMovesByRemovalWithItsOldBoxAndInsertionWithTheNew)

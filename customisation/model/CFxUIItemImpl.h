@@ -3,6 +3,7 @@
 // (a button number pressed under one modifier set) and double-click actions (an object class).
 // Each runs a definition of its own group; each collection owns its items in file order.
 #include "CFxUIDefinitionRef.h"
+#include "CFxUIItems.h"
 
 #include <QDomElement>
 #include <QString>
@@ -15,10 +16,10 @@ class CFxUIItemDefinitionImpl;
 
 // What a button and a double-click action share: identifier, name, obsolete flag, group and
 // the definition (counted as one use of it while held).
-class CFxUIBindingImpl
+class CFxUIItemImpl
 {
 public:
-  virtual ~CFxUIBindingImpl() = default;
+  virtual ~CFxUIItemImpl() = default;
   const QString& GetUID() const { return m_uid; }
   void SetUID(const QString& uid) { m_uid = uid; }
   const QString& GetName() const { return m_name; }
@@ -45,7 +46,7 @@ protected:
   CFxUIDefinitionRef m_definition;
 };
 
-class CFxUIButtonImpl : public CFxUIBindingImpl
+class CFxUIButtonImpl : public CFxUIItemImpl, public CFxUIButton
 {
 public:
   explicit CFxUIButtonImpl(int number = 0) : m_number(number) {}
@@ -54,12 +55,19 @@ public:
   // The "click" element: "UID" (when set), "name", "definition_ref", "button_num", "obsolete".
   void ReadXml(const QDomElement& element, CFxUIGroupImpl* group);
   void WriteXml(QDomElement& parent) const;
+  // A change record against the base button: "button_num", "name" and "definition_ref" where
+  // they differ; true when it wrote any. ApplyChanges takes what a record carries.
+  bool WriteChanges(QDomElement& record, const CFxUIButtonImpl& base) const;
+  void ApplyChanges(const QDomElement& record);
+  // A foreign "ButtonItem": the number given, the definition its macro reference names in the
+  // group (false, no definition, when none has that id).
+  bool ReadForeign(const QDomElement& element, CFxUIGroupImpl* group, int number);
 
 private:
   int m_number;
 };
 
-class CFxUIDoubleClickActionImpl : public CFxUIBindingImpl
+class CFxUIDoubleClickActionImpl : public CFxUIItemImpl, public CFxUIDoubleClickAction
 {
 public:
   explicit CFxUIDoubleClickActionImpl(QString objectClass = QString()) : m_class(std::move(objectClass)) {}
@@ -69,6 +77,12 @@ public:
   // The "action" element: "uid", "name", "class", "definition_ref", "obsolete".
   void ReadXml(const QDomElement& element, CFxUIGroupImpl* group);
   void WriteXml(QDomElement& parent) const;
+  // Change records: "name", "class" and "definition_ref" where they differ from the base.
+  bool WriteChanges(QDomElement& record, const CFxUIDoubleClickActionImpl& base) const;
+  void ApplyChanges(const QDomElement& record);
+  // A foreign "DoubleClickAction": its name and the definition its macro reference names; the
+  // class stays empty.
+  bool ReadForeign(const QDomElement& element, CFxUIGroupImpl* group);
 
 private:
   QString m_class;
@@ -76,12 +90,21 @@ private:
 
 // An owned list of bindings in file order; new identifiers are the prefix, "_" and the next
 // value of the group's counter for the prefix.
-template <class T> class CFxUIBindingsCollectionImpl
+template <class T> class CFxUICollectionImpl
 {
 public:
-  CFxUIBindingsCollectionImpl(const char* prefix, const char* element) : m_prefix(prefix), m_element(element) {}
+  CFxUICollectionImpl(const char* prefix, const char* element) : m_prefix(prefix), m_element(element) {}
   void SetGroup(CFxUIGroupImpl* group) { m_group = group; }
   CFxUIGroupImpl* GetGroup() const { return m_group; }
+  // Sets the group of the collection and of every item in it.
+  void SetGroupWithItems(CFxUIGroupImpl* group)
+  {
+    m_group = group;
+    for (const auto& item : m_items)
+      item->SetGroup(group);
+  }
+  // The prefix of new identifiers ("MB", "DCA").
+  QString GetPrefix() const { return QString::fromLatin1(m_prefix); }
   // Takes the item (false for null); one without a group gets the collection's, one without
   // an identifier a new one.
   bool Add(T* item);
@@ -104,18 +127,36 @@ private:
   std::vector<std::unique_ptr<T>> m_items;
 };
 
-class CFxUIButtonsCollectionImpl : public CFxUIBindingsCollectionImpl<CFxUIButtonImpl>
+class CFxUIButtonsCollectionImpl : public CFxUICollectionImpl<CFxUIButtonImpl>, public CFxUIButtonsCollection
 {
 public:
-  CFxUIButtonsCollectionImpl() : CFxUIBindingsCollectionImpl("MB", "click") {}
+  CFxUIButtonsCollectionImpl() : CFxUICollectionImpl("MB", "click") {}
   // The first button with the number, in collection order.
   CFxUIButtonImpl* FindByNumber(int number) const;
+  // The differences from the base collection, buttons matched by number: "changed", "added"
+  // (holding the "click") and "removed" records keyed by "button_number".
+  bool WriteOverrides(QDomElement& section, const CFxUIButtonsCollectionImpl& base) const;
+  // Applies the records: removals, then changes, then additions.
+  void ApplyOverrides(const QDomElement& section);
+  // A foreign "ButtonGroup": its aliases, then its items as buttons numbered from 2 (an item
+  // whose macro names no definition is skipped and its number taken by the next).
+  bool ImportForeign(const QDomElement& element, CFxUIGroupImpl* group);
+  const QStringList& GetAliases() const { return m_aliases; }
+
+private:
+  QStringList m_aliases;
 };
 
-class CFxUIDoubleClickActionsCollectionImpl : public CFxUIBindingsCollectionImpl<CFxUIDoubleClickActionImpl>
+class CFxUIDoubleClickActionsCollectionImpl : public CFxUICollectionImpl<CFxUIDoubleClickActionImpl>,
+                                              public CFxUIDoubleClickActionsCollection
 {
 public:
-  CFxUIDoubleClickActionsCollectionImpl() : CFxUIBindingsCollectionImpl("DCA", "action") {}
+  CFxUIDoubleClickActionsCollectionImpl() : CFxUICollectionImpl("DCA", "action") {}
   // The first action whose class equals the name exactly; null for an empty name.
   CFxUIDoubleClickActionImpl* FindByClass(const QString& name) const;
+  // Change records keyed by "id" (the action's identifier).
+  bool WriteOverrides(QDomElement& section, const CFxUIDoubleClickActionsCollectionImpl& base) const;
+  void ApplyOverrides(const QDomElement& section);
+  // A foreign "DoubleClickRoot": one action per "DoubleClickAction" child.
+  bool ImportForeign(const QDomElement& element, CFxUIGroupImpl* group);
 };

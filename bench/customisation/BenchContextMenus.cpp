@@ -1,0 +1,108 @@
+// Importing an older text menu file beside reading and splitting the same lines (its floor),
+// at two sizes to show the cost grows in proportion; and a right click's menu gathered from 20
+// loaded groups and filled, beside filling a plain menu with as many actions.
+#include "CFxUIImpl.h"
+#include "model/CFxUIGroupImpl.h"
+#include "model/CFxUIMenuItemImpl.h"
+#include "model/import/LegacyMenuImporter.h"
+#include "realisation/CFxMenuImpl.h"
+
+#include <QMenu>
+#include <benchmark/benchmark.h>
+
+namespace {
+
+// A section-form menu file of about `lines` lines: popup sections of 20 entries each.
+QString MenuText(int lines)
+{
+  QString text = QStringLiteral("***MENUGROUP=BENCH\n");
+  int n = 1;
+  for (int pop = 1; n < lines; ++pop) {
+    text += QStringLiteral("***POP%1\n**P%1\nID_P%1 [Popup %1]\n").arg(pop % 499 + 1);
+    n += 3;
+    for (int i = 0; i < 20 && n < lines; ++i, ++n)
+      text += i % 7 == 6 ? QStringLiteral("[--]\n")
+                         : QStringLiteral("ID_E%1_%2 [Entry %2]^C^C_LINE %1,%2\n").arg(pop).arg(i);
+  }
+  return text;
+}
+
+void BM_ImportLegacyMenu(benchmark::State& state)
+{
+  const QString text = MenuText(int(state.range(0)));
+  for (auto _ : state) {
+    CFxUIGroupImpl group;
+    LegacyMenuImporter importer(&group, nullptr);
+    if (!importer.ImportText(text, QStringLiteral("bench.mnu")))
+      state.SkipWithError("the generated file did not import");
+    benchmark::DoNotOptimize(group.GetMenus().GetCount());
+  }
+  state.counters["lines"] = double(state.range(0));
+}
+BENCHMARK(BM_ImportLegacyMenu)->Arg(5000)->Arg(50000)->Unit(benchmark::kMillisecond);
+
+// The floor: the same lines split and each taken apart at its brackets.
+void BM_SplitLegacyMenuLines(benchmark::State& state)
+{
+  const QString text = MenuText(int(state.range(0)));
+  for (auto _ : state) {
+    qsizetype parts = 0;
+    for (const QString& line : text.split(QLatin1Char('\n'))) {
+      const QString name = line.section(QLatin1Char('['), 0, 0);
+      const QString rest = line.section(QLatin1Char('['), 1);
+      parts += name.size() + rest.section(QLatin1Char(']'), 0, 0).size() + rest.section(QLatin1Char(']'), 1).size();
+    }
+    benchmark::DoNotOptimize(parts);
+  }
+  state.counters["lines"] = double(state.range(0));
+}
+BENCHMARK(BM_SplitLegacyMenuLines)->Arg(5000)->Arg(50000)->Unit(benchmark::kMillisecond);
+
+// 20 groups, each with a default context menu of 10 entries and a separator.
+void BM_RightClickMenuOf20Groups(benchmark::State& state)
+{
+  CFxUIImpl ui;
+  for (int g = 0; g < 20; ++g) {
+    auto group = std::make_unique<CFxUIGroupImpl>(QStringLiteral("G%1").arg(g, 2, 10, QLatin1Char('0')));
+    group->SetId(group->GetName());
+    auto* definition = new CFxUIItemDefinitionImpl(QStringLiteral("ID_ZOOM"));
+    definition->SetCommand(QStringLiteral("'_ZOOM"));
+    group->GetDefinitions().Add(definition);
+    auto* menu = new CFxUIMenuItemImpl(CFxUIMenuItemImpl::DefaultContext);
+    menu->SetGroup(group.get());
+    for (int i = 0; i < 11; ++i) {
+      auto* entry = new CFxUIMenuItemImpl();
+      entry->SetGroup(group.get());
+      if (i == 5) {
+        entry->MakeSeparator();
+      } else {
+        entry->SetName(QStringLiteral("Entry %1").arg(i));
+        entry->SetDefinition(definition);
+      }
+      menu->GetItems().Add(entry);
+    }
+    group->GetContextMenus().Add(menu);
+    ui.AddGroup(group);
+  }
+  for (auto _ : state) {
+    CFxUIMenuItemImpl* gathered = ui.GatherContextMenu(CFxUIMenuItemImpl::DefaultContext, QString(), QString(), {});
+    CFxMenuImpl shown(&ui, gathered, nullptr, true);
+    shown.Fill();
+    benchmark::DoNotOptimize(shown.actions().size());
+  }
+}
+BENCHMARK(BM_RightClickMenuOf20Groups)->Unit(benchmark::kMillisecond);
+
+// The peer: a plain menu filled with as many actions.
+void BM_PlainMenuOf220Actions(benchmark::State& state)
+{
+  for (auto _ : state) {
+    QMenu menu;
+    for (int i = 0; i < 220; ++i)
+      i % 11 == 5 ? void(menu.addSeparator()) : void(menu.addAction(QStringLiteral("Entry %1").arg(i)));
+    benchmark::DoNotOptimize(menu.actions().size());
+  }
+}
+BENCHMARK(BM_PlainMenuOf220Actions)->Unit(benchmark::kMillisecond);
+
+}  // namespace
