@@ -32,31 +32,6 @@ QString Tr(const char* text)
   return QCoreApplication::translate("CFxActionMacroImpl", text);
 }
 
-QString VariableText(const char16_t* name)
-{
-  try {
-    OdSysVarInfoPtr info = odSysVarInfo(OdString(name));
-    if (!info || !info->getFunc())
-      return QString();
-    const OdResBufPtr value = info->getValue(nullptr);
-    return value && value->restype() == OdResBuf::kRtString ? value->getString().qstr() : QString();
-  } catch (const OdError&) {
-    return QString();
-  }
-}
-
-// The description of the object's property of that name and category, or null.
-const CFxPropertyDescription* FindDescription(const OdDbObject* object, const QString& name, const QString& category)
-{
-  CFxPropertyBase* pe = CFxPropertyBase::GetPropertyPE(object);
-  if (!pe)
-    return nullptr;
-  for (const CFxPropertyDescription* d : pe->Descriptions())
-    if (d && d->GetName() == name && d->GetCategory() == category)
-      return d;
-  return nullptr;
-}
-
 } // namespace
 
 CFxActionMacroImplPtr CFxActionMacroImpl::Create()
@@ -90,11 +65,6 @@ void CFxActionMacroImpl::CopyActions(const CFxActionRecordArray& source)
   for (const CFxActionRecordPtr& record : source)
     if (CFxActionRecordPtr copy = CopyMacroRecord(record.get()); !copy.isNull())
       m_actions.append(copy);
-}
-
-void CFxActionMacroImpl::execute(OdEdCommandContext* context)
-{
-  Run(context);
 }
 
 int CFxActionMacroImpl::Run(OdEdCommandContext* context)
@@ -139,7 +109,7 @@ int CFxActionMacroImpl::Run(OdEdCommandContext* context)
         CFxSystemServices::CFxExpressionParserData options;
         options.m_bUserInput = false;
         if (services) {
-          services->WriteToCommandWindow(CFxString(QStringLiteral("\n%1: ").arg(VariableText(u"CMDLNTEXT"))), document);
+          services->WriteToCommandWindow(CFxString(QStringLiteral("\n%1: ").arg(TextVariable(u"CMDLNTEXT"))), document);
           reply = services->SendCommand(&options, chain);
         }
         played = true;
@@ -195,11 +165,11 @@ OdResBufPtr CFxActionMacroImpl::PlayPropertyChange(OdEdCommandContext*, const CF
       OdDbObjectPtr object;
       if (fxOpenObject(object, id, OdDb::kForWrite) != 0 || object.isNull())
         continue;
-      const CFxPropertyDescription* d =
-          FindDescription(object.get(), record->GetName().toQString(), record->GetCategory().toQString());
-      if (!d)
+      CFxPropertyBase* pe = CFxPropertyBase::GetPropertyPE(object.get());
+      if (!pe)
         continue;
-      status = d->SetValue(object.get(), value, tag);
+      status = pe->SetPropertyValue(value, object.get(), record->GetName().toQString(),
+                                    record->GetCategory().toQString(), tag, OdDbObjectId::kNull);
       if (status != 5100)
         break;
     }

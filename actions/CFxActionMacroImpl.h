@@ -8,9 +8,9 @@
 
 #include "CFxActionMacro.h"
 #include "CFxActionRecordsImpl.h"
-#include "OdEdCommand.h"
+#include "CFxCommand.h"
 
-class CFxActionMacroImpl : public CFxActionMacro, public OdEdCommand
+class CFxActionMacroImpl : public CFxActionMacro, public CFxCommand
 {
 public:
   // The largest macro file read, and the deepest nesting of commands in it.
@@ -30,7 +30,6 @@ public:
   const OdString groupName() const override { return CFxActionMacro::GroupName(); }
   const OdString globalName() const override { return OdString(m_name.toQString()); }
   const OdString localName() const override { return OdString(m_localName.toQString()); }
-  void execute(OdEdCommandContext* context) override;
   // The pickfirst set survives the start: recorded property changes play on it.
   OdInt32 flags() const override { return OdEdCommand::flags() | kUsePickset; }
 
@@ -38,7 +37,7 @@ public:
   // Appends copies of the records of the four kept kinds (nested ones too).
   void CopyActions(const CFxActionRecordArray& source);
   // Plays the macro: 5100, or -5002 when the user cancelled a prompt of it.
-  int Run(OdEdCommandContext* context);
+  int Run(OdEdCommandContext* context) override;
   // Applies a recorded property change to every object of the pickfirst set; a chain of one
   // node whose type is the status.
   OdResBufPtr PlayPropertyChange(OdEdCommandContext* context, const CFxPropertyChangedPtr& record);

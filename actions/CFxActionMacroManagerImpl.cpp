@@ -16,19 +16,6 @@
 
 namespace {
 
-QString ActPath()
-{
-  try {
-    OdSysVarInfoPtr info = odSysVarInfo(OdString(u"ACTPATH"));
-    if (!info || !info->getFunc())
-      return QString();
-    const OdResBufPtr value = info->getValue(nullptr);
-    return value && value->restype() == OdResBuf::kRtString ? value->getString().qstr() : QString();
-  } catch (const OdError&) {
-    return QString();
-  }
-}
-
 void SetActPath(const QString& path)
 {
   try {
@@ -69,7 +56,7 @@ bool CFxActionMacroManagerImpl::IsUsableName(const QString& name)
 
 QString CFxActionMacroManagerImpl::GetMacroFolder() const
 {
-  QString folder = ActPath();
+  QString folder = TextVariable(u"ACTPATH");
   if (folder.isEmpty()) {
     QString data = DataFolder();
     while (data.endsWith(QLatin1Char('/')) || data.endsWith(QLatin1Char('\\')))

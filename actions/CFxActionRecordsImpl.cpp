@@ -10,6 +10,7 @@
 #include "OdDbObject.h"
 #include "OdError.h"
 #include "OdRxClass.h"
+#include "OdSysVarInfo.h"
 
 namespace {
 
@@ -77,6 +78,19 @@ bool IsSelectionModeKeyword(const OdString& text)
     if (upper == QLatin1String(k.keyword))
       return true;
   return false;
+}
+
+QString TextVariable(const char16_t* name)
+{
+  try {
+    OdSysVarInfoPtr info = odSysVarInfo(OdString(name));
+    if (!info || !info->getFunc())
+      return QString();
+    const OdResBufPtr value = info->getValue(nullptr);
+    return value && value->restype() == OdResBuf::kRtString ? value->getString().qstr() : QString();
+  } catch (const OdError&) {
+    return QString();
+  }
 }
 
 OdResBufPtr CopyResBuf(const OdResBuf* node)

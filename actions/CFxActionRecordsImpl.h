@@ -47,6 +47,8 @@ public:
 CFxString GetSelectionModeKeyword(int mode);
 // Whether the text, upper-cased, is one of the twelve selection keywords.
 bool IsSelectionModeKeyword(const OdString& text);
+// The text of an application variable (CMDLNTEXT, ACTPATH); empty when it has none.
+QString TextVariable(const char16_t* name);
 // A new node of the same type and value (null for null).
 OdResBufPtr CopyResBuf(const OdResBuf* node);
 

@@ -88,6 +88,18 @@ CFxDocument* DocumentOf(OdEdCommandContext* context)
 }
 } // namespace
 
+void CFxLISPCommand::execute(OdEdCommandContext* context)
+{
+  switch (Run(context)) {
+  case -5002:
+    throw OdEdCancel();
+  case -5001:
+    throw OdError(eInvalidInput, globalName());
+  default:
+    break;
+  }
+}
+
 int CFxLISPCommand::Run(OdEdCommandContext* context)
 {
   // The command stack is one for all drawings, so a name may be found in another drawing's

@@ -21,9 +21,10 @@ public:
   const OdString localName() const override;
   OdInt32 flags() const override;
   void undefine(bool undefIt) override { m_undefined = undefIt; }
-  // Runs the command in the drawing of the context (CFxCommand::execute turns a cancel into
-  // OdEdCancel and a failure into an OdError, so that the command stack and the parser see how
-  // it ended).
+  // Runs the command; a cancel raises OdEdCancel and a failure an OdError, so that the
+  // command stack and the parser see how it ended.
+  void execute(OdEdCommandContext* context) override;
+  // Runs the command in the drawing of the context: the status of Run().
   int Run(OdEdCommandContext* context) override;
 
   // Gives "(C:NAME) " to the document's parameter parser (one of its own when none is at work)

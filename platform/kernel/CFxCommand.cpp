@@ -1,19 +1,12 @@
 #include "CFxCommand.h"
 
 #include "CFxString.h"
-#include "OdEdException.h"
-#include "OdError.h"
 
 void CFxCommand::execute(OdEdCommandContext* context)
 {
-  switch (Run(context)) {
-  case -5002:
-    throw OdEdCancel();
-  case -5001:
-    throw OdError(eInvalidInput, globalName());
-  default:
-    break;
-  }
+  // A cancelled or failed run has said so itself (on the command line, in a question); the
+  // command ends as it would after any other run.
+  Run(context);
 }
 
 CFxString CFxCommand::GetLISPGroupName(const CFxDocument* document)

@@ -119,3 +119,17 @@ int fxOpenObject(OdDbObjectPtr& object, const OdDbObjectId& id, OdDb::OpenMode m
     return e.code() ? e.code() : eInvalidOpenState;
   }
 }
+
+void CFxPropertyBase::GetDescriptions(const OdDbObject*, PropertyCollection*& collection, int) const
+{
+  collection = new PropertyCollection(Descriptions());
+}
+
+int CFxPropertyBase::SetPropertyValue(const CFxVariant& value, OdDbObject* object, const QString& name,
+                                      const QString& category, const CFxVariant& tag, const OdDbObjectId&) const
+{
+  for (const CFxPropertyDescription* d : Descriptions())
+    if (d && d->GetName() == name && d->GetCategory() == category)
+      return d->SetValue(object, value, tag);
+  return -5001;
+}

@@ -159,6 +159,12 @@ public:
                                     const OdDbObjectId& context = OdDbObjectId::kNull) const;
   // Every description of the class, in the order the palette lists them.
   virtual const std::vector<const CFxPropertyDescription*>& Descriptions() const = 0;
+  // The same as a new collection, owned by the caller (the object and flags are not read).
+  void GetDescriptions(const OdDbObject* object, PropertyCollection*& collection, int flags) const;
+  // Sets the property of that name and category on the object (open for writing): 5100, or
+  // -5001 when the object has no such property or cannot take the value.
+  int SetPropertyValue(const CFxVariant& value, OdDbObject* object, const QString& name, const QString& category,
+                       const CFxVariant& tag, const OdDbObjectId& context = OdDbObjectId::kNull) const;
 };
 
 typedef OdSmartPtr<CFxPropertyBase> CFxPropertyBasePtr;

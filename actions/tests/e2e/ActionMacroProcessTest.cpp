@@ -1,0 +1,141 @@
+// The whole program on a virtual display, as a drafter records and plays a macro: MACRORECORD,
+// a line by typed points, a circle by a clicked centre and a typed radius, a second circle
+// erased by a typed window, MACROSTOP named BOXY. The red dot shows beside the cursor only while
+// recording; the macro file passes xmllint. In a new run, in a new drawing, BOXY draws the same
+// entities at the same places (ezdxf reads both drawings), echoes each command, says once that
+// it completed, and one U takes it all back.
+#include "VexilOnDisplay.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QTemporaryDir>
+
+using vxe2e::Vexil;
+
+namespace {
+
+// The entities of a saved drawing, one line each, as ezdxf reads them.
+QStringList EntitiesOf(const QString& path)
+{
+  QProcess read;
+  read.start("/usr/bin/python3", {"-c",
+                                  "import ezdxf,sys\n"
+                                  "for e in ezdxf.readfile(sys.argv[1]).modelspace():\n"
+                                  "  t=e.dxftype()\n"
+                                  "  if t=='LINE': print('LINE %.4f %.4f %.4f %.4f'%(e.dxf.start.x,e.dxf.start.y,e.dxf.end.x,e.dxf.end.y))\n"
+                                  "  elif t=='CIRCLE': print('CIRCLE %.4f %.4f %.4f'%(e.dxf.center.x,e.dxf.center.y,e.dxf.radius))\n"
+                                  "  else: print(t)\n",
+                                  path});
+  if (!read.waitForFinished(30000) || read.exitCode() != 0) {
+    ADD_FAILURE() << "ezdxf could not read " << path.toStdString() << ": " << read.readAllStandardError().toStdString();
+    return {};
+  }
+  QStringList lines = QString::fromUtf8(read.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+  lines.sort();
+  return lines;
+}
+
+// Red pixels in a square about a point of the screen.
+int RedAround(const QImage& screen, const QPoint& at, int half = 40)
+{
+  int n = 0;
+  for (int y = std::max(0, at.y() - half); y < std::min(screen.height(), at.y() + half); ++y)
+    for (int x = std::max(0, at.x() - half); x < std::min(screen.width(), at.x() + half); ++x) {
+      const QColor c = screen.pixelColor(x, y);
+      n += c.red() > 200 && c.green() < 70 && c.blue() < 70;
+    }
+  return n;
+}
+
+// The macro's file in the program's data folders (under its home or its configuration home).
+QString MacroFile(const QString& home)
+{
+  for (const QString& root : {home, qEnvironmentVariable("XDG_CONFIG_HOME"), qEnvironmentVariable("XDG_DATA_HOME")}) {
+    if (root.isEmpty())
+      continue;
+    QDirIterator it(root, {QStringLiteral("BOXY.am")}, QDir::Files, QDirIterator::Subdirectories);
+    if (it.hasNext())
+      return it.next();
+  }
+  return QString();
+}
+
+} // namespace
+
+TEST(ActionMacroProcess, ARecordedMacroPlaysInANewRunAsItWasRecorded)
+{
+  vxtest::VirtualDisplay display(230);
+  ASSERT_TRUE(display.ok());
+  QTemporaryDir dir;
+  const QString home = dir.filePath("home");
+  const QString recorded = dir.filePath("recorded.dxf"), played = dir.filePath("played.dxf");
+  const QString first = dir.filePath("first.dxf"), second = dir.filePath("second.dxf");
+  vxe2e::writeWithEzdxf(first, "pass");
+  vxe2e::writeWithEzdxf(second, "pass");
+  {
+    Vexil vexil(display.name(), home, first);
+    ASSERT_TRUE(vexil.process().waitForStarted());
+    ASSERT_TRUE(vexil.waitForWindow("first")) << vexil.process().readAllStandardError().toStdString();
+    vexil.focusMainWindow();
+    const QRect window = vexil.mainWindowGeometry();
+    const QPoint centre = window.center();
+    vexil.type("MACRORECORD");
+    vexil.type("LINE");
+    vexil.type("0,0");
+    vexil.type("100,50");
+    vexil.type("");
+    vexil.type("CIRCLE");
+    vexil.click(centre);
+    vexil.type("10");
+    // The dot beside the cursor (still where it clicked): 15 pixels right of it and 15 above.
+    const QPoint dot = centre + QPoint(15, -15);
+    EXPECT_GT(RedAround(display.screenshot(dir.filePath("recording.png")), dot, 10), 20)
+        << "no red dot beside the cursor while recording";
+    vexil.type("CIRCLE");
+    vexil.type("300,300");
+    vexil.type("5");
+    vexil.type("ERASE");
+    vexil.type("W");
+    vexil.type("290,290");
+    vexil.type("310,310");
+    vexil.type("");
+    vexil.type("MACROSTOP");
+    EXPECT_TRUE(vexil.waitForOutput("Macro name <ActionMacro001>:")) << vexil.output().toStdString();
+    vexil.type("BOXY");
+    EXPECT_LT(RedAround(display.screenshot(dir.filePath("stopped.png")), dot, 10), 5)
+        << "the red dot stays after MACROSTOP";
+    vexil.type("SAVEAS");
+    vexil.type(recorded);
+    vexil.quit();
+    if (MacroFile(home).isEmpty())
+      ADD_FAILURE() << vexil.output().toStdString();
+  }
+  const QString file = MacroFile(home);
+  ASSERT_FALSE(file.isEmpty()) << "no BOXY.am under the home folder";
+  QProcess lint;
+  lint.start("xmllint", {"--noout", file});
+  ASSERT_TRUE(lint.waitForFinished(30000));
+  EXPECT_EQ(lint.exitCode(), 0) << lint.readAllStandardError().toStdString();
+
+  {
+    Vexil vexil(display.name(), home, second);
+    ASSERT_TRUE(vexil.process().waitForStarted());
+    ASSERT_TRUE(vexil.waitForWindow("second")) << vexil.process().readAllStandardError().toStdString();
+    vexil.focusMainWindow();
+    vexil.type("BOXY");
+    EXPECT_TRUE(vexil.waitForOutput("** Play of \"BOXY\" macro completed. **")) << vexil.output().toStdString();
+    EXPECT_EQ(vexil.output().count("** Play of \"BOXY\" macro completed. **"), 1);
+    vexil.type("SAVEAS");
+    vexil.type(played);
+    vexil.type("U");
+    vexil.type("SAVEAS");
+    vexil.type(dir.filePath("undone.dxf"));
+    vexil.quit();
+  }
+  const QStringList entities = EntitiesOf(recorded);
+  ASSERT_EQ(entities.size(), 2) << entities.join('|').toStdString();
+  EXPECT_TRUE(entities.filter("CIRCLE").size() == 1 && entities.filter("LINE 0.0000 0.0000 100.0000 50.0000").size() == 1)
+      << entities.join('|').toStdString();
+  EXPECT_EQ(EntitiesOf(played), entities);
+  EXPECT_TRUE(EntitiesOf(dir.filePath("undone.dxf")).isEmpty());
+}
