@@ -63,11 +63,16 @@ void CFxDocumentUserIOSite::SetWaitHooks(std::function<void()> begin, std::funct
 QString CFxDocumentUserIOSite::PlainText(const QString& html)
 {
   // Line breaks of the fragment become line feeds; tags go; entities are read.
+  // Every line shown goes through here: the patterns are compiled once.
+  static const QRegularExpression lineBreak(QStringLiteral("<br\\s*/?>"), QRegularExpression::CaseInsensitiveOption);
+  static const QRegularExpression tag(QStringLiteral("<[^>]*>"));
   QString text = html;
-  text.replace(QRegularExpression(QStringLiteral("<br\\s*/?>"), QRegularExpression::CaseInsensitiveOption),
-               QStringLiteral("\n"));
+  const bool tags = text.contains(QLatin1Char('<'));
+  if (tags)
+    text.replace(lineBreak, QStringLiteral("\n"));
   text.remove(QStringLiteral("&raquo;"));  // the prompt marker of the HTML command line
-  text.remove(QRegularExpression(QStringLiteral("<[^>]*>")));
+  if (tags)
+    text.remove(tag);
   if (text.contains(QLatin1Char('&'))) {
     // Entities one by one, so that blanks and line feeds stay as they are.
     static const QRegularExpression entity(QStringLiteral("&(#?[A-Za-z0-9]+);"));
