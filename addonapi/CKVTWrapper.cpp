@@ -2,6 +2,7 @@
 // undo grouping), the forwarding to the document's LISP engine, window handles, LISP command
 // help and the reserved operations.
 #include "CKVTWrapper.h"
+#include "CFxCommand.h"
 
 #include "CFxCommandContext.h"
 #include "CFxDatabase.h"
@@ -321,7 +322,7 @@ int CKVTWrapper::SetLispCommandHelpW(const char16_t* name, const char16_t* helpF
   if (command.isEmpty() || topicText.isEmpty() || !kernel || !stack)
     return KVT_RESULT_ERROR;
   try {
-    const OdString group = CFxLISPKernel::GetLISPGroupName(m_document).toOdString();
+    const OdString group = CFxCommand::GetLISPGroupName(m_document).toOdString();
     if (stack->lookupCmd(OdString(command), OdEdCommandStack::kBoth, group).isNull())
       return KVT_RESULT_ERROR;
   } catch (const OdError&) {

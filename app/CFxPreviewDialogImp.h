@@ -1,10 +1,11 @@
 #pragma once
-// CFxPreviewDialogImp: the program's plot preview for the export library's preview engine.
-// The preview dialog of the main window is not built yet, so a preview is never accepted.
+// CFxPreviewDialogImp: the program's plot preview for the export library's preview engine: the
+// main window's print preview of the plotter handed over. 1 when the user chose Print, 2
+// otherwise (also without a plotter or a window to show it on).
 #include "CFxPreviewDialog.h"
 
 class CFxPreviewDialogImp : public CFxPreviewDialog
 {
 public:
-  int ShowPreview(void*) override { return 2; }
+  int ShowPreview(void* previewData) override;
 };

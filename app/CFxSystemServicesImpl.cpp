@@ -18,6 +18,7 @@
 #include "CFxPropertyBase.h"
 #include "CFxLayoutControl.h"
 #include "CFxOleServer.h"
+#include "CFxDlgPassword.h"
 #include "CFxPlPreviewEngine.h"
 #include "CFxPlotMain.h"
 #include "CFxPlotSettingsBase.h"
@@ -660,16 +661,12 @@ void CFxSystemServicesImpl::UninitServices()
 
 bool CFxSystemServicesImpl::GetPassword(const CFxString& drawingName, bool, OdString& password)
 {
-    // The drawing-password dialog of the main window's panels is not built: a plain password
-    // prompt stands in for it, answering the typed text in upper case like that dialog.
-    QInputDialog dialog;
-    dialog.setWindowTitle(QCoreApplication::translate("CFxSystemServicesImpl", "Password"));
-    dialog.setLabelText(QCoreApplication::translate("CFxSystemServicesImpl", "Password for %1:")
-                            .arg(drawingName.toQString()));
-    dialog.setTextEchoMode(QLineEdit::Password);
+    // The password goes on as typed: the encryption service keys on it exactly.
+    CFxMainFrame* frame = GetMainFrame();
+    CFxDlgPassword dialog(drawingName.toQString(), frame ? frame->GetMainWindow() : nullptr);
     if (dialog.exec() != QDialog::Accepted)
         return false;
-    password = OdString(dialog.textValue().toUpper());
+    password = OdString(dialog.GetPassword());
     return true;
 }
 
@@ -1052,6 +1049,7 @@ void CFxSystemServicesImpl::OnMainWindowCreated()
     m.ui.LoadStartupMenu();
     if (window)
         m.ui.FillMenuBar(window->GetMenuBar());
+    m.ui.CreateAllToolbars();
     m.ui.SwitchStartupMode(true);
     m.ui.RestoreWindowLayout();
     // Whatever follows these variables takes up their values now that the window exists.

@@ -1,4 +1,5 @@
 #include "CFxCommandParser.h"
+#include "CFxCommand.h"
 #include "CFxScriptEngineImpl.h"
 
 #include "CFxAPI.h"
@@ -8,6 +9,7 @@
 #include "CFxCommandToken.h"
 #include "CFxCommandsHistoryImpl.h"
 #include "CFxDocument.h"
+#include "CFxDocumentInput.h"
 #include "CFxLISPKernel.h"
 #include "CFxScriptEngine.h"
 #include "CommandInputHistory.h"
@@ -24,6 +26,7 @@ const unsigned kTransparentFlag = 0x1;
 const unsigned kNoHistoryFlag = 0x800000;
 const unsigned kViewCommandFlag = 0x8000000;
 const unsigned kSilentFlag = 0x10000000;
+const unsigned kNotDuringRefEditFlag = 0x20000000;
 const unsigned kNoDocumentFlag = 0x40000000;
 const unsigned kStartupFilesFlag = 0x80000000;
 
@@ -274,6 +277,14 @@ void CFxCommandParser::RunToken(CFxCommandToken& token, const CFxString& end, Od
         context->PopCommand();
     } else {
       command = token.Resolve();
+      if ((flagsOf(command) & kNotDuringRefEditFlag) && context && context->IsIdle() && document->IsRefEditActive()) {
+        // Such a command does not start while a reference is edited in place; the rest of the
+        // input goes with it.
+        printLine(tr("%1 command not allowed during reference editing.").arg(command->localName().qstr()), document);
+        ClearBuffer();
+        AfterRun(command);
+        return;
+      }
       if (context) {
         if (history)
           history->RecordToken(token);
@@ -405,6 +416,8 @@ void CFxCommandParser::AfterRun(OdEdCommand* command)
     OdResBufPtr posted = s ? s->TakePostedCommand() : OdResBufPtr();
     if (!posted.isNull())
       CFxCommandStringEntry::StartCommandParser(true, document, &defaults, std::move(posted));
+  } else if (CFxDocumentInput* input = document->GetDocumentInput()) {
+    input->DropFromWaitingSelection();
   }
 }
 
@@ -418,7 +431,7 @@ void CFxCommandParser::ExecuteCommand(CFxCommandToken& token, OdResBufPtr& resul
   const bool scriptRunning = script && script->IsRunning();
   OdEdCommandPtr command(token.GetCommand());
   // A command that another drawing's LISP code defined does not run in this one.
-  if (CFxLISPKernel::IsForeignLISPCommand(command.get(), document))
+  if (CFxCommand::IsForeignLISPCommand(command.get(), document))
     command = OdEdCommandPtr();
 
   if (!command.isNull() && token.IsQuoted() && context && context->GetCommandCount() > 1

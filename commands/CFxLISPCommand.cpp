@@ -90,27 +90,31 @@ CFxDocument* DocumentOf(OdEdCommandContext* context)
 
 void CFxLISPCommand::execute(OdEdCommandContext* context)
 {
-  // The command stack is one for all drawings, so a name may be found in another drawing's
-  // group: the drawing the command runs in uses its own command of that name, or none.
-  CFxLISPCommand* command = this;
-  OdEdCommandPtr own;
-  CFxDocument* running = DocumentOf(context);
-  if (running && m_kernel && running != m_kernel->GetDocument()) {
-    auto* kernel = dynamic_cast<CFxLISPKernelImpl*>(running->GetLISPKernel());
-    own = kernel ? kernel->FindCommand(m_name) : OdEdCommandPtr();
-    command = dynamic_cast<CFxLISPCommand*>(own.get());
-    if (!command)
-      throw OdError(eInvalidInput,
-                    OdString(QCoreApplication::translate("CFxLISPCommand", "Unrecognized command %1.").arg(m_name.toQString())));
-  }
-  switch (command->Run()) {
+  switch (Run(context)) {
   case -5002:
     throw OdEdCancel();
   case -5001:
-    throw OdError(eInvalidInput, OdString(command->m_name.toOdString()));
+    throw OdError(eInvalidInput, globalName());
   default:
     break;
   }
+}
+
+int CFxLISPCommand::Run(OdEdCommandContext* context)
+{
+  // The command stack is one for all drawings, so a name may be found in another drawing's
+  // group: the drawing the command runs in uses its own command of that name, or none.
+  CFxDocument* running = DocumentOf(context);
+  if (running && m_kernel && running != m_kernel->GetDocument()) {
+    auto* kernel = dynamic_cast<CFxLISPKernelImpl*>(running->GetLISPKernel());
+    const OdEdCommandPtr own = kernel ? kernel->FindCommand(m_name) : OdEdCommandPtr();
+    auto* command = dynamic_cast<CFxLISPCommand*>(own.get());
+    if (!command)
+      throw OdError(eInvalidInput,
+                    OdString(QCoreApplication::translate("CFxLISPCommand", "Unrecognized command %1.").arg(m_name.toQString())));
+    return command->Run();
+  }
+  return Run();
 }
 
 void CFxLISPCommand::Help()

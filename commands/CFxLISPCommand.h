@@ -3,12 +3,12 @@
 // "(C:NAME) " to the command parser of the document that defined it, as a LISP expression; found while another drawing runs commands, it
 // hands over to that drawing's own command of the name, or refuses. It may run transparently
 // and opens no undo group of its own.
+#include "CFxCommand.h"
 #include "CFxString.h"
-#include "OdEdCommand.h"
 
 class CFxLISPKernelImpl;
 
-class CFxLISPCommand : public OdEdCommand
+class CFxLISPCommand : public CFxCommand
 {
 public:
   static constexpr OdInt32 kFlags = 0x1000803;
@@ -24,6 +24,8 @@ public:
   // Runs the command; a cancel raises OdEdCancel and a failure an OdError, so that the
   // command stack and the parser see how it ended.
   void execute(OdEdCommandContext* context) override;
+  // Runs the command in the drawing of the context: the status of Run().
+  int Run(OdEdCommandContext* context) override;
 
   // Gives "(C:NAME) " to the document's parameter parser (one of its own when none is at work)
   // with the LISP-result option off: 5100 when the expression ran, -5001 when it failed,

@@ -1,4 +1,5 @@
 #include "CFxLISPKernelImpl.h"
+#include "CFxCommand.h"
 
 #include "CFxDatabase.h"
 #include "CFxDocument.h"
@@ -53,7 +54,7 @@ CFxLISPModule* CFxLISPKernelImpl::Module() const
 CFxString CFxLISPKernelImpl::GetLISPGroupName() const
 {
   // A kernel without a document keeps a group of its own.
-  return m_document ? CFxLISPKernel::GetLISPGroupName(m_document)
+  return m_document ? CFxCommand::GetLISPGroupName(m_document)
                     : CFxString(QStringLiteral("LISP_%1").arg(quintptr(static_cast<const void*>(this)), 0, 16));
 }
 

@@ -245,6 +245,8 @@ std::vector<CFxUIWorkspaceImpl*> CFxUIImpl::GetWorkspaces() const
 
 bool CFxUIImpl::SaveCustomization()
 {
+  // What the user did to the tool bars goes into their items first.
+  StoreToolbarPlaces();
   bool ok = true;
   auto mayWrite = [this](const void* p) { return std::find(m_doNotWrite.begin(), m_doNotWrite.end(), p) == m_doNotWrite.end(); };
   for (const auto& g : m_groups) {
@@ -514,6 +516,7 @@ void CFxUIImpl::StartupSteps()
       m_hiddenDocks.emplace_back(dock);
       dock->setVisible(false);
     }
+  HideNonStartupToolbars();
   RebuildMenuBar();
 }
 
@@ -535,6 +538,7 @@ void CFxUIImpl::ApplyWorkspace()
   QMainWindow* window = MainWindow();
   if (!window || !m_current)
     return;
+  ShowWorkspaceToolbars();
   m_current->GetDockableWindows().ApplyPlacement();
   if (QStatusBar* bar = window->findChild<QStatusBar*>(QString(), Qt::FindDirectChildrenOnly))
     bar->setVisible(m_current->IsStatusBarVisible());
@@ -560,8 +564,11 @@ void CFxUIImpl::ApplyCustomization(bool reload)
   }
   RealiseShortcuts();
   RebuildMenuBar();
+  RefreshToolbars();
   if (m_state != StartupState)
     ApplyWorkspace();
+  else
+    HideNonStartupToolbars();
   if (reload)
     Notify([](CFxUIEventHandler* h) { h->OnCustomizationReloaded(); });
 }

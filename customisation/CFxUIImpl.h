@@ -29,7 +29,10 @@
 class CFxProfile;
 struct CFxContextMenuState;
 class CFxSettings;
+class CFxToolBarImpl;
+class QAction;
 class QMainWindow;
+class QToolBar;
 class QMenuBar;
 class QWidget;
 
@@ -273,6 +276,42 @@ public:
   void RegisterResourceFile(const QString& path);
   void UnregisterResourceFiles();
   const std::map<QString, QString>& GetResourceFiles() const { return m_resourceFiles; }
+
+  // ---- tool bars
+  // Items of the tool-bar kind. Deleting one also takes its realised tool bar down.
+  CFxUIToolbarItemImpl* CreateToolbarItem(int type, const QString& uid);
+  CFxUIToolbarItemImpl* CreateTransientToolbarItem(int type);
+  void DeleteToolbarItem(CFxUIToolbarItemImpl* item);
+  // Realises every tool bar of every loaded group, then of the start-up group.
+  bool CreateAllToolbars();
+  // Makes, places and fills the realised tool bar of the item (its object name is the group's
+  // id, "_" and the UID); null without a main window.
+  CFxToolBarImpl* CreateToolbar(CFxUIGroupImpl* group, CFxUIToolbarItemImpl* item);
+  // One entry per button: an action, a control box (horizontal tool bars only), a flyout
+  // button or a separator.
+  bool FillToolBar(QToolBar* bar, CFxUIToolbarItemCollectionImpl& buttons);
+  // Refills the realised tool bars in place after the customisation changed; makes missing ones.
+  void RefreshToolbars();
+  // Shows the current workspace's root tool bars and hides the other realised ones.
+  void ShowWorkspaceToolbars();
+  // Hides every realised tool bar that is not one of the start-up group's.
+  void HideNonStartupToolbars();
+  void ShowToolbar(CFxUIToolbarItemImpl* item, bool show);
+  void DeleteRealisedToolbar(CFxUIToolbarItemImpl* item);
+  // LOCKUI: bit 1 locks docked tool bars (floating ones cannot dock), bit 4 floating ones.
+  void ApplyToolbarLocks() override;
+  CFxToolBarImpl* FindRealisedToolbar(const QString& objectName) const;
+  // A new tool bar of that name in the main group (of no group without one), realised; its Qt
+  // object name.
+  QString RealiseTransientToolbar(const QString& name);
+  // Whether the tool bar of that object name floated when the window layout was last stored.
+  bool IsFloatingInStoredLayout(const QString& objectName) const;
+  // The size of tool-bar icons from the current profile's display options.
+  static QSize GetToolbarIconSize();
+  // The large-buttons display option.
+  static bool UsesLargeButtons();
+  // Writes the place of every realised tool bar back into its item.
+  void StoreToolbarPlaces();
 
 private:
   static QMainWindow* MainWindow();

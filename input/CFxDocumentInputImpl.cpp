@@ -2,6 +2,7 @@
 
 #include "CFxDatabase.h"
 #include "CFxDocument.h"
+#include "CFxSelectionSet.h"
 
 #include <map>
 
@@ -81,4 +82,13 @@ void CFxDocumentInputImpl::ResetCurrentInputContext()
 {
   if (CFxUserIOContext* context = m_engine.GetCurrentFrame())
     context->stateFlag = false;
+}
+
+void CFxDocumentInputImpl::DropFromWaitingSelection()
+{
+  CFxSelectionSet* set = m_engine.ActiveSelectionSet();
+  if (!set)
+    set = m_site.PickfirstSet();
+  if (set && set->GetRemoveFlags())
+    set->Remove(set->GetRemoveFlags());
 }

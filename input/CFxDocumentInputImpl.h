@@ -31,6 +31,7 @@ public:
   std::vector<OdDbObjectId> GetPickfirstIds() const override;
   void SetPickfirst(const std::vector<OdDbObjectId>& ids) override;
   void ResetCurrentInputContext() override;
+  void DropFromWaitingSelection() override;
   void InvalidateFrames() override { m_engine.InvalidateFrames(); }
   void ReleaseInputState() override { m_engine.ReleaseInputState(); }
   void RestartQuiescentState() override

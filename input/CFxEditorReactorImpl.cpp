@@ -11,6 +11,7 @@
 #include "CFxDocumentManager.h"
 #include "CFxMainFrame.h"
 #include "CFxPropertiesPalette.h"
+#include "CFxUI.h"
 #include "CFxPickfirstRule.h"
 #include "CFxSelectionSet.h"
 #include "CFxSystemServices.h"
@@ -34,6 +35,12 @@ void CFxEditorReactorImpl::sysVarChanged(OdDbDatabase*, const OdString& name)
   if (name.iCompare(OdString(u"PICKADD")) == 0) {
     if (CFxPropertiesPalette* palette = Palette())
       palette->UpdatePickAddButton();
+    return;
+  }
+  if (name.iCompare(OdString(u"LOCKUI")) == 0) {
+    CFxSystemServices* services = GetFxSystemServices();
+    if (CFxUI* ui = services ? services->GetUI() : nullptr)
+      ui->ApplyToolbarLocks();
     return;
   }
   if (name.iCompare(OdString(u"OSMODE")) == 0) {

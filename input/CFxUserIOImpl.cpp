@@ -7,6 +7,7 @@
 #include "CFxCustomEvent.h"
 #include "CFxInputQueue.h"
 #include "CFxModalEventLoop.h"
+#include "CFxPromptFrameScope.h"
 #include "CFxPromptText.h"
 #include "CFxUserIOSite.h"
 #include "OdError.h"
@@ -224,6 +225,41 @@ CFxInputAnswer CFxUserIOImpl::GatherAnswer(const Pass& pass)
     answer = WaitForInput(pass);
   }
   return answer;
+}
+
+void CFxUserIOImpl::GetRawInput(bool acceptPress, bool allowSpaces, CFxTracker* tracker, OdResBufPtr& answer,
+                                const std::vector<CFxTracker*>* trackers)
+{
+  CFxPromptFrameScope frame(*this);
+  answer.release();
+  m_prompt.clear();
+  Pass pass;
+  pass.acceptPress = acceptPress;
+  pass.ignoreWhiteSpace = allowSpaces;
+  pass.AddTrackers(tracker, trackers);
+  const CFxInputAnswer a = GatherAnswer(pass);
+  switch (a.type) {
+    case CFxInputAnswer::kPoint:
+      answer = OdResBuf::newRb(OdResBuf::kRtPoint3d, a.point);
+      break;
+    case CFxInputAnswer::kReal:
+    case CFxInputAnswer::kAngle:
+      answer = OdResBuf::newRb(a.type, a.real);
+      break;
+    case CFxInputAnswer::kShort:
+      answer = OdResBuf::newRb(a.type, OdInt16(a.integer));
+      break;
+    case CFxInputAnswer::kLong:
+      answer = OdResBuf::newRb(a.type, OdInt32(a.integer));
+      break;
+    case CFxInputAnswer::kText:
+    case CFxInputAnswer::kKeyword:
+      answer = OdResBuf::newRb(a.type, OdString(a.text));
+      break;
+    default:
+      answer = OdResBuf::newRb(a.type);
+      break;
+  }
 }
 
 CFxInputAnswer CFxUserIOImpl::WaitForInput(const Pass& pass)

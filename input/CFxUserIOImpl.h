@@ -96,6 +96,10 @@ public:
   int GetInitFlags() const { return m_frames.empty() ? 0 : m_frames.back()->initFlags; }
   // The set a selection prompt is filling (the innermost), or null.
   const CFxSelectionSet* ActiveSelectionSet() const;
+  CFxSelectionSet* ActiveSelectionSet()
+  {
+    return const_cast<CFxSelectionSet*>(static_cast<const CFxUserIOImpl*>(this)->ActiveSelectionSet());
+  }
   // The current frame's selection state: an entity-selection prompt asks, a single pick, an
   // area (window or polygon) is being given.
   bool IsSelecting() const { return !m_frames.empty() && m_frames.back()->selecting; }
@@ -167,6 +171,13 @@ public:
   // A message-box question on the command line: the answer as the dialog's button code
   // (1 OK, 2 Cancel, 3 Abort, 4 Retry, 5 Ignore, 6 Yes, 7 No), or 2 when cancelled.
   int GetMessageBoxAnswer(const QString& text, unsigned type);
+  // One answer of any kind, handed back untouched (for libraries that read their own input): a
+  // queued token or what the user types or clicks, without prompt text, echo, keywords, input
+  // modifiers or checks. acceptPress: a press of the mouse button answers; allowSpaces: a blank
+  // belongs to a typed answer. The answer is a text (5005), a point (5009), a number or a
+  // status (-5002 cancelled, -5001 failed).
+  void GetRawInput(bool acceptPress, bool allowSpaces, CFxTracker* tracker, OdResBufPtr& answer,
+                   const std::vector<CFxTracker*>* trackers = nullptr);
 
   // The note is edited by a note tracker (CFxNoteEditorTracker) that takes the keys typed;
   // Enter writes the text (5100), a click in the drawing ends with the note unchanged (5000),
@@ -251,6 +262,14 @@ private:
     bool acceptRelease = false;
     bool ignoreWhiteSpace = false;
     std::vector<CFxTracker*> trackers;
+    // The caller's tracker first (may be null), then its extra trackers (may be null).
+    void AddTrackers(CFxTracker* tracker, const std::vector<CFxTracker*>* extra)
+    {
+      if (tracker)
+        trackers.push_back(tracker);
+      if (extra)
+        trackers.insert(trackers.end(), extra->begin(), extra->end());
+    }
   };
   CFxInputAnswer GatherAnswer(const Pass& pass);
   CFxInputAnswer WaitForInput(const Pass& pass);

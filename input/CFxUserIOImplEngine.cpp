@@ -218,8 +218,11 @@ OdDbSelectionSetPtr CFxUserIOImpl::select(const OdString& prompt, int options, c
   SetKeywords(InitFlags(options), kw);
   CFxSelectionSet set(m_site->PickSource());
   const QString text = prompt.isEmpty() ? Tr("Select entities") : prompt.qstr();
+  // Entities whose layer a command run at the prompt locks, freezes or turns off leave the set.
+  const int removeFlags = CFxSelectionSet::kRemoveOnLockedLayer | CFxSelectionSet::kRemoveOnFrozenLayer
+                        | CFxSelectionSet::kRemoveOnOffLayer;
   const int status = GetSelection(kSelectAuto, set, kSelectionKeywords, FormatPrompt(text), QString(), nullptr,
-                                  nullptr, false, 0, nullptr);
+                                  nullptr, false, removeFlags, nullptr);
   OdDbSelectionSetPtr result = OdDbSelectionSet::createObject(m_database ? m_database : m_site->Database());
   if (status == 5000)
     return result;  // nothing selected: an empty set

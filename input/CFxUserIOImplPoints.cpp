@@ -74,10 +74,7 @@ int CFxUserIOImpl::AcquirePoint(bool acceptRelease, const QString& prompt, const
   Pass pass;
   pass.acceptPress = true;
   pass.acceptRelease = acceptRelease;
-  if (tracker)
-    pass.trackers.push_back(tracker);
-  if (trackers)
-    pass.trackers.insert(pass.trackers.end(), trackers->begin(), trackers->end());
+  pass.AddTrackers(tracker, trackers);
   for (;;) {
     CFxInputAnswer a = GatherAnswer(pass);
     if (a.type == CFxInputAnswer::kText)

@@ -284,6 +284,10 @@ int CFxUserIOImpl::GetSelection(int modeWord, CFxSelectionSet& set, int keywordF
     set.SetSource(m_site->PickSource());
   set.SetObjectFilter(CFxSelectionFilter(filter));
   const auto clearFilter = qScopeGuard([&set] { set.ClearObjectFilters(); });
+  // While the prompt waits, a command run at it drops from the set what these flags name.
+  const int callerRemoveFlags = set.GetRemoveFlags();
+  set.SetRemoveFlags(removeFlags);
+  const auto restoreRemoveFlags = qScopeGuard([&set, callerRemoveFlags] { set.SetRemoveFlags(callerRemoveFlags); });
   const QString shown = prompt.isEmpty() ? FormatPrompt(Tr("Specify entities")) : prompt;
   const QString shownRemove = removePrompt.isEmpty() ? FormatPrompt(Tr("Remove entities")) : removePrompt;
   FireBeginPrompt(CFxInputContextReactor::kSelection, shown);

@@ -858,6 +858,23 @@ QMenu* CFxMainWindowImpl::createPopupMenu()
         toggle->setChecked(dock->GetDockWidget()->isVisible());
         menu->addAction(toggle);
     }
+    // The customisation's tool bars: one submenu per group, by group name, the tool bars in it
+    // by title.
+    std::map<QString, std::map<QString, QAction*>> toolBars;
+    for (QToolBar* bar : findChildren<QToolBar*>(QString(), Qt::FindDirectChildrenOnly)) {
+        const QVariant group = bar->property("vx_toolbar_group");
+        if (!group.isValid())
+            continue;
+        QAction* toggle = bar->toggleViewAction();
+        const QSignalBlocker block(toggle);
+        toggle->setChecked(bar->isVisible());
+        toolBars[group.toString()][bar->windowTitle()] = toggle;
+    }
+    for (const auto& [group, bars] : toolBars) {
+        QMenu* sub = menu->addMenu(group);
+        for (const auto& [title, toggle] : bars)
+            sub->addAction(toggle);
+    }
     menu->addSeparator();
     QMenu* lock = menu->addMenu(tr("Lock Location"));
     const int lockui = CFxVariables::GetInt(u"LOCKUI");

@@ -86,16 +86,10 @@ public:
     // Tool-bar placement: the tool bars of one area numbered row by row, and a tool bar put
     // back at the row and column its record gives. Orientation: 1 left, 2 right, 4 top,
     // 8 bottom, 16 floating.
-    struct ToolBarPlace
-    {
-        int orientation = 4;
-        int row = 0;
-        int column = 0;
-        int x = 0;
-        int y = 0;
-    };
-    void StoreToolBarPositions(Qt::ToolBarArea area);
-    void PlaceToolBar(const ToolBarPlace& place, QToolBar* toolBar);
+    void StoreToolBarPositions(Qt::ToolBarArea area) override;
+    void PlaceToolBar(const ToolBarPlace& place, QToolBar* toolBar) override;
+    ToolBarPlace GetRecordedToolBarPlace(const QToolBar* toolBar) override { return GetToolBarPlace(toolBar); }
+    bool IsWindowShown() override { return m_shown; }
     // The place recorded for a tool bar (a dynamic property of the tool bar).
     static ToolBarPlace GetToolBarPlace(const QToolBar* toolBar);
     static void SetToolBarPlace(QToolBar* toolBar, const ToolBarPlace& place);

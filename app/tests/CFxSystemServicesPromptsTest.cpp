@@ -1,12 +1,15 @@
 // The service object's modal prompts and break test: message boxes answer with the Windows
 // identifiers, the password prompt answers in upper case or leaves the password alone, and a
 // requested break is reported once.
+#include "CFxDlgPassword.h"
 #include "CFxSystemServicesImpl.h"
 #include "OdString.h"
 #include "ServicesTestDoubles.h"
 
 #include <QApplication>
 #include <QInputDialog>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
@@ -85,25 +88,31 @@ TEST(ServicePrompts, BoxOverADocumentShowsTheArrowThereAndGivesTheCursorBack)
   EXPECT_EQ(document.view.cursor().shape(), Qt::CrossCursor);
 }
 
-TEST(ServicePrompts, PasswordIsUpperCasedWhenAcceptedAndUntouchedWhenCancelled)
+// The password is handed on as typed (the encryption service keys on it exactly), an empty one
+// too; a cancelled dialog leaves the caller's text alone.
+TEST(ServicePrompts, PasswordIsHandedOnAsTypedWhenAcceptedAndUntouchedWhenCancelled)
 {
   CFxSystemServicesImpl services;
   OdString password(u"before");
-  OnModal<QInputDialog>([](QInputDialog* dialog) {
-    EXPECT_EQ(dialog->textEchoMode(), QLineEdit::Password);
-    EXPECT_TRUE(dialog->labelText().contains(QStringLiteral("plan.dwg")));
-    dialog->setTextValue(QStringLiteral("s3cret"));
+  OnModal<CFxDlgPassword>([](CFxDlgPassword* dialog) {
+    EXPECT_EQ(dialog->GetPasswordEdit()->echoMode(), QLineEdit::Password);
+    EXPECT_EQ(dialog->findChild<QLabel*>(QStringLiteral("label_drawingName"))->text(), QStringLiteral("plan.dwg"));
+    dialog->GetPasswordEdit()->setText(QStringLiteral("s3cRet"));
     dialog->accept();
   });
   EXPECT_TRUE(services.GetPassword(CFxString("plan.dwg"), false, password));
-  EXPECT_EQ(password.qstr(), QStringLiteral("S3CRET"));
+  EXPECT_EQ(password.qstr(), QStringLiteral("s3cRet"));
 
-  OnModal<QInputDialog>([](QInputDialog* dialog) {
-    dialog->setTextValue(QStringLiteral("other"));
+  OnModal<CFxDlgPassword>([](CFxDlgPassword* dialog) {
+    dialog->GetPasswordEdit()->setText(QStringLiteral("other"));
     dialog->reject();
   });
   EXPECT_FALSE(services.GetPassword(CFxString("plan.dwg"), false, password));
-  EXPECT_EQ(password.qstr(), QStringLiteral("S3CRET"));
+  EXPECT_EQ(password.qstr(), QStringLiteral("s3cRet"));
+
+  OnModal<CFxDlgPassword>([](CFxDlgPassword* dialog) { dialog->accept(); });
+  EXPECT_TRUE(services.GetPassword(CFxString("plan.dwg"), false, password));
+  EXPECT_TRUE(password.qstr().isEmpty());
 }
 
 TEST(ServicePrompts, RequestedBreakIsReportedOnce)

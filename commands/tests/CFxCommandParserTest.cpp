@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include "CFxCommand.h"
 
 #include "CFxAPI.h"
 #include "CFxCommandItem.h"
@@ -311,8 +312,8 @@ TEST_F(CommandParserTest, LISPCommandsAreTheRunningDrawingsOwn)
 {
   PipelineDocument other;
   PipelineDocument third;
-  const OdString othersGroup = CFxLISPKernel::GetLISPGroupName(&other).toOdString();
-  const OdString ownGroup = CFxLISPKernel::GetLISPGroupName(&document).toOdString();
+  const OdString othersGroup = CFxCommand::GetLISPGroupName(&other).toOdString();
+  const OdString ownGroup = CFxCommand::GetLISPGroupName(&document).toOdString();
   TestCommand* othersFoo = engine.AddTo(othersGroup, u"FOO");
   TestCommand* ownFoo = engine.AddTo(ownGroup, u"FOO");
   const auto runIn = [](CFxDocument* d, const char16_t* text) {

@@ -33,7 +33,8 @@ int ButtonSection(const QString& section)
 
 bool Modelled(const QString& section)
 {
-  return section == QLatin1String("menus") || section == QLatin1String("context_menus") ||
+  return section == QLatin1String("menus") || section == QLatin1String("toolbars") ||
+         section == QLatin1String("context_menus") ||
          section == QLatin1String("shortcut_keys") || section == QLatin1String("double_click_actions") ||
          section == QLatin1String("tablet_menus") ||
          ButtonSection(section) >= 0;
@@ -46,6 +47,7 @@ CFxUIGroupImpl::CFxUIGroupImpl(QString name, QString fileName)
 {
   m_menus.SetGroup(this);
   m_contextMenus.SetGroup(this);
+  m_toolbars.SetGroup(this);
   for (int i = 0; i < 4; ++i) {
     m_mouseButtons[i].SetGroup(this);
     m_tabletButtons[i].SetGroup(this);
@@ -69,6 +71,7 @@ CFxUIGroupImpl::~CFxUIGroupImpl()
   // Items go before the definitions they count uses of.
   m_menus.Clear();
   m_contextMenus.Clear();
+  m_toolbars.Clear(true);
   for (int i = 0; i < 4; ++i) {
     m_mouseButtons[i].Clear();
     m_tabletButtons[i].Clear();
@@ -147,6 +150,8 @@ bool CFxUIGroupImpl::ReadXml(const QDomElement& root)
   m_definitions.ReadXml(Xml::FirstBelow(group, QStringLiteral("definitions")), skipped);
   m_menus.ReadXml(Xml::FirstBelow(group, QStringLiteral("menus")), this, skipped);
   m_contextMenus.ReadXml(Xml::FirstBelow(group, QStringLiteral("context_menus")), this, skipped);
+  m_toolbars.ReadXml(Xml::FirstBelow(group, QStringLiteral("toolbars")), this, true,
+                     CFxUIToolbarItemImpl::CurrentProfileSettings());
   m_accelerators.ReadXml(Xml::FirstBelow(group, QStringLiteral("shortcut_keys")), this, skipped);
   m_doubleClickActions.ReadXml(Xml::FirstBelow(group, QStringLiteral("double_click_actions")), this, skipped);
   m_tabletMenus.ReadXml(Xml::FirstBelow(group, QStringLiteral("tablet_menus")), this, skipped);
@@ -201,6 +206,8 @@ void CFxUIGroupImpl::WriteXml(QDomElement& root) const
     group.appendChild(e);
     if (section == QLatin1String("menus"))
       m_menus.WriteXml(e);
+    else if (section == QLatin1String("toolbars"))
+      m_toolbars.WriteXml(e, true, CFxUIToolbarItemImpl::CurrentProfileSettings());
     else if (section == QLatin1String("context_menus"))
       m_contextMenus.WriteXml(e);
     else if (section == QLatin1String("shortcut_keys"))

@@ -8,6 +8,7 @@
 #include "CFxUIItems.h"
 #include "CFxUIItemDefinitionCollectionImpl.h"
 #include "CFxUIMenuItemImpl.h"
+#include "CFxUIToolbarItemImpl.h"
 
 #include <QDomDocument>
 #include <QHash>
@@ -62,6 +63,9 @@ public:
   CFxUIItemDefinitionCollectionImpl& GetDefinitions() { return m_definitions; }
   CFxUIMenuItemCollectionImpl& GetMenus() { return m_menus; }
   CFxUIMenuItemCollectionImpl& GetContextMenus() { return m_contextMenus; }
+  // The group's tool bars (the "toolbars" section), in order.
+  CFxUIToolbarItemCollectionImpl& GetToolbars() { return m_toolbars; }
+  const CFxUIToolbarItemCollectionImpl& GetToolbars() const { return m_toolbars; }
   CFxUIAcceleratorsCollectionImpl& GetAccelerators() { return m_accelerators; }
   // The button collections: mouse (0 plain, 1 Shift, 2 Ctrl, 3 Ctrl+Shift) and tablet, the
   // same modifier sets; null outside 0..3.
@@ -100,6 +104,7 @@ private:
   CFxUIItemDefinitionCollectionImpl m_definitions;
   CFxUIMenuItemCollectionImpl m_menus;
   CFxUIMenuItemCollectionImpl m_contextMenus;
+  CFxUIToolbarItemCollectionImpl m_toolbars{ nullptr, true };
   CFxUIAcceleratorsCollectionImpl m_accelerators;
   CFxUIButtonsCollectionImpl m_mouseButtons[4];
   CFxUIButtonsCollectionImpl m_tabletButtons[4];

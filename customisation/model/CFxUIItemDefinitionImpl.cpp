@@ -1,6 +1,15 @@
 #include "CFxUIItemDefinitionImpl.h"
 
+#include "CFxUIGroupImpl.h"
+
+#include "CFxProfile.h"
+#include "CFxProfileManager.h"
+#include "CFxSystemFiles.h"
+#include "CFxSystemServices.h"
+
+#include <QDir>
 #include <QDomDocument>
+#include <QFileInfo>
 
 void CFxUIItemDefinitionImpl::SetCommand(const QString& command)
 {
@@ -14,12 +23,14 @@ void CFxUIItemDefinitionImpl::SetLargeIcon(const QString& name, const QString& r
 {
   m_largeIconName = name;
   m_iconResource = resource;
+  m_largeIcon = QIcon();
 }
 
 void CFxUIItemDefinitionImpl::SetSmallIcon(const QString& name, const QString& resource)
 {
   m_smallIconName = name;
   m_iconResource = resource;
+  m_smallIcon = QIcon();
 }
 
 bool CFxUIItemDefinitionImpl::NeedsDocument() const
@@ -62,4 +73,56 @@ bool CFxUIItemDefinitionImpl::WriteXml(QDomElement& parent) const
   if (m_obsolete)
     e.setAttribute(QStringLiteral("obsolete"), QStringLiteral("true"));
   return true;
+}
+
+QIcon CFxUIItemDefinitionImpl::GetSmallIcon()
+{
+  if (m_smallIcon.isNull())
+    LoadIcon(m_smallIcon, m_smallIconName, m_iconResource);
+  return m_smallIcon.isNull() ? m_largeIcon : m_smallIcon;
+}
+
+QIcon CFxUIItemDefinitionImpl::GetLargeIcon()
+{
+  if (m_largeIcon.isNull())
+    LoadIcon(m_largeIcon, m_largeIconName, m_iconResource);
+  return m_largeIcon.isNull() ? m_smallIcon : m_largeIcon;
+}
+
+void CFxUIItemDefinitionImpl::LoadIcon(QIcon& icon, QString& name, const QString&) const
+{
+  if (name.isEmpty())
+    return;
+  if (QFileInfo(name).isFile() || (name.startsWith(QLatin1Char(':')) && QFileInfo::exists(name))) {
+    icon = QIcon(name);
+    return;
+  }
+  QStringList folders;
+  CFxSystemServices* services = GetFxSystemServices();
+  CFxProfileManager* profiles = services ? services->GetProfileManager() : nullptr;
+  CFxProfile* profile = profiles ? profiles->GetCurrentProfile() : nullptr;
+  if (CFxSystemFiles* files = profile ? profile->GetSystemFiles() : nullptr) {
+    folders << files->GetCustomIconPath().toQString();
+    for (const CFxString& folder : files->GetSupportPaths())
+      folders << folder.toQString();
+  }
+  for (const QString& folder : folders) {
+    const QString candidate = QDir::cleanPath(folder + QLatin1Char('/') + name);
+    if (QFileInfo(candidate).isFile()) {
+      icon = QIcon(candidate);
+      name = candidate;
+      return;
+    }
+  }
+  QString bare = name;
+  if (bare.contains(QLatin1Char('"')))
+    bare.remove(QLatin1Char('"'));
+  else if (bare.startsWith(QLatin1Char('~')) && m_group && !m_group->GetFileName().isEmpty()) {
+    bare.remove(QLatin1Char('~'));
+    bare = QDir::cleanPath(QFileInfo(m_group->GetFileName()).absolutePath() + QLatin1Char('/') + bare);
+  }
+  if (bare != name && QFileInfo(bare).isFile()) {
+    icon = QIcon(bare);
+    name = bare;
+  }
 }

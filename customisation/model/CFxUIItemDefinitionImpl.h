@@ -5,11 +5,15 @@
 #include "CFxUIItems.h"
 
 #include <QDomElement>
+#include <QIcon>
 #include <QString>
 
 class CFxUIGroupImpl;
 
 class CFxUIContextImpl;
+class QAction;
+class QToolBar;
+class QWidget;
 
 class CFxUIItemDefinitionImpl : public CFxUIItemDefinition
 {
@@ -30,6 +34,14 @@ public:
   const QString& GetSmallIconName() const { return m_smallIconName; }
   void SetLargeIcon(const QString& name, const QString& resource);
   void SetSmallIcon(const QString& name, const QString& resource);
+  // The icons, looked up on first use (LoadIcon). The small one falls back to the large one in
+  // its present state, and the other way round.
+  QIcon GetSmallIcon();
+  QIcon GetLargeIcon();
+  // Fills the icon from a file of that name: as it stands, below the current profile's custom
+  // icon folder, below each support folder, and, for a name beginning with "~", relative to the
+  // folder of the group's file. A name found below a folder is replaced with the path found.
+  void LoadIcon(QIcon& icon, QString& name, const QString& resource) const;
 
   bool IsObsolete() const { return m_obsolete; }
   void SetObsolete(bool on) { m_obsolete = on; }
@@ -44,6 +56,16 @@ public:
   void IncreaseUseCount() { ++m_useCount; }
   void DecreaseUseCount() { if (m_useCount > 0) --m_useCount; }
   int GetUseCount() const { return m_useCount; }
+
+  // What stands for the definition on the screen (the callers own it; realisation/):
+  // the action of a menu entry, with the enable rules of undo and redo;
+  QAction* CreateAction() const;
+  // the action of a tool-bar button: the undo and redo controls follow the active drawing, the
+  // reference-editing and macro-recording controls are disabled until their commands exist,
+  // any other definition gives an action that runs it (large or small icon);
+  QAction* CreateControl(bool large) const;
+  // the control box of a tool-bar button of the control kind, or null.
+  QWidget* CreateComboBox(QToolBar* bar) const;
 
   // False for the few commands that run without an open drawing.
   bool NeedsDocument() const;
@@ -60,6 +82,8 @@ private:
   QString m_largeIconName;
   QString m_smallIconName;
   QString m_description;
+  QIcon m_largeIcon;
+  QIcon m_smallIcon;
   CFxUIGroupImpl* m_group = nullptr;
   CFxUIContextImpl* m_context = nullptr;
   int m_useCount = 0;

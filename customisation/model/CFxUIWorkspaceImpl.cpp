@@ -104,6 +104,18 @@ std::vector<CFxUIMenuItemImpl*> CFxUIWorkspaceImpl::GetRootMenus(const CFxUIImpl
   return out;
 }
 
+std::vector<CFxUIToolbarItemImpl*> CFxUIWorkspaceImpl::GetRootToolbars(const CFxUIImpl& manager) const
+{
+  std::vector<CFxUIToolbarItemImpl*> out;
+  for (const auto& [groupId, uid] : m_rootToolbars) {
+    CFxUIGroupImpl* group = manager.FindGroupById(groupId);
+    CFxUIToolbarItemImpl* item = group ? group->GetToolbars().FindByUID(uid) : nullptr;
+    if (item && std::find(out.begin(), out.end(), item) == out.end())
+      out.push_back(item);
+  }
+  return out;
+}
+
 CFxUIDockableWindowCollectionImpl& CFxUIWorkspaceImpl::GetDockableWindows()
 {
   m_dockableWindows.SyncWithDockWidgets();

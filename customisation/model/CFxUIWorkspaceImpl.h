@@ -13,6 +13,7 @@
 
 class CFxUIImpl;
 class CFxUIMenuItemImpl;
+class CFxUIToolbarItemImpl;
 
 class CFxUIWorkspaceImpl : public CFxUIWorkspace
 {
@@ -46,6 +47,8 @@ public:
   std::vector<Reference>& GetRootToolbarReferences() { return m_rootToolbars; }
   // The root menus that loaded groups hold, in reference order, each once.
   std::vector<CFxUIMenuItemImpl*> GetRootMenus(const CFxUIImpl& manager) const;
+  // The root tool bars that the loaded groups still hold, in order.
+  std::vector<CFxUIToolbarItemImpl*> GetRootToolbars(const CFxUIImpl& manager) const;
   // The dockable windows, first bound to the main window's docks (new docks are added).
   CFxUIDockableWindowCollectionImpl& GetDockableWindows();
   // The entries as they are, without binding.

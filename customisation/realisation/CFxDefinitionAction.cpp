@@ -2,21 +2,18 @@
 
 #include "model/CFxUIItemDefinitionImpl.h"
 
-#include "CFxDatabase.h"
-#include "CFxDocument.h"
-#include "CFxDocumentManager.h"
-#include "CFxSystemServices.h"
+#include "CFxUndoRedoControl.h"
 
 #include <QFileInfo>
 #include <QIcon>
 
 namespace {
-QIcon IconOf(const CFxUIItemDefinitionImpl& d)
+QIcon IconOf(const CFxUIItemDefinitionImpl& definition)
 {
-  for (const QString& name : { d.GetSmallIconName(), d.GetLargeIconName() })
-    if (!name.isEmpty() && QFileInfo::exists(name))
-      return QIcon(name);
-  return QIcon();
+  // The icons are looked up once and kept by the definition.
+  auto& d = const_cast<CFxUIItemDefinitionImpl&>(definition);
+  const QIcon small = d.GetSmallIcon();
+  return small.isNull() ? d.GetLargeIcon() : small;
 }
 } // namespace
 
@@ -36,13 +33,7 @@ bool CFxDefinitionAction::IsEnabledByRule(const QString& id)
   const bool redo = id.compare(QLatin1String("ID_REDO"), Qt::CaseInsensitive) == 0;
   if (!undo && !redo)
     return true;
-  CFxSystemServices* services = GetFxSystemServices();
-  CFxDocumentManager* documents = services ? services->GetDocumentManager() : nullptr;
-  CFxDocument* document = documents ? documents->GetActiveDocument() : nullptr;
-  CFxDatabase* database = document ? document->GetFxDatabase() : nullptr;
-  if (!database || document->IsCommandActive())
-    return false;
-  return undo ? database->hasUndo() : database->hasRedo();
+  return CFxUndoRedoControl::CanRun(redo);
 }
 
 void CFxDefinitionAction::OnTriggered()

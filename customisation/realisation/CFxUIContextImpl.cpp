@@ -44,19 +44,24 @@ bool CFxUIContextImpl::Run(const Request& request)
   return true;
 }
 
+int CFxUIContextImpl::ApplicationInt(const char16_t* name)
+{
+  try {
+    const OdSysVarInfoPtr info = odSysVarInfo(OdString(name));
+    const OdResBufPtr value = info.isNull() || !info->getFunc() ? OdResBufPtr() : info->getValue(nullptr);
+    if (!value.isNull() && (value->restype() == OdResBuf::kRtInt16 || value->restype() == OdResBuf::kRtInt32))
+      return value->getInt32();
+  } catch (const OdError&) {
+    // A variable that cannot be read counts as 0.
+  }
+  return 0;
+}
+
 CFxSystemServices::CFxExpressionParserData CFxUIContextImpl::MacroOptions()
 {
   constexpr int kMenuEchoQuiet = 2;
   CFxSystemServices::CFxExpressionParserData options;
-  int menuEcho = 0;
-  try {
-    const OdSysVarInfoPtr info = odSysVarInfo(OdString(u"MENUECHO"));
-    const OdResBufPtr value = info.isNull() || !info->getFunc() ? OdResBufPtr() : info->getValue(nullptr);
-    if (!value.isNull() && (value->restype() == OdResBuf::kRtInt16 || value->restype() == OdResBuf::kRtInt32))
-      menuEcho = value->getInt32();
-  } catch (const OdError&) {
-    // A variable that cannot be read leaves the entry's output as it is.
-  }
+  const int menuEcho = ApplicationInt(u"MENUECHO");
   options.m_bSuppressSystemOutput = options.m_bSuppressCommandOutput = (menuEcho & kMenuEchoQuiet) != 0;
   return options;
 }

@@ -30,6 +30,8 @@ public:
   // The options a definition's macro is sent with: MENUECHO's bit of value 2 quiets what the
   // macro and its commands print.
   static CFxSystemServices::CFxExpressionParserData MacroOptions();
+  // An integer application variable (MENUECHO, LOCKUI); 0 when it cannot be read.
+  static int ApplicationInt(const char16_t* name);
 
   // The active drawing, or null.
   static CFxDocument* ActiveDocument();

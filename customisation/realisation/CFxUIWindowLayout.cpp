@@ -5,11 +5,13 @@
 
 #include <QDir>
 #include <QMainWindow>
+#include <QToolBar>
 
 namespace {
 const QString kGroup = QStringLiteral("window");
 const QString kLayout = QStringLiteral("layout");
 const QString kGeometry = QStringLiteral("geometry");
+const QString kFloating = QStringLiteral("floating_toolbars");
 
 QByteArray GetBytes(const CFxSettings* settings, const QString& group, const QString& key)
 {
@@ -49,8 +51,13 @@ void CFxUIWindowLayout::RestoreWindowLayout(QMainWindow* window)
 
 void CFxUIWindowLayout::StoreDockLayout(QMainWindow* window)
 {
-  if (window && window->isVisible())
-    m_state = window->saveState(0);
+  if (!window || !window->isVisible())
+    return;
+  m_state = window->saveState(0);
+  m_floating.clear();
+  for (QToolBar* bar : window->findChildren<QToolBar*>(QString(), Qt::FindDirectChildrenOnly))
+    if (bar->isFloating() && !bar->objectName().isEmpty())
+      m_floating << bar->objectName();
 }
 
 void CFxUIWindowLayout::RestoreDockLayout(QMainWindow* window)
@@ -90,6 +97,7 @@ void CFxUIWindowLayout::StoreSettings(CFxSettings* settings, const QString& menu
     return;
   StoreBytes(settings, menuFile);
   SetBytes(settings, kGroup, kGeometry, m_geometry);
+  SetBytes(settings, kGroup, kFloating, m_floating.join(QLatin1Char('\n')).toUtf8());
 }
 
 void CFxUIWindowLayout::LoadSettings(const CFxSettings* settings, const QString& menuFile)
@@ -100,4 +108,5 @@ void CFxUIWindowLayout::LoadSettings(const CFxSettings* settings, const QString&
   const QByteArray geometry = GetBytes(settings, kGroup, kGeometry);
   if (!geometry.isEmpty())
     m_geometry = geometry;
+  m_floating = QString::fromUtf8(GetBytes(settings, kGroup, kFloating)).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
 }

@@ -5,6 +5,7 @@
 // group "window", with one state per main customisation file and the last one as default.
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 class CFxSettings;
 class QMainWindow;
@@ -15,6 +16,8 @@ public:
   bool IsGeometryEmpty() const { return m_geometry.isEmpty(); }
   const QByteArray& GetState() const { return m_state; }
   const QByteArray& GetGeometry() const { return m_geometry; }
+  // The object names of the tool bars that floated when the state was taken (kept with it).
+  const QStringList& GetFloatingToolbars() const { return m_floating; }
 
   // Takes the geometry (and, with the dock layout wanted, the dock layout) of the window.
   void StoreWindowLayout(QMainWindow* window, bool withDocks);
@@ -39,5 +42,6 @@ public:
 
 private:
   QByteArray m_state;
+  QStringList m_floating;
   QByteArray m_geometry;
 };

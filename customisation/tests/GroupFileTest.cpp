@@ -26,9 +26,9 @@ TEST(GroupFile, ReadsTheModel)
   CFxUIItemDefinitionImpl* line = g.GetDefinitions().FindById(QStringLiteral("ID_LINE"));
   ASSERT_NE(line, nullptr);
   EXPECT_EQ(line->GetCommand(), QStringLiteral("^C^C_LINE")); // trailing blanks dropped
-  // The nested entry, the shortcut and the middle button use it; the obsolete entry and
-  // the obsolete shortcut were dropped.
-  EXPECT_EQ(line->GetUseCount(), 3);
+  // The nested entry, the tool-bar button, the shortcut and the middle button use it; the
+  // obsolete entry and the obsolete shortcut were dropped.
+  EXPECT_EQ(line->GetUseCount(), 4);
 
   ASSERT_EQ(g.GetMenus().GetCount(), 1);
   CFxUIMenuItemImpl* file = g.GetMenus().GetAt(0);

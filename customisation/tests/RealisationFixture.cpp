@@ -96,6 +96,15 @@ QAction* TestFrame::Entry(const QString& title, const QString& text)
   return nullptr;
 }
 
+void TestFrame::PlaceToolBar(const ToolBarPlace& place, QToolBar* bar)
+{
+  const Qt::ToolBarArea area = place.orientation == 1   ? Qt::LeftToolBarArea
+                               : place.orientation == 2 ? Qt::RightToolBarArea
+                               : place.orientation == 8 ? Qt::BottomToolBarArea
+                                                        : Qt::TopToolBarArea;
+  addToolBar(area, bar);
+}
+
 void TestDocuments::Open()
 {
   m_documents.push_back(std::make_unique<TestDocument>());

@@ -15,6 +15,7 @@
 #include <QDockWidget>
 #include <QMainWindow>
 #include <QStatusBar>
+#include <QToolBar>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -33,6 +34,8 @@ public:
   // The texts of a menu bar menu's entries after it filled itself; empty without that menu.
   QStringList Entries(const QString& title);
   QAction* Entry(const QString& title, const QString& text);
+  // Tool bars go into the dock area of their orientation (floating ones to the top).
+  void PlaceToolBar(const ToolBarPlace& place, QToolBar* bar) override;
 
   QDockWidget* properties;
   // What the command line holds.

@@ -323,3 +323,54 @@ TEST(CFxUserIOWait, ReleasingTheInputStateDropsTheGripsOfTheDetachedDrawing)
   // The engine goes on for the next drawing.
   EXPECT_EQ(d.io.FrameCount(), 1);
 }
+
+// A raw read hands back what came, untouched: a queued token as its text (no keyword or point
+// reading, nothing written), a click as a point, Esc as a cancel.
+TEST(CFxUserIOWait, RawInputIsHandedBackUntouched)
+{
+  Document d;
+  d.io.SetKeywords(0, [] {
+    CFxKeywordArray k;
+    k.push_back(QStringLiteral("_Exit"), QStringLiteral("Exit"));
+    return k;
+  }());
+  OdResBufPtr answer;
+  d.site.Type(QStringLiteral("E\n"));
+  d.io.GetRawInput(true, false, nullptr, answer);
+  ASSERT_FALSE(answer.isNull());
+  EXPECT_EQ(answer->restype(), OdResBuf::kRtString);
+  EXPECT_EQ(answer->getString().qstr(), QStringLiteral("E"));
+  d.site.Type(QStringLiteral("3,4\n"));
+  d.io.GetRawInput(true, false, nullptr, answer);
+  EXPECT_EQ(answer->restype(), OdResBuf::kRtString);
+  EXPECT_EQ(answer->getString().qstr(), QStringLiteral("3,4"));
+  EXPECT_TRUE(d.site.TakeOutput().isEmpty());
+
+  Later([&] { d.Click(5, 2); });
+  d.io.GetRawInput(true, false, nullptr, answer);
+  ASSERT_EQ(answer->restype(), OdResBuf::kRtPoint3d);
+  EXPECT_TRUE(answer->getPoint3d().isEqualTo(OdGePoint3d(5, 2, 0)));
+
+  Later([&] { d.io.PostInput(QString(QChar(27))); });
+  d.io.GetRawInput(true, false, nullptr, answer);
+  EXPECT_EQ(answer->restype(), -5002);
+}
+
+// While a selection prompt waits, its set carries the prompt's remove flags (a command run at
+// the prompt drops by them); the caller's flags are back when it ends.
+TEST(CFxUserIOWait, AWaitingSelectionCarriesItsRemoveFlags)
+{
+  Document d;
+  CFxSelectionSet set;
+  set.SetRemoveFlags(CFxSelectionSet::kRemoveErased);
+  int seen = -1;
+  Later([&] {
+    if (CFxSelectionSet* waiting = d.io.ActiveSelectionSet())
+      seen = waiting->GetRemoveFlags();
+    d.io.PostInput(QStringLiteral("\n"));
+  });
+  d.io.GetSelection(CFxUserIOImpl::kSelectAuto, set, CFxUserIOImpl::kSelectionKeywords, QString(), QString(), nullptr,
+                    nullptr, false, CFxSelectionSet::kRemoveOnLockedLayer, nullptr);
+  EXPECT_EQ(seen, CFxSelectionSet::kRemoveOnLockedLayer);
+  EXPECT_EQ(set.GetRemoveFlags(), CFxSelectionSet::kRemoveErased);
+}

@@ -1,12 +1,25 @@
 #pragma once
 // CFxCommand: the kernel's base of the program's own commands on the engine's command stack: a
-// command runs through Run, whose status (5100 done, -5002 cancelled, -5001 failed) execute turns
-// into the engine's way of ending a command (a cancel or a failure raises OdEdCancel or OdError).
+// command runs through Run (5100 done, -5002 cancelled, -5001 failed); execute runs it, and a
+// command whose cancel or failure must reach its caller as the engine's exception (OdEdCancel,
+// OdError) says so by overriding execute (the LISP commands do).
+//
+// The group names: each document's LISP code defines its commands in a group of its own on the
+// one command stack, so that each drawing finds only its own "C:" commands.
 #include "OdEdCommand.h"
+
+class CFxDocument;
+class CFxString;
 
 class CFxCommand : public OdEdCommand
 {
 public:
   void execute(OdEdCommandContext* context) override;
   virtual int Run(OdEdCommandContext* context) = 0;
+
+  // The command group of the commands that a document's LISP code defines.
+  static CFxString GetLISPGroupName(const CFxDocument* document);
+  // The command was defined by LISP code (its group name holds "LISP") of another document
+  // than this one (any document's when document is null).
+  static bool IsForeignLISPCommand(const OdEdCommand* command, const CFxDocument* document);
 };

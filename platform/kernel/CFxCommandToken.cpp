@@ -1,4 +1,5 @@
 #include "CFxCommandToken.h"
+#include "CFxCommand.h"
 #include "CFxCurrentProfile.h"
 
 #include "CFxExpressionParser.h"
@@ -79,7 +80,7 @@ OdEdCommandPtr CFxCommandToken::Lookup(const CFxString& name, bool global, bool 
   const auto usable = [&](const OdEdCommandPtr& c) {
     if (c.isNull())
       return false;
-    if (CFxLISPKernel::IsForeignLISPCommand(c.get(), document))
+    if (CFxCommand::IsForeignLISPCommand(c.get(), document))
       return false;
     if (builtIn)
       return !c->groupName().qstr().contains(QLatin1String("LISP"));

@@ -58,6 +58,9 @@ public:
   virtual CFxLISPKernel* GetLISPKernel() { return nullptr; }
   // The LISP engine instance of the document's kernel; null without one.
   CFxLISPEngine* GetLISPEngine();
+  // A reference or block is being edited in place: the drawing's "REFEDIT" history stack holds
+  // the open edit's record. False without a drawing.
+  bool IsRefEditActive();
   // The document's script engine; null when none.
   virtual CFxScriptEngine* GetScriptEngine() { return nullptr; }
   // The render library's display device that shows the drawing in the document's view; it

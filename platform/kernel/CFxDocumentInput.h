@@ -50,6 +50,10 @@ public:
   virtual void ReleaseInputState() {}
   // The document leaves its idle state and returns to it (the current viewport changed).
   virtual void RestartQuiescentState() {}
+  // A command ran while another waits at a prompt: the waiting prompt's selection set (the
+  // pickfirst set when no prompt selects) drops what its remove flags name, which the command
+  // may have erased, locked or hidden.
+  virtual void DropFromWaitingSelection() {}
 
   using Maker = std::function<std::unique_ptr<CFxDocumentInput>(CFxDocument* document)>;
   static void SetMaker(Maker maker);

@@ -6,7 +6,6 @@
 class CFxDocument;
 class CFxString;
 class CFxLISPEngine;
-class OdEdCommand;
 
 class CFxLISPKernel
 {
@@ -26,11 +25,4 @@ public:
   // document's drawing, whichever document is active. Null when the kernel has none.
   virtual CFxDocument* GetDocument() const = 0;
   virtual ~CFxLISPKernel() = default;
-
-  // The command group of the commands that a document's LISP code defines: one group per
-  // document, so that each drawing finds its own "C:" commands on the shared command stack.
-  static CFxString GetLISPGroupName(const CFxDocument* document);
-  // The command was defined by LISP code (its group name holds "LISP") of another document
-  // than this one (any document's when document is null).
-  static bool IsForeignLISPCommand(const OdEdCommand* command, const CFxDocument* document);
 };

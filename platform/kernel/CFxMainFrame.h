@@ -9,6 +9,7 @@ class QMainWindow;
 class QMdiArea;
 class QMenuBar;
 class QScrollBar;
+class QToolBar;
 class QWidget;
 class CFxStatusBar;
 class CFxCommandWindow;
@@ -30,6 +31,26 @@ public:
     // The same for the separate text window; -1 when there is none.
     int textWindowLines = -1;
   };
+  // Where a tool bar of the customisation sits: orientation 1 left, 2 right, 4 top, 8 bottom,
+  // 16 floating; its row within the dock area and its position along that row, both counted
+  // from 0; the position of a floating one.
+  struct ToolBarPlace
+  {
+    int orientation = 4;
+    int row = 0;
+    int column = 0;
+    int x = 0;
+    int y = 0;
+  };
+  // Puts a tool bar of the main window at the place (an orientation of no area leaves it
+  // unplaced); the place is recorded with the tool bar.
+  virtual void PlaceToolBar(const ToolBarPlace&, QToolBar*) {}
+  // Records the row and column of every tool bar of the area as they stand now.
+  virtual void StoreToolBarPositions(Qt::ToolBarArea) {}
+  // The place last recorded for a tool bar.
+  virtual ToolBarPlace GetRecordedToolBarPlace(const QToolBar*) { return {}; }
+  // Whether start-up has shown the window already.
+  virtual bool IsWindowShown() { return true; }
 
   virtual ~CFxMainFrame() = default;
 

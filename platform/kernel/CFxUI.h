@@ -61,6 +61,8 @@ public:
     return false;
   }
   virtual void ResetPendingInput() {}
+  // Applies LOCKUI to the realised tool bars (after the variable changed).
+  virtual void ApplyToolbarLocks() {}
 
   // MENULOAD: reads a partial customisation file (a group file, or an older menu file that is
   // converted to one) as a new group whose menus join the current workspace's root menus at

@@ -415,6 +415,20 @@ void CFxScenePainter::PaintRecord(const CFxScene::Space& space, const CFxScene::
         break;
       }
       Flush();
+      if (m_options.textAsText) {
+        QTransform toText;
+        const QFont font = CFxTextShapes::Instance().FontOf(text.family, &toText);
+        const QTransform saved = m_painter.transform();
+        m_painter.setTransform(toText * toDevice, true);
+        m_painter.setFont(font);
+        m_painter.setPen(QColor::fromRgb(m_color));
+        m_painter.drawText(QPointF(0, 0), text.text);
+        m_painter.setTransform(saved);
+        m_color = 0;
+        m_width = -1;
+        ++m_stats.texts;
+        break;
+      }
       const QPainterPath& outline = CFxTextShapes::Instance().Outline(text.text, text.family);
       const QTransform saved = m_painter.transform();
       m_painter.setTransform(toDevice, true);

@@ -65,4 +65,12 @@ const QPainterPath& CFxTextShapes::Outline(const QString& text, const QString& s
   return m_shapes.insert(key, shape).value();
 }
 
+QFont CFxTextShapes::FontOf(const QString& styleFont, QTransform* toTextUnits)
+{
+  const Face& face = FaceOf(styleFont);
+  if (toTextUnits)
+    *toTextUnits = QTransform::fromScale(1.0 / face.capHeight, -1.0 / face.capHeight);
+  return face.font;
+}
+
 std::size_t CFxTextShapes::MemoryBytes() const { return m_shapeBytes; }

@@ -8,6 +8,7 @@
 #include <QHash>
 #include <QPainterPath>
 #include <QString>
+#include <QTransform>
 
 class CFxTextShapes
 {
@@ -25,6 +26,8 @@ public:
   Metrics Measure(const QString& text, const QString& styleFont);
   // The outline of the string (filled), in text units.
   const QPainterPath& Outline(const QString& text, const QString& styleFont);
+  // The font text is set in, and the transformation from its units (y down) to text units.
+  QFont FontOf(const QString& styleFont, QTransform* toTextUnits);
   int CachedShapes() const { return int(m_shapes.size()); }
   std::size_t MemoryBytes() const;
 

@@ -29,6 +29,7 @@
 #include "SetActiveDocumentCommand.h"
 #include "SetVarCommand.h"
 #include "UndoCommand.h"
+#include "PrintCommand.h"
 #include "ZoomCommand.h"
 
 namespace {
@@ -79,6 +80,9 @@ std::vector<OdEdCommandPtr> DrawingCommands::create()
     make<PropertiesCommand>(false),
     make<PSelectCommand>(),
     make<SmartSelectCommand>(),
+    make<PrintCommand>(),
+    make<PreviewCommand>(),
+    make<PrintDialogCommand>(),
     make<MenuLoadCommand>(),
     make<MenuUnloadCommand>(),
   };

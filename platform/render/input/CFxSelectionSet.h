@@ -37,6 +37,10 @@ public:
     kRemoveOnOffLayer = 0x40,
   };
   int Remove(int flags);
+  // The remove flags of the prompt that fills the set: what leaves it when a command run
+  // transparently at that prompt erased, locked or hid entities.
+  int GetRemoveFlags() const { return m_removeFlags; }
+  void SetRemoveFlags(int flags) { m_removeFlags = flags; }
   // The number of members (the set's total).
   int GetTotal() const { return GetLength(); }
   bool IsRemoveMode() const { return m_removeMode; }
@@ -91,6 +95,7 @@ private:
   mutable std::unordered_set<OdDbStub*> m_members;
   mutable bool m_membersStale = false;  // m_members is to be made from m_ids
   bool m_removeMode = false;
+  int m_removeFlags = 0;
   bool m_redrawDisabled = false;
   CFxSelectionFilter m_filter;
 };

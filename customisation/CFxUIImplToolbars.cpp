@@ -1,0 +1,333 @@
+// The customisation manager's tool bars: realising the tool-bar items of the groups on the
+// main window, showing the current workspace's, and LOCKUI.
+#include "CFxUIImpl.h"
+
+#include "realisation/CFxDefinitionAction.h"
+#include "realisation/CFxFlyoutToolButton.h"
+#include "realisation/CFxToolBarImpl.h"
+
+#include "CFxMainFrame.h"
+#include "CFxPreferences.h"
+#include "CFxPreferencesDisplay.h"
+#include "CFxProfile.h"
+#include "CFxProfileManager.h"
+#include "CFxSystemServices.h"
+
+#include <QAction>
+#include <QMainWindow>
+#include <QSize>
+
+namespace {
+CFxPreferencesDisplay* DisplayOptions()
+{
+  CFxSystemServices* services = GetFxSystemServices();
+  CFxProfileManager* profiles = services ? services->GetProfileManager() : nullptr;
+  CFxProfile* profile = profiles ? profiles->GetCurrentProfile() : nullptr;
+  CFxPreferences* prefs = profile ? profile->GetPreferences() : nullptr;
+  return prefs ? prefs->GetDisplay() : nullptr;
+}
+
+CFxMainFrame* MainFrame()
+{
+  CFxSystemServices* services = GetFxSystemServices();
+  return services ? services->GetMainFrame() : nullptr;
+}
+
+// The group's id, "_" and the UID.
+QString ObjectNameOf(CFxUIGroupImpl* group, const CFxUIToolbarItemImpl* item)
+{
+  return (group ? group->GetId() : QString()) + QLatin1Char('_') + item->GetUID();
+}
+} // namespace
+
+QSize CFxUIImpl::GetToolbarIconSize()
+{
+  const CFxPreferencesDisplay* display = DisplayOptions();
+  if (!display)
+    return QSize(20, 20);
+  const int edge = display->GetUseLargeToolbarsButtons() ? display->GetLargeToolbarsIconSize()
+                                                          : display->GetSmallToolbarsIconSize();
+  const int bounded = edge >= 8 && edge <= 128 ? edge : 20;
+  return QSize(bounded, bounded);
+}
+
+bool CFxUIImpl::UsesLargeButtons()
+{
+  const CFxPreferencesDisplay* display = DisplayOptions();
+  return display && display->GetUseLargeToolbarsButtons();
+}
+
+CFxUIToolbarItemImpl* CFxUIImpl::CreateToolbarItem(int type, const QString& uid)
+{
+  auto* item = new CFxUIToolbarItemImpl(type, uid);
+  Notify([item](CFxUIEventHandler* h) { h->OnToolbarItemCreated(item); });
+  return item;
+}
+
+CFxUIToolbarItemImpl* CFxUIImpl::CreateTransientToolbarItem(int type)
+{
+  CFxUIToolbarItemImpl* item = CreateToolbarItem(type, QString());
+  item->SetTransient(true);
+  return item;
+}
+
+void CFxUIImpl::DeleteToolbarItem(CFxUIToolbarItemImpl* item)
+{
+  if (!item)
+    return;
+  Notify([item](CFxUIEventHandler* h) { h->OnToolbarItemDeleting(item); });
+  CFxToolBarImpl* bar = FindRealisedToolbar(item->GetObjectName());
+  if (bar && bar->GetItem() == item)
+    DeleteRealisedToolbar(item);
+  if (CFxUIToolbarItemImpl* parent = item->GetParent())
+    parent->GetItems().Remove(item);
+  else if (CFxUIGroupImpl* group = item->GetGroup())
+    group->GetToolbars().Remove(item);
+  item->SetDefinition(nullptr);
+  delete item;
+}
+
+CFxToolBarImpl* CFxUIImpl::FindRealisedToolbar(const QString& objectName) const
+{
+  QMainWindow* window = MainWindow();
+  if (!window || objectName.isEmpty())
+    return nullptr;
+  return window->findChild<CFxToolBarImpl*>(objectName);
+}
+
+bool CFxUIImpl::CreateAllToolbars()
+{
+  if (!MainWindow())
+    return false;
+  for (const auto& group : m_groups)
+    for (int i = 0; i < group->GetToolbars().GetCount(); ++i)
+      CreateToolbar(group.get(), group->GetToolbars().GetAt(i));
+  if (m_startup)
+    for (int i = 0; i < m_startup->GetToolbars().GetCount(); ++i)
+      CreateToolbar(m_startup.get(), m_startup->GetToolbars().GetAt(i));
+  return true;
+}
+
+CFxToolBarImpl* CFxUIImpl::CreateToolbar(CFxUIGroupImpl* group, CFxUIToolbarItemImpl* item)
+{
+  QMainWindow* window = MainWindow();
+  CFxMainFrame* frame = MainFrame();
+  if (!window || !frame || !item)
+    return nullptr;
+  item->SetObjectName(ObjectNameOf(group, item));
+  // A tool bar realised again replaces the earlier one.
+  if (CFxToolBarImpl* old = FindRealisedToolbar(item->GetObjectName())) {
+    window->removeToolBar(old);
+    old->ForgetItem();
+    old->deleteLater();
+  }
+  auto* bar = new CFxToolBarImpl(window, item);
+  item->SetRealisedToolBar(bar);
+  bar->setIconSize(GetToolbarIconSize());
+  bar->setFloatable(true);
+  bar->setObjectName(item->GetObjectName());
+  bar->setWindowTitle(item->GetName());
+  // The main window's tool-bar menu lists the tool bars by group.
+  bar->setProperty("vx_toolbar_group", group ? group->GetName() : QString());
+  bar->setVisible(false);
+  CFxMainFrame::ToolBarPlace place;
+  place.orientation = item->GetOrientation();
+  place.row = item->GetDockRow();
+  place.column = item->GetDockColumn();
+  place.x = item->GetDefaultX();
+  place.y = item->GetDefaultY();
+  frame->PlaceToolBar(place, bar);
+  if (!item->IsMovable() || (CFxUIContextImpl::ApplicationInt(u"LOCKUI") & 1))
+    bar->setMovable(false);
+  FillToolBar(bar, item->GetItems());
+  bar->hide();
+  Notify([item, bar](CFxUIEventHandler* h) { h->OnToolbarCreated(item, bar); });
+  return bar;
+}
+
+QString CFxUIImpl::RealiseTransientToolbar(const QString& name)
+{
+  CFxUIToolbarItemImpl* item = CreateTransientToolbarItem(0);
+  item->SetName(name);
+  // The first loaded group that is the main group takes it; later ones are not asked.
+  CFxUIGroupImpl* main = nullptr;
+  for (const auto& group : m_groups)
+    if (group->IsMainGroup()) {
+      main = group.get();
+      break;
+    }
+  if (main)
+    main->GetToolbars().Add(item);
+  CFxToolBarImpl* bar = CreateToolbar(main, item);
+  return bar ? bar->objectName() : item->GetObjectName();
+}
+
+bool CFxUIImpl::IsFloatingInStoredLayout(const QString& objectName) const
+{
+  return m_layout.GetFloatingToolbars().contains(objectName);
+}
+
+bool CFxUIImpl::FillToolBar(QToolBar* bar, CFxUIToolbarItemCollectionImpl& buttons)
+{
+  if (!bar)
+    return false;
+  const bool large = UsesLargeButtons();
+  for (int i = 0; i < buttons.GetCount(); ++i) {
+    CFxUIToolbarItemImpl* button = buttons.GetAt(i);
+    if (!button)
+      continue;
+    switch (button->GetType()) {
+    case CFxUIToolbarItemImpl::Button: {
+      if (button->IsSeparator()) {
+        bar->addSeparator();
+        break;
+      }
+      QAction* action = button->UpdateAction(large);
+      if (!action)
+        action = button->GetDefinition() ? button->GetDefinition()->CreateControl(large) : nullptr;
+      if (!action)
+        break;
+      button->SetAction(action);
+      action->setParent(bar);
+      if (button->IsTransient()) {
+        bool disabled = false;
+        const QString label = CFxUIMenuItemImpl::ParseMenuLabel(button->GetName(), &disabled, nullptr);
+        action->setIconText(label);
+        action->setEnabled(!disabled);
+      }
+      bar->addAction(action);
+      if (!button->GetName().isEmpty())
+        action->setText(button->GetName());
+      break;
+    }
+    case CFxUIToolbarItemImpl::Control:
+      if (bar->orientation() == Qt::Horizontal && button->GetDefinition())
+        if (QWidget* box = button->GetDefinition()->CreateComboBox(bar)) {
+          button->SetWidget(box);
+          bar->addWidget(box);
+        }
+      break;
+    case CFxUIToolbarItemImpl::Flyout:
+      bar->addWidget(new CFxFlyoutToolButton(this, button, large, bar));
+      break;
+    default:
+      break;
+    }
+  }
+  bar->resize(bar->sizeHint());
+  return true;
+}
+
+void CFxUIImpl::RefreshToolbars()
+{
+  if (!MainWindow())
+    return;
+  std::vector<CFxUIGroupImpl*> groups = GetGroups();
+  if (m_startup)
+    groups.push_back(m_startup.get());
+  for (CFxUIGroupImpl* group : groups)
+    for (int i = 0; i < group->GetToolbars().GetCount(); ++i) {
+      CFxUIToolbarItemImpl* item = group->GetToolbars().GetAt(i);
+      if (item->IsObsolete())
+        continue;
+      if (item->GetObjectName().isEmpty())
+        item->SetObjectName(ObjectNameOf(group, item));
+      CFxToolBarImpl* bar = FindRealisedToolbar(item->GetObjectName());
+      if (bar && bar->GetItem() == item) {
+        // Refilled in place: the tool bar keeps its place in the window layout.
+        const QList<QAction*> old = bar->actions();
+        bar->clear();
+        for (QAction* action : old)
+          if (action->parent() == bar)
+            action->deleteLater();
+        FillToolBar(bar, item->GetItems());
+      } else {
+        bar = CreateToolbar(group, item);
+      }
+      if (bar)
+        bar->setIconSize(GetToolbarIconSize());
+    }
+}
+
+void CFxUIImpl::ShowWorkspaceToolbars()
+{
+  QMainWindow* window = MainWindow();
+  if (!window || !m_current)
+    return;
+  const std::vector<CFxUIToolbarItemImpl*> roots = m_current->GetRootToolbars(*this);
+  for (CFxToolBarImpl* bar : window->findChildren<CFxToolBarImpl*>(QString(), Qt::FindDirectChildrenOnly))
+    if (bar->GetItem() && std::find(roots.begin(), roots.end(), bar->GetItem()) == roots.end())
+      ShowToolbar(bar->GetItem(), false);
+  for (CFxUIToolbarItemImpl* item : roots)
+    ShowToolbar(item, true);
+}
+
+void CFxUIImpl::HideNonStartupToolbars()
+{
+  QMainWindow* window = MainWindow();
+  if (!window)
+    return;
+  for (CFxToolBarImpl* bar : window->findChildren<CFxToolBarImpl*>(QString(), Qt::FindDirectChildrenOnly)) {
+    CFxUIToolbarItemImpl* item = bar->GetItem();
+    if (!m_startup || !item || !m_startup->GetToolbars().Contains(item))
+      bar->setVisible(false);
+  }
+}
+
+void CFxUIImpl::ShowToolbar(CFxUIToolbarItemImpl* item, bool show)
+{
+  if (!item)
+    return;
+  CFxToolBarImpl* bar = FindRealisedToolbar(item->GetObjectName());
+  if (!bar)
+    return;
+  bar->setVisible(show);
+  const QSignalBlocker block(bar->toggleViewAction());
+  bar->toggleViewAction()->setChecked(show);
+}
+
+void CFxUIImpl::DeleteRealisedToolbar(CFxUIToolbarItemImpl* item)
+{
+  QMainWindow* window = MainWindow();
+  if (!item || !window)
+    return;
+  CFxToolBarImpl* bar = FindRealisedToolbar(item->GetObjectName());
+  if (!bar)
+    return;
+  bar->hide();
+  window->removeToolBar(bar);
+  bar->ForgetItem();
+  item->SetRealisedToolBar(nullptr);
+  bar->deleteLater();
+}
+
+void CFxUIImpl::ApplyToolbarLocks()
+{
+  QMainWindow* window = MainWindow();
+  if (!window)
+    return;
+  const int lockui = CFxUIContextImpl::ApplicationInt(u"LOCKUI");
+  for (const auto& group : m_groups)
+    for (int i = 0; i < group->GetToolbars().GetCount(); ++i) {
+      CFxUIToolbarItemImpl* item = group->GetToolbars().GetAt(i);
+      CFxToolBarImpl* bar = FindRealisedToolbar(item->GetObjectName());
+      if (!bar)
+        continue;
+      const bool floating = bar->isFloating() || bar->isWindow();
+      if (!floating || item->IsInMatrixToolbar()) {
+        bar->setMovable(!(lockui & 1));
+      } else {
+        bar->setMovable(!(lockui & 4));
+        bar->setAllowedAreas((lockui & 1) ? Qt::NoToolBarArea : Qt::AllToolBarAreas);
+      }
+    }
+}
+
+void CFxUIImpl::StoreToolbarPlaces()
+{
+  QMainWindow* window = MainWindow();
+  if (!window)
+    return;
+  for (CFxToolBarImpl* bar : window->findChildren<CFxToolBarImpl*>(QString(), Qt::FindDirectChildrenOnly))
+    bar->StorePlace();
+}

@@ -1,0 +1,116 @@
+// The shipped tool bars on a main window: shown with a drawing as the workspace says, their
+// buttons running their macros, the flyout, and the realised tool bar going with its item.
+#include "RealisationFixture.h"
+
+#include "realisation/CFxFlyoutToolButton.h"
+#include "realisation/CFxToolBarImpl.h"
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <QToolBar>
+
+namespace {
+QAction* ActionByTip(QToolBar* bar, const QString& tip)
+{
+  for (QAction* action : bar->actions())
+    if (action->toolTip() == tip)
+      return action;
+  return nullptr;
+}
+} // namespace
+
+TEST_F(RealisationTest, TheWorkspacesToolbarsShowWithADrawingAndTheirButtonsRunTheirMacros)
+{
+  LoadShipped();
+  ASSERT_TRUE(m_ui->CreateAllToolbars());
+  CFxToolBarImpl* draw = m_ui->FindRealisedToolbar(QStringLiteral("VEXIL_ID_TbDraw"));
+  CFxToolBarImpl* zoom = m_ui->FindRealisedToolbar(QStringLiteral("VEXIL_ID_TbZoom"));
+  ASSERT_TRUE(draw && zoom);
+  EXPECT_TRUE(draw->isHidden()) << "no drawing, no drawing tool bars";
+  EXPECT_EQ(draw->windowTitle(), QStringLiteral("Draw"));
+
+  m_documents->Open();
+  EXPECT_FALSE(draw->isHidden());
+  EXPECT_FALSE(m_ui->FindRealisedToolbar(QStringLiteral("VEXIL_ID_TbStandard"))->isHidden());
+  EXPECT_TRUE(zoom->isHidden()) << "the Zoom tool bar is not one of the workspace's";
+  EXPECT_TRUE(draw->GetItem()->IsVisible());
+
+  QAction* line = ActionByTip(draw, QStringLiteral("Line"));
+  ASSERT_TRUE(line);
+  EXPECT_EQ(line->statusTip(), QStringLiteral("Draws lines"));
+  m_services.sent.clear();
+  line->trigger();
+  ASSERT_EQ(m_services.sent.size(), 1);
+  EXPECT_TRUE(m_services.sent.first().contains(QLatin1String("_LINE"))) << m_services.sent.first().toStdString();
+
+  // Undo follows the drawing: these stand-in drawings have no database, so nothing to undo.
+  QAction* undo = ActionByTip(m_ui->FindRealisedToolbar(QStringLiteral("VEXIL_ID_TbStandard")), QStringLiteral("Undo"));
+  ASSERT_TRUE(undo);
+  EXPECT_FALSE(undo->isEnabled());
+
+  m_documents->CloseActive();
+  EXPECT_TRUE(draw->isHidden());
+}
+
+TEST_F(RealisationTest, AFlyoutRunsTheCommandChosenAndShowsItAfterwards)
+{
+  LoadShipped();
+  m_ui->CreateAllToolbars();
+  m_documents->Open();
+  CFxToolBarImpl* standard = m_ui->FindRealisedToolbar(QStringLiteral("VEXIL_ID_TbStandard"));
+  ASSERT_TRUE(standard);
+  auto* flyout = standard->findChild<CFxFlyoutToolButton*>();
+  ASSERT_TRUE(flyout);
+  ASSERT_TRUE(flyout->GetFlyoutToolBar());
+  ASSERT_EQ(flyout->GetFlyoutToolBar()->actions().size(), 3);
+  ASSERT_TRUE(flyout->defaultAction());
+  EXPECT_EQ(flyout->defaultAction()->toolTip(), QStringLiteral("Zoom Window"));
+  EXPECT_TRUE(flyout->IsInFlyoutChain(QStringLiteral("ID_TbZoom")));
+
+  // The third command is released on in the open flyout: it runs once and becomes the face.
+  QAction* previous = flyout->GetFlyoutToolBar()->actions().at(2);
+  flyout->GetFlyoutToolBar()->SetChosenAction(previous);
+  m_services.sent.clear();
+  QMouseEvent release(QEvent::MouseButtonRelease, QPointF(2, 2), QPointF(2, 2), QPointF(2, 2), Qt::LeftButton,
+                      Qt::NoButton, Qt::NoModifier);
+  QApplication::sendEvent(flyout, &release);
+  ASSERT_EQ(m_services.sent.size(), 1);
+  EXPECT_TRUE(m_services.sent.first().contains(QLatin1String("_ZOOM _P"))) << m_services.sent.first().toStdString();
+  EXPECT_EQ(flyout->defaultAction(), previous);
+}
+
+TEST_F(RealisationTest, ADeletedToolbarItemTakesItsToolbarAlongAndRefreshKeepsTheToolbar)
+{
+  LoadShipped();
+  m_ui->CreateAllToolbars();
+  m_documents->Open();
+  CFxUIGroupImpl* group = m_ui->GetMainGroup();
+  ASSERT_TRUE(group);
+  CFxUIToolbarItemImpl* modify = group->GetToolbars().FindByUID(QStringLiteral("ID_TbModify"));
+  ASSERT_TRUE(modify);
+  QPointer<CFxToolBarImpl> bar = m_ui->FindRealisedToolbar(modify->GetObjectName());
+  ASSERT_TRUE(bar);
+
+  // A button added to a tool bar shows on the same Qt tool bar after a refresh.
+  CFxUIToolbarItemImpl* draw = group->GetToolbars().FindByUID(QStringLiteral("ID_TbDraw"));
+  QPointer<CFxToolBarImpl> drawBar = m_ui->FindRealisedToolbar(draw->GetObjectName());
+  auto* button = m_ui->CreateToolbarItem(0, QString());
+  button->SetName(QStringLiteral("Erase"));
+  draw->GetItems().Add(button);
+  button->SetDefinition(group->GetDefinitions().FindById(QStringLiteral("ID_ERASE")));
+  m_ui->RefreshToolbars();
+  EXPECT_EQ(m_ui->FindRealisedToolbar(draw->GetObjectName()), drawBar.data());
+  EXPECT_TRUE(ActionByTip(drawBar, QStringLiteral("Erase")));
+  EXPECT_TRUE(button->GetRealisedObject());
+
+  m_ui->DeleteToolbarItem(modify);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_FALSE(bar) << "the realised tool bar went with its item";
+  EXPECT_FALSE(group->GetToolbars().FindByUID(QStringLiteral("ID_TbModify")));
+  // The workspace no longer offers it; showing the workspace again is harmless.
+  m_ui->ShowWorkspaceToolbars();
+
+  // A tool bar deleted under its buttons leaves them no dangling action.
+  delete drawBar.data();
+  EXPECT_FALSE(button->GetRealisedObject());
+}

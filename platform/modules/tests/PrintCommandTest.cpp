@@ -1,0 +1,139 @@
+// -PRINT to a PDF file: the page is the paper asked for, the drawing's lines and text are in it,
+// placed at the scale asked for; an unknown printer is refused by name and a failed print
+// leaves an older PDF as it was.
+#include "CommandHarness.h"
+
+#include "OdDbCircle.h"
+#include "OdDbLine.h"
+#include "OdDbText.h"
+#include "PrintCommand.h"
+
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+namespace {
+
+// What a Poppler tool prints about the file; empty when the tool is missing or fails.
+QString poppler(const QString& tool, const QStringList& args)
+{
+  QProcess p;
+  p.start(tool, args);
+  if (!p.waitForFinished(60000) || p.exitCode() != 0)
+    return QString();
+  return QString::fromLocal8Bit(p.readAllStandardOutput());
+}
+
+class PrintCommandTest : public CommandHarness
+{
+protected:
+  void Draw()
+  {
+    OdDbBlockTableRecordPtr space = OdDbBlockTableRecord::cast(db->getModelSpaceId().openObject(OdDb::kForWrite));
+    OdDbLinePtr line = OdDbLine::createObject();
+    line->setStartPoint(OdGePoint3d(0, 0, 0));
+    line->setEndPoint(OdGePoint3d(100, 50, 0));
+    space->appendOdDbEntity(line);
+    OdDbCirclePtr circle = OdDbCircle::createObject();
+    circle->setCenter(OdGePoint3d(50, 25, 0));
+    circle->setRadius(20);
+    space->appendOdDbEntity(circle);
+    OdDbTextPtr text = OdDbText::createObject();
+    text->setPosition(OdGePoint3d(10, 40, 0));
+    text->setHeight(5);
+    text->setTextString(OdString(u"Kitchen"));
+    space->appendOdDbEntity(text);
+  }
+  QTemporaryDir dir;
+};
+
+} // namespace
+
+TEST(PrintSettings, PaperNamesAndScales)
+{
+  EXPECT_EQ(PrintCommand::PaperByName(QStringLiteral("a4")).id(), QPageSize::A4);
+  EXPECT_EQ(PrintCommand::PaperByName(QStringLiteral("A1")).id(), QPageSize::A1);
+  EXPECT_EQ(PrintCommand::PaperByName(QStringLiteral("Letter")).id(), QPageSize::Letter);
+  EXPECT_FALSE(PrintCommand::PaperByName(QStringLiteral("B99")).isValid());
+  EXPECT_FALSE(PrintCommand::PaperByName(QString()).isValid());
+  const struct { const char* text; double scale; } scales[] = {
+    { "Fit", 0.0 }, { "f", 0.0 }, { "1:50", 0.02 }, { "2:1", 2.0 }, { "1 : 4", 0.25 },
+    { "0:5", -1.0 }, { "1:0", -1.0 }, { "1:-2", -1.0 }, { "50", -1.0 }, { "1:x", -1.0 }, { "1:1e400", -1.0 },
+  };
+  for (const auto& c : scales)
+    EXPECT_DOUBLE_EQ(PrintCommand::ParseScale(QString::fromLatin1(c.text)), c.scale) << c.text;
+}
+
+TEST_F(PrintCommandTest, APdfOnThePaperAskedForWithTheDrawingInIt)
+{
+  Draw();
+  const QString pdf = dir.filePath(QStringLiteral("plan.pdf"));
+  run("-PRINT", { "PDF", pdf, "A3", "Landscape", "Extents", "Fit", "No" });
+  ASSERT_TRUE(QFile::exists(pdf)) << qPrintable(output.join('\n'));
+  const QString info = poppler(QStringLiteral("pdfinfo"), { pdf });
+  if (info.isEmpty())
+    GTEST_SKIP() << "pdfinfo is not installed";
+  // A3 landscape: 420 x 297 mm, 1190.55 x 841.89 points.
+  const QRegularExpressionMatch size = QRegularExpression(QStringLiteral("Page size:\\s+([0-9.]+) x ([0-9.]+)")).match(info);
+  ASSERT_TRUE(size.hasMatch()) << qPrintable(info);
+  EXPECT_NEAR(size.captured(1).toDouble(), 1190.55, 2.0);
+  EXPECT_NEAR(size.captured(2).toDouble(), 841.89, 2.0);
+  EXPECT_TRUE(poppler(QStringLiteral("pdftotext"), { pdf, QStringLiteral("-") }).contains(QLatin1String("Kitchen")));
+}
+
+TEST_F(PrintCommandTest, AScaleOfOneToOnePutsAHundredUnitsOnAHundredMillimetres)
+{
+  Draw();
+  const QString pdf = dir.filePath(QStringLiteral("scaled.pdf"));
+  run("-PRINT", { "PDF", pdf, "A4", "Landscape", "Extents", "1:1", "No" });
+  ASSERT_TRUE(QFile::exists(pdf));
+  // Rasterised at 1 pixel a millimetre (25.4 dpi is too coarse; 254 dpi gives 10 a millimetre).
+  const QString base = dir.filePath(QStringLiteral("page"));
+  QProcess raster;
+  raster.start(QStringLiteral("pdftoppm"), { QStringLiteral("-r"), QStringLiteral("254"), QStringLiteral("-png"),
+                                             QStringLiteral("-singlefile"), QStringLiteral("-gray"), pdf, base });
+  if (!raster.waitForFinished(60000) || raster.exitCode() != 0)
+    GTEST_SKIP() << "pdftoppm is not installed";
+  const QImage page(base + QStringLiteral(".png"));
+  ASSERT_FALSE(page.isNull());
+  EXPECT_NEAR(page.width(), 2970, 3);
+  // The dark pixels' box: the drawing's extents, 100 x 50 units, are 100 x 50 mm, centred.
+  QRect ink;
+  for (int y = 0; y < page.height(); ++y)
+    for (int x = 0; x < page.width(); ++x)
+      if (qGray(page.pixel(x, y)) < 128)
+        ink = ink.united(QRect(x, y, 1, 1));
+  EXPECT_NEAR(ink.width(), 1000, 15);
+  EXPECT_NEAR(ink.height(), 500, 15);
+  EXPECT_NEAR(ink.center().x(), page.width() / 2, 15);
+  EXPECT_NEAR(ink.center().y(), page.height() / 2, 15);
+  // The circle is round: its topmost dark pixel lies above the centre by its radius (200 px).
+  int top = page.height();
+  for (int y = 0; y < page.height(); ++y)
+    if (qGray(page.pixel(page.width() / 2, y)) < 128) {
+      top = y;
+      break;
+    }
+  EXPECT_NEAR(ink.center().y() - top, 200, 12);
+}
+
+TEST_F(PrintCommandTest, AnUnknownPrinterIsRefusedByNameAndAnOlderPdfStays)
+{
+  Draw();
+  const QString pdf = dir.filePath(QStringLiteral("old.pdf"));
+  {
+    QFile old(pdf);
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("older");
+  }
+  run("-PRINT", { "No Such Printer" });
+  EXPECT_TRUE(output.join('\n').contains(QLatin1String("No Such Printer"))) << qPrintable(output.join('\n'));
+  // A PDF into a folder that does not exist fails and says so.
+  run("-PRINT", { "PDF", dir.filePath(QStringLiteral("missing/plan.pdf")), "", "", "", "", "" });
+  EXPECT_TRUE(output.join('\n').contains(QLatin1String("Nothing was printed"))) << qPrintable(output.join('\n'));
+  QFile old(pdf);
+  ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+  EXPECT_EQ(old.readAll(), QByteArray("older"));
+}
