@@ -701,13 +701,26 @@ void CFxMainWindowImpl::ActivateForKeyboard()
     // Only a shown window that no dialog or popup blocks takes the keyboard back.
     if (!isVisible() || QApplication::activeModalWidget() || QApplication::activePopupWidget())
         return;
-    if (!isActiveWindow())
+    if (!isActiveWindow()) {
         activateWindow();
+        m_activationTries = 0;
+        QTimer::singleShot(300, this, &CFxMainWindowImpl::RetryActivation);
+    }
     // The keyboard's first home is the command line, unless a widget of the window has it.
     QWidget* focus = QApplication::focusWidget();
     if (!focus || focus->window() != this)
         if (QWidget* line = GetCommandLine())
             line->setFocus(Qt::ActiveWindowFocusReason);
+}
+
+void CFxMainWindowImpl::RetryActivation()
+{
+    // Another window of the program (a dialog, a floating palette) that has the keyboard keeps it.
+    if (isActiveWindow() || QApplication::activeWindow() || !isVisible() || QApplication::activeModalWidget()
+        || QApplication::activePopupWidget() || ++m_activationTries > 10)
+        return;
+    activateWindow();
+    QTimer::singleShot(300, this, &CFxMainWindowImpl::RetryActivation);
 }
 
 void CFxMainWindowImpl::keyPressEvent(QKeyEvent* e)

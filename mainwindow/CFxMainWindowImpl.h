@@ -121,6 +121,9 @@ protected:
     // Makes the window the active one, so that its shortcuts work, and gives the keyboard to the
     // command line when no widget of the window has it; nothing while a dialog or popup is up.
     void ActivateForKeyboard();
+    // Asks the display for the keyboard again until the window has it (a busy display may
+    // drop a request made before the window was mapped); a few tries, then the user's click.
+    void RetryActivation();
     void closeEvent(QCloseEvent* e) override;
     void dragEnterEvent(QDragEnterEvent* e) override;
     void dragMoveEvent(QDragMoveEvent* e) override;
@@ -145,4 +148,5 @@ private:
     CFxConsoleCommandWindow m_console;
     bool m_leftButtonDown = false;
     bool m_shown = false;
+    int m_activationTries = 0;
 };

@@ -15,23 +15,29 @@ namespace vxtest {
 class VirtualDisplay
 {
 public:
-  // The first free display from `first` on; whole-program tests that may start at the same
-  // moment take ranges of their own.
-  explicit VirtualDisplay(int first = 140, int count = 60)
+  // Xvfb picks the first free display itself (-displayfd), under its own lock, so tests that
+  // start at the same moment never share a display and send keys to each other's windows.
+  VirtualDisplay()
   {
-    for (int n = first; n < first + count && !m_ok; ++n) {
-      if (QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(n)) || QFile::exists(QStringLiteral("/tmp/.X%1-lock").arg(n)))
-        continue;
+    m_server.start(QStringLiteral("Xvfb"), { "-displayfd", "1", "-screen", "0", "1600x1000x24", "-nolisten", "tcp" });
+    QByteArray said;
+    for (int i = 0; i < 200 && !said.contains('\n') && m_server.state() != QProcess::NotRunning; ++i) {
+      m_server.waitForReadyRead(100);
+      said += m_server.readAllStandardOutput();
+    }
+    bool number = false;
+    const int n = said.trimmed().toInt(&number);
+    if (number && said.contains('\n') && m_server.state() == QProcess::Running) {
       m_name = QStringLiteral(":%1").arg(n);
-      m_server.start(QStringLiteral("Xvfb"), { m_name, "-screen", "0", "1600x1000x24", "-nolisten", "tcp" });
       for (int i = 0; i < 50 && !m_ok; ++i) {
-        QThread::msleep(100);
         m_ok = QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(n));
+        if (!m_ok)
+          QThread::msleep(100);
       }
-      if (!m_ok) {
-        m_server.kill();
-        m_server.waitForFinished();
-      }
+    }
+    if (!m_ok) {
+      m_server.kill();
+      m_server.waitForFinished();
     }
   }
   ~VirtualDisplay()

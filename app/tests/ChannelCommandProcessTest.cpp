@@ -67,7 +67,7 @@ protected:
     return err.count(answer) > before;
   }
 
-  vxtest::VirtualDisplay display{ 320, 40 };  // a range apart from the other whole-program tests
+  vxtest::VirtualDisplay display;
   QTemporaryDir dir;
   QProcessEnvironment env;
   QProcess vexil;

@@ -71,7 +71,7 @@ bool sendFromTheStart(const vxtest::VirtualDisplay& display, const QTemporaryDir
 
 TEST(EarlyChannelCommand, LinesSentBeforeTheFirstDrawingRunInItInOrder)
 {
-  vxtest::VirtualDisplay display{ 380, 20 };  // a range apart from the other whole-program tests
+  vxtest::VirtualDisplay display;
   ASSERT_TRUE(display.ok());
   QTemporaryDir dir;
   ASSERT_TRUE(dir.isValid());

@@ -64,7 +64,7 @@ QString MacroFile(const QString& home)
 
 TEST(ActionMacroProcess, ARecordedMacroPlaysInANewRunAsItWasRecorded)
 {
-  vxtest::VirtualDisplay display(230);
+  vxtest::VirtualDisplay display;
   ASSERT_TRUE(display.ok());
   QTemporaryDir dir;
   const QString home = dir.filePath("home");

@@ -61,7 +61,7 @@ int changed(const QImage& a, const QImage& b, const QRect& area)
 
 TEST(ContextMenuProcess, KeywordsDuringLineEraseWithASelectionAndTheDefaultMenuAtIdle)
 {
-  vxtest::VirtualDisplay display(229);
+  vxtest::VirtualDisplay display;
   ASSERT_TRUE(display.ok());
   QTemporaryDir dir;
   dir.setAutoRemove(qEnvironmentVariableIsEmpty("VX_KEEP_TEST_FILES"));

@@ -58,7 +58,7 @@ void xdo(const vxtest::VirtualDisplay& display, const QStringList& args) { displ
 
 TEST(ToolbarProcess, LineRunsLineAndAFlyoutTakesTheCommandChosenAsItsFace)
 {
-  vxtest::VirtualDisplay display(227);
+  vxtest::VirtualDisplay display;
   ASSERT_TRUE(display.ok());
   QTemporaryDir dir;
   Vexil vexil(display.name(), dir.filePath("home"), QString());
@@ -106,7 +106,7 @@ TEST(ToolbarProcess, LineRunsLineAndAFlyoutTakesTheCommandChosenAsItsFace)
 
 TEST(ToolbarProcess, AToolbarFloatedComesBackFloatingThereAtTheNextStart)
 {
-  vxtest::VirtualDisplay display(228);
+  vxtest::VirtualDisplay display;
   ASSERT_TRUE(display.ok());
   QTemporaryDir dir;
   QPoint floated;

@@ -93,7 +93,7 @@ protected:
   }
   void Type(const QString& text) { display.type(text, 1500); }
 
-  vxtest::VirtualDisplay display{ 260, 40 };  // a range apart from the other whole-program tests
+  vxtest::VirtualDisplay display;
   QTemporaryDir dir;
   QString drawing;
   QString window;

@@ -117,7 +117,7 @@ protected:
   }
   void Type(const QString& text) { display.type(text, 1500); }
 
-  vxtest::VirtualDisplay display{ 400, 40 };  // a range apart from the other whole-program tests
+  vxtest::VirtualDisplay display;
   QTemporaryDir dir;
   QString drawing;
   QString window;

@@ -65,7 +65,7 @@ void makePlan(const QString& path)
 // start, and the grid's dots go and come back.
 TEST(DraftingAidsProcess, TheGridKeyWorksBeforeAnythingIsClicked)
 {
-    vxtest::VirtualDisplay display(201);
+    vxtest::VirtualDisplay display;
     ASSERT_TRUE(display.ok());
     QTemporaryDir dir;
     const QString drawing = dir.filePath("plan.dxf");
@@ -118,7 +118,7 @@ TEST(DraftingAidsProcess, TheGridKeyWorksBeforeAnythingIsClicked)
 // F9 is pressed before the first click of all: the first line's points are already rounded.
 TEST(DraftingAidsProcess, SnapOrthoAndSheetsWorkAsTheUserLeavesThem)
 {
-    vxtest::VirtualDisplay display(201);
+    vxtest::VirtualDisplay display;
     ASSERT_TRUE(display.ok());
     QTemporaryDir dir;
     const QString drawing = dir.filePath("plan.dxf");

@@ -196,7 +196,7 @@ QStringList savedAs(Vexil& vexil, const QString& drawing, const QStringList& exp
 
 TEST(PropertiesPaletteProcess, ANewEndXTypedInThePaletteMovesTheLineInTheViewAndTheFile)
 {
-  vxtest::VirtualDisplay display(260);
+  vxtest::VirtualDisplay display;
   ASSERT_TRUE(display.ok());
   QTemporaryDir dir;
   const QString drawing = dir.filePath("plan.dxf");
@@ -234,7 +234,7 @@ TEST(PropertiesPaletteProcess, ANewEndXTypedInThePaletteMovesTheLineInTheViewAnd
 
 TEST(PropertiesPaletteProcess, ThreeCirclesTakeOneRadiusAndOneUndoGivesEachItsOwnBack)
 {
-  vxtest::VirtualDisplay display(280);
+  vxtest::VirtualDisplay display;
   ASSERT_TRUE(display.ok());
   QTemporaryDir dir;
   const QString drawing = dir.filePath("circles.dxf");

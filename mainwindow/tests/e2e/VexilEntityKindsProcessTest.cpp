@@ -46,8 +46,7 @@ QStringList kindsOf(const QString& path)
 
 TEST(VexilEntityKindsProcess, EachKindShowsIsErasedByAWindowComesBackWithUndoAndIsSaved)
 {
-  // Displays of their own, apart from those of the other whole-program tests.
-  vxtest::VirtualDisplay display(210, 20);
+  vxtest::VirtualDisplay display;
   ASSERT_TRUE(display.ok());
   struct Case
   {
@@ -123,7 +122,7 @@ TEST(VexilEntityKindsProcess, EachKindShowsIsErasedByAWindowComesBackWithUndoAnd
 
 TEST(VexilEntityKindsProcess, ADrawingSavedOnItsSheetShowsModelSpaceInTheViewport)
 {
-  vxtest::VirtualDisplay display(210, 20);
+  vxtest::VirtualDisplay display;
   ASSERT_TRUE(display.ok());
   QTemporaryDir dir;
   const QString drawing = dir.filePath("sheet.dxf");

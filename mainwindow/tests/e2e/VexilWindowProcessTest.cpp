@@ -33,9 +33,7 @@ void makeDrawing(const QString& path, const char* more)
 
 TEST(VexilWindowProcess, AnOpenedDrawingIsDrawnWithItsSavedViewOrWhole)
 {
-    // Displays of their own, apart from those of the other whole-program tests (140 to 199),
-    // which may start theirs at the same moment.
-    vxtest::VirtualDisplay display(200);
+    vxtest::VirtualDisplay display;
     ASSERT_TRUE(display.ok());
     struct Case
     {
@@ -94,7 +92,7 @@ QStringList entitiesOf(const QString& path)
 
 TEST(VexilWindowProcess, ALineTypedOnTheCommandLineIsDrawnUndoneRecalledAndSaved)
 {
-    vxtest::VirtualDisplay display(200);
+    vxtest::VirtualDisplay display;
     ASSERT_TRUE(display.ok());
     QTemporaryDir dir;
     const QString drawing = dir.filePath("plan.dxf");
@@ -194,7 +192,7 @@ QByteArray digestOf(const QString& path)
 // program, and its command line still takes NEW and QUIT.
 TEST(VexilWindowProcess, WithNoDrawingOpenNoKeyOrCommandCrashesAndTheLineTakesNewAndQuit)
 {
-    vxtest::VirtualDisplay display(200);
+    vxtest::VirtualDisplay display;
     ASSERT_TRUE(display.ok());
     QTemporaryDir dir;
     Vexil vexil(display.name(), dir.filePath("home"), QString());
@@ -246,7 +244,7 @@ QStringList visibleWindows(const vxtest::VirtualDisplay& display)
 // program itself gives its window the keyboard, at the start and when the dialog has gone.
 TEST(VexilWindowProcess, CtrlSSavesRightAfterTheStartAndAfterADialog)
 {
-    vxtest::VirtualDisplay display(200);
+    vxtest::VirtualDisplay display;
     ASSERT_TRUE(display.ok());
     QTemporaryDir dir;
     const QString drawing = dir.filePath("plan.dxf");
@@ -307,7 +305,7 @@ TEST(VexilWindowProcess, CtrlSSavesRightAfterTheStartAndAfterADialog)
 // over the first. SAVEAS gives the window titles the new name.
 TEST(VexilWindowProcess, ASecondOpeningIsReadOnlyAndSaveAsRenamesTheWindows)
 {
-    vxtest::VirtualDisplay display(200);
+    vxtest::VirtualDisplay display;
     ASSERT_TRUE(display.ok());
     QTemporaryDir dir;
     const QString drawing = dir.filePath("plan.dxf");
@@ -355,7 +353,7 @@ TEST(VexilWindowProcess, ASecondOpeningIsReadOnlyAndSaveAsRenamesTheWindows)
 // of the view and is whole, and VIEWSIZE tells the view's height.
 TEST(VexilWindowProcess, TheFirstViewOfANewDrawingShowsItsLimits)
 {
-    vxtest::VirtualDisplay display(200);
+    vxtest::VirtualDisplay display;
     ASSERT_TRUE(display.ok());
     QTemporaryDir dir;
     Vexil vexil(display.name(), dir.filePath("home"), QString());
@@ -393,7 +391,7 @@ TEST(VexilWindowProcess, TheFirstViewOfANewDrawingShowsItsLimits)
 // by "Unable to open file".
 TEST(VexilWindowProcess, ARecoveredDrawingIsAnsweredByTheAuditSummary)
 {
-    vxtest::VirtualDisplay display(200);
+    vxtest::VirtualDisplay display;
     ASSERT_TRUE(display.ok());
     QTemporaryDir dir;
     const QString drawing = dir.filePath("damaged.dxf");
@@ -430,7 +428,7 @@ TEST(VexilWindowProcess, ARecoveredDrawingIsAnsweredByTheAuditSummary)
 // it, and a name ending in ".dwg" is refused with the reason, nothing written.
 TEST(VexilWindowProcess, SavingSaysWhichVersionItWritesAndWhatItCannotWrite)
 {
-    vxtest::VirtualDisplay display(200);
+    vxtest::VirtualDisplay display;
     ASSERT_TRUE(display.ok());
     QTemporaryDir dir;
     const QString drawing = dir.filePath("old.dxf");
@@ -479,7 +477,7 @@ bool waitForWindows(const vxtest::VirtualDisplay& display, const QString& name, 
 
 TEST(VexilWindowProcess, TheTextWindowOpensAndClosesByCommand)
 {
-    vxtest::VirtualDisplay display(200);
+    vxtest::VirtualDisplay display;
     ASSERT_TRUE(display.ok());
     QTemporaryDir dir;
     const QString drawing = dir.filePath("plan.dxf");
