@@ -234,8 +234,28 @@ void CFxActionRecorderImpl::CancelPlayback()
   // The answers still queued for the playing macro are dropped: none of them may run later
   // as input of another prompt or command.
   CFxCommandContext* context = m_document ? CFxCommandContext::Of(m_document) : nullptr;
-  if (CFxExpressionParser* parser = context ? context->GetParameterParser() : nullptr)
-    parser->ClearBuffer();
+  CFxExpressionParser* parser = context ? context->GetParameterParser() : nullptr;
+  if (!parser)
+    return;
+  parser->ClearBuffer();
+  // What is queued behind the macro (the rest of a script that played it) is not the macro's:
+  // it is gathered into one chain and runs later, in order, as posted input.
+  OdResBufPtr first;
+  OdResBufPtr last;
+  OdResBufPtr token;
+  for (int taken = 0; taken < 1000000 && parser->GetChainToken(token) && !token.isNull(); ++taken) {
+    if (first.isNull())
+      first = token;
+    else
+      last->setNext(token.get());
+    last = token;
+    while (last->next())
+      last = last->next();
+    token.release();
+  }
+  if (!first.isNull())
+    if (CFxSystemServices* services = GetFxSystemServices())
+      services->PostCommand(first);
 }
 
 void CFxActionRecorderImpl::AppendRecord(const CFxActionRecordPtr& record)
@@ -307,8 +327,9 @@ void CFxActionRecorderImpl::RecordAnswer(int status, CFxUserIO* io, int resultTy
   const QString raw = io ? io->GetLastInputText() : QString();
   if (status == 5100) {
     bool keep = true;
-    // Enter alone took the prompt's default: no text was typed and nothing was picked.
-    if (raw.isEmpty() && io && !m_playing)
+    // Enter alone took the prompt's default: no text was typed and the prompt's answer was a
+    // string (a pick leaves no text either, but answers with a point).
+    if (raw.isEmpty() && io && !m_playing && m_lastResultType == 5005)
       keep = AskEnterQuestion();
     if (keep) {
       record->SetResult(value());

@@ -85,8 +85,8 @@ public:
   void ClearPlaying() { m_playing = false; }
   // The user cancelled a prompt of a playing macro: the playback stops, and the input still
   // queued for it is dropped (nothing of it runs later).
-  void CancelPlayback();
-  void SetLastResultType(int type) { m_lastResultType = type; }
+  void CancelPlayback() override;
+  void SetLastResultType(int type) override { m_lastResultType = type; }
   // An answer of a selection prompt: a keyword typed at it (its status -5005), or its end.
   void RecordSelectionResult(int status, CFxUserIO* io);
   void RecordSelectionWord(int status, const QString& word);

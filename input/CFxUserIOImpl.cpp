@@ -1,4 +1,7 @@
 #include "CFxUserIOImpl.h"
+
+#include "CFxActionRecorder.h"
+#include "CFxDocument.h"
 #include "CFxUtils.h"
 #include "CFxZoomScale.h"
 
@@ -278,7 +281,19 @@ CFxInputAnswer CFxUserIOImpl::WaitForInput(const Pass& pass)
     PopPromptTrackers();
   });
   CFxModalEventLoop loop(m_site, this, pass.acceptPress, pass.acceptRelease);
-  return loop.Run();
+  const CFxInputAnswer answer = loop.Run();
+  // A prompt of a playing macro cancelled by the user stops the playback; while recording, the
+  // recorder learns what kind of answer the prompt took.
+  if (CFxDocument* document = m_site->Document())
+    if (CFxActionRecorder* recorder = document->GetActionRecorder()) {
+      if (recorder->IsPlaying()) {
+        if (answer.type == CFxInputAnswer::kCancel)
+          recorder->CancelPlayback();
+      } else if (recorder->IsRecording()) {
+        recorder->SetLastResultType(answer.type);
+      }
+    }
+  return answer;
 }
 
 void CFxUserIOImpl::PushPromptTrackers(const std::vector<CFxTracker*>& trackers)

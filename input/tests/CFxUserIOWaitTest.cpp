@@ -4,6 +4,7 @@
 #include <QMouseEvent>
 #include <QTimer>
 #include <functional>
+#include "CFxActionRecorder.h"
 #include "CFxCustomEvent.h"
 #include "CFxEventFilter.h"
 #include "CFxUserIOImpl.h"
@@ -373,4 +374,74 @@ TEST(CFxUserIOWait, AWaitingSelectionCarriesItsRemoveFlags)
                     nullptr, false, CFxSelectionSet::kRemoveOnLockedLayer, nullptr);
   EXPECT_EQ(seen, CFxSelectionSet::kRemoveOnLockedLayer);
   EXPECT_EQ(set.GetRemoveFlags(), CFxSelectionSet::kRemoveErased);
+}
+
+namespace {
+
+// A recorder that only says whether it plays or records and notes what the input engine tells it.
+class NotedRecorder : public CFxActionRecorder
+{
+public:
+  void StartRecording(bool, void*) override {}
+  void StopRecording(CFxActionRecordArray&) override {}
+  void* GetRecordingContext() const override { return nullptr; }
+  bool IsRecording() const override { return recording; }
+  bool IsPlaying() const override { return playing; }
+  void CancelPlayback() override
+  {
+    ++cancels;
+    playing = false;
+  }
+  void SetLastResultType(int type) override { types.push_back(type); }
+  void Pause() override {}
+  void Resume() override {}
+  bool& GetRecordChangesFlag() override { return flag; }
+  void RecordPropertyChange(OdDbObject*, const CFxPropertyDescription*, const CFxVariant&, const CFxVariant&) override {}
+  void RecordSelectionMode(CFxSelectionSet*, int, const OdArray<OdGePoint3d>&, void*) override {}
+  void RecordLayerCommandStart(const CFxString&, const CFxString&) override {}
+  void RecordLayerCommandEnd(void*, void*) override {}
+  void RecordCustomAction(void*, const std::vector<CFxCustomActionData>&) override {}
+
+  bool playing = false;
+  bool recording = false;
+  bool flag = false;
+  int cancels = 0;
+  std::vector<int> types;
+};
+
+}  // namespace
+
+// The user's Esc at a prompt of a playing macro stops the playback; a typed answer does not.
+// While recording, every wait tells the recorder the kind of answer it took; a queued answer
+// (no wait) tells nothing, and neither does a wait while a macro plays.
+TEST(CFxUserIOWait, AWaitTellsThePlayingOrRecordingRecorderWhatItTook)
+{
+  Document d;
+  NotedRecorder recorder;
+  d.site.recorder = &recorder;
+  OdGePoint3d p;
+  QString text;
+
+  recorder.playing = true;
+  Later([&] { d.io.PostInput(QStringLiteral("abc\n")); });
+  EXPECT_EQ(d.io.GetString(false, QStringLiteral("Text"), QString(), text), 5100);
+  EXPECT_EQ(recorder.cancels, 0);
+  EXPECT_TRUE(recorder.playing);
+  Later([&] { d.io.PostInput(QString(QChar(27))); });
+  EXPECT_EQ(d.io.GetPoint(QStringLiteral("Point"), nullptr, nullptr, p), -5002);
+  EXPECT_EQ(recorder.cancels, 1);
+  EXPECT_FALSE(recorder.playing);
+  EXPECT_TRUE(recorder.types.empty()) << "nothing is reported while a macro plays";
+
+  recorder.recording = true;
+  Later([&] { d.Click(5, 2); });
+  EXPECT_EQ(d.io.GetPoint(QStringLiteral("Point"), nullptr, nullptr, p), 5100);
+  Later([&] { d.io.PostInput(QStringLiteral("\n")); });
+  d.io.GetString(false, QStringLiteral("Text"), QString(), text);  // Enter alone
+  d.site.Type(QStringLiteral("queued\n"));
+  EXPECT_EQ(d.io.GetString(false, QStringLiteral("Text"), QString(), text), 5100);
+  Later([&] { d.io.PostInput(QString(QChar(27))); });
+  EXPECT_EQ(d.io.GetPoint(QStringLiteral("Point"), nullptr, nullptr, p), -5002);
+  EXPECT_EQ(recorder.types, (std::vector<int>{ 5009, 5005, -5002 }));
+  EXPECT_EQ(recorder.cancels, 1);
 }

@@ -22,6 +22,7 @@ public:
   QWidget* GetDocumentWindow() override { return nullptr; }
   QWidget* GetViewWidget() override { return &view; }
   bool IsCommandActive() override { return commandActive; }
+  CFxActionRecorder* GetActionRecorder() override { return recorder; }
 
   FakeUserIOSite()
   {
@@ -93,6 +94,7 @@ public:
   CFxSelectionSet pickfirst{ &index };
   // The chains handed to the document's command input.
   std::vector<OdResBufPtr> sent;
+  CFxActionRecorder* recorder = nullptr;  // none unless a test gives one
 };
 
 // Whether a tracker of that class name draws over the view now.

@@ -30,6 +30,11 @@ public:
   virtual bool IsRecording() const = 0;
   // A macro plays in the document.
   virtual bool IsPlaying() const = 0;
+  // The user cancelled a prompt of the playing macro: the playback stops and the answers still
+  // queued for it are taken away.
+  virtual void CancelPlayback() = 0;
+  // The type of the last answer a prompt took while recording (its chain's first type code).
+  virtual void SetLastResultType(int type) = 0;
   // Stops and resumes listening while recording (another document is active meanwhile).
   virtual void Pause() = 0;
   virtual void Resume() = 0;
