@@ -191,7 +191,7 @@ void CFxUserIOImpl::PostInput(const QString& text)
   }
 }
 
-CFxInputAnswer CFxUserIOImpl::AnswerFromToken(const QString& token) const
+CFxInputAnswer CFxUserIOImpl::AnswerFromToken(const QString& token)
 {
   const CFxInputQueue* queue = m_site->InputQueue();
   m_typedLineOpen = queue && queue->IsUserInput();

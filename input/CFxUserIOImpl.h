@@ -249,8 +249,9 @@ public:
   // ---- Waiting.
   // Typed text for this document: queued, and a waiting prompt of the document is woken.
   void PostInput(const QString& text);
-  // The answer a queued token stands for (Esc: a cancel; other text: a text answer).
-  CFxInputAnswer AnswerFromToken(const QString& token) const;
+  // The answer a queued token stands for (Esc: a cancel; other text: a text answer); taking it
+  // notes whether the user typed it on the command line.
+  CFxInputAnswer AnswerFromToken(const QString& token);
   void WriteText(const QString& html) const;
 
 private:
@@ -312,7 +313,7 @@ private:
   QString m_lastInput;
   // The user typed the last answer on the command line, whose line still holds it until a
   // prompt is shown.
-  mutable bool m_typedLineOpen = false;
+  bool m_typedLineOpen = false;
   QString m_prompt;
   QString m_defaultKeyword;
   std::vector<OdDbObjectId> m_ids;

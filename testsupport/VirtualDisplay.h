@@ -89,7 +89,7 @@ public:
   void type(const QString& text, int settleMs = 1200) const
   {
     if (!text.isEmpty())
-      run("xdotool", { "type", "--delay", "40", text });
+      run("xdotool", { "type", "--delay", "40", "--", text });
     run("xdotool", { "key", "Return" });
     QThread::msleep(settleMs);
   }

@@ -211,7 +211,7 @@ TEST_F(CrashProcess, TheHistoryFileHoldsTheTypedCommandsAndTheReportTheRunningOn
   if (HasFatalFailure())
     return;
   auto type = [&](const QString& text) {
-    display.run("xdotool", { "type", "--delay", "40", text });
+    display.run("xdotool", { "type", "--delay", "40", "--", text });
     display.run("xdotool", { "key", "Return" });
     QThread::msleep(700);
   };

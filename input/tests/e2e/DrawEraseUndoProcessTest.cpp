@@ -221,10 +221,7 @@ TEST_F(DrawEraseUndoProcess, DrawByClicksEraseByPickAndWindowUndoOneCommandAtATi
 // The selection keywords as a drafter types them at ERASE's prompt: a crossline through two
 // sides of the square, one taken back with Undo before it is finished; then SIngle, which ends
 // the selection with the first pick, without an Enter.
-// Disabled: in the real window the SIngle pick erases the top side, but the typed crossline
-// erases nothing, although the same answers select both sides in the input engine's own tests;
-// the cause is not found yet.
-TEST_F(DrawEraseUndoProcess, DISABLED_SelectionKeywordsTypedAtThePromptSelect)
+TEST_F(DrawEraseUndoProcess, SelectionKeywordsTypedAtThePromptSelect)
 {
   const ScreenMap map(Screen("0-opened.png"));
   ASSERT_TRUE(map.ok()) << "the red square is not on the screen";

@@ -163,7 +163,7 @@ public:
   {
     m_display.click(field.center().x(), field.center().y(), 800);
     key("ctrl+a");
-    m_display.run("xdotool", { "type", "--delay", "40", text });
+    m_display.run("xdotool", { "type", "--delay", "40", "--", text });
     key("Return");
     QThread::msleep(1500);
   }

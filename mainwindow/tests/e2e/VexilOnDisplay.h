@@ -106,7 +106,7 @@ public:
     // focus is in the main window).
     void type(const QString& text)
     {
-        vxtest::VirtualDisplay::runOn(m_display, "xdotool", { "type", "--delay", "40", text });
+        vxtest::VirtualDisplay::runOn(m_display, "xdotool", { "type", "--delay", "40", "--", text });
         vxtest::VirtualDisplay::runOn(m_display, "xdotool", { "key", "Return" });
         QThread::msleep(1500);
     }
