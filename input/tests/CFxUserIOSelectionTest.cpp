@@ -290,13 +290,15 @@ namespace {
 // and a handle no object has) and EMPTY.
 OdDbDatabasePtr GroupDrawing()
 {
+  // The objects come first: a file without tables whose entities come first gets a root
+  // dictionary of the reader's own before the file's is read.
   const QString spec = QStringLiteral(
-      "0 SECTION|2 ENTITIES|0 LINE|5 30|8 0|10 0|20 0|11 1|21 1|0 LINE|5 31|8 0|10 0|20 5|11 4|21 5|"
-      "0 CIRCLE|5 32|8 0|10 20|20 20|40 2|0 ENDSEC|"
       "0 SECTION|2 OBJECTS|0 DICTIONARY|5 C|100 AcDbDictionary|3 ACAD_GROUP|350 1B|"
       "0 DICTIONARY|5 1B|330 C|100 AcDbDictionary|3 DOORS|350 40|3 EMPTY|350 41|"
       "0 GROUP|5 40|330 1B|100 AcDbGroup|300 doors|70 0|71 1|340 30|340 32|340 99|"
-      "0 GROUP|5 41|330 1B|100 AcDbGroup|300 none|70 0|71 1|0 ENDSEC|0 EOF");
+      "0 GROUP|5 41|330 1B|100 AcDbGroup|300 none|70 0|71 1|0 ENDSEC|"
+      "0 SECTION|2 ENTITIES|0 LINE|5 30|8 0|10 0|20 0|11 1|21 1|0 LINE|5 31|8 0|10 0|20 5|11 4|21 5|"
+      "0 CIRCLE|5 32|8 0|10 20|20 20|40 2|0 ENDSEC|0 EOF");
   QByteArray bytes;
   for (const QString& t : spec.split(QLatin1Char('|'))) {
     const int sp = t.indexOf(QLatin1Char(' '));
@@ -318,9 +320,7 @@ std::vector<quint64> Handles(const CFxSelectionSet& set)
 
 }  // namespace
 
-// Disabled: the drawing read here does not keep its GROUP objects (the dictionary names them, the
-// objects open as null), so the group selection cannot be tried on it yet.
-TEST(CFxUserIOSelection, DISABLED_EGroupSelectsAGroupByName)
+TEST(CFxUserIOSelection, EGroupSelectsAGroupByName)
 {
   struct Case { const char* answers; std::vector<quint64> handles; int status; const char* said; };
   const Case cases[] = {
@@ -345,8 +345,8 @@ TEST(CFxUserIOSelection, DISABLED_EGroupSelectsAGroupByName)
   }
 }
 
-// Disabled with the group test above: the entities are reached through a group of that drawing.
-TEST(CFxUserIOSelection, DISABLED_AFilterLetsOnlyItsEntitiesIn)
+// The entities are reached through a group of the drawing.
+TEST(CFxUserIOSelection, AFilterLetsOnlyItsEntitiesIn)
 {
   struct Case { int code; const char* value; std::vector<quint64> handles; };
   const Case cases[] = {
