@@ -51,9 +51,10 @@ def wait_for(answer, seconds=30):
 
 def new_drawing():
     path = docs.Add({}, timeout=120)
-    deadline = time.time() + 5
+    deadline = time.time() + 60
     while app_props.Get(APP, 'ActiveDocument') != path and time.time() < deadline:
         time.sleep(0.1)
+    check(app_props.Get(APP, 'ActiveDocument') == path, 'the new drawing is not the active document')
     return path, dbus.Interface(bus.get_object(NAME, path), DOC)
 
 
