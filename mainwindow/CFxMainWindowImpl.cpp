@@ -701,10 +701,15 @@ void CFxMainWindowImpl::ActivateForKeyboard()
     // Only a shown window that no dialog or popup blocks takes the keyboard back.
     if (!isVisible() || QApplication::activeModalWidget() || QApplication::activePopupWidget())
         return;
+    if (isActiveWindow())
+        m_everActive = true;
     if (!isActiveWindow()) {
         activateWindow();
-        m_activationTries = 0;
-        QTimer::singleShot(300, this, &CFxMainWindowImpl::RetryActivation);
+        // Only until the window has first had the keyboard: later it is the user's to give.
+        if (!m_everActive) {
+            m_activationTries = 0;
+            QTimer::singleShot(300, this, &CFxMainWindowImpl::RetryActivation);
+        }
     }
     // The keyboard's first home is the command line, unless a widget of the window has it.
     QWidget* focus = QApplication::focusWidget();
@@ -716,7 +721,9 @@ void CFxMainWindowImpl::ActivateForKeyboard()
 void CFxMainWindowImpl::RetryActivation()
 {
     // Another window of the program (a dialog, a floating palette) that has the keyboard keeps it.
-    if (isActiveWindow() || QApplication::activeWindow() || !isVisible() || QApplication::activeModalWidget()
+    if (isActiveWindow())
+        m_everActive = true;
+    if (m_everActive || QApplication::activeWindow() || !isVisible() || QApplication::activeModalWidget()
         || QApplication::activePopupWidget() || ++m_activationTries > 10)
         return;
     activateWindow();

@@ -121,8 +121,8 @@ protected:
     // Makes the window the active one, so that its shortcuts work, and gives the keyboard to the
     // command line when no widget of the window has it; nothing while a dialog or popup is up.
     void ActivateForKeyboard();
-    // Asks the display for the keyboard again until the window has it (a busy display may
-    // drop a request made before the window was mapped); a few tries, then the user's click.
+    // Asks the display for the keyboard again until the window first has it (a busy display
+    // may drop a request made before the window was mapped); a few tries, then the user's click.
     void RetryActivation();
     void closeEvent(QCloseEvent* e) override;
     void dragEnterEvent(QDragEnterEvent* e) override;
@@ -149,4 +149,5 @@ private:
     bool m_leftButtonDown = false;
     bool m_shown = false;
     int m_activationTries = 0;
+    bool m_everActive = false;
 };
