@@ -256,9 +256,22 @@ QTextDocument* CFxCommandWindowImpl::HistoryOf(CFxDocument* document)
 
 void CFxCommandWindowImpl::OutputText(const CFxString& text, CFxDocument* document)
 {
-    // Everything printed also goes to the standard error stream, as the program's log.
-    if (!m_isTextWindow)
-        CFxConsoleCommandWindow().OutputText(text, document);
+    // Everything printed also goes to the standard error stream, as the program's log; a
+    // running script's lines in pieces, written at the latest when the event loop turns.
+    if (!m_isTextWindow) {
+        if (IsScriptRunning(document)) {
+            CFxConsoleCommandWindow::OutputTextHeld(text);
+            if (!m_consoleFlushScheduled) {
+                m_consoleFlushScheduled = true;
+                QTimer::singleShot(0, this, [this] {
+                    m_consoleFlushScheduled = false;
+                    CFxConsoleCommandWindow::Flush();
+                });
+            }
+        } else {
+            CFxConsoleCommandWindow().OutputText(text, document);
+        }
+    }
     // Output of no document shows only while no document is shown.
     if (!document && m_currentDocument)
         return;
@@ -328,6 +341,9 @@ void CFxCommandWindowImpl::BatchLines(const QStringList& lines)
 void CFxCommandWindowImpl::FlushBatch()
 {
     m_batchScheduled = false;
+    // The log shows no later than the window.
+    if (!m_isTextWindow)
+        CFxConsoleCommandWindow::Flush();
     if (m_batch.isEmpty() || !m_currentDocument)
         return;
     const QStringList lines = std::exchange(m_batch, QStringList());
