@@ -277,8 +277,10 @@ void CFxCommandWindowImpl::OutputText(const CFxString& text, CFxDocument* docume
         return;
     CFxCommandLineState& state = StateOf(document);
     const int heightBefore = m_inputHeight;
+    // The default prompt's text is read only when it can be shown: while no command runs.
+    const bool idle = !document || !document->IsCommandActive();
     const QStringList lines = CFxCommandLineOutput::Write(
-        state, text.toQString(), !document || !document->IsCommandActive(), CFxVariables::GetText(u"CMDLNTEXT"));
+        state, text.toQString(), idle, idle ? CFxVariables::GetText(u"CMDLNTEXT") : QString());
     if (document == m_currentDocument && !state.outputHeld && !m_isTextWindow && IsScriptRunning(document)) {
         BatchLines(lines);
         return;
@@ -318,13 +320,17 @@ bool CFxCommandWindowImpl::IsScriptRunning(CFxDocument* document)
 
 void CFxCommandWindowImpl::BatchLines(const QStringList& lines)
 {
+    const QString* last = nullptr;
     for (const QString& line : lines) {
         if (line.isEmpty())
             continue;
-        // LASTPROMPT follows every line at once: the script may read it.
-        SetLastPrompt(plainTextOf(line));
+        last = &line;
         m_batch << line;
     }
+    // LASTPROMPT follows the output at once: the script may read it. The lines of one output
+    // come together, so the last of them is the one that can be read.
+    if (last)
+        SetLastPrompt(plainTextOf(*last));
     // Lines the history would drop at once are not laid out at all.
     const QTextDocument* history = HistoryOf(m_currentDocument);
     const int keep = history ? history->maximumBlockCount() : 0;
