@@ -7,7 +7,7 @@ import os
 import sys
 
 import dbus
-from vexil_on_bus import check, problems, quit_and_report, start_vexil
+from vexil_on_bus import application, check, quit_and_report, refused, start_vexil
 
 NAME = 'org.vexil.Vexil'
 APP = 'org.vexil.Vexil.Application'
@@ -16,20 +16,10 @@ GROUP = 'org.vexil.Vexil.MenuGroup'
 PROPS = 'org.freedesktop.DBus.Properties'
 
 
-def refused(call, error_name, text):
-    try:
-        call()
-        problems.append('%s: no error' % text)
-    except dbus.DBusException as error:
-        check(error.get_dbus_name() == error_name, '%s: %s' % (text, error))
-
-
 vexil, folder = sys.argv[1], sys.argv[2]
 bus = dbus.SessionBus()
 program = start_vexil(vexil, bus)
-app_object = bus.get_object(NAME, '/org/vexil/Vexil/Application')
-app = dbus.Interface(app_object, APP)
-app_props = dbus.Interface(app_object, PROPS)
+app, app_props = application(bus)
 groups_path = app_props.Get(APP, 'MenuGroups')
 check(app_props.Get(APP, 'MenuGroups') == groups_path, 'MenuGroups gave another object the second time')
 groups_object = bus.get_object(NAME, groups_path)
