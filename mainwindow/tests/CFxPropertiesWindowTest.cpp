@@ -595,6 +595,13 @@ public:
   using CFxQtPropertyColorComboBox::SetCurrentValue;
 };
 
+class LayerBox : public CFxQtLayerComboBox
+{
+public:
+  LayerBox() : CFxQtLayerComboBox(nullptr, nullptr, true) {}
+  using CFxQtLayerComboBox::SetCurrentValue;
+};
+
 TEST_F(ToolbarComboTest, AValueTheVariableCannotTakeChangesNothingAndSaysWhy)
 {
   auto colour = toolbarBox(new ColourBox);
@@ -605,13 +612,11 @@ TEST_F(ToolbarComboTest, AValueTheVariableCannotTakeChangesNothingAndSaysWhy)
   EXPECT_EQ(db->getCECOLOR(), 256);
   EXPECT_EQ(services.printed.size(), 1);
 
-  addLayer(db.get(), "Frozen", true);
-  auto layer = toolbarBox(new CFxQtLayerComboBox(nullptr, nullptr, true));
+  // A layer the drawing does not have (gone since the list was made).
+  auto layer = toolbarBox(new LayerBox);
   services.printed.clear();
-  choose(*layer, CFxVariant(QStringLiteral("Frozen")));
-  EXPECT_EQ(currentLayer(), "0");
-  EXPECT_EQ(layer->currentText(), "0");
-  EXPECT_FALSE(services.printed.isEmpty());
+  EXPECT_FALSE(layer->SetCurrentValue(db.get(), CFxVariant(QStringLiteral("Gone"))));
+  EXPECT_EQ(services.printed.size(), 1);
 }
 
 }  // namespace

@@ -29,6 +29,21 @@ std::vector<OdDbSymbolTableRecordPtr> Records(const OdDbObjectId& tableId)
       records.push_back(record);
   return records;
 }
+
+// The record of that name in the table; null when there is none.
+OdDbObjectId RecordNamed(const OdDbObjectId& tableId, const CFxVariant& name)
+{
+  OdDbSymbolTablePtr table = OdDbSymbolTable::cast(tableId.openObject().get());
+  if (table.isNull() || name.GetType() != CFxVariant::kString || name.GetString().isEmpty())
+    return OdDbObjectId();
+  return table->getAt(OdString(name.GetString()));
+}
+
+void PrintNoRecord(const QString& what, const CFxVariant& name)
+{
+  if (CFxSystemServices* services = GetFxSystemServices())
+    services->PrintLine(CFxString(tr("The drawing has no %1 named %2.").arg(what, name.GetString())));
+}
 }  // namespace
 
 CFxQtPropertyComboBoxBase::CFxQtPropertyComboBoxBase(const QString& guid, const CFxPropertyDescription* description,
@@ -394,6 +409,21 @@ void CFxQtLayerComboBox::FillChoices(CFxDatabase* db)
   }
 }
 
+bool CFxQtLayerComboBox::SetCurrentValue(CFxDatabase* db, const CFxVariant& value)
+{
+  const OdDbObjectId id = RecordNamed(db->getLayerTableId(), value);
+  if (id.isNull()) {
+    PrintNoRecord(tr("layer"), value);
+    return false;
+  }
+  try {
+    db->setCLAYER(id);
+  } catch (const OdError&) {
+    return false;
+  }
+  return db->getCLAYER() == id;
+}
+
 CFxQtLineTypeComboBox::CFxQtLineTypeComboBox(QWidget* parent, CFxDatabase* db, bool watchIds)
     : CFxQtPropertyComboBoxBase(CFxPropertyType::kLinetypeGUID, nullptr, parent, db, watchIds)
 {
@@ -403,6 +433,21 @@ void CFxQtLineTypeComboBox::FillChoices(CFxDatabase* db)
 {
   for (const OdDbSymbolTableRecordPtr& record : Records(db->getLinetypeTableId()))
     AddChoice(record->getName().qstr(), CFxVariant(record->getName().qstr()));
+}
+
+bool CFxQtLineTypeComboBox::SetCurrentValue(CFxDatabase* db, const CFxVariant& value)
+{
+  const OdDbObjectId id = RecordNamed(db->getLinetypeTableId(), value);
+  if (id.isNull()) {
+    PrintNoRecord(tr("linetype"), value);
+    return false;
+  }
+  try {
+    db->setCELTYPE(id);
+  } catch (const OdError&) {
+    return false;
+  }
+  return db->getCELTYPE() == id;
 }
 
 // ---- Lineweight ------------------------------------------------------------------------------

@@ -133,6 +133,8 @@ protected:
   void FillChoices(CFxDatabase* db) override;
   QString ToolbarProperty() const override { return QStringLiteral("LAYER"); }
   const char16_t* CurrentVariable() const override { return u"CLAYER"; }
+  // Through the drawing's own setter, which refuses a frozen layer.
+  bool SetCurrentValue(CFxDatabase* db, const CFxVariant& value) override;
 };
 
 class CFxQtLineTypeComboBox : public CFxQtPropertyComboBoxBase
@@ -145,6 +147,7 @@ protected:
   void FillChoices(CFxDatabase* db) override;
   QString ToolbarProperty() const override { return QStringLiteral("LINETYPE"); }
   const char16_t* CurrentVariable() const override { return u"CELTYPE"; }
+  bool SetCurrentValue(CFxDatabase* db, const CFxVariant& value) override;
 };
 
 class CFxQtStandardLineWeightCombobox : public CFxQtPropertyComboBoxBase

@@ -62,7 +62,10 @@ TEST(ToolbarControlsProcess, ALayerPickedFromTheLayerComboIsWhereTheNextLineGoes
     const int toolbarsEnd = window.top() + 150;
     ASSERT_LT(toolbarsEnd, line.top());
 
-    // CLAYER typed: the combo box shows the new current layer; what changed is the box.
+    // CLAYER typed: the combo box shows the new current layer; what changed is the box. (A
+    // first change enables the undo button: that is done before the picture to compare with.)
+    vexil.type("CLAYER");
+    vexil.type("0");
     const QImage before = display.screenshot(dir.filePath("before.png"));
     vexil.type("CLAYER");
     vexil.type("Walls");
@@ -75,9 +78,9 @@ TEST(ToolbarControlsProcess, ALayerPickedFromTheLayerComboIsWhereTheNextLineGoes
     vexil.type("CLAYER");
     vexil.type("0");
 
-    // The user opens the list and picks Walls (below 0), then draws a line.
+    // The user opens the list, picks Walls (typing its first letter), then draws a line.
     vexil.click(combo.center());
-    vexil.key("Down");
+    vexil.key("w");
     vexil.key("Return");
     vexil.focusMainWindow();
     vexil.type("LINE");
