@@ -3,6 +3,7 @@
 #include <QColorDialog>
 #include <QCoreApplication>
 #include <QEvent>
+#include <functional>
 
 #include "CFxDatabase.h"
 #include "CFxPropertyApply.h"
@@ -30,19 +31,27 @@ std::vector<OdDbSymbolTableRecordPtr> Records(const OdDbObjectId& tableId)
   return records;
 }
 
-// The record of that name in the table; null when there is none.
-OdDbObjectId RecordNamed(const OdDbObjectId& tableId, const CFxVariant& name)
+// Makes the record of that name in the table current through the drawing's setter (which may
+// refuse it and say why); false when the table has no such record or the setter refused.
+bool MakeRecordCurrent(const OdDbObjectId& tableId, const CFxVariant& name, const QString& what,
+                       const std::function<void(const OdDbObjectId&)>& set,
+                       const std::function<OdDbObjectId()>& current)
 {
   OdDbSymbolTablePtr table = OdDbSymbolTable::cast(tableId.openObject().get());
-  if (table.isNull() || name.GetType() != CFxVariant::kString || name.GetString().isEmpty())
-    return OdDbObjectId();
-  return table->getAt(OdString(name.GetString()));
-}
-
-void PrintNoRecord(const QString& what, const CFxVariant& name)
-{
-  if (CFxSystemServices* services = GetFxSystemServices())
-    services->PrintLine(CFxString(tr("The drawing has no %1 named %2.").arg(what, name.GetString())));
+  const OdDbObjectId id = table.isNull() || name.GetType() != CFxVariant::kString || name.GetString().isEmpty()
+                            ? OdDbObjectId()
+                            : table->getAt(OdString(name.GetString()));
+  if (id.isNull()) {
+    if (CFxSystemServices* services = GetFxSystemServices())
+      services->PrintLine(CFxString(tr("The drawing has no %1 named %2.").arg(what, name.GetString())));
+    return false;
+  }
+  try {
+    set(id);
+  } catch (const OdError&) {
+    return false;
+  }
+  return current() == id;
 }
 }  // namespace
 
@@ -411,17 +420,9 @@ void CFxQtLayerComboBox::FillChoices(CFxDatabase* db)
 
 bool CFxQtLayerComboBox::SetCurrentValue(CFxDatabase* db, const CFxVariant& value)
 {
-  const OdDbObjectId id = RecordNamed(db->getLayerTableId(), value);
-  if (id.isNull()) {
-    PrintNoRecord(tr("layer"), value);
-    return false;
-  }
-  try {
-    db->setCLAYER(id);
-  } catch (const OdError&) {
-    return false;
-  }
-  return db->getCLAYER() == id;
+  return MakeRecordCurrent(
+    db->getLayerTableId(), value, tr("layer"), [db](const OdDbObjectId& id) { db->setCLAYER(id); },
+    [db] { return db->getCLAYER(); });
 }
 
 CFxQtLineTypeComboBox::CFxQtLineTypeComboBox(QWidget* parent, CFxDatabase* db, bool watchIds)
@@ -437,17 +438,9 @@ void CFxQtLineTypeComboBox::FillChoices(CFxDatabase* db)
 
 bool CFxQtLineTypeComboBox::SetCurrentValue(CFxDatabase* db, const CFxVariant& value)
 {
-  const OdDbObjectId id = RecordNamed(db->getLinetypeTableId(), value);
-  if (id.isNull()) {
-    PrintNoRecord(tr("linetype"), value);
-    return false;
-  }
-  try {
-    db->setCELTYPE(id);
-  } catch (const OdError&) {
-    return false;
-  }
-  return db->getCELTYPE() == id;
+  return MakeRecordCurrent(
+    db->getLinetypeTableId(), value, tr("linetype"), [db](const OdDbObjectId& id) { db->setCELTYPE(id); },
+    [db] { return db->getCELTYPE(); });
 }
 
 // ---- Lineweight ------------------------------------------------------------------------------
