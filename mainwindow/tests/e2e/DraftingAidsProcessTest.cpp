@@ -224,14 +224,16 @@ TEST(DraftingAidsProcess, TheTabMenuHidesTheTabsAndThePairsMenuBringsThemBack)
         QThread::msleep(300);
     ASSERT_TRUE(black(hidden)) << "the tabs stay (see tabs.png, hidden.png)";
 
-    // What changed in the status bar is the pair standing for MODEL; its menu has one entry.
+    // What changed in the status bar ends with the pair standing for MODEL (the toggles left of
+    // it move over to make room): its Sheet button's menu has one entry.
     QRect pair;
-    for (int y = hidden.height() - 60; y < hidden.height(); ++y)
+    // The status bar's row (below the command line, whose cursor blinks).
+    for (int y = hidden.height() - 35; y < hidden.height(); ++y)
         for (int i = 0; i < hidden.width(); ++i)
             if (hidden.pixel(i, y) != opened.pixel(i, y))
                 pair = pair.united(QRect(i, y, 1, 1));
     ASSERT_FALSE(pair.isNull()) << "no Model/Sheet pair on the status bar (see hidden.png)";
-    vexil.rightClick(QPoint(pair.left() + 10, pair.center().y()));
+    vexil.rightClick(QPoint(pair.right() - 30, pair.center().y()));
     vexil.key("Down");
     vexil.key("Return");
     QImage shown;
