@@ -396,6 +396,7 @@ public:
   void Pause() override {}
   void Resume() override {}
   bool& GetRecordChangesFlag() override { return flag; }
+  bool* RecordingFlag() override { return &flag; }
   void RecordPropertyChange(OdDbObject*, const CFxPropertyDescription*, const CFxVariant&, const CFxVariant&) override {}
   void RecordSelectionMode(CFxSelectionSet*, int, const OdArray<OdGePoint3d>&, void*) override {}
   void RecordLayerCommandStart(const CFxString&, const CFxString&) override {}
