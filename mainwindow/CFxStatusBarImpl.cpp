@@ -95,30 +95,6 @@ int osnapOffBit()
     return CFxUtils::ConvertToOSMODE(15);
 }
 
-// The block that input goes to now (the drawing's active block): model space while model space
-// is shown or a viewport of a sheet is active (CVPORT above 1), else the sheet's paper space.
-bool isModelBlockActive(CFxDatabase* db)
-{
-    try {
-        return db->IsModelLayoutActive() || db->getCVPORT() > 1;
-    } catch (const OdError&) {
-        return true;
-    }
-}
-
-// The name of the sheet shown now, or shown last while model space is current (the sheet
-// whose block is the paper space).
-QString activeSheetName(CFxDatabase* db)
-{
-    try {
-        OdDbBlockTableRecordPtr paper = OdDbBlockTableRecord::cast(db->getPaperSpaceId().openObject());
-        OdDbLayoutPtr layout = paper.isNull() ? OdDbLayoutPtr() : CFxLayouts::Open(paper->getLayoutId());
-        return layout.isNull() ? QString() : layout->getLayoutName().qstr();
-    } catch (const OdError&) {
-        return QString();
-    }
-}
-
 } // namespace
 
 // The status bar's ear on the editor: every changed variable reaches OnVariableChanged.
@@ -376,7 +352,7 @@ void CFxStatusBarImpl::UpdateFromDocument(CFxDocument* document)
     if (!document || document != activeDocument())
         return;
     if (CFxDatabase* db = document->GetFxDatabase()) {
-        SetModelButtonChecked(!isModelBlockActive(db));
+        SetModelButtonChecked(db->GetActiveBlockId() != db->getModelSpaceId());
         const bool ortho = CFxVariables::GetInt(db, u"ORTHOMODE", 0) == 1;
         SetOrthoButtonChecked(ortho);
         if (ortho)
@@ -466,7 +442,7 @@ void CFxStatusBarImpl::OnVariableChanged(OdDbDatabase* database, const QString& 
         SetDynButtonChecked(CFxVariables::GetInt(u"DYNMODE", 0) > 0);
     } else if (name == QLatin1String("TILEMODE") || name == QLatin1String("CVPORT") || name == QLatin1String("CTAB")) {
         if (db)
-            SetModelButtonChecked(!isModelBlockActive(db));
+            SetModelButtonChecked(db->GetActiveBlockId() != db->getModelSpaceId());
         UpdateLayoutButtons();
     }
     if (name == QLatin1String("MODEMACRO") || !CFxVariables::GetText(u"MODEMACRO").isEmpty())
@@ -578,7 +554,7 @@ void CFxStatusBarImpl::OnMODELButton(bool)
     chain.Cancel().Cancel();
     if (db->IsModelLayoutActive())
         chain.String(QStringLiteral("._TILEMODE")).Long(0);
-    else if (isModelBlockActive(db))
+    else if (db->GetActiveBlockId() == db->getModelSpaceId())
         chain.String(QStringLiteral("._SHEETMODE"));
     else
         chain.String(QStringLiteral("._MODELMODE"));
@@ -798,7 +774,7 @@ void CFxStatusBarImpl::CheckActiveLayoutInMenu(QMenu* menu)
     CFxDatabase* db = activeDatabase();
     if (!menu || !db)
         return;
-    const QString name = activeSheetName(db);
+    const QString name = db->findActiveLayout(false).qstr();
     for (QAction* action : menu->actions()) {
         const bool match = !name.isEmpty() && action->text() == name;
         if (match)

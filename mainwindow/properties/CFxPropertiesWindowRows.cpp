@@ -102,7 +102,7 @@ void CFxPropertiesWindow::Update()
   } else {
     chosen = nullptr;
     CFxDatabase* db = document->GetFxDatabase();
-    const OdDbObjectId viewport = db ? db->getActiveViewportId() : OdDbObjectId();
+    const OdDbObjectId viewport = db ? db->GetActiveViewportId(OdDbObjectId::kNull) : OdDbObjectId();
     OdDbObjectPtr object = viewport.isNull() ? OdDbObjectPtr() : viewport.openObject();
     if (object.isNull())
       return;  // the palette keeps what it showed
@@ -447,7 +447,7 @@ void CFxPropertiesWindow::objectModified(const OdDbDatabase*, const OdDbObject* 
     return;
   }
   CFxDatabase* db = document ? document->GetFxDatabase() : nullptr;
-  if (db && id == db->getActiveViewportId()) {
+  if (db && id == db->GetActiveViewportId(OdDbObjectId::kNull)) {
     if (!pickfirst.empty())
       return;
     if (!m_shownIds.empty() && m_shownIds.front() == id)

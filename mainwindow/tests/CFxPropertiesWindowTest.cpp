@@ -26,6 +26,7 @@
 #include "OdDbLayerTableRecord.h"
 #include "OdDbLine.h"
 #include "OdDbPolyline.h"
+#include "OdDbViewport.h"
 #include "CFxDatabaseHistory.h"
 #include "CFxHistoryStack.h"
 #include "CFxPLineVertexInfo.h"
@@ -341,8 +342,38 @@ TEST_F(PropertiesWindowTest, NothingSelectedShowsTheActiveViewport)
   select({});
   EXPECT_EQ(classItems(), QStringList{ "No Selection" });
   ASSERT_EQ(palette->ShownIds().size(), 1u);
-  EXPECT_EQ(palette->ShownIds().front(), db->getActiveViewportId());
+  EXPECT_EQ(palette->ShownIds().front(), db->GetActiveViewportId(OdDbObjectId::kNull));
   EXPECT_NE(palette->FindEditor(CFxPropertyType::kHeightGUID), nullptr);
+}
+
+TEST_F(PropertiesWindowTest, NothingSelectedOnASheetShowsItsActiveViewportAndFollowsItsWidth)
+{
+  db->setCurrentLayout(db->findLayoutNamed(OdString(u"Layout1")));
+  OdDbObjectId own, inner;
+  {
+    OdDbBlockTableRecordPtr paper = OdDbBlockTableRecord::cast(db->getPaperSpaceId().openObject(OdDb::kForWrite));
+    for (OdInt16 number : { OdInt16(1), OdInt16(2) }) {
+      OdDbViewportPtr viewport = OdDbViewport::createObject();
+      viewport->setNumber(number);
+      viewport->setWidth(number == 1 ? 297 : 100);
+      viewport->setHeight(number == 1 ? 210 : 80);
+      (number == 1 ? own : inner) = paper->appendOdDbEntity(viewport.get());
+    }
+  }
+  db->setCVPORT(1);
+  select({});
+  ASSERT_EQ(palette->ShownIds().size(), 1u);
+  EXPECT_EQ(palette->ShownIds().front(), own);  // the sheet's own viewport while paper space is current
+
+  OdDbViewport::cast(own.openObject(OdDb::kForWrite).get())->setWidth(300);
+  auto* width = qobject_cast<QLineEdit*>(palette->FindEditor(CFxPropertyType::kWidthGUID));
+  ASSERT_NE(width, nullptr);
+  EXPECT_TRUE(width->text().startsWith("300")) << width->text().toStdString();
+
+  db->setCVPORT(2);  // a viewport of the sheet is active
+  select({});
+  ASSERT_EQ(palette->ShownIds().size(), 1u);
+  EXPECT_EQ(palette->ShownIds().front(), inner);
 }
 
 TEST_F(PropertiesWindowTest, EditorsByGuidDeclaredTypeAndValueType)

@@ -774,6 +774,13 @@ OdDbObjectId OdDbDatabase::findLayoutNamed(const OdString& name) const
   return dict.isNull() ? OdDbObjectId() : dict->getAt(name);
 }
 
+OdString OdDbDatabase::findActiveLayout(bool allowModel) const
+{
+  const OdDbObjectId block = allowModel ? getActiveLayoutBTRId() : m_impl->paperSpace;
+  OdDbLayoutPtr layout = OdDbLayout::cast(layoutOfBlock(block).openObject());
+  return layout.isNull() ? OdString() : layout->getLayoutName();
+}
+
 void OdDbDatabase::setCurrentLayout(const OdString& layoutName)
 {
   OdDbObjectId id = findLayoutNamed(layoutName);

@@ -116,6 +116,10 @@ public:
   virtual void setCurrentLayout(const OdString& layoutName);
   void setCurrentLayout(const OdDbObjectId& layoutId);
   OdDbObjectId findLayoutNamed(const OdString& name) const;
+  // The name of the layout shown now. With allowModel false, while model space is shown the
+  // name of the sheet whose block is the paper space (the sheet shown last) is given instead.
+  // Empty when there is no such layout.
+  OdString findActiveLayout(bool allowModel) const;
 
   // ---- Extents -----------------------------------------------------------------------------
   // Recomputes EXTMIN/EXTMAX (and PEXTMIN/PEXTMAX) from the entities of model and paper space.

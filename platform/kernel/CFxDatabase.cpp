@@ -1,5 +1,9 @@
 #include "CFxDatabase.h"
 
+#include "OdDbBlockTableRecord.h"
+#include "OdDbLayout.h"
+#include "OdDbViewport.h"
+
 #include <algorithm>
 
 ODRX_NO_CONS_DEFINE_MEMBERS(CFxDatabase, OdDbDatabase)
@@ -10,6 +14,41 @@ CFxDatabase::~CFxDatabase() = default;
 bool CFxDatabase::IsModelLayoutActive() const
 {
   return getTILEMODE();
+}
+
+OdDbObjectId CFxDatabase::GetActiveBlockId() const
+{
+  return IsModelLayoutActive() || getCVPORT() > 1 ? getModelSpaceId() : getPaperSpaceId();
+}
+
+OdDbObjectId CFxDatabase::GetActiveViewportId(const OdDbObjectId& layoutId) const
+{
+  OdDbLayoutPtr layout = OdDbLayout::cast((layoutId.isNull() ? currentLayoutId() : layoutId).openObject());
+  if (layout.isNull())
+    return OdDbObjectId();
+  const OdDbObjectId block = layout->getBlockTableRecordId();
+  if (block == getModelSpaceId())
+    return getActiveViewportId();
+  // The sheet shown now activates the viewport CVPORT numbers; another sheet its own first.
+  const bool shown = !IsModelLayoutActive() && block == getPaperSpaceId();
+  const OdInt16 wanted = shown ? getCVPORT() : OdInt16(0);
+  OdDbBlockTableRecordPtr space = OdDbBlockTableRecord::cast(block.openObject());
+  if (space.isNull())
+    return OdDbObjectId();
+  OdDbObjectId lowest;
+  OdInt16 lowestNumber = 0;
+  for (OdDbBlockTableRecordIteratorPtr it = space->newIterator(); !it->done(); it->step()) {
+    OdSmartPtr<OdDbViewport> viewport = OdDbViewport::cast(it->objectId().openObject());
+    if (viewport.isNull())
+      continue;
+    if (shown && viewport->number() == wanted)
+      return it->objectId();
+    if (!shown && (lowest.isNull() || viewport->number() < lowestNumber)) {
+      lowest = it->objectId();
+      lowestNumber = viewport->number();
+    }
+  }
+  return lowest;
 }
 
 void CFxDatabase::addFxReactor(CFxDatabaseReactor* reactor)

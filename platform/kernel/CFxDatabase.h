@@ -26,6 +26,14 @@ public:
 
   // True while model space is the active layout (TILEMODE on).
   bool IsModelLayoutActive() const;
+  // The block that input goes to now: model space while model space is shown or a viewport of
+  // a sheet is active (CVPORT above 1), else the shown sheet's paper space.
+  OdDbObjectId GetActiveBlockId() const;
+  // The active viewport of the layout (null: the current layout). Model space: the viewport
+  // table's "*Active" record. The sheet shown: its viewport numbered CVPORT (the sheet's own,
+  // number 1, while its paper space is current). Another sheet: its lowest-numbered viewport.
+  // Null when the layout has none.
+  OdDbObjectId GetActiveViewportId(const OdDbObjectId& layoutId) const;
 
   // The program's own database reactors of this drawing, told of every per-drawing variable
   // change. Not owned; a reactor removes itself before it goes away.
