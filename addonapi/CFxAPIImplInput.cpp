@@ -1,14 +1,20 @@
 // CFxAPIImpl: the operations of the user-input family: the prompts for points, corners,
 // distances, angles, orientations, integers, reals and texts with their keywords, the last
-// typed text, the per-call reset as an operation of its own, the break test and the
-// support-file search.
+// typed text, the raw input (one answer of any kind, one event), the file dialog, the per-call
+// reset as an operation of its own, the break test and the support-file search.
 #include "CFxAPIImpl.h"
 
+#include "CFxMainFrame.h"
 #include "CFxString.h"
 #include "CFxSystemServices.h"
 #include "CFxUserIO.h"
+#include "KVTChains.h"
 #include "KVTText.h"
 #include "OdDbDatabase.h"
+#include "OdUtilWcMatch.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
 
 #include <cmath>
 
@@ -402,4 +408,264 @@ OdGePoint3d CFxAPIImpl::FromUCS(const OdGePoint3d& ucs)
   if (x.isZeroLength() || y.isZeroLength() || z.isZeroLength())
     return ucs;
   return db->getUCSORG() + x.normal() * ucs.x + y.normal() * ucs.y + z.normal() * ucs.z;
+}
+
+// --- Raw input -------------------------------------------------------------------------------
+
+namespace {
+// ERRNO: no result node, or the result could not be built.
+constexpr int kErrnoNoResult = 52;
+} // namespace
+
+kvt_resbufA* CFxAPIImpl::GetInputA(const char* prompt, int flags)
+{
+  kvt_resbufW* wide = GetInputW(Wide(prompt).get(), flags);
+  if (!wide)
+    return nullptr;
+  kvt_resbufA* narrow = KVTChain::ToNarrow(wide);
+  KVTChain::Free(wide);
+  return narrow;
+}
+
+kvt_resbufW* CFxAPIImpl::GetInputW(const char16_t* prompt, int flags)
+{
+  OnApiCall();
+  CFxUserIO* io = PromptEngine();
+  if (!io)
+    return nullptr;
+  CFxUserIO::AddOnInput answer;
+  io->KVTGetInput(PromptText(*io, KVTText::FromW(prompt)), flags, answer);
+  // What was given, as a list the add-on reads by its first and last numbers.
+  kvt_resbufW* list = nullptr;
+  bool built = true;
+  const auto add = [&](int code, const kvt_resbufW& value) { built = built && AppendToListW(&list, code, value) == 0; };
+  const auto number = [&](int value) {
+    kvt_resbufW node{};
+    node.value.int16 = int16_t(value);
+    add(KVT_RT_SHORT, node);
+  };
+  const auto text = [&](const QString& value) {
+    kvt_resbufW node{};
+    node.value.string = const_cast<char16_t*>(reinterpret_cast<const char16_t*>(value.utf16()));
+    add(KVT_RT_STRING, node);
+  };
+  const auto point = [&](const OdGePoint3d& value) {
+    kvt_resbufW node{};
+    GetPointKVT(value, node.value.point);
+    add(KVT_RT_POINT3D, node);
+  };
+  switch (answer.status) {
+  case KVT_RESULT_OK:
+    if (answer.isNumber) {
+      number(2);
+      kvt_resbufW real{};
+      real.value.real = answer.number;
+      add(KVT_RT_REAL, real);
+      text(answer.typed);
+      number(2);
+    } else {
+      number(4);
+      point(answer.point);
+      point(ToUCS(answer.point));
+      text(answer.typed);
+      number(3);
+    }
+    break;
+  case KVT_RESULT_KEYWORD:
+    if (!answer.keyword.isEmpty()) {
+      number(512);
+      text(answer.typed);
+      text(AnswerText(answer.keyword));
+      number(1);
+      number(2);
+    } else {
+      number(8);
+      text(answer.typed);
+      number(2);
+    }
+    break;
+  case KVT_RESULT_CANCEL:
+    number(1);
+    break;
+  default:
+    number(0);
+    break;
+  }
+  if (!built) {
+    KVTChain::Free(list);
+    SetErrno(kErrnoNoResult);
+    return nullptr;
+  }
+  return list;
+}
+
+int CFxAPIImpl::TrackInputA(int tracking, int* kind, kvt_resbufA* result, int cursor)
+{
+  kvt_resbufW* wide = result ? KVTChain::NewW(KVT_RT_NONE) : nullptr;
+  if (result && !wide)
+    return KVT_RESULT_ERROR;
+  const int status = TrackInputW(tracking, kind, wide, cursor);
+  if (status == KVT_RESULT_OK && KVTChain::ToNarrow(wide, result) != KVT_RESULT_OK) {
+    KVTChain::Free(wide);
+    return KVT_RESULT_ERROR;
+  }
+  KVTChain::Free(wide);
+  return status;
+}
+
+int CFxAPIImpl::TrackInputW(int tracking, int* kind, kvt_resbufW* result, int)
+{
+  OnApiCall();
+  CFxUserIO* io = PromptEngine();
+  if (!io || !kind)
+    return KVT_RESULT_ERROR;
+  if (!result) {
+    SetErrno(kErrnoNoResult);
+    return KVT_RESULT_ERROR;
+  }
+  CFxUserIO::AddOnEvent event;
+  const int status = io->KVTGrRead(tracking, tracking != 0, event);
+  if (status != KVT_RESULT_OK)
+    return status;
+  *kind = event.kind;
+  if (event.kind != 2) {
+    result->restype = KVT_RT_POINT3D;
+    GetPointKVT(ToUCS(event.point), result->value.point);
+    return KVT_RESULT_OK;
+  }
+  if (event.keyRead && !event.text.isEmpty()) {
+    result->restype = KVT_RT_SHORT;
+    result->value.int16 = int16_t(event.text.at(0).unicode());
+    return KVT_RESULT_OK;
+  }
+  result->restype = KVT_RT_STRING;
+  result->value.string = nullptr;
+  return KVTChain::SetText(result, event.text) ? KVT_RESULT_OK : KVT_RESULT_ERROR;
+}
+
+// --- File dialog -----------------------------------------------------------------------------
+
+namespace {
+
+// The dialog's kinds (the file-dialog library's): a file to open or to save.
+constexpr int kOpenDialog = 0;
+constexpr int kSaveDialog = 1;
+// The dialog folder that the add-ons' file dialogs share.
+constexpr int kAddOnDialogFolder = 5;
+// Flag values: a new file (a save dialog; otherwise, as with 16, a file to open), no suffix
+// check, the chosen file searched along the support paths.
+constexpr int kFlagNewFile = 1;
+constexpr int kFlagNoSuffixCheck = 4;
+constexpr int kFlagFindFile = 8;
+// A found path is cut to this many characters.
+constexpr int kMaxFoundPath = 514;
+// Each extension is cut to this many characters.
+constexpr int kMaxExtension = 255;
+
+QStringList Extensions(const QString& list)
+{
+  const QChar separator = list.contains(QLatin1Char('\n')) ? QLatin1Char('\n')
+                          : list.contains(QLatin1Char(';')) ? QLatin1Char(';')
+                                                            : QLatin1Char(',');
+  QStringList extensions;
+  for (QString extension : list.split(separator, Qt::SkipEmptyParts)) {
+    extension = extension.trimmed();
+    if (!extension.isEmpty())
+      extensions << extension.left(kMaxExtension);
+  }
+  return extensions;
+}
+
+QString TrimmedSeparators(QString path)
+{
+  while (path.size() > 1 && (path.endsWith(QLatin1Char('/')) || path.endsWith(QLatin1Char('\\'))))
+    path.chop(1);
+  return path;
+}
+
+} // namespace
+
+int CFxAPIImpl::GetFileNameA(const char* title, const char* defaultName, const char* extensions, int flags,
+                             kvt_resbufA* result)
+{
+  kvt_resbufW* wide = result ? KVTChain::NewW(KVT_RT_NONE) : nullptr;
+  if (result && !wide)
+    return KVT_RESULT_ERROR;
+  const int status = GetFileNameW(Wide(title).get(), defaultName ? Wide(defaultName).get() : nullptr,
+                                  Wide(extensions).get(), flags, wide);
+  int answer = status;
+  if (status == KVT_RESULT_OK && KVTChain::ToNarrow(wide, result) != KVT_RESULT_OK)
+    answer = KVT_RESULT_ERROR;
+  KVTChain::Free(wide);
+  return answer;
+}
+
+int CFxAPIImpl::GetFileNameW(const char16_t* title, const char16_t* defaultName, const char16_t* extensions,
+                             int flags, kvt_resbufW* result)
+{
+  OnApiCall();
+  CFxSystemServices* services = GetFxSystemServices();
+  if (!services)
+    return KVT_RESULT_ERROR;
+  // Nowhere to put the answer: the user is not asked for nothing.
+  if (!result) {
+    SetErrno(kErrnoNoResult);
+    return KVT_RESULT_ERROR;
+  }
+  const int mode = (flags & kFlagNewFile) ? kSaveDialog : kOpenDialog;
+  const QStringList requested = Extensions(KVTText::FromW(extensions));
+  QString filter;
+  for (const QString& extension : requested)
+    filter += QStringLiteral("*.%1&*.%1&").arg(extension);
+  filter = requested.isEmpty() ? QStringLiteral("*.*&*.*&&") : filter + QLatin1Char('&');
+
+  const QString given = KVTText::FromW(defaultName);
+  QString start = given;
+  if (start.isEmpty()) {
+    CFxString folder;
+    services->GetDialogFolder(kAddOnDialogFolder, folder);
+    start = folder.toQString();
+  }
+  start = TrimmedSeparators(start);
+  QString baseName, suffix;
+  if (defaultName) {
+    const QFileInfo info(start);
+    baseName = info.completeBaseName();
+    suffix = info.suffix();
+  }
+  if (suffix.isEmpty() && !requested.isEmpty() && requested.first() != QLatin1String("*"))
+    suffix = requested.first();
+
+  QWidget* parent = services->GetMainFrame() ? services->GetMainFrame()->GetMainWindow() : nullptr;
+  CFxString chosen;
+  int code = 0;
+  const int status = services->GetFileName(&code, &chosen, parent, mode, CFxString(KVTText::FromW(title)),
+                                           CFxString(suffix), CFxString(filter), CFxString(start), nullptr,
+                                           nullptr, 0, nullptr);
+  if (status != KVT_RESULT_OK)
+    return status;
+  QString path = chosen.toQString();
+  services->SetDialogFolder(kAddOnDialogFolder, CFxString(QFileInfo(path).absolutePath()));
+
+  if (!requested.isEmpty() && !(flags & kFlagNoSuffixCheck)) {
+    const QFileInfo info(path);
+    if (info.suffix().isEmpty() && !suffix.isEmpty()) {
+      path += QLatin1Char('.') + suffix;
+    } else {
+      const QString upper = info.suffix().toUpper();
+      bool matches = false;
+      for (const QString& extension : requested)
+        matches = matches || odutWcMatch(OdString(upper), OdString(extension.toUpper()));
+      if (!matches)
+        services->MessageBox(CFxString(QCoreApplication::translate("CFxAPIImpl", "%1 : Invalid file type.").arg(baseName)),
+                             CFxString(QCoreApplication::translate("CFxAPIImpl", "WARNING")), 8192);
+    }
+  }
+  if (flags & kFlagFindFile) {
+    const QString found = services->FindSupportFile(CFxString(path), false, Drawing(), 0).toQString();
+    path = (found.isEmpty() ? path : found).left(kMaxFoundPath);
+  }
+  result->restype = KVT_RT_STRING;
+  result->value.string = nullptr;
+  return KVTChain::SetText(result, path) ? KVT_RESULT_OK : KVT_RESULT_ERROR;
 }

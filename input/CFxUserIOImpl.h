@@ -179,6 +179,10 @@ public:
   void GetRawInput(bool acceptPress, bool allowSpaces, CFxTracker* tracker, OdResBufPtr& answer,
                    const std::vector<CFxTracker*>* trackers = nullptr);
 
+  // The add-on interface's raw input (see CFxUserIO).
+  int KVTGetInput(const QString& prompt, int flags, AddOnInput& answer) override;
+  int KVTGrRead(int flags, bool trackMoves, AddOnEvent& event) override;
+
   // The note is edited by a note tracker (CFxNoteEditorTracker) that takes the keys typed;
   // Enter writes the text (5100), a click in the drawing ends with the note unchanged (5000),
   // Esc cancels (-5002). Without a drawing, or for an entity that is no text, -5001.

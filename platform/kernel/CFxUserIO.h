@@ -77,6 +77,45 @@ public:
     return -5001;
   }
 
+  // ---- The add-on interface's raw input (kvt.h's kvt_GetInputW and kvt_TrackInputW).
+  // What KVTGetInput took: 5100 a point (world) or a typed number, -5005 a keyword of the
+  // keywords set before (its global name) or other text, -5002 cancelled, -5001 failed.
+  struct AddOnInput
+  {
+    int status = -5001;
+    OdGePoint3d point;
+    bool isNumber = false; // a typed number rather than a point
+    double number = 0.0;
+    QString typed;         // the text typed, trailing blanks and line feeds removed
+    QString keyword;       // the keyword's global name; empty for other text
+  };
+  // One answer of any of those kinds, the prompt shown first; typed points outside the limits
+  // are refused and asked again. The flags are the add-on's (kept for its tracker).
+  virtual int KVTGetInput(const QString& prompt, int flags, AddOnInput& answer)
+  {
+    (void)prompt;
+    (void)flags;
+    answer = AddOnInput();
+    return answer.status;
+  }
+  // What KVTGrRead read: kind 3 a picked point, 5 a point the cursor moved to (only when
+  // moves are tracked), 2 a key (keyRead, its text) or a typed text.
+  struct AddOnEvent
+  {
+    int kind = 0;
+    OdGePoint3d point; // world
+    bool keyRead = false;
+    QString text;
+  };
+  // One event without a prompt: 5100 read, -5002 cancelled (Escape), -5001 failed.
+  virtual int KVTGrRead(int flags, bool trackMoves, AddOnEvent& event)
+  {
+    (void)flags;
+    (void)trackMoves;
+    event = AddOnEvent();
+    return -5001;
+  }
+
   // Prompt-text builders: HTML fragments; every text put in is escaped.
   virtual QString FormatPrompt(const QString& prompt) const = 0;
   virtual QString FormatPromptWithNote(const QString& prompt, const QString& note) const = 0;
