@@ -6,6 +6,8 @@
 #include "CFxUserIOImpl.h"
 #include "FakeUserIOSite.h"
 
+#include <QFileInfo>
+
 #include <array>
 #include <cmath>
 #include <functional>
@@ -299,4 +301,214 @@ TEST_F(PromptsTest, PointsAreInTheDrawingsCoordinateSystem)
   ASSERT_EQ(kvt_GetPointW(base, u"P", point), KVT_RESULT_OK);
   EXPECT_NEAR(point[0], 3, 1e-12);
   EXPECT_NEAR(point[1], 0, 1e-12);
+}
+
+namespace {
+
+// A chain as text: numbers, "texts" and (points), blank-separated.
+std::string Shown(const kvt_resbufW* chain)
+{
+  QStringList parts;
+  for (const kvt_resbufW* node = chain; node; node = node->next) {
+    switch (node->restype) {
+    case KVT_RT_SHORT:
+      parts << QString::number(node->value.int16);
+      break;
+    case KVT_RT_REAL:
+      parts << QString::number(node->value.real);
+      break;
+    case KVT_RT_STRING:
+      parts << QLatin1Char('"') + QString::fromStdU16String(node->value.string ? node->value.string : u"")
+                 + QLatin1Char('"');
+      break;
+    case KVT_RT_POINT3D:
+      parts << QStringLiteral("(%1,%2,%3)").arg(node->value.point[0]).arg(node->value.point[1]).arg(node->value.point[2]);
+      break;
+    default:
+      parts << QStringLiteral("?%1").arg(node->restype);
+    }
+  }
+  return parts.join(QLatin1Char(' ')).toStdString();
+}
+
+} // namespace
+
+TEST_F(PromptsTest, RawInputIsReportedAsAListOfWhatWasGiven)
+{
+  struct Case
+  {
+    const char* typed;
+    const char* keywords;
+    std::string list;
+  };
+  const Case cases[] = {
+    {"3,4\n", nullptr, "4 (3,4,0) (3,4,0) \"3,4\" 3"},
+    {"12.5\n", nullptr, "2 12.5 \"12.5\" 2"},
+    {"\n", nullptr, "8 \"\" 2"},
+    {"hello\n", nullptr, "8 \"hello\" 2"},
+    {"y\n", "Yes No", "512 \"y\" \"Yes\" 1 2"},
+    {"\x1b", nullptr, "1"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    if (c.keywords)
+      ASSERT_EQ(kvt_SetKeywordsA(0, c.keywords), KVT_RESULT_OK);
+    Type(c.typed);
+    kvt_resbufW* list = kvt_GetInputW(u"Anything", 0);
+    EXPECT_EQ(Shown(list), c.list);
+    EXPECT_EQ(kvt_FreeListW(list), KVT_RESULT_OK);
+    site.queue.Clear();
+  }
+  // The 8-bit variant gives the same list with 8-bit texts.
+  Type("abc\n");
+  kvt_resbufA* narrow = kvt_GetInputA("Anything", 0);
+  ASSERT_NE(narrow, nullptr);
+  ASSERT_NE(narrow->next, nullptr);
+  EXPECT_EQ(narrow->value.int16, 8);
+  EXPECT_STREQ(narrow->next->value.string, "abc");
+  EXPECT_EQ(kvt_FreeListA(narrow), KVT_RESULT_OK);
+}
+
+TEST_F(PromptsTest, OneEventIsReadAsAPointOrAText)
+{
+  kvt_resbufW node{};
+  int kind = -1;
+  Type("5,6\n");
+  ASSERT_EQ(kvt_TrackInputW(1, &kind, &node, 0), KVT_RESULT_OK);
+  EXPECT_EQ(kind, 3);
+  EXPECT_EQ(node.restype, KVT_RT_POINT3D);
+  EXPECT_EQ(node.value.point[0], 5.0);
+  EXPECT_EQ(node.value.point[1], 6.0);
+
+  Type("hello\n");
+  ASSERT_EQ(kvt_TrackInputW(0, &kind, &node, 0), KVT_RESULT_OK);
+  EXPECT_EQ(kind, 2);
+  ASSERT_EQ(node.restype, KVT_RT_STRING);
+  EXPECT_EQ(std::u16string(node.value.string), u"hello");
+  kvt_FreeStringW(node.value.string);
+
+  kvt_resbufA narrow{};
+  Type("hi\n");
+  ASSERT_EQ(kvt_TrackInputA(0, &kind, &narrow, 0), KVT_RESULT_OK);
+  ASSERT_EQ(narrow.restype, KVT_RT_STRING);
+  EXPECT_STREQ(narrow.value.string, "hi");
+  kvt_FreeStringA(narrow.value.string);
+
+  Type("\x1b");
+  EXPECT_EQ(kvt_TrackInputW(0, &kind, &node, 0), KVT_RESULT_CANCEL);
+  // Nowhere to put the event: refused, with ERRNO 52, before anything is read.
+  Type("7,7\n");
+  EXPECT_EQ(kvt_TrackInputW(0, &kind, nullptr, 0), KVT_RESULT_ERROR);
+  EXPECT_EQ(document.database->getERRNO(), 52);
+  EXPECT_EQ(kvt_TrackInputW(0, nullptr, &node, 0), KVT_RESULT_ERROR);
+  EXPECT_EQ(kvt_TrackInputW(0, &kind, &node, 0), KVT_RESULT_OK);
+  EXPECT_EQ(node.value.point[0], 7.0);
+}
+
+namespace {
+
+// Services whose file dialog answers with a chosen file and keeps what it was asked with.
+class DialogServices : public CFxSystemServicesFake
+{
+public:
+  DialogServices() : m_previous(GetFxSystemServices()) { SetFxSystemServices(this); }
+  ~DialogServices() override { SetFxSystemServices(m_previous); }
+  int GetFileName(int*, CFxString* file, void*, int type, const CFxString& caption, const CFxString& suffix,
+                  const CFxString& filterText, const CFxString& start, int*, CFxString*, int, OdCodePageId**) override
+  {
+    ++shown;
+    mode = type;
+    title = caption.toQString();
+    defaultSuffix = suffix.toQString();
+    filter = filterText.toQString();
+    startPath = start.toQString();
+    if (answer != KVT_RESULT_OK)
+      return answer;
+    *file = CFxString(chosen);
+    return KVT_RESULT_OK;
+  }
+  void GetDialogFolder(int kind, CFxString& folder, const CFxFileData*) override
+  {
+    folder = CFxString(kind == 5 ? QStringLiteral("/drawings/") : QString());
+  }
+  void SetDialogFolder(int kind, const CFxString& path) override { remembered = QString::number(kind) + QLatin1Char(' ') + path.toQString(); }
+  CFxString FindSupportFile(const CFxString& name, bool, OdRxObject*, int) override
+  {
+    return CFxString(QStringLiteral("/support/") + QFileInfo(name.toQString()).fileName());
+  }
+
+  int answer = KVT_RESULT_OK;
+  QString chosen;
+  int shown = 0;
+  int mode = -1;
+  QString title, defaultSuffix, filter, startPath, remembered;
+
+private:
+  CFxSystemServices* m_previous;
+};
+
+std::u16string Taken(kvt_resbufW& node)
+{
+  std::u16string text = node.restype == KVT_RT_STRING && node.value.string ? node.value.string : u"(none)";
+  if (node.restype == KVT_RT_STRING)
+    kvt_FreeStringW(node.value.string);
+  node = kvt_resbufW{};
+  return text;
+}
+
+} // namespace
+
+TEST_F(PromptsTest, FileDialogFiltersChecksAndRemembersItsFolder)
+{
+  DialogServices dialog;
+  kvt_resbufW node{};
+
+  dialog.chosen = QStringLiteral("/work/site/plan");
+  ASSERT_EQ(kvt_GetFileNameW(u"Open a plan", nullptr, u"dwg;dxf", 0, &node), KVT_RESULT_OK);
+  EXPECT_EQ(dialog.filter, QStringLiteral("*.dwg&*.dwg&*.dxf&*.dxf&&"));
+  EXPECT_EQ(dialog.title, QStringLiteral("Open a plan"));
+  EXPECT_EQ(dialog.startPath, QStringLiteral("/drawings"));
+  EXPECT_EQ(dialog.mode, 0);
+  EXPECT_EQ(dialog.remembered, QStringLiteral("5 /work/site"));
+  EXPECT_EQ(Taken(node), u"/work/site/plan.dwg"); // no suffix chosen: the default one added
+
+  // A new file: the save dialog, starting at the default name; a suffix that was not asked for
+  // is warned about, and the answer stands.
+  dialog.chosen = QStringLiteral("/work/site/notes.txt");
+  ASSERT_EQ(kvt_GetFileNameW(u"Save", u"/work/site/plan.dxf", u"dwg,dxf", 1, &node), KVT_RESULT_OK);
+  EXPECT_EQ(dialog.mode, 1);
+  EXPECT_EQ(dialog.startPath, QStringLiteral("/work/site/plan.dxf"));
+  EXPECT_EQ(dialog.defaultSuffix, QStringLiteral("dxf"));
+  EXPECT_EQ(dialog.boxes, QStringList{QStringLiteral("plan : Invalid file type.")});
+  EXPECT_EQ(Taken(node), u"/work/site/notes.txt");
+
+  // Flag 4: no check; flag 8: the chosen file found along the support paths.
+  dialog.boxes.clear();
+  ASSERT_EQ(kvt_GetFileNameW(u"", nullptr, u"dwg", 4 | 8, &node), KVT_RESULT_OK);
+  EXPECT_TRUE(dialog.boxes.isEmpty());
+  EXPECT_EQ(Taken(node), u"/support/notes.txt");
+
+  // No extensions: every file.
+  ASSERT_EQ(kvt_GetFileNameW(u"", nullptr, u"", 0, &node), KVT_RESULT_OK);
+  EXPECT_EQ(dialog.filter, QStringLiteral("*.*&*.*&&"));
+  Taken(node);
+
+  // A cancelled dialog's status is the answer; the node is left alone.
+  dialog.answer = KVT_RESULT_CANCEL;
+  EXPECT_EQ(kvt_GetFileNameW(u"", nullptr, u"dwg", 0, &node), KVT_RESULT_CANCEL);
+  EXPECT_EQ(node.restype, 0);
+
+  // No result node: refused with ERRNO 52, and the user is not asked.
+  const int shown = dialog.shown;
+  EXPECT_EQ(kvt_GetFileNameW(u"", nullptr, u"dwg", 0, nullptr), KVT_RESULT_ERROR);
+  EXPECT_EQ(document.database->getERRNO(), 52);
+  EXPECT_EQ(dialog.shown, shown);
+
+  // The 8-bit variant gives an 8-bit text.
+  dialog.answer = KVT_RESULT_OK;
+  dialog.chosen = QStringLiteral("/work/a.dwg");
+  kvt_resbufA narrow{};
+  ASSERT_EQ(kvt_GetFileNameA("Open", nullptr, "dwg", 0, &narrow), KVT_RESULT_OK);
+  EXPECT_STREQ(narrow.value.string, "/work/a.dwg");
+  kvt_FreeStringA(narrow.value.string);
 }
