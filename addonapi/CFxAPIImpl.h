@@ -58,9 +58,10 @@ private:
   QString AnswerText(const QString& text) const;
   int AskAngle(bool orientation, const double* base, const char16_t* prompt, double* angle);
   int AskString(bool spaces, const QString& prompt, QString& answer);
-  // Points between the world and the drawing's current coordinate system.
-  OdGePoint3d ToUCS(const OdGePoint3d& world);
-  OdGePoint3d FromUCS(const OdGePoint3d& ucs);
+  // A world point in the input engine's current coordinate system.
+  static OdGePoint3d ToUCS(const CFxUserIO& io, const OdGePoint3d& world);
+  // A new string of the interface's allocator (null when memory runs out).
+  static char16_t* DuplicateString(const QString& text);
 
   QStringList m_keywordGlobals; // the global keywords of the last SetKeywords
 };

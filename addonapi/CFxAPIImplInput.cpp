@@ -246,15 +246,17 @@ int CFxAPIImpl::GetPointW(const double* base, const char16_t* prompt, double* po
   if (!io || !point)
     return KVT_RESULT_ERROR;
   // The add-on's points are in the current coordinate system, the input engine's in the world.
-  OdGePoint3d from;
-  const bool hasBase = base && GetPoint3D(base, from) == KVT_RESULT_OK;
-  if (hasBase)
-    from = FromUCS(from);
+  const CFxUnitsFormatter units = io->GetUnitsFormatter();
+  OdGePoint3d given, from;
+  const bool hasBase = base && GetPoint3D(base, given) == KVT_RESULT_OK
+                       && units.PointFromUCS(given, from) == KVT_RESULT_OK;
   OdGePoint3d picked;
   const int status = io->GetPoint(PromptText(*io, KVTText::FromW(prompt)), nullptr, hasBase ? &from : nullptr, picked);
   if (status == KVT_RESULT_KEYWORD && io->GetLastInputText().isEmpty())
     return KVT_RESULT_NONE;
-  GetPointKVT(ToUCS(picked), point);
+  OdGePoint3d ucs;
+  units.PointToUCS(picked, ucs);
+  GetPointKVT(ucs, point);
   return status;
 }
 
@@ -384,33 +386,19 @@ int CFxAPIImpl::GetInputTextW(char16_t* buffer, int size)
   return status;
 }
 
-// The drawing's current coordinate system (UCSORG, UCSXDIR, UCSYDIR); the world without one.
-OdGePoint3d CFxAPIImpl::ToUCS(const OdGePoint3d& world)
-{
-  OdDbDatabase* db = Drawing();
-  if (!db)
-    return world;
-  const OdGeVector3d x = db->getUCSXDIR(), y = db->getUCSYDIR();
-  const OdGeVector3d z = x.crossProduct(y);
-  if (x.isZeroLength() || y.isZeroLength() || z.isZeroLength())
-    return world;
-  const OdGeVector3d d = world - db->getUCSORG();
-  return OdGePoint3d(d.dotProduct(x.normal()), d.dotProduct(y.normal()), d.dotProduct(z.normal()));
-}
-
-OdGePoint3d CFxAPIImpl::FromUCS(const OdGePoint3d& ucs)
-{
-  OdDbDatabase* db = Drawing();
-  if (!db)
-    return ucs;
-  const OdGeVector3d x = db->getUCSXDIR(), y = db->getUCSYDIR();
-  const OdGeVector3d z = x.crossProduct(y);
-  if (x.isZeroLength() || y.isZeroLength() || z.isZeroLength())
-    return ucs;
-  return db->getUCSORG() + x.normal() * ucs.x + y.normal() * ucs.y + z.normal() * ucs.z;
-}
-
 // --- Raw input -------------------------------------------------------------------------------
+
+OdGePoint3d CFxAPIImpl::ToUCS(const CFxUserIO& io, const OdGePoint3d& world)
+{
+  OdGePoint3d ucs;
+  io.GetUnitsFormatter().PointToUCS(world, ucs);
+  return ucs;
+}
+
+char16_t* CFxAPIImpl::DuplicateString(const QString& text)
+{
+  return KVTText::NewStringW(text);
+}
 
 namespace {
 // ERRNO: no result node, or the result could not be built.
@@ -466,7 +454,7 @@ kvt_resbufW* CFxAPIImpl::GetInputW(const char16_t* prompt, int flags)
     } else {
       number(4);
       point(answer.point);
-      point(ToUCS(answer.point));
+      point(ToUCS(*io, answer.point));
       text(answer.typed);
       number(3);
     }
@@ -530,7 +518,7 @@ int CFxAPIImpl::TrackInputW(int tracking, int* kind, kvt_resbufW* result, int)
   *kind = event.kind;
   if (event.kind != 2) {
     result->restype = KVT_RT_POINT3D;
-    GetPointKVT(ToUCS(event.point), result->value.point);
+    GetPointKVT(ToUCS(*io, event.point), result->value.point);
     return KVT_RESULT_OK;
   }
   if (event.keyRead && !event.text.isEmpty()) {
@@ -539,8 +527,8 @@ int CFxAPIImpl::TrackInputW(int tracking, int* kind, kvt_resbufW* result, int)
     return KVT_RESULT_OK;
   }
   result->restype = KVT_RT_STRING;
-  result->value.string = nullptr;
-  return KVTChain::SetText(result, event.text) ? KVT_RESULT_OK : KVT_RESULT_ERROR;
+  result->value.string = DuplicateString(event.text);
+  return result->value.string ? KVT_RESULT_OK : KVT_RESULT_ERROR;
 }
 
 // --- File dialog -----------------------------------------------------------------------------

@@ -284,25 +284,6 @@ TEST_F(PromptsTest, HostileArgumentsAreRefusedBeforeAnythingIsAsked)
   EXPECT_EQ(kvt_SetKeywordsW(0, u"Yes"), KVT_RESULT_ERROR);
 }
 
-TEST_F(PromptsTest, PointsAreInTheDrawingsCoordinateSystem)
-{
-  // A coordinate system at (10, 0, 0) turned a quarter turn: its x axis is the world's y.
-  document.database->setUCSORG(OdGePoint3d(10, 0, 0));
-  document.database->setUCSXDIR(OdGeVector3d(0, 1, 0));
-  document.database->setUCSYDIR(OdGeVector3d(-1, 0, 0));
-  Type("10,3\n");
-  double point[3];
-  ASSERT_EQ(kvt_GetPointW(nullptr, u"P", point), KVT_RESULT_OK);
-  EXPECT_NEAR(point[0], 3, 1e-12);
-  EXPECT_NEAR(point[1], 0, 1e-12);
-  // The base point is given in the same system: (1, 0) is the world's (10, 1).
-  Type("@0,2\n");
-  const double base[3] = {1, 0, 0};
-  ASSERT_EQ(kvt_GetPointW(base, u"P", point), KVT_RESULT_OK);
-  EXPECT_NEAR(point[0], 3, 1e-12);
-  EXPECT_NEAR(point[1], 0, 1e-12);
-}
-
 namespace {
 
 // A chain as text: numbers, "texts" and (points), blank-separated.
@@ -511,4 +492,33 @@ TEST_F(PromptsTest, FileDialogFiltersChecksAndRemembersItsFolder)
   ASSERT_EQ(kvt_GetFileNameA("Open", nullptr, "dwg", 0, &narrow), KVT_RESULT_OK);
   EXPECT_STREQ(narrow.value.string, "/work/a.dwg");
   kvt_FreeStringA(narrow.value.string);
+}
+
+TEST_F(PromptsTest, PointsAreInTheDrawingsCoordinateSystem)
+{
+  // A coordinate system at (10, 0, 0) turned a quarter turn: its x axis is the world's y.
+  site.units.ucsOrigin = OdGePoint3d(10, 0, 0);
+  site.units.ucsXAxis = OdGeVector3d(0, 1, 0);
+  site.units.ucsYAxis = OdGeVector3d(-1, 0, 0);
+  Type("10,3\n");
+  double point[3];
+  ASSERT_EQ(kvt_GetPointW(nullptr, u"P", point), KVT_RESULT_OK);
+  EXPECT_NEAR(point[0], 3, 1e-12);
+  EXPECT_NEAR(point[1], 0, 1e-12);
+  // The base point is given in the same system: (1, 0) is the world's (10, 1).
+  Type("@0,2\n");
+  const double base[3] = {1, 0, 0};
+  ASSERT_EQ(kvt_GetPointW(base, u"P", point), KVT_RESULT_OK);
+  EXPECT_NEAR(point[0], 3, 1e-12);
+  EXPECT_NEAR(point[1], 0, 1e-12);
+  // Raw input gives the world point and the same point in the coordinate system.
+  Type("10,3\n");
+  kvt_resbufW* list = kvt_GetInputW(u"P", 0);
+  EXPECT_EQ(Shown(list), "4 (10,3,0) (3,0,0) \"10,3\" 3");
+  kvt_FreeListW(list);
+  // Axes that make no coordinate system: the world's.
+  site.units.ucsYAxis = OdGeVector3d(0, 2, 0);
+  Type("10,3\n");
+  ASSERT_EQ(kvt_GetPointW(nullptr, u"P", point), KVT_RESULT_OK);
+  EXPECT_EQ(point[0], 10.0);
 }
