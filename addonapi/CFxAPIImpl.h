@@ -48,12 +48,12 @@ protected:
   // Prints on the command line of the active document.
   static void Print(const QString& text);
   int ReturnValue(kvt_resbufW* value);
-
-private:
   // The bound document's input engine, when it has a drawing; null otherwise.
   CFxUserIO* PromptEngine();
   // An add-on's prompt as the command line shows it (HTML, every text encoded).
   static QString PromptText(const CFxUserIO& io, const QString& prompt);
+
+private:
   // A typed answer as the add-on reads it: a keyword of the last SetKeywords by its name.
   QString AnswerText(const QString& text) const;
   int AskAngle(bool orientation, const double* base, const char16_t* prompt, double* angle);

@@ -167,7 +167,7 @@ public:
                    std::vector<OdGePoint3d>* points, int keywordFlags, bool single, std::vector<CFxTracker*>* trackers,
                    bool pickfirstAllowed);
   // One entity by a pick: 5100 with its id, -5001 when nothing was hit.
-  int GetEntity(const QString& prompt, OdDbObjectId& id, OdGePoint3d& pickPoint);
+  int GetEntity(const QString& prompt, OdDbObjectId& id, OdGePoint3d& pickPoint) override;
   // A message-box question on the command line: the answer as the dialog's button code
   // (1 OK, 2 Cancel, 3 Abort, 4 Retry, 5 Ignore, 6 Yes, 7 No), or 2 when cancelled.
   int GetMessageBoxAnswer(const QString& text, unsigned type);

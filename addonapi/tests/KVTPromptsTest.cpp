@@ -5,6 +5,8 @@
 #include "AddOnInterfaceFixture.h"
 #include "CFxUserIOImpl.h"
 #include "FakeUserIOSite.h"
+#include "OdDbBlockTableRecord.h"
+#include "OdDbLine.h"
 
 #include <QFileInfo>
 
@@ -521,4 +523,39 @@ TEST_F(PromptsTest, PointsAreInTheDrawingsCoordinateSystem)
   Type("10,3\n");
   ASSERT_EQ(kvt_GetPointW(nullptr, u"P", point), KVT_RESULT_OK);
   EXPECT_EQ(point[0], 10.0);
+}
+
+TEST_F(PromptsTest, AnEntityIsPickedByItsPointAndNamedForTheAddOn)
+{
+  OdDbLinePtr line = OdDbLine::createObject();
+  OdDbBlockTableRecordPtr space =
+    OdDbBlockTableRecord::cast(document.database->getModelSpaceId().safeOpenObject(OdDb::kForWrite).get());
+  const OdDbObjectId id = space->appendOdDbEntity(line.get());
+  CFxPickShape shape(id);
+  shape.AddSegment({0, 0}, {10, 0});
+  site.index.Insert(shape);
+
+  // Nothing at the first point: refused, and the next answer picks the line.
+  Type("20,20\n5,0\n");
+  kvt_name name = {0, 0};
+  double at[3] = {kNotWritten, kNotWritten, kNotWritten};
+  ASSERT_EQ(kvt_PickEntityW(u"", name, at), KVT_RESULT_OK);
+  OdDbObjectId picked;
+  ASSERT_EQ(CFxAPI::GetObjectId(name, picked, document.database.get()), KVT_RESULT_OK);
+  EXPECT_EQ(picked, id);
+  EXPECT_EQ(at[0], 5.0);
+  EXPECT_EQ(at[1], 0.0);
+  const QString said = site.TakeOutput();
+  EXPECT_TRUE(said.contains(QStringLiteral("Specify entity"))) << said.toStdString();
+  EXPECT_TRUE(said.contains(QStringLiteral("Nothing selected."))) << said.toStdString();
+
+  // The 8-bit variant, without a point out; Escape; no name out.
+  Type("5,0\n");
+  kvt_name again = {0, 0};
+  ASSERT_EQ(kvt_PickEntityA("Which one", again, nullptr), KVT_RESULT_OK);
+  EXPECT_EQ(again[0], name[0]);
+  Type("\x1b");
+  EXPECT_EQ(kvt_PickEntityW(u"P", again, at), KVT_RESULT_CANCEL);
+  Type("5,0\n");
+  EXPECT_EQ(kvt_PickEntityW(u"P", nullptr, at), KVT_RESULT_ERROR);
 }

@@ -60,6 +60,16 @@ public:
   virtual int GetOrientation(const QString& prompt, const double* defaultValue, const OdGePoint3d* base,
                              double& angle, const QString& invalidMessage = QString()) = 0;
 
+  // One entity picked in the drawing: 5100 with its id and the point picked, or the prompt's
+  // status. Without a view to pick in, -5001.
+  virtual int GetEntity(const QString& prompt, OdDbObjectId& id, OdGePoint3d& pickPoint)
+  {
+    (void)prompt;
+    (void)id;
+    (void)pickPoint;
+    return -5001;
+  }
+
   // Edits a note (a text entity of the document's drawing) in place until the user ends the
   // editing: 5100 when the new text was written into the note, 5000 when a click in the
   // drawing ended it with the note unchanged, -5002 when cancelled, -5001 on error (also
