@@ -185,7 +185,7 @@ TEST_F(AddOnLibraryProcess, AnAddOnAsksForAPointAndADistanceAndDrawsFromThem)
   EXPECT_EQ(finish(), 0) << printed();
   EXPECT_EQ(entitiesOf(drawingSummary(drawing)), (QStringList{"CIRCLE 0 1,1 5", "CIRCLE 0 30,40 7"})) << printed();
   const QString output = QString::fromUtf8(out + err);
-  EXPECT_TRUE(output.contains(QStringLiteral("Invalid point."))) << printed();
+  EXPECT_TRUE(output.contains(QStringLiteral("Point or option keyword required."))) << printed();
   EXPECT_TRUE(output.contains(QStringLiteral("Value must be positive and nonzero."))) << printed();
   EXPECT_EQ(output.count(QStringLiteral("RING drew a circle.")), 2) << printed();
   EXPECT_EQ(output.count(QStringLiteral("RING done.")), 1) << printed();
