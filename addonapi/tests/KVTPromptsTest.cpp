@@ -242,6 +242,7 @@ TEST_F(PromptsTest, TheLastTypedTextAndItsEmptyCase)
   EXPECT_EQ(kvt_GetInputTextW(small, 3), KVT_RESULT_OK);
   EXPECT_EQ(std::u16string(small), u"an");
 
+  site.queue.Clear();
   Type("\n");
   EXPECT_EQ(kvt_GetRealW(u"Number", &value), KVT_RESULT_NONE);
   EXPECT_EQ(InputText(), u"(#)"); // the wide operation refuses an empty text
