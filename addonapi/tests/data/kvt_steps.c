@@ -7,6 +7,7 @@
  *             kvt_PrintW.
  */
 #include <kvt.h>
+#include <stddef.h>
 
 enum { kHalfLine = 1, kHalfFail = 2, kRing = 3 };
 
