@@ -57,7 +57,8 @@ private:
   // A typed answer as the add-on reads it: a keyword of the last SetKeywords by its name.
   QString AnswerText(const QString& text) const;
   int AskAngle(bool orientation, const double* base, const char16_t* prompt, double* angle);
-  int AskString(bool spaces, const QString& prompt, QString& answer);
+  template <class Char, class Map>
+  int AskString(bool spaces, const QString& prompt, Char* buffer, int size, Map map);
   // A world point in the input engine's current coordinate system.
   static OdGePoint3d ToUCS(const CFxUserIO& io, const OdGePoint3d& world);
   // A new string of the interface's allocator (null when memory runs out).

@@ -296,68 +296,56 @@ int CFxAPIImpl::GetRealW(const char16_t* prompt, double* value)
   return status;
 }
 
-// One text answer: the input engine's status and the text (a keyword without its mark).
-int CFxAPIImpl::AskString(bool spaces, const QString& prompt, QString& answer)
+namespace {
+bool CopyOut(const QString& text, char* buffer, int size) { return KVTText::CopyOutA(text, buffer, size); }
+bool CopyOut(const QString& text, char16_t* buffer, int size) { return KVTText::CopyOutW(text, buffer, size); }
+} // namespace
+
+// One text answer into the caller's buffer: the input engine's status, as the slot maps it
+// (the answer is a keyword without its mark).
+template <class Char, class Map>
+int CFxAPIImpl::AskString(bool spaces, const QString& prompt, Char* buffer, int size, Map map)
 {
+  OnApiCall();
   CFxUserIO* io = PromptEngine();
-  if (!io)
+  if (!io || !buffer || size < 1)
     return KVT_RESULT_ERROR;
   QString result;
   const int status = io->GetString(spaces, PromptText(*io, prompt), QString(), result);
-  answer = AnswerText(result);
-  return status;
+  const QString answer = AnswerText(result);
+  CopyOut(answer, buffer, size);
+  return map(status, answer);
 }
 
 int CFxAPIImpl::GetStringA(const char* prompt, char* buffer, int size)
 {
-  OnApiCall();
-  if (!buffer || size < 1)
-    return KVT_RESULT_ERROR;
-  QString answer;
-  int status = AskString(false, KVTText::FromA(prompt), answer);
-  if (status == KVT_RESULT_KEYWORD)
-    status = answer.isEmpty() ? KVT_RESULT_NONE : KVT_RESULT_OK;
-  KVTText::CopyOutA(answer, buffer, size);
-  return status;
+  return AskString(false, KVTText::FromA(prompt), buffer, size, [](int status, const QString& answer) {
+    return status == KVT_RESULT_KEYWORD ? (answer.isEmpty() ? KVT_RESULT_NONE : KVT_RESULT_OK) : status;
+  });
 }
 
 int CFxAPIImpl::GetStringW(const char16_t* prompt, char16_t* buffer, int size)
 {
-  OnApiCall();
-  if (!buffer || size < 1)
-    return KVT_RESULT_ERROR;
-  QString answer;
-  int status = AskString(false, KVTText::FromW(prompt), answer);
-  if (status == KVT_RESULT_KEYWORD || status == KVT_RESULT_OK)
-    status = answer.isEmpty() ? KVT_RESULT_NONE : KVT_RESULT_OK;
-  KVTText::CopyOutW(answer, buffer, size);
-  return status;
+  return AskString(false, KVTText::FromW(prompt), buffer, size, [](int status, const QString& answer) {
+    if (status == KVT_RESULT_KEYWORD || status == KVT_RESULT_OK)
+      return answer.isEmpty() ? KVT_RESULT_NONE : KVT_RESULT_OK;
+    return status;
+  });
 }
 
+// An empty answer is an answer; a keyword or other text is the add-on's to read.
 int CFxAPIImpl::GetStringExA(int spaces, const char* prompt, char* buffer, int size)
 {
-  OnApiCall();
-  if (!buffer || size < 1)
-    return KVT_RESULT_ERROR;
-  QString answer;
-  int status = AskString(spaces != 0, KVTText::FromA(prompt), answer);
-  if (status == KVT_RESULT_KEYWORD && answer.isEmpty())
-    status = KVT_RESULT_OK;
-  KVTText::CopyOutA(answer, buffer, size);
-  return status;
+  return AskString(spaces != 0, KVTText::FromA(prompt), buffer, size, [](int status, const QString& answer) {
+    return status == KVT_RESULT_KEYWORD && answer.isEmpty() ? KVT_RESULT_OK : status;
+  });
 }
 
 int CFxAPIImpl::GetStringExW(int spaces, const char16_t* prompt, char16_t* buffer, int size)
 {
-  OnApiCall();
-  if (!buffer || size < 1)
-    return KVT_RESULT_ERROR;
-  QString answer;
-  int status = AskString(spaces != 0, KVTText::FromW(prompt), answer);
-  if (status == KVT_RESULT_KEYWORD && answer.isEmpty())
-    status = KVT_RESULT_OK;
-  KVTText::CopyOutW(answer, buffer, size);
-  return status;
+  return AskString(spaces != 0, KVTText::FromW(prompt), buffer, size, [](int status, const QString& answer) {
+    return status == KVT_RESULT_KEYWORD && answer.isEmpty() ? KVT_RESULT_OK : status;
+  });
 }
 
 int CFxAPIImpl::GetInputTextA(char* buffer, int size)

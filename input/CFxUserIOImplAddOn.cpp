@@ -1,6 +1,8 @@
 // The add-on interface's raw input: KVTGetInput takes a point, a typed number, a keyword or
 // other text with one prompt; KVTGrRead reads one event (a pick, a cursor move, a key or a
 // typed text) without one. Both take queued input first, as every prompt does.
+#include <optional>
+
 #include "CFxKVTTrackers.h"
 #include "CFxPromptFrameScope.h"
 #include "CFxUserIOImpl.h"
@@ -11,78 +13,69 @@ int CFxUserIOImpl::KVTGetInput(const QString& prompt, int flags, AddOnInput& res
   CFxPromptFrameScope frame(*this);
   result = AddOnInput();
   const CFxUnitsFormatter formatter = GetUnitsFormatter();
-  const auto within = [this](const OdGePoint3d& p) {
-    if (IsPointWithinLimits(p))
-      return true;
-    Refuse(GetInvalidValueMessage(5));
-    return false;
-  };
   for (;;) {
     m_prompt = prompt;
     CFxKVTInputTracker tracker(flags);
     Pass pass;
     pass.acceptPress = true;
     pass.trackers.push_back(&tracker);
-    CFxInputAnswer a = GatherAnswer(pass);
+    const CFxInputAnswer a = GatherAnswer(pass);
     if (a.type == CFxInputAnswer::kCancel || a.type == CFxInputAnswer::kError) {
       EchoAnswer(a);
       result.status = a.type;
-      break;
+      return result.status;
     }
+    // A point clicked or typed, or given by an input modifier (an object snap, a point
+    // filter); otherwise one of the prompt's keywords, a number or other text.
+    std::optional<OdGePoint3d> point;
     if (a.type == CFxInputAnswer::kPoint) {
-      if (!within(a.point))
-        continue;
-      result.status = 5100;
-      result.point = a.point;
-      break;
+      point = a.point;
+    } else {
+      if (a.type == CFxInputAnswer::kText)
+        EchoAnswer(a);
+      result.typed = Trimmed(a.type == CFxInputAnswer::kText ? a.text : a.ToText());
+      m_lastInput = result.typed;
+      OdGePoint3d p;
+      if (formatter.StringToPoint(result.typed, nullptr, m_site->LastPoint(), p) == 5100) {
+        point = p;
+      } else {
+        result.status = -5005;
+        if (result.typed.isEmpty())
+          return result.status;
+        const CFxInputAnswer processed = ProcessInputModifier(result.typed, nullptr, nullptr, true);
+        double number = 0.0;
+        switch (processed.type) {
+          case CFxInputAnswer::kKeyword:
+            result.keyword = m_lastInput = processed.text;
+            return result.status;
+          case CFxInputAnswer::kPoint:
+            point = processed.point;
+            break;
+          case CFxInputAnswer::kCancel:
+          case CFxInputAnswer::kError:
+            result.status = processed.type;
+            return result.status;
+          case CFxInputAnswer::kText:
+            if (formatter.StringToReal(processed.text, number, false) == 5100
+                || formatter.StringToReal(processed.text, number, true) == 5100) {
+              result.status = 5100;
+              result.isNumber = true;
+              result.number = number;
+            }
+            return result.status;
+          default:
+            continue;  // the modifier found nothing: ask again
+        }
+      }
     }
-    if (a.type == CFxInputAnswer::kText)
-      EchoAnswer(a);
-    const QString typed = Trimmed(a.type == CFxInputAnswer::kText ? a.text : a.ToText());
-    result.typed = typed;
-    m_lastInput = typed;
-    OdGePoint3d p;
-    if (formatter.StringToPoint(typed, nullptr, m_site->LastPoint(), p) == 5100) {
-      if (!within(p))
-        continue;
-      result.status = 5100;
-      result.point = p;
-      break;
+    if (!IsPointWithinLimits(*point)) {
+      Refuse(GetInvalidValueMessage(5));
+      continue;
     }
-    result.status = -5005;
-    if (typed.isEmpty())
-      break;
-    // The prompt's keywords, or an input modifier (an object snap, a point filter) that gives
-    // a point; other text is a number or the add-on's to read.
-    const CFxInputAnswer processed = ProcessInputModifier(typed, nullptr, nullptr, true);
-    if (processed.type == CFxInputAnswer::kKeyword) {
-      result.keyword = processed.text;
-      m_lastInput = processed.text;
-      break;
-    }
-    if (processed.type == CFxInputAnswer::kPoint) {
-      if (!within(processed.point))
-        continue;
-      result.status = 5100;
-      result.point = processed.point;
-      break;
-    }
-    if (processed.type == CFxInputAnswer::kCancel || processed.type == CFxInputAnswer::kError) {
-      result.status = processed.type;
-      break;
-    }
-    if (processed.type != CFxInputAnswer::kText)
-      continue;  // the modifier found nothing: ask again
-    double number = 0.0;
-    if (formatter.StringToReal(processed.text, number, false) == 5100
-        || formatter.StringToReal(processed.text, number, true) == 5100) {
-      result.status = 5100;
-      result.isNumber = true;
-      result.number = number;
-    }
-    break;
+    result.status = 5100;
+    result.point = *point;
+    return result.status;
   }
-  return result.status;
 }
 
 int CFxUserIOImpl::KVTGrRead(int flags, bool trackMoves, AddOnEvent& event)
