@@ -8,6 +8,7 @@
 #include "CFxAPI.h"
 
 #include <QString>
+#include <QStringList>
 
 class OdDbDatabase;
 
@@ -47,4 +48,21 @@ protected:
   // Prints on the command line of the active document.
   static void Print(const QString& text);
   int ReturnValue(kvt_resbufW* value);
+  // The bound document's input engine, when it has a drawing; null otherwise.
+  CFxUserIO* PromptEngine();
+  // An add-on's prompt as the command line shows it (HTML, every text encoded).
+  static QString PromptText(const CFxUserIO& io, const QString& prompt);
+
+private:
+  // A typed answer as the add-on reads it: a keyword of the last SetKeywords by its name.
+  QString AnswerText(const QString& text) const;
+  int AskAngle(bool orientation, const double* base, const char16_t* prompt, double* angle);
+  template <class Char, class Map>
+  int AskString(bool spaces, const QString& prompt, Char* buffer, int size, Map map);
+  // A world point in the input engine's current coordinate system.
+  static OdGePoint3d ToUCS(const CFxUserIO& io, const OdGePoint3d& world);
+  // A new string of the interface's allocator (null when memory runs out).
+  static char16_t* DuplicateString(const QString& text);
+
+  QStringList m_keywordGlobals; // the global keywords of the last SetKeywords
 };

@@ -17,12 +17,7 @@ namespace {
 constexpr int kNoMemory = -5000;
 
 // The wide text of an 8-bit argument, alive for the call.
-struct Wide
-{
-  explicit Wide(const char* text) : text(KVTText::FromA(text)) {}
-  const char16_t* get() const { return reinterpret_cast<const char16_t*>(text.utf16()); }
-  QString text;
-};
+using KVTText::Wide;
 
 // The process-wide evaluation guard: set while an add-on's evaluation runs.
 bool g_evaluating = false;

@@ -28,12 +28,7 @@ constexpr unsigned kAlertFlags = 8208;
 // The longest text a printf operation writes.
 constexpr int kMaxFormatted = 1 << 16;
 
-struct Wide
-{
-  explicit Wide(const char* text) : text(KVTText::FromA(text)) {}
-  const char16_t* get() const { return reinterpret_cast<const char16_t*>(text.utf16()); }
-  QString text;
-};
+using KVTText::Wide;
 
 CFxMainFrame* MainFrame()
 {

@@ -21,12 +21,7 @@ namespace {
 
 constexpr int kReadOnly = 5019;
 
-struct Wide
-{
-  explicit Wide(const char* text) : text(KVTText::FromA(text)) {}
-  const char16_t* get() const { return reinterpret_cast<const char16_t*>(text.utf16()); }
-  QString text;
-};
+using KVTText::Wide;
 
 // Fills a node from an engine value; false for a type that has no add-on form.
 bool FillNode(const OdResBuf& value, kvt_resbufW* node)

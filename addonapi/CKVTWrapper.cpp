@@ -38,12 +38,7 @@ CFxListenerList<CKVTWrapper::DatabaseHook>& DatabaseHooks()
 
 constexpr int kUnsupportedPair = 65535;
 
-struct Wide
-{
-  explicit Wide(const char* text) : text(KVTText::FromA(text)) {}
-  const char16_t* get() const { return reinterpret_cast<const char16_t*>(text.utf16()); }
-  QString text;
-};
+using KVTText::Wide;
 
 } // namespace
 

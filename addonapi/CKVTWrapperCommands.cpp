@@ -20,12 +20,7 @@
 
 namespace {
 
-struct Wide
-{
-  explicit Wide(const char* text) : text(KVTText::FromA(text)) {}
-  const char16_t* get() const { return reinterpret_cast<const char16_t*>(text.utf16()); }
-  QString text;
-};
+using KVTText::Wide;
 
 // A variable of the drawing as an integer (0 when it cannot be read).
 int IntegerVariable(OdDbDatabase* database, const char16_t* name)

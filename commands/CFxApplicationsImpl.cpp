@@ -178,28 +178,28 @@ void CFxApplicationsImpl::UnloadAllApplications()
   m_loadingEnabled = false;
 }
 
-void CFxApplicationsImpl::profileDeactivated(const CFxString&)
+void CFxApplicationsImpl::CurrentProfileWillChange(const CFxString&)
 {
   for (CFxDocument* document : OpenDocuments())
     UnloadApplications(document, kAllTypes, CFxAppInfo::kStartup);
 }
 
-void CFxApplicationsImpl::profileActivated(const CFxString&)
+void CFxApplicationsImpl::CurrentProfileChanged(const CFxString&)
 {
   for (CFxDocument* document : OpenDocuments())
     LoadApplications(document, kAllTypes, CFxAppInfo::kStartup);
 }
 
-void CFxApplicationsImpl::profileResetStarting(const CFxString& name) { profileDeactivated(name); }
-void CFxApplicationsImpl::profileResetFinished(const CFxString& name) { profileActivated(name); }
+void CFxApplicationsImpl::CurrentProfileWillReload(const CFxString& name) { CurrentProfileWillChange(name); }
+void CFxApplicationsImpl::CurrentProfileReloaded(const CFxString& name) { CurrentProfileChanged(name); }
 
-void CFxApplicationsImpl::profileSaving(const CFxString&, CFxSettings* settings)
+void CFxApplicationsImpl::CurrentProfileSaving(const CFxString&, CFxSettings* settings)
 {
   if (settings)
     WriteApplications(settings, CFxString(kGroup));
 }
 
-void CFxApplicationsImpl::profileLoading(const CFxString&, CFxSettings* settings)
+void CFxApplicationsImpl::CurrentProfileLoading(const CFxString&, CFxSettings* settings)
 {
   if (settings)
     ReadApplications(settings, CFxString(kGroup));

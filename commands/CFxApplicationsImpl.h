@@ -46,12 +46,19 @@ public:
   bool IsLoadingEnabled() const { return m_loadingEnabled; }
 
   // Profile events.
-  void profileDeactivated(const CFxString& name) override;
-  void profileActivated(const CFxString& name) override;
-  void profileResetStarting(const CFxString& name) override;
-  void profileResetFinished(const CFxString& name) override;
-  void profileSaving(const CFxString& name, CFxSettings* settings) override;
-  void profileLoading(const CFxString& name, CFxSettings* settings) override;
+  void CurrentProfileWillChange(const CFxString& name);
+  void CurrentProfileChanged(const CFxString& name);
+  void CurrentProfileWillReload(const CFxString& name);
+  void CurrentProfileReloaded(const CFxString& name);
+  void CurrentProfileSaving(const CFxString& name, CFxSettings* settings);
+  void CurrentProfileLoading(const CFxString& name, CFxSettings* settings);
+  // The profile manager's events of the current profile, by the reactor's names.
+  void profileDeactivated(const CFxString& name) override { CurrentProfileWillChange(name); }
+  void profileActivated(const CFxString& name) override { CurrentProfileChanged(name); }
+  void profileResetStarting(const CFxString& name) override { CurrentProfileWillReload(name); }
+  void profileResetFinished(const CFxString& name) override { CurrentProfileReloaded(name); }
+  void profileSaving(const CFxString& name, CFxSettings* settings) override { CurrentProfileSaving(name, settings); }
+  void profileLoading(const CFxString& name, CFxSettings* settings) override { CurrentProfileLoading(name, settings); }
 
   // Document events.
   void DocumentToBeDestroyed(CFxDocument* document) override;

@@ -247,6 +247,9 @@ CFxUnitsSettings CFxDocumentUserIOSite::UnitsSettings() const
     s.auprec = db->getAUPREC();
     s.angbase = db->getANGBASE();
     s.angdir = db->getANGDIR();
+    s.ucsOrigin = db->getUCSORG();
+    s.ucsXAxis = db->getUCSXDIR();
+    s.ucsYAxis = db->getUCSYDIR();
   }
   return s;
 }

@@ -168,7 +168,7 @@ public:
                    std::vector<OdGePoint3d>* points, int keywordFlags, bool single, std::vector<CFxTracker*>* trackers,
                    bool pickfirstAllowed);
   // One entity by a pick: 5100 with its id, -5001 when nothing was hit.
-  int GetEntity(const QString& prompt, OdDbObjectId& id, OdGePoint3d& pickPoint);
+  int GetEntity(const QString& prompt, OdDbObjectId& id, OdGePoint3d& pickPoint) override;
   // A message-box question on the command line: the answer as the dialog's button code
   // (1 OK, 2 Cancel, 3 Abort, 4 Retry, 5 Ignore, 6 Yes, 7 No), or 2 when cancelled.
   int GetMessageBoxAnswer(const QString& text, unsigned type);
@@ -179,6 +179,10 @@ public:
   // status (-5002 cancelled, -5001 failed).
   void GetRawInput(bool acceptPress, bool allowSpaces, CFxTracker* tracker, OdResBufPtr& answer,
                    const std::vector<CFxTracker*>* trackers = nullptr);
+
+  // The add-on interface's raw input (see CFxUserIO).
+  int KVTGetInput(const QString& prompt, int flags, AddOnInput& answer) override;
+  int KVTGrRead(int flags, bool trackMoves, AddOnEvent& event) override;
 
   // The note is edited by a note tracker (CFxNoteEditorTracker) that takes the keys typed;
   // Enter writes the text (5100), a click in the drawing ends with the note unchanged (5000),

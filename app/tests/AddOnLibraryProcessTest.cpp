@@ -155,3 +155,39 @@ TEST_F(AddOnLibraryProcess, BrokenLibrariesAreReportedOnceEach)
   EXPECT_TRUE(output.contains(QStringLiteral("is a Windows library"))) << printed();
   EXPECT_TRUE(output.contains(QStringLiteral("DONE"))) << printed();
 }
+
+// An add-on's own prompts answered by the script's lines, as a user would type them: RING asks
+// for a centre and a radius and draws a circle of them; a wrong answer is refused and asked
+// again, a radius of 0 too (the add-on's input flags), the keyword Done ends it, and so does
+// Enter; a radius can be given by a second point.
+TEST_F(AddOnLibraryProcess, AnAddOnAsksForAPointAndADistanceAndDrawsFromThem)
+{
+  const QString steps = library(QStringLiteral("kvt_steps.so"));
+  ASSERT_TRUE(QFile::exists(steps)) << steps.toStdString();
+  const QString drawing = work.filePath(QStringLiteral("rings.dxf"));
+  const QString script = work.filePath(QStringLiteral("rings.scr"));
+  ASSERT_TRUE(writeTextFile(script, QStringLiteral(
+    "ADDONLOAD \"%1\"\n"
+    "RING\n"
+    "nowhere\n"
+    "30,40\n"
+    "0\n"
+    "7\n"
+    "Done\n"
+    "RING\n"
+    "1,1\n"
+    "@3,4\n"
+    "\n"
+    "(princ \"AFTER\")\n"
+    "SAVEAS \"%2\"\n"
+    "QUIT\n").arg(steps, drawing)));
+  start(script);
+  EXPECT_EQ(finish(), 0) << printed();
+  EXPECT_EQ(entitiesOf(drawingSummary(drawing)), (QStringList{"CIRCLE 0 1,1 5", "CIRCLE 0 30,40 7"})) << printed();
+  const QString output = QString::fromUtf8(out + err);
+  EXPECT_TRUE(output.contains(QStringLiteral("Point or option keyword required."))) << printed();
+  EXPECT_TRUE(output.contains(QStringLiteral("Value must be positive and nonzero."))) << printed();
+  EXPECT_EQ(output.count(QStringLiteral("RING drew a circle.")), 2) << printed();
+  EXPECT_EQ(output.count(QStringLiteral("RING done.")), 1) << printed();
+  EXPECT_TRUE(output.contains(QStringLiteral("AFTER"))) << printed();
+}

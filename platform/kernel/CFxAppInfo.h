@@ -44,3 +44,8 @@ public:
   virtual bool Load(CFxDocument* document) = 0;
   virtual bool Unload(CFxDocument* document) = 0;
 };
+
+// The record's kinds of file, reasons and load states by their own names.
+using CFxAppInfoType = CFxAppInfo::Type;
+using CFxAppInfoReason = CFxAppInfo::Reason;
+using CFxAppInfoState = CFxAppInfo::State;

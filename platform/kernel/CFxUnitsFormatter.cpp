@@ -420,3 +420,42 @@ int CFxUnitsFormatter::PointToString(QString& out, const OdGePoint3d& p, QChar s
   out = x + separator + y + separator + z;
   return 5100;
 }
+
+namespace {
+// The unit axes of a coordinate system; false when the axes make none.
+bool UcsAxes(const CFxUnitsSettings& s, OdGeVector3d& x, OdGeVector3d& y, OdGeVector3d& z)
+{
+  if (s.ucsXAxis.isZeroLength() || s.ucsYAxis.isZeroLength())
+    return false;
+  x = s.ucsXAxis.normal();
+  y = s.ucsYAxis.normal();
+  z = x.crossProduct(y);
+  if (z.isZeroLength())
+    return false;
+  z = z.normal();
+  return true;
+}
+} // namespace
+
+int CFxUnitsFormatter::PointToUCS(const OdGePoint3d& world, OdGePoint3d& out) const
+{
+  OdGeVector3d x, y, z;
+  if (!UcsAxes(m_s, x, y, z)) {
+    out = world;
+    return -5001;
+  }
+  const OdGeVector3d d = world - m_s.ucsOrigin;
+  out = OdGePoint3d(d.dotProduct(x), d.dotProduct(y), d.dotProduct(z));
+  return 5100;
+}
+
+int CFxUnitsFormatter::PointFromUCS(const OdGePoint3d& ucs, OdGePoint3d& out) const
+{
+  OdGeVector3d x, y, z;
+  if (!UcsAxes(m_s, x, y, z)) {
+    out = ucs;
+    return -5001;
+  }
+  out = m_s.ucsOrigin + x * ucs.x + y * ucs.y + z * ucs.z;
+  return 5100;
+}

@@ -7,6 +7,7 @@
 // not acceptable; the output is then left unchanged.
 #include <QString>
 #include "OdGePoint3d.h"
+#include "OdGeVector3d.h"
 
 class OdCmColor;
 
@@ -18,6 +19,10 @@ struct CFxUnitsSettings
   int auprec = 0;
   double angbase = 0.0;
   int angdir = 0;
+  // The current coordinate system (UCSORG, UCSXDIR, UCSYDIR) in world coordinates.
+  OdGePoint3d ucsOrigin;
+  OdGeVector3d ucsXAxis{1.0, 0.0, 0.0};
+  OdGeVector3d ucsYAxis{0.0, 1.0, 0.0};
 };
 
 class CFxUnitsFormatter
@@ -64,6 +69,11 @@ public:
   // The world direction (radians counter-clockwise from +X) as the user reads an angle.
   int OrientToString(QString& out, double direction, int aunits = -1, int auprec = -1) const;
   int PointToString(QString& out, const OdGePoint3d& p, QChar separator = QLatin1Char(',')) const;
+
+  // A world point in the current coordinate system, and back. Axes that are no coordinate
+  // system (zero or parallel) leave the point as it is; the answer is 5100 or -5001 then.
+  int PointToUCS(const OdGePoint3d& world, OdGePoint3d& out) const;
+  int PointFromUCS(const OdGePoint3d& ucs, OdGePoint3d& out) const;
 
 private:
   bool ParseFeetInches(const QString& text, double& out) const;

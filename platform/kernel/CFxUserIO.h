@@ -60,6 +60,16 @@ public:
   virtual int GetOrientation(const QString& prompt, const double* defaultValue, const OdGePoint3d* base,
                              double& angle, const QString& invalidMessage = QString()) = 0;
 
+  // One entity picked in the drawing: 5100 with its id and the point picked, or the prompt's
+  // status. Without a view to pick in, -5001.
+  virtual int GetEntity(const QString& prompt, OdDbObjectId& id, OdGePoint3d& pickPoint)
+  {
+    (void)prompt;
+    (void)id;
+    (void)pickPoint;
+    return -5001;
+  }
+
   // Edits a note (a text entity of the document's drawing) in place until the user ends the
   // editing: 5100 when the new text was written into the note, 5000 when a click in the
   // drawing ended it with the note unchanged, -5002 when cancelled, -5001 on error (also
@@ -74,6 +84,45 @@ public:
     (void)option;
     (void)extraTrackers;
     (void)flag;
+    return -5001;
+  }
+
+  // ---- The add-on interface's raw input (kvt.h's kvt_GetInputW and kvt_TrackInputW).
+  // What KVTGetInput took: 5100 a point (world) or a typed number, -5005 a keyword of the
+  // keywords set before (its global name) or other text, -5002 cancelled, -5001 failed.
+  struct AddOnInput
+  {
+    int status = -5001;
+    OdGePoint3d point;
+    bool isNumber = false; // a typed number rather than a point
+    double number = 0.0;
+    QString typed;         // the text typed, trailing blanks and line feeds removed
+    QString keyword;       // the keyword's global name; empty for other text
+  };
+  // One answer of any of those kinds, the prompt shown first; typed points outside the limits
+  // are refused and asked again. The flags are the add-on's (kept for its tracker).
+  virtual int KVTGetInput(const QString& prompt, int flags, AddOnInput& answer)
+  {
+    (void)prompt;
+    (void)flags;
+    answer = AddOnInput();
+    return answer.status;
+  }
+  // What KVTGrRead read: kind 3 a picked point, 5 a point the cursor moved to (only when
+  // moves are tracked), 2 a key (keyRead, its text) or a typed text.
+  struct AddOnEvent
+  {
+    int kind = 0;
+    OdGePoint3d point; // world
+    bool keyRead = false;
+    QString text;
+  };
+  // One event without a prompt: 5100 read, -5002 cancelled (Escape), -5001 failed.
+  virtual int KVTGrRead(int flags, bool trackMoves, AddOnEvent& event)
+  {
+    (void)flags;
+    (void)trackMoves;
+    event = AddOnEvent();
     return -5001;
   }
 

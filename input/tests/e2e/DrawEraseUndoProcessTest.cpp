@@ -258,3 +258,40 @@ TEST_F(DrawEraseUndoProcess, SelectionKeywordsTypedAtThePromptSelect)
 }
 
 } // namespace
+
+// An add-on's own prompts in the real window: RING, of an add-on built with gcc against kvt.h,
+// asks for a centre, given by a click, and a radius, typed; the keyword Done, typed short, ends
+// it. The circle is in the saved drawing where it was clicked.
+TEST_F(DrawEraseUndoProcess, AnAddOnsPromptsTakeAClickAndATypedRadius)
+{
+  const ScreenMap map(Screen("0-opened.png"));
+  ASSERT_TRUE(map.ok()) << "the red square is not on the screen";
+  const QString steps = QDir::cleanPath(vxtest::binDir() + QStringLiteral("/../tests/addons/kvt_steps.so"));
+  ASSERT_TRUE(QFile::exists(steps)) << steps.toStdString();
+  Type("ADDONLOAD");
+  Type(steps);
+  Type("RING");
+  Click(map, 50, 60);
+  Type("15");
+  Type("D");
+
+  const QString saved = dir.filePath("saved.dxf");
+  Type("SAVEAS");
+  Type(saved);
+  for (int i = 0; i < 50 && !QFile::exists(saved); ++i)
+    QThread::msleep(200);
+  const QStringList entities = EntitiesOf(saved);
+  const double tolerance = 2 * map.unitsPerPixel();
+  int circles = 0;
+  for (const QString& entity : entities) {
+    const QStringList f = entity.split(' ');
+    if (f[0] != "CIRCLE")
+      continue;
+    ++circles;
+    ASSERT_EQ(f.size(), 4);
+    EXPECT_NEAR(f[1].toDouble(), 50, tolerance);
+    EXPECT_NEAR(f[2].toDouble(), 60, tolerance);
+    EXPECT_DOUBLE_EQ(f[3].toDouble(), 15.0);
+  }
+  EXPECT_EQ(circles, 1) << entities.join('\n').toStdString();
+}

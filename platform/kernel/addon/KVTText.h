@@ -36,4 +36,16 @@ char16_t* NewStringW(const char16_t* text, int length);
 bool CopyOutA(const QString& text, char* buffer, int size);
 bool CopyOutW(const QString& text, char16_t* buffer, int size);
 
+// An 8-bit text of an add-on as a wide one, for an 8-bit operation that hands its work to its
+// wide twin; lives as long as the object.
+class Wide
+{
+public:
+  explicit Wide(const char* text) : m_text(FromA(text)) {}
+  const char16_t* get() const { return reinterpret_cast<const char16_t*>(m_text.utf16()); }
+
+private:
+  QString m_text;
+};
+
 } // namespace KVTText

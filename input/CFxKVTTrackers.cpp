@@ -1,0 +1,34 @@
+#include "CFxKVTTrackers.h"
+
+#include <QKeyEvent>
+
+CFxKVTGrReadTracker::CFxKVTGrReadTracker(int flags, bool trackMoves, Sender sender)
+  : m_flags(flags), m_trackMoves(trackMoves), m_sender(std::move(sender))
+{
+}
+
+void CFxKVTGrReadTracker::Update(const OdGePoint3d& cursor)
+{
+  if (!m_armed || !m_trackMoves || cursor.isEqualTo(m_lastPoint))
+    return;
+  m_moved = true;
+  m_lastPoint = cursor;
+  m_armed = false;
+  // The engine reads the point of the move itself; the line only ends the wait.
+  if (m_sender)
+    m_sender(QStringLiteral("\n"));
+}
+
+bool CFxKVTGrReadTracker::DoAction(const QKeyEvent& key)
+{
+  if (!m_armed || key.text().isEmpty())
+    return false;
+  m_keyText = CFxString(key.text());
+  m_keyRead = true;
+  m_armed = false;
+  // Escape cancels the read; Enter is an empty line; any other key its character.
+  const QString text = key.text();
+  if (m_sender)
+    m_sender(text == QLatin1String("\x1b") || text == QLatin1String("\r") ? text : text + QLatin1Char('\n'));
+  return true;
+}
