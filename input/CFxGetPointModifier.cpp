@@ -1,6 +1,11 @@
 #include "CFxGetPointModifier.h"
 
 #include <QCoreApplication>
+#include <QEvent>
+#include <QPointer>
+#include <QThread>
+#include <algorithm>
+#include <map>
 #include <QScopeGuard>
 #include <iterator>
 #include "CFxUserIOImpl.h"
@@ -110,6 +115,61 @@ void CFxGetPointModifier::ModifierKeywords(int length, QStringList& globals, QSt
       globals << QString::fromLatin1(row.global);
       locals << QCoreApplication::translate("CFxUserIOImpl", row.local);
     }
+}
+
+namespace {
+
+// Counts the changes of the program's language: the application object hears of each.
+class LanguageWatch : public QObject
+{
+public:
+  explicit LanguageWatch(QObject* application) : QObject(application) { application->installEventFilter(this); }
+  bool eventFilter(QObject*, QEvent* event) override
+  {
+    if (event->type() == QEvent::LanguageChange)
+      ++changes;
+    return false;
+  }
+  int changes = 0;
+};
+
+} // namespace
+
+const CFxKeywordsResolver& CFxGetPointModifier::ModifierResolver(int length)
+{
+  // Lengths past the longest least length give the same rows.
+  int longest = 0;
+  for (const ModifierRow& row : kModifierRows)
+    longest = std::max(longest, row.minimum);
+  const int key = std::clamp(length, 0, longest);
+  QCoreApplication* application = QCoreApplication::instance();
+  const bool cacheable = application && QThread::currentThread() == application->thread();
+  if (!cacheable) {
+    static thread_local CFxKeywordsResolver made;
+    QStringList globals, locals;
+    ModifierKeywords(key, globals, locals);
+    made.SetKeywords(globals, locals);
+    return made;
+  }
+  static QPointer<LanguageWatch> watch;
+  static int madeAt = -1;
+  static std::map<int, CFxKeywordsResolver> resolvers;
+  if (!watch) {
+    watch = new LanguageWatch(application);
+    resolvers.clear();
+  }
+  if (madeAt != watch->changes) {
+    madeAt = watch->changes;
+    resolvers.clear();
+  }
+  auto found = resolvers.find(key);
+  if (found == resolvers.end()) {
+    QStringList globals, locals;
+    ModifierKeywords(key, globals, locals);
+    found = resolvers.emplace(key, CFxKeywordsResolver()).first;
+    found->second.SetKeywords(globals, locals);
+  }
+  return found->second;
 }
 
 int CFxGetPointModifier::FilterMaskOf(const QString& global)

@@ -1,4 +1,5 @@
 #pragma once
+#include "CFxKeywordsResolver.h"
 // CFxGetPointModifier: the input modifiers typed at a prompt that accepts a point: point filters
 // (".X" ... ".XYZ"), FROm, the middle between two points (MTP, M2P), tracking (TRAcking, TK),
 // the temporary tracking point (TT) and the object-snap overrides (ENDpoint ... NONe). Each asks
@@ -49,6 +50,9 @@ public:
   // The modifier rows of a prompt's answer of the given length (underscores not counted), as
   // global and local keyword lists.
   static void ModifierKeywords(int length, QStringList& globals, QStringList& locals);
+  // The same rows in a resolver, made once for each set of rows and made again when the
+  // program's language changes (every point typed is matched against them).
+  static const CFxKeywordsResolver& ModifierResolver(int length);
   // The point-filter mask of a modifier's global keyword ("_.X" 0x100 ... "_.XYZ" 0x700); 0 for
   // other keywords.
   static int FilterMaskOf(const QString& global);

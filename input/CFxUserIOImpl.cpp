@@ -338,10 +338,7 @@ CFxInputAnswer CFxUserIOImpl::ProcessInputModifier(const QString& text, CFxTrack
           nested.push_back(t);
     QString bare = answer;
     bare.remove(QLatin1Char('_'));
-    QStringList globals, locals;
-    CFxGetPointModifier::ModifierKeywords(int(bare.size()), globals, locals);
-    CFxKeywordsResolver modifiers;
-    modifiers.SetKeywords(globals, locals);
+    const CFxKeywordsResolver& modifiers = CFxGetPointModifier::ModifierResolver(int(bare.size()));
     QString global;
     std::vector<int> indices;
     modifiers.FindKeyword(answer, global, indices);

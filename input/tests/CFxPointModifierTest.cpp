@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QMouseEvent>
 #include <QTimer>
+#include <QTranslator>
 #include <functional>
 #include "CFxGetPointModifier.h"
 #include "CFxPickShapeBuilder.h"
@@ -68,6 +69,51 @@ TEST(CFxPointModifier, ModifierTableByAnswerLength)
   EXPECT_EQ(mode, 12);
   EXPECT_EQ(CFxGetPointModifier::GetOsnapModeName(3), QStringLiteral("Center point"));
   EXPECT_EQ(CFxGetPointModifier::GetOsnapModeName(11), QStringLiteral("ESnaps"));
+}
+
+namespace {
+
+// Gives the from-point modifier another local name, as a language of the program would.
+class FromTranslator : public QTranslator
+{
+public:
+  bool isEmpty() const override { return false; }
+  QString translate(const char* context, const char* source, const char*, int) const override
+  {
+    return QLatin1String(context) == QLatin1String("CFxUserIOImpl") && QLatin1String(source) == QLatin1String("FROm")
+        ? QStringLiteral("VONaus")
+        : QString();
+  }
+};
+
+QString matched(const CFxKeywordsResolver& resolver, const QString& answer)
+{
+  QString global;
+  std::vector<int> indices;
+  resolver.FindKeyword(answer, global, indices);
+  return indices.size() == 1 ? global : QString();
+}
+
+}  // namespace
+
+TEST(CFxPointModifier, KeptModifierNamesFollowTheLanguage)
+{
+  ASSERT_EQ(matched(CFxGetPointModifier::ModifierResolver(3), QStringLiteral("fro")), QStringLiteral("_FROm"));
+  ASSERT_EQ(matched(CFxGetPointModifier::ModifierResolver(3), QStringLiteral("von")), QString());
+  // The kept rows are the table's: the same as made afresh, for every length.
+  for (int length = 0; length < 8; ++length) {
+    QStringList globals, locals;
+    CFxGetPointModifier::ModifierKeywords(length, globals, locals);
+    EXPECT_EQ(CFxGetPointModifier::ModifierResolver(length).GetKeywords().size(), globals.size()) << length;
+  }
+  {
+    FromTranslator translator;
+    QCoreApplication::installTranslator(&translator);
+    EXPECT_EQ(matched(CFxGetPointModifier::ModifierResolver(3), QStringLiteral("von")), QStringLiteral("_FROm"));
+    EXPECT_EQ(matched(CFxGetPointModifier::ModifierResolver(4), QStringLiteral("fro")), QString());
+    QCoreApplication::removeTranslator(&translator);
+  }
+  EXPECT_EQ(matched(CFxGetPointModifier::ModifierResolver(3), QStringLiteral("fro")), QStringLiteral("_FROm"));
 }
 
 TEST(CFxPointModifier, PointFiltersTakeCoordinatesFromSeveralPoints)

@@ -236,9 +236,16 @@ void CFxUIControl::DatabaseDetached(CFxDocument* document)
 void CFxUIControl::CommandOver()
 {
   // The command leaves its document's command stack after its end is told: the state is taken
-  // once the events queued now have run.
-  if (QObject* object = GetQObject())
-    QMetaObject::invokeMethod(object, [this] { UpdateInternal(); }, Qt::QueuedConnection);
+  // once the events queued now have run. One update waits at a time: the commands of a script
+  // end many times before the queue runs, and the last state is the one to show.
+  QObject* object = GetQObject();
+  if (!object || m_updateQueuedOn == object)
+    return;
+  m_updateQueuedOn = object;
+  QMetaObject::invokeMethod(object, [this] {
+    m_updateQueuedOn = nullptr;
+    UpdateInternal();
+  }, Qt::QueuedConnection);
 }
 
 void CFxUIControl::EditorListener::sysVarChanged(OdDbDatabase*, const OdString&)

@@ -9,6 +9,7 @@
 //
 // The entities a control shows are the active document's pickfirst set, or the ids given with
 // SetIdsOverride. Every notification arrives on the GUI thread.
+#include <QPointer>
 #include <QObject>
 #include <set>
 #include <vector>
@@ -133,6 +134,7 @@ private:
   bool m_valid = false;
   bool m_disabledOnCommand = false;
   bool m_hasOverride = false;
+  QPointer<QObject> m_updateQueuedOn;  // the object whose event queue holds an update after a command's end
   std::vector<OdDbObjectId> m_override;
   std::set<OdDbStub*> m_watched;
   OdDbDatabase* m_watchedDb = nullptr;

@@ -97,7 +97,7 @@ void CFxScene::BuildSpace(Space& space, OdDbHostAppProgressMeter* progress)
   const std::vector<OdDbObjectId>& ids = btr->entityIds();
   // Without a meter of the caller's, the drawing's host gives one.
   OdDbHostAppServices* host = nullptr;
-  if (!progress && ids.size() > kProgressThreshold && m_db->appServices())
+  if (!progress && m_hostProgress && ids.size() > kProgressThreshold && m_db->appServices())
   {
     host = m_db->appServices();
     progress = host->newProgressMeter();

@@ -91,6 +91,11 @@ public:
   // spaces not asked for wait). Only the painter of the space's picture should take them.
   Changes TakeChanges(const OdDbObjectId& block);
   bool HasPendingChanges() const;
+  // Whether a build without a meter of the caller's runs the host's progress meter. A build
+  // done while a window paints runs none: the meter shows through widgets that paint at once,
+  // inside the paint.
+  void SetHostProgress(bool on) { m_hostProgress = on; }
+  bool HasHostProgress() const { return m_hostProgress; }
 
   // Bytes of memory held by the graphics, indexes and text outlines.
   std::size_t MemoryBytes() const;
@@ -126,6 +131,7 @@ private:
   std::vector<std::unique_ptr<Space>> m_spaces;
   QHash<OdDbStub*, Changes> m_pending;   // per space block
   bool m_layersChanged = false;
+  bool m_hostProgress = true;
   bool m_blocksChanged = false;
   bool m_regenerate = false;
   std::size_t m_builds = 0;

@@ -1,5 +1,7 @@
 #include "CFxViewCanvas.h"
 
+#include <QScopeGuard>
+
 #include "CFxDisplayDeviceImpl.h"
 
 #include <QMouseEvent>
@@ -102,6 +104,16 @@ void CFxViewCanvas::Paint(QPainter& painter, const QSize& size)
     m_picture = QImage();
     return;
   }
+  // Graphics built again while painting show no progress: the meter's widgets would paint
+  // inside this paint.
+  CFxScene* scene = m_device->GetScene();
+  const bool hostProgress = scene && scene->HasHostProgress();
+  if (scene)
+    scene->SetHostProgress(false);
+  const auto restore = qScopeGuard([scene, hostProgress] {
+    if (scene)
+      scene->SetHostProgress(hostProgress);
+  });
   CFxView* view = m_device->GetActiveView();
   view->SetDeviceSize(size);
   const CFxScene::Changes changes = m_device->TakeChanges();

@@ -36,9 +36,9 @@ bool CFxKeywordsResolver::Abbreviates(const QString& text, const QString& name)
 {
   if (text.isEmpty())
     return false;
-  const int comma = int(name.indexOf(QLatin1Char(',')));
-  const QString full = comma < 0 ? name : name.left(comma);
-  if (comma >= 0 && text.compare(name.mid(comma + 1), Qt::CaseInsensitive) == 0)
+  const qsizetype comma = name.indexOf(QLatin1Char(','));
+  const QStringView full = comma < 0 ? QStringView(name) : QStringView(name).left(comma);
+  if (comma >= 0 && QStringView(text).compare(QStringView(name).mid(comma + 1), Qt::CaseInsensitive) == 0)
     return true;
   if (!full.startsWith(text, Qt::CaseInsensitive))
     return false;

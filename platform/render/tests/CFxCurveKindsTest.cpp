@@ -102,6 +102,12 @@ TEST(CFxCurveKindsTest, BuildingALargeDrawingShowsItsProgressAndASmallOneDoesNot
     EXPECT_EQ(services.meter.steps, large ? lines / 1000 : 0) << lines;
     EXPECT_EQ(services.meter.limit, large ? lines / 1000 : 0) << lines;
     EXPECT_EQ(f.device->GetScene()->SpaceOf(db->getModelSpaceId())->index.Size(), std::size_t(lines));
+    // Built again while the view paints (a new linetype scale), the graphics show no progress:
+    // the meter's widgets would paint inside that paint.
+    const int startsBefore = services.meter.starts;
+    db->setLTSCALE(2.0);
+    f.Grab();
+    EXPECT_EQ(services.meter.starts, startsBefore) << lines;
     db->setAppServices(nullptr);
   }
 }
