@@ -134,9 +134,9 @@ void CFxPlotPreviewScrollArea::ZoomAbout(double factor, const QPointF& p)
   // A factor of zero or below would turn the page inside out.
   if (!(factor > 0) || !std::isfinite(factor))
     return;
-  const QRectF r = m_pageAtPress;
-  const QPoint topLeft = Rounded(p - (p - r.topLeft()) * factor);
-  const QPoint bottomRight = Rounded(p + (QPointF(r.right(), r.bottom()) - p) * factor);
+  const QRect r = m_pageAtPress;
+  const QPoint topLeft = Rounded(p - (p - QPointF(r.topLeft())) * factor);
+  const QPoint bottomRight = Rounded(p + (QPointF(r.bottomRight()) - p) * factor);
   m_page = QRect(topLeft, bottomRight);
 }
 

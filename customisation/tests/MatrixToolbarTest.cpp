@@ -3,6 +3,8 @@
 // chevrons) and dropping a tool bar onto the matrix.
 #include "RealisationFixture.h"
 
+#include "model/CFxUIGroupImpl.h"
+#include "model/CFxUIItemDefinitionImpl.h"
 #include "model/CFxUIToolbarItemImpl.h"
 #include "realisation/CFxCloseButton.h"
 #include "realisation/CFxToolBarImpl.h"
@@ -11,6 +13,7 @@
 #include "realisation/matrix/CFxToolMatrixColumn.h"
 
 #include <QApplication>
+#include <QScopeGuard>
 #include <QDockWidget>
 #include <QMenu>
 #include <QMouseEvent>
@@ -114,14 +117,14 @@ TEST_F(RealisationTest, ABlockShowsTheToolbarsButtonsAndFoldsGroupsIntoMenuButto
   LoadShipped();
   CFxMatrixToolbar* matrix = MakeMatrix(*m_frame);
   ASSERT_TRUE(m_ui->CreateAllToolbars());
-  m_documents->Open();
-  matrix->Populate();
   CFxToolBarImpl* standard = m_ui->FindRealisedToolbar(QStringLiteral("VEXIL_ID_TbStandard"));
   ASSERT_TRUE(standard);
+  // As the profile says: Standard lives in the matrix, collapsed.
   CFxUIToolbarItemImpl* item = standard->GetItem();
   item->SetInMatrixToolbar(true);
   item->SetExpandedInMatrix(false);
-  m_ui->ShowToolbar(item, true);
+  m_documents->Open();
+  matrix->Populate();
   CFxMatrixToolbarWidget* block = matrix->FindToolbarWidget(QStringLiteral("ID_TbStandard"));
   ASSERT_TRUE(block);
   EXPECT_FALSE(block->IsExpanded()) << "the stored collapsed state holds";
@@ -208,12 +211,24 @@ TEST(CFxToolMatrixColumn, ABlockFitsOnlyStrictlyBelowTheFreeHeight)
 
 TEST_F(RealisationTest, TheSmallViewPoursBlocksIntoColumnsAndTheChevronsOpenThem)
 {
+  // Six tool bars of two buttons each, over the shipped definitions.
+  LoadShipped();
+  CFxUIGroupImpl* group = m_ui->FindGroupById(QStringLiteral("VEXIL"));
+  ASSERT_TRUE(group);
   std::vector<std::unique_ptr<CFxUIToolbarItemImpl>> items;
-  for (int i = 0; i < 6; ++i)
+  for (int i = 0; i < 6; ++i) {
     items.push_back(Item(QStringLiteral("T%1").arg(i)));
+    items.back()->SetGroup(group);
+    for (const char* id : { "ID_LINE", "ID_CIRCLE" }) {
+      auto* button = new CFxUIToolbarItemImpl(0);
+      items.back()->GetItems().Add(button);
+      button->SetDefinition(group->GetDefinitions().FindById(QString::fromLatin1(id)));
+    }
+  }
   // A floating matrix: its columns stand side by side in it.
   auto matrix = std::make_unique<CFxMatrixToolbar>();
   m_frame->matrix = matrix.get();
+  const auto forget = qScopeGuard([this] { m_frame->matrix = nullptr; });
   for (auto& item : items)
     matrix->AddToolbar(item.get(), -1);
   matrix->resize(400, 600);
@@ -257,13 +272,15 @@ TEST_F(RealisationTest, TheSmallViewPoursBlocksIntoColumnsAndTheChevronsOpenThem
   Settle();
   ASSERT_EQ(matrix->GetColumns().size(), 1u);
   EXPECT_EQ(matrix->GetColumns().front()->GetBlockCount(), 6);
-  // A shorter one pushes the last blocks on, but never the only block of a column.
-  matrix->resize(400, blockHeight / 2 + 40 + chrome);
+  // A shorter one pushes the last blocks on, but never the only block of a column: as short as
+  // the matrix goes, no block fits under another.
+  matrix->resize(400, chrome + 1);
   Settle();
+  const int shortest = matrix->GetColumns().front()->height();
+  ASSERT_GE(2 * blockHeight, shortest - 40) << "the test wants a column too short for two blocks";
   EXPECT_EQ(matrix->GetColumns().size(), 6u);
   for (CFxToolMatrixColumn* column : matrix->GetColumns())
     EXPECT_EQ(column->GetBlockCount(), 1);
-  m_frame->matrix = nullptr;
 }
 
 TEST_F(RealisationTest, AFloatingToolbarDroppedOnTheMatrixBecomesABlockBeforeTheNearestOne)

@@ -46,11 +46,14 @@ CFxPlotterPreview::Settings CFxPlotterPreview::FromPageSetup(const OdDbPlotSetti
   Settings s;
   if (!setup)
     return s;
-  const QString device = setup->getPlotCfgName().qstr();
-  if (!device.isEmpty() && device != QLatin1String("none_device"))
-    s.device = device;
   double width = 0, height = 0;
   setup->getPlotPaperSize(width, height);
+  const QString device = setup->getPlotCfgName().qstr();
+  // A page never set up (no device, no paper) prints as the defaults say.
+  if ((device.isEmpty() || device == QLatin1String("none_device")) && !(width > 0 && height > 0))
+    return s;
+  if (!device.isEmpty() && device != QLatin1String("none_device"))
+    s.device = device;
   // Inches and pixels are not this program's: only millimetres give a paper size.
   const bool millimetres = setup->plotPaperUnits() == OdDbPlotSettings::kMillimeters;
   if (width > 0 && height > 0 && millimetres) {

@@ -280,6 +280,9 @@ CFxToolMatrixColumn* CFxMatrixToolbar::AddColumn()
     m_columns.back()->ShowChevron(true);
   const int width = ColumnWidth() + (existed ? kColumnSpacing : 0);
   auto* column = new CFxToolMatrixColumn(existed);
+  // A column is as tall as the matrix lets it be, whatever its blocks would like: what does
+  // not fit goes on in the next column.
+  column->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Ignored);
   column->hide();
   column->setMinimumWidth(width);
   column->setMaximumWidth(width);

@@ -45,7 +45,9 @@ public:
 
   void setVisible(bool visible) override;
   QSize sizeHint() const override;
+  // The column's height is the matrix's to give, not its blocks' to ask.
   int heightForWidth(int) const override { return -1; }
+  bool hasHeightForWidth() const override { return false; }
 
 public Q_SLOTS:
   void OnChevronPressed();

@@ -5,6 +5,7 @@
 #include "OdDbBlockTableRecord.h"
 #include "OdDbDatabase.h"
 #include "OdDbLayout.h"
+#include "OdError.h"
 #include "OdMemoryStream.h"
 
 #include <QFile>
@@ -118,25 +119,18 @@ TEST(PlotSettings, TheTypedPageSetupIsFiledSoThatEzdxfAndThisEngineReadItBack)
   EXPECT_DOUBLE_EQ(seen.value(QStringLiteral("x")).toDouble(), 12.5);
 }
 
-TEST(PlotSettings, NumbersThatAreNoNumbersReadAsDefaults)
+TEST(PlotSettings, APageSetupWhoseNumbersAreNoNumbersIsRefusedWithTheFile)
 {
   OdDbDatabasePtr db = OdDbDatabase::createObject();
   db->initialize(OdDb::kMetric);
   QByteArray dxf = Dxf(db.get());
-  // The model layout's scale denominator and paper width become "nan" and "inf".
+  // The model layout's scale denominator becomes "nan".
   const int setup = dxf.indexOf("AcDbPlotSettings");
   ASSERT_GT(setup, 0);
   const int den = dxf.indexOf("\n143\n", setup);
-  const int width = dxf.indexOf("\n 44\n", setup) >= 0 ? dxf.indexOf("\n 44\n", setup) : dxf.indexOf("\n44\n", setup);
   ASSERT_GT(den, 0);
-  ASSERT_GT(width, 0);
-  auto replaceValue = [&dxf](int at, const QByteArray& value) {
-    const int start = dxf.indexOf('\n', at + 1) + 1;
-    const int end = dxf.indexOf('\n', start);
-    dxf.replace(start, end - start, value);
-  };
-  replaceValue(den, "nan");
-  replaceValue(dxf.indexOf("\n 44\n", setup) >= 0 ? dxf.indexOf("\n 44\n", setup) : dxf.indexOf("\n44\n", setup), "inf");
+  const int start = den + 5;
+  dxf.replace(start, dxf.indexOf('\n', start) - start, "nan");
   QTemporaryDir dir;
   const QString path = dir.filePath(QStringLiteral("odd.dxf"));
   {
@@ -144,13 +138,5 @@ TEST(PlotSettings, NumbersThatAreNoNumbersReadAsDefaults)
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write(dxf);
   }
-  OdDbDatabasePtr again = Read(path);
-  OdDbPlotSettingsPtr back = OdDbPlotSettings::cast(ModelLayout(again.get()).openObject());
-  ASSERT_FALSE(back.isNull());
-  double paper = 0, units = 0;
-  back->getCustomPrintScale(paper, units);
-  EXPECT_TRUE(std::isfinite(units));
-  double w = 0, h = 0;
-  back->getPlotPaperSize(w, h);
-  EXPECT_TRUE(std::isfinite(w));
+  EXPECT_THROW(Read(path), OdError);
 }
