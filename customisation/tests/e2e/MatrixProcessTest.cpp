@@ -77,12 +77,13 @@ TEST(MatrixProcess, ADraggedToolbarBecomesABlockThatRunsItsCommandsAndStaysAcros
     }
     QThread::msleep(300);
     xdo(display, { "mouseup", "1" });
-    left = QRect(frame.left(), top.bottom(), 260, frame.height() - 200);
+    // The matrix's dock on the left, below the tool bars' row.
+    left = QRect(frame.left(), frame.top() + 60, 260, frame.height() - 260);
     const QRect block = waitForColourIn(display, dir.filePath("3-block.png"), left, kLineOrange, &orange);
     ASSERT_GT(orange, 10) << "no Line button in the tool matrix";
     int still = 0;
-    boxIn(display.screenshot(dir.filePath("4.png")), top, kLineOrange, &still);
-    EXPECT_LT(still, 10) << "the Draw tool bar is still under the menu bar";
+    boxIn(display.screenshot(dir.filePath("4.png")), line.adjusted(-4, -4, 4, 4), kLineOrange, &still);
+    EXPECT_LT(still, 10) << "the Draw tool bar is still where it was docked";
 
     vexil.click(block.center());
     EXPECT_TRUE(vexil.waitForOutput("Specify first point")) << vexil.output().toStdString();
