@@ -33,18 +33,6 @@ namespace {
 constexpr int kColumnSpacing = 3;
 constexpr int kUnbounded = 16777215;
 
-CFxMainFrame* MainFrame()
-{
-  CFxSystemServices* services = GetFxSystemServices();
-  return services ? services->GetMainFrame() : nullptr;
-}
-
-CFxUIImpl* Manager()
-{
-  CFxSystemServices* services = GetFxSystemServices();
-  return services ? dynamic_cast<CFxUIImpl*>(services->GetUI()) : nullptr;
-}
-
 CFxPreferencesMatrixToolbar* MatrixPreferences()
 {
   CFxPreferences* prefs = CFxCurrentProfile::Preferences();
@@ -133,6 +121,18 @@ CFxMatrixToolbar::~CFxMatrixToolbar()
   for (CFxToolMatrixColumn* column : m_columns)
     if (!isAncestorOf(column))
       delete column;
+}
+
+CFxMainFrame* CFxMatrixToolbar::MainFrame()
+{
+  CFxSystemServices* services = GetFxSystemServices();
+  return services ? services->GetMainFrame() : nullptr;
+}
+
+CFxUIImpl* CFxMatrixToolbar::Manager()
+{
+  CFxSystemServices* services = GetFxSystemServices();
+  return services ? dynamic_cast<CFxUIImpl*>(services->GetUI()) : nullptr;
 }
 
 CFxMatrixToolbar* CFxMatrixToolbar::OfMainWindow()

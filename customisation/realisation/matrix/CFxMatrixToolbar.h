@@ -13,6 +13,8 @@
 #include <vector>
 
 class CFxDocument;
+class CFxMainFrame;
+class CFxUIImpl;
 class CFxMatrixToolbarWidget;
 class CFxToolBarImpl;
 class CFxToolMatrixColumn;
@@ -33,6 +35,10 @@ public:
 
   // The main window's tool matrix, or null.
   static CFxMatrixToolbar* OfMainWindow();
+  // What the matrix and its blocks work with: the main frame and the customisation manager of
+  // the running program (null without them).
+  static CFxMainFrame* MainFrame();
+  static CFxUIImpl* Manager();
 
   // CFxUIControl: the matrix is its own widget and has nothing to refresh or disable.
   void SetEnabled(bool) override {}

@@ -25,17 +25,8 @@
 #include <QVBoxLayout>
 
 namespace {
-CFxMainFrame* MainFrame()
-{
-  CFxSystemServices* services = GetFxSystemServices();
-  return services ? services->GetMainFrame() : nullptr;
-}
-
-CFxUIImpl* Manager()
-{
-  CFxSystemServices* services = GetFxSystemServices();
-  return services ? dynamic_cast<CFxUIImpl*>(services->GetUI()) : nullptr;
-}
+CFxMainFrame* MainFrame() { return CFxMatrixToolbar::MainFrame(); }
+CFxUIImpl* Manager() { return CFxMatrixToolbar::Manager(); }
 
 CFxToolBarImpl* RealisedToolbarOf(const CFxUIToolbarItemImpl* item)
 {
