@@ -104,6 +104,9 @@ constexpr int kCommandDockHeight = 150;
 CFxMainWindowImpl::CFxMainWindowImpl(QWidget* parent, Qt::WindowFlags flags)
     : QMainWindow(parent, flags)
 {
+    // Made before the application hands it to the display options, which act on it from then
+    // on (the layout tabs hidden or shown, scroll bars, the command window's colours).
+    m_displayOptions = std::make_unique<CFxDisplayOptionsTargetImpl>(this);
     if (CFxApplication* app = GetFxApplication())
         app->SetMainWindow(this);
     CFxPreferences* prefs = CFxCurrentProfile::Preferences();
@@ -181,7 +184,6 @@ CFxMainWindowImpl::CFxMainWindowImpl(QWidget* parent, Qt::WindowFlags flags)
             if (dockMeta && dockMeta->indexOfSignal(QMetaObject::normalizedSignature(link.signal + 1)) >= 0)
                 connect(m_matrixDock, link.signal, m_matrixToolbar, link.slot);
     }
-    m_displayOptions = std::make_unique<CFxDisplayOptionsTargetImpl>(this);
     // F2 to F11 work wherever the focus is in the window.
     CFxPredefinedShortcut::CreateAll(this);
     setAcceptDrops(true);
