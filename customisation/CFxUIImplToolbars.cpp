@@ -5,7 +5,10 @@
 #include "realisation/CFxDefinitionAction.h"
 #include "realisation/CFxFlyoutToolButton.h"
 #include "realisation/CFxToolBarImpl.h"
+#include "realisation/matrix/CFxMatrixToolbar.h"
+#include "realisation/matrix/CFxMatrixToolbarWidget.h"
 
+#include "CFxDocumentWindowManager.h"
 #include "CFxMainFrame.h"
 #include "CFxPreferences.h"
 #include "CFxPreferencesDisplay.h"
@@ -56,6 +59,8 @@ bool CFxUIImpl::UsesLargeButtons()
   const CFxPreferencesDisplay* display = DisplayOptions();
   return display && display->GetUseLargeToolbarsButtons();
 }
+
+QWidget* CFxUIImpl::CreateMatrixToolbar(QWidget* parent) { return new CFxMatrixToolbar(parent); }
 
 CFxUIToolbarItemImpl* CFxUIImpl::CreateToolbarItem(int type, const QString& uid)
 {
@@ -139,8 +144,17 @@ CFxToolBarImpl* CFxUIImpl::CreateToolbar(CFxUIGroupImpl* group, CFxUIToolbarItem
   frame->PlaceToolBar(place, bar);
   if (!item->IsMovable() || (CFxUIContextImpl::ApplicationInt(u"LOCKUI") & 1))
     bar->setMovable(false);
+  // Dock area or tool matrix: with documents in frames of their own every tool bar that did not
+  // float goes into the matrix; otherwise the item's own choice holds.
+  CFxDocumentWindowManager* windows = frame->GetDocumentWindowManager();
+  if (windows && windows->IsTopLevelMode() && !IsFloatingInStoredLayout(item->GetObjectName()))
+    item->SetInMatrixToolbar(true);
   FillToolBar(bar, item->GetItems());
   bar->hide();
+  // The block shares the tool bar's actions, so it is made once they exist.
+  if (item->IsInMatrixToolbar())
+    if (CFxMatrixToolbar* matrix = CFxMatrixToolbar::OfMainWindow())
+      matrix->AddToolbar(item, item->GetMatrixIndex());
   Notify([item, bar](CFxUIEventHandler* h) { h->OnToolbarCreated(item, bar); });
   return bar;
 }
@@ -246,6 +260,9 @@ void CFxUIImpl::RefreshToolbars()
       }
       if (bar)
         bar->setIconSize(GetToolbarIconSize());
+      if (item->IsInMatrixToolbar())
+        if (CFxMatrixToolbar* matrix = CFxMatrixToolbar::OfMainWindow())
+          matrix->SyncToolbar(item->GetUID());
     }
 }
 
@@ -279,9 +296,18 @@ void CFxUIImpl::ShowToolbar(CFxUIToolbarItemImpl* item, bool show)
   if (!item)
     return;
   CFxToolBarImpl* bar = FindRealisedToolbar(item->GetObjectName());
+  CFxMatrixToolbar* matrix = CFxMatrixToolbar::OfMainWindow();
+  if (item->IsInMatrixToolbar() && matrix) {
+    // The block stands for the tool bar; the tool bar itself stays as it is.
+    if (matrix->HasToolbar(item->GetUID()))
+      matrix->ShowToolbar(item->GetUID(), show);
+    else if (show && matrix->AddToolbar(item, item->GetMatrixIndex()))
+      matrix->ShowToolbar(item->GetUID(), true);
+  } else if (bar) {
+    bar->setVisible(show);
+  }
   if (!bar)
     return;
-  bar->setVisible(show);
   const QSignalBlocker block(bar->toggleViewAction());
   bar->toggleViewAction()->setChecked(show);
 }
@@ -291,14 +317,19 @@ void CFxUIImpl::DeleteRealisedToolbar(CFxUIToolbarItemImpl* item)
   QMainWindow* window = MainWindow();
   if (!item || !window)
     return;
-  CFxToolBarImpl* bar = FindRealisedToolbar(item->GetObjectName());
-  if (!bar)
-    return;
-  bar->hide();
-  window->removeToolBar(bar);
-  bar->ForgetItem();
-  item->SetRealisedToolBar(nullptr);
-  bar->deleteLater();
+  if (CFxToolBarImpl* bar = FindRealisedToolbar(item->GetObjectName())) {
+    bar->hide();
+    window->removeToolBar(bar);
+    bar->ForgetItem();
+    item->SetRealisedToolBar(nullptr);
+    bar->deleteLater();
+  }
+  // The block goes too, but the item keeps saying that it lives in the matrix.
+  if (CFxMatrixToolbar* matrix = CFxMatrixToolbar::OfMainWindow()) {
+    const bool inMatrix = item->IsInMatrixToolbar();
+    matrix->RemoveToolbar(item->GetUID());
+    item->SetInMatrixToolbar(inMatrix);
+  }
 }
 
 void CFxUIImpl::ApplyToolbarLocks()

@@ -1,24 +1,27 @@
 #include "CFxDlgPlotPreview.h"
 
+#include "CFxPlotPreviewScrollArea.h"
 #include "CFxPlotterPreview.h"
 #include "CFxProfile.h"
 #include "CFxProfileManager.h"
 #include "CFxSettings.h"
 #include "CFxSystemServices.h"
+#include "CFxMainFrame.h"
+#include "CFxMenu.h"
 #include "OdResBuf.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QContextMenuEvent>
+#include <QGridLayout>
 #include <QGuiApplication>
-#include <QMenu>
-#include <QPrintPreviewWidget>
-#include <QPrinter>
+#include <QIcon>
 #include <QScreen>
+#include <QScrollBar>
 #include <QToolBar>
-#include <QVBoxLayout>
 
 namespace {
-const QString kGroup = QStringLiteral("dialog_data/cfxdlgplotpreview");
+const QString kGroup = QStringLiteral("dialog_data/");
 const QString kKey = QStringLiteral("geometry");
 
 CFxSettings* ProfileSettings()
@@ -36,75 +39,115 @@ CFxDlgPlotPreview::CFxDlgPlotPreview(const CFxPlotterPreview& plotter, QWidget* 
   setObjectName(QStringLiteral("cfxdlgplotpreview"));
   setWindowTitle(tr("Print Preview"));
   setModal(true);
-  m_printer = new QPrinter(QPrinter::ScreenResolution);
-  m_printer->setPageLayout(plotter.PageLayout());
-  m_view = new QPrintPreviewWidget(m_printer, this);
-  m_view->setObjectName(QStringLiteral("pageView"));
-  connect(m_view, &QPrintPreviewWidget::paintRequested, this, &CFxDlgPlotPreview::PaintPage);
-
-  m_print = new QAction(tr("&Print"), this);
+  struct Made { QAction** action; const char* text; const char* icon; void (CFxDlgPlotPreview::*slot)(); bool checkable; };
+  const Made made[] = {
+    { &m_print, QT_TR_NOOP("&Print"), ":/images/plot/print.png", &CFxDlgPlotPreview::print, false },
+    { &m_pan, QT_TR_NOOP("&Pan"), ":/images/plot/realtime.png", &CFxDlgPlotPreview::pan, true },
+    { &m_zoom, QT_TR_NOOP("&Zoom"), ":/images/plot/zoom2.png", &CFxDlgPlotPreview::zoom, true },
+    { &m_window, QT_TR_NOOP("Zoom &Window"), ":/images/plot/ZOOMWIN.png", &CFxDlgPlotPreview::window, true },
+    { &m_reset, QT_TR_NOOP("Zoom &Original"), ":/images/plot/zoom3.png", &CFxDlgPlotPreview::reset, false },
+    { &m_close, QT_TR_NOOP("&Close"), ":/images/shared/cancel.png", &CFxDlgPlotPreview::cancel, false },
+  };
+  auto* modes = new QActionGroup(this);
+  modes->setExclusive(true);
+  for (const Made& m : made) {
+    auto* action = new QAction(QIcon(QString::fromLatin1(m.icon)), tr(m.text), this);
+    action->setCheckable(m.checkable);
+    if (m.checkable)
+      modes->addAction(action);
+    connect(action, &QAction::triggered, this, m.slot);
+    *m.action = action;
+  }
   m_print->setObjectName(QStringLiteral("print"));
-  m_print->setVisible(plotter.isPlotAllowed());
-  connect(m_print, &QAction::triggered, this, [this] { done(1); });
-  m_zoomIn = new QAction(tr("Zoom &In"), this);
-  connect(m_zoomIn, &QAction::triggered, m_view, [this] { m_view->zoomIn(); });
-  m_zoomOut = new QAction(tr("Zoom O&ut"), this);
-  connect(m_zoomOut, &QAction::triggered, m_view, [this] { m_view->zoomOut(); });
-  m_reset = new QAction(tr("Zoom &Original"), this);
-  connect(m_reset, &QAction::triggered, m_view, &QPrintPreviewWidget::fitInView);
-  m_close = new QAction(tr("&Close"), this);
   m_close->setObjectName(QStringLiteral("close"));
-  connect(m_close, &QAction::triggered, this, [this] { done(2); });
+  m_zoom->setChecked(true);
+  m_print->setVisible(plotter.isPlotAllowed());
 
   auto* bar = new QToolBar(this);
+  bar->setMovable(true);
+  bar->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
   bar->addAction(m_print);
   bar->addSeparator();
-  bar->addAction(m_zoomIn);
-  bar->addAction(m_zoomOut);
+  bar->addAction(m_pan);
+  bar->addAction(m_zoom);
+  bar->addAction(m_window);
   bar->addAction(m_reset);
   bar->addSeparator();
   bar->addAction(m_close);
-  auto* layout = new QVBoxLayout(this);
-  layout->setContentsMargins(1, 1, 1, 1);
-  layout->setSpacing(0);
-  layout->addWidget(bar);
-  layout->addWidget(m_view, 1);
+  m_vertical = new QScrollBar(Qt::Vertical, this);
+  m_vertical->setInvertedAppearance(true);
+  m_horizontal = new QScrollBar(Qt::Horizontal, this);
+  m_horizontal->setInvertedAppearance(true);
+  m_view = new CFxPlotPreviewScrollArea(&plotter, m_vertical, m_horizontal, this);
+  m_view->setObjectName(QStringLiteral("pageView"));
+  m_view->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+  m_view->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+  m_view->setBackgroundRole(QPalette::Dark);
+  m_view->setAutoFillBackground(true);
+  connect(m_view, &CFxPlotPreviewScrollArea::zoomWindowFinished, m_zoom, &QAction::trigger);
+  auto* grid = new QGridLayout(this);
+  grid->setContentsMargins(1, 1, 1, 1);
+  grid->setSpacing(0);
+  grid->addWidget(bar, 0, 0);
+  grid->addWidget(m_view, 1, 0);
+  grid->addWidget(m_vertical, 1, 1);
+  grid->addWidget(m_horizontal, 2, 0);
 }
 
-void CFxDlgPlotPreview::PaintPage(QPrinter* printer)
-{
-  QString error;
-  m_plotter.PaintOn(*printer, &error);
-}
+QList<QAction*> CFxDlgPlotPreview::Actions() const { return { m_print, m_pan, m_zoom, m_window, m_reset, m_close }; }
+
+void CFxDlgPlotPreview::print() { done(1); }
+void CFxDlgPlotPreview::cancel() { done(2); }
+void CFxDlgPlotPreview::pan() { m_view->SetMode(CFxPlotPreviewScrollArea::Pan); }
+void CFxDlgPlotPreview::zoom() { m_view->SetMode(CFxPlotPreviewScrollArea::Zoom); }
+void CFxDlgPlotPreview::window() { m_view->SetMode(CFxPlotPreviewScrollArea::ZoomWindow); }
+void CFxDlgPlotPreview::reset() { m_view->ResetView(); }
 
 int CFxDlgPlotPreview::exec()
 {
   CFxSettings* settings = ProfileSettings();
-  QByteArray geometry;
-  if (settings && settings->Contains(CFxString(kGroup), CFxString(kKey))) {
-    OdResBufPtr value = settings->GetResBufValue(CFxString(kGroup), CFxString(kKey), 5);
-    if (!value.isNull() && value->restype() == OdResBuf::kDxfBinaryChunk)
-      geometry = value->getBytes();
+  const QString group = kGroup + objectName();
+  if (!m_running) {
+    m_running = true;
+    QByteArray geometry;
+    if (settings && !objectName().isEmpty() && settings->Contains(CFxString(group), CFxString(kKey))) {
+      OdResBufPtr value = settings->GetResBufValue(CFxString(group), CFxString(kKey), 5);
+      if (!value.isNull() && value->restype() == OdResBuf::kDxfBinaryChunk)
+        geometry = value->getBytes();
+    }
+    if (geometry.isEmpty() || !restoreGeometry(geometry)) {
+      const QRect screen = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->geometry()
+                                                            : QRect(0, 0, 800, 600);
+      setGeometry(screen.width() / 2 - 400, screen.height() / 2 - 300, 800, 600);
+      showMaximized();
+    } else {
+      show();
+    }
+    m_view->ResetView();
   }
-  if (geometry.isEmpty() || !restoreGeometry(geometry)) {
-    const QRect screen = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->availableGeometry() : QRect(0, 0, 800, 600);
-    setGeometry(screen.center().x() - 400, screen.center().y() - 300, 800, 600);
-  }
-  m_view->fitInView();
   const int result = QDialog::exec();
-  if (settings) {
+  m_running = false;
+  if (settings && !objectName().isEmpty()) {
     OdResBufPtr value = OdResBuf::newRb(OdResBuf::kDxfBinaryChunk);
     value->setBytes(saveGeometry());
-    settings->SetResBufValue(CFxString(kGroup), CFxString(kKey), value);
+    settings->SetResBufValue(CFxString(group), CFxString(kKey), value);
   }
   // Escape and the window's close button reject: that is Close.
   return result == 1 ? 1 : 2;
 }
 
+void CFxDlgPlotPreview::resizeEvent(QResizeEvent* e)
+{
+  QDialog::resizeEvent(e);
+  m_view->ResetView();
+}
+
 void CFxDlgPlotPreview::contextMenuEvent(QContextMenuEvent* e)
 {
-  QMenu menu(this);
-  for (QAction* action : { m_print, m_zoomIn, m_zoomOut, m_reset, m_close })
+  CFxSystemServices* services = GetFxSystemServices();
+  CFxMainFrame* frame = services ? services->GetMainFrame() : nullptr;
+  CFxMenu menu(frame ? frame->GetMainWindow() : this);
+  for (QAction* action : Actions())
     if (action->isVisible())
       menu.addAction(action);
   menu.exec(e->globalPos());

@@ -27,6 +27,7 @@
 #include "CFxResources.h"
 #include "CFxStartupSwitches.h"
 #include "CFxSystemServices.h"
+#include "CFxUI.h"
 #include "CFxVariables.h"
 #include "CFxWorkspaceImpl.h"
 #include "OpenStartupDocument.h"
@@ -162,6 +163,26 @@ CFxMainWindowImpl::CFxMainWindowImpl(QWidget* parent, Qt::WindowFlags flags)
         }
     } else {
         setStatusBar(m_statusBar);
+    }
+    // The tool matrix: tool bars of the customisation as blocks in a dock of their own.
+    CFxUI* ui = services() ? services()->GetUI() : nullptr;
+    m_matrixToolbar = ui ? ui->CreateMatrixToolbar(this) : nullptr;
+    if (m_matrixToolbar) {
+        m_matrixDock = AddDockWidget(m_matrixToolbar, Qt::LeftDockWidgetArea,
+                                     Qt::LeftDockWidgetArea | Qt::RightDockWidgetArea,
+                                     CFxString(tr("Tool Matrix")), CFxString(QStringLiteral("MatrixToolbarWindow")),
+                                     -1, -1, -1, -1, -1, -1, false);
+        // The matrix follows its dock: floating or docked, tabbed, shown, moved.
+        const QMetaObject* dockMeta = m_matrixDock ? m_matrixDock->metaObject() : nullptr;
+        const struct { const char* signal; const char* slot; } links[] = {
+            { SIGNAL(tabified(bool)), SLOT(onDockWidgetTabified(bool)) },
+            { SIGNAL(topLevelChanged(bool)), SLOT(onDockWidgetTopLevel(bool)) },
+            { SIGNAL(visibilityChanged(bool)), SLOT(visibilityChanged(bool)) },
+            { SIGNAL(positionChanged(QPoint,QPoint)), SLOT(positionChanged(QPoint,QPoint)) },
+        };
+        for (const auto& link : links)
+            if (dockMeta && dockMeta->indexOfSignal(QMetaObject::normalizedSignature(link.signal + 1)) >= 0)
+                connect(m_matrixDock, link.signal, m_matrixToolbar, link.slot);
     }
     // F2 to F11 work wherever the focus is in the window.
     CFxPredefinedShortcut::CreateAll(this);
@@ -322,9 +343,28 @@ void CFxMainWindowImpl::ShowCommandWindow(bool show)
         m_commandDock->close();
 }
 
-void CFxMainWindowImpl::ShowMatrixToolbar(bool)
+void CFxMainWindowImpl::ShowMatrixToolbar(bool show)
 {
-    // The main window has no tool matrix.
+    if (!m_matrixToolbar || !m_matrixDock)
+        return;
+    if (show) {
+        m_matrixDock->show();
+        m_matrixDock->raise();
+    } else {
+        m_matrixDock->hide();
+    }
+}
+
+bool CFxMainWindowImpl::SetDockLimits(QWidget* widget, int minWidth, int minHeight, int maxWidth, int maxHeight)
+{
+    CFxDockWidgetImpl* dock = AsDockWidget(widget);
+    if (!dock)
+        return false;
+    if (minWidth >= 0 && minHeight >= 0)
+        dock->SetMinimumSize(minWidth, minHeight);
+    if (maxWidth >= 0 && maxHeight >= 0)
+        dock->SetMaximumSize(maxWidth, maxHeight);
+    return true;
 }
 
 bool CFxMainWindowImpl::IsTextWindowFocused()

@@ -45,6 +45,8 @@ public:
     void ShowPropertiesWindow(bool show) override;
     void ShowCommandWindow(bool show) override;
     void ShowMatrixToolbar(bool show) override;
+    QWidget* GetMatrixToolbar() override { return m_matrixToolbar; }
+    bool SetDockLimits(QWidget* dock, int minWidth, int minHeight, int maxWidth, int maxHeight) override;
     bool IsTextWindowFocused() override;
     void ClearCommandHistory() override;
     void ShowTextWindow(bool show) override;
@@ -140,6 +142,9 @@ private:
     QWidget* m_commandDock = nullptr;
     QWidget* m_propertiesDock = nullptr;
     QWidget* m_optionToolBarDock = nullptr;
+    // The tool matrix (made by the customisation) and its dock; null without one.
+    QPointer<QWidget> m_matrixToolbar;
+    QWidget* m_matrixDock = nullptr;
     CFxStatusBarImpl* m_statusBar = nullptr;
     std::unique_ptr<CFxDisplayOptionsTargetImpl> m_displayOptions;
     CFxMenuBarImpl* m_menuBar = nullptr;

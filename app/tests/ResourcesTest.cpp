@@ -28,7 +28,8 @@ TEST(CompiledInResources, PicturesNamedByTheProgramOpen)
                               ":/images/matrixtoolbar/leftArrows.png", ":/images/matrixtoolbar/downArrows.png",
                               ":/images/icons/snap/snap12.png", ":/images/icons/draw/3d_polyline 1.png",
                               ":/images/small_icons/refedit/close_component-16x.png",
-                              ":/images/small_icons/draw/rectangle_cloud.png" }) {
+                              ":/images/small_icons/draw/rectangle_cloud.png", ":/images/plot/ZOOMWIN.png",
+                              ":/images/dzoom.png", ":/images/shared/cancel.png" }) {
         EXPECT_FALSE(QImage(QString::fromLatin1(path)).isNull()) << path;
     }
     // The small set has no snap12.

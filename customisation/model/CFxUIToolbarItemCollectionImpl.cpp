@@ -131,3 +131,17 @@ void CFxUIToolbarItemCollectionImpl::WriteXml(QDomElement& parent, bool topLevel
   for (CFxUIToolbarItemImpl* item : m_items)
     item->WriteXml(parent, topLevel, matrixSettings);
 }
+
+void CFxUIToolbarItemCollectionImpl::ImportForeign(const QDomElement& root, CFxUIGroupImpl* group)
+{
+  for (QDomElement e = root.firstChildElement(); !e.isNull(); e = e.nextSiblingElement()) {
+    const QString local = e.localName().isEmpty() ? e.tagName().section(QLatin1Char(':'), -1) : e.localName();
+    if (local != QLatin1String("Toolbar"))
+      continue;
+    auto* item = new CFxUIToolbarItemImpl(CFxUIToolbarItemImpl::Button);
+    item->SetGroup(group);
+    item->ReadForeign(e, group);
+    if (!Add(item))
+      delete item;
+  }
+}

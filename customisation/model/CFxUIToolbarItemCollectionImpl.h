@@ -2,6 +2,8 @@
 // CFxUIToolbarItemCollectionImpl: an ordered list of tool-bar items. It serves as a group's
 // tool bars and as the buttons of a tool bar (both owning: they delete their items, except
 // transient ones, which belong to whoever made them), and as a list that only refers to items.
+#include "CFxUIItems.h"
+
 #include <QDomElement>
 #include <QSet>
 #include <QString>
@@ -11,14 +13,14 @@ class CFxSettings;
 class CFxUIGroupImpl;
 class CFxUIToolbarItemImpl;
 
-class CFxUIToolbarItemCollectionImpl
+class CFxUIToolbarItemCollectionImpl : public CFxUIToolbarItemCollection
 {
 public:
   explicit CFxUIToolbarItemCollectionImpl(CFxUIToolbarItemImpl* owner = nullptr, bool owning = false)
       : m_owner(owner), m_owning(owning)
   {
   }
-  ~CFxUIToolbarItemCollectionImpl();
+  ~CFxUIToolbarItemCollectionImpl() override;
   CFxUIToolbarItemCollectionImpl(const CFxUIToolbarItemCollectionImpl&) = delete;
   CFxUIToolbarItemCollectionImpl& operator=(const CFxUIToolbarItemCollectionImpl&) = delete;
 
@@ -50,6 +52,9 @@ public:
   // The "toolbar" children of the element, in order; obsolete items are dropped at once.
   void ReadXml(const QDomElement& element, CFxUIGroupImpl* group, bool topLevel, CFxSettings* matrixSettings);
   void WriteXml(QDomElement& parent, bool topLevel, CFxSettings* matrixSettings) const;
+  // The "Toolbar" elements under a foreign group's "ToolbarRoot", each a new tool bar of the
+  // group; namespaces do not matter (elements are matched by their local names).
+  void ImportForeign(const QDomElement& root, CFxUIGroupImpl* group);
 
 private:
   CFxUIGroupImpl* m_group = nullptr;

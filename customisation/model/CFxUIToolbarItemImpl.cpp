@@ -43,6 +43,11 @@ CFxUIToolbarItemImpl::CFxUIToolbarItemImpl(int type, QString uid)
 {
 }
 
+namespace {
+CFxUIToolbarItemImpl::MatrixIndexLookup s_matrixIndexLookup = nullptr;
+CFxUIToolbarItemImpl::MatrixItemGoing s_matrixItemGoing = nullptr;
+} // namespace
+
 CFxUIToolbarItemImpl::~CFxUIToolbarItemImpl()
 {
   // The realised tool bar must not outlive the item it shows.
@@ -51,6 +56,8 @@ CFxUIToolbarItemImpl::~CFxUIToolbarItemImpl()
     bar->hide();
     bar->deleteLater();
   }
+  if (s_matrixItemGoing && !m_parent)
+    s_matrixItemGoing(this);
   m_items.Clear(true);
 }
 
@@ -103,6 +110,12 @@ QAction* CFxUIToolbarItemImpl::UpdateAction(bool large)
     action->setStatusTip(d->GetDescription());
   }
   return action;
+}
+
+void CFxUIToolbarItemImpl::SetMatrixHooks(MatrixIndexLookup lookup, MatrixItemGoing going)
+{
+  s_matrixIndexLookup = lookup;
+  s_matrixItemGoing = going;
 }
 
 QString CFxUIToolbarItemImpl::MatrixSettingsGroup(const QString& uid)
@@ -180,7 +193,11 @@ bool CFxUIToolbarItemImpl::WriteXml(QDomElement& parent, bool topLevel, CFxSetti
       const QString settingsGroup = MatrixSettingsGroup(m_uid);
       if (m_inMatrix) {
         WriteInt(matrixSettings, settingsGroup, "expanded", m_expandedInMatrix ? 1 : 0);
-        WriteInt(matrixSettings, settingsGroup, "index", m_matrixIndex);
+        // The block's present place; a program without a tool matrix keeps the index it read.
+        int index = m_matrixIndex;
+        if (s_matrixIndexLookup)
+          s_matrixIndexLookup(m_uid, &index);
+        WriteInt(matrixSettings, settingsGroup, "index", index);
         WriteInt(matrixSettings, settingsGroup, "visible", m_visibleInMatrix ? 1 : 0);
       } else {
         matrixSettings->RemoveGroup(CFxString(settingsGroup));
@@ -196,5 +213,67 @@ bool CFxUIToolbarItemImpl::WriteXml(QDomElement& parent, bool topLevel, CFxSetti
   if (m_obsolete)
     e.setAttribute(QStringLiteral("obsolete"), QStringLiteral("true"));
   m_items.WriteXml(e, false, matrixSettings);
+  return true;
+}
+
+namespace {
+// An element's name without its namespace, parsed with namespaces or not.
+QString LocalName(const QDomNode& node)
+{
+  const QString local = node.localName();
+  return local.isEmpty() ? node.nodeName().section(QLatin1Char(':'), -1) : local;
+}
+
+// The first element below (at any depth) of that local name.
+QDomElement FirstDescendant(const QDomElement& element, const QString& name)
+{
+  for (QDomElement child = element.firstChildElement(); !child.isNull(); child = child.nextSiblingElement()) {
+    if (LocalName(child) == name)
+      return child;
+    const QDomElement below = FirstDescendant(child, name);
+    if (!below.isNull())
+      return below;
+  }
+  return QDomElement();
+}
+} // namespace
+
+bool CFxUIToolbarItemImpl::ReadForeign(const QDomElement& element, CFxUIGroupImpl* group)
+{
+  m_uid = element.attribute(QStringLiteral("UID"));
+  if (element.attribute(QStringLiteral("ToolbarVisible")) == QLatin1String("show"))
+    m_visible = true;
+  for (QDomElement child = element.firstChildElement(); !child.isNull(); child = child.nextSiblingElement()) {
+    const QString name = LocalName(child);
+    if (name == QLatin1String("Alias")) {
+      AddAlias(child.text());
+    } else if (name == QLatin1String("Name")) {
+      m_name = child.text();
+    } else if (name == QLatin1String("ToolbarButton")) {
+      auto* button = new CFxUIToolbarItemImpl(Button);
+      button->SetGroup(group);
+      if (button->ReadForeignButton(child, group) && m_items.Add(button))
+        button->SetParent(this);
+      else
+        delete button;
+    }
+  }
+  m_objectName = (group ? group->GetId() : QString()) + QLatin1Char('_') + m_uid;
+  return false;
+}
+
+bool CFxUIToolbarItemImpl::ReadForeignButton(const QDomElement& element, CFxUIGroupImpl* group)
+{
+  m_uid = element.attribute(QStringLiteral("UID"));
+  if (element.attribute(QStringLiteral("IsSeparator")) == QLatin1String("true")) {
+    MakeSeparator();
+    return true;
+  }
+  m_name = FirstDescendant(element, QStringLiteral("Name")).text();
+  const QString id = FirstDescendant(element, QStringLiteral("MacroRef")).attribute(QStringLiteral("MenuMacroID"));
+  CFxUIItemDefinitionImpl* definition = group && !id.isEmpty() ? group->GetDefinitions().FindById(id) : nullptr;
+  if (!definition)
+    return false;
+  SetDefinition(definition);
   return true;
 }

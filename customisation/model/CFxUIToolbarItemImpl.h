@@ -93,6 +93,9 @@ public:
   int GetMatrixIndex() const { return m_matrixIndex; }
   void SetMatrixIndex(int index) { m_matrixIndex = index; }
   bool IsVisibleInMatrix() const { return m_visibleInMatrix; }
+  // Whether the tool bar is in the main window's tool matrix; one in a matrix that cannot be
+  // seen now leaves it (its block goes) but still answers true this once.
+  bool IsShownInMatrixToolbar();
   void SetVisibleInMatrix(bool on) { m_visibleInMatrix = on; }
 
   // The Qt object name of the realised tool bar: the group's id, "_" and the UID.
@@ -117,8 +120,21 @@ public:
   void ReadXml(const QDomElement& element, CFxUIGroupImpl* group, bool topLevel, CFxSettings* matrixSettings);
   // Appends the element; a transient item writes nothing (false).
   bool WriteXml(QDomElement& parent, bool topLevel, CFxSettings* matrixSettings) const;
+  // A "Toolbar" element of the foreign customisation format (its alias, name and buttons; the
+  // buttons whose macro names no definition of the group are dropped); false: the caller does
+  // not use it.
+  bool ReadForeign(const QDomElement& element, CFxUIGroupImpl* group);
+  // A "ToolbarButton" element; true when the button stays on the tool bar.
+  bool ReadForeignButton(const QDomElement& element, CFxUIGroupImpl* group);
   // The settings group of the tool-matrix state of a UID.
   static QString MatrixSettingsGroup(const QString& uid);
+  // Where a tool bar's block stands in the main window's tool matrix (-1 without a block);
+  // false when there is no such matrix. The matrix installs it; writing a tool bar in the
+  // matrix refreshes its index from it.
+  using MatrixIndexLookup = bool (*)(const QString& uid, int* index);
+  // Told of every tool bar that goes, so that no block shows a deleted item.
+  using MatrixItemGoing = void (*)(CFxUIToolbarItemImpl* item);
+  static void SetMatrixHooks(MatrixIndexLookup lookup, MatrixItemGoing going);
   // The current profile's settings store, or null without a current profile.
   static CFxSettings* CurrentProfileSettings();
 

@@ -4,6 +4,7 @@
 
 #include "CFxDefinitionAction.h"
 
+#include "CFxMacroControls.h"
 #include "CFxMainFrame.h"
 #include "CFxQtPropertyComboBoxes.h"
 #include "CFxSystemServices.h"
@@ -15,6 +16,18 @@
 
 namespace {
 bool IsId(const QString& id, const char* name) { return id.compare(QLatin1String(name), Qt::CaseInsensitive) == 0; }
+
+// The position of the identifier in the list (case ignored), or -1.
+int IndexOf(const QString& id, std::initializer_list<const char*> names)
+{
+  int i = 0;
+  for (const char* name : names) {
+    if (IsId(id, name))
+      return i;
+    ++i;
+  }
+  return -1;
+}
 
 QObject* MainWindowObject()
 {
@@ -40,14 +53,22 @@ QAction* CFxUIItemDefinitionImpl::CreateControl(bool large) const
     const CFxUIContextImpl::Request request = CFxUIContextImpl::RequestOf(*this);
     QObject::connect(control, &QAction::triggered, control, [request] { CFxUIContextImpl::Run(request); });
     action = control;
-  } else if (IsId(id, "ID_EDITCOMPONENT") || IsId(id, "ID_ADDELEMENTS") || IsId(id, "ID_REMOVEELEMENTS") ||
-             IsId(id, "ID_EDITBASEPOINT") || IsId(id, "ID_SAVECOMPONENT") || IsId(id, "ID_CLOSECOMPONENT") ||
-             IsId(id, "ID_RECORDMACRO") || IsId(id, "ID_STOPMACRO") || IsId(id, "ID_RUNMACRO") ||
-             IsId(id, "ID_LAUNCHEDITOR") || IsId(id, "ID_DELETEMACRO")) {
-    // Reference editing in place and the macro recorder's controls: no command of theirs runs
-    // here yet, so the button is there but disabled.
-    action = new QAction(parent);
-    action->setEnabled(false);
+  } else if (const int component = IndexOf(id, { "ID_EDITCOMPONENT", "ID_ADDELEMENTS", "ID_REMOVEELEMENTS",
+                                                  "ID_EDITBASEPOINT", "ID_SAVECOMPONENT", "ID_CLOSECOMPONENT" });
+             component >= 0) {
+    // Reference editing in place is not there: the button stays disabled.
+    action = new CFxComponentControl(parent, component);
+  } else if (const int macro = IndexOf(id, { "ID_RECORDMACRO", "ID_STOPMACRO", "ID_RUNMACRO", "ID_LAUNCHEDITOR",
+                                             "ID_DELETEMACRO" });
+             macro >= 0) {
+    auto* control = new CFxComponentMacroControl(parent, macro);
+    // Recording starts and stops through the definition's own macro; run and delete act on
+    // the macro chosen in the macro box.
+    if (macro == CFxComponentMacroControl::Record || macro == CFxComponentMacroControl::Stop) {
+      const CFxUIContextImpl::Request request = CFxUIContextImpl::RequestOf(*this);
+      QObject::connect(control, &QAction::triggered, control, [request] { CFxUIContextImpl::Run(request); });
+    }
+    action = control;
   } else {
     action = new CFxDefinitionAction(*this, parent);
   }
@@ -62,6 +83,14 @@ QAction* CFxUIItemDefinitionImpl::CreateControl(bool large) const
 QWidget* CFxUIItemDefinitionImpl::CreateComboBox(QToolBar* bar) const
 {
   const QString& id = m_id;
+  if (IsId(id, "control_Macro")) {
+    auto* macros = new CFxQtMacroComboBox(bar, nullptr, true, true);
+    macros->setMinimumContentsLength(15);
+    macros->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    macros->setFocusPolicy(Qt::NoFocus);
+    macros->setToolTip(m_name);
+    return macros;
+  }
   CFxQtPropertyComboBoxBase* box = nullptr;
   if (IsId(id, "control_OPTColor"))
     box = new CFxQtPropertyColorComboBox(nullptr, bar, nullptr, true);

@@ -1,6 +1,8 @@
 #include "CFxToolBarImpl.h"
 
+#include "CFxCloseButton.h"
 #include "CFxUIImpl.h"
+#include "matrix/CFxMatrixToolbar.h"
 #include "model/CFxUIToolbarItemImpl.h"
 
 #include "CFxMainFrame.h"
@@ -10,6 +12,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QMainWindow>
 #include <QMenu>
 #include <QStatusTipEvent>
@@ -37,6 +40,9 @@ CFxToolBarImpl::CFxToolBarImpl(QWidget* parent, CFxUIToolbarItemImpl* item) : QT
   connect(this, &QToolBar::iconSizeChanged, this, [this] { resize(sizeHint()); });
   connect(this, &QToolBar::orientationChanged, this, &CFxToolBarImpl::OnOrientationChanged);
   connect(this, &QToolBar::topLevelChanged, this, &CFxToolBarImpl::OnTopLevelChanged);
+  m_closeButton = new CFxCloseButton(this);
+  m_closeButton->hide();
+  connect(m_closeButton, &QAbstractButton::clicked, this, &QWidget::close);
   setAttribute(Qt::WA_AlwaysShowToolTips);
   setAttribute(Qt::WA_QuitOnClose, false);
   setFocusPolicy(Qt::NoFocus);
@@ -67,7 +73,43 @@ void CFxToolBarImpl::setVisible(bool visible)
 {
   if (m_item)
     m_item->SetVisible(visible);
+  // The close button stands at the end of a floating tool bar only.
+  QAction* closeAction = nullptr;
+  for (auto* widgetAction : findChildren<QWidgetAction*>(QString(), Qt::FindDirectChildrenOnly))
+    if (widgetAction->defaultWidget() == m_closeButton)
+      closeAction = widgetAction;
+  if (isWindow() && visible) {
+    if (!closeAction && m_closeButton)
+      closeAction = addWidget(m_closeButton);
+    if (closeAction)
+      closeAction->setVisible(true);
+  } else if (!isWindow() && closeAction) {
+    closeAction->setVisible(false);
+  }
   QToolBar::setVisible(visible);
+}
+
+CFxMatrixToolbar* CFxToolBarImpl::MatrixUnder(const QPoint& globalPos) const
+{
+  if (LockUI() & 1)
+    return nullptr;
+  CFxMatrixToolbar* matrix = CFxMatrixToolbar::OfMainWindow();
+  if (!matrix || !matrix->isVisible())
+    return nullptr;
+  if (!matrix->IsPointOver(globalPos)) {
+    matrix->HideDropIndicator();
+    return nullptr;
+  }
+  return matrix;
+}
+
+void CFxToolBarImpl::RestoreAllowedAreas(bool allWhenNoneSaved)
+{
+  if (m_savedAllowedAreas >= 0)
+    setAllowedAreas(Qt::ToolBarAreas(m_savedAllowedAreas));
+  else if (allWhenNoneSaved)
+    setAllowedAreas(Qt::AllToolBarAreas);
+  m_savedAllowedAreas = -1;
 }
 
 void CFxToolBarImpl::StorePlace()
@@ -111,7 +153,7 @@ void CFxToolBarImpl::OnOrientationChanged(Qt::Orientation orientation)
 {
   bool any = false;
   for (QAction* action : actions())
-    if (qobject_cast<QComboBox*>(widgetForAction(action))) {
+    if (QWidget* w = widgetForAction(action); qobject_cast<QComboBox*>(w) || (w && w == m_closeButton)) {
       action->setVisible(orientation == Qt::Horizontal);
       any = true;
     }
@@ -139,6 +181,32 @@ bool CFxToolBarImpl::event(QEvent* e)
     }
     e->ignore();
     return false;
+  }
+  if (e->type() == QEvent::MouseMove && isMovable()) {
+    const QPoint p = static_cast<QMouseEvent*>(e)->globalPosition().toPoint();
+    if (CFxMatrixToolbar* matrix = MatrixUnder(p)) {
+      // Over the matrix the main window offers no dock area: the matrix is the target.
+      if (m_savedAllowedAreas < 0) {
+        m_savedAllowedAreas = int(allowedAreas());
+        setAllowedAreas(Qt::NoToolBarArea);
+      }
+      if (matrix->DragOver(p, this))
+        e->accept();
+    } else if (m_savedAllowedAreas >= 0) {
+      RestoreAllowedAreas(false);
+    }
+  }
+  if (e->type() == QEvent::MouseButtonRelease && isMovable()) {
+    const QPoint p = static_cast<QMouseEvent*>(e)->globalPosition().toPoint();
+    if (CFxMatrixToolbar* matrix = MatrixUnder(p)) {
+      RestoreAllowedAreas(true);
+      // The drag ends in Qt's handling first, then the tool bar goes into the matrix.
+      const bool handled = QToolBar::event(e);
+      matrix->DropToolbar(p, this);
+      return handled;
+    }
+    if (m_savedAllowedAreas >= 0)
+      RestoreAllowedAreas(true);
   }
   const bool handled = QToolBar::event(e);
   if (e->type() == QEvent::MouseButtonRelease) {

@@ -6,6 +6,8 @@
 #include <QPointer>
 #include <QToolBar>
 
+class CFxCloseButton;
+class CFxMatrixToolbar;
 class CFxUIToolbarItemImpl;
 
 class CFxToolBarImpl : public QToolBar
@@ -23,6 +25,9 @@ public:
   void StorePlace();
 
   void setVisible(bool visible) override;
+  CFxCloseButton* GetCloseButton() const { return m_closeButton; }
+  // The allowed areas saved while the tool bar is dragged over the tool matrix; -1 when none.
+  int GetSavedAllowedAreas() const { return m_savedAllowedAreas; }
 
 protected:
   bool event(QEvent* e) override;
@@ -35,6 +40,11 @@ private:
   void OnOrientationChanged(Qt::Orientation orientation);
   void ToggleView(bool visible);
   void ChangeDefaultAction(QAction* action);
+  // The tool matrix a drag at that global point is over (not locked, shown), or null.
+  CFxMatrixToolbar* MatrixUnder(const QPoint& globalPos) const;
+  void RestoreAllowedAreas(bool allWhenNoneSaved);
 
   CFxUIToolbarItemImpl* m_item;
+  CFxCloseButton* m_closeButton = nullptr;
+  int m_savedAllowedAreas = -1;
 };

@@ -62,6 +62,18 @@ TestFrame::TestFrame()
   setStatusBar(new QStatusBar(this));
 }
 
+bool TestFrame::SetDockLimits(QWidget* dock, int minWidth, int minHeight, int maxWidth, int maxHeight)
+{
+  auto* own = qobject_cast<QDockWidget*>(dock);
+  if (!own || own->parentWidget() != this)
+    return false;
+  if (minWidth >= 0 && minHeight >= 0)
+    own->setMinimumSize(minWidth, minHeight);
+  if (maxWidth >= 0 && maxHeight >= 0)
+    own->setMaximumSize(maxWidth, maxHeight);
+  return true;
+}
+
 QStringList TestFrame::MenuTitles()
 {
   QStringList out;
@@ -150,12 +162,14 @@ void RealisationTest::SetUp()
   m_services.documents = m_documents.get();
   m_services.frame = m_frame.get();
   m_services.profiles = &m_profiles;
+  m_services.ui = m_ui.get();
   SetFxSystemServices(&m_services);
 }
 
 void RealisationTest::TearDown()
 {
   m_ui->ClearCustomization();
+  m_services.ui = nullptr;
   m_ui.reset();
   m_frame.reset();
   SetFxSystemServices(nullptr);

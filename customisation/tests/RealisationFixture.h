@@ -36,8 +36,13 @@ public:
   QAction* Entry(const QString& title, const QString& text);
   // Tool bars go into the dock area of their orientation (floating ones to the top).
   void PlaceToolBar(const ToolBarPlace& place, QToolBar* bar) override;
+  QWidget* GetMatrixToolbar() override { return matrix; }
+  // Its own docks take size limits.
+  bool SetDockLimits(QWidget* dock, int minWidth, int minHeight, int maxWidth, int maxHeight) override;
 
   QDockWidget* properties;
+  // The tool matrix, when a test makes one.
+  QWidget* matrix = nullptr;
   // What the command line holds.
   QString typed;
 };
@@ -83,6 +88,7 @@ public:
   OdResBufPtr SendCommandString(const CFxString& text, const CFxExpressionParserData* options) override;
   OdResBufPtr SendCommandString(bool typedInput, const CFxString& text, const CFxExpressionParserData* options) override;
   CFxDocumentManager* GetDocumentManager() override { return documents; }
+  CFxUI* GetUI() override { return ui; }
   // Support files are found in one folder.
   CFxString FindSupportFile(const CFxString& name, bool, OdRxObject*, int) override;
   QString supportFolder;
@@ -90,6 +96,7 @@ public:
   std::vector<bool> sentTyped;
   std::vector<CFxExpressionParserData> sentOptions;
   CFxDocumentManager* documents = nullptr;
+  CFxUI* ui = nullptr;
 };
 
 class RealisationTest : public ::testing::Test

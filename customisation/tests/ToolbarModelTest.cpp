@@ -271,3 +271,36 @@ TEST(ToolbarModel, AGroupFileKeepsItsToolbars)
                            "dock_row=0,movable=true,name=Draw,on_by_default=false,orientation=4,rows=0)"
                            "[toolbar(UID=B,definition_ref=ID_LINE,name=Line)]]"));
 }
+
+TEST(ToolbarModel, ForeignToolbarsKeepTheirButtonsWhoseMacrosTheGroupDefines)
+{
+  Group g;
+  QDomDocument doc;
+  // Parsed with namespaces, as the foreign format's reader does.
+  ASSERT_TRUE(bool(doc.setContent(
+      QStringLiteral("<f:ToolbarRoot xmlns:f=\"urn:foreign\">"
+                     "<f:Toolbar UID=\"TB1\" ToolbarVisible=\"show\"><f:Alias>DRAW</f:Alias><f:Name>Draw</f:Name>"
+                     "<f:ToolbarButton UID=\"B1\"><f:Name>Line</f:Name><f:MacroRef MenuMacroID=\"ID_LINE\"/></f:ToolbarButton>"
+                     "<f:ToolbarButton UID=\"B2\" IsSeparator=\"true\"/>"
+                     "<f:ToolbarButton UID=\"B3\"><f:Box><f:Name>Arc</f:Name></f:Box><f:MacroRef MenuMacroID=\"ID_ARC\"/></f:ToolbarButton>"
+                     "<f:ToolbarButton UID=\"B4\"><f:Name>Circle</f:Name><f:MacroRef MenuMacroID=\"ID_CIRCLE\"/></f:ToolbarButton>"
+                     "</f:Toolbar>"
+                     "<f:Toolbar UID=\"TB2\" ToolbarVisible=\"Show\"><f:Name>Empty</f:Name></f:Toolbar>"
+                     "</f:ToolbarRoot>"),
+      true)));
+  g.group.GetToolbars().ImportForeign(doc.documentElement(), &g.group);
+  ASSERT_EQ(g.group.GetToolbars().GetCount(), 2);
+  CFxUIToolbarItemImpl* draw = g.group.GetToolbars().GetAt(0);
+  EXPECT_EQ(draw->GetUID(), QStringLiteral("TB1"));
+  EXPECT_EQ(draw->GetName(), QStringLiteral("Draw"));
+  EXPECT_EQ(draw->GetAliases(), QStringList{ QStringLiteral("DRAW") });
+  EXPECT_TRUE(draw->IsVisible());
+  EXPECT_EQ(draw->GetObjectName(), QStringLiteral("G_TB1"));
+  // The Arc button names no definition of the group: it is dropped; the separator stays.
+  ASSERT_EQ(draw->GetItems().GetCount(), 3);
+  EXPECT_EQ(draw->GetItems().GetAt(0)->GetDefinition(), g.group.GetDefinitions().FindById(QStringLiteral("ID_LINE")));
+  EXPECT_TRUE(draw->GetItems().GetAt(1)->IsSeparator());
+  EXPECT_EQ(draw->GetItems().GetAt(2)->GetName(), QStringLiteral("Circle"));
+  EXPECT_EQ(draw->GetItems().GetAt(2)->GetParent(), draw);
+  EXPECT_FALSE(g.group.GetToolbars().GetAt(1)->IsVisible()) << "\"Show\" is not \"show\"";
+}

@@ -3,6 +3,7 @@
 #include "CFxScene.h"
 #include "CFxScenePainter.h"
 #include "OdDbDatabase.h"
+#include "OdDbPlotSettings.h"
 #include "OdStaticRxObject.h"
 
 #include <QCoreApplication>
@@ -38,6 +39,82 @@ CFxPlotterPreview::CFxPlotterPreview(OdDbDatabase* database, const Settings& set
     : m_database(database), m_settings(settings)
 {
   m_settings.rotation = ((settings.rotation % 4) + 4) % 4;
+}
+
+CFxPlotterPreview::Settings CFxPlotterPreview::FromPageSetup(const OdDbPlotSettings* setup)
+{
+  Settings s;
+  if (!setup)
+    return s;
+  double width = 0, height = 0;
+  setup->getPlotPaperSize(width, height);
+  const QString device = setup->getPlotCfgName().qstr();
+  // A page never set up (no device, no paper) prints as the defaults say.
+  if ((device.isEmpty() || device == QLatin1String("none_device")) && !(width > 0 && height > 0))
+    return s;
+  if (!device.isEmpty() && device != QLatin1String("none_device"))
+    s.device = device;
+  // Inches and pixels are not this program's: only millimetres give a paper size.
+  const bool millimetres = setup->plotPaperUnits() == OdDbPlotSettings::kMillimeters;
+  if (width > 0 && height > 0 && millimetres) {
+    const QSizeF portrait(std::min(width, height), std::max(width, height));
+    // The size decides (a standard size within rounding is that size); the name is what
+    // another program filed and need not be Qt's.
+    const QPageSize bySize(portrait, QPageSize::Millimeter, QString(), QPageSize::FuzzyMatch);
+    s.paper = bySize.isValid() ? bySize : s.paper;
+    s.orientation = width > height ? QPageLayout::Landscape : QPageLayout::Portrait;
+  }
+  double left = 0, bottom = 0, right = 0, top = 0;
+  setup->getPlotPaperMargins(left, bottom, right, top);
+  if (left > 0 || bottom > 0 || right > 0 || top > 0)
+    s.margins = QMarginsF(left, top, right, bottom);
+  switch (setup->plotType()) {
+  case OdDbPlotSettings::kDisplay: s.area = Display; break;
+  case OdDbPlotSettings::kLimits: s.area = Limits; break;
+  case OdDbPlotSettings::kWindow: s.area = Window; break;
+  case OdDbPlotSettings::kLayout: s.area = setup->modelType() ? Extents : Layout; break;
+  default: s.area = Extents; break;
+  }
+  double xmin = 0, ymin = 0, xmax = 0, ymax = 0;
+  setup->getPlotWindowArea(xmin, ymin, xmax, ymax);
+  s.window = QRectF(QPointF(xmin, ymin), QPointF(xmax, ymax)).normalized();
+  if (setup->isScaledToFit() || setup->useStandardScale()) {
+    s.scale = 0.0;
+  } else {
+    double paper = 1, units = 1;
+    setup->getCustomPrintScale(paper, units);
+    s.scale = paper > 0 && units > 0 && millimetres ? paper / units : 0.0;
+  }
+  s.rotation = int(setup->plotRotation());
+  s.centred = setup->plotCentered();
+  s.origin = QPointF(setup->getPlotOrigin().x, setup->getPlotOrigin().y);
+  return s;
+}
+
+void CFxPlotterPreview::ToPageSetup(const Settings& s, OdDbPlotSettings* setup)
+{
+  if (!setup)
+    return;
+  setup->setPlotCfgName(OdString(s.device));
+  const QSizeF size = s.paper.size(QPageSize::Millimeter);
+  const bool landscape = s.orientation == QPageLayout::Landscape;
+  const double shortSide = std::min(size.width(), size.height());
+  const double longSide = std::max(size.width(), size.height());
+  setup->setPaper(OdString(s.paper.key()), landscape ? longSide : shortSide, landscape ? shortSide : longSide);
+  setup->setPlotPaperMargins(s.margins.left(), s.margins.bottom(), s.margins.right(), s.margins.top());
+  static const OdDbPlotSettings::PlotType types[] = { OdDbPlotSettings::kDisplay, OdDbPlotSettings::kExtents,
+                                                      OdDbPlotSettings::kLimits, OdDbPlotSettings::kLayout,
+                                                      OdDbPlotSettings::kWindow };
+  setup->setPlotType(types[std::clamp(int(s.area), 0, 4)]);
+  if (s.area == Window)
+    setup->setPlotWindowArea(s.window.left(), s.window.top(), s.window.right(), s.window.bottom());
+  if (s.scale > 0)
+    setup->setCustomPrintScale(1.0, 1.0 / s.scale);
+  else
+    setup->setScaledToFit();
+  setup->setPlotRotation(OdDbPlotSettings::PlotRotation(((s.rotation % 4) + 4) % 4));
+  setup->setPlotCentered(s.centred);
+  setup->setPlotOrigin(OdGePoint2d(s.origin.x(), s.origin.y()));
 }
 
 bool CFxPlotterPreview::IsKnownPrinter(const QString& name)

@@ -15,6 +15,7 @@
 #include <vector>
 
 class OdDbDatabase;
+class OdDbPlotSettings;
 class QPagedPaintDevice;
 class QPainter;
 class QPrinter;
@@ -42,6 +43,12 @@ public:
   };
 
   CFxPlotterPreview(OdDbDatabase* database, const Settings& settings);
+
+  // A layout's page setup as settings, and settings filed into a page setup (opened for
+  // writing). The paper is filed at the size it lies on the page (landscape: wider than high);
+  // a page setup never configured gives the default settings.
+  static Settings FromPageSetup(const OdDbPlotSettings* pageSetup);
+  static void ToPageSetup(const Settings& settings, OdDbPlotSettings* pageSetup);
 
   const Settings& GetExportSettingsCopy() const { return m_settings; }
   int GetPlotRotation() const { return m_settings.rotation; }

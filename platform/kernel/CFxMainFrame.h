@@ -82,7 +82,17 @@ public:
   // The properties palette; null when the main window has none.
   virtual CFxPropertiesPalette* GetPropertiesPalette() { return nullptr; }
   virtual void ShowCommandWindow(bool) {}
+  // Shows and raises, or hides, the tool-matrix dock; nothing without a tool matrix.
   virtual void ShowMatrixToolbar(bool) {}
+  // The tool matrix (the customisation's widget in the "MatrixToolbarWindow" dock), or null.
+  virtual QWidget* GetMatrixToolbar() { return nullptr; }
+  // Sets the size limits of one of the main window's docks (a negative pair leaves that limit
+  // as it is); false when the widget is no dock of the main window.
+  virtual bool SetDockLimits(QWidget* /*dock*/, int /*minWidth*/, int /*minHeight*/, int /*maxWidth*/,
+                             int /*maxHeight*/)
+  {
+    return false;
+  }
   virtual bool IsTextWindowFocused() { return false; }
   virtual void ClearCommandHistory() {}
   virtual void ShowTextWindow(bool) {}

@@ -63,6 +63,9 @@ public:
   virtual void ResetPendingInput() {}
   // Applies LOCKUI to the realised tool bars (after the variable changed).
   virtual void ApplyToolbarLocks() {}
+  // The tool matrix, which shows tool bars as blocks, made for the main window (its parent);
+  // null where the customisation makes none.
+  virtual QWidget* CreateMatrixToolbar(QWidget* /*parent*/) { return nullptr; }
 
   // MENULOAD: reads a partial customisation file (a group file, or an older menu file that is
   // converted to one) as a new group whose menus join the current workspace's root menus at

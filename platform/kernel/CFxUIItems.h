@@ -23,6 +23,12 @@ public:
   virtual ~CFxUIToolbarItem() = default;
 };
 
+class CFxUIToolbarItemCollection
+{
+public:
+  virtual ~CFxUIToolbarItemCollection() = default;
+};
+
 class CFxUIAccelerator
 {
 public:

@@ -83,6 +83,8 @@ std::vector<OdEdCommandPtr> DrawingCommands::create()
     make<PrintCommand>(),
     make<PreviewCommand>(),
     make<PrintDialogCommand>(),
+    make<PageLayoutCommand>(),
+    make<PageLayoutLineCommand>(),
     make<MenuLoadCommand>(),
     make<MenuUnloadCommand>(),
   };

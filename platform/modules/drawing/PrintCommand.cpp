@@ -4,13 +4,18 @@
 
 #include "CFxPlPreviewEngine.h"
 #include "CFxPreviewDialog.h"
+#include "OdDbBlockTableRecord.h"
 #include "OdDbDatabase.h"
+#include "OdDbLayout.h"
+#include "PageLayoutDialog.h"
 #include "OdDbUserIO.h"
 #include "OdEdException.h"
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDialogButtonBox>
 #include <QPrintDialog>
+#include <QPushButton>
 #include <QPrinter>
 #include <QDir>
 #include <QFileInfo>
@@ -38,16 +43,34 @@ int keywordOf(const QString& answer, const QStringList& keywords)
 }
 
 // Asks until the answer is one of the keywords; the empty answer takes the default.
-int askKeyword(OdEdCommandContext* context, OdEdUserIO* io, const QString& prompt, const QStringList& keywords, int def)
+int askKeyword(OdEdUserIO* io, const QString& prompt, const QStringList& keywords, int def)
 {
   for (;;) {
     const int k = keywordOf(ask(io, prompt, keywords[def]), keywords);
     if (k >= 0)
       return k;
     io->putString(OdString(tr("Answer one of %1.").arg(keywords.join(QLatin1Char('/')))));
-    Q_UNUSED(context);
   }
 }
+
+const QStringList& areaNames()
+{
+  static const QStringList names{ QStringLiteral("Display"), QStringLiteral("Extents"), QStringLiteral("Limits"),
+                                  QStringLiteral("Layout"), QStringLiteral("Window") };
+  return names;
+}
+
+// "Fit", or "1:n" for a scale below one and "n:1" above.
+QString scaleText(double scale)
+{
+  if (!(scale > 0))
+    return QStringLiteral("Fit");
+  if (scale >= 1)
+    return QStringLiteral("%1:1").arg(scale, 0, 'g', 10);
+  return QStringLiteral("1:%1").arg(1.0 / scale, 0, 'g', 10);
+}
+
+bool isPdf(const QString& device) { return device.compare(QLatin1String("PDF"), Qt::CaseInsensitive) == 0; }
 } // namespace
 
 QPageSize PrintCommand::PaperByName(const QString& name)
@@ -105,10 +128,110 @@ QString PrintCommand::DefaultPdfPath(OdDbDatabase* db)
   return QDir::toNativeSeparators(folder.filePath(base + QStringLiteral(".pdf")));
 }
 
+OdDbObjectId PrintCommand::CurrentPageSetup(OdDbDatabase* db)
+{
+  if (!db)
+    return OdDbObjectId();
+  OdDbBlockTableRecordPtr space = OdDbBlockTableRecord::cast(db->getActiveLayoutBTRId().openObject());
+  return space.isNull() ? OdDbObjectId() : space->getLayoutId();
+}
+
+CFxPlotterPreview::Settings PrintCommand::CurrentSettings(OdEdCommandContext* context)
+{
+  OdDbDatabase* db = database(context);
+  OdDbPlotSettingsPtr setup = OdDbPlotSettings::cast(CurrentPageSetup(db).openObject());
+  CFxPlotterPreview::Settings settings = CFxPlotterPreview::FromPageSetup(setup.get());
+  // The device must exist: a printer this system does not list falls back to PDF.
+  if (!isPdf(settings.device) && !CFxPlotterPreview::IsKnownPrinter(settings.device))
+    settings.device = QStringLiteral("PDF");
+  if (settings.area == CFxPlotterPreview::Display) {
+    const ActiveView::View view = ActiveView::current(context);
+    settings.display = QRectF(view.center.x - view.width / 2, view.center.y - view.height / 2, view.width, view.height);
+  }
+  return settings;
+}
+
+bool PrintCommand::AskPageSetup(OdEdCommandContext* context, CFxPlotterPreview::Settings& settings, QString* pdfPath)
+{
+  OdDbDatabase* db = database(context);
+  OdDbUserIO* io = dbUserIO(context);
+  const QString given = isPdf(settings.device) ? QStringLiteral("PDF") : settings.device;
+  const QString device = ask(io, tr("Output device (PDF or a printer's name) <%1>:").arg(given), given);
+  const bool pdf = isPdf(device);
+  if (!pdf && !CFxPlotterPreview::IsKnownPrinter(device)) {
+    message(context, tr("The printer \"%1\" is not known to the system; nothing was printed.").arg(device));
+    return false;
+  }
+  settings.device = pdf ? QStringLiteral("PDF") : device;
+
+  if (pdf && pdfPath) {
+    const QString suggested = DefaultPdfPath(db);
+    const QDir folder = QFileInfo(suggested).absoluteDir();
+    QString path = ask(io, tr("PDF file name <%1>:").arg(suggested), suggested);
+    if (path.startsWith(QLatin1Char('"')) && path.endsWith(QLatin1Char('"')) && path.size() > 1)
+      path = path.mid(1, path.size() - 2);
+    if (QFileInfo(path).isRelative())
+      path = folder.filePath(path);
+    if (QFileInfo(path).suffix().isEmpty())
+      path += QStringLiteral(".pdf");
+    *pdfPath = path;
+  }
+
+  const QString paperKey = settings.paper.isValid() ? settings.paper.key() : QStringLiteral("A4");
+  for (;;) {
+    const QString answer = ask(io, tr("Paper size <%1>:").arg(paperKey), paperKey);
+    const QPageSize paper = answer == paperKey && settings.paper.isValid() ? settings.paper : PaperByName(answer);
+    if (paper.isValid()) {
+      settings.paper = paper;
+      break;
+    }
+    io->putString(OdString(tr("\"%1\" is no paper size known here (A4, A3, Letter...).").arg(answer)));
+  }
+
+  const QStringList orientations{ QStringLiteral("Portrait"), QStringLiteral("Landscape") };
+  const int orientation = settings.orientation == QPageLayout::Portrait ? 0 : 1;
+  settings.orientation = askKeyword(io, tr("Orientation [Portrait/Landscape] <%1>:").arg(orientations[orientation]),
+                                    orientations, orientation) == 0
+                             ? QPageLayout::Portrait
+                             : QPageLayout::Landscape;
+
+  const int area = std::clamp(int(settings.area), 0, 4);
+  settings.area = CFxPlotterPreview::Area(askKeyword(
+      io, tr("Plot area [Display/Extents/Limits/Layout/Window] <%1>:").arg(areaNames()[area]), areaNames(), area));
+  if (settings.area == CFxPlotterPreview::Display) {
+    const ActiveView::View view = ActiveView::current(context);
+    settings.display = QRectF(view.center.x - view.width / 2, view.center.y - view.height / 2, view.width, view.height);
+  } else if (settings.area == CFxPlotterPreview::Window) {
+    try {
+      const OdGePoint3d a = io->getPoint(OdString(tr("Specify first corner:")), OdEdUserIO::kInpThrowEmpty);
+      const OdGePoint3d b = io->getPoint(OdString(tr("Specify opposite corner:")), OdEdUserIO::kInpThrowEmpty);
+      settings.window = QRectF(QPointF(a.x, a.y), QPointF(b.x, b.y)).normalized();
+    } catch (const OdEdEmptyInput&) {
+      return false;
+    }
+    if (settings.window.width() <= 0 || settings.window.height() <= 0) {
+      message(context, tr("The window has no area; nothing was printed."));
+      return false;
+    }
+  }
+
+  const QString scaleDefault = scaleText(settings.scale);
+  for (;;) {
+    const QString answer = ask(io, tr("Scale (Fit or 1:n) <%1>:").arg(scaleDefault), scaleDefault);
+    const double scale = ParseScale(answer);
+    if (scale >= 0) {
+      settings.scale = scale;
+      break;
+    }
+    io->putString(OdString(tr("\"%1\" is no scale: answer Fit or 1:n.").arg(answer)));
+  }
+  return true;
+}
+
 void PreviewCommand::run(OdEdCommandContext* context)
 {
   OdDbDatabase* db = database(context);
-  const CFxPlotterPreview plotter(db, CFxPlotterPreview::Settings());
+  const CFxPlotterPreview plotter(db, PrintCommand::CurrentSettings(context));
   if (!CFxPlPreviewEngine::GetPreviewDialog()) {
     message(context, tr("There is no print preview here."));
     return;
@@ -117,7 +240,9 @@ void PreviewCommand::run(OdEdCommandContext* context)
   QString error;
   bool cancelled = false;
   if (PrintCommand::Print(plotter, path, true, &error, &cancelled))
-    message(context, tr("Printed to %1.").arg(path));
+    message(context, isPdf(plotter.GetExportSettingsCopy().device)
+                         ? tr("Printed to %1.").arg(path)
+                         : tr("Sent to the printer \"%1\".").arg(plotter.GetExportSettingsCopy().device));
   else if (!cancelled)
     message(context, tr("Nothing was printed: %1").arg(error));
 }
@@ -129,26 +254,47 @@ void PrintDialogCommand::run(OdEdCommandContext* context)
     message(context, tr("The print dialog needs a window; use -PRINT."));
     return;
   }
+  CFxPlotterPreview::Settings settings = PrintCommand::CurrentSettings(context);
   QPrinter printer(QPrinter::HighResolution);
-  printer.setOutputFileName(PrintCommand::DefaultPdfPath(db));
-  printer.setPageOrientation(QPageLayout::Landscape);
+  if (isPdf(settings.device))
+    printer.setOutputFileName(PrintCommand::DefaultPdfPath(db));
+  else
+    printer.setPrinterName(settings.device);
+  printer.setPageLayout(CFxPlotterPreview(db, settings).PageLayout());
   QPrintDialog dialog(&printer, QApplication::activeWindow());
   dialog.setWindowTitle(tr("Print"));
+  // Preview shows the page as the dialog has it set up now, and prints from there.
+  bool previewed = false;
+  auto* buttons = dialog.findChild<QDialogButtonBox*>();
+  if (buttons && CFxPlPreviewEngine::GetPreviewDialog()) {
+    QPushButton* preview = buttons->addButton(tr("Pre&view"), QDialogButtonBox::ActionRole);
+    QObject::connect(preview, &QPushButton::clicked, &dialog, [&] {
+      dialog.accept();
+      previewed = true;
+    });
+  }
   if (dialog.exec() != QDialog::Accepted) {
     message(context, tr("Nothing was printed."));
     return;
   }
-  CFxPlotterPreview::Settings settings;
   settings.paper = printer.pageLayout().pageSize();
   settings.orientation = printer.pageLayout().orientation();
   settings.device = printer.outputFileName().isEmpty() ? printer.printerName() : QStringLiteral("PDF");
   const CFxPlotterPreview plotter(db, settings);
   QString error;
   bool ok = false;
-  if (!printer.outputFileName().isEmpty())
+  if (previewed) {
+    bool cancelled = false;
+    ok = PrintCommand::Print(plotter, printer.outputFileName(), true, &error, &cancelled);
+    if (cancelled) {
+      message(context, tr("Nothing was printed."));
+      return;
+    }
+  } else if (!printer.outputFileName().isEmpty()) {
     ok = plotter.PrintToPdf(printer.outputFileName(), &error);
-  else
+  } else {
     ok = plotter.PaintOn(printer, &error);
+  }
   message(context, ok ? tr("Printed.") : tr("Nothing was printed: %1").arg(error));
 }
 
@@ -156,87 +302,61 @@ void PrintCommand::run(OdEdCommandContext* context)
 {
   OdDbDatabase* db = database(context);
   OdDbUserIO* io = dbUserIO(context);
-  CFxPlotterPreview::Settings settings;
-
-  const QString device = ask(io, tr("Output device (PDF or a printer's name) <PDF>:"), QStringLiteral("PDF"));
-  const bool pdf = device.compare(QLatin1String("PDF"), Qt::CaseInsensitive) == 0;
-  if (!pdf && !CFxPlotterPreview::IsKnownPrinter(device)) {
-    message(context, tr("The printer \"%1\" is not known to the system; nothing was printed.").arg(device));
-    return;
-  }
-  settings.device = pdf ? QStringLiteral("PDF") : device;
-
+  CFxPlotterPreview::Settings settings = CurrentSettings(context);
   QString pdfPath;
-  if (pdf) {
-    const QString suggested = DefaultPdfPath(db);
-    const QDir folder = QFileInfo(suggested).absoluteDir();
-    pdfPath = ask(io, tr("PDF file name <%1>:").arg(suggested), suggested);
-    if (pdfPath.startsWith(QLatin1Char('"')) && pdfPath.endsWith(QLatin1Char('"')) && pdfPath.size() > 1)
-      pdfPath = pdfPath.mid(1, pdfPath.size() - 2);
-    if (QFileInfo(pdfPath).isRelative())
-      pdfPath = folder.filePath(pdfPath);
-    if (QFileInfo(pdfPath).suffix().isEmpty())
-      pdfPath += QStringLiteral(".pdf");
-  }
-
-  for (;;) {
-    const QString answer = ask(io, tr("Paper size <%1>:").arg(QStringLiteral("A4")), QStringLiteral("A4"));
-    const QPageSize paper = PaperByName(answer);
-    if (paper.isValid()) {
-      settings.paper = paper;
-      break;
-    }
-    io->putString(OdString(tr("\"%1\" is no paper size known here (A4, A3, Letter...).").arg(answer)));
-  }
-
-  const QStringList orientations{ QStringLiteral("Portrait"), QStringLiteral("Landscape") };
-  settings.orientation = askKeyword(context, io, tr("Orientation [Portrait/Landscape] <%1>:").arg(orientations[1]),
-                                    orientations, 1) == 0
-                             ? QPageLayout::Portrait
-                             : QPageLayout::Landscape;
-
-  const QStringList areas{ QStringLiteral("Display"), QStringLiteral("Extents"), QStringLiteral("Limits"),
-                           QStringLiteral("Layout"), QStringLiteral("Window") };
-  settings.area = CFxPlotterPreview::Area(
-      askKeyword(context, io, tr("Plot area [Display/Extents/Limits/Layout/Window] <%1>:").arg(areas[1]), areas, 1));
-  if (settings.area == CFxPlotterPreview::Display) {
-    const ActiveView::View view = ActiveView::current(context);
-    settings.display = QRectF(view.center.x - view.width / 2, view.center.y - view.height / 2, view.width, view.height);
-  } else if (settings.area == CFxPlotterPreview::Window) {
-    try {
-      const OdGePoint3d a = io->getPoint(OdString(tr("Specify first corner:")), OdEdUserIO::kInpThrowEmpty);
-      const OdGePoint3d b = io->getPoint(OdString(tr("Specify opposite corner:")), OdEdUserIO::kInpThrowEmpty);
-      settings.window = QRectF(QPointF(a.x, a.y), QPointF(b.x, b.y)).normalized();
-    } catch (const OdEdEmptyInput&) {
-      return;
-    }
-    if (settings.window.width() <= 0 || settings.window.height() <= 0) {
-      message(context, tr("The window has no area; nothing was printed."));
-      return;
-    }
-  }
-
-  for (;;) {
-    const QString answer = ask(io, tr("Scale (Fit or 1:n) <Fit>:"), QStringLiteral("Fit"));
-    const double scale = ParseScale(answer);
-    if (scale >= 0) {
-      settings.scale = scale;
-      break;
-    }
-    io->putString(OdString(tr("\"%1\" is no scale: answer Fit or 1:n.").arg(answer)));
-  }
-
+  if (!AskPageSetup(context, settings, &pdfPath))
+    return;
   const QStringList yesNo{ QStringLiteral("Yes"), QStringLiteral("No") };
-  const bool preview = askKeyword(context, io, tr("Preview? [Yes/No] <No>:"), yesNo, 1) == 0;
+  const bool preview = askKeyword(io, tr("Preview? [Yes/No] <No>:"), yesNo, 1) == 0;
 
   const CFxPlotterPreview plotter(db, settings);
   QString error;
   bool cancelled = false;
   if (Print(plotter, pdfPath, preview, &error, &cancelled))
-    message(context, pdf ? tr("Printed to %1.").arg(QDir::toNativeSeparators(pdfPath))
-                         : tr("Sent to the printer \"%1\".").arg(settings.device));
+    message(context, isPdf(settings.device) ? tr("Printed to %1.").arg(QDir::toNativeSeparators(pdfPath))
+                                            : tr("Sent to the printer \"%1\".").arg(settings.device));
   else if (cancelled)
     message(context, tr("Nothing was printed."));
   else
     message(context, tr("Nothing was printed: %1").arg(error));
 }
+
+void PageLayoutLineCommand::run(OdEdCommandContext* context)
+{
+  OdDbDatabase* db = database(context);
+  const OdDbObjectId id = PrintCommand::CurrentPageSetup(db);
+  if (id.isNull())
+    fail(tr("The current layout has no page setup."));
+  CFxPlotterPreview::Settings settings = PrintCommand::CurrentSettings(context);
+  if (!PrintCommand::AskPageSetup(context, settings, nullptr))
+    return;
+  const QStringList yesNo{ QStringLiteral("Yes"), QStringLiteral("No") };
+  settings.centred = askKeyword(dbUserIO(context), tr("Centre the plot on the paper? [Yes/No] <%1>:")
+                                                       .arg(settings.centred ? yesNo[0] : yesNo[1]),
+                                yesNo, settings.centred ? 0 : 1) == 0;
+  OdDbPlotSettingsPtr setup = OdDbPlotSettings::cast(id.openObject(OdDb::kForWrite));
+  if (setup.isNull())
+    fail(tr("The current layout's page setup cannot be changed."));
+  CFxPlotterPreview::ToPageSetup(settings, setup.get());
+  message(context, tr("The page setup of the current layout is changed."));
+}
+
+void PageLayoutCommand::run(OdEdCommandContext* context)
+{
+  OdDbDatabase* db = database(context);
+  const OdDbObjectId id = PrintCommand::CurrentPageSetup(db);
+  if (id.isNull())
+    fail(tr("The current layout has no page setup."));
+  if (!qobject_cast<QApplication*>(QCoreApplication::instance())) {
+    message(context, tr("The page setup dialog needs a window; use -PAGELAYOUT."));
+    return;
+  }
+  PageLayoutDialog dialog(PrintCommand::CurrentSettings(context), QApplication::activeWindow());
+  if (dialog.exec() != QDialog::Accepted)
+    return;
+  OdDbPlotSettingsPtr setup = OdDbPlotSettings::cast(id.openObject(OdDb::kForWrite));
+  if (setup.isNull())
+    fail(tr("The current layout's page setup cannot be changed."));
+  CFxPlotterPreview::ToPageSetup(dialog.GetSettings(), setup.get());
+}
+

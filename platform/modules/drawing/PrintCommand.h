@@ -1,11 +1,13 @@
 #pragma once
 // -PRINT: prints the current layout from the command line and scripts, to a PDF file or to a
 // printer the system lists: output device, file name, paper size (Qt's names, such as A4),
-// orientation, plot area, scale (Fit or 1:n) and whether to preview first. The layout's page
-// setup is left unchanged. A print that fails leaves an older PDF of that name as it was.
+// orientation, plot area, scale (Fit or 1:n) and whether to preview first, each offered as
+// the layout's page setup has it. The page setup is left unchanged. A print that fails leaves
+// an older PDF of that name as it was.
 #include "DrawingCommand.h"
 
 #include "CFxPlotterPreview.h"
+#include "OdDbObjectId.h"
 
 class PrintCommand : public DrawingCommand
 {
@@ -22,14 +24,22 @@ public:
   static QString DefaultPdfPath(OdDbDatabase* db);
   static bool Print(const CFxPlotterPreview& plotter, const QString& pdfPath, bool preview, QString* error,
                     bool* cancelled);
+  // The page setup of the drawing's current layout; null when the layout has none.
+  static OdDbObjectId CurrentPageSetup(OdDbDatabase* db);
+  // The current layout's page setup as settings, with what the view shows for the Display area.
+  static CFxPlotterPreview::Settings CurrentSettings(OdEdCommandContext* context);
+  // Asks for the page setup on the command line, each answer defaulting to what the settings
+  // hold: device, the PDF file name (when a path is given), paper, orientation, plot area (and
+  // its window), scale. False when the user ended it or the answers leave nothing to print.
+  static bool AskPageSetup(OdEdCommandContext* context, CFxPlotterPreview::Settings& settings, QString* pdfPath);
 
 protected:
   void run(OdEdCommandContext* context) override;
   bool marksChanges() const override { return false; }
 };
 
-// PREVIEW: the print preview of the current layout (its extents fitted to A4 landscape, to the
-// drawing's PDF); Print in the preview writes the PDF, Close prints nothing.
+// PREVIEW: the print preview of the current layout as its page setup says (to the drawing's PDF
+// when the device is PDF); Print in the preview prints, Close prints nothing.
 class PreviewCommand : public DrawingCommand
 {
 public:
@@ -40,8 +50,9 @@ protected:
   bool marksChanges() const override { return false; }
 };
 
-// PRINT: the system's print dialog (a printer the system lists, or a PDF file); the current
-// layout's extents are fitted to the paper chosen there.
+// PRINT: the system's print dialog (a printer the system lists, or a PDF file), set up with the
+// current layout's page setup, with a Preview button; the page setup's plot area and scale go
+// onto the paper chosen there.
 class PrintDialogCommand : public DrawingCommand
 {
 public:
@@ -50,4 +61,25 @@ public:
 protected:
   void run(OdEdCommandContext* context) override;
   bool marksChanges() const override { return false; }
+};
+
+// -PAGELAYOUT: the current layout's page setup from the command line and scripts: the prompts of
+// -PRINT without file name and preview, then whether the plot is centred. One undo step.
+class PageLayoutLineCommand : public DrawingCommand
+{
+public:
+  PageLayoutLineCommand() : DrawingCommand(QStringLiteral("-PAGELAYOUT"), 0, true) {}
+
+protected:
+  void run(OdEdCommandContext* context) override;
+};
+
+// PAGELAYOUT: the page-setup dialog of the current layout. One undo step when it is accepted.
+class PageLayoutCommand : public DrawingCommand
+{
+public:
+  PageLayoutCommand() : DrawingCommand(QStringLiteral("PAGELAYOUT"), 0, true) {}
+
+protected:
+  void run(OdEdCommandContext* context) override;
 };

@@ -5,6 +5,7 @@
 
 #include "OdDbCircle.h"
 #include "OdDbLine.h"
+#include "OdDbPlotSettings.h"
 #include "OdDbText.h"
 #include "PrintCommand.h"
 
@@ -136,4 +137,50 @@ TEST_F(PrintCommandTest, AnUnknownPrinterIsRefusedByNameAndAnOlderPdfStays)
   QFile old(pdf);
   ASSERT_TRUE(old.open(QIODevice::ReadOnly));
   EXPECT_EQ(old.readAll(), QByteArray("older"));
+}
+
+TEST_F(PrintCommandTest, APageSetupMadeWithPageLayoutIsWhatPrintOffersAndPrints)
+{
+  Draw();
+  // A3 portrait, the extents at 1:1, centred: filed in the model layout's page setup.
+  run("-PAGELAYOUT", { "PDF", "A3", "Portrait", "Extents", "1:1", "Yes" });
+  OdDbPlotSettingsPtr setup = OdDbPlotSettings::cast(PrintCommand::CurrentPageSetup(db.get()).openObject());
+  ASSERT_FALSE(setup.isNull());
+  double w = 0, h = 0;
+  setup->getPlotPaperSize(w, h);
+  EXPECT_NEAR(w, 297, 0.5);
+  EXPECT_NEAR(h, 420, 0.5);
+  EXPECT_FALSE(setup->isScaledToFit());
+
+  // -PRINT offers the page setup: every answer but the file name is the default.
+  const QString pdf = dir.filePath(QStringLiteral("setup.pdf"));
+  run("-PRINT", { "", pdf, "", "", "", "", "" });
+  const QString prompts = output.join('\n');
+  EXPECT_TRUE(prompts.contains(QLatin1String("Paper size <A3>"))) << qPrintable(prompts);
+  EXPECT_TRUE(prompts.contains(QLatin1String("Orientation [Portrait/Landscape] <Portrait>"))) << qPrintable(prompts);
+  EXPECT_TRUE(prompts.contains(QLatin1String("Scale (Fit or 1:n) <1:1>"))) << qPrintable(prompts);
+  ASSERT_TRUE(QFile::exists(pdf)) << qPrintable(prompts);
+  const QString info = poppler(QStringLiteral("pdfinfo"), { pdf });
+  if (info.isEmpty())
+    GTEST_SKIP() << "pdfinfo is not installed";
+  const QRegularExpressionMatch size = QRegularExpression(QStringLiteral("Page size:\\s+([0-9.]+) x ([0-9.]+)")).match(info);
+  ASSERT_TRUE(size.hasMatch()) << qPrintable(info);
+  EXPECT_NEAR(size.captured(1).toDouble(), 841.89, 2.0) << "A3 portrait is 297 mm wide";
+  EXPECT_NEAR(size.captured(2).toDouble(), 1190.55, 2.0);
+  EXPECT_TRUE(poppler(QStringLiteral("pdftotext"), { pdf, QStringLiteral("-") }).contains(QLatin1String("Kitchen")));
+
+  // -PRINT changed nothing of the page setup; answers of another paper do not stay.
+  run("-PRINT", { "", pdf, "A4", "Landscape", "", "Fit", "" });
+  setup = OdDbPlotSettings::cast(PrintCommand::CurrentPageSetup(db.get()).openObject());
+  setup->getPlotPaperSize(w, h);
+  EXPECT_NEAR(h, 420, 0.5);
+}
+
+TEST_F(PrintCommandTest, PageLayoutRefusesAnUnknownPrinterAndKeepsThePageSetup)
+{
+  run("-PAGELAYOUT", { "No Such Printer" });
+  EXPECT_TRUE(output.join('\n').contains(QLatin1String("No Such Printer")));
+  OdDbPlotSettingsPtr setup = OdDbPlotSettings::cast(PrintCommand::CurrentPageSetup(db.get()).openObject());
+  ASSERT_FALSE(setup.isNull());
+  EXPECT_EQ(setup->getPlotCfgName(), OdString(u"none_device"));
 }

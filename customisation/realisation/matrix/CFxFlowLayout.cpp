@@ -1,5 +1,8 @@
 #include "CFxFlowLayout.h"
 
+#include "CFxMatrixToolbar.h"
+#include "CFxUIImpl.h"
+
 #include <QToolButton>
 #include <QWidget>
 
@@ -36,8 +39,11 @@ QSize CFxFlowLayout::CellSize() const
 {
   if (m_cellSize >= 0)
     return QSize(m_cellSize, m_cellSize);
+  // A probe button of the tool-bar icon size; in the small view the cells hold menu buttons.
   QToolButton probe;
-  probe.setIconSize(QSize(20, 20));
+  probe.setIconSize(CFxUIImpl::GetToolbarIconSize());
+  if (CFxMatrixToolbar* matrix = CFxMatrixToolbar::OfMainWindow(); matrix && matrix->IsSmallView())
+    probe.setPopupMode(QToolButton::MenuButtonPopup);
   return probe.sizeHint();
 }
 

@@ -1,5 +1,5 @@
 // The flow layout of the tool matrix's blocks: columns by width, rows by visible items.
-#include "CFxFlowLayout.h"
+#include "realisation/matrix/CFxFlowLayout.h"
 
 #include <QToolButton>
 #include <QWidget>

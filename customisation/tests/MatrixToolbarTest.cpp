@@ -1,0 +1,346 @@
+// The tool matrix: blocks by UID and their matrix indexes, placing once a document is open, the
+// block's buttons and group buttons, the small view's columns (fit, overflow, pulling back,
+// chevrons) and dropping a tool bar onto the matrix.
+#include "RealisationFixture.h"
+
+#include "model/CFxUIGroupImpl.h"
+#include "model/CFxUIItemDefinitionImpl.h"
+#include "model/CFxUIToolbarItemImpl.h"
+#include "realisation/CFxCloseButton.h"
+#include "realisation/CFxToolBarImpl.h"
+#include "realisation/matrix/CFxMatrixToolbar.h"
+#include "realisation/matrix/CFxMatrixToolbarWidget.h"
+#include "realisation/matrix/CFxToolMatrixColumn.h"
+
+#include <QApplication>
+#include <QScopeGuard>
+#include <QDockWidget>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QScrollArea>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <memory>
+
+namespace {
+
+// A matrix in a dock of the test frame.
+CFxMatrixToolbar* MakeMatrix(TestFrame& frame)
+{
+  auto* dock = new QDockWidget(QStringLiteral("Tool Matrix"), &frame);
+  dock->setObjectName(QStringLiteral("MatrixToolbarWindow"));
+  auto* matrix = new CFxMatrixToolbar(dock);
+  dock->setWidget(matrix);
+  frame.addDockWidget(Qt::LeftDockWidgetArea, dock);
+  frame.matrix = matrix;
+  return matrix;
+}
+
+std::unique_ptr<CFxUIToolbarItemImpl> Item(const QString& uid)
+{
+  auto item = std::make_unique<CFxUIToolbarItemImpl>(0, uid);
+  item->SetName(uid);
+  item->SetVisibleInMatrix(true);
+  return item;
+}
+
+void Settle() { QApplication::processEvents(); }
+
+QStringList Tips(const QList<QAction*>& actions)
+{
+  QStringList out;
+  for (QAction* a : actions)
+    out << a->toolTip();
+  return out;
+}
+
+} // namespace
+
+TEST_F(RealisationTest, BlocksKeepTheirPlaceInTheMatrixAndArePlacedOnceADocumentIsOpen)
+{
+  CFxMatrixToolbar* matrix = MakeMatrix(*m_frame);
+  std::vector<std::unique_ptr<CFxUIToolbarItemImpl>> items;
+  for (const char* uid : { "A", "B", "C", "D", "E" })
+    items.push_back(Item(QString::fromLatin1(uid)));
+  EXPECT_TRUE(matrix->AddToolbar(items[0].get(), 0));
+  EXPECT_TRUE(matrix->AddToolbar(items[1].get(), 1));
+  EXPECT_TRUE(matrix->AddToolbar(items[2].get(), 2));
+  EXPECT_FALSE(matrix->AddToolbar(items[1].get(), 0)) << "a UID has one block";
+
+  // Past the end and negative both append; the index stored is the real one.
+  EXPECT_TRUE(matrix->AddToolbar(items[3].get(), 7));
+  EXPECT_EQ(items[3]->GetMatrixIndex(), 3);
+  EXPECT_TRUE(items[3]->IsInMatrixToolbar());
+  EXPECT_TRUE(matrix->AddToolbar(items[4].get(), -1));
+  EXPECT_EQ(matrix->IndexOfToolbar(QStringLiteral("E")), 4);
+  EXPECT_EQ(matrix->IndexOfToolbar(QStringLiteral("e")), -1) << "UIDs compare exactly";
+  EXPECT_EQ(matrix->FindToolbarWidget(QStringLiteral("none")), nullptr);
+
+  // Nothing is placed before the first document.
+  CFxMatrixToolbarWidget* a = matrix->FindToolbarWidget(QStringLiteral("A"));
+  ASSERT_TRUE(a);
+  EXPECT_TRUE(a->isHidden());
+  m_frame->show();
+  matrix->Populate();
+  Settle();
+  EXPECT_TRUE(a->isVisible());
+  EXPECT_GT(a->y() + a->height(), 0);
+  const int ay = a->mapTo(matrix, QPoint()).y();
+  const int by = matrix->FindToolbarWidget(QStringLiteral("B"))->mapTo(matrix, QPoint()).y();
+  EXPECT_LT(ay, by) << "the list shows the blocks in matrix order";
+
+  // Taking one out renumbers with UpdateMatrixIndexes; removing an unknown UID does nothing.
+  matrix->RemoveToolbar(QStringLiteral("B"));
+  matrix->RemoveToolbar(QStringLiteral("none"));
+  EXPECT_FALSE(items[1]->IsInMatrixToolbar());
+  matrix->UpdateMatrixIndexes();
+  EXPECT_EQ(items[2]->GetMatrixIndex(), 1);
+  EXPECT_EQ(items[4]->GetMatrixIndex(), 3);
+
+  // Hiding a block: its tool bar's flags follow.
+  matrix->ShowToolbar(QStringLiteral("C"), false);
+  EXPECT_FALSE(items[2]->IsVisibleInMatrix());
+  EXPECT_FALSE(items[2]->IsVisible());
+  EXPECT_TRUE(matrix->FindToolbarWidget(QStringLiteral("C"))->isHidden());
+
+  // The last document going leaves the blocks where they are.
+  matrix->Depopulate();
+  EXPECT_TRUE(a->isVisible());
+  // An item deleted while its block stands takes the block with it.
+  items[0].reset();
+  EXPECT_EQ(matrix->FindToolbarWidget(QStringLiteral("A")), nullptr);
+}
+
+TEST_F(RealisationTest, ABlockShowsTheToolbarsButtonsAndFoldsGroupsIntoMenuButtons)
+{
+  LoadShipped();
+  CFxMatrixToolbar* matrix = MakeMatrix(*m_frame);
+  ASSERT_TRUE(m_ui->CreateAllToolbars());
+  CFxToolBarImpl* standard = m_ui->FindRealisedToolbar(QStringLiteral("VEXIL_ID_TbStandard"));
+  ASSERT_TRUE(standard);
+  // As the profile says: Standard lives in the matrix, collapsed.
+  CFxUIToolbarItemImpl* item = standard->GetItem();
+  item->SetInMatrixToolbar(true);
+  item->SetExpandedInMatrix(false);
+  m_documents->Open();
+  matrix->Populate();
+  CFxMatrixToolbarWidget* block = matrix->FindToolbarWidget(QStringLiteral("ID_TbStandard"));
+  ASSERT_TRUE(block);
+  EXPECT_FALSE(block->IsExpanded()) << "the stored collapsed state holds";
+  EXPECT_FALSE(item->IsExpandedInMatrix());
+  EXPECT_TRUE(standard->isHidden()) << "the block stands for the tool bar";
+
+  // Extended view: every button, with the command's name as tip.
+  const auto extended = block->GetButtonWidget()->findChildren<QToolButton*>(QString(), Qt::FindDirectChildrenOnly);
+  ASSERT_EQ(extended.size(), 7);
+  EXPECT_EQ(extended.at(0)->defaultAction()->toolTip(), QStringLiteral("New"));
+
+  // Small view: New..Print | Undo, Redo | Zoom make three group buttons, each listing its whole
+  // group.
+  const std::vector<QToolButton*> groups = block->GetGroupButtons();
+  ASSERT_EQ(groups.size(), 3u);
+  ASSERT_TRUE(groups[0]->menu());
+  EXPECT_EQ(Tips(groups[0]->menu()->actions()),
+            QStringList({ QStringLiteral("New"), QStringLiteral("Open"), QStringLiteral("Save"), QStringLiteral("Print") }));
+  EXPECT_EQ(groups[0]->popupMode(), QToolButton::MenuButtonPopup);
+  // Choosing Save puts it on the face; New stays reachable.
+  QAction* save = groups[0]->menu()->actions().at(2);
+  m_services.sent.clear();
+  save->trigger();
+  EXPECT_EQ(groups[0]->defaultAction(), save);
+  EXPECT_TRUE(groups[0]->menu()->actions().contains(groups[0]->menu()->actions().at(0)));
+  ASSERT_EQ(m_services.sent.size(), 1);
+  EXPECT_TRUE(m_services.sent.first().contains(QLatin1String("_QSAVE"))) << m_services.sent.first().toStdString();
+
+  // A header click toggles only when press and release meet.
+  QWidget* header = reinterpret_cast<QWidget*>(block->GetHeader());
+  auto click = [header](QPoint down, QPoint up) {
+    QMouseEvent press(QEvent::MouseButtonPress, down, header->mapToGlobal(down), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(header, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, up, header->mapToGlobal(up), Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QApplication::sendEvent(header, &release);
+  };
+  click(QPoint(3, 3), QPoint(9, 3));
+  EXPECT_FALSE(block->IsExpanded());
+  click(QPoint(3, 3), QPoint(3, 3));
+  EXPECT_TRUE(block->IsExpanded());
+  EXPECT_TRUE(item->IsExpandedInMatrix());
+
+  // Hiding the tool bar hides the block and leaves the tool bar as it was.
+  m_ui->ShowToolbar(item, false);
+  EXPECT_TRUE(block->isHidden());
+  EXPECT_TRUE(standard->isHidden());
+}
+
+TEST(CFxToolMatrixColumn, ABlockFitsOnlyStrictlyBelowTheFreeHeight)
+{
+  CFxToolMatrixColumn column(false);
+  EXPECT_EQ(column.GetFirstIndex(), 0);
+  EXPECT_EQ(column.GetLastIndex(), 0);
+  EXPECT_EQ(column.sizeHint().height(), column.GetChevron()->height()) << "an empty column";
+  EXPECT_EQ(column.GetBlock(0), nullptr);
+
+  CFxMatrixToolbarWidget first;
+  CFxMatrixToolbarWidget second;
+  const int w = 80;
+  const int h1 = first.heightForWidth(w);
+  const int h2 = second.heightForWidth(w);
+  ASSERT_GT(h1, 0);
+  column.resize(w, 1000);
+  column.InsertBlock(0, &first);
+  // spacing 0: the first block, then the candidate; the chevron's 30 and 10 more stay free.
+  const int exact = h1 + h2 + 10 + column.GetChevron()->height();
+  column.resize(w, exact);
+  EXPECT_FALSE(column.Fits(&second, 1, w)) << "ending exactly at the free height does not fit";
+  column.resize(w, exact + 1);
+  EXPECT_TRUE(column.Fits(&second, 1, w));
+
+  // A hidden block takes no height but keeps its position.
+  first.hide();
+  column.resize(w, h2 + 10 + column.GetChevron()->height() + 1);
+  EXPECT_TRUE(column.Fits(&second, 1, w));
+  first.show();
+  EXPECT_FALSE(column.Fits(&second, 1, w));
+  column.RemoveAllBlocks();
+  EXPECT_TRUE(column.IsEmpty());
+  EXPECT_EQ(first.parent(), nullptr);
+}
+
+TEST_F(RealisationTest, TheSmallViewPoursBlocksIntoColumnsAndTheChevronsOpenThem)
+{
+  // Six tool bars of two buttons each, over the shipped definitions.
+  LoadShipped();
+  CFxUIGroupImpl* group = m_ui->FindGroupById(QStringLiteral("VEXIL"));
+  ASSERT_TRUE(group);
+  std::vector<std::unique_ptr<CFxUIToolbarItemImpl>> items;
+  for (int i = 0; i < 6; ++i) {
+    items.push_back(Item(QStringLiteral("T%1").arg(i)));
+    items.back()->SetGroup(group);
+    for (const char* id : { "ID_LINE", "ID_CIRCLE" }) {
+      auto* button = new CFxUIToolbarItemImpl(0);
+      items.back()->GetItems().Add(button);
+      button->SetDefinition(group->GetDefinitions().FindById(QString::fromLatin1(id)));
+    }
+  }
+  // A floating matrix: its columns stand side by side in it.
+  auto matrix = std::make_unique<CFxMatrixToolbar>();
+  m_frame->matrix = matrix.get();
+  const auto forget = qScopeGuard([this] { m_frame->matrix = nullptr; });
+  for (auto& item : items)
+    matrix->AddToolbar(item.get(), -1);
+  matrix->resize(400, 600);
+  matrix->show();
+  matrix->toggleSmallView();
+  ASSERT_TRUE(matrix->IsSmallView());
+  Settle();
+  const int blockHeight = matrix->GetBlocks().front()->heightForWidth(matrix->ColumnWidth());
+  ASSERT_GT(blockHeight, 0);
+  const int chrome = matrix->height() - matrix->GetColumns().front()->height();
+  // Room for two blocks a column: 2 blocks + 10 + the chevron, with half a block to spare.
+  const int columnHeight = 2 * blockHeight + 10 + 30 + blockHeight / 2;
+  matrix->resize(400, columnHeight + chrome);
+  Settle();
+  ASSERT_EQ(matrix->GetColumns().front()->height(), columnHeight);
+  matrix->Populate();
+  Settle();
+  const auto& columns = matrix->GetColumns();
+  ASSERT_EQ(columns.size(), 3u) << "six blocks, two a column";
+  EXPECT_EQ(columns[0]->GetBlockCount(), 2);
+  EXPECT_EQ(columns[2]->GetBlockCount(), 2);
+  EXPECT_FALSE(columns[0]->GetChevron()->isHidden()) << "a column with a next one shows its chevron";
+  EXPECT_TRUE(columns[2]->GetChevron()->isHidden());
+  EXPECT_TRUE(columns[1]->isHidden()) << "later columns wait for their chevron";
+  EXPECT_EQ(columns[1]->GetFirstIndex(), 2);
+  EXPECT_EQ(columns[1]->GetLastIndex(), 3);
+
+  // The chevrons open the next column; closing one closes every later one.
+  columns[0]->OnChevronPressed();
+  EXPECT_TRUE(columns[0]->IsUnfolded());
+  EXPECT_FALSE(columns[1]->isHidden());
+  columns[1]->OnChevronPressed();
+  EXPECT_FALSE(columns[2]->isHidden());
+  columns[0]->OnChevronPressed();
+  EXPECT_TRUE(columns[1]->isHidden());
+  EXPECT_TRUE(columns[2]->isHidden());
+  EXPECT_FALSE(columns[1]->IsUnfolded()) << "a hidden column is folded";
+
+  // A taller matrix pulls blocks back and drops the emptied columns.
+  matrix->resize(400, 7 * blockHeight + 40 + chrome);
+  Settle();
+  ASSERT_EQ(matrix->GetColumns().size(), 1u);
+  EXPECT_EQ(matrix->GetColumns().front()->GetBlockCount(), 6);
+  // A shorter one pushes the last blocks on, but never the only block of a column: as short as
+  // the matrix goes, no block fits under another.
+  matrix->resize(400, chrome + 1);
+  Settle();
+  const int shortest = matrix->GetColumns().front()->height();
+  ASSERT_GE(2 * blockHeight, shortest - 40) << "the test wants a column too short for two blocks";
+  EXPECT_EQ(matrix->GetColumns().size(), 6u);
+  for (CFxToolMatrixColumn* column : matrix->GetColumns())
+    EXPECT_EQ(column->GetBlockCount(), 1);
+}
+
+TEST_F(RealisationTest, AFloatingToolbarDroppedOnTheMatrixBecomesABlockBeforeTheNearestOne)
+{
+  LoadShipped();
+  CFxMatrixToolbar* matrix = MakeMatrix(*m_frame);
+  ASSERT_TRUE(m_ui->CreateAllToolbars());
+  m_frame->resize(800, 600);
+  m_frame->show();
+  m_documents->Open();
+  matrix->Populate();
+  CFxUIToolbarItemImpl* modify = m_ui->FindRealisedToolbar(QStringLiteral("VEXIL_ID_TbModify"))->GetItem();
+  modify->SetInMatrixToolbar(true);
+  m_ui->ShowToolbar(modify, true);
+  Settle();
+  CFxMatrixToolbarWidget* first = matrix->FindToolbarWidget(QStringLiteral("ID_TbModify"));
+  ASSERT_TRUE(first && first->isVisible());
+
+  CFxToolBarImpl* draw = m_ui->FindRealisedToolbar(QStringLiteral("VEXIL_ID_TbDraw"));
+  const QPoint far = m_frame->mapToGlobal(QPoint(700, 500));
+  EXPECT_FALSE(matrix->IsPointOver(far));
+  EXPECT_FALSE(matrix->DropToolbar(far, draw)) << "a drop beside the matrix is refused";
+  // Over the upper half of the block: the tool bar lands before it.
+  const QPoint upper = first->mapToGlobal(QPoint(first->width() / 2, 2));
+  EXPECT_TRUE(matrix->IsPointOver(upper));
+  EXPECT_TRUE(matrix->DragOver(upper, draw));
+  EXPECT_FALSE(matrix->GetDropIndicator()->isHidden());
+  EXPECT_TRUE(matrix->DropToolbar(upper, draw));
+  EXPECT_TRUE(matrix->GetDropIndicator()->isHidden());
+  EXPECT_EQ(matrix->IndexOfToolbar(QStringLiteral("ID_TbDraw")), 0);
+  EXPECT_EQ(modify->GetMatrixIndex(), 1);
+  EXPECT_TRUE(draw->GetItem()->IsInMatrixToolbar());
+  EXPECT_TRUE(draw->isHidden());
+  Settle();
+  EXPECT_TRUE(matrix->FindToolbarWidget(QStringLiteral("ID_TbDraw"))->isVisible());
+}
+
+TEST_F(RealisationTest, TheCloseButtonShowsOnAFloatingToolbarAndReactsInItsTopSquareOnly)
+{
+  LoadShipped();
+  ASSERT_TRUE(m_ui->CreateAllToolbars());
+  CFxToolBarImpl* zoom = m_ui->FindRealisedToolbar(QStringLiteral("VEXIL_ID_TbZoom"));
+  ASSERT_TRUE(zoom && zoom->GetCloseButton());
+  CFxCloseButton* close = zoom->GetCloseButton();
+  EXPECT_EQ(close->sizeHint(), QSize(CFxUIImpl::GetToolbarIconSize().height() / 2, CFxUIImpl::GetToolbarIconSize().height()));
+  m_frame->show();
+  zoom->setWindowFlags(Qt::Tool);
+  zoom->setVisible(true);
+  EXPECT_TRUE(close->isVisibleTo(zoom)) << "a floating tool bar carries the close button";
+  int clicks = 0;
+  QObject::connect(close, &QAbstractButton::clicked, [&clicks] { ++clicks; });
+  auto click = [close](QPoint at) {
+    QMouseEvent press(QEvent::MouseButtonPress, at, close->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(close, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, close->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QApplication::sendEvent(close, &release);
+  };
+  click(QPoint(1, close->height() - 2));
+  EXPECT_EQ(clicks, 0) << "the lower half does nothing";
+  click(QPoint(1, 1));
+  EXPECT_EQ(clicks, 1);
+}

@@ -1,0 +1,103 @@
+// The tool matrix in the whole program on a virtual display, used as a new user would: shown
+// from the tool-bar menu, the Draw tool bar dragged onto it becomes a block whose Line button
+// runs LINE, and the matrix with its block is there again at the next start.
+#include "../../../mainwindow/tests/e2e/VexilOnDisplay.h"
+
+#include <QTemporaryDir>
+
+namespace {
+
+using vxe2e::boxOf;
+using vxe2e::Vexil;
+
+// Line's icon is drawn in orange.
+const QColor kLineOrange(235, 130, 0);
+
+QRect boxIn(const QImage& screen, const QRect& area, QColor colour, int* count)
+{
+  return boxOf(screen.copy(area), colour, count).translated(area.topLeft());
+}
+
+void xdo(const vxtest::VirtualDisplay& display, const QStringList& args) { display.run("xdotool", args); }
+
+// Waits (up to 15 s) until the area shows the colour; its box there.
+QRect waitForColourIn(const vxtest::VirtualDisplay& display, const QString& file, const QRect& area, QColor colour,
+                      int* count)
+{
+  QRect box;
+  for (int i = 0; i < 30; ++i) {
+    box = boxIn(display.screenshot(file), area, colour, count);
+    if (*count > 10)
+      break;
+    QThread::msleep(500);
+  }
+  return box;
+}
+
+} // namespace
+
+TEST(MatrixProcess, ADraggedToolbarBecomesABlockThatRunsItsCommandsAndStaysAcrossAStart)
+{
+  vxtest::VirtualDisplay display;
+  ASSERT_TRUE(display.ok());
+  QTemporaryDir dir;
+  QRect left;
+  {
+    Vexil vexil(display.name(), dir.filePath("home"), QString());
+    ASSERT_TRUE(vexil.process().waitForStarted());
+    ASSERT_TRUE(vexil.waitForWindow("NONAME")) << vexil.process().readAllStandardError().toStdString();
+    const QRect frame = vexil.mainWindowGeometry();
+    const QRect top(frame.left(), frame.top(), frame.width(), 120);
+    int orange = 0;
+    const QRect line = waitForColourIn(display, dir.filePath("1.png"), top, kLineOrange, &orange);
+    ASSERT_GT(orange, 10) << "no Line button under the menu bar";
+
+    // The tool-bar menu, opened on the Draw tool bar's handle, shows the Tool Matrix dock: the
+    // fourth entry after the properties, the command window and the options tool bar.
+    const QPoint handle(line.left() - 9, line.center().y());
+    xdo(display, { "mousemove", "--sync", QString::number(handle.x()), QString::number(handle.y()) });
+    QThread::msleep(300);
+    xdo(display, { "click", "3" });
+    QThread::msleep(1000);
+    for (int i = 0; i < 4; ++i)
+      vexil.key("Down");
+    vexil.key("Return");
+    QThread::msleep(1000);
+    display.screenshot(dir.filePath("2-matrix.png"));
+
+    // The Draw tool bar dragged by its handle onto the matrix, on the window's left.
+    const QPoint target(frame.left() + 60, frame.top() + frame.height() / 3);
+    xdo(display, { "mousemove", "--sync", QString::number(handle.x()), QString::number(handle.y()) });
+    QThread::msleep(300);
+    xdo(display, { "mousedown", "1" });
+    for (int i = 1; i <= 12; ++i) {
+      const QPoint p = handle + (target - handle) * i / 12;
+      xdo(display, { "mousemove", QString::number(p.x()), QString::number(p.y()) });
+      QThread::msleep(80);
+    }
+    QThread::msleep(300);
+    xdo(display, { "mouseup", "1" });
+    // The matrix's dock on the left, below the tool bars' row.
+    left = QRect(frame.left(), frame.top() + 60, 260, frame.height() - 260);
+    const QRect block = waitForColourIn(display, dir.filePath("3-block.png"), left, kLineOrange, &orange);
+    ASSERT_GT(orange, 10) << "no Line button in the tool matrix";
+    int still = 0;
+    boxIn(display.screenshot(dir.filePath("4.png")), line.adjusted(-4, -4, 4, 4), kLineOrange, &still);
+    EXPECT_LT(still, 10) << "the Draw tool bar is still where it was docked";
+
+    vexil.click(block.center());
+    EXPECT_TRUE(vexil.waitForOutput("Specify first point")) << vexil.output().toStdString();
+    vexil.key("Escape");
+    vexil.quit();
+  }
+  Vexil again(display.name(), dir.filePath("home"), QString());
+  ASSERT_TRUE(again.process().waitForStarted());
+  ASSERT_TRUE(again.waitForWindow("NONAME")) << again.process().readAllStandardError().toStdString();
+  int orange = 0;
+  const QRect block = waitForColourIn(display, dir.filePath("5-again.png"), left, kLineOrange, &orange);
+  ASSERT_GT(orange, 10) << "the tool matrix and its Draw block did not come back";
+  again.click(block.center());
+  EXPECT_TRUE(again.waitForOutput("Specify first point")) << again.output().toStdString();
+  again.key("Escape");
+  again.quit();
+}
