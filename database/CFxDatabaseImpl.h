@@ -125,7 +125,10 @@ private:
   // Writes [class][identifier] of a program record when the database has an undo filer;
   // the filer, or null.
   OdDbDwgFiler* beginProgramRecord(short undoId);
-  template <class T> bool setHeaderWithUndo(short undoId, const T& oldValue, void (*store)(OdDbDatabase*, T), T value);
+  // The shared body of the twelve Set<NAME>WithUndo: assertWriteEnabled, the record of the old
+  // value when there is an undo filer, the engine's store without undo; always true. No
+  // comparison, so the same value is recorded too.
+  template <class T> bool SetHeaderValueWithUndo(short undoId, const T& oldValue, void (*store)(OdDbDatabase*, T), T value);
   void replayLabel(OdDbDwgFiler* filer);
   OdDbDate now() const;
   bool isActiveDocumentDatabase() const;
@@ -150,3 +153,8 @@ private:
 };
 
 typedef OdSmartPtr<CFxDatabaseImpl> CFxDatabaseImplPtr;
+
+// DWGPREFIX: the folder of a titled drawing's file (canonical: empty when the file is not
+// there), else the first drawings folder of the current profile when it exists, in native
+// form with one trailing separator; empty when neither gives a folder. The drawing may be null.
+OdString ComputeDWGPREFIX(const CFxDatabaseImpl* drawing);
