@@ -436,6 +436,36 @@ FX_DATABASE_VARIABLES(VX_DB_KERNEL_SETTER, VX_DB_ENGINE_SETTER)
 #undef VX_DB_KERNEL_SETTER
 #undef VX_DB_ENGINE_SETTER
 
+// The pass-through pairs: by name, through the dictionary; no undo record or notification of
+// the program's own.
+#define VX_DB_PASS_THROUGH_TEXT(NAME)                                            \
+  OdString CFxDatabaseImpl::get##NAME() const                                    \
+  {                                                                              \
+    OdResBufPtr rb = getSysVar(OdString(#NAME));                                 \
+    return rb.isNull() ? OdString() : rb->getString();                           \
+  }                                                                              \
+  void CFxDatabaseImpl::set##NAME(OdString value)                                \
+  {                                                                              \
+    setSysVar(OdString(#NAME), OdResBuf::newRb(OdResBuf::kRtString, value).get()); \
+  }
+VX_DB_PASS_THROUGH_TEXT(USERS1)
+VX_DB_PASS_THROUGH_TEXT(USERS2)
+VX_DB_PASS_THROUGH_TEXT(USERS3)
+VX_DB_PASS_THROUGH_TEXT(USERS4)
+VX_DB_PASS_THROUGH_TEXT(USERS5)
+#undef VX_DB_PASS_THROUGH_TEXT
+
+OdInt16 CFxDatabaseImpl::getBINDTYPE() const
+{
+  OdResBufPtr rb = getSysVar(OdString(u"BINDTYPE"));
+  return rb.isNull() ? OdInt16(0) : rb->getInt16();
+}
+
+void CFxDatabaseImpl::setBINDTYPE(OdInt16 value)
+{
+  setSysVar(OdString(u"BINDTYPE"), OdResBuf::newRb(OdResBuf::kRtInt16, value).get());
+}
+
 // The computed getters.
 OdString CFxDatabaseImpl::getDWGNAME() const
 {

@@ -81,6 +81,19 @@ public:
 #undef VX_DB_KERNEL_PAIR
 #undef VX_DB_ENGINE_PAIR
 
+  // USERS1..USERS5 and BINDTYPE: no copy of their own; read and set by name through the
+  // system-variable dictionary, so that whatever entry serves the name answers.
+#define VX_DB_PASS_THROUGH(NAME, Type) \
+  Type get##NAME() const override;      \
+  void set##NAME(Type value) override;
+  VX_DB_PASS_THROUGH(USERS1, OdString)
+  VX_DB_PASS_THROUGH(USERS2, OdString)
+  VX_DB_PASS_THROUGH(USERS3, OdString)
+  VX_DB_PASS_THROUGH(USERS4, OdString)
+  VX_DB_PASS_THROUGH(USERS5, OdString)
+  VX_DB_PASS_THROUGH(BINDTYPE, OdInt16)
+#undef VX_DB_PASS_THROUGH
+
   // Reads the drawing, then puts the TrueType fonts of its text styles into the program's
   // table of TrueType styles (when the program has one).
   void readFile(OdStreamBuf* stream, bool partialLoad = false) override;

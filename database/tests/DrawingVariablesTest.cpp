@@ -262,3 +262,28 @@ TEST(DrawingUnits, TheUnitsFormatterWritesWithTheDrawingsUnitsAsTheyAreNow)
   ASSERT_EQ(db->GetUnitsFormatter()->PointToString(text, OdGePoint3d(1.5, 2, 0)), 5100);
   EXPECT_EQ(text, QStringLiteral("1.5,2.0,0.0"));
 }
+
+// USERS1..USERS5 and BINDTYPE keep no copy of their own: what is set through the database is
+// what the dictionary answers by name, and the other way round.
+TEST_F(DrawingVariables, PassThroughPairsGoByName)
+{
+  const char* const names[] = {"USERS1", "USERS2", "USERS3", "USERS4", "USERS5"};
+  void (CFxDatabaseImpl::*setters[])(OdString) = {&CFxDatabaseImpl::setUSERS1, &CFxDatabaseImpl::setUSERS2,
+                                                   &CFxDatabaseImpl::setUSERS3, &CFxDatabaseImpl::setUSERS4,
+                                                   &CFxDatabaseImpl::setUSERS5};
+  OdString (CFxDatabaseImpl::*getters[])() const = {&CFxDatabaseImpl::getUSERS1, &CFxDatabaseImpl::getUSERS2,
+                                                    &CFxDatabaseImpl::getUSERS3, &CFxDatabaseImpl::getUSERS4,
+                                                    &CFxDatabaseImpl::getUSERS5};
+  for (int i = 0; i < 5; ++i) {
+    SCOPED_TRACE(names[i]);
+    const OdString value(QStringLiteral("note %1").arg(i));
+    (db.get()->*setters[i])(value);
+    EXPECT_EQ(db->getSysVar(OdString(names[i]))->getString(), value);
+    db->setSysVar(OdString(names[i]), OdResBuf::newRb(OdResBuf::kRtString, OdString(u"by name")).get());
+    EXPECT_EQ((db.get()->*getters[i])(), OdString(u"by name"));
+  }
+  db->setBINDTYPE(1);
+  EXPECT_EQ(db->getSysVar(OdString(u"BINDTYPE"))->getInt16(), 1);
+  EXPECT_EQ(db->getBINDTYPE(), 1);
+  EXPECT_TRUE(reactor.events.isEmpty());   // no notification of the program's own
+}
