@@ -438,22 +438,29 @@ FX_DATABASE_VARIABLES(VX_DB_KERNEL_SETTER, VX_DB_ENGINE_SETTER)
 
 // The pass-through pairs: by name, through the dictionary; no undo record or notification of
 // the program's own.
-#define VX_DB_PASS_THROUGH_TEXT(NAME)                                            \
-  OdString CFxDatabaseImpl::get##NAME() const                                    \
-  {                                                                              \
-    OdResBufPtr rb = getSysVar(OdString(#NAME));                                 \
-    return rb.isNull() ? OdString() : rb->getString();                           \
-  }                                                                              \
-  void CFxDatabaseImpl::set##NAME(OdString value)                                \
-  {                                                                              \
-    setSysVar(OdString(#NAME), OdResBuf::newRb(OdResBuf::kRtString, value).get()); \
-  }
-VX_DB_PASS_THROUGH_TEXT(USERS1)
-VX_DB_PASS_THROUGH_TEXT(USERS2)
-VX_DB_PASS_THROUGH_TEXT(USERS3)
-VX_DB_PASS_THROUGH_TEXT(USERS4)
-VX_DB_PASS_THROUGH_TEXT(USERS5)
-#undef VX_DB_PASS_THROUGH_TEXT
+namespace {
+OdString userText(const CFxDatabaseImpl* db, const char16_t* name)
+{
+  OdResBufPtr rb = db->getSysVar(OdString(name));
+  return rb.isNull() ? OdString() : rb->getString();
+}
+
+void setUserText(CFxDatabaseImpl* db, const char16_t* name, const OdString& value)
+{
+  db->setSysVar(OdString(name), OdResBuf::newRb(OdResBuf::kRtString, value).get());
+}
+} // namespace
+
+OdString CFxDatabaseImpl::getUSERS1() const { return userText(this, u"USERS1"); }
+void CFxDatabaseImpl::setUSERS1(OdString value) { setUserText(this, u"USERS1", value); }
+OdString CFxDatabaseImpl::getUSERS2() const { return userText(this, u"USERS2"); }
+void CFxDatabaseImpl::setUSERS2(OdString value) { setUserText(this, u"USERS2", value); }
+OdString CFxDatabaseImpl::getUSERS3() const { return userText(this, u"USERS3"); }
+void CFxDatabaseImpl::setUSERS3(OdString value) { setUserText(this, u"USERS3", value); }
+OdString CFxDatabaseImpl::getUSERS4() const { return userText(this, u"USERS4"); }
+void CFxDatabaseImpl::setUSERS4(OdString value) { setUserText(this, u"USERS4", value); }
+OdString CFxDatabaseImpl::getUSERS5() const { return userText(this, u"USERS5"); }
+void CFxDatabaseImpl::setUSERS5(OdString value) { setUserText(this, u"USERS5", value); }
 
 OdInt16 CFxDatabaseImpl::getBINDTYPE() const
 {

@@ -83,16 +83,18 @@ public:
 
   // USERS1..USERS5 and BINDTYPE: no copy of their own; read and set by name through the
   // system-variable dictionary, so that whatever entry serves the name answers.
-#define VX_DB_PASS_THROUGH(NAME, Type) \
-  Type get##NAME() const override;      \
-  void set##NAME(Type value) override;
-  VX_DB_PASS_THROUGH(USERS1, OdString)
-  VX_DB_PASS_THROUGH(USERS2, OdString)
-  VX_DB_PASS_THROUGH(USERS3, OdString)
-  VX_DB_PASS_THROUGH(USERS4, OdString)
-  VX_DB_PASS_THROUGH(USERS5, OdString)
-  VX_DB_PASS_THROUGH(BINDTYPE, OdInt16)
-#undef VX_DB_PASS_THROUGH
+  OdString getUSERS1() const override;
+  void setUSERS1(OdString value) override;
+  OdString getUSERS2() const override;
+  void setUSERS2(OdString value) override;
+  OdString getUSERS3() const override;
+  void setUSERS3(OdString value) override;
+  OdString getUSERS4() const override;
+  void setUSERS4(OdString value) override;
+  OdString getUSERS5() const override;
+  void setUSERS5(OdString value) override;
+  OdInt16 getBINDTYPE() const override;
+  void setBINDTYPE(OdInt16 value) override;
 
   // Reads the drawing, then puts the TrueType fonts of its text styles into the program's
   // table of TrueType styles (when the program has one).
