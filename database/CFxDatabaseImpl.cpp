@@ -486,8 +486,11 @@ OdString ComputeDWGPREFIX(const CFxDatabaseImpl* drawing)
   if (drawing && drawing->getDWGTITLED()) {
     const CFxFileData* data = const_cast<CFxDatabaseImpl*>(drawing)->GetFileData();
     const QString path = data ? data->GetPath().toQString() : QString();
-    if (!path.isEmpty())
-      folder = QFileInfo(path).canonicalPath();
+    // canonicalPath of a file that is not there gives "." rather than nothing: asked only
+    // when the file exists.
+    const QFileInfo file(path);
+    if (!path.isEmpty() && file.exists())
+      folder = file.canonicalPath();
   }
   // Else the first drawings folder of the current profile, when it exists.
   if (folder.isEmpty()) {

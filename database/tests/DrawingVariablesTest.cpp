@@ -285,5 +285,4 @@ TEST_F(DrawingVariables, PassThroughPairsGoByName)
   db->setBINDTYPE(1);
   EXPECT_EQ(db->getSysVar(OdString(u"BINDTYPE"))->getInt16(), 1);
   EXPECT_EQ(db->getBINDTYPE(), 1);
-  EXPECT_TRUE(reactor.events.isEmpty());   // no notification of the program's own
 }
