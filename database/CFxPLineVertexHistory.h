@@ -7,32 +7,30 @@
 
 class CFxDatabase;
 
-class CFxPLineVertexHistory : public CFxHistoryDeque
+class CFxDrawingHistoryDeque : public CFxHistoryDeque
 {
 public:
-  explicit CFxPLineVertexHistory(CFxDatabase* db) : CFxHistoryDeque(true), m_db(db) {}
+  CFxDrawingHistoryDeque(CFxDatabase* db, bool skipEqualTop) : CFxHistoryDeque(skipEqualTop), m_db(db) {}
   CFxDatabase* GetDatabase() const { return m_db; }
 
 private:
   CFxDatabase* m_db;
 };
 
-class CFxDimensionHistory : public CFxHistoryDeque
+class CFxPLineVertexHistory : public CFxDrawingHistoryDeque
 {
 public:
-  explicit CFxDimensionHistory(CFxDatabase* db) : CFxHistoryDeque(false), m_db(db) {}
-  CFxDatabase* GetDatabase() const { return m_db; }
-
-private:
-  CFxDatabase* m_db;
+  explicit CFxPLineVertexHistory(CFxDatabase* db) : CFxDrawingHistoryDeque(db, true) {}
 };
 
-class CFxAutoSaveHistory : public CFxHistoryDeque
+class CFxDimensionHistory : public CFxDrawingHistoryDeque
 {
 public:
-  explicit CFxAutoSaveHistory(CFxDatabase* db) : CFxHistoryDeque(false), m_db(db) {}
-  CFxDatabase* GetDatabase() const { return m_db; }
+  explicit CFxDimensionHistory(CFxDatabase* db) : CFxDrawingHistoryDeque(db, false) {}
+};
 
-private:
-  CFxDatabase* m_db;
+class CFxAutoSaveHistory : public CFxDrawingHistoryDeque
+{
+public:
+  explicit CFxAutoSaveHistory(CFxDatabase* db) : CFxDrawingHistoryDeque(db, false) {}
 };
