@@ -2,6 +2,9 @@
 
 #include "CFxFindFileDatabaseData.h"
 #include "CFxHistoryDeque.h"
+#include "CFxDatabase.h"
+#include "CFxPLineVertexHistory.h"
+#include "CFxRefEditHistory.h"
 #include "CFxUCSHistory.h"
 
 namespace {
@@ -25,14 +28,22 @@ private:
 
 CFxDatabaseHistoryImpl::CFxDatabaseHistoryImpl(CFxDatabase* db)
 {
-  m_stacks[QStringLiteral("VERTEXMARKER")] = std::make_unique<CFxHistoryDeque>(true);
+  m_stacks[QStringLiteral("VERTEXMARKER")] = std::make_unique<CFxPLineVertexHistory>(db);
   m_stacks[QStringLiteral("CCS")] = std::make_unique<CFxUCSHistory>(db);
-  m_stacks[QStringLiteral("REFEDIT")] = std::make_unique<CFxHistoryDeque>(false);
-  m_stacks[QStringLiteral("REFEDITUNDO")] = std::make_unique<CFxHistoryDeque>(false);
+  m_stacks[QStringLiteral("REFEDIT")] = std::make_unique<CFxRefEditHistory>(db);
+  m_stacks[QStringLiteral("REFEDITUNDO")] = std::make_unique<CFxRefEditHistoryForUndo>();
   m_stacks[QStringLiteral("FINDFILEDATA")] = std::make_unique<CFxFindFileDatabaseCache>();
+  m_stacks[QStringLiteral("LASTDIM")] = std::make_unique<CFxDimensionHistory>(db);
+  m_stacks[QStringLiteral("AUTOSAVE")] = std::make_unique<CFxAutoSaveHistory>(db);
 }
 
-CFxDatabaseHistoryImpl::~CFxDatabaseHistoryImpl() = default;
+CFxDatabaseHistoryImpl::~CFxDatabaseHistoryImpl()
+{
+  // In name order; the stacks that are database reactors detach themselves first.
+  for (auto& entry : m_stacks)
+    entry.second.reset();
+  m_stacks.clear();
+}
 
 CFxHistoryStack* CFxDatabaseHistoryImpl::GetHistoryStack(const CFxString& name)
 {
@@ -42,6 +53,8 @@ CFxHistoryStack* CFxDatabaseHistoryImpl::GetHistoryStack(const CFxString& name)
 
 void CFxDatabaseHistoryImpl::SetHistoryStack(const CFxString& name, CFxHistoryStack* stack)
 {
-  // The stack replaced is destroyed, not leaked.
-  m_stacks[name.toQString()].reset(stack);
+  // The stack replaced is destroyed, not leaked; storing the stack already there again keeps it.
+  std::unique_ptr<CFxHistoryStack>& slot = m_stacks[name.toQString()];
+  if (slot.get() != stack)
+    slot.reset(stack);
 }

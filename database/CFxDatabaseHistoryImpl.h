@@ -1,7 +1,7 @@
 #pragma once
 // CFxDatabaseHistoryImpl: the named history stacks of one drawing. It starts with the stacks
-// "VERTEXMARKER", "CCS", "REFEDIT", "REFEDITUNDO" and "FINDFILEDATA" and owns every stack it
-// holds.
+// "VERTEXMARKER", "CCS", "REFEDIT", "REFEDITUNDO", "FINDFILEDATA", "LASTDIM" and "AUTOSAVE"
+// and owns every stack it holds.
 #include "CFxDatabaseHistory.h"
 #include "CFxHistoryStack.h"
 

@@ -6,7 +6,12 @@
 #include "CFxDatabaseHistoryImpl.h"
 #include "CFxDbExtension.h"
 #include "CFxDisplayDeviceImpl.h"
+#include "CFxCommandContext.h"
+#include "CFxCommandToken.h"
 #include "CFxDocument.h"
+#include "CFxCurrentProfile.h"
+#include "CFxProfile.h"
+#include "CFxSystemFiles.h"
 #include "CFxDocumentManager.h"
 #include "CFxDrawingSaver.h"
 #include "CFxTTFDatabase.h"
@@ -289,6 +294,22 @@ OdDbObjectId chooseLayer(const CFxDatabaseImpl& db)
   }
   return OdDbObjectId();
 }
+// The global name of the command on top of the active document's command stack; empty when
+// no command runs.
+QString currentCommandName()
+{
+  CFxCommandContext* context = CFxCommandContext::Of(ACTIVE_DOCUMENT());
+  const CFxCommandToken* top = context ? context->GetTopCommand() : nullptr;
+  OdEdCommand* command = top ? top->GetCommand() : nullptr;
+  return command ? command->globalName().qstr() : QString();
+}
+
+// The command that brings isolated layers back, by its global name (case-sensitive), with or
+// without the "_" a command line gives it.
+bool isUnisolateCommand(const QString& name)
+{
+  return name == QLatin1String("_UNISOLATELAYER") || name == QLatin1String("UNISOLATELAYER");
+}
 } // namespace
 
 void CFxDatabaseImpl::setCLAYER(OdDbObjectId layer)
@@ -309,8 +330,7 @@ void CFxDatabaseImpl::setCLAYER(OdDbObjectId layer)
     // A frozen layer becomes current only for the command that brings isolated layers back
     // (the running command's name comes from the active document's command context; without
     // one no command runs).
-    const OdString command;
-    if (!current.isNull() && command.compare(OdString("_UNISOLATELAYER")) != 0) {
+    if (!current.isNull() && !isUnisolateCommand(currentCommandName())) {
       if (CFxSystemServices* services = GetFxSystemServices())
         services->PrintLine(CFxString(QCoreApplication::translate("CFxDatabase", "Cannot set CLAYER to that value.")), nullptr);
       return;
@@ -356,7 +376,7 @@ OdDbDwgFiler* CFxDatabaseImpl::beginProgramRecord(short undoId)
 }
 
 template <class T>
-bool CFxDatabaseImpl::setHeaderWithUndo(short undoId, const T& oldValue, void (*store)(OdDbDatabase*, T), T value)
+bool CFxDatabaseImpl::SetHeaderValueWithUndo(short undoId, const T& oldValue, void (*store)(OdDbDatabase*, T), T value)
 {
   if (OdDbDwgFiler* filer = beginProgramRecord(undoId))
     CFxResBufVariant(oldValue).Write(filer);
@@ -364,24 +384,24 @@ bool CFxDatabaseImpl::setHeaderWithUndo(short undoId, const T& oldValue, void (*
   return true;
 }
 
-bool CFxDatabaseImpl::SetDWGCODEPAGEWithUndo(OdCodePageId v) { return setHeaderWithUndo<OdCodePageId>(4555, getDWGCODEPAGE(), &odDbSetDWGCODEPAGE, v); }
-bool CFxDatabaseImpl::SetTDUCREATEWithUndo(OdDbDate v) { return setHeaderWithUndo<OdDbDate>(4556, getTDUCREATE(), &odDbSetTDUCREATE, v); }
-bool CFxDatabaseImpl::SetTDUUPDATEWithUndo(OdDbDate v) { return setHeaderWithUndo<OdDbDate>(4557, getTDUUPDATE(), &odDbSetTDUUPDATE, v); }
-bool CFxDatabaseImpl::SetTDINDWGWithUndo(OdDbDate v) { return setHeaderWithUndo<OdDbDate>(4558, getTDINDWG(), &odDbSetTDINDWG, v); }
+bool CFxDatabaseImpl::SetDWGCODEPAGEWithUndo(OdCodePageId v) { return SetHeaderValueWithUndo<OdCodePageId>(4555, getDWGCODEPAGE(), &odDbSetDWGCODEPAGE, v); }
+bool CFxDatabaseImpl::SetTDUCREATEWithUndo(OdDbDate v) { return SetHeaderValueWithUndo<OdDbDate>(4556, getTDUCREATE(), &odDbSetTDUCREATE, v); }
+bool CFxDatabaseImpl::SetTDUUPDATEWithUndo(OdDbDate v) { return SetHeaderValueWithUndo<OdDbDate>(4557, getTDUUPDATE(), &odDbSetTDUUPDATE, v); }
+bool CFxDatabaseImpl::SetTDINDWGWithUndo(OdDbDate v) { return SetHeaderValueWithUndo<OdDbDate>(4558, getTDINDWG(), &odDbSetTDINDWG, v); }
 bool CFxDatabaseImpl::SetTDUSRTIMERWithUndo(OdDbDate v)
 {
-  setHeaderWithUndo<OdDbDate>(4559, getTDUSRTIMER(), &odDbSetTDUSRTIMER, v);
+  SetHeaderValueWithUndo<OdDbDate>(4559, getTDUSRTIMER(), &odDbSetTDUSRTIMER, v);
   m_userTimerStart = v;
   m_userTimerElapsed.setToZero();
   return true;
 }
-bool CFxDatabaseImpl::SetPSTYLEMODEWithUndo(bool v) { return setHeaderWithUndo<bool>(4560, getPSTYLEMODE(), &odDbSetPSTYLEMODE, v); }
-bool CFxDatabaseImpl::SetPUCSORGWithUndo(OdGePoint3d v) { return setHeaderWithUndo<OdGePoint3d>(4561, getPUCSORG(), &odDbSetPUCSORG, v); }
-bool CFxDatabaseImpl::SetPUCSXDIRWithUndo(OdGeVector3d v) { return setHeaderWithUndo<OdGeVector3d>(4562, getPUCSXDIR(), &odDbSetPUCSXDIR, v); }
-bool CFxDatabaseImpl::SetPUCSYDIRWithUndo(OdGeVector3d v) { return setHeaderWithUndo<OdGeVector3d>(4563, getPUCSYDIR(), &odDbSetPUCSYDIR, v); }
-bool CFxDatabaseImpl::SetUCSORGWithUndo(OdGePoint3d v) { return setHeaderWithUndo<OdGePoint3d>(4483, getUCSORG(), &odDbSetUCSORG, v); }
-bool CFxDatabaseImpl::SetUCSXDIRWithUndo(OdGeVector3d v) { return setHeaderWithUndo<OdGeVector3d>(4484, getUCSXDIR(), &odDbSetUCSXDIR, v); }
-bool CFxDatabaseImpl::SetUCSYDIRWithUndo(OdGeVector3d v) { return setHeaderWithUndo<OdGeVector3d>(4485, getUCSYDIR(), &odDbSetUCSYDIR, v); }
+bool CFxDatabaseImpl::SetPSTYLEMODEWithUndo(bool v) { return SetHeaderValueWithUndo<bool>(4560, getPSTYLEMODE(), &odDbSetPSTYLEMODE, v); }
+bool CFxDatabaseImpl::SetPUCSORGWithUndo(OdGePoint3d v) { return SetHeaderValueWithUndo<OdGePoint3d>(4561, getPUCSORG(), &odDbSetPUCSORG, v); }
+bool CFxDatabaseImpl::SetPUCSXDIRWithUndo(OdGeVector3d v) { return SetHeaderValueWithUndo<OdGeVector3d>(4562, getPUCSXDIR(), &odDbSetPUCSXDIR, v); }
+bool CFxDatabaseImpl::SetPUCSYDIRWithUndo(OdGeVector3d v) { return SetHeaderValueWithUndo<OdGeVector3d>(4563, getPUCSYDIR(), &odDbSetPUCSYDIR, v); }
+bool CFxDatabaseImpl::SetUCSORGWithUndo(OdGePoint3d v) { return SetHeaderValueWithUndo<OdGePoint3d>(4483, getUCSORG(), &odDbSetUCSORG, v); }
+bool CFxDatabaseImpl::SetUCSXDIRWithUndo(OdGeVector3d v) { return SetHeaderValueWithUndo<OdGeVector3d>(4484, getUCSXDIR(), &odDbSetUCSXDIR, v); }
+bool CFxDatabaseImpl::SetUCSYDIRWithUndo(OdGeVector3d v) { return SetHeaderValueWithUndo<OdGeVector3d>(4485, getUCSYDIR(), &odDbSetUCSYDIR, v); }
 
 // ---- Per-drawing variables ---------------------------------------------------------------------
 
@@ -416,27 +436,81 @@ FX_DATABASE_VARIABLES(VX_DB_KERNEL_SETTER, VX_DB_ENGINE_SETTER)
 #undef VX_DB_KERNEL_SETTER
 #undef VX_DB_ENGINE_SETTER
 
+// The pass-through pairs: by name, through the dictionary; no undo record or notification of
+// the program's own.
+namespace {
+OdString userText(const CFxDatabaseImpl* db, const char16_t* name)
+{
+  OdResBufPtr rb = db->getSysVar(OdString(name));
+  return rb.isNull() ? OdString() : rb->getString();
+}
+
+void setUserText(CFxDatabaseImpl* db, const char16_t* name, const OdString& value)
+{
+  db->setSysVar(OdString(name), OdResBuf::newRb(OdResBuf::kRtString, value).get());
+}
+} // namespace
+
+OdString CFxDatabaseImpl::getUSERS1() const { return userText(this, u"USERS1"); }
+void CFxDatabaseImpl::setUSERS1(OdString value) { setUserText(this, u"USERS1", value); }
+OdString CFxDatabaseImpl::getUSERS2() const { return userText(this, u"USERS2"); }
+void CFxDatabaseImpl::setUSERS2(OdString value) { setUserText(this, u"USERS2", value); }
+OdString CFxDatabaseImpl::getUSERS3() const { return userText(this, u"USERS3"); }
+void CFxDatabaseImpl::setUSERS3(OdString value) { setUserText(this, u"USERS3", value); }
+OdString CFxDatabaseImpl::getUSERS4() const { return userText(this, u"USERS4"); }
+void CFxDatabaseImpl::setUSERS4(OdString value) { setUserText(this, u"USERS4", value); }
+OdString CFxDatabaseImpl::getUSERS5() const { return userText(this, u"USERS5"); }
+void CFxDatabaseImpl::setUSERS5(OdString value) { setUserText(this, u"USERS5", value); }
+
+OdInt16 CFxDatabaseImpl::getBINDTYPE() const
+{
+  OdResBufPtr rb = getSysVar(OdString(u"BINDTYPE"));
+  return rb.isNull() ? OdInt16(0) : rb->getInt16();
+}
+
+void CFxDatabaseImpl::setBINDTYPE(OdInt16 value)
+{
+  setSysVar(OdString(u"BINDTYPE"), OdResBuf::newRb(OdResBuf::kRtInt16, value).get());
+}
+
 // The computed getters.
 OdString CFxDatabaseImpl::getDWGNAME() const
 {
   return OdString(QFileInfo(m_fileData->GetPath().toQString()).fileName());
 }
 
-OdString CFxDatabaseImpl::getDWGPREFIX() const
+OdString ComputeDWGPREFIX(const CFxDatabaseImpl* drawing)
 {
   QString folder;
-  const QString path = m_fileData->GetPath().toQString();
-  if (m_titled && !path.isEmpty()) {
-    folder = QFileInfo(QFileInfo(path).absolutePath()).canonicalFilePath();
-    if (folder.isEmpty())
-      folder = QFileInfo(path).absolutePath();
+  // The folder of a titled drawing's file; nothing when the file is not there (any more).
+  if (drawing && drawing->getDWGTITLED()) {
+    const CFxFileData* data = const_cast<CFxDatabaseImpl*>(drawing)->GetFileData();
+    const QString path = data ? data->GetPath().toQString() : QString();
+    // canonicalPath of a file that is not there gives "." rather than nothing: asked only
+    // when the file exists.
+    const QFileInfo file(path);
+    if (!path.isEmpty() && file.exists())
+      folder = file.canonicalPath();
   }
-  if (folder.isEmpty())
-    return OdString();
+  // Else the first drawings folder of the current profile, when it exists.
+  if (folder.isEmpty()) {
+    CFxProfile* profile = CFxCurrentProfile::Profile();
+    CFxSystemFiles* files = profile ? profile->GetSystemFiles() : nullptr;
+    if (files) {
+      const auto paths = files->GetDrawingsPaths();
+      if (!paths.empty())
+        folder = QFileInfo(paths.front().toQString()).canonicalFilePath();
+    }
+  }
   folder = QDir::toNativeSeparators(folder);
-  if (!folder.endsWith(QDir::separator()))
+  if (!folder.isEmpty() && !folder.endsWith(QDir::separator(), Qt::CaseInsensitive))
     folder += QDir::separator();
   return OdString(folder);
+}
+
+OdString CFxDatabaseImpl::getDWGPREFIX() const
+{
+  return ComputeDWGPREFIX(this);
 }
 
 bool CFxDatabaseImpl::getDWGTITLED() const
@@ -541,6 +615,29 @@ void notifyEditor(CFxDatabaseImpl* db, const OdString& name, bool willChange)
   (void)name;
   (void)willChange;
 #endif
+}
+
+bool ApplyDIASTAT(CFxDatabaseImpl* db, CFxVariable<4119, short>& var, short value, const char* name,
+                  bool valid, CFxDatabaseReactorNotification willChange,
+                  CFxDatabaseReactorNotification changed)
+{
+  const bool stored = setWithUndo(db, var, value, name, valid, willChange, changed);
+  if (value == 0) {
+    CFxSystemServices* services = GetFxSystemServices();
+    CFxDocumentManager* documents = services ? services->GetDocumentManager() : nullptr;
+    CFxDocument* document = documents ? documents->FindDocumentOfDatabase(db) : nullptr;
+    if (CFxCommandContext* context = CFxCommandContext::Of(document))
+      context->SetRepeatFlag(0);
+  }
+  return stored;
+}
+
+bool ApplyUNDOCTL(CFxDatabaseImpl* db, CFxVariable<4115, short>& var, short value, const char* name,
+                  bool valid, CFxDatabaseReactorNotification willChange,
+                  CFxDatabaseReactorNotification changed)
+{
+  db->disableUndoRecording((value & 1) == 0);
+  return setWithUndo(db, var, value, name, valid, willChange, changed);
 }
 
 } // namespace VxDrawingVariable

@@ -81,6 +81,21 @@ public:
 #undef VX_DB_KERNEL_PAIR
 #undef VX_DB_ENGINE_PAIR
 
+  // USERS1..USERS5 and BINDTYPE: no copy of their own; read and set by name through the
+  // system-variable dictionary, so that whatever entry serves the name answers.
+  OdString getUSERS1() const override;
+  void setUSERS1(OdString value) override;
+  OdString getUSERS2() const override;
+  void setUSERS2(OdString value) override;
+  OdString getUSERS3() const override;
+  void setUSERS3(OdString value) override;
+  OdString getUSERS4() const override;
+  void setUSERS4(OdString value) override;
+  OdString getUSERS5() const override;
+  void setUSERS5(OdString value) override;
+  OdInt16 getBINDTYPE() const override;
+  void setBINDTYPE(OdInt16 value) override;
+
   // Reads the drawing, then puts the TrueType fonts of its text styles into the program's
   // table of TrueType styles (when the program has one).
   void readFile(OdStreamBuf* stream, bool partialLoad = false) override;
@@ -125,7 +140,10 @@ private:
   // Writes [class][identifier] of a program record when the database has an undo filer;
   // the filer, or null.
   OdDbDwgFiler* beginProgramRecord(short undoId);
-  template <class T> bool setHeaderWithUndo(short undoId, const T& oldValue, void (*store)(OdDbDatabase*, T), T value);
+  // The shared body of the twelve Set<NAME>WithUndo: assertWriteEnabled, the record of the old
+  // value when there is an undo filer, the engine's store without undo; always true. No
+  // comparison, so the same value is recorded too.
+  template <class T> bool SetHeaderValueWithUndo(short undoId, const T& oldValue, void (*store)(OdDbDatabase*, T), T value);
   void replayLabel(OdDbDwgFiler* filer);
   OdDbDate now() const;
   bool isActiveDocumentDatabase() const;
@@ -150,3 +168,8 @@ private:
 };
 
 typedef OdSmartPtr<CFxDatabaseImpl> CFxDatabaseImplPtr;
+
+// DWGPREFIX: the folder of a titled drawing's file (canonical: empty when the file is not
+// there), else the first drawings folder of the current profile when it exists, in native
+// form with one trailing separator; empty when neither gives a folder. The drawing may be null.
+OdString ComputeDWGPREFIX(const CFxDatabaseImpl* drawing);

@@ -86,8 +86,21 @@ bool accepts(const Check& check, const typename V::value_type& value)
     return true;
 }
 
-// The setter body of a variable: header variables go to the engine's own set function when
-// it had one; the four plain variables with setters of their own are handled here.
+// DIASTAT's own setter: the set procedure with undo, then, for 0 (whatever the procedure
+// answered), the repeat flag of the command context of the document that holds the drawing is
+// cleared, so that a cancelled dialog is not repeated. A drawing that no document holds
+// changes only DIASTAT.
+bool ApplyDIASTAT(CFxDatabaseImpl* db, CFxVariable<4119, short>& var, short value, const char* name,
+                  bool valid, CFxDatabaseReactorNotification willChange,
+                  CFxDatabaseReactorNotification changed);
+// UNDOCTL's own setter: the drawing's undo recording follows the bit of value 1 before
+// anything else, also when the stored value does not change; then the set procedure.
+bool ApplyUNDOCTL(CFxDatabaseImpl* db, CFxVariable<4115, short>& var, short value, const char* name,
+                  bool valid, CFxDatabaseReactorNotification willChange,
+                  CFxDatabaseReactorNotification changed);
+
+// The setter body of a variable: header variables go through SetViaEngine; the four plain
+// variables with setters of their own are handled here.
 template <class V, class Check>
 bool set(CFxDatabaseImpl* db, V& var, const typename V::value_type& value, const char* name,
          const Check& check, CFxDatabaseReactorNotification willChange,
@@ -95,40 +108,28 @@ bool set(CFxDatabaseImpl* db, V& var, const typename V::value_type& value, const
 {
   constexpr int id = V::kUndoId;
   if constexpr (isHeaderVariable<V>()) {
-    if (CFxDatabaseImpl::EngineAccessors* saved = CFxDatabaseImpl::savedEngineAccessors(id)) {
-      if (saved->set) {
-        OdResBufPtr rb = CFxResBufVariant(value).GetResBuf();
-        saved->set(db, rb.get());
-        return true;
-      }
-    }
-    return setWithUndo(db, var, value, name, accepts<V>(check, value), willChange, changed);
+    return var.SetViaEngine(db, value, name, accepts<V>(check, value), willChange, changed);
   } else if constexpr (id == 4098 || id == 4130) {   // ERRNO, DBMOD: stored as they come
     var.m_value = value;
     return true;
-  } else if constexpr (id == 4115) {                 // UNDOCTL switches recording first
-    db->disableUndoRecording((value & 1) == 0);
-    return setWithUndo(db, var, value, name, true, willChange, changed);
+  } else if constexpr (id == 4115) {
+    return ApplyUNDOCTL(db, var, value, name, true, willChange, changed);
+  } else if constexpr (id == 4119) {
+    return ApplyDIASTAT(db, var, value, name, true, willChange, changed);
   } else {
     return setWithUndo(db, var, value, name, accepts<V>(check, value), willChange, changed);
   }
 }
 
-// The getter body of a variable that is not computed: the engine's own get function first
-// for a header variable, else the stored value.
+// The getter body of a variable that is not computed: GetViaEngine for a header variable,
+// else the stored value.
 template <class V>
 typename V::value_type get(const CFxDatabaseImpl* db, const V& var)
 {
-  using T = typename V::value_type;
-  if constexpr (isHeaderVariable<V>()) {
-    if (CFxDatabaseImpl::EngineAccessors* saved = CFxDatabaseImpl::savedEngineAccessors(V::kUndoId)) {
-      if (saved->get) {
-        OdResBufPtr rb = saved->get(db);
-        return CFxResBufVariant(rb.get()).operator T();
-      }
-    }
-  }
-  return var.m_value;
+  if constexpr (isHeaderVariable<V>())
+    return var.GetViaEngine(db);
+  else
+    return var.m_value;
 }
 
 // Replays a value record: the old value goes back through the variable's own setter, which
@@ -143,3 +144,30 @@ void replayValue(CFxDatabaseImpl* db, OdDbDwgFiler* filer)
   (db->*Setter)(value.operator T());
 }
 } // namespace VxDrawingVariable
+
+template <int ID, class T>
+T CFxQuasiVariable<ID, T>::GetViaEngine(const CFxDatabaseImpl* db) const
+{
+  if (CFxDatabaseImpl::EngineAccessors* saved = CFxDatabaseImpl::savedEngineAccessors(ID)) {
+    if (saved->get) {
+      OdResBufPtr rb = saved->get(db);
+      return CFxResBufVariant(rb.get()).operator T();
+    }
+  }
+  return this->m_value;
+}
+
+template <int ID, class T>
+bool CFxQuasiVariable<ID, T>::SetViaEngine(CFxDatabaseImpl* db, const T& value, const char* name, bool valid,
+                                           CFxDatabaseReactorNotification willChange,
+                                           CFxDatabaseReactorNotification changed)
+{
+  if (CFxDatabaseImpl::EngineAccessors* saved = CFxDatabaseImpl::savedEngineAccessors(ID)) {
+    if (saved->set) {
+      OdResBufPtr rb = CFxResBufVariant(value).GetResBuf();
+      saved->set(db, rb.get());
+      return true;
+    }
+  }
+  return VxDrawingVariable::setWithUndo(db, *this, value, name, valid, willChange, changed);
+}

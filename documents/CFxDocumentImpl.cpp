@@ -20,6 +20,8 @@
 #include "CFxUnitsFormatter.h"
 #include "CFxUtils.h"
 #include "CFxUserIO.h"
+#include "CFxSelectionSet.h"
+#include "CFxViewPickSource.h"
 #include "CFxWorkingSelectionSet.h"
 #include "CFxLayoutControl.h"
 #include "OdDbLayoutManager.h"
@@ -29,6 +31,7 @@
 #include "OdError.h"
 #include "OdRxClass.h"
 #include "OdRxObjectImpl.h"
+#include "RegisterDocumentImplClass.h"
 #include "SaveHistory.h"
 
 #include <QCoreApplication>
@@ -48,7 +51,7 @@ constexpr int kHookModified = 1;
 constexpr int kHookErased = 2;
 constexpr int kEntityModified = 9;
 
-OdRxClass* documentClass() { return odrxGetClass(OdString(u"CFxDocumentImpl")); }
+OdRxClass* documentClass() { return CFxDocumentImplClass(); }
 
 // The profile's log-file folder with one trailing separator; empty when none is set.
 QString logFileFolder()
@@ -97,8 +100,7 @@ CFxDocumentImpl::~CFxDocumentImpl()
   if (m_device)
     m_device->RemoveReactor(this);
   if (!m_database.isNull()) {
-    m_database->removeReactor(this);
-    m_database->removeFxReactor(this);
+    m_database->RemoveFxReactor(this);
   }
   m_workingSet.reset();
   m_input.reset();
@@ -199,8 +201,7 @@ void CFxDocumentImpl::AttachDatabase(CFxDatabase* database)
   if (!database)
     return;
   m_database = database;
-  m_database->addReactor(this);
-  m_database->addFxReactor(this);
+  m_database->AddFxReactor(this);
   if (m_api)
     m_api->SetDocument(this);
   // The prompts' accepted answers are remembered while a drawing is attached.
@@ -316,6 +317,64 @@ CFxSelectionSet* CFxDocumentImpl::GetMainSelectionSet()
   return m_input ? m_input->MainSelectionSet() : nullptr;
 }
 
+namespace {
+// A selection set that owns the pick source over the document's display device.
+class CFxDocumentSelectionSet : public CFxSelectionSet
+{
+public:
+  explicit CFxDocumentSelectionSet(CFxDisplayDeviceImpl* device) : m_viewSource(device) { SetSource(&m_viewSource); }
+  CFxDocumentSelectionSet(const CFxDocumentSelectionSet&) = delete;
+  CFxDocumentSelectionSet& operator=(const CFxDocumentSelectionSet&) = delete;
+
+private:
+  CFxViewPickSource m_viewSource;
+};
+} // namespace
+
+CFxSelectionSet* CFxDocumentImpl::CreateSelectionSet(bool fromView, bool nested)
+{
+  if (!m_device)
+    return nullptr;
+  CFxSelectionSet* set = fromView ? new CFxDocumentSelectionSet(m_device.get()) : new CFxSelectionSet();
+  set->SetNestedEntSelect(nested);
+  return set;
+}
+
+bool CFxDocumentImpl::IsSelecting()
+{
+  CFxUserIO* io = GetFxUserIO();
+  return io && io->IsPending() && io->IsSelectionPrompt();
+}
+
+bool CFxDocumentImpl::IsOptionSelecting()
+{
+  CFxUserIO* io = GetFxUserIO();
+  return io && io->IsPending() && io->IsOptionSelectionPrompt();
+}
+
+bool CFxDocumentImpl::IsPolygonSelecting()
+{
+  CFxUserIO* io = GetFxUserIO();
+  return io && io->IsPending() && io->IsPolygonSelectionPrompt();
+}
+
+const CFxView* CFxDocumentImpl::GetActiveFxView()
+{
+  return m_device ? m_device->GetActiveView() : nullptr;
+}
+
+void CFxDocumentImpl::Redraw()
+{
+  if (m_device)
+    m_device->Redraw();
+}
+
+void CFxDocumentImpl::ShrinkMemory()
+{
+  if (m_device)
+    m_device->ShrinkMemory();
+}
+
 void CFxDocumentImpl::DetachDatabase()
 {
   if (!m_database.isNull()) {
@@ -331,8 +390,7 @@ void CFxDocumentImpl::DetachDatabase()
       m_device->RemoveReactor(this);
     }
     m_device.reset();
-    m_database->removeReactor(this);
-    m_database->removeFxReactor(this);
+    m_database->RemoveFxReactor(this);
     if (m_input) {
       m_input->RemoveInputContextReactor(static_cast<CFxCommandsHistoryImpl*>(this));
       m_input->ReleaseInputState();

@@ -95,6 +95,13 @@ public:
   CFxUserIO* GetFxUserIO() override;
   OdDbUserIO* GetUserIO() override;
   CFxSelectionSet* GetMainSelectionSet() override;
+  CFxSelectionSet* CreateSelectionSet(bool fromView, bool nested) override;
+  bool IsSelecting() override;
+  bool IsOptionSelecting() override;
+  bool IsPolygonSelecting() override;
+  const CFxView* GetActiveFxView() override;
+  void Redraw() override;
+  void ShrinkMemory() override;
   // The histories' previous or next input, converted with the drawing's units; a recalled
   // point is also shown as the last point.
   bool RecallInput(bool previous, CFxString& text) override;

@@ -4,3 +4,7 @@
 // Unregister OdError 254 when it is not.
 void RegisterDocumentImplClass();
 void UnregisterDocumentImplClass();
+// The registered class descriptor of the documents (class version 29, DXF name
+// "CFxDocumentImpl", no pseudo-constructor); null while it is not registered.
+class OdRxClass;
+OdRxClass* CFxDocumentImplClass();

@@ -16,6 +16,7 @@
 
 #include "CFxProgressor.h"
 #include "CFxSettingsImpl.h"
+#include "CFxRefEditHistory.h"
 #include "CFxSysVarChange.h"
 #include "OdDbDatabase.h"
 #include "CFxProfile.h"
@@ -801,11 +802,53 @@ bool CFxHostAppServicesImpl::applySpecial(CFxAppVar::TagUOSNAP, short value)
   return true;
 }
 
-short CFxHostAppServicesImpl::computeValue(CFxAppVar::TagACTDB) const { return -1; }
-bool CFxHostAppServicesImpl::applySpecial(CFxAppVar::TagACTDB, short) { return false; }
+// ACTDB: the number of the active document; -1 while no document is open or none is active.
+short CFxHostAppServicesImpl::computeValue(CFxAppVar::TagACTDB) const
+{
+  CFxSystemServices* services = GetFxSystemServices();
+  CFxDocumentManager* documents = services ? services->GetDocumentManager() : nullptr;
+  if (!documents || documents->GetDocumentCount() == 0)
+    return -1;
+  CFxDocument* active = documents->GetActiveDocument();
+  return active ? short(active->GetFxNumber()) : short(-1);
+}
 
-OdString CFxHostAppServicesImpl::computeValue(CFxAppVar::TagREFEDITNAME) const { return OdString(); }
-bool CFxHostAppServicesImpl::applySpecial(CFxAppVar::TagREFEDITNAME, const OdString&) { return false; }
+// Setting ACTDB activates the open document of that number and keeps the number; every set
+// notifies, also of the number that is already current. No undo record: activation is no
+// change of a drawing.
+bool CFxHostAppServicesImpl::applySpecial(CFxAppVar::TagACTDB, short value)
+{
+  CFxSystemServices* services = GetFxSystemServices();
+  CFxDocumentManager* documents = services ? services->GetDocumentManager() : nullptr;
+  if (!documents || documents->GetDocumentCount() == 0)
+    return false;
+  CFxDocument* document = documents->FindDocumentByNumber(static_cast<unsigned short>(value));
+  if (!document || short(document->GetFxNumber()) != value)
+    return false;
+  const CFxString name("ACTDB");
+  CFxSysVarChange change(name);
+  documents->ActivateDocument(document);
+  m_varACTDB.m_value = value;
+  change.changed();
+  return true;
+}
+
+// REFEDITNAME: the name kept by the active drawing's "REFEDIT" history stack, the reference
+// being edited in place; empty, and a set refused, without an active drawing or such a stack.
+OdString CFxHostAppServicesImpl::computeValue(CFxAppVar::TagREFEDITNAME) const
+{
+  CFxRefEditHistory* edits = CFxRefEditHistory::Of(CFxSysVarChange::activeDatabase());
+  return edits ? edits->GetName() : OdString();
+}
+
+bool CFxHostAppServicesImpl::applySpecial(CFxAppVar::TagREFEDITNAME, const OdString& value)
+{
+  CFxRefEditHistory* edits = CFxRefEditHistory::Of(CFxSysVarChange::activeDatabase());
+  if (!edits)
+    return false;
+  edits->SetName(value);
+  return true;
+}
 
 // 1 while the active document records, 2 while a macro plays in it, else 0.
 short CFxHostAppServicesImpl::computeValue(CFxAppVar::TagACTRECORDERSTATE) const

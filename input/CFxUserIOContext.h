@@ -10,6 +10,10 @@ struct CFxUserIOContext
   bool selecting = false;
   bool singlePick = false;
   bool areaMode = false;
+  // A selection asked with mode flags and a filter (not the plain selection of entities); a
+  // selection that has gone on to ask for the points of a fence or polygon.
+  bool optionSelecting = false;
+  bool polygonSelecting = false;
   CFxSelectionSet* selectionSet = nullptr;
   // The context's state flag: what the context keeps of the view it works in; cleared when the
   // drawing switches to another layout.

@@ -76,6 +76,8 @@ public:
   QString GetPromptText() const override { return m_prompt; }
   const CFxKeywordsResolver* GetPromptKeywords() const override { return &m_resolver; }
   bool IsSelectionPrompt() const override { return IsSelecting(); }
+  bool IsOptionSelectionPrompt() const override { return IsSelecting() && m_frames.back()->optionSelecting; }
+  bool IsPolygonSelectionPrompt() const override { return IsSelecting() && m_frames.back()->polygonSelecting; }
   int GetPromptInitFlags() const override { return GetInitFlags(); }
   void SetPrintResults(bool print) { m_printResults = print; }
   const QString& GetPrompt() const { return m_prompt; }
@@ -327,6 +329,8 @@ private:
   // The input modifiers in progress, the innermost last (one stack for this engine).
   std::vector<CFxGetPointModifier::ActiveModifier> m_activeModifiers;
   bool m_printResults = true;
+  // Set while the plain selection of entities (not the one with mode flags and a filter) runs.
+  bool m_plainSelection = false;
   // The accepted answer of the prompt that ends next (told just before its end).
   struct AnswerValue
   {

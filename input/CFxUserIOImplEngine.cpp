@@ -221,6 +221,7 @@ OdDbSelectionSetPtr CFxUserIOImpl::select(const OdString& prompt, int options, c
   // Entities whose layer a command run at the prompt locks, freezes or turns off leave the set.
   const int removeFlags = CFxSelectionSet::kRemoveOnLockedLayer | CFxSelectionSet::kRemoveOnFrozenLayer
                         | CFxSelectionSet::kRemoveOnOffLayer;
+  m_plainSelection = true;
   const int status = GetSelection(kSelectAuto, set, kSelectionKeywords, FormatPrompt(text), QString(), nullptr,
                                   nullptr, false, removeFlags, nullptr);
   OdDbSelectionSetPtr result = OdDbSelectionSet::createObject(m_database ? m_database : m_site->Database());

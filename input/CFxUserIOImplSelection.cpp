@@ -75,6 +75,9 @@ public:
   int AskPoint(const QString& prompt, const QString& invalid, Feedback feedback, const std::vector<OdGePoint3d>& from,
                bool undo, Answer& answer) override
   {
+    // The selection has gone on to the points of a fence or polygon.
+    if ((feedback == kFenceLine || feedback == kWindowOutline || feedback == kCrossingOutline) && !m_io.m_frames.empty())
+      m_io.m_frames.back()->polygonSelecting = true;
     const bool onRelease = m_io.m_site->PickDrag() == 1;
     int status = -5001;
     if (feedback == kRubberBand || feedback == kWindowFrame || feedback == kCrossingFrame) {
@@ -278,7 +281,9 @@ int CFxUserIOImpl::GetSelection(int modeWord, CFxSelectionSet& set, int keywordF
   CFxPromptFrameScope frame(*this);
   frame.Frame().selecting = true;
   frame.Frame().singlePick = false;
+  frame.Frame().optionSelecting = !m_plainSelection;
   frame.Frame().selectionSet = &set;
+  m_plainSelection = false;
   const auto printResults = qScopeGuard([this] { m_printResults = true; });
   if (!set.Source())
     set.SetSource(m_site->PickSource());
@@ -309,6 +314,7 @@ int CFxUserIOImpl::GetSelection(int modeWord, CFxSelectionSet& set, int keywordF
 
 int CFxUserIOImpl::GetSelection(const QString& prompt, CFxSelectionSet& set, bool single)
 {
+  m_plainSelection = true;
   return GetSelection(kSelectAuto, set, kSelectionKeywords, FormatPrompt(prompt), QString(), nullptr, nullptr, single,
                       0, nullptr);
 }

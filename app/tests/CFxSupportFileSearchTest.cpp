@@ -70,6 +70,8 @@ protected:
 TEST_F(SupportFiles, FoldersAreSearchedInTheirOrder)
 {
   EngineScope engine;
+  // The drawing's folder is searched first: the folder of its file, which is there.
+  touch(dir("drawing") + QStringLiteral("/plan.dwg"));
   CFxDatabaseImplPtr drawing = EngineScope::NewDrawing(dir("drawing") + QStringLiteral("/plan.dwg"));
   TestDocument document;
   document.database = drawing.get();

@@ -8,6 +8,7 @@
 #include "CFxDatabaseHistory.h"
 #include "CFxDocumentInput.h"
 #include "CFxHistoryStack.h"
+#include "CFxRefEditHistory.h"
 #include "CFxRefEditSettings.h"
 #include "DrawingTestDocument.h"
 
@@ -31,9 +32,11 @@ TEST(CommandParserRefEdit, MarkedCommandsWaitUntilTheEditIsClosed)
   run(u"BIND\n");
   EXPECT_EQ(bind->runs, 1);
 
-  CFxHistoryStack* edits = document.database->GetHistory()->GetHistoryStack(CFxString(QStringLiteral("REFEDIT")));
+  CFxRefEditHistory* edits = CFxRefEditHistory::Of(document.database.get());
   ASSERT_NE(edits, nullptr);
   edits->Push(CFxRefEditSettings(false));
+  EXPECT_FALSE(document.IsRefEditActive());   // a record alone opens no edit: the name does
+  edits->SetName(OdString(u"PART"));
   ASSERT_TRUE(document.IsRefEditActive());
   // Refused with its message; the rest of the input goes with it.
   run(u"BIND\nLINE\n");
@@ -45,6 +48,7 @@ TEST(CommandParserRefEdit, MarkedCommandsWaitUntilTheEditIsClosed)
   run(u"LINE\n");
   EXPECT_EQ(line->runs, 1);
 
+  edits->SetName(OdString());
   edits->Pop();
   run(u"BIND\n");
   EXPECT_EQ(bind->runs, 2);

@@ -5,9 +5,12 @@
 #include "CFxFileData.h"
 #include "CFxUndoControllerImpl.h"
 #include "CFxUnitsFormatter.h"
+#include "OdDbLayerTable.h"
+#include "OdDbLayerTableRecord.h"
 #include "OdError.h"
 #include "OdRxClass.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <cmath>
@@ -25,6 +28,8 @@ public:
   void headerSysVarChanged(const OdDbDatabase*, const OdString& name) override { events << "changed " + name.qstr(); }
   void headerSysVar_CIRCLERAD_WillChange(const OdDbDatabase*) override { events << "will CIRCLERAD own"; }
   void headerSysVar_CIRCLERAD_Changed(const OdDbDatabase*) override { events << "changed CIRCLERAD own"; }
+  void objectAppended(const OdDbDatabase*, const OdDbObject*) override { ++appended; }
+  int appended = 0;
   void addRef() override {}
   void release() override {}
 };
@@ -35,9 +40,9 @@ protected:
   void SetUp() override
   {
     db = newDatabase();
-    db->addFxReactor(&reactor);
+    db->AddFxReactor(&reactor);
   }
-  void TearDown() override { db->removeFxReactor(&reactor); }
+  void TearDown() override { db->RemoveFxReactor(&reactor); }
 
   CFxDatabaseImplPtr db;
   RecordingReactor reactor;
@@ -107,6 +112,41 @@ TEST_F(DrawingVariables, ChangeNotifiesInOrderAndUnchangedValueNotifiesNobody)
   EXPECT_EQ(reactor.events.size(), 2);
 }
 
+// A reactor added through AddFxReactor hears the engine's notifications and the per-variable
+// ones; one added only to the engine's list hears none of the per-variable ones.
+TEST_F(DrawingVariables, OnlyTheDrawingsOwnReactorsHearPerVariableChanges)
+{
+  RecordingReactor engineOnly;
+  db->addReactor(&engineOnly);
+  EXPECT_TRUE(db->setCIRCLERAD(2.5));
+  EXPECT_TRUE(engineOnly.events.isEmpty());
+  EXPECT_EQ(reactor.events.size(), 4);
+  db->removeReactor(&engineOnly);
+
+  // Added twice, told once; removed, told nothing, and off the engine's list too.
+  db->AddFxReactor(&reactor);
+  reactor.events.clear();
+  EXPECT_TRUE(db->setCIRCLERAD(3.5));
+  EXPECT_EQ(reactor.events.size(), 4);
+  // The engine's own notifications reach it too, while it is added.
+  const auto appendLayer = [&](const char* name) {
+    OdDbLayerTablePtr table = OdDbLayerTable::cast(db->getLayerTableId().openObject(OdDb::kForWrite));
+    OdDbLayerTableRecordPtr layer = OdDbLayerTableRecord::createObject();
+    layer->setName(OdString(name));
+    table->add(layer.get());
+  };
+  appendLayer("HEARD");
+  EXPECT_EQ(reactor.appended, 1);
+  db->RemoveFxReactor(&reactor);
+  EXPECT_TRUE(db->fxReactors().empty());
+  reactor.events.clear();
+  EXPECT_TRUE(db->setCIRCLERAD(4.5));
+  appendLayer("UNHEARD");
+  EXPECT_TRUE(reactor.events.isEmpty());
+  EXPECT_EQ(reactor.appended, 1);
+  db->AddFxReactor(&reactor);
+}
+
 TEST_F(DrawingVariables, OwnSetters)
 {
   EXPECT_TRUE(db->setERRNO(-3));
@@ -172,6 +212,10 @@ TEST_F(DrawingVariables, ComputedValuesFromTheFileData)
 {
   QTemporaryDir dir;
   const QString path = dir.filePath("plan.dxf");
+  {
+    QFile file(path);   // the prefix is the folder of a file that is there
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  }
   std::unique_ptr<CFxFileData> data(CFxFileData::Create(CFxString(path)));
   db->GetFileData()->CopyFrom(*data);
   EXPECT_EQ(db->getDWGNAME(), OdString("plan.dxf"));
@@ -217,4 +261,28 @@ TEST(DrawingUnits, TheUnitsFormatterWritesWithTheDrawingsUnitsAsTheyAreNow)
   db->setLUPREC(1);
   ASSERT_EQ(db->GetUnitsFormatter()->PointToString(text, OdGePoint3d(1.5, 2, 0)), 5100);
   EXPECT_EQ(text, QStringLiteral("1.5,2.0,0.0"));
+}
+
+// USERS1..USERS5 and BINDTYPE keep no copy of their own: what is set through the database is
+// what the dictionary answers by name, and the other way round.
+TEST_F(DrawingVariables, PassThroughPairsGoByName)
+{
+  const char* const names[] = {"USERS1", "USERS2", "USERS3", "USERS4", "USERS5"};
+  void (CFxDatabaseImpl::*setters[])(OdString) = {&CFxDatabaseImpl::setUSERS1, &CFxDatabaseImpl::setUSERS2,
+                                                   &CFxDatabaseImpl::setUSERS3, &CFxDatabaseImpl::setUSERS4,
+                                                   &CFxDatabaseImpl::setUSERS5};
+  OdString (CFxDatabaseImpl::*getters[])() const = {&CFxDatabaseImpl::getUSERS1, &CFxDatabaseImpl::getUSERS2,
+                                                    &CFxDatabaseImpl::getUSERS3, &CFxDatabaseImpl::getUSERS4,
+                                                    &CFxDatabaseImpl::getUSERS5};
+  for (int i = 0; i < 5; ++i) {
+    SCOPED_TRACE(names[i]);
+    const OdString value(QStringLiteral("note %1").arg(i));
+    (db.get()->*setters[i])(value);
+    EXPECT_EQ(db->getSysVar(OdString(names[i]))->getString(), value);
+    db->setSysVar(OdString(names[i]), OdResBuf::newRb(OdResBuf::kRtString, OdString(u"by name")).get());
+    EXPECT_EQ((db.get()->*getters[i])(), OdString(u"by name"));
+  }
+  db->setBINDTYPE(1);
+  EXPECT_EQ(db->getSysVar(OdString(u"BINDTYPE"))->getInt16(), 1);
+  EXPECT_EQ(db->getBINDTYPE(), 1);
 }

@@ -51,13 +51,21 @@ OdDbObjectId CFxDatabase::GetActiveViewportId(const OdDbObjectId& layoutId) cons
   return lowest;
 }
 
-void CFxDatabase::addFxReactor(CFxDatabaseReactor* reactor)
+void CFxDatabase::AddFxReactor(OdDbDatabaseReactor* reactor)
 {
-  if (reactor && std::find(m_fxReactors.begin(), m_fxReactors.end(), reactor) == m_fxReactors.end())
-    m_fxReactors.push_back(reactor);
+  if (!reactor)
+    return;
+  addReactor(reactor);
+  auto* own = dynamic_cast<CFxDatabaseReactor*>(reactor);
+  if (own && std::find(m_fxReactors.begin(), m_fxReactors.end(), own) == m_fxReactors.end())
+    m_fxReactors.push_back(own);
 }
 
-void CFxDatabase::removeFxReactor(CFxDatabaseReactor* reactor)
+void CFxDatabase::RemoveFxReactor(OdDbDatabaseReactor* reactor)
 {
-  m_fxReactors.erase(std::remove(m_fxReactors.begin(), m_fxReactors.end(), reactor), m_fxReactors.end());
+  if (!reactor)
+    return;
+  removeReactor(reactor);
+  if (auto* own = dynamic_cast<CFxDatabaseReactor*>(reactor))
+    m_fxReactors.erase(std::remove(m_fxReactors.begin(), m_fxReactors.end(), own), m_fxReactors.end());
 }

@@ -35,10 +35,13 @@ public:
   // Null when the layout has none.
   OdDbObjectId GetActiveViewportId(const OdDbObjectId& layoutId) const;
 
-  // The program's own database reactors of this drawing, told of every per-drawing variable
-  // change. Not owned; a reactor removes itself before it goes away.
-  void addFxReactor(CFxDatabaseReactor* reactor);
-  void removeFxReactor(CFxDatabaseReactor* reactor);
+  // The drawing's own list of program reactors, told of every per-drawing variable change
+  // (the generic header notification, then the variable's own). AddFxReactor registers the
+  // reactor with the engine's database reactors too and puts it on the list once;
+  // RemoveFxReactor takes it off both. Not owned; a reactor removes itself before it goes away.
+  // A reactor added only through addReactor hears the engine's notifications alone.
+  void AddFxReactor(OdDbDatabaseReactor* reactor);
+  void RemoveFxReactor(OdDbDatabaseReactor* reactor);
   const std::vector<CFxDatabaseReactor*>& fxReactors() const { return m_fxReactors; }
 
   // Saves to the drawing's own file (target null) or to the file the target names; true when

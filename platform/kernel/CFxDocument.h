@@ -21,6 +21,7 @@ class CFxInputPointManager;
 class CFxScriptEngine;
 class CFxSelectionSet;
 class CFxUserIO;
+class CFxView;
 class OdDbUserIO;
 class OdEdCommandContext;
 class QTextDocument;
@@ -58,8 +59,8 @@ public:
   virtual CFxLISPKernel* GetLISPKernel() { return nullptr; }
   // The LISP engine instance of the document's kernel; null without one.
   CFxLISPEngine* GetLISPEngine();
-  // A reference or block is being edited in place: the drawing's "REFEDIT" history stack holds
-  // the open edit's record. False without a drawing.
+  // A reference or block is being edited in place: the drawing's "REFEDIT" history stack
+  // carries the name of the reference being edited. False without a drawing.
   bool IsRefEditActive();
   // The document's script engine; null when none.
   virtual CFxScriptEngine* GetScriptEngine() { return nullptr; }
@@ -74,6 +75,25 @@ public:
   virtual OdDbUserIO* GetUserIO() { return nullptr; }
   // The pickfirst set (the entities selected while no command runs); null without input.
   virtual CFxSelectionSet* GetMainSelectionSet() { return nullptr; }
+  // A new selection set over the drawing shown in the document's view, owned by the caller;
+  // nested sets pick the entities inside blocks. Null while no drawing is attached.
+  virtual CFxSelectionSet* CreateSelectionSet(bool fromView, bool nested)
+  {
+    (void)fromView;
+    (void)nested;
+    return nullptr;
+  }
+  // The input engine's waiting prompt selects entities; it was asked through the selection
+  // with mode flags and a filter (not the plain "Specify entities"); it has gone on to ask for
+  // the points of a fence or polygon. All false while no prompt waits.
+  virtual bool IsSelecting() { return false; }
+  virtual bool IsOptionSelecting() { return false; }
+  virtual bool IsPolygonSelecting() { return false; }
+  // The display device's active view, read-only; null without a device.
+  virtual const CFxView* GetActiveFxView() { return nullptr; }
+  // Redraws the view; frees what the display device keeps for speed. Nothing without a device.
+  virtual void Redraw() {}
+  virtual void ShrinkMemory() {}
   // Earlier input of the kind the waiting prompt asks for, as the command line shows it: the
   // previous value (previous true, the Up key) or the next one (Down). False when the document
   // has no drawing, and the line then stays as it is; true with an empty text when there is

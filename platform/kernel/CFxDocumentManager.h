@@ -79,8 +79,12 @@ public:
   virtual CFxDocument* SetActiveDocumentByWindow(QObject* window) { return GetActiveDocument(); }
   CFxDocument* Activate(CFxDocument* document) { return SetActiveDocument(document); }
   CFxDocument* ActivateByWindow(QObject* window) { return SetActiveDocumentByWindow(window); }
-  // The document of a database, as the settings' recent-files list asks it.
+  CFxDocument* ActivateDocument(CFxDocument* document) { return SetActiveDocument(document); }
+  // The first open document, in list order, whose drawing the database is; null when none.
+  // The same question under the names its callers use.
   CFxDocument* GetDocumentOfDatabase(const OdDbDatabase* database) { return FindDocumentByDatabase(database); }
+  CFxDocument* FindDocumentOfDatabase(const OdDbDatabase* database) { return FindDocumentByDatabase(database); }
+  CFxDocument* FindDocument(const OdDbDatabase* database) { return FindDocumentByDatabase(database); }
 
   // The stack of resource modules of the bridge library.
   virtual void PushResourceModule(void* module) {}

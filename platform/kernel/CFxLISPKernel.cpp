@@ -3,6 +3,7 @@
 #include "CFxDocument.h"
 #include "CFxHistoryStack.h"
 #include "CFxLISPKernel.h"
+#include "CFxRefEditHistory.h"
 #include "CFxString.h"
 
 CFxLISPEngine* CFxDocument::GetLISPEngine()
@@ -13,8 +14,6 @@ CFxLISPEngine* CFxDocument::GetLISPEngine()
 
 bool CFxDocument::IsRefEditActive()
 {
-  CFxDatabase* drawing = GetFxDatabase();
-  CFxDatabaseHistory* history = drawing ? drawing->GetHistory() : nullptr;
-  CFxHistoryStack* edits = history ? history->GetHistoryStack(CFxString(QStringLiteral("REFEDIT"))) : nullptr;
-  return edits && !edits->IsEmpty();
+  CFxRefEditHistory* edits = CFxRefEditHistory::Of(GetFxDatabase());
+  return edits && !edits->GetName().isEmpty();
 }

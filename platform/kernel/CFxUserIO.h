@@ -37,6 +37,10 @@ public:
   virtual QString GetPromptText() const { return QString(); }
   virtual const CFxKeywordsResolver* GetPromptKeywords() const { return nullptr; }
   virtual bool IsSelectionPrompt() const { return false; }
+  // The waiting selection prompt was asked with mode flags and a filter; it asks for the points
+  // of a fence or polygon now.
+  virtual bool IsOptionSelectionPrompt() const { return false; }
+  virtual bool IsPolygonSelectionPrompt() const { return false; }
   virtual int GetPromptInitFlags() const { return 0; }
 
   virtual int GetString(bool allowSpaces, const QString& prompt, const QString& defaultValue, QString& result) = 0;

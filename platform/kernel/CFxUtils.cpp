@@ -1,5 +1,7 @@
 #include "CFxUtils.h"
 
+#include "OdDbDatabase.h"
+
 #include "OdArray.h"
 #include "OdDbStub.h"
 #include "OdDxfCode.h"
@@ -63,6 +65,11 @@ CFxString CFxUtils::workingDirPath()
 namespace {
 QString realText(double v) { return QString::number(v, 'g', QLocale::FloatingPointShortest); }
 } // namespace
+
+bool CFxUtils::IsModelModeActive(const OdDbDatabase* db)
+{
+  return !db || db->getTILEMODE() || db->getCVPORT() > 1;
+}
 
 CFxString CFxUtils::getDWGVersion(OdDb::DwgVersion version, bool code)
 {

@@ -9,6 +9,7 @@
 #include <vector>
 
 class OdResBuf;
+class OdDbDatabase;
 class CFxUnitsFormatter;
 template <class T> class OdArray;
 typedef OdArray<OdUInt8> OdBinaryData;
@@ -28,6 +29,10 @@ public:
   // The text of a drawing format version: its release ("2010", "R14"), or with code true its
   // version code ("AC1024"); "Unknown" for a version without either.
   static CFxString getDWGVersion(OdDb::DwgVersion version, bool code);
+  // True while the drawing is worked on in model space: model space is the current layout
+  // (TILEMODE on), or a sheet's floating viewport is active (CVPORT above 1). A null drawing
+  // counts as model space.
+  static bool IsModelModeActive(const OdDbDatabase* db);
   // The OSMODE bit of an object-snap mode (1 end point ... 14 parallel, 15 snaps off); 0 for
   // mode 0 and modes outside 1 to 15.
   static int ConvertToOSMODE(int osnapMode);

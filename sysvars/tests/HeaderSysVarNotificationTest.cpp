@@ -54,8 +54,8 @@ struct HeaderSysVarNotificationTest : ::testing::Test
 TEST_F(HeaderSysVarNotificationTest, EachReactorHearsGenericThenOwnInListOrder)
 {
   LoggingReactor a(QStringLiteral("a"), &log), b(QStringLiteral("b"), &log);
-  db->addFxReactor(&a);
-  db->addFxReactor(&b);
+  db->AddFxReactor(&a);
+  db->AddFxReactor(&b);
   ASSERT_TRUE(db->changeCMDECHO(0));
   EXPECT_EQ(log, (QStringList{"a:will:CMDECHO", "a:own-will", "b:will:CMDECHO", "b:own-will",
                               "a:changed:CMDECHO", "a:own-changed", "b:changed:CMDECHO",
@@ -63,23 +63,23 @@ TEST_F(HeaderSysVarNotificationTest, EachReactorHearsGenericThenOwnInListOrder)
   log.clear();
   ASSERT_TRUE(db->changeCMDECHO(0));   // unchanged: nobody is told
   EXPECT_TRUE(log.isEmpty());
-  db->removeFxReactor(&a);
-  db->removeFxReactor(&b);
+  db->RemoveFxReactor(&a);
+  db->RemoveFxReactor(&b);
 }
 
 TEST_F(HeaderSysVarNotificationTest, ReactorsRemovedDuringTheFanOutAreHandledSafely)
 {
   LoggingReactor a(QStringLiteral("a"), &log), b(QStringLiteral("b"), &log),
       c(QStringLiteral("c"), &log);
-  db->addFxReactor(&a);
-  db->addFxReactor(&b);
-  db->addFxReactor(&c);
+  db->AddFxReactor(&a);
+  db->AddFxReactor(&b);
+  db->AddFxReactor(&c);
   // a removes itself: b is still told (a walk by index would skip it); b removes c: c is not told.
-  a.onWill = [&] { db->removeFxReactor(&a); };
-  b.onWill = [&] { db->removeFxReactor(&c); };
+  a.onWill = [&] { db->RemoveFxReactor(&a); };
+  b.onWill = [&] { db->RemoveFxReactor(&c); };
   ASSERT_TRUE(db->changeCMDECHO(0));
   EXPECT_EQ(log, (QStringList{"a:will:CMDECHO", "b:will:CMDECHO", "b:own-will",
                               "b:changed:CMDECHO", "b:own-changed"}));
-  db->removeFxReactor(&b);
+  db->RemoveFxReactor(&b);
 }
 } // namespace

@@ -43,6 +43,9 @@ public:
   void SetRemoveFlags(int flags) { m_removeFlags = flags; }
   // The number of members (the set's total).
   int GetTotal() const { return GetLength(); }
+  // Picks take the entities nested inside blocks rather than the block references.
+  bool IsNestedEntSelect() const { return m_nestedEntSelect; }
+  void SetNestedEntSelect(bool nested) { m_nestedEntSelect = nested; }
   bool IsRemoveMode() const { return m_removeMode; }
   void SetRemoveMode(bool remove) { m_removeMode = remove; }
 
@@ -95,6 +98,7 @@ private:
   mutable std::unordered_set<OdDbStub*> m_members;
   mutable bool m_membersStale = false;  // m_members is to be made from m_ids
   bool m_removeMode = false;
+  bool m_nestedEntSelect = false;
   int m_removeFlags = 0;
   bool m_redrawDisabled = false;
   CFxSelectionFilter m_filter;
