@@ -8,9 +8,12 @@
 #include "CFxDocumentManager.h"
 #include "CFxDrawingView.h"
 #include "CFxSystemServices.h"
+#include "CFxUserIO.h"
 #include "CFxViewHistory.h"
 #include "OdDbDatabase.h"
+#include "OdDbViewport.h"
 #include "OdDbViewportTableRecord.h"
+#include "CFxAcadDocument.h"
 #include "CFxDatabase.h"
 #include "VariantPoints.h"
 
@@ -169,8 +172,57 @@ void CFxAcadApplication::DefineZooms()
       showArea(ActiveDocument(), view, previous.center, previous.height, false);
     call.out << (view != nullptr);
   });
-  Unsupported("SetShadeMode", tr("The view has no render modes that automation could reach."));
-  // A prompt outside a command is not ended when its drawing closes meanwhile (a client's or
-  // the user's CLOSE or EXIT during the pick), so the pick is not offered until it can be.
-  Unsupported("ZoomPickWindow", tr("Picking a window for a client is not offered yet."));
+  // The render mode of the active view, kept in the current viewport of the drawing's current
+  // space (saved with it, as a view change: no undo record). The view draws every mode of a
+  // drawing's curves alike, as wires.
+  On("SetShadeMode", [this, activeView](CFxAutomationCall& call) {
+    const int mode = call.in.value(0).toInt();
+    if (mode < -1 || mode > 6)
+      CFxAutomationError::Throw(CFxAutomationError::kInvalidArgs,
+                                tr("%1 is not a shade mode (from -1, bounding boxes, to 6).").arg(mode));
+    CFxDrawingView* view = activeView();
+    CFxDatabase* db = view ? ActiveDocument()->GetFxDatabase() : nullptr;
+    OdDbObjectPtr viewport = db ? CFxAcadDocument::ActiveViewportId(db).openObject(OdDb::kForWrite) : OdDbObjectPtr();
+    if (viewport.isNull()) {
+      call.out << false;
+      return;
+    }
+    const bool wasDisabled = db->isUndoRecordingDisabled();
+    db->disableUndoRecording(true);
+    if (OdDbViewportTableRecordPtr record = OdDbViewportTableRecord::cast(viewport); !record.isNull())
+      record->setRenderMode(OdInt16(mode));
+    else if (OdDbViewportPtr sheetViewport = OdDbViewport::cast(viewport); !sheetViewport.isNull())
+      sheetViewport->setRenderMode(OdInt16(mode));
+    db->disableUndoRecording(wasDisabled);
+    view->Redraw();
+    call.out << true;
+  });
+  // The user picks the window in the active drawing's view: its first corner, then the opposite
+  // one with a frame drawn from the first. A cancel at either prompt leaves the view as it was;
+  // so does a drawing closed meanwhile (its prompts end with a cancel), which the pick keeps
+  // alive until it is over and then leaves alone.
+  On("ZoomPickWindow", [this](CFxAutomationCall& call) {
+    CFxDocument* active = ActiveDocument();
+    CFxUserIO* io = active && m_documents->WrapperOf(active) && active->GetDrawingView() ? active->GetFxUserIO()
+                                                                                          : nullptr;
+    if (!io) {
+      call.out << false;
+      return;
+    }
+    const OdSmartPtr<CFxDocument> document(active);
+    // This object may go while the user picks (its client leaves): nothing of it is used after.
+    // Each question on a line of its own, as the engine's are asked.
+    auto question = [](const char* text) {
+      return QLatin1Char('\n') + QCoreApplication::translate("QCoreApplication", text).toHtmlEscaped();
+    };
+    OdGePoint3d first, second;
+    bool picked = io->GetPoint(question(QT_TRANSLATE_NOOP("QCoreApplication", "Specify first corner: ")), nullptr, nullptr, first) == 5100;
+    picked = picked && document->IsAlive()
+             && io->GetCorner(question(QT_TRANSLATE_NOOP("QCoreApplication", "Specify opposite corner: ")), nullptr, first, second) == 5100;
+    CFxDrawingView* view = picked && document->IsAlive() ? document->GetDrawingView() : nullptr;
+    if (view)
+      fit(document.get(), view, std::min(first.x, second.x), std::min(first.y, second.y), std::max(first.x, second.x),
+          std::max(first.y, second.y));
+    call.out << (view != nullptr);
+  });
 }

@@ -8,8 +8,11 @@
 #include "CFxDocumentManager.h"
 #include "CFxMainFrame.h"
 #include "CFxScriptEngine.h"
+#include "CFxUserIO.h"
 
 #include <QCoreApplication>
+#include <QScopeGuard>
+#include <QTimer>
 #include <QWidget>
 
 #include <memory>
@@ -43,7 +46,64 @@ bool isEmptyChain(const OdResBufPtr& chain)
       return false;
   return true;
 }
+
+// Wakes the prompt that waits in the document: it takes its answer from the input now queued.
+void wakePrompt(CFxDocument* document)
+{
+  CFxSystemServices* services = GetFxSystemServices();
+  CFxMainFrame* frame = services ? services->GetMainFrame() : nullptr;
+  if (QWidget* window = frame ? frame->GetMainWindow() : nullptr) {
+    CFxCustomEvent wake(document, CFxCustomEvent::kResumeInput, 0);
+    QCoreApplication::sendEvent(window, &wake);
+  }
+}
+
+// The document's input engine waits for the user in a prompt that no command asked.
+bool waitsLoose(CFxDocument* document)
+{
+  CFxUserIO* io = document ? document->GetFxUserIO() : nullptr;
+  return io && io->IsPending();
+}
+
+// How often the rest of an input waits for the next prompt of a loose one to take its answer
+// (once per pass of the event loop) before it runs as it stands.
+constexpr int kLooseTries = 1000;
 } // namespace
+
+OdResBufPtr CFxCommandStringEntry::AnswerLoosePrompt(bool commandInput, CFxDocument* document, const Options* options,
+                                                     OdResBufPtr chain, int tries)
+{
+  CFxCommandContext* context = CFxCommandContext::Of(document);
+  std::unique_ptr<CFxExpressionParser> parser(makeParser(commandInput, document, std::move(chain)));
+  ApplyOptions(*parser, commandInput, options);
+  {
+    // The prompt reads its answer from this input as from a command's.
+    CFxExpressionParser* saved = context->GetParameterParser();
+    context->SetParameterParser(parser.get());
+    const auto restore = qScopeGuard([context, saved] { context->SetParameterParser(saved); });
+    wakePrompt(document);
+  }
+  OdResBufPtr rest = parser->GetBuffer();
+  if (isEmptyChain(rest))
+    return CFxCommandParser::ResultOf(CFxCommandParser::kDone);
+  // The rest answers the next prompt once the one answered has gone back, or runs as typed
+  // (a cancel, then a command) when no prompt waits any more.
+  const Options kept = options ? *options : Options();
+  const unsigned short number = document->GetFxNumber();
+  QTimer::singleShot(0, QCoreApplication::instance(), [commandInput, kept, rest, number, tries] {
+    CFxSystemServices* services = GetFxSystemServices();
+    CFxDocumentManager* manager = services ? services->GetDocumentManager() : nullptr;
+    CFxDocument* target = manager ? manager->FindDocumentByNumber(number) : nullptr;
+    if (!target)
+      return;
+    CFxCommandContext* targetContext = CFxCommandContext::Of(target);
+    if (targetContext && !targetContext->GetParameterParser() && waitsLoose(target) && tries < kLooseTries)
+      AnswerLoosePrompt(commandInput, target, &kept, rest, tries + 1);
+    else
+      StartCommandParser(commandInput, target, &kept, rest);
+  });
+  return CFxCommandParser::ResultOf(CFxCommandParser::kDone);
+}
 
 void CFxCommandStringEntry::SetMacroParserFactory(ParserFactory factory)
 {
@@ -101,18 +161,14 @@ OdResBufPtr CFxCommandStringEntry::StartCommandParser(bool commandInput, CFxDocu
     CFxExpressionParser* parser = makeParser(commandInput, document, std::move(chain));
     ApplyOptions(*parser, commandInput, options);
     active->SetNextParser(parser);
-    if (active->IsSuspended()) {
+    if (active->IsSuspended())
       active->ResumeProcessing();
-    } else {
-      CFxSystemServices* services = GetFxSystemServices();
-      CFxMainFrame* frame = services ? services->GetMainFrame() : nullptr;
-      if (QWidget* window = frame ? frame->GetMainWindow() : nullptr) {
-        CFxCustomEvent wake(document, CFxCustomEvent::kResumeInput, 0);
-        QCoreApplication::sendEvent(window, &wake);
-      }
-    }
+    else
+      wakePrompt(document);
     return CFxCommandParser::ResultOf(CFxCommandParser::kDone);
   }
+  if (!active && context && waitsLoose(document))
+    return AnswerLoosePrompt(commandInput, document, options, std::move(chain), 0);
 
   OdResBufPtr result = CFxCommandParser::ResultOf(CFxCommandParser::kDone);
   std::unique_ptr<CFxExpressionParser> parser(makeParser(commandInput, document, std::move(chain)));

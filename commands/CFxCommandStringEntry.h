@@ -29,6 +29,11 @@ public:
   // free the input as it is read.
   static OdResBufPtr StartCommandParser(bool commandInput, CFxDocument* document, const Options* options,
                                         OdResBufPtr chain);
+  // A prompt asked outside any command (a client's pick) waits in the document and no command
+  // reads input for it: the chain's first answer goes to that prompt, as typed at it; the rest
+  // follows on a later pass of the event loop, to the next such prompt or run as typed.
+  static OdResBufPtr AnswerLoosePrompt(bool commandInput, CFxDocument* document, const Options* options,
+                                       OdResBufPtr chain, int tries);
   // Copies every set flag of the options into the parser (a false flag leaves the parser's own).
   static void ApplyOptions(CFxExpressionParser& parser, bool commandInput, const Options* options);
   // The maker of menu-macro parsers, installed by the menu-macro parser's owner. Until one is

@@ -98,6 +98,9 @@ void CFxDocumentUserIOSite::WriteToCommandWindow(const QString& html)
 
 bool CFxDocumentUserIOSite::IsExiting() const
 {
+  // A closing document asks nothing more either.
+  if (m_document && !m_document->IsAlive())
+    return true;
   CFxSystemServices* services = GetFxSystemServices();
   return services && services->IsExiting();
 }

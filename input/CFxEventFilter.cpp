@@ -48,6 +48,14 @@ void CFxEventFilter::Unregister(CFxModalEventLoop* loop)
     m_loops.erase(it);
 }
 
+void CFxEventFilter::CancelLoops(const CFxUserIOSite* document)
+{
+  // Cancelling only marks a loop's answer; none unregisters meanwhile.
+  for (auto it = m_loops.rbegin(); it != m_loops.rend(); ++it)
+    if ((*it)->Document() == document)
+      (*it)->Cancel();
+}
+
 CFxModalEventLoop* CFxEventFilter::InnermostLoop(const CFxUserIOSite* document) const
 {
   for (auto it = m_loops.rbegin(); it != m_loops.rend(); ++it)

@@ -20,6 +20,8 @@ public:
   int LoopCount() const { return int(m_loops.size()); }
   void RegisterIdle(CFxMainTracker* tracker);
   void UnregisterIdle(CFxMainTracker* tracker);
+  // Ends every loop of the document with a cancel, the innermost first.
+  void CancelLoops(const CFxUserIOSite* document);
   // The innermost loop of the document, or null.
   CFxModalEventLoop* InnermostLoop(const CFxUserIOSite* document) const;
 

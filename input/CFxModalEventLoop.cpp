@@ -44,6 +44,12 @@ void CFxModalEventLoop::Finish(const CFxInputAnswer& answer)
   exit(0);
 }
 
+void CFxModalEventLoop::Cancel()
+{
+  if (!m_done)
+    Finish(CFxInputAnswer::Status(CFxInputAnswer::kCancel));
+}
+
 bool CFxModalEventLoop::Filter(QObject* watched, QEvent* event)
 {
   if (m_done)

@@ -27,6 +27,9 @@ public:
   CFxInputAnswer Run();
   // Called by the application's filter with the document's events.
   bool Filter(QObject* watched, QEvent* event);
+  // Ends the wait with a cancel (its drawing goes): Run returns once control is back in this
+  // loop. Nothing happens when the loop has its answer already.
+  void Cancel();
 
 private:
   void Finish(const CFxInputAnswer& answer);

@@ -1,4 +1,5 @@
 #include "CFxUserIOImpl.h"
+#include "CFxEventFilter.h"
 #include "CFxUtils.h"
 #include "CFxZoomScale.h"
 
@@ -95,6 +96,9 @@ void CFxUserIOImpl::InvalidateFrames()
 
 void CFxUserIOImpl::ReleaseInputState()
 {
+  // A prompt still waiting for the drawing that goes (a command's, or one asked outside any
+  // command, as a client's pick) ends with a cancel as soon as its loop runs again.
+  CFxEventFilter::Instance().CancelLoops(m_site);
   // The grips and points belong to the drawing that goes.
   SetGripPoint(nullptr);
   GetGripPointsImpl().Clear();

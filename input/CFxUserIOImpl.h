@@ -108,8 +108,9 @@ public:
   // The coordinate system or the snap orientation changed: what every open frame kept of the
   // view it works in no longer holds.
   void InvalidateFrames();
-  // The document's drawing is detached: the grips, the hot grip, the base point and what the
-  // frames kept of the view go; the engine stays usable for the next drawing.
+  // The document's drawing is detached: the prompts waiting for it end with a cancel; the grips,
+  // the hot grip, the base point and what the frames kept of the view go; the engine stays
+  // usable for the next drawing.
   void ReleaseInputState();
   // A zoom factor typed as a number with an optional "X" or "XP" (5100, or -5001).
   static int ParseZoomScale(double* out, const CFxString& text, const CFxZoomScaleView& view);

@@ -27,7 +27,7 @@ public:
   // Writes an HTML fragment to the document's command window.
   virtual void WriteToCommandWindow(const QString& html) = 0;
   virtual CFxInputQueue* InputQueue() = 0;
-  // The program is shutting down: waits end at once with a cancel.
+  // The program is shutting down or the document is closing: waits end at once with a cancel.
   virtual bool IsExiting() const { return false; }
   // A script runs in the document: its commands take their answers from it alone and never
   // wait for the user, so a prompt that finds none left is cancelled.

@@ -374,3 +374,32 @@ TEST(CFxUserIOWait, AWaitingSelectionCarriesItsRemoveFlags)
   EXPECT_EQ(seen, CFxSelectionSet::kRemoveOnLockedLayer);
   EXPECT_EQ(set.GetRemoveFlags(), CFxSelectionSet::kRemoveErased);
 }
+
+TEST(CFxUserIOWait, APromptWaitingForADrawingThatGoesEndsWithACancel)
+{
+  // A prompt asked outside any command (a client's pick) waits; a second prompt of the same
+  // document nests in it, and one of another document waits too. The first document's drawing
+  // is detached meanwhile (its drawing closes): both of its waits end with a cancel, innermost
+  // first, and the other document's prompt still takes its own answer.
+  Document a, b;
+  OdGePoint3d outer, other;
+  QString inner;
+  int innerStatus = 0, otherStatus = 0;
+  Later([&] {
+    Later([&] {
+      Later([&] {
+        a.io.ReleaseInputState();
+        Later([&] { b.Click(7, 8); });
+      });
+      innerStatus = a.io.GetString(false, QStringLiteral("Inner"), QString(), inner);
+    });
+    otherStatus = b.io.GetPoint(QStringLiteral("Other"), nullptr, nullptr, other);
+  });
+  EXPECT_EQ(a.io.GetPoint(QStringLiteral("Pick"), nullptr, nullptr, outer), -5002);
+  EXPECT_EQ(innerStatus, -5002);
+  EXPECT_EQ(otherStatus, 5100);
+  EXPECT_TRUE(other.isEqualTo(OdGePoint3d(7, 8, 0)));
+  EXPECT_FALSE(a.io.IsPending());
+  EXPECT_EQ(a.io.FrameCount(), 1);
+  EXPECT_EQ(CFxEventFilter::Instance().LoopCount(), 0);
+}

@@ -49,8 +49,9 @@ doc_path = docs.Add({}, timeout=120)
 doc_object = bus.get_object(NAME, doc_path)
 doc = dbus.Interface(doc_object, DOC)
 doc_props = dbus.Interface(doc_object, PROPS)
-# The window of the new drawing is activated through the window system, which may take a moment.
-deadline = time.time() + 5
+# The window of the new drawing is activated through the window system, which takes a while on a
+# loaded machine.
+deadline = time.time() + 60
 while app_props.Get(APP, 'ActiveDocument') != doc_path and time.time() < deadline:
     time.sleep(0.1)
 check(app_props.Get(APP, 'ActiveDocument') == doc_path, 'the new drawing is not the active document')

@@ -74,20 +74,39 @@ TEST(AutomationProcess, AClientMakesDrawsSavesReopensAndQuits)
             "AC1021 3 4.5 (1.0, 2.0, 0.0)|LINE 0 0 100 0|LINE 100 0 100 50|CIRCLE 50 25 10|LINE 0 50 0 100");
 }
 
-TEST(AutomationProcess, TheDrawingsRecordsUndoMarksAndViewsAnswerAClient)
+// Runs a client script of the test data on a private bus under a virtual display, with the
+// program and a fresh work folder: its exit code (the script prints what did not hold).
+int runClient(const char* script, QString* output)
 {
   QTemporaryDir home;
-  ASSERT_TRUE(home.isValid());
+  if (!home.isValid())
+    return -1;
   QDir(home.path()).mkpath(QStringLiteral("work"));
   QProcess run;
   run.setProcessEnvironment(freshHome(home.path()));
   run.setProcessChannelMode(QProcess::MergedChannels);
   run.start(QStringLiteral("dbus-run-session"),
             { QStringLiteral("--"), QStringLiteral("xvfb-run"), QStringLiteral("-a"), QStringLiteral("/usr/bin/python3"),
-              QStringLiteral(VX_TEST_DATA_DIR "/drawing_members.py"), program(), home.filePath(QStringLiteral("work")) });
-  ASSERT_TRUE(run.waitForFinished(600000));
-  const QString output = QString::fromUtf8(run.readAll());
-  EXPECT_EQ(run.exitCode(), 0) << output.toStdString();
+              QStringLiteral(VX_TEST_DATA_DIR "/") + QLatin1String(script), program(),
+              home.filePath(QStringLiteral("work")) });
+  if (!run.waitForFinished(600000))
+    return -1;
+  *output = QString::fromUtf8(run.readAll());
+  return run.exitCode();
+}
+
+TEST(AutomationProcess, TheDrawingsRecordsUndoMarksAndViewsAnswerAClient)
+{
+  QString output;
+  EXPECT_EQ(runClient("drawing_members.py", &output), 0) << output.toStdString();
+}
+
+// The pick waits in a prompt that no command asked: typed corners answer it, a cancel ends it,
+// and closing its drawing or quitting meanwhile ends it too, without a crash.
+TEST(AutomationProcess, APickedWindowIsTypedCancelledOrEndedByItsDrawingClosing)
+{
+  QString output;
+  EXPECT_EQ(runClient("pick_window.py", &output), 0) << output.toStdString();
 }
 
 } // namespace
