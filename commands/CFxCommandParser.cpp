@@ -19,7 +19,6 @@
 
 #include <QCoreApplication>
 #include <QKeySequence>
-#include <QRegularExpression>
 
 namespace {
 const unsigned kTransparentFlag = 0x1;
@@ -307,8 +306,17 @@ void CFxCommandParser::RunToken(CFxCommandToken& token, const CFxString& end, Od
           while (name.startsWith(QLatin1Char('\'')))
             name.remove(0, 1);
           // Prefixes in any order, the command-line form's "-" kept ("-_LAYER" is "-LAYER").
-          static const QRegularExpression prefixes(QStringLiteral("^[._]*(-?)[._]*"));
-          name.replace(prefixes, QStringLiteral("\\1"));
+          const auto isPrefix = [](QChar c) { return c == QLatin1Char('.') || c == QLatin1Char('_'); };
+          qsizetype at = 0;
+          while (at < name.size() && isPrefix(name.at(at)))
+            ++at;
+          const bool dash = at < name.size() && name.at(at) == QLatin1Char('-');
+          if (dash)
+            ++at;
+          while (at < name.size() && isPrefix(name.at(at)))
+            ++at;
+          if (at > 0)
+            name = (dash ? QStringLiteral("-") : QString()) + name.mid(at);
           auto bare = [](const QString& s) { return s.startsWith(QLatin1Char('_')) ? s.mid(1) : s; };
           const QString local = command->localName().qstr();
           const QString global = command->globalName().qstr();

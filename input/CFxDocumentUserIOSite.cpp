@@ -5,7 +5,6 @@
 
 #include <QPainter>
 #include <cmath>
-#include <QRegularExpression>
 #include <QTextDocumentFragment>
 #include <QWidget>
 #include "CFxCommandContext.h"
@@ -60,31 +59,128 @@ void CFxDocumentUserIOSite::SetWaitHooks(std::function<void()> begin, std::funct
 
 // ---- Output ---------------------------------------------------------------------------------
 
+namespace {
+
+bool isBlank(QChar c)
+{
+  // White space as the patterns of HTML tags take it: ASCII blanks and line ends only.
+  const char16_t u = c.unicode();
+  return u == u' ' || u == u'\t' || u == u'\n' || u == u'\r' || u == u'\f' || u == u'\v';
+}
+
+bool isEntityCharacter(QChar c)
+{
+  const char16_t u = c.unicode();
+  return (u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z') || (u >= u'0' && u <= u'9');
+}
+
+// The length of the line break tag at the start of the text ("<br>", "<br/>", "<BR />" and the
+// like), else 0.
+qsizetype lineBreakAt(QStringView text)
+{
+  if (text.size() < 4 || text.at(0) != u'<' || text.mid(1, 2).compare(QLatin1String("br"), Qt::CaseInsensitive) != 0)
+    return 0;
+  qsizetype i = 3;
+  while (i < text.size() && isBlank(text.at(i)))
+    ++i;
+  if (i < text.size() && text.at(i) == u'/')
+    ++i;
+  return i < text.size() && text.at(i) == u'>' ? i + 1 : 0;
+}
+
+// Every line break tag made a line feed.
+QString replaceLineBreaks(const QString& text)
+{
+  QString out;
+  qsizetype from = 0;
+  for (qsizetype open = text.indexOf(u'<'); open >= 0; open = text.indexOf(u'<', open + 1)) {
+    const qsizetype length = lineBreakAt(QStringView(text).mid(open));
+    if (length == 0)
+      continue;
+    out += QStringView(text).mid(from, open - from);
+    out += u'\n';
+    from = open + length;
+    open = from - 1;
+  }
+  if (from == 0)
+    return text;
+  out += QStringView(text).mid(from);
+  return out;
+}
+
+// Every complete tag ("<" to the next ">") taken out.
+QString removeTags(const QString& text)
+{
+  QString out;
+  qsizetype from = 0;
+  for (qsizetype open = text.indexOf(u'<'); open >= 0; open = text.indexOf(u'<', from)) {
+    const qsizetype close = text.indexOf(u'>', open + 1);
+    if (close < 0)
+      break;
+    out += QStringView(text).mid(from, open - from);
+    from = close + 1;
+  }
+  if (from == 0)
+    return text;
+  out += QStringView(text).mid(from);
+  return out;
+}
+
+// The character of an entity that the command line's own escaping makes, else none.
+QChar commonEntity(QStringView name)
+{
+  if (name == QLatin1String("lt"))
+    return u'<';
+  if (name == QLatin1String("gt"))
+    return u'>';
+  if (name == QLatin1String("amp"))
+    return u'&';
+  if (name == QLatin1String("quot"))
+    return u'"';
+  if (name == QLatin1String("#39"))
+    return u'\'';
+  return QChar();
+}
+
+} // namespace
+
 QString CFxDocumentUserIOSite::PlainText(const QString& html)
 {
-  // Line breaks of the fragment become line feeds; tags go; entities are read.
-  // Every line shown goes through here: the patterns are compiled once.
-  static const QRegularExpression lineBreak(QStringLiteral("<br\\s*/?>"), QRegularExpression::CaseInsensitiveOption);
-  static const QRegularExpression tag(QStringLiteral("<[^>]*>"));
+  // Line breaks of the fragment become line feeds; tags go; entities are read. Every line
+  // shown goes through here: it is one pass for each step, without patterns.
   QString text = html;
   const bool tags = text.contains(QLatin1Char('<'));
   if (tags)
-    text.replace(lineBreak, QStringLiteral("\n"));
+    text = replaceLineBreaks(text);
   text.remove(QStringLiteral("&raquo;"));  // the prompt marker of the HTML command line
   if (tags)
-    text.remove(tag);
+    text = removeTags(text);
   if (text.contains(QLatin1Char('&'))) {
-    // Entities one by one, so that blanks and line feeds stay as they are.
-    static const QRegularExpression entity(QStringLiteral("&(#?[A-Za-z0-9]+);"));
+    // Entities ("&name;", "&#number;") one by one, so that blanks and line feeds stay as they
+    // are; the command line's own escapes at once, any other through the HTML reader.
     QString out;
+    out.reserve(text.size());
     qsizetype from = 0;
-    for (auto it = entity.globalMatch(text); it.hasNext();) {
-      const auto m = it.next();
-      out += text.mid(from, m.capturedStart() - from);
-      out += QTextDocumentFragment::fromHtml(m.captured(0)).toPlainText();
-      from = m.capturedEnd();
+    for (qsizetype amp = text.indexOf(u'&'); amp >= 0; amp = text.indexOf(u'&', amp + 1)) {
+      qsizetype end = amp + 1;
+      if (end < text.size() && text.at(end) == u'#')
+        ++end;
+      const qsizetype nameStart = end;
+      while (end < text.size() && isEntityCharacter(text.at(end)))
+        ++end;
+      if (end == nameStart || end >= text.size() || text.at(end) != u';')
+        continue;
+      const QStringView entity = QStringView(text).mid(amp, end + 1 - amp);
+      out += QStringView(text).mid(from, amp - from);
+      const QChar common = commonEntity(entity.mid(1, entity.size() - 2));
+      if (!common.isNull())
+        out += common;
+      else
+        out += QTextDocumentFragment::fromHtml(entity.toString()).toPlainText();
+      from = end + 1;
+      amp = end;
     }
-    out += text.mid(from);
+    out += QStringView(text).mid(from);
     text = out;
   }
   return text;

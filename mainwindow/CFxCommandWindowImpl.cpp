@@ -256,16 +256,31 @@ QTextDocument* CFxCommandWindowImpl::HistoryOf(CFxDocument* document)
 
 void CFxCommandWindowImpl::OutputText(const CFxString& text, CFxDocument* document)
 {
-    // Everything printed also goes to the standard error stream, as the program's log.
-    if (!m_isTextWindow)
-        CFxConsoleCommandWindow().OutputText(text, document);
+    // Everything printed also goes to the standard error stream, as the program's log; a
+    // running script's lines in pieces, written at the latest when the event loop turns.
+    if (!m_isTextWindow) {
+        if (IsScriptRunning(document)) {
+            CFxConsoleCommandWindow::OutputTextHeld(text);
+            if (!m_consoleFlushScheduled) {
+                m_consoleFlushScheduled = true;
+                QTimer::singleShot(0, this, [this] {
+                    m_consoleFlushScheduled = false;
+                    CFxConsoleCommandWindow::Flush();
+                });
+            }
+        } else {
+            CFxConsoleCommandWindow().OutputText(text, document);
+        }
+    }
     // Output of no document shows only while no document is shown.
     if (!document && m_currentDocument)
         return;
     CFxCommandLineState& state = StateOf(document);
     const int heightBefore = m_inputHeight;
+    // The default prompt's text is read only when it can be shown: while no command runs.
+    const bool idle = !document || !document->IsCommandActive();
     const QStringList lines = CFxCommandLineOutput::Write(
-        state, text.toQString(), !document || !document->IsCommandActive(), CFxVariables::GetText(u"CMDLNTEXT"));
+        state, text.toQString(), idle, idle ? CFxVariables::GetText(u"CMDLNTEXT") : QString());
     if (document == m_currentDocument && !state.outputHeld && !m_isTextWindow && IsScriptRunning(document)) {
         BatchLines(lines);
         return;
@@ -305,13 +320,17 @@ bool CFxCommandWindowImpl::IsScriptRunning(CFxDocument* document)
 
 void CFxCommandWindowImpl::BatchLines(const QStringList& lines)
 {
+    const QString* last = nullptr;
     for (const QString& line : lines) {
         if (line.isEmpty())
             continue;
-        // LASTPROMPT follows every line at once: the script may read it.
-        SetLastPrompt(plainTextOf(line));
+        last = &line;
         m_batch << line;
     }
+    // LASTPROMPT follows the output at once: the script may read it. The lines of one output
+    // come together, so the last of them is the one that can be read.
+    if (last)
+        SetLastPrompt(plainTextOf(*last));
     // Lines the history would drop at once are not laid out at all.
     const QTextDocument* history = HistoryOf(m_currentDocument);
     const int keep = history ? history->maximumBlockCount() : 0;
@@ -328,6 +347,9 @@ void CFxCommandWindowImpl::BatchLines(const QStringList& lines)
 void CFxCommandWindowImpl::FlushBatch()
 {
     m_batchScheduled = false;
+    // The log shows no later than the window.
+    if (!m_isTextWindow)
+        CFxConsoleCommandWindow::Flush();
     if (m_batch.isEmpty() || !m_currentDocument)
         return;
     const QStringList lines = std::exchange(m_batch, QStringList());

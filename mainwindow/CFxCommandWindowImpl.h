@@ -126,6 +126,7 @@ private:
     QElapsedTimer m_sinceRepaint;
     QStringList m_batch;
     bool m_batchScheduled = false;
+    bool m_consoleFlushScheduled = false;
     CFxDocument* m_currentDocument = nullptr;
     std::unique_ptr<CommandListener> m_commandListener;
     QTextDocument* m_emptyHistory = nullptr;

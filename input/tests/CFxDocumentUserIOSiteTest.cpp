@@ -231,6 +231,10 @@ TEST(CFxDocumentUserIOSite, PromptHtmlBecomesCommandLineText)
     { "\nOptions: <u>U</u>ndo or<br><b>Next&raquo;</b> ", "\nOptions: Undo or\nNext " },
     { "Default: <font color=\"#ff0\"><b>a&lt;b &amp; c</b></font><br> ", "Default: a<b & c\n " },
     { "*Cancel*", "*Cancel*" },
+    { "a<BR />b<br/>c<br\t>d<brx>e", "a\nb\nc\nde" },
+    { "x < y <br>z", "x < y \nz" },
+    { "caf&eacute; &#65;&#39;&#x42; &#; &amp;lt; & ;", "caf\u00e9 A'B &#; &lt; & ;" },
+    { "unclosed <b tag &gt; 1", "unclosed <b tag > 1" },
   };
   for (const Case& c : cases)
     EXPECT_EQ(CFxDocumentUserIOSite::PlainText(QString::fromUtf8(c.html)), QString::fromUtf8(c.plain)) << c.html;

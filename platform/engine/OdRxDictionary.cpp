@@ -2,7 +2,8 @@
 #include "OdError.h"
 #include "OdRxObjectImpl.h"
 #include "OdRxSystemRegistry.h"
-#include <QMap>
+#include <QHash>
+#include <algorithm>
 #include <QMutex>
 #include <vector>
 
@@ -111,6 +112,9 @@ public:
     }
     if (type == OdRx::kDictCollated)
       std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.id < b.id; });
+    else
+      std::sort(entries.begin(), entries.end(),
+                [this](const Entry& a, const Entry& b) { return norm(a.key) < norm(b.key); });
     OdSmartPtr<DictionaryIterator> it = OdRxObjectImpl<DictionaryIterator>::createObject();
     it->init(std::move(entries));
     return OdRxDictionaryIteratorPtr(it.get());
@@ -119,9 +123,16 @@ public:
   bool isCaseSensitive() const override { return m_caseSensitive; }
 
 private:
-  QString norm(const OdString& key) const { return m_caseSensitive ? key.qstr() : key.qstr().toUpper(); }
+  // The key as looked up: upper case unless the dictionary is case-sensitive. Most names come
+  // in upper case already and are taken as they are, without a copy.
+  QString norm(const OdString& key) const
+  {
+    const QString& k = key.qstr();
+    return m_caseSensitive || k.isUpper() ? k : k.toUpper();
+  }
 
-  QMap<QString, Entry> m_map;
+  // Looked up by every variable read and written: a hash, its key order made only when asked.
+  QHash<QString, Entry> m_map;
   OdUInt32 m_nextId = 0;
   bool m_caseSensitive = true;
   mutable QMutex m_mutex;

@@ -109,6 +109,9 @@ void CFxScene::BuildSpace(Space& space, OdDbHostAppProgressMeter* progress)
     progress->setLimit(int(ids.size() / kProgressStep));
   }
   space.records.reserve(ids.size());
+  space.indexOf.reserve(qsizetype(ids.size()));
+  // Most entities make one run: the array grows from there, not from nothing.
+  space.runs.reserve(ids.size());
   std::vector<std::pair<OdDbObjectId, CFxSpatialIndex::Box>> boxes;
   boxes.reserve(ids.size());
   CFxGraphicsBuilder builder(m_layers, m_db);
