@@ -2,6 +2,7 @@
 
 #include "CFxAcadDocument.h"
 #include "CFxAcadDocuments.h"
+#include "CFxAcadMenuGroups.h"
 #include "CFxAppInfo.h"
 #include "CFxAutomationValues.h"
 #include "CFxApplications.h"
@@ -77,7 +78,9 @@ CFxAcadApplication::CFxAcadApplication(CFxDBusServer* server, bool isDefault)
 CFxAcadApplication::~CFxAcadApplication()
 {
   m_events.Detach();
-  // The collection takes its wrappers down with it; only this object's own field is cleared.
+  // The collections take their wrappers down with them; only this object's own fields are
+  // cleared.
+  m_menuGroups.reset();
   m_documents.reset();
   if (g_default == this)
     g_default = nullptr;
@@ -199,8 +202,14 @@ void CFxAcadApplication::Define()
   for (const char* name : { "Zoom", "LoadDVB", "UnloadDVB", "Eval", "RunMacro", "GetAcadState", "Get.VBE" })
     Unsupported(name, notOffered);
   const QString later = tr("This member's objects are not served on the bus yet.");
-  for (const char* name : { "Get.Preferences", "Get.MenuGroups", "Get.MenuBar", "GetInterfaceObject" })
+  for (const char* name : { "Get.Preferences", "Get.MenuBar", "GetInterfaceObject" })
     Unsupported(name, later);
+  // Made on first request, kept while this object lives.
+  Property("MenuGroups", [this] {
+    if (!m_menuGroups)
+      m_menuGroups = std::make_unique<CFxAcadMenuGroups>(Server(), this);
+    return PathOf(m_menuGroups.get());
+  });
   // Whether the viewport (its handle) is the current one of the active drawing's current space.
   On("StatusId", [this](CFxAutomationCall& call) {
     CFxAcadDocument* document = m_documents->WrapperOf(ActiveDocument());

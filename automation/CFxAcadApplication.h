@@ -1,8 +1,8 @@
 #pragma once
 // CFxAcadApplication: the root of the automation model (interface org.vexil.Vexil.Application):
-// the main window, the active document's names, the documents collection, the program's
-// version, the application loader and the active view's zooms. It is an event source: saves,
-// opens, commands and LISP runs of every drawing reach its sinks as signals.
+// the main window, the active document's names, the documents collection, the menu groups,
+// the program's version, the application loader and the active view's zooms. It is an event
+// source: saves, opens, commands and LISP runs of every drawing reach its sinks as signals.
 //
 // One default object lives at /org/vexil/Vexil/Application while the program runs normally
 // (not for "h" or "embedding"); every client's CreateInstance("Application") makes a further,
@@ -13,6 +13,7 @@
 #include <memory>
 
 class CFxAcadDocuments;
+class CFxAcadMenuGroups;
 class CFxDocument;
 
 class CFxAcadApplication : public CFxAutomationObject
@@ -42,5 +43,6 @@ private:
 
   bool m_isDefault;
   std::unique_ptr<CFxAcadDocuments> m_documents;
+  std::unique_ptr<CFxAcadMenuGroups> m_menuGroups;
   CFxAcadApplicationEvents m_events;
 };

@@ -733,7 +733,7 @@ public:
       ++m_position;
   }
   void Reset() override { m_position = 0; }
-  Interface* Current() const override { return IsDone() ? nullptr : m_entries[m_position]; }
+  Interface* GetCurrent() const override { return IsDone() ? nullptr : m_entries[m_position]; }
 
 private:
   std::vector<Impl*> m_entries;

@@ -1,6 +1,7 @@
 #include "CFxAcadApplication.h"
 #include "CFxAcadDocument.h"
 #include "CFxAcadDocuments.h"
+#include "CFxAcadMenuGroups.h"
 #include "CFxAutomationContract.h"
 #include "CFxAutomationFactory.h"
 #include "CFxAutomationValues.h"
@@ -27,8 +28,10 @@ TEST(CFxDBusServer, EveryMemberOfTheContractHasAHandlerAndEveryHandlerAMember)
   CFxAcadDocuments documents(nullptr, &application);
   CFxAcadDocument document(nullptr, &documents);
   CFxAutomationFactory factory(nullptr);
-  for (const CFxAutomationObject* object :
-       std::initializer_list<const CFxAutomationObject*>{ &application, &documents, &document, &factory })
+  CFxAcadMenuGroups menuGroups(nullptr, &application);
+  CFxAcadMenuGroup menuGroup(nullptr, &menuGroups, nullptr);
+  for (const CFxAutomationObject* object : std::initializer_list<const CFxAutomationObject*>{
+           &application, &documents, &document, &factory, &menuGroups, &menuGroup })
     EXPECT_EQ(CFxDBusServer::CompareWithContract(*object).join(QLatin1Char('\n')).toStdString(), "");
 }
 

@@ -21,13 +21,14 @@ mkdir -m 700 "$work/run"
 
 dbus-run-session -- /usr/bin/python3 "$root/bench/automation/calls.py" "$program" "$echo_service" "$calls"
 
-# The command script, as bench/commands/script.sh makes it: SETVAR and LINE mixed, QUIT at the end.
+# The command script, as bench/commands/script.sh makes it: SETVAR and LINE of one segment
+# mixed (the empty line ends each LINE), then QUIT declines to save the changed drawing.
 awk -v n="$commands" 'BEGIN {
   for (i = 0; i < n; i++) {
     if (i % 2 == 0) printf "SETVAR USERI2 %d\n", i % 30000;
-    else printf "LINE %d,0 %d,1 \n", i % 1000, i % 1000;
+    else printf "LINE %d,%d @1,1\n\n", i % 1000, int(i / 1000);
   }
-  print "QUIT"; print "Y";
+  print "QUIT"; print "N";
 }' > "$work/script.scr"
 
 # One run of the script: seconds from start to end.

@@ -45,13 +45,15 @@ public:
   const QStringList& GetReport() const { return m_report; }
 
   const QString& GetName() const { return m_name; }
+  QString GetGroupName() const override { return m_name; }
+  QString GetGroupFileName() const override { return m_fileName; }
   void SetName(const QString& name) { m_name = name; }
   const QString& GetId() const { return m_id; }
   void SetId(const QString& id) { m_id = id; }
   // The path the group was read from and is saved to.
   const QString& GetFileName() const { return m_fileName; }
   void SetFileName(const QString& path) { m_fileName = path; }
-  bool IsMainGroup() const { return m_main; }
+  bool IsMainGroup() const override { return m_main; }
   void SetMainGroup(bool on) { m_main = on; }
   bool IsTransient() const { return m_transient; }
   void SetTransient(bool on) { m_transient = on; }

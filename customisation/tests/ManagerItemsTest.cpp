@@ -233,16 +233,16 @@ TEST(ManagerItems, IteratorsWalkGroupsAndWorkspacesInNameOrder)
   std::unique_ptr<CFxUIIterator<CFxUIGroup>> groups(ui.GetGroupIterator());
   QStringList seen;
   for (; !groups->IsDone(); groups->Next())
-    seen << static_cast<CFxUIGroupImpl*>(groups->Current())->GetName();
+    seen << static_cast<CFxUIGroupImpl*>(groups->GetCurrent())->GetName();
   EXPECT_EQ(seen, (QStringList{ "Alpha", "Mid", "Zulu" }));
-  EXPECT_EQ(groups->Current(), nullptr);
+  EXPECT_EQ(groups->GetCurrent(), nullptr);
   groups->Reset();
-  EXPECT_EQ(static_cast<CFxUIGroupImpl*>(groups->Current())->GetName(), QStringLiteral("Alpha"));
+  EXPECT_EQ(static_cast<CFxUIGroupImpl*>(groups->GetCurrent())->GetName(), QStringLiteral("Alpha"));
 
   std::unique_ptr<CFxUIIterator<CFxUIWorkspace>> workspaces(ui.GetWorkspaceIterator());
   seen.clear();
   for (; !workspaces->IsDone(); workspaces->Next())
-    seen << static_cast<CFxUIWorkspaceImpl*>(workspaces->Current())->GetName();
+    seen << static_cast<CFxUIWorkspaceImpl*>(workspaces->GetCurrent())->GetName();
   EXPECT_EQ(seen, (QStringList{ "Alpha", "Mid", "Zulu" }));
 }
 

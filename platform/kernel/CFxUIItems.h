@@ -3,6 +3,8 @@
 // customisation manager makes and deletes (CFxUI) and tells its listeners of
 // (CFxUIEventHandler). The customisation subsystem's classes implement them; a module that
 // needs more of an item asks the manager for it by its group and identifier.
+#include <QString>
+
 class CFxUIItemDefinition
 {
 public:
@@ -67,6 +69,11 @@ class CFxUIGroup
 {
 public:
   virtual ~CFxUIGroup() = default;
+  // The group's name, the path of its customisation file as the manager keeps it, and whether
+  // it is the main customisation group (the others are partial groups).
+  virtual QString GetGroupName() const = 0;
+  virtual QString GetGroupFileName() const = 0;
+  virtual bool IsMainGroup() const = 0;
 };
 
 class CFxUIWorkspace
@@ -88,5 +95,5 @@ public:
   // Back to the first entry.
   virtual void Reset() = 0;
   // The entry's group or workspace; null when done.
-  virtual T* Current() const = 0;
+  virtual T* GetCurrent() const = 0;
 };

@@ -9,7 +9,7 @@ import sys
 
 import dbus
 import ezdxf
-from vexil_on_bus import check, problems, quit_and_report, start_vexil
+from vexil_on_bus import check, problems, quit_and_report, refused, start_vexil
 
 NAME = 'org.vexil.Vexil'
 APP = 'org.vexil.Vexil.Application'
@@ -18,15 +18,6 @@ DOC = 'org.vexil.Vexil.Document'
 PROPS = 'org.freedesktop.DBus.Properties'
 INVALID_ARGS = 'org.freedesktop.DBus.Error.InvalidArgs'
 FAILED = 'org.vexil.Vexil.Error.Failed'
-
-def refused(call, error_name, text):
-    """Runs call and checks that it fails with error_name."""
-    try:
-        call()
-        problems.append('%s: no error' % text)
-    except dbus.DBusException as error:
-        check(error.get_dbus_name() == error_name, '%s: %s' % (text, error))
-
 
 def same_handle(a, b):
     return a != '' and b != '' and int(str(a), 16) == int(str(b), 16)

@@ -23,7 +23,11 @@ doc = bus.get_object(NAME, doc_path)
 doc.SetVariable('LUPREC', dbus.Int16(3), dbus_interface='org.vexil.Vexil.Document')
 open_before = docs.Get('org.vexil.Vexil.Documents', 'Count', dbus_interface=PROPS)
 
+groups_path = app.Get('org.vexil.Vexil.Application', 'MenuGroups', dbus_interface=PROPS)
+group_path = bus.get_object(NAME, groups_path).Item(dbus.Int32(0), dbus_interface='org.vexil.Vexil.MenuGroups')
 objects = {
+    'org.vexil.Vexil.MenuGroups': str(groups_path),
+    'org.vexil.Vexil.MenuGroup': str(group_path),
     'org.vexil.Vexil.Factory': '/org/vexil/Vexil',
     'org.vexil.Vexil.Application': '/org/vexil/Vexil/Application',
     'org.vexil.Vexil.Documents': str(docs_path),

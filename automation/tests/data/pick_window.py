@@ -12,7 +12,7 @@ import dbus
 import ezdxf
 from dbus.mainloop.glib import DBusGMainLoop
 from gi.repository import GLib
-from vexil_on_bus import check, problems, quit_and_report, start_vexil
+from vexil_on_bus import application, check, quit_and_report, refused, start_vexil
 
 NAME = 'org.vexil.Vexil'
 APP = 'org.vexil.Vexil.Application'
@@ -50,12 +50,12 @@ def wait_for(answer, seconds=30):
 
 
 def new_drawing():
+    """A new drawing, made the active one: the pick works in the active drawing."""
     path = docs.Add({}, timeout=120)
-    deadline = time.time() + 60
-    while app_props.Get(APP, 'ActiveDocument') != path and time.time() < deadline:
-        time.sleep(0.1)
+    doc = dbus.Interface(bus.get_object(NAME, path), DOC)
+    doc.Activate()
     check(app_props.Get(APP, 'ActiveDocument') == path, 'the new drawing is not the active document')
-    return path, dbus.Interface(bus.get_object(NAME, path), DOC)
+    return path, doc
 
 
 def saved_view(doc, name):
@@ -69,20 +69,14 @@ DBusGMainLoop(set_as_default=True)
 vexil, folder = sys.argv[1], sys.argv[2]
 bus = dbus.SessionBus()
 program = start_vexil(vexil, bus)
-app_object = bus.get_object(NAME, '/org/vexil/Vexil/Application')
-app = dbus.Interface(app_object, APP)
-app_props = dbus.Interface(app_object, PROPS)
+app, app_props = application(bus)
 docs = dbus.Interface(bus.get_object(NAME, app_props.Get(APP, 'Documents')), DOCS)
 
 doc_path, doc = new_drawing()
 doc.SendCommand('_LINE 0,0 100,100 \n', timeout=120)
 
 # The render mode goes into the current viewport of the drawing; modes outside -1..6 are refused.
-try:
-    app.SetShadeMode(dbus.Int32(9))
-    problems.append('shade mode 9: no error')
-except dbus.DBusException as error:
-    check(error.get_dbus_name() == INVALID_ARGS, 'shade mode 9: %s' % error)
+refused(lambda: app.SetShadeMode(dbus.Int32(9)), INVALID_ARGS, 'shade mode 9')
 check(bool(app.SetShadeMode(dbus.Int32(3))), 'SetShadeMode answered false with a drawing open')
 check(saved_view(doc, 'shaded.dxf').dxf.render_mode == 3, 'the saved render mode is not 3')
 
@@ -117,11 +111,8 @@ doc.Close({'SaveChanges': False}, timeout=60)
 check(wait_for(answer) is False, 'the pick of a closed drawing answered %s' % answer)
 check(docs_props.Get(DOCS, 'Count') == open_before - 1,
       '%s drawings are open after closing one of %s' % (docs_props.Get(DOCS, 'Count'), open_before))
-try:
-    doc.SendCommand('_LINE 0,0 1,1 \n', timeout=30)
-    problems.append('the closed drawing still answers')
-except dbus.DBusException as error:
-    check(error.get_dbus_name() == 'org.freedesktop.DBus.Error.UnknownObject', 'the closed drawing: %s' % error)
+refused(lambda: doc.SendCommand('_LINE 0,0 1,1 \n', timeout=30), 'org.freedesktop.DBus.Error.UnknownObject',
+        'the closed drawing')
 
 # Quitting while a pick waits ends the pick and then the program, with 0.
 new_drawing()

@@ -3,6 +3,8 @@ import subprocess
 import sys
 import time
 
+import dbus
+
 NAME = 'org.vexil.Vexil'
 
 
@@ -26,6 +28,22 @@ def check(condition, text):
     """Notes the text as a problem when the condition does not hold."""
     if not condition:
         problems.append(text)
+
+
+def refused(call, error_name, text):
+    """Runs call and notes a problem unless it fails with the D-Bus error error_name."""
+    try:
+        call()
+        problems.append('%s: no error' % text)
+    except dbus.DBusException as error:
+        check(error.get_dbus_name() == error_name, '%s: %s' % (text, error))
+
+
+def application(bus):
+    """The default application object: its interface and its properties."""
+    app_object = bus.get_object(NAME, '/org/vexil/Vexil/Application')
+    return (dbus.Interface(app_object, 'org.vexil.Vexil.Application'),
+            dbus.Interface(app_object, 'org.freedesktop.DBus.Properties'))
 
 
 def quit_and_report(app, program):

@@ -103,6 +103,14 @@ TEST(AutomationProcess, TheDrawingsRecordsUndoMarksAndViewsAnswerAClient)
 
 // The pick waits in a prompt that no command asked: typed corners answer it, a cancel ends it,
 // and closing its drawing or quitting meanwhile ends it too, without a crash.
+// The customisation manager's groups as a client sees them, one loaded and one unloaded by the
+// user meanwhile.
+TEST(AutomationProcess, TheMenuGroupsAreListedLoadedAndAGroupUnloadedSaysSo)
+{
+  QString output;
+  EXPECT_EQ(runClient("menu_groups.py", &output), 0) << output.toStdString();
+}
+
 TEST(AutomationProcess, APickedWindowIsTypedCancelledOrEndedByItsDrawingClosing)
 {
   QString output;

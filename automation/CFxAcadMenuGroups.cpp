@@ -1,0 +1,119 @@
+#include "CFxAcadMenuGroups.h"
+
+#include "CFxAcadApplication.h"
+#include "CFxAutomationValues.h"
+#include "CFxSystemServices.h"
+#include "CFxUI.h"
+
+#include <QCoreApplication>
+#include <QDBusObjectPath>
+
+#include <vector>
+
+namespace {
+
+QString tr(const char* text)
+{
+  return QCoreApplication::translate("CFxAcadMenuGroups", text);
+}
+
+CFxUI* manager()
+{
+  CFxSystemServices* services = GetFxSystemServices();
+  CFxUI* ui = services ? services->GetUI() : nullptr;
+  if (!ui)
+    CFxAutomationError::Throw(CFxAutomationError::kFailed, tr("There is no customisation manager."));
+  return ui;
+}
+
+// The manager's groups in its order.
+std::vector<CFxUIGroup*> groups()
+{
+  std::vector<CFxUIGroup*> all;
+  std::unique_ptr<CFxUIIterator<CFxUIGroup>> it(manager()->GetGroupIterator());
+  for (; it && !it->IsDone(); it->Next())
+    if (CFxUIGroup* group = it->GetCurrent())
+      all.push_back(group);
+  return all;
+}
+
+} // namespace
+
+// ---- CFxAcadMenuGroup --------------------------------------------------------------------------
+
+CFxAcadMenuGroup::CFxAcadMenuGroup(CFxDBusServer* server, CFxAcadMenuGroups* parent, CFxUIGroup* group)
+    : CFxAutomationObject(server, QString::fromLatin1(kInterface), QStringLiteral("MenuGroup"))
+    , m_parent(parent)
+    , m_group(group)
+{
+  Property("Application", [] { return CFxAcadApplication::PathOf(CFxAcadApplication::GetAcadApplicationObject()); });
+  Property("Parent", [this] { return CFxAcadApplication::PathOf(m_parent); });
+  Property("Name", [this] { return QVariant(Group()->GetGroupName()); });
+  // 0 the main customisation group, 1 a partial group.
+  Property("Type", [this] { return QVariant(Group()->IsMainGroup() ? 0 : 1); });
+  Property("MenuFileName", [this] { return QVariant(Group()->GetGroupFileName()); });
+  const QString menus = tr("A group's menus and tool bars are not served on the bus.");
+  Unsupported("Get.Menus", menus);
+  Unsupported("Get.Toolbars", menus);
+  const QString files = tr("Menu groups cannot be unloaded or saved through automation.");
+  for (const char* name : { "Unload", "Save", "SaveAs" })
+    Unsupported(name, files);
+}
+
+CFxUIGroup* CFxAcadMenuGroup::Group() const
+{
+  if (!CFxAcadMenuGroups::IsRegistered(m_group))
+    CFxAutomationError::Throw(CFxAutomationError::kFailed, tr("The menu group of this object has been unloaded."));
+  return m_group;
+}
+
+// ---- CFxAcadMenuGroups -------------------------------------------------------------------------
+
+bool CFxAcadMenuGroups::IsRegistered(const CFxUIGroup* group)
+{
+  for (CFxUIGroup* g : groups())
+    if (g == group)
+      return true;
+  return false;
+}
+
+CFxAcadMenuGroups::CFxAcadMenuGroups(CFxDBusServer* server, CFxAcadApplication* application)
+    : CFxAutomationObject(server, QString::fromLatin1(kInterface), QStringLiteral("MenuGroups"))
+    , m_application(application)
+{
+  Property("Count", [] { return QVariant(int(groups().size())); });
+  Property("Application", [] { return CFxAcadApplication::PathOf(CFxAcadApplication::GetAcadApplicationObject()); });
+  Property("Parent", [] { return CFxAcadApplication::PathOf(CFxAcadApplication::GetAcadApplicationObject()); });
+  On("Item", [this](CFxAutomationCall& call) {
+    // A number (or a text that reads as one); a group's name is no index.
+    const unsigned short index = CFxAutomationValues::ToIndex(call.in.value(0), "Index");
+    const std::vector<CFxUIGroup*> all = groups();
+    if (index >= all.size())
+      CFxAutomationError::Throw(CFxAutomationError::kFailed,
+                                tr("There is no menu group %1: %2 are loaded.").arg(index).arg(all.size()));
+    std::unique_ptr<CFxAcadMenuGroup>& wrapper = m_wrappers[all[index]];
+    if (!wrapper)
+      wrapper = std::make_unique<CFxAcadMenuGroup>(Server(), this, all[index]);
+    call.out << CFxAcadApplication::PathOf(wrapper.get());
+  });
+  // The group objects handed out so far, in the manager's order.
+  On("List", [this](CFxAutomationCall& call) {
+    QList<QDBusObjectPath> paths;
+    for (CFxUIGroup* group : groups())
+      if (auto it = m_wrappers.find(group); it != m_wrappers.end())
+        paths << QDBusObjectPath(it->second->Path());
+    call.out << QVariant::fromValue(paths);
+  });
+  // Loads a partial customisation file as a group; the answer is no object ("/") either way:
+  // the new group is reached by Item at the place its name gives it.
+  On("Load", [](CFxAutomationCall& call) {
+    CFxAutomationValues::AllowOptions(call, { "BaseMenu" });
+    const QString file = call.in.value(0).toString();
+    if (file.isEmpty())
+      CFxAutomationError::Throw(CFxAutomationError::kInvalidArgs, tr("MenuFileName is empty."));
+    manager()->LoadGroupFile(CFxString(file));
+    call.out << CFxAcadApplication::PathOf(nullptr);
+  });
+}
+
+CFxAcadMenuGroups::~CFxAcadMenuGroups() = default;
