@@ -71,7 +71,8 @@ public:
   bool IsPlaying() const override { return m_playing; }
   void Pause() override;
   void Resume() override;
-  bool& GetRecordChangesFlag() override { return m_recordChanges; }
+  bool& GetRecordChangesFlag() override { return *RecordingFlag(); }
+  bool* RecordingFlag() override { return &m_recordChanges; }
   void RecordPropertyChange(OdDbObject* object, const CFxPropertyDescription* description, const CFxVariant& value,
                             const CFxVariant& tag) override;
   void RecordSelectionMode(CFxSelectionSet* set, int mode, const OdArray<OdGePoint3d>& points, void* unused) override;

@@ -287,7 +287,7 @@ void CFxDocumentImpl::layoutSwitched(const OdString& name, const OdDbObjectId& l
   const QSize size = DeviceSize();
   m_device->SetRegeneration(true);
   m_device->Update(size.width(), size.height(), false);
-  m_device->Invalidate();
+  m_device->invalidate();
 }
 
 void CFxDocumentImpl::OnLayoutLeaving(const OdString&, const OdDbObjectId& layoutId)

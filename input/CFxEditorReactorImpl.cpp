@@ -105,7 +105,9 @@ void CFxEditorReactorImpl::commandWillStart(OdEdCommand* command, OdEdCommandCon
 
 void CFxEditorReactorImpl::modelessOperationWillStart(const OdString& contextStr)
 {
-  if (contextStr != OdString(u"PROPERTY_VALUE"))
+  // A value set from the palette ("PROPERTY_VALUE") or from a tool bar's control
+  // ("LAYER_VALUE", "COLOR_VALUE" ...) is one undo step.
+  if (!contextStr.qstr().endsWith(QLatin1String("_VALUE")))
     return;
   CFxSystemServices* services = GetFxSystemServices();
   CFxDocumentManager* documents = services ? services->GetDocumentManager() : nullptr;

@@ -103,6 +103,9 @@ constexpr int kCommandDockHeight = 150;
 CFxMainWindowImpl::CFxMainWindowImpl(QWidget* parent, Qt::WindowFlags flags)
     : QMainWindow(parent, flags)
 {
+    // Made before the application hands it to the display options, which act on it from then
+    // on (the layout tabs hidden or shown, scroll bars, the command window's colours).
+    m_displayOptions = std::make_unique<CFxDisplayOptionsTargetImpl>(this);
     if (CFxApplication* app = GetFxApplication())
         app->SetMainWindow(this);
     CFxPreferences* prefs = CFxCurrentProfile::Preferences();
@@ -160,7 +163,6 @@ CFxMainWindowImpl::CFxMainWindowImpl(QWidget* parent, Qt::WindowFlags flags)
     } else {
         setStatusBar(m_statusBar);
     }
-    m_displayOptions = std::make_unique<CFxDisplayOptionsTargetImpl>(this);
     // F2 to F11 work wherever the focus is in the window.
     CFxPredefinedShortcut::CreateAll(this);
     setAcceptDrops(true);

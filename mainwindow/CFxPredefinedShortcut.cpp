@@ -123,7 +123,7 @@ void CFxPredefinedShortcut::OnPredefinedShortcut()
         return;
     }
     if (CFxDisplayDeviceImpl* device = document->GetFxDisplayDevice())
-        device->Invalidate();
+        device->invalidate();
     if (QWidget* view = document->GetViewWidget())
         view->update();
 }

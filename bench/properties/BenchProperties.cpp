@@ -5,6 +5,7 @@
 // the engine setting the same property in a plain loop.
 #include <QApplication>
 #include <QLineEdit>
+#include <QWindow>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
@@ -25,6 +26,7 @@
 #include "OdDbPolyline.h"
 #include "OdDbText.h"
 #include "OdEditor.h"
+#include "OdEditorImpl.h"
 #include "OdStaticRxObject.h"
 #include "properties/CFxPropertiesWindow.h"
 
@@ -124,18 +126,36 @@ struct Bench
   std::vector<OdDbObjectId> circles;
 };
 
-// From the end of the selection to rows built and painted.
+// From the end of the selection to rows built and painted, the way the real window goes: the
+// editor tells its reactors that the pickfirst set changed, the palette marks itself out of
+// date and asks for a paint, the paint posts the rebuild, and the rebuilt rows are painted.
 void BM_PaletteRows(benchmark::State& state)
 {
   Bench bench(int(state.range(0)));
-  for (auto _ : state) {
-    bench.document.input.ids = bench.ids;
-    bench.palette->Invalidate();
-    bench.palette->repaint();
-    QApplication::sendPostedEvents(bench.palette.get());
-    bench.palette->repaint();
-    benchmark::DoNotOptimize(bench.palette->BuildCount());
+  // A window is painted only once it is exposed (offscreen too).
+  for (int i = 0; i < 1000 && !(bench.palette->windowHandle() && bench.palette->windowHandle()->isExposed()); ++i)
+    QApplication::processEvents(QEventLoop::AllEvents, 10);
+  QApplication::processEvents();
+  OdEditorImpl* editor = dynamic_cast<OdEditorImpl*>(odedEditor());
+  if (!editor) {
+    state.SkipWithError("no editor to tell of the selection");
+    return;
   }
+  int rebuilt = 0;
+  for (auto _ : state) {
+    const int before = bench.palette->BuildCount();
+    bench.document.input.ids = bench.ids;
+    editor->fire_pickfirstModified();
+    // The paint that posts the rebuild, the rebuild, and the paint of the new rows; bounded.
+    for (int i = 0; i < 100 && bench.palette->BuildCount() == before; ++i)
+      QApplication::processEvents();
+    QApplication::processEvents();
+    rebuilt += bench.palette->BuildCount() - before;
+  }
+  // Every round must have rebuilt the rows once, or the figure measures nothing.
+  if (rebuilt != int(state.iterations()))
+    state.SkipWithError("the palette did not rebuild its rows once per selection");
+  state.counters["rebuilds"] = rebuilt;
   state.SetComplexityN(state.range(0));
 }
 BENCHMARK(BM_PaletteRows)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);

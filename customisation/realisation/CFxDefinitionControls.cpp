@@ -78,6 +78,8 @@ QWidget* CFxUIItemDefinitionImpl::CreateComboBox(QToolBar* bar) const
   box->setMinimumContentsLength(15);
   box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
   box->SetDisabledOnCommand(true);
+  // A tool bar's box shows and sets the active drawing's current value (or the selection's).
+  box->SetFollowsCurrent(true);
   box->setFocusPolicy(Qt::NoFocus);
   box->setToolTip(m_name);
   return box;

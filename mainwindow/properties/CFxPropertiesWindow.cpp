@@ -305,5 +305,5 @@ void CFxPropertiesWindow::MarkVertex(OdDbObjectPtr object, int index)
   record.shown = true;
   stack->Push(record);
   if (CFxDisplayDeviceImpl* device = document->GetFxDisplayDevice())
-    device->Invalidate();
+    device->invalidate();
 }

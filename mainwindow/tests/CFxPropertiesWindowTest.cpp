@@ -35,6 +35,9 @@
 #include "properties/CFxPropertiesWindow.h"
 
 #include <QTemporaryDir>
+#include <functional>
+
+#include "OdResBuf.h"
 
 namespace {
 
@@ -444,3 +447,176 @@ TEST_F(PropertiesWindowTest, AFullTurnShowsAsTheAngleUnitsSay)
 }
 
 } // namespace
+
+// ---- The combo boxes of the tool bars ---------------------------------------------------------
+
+namespace {
+
+class ToolbarComboTest : public PropertiesWindowTest
+{
+protected:
+  OdDbObjectId addLayer(CFxDatabase* target, const char* name, bool frozen = false)
+  {
+    OdDbSymbolTablePtr layers = OdDbSymbolTable::cast(target->getLayerTableId().openObject(OdDb::kForWrite));
+    OdSmartPtr<OdDbLayerTableRecord> layer = OdDbLayerTableRecord::createObject();
+    layer->setName(OdString(QString::fromLatin1(name)));
+    layer->setIsFrozen(frozen);
+    return layers->add(layer.get());
+  }
+  template <class Box>
+  std::unique_ptr<Box> toolbarBox(Box* box)
+  {
+    std::unique_ptr<Box> owned(box);
+    owned->SetFollowsCurrent(true);
+    owned->Update();
+    return owned;
+  }
+  static QStringList items(const QComboBox& box)
+  {
+    QStringList texts;
+    for (int i = 0; i < box.count(); ++i)
+      texts << box.itemText(i);
+    return texts;
+  }
+  static void choose(CFxQtPropertyComboBoxBase& box, const CFxVariant& value)
+  {
+    const auto it = std::find(box.Values().begin(), box.Values().end(), value);
+    ASSERT_NE(it, box.Values().end()) << value.GetString().toStdString();
+    box.Choose(int(it - box.Values().begin()));
+  }
+  QString currentLayer() const { return db->getSysVar(OdString(u"CLAYER"))->getString().qstr(); }
+};
+
+TEST_F(ToolbarComboTest, TheLayerBoxShowsTheCurrentLayerAndAChoiceSetsItAsOneUndoStep)
+{
+  addLayer(db.get(), "Walls");
+  const OdDbObjectId drawn = line(OdGePoint3d(0, 0, 0), OdGePoint3d(1, 0, 0));
+  auto box = toolbarBox(new CFxQtLayerComboBox(nullptr, nullptr, true));
+  EXPECT_EQ(items(*box), (QStringList{ "0", "Walls" }));
+  EXPECT_EQ(box->currentText(), "0");
+
+  choose(*box, CFxVariant(QStringLiteral("Walls")));
+  EXPECT_EQ(currentLayer(), "Walls");
+  EXPECT_EQ(box->currentText(), "Walls");
+  EXPECT_EQ(OdDbEntity::cast(drawn.openObject().get())->layer(), OdString(u"0"));  // nothing selected: no entity moves
+
+  // Drawing goes on the current layer.
+  const OdDbObjectId next = line(OdGePoint3d(0, 1, 0), OdGePoint3d(1, 1, 0));
+  OdDbEntity::cast(next.openObject(OdDb::kForWrite).get())->setDatabaseDefaults(db.get());
+  EXPECT_EQ(OdDbEntity::cast(next.openObject().get())->layer(), OdString(u"Walls"));
+
+  // One U takes the line back, the next one the layer change, and no more.
+  db->undo();
+  db->undo();
+  EXPECT_EQ(currentLayer(), "0");
+  EXPECT_FALSE(drawn.openObject().isNull());
+}
+
+TEST_F(ToolbarComboTest, WithAPickfirstSetTheLayerBoxShowsAndMovesTheSelectionNotTheCurrentLayer)
+{
+  addLayer(db.get(), "Walls");
+  const OdDbObjectId a = line(OdGePoint3d(0, 0, 0), OdGePoint3d(1, 0, 0));
+  const OdDbObjectId b = circle(2);
+  OdDbEntity::cast(b.openObject(OdDb::kForWrite).get())->setLayer(OdString(u"Walls"));
+  document.input.ids = { a, b };
+  auto box = toolbarBox(new CFxQtLayerComboBox(nullptr, nullptr, true));
+  EXPECT_EQ(box->currentText(), "*VARIES*");
+
+  choose(*box, CFxVariant(QStringLiteral("Walls")));
+  EXPECT_EQ(OdDbEntity::cast(a.openObject().get())->layer(), OdString(u"Walls"));
+  EXPECT_EQ(currentLayer(), "0");
+  EXPECT_EQ(box->currentText(), "Walls");
+  db->undo();
+  EXPECT_EQ(OdDbEntity::cast(a.openObject().get())->layer(), OdString(u"0"));
+  EXPECT_EQ(OdDbEntity::cast(b.openObject().get())->layer(), OdString(u"Walls"));
+}
+
+TEST_F(ToolbarComboTest, TheLayerBoxFollowsNewLayersAndTheActiveDrawing)
+{
+  auto box = toolbarBox(new CFxQtLayerComboBox(nullptr, nullptr, true));
+  addLayer(db.get(), "Added");
+  EXPECT_FALSE(box->IsValid());  // the list is made again at the next paint
+  box->Update();
+  EXPECT_TRUE(items(*box).contains("Added"));
+
+  CFxDatabaseImplPtr other = EngineDatabaseScope::newDatabase();
+  other->setSysVar(OdString(u"CLAYER"), OdResBuf::newRb(OdResBuf::kRtString, OdString(u"0")).get());
+  const OdDbObjectId there = addLayer(other.get(), "Elsewhere");
+  other->setCLAYER(there);
+  PaletteDocument second;
+  second.db = other.get();
+  services.documents.documents = { &document, &second };
+  services.documents.active = &second;
+  box->DocumentActivated(&second);
+  EXPECT_FALSE(box->IsValid());
+  box->Update();
+  EXPECT_EQ(items(*box), (QStringList{ "0", "Elsewhere" }));
+  EXPECT_EQ(box->currentText(), "Elsewhere");
+  services.documents.active = &document;
+  box.reset();
+}
+
+// Each box of the tool bars shows its variable's value and a choice sets that variable.
+TEST_F(ToolbarComboTest, EachBoxShowsAndSetsItsCurrentVariable)
+{
+  OdCmColor red;
+  red.setColorIndex(1);
+  struct Case
+  {
+    const char* what;
+    std::function<CFxQtPropertyComboBoxBase*()> make;
+    CFxVariant chosen;
+    std::function<bool()> set;
+    QString shownBefore;
+  };
+  const Case cases[] = {
+    { "colour", [] { return new CFxQtPropertyColorComboBox(nullptr, nullptr, nullptr, true); }, CFxVariant(red),
+      [&] { return db->getCECOLOR() == 1; }, "ByLayer" },
+    { "linetype", [] { return new CFxQtLineTypeComboBox(nullptr, nullptr, true); }, CFxVariant(QStringLiteral("Continuous")),
+      [&] { return db->getSysVar(OdString(u"CELTYPE"))->getString() == OdString(u"Continuous"); }, "ByLayer" },
+    { "lineweight", [] { return new CFxQtStandardLineWeightCombobox(nullptr, nullptr); }, CFxVariant(50),
+      [&] { return db->getCELWEIGHT() == 50; }, "ByLayer" },
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto box = toolbarBox(c.make());
+    EXPECT_EQ(box->currentText(), c.shownBefore);
+    choose(*box, c.chosen);
+    EXPECT_TRUE(c.set());
+    EXPECT_EQ(box->Values()[size_t(box->currentIndex())], c.chosen);
+  }
+}
+
+// The colour box whose dialog gave a true colour.
+class ColourBox : public CFxQtPropertyColorComboBox
+{
+public:
+  ColourBox() : CFxQtPropertyColorComboBox(nullptr, nullptr, nullptr, true) {}
+  using CFxQtPropertyColorComboBox::SetCurrentValue;
+};
+
+class LayerBox : public CFxQtLayerComboBox
+{
+public:
+  LayerBox() : CFxQtLayerComboBox(nullptr, nullptr, true) {}
+  using CFxQtLayerComboBox::SetCurrentValue;
+};
+
+TEST_F(ToolbarComboTest, AValueTheVariableCannotTakeChangesNothingAndSaysWhy)
+{
+  auto colour = toolbarBox(new ColourBox);
+  OdCmColor rgb;
+  rgb.setRGB(10, 20, 30);
+  services.printed.clear();
+  EXPECT_FALSE(colour->SetCurrentValue(db.get(), CFxVariant(rgb)));
+  EXPECT_EQ(db->getCECOLOR(), 256);
+  EXPECT_EQ(services.printed.size(), 1);
+
+  // A layer the drawing does not have (gone since the list was made).
+  auto layer = toolbarBox(new LayerBox);
+  services.printed.clear();
+  EXPECT_FALSE(layer->SetCurrentValue(db.get(), CFxVariant(QStringLiteral("Gone"))));
+  EXPECT_EQ(services.printed.size(), 1);
+}
+
+}  // namespace

@@ -42,26 +42,32 @@ const QString& CFxPropertyValueOperation::Name()
   return name;
 }
 
-CFxPropertyValueOperation::CFxPropertyValueOperation()
+CFxPropertyValueOperation::CFxPropertyValueOperation(const QString& name) : m_name(name)
 {
-  NotifyModelessOperationWillStart(Name());
+  NotifyModelessOperationWillStart(m_name);
 }
 
 CFxPropertyValueOperation::~CFxPropertyValueOperation()
 {
-  NotifyModelessOperationEnded(Name());
+  NotifyModelessOperationEnded(m_name);
 }
 
 CFxPropertyApplyResult ApplyPropertyValue(const std::vector<OdDbObjectId>& ids, const CFxPropertyDescription* description,
                                           const CFxVariant& value, const CFxVariant& subItem)
 {
-  CFxPropertyApplyResult result;
   if (!description)
-    return result;
+    return CFxPropertyApplyResult();
+  return ApplyPropertyValue(ids, [description](const OdDbObject*) { return description; }, value, subItem, true);
+}
+
+CFxPropertyApplyResult ApplyPropertyValue(const std::vector<OdDbObjectId>& ids, const CFxDescriptionOf& describe,
+                                          const CFxVariant& value, const CFxVariant& subItem, bool recordEach)
+{
+  CFxPropertyApplyResult result;
   CFxDocument* document = ActiveDocument();
   CFxActionRecorder* recorder = document ? document->GetActionRecorder() : nullptr;
   // Changes are recorded as property changes, not as the object changes they cause.
-  bool* flag = recorder ? &recorder->GetRecordChangesFlag() : nullptr;
+  bool* flag = recorder ? recorder->RecordingFlag() : nullptr;
   const bool recording = flag && *flag;
   if (flag)
     *flag = false;
@@ -71,12 +77,13 @@ CFxPropertyApplyResult ApplyPropertyValue(const std::vector<OdDbObjectId>& ids, 
       ++result.skipped;
       continue;
     }
-    if (description->SetValue(object.get(), value, subItem) != 5100) {
+    const CFxPropertyDescription* description = describe(object.get());
+    if (!description || description->SetValue(object.get(), value, subItem) != 5100) {
       ++result.refused;
       continue;
     }
     ++result.changed;
-    if (recording)
+    if (recording && recordEach)
       recorder->RecordPropertyChange(object.get(), description, value, subItem);
   }
   if (flag)

@@ -5,6 +5,7 @@
 // keep their values, an entity that refuses the value keeps its own, and the command window
 // says how many were skipped.
 #include <QString>
+#include <functional>
 #include <vector>
 
 #include "CFxVariant.h"
@@ -17,15 +18,19 @@ class CFxPropertyDescription;
 void NotifyModelessOperationWillStart(const QString& operation);
 void NotifyModelessOperationEnded(const QString& operation);
 
-// The "PROPERTY_VALUE" operation from construction to destruction.
+// A modeless operation from construction to destruction: "PROPERTY_VALUE" (the palette), or
+// a tool-bar control's "<PROPERTY>_VALUE" ("LAYER_VALUE"). Either is one undo step.
 class CFxPropertyValueOperation
 {
 public:
-  CFxPropertyValueOperation();
+  explicit CFxPropertyValueOperation(const QString& name = Name());
   ~CFxPropertyValueOperation();
   CFxPropertyValueOperation(const CFxPropertyValueOperation&) = delete;
   CFxPropertyValueOperation& operator=(const CFxPropertyValueOperation&) = delete;
   static const QString& Name();
+
+private:
+  QString m_name;
 };
 
 struct CFxPropertyApplyResult
@@ -43,6 +48,14 @@ struct CFxPropertyApplyResult
 // past a refusing one are changed too.
 CFxPropertyApplyResult ApplyPropertyValue(const std::vector<OdDbObjectId>& ids, const CFxPropertyDescription* description,
                                           const CFxVariant& value, const CFxVariant& subItem);
+
+// The same with each entity's own description of the property (entities of several classes;
+// an entity without one refuses the value). recordEach: the recorder gets one property change
+// per changed entity; without it the change is left to whoever announced the operation (the
+// tool-bar controls, which the recorder records as one command).
+using CFxDescriptionOf = std::function<const CFxPropertyDescription*(const OdDbObject*)>;
+CFxPropertyApplyResult ApplyPropertyValue(const std::vector<OdDbObjectId>& ids, const CFxDescriptionOf& describe,
+                                          const CFxVariant& value, const CFxVariant& subItem, bool recordEach);
 
 // Tells the user on the command line how many entities kept their values: those on locked
 // layers and those that refused the value. Nothing when both are 0.

@@ -3,10 +3,14 @@
 #include <QColorDialog>
 #include <QCoreApplication>
 #include <QEvent>
+#include <functional>
 
 #include "CFxDatabase.h"
 #include "CFxPropertyApply.h"
 #include "CFxPropertyBase.h"
+#include "CFxSystemServices.h"
+#include "OdError.h"
+#include "OdResBuf.h"
 #include "OdDbLayerTableRecord.h"
 #include "OdDbSymbolTable.h"
 
@@ -26,6 +30,29 @@ std::vector<OdDbSymbolTableRecordPtr> Records(const OdDbObjectId& tableId)
       records.push_back(record);
   return records;
 }
+
+// Makes the record of that name in the table current through the drawing's setter (which may
+// refuse it and say why); false when the table has no such record or the setter refused.
+bool MakeRecordCurrent(const OdDbObjectId& tableId, const CFxVariant& name, const QString& what,
+                       const std::function<void(const OdDbObjectId&)>& set,
+                       const std::function<OdDbObjectId()>& current)
+{
+  OdDbSymbolTablePtr table = OdDbSymbolTable::cast(tableId.openObject().get());
+  const OdDbObjectId id = table.isNull() || name.GetType() != CFxVariant::kString || name.GetString().isEmpty()
+                            ? OdDbObjectId()
+                            : table->getAt(OdString(name.GetString()));
+  if (id.isNull()) {
+    if (CFxSystemServices* services = GetFxSystemServices())
+      services->PrintLine(CFxString(tr("The drawing has no %1 named %2.").arg(what, name.GetString())));
+    return false;
+  }
+  try {
+    set(id);
+  } catch (const OdError&) {
+    return false;
+  }
+  return current() == id;
+}
 }  // namespace
 
 CFxQtPropertyComboBoxBase::CFxQtPropertyComboBoxBase(const QString& guid, const CFxPropertyDescription* description,
@@ -44,7 +71,14 @@ const CFxPropertyDescription* CFxQtPropertyComboBoxBase::Description() const
   if (ids.empty())
     return nullptr;
   OdDbObjectPtr first = ids.front().openObject();
-  CFxPropertyBase* pe = CFxPropertyBase::GetPropertyPE(first.get());
+  return first.isNull() ? nullptr : DescriptionOf(first.get());
+}
+
+const CFxPropertyDescription* CFxQtPropertyComboBoxBase::DescriptionOf(const OdDbObject* object) const
+{
+  if (m_description)
+    return m_description;
+  CFxPropertyBase* pe = CFxPropertyBase::GetPropertyPE(object);
   if (!pe)
     return nullptr;
   for (const CFxPropertyDescription* d : pe->Descriptions())
@@ -69,26 +103,26 @@ void CFxQtPropertyComboBoxBase::Update()
   if (db)
     FillChoices(db);
   const std::vector<OdDbObjectId> ids = GetIdArray();
-  const CFxPropertyDescription* description = Description();
-  if (ids.empty() || !description) {
-    setCurrentIndex(-1);
-    AppendExtras();
-    return;
-  }
   CFxVariant common;
   bool varies = false;
-  bool first = true;
-  for (const OdDbObjectId& id : ids) {
-    OdDbObjectPtr object = id.openObject();
-    if (object.isNull())
-      continue;
-    const CFxVariant value = description->GetValue(object.get(), CFxVariant());
-    if (first) {
-      common = value;
-      first = false;
-    } else if (value != common) {
-      varies = true;
-      break;
+  if (m_followsCurrent && ids.empty()) {
+    if (db)
+      common = CurrentValue(db);
+  } else {
+    bool first = true;
+    for (const OdDbObjectId& id : ids) {
+      OdDbObjectPtr object = id.openObject();
+      const CFxPropertyDescription* description = object.isNull() ? nullptr : DescriptionOf(object.get());
+      if (!description)
+        continue;
+      const CFxVariant value = description->GetValue(object.get(), CFxVariant());
+      if (first) {
+        common = value;
+        first = false;
+      } else if (value != common) {
+        varies = true;
+        break;
+      }
     }
   }
   if (varies) {
@@ -102,6 +136,8 @@ void CFxQtPropertyComboBoxBase::Update()
     } else {
       setCurrentIndex(int(it - m_values.begin()));
     }
+  } else {
+    setCurrentIndex(-1);
   }
   AppendExtras();
 }
@@ -111,6 +147,12 @@ void CFxQtPropertyComboBoxBase::OnActivated(int index)
   Choose(index);
 }
 
+void CFxQtPropertyComboBoxBase::SetFollowsCurrent(bool follows)
+{
+  m_followsCurrent = follows;
+  Invalidate();
+}
+
 void CFxQtPropertyComboBoxBase::Choose(int index)
 {
   if (index < 0 || index >= count()) {
@@ -118,13 +160,22 @@ void CFxQtPropertyComboBoxBase::Choose(int index)
     return;
   }
   const CFxVariant value = ValueToApply(index);
-  const CFxPropertyDescription* description = Description();
-  if (value.IsEmpty() || !description) {
+  if (value.IsEmpty()) {
     // "*VARIES*", or a dialog given up: the shown value comes back, nothing changes.
     Update();
     return;
   }
   std::vector<OdDbObjectId> ids = GetIdArray();
+  if (m_followsCurrent) {
+    ApplyAsToolbar(value, std::move(ids));
+    Update();
+    return;
+  }
+  const CFxPropertyDescription* description = Description();
+  if (!description) {
+    Update();
+    return;
+  }
   if (ids.empty())
     return;
   CFxPropertyApplyResult result;
@@ -137,6 +188,84 @@ void CFxQtPropertyComboBoxBase::Choose(int index)
   }
   ReportPropertySkips(locked, result.refused);
   Update();
+}
+
+void CFxQtPropertyComboBoxBase::ApplyAsToolbar(const CFxVariant& value, std::vector<OdDbObjectId> ids)
+{
+  CFxDatabase* db = GetFxDatabase();
+  if (!db || ToolbarProperty().isEmpty())
+    return;
+  CFxPropertyApplyResult result;
+  int locked = 0;
+  {
+    const CFxPropertyValueOperation operation(ToolbarProperty() + QStringLiteral("_VALUE"));
+    if (ids.empty()) {
+      SetCurrentValue(db, value);
+      return;
+    }
+    locked = RemoveOnLockedLayer(ids);
+    result = ApplyPropertyValue(ids, [this](const OdDbObject* object) { return DescriptionOf(object); }, value,
+                                CFxVariant(), false);
+  }
+  ReportPropertySkips(locked, result.refused);
+}
+
+CFxVariant CFxQtPropertyComboBoxBase::CurrentValue(CFxDatabase* db) const
+{
+  const char16_t* name = CurrentVariable();
+  if (!name)
+    return CFxVariant();
+  try {
+    OdResBufPtr value = db->getSysVar(OdString(name));
+    if (!value.isNull() && value->restype() == OdResBuf::kRtString)
+      return CFxVariant(value->getString().qstr());
+  } catch (const OdError&) {
+  }
+  return CFxVariant();
+}
+
+bool CFxQtPropertyComboBoxBase::SetCurrentValue(CFxDatabase* db, const CFxVariant& value)
+{
+  if (value.GetType() != CFxVariant::kString)
+    return false;
+  OdResBufPtr rb = OdResBuf::newRb(OdResBuf::kRtString, OdString(value.GetString()));
+  return SetVariable(db, rb.get());
+}
+
+bool CFxQtPropertyComboBoxBase::SetVariable(CFxDatabase* db, const OdResBuf* value)
+{
+  const char16_t* name = CurrentVariable();
+  if (!db || !name)
+    return false;
+  try {
+    db->setSysVar(OdString(name), value);
+    return true;
+  } catch (const OdError& error) {
+    if (CFxSystemServices* services = GetFxSystemServices())
+      services->PrintLine(CFxString(tr("%1 keeps its value: %2").arg(QString::fromUtf16(name), error.description().qstr())));
+    return false;
+  }
+}
+
+void CFxQtPropertyComboBoxBase::objectModified(const OdDbDatabase* db, const OdDbObject* object)
+{
+  // A table's record added, renamed or changed (a layer frozen) changes the list.
+  if (m_followsCurrent && object && (object->isKindOf(OdDbSymbolTableRecord::desc()) || object->isKindOf(OdDbSymbolTable::desc())))
+    Invalidate();
+  else
+    CFxUIControl::objectModified(db, object);
+}
+
+void CFxQtPropertyComboBoxBase::objectAppended(const OdDbDatabase*, const OdDbObject* object)
+{
+  if (m_followsCurrent && object && object->isKindOf(OdDbSymbolTableRecord::desc()))
+    Invalidate();
+}
+
+void CFxQtPropertyComboBoxBase::headerSysVarChanged(const OdDbDatabase*, const OdString& name)
+{
+  if (m_followsCurrent && CurrentVariable() && name.iCompare(OdString(CurrentVariable())) == 0)
+    Invalidate();
 }
 
 bool CFxQtPropertyComboBoxBase::event(QEvent* e)
@@ -212,6 +341,53 @@ CFxVariant CFxQtPropertyColorComboBox::ValueToApply(int index)
   return CFxVariant(c);
 }
 
+const CFxPropertyDescription* CFxQtPropertyColorComboBox::DescriptionOf(const OdDbObject* object) const
+{
+  if (const CFxPropertyDescription* own = CFxQtPropertyComboBoxBase::DescriptionOf(object); own || !object)
+    return own;
+  CFxPropertyBase* pe = CFxPropertyBase::GetPropertyPE(object);
+  if (!pe)
+    return nullptr;
+  for (const CFxPropertyDescription* d : pe->Descriptions())
+    if (d->GetType().GetGUID().isEmpty() && d->GetType().GetValueType() == CFxVariant::kColor)
+      return d;
+  return nullptr;
+}
+
+CFxVariant CFxQtPropertyColorComboBox::CurrentValue(CFxDatabase* db) const
+{
+  const int index = db->getCECOLOR();
+  if (index == 256)
+    return CFxVariant(OdCmColor(OdCmEntityColor::kByLayer));
+  if (index == 0)
+    return CFxVariant(OdCmColor(OdCmEntityColor::kByBlock));
+  OdCmColor c;
+  c.setColorIndex(OdInt16(index));
+  return CFxVariant(c);
+}
+
+bool CFxQtPropertyColorComboBox::SetCurrentValue(CFxDatabase* db, const CFxVariant& value)
+{
+  if (value.GetType() != CFxVariant::kColor)
+    return false;
+  const OdCmColor& c = value.GetColor();
+  int index = -1;
+  if (c.isByLayer())
+    index = 256;
+  else if (c.isByBlock())
+    index = 0;
+  else if (c.isByACI())
+    index = c.colorIndex();
+  if (index < 0 || index > 256) {
+    if (CFxSystemServices* services = GetFxSystemServices())
+      services->PrintLine(CFxString(tr("The current color is ByLayer, ByBlock or an index color; %1 is none of them.")
+                                        .arg(TextOf(value))));
+    return false;
+  }
+  OdResBufPtr rb = OdResBuf::newRb(OdResBuf::kRtInt16, OdInt16(index));
+  return SetVariable(db, rb.get());
+}
+
 CFxQtPropertyBackgroundColorComboBox::CFxQtPropertyBackgroundColorComboBox(const CFxPropertyDescription* description,
                                                                            QWidget* parent, CFxDatabase* db, bool watchIds)
     : CFxQtPropertyColorComboBox(description, parent, db, watchIds)
@@ -242,6 +418,13 @@ void CFxQtLayerComboBox::FillChoices(CFxDatabase* db)
   }
 }
 
+bool CFxQtLayerComboBox::SetCurrentValue(CFxDatabase* db, const CFxVariant& value)
+{
+  return MakeRecordCurrent(
+    db->getLayerTableId(), value, tr("layer"), [db](const OdDbObjectId& id) { db->setCLAYER(id); },
+    [db] { return db->getCLAYER(); });
+}
+
 CFxQtLineTypeComboBox::CFxQtLineTypeComboBox(QWidget* parent, CFxDatabase* db, bool watchIds)
     : CFxQtPropertyComboBoxBase(CFxPropertyType::kLinetypeGUID, nullptr, parent, db, watchIds)
 {
@@ -251,6 +434,13 @@ void CFxQtLineTypeComboBox::FillChoices(CFxDatabase* db)
 {
   for (const OdDbSymbolTableRecordPtr& record : Records(db->getLinetypeTableId()))
     AddChoice(record->getName().qstr(), CFxVariant(record->getName().qstr()));
+}
+
+bool CFxQtLineTypeComboBox::SetCurrentValue(CFxDatabase* db, const CFxVariant& value)
+{
+  return MakeRecordCurrent(
+    db->getLinetypeTableId(), value, tr("linetype"), [db](const OdDbObjectId& id) { db->setCELTYPE(id); },
+    [db] { return db->getCELTYPE(); });
 }
 
 // ---- Lineweight ------------------------------------------------------------------------------
@@ -280,6 +470,19 @@ QString CFxQtStandardLineWeightCombobox::TextOf(const CFxVariant& value) const
     default:
       return tr("%1 mm").arg(QString::number(value.GetInt() / 100.0, 'f', 2));
   }
+}
+
+CFxVariant CFxQtStandardLineWeightCombobox::CurrentValue(CFxDatabase* db) const
+{
+  return CFxVariant(int(db->getCELWEIGHT()));
+}
+
+bool CFxQtStandardLineWeightCombobox::SetCurrentValue(CFxDatabase* db, const CFxVariant& value)
+{
+  if (value.GetType() != CFxVariant::kInteger)
+    return false;
+  OdResBufPtr rb = OdResBuf::newRb(OdResBuf::kRtInt16, OdInt16(value.GetInt()));
+  return SetVariable(db, rb.get());
 }
 
 // ---- Plot style ------------------------------------------------------------------------------

@@ -5,6 +5,13 @@
 // palette hands it) with "*VARIES*" when they differ, and applies a choice to all of them as
 // one undo step through the property protocol. CFxQtComboBox is the palette's plain combo box
 // for values with a list of choices.
+//
+// On a tool bar a box follows the active drawing (SetFollowsCurrent): with no entities to show
+// (no ids override and an empty pickfirst set) it shows the drawing's current value (CLAYER,
+// CECOLOR, CELTYPE, CELWEIGHT, CPLOTSTYLE) and a choice makes it current; with a pickfirst set
+// it shows and changes those entities. Either change is one undo step, announced to the editor
+// as the modeless operation "<PROPERTY>_VALUE" ("LAYER_VALUE"), which the action recorder
+// records as the command it stands for.
 #include <QComboBox>
 #include <vector>
 
@@ -12,6 +19,7 @@
 #include "CFxVariant.h"
 
 class CFxPropertyDescription;
+class OdResBuf;
 
 class CFxQtComboBox : public QComboBox
 {
@@ -38,10 +46,28 @@ public:
   const std::vector<CFxVariant>& Values() const { return m_values; }
   // Applies the value of the item at the index to the entities (what a user's choice does).
   void Choose(int index);
+  void SetFollowsCurrent(bool follows);
+  bool FollowsCurrent() const { return m_followsCurrent; }
+
+  void objectModified(const OdDbDatabase* db, const OdDbObject* object) override;
+  void objectAppended(const OdDbDatabase* db, const OdDbObject* object) override;
+  void headerSysVarChanged(const OdDbDatabase* db, const OdString& name) override;
 
 protected:
   bool event(QEvent* e) override;
   void paintEvent(QPaintEvent* e) override;
+  // The object's description of the box's property (the box's own one when it has one).
+  virtual const CFxPropertyDescription* DescriptionOf(const OdDbObject* object) const;
+  // For a box that follows the drawing: the property's name in the tool-bar operations
+  // ("LAYER"), the variable holding the current value ("CLAYER"), that value (empty when it
+  // cannot be read), and making a value current (false, with a message, when refused).
+  virtual QString ToolbarProperty() const { return QString(); }
+  virtual const char16_t* CurrentVariable() const { return nullptr; }
+  virtual CFxVariant CurrentValue(CFxDatabase* db) const;
+  virtual bool SetCurrentValue(CFxDatabase* db, const CFxVariant& value);
+  // Sets the current variable through the drawing's variable dictionary; false (the command
+  // window says why) when the drawing refuses it.
+  bool SetVariable(CFxDatabase* db, const OdResBuf* value);
   // The choices of the drawing, as (text, value) pairs.
   virtual void FillChoices(CFxDatabase* db) = 0;
   // A value outside the list becomes an item of its own.
@@ -57,10 +83,13 @@ protected:
 
 private:
   void OnActivated(int index);
+  // A choice on a tool bar: the current value, or the pickfirst set's entities.
+  void ApplyAsToolbar(const CFxVariant& value, std::vector<OdDbObjectId> ids);
   QString m_guid;
   const CFxPropertyDescription* m_description;
   std::vector<CFxVariant> m_values;
   bool m_updatePosted = false;
+  bool m_followsCurrent = false;
 };
 
 class CFxQtPropertyColorComboBox : public CFxQtPropertyComboBoxBase
@@ -74,6 +103,13 @@ protected:
   QString TextOf(const CFxVariant& value) const override;
   CFxVariant ValueToApply(int index) override;
   void AppendExtras() override;
+  // The colour row has no type GUID: the first ordinary row of colour values.
+  const CFxPropertyDescription* DescriptionOf(const OdDbObject* object) const override;
+  QString ToolbarProperty() const override { return QStringLiteral("COLOR"); }
+  const char16_t* CurrentVariable() const override { return u"CECOLOR"; }
+  CFxVariant CurrentValue(CFxDatabase* db) const override;
+  // CECOLOR takes ByLayer, ByBlock and the index colours.
+  bool SetCurrentValue(CFxDatabase* db, const CFxVariant& value) override;
 
 private:
   int m_pickIndex = -1;
@@ -95,6 +131,10 @@ public:
 
 protected:
   void FillChoices(CFxDatabase* db) override;
+  QString ToolbarProperty() const override { return QStringLiteral("LAYER"); }
+  const char16_t* CurrentVariable() const override { return u"CLAYER"; }
+  // Through the drawing's own setter, which refuses a frozen layer.
+  bool SetCurrentValue(CFxDatabase* db, const CFxVariant& value) override;
 };
 
 class CFxQtLineTypeComboBox : public CFxQtPropertyComboBoxBase
@@ -105,6 +145,9 @@ public:
 
 protected:
   void FillChoices(CFxDatabase* db) override;
+  QString ToolbarProperty() const override { return QStringLiteral("LINETYPE"); }
+  const char16_t* CurrentVariable() const override { return u"CELTYPE"; }
+  bool SetCurrentValue(CFxDatabase* db, const CFxVariant& value) override;
 };
 
 class CFxQtStandardLineWeightCombobox : public CFxQtPropertyComboBoxBase
@@ -116,6 +159,10 @@ public:
 protected:
   void FillChoices(CFxDatabase* db) override;
   QString TextOf(const CFxVariant& value) const override;
+  QString ToolbarProperty() const override { return QStringLiteral("LINEWEIGHT"); }
+  const char16_t* CurrentVariable() const override { return u"CELWEIGHT"; }
+  CFxVariant CurrentValue(CFxDatabase* db) const override;
+  bool SetCurrentValue(CFxDatabase* db, const CFxVariant& value) override;
 };
 
 // Enabled only while the drawing uses named plot styles (PSTYLEMODE 0).
@@ -128,6 +175,8 @@ public:
 
 protected:
   void FillChoices(CFxDatabase* db) override;
+  QString ToolbarProperty() const override { return QStringLiteral("PLOTSTYLE"); }
+  const char16_t* CurrentVariable() const override { return u"CPLOTSTYLE"; }
 
 private:
   bool m_byLayer;

@@ -202,6 +202,9 @@ void CFxUIControl::objectModified(const OdDbDatabase*, const OdDbObject* object)
     }
 }
 
+void CFxUIControl::objectAppended(const OdDbDatabase*, const OdDbObject*) {}
+void CFxUIControl::headerSysVarChanged(const OdDbDatabase*, const OdString&) {}
+
 void CFxUIControl::DocumentActivated(CFxDocument*)
 {
   WatchDatabase(GetFxDatabase());
@@ -267,6 +270,16 @@ void CFxUIControl::DatabaseListener::objectModified(const OdDbDatabase* db, cons
 void CFxUIControl::DatabaseListener::objectErased(const OdDbDatabase* db, const OdDbObject* object, bool)
 {
   m_owner.objectModified(db, object);
+}
+
+void CFxUIControl::DatabaseListener::objectAppended(const OdDbDatabase* db, const OdDbObject* object)
+{
+  m_owner.objectAppended(db, object);
+}
+
+void CFxUIControl::DatabaseListener::headerSysVarChanged(const OdDbDatabase* db, const OdString& name)
+{
+  m_owner.headerSysVarChanged(db, name);
 }
 
 void CFxUIControl::DatabaseListener::goodbye(const OdDbDatabase* db)

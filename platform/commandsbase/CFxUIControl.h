@@ -74,6 +74,10 @@ public:
 
   // Notifications (overridable).
   virtual void objectModified(const OdDbDatabase* db, const OdDbObject* object);
+  // An object was added to the drawing, or a variable of the drawing's header changed (those
+  // the engine keeps itself, such as CLAYER, are told only here, not to the editor).
+  virtual void objectAppended(const OdDbDatabase* db, const OdDbObject* object);
+  virtual void headerSysVarChanged(const OdDbDatabase* db, const OdString& name);
 
   void DocumentActivated(CFxDocument* document) override;
   void DocumentToBeDestroyed(CFxDocument* document) override;
@@ -114,6 +118,8 @@ private:
     explicit DatabaseListener(CFxUIControl& owner) : m_owner(owner) {}
     void objectModified(const OdDbDatabase* db, const OdDbObject* object) override;
     void objectErased(const OdDbDatabase* db, const OdDbObject* object, bool erased) override;
+    void objectAppended(const OdDbDatabase* db, const OdDbObject* object) override;
+    void headerSysVarChanged(const OdDbDatabase* db, const OdString& name) override;
     void goodbye(const OdDbDatabase* db) override;
 
   private:

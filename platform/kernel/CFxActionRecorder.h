@@ -36,6 +36,8 @@ public:
   // The record-changes flag; whoever records a change itself clears it for the time and
   // restores it (the properties palette).
   virtual bool& GetRecordChangesFlag() = 0;
+  // The same flag by address, as the properties palette takes it.
+  virtual bool* RecordingFlag() = 0;
   // Appends the change of one object's property to the recording.
   virtual void RecordPropertyChange(OdDbObject* object, const CFxPropertyDescription* description,
                                     const CFxVariant& value, const CFxVariant& tag) = 0;

@@ -135,7 +135,7 @@ void CFxDisplayDeviceImpl::RemoveReactor(CFxDeviceReactor* reactor)
 void CFxDisplayDeviceImpl::onSize(const QPoint& corner1, const QPoint& corner2)
 {
   m_view.SetDeviceSize(QSize(std::abs(corner2.x() - corner1.x()), std::abs(corner2.y() - corner1.y())));
-  Invalidate();
+  invalidate();
 }
 
 OdGeExtents3d CFxDisplayDeviceImpl::Extents()
@@ -177,7 +177,7 @@ bool CFxDisplayDeviceImpl::ZoomExtents()
 {
   const bool done = m_view.ZoomToBox(Extents());
   if (done)
-    Invalidate();
+    invalidate();
   return done;
 }
 
@@ -289,7 +289,7 @@ void CFxDisplayDeviceImpl::InitializeLayout(const OdDbObjectId& layoutId)
     SetViewFromSheet(m_block);
   else
     SetViewFromRecord(m_db->getActiveViewportId());
-  Invalidate();
+  invalidate();
 }
 
 void CFxDisplayDeviceImpl::DestroyLayout()
@@ -297,7 +297,7 @@ void CFxDisplayDeviceImpl::DestroyLayout()
   m_block = OdDbObjectId();
   m_paper = false;
   m_viewport = OdDbObjectId();
-  Invalidate();
+  invalidate();
 }
 
 void CFxDisplayDeviceImpl::Update(int width, int height, bool initialLayout)
@@ -320,11 +320,11 @@ void CFxDisplayDeviceImpl::Update(int width, int height, bool initialLayout)
   }
   if (initialLayout && m_block.isNull())
     InitializeLayout(OdDbObjectId());
-  Invalidate();
+  invalidate();
   Fire(&CFxDeviceReactor::OnUpdateFinished);
 }
 
-void CFxDisplayDeviceImpl::Invalidate()
+void CFxDisplayDeviceImpl::invalidate()
 {
   if (m_canvas)
     m_canvas->Invalidate();
@@ -362,7 +362,7 @@ bool CFxDisplayDeviceImpl::ShowArea(const OdGePoint2d& center, double height)
   {
     return false;
   }
-  Invalidate();
+  invalidate();
   return true;
 }
 

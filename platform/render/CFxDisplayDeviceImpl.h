@@ -62,8 +62,8 @@ public:
   // initialLayout the current layout is shown if none is yet.
   void Update(int width, int height, bool initialLayout);
   // The picture is made again at the next paint (layers, variables, grid changed).
-  void Invalidate();
-  void InvalidateAllViewports() { Invalidate(); }
+  void invalidate();
+  void InvalidateAllViewports() { invalidate(); }
   // Paints the bound widget again now.
   void Redraw() override;
 

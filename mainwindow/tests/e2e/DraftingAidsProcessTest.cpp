@@ -186,3 +186,61 @@ TEST(DraftingAidsProcess, SnapOrthoAndSheetsWorkAsTheUserLeavesThem)
 
     vexil.quit();
 }
+
+// The tab bar's menu hides the sheet and model tabs: the view takes their place and the status
+// bar shows the Model/Sheet pair instead of MODEL; the pair's menu brings the tabs back.
+TEST(DraftingAidsProcess, TheTabMenuHidesTheTabsAndThePairsMenuBringsThemBack)
+{
+    vxtest::VirtualDisplay display;
+    ASSERT_TRUE(display.ok());
+    QTemporaryDir dir;
+    const QString drawing = dir.filePath("plan.dxf");
+    makePlan(drawing);
+    Vexil vexil(display.name(), dir.filePath("home"), drawing);
+    ASSERT_TRUE(vexil.process().waitForStarted());
+    ASSERT_TRUE(vexil.waitForWindow("plan")) << vexil.process().readAllStandardError().toStdString();
+
+    int red = 0;
+    const QRect square = vxe2e::waitForColour(display, dir.filePath("opened.png"), Qt::red, true, &red);
+    ASSERT_GT(red, 200) << "the red square is not drawn";
+    // The view is dark (black, the grid's grey dots) down to the light tab bar; the first tab
+    // (Model) is just below it.
+    const QImage opened = display.screenshot(dir.filePath("tabs.png"));
+    ASSERT_GT(square.left(), 60);
+    const int x = 30;
+    int tabsTop = square.bottom();
+    while (tabsTop < opened.height() && opened.pixelColor(x, tabsTop).lightness() < 200)
+        ++tabsTop;
+    ASSERT_LT(tabsTop, opened.height() - 100) << "no tab bar below the view (see tabs.png)";
+    const QPoint modelTab(x, tabsTop + 10);
+    const auto black = [&](const QImage& image) { return image.pixelColor(modelTab).lightness() < 200; };
+
+    // Right click on the Model tab, the menu's last entry: the view grows over the tabs.
+    vexil.rightClick(modelTab);
+    vexil.key("Up");
+    vexil.key("Return");
+    QImage hidden;
+    for (int i = 0; i < 20 && !black(hidden = display.screenshot(dir.filePath("hidden.png"))); ++i)
+        QThread::msleep(300);
+    ASSERT_TRUE(black(hidden)) << "the tabs stay (see tabs.png, hidden.png)";
+
+    // What changed in the status bar ends with the pair standing for MODEL (the toggles left of
+    // it move over to make room): its Sheet button's menu has one entry.
+    QRect pair;
+    // The status bar's row (below the command line, whose cursor blinks).
+    for (int y = hidden.height() - 35; y < hidden.height(); ++y)
+        for (int i = 0; i < hidden.width(); ++i)
+            if (hidden.pixel(i, y) != opened.pixel(i, y))
+                pair = pair.united(QRect(i, y, 1, 1));
+    ASSERT_FALSE(pair.isNull()) << "no Model/Sheet pair on the status bar (see hidden.png)";
+    vexil.rightClick(QPoint(pair.right() - 30, pair.center().y()));
+    vexil.key("Down");
+    vexil.key("Return");
+    QImage shown;
+    for (int i = 0; i < 20 && black(shown = display.screenshot(dir.filePath("shown.png"))); ++i)
+        QThread::msleep(300);
+    EXPECT_FALSE(black(shown)) << "the tabs do not come back (see shown.png)";
+
+    vexil.focusMainWindow();
+    vexil.quit();
+}

@@ -118,6 +118,14 @@ public:
         vxtest::VirtualDisplay::runOn(m_display, "xdotool", { "click", "1" });
         QThread::msleep(700);
     }
+    // Clicks with the right button at a place of the screen (a context menu opens there).
+    void rightClick(const QPoint& at)
+    {
+        vxtest::VirtualDisplay::runOn(m_display, "xdotool", { "mousemove", QString::number(at.x()), QString::number(at.y()) });
+        QThread::msleep(300);
+        vxtest::VirtualDisplay::runOn(m_display, "xdotool", { "click", "3" });
+        QThread::msleep(900);
+    }
     // Presses one key (an xdotool key name) and lets the program react.
     void key(const QString& name)
     {

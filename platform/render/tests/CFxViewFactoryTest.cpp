@@ -51,7 +51,7 @@ TEST(CFxViewFactoryTest, AViewGoingFirstLeavesTheDeviceWithoutAWidget)
   doc.view = view.get();
   CFxDisplayDeviceImpl device(&doc);
   view.reset();
-  device.Invalidate();   // no widget to paint: nothing happens
+  device.invalidate();   // no widget to paint: nothing happens
   device.Redraw();
   EXPECT_EQ(device.MemoryBytes() > 0, true);
 }
