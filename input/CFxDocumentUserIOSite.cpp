@@ -300,6 +300,21 @@ int CFxDocumentUserIOSite::PickDrag() const { return IntVariable("PICKDRAG", 0);
 bool CFxDocumentUserIOSite::PickFirst() const { return IntVariable("PICKFIRST", 1) != 0; }
 int CFxDocumentUserIOSite::Aperture() const { return IntVariable("APERTURE", 10); }
 int CFxDocumentUserIOSite::OsnapMode() const { return IntVariable("OSMODE", 0); }
+int CFxDocumentUserIOSite::TrackingModes() const { return IntVariable("DYNASNAP", 0); }
+
+double CFxDocumentUserIOSite::PolarAngleDegrees() const
+{
+  OdDbDatabase* db = Database();
+  if (!db)
+    return 90.0;
+  try {
+    OdResBufPtr value = db->getSysVar(OdString(u"POLARANG"));
+    if (!value.isNull() && value->restype() == OdResBuf::kRtDouble)
+      return value->getDouble();
+  } catch (const OdError&) {
+  }
+  return 90.0;
+}
 
 // ---- The view -------------------------------------------------------------------------------
 

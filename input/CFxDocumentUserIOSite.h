@@ -47,6 +47,8 @@ public:
   bool PickFirst() const override;
   int Aperture() const override;
   int OsnapMode() const override;
+  int TrackingModes() const override;
+  double PolarAngleDegrees() const override;
 
   QWidget* ViewWidget() const override;
   bool PixelToWorld(const QPoint& pixel, OdGePoint3d& out) const override;

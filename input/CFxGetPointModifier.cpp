@@ -8,6 +8,7 @@
 #include <map>
 #include <QScopeGuard>
 #include <iterator>
+#include "CFxUserIOExtendedIntersectionTracker.h"
 #include "CFxUserIOImpl.h"
 #include "CFxUserIOLineTracker.h"
 #include "CFxUserIOSite.h"
@@ -471,5 +472,36 @@ int CFxGetPointModifier::GetSnapPoint(int mode, OdGePoint3d& point)
 
 int CFxGetPointModifier::GetIntersectionSnapPoint(int mode, OdGePoint3d& point)
 {
-  return GetSnapPoint(mode, point);
+  CFxUserIOExtendedIntersectionTracker tracker(m_io, m_tracker, mode);
+  // A pick: the snap the cursor showed there, or for a typed point the snap found where it was
+  // given; then the tracker's search at that point.
+  const auto evaluate = [&](const OdGePoint3d& picked) {
+    const std::optional<CFxOsnapFinder::Snap>& shown = m_io.GetOsnapPoint(false);
+    const bool clicked = shown && shown->point.isEqualTo(picked);
+    m_io.SetPrimaryPoint(picked);
+    if (!clicked && !tracker.IsFound())
+      m_io.GetOsnapPoint(true);
+    tracker.Track();
+  };
+  m_io.SetCurrentOSMODE(CFxUtils::ConvertToOSMODE(mode));
+  OdGePoint3d picked;
+  int status = Ask(LF(Tr("of ")), picked, &tracker);
+  if (status != 5100)
+    return status;
+  evaluate(picked);
+  if (!tracker.IsFound() && !tracker.GetFirstPath().isNull()) {
+    // One curve was picked: the second, where the two would meet.
+    m_io.SetCurrentOSMODE(CFxUtils::ConvertToOSMODE(mode));
+    tracker.SetFirstPicked(true);
+    status = Ask(Tr("and "), picked, &tracker);
+    if (status != 5100)
+      return status;
+    evaluate(picked);
+  }
+  if (tracker.IsFound()) {
+    point = tracker.GetResultPoint();
+    return 5100;
+  }
+  Report(mode);
+  return 5000;
 }

@@ -48,6 +48,16 @@ double CFxUserIOImpl::OsnapAperture() const
   return m_site->Aperture() * m_site->WorldPerPixel();
 }
 
+int CFxUserIOImpl::TrackingModes() const
+{
+  return m_site->TrackingModes();
+}
+
+double CFxUserIOImpl::PolarAngleDegrees() const
+{
+  return m_site->PolarAngleDegrees();
+}
+
 // ---- Frames -------------------------------------------------------------------------------
 
 void CFxUserIOImpl::PushPromptFrame()
@@ -76,6 +86,7 @@ void CFxUserIOImpl::PopPromptFrame()
     SetOsnapPoint(std::nullopt);
     ClearAcquired();
     ClearOtrackBasePoints();
+    ClearTracking();
   }
   SetPrimaryPoint(primary);
 }

@@ -313,6 +313,8 @@ private:
   void InvalidateOverlay() override;
   const CFxPickSource* OsnapSource() const override;
   double OsnapAperture() const override;
+  int TrackingModes() const override;
+  double PolarAngleDegrees() const override;
 
   CFxUserIOSite* m_site;
   OdDbDatabase* m_database = nullptr;

@@ -122,10 +122,16 @@ int CFxUserIOImpl::AcquirePoint(bool acceptRelease, const QString& prompt, const
     if (a.type == CFxInputAnswer::kReal) {
       if (flags & 0x80)
         return -5005;
-      // A direct distance along the rubber band.
-      const OdGePoint3d from = base ? *base : GetBasePoint() ? *GetBasePoint() : m_site->LastPoint();
-      const OdGeVector3d dir = GetRubberLinePoint() - from;
-      out = dir.length() > OdGeContext::gTol.equalPoint() ? from + dir.normal() * a.real : from;
+      // A direct distance: along the one alignment path the cursor follows, from where that
+      // path starts; else along the rubber band.
+      OdGePoint3d from = base ? *base : GetBasePoint() ? *GetBasePoint() : m_site->LastPoint();
+      OdGeVector3d path;
+      if (TrackedDistanceBase(from, path)) {
+        out = from + path * a.real;
+      } else {
+        const OdGeVector3d dir = GetRubberLinePoint() - from;
+        out = dir.length() > OdGeContext::gTol.equalPoint() ? from + dir.normal() * a.real : from;
+      }
     } else if (IsPointClass(a)) {
       out = a.point;
     } else {

@@ -50,6 +50,9 @@ public:
   virtual int Aperture() const { return 10; }
   // OSMODE: the running object snaps (bit 16384: off for now).
   virtual int OsnapMode() const { return 0; }
+  // DYNASNAP (8 polar tracking, 16 object-snap tracking) and POLARANG (degrees).
+  virtual int TrackingModes() const { return 0; }
+  virtual double PolarAngleDegrees() const { return 90.0; }
 
   // The view: its widget, the drawing point under a pixel of the widget, the drawing units per
   // pixel, the pick source and the pickfirst set. Null or false when the document has no view.

@@ -243,3 +243,60 @@ TEST(CFxPointModifier, ObjectSnapOverridesOnEntitiesUnderThePick)
   EXPECT_TRUE(p.isEqualTo(OdGePoint3d(1, 1, 0)));
   EXPECT_EQ(d.site.TakeOutput().count(QStringLiteral("\nNo End point found for specified point.")), 1);
 }
+
+TEST(CFxPointModifier, IntersectionOverridesMeetCurvesWhereTheirExtensionsCross)
+{
+  Document d;
+  OdDbDatabasePtr db = OdDbDatabase::createObject();
+  db->initialize(OdDb::kMetric);
+  OdDbBlockTableRecordPtr space = OdDbBlockTableRecord::cast(db->getModelSpaceId().openObject(OdDb::kForWrite));
+  const auto add = [&](OdDbEntity* e) { d.site.index.Insert(CFxPickShapeBuilder::FromEntity(space->appendOdDbEntity(e), e)); };
+  const auto line = [&](double x1, double y1, double x2, double y2) {
+    OdDbLinePtr l = OdDbLine::createObject();
+    l->setStartPoint(OdGePoint3d(x1, y1, 0));
+    l->setEndPoint(OdGePoint3d(x2, y2, 0));
+    add(l);
+  };
+  line(0, 0, 10, 0);      // a
+  line(20, 5, 20, 15);    // b: a and b would meet at (20,0)
+  line(0, 30, 10, 30);    // c: parallel to a
+  line(40, 0, 50, 10);    // d and e cross at (45,5)
+  line(40, 10, 50, 0);
+  OdDbCirclePtr circle = OdDbCircle::createObject();
+  circle->setCenter(OdGePoint3d(30, 40, 0));
+  circle->setRadius(3);
+  add(circle);
+  line(0, 40, 5, 40);     // f: extended, it crosses the circle at (27,40) and (33,40)
+
+  OdGePoint3d p;
+  struct Case { QString script; int status; OdGePoint3d expected; };
+  const Case cases[] = {
+    { "INT\n5,0.2\n20,10.3\n", 5100, { 20, 0, 0 } },   // two picks: a, then b
+    { "APP\n20.2,8\n8,-0.3\n", 5100, { 20, 0, 0 } },   // the other way round
+    { "INT\n45.2,5.1\n", 5100, { 45, 5, 0 } },         // a real crossing: one pick
+    { "APP\n2,40.2\n32.5,41.7\n", 5100, { 33, 40, 0 } },  // line and circle: the crossing nearer the pick
+    { "APP\n2,40.2\n27.5,38.3\n", 5100, { 27, 40, 0 } },
+  };
+  for (const Case& c : cases) {
+    d.site.TakeOutput();
+    d.Queue(c.script);
+    ASSERT_EQ(d.Point(p), c.status) << c.script.toStdString();
+    EXPECT_NEAR(p.x, c.expected.x, 1e-9) << c.script.toStdString();
+    EXPECT_NEAR(p.y, c.expected.y, 1e-9) << c.script.toStdString();
+    if (c.script.count('\n') == 3)
+      EXPECT_TRUE(d.site.TakeOutput().contains(QStringLiteral("and "))) << "the second pick is asked for";
+  }
+  // Parallel lines, and a first pick on nothing: the message, and the prompt keeps waiting.
+  for (const QString& script : { QStringLiteral("INT\n5,0.2\n5,30.1\n1,1\n"), QStringLiteral("APP\n70,70\n1,1\n") }) {
+    d.site.TakeOutput();
+    d.Queue(script);
+    ASSERT_EQ(d.Point(p), 5100) << script.toStdString();
+    EXPECT_TRUE(p.isEqualTo(OdGePoint3d(1, 1, 0))) << script.toStdString();
+    EXPECT_TRUE(d.site.TakeOutput().contains(QStringLiteral("No "))) << script.toStdString();
+  }
+  // Esc at the second question ends the override with the outer prompt's state back.
+  d.io.SetCurrentOSMODE(5);
+  d.Queue(QStringLiteral("INT\n5,0.2\n") + QChar(CFxInputQueue::kCancel));
+  EXPECT_EQ(d.Point(p), -5002);
+  EXPECT_EQ(d.io.GetCurrentOSMODE(), 5);
+}

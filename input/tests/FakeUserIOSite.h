@@ -54,6 +54,8 @@ public:
     return true;
   }
   double WorldPerPixel() const override { return worldPerPixel; }
+  int TrackingModes() const override { return trackingModes; }
+  double PolarAngleDegrees() const override { return polarAngle; }
   const CFxPickSource* PickSource() const override { return &index; }
   CFxSelectionSet* PickfirstSet() override { return &pickfirst; }
   bool StartCommandParser(const OdResBufPtr& chain) override
@@ -87,6 +89,8 @@ public:
   int pickdrag = 0;
   bool pickfirstOn = true;
   double worldPerPixel = 0.1;
+  int trackingModes = 0;  // DYNASNAP
+  double polarAngle = 90.0;  // POLARANG
   // The view cannot map this pixel (it throws).
   QPoint failingPixel{ -1000, -1000 };
   QWidget view;

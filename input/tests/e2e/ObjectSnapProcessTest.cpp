@@ -1,7 +1,9 @@
 // Running object snaps in the whole program on a virtual display, as a new user draws: with
 // OSMODE set to end points, midpoints, centres and intersections, LINE's prompts show the snap
 // marker when the mouse comes near an end, a crossing, a circle and a midpoint, and a click there
-// draws to the exact point, as ezdxf reads the saved drawing back.
+// draws to the exact point, as ezdxf reads the saved drawing back. With polar tracking at 45
+// degrees a click near the diagonal draws exactly along it; with object-snap tracking the point
+// level with one acquired end and plumb with another is their exact crossing.
 #include "TestSupport.h"
 #include "VirtualDisplay.h"
 #include "RedSquareDrawing.h"
@@ -13,7 +15,9 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <cmath>
+#include <functional>
 #include <gtest/gtest.h>
+#include <vector>
 
 namespace {
 using redsquare::ScreenMap;
@@ -61,6 +65,21 @@ int MarkerPixelsNear(const QImage& screen, QPoint at)
   return n;
 }
 
+// Pixels of the tracking paths' colour (dotted green) within a few pixels of the screen point.
+int TrackingPixelsNear(const QImage& screen, QPoint at)
+{
+  int n = 0;
+  for (int y = at.y() - 6; y <= at.y() + 6; ++y)
+    for (int x = at.x() - 6; x <= at.x() + 6; ++x) {
+      if (!screen.rect().contains(x, y))
+        continue;
+      const QColor c = screen.pixelColor(x, y);
+      if (c.green() > 160 && c.red() < 130 && c.blue() < 130)
+        ++n;
+    }
+  return n;
+}
+
 class ObjectSnapProcess : public ::testing::Test
 {
 protected:
@@ -97,6 +116,12 @@ protected:
   // one shows (a loaded machine repaints late: a few tries).
   QImage Hover(const ScreenMap& map, double x, double y, QPoint offset, const QString& name, QPoint expectMarkerAt)
   {
+    return HoverUntil(map, x, y, offset, name, [&](const QImage& screen) { return MarkerPixelsNear(screen, expectMarkerAt) > 0; });
+  }
+  // The same, until the screen shows what the test waits for.
+  QImage HoverUntil(const ScreenMap& map, double x, double y, QPoint offset, const QString& name,
+                    const std::function<bool(const QImage&)>& shown)
+  {
     const QPoint p = map.toScreen(x, y) + offset;
     QImage screen;
     for (int attempt = 0; attempt < 6; ++attempt) {
@@ -105,7 +130,7 @@ protected:
       display.run("xdotool", { "mousemove", "--sync", QString::number(p.x()), QString::number(p.y()) });
       QThread::msleep(600);
       screen = display.screenshot(dir.filePath(name));
-      if (MarkerPixelsNear(screen, expectMarkerAt) > 0)
+      if (shown(screen))
         break;
     }
     return screen;
@@ -116,13 +141,52 @@ protected:
     QThread::msleep(900);
   }
   void Type(const QString& text) { display.type(text, 1500); }
+  // Waits (up to 20 s) until the program printed the text after what it printed before.
+  bool WaitForOutput(const QByteArray& text)
+  {
+    for (int i = 0; i < 100 && !output.contains(text); ++i) {
+      vexil.waitForReadyRead(200);
+      output += vexil.readAllStandardError();
+    }
+    const bool seen = output.contains(text);
+    if (seen)
+      output.remove(0, output.indexOf(text) + text.size());
+    return seen;
+  }
+  // The lines of the drawing saved under a new name.
+  QStringList SaveAndReadLines()
+  {
+    const QString saved = dir.filePath("saved.dxf");
+    Type("SAVEAS");
+    Type(saved);
+    for (int i = 0; i < 50 && !QFile::exists(saved); ++i)
+      QThread::msleep(200);
+    return LinesOf(saved);
+  }
 
   vxtest::VirtualDisplay display;
   QTemporaryDir dir;
   QString drawing;
   QString window;
   QProcess vexil;
+  QByteArray output;
 };
+
+// The lines of a drawing as their start and end.
+struct Segment
+{
+  double x1, y1, x2, y2;
+};
+std::vector<Segment> SegmentsOf(const QStringList& lines)
+{
+  std::vector<Segment> out;
+  for (const QString& line : lines) {
+    const QStringList f = line.split(' ');
+    if (f.size() == 4)
+      out.push_back({ f[0].toDouble(), f[1].toDouble(), f[2].toDouble(), f[3].toDouble() });
+  }
+  return out;
+}
 
 }  // namespace
 
@@ -170,4 +234,76 @@ TEST_F(ObjectSnapProcess, MarkersShowNearSnapPointsAndClicksTakeTheExactPoint)
   };
   EXPECT_TRUE(drawn(60, 50, 30, 25)) << lines.join('\n').toStdString();
   EXPECT_TRUE(drawn(70, 70, 50, 0)) << lines.join('\n').toStdString();
+}
+
+TEST_F(ObjectSnapProcess, PolarAndObjectSnapTrackingGiveExactAlignedPoints)
+{
+  const ScreenMap map(Screen("0-opened.png"));
+  ASSERT_TRUE(map.ok()) << "the red square is not on the screen";
+  // Polar tracking every 45 degrees, no running snaps.
+  Type("OSMODE");
+  Type("0");
+  Type("POLARANG");
+  Type("45");
+  Type("DYNASNAP");
+  Type("8");
+  output += vexil.readAllStandardError();
+  Type("LINE");
+  ASSERT_TRUE(WaitForOutput("Specify first point")) << output.toStdString();
+  display.run("xdotool", { "mousemove", "--sync", QString::number(map.toScreen(15, 60).x()), QString::number(map.toScreen(15, 60).y()) });
+  ClickHere();
+  ASSERT_TRUE(WaitForOutput("Specify next point")) << output.toStdString();
+  // Near the diagonal from the first point, a little off it: the path shows, and a click there
+  // draws along it.
+  const QImage onPath = HoverUntil(map, 35.4, 79.3, QPoint(0, 0), "5-polar.png",
+                                   [&](const QImage& screen) { return TrackingPixelsNear(screen, map.toScreen(30, 75)) > 0; });
+  EXPECT_GT(TrackingPixelsNear(onPath, map.toScreen(30, 75)), 0) << "no polar tracking path shows";
+  ClickHere();
+  ASSERT_TRUE(WaitForOutput("Specify next point")) << output.toStdString();
+  // Further along the diagonal, a typed 10 goes exactly 10 along it.
+  HoverUntil(map, 46, 89.6, QPoint(0, 0), "6-polar-again.png",
+             [&](const QImage& screen) { return TrackingPixelsNear(screen, map.toScreen(43, 88)) > 0; });
+  Type("10");
+  ASSERT_TRUE(WaitForOutput("Specify next point")) << output.toStdString();
+  Type(QString());
+
+  // Object-snap tracking from end points: rest on the end (20,10), then on the end (60,50);
+  // near (60,10) the point is level with the one and plumb with the other.
+  Type("OSMODE");
+  Type("1");
+  Type("DYNASNAP");
+  Type("16");
+  Type("LINE");
+  ASSERT_TRUE(WaitForOutput("Specify first point")) << output.toStdString();
+  Hover(map, 20, 10, QPoint(2, -2), "7-acquire-1.png", map.toScreen(20, 10));
+  Hover(map, 60, 50, QPoint(2, 2), "8-acquire-2.png", map.toScreen(60, 50));
+  const QImage aligned = HoverUntil(map, 60, 10, QPoint(3, -2), "9-aligned.png",
+                                    [&](const QImage& screen) { return TrackingPixelsNear(screen, map.toScreen(50, 10)) > 0; });
+  EXPECT_GT(TrackingPixelsNear(aligned, map.toScreen(50, 10)), 0) << "no tracking path shows";
+  ClickHere();
+  ASSERT_TRUE(WaitForOutput("Specify next point")) << output.toStdString();
+  display.run("xdotool", { "mousemove", "--sync", QString::number(map.toScreen(85, 30).x()), QString::number(map.toScreen(85, 30).y()) });
+  ClickHere();
+  ASSERT_TRUE(WaitForOutput("Specify next point")) << output.toStdString();
+  Type(QString());
+
+  const std::vector<Segment> lines = SegmentsOf(SaveAndReadLines());
+  const auto from = [&](double x, double y, double tolerance) -> const Segment* {
+    for (const Segment& s : lines)
+      if (std::fabs(s.x1 - x) <= tolerance && std::fabs(s.y1 - y) <= tolerance)
+        return &s;
+    return nullptr;
+  };
+  // The first diagonal: from the clicked point exactly at 45 degrees.
+  const Segment* first = from(15, 60, 1.0);
+  ASSERT_TRUE(first) << "no line from the first click";
+  EXPECT_NEAR(first->x2 - first->x1, first->y2 - first->y1, 1e-9);
+  EXPECT_GT(first->x2 - first->x1, 15);
+  // The typed distance along it.
+  const Segment* second = from(first->x2, first->y2, 1e-12);
+  ASSERT_TRUE(second) << "no line on from the diagonal";
+  EXPECT_NEAR(second->x2 - second->x1, 10 * std::sqrt(0.5), 1e-9);
+  EXPECT_NEAR(second->y2 - second->y1, 10 * std::sqrt(0.5), 1e-9);
+  // The tracked point.
+  EXPECT_TRUE(from(60, 10, 1e-9)) << "no line from the point aligned with both ends";
 }

@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QPolygonF>
 #include <algorithm>
+#include <cmath>
 
 void CFxInputPointManagerImpl::AddTracker(CFxTracker* tracker)
 {
@@ -102,21 +103,193 @@ void CFxInputPointManagerImpl::SetOsnapPoint(const std::optional<CFxOsnapFinder:
   InvalidateOverlay();
 }
 
+void CFxInputPointManagerImpl::SetBasePoint(const std::optional<OdGePoint3d>& base)
+{
+  const bool same = base.has_value() == m_base.has_value() && (!base || base->isEqualTo(*m_base, OdGeTol(0.0)));
+  m_base = base;
+  if (!same)
+    ClearTracking();
+}
+
+void CFxInputPointManagerImpl::ClearTracking()
+{
+  if (!m_tracked && m_paths.empty())
+    return;
+  m_tracked.reset();
+  m_paths.clear();
+  InvalidateOverlay();
+}
+
 OdGePoint3d CFxInputPointManagerImpl::InputPoint(const OdGePoint3d& cursor, const OdDbDatabase* database)
 {
-  const bool had = m_osnap.has_value();
+  const bool had = m_osnap.has_value() || m_tracked.has_value();
   m_primary = cursor;
+  m_tracked.reset();
+  m_paths.clear();
   if (GetOsnapPoint(true)) {
+    // A point snapped to while object-snap tracking is on is acquired: tracking follows it.
+    if ((TrackingModes() & 16) && m_otrackEnabled && m_osnap->mode != CFxOsnapFinder::kNearest)
+      AddOtrackBasePoint(*m_osnap, true);
     InvalidateOverlay();
     return m_osnap->point;
   }
+  // Tracking gives way to the snap lattice and ortho.
+  const CFxDraftingAids::Settings aids = database ? CFxDraftingAids::Read(database) : CFxDraftingAids::Settings();
+  if (!aids.snap && !aids.ortho)
+    if (const std::optional<OdGePoint3d> tracked = TrackCursor(cursor)) {
+      InvalidateOverlay();
+      return *tracked;
+    }
   if (had)
     InvalidateOverlay();
   return ConstrainPoint(cursor, database);
 }
 
+OdGeVector3d CFxInputPointManagerImpl::PolarDirection(double angle, double polarAngleDegrees)
+{
+  constexpr double kPi = 3.14159265358979323846;
+  const double k = std::round(angle * 180.0 / kPi / polarAngleDegrees);
+  double degrees = std::fmod(k * polarAngleDegrees, 360.0);
+  if (degrees < 0)
+    degrees += 360.0;
+  // On the axes the direction is exact (a cosine of a right angle in radians is not zero).
+  if (std::fmod(degrees, 90.0) == 0.0) {
+    static const OdGeVector3d axes[] = { { 1, 0, 0 }, { 0, 1, 0 }, { -1, 0, 0 }, { 0, -1, 0 } };
+    return axes[int(degrees / 90.0) % 4];
+  }
+  const double radians = degrees * kPi / 180.0;
+  return OdGeVector3d(std::cos(radians), std::sin(radians), 0.0);
+}
+
+std::optional<OdGePoint3d> CFxInputPointManagerImpl::TrackCursor(const OdGePoint3d& cursor)
+{
+  m_tracked.reset();
+  m_paths.clear();
+  const int modes = TrackingModes();
+  const double aperture = OsnapAperture();
+  if (!(modes & (8 | 16)) || !(aperture > 0.0) || !std::isfinite(aperture) || !std::isfinite(cursor.x)
+      || !std::isfinite(cursor.y))
+    return std::nullopt;
+  std::vector<TrackPath> candidates;
+  const double polar = PolarAngleDegrees();
+  if ((modes & 8) && m_base && std::isfinite(polar) && polar > 1e-6 && polar <= 360.0) {
+    // The multiple of the polar angle nearest to the cursor's direction from the base point;
+    // none while the cursor is still at the base point (its direction means nothing yet).
+    const double dx = cursor.x - m_base->x, dy = cursor.y - m_base->y;
+    if (std::hypot(dx, dy) > aperture) {
+      TrackPath p;
+      p.origin = *m_base;
+      p.direction = PolarDirection(std::atan2(dy, dx), polar);
+      p.ray = true;
+      candidates.push_back(p);
+    }
+  }
+  if ((modes & 16) && m_otrackEnabled)
+    for (const CFxOsnapFinder::Snap& s : m_otrackPoints)
+      for (const OdGeVector3d& d : { OdGeVector3d(1, 0, 0), OdGeVector3d(0, 1, 0) }) {
+        TrackPath p;
+        p.origin = s.point;
+        p.direction = d;
+        p.mode = s.mode;
+        candidates.push_back(p);
+      }
+  struct Near
+  {
+    size_t path;
+    OdGePoint3d foot;
+    double distance;
+  };
+  std::vector<Near> near;
+  for (size_t i = 0; i < candidates.size(); ++i) {
+    const TrackPath& p = candidates[i];
+    const double t = (cursor.x - p.origin.x) * p.direction.x + (cursor.y - p.origin.y) * p.direction.y;
+    if (p.ray && t < 0)
+      continue;
+    const OdGePoint3d foot(p.origin.x + p.direction.x * t, p.origin.y + p.direction.y * t, p.origin.z);
+    const double distance = std::hypot(cursor.x - foot.x, cursor.y - foot.y);
+    if (distance <= aperture)
+      near.push_back({ i, foot, distance });
+  }
+  if (near.empty())
+    return std::nullopt;
+  std::stable_sort(near.begin(), near.end(), [](const Near& a, const Near& b) { return a.distance < b.distance; });
+  // Two paths that cross near the cursor: the crossing, aligned both ways.
+  for (size_t a = 0; a < near.size(); ++a)
+    for (size_t b = a + 1; b < near.size(); ++b) {
+      const TrackPath& p = candidates[near[a].path];
+      const TrackPath& q = candidates[near[b].path];
+      const double den = p.direction.x * q.direction.y - p.direction.y * q.direction.x;
+      if (std::fabs(den) < 1e-9)
+        continue;
+      const double wx = q.origin.x - p.origin.x, wy = q.origin.y - p.origin.y;
+      const double s = (wx * q.direction.y - wy * q.direction.x) / den;
+      const double r = (wx * p.direction.y - wy * p.direction.x) / den;
+      if ((p.ray && s < 0) || (q.ray && r < 0))
+        continue;
+      // Along an axis the crossing takes the other path's coordinate as it is.
+      OdGePoint3d crossing(p.origin.x + p.direction.x * s, p.origin.y + p.direction.y * s, p.origin.z);
+      if (p.direction.y == 0.0)
+        crossing.y = p.origin.y;
+      else if (q.direction.y == 0.0)
+        crossing.y = q.origin.y;
+      if (p.direction.x == 0.0)
+        crossing.x = p.origin.x;
+      else if (q.direction.x == 0.0)
+        crossing.x = q.origin.x;
+      if (std::hypot(cursor.x - crossing.x, cursor.y - crossing.y) <= 2 * aperture) {
+        m_paths = { p, q };
+        m_tracked = crossing;
+        return m_tracked;
+      }
+    }
+  m_paths = { candidates[near.front().path] };
+  m_tracked = near.front().foot;
+  return m_tracked;
+}
+
+bool CFxInputPointManagerImpl::TrackedDistanceBase(OdGePoint3d& origin, OdGeVector3d& direction) const
+{
+  if (!m_tracked || m_paths.size() != 1)
+    return false;
+  const TrackPath& path = m_paths.front();
+  origin = path.origin;
+  const double along = (m_tracked->x - origin.x) * path.direction.x + (m_tracked->y - origin.y) * path.direction.y;
+  direction = along < 0 ? -path.direction : path.direction;
+  return true;
+}
+
 void CFxInputPointManagerImpl::DrawOsnapMarker(QPainter& painter, const QTransform& worldToPixel) const
 {
+  // The points acquired for tracking as small crosses, the paths followed as dotted lines
+  // across the view.
+  if (!m_otrackPoints.empty() || !m_paths.empty()) {
+    painter.save();
+    painter.setPen(QPen(QColor(80, 200, 80), 1, Qt::DotLine));
+    const QRectF view = painter.window();
+    const double reach = 2.0 * (view.width() + view.height());
+    for (const TrackPath& p : m_paths) {
+      const QPointF o = worldToPixel.map(QPointF(p.origin.x, p.origin.y));
+      QPointF d = worldToPixel.map(QPointF(p.origin.x + p.direction.x, p.origin.y + p.direction.y)) - o;
+      const double length = std::hypot(d.x(), d.y());
+      if (!(length > 0) || !std::isfinite(length))
+        continue;
+      d /= length;
+      // The piece of the path about the view's centre (a far origin must not take it off).
+      const QPointF centre = view.center() - o;
+      const double mid = centre.x() * d.x() + centre.y() * d.y();
+      const double from = p.ray ? std::max(0.0, mid - reach) : mid - reach;
+      const double to = mid + reach;
+      if (to > from)
+        painter.drawLine(o + d * from, o + d * to);
+    }
+    painter.setPen(QPen(QColor(80, 200, 80), 1));
+    for (const CFxOsnapFinder::Snap& s : m_otrackPoints) {
+      const QPointF c = worldToPixel.map(QPointF(s.point.x, s.point.y));
+      painter.drawLine(c + QPointF(-3, -3), c + QPointF(3, 3));
+      painter.drawLine(c + QPointF(-3, 3), c + QPointF(3, -3));
+    }
+    painter.restore();
+  }
   if (!m_osnap)
     return;
   DrawMarker(painter, m_osnap->mode, worldToPixel.map(QPointF(m_osnap->point.x, m_osnap->point.y)));

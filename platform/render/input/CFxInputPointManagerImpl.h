@@ -38,7 +38,8 @@ public:
   const OdGePoint3d& GetRubberLinePoint() const { return m_primary; }
   // The point a rubber band starts from, when a prompt gave one.
   const std::optional<OdGePoint3d>& GetBasePoint() const { return m_base; }
-  void SetBasePoint(const std::optional<OdGePoint3d>& base) { m_base = base; }
+  // A new base point ends the tracking that followed the old one.
+  void SetBasePoint(const std::optional<OdGePoint3d>& base);
   // A clicked or dragged point as the drawing's drafting aids place it: rounded to the snap
   // lattice while SNAPMODE is on, kept on the ortho axes through the base point while
   // ORTHOMODE is on and a base point is given. Typed points never come here.
@@ -69,6 +70,40 @@ public:
   void AddOtrackBasePoint(const CFxOsnapFinder::Snap& point, bool show);
   const std::vector<CFxOsnapFinder::Snap>& GetOtrackBasePoints() const { return m_otrackPoints; }
   void ClearOtrackBasePoints() { m_otrackPoints.clear(); }
+
+  // ---- Tracking: polar tracking (DYNASNAP 8) follows the multiples of POLARANG from the base
+  // point; object-snap tracking (DYNASNAP 16) follows the horizontal and vertical through each
+  // acquired point. The cursor within the aperture of such an alignment path is put on it; near
+  // the crossing of two paths, on the crossing.
+  struct TrackPath
+  {
+    OdGePoint3d origin;
+    OdGeVector3d direction;  // of unit length
+    bool ray = false;        // a polar path runs one way from the base point; the others both ways
+    int mode = 0;            // the snap mode of the acquired point; 0 for a polar path
+  };
+  // The tracked point of the cursor and the paths it lies on (one, or two where two cross); none
+  // when the cursor follows no path.
+  const std::optional<OdGePoint3d>& GetOtrackPoint() const { return m_tracked; }
+  const std::vector<TrackPath>& GetOtrackPointAndCurves() const { return m_paths; }
+  // Puts the cursor on the alignment path near it (and remembers point and paths); none when no
+  // path is near or tracking is off.
+  std::optional<OdGePoint3d> TrackCursor(const OdGePoint3d& cursor);
+  // Where a typed distance starts and the way it goes while the cursor follows one path: the
+  // path's origin and its direction towards the tracked point. False otherwise.
+  bool TrackedDistanceBase(OdGePoint3d& origin, OdGeVector3d& direction) const;
+  // The direction of the multiple of the polar angle (degrees) nearest to an angle (radians);
+  // exact on the axes.
+  static OdGeVector3d PolarDirection(double angle, double polarAngleDegrees);
+  void ClearTracking();
+
+  // Where snaps look: the view's entities, and the aperture in drawing units (none without a
+  // view).
+  virtual const CFxPickSource* OsnapSource() const { return nullptr; }
+  virtual double OsnapAperture() const { return 0.0; }
+  // DYNASNAP (8 polar tracking, 16 object-snap tracking) and POLARANG (degrees).
+  virtual int TrackingModes() const { return 0; }
+  virtual double PolarAngleDegrees() const { return 90.0; }
   // The marker of the snap found (its shape tells the mode), over the cached picture; its
   // half size in pixels.
   static constexpr int kMarkerHalfSize = 6;
@@ -134,10 +169,6 @@ protected:
 
   // The view's overlay needs painting again (the trackers changed or moved).
   virtual void InvalidateOverlay() {}
-  // Where running snaps look: the view's entities, and the aperture in drawing units (none
-  // without a view).
-  virtual const CFxPickSource* OsnapSource() const { return nullptr; }
-  virtual double OsnapAperture() const { return 0.0; }
 
 private:
   bool m_pending = false;
@@ -154,4 +185,6 @@ private:
   std::optional<CFxOsnapFinder::Snap> m_osnap;
   std::vector<OdDbObjectId> m_acquired;
   std::vector<CFxOsnapFinder::Snap> m_otrackPoints;
+  std::optional<OdGePoint3d> m_tracked;
+  std::vector<TrackPath> m_paths;
 };

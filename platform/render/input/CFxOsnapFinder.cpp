@@ -762,6 +762,87 @@ std::optional<CFxOsnapFinder::Snap> CFxOsnapFinder::FindAmong(const std::vector<
   return Running(g, osmode, pick, aperture, context);
 }
 
+OdDbObjectId CFxOsnapFinder::SingleCurveAt(const CFxPickSource& source, const QPointF& pick, double aperture)
+{
+  if (!Usable(pick, aperture))
+    return OdDbObjectId();
+  const QRectF box = Box(pick, aperture);
+  std::vector<OdDbObjectId> ids;
+  source.QueryIds(box, ids);
+  OdDbObjectId found;
+  for (const OdDbObjectId& id : ids) {
+    OdDbEntityPtr entity = OdDbEntity::cast(id.openObject());
+    if (entity.isNull())
+      continue;
+    Geometry g;
+    Collect(entity.get(), id, g, &box);
+    const bool near = std::any_of(g.lines.begin(), g.lines.end(), [&](const Line& l) { return Length(l.Nearest(pick) - pick) <= aperture; })
+        || std::any_of(g.curves.begin(), g.curves.end(), [&](const Curve& k) { return Length(NearestOnCurve(k, pick) - pick) <= aperture; });
+    if (!near || id == found)
+      continue;
+    if (!found.isNull())
+      return OdDbObjectId();  // two curves: which one was meant is not known
+    found = id;
+  }
+  return found;
+}
+
+namespace {
+
+// The piece of an entity nearest a point: a line or a curve; false when it has none.
+bool NearestPiece(const OdDbObjectId& id, const QPointF& pick, std::optional<Line>& line, std::optional<Curve>& curve)
+{
+  OdDbEntityPtr entity = OdDbEntity::cast(id.openObject());
+  if (entity.isNull())
+    return false;
+  Geometry g;
+  Collect(entity.get(), id, g, nullptr);
+  double best = -1;
+  for (const Line& l : g.lines) {
+    const double d = Length(l.Nearest(pick) - pick);
+    if (best < 0 || d < best) {
+      best = d;
+      line = l;
+      curve.reset();
+    }
+  }
+  for (const Curve& k : g.curves) {
+    const double d = Length(NearestOnCurve(k, pick) - pick);
+    if (best < 0 || d < best) {
+      best = d;
+      curve = k;
+      line.reset();
+    }
+  }
+  return best >= 0;
+}
+
+}  // namespace
+
+std::vector<OdGePoint3d> CFxOsnapFinder::ExtendedIntersections(const OdDbObjectId& first, const QPointF& firstPick,
+                                                               const OdDbObjectId& second, const QPointF& secondPick)
+{
+  std::optional<Line> l1, l2;
+  std::optional<Curve> k1, k2;
+  if (!Finite(firstPick) || !Finite(secondPick) || !NearestPiece(first, firstPick, l1, k1)
+      || !NearestPiece(second, secondPick, l2, k2))
+    return {};
+  std::vector<QPointF> points;
+  if (l1 && l2)
+    Intersect(l1->Extended(), l2->Extended(), points);
+  else if (l1 && k2)
+    Intersect(l1->Extended(), k2->Extended(), points);
+  else if (k1 && l2)
+    Intersect(l2->Extended(), k1->Extended(), points);
+  else if (k1 && k2)
+    Intersect(k1->Extended(), k2->Extended(), points);
+  std::vector<OdGePoint3d> out;
+  for (const QPointF& p : points)
+    if (Finite(p))
+      out.emplace_back(p.x(), p.y(), 0.0);
+  return out;
+}
+
 std::vector<OdGePoint3d> CFxOsnapFinder::GripPoints(const OdDbEntity* entity)
 {
   // A block reference is moved by its insertion point alone.

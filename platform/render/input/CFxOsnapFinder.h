@@ -63,6 +63,15 @@ public:
   static std::optional<Snap> FindAmong(const std::vector<OdDbObjectId>& ids, int osmode, const QPointF& pick,
                                        double aperture, const Context& context = {});
 
+  // ---- Two picks (the extended intersection). The entity under the pick that has a curve there
+  // (a block reference counts as one entity); null when none has, or more than one.
+  static OdDbObjectId SingleCurveAt(const CFxPickSource& source, const QPointF& pick, double aperture);
+  // Where the piece of the first entity nearest its pick and the piece of the second nearest its
+  // pick meet once both are extended (lines without end, arcs as their whole circles or
+  // ellipses), in the XY plane; empty when they do not meet or an entity cannot be opened.
+  static std::vector<OdGePoint3d> ExtendedIntersections(const OdDbObjectId& first, const QPointF& firstPick,
+                                                        const OdDbObjectId& second, const QPointF& secondPick);
+
   // The points by which an entity is edited (its grips): end points and vertices, midpoints,
   // centres, the quadrants of full circles and nodes, each once, in that order.
   static std::vector<OdGePoint3d> GripPoints(const OdDbEntity* entity);

@@ -4,6 +4,8 @@
 #include "OdDbArc.h"
 #include "OdDbLine.h"
 #include "OdDbPolyline.h"
+#include "OdDbRay.h"
+#include "OdDbXline.h"
 #include "OdGeExtents3d.h"
 
 namespace {
@@ -47,11 +49,47 @@ void AddBulgeSegment(CFxPickShape& shape, const QPointF& a, const QPointF& b, do
 
 }  // namespace
 
-CFxPickShape CFxPickShapeBuilder::FromEntity(const OdDbObjectId& id, const OdDbEntity* entity)
+bool CFxPickShapeBuilder::ClipLine(const QPointF& base, const QPointF& direction, bool ray, const QRectF& rect,
+                                   QLineF& out)
+{
+  const QRectF r = rect.normalized();
+  if (r.isEmpty() || !std::isfinite(r.left()) || !std::isfinite(r.right()) || !std::isfinite(r.top())
+      || !std::isfinite(r.bottom()) || !std::isfinite(base.x()) || !std::isfinite(base.y())
+      || !std::isfinite(direction.x()) || !std::isfinite(direction.y()) || (direction.x() == 0 && direction.y() == 0))
+    return false;
+  // Liang and Barsky: the parameter range of the line within each pair of edges.
+  double lo = ray ? 0.0 : -INFINITY, hi = INFINITY;
+  const auto within = [&](double d, double from, double min, double max) {
+    if (d == 0)
+      return from >= min && from <= max;
+    double a = (min - from) / d, b = (max - from) / d;
+    if (a > b)
+      std::swap(a, b);
+    lo = std::max(lo, a);
+    hi = std::min(hi, b);
+    return lo <= hi;
+  };
+  if (!within(direction.x(), base.x(), r.left(), r.right()) || !within(direction.y(), base.y(), r.top(), r.bottom()))
+    return false;
+  out = QLineF(base + direction * lo, base + direction * hi);
+  return true;
+}
+
+CFxPickShape CFxPickShapeBuilder::FromEntity(const OdDbObjectId& id, const OdDbEntity* entity, const QRectF& reach)
 {
   CFxPickShape shape(id);
   if (!entity)
     return shape;
+  const OdDbRay* ray = dynamic_cast<const OdDbRay*>(entity);
+  const OdDbXline* xline = ray ? nullptr : dynamic_cast<const OdDbXline*>(entity);
+  if (ray || xline) {
+    const OdGePoint3d base = ray ? ray->basePoint() : xline->basePoint();
+    const OdGeVector3d direction = ray ? ray->unitDir() : xline->unitDir();
+    QLineF piece;
+    if (!reach.isNull() && ClipLine(XY(base), QPointF(direction.x, direction.y), ray != nullptr, reach, piece))
+      shape.AddSegment(piece.p1(), piece.p2());
+    return shape;
+  }
   if (const auto* line = dynamic_cast<const OdDbLine*>(entity)) {
     shape.AddSegment(XY(line->startPoint()), XY(line->endPoint()));
   } else if (const auto* arc = dynamic_cast<const OdDbArc*>(entity)) {

@@ -2,6 +2,8 @@
 // CFxPickShapeBuilder: the pick shape of a drawing's entity: lines and circles as they are,
 // arcs and the bulges of lightweight polylines as short segments, any other entity as the
 // outline of its extents. An entity without extents gives an empty shape (it cannot be picked).
+// Rays and construction lines run without end: their shape is their piece within the reach
+// given (the view's rectangle); without a reach they have none.
 // FromGraphics makes the shape of an entity from what the view draws of it, for the kinds the
 // engine gives no extents (multiline text, hatches, dimensions, leaders, faces, ...).
 #include "CFxPickShape.h"
@@ -12,7 +14,10 @@
 class CFxPickShapeBuilder
 {
 public:
-  static CFxPickShape FromEntity(const OdDbObjectId& id, const OdDbEntity* entity);
+  static CFxPickShape FromEntity(const OdDbObjectId& id, const OdDbEntity* entity, const QRectF& reach = QRectF());
+  // The piece of the line through base along direction within the rectangle (from the base on
+  // for a ray); false when the line misses it or the input is not finite.
+  static bool ClipLine(const QPointF& base, const QPointF& direction, bool ray, const QRectF& rect, QLineF& out);
   // At most kMaxGraphicsSegments segments; an entity drawn with more is its box's outline.
   static const std::size_t kMaxGraphicsSegments = 4096;
   static CFxPickShape FromGraphics(const OdDbObjectId& id, const CFxScene::Space& space, const CFxScene::Record& record);

@@ -3,9 +3,12 @@
 // shows. The device's spatial index finds the candidates of a pick or a window by their boxes;
 // only the candidates are opened and turned into pick shapes (for a window or a crossing only
 // those whose boxes cross the window's edge). "All" and "Last" walk the space
-// in drawing order. The shapes handed out stay valid until the next call.
+// in drawing order. Rays and construction lines, which the index knows only by their base
+// points, are candidates wherever their piece within the view (and the asked box) reaches. The
+// shapes handed out stay valid until the next call.
 #include <deque>
 #include "CFxPickSource.h"
+#include "CFxScene.h"
 
 class CFxDisplayDeviceImpl;
 
@@ -27,7 +30,12 @@ private:
   // The shape of the entity into the call's store; null when it cannot be picked (erased, no
   // entity, no extents).
   const CFxPickShape* Shape(const OdDbObjectId& id) const;
+  // The ids of the box and the rays and construction lines whose piece within reach touches it
+  // (their shapes are bounded to the view and the box: m_reach).
+  std::vector<OdDbObjectId> Candidates(const QRectF& box) const;
+  const CFxScene::Space* SpaceOfDevice() const;
 
   CFxDisplayDeviceImpl* m_device;
   mutable std::deque<CFxPickShape> m_shapes;
+  mutable QRectF m_reach;
 };
