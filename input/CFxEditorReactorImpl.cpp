@@ -9,6 +9,7 @@
 #include "CFxDocumentInputImpl.h"
 #include "CFxDocumentIterator.h"
 #include "CFxDocumentManager.h"
+#include "CFxInferencePointManager.h"
 #include "CFxMainFrame.h"
 #include "CFxPropertiesPalette.h"
 #include "CFxUI.h"
@@ -133,8 +134,12 @@ void CFxEditorReactorImpl::commandCancelled(OdEdCommand*, OdEdCommandContext* co
 }
 void CFxEditorReactorImpl::commandFailed(OdEdCommand*, OdEdCommandContext* context) { Leave(context, &Running::commands); }
 
-void CFxEditorReactorImpl::beginSave(OdDbDatabase*, const OdString& intendedName)
+void CFxEditorReactorImpl::beginSave(OdDbDatabase* db, const OdString& intendedName)
 {
+  // Inference points are never saved (the service object gives no manager today).
+  if (CFxSystemServices* services = GetFxSystemServices())
+    if (CFxInferencePointManager* inference = services->GetInferencePointManager())
+      inference->RemoveInferencePoints(db);
   if (CFxAPI* api = FXAPI())
     api->NotifyApplications(4, intendedName.c_str());
 }

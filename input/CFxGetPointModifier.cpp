@@ -8,6 +8,8 @@
 #include <map>
 #include <QScopeGuard>
 #include <iterator>
+#include "CFxInferencePointManager.h"
+#include "CFxSystemServices.h"
 #include "CFxUserIOExtendedIntersectionTracker.h"
 #include "CFxUserIOImpl.h"
 #include "CFxUserIOLineTracker.h"
@@ -377,7 +379,11 @@ int CFxGetPointModifier::AddTemporaryTrackingPoint(OdGePoint3d& point)
     PopState();
     return status;
   }
-  // The service object gives no inference-point manager: the point is a tracking base alone.
+  // The point stays in the drawing as an inference point where the program keeps them (the
+  // service object gives no manager today), and is a tracking base point.
+  if (CFxSystemServices* services = GetFxSystemServices())
+    if (CFxInferencePointManager* inference = services->GetInferencePointManager())
+      inference->AddInferencePoint(m_io.Site()->Database(), p);
   CFxOsnapFinder::Snap snap;
   snap.mode = CFxOsnapFinder::kNone;
   snap.point = p;

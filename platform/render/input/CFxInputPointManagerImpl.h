@@ -24,6 +24,9 @@ class QPainter;
 class CFxInputPointManagerImpl : public CFxInputPointManager
 {
 public:
+  CFxInputPointManagerImpl() { m_hitTest.SetFxInputPointManager(this); }
+  CFxInputPointManagerImpl(const CFxInputPointManagerImpl&) = delete;
+  CFxInputPointManagerImpl& operator=(const CFxInputPointManagerImpl&) = delete;
   ~CFxInputPointManagerImpl() override = default;
 
   // The active input parser is the command context's; the manager keeps none of its own.
