@@ -97,20 +97,32 @@ bool CFxInferencePointManagerImpl::Offer(const OdGePoint3d& position, CFxView* v
   return true;
 }
 
+namespace {
+
+// Each point of a drawing's list, opened as asked, until the step answers false; anything but a
+// point in the list is a damaged record.
+template <typename Step>
+void ForEachPoint(const std::vector<OdDbObjectId>& ids, OdDb::OpenMode mode, Step step)
+{
+  for (const OdDbObjectId& id : ids) {
+    OdDbPointPtr point = OdDbPoint::cast(id.openObject(mode));
+    if (point.isNull())
+      throw OdError(eNotThatKindOfClass);
+    if (!step(point.get()))
+      return;
+  }
+}
+
+}  // namespace
+
 void CFxInferencePointManagerImpl::OfferInferencePoints(OdDbDatabase* database, CFxView* view, CFxHitTestInfoImpl* hit)
 {
   std::vector<OdDbObjectId>* ids = nullptr;
   if (!FindDatabase(database, ids))
     return;
-  for (const OdDbObjectId& id : *ids) {
-    OdDbPointPtr point = OdDbPoint::cast(id.openObject());
-    if (point.isNull())
-      throw OdError(eNotThatKindOfClass);
-    if (point->visibility() == OdDb::kInvisible)
-      continue;
-    if (hit && !Offer(point->position(), view, hit))
-      return;
-  }
+  ForEachPoint(*ids, OdDb::kForRead, [&](OdDbPoint* point) {
+    return point->visibility() == OdDb::kInvisible || !hit || Offer(point->position(), view, hit);
+  });
 }
 
 void CFxInferencePointManagerImpl::ShowInferencePoints(OdDbDatabase* database, CFxView* view)
@@ -124,14 +136,10 @@ void CFxInferencePointManagerImpl::ShowInferencePoints(OdDbDatabase* database, C
       if (CFxDocument* document = documents->FindDocumentByDatabase(database))
         if (auto* manager = dynamic_cast<CFxInputPointManagerImpl*>(document->GetInputPointManager()))
           hit = &manager->GetHitTestInfoImpl();
-  for (const OdDbObjectId& id : *ids) {
-    OdDbPointPtr point = OdDbPoint::cast(id.openObject(OdDb::kForWrite));
-    if (point.isNull())
-      throw OdError(eNotThatKindOfClass);
+  ForEachPoint(*ids, OdDb::kForWrite, [&](OdDbPoint* point) {
     point->setVisibility(OdDb::kVisible);
-    if (hit && !Offer(point->position(), view, hit))
-      return;
-  }
+    return !hit || Offer(point->position(), view, hit);
+  });
 }
 
 void CFxInferencePointManagerImpl::HideInferencePoints(OdDbDatabase* database)
@@ -139,12 +147,10 @@ void CFxInferencePointManagerImpl::HideInferencePoints(OdDbDatabase* database)
   std::vector<OdDbObjectId>* ids = nullptr;
   if (!FindDatabase(database, ids))
     return;
-  for (const OdDbObjectId& id : *ids) {
-    OdDbPointPtr point = OdDbPoint::cast(id.openObject(OdDb::kForWrite));
-    if (point.isNull())
-      throw OdError(eNotThatKindOfClass);
+  ForEachPoint(*ids, OdDb::kForWrite, [](OdDbPoint* point) {
     point->setVisibility(OdDb::kInvisible);
-  }
+    return true;
+  });
 }
 
 void CFxInferencePointManagerImpl::RemoveInferencePoints(OdDbDatabase* database)
@@ -152,12 +158,10 @@ void CFxInferencePointManagerImpl::RemoveInferencePoints(OdDbDatabase* database)
   std::vector<OdDbObjectId>* ids = nullptr;
   if (!FindDatabase(database, ids))
     return;
-  for (const OdDbObjectId& id : *ids) {
-    OdDbPointPtr point = OdDbPoint::cast(id.openObject(OdDb::kForWrite));
-    if (point.isNull())
-      throw OdError(eNotThatKindOfClass);
+  ForEachPoint(*ids, OdDb::kForWrite, [](OdDbPoint* point) {
     point->erase();
-  }
+    return true;
+  });
   ids->clear();
   // The dictionary of the points, with everything in it.
   OdDbDictionaryPtr named = OdDbDictionary::cast(database->getNamedObjectsDictionaryId().openObject());
