@@ -1,0 +1,61 @@
+#pragma once
+// CFxDBusSignalSender: the model's signals leave the GUI thread through a queue. A thread of
+// its own takes what was queued in batches, builds the messages and hands them to the bus
+// connection in the order they were raised, so that a script of commands pays for a few
+// string copies per signal on the GUI thread and not for building and sending the message.
+//
+// Nothing is dropped: a signal raised is always sent. Before the server answers a call it
+// flushes the queue, so that a client hears every signal its call raised before the reply
+// (a SendCommand's EndCommand before SendCommand returns). The queue is bounded: when a
+// listener-heavy bus lets it grow past kMaxQueued, the thread that raises the signal sends the
+// backlog itself.
+#include <QDBusConnection>
+#include <QString>
+#include <QVariantList>
+
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+class CFxDBusSignalSender
+{
+public:
+  static constexpr std::size_t kMaxQueued = 20000;
+
+  explicit CFxDBusSignalSender(const QDBusConnection& connection);
+  // Sends what is still queued, then ends the thread.
+  ~CFxDBusSignalSender();
+  CFxDBusSignalSender(const CFxDBusSignalSender&) = delete;
+  CFxDBusSignalSender& operator=(const CFxDBusSignalSender&) = delete;
+
+  void Post(const QString& path, const QString& interfaceName, const QString& name, const QVariantList& arguments);
+  // Returns once every signal posted before the call has been handed to the connection.
+  void Flush();
+  // Signals handed to the connection so far (tests).
+  quint64 SentCount() const;
+
+private:
+  struct Signal
+  {
+    QString path;
+    QString interfaceName;
+    QString name;
+    QVariantList arguments;
+  };
+
+  void run();
+  // Takes the queue and sends it; the caller holds m_sendMutex.
+  void sendQueued(std::vector<Signal>& batch);
+
+  QDBusConnection m_connection;
+  mutable std::mutex m_queueMutex;  // m_queue, m_stop, m_sent
+  std::condition_variable m_wake;
+  std::vector<Signal> m_queue;
+  bool m_stop = false;
+  quint64 m_sent = 0;
+  // Held while a batch is sent, so that batches leave in the order they were queued whichever
+  // thread sends them.
+  std::mutex m_sendMutex;
+  std::thread m_thread;
+};
