@@ -271,11 +271,16 @@ void CFxDBusServer::nameOwnerChanged(const QString& name, const QString& oldOwne
     ReleaseClient(name);
 }
 
-void CFxDBusServer::EmitSignal(const QString& path, const QString& interfaceName, const QString& name,
-                               const QVariantList& arguments)
+void CFxDBusServer::EmitSignal(const QString& path, const QString& interfaceName, const char* name)
 {
   if (m_serving && m_signals)
-    m_signals->Post(path, interfaceName, name, arguments);
+    m_signals->Post(path, interfaceName, name);
+}
+
+void CFxDBusServer::EmitSignal(const QString& path, const QString& interfaceName, const char* name, const QString& text)
+{
+  if (m_serving && m_signals)
+    m_signals->Post(path, interfaceName, name, text);
 }
 
 void CFxDBusServer::FlushSignals()

@@ -69,9 +69,10 @@ public:
   // Lets go of everything held for the client.
   void ReleaseClient(const QString& client);
 
-  // Queues a signal of an object; it leaves before the next reply to any call (see
+  // Queues a signal of an object (no argument, or one text; the name is a literal); it leaves before the next reply to any call (see
   // CFxDBusSignalSender). Nothing is sent while the server is not serving.
-  void EmitSignal(const QString& path, const QString& interfaceName, const QString& name, const QVariantList& arguments);
+  void EmitSignal(const QString& path, const QString& interfaceName, const char* name);
+  void EmitSignal(const QString& path, const QString& interfaceName, const char* name, const QString& text);
   // Hands every queued signal to the connection.
   void FlushSignals();
 

@@ -2,6 +2,8 @@
 
 #include <QDBusMessage>
 
+#include <chrono>
+
 CFxDBusSignalSender::CFxDBusSignalSender(const QDBusConnection& connection)
     : m_connection(connection)
 {
@@ -19,18 +21,27 @@ CFxDBusSignalSender::~CFxDBusSignalSender()
   Flush();
 }
 
-void CFxDBusSignalSender::Post(const QString& path, const QString& interfaceName, const QString& name,
-                               const QVariantList& arguments)
+void CFxDBusSignalSender::Post(const QString& path, const QString& interfaceName, const char* name)
 {
-  bool full = false;
+  post(Signal{ path, interfaceName, name, QString(), false });
+}
+
+void CFxDBusSignalSender::Post(const QString& path, const QString& interfaceName, const char* name, const QString& text)
+{
+  post(Signal{ path, interfaceName, name, text, true });
+}
+
+void CFxDBusSignalSender::post(Signal&& signal)
+{
+  std::size_t size = 0;
   {
     std::lock_guard<std::mutex> lock(m_queueMutex);
-    m_queue.push_back(Signal{ path, interfaceName, name, arguments });
-    full = m_queue.size() >= kMaxQueued;
+    m_queue.push_back(std::move(signal));
+    size = m_queue.size();
   }
-  if (full)
+  if (size >= kMaxQueued)
     Flush();
-  else
+  else if (size == 1 || size == kBatch)
     m_wake.notify_one();
 }
 
@@ -54,8 +65,9 @@ void CFxDBusSignalSender::sendQueued(std::vector<Signal>& batch)
     batch.swap(m_queue);
   }
   for (Signal& signal : batch) {
-    QDBusMessage message = QDBusMessage::createSignal(signal.path, signal.interfaceName, signal.name);
-    message.setArguments(signal.arguments);
+    QDBusMessage message = QDBusMessage::createSignal(signal.path, signal.interfaceName, QString::fromLatin1(signal.name));
+    if (signal.hasText)
+      message.setArguments({ signal.text });
     m_connection.send(message);
   }
   std::lock_guard<std::mutex> lock(m_queueMutex);
@@ -71,6 +83,8 @@ void CFxDBusSignalSender::run()
     {
       std::unique_lock<std::mutex> lock(m_queueMutex);
       m_wake.wait(lock, [this] { return m_stop || !m_queue.empty(); });
+      // What the raising thread adds meanwhile goes in the same batch.
+      m_wake.wait_for(lock, std::chrono::milliseconds(kGatherMs), [this] { return m_stop || m_queue.size() >= kBatch; });
       if (m_stop)
         return;
     }

@@ -4,6 +4,10 @@
 // connection in the order they were raised, so that a script of commands pays for a few
 // string copies per signal on the GUI thread and not for building and sending the message.
 //
+// The raising thread allocates nothing per signal (the texts are shared, the name is a literal)
+// and wakes the sender only when the queue was empty or a batch is full; the sender gathers
+// what follows for at most kGatherMs before it sends, so a script's signals leave in batches.
+//
 // Nothing is dropped: a signal raised is always sent. Before the server answers a call it
 // flushes the queue, so that a client hears every signal its call raised before the reply
 // (a SendCommand's EndCommand before SendCommand returns). The queue is bounded: when a
@@ -11,7 +15,6 @@
 // backlog itself.
 #include <QDBusConnection>
 #include <QString>
-#include <QVariantList>
 
 #include <condition_variable>
 #include <mutex>
@@ -22,6 +25,8 @@ class CFxDBusSignalSender
 {
 public:
   static constexpr std::size_t kMaxQueued = 20000;
+  static constexpr std::size_t kBatch = 256;
+  static constexpr int kGatherMs = 2;
 
   explicit CFxDBusSignalSender(const QDBusConnection& connection);
   // Sends what is still queued, then ends the thread.
@@ -29,7 +34,9 @@ public:
   CFxDBusSignalSender(const CFxDBusSignalSender&) = delete;
   CFxDBusSignalSender& operator=(const CFxDBusSignalSender&) = delete;
 
-  void Post(const QString& path, const QString& interfaceName, const QString& name, const QVariantList& arguments);
+  // A signal with no argument, or with one text. The name is a literal (it is kept as given).
+  void Post(const QString& path, const QString& interfaceName, const char* name);
+  void Post(const QString& path, const QString& interfaceName, const char* name, const QString& text);
   // Returns once every signal posted before the call has been handed to the connection.
   void Flush();
   // Signals handed to the connection so far (tests).
@@ -40,10 +47,12 @@ private:
   {
     QString path;
     QString interfaceName;
-    QString name;
-    QVariantList arguments;
+    const char* name;
+    QString text;
+    bool hasText;
   };
 
+  void post(Signal&& signal);
   void run();
   // Takes the queue and sends it; the caller holds m_sendMutex.
   void sendQueued(std::vector<Signal>& batch);

@@ -253,7 +253,7 @@ public:
   {
     On("SendCommand", [this](CFxAutomationCall& call) {
       for (int i = 0, n = call.in.value(0).toString().toInt(); i < n; ++i)
-        Emit("BeginCommand", { QString::number(m_next++) });
+        Emit("BeginCommand", QString::number(m_next++));
     });
   }
 
