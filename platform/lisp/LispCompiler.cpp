@@ -3,6 +3,7 @@
 #include "LispInterpreter.h"
 
 #include <array>
+#include <new>
 #include <vector>
 
 namespace {
@@ -103,15 +104,41 @@ LispValue Dispatch(LispInterpreter& lisp, const LispValue& function, const LispV
   return lisp.Apply(function, args, count);
 }
 
+// The evaluated arguments of a call, made in place in order; those made are destroyed again,
+// also when a later one fails.
+class ArgumentSlots
+{
+public:
+  static constexpr int kSlots = 8;
+  ArgumentSlots() = default;
+  ArgumentSlots(const ArgumentSlots&) = delete;
+  ArgumentSlots& operator=(const ArgumentSlots&) = delete;
+  ~ArgumentSlots()
+  {
+    for (int i = 0; i < m_count; ++i)
+      Data()[i].~LispValue();
+  }
+  void Add(LispInterpreter& lisp, const LispCode& code)
+  {
+    new (&Data()[m_count]) LispValue(code.Run(lisp));
+    ++m_count;
+  }
+  LispValue* Data() { return std::launder(reinterpret_cast<LispValue*>(m_storage)); }
+
+private:
+  alignas(LispValue) unsigned char m_storage[kSlots * sizeof(LispValue)];
+  int m_count = 0;
+};
+
 // Evaluates the arguments in order and calls the function found before them.
 LispValue CallWith(LispInterpreter& lisp, const LispValue& function, const Codes& codes)
 {
   const int count = int(codes.size());
-  if (count <= 8) {
-    std::array<LispValue, 8> args;
-    for (int i = 0; i < count; ++i)
-      args[size_t(i)] = codes[size_t(i)]->Run(lisp);
-    return Dispatch(lisp, function, args.data(), count);
+  if (count <= ArgumentSlots::kSlots) {
+    ArgumentSlots args;
+    for (const Code& code : codes)
+      args.Add(lisp, *code);
+    return Dispatch(lisp, function, args.Data(), count);
   }
   std::vector<LispValue> args;
   args.reserve(codes.size());
@@ -132,7 +159,13 @@ public:
     const LispValue function = m_symbol->value;
     if (function.isNil())
       NoFunction(lisp, m_symbol);
-    return CallWith(lisp, function, m_args);
+    const int count = int(m_args.size());
+    if (function.type() != LispType::Function || count > ArgumentSlots::kSlots)
+      return CallWith(lisp, function, m_args);
+    ArgumentSlots args;
+    for (const Code& code : m_args)
+      args.Add(lisp, *code);
+    return lisp.CallFunction(static_cast<LispFunction*>(function.object()), args.Data(), count);
   }
 
 private:
@@ -177,15 +210,36 @@ const OpName kOps[] = {
 // Integer arithmetic wraps around like the machine's, as the built-ins do.
 long long Wrapped(unsigned long long v) { return static_cast<long long>(v); }
 
+// An argument of an integer step: a variable or a constant is read in place, anything else run.
+struct Operand
+{
+  LispSymbol* variable = nullptr;
+  const LispCode* code = nullptr; // one of the step's arguments, which it owns
+  LispValue constant;             // when there is neither a variable nor code
+
+  LispValue Value(LispInterpreter& lisp) const
+  {
+    if (variable)
+      return variable->value;
+    if (code)
+      return code->Run(lisp);
+    return constant;
+  }
+};
+
 // (op a b) or (op a) of a built-in in kOps: while the symbol holds that built-in and the
 // arguments are integers the result is made here; otherwise the built-in (or whatever the
 // symbol holds now) is called as any function is.
 class IntegerOpCode final : public LispCode
 {
 public:
-  IntegerOpCode(LispSymbol* symbol, LispBuiltinFunc func, Op op, Codes args)
-    : m_symbol(symbol), m_func(func), m_op(op), m_args(std::move(args))
+  IntegerOpCode(LispSymbol* symbol, LispValue builtin, Op op, std::vector<Operand> operands, Codes args)
+    : m_symbol(symbol), m_builtin(std::move(builtin)),
+      m_func(static_cast<const LispBuiltin*>(m_builtin.object())->func), m_op(op),
+      m_unary(operands.size() == 1), m_a(std::move(operands[0])), m_args(std::move(args))
   {
+    if (!m_unary)
+      m_b = std::move(operands[1]);
   }
 
   LispValue Run(LispInterpreter& lisp) const override
@@ -194,26 +248,25 @@ public:
     lisp.Tick();
     if (!HoldsBuiltin())
       return CallOther(lisp);
-    std::array<LispValue, 2> args;
-    args[0] = m_args[0]->Run(lisp);
-    if (m_args.size() == 1) {
-      if (args[0].type() == LispType::Int) {
-        const auto a = static_cast<unsigned long long>(args[0].integer());
-        return LispValue::Int(Wrapped(m_op == Op::AddOne ? a + 1 : a - 1));
+    LispValue a = m_a.Value(lisp);
+    if (m_unary) {
+      if (a.type() == LispType::Int) {
+        const auto x = static_cast<unsigned long long>(a.integer());
+        return LispValue::Int(Wrapped(m_op == Op::AddOne ? x + 1 : x - 1));
       }
-      return m_func(lisp, args.data(), 1);
+      return m_func(lisp, &a, 1);
     }
-    args[1] = m_args[1]->Run(lisp);
-    if (args[0].type() == LispType::Int && args[1].type() == LispType::Int) {
-      const long long a = args[0].integer(), b = args[1].integer();
+    LispValue b = m_b.Value(lisp);
+    if (a.type() == LispType::Int && b.type() == LispType::Int) {
+      const auto x = static_cast<unsigned long long>(a.integer()), y = static_cast<unsigned long long>(b.integer());
       switch (m_op) {
-      case Op::Add: return LispValue::Int(Wrapped(static_cast<unsigned long long>(a) + static_cast<unsigned long long>(b)));
-      case Op::Subtract: return LispValue::Int(Wrapped(static_cast<unsigned long long>(a) - static_cast<unsigned long long>(b)));
-      case Op::Multiply: return LispValue::Int(Wrapped(static_cast<unsigned long long>(a) * static_cast<unsigned long long>(b)));
-      default: return Compare(a, b) ? lisp.True() : LispValue();
+      case Op::Add: return LispValue::Int(Wrapped(x + y));
+      case Op::Subtract: return LispValue::Int(Wrapped(x - y));
+      case Op::Multiply: return LispValue::Int(Wrapped(x * y));
+      default: return Compare(a.integer(), b.integer()) ? lisp.True() : LispValue();
       }
     }
-    return m_func(lisp, args.data(), 2);
+    return CallBuiltin(lisp, std::move(a), std::move(b));
   }
 
   bool Test(LispInterpreter& lisp) const override
@@ -224,24 +277,20 @@ public:
     lisp.Tick();
     if (!HoldsBuiltin())
       return !CallOther(lisp).isNil();
-    std::array<LispValue, 2> args;
-    args[0] = m_args[0]->Run(lisp);
-    args[1] = m_args[1]->Run(lisp);
-    if (args[0].type() == LispType::Int && args[1].type() == LispType::Int)
-      return Compare(args[0].integer(), args[1].integer());
-    return !m_func(lisp, args.data(), 2).isNil();
+    LispValue a = m_a.Value(lisp);
+    LispValue b = m_b.Value(lisp);
+    if (a.type() == LispType::Int && b.type() == LispType::Int)
+      return Compare(a.integer(), b.integer());
+    return !CallBuiltin(lisp, std::move(a), std::move(b)).isNil();
   }
 
 private:
+  // The compiled code holds the built-in, so that the symbol holds that very object while it
+  // has not been defined again.
   bool HoldsBuiltin() const
   {
     const LispValue& value = m_symbol->value;
-    if (value.type() != LispType::Builtin)
-      return false;
-    const auto* builtin = static_cast<const LispBuiltin*>(value.object());
-    const int count = int(m_args.size());
-    return builtin->func == m_func && !builtin->native && builtin->minArgs <= count
-           && (builtin->maxArgs < 0 || builtin->maxArgs >= count);
+    return value.type() == LispType::Builtin && value.object() == m_builtin.object();
   }
 
   bool Compare(long long a, long long b) const
@@ -255,6 +304,12 @@ private:
     }
   }
 
+  LispValue CallBuiltin(LispInterpreter& lisp, LispValue a, LispValue b) const
+  {
+    LispValue args[2] = {std::move(a), std::move(b)};
+    return m_func(lisp, args, 2);
+  }
+
   LispValue CallOther(LispInterpreter& lisp) const
   {
     const LispValue function = m_symbol->value;
@@ -264,33 +319,25 @@ private:
   }
 
   LispSymbol* m_symbol;
+  LispValue m_builtin;
   LispBuiltinFunc m_func;
   Op m_op;
-  Codes m_args;
+  bool m_unary;
+  Operand m_a;
+  Operand m_b; // none when unary
+  Codes m_args; // the same arguments, for a call of whatever else the symbol holds
 };
 
-// The forms of a special form run one level down, as the interpreter runs them.
-class SpecialCode : public LispCode
-{
-public:
-  LispValue Run(LispInterpreter& lisp) const final
-  {
-    LispInterpreter::Level level(lisp);
-    lisp.Tick();
-    return RunForms(lisp);
-  }
-
-protected:
-  virtual LispValue RunForms(LispInterpreter& lisp) const = 0;
-};
-
-class PrognCode final : public SpecialCode
+class PrognCode final : public LispCode
 {
 public:
   explicit PrognCode(Codes forms) : m_forms(std::move(forms)) {}
-
-protected:
-  LispValue RunForms(LispInterpreter& lisp) const override { return RunAll(lisp, m_forms); }
+  LispValue Run(LispInterpreter& lisp) const override
+  {
+    LispInterpreter::Level level(lisp);
+    lisp.Tick();
+    return RunAll(lisp, m_forms);
+  }
 
 private:
   Codes m_forms;
@@ -307,14 +354,14 @@ private:
   Codes m_forms;
 };
 
-class SetqCode final : public SpecialCode
+class SetqCode final : public LispCode
 {
 public:
   explicit SetqCode(std::vector<std::pair<LispSymbol*, Code>> pairs) : m_pairs(std::move(pairs)) {}
-
-protected:
-  LispValue RunForms(LispInterpreter& lisp) const override
+  LispValue Run(LispInterpreter& lisp) const override
   {
+    LispInterpreter::Level level(lisp);
+    lisp.Tick();
     LispValue value;
     for (const auto& [symbol, code] : m_pairs) {
       value = code->Run(lisp);
@@ -327,17 +374,17 @@ private:
   std::vector<std::pair<LispSymbol*, Code>> m_pairs;
 };
 
-class IfCode final : public SpecialCode
+class IfCode final : public LispCode
 {
 public:
   IfCode(Code test, Code then, Code otherwise)
     : m_test(std::move(test)), m_then(std::move(then)), m_otherwise(std::move(otherwise))
   {
   }
-
-protected:
-  LispValue RunForms(LispInterpreter& lisp) const override
+  LispValue Run(LispInterpreter& lisp) const override
   {
+    LispInterpreter::Level level(lisp);
+    lisp.Tick();
     if (m_test->Test(lisp))
       return m_then->Run(lisp);
     return m_otherwise ? m_otherwise->Run(lisp) : LispValue();
@@ -349,7 +396,7 @@ private:
   Code m_otherwise; // null when there is none
 };
 
-class CondCode final : public SpecialCode
+class CondCode final : public LispCode
 {
 public:
   struct Clause
@@ -358,10 +405,10 @@ public:
     Codes body; // empty: the clause's value is its test's
   };
   explicit CondCode(std::vector<Clause> clauses) : m_clauses(std::move(clauses)) {}
-
-protected:
-  LispValue RunForms(LispInterpreter& lisp) const override
+  LispValue Run(LispInterpreter& lisp) const override
   {
+    LispInterpreter::Level level(lisp);
+    lisp.Tick();
     for (const Clause& clause : m_clauses) {
       LispValue test = clause.test->Run(lisp);
       if (!test.isNil())
@@ -374,14 +421,14 @@ private:
   std::vector<Clause> m_clauses;
 };
 
-class WhileCode final : public SpecialCode
+class WhileCode final : public LispCode
 {
 public:
   WhileCode(Code test, Codes body) : m_test(std::move(test)), m_body(std::move(body)) {}
-
-protected:
-  LispValue RunForms(LispInterpreter& lisp) const override
+  LispValue Run(LispInterpreter& lisp) const override
   {
+    LispInterpreter::Level level(lisp);
+    lisp.Tick();
     LispValue result;
     while (m_test->Test(lisp)) {
       result = RunAll(lisp, m_body);
@@ -395,14 +442,14 @@ private:
   Codes m_body;
 };
 
-class RepeatCode final : public SpecialCode
+class RepeatCode final : public LispCode
 {
 public:
   RepeatCode(Code count, Codes body) : m_count(std::move(count)), m_body(std::move(body)) {}
-
-protected:
-  LispValue RunForms(LispInterpreter& lisp) const override
+  LispValue Run(LispInterpreter& lisp) const override
   {
+    LispInterpreter::Level level(lisp);
+    lisp.Tick();
     const LispValue count = m_count->Run(lisp);
     if (count.type() != LispType::Int)
       lisp.BadArgument("fixnump", count);
@@ -419,17 +466,17 @@ private:
   Codes m_body;
 };
 
-class ForeachCode final : public SpecialCode
+class ForeachCode final : public LispCode
 {
 public:
   ForeachCode(LispSymbol* variable, Code list, Codes body)
     : m_variable(variable), m_list(std::move(list)), m_body(std::move(body))
   {
   }
-
-protected:
-  LispValue RunForms(LispInterpreter& lisp) const override
+  LispValue Run(LispInterpreter& lisp) const override
   {
+    LispInterpreter::Level level(lisp);
+    lisp.Tick();
     const LispValue list = m_list->Run(lisp);
     if (!list.isList())
       lisp.BadArgument("listp", list);
@@ -450,14 +497,14 @@ private:
   Codes m_body;
 };
 
-class AndOrCode final : public SpecialCode
+class AndOrCode final : public LispCode
 {
 public:
   AndOrCode(bool isAnd, Codes forms) : m_and(isAnd), m_forms(std::move(forms)) {}
-
-protected:
-  LispValue RunForms(LispInterpreter& lisp) const override
+  LispValue Run(LispInterpreter& lisp) const override
   {
+    LispInterpreter::Level level(lisp);
+    lisp.Tick();
     for (const Code& form : m_forms)
       if (form->Test(lisp) != m_and)
         return m_and ? LispValue() : lisp.True();
@@ -527,10 +574,21 @@ private:
     LispSymbol* symbol = AsSymbol(cell->car);
     if (symbol->value.type() == LispType::Builtin) {
       const auto* builtin = static_cast<const LispBuiltin*>(symbol->value.object());
+      const int count = int(items.size());
       for (const OpName& op : kOps)
-        if (builtin->func && !builtin->native && op.arguments == int(args.size())
-            && builtin->name == QLatin1String(op.name))
-          return std::make_unique<IntegerOpCode>(symbol, builtin->func, op.op, std::move(args));
+        if (builtin->func && !builtin->native && op.arguments == count && builtin->name == QLatin1String(op.name)
+            && builtin->minArgs <= count && (builtin->maxArgs < 0 || builtin->maxArgs >= count)) {
+          std::vector<Operand> operands(items.size());
+          for (size_t i = 0; i < items.size(); ++i) {
+            if (items[i].type() == LispType::Symbol)
+              operands[i].variable = AsSymbol(items[i]);
+            else if (items[i].type() == LispType::Cons)
+              operands[i].code = args[i].get();
+            else
+              operands[i].constant = items[i];
+          }
+          return std::make_unique<IntegerOpCode>(symbol, symbol->value, op.op, std::move(operands), std::move(args));
+        }
     }
     return std::make_unique<CallCode>(symbol, std::move(args));
   }

@@ -104,6 +104,42 @@ private:
   std::vector<LispValue> m_more;
 };
 
+// The bindings of one call's few parameters and local variables, kept on the stack: the old
+// values are put back in the reverse order, also when an error unwinds the call.
+class LocalBindings
+{
+public:
+  static constexpr size_t kCapacity = 8;
+  LocalBindings() = default;
+  LocalBindings(const LocalBindings&) = delete;
+  LocalBindings& operator=(const LocalBindings&) = delete;
+  ~LocalBindings()
+  {
+    for (int i = m_count - 1; i >= 0; --i) {
+      Saved& saved = Slots()[i];
+      saved.symbol->value = std::move(saved.value);
+      saved.~Saved();
+    }
+  }
+  void Bind(LispSymbol* symbol, LispValue value)
+  {
+    new (&Slots()[m_count]) Saved{symbol, std::move(symbol->value)};
+    ++m_count;
+    symbol->value = std::move(value);
+  }
+
+private:
+  struct Saved
+  {
+    LispSymbol* symbol;
+    LispValue value;
+  };
+  Saved* Slots() { return std::launder(reinterpret_cast<Saved*>(m_storage)); }
+
+  alignas(Saved) unsigned char m_storage[kCapacity * sizeof(Saved)];
+  int m_count = 0;
+};
+
 } // namespace
 
 LispInterpreter::LispInterpreter(LispHost* host) : m_host(host)
@@ -341,16 +377,21 @@ LispValue LispInterpreter::CallFunction(LispFunction* function, const LispValue*
     Error(QStringLiteral("too many arguments: %1").arg(function->name));
   Level level(*this);
   LispValue keep(function); // the body lives while it runs, even when the function is redefined
-  LispBinding binding(*this);
-  for (int i = 0; i < params; ++i)
-    binding.Bind(function->params[size_t(i)], args[i]);
-  for (LispSymbol* local : function->locals)
-    binding.Bind(local, LispValue());
   if (!function->code && ++function->calls >= 2)
     function->code = LispCompiler::CompileBody(function->body);
-  if (function->code)
-    return function->code->Run(*this);
-  return Progn(function->body);
+  auto bindAndRun = [&](auto& binding) {
+    for (int i = 0; i < params; ++i)
+      binding.Bind(function->params[size_t(i)], args[i]);
+    for (LispSymbol* local : function->locals)
+      binding.Bind(local, LispValue());
+    return function->code ? function->code->Run(*this) : Progn(function->body);
+  };
+  if (function->params.size() + function->locals.size() <= LocalBindings::kCapacity) {
+    LocalBindings binding;
+    return bindAndRun(binding);
+  }
+  LispBinding binding(*this);
+  return bindAndRun(binding);
 }
 
 LispValue LispInterpreter::Progn(const LispValue& body)
