@@ -28,37 +28,37 @@ QString tr(const char* text)
   CFxAutomationError::Throw(CFxAutomationError::kFailed, text);
 }
 
+// The holder a lookup found; Failed with the text (translated) when there is none.
+template <class T>
+T* required(T* holder, const char* missing)
+{
+  if (!holder)
+    fail(tr(missing));
+  return holder;
+}
+
 CFxProfileManager* profileManager()
 {
   CFxSystemServices* services = GetFxSystemServices();
-  CFxProfileManager* manager = services ? services->GetProfileManager() : nullptr;
-  if (!manager)
-    fail(tr("There is no profile manager."));
-  return manager;
+  return required(services ? services->GetProfileManager() : nullptr,
+                  QT_TRANSLATE_NOOP("CFxAcadPreferences", "There is no profile manager."));
 }
 
 CFxProfile* currentProfile()
 {
-  CFxProfile* profile = profileManager()->GetCurrentProfile();
-  if (!profile)
-    fail(tr("There is no current profile."));
-  return profile;
+  return required(profileManager()->GetCurrentProfile(), QT_TRANSLATE_NOOP("CFxAcadPreferences", "There is no current profile."));
 }
 
 CFxPreferences* preferences()
 {
-  CFxPreferences* preferences = currentProfile()->GetPreferences();
-  if (!preferences)
-    fail(tr("The current profile has no options."));
-  return preferences;
+  return required(currentProfile()->GetPreferences(),
+                  QT_TRANSLATE_NOOP("CFxAcadPreferences", "The current profile has no options."));
 }
 
 CFxSystemFiles* files()
 {
-  CFxSystemFiles* files = currentProfile()->GetSystemFiles();
-  if (!files)
-    fail(tr("The current profile has no file locations."));
-  return files;
+  return required(currentProfile()->GetSystemFiles(),
+                  QT_TRANSLATE_NOOP("CFxAcadPreferences", "The current profile has no file locations."));
 }
 
 // A folder as the file locations give it: without trailing separators, then one "/" unless empty.
