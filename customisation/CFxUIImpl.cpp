@@ -1,5 +1,7 @@
 #include "CFxUIImpl.h"
 
+#include "files/CFxProfileCustomisationImpl.h"
+
 #include "model/CFxUIMenuItemImpl.h"
 #include "model/CFxUIXmlFile.h"
 #include "realisation/CFxMenuImpl.h"
@@ -31,10 +33,17 @@ namespace {
 QString Tr(const char* text) { return QCoreApplication::translate("CFxUIImpl", text); }
 } // namespace
 
-CFxUIImpl::CFxUIImpl() : m_inputHooks(std::make_unique<CFxUIImplEventHandlerImpl>()) {}
+CFxUIImpl::CFxUIImpl()
+    : m_inputHooks(std::make_unique<CFxUIImplEventHandlerImpl>()),
+      m_profileCustomisation(std::make_unique<CFxProfileCustomisationImpl>(*this))
+{
+  SetProfileCustomisation(m_profileCustomisation.get());
+}
 
 CFxUIImpl::~CFxUIImpl()
 {
+  if (GetProfileCustomisation() == m_profileCustomisation.get())
+    SetProfileCustomisation(nullptr);
   m_inputHooks.reset();
 }
 
@@ -178,6 +187,8 @@ CFxUIWorkspaceImpl* CFxUIImpl::LoadWorkspace(const QString& path)
   }
   if (!ws->LoadedCleanly())
     m_doNotWrite.push_back(ws.get());
+  else
+    ws->MakeBackup();
   return AddWorkspace(std::move(ws));
 }
 

@@ -39,6 +39,12 @@ public:
 
   void ReadXml(const QDomElement& section, CFxUIGroupImpl* group, QStringList& skipped);
   void WriteXml(QDomElement& section) const;
+  // Change records of the override document's "menus" and "context_menus" sections (and of a
+  // popup's sub-items inside its "changed" record); true when it wrote any.
+  bool WriteChanges(QDomElement& section, const CFxUIMenuItemCollectionImpl& base) const;
+  void ApplyChanges(const QDomElement& section);
+  // Moves a held item to the index (clamped); false when it is not held.
+  bool MoveTo(CFxUIMenuItemImpl* item, int index);
 
   // Gives an item without a UID a new one that no item of this collection has.
   void EnsureUID(CFxUIMenuItemImpl* item) const;

@@ -71,6 +71,18 @@ public:
   virtual ~CFxUITabletMenusCollection() = default;
 };
 
+class CFxUITempOverrideKey
+{
+public:
+  virtual ~CFxUITempOverrideKey() = default;
+};
+
+class CFxUITempOverrideKeysCollection
+{
+public:
+  virtual ~CFxUITempOverrideKeysCollection() = default;
+};
+
 class CFxUIGroup
 {
 public:

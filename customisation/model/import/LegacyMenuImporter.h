@@ -2,8 +2,8 @@
 // LegacyMenuImporter: reads an older text menu file ("mnu", "mns") into a customisation group:
 // the section form ("***MENUGROUP=", "***POPn", "***AUXn", "***BUTTONSn", ...) and the MENU
 // form (POPUP and MENUITEM lines nested between BEGIN and END). Definitions, menus, context
-// menus (POP0 and POP500 upward), accelerators and mouse and tablet buttons are made; tool-bar
-// sections are passed over and reported. The file is hostile input: its size, the length of a
+// menus (POP0 and POP500 upward), accelerators, mouse and tablet buttons and tool bars are
+// made. The file is hostile input: its size, the length of a
 // joined line, the nesting of submenus and the number of items are bounded, and what was
 // skipped is reported with its line.
 #include <QString>
@@ -47,6 +47,10 @@ private:
   void ReadPopSection(int number);
   void ReadPopItems(CFxUIMenuItemCollectionImpl& items, int depth);
   void PassOverSection();
+  // "***TOOLBARS": "name [_Toolbar(caption, ...)]" opens a tool bar, "name [_Button(name,
+  // small icon, large icon)]macro" adds a button running the definition of that id (made
+  // when missing), "[--]" a separator, "**" closes the tool bar.
+  void ReadToolbarSection();
   bool ReadMenuBlock(CFxUIMenuItemCollectionImpl& target, const QString& popupLabel, int depth);
   void ReadMenuItemLine(CFxUIMenuItemImpl* item, const QString& line, const QString& popupLabel);
   // A new definition added to the group; an id the group has already is made unique.
