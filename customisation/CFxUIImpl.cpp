@@ -8,7 +8,7 @@
 #include "realisation/CFxUIImplEventHandlerImpl.h"
 #include "realisation/CFxUIMenuBar.h"
 #include "realisation/CFxUIMenuCommand.h"
-#include "realisation/GetLanguageFolderName.h"
+#include "CFxLanguage.h"
 
 #include "CFxDocumentManager.h"
 #include "CFxMainFrame.h"
@@ -171,6 +171,19 @@ std::vector<CFxUIGroupImpl*> CFxUIImpl::GetGroups() const
   return out;
 }
 
+bool CFxUIImpl::IsUserWorkspaceFile(const QString& path)
+{
+  CFxProfile* profile = CurrentProfile();
+  CFxSystemFiles* files = profile ? profile->GetSystemFiles() : nullptr;
+  if (!files)
+    return false;
+  const QString folder = QFileInfo(path).absolutePath();
+  for (const CFxString& workspaces : files->GetWorkspacePaths())
+    if (!workspaces.isEmpty() && QFileInfo(workspaces.toQString()).absoluteFilePath() == folder)
+      return true;
+  return false;
+}
+
 CFxUIWorkspaceImpl* CFxUIImpl::LoadWorkspace(const QString& path)
 {
   auto ws = std::make_unique<CFxUIWorkspaceImpl>();
@@ -187,7 +200,7 @@ CFxUIWorkspaceImpl* CFxUIImpl::LoadWorkspace(const QString& path)
   }
   if (!ws->LoadedCleanly())
     m_doNotWrite.push_back(ws.get());
-  else
+  else if (IsUserWorkspaceFile(path))
     ws->MakeBackup();
   return AddWorkspace(std::move(ws));
 }
@@ -549,7 +562,7 @@ void CFxUIImpl::ApplyWorkspace()
   QMainWindow* window = MainWindow();
   if (!window || !m_current)
     return;
-  ShowWorkspaceToolbars();
+  ShowRootToolbars();
   m_current->GetDockableWindows().ApplyPlacement();
   if (QStatusBar* bar = window->findChild<QStatusBar*>(QString(), Qt::FindDirectChildrenOnly))
     bar->setVisible(m_current->IsStatusBarVisible());
@@ -927,6 +940,22 @@ void CFxUIImpl::DeleteMenuItem(CFxUIMenuItemImpl* item)
   // The menu bar may show it: it is built again from what is left.
   if (shown)
     RebuildMenuBar();
+}
+
+CFxUITempOverrideKeyImpl* CFxUIImpl::CreateTempOverrideKey(const QString& uid)
+{
+  auto* key = new CFxUITempOverrideKeyImpl();
+  key->SetUID(uid);
+  return key;
+}
+
+void CFxUIImpl::DeleteTempOverrideKey(CFxUITempOverrideKeyImpl* key)
+{
+  if (!key)
+    return;
+  if (CFxUIGroupImpl* group = key->GetGroup())
+    group->GetTempOverrideKeys().Remove(key);
+  delete key;
 }
 
 CFxUIAcceleratorImpl* CFxUIImpl::CreateAccelerator(CFxUIItemDefinitionImpl* definition, const QString& uid)

@@ -154,6 +154,10 @@ public:
   CFxUIGroupImpl* FindGroupByName(const QString& name) const;
   std::vector<CFxUIGroupImpl*> GetGroups() const;
 
+  // Whether the file lies in one of the current profile's workspace folders: only there does
+  // the first clean load leave the pristine copy migration compares against (never beside
+  // the installation's default files).
+  static bool IsUserWorkspaceFile(const QString& path);
   // Reads a workspace file and registers it; the first becomes current.
   CFxUIWorkspaceImpl* LoadWorkspace(const QString& path);
   // Registers the workspace; the first becomes current. Null (the workspace is deleted) for a
@@ -214,6 +218,10 @@ public:
   CFxUIDoubleClickActionImpl* CreateDoubleClickAction(const QString& objectClass, const QString& text);
   void DeleteDoubleClickAction(CFxUIDoubleClickActionImpl* action) { delete action; }
   CFxUITabletMenuImpl* CreateTabletMenu() { return new CFxUITabletMenuImpl(); }
+  // An override key with that identifier and every other field empty; deleting takes it out
+  // of its group's collection first.
+  CFxUITempOverrideKeyImpl* CreateTempOverrideKey(const QString& uid);
+  void DeleteTempOverrideKey(CFxUITempOverrideKeyImpl* key);
   void DeleteTabletMenu(CFxUITabletMenuImpl* menu) { delete menu; }
   CFxUIContextImpl* GetDefaultContext() { return &m_defaultContext; }
 
@@ -301,7 +309,7 @@ public:
   // Refills the realised tool bars in place after the customisation changed; makes missing ones.
   void RefreshToolbars();
   // Shows the current workspace's root tool bars and hides the other realised ones.
-  void ShowWorkspaceToolbars();
+  void ShowRootToolbars();
   // Hides every realised tool bar that is not one of the start-up group's.
   void HideNonStartupToolbars();
   void ShowToolbar(CFxUIToolbarItemImpl* item, bool show);

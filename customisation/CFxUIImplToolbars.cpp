@@ -266,7 +266,7 @@ void CFxUIImpl::RefreshToolbars()
     }
 }
 
-void CFxUIImpl::ShowWorkspaceToolbars()
+void CFxUIImpl::ShowRootToolbars()
 {
   QMainWindow* window = MainWindow();
   if (!window || !m_current)

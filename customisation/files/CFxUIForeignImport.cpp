@@ -55,6 +55,8 @@ void CFxUIMenuItemImpl::ReadForeign(const QDomElement& e, CFxUIGroupImpl* group,
     const QString name = child.localName().isEmpty() ? child.tagName() : child.localName();
     if (name == QLatin1String("Alias")) {
       m_aliases << child.text();
+      if (group)
+        group->RegisterMenuAlias(child.text(), this);
     } else if (name == QLatin1String("Name")) {
       m_name = child.text();
     } else if (name == QLatin1String("PopMenuItem")) {

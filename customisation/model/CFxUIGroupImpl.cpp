@@ -296,6 +296,12 @@ void CFxUIGroupImpl::SetMiddleButtonDoubleClickAction(CFxUIItemDefinitionImpl* d
   m_middleButton = definition;
 }
 
+void CFxUIGroupImpl::RegisterMenuAlias(const QString& alias, CFxUIMenuItemImpl* item)
+{
+  if (item && !item->GetAliases().contains(alias))
+    item->AddAlias(alias);
+}
+
 CFxUIMenuItemImpl* CFxUIGroupImpl::FindMenuByAlias(const QString& name) const
 {
   const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));

@@ -112,6 +112,9 @@ public:
   CFxUIItemDefinitionImpl* GetMiddleButtonDoubleClickAction() const { return m_middleButton; }
   void SetMiddleButtonDoubleClickAction(CFxUIItemDefinitionImpl* definition);
 
+  // Enters the alias for the menu item: the item answers to it, and being registered later
+  // than another item with that alias, it is the one FindMenuByAlias gives.
+  void RegisterMenuAlias(const QString& alias, CFxUIMenuItemImpl* item);
   // The menu registered under an alias; of "GROUP.POP3" only "POP3" is looked up.
   CFxUIMenuItemImpl* FindMenuByAlias(const QString& name) const;
 

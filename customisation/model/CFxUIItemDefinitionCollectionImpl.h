@@ -7,11 +7,11 @@
 #include <map>
 #include <memory>
 
-class CFxUIItemDefinitionCollectionImpl
+class CFxUIItemDefinitionCollectionImpl : public CFxUIItemDefinitionCollection
 {
 public:
   explicit CFxUIItemDefinitionCollectionImpl(CFxUIGroupImpl* group = nullptr) : m_group(group) {}
-  ~CFxUIItemDefinitionCollectionImpl();
+  ~CFxUIItemDefinitionCollectionImpl() override;
   CFxUIItemDefinitionCollectionImpl(const CFxUIItemDefinitionCollectionImpl&) = delete;
   CFxUIItemDefinitionCollectionImpl& operator=(const CFxUIItemDefinitionCollectionImpl&) = delete;
 

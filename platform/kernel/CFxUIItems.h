@@ -11,6 +11,18 @@ public:
   virtual ~CFxUIItemDefinition() = default;
 };
 
+class CFxUIItemDefinitionCollection
+{
+public:
+  virtual ~CFxUIItemDefinitionCollection() = default;
+};
+
+class CFxUIMenuItemCollection
+{
+public:
+  virtual ~CFxUIMenuItemCollection() = default;
+};
+
 class CFxUIMenuItem
 {
 public:

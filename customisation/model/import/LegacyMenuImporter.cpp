@@ -46,23 +46,9 @@ QString Between(const QString& s, QChar open, QChar close, int* after = nullptr)
 
 }  // namespace
 
-LegacyMenuImporter::LegacyMenuImporter(CFxUIGroupImpl* group, CFxUIImpl* manager) : m_group(group), m_manager(manager) {}
-
-void LegacyMenuImporter::Skip(const QString& what)
+LegacyMenuImporter::LegacyMenuImporter(CFxUIGroupImpl* group, CFxUIImpl* manager)
+    : LegacyImporterBase(kMaxItems), m_group(group), m_manager(manager)
 {
-  m_report << QStringLiteral("%1:%2: %3").arg(QDir::toNativeSeparators(m_path)).arg(m_lineNumber).arg(what);
-}
-
-bool LegacyMenuImporter::Made()
-{
-  if (m_made < kMaxItems) {
-    ++m_made;
-    return true;
-  }
-  if (!m_full)
-    Skip(Tr("more than %1 entries; the rest of the file is skipped").arg(kMaxItems));
-  m_full = true;
-  return false;
 }
 
 bool LegacyMenuImporter::Import(const QString& path)
@@ -154,6 +140,24 @@ LegacyMenuImporter::Form LegacyMenuImporter::DetectFormat()
   return None;
 }
 
+int LegacyMenuImporter::SectionKind(const QString& header, int* number)
+{
+  static const char* const kinds[] = {"BUTTONS", "AUX", "POP", "TABLET", "HELPSTRINGS", "TOOLBARS"};
+  const QString upper = header.toUpper();
+  for (int kind = 0; kind < 6; ++kind) {
+    const QLatin1String word(kinds[kind]);
+    if (!upper.contains(word))
+      continue;
+    // The number after the keyword, read as a plain whole number (no drawing's units).
+    bool ok = false;
+    const int n = upper.mid(word.size()).trimmed().toInt(&ok);
+    if (number)
+      *number = ok && n >= 0 ? n : -1;
+    return kind;
+  }
+  return -1;
+}
+
 bool LegacyMenuImporter::ReadSections()
 {
   m_buttonCounter = 1;
@@ -176,27 +180,15 @@ bool LegacyMenuImporter::ReadSections()
     }
     if (pieces.size() != 1)
       continue;
-    const QString header = pieces[0].toUpper();
-    static const std::pair<const char*, int> kinds[] = { { "BUTTONS", 0 }, { "AUX", 1 }, { "POP", 2 },
-                                                         { "TABLET", 3 }, { "HELPSTRINGS", 4 }, { "TOOLBARS", 5 } };
-    int kind = -1;
-    QString keyword;
-    for (const auto& [word, k] : kinds)
-      if (header.contains(QLatin1String(word))) {
-        kind = k;
-        keyword = QLatin1String(word);
-        break;
-      }
+    int number = -1;
+    const int kind = SectionKind(pieces[0], &number);
     if (kind < 0 || kind == 3 || kind == 4)
       continue;
     if (kind == 5) {
       ReadToolbarSection();
       continue;
     }
-    // The number after the keyword, read as a plain whole number.
-    bool ok = false;
-    const int number = header.mid(keyword.size()).trimmed().toInt(&ok);
-    if (!ok || number < 0) {
+    if (number < 0) {
       Skip(Tr("the section \"%1\" has no valid number; it is skipped").arg(pieces[0].trimmed()));
       PassOverSection();
       continue;

@@ -23,23 +23,6 @@ QString LegacyPaletteImporter::MakePaletteDefinitionId(const QString& caption, c
   return QStringLiteral("ID_MNP_") + caption + QLatin1Char('_') + m;
 }
 
-void LegacyPaletteImporter::Skip(const QString& what)
-{
-  m_report << QStringLiteral("%1:%2: %3").arg(QDir::toNativeSeparators(m_path)).arg(m_lineNumber).arg(what);
-}
-
-bool LegacyPaletteImporter::Made()
-{
-  if (m_made < kMaxItems) {
-    ++m_made;
-    return true;
-  }
-  if (!m_full)
-    Skip(Tr("more than %1 entries; the rest of the file is skipped").arg(kMaxItems));
-  m_full = true;
-  return false;
-}
-
 bool LegacyPaletteImporter::Import(const QString& path, CFxUIGroupImpl* group)
 {
   m_path = path;

@@ -4,6 +4,8 @@
 // block a tool-bar button running a definition found by its macro or made for it. The file is
 // hostile input: its size and the number of tool bars and buttons are bounded, and what was
 // skipped (buttons without a palette, blocks without END) is reported with its line.
+#include "LegacyTextFile.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -12,17 +14,16 @@ class CFxUIItemDefinitionImpl;
 class CFxUIToolbarItemCollectionImpl;
 class CFxUIToolbarItemImpl;
 
-class LegacyPaletteImporter
+class LegacyPaletteImporter : public LegacyImporterBase
 {
 public:
   static constexpr int kMaxItems = 4096; // tool bars and buttons made (a palette is a screenful)
 
-  LegacyPaletteImporter() = default;
+  LegacyPaletteImporter() : LegacyImporterBase(kMaxItems) {}
   // False when the file cannot be read (GetReport says why).
   bool Import(const QString& path, CFxUIGroupImpl* group);
   // The same from text that came from a file of that name.
   bool ImportLines(const QStringList& lines, const QString& path, CFxUIGroupImpl* group);
-  const QStringList& GetReport() const { return m_report; }
 
   // "ID_MNP_", the caption, "_" and the macro without its "^P" and "^C".
   static QString MakePaletteDefinitionId(const QString& caption, const QString& macro);
@@ -37,15 +38,8 @@ private:
   void ReadTextButton(CFxUIToolbarItemImpl* button, const QString& rest, const QString& caption);
   void ReadBitmapButton(CFxUIToolbarItemImpl* button, const QString& rest, const QString& caption);
   CFxUIItemDefinitionImpl* FindOrMakeDefinition(const QString& caption, const QString& macro, bool& made);
-  bool Made();
-  void Skip(const QString& what);
 
   CFxUIGroupImpl* m_group = nullptr;
-  QString m_path;
   QStringList m_lines;
   int m_next = 0;
-  int m_lineNumber = 0;
-  int m_made = 0;
-  bool m_full = false;
-  QStringList m_report;
 };

@@ -49,3 +49,20 @@ bool DropNonText(QString& text)
 }
 
 } // namespace LegacyTextFile
+
+void LegacyImporterBase::Skip(const QString& what)
+{
+  m_report << QStringLiteral("%1:%2: %3").arg(QDir::toNativeSeparators(m_path)).arg(m_lineNumber).arg(what);
+}
+
+bool LegacyImporterBase::Made()
+{
+  if (m_made < m_maxItems) {
+    ++m_made;
+    return true;
+  }
+  if (!m_full)
+    Skip(QCoreApplication::translate("LegacyMenuImporter", "more than %1 entries; the rest of the file is skipped").arg(m_maxItems));
+  m_full = true;
+  return false;
+}

@@ -12,3 +12,27 @@ bool ReadLines(const QString& path, QStringList& lines, QStringList& report);
 // when it dropped any.
 bool DropNonText(QString& text);
 } // namespace LegacyTextFile
+
+// What an importer of such files shares: the file's name, the line it stands on, the bound on
+// the entries it makes and the report of what it skipped.
+class LegacyImporterBase
+{
+public:
+  const QStringList& GetReport() const { return m_report; }
+
+protected:
+  explicit LegacyImporterBase(int maxItems) : m_maxItems(maxItems) {}
+  // Notes "path:line: what" in the report.
+  void Skip(const QString& what);
+  // Counts one entry made; false (reported once) past the bound.
+  bool Made();
+
+  QString m_path;
+  int m_lineNumber = 0;
+  int m_made = 0;
+  bool m_full = false;
+  QStringList m_report;
+
+private:
+  int m_maxItems;
+};
