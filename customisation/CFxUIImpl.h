@@ -309,6 +309,9 @@ public:
   // Refills the realised tool bars in place after the customisation changed; makes missing ones.
   void RefreshToolbars();
   // Shows the current workspace's root tool bars and hides the other realised ones.
+  void ShowWorkspaceToolbars();
+  // Hides every shown tool bar, then shows the current workspace's root tool bars, with the
+  // main window's signals blocked meanwhile (the dockable windows are left as they are).
   void ShowRootToolbars();
   // Hides every realised tool bar that is not one of the start-up group's.
   void HideNonStartupToolbars();

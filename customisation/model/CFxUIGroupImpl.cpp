@@ -308,7 +308,9 @@ CFxUIMenuItemImpl* CFxUIGroupImpl::FindMenuByAlias(const QString& name) const
   const QString alias = dot >= 0 ? name.mid(dot + 1) : name;
   if (alias.isEmpty())
     return nullptr;
-  return m_menus.FindByAlias(alias);
+  // Context menus register their aliases too ("POP0", the object-snap menu of a macro).
+  CFxUIMenuItemImpl* found = m_menus.FindByAlias(alias);
+  return found ? found : m_contextMenus.FindByAlias(alias);
 }
 
 CFxUIItemDefinitionImpl* CFxUIGroupImpl::AdoptDefinition(CFxUIItemDefinitionImpl* d)

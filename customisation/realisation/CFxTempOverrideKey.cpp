@@ -2,6 +2,8 @@
 
 #include "CFxUIContextImpl.h"
 
+#include <QWidget>
+
 CFxTempOverrideKey::CFxTempOverrideKey(const QKeySequence& key, QString macro, QWidget* host)
     : QShortcut(key, host), m_macro(std::move(macro))
 {
