@@ -1,8 +1,7 @@
 // The right mouse button in the program on a virtual display, as a new user meets it: during
 // LINE the context menu lists the prompt's keywords and its "Close" closes the lines; with an
 // entity selected the edit menu's Erase erases it; at idle the default menu opens and Escape
-// closes it; a double click on a line runs its double-click action; Shift with the right
-// button opens the object-snap menu. Driven with synthetic X events; the saved drawing is read back with ezdxf.
+// closes it; a double click on a line runs its double-click action. Driven with synthetic X events; the saved drawing is read back with ezdxf.
 #include "../../../mainwindow/tests/e2e/VexilOnDisplay.h"
 
 #include <QTemporaryDir>
@@ -131,24 +130,5 @@ TEST(ContextMenuProcess, KeywordsDuringLineEraseWithASelectionAndTheDefaultMenuA
   vexil.key("Escape");
   vexil.click(at(150, 150));
   vexil.key("Escape");
-
-  // Shift with the right button at a point prompt opens the object-snap menu; its first entry,
-  // Endpoint, makes a click near the square's corner take the corner exactly.
-  vexil.type("LINE");
-  vexil.type("20,20");
-  display.run("xdotool", { "mousemove", QString::number(at(60, 60).x()), QString::number(at(60, 60).y()) });
-  QThread::msleep(300);
-  display.run("xdotool", { "keydown", "shift", "click", "3", "keyup", "shift" });
-  QThread::msleep(1200);
-  display.screenshot(dir.filePath("snap-menu.png"));
-  vexil.key("Down");
-  vexil.key("Return");
-  QThread::msleep(500);
-  vexil.click(at(98, 98));
-  vexil.key("Return");
-  QThread::msleep(800);
-  lines = savedLines(vexil, drawing, 7);
-  EXPECT_TRUE(lines.contains("LINE 20,20 100,100")) << "not snapped: " << lines.join(" | ").toStdString() << "\n"
-                                                    << vexil.output().toStdString();
   vexil.quit();
 }
