@@ -25,7 +25,7 @@
 #include "CFxSystemFiles.h"
 #include "CFxSystemServicesImpl.h"
 #include "CFxUtils.h"
-#include "LoadTranslations.h"
+#include "CFxLanguage.h"
 #include "SaveHistory.h"
 
 #include <QCoreApplication>

@@ -1,12 +1,14 @@
 #include "CFxUIImpl.h"
 
+#include "files/CFxProfileCustomisationImpl.h"
+
 #include "model/CFxUIMenuItemImpl.h"
 #include "model/CFxUIXmlFile.h"
 #include "realisation/CFxMenuImpl.h"
 #include "realisation/CFxUIImplEventHandlerImpl.h"
 #include "realisation/CFxUIMenuBar.h"
 #include "realisation/CFxUIMenuCommand.h"
-#include "realisation/GetLanguageFolderName.h"
+#include "CFxLanguage.h"
 
 #include "CFxDocumentManager.h"
 #include "CFxMainFrame.h"
@@ -31,10 +33,17 @@ namespace {
 QString Tr(const char* text) { return QCoreApplication::translate("CFxUIImpl", text); }
 } // namespace
 
-CFxUIImpl::CFxUIImpl() : m_inputHooks(std::make_unique<CFxUIImplEventHandlerImpl>()) {}
+CFxUIImpl::CFxUIImpl()
+    : m_inputHooks(std::make_unique<CFxUIImplEventHandlerImpl>()),
+      m_profileCustomisation(std::make_unique<CFxProfileCustomisationImpl>(*this))
+{
+  SetProfileCustomisation(m_profileCustomisation.get());
+}
 
 CFxUIImpl::~CFxUIImpl()
 {
+  if (GetProfileCustomisation() == m_profileCustomisation.get())
+    SetProfileCustomisation(nullptr);
   m_inputHooks.reset();
 }
 
@@ -162,6 +171,19 @@ std::vector<CFxUIGroupImpl*> CFxUIImpl::GetGroups() const
   return out;
 }
 
+bool CFxUIImpl::IsUserWorkspaceFile(const QString& path)
+{
+  CFxProfile* profile = CurrentProfile();
+  CFxSystemFiles* files = profile ? profile->GetSystemFiles() : nullptr;
+  if (!files)
+    return false;
+  const QString folder = QFileInfo(path).absolutePath();
+  for (const CFxString& workspaces : files->GetWorkspacePaths())
+    if (!workspaces.isEmpty() && QFileInfo(workspaces.toQString()).absoluteFilePath() == folder)
+      return true;
+  return false;
+}
+
 CFxUIWorkspaceImpl* CFxUIImpl::LoadWorkspace(const QString& path)
 {
   auto ws = std::make_unique<CFxUIWorkspaceImpl>();
@@ -178,6 +200,8 @@ CFxUIWorkspaceImpl* CFxUIImpl::LoadWorkspace(const QString& path)
   }
   if (!ws->LoadedCleanly())
     m_doNotWrite.push_back(ws.get());
+  else if (IsUserWorkspaceFile(path))
+    ws->MakeBackup();
   return AddWorkspace(std::move(ws));
 }
 
@@ -916,6 +940,22 @@ void CFxUIImpl::DeleteMenuItem(CFxUIMenuItemImpl* item)
   // The menu bar may show it: it is built again from what is left.
   if (shown)
     RebuildMenuBar();
+}
+
+CFxUITempOverrideKeyImpl* CFxUIImpl::CreateTempOverrideKey(const QString& uid)
+{
+  auto* key = new CFxUITempOverrideKeyImpl();
+  key->SetUID(uid);
+  return key;
+}
+
+void CFxUIImpl::DeleteTempOverrideKey(CFxUITempOverrideKeyImpl* key)
+{
+  if (!key)
+    return;
+  if (CFxUIGroupImpl* group = key->GetGroup())
+    group->GetTempOverrideKeys().Remove(key);
+  delete key;
 }
 
 CFxUIAcceleratorImpl* CFxUIImpl::CreateAccelerator(CFxUIItemDefinitionImpl* definition, const QString& uid)

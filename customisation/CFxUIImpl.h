@@ -27,6 +27,7 @@
 #include <vector>
 
 class CFxProfile;
+class CFxProfileCustomisationImpl;
 struct CFxContextMenuState;
 class CFxSettings;
 class CFxToolBarImpl;
@@ -94,6 +95,8 @@ public:
   // docks; switching it off gives the docks back as they were. While it is on, the layout
   // taken before is kept.
   void SetCleanScreen(bool on);
+  // Hides the main window's tool bars and panels that show (true), or shows them again.
+  void SetPanelsHidden(bool hidden);
   bool IsCleanScreen() const { return m_cleanScreen; }
   // Popup area 0 of menu macros. The menu is handed out only while a loaded group still holds
   // it; other areas hold nothing.
@@ -126,6 +129,10 @@ public:
   // every workspace, the menu bar is built again and its file leaves the main group's list of
   // partial files. False for the main group and for a name no group has.
   bool RemoveGroup(const QString& name);
+  // Imports a whole foreign customisation file: its partial files, one group per
+  // "MenuGroup" (marked main when main is set; a name taken already is reported and the group
+  // freed) and its workspaces. True when it read a group or a workspace.
+  bool ImportForeignFile(const QString& path, bool main);
   // Reads a partial customisation file as a new registered group; false (and nothing
   // registered) when it does not load or its name is taken. The group is given in loaded.
   bool LoadGroup(const QString& path, CFxUIGroupImpl** loaded = nullptr);
@@ -147,6 +154,10 @@ public:
   CFxUIGroupImpl* FindGroupByName(const QString& name) const;
   std::vector<CFxUIGroupImpl*> GetGroups() const;
 
+  // Whether the file lies in one of the current profile's workspace folders: only there does
+  // the first clean load leave the pristine copy migration compares against (never beside
+  // the installation's default files).
+  static bool IsUserWorkspaceFile(const QString& path);
   // Reads a workspace file and registers it; the first becomes current.
   CFxUIWorkspaceImpl* LoadWorkspace(const QString& path);
   // Registers the workspace; the first becomes current. Null (the workspace is deleted) for a
@@ -207,6 +218,10 @@ public:
   CFxUIDoubleClickActionImpl* CreateDoubleClickAction(const QString& objectClass, const QString& text);
   void DeleteDoubleClickAction(CFxUIDoubleClickActionImpl* action) { delete action; }
   CFxUITabletMenuImpl* CreateTabletMenu() { return new CFxUITabletMenuImpl(); }
+  // An override key with that identifier and every other field empty; deleting takes it out
+  // of its group's collection first.
+  CFxUITempOverrideKeyImpl* CreateTempOverrideKey(const QString& uid);
+  void DeleteTempOverrideKey(CFxUITempOverrideKeyImpl* key);
   void DeleteTabletMenu(CFxUITabletMenuImpl* menu) { delete menu; }
   CFxUIContextImpl* GetDefaultContext() { return &m_defaultContext; }
 
@@ -295,6 +310,9 @@ public:
   void RefreshToolbars();
   // Shows the current workspace's root tool bars and hides the other realised ones.
   void ShowWorkspaceToolbars();
+  // Hides every shown tool bar, then shows the current workspace's root tool bars, with the
+  // main window's signals blocked meanwhile (the dockable windows are left as they are).
+  void ShowRootToolbars();
   // Hides every realised tool bar that is not one of the start-up group's.
   void HideNonStartupToolbars();
   void ShowToolbar(CFxUIToolbarItemImpl* item, bool show);
@@ -353,4 +371,9 @@ private:
   // The current workspace after it was taken out of the registered ones.
   std::unique_ptr<CFxUIWorkspaceImpl> m_removedCurrent;
   QPointer<QMenu> m_contextMenu;
+  // The tool bars and panels SetPanelsHidden hid.
+  std::vector<QPointer<QWidget>> m_hiddenPanels;
+  bool m_panelsHidden = false;
+  // Registered for the profiles while the manager exists.
+  std::unique_ptr<CFxProfileCustomisationImpl> m_profileCustomisation;
 };

@@ -18,6 +18,7 @@
 
 #include <QAction>
 #include <QMainWindow>
+#include <QSignalBlocker>
 #include <QSize>
 
 namespace {
@@ -277,6 +278,20 @@ void CFxUIImpl::ShowWorkspaceToolbars()
       ShowToolbar(bar->GetItem(), false);
   for (CFxUIToolbarItemImpl* item : roots)
     ShowToolbar(item, true);
+}
+
+void CFxUIImpl::ShowRootToolbars()
+{
+  QMainWindow* window = MainWindow();
+  if (!window)
+    return;
+  const QSignalBlocker quiet(window);
+  for (CFxToolBarImpl* bar : window->findChildren<CFxToolBarImpl*>(QString(), Qt::FindDirectChildrenOnly))
+    if (bar->GetItem() && bar->isVisible())
+      ShowToolbar(bar->GetItem(), false);
+  if (m_current)
+    for (CFxUIToolbarItemImpl* item : m_current->GetRootToolbars(*this))
+      ShowToolbar(item, true);
 }
 
 void CFxUIImpl::HideNonStartupToolbars()

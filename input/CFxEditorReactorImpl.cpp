@@ -16,6 +16,7 @@
 #include "CFxPickfirstRule.h"
 #include "CFxSelectionSet.h"
 #include "CFxSystemServices.h"
+#include "CFxUtils.h"
 #include "LoadTranslations.h"
 #include "OdEdCommand.h"
 #include "OdString.h"
@@ -59,8 +60,13 @@ void CFxEditorReactorImpl::sysVarChanged(OdDbDatabase*, const OdString& name)
   }
   if (name.iCompare(OdString(u"LANGUAGE")) != 0)
     return;
+  // The language switches only during start-up: once the main window exists its texts stay.
+  CFxSystemServices* services = GetFxSystemServices();
+  CFxMainFrame* frame = services ? services->GetMainFrame() : nullptr;
+  if (frame && frame->GetMainWindow())
+    return;
   ++m_translationLoads;
-  LoadTranslations(0);
+  LoadTranslations(CFxUtils::GetAppVariableInt("LANGUAGE", 0));
 }
 
 CFxDocument* CFxEditorReactorImpl::DocumentOf(OdEdCommandContext* context)

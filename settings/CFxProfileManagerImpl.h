@@ -65,6 +65,17 @@ public:
     void MigrateUserData(const QString& previous, const QString& running);
     QString MigrateFixedProfile(const QString& previousFolder, const QString& runningFolder);
     void MigrateNamedProfiles(const QString& previousFolder, const QString& runningFolder, const QString& currentName);
+    // The user's customisation files (sub-folders too) and workspace files: each changed one
+    // is carried onto the new default of its name through an override document; one the user
+    // made is copied.
+    void MigrateCustomizationGroups(const QString& previousFolder, const QString& runningFolder)
+    {
+        MigrateCustomizationFiles(previousFolder, runningFolder, false);
+    }
+    void MigrateWorkspaces(const QString& previousFolder, const QString& runningFolder)
+    {
+        MigrateCustomizationFiles(previousFolder, runningFolder, true);
+    }
     void MigrateCustomizationFiles(const QString& previousFolder, const QString& runningFolder, bool workspace);
     void MigrateAliasFiles(const QString& previousFolder, const QString& runningFolder);
 

@@ -124,12 +124,12 @@ void CFxProfileManagerImpl::MigrateUserData(const QString& previous, const QStri
     const QString runProfiles = GetVersionFolderPath(running, QStringLiteral("Profiles"));
     const QString current = MigrateFixedProfile(prevProfiles, runProfiles);
     MigrateNamedProfiles(prevProfiles, runProfiles, current);
-    MigrateCustomizationFiles(GetVersionFolderPath(previous, QStringLiteral("UI")),
-                              GetVersionFolderPath(running, QStringLiteral("UI")), false);
+    MigrateCustomizationGroups(GetVersionFolderPath(previous, QStringLiteral("UI")),
+                               GetVersionFolderPath(running, QStringLiteral("UI")));
     MigrateAliasFiles(GetVersionFolderPath(previous, QStringLiteral("Alias")),
                       GetVersionFolderPath(running, QStringLiteral("Alias")));
-    MigrateCustomizationFiles(GetVersionFolderPath(previous, QStringLiteral("Workspace")),
-                              GetVersionFolderPath(running, QStringLiteral("Workspace")), true);
+    MigrateWorkspaces(GetVersionFolderPath(previous, QStringLiteral("Workspace")),
+                      GetVersionFolderPath(running, QStringLiteral("Workspace")));
 }
 
 QString CFxProfileManagerImpl::MigrateFixedProfile(const QString& previousFolder, const QString& runningFolder)
@@ -207,10 +207,15 @@ void CFxProfileManagerImpl::MigrateCustomizationFiles(const QString& previousFol
         const QString bak = BakOf(previousFolder, file);
         if (QFile::exists(run)) {
             if (QFile::exists(bak)) {
-                if (CFxProfileCustomisation* ui = GetProfileCustomisation())
-                    ui->MigrateFile(prev, bak, run,
-                                    Join(previousFolder, QFileInfo(file).completeBaseName() + QStringLiteral(".patch")),
-                                    workspace);
+                QString error;
+                CFxProfileCustomisation* ui = GetProfileCustomisation();
+                if (ui && !ui->MigrateFile(prev, bak, run,
+                                           Join(previousFolder, QFileInfo(file).completeBaseName() + QStringLiteral(".patch")),
+                                           workspace, error))
+                    CFxProfileLoadReport::Report(
+                        QCoreApplication::translate("CFxProfileManagerImpl",
+                                                    "Your changes in %1 were not carried to this version (the file is kept): %2")
+                            .arg(QDir::toNativeSeparators(prev), error));
             }
         } else if (workspace || !QFile::exists(bak)) {
             // A file the user made (no pristine copy) reaches the new version unchanged.

@@ -1,3 +1,4 @@
+#include "LoadTranslations.h"
 #include "TestSupport.h"
 
 #include <QDir>
@@ -68,7 +69,9 @@ TEST(ExternalResources, ResourceFileBesideTheProgramHoldsSplashIconAndZoomCursor
 
 TEST(Translations, GermanMessagesAreCompiledBesideTheProgram)
 {
-    EXPECT_TRUE(QFile::exists(vxtest::binDir() + QStringLiteral("/messages/de/vexil.qm")));
+    for (const QString& module : TranslationModules())
+        EXPECT_TRUE(QFile::exists(vxtest::binDir() + QStringLiteral("/messages/german/") + module + QStringLiteral(".qm")))
+            << module.toStdString();
 }
 
 } // namespace

@@ -41,6 +41,14 @@ public:
   CFxUIItemDefinitionImpl* GetDefinition() const { return m_definition.Get(); }
 
   void ReadXml(const QDomElement& element, CFxUIGroupImpl* group);
+  // A change record: "name", "definition_ref" and "accelerator" (portable text) where they
+  // differ from the base; true when it wrote any. ApplyChanges takes what a record carries.
+  bool WriteChanges(QDomElement& record, const CFxUIAcceleratorImpl& base) const;
+  void ApplyChanges(const QDomElement& record);
+  // A foreign "MenuAccelerator": its key ("accKeys" and "AccelChar" of its "KeyCombo") and the
+  // group's definition its macro reference names; false when there is no such definition or
+  // no key.
+  bool ReadForeign(const QDomElement& element, CFxUIGroupImpl* group);
 
   static void SetObserver(CFxUIAcceleratorObserver* observer) { s_observer = observer; }
   static CFxUIAcceleratorObserver* GetObserver() { return s_observer; }

@@ -1,6 +1,7 @@
 #include "CFxUIAcceleratorsCollectionImpl.h"
 
 #include "CFxUIGroupImpl.h"
+#include "../files/CFxUIChangeRecords.h"
 
 #include <QCoreApplication>
 #include <algorithm>
@@ -98,4 +99,40 @@ void CFxUIAcceleratorsCollectionImpl::WriteXml(QDomElement& section) const
 {
   for (auto& p : m_items)
     p->WriteXml(section);
+}
+
+namespace {
+QString AcceleratorKey(const CFxUIAcceleratorImpl* a) { return a->GetUID(); }
+} // namespace
+
+bool CFxUIAcceleratorsCollectionImpl::WriteOverrides(QDomElement& section, const CFxUIAcceleratorsCollectionImpl& base) const
+{
+  CFxUIChangeRecords::WriteKeyedRecords(section, *this, base, "id", AcceleratorKey);
+  return true;
+}
+
+void CFxUIAcceleratorsCollectionImpl::ApplyOverrides(const QDomElement& section)
+{
+  CFxUIChangeRecords::ApplyKeyedRecords(section, *this, "id", AcceleratorKey, [this](const QDomElement& r) {
+    auto a = std::make_unique<CFxUIAcceleratorImpl>();
+    a->SetGroup(m_group);
+    a->ReadXml(r.firstChildElement(QStringLiteral("shortcut")), m_group);
+    return a;
+  });
+}
+
+bool CFxUIAcceleratorsCollectionImpl::ImportForeign(const QDomElement& root, CFxUIGroupImpl* group, QStringList& skipped)
+{
+  bool result = true;
+  for (QDomElement e = root.firstChildElement(QStringLiteral("MenuAccelerator")); !e.isNull();
+       e = e.nextSiblingElement(QStringLiteral("MenuAccelerator"))) {
+    auto a = std::make_unique<CFxUIAcceleratorImpl>();
+    result = a->ReadForeign(e, group);
+    if (result && Add(a.get()))
+      a.release();
+    else
+      skipped << QCoreApplication::translate("CFxUIImpl", "line %1: a shortcut without a known command or key; skipped")
+                     .arg(e.lineNumber());
+  }
+  return result;
 }

@@ -26,6 +26,12 @@ public:
 
   void ReadXml(const QDomElement& section, CFxUIGroupImpl* group, QStringList& skipped);
   void WriteXml(QDomElement& section) const;
+  // Change records of the override document's "accelerators" section, keyed by "id".
+  bool WriteOverrides(QDomElement& section, const CFxUIAcceleratorsCollectionImpl& base) const;
+  void ApplyOverrides(const QDomElement& section);
+  // The "MenuAccelerator" children of a foreign "AcceleratorRoot"; those whose macro or key
+  // cannot be used are dropped and reported in skipped.
+  bool ImportForeign(const QDomElement& root, CFxUIGroupImpl* group, QStringList& skipped);
 
 private:
   CFxUIGroupImpl* m_group;

@@ -1,6 +1,9 @@
 #include "CFxUIDockableWindowCollectionImpl.h"
 
+#include "../files/CFxUIChangeRecords.h"
+
 #include <QCoreApplication>
+#include <algorithm>
 
 CFxUIDockableWindowImpl* CFxUIDockableWindowCollectionImpl::GetAt(int index) const
 {
@@ -57,4 +60,36 @@ void CFxUIDockableWindowCollectionImpl::WriteXml(QDomElement& section) const
 {
   for (const auto& entry : m_items)
     entry->WriteXml(section);
+}
+
+bool CFxUIDockableWindowCollectionImpl::Remove(CFxUIDockableWindowImpl* entry)
+{
+  auto it = std::find_if(m_items.begin(), m_items.end(), [entry](const auto& p) { return p.get() == entry; });
+  if (it == m_items.end())
+    return false;
+  it->release();
+  m_items.erase(it);
+  return true;
+}
+
+namespace {
+QString ObjectName(const CFxUIDockableWindowImpl* entry) { return entry->GetObjectName(); }
+} // namespace
+
+bool CFxUIDockableWindowCollectionImpl::WriteOverrides(QDomElement& section, const CFxUIDockableWindowCollectionImpl& base) const
+{
+  return CFxUIChangeRecords::WriteKeyedRecords(section, *this, base, "objectname", ObjectName, true);
+}
+
+void CFxUIDockableWindowCollectionImpl::ApplyOverrides(const QDomElement& section)
+{
+  CFxUIChangeRecords::ApplyKeyedRecords(section, *this, "objectname", ObjectName, [](const QDomElement& r) {
+    const QDomElement window = r.firstChildElement(QStringLiteral("window"));
+    QString name = r.attribute(QStringLiteral("objectname"));
+    if (name.isEmpty())
+      name = window.attribute(QStringLiteral("object_name"));
+    auto entry = std::make_unique<CFxUIDockableWindowImpl>(name);
+    entry->ReadXml(window);
+    return entry;
+  });
 }

@@ -13,7 +13,15 @@ public:
   // Null for an index out of range.
   CFxUIDockableWindowImpl* GetAt(int index) const;
   CFxUIDockableWindowImpl* FindByObjectName(const QString& name) const;
-  void Add(CFxUIDockableWindowImpl* entry) { m_items.emplace_back(entry); }
+  bool Add(CFxUIDockableWindowImpl* entry)
+  {
+    if (!entry)
+      return false;
+    m_items.emplace_back(entry);
+    return true;
+  }
+  // Hands the entry back to the caller; false when it is not held.
+  bool Remove(CFxUIDockableWindowImpl* entry);
   // Each entry takes its dock's visibility.
   void UpdateVisibility();
   // Binds entries to the main window's docks, adding one for a dock the workspace did not
@@ -24,6 +32,10 @@ public:
   // One entry per "window" child, in order; skipped children are described in skipped.
   void ReadXml(const QDomElement& section, QStringList& skipped);
   void WriteXml(QDomElement& section) const;
+  // Change records of a workspace override document's "windows" element, keyed by
+  // "objectname"; true when it wrote any.
+  bool WriteOverrides(QDomElement& section, const CFxUIDockableWindowCollectionImpl& base) const;
+  void ApplyOverrides(const QDomElement& section);
 
   // Largest number of entries read from one file.
   static constexpr int MaxEntries = 1024;

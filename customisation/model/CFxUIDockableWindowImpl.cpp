@@ -1,5 +1,7 @@
 #include "CFxUIDockableWindowImpl.h"
 
+#include "../files/CFxUIChangeRecords.h"
+
 #include "CFxMainFrame.h"
 #include "CFxSystemServices.h"
 
@@ -106,4 +108,36 @@ void CFxUIDockableWindowImpl::WriteXml(QDomElement& parent) const
   e.setAttribute(QStringLiteral("orientation"), QString::number(m_orientation));
   e.setAttribute(QStringLiteral("dockable"), m_dockable ? QStringLiteral("1") : QStringLiteral("0"));
   e.setAttribute(QStringLiteral("visible"), m_visible ? QStringLiteral("1") : QStringLiteral("0"));
+}
+
+namespace {
+QString Flag(bool on) { return on ? QStringLiteral("1") : QStringLiteral("0"); }
+} // namespace
+
+bool CFxUIDockableWindowImpl::WriteChanges(QDomElement& record, const CFxUIDockableWindowImpl& base) const
+{
+  using CFxUIChangeRecords::SetIfDiffers;
+  bool wrote = false;
+  SetIfDiffers(record, "name", m_name, base.m_name, wrote);
+  SetIfDiffers(record, "available_orientations", QString::number(m_available), QString::number(base.m_available), wrote);
+  SetIfDiffers(record, "orientation", QString::number(m_orientation), QString::number(base.m_orientation), wrote);
+  SetIfDiffers(record, "dockable", Flag(m_dockable), Flag(base.m_dockable), wrote);
+  SetIfDiffers(record, "visible", Flag(m_visible), Flag(base.m_visible), wrote);
+  return wrote;
+}
+
+void CFxUIDockableWindowImpl::ApplyChanges(const QDomElement& record)
+{
+  const auto has = [&](const char* name) { return record.hasAttribute(QString::fromLatin1(name)); };
+  const auto number = [&](const char* name) { return record.attribute(QString::fromLatin1(name)).toInt(); };
+  if (has("name"))
+    m_name = record.attribute(QStringLiteral("name"));
+  if (has("available_orientations"))
+    m_available = number("available_orientations");
+  if (has("orientation"))
+    m_orientation = number("orientation");
+  if (has("dockable"))
+    m_dockable = number("dockable") == 1;
+  if (has("visible"))
+    m_visible = number("visible") == 1;
 }

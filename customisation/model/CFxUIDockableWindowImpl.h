@@ -39,6 +39,10 @@ public:
 
   void ReadXml(const QDomElement& element);
   void WriteXml(QDomElement& parent) const;
+  // A change record: "name", "available_orientations", "orientation", "dockable", "visible"
+  // where they differ from the base entry; true when it wrote any.
+  bool WriteChanges(QDomElement& record, const CFxUIDockableWindowImpl& base) const;
+  void ApplyChanges(const QDomElement& record);
 
   // Shows or hides a dock; while its main window is hidden the dock is marked to show with it.
   static void SetDockVisible(QWidget* dock, bool visible);

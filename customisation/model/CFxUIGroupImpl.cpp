@@ -3,8 +3,15 @@
 #include "CFxUIMenuItemImpl.h"
 #include "CFxUIXmlFile.h"
 #include "import/LegacyMenuImporter.h"
+#include "import/LegacyPaletteImporter.h"
+
+#include "CFxProfile.h"
+#include "CFxProfileManager.h"
+#include "CFxSystemFiles.h"
+#include "CFxSystemServices.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 #include <QCoreApplication>
@@ -36,7 +43,7 @@ bool Modelled(const QString& section)
   return section == QLatin1String("menus") || section == QLatin1String("toolbars") ||
          section == QLatin1String("context_menus") ||
          section == QLatin1String("shortcut_keys") || section == QLatin1String("double_click_actions") ||
-         section == QLatin1String("tablet_menus") ||
+         section == QLatin1String("tablet_menus") || section == QLatin1String("temp_override_keys") ||
          ButtonSection(section) >= 0;
 }
 
@@ -54,6 +61,7 @@ CFxUIGroupImpl::CFxUIGroupImpl(QString name, QString fileName)
   }
   m_doubleClickActions.SetGroup(this);
   m_tabletMenus.SetGroup(this);
+  m_tempOverrideKeys.SetGroup(this);
 }
 
 CFxUIButtonsCollectionImpl* CFxUIGroupImpl::GetMouseButtons(int modifiers)
@@ -78,6 +86,7 @@ CFxUIGroupImpl::~CFxUIGroupImpl()
   }
   m_doubleClickActions.Clear();
   m_tabletMenus.Clear();
+  m_tempOverrideKeys.Clear();
   SetMiddleButtonDoubleClickAction(nullptr);
 }
 
@@ -95,25 +104,67 @@ bool CFxUIGroupImpl::Load(const QString& path)
   }
   m_fileName = path;
   m_loadedCleanly = ReadXml(doc.documentElement());
+  if (m_loadedCleanly && IsUserMainCustomizationFile(path))
+    MakeBackup(path);
   return m_loadedCleanly;
+}
+
+QString CFxUIGroupImpl::BackupPath(const QString& path)
+{
+  const QFileInfo info(path);
+  return QDir::toNativeSeparators(info.absolutePath() + QLatin1Char('/') + info.completeBaseName() + QStringLiteral(".bak"));
+}
+
+bool CFxUIGroupImpl::MakeBackup(const QString& path)
+{
+  const QString backup = BackupPath(path);
+  if (QFileInfo(backup).absoluteFilePath() == QFileInfo(path).absoluteFilePath())
+    return true;
+  return QFile::exists(backup) || QFile::copy(path, backup);
+}
+
+bool CFxUIGroupImpl::IsUserMainCustomizationFile(const QString& path)
+{
+  CFxSystemServices* services = GetFxSystemServices();
+  CFxProfileManager* profiles = services ? services->GetProfileManager() : nullptr;
+  CFxProfile* profile = profiles ? profiles->GetCurrentProfile() : nullptr;
+  if (!profile || path.isEmpty())
+    return false;
+  CFxSystemFiles* files = profile->GetSystemFiles();
+  const QString menuFile = files ? files->GetMenuFile().toQString() : QString();
+  return !menuFile.isEmpty() && QFileInfo(menuFile).absoluteFilePath() == QFileInfo(path).absoluteFilePath();
 }
 
 bool CFxUIGroupImpl::LoadFile(const QString& path, CFxUIImpl* manager)
 {
   const QString suffix = QFileInfo(path).suffix().toLower();
-  if (suffix != QLatin1String("mnu") && suffix != QLatin1String("mns"))
+  const bool menu = suffix == QLatin1String("mnu") || suffix == QLatin1String("mns");
+  const bool palette = suffix == QLatin1String("mnp");
+  const bool foreign = suffix == QLatin1String("cui");
+  if (!menu && !palette && !foreign)
     return Load(path);
   m_report.clear();
   m_loadedCleanly = false;
-  LegacyMenuImporter importer(this, manager);
-  const bool imported = importer.Import(path);
-  m_report << importer.GetReport();
+  if (m_id.isEmpty() && palette)
+    m_id = QFileInfo(path).baseName().toUpper(); // the palettes' object names need it first
+  bool imported = false;
+  if (menu) {
+    LegacyMenuImporter importer(this, manager);
+    imported = importer.Import(path);
+    m_report << importer.GetReport();
+  } else if (palette) {
+    LegacyPaletteImporter importer;
+    imported = importer.Import(path, this);
+    m_report << importer.GetReport();
+  } else {
+    imported = LoadForeignFile(path);
+  }
   if (!imported)
     return false;
-  if (m_id.isEmpty())
-    m_id = m_name.isEmpty() ? QFileInfo(path).baseName().toUpper() : m_name.toUpper();
   if (m_name.isEmpty())
     m_name = QFileInfo(path).baseName();
+  if (m_id.isEmpty())
+    m_id = m_name.toUpper();
   const QString xml = QFileInfo(path).dir().filePath(QFileInfo(path).completeBaseName() + QStringLiteral(".xml"));
   QString error;
   if (!Save(xml, error)) {
@@ -121,7 +172,7 @@ bool CFxUIGroupImpl::LoadFile(const QString& path, CFxUIImpl* manager)
     return false;
   }
   m_fileName = xml;
-  m_loadedCleanly = importer.GetReport().isEmpty();
+  m_loadedCleanly = m_report.isEmpty();
   return true;
 }
 
@@ -155,6 +206,7 @@ bool CFxUIGroupImpl::ReadXml(const QDomElement& root)
   m_accelerators.ReadXml(Xml::FirstBelow(group, QStringLiteral("shortcut_keys")), this, skipped);
   m_doubleClickActions.ReadXml(Xml::FirstBelow(group, QStringLiteral("double_click_actions")), this, skipped);
   m_tabletMenus.ReadXml(Xml::FirstBelow(group, QStringLiteral("tablet_menus")), this, skipped);
+  m_tempOverrideKeys.ReadXml(Xml::FirstBelow(group, QStringLiteral("temp_override_keys")), this, skipped);
   for (int i = 0; i < 8; ++i)
     (i < 4 ? m_mouseButtons[i] : m_tabletButtons[i - 4])
         .ReadXml(Xml::FirstBelow(group, QString::fromLatin1(kButtonSections[i])), this, skipped);
@@ -216,6 +268,8 @@ void CFxUIGroupImpl::WriteXml(QDomElement& root) const
       m_doubleClickActions.WriteXml(e);
     else if (section == QLatin1String("tablet_menus"))
       m_tabletMenus.WriteXml(e);
+    else if (section == QLatin1String("temp_override_keys"))
+      m_tempOverrideKeys.WriteXml(e);
     else if (const int i = ButtonSection(section); i >= 0)
       (i < 4 ? m_mouseButtons[i] : m_tabletButtons[i - 4]).WriteXml(e);
   }
@@ -242,13 +296,21 @@ void CFxUIGroupImpl::SetMiddleButtonDoubleClickAction(CFxUIItemDefinitionImpl* d
   m_middleButton = definition;
 }
 
+void CFxUIGroupImpl::RegisterMenuAlias(const QString& alias, CFxUIMenuItemImpl* item)
+{
+  if (item && !item->GetAliases().contains(alias))
+    item->AddAlias(alias);
+}
+
 CFxUIMenuItemImpl* CFxUIGroupImpl::FindMenuByAlias(const QString& name) const
 {
   const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
   const QString alias = dot >= 0 ? name.mid(dot + 1) : name;
   if (alias.isEmpty())
     return nullptr;
-  return m_menus.FindByAlias(alias);
+  // Context menus register their aliases too ("POP0", the object-snap menu of a macro).
+  CFxUIMenuItemImpl* found = m_menus.FindByAlias(alias);
+  return found ? found : m_contextMenus.FindByAlias(alias);
 }
 
 CFxUIItemDefinitionImpl* CFxUIGroupImpl::AdoptDefinition(CFxUIItemDefinitionImpl* d)

@@ -5,6 +5,7 @@
 #include "CFxUIAcceleratorsCollectionImpl.h"
 #include "CFxUIItemImpl.h"
 #include "CFxUITabletMenuImpl.h"
+#include "CFxUITempOverrideKeyImpl.h"
 #include "CFxUIItems.h"
 #include "CFxUIItemDefinitionCollectionImpl.h"
 #include "CFxUIMenuItemImpl.h"
@@ -36,9 +37,32 @@ public:
   // Writes the group file at path through a temporary file. False, with the reason in error,
   // when it cannot; the old file then stays as it was.
   bool Save(const QString& path, QString& error) const;
+  // The "cui" branch of LoadFile: the whole foreign file read as one group (named by its
+  // first "MenuGroup" when the group has no name yet). False when it does not parse.
+  bool LoadForeignFile(const QString& path);
+  // Reads the roots below a foreign group element into this group; what was skipped goes to
+  // the report.
+  bool ImportForeignGroup(const QDomElement& element);
+  // The pristine copy of a group or workspace file: beside it, its complete base name and
+  // ".bak". MakeBackup copies the file there when no copy exists (never replacing one); true
+  // when a copy is there afterwards.
+  static QString BackupPath(const QString& path);
+  static bool MakeBackup(const QString& path);
+  // Whether the path is the current profile's main customisation file, of which the first
+  // clean load leaves the pristine copy that profile migration compares against.
+  static bool IsUserMainCustomizationFile(const QString& path);
 
   bool ReadXml(const QDomElement& root);
   void WriteXml(QDomElement& root) const;
+
+  // Override documents, which carry a user's changes onto a new version of a group file:
+  // WriteOverrides writes at path (through a temporary file) the records that turn base into
+  // this group, always with all twelve sections; ApplyOverrides replays a document onto this
+  // group. Not carried: the name, the id, the middle-button action, tablet menus and tablet
+  // buttons. False, with why in error, when the document cannot be written or read; a
+  // document that does not parse applies nothing.
+  bool WriteOverrides(CFxUIGroupImpl& base, const QString& path, QString& error);
+  bool ApplyOverrides(const QString& path, QString& error);
 
   // True when the last Load read the whole file: only such a group may replace its file.
   bool LoadedCleanly() const { return m_loadedCleanly; }
@@ -84,9 +108,13 @@ public:
   CFxUIButtonsCollectionImpl& GetTabletCtrlShiftClicks() { return m_tabletButtons[3]; }
   CFxUIDoubleClickActionsCollectionImpl& GetDoubleClickActions() { return m_doubleClickActions; }
   CFxUITabletMenusCollectionImpl& GetTabletMenus() { return m_tabletMenus; }
+  CFxUITempOverrideKeysCollectionImpl& GetTempOverrideKeys() { return m_tempOverrideKeys; }
   CFxUIItemDefinitionImpl* GetMiddleButtonDoubleClickAction() const { return m_middleButton; }
   void SetMiddleButtonDoubleClickAction(CFxUIItemDefinitionImpl* definition);
 
+  // Enters the alias for the menu item: the item answers to it, and being registered later
+  // than another item with that alias, it is the one FindMenuByAlias gives.
+  void RegisterMenuAlias(const QString& alias, CFxUIMenuItemImpl* item);
   // The menu registered under an alias; of "GROUP.POP3" only "POP3" is looked up.
   CFxUIMenuItemImpl* FindMenuByAlias(const QString& name) const;
 
@@ -112,6 +140,7 @@ private:
   CFxUIButtonsCollectionImpl m_tabletButtons[4];
   CFxUIDoubleClickActionsCollectionImpl m_doubleClickActions;
   CFxUITabletMenusCollectionImpl m_tabletMenus;
+  CFxUITempOverrideKeysCollectionImpl m_tempOverrideKeys;
   CFxUIItemDefinitionImpl* m_middleButton = nullptr;
   // Sections kept as read, by element name, in a document of their own.
   QDomDocument m_kept;

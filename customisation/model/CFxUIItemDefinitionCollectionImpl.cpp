@@ -3,6 +3,8 @@
 #include <QCoreApplication>
 #include <QDomDocument>
 
+#include "../files/CFxUIChangeRecords.h"
+
 CFxUIItemDefinitionCollectionImpl::~CFxUIItemDefinitionCollectionImpl()
 {
   for (auto& [id, d] : m_items)
@@ -89,4 +91,88 @@ void CFxUIItemDefinitionCollectionImpl::WriteXml(QDomElement& group) const
   group.appendChild(section);
   for (auto& [id, d] : m_items)
     d->WriteXml(section);
+}
+
+bool CFxUIItemDefinitionCollectionImpl::WriteOverrides(QDomElement& section, const CFxUIItemDefinitionCollectionImpl& base) const
+{
+  QDomDocument doc = section.ownerDocument();
+  std::map<QString, CFxUIItemDefinitionImpl*> left = base.m_items;
+  for (auto& [id, d] : m_items) {
+    if (d->IsTransient())
+      continue;
+    const auto match = left.find(id);
+    if (match != left.end()) {
+      QDomElement record = doc.createElement(QStringLiteral("changed"));
+      if (d->WriteChanges(record, *match->second)) {
+        record.setAttribute(QStringLiteral("id"), id);
+        section.appendChild(record);
+      }
+      left.erase(match);
+    } else {
+      QDomElement record = doc.createElement(QStringLiteral("added"));
+      d->WriteXml(record);
+      section.appendChild(record);
+    }
+  }
+  for (auto& [id, d] : left) {
+    if (d->IsTransient())
+      continue;
+    QDomElement record = doc.createElement(QStringLiteral("removed"));
+    record.setAttribute(QStringLiteral("id"), id);
+    section.appendChild(record);
+  }
+  return true;
+}
+
+void CFxUIItemDefinitionCollectionImpl::ApplyOverrides(const QDomElement& section, QStringList& removed)
+{
+  using CFxUIChangeRecords::ForEachChild;
+  ForEachChild(section, "removed", [&](const QDomElement& r) {
+    if (FindById(r.attribute(QStringLiteral("id"))))
+      removed << r.attribute(QStringLiteral("id"));
+  });
+  ForEachChild(section, "changed", [&](const QDomElement& r) {
+    if (CFxUIItemDefinitionImpl* d = FindById(r.attribute(QStringLiteral("id"))))
+      d->ApplyChanges(r);
+  });
+  ForEachChild(section, "added", [&](const QDomElement& r) {
+    auto d = std::make_unique<CFxUIItemDefinitionImpl>();
+    d->SetGroup(m_group);
+    d->ReadXml(r.firstChildElement(QStringLiteral("definition")));
+    if (CFxUIItemDefinitionImpl* held = FindById(d->GetId())) {
+      held->TakeFieldsOf(*d);
+      removed.removeAll(d->GetId());
+    } else if (Add(d.get())) {
+      d.release();
+    }
+  });
+}
+
+void CFxUIItemDefinitionCollectionImpl::DropUnused(const QStringList& removed)
+{
+  for (const QString& id : removed) {
+    CFxUIItemDefinitionImpl* d = FindById(id);
+    if (d && d->GetUseCount() == 0 && !d->IsTransient() && Remove(d))
+      delete d;
+  }
+}
+
+bool CFxUIItemDefinitionCollectionImpl::ImportForeign(const QDomElement& macroGroup, QStringList& skipped)
+{
+  if (macroGroup.isNull())
+    return true;
+  const QDomNodeList list = macroGroup.elementsByTagName(QStringLiteral("MenuMacro"));
+  for (int i = 0; i < list.count(); ++i) {
+    const QDomElement e = list.at(i).toElement();
+    auto d = std::make_unique<CFxUIItemDefinitionImpl>();
+    d->SetGroup(m_group);
+    d->ReadForeign(e);
+    if (Add(d.get()))
+      d.release();
+    else
+      skipped << QCoreApplication::translate("CFxUIImpl", "line %1: the command \"%2\" has no identifier or one taken; skipped")
+                     .arg(e.lineNumber())
+                     .arg(d->GetName());
+  }
+  return true;
 }

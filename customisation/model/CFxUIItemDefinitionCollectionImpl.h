@@ -7,11 +7,11 @@
 #include <map>
 #include <memory>
 
-class CFxUIItemDefinitionCollectionImpl
+class CFxUIItemDefinitionCollectionImpl : public CFxUIItemDefinitionCollection
 {
 public:
   explicit CFxUIItemDefinitionCollectionImpl(CFxUIGroupImpl* group = nullptr) : m_group(group) {}
-  ~CFxUIItemDefinitionCollectionImpl();
+  ~CFxUIItemDefinitionCollectionImpl() override;
   CFxUIItemDefinitionCollectionImpl(const CFxUIItemDefinitionCollectionImpl&) = delete;
   CFxUIItemDefinitionCollectionImpl& operator=(const CFxUIItemDefinitionCollectionImpl&) = delete;
 
@@ -30,6 +30,19 @@ public:
   // Reads every "definition" below the section; skipped ones are described in skipped.
   void ReadXml(const QDomElement& section, QStringList& skipped);
   void WriteXml(QDomElement& group) const;
+
+  // Change records of the override document's "definitions" section, keyed by "id", in
+  // identifier order; transient definitions take no part.
+  bool WriteOverrides(QDomElement& section, const CFxUIItemDefinitionCollectionImpl& base) const;
+  // Applies the records. A changed definition takes the record's fields; an added one whose
+  // identifier is held already gives the held one its fields (the items that run it follow);
+  // a removed one is noted in removed, because items of other sections may still run it:
+  // DropUnused takes out and deletes those that nothing runs once every section is applied.
+  void ApplyOverrides(const QDomElement& section, QStringList& removed);
+  void DropUnused(const QStringList& removed);
+  // Every "MenuMacro" below a foreign "MacroGroup"; one whose identifier is empty or taken is
+  // dropped and reported in skipped.
+  bool ImportForeign(const QDomElement& macroGroup, QStringList& skipped);
 
 private:
   CFxUIGroupImpl* m_group;

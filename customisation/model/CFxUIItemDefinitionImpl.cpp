@@ -1,6 +1,7 @@
 #include "CFxUIItemDefinitionImpl.h"
 
 #include "CFxUIGroupImpl.h"
+#include "../files/CFxUIChangeRecords.h"
 
 #include "CFxProfile.h"
 #include "CFxProfileManager.h"
@@ -125,4 +126,72 @@ void CFxUIItemDefinitionImpl::LoadIcon(QIcon& icon, QString& name, const QString
     icon = QIcon(bare);
     name = bare;
   }
+}
+
+namespace {
+// The repeat entry's command is filled at run time; the stored one never counts.
+QString StoredCommand(const CFxUIItemDefinitionImpl& d)
+{
+  return d.GetId() == QLatin1String("action_Repeat") ? QString() : d.GetCommand();
+}
+} // namespace
+
+bool CFxUIItemDefinitionImpl::WriteChanges(QDomElement& record, const CFxUIItemDefinitionImpl& base) const
+{
+  using CFxUIChangeRecords::SetIfDiffers;
+  bool wrote = false;
+  SetIfDiffers(record, "name", m_name, base.m_name, wrote);
+  SetIfDiffers(record, "command", StoredCommand(*this), StoredCommand(base), wrote);
+  SetIfDiffers(record, "iconRecource", m_iconResource, base.m_iconResource, wrote);
+  SetIfDiffers(record, "iconName", m_largeIconName, base.m_largeIconName, wrote);
+  SetIfDiffers(record, "smallIconName", m_smallIconName, base.m_smallIconName, wrote);
+  SetIfDiffers(record, "description", m_description, base.m_description, wrote);
+  return wrote;
+}
+
+void CFxUIItemDefinitionImpl::ApplyChanges(const QDomElement& r)
+{
+  const auto has = [&](const char* name) { return r.hasAttribute(QString::fromLatin1(name)); };
+  const auto value = [&](const char* name) { return r.attribute(QString::fromLatin1(name)); };
+  if (has("name"))
+    m_name = value("name");
+  if (has("command"))
+    SetCommand(value("command"));
+  if (has("iconRecource"))
+    m_iconResource = value("iconRecource");
+  if (has("iconName"))
+    SetLargeIcon(value("iconName"), m_iconResource);
+  if (has("smallIconName"))
+    SetSmallIcon(value("smallIconName"), m_iconResource);
+  if (has("description"))
+    m_description = value("description");
+}
+
+void CFxUIItemDefinitionImpl::TakeFieldsOf(const CFxUIItemDefinitionImpl& other)
+{
+  m_name = other.m_name;
+  m_command = other.m_command;
+  m_description = other.m_description;
+  SetLargeIcon(other.m_largeIconName, other.m_iconResource);
+  SetSmallIcon(other.m_smallIconName, other.m_iconResource);
+}
+
+bool CFxUIItemDefinitionImpl::ReadForeign(const QDomElement& e)
+{
+  const auto first = [](const QDomElement& in, const char* name) {
+    return in.elementsByTagName(QString::fromLatin1(name)).item(0).toElement();
+  };
+  m_id = e.attribute(QStringLiteral("UID"));
+  const QDomElement macro = first(e, "Macro");
+  m_name = first(macro, "Name").text();
+  m_description = first(macro, "HelpString").text();
+  // Trailing blanks go as they do from a group file: the converted file keeps the same macro.
+  SetCommand(first(macro, "Command").text());
+  const QString small = first(macro, "SmallImage").attribute(QStringLiteral("Name"));
+  if (!small.isEmpty())
+    SetSmallIcon(small, QString());
+  const QString large = first(macro, "LargeImage").attribute(QStringLiteral("Name"));
+  if (!large.isEmpty())
+    SetLargeIcon(large, QString());
+  return true;
 }

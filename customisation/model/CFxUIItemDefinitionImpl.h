@@ -71,6 +71,16 @@ public:
   bool NeedsDocument() const;
 
   void ReadXml(const QDomElement& element);
+  // A change record: "name", "command", "iconRecource", "iconName", "smallIconName" and
+  // "description" where they differ from the base (the repeat entry's command counts as
+  // empty); true when it wrote any. ApplyChanges takes what a record carries.
+  bool WriteChanges(QDomElement& record, const CFxUIItemDefinitionImpl& base) const;
+  void ApplyChanges(const QDomElement& record);
+  // A foreign "MenuMacro": its "UID", and the name, help string, command (unchanged) and
+  // icon names of its first "Macro".
+  bool ReadForeign(const QDomElement& element);
+  // Takes the other definition's name, command, description and icons.
+  void TakeFieldsOf(const CFxUIItemDefinitionImpl& other);
   // Appends the "definition" element; a transient definition writes nothing (false).
   bool WriteXml(QDomElement& parent) const;
 

@@ -3,6 +3,8 @@
 #include "CFxUIGroupImpl.h"
 #include "CFxUIItemDefinitionImpl.h"
 #include "CFxUITabletMenuImpl.h"
+#include "CFxUITempOverrideKeyImpl.h"
+#include "../files/CFxUIChangeRecords.h"
 
 #include <QCoreApplication>
 #include <QDomDocument>
@@ -129,6 +131,7 @@ template <class T> void CFxUICollectionImpl<T>::WriteXml(QDomElement& section) c
 template class CFxUICollectionImpl<CFxUIButtonImpl>;
 template class CFxUICollectionImpl<CFxUIDoubleClickActionImpl>;
 template class CFxUICollectionImpl<CFxUITabletMenuImpl>;
+template class CFxUICollectionImpl<CFxUITempOverrideKeyImpl>;
 
 CFxUIButtonImpl* CFxUIButtonsCollectionImpl::FindByNumber(int number) const
 {
@@ -165,15 +168,9 @@ QString ForeignMacroId(const QDomElement& e, bool anyDepth)
   return ref.attribute(QStringLiteral("MenuMacroID"));
 }
 
-void SetIfDiffers(QDomElement& record, const char* name, const QString& now, const QString& base, bool& wrote)
-{
-  if (now != base) {
-    record.setAttribute(QString::fromLatin1(name), now);
-    wrote = true;
-  }
-}
-
 }  // namespace
+
+using CFxUIChangeRecords::SetIfDiffers;
 
 bool CFxUIButtonImpl::WriteChanges(QDomElement& record, const CFxUIButtonImpl& base) const
 {
@@ -208,56 +205,24 @@ bool CFxUIButtonImpl::ReadForeign(const QDomElement& element, CFxUIGroupImpl* gr
   return true;
 }
 
+namespace {
+QString ButtonKey(const CFxUIButtonImpl* button) { return QString::number(button->GetButtonNumber()); }
+QString UidKey(const CFxUIItemImpl* item) { return item->GetUID(); }
+} // namespace
+
 bool CFxUIButtonsCollectionImpl::WriteOverrides(QDomElement& section, const CFxUIButtonsCollectionImpl& base) const
 {
-  QDomDocument doc = section.ownerDocument();
-  std::vector<const CFxUIButtonImpl*> left;
-  for (int i = 0; i < base.GetCount(); ++i)
-    left.push_back(base.GetAt(i));
-  for (int i = 0; i < GetCount(); ++i) {
-    const CFxUIButtonImpl* now = GetAt(i);
-    if (const CFxUIButtonImpl* match = base.FindByNumber(now->GetButtonNumber())) {
-      QDomElement record = doc.createElement(QStringLiteral("changed"));
-      record.setAttribute(QStringLiteral("button_number"), match->GetButtonNumber());
-      if (now->WriteChanges(record, *match))
-        section.appendChild(record);
-      if (auto it = std::find(left.begin(), left.end(), match); it != left.end())
-        left.erase(it);
-    } else {
-      QDomElement record = doc.createElement(QStringLiteral("added"));
-      now->WriteXml(record);
-      section.appendChild(record);
-    }
-  }
-  for (const CFxUIButtonImpl* gone : left) {
-    QDomElement record = doc.createElement(QStringLiteral("removed"));
-    record.setAttribute(QStringLiteral("button_number"), gone->GetButtonNumber());
-    section.appendChild(record);
-  }
+  CFxUIChangeRecords::WriteKeyedRecords(section, *this, base, "button_number", ButtonKey);
   return true;
 }
 
 void CFxUIButtonsCollectionImpl::ApplyOverrides(const QDomElement& section)
 {
-  const auto each = [&](const char* name, auto&& apply) {
-    for (QDomElement r = section.firstChildElement(QString::fromLatin1(name)); !r.isNull();
-         r = r.nextSiblingElement(QString::fromLatin1(name)))
-      apply(r);
-  };
-  each("removed", [&](const QDomElement& r) {
-    if (CFxUIButtonImpl* button = FindByNumber(r.attribute(QStringLiteral("button_number")).toInt()); button && Remove(button))
-      delete button;
-  });
-  each("changed", [&](const QDomElement& r) {
-    if (CFxUIButtonImpl* button = FindByNumber(r.attribute(QStringLiteral("button_number")).toInt()))
-      button->ApplyChanges(r);
-  });
-  each("added", [&](const QDomElement& r) {
-    auto* button = new CFxUIButtonImpl();
+  CFxUIChangeRecords::ApplyKeyedRecords(section, *this, "button_number", ButtonKey, [this](const QDomElement& r) {
+    auto button = std::make_unique<CFxUIButtonImpl>();
     button->SetGroup(GetGroup());
     button->ReadXml(r.firstChildElement(QStringLiteral("click")), GetGroup());
-    if (!Add(button))
-      delete button;
+    return button;
   });
 }
 
@@ -308,51 +273,18 @@ bool CFxUIDoubleClickActionImpl::ReadForeign(const QDomElement& element, CFxUIGr
 bool CFxUIDoubleClickActionsCollectionImpl::WriteOverrides(QDomElement& section,
                                                            const CFxUIDoubleClickActionsCollectionImpl& base) const
 {
-  QDomDocument doc = section.ownerDocument();
-  std::vector<const CFxUIDoubleClickActionImpl*> left;
-  for (int i = 0; i < base.GetCount(); ++i)
-    left.push_back(base.GetAt(i));
-  for (int i = 0; i < GetCount(); ++i) {
-    const CFxUIDoubleClickActionImpl* now = GetAt(i);
-    if (const CFxUIDoubleClickActionImpl* match = base.FindByUID(now->GetUID())) {
-      QDomElement record = doc.createElement(QStringLiteral("changed"));
-      if (now->WriteChanges(record, *match)) {
-        record.setAttribute(QStringLiteral("id"), now->GetUID());
-        section.appendChild(record);
-      }
-      std::erase(left, match);
-    } else {
-      QDomElement record = doc.createElement(QStringLiteral("added"));
-      now->WriteXml(record);
-      section.appendChild(record);
-    }
-  }
-  for (const CFxUIDoubleClickActionImpl* gone : left) {
-    QDomElement record = doc.createElement(QStringLiteral("removed"));
-    record.setAttribute(QStringLiteral("id"), gone->GetUID());
-    section.appendChild(record);
-  }
+  CFxUIChangeRecords::WriteKeyedRecords(section, *this, base, "id", UidKey);
   return true;
 }
 
 void CFxUIDoubleClickActionsCollectionImpl::ApplyOverrides(const QDomElement& section)
 {
-  for (QDomElement r = section.firstChildElement(QStringLiteral("removed")); !r.isNull();
-       r = r.nextSiblingElement(QStringLiteral("removed")))
-    if (CFxUIDoubleClickActionImpl* action = FindByUID(r.attribute(QStringLiteral("id"))); action && Remove(action))
-      delete action;
-  for (QDomElement r = section.firstChildElement(QStringLiteral("changed")); !r.isNull();
-       r = r.nextSiblingElement(QStringLiteral("changed")))
-    if (CFxUIDoubleClickActionImpl* action = FindByUID(r.attribute(QStringLiteral("id"))))
-      action->ApplyChanges(r);
-  for (QDomElement r = section.firstChildElement(QStringLiteral("added")); !r.isNull();
-       r = r.nextSiblingElement(QStringLiteral("added"))) {
-    auto* action = new CFxUIDoubleClickActionImpl();
+  CFxUIChangeRecords::ApplyKeyedRecords(section, *this, "id", UidKey, [this](const QDomElement& r) {
+    auto action = std::make_unique<CFxUIDoubleClickActionImpl>();
     action->SetGroup(GetGroup());
     action->ReadXml(r.firstChildElement(QStringLiteral("action")), GetGroup());
-    if (!Add(action))
-      delete action;
-  }
+    return action;
+  });
 }
 
 bool CFxUIDoubleClickActionsCollectionImpl::ImportForeign(const QDomElement& element, CFxUIGroupImpl* group)

@@ -45,6 +45,17 @@ bool CFxUIMenuItemCollectionImpl::Remove(CFxUIMenuItemImpl* item)
   return true;
 }
 
+bool CFxUIMenuItemCollectionImpl::MoveTo(CFxUIMenuItemImpl* item, int index)
+{
+  auto it = std::find_if(m_items.begin(), m_items.end(), [item](const auto& p) { return p.get() == item; });
+  if (it == m_items.end())
+    return false;
+  std::unique_ptr<CFxUIMenuItemImpl> held = std::move(*it);
+  m_items.erase(it);
+  m_items.emplace(m_items.begin() + std::clamp(index, 0, GetCount()), std::move(held));
+  return true;
+}
+
 void CFxUIMenuItemCollectionImpl::Clear()
 {
   // Items made at run time belong to whoever made them: they are only unlinked.

@@ -1,6 +1,8 @@
 #pragma once
 // CFxUIMenuItemCollectionImpl: an ordered list of menu items that it owns; the menus and the
 // context menus of a group, and the sub-items of a popup.
+#include "CFxUIItems.h"
+
 #include <QSet>
 #include <QDomElement>
 #include <QStringList>
@@ -10,11 +12,11 @@
 class CFxUIGroupImpl;
 class CFxUIMenuItemImpl;
 
-class CFxUIMenuItemCollectionImpl
+class CFxUIMenuItemCollectionImpl : public CFxUIMenuItemCollection
 {
 public:
   explicit CFxUIMenuItemCollectionImpl(CFxUIMenuItemImpl* parentItem = nullptr) : m_parentItem(parentItem) {}
-  ~CFxUIMenuItemCollectionImpl();
+  ~CFxUIMenuItemCollectionImpl() override;
   CFxUIMenuItemCollectionImpl(const CFxUIMenuItemCollectionImpl&) = delete;
   CFxUIMenuItemCollectionImpl& operator=(const CFxUIMenuItemCollectionImpl&) = delete;
 
@@ -39,6 +41,12 @@ public:
 
   void ReadXml(const QDomElement& section, CFxUIGroupImpl* group, QStringList& skipped);
   void WriteXml(QDomElement& section) const;
+  // Change records of the override document's "menus" and "context_menus" sections (and of a
+  // popup's sub-items inside its "changed" record); true when it wrote any.
+  bool WriteChanges(QDomElement& section, const CFxUIMenuItemCollectionImpl& base) const;
+  void ApplyChanges(const QDomElement& section);
+  // Moves a held item to the index (clamped); false when it is not held.
+  bool MoveTo(CFxUIMenuItemImpl* item, int index);
 
   // Gives an item without a UID a new one that no item of this collection has.
   void EnsureUID(CFxUIMenuItemImpl* item) const;

@@ -71,6 +71,29 @@ public:
   // Appends the "menu" element; a transient item writes nothing (false).
   bool WriteXml(QDomElement& parent) const;
 
+  // A change record against the base item: "name", "definition_ref", "type" where they
+  // differ, the alias records in an "aliases" element and the records of the sub-items
+  // (whenever either side has aliases or sub-items, so emptied lists are carried too); true
+  // when it wrote anything. ApplyChanges applies such a record.
+  bool WriteChanges(QDomElement& record, const CFxUIMenuItemImpl& base) const;
+  void ApplyChanges(const QDomElement& record);
+
+  // The foreign format's reference of a placeholder to the popup that fills it.
+  const QString& GetPopupReference() const { return m_popupReference; }
+  void SetPopupReference(const QString& uid) { m_popupReference = uid; }
+  // A foreign "PopMenu": UID, name, aliases (entered in the group's alias lookup), entries
+  // ("PopMenuItem") and placeholders ("PopMenuRef"). An entry whose macro names no definition
+  // of the group is dropped and reported in skipped.
+  void ReadForeign(const QDomElement& element, CFxUIGroupImpl* group, QStringList& skipped);
+  // A foreign "PopMenuItem"; false when it names no definition of the group.
+  bool ReadForeignItem(const QDomElement& element, CFxUIGroupImpl* group);
+  // Fills the placeholders below this item, depth first, with copies of the popups of the
+  // collection they name; a popup taken leaves the collection, so it fills one placeholder.
+  // depth bounds the nesting: deeper placeholders stay empty and are reported in skipped.
+  void ResolvePopupReferences(CFxUIMenuItemCollectionImpl& popups, int depth, QStringList& skipped);
+  // This item becomes a copy of source with copies of its sub-items, at any depth.
+  void CopyTreeFrom(const CFxUIMenuItemImpl& source);
+
   // Splits a label into its text and one leading prefix: "~" disabled or "!." checked.
   static QString ParseMenuLabel(const QString& text, bool* disabled, bool* checked);
 
@@ -87,4 +110,5 @@ private:
   QString m_objectClass;
   QString m_commandName;
   QStringList m_aliases;
+  QString m_popupReference;
 };

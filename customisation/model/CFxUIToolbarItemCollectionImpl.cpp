@@ -47,6 +47,16 @@ bool CFxUIToolbarItemCollectionImpl::Remove(CFxUIToolbarItemImpl* item)
   return true;
 }
 
+bool CFxUIToolbarItemCollectionImpl::MoveTo(CFxUIToolbarItemImpl* item, int index)
+{
+  const auto it = std::find(m_items.begin(), m_items.end(), item);
+  if (it == m_items.end())
+    return false;
+  m_items.erase(it);
+  m_items.insert(m_items.begin() + std::clamp(index, 0, GetCount()), item);
+  return true;
+}
+
 void CFxUIToolbarItemCollectionImpl::Clear(bool deleteItems)
 {
   const std::vector<CFxUIToolbarItemImpl*> items = std::move(m_items);

@@ -52,6 +52,12 @@ public:
   // The "toolbar" children of the element, in order; obsolete items are dropped at once.
   void ReadXml(const QDomElement& element, CFxUIGroupImpl* group, bool topLevel, CFxSettings* matrixSettings);
   void WriteXml(QDomElement& parent, bool topLevel, CFxSettings* matrixSettings) const;
+  // Change records of the override document's "toolbars" section (and of a tool bar's
+  // buttons inside its "changed" record); true when it wrote any.
+  bool WriteOverrides(QDomElement& element, const CFxUIToolbarItemCollectionImpl& base, bool topLevel) const;
+  void ApplyOverrides(const QDomElement& element, bool topLevel);
+  // Moves a held item to the index (clamped), keeping its definition; false when not held.
+  bool MoveTo(CFxUIToolbarItemImpl* item, int index);
   // The "Toolbar" elements under a foreign group's "ToolbarRoot", each a new tool bar of the
   // group; namespaces do not matter (elements are matched by their local names).
   void ImportForeign(const QDomElement& root, CFxUIGroupImpl* group);

@@ -120,6 +120,11 @@ public:
   void ReadXml(const QDomElement& element, CFxUIGroupImpl* group, bool topLevel, CFxSettings* matrixSettings);
   // Appends the element; a transient item writes nothing (false).
   bool WriteXml(QDomElement& parent, bool topLevel, CFxSettings* matrixSettings) const;
+  // A change record against the base item: "name" and "definition_ref" where they differ,
+  // and at top level the placement attributes and the records of the buttons (also when
+  // either side has none left); true when it wrote anything. ApplyChanges applies one.
+  bool WriteChanges(QDomElement& record, const CFxUIToolbarItemImpl& base, bool topLevel) const;
+  void ApplyChanges(const QDomElement& record, bool topLevel);
   // A "Toolbar" element of the foreign customisation format (its alias, name and buttons; the
   // buttons whose macro names no definition of the group are dropped); false: the caller does
   // not use it.

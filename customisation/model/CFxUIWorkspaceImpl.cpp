@@ -92,6 +92,15 @@ bool CFxUIWorkspaceImpl::Save(const QString& path, QString& error) const
   return CFxUIXmlFile::Write(path, doc, error);
 }
 
+void CFxUIWorkspaceImpl::MakeBackup() const
+{
+  const QString backup = CFxUIGroupImpl::BackupPath(m_path);
+  QString error;
+  if (!m_path.isEmpty() && QFileInfo(backup).absoluteFilePath() != QFileInfo(m_path).absoluteFilePath() &&
+      !QFile::exists(backup))
+    Save(backup, error);
+}
+
 std::vector<CFxUIMenuItemImpl*> CFxUIWorkspaceImpl::GetRootMenus(const CFxUIImpl& manager) const
 {
   std::vector<CFxUIMenuItemImpl*> out;

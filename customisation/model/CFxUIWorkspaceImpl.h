@@ -27,6 +27,10 @@ public:
   bool Load(const QString& path);
   bool Save(const QString& path, QString& error) const;
   bool Store(QString& error) const { return Save(m_path, error); }
+  // The pristine copy beside the file (its complete base name and ".bak"), written from the
+  // workspace as read when none exists; never replaced. Profile migration compares the
+  // user's file against it.
+  void MakeBackup() const;
   // Deletes the workspace's file (when it has one); false when a file there stays.
   bool RemoveFile() const;
   bool LoadedCleanly() const { return m_loadedCleanly; }
@@ -34,6 +38,25 @@ public:
 
   void ReadXml(const QDomElement& root);
   void WriteXml(QDomElement& parent) const;
+
+  // A foreign "Workspace": its description and the pop menus it names (by group name and
+  // menu UID) as root-menu references; those not found are skipped.
+  bool ImportForeign(const QDomElement& element, const CFxUIImpl& manager);
+
+  // Override documents, which carry a user's changes onto a new version of a workspace file:
+  // the name, description and status-bar setting where they differ, the dockable windows'
+  // records and the records of the root-menu and root-tool-bar reference lists. Both work on
+  // the reference lists, never on bound items. False, with why in error, when the document
+  // cannot be written or read; a document that does not parse changes nothing.
+  bool WriteOverrides(CFxUIWorkspaceImpl& base, const QString& path, QString& error) const;
+  bool ApplyOverrides(const QString& path, QString& error);
+  // The records of one reference list against the base list ("added" with "index", "moved"
+  // with "new_index", "removed"); true when it wrote any.
+  static bool WriteReferenceChanges(QDomElement& section, const std::vector<Reference>& list,
+                                    const std::vector<Reference>& base);
+  // Applies them: removals first, then the added and moved pairs in ascending order of
+  // position; two for one position stand side by side, one past the end is appended.
+  static void ApplyReferenceChanges(const QDomElement& section, std::vector<Reference>& list);
 
   const QString& GetName() const { return m_name; }
   void SetName(const QString& name) { m_name = name; }

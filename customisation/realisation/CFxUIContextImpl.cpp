@@ -93,6 +93,14 @@ bool CFxUIContextImpl::CommandExists(const QString& macro)
   const QString name = CommandName(macro);
   if (name.isEmpty())
     return !macro.trimmed().isEmpty();
+  // The object-snap overrides and point modifiers answer a point prompt; they are no commands.
+  static const QStringList pointModifiers{
+      QStringLiteral("END"), QStringLiteral("MID"), QStringLiteral("CEN"), QStringLiteral("INT"), QStringLiteral("PER"),
+      QStringLiteral("TAN"), QStringLiteral("QUA"), QStringLiteral("NOD"), QStringLiteral("INS"), QStringLiteral("NEA"),
+      QStringLiteral("APP"), QStringLiteral("EXT"), QStringLiteral("PAR"), QStringLiteral("NON"), QStringLiteral("FRO"),
+      QStringLiteral("M2P"), QStringLiteral("MTP")};
+  if (pointModifiers.contains(name))
+    return true;
   OdEdCommandStack* stack = odedRegCmds();
   return stack && !stack->lookupCmd(OdString(name), OdEdCommandStack::kBoth).isNull();
 }

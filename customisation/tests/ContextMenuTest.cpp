@@ -258,9 +258,11 @@ TEST_F(RealisationTest, AButtonRunsInTheFirstGroupByNameAndAnObsoleteOneStopsThe
   m_services.sent.clear();
   m_ui->RunMouseButton(2, 0);
   EXPECT_TRUE(m_services.sent.isEmpty()) << "an obsolete button ends the search";
-  m_ui->RunMouseButton(2, 1);
+  m_ui->RunMouseButton(3, 1);
   m_ui->RunMouseButton(2, 7);
-  EXPECT_TRUE(m_services.sent.isEmpty()) << "no group assigns Shift+2; no modifier set 7";
+  EXPECT_TRUE(m_services.sent.isEmpty()) << "no group assigns Shift+3; no modifier set 7";
+  m_ui->RunMouseButton(2, 1);
+  EXPECT_EQ(m_services.sent, QStringList{ "$P0=SNAP $p0=*" }) << "the shipped Shift+right opens the object-snap menu";
 }
 
 TEST(GroupFileBindings, ButtonsAndDoubleClickActionsSurviveAWriteAndGiveBackTheirUses)

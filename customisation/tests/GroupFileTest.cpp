@@ -45,6 +45,13 @@ TEST(GroupFile, ReadsTheModel)
   EXPECT_EQ(g.GetAccelerators().GetCount(), 2);
   EXPECT_EQ(g.GetAccelerators().GetAt(1)->GetKeySequence(), QKeySequence(QStringLiteral("Ctrl+Shift+L")));
   EXPECT_EQ(g.GetContextMenus().FindByKind(5, QString(), QString()), nullptr);
+
+  // Override keys: the obsolete one is dropped.
+  ASSERT_EQ(g.GetTempOverrideKeys().GetCount(), 1);
+  CFxUITempOverrideKeyImpl* ortho = g.GetTempOverrideKeys().GetAt(0);
+  EXPECT_EQ(ortho->GetKeySequence(), QKeySequence(Qt::SHIFT | Qt::Key_F8));
+  EXPECT_EQ(ortho->GetMacroDown(), QStringLiteral("^O"));
+  EXPECT_EQ(g.GetTempOverrideKeys().FindByKeySequence(QKeySequence(Qt::Key_F9)), nullptr);
 }
 
 TEST(GroupFile, RoundTripKeepsEverythingAndIsStable)
@@ -64,8 +71,8 @@ TEST(GroupFile, RoundTripKeepsEverythingAndIsStable)
 
   const QByteArray text = ReadAll(a);
   EXPECT_TRUE(text.startsWith("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<ui>\n    <partial_file_list>"));
-  // Sections this program does not model are written back as they were read.
-  EXPECT_TRUE(text.contains("<button definition_ref=\"ID_LINE\"/>"));
+  EXPECT_TRUE(text.contains("macrodown=\"^O\"")) << "override keys are written back";
+  EXPECT_TRUE(text.contains("accelerator=\"Shift+F8\""));
   EXPECT_TRUE(text.contains("Ünïcode"));
   EXPECT_TRUE(text.contains("<alias Alias=\"POP1\"/>"));
   EXPECT_TRUE(text.contains("<middle_button_double_click_action id=\"ID_LINE\"/>"));

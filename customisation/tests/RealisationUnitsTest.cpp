@@ -1,6 +1,6 @@
 // Small rules of the realisation: the command a macro starts, the language folders.
 #include "realisation/CFxUIContextImpl.h"
-#include "realisation/GetLanguageFolderName.h"
+#include "CFxLanguage.h"
 
 #include <QDir>
 #include <gtest/gtest.h>

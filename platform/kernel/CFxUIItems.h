@@ -11,6 +11,18 @@ public:
   virtual ~CFxUIItemDefinition() = default;
 };
 
+class CFxUIItemDefinitionCollection
+{
+public:
+  virtual ~CFxUIItemDefinitionCollection() = default;
+};
+
+class CFxUIMenuItemCollection
+{
+public:
+  virtual ~CFxUIMenuItemCollection() = default;
+};
+
 class CFxUIMenuItem
 {
 public:
@@ -69,6 +81,18 @@ class CFxUITabletMenusCollection
 {
 public:
   virtual ~CFxUITabletMenusCollection() = default;
+};
+
+class CFxUITempOverrideKey
+{
+public:
+  virtual ~CFxUITempOverrideKey() = default;
+};
+
+class CFxUITempOverrideKeysCollection
+{
+public:
+  virtual ~CFxUITempOverrideKeysCollection() = default;
 };
 
 class CFxUIGroup

@@ -44,3 +44,7 @@ constexpr int VK_LCONTROL = 0xA2;
 constexpr int VK_RCONTROL = 0xA3;
 constexpr int VK_LMENU = 0xA4;
 constexpr int VK_RMENU = 0xA5;
+
+// The Qt key of a virtual-key code (letters and digits, function keys, the editing and
+// movement keys, the number pad, modifiers); 0 for a code that has none.
+int WinVirtualKeyToQtKey(int code);

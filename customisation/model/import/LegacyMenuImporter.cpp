@@ -4,15 +4,15 @@
 #include "../CFxUIGroupImpl.h"
 #include "../CFxUIItemDefinitionImpl.h"
 #include "../CFxUIMenuItemImpl.h"
+#include "../CFxUIToolbarItemImpl.h"
 #include "CFxUIImpl.h"
 
-#include "CFxBoundedFile.h"
+#include "LegacyTextFile.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QKeySequence>
-#include <QStringDecoder>
 
 namespace {
 
@@ -46,39 +46,18 @@ QString Between(const QString& s, QChar open, QChar close, int* after = nullptr)
 
 }  // namespace
 
-LegacyMenuImporter::LegacyMenuImporter(CFxUIGroupImpl* group, CFxUIImpl* manager) : m_group(group), m_manager(manager) {}
-
-void LegacyMenuImporter::Skip(const QString& what)
+LegacyMenuImporter::LegacyMenuImporter(CFxUIGroupImpl* group, CFxUIImpl* manager)
+    : LegacyImporterBase(kMaxItems), m_group(group), m_manager(manager)
 {
-  m_report << QStringLiteral("%1:%2: %3").arg(QDir::toNativeSeparators(m_path)).arg(m_lineNumber).arg(what);
-}
-
-bool LegacyMenuImporter::Made()
-{
-  if (m_made < kMaxItems) {
-    ++m_made;
-    return true;
-  }
-  if (!m_full)
-    Skip(Tr("more than %1 entries; the rest of the file is skipped").arg(kMaxItems));
-  m_full = true;
-  return false;
 }
 
 bool LegacyMenuImporter::Import(const QString& path)
 {
   m_path = path;
-  QByteArray bytes;
-  QString error;
-  if (!CFxBoundedFile::Read(path, CFxBoundedFile::kCustomisationCap, bytes, &error)) {
-    m_report << error;
+  QStringList lines;
+  if (!LegacyTextFile::ReadLines(path, lines, m_report))
     return false;
-  }
-  QStringDecoder decoder(QStringDecoder::Utf8);
-  const QString text = decoder.decode(bytes);
-  if (decoder.hasError())
-    m_report << Tr("%1: the file is not valid UTF-8 text; the invalid bytes are replaced").arg(QDir::toNativeSeparators(path));
-  return ImportText(text, path);
+  return ImportText(lines.join(QLatin1Char('\n')), path);
 }
 
 bool LegacyMenuImporter::ImportText(const QString& text, const QString& path)
@@ -137,22 +116,8 @@ bool LegacyMenuImporter::ReadLine(QString& line)
   }
   if (cut)
     Skip(Tr("a line longer than %1 characters is cut").arg(kMaxLineLength));
-  // Characters that a group file cannot hold (control characters, non-characters, halves of
-  // surrogate pairs) would make the converted file unreadable: they are dropped.
-  const qsizetype before = joined.size();
-  for (qsizetype i = 0; i < joined.size();) {
-    const char16_t c = joined[i].unicode();
-    const bool pair = QChar::isHighSurrogate(c) && i + 1 < joined.size() && joined[i + 1].isLowSurrogate();
-    if (pair) {
-      i += 2;
-      continue;
-    }
-    if ((c < 0x20 && c != u'\t') || c == 0xFFFE || c == 0xFFFF || QChar::isSurrogate(c))
-      joined.remove(i, 1);
-    else
-      ++i;
-  }
-  if (joined.size() != before)
+  // Characters that a group file cannot hold would make the converted file unreadable.
+  if (LegacyTextFile::DropNonText(joined))
     Skip(Tr("characters that are not text are dropped"));
   m_current = joined;
   line = joined;
@@ -173,6 +138,24 @@ LegacyMenuImporter::Form LegacyMenuImporter::DetectFormat()
       return MenuBlocks;
   }
   return None;
+}
+
+int LegacyMenuImporter::SectionKind(const QString& header, int* number)
+{
+  static const char* const kinds[] = {"BUTTONS", "AUX", "POP", "TABLET", "HELPSTRINGS", "TOOLBARS"};
+  const QString upper = header.toUpper();
+  for (int kind = 0; kind < 6; ++kind) {
+    const QLatin1String word(kinds[kind]);
+    if (!upper.contains(word))
+      continue;
+    // The number after the keyword, read as a plain whole number (no drawing's units).
+    bool ok = false;
+    const int n = upper.mid(word.size()).trimmed().toInt(&ok);
+    if (number)
+      *number = ok && n >= 0 ? n : -1;
+    return kind;
+  }
+  return -1;
 }
 
 bool LegacyMenuImporter::ReadSections()
@@ -197,28 +180,15 @@ bool LegacyMenuImporter::ReadSections()
     }
     if (pieces.size() != 1)
       continue;
-    const QString header = pieces[0].toUpper();
-    static const std::pair<const char*, int> kinds[] = { { "BUTTONS", 0 }, { "AUX", 1 }, { "POP", 2 },
-                                                         { "TABLET", 3 }, { "HELPSTRINGS", 4 }, { "TOOLBARS", 5 } };
-    int kind = -1;
-    QString keyword;
-    for (const auto& [word, k] : kinds)
-      if (header.contains(QLatin1String(word))) {
-        kind = k;
-        keyword = QLatin1String(word);
-        break;
-      }
+    int number = -1;
+    const int kind = SectionKind(pieces[0], &number);
     if (kind < 0 || kind == 3 || kind == 4)
       continue;
     if (kind == 5) {
-      Skip(Tr("tool bars of older menu files are not imported; the section is skipped"));
-      PassOverSection();
+      ReadToolbarSection();
       continue;
     }
-    // The number after the keyword, read as a plain whole number.
-    bool ok = false;
-    const int number = header.mid(keyword.size()).trimmed().toInt(&ok);
-    if (!ok || number < 0) {
+    if (number < 0) {
       Skip(Tr("the section \"%1\" has no valid number; it is skipped").arg(pieces[0].trimmed()));
       PassOverSection();
       continue;
@@ -229,6 +199,85 @@ bool LegacyMenuImporter::ReadSections()
       ReadButtonSection(kind == 1, number);
   }
   return true;
+}
+
+void LegacyMenuImporter::ReadToolbarSection()
+{
+  std::unique_ptr<CFxUIToolbarItemImpl> open;
+  const auto close = [&] {
+    if (open && m_group->GetToolbars().Add(open.get()))
+      open.release();
+    open.reset();
+  };
+  QString line;
+  while (!m_full && ReadLine(line)) {
+    line = TrimRight(TrimLeft(TrimLeft(line), QLatin1Char('\t')));
+    if (line.isEmpty() || line.startsWith(QLatin1Char('/')))
+      continue;
+    if (line.startsWith(QLatin1String("***"))) {
+      PushBack();
+      break;
+    }
+    if (line.startsWith(QLatin1String("**"))) {
+      close();
+      continue;
+    }
+    if (line == QLatin1String("[--]")) {
+      if (open && Made()) {
+        auto separator = std::make_unique<CFxUIToolbarItemImpl>();
+        if (open->GetItems().Add(separator.get()))
+          separator.release();
+      }
+      continue;
+    }
+    // name [kind(arguments)]macro
+    const qsizetype bracket = line.indexOf(QLatin1Char('['));
+    const qsizetype paren = bracket < 0 ? -1 : line.indexOf(QLatin1Char('('), bracket);
+    const qsizetype shut = paren < 0 ? -1 : line.indexOf(QLatin1Char(')'), paren);
+    if (shut < 0)
+      continue;
+    QString name = line.left(bracket).trimmed();
+    const QString kind = line.mid(bracket + 1, paren - bracket - 1);
+    QStringList arguments = line.mid(paren + 1, shut - paren - 1).split(QLatin1Char(','));
+    const qsizetype end = line.indexOf(QLatin1Char(']'), shut);
+    const QString macro = end < 0 ? QString() : line.mid(end + 1);
+    if (arguments.isEmpty() || !Made())
+      continue;
+    arguments[0].remove(QLatin1Char('"'));
+    if (name.isEmpty())
+      name = CFxUIGroupImpl::NewGlobalUID();
+    if (kind == QLatin1String("_Toolbar")) {
+      if (open)
+        Skip(Tr("the tool bar \"%1\" has no closing \"**\" line; it is skipped").arg(open->GetName()));
+      open = std::make_unique<CFxUIToolbarItemImpl>(CFxUIToolbarItemImpl::Button, name);
+      open->SetName(arguments[0].trimmed());
+      open->SetObjectName(m_group->GetId() + QLatin1Char('_') + name);
+      open->SetGroup(m_group);
+    } else if (kind == QLatin1String("_Button")) {
+      if (!open) {
+        Skip(Tr("a button outside any tool bar is skipped"));
+        continue;
+      }
+      CFxUIItemDefinitionImpl* definition = m_group->GetDefinitions().FindById(name);
+      if (!definition) {
+        definition = AddDefinition(name, arguments[0].trimmed(), macro);
+        const auto icon = [&](int i) { return QString(arguments[i]).remove(QLatin1Char('"')).trimmed(); };
+        if (definition && arguments.size() == 2) {
+          definition->SetSmallIcon(icon(1), QString());
+          definition->SetLargeIcon(icon(1), QString());
+        } else if (definition && arguments.size() == 3) {
+          definition->SetSmallIcon(icon(1), QString());
+          definition->SetLargeIcon(icon(2), QString());
+        }
+      }
+      auto button = std::make_unique<CFxUIToolbarItemImpl>();
+      button->SetName(arguments[0].trimmed());
+      if (open->GetItems().Add(button.get())) {
+        button.release()->SetDefinition(definition);
+      }
+    }
+  }
+  close();
 }
 
 void LegacyMenuImporter::PassOverSection()

@@ -2,10 +2,12 @@
 // LegacyMenuImporter: reads an older text menu file ("mnu", "mns") into a customisation group:
 // the section form ("***MENUGROUP=", "***POPn", "***AUXn", "***BUTTONSn", ...) and the MENU
 // form (POPUP and MENUITEM lines nested between BEGIN and END). Definitions, menus, context
-// menus (POP0 and POP500 upward), accelerators and mouse and tablet buttons are made; tool-bar
-// sections are passed over and reported. The file is hostile input: its size, the length of a
+// menus (POP0 and POP500 upward), accelerators, mouse and tablet buttons and tool bars are
+// made. The file is hostile input: its size, the length of a
 // joined line, the nesting of submenus and the number of items are bounded, and what was
 // skipped is reported with its line.
+#include "LegacyTextFile.h"
+
 #include <QString>
 #include <QStringList>
 #include <vector>
@@ -16,7 +18,7 @@ class CFxUIItemDefinitionImpl;
 class CFxUIMenuItemCollectionImpl;
 class CFxUIMenuItemImpl;
 
-class LegacyMenuImporter
+class LegacyMenuImporter : public LegacyImporterBase
 {
 public:
   // Bounds of one import.
@@ -30,11 +32,13 @@ public:
   bool Import(const QString& path);
   // Reads text that came from a file of that name (the base name makes definition ids).
   bool ImportText(const QString& text, const QString& path);
-  const QStringList& GetReport() const { return m_report; }
 
   // The state prefix of a MENU-form item: "~" disabled, "!." checked, or a DIESEL condition
   // on a variable for three pieces "flag|variable|condition".
   static QString MakeConditionPrefix(const QString& state);
+  // The kind of a section header ("***" taken off): 0 BUTTONS, 1 AUX, 2 POP, 3 TABLET,
+  // 4 HELPSTRINGS, 5 TOOLBARS, -1 none; number gets the section number, -1 when there is none.
+  static int SectionKind(const QString& header, int* number);
   static QString MakeMenuDefinitionId(const QString& popupLabel, const QString& macro, const QString& baseName);
 
 private:
@@ -47,26 +51,23 @@ private:
   void ReadPopSection(int number);
   void ReadPopItems(CFxUIMenuItemCollectionImpl& items, int depth);
   void PassOverSection();
+  // "***TOOLBARS": "name [_Toolbar(caption, ...)]" opens a tool bar, "name [_Button(name,
+  // small icon, large icon)]macro" adds a button running the definition of that id (made
+  // when missing), "[--]" a separator, "**" closes the tool bar.
+  void ReadToolbarSection();
   bool ReadMenuBlock(CFxUIMenuItemCollectionImpl& target, const QString& popupLabel, int depth);
   void ReadMenuItemLine(CFxUIMenuItemImpl* item, const QString& line, const QString& popupLabel);
   // A new definition added to the group; an id the group has already is made unique.
   CFxUIItemDefinitionImpl* AddDefinition(QString id, const QString& name, const QString& command);
   void AddAccelerator(CFxUIItemDefinitionImpl* definition, const QString& name, const QString& keys);
   CFxUIMenuItemImpl* NewItem();
-  bool Made();
-  void Skip(const QString& what);
 
   CFxUIGroupImpl* m_group;
   CFxUIImpl* m_manager;
   QStringList m_lines;
   int m_next = 0;       // the next physical line to read
-  int m_lineNumber = 0; // the first physical line of the current logical line, from 1
   QString m_current;
   bool m_pushedBack = false;
   int m_buttonCounter = 1;
-  int m_made = 0;
-  bool m_full = false;
   QString m_baseName;
-  QString m_path;
-  QStringList m_report;
 };

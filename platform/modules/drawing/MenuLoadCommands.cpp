@@ -25,7 +25,7 @@ void MenuLoadCommand::run(OdEdCommandContext* context)
 {
   const QString path = userIO(context)->getFilePath(
       OdString(tr("Customisation file to load:")), 0, OdString(tr("Load Customisation")), OdString(u"xml"), OdString(),
-      OdString(tr("Customisation files (*.xml *.mnu *.mns)|*.xml;*.mnu;*.mns"))).qstr().trimmed();
+      OdString(tr("Customisation files (*.xml *.cui *.mnu *.mns *.mnp)|*.xml;*.cui;*.mnu;*.mns;*.mnp"))).qstr().trimmed();
   if (!QFileInfo(path).isFile())
     fail(tr("Cannot find the customisation file %1.").arg(path), eFileNotFound);
   CFxUI* ui = customisation();

@@ -1,0 +1,236 @@
+// Import of customisation files of the foreign XML format ("cui"): a group's roots (commands,
+// menus, tool bars, shortcuts, buttons, tablet menus, double-click actions, override keys),
+// the pop menus filed by their aliases with their placeholders filled, and whole files with
+// their workspaces. The file is hostile input: it is read through CFxUIXmlFile's checks, the
+// filling of placeholders is bounded in depth, and what was skipped is reported.
+#include "../CFxUIImpl.h"
+#include "../model/CFxUIGroupImpl.h"
+#include "../model/CFxUIItemDefinitionImpl.h"
+#include "../model/CFxUIMenuItemImpl.h"
+#include "../model/CFxUIWorkspaceImpl.h"
+#include "../model/CFxUIXmlFile.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+namespace {
+QString Tr(const char* text) { return QCoreApplication::translate("CFxUIImpl", text); }
+
+// Deepest nesting of filled placeholders.
+constexpr int kMaxPopupDepth = 32;
+
+QDomElement Below(const QDomElement& e, const char* name) { return CFxUIXmlFile::FirstBelow(e, QString::fromLatin1(name)); }
+
+// "POP" and a number from 1 to 499: a menu of the menu bar.
+bool IsMenuAlias(const QString& alias)
+{
+  static const QRegularExpression pop(QStringLiteral("^POP([0-9]{1,3})$"));
+  const QRegularExpressionMatch m = pop.match(alias);
+  return m.hasMatch() && m.captured(1).toInt() >= 1 && m.captured(1).toInt() <= 499;
+}
+} // namespace
+
+bool CFxUIMenuItemImpl::ReadForeignItem(const QDomElement& e, CFxUIGroupImpl* group)
+{
+  m_uid = e.attribute(QStringLiteral("UID"));
+  if (e.attribute(QStringLiteral("IsSeparator")) == QLatin1String("true")) {
+    MakeSeparator();
+    return true;
+  }
+  m_name = Below(e, "NameRef").text();
+  const QString id = Below(e, "MacroRef").attribute(QStringLiteral("MenuMacroID"));
+  CFxUIItemDefinitionImpl* definition = group && !id.isEmpty() ? group->GetDefinitions().FindById(id) : nullptr;
+  if (!definition)
+    return false;
+  SetDefinition(definition);
+  return true;
+}
+
+void CFxUIMenuItemImpl::ReadForeign(const QDomElement& e, CFxUIGroupImpl* group, QStringList& skipped)
+{
+  m_uid = e.attribute(QStringLiteral("UID"));
+  for (QDomElement child = e.firstChildElement(); !child.isNull(); child = child.nextSiblingElement()) {
+    const QString name = child.localName().isEmpty() ? child.tagName() : child.localName();
+    if (name == QLatin1String("Alias")) {
+      m_aliases << child.text();
+      if (group)
+        group->RegisterMenuAlias(child.text(), this);
+    } else if (name == QLatin1String("Name")) {
+      m_name = child.text();
+    } else if (name == QLatin1String("PopMenuItem")) {
+      auto item = std::make_unique<CFxUIMenuItemImpl>();
+      item->SetGroup(group);
+      if (item->ReadForeignItem(child, group) && m_items.Add(item.get()))
+        item.release();
+      else
+        skipped << Tr("line %1: a menu entry names no command of the group; skipped").arg(child.lineNumber());
+    } else if (name == QLatin1String("PopMenuRef")) {
+      auto item = std::make_unique<CFxUIMenuItemImpl>(Plain, QString(), QString(), child.attribute(QStringLiteral("UID")));
+      item->SetPopupReference(child.attribute(QStringLiteral("pUID")));
+      if (m_items.Add(item.get()))
+        item.release();
+    }
+  }
+}
+
+void CFxUIMenuItemImpl::CopyTreeFrom(const CFxUIMenuItemImpl& source)
+{
+  CopyFrom(source);
+  m_type = source.m_type;
+  m_items.Clear();
+  for (int i = 0; i < source.m_items.GetCount(); ++i) {
+    const CFxUIMenuItemImpl* from = source.m_items.GetAt(i);
+    auto copy = std::make_unique<CFxUIMenuItemImpl>(from->m_type, from->m_objectClass, from->m_commandName);
+    copy->SetGroup(m_group);
+    copy->CopyTreeFrom(*from);
+    copy->m_popupReference = from->m_popupReference;
+    if (m_items.Add(copy.get()))
+      copy.release();
+  }
+}
+
+void CFxUIMenuItemImpl::ResolvePopupReferences(CFxUIMenuItemCollectionImpl& popups, int depth, QStringList& skipped)
+{
+  for (int i = 0; i < m_items.GetCount(); ++i) {
+    CFxUIMenuItemImpl* sub = m_items.GetAt(i);
+    if (sub->m_popupReference.isEmpty())
+      continue;
+    if (depth >= kMaxPopupDepth) {
+      skipped << Tr("menus nested more than %1 deep; the deeper ones are left empty").arg(kMaxPopupDepth);
+      return;
+    }
+    if (CFxUIMenuItemImpl* found = popups.FindByUID(sub->m_popupReference)) {
+      sub->CopyTreeFrom(*found);
+      if (popups.Remove(found))
+        delete found;
+    }
+    sub->ResolvePopupReferences(popups, depth + 1, skipped);
+  }
+}
+
+bool CFxUIGroupImpl::ImportForeignGroup(const QDomElement& element)
+{
+  QStringList skipped;
+  m_definitions.ImportForeign(Below(element, "MacroGroup"), skipped);
+  const QDomNodeList roots = element.elementsByTagName(QStringLiteral("MenuRoot"));
+  // The pop menus that no alias files are the placeholders' sources; discarded at the end.
+  CFxUIMenuItemCollectionImpl popups;
+  popups.SetGroup(this);
+  for (int r = 0; r < roots.count(); ++r) {
+    const QDomElement root = roots.at(r).toElement();
+    m_accelerators.ImportForeign(Below(root, "AcceleratorRoot"), this, skipped);
+    m_tempOverrideKeys.ImportForeign(Below(root, "OverrideRoot"), this);
+    const auto buttons = [&](const char* rootName, CFxUIButtonsCollectionImpl* collections) {
+      QDomElement g = Below(root, rootName).firstChildElement(QStringLiteral("ButtonGroup"));
+      for (int i = 0; i < 4 && !g.isNull(); ++i, g = g.nextSiblingElement(QStringLiteral("ButtonGroup")))
+        collections[i].ImportForeign(g, this);
+    };
+    buttons("MouseButtonRoot", m_mouseButtons);
+    buttons("DigitizerButtonRoot", m_tabletButtons);
+    const QDomElement pops = Below(root, "PopMenuRoot");
+    for (QDomElement p = pops.firstChildElement(QStringLiteral("PopMenu")); !p.isNull();
+         p = p.nextSiblingElement(QStringLiteral("PopMenu"))) {
+      auto menu = std::make_unique<CFxUIMenuItemImpl>();
+      menu->SetGroup(this);
+      menu->ReadForeign(p, this, skipped);
+      const QStringList& aliases = menu->GetAliases();
+      CFxUIMenuItemCollectionImpl& target = aliases.isEmpty() ? popups
+                                            : std::any_of(aliases.begin(), aliases.end(), IsMenuAlias) ? m_menus
+                                                                                                       : m_contextMenus;
+      if (target.Add(menu.get()))
+        menu.release();
+    }
+    m_toolbars.ImportForeign(Below(root, "ToolbarRoot"), this);
+    if (!m_tabletMenus.ImportForeign(Below(root, "TabletMenuRoot"), this))
+      skipped << Tr("a tablet menu too large or with a negative size was skipped");
+    m_doubleClickActions.ImportForeign(Below(root, "DoubleClickRoot"), this);
+  }
+  for (CFxUIMenuItemCollectionImpl* menus : {&m_contextMenus, &m_menus})
+    for (int i = 0; i < menus->GetCount(); ++i)
+      menus->GetAt(i)->ResolvePopupReferences(popups, 0, skipped);
+  skipped.removeDuplicates();
+  m_report << skipped;
+  return true;
+}
+
+bool CFxUIGroupImpl::LoadForeignFile(const QString& path)
+{
+  QDomDocument doc;
+  QString error;
+  if (!CFxUIXmlFile::Read(path, doc, error)) {
+    m_report << error;
+    return false;
+  }
+  const QDomElement group = Below(doc.documentElement(), "MenuGroup");
+  if (m_name.isEmpty())
+    m_name = group.attribute(QStringLiteral("Name"));
+  // Tool bars take their object names from the id as they are read.
+  if (m_id.isEmpty())
+    m_id = (m_name.isEmpty() ? QFileInfo(path).baseName() : m_name).toUpper();
+  return ImportForeignGroup(doc.documentElement());
+}
+
+bool CFxUIWorkspaceImpl::ImportForeign(const QDomElement& element, const CFxUIImpl& manager)
+{
+  m_description = element.firstChildElement(QStringLiteral("Description")).text();
+  const QDomElement pops = element.firstChildElement(QStringLiteral("WSPopRoot"));
+  for (QDomElement p = pops.firstChildElement(QStringLiteral("WSPop")); !p.isNull();
+       p = p.nextSiblingElement(QStringLiteral("WSPop"))) {
+    CFxUIGroupImpl* group = manager.FindGroup(CFxString(p.attribute(QStringLiteral("MenuGroup"))));
+    CFxUIMenuItemImpl* menu = group ? group->GetMenus().FindByUID(p.attribute(QStringLiteral("pUID"))) : nullptr;
+    if (menu)
+      m_rootMenus.emplace_back(group->GetId(), menu->GetUID());
+  }
+  return true;
+}
+
+bool CFxUIImpl::ImportForeignFile(const QString& path, bool main)
+{
+  QDomDocument doc;
+  QString error;
+  if (!QFileInfo::exists(path) || !CFxUIXmlFile::Read(path, doc, error)) {
+    if (!error.isEmpty())
+      m_report << error;
+    return false;
+  }
+  const QDomElement top = doc.documentElement();
+  bool read = false;
+  const QDomElement common = Below(top, "CommonItems");
+  for (QDomElement f = common.firstChildElement(QStringLiteral("PartialMenuFile")); !f.isNull();
+       f = f.nextSiblingElement(QStringLiteral("PartialMenuFile"))) {
+    const QString text = f.text().trimmed();
+    LoadGroup(QDir::isAbsolutePath(text) ? text : QFileInfo(path).absoluteDir().filePath(text));
+  }
+  const QDomNodeList groups = top.elementsByTagName(QStringLiteral("MenuGroup"));
+  for (int i = 0; i < groups.count(); ++i) {
+    read = true;
+    const QDomElement e = groups.at(i).toElement();
+    auto group = std::make_unique<CFxUIGroupImpl>(e.attribute(QStringLiteral("Name")), path);
+    group->SetId(e.attribute(QStringLiteral("Name")).toUpper());
+    group->SetMainGroup(main);
+    group->ImportForeignGroup(e);
+    m_report << group->GetReport();
+    if (!AddGroup(group))
+      // A refused group is freed, and the user hears of it.
+      m_report << Tr("%1: the group \"%2\" is loaded already; the second one is skipped")
+                      .arg(QDir::toNativeSeparators(path), e.attribute(QStringLiteral("Name")));
+  }
+  const QDomElement workspaces = Below(top, "WorkspaceRoot");
+  const QDomNodeList configs = Below(workspaces, "WorkspaceConfigRoot").elementsByTagName(QStringLiteral("WorkspaceConfig"));
+  for (int i = 0; i < configs.count(); ++i) {
+    const QString name = configs.at(i).toElement().firstChildElement(QStringLiteral("Name")).text();
+    if (!name.isEmpty() && !FindWorkspace(name))
+      AddWorkspace(CreateWorkspace(name, QString()));
+  }
+  const QDomNodeList contents = workspaces.elementsByTagName(QStringLiteral("Workspace"));
+  for (int i = 0; i < contents.count(); ++i) {
+    read = true;
+    const QDomElement e = contents.at(i).toElement();
+    // A workspace the list did not name has no target: skipped.
+    if (CFxUIWorkspaceImpl* ws = FindWorkspace(e.firstChildElement(QStringLiteral("Name")).text()))
+      ws->ImportForeign(e, *this);
+  }
+  return read;
+}

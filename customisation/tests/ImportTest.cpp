@@ -1,0 +1,281 @@
+// The foreign customisation format ("cui"), older palette files ("mnp") and the tool bars of
+// older menu files, each loaded the way MENULOAD loads them: converted to a group file that is
+// well-formed and reads back to the same model; hostile files load what they can.
+#include "CFxUIImpl.h"
+#include "model/CFxUIMenuItemImpl.h"
+#include "model/import/LegacyMenuImporter.h"
+#include "model/import/LegacyPaletteImporter.h"
+
+#include "TestFiles.h"
+
+#include <QDomDocument>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+const char* const kForeign = R"(<?xml version="1.0" encoding="utf-8"?>
+<CustSection>
+ <MenuGroup Name="IMPORTED">
+  <MacroGroup Name="Commands">
+   <MenuMacro UID="MM_LINE"><Macro type="Any"><Name>Line</Name><Command>^C^C_LINE </Command><HelpString>Draws lines</HelpString>
+    <SmallImage Name="line16"/><LargeImage Name="line32"/></Macro></MenuMacro>
+   <MenuMacro UID="MM_ERASE"><Macro><Name>Erase</Name><Command>^C^C_ERASE</Command></Macro></MenuMacro>
+   <MenuMacro UID="MM_ORTHO"><Macro><Name>Ortho</Name><Command>^O</Command></Macro></MenuMacro>
+  </MacroGroup>
+  <MenuRoot>
+   <PopMenuRoot>
+    <PopMenu UID="PM_DRAW"><Alias>POP1</Alias><Alias>DRAW</Alias><Name>Draw</Name>
+     <PopMenuItem UID="PMI_L"><NameRef>Line</NameRef><MenuItem><MacroRef MenuMacroID="MM_LINE"/></MenuItem></PopMenuItem>
+     <PopMenuItem UID="PMI_S" IsSeparator="true"/>
+     <PopMenuRef UID="PMR_1" pUID="PM_MORE"/>
+     <PopMenuItem UID="PMI_X"><NameRef>Missing</NameRef><MenuItem><MacroRef MenuMacroID="MM_NONE"/></MenuItem></PopMenuItem>
+    </PopMenu>
+    <PopMenu UID="PM_MORE"><Name>More</Name>
+     <PopMenuItem UID="PMI_E"><NameRef>Erase</NameRef><MenuItem><MacroRef MenuMacroID="MM_ERASE"/></MenuItem></PopMenuItem>
+     <PopMenuRef UID="PMR_2" pUID="PM_DRAW"/>
+    </PopMenu>
+    <PopMenu UID="PM_CTX"><Alias>POP500</Alias><Alias>GRIPS</Alias><Name>Grips</Name>
+     <PopMenuItem UID="PMI_G"><NameRef>Erase</NameRef><MenuItem><MacroRef MenuMacroID="MM_ERASE"/></MenuItem></PopMenuItem>
+    </PopMenu>
+   </PopMenuRoot>
+   <AcceleratorRoot>
+    <MenuAccelerator UID="MA_E"><Accelerator><KeyCombo accKeys="Ctrl" AccelChar="E"/><MenuItem><MacroRef MenuMacroID="MM_ERASE"/></MenuItem></Accelerator></MenuAccelerator>
+    <MenuAccelerator UID="MA_X"><Accelerator><KeyCombo accKeys="" AccelChar="F3"/><MenuItem><MacroRef MenuMacroID="MM_GONE"/></MenuItem></Accelerator></MenuAccelerator>
+   </AcceleratorRoot>
+   <OverrideRoot><Override><Name>Ortho</Name><Key Code="10"/><OverrideItem KeyState="down"><MenuItem><MacroRef MenuMacroID="MM_ORTHO"/></MenuItem></OverrideItem></Override></OverrideRoot>
+   <MouseButtonRoot>
+    <ButtonGroup><ButtonItem><MenuItem><MacroRef MenuMacroID="MM_LINE"/></MenuItem></ButtonItem></ButtonGroup>
+    <ButtonGroup><ButtonItem><MenuItem><MacroRef MenuMacroID="MM_ERASE"/></MenuItem></ButtonItem></ButtonGroup>
+   </MouseButtonRoot>
+   <ToolbarRoot>
+    <Toolbar UID="TB_DRAW"><Alias>TB_DRAW</Alias><Name>Draw</Name>
+     <ToolbarButton UID="TBB_1"><Name>Line</Name><MenuItem><MacroRef MenuMacroID="MM_LINE"/></MenuItem></ToolbarButton>
+    </Toolbar>
+   </ToolbarRoot>
+   <TabletMenuRoot><TabletMenu UID="TM_1" Rows="99999" Columns="99999"/></TabletMenuRoot>
+  </MenuRoot>
+ </MenuGroup>
+</CustSection>
+)";
+
+QStringList Tree(const CFxUIMenuItemCollectionImpl& items)
+{
+  QStringList out;
+  for (int i = 0; i < items.GetCount(); ++i) {
+    const CFxUIMenuItemImpl* item = items.GetAt(i);
+    out << (item->IsSeparator() ? QStringLiteral("--") : item->GetName() + QLatin1Char('=') +
+                                                              (item->GetDefinition() ? item->GetDefinition()->GetCommand() : QString()));
+    for (const QString& below : Tree(item->GetItems()))
+      out << QLatin1Char(' ') + below;
+  }
+  return out;
+}
+
+QStringList Bars(const CFxUIToolbarItemCollectionImpl& bars)
+{
+  QStringList out;
+  for (int i = 0; i < bars.GetCount(); ++i) {
+    const CFxUIToolbarItemImpl* bar = bars.GetAt(i);
+    QStringList buttons;
+    for (int j = 0; j < bar->GetItems().GetCount(); ++j) {
+      const CFxUIToolbarItemImpl* b = bar->GetItems().GetAt(j);
+      buttons << (b->IsSeparator() ? QStringLiteral("--")
+                                   : b->GetName() + QLatin1Char('=') + (b->GetDefinition() ? b->GetDefinition()->GetCommand() : QString()));
+    }
+    out << bar->GetName() + QStringLiteral(": ") + buttons.join(QStringLiteral(", "));
+  }
+  return out;
+}
+
+// Loads the file as MENULOAD does and checks that the group file written beside it is
+// well-formed and reads back to the same menus and tool bars.
+CFxUIGroupImpl* LoadAndReread(CFxUIImpl& ui, const QString& path, const QString& name, QStringList& report)
+{
+  if (!ui.LoadMenuGroup(CFxString(path), report))
+    return nullptr;
+  CFxUIGroupImpl* loaded = ui.FindGroupByName(name);
+  if (!loaded)
+    return nullptr;
+  QDomDocument doc;
+  EXPECT_TRUE(doc.setContent(ReadAll(loaded->GetFileName()))) << "well-formed";
+  CFxUIGroupImpl reread;
+  reread.Load(loaded->GetFileName());
+  EXPECT_EQ(Tree(reread.GetMenus()), Tree(loaded->GetMenus()));
+  EXPECT_EQ(Tree(reread.GetContextMenus()), Tree(loaded->GetContextMenus()));
+  EXPECT_EQ(Bars(reread.GetToolbars()), Bars(loaded->GetToolbars()));
+  return loaded;
+}
+
+} // namespace
+
+TEST(ForeignImport, AGroupOfTheForeignFormatBecomesAGroupFileThatReadsBack)
+{
+  QTemporaryDir dir;
+  const QString cui = dir.filePath(QStringLiteral("imported.cui"));
+  WriteAll(cui, kForeign);
+  CFxUIImpl ui;
+  QStringList report;
+  CFxUIGroupImpl* g = LoadAndReread(ui, cui, QStringLiteral("IMPORTED"), report);
+  ASSERT_NE(g, nullptr) << report.join(QLatin1Char('\n')).toStdString();
+  EXPECT_EQ(g->GetFileName(), dir.filePath(QStringLiteral("imported.xml")));
+
+  // The placeholder of Draw is filled with More, whose own placeholder back to Draw finds
+  // nothing left (each popup fills one placeholder) and stays a separator.
+  EXPECT_EQ(Tree(g->GetMenus()), (QStringList{"Draw=", " Line=^C^C_LINE", " --", " More=", "  Erase=^C^C_ERASE", "  --"}));
+  EXPECT_EQ(Tree(g->GetContextMenus()), (QStringList{"Grips=", " Erase=^C^C_ERASE"}));
+  EXPECT_EQ(g->FindMenuByAlias(QStringLiteral("IMPORTED.DRAW")), g->GetMenus().GetAt(0));
+  EXPECT_EQ(g->GetDefinitions().FindById(QStringLiteral("MM_LINE"))->GetCommand(), QStringLiteral("^C^C_LINE"));
+  EXPECT_EQ(g->GetDefinitions().FindById(QStringLiteral("MM_LINE"))->GetLargeIconName(), QStringLiteral("line32"));
+  ASSERT_EQ(g->GetAccelerators().GetCount(), 1);
+  EXPECT_EQ(g->GetAccelerators().GetAt(0)->GetKeySequence(), QKeySequence(QStringLiteral("Ctrl+E")));
+  ASSERT_EQ(g->GetTempOverrideKeys().GetCount(), 1);
+  EXPECT_EQ(g->GetTempOverrideKeys().GetAt(0)->GetKeySequence(), QKeySequence(Qt::Key_Shift)) << "code 10 is Shift";
+  EXPECT_EQ(g->GetMouseClicks().GetCount(), 1);
+  EXPECT_EQ(g->GetMouseShiftClicks().GetCount(), 1);
+  EXPECT_EQ(g->GetMouseCtrlClicks().GetCount(), 0);
+  EXPECT_EQ(g->GetTabletMenus().GetCount(), 0) << "a grid of 99999 by 99999 is refused";
+
+  // What was skipped is said: the entry and the shortcut whose commands are missing, the grid.
+  const QString said = report.join(QLatin1Char('\n'));
+  EXPECT_TRUE(said.contains(QStringLiteral("menu entry"))) << said.toStdString();
+  EXPECT_TRUE(said.contains(QStringLiteral("shortcut"))) << said.toStdString();
+  EXPECT_TRUE(said.contains(QStringLiteral("tablet"))) << said.toStdString();
+}
+
+TEST(ForeignImport, AFileThatDoesNotParseWritesNothing)
+{
+  QTemporaryDir dir;
+  const QString cui = dir.filePath(QStringLiteral("broken.cui"));
+  QByteArray text(kForeign);
+  text.chop(30);
+  WriteAll(cui, text);
+  const QString xml = dir.filePath(QStringLiteral("broken.xml"));
+  WriteAll(xml, "<ui>theirs</ui>");
+  CFxUIImpl ui;
+  QStringList report;
+  EXPECT_FALSE(ui.LoadMenuGroup(CFxString(cui), report));
+  EXPECT_EQ(ReadAll(xml), QByteArray("<ui>theirs</ui>")) << "nothing is written over";
+  EXPECT_EQ(ui.GetGroupCount(), 0);
+  EXPECT_TRUE(report.join(QLatin1Char(' ')).contains(QStringLiteral("broken.cui"))) << report.join(QLatin1Char(' ')).toStdString();
+}
+
+TEST(ForeignImport, AWholeFileRegistersItsGroupsAndWorkspacesAndFreesARefusedGroup)
+{
+  QByteArray text(kForeign);
+  // A second group of the same name, and a workspace naming a menu of the first.
+  text.replace("</CustSection>", "<MenuGroup Name=\"IMPORTED\"/><WorkspaceRoot><WorkspaceConfigRoot><WorkspaceConfig><Name>Mine</Name>"
+                                 "</WorkspaceConfig></WorkspaceConfigRoot><Workspace><Name>Mine</Name><Description>d</Description>"
+                                 "<WSPopRoot><WSPop MenuGroup=\"IMPORTED\" pUID=\"PM_DRAW\"/><WSPop MenuGroup=\"NONE\" pUID=\"X\"/>"
+                                 "</WSPopRoot></Workspace><Workspace><Name>Unknown</Name></Workspace></WorkspaceRoot></CustSection>");
+  QTemporaryDir dir;
+  const QString cui = dir.filePath(QStringLiteral("whole.cui"));
+  WriteAll(cui, text);
+  CFxUIImpl ui;
+  EXPECT_TRUE(ui.ImportForeignFile(cui, true));
+  EXPECT_EQ(ui.GetGroupCount(), 1);
+  EXPECT_TRUE(ui.GetReport().join(QLatin1Char(' ')).contains(QStringLiteral("loaded already")));
+  CFxUIWorkspaceImpl* ws = ui.FindWorkspace(QStringLiteral("Mine"));
+  ASSERT_NE(ws, nullptr);
+  EXPECT_EQ(ws->GetDescription(), QStringLiteral("d"));
+  EXPECT_EQ(ws->GetRootMenuReferences(),
+            (std::vector<CFxUIWorkspaceImpl::Reference>{{ui.FindGroupByName(QStringLiteral("IMPORTED"))->GetId(), "PM_DRAW"}}));
+}
+
+TEST(PaletteImport, PalettesBecomeToolBarsWhoseButtonsShareDefinitionsByMacro)
+{
+  const char* const palette = R"(PALETTE
+SETTINGS
+BEGIN
+ CAPTION "Draw tools"
+ COLUMNS 2
+END
+BUTTONS
+BEGIN
+ BITMAPBUTTON line.bmp, = {Line|Draws a line} [L]^^_LINE
+ TEXTBUTTON "Circle", = {Circle} [C]^C^C_CIRCLE
+ TEXTBUTTON "Again", = {Line again} [L]^C^C_LINE
+ TEXTBUTTON "NoMacro", = {plain}
+ TEXTBUTTON nothing here
+END
+SETTINGS
+BEGIN
+ CAPTION "Second"
+END
+BUTTONS
+BEGIN
+ TEXTBUTTON "Line", = [L]^^_LINE
+END
+)";
+  QTemporaryDir dir;
+  const QString mnp = dir.filePath(QStringLiteral("tools.mnp"));
+  WriteAll(mnp, palette);
+  CFxUIImpl ui;
+  QStringList report;
+  CFxUIGroupImpl* g = LoadAndReread(ui, mnp, QStringLiteral("tools"), report);
+  ASSERT_NE(g, nullptr) << report.join(QLatin1Char('\n')).toStdString();
+  EXPECT_TRUE(report.isEmpty()) << report.join(QLatin1Char('\n')).toStdString();
+  EXPECT_EQ(Bars(g->GetToolbars()),
+            (QStringList{"Draw tools: Line=^C^C_LINE, Circle=^C^C_CIRCLE, Again=^C^C_LINE, NoMacro=, --",
+                         "Second: Line=^C^C_LINE"}));
+  CFxUIItemDefinitionImpl* line = g->GetDefinitions().FindById(QStringLiteral("ID_MNP_Draw tools__LINE"));
+  ASSERT_NE(line, nullptr);
+  EXPECT_EQ(line->GetLargeIconName(), QStringLiteral("line.bmp"));
+  EXPECT_EQ(line->GetDescription(), QStringLiteral("Line"));
+  const CFxUIToolbarItemImpl* draw = g->GetToolbars().GetAt(0);
+  EXPECT_EQ(draw->GetObjectName(), g->GetId() + QStringLiteral("_") + draw->GetUID());
+}
+
+TEST(PaletteImport, HostilePalettesLoadWhatTheyCanAndSayWhatTheySkipped)
+{
+  CFxUIGroupImpl group;
+  LegacyPaletteImporter importer;
+  const QStringList lines = QStringLiteral("BUTTONS\nBEGIN\nTEXTBUTTON \"Lost\", = [x]_LINE\nEND\n"
+                                           "SETTINGS\nBEGIN\nCAPTION \"Kept\nEND\nBUTTONS\nBEGIN\n"
+                                           "TEXTBUTTON \"A\x01\", = [a]_ARC\n")
+                                .split(QLatin1Char('\n'));
+  ASSERT_TRUE(importer.ImportLines(lines, QStringLiteral("h.mnp"), &group));
+  const QString said = importer.GetReport().join(QLatin1Char('\n'));
+  EXPECT_TRUE(said.contains(QStringLiteral("before any SETTINGS"))) << said.toStdString();
+  EXPECT_TRUE(said.contains(QStringLiteral("no END"))) << said.toStdString();
+  EXPECT_TRUE(said.contains(QStringLiteral("not text"))) << said.toStdString();
+  EXPECT_EQ(Bars(group.GetToolbars()), (QStringList{"Kept: A=_ARC"}));
+  EXPECT_FALSE(importer.Import(QStringLiteral("/nonexistent/x.mnp"), &group));
+
+  // Many buttons cost no more than their count allows.
+  QStringList many{QStringLiteral("SETTINGS"), QStringLiteral("END"), QStringLiteral("BUTTONS")};
+  for (int i = 0; i < LegacyPaletteImporter::kMaxItems + 10; ++i)
+    many << QStringLiteral("TEXTBUTTON x, = [x]_LINE");
+  CFxUIGroupImpl big;
+  LegacyPaletteImporter bounded;
+  ASSERT_TRUE(bounded.ImportLines(many, QStringLiteral("big.mnp"), &big));
+  EXPECT_EQ(big.GetToolbars().GetAt(0)->GetItems().GetCount(), LegacyPaletteImporter::kMaxItems - 1);
+  EXPECT_TRUE(bounded.GetReport().join(QLatin1Char(' ')).contains(QStringLiteral("more than")));
+}
+
+TEST(LegacyMenuImport, TheToolbarsSectionGivesToolBarsWithButtonsAndSeparators)
+{
+  const char* const text = R"(***MENUGROUP=TB
+***TOOLBARS
+**DRAW
+ID_TbDraw [_Toolbar("Draw", _Top, _Show, 0, 0, 1)]
+ID_Line [_Button("Line", "line16.bmp", "line32.bmp")]^C^C_LINE
+[--]
+ID_Arc [_Button("Arc", "arc.bmp")]^C^C_ARC
+**
+ID_Lost [_Button("Lost", "x.bmp")]^C^C_LOST
+ID_TbTwo [_Toolbar("Two", _Top, _Show, 0, 0, 1)]
+ID_Line [_Button("Line again")]^C^C_OTHER
+)";
+  QTemporaryDir dir;
+  const QString mns = dir.filePath(QStringLiteral("tb.mns"));
+  WriteAll(mns, text);
+  CFxUIImpl ui;
+  QStringList report;
+  CFxUIGroupImpl* g = LoadAndReread(ui, mns, QStringLiteral("TB"), report);
+  ASSERT_NE(g, nullptr) << report.join(QLatin1Char('\n')).toStdString();
+  EXPECT_EQ(Bars(g->GetToolbars()), (QStringList{"Draw: Line=^C^C_LINE, --, Arc=^C^C_ARC", "Two: Line again=^C^C_LINE"}));
+  EXPECT_EQ(g->GetToolbars().GetAt(0)->GetUID(), QStringLiteral("ID_TbDraw"));
+  EXPECT_EQ(g->GetDefinitions().FindById(QStringLiteral("ID_Line"))->GetLargeIconName(), QStringLiteral("line32.bmp"));
+  EXPECT_TRUE(report.join(QLatin1Char(' ')).contains(QStringLiteral("outside any tool bar")));
+}
