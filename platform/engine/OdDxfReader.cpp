@@ -17,6 +17,7 @@
 #include "OdDbHeaderVarDesc.h"
 #include "OdDbLayerTable.h"
 #include "OdDbLayerTableRecord.h"
+#include "OdDbLayout.h"
 #include "OdDbLinetypeTable.h"
 #include "OdDbLinetypeTableRecord.h"
 #include "OdDbRegAppTable.h"
@@ -270,6 +271,12 @@ public:
     OdString name;
   };
   std::vector<PendingName> m_pendingNames;
+  // The root dictionary the reader made itself (a file without tables, whose entities came
+  // first), and the file's own root read after it: the file's is adopted at the end.
+  bool m_rootRead = false;
+  OdDbObjectId m_madeRoot;
+  OdDbObjectId m_fileRoot;
+  void adoptFileRoot();
   bool m_utf8 = false;
   OdDbAuditInfo* m_audit = nullptr;
   bool m_recordDamaged = false;
@@ -767,8 +774,87 @@ void OdDxfReader::Impl::objectRecord()
   OdDbObjectPtr obj = create(false);
   OdDbObjectId id = bind(obj);
   readFields(obj);
-  if (m_impl->nod.isNull() && obj->ownerId().isNull() && dynamic_cast<OdDbDictionary*>(obj.get()))
-    m_impl->nod = id;
+  if (obj->ownerId().isNull() && dynamic_cast<OdDbDictionary*>(obj.get()) && !m_rootRead)
+  {
+    // The file's first dictionary without an owner is its root. One there already was made
+    // for the entities read before it (a file without tables).
+    m_rootRead = true;
+    if (!m_impl->nod.isNull())
+    {
+      m_madeRoot = m_impl->nod;
+      m_fileRoot = id;
+    }
+    else
+      m_impl->nod = id;
+  }
+}
+
+void OdDxfReader::Impl::adoptFileRoot()
+{
+  auto* made = m_madeRoot.isValid() ? dynamic_cast<OdDbDictionary*>(m_madeRoot.stub()->object) : nullptr;
+  auto* file = m_fileRoot.isValid() ? dynamic_cast<OdDbDictionary*>(m_fileRoot.stub()->object) : nullptr;
+  if (!made || !file || m_impl->nod != m_madeRoot)
+    return;
+  auto erase = [](const OdDbObjectId& id) {
+    if (OdDbObjectPtr o = id.openObject(OdDb::kForWrite); !o.isNull())
+      o->erase();
+  };
+  auto dictionaryOf = [](const OdDbObjectId& id) {
+    return id.isValid() && !id.isErased() ? dynamic_cast<OdDbDictionary*>(id.stub()->object) : nullptr;
+  };
+  // What the file's root lacks comes over from the one made; what both hold is the file's, with
+  // the entries of the made one's sub-dictionaries that the file's lack. A layout of the file
+  // whose block the file left out takes the block of the made layout of its name.
+  const std::vector<OdDbDictionary::Entry> entries = made->entries();
+  for (const OdDbDictionary::Entry& e : entries)
+  {
+    const OdDbObjectId theirs = file->getAt(e.name);
+    if (theirs.isNull() || !theirs.isValid())
+    {
+      if (!theirs.isNull())
+        file->rebindEntry(e.name, e.id);
+      else
+        file->appendEntry(e.name, e.id);
+      if (e.id.isValid())
+        e.id.stub()->object->bindOwner(m_fileRoot);
+      continue;
+    }
+    OdDbDictionary* ourSub = dictionaryOf(e.id);
+    OdDbDictionary* theirSub = dictionaryOf(theirs);
+    if (ourSub && theirSub)
+    {
+      const std::vector<OdDbDictionary::Entry> inner = ourSub->entries();
+      for (const OdDbDictionary::Entry& i : inner)
+      {
+        if (!i.id.isValid())
+          continue;
+        OdDbObject* ours = i.id.stub()->object;
+        const OdDbObjectId other = theirSub->getAt(i.name);
+        if (other.isNull())
+        {
+          theirSub->appendEntry(i.name, i.id);
+          ours->bindOwner(theirs);
+          continue;
+        }
+        auto* ourLayout = dynamic_cast<OdDbLayout*>(ours);
+        auto* theirLayout = other.isValid() ? dynamic_cast<OdDbLayout*>(other.stub()->object) : nullptr;
+        if (ourLayout && theirLayout)
+        {
+          const OdDbObjectId block = ourLayout->getBlockTableRecordId();
+          auto* btr = block.isValid() ? dynamic_cast<OdDbBlockTableRecord*>(block.stub()->object) : nullptr;
+          if (btr && !theirLayout->getBlockTableRecordId().isValid())
+          {
+            theirLayout->setBlockTableRecordId(block);
+            btr->bindLayout(other);
+          }
+        }
+        erase(i.id);
+      }
+    }
+    erase(e.id);
+  }
+  erase(m_madeRoot);
+  m_impl->nod = m_fileRoot;
 }
 
 void OdDxfReader::Impl::readClass()
@@ -818,6 +904,7 @@ void OdDxfReader::Impl::finish()
     if (OdDbObject* xdict = ownerless(obj->extensionDictionary()); xdict && xdict != obj)
       xdict->bindOwner(OdDbObjectId(&s));
   }
+  adoptFileRoot();
   OdDbStandardContents::ensure(m_db);
   OdDbHeaderValues& h = m_impl->header;
   for (const PendingName& p : m_pendingNames)

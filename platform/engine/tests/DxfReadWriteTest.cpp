@@ -500,3 +500,47 @@ TEST(DxfReadWriteTest, MissingFileRaisesAndNothingIsWrittenForRefusedVersions)
   EXPECT_THROW(db->writeFile(out, OdDb::kDxf, OdDb::vAC14), OdError);
   EXPECT_EQ(out->length(), 0u);
 }
+
+// A file without tables whose entities come before its root dictionary: the reader makes the
+// drawing's standard contents at the first entity, yet the root and the groups under it are the
+// file's, and survive a save (read back here and by ezdxf).
+TEST(DxfReadWriteTest, TheRootDictionaryAfterTheEntitiesOfAFileWithoutTablesIsTheFilesOwn)
+{
+  auto groupsOf = [](OdDbDatabase* db) {
+    const auto* root = dynamic_cast<OdDbDictionary*>(db->getNamedObjectsDictionaryId().openObject().get());
+    EXPECT_NE(root, nullptr);
+    const OdDbObjectId groups = root ? root->getAt(OdString(u"ACAD_GROUP")) : OdDbObjectId();
+    const auto* dict = dynamic_cast<OdDbDictionary*>(groups.openObject().get());
+    EXPECT_NE(dict, nullptr);
+    return dict ? dict->getAt(OdString(u"PAIR")) : OdDbObjectId();
+  };
+  OdDbDatabasePtr db = readDxf(vxtest::dataPath(QStringLiteral("root_after_entities.dxf")));
+  EXPECT_EQ(db->getNamedObjectsDictionaryId().getHandle().ascii(), OdString(u"C"));
+  const OdDbObjectId pair = groupsOf(db.get());
+  ASSERT_FALSE(pair.isNull());
+  EXPECT_EQ(pair.getHandle().ascii(), OdString(u"E"));
+  // The drawing's standard contents are still there: both spaces with their layouts.
+  OdDbBlockTableRecordPtr model = OdDbBlockTableRecord::cast(db->getModelSpaceId().openObject());
+  ASSERT_FALSE(model.isNull());
+  EXPECT_EQ(model->entityIds().size(), 2u);
+  EXPECT_TRUE(model->getLayoutId().isValid());
+  EXPECT_FALSE(model->getLayoutId().isErased());
+
+  QTemporaryDir dir;
+  const QString saved = writeDxf(db, dir.filePath(QStringLiteral("saved.dxf")), OdDb::vAC24);
+  OdDbDatabasePtr back = readDxf(saved);
+  EXPECT_FALSE(groupsOf(back.get()).isNull());
+  if (!haveEzdxf())
+    GTEST_SKIP() << "ezdxf is not installed";
+  QProcess p;
+  p.start(QString::fromLatin1(kPython),
+          {QStringLiteral("-c"),
+           QStringLiteral("import ezdxf, sys\n"
+                          "d = ezdxf.readfile(sys.argv[1])\n"
+                          "g = d.groups.get('PAIR')\n"
+                          "print(len(g), len(list(d.layouts)), len(d.modelspace()))\n"),
+           saved});
+  ASSERT_TRUE(p.waitForFinished(120000));
+  EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().constData();
+  EXPECT_EQ(p.readAllStandardOutput().trimmed(), QByteArray("2 2 2"));
+}
