@@ -134,12 +134,15 @@ int main(int argc, char** argv)
 
     auto splash = std::make_unique<QSplashScreen>(QPixmap());
     const bool embedding = app->IsEmbedding();
-    if (!switches.IsNoLogo() && !embedding) {
+    // Without the logo nothing waits for the splash screen: finishing it waits for the main
+    // window to be shown, sleeping between looks.
+    const bool withSplash = !switches.IsNoLogo() && !embedding;
+    if (withSplash) {
         CFxIncrementalTimerHelper t("main: doSplash", true, true, false);
         ShowSplashScreen(splash.get());
     }
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icon/program.ico")));
-    if (!embedding) {
+    if (withSplash) {
         CFxIncrementalTimerHelper t("main: splash.showMessage", true, true, false);
         splash->showMessage(QString(), Qt::AlignLeft | Qt::AlignBottom, Qt::black);
     }
@@ -214,7 +217,7 @@ int main(int argc, char** argv)
                 mainWindow->show();
             }
             mainWindow->SetShown(true);
-            if (!embedding)
+            if (withSplash)
                 splash->finish(mainWindow.get());
         }
         if (!CFxIncrementalTimerManager::isEnabled()
