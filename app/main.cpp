@@ -143,7 +143,7 @@ int main(int argc, char** argv)
         ShowSplashScreen(splash.get());
     }
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icon/program.ico")));
-    if (withSplash) {
+    if (!embedding) {
         CFxIncrementalTimerHelper t("main: splash.showMessage", true, true, false);
         splash->showMessage(QString(), Qt::AlignLeft | Qt::AlignBottom, Qt::black);
     }
