@@ -135,7 +135,10 @@ int main(int argc, char** argv)
 
     auto splash = std::make_unique<QSplashScreen>(QPixmap());
     const bool embedding = app->IsEmbedding();
-    if (!switches.IsNoLogo() && !embedding) {
+    // Without the logo nothing waits for the splash screen: finishing it waits for the main
+    // window to be shown, sleeping between looks.
+    const bool withSplash = !switches.IsNoLogo() && !embedding;
+    if (withSplash) {
         CFxIncrementalTimerHelper t("main: doSplash", true, true, false);
         ShowSplashScreen(splash.get());
     }
@@ -217,7 +220,7 @@ int main(int argc, char** argv)
                 mainWindow->show();
             }
             mainWindow->SetShown(true);
-            if (!embedding)
+            if (withSplash)
                 splash->finish(mainWindow.get());
         }
         if (!CFxIncrementalTimerManager::isEnabled()
