@@ -15,6 +15,7 @@
 #include "CFxString.h"
 #include "CFxUserIO.h"
 #include "CFxUserIOContext.h"
+#include "OdCodePage.h"
 #include "CFxGetPointModifier.h"
 
 class CFxNoteEditorTracker;
@@ -182,6 +183,34 @@ public:
   void GetRawInput(bool acceptPress, bool allowSpaces, CFxTracker* tracker, OdResBufPtr& answer,
                    const std::vector<CFxTracker*>* trackers = nullptr);
 
+  // ---- File names.
+  // The file dialogs' results, kinds and flags, as the file-dialog library numbers them.
+  enum _FileNameRetVal { kFileNameOk = 5100, kFileNameNone = 5000, kFileNameError = -5001, kFileNameCancel = -5002 };
+  enum _FileNameType { kFileNameOpen = 0, kFileNameSave = 1, kFileNameFolder = 2 };
+  enum _FileNameFlags { kFileNameNoFlags = 0, kFileNameOverwriteNoPrompt = 0x1, kFileNameMustExist = 0x2 };
+  // One file name, on the command line or through the file dialog (useDialog). With the
+  // dialog, a name already queued (a script's, a program's, the rest of a typed line) answers
+  // without it; a script with none left cancels (scripts never get a dialog). On the command
+  // line the whole line is the name (a pair of double quotes around it taken off) and "~"
+  // opens the dialog (useDialog becomes true). The dialog request (result code, parent, kind,
+  // caption, default extension, filter, initial file, filter index, extra text, flags) is
+  // handed to the dialog unchanged. 5100 a name in result; -5005 an empty answer without
+  // default, or a keyword (GetLastInputText); -5002 cancelled; -5001 without result; otherwise
+  // the dialog's status.
+  int GetFileName(bool& useDialog, const QString& prompt, const QString& defaultName, int* dialogResult,
+                  CFxString* result, void* parent, int type, const CFxString& caption,
+                  const CFxString& defaultExtension, const CFxString& filter, const CFxString& initialFile,
+                  int* filterIndex, CFxString* extra, int flags, void* unused = nullptr);
+  // One or more names appended to results (a name already in it is not added twice); on the
+  // command line the CODEPAGE option chooses the code page the files are read with: *codePage
+  // then points to it (it stays until the program ends).
+  int GetFileNames(bool& useDialog, const QString& prompt, const QString& defaultName, int* dialogResult,
+                   std::vector<CFxString>* results, void* parent, int type, const CFxString& caption,
+                   const CFxString& defaultExtension, const CFxString& filter, const CFxString& initialFile,
+                   int* filterIndex, CFxString* extra, int flags, OdCodePageId** codePage);
+  // The code page last chosen with the CODEPAGE option (CP_UNDEFINED until one is).
+  static OdCodePageId& ChosenCodePage();
+
   // The add-on interface's raw input (see CFxUserIO).
   int KVTGetInput(const QString& prompt, int flags, AddOnInput& answer) override;
   int KVTGrRead(int flags, bool trackMoves, AddOnEvent& event) override;
@@ -280,6 +309,31 @@ private:
     }
   };
   CFxInputAnswer GatherAnswer(const Pass& pass);
+  // The next queued answer, if any (a script's question is shown with it).
+  bool TakeQueuedAnswer(CFxInputAnswer& answer);
+  // What the file prompts hand to the file dialogs.
+  struct FileDialogRequest
+  {
+    int* result = nullptr;
+    void* parent = nullptr;
+    int type = 0;
+    CFxString caption, defaultExtension, filter, initialFile;
+    int* filterIndex = nullptr;
+    CFxString* extra = nullptr;
+    int flags = 0;
+  };
+  // A file prompt whose question is already formatted (shown), for one name or several.
+  int AskFileName(bool& useDialog, const QString& shown, const QString& defaultName, const FileDialogRequest& dialog,
+                  CFxString& result);
+  int AskFileNames(bool& useDialog, const QString& prompt, const QString& defaultName,
+                   const FileDialogRequest& dialog, std::vector<CFxString>& results, OdCodePageId** codePage);
+  // Dialog mode: the queued name (5100, the default for an empty one), -5005 an empty one
+  // without default, -5002 a queued cancel or a script with none left, 0 when none is queued.
+  int QueuedFileName(const QString& shown, const QString& defaultName, QString& name);
+  void AskCodePage(OdCodePageId** codePage);
+  // The file dialog for one name or for several (-5002 for a closing document).
+  int RunFileDialog(const FileDialogRequest& dialog, CFxString* one, std::vector<CFxString>* many,
+                    OdCodePageId** codePage);
   CFxInputAnswer WaitForInput(const Pass& pass);
   void PushPromptTrackers(const std::vector<CFxTracker*>& trackers);
   void PopPromptTrackers();
