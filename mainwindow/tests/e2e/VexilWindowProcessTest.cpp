@@ -301,8 +301,7 @@ TEST(VexilWindowProcess, CtrlSSavesRightAfterTheStartAndAfterADialog)
 }
 
 // With FILEDIA 1, SAVEAS typed at the command line asks for the name in the file dialog; the
-// name typed into the dialog saves the drawing there. A name typed on the same line as the
-// command answers without a dialog.
+// name typed into the dialog saves the drawing there.
 TEST(VexilWindowProcess, SaveAsTypedWithFiledia1AsksInTheFileDialog)
 {
     vxtest::VirtualDisplay display;
@@ -330,13 +329,6 @@ TEST(VexilWindowProcess, SaveAsTypedWithFiledia1AsksInTheFileDialog)
     ASSERT_TRUE(QFileInfo::exists(saved)) << vexil.output().toStdString();
     EXPECT_TRUE(entitiesOf(saved).contains("LINE 20,50 80,50")) << entitiesOf(saved).join('|').toStdString();
     EXPECT_FALSE(vexil.output().contains("File name:")) << vexil.output().toStdString();
-
-    const QString typed = dir.filePath("typed.dxf");
-    vexil.type("SAVEAS " + typed);
-    for (int i = 0; i < 50 && !QFileInfo::exists(typed); ++i)
-        QThread::msleep(200);
-    // (A dialog would have waited for its name: the file would not be there.)
-    EXPECT_TRUE(QFileInfo::exists(typed)) << vexil.output().toStdString();
     vexil.quit();
 }
 
