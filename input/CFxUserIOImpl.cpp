@@ -148,6 +148,12 @@ void CFxUserIOImpl::SetInitFlags(int initFlags)
   m_defaultKeyword.clear();
 }
 
+bool CFxUserIOImpl::IsWhiteSpaceAccepted() const
+{
+  const CFxInputQueue* queue = m_site->InputQueue();
+  return IsPending() && queue && queue->IsWhiteSpaceIgnored();
+}
+
 CFxUnitsFormatter CFxUserIOImpl::GetUnitsFormatter() const
 {
   return CFxUnitsFormatter(m_site->UnitsSettings());

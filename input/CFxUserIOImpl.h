@@ -5,6 +5,7 @@
 // in the view or a typed answer ends the wait. Every prompt keeps its state in a frame of its
 // own; the pending flag, the queue's white-space setting, the trackers, LASTPOINT and the frame
 // are given back on every way out of a prompt, an exception included.
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "CFxUserIO.h"
 #include "CFxUserIOContext.h"
 #include "OdCodePage.h"
+#include "OdGePlane.h"
 #include "CFxGetPointModifier.h"
 
 class CFxNoteEditorTracker;
@@ -74,6 +76,7 @@ public:
   const QString& SetDefaultKeyword(const QString& keyword) override { return m_defaultKeyword = keyword; }
   CFxUnitsFormatter GetUnitsFormatter() const override;
   bool IsPending() const override { return CFxInputPointManagerImpl::IsPending(); }
+  bool IsWhiteSpaceAccepted() const override;
   QString GetPromptText() const override { return m_prompt; }
   const CFxKeywordsResolver* GetPromptKeywords() const override { return &m_resolver; }
   bool IsSelectionPrompt() const override { return IsSelecting(); }
@@ -135,6 +138,12 @@ public:
                const QString& invalidMessage = QString()) override;
   int GetOrientation(const QString& prompt, const double* defaultValue, const OdGePoint3d* base, double& angle,
                      const QString& invalidMessage = QString()) override;
+  // The same, with angles between two points measured in the working plane given (its X axis
+  // is angle 0); the plane is the input point manager's while the prompt runs.
+  int GetAngle(const QString& prompt, const double* defaultValue, const OdGePoint3d* base, double& angle,
+               const QString& invalidMessage, const OdGePlane* workingPlane);
+  int GetOrientation(const QString& prompt, const double* defaultValue, const OdGePoint3d* base, double& angle,
+                     const QString& invalidMessage, const OdGePlane* workingPlane);
   // ---- Entity selection.
   // Selection modes: the low 8 bits of a mode word.
   enum SelectionMode
@@ -172,6 +181,13 @@ public:
                    bool pickfirstAllowed);
   // One entity by a pick: 5100 with its id, -5001 when nothing was hit.
   int GetEntity(const QString& prompt, OdDbObjectId& id, OdGePoint3d& pickPoint) override;
+  // One entity inside block references, at the point given or picked (a pick that meets
+  // nothing is asked again): 5100 with the innermost entity as the set's only member, the point
+  // (kept as LASTPOINT), the transform from the entity's block to the world and the block
+  // references it lies in, the outermost first (none and the identity for a top-level entity);
+  // -5001 nothing at the point given; -5002 cancelled; -5005 a keyword of the prompt.
+  int GetNestedEntity(const QString& prompt, CFxSelectionSet& set, OdGePoint3d& point, bool pointGiven,
+                      OdGeMatrix3d& matrix, std::vector<OdDbObjectId>& containers);
   // A message-box question on the command line: the answer as the dialog's button code
   // (1 OK, 2 Cancel, 3 Abort, 4 Retry, 5 Ignore, 6 Yes, 7 No), or 2 when cancelled.
   int GetMessageBoxAnswer(const QString& text, unsigned type);
@@ -357,6 +373,9 @@ private:
                    const std::vector<CFxTracker*>* trackers = nullptr);
   // One answer of a distance or angle prompt, with a rubber band from the first point if any.
   CFxInputAnswer GatherFromPoint(const std::optional<OdGePoint3d>& from, bool allowModifiers);
+  // A pick of an entity at the prompt: take decides whether the point picked found one (false:
+  // "Nothing selected." and the pick is asked again). The prompt's status.
+  int PickEntityPoint(const QString& prompt, const std::function<bool(const OdGePoint3d&)>& take);
   int RunAnglePrompt(bool orientation, const QString& prompt, const double* def, const OdGePoint3d* base,
                      double& out, const QString& invalidMessage);
   // The selection loop's questions (CFxSelectionModes::Prompt) asked by this engine.
