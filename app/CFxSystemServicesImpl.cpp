@@ -1,4 +1,5 @@
 #include "CFxSystemServicesImpl.h"
+#include "CFxGeometryDrag.h"
 
 #include "CFxActionRecorderImpl.h"
 
@@ -542,6 +543,8 @@ void CFxSystemServicesImpl::UninitServices()
     CFxSystemServicesMembers& m = *m_members;
 
     CFxPlotSettingsBase_deleteGlobal();
+    // The temporary drawings of geometry drags that never ended.
+    CFxGeometryDrag::SweepTemporaryDrawings();
     UnregisterClass(u"CFxTextEngine");
     if (Undo(kStepActionMacros))
         m.actionMacros.Uninitialize();

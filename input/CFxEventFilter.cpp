@@ -1,5 +1,7 @@
 #include "CFxEventFilter.h"
 
+#include <QDropEvent>
+
 #include <QApplication>
 #include <QMouseEvent>
 #include <QWidget>
@@ -78,6 +80,13 @@ bool CFxEventFilter::eventFilter(QObject* watched, QEvent* event)
       for (CFxMainTracker* tracker : m_idle)
         if (tracker->Site()->ViewWidget() == watched)
           return tracker->Buttons(watched, event);
+    return false;
+  }
+  // Geometry dragged over a view: its input point follows, so that a drop lands there.
+  if (event->type() == QEvent::DragMove || event->type() == QEvent::Drop) {
+    if (watched->isWidgetType())
+      for (CFxMainTracker* tracker : m_idle)
+        tracker->DragOver(static_cast<QWidget*>(watched), static_cast<QDropEvent*>(event)->position());
     return false;
   }
   const bool viewEvent = event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease

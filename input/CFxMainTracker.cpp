@@ -1,20 +1,35 @@
 #include "CFxMainTracker.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QDir>
+#include <QDrag>
+#include <QMimeData>
+#include <QTemporaryFile>
 #include <QKeyEvent>
 #include <algorithm>
 #include <QMouseEvent>
+#include <QScopeGuard>
 #include <QWidget>
 #include "CFxCommandContext.h"
 #include "CFxDocument.h"
 #include "CFxEventFilter.h"
 #include "CFxFrameTracker.h"
+#include "CFxGeometryDrag.h"
+#include "CFxPrivateFolder.h"
+#include "CFxProfile.h"
+#include "CFxProfileManager.h"
+#include "CFxSystemFiles.h"
 #include "CFxSelectionSet.h"
 #include "CFxUserIOImpl.h"
 #include "CFxUserIOSite.h"
 #include "CFxSystemServices.h"
 #include "CFxUI.h"
 #include "CFxUtils.h"
+#include "OdDbDatabase.h"
+#include "OdDbEntityCopy.h"
+#include "OdError.h"
+#include "OdMemoryStream.h"
 
 CFxMainTracker::CFxMainTracker(CFxUserIOSite* site, CFxUserIOImpl* engine) : m_site(site), m_engine(engine)
 {
@@ -73,11 +88,90 @@ void CFxMainTracker::Press(const OdGePoint3d& p, bool shift)
   const double aperture = m_site->PickBox() * m_site->WorldPerPixel();
   CFxSelectionSet probe(pickfirst->Source());
   if (probe.SelectByPoint(at, aperture) > 0) {
+    // A press on the selection leaves it as it is: it may be the start of a drag.
+    const std::vector<OdDbObjectId>& hit = probe.GetIdArray();
+    if (!shift && std::all_of(hit.begin(), hit.end(), [&](const OdDbObjectId& id) { return pickfirst->IsMember(id); })) {
+      m_dragArmed = true;
+      m_dragStart = p;
+      return;
+    }
     apply([&] { pickfirst->SelectIds(probe.GetIdArray()); });
     return;
   }
   m_frame = std::make_unique<CFxFrameTracker>(p);
   m_engine->AddTracker(m_frame.get());
+}
+
+namespace {
+// Drags out of this process: one at a time.
+int g_dragNesting = 0;
+}  // namespace
+
+void CFxMainTracker::StartDragOut(const OdGePoint3d& start)
+{
+  if (g_dragNesting > 0)
+    return;
+  ++g_dragNesting;
+  const auto restore = qScopeGuard([] { --g_dragNesting; });
+  CFxSelectionSet* pickfirst = m_site->PickfirstSet();
+  OdDbDatabase* db = m_site->Database();
+  QWidget* view = m_site->ViewWidget();
+  if (!pickfirst || !db || !view)
+    return;
+  // Entities that may not be dragged leave the set first.
+  if (pickfirst->Remove(CFxSelectionSet::kRemoveOnLockedLayer | CFxSelectionSet::kRemoveErased |
+                        CFxSelectionSet::kRemoveOnFrozenLayer | CFxSelectionSet::kRemoveOnOffLayer) > 0)
+    pickfirst->OnSelectionEnded();
+  const std::vector<OdDbObjectId> ids = pickfirst->GetIdArray();
+  if (ids.empty())
+    return;
+  // The temporary drawing carries the geometry to another program run: in the profile's
+  // temporary-files folder when that is the user's own, else in the user's temporary folder.
+  CFxSystemServices* services = GetFxSystemServices();
+  CFxProfileManager* profiles = services ? services->GetProfileManager() : nullptr;
+  CFxProfile* profile = profiles ? profiles->GetCurrentProfile() : nullptr;
+  CFxSystemFiles* files = profile ? profile->GetSystemFiles() : nullptr;
+  QString folder = files ? QDir::cleanPath(files->GetTempPath().toQString()) : QString();
+  if (folder.isEmpty() || !CFxPrivateFolder::IsPrivate(folder))
+    folder = CFxPrivateFolder::UserTempFolder();
+  QTemporaryFile file(folder + QStringLiteral("/XXXXXX.dxf"));
+  file.setAutoRemove(false);
+  if (folder.isEmpty() || !file.open()) {
+    m_engine->WriteText(QLatin1Char('\n')
+                        + QCoreApplication::translate("CFxMainTracker", "Unable to create temporary file.").toHtmlEscaped());
+    return;
+  }
+  try {
+    OdDbDatabasePtr alone = OdDbEntityCopy::wblock(db, ids, start, nullptr);
+    OdSmartPtr<OdMemoryStream> stream = OdMemoryStream::createNew();
+    alone->writeFile(stream.get(), OdDb::kDxf, OdDb::vAC24, false, 16);
+    if (file.write(stream->data()) != stream->data().size() || !file.flush())
+      throw OdError(eFileWriteError);
+    file.close();
+  } catch (const OdError&) {
+    file.remove();
+    m_engine->WriteText(QLatin1Char('\n')
+                        + QCoreApplication::translate("CFxMainTracker", "Can't create temporary file").toHtmlEscaped());
+    return;
+  }
+  QString token;
+  std::unique_ptr<QMimeData> data = CFxGeometryDrag::Start(file.fileName(), start, { db, ids }, &token);
+  const auto finish = qScopeGuard([token] { CFxGeometryDrag::Finish(token); });
+  QDrag* drag = new QDrag(view);
+  drag->setMimeData(data.release());
+  drag->exec(Qt::CopyAction | Qt::MoveAction | Qt::LinkAction, Qt::MoveAction);
+}
+
+void CFxMainTracker::DragOver(QWidget* widget, const QPointF& position)
+{
+  QWidget* view = m_site->ViewWidget();
+  if (!view || !widget || (widget != view && !widget->isAncestorOf(view)))
+    return;
+  const QPoint local = view->mapFrom(widget, position.toPoint());
+  OdGePoint3d p;
+  if (!view->rect().contains(local) || !m_site->PixelToWorld(local, p))
+    return;
+  m_engine->UpdateTrackers(m_engine->InputPoint(p, m_site->Database()));
 }
 
 bool CFxMainTracker::PickGrip(const OdGePoint3d& p, bool shift)
@@ -143,13 +237,26 @@ bool CFxMainTracker::Filter(QObject* watched, QEvent* event)
       OdGePoint3d p;
       if (!m_site->PixelToWorld(mouse->position().toPoint(), p))
         return false;
+      m_dragArmed = false;
       Press(p, mouse->modifiers().testFlag(Qt::ShiftModifier));
+      m_dragPixel = mouse->position().toPoint();
       m_site->UpdateOverlay();
       return false;
     }
+    case QEvent::MouseButtonRelease:
+      m_dragArmed = false;
+      return false;
     case QEvent::MouseMove: {
+      const auto* mouse = static_cast<QMouseEvent*>(event);
+      if (m_dragArmed && (mouse->buttons() & Qt::LeftButton)
+          && (mouse->position().toPoint() - m_dragPixel).manhattanLength() >= QApplication::startDragDistance()) {
+        m_dragArmed = false;
+        if (IsIdle())
+          StartDragOut(m_dragStart);
+        return true;
+      }
       OdGePoint3d p;
-      if (m_frame && m_site->PixelToWorld(static_cast<QMouseEvent*>(event)->position().toPoint(), p))
+      if (m_frame && m_site->PixelToWorld(mouse->position().toPoint(), p))
         m_engine->UpdateTrackers(p);
       return false;
     }

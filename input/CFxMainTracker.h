@@ -13,6 +13,10 @@
 // Ctrl run the assignments of those modifiers); with SHORTCUTMENU bit 16 a quick click is Enter
 // and holding the button opens the menu; the middle button pans (MBUTTONPAN 1) or runs its
 // assignment; a double click runs the double-click action of the object selected (DBLCLKEDIT).
+// Pressing the left button on an entity of the pickfirst set and moving the mouse drags the set
+// out of the drawing (StartDragOut); while geometry is dragged over the view, the input point
+// follows the cursor, so that a drop lands where it is shown.
+#include <QPoint>
 #include <QTimer>
 #include <memory>
 #include "OdGePoint3d.h"
@@ -22,6 +26,8 @@ class CFxUserIOImpl;
 class CFxUserIOSite;
 class QEvent;
 class QObject;
+class QPointF;
+class QWidget;
 
 class CFxMainTracker
 {
@@ -41,6 +47,13 @@ public:
   static constexpr int kRightHoldMs = 250;
   // A window is being dragged from its first corner.
   bool IsDraggingWindow() const { return m_frame != nullptr; }
+  // Drags the entities of the pickfirst set out of the drawing from the start point: a
+  // temporary drawing of them (removed when the drag ends) and the drag data
+  // (CFxGeometryDrag); the drop decides what becomes of them. Refused while a drag runs.
+  void StartDragOut(const OdGePoint3d& start);
+  // Geometry dragged over widget (the view or a widget holding it) at the position: the input
+  // point follows when it is over the view.
+  void DragOver(QWidget* widget, const QPointF& position);
 
 private:
   bool IsIdle() const;
@@ -63,4 +76,8 @@ private:
   QTimer m_rightHold;
   CFxUserIOImpl* m_engine;
   std::unique_ptr<CFxFrameTracker> m_frame;
+  // A press on the pickfirst set: where (view pixel and drawing point) a drag may start from.
+  bool m_dragArmed = false;
+  QPoint m_dragPixel;
+  OdGePoint3d m_dragStart;
 };

@@ -1,5 +1,7 @@
 #include "CFxModalEventLoop.h"
 
+#include "CFxCursor.h"
+
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScopeGuard>
@@ -85,9 +87,8 @@ bool CFxModalEventLoop::HandleEvent(QObject* watched, QEvent* event)
       OdGePoint3d p;
       if (!m_document->PixelToWorld(mouse->position().toPoint(), p))
         return false;
-      p = m_engine->InputPoint(p, m_document->Database());
-      m_engine->UpdateTrackers(p);
-      Finish(CFxInputAnswer::Point(p));
+      m_engine->UpdateTrackers(m_engine->InputPoint(p, m_document->Database()));
+      Finish(CFxInputAnswer::Point(CFxCursor::GetFinalPoint(m_engine)));
       return false;  // the view sees the click as well
     }
     case QEvent::KeyPress: {

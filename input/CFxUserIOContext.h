@@ -14,6 +14,8 @@ struct CFxUserIOContext
   // selection that has gone on to ask for the points of a fence or polygon.
   bool optionSelecting = false;
   bool polygonSelecting = false;
+  // The frame of a nested-entity pick (an entity inside block references).
+  bool nestedSelection = false;
   CFxSelectionSet* selectionSet = nullptr;
   // The context's state flag: what the context keeps of the view it works in; cleared when the
   // drawing switches to another layout.

@@ -148,6 +148,12 @@ void CFxUserIOImpl::SetInitFlags(int initFlags)
   m_defaultKeyword.clear();
 }
 
+bool CFxUserIOImpl::IsWhiteSpaceAccepted() const
+{
+  const CFxInputQueue* queue = m_site->InputQueue();
+  return IsPending() && queue && queue->IsWhiteSpaceIgnored();
+}
+
 CFxUnitsFormatter CFxUserIOImpl::GetUnitsFormatter() const
 {
   return CFxUnitsFormatter(m_site->UnitsSettings());
@@ -230,19 +236,26 @@ CFxInputAnswer CFxUserIOImpl::GatherAnswer(const Pass& pass)
   });
   CFxInputAnswer answer;
   while (answer.type == CFxInputAnswer::kNone) {
-    QString token;
-    if (queue && queue->TakeToken(token)) {
-      answer = AnswerFromToken(token);
-      // A script's answer shows with its question.
-      if (!queue->IsSystemOutputSuppressed() && !queue->IsUserInput() && !m_prompt.isEmpty())
-        WriteText(m_prompt);
+    if (TakeQueuedAnswer(answer))
       continue;
-    }
     if (m_site->IsScriptRunning())
       return CFxInputAnswer::Status(CFxInputAnswer::kCancel);
     answer = WaitForInput(pass);
   }
   return answer;
+}
+
+bool CFxUserIOImpl::TakeQueuedAnswer(CFxInputAnswer& answer)
+{
+  CFxInputQueue* queue = m_site->InputQueue();
+  QString token;
+  if (!queue || !queue->TakeToken(token))
+    return false;
+  answer = AnswerFromToken(token);
+  // A script's answer shows with its question.
+  if (!queue->IsSystemOutputSuppressed() && !queue->IsUserInput() && !m_prompt.isEmpty())
+    WriteText(m_prompt);
+  return true;
 }
 
 void CFxUserIOImpl::GetRawInput(bool acceptPress, bool allowSpaces, CFxTracker* tracker, OdResBufPtr& answer,

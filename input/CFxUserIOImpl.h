@@ -5,6 +5,7 @@
 // in the view or a typed answer ends the wait. Every prompt keeps its state in a frame of its
 // own; the pending flag, the queue's white-space setting, the trackers, LASTPOINT and the frame
 // are given back on every way out of a prompt, an exception included.
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -15,6 +16,8 @@
 #include "CFxString.h"
 #include "CFxUserIO.h"
 #include "CFxUserIOContext.h"
+#include "OdCodePage.h"
+#include "OdGePlane.h"
 #include "CFxGetPointModifier.h"
 
 class CFxNoteEditorTracker;
@@ -73,6 +76,7 @@ public:
   const QString& SetDefaultKeyword(const QString& keyword) override { return m_defaultKeyword = keyword; }
   CFxUnitsFormatter GetUnitsFormatter() const override;
   bool IsPending() const override { return CFxInputPointManagerImpl::IsPending(); }
+  bool IsWhiteSpaceAccepted() const override;
   QString GetPromptText() const override { return m_prompt; }
   const CFxKeywordsResolver* GetPromptKeywords() const override { return &m_resolver; }
   bool IsSelectionPrompt() const override { return IsSelecting(); }
@@ -134,6 +138,12 @@ public:
                const QString& invalidMessage = QString()) override;
   int GetOrientation(const QString& prompt, const double* defaultValue, const OdGePoint3d* base, double& angle,
                      const QString& invalidMessage = QString()) override;
+  // The same, with angles between two points measured in the working plane given (its X axis
+  // is angle 0); the plane is the input point manager's while the prompt runs.
+  int GetAngle(const QString& prompt, const double* defaultValue, const OdGePoint3d* base, double& angle,
+               const QString& invalidMessage, const OdGePlane* workingPlane);
+  int GetOrientation(const QString& prompt, const double* defaultValue, const OdGePoint3d* base, double& angle,
+                     const QString& invalidMessage, const OdGePlane* workingPlane);
   // ---- Entity selection.
   // Selection modes: the low 8 bits of a mode word.
   enum SelectionMode
@@ -171,6 +181,13 @@ public:
                    bool pickfirstAllowed);
   // One entity by a pick: 5100 with its id, -5001 when nothing was hit.
   int GetEntity(const QString& prompt, OdDbObjectId& id, OdGePoint3d& pickPoint) override;
+  // One entity inside block references, at the point given or picked (a pick that meets
+  // nothing is asked again): 5100 with the innermost entity as the set's only member, the point
+  // (kept as LASTPOINT), the transform from the entity's block to the world and the block
+  // references it lies in, the outermost first (none and the identity for a top-level entity);
+  // -5001 nothing at the point given; -5002 cancelled; -5005 a keyword of the prompt.
+  int GetNestedEntity(const QString& prompt, CFxSelectionSet& set, OdGePoint3d& point, bool pointGiven,
+                      OdGeMatrix3d& matrix, std::vector<OdDbObjectId>& containers);
   // A message-box question on the command line: the answer as the dialog's button code
   // (1 OK, 2 Cancel, 3 Abort, 4 Retry, 5 Ignore, 6 Yes, 7 No), or 2 when cancelled.
   int GetMessageBoxAnswer(const QString& text, unsigned type);
@@ -181,6 +198,34 @@ public:
   // status (-5002 cancelled, -5001 failed).
   void GetRawInput(bool acceptPress, bool allowSpaces, CFxTracker* tracker, OdResBufPtr& answer,
                    const std::vector<CFxTracker*>* trackers = nullptr);
+
+  // ---- File names.
+  // The file dialogs' results, kinds and flags, as the file-dialog library numbers them.
+  enum _FileNameRetVal { kFileNameOk = 5100, kFileNameNone = 5000, kFileNameError = -5001, kFileNameCancel = -5002 };
+  enum _FileNameType { kFileNameOpen = 0, kFileNameSave = 1, kFileNameFolder = 2 };
+  enum _FileNameFlags { kFileNameNoFlags = 0, kFileNameOverwriteNoPrompt = 0x1, kFileNameMustExist = 0x2 };
+  // One file name, on the command line or through the file dialog (useDialog). With the
+  // dialog, a name already queued (a script's, a program's, the rest of a typed line) answers
+  // without it; a script with none left cancels (scripts never get a dialog). On the command
+  // line the whole line is the name (a pair of double quotes around it taken off) and "~"
+  // opens the dialog (useDialog becomes true). The dialog request (result code, parent, kind,
+  // caption, default extension, filter, initial file, filter index, extra text, flags) is
+  // handed to the dialog unchanged. 5100 a name in result; -5005 an empty answer without
+  // default, or a keyword (GetLastInputText); -5002 cancelled; -5001 without result; otherwise
+  // the dialog's status.
+  int GetFileName(bool& useDialog, const QString& prompt, const QString& defaultName, int* dialogResult,
+                  CFxString* result, void* parent, int type, const CFxString& caption,
+                  const CFxString& defaultExtension, const CFxString& filter, const CFxString& initialFile,
+                  int* filterIndex, CFxString* extra, int flags, void* unused = nullptr);
+  // One or more names appended to results (a name already in it is not added twice); on the
+  // command line the CODEPAGE option chooses the code page the files are read with: *codePage
+  // then points to it (it stays until the program ends).
+  int GetFileNames(bool& useDialog, const QString& prompt, const QString& defaultName, int* dialogResult,
+                   std::vector<CFxString>* results, void* parent, int type, const CFxString& caption,
+                   const CFxString& defaultExtension, const CFxString& filter, const CFxString& initialFile,
+                   int* filterIndex, CFxString* extra, int flags, OdCodePageId** codePage);
+  // The code page last chosen with the CODEPAGE option (CP_UNDEFINED until one is).
+  static OdCodePageId& ChosenCodePage();
 
   // The add-on interface's raw input (see CFxUserIO).
   int KVTGetInput(const QString& prompt, int flags, AddOnInput& answer) override;
@@ -280,6 +325,31 @@ private:
     }
   };
   CFxInputAnswer GatherAnswer(const Pass& pass);
+  // The next queued answer, if any (a script's question is shown with it).
+  bool TakeQueuedAnswer(CFxInputAnswer& answer);
+  // What the file prompts hand to the file dialogs.
+  struct FileDialogRequest
+  {
+    int* result = nullptr;
+    void* parent = nullptr;
+    int type = 0;
+    CFxString caption, defaultExtension, filter, initialFile;
+    int* filterIndex = nullptr;
+    CFxString* extra = nullptr;
+    int flags = 0;
+  };
+  // A file prompt whose question is already formatted (shown), for one name or several.
+  int AskFileName(bool& useDialog, const QString& shown, const QString& defaultName, const FileDialogRequest& dialog,
+                  CFxString& result);
+  int AskFileNames(bool& useDialog, const QString& prompt, const QString& defaultName,
+                   const FileDialogRequest& dialog, std::vector<CFxString>& results, OdCodePageId** codePage);
+  // Dialog mode: the queued name (5100, the default for an empty one), -5005 an empty one
+  // without default, -5002 a queued cancel or a script with none left, 0 when none is queued.
+  int QueuedFileName(const QString& shown, const QString& defaultName, QString& name);
+  void AskCodePage(OdCodePageId** codePage);
+  // The file dialog for one name or for several (-5002 for a closing document).
+  int RunFileDialog(const FileDialogRequest& dialog, CFxString* one, std::vector<CFxString>* many,
+                    OdCodePageId** codePage);
   CFxInputAnswer WaitForInput(const Pass& pass);
   void PushPromptTrackers(const std::vector<CFxTracker*>& trackers);
   void PopPromptTrackers();
@@ -303,6 +373,9 @@ private:
                    const std::vector<CFxTracker*>* trackers = nullptr);
   // One answer of a distance or angle prompt, with a rubber band from the first point if any.
   CFxInputAnswer GatherFromPoint(const std::optional<OdGePoint3d>& from, bool allowModifiers);
+  // A pick of an entity at the prompt: take decides whether the point picked found one (false:
+  // "Nothing selected." and the pick is asked again). The prompt's status.
+  int PickEntityPoint(const QString& prompt, const std::function<bool(const OdGePoint3d&)>& take);
   int RunAnglePrompt(bool orientation, const QString& prompt, const double* def, const OdGePoint3d* base,
                      double& out, const QString& invalidMessage);
   // The selection loop's questions (CFxSelectionModes::Prompt) asked by this engine.

@@ -3,6 +3,8 @@
 #include <QCoreApplication>
 #include "CFxPromptText.h"
 #include "CFxSelectionSet.h"
+#include "CFxSystemServices.h"
+#include "OdDbHostAppServices.h"
 #include "CFxUserIOImpl.h"
 #include "CFxUserIOSite.h"
 #include "OdEdException.h"
@@ -136,23 +138,36 @@ OdString CFxUserIOImpl::getString(const OdString& prompt, int options, const OdS
   return OdString(result);
 }
 
-OdString CFxUserIOImpl::getFilePath(const OdString& prompt, int options, const OdString&, const OdString&,
-                                    const OdString& fileName, const OdString&, const OdString& keywords,
-                                    OdEdStringTracker* tracker)
+OdString CFxUserIOImpl::getFilePath(const OdString& prompt, int options, const OdString& dialogCaption,
+                                    const OdString& defExt, const OdString& fileName, const OdString& filter,
+                                    const OdString& keywords, OdEdStringTracker*)
 {
-  // File names are typed on the command line; blanks belong to the name.
+  // FILEDIA chooses between the file dialog and the command line, where blanks belong to the
+  // name.
+  CFxSystemServices* services = GetFxSystemServices();
+  OdDbHostAppServices* host = services ? services->GetHostAppServices() : nullptr;
+  bool useDialog = host && host->getFILEDIA();
   const CFxKeywordArray kw = Keywords(keywords);
   SetKeywords(InitFlags(options), kw);
-  QString result;
   // The suggested name is the dialog's; typed, it is shown as the default Enter takes, unless
   // the question names it already ("Template file name <acad.dwt>:").
   const QString suggested = fileName.qstr();
   const QString unnamed = prompt.qstr().contains(suggested) ? QString() : suggested;
-  const int status = GetString(true, Shown(prompt, unnamed), suggested, result);
-  (void)tracker;
+  QString dialogFilter = filter.qstr();
+  dialogFilter.replace(QLatin1Char('|'), QLatin1Char('&'));
+  FileDialogRequest dialog;
+  dialog.type = (options & 1) ? kFileNameSave : kFileNameOpen;
+  dialog.caption = CFxString(dialogCaption.qstr());
+  dialog.defaultExtension = CFxString(defExt.qstr());
+  dialog.filter = CFxString(dialogFilter);
+  dialog.initialFile = CFxString(suggested);
+  // The command asks itself before it replaces a file.
+  dialog.flags = kFileNameOverwriteNoPrompt;
+  CFxString result;
+  const int status = AskFileName(useDialog, Shown(prompt, unnamed), suggested, dialog, result);
   if (!CheckInputResult(status, kw))
     Fail("getFilePath");
-  return OdString(result);
+  return OdString(result.toQString());
 }
 
 void CFxUserIOImpl::putString(const OdString& string)

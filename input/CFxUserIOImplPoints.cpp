@@ -12,6 +12,25 @@
 #include "OdGeTol.h"
 
 namespace {
+// A prompt's own working plane, the manager's while the prompt runs.
+class WorkingPlaneScope
+{
+public:
+  WorkingPlaneScope(CFxInputPointManagerImpl& manager, const OdGePlane* plane)
+    : m_manager(manager), m_saved(manager.GetWorkingPlane())
+  {
+    if (plane)
+      m_manager.SetWorkingPlane(*plane);
+  }
+  ~WorkingPlaneScope() { m_manager.SetWorkingPlane(m_saved); }
+  WorkingPlaneScope(const WorkingPlaneScope&) = delete;
+  WorkingPlaneScope& operator=(const WorkingPlaneScope&) = delete;
+
+private:
+  CFxInputPointManagerImpl& m_manager;
+  OdGePlane m_saved;
+};
+
 QString Tr(const char* text)
 {
   return QCoreApplication::translate("CFxUserIOImpl", text);
@@ -294,6 +313,20 @@ int CFxUserIOImpl::GetOrientation(const QString& prompt, const double* defaultVa
   return status;
 }
 
+int CFxUserIOImpl::GetAngle(const QString& prompt, const double* defaultValue, const OdGePoint3d* base, double& angle,
+                            const QString& invalidMessage, const OdGePlane* workingPlane)
+{
+  const WorkingPlaneScope plane(*this, workingPlane);
+  return GetAngle(prompt, defaultValue, base, angle, invalidMessage);
+}
+
+int CFxUserIOImpl::GetOrientation(const QString& prompt, const double* defaultValue, const OdGePoint3d* base,
+                                  double& angle, const QString& invalidMessage, const OdGePlane* workingPlane)
+{
+  const WorkingPlaneScope plane(*this, workingPlane);
+  return GetOrientation(prompt, defaultValue, base, angle, invalidMessage);
+}
+
 int CFxUserIOImpl::RunAnglePrompt(bool orientation, const QString& prompt, const double* def, const OdGePoint3d* base,
                                   double& out, const QString& invalidMessage)
 {
@@ -311,7 +344,11 @@ int CFxUserIOImpl::RunAnglePrompt(bool orientation, const QString& prompt, const
   const auto typedResult = [&](double userAngle) {
     return orientation ? std::fmod(std::fmod(userAngle, kTwoPi) + kTwoPi, kTwoPi) : userAngle;
   };
-  const auto pointsResult = [&](const OdGePoint3d& a, const OdGePoint3d& b) {
+  // Two points give the angle of their line in the working plane.
+  const OdGeMatrix3d toPlane = WorldToWorkingPlaneMatrix();
+  const auto pointsResult = [&](OdGePoint3d a, OdGePoint3d b) {
+    a.transformBy(toPlane);
+    b.transformBy(toPlane);
     const double world = std::fmod(std::atan2(b.y - a.y, b.x - a.x) + kTwoPi, kTwoPi);
     return orientation ? world : formatter.WorldToUserAngle(world);
   };

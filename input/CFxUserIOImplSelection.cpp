@@ -7,6 +7,7 @@
 #include "CFxCursor.h"
 #include "CFxFrameTracker.h"
 #include "CFxInputQueue.h"
+#include "CFxNestedPick.h"
 #include "CFxPromptFrameScope.h"
 #include "CFxSelectionModes.h"
 #include "CFxSelectionSet.h"
@@ -318,35 +319,83 @@ int CFxUserIOImpl::GetSelection(const QString& prompt, CFxSelectionSet& set, boo
   return GetSelection(kSelectAuto, set, kSelectionKeywords, FormatPrompt(prompt), QString(), nullptr, nullptr, single,
                       0, nullptr);
 }
+int CFxUserIOImpl::PickEntityPoint(const QString& prompt, const std::function<bool(const OdGePoint3d&)>& take)
+{
+  const bool osnap = IsOsnapCalculationEnabled();
+  EnableOsnapCalculation(false);
+  const auto restoreOsnap = qScopeGuard([this, osnap] { EnableOsnapCalculation(osnap); });
+  CFxPickboxCursor pickbox(m_site->PickBox());
+  for (;;) {
+    OdGePoint3d p;
+    const int status = AcquirePoint(false, prompt, nullptr, p, &pickbox, QString(), nullptr);
+    if (status != 5100 || take(p))
+      return status;
+    Refuse(Tr("\nNothing selected."));
+  }
+}
+
 int CFxUserIOImpl::GetEntity(const QString& prompt, OdDbObjectId& id, OdGePoint3d& pickPoint)
 {
   CFxPromptFrameScope frame(*this);
   frame.Frame().selecting = true;
   frame.Frame().singlePick = true;
-  const bool osnap = IsOsnapCalculationEnabled();
-  EnableOsnapCalculation(false);
-  const auto restoreOsnap = qScopeGuard([this, osnap] { EnableOsnapCalculation(osnap); });
   FireBeginPrompt(CFxInputContextReactor::kEntity, prompt);
-  CFxPickboxCursor pickbox(m_site->PickBox());
-  int status = -5001;
-  for (;;) {
-    OdGePoint3d p;
-    status = AcquirePoint(false, prompt, nullptr, p, &pickbox, QString(), nullptr);
-    if (status != 5100)
-      break;
+  const int status = PickEntityPoint(prompt, [&](const OdGePoint3d& p) {
     CFxSelectionSet probe(m_site->PickSource());
-    if (probe.SelectByPoint(XY(p), m_site->PickBox() * m_site->WorldPerPixel()) > 0) {
-      id = probe.GetIdArray().front();
-      pickPoint = p;
-      break;
-    }
-    Refuse(Tr("\nNothing selected."));
-  }
+    if (probe.SelectByPoint(XY(p), PickAperture()) == 0)
+      return false;
+    id = probe.GetIdArray().front();
+    pickPoint = p;
+    return true;
+  });
   if (status == 5100) {
     OdResBufPtr answer = OdResBuf::newRb(OdResBuf::kRtEntName);
     answer->setObjectId(id);
     FirePromptAnswer(CFxInputContextReactor::kEntity, answer.get());
   }
   FireEndPrompt(CFxInputContextReactor::kEntity, status);
+  return status;
+}
+
+int CFxUserIOImpl::GetNestedEntity(const QString& prompt, CFxSelectionSet& set, OdGePoint3d& point, bool pointGiven,
+                                   OdGeMatrix3d& matrix, std::vector<OdDbObjectId>& containers)
+{
+  CFxPromptFrameScope frame(*this);
+  frame.Frame().selecting = true;
+  frame.Frame().singlePick = true;
+  frame.Frame().nestedSelection = true;
+  frame.Frame().selectionSet = &set;
+  const bool nested = set.IsNestedEntSelect();
+  set.SetNestedEntSelect(true);
+  const auto restoreNested = qScopeGuard([&set, nested] { set.SetNestedEntSelect(nested); });
+  matrix.setToIdentity();
+  containers.clear();
+  FireBeginNentsel();
+  // The entity under the point: the top-level one the view's pick finds, then the one inside
+  // its block references nearest the point.
+  CFxNestedPick found;
+  const auto take = [&](const OdGePoint3d& p) {
+    CFxSelectionSet probe(m_site->PickSource());
+    if (probe.SelectByPoint(XY(p), PickAperture()) == 0)
+      return false;
+    for (const OdDbObjectId& top : probe.GetIdArray())
+      if (CFxNestedPick::Find(top, XY(p), PickAperture(), found)) {
+        point = p;
+        return true;
+      }
+    return false;
+  };
+  int status = -5001;
+  if (pointGiven)
+    status = take(point) ? 5100 : -5001;
+  else
+    status = PickEntityPoint(prompt, take);
+  if (status == 5100) {
+    set.SetIdArray({ found.entity });
+    matrix = found.toWorld;
+    containers = found.containers;
+    m_site->SetLastPointNoUndo(point);
+  }
+  FireEndNentsel(status, status == 5100 ? found.entity : OdDbObjectId());
   return status;
 }

@@ -1,4 +1,5 @@
 #include "CFxCommandWindowImpl.h"
+#include "CFxInputPointManager.h"
 #include "CFxCurrentProfile.h"
 #include "CFxMainWindowImpl.h"
 #include "CFxOptionToolBar.h"
@@ -649,6 +650,9 @@ void CFxCommandWindowImpl::SendInput(const QString& text)
         options.m_bIgnoreDoubleQuotes = parser->IsDoubleQuotesIgnored();
         options.m_bIgnoreWhiteSpace = parser->IsWhiteSpaceIgnored();
     }
+    // A prompt that takes blanks (a file name) takes the whole typed line.
+    if (CFxInputPointManager* input = document ? document->GetInputPointManager() : nullptr)
+        options.m_bIgnoreWhiteSpace = options.m_bIgnoreWhiteSpace || input->IsWhiteSpaceAccepted();
     options.m_bUserInput = sent != QLatin1String("\n") && sent != QLatin1String(" ");
     if (!HasCompleteToken(sent, options))
         return;

@@ -432,6 +432,11 @@ void CFxDocumentWindowImpl::DropGeometry(const QMimeData* mime, Qt::DropAction a
     auto* input = m_document ? dynamic_cast<CFxInputPointManagerImpl*>(m_document->GetInputPointManager()) : nullptr;
     if (!input)
         return;
+    // The command runs in the active document: the one dropped on becomes it.
+    if (activeDocument() != m_document)
+        if (CFxSystemServices* services = GetFxSystemServices())
+            if (CFxDocumentManager* manager = services->GetDocumentManager())
+                manager->ActivateDocument(m_document);
     const CFxGeometryDropTable::Scope live(mime);
     CFxCommandChain()
         .String(QStringLiteral("._DROPGEOMETRY "))

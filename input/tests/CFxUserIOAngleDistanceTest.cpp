@@ -88,3 +88,28 @@ TEST(CFxUserIOAngleDistance, Distances)
     EXPECT_TRUE(e.site.TakeOutput().contains(QString::fromUtf8(c.message))) << c.answers;
   }
 }
+
+TEST(CFxUserIOAngleDistance, TwoPointsMeasureInTheWorkingPlaneOfThePrompt)
+{
+  // A plane whose X axis is the world's Y axis: a line up the world's Y axis has angle 0 in
+  // it, and one along the world's X axis 270 degrees. The plane is the prompt's alone.
+  const OdGePlane plane(OdGePoint3d(5, 5, 0), OdGeVector3d(0, 1, 0), OdGeVector3d(-1, 0, 0));
+  struct Case { const char* answers; bool orientation; double degrees; };
+  const Case cases[] = {
+    { "0,0\n0,3\n", false, 0 },
+    { "0,0\n3,0\n", false, 270 },
+    { "1,1\n0,2\n", true, 45 },
+    { "30\n", false, 30 },  // a typed angle is taken as typed
+  };
+  for (const Case& c : cases) {
+    Engine e;
+    e.site.Type(QString::fromUtf8(c.answers));
+    double angle = -1;
+    const int status = c.orientation
+                           ? e.io.GetOrientation(QStringLiteral("Angle"), nullptr, nullptr, angle, QString(), &plane)
+                           : e.io.GetAngle(QStringLiteral("Angle"), nullptr, nullptr, angle, QString(), &plane);
+    EXPECT_EQ(status, 5100) << c.answers;
+    EXPECT_NEAR(Degrees(angle), c.degrees, 1e-9) << c.answers;
+    EXPECT_TRUE(e.io.WorldToWorkingPlaneMatrix().isIdentity()) << c.answers;
+  }
+}

@@ -5,6 +5,10 @@
 #include "TestObjectIds.h"
 
 #include <algorithm>
+#include "CFxPickShapeBuilder.h"
+#include "DxfTags.h"
+#include "OdDbBlockReference.h"
+#include "OdDbBlockTableRecord.h"
 #include "CFxUserIOImpl.h"
 #include "OdDbDatabase.h"
 #include "OdDbHandle.h"
@@ -369,4 +373,81 @@ TEST(CFxUserIOSelection, AFilterLetsOnlyItsEntitiesIn)
     EXPECT_EQ(Handles(set), c.handles) << c.code << " " << c.value;
     EXPECT_TRUE(set.ObjectFilter().IsEmpty()) << "the filter stays on the set";
   }
+}
+
+namespace {
+
+// A block B with a line from (0,0) to (1,0), referenced by A at (10,0) rotated a quarter turn
+// and scaled 2; model space references A at (100,0) and holds a line of its own from (0,50)
+// to (10,50).
+OdDbDatabasePtr NestedDrawing()
+{
+  return vxtest::ReadDxf(QStringLiteral(
+      "0 SECTION|2 BLOCKS|0 BLOCK|8 0|2 B|70 0|10 0|20 0|30 0|0 LINE|5 51|8 0|10 0|20 0|11 1|21 0|0 ENDBLK|8 0|"
+      "0 BLOCK|8 0|2 A|70 0|10 0|20 0|30 0|0 INSERT|5 52|8 0|2 B|10 10|20 0|41 2|42 2|50 90|0 ENDBLK|8 0|0 ENDSEC|"
+      "0 SECTION|2 ENTITIES|0 INSERT|5 53|8 0|2 A|10 100|20 0|0 LINE|5 54|8 0|10 0|20 50|11 10|21 50|0 ENDSEC|0 EOF"));
+}
+
+}  // namespace
+
+TEST(CFxUserIOSelection, NestedEntityPickGivesThePathAndTheTransform)
+{
+  OdDbDatabasePtr db = NestedDrawing();
+  Selecting s;
+  s.site.database = db.get();
+  s.site.index.Clear();
+  // The entities by where they are: model space holds A's reference and a line; A holds B's
+  // reference; B holds its line.
+  const auto firstOf = [](const OdDbObjectId& block) {
+    return OdDbBlockTableRecord::cast(block.openObject())->entityIds().front();
+  };
+  const auto blockOf = [](const OdDbObjectId& reference) {
+    return OdDbBlockReference::cast(reference.openObject())->blockTableRecord();
+  };
+  const std::vector<OdDbObjectId> top = OdDbBlockTableRecord::cast(db->getModelSpaceId().openObject())->entityIds();
+  ASSERT_EQ(top.size(), 2u);
+  for (const OdDbObjectId& id : top)
+    s.site.index.Insert(CFxPickShapeBuilder::FromEntity(id, CFxPickShapeBuilder::LiveEntity(id).get()));
+  const OdDbObjectId referenceA = top[0], lineTop = top[1];
+  const OdDbObjectId referenceB = firstOf(blockOf(referenceA));
+  const OdDbObjectId lineB = firstOf(blockOf(referenceB));
+  std::map<quint64, OdDbObjectId> byName{ { 0x51, lineB }, { 0x52, referenceB }, { 0x53, referenceA }, { 0x54, lineTop } };
+  const auto idOf = [&](quint64 h) { return byName[h]; };
+  struct Case { const char* name; bool given; const char* answers; OdGePoint3d at; int status; quint64 entity;
+                std::vector<quint64> containers; OdGePoint3d mapsOrigin; };
+  const Case cases[] = {
+    // B's line runs from (110,0) to (110,2) in the world.
+    { "inside two references", true, "", { 110, 1, 0 }, 5100, 0x51, { 0x53, 0x52 }, { 110, 0, 0 } },
+    { "a top-level entity", true, "", { 5, 50.1, 0 }, 5100, 0x54, {}, { 0, 0, 0 } },
+    { "near nothing", true, "", { 105, 1, 0 }, -5001, 0, {}, { 0, 0, 0 } },
+    { "picked: nothing, then the line", false, "50,20\n110,1.5\n", {}, 5100, 0x51, { 0x53, 0x52 }, { 110, 0, 0 } },
+    { "cancelled", false, "\x1b", {}, -5002, 0, {}, { 0, 0, 0 } },
+  };
+  for (const Case& c : cases) {
+    s.site.Type(QString::fromUtf8(c.answers));
+    CFxSelectionSet set;
+    OdGePoint3d at = c.at;
+    OdGeMatrix3d matrix = OdGeMatrix3d::translation(OdGeVector3d(1, 2, 3));
+    std::vector<OdDbObjectId> containers{ idOf(0x54) };
+    EXPECT_EQ(s.io.GetNestedEntity(QStringLiteral("Select nested entity"), set, at, c.given, matrix, containers),
+              c.status)
+        << c.name;
+    if (c.status != 5100) {
+      EXPECT_TRUE(set.IsEmpty()) << c.name;
+      EXPECT_TRUE(containers.empty()) << c.name;
+      EXPECT_TRUE(matrix.isIdentity()) << c.name;
+      continue;
+    }
+    ASSERT_EQ(set.GetLength(), 1) << c.name;
+    EXPECT_EQ(set.GetIdArray().front(), idOf(c.entity)) << c.name;
+    std::vector<OdDbObjectId> want;
+    for (quint64 h : c.containers)
+      want.push_back(idOf(h));
+    EXPECT_EQ(containers, want) << c.name;
+    OdGePoint3d origin = OdGePoint3d::kOrigin;
+    origin.transformBy(matrix);
+    EXPECT_TRUE(origin.isEqualTo(c.mapsOrigin)) << c.name;
+    EXPECT_TRUE(s.site.lastPoint.isEqualTo(at)) << c.name;
+  }
+  EXPECT_TRUE(s.site.TakeOutput().contains(QStringLiteral("Nothing selected.")));
 }

@@ -32,6 +32,7 @@ public:
   void WriteToCommandWindow(const QString& html) override { output << html; }
   CFxInputQueue* InputQueue() override { return &queue; }
   bool IsExiting() const override { return exiting; }
+  bool IsScriptRunning() const override { return scriptRunning; }
   OdDbDatabase* Database() const override { return database; }
   CFxUnitsSettings UnitsSettings() const override { return units; }
   OdGePoint3d LastPoint() const override { return lastPoint; }
@@ -83,6 +84,7 @@ public:
   QRectF limits;
   bool limitsChecked = false;
   bool exiting = false;
+  bool scriptRunning = false;
   bool commandActive = false;
   int pickbox = 3;
   int pickadd = 1;

@@ -1,5 +1,7 @@
 #include "CFxCursor.h"
 
+#include "CFxInputPointManager.h"
+
 #include <QPainter>
 
 void CFxPickboxCursor::Draw(QPainter& painter, const QTransform& worldToPixel) const
@@ -21,4 +23,9 @@ void CFxBigCrossCursor::Draw(QPainter& painter, const QTransform& worldToPixel) 
   painter.drawLine(QPointF(area.left(), c.y()), QPointF(area.right(), c.y()));
   painter.drawLine(QPointF(c.x(), area.top()), QPointF(c.x(), area.bottom()));
   painter.restore();
+}
+
+OdGePoint3d CFxCursor::GetFinalPoint(const CFxInputPointManager* manager)
+{
+  return manager ? manager->GetRubberLinePoint() : OdGePoint3d();
 }

@@ -3,6 +3,17 @@
 // PICKBOX pixels each way, for picking entities) and the big cross (for points).
 #include "CFxTracker.h"
 
+class CFxInputPointManager;
+
+// Where a click puts the point a prompt takes.
+class CFxCursor
+{
+public:
+  // The point a click gives once the trackers have seen it: the manager's cursor point, with
+  // its snaps, tracking, lattice and ortho applied. The origin without a manager.
+  static OdGePoint3d GetFinalPoint(const CFxInputPointManager* manager);
+};
+
 class CFxPickboxCursor : public CFxTracker
 {
 public:

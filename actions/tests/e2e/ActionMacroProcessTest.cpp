@@ -77,6 +77,8 @@ TEST(ActionMacroProcess, ARecordedMacroPlaysInANewRunAsItWasRecorded)
     ASSERT_TRUE(vexil.process().waitForStarted());
     ASSERT_TRUE(vexil.waitForWindow("first")) << vexil.process().readAllStandardError().toStdString();
     vexil.focusMainWindow();
+    // File names are typed on the command line, not in the file dialog.
+    vexil.type("FILEDIA 0");
     const QRect window = vexil.mainWindowGeometry();
     const QPoint centre = window.center();
     vexil.type("MACRORECORD");
@@ -122,6 +124,7 @@ TEST(ActionMacroProcess, ARecordedMacroPlaysInANewRunAsItWasRecorded)
     ASSERT_TRUE(vexil.process().waitForStarted());
     ASSERT_TRUE(vexil.waitForWindow("second")) << vexil.process().readAllStandardError().toStdString();
     vexil.focusMainWindow();
+    vexil.type("FILEDIA 0");
     vexil.type("BOXY");
     EXPECT_TRUE(vexil.waitForOutput("** Play of \"BOXY\" macro completed. **")) << vexil.output().toStdString();
     EXPECT_EQ(vexil.output().count("** Play of \"BOXY\" macro completed. **"), 1);

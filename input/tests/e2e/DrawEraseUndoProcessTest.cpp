@@ -71,6 +71,8 @@ protected:
     ASSERT_FALSE(window.isEmpty()) << vexil.readAllStandardError().toStdString();
     QThread::msleep(2500);  // the first paint follows the first show
     display.run("xdotool", { "windowfocus", "--sync", window });
+    // File names are typed on the command line, not in the file dialog.
+    display.type("FILEDIA 0", 1500);
   }
   void TearDown() override
   {

@@ -98,6 +98,8 @@ protected:
     ASSERT_FALSE(window.isEmpty()) << vexil.readAllStandardError().toStdString();
     QThread::msleep(2500);
     display.run("xdotool", { "windowfocus", "--sync", window });
+    // File names are typed on the command line, not in the file dialog.
+    display.type("FILEDIA 0", 1500);
   }
   void TearDown() override
   {

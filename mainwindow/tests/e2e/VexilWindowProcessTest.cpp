@@ -300,6 +300,38 @@ TEST(VexilWindowProcess, CtrlSSavesRightAfterTheStartAndAfterADialog)
     vexil.quit();
 }
 
+// With FILEDIA 1, SAVEAS typed at the command line asks for the name in the file dialog; the
+// name typed into the dialog saves the drawing there.
+TEST(VexilWindowProcess, SaveAsTypedWithFiledia1AsksInTheFileDialog)
+{
+    vxtest::VirtualDisplay display;
+    ASSERT_TRUE(display.ok());
+    QTemporaryDir dir;
+    const QString drawing = dir.filePath("plan.dxf");
+    makeDrawing(drawing, "");
+    Vexil vexil(display.name(), dir.filePath("home"), drawing);
+    ASSERT_TRUE(vexil.process().waitForStarted());
+    ASSERT_TRUE(vexil.waitForWindow("plan")) << vexil.output().toStdString();
+    vexil.type("FILEDIA 1");
+    vexil.type("LINE 20,50 80,50");
+    vexil.type("");
+
+    vexil.type("SAVEAS");
+    const QString dialog = vexil.waitForTitle("Save Drawing As");
+    ASSERT_FALSE(dialog.isEmpty()) << "no file dialog\n" << vexil.output().toStdString();
+    display.screenshot(dir.filePath("dialog.png"));
+    // The dialog offers the drawing's own name; the typed one replaces it.
+    const QString saved = dir.filePath("from dialog.dxf");
+    vexil.key("ctrl+a");
+    vexil.type(saved);
+    for (int i = 0; i < 50 && !QFileInfo::exists(saved); ++i)
+        QThread::msleep(200);
+    ASSERT_TRUE(QFileInfo::exists(saved)) << vexil.output().toStdString();
+    EXPECT_TRUE(entitiesOf(saved).contains("LINE 20,50 80,50")) << entitiesOf(saved).join('|').toStdString();
+    EXPECT_FALSE(vexil.output().contains("File name:")) << vexil.output().toStdString();
+    vexil.quit();
+}
+
 // A drawing open in a running program is opened again, by a second start, as a read-only copy
 // that says so and names who holds it; QSAVE there asks for another name and writes nothing
 // over the first. SAVEAS gives the window titles the new name.

@@ -4,6 +4,7 @@
 #include "CircleCommand.h"
 #include "CloseCommand.h"
 #include "DocInitCommand.h"
+#include "DropGeometryCommand.h"
 #include "EraseCommand.h"
 #include "SnapGripCommand.h"
 #include "HelpCommand.h"
@@ -69,6 +70,7 @@ std::vector<OdEdCommandPtr> DrawingCommands::create()
     make<OpenCommand>(),
     make<CloseCommand>(),
     make<DocInitCommand>(),
+    make<DropGeometryCommand>(),
     make<SetActiveDocumentCommand>(),
     make<LoadScriptCommand>(),
     make<SheetControlCommand>(),

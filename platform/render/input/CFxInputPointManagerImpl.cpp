@@ -471,3 +471,13 @@ void CFxInputPointManagerImpl::FireEndQuiescentState()
 {
   Fire([](CFxInputContextReactor* r) { r->endQuiescentState(); });
 }
+
+OdGeMatrix3d CFxInputPointManagerImpl::WorldToWorkingPlaneMatrix() const
+{
+  OdGePoint3d origin;
+  OdGeVector3d xAxis, yAxis;
+  m_workingPlane.getCoordSystem(origin, xAxis, yAxis);
+  OdGeMatrix3d planeToWorld;
+  planeToWorld.setCoordSystem(origin, xAxis, yAxis, xAxis.crossProduct(yAxis));
+  return planeToWorld.inverse();
+}

@@ -14,6 +14,7 @@
 #include "CFxInputPointManager.h"
 #include "CFxOsnapFinder.h"
 #include "CFxTracker.h"
+#include "OdGePlane.h"
 
 class CFxPickSource;
 class OdDbDatabase;
@@ -38,7 +39,12 @@ public:
   // The cursor's drawing point (the rubber band's free end).
   const OdGePoint3d& GetPrimaryPoint() const { return m_primary; }
   void SetPrimaryPoint(const OdGePoint3d& p) { m_primary = p; }
-  const OdGePoint3d& GetRubberLinePoint() const { return m_primary; }
+  OdGePoint3d GetRubberLinePoint() const override { return m_primary; }
+  // The plane a prompt's points and angles refer to: the world XY plane unless a prompt gives
+  // another for its own duration.
+  void SetWorkingPlane(const OdGePlane& plane) { m_workingPlane = plane; }
+  const OdGePlane& GetWorkingPlane() const { return m_workingPlane; }
+  OdGeMatrix3d WorldToWorkingPlaneMatrix() const override;
   // The point a rubber band starts from, when a prompt gave one.
   const std::optional<OdGePoint3d>& GetBasePoint() const { return m_base; }
   // A new base point ends the tracking that followed the old one.
@@ -177,6 +183,7 @@ private:
   bool m_pending = false;
   OdGePoint3d m_primary;
   std::optional<OdGePoint3d> m_base;
+  OdGePlane m_workingPlane;
   std::vector<CFxTracker*> m_trackers;
   CFxHitTestInfoImpl m_hitTest;
   std::vector<CFxInputContextReactor*> m_reactors;

@@ -1,0 +1,86 @@
+// Dragging 10,000 entities out of a drawing: everything the drag start does before QDrag::exec
+// (the drawing of the entities alone, written as DXF into the temporary file, and the drag
+// data), beside the engine writing a drawing of the same entities to DXF alone, in the same
+// run. The figure to compare is ms per iteration; the target is within 1.5x of the floor.
+#include <benchmark/benchmark.h>
+
+#include "BenchmarkDrawing.h"
+#include "CFxGeometryDrag.h"
+#include "EngineTestServices.h"
+#include "OdDbEntityCopy.h"
+#include "OdMemoryStream.h"
+#include "OdRxInit.h"
+#include "OdStaticRxObject.h"
+
+#include <QCoreApplication>
+#include <QMimeData>
+#include <QTemporaryDir>
+#include <QTemporaryFile>
+
+namespace {
+
+constexpr int kEntities = 10000;
+
+OdDbDatabasePtr& drawing()
+{
+  static OdDbDatabasePtr db = makeBenchmarkDrawing(kEntities);
+  return db;
+}
+
+std::vector<OdDbObjectId> entityIds()
+{
+  return OdDbBlockTableRecord::cast(drawing()->getModelSpaceId().openObject())->entityIds();
+}
+
+QByteArray dxfOf(OdDbDatabase* db)
+{
+  OdSmartPtr<OdMemoryStream> stream = OdMemoryStream::createNew();
+  db->writeFile(stream.get(), OdDb::kDxf, OdDb::vAC24, false, 16);
+  return stream->data();
+}
+
+void BM_DragOutUpToExec(benchmark::State& state)
+{
+  const std::vector<OdDbObjectId> ids = entityIds();
+  QTemporaryDir folder;
+  for (auto _ : state) {
+    OdDbDatabasePtr alone = OdDbEntityCopy::wblock(drawing().get(), ids, OdGePoint3d(1, 2, 0), nullptr);
+    QTemporaryFile file(folder.filePath(QStringLiteral("XXXXXX.dxf")));
+    file.setAutoRemove(false);
+    file.open();
+    file.write(dxfOf(alone.get()));
+    file.close();
+    QString token;
+    std::unique_ptr<QMimeData> data = CFxGeometryDrag::Start(file.fileName(), OdGePoint3d(1, 2, 0), {drawing().get(), ids}, &token);
+    benchmark::DoNotOptimize(data.get());
+    CFxGeometryDrag::Finish(token);
+  }
+  state.SetItemsProcessed(state.iterations() * kEntities);
+}
+BENCHMARK(BM_DragOutUpToExec)->Unit(benchmark::kMillisecond);
+
+// The floor: the engine writing a drawing that holds just these entities.
+void BM_WriteTheEntitiesToDxf(benchmark::State& state)
+{
+  for (auto _ : state) {
+    QByteArray out = dxfOf(drawing().get());
+    benchmark::DoNotOptimize(out.constData());
+  }
+  state.SetItemsProcessed(state.iterations() * kEntities);
+}
+BENCHMARK(BM_WriteTheEntitiesToDxf)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+  QCoreApplication app(argc, argv);
+  static OdStaticRxObject<EngineTestServices> services;
+  odInitialize(&services);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  drawing().release();
+  odUninitialize();
+  return 0;
+}

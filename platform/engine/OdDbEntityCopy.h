@@ -1,0 +1,45 @@
+#pragma once
+// Copies of entities into a drawing, the same or another, moved by a vector: what dragging
+// geometry between drawings makes, and the drawing of the dragged entities alone that carries
+// them to another program (wblock).
+//
+// A copy takes the target's layer and linetype of the same name (made in the target, as the
+// source has them, when it has none); a block reference takes the target's block of its name
+// (copied from the source with its entities when the target has none; an anonymous block is
+// always copied under a new name). Copying into blocks nests at most kMaxDepth levels and
+// never follows a block into itself.
+//
+// Not copied, and counted as left out: kinds this engine cannot move yet (dimensions,
+// hatches, leaders, splines, images, ...) when the vector is not zero, entities with vertices
+// or attributes of their own (2D and 3D polylines, block references with attributes), and
+// entities that cannot be opened.
+#include <vector>
+
+#include "OdDbObjectId.h"
+#include "OdGePoint3d.h"
+#include "OdGeVector3d.h"
+#include "OdSmartPtr.h"
+
+class OdDbDatabase;
+class OdDbEntity;
+typedef OdSmartPtr<OdDbDatabase> OdDbDatabasePtr;
+
+class OdDbEntityCopy
+{
+public:
+  static constexpr int kMaxDepth = 64;
+
+  // Moves the entity by the vector; false, with nothing changed, for a kind this engine
+  // cannot move.
+  static bool displace(OdDbEntity* entity, const OdGeVector3d& by);
+
+  // Copies the entities (of any drawing) into the target's model space, moved by `by`; the
+  // copies' ids are appended to made (may be null). The number left out.
+  static int copy(OdDbDatabase* target, const std::vector<OdDbObjectId>& ids, const OdGeVector3d& by,
+                  std::vector<OdDbObjectId>* made);
+
+  // A new drawing holding copies of the entities where they are, with INSBASE at base.
+  // leftOut (may be null) receives the number left out.
+  static OdDbDatabasePtr wblock(OdDbDatabase* source, const std::vector<OdDbObjectId>& ids, const OdGePoint3d& base,
+                                int* leftOut);
+};

@@ -1,0 +1,105 @@
+// Copies of entities into another drawing, moved by a vector, and the drawing of the entities
+// alone: what dragging geometry between drawings makes.
+#include <gtest/gtest.h>
+
+#include "DxfTags.h"
+#include "OdDbBlockReference.h"
+#include "OdDbBlockTable.h"
+#include "OdDbBlockTableRecord.h"
+#include "OdDbCircle.h"
+#include "OdDbEntityCopy.h"
+#include "OdDbLayerTable.h"
+#include "OdDbLayerTableRecord.h"
+#include "OdDbLine.h"
+#include "OdDbMText.h"
+#include "OdDbPolyline.h"
+#include "OdError.h"
+#include "OdGePoint2d.h"
+
+namespace {
+
+// Layer WALLS (colour 3); block B holding a line (0,0)-(1,0) and a reference to itself (cut);
+// model space: line A30 on WALLS, circle A31, INSERT A32 of B at (5,5), a 2D polyline A33 with two
+// vertices (not copied), MTEXT A34 at (1,2), LWPOLYLINE A35 and a HATCH A36 (not movable).
+OdDbDatabasePtr SourceDrawing()
+{
+  return vxtest::ReadDxf(QStringLiteral(
+      "0 SECTION|2 TABLES|0 TABLE|2 LAYER|0 LAYER|2 0|70 0|62 7|6 CONTINUOUS|0 LAYER|2 WALLS|70 0|62 3|6 CONTINUOUS|"
+      "0 ENDTAB|0 ENDSEC|"
+      "0 SECTION|2 BLOCKS|0 BLOCK|8 0|2 B|70 0|10 0|20 0|30 0|0 LINE|8 0|10 0|20 0|11 1|21 0|"
+      "0 INSERT|8 0|2 B|10 9|20 9|0 ENDBLK|8 0|0 ENDSEC|"
+      "0 SECTION|2 ENTITIES|0 LINE|5 A30|8 WALLS|10 0|20 0|11 10|21 0|0 CIRCLE|5 A31|8 0|10 20|20 20|40 2|"
+      "0 INSERT|5 A32|8 0|2 B|10 5|20 5|"
+      "0 POLYLINE|5 A33|8 0|66 1|70 0|0 VERTEX|5 A3A|8 0|10 0|20 0|0 VERTEX|5 A3B|8 0|10 1|20 1|0 SEQEND|5 A3C|8 0|"
+      "0 MTEXT|5 A34|8 0|10 1|20 2|30 0|40 1|1 note|"
+      "0 LWPOLYLINE|5 A35|8 0|90 2|70 0|10 1|20 1|10 3|20 1|"
+      "0 HATCH|5 A36|8 0|10 0|20 0|30 0|2 SOLID|70 1|71 0|91 0|75 0|76 1|98 0|0 ENDSEC|0 EOF"));
+}
+
+std::vector<OdDbObjectId> ModelSpace(OdDbDatabase* db)
+{
+  return OdDbBlockTableRecord::cast(db->getModelSpaceId().openObject())->entityIds();
+}
+
+} // namespace
+
+TEST(OdDbEntityCopy, CopiesMoveIntoAnotherDrawingWithTheirLayersAndBlocks)
+{
+  OdDbDatabasePtr source = SourceDrawing();
+  OdDbDatabasePtr target = OdDbDatabase::createObject();
+  target->initialize();
+  // Line, circle, reference, 2D polyline, multiline text, lightweight polyline, hatch.
+  const std::vector<OdDbObjectId> ids = ModelSpace(source.get());
+  ASSERT_EQ(ids.size(), 7u);
+  std::vector<OdDbObjectId> made;
+  EXPECT_EQ(OdDbEntityCopy::copy(target.get(), ids, OdGeVector3d(10, 20, 0), &made), 2);  // the polyline, the hatch
+  ASSERT_EQ(made.size(), 5u);
+  EXPECT_EQ(ModelSpace(target.get()), made);
+
+  OdDbLinePtr line = OdDbLine::cast(made[0].openObject());
+  ASSERT_FALSE(line.isNull());
+  EXPECT_EQ(line->startPoint(), OdGePoint3d(10, 20, 0));
+  EXPECT_EQ(line->endPoint(), OdGePoint3d(20, 20, 0));
+  EXPECT_EQ(line->database(), target.get());
+  EXPECT_EQ(line->layer(), OdString(u"WALLS"));
+  OdDbLayerTableRecordPtr walls = OdDbLayerTableRecord::cast(line->layerId().openObject());
+  EXPECT_EQ(walls->colorIndex(), 3);
+  EXPECT_EQ(OdDbCircle::cast(made[1].openObject())->center(), OdGePoint3d(30, 40, 0));
+
+  OdDbBlockReferencePtr reference = OdDbBlockReference::cast(made[2].openObject());
+  EXPECT_EQ(reference->position(), OdGePoint3d(15, 25, 0));
+  OdDbBlockTableRecordPtr block = OdDbBlockTableRecord::cast(reference->blockTableRecord().openObject());
+  ASSERT_FALSE(block.isNull());
+  EXPECT_EQ(block->database(), target.get());
+  EXPECT_EQ(block->getName(), OdString(u"B"));
+  // Its line is copied; its reference to itself is cut.
+  ASSERT_EQ(block->entityIds().size(), 1u);
+  EXPECT_EQ(OdDbLine::cast(block->entityIds()[0].openObject())->endPoint(), OdGePoint3d(1, 0, 0));
+
+  EXPECT_EQ(OdDbMText::cast(made[3].openObject())->location(), OdGePoint3d(11, 22, 0));
+  OdGePoint2d vertex;
+  OdDbPolyline::cast(made[4].openObject())->getPointAt(1, vertex);
+  EXPECT_EQ(vertex, OdGePoint2d(13, 21));
+
+  // The source is as it was.
+  EXPECT_EQ(OdDbLine::cast(ids[0].openObject())->startPoint(), OdGePoint3d(0, 0, 0));
+  // A second copy takes the block B now in the target.
+  made.clear();
+  EXPECT_EQ(OdDbEntityCopy::copy(target.get(), {ids[2]}, OdGeVector3d(1, 0, 0), &made), 0);
+  EXPECT_EQ(OdDbBlockReference::cast(made[0].openObject())->blockTableRecord(), reference->blockTableRecord());
+}
+
+TEST(OdDbEntityCopy, TheDrawingOfTheEntitiesAloneKeepsThemWhereTheyAre)
+{
+  OdDbDatabasePtr source = SourceDrawing();
+  int leftOut = -1;
+  const std::vector<OdDbObjectId> all = ModelSpace(source.get());
+  OdDbDatabasePtr alone = OdDbEntityCopy::wblock(source.get(), {all.front(), all.back()},
+                                                 OdGePoint3d(4, 5, 6), &leftOut);
+  EXPECT_EQ(leftOut, 0);  // unmoved, a hatch is copied too
+  EXPECT_EQ(alone->getINSBASE(), OdGePoint3d(4, 5, 6));
+  const std::vector<OdDbObjectId> entities = ModelSpace(alone.get());
+  ASSERT_EQ(entities.size(), 2u);
+  EXPECT_EQ(OdDbLine::cast(entities[0].openObject())->endPoint(), OdGePoint3d(10, 0, 0));
+  EXPECT_THROW(OdDbEntityCopy::wblock(nullptr, {}, OdGePoint3d(), nullptr), OdError);
+}

@@ -1,0 +1,119 @@
+#include "CFxGeometryDrag.h"
+
+#include <QCoreApplication>
+#include <QDataStream>
+#include <QFile>
+#include <QHash>
+#include <QMimeData>
+#include <QRandomGenerator>
+#include <QUrl>
+#include <QVector>
+#include <cmath>
+
+namespace {
+
+struct Running
+{
+  CFxGeometryDrag::Live live;
+  QString file;
+};
+
+QHash<QString, Running>& running()
+{
+  static QHash<QString, Running> drags;
+  return drags;
+}
+
+QString newToken()
+{
+  QString token;
+  do {
+    token = QString::number(QRandomGenerator::system()->generate64(), 16);
+  } while (running().contains(token));
+  return token;
+}
+
+} // namespace
+
+const QString& CFxGeometryDrag::Text()
+{
+  static const QString text = QStringLiteral("._DROPGEOMETRY");
+  return text;
+}
+
+const QString& CFxGeometryDrag::SourceKey()
+{
+  static const QString key = QStringLiteral("application/x-vexil-geometry-source");
+  return key;
+}
+
+const QString& CFxGeometryDrag::BaseKey()
+{
+  static const QString key = QStringLiteral("BASE_POINT");
+  return key;
+}
+
+std::unique_ptr<QMimeData> CFxGeometryDrag::Start(const QString& temporaryDrawing, const OdGePoint3d& base,
+                                                  const Live& live, QString* token)
+{
+  auto data = std::make_unique<QMimeData>();
+  data->setText(Text());
+  data->setUrls({QUrl::fromLocalFile(temporaryDrawing)});
+  QByteArray point;
+  {
+    QDataStream stream(&point, QIODevice::WriteOnly);
+    stream << QVector<double>{base.x, base.y, base.z};
+  }
+  data->setData(BaseKey(), point);
+  const QString id = newToken();
+  running().insert(id, Running{live, temporaryDrawing});
+  data->setData(SourceKey(), QStringLiteral("%1 %2").arg(QCoreApplication::applicationPid()).arg(id).toLatin1());
+  if (token)
+    *token = id;
+  return data;
+}
+
+void CFxGeometryDrag::Finish(const QString& token)
+{
+  const auto it = running().find(token);
+  if (it == running().end())
+    return;
+  QFile::remove(it->file);
+  running().erase(it);
+}
+
+bool CFxGeometryDrag::ReadData(const QMimeData* data, Read& out)
+{
+  out = Read();
+  if (!data || data->urls().isEmpty() || !data->urls().first().isLocalFile())
+    return false;
+  out.file = data->urls().first().toLocalFile();
+  // Three numbers, and nothing else: a stream of another size or kind is no base point.
+  const QByteArray point = data->data(BaseKey());
+  if (point.size() != 4 + 3 * 8)
+    return false;
+  QDataStream stream(point);
+  QVector<double> xyz;
+  stream >> xyz;
+  if (stream.status() != QDataStream::Ok || xyz.size() != 3)
+    return false;
+  for (double v : xyz)
+    if (!std::isfinite(v))
+      return false;
+  out.base = OdGePoint3d(xyz[0], xyz[1], xyz[2]);
+  const QList<QByteArray> source = data->data(SourceKey()).split(' ');
+  if (source.size() == 2 && source[0].toLongLong() == QCoreApplication::applicationPid()) {
+    const auto it = running().constFind(QString::fromLatin1(source[1]));
+    // A drag of this process whose data say so, and whose file is its own.
+    if (it != running().constEnd() && it->file == out.file)
+      out.live = &it->live;
+  }
+  return true;
+}
+
+void CFxGeometryDrag::SweepTemporaryDrawings()
+{
+  for (const Running& r : running())
+    QFile::remove(r.file);
+  running().clear();
+}

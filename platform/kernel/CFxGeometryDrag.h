@@ -1,0 +1,55 @@
+#pragma once
+// CFxGeometryDrag: the drag data of geometry dragged out of a drawing, written by the side
+// that starts the drag and read by the drop command. No address travels in it: the data name
+// the process that started the drag and a random token, under which that process keeps the
+// drawing and the entities while the drag runs; another process reads the geometry from the
+// temporary drawing the URL names. The temporary drawings of this process are removed when
+// their drag ends, and those left at exit are swept.
+//
+// Data: text "._DROPGEOMETRY"; one URL, the temporary drawing; "BASE_POINT", a QDataStream of
+// a QVector<double> x, y, z (the drag's start in world coordinates); kSourceKey, the text
+// "<process id> <token>".
+#include <QString>
+#include <QStringList>
+#include <memory>
+#include <vector>
+
+#include "OdDbObjectId.h"
+#include "OdGePoint3d.h"
+
+class OdDbDatabase;
+class QMimeData;
+
+class CFxGeometryDrag
+{
+public:
+  static const QString& Text();       // "._DROPGEOMETRY"
+  static const QString& SourceKey();  // "application/x-vexil-geometry-source"
+  static const QString& BaseKey();    // "BASE_POINT"
+
+  // A drag of this process while it runs.
+  struct Live
+  {
+    OdDbDatabase* database = nullptr;
+    std::vector<OdDbObjectId> ids;
+  };
+
+  // The drag data of a new drag (its token registered with what it drags until Finish).
+  static std::unique_ptr<QMimeData> Start(const QString& temporaryDrawing, const OdGePoint3d& base, const Live& live,
+                                          QString* token = nullptr);
+  // The drag has ended: its token goes and its temporary drawing is removed.
+  static void Finish(const QString& token);
+
+  // What drag data say. False for data that are not a geometry drag (no URL, no base point of
+  // three finite numbers). live is set to this process's running drag, or null.
+  struct Read
+  {
+    QString file;
+    OdGePoint3d base;
+    const Live* live = nullptr;
+  };
+  static bool ReadData(const QMimeData* data, Read& out);
+
+  // Removes the temporary drawings of drags that have not finished (at exit).
+  static void SweepTemporaryDrawings();
+};

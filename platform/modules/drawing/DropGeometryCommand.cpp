@@ -1,0 +1,90 @@
+#include "DropGeometryCommand.h"
+
+#include <QCoreApplication>
+
+#include "CFxBoundedFile.h"
+#include "CFxGeometryDrag.h"
+#include "CFxGeometryDropTable.h"
+#include "OdDbBlockTableRecord.h"
+#include "OdDbDatabase.h"
+#include "OdDbEntity.h"
+#include "OdDbEntityCopy.h"
+#include "OdDbUserIO.h"
+#include "OdError.h"
+
+namespace {
+QString tr(const char* text, int n = -1)
+{
+  return QCoreApplication::translate("DropGeometryCommand", text, nullptr, n);
+}
+
+// A temporary drawing larger than this is not read.
+constexpr qint64 kDroppedDrawingCap = 512 * 1024 * 1024;
+
+// The entities of the temporary drawing another program run wrote, read into drawing; false
+// with the reason when it cannot be read.
+bool readTemporaryDrawing(const QString& file, OdDbDatabasePtr& drawing, std::vector<OdDbObjectId>& ids,
+                          QString& error)
+{
+  QByteArray bytes;
+  if (!CFxBoundedFile::Read(file, kDroppedDrawingCap, bytes, &error))
+    return false;
+  drawing = OdDbDatabase::createObject();
+  try {
+    drawing->readDxf(bytes.constData(), std::size_t(bytes.size()));
+  } catch (const OdError& e) {
+    error = e.description().qstr();
+    return false;
+  }
+  OdDbBlockTableRecordPtr space = OdDbBlockTableRecord::cast(drawing->getModelSpaceId().openObject());
+  if (!space.isNull())
+    ids = space->entityIds();
+  return true;
+}
+} // namespace
+
+void DropGeometryCommand::run(OdEdCommandContext* context)
+{
+  OdDbDatabase* db = database(context);
+  OdEdUserIO* io = userIO(context);
+  const QString file = io->getString(OdString(), OdEdUserIO::kInpDefault).qstr();
+  const OdGePoint3d at = dbUserIO(context)->getPoint(OdString());
+  const QString kind = io->getString(OdString(), OdEdUserIO::kInpDefault).qstr().toUpper();
+  const QString token = io->getString(OdString(), OdEdUserIO::kInpDefault).qstr();
+  CFxGeometryDrag::Read drag;
+  const QMimeData* data = CFxGeometryDropTable::Find(token);
+  if (!data || !CFxGeometryDrag::ReadData(data, drag) || drag.file != file)
+    fail(tr("No geometry is being dropped."));
+  if (kind == QLatin1String("LINK"))
+    fail(tr("Dropped geometry cannot be linked; drop it as a copy or a move."), eNotApplicable);
+  if (kind != QLatin1String("MOVE") && kind != QLatin1String("COPY"))
+    fail(tr("Unknown kind of drop: %1.").arg(kind));
+  const OdGeVector3d by = at - drag.base;
+  // Within its own drawing a move moves the entities themselves.
+  if (kind == QLatin1String("MOVE") && drag.live && drag.live->database == db) {
+    int moved = 0;
+    for (const OdDbObjectId& id : drag.live->ids) {
+      OdDbEntityPtr entity = OdDbEntity::cast(id.openObject(OdDb::kForWrite));
+      if (!entity.isNull() && OdDbEntityCopy::displace(entity.get(), by))
+        ++moved;
+    }
+    message(context, tr("%n entities moved.", moved));
+    if (const int left = int(drag.live->ids.size()) - moved)
+      message(context, tr("%n entities of kinds that cannot be moved here stay where they were.", left));
+    return;
+  }
+  // Copies: from the drawing of this program run that the drag comes from, else from the
+  // temporary drawing.
+  OdDbDatabasePtr temporary;
+  std::vector<OdDbObjectId> ids;
+  QString error;
+  if (drag.live)
+    ids = drag.live->ids;
+  else if (!readTemporaryDrawing(file, temporary, ids, error))
+    fail(tr("The dropped geometry cannot be read: %1").arg(error), eCantOpenFile);
+  std::vector<OdDbObjectId> made;
+  const int left = OdDbEntityCopy::copy(db, ids, by, &made);
+  message(context, tr("%n entities copied.", int(made.size())));
+  if (left)
+    message(context, tr("%n entities of kinds that cannot be copied here were left out.", left));
+}

@@ -1,0 +1,126 @@
+// ._DROPGEOMETRY: geometry dragged from a drawing and dropped into this one, answered as the
+// document window's drop answers it.
+#include "CommandHarness.h"
+
+#include <QFile>
+#include <QMimeData>
+#include <QTemporaryDir>
+
+#include "CFxGeometryDrag.h"
+#include "CFxGeometryDropTable.h"
+#include "OdDbEntityCopy.h"
+#include "OdDbLine.h"
+#include "OdMemoryStream.h"
+
+namespace {
+
+class DropGeometryTest : public CommandHarness
+{
+protected:
+  void SetUp() override
+  {
+    CommandHarness::SetUp();
+    OdDbLinePtr line = OdDbLine::createObject();
+    line->setStartPoint(OdGePoint3d(0, 0, 0));
+    line->setEndPoint(OdGePoint3d(10, 0, 0));
+    OdDbBlockTableRecordPtr space = OdDbBlockTableRecord::cast(db->getModelSpaceId().openObject(OdDb::kForWrite));
+    lineId = space->appendOdDbEntity(line.get());
+    file = dir.filePath(QStringLiteral("AB12CD.dxf"));
+  }
+  // The drag's temporary drawing, as the side that starts the drag writes it.
+  void writeTemporaryDrawing(const OdGePoint3d& base)
+  {
+    OdDbDatabasePtr alone = OdDbEntityCopy::wblock(db.get(), {lineId}, base, nullptr);
+    OdSmartPtr<OdMemoryStream> stream = OdMemoryStream::createNew();
+    alone->writeFile(stream.get(), OdDb::kDxf, OdDb::vAC24, false, 16);
+    QFile out(file);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(stream->data());
+  }
+  std::vector<OdDbLinePtr> lines()
+  {
+    std::vector<OdDbLinePtr> out;
+    for (const OdDbEntityPtr& e : entities())
+      out.push_back(OdDbLine::cast(e.get()));
+    return out;
+  }
+
+  QTemporaryDir dir;
+  QString file;
+  OdDbObjectId lineId;
+};
+
+} // namespace
+
+TEST_F(DropGeometryTest, CopyAndMoveWithinTheDrawingDisplaceFromTheDragsStart)
+{
+  // Dragged from (1,1), dropped at (6,8): a copy lands 5 right and 7 up; a move then takes
+  // the original there too.
+  for (const char* kind : {"COPY", "MOVE"}) {
+    QString token;
+    std::unique_ptr<QMimeData> data = CFxGeometryDrag::Start(file, OdGePoint3d(1, 1, 0), {db.get(), {lineId}}, &token);
+    const CFxGeometryDropTable::Scope drop(data.get());
+    run("DROPGEOMETRY", {file, "6,8", kind, drop.Token()});
+    CFxGeometryDrag::Finish(token);
+  }
+  const std::vector<OdDbLinePtr> now = lines();
+  ASSERT_EQ(now.size(), 2u);
+  for (const OdDbLinePtr& line : now) {
+    EXPECT_EQ(line->startPoint(), OdGePoint3d(5, 7, 0));
+    EXPECT_EQ(line->endPoint(), OdGePoint3d(15, 7, 0));
+  }
+  EXPECT_TRUE(printed("1 entities moved."));
+}
+
+TEST_F(DropGeometryTest, AnotherRunsDragArrivesThroughItsTemporaryDrawing)
+{
+  writeTemporaryDrawing(OdGePoint3d(0, 0, 0));
+  std::unique_ptr<QMimeData> data = CFxGeometryDrag::Start(file, OdGePoint3d(0, 0, 0), {}, nullptr);
+  // Another process's data: its process id and token mean nothing here.
+  data->setData(CFxGeometryDrag::SourceKey(), QByteArray("1 f00d"));
+  const CFxGeometryDropTable::Scope drop(data.get());
+  run("DROPGEOMETRY", {file, "100,0", "MOVE", drop.Token()});
+  const std::vector<OdDbLinePtr> now = lines();
+  ASSERT_EQ(now.size(), 2u);
+  EXPECT_EQ(now[0]->startPoint(), OdGePoint3d(0, 0, 0));  // a move from elsewhere is a copy
+  EXPECT_EQ(now[1]->startPoint(), OdGePoint3d(100, 0, 0));
+  EXPECT_TRUE(printed("1 entities copied."));
+}
+
+TEST_F(DropGeometryTest, LinksForgedTokensAndStrangeDataAreRefused)
+{
+  QString token;
+  std::unique_ptr<QMimeData> data = CFxGeometryDrag::Start(file, OdGePoint3d(), {db.get(), {lineId}}, &token);
+  const CFxGeometryDropTable::Scope drop(data.get());
+  EXPECT_TRUE(failure("DROPGEOMETRY", {file, "1,1", "LINK", drop.Token()}).contains("cannot be linked"));
+  EXPECT_EQ(failure("DROPGEOMETRY", {file, "1,1", "COPY", "DROP-0123456789abcdef"}), QString("No geometry is being dropped."));
+  // The file named must be the one the data name.
+  EXPECT_EQ(failure("DROPGEOMETRY", {dir.filePath("other.dxf"), "1,1", "COPY", drop.Token()}),
+            QString("No geometry is being dropped."));
+  // A base point that is no three numbers.
+  data->setData(CFxGeometryDrag::BaseKey(), QByteArray("\x00\x00\x00\x02", 4));
+  EXPECT_EQ(failure("DROPGEOMETRY", {file, "1,1", "COPY", drop.Token()}), QString("No geometry is being dropped."));
+  EXPECT_EQ(lines().size(), 1u);
+  CFxGeometryDrag::Finish(token);
+}
+
+TEST(CFxGeometryDrag, TheDataCarryNoAddressAndTheDrawingGoesWithTheDrag)
+{
+  QTemporaryDir dir;
+  const QString file = dir.filePath(QStringLiteral("XY34ZW.dxf"));
+  QFile(file).open(QIODevice::WriteOnly);
+  QString token;
+  std::unique_ptr<QMimeData> data = CFxGeometryDrag::Start(file, OdGePoint3d(1, 2, 3), {}, &token);
+  EXPECT_EQ(data->text(), QStringLiteral("._DROPGEOMETRY"));
+  EXPECT_FALSE(data->hasFormat(QStringLiteral("DATABASE")));
+  EXPECT_FALSE(data->hasFormat(QStringLiteral("ENTITIES")));
+  CFxGeometryDrag::Read read;
+  ASSERT_TRUE(CFxGeometryDrag::ReadData(data.get(), read));
+  EXPECT_EQ(read.file, file);
+  EXPECT_EQ(read.base, OdGePoint3d(1, 2, 3));
+  EXPECT_NE(read.live, nullptr);
+  CFxGeometryDrag::Finish(token);
+  EXPECT_FALSE(QFile::exists(file));
+  ASSERT_TRUE(CFxGeometryDrag::ReadData(data.get(), read));
+  EXPECT_EQ(read.live, nullptr);  // the drag has ended
+}
