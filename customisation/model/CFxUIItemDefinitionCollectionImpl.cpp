@@ -1,4 +1,5 @@
 #include "CFxUIItemDefinitionCollectionImpl.h"
+#include "CFxUIIteratorImpl.h"
 
 #include <QCoreApplication>
 #include <QDomDocument>
@@ -89,4 +90,9 @@ void CFxUIItemDefinitionCollectionImpl::WriteXml(QDomElement& group) const
   group.appendChild(section);
   for (auto& [id, d] : m_items)
     d->WriteXml(section);
+}
+
+CFxUIIterator<CFxUIItemDefinition>* CFxUIItemDefinitionCollectionImpl::GetIterator() const
+{
+  return new CFxUIIteratorImpl<CFxUIItemDefinition, CFxUIItemDefinitionImpl>(Items());
 }

@@ -1,17 +1,18 @@
 #pragma once
 // CFxUIItemDefinitionCollectionImpl: the command definitions of one group, ordered by
 // identifier, at most one per identifier. It owns its non-transient definitions.
+#include "CFxUIItems.h"
 #include "CFxUIItemDefinitionImpl.h"
 
 #include <QStringList>
 #include <map>
 #include <memory>
 
-class CFxUIItemDefinitionCollectionImpl
+class CFxUIItemDefinitionCollectionImpl : public CFxUIItemDefinitionCollection
 {
 public:
   explicit CFxUIItemDefinitionCollectionImpl(CFxUIGroupImpl* group = nullptr) : m_group(group) {}
-  ~CFxUIItemDefinitionCollectionImpl();
+  ~CFxUIItemDefinitionCollectionImpl() override;
   CFxUIItemDefinitionCollectionImpl(const CFxUIItemDefinitionCollectionImpl&) = delete;
   CFxUIItemDefinitionCollectionImpl& operator=(const CFxUIItemDefinitionCollectionImpl&) = delete;
 
@@ -26,6 +27,8 @@ public:
   int GetCount() const { return int(m_items.size()); }
   // Definitions in identifier order.
   std::vector<CFxUIItemDefinitionImpl*> Items() const;
+  // A new walk over the definitions in identifier order; the caller deletes it.
+  CFxUIIterator<CFxUIItemDefinition>* GetIterator() const;
 
   // Reads every "definition" below the section; skipped ones are described in skipped.
   void ReadXml(const QDomElement& section, QStringList& skipped);

@@ -1,6 +1,7 @@
 #pragma once
 // CFxUIMenuItemCollectionImpl: an ordered list of menu items that it owns; the menus and the
 // context menus of a group, and the sub-items of a popup.
+#include "CFxUIItems.h"
 #include <QSet>
 #include <QDomElement>
 #include <QStringList>
@@ -10,11 +11,11 @@
 class CFxUIGroupImpl;
 class CFxUIMenuItemImpl;
 
-class CFxUIMenuItemCollectionImpl
+class CFxUIMenuItemCollectionImpl : public CFxUIMenuItemCollection
 {
 public:
   explicit CFxUIMenuItemCollectionImpl(CFxUIMenuItemImpl* parentItem = nullptr) : m_parentItem(parentItem) {}
-  ~CFxUIMenuItemCollectionImpl();
+  ~CFxUIMenuItemCollectionImpl() override;
   CFxUIMenuItemCollectionImpl(const CFxUIMenuItemCollectionImpl&) = delete;
   CFxUIMenuItemCollectionImpl& operator=(const CFxUIMenuItemCollectionImpl&) = delete;
 

@@ -11,10 +11,22 @@ public:
   virtual ~CFxUIItemDefinition() = default;
 };
 
+class CFxUIItemDefinitionCollection
+{
+public:
+  virtual ~CFxUIItemDefinitionCollection() = default;
+};
+
 class CFxUIMenuItem
 {
 public:
   virtual ~CFxUIMenuItem() = default;
+};
+
+class CFxUIMenuItemCollection
+{
+public:
+  virtual ~CFxUIMenuItemCollection() = default;
 };
 
 class CFxUIToolbarItem
@@ -33,6 +45,12 @@ class CFxUIAccelerator
 {
 public:
   virtual ~CFxUIAccelerator() = default;
+};
+
+class CFxUIAcceleratorsCollection
+{
+public:
+  virtual ~CFxUIAcceleratorsCollection() = default;
 };
 
 class CFxUIButton

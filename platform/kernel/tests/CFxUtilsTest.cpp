@@ -9,6 +9,7 @@
 
 #include <QDir>
 
+#include <cmath>
 #include <cstdlib>
 
 TEST(CFxUtilsBase, GetenvTellsEmptyFromUnset)
@@ -172,4 +173,42 @@ TEST(CFxAlloc, ShrinkGoesToTheInstalledInterface)
   EXPECT_FALSE(fxShrinkAllPools());
   EXPECT_EQ(alloc.shrinks, 2);
   SetFxAlloc(nullptr);
+}
+
+TEST(CFxUtils, RemainingAngleCountsFromAngbaseInAngdirSense)
+{
+  constexpr double kPi = 3.14159265358979323846;
+  struct Case { double worldDeg; bool angdir; double angbaseDeg; double userDeg; };
+  const Case cases[] = {
+    {45, false, 0, 45},
+    {45, true, 0, 315},     // clockwise
+    {45, false, 90, 315},   // from north
+    {45, true, 90, 45},     // from north, clockwise
+    {0, false, 0, 0},
+    {360, false, 0, 0},     // a whole turn is no turn
+    {-90, false, 0, 270},
+    {720 + 30, false, 0, 30},
+  };
+  for (const Case& c : cases) {
+    const double user = CFxUtils::getRemAngleOf(c.worldDeg * kPi / 180, c.angdir, c.angbaseDeg * kPi / 180);
+    EXPECT_NEAR(user * 180 / kPi, c.userDeg, 1e-9) << c.worldDeg << " " << c.angdir << " " << c.angbaseDeg;
+    EXPECT_GE(user, 0.0);
+    EXPECT_LT(user, 2 * kPi);
+  }
+}
+
+TEST(CFxUtils, ConvertAngleReadsTheAngularUnits)
+{
+  constexpr double kPi = 3.14159265358979323846;
+  struct Case { double value; int aunits; int status; double radians; };
+  const Case cases[] = {
+    {90, 0, 5100, kPi / 2},  {90, 1, 5100, kPi / 2}, {100, 2, 5100, kPi / 2},
+    {1.5, 3, 5100, 1.5},     {180, 4, 5100, kPi},    {90, 5, -5001, -7},
+    {90, -1, -5001, -7},     {std::nan(""), 0, -5001, -7}, {INFINITY, 3, -5001, -7},
+  };
+  for (const Case& c : cases) {
+    double out = -7;
+    EXPECT_EQ(CFxUtils::ConvertAngle(c.value, c.aunits, out), c.status) << c.value << " " << c.aunits;
+    EXPECT_NEAR(out, c.radians, 1e-12) << c.value << " " << c.aunits;
+  }
 }
