@@ -332,7 +332,7 @@ void CFxUIImpl::DeleteRealisedToolbar(CFxUIToolbarItemImpl* item)
   }
 }
 
-void CFxUIImpl::ApplyToolbarLocks()
+void CFxUIImpl::ApplyLockUI()
 {
   QMainWindow* window = MainWindow();
   if (!window)

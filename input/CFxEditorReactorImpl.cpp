@@ -41,7 +41,7 @@ void CFxEditorReactorImpl::sysVarChanged(OdDbDatabase*, const OdString& name)
   if (name.iCompare(OdString(u"LOCKUI")) == 0) {
     CFxSystemServices* services = GetFxSystemServices();
     if (CFxUI* ui = services ? services->GetUI() : nullptr)
-      ui->ApplyToolbarLocks();
+      ui->ApplyLockUI();
     return;
   }
   if (name.iCompare(OdString(u"OSMODE")) == 0) {
@@ -150,14 +150,30 @@ void CFxEditorReactorImpl::saveComplete(OdDbDatabase*, const OdString& actualNam
     api->NotifyApplications(5, actualName.c_str());
 }
 
-void CFxEditorReactorImpl::beginAttach(OdDbDatabase*, const OdString& fileName, OdDbDatabase*)
+void CFxEditorReactorImpl::beginAttach(OdDbDatabase* toDb, const OdString& fileName, OdDbDatabase*)
 {
+  if (m_attachDepth++ == 0)
+    m_attachingDatabase = toDb;
   if (CFxAPI* api = FXAPI())
     api->NotifyApplications(15, fileName.c_str());
 }
 
+void CFxEditorReactorImpl::LeaveAttach()
+{
+  if (m_attachDepth <= 0)
+    return;  // an end without a beginning changes nothing
+  if (--m_attachDepth == 0)
+    m_attachingDatabase = nullptr;
+}
+
+void CFxEditorReactorImpl::abortAttach(OdDbDatabase*)
+{
+  LeaveAttach();
+}
+
 void CFxEditorReactorImpl::endAttach(OdDbDatabase*)
 {
+  LeaveAttach();
   if (CFxAPI* api = FXAPI())
     api->NotifyApplications(16, u"");
 }

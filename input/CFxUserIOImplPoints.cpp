@@ -168,12 +168,14 @@ int CFxUserIOImpl::GetPoint(const QString& prompt, const OdGePoint3d* defaultVal
   std::unique_ptr<CFxUserIOLineTracker> line;
   if (base) {
     m_site->SetLastPointNoUndo(*base);
-    line = std::make_unique<CFxUserIOLineTracker>(*base);
+    line = std::make_unique<CFxUserIOLineTracker>(*base, tracker);
   }
-  // The caller's tracker follows the cursor beside the rubber band.
+  // The caller's tracker follows the cursor through the prompt's own tracker: the rubber band
+  // from a base point, else a plain wrapper.
+  std::optional<CFxUserIOTracker> plain;
+  if (!line && tracker)
+    plain.emplace(tracker);
   std::vector<CFxTracker*> trackers;
-  if (tracker)
-    trackers.push_back(tracker);
   bool pickDrag = false;
   if (extraTrackers) {
     for (CFxTracker* extra : *extraTrackers) {
@@ -181,7 +183,7 @@ int CFxUserIOImpl::GetPoint(const QString& prompt, const OdGePoint3d* defaultVal
       pickDrag = pickDrag || (extra && extra->Name() == QLatin1String("CFxPickDragEnablerTracker"));
     }
   }
-  CFxTracker* passTracker = line ? static_cast<CFxTracker*>(line.get()) : nullptr;
+  CFxTracker* passTracker = line ? static_cast<CFxTracker*>(line.get()) : plain ? &*plain : nullptr;
   const int status = AcquirePoint(pickDrag, prompt, defaultValue, point, passTracker, invalidMessage, nullptr,
                                   trackers.empty() ? nullptr : &trackers);
   if (status == 5100) {

@@ -4,6 +4,7 @@
 
 #include "CFxDDUserTracker.h"
 #include "CFxUserIOImpl.h"
+#include "CFxUserIOLineTracker.h"
 #include "FakeUserIOSite.h"
 #include "OdDbUserIO.h"
 #include "OdStaticRxObject.h"
@@ -91,4 +92,20 @@ TEST(CFxDDUserTracker, ThePointPromptGivesTheCallersTrackerTheAnswerOnce)
   EXPECT_EQ(probe.values[0], OdGePoint3d(5, 6, 0));
   io.UpdateTrackers(OdGePoint3d(9, 9, 0));
   EXPECT_EQ(probe.values.size(), 1u) << "no longer a tracker of the view after the prompt";
+}
+
+TEST(CFxDDUserTracker, PromptTrackersPassTheCursorToTheCallersTracker)
+{
+  OdStaticRxObject<RecordingPointTracker> points;
+  CFxDDPointTracker caller(&points);
+  CFxUserIOTracker plain(&caller);
+  CFxUserIOLineTracker line(OdGePoint3d(0, 0, 0), &caller);
+  plain.Update(OdGePoint3d(1, 1, 0));
+  line.Update(OdGePoint3d(2, 2, 0));
+  ASSERT_EQ(points.values.size(), 2u);
+  EXPECT_EQ(points.values[1], OdGePoint3d(2, 2, 0));
+  EXPECT_EQ(line.Cursor(), OdGePoint3d(2, 2, 0)) << "the rubber band follows as well";
+  CFxUserIOTracker none;  // a prompt without a caller's tracker
+  none.Update(OdGePoint3d(3, 3, 0));
+  EXPECT_EQ(points.values.size(), 2u);
 }

@@ -115,3 +115,24 @@ TEST(CFxEditorReactorImpl, AValueAppliedInThePropertiesPaletteIsAnUndoStepOfItsO
   f.document.db->undo();
   EXPECT_EQ(f.document.db->getCIRCLERAD(), 1.0);
 }
+
+TEST(CFxEditorReactorImpl, NestedAttachmentsKeepTheOutermostReceivingDrawing)
+{
+  OdStaticRxObject<CFxEditorReactorImpl> reactor;
+  CFxDatabaseImplPtr outer = CFxDatabaseImpl::createObject();
+  CFxDatabaseImplPtr inner = CFxDatabaseImpl::createObject();
+  EXPECT_EQ(reactor.GetAttachingDatabase(), nullptr);
+  reactor.beginAttach(outer.get(), OdString(u"a.dwg"), nullptr);
+  reactor.beginAttach(inner.get(), OdString(u"b.dwg"), nullptr);  // a.dwg attaches b.dwg
+  EXPECT_EQ(reactor.GetAttachingDatabase(), outer.get());
+  reactor.abortAttach(inner.get());
+  EXPECT_EQ(reactor.GetAttachingDatabase(), outer.get()) << "the outer attachment goes on";
+  reactor.endAttach(outer.get());
+  EXPECT_EQ(reactor.GetAttachingDatabase(), nullptr);
+  // An end without a beginning leaves the count at rest: the next attachment is outermost.
+  reactor.endAttach(outer.get());
+  reactor.beginAttach(inner.get(), OdString(u"c.dwg"), nullptr);
+  EXPECT_EQ(reactor.GetAttachingDatabase(), inner.get());
+  reactor.abortAttach(nullptr);
+  EXPECT_EQ(reactor.GetAttachingDatabase(), nullptr);
+}

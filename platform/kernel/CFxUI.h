@@ -62,7 +62,7 @@ public:
   }
   virtual void ResetPendingInput() {}
   // Applies LOCKUI to the realised tool bars (after the variable changed).
-  virtual void ApplyToolbarLocks() {}
+  virtual void ApplyLockUI() {}
   // The tool matrix, which shows tool bars as blocks, made for the main window (its parent);
   // null where the customisation makes none.
   virtual QWidget* CreateMatrixToolbar(QWidget* /*parent*/) { return nullptr; }
