@@ -539,7 +539,7 @@ void CFxUIImpl::ApplyWorkspace()
   QMainWindow* window = MainWindow();
   if (!window || !m_current)
     return;
-  ShowWorkspaceToolbars();
+  ShowRootToolbars();
   m_current->GetDockableWindows().ApplyPlacement();
   if (QStatusBar* bar = window->findChild<QStatusBar*>(QString(), Qt::FindDirectChildrenOnly))
     bar->setVisible(m_current->IsStatusBarVisible());
@@ -587,6 +587,16 @@ bool CFxUIImpl::SwitchWorkspace(const QString& name)
     RebuildMenuBar();
   }
   return true;
+}
+
+void CFxUIImpl::StoreDockableWindowVisibility(const QString& objectName)
+{
+  CFxSystemServices* services = GetFxSystemServices();
+  CFxDocumentManager* documents = services ? services->GetDocumentManager() : nullptr;
+  if (m_state != DrawingState || !m_current || !documents || documents->GetDocumentCount() == 0)
+    return;
+  if (CFxUIDockableWindowImpl* entry = m_current->GetDockableWindows().FindByObjectName(objectName))
+    entry->UpdateVisibility();
 }
 
 static bool HasOtherDocument(CFxDocument* document)

@@ -294,13 +294,14 @@ public:
   // Refills the realised tool bars in place after the customisation changed; makes missing ones.
   void RefreshToolbars();
   // Shows the current workspace's root tool bars and hides the other realised ones.
-  void ShowWorkspaceToolbars();
+  void ShowRootToolbars();
   // Hides every realised tool bar that is not one of the start-up group's.
   void HideNonStartupToolbars();
   void ShowToolbar(CFxUIToolbarItemImpl* item, bool show);
   void DeleteRealisedToolbar(CFxUIToolbarItemImpl* item);
   // LOCKUI: bit 1 locks docked tool bars (floating ones cannot dock), bit 4 floating ones.
   void ApplyLockUI() override;
+  void StoreDockableWindowVisibility(const QString& objectName) override;
   QWidget* CreateMatrixToolbar(QWidget* parent) override;
   CFxToolBarImpl* FindRealisedToolbar(const QString& objectName) const;
   // A new tool bar of that name in the main group (of no group without one), realised; its Qt

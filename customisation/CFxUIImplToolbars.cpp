@@ -18,6 +18,7 @@
 
 #include <QAction>
 #include <QMainWindow>
+#include <QSignalBlocker>
 #include <QSize>
 
 namespace {
@@ -266,12 +267,14 @@ void CFxUIImpl::RefreshToolbars()
     }
 }
 
-void CFxUIImpl::ShowWorkspaceToolbars()
+void CFxUIImpl::ShowRootToolbars()
 {
   QMainWindow* window = MainWindow();
   if (!window || !m_current)
     return;
   const std::vector<CFxUIToolbarItemImpl*> roots = m_current->GetRootToolbars(*this);
+  // The window hears of the whole change once, not of each tool bar hidden and shown.
+  const QSignalBlocker quiet(window);
   for (CFxToolBarImpl* bar : window->findChildren<CFxToolBarImpl*>(QString(), Qt::FindDirectChildrenOnly))
     if (bar->GetItem() && std::find(roots.begin(), roots.end(), bar->GetItem()) == roots.end())
       ShowToolbar(bar->GetItem(), false);

@@ -63,6 +63,9 @@ public:
   virtual void ResetPendingInput() {}
   // Applies LOCKUI to the realised tool bars (after the variable changed).
   virtual void ApplyLockUI() {}
+  // A dock widget of the main window was shown or hidden: while a drawing is open the current
+  // workspace remembers it (with none open, the start-up state hides docks of its own accord).
+  virtual void StoreDockableWindowVisibility(const QString& objectName) { (void)objectName; }
   // The tool matrix, which shows tool bars as blocks, made for the main window (its parent);
   // null where the customisation makes none.
   virtual QWidget* CreateMatrixToolbar(QWidget* /*parent*/) { return nullptr; }
