@@ -93,6 +93,17 @@ void CFxUIImpl::DeleteToolbarItem(CFxUIToolbarItemImpl* item)
   delete item;
 }
 
+void CFxUIImpl::DeleteToolbarByObjectName(const QString& objectName)
+{
+  CFxToolBarImpl* bar = FindRealisedToolbar(objectName);
+  CFxUIToolbarItemImpl* item = bar ? bar->GetItem() : nullptr;
+  if (!item)
+    return;
+  if (CFxUIGroupImpl* main = GetMainGroup())
+    main->GetToolbars().Remove(item);
+  DeleteToolbarItem(item);
+}
+
 CFxToolBarImpl* CFxUIImpl::FindRealisedToolbar(const QString& objectName) const
 {
   QMainWindow* window = MainWindow();

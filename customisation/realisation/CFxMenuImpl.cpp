@@ -1,9 +1,11 @@
 #include "CFxMenuImpl.h"
 
 #include "CFxDefinitionAction.h"
+#include "CFxToolbarAction.h"
 #include "CFxUIImpl.h"
 #include "model/CFxUIGroupImpl.h"
 #include "model/CFxUIMenuItemImpl.h"
+#include "model/CFxUIToolbarItemImpl.h"
 
 #include "CFxCommandHistoryProvider.h"
 #include "CFxDIESELProvider.h"
@@ -131,7 +133,7 @@ void CFxMenuImpl::AddItem(CFxUIMenuItemImpl* item)
   else if (id == QLatin1String("ID_REPEAT"))
     AddRepeat(item);
   else if (id == QLatin1String("ID_TOOLBAR"))
-    return; // this build realises no tool bars
+    AddStartupToolbars(item);
   else
     AddEntry(item);
 }
@@ -151,7 +153,7 @@ bool CFxMenuImpl::IsOffered(const CFxUIMenuItemImpl* item)
   if (!definition)
     return false;
   const QString& id = definition->GetId();
-  if (id == QLatin1String("ID_TOOLBAR") || id == QLatin1String("ID_REPEAT"))
+  if (id == QLatin1String("ID_REPEAT"))
     return false;
   if (IsDynamic(id))
     return true;
@@ -303,6 +305,23 @@ void CFxMenuImpl::AddRepeat(CFxUIMenuItemImpl* item)
   auto* action = Made(new CFxDefinitionAction(*item->GetDefinition(), this));
   action->SetCommand(command + QLatin1Char(' '));
   action->setText(label);
+  addAction(action);
+}
+
+void CFxMenuImpl::AddStartupToolbars(CFxUIMenuItemImpl* item)
+{
+  // Its check mark follows the first start-up tool bar; with a drawing open it does nothing
+  // (the start-up tool bars are not shown then).
+  auto* action = Made(new CFxToolbarAction(m_manager, item->GetName(), item->GetDefinition()->GetDescription(), this));
+  CFxUIGroupImpl* startup = m_manager ? m_manager->GetStartupGroup() : nullptr;
+  if (startup && startup->GetToolbars().GetCount() > 0) {
+    action->setChecked(startup->GetToolbars().GetAt(0)->IsVisible());
+    CFxDocumentManager* documents = Documents();
+    if (documents && documents->GetDocumentCount() > 0)
+      action->setChecked(false);
+    else
+      connect(action, &QAction::triggered, action, &CFxToolbarAction::OnTriggered);
+  }
   addAction(action);
 }
 

@@ -43,6 +43,8 @@ private:
   void AddRecentFiles();
   void AddDockWindows();
   void AddRepeat(CFxUIMenuItemImpl* item);
+  // The entry that shows or hides the start-up menu's tool bars (CFxToolbarAction).
+  void AddStartupToolbars(CFxUIMenuItemImpl* item);
   void AddKeywords();
   QString ShortcutText(const CFxUIMenuItemImpl* item) const;
   template <class T> T* Made(T* object)
