@@ -1,6 +1,7 @@
 #include "CFxMenuImpl.h"
 
 #include "CFxDefinitionAction.h"
+#include "CFxRecentInputAction.h"
 #include "CFxToolbarAction.h"
 #include "CFxUIImpl.h"
 #include "model/CFxUIGroupImpl.h"
@@ -80,10 +81,43 @@ void CFxMenuImpl::Fill()
     CFxUIMenuItemImpl* item = m_item;
     m_manager->Notify([item](CFxUIEventHandler* h) { h->OnMenuShowing(item); });
   }
+  // A context menu offers the values last given at the prompt that waits, before its first
+  // separator (at the end without one), while INPUTHISTORYMODE keeps them (bits 1, 2 or 4).
+  const int type = m_item->GetType();
+  bool recentWanted = (type == CFxUIMenuItemImpl::DefaultContext || type == CFxUIMenuItemImpl::EditContext
+                       || type == CFxUIMenuItemImpl::CommandContext
+                       || type == CFxUIMenuItemImpl::CommandSpecificContext)
+                      && (CFxUtils::GetAppVariableInt("INPUTHISTORYMODE", 15) & (1 | 2 | 4));
   CFxUIMenuItemCollectionImpl& items = m_item->GetItems();
-  for (int i = 0; i < items.GetCount(); ++i)
-    AddItem(items.GetAt(i));
+  for (int i = 0; i < items.GetCount(); ++i) {
+    CFxUIMenuItemImpl* item = items.GetAt(i);
+    if (recentWanted && item && !item->IsObsolete() && item->IsSeparator()) {
+      AddRecentInputMenu(Tr("Recent Input"));
+      recentWanted = false;
+    }
+    AddItem(item);
+  }
+  if (recentWanted)
+    AddRecentInputMenu(Tr("Recent Input"));
   AddKeywords();
+}
+
+void CFxMenuImpl::AddRecentInputMenu(const QString& title)
+{
+  CFxDocument* active = CFxUIContextImpl::ActiveDocument();
+  CFxCommandHistoryProvider* history = GetFxCommandHistoryProvider();
+  if (!active || !history)
+    return;
+  const std::vector<CFxString> values = history->GetRecentInput(active, 10);
+  if (values.empty())
+    return;
+  auto* submenu = Made(new QMenu(title, this));
+  for (const CFxString& value : values) {
+    auto* action = new CFxRecentInputAction(value.toQString());
+    action->setParent(submenu);
+    submenu->addAction(action);
+  }
+  addMenu(submenu);
 }
 
 void CFxMenuImpl::AddKeywords()
