@@ -106,6 +106,18 @@ public:
   virtual ~CFxUIWorkspace() = default;
 };
 
+class CFxUIDockableWindow
+{
+public:
+  virtual ~CFxUIDockableWindow() = default;
+};
+
+class CFxUIDockableWindowCollection
+{
+public:
+  virtual ~CFxUIDockableWindowCollection() = default;
+};
+
 // Walks the groups or the workspaces of the customisation manager in name order. It is not
 // used after the entry it stands on has been removed; the caller deletes it when done.
 template <class T>

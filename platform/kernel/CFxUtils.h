@@ -42,6 +42,9 @@ public:
   // Whether the system's language is Chinese written in simplified characters.
   static bool isChineseSimplified();
 
+  // The colour of a prompt's default value in the command window, an HTML colour.
+  static QString getKwdDefaultColor() { return QStringLiteral("#1e90ff"); }
+
   // Angles. The user's angle of a world direction (radians counter-clockwise from +X): measured
   // from angbase (ANGBASE), clockwise when angdir (ANGDIR 1) is set, in [0, 2 pi).
   static double getRemAngleOf(double angle, bool angdir, double angbase);
