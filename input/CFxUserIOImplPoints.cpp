@@ -338,7 +338,7 @@ int CFxUserIOImpl::GetPlanarAngle(const QString& prompt, const double* defaultVa
   if (plane) {
     plane->getCoordSystem(origin, xAxis, yAxis);
   } else {
-    const CFxUnitsSettings& units = GetUnitsFormatter().Settings();
+    const CFxUnitsSettings units = GetUnitsFormatter().Settings();
     origin = units.ucsOrigin;
     xAxis = units.ucsXAxis;
     yAxis = units.ucsYAxis;

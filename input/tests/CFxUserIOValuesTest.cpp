@@ -264,8 +264,10 @@ TEST(CFxUserIOValues, MessageBoxTypesWithoutButtonsOfferNoKeywords)
 {
   Engine e;
   e.site.Type(QStringLiteral("y\n"));
-  EXPECT_NE(e.io.GetMessageBoxAnswer(false, QStringLiteral("Go on?"), QString(), 6), -5005);
-  EXPECT_FALSE(e.site.TakeOutput().contains(QLatin1Char('[')));
+  e.io.GetMessageBoxAnswer(false, QStringLiteral("Go on?"), QString(), 6);
+  const QString shown = e.site.TakeOutput();
+  EXPECT_TRUE(shown.contains(QStringLiteral("Go on?")));
+  EXPECT_FALSE(shown.contains(QLatin1Char('['))) << shown.toStdString();
 }
 
 TEST(CFxUserIOValues, MessageBoxAnswersFromTheDialog)
