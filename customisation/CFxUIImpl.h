@@ -308,6 +308,10 @@ public:
   // A new tool bar of that name in the main group (of no group without one), realised; its Qt
   // object name.
   QString RealiseTransientToolbar(const QString& name);
+  // A new transient tool bar of that name in the group of that name (the start-up group when no
+  // loaded group has the name and the start-up group does), not realised; null (nothing made)
+  // for a group name no group has.
+  CFxUIToolbarItemImpl* AddTransientToolbar(const QString& name, const QString& groupName);
   // Whether the tool bar of that object name floated when the window layout was last stored.
   bool IsFloatingInStoredLayout(const QString& objectName) const;
   // The size of tool-bar icons from the current profile's display options.

@@ -188,6 +188,19 @@ QString CFxUIImpl::RealiseTransientToolbar(const QString& name)
   return bar ? bar->objectName() : item->GetObjectName();
 }
 
+CFxUIToolbarItemImpl* CFxUIImpl::AddTransientToolbar(const QString& name, const QString& groupName)
+{
+  CFxUIGroupImpl* group = FindGroupByName(groupName);
+  if (!group && m_startup && m_startup->GetName() == groupName)
+    group = m_startup.get();
+  if (!group)
+    return nullptr;
+  CFxUIToolbarItemImpl* item = CreateTransientToolbarItem(0);
+  item->SetName(name);
+  group->GetToolbars().Add(item);
+  return item;
+}
+
 bool CFxUIImpl::IsFloatingInStoredLayout(const QString& objectName) const
 {
   return m_layout.GetFloatingToolbars().contains(objectName);

@@ -200,3 +200,26 @@ TEST_F(RealisationTest, TheStartupToolbarsEntryShowsAndHidesThemOnlyWithoutADraw
   action->trigger();
   EXPECT_TRUE(toolbar->IsVisible());
 }
+
+TEST_F(RealisationTest, TransientToolbarsGoIntoTheNamedGroupOrTheStartupGroup)
+{
+  LoadShipped();
+  CFxUIGroupImpl* main = m_ui->GetMainGroup();
+  CFxUIGroupImpl* startup = m_ui->GetStartupGroup();
+  ASSERT_TRUE(main && startup);
+  const int mainCount = main->GetToolbars().GetCount(), startupCount = startup->GetToolbars().GetCount();
+
+  CFxUIToolbarItemImpl* added = m_ui->AddTransientToolbar(QStringLiteral("Mine"), main->GetName());
+  ASSERT_TRUE(added);
+  EXPECT_TRUE(added->IsTransient());
+  EXPECT_EQ(added->GetName(), QStringLiteral("Mine"));
+  EXPECT_EQ(main->GetToolbars().GetCount(), mainCount + 1);
+  EXPECT_EQ(main->GetToolbars().GetAt(mainCount), added) << "appended";
+  EXPECT_FALSE(m_ui->FindRealisedToolbar(added->GetObjectName())) << "not realised";
+
+  ASSERT_TRUE(m_ui->AddTransientToolbar(QStringLiteral("Start"), startup->GetName()));
+  EXPECT_EQ(startup->GetToolbars().GetCount(), startupCount + 1);
+
+  EXPECT_EQ(m_ui->AddTransientToolbar(QStringLiteral("Lost"), QStringLiteral("NoSuchGroup")), nullptr);
+  EXPECT_EQ(main->GetToolbars().GetCount(), mainCount + 1);
+}
