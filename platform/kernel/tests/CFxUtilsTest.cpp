@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "CFxAlloc.h"
+#include "CFxClip.h"
 #include "CFxUtils.h"
 #include "FxKernel.h"
 #include "OdArray.h"
@@ -210,5 +211,34 @@ TEST(CFxUtils, ConvertAngleReadsTheAngularUnits)
     double out = -7;
     EXPECT_EQ(CFxUtils::ConvertAngle(c.value, c.aunits, out), c.status) << c.value << " " << c.aunits;
     EXPECT_NEAR(out, c.radians, 1e-12) << c.value << " " << c.aunits;
+  }
+}
+
+TEST(CFxClip, LinesAreCutToTheRectangle)
+{
+  const QRectF view(0, 0, 100, 50);
+  struct Case { QLineF line; bool inside; QLineF clipped; };
+  const Case cases[] = {
+    { QLineF(10, 10, 20, 20), true, QLineF(10, 10, 20, 20) },        // wholly inside
+    { QLineF(-50, 25, 150, 25), true, QLineF(0, 25, 100, 25) },      // across, both ends cut
+    { QLineF(50, -10, 50, 60), true, QLineF(50, 0, 50, 50) },
+    { QLineF(-10, -10, 110, 60), true, QLineF(-10 + 120.0 / 7, 0, -10 + 120.0 * 6 / 7, 50) },  // a diagonal
+    { QLineF(200, 10, 300, 10), false, QLineF() },                   // wholly outside
+    { QLineF(-10, 60, 110, 60), false, QLineF() },                   // parallel, outside
+    { QLineF(0, 0, 0, 50), true, QLineF(0, 0, 0, 50) },              // on an edge
+    { QLineF(NAN, 0, 10, 10), false, QLineF() },
+  };
+  for (const Case& c : cases) {
+    QLineF line = c.line;
+    EXPECT_EQ(CFxClip::GetClippedLine(line, view), c.inside) << c.line.x1() << "," << c.line.y1();
+    if (!c.inside) {
+      if (std::isfinite(c.line.x1()))
+        EXPECT_EQ(line, c.line) << "unchanged when outside";
+      continue;
+    }
+    EXPECT_NEAR(line.x1(), c.clipped.x1(), 1e-9);
+    EXPECT_NEAR(line.y1(), c.clipped.y1(), 1e-9);
+    EXPECT_NEAR(line.x2(), c.clipped.x2(), 1e-9);
+    EXPECT_NEAR(line.y2(), c.clipped.y2(), 1e-9);
   }
 }
