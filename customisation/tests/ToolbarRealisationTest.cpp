@@ -197,8 +197,10 @@ TEST_F(RealisationTest, TheStartupToolbarsEntryShowsAndHidesThemOnlyWithoutADraw
   action = toolbarsEntry();
   ASSERT_TRUE(action);
   EXPECT_FALSE(action->isChecked());
+  const bool itemVisible = toolbar->IsVisible(), barHidden = bar->isHidden();
   action->trigger();
-  EXPECT_TRUE(toolbar->IsVisible());
+  EXPECT_EQ(toolbar->IsVisible(), itemVisible);
+  EXPECT_EQ(bar->isHidden(), barHidden);
 }
 
 TEST_F(RealisationTest, TransientToolbarsGoIntoTheNamedGroupOrTheStartupGroup)

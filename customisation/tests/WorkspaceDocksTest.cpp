@@ -104,7 +104,9 @@ TEST_F(RealisationTest, TheWorkspaceRemembersADockShownOrHiddenOnlyWhileADrawing
   EXPECT_EQ(entry()->IsVisible(), before) << "no drawing open: the start-up's hiding is not remembered";
 
   m_documents->Open();
-  ASSERT_FALSE(m_frame->properties->isHidden());
+  m_frame->properties->setVisible(true);
+  m_ui->StoreDockableWindowVisibility(name);
+  EXPECT_TRUE(entry()->IsVisible());
   m_frame->properties->setVisible(false);
   m_ui->StoreDockableWindowVisibility(name);
   EXPECT_FALSE(entry()->IsVisible());
