@@ -243,9 +243,9 @@ TEST(CFxUserIOValues, MessageBoxAnswersOnTheCommandLine)
     { 4, "y\n", -5005, "_Yes", "[Yes/No]" },   { 4, "n\n", -5005, "_No", "[Yes/No]" },
     { 3, "c\n", -5002, "", "[Cancel/Yes/No]" }, { 3, "\x1b", -5002, "", "[Cancel/Yes/No]" },
     { 5, "r\n", -5005, "_Retry", "[Cancel/Retry]" }, { 5, "c\n", -5002, "", "[Cancel/Retry]" },
-    { 1, "o\n", -5005, "_OK", "[OK/Cancel]" }, { 2, "i\n", -5005, "_Ignore", "[Abort/Retry/Ignore]" },
+    { 1, "ok\n", -5005, "_OK", "[OK/Cancel]" }, { 2, "i\n", -5005, "_Ignore", "[Abort/Retry/Ignore]" },
     { 0x24, "y\n", -5005, "_Yes", "[Yes/No]" },  // only the low four bits choose the buttons
-    { 0, "o\n", -5005, "_OK", "[OK]" },
+    { 0, "ok\n", -5005, "_OK", "[OK]" },
   };
   for (const Case& c : cases) {
     Engine e;
