@@ -152,28 +152,22 @@ void CFxEditorReactorImpl::saveComplete(OdDbDatabase*, const OdString& actualNam
 
 void CFxEditorReactorImpl::beginAttach(OdDbDatabase* toDb, const OdString& fileName, OdDbDatabase*)
 {
-  if (m_attachDepth++ == 0)
-    m_attachingDatabase = toDb;
+  if (m_attachCount++ == 0)
+    m_attaching = toDb;
   if (CFxAPI* api = FXAPI())
     api->NotifyApplications(15, fileName.c_str());
 }
 
-void CFxEditorReactorImpl::LeaveAttach()
-{
-  if (m_attachDepth <= 0)
-    return;  // an end without a beginning changes nothing
-  if (--m_attachDepth == 0)
-    m_attachingDatabase = nullptr;
-}
-
 void CFxEditorReactorImpl::abortAttach(OdDbDatabase*)
 {
-  LeaveAttach();
+  if (m_attachCount > 0 && --m_attachCount == 0)
+    m_attaching = nullptr;
 }
 
 void CFxEditorReactorImpl::endAttach(OdDbDatabase*)
 {
-  LeaveAttach();
+  if (m_attachCount > 0 && --m_attachCount == 0)
+    m_attaching = nullptr;
   if (CFxAPI* api = FXAPI())
     api->NotifyApplications(16, u"");
 }

@@ -28,13 +28,10 @@ public:
   // evaluation starts and ends the add-on interface's stretch of undo grouping.
   void beginSave(OdDbDatabase* db, const OdString& intendedName) override;
   void saveComplete(OdDbDatabase* db, const OdString& actualName) override;
-  // While drawings are attached (nested attachments included), the drawing that receives the
-  // outermost one is the attaching drawing; the support-file search looks beside it.
   void beginAttach(OdDbDatabase* toDb, const OdString& fileName, OdDbDatabase* fromDb) override;
-  void abortAttach(OdDbDatabase* fromDb) override;
   void endAttach(OdDbDatabase* toDb) override;
-  // The drawing receiving an attachment now; null when none is being attached.
-  OdDbDatabase* GetAttachingDatabase() const { return m_attachingDatabase; }
+  // An attachment that failed ends as one that completed, without the add-ons hearing of it.
+  void abortAttach(OdDbDatabase* fromDb) override;
   void lispWillStart(OdEdCommandContext* context, const OdString& firstLine) override;
   void lispEnded(OdEdCommandContext* context) override;
   void lispCancelled(OdEdCommandContext* context) override;
@@ -43,6 +40,10 @@ public:
   // The document a notification's command context belongs to: the open document whose command
   // context it is, else the active document; null without either.
   static CFxDocument* DocumentOf(OdEdCommandContext* context);
+
+  // The drawing receiving an external reference while one is attached (set at the first
+  // begin-attach, cleared when as many attaches have ended), else null.
+  OdDbDatabase* GetAttachingDatabase() const { return m_attachCount > 0 ? m_attaching : nullptr; }
 
 private:
   struct Running
@@ -53,11 +54,8 @@ private:
   // A command or LISP call of the context's document is over.
   void Leave(OdEdCommandContext* context, int Running::*count);
 
-  // One attachment has ended: the outermost one forgets its receiving drawing.
-  void LeaveAttach();
-
   int m_translationLoads = 0;
-  OdDbDatabase* m_attachingDatabase = nullptr;  // no reference of its own
-  int m_attachDepth = 0;
+  OdDbDatabase* m_attaching = nullptr;
+  int m_attachCount = 0;
   std::map<CFxDocument*, Running> m_running;
 };

@@ -116,23 +116,38 @@ TEST(CFxEditorReactorImpl, AValueAppliedInThePropertiesPaletteIsAnUndoStepOfItsO
   EXPECT_EQ(f.document.db->getCIRCLERAD(), 1.0);
 }
 
-TEST(CFxEditorReactorImpl, NestedAttachmentsKeepTheOutermostReceivingDrawing)
+// Nested attaches (a reference inside a reference) keep the drawing that received the first
+// one until the last attach has ended; a stray end changes nothing.
+TEST(CFxEditorReactorImpl, TheAttachingDrawingLastsUntilEveryAttachHasEnded)
 {
   OdStaticRxObject<CFxEditorReactorImpl> reactor;
-  CFxDatabaseImplPtr outer = CFxDatabaseImpl::createObject();
-  CFxDatabaseImplPtr inner = CFxDatabaseImpl::createObject();
+  CFxDatabaseImplPtr host = CFxDatabaseImpl::createObject();
+  CFxDatabaseImplPtr nested = CFxDatabaseImpl::createObject();
   EXPECT_EQ(reactor.GetAttachingDatabase(), nullptr);
-  reactor.beginAttach(outer.get(), OdString(u"a.dwg"), nullptr);
-  reactor.beginAttach(inner.get(), OdString(u"b.dwg"), nullptr);  // a.dwg attaches b.dwg
-  EXPECT_EQ(reactor.GetAttachingDatabase(), outer.get());
-  reactor.abortAttach(inner.get());
-  EXPECT_EQ(reactor.GetAttachingDatabase(), outer.get()) << "the outer attachment goes on";
-  reactor.endAttach(outer.get());
+  reactor.endAttach(host.get());
   EXPECT_EQ(reactor.GetAttachingDatabase(), nullptr);
-  // An end without a beginning leaves the count at rest: the next attachment is outermost.
-  reactor.endAttach(outer.get());
-  reactor.beginAttach(inner.get(), OdString(u"c.dwg"), nullptr);
-  EXPECT_EQ(reactor.GetAttachingDatabase(), inner.get());
-  reactor.abortAttach(nullptr);
+
+  reactor.beginAttach(host.get(), OdString(u"a.dxf"), nullptr);
+  reactor.beginAttach(nested.get(), OdString(u"b.dxf"), nullptr);
+  EXPECT_EQ(reactor.GetAttachingDatabase(), host.get());
+  reactor.endAttach(nested.get());
+  EXPECT_EQ(reactor.GetAttachingDatabase(), host.get());
+  reactor.endAttach(host.get());
   EXPECT_EQ(reactor.GetAttachingDatabase(), nullptr);
+}
+
+TEST(CFxEditorReactorImpl, AnAbortedAttachEndsLikeACompletedOne)
+{
+  OdStaticRxObject<CFxEditorReactorImpl> reactor;
+  CFxDatabaseImplPtr host = CFxDatabaseImpl::createObject();
+  CFxDatabaseImplPtr nested = CFxDatabaseImpl::createObject();
+  reactor.beginAttach(host.get(), OdString(u"a.dxf"), nullptr);
+  reactor.beginAttach(nested.get(), OdString(u"b.dxf"), nullptr);
+  reactor.abortAttach(nested.get());
+  EXPECT_EQ(reactor.GetAttachingDatabase(), host.get()) << "the outer attachment goes on";
+  reactor.abortAttach(host.get());
+  EXPECT_EQ(reactor.GetAttachingDatabase(), nullptr);
+  reactor.abortAttach(nullptr);  // a stray abort changes nothing
+  reactor.beginAttach(nested.get(), OdString(u"c.dxf"), nullptr);
+  EXPECT_EQ(reactor.GetAttachingDatabase(), nested.get());
 }
