@@ -539,7 +539,7 @@ void CFxUIImpl::ApplyWorkspace()
   QMainWindow* window = MainWindow();
   if (!window || !m_current)
     return;
-  ShowRootToolbars();
+  ShowWorkspaceToolbars();
   m_current->GetDockableWindows().ApplyPlacement();
   if (QStatusBar* bar = window->findChild<QStatusBar*>(QString(), Qt::FindDirectChildrenOnly))
     bar->setVisible(m_current->IsStatusBarVisible());

@@ -295,7 +295,7 @@ public:
   // Refills the realised tool bars in place after the customisation changed; makes missing ones.
   void RefreshToolbars();
   // Shows the current workspace's root tool bars and hides the other realised ones.
-  void ShowRootToolbars();
+  void ShowWorkspaceToolbars();
   // Hides every realised tool bar that is not one of the start-up group's.
   void HideNonStartupToolbars();
   void ShowToolbar(CFxUIToolbarItemImpl* item, bool show);

@@ -291,14 +291,12 @@ void CFxUIImpl::RefreshToolbars()
     }
 }
 
-void CFxUIImpl::ShowRootToolbars()
+void CFxUIImpl::ShowWorkspaceToolbars()
 {
   QMainWindow* window = MainWindow();
   if (!window || !m_current)
     return;
   const std::vector<CFxUIToolbarItemImpl*> roots = m_current->GetRootToolbars(*this);
-  // The window hears of the whole change once, not of each tool bar hidden and shown.
-  const QSignalBlocker quiet(window);
   for (CFxToolBarImpl* bar : window->findChildren<CFxToolBarImpl*>(QString(), Qt::FindDirectChildrenOnly))
     if (bar->GetItem() && std::find(roots.begin(), roots.end(), bar->GetItem()) == roots.end())
       ShowToolbar(bar->GetItem(), false);

@@ -110,7 +110,7 @@ TEST_F(RealisationTest, ADeletedToolbarItemTakesItsToolbarAlongAndRefreshKeepsTh
   EXPECT_FALSE(bar) << "the realised tool bar went with its item";
   EXPECT_FALSE(group->GetToolbars().FindByUID(QStringLiteral("ID_TbModify")));
   // The workspace no longer offers it; showing the workspace again is harmless.
-  m_ui->ShowRootToolbars();
+  m_ui->ShowWorkspaceToolbars();
 
   // A tool bar deleted under its buttons leaves them no dangling action.
   delete drawBar.data();
