@@ -18,7 +18,6 @@
 
 #include <QAction>
 #include <QMainWindow>
-#include <QSignalBlocker>
 #include <QSize>
 
 namespace {
