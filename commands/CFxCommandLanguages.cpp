@@ -48,6 +48,14 @@ public:
       return CFxString();
     return history->LogText(database->GetUnitsFormatter());
   }
+  std::vector<CFxString> GetRecentInput(CFxDocument* document, int count) override
+  {
+    auto* history = dynamic_cast<CFxCommandsHistoryImpl*>(document);
+    CFxDatabase* database = document ? document->GetFxDatabase() : nullptr;
+    if (!history || !database)
+      return {};
+    return history->RecentInputTexts(count, database->GetUnitsFormatter());
+  }
 };
 HistoryForOthers g_history;
 } // namespace

@@ -1,5 +1,7 @@
 #include "CFxCommandsHistoryImpl.h"
 
+#include <algorithm>
+
 #include "CFxCommandContext.h"
 #include "CFxCommandToken.h"
 #include "CFxDocument.h"
@@ -225,4 +227,18 @@ OdResBufPtr CFxCommandsHistoryImpl::GetPreviousInput(bool showPoint)
 OdResBufPtr CFxCommandsHistoryImpl::GetNextInput(bool showPoint)
 {
   return Step(false, showPoint);
+}
+
+std::vector<CFxString> CFxCommandsHistoryImpl::RecentInputTexts(int count, CFxUnitsFormatter* formatter) const
+{
+  std::vector<CFxString> texts;
+  const CFxHistoryList<OdResBufPtr>& list = m_inputs[GetCurrentInputKind()];
+  for (size_t i = list.Size(); i > 0 && int(texts.size()) < count; --i) {
+    if (list.At(i - 1).isNull())
+      continue;
+    const CFxString text = AnswerText(list.At(i - 1).get(), formatter);
+    if (!text.isEmpty() && std::find(texts.begin(), texts.end(), text) == texts.end())
+      texts.push_back(text);
+  }
+  return texts;
 }

@@ -54,6 +54,10 @@ public:
   bool IsRecording() const { return m_record; }
   const CFxHistoryList<CFxString>& GetCommandList() const { return m_commands; }
   const CFxHistoryList<OdResBufPtr>& GetInputList(InputKind kind) const { return m_inputs[kind]; }
+  // The list of the prompt that waits (the general list at the idle prompt).
+  InputKind GetCurrentInputKind() const { return m_current.value_or(kListGeneral); }
+  // The texts of the newest values of the current list, newest first, each once, at most count.
+  std::vector<CFxString> RecentInputTexts(int count, CFxUnitsFormatter* formatter) const;
 
   // What was run in the document, oldest first: each recorded command or LISP expression with
   // the answers given to its prompts. Answers to prompts that ask for a password are never

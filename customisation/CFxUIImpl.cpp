@@ -1,4 +1,5 @@
 #include "CFxUIImpl.h"
+#include "model/CFxUIIteratorImpl.h"
 
 #include "files/CFxProfileCustomisationImpl.h"
 
@@ -612,6 +613,16 @@ bool CFxUIImpl::SwitchWorkspace(const QString& name)
   return true;
 }
 
+void CFxUIImpl::StoreDockableWindowVisibility(const QString& objectName)
+{
+  CFxSystemServices* services = GetFxSystemServices();
+  CFxDocumentManager* documents = services ? services->GetDocumentManager() : nullptr;
+  if (m_state != DrawingState || !m_current || !documents || documents->GetDocumentCount() == 0)
+    return;
+  if (CFxUIDockableWindowImpl* entry = m_current->GetDockableWindows().FindByObjectName(objectName))
+    entry->UpdateVisibility();
+}
+
 static bool HasOtherDocument(CFxDocument* document)
 {
   CFxSystemServices* services = GetFxSystemServices();
@@ -741,44 +752,23 @@ int CFxUIImpl::MenuCommand(const CFxString& command, CFxString& result)
 // ---- groups by name, iterators
 
 namespace {
-template <class Interface, class Impl>
-class CFxUIIteratorImpl : public CFxUIIterator<Interface>
+template <class Impl>
+std::vector<Impl*> SortedByName(std::vector<Impl*> entries)
 {
-public:
-  explicit CFxUIIteratorImpl(std::vector<Impl*> entries) : m_entries(std::move(entries))
-  {
-    std::stable_sort(m_entries.begin(), m_entries.end(),
-                     [](const Impl* a, const Impl* b) { return a->GetName() < b->GetName(); });
-  }
-  bool IsDone() const override { return m_position >= m_entries.size(); }
-  void Next() override
-  {
-    if (!IsDone())
-      ++m_position;
-  }
-  void Reset() override { m_position = 0; }
-  Interface* GetCurrent() const override { return IsDone() ? nullptr : m_entries[m_position]; }
-
-private:
-  std::vector<Impl*> m_entries;
-  size_t m_position = 0;
-};
-
-std::vector<CFxUIGroupImpl*> ByName(std::vector<CFxUIGroupImpl*> groups)
-{
-  std::stable_sort(groups.begin(), groups.end(), [](auto* a, auto* b) { return a->GetName() < b->GetName(); });
-  return groups;
+  std::stable_sort(entries.begin(), entries.end(), [](const Impl* a, const Impl* b) { return a->GetName() < b->GetName(); });
+  return entries;
 }
+
 } // namespace
 
 CFxUIIterator<CFxUIGroup>* CFxUIImpl::GetGroupIterator() const
 {
-  return new CFxUIIteratorImpl<CFxUIGroup, CFxUIGroupImpl>(GetGroups());
+  return new CFxUIIteratorImpl<CFxUIGroup, CFxUIGroupImpl>(SortedByName(GetGroups()));
 }
 
 CFxUIIterator<CFxUIWorkspace>* CFxUIImpl::GetWorkspaceIterator() const
 {
-  return new CFxUIIteratorImpl<CFxUIWorkspace, CFxUIWorkspaceImpl>(GetWorkspaces());
+  return new CFxUIIteratorImpl<CFxUIWorkspace, CFxUIWorkspaceImpl>(SortedByName(GetWorkspaces()));
 }
 
 CFxUIGroupImpl* CFxUIImpl::FindGroup(const CFxString& name) const
@@ -983,7 +973,7 @@ CFxUIItemDefinitionImpl* CFxUIImpl::FindDefinition(const CFxString& groupName, c
     CFxUIGroupImpl* group = FindGroup(groupName);
     return group ? group->GetDefinitions().FindById(id) : nullptr;
   }
-  for (CFxUIGroupImpl* group : ByName(GetGroups()))
+  for (CFxUIGroupImpl* group : SortedByName(GetGroups()))
     if (CFxUIItemDefinitionImpl* found = group->GetDefinitions().FindById(id))
       return found;
   return nullptr;
@@ -993,7 +983,7 @@ bool CFxUIImpl::RemoveDefinition(CFxUIItemDefinitionImpl* definition)
 {
   if (!definition || definition->GetUseCount() != 0)
     return false;
-  for (CFxUIGroupImpl* group : ByName(GetGroups()))
+  for (CFxUIGroupImpl* group : SortedByName(GetGroups()))
     if (group->GetDefinitions().Remove(definition))
       return true;
   return false;

@@ -298,6 +298,7 @@ public:
   CFxUIToolbarItemImpl* CreateToolbarItem(int type, const QString& uid);
   CFxUIToolbarItemImpl* CreateTransientToolbarItem(int type);
   void DeleteToolbarItem(CFxUIToolbarItemImpl* item);
+  void DeleteToolbarByObjectName(const QString& objectName) override;
   // Realises every tool bar of every loaded group, then of the start-up group.
   bool CreateAllToolbars();
   // Makes, places and fills the realised tool bar of the item (its object name is the group's
@@ -318,12 +319,17 @@ public:
   void ShowToolbar(CFxUIToolbarItemImpl* item, bool show);
   void DeleteRealisedToolbar(CFxUIToolbarItemImpl* item);
   // LOCKUI: bit 1 locks docked tool bars (floating ones cannot dock), bit 4 floating ones.
-  void ApplyToolbarLocks() override;
+  void ApplyLockUI() override;
+  void StoreDockableWindowVisibility(const QString& objectName) override;
   QWidget* CreateMatrixToolbar(QWidget* parent) override;
   CFxToolBarImpl* FindRealisedToolbar(const QString& objectName) const;
   // A new tool bar of that name in the main group (of no group without one), realised; its Qt
   // object name.
   QString RealiseTransientToolbar(const QString& name);
+  // A new transient tool bar of that name in the group of that name (the start-up group when no
+  // loaded group has the name and the start-up group does), not realised; null (nothing made)
+  // for a group name no group has.
+  CFxUIToolbarItemImpl* AddTransientToolbar(const QString& name, const QString& groupName);
   // Whether the tool bar of that object name floated when the window layout was last stored.
   bool IsFloatingInStoredLayout(const QString& objectName) const;
   // The size of tool-bar icons from the current profile's display options.

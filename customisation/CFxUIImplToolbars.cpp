@@ -93,6 +93,17 @@ void CFxUIImpl::DeleteToolbarItem(CFxUIToolbarItemImpl* item)
   delete item;
 }
 
+void CFxUIImpl::DeleteToolbarByObjectName(const QString& objectName)
+{
+  CFxToolBarImpl* bar = FindRealisedToolbar(objectName);
+  CFxUIToolbarItemImpl* item = bar ? bar->GetItem() : nullptr;
+  if (!item)
+    return;
+  if (CFxUIGroupImpl* main = GetMainGroup())
+    main->GetToolbars().Remove(item);
+  DeleteToolbarItem(item);
+}
+
 CFxToolBarImpl* CFxUIImpl::FindRealisedToolbar(const QString& objectName) const
 {
   QMainWindow* window = MainWindow();
@@ -175,6 +186,19 @@ QString CFxUIImpl::RealiseTransientToolbar(const QString& name)
     main->GetToolbars().Add(item);
   CFxToolBarImpl* bar = CreateToolbar(main, item);
   return bar ? bar->objectName() : item->GetObjectName();
+}
+
+CFxUIToolbarItemImpl* CFxUIImpl::AddTransientToolbar(const QString& name, const QString& groupName)
+{
+  CFxUIGroupImpl* group = FindGroupByName(groupName);
+  if (!group && m_startup && m_startup->GetName() == groupName)
+    group = m_startup.get();
+  if (!group)
+    return nullptr;
+  CFxUIToolbarItemImpl* item = CreateTransientToolbarItem(0);
+  item->SetName(name);
+  group->GetToolbars().Add(item);
+  return item;
 }
 
 bool CFxUIImpl::IsFloatingInStoredLayout(const QString& objectName) const
@@ -347,7 +371,7 @@ void CFxUIImpl::DeleteRealisedToolbar(CFxUIToolbarItemImpl* item)
   }
 }
 
-void CFxUIImpl::ApplyToolbarLocks()
+void CFxUIImpl::ApplyLockUI()
 {
   QMainWindow* window = MainWindow();
   if (!window)

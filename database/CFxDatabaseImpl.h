@@ -105,7 +105,8 @@ public:
   // record of model space or a viewport entity of a sheet); null without a document, a device
   // or such a view.
   OdSmartPtr<OdGsView> FindViewOfViewport(const OdDbObjectId& viewport) const;
-  // Stores LASTPOINT without an undo record or notification (point input).
+  // LASTPOINT as point input reads it, and stored without an undo record or notification.
+  OdGePoint3d GetLastPoint() const { return m_LASTPOINT.m_value; }
   bool SetLastPointNoUndo(const OdGePoint3d& point);
   bool isTitled() const { return m_titled; }
   void setTitled(bool titled) { m_titled = titled; }

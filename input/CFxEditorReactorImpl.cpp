@@ -42,7 +42,7 @@ void CFxEditorReactorImpl::sysVarChanged(OdDbDatabase*, const OdString& name)
   if (name.iCompare(OdString(u"LOCKUI")) == 0) {
     CFxSystemServices* services = GetFxSystemServices();
     if (CFxUI* ui = services ? services->GetUI() : nullptr)
-      ui->ApplyToolbarLocks();
+      ui->ApplyLockUI();
     return;
   }
   if (name.iCompare(OdString(u"OSMODE")) == 0) {
@@ -162,6 +162,12 @@ void CFxEditorReactorImpl::beginAttach(OdDbDatabase* toDb, const OdString& fileN
     m_attaching = toDb;
   if (CFxAPI* api = FXAPI())
     api->NotifyApplications(15, fileName.c_str());
+}
+
+void CFxEditorReactorImpl::abortAttach(OdDbDatabase*)
+{
+  if (m_attachCount > 0 && --m_attachCount == 0)
+    m_attaching = nullptr;
 }
 
 void CFxEditorReactorImpl::endAttach(OdDbDatabase*)

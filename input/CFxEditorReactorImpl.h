@@ -30,6 +30,8 @@ public:
   void saveComplete(OdDbDatabase* db, const OdString& actualName) override;
   void beginAttach(OdDbDatabase* toDb, const OdString& fileName, OdDbDatabase* fromDb) override;
   void endAttach(OdDbDatabase* toDb) override;
+  // An attachment that failed ends as one that completed, without the add-ons hearing of it.
+  void abortAttach(OdDbDatabase* fromDb) override;
   void lispWillStart(OdEdCommandContext* context, const OdString& firstLine) override;
   void lispEnded(OdEdCommandContext* context) override;
   void lispCancelled(OdEdCommandContext* context) override;

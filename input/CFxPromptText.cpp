@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include "CFxKeywordsResolver.h"
+#include "CFxUtils.h"
 
 namespace {
 QString Tr(const char* text)
@@ -23,7 +24,7 @@ QString CFxPromptText::OptionsLine(bool pointForm) const
 
 QString CFxPromptText::DefaultBlock(const QString& value)
 {
-  return Tr("Default:") + QStringLiteral(" <font color=\"") + DefaultColor() + QStringLiteral("\"><b>")
+  return Tr("Default:") + QStringLiteral(" <font color=\"") + CFxUtils::getKwdDefaultColor() + QStringLiteral("\"><b>")
          + value.toHtmlEscaped() + QStringLiteral("</b></font><br> ");
 }
 

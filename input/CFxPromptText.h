@@ -14,9 +14,6 @@ public:
   CFxPromptText(const CFxKeywordsResolver& keywords, const QString& defaultKeyword, const CFxUnitsFormatter& formatter)
     : m_keywords(keywords), m_defaultKeyword(defaultKeyword), m_formatter(formatter) {}
 
-  // The colour of default values in prompts.
-  static QString DefaultColor() { return QStringLiteral("#1e90ff"); }
-
   QString Prompt(const QString& prompt) const;
   QString PromptWithNote(const QString& prompt, const QString& note) const;
   QString PointPrompt(const QString& prompt, const OdGePoint3d* def) const;

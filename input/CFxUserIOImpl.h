@@ -20,9 +20,11 @@
 #include "OdGePlane.h"
 #include "CFxGetPointModifier.h"
 
+class CFxEdInputTracker;
 class CFxNoteEditorTracker;
 class CFxSelectionSet;
 class CFxUserIOSite;
+class OdGePlanarEnt;
 struct CFxZoomScaleView;
 
 class CFxUserIOImpl : public CFxUserIO, public CFxInputPointManagerImpl
@@ -130,6 +132,12 @@ public:
                  const QString& invalidMessage = QString()) override;
   int GetPoint(const QString& prompt, const OdGePoint3d* defaultValue, const OdGePoint3d* base, OdGePoint3d& point,
                const QString& invalidMessage = QString()) override;
+  // The point prompt with the caller's tracker (given every cursor point while the prompt waits,
+  // and the answer when it succeeds; may be null) and extra trackers drawn meanwhile (may be
+  // null); one of them named "CFxPickDragEnablerTracker" lets the button's release answer too.
+  int GetPoint(const QString& prompt, const OdGePoint3d* defaultValue, const OdGePoint3d* base, OdGePoint3d& point,
+               CFxEdInputTracker* tracker, const QString& invalidMessage,
+               const std::vector<CFxTracker*>* extraTrackers);
   int GetCorner(const QString& prompt, const OdGePoint3d* defaultValue, const OdGePoint3d& base, OdGePoint3d& point,
                 const QString& invalidMessage = QString()) override;
   int GetDistance(const QString& prompt, const double* defaultValue, const OdGePoint3d* base, double& distance,
@@ -144,6 +152,11 @@ public:
                const QString& invalidMessage, const OdGePlane* workingPlane);
   int GetOrientation(const QString& prompt, const double* defaultValue, const OdGePoint3d* base, double& angle,
                      const QString& invalidMessage, const OdGePlane* workingPlane);
+  // An angle measured in a plane (null: the current coordinate system's XY plane), from the
+  // plane's X axis about its normal; the default and the answer are angles in the world XY
+  // plane. -5001 for a plane whose axes are parallel.
+  int GetPlanarAngle(const QString& prompt, const double* defaultValue, const OdGePoint3d* base, double& angle,
+                     const OdGePlanarEnt* plane = nullptr, const QString& invalidMessage = QString());
   // ---- Entity selection.
   // Selection modes: the low 8 bits of a mode word.
   enum SelectionMode
@@ -188,9 +201,12 @@ public:
   // -5001 nothing at the point given; -5002 cancelled; -5005 a keyword of the prompt.
   int GetNestedEntity(const QString& prompt, CFxSelectionSet& set, OdGePoint3d& point, bool pointGiven,
                       OdGeMatrix3d& matrix, std::vector<OdDbObjectId>& containers);
-  // A message-box question on the command line: the answer as the dialog's button code
-  // (1 OK, 2 Cancel, 3 Abort, 4 Retry, 5 Ignore, 6 Yes, 7 No), or 2 when cancelled.
-  int GetMessageBoxAnswer(const QString& text, unsigned type);
+  // A message-box question, as a dialog of the system services or on the command line with the
+  // buttons of the type's low four bits as keywords (0 OK; 1 OK, Cancel; 2 Abort, Retry,
+  // Ignore; 3 Cancel, Yes, No; 4 Yes, No; 5 Cancel, Retry; others none). -5005 with the button
+  // as the last input ("_YES" from the dialog, "_Yes" typed), -5002 for Cancel, -5001 for a
+  // dialog answer that is no button.
+  int GetMessageBoxAnswer(bool dialog, const QString& message, const QString& title, int type);
   // One answer of any kind, handed back untouched (for libraries that read their own input): a
   // queued token or what the user types or clicks, without prompt text, echo, keywords, input
   // modifiers or checks. acceptPress: a press of the mouse button answers; allowSpaces: a blank
@@ -376,8 +392,17 @@ private:
   // A pick of an entity at the prompt: take decides whether the point picked found one (false:
   // "Nothing selected." and the pick is asked again). The prompt's status.
   int PickEntityPoint(const QString& prompt, const std::function<bool(const OdGePoint3d&)>& take);
-  int RunAnglePrompt(bool orientation, const QString& prompt, const double* def, const OdGePoint3d* base,
-                     double& out, const QString& invalidMessage);
+  // The angle and orientation loops ask the same questions (a typed or delivered angle, or two
+  // points); the angle comes back in the user's sense, the orientation as a world direction.
+  // Two points are measured in the plane's axes when a plane is given (else in world XY).
+  int RunAnglePrompt(const QString& prompt, const double* def, const OdGePoint3d* base, double& out,
+                     const QString& invalidMessage, const OdGePlanarEnt* plane = nullptr);
+  int RunOrientationPrompt(const QString& prompt, const double* def, const OdGePoint3d* base, double& out,
+                           const QString& invalidMessage, const OdGePlanarEnt* plane = nullptr);
+  int RunAngleLoop(bool orientation, const QString& prompt, const double* def, const OdGePoint3d* base,
+                   double& out, const QString& invalidMessage, const OdGePlanarEnt* plane);
+  int GetAngleInPlane(const QString& prompt, const double* defaultValue, const OdGePoint3d* base, double& angle,
+                      const QString& invalidMessage, const OdGePlanarEnt* plane);
   // The selection loop's questions (CFxSelectionModes::Prompt) asked by this engine.
   class SelectionPrompt;
   friend class SelectionPrompt;

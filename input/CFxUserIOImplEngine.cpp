@@ -1,6 +1,7 @@
 // The drawing engine's prompts (OdEdUserIO, OdDbUserIO) on the input engine, and the
 // command-line answer of a message box.
 #include <QCoreApplication>
+#include "CFxDDUserTracker.h"
 #include "CFxPromptText.h"
 #include "CFxSelectionSet.h"
 #include "CFxSystemServices.h"
@@ -184,13 +185,17 @@ OdGePoint3d CFxUserIOImpl::getPoint(const OdString& prompt, int options, const O
   OdGePoint3d point;
   int status;
   const OdGePoint3d last = m_site->LastPoint();
+  // The engine's tracker follows the cursor and gets the answer (the corner prompt's frame is
+  // the cursor's own tracker: the engine's hears of the corner once it is given).
+  CFxDDPointTracker dragged(tracker);
   if (options & kGptRectFrame)
     status = GetCorner(text, defVal, last, point);
   else
-    status = GetPoint(text, defVal, (options & kGptRubberBand) ? &last : nullptr, point);
+    status = GetPoint(text, defVal, (options & kGptRubberBand) ? &last : nullptr, point, tracker ? &dragged : nullptr,
+                      QString(), nullptr);
   if (!CheckInputResult(status, kw))
     Fail("getPoint");
-  if (tracker)
+  if (tracker && (options & kGptRectFrame))
     tracker->setValue(point);
   return point;
 }
@@ -249,40 +254,51 @@ OdDbSelectionSetPtr CFxUserIOImpl::select(const OdString& prompt, int options, c
   return result;
 }
 
-int CFxUserIOImpl::GetMessageBoxAnswer(const QString& text, unsigned type)
+int CFxUserIOImpl::GetMessageBoxAnswer(bool dialog, const QString& message, const QString& title, int type)
 {
-  // The same answers and spellings as the dialog's buttons: global name, dialog code.
-  struct Button { const char* global; const char* local; int code; };
-  static const Button kOk{ "_OK", QT_TRANSLATE_NOOP("CFxUserIOImpl", "OK"), 1 };
-  static const Button kCancel{ "_Cancel", QT_TRANSLATE_NOOP("CFxUserIOImpl", "Cancel"), 2 };
-  static const Button kAbort{ "_Abort", QT_TRANSLATE_NOOP("CFxUserIOImpl", "Abort"), 3 };
-  static const Button kRetry{ "_Retry", QT_TRANSLATE_NOOP("CFxUserIOImpl", "Retry"), 4 };
-  static const Button kIgnore{ "_Ignore", QT_TRANSLATE_NOOP("CFxUserIOImpl", "Ignore"), 5 };
-  static const Button kYes{ "_Yes", QT_TRANSLATE_NOOP("CFxUserIOImpl", "Yes"), 6 };
-  static const Button kNo{ "_No", QT_TRANSLATE_NOOP("CFxUserIOImpl", "No"), 7 };
-  static const Button kSave{ "_Save", QT_TRANSLATE_NOOP("CFxUserIOImpl", "Save"), 6 };
-  static const Button kDiscard{ "_Discard", QT_TRANSLATE_NOOP("CFxUserIOImpl", "Discard"), 7 };
+  if (dialog) {
+    // The dialog's button as the keyword it stands for.
+    CFxSystemServices* services = GetFxSystemServices();
+    const int button = services ? services->MessageBox(CFxString(message), CFxString(title), unsigned(type)) : 0;
+    static const char* const kPressed[] = { nullptr, "_OK", nullptr, "_ABORT", "_RETRY", "_IGNORE", "_YES", "_NO" };
+    if (button == 2)
+      return -5002;
+    if (button < 1 || button > 7)
+      return -5001;
+    m_lastInput = QString::fromLatin1(kPressed[button]);
+    return -5005;
+  }
+  // On the command line the buttons are the prompt's keywords.
+  struct Button { const char* global; const char* local; };
+  static const char* const kComment = "[MESSAGE BOX] Command Option: Upper- and Lowercase letters are relevant.";
+  static const Button kOk{ "_OK", QT_TRANSLATE_NOOP("CFxUserIOImpl", "OK") };
+  static const Button kCancel{ "_Cancel", QT_TRANSLATE_NOOP("CFxUserIOImpl", "Cancel") };
+  static const Button kAbort{ "_Abort", QT_TRANSLATE_NOOP("CFxUserIOImpl", "Abort") };
+  static const Button kRetry{ "_Retry", QT_TRANSLATE_NOOP("CFxUserIOImpl", "Retry") };
+  static const Button kIgnore{ "_Ignore", QT_TRANSLATE_NOOP("CFxUserIOImpl", "Ignore") };
+  static const Button kYes{ "_Yes", QT_TRANSLATE_NOOP("CFxUserIOImpl", "Yes") };
+  static const Button kNo{ "_No", QT_TRANSLATE_NOOP("CFxUserIOImpl", "No") };
   std::vector<Button> buttons;
   switch (type & 0x0f) {
     case 0: buttons = { kOk }; break;
     case 1: buttons = { kOk, kCancel }; break;
     case 2: buttons = { kAbort, kRetry, kIgnore }; break;
-    case 3: buttons = { kYes, kNo, kCancel }; break;
+    case 3: buttons = { kCancel, kYes, kNo }; break;
     case 4: buttons = { kYes, kNo }; break;
-    case 5: buttons = { kRetry, kCancel }; break;
-    case 9: buttons = { kSave, kDiscard, kCancel }; break;
-    default: buttons = { kOk }; break;
+    case 5: buttons = { kCancel, kRetry }; break;
+    default: break;  // no button set: a question without keywords
   }
   CFxKeywordArray kw;
   for (const Button& b : buttons)
-    kw.push_back(QString::fromLatin1(b.global), Tr(b.local));
-  SetKeywords(0x01, kw);
-  const QString def = kw.global(0);
-  SetDefaultKeyword(def);
+    kw.push_back(QString::fromLatin1(b.global), QCoreApplication::translate("CFxUserIOImpl", b.local, kComment));
+  SetKeywords(0, kw);
   QString result;
-  const int status = GetKeyword(FormatConfirmPrompt(text, nullptr), def, result);
-  if (status != 5100)
-    return 2;
-  const int index = kw.indexOfGlobal(result);
-  return index >= 0 ? buttons[size_t(index)].code : 2;
+  const int status = GetKeyword(FormatPrompt(message), QString(), result);
+  if (result.compare(QLatin1String("_Cancel"), Qt::CaseInsensitive) == 0)
+    return -5002;
+  if (status == 5100) {
+    m_lastInput = result;
+    return -5005;
+  }
+  return status;
 }

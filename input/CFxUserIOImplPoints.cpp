@@ -2,6 +2,7 @@
 #include <QCoreApplication>
 #include <QScopeGuard>
 #include <cmath>
+#include "CFxEdInputTracker.h"
 #include "CFxFrameTracker.h"
 #include "CFxLastPointScope.h"
 #include "CFxPromptFrameScope.h"
@@ -9,6 +10,8 @@
 #include "CFxUserIOImpl.h"
 #include "CFxUserIOLineTracker.h"
 #include "CFxUserIOSite.h"
+#include "CFxUtils.h"
+#include "OdGePlane.h"
 #include "OdGeTol.h"
 
 namespace {
@@ -170,6 +173,13 @@ int CFxUserIOImpl::AcquirePoint(bool acceptRelease, const QString& prompt, const
 int CFxUserIOImpl::GetPoint(const QString& prompt, const OdGePoint3d* defaultValue, const OdGePoint3d* base,
                             OdGePoint3d& point, const QString& invalidMessage)
 {
+  return GetPoint(prompt, defaultValue, base, point, nullptr, invalidMessage, nullptr);
+}
+
+int CFxUserIOImpl::GetPoint(const QString& prompt, const OdGePoint3d* defaultValue, const OdGePoint3d* base,
+                            OdGePoint3d& point, CFxEdInputTracker* tracker, const QString& invalidMessage,
+                            const std::vector<CFxTracker*>* extraTrackers)
+{
   CFxPromptFrameScope frame(*this);
   CFxPromptNotice notice(*this, CFxInputContextReactor::kPoint, prompt);
   CFxLastPointScope lastPoint(*m_site);
@@ -177,11 +187,29 @@ int CFxUserIOImpl::GetPoint(const QString& prompt, const OdGePoint3d* defaultVal
   std::unique_ptr<CFxUserIOLineTracker> line;
   if (base) {
     m_site->SetLastPointNoUndo(*base);
-    line = std::make_unique<CFxUserIOLineTracker>(*base);
+    line = std::make_unique<CFxUserIOLineTracker>(*base, tracker);
   }
-  const int status = AcquirePoint(false, prompt, defaultValue, point, line.get(), invalidMessage, nullptr);
-  if (status == 5100)
+  // The caller's tracker follows the cursor through the prompt's own tracker: the rubber band
+  // from a base point, else a plain wrapper.
+  std::optional<CFxUserIOTracker> plain;
+  if (!line && tracker)
+    plain.emplace(tracker);
+  std::vector<CFxTracker*> trackers;
+  bool pickDrag = false;
+  if (extraTrackers) {
+    for (CFxTracker* extra : *extraTrackers) {
+      trackers.push_back(extra);
+      pickDrag = pickDrag || (extra && extra->Name() == QLatin1String("CFxPickDragEnablerTracker"));
+    }
+  }
+  CFxTracker* passTracker = line ? static_cast<CFxTracker*>(line.get()) : plain ? &*plain : nullptr;
+  const int status = AcquirePoint(pickDrag, prompt, defaultValue, point, passTracker, invalidMessage, nullptr,
+                                  trackers.empty() ? nullptr : &trackers);
+  if (status == 5100) {
     lastPoint.Keep(point);
+    if (tracker)
+      tracker->SetValue(point);
+  }
   notice.End(status, [&] { return OdResBuf::newRb(OdResBuf::kRtPoint3d, point); });
   return status;
 }
@@ -296,9 +324,15 @@ int CFxUserIOImpl::GetDistance(const QString& prompt, const double* defaultValue
 int CFxUserIOImpl::GetAngle(const QString& prompt, const double* defaultValue, const OdGePoint3d* base, double& angle,
                             const QString& invalidMessage)
 {
+  return GetAngleInPlane(prompt, defaultValue, base, angle, invalidMessage, nullptr);
+}
+
+int CFxUserIOImpl::GetAngleInPlane(const QString& prompt, const double* defaultValue, const OdGePoint3d* base,
+                                   double& angle, const QString& invalidMessage, const OdGePlanarEnt* plane)
+{
   CFxPromptFrameScope frame(*this);
   CFxPromptNotice notice(*this, CFxInputContextReactor::kAngle, prompt);
-  const int status = RunAnglePrompt(false, prompt, defaultValue, base, angle, invalidMessage);
+  const int status = RunAnglePrompt(prompt, defaultValue, base, angle, invalidMessage, plane);
   notice.End(status, [&] { return OdResBuf::newRb(OdResBuf::kRtAngle, angle); });
   return status;
 }
@@ -308,7 +342,7 @@ int CFxUserIOImpl::GetOrientation(const QString& prompt, const double* defaultVa
 {
   CFxPromptFrameScope frame(*this);
   CFxPromptNotice notice(*this, CFxInputContextReactor::kOrientation, prompt);
-  const int status = RunAnglePrompt(true, prompt, defaultValue, base, angle, invalidMessage);
+  const int status = RunOrientationPrompt(prompt, defaultValue, base, angle, invalidMessage);
   notice.End(status, [&] { return OdResBuf::newRb(OdResBuf::kRtAngle, angle); });
   return status;
 }
@@ -327,8 +361,56 @@ int CFxUserIOImpl::GetOrientation(const QString& prompt, const double* defaultVa
   return GetOrientation(prompt, defaultValue, base, angle, invalidMessage);
 }
 
-int CFxUserIOImpl::RunAnglePrompt(bool orientation, const QString& prompt, const double* def, const OdGePoint3d* base,
-                                  double& out, const QString& invalidMessage)
+int CFxUserIOImpl::GetPlanarAngle(const QString& prompt, const double* defaultValue, const OdGePoint3d* base,
+                                  double& angle, const OdGePlanarEnt* plane, const QString& invalidMessage)
+{
+  // The angle is measured in the plane (else the current coordinate system's): from its X axis
+  // about its normal. The default and the answer are world XY angles.
+  OdGePoint3d origin;
+  OdGeVector3d xAxis, yAxis;
+  if (plane) {
+    plane->getCoordSystem(origin, xAxis, yAxis);
+  } else {
+    const CFxUnitsSettings units = GetUnitsFormatter().Settings();
+    origin = units.ucsOrigin;
+    xAxis = units.ucsXAxis;
+    yAxis = units.ucsYAxis;
+  }
+  const OdGeVector3d normal = xAxis.crossProduct(yAxis);
+  if (normal.length() <= OdGeContext::gTol.equalVector())
+    return -5001;  // no plane: its axes are parallel
+  std::optional<double> planarDefault;
+  if (defaultValue) {
+    OdGeVector3d v = OdGeVector3d::kXAxis;
+    v.rotateBy(*defaultValue, OdGeVector3d::kZAxis);
+    planarDefault = xAxis.angleTo(OdGeMatrix3d::planeToWorld(normal) * v, normal);
+  }
+  double answer = 0.0;
+  const OdGePlane measured(origin, xAxis, yAxis);
+  const int status = GetAngleInPlane(prompt, planarDefault ? &*planarDefault : nullptr, base, answer, invalidMessage,
+                                     &measured);
+  if (status == 5100) {
+    OdGeVector3d v = xAxis;
+    v.rotateBy(answer, normal);
+    angle = OdGeVector3d::kXAxis.angleTo(OdGeMatrix3d::worldToPlane(normal) * v, OdGeVector3d::kZAxis);
+  }
+  return status;
+}
+
+int CFxUserIOImpl::RunAnglePrompt(const QString& prompt, const double* def, const OdGePoint3d* base, double& out,
+                                  const QString& invalidMessage, const OdGePlanarEnt* plane)
+{
+  return RunAngleLoop(false, prompt, def, base, out, invalidMessage, plane);
+}
+
+int CFxUserIOImpl::RunOrientationPrompt(const QString& prompt, const double* def, const OdGePoint3d* base,
+                                        double& out, const QString& invalidMessage, const OdGePlanarEnt* plane)
+{
+  return RunAngleLoop(true, prompt, def, base, out, invalidMessage, plane);
+}
+
+int CFxUserIOImpl::RunAngleLoop(bool orientation, const QString& prompt, const double* def, const OdGePoint3d* base,
+                                double& out, const QString& invalidMessage, const OdGePlanarEnt* plane)
 {
   const int flags = GetInitFlags();
   // The prompt's own drawing's units, angle base and direction (not the active drawing's).
@@ -340,17 +422,26 @@ int CFxUserIOImpl::RunAnglePrompt(bool orientation, const QString& prompt, const
     first = *base;
     m_site->SetLastPointNoUndo(*base);
   }
-  // Typed angles are in the user's convention; an orientation counts from the X axis.
+  // A typed or delivered angle is in the user's sense (from ANGBASE, in ANGDIR's sense) and
+  // keeps its sign and size at the angle prompt (an included angle of -90 is no 270); the
+  // orientation prompt gives back the world direction it names.
+  const CFxUnitsSettings& units = formatter.Settings();
   const auto typedResult = [&](double userAngle) {
-    return orientation ? std::fmod(std::fmod(userAngle, kTwoPi) + kTwoPi, kTwoPi) : userAngle;
+    return orientation ? formatter.UserToWorldAngle(userAngle) : userAngle;
   };
-  // Two points give the angle of their line in the working plane.
-  const OdGeMatrix3d toPlane = WorldToWorkingPlaneMatrix();
+  // Two points: the direction from the first to the second, measured in the plane's own axes
+  // when the angle refers to a plane, else in the working plane (world XY without one).
+  OdGePoint3d planeOrigin;
+  OdGeVector3d planeX = OdGeVector3d::kXAxis, planeY = OdGeVector3d::kYAxis;
+  if (plane)
+    plane->getCoordSystem(planeOrigin, planeX, planeY);
+  const OdGeMatrix3d toPlane = plane ? OdGeMatrix3d() : WorldToWorkingPlaneMatrix();
   const auto pointsResult = [&](OdGePoint3d a, OdGePoint3d b) {
     a.transformBy(toPlane);
     b.transformBy(toPlane);
-    const double world = std::fmod(std::atan2(b.y - a.y, b.x - a.x) + kTwoPi, kTwoPi);
-    return orientation ? world : formatter.WorldToUserAngle(world);
+    const OdGeVector3d d = b - a;
+    const double world = std::fmod(std::atan2(d.dotProduct(planeY), d.dotProduct(planeX)) + kTwoPi, kTwoPi);
+    return orientation ? world : CFxUtils::getRemAngleOf(world, units.angdir == 1, units.angbase);
   };
   for (;;) {
     CFxInputAnswer a = GatherFromPoint(first, false);
@@ -395,7 +486,10 @@ int CFxUserIOImpl::RunAnglePrompt(bool orientation, const QString& prompt, const
         directDistance = true;
       } else {
         double v = 0.0;
-        formatter.StringToAngle(QString::number(a.Number(), 'g', 17), v);
+        if (CFxUtils::ConvertAngle(a.Number(), units.aunits, v) != 5100) {
+          Refuse(invalid);
+          continue;
+        }
         a.type = CFxInputAnswer::kAngle;
         a.real = v;
       }
@@ -423,7 +517,8 @@ int CFxUserIOImpl::RunAnglePrompt(bool orientation, const QString& prompt, const
       continue;
     }
     // Two points that coincide give no direction.
-    if (OdGePoint3d(first->x, first->y, 0).isEqualTo(OdGePoint3d(target.x, target.y, 0))) {
+    const OdGeVector3d step = target - *first;
+    if (std::hypot(step.dotProduct(planeX), step.dotProduct(planeY)) <= OdGeContext::gTol.equalPoint()) {
       Refuse(Tr("\nThe two points coincide: specify a second point elsewhere."));
       continue;
     }

@@ -1,4 +1,5 @@
 #include "CFxDockWidgetImpl.h"
+#include "CFxUI.h"
 
 #include "CFxCommandContext.h"
 #include "CFxCustomEventType.h"
@@ -285,4 +286,11 @@ void CFxDockWidgetImpl::ShowOrClose(bool show)
     } else {
         w->close();
     }
+}
+
+void CFxDockWidgetImpl::StoreVisibility() const
+{
+    CFxSystemServices* services = GetFxSystemServices();
+    if (CFxUI* ui = services ? services->GetUI() : nullptr)
+        ui->StoreDockableWindowVisibility(m_objectName.toQString());
 }

@@ -64,6 +64,8 @@ protected:
     // True when the event was handled here.
     bool OnEvent(QEvent* event, bool& result);
     void OnVisibilityChanged(bool visible) { m_onTop = visible; }
+    // The dock was shown or hidden: the customisation's current workspace may remember it.
+    void StoreVisibility() const;
     void PinAtRemembered();
     static CFxMainWindowImpl* MainWindow();
 

@@ -124,6 +124,27 @@ TEST_F(HistoryTest, BrowsingPoints)
   EXPECT_TRUE(document.GetPreviousInput(false).isNull());
 }
 
+TEST_F(HistoryTest, RecentInputOfThePromptThatWaitsNewestFirstEachOnce)
+{
+  Type("LINE");
+  for (double x : {1.0, 2.0, 1.0, 3.0})
+    Answer(document, CFxInputContextReactor::kPoint, 5100, OdResBuf::newRb(5009, OdGePoint3d(x, 0, 0)));
+  Answer(document, CFxInputContextReactor::kReal, 5100, OdResBuf::newRb(5001, 7.5));
+  document.beginPrompt(CFxInputContextReactor::kPoint, QString());
+  const std::vector<CFxString> texts = document.RecentInputTexts(10, nullptr);
+  QStringList shown;
+  for (const CFxString& t : texts)
+    shown << t.toQString();
+  EXPECT_EQ(shown, (QStringList{"3,0,0", "1,0,0", "2,0,0"})) << "newest first, a repeated value once";
+  EXPECT_EQ(document.RecentInputTexts(2, nullptr).size(), 2u);
+  EXPECT_EQ(document.GetInputList(CFxCommandsHistoryImpl::kListPoint).Position(), 4u) << "browsing untouched";
+  document.beginPrompt(CFxInputContextReactor::kReal, QString());
+  ASSERT_EQ(document.RecentInputTexts(10, nullptr).size(), 1u);
+  EXPECT_EQ(document.RecentInputTexts(10, nullptr)[0].toQString(), QStringLiteral("7.5"));
+  document.beginPrompt(CFxInputContextReactor::kInteger, QString());
+  EXPECT_TRUE(document.RecentInputTexts(10, nullptr).empty());
+}
+
 class KeywordDocument : public PipelineDocument
 {
 public:

@@ -1,5 +1,6 @@
 #pragma once
 // CFxUIAcceleratorsCollectionImpl: the accelerators of one group, in file order; it owns them.
+#include "CFxUIItems.h"
 #include "CFxUIAcceleratorImpl.h"
 
 #include <QMultiHash>
@@ -8,7 +9,7 @@
 #include <memory>
 #include <vector>
 
-class CFxUIAcceleratorsCollectionImpl
+class CFxUIAcceleratorsCollectionImpl : public CFxUIAcceleratorsCollection
 {
 public:
   explicit CFxUIAcceleratorsCollectionImpl(CFxUIGroupImpl* group = nullptr) : m_group(group) {}

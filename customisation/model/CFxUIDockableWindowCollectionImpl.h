@@ -1,12 +1,13 @@
 #pragma once
 // CFxUIDockableWindowCollectionImpl: a workspace's dockable-window entries, in file order; it
 // owns them. Lookups by object name take the first entry of that name.
+#include "CFxUIItems.h"
 #include "CFxUIDockableWindowImpl.h"
 
 #include <memory>
 #include <vector>
 
-class CFxUIDockableWindowCollectionImpl
+class CFxUIDockableWindowCollectionImpl : public CFxUIDockableWindowCollection
 {
 public:
   int GetCount() const { return int(m_items.size()); }

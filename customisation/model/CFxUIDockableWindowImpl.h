@@ -3,11 +3,12 @@
 // keyed by the dock widget's object name: whether it is shown, the areas it may dock in (1
 // left, 2 right, 4 top, 8 bottom, 16 floating), its area and whether it docks at all. The
 // dock widget it is bound to is watched, so a dock deleted meanwhile leaves it unbound.
+#include "CFxUIItems.h"
 #include <QDomElement>
 #include <QPointer>
 #include <QWidget>
 
-class CFxUIDockableWindowImpl
+class CFxUIDockableWindowImpl : public CFxUIDockableWindow
 {
 public:
   // An entry for an object name, bound to the main window's dock of that name when there is

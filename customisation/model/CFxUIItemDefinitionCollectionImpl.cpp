@@ -1,4 +1,5 @@
 #include "CFxUIItemDefinitionCollectionImpl.h"
+#include "CFxUIIteratorImpl.h"
 
 #include <QCoreApplication>
 #include <QDomDocument>
@@ -175,4 +176,7 @@ bool CFxUIItemDefinitionCollectionImpl::ImportForeign(const QDomElement& macroGr
                      .arg(d->GetName());
   }
   return true;
+CFxUIIterator<CFxUIItemDefinition>* CFxUIItemDefinitionCollectionImpl::GetIterator() const
+{
+  return new CFxUIIteratorImpl<CFxUIItemDefinition, CFxUIItemDefinitionImpl>(Items());
 }

@@ -1,6 +1,7 @@
 #pragma once
 // CFxUIItemDefinitionCollectionImpl: the command definitions of one group, ordered by
 // identifier, at most one per identifier. It owns its non-transient definitions.
+#include "CFxUIItems.h"
 #include "CFxUIItemDefinitionImpl.h"
 
 #include <QStringList>
@@ -26,6 +27,8 @@ public:
   int GetCount() const { return int(m_items.size()); }
   // Definitions in identifier order.
   std::vector<CFxUIItemDefinitionImpl*> Items() const;
+  // A new walk over the definitions in identifier order; the caller deletes it.
+  CFxUIIterator<CFxUIItemDefinition>* GetIterator() const;
 
   // Reads every "definition" below the section; skipped ones are described in skipped.
   void ReadXml(const QDomElement& section, QStringList& skipped);

@@ -1,9 +1,12 @@
 #include "CFxMenuImpl.h"
 
 #include "CFxDefinitionAction.h"
+#include "CFxRecentInputAction.h"
+#include "CFxToolbarAction.h"
 #include "CFxUIImpl.h"
 #include "model/CFxUIGroupImpl.h"
 #include "model/CFxUIMenuItemImpl.h"
+#include "model/CFxUIToolbarItemImpl.h"
 
 #include "CFxCommandHistoryProvider.h"
 #include "CFxDIESELProvider.h"
@@ -78,10 +81,43 @@ void CFxMenuImpl::Fill()
     CFxUIMenuItemImpl* item = m_item;
     m_manager->Notify([item](CFxUIEventHandler* h) { h->OnMenuShowing(item); });
   }
+  // A context menu offers the values last given at the prompt that waits, before its first
+  // separator (at the end without one), while INPUTHISTORYMODE keeps them (bits 1, 2 or 4).
+  const int type = m_item->GetType();
+  bool recentWanted = (type == CFxUIMenuItemImpl::DefaultContext || type == CFxUIMenuItemImpl::EditContext
+                       || type == CFxUIMenuItemImpl::CommandContext
+                       || type == CFxUIMenuItemImpl::CommandSpecificContext)
+                      && (CFxUtils::GetAppVariableInt("INPUTHISTORYMODE", 15) & (1 | 2 | 4));
   CFxUIMenuItemCollectionImpl& items = m_item->GetItems();
-  for (int i = 0; i < items.GetCount(); ++i)
-    AddItem(items.GetAt(i));
+  for (int i = 0; i < items.GetCount(); ++i) {
+    CFxUIMenuItemImpl* item = items.GetAt(i);
+    if (recentWanted && item && !item->IsObsolete() && item->IsSeparator()) {
+      AddRecentInputMenu(Tr("Recent Input"));
+      recentWanted = false;
+    }
+    AddItem(item);
+  }
+  if (recentWanted)
+    AddRecentInputMenu(Tr("Recent Input"));
   AddKeywords();
+}
+
+void CFxMenuImpl::AddRecentInputMenu(const QString& title)
+{
+  CFxDocument* active = CFxUIContextImpl::ActiveDocument();
+  CFxCommandHistoryProvider* history = GetFxCommandHistoryProvider();
+  if (!active || !history)
+    return;
+  const std::vector<CFxString> values = history->GetRecentInput(active, 10);
+  if (values.empty())
+    return;
+  auto* submenu = Made(new QMenu(title, this));
+  for (const CFxString& value : values) {
+    auto* action = new CFxRecentInputAction(value.toQString());
+    action->setParent(submenu);
+    submenu->addAction(action);
+  }
+  addMenu(submenu);
 }
 
 void CFxMenuImpl::AddKeywords()
@@ -131,7 +167,7 @@ void CFxMenuImpl::AddItem(CFxUIMenuItemImpl* item)
   else if (id == QLatin1String("ID_REPEAT"))
     AddRepeat(item);
   else if (id == QLatin1String("ID_TOOLBAR"))
-    return; // this build realises no tool bars
+    AddStartupToolbars(item);
   else
     AddEntry(item);
 }
@@ -151,7 +187,7 @@ bool CFxMenuImpl::IsOffered(const CFxUIMenuItemImpl* item)
   if (!definition)
     return false;
   const QString& id = definition->GetId();
-  if (id == QLatin1String("ID_TOOLBAR") || id == QLatin1String("ID_REPEAT"))
+  if (id == QLatin1String("ID_REPEAT"))
     return false;
   if (IsDynamic(id))
     return true;
@@ -303,6 +339,23 @@ void CFxMenuImpl::AddRepeat(CFxUIMenuItemImpl* item)
   auto* action = Made(new CFxDefinitionAction(*item->GetDefinition(), this));
   action->SetCommand(command + QLatin1Char(' '));
   action->setText(label);
+  addAction(action);
+}
+
+void CFxMenuImpl::AddStartupToolbars(CFxUIMenuItemImpl* item)
+{
+  // Its check mark follows the first start-up tool bar; with a drawing open it does nothing
+  // (the start-up tool bars are not shown then).
+  auto* action = Made(new CFxToolbarAction(m_manager, item->GetName(), item->GetDefinition()->GetDescription(), this));
+  CFxUIGroupImpl* startup = m_manager ? m_manager->GetStartupGroup() : nullptr;
+  if (startup && startup->GetToolbars().GetCount() > 0) {
+    action->setChecked(startup->GetToolbars().GetAt(0)->IsVisible());
+    CFxDocumentManager* documents = Documents();
+    if (documents && documents->GetDocumentCount() > 0)
+      action->setChecked(false);
+    else
+      connect(action, &QAction::triggered, action, &CFxToolbarAction::OnTriggered);
+  }
   addAction(action);
 }
 

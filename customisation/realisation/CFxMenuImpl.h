@@ -43,7 +43,11 @@ private:
   void AddRecentFiles();
   void AddDockWindows();
   void AddRepeat(CFxUIMenuItemImpl* item);
+  // The entry that shows or hides the start-up menu's tool bars (CFxToolbarAction).
+  void AddStartupToolbars(CFxUIMenuItemImpl* item);
   void AddKeywords();
+  // The submenu of the values last given at the prompt that waits (CFxRecentInputAction).
+  void AddRecentInputMenu(const QString& title);
   QString ShortcutText(const CFxUIMenuItemImpl* item) const;
   template <class T> T* Made(T* object)
   {

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 namespace {
 CFxUIItemDefinitionImpl* Define(CFxUIGroupImpl& g, const char* id, const char* command)
 {
@@ -33,6 +35,28 @@ TEST(Definitions, CollectionRefusesEmptyAndTakenIdentifiers)
   EXPECT_FALSE(g.GetDefinitions().Add(nullptr));
   EXPECT_EQ(g.GetDefinitions().GetCount(), 1);
   EXPECT_EQ(g.GetDefinitions().FindByCommand(QStringLiteral("_A"))->GetId(), QStringLiteral("ID_A"));
+}
+
+TEST(Definitions, IteratorWalksInIdentifierOrderCaseSensitively)
+{
+  CFxUIGroupImpl g;
+  for (const char* id : {"ID_b", "ID_B", "ID_A", "ID_a"})
+    Define(g, id, "_X");
+  std::unique_ptr<CFxUIIterator<CFxUIItemDefinition>> it(g.GetDefinitions().GetIterator());
+  QStringList seen;
+  for (; !it->IsDone(); it->Next())
+    seen << static_cast<CFxUIItemDefinitionImpl*>(it->GetCurrent())->GetId();
+  EXPECT_EQ(seen, (QStringList{"ID_A", "ID_B", "ID_a", "ID_b"}));
+  EXPECT_EQ(it->GetCurrent(), nullptr);
+  it->Next();  // past the end stays there
+  EXPECT_TRUE(it->IsDone());
+  it->Reset();
+  ASSERT_FALSE(it->IsDone());
+  EXPECT_EQ(static_cast<CFxUIItemDefinitionImpl*>(it->GetCurrent())->GetId(), QStringLiteral("ID_A"));
+  // A walk of an empty collection is done at once.
+  CFxUIGroupImpl empty;
+  std::unique_ptr<CFxUIIterator<CFxUIItemDefinition>> none(empty.GetDefinitions().GetIterator());
+  EXPECT_TRUE(none->IsDone());
 }
 
 TEST(MenuItems, ParseMenuLabel)

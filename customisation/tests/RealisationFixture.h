@@ -37,6 +37,9 @@ public:
   // Tool bars go into the dock area of their orientation (floating ones to the top).
   void PlaceToolBar(const ToolBarPlace& place, QToolBar* bar) override;
   QWidget* GetMatrixToolbar() override { return matrix; }
+  // Keys typed into the command line by entries (recent input, keywords).
+  void PostKeyText(const CFxString& text) override { keys << text.toQString(); }
+  QStringList keys;
   // Its own docks take size limits.
   bool SetDockLimits(QWidget* dock, int minWidth, int minHeight, int maxWidth, int maxHeight) override;
 

@@ -70,10 +70,57 @@ public:
     asked.push_back(document);
     return CFxString(last);
   }
+  std::vector<CFxString> GetRecentInput(CFxDocument* document, int count) override
+  {
+    asked.push_back(document);
+    recentCount = count;
+    return recent;
+  }
   QString last;
+  std::vector<CFxString> recent;
+  int recentCount = 0;
   std::vector<CFxDocument*> asked;
 };
 } // namespace
+
+TEST_F(RealisationTest, AContextMenuOffersTheRecentInputBeforeItsFirstSeparator)
+{
+  LoadShipped();
+  FakeHistory history;
+  history.recent = { CFxString("10,20"), CFxString("A&B") };
+  auto* context = new CFxUIMenuItemImpl(CFxUIMenuItemImpl::DefaultContext);
+  context->SetName(QStringLiteral("Context"));
+  context->GetItems().Add(new CFxUIMenuItemImpl());  // a separator
+  CFxMenuImpl menu(m_ui.get(), context, nullptr, true);
+
+  menu.Fill();
+  EXPECT_TRUE(history.asked.empty()) << "no drawing: no recent input is asked for";
+  EXPECT_EQ(menu.actions().size(), 1);
+
+  m_documents->Open();
+  menu.Fill();
+  ASSERT_EQ(menu.actions().size(), 2);
+  QMenu* recent = menu.actions()[0]->menu();
+  ASSERT_TRUE(recent) << "the submenu comes before the separator";
+  EXPECT_EQ(recent->title(), QStringLiteral("Recent Input"));
+  EXPECT_TRUE(menu.actions()[1]->isSeparator());
+  EXPECT_EQ(history.recentCount, 10);
+  ASSERT_EQ(recent->actions().size(), 2);
+  EXPECT_EQ(recent->actions()[1]->text(), QStringLiteral("A&&B")) << "no mnemonic";
+  recent->actions()[1]->trigger();
+  EXPECT_EQ(m_frame->keys, QStringList{ QStringLiteral("A&B ") }) << "typed as it stands, with a blank";
+
+  // Nothing remembered: no submenu. A menu that is no context menu never asks.
+  history.recent.clear();
+  menu.Fill();
+  EXPECT_EQ(menu.actions().size(), 1);
+  const size_t asked = history.asked.size();
+  auto* plain = new CFxUIMenuItemImpl(CFxUIMenuItemImpl::Plain);
+  CFxMenuImpl plainMenu(m_ui.get(), plain, nullptr, true);
+  history.recent = { CFxString("1") };
+  plainMenu.Fill();
+  EXPECT_EQ(history.asked.size(), asked);
+}
 
 TEST_F(RealisationTest, NoDrawingShowsTheStartupMenuAndDrawingsTheWorkspace)
 {

@@ -2,7 +2,9 @@
 // buttons running their macros, the flyout, and the realised tool bar going with its item.
 #include "RealisationFixture.h"
 
+#include "model/CFxUIMenuItemImpl.h"
 #include "realisation/CFxFlyoutToolButton.h"
+#include "realisation/CFxMenuImpl.h"
 #include "realisation/CFxToolBarImpl.h"
 
 #include <QApplication>
@@ -113,4 +115,113 @@ TEST_F(RealisationTest, ADeletedToolbarItemTakesItsToolbarAlongAndRefreshKeepsTh
   // A tool bar deleted under its buttons leaves them no dangling action.
   delete drawBar.data();
   EXPECT_FALSE(button->GetRealisedObject());
+}
+
+TEST_F(RealisationTest, AToolbarIsDeletedByItsObjectName)
+{
+  LoadShipped();
+  m_ui->CreateAllToolbars();
+  m_documents->Open();
+  CFxUIGroupImpl* group = m_ui->GetMainGroup();
+  ASSERT_TRUE(group);
+  CFxUIToolbarItemImpl* modify = group->GetToolbars().FindByUID(QStringLiteral("ID_TbModify"));
+  ASSERT_TRUE(modify);
+  const QString objectName = modify->GetObjectName();
+  QPointer<CFxToolBarImpl> bar = m_ui->FindRealisedToolbar(objectName);
+  ASSERT_TRUE(bar);
+  const int before = group->GetToolbars().GetCount();
+
+  m_ui->DeleteToolbarByObjectName(QStringLiteral("NoSuchToolbar"));
+  m_ui->DeleteToolbarByObjectName(QString());
+  EXPECT_EQ(group->GetToolbars().GetCount(), before) << "a name no tool bar has changes nothing";
+
+  m_ui->DeleteToolbarByObjectName(objectName);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_FALSE(bar) << "the Qt tool bar went with its item";
+  EXPECT_EQ(group->GetToolbars().GetCount(), before - 1);
+  EXPECT_FALSE(group->GetToolbars().FindByUID(QStringLiteral("ID_TbModify")));
+  m_ui->DeleteToolbarByObjectName(objectName);  // twice: nothing left to delete
+  EXPECT_EQ(group->GetToolbars().GetCount(), before - 1);
+}
+
+TEST_F(RealisationTest, TheStartupToolbarsEntryShowsAndHidesThemOnlyWithoutADrawing)
+{
+  LoadShipped();
+  CFxUIGroupImpl* startup = m_ui->GetStartupGroup();
+  ASSERT_TRUE(startup);
+  auto* toolbar = m_ui->CreateToolbarItem(CFxUIToolbarItemImpl::Button, QStringLiteral("TB_START"));
+  toolbar->SetName(QStringLiteral("Start"));
+  ASSERT_TRUE(startup->GetToolbars().Add(toolbar));
+  toolbar->SetVisible(true);
+  ASSERT_TRUE(m_ui->CreateAllToolbars());
+  QPointer<CFxToolBarImpl> bar = m_ui->FindRealisedToolbar(toolbar->GetObjectName());
+  ASSERT_TRUE(bar);
+  bar->setVisible(true);
+
+  // A menu with the entry of the definition ID_TOOLBAR.
+  auto* definition = new CFxUIItemDefinitionImpl(QStringLiteral("ID_TOOLBAR"));
+  definition->SetDescription(QStringLiteral("Shows or hides the tool bars"));
+  ASSERT_TRUE(startup->GetDefinitions().Add(definition));
+  auto* root = new CFxUIMenuItemImpl();
+  root->SetName(QStringLiteral("View"));
+  auto* entry = new CFxUIMenuItemImpl();
+  entry->SetName(QStringLiteral("&Toolbars"));
+  root->GetItems().Add(entry);
+  entry->SetDefinition(definition);
+  CFxMenuImpl menu(m_ui.get(), root, nullptr, true);
+  ASSERT_TRUE(CFxMenuImpl::IsOffered(root)) << "the entry is offered";
+
+  const auto toolbarsEntry = [&]() -> QAction* {
+    menu.Fill();
+    for (QAction* action : menu.actions())
+      if (action->text() == QStringLiteral("&Toolbars"))
+        return action;
+    return nullptr;
+  };
+  QAction* action = toolbarsEntry();
+  ASSERT_TRUE(action);
+  EXPECT_EQ(action->toolTip(), QStringLiteral("Shows or hides the tool bars"));
+  EXPECT_TRUE(action->isCheckable());
+  EXPECT_TRUE(action->isChecked()) << "the first start-up tool bar is visible";
+  action->trigger();  // unchecks: hides
+  EXPECT_TRUE(bar->isHidden());
+  EXPECT_FALSE(toolbar->IsVisible());
+  action = toolbarsEntry();
+  EXPECT_FALSE(action->isChecked());
+  action->trigger();
+  EXPECT_FALSE(bar->isHidden());
+  EXPECT_TRUE(toolbar->IsVisible());
+
+  // With a drawing open the entry is unchecked and does nothing.
+  m_documents->Open();
+  action = toolbarsEntry();
+  ASSERT_TRUE(action);
+  EXPECT_FALSE(action->isChecked());
+  const bool itemVisible = toolbar->IsVisible(), barHidden = bar->isHidden();
+  action->trigger();
+  EXPECT_EQ(toolbar->IsVisible(), itemVisible);
+  EXPECT_EQ(bar->isHidden(), barHidden);
+}
+
+TEST_F(RealisationTest, TransientToolbarsGoIntoTheNamedGroupOrTheStartupGroup)
+{
+  LoadShipped();
+  CFxUIGroupImpl* main = m_ui->GetMainGroup();
+  CFxUIGroupImpl* startup = m_ui->GetStartupGroup();
+  ASSERT_TRUE(main && startup);
+  const int mainCount = main->GetToolbars().GetCount(), startupCount = startup->GetToolbars().GetCount();
+
+  CFxUIToolbarItemImpl* added = m_ui->AddTransientToolbar(QStringLiteral("Mine"), main->GetName());
+  ASSERT_TRUE(added);
+  EXPECT_TRUE(added->IsTransient());
+  EXPECT_EQ(added->GetName(), QStringLiteral("Mine"));
+  EXPECT_EQ(main->GetToolbars().GetCount(), mainCount + 1);
+  EXPECT_EQ(main->GetToolbars().GetAt(mainCount), added) << "appended";
+  EXPECT_FALSE(m_ui->FindRealisedToolbar(added->GetObjectName())) << "not realised";
+
+  ASSERT_TRUE(m_ui->AddTransientToolbar(QStringLiteral("Start"), startup->GetName()));
+  EXPECT_EQ(startup->GetToolbars().GetCount(), startupCount + 1);
+
+  EXPECT_EQ(m_ui->AddTransientToolbar(QStringLiteral("Lost"), QStringLiteral("NoSuchGroup")), nullptr);
+  EXPECT_EQ(main->GetToolbars().GetCount(), mainCount + 1);
 }

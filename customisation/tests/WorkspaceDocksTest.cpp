@@ -91,3 +91,31 @@ TEST(Workspaces, AHostileFileLoadsWhatItCanAndIsNotWrittenBack)
   EXPECT_EQ(other.LoadWorkspace(bad), nullptr);
   EXPECT_TRUE(other.GetReport().join(QLatin1Char(' ')).contains(QLatin1String("line")));
 }
+
+TEST_F(RealisationTest, TheWorkspaceRemembersADockShownOrHiddenOnlyWhileADrawingIsOpen)
+{
+  LoadShipped();
+  const QString name = QStringLiteral("PropertyWindow");
+  auto entry = [&] { return m_ui->GetCurrentWorkspace()->GetDockableWindows().FindByObjectName(name); };
+  ASSERT_NE(entry(), nullptr);
+  ASSERT_TRUE(m_frame->properties->isHidden()) << "the start-up state hides docks";
+  const bool before = entry()->IsVisible();
+  m_ui->StoreDockableWindowVisibility(name);
+  EXPECT_EQ(entry()->IsVisible(), before) << "no drawing open: the start-up's hiding is not remembered";
+
+  m_documents->Open();
+  m_frame->properties->setVisible(true);
+  m_ui->StoreDockableWindowVisibility(name);
+  EXPECT_TRUE(entry()->IsVisible());
+  m_frame->properties->setVisible(false);
+  m_ui->StoreDockableWindowVisibility(name);
+  EXPECT_FALSE(entry()->IsVisible());
+  m_ui->StoreDockableWindowVisibility(QStringLiteral("NoSuchDock"));  // no entry: nothing changes
+
+  m_documents->CloseActive();
+  m_documents->Open();
+  EXPECT_TRUE(m_frame->properties->isHidden()) << "the next drawing keeps the dock closed";
+  m_frame->properties->setVisible(true);
+  m_ui->StoreDockableWindowVisibility(name);
+  EXPECT_TRUE(entry()->IsVisible());
+}

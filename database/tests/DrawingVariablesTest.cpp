@@ -176,6 +176,7 @@ TEST_F(DrawingVariables, LastPointWithinToleranceIsUnchanged)
   EXPECT_TRUE(db->SetLastPointNoUndo(OdGePoint3d(4, 5, 6)));
   EXPECT_TRUE(reactor.events.isEmpty());
   EXPECT_EQ(db->getLASTPOINT(), OdGePoint3d(4, 5, 6));
+  EXPECT_EQ(db->GetLastPoint(), OdGePoint3d(4, 5, 6));
 }
 
 TEST_F(DrawingVariables, HeaderVariableWithoutEngineFunctionsKeepsItsOwnCopy)

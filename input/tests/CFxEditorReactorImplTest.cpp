@@ -135,3 +135,19 @@ TEST(CFxEditorReactorImpl, TheAttachingDrawingLastsUntilEveryAttachHasEnded)
   reactor.endAttach(host.get());
   EXPECT_EQ(reactor.GetAttachingDatabase(), nullptr);
 }
+
+TEST(CFxEditorReactorImpl, AnAbortedAttachEndsLikeACompletedOne)
+{
+  OdStaticRxObject<CFxEditorReactorImpl> reactor;
+  CFxDatabaseImplPtr host = CFxDatabaseImpl::createObject();
+  CFxDatabaseImplPtr nested = CFxDatabaseImpl::createObject();
+  reactor.beginAttach(host.get(), OdString(u"a.dxf"), nullptr);
+  reactor.beginAttach(nested.get(), OdString(u"b.dxf"), nullptr);
+  reactor.abortAttach(nested.get());
+  EXPECT_EQ(reactor.GetAttachingDatabase(), host.get()) << "the outer attachment goes on";
+  reactor.abortAttach(host.get());
+  EXPECT_EQ(reactor.GetAttachingDatabase(), nullptr);
+  reactor.abortAttach(nullptr);  // a stray abort changes nothing
+  reactor.beginAttach(nested.get(), OdString(u"c.dxf"), nullptr);
+  EXPECT_EQ(reactor.GetAttachingDatabase(), nested.get());
+}

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include "CFxUserIOImpl.h"
+#include "OdGePlane.h"
 #include "FakeUserIOSite.h"
 
 namespace {
@@ -111,5 +112,54 @@ TEST(CFxUserIOAngleDistance, TwoPointsMeasureInTheWorkingPlaneOfThePrompt)
     EXPECT_EQ(status, 5100) << c.answers;
     EXPECT_NEAR(Degrees(angle), c.degrees, 1e-9) << c.answers;
     EXPECT_TRUE(e.io.WorldToWorkingPlaneMatrix().isIdentity()) << c.answers;
+  }
+}
+
+TEST(CFxUserIOAngleDistance, TypedAnglesAtTheAngleAndOrientationPrompts)
+{
+  // The angle prompt gives the typed angle back in the user's sense, sign and size kept; the
+  // orientation prompt gives the world direction that the typed angle names.
+  struct Case { const char* answer; double angbase; int angdir; int aunits; bool orientation; double degrees; };
+  const Case cases[] = {
+    { "-90\n", 0, 0, 0, false, -90 },
+    { "30\n", 90, 0, 0, false, 30 },
+    { "30\n", 90, 0, 0, true, 120 },   // 30 from north, counter-clockwise
+    { "30\n", 90, 1, 0, true, 60 },    // 30 from north, clockwise
+    { "0\n", 0, 0, 0, true, 0 },
+    { "100\n", 0, 0, 2, false, 90 },   // grads
+  };
+  for (const Case& c : cases) {
+    Engine e;
+    e.site.units.angbase = c.angbase * kPi / 180.0;
+    e.site.units.angdir = c.angdir;
+    e.site.units.aunits = c.aunits;
+    e.site.Type(QString::fromUtf8(c.answer));
+    double angle = -1;
+    const int status = c.orientation ? e.io.GetOrientation(QStringLiteral("Angle"), nullptr, nullptr, angle)
+                                     : e.io.GetAngle(QStringLiteral("Angle"), nullptr, nullptr, angle);
+    ASSERT_EQ(status, 5100) << c.answer;
+    EXPECT_NEAR(Degrees(angle), c.degrees, 1e-9) << c.answer << " orientation " << c.orientation;
+  }
+}
+
+TEST(CFxUserIOAngleDistance, PlanarAngleCountsFromThePlanesXAxis)
+{
+  const OdGePlane turned(OdGePoint3d(5, 5, 0), OdGeVector3d(0, 1, 0), OdGeVector3d(-1, 0, 0));  // X along world Y
+  struct Case { const char* answers; const OdGePlanarEnt* plane; const double* def; int status; double degrees; };
+  const double def30 = 30 * kPi / 180;
+  const Case cases[] = {
+    { "30\n", nullptr, nullptr, 5100, 30 },            // the world plane: the answer as it is
+    { "\n", nullptr, &def30, 5100, 30 },               // ... and the default handed on unchanged
+    { "30\n", &OdGePlane::kXYPlane, nullptr, 5100, 30 },
+    { "30\n", &turned, nullptr, 5100, 120 },           // 30 from the plane's X axis
+    { "\n", &turned, &def30, 5100, 30 },               // the default goes through the plane and back
+    { "0,0\n0,1\n", &turned, nullptr, 5100, 90 },      // picked in the world: the world direction
+  };
+  for (const Case& c : cases) {
+    Engine e;
+    e.site.Type(QString::fromUtf8(c.answers));
+    double angle = -1;
+    ASSERT_EQ(e.io.GetPlanarAngle(QStringLiteral("Angle"), c.def, nullptr, angle, c.plane), c.status) << c.answers;
+    EXPECT_NEAR(std::fmod(Degrees(angle) + 360.0, 360.0), c.degrees, 1e-9) << c.answers;
   }
 }

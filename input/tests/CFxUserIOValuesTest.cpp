@@ -237,15 +237,73 @@ TEST(CFxUserIOValues, CheckInputResultTable)
 
 TEST(CFxUserIOValues, MessageBoxAnswersOnTheCommandLine)
 {
-  struct Case { unsigned type; const char* answer; int code; };
-  const Case cases[] = { { 4, "y\n", 6 }, { 4, "n\n", 7 }, { 3, "c\n", 2 }, { 3, "\x1b", 2 },
-                         { 5, "r\n", 4 }, { 5, "c\n", 2 }, { 1, "\n", 1 }, { 9, "d\n", 7 },
-                         { 9, "s\n", 6 }, { 2, "i\n", 5 } };
+  // The buttons are keywords in mixed case; Cancel (or Esc) cancels.
+  struct Case { int type; const char* answer; int status; const char* last; const char* options; };
+  const Case cases[] = {
+    { 4, "y\n", -5005, "_Yes", "[Yes/No]" },   { 4, "n\n", -5005, "_No", "[Yes/No]" },
+    { 3, "c\n", -5002, "", "[Cancel/Yes/No]" }, { 3, "\x1b", -5002, "", "[Cancel/Yes/No]" },
+    { 5, "r\n", -5005, "_Retry", "[Cancel/Retry]" }, { 5, "c\n", -5002, "", "[Cancel/Retry]" },
+    { 1, "ok\n", -5005, "_OK", "[OK/Cancel]" }, { 2, "i\n", -5005, "_Ignore", "[Abort/Retry/Ignore]" },
+    { 0x24, "y\n", -5005, "_Yes", "[Yes/No]" },  // only the low four bits choose the buttons
+    { 0, "ok\n", -5005, "_OK", "[OK]" },
+  };
   for (const Case& c : cases) {
     Engine e;
     e.site.Type(QString::fromUtf8(c.answer));
-    EXPECT_EQ(e.io.GetMessageBoxAnswer(QStringLiteral("Save <changes>?"), c.type), c.code) << c.type << c.answer;
-    EXPECT_TRUE(e.site.TakeOutput().contains(QStringLiteral("Save &lt;changes&gt;?")));
+    EXPECT_EQ(e.io.GetMessageBoxAnswer(false, QStringLiteral("Save <changes>?"), QStringLiteral("Vexil"), c.type),
+              c.status) << c.type << c.answer;
+    if (c.status == -5005)
+      EXPECT_EQ(e.io.GetLastInputText(), QString::fromLatin1(c.last)) << c.type << c.answer;
+    const QString shown = e.site.TakeOutput();
+    EXPECT_TRUE(shown.contains(QStringLiteral("Save &lt;changes&gt;?"))) << shown.toStdString();
+    EXPECT_TRUE(shown.contains(QString::fromLatin1(c.options))) << c.type << " " << shown.toStdString();
+  }
+}
+
+TEST(CFxUserIOValues, MessageBoxTypesWithoutButtonsOfferNoKeywords)
+{
+  Engine e;
+  e.site.Type(QStringLiteral("y\n"));
+  e.io.GetMessageBoxAnswer(false, QStringLiteral("Go on?"), QString(), 6);
+  const QString shown = e.site.TakeOutput();
+  EXPECT_TRUE(shown.contains(QStringLiteral("Go on?")));
+  EXPECT_FALSE(shown.contains(QLatin1Char('['))) << shown.toStdString();
+}
+
+TEST(CFxUserIOValues, MessageBoxAnswersFromTheDialog)
+{
+  // The dialog's button code as an upper-case keyword; Cancel and codes that are no button
+  // leave the last input as it was.
+  struct Services : CFxSystemServicesFake
+  {
+    int button = 1;
+    unsigned type = 0;
+    int MessageBox(const CFxString& text, const CFxString& title, unsigned t) override
+    {
+      boxes << text.toQString() + QLatin1Char('|') + title.toQString();
+      type = t;
+      return button;
+    }
+  };
+  struct Case { int button; int status; const char* last; };
+  const Case cases[] = { { 1, -5005, "_OK" },     { 2, -5002, "before" },  { 3, -5005, "_ABORT" },
+                         { 4, -5005, "_RETRY" },  { 5, -5005, "_IGNORE" }, { 6, -5005, "_YES" },
+                         { 7, -5005, "_NO" },     { 0, -5001, "before" },  { 8, -5001, "before" } };
+  for (const Case& c : cases) {
+    Services services;
+    services.button = c.button;
+    SetFxSystemServices(&services);
+    Engine e;
+    e.site.Type(QStringLiteral("before\n"));
+    QString text;
+    e.io.GetString(false, QStringLiteral("Text"), QString(), text);
+    ASSERT_EQ(e.io.GetLastInputText(), QStringLiteral("before"));
+    EXPECT_EQ(e.io.GetMessageBoxAnswer(true, QStringLiteral("Save?"), QStringLiteral("Vexil"), 0x34), c.status)
+        << c.button;
+    EXPECT_EQ(e.io.GetLastInputText(), QString::fromLatin1(c.last)) << c.button;
+    EXPECT_EQ(services.boxes, QStringList{ QStringLiteral("Save?|Vexil") });
+    EXPECT_EQ(services.type, 0x34u) << "the whole type goes to the dialog";
+    SetFxSystemServices(nullptr);
   }
 }
 

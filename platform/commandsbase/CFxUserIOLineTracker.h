@@ -1,13 +1,21 @@
 #pragma once
-// CFxUserIOLineTracker: the rubber line from a base point to the cursor.
-#include "CFxTracker.h"
+// CFxUserIOLineTracker: the rubber line from a base point to the cursor, over what the caller's
+// tracker (if any) draws.
+#include "CFxUserIOTracker.h"
 
-class CFxUserIOLineTracker : public CFxTracker
+class CFxUserIOLineTracker : public CFxUserIOTracker
 {
 public:
-  explicit CFxUserIOLineTracker(const OdGePoint3d& base) : m_base(base), m_cursor(base) {}
+  explicit CFxUserIOLineTracker(const OdGePoint3d& base, CFxEdInputTracker* inputTracker = nullptr)
+    : CFxUserIOTracker(inputTracker), m_base(base), m_cursor(base)
+  {
+  }
   QString Name() const override { return QStringLiteral("CFxUserIOLineTracker"); }
-  void Update(const OdGePoint3d& cursor) override { m_cursor = cursor; }
+  void Update(const OdGePoint3d& cursor) override
+  {
+    m_cursor = cursor;
+    CFxUserIOTracker::Update(cursor);
+  }
   void Draw(QPainter& painter, const QTransform& worldToPixel) const override;
   const OdGePoint3d& Base() const { return m_base; }
   const OdGePoint3d& Cursor() const { return m_cursor; }

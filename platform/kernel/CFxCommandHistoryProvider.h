@@ -4,6 +4,8 @@
 // languages to the pipeline; while none is registered, no history is known.
 #include "CFxString.h"
 
+#include <vector>
+
 class CFxDocument;
 
 class CFxCommandHistoryProvider
@@ -20,6 +22,15 @@ public:
   {
     (void)document;
     return CFxString();
+  }
+  // The answers last given in the document to prompts of the kind that waits now (the idle
+  // prompt's list when none waits), as typed text, newest first, each text once, at most
+  // count of them; browsing of the history is not disturbed. Empty when none.
+  virtual std::vector<CFxString> GetRecentInput(CFxDocument* document, int count)
+  {
+    (void)document;
+    (void)count;
+    return {};
   }
 };
 

@@ -62,7 +62,14 @@ public:
   }
   virtual void ResetPendingInput() {}
   // Applies LOCKUI to the realised tool bars (after the variable changed).
-  virtual void ApplyToolbarLocks() {}
+  virtual void ApplyLockUI() {}
+  // A dock widget of the main window was shown or hidden: while a drawing is open the current
+  // workspace remembers it (with none open, the start-up state hides docks of its own accord).
+  virtual void StoreDockableWindowVisibility(const QString& objectName) { (void)objectName; }
+  // Deletes the main group's tool bar that is realised under that object name, with its Qt tool
+  // bar (the automation server's tool bars when their collection goes); nothing for a name no
+  // realised tool bar has.
+  virtual void DeleteToolbarByObjectName(const QString& objectName) { (void)objectName; }
   // The tool matrix, which shows tool bars as blocks, made for the main window (its parent);
   // null where the customisation makes none.
   virtual QWidget* CreateMatrixToolbar(QWidget* /*parent*/) { return nullptr; }

@@ -29,6 +29,12 @@ public:
   virtual ~CFxUIMenuItem() = default;
 };
 
+class CFxUIMenuItemCollection
+{
+public:
+  virtual ~CFxUIMenuItemCollection() = default;
+};
+
 class CFxUIToolbarItem
 {
 public:
@@ -45,6 +51,12 @@ class CFxUIAccelerator
 {
 public:
   virtual ~CFxUIAccelerator() = default;
+};
+
+class CFxUIAcceleratorsCollection
+{
+public:
+  virtual ~CFxUIAcceleratorsCollection() = default;
 };
 
 class CFxUIButton
@@ -110,6 +122,18 @@ class CFxUIWorkspace
 {
 public:
   virtual ~CFxUIWorkspace() = default;
+};
+
+class CFxUIDockableWindow
+{
+public:
+  virtual ~CFxUIDockableWindow() = default;
+};
+
+class CFxUIDockableWindowCollection
+{
+public:
+  virtual ~CFxUIDockableWindowCollection() = default;
 };
 
 // Walks the groups or the workspaces of the customisation manager in name order. It is not

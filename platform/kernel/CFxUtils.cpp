@@ -10,6 +10,7 @@
 #include "OdSysVarInfo.h"
 
 #include <QLocale>
+#include <cmath>
 
 #include <QCoreApplication>
 #include <QDir>
@@ -88,6 +89,32 @@ CFxString CFxUtils::getDWGVersion(OdDb::DwgVersion version, bool code)
 int CFxUtils::ConvertToOSMODE(int osnapMode)
 {
   return (osnapMode >= 1 && osnapMode <= 15) ? (1 << (osnapMode - 1)) : 0;
+}
+
+double CFxUtils::getRemAngleOf(double angle, bool angdir, double angbase)
+{
+  constexpr double kTwoPi = 6.283185307179586476925286766559;
+  double user = angdir ? angbase - angle : angle - angbase;
+  user = std::fmod(user, kTwoPi);
+  if (user < 0.0)
+    user += kTwoPi;
+  // fmod of a value just below a whole turn can round up to the turn itself.
+  return user >= kTwoPi ? 0.0 : user;
+}
+
+int CFxUtils::ConvertAngle(double value, int aunits, double& out)
+{
+  constexpr double kPi = 3.14159265358979323846264338327950288;
+  if (!std::isfinite(value))
+    return -5001;
+  switch (aunits) {
+    case 0:
+    case 1:
+    case 4: out = value * kPi / 180.0; return 5100;
+    case 2: out = value * kPi / 200.0; return 5100;
+    case 3: out = value; return 5100;
+    default: return -5001;
+  }
 }
 
 bool CFxUtils::isChineseSimplified()

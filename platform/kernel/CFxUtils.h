@@ -42,6 +42,18 @@ public:
   // Whether the system's language is Chinese written in simplified characters.
   static bool isChineseSimplified();
 
+  // The colour of a prompt's default value in the command window, an HTML colour.
+  static QString getKwdDefaultColor() { return QStringLiteral("#1e90ff"); }
+
+  // Angles. The user's angle of a world direction (radians counter-clockwise from +X): measured
+  // from angbase (ANGBASE), clockwise when angdir (ANGDIR 1) is set, in [0, 2 pi).
+  static double getRemAngleOf(double angle, bool angdir, double angbase);
+  // A number delivered as an angle in the angular units aunits (AUNITS: 0 decimal degrees,
+  // 1 degrees/minutes/seconds and 4 surveyor's units count in degrees, 2 in grads, 3 in
+  // radians) into radians: 5100, or -5001 for a value that is not finite or a code outside
+  // 0 to 4 (out is then untouched).
+  static int ConvertAngle(double value, int aunits, double& out);
+
   // The text of a result buffer's value: integers in decimal, reals in the shortest form that
   // reads back to the same value, points as "x,y" or "x,y,z", texts as they are, object
   // references as their handle in hexadecimal. eInvalidResBuf (text emptied) for a null buffer,

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "CFxAlloc.h"
+#include "CFxClip.h"
 #include "CFxUtils.h"
 #include "FxKernel.h"
 #include "OdArray.h"
@@ -9,6 +10,7 @@
 
 #include <QDir>
 
+#include <cmath>
 #include <cstdlib>
 
 TEST(CFxUtilsBase, GetenvTellsEmptyFromUnset)
@@ -172,4 +174,71 @@ TEST(CFxAlloc, ShrinkGoesToTheInstalledInterface)
   EXPECT_FALSE(fxShrinkAllPools());
   EXPECT_EQ(alloc.shrinks, 2);
   SetFxAlloc(nullptr);
+}
+
+TEST(CFxUtils, RemainingAngleCountsFromAngbaseInAngdirSense)
+{
+  constexpr double kPi = 3.14159265358979323846;
+  struct Case { double worldDeg; bool angdir; double angbaseDeg; double userDeg; };
+  const Case cases[] = {
+    {45, false, 0, 45},
+    {45, true, 0, 315},     // clockwise
+    {45, false, 90, 315},   // from north
+    {45, true, 90, 45},     // from north, clockwise
+    {0, false, 0, 0},
+    {360, false, 0, 0},     // a whole turn is no turn
+    {-90, false, 0, 270},
+    {720 + 30, false, 0, 30},
+  };
+  for (const Case& c : cases) {
+    const double user = CFxUtils::getRemAngleOf(c.worldDeg * kPi / 180, c.angdir, c.angbaseDeg * kPi / 180);
+    EXPECT_NEAR(user * 180 / kPi, c.userDeg, 1e-9) << c.worldDeg << " " << c.angdir << " " << c.angbaseDeg;
+    EXPECT_GE(user, 0.0);
+    EXPECT_LT(user, 2 * kPi);
+  }
+}
+
+TEST(CFxUtils, ConvertAngleReadsTheAngularUnits)
+{
+  constexpr double kPi = 3.14159265358979323846;
+  struct Case { double value; int aunits; int status; double radians; };
+  const Case cases[] = {
+    {90, 0, 5100, kPi / 2},  {90, 1, 5100, kPi / 2}, {100, 2, 5100, kPi / 2},
+    {1.5, 3, 5100, 1.5},     {180, 4, 5100, kPi},    {90, 5, -5001, -7},
+    {90, -1, -5001, -7},     {std::nan(""), 0, -5001, -7}, {INFINITY, 3, -5001, -7},
+  };
+  for (const Case& c : cases) {
+    double out = -7;
+    EXPECT_EQ(CFxUtils::ConvertAngle(c.value, c.aunits, out), c.status) << c.value << " " << c.aunits;
+    EXPECT_NEAR(out, c.radians, 1e-12) << c.value << " " << c.aunits;
+  }
+}
+
+TEST(CFxClip, LinesAreCutToTheRectangle)
+{
+  const QRectF view(0, 0, 100, 50);
+  struct Case { QLineF line; bool inside; QLineF clipped; };
+  const Case cases[] = {
+    { QLineF(10, 10, 20, 20), true, QLineF(10, 10, 20, 20) },        // wholly inside
+    { QLineF(-50, 25, 150, 25), true, QLineF(0, 25, 100, 25) },      // across, both ends cut
+    { QLineF(50, -10, 50, 60), true, QLineF(50, 0, 50, 50) },
+    { QLineF(-10, -10, 110, 60), true, QLineF(-10 + 120.0 / 7, 0, -10 + 120.0 * 6 / 7, 50) },  // a diagonal
+    { QLineF(200, 10, 300, 10), false, QLineF() },                   // wholly outside
+    { QLineF(-10, 60, 110, 60), false, QLineF() },                   // parallel, outside
+    { QLineF(0, 0, 0, 50), true, QLineF(0, 0, 0, 50) },              // on an edge
+    { QLineF(NAN, 0, 10, 10), false, QLineF() },
+  };
+  for (const Case& c : cases) {
+    QLineF line = c.line;
+    EXPECT_EQ(CFxClip::GetClippedLine(line, view), c.inside) << c.line.x1() << "," << c.line.y1();
+    if (!c.inside) {
+      if (std::isfinite(c.line.x1()))
+        EXPECT_EQ(line, c.line) << "unchanged when outside";
+      continue;
+    }
+    EXPECT_NEAR(line.x1(), c.clipped.x1(), 1e-9);
+    EXPECT_NEAR(line.y1(), c.clipped.y1(), 1e-9);
+    EXPECT_NEAR(line.x2(), c.clipped.x2(), 1e-9);
+    EXPECT_NEAR(line.y2(), c.clipped.y2(), 1e-9);
+  }
 }
