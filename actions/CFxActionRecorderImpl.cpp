@@ -22,12 +22,15 @@
 #include "CFxUserIO.h"
 #include "OdDbEntity.h"
 #include "OdDbObject.h"
+#include "OdRxObjectImpl.h"
 #include "CFxPropertyBase.h"
 #include "OdEdCommand.h"
 #include "OdError.h"
 #include "OdEdCommandStack.h"
 #include "OdEditor.h"
 #include "OdSysVarInfo.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -76,6 +79,29 @@ void CFxActionRecorderTracker::Draw(QPainter& painter, const QTransform& worldTo
 }
 
 // ---- Life and states ------------------------------------------------------------------------
+
+ODRX_NO_CONS_DEFINE_MEMBERS(CFxObjectAttachment, OdDbObjectReactor)
+
+void CFxObjectAttachment::Attach(OdDbObject* object, const OdSmartPtr<CFxObjectModifiedImpl>& record)
+{
+  m_object = object;
+  m_record = record;
+  OdDbObjectReactor::addReactor(object, this);
+}
+
+void CFxObjectAttachment::Detach()
+{
+  OdDbObject* object = m_object;
+  m_object = nullptr;
+  if (object)
+    OdDbObjectReactor::removeReactor(object, this);
+}
+
+void CFxObjectAttachment::goodbye(const OdDbObject* object)
+{
+  if (object == m_object)
+    m_object = nullptr;
+}
 
 CFxActionRecorderImpl::CFxActionRecorderImpl(CFxDocument* document) : m_document(document) {}
 
@@ -225,7 +251,10 @@ void CFxActionRecorderImpl::DropOpenRecords()
 
 void CFxActionRecorderImpl::DropAttachments()
 {
-  m_attachments.clear();
+  std::vector<CFxObjectAttachmentPtr> attachments;
+  attachments.swap(m_attachments);
+  for (const CFxObjectAttachmentPtr& attachment : attachments)
+    attachment->Detach();
 }
 
 void CFxActionRecorderImpl::CancelPlayback()
@@ -498,22 +527,26 @@ void CFxActionRecorderImpl::objectOpenedForModify(const OdDbDatabase* db, const 
   if (!m_recordChanges || !object || object->isNewObject() || db != Database())
     return;
   // One attachment per object: a second opening before the change is reported keeps the first.
-  if (m_attachments.count(object))
+  if (OdDbObjectReactor::findReactor(object, CFxObjectAttachment::desc()))
     return;
   auto record = NewRecord<CFxObjectModifiedImpl>(const_cast<OdDbObject*>(object));
   record->TakeSnapshot(object);
-  m_attachments[object] = record;
+  CFxObjectAttachmentPtr attachment = OdRxObjectImpl<CFxObjectAttachment>::createObject();
+  attachment->Attach(const_cast<OdDbObject*>(object), record);
+  m_attachments.push_back(attachment);
 }
 
 void CFxActionRecorderImpl::objectModified(const OdDbDatabase* db, const OdDbObject* object)
 {
   if (!m_recordChanges || !object || object->isNewObject() || db != Database())
     return;
-  const auto it = m_attachments.find(object);
-  if (it == m_attachments.end())
+  const CFxObjectAttachmentPtr attachment(
+    static_cast<CFxObjectAttachment*>(OdDbObjectReactor::findReactor(object, CFxObjectAttachment::desc())));
+  if (attachment.isNull())
     return;
-  const OdSmartPtr<CFxObjectModifiedImpl> record = it->second;
-  m_attachments.erase(it);
+  attachment->Detach();
+  m_attachments.erase(std::remove(m_attachments.begin(), m_attachments.end(), attachment), m_attachments.end());
+  const OdSmartPtr<CFxObjectModifiedImpl> record = attachment->Record();
   record->CompareWithSnapshot(const_cast<OdDbObject*>(object));
   AppendRecord(CFxActionRecordPtr(record.get()));
 }

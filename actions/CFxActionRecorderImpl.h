@@ -19,6 +19,7 @@
 #include "CFxEditorReactor.h"
 #include "CFxInputContextReactor.h"
 #include "CFxTracker.h"
+#include "OdDbObjectReactor.h"
 #include "OdStaticRxObject.h"
 
 class CFxDocument;
@@ -40,6 +41,26 @@ struct CFxToolbarProperty
 };
 // The row of the property (case counts); null for any other property.
 const CFxToolbarProperty* MapToolbarProperty(const QString& property);
+
+// What the recorder attaches to an object opened for change while it records: the object's
+// modified record with the object's properties before the change. It stays on the object until
+// the change is reported or the recording stops; it forgets the object when the object goes.
+class CFxObjectAttachment : public OdDbObjectReactor
+{
+public:
+  ODRX_DECLARE_MEMBERS(CFxObjectAttachment);
+  CFxObjectAttachment() = default;
+  void Attach(OdDbObject* object, const OdSmartPtr<CFxObjectModifiedImpl>& record);
+  // Removes itself from its object (nothing when the object went).
+  void Detach();
+  const OdSmartPtr<CFxObjectModifiedImpl>& Record() const { return m_record; }
+  void goodbye(const OdDbObject* object) override;
+
+private:
+  OdDbObject* m_object = nullptr;
+  OdSmartPtr<CFxObjectModifiedImpl> m_record;
+};
+typedef OdSmartPtr<CFxObjectAttachment> CFxObjectAttachmentPtr;
 
 // The recording indicator: a red dot beside the cursor while the document records.
 class CFxActionRecorderTracker : public CFxTracker
@@ -218,8 +239,8 @@ private:
   std::vector<OdSmartPtr<CFxUserCommandImpl>> m_commands;
   std::vector<OdSmartPtr<CFxUserInteractionImpl>> m_interactions;
   std::vector<OdSmartPtr<CFxUserSelectionImpl>> m_selections;
-  // The object-modified records of objects opened for change and not yet reported changed, one
-  // per object (its attachment).
-  std::map<const OdDbObject*, OdSmartPtr<CFxObjectModifiedImpl>> m_attachments;
+  // The attachments on objects opened for change and not yet reported changed (one per object),
+  // all removed when the recording stops.
+  std::vector<CFxObjectAttachmentPtr> m_attachments;
   int m_lastResultType = 5100;
 };
