@@ -22,7 +22,6 @@
 #include "CFxUserIO.h"
 #include "OdDbEntity.h"
 #include "OdDbObject.h"
-#include "OdRxObjectImpl.h"
 #include "CFxPropertyBase.h"
 #include "OdEdCommand.h"
 #include "OdError.h"
@@ -79,29 +78,6 @@ void CFxActionRecorderTracker::Draw(QPainter& painter, const QTransform& worldTo
 }
 
 // ---- Life and states ------------------------------------------------------------------------
-
-ODRX_NO_CONS_DEFINE_MEMBERS(CFxObjectAttachment, OdDbObjectReactor)
-
-void CFxObjectAttachment::Attach(OdDbObject* object, const OdSmartPtr<CFxObjectModifiedImpl>& record)
-{
-  m_object = object;
-  m_record = record;
-  OdDbObjectReactor::addReactor(object, this);
-}
-
-void CFxObjectAttachment::Detach()
-{
-  OdDbObject* object = m_object;
-  m_object = nullptr;
-  if (object)
-    OdDbObjectReactor::removeReactor(object, this);
-}
-
-void CFxObjectAttachment::goodbye(const OdDbObject* object)
-{
-  if (object == m_object)
-    m_object = nullptr;
-}
 
 CFxActionRecorderImpl::CFxActionRecorderImpl(CFxDocument* document) : m_document(document) {}
 
@@ -527,28 +503,30 @@ void CFxActionRecorderImpl::objectOpenedForModify(const OdDbDatabase* db, const 
   if (!m_recordChanges || !object || object->isNewObject() || db != Database())
     return;
   // One attachment per object: a second opening before the change is reported keeps the first.
-  if (OdDbObjectReactor::findReactor(object, CFxObjectAttachment::desc()))
+  if (CFxObjectAttachment::Find(object))
     return;
   auto record = NewRecord<CFxObjectModifiedImpl>(const_cast<OdDbObject*>(object));
   record->TakeSnapshot(object);
-  CFxObjectAttachmentPtr attachment = OdRxObjectImpl<CFxObjectAttachment>::createObject();
-  attachment->Attach(const_cast<OdDbObject*>(object), record);
-  m_attachments.push_back(attachment);
+  const CFxObjectAttachmentPtr attachment =
+    CFxObjectAttachment::Attach(const_cast<OdDbObject*>(object), OdSmartPtr<CFxObjectModified>(record.get()));
+  if (!attachment.isNull())
+    m_attachments.push_back(attachment);
 }
 
 void CFxActionRecorderImpl::objectModified(const OdDbDatabase* db, const OdDbObject* object)
 {
   if (!m_recordChanges || !object || object->isNewObject() || db != Database())
     return;
-  const CFxObjectAttachmentPtr attachment(
-    static_cast<CFxObjectAttachment*>(OdDbObjectReactor::findReactor(object, CFxObjectAttachment::desc())));
+  const CFxObjectAttachmentPtr attachment(CFxObjectAttachment::Find(object));
   if (attachment.isNull())
     return;
   attachment->Detach();
   m_attachments.erase(std::remove(m_attachments.begin(), m_attachments.end(), attachment), m_attachments.end());
-  const OdSmartPtr<CFxObjectModifiedImpl> record = attachment->Record();
+  auto* record = static_cast<CFxObjectModifiedImpl*>(attachment->Record().get());
+  if (!record)
+    return;
   record->CompareWithSnapshot(const_cast<OdDbObject*>(object));
-  AppendRecord(CFxActionRecordPtr(record.get()));
+  AppendRecord(CFxActionRecordPtr(record));
 }
 
 void CFxActionRecorderImpl::RecordPropertyChange(OdDbObject* object, const CFxPropertyDescription* description,

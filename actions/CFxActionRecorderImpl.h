@@ -19,7 +19,7 @@
 #include "CFxEditorReactor.h"
 #include "CFxInputContextReactor.h"
 #include "CFxTracker.h"
-#include "OdDbObjectReactor.h"
+#include "CFxObjectAttachment.h"
 #include "OdStaticRxObject.h"
 
 class CFxDocument;
@@ -41,26 +41,6 @@ struct CFxToolbarProperty
 };
 // The row of the property (case counts); null for any other property.
 const CFxToolbarProperty* MapToolbarProperty(const QString& property);
-
-// What the recorder attaches to an object opened for change while it records: the object's
-// modified record with the object's properties before the change. It stays on the object until
-// the change is reported or the recording stops; it forgets the object when the object goes.
-class CFxObjectAttachment : public OdDbObjectReactor
-{
-public:
-  ODRX_DECLARE_MEMBERS(CFxObjectAttachment);
-  CFxObjectAttachment() = default;
-  void Attach(OdDbObject* object, const OdSmartPtr<CFxObjectModifiedImpl>& record);
-  // Removes itself from its object (nothing when the object went).
-  void Detach();
-  const OdSmartPtr<CFxObjectModifiedImpl>& Record() const { return m_record; }
-  void goodbye(const OdDbObject* object) override;
-
-private:
-  OdDbObject* m_object = nullptr;
-  OdSmartPtr<CFxObjectModifiedImpl> m_record;
-};
-typedef OdSmartPtr<CFxObjectAttachment> CFxObjectAttachmentPtr;
 
 // The recording indicator: a red dot beside the cursor while the document records.
 class CFxActionRecorderTracker : public CFxTracker

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "CFxActionRecorderImpl.h"
+#include "CFxActionRecords.h"
 #include "CFxDocument.h"
 #include "CFxPropertyBase.h"
 #include "CFxPropertyRows.h"
@@ -32,11 +33,13 @@ protected:
   {
     CFxPropertyBase::rxInit();
     CFxPropertyRows::Attach();
+    CFxActionRecordClassesInit();
     document.database = EngineDatabaseScope::newDatabase();
   }
   void TearDown() override
   {
     document.database.release();
+    CFxActionRecordClassesUninit();
     CFxPropertyRows::Detach();
     CFxPropertyBase::rxUninit();
   }
@@ -50,7 +53,7 @@ protected:
   }
   static bool Attached(const OdDbObjectId& id)
   {
-    return OdDbObjectReactor::findReactor(id.openObject().get(), CFxObjectAttachment::desc()) != nullptr;
+    return CFxObjectAttachment::Find(id.openObject().get()) != nullptr;
   }
 
   EngineDatabaseScope engine;

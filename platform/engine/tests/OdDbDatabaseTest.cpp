@@ -264,6 +264,7 @@ ODRX_NO_CONS_DEFINE_MEMBERS(ObjectEvents, OdDbObjectReactor)
 
 TEST(OdDbDatabaseTest, ObjectReactorsHearTheirObjectUntilRemoved)
 {
+  ObjectEvents::rxInit();
   std::vector<std::string> events;
   OdDbObjectId id;
   {
@@ -334,6 +335,7 @@ TEST(OdDbDatabaseTest, ObjectReactorsHearTheirObjectUntilRemoved)
     db->setUndoController(nullptr);
   }
   EXPECT_EQ(events, std::vector<std::string>{"a:goodbye"});
+  ObjectEvents::rxUninit();
 }
 
 // Clearing the undo drops the finished steps, the open one and the redo steps alike.
