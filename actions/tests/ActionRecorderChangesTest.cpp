@@ -7,24 +7,14 @@
 
 #include "CFxActionRecorderImpl.h"
 #include "CFxActionRecords.h"
-#include "CFxDocument.h"
 #include "CFxPropertyBase.h"
 #include "CFxPropertyRows.h"
+#include "DrawingOnlyDocument.h"
 #include "EngineDatabaseScope.h"
 #include "OdDbBlockTableRecord.h"
 #include "OdDbLine.h"
 
 namespace {
-
-class DrawingDocument : public CFxDocument
-{
-public:
-  CFxDatabaseImplPtr database;
-  CFxDatabase* GetFxDatabase() override { return database.get(); }
-  CFxInputPointManager* GetInputPointManager() override { return nullptr; }
-  QWidget* GetDocumentWindow() override { return nullptr; }
-  QWidget* GetViewWidget() override { return nullptr; }
-};
 
 class ActionRecorderChanges : public ::testing::Test
 {
@@ -57,7 +47,7 @@ protected:
   }
 
   EngineDatabaseScope engine;
-  DrawingDocument document;
+  DrawingOnlyDocument document;
 };
 
 } // namespace
@@ -85,7 +75,7 @@ TEST_F(ActionRecorderChanges, AChangedObjectGivesItsPropertyRecordsWhichPlayOnAn
   EXPECT_EQ(change->GetName().toQString(), QStringLiteral("Color"));
 
   // Played as a macro plays a property record: on the object of another drawing.
-  DrawingDocument other;
+  DrawingOnlyDocument other;
   other.database = EngineDatabaseScope::newDatabase();
   const OdDbObjectId target = AddLine(other.database.get());
   OdDbObjectPtr object = target.openObject(OdDb::kForWrite);
