@@ -39,26 +39,31 @@ record_into_home() {
   local name="$1" body="$2" home
   home="$(new_home "$work")"
   { echo "MACRORECORD"; cat "$body"; echo "MACROSTOP"; echo "$name"; echo "QUIT"; echo "N"; } > "$work/record.scr"
-  run_in_home "$program" "$home" "$work/record.scr" >/dev/null
+  run_in_home "$program" "$home" "$work/record.scr" >/dev/null || exit 1
   [ -f "$(macro_folder "$home")/$name.am" ] || { echo "macros.sh: MACROSTOP wrote no $name.am" >&2; exit 1; }
   echo "$home"
 }
-# best SCRIPT [HOME]: the best of RUNS runs, each in a fresh copy of HOME (an empty home without).
+# best SCRIPT [HOME]: "WALL CPU", the best of RUNS runs of each, each run in a fresh copy of
+# HOME (an empty home without).
 best() {
-  local script="$1" template="${2:-}" b="" t home r
+  local script="$1" template="${2:-}" bw=0 bc=0 home r wall cpu
   for ((r = 0; r < runs; r++)); do
     home="$(new_home "$work")"
     [ -z "$template" ] || cp -a "$template/." "$home/"
-    t=$(run_in_home "$program" "$home" "$script")
+    read -r wall cpu < <(run_in_home "$program" "$home" "$script")
     rm -rf "$home"
-    if [ -z "$b" ] || [ "$t" -lt "$b" ]; then b=$t; fi
+    if [ "$bw" = 0 ] || [ "$wall" -lt "$bw" ]; then bw=$wall; fi
+    if [ "$bc" = 0 ] || [ "$cpu" -lt "$bc" ]; then bc=$cpu; fi
   done
-  echo "$b"
+  echo "$bw $bc"
 }
 
 printf 'QUIT\nN\n' > "$work/quit.scr"
-base=$(best "$work/quit.scr")
-echo "start-up and QUIT alone: $base ms (best of $runs)"
+read -r base base_cpu < <(best "$work/quit.scr")
+echo "start-up and QUIT alone: $base ms, processor $base_cpu ms (best of $runs)"
+
+# ratio A B: "A ms beside B ms (A/B)"
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (b < 1) b = 1; printf "%d ms beside %d ms (%.2fx)", a, b, a / b }'; }
 
 echo "1. playback beside the same commands as a script (start-up taken off both):"
 for n in "${sizes[@]}"; do
@@ -66,13 +71,14 @@ for n in "${sizes[@]}"; do
   home=$(record_into_home "LINES$n" "$work/lines.txt")
   { cat "$work/lines.txt"; echo "QUIT"; echo "N"; } > "$work/script.scr"
   printf 'LINES%s\nQUIT\nN\n' "$n" > "$work/play.scr"
-  script=$(best "$work/script.scr")
-  play=$(best "$work/play.scr" "$home")
+  read -r script script_cpu < <(best "$work/script.scr")
+  read -r play play_cpu < <(best "$work/play.scr" "$home")
   rm -rf "$home"
-  awk -v n="$n" -v s="$script" -v p="$play" -v b="$base" 'BEGIN {
+  awk -v n="$n" -v s="$script" -v p="$play" -v b="$base" -v sc="$script_cpu" -v pc="$play_cpu" -v bc="$base_cpu" 'BEGIN {
     so = s - b; po = p - b; if (so < 1) so = 1; if (po < 1) po = 1;
-    printf "   %6d commands: macro %d ms, script %d ms; per command %.1f us beside %.1f us (%.2fx)\n",
-           n, p, s, po * 1000 / n, so * 1000 / n, po / so }'
+    sco = sc - bc; pco = pc - bc; if (sco < 1) sco = 1; if (pco < 1) pco = 1;
+    printf "   %6d commands: per command %.1f us beside %.1f us (%.2fx); processor %.1f us beside %.1f us (%.2fx)\n",
+           n, po * 1000 / n, so * 1000 / n, po / so, pco * 1000 / n, sco * 1000 / n, pco / sco }'
 done
 
 echo "2. start-up with 100 macro files of 100 commands each beside none:"
@@ -83,11 +89,10 @@ for ((i = 1; i < 100; i++)); do
   name=$(printf 'MACRO%03d' "$i")
   sed "s/\"MACRO000\"/\"$name\"/" "$folder/MACRO000.am" > "$folder/$name.am"
 done
-with=$(best "$work/quit.scr" "$home")
 count=$(ls "$folder"/*.am | wc -l)
+read -r with with_cpu < <(best "$work/quit.scr" "$home")
 rm -rf "$home"
-awk -v w="$with" -v b="$base" -v c="$count" 'BEGIN {
-  printf "   %d files: %d ms, none: %d ms (%.2fx)\n", c, w, b, w / b }'
+echo "   $count files: $(ratio "$with" "$base"); processor $(ratio "$with_cpu" "$base_cpu")"
 
 echo "3. a script of $m commands recorded beside not recorded:"
 awk -v n="$m" 'BEGIN {
@@ -98,6 +103,6 @@ awk -v n="$m" 'BEGIN {
 }' > "$work/mixed.txt"
 { cat "$work/mixed.txt"; echo "QUIT"; echo "N"; } > "$work/plain.scr"
 { echo "MACRORECORD"; cat "$work/mixed.txt"; echo "MACROSTOP"; echo "RECORDED"; echo "QUIT"; echo "N"; } > "$work/recorded.scr"
-plain=$(best "$work/plain.scr")
-recorded=$(best "$work/recorded.scr")
-awk -v p="$plain" -v r="$recorded" 'BEGIN { printf "   recorded %d ms, not recorded %d ms (%.2fx)\n", r, p, r / p }'
+read -r plain plain_cpu < <(best "$work/plain.scr")
+read -r recorded recorded_cpu < <(best "$work/recorded.scr")
+echo "   recorded $(ratio "$recorded" "$plain"); processor $(ratio "$recorded_cpu" "$plain_cpu")"

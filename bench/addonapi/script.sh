@@ -18,13 +18,13 @@ trap 'rm -rf "$work"' EXIT
 
 source "$root/bench/common/script_runs.sh"
 
-# Milliseconds of one run of a script in a fresh home.
+# "WALL CPU" milliseconds of one run of a script in a fresh home.
 run() {
-  local home ms
+  local home times
   home="$(new_home "$work")"
-  ms=$(run_in_home "$program" "$home" "$1")
+  times=$(run_in_home "$program" "$home" "$1")
   rm -rf "$home"
-  echo "$ms"
+  echo "$times"
 }
 
 # The commands, after the given first lines.
@@ -49,11 +49,17 @@ done
 make_script "$work/none.scr" ""
 make_script "$work/five.scr" "$loads"
 # Taken in turns, RUNS times each (default 3); the best of each is compared, which is the
-# figure least touched by what else the machine runs.
-none=""; five=""
+# figure least touched by what else the machine runs: wall time and processor time.
+best_wall=(0 0); best_cpu=(0 0)
 for ((r = 0; r < runs; r++)); do
-  t=$(run "$work/none.scr"); [ -z "$none" ] || [ "$t" -lt "$none" ] && none=$t
-  t=$(run "$work/five.scr"); [ -z "$five" ] || [ "$t" -lt "$five" ] && five=$t
+  k=0
+  for script in "$work/none.scr" "$work/five.scr"; do
+    read -r wall cpu < <(run "$script")
+    if [ "${best_wall[$k]}" = 0 ] || [ "$wall" -lt "${best_wall[$k]}" ]; then best_wall[$k]=$wall; fi
+    if [ "${best_cpu[$k]}" = 0 ] || [ "$cpu" -lt "${best_cpu[$k]}" ]; then best_cpu[$k]=$cpu; fi
+    k=$((k + 1))
+  done
 done
-awk -v n="$n" -v none="$none" -v five="$five" -v runs="$runs" 'BEGIN {
-  printf "%d commands (best of %d): no add-on %d ms, five notified add-ons %d ms (%.2fx)\n", n, runs, none, five, five / none }'
+awk -v n="$n" -v runs="$runs" -v nw="${best_wall[0]}" -v fw="${best_wall[1]}" -v nc="${best_cpu[0]}" -v fc="${best_cpu[1]}" 'BEGIN {
+  printf "%d commands (best of %d): five notified add-ons %d ms beside %d ms with none (%.2fx); processor time %d ms beside %d ms (%.2fx)\n",
+         n, runs, fw, nw, fw / nw, fc, nc, fc / nc }'
