@@ -29,6 +29,8 @@
 #include "OdEditor.h"
 #include "OdSysVarInfo.h"
 
+#include <algorithm>
+
 namespace {
 
 // A variable typed as a command, as its record names it: the token without trailing blanks and
@@ -225,7 +227,10 @@ void CFxActionRecorderImpl::DropOpenRecords()
 
 void CFxActionRecorderImpl::DropAttachments()
 {
-  m_attachments.clear();
+  std::vector<CFxObjectAttachmentPtr> attachments;
+  attachments.swap(m_attachments);
+  for (const CFxObjectAttachmentPtr& attachment : attachments)
+    attachment->Detach();
 }
 
 void CFxActionRecorderImpl::CancelPlayback()
@@ -498,24 +503,30 @@ void CFxActionRecorderImpl::objectOpenedForModify(const OdDbDatabase* db, const 
   if (!m_recordChanges || !object || object->isNewObject() || db != Database())
     return;
   // One attachment per object: a second opening before the change is reported keeps the first.
-  if (m_attachments.count(object))
+  if (CFxObjectAttachment::Find(object))
     return;
   auto record = NewRecord<CFxObjectModifiedImpl>(const_cast<OdDbObject*>(object));
   record->TakeSnapshot(object);
-  m_attachments[object] = record;
+  const CFxObjectAttachmentPtr attachment =
+    CFxObjectAttachment::Attach(const_cast<OdDbObject*>(object), OdSmartPtr<CFxObjectModified>(record.get()));
+  if (!attachment.isNull())
+    m_attachments.push_back(attachment);
 }
 
 void CFxActionRecorderImpl::objectModified(const OdDbDatabase* db, const OdDbObject* object)
 {
   if (!m_recordChanges || !object || object->isNewObject() || db != Database())
     return;
-  const auto it = m_attachments.find(object);
-  if (it == m_attachments.end())
+  const CFxObjectAttachmentPtr attachment(CFxObjectAttachment::Find(object));
+  if (attachment.isNull())
     return;
-  const OdSmartPtr<CFxObjectModifiedImpl> record = it->second;
-  m_attachments.erase(it);
+  attachment->Detach();
+  m_attachments.erase(std::remove(m_attachments.begin(), m_attachments.end(), attachment), m_attachments.end());
+  auto* record = static_cast<CFxObjectModifiedImpl*>(attachment->Record().get());
+  if (!record)
+    return;
   record->CompareWithSnapshot(const_cast<OdDbObject*>(object));
-  AppendRecord(CFxActionRecordPtr(record.get()));
+  AppendRecord(CFxActionRecordPtr(record));
 }
 
 void CFxActionRecorderImpl::RecordPropertyChange(OdDbObject* object, const CFxPropertyDescription* description,

@@ -19,6 +19,7 @@
 #include "CFxEditorReactor.h"
 #include "CFxInputContextReactor.h"
 #include "CFxTracker.h"
+#include "CFxObjectAttachment.h"
 #include "OdStaticRxObject.h"
 
 class CFxDocument;
@@ -218,8 +219,8 @@ private:
   std::vector<OdSmartPtr<CFxUserCommandImpl>> m_commands;
   std::vector<OdSmartPtr<CFxUserInteractionImpl>> m_interactions;
   std::vector<OdSmartPtr<CFxUserSelectionImpl>> m_selections;
-  // The object-modified records of objects opened for change and not yet reported changed, one
-  // per object (its attachment).
-  std::map<const OdDbObject*, OdSmartPtr<CFxObjectModifiedImpl>> m_attachments;
+  // The attachments on objects opened for change and not yet reported changed (one per object),
+  // all removed when the recording stops.
+  std::vector<CFxObjectAttachmentPtr> m_attachments;
   int m_lastResultType = 5100;
 };

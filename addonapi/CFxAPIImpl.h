@@ -10,6 +10,10 @@
 #include <QString>
 #include <QStringList>
 
+#include <cstdint>
+#include <vector>
+
+class CFxLISPEngine;
 class OdDbDatabase;
 
 class CFxAPIImpl : public CFxAPI
@@ -64,5 +68,20 @@ private:
   // A new string of the interface's allocator (null when memory runs out).
   static char16_t* DuplicateString(const QString& text);
 
+  // The notification entries of the libraries loaded for the bound document, found again when
+  // the engine or its loaded libraries change.
+  struct NotifyEntry
+  {
+    using Narrow = void (*)(int, const kvt_resbufA*);
+    using Wide = void (*)(int, const kvt_resbufW*);
+    QString path;
+    Narrow narrow = nullptr; // preferred when the library has both
+    Wide wide = nullptr;
+  };
+  void FindNotifyEntries(CFxLISPEngine* engine);
+
   QStringList m_keywordGlobals; // the global keywords of the last SetKeywords
+  std::vector<NotifyEntry> m_notifyEntries;
+  const CFxLISPEngine* m_notifyEngine = nullptr;
+  std::uint64_t m_notifyGeneration = 0;
 };

@@ -1,12 +1,14 @@
 // CFxAPIImpl: the operations of the user-input family: the prompts for points, corners,
 // distances, angles, orientations, integers, reals and texts with their keywords, the last
 // typed text, the raw input (one answer of any kind, one event), the file dialog, the per-call
-// reset as an operation of its own, the break test and the support-file search.
+// reset as an operation of its own, the break test, the support-file search and the menu-item
+// state commands.
 #include "CFxAPIImpl.h"
 
 #include "CFxMainFrame.h"
 #include "CFxString.h"
 #include "CFxSystemServices.h"
+#include "CFxUI.h"
 #include "CFxUserIO.h"
 #include "KVTChains.h"
 #include "KVTText.h"
@@ -61,6 +63,24 @@ int CFxAPIImpl::FindFileW(const char16_t* name, char16_t* buffer)
     return KVT_RESULT_ERROR;
   }
   return KVTText::CopyOutW(found, buffer, kFindFileBuffer) ? KVT_RESULT_OK : KVT_RESULT_ERROR;
+}
+
+int CFxAPIImpl::MenuCommandA(const char* text)
+{
+  return MenuCommandW(KVTText::Wide(text).get());
+}
+
+int CFxAPIImpl::MenuCommandW(const char16_t* text)
+{
+  OnApiCall();
+  const QString command = KVTText::FromW(text);
+  CFxSystemServices* services = GetFxSystemServices();
+  CFxUI* ui = services ? services->GetUI() : nullptr;
+  if (command.isEmpty() || !ui)
+    return KVT_RESULT_ERROR;
+  // The entry's mark or the DIESEL value the manager gives back is not handed to the add-on.
+  CFxString result;
+  return ui->MenuCommand(CFxString(command), result) == KVT_RESULT_OK ? KVT_RESULT_OK : KVT_RESULT_ERROR;
 }
 
 // --- Prompts ---------------------------------------------------------------------------------

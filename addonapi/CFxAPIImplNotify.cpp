@@ -1,8 +1,9 @@
 // CFxAPIImpl: notifications to the add-on libraries loaded for the document. The list of loaded
 // files is the document's LISP engine's; each file's library is found among those already
 // loaded in the process (dlopen with RTLD_NOLOAD, which loads nothing), and its exported
-// kvt_notify_app (8-bit, preferred) or kvt_notify_appW is called. The program's own listeners
-// hear the same messages.
+// kvt_notify_app (8-bit, preferred) or kvt_notify_appW is called. What was found is kept until
+// an engine loads or closes a library (CFxLISPEngine::AddOnsGeneration), so a notification
+// costs a call per library. The program's own listeners hear the same messages.
 #include "CFxAPIImpl.h"
 
 #include "CFxDocument.h"
@@ -13,14 +14,11 @@
 #include "KVTText.h"
 
 #include <QDir>
-#include <QFileInfo>
+#include <QFile>
 
 #include <dlfcn.h>
 
 namespace {
-
-using NotifyA = void (*)(int, const kvt_resbufA*);
-using NotifyW = void (*)(int, const kvt_resbufW*);
 
 // The program's listeners get the argument as an engine value.
 OdResBufPtr EngineValue(const kvt_resbufW* argument)
@@ -36,15 +34,11 @@ OdResBufPtr EngineValue(const kvt_resbufW* argument)
 
 } // namespace
 
-void CFxAPIImpl::CallNotifyApp(int message, const kvt_resbufW* argument)
+void CFxAPIImpl::FindNotifyEntries(CFxLISPEngine* engine)
 {
-  const OdResBufPtr value = EngineValue(argument);
-  CKVTWrapper::CallApplications(message, value.get());
-
-  CFxDocument* document = GetDocument();
-  CFxLISPEngine* engine = document ? document->GetLISPEngine() : nullptr;
-  if (!engine)
-    return;
+  m_notifyEntries.clear();
+  m_notifyEngine = engine;
+  m_notifyGeneration = CFxLISPEngine::AddOnsGeneration();
   kvt_resbufW* files = nullptr;
   if (engine->ListAddOnFiles(&files) != KVT_RESULT_OK || !files) {
     KVTChain::Free(files);
@@ -54,22 +48,64 @@ void CFxAPIImpl::CallNotifyApp(int message, const kvt_resbufW* argument)
     if (node->restype != 5005)
       continue;
     const QString path = QDir::toNativeSeparators(KVTChain::Text(node));
-    if (path.isEmpty() || !QFileInfo::exists(path))
+    if (path.isEmpty())
       continue;
     void* library = dlopen(QFile::encodeName(path).constData(), RTLD_NOW | RTLD_NOLOAD);
     if (!library)
       continue;
-    if (auto notify = reinterpret_cast<NotifyA>(dlsym(library, "kvt_notify_app"))) {
-      kvt_resbufA* narrow = argument ? KVTChain::ToNarrow(argument) : nullptr;
-      if (!argument || narrow)
-        notify(message, narrow);
-      KVTChain::Free(narrow);
-    } else if (auto notifyW = reinterpret_cast<NotifyW>(dlsym(library, "kvt_notify_appW"))) {
-      notifyW(message, argument);
-    }
+    NotifyEntry entry;
+    entry.path = path;
+    entry.narrow = reinterpret_cast<NotifyEntry::Narrow>(dlsym(library, "kvt_notify_app"));
+    if (!entry.narrow)
+      entry.wide = reinterpret_cast<NotifyEntry::Wide>(dlsym(library, "kvt_notify_appW"));
+    // The engine keeps the library open; the entries stay valid until the generation moves.
     dlclose(library);
+    if (entry.narrow || entry.wide)
+      m_notifyEntries.push_back(entry);
   }
   KVTChain::Free(files);
+}
+
+void CFxAPIImpl::CallNotifyApp(int message, const kvt_resbufW* argument)
+{
+  const OdResBufPtr value = EngineValue(argument);
+  CKVTWrapper::CallApplications(message, value.get());
+
+  CFxDocument* document = GetDocument();
+  CFxLISPEngine* engine = document ? document->GetLISPEngine() : nullptr;
+  if (!engine)
+    return;
+  // A library unloaded by what a notification runs stays mapped until the walk is over, and a
+  // change of the loaded libraries during the walk finds them again: those not told yet are
+  // told, each once.
+  CFxLISPEngine::NotifyingScope keepMapped;
+  kvt_resbufA* narrow = nullptr;
+  bool narrowMade = false;
+  QStringList told;
+  std::size_t next = 0;
+  for (;;) {
+    if (engine != m_notifyEngine || m_notifyGeneration != CFxLISPEngine::AddOnsGeneration()) {
+      FindNotifyEntries(engine);
+      next = 0;
+    }
+    if (next >= m_notifyEntries.size())
+      break;
+    const NotifyEntry entry = m_notifyEntries[next++];
+    if (told.contains(entry.path))
+      continue;
+    told << entry.path;
+    if (entry.narrow) {
+      if (!narrowMade) {
+        narrow = argument ? KVTChain::ToNarrow(argument) : nullptr;
+        narrowMade = true;
+      }
+      if (!argument || narrow)
+        entry.narrow(message, narrow);
+    } else {
+      entry.wide(message, argument);
+    }
+  }
+  KVTChain::Free(narrow);
 }
 
 int CFxAPIImpl::NotifyApplications(int message, const char16_t* text)

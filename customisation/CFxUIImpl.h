@@ -105,7 +105,7 @@ public:
   void AssignPopupArea(int area, const CFxString& alias) override;
   bool ShowPopupArea(int area) override;
   // The add-on programs' menu-item state commands (5100 done, 5000 nothing, -5001 error).
-  int MenuCommand(const CFxString& command, CFxString& result);
+  int MenuCommand(const CFxString& command, CFxString& result) override;
 
   // Document-manager notifications that switch the frame.
   void DocumentCreateStarted(CFxDocument* document) override;

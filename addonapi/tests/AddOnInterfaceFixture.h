@@ -5,19 +5,10 @@
 #include "CFxDocument.h"
 #include "CFxSystemServicesFake.h"
 #include "CKVTWrapper.h"
+#include "DrawingOnlyDocument.h"
 #include "EngineDatabaseScope.h"
 
 #include <gtest/gtest.h>
-
-class DrawingOnlyDocument : public CFxDocument
-{
-public:
-  CFxDatabaseImplPtr database;
-  CFxDatabase* GetFxDatabase() override { return database.get(); }
-  CFxInputPointManager* GetInputPointManager() override { return nullptr; }
-  QWidget* GetDocumentWindow() override { return nullptr; }
-  QWidget* GetViewWidget() override { return nullptr; }
-};
 
 class RecordingServices : public CFxSystemServicesFake
 {

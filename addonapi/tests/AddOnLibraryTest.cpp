@@ -181,3 +181,50 @@ TEST_F(AddOnLibraryTest, AWindowsLibraryFromOlderSettingsFailsWithAMessage)
   EXPECT_TRUE(services.printed.join(QString()).contains(QStringLiteral("is a Windows library")))
     << services.printed.join(u'|').toStdString();
 }
+
+TEST_F(AddOnLibraryTest, NotificationsFollowTheLibrariesLoadedAndUnloadedBetweenThem)
+{
+  // Copies of the example are libraries of their own, each writing to the one log.
+  QTemporaryDir dir;
+  QStringList copies;
+  for (const char* name : {"first.so", "second.so", "third.so"}) {
+    copies << dir.filePath(QString::fromLatin1(name));
+    ASSERT_TRUE(QFile::copy(kAddOns + QStringLiteral("/kvt_example.so"), copies.last()));
+  }
+  CFxString error;
+  ASSERT_TRUE(lisp.LoadAddOn(CFxString(copies[0]), error));
+  ASSERT_TRUE(lisp.LoadAddOn(CFxString(copies[1]), error));
+  api.NotifyApplications(KVT_MSG_COMMAND_START, u"ONE");
+  EXPECT_EQ(Heard(), (QStringList{"10 ONE", "10 ONE"}));
+
+  // One goes: it hears nothing more and is unmapped at once.
+  ASSERT_TRUE(lisp.UnloadAddOn(CFxString(copies[0])));
+  EXPECT_FALSE(Mapped(copies[0]));
+  api.NotifyApplications(KVT_MSG_COMMAND_START, u"TWO");
+  EXPECT_EQ(Heard().mid(2), (QStringList{"10 TWO"}));
+
+  // One comes: it hears the next message.
+  ASSERT_TRUE(lisp.LoadAddOn(CFxString(copies[2]), error));
+  api.NotifyApplicationsCode(KVT_MSG_COMMAND_END, 5100);
+  EXPECT_EQ(Heard().mid(3), (QStringList{"11 5100", "11 5100"}));
+}
+
+TEST_F(AddOnLibraryTest, ALibraryUnloadedDuringANotificationStaysMappedUntilItEnds)
+{
+  const QString example = kAddOns + QStringLiteral("/kvt_example.so");
+  CFxString error;
+  ASSERT_TRUE(lisp.LoadAddOn(CFxString(example), error));
+  {
+    // What a notification runs may unload a library whose entry is still on the stack.
+    CFxLISPEngine::NotifyingScope notifying;
+    {
+      CFxLISPEngine::NotifyingScope nested;
+      ASSERT_TRUE(lisp.UnloadAddOn(CFxString(example)));
+    }
+    EXPECT_TRUE(Mapped(example));
+    EXPECT_TRUE(kernel.commands.isEmpty());
+    api.NotifyApplications(KVT_MSG_COMMAND_START, u"LATE");
+    EXPECT_TRUE(Heard().isEmpty());
+  }
+  EXPECT_FALSE(Mapped(example));
+}

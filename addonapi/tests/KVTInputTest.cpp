@@ -1,7 +1,10 @@
 // The user-input operations that need no prompt, through the C entries: the support-file
-// search into the caller's buffer and the break test.
+// search into the caller's buffer, the break test and the menu-item state commands.
 #include "AddOnInterfaceFixture.h"
 #include "CFxDatabase.h"
+#include "CFxUI.h"
+
+#include <QStringList>
 
 #include <string>
 
@@ -62,4 +65,58 @@ TEST_F(InputTest, UserBreakTellsWhatTheServicesReport)
   services.breakNow = true;
   EXPECT_EQ(kvt_UserBreak(), 1);
   EXPECT_EQ(kvt_ResetCall(), KVT_RESULT_OK);
+}
+
+namespace {
+
+// A customisation manager that keeps the menu-item commands it is given and answers with a
+// chosen status and text.
+class MenuCommandUI : public CFxUI
+{
+public:
+  bool IsWindowGeometryEmpty() const override { return true; }
+  int MenuCommand(const CFxString& command, CFxString& result) override
+  {
+    commands << command.toQString();
+    result = CFxString(QStringLiteral("~"));
+    return status;
+  }
+  QStringList commands;
+  int status = KVT_RESULT_OK;
+};
+
+class MenuServices : public SearchingServices
+{
+public:
+  CFxUI* GetUI() override { return &ui; }
+  MenuCommandUI ui;
+};
+
+} // namespace
+
+TEST_F(InputTest, MenuCommandHandsTheTextToTheCustomisationAndPassesOnlySuccess)
+{
+  MenuServices services;
+  struct Case
+  {
+    int status;
+    int expected;
+  };
+  for (const Case c : {Case{KVT_RESULT_OK, KVT_RESULT_OK}, Case{KVT_RESULT_NONE, KVT_RESULT_ERROR},
+                       Case{KVT_RESULT_ERROR, KVT_RESULT_ERROR}}) {
+    services.ui.status = c.status;
+    EXPECT_EQ(kvt_MenuCommandW(u"G ACAD.ID_Line=~"), c.expected) << c.status;
+    EXPECT_EQ(kvt_MenuCommandA("P1.2=!."), c.expected) << c.status;
+  }
+  // Each text reaches the manager as it was given, in either variant.
+  ASSERT_EQ(services.ui.commands.size(), 6);
+  EXPECT_EQ(services.ui.commands.at(4), QStringLiteral("G ACAD.ID_Line=~"));
+  EXPECT_EQ(services.ui.commands.at(5), QStringLiteral("P1.2=!."));
+
+  // Nothing to run: the manager is not asked.
+  services.ui.commands.clear();
+  EXPECT_EQ(kvt_MenuCommandW(u""), KVT_RESULT_ERROR);
+  EXPECT_EQ(kvt_MenuCommandW(nullptr), KVT_RESULT_ERROR);
+  EXPECT_EQ(kvt_MenuCommandA(nullptr), KVT_RESULT_ERROR);
+  EXPECT_TRUE(services.ui.commands.isEmpty());
 }

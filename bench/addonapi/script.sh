@@ -3,11 +3,12 @@
 # given) with five add-on libraries loaded, each hearing every command's start and end, beside
 # the same script with none, timed in the same run (start-up included in both). The five are
 # copies of the example add-on (each file a library of its own), loaded by ADDONLOAD.
-# Usage: bench/addonapi/script.sh [BUILD_DIR] [N]
+# Usage: bench/addonapi/script.sh [BUILD_DIR] [N] [RUNS]
 set -euo pipefail
 root="$(cd "$(dirname "$0")/../.." && pwd)"
 build="${1:-$root/build}"
 n="${2:-100000}"
+runs="${3:-3}"
 program="$build/bin/vexil"
 example="$build/tests/addons/kvt_example.so"
 [ -x "$program" ] || { echo "script.sh: no program at $program" >&2; exit 1; }
@@ -15,17 +16,15 @@ example="$build/tests/addons/kvt_example.so"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 
-# Milliseconds of one run of a script in a fresh home.
+source "$root/bench/common/script_runs.sh"
+
+# "WALL CPU" milliseconds of one run of a script in a fresh home.
 run() {
-  local script="$1" home start end
-  home="$(mktemp -d "$work/home.XXXX")"
-  mkdir -m 700 "$home/run"
-  start=$(date +%s%N)
-  env -u KVT_EXAMPLE_LOG HOME="$home" XDG_CONFIG_HOME="$home/.config" XDG_DATA_HOME="$home/.local/share" \
-    XDG_RUNTIME_DIR="$home/run" QT_QPA_PLATFORM=offscreen "$program" -nologo -b "$script" >/dev/null 2>&1
-  end=$(date +%s%N)
+  local home times
+  home="$(new_home "$work")"
+  times=$(run_in_home "$program" "$home" "$1")
   rm -rf "$home"
-  echo $(( (end - start) / 1000000 ))
+  echo "$times"
 }
 
 # The commands, after the given first lines.
@@ -49,7 +48,18 @@ for i in 1 2 3 4 5; do
 done
 make_script "$work/none.scr" ""
 make_script "$work/five.scr" "$loads"
-none=$(run "$work/none.scr")
-five=$(run "$work/five.scr")
-awk -v n="$n" -v none="$none" -v five="$five" 'BEGIN {
-  printf "%d commands: no add-on %d ms, five notified add-ons %d ms (%.2fx)\n", n, none, five, five / none }'
+# Taken in turns, RUNS times each (default 3); the best of each is compared, which is the
+# figure least touched by what else the machine runs: wall time and processor time.
+best_wall=(0 0); best_cpu=(0 0)
+for ((r = 0; r < runs; r++)); do
+  k=0
+  for script in "$work/none.scr" "$work/five.scr"; do
+    read -r wall cpu < <(run "$script")
+    if [ "${best_wall[$k]}" = 0 ] || [ "$wall" -lt "${best_wall[$k]}" ]; then best_wall[$k]=$wall; fi
+    if [ "${best_cpu[$k]}" = 0 ] || [ "$cpu" -lt "${best_cpu[$k]}" ]; then best_cpu[$k]=$cpu; fi
+    k=$((k + 1))
+  done
+done
+awk -v n="$n" -v runs="$runs" -v nw="${best_wall[0]}" -v fw="${best_wall[1]}" -v nc="${best_cpu[0]}" -v fc="${best_cpu[1]}" 'BEGIN {
+  printf "%d commands (best of %d): five notified add-ons %d ms beside %d ms with none (%.2fx); processor time %d ms beside %d ms (%.2fx)\n",
+         n, runs, fw, nw, fw / nw, fc, nc, fc / nc }'

@@ -6,6 +6,7 @@
 #include "OdDbBlockTableRecord.h"
 #include "OdDbDatabase.h"
 #include "OdDbDatabaseReactor.h"
+#include "OdDbObjectReactor.h"
 #include "OdDbDictionary.h"
 #include "OdDbDimStyleTable.h"
 #include "OdDbDimStyleTableRecord.h"
@@ -40,7 +41,7 @@
 // Every class, parents before children.
 #define ODDB_MODULE_CLASSES(X)                                                                   \
   X(OdDbDwgFiler) X(OdDbMemoryFiler) X(OdDbUndoFiler) X(OdDbDxfFiler) X(OdDbUndoController)      \
-  X(OdDbUndoControllerRecord) X(OdDbMemoryUndoController) X(OdDbDatabaseReactor) X(OdDbObject)   \
+  X(OdDbUndoControllerRecord) X(OdDbMemoryUndoController) X(OdDbDatabaseReactor) X(OdDbObjectReactor) X(OdDbObject)   \
   X(OdDbDatabase) X(OdDbDictionary) X(OdDbDictionaryIterator) X(OdDbSymbolTable)                 \
   X(OdDbBlockTable) X(OdDbLayerTable) X(OdDbLinetypeTable) X(OdDbTextStyleTable)                 \
   X(OdDbDimStyleTable) X(OdDbUCSTable) X(OdDbViewTable) X(OdDbViewportTable) X(OdDbRegAppTable)  \

@@ -4,6 +4,8 @@
 #include "OdDbDatabase.h"
 #include "OdDbDatabaseImpl.h"
 #include "OdDbDatabaseReactor.h"
+#include "OdDbObjectReactor.h"
+#include "OdDbObjectReactors.h"
 #include "OdDbDictionary.h"
 #include "OdDbDwgFiler.h"
 #include "OdDbDxfFiler.h"
@@ -42,6 +44,7 @@ void OdDbObject::operator delete(void* p, std::size_t size) { OdDbObjectPool::re
 OdDbObject::~OdDbObject()
 {
   resetApplicationCaches(this);
+  odDbObjectGoing(this);
 }
 
 void OdDbObject::addRef() { m_refs.fetch_add(1, std::memory_order_relaxed); }
@@ -80,6 +83,7 @@ void OdDbObject::openedBy(OdDb::OpenMode mode)
       m_openMode = OdDb::kForWrite;
       if (OdDbDatabase* db = database())
         db->impl()->fire([&](OdDbDatabaseReactor* r) { r->objectOpenedForModify(db, this); });
+      odDbFireObjectReactors(this, [&](OdDbObjectReactor* r) { r->openedForModify(this); });
     }
   }
   else if (m_openMode == OdDb::kNotOpen)
@@ -109,6 +113,7 @@ void OdDbObject::closedByLastReference()
     {
       // Keep this object alive while reactors look at it.
       addRef();
+      odDbFireObjectReactors(this, [&](OdDbObjectReactor* r) { r->modified(this); });
       db->impl()->fire([&](OdDbDatabaseReactor* r) { r->objectModified(db, this); });
       m_modified = false;
       m_refs.fetch_sub(1, std::memory_order_acq_rel);
@@ -178,6 +183,7 @@ OdResult OdDbObject::erase(bool erasing)
   m_stub->erased = erasing;
   subErase(erasing);
   OdDbDatabase* db = m_stub->database;
+  odDbFireObjectReactors(this, [&](OdDbObjectReactor* r) { r->erased(this, erasing); });
   impl->fire([&](OdDbDatabaseReactor* r) { r->objectErased(db, this, erasing); });
   return eOk;
 }
@@ -594,6 +600,7 @@ void OdDbObject::applyPartialUndo(OdDbDwgFiler* f, OdRxClass* cls)
     dwgInFields(f);
     resetApplicationCaches(this);
     addRef();
+    odDbFireObjectReactors(this, [&](OdDbObjectReactor* r) { r->modified(this); });
     impl->fire([&](OdDbDatabaseReactor* r) { r->objectModified(db, this); });
     release();
     break;
@@ -627,6 +634,7 @@ void OdDbObject::applyPartialUndo(OdDbDwgFiler* f, OdRxClass* cls)
     impl->recordObjectErased(this, m_stub->erased);
     m_stub->erased = wasErased;
     subErase(wasErased);
+    odDbFireObjectReactors(this, [&](OdDbObjectReactor* r) { r->erased(this, wasErased); });
     impl->fire([&](OdDbDatabaseReactor* r) { r->objectErased(db, this, wasErased); });
     break;
   }

@@ -1,5 +1,6 @@
 #include "CFxActionMacro.h"
 #include "CFxActionRecords.h"
+#include "CFxObjectAttachment.h"
 
 ODRX_NO_CONS_DEFINE_MEMBERS(CFxActionRecord, OdRxObject)
 ODRX_NO_CONS_DEFINE_MEMBERS(CFxUserCommand, CFxActionRecord)
@@ -30,6 +31,7 @@ void CFxActionRecordClassesInit()
   CFxSysVarChanged::rxInit();
   CFxUserSelection::rxInit();
   CFxCustomAction::rxInit();
+  CFxObjectAttachment::rxInit();
 }
 
 void CFxActionRecordClassesUninit()
@@ -37,6 +39,7 @@ void CFxActionRecordClassesUninit()
   if (!CFxActionRecord::desc())
     return;
   // Children before their parent: the engine refuses to drop a class that others derive from.
+  CFxObjectAttachment::rxUninit();
   CFxUserCommand::rxUninit();
   CFxUserInteraction::rxUninit();
   CFxPropertyChanged::rxUninit();

@@ -4,9 +4,53 @@
 
 #include <QCoreApplication>
 
+#include <atomic>
+#include <vector>
+
+#include <dlfcn.h>
+
 namespace {
 constexpr int kEngineFailure = -5001;
+std::atomic<std::uint64_t> addOnsGeneration{0};
+// Notifications run on the GUI thread only, so these need no lock.
+int notifying = 0;
+std::vector<void*> closeAfterNotifying;
 } // namespace
+
+CFxLISPEngine::NotifyingScope::NotifyingScope()
+{
+  ++notifying;
+}
+
+CFxLISPEngine::NotifyingScope::~NotifyingScope()
+{
+  if (--notifying > 0)
+    return;
+  std::vector<void*> libraries;
+  libraries.swap(closeAfterNotifying);
+  for (void* library : libraries)
+    dlclose(library);
+}
+
+void CFxLISPEngine::CloseLibrary(void* library)
+{
+  if (!library)
+    return;
+  if (notifying > 0)
+    closeAfterNotifying.push_back(library);
+  else
+    dlclose(library);
+}
+
+std::uint64_t CFxLISPEngine::AddOnsGeneration()
+{
+  return addOnsGeneration.load(std::memory_order_acquire);
+}
+
+void CFxLISPEngine::AddOnsChanged()
+{
+  addOnsGeneration.fetch_add(1, std::memory_order_acq_rel);
+}
 
 bool CFxLISPEngine::LoadAddOn(const CFxString&, CFxString& error)
 {

@@ -7,6 +7,8 @@
 
 #include <kvt.h>
 
+#include <cstdint>
+
 class CFxLISPKernel;
 
 class CFxLISPEngine
@@ -47,6 +49,29 @@ public:
   virtual int DefineAddOnFunction(const char16_t* name, const char16_t* localName, const int* code);
   // The numbered operations the engine gives no meaning to (0, 3 to 7, 9, 10, 13, 14, 17 to 20).
   virtual int Operation(int number);
+
+  // A number that changes whenever any engine of the process loads or closes an add-on
+  // library. What was found in the loaded libraries (their notification entries) stays valid
+  // while it stands.
+  static std::uint64_t AddOnsGeneration();
+
+  // While one lives, the add-on libraries that engines close stay mapped: a notification that
+  // calls into libraries found before may lead one of them to be unloaded (an add-on running
+  // ADDONUNLOAD from its own notification). The last one to go closes them.
+  class NotifyingScope
+  {
+  public:
+    NotifyingScope();
+    ~NotifyingScope();
+    NotifyingScope(const NotifyingScope&) = delete;
+    NotifyingScope& operator=(const NotifyingScope&) = delete;
+  };
+
+protected:
+  // Engines call it after each load and close of an add-on library.
+  static void AddOnsChanged();
+  // Closes a library an engine opened (dlclose), or keeps it until the last NotifyingScope ends.
+  static void CloseLibrary(void* library);
 };
 
 #define VX_LISP_CREATE_ENGINE "vxCreateLISPEngine"

@@ -86,6 +86,11 @@ public:
   // group has.
   virtual bool UnloadMenuGroup(const CFxString& /*name*/) { return false; }
 
+  // The menu-item state commands of add-on programs ("G group.id=action", "P pos=action",
+  // "M=$(diesel)"): 5100 when an entry was changed, its mark reported or a DIESEL value given
+  // (result holds the text), 5000 when no entry was named, -5001 when nothing can be given.
+  virtual int MenuCommand(const CFxString& /*command*/, CFxString& /*result*/) { return -5001; }
+
   // The right button released in a drawing view: the context menu of the active drawing's
   // state. True when the click was consumed (a menu shown, input sent, or no menu wanted
   // now); false when the caller runs the right button's assignment instead.

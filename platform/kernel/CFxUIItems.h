@@ -29,12 +29,6 @@ public:
   virtual ~CFxUIMenuItem() = default;
 };
 
-class CFxUIMenuItemCollection
-{
-public:
-  virtual ~CFxUIMenuItemCollection() = default;
-};
-
 class CFxUIToolbarItem
 {
 public:

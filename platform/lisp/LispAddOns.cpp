@@ -130,6 +130,7 @@ bool CFxLISPEngineImpl::LoadAddOn(const CFxString& path, CFxString& error)
   addOn->entry = entry;
   AddOn* loading = addOn.get();
   m_addOns.push_back(std::move(addOn));
+  AddOnsChanged();
   const int answer = RunEntry(loading, KVT_ENTRY_LOAD, 0);
   if (answer != KVT_RESULT_OK) {
     Close(loading);
@@ -165,7 +166,9 @@ void CFxLISPEngineImpl::Close(AddOn* addOn)
       break;
     }
   }
-  dlclose(library);
+  // Before the library goes: nothing found in it may be called after this.
+  AddOnsChanged();
+  CloseLibrary(library);
 }
 
 int CFxLISPEngineImpl::ListAddOnFiles(kvt_resbufW** files)

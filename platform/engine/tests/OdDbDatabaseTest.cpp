@@ -17,6 +17,7 @@
 #include "OdDbLinetypeTable.h"
 #include "OdDbLinetypeTableRecord.h"
 #include "OdDbMemoryUndoController.h"
+#include "OdDbObjectReactor.h"
 #include "OdError.h"
 #include "OdMemoryStream.h"
 #include "OdResBuf.h"
@@ -25,6 +26,7 @@
 #include "OdStaticRxObject.h"
 #include "OdSysVarInfo.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -233,6 +235,107 @@ TEST(OdDbDatabaseTest, UndoAndRedoRestoreObjectsAndHeaderValues)
   EXPECT_DOUBLE_EQ(db->getLTSCALE(), 1.0);
   EXPECT_THROW(db->undo(), OdError);  // nothing left
   db->setUndoController(nullptr);
+}
+
+namespace {
+
+// An object reactor that writes what it hears, and may remove a reactor when told of a change.
+class ObjectEvents : public OdDbObjectReactor
+{
+public:
+  ODRX_DECLARE_MEMBERS(ObjectEvents);
+  std::vector<std::string>* events = nullptr;
+  std::string name;
+  OdDbObjectReactor* removeOnModified = nullptr;
+
+  void openedForModify(const OdDbObject*) override { events->push_back(name + ":opened"); }
+  void modified(const OdDbObject* object) override
+  {
+    events->push_back(name + ":modified");
+    if (removeOnModified)
+      OdDbObjectReactor::removeReactor(object, removeOnModified);
+  }
+  void erased(const OdDbObject*, bool erasing) override { events->push_back(name + (erasing ? ":erased" : ":unerased")); }
+  void goodbye(const OdDbObject*) override { events->push_back(name + ":goodbye"); }
+};
+ODRX_NO_CONS_DEFINE_MEMBERS(ObjectEvents, OdDbObjectReactor)
+
+} // namespace
+
+TEST(OdDbDatabaseTest, ObjectReactorsHearTheirObjectUntilRemoved)
+{
+  ObjectEvents::rxInit();
+  std::vector<std::string> events;
+  OdDbObjectId id;
+  {
+    OdDbDatabasePtr db = newDatabase();
+    id = addLayer(db, "A");
+    const OdDbObjectId other = addLayer(db, "B");
+    OdStaticRxObject<CountingController> controller;
+    db->setUndoController(&controller);
+    OdRxObjectPtr first = OdRxObjectPtr(new OdRxObjectImpl<ObjectEvents>(), kOdRxObjAttach);
+    OdRxObjectPtr second = OdRxObjectPtr(new OdRxObjectImpl<ObjectEvents>(), kOdRxObjAttach);
+    auto* a = static_cast<ObjectEvents*>(first.get());
+    auto* b = static_cast<ObjectEvents*>(second.get());
+    a->events = b->events = &events;
+    a->name = "a";
+    b->name = "b";
+    {
+      OdDbObjectPtr layer = id.openObject(OdDb::kForWrite);
+      OdDbObjectReactor::addReactor(layer.get(), a);
+      OdDbObjectReactor::addReactor(layer.get(), a); // once only
+      OdDbObjectReactor::addReactor(layer.get(), b);
+      EXPECT_EQ(OdDbObjectReactor::reactorsOf(layer.get()).size(), 2u);
+      EXPECT_EQ(OdDbObjectReactor::findReactor(layer.get(), ObjectEvents::desc()), a);
+      EXPECT_EQ(OdDbObjectReactor::findReactor(layer.get(), OdDbDatabaseReactor::desc()), nullptr);
+      EXPECT_EQ(OdDbObjectReactor::findReactor(other.openObject().get(), ObjectEvents::desc()), nullptr);
+      EXPECT_EQ(OdDbObjectReactor::findReactor(nullptr, ObjectEvents::desc()), nullptr);
+    }
+    // Opened and closed without a change: opened only. Changed: opened, then modified.
+    {
+      OdDbObjectPtr layer = id.openObject(OdDb::kForWrite);
+    }
+    db->startUndoRecord();
+    OdDbLayerTableRecord::cast(id.openObject(OdDb::kForWrite))->setColorIndex(3);
+    EXPECT_EQ(events, (std::vector<std::string>{"a:opened", "b:opened", "a:opened", "b:opened", "a:modified",
+                                                "b:modified"}));
+    // The other object's reactors hear nothing of it.
+    events.clear();
+    OdDbLayerTableRecord::cast(other.openObject(OdDb::kForWrite))->setColorIndex(4);
+    EXPECT_TRUE(events.empty());
+
+    // A reactor that removes another while told: the removed one hears no more, then or later.
+    a->removeOnModified = b;
+    OdDbLayerTableRecord::cast(id.openObject(OdDb::kForWrite))->setColorIndex(5);
+    EXPECT_EQ(events, (std::vector<std::string>{"a:opened", "b:opened", "a:modified"}));
+    EXPECT_EQ(OdDbObjectReactor::reactorsOf(id.openObject().get()).size(), 1u);
+    second.release();
+
+    // Erasing, and undo bringing the changes back.
+    events.clear();
+    a->removeOnModified = nullptr;
+    ASSERT_EQ(id.openObject(OdDb::kForWrite)->erase(), eOk);
+    db->startUndoRecord();
+    db->undo();
+    EXPECT_EQ(OdDbLayerTableRecord::cast(id.openObject())->colorIndex(), 7);
+    ASSERT_GE(events.size(), 3u);
+    EXPECT_EQ(events[0], "a:opened");
+    EXPECT_EQ(events[1], "a:erased");
+    EXPECT_NE(std::find(events.begin(), events.end(), "a:unerased"), events.end());
+    EXPECT_NE(std::find(events.begin(), events.end(), "a:modified"), events.end());
+
+    // Removed: nothing more.
+    events.clear();
+    OdDbObjectReactor::removeReactor(id.openObject().get(), a);
+    OdDbLayerTableRecord::cast(id.openObject(OdDb::kForWrite))->setColorIndex(6);
+    EXPECT_TRUE(events.empty());
+
+    // Still attached when the drawing goes: goodbye.
+    OdDbObjectReactor::addReactor(id.openObject().get(), a);
+    db->setUndoController(nullptr);
+  }
+  EXPECT_EQ(events, std::vector<std::string>{"a:goodbye"});
+  ObjectEvents::rxUninit();
 }
 
 // Clearing the undo drops the finished steps, the open one and the redo steps alike.

@@ -1,0 +1,129 @@
+// The recorder on a drawing with change recording on: an object changed while it records gets
+// an attachment (an object reactor) when it is opened for change, and its change becomes an
+// object-modified record holding the changed properties, which play on another drawing's
+// objects through the property protocol as a macro's property records do. Attachments never
+// outlive the recording.
+#include <gtest/gtest.h>
+
+#include "CFxActionRecorderImpl.h"
+#include "CFxActionRecords.h"
+#include "CFxPropertyBase.h"
+#include "CFxPropertyRows.h"
+#include "DrawingOnlyDocument.h"
+#include "EngineDatabaseScope.h"
+#include "OdDbBlockTableRecord.h"
+#include "OdDbLine.h"
+
+namespace {
+
+class ActionRecorderChanges : public ::testing::Test
+{
+protected:
+  void SetUp() override
+  {
+    CFxPropertyBase::rxInit();
+    CFxPropertyRows::Attach();
+    CFxActionRecordClassesInit();
+    document.database = EngineDatabaseScope::newDatabase();
+  }
+  void TearDown() override
+  {
+    document.database.release();
+    CFxActionRecordClassesUninit();
+    CFxPropertyRows::Detach();
+    CFxPropertyBase::rxUninit();
+  }
+  static OdDbObjectId AddLine(OdDbDatabase* db)
+  {
+    OdDbLinePtr line = OdDbLine::createObject();
+    line->setStartPoint(OdGePoint3d(0, 0, 0));
+    line->setEndPoint(OdGePoint3d(10, 0, 0));
+    OdDbBlockTableRecordPtr space = OdDbBlockTableRecord::cast(db->getModelSpaceId().openObject(OdDb::kForWrite));
+    return space->appendOdDbEntity(line.get());
+  }
+  static bool Attached(const OdDbObjectId& id)
+  {
+    return CFxObjectAttachment::Find(id.openObject().get()) != nullptr;
+  }
+
+  EngineDatabaseScope engine;
+  DrawingOnlyDocument document;
+};
+
+} // namespace
+
+TEST_F(ActionRecorderChanges, AChangedObjectGivesItsPropertyRecordsWhichPlayOnAnotherDrawing)
+{
+  const OdDbObjectId id = AddLine(document.database.get());
+  CFxActionRecorderImpl recorder(&document);
+  recorder.StartRecording(true, nullptr);
+  {
+    OdDbLinePtr line = OdDbLine::cast(id.openObject(OdDb::kForWrite));
+    EXPECT_TRUE(Attached(id)); // the snapshot waits on the object for its change
+    line->setColorIndex(1);
+  }
+  EXPECT_FALSE(Attached(id)); // reported: the attachment is gone
+  CFxActionRecordArray records;
+  recorder.StopRecording(records);
+
+  ASSERT_EQ(records.size(), 1u);
+  const auto* modified = dynamic_cast<const CFxObjectModified*>(records[0].get());
+  ASSERT_NE(modified, nullptr);
+  EXPECT_EQ(modified->GetObjectHandle(), id.getHandle());
+  ASSERT_EQ(modified->GetChanges().size(), 1u);
+  const CFxPropertyChangedPtr change = modified->GetChanges()[0];
+  EXPECT_EQ(change->GetName().toQString(), QStringLiteral("Color"));
+
+  // Played as a macro plays a property record: on the object of another drawing.
+  DrawingOnlyDocument other;
+  other.database = EngineDatabaseScope::newDatabase();
+  const OdDbObjectId target = AddLine(other.database.get());
+  OdDbObjectPtr object = target.openObject(OdDb::kForWrite);
+  CFxPropertyBase* pe = CFxPropertyBase::GetPropertyPE(object.get());
+  ASSERT_NE(pe, nullptr);
+  EXPECT_EQ(pe->SetPropertyValue(change->GetValue(&other), object.get(), change->GetName().toQString(),
+                                 change->GetCategory().toQString(), change->GetTag(&other), OdDbObjectId::kNull),
+            5100);
+  object.release();
+  EXPECT_EQ(OdDbLine::cast(target.openObject())->colorIndex(), 1);
+}
+
+TEST_F(ActionRecorderChanges, AttachmentsGoWhenTheRecordingStopsAndNoneIsMadeWithoutChangeRecording)
+{
+  const OdDbObjectId id = AddLine(document.database.get());
+  CFxActionRecorderImpl recorder(&document);
+  recorder.StartRecording(true, nullptr);
+  {
+    // Opened twice before any change: one attachment.
+    OdDbObjectPtr first = id.openObject(OdDb::kForWrite);
+    first->downgradeOpen();
+    first->upgradeOpen();
+    EXPECT_EQ(OdDbObjectReactor::reactorsOf(first.get()).size(), 1u);
+  }
+  // Opened for change and never changed: the attachment waits, until the recording stops.
+  EXPECT_TRUE(Attached(id));
+  CFxActionRecordArray records;
+  recorder.StopRecording(records);
+  EXPECT_FALSE(Attached(id));
+  EXPECT_TRUE(records.isEmpty());
+
+  // Without change recording the same change records nothing and attaches nothing.
+  recorder.StartRecording(false, nullptr);
+  {
+    OdDbLinePtr line = OdDbLine::cast(id.openObject(OdDb::kForWrite));
+    EXPECT_FALSE(Attached(id));
+    line->setColorIndex(3);
+  }
+  recorder.StopRecording(records);
+  EXPECT_TRUE(records.isEmpty());
+
+  // A recorder that goes while an object waits takes its attachment with it.
+  {
+    CFxActionRecorderImpl going(&document);
+    going.StartRecording(true, nullptr);
+    OdDbObjectPtr opened = id.openObject(OdDb::kForWrite);
+    opened.release();
+    EXPECT_TRUE(Attached(id));
+  }
+  EXPECT_FALSE(Attached(id));
+}
