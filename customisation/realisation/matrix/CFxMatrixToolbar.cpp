@@ -1,5 +1,6 @@
 #include "CFxMatrixToolbar.h"
 
+#include "CFxFlowLayout.h"
 #include "CFxMatrixToolbarWidget.h"
 #include "CFxToolMatrixColumn.h"
 #include "CFxUIImpl.h"
@@ -46,13 +47,7 @@ int DocumentCount()
   return documents ? documents->GetDocumentCount() : 0;
 }
 
-int ButtonWidth(QToolButton::ToolButtonPopupMode mode)
-{
-  QToolButton probe;
-  probe.setIconSize(CFxUIImpl::GetToolbarIconSize());
-  probe.setPopupMode(mode);
-  return probe.sizeHint().width();
-}
+int ButtonWidth(QToolButton::ToolButtonPopupMode mode) { return CFxFlowLayout::ToolButtonSize(mode).width(); }
 
 // The matrix index a tool bar is written with: its block's present position, -1 without a
 // matrix or a block.
@@ -393,19 +388,27 @@ void CFxMatrixToolbar::PlaceAllBlocks()
 
 void CFxMatrixToolbar::PushOverflow(CFxToolMatrixColumn* column)
 {
+  // Each column keeps what fits of what it is handed and of its own blocks (never less than one
+  // block) and hands the rest, in order, to the front of the next one, until a column is left
+  // empty. The blocks handed on are carried along, not put into each column they pass: every
+  // block moves at most once, however far a shrinking matrix sends it.
   const int width = ColumnWidth();
-  while (column && !column->IsEmpty()) {
-    while (column->GetBlockCount() > 1) {
-      const int last = column->GetBlockCount() - 1;
-      CFxMatrixToolbarWidget* block = column->GetBlock(last);
-      if (column->Fits(block, last, width))
-        break;
-      column->RemoveBlock(block);
-      CFxToolMatrixColumn* next = NextColumn(column);
-      if (!next)
-        next = AddColumn();
-      next->InsertBlock(0, block);
-    }
+  std::vector<CFxMatrixToolbarWidget*> carried;
+  while (column || !carried.empty()) {
+    if (!column)
+      column = AddColumn();
+    const std::vector<CFxMatrixToolbarWidget*> own = column->GetBlocks();
+    if (own.empty() && carried.empty())
+      break;
+    std::vector<CFxMatrixToolbarWidget*> stack = carried;
+    stack.insert(stack.end(), own.begin(), own.end());
+    const std::size_t kept = std::size_t(column->KeptCount(stack, width));
+    const std::size_t keptCarried = std::min(kept, carried.size());
+    const std::size_t keptOwn = kept - keptCarried;
+    std::vector<CFxMatrixToolbarWidget*> leaving = column->TakeBlocks(int(keptOwn), int(own.size() - keptOwn));
+    column->InsertBlocks(0, std::vector<CFxMatrixToolbarWidget*>(carried.begin(), carried.begin() + long(keptCarried)));
+    carried.erase(carried.begin(), carried.begin() + long(keptCarried));
+    carried.insert(carried.end(), leaving.begin(), leaving.end());
     column = NextColumn(column);
   }
 }
@@ -414,13 +417,10 @@ void CFxMatrixToolbar::PullBack(CFxToolMatrixColumn* later, CFxToolMatrixColumn*
 {
   const int width = ColumnWidth();
   while (later && earlier) {
-    while (!later->IsEmpty()) {
-      CFxMatrixToolbarWidget* first = later->GetBlock(0);
-      if (!earlier->Fits(first, earlier->GetBlockCount(), width))
-        break;
-      later->RemoveBlock(first);
-      earlier->InsertBlock(earlier->GetBlockCount(), first);
-    }
+    // The later column's first blocks that fit one after another at the earlier one's end.
+    const int n = earlier->FittingAtEnd(later->GetBlocks(), width);
+    if (n > 0)
+      earlier->InsertBlocks(earlier->GetBlockCount(), later->TakeBlocks(0, n));
     if (later->IsEmpty()) {
       CFxToolMatrixColumn* next = NextColumn(later);
       RemoveColumn(later);
