@@ -1,6 +1,7 @@
 #include "CFxUIImpl.h"
 
 #include "model/CFxUIMenuItemImpl.h"
+#include "model/CFxUIWorkspaceImpl.h"
 #include "model/CFxUIXmlFile.h"
 #include "realisation/CFxMenuImpl.h"
 #include "realisation/CFxUIImplEventHandlerImpl.h"
@@ -704,6 +705,25 @@ void CFxUIImpl::RestoreWindowLayout()
     return;
   }
   m_layout.RestoreWindowLayout(window);
+}
+
+bool CFxUIImpl::RestoreDockWidgetState(QWidget* dock)
+{
+  auto* qdock = qobject_cast<QDockWidget*>(dock);
+  QMainWindow* window = MainWindow();
+  if (!qdock || !window || qdock->objectName().isEmpty() || m_layout.GetState().isEmpty())
+    return false;
+  // The window's stored state names its docks: a dock made after the state was given back
+  // takes its own part of it, when there is one.
+  return window->restoreDockWidget(qdock);
+}
+
+void CFxUIImpl::StoreDockableWindowVisibility(const CFxString& objectName, bool visible)
+{
+  if (m_state != DrawingState || !m_current || objectName.isEmpty())
+    return;
+  if (CFxUIDockableWindowImpl* entry = m_current->GetDockableWindows().FindByObjectName(objectName.toQString()))
+    entry->SetVisible(visible);
 }
 
 int CFxUIImpl::MenuCommand(const CFxString& command, CFxString& result)

@@ -82,6 +82,8 @@ public:
   // The window layout: geometry and dock state, kept in the current profile.
   void StoreWindowLayout();
   void RestoreWindowLayout();
+  bool RestoreDockWidgetState(QWidget* dock) override;
+  void StoreDockableWindowVisibility(const CFxString& objectName, bool visible) override;
   CFxUIWindowLayout& GetWindowLayout() { return m_layout; }
   // The layout in a settings store (the current profile's when given none): the main-window
   // state for a main customisation file (the profile's when the path is empty) and as the

@@ -9,10 +9,12 @@
 #include "CFxMainWindowImpl.h"
 #include "CFxMessageBox.h"
 #include "CFxSystemServices.h"
+#include "CFxUI.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDockWidget>
+#include <QHideEvent>
 #include <QKeySequence>
 #include <QResizeEvent>
 
@@ -153,7 +155,14 @@ bool CFxDockWidgetImpl::RestoreState(const QByteArray& bytes)
     return true;
 }
 
-void CFxDockWidgetImpl::OnHide()
+void CFxDockWidgetImpl::StoreVisibility(bool visible)
+{
+    CFxSystemServices* services = GetFxSystemServices();
+    if (CFxUI* ui = services ? services->GetUI() : nullptr)
+        ui->StoreDockableWindowVisibility(m_objectName, visible);
+}
+
+void CFxDockWidgetImpl::hideEvent(QHideEvent*)
 {
     if (QWidget* w = GetDockWidget()) {
         m_width = w->width();
@@ -161,7 +170,7 @@ void CFxDockWidgetImpl::OnHide()
     }
 }
 
-void CFxDockWidgetImpl::OnClose(QCloseEvent* event)
+void CFxDockWidgetImpl::closeEvent(QCloseEvent* event)
 {
     QWidget* w = GetDockWidget();
     if (w && !w->isHidden()) {
@@ -199,14 +208,14 @@ void CFxDockWidgetImpl::OnClose(QCloseEvent* event)
     }
 }
 
-void CFxDockWidgetImpl::OnResize(QResizeEvent* event)
+void CFxDockWidgetImpl::resizeEvent(QResizeEvent* event)
 {
     QWidget* w = GetDockWidget();
     if (w && w->isWindow() && !event->spontaneous())
         m_floatingOldSize = event->oldSize();
 }
 
-void CFxDockWidgetImpl::OnKeyPress(QKeyEvent* event)
+void CFxDockWidgetImpl::keyPressEvent(QKeyEvent* event)
 {
     QWidget* w = GetDockWidget();
     CFxMainWindowImpl* main = MainWindow();
@@ -255,19 +264,19 @@ bool CFxDockWidgetImpl::DispatchEvent(QEvent* event, const std::function<bool(QE
         return result;
     switch (event->type()) {
     case QEvent::Resize:
-        OnResize(static_cast<QResizeEvent*>(event));
+        resizeEvent(static_cast<QResizeEvent*>(event));
         return base(event);
     case QEvent::Hide:
         result = base(event);
-        OnHide();
+        hideEvent(static_cast<QHideEvent*>(event));
         return result;
     case QEvent::Close:
         result = base(event);
-        OnClose(static_cast<QCloseEvent*>(event));
+        closeEvent(static_cast<QCloseEvent*>(event));
         return result;
     case QEvent::KeyPress:
         result = base(event);
-        OnKeyPress(static_cast<QKeyEvent*>(event));
+        keyPressEvent(static_cast<QKeyEvent*>(event));
         return result;
     default:
         return base(event);

@@ -63,6 +63,13 @@ public:
   virtual void ResetPendingInput() {}
   // Applies LOCKUI to the realised tool bars (after the variable changed).
   virtual void ApplyToolbarLocks() {}
+  // A dock of the main window made after the window layout was restored: when the stored
+  // layout holds a state for the dock's object name, the dock takes it and the answer is true;
+  // false otherwise (also for a dock without object name).
+  virtual bool RestoreDockWidgetState(QWidget* /*dock*/) { return false; }
+  // A dock shown or hidden: while a drawing is open, the current workspace's entry for the
+  // dockable window of that object name records the visibility.
+  virtual void StoreDockableWindowVisibility(const CFxString& /*objectName*/, bool /*visible*/) {}
   // The tool matrix, which shows tool bars as blocks, made for the main window (its parent);
   // null where the customisation makes none.
   virtual QWidget* CreateMatrixToolbar(QWidget* /*parent*/) { return nullptr; }

@@ -272,7 +272,7 @@ CFxToolMatrixColumn* CFxMatrixToolbar::AddColumn()
 {
   const bool existed = !m_columns.empty();
   if (existed)
-    m_columns.back()->ShowChevron(true);
+    m_columns.back()->SetChevronShown(true);
   const int width = ColumnWidth() + (existed ? kColumnSpacing : 0);
   auto* column = new CFxToolMatrixColumn(existed);
   // A column is as tall as the matrix lets it be, whatever its blocks would like: what does
@@ -304,7 +304,7 @@ void CFxMatrixToolbar::RemoveColumn(CFxToolMatrixColumn* column)
     m_columnsLayout->removeWidget(column);
   m_columns.erase(it);
   if (!m_columns.empty())
-    m_columns.back()->ShowChevron(false);
+    m_columns.back()->SetChevronShown(false);
   column->hide();
   column->deleteLater();
   UpdateSize();
@@ -333,7 +333,7 @@ void CFxMatrixToolbar::ShowFollowingColumn(CFxToolMatrixColumn* column, bool vis
 CFxToolMatrixColumn* CFxMatrixToolbar::ColumnForIndex(int index) const
 {
   for (CFxToolMatrixColumn* column : m_columns)
-    if (!column->IsEmpty() && index >= column->GetFirstIndex() && index <= column->GetLastIndex())
+    if (!column->IsEmpty() && index >= column->FirstIndex() && index <= column->LastIndex())
       return column;
   return m_columns.empty() ? nullptr : m_columns.back();
 }
@@ -348,7 +348,7 @@ void CFxMatrixToolbar::PlaceBlockInColumns(CFxMatrixToolbarWidget* block, int in
   CFxToolMatrixColumn* column = ColumnForIndex(index);
   if (!column)
     return;
-  int position = std::clamp(index - column->GetFirstIndex(), 0, column->GetBlockCount());
+  int position = std::clamp(index - column->FirstIndex(), 0, column->BlockCount());
   const int width = ColumnWidth();
   // A block of which nothing fits starts a column of its own; it is never moved on for ever.
   for (int guard = 0; !column->Fits(block, position, width) && guard < 1000; ++guard) {
@@ -444,7 +444,7 @@ void CFxMatrixToolbar::LayoutColumns()
       column->resize(ColumnWidth(), h);
     if (i > 0 && IsDocked())
       PlaceFloatingColumn(column);
-    column->UpdateSpacer(h);
+    column->FillTo(h);
   }
 }
 
@@ -818,7 +818,7 @@ bool CFxMatrixToolbar::ShowDropIndicator(const QPoint& globalPos)
     if (m_columns.empty())
       return false;
     target = m_columns.front()->GetBlockLayout();
-    index = std::max(0, m_columns.front()->GetBlockCount() - 1);
+    index = std::max(0, m_columns.front()->BlockCount() - 1);
   } else if (target) {
     index = std::max(0, target->count() - 1);
   }

@@ -56,6 +56,12 @@ public:
   int MinimumHeight() const;
   bool IsUnfolded() const { return m_unfolded; }
   QToolButton* GetChevron() const { return m_chevron; }
+  // The same operations under the names the tool matrix calls them by.
+  void SetChevronShown(bool shown) { ShowChevron(shown); }
+  int FirstIndex() const { return m_firstIndex; }
+  int LastIndex() const { return m_lastIndex; }
+  void FillTo(int height) { UpdateSpacer(height); }
+  int BlockCount() const { return GetBlockCount(); }
   QVBoxLayout* GetBlockLayout() const { return m_layout; }
 
   void setVisible(bool visible) override;
