@@ -1,5 +1,7 @@
 #include "CFxCrashTimeSave.h"
 
+#include "CFxHostAppServicesImpl.h"
+
 #include "CFxDatabase.h"
 #include "CFxDocument.h"
 #include "CFxDocumentManager.h"
@@ -42,8 +44,8 @@ QStringList drawingFolders(CFxSystemServices& services)
 
 QString productName(CFxSystemServices& services)
 {
-  OdDbHostAppServices* host = services.GetHostAppServices();
-  return host ? host->product().qstr() : QCoreApplication::applicationName();
+  auto* host = dynamic_cast<CFxHostAppServicesImpl*>(services.GetHostAppServices());
+  return host ? host->GetProductName().qstr() : QCoreApplication::applicationName();
 }
 
 } // namespace

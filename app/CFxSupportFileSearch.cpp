@@ -1,5 +1,7 @@
 #include "CFxSupportFileSearch.h"
 
+#include "CFxTTFDatabase.h"
+
 #include "CFxDatabase.h"
 #include "CFxDatabaseHistory.h"
 #include "CFxDocument.h"
@@ -71,8 +73,9 @@ CFxSupportFileSearch::CFxSupportFileSearch(CFxSystemServices& services)
   m_downloader = [](const QString&, const QString&) { return -1; };
   m_attaching = [] { return static_cast<OdRxObject*>(nullptr); };
   m_families = [] {
-    return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) ? QFontDatabase::families()
-                                                                         : QStringList();
+    if (const CFxTTFDatabase* table = CFxTTFDatabase::instance())
+      return table->getFamilyNames();
+    return QStringList();
   };
 }
 
@@ -247,7 +250,7 @@ QString CFxSupportFileSearch::DownloadRemoteFile(const QString& name)
     return name;
   // Each address gets a file of its own, so two addresses ending in the same file name never
   // share (or overwrite) one local copy, nor a file the user keeps in the temporary folder.
-  const QString target = CFxSupportFileRules::NewDownloadTarget(CFxString(name), CFxString(QDir::tempPath())).toQString();
+  const QString target = CFxSupportFileRules::NewDownloadTarget(CFxString(name), CFxString(GetTempFolder())).toQString();
   if (target.isEmpty())
     return name;
   if (m_downloader(name, target) < 0) {
@@ -270,7 +273,11 @@ QString CFxSupportFileSearch::SearchSupportPaths(const QString& name, int search
 {
   if (name.isEmpty() || searchClass < 0 || searchClass > 2)
     return QString();
+  return FindInSearchFolders(name, searchClass);
+}
 
+QString CFxSupportFileSearch::FindInSearchFolders(const QString& name, int searchClass)
+{
   if (QFileInfo(name).isFile())
     return QFileInfo(name).absoluteFilePath();
 
@@ -353,4 +360,9 @@ void CFxSupportFileSearch::HoldTempFile(const CFxString& folder)
 QString CFxSupportFileSearch::HeldTempFileName() const
 {
   return m_heldTempFile ? m_heldTempFile->fileName() : QString();
+}
+
+QString CFxSupportFileSearch::GetTempFolder()
+{
+  return QDir::tempPath();
 }

@@ -68,6 +68,10 @@ public:
   // plain, 1 menus, 2 fonts (folders of the last two are never an answer). Empty when not
   // found.
   QString SearchSupportPaths(const QString& name, int searchClass);
+  // The search itself: the drawing's folder, the profile's locations and the program's folders.
+  QString FindInSearchFolders(const QString& name, int searchClass);
+  // Where fetched support files are kept: the system temporary folder.
+  static QString GetTempFolder();
   // The local file of a web address (fetched once), or the name unchanged.
   QString DownloadRemoteFile(const QString& name);
 

@@ -421,6 +421,11 @@ void CFxSystemServicesImpl::InitServices()
 
     m_modules.Load(CFxStartupModules::kConstraints);
     odedEditor()->addReactor(&m.editorReactor);
+    // A reference being attached finds its files beside the drawing receiving it too.
+    m_supportFiles.SetAttachingDatabase([this] {
+        CFxEditorReactorImpl* reactor = GetEditorReactor();
+        return static_cast<OdRxObject*>(reactor ? reactor->GetAttachingDatabase() : nullptr);
+    });
     // Commands that start and end reach it through the command stack.
     if (OdEdCommandStack* commands = odedRegCmds())
         commands->addReactor(&m.editorReactor);
@@ -577,6 +582,7 @@ void CFxSystemServicesImpl::UninitServices()
     if (Undo(kStepAutomation) && CFxAutomationHooks::releaseApplicationObject)
         CFxAutomationHooks::releaseApplicationObject();
     if (Undo(kStepEditorReactor)) {
+        m_supportFiles.SetAttachingDatabase([] { return static_cast<OdRxObject*>(nullptr); });
         if (OdEdCommandStack* commands = odedRegCmds())
             commands->removeReactor(&m.editorReactor);
         if (OdEditor* editor = odedEditor())

@@ -1,6 +1,7 @@
 // The program's entry: brings the application up in one fixed order, runs the event loop and
 // takes everything down again in the reverse order.
 #include "CFxAllocImpl.h"
+#include "CFxAppDataManager.h"
 #include "CFxApplication.h"
 #include "CFxAutomationHooks.h"
 #include "CFxAutomationModule.h"
@@ -143,7 +144,9 @@ int main(int argc, char** argv)
         CFxIncrementalTimerHelper t("main: splash.showMessage", true, true, false);
         splash->showMessage(QString(), Qt::AlignLeft | Qt::AlignBottom, Qt::black);
     }
-    // The application-data manager takes the splash screen once profiles exist.
+    // The application-data manager repaints the splash screen once the profile's locations are complete.
+    if (!embedding && CFxAppDataManager::instance())
+        CFxAppDataManager::instance()->SetSplashScreen(splash.get());
 
     CFxSystemServicesImpl& services = app->GetSystemServices();
     // The automation server on the session bus; started for clients ("h", "embedding") it
@@ -244,6 +247,7 @@ int main(int argc, char** argv)
     if (earlyEnd)
         result = services.GetExitCode();
 
+    CFxAppDataManager::destroyInstance();
     splash.reset();
     app.reset();
     resources.reset();

@@ -167,7 +167,7 @@ void CFxCommandsHistoryImpl::ResetBrowsing()
   m_commands.ResetPosition();
   for (auto& list : m_inputs)
     list.ResetPosition();
-  m_recalledPoint.reset();
+  m_lastPoint.SetVertexPoint(std::nullopt);
   m_current.reset();
 }
 
@@ -210,9 +210,9 @@ OdResBufPtr CFxCommandsHistoryImpl::Step(bool back, bool showPoint)
     value = OdResBufPtr();
   if (kind == kListPoint) {
     if (showPoint && !value.isNull() && value->restype() == OdResBuf::kRtPoint3d)
-      m_recalledPoint = value->getPoint3d();
+      m_lastPoint.SetVertexPoint(value->getPoint3d());
     else
-      m_recalledPoint.reset();
+      m_lastPoint.SetVertexPoint(std::nullopt);
   }
   return value;
 }

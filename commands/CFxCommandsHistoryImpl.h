@@ -9,6 +9,7 @@
 #include "CFxHistoryList.h"
 #include "CFxString.h"
 #include "CFxInputContextReactor.h"
+#include "CFxLastPointTracker.h"
 #include "OdResBuf.h"
 
 #include <deque>
@@ -49,7 +50,7 @@ public:
   void ResetBrowsing();
 
   // The point recalled while a point prompt waits; none when not browsing points.
-  const std::optional<OdGePoint3d>& GetRecalledPoint() const { return m_recalledPoint; }
+  const std::optional<OdGePoint3d>& GetRecalledPoint() const { return m_lastPoint.GetVertexPoint(); }
   bool IsRecording() const { return m_record; }
   const CFxHistoryList<CFxString>& GetCommandList() const { return m_commands; }
   const CFxHistoryList<OdResBufPtr>& GetInputList(InputKind kind) const { return m_inputs[kind]; }
@@ -85,7 +86,7 @@ private:
   CFxHistoryList<CFxString> m_commands;
   CFxHistoryList<OdResBufPtr> m_inputs[kListCount];
   std::optional<InputKind> m_current;
-  std::optional<OdGePoint3d> m_recalledPoint;
+  CFxLastPointTracker m_lastPoint;
   bool m_record = true;
   std::deque<LogEntry> m_log;
   bool m_passwordPrompt = false;

@@ -3,6 +3,8 @@
 #include "OdDbHostAppServices.h"
 
 #include <QFileInfo>
+#include <QFontDatabase>
+#include <QGuiApplication>
 
 namespace {
 CFxTTFDatabase* g_instance = nullptr;
@@ -54,4 +56,16 @@ const CFxTTFStyle* CFxTTFDatabase::findByDescriptor(const OdTtfDescriptor& descr
     if (sameText(style.fileName(), file))
       return &style;
   return nullptr;
+}
+
+QStringList CFxTTFDatabase::getFamilyNames() const
+{
+  QStringList names;
+  if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+    names = QFontDatabase::families();
+  for (const CFxTTFStyle& style : m_styles) {
+    if (!style.typeface().isEmpty() && !names.contains(style.typeface(), Qt::CaseInsensitive))
+      names << style.typeface();
+  }
+  return names;
 }

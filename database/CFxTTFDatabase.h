@@ -7,6 +7,8 @@
 #include <QString>
 #include <vector>
 
+#include <QStringList>
+
 class OdTtfDescriptor;
 
 class CFxTTFStyle
@@ -44,6 +46,9 @@ public:
   // descriptor without a typeface, the first style of its font file; null when none.
   // preferFile: with both names given, a style of the named file is preferred.
   const CFxTTFStyle* findByDescriptor(const OdTtfDescriptor& descriptor, bool preferFile) const;
+  // The family names of the installed TrueType fonts: the font system's families (in a GUI
+  // process) followed by the typefaces of the table's styles that it does not list, each once.
+  QStringList getFamilyNames() const;
 
 private:
   std::vector<CFxTTFStyle> m_styles;

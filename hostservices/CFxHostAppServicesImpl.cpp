@@ -313,7 +313,8 @@ OdString programNamePretty()
 } // namespace
 
 const OdString CFxHostAppServicesImpl::program() { return programNamePretty(); }
-const OdString CFxHostAppServicesImpl::product() { return programNamePretty(); }
+const OdString CFxHostAppServicesImpl::product() { return GetProductName(); }
+OdString CFxHostAppServicesImpl::GetProductName() const { return programNamePretty(); }
 const OdString CFxHostAppServicesImpl::companyName()
 {
   const QString org = QCoreApplication::organizationName();

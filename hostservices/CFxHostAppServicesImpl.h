@@ -48,6 +48,8 @@ public:
   void releaseProgressMeter(OdDbHostAppProgressMeter* meter) override;
   const OdString program() override;
   const OdString product() override;
+  // The product name shown in message titles: the program's name.
+  OdString GetProductName() const;
   const OdString companyName() override;
   const OdString releaseMajorMinorString() override;
   int releaseMajorVersion() override;

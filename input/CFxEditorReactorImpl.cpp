@@ -150,14 +150,18 @@ void CFxEditorReactorImpl::saveComplete(OdDbDatabase*, const OdString& actualNam
     api->NotifyApplications(5, actualName.c_str());
 }
 
-void CFxEditorReactorImpl::beginAttach(OdDbDatabase*, const OdString& fileName, OdDbDatabase*)
+void CFxEditorReactorImpl::beginAttach(OdDbDatabase* toDb, const OdString& fileName, OdDbDatabase*)
 {
+  if (m_attachCount++ == 0)
+    m_attaching = toDb;
   if (CFxAPI* api = FXAPI())
     api->NotifyApplications(15, fileName.c_str());
 }
 
 void CFxEditorReactorImpl::endAttach(OdDbDatabase*)
 {
+  if (m_attachCount > 0 && --m_attachCount == 0)
+    m_attaching = nullptr;
   if (CFxAPI* api = FXAPI())
     api->NotifyApplications(16, u"");
 }

@@ -39,6 +39,10 @@ public:
   // context it is, else the active document; null without either.
   static CFxDocument* DocumentOf(OdEdCommandContext* context);
 
+  // The drawing receiving an external reference while one is attached (set at the first
+  // begin-attach, cleared when as many attaches have ended), else null.
+  OdDbDatabase* GetAttachingDatabase() const { return m_attachCount > 0 ? m_attaching : nullptr; }
+
 private:
   struct Running
   {
@@ -49,5 +53,7 @@ private:
   void Leave(OdEdCommandContext* context, int Running::*count);
 
   int m_translationLoads = 0;
+  OdDbDatabase* m_attaching = nullptr;
+  int m_attachCount = 0;
   std::map<CFxDocument*, Running> m_running;
 };

@@ -144,13 +144,20 @@ bool CFxNetworkAccessManagerImpl::StoredCredentialsUsed() { return g_storedCrede
 
 QNetworkReply* CFxNetworkAccessManagerImpl::SendOnce(const CFxNetworkRequestData& data)
 {
-  if (!data.isGet) {
-    QNetworkRequest request = data.request;
-    if (!request.header(QNetworkRequest::ContentTypeHeader).isValid())
-      request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/x-www-form-urlencoded"));
-    return m_access->post(request, FormBody(data.formFields));
-  }
+  return data.isGet ? SendGet(data) : SendPost(data);
+}
+
+QNetworkReply* CFxNetworkAccessManagerImpl::SendGet(const CFxNetworkRequestData& data)
+{
   return m_access->get(data.request);
+}
+
+QNetworkReply* CFxNetworkAccessManagerImpl::SendPost(const CFxNetworkRequestData& data)
+{
+  QNetworkRequest request = data.request;
+  if (!request.header(QNetworkRequest::ContentTypeHeader).isValid())
+    request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/x-www-form-urlencoded"));
+  return m_access->post(request, FormBody(data.formFields));
 }
 
 void CFxNetworkAccessManagerImpl::ArmTimer(QNetworkReply* reply)

@@ -82,6 +82,8 @@ public:
 private:
   QNetworkReply* Send(CFxNetworkRequestData* data, bool isGet);
   QNetworkReply* SendOnce(const CFxNetworkRequestData& data);
+  QNetworkReply* SendGet(const CFxNetworkRequestData& data);
+  QNetworkReply* SendPost(const CFxNetworkRequestData& data);
   void Track(QNetworkReply* reply, const CFxNetworkRequestData& data);
   void ArmTimer(QNetworkReply* reply);
   void DropTimer(QNetworkReply* reply);

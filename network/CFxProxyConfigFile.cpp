@@ -14,7 +14,7 @@ namespace {
 
 // Text of the first child of the first element of that name anywhere in the document;
 // nothing when there is no such element or it is empty.
-std::optional<QString> elementText(const QDomDocument& document, const QString& name)
+std::optional<QString> ReadElementText(const QDomDocument& document, const QString& name)
 {
   const QDomNode child = document.elementsByTagName(name).item(0).firstChild();
   if (child.isNull())
@@ -71,23 +71,23 @@ bool CFxProxyConfigFile::Read(const QString& path, QNetworkProxy& proxy, QString
     return true;
   }
 
-  if (const auto type = elementText(document, QStringLiteral("type"))) {
+  if (const auto type = ReadElementText(document, QStringLiteral("type"))) {
     bool ok = false;
     const int value = type->trimmed().toInt(&ok);
     if (ok && value >= QNetworkProxy::DefaultProxy && value <= QNetworkProxy::FtpCachingProxy)
       proxy.setType(QNetworkProxy::ProxyType(value));
   }
-  if (const auto host = elementText(document, QStringLiteral("host")))
+  if (const auto host = ReadElementText(document, QStringLiteral("host")))
     proxy.setHostName(*host);
-  if (const auto port = elementText(document, QStringLiteral("port"))) {
+  if (const auto port = ReadElementText(document, QStringLiteral("port"))) {
     bool ok = false;
     const uint value = port->trimmed().toUInt(&ok);
     if (ok && value <= 65535)
       proxy.setPort(quint16(value));
   }
-  if (const auto user = elementText(document, QStringLiteral("user")))
+  if (const auto user = ReadElementText(document, QStringLiteral("user")))
     proxy.setUser(decryptedOrPlain(*user));
-  if (const auto password = elementText(document, QStringLiteral("password")))
+  if (const auto password = ReadElementText(document, QStringLiteral("password")))
     proxy.setPassword(decryptedOrPlain(*password));
   return true;
 }

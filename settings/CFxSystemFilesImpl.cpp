@@ -1,5 +1,6 @@
 #include "CFxSystemFilesImpl.h"
 
+#include "CFxAppDataManager.h"
 #include "CFxPrivateFolder.h"
 
 #include "CFxRegistryVariables.h"
@@ -26,7 +27,7 @@ struct KeyInfo {
 
 #define FX_SYSFILE_KIND_LIST true
 #define FX_SYSFILE_KIND_TEXT false
-#define FX_SYSFILE_INFO(key, Stem, Kind, Get, Set, Path) {#key, FX_SYSFILE_KIND_##Kind, Get, Path != 0},
+#define FX_SYSFILE_INFO(key, Getter, Setter, Kind, Get, Set, Path) {#key, FX_SYSFILE_KIND_##Kind, Get, Path != 0},
 const KeyInfo kKeys[] = {FX_SYSTEM_FILES(FX_SYSFILE_INFO)};
 #undef FX_SYSFILE_INFO
 
@@ -263,6 +264,16 @@ void CFxSystemFilesImpl::BuildDefaults()
                 list << a;
         }
     };
+    // The progress reports one step per location family; it stays hidden unless enabled.
+    CFxAppDataManager* progress = CFxAppDataManager::instance();
+    auto step = [progress](int count = 1) {
+        for (int i = 0; progress && i < count; ++i)
+            progress->Step();
+    };
+    if (progress) {
+        progress->SetStepCount(g_plotStorageType == 4 ? 29 : 28);
+        progress->Start();
+    }
     const QString appDir = ApplicationDirPath();
     const QString root = ProvideUserFolder(QString(), QString(), false, false);
 
@@ -274,14 +285,17 @@ void CFxSystemFilesImpl::BuildDefaults()
             add << MakeAbsolutePath(Native(QDir::cleanPath(part + QLatin1Char('/')) + QLatin1Char('/')));
         appendNew(m_list[k_support_paths], add);
     }
+    step();
     if (IsMissingList(k_menus_paths))
         appendNew(m_list[k_menus_paths], {provideRow(1)});
+    step();
     if (IsMissingList(k_fonts_paths))
         appendNew(m_list[k_fonts_paths],
                   {Native(QDir::cleanPath(appDir + QStringLiteral("/../Fonts/")) + QLatin1Char('/')), provideRow(2)});
     LanguageDefaults(k_plot_style_tables_path, 3);
     LanguageDefaults(k_multiline_style_path, 4);
     LanguageDefaults(k_linetypes_path, 5);
+    step(4);
 
     // Drawings.
     if (IsMissingList(k_drawings_paths)) {
@@ -290,6 +304,7 @@ void CFxSystemFilesImpl::BuildDefaults()
         appendNew(m_list[k_drawings_paths], {drawings});
     }
     const QString firstDrawings = m_list[k_drawings_paths].value(0);
+    step();
 
     // Temporary folder: reset when the system's temporary folder changed since the last run.
     bool tempChanged = false;
@@ -305,6 +320,7 @@ void CFxSystemFilesImpl::BuildDefaults()
         m_text[k_temp_path] = userTemp.isEmpty() ? QString() : Native(userTemp + QLatin1Char('/') + ProgramName() + QStringLiteral("_temp"));
     if (CFxPrivateFolder::Make(m_text[k_temp_path]).isEmpty())
         m_text[k_temp_path].clear();
+    step(2);
 
     // Help.
     if (!m_text[k_help_file].isEmpty() && !QFileInfo::exists(m_text[k_help_file]))
@@ -331,6 +347,8 @@ void CFxSystemFilesImpl::BuildDefaults()
         }
     }
 
+    step();
+
     // Plot file, wblock, automatic save.
     if ((m_text[k_plot_file].isEmpty() || !QFileInfo(m_text[k_plot_file]).isFile()) && !firstDrawings.isEmpty())
         m_text[k_plot_file] = FolderGet(firstDrawings) + QLatin1Char('.');
@@ -348,10 +366,13 @@ void CFxSystemFilesImpl::BuildDefaults()
         }
     }
 
+    step(3);
+
     // Aliases, workspaces.
     LanguageDefaults(k_alias_path, 9);
     if (IsMissingList(k_workspace_path))
         appendNew(m_list[k_workspace_path], {provideRow(10)});
+    step(2);
 
     // Dictionaries and font files.
     if (m_text[k_text_editor].isEmpty())
@@ -364,6 +385,7 @@ void CFxSystemFilesImpl::BuildDefaults()
         m_text[k_alt_font_file] = QStringLiteral("tvsimp.shx");
     if (m_text[k_font_file_map].isEmpty())
         m_text[k_font_file_map] = FindSupport(QStringLiteral("fonts.fmp"), 8);
+    step(5);
 
     // Main customisation file by language (always recomputed).
     {
@@ -381,6 +403,7 @@ void CFxSystemFilesImpl::BuildDefaults()
     }
     if (m_text[k_enterprise_menu_file].isEmpty())
         m_text[k_enterprise_menu_file] = QStringLiteral(".");
+    step(2);
 
     // Whatever is still empty gets the versioned per-user folder (never a URL or an id).
     for (Key k : {k_drivers_path, k_printer_config_path, k_printer_desc_path, k_printer_style_sheet_path,
@@ -394,7 +417,9 @@ void CFxSystemFilesImpl::BuildDefaults()
         if (m_text[k].isEmpty())
             m_text[k] = root;
     }
+    step();
     LanguageDefaults(k_template_dwg_path, 11);
+    step();
     if (GetRegistryVariables() && GetTempXrefPath().isEmpty())
         SetTempXrefPath(root);
     if (IsMissingFolder(k_vsta_templates))
@@ -405,6 +430,9 @@ void CFxSystemFilesImpl::BuildDefaults()
         m_text[k_print_settings_path] = provideRow(12);
     if (m_text[k_vsta_hostid].isEmpty())
         m_text[k_vsta_hostid] = VstaHostId();
+    step(g_plotStorageType == 4 ? 4 : 3);
+    if (progress)
+        progress->Finish();
 }
 
 void CFxSystemFilesImpl::InitSmartNewTemplate()

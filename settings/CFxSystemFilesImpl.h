@@ -12,22 +12,22 @@ class CFxSettingsImpl;
 class CFxSystemFilesImpl : public CFxSystemFiles
 {
 public:
-#define FX_SYSFILE_ENUM(key, Stem, Kind, Get, Set, Path) k_##key,
+#define FX_SYSFILE_ENUM(key, Getter, Setter, Kind, Get, Set, Path) k_##key,
     enum Key { FX_SYSTEM_FILES(FX_SYSFILE_ENUM) KeyCount };
 #undef FX_SYSFILE_ENUM
 
-#define FX_SYSFILE_GETIMPL_LIST(Stem, key) \
-    std::vector<CFxString> Get##Stem() const override { return ListGet(k_##key); }
-#define FX_SYSFILE_GETIMPL_TEXT(Stem, key) CFxString Get##Stem() const override { return TextGet(k_##key); }
-#define FX_SYSFILE_SETIMPL_LIST_LIST(Stem, key) \
-    void Set##Stem(const std::vector<CFxString>& value) override { ListSet(k_##key, value); }
-#define FX_SYSFILE_SETIMPL_TEXT_SET(Stem, key) \
-    void Set##Stem(const CFxString& value) override { m_text[k_##key] = value.toQString(); }
-#define FX_SYSFILE_SETIMPL_TEXT_CLEAN(Stem, key) \
-    void Set##Stem(const CFxString& value) override { CleanSet(k_##key, value.toQString()); }
-#define FX_SYSFILE_SETIMPL_TEXT_NONE(Stem, key)
-#define FX_SYSFILE_IMPL(key, Stem, Kind, Get, Set, Path) \
-    FX_SYSFILE_GETIMPL_##Kind(Stem, key) FX_SYSFILE_SETIMPL_##Kind##_##Set(Stem, key)
+#define FX_SYSFILE_GETIMPL_LIST(Getter, key) \
+    std::vector<CFxString> Getter() const override { return ListGet(k_##key); }
+#define FX_SYSFILE_GETIMPL_TEXT(Getter, key) CFxString Getter() const override { return TextGet(k_##key); }
+#define FX_SYSFILE_SETIMPL_LIST_LIST(Setter, key) \
+    void Setter(const std::vector<CFxString>& value) override { ListSet(k_##key, value); }
+#define FX_SYSFILE_SETIMPL_TEXT_SET(Setter, key) \
+    void Setter(const CFxString& value) override { m_text[k_##key] = value.toQString(); }
+#define FX_SYSFILE_SETIMPL_TEXT_CLEAN(Setter, key) \
+    void Setter(const CFxString& value) override { CleanSet(k_##key, value.toQString()); }
+#define FX_SYSFILE_SETIMPL_TEXT_NONE(Setter, key)
+#define FX_SYSFILE_IMPL(key, Getter, Setter, Kind, Get, Set, Path) \
+    FX_SYSFILE_GETIMPL_##Kind(Getter, key) FX_SYSFILE_SETIMPL_##Kind##_##Set(Setter, key)
     FX_SYSTEM_FILES(FX_SYSFILE_IMPL)
 
     CFxString GetAutoSavePath() const override;

@@ -146,3 +146,25 @@ TEST_F(DrawingScript, QuitAsksTheScriptWhetherToSaveTheChangedDrawing)
     EXPECT_EQ(leftovers(work.path()), c.left);
   }
 }
+
+// A file name typed without an extension is saved as a drawing file of the format the
+// program writes; a name with another extension is refused and nothing is written.
+TEST_F(DrawingScript, AFileNameWithoutExtensionIsSavedAsADrawingFile)
+{
+  const QString script = work.filePath(QStringLiteral("names.scr"));
+  ASSERT_TRUE(writeTextFile(script, QStringLiteral(
+    "LINE 0,0 5,5\n"
+    "\n"
+    "SAVEAS \"%1\"\n"
+    "SAVEAS \"%2\"\n"
+    "QUIT\n").arg(work.filePath(QStringLiteral("plan")), work.filePath(QStringLiteral("notes.txt")))));
+  start(script);
+  EXPECT_TRUE(waitForOutput(process, err, "not as notes.txt")) << err.toStdString();
+  // Whether the refusal ends the script or not, the program ends with QUIT.
+  if (!process.waitForFinished(3000))
+    ASSERT_TRUE(sendQuit());
+  finish();
+  EXPECT_EQ(entitiesOf(drawingSummary(work.filePath(QStringLiteral("plan.dxf")))), QStringList{"LINE 0 0,0 5,5"});
+  EXPECT_FALSE(QFile::exists(work.filePath(QStringLiteral("plan"))));
+  EXPECT_FALSE(QFile::exists(work.filePath(QStringLiteral("notes.txt"))));
+}

@@ -1,10 +1,13 @@
 // The LISP interpreter on two small programs: the recursive Fibonacci of 25 (about 250,000
-// calls) and a loop that builds a list of 100,000 integers.
+// calls) and a loop that builds a list of 100,000 integers. Each repetition is one run, so that
+// the best of the runs can be set beside another language's best (compare.sh).
 #include "LispInterpreter.h"
 
 #include <benchmark/benchmark.h>
 
 namespace {
+
+constexpr int kRuns = 30;
 
 void BM_LispFibonacci25(benchmark::State& state)
 {
@@ -16,7 +19,7 @@ void BM_LispFibonacci25(benchmark::State& state)
       state.SkipWithError("wrong value");
   }
 }
-BENCHMARK(BM_LispFibonacci25)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LispFibonacci25)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(kRuns);
 
 void BM_LispBuildList100k(benchmark::State& state)
 {
@@ -28,6 +31,6 @@ void BM_LispBuildList100k(benchmark::State& state)
   }
   lisp.EvaluateText("(setq l nil)");
 }
-BENCHMARK(BM_LispBuildList100k)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LispBuildList100k)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(kRuns);
 
 } // namespace

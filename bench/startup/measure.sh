@@ -1,7 +1,8 @@
 #!/bin/bash
 # Start-up time of the whole program beside its peer, on one virtual display: from the process
 # start to its main window shown (a visible top-level window with the program's title), and for
-# Vexil also to its start-up drawing made (the "Current drawing:" line of the command window).
+# Vexil also to its start-up drawing made (the "Current drawing:" line, which the program writes
+# to its standard output).
 # Each program starts RUNS times (default 5) in a fresh home; each time and the medians are
 # printed. The peer is LibreCAD, started as a user who has answered its first-start dialog (Debian's librecad),
 # left out when it is not installed.
@@ -13,11 +14,17 @@ program="$build/bin/vexil"
 [ -x "$program" ] || { echo "no program at $program" >&2; exit 1; }
 command -v Xvfb >/dev/null && command -v xdotool >/dev/null || { echo "measure.sh needs Xvfb and xdotool" >&2; exit 1; }
 
-display=":$((150 + RANDOM % 50))"
-Xvfb "$display" -screen 0 1600x1000x24 -nolisten tcp >/dev/null 2>&1 &
+# Xvfb picks a free display itself and writes its number to the file.
+displayfile=$(mktemp)
+Xvfb -displayfd 3 -screen 0 1600x1000x24 -nolisten tcp >/dev/null 2>&1 3>"$displayfile" &
 xvfb=$!
-trap 'kill $xvfb 2>/dev/null' EXIT
-sleep 1
+trap 'kill $xvfb 2>/dev/null; rm -f "$displayfile"' EXIT
+for _ in $(seq 1 100); do
+  [ -s "$displayfile" ] && break
+  sleep 0.1
+done
+display=":$(head -n1 "$displayfile")"
+[ "$display" != ":" ] || { echo "measure.sh: Xvfb did not start" >&2; exit 1; }
 
 now() { date +%s%N; }
 median() { printf '%s\n' "$@" | sort -n | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
@@ -37,7 +44,7 @@ start_one() {
   : > "$log"
   start=$(now)
   HOME="$home" XDG_CONFIG_HOME="$home/.config" XDG_DATA_HOME="$home/.local/share" DISPLAY="$display" \
-    "$@" 2>"$log" >/dev/null &
+    "$@" >"$log" 2>&1 &
   local pid=$!
   for ((t = 0; t < 3000; t++)); do
     if [ -z "$shown" ] && DISPLAY="$display" xdotool search --all --onlyvisible --pid "$pid" --name "$pattern" >/dev/null 2>&1; then

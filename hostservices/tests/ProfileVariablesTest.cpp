@@ -17,13 +17,13 @@ namespace
 class FakeSystemFiles : public CFxSystemFiles
 {
 public:
-#define FAKE_GET_LIST(Stem) std::vector<CFxString> Get##Stem() const override { return m_lists.value(#Stem); }
-#define FAKE_GET_TEXT(Stem) CFxString Get##Stem() const override { return m_texts.value(#Stem); }
-#define FAKE_SET_LIST_LIST(Stem) void Set##Stem(const std::vector<CFxString>& v) override { m_lists[#Stem] = v; }
-#define FAKE_SET_TEXT_SET(Stem) void Set##Stem(const CFxString& v) override { m_texts[#Stem] = v; }
-#define FAKE_SET_TEXT_CLEAN(Stem) FAKE_SET_TEXT_SET(Stem)
-#define FAKE_SET_TEXT_NONE(Stem)
-#define FAKE_ROW(key, Stem, Kind, Get, Set, Path) FAKE_GET_##Kind(Stem) FAKE_SET_##Kind##_##Set(Stem)
+#define FAKE_GET_LIST(G, key) std::vector<CFxString> G() const override { return m_lists.value(#key); }
+#define FAKE_GET_TEXT(G, key) CFxString G() const override { return m_texts.value(#key); }
+#define FAKE_SET_LIST_LIST(S, key) void S(const std::vector<CFxString>& v) override { m_lists[#key] = v; }
+#define FAKE_SET_TEXT_SET(S, key) void S(const CFxString& v) override { m_texts[#key] = v; }
+#define FAKE_SET_TEXT_CLEAN(S, key) FAKE_SET_TEXT_SET(S, key)
+#define FAKE_SET_TEXT_NONE(S, key)
+#define FAKE_ROW(key, G, S, Kind, Get, Set, Path) FAKE_GET_##Kind(G, key) FAKE_SET_##Kind##_##Set(S, key)
   FX_SYSTEM_FILES(FAKE_ROW)
 #undef FAKE_ROW
   CFxString GetAutoSavePath() const override { return CFxString(); }

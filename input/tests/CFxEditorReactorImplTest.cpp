@@ -115,3 +115,23 @@ TEST(CFxEditorReactorImpl, AValueAppliedInThePropertiesPaletteIsAnUndoStepOfItsO
   f.document.db->undo();
   EXPECT_EQ(f.document.db->getCIRCLERAD(), 1.0);
 }
+
+// Nested attaches (a reference inside a reference) keep the drawing that received the first
+// one until the last attach has ended; a stray end changes nothing.
+TEST(CFxEditorReactorImpl, TheAttachingDrawingLastsUntilEveryAttachHasEnded)
+{
+  OdStaticRxObject<CFxEditorReactorImpl> reactor;
+  CFxDatabaseImplPtr host = CFxDatabaseImpl::createObject();
+  CFxDatabaseImplPtr nested = CFxDatabaseImpl::createObject();
+  EXPECT_EQ(reactor.GetAttachingDatabase(), nullptr);
+  reactor.endAttach(host.get());
+  EXPECT_EQ(reactor.GetAttachingDatabase(), nullptr);
+
+  reactor.beginAttach(host.get(), OdString(u"a.dxf"), nullptr);
+  reactor.beginAttach(nested.get(), OdString(u"b.dxf"), nullptr);
+  EXPECT_EQ(reactor.GetAttachingDatabase(), host.get());
+  reactor.endAttach(nested.get());
+  EXPECT_EQ(reactor.GetAttachingDatabase(), host.get());
+  reactor.endAttach(host.get());
+  EXPECT_EQ(reactor.GetAttachingDatabase(), nullptr);
+}

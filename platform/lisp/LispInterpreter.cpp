@@ -5,6 +5,7 @@
 #include <cstddef>
 
 #include "LispBuiltins.h"
+#include "LispCompiler.h"
 #include "LispPrinter.h"
 #include "LispReader.h"
 
@@ -64,53 +65,7 @@ void LispFree(LispObject* object)
   draining = false;
 }
 
-// Puts back the values that dynamic bindings hid, also when an error unwinds the call.
-class LispBinding
-{
-public:
-  explicit LispBinding(LispInterpreter& lisp) : m_lisp(lisp), m_mark(lisp.m_saved.size()) {}
-  ~LispBinding()
-  {
-    auto& saved = m_lisp.m_saved;
-    while (saved.size() > m_mark) {
-      saved.back().first->value = std::move(saved.back().second);
-      saved.pop_back();
-    }
-  }
-  void Bind(LispSymbol* symbol, LispValue value)
-  {
-    m_lisp.m_saved.emplace_back(symbol, std::move(symbol->value));
-    symbol->value = std::move(value);
-  }
-
-private:
-  LispInterpreter& m_lisp;
-  size_t m_mark;
-};
-
 namespace {
-
-// Counts one level of evaluation and gives it back on the way out.
-class DepthGuard
-{
-public:
-  DepthGuard(int& depth, const LispInterpreter& lisp, const char* stackBase) : m_depth(depth)
-  {
-    if (++m_depth > LispInterpreter::kMaxDepth) {
-      --m_depth;
-      lisp.Error(QStringLiteral("stack overflow: evaluation nested more than %1 deep").arg(LispInterpreter::kMaxDepth));
-    }
-    const char probe = 0;
-    if (stackBase && stackBase - &probe > LispInterpreter::kMaxStackBytes) {
-      --m_depth;
-      lisp.Error(QStringLiteral("stack overflow: evaluation nested too deep for the stack"));
-    }
-  }
-  ~DepthGuard() { --m_depth; }
-
-private:
-  int& m_depth;
-};
 
 // The evaluated arguments of one call: the first few in place (only those that are there are
 // ever made or destroyed), any more in a vector.
@@ -147,6 +102,42 @@ private:
   alignas(LispValue) unsigned char m_local[kLocal * sizeof(LispValue)];
   int m_count = 0;
   std::vector<LispValue> m_more;
+};
+
+// The bindings of one call's few parameters and local variables, kept on the stack: the old
+// values are put back in the reverse order, also when an error unwinds the call.
+class LocalBindings
+{
+public:
+  static constexpr size_t kCapacity = 8;
+  LocalBindings() = default;
+  LocalBindings(const LocalBindings&) = delete;
+  LocalBindings& operator=(const LocalBindings&) = delete;
+  ~LocalBindings()
+  {
+    for (int i = m_count - 1; i >= 0; --i) {
+      Saved& saved = Slots()[i];
+      saved.symbol->value = std::move(saved.value);
+      saved.~Saved();
+    }
+  }
+  void Bind(LispSymbol* symbol, LispValue value)
+  {
+    new (&Slots()[m_count]) Saved{symbol, std::move(symbol->value)};
+    ++m_count;
+    symbol->value = std::move(value);
+  }
+
+private:
+  struct Saved
+  {
+    LispSymbol* symbol;
+    LispValue value;
+  };
+  Saved* Slots() { return std::launder(reinterpret_cast<Saved*>(m_storage)); }
+
+  alignas(Saved) unsigned char m_storage[kCapacity * sizeof(Saved)];
+  int m_count = 0;
 };
 
 } // namespace
@@ -234,6 +225,15 @@ QString LispInterpreter::Print(const LispValue& value, bool quoted) const
   return LispPrinter::Print(value, quoted);
 }
 
+void LispInterpreter::TooDeep()
+{
+  const bool deep = m_depth > kMaxDepth;
+  --m_depth;
+  if (deep)
+    Error(QStringLiteral("stack overflow: evaluation nested more than %1 deep").arg(kMaxDepth));
+  Error(QStringLiteral("stack overflow: evaluation nested too deep for the stack"));
+}
+
 void LispInterpreter::CheckBreak()
 {
   m_breakCountdown = kBreakInterval;
@@ -302,9 +302,8 @@ LispValue LispInterpreter::LoadFile(const QString& name)
 
 LispValue LispInterpreter::EvalList(const LispValue& form)
 {
-  DepthGuard depth(m_depth, *this, m_stackBase);
-  if (--m_breakCountdown <= 0)
-    CheckBreak();
+  Level level(*this);
+  Tick();
   LispCons* cell = AsCons(form);
   const LispValue& head = cell->car;
   LispValue function;
@@ -376,14 +375,23 @@ LispValue LispInterpreter::CallFunction(LispFunction* function, const LispValue*
     Error(QStringLiteral("too few arguments: %1").arg(function->name));
   if (count > params)
     Error(QStringLiteral("too many arguments: %1").arg(function->name));
-  DepthGuard depth(m_depth, *this, m_stackBase);
+  Level level(*this);
   LispValue keep(function); // the body lives while it runs, even when the function is redefined
+  if (!function->code && ++function->calls >= 2)
+    function->code = LispCompiler::CompileBody(function->body);
+  auto bindAndRun = [&](auto& binding) {
+    for (int i = 0; i < params; ++i)
+      binding.Bind(function->params[size_t(i)], args[i]);
+    for (LispSymbol* local : function->locals)
+      binding.Bind(local, LispValue());
+    return function->code ? function->code->Run(*this) : Progn(function->body);
+  };
+  if (function->params.size() + function->locals.size() <= LocalBindings::kCapacity) {
+    LocalBindings binding;
+    return bindAndRun(binding);
+  }
   LispBinding binding(*this);
-  for (int i = 0; i < params; ++i)
-    binding.Bind(function->params[size_t(i)], args[i]);
-  for (LispSymbol* local : function->locals)
-    binding.Bind(local, LispValue());
-  return Progn(function->body);
+  return bindAndRun(binding);
 }
 
 LispValue LispInterpreter::Progn(const LispValue& body)
@@ -486,7 +494,9 @@ LispValue LispInterpreter::EvalSpecial(LispSpecial special, const LispValue& arg
     if (name->constant || name->special != LispSpecial::None)
       Error(QStringLiteral("attempt to redefine a protected symbol: %1").arg(name->name));
     LispCons* rest = AsCons(AsCons(args)->cdr);
-    name->value = MakeFunction(name->name, rest->car, rest->cdr);
+    LispValue function = MakeFunction(name->name, rest->car, rest->cdr);
+    static_cast<LispFunction*>(function.object())->code = LispCompiler::CompileBody(rest->cdr);
+    name->value = std::move(function);
     if (name->name.startsWith(QLatin1String("C:")) && name->name.size() > 2 && m_host)
       m_host->DefineCommand(name->name.mid(2));
     return LispValue(name);

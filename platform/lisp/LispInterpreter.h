@@ -15,6 +15,23 @@ struct LispError
   bool cancelled = false;
 };
 
+class LispInterpreter;
+
+// Puts back the values that dynamic bindings hid, also when an error unwinds the call.
+class LispBinding
+{
+public:
+  explicit LispBinding(LispInterpreter& lisp);
+  ~LispBinding();
+  LispBinding(const LispBinding&) = delete;
+  LispBinding& operator=(const LispBinding&) = delete;
+  void Bind(LispSymbol* symbol, LispValue value);
+
+private:
+  LispInterpreter& m_lisp;
+  size_t m_mark;
+};
+
 class LispInterpreter
 {
 public:
@@ -64,6 +81,9 @@ public:
     }
   }
   LispValue Apply(const LispValue& function, const LispValue* args, int count);
+  // Calls with arguments already evaluated, after checking how many there are.
+  LispValue CallBuiltin(LispBuiltin* builtin, const LispValue* args, int count);
+  LispValue CallFunction(LispFunction* function, const LispValue* args, int count);
   // Loads a file: reads and evaluates it; the value of its last form.
   LispValue LoadFile(const QString& name);
 
@@ -77,12 +97,37 @@ public:
   [[noreturn]] void BadArgument(const char* predicate, const LispValue& value) const;
   QString Print(const LispValue& value, bool quoted) const;
 
+  // One level of evaluation (a form within a form, or a call), counted against the depth limit
+  // and the stack, and given back on the way out.
+  class Level
+  {
+  public:
+    explicit Level(LispInterpreter& lisp) : m_depth(lisp.m_depth)
+    {
+      const char probe = 0;
+      if (++m_depth > kMaxDepth || (lisp.m_stackBase && lisp.m_stackBase - &probe > kMaxStackBytes))
+        lisp.TooDeep();
+    }
+    ~Level() { --m_depth; }
+    Level(const Level&) = delete;
+    Level& operator=(const Level&) = delete;
+
+  private:
+    int& m_depth;
+  };
+
+  // Counts one evaluation step; every few thousand asks whether the user wants to stop.
+  void Tick()
+  {
+    if (--m_breakCountdown <= 0)
+      CheckBreak();
+  }
+
 private:
   LispValue EvalList(const LispValue& form);
   LispValue EvalSpecial(LispSpecial special, const LispValue& args);
-  LispValue CallBuiltin(LispBuiltin* builtin, const LispValue* args, int count);
-  LispValue CallFunction(LispFunction* function, const LispValue* args, int count);
   LispValue Progn(const LispValue& body);
+  [[noreturn]] void TooDeep();
   LispValue MakeFunction(const QString& name, const LispValue& params, const LispValue& body);
   LispValue FunctionFromList(const LispValue& list);
   void CheckBreak();
@@ -101,3 +146,20 @@ private:
   int m_loadDepth = 0;
   int m_breakCountdown = kBreakInterval;
 };
+
+inline LispBinding::LispBinding(LispInterpreter& lisp) : m_lisp(lisp), m_mark(lisp.m_saved.size()) {}
+
+inline LispBinding::~LispBinding()
+{
+  auto& saved = m_lisp.m_saved;
+  while (saved.size() > m_mark) {
+    saved.back().first->value = std::move(saved.back().second);
+    saved.pop_back();
+  }
+}
+
+inline void LispBinding::Bind(LispSymbol* symbol, LispValue value)
+{
+  m_lisp.m_saved.emplace_back(symbol, std::move(symbol->value));
+  symbol->value = std::move(value);
+}

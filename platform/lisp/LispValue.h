@@ -7,11 +7,13 @@
 // depth are freed without exhausting the stack.
 #include <QString>
 #include <cstdint>
+#include <memory>
 #include <utility>
 #include <vector>
 
 enum class LispType : std::uint8_t { Nil, Int, Real, String, Symbol, Cons, Builtin, Function };
 
+class LispCode;
 class LispInterpreter;
 class LispValue;
 
@@ -148,7 +150,9 @@ struct LispBuiltin : LispObject
   int maxArgs; // -1: any number
 };
 
-// A function defined with defun or lambda: parameters, local variables and body.
+// A function defined with defun or lambda: parameters, local variables and body. A defun's
+// body is compiled when it is defined, a lambda's on its second call (a lambda made again for
+// each item of a list runs once and is not worth compiling).
 struct LispFunction : LispObject
 {
   LispFunction() : LispObject(LispType::Function) {}
@@ -156,6 +160,8 @@ struct LispFunction : LispObject
   std::vector<LispSymbol*> params;
   std::vector<LispSymbol*> locals;
   LispValue body; // list of forms
+  std::shared_ptr<const LispCode> code; // the body compiled, once made
+  int calls = 0; // calls before the body was compiled
 };
 
 inline LispCons* AsCons(const LispValue& v) { return static_cast<LispCons*>(v.object()); }

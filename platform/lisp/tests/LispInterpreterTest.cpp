@@ -318,3 +318,113 @@ TEST(LispInterpreter, LoadsFilesFromThePathOrTheSupportFolders)
   self.close();
   EXPECT_TRUE(run(lisp, "(load \"self.lsp\")").startsWith("error: LOAD failed: files loaded by files nested more than 16 deep"));
 }
+
+// A function's body is compiled when it is defined: inside a function every form answers as it
+// does when the interpreter evaluates it at the top, errors and all.
+TEST(LispInterpreter, FunctionBodiesAnswerAsTheInterpreterDoes)
+{
+  RecordingHost host;
+  const char* forms[] = {
+    "(+ 1 2)",
+    "(+ 9223372036854775807 1)",
+    "(* 4611686018427387904 4)",
+    "(- 2 5.5)",
+    "(+ 1 \"a\")",
+    "(< 1 2.5)",
+    "(< \"b\" \"a\")",
+    "(<= 2 2)",
+    "(>= 1 2)",
+    "(= 3 3.0)",
+    "(< 1 'x)",
+    "(1+ 9223372036854775807)",
+    "(1- 2.5)",
+    "(1+ \"x\")",
+    "(+ 1 2 3 4 5 6 7 8 9 10)",
+    "(list (setq a 1 b (+ a 1)) a b)",
+    "(setq a 1 b)",
+    "(setq t 1)",
+    "(setq 5 1)",
+    "(setq)",
+    "(if nil 1)",
+    "(if (< 1 2) 'yes 'no)",
+    "(if)",
+    "(if 1 2 3 4)",
+    "(cond ((= 1 2) 'a) ((+ 1 1)) (T 'c))",
+    "(cond (nil 1) 5)",
+    "(cond ((= 1 1) 'x) 5)",
+    "(progn (setq i 0 s 0) (while (< i 5) (setq s (+ s i) i (1+ i))) s)",
+    "(while)",
+    "(progn (setq n 0) (repeat 3 (setq n (+ n 2))))",
+    "(repeat 1.5 1)",
+    "(progn (setq x 'outer) (list (foreach x '(1 2 3) (* x x)) x))",
+    "(foreach x 5 x)",
+    "(foreach t '(1) t)",
+    "(foreach)",
+    "(and 1 (< 1 2) 'z)",
+    "(and 1 nil (car 5))",
+    "(or nil (> 1 2) 0)",
+    "(or)",
+    "(quote (1 2))",
+    "(quote)",
+    "(function car)",
+    "(function 5)",
+    "((function car) '(7 8))",
+    "((lambda (a) (* a a)) 6)",
+    "(mapcar (function (lambda (v) (* v 10))) '(1 2 3))",
+    "(mapcar '(lambda (v) (+ v 1)) '(1 2 3))",
+    "(nosuch 1)",
+    "(+ 1 . 2)",
+    "(1 2)",
+    "(car 1 2)",
+  };
+  for (const char* form : forms) {
+    LispInterpreter top(&host);
+    LispInterpreter inside(&host);
+    const QString text = QString::fromUtf8(form);
+    EXPECT_EQ(run(inside, "(progn (defun probe () " + text + ") (probe))"), run(top, text)) << form;
+  }
+}
+
+TEST(LispInterpreter, CompiledCallsFindTheFunctionOfTheMoment)
+{
+  LispInterpreter lisp;
+  EXPECT_EQ(run(lisp, "(progn (defun f (a b) (+ a b)) (f 2 3))"), "5");
+  // A built-in defined again, or taken away, after the body was compiled.
+  EXPECT_EQ(run(lisp, "(progn (setq plus +) (defun + (a b) (* a b)) (f 2 3))"), "6");
+  EXPECT_EQ(run(lisp, "(progn (setq + nil) (f 2 3))"), "error: no function definition: +");
+  EXPECT_EQ(run(lisp, "(progn (setq + plus) (f 2 3))"), "5");
+  // A function that defines itself again finishes the body it started.
+  EXPECT_EQ(run(lisp, "(progn (defun g () (defun g () 'second) 'first) (list (g) (g)))"), "(FIRST SECOND)");
+  // Bindings are put back when a compiled body fails.
+  EXPECT_EQ(run(lisp, "(progn (setq v 1) (defun h (v / w) (setq w 2) (car v)) (h 5))"), "error: bad argument type: listp: 5");
+  EXPECT_EQ(run(lisp, "(list v w)"), "(1 nil)");
+}
+
+TEST(LispInterpreter, CompiledBodiesKeepTheDepthLimitAndTheBreak)
+{
+  RecordingHost host;
+  LispInterpreter lisp(&host);
+  // Each call of DOWN is four levels: the call, the IF, the 1+ and the call's form. A quoted
+  // lambda is made again at each call and never compiled: both reach the same depth.
+  for (const char* definition : {"(defun down (n) (if (= n 0) 0 (1+ (down (1- n)))))",
+                                 "(setq down '(lambda (n) (if (= n 0) 0 (1+ (down (1- n))))))"}) {
+    run(lisp, definition);
+    EXPECT_EQ(run(lisp, "(down 749)"), "749") << definition;
+    EXPECT_TRUE(run(lisp, "(down 750)").startsWith("error: stack overflow")) << definition;
+  }
+  // A body nested far deeper than any source file is compiled without recursing that deep.
+  EXPECT_EQ(run(lisp, "(progn (setq d 1) (repeat 200000 (setq d (list 'progn d))) (eval (list 'defun 'deep nil d)))"),
+            "DEEP");
+  EXPECT_TRUE(run(lisp, "(deep)").startsWith("error: stack overflow"));
+  EXPECT_EQ(run(lisp, "(progn (setq d nil) (defun deep () 1) (deep))"), "1");
+  // Escape stops a loop inside a function.
+  EXPECT_EQ(run(lisp, "(progn (defun spin () (while T (setq x 1))) 'ok)"), "OK");
+  host.breakAfter = 2;
+  try {
+    lisp.EvaluateText("(spin)");
+    FAIL() << "the loop was not stopped";
+  } catch (const LispError& e) {
+    EXPECT_TRUE(e.cancelled);
+    EXPECT_EQ(e.message, "Function cancelled");
+  }
+}

@@ -106,7 +106,10 @@ int DrawingSaver::dxfVersion(CFxDatabase* db)
 
 bool DrawingSaver::saveTo(OdEdCommandContext* context, CFxDatabase* db, const QString& typedPath)
 {
-  const QString path = QFileInfo(typedPath).absoluteFilePath();
+  QString path = QFileInfo(typedPath).absoluteFilePath();
+  // A name typed without an extension is saved in the format the program writes.
+  if (!typedPath.isEmpty() && QFileInfo(path).suffix().isEmpty() && !path.endsWith(QLatin1Char('.')))
+    path += QStringLiteral(".dxf");
   const CFxFileData::FileType type = CFxFileData::FileTypeOf(CFxString(path));
   // The engine of this build writes DXF files only: a DWG name is refused before anything is
   // written, with the reason.
