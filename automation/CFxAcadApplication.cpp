@@ -3,6 +3,7 @@
 #include "CFxAcadDocument.h"
 #include "CFxAcadDocuments.h"
 #include "CFxAcadMenuGroups.h"
+#include "preferences/CFxAcadPreferences.h"
 #include "CFxAppInfo.h"
 #include "CFxAutomationValues.h"
 #include "CFxApplications.h"
@@ -202,8 +203,13 @@ void CFxAcadApplication::Define()
   for (const char* name : { "Zoom", "LoadDVB", "UnloadDVB", "Eval", "RunMacro", "GetAcadState", "Get.VBE" })
     Unsupported(name, notOffered);
   const QString later = tr("This member's objects are not served on the bus yet.");
-  for (const char* name : { "Get.Preferences", "Get.MenuBar", "GetInterfaceObject" })
+  for (const char* name : { "Get.MenuBar", "GetInterfaceObject" })
     Unsupported(name, later);
+  Property("Preferences", [this] {
+    if (!m_preferences)
+      m_preferences = std::make_unique<CFxAcadPreferences>(Server());
+    return PathOf(m_preferences.get());
+  });
   // Made on first request, kept while this object lives.
   Property("MenuGroups", [this] {
     if (!m_menuGroups)

@@ -14,6 +14,7 @@
 
 class CFxAcadDocuments;
 class CFxAcadMenuGroups;
+class CFxAcadPreferences;
 class CFxDocument;
 
 class CFxAcadApplication : public CFxAutomationObject
@@ -44,5 +45,6 @@ private:
   bool m_isDefault;
   std::unique_ptr<CFxAcadDocuments> m_documents;
   std::unique_ptr<CFxAcadMenuGroups> m_menuGroups;
+  std::unique_ptr<CFxAcadPreferences> m_preferences;
   CFxAcadApplicationEvents m_events;
 };

@@ -28,7 +28,7 @@ void CProxy_DAcadApplicationEvents::Fire(CFxAutomationEventsReactor::Kind kind, 
   if (kind == CFxAutomationEventsReactor::EndLisp || kind == CFxAutomationEventsReactor::LispCancelled)
     m_source.Emit(name);
   else
-    m_source.Emit(name, { text.qstr() });
+    m_source.Emit(name, text.qstr());
 }
 
 CFxAcadApplicationEvents::CFxAcadApplicationEvents(CFxAutomationObject& source)

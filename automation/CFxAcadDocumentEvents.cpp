@@ -7,32 +7,32 @@
 
 void CProxy_DAcadDocumentEvents::Fire_BeginSave(const QString& fileName)
 {
-  m_source.Emit("BeginSave", { fileName });
+  m_source.Emit("BeginSave", fileName);
 }
 
 void CProxy_DAcadDocumentEvents::Fire_EndSave(const QString& fileName)
 {
-  m_source.Emit("EndSave", { fileName });
+  m_source.Emit("EndSave", fileName);
 }
 
 void CProxy_DAcadDocumentEvents::Fire_BeginCommand(const QString& commandName)
 {
-  m_source.Emit("BeginCommand", { commandName });
+  m_source.Emit("BeginCommand", commandName);
 }
 
 void CProxy_DAcadDocumentEvents::Fire_EndCommand(const QString& commandName)
 {
-  m_source.Emit("EndCommand", { commandName });
+  m_source.Emit("EndCommand", commandName);
 }
 
 void CProxy_DAcadDocumentEvents::Fire_CommandCancelled(const QString& commandName)
 {
-  m_source.Emit("CommandCancelled", { commandName });
+  m_source.Emit("CommandCancelled", commandName);
 }
 
 void CProxy_DAcadDocumentEvents::Fire_CommandFailed(const QString& commandName)
 {
-  m_source.Emit("CommandFailed", { commandName });
+  m_source.Emit("CommandFailed", commandName);
 }
 
 CFxAcadDocumentEvents::CFxAcadDocumentEvents(CFxAutomationObject& source, std::function<CFxDocument*()> document)

@@ -34,10 +34,16 @@ void CFxAutomationObject::SetFixedPath(const QString& path)
     m_server->Add(this);
 }
 
-void CFxAutomationObject::Emit(const char* signal, const QVariantList& arguments)
+void CFxAutomationObject::Emit(const char* signal)
 {
   if (m_server)
-    m_server->EmitSignal(m_path, m_interface, QString::fromLatin1(signal), arguments);
+    m_server->EmitSignal(m_path, m_interface, signal);
+}
+
+void CFxAutomationObject::Emit(const char* signal, const QString& text)
+{
+  if (m_server)
+    m_server->EmitSignal(m_path, m_interface, signal, text);
 }
 
 void CFxAutomationObject::On(const char* name, Handler handler)

@@ -46,8 +46,10 @@ public:
   const QHash<QString, Handler>& Handlers() const { return m_handlers; }
   CFxDBusServer* Server() const { return m_server; }
 
-  // Sends a signal of the object's interface.
-  void Emit(const char* signal, const QVariantList& arguments = {});
+  // Sends a signal of the object's interface, with no argument or one text; the name is a
+  // literal.
+  void Emit(const char* signal);
+  void Emit(const char* signal, const QString& text);
 
 protected:
   // The object's fixed path instead of the serial one (the default application object).

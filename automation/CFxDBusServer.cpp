@@ -2,6 +2,7 @@
 
 #include "CFxAutomationContract.h"
 #include "CFxAutomationObject.h"
+#include "CFxDBusSignalSender.h"
 #include "CFxDBusValue.h"
 #include "OdError.h"
 
@@ -172,6 +173,7 @@ bool CFxDBusServer::Start(const QString& address, QString* reason)
       QString::fromLatin1(kService), QDBusConnectionInterface::QueueService, QDBusConnectionInterface::AllowReplacement);
   if (!name.isValid())
     return fail(tr("the name %1 cannot be claimed: %2").arg(QString::fromLatin1(kService), name.error().message()));
+  m_signals = std::make_unique<CFxDBusSignalSender>(m_connection);
   m_serving = true;
   return true;
 }
@@ -180,6 +182,8 @@ void CFxDBusServer::Stop()
 {
   if (!m_serving && m_connectionName.isEmpty())
     return;
+  // What was raised before the end still goes out.
+  m_signals.reset();
   if (m_connection.isConnected()) {
     m_connection.unregisterObject(QString::fromLatin1(kRootPath), QDBusConnection::UnregisterTree);
     m_connection.interface()->unregisterService(QString::fromLatin1(kService));
@@ -267,14 +271,22 @@ void CFxDBusServer::nameOwnerChanged(const QString& name, const QString& oldOwne
     ReleaseClient(name);
 }
 
-void CFxDBusServer::EmitSignal(const QString& path, const QString& interfaceName, const QString& name,
-                               const QVariantList& arguments)
+void CFxDBusServer::EmitSignal(const QString& path, const QString& interfaceName, const char* name)
 {
-  if (!m_serving)
-    return;
-  QDBusMessage signal = QDBusMessage::createSignal(path, interfaceName, name);
-  signal.setArguments(arguments);
-  m_connection.send(signal);
+  if (m_serving && m_signals)
+    m_signals->Post(path, interfaceName, name);
+}
+
+void CFxDBusServer::EmitSignal(const QString& path, const QString& interfaceName, const char* name, const QString& text)
+{
+  if (m_serving && m_signals)
+    m_signals->Post(path, interfaceName, name, text);
+}
+
+void CFxDBusServer::FlushSignals()
+{
+  if (m_signals)
+    m_signals->Flush();
 }
 
 bool CFxDBusServer::Admit(const QString& sender)
@@ -351,6 +363,8 @@ bool CFxDBusServer::handleMessage(const QDBusMessage& message, const QDBusConnec
   const QDBusMessage reply = Dispatch(message);
   if (!message.isReplyRequired() && reply.type() != QDBusMessage::ErrorMessage)
     return true;
+  // The caller hears what its call raised before the answer.
+  FlushSignals();
   QDBusConnection(connection).send(reply);
   return true;
 }

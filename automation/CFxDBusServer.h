@@ -22,6 +22,7 @@
 #include <vector>
 
 class CFxAutomationObject;
+class CFxDBusSignalSender;
 struct CFxAutomationInterface;
 
 class CFxDBusServer : public QDBusVirtualObject
@@ -68,7 +69,12 @@ public:
   // Lets go of everything held for the client.
   void ReleaseClient(const QString& client);
 
-  void EmitSignal(const QString& path, const QString& interfaceName, const QString& name, const QVariantList& arguments);
+  // Queues a signal of an object (no argument, or one text; the name is a literal); it leaves before the next reply to any call (see
+  // CFxDBusSignalSender). Nothing is sent while the server is not serving.
+  void EmitSignal(const QString& path, const QString& interfaceName, const char* name);
+  void EmitSignal(const QString& path, const QString& interfaceName, const char* name, const QString& text);
+  // Hands every queued signal to the connection.
+  void FlushSignals();
 
   // Whether the caller may use the model: its user is the program's own.
   bool Admit(const QString& sender);
@@ -98,6 +104,7 @@ private:
   int m_locks = 0;
   quint64 m_serial = 0;
   QTimer m_quietTimer;
+  std::unique_ptr<CFxDBusSignalSender> m_signals;
   QHash<QString, CFxAutomationObject*> m_objects;
   QHash<QString, uint> m_callerUsers;
   std::map<QString, std::vector<std::unique_ptr<CFxAutomationObject>>> m_clientObjects;

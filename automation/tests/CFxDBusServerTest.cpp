@@ -6,7 +6,9 @@
 #include "CFxAutomationFactory.h"
 #include "CFxAutomationValues.h"
 #include "CFxDBusServer.h"
+#include "CFxDBusSignalSender.h"
 #include "PrivateBus.h"
+#include "preferences/CFxAcadPreferences.h"
 
 #include <QDBusArgument>
 #include <QDBusConnection>
@@ -30,8 +32,19 @@ TEST(CFxDBusServer, EveryMemberOfTheContractHasAHandlerAndEveryHandlerAMember)
   CFxAutomationFactory factory(nullptr);
   CFxAcadMenuGroups menuGroups(nullptr, &application);
   CFxAcadMenuGroup menuGroup(nullptr, &menuGroups, nullptr);
+  CFxAcadPreferences preferences(nullptr);
+  CFxAcadPreferencesFiles files(nullptr);
+  CFxAcadPreferencesDisplay display(nullptr);
+  CFxAcadPreferencesOpenSave openSave(nullptr);
+  CFxAcadPreferencesOutput output(nullptr);
+  CFxAcadPreferencesSystem system(nullptr);
+  CFxAcadPreferencesUser user(nullptr);
+  CFxAcadPreferencesDrafting drafting(nullptr);
+  CFxAcadPreferencesSelection selection(nullptr);
+  CFxAcadPreferencesProfiles profiles(nullptr);
   for (const CFxAutomationObject* object : std::initializer_list<const CFxAutomationObject*>{
-           &application, &documents, &document, &factory, &menuGroups, &menuGroup })
+           &application, &documents, &document, &factory, &menuGroups, &menuGroup, &preferences, &files, &display,
+           &openSave, &output, &system, &user, &drafting, &selection, &profiles })
     EXPECT_EQ(CFxDBusServer::CompareWithContract(*object).join(QLatin1Char('\n')).toStdString(), "");
 }
 
@@ -214,4 +227,60 @@ TEST_F(ServerOnBus, ClientObjectsAndLocksGoWithTheirClient)
             QStringLiteral("org.vexil.Vexil.Error.Failed"));
 }
 
+// Hears a signal's text argument: how many, and whether they came numbered in order.
+class SignalHearer : public QObject
+{
+  Q_OBJECT
+
+public:
+  int heard = 0;
+  bool inOrder = true;
+
+public Q_SLOTS:
+  void hear(const QString& text)
+  {
+    inOrder = inOrder && text == QString::number(heard);
+    ++heard;
+  }
+};
+
+// An object whose SendCommand raises as many BeginCommand signals as its text says.
+class ChattyDocument : public CFxAutomationObject
+{
+public:
+  explicit ChattyDocument(CFxDBusServer* server)
+      : CFxAutomationObject(server, QString::fromLatin1(CFxAcadDocument::kInterface), QStringLiteral("Chatty"))
+  {
+    On("SendCommand", [this](CFxAutomationCall& call) {
+      for (int i = 0, n = call.in.value(0).toString().toInt(); i < n; ++i)
+        Emit("BeginCommand", QString::number(m_next++));
+    });
+  }
+
+private:
+  int m_next = 0;
+};
+
+// Signals leave in the order they were raised, and every signal a call raised reaches its caller
+// before the answer, also when they are more than the queue holds.
+TEST_F(ServerOnBus, SignalsReachTheCallerInOrderBeforeTheAnswer)
+{
+  ChattyDocument chatty(&m_server);
+  const QString iface = QString::fromLatin1(CFxAcadDocument::kInterface);
+  SignalHearer hearer;
+  ASSERT_TRUE(m_client.connect(QString::fromLatin1(CFxDBusServer::kService), chatty.Path(), iface,
+                               QStringLiteral("BeginCommand"), &hearer, SLOT(hear(QString))));
+  const int counts[] = { 1, 3, int(CFxDBusSignalSender::kMaxQueued) + 5000 };
+  int total = 0;
+  for (int n : counts) {
+    total += n;
+    EXPECT_EQ(Call(chatty.Path(), iface, QStringLiteral("SendCommand"), { QString::number(n) }).type(),
+              QDBusMessage::ReplyMessage);
+    EXPECT_EQ(hearer.heard, total) << "after " << n << " signals";
+  }
+  EXPECT_TRUE(hearer.inOrder);
+}
+
 } // namespace
+
+#include "CFxDBusServerTest.moc"

@@ -31,13 +31,15 @@ awk -v n="$commands" 'BEGIN {
   print "QUIT"; print "N";
 }' > "$work/script.scr"
 
-# One run of the script: seconds from start to end.
+# One run of the script: seconds from start to end, and the program's processor seconds (all its
+# threads, user and system), which a loaded machine sways less than the elapsed time.
 run_script() {
   /usr/bin/python3 - "$program" "$work/script.scr" <<'PY'
-import subprocess, sys, time
+import resource, subprocess, sys, time
 start = time.monotonic()
 code = subprocess.call([sys.argv[1], "-nologo", "-b", sys.argv[2]], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-print("%.3f" % (time.monotonic() - start))
+used = resource.getrusage(resource.RUSAGE_CHILDREN)
+print("%.3f %.3f" % (time.monotonic() - start, used.ru_utime + used.ru_stime))
 sys.exit(code)
 PY
 }
@@ -52,8 +54,10 @@ listened=$(dbus-run-session -- bash -c "
 heard=$(cat "$work/heard" 2>/dev/null || echo 0)
 /usr/bin/python3 - "$commands" "$plain" "$listened" "$heard" <<'PY'
 import sys
-n, plain, listened, heard = int(sys.argv[1]), float(sys.argv[2]), float(sys.argv[3]), sys.argv[4].strip() or "0"
-print("script of %d commands, automation off:      %8.0f commands/s" % (n, n / plain))
-print("the same with a client hearing its signals: %8.0f commands/s (%.0f%%), %s signals heard"
-      % (n / listened, 100 * plain / listened, heard))
+n, heard = int(sys.argv[1]), sys.argv[4].strip() or "0"
+(plain, plain_cpu), (listened, listened_cpu) = (map(float, a.split()) for a in sys.argv[2:4])
+print("script of %d commands, automation off:      %8.0f commands/s, %5.1f us of processor per command"
+      % (n, n / plain, 1e6 * plain_cpu / n))
+print("the same with a client hearing its signals: %8.0f commands/s (%.0f%%), %5.1f us of processor per command, "
+      "%s signals heard" % (n / listened, 100 * plain / listened, 1e6 * listened_cpu / n, heard))
 PY

@@ -379,30 +379,45 @@ int repairReferences(OdDbDatabaseImpl* impl, OdDbAuditInfo* audit)
       audit->errorsFixed(1);
   };
 
-  // Who lists whom: entities in their blocks, records in their tables, entries in dictionaries.
-  std::unordered_map<const OdDbStub*, OdDbObjectId> container;
   std::vector<OdDbObjectId> dictionaries, layouts;
   for (OdDbStub& stub : impl->stubStore)
   {
     OdDbObject* object = stub.object;
     if (!object || stub.erased)
       continue;
-    const OdDbObjectId id(&stub);
-    if (auto* block = dynamic_cast<OdDbBlockTableRecord*>(object))
-      for (const OdDbObjectId& entity : block->entityIds())
-        container.emplace(entity.stub(), id);
-    if (auto* table = dynamic_cast<OdDbSymbolTable*>(object))
-      for (const OdDbObjectId& record : table->recordIds())
-        container.emplace(record.stub(), id);
-    if (auto* dictionary = dynamic_cast<OdDbDictionary*>(object))
-    {
-      dictionaries.push_back(id);
-      for (const OdDbDictionary::Entry& entry : dictionary->entries())
-        container.emplace(entry.id.stub(), id);
-    }
+    if (dynamic_cast<OdDbDictionary*>(object))
+      dictionaries.push_back(OdDbObjectId(&stub));
     if (dynamic_cast<OdDbLayout*>(object))
-      layouts.push_back(id);
+      layouts.push_back(OdDbObjectId(&stub));
   }
+  // Who lists whom: entities in their blocks, records in their tables, entries in dictionaries.
+  // Made only when an owner is missing: a sound drawing of a million entities needs no such map.
+  std::unordered_map<const OdDbStub*, OdDbObjectId> container;
+  bool containersKnown = false;
+  auto containerOf = [&](const OdDbStub* stub) {
+    if (!containersKnown)
+    {
+      containersKnown = true;
+      for (OdDbStub& s : impl->stubStore)
+      {
+        OdDbObject* object = s.object;
+        if (!object || s.erased)
+          continue;
+        const OdDbObjectId id(&s);
+        if (auto* block = dynamic_cast<OdDbBlockTableRecord*>(object))
+          for (const OdDbObjectId& entity : block->entityIds())
+            container.emplace(entity.stub(), id);
+        if (auto* table = dynamic_cast<OdDbSymbolTable*>(object))
+          for (const OdDbObjectId& record : table->recordIds())
+            container.emplace(record.stub(), id);
+        if (auto* dictionary = dynamic_cast<OdDbDictionary*>(object))
+          for (const OdDbDictionary::Entry& entry : dictionary->entries())
+            container.emplace(entry.id.stub(), id);
+      }
+    }
+    const auto listed = container.find(stub);
+    return listed != container.end() ? listed->second : impl->nod;
+  };
 
   for (OdDbStub& stub : impl->stubStore)
   {
@@ -421,8 +436,7 @@ int repairReferences(OdDbDatabaseImpl* impl, OdDbAuditInfo* audit)
     OdDbObjectId owner;
     if (lostOwner)
     {
-      const auto listed = container.find(&stub);
-      owner = listed != container.end() ? listed->second : impl->nod;
+      owner = containerOf(&stub);
       report(object, OdString(QStringLiteral("owner %1 missing").arg(handleText(object->ownerId()).qstr())),
              OdString(QStringLiteral("owner set to %1").arg(handleText(owner).qstr())));
     }

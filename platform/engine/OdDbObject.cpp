@@ -504,7 +504,11 @@ OdResult OdDbObject::dxfInFields(OdDbDxfFiler* f)
     if (code == 100 || !dxfInField(f, code))
     {
       if (!m_extraTags)
+      {
+        // Classes that keep their tags as read keep most of them: room for the rest at once.
         m_extraTags = std::make_unique<OdDbDxfExtraTags>();
+        m_extraTags->reserve(f->itemsLeft() + 1);
+      }
       OdDbDxfExtraTag t;
       t.code = code;
       t.value = f->rdRawText();
@@ -512,6 +516,8 @@ OdResult OdDbObject::dxfInFields(OdDbDxfFiler* f)
       m_extraTags->push_back(std::move(t));
     }
   }
+  if (m_extraTags && m_extraTags->capacity() - m_extraTags->size() > 4)
+    m_extraTags->shrink_to_fit();   // most tags were the class's own after all
   if (m_extraTags && !seenSubclass)
     for (OdDbDxfExtraTag& t : *m_extraTags)
       t.subclass = OdString(u"*");

@@ -120,8 +120,16 @@ public:
   bool atSubclass(const char* name) const override { return m_subclass == string_view(name); }
   OdString currentSubclass() const override
   {
-    return OdString(QString::fromLatin1(m_subclass.data(), static_cast<int>(m_subclass.size())));
+    // Every kept tag of a record names its subclass: one shared string per marker, not one each.
+    if (m_subclass.data() != m_subclassText.data() || m_subclass.size() != m_subclassText.size())
+    {
+      m_subclassText = m_subclass;
+      m_subclassString = OdString(QString::fromLatin1(m_subclass.data(), static_cast<int>(m_subclass.size())));
+    }
+    return m_subclassString;
   }
+  mutable string_view m_subclassText;
+  mutable OdString m_subclassString;
 
   // A binary chunk of a binary file as the hex digits an ASCII file holds.
   static OdString hexOf(string_view bytes)

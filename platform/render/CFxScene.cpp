@@ -19,6 +19,14 @@ namespace {
 const std::size_t kProgressThreshold = 10000;
 const std::size_t kProgressStep = 1000;
 
+// Gives back the unused end of an array when it is more than an eighth of it: a copy of the whole
+// array costs more than a little room left over.
+template <typename T> void ShrinkIfSlack(std::vector<T>& v)
+{
+  if (v.capacity() - v.size() > v.capacity() / 8)
+    v.shrink_to_fit();
+}
+
 CFxSpatialIndex::Box boxOf(const QRectF& r)
 {
   return { r.left(), r.top(), r.right(), r.bottom() };
@@ -110,8 +118,10 @@ void CFxScene::BuildSpace(Space& space, OdDbHostAppProgressMeter* progress)
   }
   space.records.reserve(ids.size());
   space.indexOf.reserve(qsizetype(ids.size()));
-  // Most entities make one run: the array grows from there, not from nothing.
+  // Most entities make one run of two to five points: the arrays grow from there, not from
+  // nothing (each doubling touches fresh memory for all that is already there).
   space.runs.reserve(ids.size());
+  space.points.reserve(ids.size() * 3);
   std::vector<std::pair<OdDbObjectId, CFxSpatialIndex::Box>> boxes;
   boxes.reserve(ids.size());
   CFxGraphicsBuilder builder(m_layers, m_db);
@@ -131,9 +141,9 @@ void CFxScene::BuildSpace(Space& space, OdDbHostAppProgressMeter* progress)
       progress->meterProgress();
   }
   space.index.Rebuild(boxes);
-  space.runs.shrink_to_fit();
-  space.points.shrink_to_fit();
-  space.texts.shrink_to_fit();
+  ShrinkIfSlack(space.runs);
+  ShrinkIfSlack(space.points);
+  ShrinkIfSlack(space.texts);
   space.built = true;
   if (showProgress)
     progress->stop();

@@ -37,11 +37,22 @@ const CFxTextShapes::Face& CFxTextShapes::FaceOf(const QString& styleFont)
 
 CFxTextShapes::Metrics CFxTextShapes::Measure(const QString& text, const QString& styleFont)
 {
+  const QString key = styleFont + QChar(0) + text;
+  auto it = m_widths.constFind(key);
+  if (it != m_widths.constEnd())
+    return it.value();
+  if (m_widths.size() >= kMaxCachedWidths)
+  {
+    m_widths.clear();
+    m_widthBytes = 0;
+  }
   const Face& face = FaceOf(styleFont);
   const QFontMetricsF fm(face.font);
   Metrics m;
   m.width = fm.horizontalAdvance(text) / face.capHeight;
   m.descent = face.descent / face.capHeight;
+  m_widths.insert(key, m);
+  m_widthBytes += std::size_t(key.size()) * 2 + sizeof(Metrics) + 48;
   return m;
 }
 
@@ -73,4 +84,4 @@ QFont CFxTextShapes::FontOf(const QString& styleFont, QTransform* toTextUnits)
   return face.font;
 }
 
-std::size_t CFxTextShapes::MemoryBytes() const { return m_shapeBytes; }
+std::size_t CFxTextShapes::MemoryBytes() const { return m_shapeBytes + m_widthBytes; }

@@ -3,7 +3,8 @@
 // glyphs, in text units where the capital height is 1, the baseline at y 0 and y pointing up.
 // Fonts come from the text style's font file name when a font family of that name is
 // installed, else from the program's drawing font. Outlines are cached; the cache holds at most
-// kMaxCachedShapes strings and is emptied when it would grow beyond.
+// kMaxCachedShapes strings and is emptied when it would grow beyond; widths likewise, at most
+// kMaxCachedWidths.
 #include <QFont>
 #include <QHash>
 #include <QPainterPath>
@@ -14,6 +15,7 @@ class CFxTextShapes
 {
 public:
   static const int kMaxCachedShapes = 20000;
+  static const int kMaxCachedWidths = 65536;
 
   struct Metrics
   {
@@ -42,5 +44,8 @@ private:
 
   QHash<QString, Face> m_faces;
   QHash<QString, QPainterPath> m_shapes;
+  // Measured strings by font and text: a drawing repeats its texts (dimension values, labels).
+  QHash<QString, Metrics> m_widths;
+  std::size_t m_widthBytes = 0;
   std::size_t m_shapeBytes = 0;
 };

@@ -101,8 +101,6 @@ TEST(AutomationProcess, TheDrawingsRecordsUndoMarksAndViewsAnswerAClient)
   EXPECT_EQ(runClient("drawing_members.py", &output), 0) << output.toStdString();
 }
 
-// The pick waits in a prompt that no command asked: typed corners answer it, a cancel ends it,
-// and closing its drawing or quitting meanwhile ends it too, without a crash.
 // The customisation manager's groups as a client sees them, one loaded and one unloaded by the
 // user meanwhile.
 TEST(AutomationProcess, TheMenuGroupsAreListedLoadedAndAGroupUnloadedSaysSo)
@@ -111,6 +109,17 @@ TEST(AutomationProcess, TheMenuGroupsAreListedLoadedAndAGroupUnloadedSaysSo)
   EXPECT_EQ(runClient("menu_groups.py", &output), 0) << output.toStdString();
 }
 
+// The preferences' nine groups: members of every kind with their conversions, refused values
+// that change nothing, and profiles copied, switched (the groups held read the new profile),
+// renamed, exported and imported.
+TEST(AutomationProcess, ThePreferencesReadAndWriteTheCurrentProfileAndFollowASwitch)
+{
+  QString output;
+  EXPECT_EQ(runClient("preferences.py", &output), 0) << output.toStdString();
+}
+
+// The pick waits in a prompt that no command asked: typed corners answer it, a cancel ends it,
+// and closing its drawing or quitting meanwhile ends it too, without a crash.
 TEST(AutomationProcess, APickedWindowIsTypedCancelledOrEndedByItsDrawingClosing)
 {
   QString output;

@@ -1,0 +1,85 @@
+// The stages of opening a drawing inside one process, each beside the engine's bare read of the
+// same file in the same run:
+//   bench_open_stages FILE [RUNS]
+// reads FILE RUNS times (the floor), then RUNS times reads it and lays out its view at
+// 1600 x 1000 pixels offscreen (the graphics of the first view built) and paints the first
+// picture. Prints the best time of each stage and their ratios to the read.
+#include "CFxDisplayDeviceImpl.h"
+#include "CFxOverallWindow.h"
+#include "BenchmarkViewEnvironment.h"
+#include "OdDbDatabase.h"
+#include "OdError.h"
+
+#include <QImage>
+#include <QPainter>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+const QSize kSize(1600, 1000);
+
+double msSince(std::chrono::steady_clock::time_point start)
+{
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+  BenchmarkViewEnvironment environment(argc, argv);
+  if (argc < 2)
+  {
+    std::fprintf(stderr, "usage: bench_open_stages FILE [RUNS]\n");
+    return 2;
+  }
+  const OdString path(QString::fromLocal8Bit(argv[1]));
+  const int runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 3;
+  double bestRead = 1e300, bestLayout = 1e300, bestPaint = 1e300, bestAll = 1e300;
+  try
+  {
+    for (int i = 0; i < runs; ++i)
+    {
+      const auto start = std::chrono::steady_clock::now();
+      OdDbDatabasePtr db = OdDbDatabase::createObject();
+      db->readFile(path);
+      bestRead = std::min(bestRead, msSince(start));
+    }
+    for (int i = 0; i < runs; ++i)
+    {
+      const auto start = std::chrono::steady_clock::now();
+      OdDbDatabasePtr db = OdDbDatabase::createObject();
+      db->readFile(path);
+      const double read = msSince(start);
+      CFxOverallWindow widget(nullptr, nullptr, false);
+      widget.resize(kSize);
+      CFxDisplayDeviceImpl device(db.get());
+      device.BindWidget(&widget);
+      device.onSize(QPoint(0, kSize.height()), QPoint(kSize.width(), 0));
+      const auto layoutStart = std::chrono::steady_clock::now();
+      device.InitializeLayout(OdDbObjectId());
+      const double layout = msSince(layoutStart);
+      const auto paintStart = std::chrono::steady_clock::now();
+      {
+        QImage image(kSize, QImage::Format_RGB32);
+        QPainter p(&image);
+        device.Paint(p, QRect(QPoint(0, 0), kSize));
+      }
+      const double paint = msSince(paintStart);
+      bestLayout = std::min(bestLayout, layout);
+      bestPaint = std::min(bestPaint, paint);
+      bestAll = std::min(bestAll, read + layout + paint);
+    }
+  }
+  catch (const OdError& e)
+  {
+    std::fprintf(stderr, "bench_open_stages: %s\n", qPrintable(e.description().qstr()));
+    return 1;
+  }
+  std::printf("bare read %.1f ms; read, view laid out and first picture painted %.1f ms (%.2f x the read): "
+              "layout %.1f ms, first paint %.1f ms (best of %d)\n",
+              bestRead, bestAll, bestAll / bestRead, bestLayout, bestPaint, runs);
+  return 0;
+}
