@@ -549,24 +549,46 @@ OdDbObjectId MLineStyleDictionaryId(CFxDatabase* db)
   OdDbDictionaryPtr named = OdDbDictionary::cast(db->getNamedObjectsDictionaryId().openObject().get());
   return named.isNull() ? OdDbObjectId() : named->getAt(OdString(u"ACAD_MLINESTYLE"));
 }
+
+const CFxQtStyleComboBoxBase::Kind kTextStyles{
+  "TEXTSTYLE", QT_TRANSLATE_NOOP("CFxQtPropertyComboBox", "text style"),
+  [](CFxDatabase* db) { return TableStyles(db->getTextStyleTableId()); },
+  [](CFxDatabase* db) { return db->getTEXTSTYLE(); }, [](CFxDatabase* db, const OdDbObjectId& id) { db->setTEXTSTYLE(id); }
+};
+const CFxQtStyleComboBoxBase::Kind kDimStyles{
+  "DIMSTYLE", QT_TRANSLATE_NOOP("CFxQtPropertyComboBox", "dimension style"),
+  [](CFxDatabase* db) { return TableStyles(db->getDimStyleTableId()); },
+  [](CFxDatabase* db) { return db->getDIMSTYLE(); }, [](CFxDatabase* db, const OdDbObjectId& id) { db->setDIMSTYLE(id); }
+};
+const CFxQtStyleComboBoxBase::Kind kTableStyles{
+  "TABLESTYLE", QT_TRANSLATE_NOOP("CFxQtPropertyComboBox", "table style"),
+  [](CFxDatabase* db) { return DictionaryStyles(db->getTableStyleDictionaryId()); },
+  [](CFxDatabase* db) { return db->getCTABLESTYLE(); },
+  [](CFxDatabase* db, const OdDbObjectId& id) { db->setCTABLESTYLE(id); }
+};
+const CFxQtStyleComboBoxBase::Kind kMultilineStyles{
+  "RICHLINESTYLE", QT_TRANSLATE_NOOP("CFxQtPropertyComboBox", "multiline style"),
+  [](CFxDatabase* db) { return DictionaryStyles(MLineStyleDictionaryId(db)); },
+  [](CFxDatabase* db) { return db->getCMLSTYLE(); }, [](CFxDatabase* db, const OdDbObjectId& id) { db->setCMLSTYLE(id); }
+};
 }  // namespace
 
-CFxQtStyleComboBoxBase::CFxQtStyleComboBoxBase(QWidget* parent, CFxDatabase* db, bool watchIds)
-    : CFxQtPropertyComboBoxBase(QString(), nullptr, parent, db, watchIds)
+CFxQtStyleComboBoxBase::CFxQtStyleComboBoxBase(const Kind& kind, QWidget* parent, CFxDatabase* db, bool watchIds)
+    : CFxQtPropertyComboBoxBase(QString(), nullptr, parent, db, watchIds), m_kind(kind)
 {
 }
 
 void CFxQtStyleComboBoxBase::FillChoices(CFxDatabase* db)
 {
-  for (const Style& style : Styles(db))
+  for (const Style& style : m_kind.styles(db))
     AddChoice(style.name, CFxVariant(style.name));
 }
 
 CFxVariant CFxQtStyleComboBoxBase::CurrentValue(CFxDatabase* db) const
 {
   try {
-    const OdDbObjectId current = Current(db);
-    for (const Style& style : Styles(db))
+    const OdDbObjectId current = m_kind.current(db);
+    for (const Style& style : m_kind.styles(db))
       if (style.id == current)
         return CFxVariant(style.name);
   } catch (const OdError&) {
@@ -578,58 +600,30 @@ bool CFxQtStyleComboBoxBase::SetCurrentValue(CFxDatabase* db, const CFxVariant& 
 {
   OdDbObjectId id;
   if (value.GetType() == CFxVariant::kString)
-    for (const Style& style : Styles(db))
+    for (const Style& style : m_kind.styles(db))
       if (style.name.compare(value.GetString(), Qt::CaseInsensitive) == 0)
         id = style.id;
   return MakeIdCurrent(
-    id, value, Kind(), [this, db](const OdDbObjectId& style) { MakeCurrent(db, style); },
-    [this, db] { return Current(db); });
+    id, value, QCoreApplication::translate("CFxQtPropertyComboBox", m_kind.what), [this, db](const OdDbObjectId& style) { m_kind.makeCurrent(db, style); },
+    [this, db] { return m_kind.current(db); });
 }
 
 CFxQtTextStyleCombobox::CFxQtTextStyleCombobox(QWidget* parent, CFxDatabase* db, bool watchIds)
-    : CFxQtStyleComboBoxBase(parent, db, watchIds)
+    : CFxQtStyleComboBoxBase(kTextStyles, parent, db, watchIds)
 {
 }
-std::vector<CFxQtStyleComboBoxBase::Style> CFxQtTextStyleCombobox::Styles(CFxDatabase* db) const
-{
-  return TableStyles(db->getTextStyleTableId());
-}
-OdDbObjectId CFxQtTextStyleCombobox::Current(CFxDatabase* db) const { return db->getTEXTSTYLE(); }
-void CFxQtTextStyleCombobox::MakeCurrent(CFxDatabase* db, const OdDbObjectId& id) const { db->setTEXTSTYLE(id); }
-QString CFxQtTextStyleCombobox::Kind() const { return tr("text style"); }
 
 CFxQtDimStyleCombobox::CFxQtDimStyleCombobox(QWidget* parent, CFxDatabase* db, bool watchIds)
-    : CFxQtStyleComboBoxBase(parent, db, watchIds)
+    : CFxQtStyleComboBoxBase(kDimStyles, parent, db, watchIds)
 {
 }
-std::vector<CFxQtStyleComboBoxBase::Style> CFxQtDimStyleCombobox::Styles(CFxDatabase* db) const
-{
-  return TableStyles(db->getDimStyleTableId());
-}
-OdDbObjectId CFxQtDimStyleCombobox::Current(CFxDatabase* db) const { return db->getDIMSTYLE(); }
-void CFxQtDimStyleCombobox::MakeCurrent(CFxDatabase* db, const OdDbObjectId& id) const { db->setDIMSTYLE(id); }
-QString CFxQtDimStyleCombobox::Kind() const { return tr("dimension style"); }
 
 CFxQtTableStyleCombobox::CFxQtTableStyleCombobox(QWidget* parent, CFxDatabase* db, bool watchIds)
-    : CFxQtStyleComboBoxBase(parent, db, watchIds)
+    : CFxQtStyleComboBoxBase(kTableStyles, parent, db, watchIds)
 {
 }
-std::vector<CFxQtStyleComboBoxBase::Style> CFxQtTableStyleCombobox::Styles(CFxDatabase* db) const
-{
-  return DictionaryStyles(db->getTableStyleDictionaryId());
-}
-OdDbObjectId CFxQtTableStyleCombobox::Current(CFxDatabase* db) const { return db->getCTABLESTYLE(); }
-void CFxQtTableStyleCombobox::MakeCurrent(CFxDatabase* db, const OdDbObjectId& id) const { db->setCTABLESTYLE(id); }
-QString CFxQtTableStyleCombobox::Kind() const { return tr("table style"); }
 
 CFxQtRichLineStyleCombobox::CFxQtRichLineStyleCombobox(QWidget* parent, CFxDatabase* db, bool watchIds)
-    : CFxQtStyleComboBoxBase(parent, db, watchIds)
+    : CFxQtStyleComboBoxBase(kMultilineStyles, parent, db, watchIds)
 {
 }
-std::vector<CFxQtStyleComboBoxBase::Style> CFxQtRichLineStyleCombobox::Styles(CFxDatabase* db) const
-{
-  return DictionaryStyles(MLineStyleDictionaryId(db));
-}
-OdDbObjectId CFxQtRichLineStyleCombobox::Current(CFxDatabase* db) const { return db->getCMLSTYLE(); }
-void CFxQtRichLineStyleCombobox::MakeCurrent(CFxDatabase* db, const OdDbObjectId& id) const { db->setCMLSTYLE(id); }
-QString CFxQtRichLineStyleCombobox::Kind() const { return tr("multiline style"); }

@@ -202,26 +202,32 @@ class CFxQtStyleComboBoxBase : public CFxQtPropertyComboBoxBase
 {
   Q_OBJECT
 public:
-  CFxQtStyleComboBoxBase(QWidget* parent, CFxDatabase* db, bool watchIds);
-
   struct Style
   {
     QString name;
     OdDbObjectId id;
   };
+  // What tells the kinds of style apart: the property's name in the tool-bar operations, what
+  // the styles are called in messages, where they are and how one becomes current.
+  struct Kind
+  {
+    const char* property;
+    const char* what;
+    std::vector<Style> (*styles)(CFxDatabase* db);
+    OdDbObjectId (*current)(CFxDatabase* db);
+    void (*makeCurrent)(CFxDatabase* db, const OdDbObjectId& id);
+  };
+  CFxQtStyleComboBoxBase(const Kind& kind, QWidget* parent, CFxDatabase* db, bool watchIds);
 
 protected:
-  // The drawing's styles, in its order.
-  virtual std::vector<Style> Styles(CFxDatabase* db) const = 0;
-  virtual OdDbObjectId Current(CFxDatabase* db) const = 0;
-  virtual void MakeCurrent(CFxDatabase* db, const OdDbObjectId& id) const = 0;
-  // What the styles are called in messages ("text style").
-  virtual QString Kind() const = 0;
-
   bool ShowsEntities() const override { return false; }
+  QString ToolbarProperty() const override { return QString::fromLatin1(m_kind.property); }
   void FillChoices(CFxDatabase* db) override;
   CFxVariant CurrentValue(CFxDatabase* db) const override;
   bool SetCurrentValue(CFxDatabase* db, const CFxVariant& value) override;
+
+private:
+  const Kind& m_kind;
 };
 
 class CFxQtTextStyleCombobox : public CFxQtStyleComboBoxBase
@@ -229,13 +235,6 @@ class CFxQtTextStyleCombobox : public CFxQtStyleComboBoxBase
   Q_OBJECT
 public:
   CFxQtTextStyleCombobox(QWidget* parent, CFxDatabase* db, bool watchIds);
-
-protected:
-  std::vector<Style> Styles(CFxDatabase* db) const override;
-  OdDbObjectId Current(CFxDatabase* db) const override;
-  void MakeCurrent(CFxDatabase* db, const OdDbObjectId& id) const override;
-  QString Kind() const override;
-  QString ToolbarProperty() const override { return QStringLiteral("TEXTSTYLE"); }
 };
 
 class CFxQtDimStyleCombobox : public CFxQtStyleComboBoxBase
@@ -243,13 +242,6 @@ class CFxQtDimStyleCombobox : public CFxQtStyleComboBoxBase
   Q_OBJECT
 public:
   CFxQtDimStyleCombobox(QWidget* parent, CFxDatabase* db, bool watchIds);
-
-protected:
-  std::vector<Style> Styles(CFxDatabase* db) const override;
-  OdDbObjectId Current(CFxDatabase* db) const override;
-  void MakeCurrent(CFxDatabase* db, const OdDbObjectId& id) const override;
-  QString Kind() const override;
-  QString ToolbarProperty() const override { return QStringLiteral("DIMSTYLE"); }
 };
 
 class CFxQtTableStyleCombobox : public CFxQtStyleComboBoxBase
@@ -257,13 +249,6 @@ class CFxQtTableStyleCombobox : public CFxQtStyleComboBoxBase
   Q_OBJECT
 public:
   CFxQtTableStyleCombobox(QWidget* parent, CFxDatabase* db, bool watchIds);
-
-protected:
-  std::vector<Style> Styles(CFxDatabase* db) const override;
-  OdDbObjectId Current(CFxDatabase* db) const override;
-  void MakeCurrent(CFxDatabase* db, const OdDbObjectId& id) const override;
-  QString Kind() const override;
-  QString ToolbarProperty() const override { return QStringLiteral("TABLESTYLE"); }
 };
 
 // Multiline styles (the "ACAD_MLINESTYLE" dictionary).
@@ -272,13 +257,6 @@ class CFxQtRichLineStyleCombobox : public CFxQtStyleComboBoxBase
   Q_OBJECT
 public:
   CFxQtRichLineStyleCombobox(QWidget* parent, CFxDatabase* db, bool watchIds);
-
-protected:
-  std::vector<Style> Styles(CFxDatabase* db) const override;
-  OdDbObjectId Current(CFxDatabase* db) const override;
-  void MakeCurrent(CFxDatabase* db, const OdDbObjectId& id) const override;
-  QString Kind() const override;
-  QString ToolbarProperty() const override { return QStringLiteral("MLINESTYLE"); }
 };
 
 // The tool bar's colour box: the palette's colour box on the drawing's current colour.

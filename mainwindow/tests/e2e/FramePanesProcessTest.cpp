@@ -1,10 +1,15 @@
 // The command output pane and the sheet tabs' menu in the whole program on a virtual display,
 // used as a new user would: keys typed with the output pane focused reach the command line,
-// Ctrl+C there copies the selected history to the clipboard (read back with xclip).
+// Ctrl+C there copies the selected history to the clipboard (read back with xclip); the tab
+// menu's Delete asks first (Cancel deletes nothing and the program goes on), Move or Copy
+// copies a sheet to where it was asked, New adds one, and ezdxf reads the sheets as the user
+// left them after SAVEAS.
 #include "VexilOnDisplay.h"
 
 #include <QRegularExpression>
 #include <QTemporaryDir>
+
+#include <memory>
 
 namespace {
 
@@ -73,6 +78,28 @@ QList<QPair<int, int>> tabLabels(const QImage& shot, int top)
     return labels;
 }
 
+// The program on a display of its own with the drawing of two sheets open and drawn.
+struct Opened
+{
+    vxtest::VirtualDisplay display;
+    QTemporaryDir dir;
+    std::unique_ptr<Vexil> vexil;
+    QRect square;
+
+    void Open()
+    {
+        ASSERT_TRUE(display.ok());
+        const QString drawing = dir.filePath("plan.dxf");
+        makeSheets(drawing);
+        vexil = std::make_unique<Vexil>(display.name(), dir.filePath("home"), drawing);
+        ASSERT_TRUE(vexil->process().waitForStarted());
+        ASSERT_TRUE(vexil->waitForWindow("plan")) << vexil->process().readAllStandardError().toStdString();
+        int red = 0;
+        square = vxe2e::waitForColour(display, dir.filePath("opened.png"), Qt::red, true, &red);
+        ASSERT_GT(red, 200) << "the red square is not drawn";
+    }
+};
+
 } // namespace
 
 // Typing with the output pane focused: the text goes to the command line and runs. A drag over
@@ -80,17 +107,12 @@ QList<QPair<int, int>> tabLabels(const QImage& shot, int top)
 // Ctrl+C the whole history.
 TEST(FramePanesProcess, TheOutputPanePassesTypingOnAndCopiesItsSelection)
 {
-    vxtest::VirtualDisplay display;
-    ASSERT_TRUE(display.ok());
-    QTemporaryDir dir;
-    const QString drawing = dir.filePath("plan.dxf");
-    makeSheets(drawing);
-    Vexil vexil(display.name(), dir.filePath("home"), drawing);
-    ASSERT_TRUE(vexil.process().waitForStarted());
-    ASSERT_TRUE(vexil.waitForWindow("plan")) << vexil.process().readAllStandardError().toStdString();
-    int red = 0;
-    const QRect square = vxe2e::waitForColour(display, dir.filePath("opened.png"), Qt::red, true, &red);
-    ASSERT_GT(red, 200) << "the red square is not drawn";
+    Opened opened;
+    ASSERT_NO_FATAL_FAILURE(opened.Open());
+    vxtest::VirtualDisplay& display = opened.display;
+    const QTemporaryDir& dir = opened.dir;
+    Vexil& vexil = *opened.vexil;
+    const QRect square = opened.square;
 
     // Something in the history to copy.
     vexil.type("(strcat \"copy\" \"-me\")");
@@ -151,5 +173,90 @@ TEST(FramePanesProcess, TheOutputPanePassesTypingOnAndCopiesItsSelection)
     EXPECT_TRUE(clipboard.contains(dragged)) << dragged.toStdString();
 
     vexil.focusMainWindow();
+    vexil.quit();
+}
+
+// The sheet tabs' menu, by keyboard as its entries come (New, From Template..., Delete, Rename,
+// Move or Copy...; disabled entries are skipped).
+TEST(FramePanesProcess, TheTabMenuDeletesCopiesAndAddsSheetsAsTheUserAsks)
+{
+    Opened opened;
+    ASSERT_NO_FATAL_FAILURE(opened.Open());
+    vxtest::VirtualDisplay& display = opened.display;
+    const QTemporaryDir& dir = opened.dir;
+    Vexil& vexil = *opened.vexil;
+    const QRect square = opened.square;
+    const int top = tabBarTop(display.screenshot(dir.filePath("tabs.png")), square);
+    ASSERT_GT(top, 0) << "no tab bar below the view (see tabs.png)";
+
+    // Waits until the tab bar shows that many labels; their spans.
+    const auto labels = [&](int count, const QString& file) {
+        QList<QPair<int, int>> spans;
+        for (int i = 0; i < 30; ++i) {
+            spans = tabLabels(display.screenshot(dir.filePath(file)), top);
+            if (spans.size() == count)
+                break;
+            QThread::msleep(300);
+        }
+        return spans;
+    };
+    const auto menuOn = [&](const QPair<int, int>& label, int downs) {
+        vexil.rightClick(QPoint((label.first + label.second) / 2, top + 10));
+        for (int i = 0; i < downs; ++i)
+            vexil.key("Down");
+        vexil.key("Return");
+        QThread::msleep(800);
+    };
+    auto spans = labels(3, "three.png");
+    ASSERT_EQ(spans.size(), 3) << "Model, Layout1, Plan (see three.png)";
+
+    // Delete on Plan, then Cancel in its warning: nothing goes.
+    menuOn(spans[2], 3);
+    vexil.key("Escape");
+    QThread::msleep(1000);
+    ASSERT_EQ(vexil.process().state(), QProcess::Running) << "Cancel in the warning ended the program\n"
+                                                          << vexil.output().toStdString();
+    spans = labels(3, "cancelled.png");
+    ASSERT_EQ(spans.size(), 3) << "Cancel deleted the sheet (see cancelled.png)";
+    // Move or Copy on Plan: a copy before Layout1 (the list's first row; the dialog starts on
+    // its OK button, then Cancel, the list and the check box).
+    menuOn(spans[2], 5);
+    vexil.key("Tab");
+    vexil.key("Tab");
+    vexil.key("Home");
+    vexil.key("Tab");
+    vexil.key("space");
+    vexil.key("Return");
+    spans = labels(4, "four.png");
+    ASSERT_EQ(spans.size(), 4) << "the copy's tab (see four.png)\n" << vexil.output().toStdString();
+    // New, from the Model tab's menu: a sheet at the end.
+    menuOn(spans[0], 1);
+    spans = labels(5, "five.png");
+    ASSERT_EQ(spans.size(), 5) << "the new sheet's tab (see five.png)\n" << vexil.output().toStdString();
+    // Delete on Layout1 (now the third tab), and OK in the warning.
+    menuOn(spans[2], 3);
+    // The warning starts on Cancel: OK is the button before it.
+    vexil.key("shift+Tab");
+    vexil.key("space");
+    spans = labels(4, "deleted.png");
+    ASSERT_EQ(spans.size(), 4) << "Layout1 stays (see deleted.png)\n" << vexil.output().toStdString();
+
+    const QString saved = dir.filePath("sheets.dxf");
+    vexil.type("SAVEAS");
+    vexil.type(saved);
+    QStringList sheets;
+    for (int i = 0; i < 60 && sheets.size() != 3; ++i) {
+        QThread::msleep(i ? 500 : 0);
+        if (QFileInfo::exists(saved))
+            sheets = sheetsOf(saved);
+    }
+    ASSERT_EQ(sheets.size(), 3) << sheets.join(" | ").toStdString() << "\n" << vexil.output().toStdString();
+    EXPECT_TRUE(sheets[0].startsWith("Plan(1) ")) << sheets.join(" | ").toStdString();
+    EXPECT_TRUE(sheets[1].startsWith("Plan ")) << sheets.join(" | ").toStdString();
+    EXPECT_FALSE(sheets.join(' ').contains("Layout1 ")) << sheets.join(" | ").toStdString();
+    // The copy took the sheet's viewport along.
+    EXPECT_EQ(sheets[0].section(' ', 1), sheets[1].section(' ', 1));
+    EXPECT_NE(sheets[1].section(' ', 1), QStringLiteral("0"));
+
     vexil.quit();
 }
