@@ -4,6 +4,7 @@
 #include "files/CFxProfileCustomisationImpl.h"
 
 #include "model/CFxUIMenuItemImpl.h"
+#include "model/CFxUIWorkspaceImpl.h"
 #include "model/CFxUIXmlFile.h"
 #include "realisation/CFxMenuImpl.h"
 #include "realisation/CFxUIImplEventHandlerImpl.h"
@@ -613,16 +614,6 @@ bool CFxUIImpl::SwitchWorkspace(const QString& name)
   return true;
 }
 
-void CFxUIImpl::StoreDockableWindowVisibility(const QString& objectName)
-{
-  CFxSystemServices* services = GetFxSystemServices();
-  CFxDocumentManager* documents = services ? services->GetDocumentManager() : nullptr;
-  if (m_state != DrawingState || !m_current || !documents || documents->GetDocumentCount() == 0)
-    return;
-  if (CFxUIDockableWindowImpl* entry = m_current->GetDockableWindows().FindByObjectName(objectName))
-    entry->UpdateVisibility();
-}
-
 static bool HasOtherDocument(CFxDocument* document)
 {
   CFxSystemServices* services = GetFxSystemServices();
@@ -739,6 +730,28 @@ void CFxUIImpl::RestoreWindowLayout()
     return;
   }
   m_layout.RestoreWindowLayout(window);
+}
+
+bool CFxUIImpl::RestoreDockWidgetState(QWidget* dock)
+{
+  auto* qdock = qobject_cast<QDockWidget*>(dock);
+  QMainWindow* window = MainWindow();
+  if (!qdock || !window || qdock->objectName().isEmpty() || m_layout.GetState().isEmpty())
+    return false;
+  // The window's stored state names its docks: a dock made after the state was given back
+  // takes its own part of it, when there is one.
+  return window->restoreDockWidget(qdock);
+}
+
+void CFxUIImpl::StoreDockableWindowVisibility(const CFxString& objectName, bool visible)
+{
+  CFxSystemServices* services = GetFxSystemServices();
+  CFxDocumentManager* documents = services ? services->GetDocumentManager() : nullptr;
+  if (m_state != DrawingState || !m_current || objectName.isEmpty() || !documents
+      || documents->GetDocumentCount() == 0)
+    return;
+  if (CFxUIDockableWindowImpl* entry = m_current->GetDockableWindows().FindByObjectName(objectName.toQString()))
+    entry->SetVisible(visible);
 }
 
 int CFxUIImpl::MenuCommand(const CFxString& command, CFxString& result)

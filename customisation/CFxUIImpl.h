@@ -83,6 +83,8 @@ public:
   // The window layout: geometry and dock state, kept in the current profile.
   void StoreWindowLayout();
   void RestoreWindowLayout();
+  bool RestoreDockWidgetState(QWidget* dock) override;
+  void StoreDockableWindowVisibility(const CFxString& objectName, bool visible) override;
   CFxUIWindowLayout& GetWindowLayout() { return m_layout; }
   // The layout in a settings store (the current profile's when given none): the main-window
   // state for a main customisation file (the profile's when the path is empty) and as the
@@ -320,7 +322,6 @@ public:
   void DeleteRealisedToolbar(CFxUIToolbarItemImpl* item);
   // LOCKUI: bit 1 locks docked tool bars (floating ones cannot dock), bit 4 floating ones.
   void ApplyLockUI() override;
-  void StoreDockableWindowVisibility(const QString& objectName) override;
   QWidget* CreateMatrixToolbar(QWidget* parent) override;
   CFxToolBarImpl* FindRealisedToolbar(const QString& objectName) const;
   // A new tool bar of that name in the main group (of no group without one), realised; its Qt

@@ -10,10 +10,12 @@
 #include "CFxMainWindowImpl.h"
 #include "CFxMessageBox.h"
 #include "CFxSystemServices.h"
+#include "CFxUI.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDockWidget>
+#include <QHideEvent>
 #include <QKeySequence>
 #include <QResizeEvent>
 
@@ -154,7 +156,14 @@ bool CFxDockWidgetImpl::RestoreState(const QByteArray& bytes)
     return true;
 }
 
-void CFxDockWidgetImpl::OnHide()
+void CFxDockWidgetImpl::StoreVisibility(bool visible)
+{
+    CFxSystemServices* services = GetFxSystemServices();
+    if (CFxUI* ui = services ? services->GetUI() : nullptr)
+        ui->StoreDockableWindowVisibility(m_objectName, visible);
+}
+
+void CFxDockWidgetImpl::hideEvent(QHideEvent*)
 {
     if (QWidget* w = GetDockWidget()) {
         m_width = w->width();
@@ -162,7 +171,7 @@ void CFxDockWidgetImpl::OnHide()
     }
 }
 
-void CFxDockWidgetImpl::OnClose(QCloseEvent* event)
+void CFxDockWidgetImpl::closeEvent(QCloseEvent* event)
 {
     QWidget* w = GetDockWidget();
     if (w && !w->isHidden()) {
@@ -200,14 +209,14 @@ void CFxDockWidgetImpl::OnClose(QCloseEvent* event)
     }
 }
 
-void CFxDockWidgetImpl::OnResize(QResizeEvent* event)
+void CFxDockWidgetImpl::resizeEvent(QResizeEvent* event)
 {
     QWidget* w = GetDockWidget();
     if (w && w->isWindow() && !event->spontaneous())
         m_floatingOldSize = event->oldSize();
 }
 
-void CFxDockWidgetImpl::OnKeyPress(QKeyEvent* event)
+void CFxDockWidgetImpl::keyPressEvent(QKeyEvent* event)
 {
     QWidget* w = GetDockWidget();
     CFxMainWindowImpl* main = MainWindow();
@@ -256,19 +265,19 @@ bool CFxDockWidgetImpl::DispatchEvent(QEvent* event, const std::function<bool(QE
         return result;
     switch (event->type()) {
     case QEvent::Resize:
-        OnResize(static_cast<QResizeEvent*>(event));
+        resizeEvent(static_cast<QResizeEvent*>(event));
         return base(event);
     case QEvent::Hide:
         result = base(event);
-        OnHide();
+        hideEvent(static_cast<QHideEvent*>(event));
         return result;
     case QEvent::Close:
         result = base(event);
-        OnClose(static_cast<QCloseEvent*>(event));
+        closeEvent(static_cast<QCloseEvent*>(event));
         return result;
     case QEvent::KeyPress:
         result = base(event);
-        OnKeyPress(static_cast<QKeyEvent*>(event));
+        keyPressEvent(static_cast<QKeyEvent*>(event));
         return result;
     default:
         return base(event);
@@ -288,9 +297,3 @@ void CFxDockWidgetImpl::ShowOrClose(bool show)
     }
 }
 
-void CFxDockWidgetImpl::StoreVisibility() const
-{
-    CFxSystemServices* services = GetFxSystemServices();
-    if (CFxUI* ui = services ? services->GetUI() : nullptr)
-        ui->StoreDockableWindowVisibility(m_objectName.toQString());
-}

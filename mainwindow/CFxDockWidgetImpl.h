@@ -56,17 +56,17 @@ protected:
     bool DispatchEvent(QEvent* event, const std::function<bool(QEvent*)>& base);
     // The show/hide action was triggered: shows and raises the dock when checked, else closes it.
     void ShowOrClose(bool show);
-    void OnHide();
+    void hideEvent(QHideEvent* event);
     // Returns false when the close is refused.
-    void OnClose(QCloseEvent* event);
-    void OnResize(QResizeEvent* event);
-    void OnKeyPress(QKeyEvent* event);
+    void closeEvent(QCloseEvent* event);
+    void resizeEvent(QResizeEvent* event);
+    void keyPressEvent(QKeyEvent* event);
     // True when the event was handled here.
     bool OnEvent(QEvent* event, bool& result);
     void OnVisibilityChanged(bool visible) { m_onTop = visible; }
-    // The dock was shown or hidden: the customisation's current workspace may remember it.
-    void StoreVisibility() const;
     void PinAtRemembered();
+    // The customisation's current workspace records the dock's visibility under its name.
+    void StoreVisibility(bool visible);
     static CFxMainWindowImpl* MainWindow();
 
     CFxString m_objectName;

@@ -35,7 +35,7 @@ void CFxDockWidgetMac::setVisible(bool visible)
         return;
     const bool changed = visible != isVisible();
     QMainWindow::setVisible(visible);
-    StoreVisibility();
+    StoreVisibility(visible);
     if (changed)
         Q_EMIT visibilityChanged(visible);
 }

@@ -92,7 +92,7 @@ void CFxDockWidgetWin::setVisible(bool visible)
         Q_EMIT tabified(false);
     }
     QDockWidget::setVisible(visible);
-    StoreVisibility();
+    StoreVisibility(visible);
     if (visible) {
         QCoreApplication::postEvent(this, new QEvent(QEvent::Type(EVENT_DOCK_LIMITS)));
         QCoreApplication::postEvent(this, new QEvent(QEvent::Type(EVENT_DOCK_REPAINT)));

@@ -258,7 +258,7 @@ CFxDisplayOptionsTarget* CFxMainWindowImpl::GetDisplayOptionsTarget() const { re
 
 QMenuBar* CFxMainWindowImpl::GetMenuBar()
 {
-    return m_menuBar;
+    return GetMenuBarWidget();
 }
 
 CFxCommandWindow* CFxMainWindowImpl::GetCommandWindow()
@@ -482,14 +482,21 @@ QWidget* CFxMainWindowImpl::AddDockWidget(QWidget* content, Qt::DockWidgetArea a
         content->setMaximumSize(maxWidth, maxHeight);
     if (qdock)
         addDockWidget(area, qdock);
-    if (show)
-        dock->SetShowPending(true);
-    if (width >= 0 && height >= 0)
-        dock->ForceSize(width, height);
-    else if (width >= 0)
-        dock->ForceSize(width, w->height());
-    else if (height >= 0)
-        dock->ForceSize(w->width(), height);
+    // A dock the stored window layout knows comes back as it was left: no show or size asked
+    // for here replaces that.
+    CFxSystemServices* services = GetFxSystemServices();
+    CFxUI* ui = services ? services->GetUI() : nullptr;
+    const bool restored = ui && ui->RestoreDockWidgetState(w);
+    if (!restored) {
+        if (show)
+            dock->SetShowPending(true);
+        if (width >= 0 && height >= 0)
+            dock->ForceSize(width, height);
+        else if (width >= 0)
+            dock->ForceSize(width, w->height());
+        else if (height >= 0)
+            dock->ForceSize(w->width(), height);
+    }
     if (w->property("on_top").toInt() == 1 && w->isVisible()) {
         w->raise();
         w->setProperty("on_top", 0);

@@ -62,6 +62,8 @@ public:
 
     CFxCommandWindowImpl* GetCommandWindowImpl() const { return m_commandWindow; }
     CFxStatusBarImpl* GetStatusBarWidget() const { return m_statusBar; }
+    // The menu bar whose menus the customisation manager rebuilds.
+    CFxMenuBarImpl* GetMenuBarWidget() const { return m_menuBar; }
     // What the display options act on (the program registers it with the settings).
     CFxDisplayOptionsTarget* GetDisplayOptionsTarget() const;
     CFxPropertiesWindow* GetPropertiesWindow() const { return m_propertiesWindow; }

@@ -76,6 +76,15 @@ void CFxOutputWindow::keyPressEvent(QKeyEvent* e)
     const bool navigation = key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_Left || key == Qt::Key_Right
                             || key == Qt::Key_Home || key == Qt::Key_End || key == Qt::Key_PageUp
                             || key == Qt::Key_PageDown;
+    // A modifier pressed alone stays here: the key it goes with decides (Ctrl and then C copies
+    // the selection, Shift and then Up extends it), so it must not take the focus away first.
+    const bool modifierAlone = key == Qt::Key_Shift || key == Qt::Key_Control || key == Qt::Key_Alt
+                               || key == Qt::Key_Meta || key == Qt::Key_AltGr || key == Qt::Key_Super_L
+                               || key == Qt::Key_Super_R || key == Qt::Key_Hyper_L || key == Qt::Key_Hyper_R;
+    if (modifierAlone) {
+        e->accept();
+        return;
+    }
     // The history is text to read: cutting copies, and the keys that would delete or undo in it
     // are the command line's.
     if (e->matches(QKeySequence::Cut)) {
@@ -85,7 +94,7 @@ void CFxOutputWindow::keyPressEvent(QKeyEvent* e)
     }
     const bool editing = key == Qt::Key_Backspace || key == Qt::Key_Delete || key == Qt::Key_Z || key == Qt::Key_Y
                          || key == Qt::Key_K;
-    const bool control = (mods & Qt::ControlModifier) && key != Qt::Key_V && key != Qt::Key_Control && !editing;
+    const bool control = (mods & Qt::ControlModifier) && key != Qt::Key_V && !editing;
     if ((navigation && !(mods & ~(Qt::ShiftModifier | Qt::KeypadModifier))) || control) {
         QTextEdit::keyPressEvent(e);
         e->accept();

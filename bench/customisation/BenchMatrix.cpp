@@ -1,6 +1,8 @@
 // The tool matrix's small view reflowing 200 tool bars of ten buttons while its dock is resized
 // through 100 heights (pushing blocks into further columns and pulling them back), beside a
 // plain vertical box layout of the same 200 blocks resized through the same heights (its floor).
+// Each step ends with the layouts it asked for applied (the columns' and the box's), as the
+// window would show them, without painting.
 #include "CFxUIImpl.h"
 #include "model/CFxUIGroupImpl.h"
 #include "model/CFxUIItemDefinitionImpl.h"
@@ -89,6 +91,7 @@ void BM_MatrixSmallViewRelayout(benchmark::State& state)
     int step = 1;
     for (auto _ : state) {
       matrix->resize(matrix->width(), HeightAt(step++));
+      QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
       benchmark::DoNotOptimize(matrix->GetColumns().size());
     }
     state.counters["columns"] = double(matrix->GetColumns().size());
@@ -123,6 +126,7 @@ void BM_PlainBoxOfTheSameBlocks(benchmark::State& state)
     for (auto _ : state) {
       host.resize(host.width(), HeightAt(step++));
       box->activate();
+      QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
       benchmark::DoNotOptimize(box->geometry());
     }
   }

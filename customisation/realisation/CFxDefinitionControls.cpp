@@ -93,20 +93,30 @@ QWidget* CFxUIItemDefinitionImpl::CreateComboBox(QToolBar* bar) const
   }
   CFxQtPropertyComboBoxBase* box = nullptr;
   if (IsId(id, "control_OPTColor"))
-    box = new CFxQtPropertyColorComboBox(nullptr, bar, nullptr, true);
+    box = new CFxQtStandardColorComboBox(bar, nullptr, true);
   else if (IsId(id, "control_Linetype"))
     box = new CFxQtLineTypeComboBox(bar, nullptr, true);
   else if (IsId(id, "control_LineWeight"))
     box = new CFxQtStandardLineWeightCombobox(bar, nullptr);
   else if (IsId(id, "control_Layer"))
-    box = new CFxQtLayerComboBox(bar, nullptr, true);
+    box = new CFxQtDetailedLayerComboBox(bar, nullptr, true);
   else if (IsId(id, "control_Plotstyle"))
     box = new CFxQtPlotStylePropertiesComboBox(true, true, bar, nullptr, true);
+  else if (IsId(id, "control_TextStyle"))
+    box = new CFxQtTextStyleCombobox(bar, nullptr, true);
+  else if (IsId(id, "control_DimStyle"))
+    box = new CFxQtDimStyleCombobox(bar, nullptr, true);
+  else if (IsId(id, "control_RlStyle"))
+    box = new CFxQtRichLineStyleCombobox(bar, nullptr, true);
+  else if (IsId(id, "control_TableStyle"))
+    box = new CFxQtTableStyleCombobox(bar, nullptr, true);
   if (!box)
     return nullptr;
   box->setMinimumContentsLength(15);
   box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
   box->SetDisabledOnCommand(true);
+  // A tool bar's box shows nothing where selected entities' values differ.
+  box->SetVARIESString(QString());
   // A tool bar's box shows and sets the active drawing's current value (or the selection's).
   box->SetFollowsCurrent(true);
   box->setFocusPolicy(Qt::NoFocus);

@@ -20,6 +20,11 @@ bool CFxUIContextImpl::RunDefinition(const CFxUIItemDefinitionImpl* definition)
   return definition && Run(RequestOf(*definition));
 }
 
+bool CFxUIContextImpl::RunDefinition(const CFxUIItemDefinition* definition)
+{
+  return RunDefinition(dynamic_cast<const CFxUIItemDefinitionImpl*>(definition));
+}
+
 CFxDocument* CFxUIContextImpl::ActiveDocument()
 {
   CFxSystemServices* services = GetFxSystemServices();

@@ -3,15 +3,19 @@
 // (or to none) as a menu macro through the service object's command-string entry, quieted as
 // MENUECHO asks; a definition that needs an open drawing does nothing while none is open.
 #include "CFxSystemServices.h"
+#include "CFxUIContext.h"
 
 #include <QString>
 
 class CFxDocument;
 class CFxUIItemDefinitionImpl;
 
-class CFxUIContextImpl
+class CFxUIContextImpl : public CFxUIContext
 {
 public:
+  // CFxUIContext: a definition of this customisation is run as below; any other declines.
+  bool RunDefinition(const CFxUIItemDefinition* definition) override;
+
   // What a menu entry, accelerator or button runs: taken from the definition when the item
   // is made, so that the item never points at a definition that may go away.
   struct Request

@@ -21,6 +21,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <map>
 #include <memory>
 
 namespace {
@@ -281,6 +282,111 @@ TEST_F(RealisationTest, TheSmallViewPoursBlocksIntoColumnsAndTheChevronsOpenThem
   EXPECT_EQ(matrix->GetColumns().size(), 6u);
   for (CFxToolMatrixColumn* column : matrix->GetColumns())
     EXPECT_EQ(column->GetBlockCount(), 1);
+}
+
+namespace {
+// Counts the parent changes of the widgets it watches.
+struct ParentChanges : QObject
+{
+  bool eventFilter(QObject* watched, QEvent* e) override
+  {
+    if (e->type() == QEvent::ParentChange)
+      ++counts[watched];
+    return false;
+  }
+  std::map<QObject*, int> counts;
+};
+
+// The UIDs of the blocks of each column, column by column.
+std::vector<QStringList> ColumnContents(const CFxMatrixToolbar& matrix)
+{
+  std::vector<QStringList> out;
+  for (CFxToolMatrixColumn* column : matrix.GetColumns()) {
+    out.emplace_back();
+    for (int i = 0; i < column->GetBlockCount(); ++i)
+      out.back() << column->GetBlock(i)->objectName();
+  }
+  return out;
+}
+} // namespace
+
+// Tool bars of one to four groups give blocks of different heights. Shrinking a tall matrix in
+// one step pours the blocks into columns just as a matrix placed at the short height does, and
+// moves each block at most once (the reflow must not walk every block through every column);
+// a block whose buttons change is measured again.
+TEST_F(RealisationTest, OneLongShrinkPoursTheBlocksAsAFreshMatrixDoesAndMovesEachOnce)
+{
+  LoadShipped();
+  CFxUIGroupImpl* group = m_ui->FindGroupById(QStringLiteral("VEXIL"));
+  ASSERT_TRUE(group);
+  CFxUIItemDefinitionImpl* line = group->GetDefinitions().FindById(QStringLiteral("ID_LINE"));
+  ASSERT_TRUE(line);
+  std::vector<std::unique_ptr<CFxUIToolbarItemImpl>> items;
+  const auto addGroup = [&](CFxUIToolbarItemImpl& item) {
+    if (item.GetItems().GetCount() > 0)
+      item.GetItems().Add(new CFxUIToolbarItemImpl(0));
+    auto* button = new CFxUIToolbarItemImpl(0);
+    item.GetItems().Add(button);
+    button->SetDefinition(line);
+  };
+  for (int i = 0; i < 14; ++i) {
+    items.push_back(Item(QStringLiteral("T%1").arg(i)));
+    items.back()->SetGroup(group);
+    for (int g = 0; g <= (i * 7) % 4; ++g)
+      addGroup(*items.back());
+  }
+  const auto makeMatrix = [&](int height) {
+    auto matrix = std::make_unique<CFxMatrixToolbar>();
+    m_frame->matrix = matrix.get();
+    for (auto& item : items)
+      matrix->AddToolbar(item.get(), -1);
+    matrix->resize(400, height);
+    matrix->show();
+    matrix->toggleSmallView();
+    Settle();
+    return matrix;
+  };
+  const auto forget = qScopeGuard([this] { m_frame->matrix = nullptr; });
+  const int shortHeight = 260;
+
+  std::vector<QStringList> shrunk;
+  {
+    auto matrix = makeMatrix(4000);
+    matrix->Populate();
+    Settle();
+    ASSERT_EQ(matrix->GetColumns().size(), 1u) << "all blocks in one tall column";
+    ParentChanges changes;
+    for (CFxMatrixToolbarWidget* block : matrix->GetBlocks())
+      block->installEventFilter(&changes);
+    matrix->resize(400, shortHeight);
+    Settle();
+    shrunk = ColumnContents(*matrix);
+    ASSERT_GE(shrunk.size(), 4u) << "the short matrix needs several columns";
+    for (const auto& [block, n] : changes.counts)
+      EXPECT_LE(n, 1) << block->objectName().toStdString() << " moved more than once";
+
+    // Two more groups on the first block's tool bar: it is measured again, taller.
+    CFxMatrixToolbarWidget* first = matrix->GetBlocks().front();
+    const int width = matrix->ColumnWidth();
+    const int before = first->heightForWidth(width);
+    for (int g = 0; g < 4; ++g)
+      addGroup(*items.front());
+    first->syncToolbar();
+    Settle();
+    EXPECT_GT(first->heightForWidth(width), before);
+    for (int g = 0; g < 8; ++g) {
+      CFxUIToolbarItemCollectionImpl& buttons = items.front()->GetItems();
+      std::unique_ptr<CFxUIToolbarItemImpl> last(buttons.GetAt(buttons.GetCount() - 1));
+      ASSERT_TRUE(buttons.Remove(last.get()));
+    }
+    first->syncToolbar();
+    Settle();
+    EXPECT_EQ(first->heightForWidth(width), before);
+  }
+  auto fresh = makeMatrix(shortHeight);
+  fresh->Populate();
+  Settle();
+  EXPECT_EQ(ColumnContents(*fresh), shrunk);
 }
 
 TEST_F(RealisationTest, AFloatingToolbarDroppedOnTheMatrixBecomesABlockBeforeTheNearestOne)

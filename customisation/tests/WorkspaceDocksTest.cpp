@@ -100,22 +100,22 @@ TEST_F(RealisationTest, TheWorkspaceRemembersADockShownOrHiddenOnlyWhileADrawing
   ASSERT_NE(entry(), nullptr);
   ASSERT_TRUE(m_frame->properties->isHidden()) << "the start-up state hides docks";
   const bool before = entry()->IsVisible();
-  m_ui->StoreDockableWindowVisibility(name);
+  m_ui->StoreDockableWindowVisibility(CFxString(name), !m_frame->properties->isHidden());
   EXPECT_EQ(entry()->IsVisible(), before) << "no drawing open: the start-up's hiding is not remembered";
 
   m_documents->Open();
   m_frame->properties->setVisible(true);
-  m_ui->StoreDockableWindowVisibility(name);
+  m_ui->StoreDockableWindowVisibility(CFxString(name), !m_frame->properties->isHidden());
   EXPECT_TRUE(entry()->IsVisible());
   m_frame->properties->setVisible(false);
-  m_ui->StoreDockableWindowVisibility(name);
+  m_ui->StoreDockableWindowVisibility(CFxString(name), !m_frame->properties->isHidden());
   EXPECT_FALSE(entry()->IsVisible());
-  m_ui->StoreDockableWindowVisibility(QStringLiteral("NoSuchDock"));  // no entry: nothing changes
+  m_ui->StoreDockableWindowVisibility(CFxString(QStringLiteral("NoSuchDock")), true);  // no entry: nothing changes
 
   m_documents->CloseActive();
   m_documents->Open();
   EXPECT_TRUE(m_frame->properties->isHidden()) << "the next drawing keeps the dock closed";
   m_frame->properties->setVisible(true);
-  m_ui->StoreDockableWindowVisibility(name);
+  m_ui->StoreDockableWindowVisibility(CFxString(name), !m_frame->properties->isHidden());
   EXPECT_TRUE(entry()->IsVisible());
 }

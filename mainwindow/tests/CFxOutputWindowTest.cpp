@@ -67,6 +67,33 @@ TEST(CFxOutputWindow, TypingGoesToTheInputLineAndCopyingStaysInThePane)
     EXPECT_EQ(pane.input->text(), QStringLiteral("12,34"));
 }
 
+// A real keyboard presses the modifier on its own first: Ctrl, Shift or Alt alone keeps the
+// focus in the pane, so that the key after it still selects or copies there.
+TEST(CFxOutputWindow, AModifierPressedAloneLeavesTheFocusInThePane)
+{
+    Pane pane;
+    pane.output->moveCursor(QTextCursor::End);
+    for (Qt::Key modifier : { Qt::Key_Shift, Qt::Key_Control, Qt::Key_Alt, Qt::Key_Meta }) {
+        pane.output->setFocus();
+        QTest::keyPress(pane.output, modifier);
+        QTest::keyRelease(pane.output, modifier);
+        EXPECT_TRUE(pane.output->hasFocus()) << "after " << modifier;
+    }
+    EXPECT_TRUE(pane.input->text().isEmpty());
+    QTest::keyPress(pane.output, Qt::Key_Shift, Qt::ShiftModifier);
+    QTest::keyClick(pane.output, Qt::Key_Up, Qt::ShiftModifier);
+    QTest::keyRelease(pane.output, Qt::Key_Shift);
+    ASSERT_TRUE(pane.output->textCursor().hasSelection());
+    QApplication::clipboard()->clear();
+    QTest::keyPress(pane.output, Qt::Key_Control, Qt::ControlModifier);
+    QTest::keyClick(pane.output, Qt::Key_C, Qt::ControlModifier);
+    QTest::keyRelease(pane.output, Qt::Key_Control);
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("\nSpecify first point:"));
+    // A letter still goes to the command line.
+    QTest::keyClick(pane.output, Qt::Key_L);
+    EXPECT_EQ(pane.input->text(), QStringLiteral("l"));
+}
+
 TEST(CFxOutputWindow, ShrinkingKeepsTheLastLineInView)
 {
     Pane pane;

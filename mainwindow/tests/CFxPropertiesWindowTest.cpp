@@ -24,6 +24,8 @@
 #include "OdDbBlockTableRecord.h"
 #include "OdDbCircle.h"
 #include "OdDbLayerTableRecord.h"
+#include "OdDbTextStyleTableRecord.h"
+#include "OdDbDimStyleTableRecord.h"
 #include "OdDbLine.h"
 #include "OdDbPolyline.h"
 #include "OdDbViewport.h"
@@ -616,6 +618,67 @@ TEST_F(ToolbarComboTest, EachBoxShowsAndSetsItsCurrentVariable)
     EXPECT_TRUE(c.set());
     EXPECT_EQ(box->Values()[size_t(box->currentIndex())], c.chosen);
   }
+}
+
+// The style boxes list the drawing's styles and make a choice current; with a pickfirst set
+// they go on showing (and setting) the current style, and a tool bar's box shows nothing where
+// the selection's values differ.
+TEST_F(ToolbarComboTest, TheStyleBoxesShowAndSetTheCurrentStyle)
+{
+  {
+    OdDbSymbolTablePtr styles = OdDbSymbolTable::cast(db->getTextStyleTableId().openObject(OdDb::kForWrite));
+    OdSmartPtr<OdDbTextStyleTableRecord> notes = OdDbTextStyleTableRecord::createObject();
+    notes->setName(OdString(u"Notes"));
+    styles->add(notes.get());
+    OdDbSymbolTablePtr dims = OdDbSymbolTable::cast(db->getDimStyleTableId().openObject(OdDb::kForWrite));
+    OdSmartPtr<OdDbDimStyleTableRecord> metric = OdDbDimStyleTableRecord::createObject();
+    metric->setName(OdString(u"Metric"));
+    dims->add(metric.get());
+  }
+  const OdDbObjectId a = line(OdGePoint3d(0, 0, 0), OdGePoint3d(1, 0, 0));
+  struct Case
+  {
+    const char* what;
+    std::function<CFxQtPropertyComboBoxBase*()> make;
+    QString chosen;
+    std::function<OdDbObjectId()> current;
+  };
+  const Case cases[] = {
+    { "text style", [] { return new CFxQtTextStyleCombobox(nullptr, nullptr, true); }, "Notes",
+      [&] { return db->getTEXTSTYLE(); } },
+    { "dimension style", [] { return new CFxQtDimStyleCombobox(nullptr, nullptr, true); }, "Metric",
+      [&] { return db->getDIMSTYLE(); } },
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    document.input.ids.clear();
+    auto box = toolbarBox(c.make());
+    ASSERT_TRUE(items(*box).contains(c.chosen)) << items(*box).join(',').toStdString();
+    const QString before = box->currentText();
+    EXPECT_FALSE(before.isEmpty()) << "the current style is shown";
+    document.input.ids = { a };
+    box->Update();
+    EXPECT_EQ(box->currentText(), before) << "a selection does not hide the current style";
+    choose(*box, CFxVariant(c.chosen));
+    EXPECT_EQ(box->currentText(), c.chosen);
+    EXPECT_EQ(OdDbSymbolTableRecord::cast(c.current().openObject().get())->getName(), OdString(c.chosen));
+    db->undo();
+    box->Update();
+    EXPECT_EQ(box->currentText(), before) << "one undo step";
+  }
+  document.input.ids.clear();
+
+  // A layer box as a tool bar makes it: differing layers show an empty text.
+  addLayer(db.get(), "Walls");
+  const OdDbObjectId b = circle(2);
+  OdDbEntity::cast(b.openObject(OdDb::kForWrite).get())->setLayer(OdString(u"Walls"));
+  document.input.ids = { a, b };
+  auto layers = toolbarBox(new CFxQtDetailedLayerComboBox(nullptr, nullptr, true));
+  layers->SetVARIESString(QString());
+  layers->Update();
+  EXPECT_EQ(layers->currentText(), QString());
+  EXPECT_EQ(layers->currentIndex(), layers->count() - 1);
+  document.input.ids.clear();
 }
 
 // The colour box whose dialog gave a true colour.

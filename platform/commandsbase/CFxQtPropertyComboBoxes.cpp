@@ -11,6 +11,7 @@
 #include "CFxSystemServices.h"
 #include "OdError.h"
 #include "OdResBuf.h"
+#include "OdDbDictionary.h"
 #include "OdDbLayerTableRecord.h"
 #include "OdDbSymbolTable.h"
 
@@ -33,6 +34,9 @@ std::vector<OdDbSymbolTableRecordPtr> Records(const OdDbObjectId& tableId)
 
 // Makes the record of that name in the table current through the drawing's setter (which may
 // refuse it and say why); false when the table has no such record or the setter refused.
+bool MakeIdCurrent(const OdDbObjectId& id, const CFxVariant& name, const QString& what,
+                   const std::function<void(const OdDbObjectId&)>& set, const std::function<OdDbObjectId()>& current);
+
 bool MakeRecordCurrent(const OdDbObjectId& tableId, const CFxVariant& name, const QString& what,
                        const std::function<void(const OdDbObjectId&)>& set,
                        const std::function<OdDbObjectId()>& current)
@@ -41,6 +45,14 @@ bool MakeRecordCurrent(const OdDbObjectId& tableId, const CFxVariant& name, cons
   const OdDbObjectId id = table.isNull() || name.GetType() != CFxVariant::kString || name.GetString().isEmpty()
                             ? OdDbObjectId()
                             : table->getAt(OdString(name.GetString()));
+  return MakeIdCurrent(id, name, what, set, current);
+}
+
+// Makes the object current through the drawing's setter; a null id is the name the drawing
+// has no such object of (said on the command line).
+bool MakeIdCurrent(const OdDbObjectId& id, const CFxVariant& name, const QString& what,
+                   const std::function<void(const OdDbObjectId&)>& set, const std::function<OdDbObjectId()>& current)
+{
   if (id.isNull()) {
     if (CFxSystemServices* services = GetFxSystemServices())
       services->PrintLine(CFxString(tr("The drawing has no %1 named %2.").arg(what, name.GetString())));
@@ -57,7 +69,7 @@ bool MakeRecordCurrent(const OdDbObjectId& tableId, const CFxVariant& name, cons
 
 CFxQtPropertyComboBoxBase::CFxQtPropertyComboBoxBase(const QString& guid, const CFxPropertyDescription* description,
                                                      QWidget* parent, CFxDatabase* db, bool watchIds)
-    : QComboBox(parent), CFxUIControl(db, watchIds), m_guid(guid), m_description(description)
+    : CFxQtComboBox(parent), CFxUIControl(db, watchIds), m_guid(guid), m_description(description)
 {
   setObjectName(guid);
   connect(this, qOverload<int>(&QComboBox::activated), this, &CFxQtPropertyComboBoxBase::OnActivated);
@@ -105,7 +117,7 @@ void CFxQtPropertyComboBoxBase::Update()
   const std::vector<OdDbObjectId> ids = GetIdArray();
   CFxVariant common;
   bool varies = false;
-  if (m_followsCurrent && ids.empty()) {
+  if (m_followsCurrent && (ids.empty() || !ShowsEntities())) {
     if (db)
       common = CurrentValue(db);
   } else {
@@ -126,7 +138,7 @@ void CFxQtPropertyComboBoxBase::Update()
     }
   }
   if (varies) {
-    AddChoice(tr("*VARIES*"), CFxVariant());
+    AddChoice(GetVARIESString(), CFxVariant());
     setCurrentIndex(count() - 1);
   } else if (!common.IsEmpty()) {
     const auto it = std::find(m_values.begin(), m_values.end(), common);
@@ -199,7 +211,7 @@ void CFxQtPropertyComboBoxBase::ApplyAsToolbar(const CFxVariant& value, std::vec
   int locked = 0;
   {
     const CFxPropertyValueOperation operation(ToolbarProperty() + QStringLiteral("_VALUE"));
-    if (ids.empty()) {
+    if (ids.empty() || !ShowsEntities()) {
       SetCurrentValue(db, value);
       return;
     }
@@ -508,4 +520,110 @@ void CFxQtPlotStylePropertiesComboBox::FillChoices(CFxDatabase* db)
     AddChoice(tr("ByBlock"), CFxVariant(tr("ByBlock")));
   if (db->getPSTYLEMODE())
     setEnabled(false);
+}
+
+// ---- Styles ------------------------------------------------------------------------------------
+
+namespace {
+std::vector<CFxQtStyleComboBoxBase::Style> TableStyles(const OdDbObjectId& tableId)
+{
+  std::vector<CFxQtStyleComboBoxBase::Style> styles;
+  for (const OdDbSymbolTableRecordPtr& record : Records(tableId))
+    styles.push_back({ record->getName().qstr(), record->objectId() });
+  return styles;
+}
+
+std::vector<CFxQtStyleComboBoxBase::Style> DictionaryStyles(const OdDbObjectId& dictionaryId)
+{
+  std::vector<CFxQtStyleComboBoxBase::Style> styles;
+  OdDbDictionaryPtr dictionary = OdDbDictionary::cast(dictionaryId.openObject().get());
+  if (dictionary.isNull())
+    return styles;
+  for (OdDbDictionaryIteratorPtr it = dictionary->newIterator(); !it->done(); it->next())
+    styles.push_back({ it->name().qstr(), it->objectId() });
+  return styles;
+}
+
+OdDbObjectId MLineStyleDictionaryId(CFxDatabase* db)
+{
+  OdDbDictionaryPtr named = OdDbDictionary::cast(db->getNamedObjectsDictionaryId().openObject().get());
+  return named.isNull() ? OdDbObjectId() : named->getAt(OdString(u"ACAD_MLINESTYLE"));
+}
+
+const CFxQtStyleComboBoxBase::Kind kTextStyles{
+  "TEXTSTYLE", QT_TRANSLATE_NOOP("CFxQtPropertyComboBox", "text style"),
+  [](CFxDatabase* db) { return TableStyles(db->getTextStyleTableId()); },
+  [](CFxDatabase* db) { return db->getTEXTSTYLE(); }, [](CFxDatabase* db, const OdDbObjectId& id) { db->setTEXTSTYLE(id); }
+};
+const CFxQtStyleComboBoxBase::Kind kDimStyles{
+  "DIMSTYLE", QT_TRANSLATE_NOOP("CFxQtPropertyComboBox", "dimension style"),
+  [](CFxDatabase* db) { return TableStyles(db->getDimStyleTableId()); },
+  [](CFxDatabase* db) { return db->getDIMSTYLE(); }, [](CFxDatabase* db, const OdDbObjectId& id) { db->setDIMSTYLE(id); }
+};
+const CFxQtStyleComboBoxBase::Kind kTableStyles{
+  "TABLESTYLE", QT_TRANSLATE_NOOP("CFxQtPropertyComboBox", "table style"),
+  [](CFxDatabase* db) { return DictionaryStyles(db->getTableStyleDictionaryId()); },
+  [](CFxDatabase* db) { return db->getCTABLESTYLE(); },
+  [](CFxDatabase* db, const OdDbObjectId& id) { db->setCTABLESTYLE(id); }
+};
+const CFxQtStyleComboBoxBase::Kind kMultilineStyles{
+  "RICHLINESTYLE", QT_TRANSLATE_NOOP("CFxQtPropertyComboBox", "multiline style"),
+  [](CFxDatabase* db) { return DictionaryStyles(MLineStyleDictionaryId(db)); },
+  [](CFxDatabase* db) { return db->getCMLSTYLE(); }, [](CFxDatabase* db, const OdDbObjectId& id) { db->setCMLSTYLE(id); }
+};
+}  // namespace
+
+CFxQtStyleComboBoxBase::CFxQtStyleComboBoxBase(const Kind& kind, QWidget* parent, CFxDatabase* db, bool watchIds)
+    : CFxQtPropertyComboBoxBase(QString(), nullptr, parent, db, watchIds), m_kind(kind)
+{
+}
+
+void CFxQtStyleComboBoxBase::FillChoices(CFxDatabase* db)
+{
+  for (const Style& style : m_kind.styles(db))
+    AddChoice(style.name, CFxVariant(style.name));
+}
+
+CFxVariant CFxQtStyleComboBoxBase::CurrentValue(CFxDatabase* db) const
+{
+  try {
+    const OdDbObjectId current = m_kind.current(db);
+    for (const Style& style : m_kind.styles(db))
+      if (style.id == current)
+        return CFxVariant(style.name);
+  } catch (const OdError&) {
+  }
+  return CFxVariant();
+}
+
+bool CFxQtStyleComboBoxBase::SetCurrentValue(CFxDatabase* db, const CFxVariant& value)
+{
+  OdDbObjectId id;
+  if (value.GetType() == CFxVariant::kString)
+    for (const Style& style : m_kind.styles(db))
+      if (style.name.compare(value.GetString(), Qt::CaseInsensitive) == 0)
+        id = style.id;
+  return MakeIdCurrent(
+    id, value, QCoreApplication::translate("CFxQtPropertyComboBox", m_kind.what), [this, db](const OdDbObjectId& style) { m_kind.makeCurrent(db, style); },
+    [this, db] { return m_kind.current(db); });
+}
+
+CFxQtTextStyleCombobox::CFxQtTextStyleCombobox(QWidget* parent, CFxDatabase* db, bool watchIds)
+    : CFxQtStyleComboBoxBase(kTextStyles, parent, db, watchIds)
+{
+}
+
+CFxQtDimStyleCombobox::CFxQtDimStyleCombobox(QWidget* parent, CFxDatabase* db, bool watchIds)
+    : CFxQtStyleComboBoxBase(kDimStyles, parent, db, watchIds)
+{
+}
+
+CFxQtTableStyleCombobox::CFxQtTableStyleCombobox(QWidget* parent, CFxDatabase* db, bool watchIds)
+    : CFxQtStyleComboBoxBase(kTableStyles, parent, db, watchIds)
+{
+}
+
+CFxQtRichLineStyleCombobox::CFxQtRichLineStyleCombobox(QWidget* parent, CFxDatabase* db, bool watchIds)
+    : CFxQtStyleComboBoxBase(kMultilineStyles, parent, db, watchIds)
+{
 }

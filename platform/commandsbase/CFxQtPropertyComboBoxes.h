@@ -25,10 +25,17 @@ class CFxQtComboBox : public QComboBox
 {
   Q_OBJECT
 public:
-  explicit CFxQtComboBox(QWidget* parent = nullptr) : QComboBox(parent) {}
+  explicit CFxQtComboBox(QWidget* parent = nullptr) : QComboBox(parent), m_varies(tr("*VARIES*")) {}
+  // The text shown when the entities' values differ ("*VARIES*" unless set; a tool bar's boxes
+  // show nothing then).
+  void SetVARIESString(const QString& text) { m_varies = text; }
+  const QString& GetVARIESString() const { return m_varies; }
+
+private:
+  QString m_varies;
 };
 
-class CFxQtPropertyComboBoxBase : public QComboBox, public CFxUIControl
+class CFxQtPropertyComboBoxBase : public CFxQtComboBox, public CFxUIControl
 {
   Q_OBJECT
 public:
@@ -80,6 +87,9 @@ protected:
   void AddChoice(const QString& text, const CFxVariant& value);
   // Items after the common value (the colour box's "Select Color...").
   virtual void AppendExtras() {}
+  // Whether the box shows and changes the property of entities (the pickfirst set, the ids
+  // handed to it); a box that does not always shows the drawing's current value.
+  virtual bool ShowsEntities() const { return true; }
 
 private:
   void OnActivated(int index);
@@ -181,4 +191,92 @@ protected:
 private:
   bool m_byLayer;
   bool m_byBlock;
+};
+
+// The tool-bar box of the drawing's text styles (TEXTSTYLE), and the same for dimension styles
+// (DIMSTYLE), table styles (CTABLESTYLE) and multiline styles (CMLSTYLE). Each lists the
+// drawing's styles, shows the current one and makes a choice current (one undo step). The
+// style of selected entities is the properties palette's to change: with a pickfirst set the
+// box goes on showing the current style.
+class CFxQtStyleComboBoxBase : public CFxQtPropertyComboBoxBase
+{
+  Q_OBJECT
+public:
+  struct Style
+  {
+    QString name;
+    OdDbObjectId id;
+  };
+  // What tells the kinds of style apart: the property's name in the tool-bar operations, what
+  // the styles are called in messages, where they are and how one becomes current.
+  struct Kind
+  {
+    const char* property;
+    const char* what;
+    std::vector<Style> (*styles)(CFxDatabase* db);
+    OdDbObjectId (*current)(CFxDatabase* db);
+    void (*makeCurrent)(CFxDatabase* db, const OdDbObjectId& id);
+  };
+  CFxQtStyleComboBoxBase(const Kind& kind, QWidget* parent, CFxDatabase* db, bool watchIds);
+
+protected:
+  bool ShowsEntities() const override { return false; }
+  QString ToolbarProperty() const override { return QString::fromLatin1(m_kind.property); }
+  void FillChoices(CFxDatabase* db) override;
+  CFxVariant CurrentValue(CFxDatabase* db) const override;
+  bool SetCurrentValue(CFxDatabase* db, const CFxVariant& value) override;
+
+private:
+  const Kind& m_kind;
+};
+
+class CFxQtTextStyleCombobox : public CFxQtStyleComboBoxBase
+{
+  Q_OBJECT
+public:
+  CFxQtTextStyleCombobox(QWidget* parent, CFxDatabase* db, bool watchIds);
+};
+
+class CFxQtDimStyleCombobox : public CFxQtStyleComboBoxBase
+{
+  Q_OBJECT
+public:
+  CFxQtDimStyleCombobox(QWidget* parent, CFxDatabase* db, bool watchIds);
+};
+
+class CFxQtTableStyleCombobox : public CFxQtStyleComboBoxBase
+{
+  Q_OBJECT
+public:
+  CFxQtTableStyleCombobox(QWidget* parent, CFxDatabase* db, bool watchIds);
+};
+
+// Multiline styles (the "ACAD_MLINESTYLE" dictionary).
+class CFxQtRichLineStyleCombobox : public CFxQtStyleComboBoxBase
+{
+  Q_OBJECT
+public:
+  CFxQtRichLineStyleCombobox(QWidget* parent, CFxDatabase* db, bool watchIds);
+};
+
+// The tool bar's colour box: the palette's colour box on the drawing's current colour.
+class CFxQtStandardColorComboBox : public CFxQtPropertyColorComboBox
+{
+  Q_OBJECT
+public:
+  CFxQtStandardColorComboBox(QWidget* parent, CFxDatabase* db, bool watchIds)
+      : CFxQtPropertyColorComboBox(nullptr, parent, db, watchIds)
+  {
+  }
+};
+
+// The tool bar's layer box: the layers with their state (off, frozen, locked).
+class CFxQtDetailedLayerComboBox : public CFxQtLayerComboBox
+{
+  Q_OBJECT
+public:
+  CFxQtDetailedLayerComboBox(QWidget* parent, CFxDatabase* db, bool watchIds)
+      : CFxQtLayerComboBox(parent, db, watchIds)
+  {
+  }
 };

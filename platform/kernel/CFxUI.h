@@ -63,13 +63,18 @@ public:
   virtual void ResetPendingInput() {}
   // Applies LOCKUI to the realised tool bars (after the variable changed).
   virtual void ApplyLockUI() {}
-  // A dock widget of the main window was shown or hidden: while a drawing is open the current
-  // workspace remembers it (with none open, the start-up state hides docks of its own accord).
-  virtual void StoreDockableWindowVisibility(const QString& objectName) { (void)objectName; }
   // Deletes the main group's tool bar that is realised under that object name, with its Qt tool
   // bar (the automation server's tool bars when their collection goes); nothing for a name no
   // realised tool bar has.
   virtual void DeleteToolbarByObjectName(const QString& objectName) { (void)objectName; }
+  // A dock of the main window made after the window layout was restored: when the stored
+  // layout holds a state for the dock's object name, the dock takes it and the answer is true;
+  // false otherwise (also for a dock without object name).
+  virtual bool RestoreDockWidgetState(QWidget* /*dock*/) { return false; }
+  // A dock shown or hidden: while a drawing is open, the current workspace's entry for the
+  // dockable window of that object name records the visibility (with none open, the start-up
+  // state hides docks of its own accord).
+  virtual void StoreDockableWindowVisibility(const CFxString& /*objectName*/, bool /*visible*/) {}
   // The tool matrix, which shows tool bars as blocks, made for the main window (its parent);
   // null where the customisation makes none.
   virtual QWidget* CreateMatrixToolbar(QWidget* /*parent*/) { return nullptr; }

@@ -3,6 +3,9 @@
 #include "CFxMatrixToolbar.h"
 #include "CFxUIImpl.h"
 
+#include <QApplication>
+#include <QFont>
+#include <QStyle>
 #include <QToolButton>
 #include <QWidget>
 
@@ -35,16 +38,39 @@ QLayoutItem* CFxFlowLayout::takeAt(int index)
 
 int CFxFlowLayout::Margin() const { return contentsMargins().left(); }
 
+QSize CFxFlowLayout::ToolButtonSize(QToolButton::ToolButtonPopupMode mode)
+{
+  // One measurement for each popup mode; a probe button is made only when what it depends on
+  // changed, not for every cell of every block at every relayout.
+  struct Measured
+  {
+    QSize icon;
+    const QStyle* style = nullptr;
+    QFont font;
+    QSize size;
+  };
+  // Never destroyed: a font must not outlive the application at exit.
+  static Measured* const measured = new Measured[3];
+  Measured& m = measured[std::clamp(int(mode), 0, 2)];
+  const QSize icon = CFxUIImpl::GetToolbarIconSize();
+  const QStyle* style = QApplication::style();
+  const QFont font = QApplication::font("QToolButton");
+  if (!m.size.isValid() || m.icon != icon || m.style != style || m.font != font) {
+    QToolButton probe;
+    probe.setIconSize(icon);
+    probe.setPopupMode(mode);
+    m = Measured{ icon, style, font, probe.sizeHint() };
+  }
+  return m.size;
+}
+
 QSize CFxFlowLayout::CellSize() const
 {
   if (m_cellSize >= 0)
     return QSize(m_cellSize, m_cellSize);
-  // A probe button of the tool-bar icon size; in the small view the cells hold menu buttons.
-  QToolButton probe;
-  probe.setIconSize(CFxUIImpl::GetToolbarIconSize());
-  if (CFxMatrixToolbar* matrix = CFxMatrixToolbar::OfMainWindow(); matrix && matrix->IsSmallView())
-    probe.setPopupMode(QToolButton::MenuButtonPopup);
-  return probe.sizeHint();
+  // In the small view the cells hold menu buttons.
+  const CFxMatrixToolbar* matrix = CFxMatrixToolbar::OfMainWindow();
+  return ToolButtonSize(matrix && matrix->IsSmallView() ? QToolButton::MenuButtonPopup : QToolButton::DelayedPopup);
 }
 
 int CFxFlowLayout::ColumnCount(int width) const

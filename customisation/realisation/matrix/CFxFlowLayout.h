@@ -3,6 +3,7 @@
 // no cell. It reports the height its rows need for a width (the tool matrix's blocks).
 #include <QLayout>
 #include <QList>
+#include <QToolButton>
 
 class CFxFlowLayout : public QLayout
 {
@@ -23,6 +24,10 @@ public:
   void setGeometry(const QRect& rect) override;
 
   QSize CellSize() const;
+  // The size hint of a tool button of the tool-bar icon size in the popup mode: what the
+  // matrix's cells, columns and lists are measured with. Measured once and kept while the icon
+  // size, the style and the tool buttons' font stay the same.
+  static QSize ToolButtonSize(QToolButton::ToolButtonPopupMode mode);
   int ColumnCount(int width) const;
   int RowCount(int width) const;
   int VisibleCount() const;

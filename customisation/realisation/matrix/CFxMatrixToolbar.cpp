@@ -1,5 +1,6 @@
 #include "CFxMatrixToolbar.h"
 
+#include "CFxFlowLayout.h"
 #include "CFxMatrixToolbarWidget.h"
 #include "CFxToolMatrixColumn.h"
 #include "CFxUIImpl.h"
@@ -46,13 +47,7 @@ int DocumentCount()
   return documents ? documents->GetDocumentCount() : 0;
 }
 
-int ButtonWidth(QToolButton::ToolButtonPopupMode mode)
-{
-  QToolButton probe;
-  probe.setIconSize(CFxUIImpl::GetToolbarIconSize());
-  probe.setPopupMode(mode);
-  return probe.sizeHint().width();
-}
+int ButtonWidth(QToolButton::ToolButtonPopupMode mode) { return CFxFlowLayout::ToolButtonSize(mode).width(); }
 
 // The matrix index a tool bar is written with: its block's present position, -1 without a
 // matrix or a block.
@@ -277,7 +272,7 @@ CFxToolMatrixColumn* CFxMatrixToolbar::AddColumn()
 {
   const bool existed = !m_columns.empty();
   if (existed)
-    m_columns.back()->ShowChevron(true);
+    m_columns.back()->SetChevronShown(true);
   const int width = ColumnWidth() + (existed ? kColumnSpacing : 0);
   auto* column = new CFxToolMatrixColumn(existed);
   // A column is as tall as the matrix lets it be, whatever its blocks would like: what does
@@ -309,7 +304,7 @@ void CFxMatrixToolbar::RemoveColumn(CFxToolMatrixColumn* column)
     m_columnsLayout->removeWidget(column);
   m_columns.erase(it);
   if (!m_columns.empty())
-    m_columns.back()->ShowChevron(false);
+    m_columns.back()->SetChevronShown(false);
   column->hide();
   column->deleteLater();
   UpdateSize();
@@ -338,7 +333,7 @@ void CFxMatrixToolbar::ShowFollowingColumn(CFxToolMatrixColumn* column, bool vis
 CFxToolMatrixColumn* CFxMatrixToolbar::ColumnForIndex(int index) const
 {
   for (CFxToolMatrixColumn* column : m_columns)
-    if (!column->IsEmpty() && index >= column->GetFirstIndex() && index <= column->GetLastIndex())
+    if (!column->IsEmpty() && index >= column->FirstIndex() && index <= column->LastIndex())
       return column;
   return m_columns.empty() ? nullptr : m_columns.back();
 }
@@ -353,7 +348,7 @@ void CFxMatrixToolbar::PlaceBlockInColumns(CFxMatrixToolbarWidget* block, int in
   CFxToolMatrixColumn* column = ColumnForIndex(index);
   if (!column)
     return;
-  int position = std::clamp(index - column->GetFirstIndex(), 0, column->GetBlockCount());
+  int position = std::clamp(index - column->FirstIndex(), 0, column->BlockCount());
   const int width = ColumnWidth();
   // A block of which nothing fits starts a column of its own; it is never moved on for ever.
   for (int guard = 0; !column->Fits(block, position, width) && guard < 1000; ++guard) {
@@ -393,19 +388,27 @@ void CFxMatrixToolbar::PlaceAllBlocks()
 
 void CFxMatrixToolbar::PushOverflow(CFxToolMatrixColumn* column)
 {
+  // Each column keeps what fits of what it is handed and of its own blocks (never less than one
+  // block) and hands the rest, in order, to the front of the next one, until a column is left
+  // empty. The blocks handed on are carried along, not put into each column they pass: every
+  // block moves at most once, however far a shrinking matrix sends it.
   const int width = ColumnWidth();
-  while (column && !column->IsEmpty()) {
-    while (column->GetBlockCount() > 1) {
-      const int last = column->GetBlockCount() - 1;
-      CFxMatrixToolbarWidget* block = column->GetBlock(last);
-      if (column->Fits(block, last, width))
-        break;
-      column->RemoveBlock(block);
-      CFxToolMatrixColumn* next = NextColumn(column);
-      if (!next)
-        next = AddColumn();
-      next->InsertBlock(0, block);
-    }
+  std::vector<CFxMatrixToolbarWidget*> carried;
+  while (column || !carried.empty()) {
+    if (!column)
+      column = AddColumn();
+    const std::vector<CFxMatrixToolbarWidget*> own = column->GetBlocks();
+    if (own.empty() && carried.empty())
+      break;
+    std::vector<CFxMatrixToolbarWidget*> stack = carried;
+    stack.insert(stack.end(), own.begin(), own.end());
+    const std::size_t kept = std::size_t(column->KeptCount(stack, width));
+    const std::size_t keptCarried = std::min(kept, carried.size());
+    const std::size_t keptOwn = kept - keptCarried;
+    std::vector<CFxMatrixToolbarWidget*> leaving = column->TakeBlocks(int(keptOwn), int(own.size() - keptOwn));
+    column->InsertBlocks(0, std::vector<CFxMatrixToolbarWidget*>(carried.begin(), carried.begin() + long(keptCarried)));
+    carried.erase(carried.begin(), carried.begin() + long(keptCarried));
+    carried.insert(carried.end(), leaving.begin(), leaving.end());
     column = NextColumn(column);
   }
 }
@@ -414,13 +417,10 @@ void CFxMatrixToolbar::PullBack(CFxToolMatrixColumn* later, CFxToolMatrixColumn*
 {
   const int width = ColumnWidth();
   while (later && earlier) {
-    while (!later->IsEmpty()) {
-      CFxMatrixToolbarWidget* first = later->GetBlock(0);
-      if (!earlier->Fits(first, earlier->GetBlockCount(), width))
-        break;
-      later->RemoveBlock(first);
-      earlier->InsertBlock(earlier->GetBlockCount(), first);
-    }
+    // The later column's first blocks that fit one after another at the earlier one's end.
+    const int n = earlier->FittingAtEnd(later->GetBlocks(), width);
+    if (n > 0)
+      earlier->InsertBlocks(earlier->GetBlockCount(), later->TakeBlocks(0, n));
     if (later->IsEmpty()) {
       CFxToolMatrixColumn* next = NextColumn(later);
       RemoveColumn(later);
@@ -444,7 +444,7 @@ void CFxMatrixToolbar::LayoutColumns()
       column->resize(ColumnWidth(), h);
     if (i > 0 && IsDocked())
       PlaceFloatingColumn(column);
-    column->UpdateSpacer(h);
+    column->FillTo(h);
   }
 }
 
@@ -818,7 +818,7 @@ bool CFxMatrixToolbar::ShowDropIndicator(const QPoint& globalPos)
     if (m_columns.empty())
       return false;
     target = m_columns.front()->GetBlockLayout();
-    index = std::max(0, m_columns.front()->GetBlockCount() - 1);
+    index = std::max(0, m_columns.front()->BlockCount() - 1);
   } else if (target) {
     index = std::max(0, target->count() - 1);
   }

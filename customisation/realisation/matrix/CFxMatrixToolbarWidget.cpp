@@ -45,13 +45,21 @@ void BaseFromWindow(QWidget* w)
   w->setPalette(p);
 }
 
-QSize ButtonHint(QToolButton::ToolButtonPopupMode mode)
+// The block's own layout: whatever makes it lay out again (a child shown or hidden, a child's
+// size hint changed, an item added) also makes the block measure its height again.
+class BlockLayout : public QVBoxLayout
 {
-  QToolButton probe;
-  probe.setIconSize(CFxUIImpl::GetToolbarIconSize());
-  probe.setPopupMode(mode);
-  return probe.sizeHint();
-}
+public:
+  explicit BlockLayout(CFxMatrixToolbarWidget* block) : QVBoxLayout(block), m_block(block) {}
+  void invalidate() override
+  {
+    m_block->ForgetHeight();
+    QVBoxLayout::invalidate();
+  }
+
+private:
+  CFxMatrixToolbarWidget* m_block;
+};
 } // namespace
 
 CFxMatrixToolbarWidget::CFxMatrixToolbarWidget(QWidget* parent) : QWidget(parent)
@@ -62,7 +70,7 @@ CFxMatrixToolbarWidget::CFxMatrixToolbarWidget(QWidget* parent) : QWidget(parent
   setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
   setAutoFillBackground(true);
   setWindowTitle(QCoreApplication::translate("CFxMatrixToolbarWidget", "CFxMatrixToolbarTreeWidget"));
-  auto* column = new QVBoxLayout(this);
+  auto* column = new BlockLayout(this);
   column->setObjectName(QStringLiteral("verticalLayout"));
   column->setSpacing(0);
   column->setContentsMargins(0, 0, 0, 0);
@@ -189,6 +197,25 @@ void CFxMatrixToolbarWidget::ClearButtons()
   for (const QPointer<QAction>& action : m_ownActions)
     delete action.data();
   m_ownActions.clear();
+  ForgetHeight();
+}
+
+int CFxMatrixToolbarWidget::heightForWidth(int width) const
+{
+  // The cells follow the icon size, the style, the font and the matrix's view. Two widths are
+  // kept: the columns measure their blocks at the column width and lay them out beside the
+  // separator line.
+  const QSize cell = m_buttonLayout->CellSize();
+  if (cell != m_heightCell) {
+    ForgetHeight();
+    m_heightCell = cell;
+  }
+  for (const MeasuredHeight& m : m_heights)
+    if (m.width == width)
+      return m.height;
+  m_heights[1] = m_heights[0];
+  m_heights[0] = MeasuredHeight{ width, QWidget::heightForWidth(width) };
+  return m_heights[0].height;
 }
 
 std::vector<QToolButton*> CFxMatrixToolbarWidget::GetGroupButtons() const
@@ -271,6 +298,7 @@ void CFxMatrixToolbarWidget::syncToolbar()
       connect(menu, &QMenu::triggered, this, &CFxMatrixToolbarWidget::changeIcon);
     }
   }
+  ForgetHeight();
   updateGeometry();
 }
 
@@ -286,6 +314,7 @@ void CFxMatrixToolbarWidget::toggleToolbar()
   m_expanded = !m_expanded;
   if (m_item)
     m_item->SetExpandedInMatrix(m_expanded);
+  ForgetHeight();
   updateGeometry();
 }
 
@@ -310,6 +339,7 @@ void CFxMatrixToolbarWidget::setSmallView(bool smallView)
     m_separator->hide();
     m_groupButtonWidget->hide();
   }
+  ForgetHeight();
   updateGeometry();
 }
 
@@ -324,8 +354,8 @@ void CFxMatrixToolbarWidget::changeIcon(QAction* action)
 void CFxMatrixToolbarWidget::OnIconSizeChanged()
 {
   const QSize icon = CFxUIImpl::GetToolbarIconSize();
-  const QSize plain = ButtonHint(QToolButton::DelayedPopup);
-  const QSize menuButton = ButtonHint(QToolButton::MenuButtonPopup);
+  const QSize plain = CFxFlowLayout::ToolButtonSize(QToolButton::DelayedPopup);
+  const QSize menuButton = CFxFlowLayout::ToolButtonSize(QToolButton::MenuButtonPopup);
   for (QToolButton* button : m_buttonWidget->findChildren<QToolButton*>(QString(), Qt::FindDirectChildrenOnly)) {
     button->setFixedSize(plain);
     button->setIconSize(icon);
@@ -334,6 +364,7 @@ void CFxMatrixToolbarWidget::OnIconSizeChanged()
     button->setFixedSize(button->menu() ? menuButton : plain);
     button->setIconSize(icon);
   }
+  ForgetHeight();
   updateGeometry();
 }
 

@@ -7,6 +7,7 @@
 #include <QFrame>
 #include <QPoint>
 #include <QPointer>
+#include <QSize>
 #include <QWidget>
 
 #include <vector>
@@ -46,6 +47,12 @@ public:
   QToolButton* GetCollapseButton() const { return m_collapse; }
   // The group buttons of the small view, in order.
   std::vector<QToolButton*> GetGroupButtons() const;
+
+  // The height the block's layout needs for the width, measured once and kept until the block
+  // lays out again (its buttons, its view, a child's size hints): the tool matrix's columns ask
+  // for it of every block at every fit test while the dock is resized.
+  int heightForWidth(int width) const override;
+  void ForgetHeight() const { m_heights[0] = m_heights[1] = MeasuredHeight(); }
 
 public Q_SLOTS:
   void setSmallView(bool smallView);
@@ -88,6 +95,13 @@ private:
   QPoint m_pressPoint;
   int m_groupRowGapBase = 1;
   int m_groupRowGap = 0;
+  struct MeasuredHeight
+  {
+    int width = -1;
+    int height = 0;
+  };
+  mutable MeasuredHeight m_heights[2];
+  mutable QSize m_heightCell;
 };
 
 // The header row of a block: a click (press and release at one place) toggles the block.

@@ -75,16 +75,33 @@ CFxMatrixToolbarWidget* CFxToolMatrixColumn::GetBlock(int position) const
   return nullptr;
 }
 
+std::vector<CFxMatrixToolbarWidget*> CFxToolMatrixColumn::GetBlocks() const
+{
+  std::vector<CFxMatrixToolbarWidget*> blocks;
+  for (int i = 0; i < m_layout->count(); ++i)
+    if (auto* block = qobject_cast<CFxMatrixToolbarWidget*>(m_layout->itemAt(i)->widget()))
+      blocks.push_back(block);
+  return blocks;
+}
+
 bool CFxToolMatrixColumn::Contains(QWidget* widget) const
 {
   return widget && m_layout->indexOf(widget) >= 0;
+}
+
+int CFxToolMatrixColumn::Spacing() const { return std::max(0, m_layout->spacing()); }
+
+int CFxToolMatrixColumn::FreeHeight() const
+{
+  const QMargins m = m_layout->contentsMargins();
+  return height() - (m.top() + m.bottom()) - 10 - m_chevron->height();
 }
 
 bool CFxToolMatrixColumn::Fits(CFxMatrixToolbarWidget* block, int position, int width) const
 {
   if (!block)
     return false;
-  const int spacing = std::max(0, m_layout->spacing());
+  const int spacing = Spacing();
   int sum = spacing;
   int k = 0;
   for (int i = 0; i < m_layout->count(); ++i) {
@@ -98,8 +115,73 @@ bool CFxToolMatrixColumn::Fits(CFxMatrixToolbarWidget* block, int position, int 
     ++k;
   }
   sum += block->heightForWidth(width) + spacing;
-  const QMargins m = m_layout->contentsMargins();
-  return sum < height() - (m.top() + m.bottom()) - 10 - m_chevron->height();
+  return sum < FreeHeight();
+}
+
+int CFxToolMatrixColumn::KeptCount(const std::vector<CFxMatrixToolbarWidget*>& blocks, int width) const
+{
+  // before[k]: the stacked height of the blocks before position k, as Fits counts it.
+  const int spacing = Spacing();
+  std::vector<int> before(blocks.size() + 1, spacing);
+  for (std::size_t k = 0; k < blocks.size(); ++k)
+    before[k + 1] = before[k] + (blocks[k]->IsRecordVisible() ? blocks[k]->heightForWidth(width) + spacing : 0);
+  const int free = FreeHeight();
+  int kept = int(blocks.size());
+  while (kept > 1) {
+    CFxMatrixToolbarWidget* last = blocks[std::size_t(kept - 1)];
+    if (before[std::size_t(kept - 1)] + last->heightForWidth(width) + spacing < free)
+      break;
+    --kept;
+  }
+  return kept;
+}
+
+int CFxToolMatrixColumn::FittingAtEnd(const std::vector<CFxMatrixToolbarWidget*>& blocks, int width) const
+{
+  const int spacing = Spacing();
+  int sum = spacing;
+  for (CFxMatrixToolbarWidget* own : GetBlocks())
+    if (own->IsRecordVisible())
+      sum += own->heightForWidth(width) + spacing;
+  const int free = FreeHeight();
+  int n = 0;
+  for (CFxMatrixToolbarWidget* block : blocks) {
+    if (!block || sum + block->heightForWidth(width) + spacing >= free)
+      break;
+    if (block->IsRecordVisible())
+      sum += block->heightForWidth(width) + spacing;
+    ++n;
+  }
+  return n;
+}
+
+std::vector<CFxMatrixToolbarWidget*> CFxToolMatrixColumn::TakeBlocks(int position, int count)
+{
+  std::vector<CFxMatrixToolbarWidget*> taken;
+  const std::vector<CFxMatrixToolbarWidget*> blocks = GetBlocks();
+  for (int k = std::max(0, position); k < int(blocks.size()) && int(taken.size()) < count; ++k) {
+    m_layout->removeWidget(blocks[std::size_t(k)]);
+    taken.push_back(blocks[std::size_t(k)]);
+  }
+  if (!taken.empty()) {
+    UpdateSpacer(height());
+    UpdateIndexRange();
+  }
+  return taken;
+}
+
+void CFxToolMatrixColumn::InsertBlocks(int position, const std::vector<CFxMatrixToolbarWidget*>& blocks)
+{
+  int at = std::clamp(position, 0, std::max(0, m_layout->count() - 2));
+  for (CFxMatrixToolbarWidget* block : blocks) {
+    if (!block)
+      continue;
+    block->setParent(this);
+    m_layout->insertWidget(at++, block);
+    block->setVisible(block->IsRecordVisible());
+  }
+  UpdateSpacer(height());
+  UpdateIndexRange();
 }
 
 void CFxToolMatrixColumn::UpdateSpacer(int columnHeight)

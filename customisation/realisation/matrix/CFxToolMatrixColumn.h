@@ -5,6 +5,8 @@
 // matrix when its chevron is pressed; moving blocks between columns is the matrix's work.
 #include <QWidget>
 
+#include <vector>
+
 class CFxMatrixToolbarWidget;
 class QFrame;
 class QSpacerItem;
@@ -25,6 +27,18 @@ public:
   // Whether the block fits at the position for the width: the blocks before it (hidden ones
   // take no height) and the block itself stay strictly below the column's free height.
   bool Fits(CFxMatrixToolbarWidget* block, int position, int width) const;
+  // Moving blocks between columns, the tool matrix's reflow, a whole run at a time (one spacer
+  // update for the run, and the blocks are reparented once: a block without parent would be a
+  // window of its own, and leaving a window walks every widget of that window).
+  // How many of the blocks, stacked in this column in their order, stay when, one at a time
+  // from the end, a last block that does not fit at its place goes (a single block stays).
+  int KeptCount(const std::vector<CFxMatrixToolbarWidget*>& blocks, int width) const;
+  // How many of the blocks, in order, fit one after another after the column's blocks.
+  int FittingAtEnd(const std::vector<CFxMatrixToolbarWidget*>& blocks, int width) const;
+  // Takes count blocks from the position on out of the stack, in order; they stay the column's
+  // children until another column inserts them.
+  std::vector<CFxMatrixToolbarWidget*> TakeBlocks(int position, int count);
+  void InsertBlocks(int position, const std::vector<CFxMatrixToolbarWidget*>& blocks);
   // The spacer takes what the blocks and the chevron leave of the height.
   void UpdateSpacer(int height);
   void UpdateIndexRange();
@@ -34,6 +48,7 @@ public:
   bool IsEmpty() const { return GetBlockCount() == 0; }
   // The block at the position among the blocks; null outside 0..count-1.
   CFxMatrixToolbarWidget* GetBlock(int position) const;
+  std::vector<CFxMatrixToolbarWidget*> GetBlocks() const;
   bool Contains(QWidget* widget) const;
   int GetFirstIndex() const { return m_firstIndex; }
   int GetLastIndex() const { return m_lastIndex; }
@@ -41,6 +56,12 @@ public:
   int MinimumHeight() const;
   bool IsUnfolded() const { return m_unfolded; }
   QToolButton* GetChevron() const { return m_chevron; }
+  // The same operations under the names the tool matrix calls them by.
+  void SetChevronShown(bool shown) { ShowChevron(shown); }
+  int FirstIndex() const { return m_firstIndex; }
+  int LastIndex() const { return m_lastIndex; }
+  void FillTo(int height) { UpdateSpacer(height); }
+  int BlockCount() const { return GetBlockCount(); }
   QVBoxLayout* GetBlockLayout() const { return m_layout; }
 
   void setVisible(bool visible) override;
@@ -57,6 +78,9 @@ protected:
 
 private:
   void Fold();
+  // The height blocks may stack to: a stack fits while it stays strictly below.
+  int FreeHeight() const;
+  int Spacing() const;
 
   QVBoxLayout* m_layout = nullptr;
   QFrame* m_separator = nullptr;
