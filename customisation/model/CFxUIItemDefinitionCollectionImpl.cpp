@@ -176,6 +176,8 @@ bool CFxUIItemDefinitionCollectionImpl::ImportForeign(const QDomElement& macroGr
                      .arg(d->GetName());
   }
   return true;
+}
+
 CFxUIIterator<CFxUIItemDefinition>* CFxUIItemDefinitionCollectionImpl::GetIterator() const
 {
   return new CFxUIIteratorImpl<CFxUIItemDefinition, CFxUIItemDefinitionImpl>(Items());
