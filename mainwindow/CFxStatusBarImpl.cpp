@@ -291,12 +291,18 @@ void CFxStatusBarImpl::SetText(const CFxString& text, bool left)
         m_left->setText(shown);
         return;
     }
+    ShowRightText(shown, true);
+}
+
+void CFxStatusBarImpl::ShowRightText(const QString& shown, bool paintNow)
+{
     // The coordinate label grows to hold a longer text, and never shrinks.
     const int needed = widthOf(shown);
     if (m_right->minimumWidth() < needed)
         m_right->setMinimumWidth(needed);
     m_right->setText(shown);
-    CFxRepaint::Now(m_right);
+    if (paintNow)
+        CFxRepaint::Now(m_right);
 }
 
 void CFxStatusBarImpl::SetCoordinates(const OdGePoint3d& point, bool relative, const OdGePoint3d* base)
@@ -316,7 +322,9 @@ void CFxStatusBarImpl::SetCoordinates(const OdGePoint3d& point, bool relative, c
         return;
     if (offset)
         text.prepend(QLatin1Char('@'));
-    SetText(CFxString(text), false);
+    // The cursor's point follows the mouse, whose moves come through the event loop: the label
+    // is painted with the next paint, so a burst of moves paints it once.
+    ShowRightText(text, false);
 }
 
 // ---- Following the drawing ---------------------------------------------------------------------

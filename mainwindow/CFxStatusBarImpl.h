@@ -98,6 +98,8 @@ public:
     void CheckActiveLayoutInMenu(QMenu* menu);
 
 private:
+    // The coordinate label shows the text, growing to fit; painted at once or with the next paint.
+    void ShowRightText(const QString& shown, bool paintNow);
     class Listener;
     class DocumentListener;
     QToolButton* AddButton(const char* name, const QString& text);
