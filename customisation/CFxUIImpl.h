@@ -321,7 +321,7 @@ public:
   void ShowToolbar(CFxUIToolbarItemImpl* item, bool show);
   void DeleteRealisedToolbar(CFxUIToolbarItemImpl* item);
   // LOCKUI: bit 1 locks docked tool bars (floating ones cannot dock), bit 4 floating ones.
-  void ApplyLockUI() override;
+  void ApplyToolbarLocks() override;
   QWidget* CreateMatrixToolbar(QWidget* parent) override;
   CFxToolBarImpl* FindRealisedToolbar(const QString& objectName) const;
   // A new tool bar of that name in the main group (of no group without one), realised; its Qt

@@ -371,7 +371,7 @@ void CFxUIImpl::DeleteRealisedToolbar(CFxUIToolbarItemImpl* item)
   }
 }
 
-void CFxUIImpl::ApplyLockUI()
+void CFxUIImpl::ApplyToolbarLocks()
 {
   QMainWindow* window = MainWindow();
   if (!window)

@@ -42,7 +42,7 @@ void CFxEditorReactorImpl::sysVarChanged(OdDbDatabase*, const OdString& name)
   if (name.iCompare(OdString(u"LOCKUI")) == 0) {
     CFxSystemServices* services = GetFxSystemServices();
     if (CFxUI* ui = services ? services->GetUI() : nullptr)
-      ui->ApplyLockUI();
+      ui->ApplyToolbarLocks();
     return;
   }
   if (name.iCompare(OdString(u"OSMODE")) == 0) {

@@ -62,7 +62,7 @@ public:
   }
   virtual void ResetPendingInput() {}
   // Applies LOCKUI to the realised tool bars (after the variable changed).
-  virtual void ApplyLockUI() {}
+  virtual void ApplyToolbarLocks() {}
   // Deletes the main group's tool bar that is realised under that object name, with its Qt tool
   // bar (the automation server's tool bars when their collection goes); nothing for a name no
   // realised tool bar has.
