@@ -2,6 +2,7 @@
 #include "CFxCurrentProfile.h"
 
 #include "CFxCommandChain.h"
+#include "CFxCoordinateLabel.h"
 #include "CFxDIESELProvider.h"
 #include "CFxDatabase.h"
 #include "CFxDatabaseHistory.h"
@@ -41,13 +42,6 @@
 #include <cmath>
 
 namespace {
-
-// The width a label needs to show the text in full.
-int widthOf(const QString& text)
-{
-    QLabel measure(text);
-    return measure.sizeHint().width();
-}
 
 CFxDocumentManager* documentManager()
 {
@@ -124,7 +118,7 @@ public:
 };
 
 CFxStatusBarImpl::CFxStatusBarImpl(QWidget* parent)
-    : QStatusBar(parent), m_left(new QLabel(this)), m_progress(new QProgressBar()), m_right(new QLabel(this))
+    : QStatusBar(parent), m_left(new QLabel(this)), m_progress(new QProgressBar()), m_right(new CFxCoordinateLabel(this))
 {
     setObjectName(QStringLiteral("statusBar"));
     setFocusPolicy(Qt::NoFocus);
@@ -169,7 +163,7 @@ CFxStatusBarImpl::CFxStatusBarImpl(QWidget* parent)
 
     m_right->setObjectName(QStringLiteral("right_label"));
     m_right->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Expanding);
-    m_right->setMinimumWidth(widthOf(QStringLiteral("10000.0000, 10000.0000, 0.0000")));
+    m_right->setMinimumWidth(m_right->WidthFor(QStringLiteral("10000.0000, 10000.0000, 0.0000")));
     m_right->setContextMenuPolicy(Qt::CustomContextMenu);
     addPermanentWidget(m_right, 1);
     m_progress->setRange(0, 100);
@@ -269,7 +263,7 @@ void CFxStatusBarImpl::EndProgress()
 
 CFxString CFxStatusBarImpl::GetText(bool left) const
 {
-    return CFxString((left ? m_left : m_right)->text());
+    return CFxString(left ? m_left->text() : m_right->Text());
 }
 
 void CFxStatusBarImpl::SetText(const CFxString& text, bool left)
@@ -297,10 +291,7 @@ void CFxStatusBarImpl::SetText(const CFxString& text, bool left)
 void CFxStatusBarImpl::ShowRightText(const QString& shown, bool paintNow)
 {
     // The coordinate label grows to hold a longer text, and never shrinks.
-    const int needed = widthOf(shown);
-    if (m_right->minimumWidth() < needed)
-        m_right->setMinimumWidth(needed);
-    m_right->setText(shown);
+    m_right->ShowText(shown);
     if (paintNow)
         CFxRepaint::Now(m_right);
 }

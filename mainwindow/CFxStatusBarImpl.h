@@ -7,6 +7,7 @@
 // variables (a change from the drawing never runs a toggle's slot); a click changes the
 // variable or sends a command to the active document. The rest of the system reaches it
 // through the kernel's CFxStatusBar (the main frame hands it out).
+#include "CFxCoordinateLabel.h"
 #include "CFxStatusBar.h"
 
 #include <QMenu>
@@ -66,7 +67,7 @@ public:
     void OnVariableChanged(OdDbDatabase* database, const QString& name);
 
     QLabel* GetLeftLabel() const { return m_left; }
-    QLabel* GetCoordinateLabel() const { return m_right; }
+    CFxCoordinateLabel* GetCoordinateLabel() const { return m_right; }
     QProgressBar* GetProgressBar() const { return m_progress; }
     QToolButton* GetButton(const QString& objectName) const;
     QWidget* GetLayoutPair() const { return m_pair; }
@@ -121,7 +122,7 @@ private:
     QToolButton* m_model = nullptr;
     QToolButton* m_modelLayout = nullptr;
     QToolButton* m_sheetLayout = nullptr;
-    QLabel* m_right;
+    CFxCoordinateLabel* m_right;
     QVariant m_modelLayoutId;
     QRect m_sheetGeometry;
     CFxString m_modeMacro;

@@ -214,9 +214,21 @@ int main(int argc, char** argv)
       odDbSetGRIDMODE(s.db.get(), true);
       const double with = millisecondsPer([&] { fullRepaint(image); }, 20);
       const std::size_t points = s.device->LastGridPoints();
+      // The first repaint after the camera moved draws the grid's points anew: the camera
+      // changes a little before each repaint, with the grid and without.
+      CFxView* view = s.device->GetActiveView();
+      int step = 0;
+      const auto moved = [&] {
+        view->zoom(step++ % 2 ? 1.0 / 1.001 : 1.001);
+        fullRepaint(image);
+      };
+      const double withMoved = millisecondsPer(moved, 20);
       odDbSetGRIDMODE(s.db.get(), false);
+      const double withoutMoved = millisecondsPer(moved, 20);
       std::printf("grid on: full repaint %.1f ms (%zu grid points) beside %.1f ms without it: %.2f x\n", with, points,
                   without, with / without);
+      std::printf("grid on, camera moved before each repaint: %.1f ms beside %.1f ms without it: %.2f x\n", withMoved,
+                  withoutMoved, withMoved / withoutMoved);
     }
     s.device->ZoomExtents();
     frame(image);   // the widget's picture counts too

@@ -6,12 +6,15 @@
 #include "CFxMenu.h"
 #include "CFxPredefinedShortcut.h"
 #include "CFxStatusBarImpl.h"
+#include "CFxUnitsFormatter.h"
 #include "CFxVariables.h"
 #include "DrawingWindowFixture.h"
 
 #include "OdDbLayout.h"
 
 #include <QAction>
+#include <QCoreApplication>
+#include <QEvent>
 #include <QLabel>
 #include <QToolButton>
 #include <memory>
@@ -281,4 +284,82 @@ TEST_F(StatusBarToggles, TheModeMacroFillsAnEmptyTipAndThePairStandsInForTheTabs
     bar->ShowToggleButtons(false);
     EXPECT_TRUE(button("GRID")->isHidden());
     EXPECT_TRUE(bar->GetCoordinateLabel()->isHidden());
+}
+
+// The cursor's point: the point itself, or with COORDS 2 and a base point its offset from the base
+// (cursor minus base, after "@").
+TEST_F(StatusBarToggles, TheCoordinatesShowTheOffsetFromTheBasePointOnlyWithCOORDS2)
+{
+    CFxUnitsFormatter* formatter = db()->GetUnitsFormatter();
+    ASSERT_NE(formatter, nullptr);
+    const auto format = [&](const OdGePoint3d& p) {
+        QString text;
+        formatter->PointToString(text, p, QLatin1Char(','));
+        return text;
+    };
+    const OdGePoint3d cursor(12.5, -3, 2), base(2.5, 7, 1);
+    struct Case
+    {
+        int coords;
+        bool relative;
+        const OdGePoint3d* base;
+        QString shown;
+    };
+    const Case cases[] = {
+        { 1, false, nullptr, format(cursor) },
+        { 1, true, &base, format(cursor) },
+        { 2, false, &base, format(cursor) },
+        { 2, true, nullptr, format(cursor) },
+        { 2, true, &base, QLatin1Char('@') + format(OdGePoint3d(10, -10, 1)) },
+    };
+    for (const Case& c : cases) {
+        CFxVariables::SetInt(u"COORDS", c.coords);
+        bar->SetCoordinates(OdGePoint3d(), false, nullptr);
+        bar->SetCoordinates(cursor, c.relative, c.base);
+        EXPECT_EQ(bar->GetText(false).toQString(), c.shown) << c.coords << c.relative << (c.base != nullptr);
+    }
+}
+
+// The cursor's point changes at every mouse move: the label shows each point with its next
+// paint, as a plain label would show it, and the status bar is laid out again only when a longer
+// point makes the label grow.
+TEST_F(StatusBarToggles, AMovingCursorLaysNothingOutAgainUntilTheLabelMustGrow)
+{
+    struct LayoutRequests : QObject
+    {
+        int count = 0;
+        bool eventFilter(QObject*, QEvent* e) override
+        {
+            if (e->type() == QEvent::LayoutRequest)
+                ++count;
+            return false;
+        }
+    } requests;
+    bar->resize(900, 30);
+    bar->show();
+    QCoreApplication::processEvents();
+    bar->installEventFilter(&requests);
+    CFxCoordinateLabel* label = bar->GetCoordinateLabel();
+    const int width = label->minimumWidth();
+    for (int i = 0; i < 200; ++i)
+        bar->SetCoordinates(OdGePoint3d(i * 1.37, -i * 2.11, 0), false, nullptr);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(requests.count, 0);
+    EXPECT_EQ(label->minimumWidth(), width);
+    EXPECT_TRUE(bar->GetText(false).toQString().startsWith(QStringLiteral("272.63")));
+
+    // Painted as a plain label of the same size and font paints the same text.
+    QLabel plain(bar->GetText(false).toQString());
+    plain.setFont(label->font());
+    plain.setPalette(label->palette());
+    plain.resize(label->size());
+    EXPECT_EQ(label->grab().toImage().convertToFormat(QImage::Format_RGB32),
+              plain.grab().toImage().convertToFormat(QImage::Format_RGB32));
+
+    bar->SetCoordinates(OdGePoint3d(123456789012.0, 123456789012.0, 123456789012.0), false, nullptr);
+    QCoreApplication::processEvents();
+    EXPECT_GT(label->minimumWidth(), width);
+    EXPECT_GE(label->minimumWidth(), label->fontMetrics().horizontalAdvance(bar->GetText(false).toQString()));
+    EXPECT_GE(requests.count, 1);
+    bar->removeEventFilter(&requests);
 }

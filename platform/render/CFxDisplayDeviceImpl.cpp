@@ -461,14 +461,23 @@ QRectF CFxDisplayDeviceImpl::PaperRect() const
   return QRectF(a.x, a.y, b.x - a.x, b.y - a.y);
 }
 
-void CFxDisplayDeviceImpl::PaintBackground(QPainter& painter, const QRect& area)
+namespace
 {
-  const QRectF paper = PaperRect();
+
+bool sameLattice(const CFxDraftingAids::Lattice& a, const CFxDraftingAids::Lattice& b)
+{
+  return a.base.x == b.base.x && a.base.y == b.base.y && a.angle == b.angle && a.unitX == b.unitX && a.unitY == b.unitY
+         && a.isometric == b.isometric;
+}
+
+} // namespace
+
+void CFxDisplayDeviceImpl::DrawBackdrop(QPainter& painter, const QRect& area, const QRectF& paper,
+                                        const QTransform& toDevice, const CFxDraftingAids::Settings& settings,
+                                        bool gridShown)
+{
   painter.fillRect(area, paper.isNull() ? Background() : QColor(0x80, 0x80, 0x80));
   m_lastGridPoints = 0;
-  if (!m_db)
-    return;
-  const QTransform toDevice = m_view.WorldToDevice();
   if (!paper.isNull())
   {
     // The sheet of paper with its shadow.
@@ -479,11 +488,7 @@ void CFxDisplayDeviceImpl::PaintBackground(QPainter& painter, const QRect& area)
     painter.fillRect(sheet, Qt::white);
     painter.restore();
   }
-  const CFxDraftingAids::Settings settings = CFxDraftingAids::Read(m_db);
-  if (!settings.grid)
-    return;
-  const double scale = std::sqrt(std::fabs(toDevice.determinant()));
-  if (CFxDraftingAids::IsTooDense(settings.gridLattice, scale))
+  if (!gridShown)
     return;
   const QRectF world = toDevice.inverted().mapRect(QRectF(area));
   // A dot of a colour between the background's and its opposite.
@@ -502,6 +507,64 @@ void CFxDisplayDeviceImpl::PaintBackground(QPainter& painter, const QRect& area)
   painter.drawPoints(points.data(), int(points.size()));
   painter.restore();
   m_lastGridPoints = points.size();
+}
+
+void CFxDisplayDeviceImpl::PaintBackground(QPainter& painter, const QRect& area)
+{
+  const QRectF paper = PaperRect();
+  const QTransform toDevice = m_view.WorldToDevice();
+  CFxDraftingAids::Settings settings;
+  if (m_db)
+    settings = CFxDraftingAids::Read(m_db);
+  const bool gridShown = m_db && settings.grid
+                         && !CFxDraftingAids::IsTooDense(settings.gridLattice, std::sqrt(std::fabs(toDevice.determinant())));
+  // Without a grid, or on anything but a plain image (a printer, a transformed painter), the
+  // background is drawn as it is.
+  QPaintDevice* device = painter.device();
+  const bool onImage = device && device->devType() == QInternal::Image && painter.transform().isIdentity()
+                       && painter.worldMatrixEnabled();
+  const QRect whole = onImage ? QRect(0, 0, int(device->width() / device->devicePixelRatio()),
+                                      int(device->height() / device->devicePixelRatio()))
+                              : QRect();
+  if (!gridShown || !onImage || !whole.contains(area))
+  {
+    if (!gridShown)
+      m_backdrop = Backdrop();
+    DrawBackdrop(painter, area, paper, toDevice, settings, gridShown);
+    return;
+  }
+  // The grid's points are computed and drawn once for this camera and grid; every later
+  // background, whole or in part, is a copy of that picture.
+  const qreal ratio = device->devicePixelRatio();
+  const QSize pixels = QSize(qRound(whole.width() * ratio), qRound(whole.height() * ratio));
+  Backdrop& b = m_backdrop;
+  const QRgb background = Background().rgb();
+  if (b.image.size() != pixels || b.image.devicePixelRatio() != ratio || b.toDevice != toDevice || b.paper != paper
+      || b.background != background || !sameLattice(b.lattice, settings.gridLattice))
+  {
+    b = Backdrop();
+    b.image = QImage(pixels, QImage::Format_RGB32);
+    if (b.image.isNull())
+    {
+      DrawBackdrop(painter, area, paper, toDevice, settings, gridShown);
+      return;
+    }
+    b.image.setDevicePixelRatio(ratio);
+    {
+      QPainter p(&b.image);
+      DrawBackdrop(p, whole, paper, toDevice, settings, true);
+    }
+    b.toDevice = toDevice;
+    b.paper = paper;
+    b.background = background;
+    b.lattice = settings.gridLattice;
+    b.points = m_lastGridPoints;
+  }
+  painter.save();
+  painter.setCompositionMode(QPainter::CompositionMode_Source);
+  painter.drawImage(QRectF(area), b.image, QRectF(QPointF(area.topLeft()) * ratio, QSizeF(area.size()) * ratio));
+  painter.restore();
+  m_lastGridPoints = b.points;
 }
 
 void CFxDisplayDeviceImpl::Paint(QPainter& painter, const QRect& area, PaintStats* stats)
@@ -599,7 +662,7 @@ void CFxDisplayDeviceImpl::PaintRecords(QPainter& painter, const std::vector<std
 
 std::size_t CFxDisplayDeviceImpl::MemoryBytes() const
 {
-  std::size_t bytes = sizeof(*this) + (m_scene ? m_scene->MemoryBytes() : 0);
+  std::size_t bytes = sizeof(*this) + (m_scene ? m_scene->MemoryBytes() : 0) + std::size_t(m_backdrop.image.sizeInBytes());
   if (m_canvas)
     bytes += m_canvas->PictureBytes();
   return bytes;

@@ -4,6 +4,7 @@
 // drawing, and paints it for the document's view widget. A document makes one while a drawing
 // is attached; the view widget (CFxOverallWindow or CFxOverallWindowGL) is bound to it for that
 // time and paints through it.
+#include "CFxDraftingAids.h"
 #include "CFxDrawingView.h"
 #include "CFxScene.h"
 #include "CFxScenePainter.h"
@@ -133,6 +134,9 @@ private:
   CFxScenePainter::Options PaintOptions() const;
   // The paper of the sheet shown (its limits); null in model space.
   QRectF PaperRect() const;
+  // The background, the paper and the grid's points over the area, drawn point by point.
+  void DrawBackdrop(QPainter& painter, const QRect& area, const QRectF& paper, const QTransform& toDevice,
+                    const CFxDraftingAids::Settings& settings, bool gridShown);
   friend class CFxViewCanvas;
   void SetViewFromRecord(const OdDbObjectId& viewportRecord);
   void SetViewFromSheet(const OdDbObjectId& block);
@@ -140,6 +144,19 @@ private:
 
   OdDbDatabase* m_db = nullptr;
   std::size_t m_lastGridPoints = 0;
+  // While the grid shows on an image: the background with the paper and the grid over the whole
+  // image, drawn once for a camera, paper, colour and grid, then copied wherever a background is
+  // painted.
+  struct Backdrop
+  {
+    QImage image;
+    QTransform toDevice;
+    QRectF paper;
+    QRgb background = 0;
+    CFxDraftingAids::Lattice lattice;
+    std::size_t points = 0;
+  };
+  Backdrop m_backdrop;
   CFxDocument* m_document = nullptr;
   CFxViewCanvas* m_canvas = nullptr;
   std::unique_ptr<CFxScene> m_scene;

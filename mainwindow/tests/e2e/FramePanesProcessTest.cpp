@@ -260,3 +260,89 @@ TEST(FramePanesProcess, TheTabMenuDeletesCopiesAndAddsSheetsAsTheUserAsks)
 
     vexil.quit();
 }
+
+// A click on a sheet's tab shows the sheet (the grey around its paper); a double-click on the tab
+// renames it in place and the menu's Rename through its dialog; Activate Model Tab and Activate
+// Previous Sheet go back and forth. ezdxf reads the new names after SAVEAS.
+TEST(FramePanesProcess, TabsShowRenameAndActivateSheetsAsTheUserAsks)
+{
+    Opened opened;
+    ASSERT_NO_FATAL_FAILURE(opened.Open());
+    vxtest::VirtualDisplay& display = opened.display;
+    const QTemporaryDir& dir = opened.dir;
+    Vexil& vexil = *opened.vexil;
+    const int top = tabBarTop(display.screenshot(dir.filePath("tabs.png")), opened.square);
+    ASSERT_GT(top, 0) << "no tab bar below the view (see tabs.png)";
+    QList<QPair<int, int>> spans;
+    for (int i = 0; i < 30 && spans.size() != 3; ++i) {
+        QThread::msleep(i ? 300 : 0);
+        spans = tabLabels(display.screenshot(dir.filePath("three.png")), top);
+    }
+    ASSERT_EQ(spans.size(), 3) << "Model, Layout1, Plan (see three.png)";
+    const auto centre = [&](int tab) { return QPoint((spans[tab].first + spans[tab].second) / 2, top + 10); };
+
+    // The grey the view shows around a sheet's paper, in the view above the tabs.
+    const auto sheetShown = [&](bool shown, const QString& file) {
+        int grey = 0;
+        for (int i = 0; i < 30; ++i) {
+            QThread::msleep(i ? 300 : 0);
+            const QImage shot = display.screenshot(dir.filePath(file));
+            grey = 0;
+            for (int y = std::max(0, top - 200); y < top - 5; ++y)
+                for (int x = 5; x < shot.width() / 2; ++x)
+                    if ((shot.pixel(x, y) & 0xFFFFFF) == 0x808080)
+                        ++grey;
+            if ((grey > 1000) == shown)
+                break;
+        }
+        return grey > 1000;
+    };
+    ASSERT_FALSE(sheetShown(false, "model.png")) << "model space shows grey (see model.png)";
+    vexil.click(centre(2));
+    ASSERT_TRUE(sheetShown(true, "plan.png")) << "a click on Plan's tab shows no sheet (see plan.png)\n"
+                                              << vexil.output().toStdString();
+
+    // The menu's entries by keyboard (disabled ones are skipped): on a sheet's tab while a sheet
+    // shows, New, From Template..., Delete, Rename, Move or Copy..., Activate Previous Sheet (when
+    // there is one), Activate Model Tab.
+    const auto menuOn = [&](int tab, int downs) {
+        vexil.rightClick(centre(tab));
+        for (int i = 0; i < downs; ++i)
+            vexil.key("Down");
+        vexil.key("Return");
+        QThread::msleep(800);
+    };
+    menuOn(2, 6);   // Activate Model Tab (no previous sheet yet)
+    EXPECT_FALSE(sheetShown(false, "model-again.png")) << "Activate Model Tab (see model-again.png)\n"
+                                                       << vexil.output().toStdString();
+    menuOn(1, 6);   // Activate Previous Sheet: Plan
+    EXPECT_TRUE(sheetShown(true, "previous.png")) << "Activate Previous Sheet (see previous.png)\n"
+                                                  << vexil.output().toStdString();
+
+    // A double-click on Plan's tab: its name in place, replaced by what is typed.
+    display.run("xdotool", { "mousemove", QString::number(centre(2).x()), QString::number(centre(2).y()) });
+    QThread::msleep(300);
+    display.run("xdotool", { "click", "--repeat", "2", "--delay", "80", "1" });
+    QThread::msleep(800);
+    vexil.type("Elevation");
+    // Rename on Layout1's tab: the dialog with its name, replaced by what is typed.
+    menuOn(1, 4);
+    vexil.key("ctrl+a");
+    vexil.type("Ground floor");
+
+    const QString saved = dir.filePath("renamed.dxf");
+    vexil.focusMainWindow();
+    vexil.type("SAVEAS");
+    vexil.type(saved);
+    QStringList sheets;
+    for (int i = 0; i < 60 && sheets.size() != 2; ++i) {
+        QThread::msleep(i ? 500 : 0);
+        if (QFileInfo::exists(saved))
+            sheets = sheetsOf(saved);
+    }
+    display.screenshot(dir.filePath("renamed.png"));
+    ASSERT_EQ(sheets.size(), 2) << sheets.join(" | ").toStdString() << "\n" << vexil.output().toStdString();
+    EXPECT_TRUE(sheets[0].startsWith("Ground floor ")) << sheets.join(" | ").toStdString();
+    EXPECT_TRUE(sheets[1].startsWith("Elevation ")) << sheets.join(" | ").toStdString();
+    vexil.quit();
+}

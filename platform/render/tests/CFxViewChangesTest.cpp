@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QPainter>
+#include <QPixmap>
 #include <QTest>
 #include <cmath>
 #include <QWheelEvent>
@@ -212,4 +214,58 @@ TEST(CFxViewChangesTest, AReversedWheelZoomsOutWhereItZoomedIn)
     f.widget->Canvas().Wheel(&away);
     EXPECT_NEAR(view->Scale(), reversed ? before / 1.1 : before * 1.1, 1e-9) << reversed;
   }
+}
+
+// The grid's points are drawn once for a camera and copied into every later background: the copy
+// must equal the grid drawn point by point (on a pixmap), whole or in part, and follow the grid's
+// spacing and the camera when they change.
+TEST(CFxViewChangesTest, TheGridIsCopiedAsDrawnAndFollowsItsSpacingAndTheCamera)
+{
+  ViewFixture f;
+  f.db->setGRIDMODE(true);
+  f.db->setGRIDUNIT(OdGePoint2d(10, 10));   // a dot every 20 pixels
+  f.Show();
+  const QRect all(0, 0, 200, 200);
+  const auto direct = [&](const QRect& area) {
+    QPixmap pixmap(200, 200);
+    pixmap.fill(Qt::magenta);
+    QPainter p(&pixmap);
+    f.device->PaintBackground(p, area);
+    p.end();
+    return pixmap.toImage().convertToFormat(QImage::Format_RGB32);
+  };
+  const auto copied = [&](const QRect& area) {
+    QImage image(200, 200, QImage::Format_RGB32);
+    image.fill(Qt::magenta);
+    QPainter p(&image);
+    f.device->PaintBackground(p, area);
+    return image;
+  };
+  QImage image = copied(all);
+  EXPECT_EQ(image, direct(all));
+  EXPECT_GT(f.Drawn(image, 10, 10, 0), 0);
+  EXPECT_EQ(f.Drawn(image, 15, 15, 1), 0);
+  const std::size_t points = f.device->LastGridPoints();
+  EXPECT_GE(points, 100u);   // 11 x 11, less any on the far edges
+  // A part of the background, as a changed entity's place is painted again.
+  const QRect part(25, 35, 60, 50);
+  image = copied(part);
+  EXPECT_EQ(image, direct(part));
+  EXPECT_EQ(image.pixel(0, 0) & 0xFFFFFF, QColor(Qt::magenta).rgb() & 0xFFFFFF);   // outside the part
+
+  f.db->setGRIDUNIT(OdGePoint2d(5, 5));
+  image = copied(all);
+  EXPECT_GT(f.Drawn(image, 15, 15, 0), 0);
+  EXPECT_EQ(image, direct(all));
+
+  f.device->GetActiveView()->zoom(2.0);
+  image = copied(all);
+  EXPECT_EQ(image, direct(all));
+  EXPECT_EQ(f.device->LastGridPoints(), points);   // a dot every 20 pixels again, from the same corner
+
+  // Turned off, the grid leaves the background plain and its picture goes.
+  f.db->setGRIDMODE(false);
+  image = copied(all);
+  EXPECT_EQ(f.Drawn(image, 50, 50, 100), 0);
+  EXPECT_EQ(f.device->LastGridPoints(), 0u);
 }
