@@ -25,10 +25,12 @@
 #include <QPainter>
 #include <QWheelEvent>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -210,25 +212,48 @@ int main(int argc, char** argv)
       const double pixelsPerUnit = std::sqrt(std::fabs(s.device->GetActiveView()->WorldToDevice().determinant()));
       const double unit = 10.0 / pixelsPerUnit;
       odDbSetGRIDUNIT(s.db.get(), OdGePoint2d(unit, unit));
-      const double without = millisecondsPer([&] { fullRepaint(image); }, 20);
-      odDbSetGRIDMODE(s.db.get(), true);
-      const double with = millisecondsPer([&] { fullRepaint(image); }, 20);
-      const std::size_t points = s.device->LastGridPoints();
-      // The first repaint after the camera moved draws the grid's points anew: the camera
-      // changes a little before each repaint, with the grid and without.
+      // Repaints with the grid and without alternate, so that a loaded machine weighs on both
+      // alike; the medians are compared. Warm: the same camera each time (the grid's picture is
+      // copied); moved: the camera changes a little before each repaint (the grid drawn anew).
       CFxView* view = s.device->GetActiveView();
       int step = 0;
-      const auto moved = [&] {
-        view->zoom(step++ % 2 ? 1.0 / 1.001 : 1.001);
-        fullRepaint(image);
+      const auto median = [](std::vector<double> v) {
+        std::sort(v.begin(), v.end());
+        return v[v.size() / 2];
       };
-      const double withMoved = millisecondsPer(moved, 20);
+      const auto compare = [&](bool move, const std::function<void()>& paint) {
+        std::vector<double> on, off;
+        for (int i = 0; i < 31; ++i)
+          for (bool grid : { true, false })
+          {
+            odDbSetGRIDMODE(s.db.get(), grid);
+            if (move)
+              view->zoom(step++ % 2 ? 1.0 / 1.001 : 1.001);
+            else
+              paint();   // the picture of this camera, made once
+            (grid ? on : off).push_back(millisecondsPer(paint, 1));
+          }
+        odDbSetGRIDMODE(s.db.get(), true);
+        paint();
+        odDbSetGRIDMODE(s.db.get(), false);
+        return std::make_pair(median(on), median(off));
+      };
+      const auto [with, without] = compare(false, [&] { fullRepaint(image); });
+      odDbSetGRIDMODE(s.db.get(), true);
+      fullRepaint(image);
+      const std::size_t points = s.device->LastGridPoints();
+      const auto [withMoved, withoutMoved] = compare(true, [&] { fullRepaint(image); });
+      const auto [backWith, backWithout] = compare(true, [&] {
+        QPainter p(&image);
+        s.device->PaintBackground(p, QRect(QPoint(0, 0), kSize));
+      });
       odDbSetGRIDMODE(s.db.get(), false);
-      const double withoutMoved = millisecondsPer(moved, 20);
-      std::printf("grid on: full repaint %.1f ms (%zu grid points) beside %.1f ms without it: %.2f x\n", with, points,
-                  without, with / without);
+      std::printf("grid on: full repaint %.1f ms (%zu grid points) beside %.1f ms without it: %.2f x (medians of 31)\n",
+                  with, points, without, with / without);
       std::printf("grid on, camera moved before each repaint: %.1f ms beside %.1f ms without it: %.2f x\n", withMoved,
                   withoutMoved, withMoved / withoutMoved);
+      std::printf("the background alone, camera moved: %.2f ms with the grid beside %.2f ms without it\n", backWith,
+                  backWithout);
     }
     s.device->ZoomExtents();
     frame(image);   // the widget's picture counts too

@@ -542,8 +542,9 @@ void CFxDisplayDeviceImpl::PaintBackground(QPainter& painter, const QRect& area)
   if (b.image.size() != pixels || b.image.devicePixelRatio() != ratio || b.toDevice != toDevice || b.paper != paper
       || b.background != background || !sameLattice(b.lattice, settings.gridLattice))
   {
-    b = Backdrop();
-    b.image = QImage(pixels, QImage::Format_RGB32);
+    // The image of the same size is drawn over again rather than made anew.
+    if (b.image.size() != pixels)
+      b.image = QImage(pixels, QImage::Format_RGB32);
     if (b.image.isNull())
     {
       DrawBackdrop(painter, area, paper, toDevice, settings, gridShown);
