@@ -100,6 +100,33 @@ struct Opened
     }
 };
 
+// Saves the drawing under the name with SAVEAS and waits until ezdxf reads that many sheets.
+QStringList saveAndReadSheets(Vexil& vexil, const QString& saved, int count)
+{
+    vexil.type("SAVEAS");
+    vexil.type(saved);
+    QStringList sheets;
+    for (int i = 0; i < 60 && sheets.size() != count; ++i) {
+        QThread::msleep(i ? 500 : 0);
+        if (QFileInfo::exists(saved))
+            sheets = sheetsOf(saved);
+    }
+    return sheets;
+}
+
+// Waits until the tab bar whose top is at the row shows that many labels; their spans.
+QList<QPair<int, int>> waitForLabels(vxtest::VirtualDisplay& display, int top, int count, const QString& file)
+{
+    QList<QPair<int, int>> spans;
+    for (int i = 0; i < 30; ++i) {
+        spans = tabLabels(display.screenshot(file), top);
+        if (spans.size() == count)
+            break;
+        QThread::msleep(300);
+    }
+    return spans;
+}
+
 } // namespace
 
 // Typing with the output pane focused: the text goes to the command line and runs. A drag over
@@ -189,16 +216,8 @@ TEST(FramePanesProcess, TheTabMenuDeletesCopiesAndAddsSheetsAsTheUserAsks)
     const int top = tabBarTop(display.screenshot(dir.filePath("tabs.png")), square);
     ASSERT_GT(top, 0) << "no tab bar below the view (see tabs.png)";
 
-    // Waits until the tab bar shows that many labels; their spans.
     const auto labels = [&](int count, const QString& file) {
-        QList<QPair<int, int>> spans;
-        for (int i = 0; i < 30; ++i) {
-            spans = tabLabels(display.screenshot(dir.filePath(file)), top);
-            if (spans.size() == count)
-                break;
-            QThread::msleep(300);
-        }
-        return spans;
+        return waitForLabels(display, top, count, dir.filePath(file));
     };
     const auto menuOn = [&](const QPair<int, int>& label, int downs) {
         vexil.rightClick(QPoint((label.first + label.second) / 2, top + 10));
@@ -241,15 +260,7 @@ TEST(FramePanesProcess, TheTabMenuDeletesCopiesAndAddsSheetsAsTheUserAsks)
     spans = labels(4, "deleted.png");
     ASSERT_EQ(spans.size(), 4) << "Layout1 stays (see deleted.png)\n" << vexil.output().toStdString();
 
-    const QString saved = dir.filePath("sheets.dxf");
-    vexil.type("SAVEAS");
-    vexil.type(saved);
-    QStringList sheets;
-    for (int i = 0; i < 60 && sheets.size() != 3; ++i) {
-        QThread::msleep(i ? 500 : 0);
-        if (QFileInfo::exists(saved))
-            sheets = sheetsOf(saved);
-    }
+    const QStringList sheets = saveAndReadSheets(vexil, dir.filePath("sheets.dxf"), 3);
     ASSERT_EQ(sheets.size(), 3) << sheets.join(" | ").toStdString() << "\n" << vexil.output().toStdString();
     EXPECT_TRUE(sheets[0].startsWith("Plan(1) ")) << sheets.join(" | ").toStdString();
     EXPECT_TRUE(sheets[1].startsWith("Plan ")) << sheets.join(" | ").toStdString();
@@ -273,11 +284,7 @@ TEST(FramePanesProcess, TabsShowRenameAndActivateSheetsAsTheUserAsks)
     Vexil& vexil = *opened.vexil;
     const int top = tabBarTop(display.screenshot(dir.filePath("tabs.png")), opened.square);
     ASSERT_GT(top, 0) << "no tab bar below the view (see tabs.png)";
-    QList<QPair<int, int>> spans;
-    for (int i = 0; i < 30 && spans.size() != 3; ++i) {
-        QThread::msleep(i ? 300 : 0);
-        spans = tabLabels(display.screenshot(dir.filePath("three.png")), top);
-    }
+    const QList<QPair<int, int>> spans = waitForLabels(display, top, 3, dir.filePath("three.png"));
     ASSERT_EQ(spans.size(), 3) << "Model, Layout1, Plan (see three.png)";
     const auto centre = [&](int tab) { return QPoint((spans[tab].first + spans[tab].second) / 2, top + 10); };
 
@@ -330,16 +337,8 @@ TEST(FramePanesProcess, TabsShowRenameAndActivateSheetsAsTheUserAsks)
     vexil.key("ctrl+a");
     vexil.type("Ground floor");
 
-    const QString saved = dir.filePath("renamed.dxf");
     vexil.focusMainWindow();
-    vexil.type("SAVEAS");
-    vexil.type(saved);
-    QStringList sheets;
-    for (int i = 0; i < 60 && sheets.size() != 2; ++i) {
-        QThread::msleep(i ? 500 : 0);
-        if (QFileInfo::exists(saved))
-            sheets = sheetsOf(saved);
-    }
+    const QStringList sheets = saveAndReadSheets(vexil, dir.filePath("renamed.dxf"), 2);
     display.screenshot(dir.filePath("renamed.png"));
     ASSERT_EQ(sheets.size(), 2) << sheets.join(" | ").toStdString() << "\n" << vexil.output().toStdString();
     EXPECT_TRUE(sheets[0].startsWith("Ground floor ")) << sheets.join(" | ").toStdString();
