@@ -25,6 +25,9 @@
 #include "OdDbLine.h"
 #include "OdDbLinetypeTable.h"
 #include "OdDbLinetypeTableRecord.h"
+#include "OdDbMemoryFiler.h"
+#include "OdRxClass.h"
+#include "OdRxObjectImpl.h"
 #include "OdDbPoint.h"
 #include "OdDbPolyline.h"
 #include "OdDbRay.h"
@@ -132,7 +135,10 @@ void displaceOwned(OdDbEntity* entity, const OdGeVector3d& by)
 class Copier
 {
 public:
-  Copier(OdDbDatabase* target) : m_target(target) {}
+  explicit Copier(OdDbDatabase* target)
+      : m_target(target), m_filer(OdRxObjectImpl<OdDbMemoryFiler>::createObject())
+  {
+  }
 
   // The copy of the entity appended to block, moved by by; null when it is left out.
   OdDbObjectId copyInto(const OdDbObjectId& id, const OdDbObjectId& block, const OdGeVector3d& by, int depth)
@@ -159,21 +165,23 @@ public:
       }
     }
     mapKeptTags(source.get(), copy.get());
-    OdDbBlockTableRecordPtr owner = OdDbBlockTableRecord::cast(block.openObject(OdDb::kForWrite));
+    // Set while the copy is in no drawing yet: no undo records.
+    takeProperties(source.get(), copy.get());
+    if (OdDbBlockReference* reference = OdDbBlockReference::cast(copy.get()).get())
+      reference->setBlockTableRecord(targetBlock);
+    OdDbBlockTableRecordPtr& owner = m_owners[block];
+    if (owner.isNull())
+      owner = OdDbBlockTableRecord::cast(block.openObject(OdDb::kForWrite));
     if (owner.isNull())
       return OdDbObjectId();
     const OdDbObjectId made = owner->appendOdDbEntity(copy.get());
     m_copies[id] = made;
     for (auto p = m_pending.rbegin(); p != m_pending.rend() && p->object.isNull(); ++p)
       p->object = made;
-    takeProperties(source.get(), copy.get());
     if (OdDbBlockReference* reference = OdDbBlockReference::cast(copy.get()).get()) {
-      reference->setBlockTableRecord(targetBlock);
       for (const OdDbObjectId& attributeId : OdDbBlockReference::cast(source.get())->attributeIds())
-        if (OdDbEntityPtr attribute = copyOfPart(attributeId, by); !attribute.isNull()) {
+        if (OdDbEntityPtr attribute = copyOfPart(attributeId, by); !attribute.isNull())
           reference->appendAttribute(OdDbAttribute::cast(attribute.get()).get());
-          takeProperties(OdDbEntity::cast(attributeId.openObject()).get(), attribute.get());
-        }
     } else if (OdDb2dPolyline* polyline = OdDb2dPolyline::cast(copy.get()).get()) {
       const OdGeVector3d own = inPlaneOf(polyline->normal(), by);
       for (const OdDbObjectId& vertexId : OdDb2dPolyline::cast(source.get())->vertexIds())
@@ -181,7 +189,6 @@ public:
           OdDb2dVertex* v = OdDb2dVertex::cast(vertex.get()).get();
           v->setPosition(v->position() + OdGeVector3d(own.x, own.y, 0.0));
           polyline->appendVertex(v);
-          takeProperties(OdDbEntity::cast(vertexId.openObject()).get(), vertex.get());
         }
     } else if (OdDb3dPolyline* polyline = OdDb3dPolyline::cast(copy.get()).get()) {
       for (const OdDbObjectId& vertexId : OdDb3dPolyline::cast(source.get())->vertexIds())
@@ -189,7 +196,6 @@ public:
           OdDb3dPolylineVertex* v = OdDb3dPolylineVertex::cast(vertex.get()).get();
           v->setPosition(v->position() + by);
           polyline->appendVertex(v);
-          takeProperties(OdDbEntity::cast(vertexId.openObject()).get(), vertex.get());
         }
     }
     return made;
@@ -199,6 +205,7 @@ public:
   // nothing.
   void finish()
   {
+    m_owners.clear();
     for (const Pending& p : m_pending) {
       OdDbObjectPtr object = p.object.openObject(OdDb::kForWrite);
       if (object.isNull() || !object->dxfExtraTags() || p.tag >= object->dxfExtraTags()->size())
@@ -222,11 +229,17 @@ private:
   // A copy of the entity that belongs to no drawing and names nothing of its source's drawing
   // that the copy's drawing lacks (its own extension dictionary and reactors; the plot-style
   // name of another drawing).
-  OdDbEntityPtr detachedCopy(const OdDbEntity* source) const
+  OdDbEntityPtr detachedCopy(const OdDbEntity* source)
   {
-    OdDbEntityPtr copy = OdDbEntity::cast(source->clone());
+    // As clone does, through one memory filer for all the copies.
+    OdDbEntityPtr copy = OdDbEntity::cast(source->isA()->create());
     if (copy.isNull())
       return copy;
+    m_filer->clear();
+    m_filer->setDatabase(source->database());
+    source->dwgOutFields(m_filer.get());
+    m_filer->seek(0);
+    copy->dwgInFields(m_filer.get());
     if (OdDb2dPolyline* polyline = OdDb2dPolyline::cast(copy.get()).get())
       polyline->clearSubEntityIds();
     else if (OdDb3dPolyline* polyline3d = OdDb3dPolyline::cast(copy.get()).get())
@@ -242,8 +255,8 @@ private:
     return copy;
   }
 
-  // A copy of a vertex or an attribute, moved by by, with its text style; null when it cannot
-  // be opened or moved.
+  // A copy of a vertex or an attribute, moved by by, with its layer, ... and text style; null
+  // when it cannot be opened or moved.
   OdDbEntityPtr copyOfPart(const OdDbObjectId& id, const OdGeVector3d& by)
   {
     if (id.isErased())
@@ -252,6 +265,7 @@ private:
     OdDbEntityPtr copy = source.isNull() ? OdDbEntityPtr() : detachedCopy(source.get());
     if (copy.isNull() || (!by.isZeroLength() && !OdDbEntityCopy::displace(copy.get(), by)))
       return OdDbEntityPtr();
+    takeProperties(source.get(), copy.get());
     return copy;
   }
 
@@ -395,6 +409,9 @@ private:
 
   OdDbObjectId linetypeOf(const OdDbObjectId& sourceId)
   {
+    const auto known = m_records.find(sourceId);
+    if (known != m_records.end())
+      return known->second;
     if (nameOf(sourceId).isEmpty())
       return m_target->getLinetypeByLayerId();
     const OdDbObjectId made = recordOf(m_target->getLinetypeTableId(), sourceId, [](OdDbObject*) {});
@@ -515,6 +532,8 @@ private:
   }
 
   OdDbDatabase* m_target;
+  OdDbMemoryFilerPtr m_filer;
+  std::map<OdDbObjectId, OdDbBlockTableRecordPtr> m_owners;   // kept open while copying into them
   std::map<OdDbObjectId, OdDbObjectId> m_blocks;
   std::map<OdDbObjectId, OdDbObjectId> m_copies;
   std::map<OdDbObjectId, OdDbObjectId> m_records;   // layers, linetypes and styles, by the source's

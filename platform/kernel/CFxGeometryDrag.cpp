@@ -10,6 +10,13 @@
 #include <QVector>
 #include <cmath>
 
+#include "CFxBoundedFile.h"
+#include "OdDbBlockTableRecord.h"
+#include "OdDbDatabase.h"
+#include "OdDbEntityCopy.h"
+#include "OdError.h"
+#include "OdMemoryStream.h"
+
 namespace {
 
 struct Running
@@ -71,6 +78,44 @@ std::unique_ptr<QMimeData> CFxGeometryDrag::Start(const QString& temporaryDrawin
   if (token)
     *token = id;
   return data;
+}
+
+bool CFxGeometryDrag::WriteTemporaryDrawing(OdDbDatabase* db, const std::vector<OdDbObjectId>& ids,
+                                            const OdGePoint3d& base, const QString& file)
+{
+  QFile out(file);
+  try {
+    OdDbDatabasePtr alone = OdDbEntityCopy::wblock(db, ids, base, nullptr);
+    OdSmartPtr<OdMemoryStream> stream = OdMemoryStream::createNew();
+    alone->writeFile(stream.get(), OdDb::kDxf, OdDb::vAC24, false, 16);
+    if (out.open(QIODevice::WriteOnly | QIODevice::Truncate) && out.write(stream->data()) == stream->data().size()
+        && out.flush())
+      return true;
+  } catch (const OdError&) {
+  }
+  out.close();
+  QFile::remove(file);
+  return false;
+}
+
+bool CFxGeometryDrag::ReadTemporaryDrawing(const QString& file, OdDbDatabasePtr& drawing,
+                                           std::vector<OdDbObjectId>& ids, QString& error)
+{
+  constexpr qint64 kCap = 512 * 1024 * 1024;
+  QByteArray bytes;
+  if (!CFxBoundedFile::Read(file, kCap, bytes, &error))
+    return false;
+  drawing = OdDbDatabase::createObject();
+  try {
+    drawing->readDxf(bytes.constData(), std::size_t(bytes.size()));
+  } catch (const OdError& e) {
+    error = e.description().qstr();
+    drawing.release();
+    return false;
+  }
+  OdDbBlockTableRecordPtr space = OdDbBlockTableRecord::cast(drawing->getModelSpaceId().openObject());
+  ids = space.isNull() ? std::vector<OdDbObjectId>() : space->entityIds();
+  return true;
 }
 
 void CFxGeometryDrag::Finish(const QString& token)

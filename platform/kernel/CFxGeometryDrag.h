@@ -16,6 +16,7 @@
 
 #include "OdDbObjectId.h"
 #include "OdGePoint3d.h"
+#include "OdSmartPtr.h"
 
 class OdDbDatabase;
 class QMimeData;
@@ -37,6 +38,14 @@ public:
   // The drag data of a new drag (its token registered with what it drags until Finish).
   static std::unique_ptr<QMimeData> Start(const QString& temporaryDrawing, const OdGePoint3d& base, const Live& live,
                                           QString* token = nullptr);
+  // Writes the drawing of the entities alone (OdDbEntityCopy::wblock, INSBASE at base) as DXF
+  // into file; false, with file removed, when it cannot be written.
+  static bool WriteTemporaryDrawing(OdDbDatabase* db, const std::vector<OdDbObjectId>& ids, const OdGePoint3d& base,
+                                    const QString& file);
+  // Reads a temporary drawing (another program run's) into drawing, with the ids of its model
+  // space; false with the reason when it cannot be read (a file above 512 MB is not read).
+  static bool ReadTemporaryDrawing(const QString& file, OdSmartPtr<OdDbDatabase>& drawing,
+                                   std::vector<OdDbObjectId>& ids, QString& error);
   // The drag has ended: its token goes and its temporary drawing is removed.
   static void Finish(const QString& token);
 

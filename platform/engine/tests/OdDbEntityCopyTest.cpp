@@ -14,12 +14,14 @@
 #include "OdDbBlockTable.h"
 #include "OdDbBlockTableRecord.h"
 #include "OdDbCircle.h"
+#include "OdDbDimension.h"
 #include "OdDbEntityCopy.h"
 #include "OdDbLayerTable.h"
 #include "OdDbLayerTableRecord.h"
 #include "OdDbLine.h"
 #include "OdDbMText.h"
 #include "OdDbPolyline.h"
+#include "OdDbText.h"
 #include "OdError.h"
 #include "OdGePoint2d.h"
 
@@ -171,4 +173,45 @@ TEST(OdDbEntityCopy, EachKindLandsInAnotherDrawingEqualWithWhatItNames)
       OdDbBlockReference::cast(source->getOdDbObjectId(OdDbHandle("A2"), false).openObject());
   ASSERT_EQ(reference->attributeIds().size(), 2u);
   EXPECT_EQ(reference->position(), OdGePoint3d(30, 5, 0));
+}
+
+// A move within the drawing (a drag inside one view) takes along what each entity owns: a
+// polyline's vertices, a reference's attributes, the lines of a dimension's own block.
+TEST(OdDbEntityCopy, MovingWithinTheDrawingTakesAlongWhatEachEntityOwns)
+{
+  OdDbDatabasePtr db = OdDbDatabase::createObject();
+  db->readFile(OdString(vxtest::dataPath(QStringLiteral("drag_kinds.dxf"))));
+  const auto open = [&db](const char* handle) {
+    return OdDbEntity::cast(db->getOdDbObjectId(OdDbHandle(handle), false).openObject(OdDb::kForWrite));
+  };
+  const OdGeVector3d by(3, 4, 0);
+
+  OdDbEntityPtr polyline = open("92");
+  const std::vector<OdGePoint3d> vertices = OdDb2dPolyline::cast(polyline.get())->vertexPositions();
+  ASSERT_TRUE(OdDbEntityCopy::displace(polyline.get(), by));
+  const std::vector<OdGePoint3d> movedVertices = OdDb2dPolyline::cast(polyline.get())->vertexPositions();
+  ASSERT_EQ(movedVertices.size(), vertices.size());
+  for (std::size_t i = 0; i < vertices.size(); ++i)
+    EXPECT_EQ(movedVertices[i], vertices[i] + by);
+
+  OdDbEntityPtr reference = open("A2");
+  const OdDbObjectId attributeId = OdDbBlockReference::cast(reference.get())->attributeIds().front();
+  const OdGePoint3d attributeAt = OdDbText::cast(attributeId.openObject())->position();
+  ASSERT_TRUE(OdDbEntityCopy::displace(reference.get(), by));
+  EXPECT_EQ(OdDbText::cast(attributeId.openObject())->position(), attributeAt + by);
+
+  OdDbEntityPtr dimension = open("A6");
+  const OdDbObjectId drawnBy = OdDbDimension::cast(dimension.get())->dimBlockId();
+  std::vector<OdGePoint3d> starts;
+  for (const OdDbObjectId& id : OdDbBlockTableRecord::cast(drawnBy.openObject())->entityIds())
+    if (OdDbLinePtr line = OdDbLine::cast(id.openObject()); !line.isNull())
+      starts.push_back(line->startPoint());
+  ASSERT_FALSE(starts.empty());
+  const OdGePoint3d defpoint = OdDbDimension::cast(dimension.get())->definitionPoint(13);
+  ASSERT_TRUE(OdDbEntityCopy::displace(dimension.get(), by));
+  EXPECT_EQ(OdDbDimension::cast(dimension.get())->definitionPoint(13), defpoint + by);
+  std::size_t i = 0;
+  for (const OdDbObjectId& id : OdDbBlockTableRecord::cast(drawnBy.openObject())->entityIds())
+    if (OdDbLinePtr line = OdDbLine::cast(id.openObject()); !line.isNull())
+      EXPECT_EQ(line->startPoint(), starts[i++] + by);
 }
