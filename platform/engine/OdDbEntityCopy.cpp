@@ -151,23 +151,23 @@ public:
       return OdDbObjectId();
     // What it draws: a reference's block, a dimension's own block (moved with it).
     OdDbObjectId targetBlock;
-    if (const OdDbBlockReference* reference = OdDbBlockReference::cast(source.get()).get()) {
+    if (const OdDbBlockReference* reference = dynamic_cast<const OdDbBlockReference*>(source.get())) {
       targetBlock = blockOf(reference->blockTableRecord(), depth + 1);
       if (targetBlock.isNull())
         return OdDbObjectId();
-    } else if (const OdDbDimension* dimension = OdDbDimension::cast(source.get()).get()) {
+    } else if (const OdDbDimension* dimension = dynamic_cast<const OdDbDimension*>(source.get())) {
       const OdDbObjectId drawn = dimension->dimBlockId();
       if (!drawn.isNull()) {
         targetBlock = ownBlockOf(drawn, by, depth + 1);
         if (targetBlock.isNull())
           return OdDbObjectId();
-        OdDbDimension::cast(copy.get())->setDimBlockName(OdDbSymbolTableRecord::nameOf(targetBlock));
+        static_cast<OdDbDimension*>(copy.get())->setDimBlockName(OdDbSymbolTableRecord::nameOf(targetBlock));
       }
     }
     mapKeptTags(source.get(), copy.get());
     // Set while the copy is in no drawing yet: no undo records.
     takeProperties(source.get(), copy.get());
-    if (OdDbBlockReference* reference = OdDbBlockReference::cast(copy.get()).get())
+    if (OdDbBlockReference* reference = dynamic_cast<OdDbBlockReference*>(copy.get()))
       reference->setBlockTableRecord(targetBlock);
     OdDbBlockTableRecordPtr& owner = m_owners[block];
     if (owner.isNull())
@@ -178,22 +178,23 @@ public:
     m_copies[id] = made;
     for (auto p = m_pending.rbegin(); p != m_pending.rend() && p->object.isNull(); ++p)
       p->object = made;
-    if (OdDbBlockReference* reference = OdDbBlockReference::cast(copy.get()).get()) {
-      for (const OdDbObjectId& attributeId : OdDbBlockReference::cast(source.get())->attributeIds())
-        if (OdDbEntityPtr attribute = copyOfPart(attributeId, by); !attribute.isNull())
-          reference->appendAttribute(OdDbAttribute::cast(attribute.get()).get());
-    } else if (OdDb2dPolyline* polyline = OdDb2dPolyline::cast(copy.get()).get()) {
+    if (OdDbBlockReference* reference = dynamic_cast<OdDbBlockReference*>(copy.get())) {
+      for (const OdDbObjectId& attributeId : static_cast<const OdDbBlockReference*>(source.get())->attributeIds())
+        if (OdDbEntityPtr attribute = copyOfPart(attributeId, by); dynamic_cast<OdDbAttribute*>(attribute.get()))
+          reference->appendAttribute(static_cast<OdDbAttribute*>(attribute.get()));
+    } else if (OdDb2dPolyline* polyline = dynamic_cast<OdDb2dPolyline*>(copy.get())) {
       const OdGeVector3d own = inPlaneOf(polyline->normal(), by);
-      for (const OdDbObjectId& vertexId : OdDb2dPolyline::cast(source.get())->vertexIds())
-        if (OdDbEntityPtr vertex = copyOfPart(vertexId, OdGeVector3d()); !vertex.isNull()) {
-          OdDb2dVertex* v = OdDb2dVertex::cast(vertex.get()).get();
+      for (const OdDbObjectId& vertexId : static_cast<const OdDb2dPolyline*>(source.get())->vertexIds())
+        if (OdDbEntityPtr vertex = copyOfPart(vertexId, OdGeVector3d()); dynamic_cast<OdDb2dVertex*>(vertex.get())) {
+          OdDb2dVertex* v = static_cast<OdDb2dVertex*>(vertex.get());
           v->setPosition(v->position() + OdGeVector3d(own.x, own.y, 0.0));
           polyline->appendVertex(v);
         }
-    } else if (OdDb3dPolyline* polyline = OdDb3dPolyline::cast(copy.get()).get()) {
-      for (const OdDbObjectId& vertexId : OdDb3dPolyline::cast(source.get())->vertexIds())
-        if (OdDbEntityPtr vertex = copyOfPart(vertexId, OdGeVector3d()); !vertex.isNull()) {
-          OdDb3dPolylineVertex* v = OdDb3dPolylineVertex::cast(vertex.get()).get();
+    } else if (OdDb3dPolyline* polyline = dynamic_cast<OdDb3dPolyline*>(copy.get())) {
+      for (const OdDbObjectId& vertexId : static_cast<const OdDb3dPolyline*>(source.get())->vertexIds())
+        if (OdDbEntityPtr vertex = copyOfPart(vertexId, OdGeVector3d());
+            dynamic_cast<OdDb3dPolylineVertex*>(vertex.get())) {
+          OdDb3dPolylineVertex* v = static_cast<OdDb3dPolylineVertex*>(vertex.get());
           v->setPosition(v->position() + by);
           polyline->appendVertex(v);
         }
@@ -240,11 +241,11 @@ private:
     source->dwgOutFields(m_filer.get());
     m_filer->seek(0);
     copy->dwgInFields(m_filer.get());
-    if (OdDb2dPolyline* polyline = OdDb2dPolyline::cast(copy.get()).get())
+    if (OdDb2dPolyline* polyline = dynamic_cast<OdDb2dPolyline*>(copy.get()))
       polyline->clearSubEntityIds();
-    else if (OdDb3dPolyline* polyline3d = OdDb3dPolyline::cast(copy.get()).get())
+    else if (OdDb3dPolyline* polyline3d = dynamic_cast<OdDb3dPolyline*>(copy.get()))
       polyline3d->clearSubEntityIds();
-    else if (OdDbBlockReference* reference = OdDbBlockReference::cast(copy.get()).get())
+    else if (OdDbBlockReference* reference = dynamic_cast<OdDbBlockReference*>(copy.get()))
       reference->clearSubEntityIds();
     copy->setExtensionDictionary(OdDbObjectId());
     const std::vector<OdDbObjectId> reactors = copy->persistentReactors();
@@ -282,8 +283,8 @@ private:
     copy->setLineWeight(source->lineWeight());
     copy->setLinetypeScale(source->linetypeScale());
     copy->setVisibility(source->visibility());
-    if (OdDbText* text = OdDbText::cast(copy).get())
-      text->setTextStyle(textStyleOf(OdDbText::cast(source)->textStyle()));
+    if (OdDbText* text = dynamic_cast<OdDbText*>(copy))
+      text->setTextStyle(textStyleOf(static_cast<const OdDbText*>(source)->textStyle()));
   }
 
   // The names and pointers a copy's kept tags and extended data give, made good in the target.
@@ -292,7 +293,7 @@ private:
     mapXData(source->database(), copy);
     if (!copy->dxfExtraTags())
       return;
-    if (OdDbHatch* hatch = OdDbHatch::cast(copy).get())
+    if (OdDbHatch* hatch = dynamic_cast<OdDbHatch*>(copy))
       hatch->dropBoundaryObjects();
     const QString kind = copy->dxfRecordName().qstr();
     OdDbDxfExtraTags& tags = copy->dxfExtraTagsForWrite();
@@ -328,20 +329,20 @@ private:
     OdDbObjectId mapped;
     if (pointed.isNull())
       return OdString(u"0");
-    if (OdDbEntity::cast(pointed.get()).get()) {
+    if (dynamic_cast<OdDbEntity*>(pointed.get())) {
       if (object && index != std::size_t(-1))
         m_pending.push_back({OdDbObjectId(), index, id});
       return OdString(u"0");
     }
-    if (OdDbTextStyleTableRecord::cast(pointed.get()).get())
+    if (dynamic_cast<OdDbTextStyleTableRecord*>(pointed.get()))
       mapped = textStyleOf(id);
-    else if (OdDbDimStyleTableRecord::cast(pointed.get()).get())
+    else if (dynamic_cast<OdDbDimStyleTableRecord*>(pointed.get()))
       mapped = dimStyleOf(id);
-    else if (OdDbBlockTableRecord::cast(pointed.get()).get())
+    else if (dynamic_cast<OdDbBlockTableRecord*>(pointed.get()))
       mapped = blockOf(id, 1);
-    else if (OdDbLinetypeTableRecord::cast(pointed.get()).get())
+    else if (dynamic_cast<OdDbLinetypeTableRecord*>(pointed.get()))
       mapped = linetypeOf(id);
-    else if (OdDbLayerTableRecord::cast(pointed.get()).get())
+    else if (dynamic_cast<OdDbLayerTableRecord*>(pointed.get()))
       mapped = layerOf(id);
     OdDbObjectPtr there = mapped.isNull() ? OdDbObjectPtr() : mapped.openObject();
     return there.isNull() ? OdString(u"0") : there->getDbHandle().ascii();

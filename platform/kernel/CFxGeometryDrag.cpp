@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QDataStream>
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QMimeData>
 #include <QRandomGenerator>
@@ -11,11 +12,11 @@
 #include <cmath>
 
 #include "CFxBoundedFile.h"
+#include "CFxFileBuf.h"
 #include "OdDbBlockTableRecord.h"
 #include "OdDbDatabase.h"
 #include "OdDbEntityCopy.h"
 #include "OdError.h"
-#include "OdMemoryStream.h"
 
 namespace {
 
@@ -83,17 +84,21 @@ std::unique_ptr<QMimeData> CFxGeometryDrag::Start(const QString& temporaryDrawin
 bool CFxGeometryDrag::WriteTemporaryDrawing(OdDbDatabase* db, const std::vector<OdDbObjectId>& ids,
                                             const OdGePoint3d& base, const QString& file)
 {
-  QFile out(file);
+  // Written straight into the file as the writer goes, with no copy of the whole text.
+  CFxFileBufPtr out = CFxFileBuf::createObject();
   try {
     OdDbDatabasePtr alone = OdDbEntityCopy::wblock(db, ids, base, nullptr);
-    OdSmartPtr<OdMemoryStream> stream = OdMemoryStream::createNew();
-    alone->writeFile(stream.get(), OdDb::kDxf, OdDb::vAC24, false, 16);
-    if (out.open(QIODevice::WriteOnly | QIODevice::Truncate) && out.write(stream->data()) == stream->data().size()
-        && out.flush())
-      return true;
+    if (out->Open(CFxString(file), Oda::kFileWrite, Oda::kCreateAlways, Oda::kShareDenyNo)) {
+      alone->writeFile(out.get(), OdDb::kDxf, OdDb::vAC24, false, 16);
+      const OdUInt64 written = out->tell();
+      out->close();
+      // What the file system took when the last of it was flushed on closing.
+      if (QFileInfo(file).size() == qint64(written))
+        return true;
+    }
   } catch (const OdError&) {
   }
-  out.close();
+  out.release();
   QFile::remove(file);
   return false;
 }

@@ -7,6 +7,9 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include <cmath>
+#include <functional>
+
 namespace {
 
 using vxe2e::Vexil;
@@ -64,7 +67,8 @@ QString placeWindow(const vxtest::VirtualDisplay& display, const QString& title,
 // Presses the left button at from, moves the mouse in small steps to to and lets go there, as a
 // hand does: the first steps start the drag, the last ones hover over the target long enough
 // for it to answer.
-void dragWithMouse(const vxtest::VirtualDisplay& display, const QPoint& from, const QPoint& to)
+void dragWithMouse(const vxtest::VirtualDisplay& display, const QPoint& from, const QPoint& to,
+                   const std::function<void()>& whileHovering = {})
 {
     display.run("xdotool", { "mousemove", QString::number(from.x()), QString::number(from.y()) });
     QThread::msleep(300);
@@ -80,6 +84,8 @@ void dragWithMouse(const vxtest::VirtualDisplay& display, const QPoint& from, co
         display.run("xdotool", { "mousemove", QString::number(to.x() + (i % 2)), QString::number(to.y()) });
         QThread::msleep(250);
     }
+    if (whileHovering)
+        whileHovering();
     display.run("xdotool", { "mouseup", "1" });
     QThread::msleep(800);
 }
@@ -147,7 +153,17 @@ TEST(GeometryDragProcess, DraggedIntoAnotherRunArrivesThereAndWithinAViewMoves)
     ASSERT_TRUE(green.isValid()) << "the other run's drawing is not drawn";
     source.click(line.center());
     source.click(QPoint(polyline.left(), polyline.center().y()));
-    dragWithMouse(display, line.center(), QPoint(1200, 300));
+    // While the drag hovers over the other view, the dragged outlines are drawn there (in the
+    // highlight colour, which nothing else in that view has).
+    int previewPixels = 0;
+    dragWithMouse(display, line.center(), QPoint(1200, 300), [&] {
+        for (int i = 0; i < 10 && previewPixels <= 30; ++i) {
+            boxOf(display.screenshot(dir.filePath("hover.png")).copy(right), QColor(255, 200, 0), &previewPixels);
+            if (previewPixels <= 30)
+                QThread::msleep(300);
+        }
+    });
+    EXPECT_GT(previewPixels, 30) << "no preview of the dragged geometry over the other view";
     EXPECT_TRUE(target.waitForOutput("2 entities copied")) << target.output().toStdString() << "\n"
                                                            << source.output().toStdString();
 
