@@ -1,10 +1,12 @@
 // Dragging 10,000 entities out of a drawing: everything the drag start does before QDrag::exec
 // (the temporary file, the drawing of the entities alone written as DXF into it by
 // CFxGeometryDrag::WriteTemporaryDrawing, and the drag data), beside the engine writing a drawing of the same entities to DXF alone, in the same
-// run. The figure to compare is ms per iteration; the target is within 1.5x of the floor.
+// run, into memory and into a file. The figure to compare is ms per iteration; the target is
+// within 1.5x of the floor.
 #include <benchmark/benchmark.h>
 
 #include "BenchmarkDrawing.h"
+#include "CFxFileBuf.h"
 #include "CFxGeometryDrag.h"
 #include "EngineTestServices.h"
 #include "OdMemoryStream.h"
@@ -72,6 +74,23 @@ void BM_WriteTheEntitiesToDxf(benchmark::State& state)
   state.SetItemsProcessed(state.iterations() * kEntities);
 }
 BENCHMARK(BM_WriteTheEntitiesToDxf)->Unit(benchmark::kMillisecond);
+
+// The same floor written into a file, as the drag writes its temporary drawing.
+void BM_WriteTheEntitiesToDxfFile(benchmark::State& state)
+{
+  QTemporaryDir folder;
+  const QString file = folder.filePath(QStringLiteral("floor.dxf"));
+  for (auto _ : state) {
+    CFxFileBufPtr out = CFxFileBuf::createObject();
+    if (!out->Open(CFxString(file), Oda::kFileWrite, Oda::kCreateAlways, Oda::kShareDenyNo)) {
+      state.SkipWithError("the file cannot be written");
+      break;
+    }
+    drawing()->writeFile(out.get(), OdDb::kDxf, OdDb::vAC24, false, 16);
+  }
+  state.SetItemsProcessed(state.iterations() * kEntities);
+}
+BENCHMARK(BM_WriteTheEntitiesToDxfFile)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
