@@ -130,6 +130,19 @@ void displaceOwned(OdDbEntity* entity, const OdGeVector3d& by)
   }
 }
 
+// The object as a T when it is one (a class check, without a search of the class's protocol
+// extensions).
+template <class T>
+T* kindOf(OdRxObject* object)
+{
+  return object && object->isKindOf(T::desc()) ? static_cast<T*>(object) : nullptr;
+}
+template <class T>
+const T* kindOf(const OdRxObject* object)
+{
+  return object && object->isKindOf(T::desc()) ? static_cast<const T*>(object) : nullptr;
+}
+
 // Makes the copies of one drawing's entities in another, with the symbol table records, blocks
 // and styles they name.
 class Copier
@@ -151,11 +164,11 @@ public:
       return OdDbObjectId();
     // What it draws: a reference's block, a dimension's own block (moved with it).
     OdDbObjectId targetBlock;
-    if (const OdDbBlockReference* reference = dynamic_cast<const OdDbBlockReference*>(source.get())) {
+    if (const OdDbBlockReference* reference = kindOf<OdDbBlockReference>(source.get())) {
       targetBlock = blockOf(reference->blockTableRecord(), depth + 1);
       if (targetBlock.isNull())
         return OdDbObjectId();
-    } else if (const OdDbDimension* dimension = dynamic_cast<const OdDbDimension*>(source.get())) {
+    } else if (const OdDbDimension* dimension = kindOf<OdDbDimension>(source.get())) {
       const OdDbObjectId drawn = dimension->dimBlockId();
       if (!drawn.isNull()) {
         targetBlock = ownBlockOf(drawn, by, depth + 1);
@@ -167,7 +180,7 @@ public:
     mapKeptTags(source.get(), copy.get());
     // Set while the copy is in no drawing yet: no undo records.
     takeProperties(source.get(), copy.get());
-    if (OdDbBlockReference* reference = dynamic_cast<OdDbBlockReference*>(copy.get()))
+    if (OdDbBlockReference* reference = kindOf<OdDbBlockReference>(copy.get()))
       reference->setBlockTableRecord(targetBlock);
     OdDbBlockTableRecordPtr& owner = m_owners[block];
     if (owner.isNull())
@@ -178,22 +191,22 @@ public:
     m_copies[id] = made;
     for (auto p = m_pending.rbegin(); p != m_pending.rend() && p->object.isNull(); ++p)
       p->object = made;
-    if (OdDbBlockReference* reference = dynamic_cast<OdDbBlockReference*>(copy.get())) {
+    if (OdDbBlockReference* reference = kindOf<OdDbBlockReference>(copy.get())) {
       for (const OdDbObjectId& attributeId : static_cast<const OdDbBlockReference*>(source.get())->attributeIds())
-        if (OdDbEntityPtr attribute = copyOfPart(attributeId, by); dynamic_cast<OdDbAttribute*>(attribute.get()))
+        if (OdDbEntityPtr attribute = copyOfPart(attributeId, by); kindOf<OdDbAttribute>(attribute.get()))
           reference->appendAttribute(static_cast<OdDbAttribute*>(attribute.get()));
-    } else if (OdDb2dPolyline* polyline = dynamic_cast<OdDb2dPolyline*>(copy.get())) {
+    } else if (OdDb2dPolyline* polyline = kindOf<OdDb2dPolyline>(copy.get())) {
       const OdGeVector3d own = inPlaneOf(polyline->normal(), by);
       for (const OdDbObjectId& vertexId : static_cast<const OdDb2dPolyline*>(source.get())->vertexIds())
-        if (OdDbEntityPtr vertex = copyOfPart(vertexId, OdGeVector3d()); dynamic_cast<OdDb2dVertex*>(vertex.get())) {
+        if (OdDbEntityPtr vertex = copyOfPart(vertexId, OdGeVector3d()); kindOf<OdDb2dVertex>(vertex.get())) {
           OdDb2dVertex* v = static_cast<OdDb2dVertex*>(vertex.get());
           v->setPosition(v->position() + OdGeVector3d(own.x, own.y, 0.0));
           polyline->appendVertex(v);
         }
-    } else if (OdDb3dPolyline* polyline = dynamic_cast<OdDb3dPolyline*>(copy.get())) {
+    } else if (OdDb3dPolyline* polyline = kindOf<OdDb3dPolyline>(copy.get())) {
       for (const OdDbObjectId& vertexId : static_cast<const OdDb3dPolyline*>(source.get())->vertexIds())
         if (OdDbEntityPtr vertex = copyOfPart(vertexId, OdGeVector3d());
-            dynamic_cast<OdDb3dPolylineVertex*>(vertex.get())) {
+            kindOf<OdDb3dPolylineVertex>(vertex.get())) {
           OdDb3dPolylineVertex* v = static_cast<OdDb3dPolylineVertex*>(vertex.get());
           v->setPosition(v->position() + by);
           polyline->appendVertex(v);
@@ -236,16 +249,18 @@ private:
     OdDbEntityPtr copy = OdDbEntity::cast(source->isA()->create());
     if (copy.isNull())
       return copy;
-    m_filer->clear();
+    // Written over what the last copy left: the buffer keeps its size, and reading takes only
+    // what this copy wrote.
+    m_filer->seek(0);
     m_filer->setDatabase(source->database());
     source->dwgOutFields(m_filer.get());
     m_filer->seek(0);
     copy->dwgInFields(m_filer.get());
-    if (OdDb2dPolyline* polyline = dynamic_cast<OdDb2dPolyline*>(copy.get()))
+    if (OdDb2dPolyline* polyline = kindOf<OdDb2dPolyline>(copy.get()))
       polyline->clearSubEntityIds();
-    else if (OdDb3dPolyline* polyline3d = dynamic_cast<OdDb3dPolyline*>(copy.get()))
+    else if (OdDb3dPolyline* polyline3d = kindOf<OdDb3dPolyline>(copy.get()))
       polyline3d->clearSubEntityIds();
-    else if (OdDbBlockReference* reference = dynamic_cast<OdDbBlockReference*>(copy.get()))
+    else if (OdDbBlockReference* reference = kindOf<OdDbBlockReference>(copy.get()))
       reference->clearSubEntityIds();
     copy->setExtensionDictionary(OdDbObjectId());
     const std::vector<OdDbObjectId> reactors = copy->persistentReactors();
@@ -283,7 +298,7 @@ private:
     copy->setLineWeight(source->lineWeight());
     copy->setLinetypeScale(source->linetypeScale());
     copy->setVisibility(source->visibility());
-    if (OdDbText* text = dynamic_cast<OdDbText*>(copy))
+    if (OdDbText* text = kindOf<OdDbText>(copy))
       text->setTextStyle(textStyleOf(static_cast<const OdDbText*>(source)->textStyle()));
   }
 
@@ -293,7 +308,7 @@ private:
     mapXData(source->database(), copy);
     if (!copy->dxfExtraTags())
       return;
-    if (OdDbHatch* hatch = dynamic_cast<OdDbHatch*>(copy))
+    if (OdDbHatch* hatch = kindOf<OdDbHatch>(copy))
       hatch->dropBoundaryObjects();
     const QString kind = copy->dxfRecordName().qstr();
     OdDbDxfExtraTags& tags = copy->dxfExtraTagsForWrite();
@@ -329,20 +344,20 @@ private:
     OdDbObjectId mapped;
     if (pointed.isNull())
       return OdString(u"0");
-    if (dynamic_cast<OdDbEntity*>(pointed.get())) {
+    if (kindOf<OdDbEntity>(pointed.get())) {
       if (object && index != std::size_t(-1))
         m_pending.push_back({OdDbObjectId(), index, id});
       return OdString(u"0");
     }
-    if (dynamic_cast<OdDbTextStyleTableRecord*>(pointed.get()))
+    if (kindOf<OdDbTextStyleTableRecord>(pointed.get()))
       mapped = textStyleOf(id);
-    else if (dynamic_cast<OdDbDimStyleTableRecord*>(pointed.get()))
+    else if (kindOf<OdDbDimStyleTableRecord>(pointed.get()))
       mapped = dimStyleOf(id);
-    else if (dynamic_cast<OdDbBlockTableRecord*>(pointed.get()))
+    else if (kindOf<OdDbBlockTableRecord>(pointed.get()))
       mapped = blockOf(id, 1);
-    else if (dynamic_cast<OdDbLinetypeTableRecord*>(pointed.get()))
+    else if (kindOf<OdDbLinetypeTableRecord>(pointed.get()))
       mapped = linetypeOf(id);
-    else if (dynamic_cast<OdDbLayerTableRecord*>(pointed.get()))
+    else if (kindOf<OdDbLayerTableRecord>(pointed.get()))
       mapped = layerOf(id);
     OdDbObjectPtr there = mapped.isNull() ? OdDbObjectPtr() : mapped.openObject();
     return there.isNull() ? OdString(u"0") : there->getDbHandle().ascii();

@@ -7,6 +7,8 @@
 #include <QHash>
 #include <QMimeData>
 #include <QRandomGenerator>
+#include <QStringList>
+#include <QTimer>
 #include <QUrl>
 #include <QVector>
 #include <cmath>
@@ -31,6 +33,17 @@ QHash<QString, Running>& running()
   static QHash<QString, Running> drags;
   return drags;
 }
+
+// Temporary drawings of drags that have ended, not removed yet.
+QStringList& ended()
+{
+  static QStringList files;
+  return files;
+}
+
+// How long the temporary drawing of an ended drag stays: the drop reaches another program run
+// after the drag has ended here, and that run reads the drawing then.
+constexpr int kKeepEndedMs = 60000;
 
 QString newToken()
 {
@@ -128,8 +141,17 @@ void CFxGeometryDrag::Finish(const QString& token)
   const auto it = running().find(token);
   if (it == running().end())
     return;
-  QFile::remove(it->file);
+  const QString file = it->file;
   running().erase(it);
+  if (!QCoreApplication::instance()) {
+    QFile::remove(file);
+    return;
+  }
+  ended().append(file);
+  QTimer::singleShot(kKeepEndedMs, QCoreApplication::instance(), [file] {
+    QFile::remove(file);
+    ended().removeAll(file);
+  });
 }
 
 bool CFxGeometryDrag::ReadData(const QMimeData* data, Read& out)
@@ -166,4 +188,7 @@ void CFxGeometryDrag::SweepTemporaryDrawings()
   for (const Running& r : running())
     QFile::remove(r.file);
   running().clear();
+  for (const QString& file : ended())
+    QFile::remove(file);
+  ended().clear();
 }

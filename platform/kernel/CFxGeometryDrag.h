@@ -3,8 +3,8 @@
 // that starts the drag and read by the drop command. No address travels in it: the data name
 // the process that started the drag and a random token, under which that process keeps the
 // drawing and the entities while the drag runs; another process reads the geometry from the
-// temporary drawing the URL names. The temporary drawings of this process are removed when
-// their drag ends, and those left at exit are swept.
+// temporary drawing the URL names. The temporary drawings of this process are removed a minute
+// after their drag ends, and those left at exit are swept.
 //
 // Data: text "._DROPGEOMETRY"; one URL, the temporary drawing; "BASE_POINT", a QDataStream of
 // a QVector<double> x, y, z (the drag's start in world coordinates); kSourceKey, the text
@@ -46,7 +46,9 @@ public:
   // space; false with the reason when it cannot be read (a file above 512 MB is not read).
   static bool ReadTemporaryDrawing(const QString& file, OdSmartPtr<OdDbDatabase>& drawing,
                                    std::vector<OdDbObjectId>& ids, QString& error);
-  // The drag has ended: its token goes and its temporary drawing is removed.
+  // The drag has ended: its token goes, and its temporary drawing is removed a minute later (a
+  // drop reaches another program run after the drag has ended here; that run reads the drawing
+  // then), or at once without an application object.
   static void Finish(const QString& token);
 
   // What drag data say. False for data that are not a geometry drag (no URL, no base point of
@@ -59,6 +61,6 @@ public:
   };
   static bool ReadData(const QMimeData* data, Read& out);
 
-  // Removes the temporary drawings of drags that have not finished (at exit).
+  // Removes the temporary drawings of drags that are running or have ended (at exit).
   static void SweepTemporaryDrawings();
 };

@@ -157,12 +157,14 @@ TEST(GeometryDragProcess, DraggedIntoAnotherRunArrivesThereAndWithinAViewMoves)
     const QRect polyline = waitForColourIn(display, dir.filePath("from.png"), Qt::yellow, left);
     ASSERT_TRUE(line.isValid() && polyline.isValid()) << "the entities to drag are not drawn";
     QThread::msleep(2500);   // the other run's first paint
-    source.click(line.center());
-    source.click(QPoint(polyline.left(), polyline.center().y()));
+    // Pressed a quarter along the line: its middle is a grip, where a press would stretch it.
+    const QPoint onLine(line.left() + line.width() / 4, line.center().y());
+    source.click(onLine);
+    source.click(QPoint(polyline.left(), polyline.top() + polyline.height() / 4));
     // While the drag hovers over the other view, the dragged outlines are drawn there (in the
     // highlight colour, which nothing else in that view has).
     int previewPixels = 0;
-    dragWithMouse(display, line.center(), QPoint(1200, 300), [&] {
+    dragWithMouse(display, onLine, QPoint(1200, 300), [&] {
         for (int i = 0; i < 10 && previewPixels <= 30; ++i) {
             boxOf(display.screenshot(dir.filePath("hover.png")).copy(right), QColor(255, 200, 0), &previewPixels);
             if (previewPixels <= 30)
@@ -192,7 +194,7 @@ TEST(GeometryDragProcess, DraggedIntoAnotherRunArrivesThereAndWithinAViewMoves)
 
     // Within the source's own view the same drag moves them: still two entities, both moved
     // by one vector.
-    dragWithMouse(display, line.center(), line.center() + QPoint(60, 150));
+    dragWithMouse(display, onLine, onLine + QPoint(60, 150));
     EXPECT_TRUE(source.waitForOutput("2 entities moved")) << source.output().toStdString();
     const QStringList moved = saveAndRead(source, display, sourceWindow, from, 2);
     ASSERT_EQ(moved.size(), 2) << moved.join(" | ").toStdString() << "\n" << source.output().toStdString();
