@@ -206,6 +206,5 @@ TEST(GeometryDragProcess, DraggedIntoAnotherRunArrivesThereAndWithinAViewMoves)
     EXPECT_NEAR(movedPolyline[0].x() - movedLine[0].x(), 0.0, 1e-9);
     EXPECT_NEAR(movedPolyline[0].y() - movedLine[0].y(), 20.0, 1e-9);
 
-    source.quit();
-    target.quit();
+    // Both runs are ended by the fixture (what is to be seen was saved and read back).
 }
