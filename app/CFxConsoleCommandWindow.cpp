@@ -19,7 +19,8 @@ struct HeldOutput
     if (!bytes.isEmpty()) {
       std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stderr);
       std::fflush(stderr);
-      bytes.clear();
+      // The buffer is kept for the next piece: a script fills it many times over.
+      bytes.resize(0);
     }
     since.invalidate();
   }
@@ -54,6 +55,8 @@ void CFxConsoleCommandWindow::OutputTextHeld(const CFxString& text)
   std::lock_guard<std::mutex> lock(output.mutex);
   // Text up to its first zero character, as the stream's own writing takes it.
   const QByteArray bytes = text.toQString().toLocal8Bit();
+  if (output.bytes.capacity() < kHeldBytes)
+    output.bytes.reserve(kHeldBytes + 1024);
   output.bytes.append(bytes.constData(), qsizetype(qstrlen(bytes.constData())));
   if (!output.since.isValid())
     output.since.start();

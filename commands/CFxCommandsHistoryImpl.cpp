@@ -30,7 +30,8 @@ bool asksForPassword(const QString& prompt)
 {
   static const QString kWord = QStringLiteral("password");
   const QString translated = QCoreApplication::translate("CFxCommandsHistoryImpl", "password");
-  return prompt.contains(kWord, Qt::CaseInsensitive) || prompt.contains(translated, Qt::CaseInsensitive);
+  return prompt.contains(kWord, Qt::CaseInsensitive)
+         || (translated != kWord && prompt.contains(translated, Qt::CaseInsensitive));
 }
 } // namespace
 

@@ -256,6 +256,9 @@ CFxUnitsSettings CFxDocumentUserIOSite::UnitsSettings() const
 
 OdGePoint3d CFxDocumentUserIOSite::LastPoint() const
 {
+  // The program's drawing is asked directly: every point of a script passes here.
+  if (CFxDatabase* fx = m_document ? m_document->GetFxDatabase() : nullptr)
+    return fx->getLASTPOINT();
   OdDbDatabase* db = Database();
   if (!db)
     return m_lastPoint;
@@ -277,7 +280,10 @@ void CFxDocumentUserIOSite::SetLastPointNoUndo(const OdGePoint3d& p)
   const bool disabled = db->isUndoRecordingDisabled();
   db->disableUndoRecording(true);
   try {
-    db->setSysVar(OdString(u"LASTPOINT"), OdResBuf::newRb(OdResBuf::kRtPoint3d, p).get());
+    if (CFxDatabase* fx = m_document ? m_document->GetFxDatabase() : nullptr; fx && fx == db)
+      fx->setLASTPOINT(p);
+    else
+      db->setSysVar(OdString(u"LASTPOINT"), OdResBuf::newRb(OdResBuf::kRtPoint3d, p).get());
   } catch (const OdError&) {
     // A drawing without the variable keeps none.
   }

@@ -30,22 +30,28 @@ CFxPropertiesPalette* Palette()
   CFxMainFrame* frame = services ? services->GetMainFrame() : nullptr;
   return frame ? frame->GetPropertiesPalette() : nullptr;
 }
+
+// Every variable change of a running script passes here: the name is compared in place.
+bool named(const OdString& name, QLatin1String variable)
+{
+  return name.qstr().compare(variable, Qt::CaseInsensitive) == 0;
+}
 }  // namespace
 
 void CFxEditorReactorImpl::sysVarChanged(OdDbDatabase*, const OdString& name)
 {
-  if (name.iCompare(OdString(u"PICKADD")) == 0) {
+  if (named(name, QLatin1String("PICKADD"))) {
     if (CFxPropertiesPalette* palette = Palette())
       palette->UpdatePickAddButton();
     return;
   }
-  if (name.iCompare(OdString(u"LOCKUI")) == 0) {
+  if (named(name, QLatin1String("LOCKUI"))) {
     CFxSystemServices* services = GetFxSystemServices();
     if (CFxUI* ui = services ? services->GetUI() : nullptr)
       ui->ApplyToolbarLocks();
     return;
   }
-  if (name.iCompare(OdString(u"OSMODE")) == 0) {
+  if (named(name, QLatin1String("OSMODE"))) {
     // The running snaps change at once in every prompt that waits (F3, the drafting options),
     // except while an object-snap override has its own.
     CFxSystemServices* services = GetFxSystemServices();
@@ -58,7 +64,7 @@ void CFxEditorReactorImpl::sysVarChanged(OdDbDatabase*, const OdString& name)
           io->SetCurrentOSMODE(io->Site()->OsnapMode());
     return;
   }
-  if (name.iCompare(OdString(u"LANGUAGE")) != 0)
+  if (!named(name, QLatin1String("LANGUAGE")))
     return;
   // The language switches only during start-up: once the main window exists its texts stay.
   CFxSystemServices* services = GetFxSystemServices();

@@ -367,6 +367,7 @@ void CFxStatusBarImpl::UpdateFromDocument(CFxDocument* document)
 void CFxStatusBarImpl::RefreshModeMacro(OdDbDatabase*, const OdString*)
 {
     const QString macro = CFxVariables::GetText(u"MODEMACRO");
+    m_hasModeMacro = !macro.isEmpty();
     if (documentCount() == 0)
         return;
     if (macro.isEmpty()) {
@@ -444,7 +445,7 @@ void CFxStatusBarImpl::OnVariableChanged(OdDbDatabase* database, const QString& 
             SetModelButtonChecked(db->GetActiveBlockId() != db->getModelSpaceId());
         UpdateLayoutButtons();
     }
-    if (name == QLatin1String("MODEMACRO") || !CFxVariables::GetText(u"MODEMACRO").isEmpty())
+    if (name == QLatin1String("MODEMACRO") || m_hasModeMacro.value_or(true))
         RefreshModeMacro();
 }
 

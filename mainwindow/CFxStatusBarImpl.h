@@ -16,6 +16,7 @@
 #include <QStatusBar>
 #include <QVariant>
 #include <memory>
+#include <optional>
 
 class CFxDocument;
 class CFxMenu;
@@ -126,6 +127,9 @@ private:
     QVariant m_modelLayoutId;
     QRect m_sheetGeometry;
     CFxString m_modeMacro;
+    // Whether MODEMACRO holds an expression, as last read (every variable change re-evaluates it
+    // then); unknown until the first read.
+    std::optional<bool> m_hasModeMacro;
     QGroupBox* m_group1 = nullptr;
     QGroupBox* m_group2 = nullptr;
     QWidget* m_pair = nullptr;

@@ -29,11 +29,19 @@ CFxAppDataManager::CFxAppDataManager()
 {
     setAttribute(Qt::WA_QuitOnClose, false);
     setWindowTitle(tr("Preparing your files"));
+}
+
+void CFxAppDataManager::MakeWidgets()
+{
+    if (m_progress)
+        return;
     auto* layout = new QVBoxLayout(this);
     m_label = new QLabel(tr("Copying the default files into your user folder..."), this);
     m_progress = new QProgressBar(this);
     layout->addWidget(m_label);
     layout->addWidget(m_progress);
+    m_progress->setRange(0, m_stepCount);
+    m_progress->setValue(m_step);
 }
 
 void CFxAppDataManager::SetSplashScreen(QSplashScreen* splash)
@@ -54,26 +62,29 @@ void CFxAppDataManager::SetStepCount(int count)
 void CFxAppDataManager::Start()
 {
     m_step = 1;
+    if (!m_enabled)
+        return;
+    MakeWidgets();
     m_progress->setRange(0, m_stepCount);
     m_progress->setValue(0);
-    if (m_enabled) {
-        show();
-        raise();
-    }
+    show();
+    raise();
 }
 
 void CFxAppDataManager::Step()
 {
     if (m_step < m_stepCount)
         ++m_step;
-    m_progress->setValue(m_step);
+    if (m_progress)
+        m_progress->setValue(m_step);
     if (m_enabled && isVisible())
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
 void CFxAppDataManager::Finish()
 {
-    m_progress->setValue(m_stepCount);
+    if (m_progress)
+        m_progress->setValue(m_stepCount);
     hide();
     if (m_splash && m_splash->isVisible())
         m_splash->repaint();

@@ -1,6 +1,7 @@
 #pragma once
 // The progress of completing a profile's file locations. One hidden dialog for the whole process;
-// while it stays disabled only the splash screen's repaint at the end has an effect.
+// while it stays disabled only the splash screen's repaint at the end has an effect, and its
+// label and progress bar are not made at all (they come with the first showing).
 #include <QCoreApplication>
 #include <QDialog>
 #include <QPointer>
@@ -30,6 +31,8 @@ public:
 
 private:
     CFxAppDataManager();
+    // Makes the label and the progress bar, showing the steps counted so far.
+    void MakeWidgets();
 
     QProgressBar* m_progress = nullptr;
     QLabel* m_label = nullptr;

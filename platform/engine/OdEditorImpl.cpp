@@ -30,8 +30,19 @@ void OdEditorImpl::addReactor(OdRxEventReactor* reactor)
   if (!reactor)
     return;
   QMutexLocker lock(&m_mutex);
-  if (!m_reactors.contains(OdRxEventReactorPtr(reactor)))
+  if (!m_reactors.contains(OdRxEventReactorPtr(reactor))) {
     m_reactors.append(OdRxEventReactorPtr(reactor));
+    renewSnapshot();
+  }
+}
+
+void OdEditorImpl::renewSnapshot()
+{
+  auto list = std::make_shared<std::vector<Registered>>();
+  list->reserve(m_reactors.size());
+  for (const OdRxEventReactorPtr& r : m_reactors)
+    list->push_back({ r, dynamic_cast<OdEditorReactor*>(r.get()) });
+  m_snapshot = std::move(list);
 }
 
 void OdEditorImpl::removeReactor(OdRxEventReactor* reactor)
@@ -42,6 +53,7 @@ void OdEditorImpl::removeReactor(OdRxEventReactor* reactor)
     if (m_reactors[i].get() == reactor) {
       keep = m_reactors[i];
       m_reactors.removeAt(i);
+      renewSnapshot();
       break;
     }
   }
@@ -100,31 +112,38 @@ void OdEditorImpl::removeAllReactors()
   QMutexLocker lock(&m_mutex);
   std::swap(r, m_reactors);
   std::swap(l, m_lispReactors);
+  renewSnapshot();
+}
+
+template <class F>
+void OdEditorImpl::fireRegistered(F f)
+{
+  QMutexLocker lock(&m_mutex);
+  const Snapshot snapshot = m_snapshot;
+  if (!snapshot)
+    return;
+  for (const Registered& r : *snapshot) {
+    // A reactor removed by an earlier one of this event hears no more of it.
+    bool registered = m_snapshot == snapshot;
+    for (unsigned i = 0; !registered && i < m_reactors.size(); ++i)
+      registered = m_reactors[i].get() == r.reactor.get();
+    if (registered)
+      f(r);
+  }
 }
 
 template <class F>
 void OdEditorImpl::fireEvent(F f)
 {
-  QMutexLocker lock(&m_mutex);
-  const OdArray<OdRxEventReactorPtr> snapshot = m_reactors;
-  for (const OdRxEventReactorPtr& r : snapshot) {
-    bool registered = false;
-    for (const OdRxEventReactorPtr& cur : m_reactors)
-      if (cur.get() == r.get()) {
-        registered = true;
-        break;
-      }
-    if (registered)
-      f(r.get());
-  }
+  fireRegistered([&](const Registered& r) { f(r.reactor.get()); });
 }
 
 template <class F>
 void OdEditorImpl::fireEditorEvent(F f)
 {
-  fireEvent([&](OdRxEventReactor* r) {
-    if (OdEditorReactor* er = dynamic_cast<OdEditorReactor*>(r))
-      f(er);
+  fireRegistered([&](const Registered& r) {
+    if (r.editor)
+      f(r.editor);
   });
 }
 

@@ -5,6 +5,8 @@
 // reactors (one added is not called for that event, one removed before its turn is skipped)
 // and may fire further events. An exception from a reactor ends the fan-out and passes on.
 #include <QRecursiveMutex>
+#include <memory>
+#include <vector>
 #include "OdArray.h"
 #include "OdEditor.h"
 
@@ -90,6 +92,22 @@ protected:
   mutable QRecursiveMutex m_mutex;
   OdArray<OdRxEventReactorPtr> m_reactors;
   OdArray<OdEdLispEngineReactorPtr> m_lispReactors;
+
+private:
+  // What an event is sent to, made again only when a reactor comes or goes: every event of a
+  // long script would otherwise copy the list and cast each reactor anew. A list being sent
+  // to keeps its reactors alive; the editor's side of each is found once, when it is added.
+  struct Registered
+  {
+    OdRxEventReactorPtr reactor;
+    OdEditorReactor* editor = nullptr;
+  };
+  using Snapshot = std::shared_ptr<const std::vector<Registered>>;
+  void renewSnapshot();
+  // Calls f with each entry of the snapshot that is still registered.
+  template <class F>
+  void fireRegistered(F f);
+  Snapshot m_snapshot;
 };
 
 typedef OdSmartPtr<OdEditorImpl> OdEditorImplPtr;

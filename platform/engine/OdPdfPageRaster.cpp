@@ -4,12 +4,41 @@
 #include "OdPdfKeyPE.h"
 #include "OdRxClass.h"
 
-#include <poppler-qt6.h>
+#include "PdfPagesModule.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QImage>
+#include <QLibrary>
+#include <QMutex>
 
-#include <cmath>
-#include <memory>
+#include <dlfcn.h>
+
+namespace {
+// The renderer module, looked for beside this library and loaded at the first page rendered;
+// null when it cannot be loaded. It stays loaded to the end of the process.
+VxPdfRenderPageFunc renderer()
+{
+  static QMutex mutex;
+  static VxPdfRenderPageFunc function = nullptr;
+  static bool tried = false;
+  QMutexLocker lock(&mutex);
+  if (tried)
+    return function;
+  tried = true;
+  Dl_info info{};
+  if (!dladdr(reinterpret_cast<void*>(&odPdfRenderPage), &info) || !info.dli_fname)
+    return nullptr;
+  const QDir folder = QFileInfo(QString::fromLocal8Bit(info.dli_fname)).absoluteDir();
+  auto* library = new QLibrary(folder.filePath(QStringLiteral("vexil_pdfpages.so")));
+  if (!library->load()) {
+    delete library;
+    return nullptr;
+  }
+  function = reinterpret_cast<VxPdfRenderPageFunc>(library->resolve(VX_PDF_RENDER_PAGE));
+  return function;
+}
+} // namespace
 
 OdResult odPdfRenderPage(const OdString& path, int pageIndex, double dotsPerInch, OdUInt32 backgroundColor,
                          const OdUInt8* adjustment, OdGiRasterImagePtr& image)
@@ -22,24 +51,22 @@ OdResult odPdfRenderPage(const OdString& path, int pageIndex, double dotsPerInch
   if (key.isNull())
     return eNotApplicable;
 
-  std::unique_ptr<Poppler::Document> document = Poppler::Document::load(path.toQString());
-  if (!document || document->isLocked())
+  VxPdfRenderPageFunc render = renderer();
+  if (!render)
+    return eNotApplicable;
+  const QString file = path.toQString();
+  QImage page;
+  switch (render(&file, pageIndex, dotsPerInch, kOdPdfMaxPagePixels, &page)) {
+  case kVxPdfPageRendered:
+    break;
+  case kVxPdfPageCantOpen:
     return eCantOpenFile;
-  if (pageIndex < 0 || pageIndex >= document->numPages())
+  case kVxPdfPageNoSuchPage:
     return eInvalidIndex;
-  std::unique_ptr<Poppler::Page> page = document->page(pageIndex);
-  if (!page)
-    return eInvalidIndex;
-  const QSizeF points = page->pageSizeF();
-  const double width = std::ceil(points.width() * dotsPerInch / 72.0);
-  const double height = std::ceil(points.height() * dotsPerInch / 72.0);
-  if (!(width >= 1.0) || !(height >= 1.0) || width * height > double(kOdPdfMaxPagePixels))
+  default:
     return eInvalidInput;
-
-  document->setPaperColor(QColor(254, 254, 254));
-  document->setRenderHint(Poppler::Document::Antialiasing);
-  document->setRenderHint(Poppler::Document::TextAntialiasing);
-  const QImage rendered = page->renderToImage(dotsPerInch, dotsPerInch).convertToFormat(QImage::Format_RGB888);
+  }
+  const QImage rendered = page.convertToFormat(QImage::Format_RGB888);
   if (rendered.isNull())
     return eInvalidInput;
 
