@@ -15,6 +15,7 @@
 #include "CFxDocumentManager.h"
 #include "CFxExpressionParser.h"
 #include "CFxMessageBox.h"
+#include "CFxPromptInput.h"
 #include "CFxResources.h"
 #include "CFxInputPointManagerImpl.h"
 #include "CFxSelectionSet.h"
@@ -633,8 +634,13 @@ OdResBufPtr CFxActionRecorderImpl::GetPropertyValue(const QString& variable) con
     return OdResBuf::newRb(OdResBuf::kRtInt16, OdInt16(entity->lineWeight()));
   if (variable == QLatin1String("CECOLOR"))
     return OdResBuf::newRb(5011, OdInt64(entity->colorIndex()));
-  if (variable == QLatin1String("CPLOTSTYLE"))
-    return id(entity->plotStyleNameId());
+  if (variable == QLatin1String("CPLOTSTYLE")) {
+    // Its plot style's name; without one of its own it takes its layer's.
+    QString name = QStringLiteral("ByLayer");
+    if (const OdDbObjectId style = entity->plotStyleNameId(); !style.isNull())
+      CFxPromptInput::NamedValueText(id(style).get(), name);
+    return OdResBuf::newRb(OdResBuf::kRtString, OdString(name));
+  }
   // The styles of dimensions, texts, multilines and tables: only objects of those classes
   // carry them, and this drawing's entities hold none of them yet.
   return OdResBufPtr();
