@@ -270,16 +270,18 @@ void WriteElement(QXmlStreamWriter& out, const QDomElement& element)
 
 QByteArray CFxActionMacroImpl::ToBytes() const
 {
+  // The root as SaveMacro fills it, its actions written one at a time as they are saved: no tree
+  // of the whole macro is built (a recording of many thousand commands is written in a moment).
   QDomDocument document;
-  QDomElement root = document.createElement(QStringLiteral("macro"));
-  document.appendChild(root);
-  SaveMacro(root);
   QByteArray bytes;
   QXmlStreamWriter out(&bytes);
   out.setAutoFormatting(true);
   out.setAutoFormattingIndent(4);
   out.writeStartDocument();
-  WriteElement(out, root);
+  out.writeStartElement(QStringLiteral("macro"));
+  out.writeAttribute(QStringLiteral("name"), m_name.toQString());
+  SaveActionRecords(document, Actions(), [&out](const QDomElement& action) { WriteElement(out, action); });
+  out.writeEndElement();
   out.writeEndDocument();
   return bytes;
 }

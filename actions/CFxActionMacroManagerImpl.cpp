@@ -133,6 +133,7 @@ bool CFxActionMacroManagerImpl::WriteEntry(Entry& entry, QString* error)
   if (!entry.file.isEmpty() && QFileInfo(entry.file).absoluteFilePath() != QFileInfo(path).absoluteFilePath())
     QFile::remove(entry.file);
   entry.file = path;
+  entry.clean = true;
   return true;
 }
 
@@ -191,6 +192,7 @@ bool CFxActionMacroManagerImpl::RenameMacro(const CFxString& oldName, const CFxS
   try {
     Unregister(macro);
     macro->SetNames(newName, newName);
+    entry.clean = false;
     Register(macro);
   } catch (const OdError&) {
   }
@@ -258,7 +260,7 @@ void CFxActionMacroManagerImpl::Initialize()
                         .arg(QDir::toNativeSeparators(file.filePath()), name);
       continue;
     }
-    m_macros.push_back({macro, file.filePath()});
+    m_macros.push_back({macro, file.filePath(), true});
   }
 }
 
@@ -268,11 +270,11 @@ void CFxActionMacroManagerImpl::Uninitialize()
     return;
   m_initialized = false;
   for (Entry& entry : m_macros) {
-    // A macro never read since start-up is still what its file says, unless the file is named
-    // otherwise than the macro (then it is written under the macro's name, and the old goes).
-    const bool unread = !entry.macro->IsLoaded();
-    if (unread && QFileInfo(entry.file).absoluteFilePath() ==
-                      QFileInfo(GetMacroFilePath(entry.macro->GetName())).absoluteFilePath()) {
+    // A macro that its file holds as it is (never read since start-up, read, or written since
+    // its last change) is not written again, unless the file is named otherwise than the macro
+    // (then it is written under the macro's name, and the old goes).
+    if (entry.clean && QFileInfo(entry.file).absoluteFilePath() ==
+                           QFileInfo(GetMacroFilePath(entry.macro->GetName())).absoluteFilePath()) {
       Unregister(entry.macro);
       continue;
     }

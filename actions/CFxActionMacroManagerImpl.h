@@ -49,6 +49,7 @@ private:
   {
     CFxActionMacroImplPtr macro;
     QString file;  // the file it was read from or last written to; empty until then
+    bool clean = false;  // the file holds the macro as it is (read or written since a change)
   };
   bool Register(const CFxActionMacroImplPtr& macro);
   void Unregister(const CFxActionMacroImplPtr& macro);

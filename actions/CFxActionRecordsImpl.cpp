@@ -205,7 +205,8 @@ CFxActionRecordPtr CopyMacroRecord(const CFxActionRecord* record)
   return result;
 }
 
-void SaveActionRecords(QDomElement& parent, const CFxActionRecordArray& records)
+void SaveActionRecords(QDomDocument& document, const CFxActionRecordArray& records,
+                       const std::function<void(const QDomElement&)>& each)
 {
   for (const CFxActionRecordPtr& record : records) {
     if (!IsMacroRecord(record.get()))
@@ -213,10 +214,16 @@ void SaveActionRecords(QDomElement& parent, const CFxActionRecordArray& records)
     const auto* saver = dynamic_cast<const CFxActionSaver*>(record.get());
     if (!saver)
       continue;
-    QDomElement action = parent.ownerDocument().createElement(QStringLiteral("action"));
+    QDomElement action = document.createElement(QStringLiteral("action"));
     if (saver->Save(action))
-      parent.appendChild(action);
+      each(action);
   }
+}
+
+void SaveActionRecords(QDomElement& parent, const CFxActionRecordArray& records)
+{
+  QDomDocument document = parent.ownerDocument();
+  SaveActionRecords(document, records, [&parent](const QDomElement& action) { parent.appendChild(action); });
 }
 
 void LoadActionRecords(const QDomElement& parent, CFxActionRecordArray& records, CFxActionLoadNotes& notes, int depth)
