@@ -236,8 +236,9 @@ void CFxActionMacroManagerImpl::Initialize()
   const QString folder = GetMacroFolder();
   if (folder.isEmpty())
     return;
+  // In the order the file system gives.
   const QFileInfoList files =
-      QDir(folder).entryInfoList({QStringLiteral("*.am")}, QDir::Files, QDir::Name);
+      QDir(folder).entryInfoList({QStringLiteral("*.am")}, QDir::Files, QDir::NoSort);
   // Each file's macro by its name alone: its records are read when it is first played or shown.
   for (const QFileInfo& file : files) {
     QString name, error;

@@ -18,6 +18,7 @@
 #include "CFxPromptInput.h"
 #include "CFxResources.h"
 #include "CFxInputPointManagerImpl.h"
+#include "CFxKeywordsResolver.h"
 #include "CFxSelectionSet.h"
 #include "CFxSystemServices.h"
 #include "CFxUserIO.h"
@@ -344,7 +345,18 @@ void CFxActionRecorderImpl::RecordAnswer(int status, CFxUserIO* io, int resultTy
       record->SetResult(OdResBuf::newRb(OdResBuf::kRtString, OdString()));
     }
   } else if (status == -5005) {
-    record->SetResult(OdResBuf::newRb(OdResBuf::kRtString, OdString(raw)));
+    // A keyword the prompt knows is kept as its abbreviation, which replays in any language;
+    // a word it does not know, or that names several keywords, as typed.
+    QString word = raw;
+    if (const CFxKeywordsResolver* keywords = io ? io->GetPromptKeywords() : nullptr) {
+      QString global;
+      std::vector<int> indices;
+      keywords->FindKeyword(word, global, indices);
+      const QStringList abbreviations = indices.size() == 1 ? keywords->GetAbbreviations() : QStringList();
+      if (indices.size() == 1 && indices.front() < abbreviations.size())
+        word = abbreviations[indices.front()];
+    }
+    record->SetResult(OdResBuf::newRb(OdResBuf::kRtString, OdString(word)));
   }
   AppendRecord(CFxActionRecordPtr(record.get()));
   m_lastResultType = 5100;

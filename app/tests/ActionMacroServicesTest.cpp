@@ -323,3 +323,24 @@ TEST_F(ActionMacrosInServices, AToolbarChangeOfSelectedObjectsPlaysAsChangePrope
   m_services.Initialize(nullptr, nullptr, nullptr);
   EXPECT_EQ(playOnFreshLines(), changed);
 }
+
+// A keyword typed at a prompt is kept as its abbreviation ("close" as "_C"), which replays.
+TEST_F(ActionMacrosInServices, AKeywordIsKeptAsItsAbbreviationAndReplays)
+{
+  CFxDocument* first = NewDrawing();
+  Type(QStringLiteral("MACRORECORD\n"));
+  Type(QStringLiteral("LINE 0,0 5,0 5,5 close\n"));
+  Type(QStringLiteral("MACROSTOP\nTRI\n"));
+  CFxActionMacro* macro = Macros().FindMacro(CFxString("TRI"));
+  ASSERT_NE(macro, nullptr);
+  ASSERT_EQ(macro->GetActionCount(), 1u);
+  QStringList words;
+  for (OdResBufPtr node = macro->GetAction(0)->GetInput(); !node.isNull(); node = node->nextPtr())
+    if (node->restype() == OdResBuf::kRtString)
+      words << node->getString().qstr();
+  EXPECT_EQ(words, QStringList({QStringLiteral("_LINE"), QStringLiteral("_C")}));
+  ASSERT_EQ(ModelIds(first).size(), 3u);
+  CFxDocument* second = NewDrawing();
+  Type(QStringLiteral("TRI\n"));
+  EXPECT_EQ(Entities(second), Entities(first));
+}
