@@ -24,12 +24,6 @@ QString tr(const char* text, int n = -1)
   return QCoreApplication::translate("ChangePropertiesCommand", text, nullptr, n);
 }
 
-bool onLockedLayer(const OdDbEntity* entity)
-{
-  OdDbLayerTableRecordPtr layer = OdDbLayerTableRecord::cast(entity->layerId().openObject());
-  return !layer.isNull() && layer->isLocked();
-}
-
 // A record of a symbol table by its name (case ignored, as the tables compare); null when the
 // table has none.
 OdDbObjectId recordOf(const OdDbObjectId& tableId, const QString& name)
@@ -51,13 +45,31 @@ OdDbObjectId plotStyleOf(OdDbDatabase* db, const QString& name)
 // no such property.
 using Apply = std::function<bool(OdDbEntity*)>;
 
+using MakeApply = std::function<Apply(OdDbDatabase*, const QString&, QString& why)>;
+
+// An option whose answer names a record of one of the drawing's tables (missing: the message,
+// marked for translation, when there is none); set gives the record to an entity, false when
+// the entity has no such property.
+MakeApply namedRecord(OdDbObjectId (OdDbDatabase::*table)() const, const char* missing,
+                      std::function<bool(OdDbEntity*, const OdDbObjectId&)> set)
+{
+  return [table, missing, set](OdDbDatabase* db, const QString& answer, QString& why) -> Apply {
+    const OdDbObjectId id = recordOf((db->*table)(), answer);
+    if (id.isNull()) {
+      why = tr(missing).arg(answer);
+      return {};
+    }
+    return [id, set](OdDbEntity* e) { return set(e, id); };
+  };
+}
+
 struct Option
 {
   const char* global;                 // the replayed keyword, without its underscore
   const char* prompt;                 // the value prompt
   // The change for the answer; an empty function (and the reason in why) when the drawing
   // cannot take the answer.
-  std::function<Apply(OdDbDatabase*, const QString&, QString& why)> make;
+  MakeApply make;
 };
 
 const Option kChangeOptions[] = {
@@ -71,23 +83,12 @@ const Option kChangeOptions[] = {
      return [index](OdDbEntity* e) { e->setColorIndex(OdInt16(index)); return true; };
    }},
   {"Layer", QT_TRANSLATE_NOOP("ChangePropertiesCommand", "Enter new layer name:"),
-   [](OdDbDatabase* db, const QString& answer, QString& why) -> Apply {
-     const OdDbObjectId id = recordOf(db->getLayerTableId(), answer);
-     if (id.isNull()) {
-       why = tr("Cannot find layer \"%1\".").arg(answer);
-       return {};
-     }
-     return [id](OdDbEntity* e) { e->setLayer(id); return true; };
-   }},
+   namedRecord(&OdDbDatabase::getLayerTableId, QT_TRANSLATE_NOOP("ChangePropertiesCommand", "Cannot find layer \"%1\"."),
+               [](OdDbEntity* e, const OdDbObjectId& id) { e->setLayer(id); return true; })},
   {"Ltype", QT_TRANSLATE_NOOP("ChangePropertiesCommand", "Enter new linetype name:"),
-   [](OdDbDatabase* db, const QString& answer, QString& why) -> Apply {
-     const OdDbObjectId id = recordOf(db->getLinetypeTableId(), answer);
-     if (id.isNull()) {
-       why = tr("Cannot find linetype \"%1\".").arg(answer);
-       return {};
-     }
-     return [id](OdDbEntity* e) { e->setLinetype(id); return true; };
-   }},
+   namedRecord(&OdDbDatabase::getLinetypeTableId,
+               QT_TRANSLATE_NOOP("ChangePropertiesCommand", "Cannot find linetype \"%1\"."),
+               [](OdDbEntity* e, const OdDbObjectId& id) { e->setLinetype(id); return true; })},
   {"Lineweight", QT_TRANSLATE_NOOP("ChangePropertiesCommand", "Enter new lineweight [ByLayer/ByBlock/Default]:"),
    [](OdDbDatabase*, const QString& answer, QString& why) -> Apply {
      int weight = 0;
@@ -112,19 +113,14 @@ const Option kChangeOptions[] = {
 
 const Option kStyleOptions[] = {
   {"Dimstyle", QT_TRANSLATE_NOOP("ChangePropertiesCommand", "Enter new dimension style name:"),
-   [](OdDbDatabase* db, const QString& answer, QString& why) -> Apply {
-     const OdDbObjectId id = recordOf(db->getDimStyleTableId(), answer);
-     if (id.isNull()) {
-       why = tr("Cannot find dimension style \"%1\".").arg(answer);
-       return {};
-     }
-     return [id](OdDbEntity* e) {
-       auto* dimension = dynamic_cast<OdDbDimension*>(e);
-       if (dimension)
-         dimension->setDimensionStyle(id);
-       return dimension != nullptr;
-     };
-   }},
+   namedRecord(&OdDbDatabase::getDimStyleTableId,
+               QT_TRANSLATE_NOOP("ChangePropertiesCommand", "Cannot find dimension style \"%1\"."),
+               [](OdDbEntity* e, const OdDbObjectId& id) {
+                 auto* dimension = dynamic_cast<OdDbDimension*>(e);
+                 if (dimension)
+                   dimension->setDimensionStyle(id);
+                 return dimension != nullptr;
+               })},
   // No entity of this drawing engine carries a multiline or table style: the answer is read
   // and every object counted as not having the property.
   {"Richlinestyle", QT_TRANSLATE_NOOP("ChangePropertiesCommand", "Enter new multiline style name:"),
@@ -132,22 +128,17 @@ const Option kStyleOptions[] = {
   {"Tablestyle", QT_TRANSLATE_NOOP("ChangePropertiesCommand", "Enter new table style name:"),
    [](OdDbDatabase*, const QString&, QString&) -> Apply { return [](OdDbEntity*) { return false; }; }},
   {"Textstyle", QT_TRANSLATE_NOOP("ChangePropertiesCommand", "Enter new text style name:"),
-   [](OdDbDatabase* db, const QString& answer, QString& why) -> Apply {
-     const OdDbObjectId id = recordOf(db->getTextStyleTableId(), answer);
-     if (id.isNull()) {
-       why = tr("Cannot find text style \"%1\".").arg(answer);
-       return {};
-     }
-     return [id](OdDbEntity* e) {
-       if (auto* text = dynamic_cast<OdDbText*>(e))
-         text->setTextStyle(id);
-       else if (auto* mtext = dynamic_cast<OdDbMText*>(e))
-         mtext->setTextStyle(id);
-       else
-         return false;
-       return true;
-     };
-   }},
+   namedRecord(&OdDbDatabase::getTextStyleTableId,
+               QT_TRANSLATE_NOOP("ChangePropertiesCommand", "Cannot find text style \"%1\"."),
+               [](OdDbEntity* e, const OdDbObjectId& id) {
+                 if (auto* text = dynamic_cast<OdDbText*>(e))
+                   text->setTextStyle(id);
+                 else if (auto* mtext = dynamic_cast<OdDbMText*>(e))
+                   mtext->setTextStyle(id);
+                 else
+                   return false;
+                 return true;
+               })},
 };
 
 } // namespace
