@@ -5,6 +5,7 @@
 #include <QDomDocument>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 #include <algorithm>
 #include <QScopeGuard>
@@ -40,18 +41,58 @@ CFxActionMacroImplPtr CFxActionMacroImpl::Create()
                                kOdRxObjAttach);
 }
 
+const CFxActionRecordArray& CFxActionMacroImpl::Actions() const
+{
+  if (!IsLoaded())
+    LoadPending();
+  return m_actions;
+}
+
 const CFxActionRecord* CFxActionMacroImpl::GetAction(unsigned index) const
 {
-  if (index >= m_actions.size())
+  if (index >= Actions().size())
     throw OdError_InvalidIndex();
   return m_actions[index].get();
 }
 
 CFxActionRecord* CFxActionMacroImpl::GetAction(unsigned index)
 {
-  if (index >= m_actions.size())
+  if (index >= Actions().size())
     throw OdError_InvalidIndex();
   return m_actions[index].get();
+}
+
+void CFxActionMacroImpl::SetPendingFile(const QString& path)
+{
+  m_actions.clear();
+  m_pendingFile = path;
+}
+
+bool CFxActionMacroImpl::LoadPending(QStringList* problems) const
+{
+  if (IsLoaded())
+    return !m_refused;
+  const QString file = m_pendingFile;
+  m_pendingFile.clear();
+  // The records of the file; the name stays the one the macro is known (and registered) by.
+  CFxActionMacroImplPtr read = Create();
+  QString error;
+  QStringList notes;
+  const bool ok = read->ReadMacroFile(CFxString(file), &error, &notes);
+  if (ok)
+    m_actions = read->m_actions;
+  else
+    notes << error;
+  m_refused = !ok;
+  (problems ? *problems : m_loadNotes) << notes;
+  return ok;
+}
+
+QStringList CFxActionMacroImpl::TakeLoadNotes() const
+{
+  QStringList notes;
+  notes.swap(m_loadNotes);
+  return notes;
 }
 
 void CFxActionMacroImpl::SetNames(const CFxString& name, const CFxString& localName)
@@ -69,6 +110,16 @@ void CFxActionMacroImpl::CopyActions(const CFxActionRecordArray& source)
 
 int CFxActionMacroImpl::Run(OdEdCommandContext* context)
 {
+  if (!IsLoaded() || m_refused) {
+    QStringList problems;
+    if (!LoadPending(&problems)) {
+      if (CFxSystemServices* services = GetFxSystemServices())
+        services->WriteToCommandWindow(
+            CFxString(Tr("\nThe macro \"%1\" cannot be played: %2").arg(m_name.toQString(), problems.join(QStringLiteral("; ")))),
+            ACTIVE_DOCUMENT());
+      return -5001;
+    }
+  }
   CFxSystemServices* services = GetFxSystemServices();
   CFxDocument* document = ACTIVE_DOCUMENT();
   CFxDatabase* db = document ? document->GetFxDatabase() : nullptr;
@@ -182,7 +233,7 @@ OdResBufPtr CFxActionMacroImpl::PlayPropertyChange(OdEdCommandContext*, const CF
 bool CFxActionMacroImpl::SaveMacro(QDomElement& root) const
 {
   root.setAttribute(QStringLiteral("name"), m_name.toQString());
-  SaveActionRecords(root, m_actions);
+  SaveActionRecords(root, Actions());
   return true;
 }
 
@@ -219,16 +270,18 @@ void WriteElement(QXmlStreamWriter& out, const QDomElement& element)
 
 QByteArray CFxActionMacroImpl::ToBytes() const
 {
+  // The root as SaveMacro fills it, its actions written one at a time as they are saved: no tree
+  // of the whole macro is built (a recording of many thousand commands is written in a moment).
   QDomDocument document;
-  QDomElement root = document.createElement(QStringLiteral("macro"));
-  document.appendChild(root);
-  SaveMacro(root);
   QByteArray bytes;
   QXmlStreamWriter out(&bytes);
   out.setAutoFormatting(true);
   out.setAutoFormattingIndent(4);
   out.writeStartDocument();
-  WriteElement(out, root);
+  out.writeStartElement(QStringLiteral("macro"));
+  out.writeAttribute(QStringLiteral("name"), m_name.toQString());
+  SaveActionRecords(document, Actions(), [&out](const QDomElement& action) { WriteElement(out, action); });
+  out.writeEndElement();
   out.writeEndDocument();
   return bytes;
 }
@@ -280,6 +333,30 @@ bool CFxActionMacroImpl::ReadMacroFile(const CFxString& path, QString* error, QS
   if (skipped)
     *skipped << notes;
   return true;
+}
+
+bool CFxActionMacroImpl::ReadMacroName(const QString& path, QString* name, QString* error)
+{
+  const auto fail = [&](const QString& why) {
+    if (error)
+      *error = why;
+    return false;
+  };
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly))
+    return fail(Tr("The macro file \"%1\" cannot be read: %2").arg(QDir::toNativeSeparators(path), file.errorString()));
+  if (file.size() > kFileCap)
+    return fail(Tr("The macro file \"%1\" is larger than %2 bytes.").arg(QDir::toNativeSeparators(path)).arg(kFileCap));
+  // Only as far as the root element; the rest is checked when the records are read.
+  QXmlStreamReader reader(&file);
+  while (!reader.atEnd())
+    if (reader.readNext() == QXmlStreamReader::StartElement) {
+      if (name)
+        *name = reader.attributes().value(QStringLiteral("name")).toString();
+      return true;
+    }
+  const QString why = reader.hasError() ? reader.errorString() : Tr("no root element");
+  return fail(CFxBoundedFile::XmlError(why, reader.lineNumber(), reader.columnNumber(), path));
 }
 
 bool CFxActionMacroImpl::LoadMacro(const QDomElement& root, QStringList* skipped)

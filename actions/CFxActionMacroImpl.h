@@ -21,10 +21,11 @@ public:
 
   // ---- CFxActionMacro
   const CFxString& GetName() const override { return m_name; }
-  unsigned GetActionCount() const override { return unsigned(m_actions.size()); }
+  unsigned GetActionCount() const override { return unsigned(Actions().size()); }
   const CFxActionRecord* GetAction(unsigned index) const override;
   CFxActionRecord* GetAction(unsigned index) override;
-  const CFxActionRecordArray& Actions() const { return m_actions; }
+  // The records; a macro known by its file alone reads them first.
+  const CFxActionRecordArray& Actions() const;
 
   // ---- Command
   const OdString groupName() const override { return CFxActionMacro::GroupName(); }
@@ -50,12 +51,30 @@ public:
   bool SaveMacro(QDomElement& root) const;
   bool ReadMacroFile(const CFxString& path, QString* error = nullptr, QStringList* skipped = nullptr);
   bool LoadMacro(const QDomElement& root, QStringList* skipped = nullptr);
+
+  // Start-up knows a macro by its name alone: read from the root element of its file, the rest
+  // of the file read when the records are first asked for (played, listed, copied or written).
+  // ReadMacroName refuses (error saying why and where) a file too large or that is no XML
+  // before its root element.
+  static bool ReadMacroName(const QString& path, QString* name, QString* error = nullptr);
+  void SetPendingFile(const QString& path);
+  bool IsLoaded() const { return m_pendingFile.isEmpty(); }
+  // Reads the pending file now: false when it was refused, now or before (the macro then has
+  // no records, and its file is never written over); what was refused or skipped goes to the
+  // problems given, else is kept for TakeLoadNotes.
+  bool LoadPending(QStringList* problems = nullptr) const;
+  bool IsRefused() const { return m_refused; }
+  QStringList TakeLoadNotes() const;
   // The macro as its file's bytes.
   QByteArray ToBytes() const;
 
 private:
   CFxString m_name;
   CFxString m_localName;
-  CFxActionRecordArray m_actions;
+  // Read on first use from m_pendingFile (then emptied); what that read reported.
+  mutable CFxActionRecordArray m_actions;
+  mutable QString m_pendingFile;
+  mutable QStringList m_loadNotes;
+  mutable bool m_refused = false;
 };
 typedef OdSmartPtr<CFxActionMacroImpl> CFxActionMacroImplPtr;

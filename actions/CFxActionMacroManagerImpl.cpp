@@ -133,6 +133,7 @@ bool CFxActionMacroManagerImpl::WriteEntry(Entry& entry, QString* error)
   if (!entry.file.isEmpty() && QFileInfo(entry.file).absoluteFilePath() != QFileInfo(path).absoluteFilePath())
     QFile::remove(entry.file);
   entry.file = path;
+  entry.clean = true;
   return true;
 }
 
@@ -178,6 +179,9 @@ bool CFxActionMacroManagerImpl::RenameMacro(const CFxString& oldName, const CFxS
   if (taken >= 0 && taken != index)
     return false;
   Entry& entry = m_macros[size_t(index)];
+  // Its records read from the file before the file moves; a file refused stays as it is.
+  if (!macro->LoadPending(&m_problems))
+    return false;
   const QString target = GetMacroFilePath(newName);
   if (!entry.file.isEmpty() && QFile::exists(entry.file) &&
       QFileInfo(entry.file).absoluteFilePath() != QFileInfo(target).absoluteFilePath()) {
@@ -188,6 +192,7 @@ bool CFxActionMacroManagerImpl::RenameMacro(const CFxString& oldName, const CFxS
   try {
     Unregister(macro);
     macro->SetNames(newName, newName);
+    entry.clean = false;
     Register(macro);
   } catch (const OdError&) {
   }
@@ -231,16 +236,19 @@ void CFxActionMacroManagerImpl::Initialize()
   const QString folder = GetMacroFolder();
   if (folder.isEmpty())
     return;
+  // In the order the file system gives.
   const QFileInfoList files =
-      QDir(folder).entryInfoList({QStringLiteral("*.am")}, QDir::Files, QDir::Name);
+      QDir(folder).entryInfoList({QStringLiteral("*.am")}, QDir::Files, QDir::NoSort);
+  // Each file's macro by its name alone: its records are read when it is first played or shown.
   for (const QFileInfo& file : files) {
-    CFxActionMacroImplPtr macro = CFxActionMacroImpl::Create();
-    QString error;
-    if (!macro->ReadMacroFile(CFxString(file.filePath()), &error, &m_problems)) {
+    QString name, error;
+    if (!CFxActionMacroImpl::ReadMacroName(file.filePath(), &name, &error)) {
       m_problems << error;
       continue;
     }
-    const QString name = macro->GetName().toQString();
+    CFxActionMacroImplPtr macro = CFxActionMacroImpl::Create();
+    macro->SetNames(CFxString(name), CFxString(name));
+    macro->SetPendingFile(file.filePath());
     if (!IsUsableName(name) || FindMacroIndex(macro->GetName()) >= 0) {
       m_problems << QStringLiteral("%1: the macro name \"%2\" is unusable or taken")
                         .arg(QDir::toNativeSeparators(file.filePath()), name);
@@ -253,7 +261,7 @@ void CFxActionMacroManagerImpl::Initialize()
                         .arg(QDir::toNativeSeparators(file.filePath()), name);
       continue;
     }
-    m_macros.push_back({macro, file.filePath()});
+    m_macros.push_back({macro, file.filePath(), true});
   }
 }
 
@@ -263,6 +271,19 @@ void CFxActionMacroManagerImpl::Uninitialize()
     return;
   m_initialized = false;
   for (Entry& entry : m_macros) {
+    // A macro that its file holds as it is (never read since start-up, read, or written since
+    // its last change) is not written again, unless the file is named otherwise than the macro
+    // (then it is written under the macro's name, and the old goes).
+    if (entry.clean && QFileInfo(entry.file).absoluteFilePath() ==
+                           QFileInfo(GetMacroFilePath(entry.macro->GetName())).absoluteFilePath()) {
+      Unregister(entry.macro);
+      continue;
+    }
+    // A file refused when it was read is left as it is, never replaced by an empty macro.
+    if (!entry.macro->LoadPending(&m_problems)) {
+      Unregister(entry.macro);
+      continue;
+    }
     QString error;
     if (!WriteEntry(entry, &error))
       m_problems << error;

@@ -1,8 +1,9 @@
 #pragma once
 // CFxActionMacroManagerImpl: every action macro of the program, each registered on the command
-// stack under its name and kept in the macro folder (ACTPATH) as "<name>.am". Start-up reads
-// every file of the folder, shutdown writes every macro back to the file it came from (renamed
-// when its name changed). Names are unique ignoring case and never hold a path separator or "..".
+// stack under its name and kept in the macro folder (ACTPATH) as "<name>.am". Start-up lists
+// the files of the folder and reads the name of each (its records are read when it is first
+// played or shown); shutdown writes every macro read since back to the file it came from
+// (renamed when its name changed). Names are unique ignoring case and never hold a path separator or "..".
 #include <QString>
 #include <QStringList>
 
@@ -26,8 +27,8 @@ public:
   void PlayMacro(const CFxString& name) override;
 
   // Start-up: the record classes registered, the recording commands added, every macro file of
-  // the folder read. Shutdown: every macro written back, the commands removed, the classes
-  // unregistered.
+  // the folder listed by its macro's name. Shutdown: every macro read since written back, the
+  // commands removed, the classes unregistered.
   void Initialize();
   void Uninitialize();
   bool IsInitialized() const { return m_initialized; }
@@ -48,6 +49,7 @@ private:
   {
     CFxActionMacroImplPtr macro;
     QString file;  // the file it was read from or last written to; empty until then
+    bool clean = false;  // the file holds the macro as it is (read or written since a change)
   };
   bool Register(const CFxActionMacroImplPtr& macro);
   void Unregister(const CFxActionMacroImplPtr& macro);

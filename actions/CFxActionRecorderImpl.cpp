@@ -15,8 +15,10 @@
 #include "CFxDocumentManager.h"
 #include "CFxExpressionParser.h"
 #include "CFxMessageBox.h"
+#include "CFxPromptInput.h"
 #include "CFxResources.h"
 #include "CFxInputPointManagerImpl.h"
+#include "CFxKeywordsResolver.h"
 #include "CFxSelectionSet.h"
 #include "CFxSystemServices.h"
 #include "CFxUserIO.h"
@@ -343,7 +345,18 @@ void CFxActionRecorderImpl::RecordAnswer(int status, CFxUserIO* io, int resultTy
       record->SetResult(OdResBuf::newRb(OdResBuf::kRtString, OdString()));
     }
   } else if (status == -5005) {
-    record->SetResult(OdResBuf::newRb(OdResBuf::kRtString, OdString(raw)));
+    // A keyword the prompt knows is kept as its abbreviation, which replays in any language;
+    // a word it does not know, or that names several keywords, as typed.
+    QString word = raw;
+    if (const CFxKeywordsResolver* keywords = io ? io->GetPromptKeywords() : nullptr) {
+      QString global;
+      std::vector<int> indices;
+      keywords->FindKeyword(word, global, indices);
+      const QStringList abbreviations = indices.size() == 1 ? keywords->GetAbbreviations() : QStringList();
+      if (indices.size() == 1 && indices.front() < abbreviations.size())
+        word = abbreviations[indices.front()];
+    }
+    record->SetResult(OdResBuf::newRb(OdResBuf::kRtString, OdString(word)));
   }
   AppendRecord(CFxActionRecordPtr(record.get()));
   m_lastResultType = 5100;
@@ -633,8 +646,13 @@ OdResBufPtr CFxActionRecorderImpl::GetPropertyValue(const QString& variable) con
     return OdResBuf::newRb(OdResBuf::kRtInt16, OdInt16(entity->lineWeight()));
   if (variable == QLatin1String("CECOLOR"))
     return OdResBuf::newRb(5011, OdInt64(entity->colorIndex()));
-  if (variable == QLatin1String("CPLOTSTYLE"))
-    return id(entity->plotStyleNameId());
+  if (variable == QLatin1String("CPLOTSTYLE")) {
+    // Its plot style's name; without one of its own it takes its layer's.
+    QString name = QStringLiteral("ByLayer");
+    if (const OdDbObjectId style = entity->plotStyleNameId(); !style.isNull())
+      CFxPromptInput::NamedValueText(id(style).get(), name);
+    return OdResBuf::newRb(OdResBuf::kRtString, OdString(name));
+  }
   // The styles of dimensions, texts, multilines and tables: only objects of those classes
   // carry them, and this drawing's entities hold none of them yet.
   return OdResBufPtr();

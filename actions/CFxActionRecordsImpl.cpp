@@ -4,10 +4,12 @@
 #include <QDomDocument>
 #include <stdexcept>
 
+#include "CFxPromptInput.h"
 #include "CFxPropertyBase.h"
 #include "CFxSelectionSet.h"
 #include "OdDbEntity.h"
 #include "OdDbObject.h"
+#include "OdDxfCode.h"
 #include "OdError.h"
 #include "OdRxClass.h"
 #include "OdSysVarInfo.h"
@@ -102,11 +104,20 @@ OdResBufPtr CopyResBuf(const OdResBuf* node)
   return copy;
 }
 
-QByteArray CFxActionSaver::WriteResBuf(const OdResBufPtr& node)
+QByteArray CFxActionSaver::WriteResBuf(const OdResBufPtr& given)
 {
   QByteArray bytes;
-  if (node.isNull())
+  if (given.isNull())
     return bytes;
+  // The values of the tool-bar controls have no layout of their own in the file: a lineweight
+  // (5003) or colour (5011) goes as the long it replays as, a layer, linetype or style (an
+  // object id, meaningless in another drawing or session) as its name. Read back, each replays
+  // as the value recorded.
+  OdResBufPtr node = given;
+  if (const int type = given->restype(); type == OdResBuf::kRtInt16 || type == 5011)
+    node = OdResBuf::newRb(OdResBuf::kRtInt32, OdInt32(given->getInt64()));
+  else if (QString name; OdDxfCode::isObjectId(type) && CFxPromptInput::NamedValueText(given.get(), name))
+    node = StringNode(name);
   QDataStream out(&bytes, QIODevice::WriteOnly);
   out.setVersion(QDataStream::Qt_4_6);
   const int type = node->restype();
@@ -194,7 +205,8 @@ CFxActionRecordPtr CopyMacroRecord(const CFxActionRecord* record)
   return result;
 }
 
-void SaveActionRecords(QDomElement& parent, const CFxActionRecordArray& records)
+void SaveActionRecords(QDomDocument& document, const CFxActionRecordArray& records,
+                       const std::function<void(const QDomElement&)>& each)
 {
   for (const CFxActionRecordPtr& record : records) {
     if (!IsMacroRecord(record.get()))
@@ -202,10 +214,16 @@ void SaveActionRecords(QDomElement& parent, const CFxActionRecordArray& records)
     const auto* saver = dynamic_cast<const CFxActionSaver*>(record.get());
     if (!saver)
       continue;
-    QDomElement action = parent.ownerDocument().createElement(QStringLiteral("action"));
+    QDomElement action = document.createElement(QStringLiteral("action"));
     if (saver->Save(action))
-      parent.appendChild(action);
+      each(action);
   }
+}
+
+void SaveActionRecords(QDomElement& parent, const CFxActionRecordArray& records)
+{
+  QDomDocument document = parent.ownerDocument();
+  SaveActionRecords(document, records, [&parent](const QDomElement& action) { parent.appendChild(action); });
 }
 
 void LoadActionRecords(const QDomElement& parent, CFxActionRecordArray& records, CFxActionLoadNotes& notes, int depth)

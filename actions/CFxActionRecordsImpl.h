@@ -2,8 +2,10 @@
 // The program's action records (the kernel's CFxActionRecords.h interfaces), their replay
 // chains, their copies, and the four kinds kept in macro files with their saver part.
 #include <QByteArray>
+#include <QDomDocument>
 #include <QDomElement>
 #include <QStringList>
+#include <functional>
 #include <map>
 #include <vector>
 
@@ -55,6 +57,11 @@ OdResBufPtr CopyResBuf(const OdResBuf* node);
 // Writes the saved kinds among records as "action" children of parent; other kinds are passed
 // over. Reads them back (unknown type words and damaged nodes are skipped with a note).
 void SaveActionRecords(QDomElement& parent, const CFxActionRecordArray& records);
+// The same one element at a time: each "action" element is made in the document, filled and
+// handed to each, never appended anywhere (a writer that streams a large macro builds no tree of
+// the whole of it).
+void SaveActionRecords(QDomDocument& document, const CFxActionRecordArray& records,
+                       const std::function<void(const QDomElement&)>& each);
 void LoadActionRecords(const QDomElement& parent, CFxActionRecordArray& records, CFxActionLoadNotes& notes,
                        int depth);
 

@@ -76,10 +76,17 @@ TEST(MacroFile, ResultBuffersHaveTheirFixedBytes)
 {
   EXPECT_EQ(CFxActionSaver::WriteResBuf(Point(1, 2, 3)).toBase64(), QByteArray("AAATkT/wAAAAAAAAQAAAAAAAAABACAAAAAAAAA=="));
   EXPECT_EQ(CFxActionSaver::WriteResBuf(OdResBuf::newRb(-5002)), QByteArray::fromHex("FFFFEC76"));
-  // A short keeps only its type and reads back as nothing.
-  const QByteArray shortBytes = CFxActionSaver::WriteResBuf(OdResBuf::newRb(OdResBuf::kRtInt16, OdInt16(3)));
-  EXPECT_EQ(shortBytes.size(), 4);
-  EXPECT_TRUE(CFxActionSaver::ReadResBuf(shortBytes).isNull());
+  // A type without a layout keeps only its type and reads back as nothing.
+  const QByteArray noneBytes = CFxActionSaver::WriteResBuf(OdResBuf::newRb(OdResBuf::kRtEntName));
+  EXPECT_EQ(noneBytes.size(), 4);
+  EXPECT_TRUE(CFxActionSaver::ReadResBuf(noneBytes).isNull());
+  // The tool-bar controls' lineweight (a short) and colour go as the long they replay as.
+  for (const int type : {int(OdResBuf::kRtInt16), 5011}) {
+    const OdResBufPtr back = CFxActionSaver::ReadResBuf(CFxActionSaver::WriteResBuf(OdResBuf::newRb(type, OdInt64(30))));
+    ASSERT_FALSE(back.isNull()) << type;
+    EXPECT_EQ(back->restype(), OdResBuf::kRtInt32);
+    EXPECT_EQ(back->getInt32(), 30);
+  }
   // Every kind the file carries comes back with its type and value.
   const OdResBufPtr values[] = {OdResBuf::newRb(OdResBuf::kRtDouble, 2.5), OdResBuf::newRb(OdResBuf::kRtAngle, 1.5),
                                 OdResBuf::newRb(OdResBuf::kRtString, OdString(u"a\u00e9b")), Point(-1, 0.5, 7),

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <functional>
 
 #include "CFxActionMacro.h"
 #include "CFxActionMacroManagerImpl.h"
@@ -19,6 +20,8 @@
 #include "CFxSystemServicesImpl.h"
 #include "OdDbBlockTableRecord.h"
 #include "OdDbEntity.h"
+#include "OdDbLayerTable.h"
+#include "OdDbLayerTableRecord.h"
 #include "OdRxClass.h"
 #include "OdSysVarInfo.h"
 #include "OpenStartupDocument.h"
@@ -79,6 +82,22 @@ CFxVariant Red()
   OdCmColor red;
   red.setColorIndex(1);
   return CFxVariant(red);
+}
+
+void AddLayer(CFxDocument* document, const char16_t* name)
+{
+  OdDbLayerTableRecordPtr layer = OdDbLayerTableRecord::createObject();
+  layer->setName(OdString(name));
+  OdDbLayerTable::cast(document->GetFxDatabase()->getLayerTableId().openObject(OdDb::kForWrite))->add(layer);
+}
+
+// A change made as a tool bar's property control makes it: inside its modeless operation.
+void ToolbarChange(const std::vector<OdDbObjectId>& ids, const QString& operation,
+                   const std::function<void(OdDbEntity*)>& change)
+{
+  const CFxPropertyValueOperation scope(operation);
+  for (const OdDbObjectId& id : ids)
+    change(OdDbEntity::cast(id.openObject(OdDb::kForWrite)).get());
 }
 
 class ActionMacrosInServices : public ::testing::Test
@@ -203,3 +222,125 @@ TEST_F(ActionMacrosInServices, MacrosComeBackAfterARestartWithoutMoreFiles)
   EXPECT_EQ(files(), after);
 }
 
+
+// Start-up lists the macro files by the names their root elements give: records are read when a
+// macro is first played or shown, a file never read is left byte for byte as it was (a file
+// named otherwise than its macro still moves to the macro's name), and a file whose records
+// cannot be read is refused when it plays, never replaced by an empty macro.
+TEST_F(ActionMacrosInServices, MacroFilesAreReadWhenFirstPlayedOrShown)
+{
+  NewDrawing();
+  Type(QStringLiteral("MACRORECORD\nLINE 0,0 5,5\n\nMACROSTOP\nONE\n"));
+  const QString folder = Macros().GetMacroFolder();
+  const auto bytesOf = [&](const QString& name) {
+    QFile file(QDir(folder).filePath(name));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+  };
+  const auto put = [&](const QString& name, const QByteArray& bytes) {
+    QFile file(QDir(folder).filePath(name));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(bytes);
+  };
+  QByteArray one = bytesOf(QStringLiteral("ONE.am"));
+  ASSERT_TRUE(one.contains("name=\"ONE\""));
+  m_services.Uninitialize();
+  // Spacing of its own (what start-up must keep), a copy under another file name, a cut one.
+  one.replace("<macro ", "<macro  ");
+  put(QStringLiteral("ONE.am"), one);
+  QByteArray three = one;
+  three.replace("name=\"ONE\"", "name=\"THREE\"");
+  put(QStringLiteral("other.am"), three);
+  QByteArray cut = one;
+  cut.replace("name=\"ONE\"", "name=\"CUT\"");
+  cut.chop(cut.size() / 3);
+  put(QStringLiteral("CUT.am"), cut);
+
+  m_services.Initialize(nullptr, nullptr, nullptr);
+  auto* oneMacro = dynamic_cast<CFxActionMacroImpl*>(Macros().FindMacro(CFxString("one")));
+  auto* cutMacro = dynamic_cast<CFxActionMacroImpl*>(Macros().FindMacro(CFxString("CUT")));
+  ASSERT_NE(oneMacro, nullptr);
+  ASSERT_NE(cutMacro, nullptr);
+  ASSERT_NE(Macros().FindMacro(CFxString("THREE")), nullptr);
+  EXPECT_FALSE(oneMacro->IsLoaded());
+  EXPECT_FALSE(cutMacro->IsLoaded());
+
+  CFxDocument* drawing = NewDrawing();
+  Type(QStringLiteral("CUT\n"));
+  EXPECT_TRUE(ModelIds(drawing).empty());
+  EXPECT_EQ(cutMacro->GetActionCount(), 0u);
+  Type(QStringLiteral("ONE\n"));
+  EXPECT_TRUE(oneMacro->IsLoaded());
+  EXPECT_EQ(oneMacro->GetActionCount(), 1u);
+  EXPECT_EQ(ModelIds(drawing).size(), 1u);
+
+  m_services.Uninitialize();
+  EXPECT_EQ(bytesOf(QStringLiteral("CUT.am")), cut);
+  EXPECT_FALSE(QFile::exists(QDir(folder).filePath(QStringLiteral("other.am"))));
+  const QByteArray moved = bytesOf(QStringLiteral("THREE.am"));
+  EXPECT_TRUE(moved.contains("name=\"THREE\""));
+  // A run that plays nothing writes nothing.
+  put(QStringLiteral("THREE.am"), moved + "\n<!-- kept -->\n");
+  m_services.Initialize(nullptr, nullptr, nullptr);
+  m_services.Uninitialize();
+  EXPECT_EQ(bytesOf(QStringLiteral("THREE.am")), moved + "\n<!-- kept -->\n");
+  m_services.Initialize(nullptr, nullptr, nullptr);
+  for (const char* kept : {"CUT.am", "ONE.am", "THREE.am"})
+    EXPECT_TRUE(QFile::exists(QDir(folder).filePath(QString::fromLatin1(kept)))) << kept;
+  EXPECT_FALSE(QFile::exists(QDir(folder).filePath(QStringLiteral("other.am"))));
+}
+
+// Changes of selected objects by the tool bars' property controls are recorded as _CHPROP with
+// the option, the value and an empty option; the macro plays them on another drawing's
+// pickfirst set, from memory and, after a restart, from its file.
+TEST_F(ActionMacrosInServices, AToolbarChangeOfSelectedObjectsPlaysAsChangeProperties)
+{
+  CFxDocument* first = NewDrawing();
+  AddLayer(first, u"Walls");
+  Type(QStringLiteral("LINE 0,0 5,5\n\n"));
+  Type(QStringLiteral("LINE 1,0 6,5\n\n"));
+  const std::vector<OdDbObjectId> lines = ModelIds(first);
+  Type(QStringLiteral("MACRORECORD\n"));
+  first->GetDocumentInput()->SetPickfirst(lines);
+  ToolbarChange(lines, QStringLiteral("COLOR_VALUE"), [](OdDbEntity* e) { e->setColorIndex(1); });
+  ToolbarChange(lines, QStringLiteral("LAYER_VALUE"), [](OdDbEntity* e) { e->setLayer(OdString(u"Walls")); });
+  Type(QStringLiteral("MACROSTOP\nTOOLS\n"));
+  CFxActionMacro* macro = Macros().FindMacro(CFxString("TOOLS"));
+  ASSERT_NE(macro, nullptr);
+  ASSERT_EQ(macro->GetActionCount(), 2u);
+  const QStringList changed = Entities(first);
+
+  const auto playOnFreshLines = [&] {
+    CFxDocument* drawing = NewDrawing();
+    AddLayer(drawing, u"Walls");
+    Type(QStringLiteral("LINE 0,0 5,5\n\n"));
+    Type(QStringLiteral("LINE 1,0 6,5\n\n"));
+    drawing->GetDocumentInput()->SetPickfirst(ModelIds(drawing));
+    Type(QStringLiteral("TOOLS\n"));
+    return Entities(drawing);
+  };
+  EXPECT_EQ(playOnFreshLines(), changed);
+  m_services.Uninitialize();
+  m_services.Initialize(nullptr, nullptr, nullptr);
+  EXPECT_EQ(playOnFreshLines(), changed);
+}
+
+// A keyword typed at a prompt is kept as its abbreviation ("close" as "_C"), which replays.
+TEST_F(ActionMacrosInServices, AKeywordIsKeptAsItsAbbreviationAndReplays)
+{
+  CFxDocument* first = NewDrawing();
+  Type(QStringLiteral("MACRORECORD\n"));
+  Type(QStringLiteral("LINE 0,0 5,0 5,5 close\n"));
+  Type(QStringLiteral("MACROSTOP\nTRI\n"));
+  CFxActionMacro* macro = Macros().FindMacro(CFxString("TRI"));
+  ASSERT_NE(macro, nullptr);
+  ASSERT_EQ(macro->GetActionCount(), 1u);
+  QStringList words;
+  for (OdResBufPtr node = macro->GetAction(0)->GetInput(); !node.isNull(); node = node->nextPtr())
+    if (node->restype() == OdResBuf::kRtString)
+      words << node->getString().qstr();
+  EXPECT_EQ(words, QStringList({QStringLiteral("_LINE"), QStringLiteral("_C")}));
+  ASSERT_EQ(ModelIds(first).size(), 3u);
+  CFxDocument* second = NewDrawing();
+  Type(QStringLiteral("TRI\n"));
+  EXPECT_EQ(Entities(second), Entities(first));
+}

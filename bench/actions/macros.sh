@@ -43,14 +43,20 @@ record_into_home() {
   [ -f "$(macro_folder "$home")/$name.am" ] || { echo "macros.sh: MACROSTOP wrote no $name.am" >&2; exit 1; }
   echo "$home"
 }
-# best SCRIPT [HOME]: "WALL CPU", the best of RUNS runs of each, each run in a fresh copy of
-# HOME (an empty home without).
+# best SCRIPT [HOME [EXPECT]]: "WALL CPU", the best of RUNS runs of each, each run in a fresh
+# copy of HOME (an empty home without). With EXPECT, a run whose output does not hold that text
+# fails the benchmark: its figure would time something else.
 best() {
-  local script="$1" template="${2:-}" bw=0 bc=0 home r wall cpu
+  local script="$1" template="${2:-}" expect="${3:-}" bw=0 bc=0 home r wall cpu
   for ((r = 0; r < runs; r++)); do
     home="$(new_home "$work")"
     [ -z "$template" ] || cp -a "$template/." "$home/"
     read -r wall cpu < <(run_in_home "$program" "$home" "$script")
+    if [ -n "$expect" ] && ! grep -qF "$expect" "$home/output.txt"; then
+      echo "macros.sh: the run of $script did not print: $expect" >&2
+      tail -5 "$home/output.txt" >&2
+      exit 1
+    fi
     rm -rf "$home"
     if [ "$bw" = 0 ] || [ "$wall" -lt "$bw" ]; then bw=$wall; fi
     if [ "$bc" = 0 ] || [ "$cpu" -lt "$bc" ]; then bc=$cpu; fi
@@ -72,7 +78,8 @@ for n in "${sizes[@]}"; do
   { cat "$work/lines.txt"; echo "QUIT"; echo "N"; } > "$work/script.scr"
   printf 'LINES%s\nQUIT\nN\n' "$n" > "$work/play.scr"
   read -r script script_cpu < <(best "$work/script.scr")
-  read -r play play_cpu < <(best "$work/play.scr" "$home")
+  read -r play play_cpu < <(best "$work/play.scr" "$home" "** Play of \"LINES$n\" macro completed. **")
+  [ -n "${play:-}" ] || exit 1
   rm -rf "$home"
   awk -v n="$n" -v s="$script" -v p="$play" -v b="$base" -v sc="$script_cpu" -v pc="$play_cpu" -v bc="$base_cpu" 'BEGIN {
     so = s - b; po = p - b; if (so < 1) so = 1; if (po < 1) po = 1;

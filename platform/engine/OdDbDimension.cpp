@@ -5,6 +5,8 @@
 #include "OdDbDatabase.h"
 #include "OdDbDimStyleTableRecord.h"
 #include "OdDbKeptTags.h"
+#include "OdDbSymbolTableRecord.h"
+#include "OdError.h"
 #include "OdDbLine.h"
 #include "OdDbSolid.h"
 #include "OdDbSymbolTable.h"
@@ -31,21 +33,16 @@ OdDbObjectId OdDbDimension::dimBlockId() const
 
 void OdDbDimension::setDimBlockName(const OdString& name)
 {
-  assertWriteEnabled();
-  OdDbDxfExtraTags& tags = dxfExtraTagsForWrite();
-  for (OdDbDxfExtraTag& t : tags)
-    if (t.code == 2)
-    {
-      t.value = name;
-      return;
-    }
   // Before the definition point, in its subclass, where a file has it.
-  auto at = std::find_if(tags.begin(), tags.end(), [](const OdDbDxfExtraTag& t) { return t.code == 10; });
-  OdDbDxfExtraTag tag;
-  tag.code = 2;
-  tag.value = name;
-  tag.subclass = at != tags.end() ? at->subclass : (tags.empty() ? OdString(u"*") : tags.back().subclass);
-  tags.insert(at, std::move(tag));
+  setKeptText(2, name, 10);
+}
+
+void OdDbDimension::setDimensionStyle(const OdDbObjectId& style)
+{
+  OdDbSymbolTableRecordPtr record = OdDbSymbolTableRecord::cast(style.openObject());
+  if (record.isNull() || record->ownerId() != (database() ? database()->getDimStyleTableId() : OdDbObjectId()))
+    throw OdError(eInvalidInput);
+  setKeptText(3, record->getName(), 10);
 }
 
 OdDbObjectId OdDbDimension::dimensionStyle() const

@@ -24,6 +24,8 @@ public:
   // Names the block that draws it (code 2).
   void setDimBlockName(const OdString& name);
   OdDbObjectId dimensionStyle() const;
+  // A dimension style of its drawing (code 3); OdError(eInvalidInput) for any other object.
+  void setDimensionStyle(const OdDbObjectId& style);
   // Definition points by their group code: 10 (the dimension line's point), 11 (the text's
   // middle), 13, 14, 15, 16; the origin when absent.
   OdGePoint3d definitionPoint(int code) const;

@@ -2,6 +2,8 @@
 
 #include "OdDbDatabase.h"
 #include "OdDbKeptTags.h"
+#include "OdDbSymbolTableRecord.h"
+#include "OdError.h"
 #include "OdGeMatrix3d.h"
 #include "OdDbSymbolTable.h"
 
@@ -73,4 +75,13 @@ OdDbObjectId OdDbMText::textStyle() const
   OdDbDatabase* db = database();
   return db ? OdDbKeptTags::recordOf(db, db->getTextStyleTableId(), OdDbKeptTags(dxfExtraTags()).textOf(7), OdString(u"Standard"))
             : OdDbObjectId();
+}
+
+void OdDbMText::setTextStyle(const OdDbObjectId& style)
+{
+  OdDbSymbolTableRecordPtr record = OdDbSymbolTableRecord::cast(style.openObject());
+  if (record.isNull() || record->ownerId() != (database() ? database()->getTextStyleTableId() : OdDbObjectId()))
+    throw OdError(eInvalidInput);
+  // Before the contents, in its subclass, where a file has it.
+  setKeptText(7, record->getName(), 1);
 }

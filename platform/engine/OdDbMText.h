@@ -26,6 +26,8 @@ public:
   // The whole contents with their inline format codes (the 3 chunks, then the 1).
   OdString contents() const;
   OdDbObjectId textStyle() const;
+  // A text style of its drawing (code 7); OdError(eInvalidInput) for any other object.
+  void setTextStyle(const OdDbObjectId& style);
 };
 
 typedef OdSmartPtr<OdDbMText> OdDbMTextPtr;

@@ -3,6 +3,7 @@
 #include "OdDbDwgFiler.h"
 #include "OdDbDxfFiler.h"
 
+#include <algorithm>
 #include <initializer_list>
 #include <vector>
 
@@ -97,4 +98,21 @@ void OdDbUnknownEntity::dxfOutR12Dimension(OdDbDxfFiler* f, const OdDbDxfExtraTa
     if (!written[i])
       f->wrString(tags[i].code, tags[i].value);
   f->setExtraTags(nullptr);  // written here, not again after the fields
+}
+
+void OdDbUnknownEntity::setKeptText(int code, const OdString& value, int beforeCode)
+{
+  assertWriteEnabled();
+  OdDbDxfExtraTags& tags = dxfExtraTagsForWrite();
+  for (OdDbDxfExtraTag& t : tags)
+    if (t.code == code) {
+      t.value = value;
+      return;
+    }
+  auto at = std::find_if(tags.begin(), tags.end(), [beforeCode](const OdDbDxfExtraTag& t) { return t.code == beforeCode; });
+  OdDbDxfExtraTag tag;
+  tag.code = code;
+  tag.value = value;
+  tag.subclass = at != tags.end() ? at->subclass : (tags.empty() ? OdString(u"*") : tags.back().subclass);
+  tags.insert(at, std::move(tag));
 }

@@ -20,6 +20,11 @@ public:
   // their readers expect.
   void dxfOutFields(OdDbDxfFiler* filer) const override;
 
+protected:
+  // Sets the text of the kept tag of the code; without one, a new tag goes before the first tag
+  // of beforeCode, in its subclass (at the end when there is none).
+  void setKeptText(int code, const OdString& value, int beforeCode);
+
 private:
   void dxfOutR12Dimension(OdDbDxfFiler* filer, const OdDbDxfExtraTags& tags) const;
 

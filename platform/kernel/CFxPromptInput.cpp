@@ -3,6 +3,9 @@
 #include "CFxCommandContext.h"
 #include "CFxCommandFiber.h"
 #include "CFxExpressionParser.h"
+#include "OdDbDictionary.h"
+#include "OdDbObjectId.h"
+#include "OdDbSymbolTableRecord.h"
 #include "OdDxfCode.h"
 
 CFxPromptInput::CFxPromptInput(CFxCommandContext* context) : m_context(context)
@@ -68,8 +71,38 @@ bool CFxPromptInput::NextText(CFxCommandContext* context, QString& text, bool& c
     text = QString::number(answer->getInt64());
   } else if (OdDxfCode::isReal(type)) {
     text = number(answer->getDouble());
-  } else {
+  } else if (!NamedValueText(answer.get(), text)) {
     cancel = true;
   }
+  return true;
+}
+
+bool CFxPromptInput::NamedValueText(const OdResBuf* node, QString& text)
+{
+  if (!node)
+    return false;
+  const int type = node->restype();
+  if (type == 5011) {
+    text = QString::number(node->getInt64());
+    return true;
+  }
+  if (!OdDxfCode::isObjectId(type))
+    return false;
+  const OdDbObjectId id = node->getObjectId();
+  OdDbObjectPtr object;
+  if (id.isNull() || id.openObject(object) != eOk || object.isNull())
+    return false;
+  if (const auto* record = dynamic_cast<const OdDbSymbolTableRecord*>(object.get())) {
+    text = record->getName().qstr();
+    return true;
+  }
+  OdDbObjectPtr owner;
+  if (object->ownerId().openObject(owner) != eOk)
+    return false;
+  const auto* dictionary = dynamic_cast<const OdDbDictionary*>(owner.get());
+  const OdString name = dictionary ? dictionary->nameAt(id) : OdString();
+  if (name.isEmpty())
+    return false;
+  text = name.qstr();
   return true;
 }

@@ -48,9 +48,13 @@ public:
   // One answer for a prompt of the context, transparent commands run on the way.
   static bool NextAnswer(CFxCommandContext* context, OdResBufPtr& answer);
   // The same as typed text, for input engines that read text: numbers and points are written
-  // out ("x,y,z"), a cancel item sets cancel. Entity names cannot be typed: such an answer
-  // counts as a cancel.
+  // out ("x,y,z"), colours and named objects as NamedValueText says, a cancel item sets cancel.
+  // Entity names cannot be typed: such an answer counts as a cancel.
   static bool NextText(CFxCommandContext* context, QString& text, bool& cancel);
+  // The typed text of a value that only a program or a replayed macro hands a prompt: a colour
+  // (5011) is its index, the id of a named object (a layer, linetype or style, an entry of a
+  // dictionary) its name. False for anything else.
+  static bool NamedValueText(const OdResBuf* node, QString& text);
 
 private:
   CFxCommandContext* m_context;

@@ -307,6 +307,8 @@ OdString CFxTokenUserIO::getString(const OdString& prompt, int options, const Od
     return OdString(QString::number(answer.token->getInt64()));
   if (OdDxfCode::isReal(answer.token->restype()))
     return OdString(QString::number(answer.token->getDouble(), 'g', 17));
+  if (QString named; CFxPromptInput::NamedValueText(answer.token.get(), named))
+    return OdString(named);
   refuse(tr("Requires a text."));
 }
 

@@ -5,6 +5,7 @@
 #include "ChangeWatcher.h"
 #include "OdDbBlockTableRecord.h"
 #include "OdDbEntity.h"
+#include "OdDbLayerTableRecord.h"
 #include "OdDbUserIO.h"
 #include "OdEdCommandContext.h"
 #include "OdError.h"
@@ -77,6 +78,12 @@ void DrawingCommand::message(OdEdCommandContext* context, const QString& text)
 {
   if (OdEdUserIO* io = context ? context->userIO() : nullptr)
     io->putString(OdString(text));
+}
+
+bool DrawingCommand::onLockedLayer(const OdDbEntity* entity)
+{
+  OdDbLayerTableRecordPtr layer = OdDbLayerTableRecord::cast(entity->layerId().openObject());
+  return !layer.isNull() && layer->isLocked();
 }
 
 OdDbObjectId DrawingCommand::appendEntity(OdDbDatabase* db, OdDbEntity* entity)

@@ -62,6 +62,8 @@ protected:
   [[noreturn]] static void fail(const QString& message, OdResult code = eInvalidInput);
   // A message on the command line of the context (nothing without user input).
   static void message(OdEdCommandContext* context, const QString& text);
+  // Whether the entity's layer is locked (such entities are left as they are and counted).
+  static bool onLockedLayer(const OdDbEntity* entity);
 
 private:
   OdString m_localName;

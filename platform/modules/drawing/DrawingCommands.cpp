@@ -1,6 +1,7 @@
 #include "DrawingCommands.h"
 
 #include "AboutCommand.h"
+#include "ChangePropertiesCommand.h"
 #include "CircleCommand.h"
 #include "CloseCommand.h"
 #include "DocInitCommand.h"
@@ -47,6 +48,8 @@ std::vector<OdEdCommandPtr> DrawingCommands::create()
     make<LineCommand>(),
     make<CircleCommand>(),
     make<EraseCommand>(),
+    make<ChangePropertiesCommand>(false),
+    make<ChangePropertiesCommand>(true),
     make<SnapGripCommand>(),
     make<UndoCommand>(false),
     make<UndoCommand>(true),

@@ -3,7 +3,6 @@
 #include <QCoreApplication>
 
 #include "OdDbEntity.h"
-#include "OdDbLayerTableRecord.h"
 #include "OdDbUserIO.h"
 
 namespace {
@@ -12,11 +11,6 @@ QString tr(const char* text, int n = -1)
   return QCoreApplication::translate("EraseCommand", text, nullptr, n);
 }
 
-bool onLockedLayer(const OdDbEntity* entity)
-{
-  OdDbLayerTableRecordPtr layer = OdDbLayerTableRecord::cast(entity->layerId().openObject());
-  return !layer.isNull() && layer->isLocked();
-}
 } // namespace
 
 void EraseCommand::run(OdEdCommandContext* context)

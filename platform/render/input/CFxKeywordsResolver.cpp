@@ -74,6 +74,23 @@ void CFxKeywordsResolver::FindKeyword(const QString& answer, QString& global, st
     global = m_globals[indices.front()];
 }
 
+QStringList CFxKeywordsResolver::GetAbbreviations() const
+{
+  QStringList abbreviations;
+  for (int i = 0; i < m_globals.size(); ++i) {
+    const QString name = DisplayName(m_globals[i].startsWith(QLatin1Char('_')) ? m_globals[i].mid(1) : m_globals[i]);
+    int capitals = 0;
+    while (capitals < name.size() && !name[capitals].isLower())
+      ++capitals;
+    const QString shortest = QLatin1Char('_') + name.left(capitals > 0 ? capitals : name.size());
+    QString global;
+    std::vector<int> indices;
+    FindKeyword(shortest, global, indices);
+    abbreviations << (indices.size() == 1 && indices.front() == i ? shortest : QLatin1Char('_') + name);
+  }
+  return abbreviations;
+}
+
 QString CFxKeywordsResolver::Shown(int i, const QString& defaultKeyword) const
 {
   const QString name = DisplayName(m_locals[i]).toHtmlEscaped();

@@ -23,6 +23,10 @@ public:
   // Matches the answer. Every matching index goes to indices; with exactly one match its global
   // name (with "_") goes to global. A full name typed exactly wins over abbreviations of others.
   void FindKeyword(const QString& answer, QString& global, std::vector<int>& indices) const;
+  // For each keyword, in list order, the shortest answer that names it alone in any language: its
+  // global name's leading capitals with the "_" ("_WP" for "_WPolygon"), or the whole global name
+  // when those name another keyword too.
+  QStringList GetAbbreviations() const;
 
   // The keywords as the prompt shows them, HTML-escaped, the default one in bold:
   // "[Window/Crossing]"; the other form joins them with "or": "Window or Crossing".

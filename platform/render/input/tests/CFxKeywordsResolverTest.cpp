@@ -71,3 +71,24 @@ TEST(CFxKeywordsResolver, PromptTextIsEscaped)
   EXPECT_EQ(r.GetKeywordsPromptInclOr(QString()), QStringLiteral("&lt;A&amp;&gt; or Bee"));
   EXPECT_EQ(CFxKeywordsResolver().GetKeywordsPrompt(QString()), QString());
 }
+
+// The abbreviations a recorder keeps: the global name's capitals, unless they name another
+// keyword too (then the whole global name), whatever the local names.
+TEST(CFxKeywordsResolver, AbbreviationsNameEachKeywordAloneInAnyLanguage)
+{
+  EXPECT_EQ(Resolver("Fenster Kreuzen WPolygon CPolygon ALL _Window Crossing WPolygon CPolygon ALL").GetAbbreviations(),
+            QStringList({"_W", "_C", "_WP", "_CP", "_ALL"}));
+  // "LAyer" and "LAst" share their capitals; a name without capitals is typed whole.
+  EXPECT_EQ(Resolver("LAyer LAst undo").GetAbbreviations(), QStringList({"_LAyer", "_LAst", "_undo"}));
+  EXPECT_TRUE(CFxKeywordsResolver().GetAbbreviations().isEmpty());
+  for (const char* list : {"Fenster Kreuzen WPolygon CPolygon ALL _Window Crossing WPolygon CPolygon ALL", "LAyer LAst undo"}) {
+    const CFxKeywordsResolver r = Resolver(list);
+    const QStringList abbreviations = r.GetAbbreviations();
+    for (int i = 0; i < abbreviations.size(); ++i) {
+      QString global;
+      std::vector<int> indices;
+      r.FindKeyword(abbreviations[i], global, indices);
+      EXPECT_EQ(indices, std::vector<int>({i})) << qPrintable(abbreviations[i]);
+    }
+  }
+}
