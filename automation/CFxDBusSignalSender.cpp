@@ -64,10 +64,21 @@ void CFxDBusSignalSender::sendQueued(std::vector<Signal>& batch)
     std::lock_guard<std::mutex> lock(m_queueMutex);
     batch.swap(m_queue);
   }
+  // The connection turns a message into its wire form within send, so one message per object
+  // and signal is kept and only its argument changes (batches are sent one at a time, under
+  // m_sendMutex).
+  QVariantList arguments(1);
+  // Paths of closed drawings are never used again: the kept messages are dropped now and then.
+  if (m_messages.size() > kMaxKeptMessages)
+    m_messages.clear();
   for (Signal& signal : batch) {
-    QDBusMessage message = QDBusMessage::createSignal(signal.path, signal.interfaceName, QString::fromLatin1(signal.name));
-    if (signal.hasText)
-      message.setArguments({ signal.text });
+    QDBusMessage& message = m_messages[{ signal.path, signal.name }];
+    if (message.type() != QDBusMessage::SignalMessage)
+      message = QDBusMessage::createSignal(signal.path, signal.interfaceName, QString::fromLatin1(signal.name));
+    if (signal.hasText) {
+      arguments[0] = std::move(signal.text);
+      message.setArguments(arguments);
+    }
     m_connection.send(message);
   }
   std::lock_guard<std::mutex> lock(m_queueMutex);

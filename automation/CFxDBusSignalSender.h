@@ -14,6 +14,8 @@
 // listener-heavy bus lets it grow past kMaxQueued, the thread that raises the signal sends the
 // backlog itself.
 #include <QDBusConnection>
+#include <QDBusMessage>
+#include <QHash>
 #include <QString>
 
 #include <condition_variable>
@@ -27,6 +29,7 @@ public:
   static constexpr std::size_t kMaxQueued = 20000;
   static constexpr std::size_t kBatch = 256;
   static constexpr int kGatherMs = 2;
+  static constexpr qsizetype kMaxKeptMessages = 1024;
 
   explicit CFxDBusSignalSender(const QDBusConnection& connection);
   // Sends what is still queued, then ends the thread.
@@ -58,6 +61,8 @@ private:
   void sendQueued(std::vector<Signal>& batch);
 
   QDBusConnection m_connection;
+  // The message of each object's signal, made once (used under m_sendMutex).
+  QHash<std::pair<QString, const char*>, QDBusMessage> m_messages;
   mutable std::mutex m_queueMutex;  // m_queue, m_stop, m_sent
   std::condition_variable m_wake;
   std::vector<Signal> m_queue;
