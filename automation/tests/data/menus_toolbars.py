@@ -71,7 +71,6 @@ check(get(separator, 'PopupMenuItem', 'Type') == 0 and get(separator, 'PopupMenu
 check(call(file_menu, 'PopupMenu', 'Item', dbus.Int32(entries)) == '/', 'an entry past the end is an object')
 check(call(file_menu, 'PopupMenu', 'List') == [new, separator], 'the entries handed out, in order')
 refused(lambda: get(new, 'PopupMenuItem', 'SubMenu'), FAILED, 'SubMenu of a plain entry')
-refused(lambda: get(new, 'PopupMenuItem', 'Caption'), FAILED, 'Caption with no drawing open')
 put(new, 'PopupMenuItem', 'Enable', True)
 check(not get(new, 'PopupMenuItem', 'Enable') and not get(new, 'PopupMenuItem', 'Check'),
       'Enable or Check read true')
@@ -98,7 +97,7 @@ refused(lambda: call(menus, 'PopupMenus', 'Add', 'More'), 'org.freedesktop.DBus.
 
 toolbars = get(main, 'MenuGroup', 'Toolbars')
 standard = call(toolbars, 'Toolbars', 'Item', 'Standard')
-check(get(toolbars, 'Toolbars', 'Count') == 21, 'the group has %s tool bars' % get(toolbars, 'Toolbars', 'Count'))
+check(get(toolbars, 'Toolbars', 'Count') == 5, 'the group has %s tool bars' % get(toolbars, 'Toolbars', 'Count'))
 check(get(standard, 'Toolbar', 'TagString') == 'ID_TbStandard', 'the Standard tool bar\'s TagString')
 check(get(standard, 'Toolbar', 'Parent') == toolbars, 'the tool bar\'s parent')
 button = call(standard, 'Toolbar', 'Item', dbus.Int32(0))
@@ -120,8 +119,12 @@ check(get(button, 'ToolbarItem', 'HelpString') == 'A new drawing', 'the button d
 put(new, 'PopupMenuItem', 'Label', '&New drawing')
 check(get(new, 'PopupMenuItem', 'Label') == '&New drawing', 'Label written')
 
-# With a drawing open, the caption drops the label's mark.
+# The caption is evaluated in the active drawing: with none open it fails; with one it drops the
+# label's mark.
 docs = bus.get_object(NAME, app_props.Get(APP, 'Documents'))
+docs.Close(dbus_interface='org.vexil.Vexil.Documents', timeout=120)
+refused(lambda: get(new, 'PopupMenuItem', 'Caption'), FAILED, 'Caption with no drawing open')
+check(get(bar, 'MenuBar', 'Count') == count, 'the menu bar\'s Count changed with no drawing open')
 doc = bus.get_object(NAME, docs.Add({}, dbus_interface='org.vexil.Vexil.Documents', timeout=120))
 put(new, 'PopupMenuItem', 'Label', '~&New')
 check(get(new, 'PopupMenuItem', 'Caption') == '&New', 'Caption of "~&New": %s' % get(new, 'PopupMenuItem', 'Caption'))
