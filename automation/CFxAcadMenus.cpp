@@ -221,29 +221,17 @@ CFxAcadPopupMenus::CFxAcadPopupMenus(CFxDBusServer* server, CFxAcadMenuGroup* pa
   Property("Application", [] { return applicationPath(); });
   Property("Parent", [this] { return CFxAcadApplication::PathOf(m_parent); });
   Property("Count", [this] { return QVariant(int(Menus().size())); });
-  // A number (or a text that reads as one) is a position; any other text is a menu's name,
-  // matched exactly ("&" and case count).
+  // A position, or a menu's name matched exactly ("&" and case count).
   On("Item", [this](CFxAutomationCall& call) {
-    unsigned short index = 0;
-    QString name;
-    const bool byIndex = CFxAutomationValues::ToIndexOrName(call.in.value(0), "Index", index, name);
     const std::vector<CFxUIMenuItem*> menus = Menus();
-    CFxUIMenuItem* menu = nullptr;
-    if (byIndex) {
-      if (index < menus.size())
-        menu = menus[index];
-    } else {
+    QString what;
+    CFxUIMenuItem* menu = ByIndexOrName(menus, call.in.value(0), [](CFxUIMenuItem* m) {
       CFxUIItemInfo info;
-      for (CFxUIMenuItem* m : menus)
-        if (Manager()->GetMenuItemInfo(m, info) && info.name == name) {
-          menu = m;
-          break;
-        }
-    }
+      return Manager()->GetMenuItemInfo(m, info) ? info.name : QString();
+    }, what);
     if (!menu)
       CFxAutomationError::Throw(CFxAutomationError::kFailed,
-                                byIndex ? tr("There is no menu %1 in the group: it has %2.").arg(index).arg(menus.size())
-                                        : tr("The group has no menu named \"%1\".").arg(name));
+                                tr("The group has no menu %1: it has %2.").arg(what).arg(menus.size()));
     call.out << CFxAcadApplication::PathOf(&WrapperOf(m_wrappers, menu, [&] {
       return std::make_unique<CFxAcadPopupMenu>(Server(), this, menu);
     }));

@@ -10,6 +10,7 @@
 // it handed out (the wrapper map) for as long as it lives; List gives those, in the model's
 // order.
 #include "CFxAutomationObject.h"
+#include "CFxAutomationValues.h"
 
 #include <QDBusObjectPath>
 #include <QList>
@@ -41,6 +42,24 @@ QVariant ListInOrder(const std::vector<Item*>& items, const std::map<Item*, std:
     if (auto it = wrappers.find(item); it != wrappers.end())
       paths << QDBusObjectPath(it->second->Path());
   return QVariant::fromValue(paths);
+}
+// The item that Index names among items: a number (or a text that reads as one) is a position,
+// any other text the name of the first item whose name (nameOf) is the text exactly; null when
+// none is. what names the position or the name for a failure.
+template <class Item, class NameOf>
+Item* ByIndexOrName(const std::vector<Item*>& items, const QVariant& value, NameOf nameOf, QString& what)
+{
+  unsigned short index = 0;
+  QString name;
+  if (CFxAutomationValues::ToIndexOrName(value, "Index", index, name)) {
+    what = QString::number(index);
+    return index < items.size() ? items[index] : nullptr;
+  }
+  what = QLatin1Char('"') + name + QLatin1Char('"');
+  for (Item* item : items)
+    if (nameOf(item) == name)
+      return item;
+  return nullptr;
 }
 // The wrapper of the item in the map, made when missing.
 template <class Item, class Wrapper, class Make>

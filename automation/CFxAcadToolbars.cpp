@@ -150,29 +150,17 @@ CFxAcadToolbars::CFxAcadToolbars(CFxDBusServer* server, CFxAcadMenuGroup* parent
   Property("Application", [] { return applicationPath(); });
   Property("Parent", [this] { return CFxAcadApplication::PathOf(m_parent); });
   Property("Count", [this] { return QVariant(int(Toolbars().size())); });
-  // A number (or a text that reads as one) is a position; any other text is a tool bar's
-  // name, matched exactly.
+  // A position, or a tool bar's name matched exactly.
   On("Item", [this](CFxAutomationCall& call) {
-    unsigned short index = 0;
-    QString name;
-    const bool byIndex = CFxAutomationValues::ToIndexOrName(call.in.value(0), "Index", index, name);
     const std::vector<CFxUIToolbarItem*> toolbars = Toolbars();
-    CFxUIToolbarItem* toolbar = nullptr;
-    if (byIndex) {
-      if (index < toolbars.size())
-        toolbar = toolbars[index];
-    } else {
+    QString what;
+    CFxUIToolbarItem* toolbar = ByIndexOrName(toolbars, call.in.value(0), [](CFxUIToolbarItem* t) {
       CFxUIItemInfo i;
-      for (CFxUIToolbarItem* t : toolbars)
-        if (Manager()->GetToolbarItemInfo(t, i) && i.name == name) {
-          toolbar = t;
-          break;
-        }
-    }
+      return Manager()->GetToolbarItemInfo(t, i) ? i.name : QString();
+    }, what);
     if (!toolbar)
       CFxAutomationError::Throw(CFxAutomationError::kFailed,
-                                byIndex ? tr("There is no tool bar %1 in the group: it has %2.").arg(index).arg(toolbars.size())
-                                        : tr("The group has no tool bar named \"%1\".").arg(name));
+                                tr("The group has no tool bar %1: it has %2.").arg(what).arg(toolbars.size()));
     CFxAcadToolbar& wrapper = WrapperOf(m_wrappers, toolbar, [&] {
       return std::make_unique<CFxAcadToolbar>(Server(), this, toolbar);
     });

@@ -64,6 +64,25 @@ void fillDefinition(const CFxUIItemDefinitionImpl* definition, CFxUIItemInfo& in
   info.largeIcon = definition->GetLargeIconName();
 }
 
+// What menu entries and tool-bar buttons alike tell of themselves.
+template <class Item>
+void fillInfo(const Item& held, CFxUIItemInfo& info)
+{
+  info = CFxUIItemInfo();
+  info.name = held.GetName();
+  info.uid = held.GetUID();
+  info.type = held.GetType();
+  info.separator = held.IsSeparator();
+  info.hasItems = held.GetItems().GetCount() > 0;
+  fillDefinition(held.GetDefinition(), info);
+  if (const Item* parent = held.GetParent()) {
+    info.inList = true;
+    info.index = positionIn(parent->GetItems(), &held);
+    if (info.index < 0)
+      info.index = parent->GetItems().GetCount();
+  }
+}
+
 // The definition's part of a text change; an item without a definition changes nothing.
 void setDefinitionText(CFxUIItemDefinitionImpl* definition, CFxUIItemText which, const QString& text)
 {
@@ -176,22 +195,9 @@ std::vector<CFxUIToolbarItem*> CFxUIImpl::GetToolbarButtons(const CFxUIToolbarIt
 bool CFxUIImpl::GetMenuItemInfo(const CFxUIMenuItem* item, CFxUIItemInfo& info) const
 {
   const CFxUIMenuItemImpl* held = FindHeldMenuItem(item);
-  if (!held)
-    return false;
-  info = CFxUIItemInfo();
-  info.name = held->GetName();
-  info.uid = held->GetUID();
-  info.type = held->GetType();
-  info.separator = held->IsSeparator();
-  info.hasItems = !held->HasNoItems();
-  fillDefinition(held->GetDefinition(), info);
-  if (const CFxUIMenuItemImpl* parent = held->GetParent()) {
-    info.inList = true;
-    info.index = positionIn(parent->GetItems(), held);
-    if (info.index < 0)
-      info.index = parent->GetItems().GetCount();
-  }
-  return true;
+  if (held)
+    fillInfo(*held, info);
+  return held != nullptr;
 }
 
 bool CFxUIImpl::GetToolbarItemInfo(const CFxUIToolbarItem* item, CFxUIItemInfo& info) const
@@ -199,20 +205,8 @@ bool CFxUIImpl::GetToolbarItemInfo(const CFxUIToolbarItem* item, CFxUIItemInfo& 
   const CFxUIToolbarItemImpl* held = FindHeldToolbarItem(item);
   if (!held)
     return false;
-  info = CFxUIItemInfo();
-  info.name = held->GetName();
-  info.uid = held->GetUID();
-  info.type = held->GetType();
-  info.separator = held->IsSeparator();
-  info.hasItems = held->GetItems().GetCount() > 0;
+  fillInfo(*held, info);
   info.visible = held->IsVisible();
-  fillDefinition(held->GetDefinition(), info);
-  if (const CFxUIToolbarItemImpl* parent = held->GetParent()) {
-    info.inList = true;
-    info.index = positionIn(parent->GetItems(), held);
-    if (info.index < 0)
-      info.index = parent->GetItems().GetCount();
-  }
   return true;
 }
 
