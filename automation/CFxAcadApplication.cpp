@@ -3,6 +3,7 @@
 #include "CFxAcadDocument.h"
 #include "CFxAcadDocuments.h"
 #include "CFxAcadMenuGroups.h"
+#include "CFxAcadMenus.h"
 #include "preferences/CFxAcadPreferences.h"
 #include "CFxAppInfo.h"
 #include "CFxAutomationValues.h"
@@ -81,6 +82,7 @@ CFxAcadApplication::~CFxAcadApplication()
   m_events.Detach();
   // The collections take their wrappers down with them; only this object's own fields are
   // cleared.
+  m_menuBar.reset();
   m_menuGroups.reset();
   m_documents.reset();
   if (g_default == this)
@@ -203,8 +205,7 @@ void CFxAcadApplication::Define()
   for (const char* name : { "Zoom", "LoadDVB", "UnloadDVB", "Eval", "RunMacro", "GetAcadState", "Get.VBE" })
     Unsupported(name, notOffered);
   const QString later = tr("This member's objects are not served on the bus yet.");
-  for (const char* name : { "Get.MenuBar", "GetInterfaceObject" })
-    Unsupported(name, later);
+  Unsupported("GetInterfaceObject", later);
   Property("Preferences", [this] {
     if (!m_preferences)
       m_preferences = std::make_unique<CFxAcadPreferences>(Server());
@@ -215,6 +216,11 @@ void CFxAcadApplication::Define()
     if (!m_menuGroups)
       m_menuGroups = std::make_unique<CFxAcadMenuGroups>(Server(), this);
     return PathOf(m_menuGroups.get());
+  });
+  Property("MenuBar", [this] {
+    if (!m_menuBar)
+      m_menuBar = std::make_unique<CFxAcadMenuBar>(Server());
+    return PathOf(m_menuBar.get());
   });
   // Whether the viewport (its handle) is the current one of the active drawing's current space.
   On("StatusId", [this](CFxAutomationCall& call) {

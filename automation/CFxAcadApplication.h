@@ -13,6 +13,7 @@
 #include <memory>
 
 class CFxAcadDocuments;
+class CFxAcadMenuBar;
 class CFxAcadMenuGroups;
 class CFxAcadPreferences;
 class CFxDocument;
@@ -45,6 +46,7 @@ private:
   bool m_isDefault;
   std::unique_ptr<CFxAcadDocuments> m_documents;
   std::unique_ptr<CFxAcadMenuGroups> m_menuGroups;
+  std::unique_ptr<CFxAcadMenuBar> m_menuBar;
   std::unique_ptr<CFxAcadPreferences> m_preferences;
   CFxAcadApplicationEvents m_events;
 };

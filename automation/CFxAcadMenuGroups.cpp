@@ -1,6 +1,8 @@
 #include "CFxAcadMenuGroups.h"
 
 #include "CFxAcadApplication.h"
+#include "CFxAcadMenus.h"
+#include "CFxAcadToolbars.h"
 #include "CFxAutomationValues.h"
 #include "CFxSystemServices.h"
 #include "CFxUI.h"
@@ -52,13 +54,22 @@ CFxAcadMenuGroup::CFxAcadMenuGroup(CFxDBusServer* server, CFxAcadMenuGroups* par
   // 0 the main customisation group, 1 a partial group.
   Property("Type", [this] { return QVariant(Group()->IsMainGroup() ? 0 : 1); });
   Property("MenuFileName", [this] { return QVariant(Group()->GetGroupFileName()); });
-  const QString menus = tr("A group's menus and tool bars are not served on the bus.");
-  Unsupported("Get.Menus", menus);
-  Unsupported("Get.Toolbars", menus);
+  Property("Menus", [this] {
+    if (!m_menus)
+      m_menus = std::make_unique<CFxAcadPopupMenus>(Server(), this, Group());
+    return CFxAcadApplication::PathOf(m_menus.get());
+  });
+  Property("Toolbars", [this] {
+    if (!m_toolbars)
+      m_toolbars = std::make_unique<CFxAcadToolbars>(Server(), this, Group());
+    return CFxAcadApplication::PathOf(m_toolbars.get());
+  });
   const QString files = tr("Menu groups cannot be unloaded or saved through automation.");
   for (const char* name : { "Unload", "Save", "SaveAs" })
     Unsupported(name, files);
 }
+
+CFxAcadMenuGroup::~CFxAcadMenuGroup() = default;
 
 CFxUIGroup* CFxAcadMenuGroup::Group() const
 {

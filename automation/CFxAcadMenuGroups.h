@@ -1,7 +1,7 @@
 #pragma once
 // CFxAcadMenuGroups: the customisation manager's groups as a collection (interface
 // org.vexil.Vexil.MenuGroups), in the manager's order (by group name); CFxAcadMenuGroup: one
-// group (org.vexil.Vexil.MenuGroup) with its name, kind and file. Nothing is copied from the
+// group (org.vexil.Vexil.MenuGroup) with its name, kind, file, menus and tool bars. Nothing is copied from the
 // manager: every read asks it at the time of the call. A group object is made by Item, at most
 // one per group, and lives with the collection; once its group has been unloaded it answers
 // Failed.
@@ -12,6 +12,8 @@
 
 class CFxAcadApplication;
 class CFxAcadMenuGroups;
+class CFxAcadPopupMenus;
+class CFxAcadToolbars;
 class CFxUIGroup;
 
 class CFxAcadMenuGroup : public CFxAutomationObject
@@ -19,6 +21,7 @@ class CFxAcadMenuGroup : public CFxAutomationObject
 public:
   static constexpr const char* kInterface = "org.vexil.Vexil.MenuGroup";
   CFxAcadMenuGroup(CFxDBusServer* server, CFxAcadMenuGroups* parent, CFxUIGroup* group);
+  ~CFxAcadMenuGroup() override;
 
 private:
   // The group, while the manager still has it.
@@ -26,6 +29,9 @@ private:
 
   CFxAcadMenuGroups* m_parent;
   CFxUIGroup* m_group;
+  // The group's menus and tool bars, made on first request and kept.
+  std::unique_ptr<CFxAcadPopupMenus> m_menus;
+  std::unique_ptr<CFxAcadToolbars> m_toolbars;
 };
 
 class CFxAcadMenuGroups : public CFxAutomationObject

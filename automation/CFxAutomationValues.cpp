@@ -53,6 +53,21 @@ unsigned short CFxAutomationValues::ToIndex(const QVariant& value, const char* a
   return v.uiVal;
 }
 
+bool CFxAutomationValues::ToIndexOrName(const QVariant& value, const char* argument, unsigned short& index,
+                                        QString& name)
+{
+  Holder v;
+  FromBus(value, v, argument);
+  Holder number;
+  if (SUCCEEDED(VariantChangeType(&number, &v, 0, VT_UI2))) {
+    index = number.uiVal;
+    return true;
+  }
+  Change(v, VT_BSTR, argument);
+  name = v.bstrVal ? QString::fromUtf16(v.bstrVal, SysStringLen(v.bstrVal)) : QString();
+  return false;
+}
+
 namespace {
 // The option converted to the type into v; false when it is absent: not given, or given as an
 // empty or a missing value.

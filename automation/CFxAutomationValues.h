@@ -27,6 +27,9 @@ public:
   static void Change(VARIANT& value, VARTYPE vt, const char* argument);
   // A collection index: an unsigned 16-bit number (texts of numbers included).
   static unsigned short ToIndex(const QVariant& value, const char* argument);
+  // An index of a collection that also takes names: true with the index when the value reads
+  // as one (texts of numbers included), else false with the value's text as the name.
+  static bool ToIndexOrName(const QVariant& value, const char* argument, unsigned short& index, QString& name);
   // An optional argument of the trailing a{sv}, converted; the default when it is absent.
   static QString OptionalText(const CFxAutomationCall& call, const char* name, const QString& absent = QString());
   static bool OptionalBool(const CFxAutomationCall& call, const char* name, bool absent);

@@ -1,25 +1,28 @@
 #pragma once
-// CFxDBusSignalSender: the model's signals leave the GUI thread through a queue. A thread of
-// its own takes what was queued in batches, builds the messages and hands them to the bus
-// connection in the order they were raised, so that a script of commands pays for a few
-// string copies per signal on the GUI thread and not for building and sending the message.
+// CFxDBusSignalSender: the model's signals leave the GUI thread through a queue. The raising
+// thread only appends to the queue (the texts are shared, the name is a literal); a gathering
+// thread of its own takes what was queued in batches, at most every kGatherMs, and hands each
+// batch whole to the thread of the bus connection, where the messages are built and written.
+// Built there, a message goes straight to the bus: the connection's thread is woken once per
+// batch, not once per signal, and no event is posted per message.
 //
-// The raising thread allocates nothing per signal (the texts are shared, the name is a literal)
-// and wakes the sender only when the queue was empty or a batch is full; the sender gathers
-// what follows for at most kGatherMs before it sends, so a script's signals leave in batches.
-//
-// Nothing is dropped: a signal raised is always sent. Before the server answers a call it
-// flushes the queue, so that a client hears every signal its call raised before the reply
-// (a SendCommand's EndCommand before SendCommand returns). The queue is bounded: when a
-// listener-heavy bus lets it grow past kMaxQueued, the thread that raises the signal sends the
-// backlog itself.
+// Nothing is dropped: a signal raised is always sent, in the order raised. Flush hands what is
+// queued to the connection's thread at once; the connection's thread takes its work in the
+// order it was given, so any message sent after Flush (the server's reply to a call) leaves
+// after every signal raised before it (a SendCommand's EndCommand before SendCommand returns).
+// The queue is bounded: when the connection's thread falls kMaxQueued signals behind, the
+// raising thread waits for it.
 #include <QDBusConnection>
+#include <QPointer>
 #include <QString>
 
 #include <condition_variable>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
+
+class QObject;
 
 class CFxDBusSignalSender
 {
@@ -27,9 +30,11 @@ public:
   static constexpr std::size_t kMaxQueued = 20000;
   static constexpr std::size_t kBatch = 256;
   static constexpr int kGatherMs = 2;
+  static constexpr int kMaxKeptMessages = 1024;
+  static constexpr int kMaxWaitSeconds = 10;
 
   explicit CFxDBusSignalSender(const QDBusConnection& connection);
-  // Sends what is still queued, then ends the thread.
+  // Hands over what is still queued, then ends the gathering thread.
   ~CFxDBusSignalSender();
   CFxDBusSignalSender(const CFxDBusSignalSender&) = delete;
   CFxDBusSignalSender& operator=(const CFxDBusSignalSender&) = delete;
@@ -37,12 +42,12 @@ public:
   // A signal with no argument, or with one text. The name is a literal (it is kept as given).
   void Post(const QString& path, const QString& interfaceName, const char* name);
   void Post(const QString& path, const QString& interfaceName, const char* name, const QString& text);
-  // Returns once every signal posted before the call has been handed to the connection.
+  // Hands every signal posted so far to the connection's thread, ahead of anything the caller
+  // sends afterwards.
   void Flush();
-  // Signals handed to the connection so far (tests).
+  // Signals written to the connection so far (tests).
   quint64 SentCount() const;
 
-private:
   struct Signal
   {
     QString path;
@@ -51,20 +56,26 @@ private:
     QString text;
     bool hasText;
   };
+  // What the connection's thread shares with the posting threads; it outlives the sender while
+  // batches are still on their way.
+  struct Shared;
 
+private:
   void post(Signal&& signal);
   void run();
-  // Takes the queue and sends it; the caller holds m_sendMutex.
-  void sendQueued(std::vector<Signal>& batch);
+  // Takes the queue and hands it over; the caller holds m_handOverMutex.
+  void handOver(std::vector<Signal>& batch);
 
-  QDBusConnection m_connection;
-  mutable std::mutex m_queueMutex;  // m_queue, m_stop, m_sent
+  std::shared_ptr<Shared> m_shared;
+  // An object of the connection's thread, to which batches are handed; null when the
+  // connection gives none (the batches are then sent by the thread that hands them over).
+  QPointer<QObject> m_connectionThread;
+  mutable std::mutex m_queueMutex;  // m_queue, m_stop
   std::condition_variable m_wake;
   std::vector<Signal> m_queue;
   bool m_stop = false;
-  quint64 m_sent = 0;
-  // Held while a batch is sent, so that batches leave in the order they were queued whichever
-  // thread sends them.
-  std::mutex m_sendMutex;
+  // Held from taking a batch to handing it over, so that batches are handed over in the order
+  // they were queued whichever thread hands them.
+  std::mutex m_handOverMutex;
   std::thread m_thread;
 };

@@ -156,6 +156,22 @@ public:
   CFxUIGroupImpl* FindGroupByName(const QString& name) const;
   std::vector<CFxUIGroupImpl*> GetGroups() const;
 
+  // The automation server's view of the menus and tool bars (CFxUIImplAutomation.cpp).
+  std::vector<CFxUIMenuItem*> GetMenuBarMenus() const override;
+  std::vector<CFxUIMenuItem*> GetGroupMenus(const CFxUIGroup* group) const override;
+  std::vector<CFxUIToolbarItem*> GetGroupToolbars(const CFxUIGroup* group) const override;
+  std::vector<CFxUIMenuItem*> GetMenuEntries(const CFxUIMenuItem* menu) const override;
+  std::vector<CFxUIToolbarItem*> GetToolbarButtons(const CFxUIToolbarItem* toolbar) const override;
+  bool GetMenuItemInfo(const CFxUIMenuItem* item, CFxUIItemInfo& info) const override;
+  bool GetToolbarItemInfo(const CFxUIToolbarItem* item, CFxUIItemInfo& info) const override;
+  bool IsContextMenu(const CFxUIMenuItem* menu) const override;
+  bool SetMenuItemText(const CFxUIMenuItem* item, CFxUIItemText which, const QString& text) override;
+  bool SetToolbarItemText(const CFxUIToolbarItem* item, CFxUIItemText which, const QString& text) override;
+  // The model's item behind a handle, when a loaded group (or the start-up group) still
+  // holds it at any depth; null otherwise.
+  CFxUIMenuItemImpl* FindHeldMenuItem(const CFxUIMenuItem* item) const;
+  CFxUIToolbarItemImpl* FindHeldToolbarItem(const CFxUIToolbarItem* item) const;
+
   // Whether the file lies in one of the current profile's workspace folders: only there does
   // the first clean load leave the pristine copy migration compares against (never beside
   // the installation's default files).

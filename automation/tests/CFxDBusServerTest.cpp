@@ -2,6 +2,8 @@
 #include "CFxAcadDocument.h"
 #include "CFxAcadDocuments.h"
 #include "CFxAcadMenuGroups.h"
+#include "CFxAcadMenus.h"
+#include "CFxAcadToolbars.h"
 #include "CFxAutomationContract.h"
 #include "CFxAutomationFactory.h"
 #include "CFxAutomationValues.h"
@@ -32,6 +34,13 @@ TEST(CFxDBusServer, EveryMemberOfTheContractHasAHandlerAndEveryHandlerAMember)
   CFxAutomationFactory factory(nullptr);
   CFxAcadMenuGroups menuGroups(nullptr, &application);
   CFxAcadMenuGroup menuGroup(nullptr, &menuGroups, nullptr);
+  CFxAcadMenuBar menuBar(nullptr);
+  CFxAcadPopupMenus popupMenus(nullptr, &menuGroup, nullptr);
+  CFxAcadPopupMenu popupMenu(nullptr, &popupMenus, nullptr);
+  CFxAcadPopupMenuItem popupMenuItem(nullptr, &popupMenu, nullptr);
+  CFxAcadToolbars toolbars(nullptr, &menuGroup, nullptr);
+  CFxAcadToolbar toolbar(nullptr, &toolbars, nullptr);
+  CFxAcadToolbarItem toolbarItem(nullptr, &toolbar, nullptr);
   CFxAcadPreferences preferences(nullptr);
   CFxAcadPreferencesFiles files(nullptr);
   CFxAcadPreferencesDisplay display(nullptr);
@@ -44,7 +53,8 @@ TEST(CFxDBusServer, EveryMemberOfTheContractHasAHandlerAndEveryHandlerAMember)
   CFxAcadPreferencesProfiles profiles(nullptr);
   for (const CFxAutomationObject* object : std::initializer_list<const CFxAutomationObject*>{
            &application, &documents, &document, &factory, &menuGroups, &menuGroup, &preferences, &files, &display,
-           &openSave, &output, &system, &user, &drafting, &selection, &profiles })
+           &openSave, &output, &system, &user, &drafting, &selection, &profiles, &menuBar, &popupMenus,
+           &popupMenu, &popupMenuItem, &toolbars, &toolbar, &toolbarItem })
     EXPECT_EQ(CFxDBusServer::CompareWithContract(*object).join(QLatin1Char('\n')).toStdString(), "");
 }
 

@@ -13,6 +13,28 @@ class QWidget;
 class CFxUIEventHandler;
 class CFxUIContextMenuExtension;
 
+// What the automation server reads of a menu, a menu entry, a tool bar or a tool-bar button
+// (CFxUI::GetMenuItemInfo, GetToolbarItemInfo).
+struct CFxUIItemInfo
+{
+  QString name;        // the label or name as kept ("&", DIESEL and label prefixes included)
+  QString uid;         // the identifier; empty for a separator
+  QString macro;       // the command definition's macro; empty without a definition
+  QString helpString;  // the command definition's description; empty without a definition
+  QString smallIcon;   // the definition's icon names (tool-bar buttons)
+  QString largeIcon;
+  int type = 0;        // the model's item type (tool bars: 0 button, 1 control, 2 flyout)
+  bool separator = false;
+  bool hasItems = false;  // sub-entries (menus) or buttons (tool bars)
+  bool visible = false;   // a tool bar shown
+  bool inList = false;    // the item belongs to a menu or a tool bar
+  int index = -1;         // its position there
+};
+
+// The texts of a menu entry or a tool-bar button that automation changes
+// (CFxUI::SetMenuItemText, SetToolbarItemText).
+enum class CFxUIItemText { Name, UID, Macro, HelpString };
+
 class CFxUI
 {
 public:
@@ -111,4 +133,34 @@ public:
   // prompt with it); the keyword bar leaves out what only a menu offers. True when the prompt
   // has keywords. The actions have no parent: the caller owns them.
   virtual bool BuildKeywordActions(QList<QAction*>& /*actions*/, bool /*keywordBar*/) { return false; }
+
+  // ---- menus and tool bars as the automation server reads them. Items are handles of the
+  // model; each call first checks that the model still holds the item (an item deleted since
+  // gives an empty list or false), so a handle kept by a client never reaches freed memory.
+  // The menus of the current workspace's menu bar, in order (none without a workspace).
+  virtual std::vector<CFxUIMenuItem*> GetMenuBarMenus() const { return {}; }
+  // A group's menus and tool bars in the group's order (none for a group no longer loaded).
+  virtual std::vector<CFxUIMenuItem*> GetGroupMenus(const CFxUIGroup* /*group*/) const { return {}; }
+  virtual std::vector<CFxUIToolbarItem*> GetGroupToolbars(const CFxUIGroup* /*group*/) const { return {}; }
+  // A menu's entries and a tool bar's buttons, in order.
+  virtual std::vector<CFxUIMenuItem*> GetMenuEntries(const CFxUIMenuItem* /*menu*/) const { return {}; }
+  virtual std::vector<CFxUIToolbarItem*> GetToolbarButtons(const CFxUIToolbarItem* /*toolbar*/) const { return {}; }
+  // Fills info; false when the model no longer holds the item.
+  virtual bool GetMenuItemInfo(const CFxUIMenuItem* /*item*/, CFxUIItemInfo& /*info*/) const { return false; }
+  virtual bool GetToolbarItemInfo(const CFxUIToolbarItem* /*item*/, CFxUIItemInfo& /*info*/) const { return false; }
+  // Changes a text of the item as it stands (a macro loses its trailing white space); the
+  // macro and help string belong to the item's command definition, so every item that runs it
+  // shows the change, and an item without a definition changes nothing. Nothing is rebuilt:
+  // a realised menu shows the change the next time it opens. False when the model no longer
+  // holds the item.
+  virtual bool SetMenuItemText(const CFxUIMenuItem* /*item*/, CFxUIItemText /*which*/, const QString& /*text*/)
+  {
+    return false;
+  }
+  virtual bool SetToolbarItemText(const CFxUIToolbarItem* /*item*/, CFxUIItemText /*which*/, const QString& /*text*/)
+  {
+    return false;
+  }
+  // Whether a loaded group registers a context menu with the menu's identifier.
+  virtual bool IsContextMenu(const CFxUIMenuItem* /*menu*/) const { return false; }
 };

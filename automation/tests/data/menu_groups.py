@@ -47,7 +47,7 @@ check(groups_props.Get(GROUPS, 'Parent') == '/org/vexil/Vexil/Application', 'the
 check(group(first, 'Parent') == groups_path, 'the group\'s parent is %s' % group(first, 'Parent'))
 refused(lambda: groups.Item(dbus.Int32(count)), 'org.vexil.Vexil.Error.Failed', 'Item(Count)')
 refused(lambda: groups.Item(group(first, 'Name')), 'org.vexil.Vexil.Error.TypeMismatch', 'Item by name')
-refused(lambda: group(first, 'Menus'), 'org.freedesktop.DBus.Error.NotSupported', 'Menus')
+check(group(first, 'Menus') == group(first, 'Menus') != '/', 'Menus is not one object')
 refused(lambda: bus.get_object(NAME, first).Unload(dbus_interface=GROUP), 'org.freedesktop.DBus.Error.NotSupported',
         'Unload')
 

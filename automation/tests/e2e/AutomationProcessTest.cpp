@@ -109,6 +109,14 @@ TEST(AutomationProcess, TheMenuGroupsAreListedLoadedAndAGroupUnloadedSaysSo)
   EXPECT_EQ(runClient("menu_groups.py", &output), 0) << output.toStdString();
 }
 
+// The menu bar, a group's menus and tool bars, their entries and buttons read and a few texts
+// changed; objects of a group the user unloads answer Failed.
+TEST(AutomationProcess, MenusAndToolBarsAreReadThroughTheBus)
+{
+  QString output;
+  EXPECT_EQ(runClient("menus_toolbars.py", &output), 0) << output.toStdString();
+}
+
 // The preferences' nine groups: members of every kind with their conversions, refused values
 // that change nothing, and profiles copied, switched (the groups held read the new profile),
 // renamed, exported and imported.

@@ -1,0 +1,281 @@
+#include "CFxAcadMenus.h"
+
+#include "CFxAcadApplication.h"
+#include "CFxAcadMenuGroups.h"
+#include "CFxAutomationValues.h"
+#include "CFxDIESELProvider.h"
+#include "CFxDocumentManager.h"
+#include "CFxSystemServices.h"
+#include "CFxUI.h"
+
+#include <QCoreApplication>
+
+namespace {
+
+QString tr(const char* text)
+{
+  return QCoreApplication::translate("CFxAcadMenus", text);
+}
+
+QVariant applicationPath()
+{
+  return CFxAcadApplication::PathOf(CFxAcadApplication::GetAcadApplicationObject());
+}
+
+// The menu-item kinds of the type library.
+enum { kMenuItem = 0, kMenuSeparator = 1, kMenuSubMenu = 2 };
+
+// The menu's name without its mnemonic marks: a lone "&" goes, "&&" becomes "&".
+QString withoutMnemonic(const QString& name)
+{
+  QString out;
+  out.reserve(name.size());
+  for (qsizetype i = 0; i < name.size(); ++i) {
+    if (name.at(i) == QLatin1Char('&')) {
+      if (i + 1 < name.size() && name.at(i + 1) == QLatin1Char('&'))
+        out += name.at(++i);
+      continue;
+    }
+    out += name.at(i);
+  }
+  return out;
+}
+
+CFxDocument* activeDocument()
+{
+  CFxSystemServices* services = GetFxSystemServices();
+  CFxDocumentManager* documents = services ? services->GetDocumentManager() : nullptr;
+  return documents ? documents->GetActiveDocument() : nullptr;
+}
+
+void setText(const CFxUIMenuItem* item, CFxUIItemText which, const QVariant& value)
+{
+  if (!CFxAcadMenuModel::Manager()->SetMenuItemText(item, which, value.toString()))
+    CFxAutomationError::Throw(CFxAutomationError::kFailed, tr("The menu or entry of this object has been deleted."));
+}
+
+} // namespace
+
+CFxUI* CFxAcadMenuModel::Manager()
+{
+  CFxSystemServices* services = GetFxSystemServices();
+  CFxUI* ui = services ? services->GetUI() : nullptr;
+  if (!ui)
+    CFxAutomationError::Throw(CFxAutomationError::kFailed, tr("There is no customisation manager."));
+  return ui;
+}
+
+CFxUIItemInfo CFxAcadMenuModel::Info(const CFxUIMenuItem* item)
+{
+  CFxUIItemInfo info;
+  if (!Manager()->GetMenuItemInfo(item, info))
+    CFxAutomationError::Throw(CFxAutomationError::kFailed, tr("The menu or entry of this object has been deleted."));
+  return info;
+}
+
+// ---- CFxAcadPopupMenuItem ----------------------------------------------------------------------
+
+CFxAcadPopupMenuItem::CFxAcadPopupMenuItem(CFxDBusServer* server, CFxAcadPopupMenu* parent, CFxUIMenuItem* entry)
+    : CFxAutomationObject(server, QString::fromLatin1(kInterface), QStringLiteral("PopupMenuItem"))
+    , m_parent(parent)
+    , m_entry(entry)
+{
+  using namespace CFxAcadMenuModel;
+  Property("Application", [] { return applicationPath(); });
+  Property("Parent", [this] { return CFxAcadApplication::PathOf(m_parent); });
+  Property(
+      "Label", [this] { return QVariant(Info(m_entry).name); },
+      [this](const QVariant& v) { setText(m_entry, CFxUIItemText::Name, v); });
+  Property(
+      "TagString", [this] { return QVariant(Info(m_entry).uid); },
+      [this](const QVariant& v) { setText(m_entry, CFxUIItemText::UID, v); });
+  Property(
+      "Macro", [this] { return QVariant(Info(m_entry).macro); },
+      [this](const QVariant& v) { setText(m_entry, CFxUIItemText::Macro, v); });
+  Property(
+      "HelpString", [this] { return QVariant(Info(m_entry).helpString); },
+      [this](const QVariant& v) { setText(m_entry, CFxUIItemText::HelpString, v); });
+  // The model keeps no enabled state and no check mark for an entry: both read false, and
+  // what is written changes nothing.
+  for (const char* name : { "Enable", "Check" })
+    Property(
+        name, [this] { Info(m_entry); return QVariant(false); }, [this](const QVariant&) { Info(m_entry); });
+  Property("Type", [this] {
+    const CFxUIItemInfo info = Info(m_entry);
+    return QVariant(!info.hasItems ? kMenuItem : info.separator ? kMenuSeparator : kMenuSubMenu);
+  });
+  Property("SubMenu", [this] {
+    const CFxUIItemInfo info = Info(m_entry);
+    if (!info.hasItems || info.separator)
+      CFxAutomationError::Throw(CFxAutomationError::kFailed, tr("The entry has no sub-menu."));
+    if (!m_subMenu)
+      m_subMenu = std::make_unique<CFxAcadPopupMenu>(Server(), nullptr, m_entry);
+    return CFxAcadApplication::PathOf(m_subMenu.get());
+  });
+  Property("Index", [this] {
+    const CFxUIItemInfo info = Info(m_entry);
+    if (!info.inList)
+      CFxAutomationError::Throw(CFxAutomationError::kFailed, tr("The entry belongs to no menu."));
+    return QVariant(info.index);
+  });
+  // The text the user sees: the label evaluated as DIESEL in the active drawing, without a
+  // leading "~" (greyed) or "!." (checked) mark.
+  Property("Caption", [this] {
+    QString text = Info(m_entry).name;
+    CFxDocument* document = activeDocument();
+    if (!document)
+      CFxAutomationError::Throw(CFxAutomationError::kFailed, tr("A caption is evaluated in a drawing; none is open."));
+    if (text.contains(QLatin1Char('$'))) {
+      const std::optional<CFxString> value = EvaluateFxDIESEL(document, CFxString(text), false);
+      if (!value)
+        CFxAutomationError::Throw(CFxAutomationError::kFailed, tr("DIESEL cannot be evaluated now."));
+      text = value->toQString();
+    }
+    if (text.startsWith(QLatin1Char('~')))
+      text.remove(0, 1);
+    else if (text.size() > 1 && text.startsWith(QLatin1String("!.")))
+      text.remove(0, 2);
+    return QVariant(text);
+  });
+  Unsupported("Delete", tr("Menu entries are not taken out of their menus through automation."));
+  const QString never = tr("This member is not offered by Vexil.");
+  Unsupported("Get.EndSubMenuLevel", never);
+  Unsupported("Set.EndSubMenuLevel", never);
+}
+
+CFxAcadPopupMenuItem::~CFxAcadPopupMenuItem() = default;
+
+// ---- CFxAcadPopupMenu --------------------------------------------------------------------------
+
+CFxAcadPopupMenu::CFxAcadPopupMenu(CFxDBusServer* server, CFxAutomationObject* parent, CFxUIMenuItem* menu)
+    : CFxAutomationObject(server, QString::fromLatin1(kInterface), QStringLiteral("PopupMenu"))
+    , m_parent(parent)
+    , m_menu(menu)
+{
+  using namespace CFxAcadMenuModel;
+  Property("Application", [] { return applicationPath(); });
+  Property("Parent", [this] {
+    if (!m_parent)
+      CFxAutomationError::Throw(CFxAutomationError::kFailed,
+                                tr("This menu has no parent object: it was reached through the menu bar or an entry."));
+    return CFxAcadApplication::PathOf(m_parent);
+  });
+  Property("Count", [this] {
+    Info(m_menu);
+    return QVariant(int(Manager()->GetMenuEntries(m_menu).size()));
+  });
+  // An index with no entry answers no object ("/").
+  On("Item", [this](CFxAutomationCall& call) {
+    const unsigned short index = CFxAutomationValues::ToIndex(call.in.value(0), "Index");
+    Info(m_menu);
+    const std::vector<CFxUIMenuItem*> entries = Manager()->GetMenuEntries(m_menu);
+    if (index >= entries.size()) {
+      call.out << CFxAcadApplication::PathOf(nullptr);
+      return;
+    }
+    CFxUIMenuItem* entry = entries[index];
+    call.out << CFxAcadApplication::PathOf(&WrapperOf(m_wrappers, entry, [&] {
+      return std::make_unique<CFxAcadPopupMenuItem>(Server(), this, entry);
+    }));
+  });
+  On("List", [this](CFxAutomationCall& call) {
+    Info(m_menu);
+    call.out << ListInOrder(Manager()->GetMenuEntries(m_menu), m_wrappers);
+  });
+  Property(
+      "Name", [this] { return QVariant(Info(m_menu).name); },
+      [this](const QVariant& v) { setText(m_menu, CFxUIItemText::Name, v); });
+  Property("NameNoMnemonic", [this] { return QVariant(withoutMnemonic(Info(m_menu).name)); });
+  Property("TagString", [this] { return QVariant(Info(m_menu).uid); });
+  Property("ShortcutMenu", [this] {
+    Info(m_menu);
+    return QVariant(Manager()->IsContextMenu(m_menu));
+  });
+  // On the menu bar when a menu there has this menu's identifier.
+  Property("OnMenuBar", [this] {
+    const QString uid = Info(m_menu).uid;
+    if (uid.isEmpty())
+      return QVariant(false);
+    CFxUIItemInfo info;
+    for (CFxUIMenuItem* menu : Manager()->GetMenuBarMenus())
+      if (Manager()->GetMenuItemInfo(menu, info) && info.uid == uid)
+        return QVariant(true);
+    return QVariant(false);
+  });
+  const QString changes = tr("Menus are not changed through automation: entries are not added and menus not "
+                             "put on or taken off the menu bar.");
+  for (const char* name : { "AddMenuItem", "AddSubMenu", "AddSeparator", "InsertInMenuBar", "RemoveFromMenuBar" })
+    Unsupported(name, changes);
+}
+
+CFxAcadPopupMenu::~CFxAcadPopupMenu() = default;
+
+// ---- CFxAcadPopupMenus -------------------------------------------------------------------------
+
+CFxAcadPopupMenus::CFxAcadPopupMenus(CFxDBusServer* server, CFxAcadMenuGroup* parent, CFxUIGroup* group)
+    : CFxAutomationObject(server, QString::fromLatin1(kInterface), QStringLiteral("PopupMenus"))
+    , m_parent(parent)
+    , m_group(group)
+{
+  using namespace CFxAcadMenuModel;
+  Property("Application", [] { return applicationPath(); });
+  Property("Parent", [this] { return CFxAcadApplication::PathOf(m_parent); });
+  Property("Count", [this] { return QVariant(int(Menus().size())); });
+  // A position, or a menu's name matched exactly ("&" and case count).
+  On("Item", [this](CFxAutomationCall& call) {
+    const std::vector<CFxUIMenuItem*> menus = Menus();
+    QString what;
+    CFxUIMenuItem* menu = ByIndexOrName(menus, call.in.value(0), [](CFxUIMenuItem* m) {
+      CFxUIItemInfo info;
+      return Manager()->GetMenuItemInfo(m, info) ? info.name : QString();
+    }, what);
+    if (!menu)
+      CFxAutomationError::Throw(CFxAutomationError::kFailed,
+                                tr("The group has no menu %1: it has %2.").arg(what).arg(menus.size()));
+    call.out << CFxAcadApplication::PathOf(&WrapperOf(m_wrappers, menu, [&] {
+      return std::make_unique<CFxAcadPopupMenu>(Server(), this, menu);
+    }));
+  });
+  On("List", [this](CFxAutomationCall& call) { call.out << ListInOrder(Menus(), m_wrappers); });
+  const QString changes = tr("Menus are not changed through automation: none is added and none put on or taken "
+                             "off the menu bar.");
+  for (const char* name : { "Add", "InsertMenuInMenuBar", "RemoveMenuFromMenuBar" })
+    Unsupported(name, changes);
+}
+
+CFxAcadPopupMenus::~CFxAcadPopupMenus() = default;
+
+std::vector<CFxUIMenuItem*> CFxAcadPopupMenus::Menus() const
+{
+  if (!CFxAcadMenuGroups::IsRegistered(m_group))
+    CFxAutomationError::Throw(CFxAutomationError::kFailed, tr("The menu group of these menus has been unloaded."));
+  return CFxAcadMenuModel::Manager()->GetGroupMenus(m_group);
+}
+
+// ---- CFxAcadMenuBar ----------------------------------------------------------------------------
+
+CFxAcadMenuBar::CFxAcadMenuBar(CFxDBusServer* server)
+    : CFxAutomationObject(server, QString::fromLatin1(kInterface), QStringLiteral("MenuBar"))
+{
+  using namespace CFxAcadMenuModel;
+  Property("Application", [] { return applicationPath(); });
+  Property("Parent", [] { return applicationPath(); });
+  // The current workspace's menus, also while no drawing is open and the window shows the
+  // start-up menus.
+  Property("Count", [] { return QVariant(int(Manager()->GetMenuBarMenus().size())); });
+  On("Item", [this](CFxAutomationCall& call) {
+    const unsigned short index = CFxAutomationValues::ToIndex(call.in.value(0), "Index");
+    const std::vector<CFxUIMenuItem*> menus = Manager()->GetMenuBarMenus();
+    if (index >= menus.size())
+      CFxAutomationError::Throw(CFxAutomationError::kFailed,
+                                tr("There is no menu %1 on the menu bar: it holds %2.").arg(index).arg(menus.size()));
+    CFxUIMenuItem* menu = menus[index];
+    // The menu bar's own objects have no parent.
+    call.out << CFxAcadApplication::PathOf(&WrapperOf(m_wrappers, menu, [&] {
+      return std::make_unique<CFxAcadPopupMenu>(Server(), nullptr, menu);
+    }));
+  });
+  On("List", [this](CFxAutomationCall& call) { call.out << ListInOrder(Manager()->GetMenuBarMenus(), m_wrappers); });
+}
+
+CFxAcadMenuBar::~CFxAcadMenuBar() = default;

@@ -1,0 +1,154 @@
+#!/usr/bin/python3
+"""The menu bar, a group's menus and tool bars through the bus, over the shipped customisation: the
+menu bar's menus in order, a menu's entries with their labels, macros and kinds, a text of an entry
+changed (the tool-bar button that runs the same definition shows it), indices and names as the
+collections read them, and objects whose group was unloaded. Usage: menus_toolbars.py <vexil>
+<folder>. Exits 0 when everything held, else prints what did not and exits 1."""
+import os
+import sys
+
+import dbus
+from vexil_on_bus import application, check, quit_and_report, refused, start_vexil
+
+NAME = 'org.vexil.Vexil'
+APP = 'org.vexil.Vexil.Application'
+PROPS = 'org.freedesktop.DBus.Properties'
+FAILED = 'org.vexil.Vexil.Error.Failed'
+
+vexil, folder = sys.argv[1], sys.argv[2]
+bus = dbus.SessionBus()
+program = start_vexil(vexil, bus)
+app, app_props = application(bus)
+
+
+def get(path, interface, prop):
+    return bus.get_object(NAME, path).Get('org.vexil.Vexil.' + interface, prop, dbus_interface=PROPS)
+
+
+def put(path, interface, prop, value):
+    bus.get_object(NAME, path).Set('org.vexil.Vexil.' + interface, prop, value, dbus_interface=PROPS)
+
+
+def call(path, interface, member, *args):
+    return getattr(bus.get_object(NAME, path), member)(*args, dbus_interface='org.vexil.Vexil.' + interface)
+
+
+# The menu bar: the current workspace's menus, left to right, also before any drawing is open.
+bar = app_props.Get(APP, 'MenuBar')
+check(app_props.Get(APP, 'MenuBar') == bar, 'MenuBar gave another object the second time')
+count = get(bar, 'MenuBar', 'Count')
+check(count == 7, 'the menu bar has %s menus' % count)
+check(call(bar, 'MenuBar', 'List') == [], 'List names menus before any was asked for')
+file_menu = call(bar, 'MenuBar', 'Item', dbus.Int32(0))
+check(call(bar, 'MenuBar', 'Item', '0') == file_menu, 'the text "0" is not the first menu')
+check(call(bar, 'MenuBar', 'List') == [file_menu], 'List after Item 0')
+names = [get(call(bar, 'MenuBar', 'Item', dbus.Int32(i)), 'PopupMenu', 'Name') for i in range(count)]
+check(names[0] == '&File' and names[-1] == '&Help', 'the menu bar reads %s' % names)
+check(get(file_menu, 'PopupMenu', 'NameNoMnemonic') == 'File', 'NameNoMnemonic')
+check(get(file_menu, 'PopupMenu', 'TagString') == 'ID_MnFile', 'TagString of File')
+check(bool(get(file_menu, 'PopupMenu', 'OnMenuBar')), 'File is not on the menu bar')
+check(not get(file_menu, 'PopupMenu', 'ShortcutMenu'), 'File is a shortcut menu')
+check(get(bar, 'MenuBar', 'Parent') == '/org/vexil/Vexil/Application', 'the menu bar\'s parent')
+refused(lambda: call(bar, 'MenuBar', 'Item', dbus.Int32(count)), FAILED, 'menu bar Item(Count)')
+refused(lambda: call(bar, 'MenuBar', 'Item', '&File'), 'org.vexil.Vexil.Error.TypeMismatch', 'menu bar Item by name')
+refused(lambda: call(bar, 'MenuBar', 'Item', dbus.Int32(-1)), 'org.vexil.Vexil.Error.Overflow', 'menu bar Item(-1)')
+refused(lambda: get(file_menu, 'PopupMenu', 'Parent'), FAILED, 'Parent of a menu of the menu bar')
+
+# The File menu's entries: "&New" runs ID_NEW, a separator follows "&Open...".
+entries = get(file_menu, 'PopupMenu', 'Count')
+check(entries >= 5, 'File has %s entries' % entries)
+new = call(file_menu, 'PopupMenu', 'Item', dbus.Int32(0))
+check(get(new, 'PopupMenuItem', 'Label') == '&New', 'the first entry\'s label')
+check(get(new, 'PopupMenuItem', 'Macro') == '^C^C_NEW', 'the first entry\'s macro')
+check(get(new, 'PopupMenuItem', 'HelpString') == 'Makes a new drawing', 'the first entry\'s help')
+check(get(new, 'PopupMenuItem', 'Type') == 0 and get(new, 'PopupMenuItem', 'Index') == 0, 'New: type or index')
+check(get(new, 'PopupMenuItem', 'Parent') == file_menu, 'the entry\'s parent')
+separator = call(file_menu, 'PopupMenu', 'Item', dbus.Int32(2))
+check(get(separator, 'PopupMenuItem', 'Label') == '' and get(separator, 'PopupMenuItem', 'Macro') == '',
+      'the separator has a label or a macro')
+check(get(separator, 'PopupMenuItem', 'Type') == 0 and get(separator, 'PopupMenuItem', 'Index') == 2,
+      'the separator: type or index')
+check(call(file_menu, 'PopupMenu', 'Item', dbus.Int32(entries)) == '/', 'an entry past the end is an object')
+check(call(file_menu, 'PopupMenu', 'List') == [new, separator], 'the entries handed out, in order')
+refused(lambda: get(new, 'PopupMenuItem', 'SubMenu'), FAILED, 'SubMenu of a plain entry')
+put(new, 'PopupMenuItem', 'Enable', True)
+check(not get(new, 'PopupMenuItem', 'Enable') and not get(new, 'PopupMenuItem', 'Check'),
+      'Enable or Check read true')
+refused(lambda: get(new, 'PopupMenuItem', 'EndSubMenuLevel'), 'org.freedesktop.DBus.Error.NotSupported',
+        'EndSubMenuLevel')
+
+# The main group's menus and tool bars: by position and by exact name.
+groups = bus.get_object(NAME, app_props.Get(APP, 'MenuGroups'))
+group_count = groups.Get('org.vexil.Vexil.MenuGroups', 'Count', dbus_interface=PROPS)
+main = [p for p in (groups.Item(dbus.Int32(i), dbus_interface='org.vexil.Vexil.MenuGroups')
+                    for i in range(group_count)) if get(p, 'MenuGroup', 'Type') == 0][0]
+menus = get(main, 'MenuGroup', 'Menus')
+check(get(main, 'MenuGroup', 'Menus') == menus, 'Menus gave another object the second time')
+check(get(menus, 'PopupMenus', 'Parent') == main, 'the menus\' parent')
+by_name = call(menus, 'PopupMenus', 'Item', '&File')
+check(get(by_name, 'PopupMenu', 'TagString') == 'ID_MnFile', 'Item("&File") of the group')
+check(by_name != file_menu, 'the group\'s File menu is the menu bar\'s object')
+check(get(by_name, 'PopupMenu', 'Parent') == menus, 'the group menu\'s parent')
+check(call(menus, 'PopupMenus', 'Item', dbus.Int32(0)) == by_name, 'the group\'s first menu is not File')
+refused(lambda: call(menus, 'PopupMenus', 'Item', 'File'), FAILED, 'Item by a name without its "&"')
+refused(lambda: call(menus, 'PopupMenus', 'Item', '&file'), FAILED, 'Item by a name in another case')
+refused(lambda: call(menus, 'PopupMenus', 'Item', dbus.Int32(-1)), FAILED, 'Item(-1) taken as the name "-1"')
+refused(lambda: call(menus, 'PopupMenus', 'Add', 'More'), 'org.freedesktop.DBus.Error.NotSupported', 'Add')
+
+toolbars = get(main, 'MenuGroup', 'Toolbars')
+standard = call(toolbars, 'Toolbars', 'Item', 'Standard')
+check(get(toolbars, 'Toolbars', 'Count') == 5, 'the group has %s tool bars' % get(toolbars, 'Toolbars', 'Count'))
+check(get(standard, 'Toolbar', 'TagString') == 'ID_TbStandard', 'the Standard tool bar\'s TagString')
+check(get(standard, 'Toolbar', 'Parent') == toolbars, 'the tool bar\'s parent')
+button = call(standard, 'Toolbar', 'Item', dbus.Int32(0))
+check(get(button, 'ToolbarItem', 'Name') == 'New' and get(button, 'ToolbarItem', 'Index') == 0, 'the first button')
+check(get(button, 'ToolbarItem', 'Parent') == standard and get(button, 'ToolbarItem', 'Flyout') == standard,
+      'the button\'s parent or flyout')
+small, large = call(button, 'ToolbarItem', 'GetBitmaps')
+check(small.endswith('new.png') and large.endswith('new.png'), 'the button\'s icons: %s %s' % (small, large))
+check(call(standard, 'Toolbar', 'Item', dbus.Int32(get(standard, 'Toolbar', 'Count'))) == '/',
+      'a button past the end is an object')
+check(call(toolbars, 'Toolbars', 'List') == [standard], 'List of the tool bars handed out')
+
+# A macro written with trailing blanks is kept without them, and the tool-bar button that runs the
+# same definition shows it.
+put(new, 'PopupMenuItem', 'Macro', '^C^C_NEW   ')
+check(get(new, 'PopupMenuItem', 'Macro') == '^C^C_NEW', 'the macro kept its trailing blanks')
+put(new, 'PopupMenuItem', 'HelpString', 'A new drawing')
+check(get(button, 'ToolbarItem', 'HelpString') == 'A new drawing', 'the button does not share the definition')
+put(new, 'PopupMenuItem', 'Label', '&New drawing')
+check(get(new, 'PopupMenuItem', 'Label') == '&New drawing', 'Label written')
+
+# The caption is evaluated in the active drawing: with none open it fails; with one it drops the
+# label's mark.
+docs = bus.get_object(NAME, app_props.Get(APP, 'Documents'))
+docs.Close(dbus_interface='org.vexil.Vexil.Documents', timeout=120)
+refused(lambda: get(new, 'PopupMenuItem', 'Caption'), FAILED, 'Caption with no drawing open')
+check(get(bar, 'MenuBar', 'Count') == count, 'the menu bar\'s Count changed with no drawing open')
+doc = bus.get_object(NAME, docs.Add({}, dbus_interface='org.vexil.Vexil.Documents', timeout=120))
+put(new, 'PopupMenuItem', 'Label', '~&New')
+check(get(new, 'PopupMenuItem', 'Caption') == '&New', 'Caption of "~&New": %s' % get(new, 'PopupMenuItem', 'Caption'))
+
+# A partial group's menus, then the group unloaded by the user: its objects say so.
+extra = os.path.join(folder, 'extra.xml')
+with open(extra, 'w') as f:
+    f.write('<?xml version="1.0" encoding="UTF-8"?>\n<ui><group name="ZZEXTRA" id="ZZEXTRA"><menus>'
+            '<menu UID="ZZ_Mn" name="Extra" definition_ref="" type="1"><menu UID="ZZ_Mn_1" name="One" '
+            'definition_ref=""/></menu></menus><toolbars/></group></ui>\n')
+groups.Load(extra, {}, dbus_interface='org.vexil.Vexil.MenuGroups')
+loaded = [p for p in (groups.Item(dbus.Int32(i), dbus_interface='org.vexil.Vexil.MenuGroups')
+                      for i in range(group_count + 1)) if get(p, 'MenuGroup', 'Name') == 'ZZEXTRA']
+check(len(loaded) == 1, 'the partial group did not load')
+if loaded:
+    extra_menus = get(loaded[0], 'MenuGroup', 'Menus')
+    extra_menu = call(extra_menus, 'PopupMenus', 'Item', 'Extra')
+    check(get(extra_menu, 'PopupMenu', 'Count') == 1, 'the partial group\'s menu has no entry')
+    check(not get(extra_menu, 'PopupMenu', 'OnMenuBar'), 'a loaded group\'s menu is on the menu bar')
+    one = call(extra_menu, 'PopupMenu', 'Item', dbus.Int32(0))
+    doc.SendCommand('_MENUUNLOAD ZZEXTRA\n', dbus_interface='org.vexil.Vexil.Document', timeout=60)
+    refused(lambda: get(extra_menus, 'PopupMenus', 'Count'), FAILED, 'Count of an unloaded group\'s menus')
+    refused(lambda: get(extra_menu, 'PopupMenu', 'Name'), FAILED, 'Name of an unloaded group\'s menu')
+    refused(lambda: get(one, 'PopupMenuItem', 'Label'), FAILED, 'Label of an unloaded group\'s entry')
+    refused(lambda: put(one, 'PopupMenuItem', 'Label', 'x'), FAILED, 'Label written to an unloaded entry')
+
+quit_and_report(app, program)
