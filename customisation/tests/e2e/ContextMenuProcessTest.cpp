@@ -132,3 +132,85 @@ TEST(ContextMenuProcess, KeywordsDuringLineEraseWithASelectionAndTheDefaultMenuA
   vexil.key("Escape");
   vexil.quit();
 }
+
+namespace {
+
+// The start and end of every line of the saved drawing, unrounded ("x1,y1 x2,y2").
+QStringList exactLinesOf(const QString& path)
+{
+  QProcess read;
+  read.start("/usr/bin/python3", { "-c", QStringLiteral("import ezdxf,sys\n"
+                                                        "d=ezdxf.readfile(sys.argv[1])\n"
+                                                        "for e in d.modelspace().query('LINE'):\n"
+                                                        "  s,t=e.dxf.start,e.dxf.end\n"
+                                                        "  print('%r,%r %r,%r'%(s.x,s.y,t.x,t.y))\n"),
+                                     path });
+  if (!read.waitForFinished(30000) || read.exitCode() != 0)
+    return { QStringLiteral("unreadable: ") + QString::fromLocal8Bit(read.readAllStandardError()) };
+  return QString::fromLocal8Bit(read.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+}
+
+}  // namespace
+
+// Shift+right in the view during a point prompt opens the object-snap menu at the pointer; its
+// Endpoint makes the next click near a line's end take that end exactly.
+TEST(ContextMenuProcess, ShiftRightOpensTheSnapMenuAndItsEndpointSnapsTheNextClick)
+{
+  vxtest::VirtualDisplay display;
+  ASSERT_TRUE(display.ok());
+  QTemporaryDir dir;
+  dir.setAutoRemove(qEnvironmentVariableIsEmpty("VX_KEEP_TEST_FILES"));
+  const QString drawing = dir.filePath("snap.dxf");
+  // One red line whose end (100,0) is no whole pixel of the view.
+  writeWithEzdxf(drawing, "m.add_line((0,0),(100,0),dxfattribs={'color':1})\n"
+                          "m.add_line((0,100),(100,100),dxfattribs={'color':1})\n"
+                          "d.set_modelspace_vport(height=400, center=(50,50))\n");
+  Vexil vexil(display.name(), dir.filePath("home"), drawing);
+  ASSERT_TRUE(vexil.process().waitForStarted());
+  ASSERT_TRUE(vexil.waitForWindow("snap")) << vexil.process().readAllStandardError().toStdString();
+  int red = 0;
+  const QRect lines = boxOf(display.screenshot(dir.filePath("opened.png")), Qt::red, &red);
+  ASSERT_GT(red, 100) << "the red lines are not drawn";
+  const auto at = [&](double x, double y) {
+    return QPoint(lines.left() + int(x / 100.0 * lines.width()), lines.bottom() - int(y / 100.0 * lines.height()));
+  };
+
+  vexil.type("LINE");
+  ASSERT_TRUE(vexil.waitForOutput("first point")) << vexil.output().toStdString();
+  const QImage before = display.screenshot(dir.filePath("before-snap-menu.png"));
+  const QPoint inside = at(50, 50);
+  display.run("xdotool", { "mousemove", QString::number(inside.x()), QString::number(inside.y()) });
+  QThread::msleep(300);
+  display.run("xdotool", { "keydown", "shift" });
+  display.run("xdotool", { "click", "3" });
+  display.run("xdotool", { "keyup", "shift" });
+  QImage menu;
+  const QRect beside(inside, QSize(80, 120));
+  for (int i = 0; i < 20 && changed(before, menu, beside) <= 200; ++i) {
+    QThread::msleep(300);
+    menu = display.screenshot(dir.filePath("snap-menu.png"));
+  }
+  ASSERT_GT(changed(before, menu, beside), 200) << "no snap menu beside the pointer\n" << vexil.output().toStdString();
+
+  // The first entry, Endpoint; then a click a few pixels off the bottom line's right end.
+  const qsizetype printed = vexil.output().size();
+  vexil.key("Down");
+  vexil.key("Return");
+  ASSERT_TRUE(vexil.waitForOutput("of ")) << "Endpoint did not ask for its point\n" << vexil.output().mid(printed).toStdString();
+  const QPoint nearEnd = at(100, 0) + QPoint(-4, -3);
+  vexil.click(nearEnd);
+  vexil.click(at(50, 60));
+  vexil.key("Escape");
+
+  QStringList saved;
+  vexil.type("QSAVE");
+  for (int i = 0; i < 40 && saved.size() != 3; ++i) {
+    saved = exactLinesOf(drawing);
+    if (saved.size() != 3)
+      QThread::msleep(500);
+  }
+  ASSERT_EQ(saved.size(), 3) << saved.join(" | ").toStdString() << "\n" << vexil.output().toStdString();
+  EXPECT_TRUE(saved.back().startsWith("100.0,0.0 ")) << "the new line does not start at the end exactly: "
+                                                     << saved.join(" | ").toStdString();
+  vexil.quit();
+}
