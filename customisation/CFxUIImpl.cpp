@@ -1062,6 +1062,13 @@ bool CFxUIImpl::HasPendingInput(bool mouseButtons, bool wheel, bool mouseMove, b
   return m_inputHooks && m_inputHooks->HasPendingInput(mouseButtons, wheel, mouseMove, keyboard);
 }
 
+bool CFxUIImpl::CheckUserInput(bool mouseButtons, bool wheel, bool mouseMove, bool keyboard)
+{
+  if (m_inputHooks)
+    m_inputHooks->CollectPendingInput();
+  return HasPendingInput(mouseButtons, wheel, mouseMove, keyboard);
+}
+
 void CFxUIImpl::ResetPendingInput()
 {
   m_lastCursor = QCursor::pos();

@@ -13,6 +13,7 @@
 #include <QWidget>
 #include "CFxCommandContext.h"
 #include "CFxDocument.h"
+#include "CFxDocumentManager.h"
 #include "CFxEventFilter.h"
 #include "CFxFrameTracker.h"
 #include "CFxGeometryDrag.h"
@@ -300,6 +301,19 @@ void SendTyped(const QString& text)
 }
 
 }  // namespace
+
+bool CFxMainTracker::CheckRegenAbort() const
+{
+  CFxSystemServices* services = GetFxSystemServices();
+  CFxDocumentManager* documents = services ? services->GetDocumentManager() : nullptr;
+  CFxDocument* active = documents ? documents->GetActiveDocument() : nullptr;
+  if (!active || !active->GetFxDisplayDevice())
+    return false;
+  CFxUI* ui = Customisation();
+  // The device asks only during a whole regeneration: a button, a key or a moved cursor
+  // breaks it off.
+  return ui && ui->CheckUserInput(true, false, false, true);
+}
 
 void CFxMainTracker::RightPress(int modifiers)
 {

@@ -54,6 +54,10 @@ public:
   // Geometry dragged over widget (the view or a widget holding it) at the position: the input
   // point follows when it is over the view.
   void DragOver(QWidget* widget, const QPointF& position);
+  // Between entities of a regeneration: true when the user pressed a key or a mouse button,
+  // or moved the cursor, since it began (the customisation's input hooks, which take the
+  // waiting events first and hold them back); false without an active document with a view.
+  bool CheckRegenAbort() const;
 
 private:
   bool IsIdle() const;
