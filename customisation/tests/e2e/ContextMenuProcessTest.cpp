@@ -175,6 +175,9 @@ TEST(ContextMenuProcess, ShiftRightOpensTheSnapMenuAndItsEndpointSnapsTheNextCli
     return QPoint(lines.left() + int(x / 100.0 * lines.width()), lines.bottom() - int(y / 100.0 * lines.height()));
   };
 
+  // Running object snaps off: only the menu's snap can put the point on the end.
+  vexil.type("OSMODE");
+  vexil.type("0");
   vexil.type("LINE");
   ASSERT_TRUE(vexil.waitForOutput("first point")) << vexil.output().toStdString();
   const QImage before = display.screenshot(dir.filePath("before-snap-menu.png"));
@@ -196,7 +199,10 @@ TEST(ContextMenuProcess, ShiftRightOpensTheSnapMenuAndItsEndpointSnapsTheNextCli
   const qsizetype printed = vexil.output().size();
   vexil.key("Down");
   vexil.key("Return");
-  ASSERT_TRUE(vexil.waitForOutput("of ")) << "Endpoint did not ask for its point\n" << vexil.output().mid(printed).toStdString();
+  for (int i = 0; i < 50 && !vexil.output().mid(printed).contains("of "); ++i)
+    vexil.process().waitForReadyRead(200);
+  ASSERT_TRUE(vexil.output().mid(printed).contains("of ")) << "Endpoint did not ask for its point\n"
+                                                           << vexil.output().mid(printed).toStdString();
   const QPoint nearEnd = at(100, 0) + QPoint(-4, -3);
   vexil.click(nearEnd);
   vexil.click(at(50, 60));
