@@ -372,6 +372,14 @@ bool CFxMainTracker::Buttons(QObject* watched, QEvent* event)
   const auto* mouse = static_cast<QMouseEvent*>(event);
   switch (event->type()) {
     case QEvent::MouseButtonPress:
+      if (mouse->button() == Qt::RightButton && mouse->buttons().testFlag(Qt::MiddleButton)) {
+        // The view pans while the middle button is held: the right button does nothing then
+        // (its release neither).
+        m_rightDown = true;
+        m_rightHandled = true;
+        m_rightHold.stop();
+        return true;
+      }
       if (mouse->button() == Qt::RightButton) {
         RightPress(ModifierSet(mouse->modifiers()));
         return true;

@@ -220,3 +220,137 @@ TEST(ContextMenuProcess, ShiftRightOpensTheSnapMenuAndItsEndpointSnapsTheNextCli
                                                      << saved.join(" | ").toStdString();
   vexil.quit();
 }
+
+namespace {
+
+// Pixels of the area lighter than the view's black and its red lines (a menu's face).
+int light(const QImage& image, const QRect& area)
+{
+  int n = 0;
+  for (int y = area.top(); y <= area.bottom(); ++y)
+    for (int x = area.left(); x <= area.right(); ++x)
+      if (image.valid(x, y) && qGray(image.pixel(x, y)) > 180)
+        ++n;
+  return n;
+}
+
+// The first row from the top, in the middle column, where the black view begins.
+int viewTop(const QImage& image)
+{
+  for (int y = 0; y < image.height(); ++y)
+    if (qGray(image.pixel(image.width() / 2, y)) < 20 && qGray(image.pixel(image.width() / 3, y)) < 20)
+      return y;
+  return -1;
+}
+
+// The runs of columns with dark (text) pixels in the band of rows, each as its first and last
+// column; runs closer than 8 pixels are one.
+std::vector<std::pair<int, int>> textRuns(const QImage& image, int top, int bottom)
+{
+  std::vector<std::pair<int, int>> runs;
+  for (int x = 0; x < image.width() / 2; ++x) {
+    bool dark = false;
+    for (int y = top; y <= bottom && !dark; ++y)
+      dark = image.valid(x, y) && qGray(image.pixel(x, y)) < 110;
+    if (!dark)
+      continue;
+    if (!runs.empty() && x - runs.back().second < 8)
+      runs.back().second = x;
+    else
+      runs.emplace_back(x, x);
+  }
+  return runs;
+}
+
+}  // namespace
+
+// The options tool bar, shown from the tool-bar area's menu, says "No command options
+// available" at idle and shows the prompt's keywords as buttons during LINE; its Close answers
+// the prompt. No context menu opens while a transparent PAN waits, nor while the middle button
+// pans the view.
+TEST(ContextMenuProcess, TheOptionsToolbarAnswersThePromptAndNoMenuOpensWhilePanning)
+{
+  vxtest::VirtualDisplay display;
+  ASSERT_TRUE(display.ok());
+  QTemporaryDir dir;
+  dir.setAutoRemove(qEnvironmentVariableIsEmpty("VX_KEEP_TEST_FILES"));
+  const QString drawing = dir.filePath("options.dxf");
+  writeWithEzdxf(drawing, "m.add_line((0,0),(100,0),dxfattribs={'color':1})\n"
+                          "d.set_modelspace_vport(height=400, center=(50,50))\n");
+  Vexil vexil(display.name(), dir.filePath("home"), drawing);
+  ASSERT_TRUE(vexil.process().waitForStarted());
+  ASSERT_TRUE(vexil.waitForWindow("options")) << vexil.process().readAllStandardError().toStdString();
+  QImage shot = display.screenshot(dir.filePath("opened.png"));
+  const int top = viewTop(shot);
+  ASSERT_GT(top, 20) << "no view below the tool bars";
+
+  // The tool-bar area's menu: its third entry shows the options tool bar.
+  rightClick(display, QPoint(700, top / 2 + 8));
+  display.screenshot(dir.filePath("toolbar-menu.png"));
+  for (int i = 0; i < 3; ++i)
+    vexil.key("Down");
+  vexil.key("Return");
+  QThread::msleep(800);
+  QImage idle = display.screenshot(dir.filePath("options-idle.png"));
+  const int barTop = viewTop(idle);
+  ASSERT_GT(barTop, top + 15) << "the options tool bar is not shown";
+  const int bandTop = barTop - 22, bandBottom = barTop - 3;
+  std::vector<std::pair<int, int>> runs = textRuns(idle, bandTop, bandBottom);
+  ASSERT_FALSE(runs.empty());
+  EXPECT_GT(runs.back().second - runs.front().first, 120) << "no \"No command options available\"";
+
+  // LINE with three points: the keywords Undo and Close as two buttons; Close closes.
+  vexil.type("LINE");
+  const QRect view(0, barTop, idle.width(), 500);
+  const auto at = [&](int x, int y) { return QPoint(view.left() + x, view.top() + y); };
+  vexil.click(at(500, 350));
+  vexil.click(at(800, 350));
+  vexil.click(at(650, 150));
+  QImage prompt;
+  for (int i = 0; i < 20 && runs.size() != 2; ++i) {
+    QThread::msleep(300);
+    prompt = display.screenshot(dir.filePath("options-line.png"));
+    runs = textRuns(prompt, bandTop, bandBottom);
+  }
+  ASSERT_EQ(runs.size(), 2u) << "not two keyword buttons";
+  vexil.click(QPoint((runs[1].first + runs[1].second) / 2, (bandTop + bandBottom) / 2));
+  QStringList lines = savedLines(vexil, drawing, 4);
+  ASSERT_EQ(lines.size(), 4) << lines.join(" | ").toStdString() << "\n" << vexil.output().toStdString();
+  const QImage after = display.screenshot(dir.filePath("options-after.png"));
+  EXPECT_EQ(changed(idle, after, QRect(0, bandTop, idle.width() / 2, bandBottom - bandTop)), 0)
+      << "the label is not back once the prompt is answered";
+
+  // A transparent PAN during LINE: the right button opens nothing.
+  vexil.type("LINE");
+  vexil.click(at(300, 400));
+  vexil.type("'PAN");
+  ASSERT_TRUE(vexil.waitForOutput("base point")) << vexil.output().toStdString();
+  const QPoint pointer = at(900, 300);
+  const QRect beside(pointer, QSize(80, 80));
+  display.run("xdotool", { "mousemove", QString::number(pointer.x()), QString::number(pointer.y()) });
+  QThread::msleep(500);
+  const QImage beforePan = display.screenshot(dir.filePath("before-pan-click.png"));
+  rightClick(display, pointer);
+  shot = display.screenshot(dir.filePath("pan-click.png"));
+  EXPECT_LT(light(shot, beside), 50) << "a menu opened during PAN";
+  EXPECT_LT(changed(beforePan, shot, beside), 50);
+  vexil.key("Escape");
+  vexil.key("Escape");
+
+  // The middle button held pans the view: a right click meanwhile opens nothing.
+  display.run("xdotool", { "mousemove", QString::number(pointer.x()), QString::number(pointer.y()) });
+  display.run("xdotool", { "mousedown", "2" });
+  QThread::msleep(300);
+  display.run("xdotool", { "mousemove", QString::number(pointer.x() + 30), QString::number(pointer.y() + 15) });
+  QThread::msleep(300);
+  display.run("xdotool", { "click", "3" });
+  QThread::msleep(1200);
+  shot = display.screenshot(dir.filePath("middle-pan-click.png"));
+  display.run("xdotool", { "mouseup", "2" });
+  EXPECT_LT(light(shot, QRect(pointer + QPoint(30, 15), QSize(80, 80))), 50) << "a menu opened while panning";
+  QThread::msleep(800);
+  shot = display.screenshot(dir.filePath("middle-pan-released.png"));
+  EXPECT_LT(light(shot, QRect(pointer + QPoint(30, 15), QSize(80, 80))), 50) << "a menu opened after the pan";
+  vexil.key("Escape");
+  vexil.quit();
+}
