@@ -1,24 +1,31 @@
 // The right mouse button in the program on a virtual display, as a new user meets it: during
 // LINE the context menu lists the prompt's keywords and its "Close" closes the lines; with an
 // entity selected the edit menu's Erase erases it; at idle the default menu opens and Escape
-// closes it; a double click on a line runs its double-click action. Driven with synthetic X events; the saved drawing is read back with ezdxf.
+// closes it; a double click on a line runs its double-click action; Shift+right opens the
+// object-snap menu, whose snap applies; the options tool bar answers the prompt; nothing opens
+// while the view pans. Driven with synthetic X events; the saved drawing is read back with
+// ezdxf.
 #include "../../../mainwindow/tests/e2e/VexilOnDisplay.h"
 
 #include <QTemporaryDir>
+#include <memory>
 
 using namespace vxe2e;
 
 namespace {
 
-// The lines of the saved drawing as ezdxf reads them ("LINE x1,y1 x2,y2").
-QStringList linesOf(const QString& path)
+// The lines of the saved drawing as ezdxf reads them: "LINE x1,y1 x2,y2" rounded to whole
+// units, or exact: "x1,y1 x2,y2" as the file holds them.
+QStringList linesOf(const QString& path, bool exact = false)
 {
   QProcess read;
+  const QString print = exact ? QStringLiteral("  print('%r,%r %r,%r'%(s.x,s.y,t.x,t.y))\n")
+                              : QStringLiteral("  print('LINE %g,%g %g,%g'%(round(s.x),round(s.y),round(t.x),round(t.y)))\n");
   read.start("/usr/bin/python3", { "-c", QStringLiteral("import ezdxf,sys\n"
                                                         "d=ezdxf.readfile(sys.argv[1])\n"
                                                         "for e in d.modelspace().query('LINE'):\n"
-                                                        "  s,t=e.dxf.start,e.dxf.end\n"
-                                                        "  print('LINE %g,%g %g,%g'%(round(s.x),round(s.y),round(t.x),round(t.y)))\n"),
+                                                        "  s,t=e.dxf.start,e.dxf.end\n")
+                                             + print,
                                      path });
   if (!read.waitForFinished(30000) || read.exitCode() != 0)
     return { QStringLiteral("unreadable: ") + QString::fromLocal8Bit(read.readAllStandardError()) };
@@ -26,12 +33,12 @@ QStringList linesOf(const QString& path)
 }
 
 // Saves and waits until the saved drawing holds the expected number of lines.
-QStringList savedLines(Vexil& vexil, const QString& drawing, int expected)
+QStringList savedLines(Vexil& vexil, const QString& drawing, int expected, bool exact = false)
 {
   vexil.type("QSAVE");
   QStringList lines;
   for (int i = 0; i < 40; ++i) {
-    lines = linesOf(drawing);
+    lines = linesOf(drawing, exact);
     if (lines.size() == expected)
       break;
     QThread::msleep(500);
@@ -59,19 +66,34 @@ int changed(const QImage& a, const QImage& b, const QRect& area)
 
 }  // namespace
 
-TEST(ContextMenuProcess, KeywordsDuringLineEraseWithASelectionAndTheDefaultMenuAtIdle)
+// The program started on a drawing that ezdxf writes (the python lines run with d, the new
+// drawing, and m, its model space), in a folder kept with VX_KEEP_TEST_FILES.
+class ContextMenuProcess : public ::testing::Test
 {
+protected:
+  void Start(const QString& name, const QString& ezdxfLines)
+  {
+    ASSERT_TRUE(display.ok());
+    dir.setAutoRemove(qEnvironmentVariableIsEmpty("VX_KEEP_TEST_FILES"));
+    drawing = dir.filePath(name + ".dxf");
+    writeWithEzdxf(drawing, ezdxfLines);
+    program = std::make_unique<Vexil>(display.name(), dir.filePath("home"), drawing);
+    ASSERT_TRUE(program->process().waitForStarted());
+    ASSERT_TRUE(program->waitForWindow(name)) << program->process().readAllStandardError().toStdString();
+  }
+
   vxtest::VirtualDisplay display;
-  ASSERT_TRUE(display.ok());
   QTemporaryDir dir;
-  dir.setAutoRemove(qEnvironmentVariableIsEmpty("VX_KEEP_TEST_FILES"));
-  const QString drawing = dir.filePath("plan.dxf");
-  writeWithEzdxf(drawing, "pts=[(0,0),(100,0),(100,100),(0,100),(0,0)]\n"
-                          "[m.add_line(pts[i],pts[i+1],dxfattribs={'color':1}) for i in range(4)]\n"
-                          "d.set_modelspace_vport(height=400, center=(50,50))\n");
-  Vexil vexil(display.name(), dir.filePath("home"), drawing);
-  ASSERT_TRUE(vexil.process().waitForStarted());
-  ASSERT_TRUE(vexil.waitForWindow("plan")) << vexil.process().readAllStandardError().toStdString();
+  QString drawing;
+  std::unique_ptr<Vexil> program;
+};
+
+TEST_F(ContextMenuProcess, KeywordsDuringLineEraseWithASelectionAndTheDefaultMenuAtIdle)
+{
+  ASSERT_NO_FATAL_FAILURE(Start("plan", "pts=[(0,0),(100,0),(100,100),(0,100),(0,0)]\n"
+                                        "[m.add_line(pts[i],pts[i+1],dxfattribs={'color':1}) for i in range(4)]\n"
+                                        "d.set_modelspace_vport(height=400, center=(50,50))\n"));
+  Vexil& vexil = *program;
   int red = 0;
   const QRect square = boxOf(display.screenshot(dir.filePath("opened.png")), Qt::red, &red);
   ASSERT_GT(red, 200) << "the red square is not drawn";
@@ -133,41 +155,16 @@ TEST(ContextMenuProcess, KeywordsDuringLineEraseWithASelectionAndTheDefaultMenuA
   vexil.quit();
 }
 
-namespace {
-
-// The start and end of every line of the saved drawing, unrounded ("x1,y1 x2,y2").
-QStringList exactLinesOf(const QString& path)
-{
-  QProcess read;
-  read.start("/usr/bin/python3", { "-c", QStringLiteral("import ezdxf,sys\n"
-                                                        "d=ezdxf.readfile(sys.argv[1])\n"
-                                                        "for e in d.modelspace().query('LINE'):\n"
-                                                        "  s,t=e.dxf.start,e.dxf.end\n"
-                                                        "  print('%r,%r %r,%r'%(s.x,s.y,t.x,t.y))\n"),
-                                     path });
-  if (!read.waitForFinished(30000) || read.exitCode() != 0)
-    return { QStringLiteral("unreadable: ") + QString::fromLocal8Bit(read.readAllStandardError()) };
-  return QString::fromLocal8Bit(read.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
-}
-
-}  // namespace
 
 // Shift+right in the view during a point prompt opens the object-snap menu at the pointer; its
 // Endpoint makes the next click near a line's end take that end exactly.
-TEST(ContextMenuProcess, ShiftRightOpensTheSnapMenuAndItsEndpointSnapsTheNextClick)
+TEST_F(ContextMenuProcess, ShiftRightOpensTheSnapMenuAndItsEndpointSnapsTheNextClick)
 {
-  vxtest::VirtualDisplay display;
-  ASSERT_TRUE(display.ok());
-  QTemporaryDir dir;
-  dir.setAutoRemove(qEnvironmentVariableIsEmpty("VX_KEEP_TEST_FILES"));
-  const QString drawing = dir.filePath("snap.dxf");
-  // One red line whose end (100,0) is no whole pixel of the view.
-  writeWithEzdxf(drawing, "m.add_line((0,0),(100,0),dxfattribs={'color':1})\n"
-                          "m.add_line((0,100),(100,100),dxfattribs={'color':1})\n"
-                          "d.set_modelspace_vport(height=400, center=(50,50))\n");
-  Vexil vexil(display.name(), dir.filePath("home"), drawing);
-  ASSERT_TRUE(vexil.process().waitForStarted());
-  ASSERT_TRUE(vexil.waitForWindow("snap")) << vexil.process().readAllStandardError().toStdString();
+  // Two red lines; the bottom one's end (100,0) is no whole pixel of the view.
+  ASSERT_NO_FATAL_FAILURE(Start("snap", "m.add_line((0,0),(100,0),dxfattribs={'color':1})\n"
+                                        "m.add_line((0,100),(100,100),dxfattribs={'color':1})\n"
+                                        "d.set_modelspace_vport(height=400, center=(50,50))\n"));
+  Vexil& vexil = *program;
   int red = 0;
   const QRect lines = boxOf(display.screenshot(dir.filePath("opened.png")), Qt::red, &red);
   ASSERT_GT(red, 100) << "the red lines are not drawn";
@@ -208,13 +205,7 @@ TEST(ContextMenuProcess, ShiftRightOpensTheSnapMenuAndItsEndpointSnapsTheNextCli
   vexil.click(at(50, 60));
   vexil.key("Escape");
 
-  QStringList saved;
-  vexil.type("QSAVE");
-  for (int i = 0; i < 40 && saved.size() != 3; ++i) {
-    saved = exactLinesOf(drawing);
-    if (saved.size() != 3)
-      QThread::msleep(500);
-  }
+  const QStringList saved = savedLines(vexil, drawing, 3, true);
   ASSERT_EQ(saved.size(), 3) << saved.join(" | ").toStdString() << "\n" << vexil.output().toStdString();
   EXPECT_TRUE(saved.back().startsWith("100.0,0.0 ")) << "the new line does not start at the end exactly: "
                                                      << saved.join(" | ").toStdString();
@@ -268,18 +259,11 @@ std::vector<std::pair<int, int>> textRuns(const QImage& image, int top, int bott
 // available" at idle and shows the prompt's keywords as buttons during LINE; its Close answers
 // the prompt. No context menu opens while a transparent PAN waits, nor while the middle button
 // pans the view.
-TEST(ContextMenuProcess, TheOptionsToolbarAnswersThePromptAndNoMenuOpensWhilePanning)
+TEST_F(ContextMenuProcess, TheOptionsToolbarAnswersThePromptAndNoMenuOpensWhilePanning)
 {
-  vxtest::VirtualDisplay display;
-  ASSERT_TRUE(display.ok());
-  QTemporaryDir dir;
-  dir.setAutoRemove(qEnvironmentVariableIsEmpty("VX_KEEP_TEST_FILES"));
-  const QString drawing = dir.filePath("options.dxf");
-  writeWithEzdxf(drawing, "m.add_line((0,0),(100,0),dxfattribs={'color':1})\n"
-                          "d.set_modelspace_vport(height=400, center=(50,50))\n");
-  Vexil vexil(display.name(), dir.filePath("home"), drawing);
-  ASSERT_TRUE(vexil.process().waitForStarted());
-  ASSERT_TRUE(vexil.waitForWindow("options")) << vexil.process().readAllStandardError().toStdString();
+  ASSERT_NO_FATAL_FAILURE(Start("options", "m.add_line((0,0),(100,0),dxfattribs={'color':1})\n"
+                                           "d.set_modelspace_vport(height=400, center=(50,50))\n"));
+  Vexil& vexil = *program;
   QImage shot = display.screenshot(dir.filePath("opened.png"));
   const int top = viewTop(shot);
   ASSERT_GT(top, 20) << "no view below the tool bars";
