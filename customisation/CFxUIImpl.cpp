@@ -349,11 +349,12 @@ CFxUIMenuItemImpl* CFxUIImpl::GetPopupAreaMenu(int area) const
 {
   if (area != 0 || !m_popupArea)
     return nullptr;
-  // The menu may have gone with its group since it was assigned.
+  // The menu may have gone with its group since it was assigned. Context menus register
+  // their aliases too (the object-snap menu of Shift+right is one), so they are looked in.
   if (m_startup && HoldsMenu(m_startup->GetMenus(), m_popupArea, 0))
     return m_popupArea;
   for (const auto& g : m_groups)
-    if (HoldsMenu(g->GetMenus(), m_popupArea, 0))
+    if (HoldsMenu(g->GetMenus(), m_popupArea, 0) || HoldsMenu(g->GetContextMenus(), m_popupArea, 0))
       return m_popupArea;
   return nullptr;
 }
@@ -1059,6 +1060,13 @@ bool CFxUIImpl::HasPendingInput(bool mouseButtons, bool wheel, bool mouseMove, b
     }
   }
   return m_inputHooks && m_inputHooks->HasPendingInput(mouseButtons, wheel, mouseMove, keyboard);
+}
+
+bool CFxUIImpl::CheckUserInput(bool mouseButtons, bool wheel, bool mouseMove, bool keyboard)
+{
+  if (m_inputHooks)
+    m_inputHooks->CollectPendingInput();
+  return HasPendingInput(mouseButtons, wheel, mouseMove, keyboard);
 }
 
 void CFxUIImpl::ResetPendingInput()

@@ -303,6 +303,7 @@ public:
   // moves are asked), or the input hooks saw input of an asked kind.
   bool HasPendingInput(bool mouseButtons, bool wheel, bool mouseMove, bool keyboard) override;
   void ResetPendingInput() override;
+  bool CheckUserInput(bool mouseButtons, bool wheel, bool mouseMove, bool keyboard) override;
   CFxUIImplEventHandler* GetInputHooks() const { return m_inputHooks.get(); }
 
   // Icon resource files of the definitions, registered with Qt's resource system once each;

@@ -15,6 +15,7 @@
 #include "CFxScriptEngineImpl.h"
 #include "CFxSystemFiles.h"
 #include "CFxSystemServices.h"
+#include "CFxUI.h"
 #include "CFxTokenUserIO.h"
 #include "CFxCommandFiber.h"
 #include "CFxUnitsFormatter.h"
@@ -252,6 +253,17 @@ void CFxDocumentImpl::MakeDisplayDevice()
   m_device.reset();
   m_device = std::make_unique<CFxDisplayDeviceImpl>(this);
   m_device->AddReactor(this);
+  // A regeneration inside a command (REGEN, a layout switch) stops when the user acts: the
+  // input seen before it began does not count. Looking for input hands the waiting events to
+  // the application, as a command's Escape poll does; outside a command nothing is looked at,
+  // so that no request of another program runs in the middle of the work that started it.
+  m_device->SetRegenAbortTest(
+      [] {
+        CFxSystemServices* services = GetFxSystemServices();
+        if (CFxUI* ui = services ? services->GetUI() : nullptr)
+          ui->ResetPendingInput();
+      },
+      [this] { return m_input && IsCommandActive() && m_input->CheckRegenAbort(); });
   // The device is told the size as the rectangle from (0, height) to (width, 0).
   const QSize size = DeviceSize();
   m_device->onSize(QPoint(0, size.height()), QPoint(size.width(), 0));

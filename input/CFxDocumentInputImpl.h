@@ -39,6 +39,7 @@ public:
     m_engine.FireEndQuiescentState();
     m_engine.FireBeginQuiescentState();
   }
+  bool CheckRegenAbort() override { return m_mainTracker.CheckRegenAbort(); }
   CFxUserIOImpl& Engine() { return m_engine; }
   CFxDocumentUserIOSite& Site() { return m_site; }
 

@@ -14,6 +14,7 @@
 #include <QWidget>
 #include "CFxCommandContext.h"
 #include "CFxDocument.h"
+#include "CFxDocumentManager.h"
 #include "CFxEventFilter.h"
 #include "CFxFrameTracker.h"
 #include "CFxGeometryDrag.h"
@@ -351,6 +352,19 @@ void SendTyped(const QString& text)
 
 }  // namespace
 
+bool CFxMainTracker::CheckRegenAbort() const
+{
+  CFxSystemServices* services = GetFxSystemServices();
+  CFxDocumentManager* documents = services ? services->GetDocumentManager() : nullptr;
+  CFxDocument* active = documents ? documents->GetActiveDocument() : nullptr;
+  if (!active || !active->GetFxDisplayDevice())
+    return false;
+  CFxUI* ui = Customisation();
+  // The device asks only during a whole regeneration: a button, a key or a moved cursor
+  // breaks it off.
+  return ui && ui->CheckUserInput(true, false, false, true);
+}
+
 void CFxMainTracker::RightPress(int modifiers)
 {
   m_rightHandled = false;
@@ -408,6 +422,14 @@ bool CFxMainTracker::Buttons(QObject* watched, QEvent* event)
   const auto* mouse = static_cast<QMouseEvent*>(event);
   switch (event->type()) {
     case QEvent::MouseButtonPress:
+      if (mouse->button() == Qt::RightButton && mouse->buttons().testFlag(Qt::MiddleButton)) {
+        // The view pans while the middle button is held: the right button does nothing then
+        // (its release neither).
+        m_rightDown = true;
+        m_rightHandled = true;
+        m_rightHold.stop();
+        return true;
+      }
       if (mouse->button() == Qt::RightButton) {
         RightPress(ModifierSet(mouse->modifiers()));
         return true;

@@ -73,6 +73,10 @@ public:
   // dragged entities (of this program run's drag, or of another run's temporary drawing)
   // moved from the drag's base point to the input point.
   void DrawDDTracker(QPainter& painter, const QTransform& worldToPixel) const;
+  // Between entities of a regeneration: true when the user pressed a key or a mouse button,
+  // or moved the cursor, since it began (the customisation's input hooks, which take the
+  // waiting events first and hold them back); false without an active document with a view.
+  bool CheckRegenAbort() const;
 
 private:
   bool IsIdle() const;

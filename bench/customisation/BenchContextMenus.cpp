@@ -1,5 +1,5 @@
 // Importing an older text menu file beside reading and splitting the same lines (its floor),
-// at two sizes to show the cost grows in proportion; and a right click's menu gathered from 20
+// at several sizes to show the cost grows in proportion; and a right click's menu gathered from 20
 // loaded groups and filled, beside filling a plain menu with as many actions.
 #include "CFxUIImpl.h"
 #include "model/CFxUIGroupImpl.h"
@@ -39,7 +39,7 @@ void BM_ImportLegacyMenu(benchmark::State& state)
   }
   state.counters["lines"] = double(state.range(0));
 }
-BENCHMARK(BM_ImportLegacyMenu)->Arg(5000)->Arg(50000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ImportLegacyMenu)->Arg(5000)->Arg(25000)->Arg(50000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 // The floor: the same lines split and each taken apart at its brackets.
 void BM_SplitLegacyMenuLines(benchmark::State& state)
@@ -56,7 +56,7 @@ void BM_SplitLegacyMenuLines(benchmark::State& state)
   }
   state.counters["lines"] = double(state.range(0));
 }
-BENCHMARK(BM_SplitLegacyMenuLines)->Arg(5000)->Arg(50000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SplitLegacyMenuLines)->Arg(5000)->Arg(25000)->Arg(50000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 // 20 groups, each with a default context menu of 10 entries and a separator.
 void BM_RightClickMenuOf20Groups(benchmark::State& state)

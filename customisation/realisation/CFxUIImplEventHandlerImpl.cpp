@@ -2,6 +2,59 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QPointer>
+#include <QThread>
+#include <memory>
+#include <vector>
+
+namespace {
+
+// Installed after every other application filter, so that it sees each event first: the
+// user's input is noted in the hooks, a copy is kept to be delivered again, and nothing else
+// sees it now. A key that would fire a shortcut fires none meanwhile.
+class HeldInput : public QObject
+{
+public:
+  explicit HeldInput(CFxUIImplEventHandlerImpl& hooks) : m_hooks(hooks) {}
+
+  // Delivers the kept events again, in the order they came, to receivers that still exist.
+  void Release()
+  {
+    for (Held& held : m_held)
+      if (held.receiver)
+        QCoreApplication::postEvent(held.receiver, held.event.release());
+    m_held.clear();
+  }
+
+protected:
+  bool eventFilter(QObject* watched, QEvent* event) override
+  {
+    if (event->type() == QEvent::ShortcutOverride) {
+      // Accepted: the key is an ordinary key press, which is held below.
+      event->accept();
+      return true;
+    }
+    const int flags = CFxUIImplEventHandlerImpl::FlagsOf(event->type());
+    if (!flags)
+      return false;
+    m_hooks.Note(flags);
+    // Moves are not kept: the next one tells where the pointer is.
+    if (event->type() != QEvent::MouseMove && int(m_held.size()) < CFxUIImplEventHandlerImpl::kMaxHeld)
+      m_held.push_back({ QPointer<QObject>(watched), std::unique_ptr<QEvent>(event->clone()) });
+    return true;
+  }
+
+private:
+  struct Held
+  {
+    QPointer<QObject> receiver;
+    std::unique_ptr<QEvent> event;
+  };
+  CFxUIImplEventHandlerImpl& m_hooks;
+  std::vector<Held> m_held;
+};
+
+}  // namespace
 
 CFxUIImplEventHandlerImpl::CFxUIImplEventHandlerImpl()
 {
@@ -27,31 +80,50 @@ void CFxUIImplEventHandlerImpl::ResetPendingInput()
   m_flags.store(0, std::memory_order_relaxed);
 }
 
-bool CFxUIImplEventHandlerImpl::eventFilter(QObject* watched, QEvent* event)
+void CFxUIImplEventHandlerImpl::CollectPendingInput()
 {
-  int add = 0;
-  switch (event->type()) {
+  QCoreApplication* app = QCoreApplication::instance();
+  // Not from a collection's own events, nor off the GUI thread.
+  if (!app || m_collecting || QThread::currentThread() != app->thread())
+    return;
+  m_collecting = true;
+  HeldInput held(*this);
+  app->installEventFilter(&held);
+  QCoreApplication::processEvents(QEventLoop::AllEvents);
+  app->removeEventFilter(&held);
+  held.Release();
+  m_collecting = false;
+}
+
+int CFxUIImplEventHandlerImpl::FlagsOf(QEvent::Type type)
+{
+  switch (type) {
   case QEvent::KeyPress:
   case QEvent::KeyRelease:
-    add = KeyboardInput;
-    break;
+    return KeyboardInput;
   case QEvent::MouseMove:
-    add = MouseInput | MouseMoved;
-    break;
+    return MouseInput | MouseMoved;
   case QEvent::Wheel:
-    add = MouseInput | WheelTurned;
-    break;
+    return MouseInput | WheelTurned;
   case QEvent::MouseButtonPress:
   case QEvent::MouseButtonRelease:
   case QEvent::MouseButtonDblClick:
-    add = MouseInput;
-    break;
+    return MouseInput;
   default:
-    break;
+    return 0;
   }
-  // One event reaches the filter once for each widget it is offered to; an unchanged state
-  // costs one read.
-  if (add && (GetFlags() & add) != add)
-    m_flags.fetch_or(add, std::memory_order_relaxed);
+}
+
+void CFxUIImplEventHandlerImpl::Note(int flags)
+{
+  // An unchanged state costs one read.
+  if (flags && (GetFlags() & flags) != flags)
+    m_flags.fetch_or(flags, std::memory_order_relaxed);
+}
+
+bool CFxUIImplEventHandlerImpl::eventFilter(QObject* watched, QEvent* event)
+{
+  // One event reaches the filter once for each widget it is offered to.
+  Note(FlagsOf(event->type()));
   return QObject::eventFilter(watched, event);
 }

@@ -175,6 +175,32 @@ TEST(LegacyMenuImport, HostileFilesLoadWhatTheyCanAndSayWhatTheySkipped)
   EXPECT_FALSE(comments.ImportText(QStringLiteral("// only\n// comments\n"), QStringLiteral("c.mnu")));
 }
 
+TEST(LegacyTextFile, DropNonTextKeepsWhatAGroupFileCanHold)
+{
+  const QChar high(0xD83D), low(0xDE00);
+  const struct
+  {
+    QString text, kept;
+    bool dropped;
+  } cases[] = {
+      { QStringLiteral("plain\ttext"), QStringLiteral("plain\ttext"), false },
+      { QStringLiteral("a\x01" "b\x1f" "c"), QStringLiteral("abc"), true },
+      { QStringLiteral("x") + QChar(0xFFFE) + QChar(0xFFFF) + QChar(u'y'), QStringLiteral("xy"), true },
+      { QString(high) + low + QChar(u'z'), QString(high) + low + QChar(u'z'), false },  // a whole pair
+      { QString(low) + QChar(u'q') + high, QStringLiteral("q"), true },                 // halves alone
+  };
+  for (const auto& c : cases) {
+    QString text = c.text;
+    EXPECT_EQ(LegacyTextFile::DropNonText(text), c.dropped) << c.text.toStdString();
+    EXPECT_EQ(text, c.kept);
+  }
+  // A line as long as a joined line may be, nearly all of it to drop, in one pass.
+  QString hostile(LegacyMenuImporter::kMaxLineLength, QChar(0x02));
+  hostile[100] = QLatin1Char('k');
+  EXPECT_TRUE(LegacyTextFile::DropNonText(hostile));
+  EXPECT_EQ(hostile, QStringLiteral("k"));
+}
+
 QStringList Tree(const CFxUIMenuItemCollectionImpl& items)
 {
   QStringList out;

@@ -6,6 +6,8 @@
 #include "realisation/CFxUIImplEventHandlerImpl.h"
 
 #include "TestFiles.h"
+#include "BenchmarkDrawing.h"
+#include "CFxDisplayDeviceImpl.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -302,6 +304,81 @@ TEST(ManagerItems, PendingInputIsTheInputSeenSinceTheLastReset)
   QApplication::sendEvent(&field, &wheel);
   EXPECT_TRUE(ui.HasPendingInput(false, true, false, false));
   EXPECT_FALSE(ui.HasPendingInput(false, false, false, true));
+}
+
+TEST(ManagerItems, CheckUserInputSeesWaitingInputHoldsItBackAndDeliversItAfterwards)
+{
+  CFxUIImpl ui;
+  QLineEdit field;
+  ui.ResetPendingInput();
+  EXPECT_FALSE(ui.CheckUserInput(true, true, true, true)) << "nothing waits";
+
+  // A key and a click wait in the queue: both are seen, neither acts while they are held.
+  QCoreApplication::postEvent(&field, new QKeyEvent(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a")));
+  QCoreApplication::postEvent(&field, new QKeyEvent(QEvent::KeyPress, Qt::Key_B, Qt::NoModifier, QStringLiteral("b")));
+  EXPECT_TRUE(ui.CheckUserInput(false, false, false, true));
+  EXPECT_TRUE(field.text().isEmpty()) << "held back";
+  EXPECT_FALSE(ui.HasPendingInput(true, true, true, false)) << "no mouse input came";
+  // Asked again while they are still held: still seen, still not acted on.
+  EXPECT_TRUE(ui.CheckUserInput(false, false, false, true));
+  EXPECT_TRUE(field.text().isEmpty());
+
+  // Afterwards they reach the field in the order they came.
+  QCoreApplication::processEvents();
+  EXPECT_EQ(field.text(), QStringLiteral("ab"));
+}
+
+TEST(ManagerItems, AKeyBreaksOffARegenerationOfTheViewAndTheRestIsBuiltAfterwards)
+{
+  constexpr int kEntities = 100000;
+  OdDbDatabasePtr db = makeBenchmarkDrawing(kEntities);
+  CFxDisplayDeviceImpl device(db.get());
+  device.GetScene()->SetHostProgress(false);
+  device.onSize(QPoint(0, 600), QPoint(800, 0));
+  device.InitializeLayout(OdDbObjectId());
+  CFxUIImpl ui;
+  QLineEdit field;
+  // As the program wires a document's device: the input seen before the regeneration is
+  // forgotten; between entities the waiting input is looked at.
+  device.SetRegenAbortTest([&ui] { ui.ResetPendingInput(); }, [&ui] { return ui.CheckUserInput(true, false, false, true); });
+
+  std::size_t before = device.GetScene()->BuildCount();
+  device.Regenerate();
+  EXPECT_FALSE(device.WasRegenerationAborted()) << "nobody acted";
+  EXPECT_EQ(device.GetScene()->BuildCount() - before, std::size_t(kEntities));
+
+  // A key typed before and one typed during the regeneration: only the second breaks it off.
+  QTest::keyClick(&field, Qt::Key_X);
+  QCoreApplication::postEvent(&field, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+  before = device.GetScene()->BuildCount();
+  device.Regenerate();
+  EXPECT_TRUE(device.WasRegenerationAborted());
+  EXPECT_LT(device.GetScene()->BuildCount() - before, std::size_t(kEntities));
+
+  // The rest is built with the next picture; the key still reaches its widget.
+  const CFxScene::Changes changes = device.TakeChanges();
+  EXPECT_TRUE(changes.all);
+  EXPECT_EQ(device.GetScene()->BuildCount() - before, std::size_t(kEntities));
+  std::size_t drawn = 0;
+  for (const CFxScene::Record& r : device.GetScene()->SpaceOf(db->getModelSpaceId())->records)
+    drawn += r.IsEmpty() ? 0 : 1;
+  EXPECT_EQ(drawn, std::size_t(kEntities)) << "every entity of the drawing has graphics again";
+  bool escaped = false;
+  class Watcher : public QObject
+  {
+  public:
+    explicit Watcher(bool& seen) : m_seen(seen) {}
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+      if (e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_Escape)
+        m_seen = true;
+      return false;
+    }
+    bool& m_seen;
+  } watcher(escaped);
+  field.installEventFilter(&watcher);
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(escaped);
 }
 
 TEST(ManagerItems, AResourceFileIsRegisteredOnceAndAgainAfterTheFilesAreForgotten)

@@ -574,6 +574,18 @@ TEST_F(RealisationTest, PopupAreaZeroHoldsAMenuFoundByAliasWhileItsGroupLives)
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_TRUE(m_frame->findChildren<CFxMenuImpl*>(QString(), Qt::FindDirectChildrenOnly).isEmpty());
 
+  // The object-snap menu of Shift+right is a context menu with an alias: it is shown too.
+  CFxUIMenuItemImpl* snap = m_ui->GetMainGroup()->GetContextMenus().FindByUID(QStringLiteral("ID_MnSnap"));
+  ASSERT_NE(snap, nullptr);
+  m_ui->AssignPopupArea(0, CFxString(QStringLiteral("SNAP")));
+  EXPECT_EQ(m_ui->GetPopupAreaMenu(0), snap);
+  ASSERT_TRUE(m_ui->ShowPopupArea(0));
+  popups = m_frame->findChildren<CFxMenuImpl*>(QString(), Qt::FindDirectChildrenOnly);
+  ASSERT_EQ(popups.size(), 1);
+  EXPECT_EQ(popups.first()->GetMenuItem(), snap);
+  popups.first()->hide();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
   // A menu whose group went is never handed out again.
   std::unique_ptr<CFxUIGroupImpl> gone = m_ui->RemoveGroup(m_ui->GetMainGroup());
   EXPECT_EQ(m_ui->GetPopupAreaMenu(0), nullptr);

@@ -54,6 +54,9 @@ public:
   // pickfirst set when no prompt selects) drops what its remove flags name, which the command
   // may have erased, locked or hidden.
   virtual void DropFromWaitingSelection() {}
+  // Between entities of a regeneration of the document's view: true when the user asked for
+  // it to stop (the main tracker's abort test).
+  virtual bool CheckRegenAbort() { return false; }
 
   using Maker = std::function<std::unique_ptr<CFxDocumentInput>(CFxDocument* document)>;
   static void SetMaker(Maker maker);

@@ -83,6 +83,13 @@ public:
     return false;
   }
   virtual void ResetPendingInput() {}
+  // The input hooks first take the events that wait (the user's input held back and delivered
+  // again afterwards), then the answer is HasPendingInput's: long work on the GUI thread (a
+  // regeneration) asks it between steps.
+  virtual bool CheckUserInput(bool mouseButtons, bool wheel, bool mouseMove, bool keyboard)
+  {
+    return HasPendingInput(mouseButtons, wheel, mouseMove, keyboard);
+  }
   // Applies LOCKUI to the realised tool bars (after the variable changed).
   virtual void ApplyToolbarLocks() {}
   // Deletes the main group's tool bar that is realised under that object name, with its Qt tool

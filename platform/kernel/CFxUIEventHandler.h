@@ -56,4 +56,8 @@ public:
   // True when input of one of the asked kinds arrived since the last reset.
   virtual bool HasPendingInput(bool mouseButtons, bool wheel, bool mouseMove, bool keyboard) const = 0;
   virtual void ResetPendingInput() = 0;
+  // Hands the events that wait for the GUI thread to the application while the user's input
+  // is held back: the hooks note its kinds, nothing acts on it meanwhile, and it is delivered
+  // again, in order, afterwards. Long work on the GUI thread calls it between steps.
+  virtual void CollectPendingInput() {}
 };

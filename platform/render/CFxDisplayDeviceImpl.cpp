@@ -1,5 +1,7 @@
 #include "CFxDisplayDeviceImpl.h"
 
+#include "CFxRegenAbortController.h"
+
 #include "CFxDraftingAids.h"
 
 #include <QPainterPath>
@@ -314,7 +316,11 @@ void CFxDisplayDeviceImpl::Update(int width, int height, bool initialLayout)
     ProgressMeter meter(m_db);
     m_blocking = true;
     Fire(&CFxDeviceReactor::OnRegenerationStarted);
-    m_scene->RegenerateAll(meter.get());
+    if (m_regenAbortTest && m_regenAbortBegin)
+      m_regenAbortBegin();
+    CFxRegenAbortController abort(m_regenAbortTest);
+    m_scene->RegenerateAll(meter.get(), &abort);
+    m_regenAborted = abort.IsAborted();
     Fire(&CFxDeviceReactor::OnRegenerationFinished);
     m_blocking = false;
   }

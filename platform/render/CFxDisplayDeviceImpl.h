@@ -15,6 +15,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QRect>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -79,6 +80,16 @@ public:
   void ShrinkMemory();
   // True while the device regenerates: input is held back then.
   bool IsBlocking() const { return m_blocking; }
+  // The user may break off a regeneration: begin is called as one starts (the program forgets
+  // the input seen so far), test between entities (true: stop here). What a broken-off
+  // regeneration did not reach is built by the next paint.
+  void SetRegenAbortTest(std::function<void()> begin, std::function<bool()> test)
+  {
+    m_regenAbortBegin = std::move(begin);
+    m_regenAbortTest = std::move(test);
+  }
+  // Whether the last regeneration was broken off.
+  bool WasRegenerationAborted() const { return m_regenAborted; }
 
   void AddReactor(CFxDeviceReactor* reactor);
   void RemoveReactor(CFxDeviceReactor* reactor);
@@ -167,6 +178,9 @@ private:
   bool m_regenerate = false;
   bool m_freshlyBuilt = false;   // InitializeLayout has just built the graphics
   bool m_blocking = false;
+  bool m_regenAborted = false;
+  std::function<void()> m_regenAbortBegin;
+  std::function<bool()> m_regenAbortTest;
   bool m_antialiased = false;
   std::vector<CFxDeviceReactor*> m_reactors;
   std::vector<QLineF>* m_recordLines = nullptr;

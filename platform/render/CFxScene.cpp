@@ -1,5 +1,7 @@
 #include "CFxScene.h"
 
+#include "CFxRegenAbortController.h"
+
 #include "CFxGraphicsBuilder.h"
 #include "CFxTextShapes.h"
 #include "OdDbBlockTableRecord.h"
@@ -82,7 +84,7 @@ const CFxScene::Space* CFxScene::SpaceOf(const OdDbObjectId& block, OdDbHostAppP
   return &space;
 }
 
-void CFxScene::BuildSpace(Space& space, OdDbHostAppProgressMeter* progress)
+void CFxScene::BuildSpace(Space& space, OdDbHostAppProgressMeter* progress, CFxRegenAbortController* abort)
 {
   // Layers and linetypes added since the scene was made must be known first.
   if (m_layersChanged)
@@ -129,6 +131,14 @@ void CFxScene::BuildSpace(Space& space, OdDbHostAppProgressMeter* progress)
   {
     Record r;
     r.id = ids[i].stub();
+    if (abort && abort->ShouldAbort())
+    {
+      // Broken off: the entity keeps its place and waits, without graphics, for the next Sync.
+      space.indexOf.insert(r.id, std::uint32_t(space.records.size()));
+      space.dirty.insert(std::uint32_t(space.records.size()));
+      space.records.push_back(std::move(r));
+      continue;
+    }
     OdDbEntityPtr e = OdDbEntity::cast(ids[i].openObject());
     if (!e.isNull())
       Store(space, r, builder.Build(e.get()));
@@ -151,7 +161,7 @@ void CFxScene::BuildSpace(Space& space, OdDbHostAppProgressMeter* progress)
     host->releaseProgressMeter(progress);
 }
 
-void CFxScene::RegenerateAll(OdDbHostAppProgressMeter* progress)
+void CFxScene::RegenerateAll(OdDbHostAppProgressMeter* progress, CFxRegenAbortController* abort)
 {
   m_layers.Rebuild(m_db);
   m_regenerate = false;
@@ -159,7 +169,14 @@ void CFxScene::RegenerateAll(OdDbHostAppProgressMeter* progress)
   m_blocksChanged = false;
   for (auto& s : m_spaces)
   {
-    BuildSpace(*s, progress);
+    if (abort && abort->IsAborted())
+    {
+      // Not reached: every entity of the space is built again by the next Sync.
+      for (std::uint32_t i = 0; i < s->records.size(); ++i)
+        s->dirty.insert(i);
+    }
+    else
+      BuildSpace(*s, progress, abort);
     m_pending[s->block].all = true;
   }
 }

@@ -17,6 +17,7 @@
 #include <vector>
 
 class OdDbDatabase;
+class CFxRegenAbortController;
 class OdDbHostAppProgressMeter;
 
 class CFxScene : public OdDbDatabaseReactor
@@ -82,8 +83,10 @@ public:
   // The space of a block (model space or a sheet's block), built on first use: every entity is
   // turned into graphics, with the host's progress meter running when the drawing is large.
   const Space* SpaceOf(const OdDbObjectId& block, OdDbHostAppProgressMeter* progress = nullptr);
-  // Builds every tracked space again (linetype scale changed, regeneration asked for).
-  void RegenerateAll(OdDbHostAppProgressMeter* progress = nullptr);
+  // Builds every tracked space again (linetype scale changed, regeneration asked for). With an
+  // abort controller the user may break it off between entities: the entities it did not reach
+  // keep their places and are built by the next Sync.
+  void RegenerateAll(OdDbHostAppProgressMeter* progress = nullptr, CFxRegenAbortController* abort = nullptr);
   // Brings the graphics and indexes up to date with the drawing; the changes are kept for
   // TakeChanges.
   void Sync();
@@ -116,7 +119,7 @@ public:
 
 private:
   void Note(const OdDbObject* object);
-  void BuildSpace(Space& space, OdDbHostAppProgressMeter* progress);
+  void BuildSpace(Space& space, OdDbHostAppProgressMeter* progress, CFxRegenAbortController* abort = nullptr);
   void SyncOrder(Space& space);
   void BuildRecord(Space& space, std::uint32_t index, Changes* changes);
   // Stores built graphics as the record's (its old ones become garbage).

@@ -104,6 +104,16 @@ void CFxViewCanvas::Paint(QPainter& painter, const QSize& size)
     m_picture = QImage();
     return;
   }
+  if (m_device->IsBlocking())
+  {
+    // A paint while the graphics are being built (the regeneration looks for the user's
+    // input between entities) shows the picture as it was and touches nothing of the scene.
+    painter.fillRect(QRect(QPoint(0, 0), size), m_device->Background());
+    if (!m_picture.isNull())
+      painter.drawImage(QPoint(0, 0), m_picture);
+    m_last.fromPicture = true;
+    return;
+  }
   // Graphics built again while painting show no progress: the meter's widgets would paint
   // inside this paint.
   CFxScene* scene = m_device->GetScene();

@@ -44,6 +44,13 @@ QString Between(const QString& s, QChar open, QChar close, int* after = nullptr)
   return a < 0 || b < 0 ? QString() : s.mid(a + 1, b - a - 1);
 }
 
+// The text before the first "[" (all of it without one).
+QString BeforeBracket(const QString& s)
+{
+  const qsizetype bracket = s.indexOf(QLatin1Char('['));
+  return bracket < 0 ? s : s.left(bracket);
+}
+
 }  // namespace
 
 LegacyMenuImporter::LegacyMenuImporter(CFxUIGroupImpl* group, CFxUIImpl* manager)
@@ -54,20 +61,24 @@ LegacyMenuImporter::LegacyMenuImporter(CFxUIGroupImpl* group, CFxUIImpl* manager
 bool LegacyMenuImporter::Import(const QString& path)
 {
   m_path = path;
-  QStringList lines;
-  if (!LegacyTextFile::ReadLines(path, lines, m_report))
+  QString text;
+  if (!LegacyTextFile::ReadText(path, text, m_report))
     return false;
-  return ImportText(lines.join(QLatin1Char('\n')), path);
+  return ImportText(text, path);
 }
 
 bool LegacyMenuImporter::ImportText(const QString& text, const QString& path)
 {
   m_path = path;
   m_baseName = QFileInfo(path).baseName();
-  m_lines = text.split(QLatin1Char('\n'));
-  for (QString& line : m_lines)
-    if (line.endsWith(QLatin1Char('\r')))
+  // The lines are views into the text: a large file costs no string per line until it is read.
+  m_text = text;
+  m_lines.clear();
+  for (QStringView line : QStringView(m_text).tokenize(u'\n')) {
+    if (line.endsWith(u'\r'))
       line.chop(1);
+    m_lines.push_back(line);
+  }
   const Form form = DetectFormat();
   m_next = 0;
   m_pushedBack = false;
@@ -95,20 +106,20 @@ bool LegacyMenuImporter::ReadLine(QString& line)
     line = m_current;
     return true;
   }
-  if (m_next >= m_lines.size())
+  if (m_next >= int(m_lines.size()))
     return false;
   m_lineNumber = m_next + 1;
-  QString joined = m_lines[m_next++];
+  QString joined = m_lines[size_t(m_next++)].toString();
   bool cut = false;
   // A "+" as the very last character joins the next line.
-  while (joined.endsWith(QLatin1Char('+')) && m_next < m_lines.size()) {
+  while (joined.endsWith(QLatin1Char('+')) && m_next < int(m_lines.size())) {
     joined.chop(1);
-    if (joined.size() + m_lines[m_next].size() > kMaxLineLength) {
+    const QStringView next = m_lines[size_t(m_next++)];
+    if (joined.size() + next.size() > kMaxLineLength) {
       cut = true;
-      ++m_next;
       continue;
     }
-    joined += m_lines[m_next++];
+    joined += next;
   }
   if (joined.size() > kMaxLineLength) {
     joined.truncate(kMaxLineLength);
@@ -347,7 +358,7 @@ void LegacyMenuImporter::ReadPopSection(int number)
       return;
     CFxUIMenuItemImpl* popup = NewItem();
     popup->SetGroup(m_group);
-    const QString uid = TrimLeft(line.section(QLatin1Char('['), 0, 0));
+    const QString uid = TrimLeft(BeforeBracket(line));
     popup->SetUID(uid.isEmpty() ? CFxUIGroupImpl::NewGlobalUID() : uid);
     popup->SetName(Between(line, QLatin1Char('['), QLatin1Char(']')));
     popup->AddAlias(QStringLiteral("POP%1").arg(number));
@@ -378,7 +389,7 @@ void LegacyMenuImporter::ReadPopItems(CFxUIMenuItemCollectionImpl& items, int de
     if (!Made())
       return;
     int after = -1;
-    QString name = TrimLeft(line.section(QLatin1Char('['), 0, 0));
+    QString name = TrimLeft(BeforeBracket(line));
     QString label = Between(line, QLatin1Char('['), QLatin1Char(']'), &after);
     const QString macro = after < 0 ? QString() : line.mid(after);
     CFxUIMenuItemImpl* item = NewItem();

@@ -64,7 +64,8 @@ private:
 
   CFxUIGroupImpl* m_group;
   CFxUIImpl* m_manager;
-  QStringList m_lines;
+  QString m_text;
+  std::vector<QStringView> m_lines;  // the physical lines of m_text, without line ends
   int m_next = 0;       // the next physical line to read
   QString m_current;
   bool m_pushedBack = false;

@@ -8,7 +8,7 @@
 
 namespace LegacyTextFile {
 
-bool ReadLines(const QString& path, QStringList& lines, QStringList& report)
+bool ReadText(const QString& path, QString& text, QStringList& report)
 {
   QByteArray bytes;
   QString error;
@@ -17,13 +17,21 @@ bool ReadLines(const QString& path, QStringList& lines, QStringList& report)
     return false;
   }
   QStringDecoder utf8(QStringDecoder::Utf8);
-  QString text = utf8.decode(bytes);
+  text = utf8.decode(bytes);
   if (utf8.hasError()) {
     // Older files were written in an 8-bit code page: every byte stays a character.
     text = QString::fromLatin1(bytes);
     report << QCoreApplication::translate("LegacyMenuImporter", "%1: the file is not UTF-8 text; it is read as 8-bit text")
                   .arg(QDir::toNativeSeparators(path));
   }
+  return true;
+}
+
+bool ReadLines(const QString& path, QStringList& lines, QStringList& report)
+{
+  QString text;
+  if (!ReadText(path, text, report))
+    return false;
   lines = text.split(QLatin1Char('\n'));
   for (QString& line : lines)
     if (line.endsWith(QLatin1Char('\r')))
@@ -31,21 +39,41 @@ bool ReadLines(const QString& path, QStringList& lines, QStringList& report)
   return true;
 }
 
+namespace {
+
+// The length of the text character at i that a group file can hold (2 for a whole surrogate
+// pair), or 0 for one to drop.
+qsizetype KeptAt(QStringView text, qsizetype i)
+{
+  const char16_t c = text[i].unicode();
+  if (QChar::isHighSurrogate(c) && i + 1 < text.size() && text[i + 1].isLowSurrogate())
+    return 2;
+  if ((c < 0x20 && c != u'\t') || c == 0xFFFE || c == 0xFFFF || QChar::isSurrogate(c))
+    return 0;
+  return 1;
+}
+
+}  // namespace
+
 bool DropNonText(QString& text)
 {
-  const qsizetype before = text.size();
-  for (qsizetype i = 0; i < text.size();) {
-    const char16_t c = text[i].unicode();
-    if (QChar::isHighSurrogate(c) && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
-      i += 2;
-      continue;
-    }
-    if ((c < 0x20 && c != u'\t') || c == 0xFFFE || c == 0xFFFF || QChar::isSurrogate(c))
-      text.remove(i, 1);
-    else
-      ++i;
+  // Read without detaching; a text with nothing to drop (nearly every line) is left shared.
+  const QStringView view(text);
+  qsizetype first = 0;
+  for (qsizetype n; first < view.size() && (n = KeptAt(view, first)) > 0;)
+    first += n;
+  if (first == view.size())
+    return false;
+  QString kept;
+  kept.reserve(view.size());
+  kept.append(view.left(first));
+  for (qsizetype i = first; i < view.size();) {
+    const qsizetype n = KeptAt(view, i);
+    kept.append(view.mid(i, n));
+    i += n > 0 ? n : 1;
   }
-  return text.size() != before;
+  text = kept;
+  return true;
 }
 
 } // namespace LegacyTextFile

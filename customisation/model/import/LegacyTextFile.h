@@ -6,6 +6,8 @@
 #include <QStringList>
 
 namespace LegacyTextFile {
+// The text of the file. False, with why in report, when it cannot be read.
+bool ReadText(const QString& path, QString& text, QStringList& report);
 // The lines of the file, without line ends. False, with why in report, when it cannot be read.
 bool ReadLines(const QString& path, QStringList& lines, QStringList& report);
 // Drops control characters (tab kept), non-characters and halves of surrogate pairs; true

@@ -1,24 +1,31 @@
 // The right mouse button in the program on a virtual display, as a new user meets it: during
 // LINE the context menu lists the prompt's keywords and its "Close" closes the lines; with an
 // entity selected the edit menu's Erase erases it; at idle the default menu opens and Escape
-// closes it; a double click on a line runs its double-click action. Driven with synthetic X events; the saved drawing is read back with ezdxf.
+// closes it; a double click on a line runs its double-click action; Shift+right opens the
+// object-snap menu, whose snap applies; the options tool bar answers the prompt; nothing opens
+// while the view pans. Driven with synthetic X events; the saved drawing is read back with
+// ezdxf.
 #include "../../../mainwindow/tests/e2e/VexilOnDisplay.h"
 
 #include <QTemporaryDir>
+#include <memory>
 
 using namespace vxe2e;
 
 namespace {
 
-// The lines of the saved drawing as ezdxf reads them ("LINE x1,y1 x2,y2").
-QStringList linesOf(const QString& path)
+// The lines of the saved drawing as ezdxf reads them: "LINE x1,y1 x2,y2" rounded to whole
+// units, or exact: "x1,y1 x2,y2" as the file holds them.
+QStringList linesOf(const QString& path, bool exact = false)
 {
   QProcess read;
+  const QString print = exact ? QStringLiteral("  print('%r,%r %r,%r'%(s.x,s.y,t.x,t.y))\n")
+                              : QStringLiteral("  print('LINE %g,%g %g,%g'%(round(s.x),round(s.y),round(t.x),round(t.y)))\n");
   read.start("/usr/bin/python3", { "-c", QStringLiteral("import ezdxf,sys\n"
                                                         "d=ezdxf.readfile(sys.argv[1])\n"
                                                         "for e in d.modelspace().query('LINE'):\n"
-                                                        "  s,t=e.dxf.start,e.dxf.end\n"
-                                                        "  print('LINE %g,%g %g,%g'%(round(s.x),round(s.y),round(t.x),round(t.y)))\n"),
+                                                        "  s,t=e.dxf.start,e.dxf.end\n")
+                                             + print,
                                      path });
   if (!read.waitForFinished(30000) || read.exitCode() != 0)
     return { QStringLiteral("unreadable: ") + QString::fromLocal8Bit(read.readAllStandardError()) };
@@ -26,12 +33,12 @@ QStringList linesOf(const QString& path)
 }
 
 // Saves and waits until the saved drawing holds the expected number of lines.
-QStringList savedLines(Vexil& vexil, const QString& drawing, int expected)
+QStringList savedLines(Vexil& vexil, const QString& drawing, int expected, bool exact = false)
 {
   vexil.type("QSAVE");
   QStringList lines;
   for (int i = 0; i < 40; ++i) {
-    lines = linesOf(drawing);
+    lines = linesOf(drawing, exact);
     if (lines.size() == expected)
       break;
     QThread::msleep(500);
@@ -59,19 +66,34 @@ int changed(const QImage& a, const QImage& b, const QRect& area)
 
 }  // namespace
 
-TEST(ContextMenuProcess, KeywordsDuringLineEraseWithASelectionAndTheDefaultMenuAtIdle)
+// The program started on a drawing that ezdxf writes (the python lines run with d, the new
+// drawing, and m, its model space), in a folder kept with VX_KEEP_TEST_FILES.
+class ContextMenuProcess : public ::testing::Test
 {
+protected:
+  void Start(const QString& name, const QString& ezdxfLines)
+  {
+    ASSERT_TRUE(display.ok());
+    dir.setAutoRemove(qEnvironmentVariableIsEmpty("VX_KEEP_TEST_FILES"));
+    drawing = dir.filePath(name + ".dxf");
+    writeWithEzdxf(drawing, ezdxfLines);
+    program = std::make_unique<Vexil>(display.name(), dir.filePath("home"), drawing);
+    ASSERT_TRUE(program->process().waitForStarted());
+    ASSERT_TRUE(program->waitForWindow(name)) << program->process().readAllStandardError().toStdString();
+  }
+
   vxtest::VirtualDisplay display;
-  ASSERT_TRUE(display.ok());
   QTemporaryDir dir;
-  dir.setAutoRemove(qEnvironmentVariableIsEmpty("VX_KEEP_TEST_FILES"));
-  const QString drawing = dir.filePath("plan.dxf");
-  writeWithEzdxf(drawing, "pts=[(0,0),(100,0),(100,100),(0,100),(0,0)]\n"
-                          "[m.add_line(pts[i],pts[i+1],dxfattribs={'color':1}) for i in range(4)]\n"
-                          "d.set_modelspace_vport(height=400, center=(50,50))\n");
-  Vexil vexil(display.name(), dir.filePath("home"), drawing);
-  ASSERT_TRUE(vexil.process().waitForStarted());
-  ASSERT_TRUE(vexil.waitForWindow("plan")) << vexil.process().readAllStandardError().toStdString();
+  QString drawing;
+  std::unique_ptr<Vexil> program;
+};
+
+TEST_F(ContextMenuProcess, KeywordsDuringLineEraseWithASelectionAndTheDefaultMenuAtIdle)
+{
+  ASSERT_NO_FATAL_FAILURE(Start("plan", "pts=[(0,0),(100,0),(100,100),(0,100),(0,0)]\n"
+                                        "[m.add_line(pts[i],pts[i+1],dxfattribs={'color':1}) for i in range(4)]\n"
+                                        "d.set_modelspace_vport(height=400, center=(50,50))\n"));
+  Vexil& vexil = *program;
   int red = 0;
   const QRect square = boxOf(display.screenshot(dir.filePath("opened.png")), Qt::red, &red);
   ASSERT_GT(red, 200) << "the red square is not drawn";
@@ -129,6 +151,190 @@ TEST(ContextMenuProcess, KeywordsDuringLineEraseWithASelectionAndTheDefaultMenuA
   // The keys go back to the command line with a click in the view beside every entity.
   vexil.key("Escape");
   vexil.click(at(150, 150));
+  vexil.key("Escape");
+  vexil.quit();
+}
+
+
+// Shift+right in the view during a point prompt opens the object-snap menu at the pointer; its
+// Endpoint makes the next click near a line's end take that end exactly.
+TEST_F(ContextMenuProcess, ShiftRightOpensTheSnapMenuAndItsEndpointSnapsTheNextClick)
+{
+  // Two red lines; the bottom one's end (100,0) is no whole pixel of the view.
+  ASSERT_NO_FATAL_FAILURE(Start("snap", "m.add_line((0,0),(100,0),dxfattribs={'color':1})\n"
+                                        "m.add_line((0,100),(100,100),dxfattribs={'color':1})\n"
+                                        "d.set_modelspace_vport(height=400, center=(50,50))\n"));
+  Vexil& vexil = *program;
+  int red = 0;
+  const QRect lines = boxOf(display.screenshot(dir.filePath("opened.png")), Qt::red, &red);
+  ASSERT_GT(red, 100) << "the red lines are not drawn";
+  const auto at = [&](double x, double y) {
+    return QPoint(lines.left() + int(x / 100.0 * lines.width()), lines.bottom() - int(y / 100.0 * lines.height()));
+  };
+
+  // Running object snaps off: only the menu's snap can put the point on the end.
+  vexil.type("OSMODE");
+  vexil.type("0");
+  vexil.type("LINE");
+  ASSERT_TRUE(vexil.waitForOutput("first point")) << vexil.output().toStdString();
+  const QImage before = display.screenshot(dir.filePath("before-snap-menu.png"));
+  const QPoint inside = at(50, 50);
+  display.run("xdotool", { "mousemove", QString::number(inside.x()), QString::number(inside.y()) });
+  QThread::msleep(300);
+  display.run("xdotool", { "keydown", "shift" });
+  display.run("xdotool", { "click", "3" });
+  display.run("xdotool", { "keyup", "shift" });
+  QImage menu;
+  const QRect beside(inside, QSize(80, 120));
+  for (int i = 0; i < 20 && changed(before, menu, beside) <= 200; ++i) {
+    QThread::msleep(300);
+    menu = display.screenshot(dir.filePath("snap-menu.png"));
+  }
+  ASSERT_GT(changed(before, menu, beside), 200) << "no snap menu beside the pointer\n" << vexil.output().toStdString();
+
+  // The first entry, Endpoint; then a click a few pixels off the bottom line's right end.
+  const qsizetype printed = vexil.output().size();
+  vexil.key("Down");
+  vexil.key("Return");
+  for (int i = 0; i < 50 && !vexil.output().mid(printed).contains("of "); ++i)
+    vexil.process().waitForReadyRead(200);
+  ASSERT_TRUE(vexil.output().mid(printed).contains("of ")) << "Endpoint did not ask for its point\n"
+                                                           << vexil.output().mid(printed).toStdString();
+  const QPoint nearEnd = at(100, 0) + QPoint(-4, -3);
+  vexil.click(nearEnd);
+  vexil.click(at(50, 60));
+  vexil.key("Escape");
+
+  const QStringList saved = savedLines(vexil, drawing, 3, true);
+  ASSERT_EQ(saved.size(), 3) << saved.join(" | ").toStdString() << "\n" << vexil.output().toStdString();
+  EXPECT_TRUE(saved.back().startsWith("100.0,0.0 ")) << "the new line does not start at the end exactly: "
+                                                     << saved.join(" | ").toStdString();
+  vexil.quit();
+}
+
+namespace {
+
+// Pixels of the area lighter than the view's black and its red lines (a menu's face).
+int light(const QImage& image, const QRect& area)
+{
+  int n = 0;
+  for (int y = area.top(); y <= area.bottom(); ++y)
+    for (int x = area.left(); x <= area.right(); ++x)
+      if (image.valid(x, y) && qGray(image.pixel(x, y)) > 180)
+        ++n;
+  return n;
+}
+
+// The first row from the top, in the middle column, where the black view begins.
+int viewTop(const QImage& image)
+{
+  for (int y = 0; y < image.height(); ++y)
+    if (qGray(image.pixel(image.width() / 2, y)) < 20 && qGray(image.pixel(image.width() / 3, y)) < 20)
+      return y;
+  return -1;
+}
+
+// The runs of columns with dark (text) pixels in the band of rows, each as its first and last
+// column; runs closer than 8 pixels are one.
+std::vector<std::pair<int, int>> textRuns(const QImage& image, int top, int bottom)
+{
+  std::vector<std::pair<int, int>> runs;
+  for (int x = 0; x < image.width() / 2; ++x) {
+    bool dark = false;
+    for (int y = top; y <= bottom && !dark; ++y)
+      dark = image.valid(x, y) && qGray(image.pixel(x, y)) < 110;
+    if (!dark)
+      continue;
+    if (!runs.empty() && x - runs.back().second < 8)
+      runs.back().second = x;
+    else
+      runs.emplace_back(x, x);
+  }
+  return runs;
+}
+
+}  // namespace
+
+// The options tool bar, shown from the tool-bar area's menu, says "No command options
+// available" at idle and shows the prompt's keywords as buttons during LINE; its Close answers
+// the prompt. No context menu opens while a transparent PAN waits, nor while the middle button
+// pans the view.
+TEST_F(ContextMenuProcess, TheOptionsToolbarAnswersThePromptAndNoMenuOpensWhilePanning)
+{
+  ASSERT_NO_FATAL_FAILURE(Start("options", "m.add_line((0,0),(100,0),dxfattribs={'color':1})\n"
+                                           "d.set_modelspace_vport(height=400, center=(50,50))\n"));
+  Vexil& vexil = *program;
+  QImage shot = display.screenshot(dir.filePath("opened.png"));
+  const int top = viewTop(shot);
+  ASSERT_GT(top, 20) << "no view below the tool bars";
+
+  // The tool-bar area's menu: its third entry shows the options tool bar.
+  rightClick(display, QPoint(700, top / 2 + 8));
+  display.screenshot(dir.filePath("toolbar-menu.png"));
+  for (int i = 0; i < 3; ++i)
+    vexil.key("Down");
+  vexil.key("Return");
+  QThread::msleep(800);
+  QImage idle = display.screenshot(dir.filePath("options-idle.png"));
+  const int barTop = viewTop(idle);
+  ASSERT_GT(barTop, top + 15) << "the options tool bar is not shown";
+  const int bandTop = barTop - 22, bandBottom = barTop - 3;
+  std::vector<std::pair<int, int>> runs = textRuns(idle, bandTop, bandBottom);
+  ASSERT_FALSE(runs.empty());
+  EXPECT_GT(runs.back().second - runs.front().first, 120) << "no \"No command options available\"";
+
+  // LINE with three points: the keywords Undo and Close as two buttons; Close closes.
+  vexil.type("LINE");
+  const QRect view(0, barTop, idle.width(), 500);
+  const auto at = [&](int x, int y) { return QPoint(view.left() + x, view.top() + y); };
+  vexil.click(at(500, 350));
+  vexil.click(at(800, 350));
+  vexil.click(at(650, 150));
+  QImage prompt;
+  for (int i = 0; i < 20 && runs.size() != 2; ++i) {
+    QThread::msleep(300);
+    prompt = display.screenshot(dir.filePath("options-line.png"));
+    runs = textRuns(prompt, bandTop, bandBottom);
+  }
+  ASSERT_EQ(runs.size(), 2u) << "not two keyword buttons";
+  vexil.click(QPoint((runs[1].first + runs[1].second) / 2, (bandTop + bandBottom) / 2));
+  QStringList lines = savedLines(vexil, drawing, 4);
+  ASSERT_EQ(lines.size(), 4) << lines.join(" | ").toStdString() << "\n" << vexil.output().toStdString();
+  const QImage after = display.screenshot(dir.filePath("options-after.png"));
+  EXPECT_EQ(changed(idle, after, QRect(0, bandTop, idle.width() / 2, bandBottom - bandTop)), 0)
+      << "the label is not back once the prompt is answered";
+
+  // A transparent PAN during LINE: the right button opens nothing.
+  vexil.type("LINE");
+  vexil.click(at(300, 400));
+  vexil.type("'PAN");
+  ASSERT_TRUE(vexil.waitForOutput("base point")) << vexil.output().toStdString();
+  const QPoint pointer = at(900, 300);
+  const QRect beside(pointer, QSize(80, 80));
+  display.run("xdotool", { "mousemove", QString::number(pointer.x()), QString::number(pointer.y()) });
+  QThread::msleep(500);
+  const QImage beforePan = display.screenshot(dir.filePath("before-pan-click.png"));
+  rightClick(display, pointer);
+  shot = display.screenshot(dir.filePath("pan-click.png"));
+  EXPECT_LT(light(shot, beside), 50) << "a menu opened during PAN";
+  EXPECT_LT(changed(beforePan, shot, beside), 50);
+  vexil.key("Escape");
+  vexil.key("Escape");
+
+  // The middle button held pans the view: a right click meanwhile opens nothing.
+  display.run("xdotool", { "mousemove", QString::number(pointer.x()), QString::number(pointer.y()) });
+  display.run("xdotool", { "mousedown", "2" });
+  QThread::msleep(300);
+  display.run("xdotool", { "mousemove", QString::number(pointer.x() + 30), QString::number(pointer.y() + 15) });
+  QThread::msleep(300);
+  display.run("xdotool", { "click", "3" });
+  QThread::msleep(1200);
+  shot = display.screenshot(dir.filePath("middle-pan-click.png"));
+  display.run("xdotool", { "mouseup", "2" });
+  EXPECT_LT(light(shot, QRect(pointer + QPoint(30, 15), QSize(80, 80))), 50) << "a menu opened while panning";
+  QThread::msleep(800);
+  shot = display.screenshot(dir.filePath("middle-pan-released.png"));
+  EXPECT_LT(light(shot, QRect(pointer + QPoint(30, 15), QSize(80, 80))), 50) << "a menu opened after the pan";
   vexil.key("Escape");
   vexil.quit();
 }
