@@ -257,7 +257,18 @@ CFxGraphicsBuilder::CFxGraphicsBuilder(const CFxLayerTable& layers, OdDbDatabase
 
 CFxEntityGraphics CFxGraphicsBuilder::Build(const OdDbEntity* entity)
 {
-  m_out = CFxEntityGraphics();
+  BuildKept(entity);
+  return std::move(m_out);
+}
+
+const CFxEntityGraphics& CFxGraphicsBuilder::BuildKept(const OdDbEntity* entity)
+{
+  m_out.runs.clear();
+  m_out.points.clear();
+  m_out.texts.clear();
+  m_out.box = QRectF();
+  m_out.unbounded = m_out.incomplete = m_out.hasBlock = m_out.isViewport = false;
+  m_out.viewport = CFxEntityGraphics::Viewport();
   m_hasBox = false;
   m_work = 0;
   m_blockStack.clear();
@@ -273,7 +284,7 @@ CFxEntityGraphics CFxGraphicsBuilder::Build(const OdDbEntity* entity)
       m_out.incomplete = true;
     }
   }
-  return std::move(m_out);
+  return m_out;
 }
 
 CFxGraphicsBuilder::Style CFxGraphicsBuilder::StyleOf(const OdDbEntity* e, const Context& ctx) const
@@ -659,7 +670,7 @@ void CFxGraphicsBuilder::EmitText(const Style& style, const QString& string, con
   run.flags = style.flags;
   run.rgb = style.rgb;
   run.lineWeight = style.lineWeight;
-  m_out.texts.push_back(t);
+  m_out.texts.push_back(std::move(t));
   m_out.runs.push_back(run);
   for (const QPointF& c : { QPointF(0, -descent), QPointF(w, -descent), QPointF(w, 1), QPointF(0, 1) })
     Extend(textToWorld.map(c));
