@@ -265,18 +265,7 @@ CFxGraphicsBuilder::CFxGraphicsBuilder(const CFxLayerTable& layers, OdDbDatabase
 
 CFxEntityGraphics CFxGraphicsBuilder::Build(const OdDbEntity* entity)
 {
-  BuildKept(entity);
-  return std::move(m_out);
-}
-
-const CFxEntityGraphics& CFxGraphicsBuilder::BuildKept(const OdDbEntity* entity)
-{
-  m_out.runs.clear();
-  m_out.points.clear();
-  m_out.texts.clear();
-  m_out.box = QRectF();
-  m_out.unbounded = m_out.incomplete = m_out.hasBlock = m_out.isViewport = false;
-  m_out.viewport = CFxEntityGraphics::Viewport();
+  m_out = CFxEntityGraphics();
   m_hasBox = false;
   m_work = 0;
   m_blockStack.clear();
@@ -292,7 +281,7 @@ const CFxEntityGraphics& CFxGraphicsBuilder::BuildKept(const OdDbEntity* entity)
       m_out.incomplete = true;
     }
   }
-  return m_out;
+  return std::move(m_out);
 }
 
 CFxGraphicsBuilder::Style CFxGraphicsBuilder::StyleOf(const OdDbEntity* e, const Context& ctx) const

@@ -41,9 +41,6 @@ public:
   // The graphics of an entity of a drawing space (model or paper space). Unknown and erased
   // entities give empty graphics.
   CFxEntityGraphics Build(const OdDbEntity* entity);
-  // The same into the builder's own graphics, whose arrays keep their room from one entity to
-  // the next (no allocations per entity): valid until the next build.
-  const CFxEntityGraphics& BuildKept(const OdDbEntity* entity);
 
   // How a referencing block reference passes its own properties to what it holds.
   struct Inherited

@@ -131,7 +131,7 @@ void CFxScene::BuildSpace(Space& space, OdDbHostAppProgressMeter* progress)
     r.id = ids[i].stub();
     OdDbEntityPtr e = OdDbEntity::cast(ids[i].openObject());
     if (!e.isNull())
-      Store(space, r, builder.BuildKept(e.get()));
+      Store(space, r, builder.Build(e.get()));
     ++m_builds;
     if (!r.IsEmpty())
       boxes.emplace_back(ids[i], boxOf(r.box));
