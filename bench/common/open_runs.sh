@@ -1,14 +1,18 @@
 # Sourced by the opening benchmarks: open_runs PROGRAM FILE RUNS WORK starts "PROGRAM -nologo
 # FILE" offscreen in a fresh home RUNS times, prints each run's time from the start to the idle
-# event loop (the first line it prints once the drawing is open) and its peak memory, and
-# leaves the best time in milliseconds in best_open_ms.
+# event loop (the first line it prints once the drawing is open and drawn), the CPU time the
+# program had used by then (steadier on a loaded machine) and its peak memory, and leaves the
+# best time in milliseconds in best_open_ms and the best CPU time in best_open_cpu_ms.
 open_runs() {
   local program="$1" file="$2" runs="$3" work="$4"
-  # The drawing is open and the program idle once the script run after it has printed its
-  # marker: a script of one SETVAR whose prompt echo is recognisable.
-  echo "SETVAR USERI1 4711" > "$work/marker.scr"
+  # The drawing is open, drawn and the program idle once the script run after it has printed
+  # its marker: REDRAW paints the whole view at once (the script may run before the first
+  # paint), then a SETVAR whose prompt echo is recognisable.
+  printf 'REDRAW\nSETVAR USERI1 4711\n' > "$work/marker.scr"
   best_open_ms=""
-  local i
+  best_open_cpu_ms=""
+  local i tick
+  tick=$(getconf CLK_TCK)
   for ((i = 1; i <= runs; i++)); do
     home="$(mktemp -d "$work/home.XXXX")"
     log="$home/stderr.txt"
@@ -23,7 +27,11 @@ open_runs() {
     for ((t = 0; t < 12000; t++)); do   # up to 120 s
       hwm=$(awk '/^VmHWM/ {print $2}' "/proc/$pid/status" 2>/dev/null || echo 0)
       [ -n "$hwm" ] && [ "$hwm" -gt "$peak" ] && peak=$hwm
-      if grep -q "4711" "$log"; then ready=$(date +%s%N); break; fi
+      if grep -q "4711" "$log"; then
+        ready=$(date +%s%N)
+        cpu_ms=$(awk -v tick="$tick" '{ print int(($14 + $15) * 1000 / tick) }' "/proc/$pid/stat")
+        break
+      fi
       kill -0 "$pid" 2>/dev/null || break
       sleep 0.01
     done
@@ -35,8 +43,9 @@ open_runs() {
       exit 1
     fi
     local ms=$(( (ready - start) / 1000000 ))
-    awk -v ms="$ms" -v kb="$peak" -v i="$i" \
-      'BEGIN { printf "run %d: %.2f s to the idle event loop, peak memory %.0f MB\n", i, ms / 1000.0, kb / 1024.0 }'
+    awk -v ms="$ms" -v cpu="$cpu_ms" -v kb="$peak" -v i="$i" \
+      'BEGIN { printf "run %d: %.2f s to the idle event loop (CPU %.2f s), peak memory %.0f MB\n", i, ms / 1000.0, cpu / 1000.0, kb / 1024.0 }'
     if [ -z "$best_open_ms" ] || [ "$ms" -lt "$best_open_ms" ]; then best_open_ms=$ms; fi
+    if [ -z "$best_open_cpu_ms" ] || [ "$cpu_ms" -lt "$best_open_cpu_ms" ]; then best_open_cpu_ms=$cpu_ms; fi
   done
 }

@@ -3,7 +3,8 @@
 //   bench_open_stages FILE [RUNS]
 // reads FILE RUNS times (the floor), then RUNS times reads it and lays out its view at
 // 1600 x 1000 pixels offscreen (the graphics of the first view built) and paints the first
-// picture. Prints the best time of each stage and their ratios to the read.
+// picture. Prints the best time of each stage and their ratios to the read, in wall time and in
+// the process's CPU time (steadier on a loaded machine).
 #include "CFxDisplayDeviceImpl.h"
 #include "CFxOverallWindow.h"
 #include "BenchmarkViewEnvironment.h"
@@ -15,6 +16,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <cstdlib>
 
@@ -24,6 +26,13 @@ const QSize kSize(1600, 1000);
 double msSince(std::chrono::steady_clock::time_point start)
 {
   return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+double cpuMs()
+{
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
 }
 } // namespace
 
@@ -38,18 +47,22 @@ int main(int argc, char** argv)
   const OdString path(QString::fromLocal8Bit(argv[1]));
   const int runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 3;
   double bestRead = 1e300, bestLayout = 1e300, bestPaint = 1e300, bestAll = 1e300;
+  double cpuRead = 1e300, cpuAll = 1e300;
   try
   {
     for (int i = 0; i < runs; ++i)
     {
       const auto start = std::chrono::steady_clock::now();
+      const double cpuStart = cpuMs();
       OdDbDatabasePtr db = OdDbDatabase::createObject();
       db->readFile(path);
       bestRead = std::min(bestRead, msSince(start));
+      cpuRead = std::min(cpuRead, cpuMs() - cpuStart);
     }
     for (int i = 0; i < runs; ++i)
     {
       const auto start = std::chrono::steady_clock::now();
+      const double cpuStart = cpuMs();
       OdDbDatabasePtr db = OdDbDatabase::createObject();
       db->readFile(path);
       const double read = msSince(start);
@@ -68,6 +81,7 @@ int main(int argc, char** argv)
         device.Paint(p, QRect(QPoint(0, 0), kSize));
       }
       const double paint = msSince(paintStart);
+      cpuAll = std::min(cpuAll, cpuMs() - cpuStart);
       bestLayout = std::min(bestLayout, layout);
       bestPaint = std::min(bestPaint, paint);
       bestAll = std::min(bestAll, read + layout + paint);
@@ -81,5 +95,7 @@ int main(int argc, char** argv)
   std::printf("bare read %.1f ms; read, view laid out and first picture painted %.1f ms (%.2f x the read): "
               "layout %.1f ms, first paint %.1f ms (best of %d)\n",
               bestRead, bestAll, bestAll / bestRead, bestLayout, bestPaint, runs);
+  std::printf("CPU time: bare read %.1f ms; read, layout and first paint %.1f ms (%.2f x the read)\n", cpuRead, cpuAll,
+              cpuAll / cpuRead);
   return 0;
 }

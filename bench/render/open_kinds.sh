@@ -46,12 +46,20 @@ size=$(stat -c %s "$file")
 source "$root/bench/common/open_runs.sh"
 open_runs "$program" "$file" "$runs" "$work"
 best_ezdxf=""
+best_ezdxf_cpu=""
 for ((i = 1; i <= runs; i++)); do
   start=$(date +%s%N)
-  "$py" -c "import ezdxf,sys; ezdxf.readfile(sys.argv[1])" "$file"
+  # The whole python process, its CPU time measured by a parent that only waits.
+  ezdxf_cpu_ms=$("$py" -c "import resource, subprocess, sys
+subprocess.run([sys.executable, '-c', 'import ezdxf, sys; ezdxf.readfile(sys.argv[1])', sys.argv[1]], check=True)
+r = resource.getrusage(resource.RUSAGE_CHILDREN)
+print(int((r.ru_utime + r.ru_stime) * 1000))" "$file")
   ezdxf_ms=$(( ($(date +%s%N) - start) / 1000000 ))
-  echo "run $i: ezdxf read $ezdxf_ms ms"
+  echo "run $i: ezdxf read $ezdxf_ms ms (CPU $ezdxf_cpu_ms ms)"
   if [ -z "$best_ezdxf" ] || [ "$ezdxf_ms" -lt "$best_ezdxf" ]; then best_ezdxf=$ezdxf_ms; fi
+  if [ -z "$best_ezdxf_cpu" ] || [ "$ezdxf_cpu_ms" -lt "$best_ezdxf_cpu" ]; then best_ezdxf_cpu=$ezdxf_cpu_ms; fi
 done
 echo "drawing of $count entities ($size bytes): vexil $best_open_ms ms, ezdxf $best_ezdxf ms (best of $runs):" \
-  "$(awk -v a="$best_open_ms" -v b="$best_ezdxf" 'BEGIN { printf "%.2f", a / b }') x ezdxf's time"
+  "$(awk -v a="$best_open_ms" -v b="$best_ezdxf" 'BEGIN { printf "%.2f", a / b }') x ezdxf's time;" \
+  "CPU vexil $best_open_cpu_ms ms, ezdxf $best_ezdxf_cpu ms:" \
+  "$(awk -v a="$best_open_cpu_ms" -v b="$best_ezdxf_cpu" 'BEGIN { printf "%.2f", a / b }') x"

@@ -415,9 +415,10 @@ int repairReferences(OdDbDatabaseImpl* impl, OdDbAuditInfo* audit)
     OdDbObject* object = stub.object;
     if (!object || stub.erased)
       continue;
-    if (dynamic_cast<OdDbDictionary*>(object))
+    // By run-time class: cheaper than a C++ cast, which compares type names, for every object.
+    if (object->isKindOf(OdDbDictionary::desc()))
       dictionaries.push_back(OdDbObjectId(&stub));
-    if (dynamic_cast<OdDbLayout*>(object))
+    else if (object->isKindOf(OdDbLayout::desc()))
       layouts.push_back(OdDbObjectId(&stub));
   }
   // Who lists whom: entities in their blocks, records in their tables, entries in dictionaries.

@@ -888,14 +888,17 @@ void OdDxfReader::Impl::finish()
     OdDbObject* obj = s.object;
     if (!obj)
       continue;
-    // Block references to blocks the file defined after them.
-    if (OdDbBlockReference* ref = dynamic_cast<OdDbBlockReference*>(obj))
+    // Block references to blocks the file defined after them. (The kinds are told by their
+    // run-time classes: a C++ cast compares type names at every level, for every object.)
+    if (obj->isKindOf(OdDbBlockReference::desc()))
     {
+      OdDbBlockReference* ref = static_cast<OdDbBlockReference*>(obj);
       if (ref->blockTableRecord().isNull())
         ref->resolvePendingBlock();
     }
-    else if (OdDbDictionary* dict = dynamic_cast<OdDbDictionary*>(obj))
+    else if (obj->isKindOf(OdDbDictionary::desc()))
     {
+      OdDbDictionary* dict = static_cast<OdDbDictionary*>(obj);
       // Objects whose owner the file left out belong to the dictionary that lists them.
       for (const OdDbDictionary::Entry& e : dict->entries())
         if (OdDbObject* entry = ownerless(e.id); entry && entry != obj && e.id != m_impl->nod)

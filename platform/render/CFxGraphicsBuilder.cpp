@@ -58,6 +58,14 @@ const std::size_t kMaxDashes = 100000;
 const double kPointsPerRadian = 8.0;
 
 bool finite(const OdGePoint3d& p) { return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z); }
+
+// The entity as one of kind T, else null: told by its run-time class alone (a cast through
+// queryX would also look for protocol extensions at every level of the class, for every kind
+// tried before the entity's own).
+template <class T> const T* kindOf(const OdDbEntity* e)
+{
+  return e && e->isKindOf(T::desc()) ? static_cast<const T*>(e) : nullptr;
+}
 bool finite(const OdGeVector3d& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
 QPointF xy(const OdGeMatrix3d& m, const OdGePoint3d& p)
@@ -217,7 +225,7 @@ std::vector<QPointF> clipOutline(const OdDbObjectId& id)
   OdDbEntityPtr e = OdDbEntity::cast(id.openObject());
   if (e.isNull() || e->isErased())
     return out;
-  if (const OdDbPolyline* pl = OdDbPolyline::cast(e).get())
+  if (const OdDbPolyline* pl = kindOf<OdDbPolyline>(e))
   {
     const unsigned n = pl->numVerts();
     if (n < 2 || n > 100000)
@@ -229,7 +237,7 @@ std::vector<QPointF> clipOutline(const OdDbObjectId& id)
     for (const OdGePoint3d& p : flat)
       out.push_back(xy(m, p));
   }
-  else if (const OdDbCircle* c = OdDbCircle::cast(e).get())
+  else if (const OdDbCircle* c = kindOf<OdDbCircle>(e))
   {
     const OdGeMatrix3d m = ocs(c->normal());
     for (int i = 0; i < 64; ++i)
@@ -567,7 +575,7 @@ void CFxGraphicsBuilder::AddText(const Style& style, const OdDbEntity* entity, c
 {
   const OdDbText* text = static_cast<const OdDbText*>(entity);
   QString string = text->textString().qstr();
-  if (const OdDbAttributeDefinition* def = OdDbAttributeDefinition::cast(entity).get())
+  if (const OdDbAttributeDefinition* def = kindOf<OdDbAttributeDefinition>(entity))
     if (!ctx.inBlock && string.isEmpty())
       string = def->tag().qstr();   // a definition outside a block shows its tag
   if (string.isEmpty())
@@ -659,7 +667,7 @@ void CFxGraphicsBuilder::EmitText(const Style& style, const QString& string, con
   run.flags = style.flags;
   run.rgb = style.rgb;
   run.lineWeight = style.lineWeight;
-  m_out.texts.push_back(t);
+  m_out.texts.push_back(std::move(t));
   m_out.runs.push_back(run);
   for (const QPointF& c : { QPointF(0, -descent), QPointF(w, -descent), QPointF(w, 1), QPointF(0, 1) })
     Extend(textToWorld.map(c));
@@ -750,7 +758,7 @@ void CFxGraphicsBuilder::AddBlockContents(const OdDbBlockTableRecord* block, con
     OdDbEntityPtr child = OdDbEntity::cast(id.openObject());
     if (child.isNull() || child->isErased())
       continue;
-    if (const OdDbAttributeDefinition* def = OdDbAttributeDefinition::cast(child).get())
+    if (const OdDbAttributeDefinition* def = kindOf<OdDbAttributeDefinition>(child.get()))
       if (!def->isConstant())
         continue;   // a definition shows in the references as their attributes
     AddEntity(child.get(), inner);
@@ -766,23 +774,23 @@ void CFxGraphicsBuilder::AddEntity(const OdDbEntity* e, const Context& ctx)
   if (ctx.inBlock && m_layers.At(style.layer).frozen)
     return;
   const OdGeMatrix3d& W = ctx.toWorld;
-  if (const OdDbLine* line = OdDbLine::cast(e).get())
+  if (const OdDbLine* line = kindOf<OdDbLine>(e))
     AddCurve(style, { xy(W, line->startPoint()), xy(W, line->endPoint()) }, false);
-  else if (const OdDbArc* arc = OdDbArc::cast(e).get())
+  else if (const OdDbArc* arc = kindOf<OdDbArc>(e))
   {
     // Centres of arcs and circles are in the entity's own plane.
     const double r = arc->radius();
     AddArc(style, arc->center(), OdGeVector3d(r, 0, 0), OdGeVector3d(0, r, 0), arc->startAngle(), arc->endAngle(),
            W * ocs(arc->normal()));
   }
-  else if (const OdDbCircle* circle = OdDbCircle::cast(e).get())
+  else if (const OdDbCircle* circle = kindOf<OdDbCircle>(e))
   {
     const double r = circle->radius();
     AddArc(style, circle->center(), OdGeVector3d(r, 0, 0), OdGeVector3d(0, r, 0), 0.0, 2 * kPi, W * ocs(circle->normal()));
   }
-  else if (const OdDbEllipse* el = OdDbEllipse::cast(e).get())
+  else if (const OdDbEllipse* el = kindOf<OdDbEllipse>(e))
     AddArc(style, el->center(), el->majorAxis(), el->minorAxis(), el->startParam(), el->endParam(), W);
-  else if (const OdDbPolyline* pl = OdDbPolyline::cast(e).get())
+  else if (const OdDbPolyline* pl = kindOf<OdDbPolyline>(e))
   {
     std::vector<OdGePoint3d> pts;
     std::vector<double> bulges, sw, ew;
@@ -798,7 +806,7 @@ void CFxGraphicsBuilder::AddEntity(const OdDbEntity* e, const Context& ctx)
     }
     AddPolyline(style, pts, bulges, sw, ew, pl->isClosed(), W * ocs(pl->normal()));
   }
-  else if (const OdDb2dPolyline* p2 = OdDb2dPolyline::cast(e).get())
+  else if (const OdDb2dPolyline* p2 = kindOf<OdDb2dPolyline>(e))
   {
     std::vector<OdGePoint3d> pts;
     std::vector<double> bulges, sw, ew;
@@ -815,7 +823,7 @@ void CFxGraphicsBuilder::AddEntity(const OdDbEntity* e, const Context& ctx)
     }
     AddPolyline(style, pts, bulges, sw, ew, p2->isClosed(), W * ocs(p2->normal()));
   }
-  else if (const OdDb3dPolyline* p3 = OdDb3dPolyline::cast(e).get())
+  else if (const OdDb3dPolyline* p3 = kindOf<OdDb3dPolyline>(e))
   {
     std::vector<QPointF> pts;
     for (const OdDbObjectId& id : p3->vertexIds())
@@ -826,35 +834,35 @@ void CFxGraphicsBuilder::AddEntity(const OdDbEntity* e, const Context& ctx)
     }
     AddCurve(style, std::move(pts), p3->isClosed());
   }
-  else if (const OdDbSpline* sp = OdDbSpline::cast(e).get())
+  else if (const OdDbSpline* sp = kindOf<OdDbSpline>(e))
   {
     std::vector<QPointF> pts;
     for (const OdGePoint3d& p : splinePoints(sp))
       pts.push_back(xy(W, p));
     AddCurve(style, std::move(pts), false);
   }
-  else if (const OdDbPoint* pt = OdDbPoint::cast(e).get())
+  else if (const OdDbPoint* pt = kindOf<OdDbPoint>(e))
   {
     const QPointF p = xy(W, pt->position());
     if (std::isfinite(p.x()) && std::isfinite(p.y()))
       AddRun(style, CFxEntityGraphics::kPointMark, { p });
   }
-  else if (OdDbText::cast(e).get())
+  else if (kindOf<OdDbText>(e))
   {
-    if (const OdDbAttribute* attr = OdDbAttribute::cast(e).get())
+    if (const OdDbAttribute* attr = kindOf<OdDbAttribute>(e))
       if (attr->isInvisible())
         return;
-    if (const OdDbAttributeDefinition* def = OdDbAttributeDefinition::cast(e).get())
+    if (const OdDbAttributeDefinition* def = kindOf<OdDbAttributeDefinition>(e))
       if (def->isInvisible() && ctx.inBlock)
         return;
     AddText(style, e, ctx);
   }
-  else if (OdDbBlockReference::cast(e).get())
+  else if (kindOf<OdDbBlockReference>(e))
   {
     m_out.hasBlock = true;
     AddBlockReference(e, ctx, style);
   }
-  else if (const OdDbRay* ray = OdDbRay::cast(e).get())
+  else if (const OdDbRay* ray = kindOf<OdDbRay>(e))
   {
     const QPointF b = xy(W, ray->basePoint()), d = xy(W, ray->basePoint() + ray->unitDir()) - b;
     if (std::hypot(d.x(), d.y()) > 1e-300)
@@ -864,7 +872,7 @@ void CFxGraphicsBuilder::AddEntity(const OdDbEntity* e, const Context& ctx)
       m_out.unbounded = true;
     }
   }
-  else if (const OdDbXline* xl = OdDbXline::cast(e).get())
+  else if (const OdDbXline* xl = kindOf<OdDbXline>(e))
   {
     const QPointF b = xy(W, xl->basePoint()), d = xy(W, xl->basePoint() + xl->unitDir()) - b;
     if (std::hypot(d.x(), d.y()) > 1e-300)
@@ -874,7 +882,7 @@ void CFxGraphicsBuilder::AddEntity(const OdDbEntity* e, const Context& ctx)
       m_out.unbounded = true;
     }
   }
-  else if (const OdDbViewport* vp = OdDbViewport::cast(e).get())
+  else if (const OdDbViewport* vp = kindOf<OdDbViewport>(e))
   {
     if (vp->number() == 1 || !(vp->width() > 0) || !(vp->height() > 0) || !finite(vp->centerPoint()))
       return;   // the sheet's own viewport has no frame
@@ -898,14 +906,14 @@ void CFxGraphicsBuilder::AddEntity(const OdDbEntity* e, const Context& ctx)
                       xy(W, OdGePoint3d(c.x + hw, c.y + hh, c.z)), xy(W, OdGePoint3d(c.x - hw, c.y + hh, c.z)) },
              true);
   }
-  else if (const OdDbRasterImage* img = OdDbRasterImage::cast(e).get())
+  else if (const OdDbRasterImage* img = kindOf<OdDbRasterImage>(e))
   {
     // Images show as their frame.
     const OdGePoint3d o = img->origin();
     const OdGeVector3d u = img->uVector() * img->imageSize().x, v = img->vVector() * img->imageSize().y;
     AddCurve(style, { xy(W, o), xy(W, o + u), xy(W, o + u + v), xy(W, o + v) }, true);
   }
-  else if (const OdDbMText* mt = OdDbMText::cast(e).get())
+  else if (const OdDbMText* mt = kindOf<OdDbMText>(e))
   {
     MTextPlacement at;
     at.location = mt->location();
@@ -918,11 +926,11 @@ void CFxGraphicsBuilder::AddEntity(const OdDbEntity* e, const Context& ctx)
     at.textStyle = mt->textStyle();
     AddMText(style, mt->contents().qstr(), at, W);
   }
-  else if (const OdDbHatch* hatch = OdDbHatch::cast(e).get())
+  else if (const OdDbHatch* hatch = kindOf<OdDbHatch>(e))
     AddHatch(style, hatch, W * ocs(hatch->normal()));
-  else if (const OdDbDimension* dim = OdDbDimension::cast(e).get())
+  else if (const OdDbDimension* dim = kindOf<OdDbDimension>(e))
     AddDimension(style, dim, ctx);
-  else if (const OdDbLeader* leader = OdDbLeader::cast(e).get())
+  else if (const OdDbLeader* leader = kindOf<OdDbLeader>(e))
   {
     std::vector<QPointF> pts;
     for (const OdGePoint3d& p : leader->vertices())
@@ -934,7 +942,7 @@ void CFxGraphicsBuilder::AddEntity(const OdDbEntity* e, const Context& ctx)
       AddArrow(style, pts[0], pts[1], sizes.arrow * sizes.scale * unitScale(W));
     AddCurve(style, std::move(pts), false);
   }
-  else if (const OdDbMLeader* ml = OdDbMLeader::cast(e).get())
+  else if (const OdDbMLeader* ml = kindOf<OdDbMLeader>(e))
   {
     const OdDbMLeader::Contents c = ml->contents();
     const int type = ml->leaderLineType();
@@ -987,7 +995,7 @@ void CFxGraphicsBuilder::AddEntity(const OdDbEntity* e, const Context& ctx)
       }
     }
   }
-  else if (const OdDbFace* face = OdDbFace::cast(e).get())
+  else if (const OdDbFace* face = kindOf<OdDbFace>(e))
   {
     std::vector<QPointF> segs;
     for (int i = 0; i < 4; ++i)
@@ -1001,7 +1009,7 @@ void CFxGraphicsBuilder::AddEntity(const OdDbEntity* e, const Context& ctx)
     if (segs.size() % 2 == 0)
       AddRun(style, CFxEntityGraphics::kSegments, segs);
   }
-  else if (const OdDbSolid* solid = OdDbSolid::cast(e).get())
+  else if (const OdDbSolid* solid = kindOf<OdDbSolid>(e))
   {
     // Corners 1, 2, 4, 3 around the edge.
     const OdGeMatrix3d M = W * ocs(solid->normal());
@@ -1018,7 +1026,7 @@ void CFxGraphicsBuilder::AddEntity(const OdDbEntity* e, const Context& ctx)
     else
       AddCurve(style, std::move(pts), true);
   }
-  else if (const OdDbWipeout* wipe = OdDbWipeout::cast(e).get())
+  else if (const OdDbWipeout* wipe = kindOf<OdDbWipeout>(e))
   {
     std::vector<QPointF> loop;
     for (const OdGePoint3d& p : wipe->boundary())

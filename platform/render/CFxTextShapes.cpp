@@ -32,12 +32,25 @@ const CFxTextShapes::Face& CFxTextShapes::FaceOf(const QString& styleFont)
   const QFontMetricsF fm(face.font);
   face.capHeight = fm.capHeight() > 0 ? fm.capHeight() : fm.ascent() * 0.7;
   face.descent = fm.descent();
+  const double zero = fm.horizontalAdvance(QLatin1Char('0'));
+  face.tabularDigits = zero > 0 && fm.horizontalAdvance(QStringLiteral("0123456789")) == 10 * zero;
+  for (char d = '1'; face.tabularDigits && d <= '9'; ++d)
+    face.tabularDigits = fm.horizontalAdvance(QLatin1Char(d)) == zero;
   return m_faces.insert(styleFont, face).value();
 }
 
 CFxTextShapes::Metrics CFxTextShapes::Measure(const QString& text, const QString& styleFont)
 {
-  const QString key = styleFont + QChar(0) + text;
+  const Face& face = FaceOf(styleFont);
+  QString key = styleFont + QChar(0) + text;
+  if (face.tabularDigits)
+  {
+    // Measured as the same string with every digit a zero.
+    QChar* c = key.data() + styleFont.size() + 1;
+    for (QChar* end = key.data() + key.size(); c != end; ++c)
+      if (c->unicode() >= '1' && c->unicode() <= '9')
+        *c = QLatin1Char('0');
+  }
   auto it = m_widths.constFind(key);
   if (it != m_widths.constEnd())
     return it.value();
@@ -46,7 +59,6 @@ CFxTextShapes::Metrics CFxTextShapes::Measure(const QString& text, const QString
     m_widths.clear();
     m_widthBytes = 0;
   }
-  const Face& face = FaceOf(styleFont);
   const QFontMetricsF fm(face.font);
   Metrics m;
   m.width = fm.horizontalAdvance(text) / face.capHeight;

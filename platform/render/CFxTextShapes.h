@@ -4,7 +4,8 @@
 // Fonts come from the text style's font file name when a font family of that name is
 // installed, else from the program's drawing font. Outlines are cached; the cache holds at most
 // kMaxCachedShapes strings and is emptied when it would grow beyond; widths likewise, at most
-// kMaxCachedWidths.
+// kMaxCachedWidths. In a font whose digits share one advance, strings that differ only in their
+// digits ("Item 17", "Item 42") are measured once.
 #include <QFont>
 #include <QHash>
 #include <QPainterPath>
@@ -39,6 +40,9 @@ private:
     QFont font;
     double capHeight = 1.0;   // in the font's pixel units
     double descent = 0.0;
+    // Every digit has the same advance and, kerning being off, a digit's neighbours do not
+    // change it: a string's width does not depend on which digits it holds.
+    bool tabularDigits = false;
   };
   const Face& FaceOf(const QString& styleFont);
 
