@@ -89,6 +89,12 @@ bool CFxEventFilter::eventFilter(QObject* watched, QEvent* event)
         tracker->DragOver(static_cast<QWidget*>(watched), static_cast<QDropEvent*>(event)->position());
     return false;
   }
+  // A click into another viewport makes it active, whether or not a prompt waits.
+  if ((event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease) && watched->isWidgetType())
+    for (CFxMainTracker* tracker : m_idle)
+      if (tracker->Site()->ViewWidget() == watched)
+        if (tracker->SwitchViewportByClick(watched, event))
+          return true;
   const bool viewEvent = event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease
                          || event->type() == QEvent::MouseMove || event->type() == QEvent::KeyPress;
   const CFxUserIOSite* target = nullptr;
