@@ -80,6 +80,13 @@ OdDbDatabaseImpl::~OdDbDatabaseImpl() = default;
 OdDbStub* OdDbDatabaseImpl::newStub(OdUInt64 handle)
 {
   OdDbStub* s = stubStore.add(db, OdDbHandle(handle));
+  indexStub(s);
+  return s;
+}
+
+void OdDbDatabaseImpl::indexStub(OdDbStub* s)
+{
+  const OdUInt64 handle = s->handle.value();
   if (handle >= stubsByHandle.size())
   {
     const std::size_t limit = std::max<std::size_t>(kMinDense, stubStore.size() * kDensePerStub);
@@ -108,7 +115,6 @@ OdDbStub* OdDbDatabaseImpl::newStub(OdUInt64 handle)
   // The seed stays above every handle in use; at the top of the range it stops there.
   if (handle >= handseed)
     handseed = handle == std::numeric_limits<OdUInt64>::max() ? handle : handle + 1;
-  return s;
 }
 
 OdDbStub* OdDbDatabaseImpl::stubFor(OdUInt64 handle, bool create)
@@ -146,12 +152,36 @@ OdDbObjectId OdDbDatabaseImpl::attach(OdDbObject* object, OdUInt64 handle)
     if (stub->object && stub->object != object)
       stub = nullptr;  // taken: the object gets a new handle
   }
+  if (!stub && deferringHandles)
+  {
+    stub = stubStore.add(db, OdDbHandle());
+    ++deferredHandles;
+  }
   if (!stub)
     stub = newStub(newHandle());
   stub->object = object;
   object->addRef();
   object->setStub(stub);
   return OdDbObjectId(stub);
+}
+
+void OdDbDatabaseImpl::deferNewHandles() { deferringHandles = true; }
+
+void OdDbDatabaseImpl::assignDeferredHandles()
+{
+  deferringHandles = false;
+  if (deferredHandles == 0)
+    return;
+  // In the order the objects were made, above every handle the file holds or refers to.
+  for (OdDbStub& s : stubStore)
+  {
+    if (!s.handle.isNull())
+      continue;
+    s.handle = OdDbHandle(newHandle());
+    indexStub(&s);
+    if (--deferredHandles == 0)
+      break;
+  }
 }
 
 void OdDbDatabaseImpl::reserveObjects(std::size_t n)

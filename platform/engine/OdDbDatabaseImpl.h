@@ -71,8 +71,15 @@ public:
   // Id table.
   OdDbStub* stubFor(OdUInt64 handle, bool create);
   OdDbStub* newStub(OdUInt64 handle);
+  // Enters a stub in the handle index under its handle.
+  void indexStub(OdDbStub* s);
   // Binds the object to a stub (new handle when handle is 0 or taken by another object).
   OdDbObjectId attach(OdDbObject* object, OdUInt64 handle);
+  // While a file is read, the objects that need a new handle (those the reader makes itself,
+  // and a file's objects without a handle or with one already taken) get theirs only once every
+  // handle of the file is known, so none of them takes a handle the file uses later.
+  void deferNewHandles();
+  void assignDeferredHandles();
   void reserveObjects(std::size_t n);
   // Drops every object (destruction).
   void releaseAll();
@@ -106,6 +113,8 @@ public:
   // A handle no object or reference uses.
   OdUInt64 newHandle();
   OdDbStubStore stubStore;
+  bool deferringHandles = false;
+  std::size_t deferredHandles = 0;   // stubs waiting for their handle (handle 0, not indexed)
 
   OdString fileName;
   OdDb::DwgVersion originalVersion = OdDb::kDHL_CURRENT;

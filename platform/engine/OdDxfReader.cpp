@@ -936,6 +936,7 @@ void OdDxfReader::Impl::finish()
   // Well-known references that the file left out.
   if (!h.m_CLAYER.isValid())
     h.m_CLAYER = m_impl->layerZero;
+  m_impl->assignDeferredHandles();
 }
 
 void OdDxfReader::Impl::read(const char* data, std::size_t size)
@@ -947,6 +948,25 @@ void OdDxfReader::Impl::read(const char* data, std::size_t size)
   m_filer.m_version = OdDb::vAC12;
   // A rough count of records: reserve the id table.
   m_impl->reserveObjects(size / 200);
+  // What the reader makes itself (the tables and dictionaries of a file without them, made at
+  // its first entity) would otherwise take handles the file may use further on.
+  // A read that fails still leaves no object without a handle, unless memory ran out for the
+  // index too (the drawing is thrown away then).
+  struct DeferredHandles
+  {
+    OdDbDatabaseImpl* impl;
+    ~DeferredHandles()
+    {
+      try
+      {
+        impl->assignDeferredHandles();
+      }
+      catch (...)
+      {
+      }
+    }
+  } deferred{m_impl};
+  m_impl->deferNewHandles();
 
   Section section = kNone;
   bool sawEof = false;

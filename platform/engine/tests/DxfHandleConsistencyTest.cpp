@@ -10,6 +10,7 @@
 
 #include "OdDbAuditInfo.h"
 #include "OdDbDatabase.h"
+#include "OdDbLine.h"
 #include "OdError.h"
 #include "OdMemoryStream.h"
 #include "TestSupport.h"
@@ -22,6 +23,9 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <map>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -70,6 +74,29 @@ bool writeBack(OdDbDatabase* db, const QString& path)
   return f.open(QIODevice::WriteOnly) && f.write(out->data()) == out->data().size();
 }
 
+// The records of an ASCII DXF text by the handle each defines, in the file's order (a handle
+// defined twice appears twice).
+std::vector<std::pair<QString, QString>> definedHandles(const QByteArray& text)
+{
+  std::vector<std::pair<QString, QString>> out;
+  const QList<QByteArray> lines = text.split('\n');
+  QString record;
+  bool header = false;
+  for (qsizetype i = 0; i + 1 < lines.size(); i += 2)
+  {
+    const int code = lines[i].trimmed().toInt();
+    const QString value = QString::fromUtf8(lines[i + 1].trimmed());
+    if (code == 0)
+      record = value;
+    else if (code == 2 && record == QLatin1String("SECTION"))
+      header = value == QLatin1String("HEADER");
+    else if (!header && record != QLatin1String("SECTION") &&
+             (record == QLatin1String("DIMSTYLE") ? code == 105 : code == 5))
+      out.emplace_back(value.toUpper(), record);
+  }
+  return out;
+}
+
 // The project's folder, above this test's data folder (platform/engine/tests/data).
 QString projectRoot()
 {
@@ -91,12 +118,63 @@ TEST(DxfHandleConsistency, DanglingReferencesOfAPlainReadAreRepairedBeforeWritin
   QTemporaryDir dir;
   const QString written = dir.filePath(QStringLiteral("written.dxf"));
   ASSERT_TRUE(writeBack(db.get(), written));
-  EXPECT_EQ(brokenHandles(written), QString());
+  EXPECT_EQ(brokenHandles(written).toStdString(), std::string());
   // Nothing drawn is lost on the way: the line, the circle and the second layout's line.
   const QByteArray text = fileBytes(written);
   EXPECT_EQ(text.count("\nLINE\n"), 2);
   EXPECT_EQ(text.count("\nCIRCLE\n"), 1);
   EXPECT_TRUE(text.contains("\nSecond\n"));
+}
+
+// A file without tables whose objects follow its entities, with handles just above the
+// entities' (handles_after_entities.dxf): the tables, spaces and dictionaries the reader makes at
+// the first entity must not take the handles the file gives its second line, its group and its
+// notes further on. Every object keeps its handle, read and written back, and no handle is
+// defined twice.
+TEST(DxfHandleConsistency, ObjectsMadeByTheReaderNeverTakeAHandleTheFileUsesLater)
+{
+  const QString source = vxtest::dataPath(QStringLiteral("handles_after_entities.dxf"));
+  const auto fileHandles = definedHandles(fileBytes(source));
+  ASSERT_EQ(fileHandles.size(), 11u);
+  OdDbDatabasePtr db = OdDbDatabase::createObject();
+  ASSERT_NO_THROW(db->readFile(OdString(source)));
+  for (const auto& [handle, record] : fileHandles)
+  {
+    SCOPED_TRACE(handle.toStdString());
+    OdDbObjectPtr obj = db->getOdDbObjectId(OdDbHandle(handle.toULongLong(nullptr, 16))).openObject();
+    ASSERT_FALSE(obj.isNull());
+    EXPECT_EQ(obj->dxfRecordName().qstr().toStdString(), record.toStdString());
+  }
+  // The second line is the file's line 11, not a made object's, and the group holds both lines.
+  OdDbLinePtr second = OdDbLine::cast(db->getOdDbObjectId(OdDbHandle(0x11)).openObject());
+  ASSERT_FALSE(second.isNull());
+  EXPECT_EQ(second->startPoint().y, 5.0);
+  EXPECT_EQ(db->getNamedObjectsDictionaryId().getHandle().ascii(), OdString(u"12"));
+
+  QTemporaryDir dir;
+  const QString written = dir.filePath(QStringLiteral("written.dxf"));
+  ASSERT_TRUE(writeBack(db.get(), written));
+  std::map<QString, QString> back;
+  for (const auto& [handle, record] : definedHandles(fileBytes(written)))
+    EXPECT_TRUE(back.emplace(handle, record).second) << "handle " << handle.toStdString() << " defined twice";
+  for (const auto& [handle, record] : fileHandles)
+    EXPECT_EQ(back[handle].toStdString(), record.toStdString()) << "handle " << handle.toStdString();
+  if (!haveEzdxf())
+    GTEST_SKIP() << "/usr/bin/python3 with ezdxf is not available";
+  EXPECT_EQ(brokenHandles(written).toStdString(), std::string());
+  QProcess p;
+  p.start(QString::fromLatin1(kPython),
+          {QStringLiteral("-c"),
+           QStringLiteral("import ezdxf, sys\n"
+                          "d = ezdxf.readfile(sys.argv[1])\n"
+                          "a = d.audit()\n"
+                          "notes = d.rootdict['NOTES']\n"
+                          "print(len(a.errors), len(d.groups.get('PAIR')), len(d.modelspace()),\n"
+                          "      ' '.join(notes[k].dxf.handle for k in 'ABCDE'))\n"),
+           written});
+  ASSERT_TRUE(p.waitForFinished(120000));
+  EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().constData();
+  EXPECT_EQ(p.readAllStandardOutput().trimmed(), QByteArray("0 2 2 16 1A 1F 25 2F"));
 }
 
 TEST(DxfHandleConsistency, ARecoveryReportsEachRepairedReference)
@@ -165,7 +243,7 @@ TEST(DxfHandleConsistency, EveryTestDrawingOfTheProjectIsWrittenBackWithEveryHan
     }
     const QString written = dir.filePath(QStringLiteral("%1.dxf").arg(checked++));
     ASSERT_TRUE(writeBack(db.get(), written));
-    EXPECT_EQ(brokenHandles(written), QString());
+    EXPECT_EQ(brokenHandles(written).toStdString(), std::string());
   }
   EXPECT_GT(checked, 15);
 }

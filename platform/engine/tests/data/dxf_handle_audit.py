@@ -1,5 +1,6 @@
 #!/usr/bin/python3
-# Reads a DXF file with ezdxf and prints one line per broken handle: every pointer (group codes
+# Reads a DXF file with ezdxf and prints one line per broken handle: no handle is defined twice,
+# every pointer (group codes
 # 320-369, 390-399, 480-481) and every owner must name an object the file defines, and ezdxf's
 # own audit must find no fault of handles, owners or pointers. Prints nothing for a sound file;
 # "UNREADABLE: ..." when ezdxf cannot read it. Exit code 0 either way (the output is the verdict).
@@ -47,8 +48,12 @@ def main(path):
             in_header = value == "HEADER"
         if in_header:
             continue
-        if (code == 5 or (code == 105 and record == "DIMSTYLE")) and record != "SECTION":
-            defined.add(str(value).upper())
+        # A dimension style's handle is its 105; its 5 is the arrow block's name.
+        if (code == 105 if record == "DIMSTYLE" else code == 5) and record != "SECTION":
+            handle = str(value).upper()
+            if handle in defined:
+                print(f"DUPLICATE {record} {handle}")
+            defined.add(handle)
         elif code in HANDLE_CODES:
             pointers.append((record, code, str(value).upper()))
     for record, code, handle in pointers:
