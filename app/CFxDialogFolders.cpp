@@ -69,8 +69,8 @@ void CFxDialogFolders::GetDialogFolder(int kind, CFxString& folder, const CFxFil
   if (kind != kSave || !fileData)
     return;
   const QString path = fileData->GetPath().toQString();
-  if (path.isEmpty()) {
-    // A new drawing without a file of its own.
+  if (fileData->IsNewDrawing() || path.isEmpty()) {
+    // A new drawing without a file of its own (its automatic name is no place on disk).
     CFxProfile* profile = currentProfile(m_services);
     CFxPreferences* preferences = profile ? profile->GetPreferences() : nullptr;
     const bool useDefault = preferences && preferences->GetSystem()->GetUseDefaultFileLocationSetting();

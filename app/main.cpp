@@ -1,5 +1,6 @@
 // The program's entry: brings the application up in one fixed order, runs the event loop and
 // takes everything down again in the reverse order.
+#include "CFxAcSignCoreBlacklist.h"
 #include "CFxAllocImpl.h"
 #include "CFxAppDataManager.h"
 #include "CFxApplication.h"
@@ -16,6 +17,7 @@
 #include "CFxArgumentLine.h"
 #include "CFxMainWindowImpl.h"
 #include "CFxCrashManager.h"
+#include "CFxDriverBlacklist.h"
 #include "CFxPreferences.h"
 #include "CFxPreferencesSystem.h"
 #include "CFxProfile.h"
@@ -24,6 +26,7 @@
 #include "CFxIncrementalTimerHelper.h"
 #include "CFxIncrementalTimerManager.h"
 #include "CFxResources.h"
+#include "CFxStartupChecks.h"
 #include "CFxUtils.h"
 #include "FxKernel.h"
 #include "CFxApplicationCrash.h"
@@ -189,12 +192,15 @@ int main(int argc, char** argv)
                              &CFxSingleApplication::activateWindow);
         }
         {
-            // The graphics-driver and conflicting-file checks name no driver and no
-            // file on this platform.
             CFxIncrementalTimerHelper t1("main: CFxDriverBlacklist", true, true, false);
+            CFxDriverBlacklist blacklist;
+            CFxProfile* profile = services.GetProfileManager() ? services.GetProfileManager()->GetCurrentProfile() : nullptr;
+            CFxPreferences* preferences = profile ? profile->GetPreferences() : nullptr;
+            CFxStartupChecks::CheckDriver(blacklist, services, preferences ? preferences->GetSystem() : nullptr);
         }
         {
             CFxIncrementalTimerHelper t2("main: CFxAcSignCoreBlacklist", true, true, false);
+            CFxStartupChecks::CheckConflictingFiles(CFxAcSignCoreBlacklist(), services);
         }
         {
             CFxIncrementalTimerHelper t("main: fxMFCUIImpl.Initialize", true, true, false);

@@ -246,6 +246,7 @@ bool CFxDrawingSaver::save(const CFxFileData* target, bool noBackup)
     } else {
       // 15. The drawing is now the saved file's.
       m_db.setTitled(true);
+      own->SetNewDrawing(false);
       fireSaveComplete(m_db, odSavePath);
       if (target) {
         own->CopyFrom(*target);

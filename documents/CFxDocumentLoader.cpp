@@ -104,8 +104,6 @@ bool isInteger(const OdResBuf* item)
   return item && (item->restype() == OdResBuf::kRtInt16 || item->restype() == OdResBuf::kRtInt32);
 }
 
-std::atomic<int> g_autoNameNumber{ 1 };
-
 } // namespace
 
 // ---- Requests -----------------------------------------------------------------------------------
@@ -325,9 +323,10 @@ CFxDocument* CFxDocumentLoader::New(const CFxString& templateFile, const CFxDocu
     return nullptr;
   odDbSetPSTYLEMODE(database.get(), host->getPSTYLEPOLICY() != 0);
   if (CFxFileData* data = database->GetFileData()) {
-    data->SetPath(drawingName.isEmpty() ? AutoName() : drawingName);
+    data->SetPath(drawingName.isEmpty() ? CFxFileData::GetAutoName(CFxString(host->getAUTONEWNAME())) : drawingName);
     data->SetFileType(CFxFileData::kUnknown);
     data->SetReadOnly(false);
+    data->SetNewDrawing(true);
   }
   // Untitled until saved; stored before the attachment so that it marks no change.
   database->SetTitled(false);
@@ -366,15 +365,6 @@ void CFxDocumentLoader::ShowLimits(OdDbDatabase* database)
   } catch (const OdError&) {
     // A drawing without the active viewport shows its extents.
   }
-}
-
-CFxString CFxDocumentLoader::AutoName()
-{
-  CFxHostAppServicesImpl* host = hostServices();
-  QString prefix = host ? host->getAUTONEWNAME().qstr() : QString();
-  if (prefix.isEmpty())
-    prefix = QStringLiteral("Drawing");
-  return CFxString(QStringLiteral("%1%2.dwg").arg(prefix).arg(g_autoNameNumber++));
 }
 
 // ---- Plot styles --------------------------------------------------------------------------------

@@ -37,8 +37,6 @@ public:
   // definition), are cleared, and PSTYLEMODE becomes 1.
   static void ConvertToColorDependentPlotStyles(OdDbDatabase* database);
 
-  // The name of a new drawing that has none: the prefix (AUTONEWNAME) and a running number.
-  static CFxString AutoName();
   // A new drawing's first view: its limits, in the active viewport and in VIEWCTR/VIEWSIZE.
   static void ShowLimits(OdDbDatabase* database);
 

@@ -69,7 +69,7 @@ void CFxRecentFilesImpl::DocumentCreated(CFxDocument* document)
     CFxDatabase* database = document ? document->GetFxDatabase() : nullptr;
     CFxFileData* data = database ? database->GetFileData() : nullptr;
     if (data)
-        DocumentCreated(data->GetPath().toQString(), !database->IsTitled());
+        DocumentCreated(data->GetPath().toQString(), data->IsNewDrawing());
 }
 
 void CFxRecentFilesImpl::SaveComplete(const QString& name, bool belongsToOpenDocument)

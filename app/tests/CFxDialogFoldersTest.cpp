@@ -102,6 +102,20 @@ TEST_F(DialogFolders, SavedDrawingStartsInItsOwnFolderWhichIsMadeWhenMissing)
   EXPECT_TRUE(QDir(folder).exists());
 }
 
+TEST_F(DialogFolders, ANewDrawingsAutomaticNameIsNoFolderOfItsOwn)
+{
+  // "Drawing1.dwg" is relative: taken as a path it would start the dialog in (and create) the
+  // program's working folder.
+  std::unique_ptr<CFxFileData> named(CFxFileData::Create(CFxFileData::GetAutoName(CFxString())));
+  named->SetNewDrawing(true);
+  EXPECT_TRUE(named->GetPath().toQString().startsWith(QStringLiteral("Drawing")));
+  EXPECT_EQ(get(6, named.get()), withSep(dir("drawings")));
+  // Once it has a file, its folder.
+  named->SetPath(CFxString(dir("kept") + QStringLiteral("/plan.dwg")));
+  EXPECT_FALSE(named->IsNewDrawing());
+  EXPECT_EQ(get(6, named.get()), QDir(dir("kept")).absolutePath());
+}
+
 TEST_F(DialogFolders, EmptyDefaultListGivesAnEmptyFolder)
 {
   files().SetDrawingsPaths({});

@@ -79,6 +79,7 @@ TEST_F(DocumentsInServices, TheStartUpMakesTheFirstDocument)
   ASSERT_NE(first, nullptr);
   ASSERT_NE(first->GetFxDatabase(), nullptr);
   EXPECT_FALSE(first->GetFxDatabase()->IsTitled());
+  EXPECT_TRUE(first->GetFxDatabase()->GetFileData()->IsNewDrawing());
 
   // A named drawing opens in a second document, which becomes the active one.
   QTemporaryDir dir;
@@ -87,6 +88,7 @@ TEST_F(DocumentsInServices, TheStartUpMakesTheFirstDocument)
   OpenStartupDocument(CFxString(path));
   ASSERT_EQ(documents->GetDocumentCount(), 2);
   EXPECT_EQ(documents->GetActiveDocument()->GetFxDatabase()->GetFileData()->GetPath().toQString(), path);
+  EXPECT_FALSE(documents->GetActiveDocument()->GetFxDatabase()->GetFileData()->IsNewDrawing());
   // The recent-files list heard of the opened drawing, not of the new one.
   CFxProfile* fixed = m_services.GetProfileManager()->GetFixedProfile();
   ASSERT_TRUE(fixed && fixed->GetRecentFiles());

@@ -5,7 +5,9 @@
 #include "VexilProcessSupport.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -167,4 +169,33 @@ TEST_F(DrawingScript, AFileNameWithoutExtensionIsSavedAsADrawingFile)
   EXPECT_EQ(entitiesOf(drawingSummary(work.filePath(QStringLiteral("plan.dxf")))), QStringList{"LINE 0 0,0 5,5"});
   EXPECT_FALSE(QFile::exists(work.filePath(QStringLiteral("plan"))));
   EXPECT_FALSE(QFile::exists(work.filePath(QStringLiteral("notes.txt"))));
+}
+
+// A new drawing's default name at SAVEAS lies in the drawings folder (where the save dialog
+// starts), not in the program's working folder; a name typed without a folder goes beside the
+// drawing, which is by then in that folder.
+TEST_F(DrawingScript, ANewDrawingIsSavedInTheDrawingsFolderNotTheWorkingFolder)
+{
+  const QString script = work.filePath(QStringLiteral("defaults.scr"));
+  ASSERT_TRUE(writeTextFile(script, QStringLiteral(
+    "FILEDIA 0\n"
+    "LINE 0,0 5,5\n"
+    "\n"
+    "SAVEAS\n"
+    "\n"
+    "SAVEAS\n"
+    "second\n"
+    "QUIT\n")));
+  start(script);
+  EXPECT_EQ(finish(30000), 0) << err.toStdString();
+  QStringList saved;
+  for (QDirIterator it(home.path(), { QStringLiteral("*.dxf") }, QDir::Files, QDirIterator::Subdirectories); it.hasNext();)
+    saved << it.next();
+  saved.sort();
+  ASSERT_EQ(saved.size(), 2) << saved.join(QLatin1Char(' ')).toStdString() << err.toStdString();
+  EXPECT_EQ(QFileInfo(saved[0]).absolutePath(), QFileInfo(saved[1]).absolutePath());
+  EXPECT_TRUE(QFileInfo(saved[0]).absolutePath().endsWith(QStringLiteral("My Drawings"))) << saved[0].toStdString();
+  EXPECT_TRUE(saved.filter(QStringLiteral("/second.dxf")).size() == 1) << saved.join(QLatin1Char(' ')).toStdString();
+  EXPECT_EQ(entitiesOf(drawingSummary(saved.filter(QStringLiteral("/second.dxf")).front())), QStringList{"LINE 0 0,0 5,5"});
+  EXPECT_TRUE(QDir(work.path()).entryList({ QStringLiteral("*.dxf") }, QDir::Files).isEmpty());
 }

@@ -62,7 +62,39 @@ TEST_F(DrawingVariables, NewDrawingDefaults)
   EXPECT_TRUE(db->isTitled());
   EXPECT_TRUE(db->getDWGTITLED());
   EXPECT_TRUE(db->currentUndoLabel().isEmpty());
-  EXPECT_EQ(db->GetUserElapsedTime(), db->GetUserElapsedTime());
+}
+
+// The user timer counts while USRTIMER is on, stands while it is off, and goes on from where
+// it stood when it is switched on again.
+TEST_F(DrawingVariables, UserTimerCountsOnlyWhileOn)
+{
+  // The clock's next tick, however coarse it is.
+  const auto tick = [] {
+    const OdDbDate start = OdDbDate::universalNow();
+    while (!(OdDbDate::universalNow() > start)) {
+    }
+  };
+  db->setUSRTIMER(true);
+  const OdDbDate first = db->GetUserElapsedTime();
+  EXPECT_TRUE(first < OdDbDate(1.0 / 24)) << "a new drawing's timer starts near zero";
+  tick();
+  const OdDbDate running = db->GetUserElapsedTime();
+  EXPECT_TRUE(running > first);
+
+  db->setUSRTIMER(false);
+  const OdDbDate stopped = db->GetUserElapsedTime();
+  tick();
+  EXPECT_TRUE(db->GetUserElapsedTime() == stopped) << "the timer ran on while off";
+  EXPECT_FALSE(stopped < running);
+
+  // Switching it off again changes nothing; on again it goes on from the stopped time.
+  db->setUSRTIMER(false);
+  EXPECT_TRUE(db->GetUserElapsedTime() == stopped);
+  db->setUSRTIMER(true);
+  tick();
+  const OdDbDate resumed = db->GetUserElapsedTime();
+  EXPECT_TRUE(resumed > stopped);
+  EXPECT_TRUE(resumed - stopped < OdDbDate(1.0 / 24)) << "not started from the beginning of time";
 }
 
 TEST_F(DrawingVariables, AcceptanceRules)

@@ -173,6 +173,24 @@ TEST_F(Saving, MissingFolder)
   EXPECT_FALSE(db->lastSaveError().isEmpty());
 }
 
+TEST_F(Saving, ANewDrawingStaysNewUntilItIsSaved)
+{
+  std::unique_ptr<CFxFileData> fresh(CFxFileData::Create(CFxFileData::GetAutoName(CFxString("Plan"))));
+  fresh->SetNewDrawing(true);
+  db->GetFileData()->CopyFrom(*fresh);
+  ASSERT_TRUE(db->GetFileData()->IsNewDrawing());
+
+  // A failed save to another place leaves it new.
+  std::unique_ptr<CFxFileData> nowhere(CFxFileData::Create(CFxString(dir.filePath("no such folder/plan.dxf"))));
+  EXPECT_FALSE(db->Save(nowhere.get(), true));
+  EXPECT_TRUE(db->GetFileData()->IsNewDrawing());
+
+  std::unique_ptr<CFxFileData> there(CFxFileData::Create(CFxString(target)));
+  ASSERT_TRUE(db->Save(there.get(), true)) << qPrintable(db->lastSaveError());
+  EXPECT_FALSE(db->GetFileData()->IsNewDrawing());
+  EXPECT_EQ(db->GetFileData()->GetPath().toQString(), target);
+}
+
 TEST_F(Saving, UnwritableFolder)
 {
   if (::geteuid() == 0)

@@ -535,14 +535,14 @@ int repairReferences(OdDbDatabaseImpl* impl, OdDbAuditInfo* audit)
 void OdDbDatabase::readFile(OdStreamBuf* stream, bool)
 {
   const QByteArray data = restOf(stream);
-  m_impl->fileName = stream->fileName();
+  m_impl->setFileName(stream->fileName());
   readDxf(data.constData(), static_cast<std::size_t>(data.size()));
 }
 
 void OdDbDatabase::recoverFile(OdStreamBuf* stream, OdDbAuditInfo* auditInfo)
 {
   const QByteArray data = restOf(stream);
-  m_impl->fileName = stream->fileName();
+  m_impl->setFileName(stream->fileName());
   // Without a report of the caller's the faults are still repaired.
   OdDbAuditInfo own;
   OdDbAuditInfo* audit = auditInfo ? auditInfo : &own;
@@ -623,7 +623,7 @@ void OdDbDatabase::readFile(const OdString& fileName, bool)
     data = copy.constData();
   }
   readDxf(data ? data : "", static_cast<std::size_t>(mapped ? size : copy.size()));
-  m_impl->fileName = fileName;
+  m_impl->setFileName(fileName);
 }
 
 void OdDbDatabase::readDxf(const char* data, std::size_t size) { readDxfWithAudit(data, size, nullptr); }
@@ -704,7 +704,7 @@ void OdDbDatabase::writeFile(OdStreamBuf* stream, OdDb::SaveType saveType, OdDb:
 
 OdString OdDbDatabase::getFilename() const { return m_impl->fileName; }
 
-void OdDbDatabase::setFilename(const OdString& fileName) { m_impl->fileName = fileName; }
+void OdDbDatabase::setFilename(const OdString& fileName) { m_impl->setFileName(fileName); }
 
 OdDb::DwgVersion OdDbDatabase::originalFileVersion() const { return m_impl->originalVersion; }
 
@@ -877,14 +877,18 @@ OdString OdDbDatabase::computedDwgName() const { return OdString(QFileInfo(m_imp
 
 OdString OdDbDatabase::getDWGNAME() const
 {
+  if (m_impl->dwgName)
+    return *m_impl->dwgName;
   OdString n = computedDwgName();
   return n.isEmpty() ? OdString(u"Drawing1.dwg") : n;
 }
 
-void OdDbDatabase::setDWGNAME(OdString) {}
+void OdDbDatabase::setDWGNAME(OdString value) { m_impl->dwgName = value; }
 
 OdString OdDbDatabase::getDWGPREFIX() const
 {
+  if (m_impl->dwgPrefix)
+    return *m_impl->dwgPrefix;
   if (m_impl->fileName.isEmpty())
     return OdString();
   QString dir = QFileInfo(m_impl->fileName.qstr()).absolutePath();
@@ -893,21 +897,23 @@ OdString OdDbDatabase::getDWGPREFIX() const
   return OdString(QDir::toNativeSeparators(dir));
 }
 
-void OdDbDatabase::setDWGPREFIX(OdString) {}
+void OdDbDatabase::setDWGPREFIX(OdString value) { m_impl->dwgPrefix = value; }
 
-bool OdDbDatabase::getDWGTITLED() const { return !m_impl->fileName.isEmpty(); }
+bool OdDbDatabase::getDWGTITLED() const { return m_impl->dwgTitled ? *m_impl->dwgTitled : !m_impl->fileName.isEmpty(); }
 
-void OdDbDatabase::setDWGTITLED(bool) {}
+void OdDbDatabase::setDWGTITLED(bool value) { m_impl->dwgTitled = value; }
 
 OdString OdDbDatabase::getLOGINNAME() const
 {
+  if (m_impl->loginName)
+    return *m_impl->loginName;
   QByteArray user = qgetenv("USER");
   if (user.isEmpty())
     user = qgetenv("LOGNAME");
   return OdString(QString::fromLocal8Bit(user));
 }
 
-void OdDbDatabase::setLOGINNAME(OdString) {}
+void OdDbDatabase::setLOGINNAME(OdString value) { m_impl->loginName = value; }
 
 OdDbDate OdDbDatabase::getDATE() const { return OdDbDate::localNow(); }
 

@@ -9,6 +9,7 @@
 
 #include <deque>
 #include <memory>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -117,6 +118,17 @@ public:
   std::size_t deferredHandles = 0;   // stubs waiting for their handle (handle 0, not indexed)
 
   OdString fileName;
+  // Values the host set for the variables otherwise computed from the file name and the
+  // environment; the file-name ones hold until a file is read into the database.
+  std::optional<OdString> dwgName, dwgPrefix, loginName;
+  std::optional<bool> dwgTitled;
+  void setFileName(const OdString& name)
+  {
+    fileName = name;
+    dwgName.reset();
+    dwgPrefix.reset();
+    dwgTitled.reset();
+  }
   OdDb::DwgVersion originalVersion = OdDb::kDHL_CURRENT;
   bool written = false;                                   // writeFile succeeded once
   OdDb::DwgVersion savedVersion = OdDb::kDHL_CURRENT;     // the version it wrote then

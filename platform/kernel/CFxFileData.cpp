@@ -7,6 +7,8 @@
 #include <QSysInfo>
 #include <QLockFile>
 
+#include <atomic>
+
 CFxFileData* CFxFileData::Create(const CFxString& path)
 {
   CFxFileData* data = new CFxFileData();
@@ -20,9 +22,20 @@ CFxFileData::~CFxFileData() = default; // the lock file goes with the lock
 
 void CFxFileData::SetPath(const CFxString& path)
 {
-  if (m_lock && path.toQString() != m_path.toQString())
+  if (path.toQString() != m_path.toQString()) {
     m_lock.reset();
+    m_newDrawing = false;
+  }
   m_path = path;
+}
+
+CFxString CFxFileData::GetAutoName(const CFxString& prefix)
+{
+  static std::atomic<int> number{ 1 };
+  QString stem = prefix.toQString();
+  if (stem.isEmpty())
+    stem = QStringLiteral("Drawing");
+  return CFxString(QStringLiteral("%1%2.dwg").arg(stem).arg(number++));
 }
 
 void CFxFileData::CopyFrom(const CFxFileData& other)
@@ -32,6 +45,7 @@ void CFxFileData::CopyFrom(const CFxFileData& other)
   m_dwgVersion = other.m_dwgVersion;
   m_flxVersion = other.m_flxVersion;
   m_readOnly = other.m_readOnly;
+  m_newDrawing = other.m_newDrawing;
 }
 
 CFxFileData::FileType CFxFileData::FileTypeOf(const CFxString& path)

@@ -29,7 +29,15 @@ public:
   bool IsReadOnly() const { return m_readOnly; }
   void SetReadOnly(bool readOnly) { m_readOnly = readOnly; }
   CFxString GetPath() const { return m_path; }
+  // A path other than the present one ends the new-drawing mark: the drawing has a file now.
   void SetPath(const CFxString& path);
+  // A drawing that has no file of its own yet and carries an automatic name (or the name its
+  // creator gave it); saving it under a path ends the mark.
+  bool IsNewDrawing() const { return m_newDrawing; }
+  void SetNewDrawing(bool isNew) { m_newDrawing = isNew; }
+  // The next automatic name of a new drawing: the prefix (AUTONEWNAME; "Drawing" when empty),
+  // a number counted up over the program's run, and ".dwg".
+  static CFxString GetAutoName(const CFxString& prefix);
   FileType GetFileType() const { return m_type; }
   void SetFileType(FileType type) { m_type = type; }
   int GetDwgVersion() const { return m_dwgVersion; }
@@ -59,5 +67,6 @@ private:
   int m_dwgVersion = 0;
   FlxVersion m_flxVersion = 0;
   bool m_readOnly = false;
+  bool m_newDrawing = false;
   std::unique_ptr<QLockFile> m_lock;
 };

@@ -1,6 +1,10 @@
 #include "CFxOverallWindowGL.h"
 
 #include "CFxDisplayDeviceImpl.h"
+#include "CFxDriverBlacklist.h"
+
+#include <QOpenGLContext>
+#include <QOpenGLFunctions>
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -28,6 +32,19 @@ CFxOverallWindowGL::~CFxOverallWindowGL()
 void CFxOverallWindowGL::OSWakeup()
 {
   m_canvas.Invalidate();
+}
+
+void CFxOverallWindowGL::initializeGL()
+{
+  // The driver check of the next start-up and crash reports know the driver from now on.
+  if (QOpenGLContext* context = QOpenGLContext::currentContext()) {
+    QOpenGLFunctions* gl = context->functions();
+    const auto text = [gl](GLenum name) {
+      const GLubyte* value = gl->glGetString(name);
+      return value ? QString::fromLatin1(reinterpret_cast<const char*>(value)) : QString();
+    };
+    CFxDriverBlacklist::RecordContext(text(GL_VENDOR), text(GL_RENDERER), text(GL_VERSION));
+  }
 }
 
 void CFxOverallWindowGL::paintGL()

@@ -26,6 +26,7 @@ public slots:
   void OSWakeup();
 
 protected:
+  void initializeGL() override;
   void paintGL() override;
   void resizeGL(int width, int height) override;
   void wheelEvent(QWheelEvent* event) override;

@@ -146,6 +146,30 @@ TEST(OdDbDatabaseTest, NewDrawingHasStandardContents)
   EXPECT_EQ(db->getCTAB(), model->objectId());
 }
 
+// The variables computed from the file name keep what the host sets until the database gets
+// another file; the login name keeps it for good.
+TEST(OdDbDatabaseTest, ComputedFileVariablesKeepWhatTheHostSets)
+{
+  OdDbDatabasePtr db = newDatabase();
+  EXPECT_FALSE(db->getDWGTITLED());
+  db->setDWGNAME(OdString(u"Plan7.dwg"));
+  db->setDWGPREFIX(OdString(u"/drawings/"));
+  db->setDWGTITLED(true);
+  db->setLOGINNAME(OdString(u"drafter"));
+  EXPECT_EQ(db->getDWGNAME(), OdString(u"Plan7.dwg"));
+  EXPECT_EQ(db->getDWGPREFIX(), OdString(u"/drawings/"));
+  EXPECT_TRUE(db->getDWGTITLED());
+  EXPECT_EQ(db->getLOGINNAME(), OdString(u"drafter"));
+
+  db->setFilename(OdString(u"/work/site.dxf"));
+  EXPECT_EQ(db->getDWGNAME(), OdString(u"site.dxf"));
+  EXPECT_EQ(db->getDWGPREFIX(), OdString(u"/work/"));
+  EXPECT_TRUE(db->getDWGTITLED());
+  EXPECT_EQ(db->getLOGINNAME(), OdString(u"drafter"));
+  db->setDWGTITLED(false);
+  EXPECT_FALSE(db->getDWGTITLED());
+}
+
 TEST(OdDbDatabaseTest, IdsSurviveEraseAndOpenRespectsErasedFlag)
 {
   OdDbDatabasePtr db = newDatabase();

@@ -1,6 +1,7 @@
 #include "DrawingSaver.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <algorithm>
 #include <memory>
@@ -104,9 +105,11 @@ int DrawingSaver::dxfVersion(CFxDatabase* db)
   return std::clamp(version, int(OdDb::vAC15), int(OdDb::vAC24));
 }
 
-bool DrawingSaver::saveTo(OdEdCommandContext* context, CFxDatabase* db, const QString& typedPath)
+bool DrawingSaver::saveTo(OdEdCommandContext* context, CFxDatabase* db, const QString& typedPath,
+                          const QString& folder)
 {
-  QString path = QFileInfo(typedPath).absoluteFilePath();
+  QString path = folder.isEmpty() ? QFileInfo(typedPath).absoluteFilePath()
+                                  : QFileInfo(QDir(folder), typedPath).absoluteFilePath();
   // A name typed without an extension is saved in the format the program writes.
   if (!typedPath.isEmpty() && QFileInfo(path).suffix().isEmpty() && !path.endsWith(QLatin1Char('.')))
     path += QStringLiteral(".dxf");
@@ -133,22 +136,35 @@ bool DrawingSaver::saveAs(OdEdCommandContext* context, CFxDatabase* db)
   OdEdUserIO* io = context ? context->userIO() : nullptr;
   if (!io)
     throw OdError(eNotApplicable);
-  const QString current = db->GetFileData()->GetPath().toQString();
+  CFxFileData* own = db->GetFileData();
+  const QString current = own->GetPath().toQString();
   QString suggested = current;
-  if (suggested.isEmpty() || !db->getDWGTITLED())
+  // Where a name typed without a folder goes: beside the drawing, or for a new drawing (whose
+  // automatic name is no place on disk) where the save dialog starts.
+  QString folder;
+  if (suggested.isEmpty() || !db->getDWGTITLED() || own->IsNewDrawing()) {
+    CFxString start;
+    if (CFxSystemServices* services = GetFxSystemServices())
+      services->GetDialogFolder(6, start, own);
+    folder = start.toQString();
     suggested = QFileInfo(drawingName(db)).completeBaseName() + QStringLiteral(".dxf");
+    if (!folder.isEmpty())
+      suggested = QDir(folder).filePath(suggested);
+  } else {
+    folder = QFileInfo(current).absolutePath();
+  }
   const QString path = io->getFilePath(OdString(tr("File name:")), 1, OdString(tr("Save Drawing As")),
                                        OdString(u"dxf"), OdString(suggested),
                                        OdString(tr("DXF drawing (*.dxf)|*.dxf")))
                          .qstr();
-  const QFileInfo target(path);
+  const QFileInfo target(folder.isEmpty() ? QFileInfo(path) : QFileInfo(QDir(folder), path));
   if (target.exists() && target.absoluteFilePath() != QFileInfo(current).absoluteFilePath()) {
     const int answer = io->getKeyword(OdString(tr("%1 already exists. Replace it? [Yes/No] <No>:").arg(target.fileName())),
                                       OdString(u"Yes No"), 1);
     if (answer != 0)
       return false;
   }
-  return saveTo(context, db, path);
+  return saveTo(context, db, path, folder);
 }
 
 bool DrawingSaver::quickSave(OdEdCommandContext* context, CFxDatabase* db)

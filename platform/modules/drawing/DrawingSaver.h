@@ -29,7 +29,9 @@ public:
   // SAVEAS: asks "File name:" and saves there.
   static bool saveAs(OdEdCommandContext* context, CFxDatabase* db);
   // Saves to that path in the format of its extension.
-  static bool saveTo(OdEdCommandContext* context, CFxDatabase* db, const QString& path);
+  // A relative path is taken in the folder given (the process's working folder when none).
+  static bool saveTo(OdEdCommandContext* context, CFxDatabase* db, const QString& path,
+                     const QString& folder = QString());
   // The engine version a DXF file of this drawing is written at.
   static int dxfVersion(CFxDatabase* db);
   // Whether the drawing has changes that are not saved (DBMOD).
