@@ -85,8 +85,21 @@ bool CFxEventFilter::eventFilter(QObject* watched, QEvent* event)
   // Geometry dragged over a view: its input point follows, so that a drop lands there.
   if (event->type() == QEvent::DragMove || event->type() == QEvent::Drop) {
     if (watched->isWidgetType())
+      for (CFxMainTracker* tracker : m_idle) {
+        const auto* drop = static_cast<QDropEvent*>(event);
+        tracker->DragOver(static_cast<QWidget*>(watched), drop->position(), drop->mimeData());
+        if (event->type() == QEvent::Drop)
+          tracker->DragLeft();
+      }
+    return false;
+  }
+  // Dragged geometry left a view: its preview goes.
+  if (event->type() == QEvent::DragLeave) {
+    if (watched->isWidgetType())
       for (CFxMainTracker* tracker : m_idle)
-        tracker->DragOver(static_cast<QWidget*>(watched), static_cast<QDropEvent*>(event)->position());
+        if (QWidget* view = tracker->Site()->ViewWidget();
+            view && (view == watched || static_cast<QWidget*>(watched)->isAncestorOf(view)))
+          tracker->DragLeft();
     return false;
   }
   // A click into another viewport makes it active, whether or not a prompt waits.

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <QMouseEvent>
 #include <QScopeGuard>
+#include <QTransform>
 #include <QWidget>
 #include "CFxCommandContext.h"
 #include "CFxCommandToken.h"
@@ -21,6 +22,7 @@
 #include "CFxProfile.h"
 #include "CFxProfileManager.h"
 #include "CFxSystemFiles.h"
+#include "CFxSelectionHighlight.h"
 #include "CFxSelectionSet.h"
 #include "CFxUserIOImpl.h"
 #include "CFxUserIOSite.h"
@@ -28,9 +30,6 @@
 #include "CFxUI.h"
 #include "CFxUtils.h"
 #include "OdDbDatabase.h"
-#include "OdDbEntityCopy.h"
-#include "OdError.h"
-#include "OdMemoryStream.h"
 
 CFxMainTracker::CFxMainTracker(CFxUserIOSite* site, CFxUserIOImpl* engine) : m_site(site), m_engine(engine)
 {
@@ -44,6 +43,7 @@ CFxMainTracker::~CFxMainTracker()
 {
   CFxEventFilter::Instance().UnregisterIdle(this);
   EndWindow();
+  DragLeft();
 }
 
 bool CFxMainTracker::IsIdle() const
@@ -135,44 +135,94 @@ void CFxMainTracker::StartDragOut(const OdGePoint3d& start)
   QString folder = files ? QDir::cleanPath(files->GetTempPath().toQString()) : QString();
   if (folder.isEmpty() || !CFxPrivateFolder::IsPrivate(folder))
     folder = CFxPrivateFolder::UserTempFolder();
-  QTemporaryFile file(folder + QStringLiteral("/XXXXXX.dxf"));
-  file.setAutoRemove(false);
-  if (folder.isEmpty() || !file.open()) {
+  const QString file = MakeTemporaryDrawingName(folder);
+  if (file.isEmpty()) {
     m_engine->WriteText(QLatin1Char('\n')
                         + QCoreApplication::translate("CFxMainTracker", "Unable to create temporary file.").toHtmlEscaped());
     return;
   }
-  try {
-    OdDbDatabasePtr alone = OdDbEntityCopy::wblock(db, ids, start, nullptr);
-    OdSmartPtr<OdMemoryStream> stream = OdMemoryStream::createNew();
-    alone->writeFile(stream.get(), OdDb::kDxf, OdDb::vAC24, false, 16);
-    if (file.write(stream->data()) != stream->data().size() || !file.flush())
-      throw OdError(eFileWriteError);
-    file.close();
-  } catch (const OdError&) {
-    file.remove();
+  if (!CFxGeometryDrag::WriteTemporaryDrawing(db, ids, start, file)) {
     m_engine->WriteText(QLatin1Char('\n')
                         + QCoreApplication::translate("CFxMainTracker", "Can't create temporary file").toHtmlEscaped());
     return;
   }
   QString token;
-  std::unique_ptr<QMimeData> data = CFxGeometryDrag::Start(file.fileName(), start, { db, ids }, &token);
+  std::unique_ptr<QMimeData> data = CFxGeometryDrag::Start(file, start, { db, ids }, &token);
   const auto finish = qScopeGuard([token] { CFxGeometryDrag::Finish(token); });
   QDrag* drag = new QDrag(view);
   drag->setMimeData(data.release());
   drag->exec(Qt::CopyAction | Qt::MoveAction | Qt::LinkAction, Qt::MoveAction);
 }
 
-void CFxMainTracker::DragOver(QWidget* widget, const QPointF& position)
+QString CFxMainTracker::MakeTemporaryDrawingName(const QString& folder)
+{
+  if (folder.isEmpty())
+    return QString();
+  QTemporaryFile file(folder + QStringLiteral("/XXXXXX.dxf"));
+  file.setAutoRemove(false);
+  return file.open() ? file.fileName() : QString();
+}
+
+// The tracker that draws the main tracker's preview of dragged geometry.
+class CFxMainTracker::DropPreview : public CFxTracker
+{
+public:
+  explicit DropPreview(CFxMainTracker* owner) : m_owner(owner) {}
+  QString Name() const override { return QStringLiteral("CFxDropPreview"); }
+  void Update(const OdGePoint3d& cursor) override { m_owner->m_previewAt = cursor; }
+  void Draw(QPainter& painter, const QTransform& worldToPixel) const override
+  {
+    m_owner->DrawDDTracker(painter, worldToPixel);
+  }
+
+private:
+  CFxMainTracker* m_owner;
+};
+
+void CFxMainTracker::DragOver(QWidget* widget, const QPointF& position, const QMimeData* data)
 {
   QWidget* view = m_site->ViewWidget();
   if (!view || !widget || (widget != view && !widget->isAncestorOf(view)))
     return;
   const QPoint local = view->mapFrom(widget, position.toPoint());
   OdGePoint3d p;
-  if (!view->rect().contains(local) || !m_site->PixelToWorld(local, p))
+  if (!view->rect().contains(local) || !m_site->PixelToWorld(local, p)) {
+    DragLeft();
     return;
+  }
+  CFxGeometryDrag::Read drag;
+  if (data && CFxGeometryDrag::ReadData(data, drag) && drag.file != m_previewFile) {
+    DragLeft();
+    m_previewFile = drag.file;
+    m_previewBase = drag.base;
+    QString error;
+    if (drag.live)
+      m_previewIds = drag.live->ids;
+    else if (!CFxGeometryDrag::ReadTemporaryDrawing(drag.file, m_previewDrawing, m_previewIds, error))
+      m_previewIds.clear();   // nothing to show; the drop says why
+    if (!m_previewIds.empty()) {
+      m_preview = std::make_unique<DropPreview>(this);
+      m_engine->AddTracker(m_preview.get());
+    }
+  }
   m_engine->UpdateTrackers(m_engine->InputPoint(p, m_site->Database()));
+}
+
+void CFxMainTracker::DragLeft()
+{
+  if (m_preview) {
+    m_engine->RemoveTracker(m_preview.get());
+    m_preview.reset();
+  }
+  m_previewFile.clear();
+  m_previewIds.clear();
+  m_previewDrawing.release();
+}
+
+void CFxMainTracker::DrawDDTracker(QPainter& painter, const QTransform& worldToPixel) const
+{
+  const OdGeVector3d by = m_previewAt - m_previewBase;
+  CFxSelectionHighlight::Draw(painter, QTransform::fromTranslate(by.x, by.y) * worldToPixel, m_previewIds);
 }
 
 bool CFxMainTracker::PickGrip(const OdGePoint3d& p, bool shift)

@@ -17,11 +17,20 @@
 // out of the drawing (StartDragOut); while geometry is dragged over the view, the input point
 // follows the cursor, so that a drop lands where it is shown.
 #include <QPoint>
+#include <QString>
 #include <QTimer>
 #include <memory>
+#include <vector>
+#include "OdDbObjectId.h"
 #include "OdGePoint3d.h"
+#include "OdSmartPtr.h"
+
+class OdDbDatabase;
 
 class CFxFrameTracker;
+class QMimeData;
+class QPainter;
+class QTransform;
 class CFxUserIOImpl;
 class CFxUserIOSite;
 class QEvent;
@@ -59,9 +68,19 @@ public:
   // temporary drawing of them (removed when the drag ends) and the drag data
   // (CFxGeometryDrag); the drop decides what becomes of them. Refused while a drag runs.
   void StartDragOut(const OdGePoint3d& start);
+  // A new temporary file "XXXXXX.dxf" in the folder (kept when closed); its full name, or empty
+  // when it cannot be made.
+  static QString MakeTemporaryDrawingName(const QString& folder);
   // Geometry dragged over widget (the view or a widget holding it) at the position: the input
-  // point follows when it is over the view.
-  void DragOver(QWidget* widget, const QPointF& position);
+  // point follows when it is over the view, and the dragged geometry is drawn there
+  // (DrawDDTracker) while data are a geometry drag.
+  void DragOver(QWidget* widget, const QPointF& position, const QMimeData* data);
+  // The drag left the view or was dropped: its preview goes.
+  void DragLeft();
+  // Draws the geometry dragged over the view where a drop would put it: the outlines of the
+  // dragged entities (of this program run's drag, or of another run's temporary drawing)
+  // moved from the drag's base point to the input point.
+  void DrawDDTracker(QPainter& painter, const QTransform& worldToPixel) const;
 
 private:
   bool IsIdle() const;
@@ -84,6 +103,15 @@ private:
   QTimer m_rightHold;
   CFxUserIOImpl* m_engine;
   std::unique_ptr<CFxFrameTracker> m_frame;
+  // The preview of geometry dragged over the view: what it shows, from where, and another
+  // run's temporary drawing it comes from (kept while the drag is over the view).
+  class DropPreview;
+  std::unique_ptr<DropPreview> m_preview;
+  QString m_previewFile;
+  std::vector<OdDbObjectId> m_previewIds;
+  OdGePoint3d m_previewBase;
+  OdGePoint3d m_previewAt;
+  OdSmartPtr<OdDbDatabase> m_previewDrawing;
   // A press on the pickfirst set: where (view pixel and drawing point) a drag may start from.
   bool m_dragArmed = false;
   // The last left press made another viewport active.

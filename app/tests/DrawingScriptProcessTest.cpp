@@ -171,6 +171,32 @@ TEST_F(DrawingScript, AFileNameWithoutExtensionIsSavedAsADrawingFile)
   EXPECT_FALSE(QFile::exists(work.filePath(QStringLiteral("notes.txt"))));
 }
 
+// Point filters, the middle of two points and FROm typed in a start-up script: ".X" of (1,2,3)
+// with (4,5,6) is (1,5,6); ".XY" of (1,2,3) with 7 is (1,2,7); MTP of (0,0,0) and (2,4,6) is
+// (1,2,3); FROm base 0,0 with the offset @5,7 is (5,7,0). ezdxf reads the lines back to 1e-9.
+TEST_F(DrawingScript, PointFiltersMiddleAndFromGiveTheirExactPoints)
+{
+  const QString drawing = work.filePath(QStringLiteral("filters.dxf"));
+  const QString script = work.filePath(QStringLiteral("filters.scr"));
+  ASSERT_TRUE(writeTextFile(script, QStringLiteral(
+    "LINE\n.X\n1,2,3\n4,5,6\n.XY\n1,2,3\n7\n\n"
+    "LINE\nMTP\n0,0,0\n2,4,6\nFRO\n0,0\n@5,7\n\n"
+    "SAVEAS \"%1\"\n"
+    "QUIT\n").arg(drawing)));
+  start(script);
+  EXPECT_EQ(finish(), 0) << err.toStdString();
+  QProcess read;
+  read.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), QStringLiteral(
+      "import ezdxf,sys\n"
+      "for e in ezdxf.readfile(sys.argv[1]).modelspace().query('LINE'):\n"
+      "  print(' '.join('%.9f' % v for v in (*e.dxf.start, *e.dxf.end)))\n"), drawing});
+  ASSERT_TRUE(read.waitForFinished(60000));
+  EXPECT_EQ(QString::fromUtf8(read.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts),
+            (QStringList{"1.000000000 5.000000000 6.000000000 1.000000000 2.000000000 7.000000000",
+                         "1.000000000 2.000000000 3.000000000 5.000000000 7.000000000 0.000000000"}))
+      << read.readAllStandardError().toStdString() << err.toStdString();
+}
+
 // A new drawing's default name at SAVEAS lies in the drawings folder (where the save dialog
 // starts), not in the program's working folder; a name typed without a folder goes beside the
 // drawing, which is by then in that folder.

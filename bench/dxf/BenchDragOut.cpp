@@ -1,13 +1,14 @@
 // Dragging 10,000 entities out of a drawing: everything the drag start does before QDrag::exec
-// (the drawing of the entities alone, written as DXF into the temporary file, and the drag
-// data), beside the engine writing a drawing of the same entities to DXF alone, in the same
-// run. The figure to compare is ms per iteration; the target is within 1.5x of the floor.
+// (the temporary file, the drawing of the entities alone written as DXF into it by
+// CFxGeometryDrag::WriteTemporaryDrawing, and the drag data), beside the engine writing a drawing of the same entities to DXF alone, in the same
+// run, into memory and into a file. The figure to compare is ms per iteration; the target is
+// within 1.5x of the floor.
 #include <benchmark/benchmark.h>
 
 #include "BenchmarkDrawing.h"
+#include "CFxFileBuf.h"
 #include "CFxGeometryDrag.h"
 #include "EngineTestServices.h"
-#include "OdDbEntityCopy.h"
 #include "OdMemoryStream.h"
 #include "OdRxInit.h"
 #include "OdStaticRxObject.h"
@@ -44,14 +45,18 @@ void BM_DragOutUpToExec(benchmark::State& state)
   const std::vector<OdDbObjectId> ids = entityIds();
   QTemporaryDir folder;
   for (auto _ : state) {
-    OdDbDatabasePtr alone = OdDbEntityCopy::wblock(drawing().get(), ids, OdGePoint3d(1, 2, 0), nullptr);
-    QTemporaryFile file(folder.filePath(QStringLiteral("XXXXXX.dxf")));
-    file.setAutoRemove(false);
-    file.open();
-    file.write(dxfOf(alone.get()));
-    file.close();
+    // As CFxMainTracker::MakeTemporaryDrawingName makes it.
+    QTemporaryFile made(folder.filePath(QStringLiteral("XXXXXX.dxf")));
+    made.setAutoRemove(false);
+    made.open();
+    const QString file = made.fileName();
+    made.close();
+    if (!CFxGeometryDrag::WriteTemporaryDrawing(drawing().get(), ids, OdGePoint3d(1, 2, 0), file)) {
+      state.SkipWithError("the temporary drawing cannot be written");
+      break;
+    }
     QString token;
-    std::unique_ptr<QMimeData> data = CFxGeometryDrag::Start(file.fileName(), OdGePoint3d(1, 2, 0), {drawing().get(), ids}, &token);
+    std::unique_ptr<QMimeData> data = CFxGeometryDrag::Start(file, OdGePoint3d(1, 2, 0), {drawing().get(), ids}, &token);
     benchmark::DoNotOptimize(data.get());
     CFxGeometryDrag::Finish(token);
   }
@@ -69,6 +74,23 @@ void BM_WriteTheEntitiesToDxf(benchmark::State& state)
   state.SetItemsProcessed(state.iterations() * kEntities);
 }
 BENCHMARK(BM_WriteTheEntitiesToDxf)->Unit(benchmark::kMillisecond);
+
+// The same floor written into a file, as the drag writes its temporary drawing.
+void BM_WriteTheEntitiesToDxfFile(benchmark::State& state)
+{
+  QTemporaryDir folder;
+  const QString file = folder.filePath(QStringLiteral("floor.dxf"));
+  for (auto _ : state) {
+    CFxFileBufPtr out = CFxFileBuf::createObject();
+    if (!out->Open(CFxString(file), Oda::kFileWrite, Oda::kCreateAlways, Oda::kShareDenyNo)) {
+      state.SkipWithError("the file cannot be written");
+      break;
+    }
+    drawing()->writeFile(out.get(), OdDb::kDxf, OdDb::vAC24, false, 16);
+  }
+  state.SetItemsProcessed(state.iterations() * kEntities);
+}
+BENCHMARK(BM_WriteTheEntitiesToDxfFile)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -61,6 +61,13 @@ void OdDb2dPolyline::subEntityIds(std::vector<OdDbObjectId>& ids) const
   m_fields.subEntityIds(ids);
 }
 
+void OdDb2dPolyline::clearSubEntityIds()
+{
+  assertWriteEnabled();
+  m_fields.vertices.clear();
+  m_fields.seqEnd = OdDbObjectId();
+}
+
 bool OdDb2dPolyline::appendSubEntityId(const OdDbObjectId& id)
 {
   m_fields.vertices.push_back(id);

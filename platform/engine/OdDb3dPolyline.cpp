@@ -36,6 +36,13 @@ void OdDb3dPolyline::subEntityIds(std::vector<OdDbObjectId>& ids) const
   m_fields.subEntityIds(ids);
 }
 
+void OdDb3dPolyline::clearSubEntityIds()
+{
+  assertWriteEnabled();
+  m_fields.vertices.clear();
+  m_fields.seqEnd = OdDbObjectId();
+}
+
 bool OdDb3dPolyline::appendSubEntityId(const OdDbObjectId& id)
 {
   m_fields.vertices.push_back(id);

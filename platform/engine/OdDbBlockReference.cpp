@@ -117,6 +117,13 @@ void OdDbBlockReference::subEntityIds(std::vector<OdDbObjectId>& ids) const
     ids.push_back(m_seqEnd);
 }
 
+void OdDbBlockReference::clearSubEntityIds()
+{
+  assertWriteEnabled();
+  m_attributes.clear();
+  m_seqEnd = OdDbObjectId();
+}
+
 bool OdDbBlockReference::appendSubEntityId(const OdDbObjectId& id)
 {
   m_attributes.push_back(id);

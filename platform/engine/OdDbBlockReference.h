@@ -48,6 +48,9 @@ public:
   void subEntityIds(std::vector<OdDbObjectId>& ids) const override;
   bool appendSubEntityId(const OdDbObjectId& id) override;
   bool setSeqEndId(const OdDbObjectId& id) override;
+  // For a copy made outside any drawing (clone): forgets the attributes of the entity it was copied
+  // from, and their SEQEND, so that the copy's own can be appended.
+  void clearSubEntityIds();
   void subErase(bool erasing) override;
 
   void dwgOutFields(OdDbDwgFiler* filer) const override;

@@ -1,45 +1,79 @@
 #include "OdDbEntityCopy.h"
 
 #include <QString>
+#include <algorithm>
 #include <map>
 #include <set>
 
+#include "OdDb2dPolyline.h"
+#include "OdDb3dPolyline.h"
+#include "OdDb3dPolylineVertex.h"
 #include "OdDbArc.h"
+#include "OdDbAttribute.h"
 #include "OdDbBlockReference.h"
 #include "OdDbBlockTable.h"
 #include "OdDbBlockTableRecord.h"
 #include "OdDbCircle.h"
 #include "OdDbDatabase.h"
+#include "OdDbDimStyleTableRecord.h"
+#include "OdDbDimension.h"
 #include "OdDbEllipse.h"
+#include "OdDbHatch.h"
+#include "OdDbKeptTags.h"
 #include "OdDbLayerTable.h"
 #include "OdDbLayerTableRecord.h"
 #include "OdDbLine.h"
 #include "OdDbLinetypeTable.h"
 #include "OdDbLinetypeTableRecord.h"
+#include "OdDbMemoryFiler.h"
+#include "OdRxClass.h"
+#include "OdRxObjectImpl.h"
 #include "OdDbPoint.h"
 #include "OdDbPolyline.h"
 #include "OdDbRay.h"
+#include "OdDbSpline.h"
+#include "OdDbSymbolTableRecord.h"
 #include "OdDbText.h"
+#include "OdDbTextStyleTableRecord.h"
 #include "OdDbUnknownEntity.h"
 #include "OdDbXline.h"
 #include "OdError.h"
+#include "OdGeMatrix3d.h"
 #include "OdGePoint2d.h"
 
 namespace {
 
-bool isUp(const OdGeVector3d& normal)
+bool isPointerCode(int code)
 {
-  return normal.x == 0.0 && normal.y == 0.0 && normal.z > 0.0;
+  return (code >= 320 && code <= 369) || (code >= 390 && code <= 399) || code == 480 || code == 481;
 }
 
-// Kept-tag kinds whose points are the x tags listed (y and z at +10 and +20).
-const std::map<QString, std::vector<int>>& keptPointCodes()
+// A vector of the world in the coordinates of a plane with this normal (the arbitrary-axis
+// rule): x and y in the plane, z along the normal.
+OdGeVector3d inPlaneOf(const OdGeVector3d& normal, const OdGeVector3d& by)
 {
-  static const std::map<QString, std::vector<int>> codes = {
-      {QStringLiteral("MTEXT"), {10}},
-      {QStringLiteral("3DFACE"), {10, 11, 12, 13}},
-      {QStringLiteral("SOLID"), {10, 11, 12, 13}},
-      {QStringLiteral("TRACE"), {10, 11, 12, 13}},
+  if (normal.x == 0.0 && normal.y == 0.0 && normal.z > 0.0)
+    return by;
+  return OdGeMatrix3d::planeToWorld(normal).inverse() * by;
+}
+
+// Kept-tag kinds whose points are the x tags listed (y and z at +10 and +20): in world
+// coordinates, and in the entity's own (its normal, 210).
+struct KeptPoints
+{
+  std::vector<int> world;
+  std::vector<int> own;
+};
+
+const std::map<QString, KeptPoints>& keptPointCodes()
+{
+  static const std::map<QString, KeptPoints> codes = {
+      {QStringLiteral("MTEXT"), {{10}, {}}},
+      {QStringLiteral("3DFACE"), {{10, 11, 12, 13}, {}}},
+      {QStringLiteral("SOLID"), {{}, {10, 11, 12, 13}}},
+      {QStringLiteral("TRACE"), {{}, {10, 11, 12, 13}}},
+      {QStringLiteral("LEADER"), {{10}, {}}},
+      {QStringLiteral("DIMENSION"), {{10, 13, 14, 15, 16}, {11, 12}}},
   };
   return codes;
 }
@@ -49,55 +83,213 @@ bool displaceKeptTags(OdDbEntity* entity, const OdGeVector3d& by)
   const auto found = keptPointCodes().find(entity->dxfRecordName().qstr());
   if (found == keptPointCodes().end() || !entity->dxfExtraTags())
     return false;
-  // Solids and traces keep their corners in their own coordinates: only flat ones move here.
-  for (const OdDbDxfExtraTag& tag : *entity->dxfExtraTags())
-    if (tag.code == 210 || tag.code == 220)
-      if (tag.value.qstr().toDouble() != 0.0)
-        return false;
-  const double shift[3] = {by.x, by.y, by.z};
-  for (OdDbDxfExtraTag& tag : entity->dxfExtraTagsForWrite())
-    for (int code : found->second)
-      for (int axis = 0; axis < 3; ++axis)
-        if (tag.code == code + 10 * axis) {
-          bool ok = false;
-          const double value = tag.value.qstr().toDouble(&ok);
-          if (ok)
-            tag.value = OdString(QString::number(value + shift[axis], 'g', 17));
-        }
+  const OdGeVector3d own = inPlaneOf(OdDbKeptTags(entity->dxfExtraTags()).normalOf(), by);
+  OdDbDxfExtraTags& tags = entity->dxfExtraTagsForWrite();
+  for (std::size_t i = 0; i < tags.size(); ++i) {
+    const int code = tags[i].code;
+    const auto has = [code](const std::vector<int>& codes) {
+      return std::find(codes.begin(), codes.end(), code) != codes.end();
+    };
+    if (has(found->second.world))
+      OdDbKeptTags::shiftPoint(tags, i, by);
+    else if (has(found->second.own))
+      OdDbKeptTags::shiftPoint(tags, i, own);
+  }
   return true;
 }
 
-// Makes the copies of one drawing's entities in another, with the symbol table records they
-// name.
+// Moves what an entity of a drawing owns along with it: a reference's attributes, a
+// polyline's vertices, the block that draws a dimension (its own, in world coordinates).
+void displaceOwned(OdDbEntity* entity, const OdGeVector3d& by)
+{
+  if (!entity->database())
+    return;
+  std::vector<OdDbObjectId> owned;
+  if (const OdDbDimension* dimension = OdDbDimension::cast(entity).get()) {
+    OdDbBlockTableRecordPtr block = OdDbBlockTableRecord::cast(dimension->dimBlockId().openObject());
+    if (!block.isNull() && block->isAnonymous())
+      owned = block->entityIds();
+  } else {
+    entity->subEntityIds(owned);
+  }
+  const OdGeVector3d own = OdDb2dPolyline::cast(entity).isNull()
+                               ? by
+                               : inPlaneOf(OdDb2dPolyline::cast(entity)->normal(), by);
+  for (const OdDbObjectId& id : owned) {
+    if (id.isErased())
+      continue;
+    OdDbEntityPtr part = OdDbEntity::cast(id.openObject(OdDb::kForWrite));
+    if (part.isNull())
+      continue;
+    if (OdDb2dVertex* vertex = OdDb2dVertex::cast(part.get()).get())
+      vertex->setPosition(vertex->position() + OdGeVector3d(own.x, own.y, 0.0));
+    else if (OdDb3dPolylineVertex* point = OdDb3dPolylineVertex::cast(part.get()).get())
+      point->setPosition(point->position() + by);
+    else
+      OdDbEntityCopy::displace(part.get(), by);
+  }
+}
+
+// The object as a T when it is one (a class check, without a search of the class's protocol
+// extensions).
+template <class T>
+T* kindOf(OdRxObject* object)
+{
+  return object && object->isKindOf(T::desc()) ? static_cast<T*>(object) : nullptr;
+}
+template <class T>
+const T* kindOf(const OdRxObject* object)
+{
+  return object && object->isKindOf(T::desc()) ? static_cast<const T*>(object) : nullptr;
+}
+
+// Makes the copies of one drawing's entities in another, with the symbol table records, blocks
+// and styles they name.
 class Copier
 {
 public:
-  explicit Copier(OdDbDatabase* target) : m_target(target) {}
+  explicit Copier(OdDbDatabase* target)
+      : m_target(target), m_filer(OdRxObjectImpl<OdDbMemoryFiler>::createObject())
+  {
+  }
 
   // The copy of the entity appended to block, moved by by; null when it is left out.
   OdDbObjectId copyInto(const OdDbObjectId& id, const OdDbObjectId& block, const OdGeVector3d& by, int depth)
   {
     const OdDbEntityPtr source = OdDbEntity::cast(id.openObject());
-    if (source.isNull())
+    if (source.isNull() || depth > OdDbEntityCopy::kMaxDepth)
       return OdDbObjectId();
-    std::vector<OdDbObjectId> subEntities;
-    source->subEntityIds(subEntities);
-    if (!subEntities.empty())
-      return OdDbObjectId();
-    OdDbEntityPtr copy = OdDbEntity::cast(source->clone());
+    OdDbEntityPtr copy = detachedCopy(source.get());
     if (copy.isNull() || (!by.isZeroLength() && !OdDbEntityCopy::displace(copy.get(), by)))
       return OdDbObjectId();
+    // What it draws: a reference's block, a dimension's own block (moved with it).
     OdDbObjectId targetBlock;
-    if (const OdDbBlockReference* reference = OdDbBlockReference::cast(source.get()).get()) {
+    if (const OdDbBlockReference* reference = kindOf<OdDbBlockReference>(source.get())) {
       targetBlock = blockOf(reference->blockTableRecord(), depth + 1);
       if (targetBlock.isNull())
         return OdDbObjectId();
+    } else if (const OdDbDimension* dimension = kindOf<OdDbDimension>(source.get())) {
+      const OdDbObjectId drawn = dimension->dimBlockId();
+      if (!drawn.isNull()) {
+        targetBlock = ownBlockOf(drawn, by, depth + 1);
+        if (targetBlock.isNull())
+          return OdDbObjectId();
+        static_cast<OdDbDimension*>(copy.get())->setDimBlockName(OdDbSymbolTableRecord::nameOf(targetBlock));
+      }
     }
-    OdDbBlockTableRecordPtr owner = OdDbBlockTableRecord::cast(block.openObject(OdDb::kForWrite));
+    mapKeptTags(source.get(), copy.get());
+    // Set while the copy is in no drawing yet: no undo records.
+    takeProperties(source.get(), copy.get());
+    if (OdDbBlockReference* reference = kindOf<OdDbBlockReference>(copy.get()))
+      reference->setBlockTableRecord(targetBlock);
+    OdDbBlockTableRecordPtr& owner = m_owners[block];
+    if (owner.isNull())
+      owner = OdDbBlockTableRecord::cast(block.openObject(OdDb::kForWrite));
     if (owner.isNull())
       return OdDbObjectId();
-    copy->setDatabaseDefaults(m_target);
     const OdDbObjectId made = owner->appendOdDbEntity(copy.get());
+    m_copies[id] = made;
+    for (auto p = m_pending.rbegin(); p != m_pending.rend() && p->object.isNull(); ++p)
+      p->object = made;
+    if (OdDbBlockReference* reference = kindOf<OdDbBlockReference>(copy.get())) {
+      for (const OdDbObjectId& attributeId : static_cast<const OdDbBlockReference*>(source.get())->attributeIds())
+        if (OdDbEntityPtr attribute = copyOfPart(attributeId, by); kindOf<OdDbAttribute>(attribute.get()))
+          reference->appendAttribute(static_cast<OdDbAttribute*>(attribute.get()));
+    } else if (OdDb2dPolyline* polyline = kindOf<OdDb2dPolyline>(copy.get())) {
+      const OdGeVector3d own = inPlaneOf(polyline->normal(), by);
+      for (const OdDbObjectId& vertexId : static_cast<const OdDb2dPolyline*>(source.get())->vertexIds())
+        if (OdDbEntityPtr vertex = copyOfPart(vertexId, OdGeVector3d()); kindOf<OdDb2dVertex>(vertex.get())) {
+          OdDb2dVertex* v = static_cast<OdDb2dVertex*>(vertex.get());
+          v->setPosition(v->position() + OdGeVector3d(own.x, own.y, 0.0));
+          polyline->appendVertex(v);
+        }
+    } else if (OdDb3dPolyline* polyline = kindOf<OdDb3dPolyline>(copy.get())) {
+      for (const OdDbObjectId& vertexId : static_cast<const OdDb3dPolyline*>(source.get())->vertexIds())
+        if (OdDbEntityPtr vertex = copyOfPart(vertexId, OdGeVector3d());
+            kindOf<OdDb3dPolylineVertex>(vertex.get())) {
+          OdDb3dPolylineVertex* v = static_cast<OdDb3dPolylineVertex*>(vertex.get());
+          v->setPosition(v->position() + by);
+          polyline->appendVertex(v);
+        }
+    }
+    return made;
+  }
+
+  // Pointers to entities copied in the same run now name their copies; the others name
+  // nothing.
+  void finish()
+  {
+    m_owners.clear();
+    for (const Pending& p : m_pending) {
+      OdDbObjectPtr object = p.object.openObject(OdDb::kForWrite);
+      if (object.isNull() || !object->dxfExtraTags() || p.tag >= object->dxfExtraTags()->size())
+        continue;
+      const auto copied = m_copies.find(p.source);
+      OdDbObjectPtr target = copied == m_copies.end() ? OdDbObjectPtr() : copied->second.openObject();
+      object->assertWriteEnabled();
+      object->dxfExtraTagsForWrite()[p.tag].value = target.isNull() ? OdString(u"0") : target->getDbHandle().ascii();
+    }
+    m_pending.clear();
+  }
+
+private:
+  struct Pending
+  {
+    OdDbObjectId object;
+    std::size_t tag;
+    OdDbObjectId source;
+  };
+
+  // A copy of the entity that belongs to no drawing and names nothing of its source's drawing
+  // that the copy's drawing lacks (its own extension dictionary and reactors; the plot-style
+  // name of another drawing).
+  OdDbEntityPtr detachedCopy(const OdDbEntity* source)
+  {
+    // As clone does, through one memory filer for all the copies.
+    OdDbEntityPtr copy = OdDbEntity::cast(source->isA()->create());
+    if (copy.isNull())
+      return copy;
+    // Written over what the last copy left: the buffer keeps its size, and reading takes only
+    // what this copy wrote.
+    m_filer->seek(0);
+    m_filer->setDatabase(source->database());
+    source->dwgOutFields(m_filer.get());
+    m_filer->seek(0);
+    copy->dwgInFields(m_filer.get());
+    if (OdDb2dPolyline* polyline = kindOf<OdDb2dPolyline>(copy.get()))
+      polyline->clearSubEntityIds();
+    else if (OdDb3dPolyline* polyline3d = kindOf<OdDb3dPolyline>(copy.get()))
+      polyline3d->clearSubEntityIds();
+    else if (OdDbBlockReference* reference = kindOf<OdDbBlockReference>(copy.get()))
+      reference->clearSubEntityIds();
+    copy->setExtensionDictionary(OdDbObjectId());
+    const std::vector<OdDbObjectId> reactors = copy->persistentReactors();
+    for (const OdDbObjectId& reactor : reactors)
+      copy->removePersistentReactor(reactor);
+    if (source->database() != m_target)
+      copy->setPlotStyleName(OdDbObjectId());
+    return copy;
+  }
+
+  // A copy of a vertex or an attribute, moved by by, with its layer, ... and text style; null
+  // when it cannot be opened or moved.
+  OdDbEntityPtr copyOfPart(const OdDbObjectId& id, const OdGeVector3d& by)
+  {
+    if (id.isErased())
+      return OdDbEntityPtr();
+    const OdDbEntityPtr source = OdDbEntity::cast(id.openObject());
+    OdDbEntityPtr copy = source.isNull() ? OdDbEntityPtr() : detachedCopy(source.get());
+    if (copy.isNull() || (!by.isZeroLength() && !OdDbEntityCopy::displace(copy.get(), by)))
+      return OdDbEntityPtr();
+    takeProperties(source.get(), copy.get());
+    return copy;
+  }
+
+  // Layer, linetype, colour, ... of the source on the copy (in the target now).
+  void takeProperties(const OdDbEntity* source, OdDbEntity* copy)
+  {
+    if (!source)
+      return;
     copy->setLayer(layerOf(source->layerId()));
     copy->setLinetype(linetypeOf(source->linetypeId()));
     copy->setColorIndex(source->colorIndex());
@@ -106,46 +298,151 @@ public:
     copy->setLineWeight(source->lineWeight());
     copy->setLinetypeScale(source->linetypeScale());
     copy->setVisibility(source->visibility());
-    if (OdDbBlockReference* reference = OdDbBlockReference::cast(copy.get()).get())
-      reference->setBlockTableRecord(targetBlock);
-    if (OdDbText* text = OdDbText::cast(copy.get()).get())
-      text->setTextStyle(recordOf(m_target->getTextStyleTableId(), nameOf(OdDbText::cast(source.get())->textStyle())));
-    return made;
+    if (OdDbText* text = kindOf<OdDbText>(copy))
+      text->setTextStyle(textStyleOf(static_cast<const OdDbText*>(source)->textStyle()));
   }
 
-private:
+  // The names and pointers a copy's kept tags and extended data give, made good in the target.
+  void mapKeptTags(const OdDbEntity* source, OdDbEntity* copy)
+  {
+    mapXData(source->database(), copy);
+    if (!copy->dxfExtraTags())
+      return;
+    if (OdDbHatch* hatch = kindOf<OdDbHatch>(copy))
+      hatch->dropBoundaryObjects();
+    const QString kind = copy->dxfRecordName().qstr();
+    OdDbDxfExtraTags& tags = copy->dxfExtraTagsForWrite();
+    for (std::size_t i = 0; i < tags.size(); ++i) {
+      OdDbDxfExtraTag& tag = tags[i];
+      if (kind == QLatin1String("MTEXT") && tag.code == 7)
+        textStyleOf(recordNamed(source->database(), source->database()->getTextStyleTableId(), tag.value));
+      else if ((kind == QLatin1String("DIMENSION") || kind == QLatin1String("LEADER")) && tag.code == 3)
+        dimStyleOf(recordNamed(source->database(), source->database()->getDimStyleTableId(), tag.value));
+      else if (isPointerCode(tag.code))
+        tag.value = pointerOf(source->database(), tag.value, i, copy);
+    }
+  }
+
+  void mapXData(OdDbDatabase* source, OdDbObject* copy)
+  {
+    if (!copy->xDataItems())
+      return;
+    for (OdDbXDataItem& item : copy->xDataItemsForWrite().items)
+      if (item.code == 1005)
+        item.text = pointerOf(source, item.text, std::size_t(-1), nullptr);
+  }
+
+  // The target's handle for a pointer of the source: the record, block or style it names,
+  // copied when the target lacks it; "0" for what is not copied. A pointer to an entity is
+  // settled by finish (when the entity is copied too), for a kept tag of the object at index.
+  OdString pointerOf(OdDbDatabase* source, const OdString& handle, std::size_t index, OdDbObject* object)
+  {
+    if (!source || handle.isEmpty())
+      return OdString(u"0");
+    const OdDbObjectId id = source->getOdDbObjectId(OdDbHandle(handle), false);
+    OdDbObjectPtr pointed = id.isNull() || id.isErased() ? OdDbObjectPtr() : id.openObject();
+    OdDbObjectId mapped;
+    if (pointed.isNull())
+      return OdString(u"0");
+    if (kindOf<OdDbEntity>(pointed.get())) {
+      if (object && index != std::size_t(-1))
+        m_pending.push_back({OdDbObjectId(), index, id});
+      return OdString(u"0");
+    }
+    if (kindOf<OdDbTextStyleTableRecord>(pointed.get()))
+      mapped = textStyleOf(id);
+    else if (kindOf<OdDbDimStyleTableRecord>(pointed.get()))
+      mapped = dimStyleOf(id);
+    else if (kindOf<OdDbBlockTableRecord>(pointed.get()))
+      mapped = blockOf(id, 1);
+    else if (kindOf<OdDbLinetypeTableRecord>(pointed.get()))
+      mapped = linetypeOf(id);
+    else if (kindOf<OdDbLayerTableRecord>(pointed.get()))
+      mapped = layerOf(id);
+    OdDbObjectPtr there = mapped.isNull() ? OdDbObjectPtr() : mapped.openObject();
+    return there.isNull() ? OdString(u"0") : there->getDbHandle().ascii();
+  }
+
   static OdString nameOf(const OdDbObjectId& id)
   {
     return id.isNull() ? OdString() : OdDbSymbolTableRecord::nameOf(id);
   }
 
-  OdDbObjectId recordOf(const OdDbObjectId& table, const OdString& name) const
+  static OdDbObjectId recordNamed(OdDbDatabase* db, const OdDbObjectId& table, const OdString& name)
   {
     OdDbSymbolTablePtr records = OdDbSymbolTable::cast(table.openObject());
-    if (records.isNull())
+    return records.isNull() || name.isEmpty() || !db ? OdDbObjectId() : records->getAt(name);
+  }
+
+  // The target's record of the source record's name in the table, else a copy of the record
+  // added to it (prepared by prepare); null when the source record cannot be opened.
+  template <class Prepare>
+  OdDbObjectId recordOf(const OdDbObjectId& table, const OdDbObjectId& sourceId, Prepare prepare)
+  {
+    const auto known = m_records.find(sourceId);
+    if (known != m_records.end())
+      return known->second;
+    return m_records[sourceId] = newRecordOf(table, sourceId, prepare);
+  }
+
+  template <class Prepare>
+  OdDbObjectId newRecordOf(const OdDbObjectId& table, const OdDbObjectId& sourceId, Prepare prepare)
+  {
+    OdDbSymbolTableRecordPtr record = OdDbSymbolTableRecord::cast(sourceId.openObject());
+    OdDbSymbolTablePtr records = OdDbSymbolTable::cast(table.openObject());
+    if (record.isNull() || records.isNull())
       return OdDbObjectId();
-    OdDbObjectId id = name.isEmpty() ? OdDbObjectId() : records->getAt(name);
-    return id.isNull() ? records->getAt(OdString(u"Standard")) : id;
+    const OdDbObjectId there = records->getAt(record->getName());
+    if (!there.isNull())
+      return there;
+    OdDbSymbolTableRecordPtr copy = OdDbSymbolTableRecord::cast(record->clone());
+    if (copy.isNull())
+      return OdDbObjectId();
+    copy->setExtensionDictionary(OdDbObjectId());
+    mapXData(sourceId.database(), copy.get());
+    prepare(copy.get());
+    records = OdDbSymbolTable::cast(table.openObject(OdDb::kForWrite));
+    return records->add(copy.get());
+  }
+
+  OdDbObjectId textStyleOf(const OdDbObjectId& sourceId)
+  {
+    const OdDbObjectId made = recordOf(m_target->getTextStyleTableId(), sourceId, [](OdDbObject*) {});
+    return made.isNull() ? m_target->getTextStyleStandardId() : made;
+  }
+
+  // A dimension style names its text style and arrow blocks by pointer.
+  OdDbObjectId dimStyleOf(const OdDbObjectId& sourceId)
+  {
+    return recordOf(m_target->getDimStyleTableId(), sourceId, [this, &sourceId](OdDbObject* copy) {
+      if (!copy->dxfExtraTags())
+        return;
+      for (OdDbDxfExtraTag& tag : copy->dxfExtraTagsForWrite())
+        if (isPointerCode(tag.code))
+          tag.value = pointerOf(sourceId.database(), tag.value, std::size_t(-1), nullptr);
+    });
   }
 
   OdDbObjectId linetypeOf(const OdDbObjectId& sourceId)
   {
-    const OdString name = nameOf(sourceId);
-    OdDbLinetypeTablePtr table = OdDbLinetypeTable::cast(m_target->getLinetypeTableId().openObject());
-    if (name.isEmpty() || table.isNull())
+    const auto known = m_records.find(sourceId);
+    if (known != m_records.end())
+      return known->second;
+    if (nameOf(sourceId).isEmpty())
       return m_target->getLinetypeByLayerId();
-    const OdDbObjectId there = table->getAt(name);
-    if (!there.isNull())
-      return there;
-    OdDbLinetypeTableRecordPtr record = OdDbLinetypeTableRecord::cast(sourceId.openObject());
-    if (record.isNull())
-      return m_target->getLinetypeContinuousId();
-    OdDbLinetypeTableRecordPtr copy = OdDbLinetypeTableRecord::cast(record->clone());
-    table = OdDbLinetypeTable::cast(m_target->getLinetypeTableId().openObject(OdDb::kForWrite));
-    return copy.isNull() ? m_target->getLinetypeContinuousId() : table->add(copy.get());
+    const OdDbObjectId made = recordOf(m_target->getLinetypeTableId(), sourceId, [](OdDbObject*) {});
+    return made.isNull() ? m_target->getLinetypeContinuousId() : made;
   }
 
   OdDbObjectId layerOf(const OdDbObjectId& sourceId)
+  {
+    const auto known = m_records.find(sourceId);
+    if (known != m_records.end())
+      return known->second;
+    return m_records[sourceId] = newLayerOf(sourceId);
+  }
+
+  OdDbObjectId newLayerOf(const OdDbObjectId& sourceId)
   {
     const OdString name = nameOf(sourceId);
     OdDbLayerTablePtr table = OdDbLayerTable::cast(m_target->getLayerTableId().openObject());
@@ -171,7 +468,45 @@ private:
     return table->add(layer.get());
   }
 
-  // The target's block for the source's block (copied when the target has none of its name).
+  // A name for a new anonymous block of the target: the source's kind (*U, *D, ...) and the
+  // first free number.
+  OdString anonymousName(OdDbBlockTable* table, const OdString& sourceName)
+  {
+    QString prefix = sourceName.qstr();
+    while (!prefix.isEmpty() && prefix.back().isDigit())
+      prefix.chop(1);
+    if (prefix.isEmpty() || prefix.front() != QLatin1Char('*'))
+      prefix = QStringLiteral("*U");
+    int& next = m_nextAnonymous[prefix];
+    OdString name;
+    do
+      name = OdString(prefix + QString::number(++next));
+    while (table->has(name));
+    return name;
+  }
+
+  // A new block of the target holding copies of the source block's entities moved by by.
+  OdDbObjectId newBlockFrom(const OdDbBlockTableRecord* source, const OdString& name, const OdGeVector3d& by,
+                            int depth)
+  {
+    OdDbBlockTableRecordPtr block = OdDbBlockTableRecord::createObject();
+    block->setName(name);
+    block->setOrigin(source->origin());
+    block->setBlockFlags(OdInt16(source->blockFlags() & 3));
+    OdDbBlockTablePtr table = OdDbBlockTable::cast(m_target->getBlockTableId().openObject(OdDb::kForWrite));
+    if (table.isNull())
+      return OdDbObjectId();
+    const OdDbObjectId made = table->add(block.get());
+    m_onTheWay.insert(source->objectId());
+    for (const OdDbObjectId& id : source->entityIds())
+      if (!id.isErased())
+        copyInto(id, made, by, depth);
+    m_onTheWay.erase(source->objectId());
+    return made;
+  }
+
+  // The target's block for the source's block (copied when the target has none of its name;
+  // an anonymous block is copied once under a new name).
   OdDbObjectId blockOf(const OdDbObjectId& sourceBlock, int depth)
   {
     const auto done = m_blocks.find(sourceBlock);
@@ -189,26 +524,38 @@ private:
       if (!there.isNull())
         return m_blocks[sourceBlock] = there;
     } else {
-      for (int n = 1; table->has(name); ++n)
-        name = OdString(source->getName().qstr() + QStringLiteral("_%1").arg(n));
+      name = anonymousName(table.get(), name);
     }
-    OdDbBlockTableRecordPtr block = OdDbBlockTableRecord::createObject();
-    block->setName(name);
-    block->setOrigin(source->origin());
-    block->setBlockFlags(OdInt16(source->blockFlags() & 1));
-    table = OdDbBlockTable::cast(m_target->getBlockTableId().openObject(OdDb::kForWrite));
-    const OdDbObjectId made = table->add(block.get());
-    m_onTheWay.insert(sourceBlock);
-    for (const OdDbObjectId& id : source->entityIds())
-      if (!id.isErased())
-        copyInto(id, made, OdGeVector3d(), depth);
-    m_onTheWay.erase(sourceBlock);
-    return m_blocks[sourceBlock] = made;
+    table.release();
+    return m_blocks[sourceBlock] = newBlockFrom(source.get(), name, OdGeVector3d(), depth);
+  }
+
+  // A copy of the block that draws a dimension, moved with it: its entities are in world
+  // coordinates. A named block (shared) is taken as blockOf takes it.
+  OdDbObjectId ownBlockOf(const OdDbObjectId& sourceBlock, const OdGeVector3d& by, int depth)
+  {
+    OdDbBlockTableRecordPtr source = OdDbBlockTableRecord::cast(sourceBlock.openObject());
+    if (source.isNull() || depth > OdDbEntityCopy::kMaxDepth || m_onTheWay.count(sourceBlock))
+      return OdDbObjectId();
+    if (!source->isAnonymous())
+      return blockOf(sourceBlock, depth);
+    OdDbBlockTablePtr table = OdDbBlockTable::cast(m_target->getBlockTableId().openObject());
+    if (table.isNull())
+      return OdDbObjectId();
+    const OdString name = anonymousName(table.get(), source->getName());
+    table.release();
+    return newBlockFrom(source.get(), name, by, depth);
   }
 
   OdDbDatabase* m_target;
+  OdDbMemoryFilerPtr m_filer;
+  std::map<OdDbObjectId, OdDbBlockTableRecordPtr> m_owners;   // kept open while copying into them
   std::map<OdDbObjectId, OdDbObjectId> m_blocks;
+  std::map<OdDbObjectId, OdDbObjectId> m_copies;
+  std::map<OdDbObjectId, OdDbObjectId> m_records;   // layers, linetypes and styles, by the source's
+  std::map<QString, int> m_nextAnonymous;
   std::set<OdDbObjectId> m_onTheWay;
+  std::vector<Pending> m_pending;
 };
 
 } // namespace
@@ -230,26 +577,38 @@ bool OdDbEntityCopy::displace(OdDbEntity* entity, const OdGeVector3d& by)
     ray->setBasePoint(ray->basePoint() + by);
   } else if (OdDbXline* xline = OdDbXline::cast(entity).get()) {
     xline->setBasePoint(xline->basePoint() + by);
-  } else if (OdDbText* text = OdDbText::cast(entity).get()) {
-    if (!isUp(text->normal()))
-      return false;
-    text->setPosition(text->position() + by);
-    text->setAlignmentPoint(text->alignmentPoint() + by);
+  } else if (OdDbText* text = OdDbText::cast(entity).get()) {   // attributes and their definitions too
+    const OdGeVector3d own = inPlaneOf(text->normal(), by);
+    text->setPosition(text->position() + own);
+    text->setAlignmentPoint(text->alignmentPoint() + own);
   } else if (OdDbBlockReference* reference = OdDbBlockReference::cast(entity).get()) {
-    if (!isUp(reference->normal()))
-      return false;
-    reference->setPosition(reference->position() + by);
+    reference->setPosition(reference->position() + inPlaneOf(reference->normal(), by));
+    displaceOwned(entity, by);
   } else if (OdDbPolyline* polyline = OdDbPolyline::cast(entity).get()) {
-    if (!isUp(polyline->normal()))
-      return false;
+    const OdGeVector3d own = inPlaneOf(polyline->normal(), by);
     for (unsigned int i = 0; i < polyline->numVerts(); ++i) {
       OdGePoint2d p;
       polyline->getPointAt(i, p);
-      polyline->setPointAt(i, OdGePoint2d(p.x + by.x, p.y + by.y));
+      polyline->setPointAt(i, OdGePoint2d(p.x + own.x, p.y + own.y));
     }
-    polyline->setElevation(polyline->elevation() + by.z);
+    polyline->setElevation(polyline->elevation() + own.z);
+  } else if (OdDb2dPolyline* polyline2d = OdDb2dPolyline::cast(entity).get()) {
+    polyline2d->setElevation(polyline2d->elevation() + inPlaneOf(polyline2d->normal(), by).z);
+    displaceOwned(entity, by);
+  } else if (OdDb3dPolyline::cast(entity).get()) {
+    displaceOwned(entity, by);
+  } else if (OdDbSpline* spline = OdDbSpline::cast(entity).get()) {
+    for (int i = 0; i < spline->numControlPoints(); ++i)
+      spline->setControlPointAt(i, spline->controlPoints()[std::size_t(i)] + by);
+    for (int i = 0; i < spline->numFitPoints(); ++i)
+      spline->setFitPointAt(i, spline->fitPoints()[std::size_t(i)] + by);
+  } else if (OdDbHatch* hatch = OdDbHatch::cast(entity).get()) {
+    hatch->translateBy(by);
   } else if (OdDbUnknownEntity::cast(entity).get()) {
-    return displaceKeptTags(entity, by);
+    if (!displaceKeptTags(entity, by))
+      return false;
+    if (OdDbDimension::cast(entity).get())
+      displaceOwned(entity, by);
   } else {
     return false;
   }
@@ -270,6 +629,7 @@ int OdDbEntityCopy::copy(OdDbDatabase* target, const std::vector<OdDbObjectId>& 
     else if (made)
       made->push_back(copy);
   }
+  copier.finish();
   return leftOut;
 }
 

@@ -3,16 +3,17 @@
 // geometry between drawings makes, and the drawing of the dragged entities alone that carries
 // them to another program (wblock).
 //
-// A copy takes the target's layer and linetype of the same name (made in the target, as the
-// source has them, when it has none); a block reference takes the target's block of its name
-// (copied from the source with its entities when the target has none; an anonymous block is
-// always copied under a new name). Copying into blocks nests at most kMaxDepth levels and
-// never follows a block into itself.
+// A copy takes the target's layer, linetype, text style and dimension style of the same name
+// (copied from the source when the target has none), and the target's block of its name for a
+// block reference (copied from the source with its entities when the target has none; an
+// anonymous block is always copied under a new name). A polyline's vertices and a reference's
+// attributes are copied with it; a dimension's own block is copied moved with it; pointers a
+// copy's kept tags or extended data hold name the target's copies of what they named (a
+// pointer to something not copied names nothing; a hatch's copy is no longer associative).
+// Copying into blocks nests at most kMaxDepth levels and never follows a block into itself.
 //
-// Not copied, and counted as left out: kinds this engine cannot move yet (dimensions,
-// hatches, leaders, splines, images, ...) when the vector is not zero, entities with vertices
-// or attributes of their own (2D and 3D polylines, block references with attributes), and
-// entities that cannot be opened.
+// Not copied, and counted as left out: kinds this engine cannot move yet (multileaders,
+// images, tables, ...) when the vector is not zero, and entities that cannot be opened.
 #include <vector>
 
 #include "OdDbObjectId.h"

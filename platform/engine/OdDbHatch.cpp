@@ -2,6 +2,7 @@
 
 #include "OdCmEntityColor.h"
 #include "OdDbKeptTags.h"
+#include "OdGeMatrix3d.h"
 
 #include <algorithm>
 #include <cmath>
@@ -17,8 +18,11 @@ std::size_t afterLoops(const OdDbKeptTags& t)
   return std::min(t.find(75), t.find(76));
 }
 
-OdGePoint2d xy(const OdDbKeptTags& t, std::size_t& i)
+// A point in the hatch's plane; its x tag's index goes to positions (when given).
+OdGePoint2d xy(const OdDbKeptTags& t, std::size_t& i, std::vector<std::size_t>* positions = nullptr)
 {
+  if (positions)
+    positions->push_back(i);
   std::size_t next = i + 1;
   const OdGePoint3d p = t.point(i, &next);
   i = next;
@@ -124,9 +128,8 @@ double OdDbHatch::elevation() const { return OdDbKeptTags(dxfExtraTags()).pointO
 
 OdGeVector3d OdDbHatch::normal() const { return OdDbKeptTags(dxfExtraTags()).normalOf(); }
 
-std::vector<OdDbHatch::Loop> OdDbHatch::loops() const
+std::vector<OdDbHatch::Loop> OdDbHatch::readLoops(const OdDbKeptTags& t, std::vector<std::size_t>* positions)
 {
-  const OdDbKeptTags t(dxfExtraTags());
   std::vector<Loop> out;
   const std::size_t end = afterLoops(t);
   std::size_t i = t.find(91);
@@ -154,7 +157,7 @@ std::vector<OdDbHatch::Loop> OdDbHatch::loops() const
         ++i;
       while (i < end && t.code(i) == 10)
       {
-        e.points.push_back(xy(t, i));
+        e.points.push_back(xy(t, i, positions));
         e.bulges.push_back(t.code(i) == 42 ? t.real(i++) : 0.0);
       }
       e.closed = true;   // a boundary is always closed
@@ -172,14 +175,14 @@ std::vector<OdDbHatch::Loop> OdDbHatch::loops() const
         {
         case Edge::kLine:
           if (t.code(i) == 10)
-            e.points.push_back(xy(t, i));
+            e.points.push_back(xy(t, i, positions));
           if (t.code(i) == 11)
-            e.points.push_back(xy(t, i));
+            e.points.push_back(xy(t, i, positions));
           break;
         case Edge::kArc:
         case Edge::kEllipse:
           if (t.code(i) == 10)
-            e.center = xy(t, i);
+            e.center = xy(t, i, positions);
           if (e.kind == Edge::kEllipse && t.code(i) == 11)
           {
             const OdGePoint2d a = xy(t, i);
@@ -211,7 +214,7 @@ std::vector<OdDbHatch::Loop> OdDbHatch::loops() const
             e.knots.push_back(t.real(i++));
           while (i < end && t.code(i) == 10)
           {
-            e.points.push_back(xy(t, i));
+            e.points.push_back(xy(t, i, positions));
             if (t.code(i) == 42)
               e.weights.push_back(t.real(i++));
           }
@@ -220,7 +223,7 @@ std::vector<OdDbHatch::Loop> OdDbHatch::loops() const
           {
             ++i;
             while (i < end && t.code(i) == 11)
-              e.fitPoints.push_back(xy(t, i));
+              e.fitPoints.push_back(xy(t, i, positions));
           }
           while (t.code(i) == 12 || t.code(i) == 13)
             xy(t, i);
@@ -240,4 +243,72 @@ std::vector<OdDbHatch::Loop> OdDbHatch::loops() const
     out.push_back(std::move(loop));
   }
   return out;
+}
+
+std::vector<OdDbHatch::Loop> OdDbHatch::loops() const { return readLoops(OdDbKeptTags(dxfExtraTags()), nullptr); }
+
+void OdDbHatch::translateBy(const OdGeVector3d& by)
+{
+  assertWriteEnabled();
+  // The vector in the hatch's own coordinates: x and y in its plane, z along its normal.
+  const OdGeVector3d own = OdGeMatrix3d::planeToWorld(normal()).inverse() * by;
+  const OdGeVector3d inPlane(own.x, own.y, 0.0);
+  OdDbDxfExtraTags& tags = dxfExtraTagsForWrite();
+  const OdDbKeptTags t(&tags);
+  std::vector<std::size_t> positions;
+  readLoops(t, &positions);
+  const std::size_t end = afterLoops(t);
+  // The seed points, after their count (98).
+  for (std::size_t i = t.find(98, end) + 1; i < t.size(); ++i)
+    if (t.code(i) == 10)
+      positions.push_back(i);
+  for (std::size_t i : positions)
+    OdDbKeptTags::shiftPoint(tags, i, inPlane);
+  // The pattern lines' base points (43, 44).
+  for (std::size_t i = t.find(78, end); i < t.size() && i < t.find(98, end); ++i)
+    if (t.code(i) == 43 && t.code(i + 1) == 44)
+    {
+      OdDbKeptTags::setReal(tags[i], t.real(i) + inPlane.x);
+      OdDbKeptTags::setReal(tags[i + 1], t.real(i + 1) + inPlane.y);
+    }
+  // The elevation: the z of the point before the loops.
+  const std::size_t at = t.find(10);
+  if (at < t.find(91))
+  {
+    std::size_t next = at;
+    t.point(at, &next);
+    if (t.code(next - 1) == 30)
+      OdDbKeptTags::setReal(tags[next - 1], t.real(next - 1) + own.z);
+    else if (own.z != 0.0)
+    {
+      OdDbDxfExtraTag z = tags[at];
+      z.code = 30;
+      OdDbKeptTags::setReal(z, own.z);
+      tags.insert(tags.begin() + std::ptrdiff_t(next), std::move(z));
+    }
+  }
+}
+
+void OdDbHatch::dropBoundaryObjects()
+{
+  assertWriteEnabled();
+  OdDbDxfExtraTags& tags = dxfExtraTagsForWrite();
+  const OdDbKeptTags t(&tags);
+  const std::size_t end = afterLoops(t);
+  // Associativity (71) before the loops, each loop's count of objects (97), and the objects.
+  const std::size_t associative = t.find(71);
+  if (associative < t.find(91))
+    tags[associative].value = OdString(u"0");
+  const std::size_t first = t.find(91);
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < tags.size(); ++i)
+  {
+    const bool inLoops = i > first && i < end;
+    if (inLoops && tags[i].code == 330)
+      continue;
+    if (inLoops && tags[i].code == 97 && !(t.code(i + 1) == 11 || t.code(i + 1) == 97))
+      tags[i].value = OdString(u"0");
+    tags[kept++] = tags[i];
+  }
+  tags.resize(kept);
 }

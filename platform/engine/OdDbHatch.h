@@ -3,6 +3,7 @@
 // are the tags of its file, kept and written back as read; the accessors read them. Loops and
 // pattern lines come from the tags actually there, never from the counts the file claims.
 #include "OdDbUnknownEntity.h"
+#include "OdDbKeptTags.h"
 #include "OdGePoint2d.h"
 #include "OdGeVector2d.h"
 #include "OdGeVector3d.h"
@@ -64,6 +65,17 @@ public:
   double elevation() const;
   OdGeVector3d normal() const;
   std::vector<Loop> loops() const;
+  // Moves the hatch by a vector of the world: its boundary, seed points and pattern lines in
+  // its plane, its elevation along its normal.
+  void translateBy(const OdGeVector3d& by);
+  // Makes it a hatch of its own: not associative, its loops naming no boundary objects (a copy
+  // in another drawing, where those objects are not).
+  void dropBoundaryObjects();
+
+private:
+  // The loops of the kept tags; the indexes of the x tags of their points (vertices, line ends,
+  // centres, spline control and fit points) go to positions when given.
+  static std::vector<Loop> readLoops(const OdDbKeptTags& t, std::vector<std::size_t>* positions);
 };
 
 typedef OdSmartPtr<OdDbHatch> OdDbHatchPtr;

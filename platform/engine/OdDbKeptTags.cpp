@@ -2,6 +2,8 @@
 
 #include "OdDbSymbolTable.h"
 
+#include <QString>
+
 #include <cmath>
 
 const OdString& OdDbKeptTags::text(std::size_t i) const
@@ -43,6 +45,28 @@ OdGePoint3d OdDbKeptTags::point(std::size_t i, std::size_t* next) const
   if (next)
     *next = j;
   return p;
+}
+
+void OdDbKeptTags::setReal(OdDbDxfExtraTag& tag, double value)
+{
+  tag.value = OdString(QString::number(value, 'g', 17));
+}
+
+void OdDbKeptTags::shiftPoint(OdDbDxfExtraTags& tags, std::size_t i, const OdGeVector3d& by)
+{
+  if (i >= tags.size())
+    return;
+  const OdDbKeptTags t(&tags);
+  const int c = tags[i].code;
+  setReal(tags[i], t.real(i) + by.x);
+  std::size_t j = i + 1;
+  if (t.code(j) == c + 10)
+  {
+    setReal(tags[j], t.real(j) + by.y);
+    ++j;
+  }
+  if (t.code(j) == c + 20)
+    setReal(tags[j], t.real(j) + by.z);
 }
 
 std::size_t OdDbKeptTags::find(int c, std::size_t from) const

@@ -41,6 +41,11 @@ public:
   static OdDbObjectId recordOf(OdDbDatabase* db, const OdDbObjectId& table, const OdString& name,
                                const OdString& fallback = OdString());
 
+  // Changing kept tags (of an object open for write): a number written back as text; a point
+  // whose x tag is at i (with its y and z tags, as point() reads them) moved by a vector.
+  static void setReal(OdDbDxfExtraTag& tag, double value);
+  static void shiftPoint(OdDbDxfExtraTags& tags, std::size_t i, const OdGeVector3d& by);
+
 private:
   const OdDbDxfExtraTags* m_tags;
 };

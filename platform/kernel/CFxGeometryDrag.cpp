@@ -3,12 +3,22 @@
 #include <QCoreApplication>
 #include <QDataStream>
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QMimeData>
 #include <QRandomGenerator>
+#include <QStringList>
+#include <QTimer>
 #include <QUrl>
 #include <QVector>
 #include <cmath>
+
+#include "CFxBoundedFile.h"
+#include "CFxFileBuf.h"
+#include "OdDbBlockTableRecord.h"
+#include "OdDbDatabase.h"
+#include "OdDbEntityCopy.h"
+#include "OdError.h"
 
 namespace {
 
@@ -23,6 +33,17 @@ QHash<QString, Running>& running()
   static QHash<QString, Running> drags;
   return drags;
 }
+
+// Temporary drawings of drags that have ended, not removed yet.
+QStringList& ended()
+{
+  static QStringList files;
+  return files;
+}
+
+// How long the temporary drawing of an ended drag stays: the drop reaches another program run
+// after the drag has ended here, and that run reads the drawing then.
+constexpr int kKeepEndedMs = 60000;
 
 QString newToken()
 {
@@ -73,13 +94,64 @@ std::unique_ptr<QMimeData> CFxGeometryDrag::Start(const QString& temporaryDrawin
   return data;
 }
 
+bool CFxGeometryDrag::WriteTemporaryDrawing(OdDbDatabase* db, const std::vector<OdDbObjectId>& ids,
+                                            const OdGePoint3d& base, const QString& file)
+{
+  // Written straight into the file as the writer goes, with no copy of the whole text.
+  CFxFileBufPtr out = CFxFileBuf::createObject();
+  try {
+    OdDbDatabasePtr alone = OdDbEntityCopy::wblock(db, ids, base, nullptr);
+    if (out->Open(CFxString(file), Oda::kFileWrite, Oda::kCreateAlways, Oda::kShareDenyNo)) {
+      alone->writeFile(out.get(), OdDb::kDxf, OdDb::vAC24, false, 16);
+      const OdUInt64 written = out->tell();
+      out->close();
+      // What the file system took when the last of it was flushed on closing.
+      if (QFileInfo(file).size() == qint64(written))
+        return true;
+    }
+  } catch (const OdError&) {
+  }
+  out.release();
+  QFile::remove(file);
+  return false;
+}
+
+bool CFxGeometryDrag::ReadTemporaryDrawing(const QString& file, OdDbDatabasePtr& drawing,
+                                           std::vector<OdDbObjectId>& ids, QString& error)
+{
+  constexpr qint64 kCap = 512 * 1024 * 1024;
+  QByteArray bytes;
+  if (!CFxBoundedFile::Read(file, kCap, bytes, &error))
+    return false;
+  drawing = OdDbDatabase::createObject();
+  try {
+    drawing->readDxf(bytes.constData(), std::size_t(bytes.size()));
+  } catch (const OdError& e) {
+    error = e.description().qstr();
+    drawing.release();
+    return false;
+  }
+  OdDbBlockTableRecordPtr space = OdDbBlockTableRecord::cast(drawing->getModelSpaceId().openObject());
+  ids = space.isNull() ? std::vector<OdDbObjectId>() : space->entityIds();
+  return true;
+}
+
 void CFxGeometryDrag::Finish(const QString& token)
 {
   const auto it = running().find(token);
   if (it == running().end())
     return;
-  QFile::remove(it->file);
+  const QString file = it->file;
   running().erase(it);
+  if (!QCoreApplication::instance()) {
+    QFile::remove(file);
+    return;
+  }
+  ended().append(file);
+  QTimer::singleShot(kKeepEndedMs, QCoreApplication::instance(), [file] {
+    QFile::remove(file);
+    ended().removeAll(file);
+  });
 }
 
 bool CFxGeometryDrag::ReadData(const QMimeData* data, Read& out)
@@ -116,4 +188,7 @@ void CFxGeometryDrag::SweepTemporaryDrawings()
   for (const Running& r : running())
     QFile::remove(r.file);
   running().clear();
+  for (const QString& file : ended())
+    QFile::remove(file);
+  ended().clear();
 }

@@ -3,8 +3,8 @@
 // that starts the drag and read by the drop command. No address travels in it: the data name
 // the process that started the drag and a random token, under which that process keeps the
 // drawing and the entities while the drag runs; another process reads the geometry from the
-// temporary drawing the URL names. The temporary drawings of this process are removed when
-// their drag ends, and those left at exit are swept.
+// temporary drawing the URL names. The temporary drawings of this process are removed a minute
+// after their drag ends, and those left at exit are swept.
 //
 // Data: text "._DROPGEOMETRY"; one URL, the temporary drawing; "BASE_POINT", a QDataStream of
 // a QVector<double> x, y, z (the drag's start in world coordinates); kSourceKey, the text
@@ -16,6 +16,7 @@
 
 #include "OdDbObjectId.h"
 #include "OdGePoint3d.h"
+#include "OdSmartPtr.h"
 
 class OdDbDatabase;
 class QMimeData;
@@ -37,7 +38,17 @@ public:
   // The drag data of a new drag (its token registered with what it drags until Finish).
   static std::unique_ptr<QMimeData> Start(const QString& temporaryDrawing, const OdGePoint3d& base, const Live& live,
                                           QString* token = nullptr);
-  // The drag has ended: its token goes and its temporary drawing is removed.
+  // Writes the drawing of the entities alone (OdDbEntityCopy::wblock, INSBASE at base) as DXF
+  // into file; false, with file removed, when it cannot be written.
+  static bool WriteTemporaryDrawing(OdDbDatabase* db, const std::vector<OdDbObjectId>& ids, const OdGePoint3d& base,
+                                    const QString& file);
+  // Reads a temporary drawing (another program run's) into drawing, with the ids of its model
+  // space; false with the reason when it cannot be read (a file above 512 MB is not read).
+  static bool ReadTemporaryDrawing(const QString& file, OdSmartPtr<OdDbDatabase>& drawing,
+                                   std::vector<OdDbObjectId>& ids, QString& error);
+  // The drag has ended: its token goes, and its temporary drawing is removed a minute later (a
+  // drop reaches another program run after the drag has ended here; that run reads the drawing
+  // then), or at once without an application object.
   static void Finish(const QString& token);
 
   // What drag data say. False for data that are not a geometry drag (no URL, no base point of
@@ -50,6 +61,6 @@ public:
   };
   static bool ReadData(const QMimeData* data, Read& out);
 
-  // Removes the temporary drawings of drags that have not finished (at exit).
+  // Removes the temporary drawings of drags that are running or have ended (at exit).
   static void SweepTemporaryDrawings();
 };

@@ -2,17 +2,26 @@
 // alone: what dragging geometry between drawings makes.
 #include <gtest/gtest.h>
 
+#include <QFile>
+#include <QTemporaryDir>
+
 #include "DxfTags.h"
+#include "Ezdxf.h"
+#include "OdMemoryStream.h"
+#include "TestSupport.h"
+#include "OdDb2dPolyline.h"
 #include "OdDbBlockReference.h"
 #include "OdDbBlockTable.h"
 #include "OdDbBlockTableRecord.h"
 #include "OdDbCircle.h"
+#include "OdDbDimension.h"
 #include "OdDbEntityCopy.h"
 #include "OdDbLayerTable.h"
 #include "OdDbLayerTableRecord.h"
 #include "OdDbLine.h"
 #include "OdDbMText.h"
 #include "OdDbPolyline.h"
+#include "OdDbText.h"
 #include "OdError.h"
 #include "OdGePoint2d.h"
 
@@ -20,7 +29,7 @@ namespace {
 
 // Layer WALLS (colour 3); block B holding a line (0,0)-(1,0) and a reference to itself (cut);
 // model space: line A30 on WALLS, circle A31, INSERT A32 of B at (5,5), a 2D polyline A33 with two
-// vertices (not copied), MTEXT A34 at (1,2), LWPOLYLINE A35 and a HATCH A36 (not movable).
+// vertices, MTEXT A34 at (1,2), LWPOLYLINE A35 and a HATCH A36.
 OdDbDatabasePtr SourceDrawing()
 {
   return vxtest::ReadDxf(QStringLiteral(
@@ -52,8 +61,8 @@ TEST(OdDbEntityCopy, CopiesMoveIntoAnotherDrawingWithTheirLayersAndBlocks)
   const std::vector<OdDbObjectId> ids = ModelSpace(source.get());
   ASSERT_EQ(ids.size(), 7u);
   std::vector<OdDbObjectId> made;
-  EXPECT_EQ(OdDbEntityCopy::copy(target.get(), ids, OdGeVector3d(10, 20, 0), &made), 2);  // the polyline, the hatch
-  ASSERT_EQ(made.size(), 5u);
+  EXPECT_EQ(OdDbEntityCopy::copy(target.get(), ids, OdGeVector3d(10, 20, 0), &made), 0);
+  ASSERT_EQ(made.size(), 7u);
   EXPECT_EQ(ModelSpace(target.get()), made);
 
   OdDbLinePtr line = OdDbLine::cast(made[0].openObject());
@@ -76,9 +85,14 @@ TEST(OdDbEntityCopy, CopiesMoveIntoAnotherDrawingWithTheirLayersAndBlocks)
   ASSERT_EQ(block->entityIds().size(), 1u);
   EXPECT_EQ(OdDbLine::cast(block->entityIds()[0].openObject())->endPoint(), OdGePoint3d(1, 0, 0));
 
-  EXPECT_EQ(OdDbMText::cast(made[3].openObject())->location(), OdGePoint3d(11, 22, 0));
+  // The polyline's vertices are the copy's own.
+  OdDb2dPolylinePtr polyline = OdDb2dPolyline::cast(made[3].openObject());
+  ASSERT_EQ(polyline->vertexIds().size(), 2u);
+  EXPECT_EQ(polyline->vertexIds()[1].database(), target.get());
+  EXPECT_EQ(polyline->vertexPositions()[1], OdGePoint3d(11, 21, 0));
+  EXPECT_EQ(OdDbMText::cast(made[4].openObject())->location(), OdGePoint3d(11, 22, 0));
   OdGePoint2d vertex;
-  OdDbPolyline::cast(made[4].openObject())->getPointAt(1, vertex);
+  OdDbPolyline::cast(made[5].openObject())->getPointAt(1, vertex);
   EXPECT_EQ(vertex, OdGePoint2d(13, 21));
 
   // The source is as it was.
@@ -102,4 +116,102 @@ TEST(OdDbEntityCopy, TheDrawingOfTheEntitiesAloneKeepsThemWhereTheyAre)
   ASSERT_EQ(entities.size(), 2u);
   EXPECT_EQ(OdDbLine::cast(entities[0].openObject())->endPoint(), OdGePoint3d(10, 0, 0));
   EXPECT_THROW(OdDbEntityCopy::wblock(nullptr, {}, OdGePoint3d(), nullptr), OdError);
+}
+
+// Each kind that owns or names more than itself, copied alone into a new drawing and moved,
+// lands there equal: ezdxf reads the written copy back and compares it with the source moved
+// by the same vector (tests/data/compare_dragged.py), and finds every handle of the written
+// drawing sound (dxf_handle_audit.py).
+TEST(OdDbEntityCopy, EachKindLandsInAnotherDrawingEqualWithWhatItNames)
+{
+  if (!vxtest::HaveEzdxf())
+    GTEST_SKIP() << "/usr/bin/python3 with ezdxf is not available";
+  const QString sourcePath = vxtest::dataPath(QStringLiteral("drag_kinds.dxf"));
+  OdDbDatabasePtr source = OdDbDatabase::createObject();
+  source->readFile(OdString(sourcePath));
+  const struct
+  {
+    const char* handle;
+    const char* what;
+  } kinds[] = {
+      {"92", "2D polyline with bulges and widths"},
+      {"97", "closed 3D polyline"},
+      {"A2", "rotated, scaled reference with two attributes in their own text style"},
+      {"A6", "linear dimension in its own style, with its block"},
+      {"B6", "pattern hatch with a polyline loop and an edge loop"},
+      {"B7", "leader in a dimension style"},
+      {"B8", "rational spline by control points"},
+      {"B9", "spline by fit points"},
+  };
+  const OdGeVector3d by(10.5, -20.25, 0);
+  QTemporaryDir folder;
+  for (const auto& kind : kinds) {
+    SCOPED_TRACE(kind.what);
+    const OdDbObjectId id = source->getOdDbObjectId(OdDbHandle(kind.handle), false);
+    ASSERT_FALSE(id.isNull());
+    OdDbDatabasePtr target = OdDbDatabase::createObject();
+    target->initialize();
+    std::vector<OdDbObjectId> made;
+    EXPECT_EQ(OdDbEntityCopy::copy(target.get(), {id}, by, &made), 0);
+    ASSERT_EQ(made.size(), 1u);
+    const QString written = folder.filePath(QString::fromLatin1(kind.handle) + QStringLiteral(".dxf"));
+    OdMemoryStreamPtr out = OdMemoryStream::createNew();
+    target->writeFile(out, OdDb::kDxf, OdDb::vAC24);
+    QFile file(written);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(out->data());
+    file.close();
+    EXPECT_EQ(vxtest::RunPython(vxtest::dataPath(QStringLiteral("compare_dragged.py")),
+                                {sourcePath, QString::fromLatin1(kind.handle), written, QString::number(by.x),
+                                 QString::number(by.y), QString::number(by.z)})
+                  .toStdString(),
+              "");
+    EXPECT_EQ(vxtest::RunPython(vxtest::dataPath(QStringLiteral("dxf_handle_audit.py")), {written}).toStdString(), "");
+  }
+  // The source is as it was: the reference's attributes where they were.
+  OdDbBlockReferencePtr reference =
+      OdDbBlockReference::cast(source->getOdDbObjectId(OdDbHandle("A2"), false).openObject());
+  ASSERT_EQ(reference->attributeIds().size(), 2u);
+  EXPECT_EQ(reference->position(), OdGePoint3d(30, 5, 0));
+}
+
+// A move within the drawing (a drag inside one view) takes along what each entity owns: a
+// polyline's vertices, a reference's attributes, the lines of a dimension's own block.
+TEST(OdDbEntityCopy, MovingWithinTheDrawingTakesAlongWhatEachEntityOwns)
+{
+  OdDbDatabasePtr db = OdDbDatabase::createObject();
+  db->readFile(OdString(vxtest::dataPath(QStringLiteral("drag_kinds.dxf"))));
+  const auto open = [&db](const char* handle) {
+    return OdDbEntity::cast(db->getOdDbObjectId(OdDbHandle(handle), false).openObject(OdDb::kForWrite));
+  };
+  const OdGeVector3d by(3, 4, 0);
+
+  OdDbEntityPtr polyline = open("92");
+  const std::vector<OdGePoint3d> vertices = OdDb2dPolyline::cast(polyline.get())->vertexPositions();
+  ASSERT_TRUE(OdDbEntityCopy::displace(polyline.get(), by));
+  const std::vector<OdGePoint3d> movedVertices = OdDb2dPolyline::cast(polyline.get())->vertexPositions();
+  ASSERT_EQ(movedVertices.size(), vertices.size());
+  for (std::size_t i = 0; i < vertices.size(); ++i)
+    EXPECT_EQ(movedVertices[i], vertices[i] + by);
+
+  OdDbEntityPtr reference = open("A2");
+  const OdDbObjectId attributeId = OdDbBlockReference::cast(reference.get())->attributeIds().front();
+  const OdGePoint3d attributeAt = OdDbText::cast(attributeId.openObject())->position();
+  ASSERT_TRUE(OdDbEntityCopy::displace(reference.get(), by));
+  EXPECT_EQ(OdDbText::cast(attributeId.openObject())->position(), attributeAt + by);
+
+  OdDbEntityPtr dimension = open("A6");
+  const OdDbObjectId drawnBy = OdDbDimension::cast(dimension.get())->dimBlockId();
+  std::vector<OdGePoint3d> starts;
+  for (const OdDbObjectId& id : OdDbBlockTableRecord::cast(drawnBy.openObject())->entityIds())
+    if (OdDbLinePtr line = OdDbLine::cast(id.openObject()); !line.isNull())
+      starts.push_back(line->startPoint());
+  ASSERT_FALSE(starts.empty());
+  const OdGePoint3d defpoint = OdDbDimension::cast(dimension.get())->definitionPoint(13);
+  ASSERT_TRUE(OdDbEntityCopy::displace(dimension.get(), by));
+  EXPECT_EQ(OdDbDimension::cast(dimension.get())->definitionPoint(13), defpoint + by);
+  std::size_t i = 0;
+  for (const OdDbObjectId& id : OdDbBlockTableRecord::cast(drawnBy.openObject())->entityIds())
+    if (OdDbLinePtr line = OdDbLine::cast(id.openObject()); !line.isNull())
+      EXPECT_EQ(line->startPoint(), starts[i++] + by);
 }

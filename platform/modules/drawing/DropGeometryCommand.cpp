@@ -2,7 +2,6 @@
 
 #include <QCoreApplication>
 
-#include "CFxBoundedFile.h"
 #include "CFxGeometryDrag.h"
 #include "CFxGeometryDropTable.h"
 #include "OdDbBlockTableRecord.h"
@@ -18,29 +17,6 @@ QString tr(const char* text, int n = -1)
   return QCoreApplication::translate("DropGeometryCommand", text, nullptr, n);
 }
 
-// A temporary drawing larger than this is not read.
-constexpr qint64 kDroppedDrawingCap = 512 * 1024 * 1024;
-
-// The entities of the temporary drawing another program run wrote, read into drawing; false
-// with the reason when it cannot be read.
-bool readTemporaryDrawing(const QString& file, OdDbDatabasePtr& drawing, std::vector<OdDbObjectId>& ids,
-                          QString& error)
-{
-  QByteArray bytes;
-  if (!CFxBoundedFile::Read(file, kDroppedDrawingCap, bytes, &error))
-    return false;
-  drawing = OdDbDatabase::createObject();
-  try {
-    drawing->readDxf(bytes.constData(), std::size_t(bytes.size()));
-  } catch (const OdError& e) {
-    error = e.description().qstr();
-    return false;
-  }
-  OdDbBlockTableRecordPtr space = OdDbBlockTableRecord::cast(drawing->getModelSpaceId().openObject());
-  if (!space.isNull())
-    ids = space->entityIds();
-  return true;
-}
 } // namespace
 
 void DropGeometryCommand::run(OdEdCommandContext* context)
@@ -80,7 +56,7 @@ void DropGeometryCommand::run(OdEdCommandContext* context)
   QString error;
   if (drag.live)
     ids = drag.live->ids;
-  else if (!readTemporaryDrawing(file, temporary, ids, error))
+  else if (!CFxGeometryDrag::ReadTemporaryDrawing(file, temporary, ids, error))
     fail(tr("The dropped geometry cannot be read: %1").arg(error), eCantOpenFile);
   std::vector<OdDbObjectId> made;
   const int left = OdDbEntityCopy::copy(db, ids, by, &made);

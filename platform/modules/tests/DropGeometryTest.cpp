@@ -120,7 +120,9 @@ TEST(CFxGeometryDrag, TheDataCarryNoAddressAndTheDrawingGoesWithTheDrag)
   EXPECT_EQ(read.base, OdGePoint3d(1, 2, 3));
   EXPECT_NE(read.live, nullptr);
   CFxGeometryDrag::Finish(token);
-  EXPECT_FALSE(QFile::exists(file));
   ASSERT_TRUE(CFxGeometryDrag::ReadData(data.get(), read));
   EXPECT_EQ(read.live, nullptr);  // the drag has ended
+  // Another program run may still be reading the drawing; it goes later, and at exit at the latest.
+  CFxGeometryDrag::SweepTemporaryDrawings();
+  EXPECT_FALSE(QFile::exists(file));
 }
