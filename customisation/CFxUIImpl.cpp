@@ -555,6 +555,7 @@ void CFxUIImpl::DrawingSteps()
   m_hiddenDocks.clear();
   if (!m_cleanScreen)
     m_layout.RestoreDockLayout(window);
+  ShowRootToolbars();
   ApplyWorkspace();
   showStatusBarToggles(window, true);
   RebuildMenuBar();

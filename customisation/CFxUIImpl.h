@@ -330,8 +330,11 @@ public:
   void RefreshToolbars();
   // Shows the current workspace's root tool bars and hides the other realised ones.
   void ShowWorkspaceToolbars();
-  // Hides every shown tool bar, then shows the current workspace's root tool bars, with the
-  // main window's signals blocked meanwhile (the dockable windows are left as they are).
+  // The root tool bars the frame shows now: none with the clean screen on; the current
+  // workspace's in the drawing state, else the start-up workspace's.
+  std::vector<CFxUIToolbarItemImpl*> GetRootToolbars() const;
+  // Hides every shown tool bar, then shows the root tool bars (GetRootToolbars), with the main
+  // window's signals blocked meanwhile (the dockable windows are left as they are).
   void ShowRootToolbars();
   // Hides every realised tool bar that is not one of the start-up group's.
   void HideNonStartupToolbars();

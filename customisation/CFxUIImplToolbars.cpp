@@ -304,18 +304,27 @@ void CFxUIImpl::ShowWorkspaceToolbars()
     ShowToolbar(item, true);
 }
 
+std::vector<CFxUIToolbarItemImpl*> CFxUIImpl::GetRootToolbars() const
+{
+  if (m_cleanScreen)
+    return {};
+  const CFxUIWorkspaceImpl* ws = m_state == DrawingState && m_current ? m_current : m_startupWorkspace.get();
+  return ws ? ws->GetRootToolbars(*this) : std::vector<CFxUIToolbarItemImpl*>();
+}
+
 void CFxUIImpl::ShowRootToolbars()
 {
   QMainWindow* window = MainWindow();
   if (!window)
     return;
   const QSignalBlocker quiet(window);
+  // Shown: the item says so, or the tool bar is not hidden (while the window itself is hidden
+  // no tool bar counts as visible).
   for (CFxToolBarImpl* bar : window->findChildren<CFxToolBarImpl*>(QString(), Qt::FindDirectChildrenOnly))
-    if (bar->GetItem() && bar->isVisible())
-      ShowToolbar(bar->GetItem(), false);
-  if (m_current)
-    for (CFxUIToolbarItemImpl* item : m_current->GetRootToolbars(*this))
-      ShowToolbar(item, true);
+    if (CFxUIToolbarItemImpl* item = bar->GetItem(); item && (item->IsVisible() || !bar->isHidden()))
+      ShowToolbar(item, false);
+  for (CFxUIToolbarItemImpl* item : GetRootToolbars())
+    ShowToolbar(item, true);
 }
 
 void CFxUIImpl::HideNonStartupToolbars()

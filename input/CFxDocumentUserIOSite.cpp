@@ -432,6 +432,33 @@ void CFxDocumentUserIOSite::UpdateOverlay()
     canvas->UpdateOverlays();
 }
 
+CFxViewHit CFxDocumentUserIOSite::ViewportAt(const QPoint& pixel)
+{
+  CFxDisplayDeviceImpl* device = Device();
+  return device ? device->HitTest(pixel) : CFxViewHit();
+}
+
+CFxViewHit CFxDocumentUserIOSite::ActiveViewport() const
+{
+  CFxDisplayDeviceImpl* device = Device();
+  return device ? device->GetActiveViewHit() : CFxViewHit();
+}
+
+bool CFxDocumentUserIOSite::SetActiveViewport(int number)
+{
+  OdDbDatabase* db = Database();
+  if (!db || number < 1 || number > 32767)
+    return false;
+  try {
+    // Through the variable, so that its listeners (the status bar, the prompts' frames) hear it.
+    OdResBufPtr value = OdResBuf::newRb(OdResBuf::kRtInt16, OdInt16(number));
+    db->setSysVar(OdString(u"CVPORT"), value.get());
+  } catch (const OdError&) {
+    return false;
+  }
+  return db->getCVPORT() == number;
+}
+
 bool CFxDocumentUserIOSite::StartCommandParser(const OdResBufPtr& chain)
 {
   // Command input runs in the active document: a click in another document's view sends nothing.

@@ -60,6 +60,9 @@ public:
   void EndWait() override;
   void UpdateOverlay() override;
   bool StartCommandParser(const OdResBufPtr& chain) override;
+  CFxViewHit ViewportAt(const QPoint& pixel) override;
+  CFxViewHit ActiveViewport() const override;
+  bool SetActiveViewport(int number) override;
 
   // The display device and camera of the document's view; null without a view.
   CFxDisplayDeviceImpl* Device() const;

@@ -144,7 +144,13 @@ void CFxEditorReactorImpl::commandCancelled(OdEdCommand*, OdEdCommandContext* co
 {
   Leave(context, &Running::commands);
 }
-void CFxEditorReactorImpl::commandFailed(OdEdCommand*, OdEdCommandContext* context) { Leave(context, &Running::commands); }
+void CFxEditorReactorImpl::commandFailed(OdEdCommand*, OdEdCommandContext* context)
+{
+  Leave(context, &Running::commands);
+  // The command's own reason follows from command processing.
+  if (CFxSystemServices* services = GetFxSystemServices())
+    services->PrintLine(CFxString(CFxUtils::getBaseString(CFxUtils::kCommandFailedText)));
+}
 
 void CFxEditorReactorImpl::beginSave(OdDbDatabase* db, const OdString& intendedName)
 {

@@ -102,6 +102,12 @@ bool CFxEventFilter::eventFilter(QObject* watched, QEvent* event)
           tracker->DragLeft();
     return false;
   }
+  // A click into another viewport makes it active, whether or not a prompt waits.
+  if ((event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease) && watched->isWidgetType())
+    for (CFxMainTracker* tracker : m_idle)
+      if (tracker->Site()->ViewWidget() == watched)
+        if (tracker->SwitchViewportByClick(watched, event))
+          return true;
   const bool viewEvent = event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease
                          || event->type() == QEvent::MouseMove || event->type() == QEvent::KeyPress;
   const CFxUserIOSite* target = nullptr;

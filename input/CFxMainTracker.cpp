@@ -13,6 +13,7 @@
 #include <QTransform>
 #include <QWidget>
 #include "CFxCommandContext.h"
+#include "CFxCommandToken.h"
 #include "CFxDocument.h"
 #include "CFxDocumentManager.h"
 #include "CFxEventFilter.h"
@@ -274,6 +275,48 @@ void CFxMainTracker::Cancel()
     pickfirst->Clear();
     pickfirst->OnSelectionEnded();
   }
+}
+
+bool CFxMainTracker::CommandBlocksViewportSwitch() const
+{
+  // A view command replaces another one waiting at a prompt; it keeps its own viewport.
+  constexpr unsigned kViewCommand = 0x08000000;
+  const CFxCommandContext* context = CFxCommandContext::Of(m_site->Document());
+  const CFxCommandToken* top = context ? context->GetTopCommand() : nullptr;
+  const OdEdCommand* command = top ? top->GetCommand() : nullptr;
+  return command && (unsigned(command->flags()) & kViewCommand) != 0;
+}
+
+bool CFxMainTracker::SwitchViewportByClick(QObject* watched, QEvent* event)
+{
+  if (watched != m_site->ViewWidget())
+    return false;
+  const auto* mouse = static_cast<QMouseEvent*>(event);
+  if (event->type() == QEvent::MouseButtonRelease && mouse->button() == Qt::LeftButton && m_switchedByPress) {
+    // The release of that press answers no prompt either.
+    m_switchedByPress = false;
+    return true;
+  }
+  if (event->type() != QEvent::MouseButtonPress || mouse->button() != Qt::LeftButton)
+    return false;
+  m_switchedByPress = false;
+  if (mouse->modifiers().testFlag(Qt::ControlModifier))
+    return false;
+  // From the sheet's own view a double click enters a viewport; a single click picks on the sheet.
+  const CFxViewHit active = m_site->ActiveViewport();
+  if (!active || active.IsPaperSpaceView())
+    return false;
+  const CFxViewHit under = m_site->ViewportAt(mouse->position().toPoint());
+  if (!under || under == active || under.IsPaperSpaceView() || CommandBlocksViewportSwitch())
+    return false;
+  if (!m_site->SetActiveViewport(under.GetViewportNumber()))
+    return false;
+  // A window or a drag begun in the other viewport ends there.
+  EndWindow();
+  m_dragArmed = false;
+  m_switchedByPress = true;
+  m_site->UpdateOverlay();
+  return true;
 }
 
 bool CFxMainTracker::Filter(QObject* watched, QEvent* event)

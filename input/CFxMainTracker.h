@@ -54,6 +54,14 @@ public:
   bool Buttons(QObject* watched, QEvent* event);
   // How long the right button is held before a click counts as held (SHORTCUTMENU bit 16).
   static constexpr int kRightHoldMs = 250;
+  // A left press (without Ctrl) in the view, prompt or not: when a viewport onto the drawing is
+  // active and the press lies in another one, that one becomes active (CVPORT) unless the running
+  // command blocks the switch. True then: the press is used up (it is no point and no pick),
+  // and so is the release that follows it.
+  bool SwitchViewportByClick(QObject* watched, QEvent* event);
+  // The command on top of the document's command stack is a view command (ZOOM, PAN waiting at
+  // a prompt): its view stays the active one. False while no command runs.
+  bool CommandBlocksViewportSwitch() const;
   // A window is being dragged from its first corner.
   bool IsDraggingWindow() const { return m_frame != nullptr; }
   // Drags the entities of the pickfirst set out of the drawing from the start point: a
@@ -110,6 +118,8 @@ private:
   OdSmartPtr<OdDbDatabase> m_previewDrawing;
   // A press on the pickfirst set: where (view pixel and drawing point) a drag may start from.
   bool m_dragArmed = false;
+  // The last left press made another viewport active.
+  bool m_switchedByPress = false;
   QPoint m_dragPixel;
   OdGePoint3d m_dragStart;
 };

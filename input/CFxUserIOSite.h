@@ -5,6 +5,7 @@
 #include <QPoint>
 #include <QRectF>
 #include <QString>
+#include "CFxDrawingView.h"
 #include "CFxUnitsFormatter.h"
 #include "OdGePoint3d.h"
 #include "OdResBuf.h"
@@ -70,6 +71,12 @@ public:
   // Runs a chain of typed input in the document (as typed on its command line). False when it
   // could not be handed over (no document to run it in).
   virtual bool StartCommandParser(const OdResBufPtr& chain) { (void)chain; return false; }
+  // The viewport under a pixel of the view, and the one input goes to (CVPORT); none without a
+  // view.
+  virtual CFxViewHit ViewportAt(const QPoint& pixel) { (void)pixel; return {}; }
+  virtual CFxViewHit ActiveViewport() const { return {}; }
+  // Makes the viewport of that number the active one (CVPORT); false when the drawing refuses.
+  virtual bool SetActiveViewport(int number) { (void)number; return false; }
   // The trackers changed: the view repaints its overlay (not the drawing).
   virtual void UpdateOverlay() {}
 };

@@ -570,8 +570,11 @@ Qt::ToolBarArea areaOf(int orientation)
 
 } // namespace
 
-void CFxMainWindowImpl::StoreToolBarPositions(Qt::ToolBarArea area)
+void CFxMainWindowImpl::RenumberToolBars(int code)
 {
+    const Qt::ToolBarArea area = areaOf(code);
+    if (area == Qt::NoToolBarArea)
+        return;
     int row = 0;
     int column = 0;
     for (QToolBar* bar : toolBarsIn(this, area, nullptr)) {
@@ -580,6 +583,7 @@ void CFxMainWindowImpl::StoreToolBarPositions(Qt::ToolBarArea area)
             column = 0;
         }
         ToolBarPlace place = GetToolBarPlace(bar);
+        place.orientation = code;
         place.column = column;
         place.row = row;
         SetToolBarPlace(bar, place);
@@ -601,7 +605,7 @@ void CFxMainWindowImpl::PlaceToolBar(const ToolBarPlace& place, QToolBar* toolBa
     if (area == Qt::NoToolBarArea)
         return;
     SetToolBarPlace(toolBar, place);
-    // Rows and columns are counted exactly as StoreToolBarPositions counts them (a break
+    // Rows and columns are counted exactly as RenumberToolBars counts them (a break
     // before a tool bar starts a new row), so a stored place puts the tool bar back there.
     int row = 0;
     int column = 0;

@@ -114,9 +114,8 @@ void CFxToolBarImpl::RestoreAllowedAreas(bool allWhenNoneSaved)
 
 void CFxToolBarImpl::StorePlace()
 {
-  CFxMainFrame* frame = MainFrame();
   auto* window = qobject_cast<QMainWindow*>(parentWidget());
-  if (!m_item || !frame || !window)
+  if (!m_item || !MainFrame() || !window)
     return;
   if (isWindow() || isFloating()) {
     m_item->SetOrientation(CFxUIToolbarItemImpl::Floating);
@@ -127,7 +126,15 @@ void CFxToolBarImpl::StorePlace()
   const Qt::ToolBarArea area = window->toolBarArea(this);
   if (area == Qt::NoToolBarArea || area == Qt::AllToolBarAreas)
     return;
-  frame->StoreToolBarPositions(area);
+  RenumberArea(window, area);
+}
+
+void CFxToolBarImpl::RenumberArea(QMainWindow* window, Qt::ToolBarArea area)
+{
+  CFxMainFrame* frame = MainFrame();
+  if (!frame || !window || frame->GetMainWindow() != window)
+    return;
+  frame->RenumberToolBars(int(area));
   for (CFxToolBarImpl* bar : window->findChildren<CFxToolBarImpl*>(QString(), Qt::FindDirectChildrenOnly)) {
     if (!bar->m_item || bar->isFloating() || window->toolBarArea(bar) != area)
       continue;

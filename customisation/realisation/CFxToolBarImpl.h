@@ -8,6 +8,7 @@
 
 class CFxCloseButton;
 class CFxMatrixToolbar;
+class QMainWindow;
 class CFxUIToolbarItemImpl;
 
 class CFxToolBarImpl : public QToolBar
@@ -23,6 +24,10 @@ public:
   // Writes the tool bar's present place into its item (area, row and column, or the floating
   // position); every tool bar of the same area is renumbered with it.
   void StorePlace();
+  // The main window numbers the tool bars of the dock area as they stand now
+  // (CFxMainFrame::RenumberToolBars); the items of its tool bars of the customisation take the
+  // area, row and column.
+  static void RenumberArea(QMainWindow* window, Qt::ToolBarArea area);
 
   void setVisible(bool visible) override;
   CFxCloseButton* GetCloseButton() const { return m_closeButton; }

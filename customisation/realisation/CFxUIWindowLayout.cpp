@@ -1,6 +1,7 @@
 #include "CFxUIWindowLayout.h"
 
 #include "CFxSettings.h"
+#include "CFxToolBarImpl.h"
 #include "OdResBuf.h"
 
 #include <QDir>
@@ -62,8 +63,13 @@ void CFxUIWindowLayout::StoreDockLayout(QMainWindow* window)
 
 void CFxUIWindowLayout::RestoreDockLayout(QMainWindow* window)
 {
-  if (window && !m_state.isEmpty())
+  if (!window)
+    return;
+  if (!m_state.isEmpty())
     window->restoreState(m_state, 0);
+  // The items of the tool bars take the rows and columns the restored layout gives them.
+  for (Qt::ToolBarArea area : { Qt::TopToolBarArea, Qt::RightToolBarArea, Qt::BottomToolBarArea, Qt::LeftToolBarArea })
+    CFxToolBarImpl::RenumberArea(window, area);
 }
 
 QString CFxUIWindowLayout::FileGroup(const QString& menuFile)

@@ -17,6 +17,7 @@
 #include <QStatusBar>
 #include <QToolBar>
 #include <QStringList>
+#include <QHash>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <memory>
@@ -36,6 +37,11 @@ public:
   QAction* Entry(const QString& title, const QString& text);
   // Tool bars go into the dock area of their orientation (floating ones to the top).
   void PlaceToolBar(const ToolBarPlace& place, QToolBar* bar) override;
+  // The areas numbered, in order; the places the tool bars have then are the test's own.
+  void RenumberToolBars(int area) override { renumbered.push_back(area); }
+  ToolBarPlace GetRecordedToolBarPlace(const QToolBar* bar) override { return recorded.value(bar); }
+  std::vector<int> renumbered;
+  QHash<const QToolBar*, ToolBarPlace> recorded;
   QWidget* GetMatrixToolbar() override { return matrix; }
   // Keys typed into the command line by entries (recent input, keywords).
   void PostKeyText(const CFxString& text) override { keys << text.toQString(); }

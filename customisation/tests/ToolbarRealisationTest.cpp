@@ -3,6 +3,7 @@
 #include "RealisationFixture.h"
 
 #include "model/CFxUIMenuItemImpl.h"
+#include "model/CFxUIToolbarItemImpl.h"
 #include "realisation/CFxFlyoutToolButton.h"
 #include "realisation/CFxMenuImpl.h"
 #include "realisation/CFxToolBarImpl.h"
@@ -52,6 +53,57 @@ TEST_F(RealisationTest, TheWorkspacesToolbarsShowWithADrawingAndTheirButtonsRunT
 
   m_documents->CloseActive();
   EXPECT_TRUE(draw->isHidden());
+}
+
+// Restoring the dock layout numbers the tool bars of the top, right, bottom and left areas, in
+// that order, and every item takes its tool bar's area, row and column (the group file keeps
+// them).
+TEST_F(RealisationTest, RestoringTheDockLayoutGivesTheItemsTheirRowsAndColumns)
+{
+  LoadShipped();
+  ASSERT_TRUE(m_ui->CreateAllToolbars());
+  CFxToolBarImpl* draw = m_ui->FindRealisedToolbar(QStringLiteral("VEXIL_ID_TbDraw"));
+  ASSERT_TRUE(draw && draw->GetItem());
+  m_frame->removeToolBar(draw);
+  m_frame->addToolBar(Qt::RightToolBarArea, draw);
+  CFxMainFrame::ToolBarPlace place;
+  place.row = 2;
+  place.column = 3;
+  m_frame->recorded[draw] = place;
+  m_frame->renumbered.clear();
+
+  m_documents->Open();
+  EXPECT_EQ(m_frame->renumbered, (std::vector<int>{ 4, 2, 8, 1 }));
+  EXPECT_EQ(draw->GetItem()->GetOrientation(), 2);
+  EXPECT_EQ(draw->GetItem()->GetDockRow(), 2);
+  EXPECT_EQ(draw->GetItem()->GetDockColumn(), 3);
+}
+
+// The root tool bars replace whatever was shown: the workspace's with a drawing, none while the
+// clean screen is on.
+TEST_F(RealisationTest, ShowingTheRootToolbarsHidesTheOthers)
+{
+  LoadShipped();
+  ASSERT_TRUE(m_ui->CreateAllToolbars());
+  m_documents->Open();
+  CFxToolBarImpl* draw = m_ui->FindRealisedToolbar(QStringLiteral("VEXIL_ID_TbDraw"));
+  CFxToolBarImpl* zoom = m_ui->FindRealisedToolbar(QStringLiteral("VEXIL_ID_TbZoom"));
+  ASSERT_TRUE(draw && zoom);
+  m_ui->ShowToolbar(zoom->GetItem(), true);
+  ASSERT_FALSE(zoom->isHidden());
+
+  m_ui->ShowRootToolbars();
+  EXPECT_TRUE(zoom->isHidden()) << "not one of the workspace's";
+  EXPECT_FALSE(zoom->GetItem()->IsVisible());
+  EXPECT_FALSE(draw->isHidden());
+
+  m_ui->SetCleanScreen(true);
+  m_ui->ShowRootToolbars();
+  EXPECT_TRUE(draw->isHidden()) << "the clean screen has no root tool bars";
+  m_ui->SetCleanScreen(false);
+  m_ui->ShowRootToolbars();
+  EXPECT_FALSE(draw->isHidden());
+  EXPECT_TRUE(zoom->isHidden());
 }
 
 TEST_F(RealisationTest, AFlyoutRunsTheCommandChosenAndShowsItAfterwards)

@@ -7,6 +7,7 @@
 #include "CFxDocumentInputImpl.h"
 #include "CFxEditorReactorImpl.h"
 #include "CFxUndoControllerImpl.h"
+#include "CFxUtils.h"
 #include "OdEdCommand.h"
 #include "OdStaticRxObject.h"
 #include "ReactorTestDoubles.h"
@@ -150,4 +151,23 @@ TEST(CFxEditorReactorImpl, AnAbortedAttachEndsLikeACompletedOne)
   reactor.abortAttach(nullptr);  // a stray abort changes nothing
   reactor.beginAttach(nested.get(), OdString(u"c.dxf"), nullptr);
   EXPECT_EQ(reactor.GetAttachingDatabase(), nested.get());
+}
+
+// A failed command leaves the kernel's failure line on a new line of the command window (the
+// command's own reason follows from command processing); an ended or cancelled one leaves none.
+TEST(CFxEditorReactorImpl, AFailedCommandPrintsTheKernelsFailureLine)
+{
+  Fixture f;
+  Command line("LINE", 0);
+  f.reactor.commandWillStart(&line, nullptr);
+  f.reactor.commandEnded(&line, nullptr);
+  f.reactor.commandWillStart(&line, nullptr);
+  f.reactor.commandCancelled(&line, nullptr);
+  EXPECT_TRUE(f.services.printed.isEmpty()) << f.services.printed.join('|').toStdString();
+  f.reactor.commandWillStart(&line, nullptr);
+  f.reactor.commandFailed(&line, nullptr);
+  ASSERT_EQ(f.services.printed.size(), 1);
+  EXPECT_EQ(f.services.printed.first(), QStringLiteral("\n") + CFxUtils::getBaseString(CFxUtils::kCommandFailedText));
+  EXPECT_FALSE(CFxUtils::getBaseString(CFxUtils::kCommandFailedText).isEmpty());
+  EXPECT_TRUE(CFxUtils::getBaseString(0).isEmpty()) << "no text of that kind";
 }

@@ -142,3 +142,57 @@ TEST(CFxMainTracker, TheCancelKeyPrintsCancelWhenIdleAndEmptiesThePickfirstSet)
     EXPECT_EQ(s.site.pickfirst.GetTotal(), c.remaining);
   }
 }
+
+// A left press into another viewport of a sheet makes it active and is used up with its
+// release; from the sheet's own view, into the same viewport, onto the sheet, with Ctrl or when
+// the drawing refuses, the press goes on to the prompt or the selection.
+TEST(CFxMainTracker, APressIntoAnotherViewportMakesItActive)
+{
+  struct Case
+  {
+    const char* name;
+    CFxViewHit active;
+    Qt::KeyboardModifiers modifiers;
+    bool refuse;
+    bool used;
+    int activeAfter;
+  };
+  const CFxViewHit sheet{ 1, true }, left{ 2, false };
+  const Case cases[] = {
+    { "into the other viewport", left, Qt::NoModifier, false, true, 3 },
+    { "with Shift", left, Qt::ShiftModifier, false, true, 3 },
+    { "with Ctrl", left, Qt::ControlModifier, false, false, 2 },
+    { "from the sheet's own view", sheet, Qt::NoModifier, false, false, 1 },
+    { "refused by the drawing", left, Qt::NoModifier, true, false, 2 },
+    { "no viewports (no view)", CFxViewHit(), Qt::NoModifier, false, false, 0 },
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    GripsShown s;
+    s.site.activeViewport = c.active;
+    s.site.refuseViewport = c.refuse;
+    // Viewport 2 on the left half of the view, viewport 3 on the right half, the sheet below.
+    s.site.viewportAt = [](const QPoint& p) {
+      return p.y() > 250 ? CFxViewHit{ 1, true } : p.x() < 200 ? CFxViewHit{ 2, false } : CFxViewHit{ 3, false };
+    };
+    const QPointF right(300, 100);
+    QMouseEvent press(QEvent::MouseButtonPress, right, right, Qt::LeftButton, Qt::LeftButton, c.modifiers);
+    QMouseEvent release(QEvent::MouseButtonRelease, right, right, Qt::LeftButton, Qt::NoButton, c.modifiers);
+    EXPECT_EQ(s.tracker.SwitchViewportByClick(&s.site.view, &press), c.used);
+    EXPECT_EQ(s.tracker.SwitchViewportByClick(&s.site.view, &release), c.used);
+    EXPECT_EQ(s.site.activeViewport.GetViewportNumber(), c.activeAfter);
+  }
+
+  // Into the viewport that is active already, or onto the sheet beside the viewports: nothing.
+  for (const QPointF at : { QPointF(100, 100), QPointF(300, 280) }) {
+    GripsShown s;
+    s.site.activeViewport = left;
+    s.site.viewportAt = [](const QPoint& p) { return p.y() > 250 ? CFxViewHit{ 1, true } : CFxViewHit{ 2, false }; };
+    QMouseEvent press(QEvent::MouseButtonPress, at, at, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    EXPECT_FALSE(s.tracker.SwitchViewportByClick(&s.site.view, &press));
+    EXPECT_EQ(s.site.activeViewport, left);
+  }
+  // No command runs: nothing blocks the switch.
+  GripsShown s;
+  EXPECT_FALSE(s.tracker.CommandBlocksViewportSwitch());
+}

@@ -4,6 +4,7 @@
 // pick index, a pickfirst set and the drawing's variables.
 #include <QStringList>
 #include <QWidget>
+#include <functional>
 #include <vector>
 #include "CFxDocument.h"
 #include "CFxInputPointManagerImpl.h"
@@ -59,6 +60,15 @@ public:
   double PolarAngleDegrees() const override { return polarAngle; }
   const CFxPickSource* PickSource() const override { return &index; }
   CFxSelectionSet* PickfirstSet() override { return &pickfirst; }
+  CFxViewHit ViewportAt(const QPoint& pixel) override { return viewportAt ? viewportAt(pixel) : CFxViewHit(); }
+  CFxViewHit ActiveViewport() const override { return activeViewport; }
+  bool SetActiveViewport(int number) override
+  {
+    if (refuseViewport)
+      return false;
+    activeViewport = { number, number == 1 };
+    return true;
+  }
   bool StartCommandParser(const OdResBufPtr& chain) override
   {
     sent.push_back(chain);
@@ -101,6 +111,11 @@ public:
   // The chains handed to the document's command input.
   std::vector<OdResBufPtr> sent;
   CFxActionRecorder* recorder = nullptr;  // none unless a test gives one
+  // The viewports of the view: which one lies under a pixel, the active one, and whether the
+  // drawing refuses a switch.
+  std::function<CFxViewHit(const QPoint&)> viewportAt;
+  CFxViewHit activeViewport;
+  bool refuseViewport = false;
 };
 
 // Whether a tracker of that class name draws over the view now.

@@ -5,6 +5,19 @@
 // change the view (zoom, pan) move it here; REDRAW and REGEN repaint it.
 #include "OdGePoint2d.h"
 
+// A view of a document's display as a click finds it: its viewport number (on a sheet 1 is the
+// sheet's own view, above 1 a viewport onto the drawing; in model space CVPORT) and whether it
+// is the sheet's own view. Number 0: no view.
+struct CFxViewHit
+{
+  int number = 0;
+  bool paperSpace = false;
+  int GetViewportNumber() const { return number; }
+  bool IsPaperSpaceView() const { return paperSpace; }
+  explicit operator bool() const { return number != 0; }
+  bool operator==(const CFxViewHit&) const = default;
+};
+
 class CFxDrawingView
 {
 public:

@@ -227,6 +227,16 @@ void SetWorkingDirPath(const CFxString& path)
   p.workingDirSet = true;
 }
 
+QString CFxUtils::getBaseString(int type)
+{
+  switch (type) {
+    case kCommandFailedText:
+      return QCoreApplication::translate("CFxUtils", "The command failed.");
+    default:
+      return QString();
+  }
+}
+
 CFxString CFxUtils::quoteString(const CFxString& text, bool html)
 {
   const QString quoted = QLatin1Char('*') + QString(text) + QLatin1Char('*');

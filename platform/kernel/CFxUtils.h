@@ -42,6 +42,10 @@ public:
   // Whether the system's language is Chinese written in simplified characters.
   static bool isChineseSimplified();
 
+  // The kernel's own texts for the command window, translated, by kind: kCommandFailedText the
+  // line that follows a command that failed. Empty for any other kind.
+  enum BaseString { kCommandFailedText = 3 };
+  static QString getBaseString(int type);
   // The colour of a prompt's default value in the command window, an HTML colour.
   static QString getKwdDefaultColor() { return QStringLiteral("#1e90ff"); }
 

@@ -413,6 +413,43 @@ const CFxSpatialIndex* CFxDisplayDeviceImpl::GetSpatialIndex()
   return space ? &space->index : nullptr;
 }
 
+CFxViewHit CFxDisplayDeviceImpl::HitTest(const QPoint& pixel)
+{
+  if (m_block.isNull() || !m_db || !QRect(QPoint(0, 0), m_view.DeviceSize()).contains(pixel))
+    return {};
+  if (!m_paper)
+    return GetActiveViewHit();
+  m_scene->Sync();
+  const CFxScene::Space* space = m_scene->SpaceOf(m_block);
+  const QPointF at = m_view.DeviceToWorld().map(QPointF(pixel));
+  if (space && std::isfinite(at.x()) && std::isfinite(at.y()))
+    for (auto r = space->records.rbegin(); r != space->records.rend(); ++r)
+    {
+      if (r->viewport >= space->viewports.size() || r->IsEmpty()
+          || !m_scene->Layers().IsVisible(space->runs[r->firstRun].layer))
+        continue;
+      const CFxEntityGraphics::Viewport& vp = space->viewports[r->viewport];
+      if (!vp.on || vp.number <= 1)
+        continue;
+      const bool inside = vp.clip.size() >= 3
+                            ? QPolygonF(QList<QPointF>(vp.clip.begin(), vp.clip.end())).containsPoint(at, Qt::OddEvenFill)
+                            : vp.paperRect.contains(at);
+      if (inside)
+        return { vp.number, false };
+    }
+  return { 1, true };
+}
+
+CFxViewHit CFxDisplayDeviceImpl::GetActiveViewHit() const
+{
+  if (m_block.isNull() || !m_db)
+    return {};
+  const int number = m_db->getCVPORT();
+  if (m_paper)
+    return number > 1 ? CFxViewHit{ number, false } : CFxViewHit{ 1, true };
+  return { std::max(number, 2), false };
+}
+
 std::vector<std::uint32_t> CFxDisplayDeviceImpl::RecordsIn(const QRectF& worldBox)
 {
   std::vector<std::uint32_t> out;

@@ -48,6 +48,14 @@ public:
   // and for a sheet without its own viewport.
   OdDbObjectId GetShownViewport() const { return m_viewport; }
 
+  // The view under a pixel of the device: on a sheet the viewport there that is on (the one
+  // drawn last where they overlap; its clipping outline when it has one), else the sheet's own
+  // view; in model space its one view (numbered CVPORT). None outside the device or before
+  // InitializeLayout.
+  CFxViewHit HitTest(const QPoint& pixel);
+  // The view input goes to: the one CVPORT numbers (on a sheet, 1 is its own view).
+  CFxViewHit GetActiveViewHit() const;
+
   // The device's size from two corners in pixels, in any order (the document passes (0, height)
   // and (width, 0)).
   void onSize(const QPoint& corner1, const QPoint& corner2);

@@ -76,6 +76,7 @@ public:
   struct Viewport
   {
     QRectF paperRect;        // on the sheet (paper units)
+    int number = 0;          // its number (CVPORT names the active one)
     QPointF viewCenter;      // model point shown in its centre
     double viewHeight = 1.0; // model height shown
     double twist = 0.0;      // radians

@@ -893,6 +893,7 @@ void CFxGraphicsBuilder::AddEntity(const OdDbEntity* e, const Context& ctx)
     {
       m_out.isViewport = true;
       m_out.viewport.paperRect = QRectF(c.x - hw, c.y - hh, 2 * hw, 2 * hh);
+      m_out.viewport.number = vp->number();
       m_out.viewport.viewCenter = QPointF(vp->viewCenter().x, vp->viewCenter().y);
       m_out.viewport.viewHeight = vp->viewHeight();
       m_out.viewport.twist = vp->twistAngle();
