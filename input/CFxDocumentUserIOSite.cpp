@@ -405,6 +405,8 @@ void CFxDocumentUserIOSite::AttachOverlay()
     return;
   m_overlayKey = canvas->AddOverlay([this](QPainter& painter, const CFxView& view) {
     const QTransform toPixel = view.WorldToDevice();
+    if (CFxDisplayDeviceImpl* device = Device())
+      device->PaintActiveViewportFrame(painter);
     CFxSelectionHighlight::Draw(painter, toPixel, m_pickfirst.GetIdArray());
     // The vertex chosen in the properties palette.
     if (const CFxPLineVertexInfo* marker = CFxPLineVertexInfo::ShownMarker(dynamic_cast<CFxDatabase*>(Database()))) {

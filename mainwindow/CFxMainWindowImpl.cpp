@@ -570,10 +570,10 @@ Qt::ToolBarArea areaOf(int orientation)
 
 } // namespace
 
-void CFxMainWindowImpl::RenumberToolBars(int code)
+void CFxMainWindowImpl::StoreToolBarPositions(Qt::ToolBarArea area)
 {
-    const Qt::ToolBarArea area = areaOf(code);
-    if (area == Qt::NoToolBarArea)
+    const int code = int(area);
+    if (areaOf(code) == Qt::NoToolBarArea)
         return;
     int row = 0;
     int column = 0;
@@ -605,7 +605,7 @@ void CFxMainWindowImpl::PlaceToolBar(const ToolBarPlace& place, QToolBar* toolBa
     if (area == Qt::NoToolBarArea)
         return;
     SetToolBarPlace(toolBar, place);
-    // Rows and columns are counted exactly as RenumberToolBars counts them (a break
+    // Rows and columns are counted exactly as StoreToolBarPositions counts them (a break
     // before a tool bar starts a new row), so a stored place puts the tool bar back there.
     int row = 0;
     int column = 0;

@@ -90,7 +90,7 @@ public:
     // Tool-bar placement: the tool bars of one area numbered row by row, and a tool bar put
     // back at the row and column its record gives. Orientation: 1 left, 2 right, 4 top,
     // 8 bottom, 16 floating.
-    void RenumberToolBars(int area) override;
+    void StoreToolBarPositions(Qt::ToolBarArea area) override;
     void PlaceToolBar(const ToolBarPlace& place, QToolBar* toolBar) override;
     ToolBarPlace GetRecordedToolBarPlace(const QToolBar* toolBar) override { return GetToolBarPlace(toolBar); }
     bool IsWindowShown() override { return m_shown; }

@@ -134,7 +134,7 @@ void CFxToolBarImpl::RenumberArea(QMainWindow* window, Qt::ToolBarArea area)
   CFxMainFrame* frame = MainFrame();
   if (!frame || !window || frame->GetMainWindow() != window)
     return;
-  frame->RenumberToolBars(int(area));
+  frame->StoreToolBarPositions(area);
   for (CFxToolBarImpl* bar : window->findChildren<CFxToolBarImpl*>(QString(), Qt::FindDirectChildrenOnly)) {
     if (!bar->m_item || bar->isFloating() || window->toolBarArea(bar) != area)
       continue;

@@ -25,7 +25,7 @@ public:
   // position); every tool bar of the same area is renumbered with it.
   void StorePlace();
   // The main window numbers the tool bars of the dock area as they stand now
-  // (CFxMainFrame::RenumberToolBars); the items of its tool bars of the customisation take the
+  // (CFxMainFrame::StoreToolBarPositions); the items of its tool bars of the customisation take the
   // area, row and column.
   static void RenumberArea(QMainWindow* window, Qt::ToolBarArea area);
 

@@ -38,7 +38,7 @@ public:
   // Tool bars go into the dock area of their orientation (floating ones to the top).
   void PlaceToolBar(const ToolBarPlace& place, QToolBar* bar) override;
   // The areas numbered, in order; the places the tool bars have then are the test's own.
-  void RenumberToolBars(int area) override { renumbered.push_back(area); }
+  void StoreToolBarPositions(Qt::ToolBarArea area) override { renumbered.push_back(int(area)); }
   ToolBarPlace GetRecordedToolBarPlace(const QToolBar* bar) override { return recorded.value(bar); }
   std::vector<int> renumbered;
   QHash<const QToolBar*, ToolBarPlace> recorded;

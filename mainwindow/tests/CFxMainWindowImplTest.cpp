@@ -264,7 +264,7 @@ TEST_F(MainWindow, ToolBarsGoBackWhereTheirStoredPlaceSays)
     QCoreApplication::processEvents();
 
     auto places = [&] {
-        window.RenumberToolBars(4);
+        window.StoreToolBarPositions(Qt::TopToolBarArea);
         std::map<QString, std::pair<int, int>> result;
         for (const auto& [name, bar] : bars) {
             const CFxMainWindowImpl::ToolBarPlace p = CFxMainWindowImpl::GetToolBarPlace(bar);

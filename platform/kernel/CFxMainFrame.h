@@ -45,10 +45,8 @@ public:
   // Puts a tool bar of the main window at the place (an orientation of no area leaves it
   // unplaced); the place is recorded with the tool bar.
   virtual void PlaceToolBar(const ToolBarPlace&, QToolBar*) {}
-  // Numbers the tool bars of a dock area (1 left, 2 right, 4 top, 8 bottom) as they stand now:
-  // a break starts a new row, and each tool bar's row and position in it are recorded with the
-  // tool bar (GetRecordedToolBarPlace). Any other area: nothing.
-  virtual void RenumberToolBars(int area) { (void)area; }
+  // Records the row and column of every tool bar of the area as they stand now.
+  virtual void StoreToolBarPositions(Qt::ToolBarArea) {}
   // The place last recorded for a tool bar.
   virtual ToolBarPlace GetRecordedToolBarPlace(const QToolBar*) { return {}; }
   // Whether start-up has shown the window already.

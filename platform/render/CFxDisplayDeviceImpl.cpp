@@ -419,25 +419,58 @@ CFxViewHit CFxDisplayDeviceImpl::HitTest(const QPoint& pixel)
     return {};
   if (!m_paper)
     return GetActiveViewHit();
+  const QPointF at = m_view.DeviceToWorld().map(QPointF(pixel));
+  if (!std::isfinite(at.x()) || !std::isfinite(at.y()))
+    return { 1, true };
+  const CFxEntityGraphics::Viewport* under = FindViewport([&](const CFxEntityGraphics::Viewport& vp) {
+    return vp.clip.size() >= 3 ? OutlineOf(vp).containsPoint(at, Qt::OddEvenFill) : vp.paperRect.contains(at);
+  });
+  return under ? CFxViewHit{ under->number, false } : CFxViewHit{ 1, true };
+}
+
+QPolygonF CFxDisplayDeviceImpl::OutlineOf(const CFxEntityGraphics::Viewport& viewport)
+{
+  return viewport.clip.size() >= 3 ? QPolygonF(QList<QPointF>(viewport.clip.begin(), viewport.clip.end()))
+                                   : QPolygonF(viewport.paperRect);
+}
+
+const CFxEntityGraphics::Viewport*
+CFxDisplayDeviceImpl::FindViewport(const std::function<bool(const CFxEntityGraphics::Viewport&)>& match)
+{
+  if (m_block.isNull() || !m_paper)
+    return nullptr;
   m_scene->Sync();
   const CFxScene::Space* space = m_scene->SpaceOf(m_block);
-  const QPointF at = m_view.DeviceToWorld().map(QPointF(pixel));
-  if (space && std::isfinite(at.x()) && std::isfinite(at.y()))
-    for (auto r = space->records.rbegin(); r != space->records.rend(); ++r)
-    {
-      if (r->viewport >= space->viewports.size() || r->IsEmpty()
-          || !m_scene->Layers().IsVisible(space->runs[r->firstRun].layer))
-        continue;
-      const CFxEntityGraphics::Viewport& vp = space->viewports[r->viewport];
-      if (!vp.on || vp.number <= 1)
-        continue;
-      const bool inside = vp.clip.size() >= 3
-                            ? QPolygonF(QList<QPointF>(vp.clip.begin(), vp.clip.end())).containsPoint(at, Qt::OddEvenFill)
-                            : vp.paperRect.contains(at);
-      if (inside)
-        return { vp.number, false };
-    }
-  return { 1, true };
+  if (!space)
+    return nullptr;
+  for (auto r = space->records.rbegin(); r != space->records.rend(); ++r)
+  {
+    if (r->viewport >= space->viewports.size() || r->IsEmpty()
+        || !m_scene->Layers().IsVisible(space->runs[r->firstRun].layer))
+      continue;
+    const CFxEntityGraphics::Viewport& vp = space->viewports[r->viewport];
+    if (vp.on && vp.number > 1 && match(vp))
+      return &vp;
+  }
+  return nullptr;
+}
+
+void CFxDisplayDeviceImpl::PaintActiveViewportFrame(QPainter& painter)
+{
+  const int active = m_paper && m_db ? m_db->getCVPORT() : 0;
+  if (active <= 1)
+    return;
+  const CFxEntityGraphics::Viewport* vp =
+    FindViewport([active](const CFxEntityGraphics::Viewport& v) { return v.number == active; });
+  if (!vp)
+    return;
+  QPen pen(Background().lightness() > 127 ? QColor(Qt::black) : QColor(Qt::white), 3);
+  pen.setCosmetic(true);
+  painter.save();
+  painter.setPen(pen);
+  painter.setBrush(Qt::NoBrush);
+  painter.drawPolygon(m_view.WorldToDevice().map(OutlineOf(*vp)));
+  painter.restore();
 }
 
 CFxViewHit CFxDisplayDeviceImpl::GetActiveViewHit() const

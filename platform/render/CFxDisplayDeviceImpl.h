@@ -14,6 +14,7 @@
 
 #include <QImage>
 #include <QPainter>
+#include <QPolygonF>
 #include <QRect>
 #include <functional>
 #include <memory>
@@ -55,6 +56,10 @@ public:
   CFxViewHit HitTest(const QPoint& pixel);
   // The view input goes to: the one CVPORT numbers (on a sheet, 1 is its own view).
   CFxViewHit GetActiveViewHit() const;
+  // Frames the active viewport onto the drawing of the sheet shown (CVPORT above 1) boldly
+  // over a painting of the device, so that the user sees where input goes; nothing in model
+  // space, on the sheet's own view or for a viewport that is off.
+  void PaintActiveViewportFrame(QPainter& painter);
 
   // The device's size from two corners in pixels, in any order (the document passes (0, height)
   // and (width, 0)).
@@ -158,6 +163,11 @@ private:
                     const CFxDraftingAids::Settings& settings, bool gridShown);
   friend class CFxViewCanvas;
   void SetViewFromRecord(const OdDbObjectId& viewportRecord);
+  // The viewports onto the drawing of the sheet shown that are on, the one drawn last first:
+  // the first that matches, or null (also in model space).
+  const CFxEntityGraphics::Viewport* FindViewport(const std::function<bool(const CFxEntityGraphics::Viewport&)>& match);
+  // A viewport's outline on the sheet: its clipping outline, else its box.
+  static QPolygonF OutlineOf(const CFxEntityGraphics::Viewport& viewport);
   void SetViewFromSheet(const OdDbObjectId& block);
   void Fire(void (CFxDeviceReactor::*event)());
 

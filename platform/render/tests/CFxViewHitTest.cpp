@@ -6,6 +6,8 @@
 #include "OdDbBlockTableRecord.h"
 #include "OdDbViewport.h"
 
+#include <QPainter>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -86,4 +88,41 @@ TEST(CFxViewHitTest, TheActiveViewIsTheOneCvportNumbers)
   ASSERT_FALSE(f.device->IsPaperSpace());
   EXPECT_EQ(f.device->HitTest(f.At(20, 20)), (CFxViewHit{ 2, false }));
   EXPECT_EQ(f.device->HitTest(f.At(20, 20)), f.device->GetActiveViewHit());
+}
+
+// The active viewport is framed three pixels wide over the view; the sheet's own view and a
+// viewport that is off get no frame.
+TEST(CFxViewHitTest, TheActiveViewportIsFramedBoldly)
+{
+  ViewFixture f;
+  const OdDbObjectId layout = sheetWithViewports(f.db.get());
+  f.db->setTILEMODE(false);
+  f.Show(layout);
+  const auto framed = [&](int cvport) {
+    f.db->setCVPORT(OdInt16(cvport));
+    QImage image(200, 200, QImage::Format_RGB32);
+    image.fill(f.device->Background());
+    QPainter painter(&image);
+    f.device->PaintActiveViewportFrame(painter);
+    painter.end();
+    return image;
+  };
+  const auto inkAt = [&](const QImage& image, double x, double y) {
+    return f.Drawn(image, x, y, 0);
+  };
+  // Viewport 3 spans sheet x 65..95, y 35..65: its left edge at x 65.
+  QImage image = framed(3);
+  EXPECT_EQ(inkAt(image, 65, 50), 1);
+  EXPECT_EQ(inkAt(image, 50, 50), 0) << "viewport 2's inside is not framed";
+  int wide = 0;
+  const QPoint edge = f.At(65, 50);
+  for (int dx = -3; dx <= 3; ++dx)
+    wide += (image.pixel(edge + QPoint(dx, 0)) & 0xFFFFFF) != (f.device->Background().rgb() & 0xFFFFFF) ? 1 : 0;
+  EXPECT_GE(wide, 3);
+  for (int cvport : { 1, 4 }) {
+    SCOPED_TRACE(cvport);
+    image = framed(cvport);
+    EXPECT_EQ(inkAt(image, 65, 50), 0);
+    EXPECT_EQ(inkAt(image, 15, 40), 0);
+  }
 }
