@@ -1,11 +1,8 @@
 #include "CFxCommandContextImpl.h"
 
-namespace {
-// The group of the commands built into the program.
-const char16_t* const kBuiltInGroupName = u"FXBUILTIN";
-} // namespace
+#include "CFxCommand.h"
 
-CFxCommandContextImpl::CFxCommandContextImpl() : m_groupName(kBuiltInGroupName) {}
+CFxCommandContextImpl::CFxCommandContextImpl() : m_groupName(CFxCommand::GetBuiltInGroupName()) {}
 
 CFxCommandContextImpl::~CFxCommandContextImpl() = default;
 

@@ -1,5 +1,7 @@
 #include "CFxDatabaseImpl.h"
 
+#include "CFxLayoutControl.h"
+
 #include "ComputeCMDACTIVE.h"
 
 #include "CFxActiveDatabaseProvider.h"
@@ -359,7 +361,7 @@ void CFxDatabaseImpl::setTILEMODE(bool tileMode)
   OdDbLayoutPtr layout = OdDbLayout::cast(layoutObj);
   if (layout.isNull())
     throw OdError_NotThatKindOfClass(layoutObj->isA(), OdDbLayout::desc());
-  setCurrentLayout(layout->getLayoutName());
+  CFxLayoutControl::DoActivate(nullptr, this, CFxString(layout->getLayoutName()), false);
 }
 
 // ---- Header values with undo ----------------------------------------------------------------

@@ -145,14 +145,6 @@ QString programName(CFxDatabaseImpl& db)
   return QCoreApplication::applicationName();
 }
 
-QString userName()
-{
-  CFxString name = CFxUtilsBase::getenv(CFxString("USER"));
-  if (name.isEmpty())
-    name = CFxUtilsBase::getenv(CFxString("LOGNAME"));
-  return name.toQString();
-}
-
 } // namespace
 
 bool CFxDrawingSaver::save(const CFxFileData* target, bool noBackup)
@@ -305,7 +297,7 @@ bool CFxDrawingSaver::writeTemporary(const CFxFileData& saveData, const QString&
   const OdDbDate editingTimeBefore = m_db.OdDbDatabase::getTDINDWG();
   try {
     OdStreamBufPtr stream = m_db.openSaveStream(OdString(tmpPath));
-    odDbSetLASTSAVEDBY(&m_db, OdString(userName()));
+    odDbSetLASTSAVEDBY(&m_db, CFxUtilsBase::getUserName().toOdString());
     m_db.SetTDINDWGWithUndo(m_db.getTDINDWG());
     m_db.writeFile(stream.get(), saveType, OdDb::DwgVersion(version), preview, dxfPrecision);
     const OdUInt64 length = stream->length();

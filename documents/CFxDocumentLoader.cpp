@@ -16,6 +16,8 @@
 #include "OdDbDictionary.h"
 #include "OdDbEntity.h"
 #include "OdDbLayout.h"
+#include "OdDbHostAppServices.h"
+#include "OdDbPlotSettingsValidator.h"
 #include "OdDbSymbolTable.h"
 #include "OdDbViewportTableRecord.h"
 #include "OdEditorImpl.h"
@@ -383,9 +385,13 @@ void CFxDocumentLoader::ConvertToColorDependentPlotStyles(OdDbDatabase* database
     if (!layout->getCurrentStyleSheet().isEmpty())
       withTable.push_back(it->objectId());
   }
+  OdDbHostAppServices* services = database->appServices();
   for (const OdDbObjectId& id : withTable) {
     OdDbLayoutPtr layout = OdDbLayout::cast(id.safeOpenObject(OdDb::kForWrite).get());
-    layout->setCurrentStyleSheet(OdString());
+    if (services)
+      services->plotSettingsValidator()->setCurrentStyleSheet(layout.get(), OdString());
+    else
+      layout->setCurrentStyleSheet(OdString());
   }
 
   // Every entity of every block (model space, every sheet, every block definition).

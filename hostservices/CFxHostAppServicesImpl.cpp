@@ -22,7 +22,9 @@
 #include "CFxProfile.h"
 #include "CFxProfileManager.h"
 #include "CFxSystemFiles.h"
+#include "CFxMainFrame.h"
 #include "CFxSystemServices.h"
+#include "CFxUI.h"
 #include "OdError.h"
 #include "OdErrorContext.h"
 #include "OdHatchPatternManager.h"
@@ -149,7 +151,7 @@ template <> double readSetting<double>(CFxSettingsImpl* s, const QString& key)
 }
 template <> OdString readSetting<OdString>(CFxSettingsImpl* s, const QString& key)
 {
-  return OdString(s->GetString(kVariablesGroup, key));
+  return s->GetOdString(kVariablesGroup, key);
 }
 template <> OdGePoint2d readSetting<OdGePoint2d>(CFxSettingsImpl* s, const QString& key)
 {
@@ -357,7 +359,7 @@ void CFxHostAppServicesImpl::warning(const OdError& error)
     u"drawing, please keep it in mind."));
 }
 
-OdDbUndoControllerPtr CFxHostAppServicesImpl::newUndoController()
+OdDbUndoControllerPtr CFxHostAppServicesImpl::MakeUndoController()
 {
   // Every drawing keeps its undo steps in the program's memory-limited store.
   return OdRxObjectImpl<CFxUndoControllerImpl>::createObject();
@@ -441,6 +443,13 @@ double CFxHostAppServicesImpl::DateAsNumber(int year, int month, int day, int ho
   return date + double(time) / 1e8;
 }
 
+// The key a variable is stored under: its mapped name, or its own when the mapping answers "NoOp".
+static QString storedKey(CFxHostAppServicesImpl* self, const QString& plain)
+{
+  const QString key = self->MapVariableName(CFxString(plain)).toQString();
+  return key.compare(QLatin1String("NoOp"), Qt::CaseInsensitive) == 0 ? plain : key;
+}
+
 void CFxHostAppServicesImpl::reportLoad(const QString& line)
 {
   m_loadReport << line;
@@ -448,7 +457,7 @@ void CFxHostAppServicesImpl::reportLoad(const QString& line)
 }
 
 template <class Tag, class V, class C>
-void CFxHostAppServicesImpl::loadOwn(Tag, V& var, const char* name, const C& check,
+void CFxHostAppServicesImpl::LoadVariable(Tag, V& var, const char* name, const C& check,
                                      CFxSettingsImpl* settings, VxSysVarPersist::Value persist,
                                      const typename V::value_type& def)
 {
@@ -458,9 +467,7 @@ void CFxHostAppServicesImpl::loadOwn(Tag, V& var, const char* name, const C& che
     return;
   }
   const QString plain = QString::fromLatin1(name);
-  QString key = MapVariableName(CFxString(plain)).toQString();
-  if (key.compare(QLatin1String("NoOp"), Qt::CaseInsensitive) == 0)
-    key = plain;
+  QString key = storedKey(this, plain);
   if (!settings->Contains(kVariablesGroup, key)) {
     if (key == plain || !settings->Contains(kVariablesGroup, plain)) {
       var.m_value = def;
@@ -479,13 +486,11 @@ void CFxHostAppServicesImpl::loadOwn(Tag, V& var, const char* name, const C& che
 }
 
 template <class T, class C>
-void CFxHostAppServicesImpl::loadStandard(const char* name, CFxSettingsImpl* settings, const C&,
+void CFxHostAppServicesImpl::LoadStandardVariable(const char* name, CFxSettingsImpl* settings, const C&,
                                           void (CFxHostAppServicesImpl::*setter)(T), const T& def)
 {
   const QString plain = QString::fromLatin1(name);
-  QString key = MapVariableName(CFxString(plain)).toQString();
-  if (key.compare(QLatin1String("NoOp"), Qt::CaseInsensitive) == 0)
-    key = plain;
+  QString key = storedKey(this, plain);
   bool found = settings->Contains(kVariablesGroup, key);
   if (!found && key != plain && settings->Contains(kVariablesGroup, plain)) {
     key = plain;
@@ -525,25 +530,33 @@ void CFxHostAppServicesImpl::LoadRegistryVariables(CFxSettingsImpl* settings)
     ChooseDefaultTemplate(settings);
 }
 
+template <class T>
+void CFxHostAppServicesImpl::SaveVariable(const CFxString& name, CFxSettingsImpl* settings, const T* value)
+{
+  writeSetting(settings, storedKey(this, name.toQString()), *value);
+}
+
+template <class T>
+void CFxHostAppServicesImpl::SaveStandardVariable(const CFxString& name, CFxSettingsImpl* settings,
+                                                  T (CFxHostAppServicesImpl::*getter)() const)
+{
+  writeSetting(settings, storedKey(this, name.toQString()), (this->*getter)());
+}
+
 void CFxHostAppServicesImpl::SaveRegistryVariables(CFxSettingsImpl* settings)
 {
   if (!settings)
     return;
-  const auto keyOf = [this](const char* name) {
-    const QString plain = QString::fromLatin1(name);
-    const QString key = MapVariableName(CFxString(plain)).toQString();
-    return key.compare(QLatin1String("NoOp"), Qt::CaseInsensitive) == 0 ? plain : key;
-  };
   // The program's own persistent variables from their members (EXPERT included, so that a
   // change of it is not lost), then the standard ones through their getters.
 #define VX_SYSVAR(Id, CppName, Name, Type, Template, Holder, Check, Default, Persist, ReadOnly, Computed) \
   if (Id < 4505 && VxSysVarPersist::Persist != VxSysVarPersist::DefaultAtLoad)                          \
-    writeSetting(settings, keyOf(Name), m_var##CppName.m_value);
+    SaveVariable(CFxString(QLatin1String(Name)), settings, &m_var##CppName.m_value);
 #include "AppVariables.def"
 #undef VX_SYSVAR
 #define VX_SYSVAR(Id, CppName, Name, Type, Template, Holder, Check, Default, Persist, ReadOnly, Computed) \
   if (Id >= 4505)                                                                                       \
-    writeSetting(settings, keyOf(Name), get##CppName());
+    SaveStandardVariable<Type>(CFxString(QLatin1String(Name)), settings, &CFxHostAppServicesImpl::get##CppName);
 #include "AppVariables.def"
 #undef VX_SYSVAR
 }
@@ -728,18 +741,12 @@ OdString CFxHostAppServicesImpl::computeValue(CFxAppVar::TagCPROFILE) const
   return profile ? profile->GetName().toOdString() : OdString();
 }
 
-// DIMFIT lives in the active drawing, as its DIMATFIT and DIMTMOVE (0..3: DIMATFIT with the
-// text moved with the dimension line; 4 and 5: DIMATFIT 3 with DIMTMOVE 1 or 2). With no
+// DIMFIT lives in the active drawing (the engine keeps it as DIMATFIT and DIMTMOVE). With no
 // drawing open the stored value answers and a set is refused (nothing to set it on).
 short CFxHostAppServicesImpl::computeValue(CFxAppVar::TagDIMFIT) const
 {
   OdDbDatabase* db = CFxSysVarChange::activeDatabase();
-  if (!db)
-    return m_varDIMFIT.m_value;
-  const short move = db->getDIMTMOVE();
-  if (move == 1 || move == 2)
-    return short(3 + move);
-  return db->getDIMATFIT();
+  return db ? short(db->dimfit()) : m_varDIMFIT.m_value;
 }
 
 bool CFxHostAppServicesImpl::applySpecial(CFxAppVar::TagDIMFIT, short value)
@@ -749,8 +756,7 @@ bool CFxHostAppServicesImpl::applySpecial(CFxAppVar::TagDIMFIT, short value)
   OdDbDatabase* db = CFxSysVarChange::activeDatabase();
   if (!db)
     return false;
-  db->setDIMATFIT(value <= 3 ? value : short(3));
-  db->setDIMTMOVE(value <= 3 ? short(0) : short(value - 3));
+  db->setDimfit(value);
   return true;
 }
 
@@ -862,9 +868,33 @@ short CFxHostAppServicesImpl::computeValue(CFxAppVar::TagACTRECORDERSTATE) const
     return 0;
   return recorder->IsPlaying() ? 2 : recorder->IsRecording() ? 1 : 0;
 }
-short CFxHostAppServicesImpl::computeValue(CFxAppVar::TagCLEANSCREENSTATE) const { return 0; }
-short CFxHostAppServicesImpl::computeValue(CFxAppVar::TagCLISTATE) const { return 0; }
-short CFxHostAppServicesImpl::computeValue(CFxAppVar::TagOPMSTATE) const { return 0; }
+short CFxHostAppServicesImpl::computeValue(CFxAppVar::TagCLEANSCREENSTATE) const
+{
+  CFxSystemServices* services = GetFxSystemServices();
+  CFxUI* ui = services ? services->GetUI() : nullptr;
+  return ui && ui->IsCleanScreenOn() ? 1 : 0;
+}
+
+// 1 while the main window's command window is shown.
+short CFxHostAppServicesImpl::computeValue(CFxAppVar::TagCLISTATE) const
+{
+  CFxSystemServices* services = GetFxSystemServices();
+  CFxMainFrame* frame = services ? services->GetMainFrame() : nullptr;
+  if (!frame)
+    return 0;
+  CFxMainFrame::CommandWindowState state;
+  frame->GetCommandWindowState(&state);
+  return state.commandWindowVisible ? 1 : 0;
+}
+
+short CFxHostAppServicesImpl::computeValue(CFxAppVar::TagOPMSTATE) const
+{
+  CFxSystemServices* services = GetFxSystemServices();
+  CFxMainFrame* frame = services ? services->GetMainFrame() : nullptr;
+  return frame ? frame->GetPropertiesPaletteState() : short(0);
+}
+
+// No view of a sheet can be maximised here, so none ever is.
 short CFxHostAppServicesImpl::computeValue(CFxAppVar::TagVPMAXIMIZEDSTATE) const { return 0; }
 
 // The drawing area's size in device pixels; with no drawing open, the stored value.

@@ -58,7 +58,7 @@ public:
   void warning(OdResult warningCode) override;
   void warning(const OdString& message) override;
   void warning(const OdError& error) override;
-  OdDbUndoControllerPtr newUndoController() override;
+  OdDbUndoControllerPtr MakeUndoController() override;
   bool ttfFileNameByDescriptor(const OdTtfDescriptor& description, OdString& fileName) override;
   OdString getAlternateFontName() const override;
   OdString getFontMapFileName() const override;
@@ -198,14 +198,23 @@ private:
   bool applySpecial(CFxAppVar::TagACTDB, short value);
   bool applySpecial(CFxAppVar::TagREFEDITNAME, const OdString& value);
 
-  // Loading helpers.
+  // Loading and saving one variable.
   void reportLoad(const QString& line);
+  // One of the program's own variables, straight into its member.
   template <class Tag, class V, class C>
-  void loadOwn(Tag tag, V& var, const char* name, const C& check, CFxSettingsImpl* settings,
-               VxSysVarPersist::Value persist, const typename V::value_type& def);
+  void LoadVariable(Tag tag, V& var, const char* name, const C& check, CFxSettingsImpl* settings,
+                    VxSysVarPersist::Value persist, const typename V::value_type& def);
+  // One standard registry variable, through its setter.
   template <class T, class C>
-  void loadStandard(const char* name, CFxSettingsImpl* settings, const C& check,
-                    void (CFxHostAppServicesImpl::*setter)(T), const T& def);
+  void LoadStandardVariable(const char* name, CFxSettingsImpl* settings, const C& check,
+                            void (CFxHostAppServicesImpl::*setter)(T), const T& def);
+  // The stored value of one of the program's own variables (its member, never its getter).
+  template <class T>
+  void SaveVariable(const CFxString& name, CFxSettingsImpl* settings, const T* value);
+  // One standard registry variable, as its getter gives it.
+  template <class T>
+  void SaveStandardVariable(const CFxString& name, CFxSettingsImpl* settings,
+                            T (CFxHostAppServicesImpl::*getter)() const);
   template <int Id, class Tag, class V, class C, class T>
   void loadRow(bool standardPhase, Tag tag, V& var, const char* name, const C& check,
                CFxSettingsImpl* settings, VxSysVarPersist::Value persist,
@@ -213,10 +222,10 @@ private:
   {
     if constexpr (Id >= 4505) {
       if (standardPhase)
-        loadStandard<T>(name, settings, check, setter, def);
+        LoadStandardVariable<T>(name, settings, check, setter, def);
     } else {
       if (!standardPhase)
-        loadOwn(tag, var, name, check, settings, persist, def);
+        LoadVariable(tag, var, name, check, settings, persist, def);
     }
   }
   void initialiseDefaults();

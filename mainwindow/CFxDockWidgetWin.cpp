@@ -160,7 +160,7 @@ void CFxDockWidgetWin::resizeEvent(QResizeEvent* e)
 {
     QDockWidget::resizeEvent(e);
     CFxMainWindowImpl* main = MainWindow();
-    if (!main || !IsOnTop() || isFloating())
+    if (!main || !GetStateFlag() || isFloating())
         return;
     const Qt::DockWidgetArea area = main->dockWidgetArea(this);
     if (area == Qt::NoDockWidgetArea)

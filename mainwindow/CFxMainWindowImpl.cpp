@@ -432,6 +432,30 @@ CFxDockWidgetImpl* CFxMainWindowImpl::AsDockWidget(QObject* object)
     return qobject_cast<CFxDockWidgetWin*>(object);
 }
 
+CFxDockWidgetImpl* CFxMainWindowImpl::FindDockWidget(QWidget* widget)
+{
+    for (QWidget* w = widget; w; w = w->parentWidget()) {
+        if (CFxDockWidgetImpl* dock = AsDockWidget(w))
+            return dock;
+    }
+    return nullptr;
+}
+
+// OPMSTATE: 1 while the properties palette can be seen (a floating palette that is shown, or a
+// docked one that is shown on top of its tab group), else 0.
+short CFxMainWindowImpl::GetPropertiesPaletteState()
+{
+    if (!m_propertiesWindow)
+        return 0;
+    CFxDockWidgetImpl* dock = FindDockWidget(m_propertiesWindow->parentWidget());
+    QWidget* widget = dock ? dock->GetDockWidget() : nullptr;
+    if (!widget)
+        return 0;
+    if (widget->isWindow())
+        return widget->isVisible() ? 1 : 0;
+    return widget->isVisible() && dock->GetStateFlag() ? 1 : 0;
+}
+
 QWidget* CFxMainWindowImpl::AddDockWidget(QWidget* content, Qt::DockWidgetArea area,
                                           Qt::DockWidgetAreas allowed, const CFxString& title,
                                           const CFxString& objectName, int minWidth, int minHeight,

@@ -74,6 +74,9 @@ public:
     std::vector<CFxDockWidgetImpl*> GetDockWidgets();
     Qt::DockWidgetArea GetDockWidgetArea(CFxDockWidgetImpl* dock);
     CFxDockWidgetImpl* AsDockWidget(QObject* object);
+    // The dock container that holds the widget (itself or one of its parents), or null.
+    CFxDockWidgetImpl* FindDockWidget(QWidget* widget);
+    short GetPropertiesPaletteState() override;
     bool IsLeftButtonDown() const { return m_leftButtonDown; }
     // Set once the window has been shown the first time; docks waiting to be shown show then.
     void SetShown(bool shown);

@@ -310,6 +310,7 @@ bool CFxSettingsImpl::HasChildGroup(const CFxString& group, const CFxString& nam
 
 void CFxSettingsImpl::SetString(const QString& g, const QString& k, const QString& v) { SetVariant(g, k, v); }
 QString CFxSettingsImpl::GetString(const QString& g, const QString& k) const { return GetVariant(g, k).toString(); }
+OdString CFxSettingsImpl::GetOdString(const QString& g, const QString& k) const { return OdString(GetString(g, k)); }
 void CFxSettingsImpl::SetInt(const QString& g, const QString& k, int v) { SetVariant(g, k, v); }
 int CFxSettingsImpl::GetInt(const QString& g, const QString& k) const
 {

@@ -57,6 +57,8 @@ public:
 
     void SetString(const QString& group, const QString& key, const QString& value);
     QString GetString(const QString& group, const QString& key) const;
+    // The stored value as text, as an engine string; empty when the key is absent.
+    OdString GetOdString(const QString& group, const QString& key) const;
     void SetInt(const QString& group, const QString& key, int value);
     void SetInt(const QString& group, const QString& key, long value) { SetInt(group, key, int(value)); }
     void SetInt(const QString& group, const QString& key, unsigned int value) { SetInt(group, key, int(value)); }

@@ -15,6 +15,7 @@ public:
   QStringList boxes;
   CFxProfileManager* profiles = nullptr;
   CFxMainFrame* frame = nullptr;
+  CFxUI* ui = nullptr;
   CFxDocumentManager* documents = nullptr;
   OdDbHostAppServices* hostServices = nullptr;
   OdCodePageId codePage = CP_ANSI_1252;
@@ -54,7 +55,7 @@ public:
   IDispatch* GetApplicationDispatch() override { return nullptr; }
   int GetFileNames(int* retVal, std::vector<CFxString>& files, void* parent, int type, const CFxString& caption, const CFxString& defaultExtension, const CFxString& filter, const CFxString& text4, int* filterIndex, CFxString* extra, int flags, OdCodePageId** codePage) override { return 0; }
   int GetFileName(int* retVal, CFxString* file, void* parent, int type, const CFxString& caption, const CFxString& defaultExtension, const CFxString& filter, const CFxString& text4, int* filterIndex, CFxString* extra, int flags, OdCodePageId** codePage) override { return 0; }
-  CFxUI* GetUI() override { return nullptr; }
+  CFxUI* GetUI() override { return ui; }
   void OpenHelp(int unused) override {}
   void Exit(int exitCode) override {}
   bool IsExiting() override { return false; }

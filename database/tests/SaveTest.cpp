@@ -110,10 +110,18 @@ protected:
 TEST_F(Saving, DxfSaveGoesThroughTheTemporaryFile)
 {
   writeAll(target + ".tmp", "stale temporary file of an earlier run");
-  ASSERT_TRUE(db->Save(nullptr, true)) << qPrintable(db->lastSaveError());
+  const QByteArray userBefore = qgetenv("USER");
+  qputenv("USER", "drafter7");
+  const bool saved = db->Save(nullptr, true);
+  qputenv("USER", userBefore);
+  ASSERT_TRUE(saved) << qPrintable(db->lastSaveError());
   const QByteArray written = readAll(target);
   EXPECT_TRUE(written.contains("SECTION"));
   EXPECT_TRUE(written.contains("EOF"));
+  // The drawing says who saved it last.
+  const qsizetype savedBy = written.indexOf("$LASTSAVEDBY");
+  ASSERT_GE(savedBy, 0);
+  EXPECT_EQ(written.mid(savedBy, 40).split('\n').value(2).trimmed(), QByteArray("drafter7"));
   EXPECT_FALSE(QFile::exists(target + ".tmp"));
   EXPECT_FALSE(QFile::exists(dir.filePath("plan.bak")));
   EXPECT_TRUE(db->lastSaveError().isEmpty());

@@ -1,6 +1,9 @@
 // The host-services object around the variables: construction, progress meter, names,
 // warnings, computed variables and font substitution.
 #include "HostServicesFixture.h"
+#include "CFxMainFrame.h"
+#include "CFxSystemServicesFake.h"
+#include "CFxUI.h"
 #include "CFxDatabaseImpl.h"
 #include "CFxUndoControllerImpl.h"
 #include "OdError.h"
@@ -89,11 +92,11 @@ TEST_F(HostServicesTest, AFileNameIsOpenedThroughTheSystemServicesWhoseErrorReac
 TEST_F(HostServicesTest, DrawingsGetTheProgramsDatabaseClassAndUndoStore)
 {
   ProgramDrawingClasses classes;
-  OdDbUndoControllerPtr controller = hs().newUndoController();
+  OdDbUndoControllerPtr controller = hs().MakeUndoController();
   EXPECT_FALSE(controller.isNull());
   EXPECT_TRUE(!controller.isNull() && controller->isKindOf(CFxUndoControllerImpl::desc()));
   // A second drawing gets a store of its own.
-  EXPECT_NE(hs().newUndoController().get(), controller.get());
+  EXPECT_NE(hs().MakeUndoController().get(), controller.get());
   EXPECT_EQ(hs().databaseClass(), CFxDatabaseImpl::desc());
   controller.release();
 }
@@ -160,6 +163,55 @@ TEST_F(HostServicesTest, WithoutADrawingDimfitAndScreensizeUseTheStoredValueAndR
   EXPECT_TRUE(hs().getREFEDITNAME().isEmpty());
   EXPECT_EQ(hs().getVPMAXIMIZEDSTATE(), 0);
   EXPECT_EQ(hs().getACTRECORDERSTATE(), 0);
+}
+
+namespace {
+// A main window and customisation whose command window, palette and clean screen a test sets.
+struct StateFrame : CFxMainFrame
+{
+  bool commandWindowShown = false;
+  short paletteState = 0;
+  QWidget* GetMainWindow() override { return nullptr; }
+  QMenuBar* GetMenuBar() override { return nullptr; }
+  int GetCommandWindowState(CommandWindowState* state) override
+  {
+    state->commandWindowVisible = commandWindowShown;
+    return 5100;
+  }
+  short GetPropertiesPaletteState() override { return paletteState; }
+};
+struct StateUI : CFxUI
+{
+  bool cleanScreen = false;
+  bool IsWindowGeometryEmpty() const override { return true; }
+  bool IsCleanScreenOn() const override { return cleanScreen; }
+};
+} // namespace
+
+TEST_F(HostServicesTest, WindowStateVariablesReadTheWindowAsItIsNow)
+{
+  // Without a main window or customisation, every state is off.
+  EXPECT_EQ(hs().getCLISTATE(), 0);
+  EXPECT_EQ(hs().getOPMSTATE(), 0);
+  EXPECT_EQ(hs().getCLEANSCREENSTATE(), 0);
+
+  CFxSystemServicesFake fake;
+  StateFrame frame;
+  StateUI ui;
+  fake.frame = &frame;
+  fake.ui = &ui;
+  CFxSystemServices* before = GetFxSystemServices();
+  SetFxSystemServices(&fake);
+  struct Row { bool commandWindow; short palette; bool clean; };
+  for (const Row r : {Row{true, 0, false}, Row{false, 1, true}, Row{true, 1, false}, Row{false, 0, true}}) {
+    frame.commandWindowShown = r.commandWindow;
+    frame.paletteState = r.palette;
+    ui.cleanScreen = r.clean;
+    EXPECT_EQ(hs().getCLISTATE(), r.commandWindow ? 1 : 0);
+    EXPECT_EQ(hs().getOPMSTATE(), r.palette);
+    EXPECT_EQ(hs().getCLEANSCREENSTATE(), r.clean ? 1 : 0);
+  }
+  SetFxSystemServices(before);
 }
 
 TEST(CurrentDate, ComputedArithmetically)

@@ -5,6 +5,17 @@
 #include "OdDbLayout.h"
 #include "OdDbViewport.h"
 
+bool CFxLayoutControl::DoActivate(OdEdUserIO*, CFxDatabase* database, const CFxString& layoutName, bool)
+{
+  if (!database)
+    return false;
+  const OdDbObjectId layoutId = database->findLayoutNamed(OdString(layoutName.toQString()));
+  if (layoutId.isNull())
+    return false;
+  database->setCurrentLayout(layoutId);
+  return true;
+}
+
 OdDbObjectId CFxLayoutControl::FixEmptyLayout(const CFxString& layoutName, CFxDatabase* database, bool,
                                               CFxString* report)
 {

@@ -6,6 +6,7 @@
 #include "OdDbObjectId.h"
 
 class CFxDatabase;
+class OdEdUserIO;
 
 class CFxLayoutControl
 {
@@ -18,6 +19,11 @@ public:
   // saying what was made is appended to it.
   static OdDbObjectId FixEmptyLayout(const CFxString& layoutName, CFxDatabase* database, bool regenerate,
                                      CFxString* report);
+
+  // Makes the layout of that name the drawing's current one (model space or a sheet). False,
+  // with nothing changed, when the drawing has no layout of that name. The input object (may be
+  // null) and regenerate are for a display that follows at once; there is none here.
+  static bool DoActivate(OdEdUserIO* io, CFxDatabase* database, const CFxString& layoutName, bool regenerate);
 
   // Whether print configurations are a feature of the layouts, told once by the program with
   // the export library's function that gives a layout's plot settings.

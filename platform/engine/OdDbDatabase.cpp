@@ -928,6 +928,22 @@ template <class T> bool sameValue(const T& a, const T& b) { return a == b; }
 
 #define ODDB_COMPUTED_VAR(NAME, DXF, Type, code, def, v0, v1) \
   void odDbSet##NAME(OdDbDatabase* db, Type value) { db->impl()->header.m_##NAME = value; }
+int OdDbDatabase::dimfit() const
+{
+  const OdInt16 move = getDIMTMOVE();
+  if (move == 1 || move == 2)
+    return 3 + move;
+  return getDIMATFIT();
+}
+
+void OdDbDatabase::setDimfit(int value)
+{
+  if (value < 0 || value > 5)
+    throw OdError_InvalidSysvarValue(OdString(L"DIMFIT"), 0, 5);
+  setDIMATFIT(OdInt16(value <= 3 ? value : 3));
+  setDIMTMOVE(OdInt16(value <= 3 ? 0 : value - 3));
+}
+
 #define ODDB_HEADER_VAR(NAME, DXF, Type, code, def, v0, v1)                                          \
   Type OdDbDatabase::get##NAME() const { return m_impl->header.m_##NAME; }                               \
   void OdDbDatabase::set##NAME(Type value)                                                           \
@@ -1121,7 +1137,7 @@ OdDbUndoControllerPtr OdDbDatabase::newUndoController()
   {
     try
     {
-      OdDbUndoControllerPtr c = services->newUndoController();
+      OdDbUndoControllerPtr c = services->MakeUndoController();
       if (!c.isNull())
         return c;
     }

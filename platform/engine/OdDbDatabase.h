@@ -132,6 +132,12 @@ public:
 #include "OdDbHeaderVarTable.h"
 #undef ODDB_HEADER_VAR
 
+  // DIMFIT, the single fit setting of older releases, kept as DIMATFIT and DIMTMOVE: 0..3 is
+  // DIMATFIT with the text moved with the dimension line, 4 and 5 are DIMATFIT 3 with DIMTMOVE
+  // 1 or 2. A value outside 0..5 raises OdError_InvalidSysvarValue and changes nothing.
+  int dimfit() const;
+  void setDimfit(int value);
+
   // By name, as result buffers, through the system-variable dictionary "ODDB_SYSVARDICT".
   // An unknown name raises OdError(eInvalidInput); a read-only one on set likewise.
   OdResBufPtr getSysVar(const OdString& name) const;

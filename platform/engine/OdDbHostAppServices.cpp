@@ -1,4 +1,7 @@
 #include "OdDbHostAppServices.h"
+
+#include "OdDbPlotSettingsValidator.h"
+#include "OdStaticRxObject.h"
 #include "OdDbLayoutManager.h"
 
 #include "OdDbAuditInfo.h"
@@ -19,9 +22,15 @@ OdDbHostAppServices::~OdDbHostAppServices() = default;
 OdDbHostAppServices2::OdDbHostAppServices2() = default;
 OdDbHostAppServices2::~OdDbHostAppServices2() = default;
 
-OdDbUndoControllerPtr OdDbHostAppServices::newUndoController()
+OdDbUndoControllerPtr OdDbHostAppServices::MakeUndoController()
 {
   throw OdError(eNotImplementedYet);
+}
+
+OdDbPlotSettingsValidator* OdDbHostAppServices::plotSettingsValidator()
+{
+  static OdStaticRxObject<OdDbPlotSettingsValidator> validator;
+  return &validator;
 }
 
 bool OdDbHostAppServices::ttfFileNameByDescriptor(const OdTtfDescriptor& description,

@@ -10,6 +10,7 @@
 
 class OdDbDatabase;
 class OdDbUndoController;
+class OdDbPlotSettingsValidator;
 class OdDbAuditInfo;
 class OdStreamBuf;
 class OdHatchPatternManager;
@@ -119,7 +120,10 @@ public:
   ~OdDbHostAppServices() override;
 
   // Undo store of a database; the base has none to give (eNotImplementedYet).
-  virtual OdDbUndoControllerPtr newUndoController();
+  virtual OdDbUndoControllerPtr MakeUndoController();
+
+  // The engine's checked setters of page setups; one for the whole process, never null.
+  virtual OdDbPlotSettingsValidator* plotSettingsValidator();
 
   // The layout manager, whose reactors hear every switch of a drawing's current layout.
   OdDbLayoutManager* layoutManager() const;

@@ -16,6 +16,7 @@
 #include "OdDbLayerTable.h"
 #include "OdDbLayerTableRecord.h"
 #include "OdDbLayout.h"
+#include "OdDbPlotSettingsValidator.h"
 #include "OdDbLinetypeTable.h"
 #include "OdDbLinetypeTableRecord.h"
 #include "OdDbMemoryFiler.h"
@@ -49,7 +50,7 @@
   X(OdDbLayerTableRecord) X(OdDbLinetypeTableRecord) X(OdDbTextStyleTableRecord)                 \
   X(OdDbDimStyleTableRecord) X(OdDbUCSTableRecord) X(OdDbViewTableRecord)                        \
   X(OdDbViewportTableRecord) X(OdDbRegAppTableRecord) X(OdDbBlockTableRecordIterator)            \
-  X(OdDbPlotSettings) X(OdDbLayout) X(OdDbUnknownObject) X(OdDbEntity) X(OdDbBlockBegin)         \
+  X(OdDbPlotSettings) X(OdDbPlotSettingsValidator) X(OdDbLayout) X(OdDbUnknownObject) X(OdDbEntity) X(OdDbBlockBegin)         \
   X(OdDbBlockEnd) X(OdDbSequenceEnd) X(OdDbUnknownEntity) X(OdDbTableStyle) X(OdPwdCache)         \
   ODDB_ENTITY_CLASSES(X)
 

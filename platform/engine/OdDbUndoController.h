@@ -1,6 +1,6 @@
 #pragma once
 // Keeps the finished undo steps of a database: the program supplies one (through the host
-// services or the database's newUndoController); the engine's own keeps them in memory.
+// services, MakeUndoController, or the database's newUndoController); the engine's own keeps them in memory.
 #include "OdRxIterator.h"
 #include "OdRxObject.h"
 

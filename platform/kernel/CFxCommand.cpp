@@ -9,6 +9,8 @@ void CFxCommand::execute(OdEdCommandContext* context)
   Run(context);
 }
 
+CFxString CFxCommand::GetBuiltInGroupName() { return CFxString(QStringLiteral("FXBUILTIN")); }
+
 CFxString CFxCommand::GetLISPGroupName(const CFxDocument* document)
 {
   return CFxString(QStringLiteral("LISP_%1").arg(quintptr(static_cast<const void*>(document)), 0, 16));

@@ -17,6 +17,8 @@ public:
   void execute(OdEdCommandContext* context) override;
   virtual int Run(OdEdCommandContext* context) = 0;
 
+  // The group name a document's command context starts with: the program's built-in commands.
+  static CFxString GetBuiltInGroupName();
   // The command group of the commands that a document's LISP code defines.
   static CFxString GetLISPGroupName(const CFxDocument* document);
   // The command was defined by LISP code (its group name holds "LISP") of another document

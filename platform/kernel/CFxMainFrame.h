@@ -81,6 +81,8 @@ public:
   virtual void ShowPropertiesWindow(bool) {}
   // The properties palette; null when the main window has none.
   virtual CFxPropertiesPalette* GetPropertiesPalette() { return nullptr; }
+  // 1 while the properties palette can be seen, else 0 (OPMSTATE).
+  virtual short GetPropertiesPaletteState() { return 0; }
   virtual void ShowCommandWindow(bool) {}
   // Shows and raises, or hides, the tool-matrix dock; nothing without a tool matrix.
   virtual void ShowMatrixToolbar(bool) {}

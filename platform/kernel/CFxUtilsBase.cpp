@@ -10,3 +10,11 @@ CFxString CFxUtilsBase::getenv(const CFxString& name, bool* exists)
     *exists = set;
   return set ? CFxString(qEnvironmentVariable(key.constData())) : CFxString();
 }
+
+CFxString CFxUtilsBase::getUserName()
+{
+  CFxString name = getenv(CFxString("USER"));
+  if (name.isEmpty())
+    name = getenv(CFxString("LOGNAME"));
+  return name;
+}

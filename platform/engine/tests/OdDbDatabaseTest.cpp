@@ -508,6 +508,30 @@ TEST(OdDbDatabaseTest, HeaderVariablesKeepToTheirRanges)
   }
 }
 
+TEST(OdDbDatabaseTest, DimfitIsReadFromAndWrittenToItsTwoSuccessors)
+{
+  OdDbDatabasePtr db = newDatabase();
+  struct Case { OdInt16 atfit, tmove; int dimfit; };
+  // Read: what a drawing's DIMATFIT and DIMTMOVE mean as DIMFIT.
+  for (const Case c : {Case{0, 0, 0}, Case{2, 0, 2}, Case{3, 0, 3}, Case{1, 1, 4}, Case{3, 2, 5}}) {
+    db->setDIMATFIT(c.atfit);
+    db->setDIMTMOVE(c.tmove);
+    EXPECT_EQ(db->dimfit(), c.dimfit) << c.atfit << "/" << c.tmove;
+  }
+  // Write, and read back.
+  for (const Case c : {Case{1, 0, 1}, Case{3, 1, 4}, Case{3, 2, 5}, Case{0, 0, 0}}) {
+    db->setDimfit(c.dimfit);
+    EXPECT_EQ(db->getDIMATFIT(), c.atfit) << c.dimfit;
+    EXPECT_EQ(db->getDIMTMOVE(), c.tmove) << c.dimfit;
+    EXPECT_EQ(db->dimfit(), c.dimfit);
+  }
+  db->setDimfit(4);
+  for (int bad : {-1, 6, 300}) {
+    EXPECT_THROW(db->setDimfit(bad), OdError_InvalidSysvarValue) << bad;
+    EXPECT_EQ(db->dimfit(), 4) << "a refused value changed the drawing";
+  }
+}
+
 TEST(OdDbDatabaseTest, EngineRegistersItsOwnEntriesForTheTakenOverVariables)
 {
   OdRxDictionaryPtr dict = OdRxDictionary::cast(odrxSysRegistry()->getAt(OdString(ODDB_SYSVARDICT)));

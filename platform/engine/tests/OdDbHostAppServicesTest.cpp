@@ -81,7 +81,7 @@ TEST_F(HostAppServicesBase, StandardRegistryVariablesStartAtTheEnginesDefaults)
 TEST_F(HostAppServicesBase, WhatTheBaseCannotGiveIsAnError)
 {
   try {
-    m_services.newUndoController();
+    m_services.MakeUndoController();
     ADD_FAILURE() << "the base made an undo controller";
   } catch (const OdError& e) {
     EXPECT_EQ(e.code(), eNotImplementedYet);
