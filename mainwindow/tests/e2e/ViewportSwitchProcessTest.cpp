@@ -127,6 +127,7 @@ TEST(ViewportSwitchProcess, ADoubleClickStepsIntoAViewportAndOntoTheSheetBesideT
     const QRect right = vxe2e::waitForColour(display, dir.filePath("blue.png"), Qt::blue, true, &blue);
     ASSERT_GT(red, 30) << "viewport 2 shows nothing";
     ASSERT_GT(blue, 30) << "viewport 3 shows nothing";
+    vexil.type("SHEETMODE");
     ASSERT_EQ(activeViewport(vexil, 1), 1) << "the sheet's own view is not current\n" << vexil.output().toStdString();
     // The squares are 100 units in viewports 120 mm high that show 130 units: the viewports end
     // about 14 mm below them, the sheet 45 mm below them. A place 28 mm below the left square
