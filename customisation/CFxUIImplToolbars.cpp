@@ -159,8 +159,6 @@ CFxToolBarImpl* CFxUIImpl::CreateToolbar(CFxUIGroupImpl* group, CFxUIToolbarItem
   bar->setFloatable(true);
   bar->setObjectName(item->GetObjectName());
   bar->setWindowTitle(item->GetName());
-  // The main window's tool-bar menu lists the tool bars by group.
-  bar->setProperty("vx_toolbar_group", group ? group->GetName() : QString());
   bar->setVisible(false);
   CFxMainFrame::ToolBarPlace place;
   place.orientation = item->GetOrientation();
