@@ -5,6 +5,7 @@
 #include "CFxDocumentWindowManagerImpl.h"
 #include "CFxTracker.h"
 #include "CFxMainWindowImpl.h"
+#include "CFxPredefinedShortcut.h"
 #include "MainWindowTestServices.h"
 #include "CFxUIItems.h"
 
@@ -523,6 +524,9 @@ TEST_F(MainWindow, DocumentFramesOfTheirOwnGetTheAccelerators)
         QWidget* container = manager.AddDocumentWindow(&window);
         ASSERT_NE(container, nullptr);
         EXPECT_EQ(ui.hosts, topLevel ? std::vector<QWidget*>{ container } : std::vector<QWidget*>{});
+        // The built-in function keys too, on a frame of its own.
+        EXPECT_EQ(container->findChildren<CFxPredefinedShortcut*>(QString(), Qt::FindDirectChildrenOnly).size(),
+                  topLevel ? 10 : 0);
         manager.RemoveDocumentWindow(&window);
     }
     services.ui = nullptr;
