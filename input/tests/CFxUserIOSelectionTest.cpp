@@ -359,7 +359,7 @@ TEST(CFxUserIOSelection, EntitiesAnsweredAsObjectsGoIntoTheSet)
   struct Case { QString answers; std::vector<quint64> handles; int status; };
   const Case cases[] = {
     { marker + "30\n\n", { 0x30 }, 5100 },
-    { marker + "32,30,32\n\n", { 0x32, 0x30 }, 5100 },          // each once
+    { marker + "32,30,32\n\n", { 0x30, 0x32 }, 5100 },          // each once
     { marker + "30\n" + marker + "31\n\n", { 0x30, 0x31 }, 5100 },  // answers add up
     { marker + "ZZ,40,99,,0,32\n\n", { 0x32 }, 5100 },          // not hexadecimal, a group, nothing
     { marker + "\n\n", {}, 5000 },
