@@ -416,13 +416,19 @@ CFxString CFxHostAppServicesImpl::MapName(const CFxString& name) { return name; 
 CFxString CFxHostAppServicesImpl::MapVariableName(const CFxString& name) { return name; }
 CFxString CFxHostAppServicesImpl::UnmapName(const CFxString& key) { return key; }
 
+// LASTPROMPT follows every line the command line shows. A shown line is no change of a
+// drawing: the reactors hear of it, but no undo record is written (an undo would otherwise
+// put back a line that is no longer the last, and every prompt of a script would grow the
+// drawing's undo file).
 void CFxHostAppServicesImpl::SetLastPrompt(const CFxString& line)
 {
-  try {
-    setLASTPROMPT(line.toOdString());
-  } catch (const OdError&) {
-    // A line the variable's check refuses leaves the last one in place.
-  }
+  OdString value = line.toOdString();
+  if (VxSysVar::isUnchanged(m_varLASTPROMPT.m_value, value))
+    return;
+  static const CFxString name("LASTPROMPT");
+  CFxSysVarChange change(name);
+  m_varLASTPROMPT.m_value = std::move(value);
+  change.changed();
 }
 
 void CFxHostAppServicesImpl::PrintAuditLine(OdRxObject*, const OdString& line, int)

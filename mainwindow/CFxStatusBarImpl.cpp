@@ -404,7 +404,12 @@ void CFxStatusBarImpl::SetModelButtonChecked(bool sheet)
 
 void CFxStatusBarImpl::OnVariableChanged(OdDbDatabase* database, const QString& rawName)
 {
-    const QString name = rawName.toUpper();
+    // Every variable a script sets comes here: the name is compared in place, not copied.
+    struct Name
+    {
+        const QString& text;
+        bool operator==(QLatin1String other) const { return text.compare(other, Qt::CaseInsensitive) == 0; }
+    } name{ rawName };
     CFxDatabase* db = activeDatabase();
     // A drawing's variable of another drawing than the active one shows nothing here.
     if (database && database != db)

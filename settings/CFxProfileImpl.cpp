@@ -154,7 +154,17 @@ CFxSettingsImpl* CFxProfileImpl::LoadSettings()
 
 CFxSettingsImpl* CFxProfileImpl::Save()
 {
+    Store();
+    Flush();
+    return m_settings.get();
+}
+
+CFxSettingsImpl* CFxProfileImpl::Store()
+{
     WriteTo(m_settings.get());
+    // A saved profile has its file, also when nothing changed since it was deleted.
+    if (!QFileInfo::exists(m_settings->FilePath()))
+        m_settings->MarkChanged();
     if (!m_fixed) {
         const QString copyPath = ProfileFilePath(m_settings->GetKind(), m_settings->GetName(), true);
         if (!copyPath.isEmpty() && !QFile::exists(copyPath)) {
@@ -162,11 +172,17 @@ CFxSettingsImpl* CFxProfileImpl::Save()
             m_copy->Sync();
         }
     }
-    if (!m_settings->Sync())
-        CFxProfileLoadReport::Report(
-            QCoreApplication::translate("CFxProfileImpl", "The profile \"%1\" could not be saved to %2; the file there is kept as it was.")
-                .arg(m_fixed ? QStringLiteral("fixed") : m_name, QDir::toNativeSeparators(m_settings->FilePath())));
     return m_settings.get();
+}
+
+bool CFxProfileImpl::Flush()
+{
+    if (m_settings->Sync())
+        return true;
+    CFxProfileLoadReport::Report(
+        QCoreApplication::translate("CFxProfileImpl", "The profile \"%1\" could not be saved to %2; the file there is kept as it was.")
+            .arg(m_fixed ? QStringLiteral("fixed") : m_name, QDir::toNativeSeparators(m_settings->FilePath())));
+    return false;
 }
 
 bool CFxProfileImpl::SaveCopy()

@@ -52,6 +52,11 @@ public:
     // Writes the profile into its settings file (and the working copy when it has none yet)
     // and writes the file.
     CFxSettingsImpl* Save();
+    // Save's two halves, for a caller that lets others add to the store in between and then
+    // writes the file once: the profile's values put into the store (the working copy made
+    // when missing), and the store written, a failure reported to the user.
+    CFxSettingsImpl* Store();
+    bool Flush();
     bool SaveCopy();
     // Takes the other profile's values (its "variables" group copied store to store).
     bool CopyFrom(CFxProfileImpl& other);

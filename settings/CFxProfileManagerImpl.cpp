@@ -141,11 +141,11 @@ int CFxProfileManagerImpl::NotifyReactors(int event, const QString& name, CFxSet
 
 CFxSettingsImpl* CFxProfileManagerImpl::SaveOne(CFxProfileImpl* profile)
 {
-    CFxSettingsImpl* settings = profile->Save();
+    CFxSettingsImpl* settings = profile->Store();
     const QString name = profile->GetName();
     const bool current = profile == m_current;
     NotifyReactors(current ? 5 : 11, name, settings);
-    settings->Sync(); // what the reactors wrote reaches the file too
+    profile->Flush(); // with what the reactors wrote: the file is written once
     NotifyReactors(current ? 2 : 9, name, settings);
     return settings;
 }
@@ -171,9 +171,9 @@ int CFxProfileManagerImpl::SetCurrentProfile(CFxProfile* profile)
     CFxProfileImpl* old = m_current;
     QString oldMenu;
     if (old) {
-        CFxSettingsImpl* settings = old->Save();
+        CFxSettingsImpl* settings = old->Store();
         NotifyReactors(5, old->GetName(), settings);
-        settings->Sync();
+        old->Flush();
         oldMenu = old->GetSystemFiles()->GetMenuFile().toQString();
         NotifyReactors(2, old->GetName(), settings);
         NotifyReactors(7, old->GetName(), settings);
@@ -420,7 +420,7 @@ void CFxProfileManagerImpl::SaveAll()
 {
     if (!m_fixed)
         return;
-    CFxSettingsImpl* fixedSettings = m_fixed->Save();
+    CFxSettingsImpl* fixedSettings = m_fixed->Store();
     if (OdEditor* editor = odedEditor())
         editor->removeReactor(m_fixed->GetRecentFilesImpl());
     if (CFxSystemServices* services = GetFxSystemServices()) {
@@ -428,16 +428,16 @@ void CFxProfileManagerImpl::SaveAll()
             documents->RemoveReactor(m_fixed->GetRecentFilesImpl());
     }
     NotifyReactors(11, QString(), fixedSettings);
-    fixedSettings->Sync();
+    m_fixed->Flush();
     NotifyReactors(9, QString(), fixedSettings);
     SetCurrentProfile(nullptr);
     m_fixed.reset();
     std::vector<std::unique_ptr<CFxProfileImpl>> profiles = std::move(m_profiles);
     m_profiles.clear();
     for (auto& p : profiles) {
-        CFxSettingsImpl* settings = p->Save();
+        CFxSettingsImpl* settings = p->Store();
         NotifyReactors(11, p->GetName(), settings);
-        settings->Sync();
+        p->Flush();
         NotifyReactors(9, p->GetName(), settings);
         p.reset();
     }

@@ -164,8 +164,15 @@ void CFxSettingsImpl::SetVariant(const QString& group, const QString& key, const
     if (path.isEmpty())
         return;
     Load();
+    // A value stored again as it is changes nothing: the file is not written for it.
+    const QString folded = Fold(path);
+    if (value.metaType().id() != QMetaType::QVariantList) {
+        const auto same = m_values.constFind(folded);
+        if (same != m_values.constEnd() && same->value.metaType() == value.metaType() && same->value == value)
+            return;
+    }
     // Elements of a list previously stored here belong to the old value.
-    const QString prefix = Fold(path) + QLatin1Char('/') + kListElement;
+    const QString prefix = folded + QLatin1Char('/') + kListElement;
     for (auto it = m_values.lowerBound(prefix); it != m_values.end() && it.key().startsWith(prefix);)
         it = m_values.erase(it);
     Insert(path, value);

@@ -34,6 +34,8 @@ public:
     bool Sync();
     // Forgets pending changes (the file was deleted or replaced on purpose).
     void DiscardChanges() { m_dirty = false; }
+    // Makes the next synchronisation write the file although no value changed.
+    void MarkChanged() { m_dirty = true; }
     // True when the file existed but could not be read as a settings file.
     bool ReadFailed() const;
     // Why the file could not be read, and where ("line 3, column 7: ..."); empty when it could.

@@ -11,22 +11,18 @@
 
 #include "OdEditorImpl.h"
 
-struct CFxSysVarChange::Editor
-{
-  OdEditorImplPtr impl;
-};
-
 CFxSysVarChange::CFxSysVarChange(const CFxString& name)
-  : m_editor(std::make_unique<Editor>()), m_name(name)
+  : m_name(name)
 {
   // Without an editor there is nobody to tell: the change goes ahead unannounced.
   if (OdEditor* editor = odedEditor())
   {
-    m_editor->impl = OdEditorImpl::cast(editor);
-    if (m_editor->impl.isNull())
+    m_editor = dynamic_cast<OdEditorImpl*>(editor);
+    if (!m_editor)
       throw OdError_NotThatKindOfClass(editor->isA(), OdEditorImpl::desc());
+    m_hold = m_editor;
     // Application-level variables belong to no drawing: the database is null.
-    m_editor->impl->fire_sysVarWillChange(nullptr, m_name.toOdString());
+    m_editor->fire_sysVarWillChange(nullptr, m_name.toOdString());
   }
 }
 
@@ -34,8 +30,8 @@ CFxSysVarChange::~CFxSysVarChange() = default;
 
 void CFxSysVarChange::changed()
 {
-  if (!m_editor->impl.isNull())
-    m_editor->impl->fire_sysVarChanged(nullptr, m_name.toOdString());
+  if (m_editor)
+    m_editor->fire_sysVarChanged(nullptr, m_name.toOdString());
 }
 
 OdDbDatabase* CFxSysVarChange::activeDatabase()

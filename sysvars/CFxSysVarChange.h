@@ -7,10 +7,11 @@
 // the engine's editor implementation) and sends sysVarWillChange. Without an editor, nothing is
 // announced. record() writes [OdDbDatabase::desc(), id, old value as CFxResBufVariant] when a
 // document with a database and an undo filer is active; changed() sends sysVarChanged.
-#include <memory>
+#include "OdSmartPtr.h"
 
 class CFxString;
 class OdDbDatabase;
+class OdEditorImpl;
 
 class CFxSysVarChange
 {
@@ -28,7 +29,9 @@ public:
   static OdDbDatabase* activeDatabase();
 
 private:
-  struct Editor;
-  std::unique_ptr<Editor> m_editor;
+  // The editor told of the change, held for the change's length (no allocation: every
+  // variable a script sets comes here).
+  OdRxObjectPtr m_hold;
+  OdEditorImpl* m_editor = nullptr;
   const CFxString& m_name;
 };

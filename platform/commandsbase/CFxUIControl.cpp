@@ -112,9 +112,15 @@ void CFxUIControl::ClearIdsOverride()
 
 void CFxUIControl::Invalidate()
 {
+  // Once invalid, the paint that refreshes the control is asked for already: every variable
+  // a script sets comes here.
+  if (!m_valid && m_updateAsked)
+    return;
   m_valid = false;
-  if (auto* widget = qobject_cast<QWidget*>(GetQObject()))
+  if (auto* widget = qobject_cast<QWidget*>(GetQObject())) {
     widget->update();
+    m_updateAsked = true;
+  }
 }
 
 bool CFxUIControl::IsCommandRunning() const

@@ -54,7 +54,12 @@ public:
   virtual void ValueModified();
 
   bool IsValid() const { return m_valid; }
-  void SetValid(bool valid) { m_valid = valid; }
+  void SetValid(bool valid)
+  {
+    m_valid = valid;
+    if (valid)
+      m_updateAsked = false;
+  }
   void SetDisabledOnCommand(bool disabled);
   bool IsDisabledOnCommand() const { return m_disabledOnCommand; }
   // The control shows these entities instead of the pickfirst set; an empty override is an
@@ -132,6 +137,7 @@ private:
   CFxDatabase* m_fixedDb;
   bool m_watchIds;
   bool m_valid = false;
+  bool m_updateAsked = false; // an update() was asked for since the control was last valid
   bool m_disabledOnCommand = false;
   bool m_hasOverride = false;
   QPointer<QObject> m_updateQueuedOn;  // the object whose event queue holds an update after a command's end

@@ -1,6 +1,7 @@
 #include "OdEditorImpl.h"
 #include "OdEdCommandStack.h"
 #include "OdRxDictionary.h"
+#include "OdRxSystemRegistry.h"
 #include "OdRxObjectImpl.h"
 
 ODRX_NO_CONS_DEFINE_MEMBERS(OdRxEventReactor, OdRxObject)
@@ -18,8 +19,17 @@ OdRxEventPtr odrxEvent()
 
 OdEditor* odedEditor()
 {
-  OdRxObjectPtr obj = odrxSysRegistry()->getAt(ODED_EDITOR_KEY);
-  return dynamic_cast<OdEditor*>(obj.get()); // the registry holds the reference
+  // Asked for by every variable change and command event: each thread keeps what it found
+  // until a dictionary changes.
+  thread_local OdUInt32 seen = ~OdUInt32(0);
+  thread_local OdEditor* editor = nullptr;
+  const OdUInt32 changes = odrxDictionaryChanges();
+  if (changes != seen) {
+    OdRxObjectPtr obj = odrxSysRegistry()->getAt(ODED_EDITOR_KEY);
+    editor = dynamic_cast<OdEditor*>(obj.get()); // the registry holds the reference
+    seen = changes;
+  }
+  return editor;
 }
 
 OdEditorImpl::OdEditorImpl() = default;

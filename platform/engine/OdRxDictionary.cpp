@@ -5,6 +5,7 @@
 #include <QHash>
 #include <algorithm>
 #include <QMutex>
+#include <atomic>
 #include <vector>
 
 ODRX_NO_CONS_DEFINE_MEMBERS(OdRxIterator, OdRxObject)
@@ -12,6 +13,9 @@ ODRX_NO_CONS_DEFINE_MEMBERS(OdRxDictionaryIterator, OdRxIterator)
 ODRX_NO_CONS_DEFINE_MEMBERS(OdRxDictionary, OdRxObject)
 
 namespace {
+
+// Counts every entry put or removed in any dictionary (see odrxDictionaryChanges).
+std::atomic<OdUInt32> g_changes{ 0 };
 
 struct Entry
 {
@@ -75,6 +79,7 @@ public:
         *retId = e.id;
       m_map.insert(k, e);
     }
+    g_changes.fetch_add(1, std::memory_order_release);
     return previous;
   }
 
@@ -86,6 +91,7 @@ public:
       return OdRxObjectPtr();
     OdRxObjectPtr removed = it.value().object;
     m_map.erase(it);
+    g_changes.fetch_add(1, std::memory_order_release);
     return removed;
   }
 
@@ -139,6 +145,10 @@ private:
 };
 
 } // namespace
+
+OdUInt32 odrxDictionaryChanges() { return g_changes.load(std::memory_order_acquire); }
+
+void odrxNoteDictionaryChange() { g_changes.fetch_add(1, std::memory_order_release); }
 
 OdRxDictionaryPtr odrxCreateRxDictionary(bool caseSensitive)
 {

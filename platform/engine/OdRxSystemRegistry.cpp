@@ -49,5 +49,6 @@ void odrxResetSysRegistry()
     old = registry();
     registry() = nullptr;
   }
+  odrxNoteDictionaryChange();
   // old is released here, outside the lock: its objects may call back into the registry.
 }

@@ -5,3 +5,9 @@
 
 // Drops the registry and everything it holds (called by odUninitialize).
 void odrxResetSysRegistry();
+
+// A count that grows whenever an entry of any dictionary is put or removed, or the registry
+// is dropped: a caller that keeps what it looked up in the registry looks again only when
+// the count moved (odrxNoteDictionaryChange moves it).
+OdUInt32 odrxDictionaryChanges();
+void odrxNoteDictionaryChange();

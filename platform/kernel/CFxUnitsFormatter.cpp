@@ -16,9 +16,34 @@ bool ParsePlain(const QString& t, double& out)
 {
   if (t.isEmpty())
     return false;
-  // Digits, one decimal point, an optional exponent: nothing else (no "inf", no "0x").
-  static const QRegularExpression re(QStringLiteral("^[+-]?(\\d+\\.?\\d*|\\.\\d+)([eE][+-]?\\d+)?$"));
-  if (!re.match(t).hasMatch())
+  // Digits, one decimal point, an optional exponent: nothing else (no "inf", no "0x"). Every
+  // typed coordinate passes here: a scan, not a regular expression.
+  const auto digit = [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); };
+  qsizetype i = 0;
+  const qsizetype n = t.size();
+  if (t.at(0) == QLatin1Char('+') || t.at(0) == QLatin1Char('-'))
+    ++i;
+  qsizetype digits = 0;
+  for (; i < n && digit(t.at(i)); ++i)
+    ++digits;
+  if (i < n && t.at(i) == QLatin1Char('.')) {
+    ++i;
+    for (; i < n && digit(t.at(i)); ++i)
+      ++digits;
+  }
+  if (digits == 0)
+    return false;
+  if (i < n && (t.at(i) == QLatin1Char('e') || t.at(i) == QLatin1Char('E'))) {
+    ++i;
+    if (i < n && (t.at(i) == QLatin1Char('+') || t.at(i) == QLatin1Char('-')))
+      ++i;
+    const qsizetype exponentStart = i;
+    for (; i < n && digit(t.at(i)); ++i) {
+    }
+    if (i == exponentStart)
+      return false;
+  }
+  if (i != n)
     return false;
   bool ok = false;
   const double v = t.toDouble(&ok);

@@ -10,6 +10,8 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <gtest/gtest.h>
+#include <sys/inotify.h>
+#include <unistd.h>
 
 namespace {
 
@@ -39,6 +41,54 @@ protected:
 
 const QString kUnnamed = QStringLiteral("<<unnamed profile>>");
 
+// Counts, per file name, the files a folder receives whole (made or moved in), as a file
+// written through a temporary file arrives.
+class FolderWrites
+{
+public:
+    explicit FolderWrites(const QString& folder) : m_fd(inotify_init1(IN_NONBLOCK | IN_CLOEXEC))
+    {
+        if (m_fd >= 0)
+            inotify_add_watch(m_fd, QFile::encodeName(folder).constData(), IN_MOVED_TO | IN_CLOSE_WRITE);
+    }
+    ~FolderWrites()
+    {
+        if (m_fd >= 0)
+            close(m_fd);
+    }
+    bool ok() const { return m_fd >= 0; }
+    // Moves in and first closes after writing of each name (a file linked in whole is closed
+    // after its writing too, so a new file counts once).
+    QMap<QString, int> take()
+    {
+        QMap<QString, int> counts;
+        alignas(inotify_event) char buffer[8192];
+        for (ssize_t n; (n = read(m_fd, buffer, sizeof buffer)) > 0;) {
+            for (char* p = buffer; p < buffer + n;) {
+                const auto* e = reinterpret_cast<const inotify_event*>(p);
+                if (e->len > 0 && !(e->mask & IN_ISDIR)) {
+                    const QString name = QFile::decodeName(e->name);
+                    if (!name.contains(QLatin1String(".xml.")))
+                        ++counts[name];
+                }
+                p += sizeof(inotify_event) + e->len;
+            }
+        }
+        return counts;
+    }
+
+private:
+    int m_fd;
+};
+
+struct MarkingReactor : RecordingReactor {
+    void profileSaving(const CFxString& n, CFxSettings* s) override
+    {
+        RecordingReactor::profileSaving(n, s);
+        static_cast<CFxSettingsImpl*>(s)->SetString(QStringLiteral("marks"), QStringLiteral("saving"), QStringLiteral("seen"));
+    }
+};
+
 TEST_F(ProfileManager, FirstStartFillsTheUserFolderAndSecondStartFindsIt)
 {
     {
@@ -65,6 +115,43 @@ TEST_F(ProfileManager, FirstStartFillsTheUserFolderAndSecondStartFindsIt)
     EXPECT_EQ(CurrentName(*m), kUnnamed);
     EXPECT_EQ(variables.lastOpenFolder, QStringLiteral("/default"));
     m->SaveAll();
+}
+
+// Shutdown writes each profile file once, with what the reactors add while it is saved; a
+// profile nobody changed is not written again.
+TEST_F(ProfileManager, ShutdownWritesEachProfileFileOnce)
+{
+    {
+        auto m = start();
+        m->SaveAll();
+    }
+    const QStringList folders = QDir(sandbox.profiles()).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    ASSERT_EQ(folders.size(), 1);
+    const QString folder = sandbox.profiles() + QLatin1Char('/') + folders[0];
+    {
+        auto m = start();
+        MarkingReactor r;
+        m->AddReactor(&r);
+        FolderWrites profileFolder(folder), fixedFolder(sandbox.profiles());
+        ASSERT_TRUE(profileFolder.ok() && fixedFolder.ok());
+        m->SaveAll();
+        m->RemoveReactor(&r);
+        const QMap<QString, int> writes = profileFolder.take();
+        EXPECT_EQ(writes.value(QStringLiteral("profile.xml")), 1);
+        for (auto it = writes.constBegin(); it != writes.constEnd(); ++it)
+            EXPECT_EQ(it.value(), 1) << it.key().toStdString() << " written more than once";
+        EXPECT_EQ(fixedFolder.take().value(QStringLiteral("profile_fixed.xml")), 0);
+    }
+    CFxSettingsImpl written(0, folder + QStringLiteral("/profile.xml"), false);
+    EXPECT_EQ(written.GetString(QStringLiteral("marks"), QStringLiteral("saving")), QStringLiteral("seen"));
+    {
+        // Nothing changed since: no file is written.
+        auto m = start();
+        FolderWrites profileFolder(folder), fixedFolder(sandbox.profiles());
+        m->SaveAll();
+        EXPECT_TRUE(profileFolder.take().isEmpty());
+        EXPECT_EQ(fixedFolder.take().value(QStringLiteral("profile_fixed.xml")), 0);
+    }
 }
 
 TEST_F(ProfileManager, StartupSwitchSelectsAProfileInAnyCase)

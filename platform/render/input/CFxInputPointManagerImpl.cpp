@@ -99,8 +99,11 @@ void CFxInputPointManagerImpl::AddOtrackBasePoint(const CFxOsnapFinder::Snap& po
 
 void CFxInputPointManagerImpl::SetOsnapPoint(const std::optional<CFxOsnapFinder::Snap>& snap)
 {
+  // No marker before and none after: nothing to paint again (every prompt ends here).
+  const bool none = !snap && !m_osnap;
   m_osnap = snap;
-  InvalidateOverlay();
+  if (!none)
+    InvalidateOverlay();
 }
 
 void CFxInputPointManagerImpl::SetBasePoint(const std::optional<OdGePoint3d>& base)
