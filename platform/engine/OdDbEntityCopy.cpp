@@ -16,6 +16,7 @@
 #include "OdDbCircle.h"
 #include "OdDbDatabase.h"
 #include "OdDbDimStyleTableRecord.h"
+#include "OdDbDictionary.h"
 #include "OdDbDimension.h"
 #include "OdDbEllipse.h"
 #include "OdDbHatch.h"
@@ -23,6 +24,7 @@
 #include "OdDbLayerTable.h"
 #include "OdDbLayerTableRecord.h"
 #include "OdDbLine.h"
+#include "OdDbMLeader.h"
 #include "OdDbLinetypeTable.h"
 #include "OdDbLinetypeTableRecord.h"
 #include "OdDbMemoryFiler.h"
@@ -30,12 +32,16 @@
 #include "OdRxObjectImpl.h"
 #include "OdDbPoint.h"
 #include "OdDbPolyline.h"
+#include "OdDbRasterImage.h"
+#include "OdDbRasterImageDef.h"
 #include "OdDbRay.h"
 #include "OdDbSpline.h"
 #include "OdDbSymbolTableRecord.h"
 #include "OdDbText.h"
 #include "OdDbTextStyleTableRecord.h"
+#include "OdDbStandardContents.h"
 #include "OdDbUnknownEntity.h"
+#include "OdDbViewport.h"
 #include "OdDbXline.h"
 #include "OdError.h"
 #include "OdGeMatrix3d.h"
@@ -74,12 +80,85 @@ const std::map<QString, KeptPoints>& keptPointCodes()
       {QStringLiteral("TRACE"), {{}, {10, 11, 12, 13}}},
       {QStringLiteral("LEADER"), {{10}, {}}},
       {QStringLiteral("DIMENSION"), {{10, 13, 14, 15, 16}, {11, 12}}},
+      // Its origin; 11 and 12 are the vectors of a pixel, 14 the clip boundary in pixels.
+      {QStringLiteral("WIPEOUT"), {{10}, {}}},
   };
   return codes;
 }
 
+bool isMark(const OdDbDxfExtraTag& tag, int code, const char* text)
+{
+  return tag.code == code && tag.value.qstr().trimmed() == QLatin1String(text);
+}
+
+// A multileader keeps its points in world coordinates inside its context data: the content's
+// base point (10), the text's place (12), the block's place (15) and the translation of the
+// block's matrix (the fourth of each row of the sixteen 47s), the plane's origin (110); in a
+// leader its connection (10) and break points (12, 13); in a leader line its vertices (10) and
+// break points (11, 12). The other 1x codes there are directions and scales; outside the
+// context data 10 is the block's scale.
+void displaceMLeader(OdDbEntity* entity, const OdGeVector3d& by)
+{
+  if (!entity->dxfExtraTags())
+    return;
+  OdDbDxfExtraTags& tags = entity->dxfExtraTagsForWrite();
+  enum Level { kOutside, kContext, kLeader, kLine, kAfter } level = kOutside;
+  int matrixIndex = 0;
+  const int translation[3] = {3, 7, 11};
+  for (std::size_t i = 0; i < tags.size() && level != kAfter; ++i) {
+    const OdDbDxfExtraTag& tag = tags[i];
+    const auto shift = [&](std::initializer_list<int> codes) {
+      if (std::find(codes.begin(), codes.end(), tag.code) != codes.end())
+        OdDbKeptTags::shiftPoint(tags, i, by);
+    };
+    switch (level) {
+    case kOutside:
+      if (isMark(tag, 300, "CONTEXT_DATA{"))
+        level = kContext;
+      break;
+    case kContext:
+      if (isMark(tag, 301, "}"))
+        level = kAfter;
+      else if (isMark(tag, 302, "LEADER{"))
+        level = kLeader;
+      else if (tag.code == 47) {
+        for (int axis = 0; axis < 3; ++axis)
+          if (matrixIndex == translation[axis]) {
+            bool ok = false;
+            const double value = tag.value.qstr().trimmed().toDouble(&ok);
+            if (ok)
+              OdDbKeptTags::setReal(tags[i], value + by[axis]);
+          }
+        ++matrixIndex;
+      } else
+        shift({10, 12, 15, 110});
+      break;
+    case kLeader:
+      if (isMark(tag, 303, "}"))
+        level = kContext;
+      else if (isMark(tag, 304, "LEADER_LINE{"))
+        level = kLine;
+      else
+        shift({10, 12, 13});
+      break;
+    case kLine:
+      if (isMark(tag, 305, "}"))
+        level = kLeader;
+      else
+        shift({10, 11, 12});
+      break;
+    case kAfter:
+      break;
+    }
+  }
+}
+
 bool displaceKeptTags(OdDbEntity* entity, const OdGeVector3d& by)
 {
+  if (entity->dxfRecordName() == OdString(u"MULTILEADER")) {
+    displaceMLeader(entity, by);
+    return true;
+  }
   const auto found = keptPointCodes().find(entity->dxfRecordName().qstr());
   if (found == keptPointCodes().end() || !entity->dxfExtraTags())
     return false;
@@ -148,10 +227,14 @@ const T* kindOf(const OdRxObject* object)
 class Copier
 {
 public:
-  explicit Copier(OdDbDatabase* target)
-      : m_target(target), m_filer(OdRxObjectImpl<OdDbMemoryFiler>::createObject())
+  // carrier: the target only carries the copies to another drawing (viewports go anywhere).
+  Copier(OdDbDatabase* target, bool carrier)
+      : m_target(target), m_carrier(carrier), m_filer(OdRxObjectImpl<OdDbMemoryFiler>::createObject())
   {
   }
+
+  // Viewports left out because the space they were copied into is no sheet.
+  int viewportsOffSheet() const { return m_viewportsOffSheet; }
 
   // The copy of the entity appended to block, moved by by; null when it is left out.
   OdDbObjectId copyInto(const OdDbObjectId& id, const OdDbObjectId& block, const OdGeVector3d& by, int depth)
@@ -159,9 +242,25 @@ public:
     const OdDbEntityPtr source = OdDbEntity::cast(id.openObject());
     if (source.isNull() || depth > OdDbEntityCopy::kMaxDepth)
       return OdDbObjectId();
+    const OdDbViewport* viewport = kindOf<OdDbViewport>(source.get());
+    // The sheet's own viewport (number 1) is the sheet itself, not a view placed on it.
+    if (viewport && viewport->number() == 1)
+      return OdDbObjectId();
+    if (viewport && !m_carrier && !isSheet(block)) {
+      ++m_viewportsOffSheet;
+      return OdDbObjectId();
+    }
     OdDbEntityPtr copy = detachedCopy(source.get());
     if (copy.isNull() || (!by.isZeroLength() && !OdDbEntityCopy::displace(copy.get(), by)))
       return OdDbObjectId();
+    if (OdDbRasterImage* image = kindOf<OdDbRasterImage>(copy.get())) {
+      // Its definition comes along; its reactor is the source's own.
+      const OdDbObjectId definition = static_cast<const OdDbRasterImage*>(source.get())->imageDefId();
+      image->setImageDefId(definition.isNull() ? OdDbObjectId() : objectOf(definition));
+      image->setReactorId(OdDbObjectId());
+    } else if (OdDbViewport* placed = kindOf<OdDbViewport>(copy.get())) {
+      placed->setNumber(nextViewportNumber(block));
+    }
     // What it draws: a reference's block, a dimension's own block (moved with it).
     OdDbObjectId targetBlock;
     if (const OdDbBlockReference* reference = kindOf<OdDbBlockReference>(source.get())) {
@@ -177,6 +276,7 @@ public:
         static_cast<OdDbDimension*>(copy.get())->setDimBlockName(OdDbSymbolTableRecord::nameOf(targetBlock));
       }
     }
+    const std::size_t firstPending = m_pending.size();
     mapKeptTags(source.get(), copy.get());
     // Set while the copy is in no drawing yet: no undo records.
     takeProperties(source.get(), copy.get());
@@ -189,8 +289,10 @@ public:
       return OdDbObjectId();
     const OdDbObjectId made = owner->appendOdDbEntity(copy.get());
     m_copies[id] = made;
-    for (auto p = m_pending.rbegin(); p != m_pending.rend() && p->object.isNull(); ++p)
-      p->object = made;
+    // This copy's pointers to entities (not those of what was copied for it meanwhile).
+    for (std::size_t p = firstPending; p < m_pending.size(); ++p)
+      if (m_pending[p].of == copy.get())
+        m_pending[p].object = made;
     if (OdDbBlockReference* reference = kindOf<OdDbBlockReference>(copy.get())) {
       for (const OdDbObjectId& attributeId : static_cast<const OdDbBlockReference*>(source.get())->attributeIds())
         if (OdDbEntityPtr attribute = copyOfPart(attributeId, by); kindOf<OdDbAttribute>(attribute.get()))
@@ -238,7 +340,102 @@ private:
     OdDbObjectId object;
     std::size_t tag;
     OdDbObjectId source;
+    const OdDbObject* of = nullptr;   // the copy while it is in no drawing yet
   };
+
+  // Whether the block is a sheet's (a layout's, not model space).
+  bool isSheet(const OdDbObjectId& block) const
+  {
+    if (block == m_target->getModelSpaceId())
+      return false;
+    OdDbBlockTableRecordPtr record = OdDbBlockTableRecord::cast(block.openObject());
+    return !record.isNull() && record->isLayout();
+  }
+
+  // The first viewport number above those of the block's viewports (1 is the sheet's own).
+  OdInt16 nextViewportNumber(const OdDbObjectId& block)
+  {
+    OdInt16 highest = 1;
+    OdDbBlockTableRecordPtr record = OdDbBlockTableRecord::cast(block.openObject());
+    if (!record.isNull())
+      for (const OdDbObjectId& id : record->entityIds())
+        if (OdDbViewportPtr viewport = OdDbViewport::cast(id.openObject()); !viewport.isNull())
+          highest = std::max(highest, viewport->number());
+    return highest < 32767 ? OdInt16(highest + 1) : highest;
+  }
+
+  // The target's copy of an object that a dictionary of the named objects keeps (a style of
+  // multileaders, an image's definition, ...): the target's entry of the same name in its
+  // dictionary of that name when it is of the same kind (an image definition naming the same
+  // file), else a copy under that name or a free one. Null for any other object.
+  OdDbObjectId objectOf(const OdDbObjectId& sourceId)
+  {
+    const auto known = m_records.find(sourceId);
+    if (known != m_records.end())
+      return known->second;
+    // An object whose copy is being made is not copied again through a pointer to it.
+    if (m_onTheWay.count(sourceId))
+      return OdDbObjectId();
+    m_onTheWay.insert(sourceId);
+    const OdDbObjectId made = newObjectOf(sourceId);
+    m_onTheWay.erase(sourceId);
+    return m_records[sourceId] = made;
+  }
+
+  OdDbObjectId newObjectOf(const OdDbObjectId& sourceId)
+  {
+    OdDbDatabase* source = sourceId.database();
+    OdDbObjectPtr object = sourceId.openObject();
+    if (!source || object.isNull())
+      return OdDbObjectId();
+    OdDbDictionaryPtr holder = OdDbDictionary::cast(object->ownerId().openObject());
+    OdDbDictionaryPtr named = OdDbDictionary::cast(source->getNamedObjectsDictionaryId().openObject());
+    if (holder.isNull() || named.isNull() || holder->ownerId() != named->objectId())
+      return OdDbObjectId();
+    const OdString dictionaryName = named->nameAt(holder->objectId());
+    const OdString entryName = holder->nameAt(sourceId);
+    if (dictionaryName.isEmpty() || entryName.isEmpty())
+      return OdDbObjectId();
+    const OdDbObjectId dictionaryId = OdDbStandardContents::namedDictionary(m_target, dictionaryName, true);
+    OdDbDictionaryPtr there = OdDbDictionary::cast(dictionaryId.openObject());
+    if (there.isNull())
+      return OdDbObjectId();
+    OdString name = entryName;
+    for (int n = 1;; ++n) {
+      const OdDbObjectId same = there->getAt(name);
+      if (same.isNull())
+        break;
+      if (sameObject(object.get(), same))
+        return same;
+      name = OdString(entryName.qstr() + QStringLiteral("_%1").arg(n));
+    }
+    OdDbObjectPtr copy = OdDbObject::cast(object->clone());
+    if (copy.isNull())
+      return OdDbObjectId();
+    copy->setExtensionDictionary(OdDbObjectId());
+    const std::vector<OdDbObjectId> reactors = copy->persistentReactors();
+    for (const OdDbObjectId& reactor : reactors)
+      copy->removePersistentReactor(reactor);
+    mapXData(source, copy.get());
+    if (copy->dxfExtraTags())
+      for (OdDbDxfExtraTag& tag : copy->dxfExtraTagsForWrite())
+        if (isPointerCode(tag.code))
+          tag.value = pointerOf(source, tag.value, std::size_t(-1), nullptr);
+    there = OdDbDictionary::cast(dictionaryId.openObject(OdDb::kForWrite));
+    return there->setAt(name, copy.get());
+  }
+
+  // Whether the target's object stands for the source's: of the same kind, and for an image
+  // definition naming the same file.
+  static bool sameObject(const OdDbObject* source, const OdDbObjectId& targetId)
+  {
+    OdDbObjectPtr target = targetId.openObject();
+    if (target.isNull() || target->isA() != source->isA() || target->dxfRecordName() != source->dxfRecordName())
+      return false;
+    if (const OdDbRasterImageDef* definition = kindOf<OdDbRasterImageDef>(source))
+      return static_cast<const OdDbRasterImageDef*>(target.get())->sourceFileName() == definition->sourceFileName();
+    return true;
+  }
 
   // A copy of the entity that belongs to no drawing and names nothing of its source's drawing
   // that the copy's drawing lacks (its own extension dictionary and reactors; the plot-style
@@ -346,7 +543,7 @@ private:
       return OdString(u"0");
     if (kindOf<OdDbEntity>(pointed.get())) {
       if (object && index != std::size_t(-1))
-        m_pending.push_back({OdDbObjectId(), index, id});
+        m_pending.push_back({OdDbObjectId(), index, id, object});
       return OdString(u"0");
     }
     if (kindOf<OdDbTextStyleTableRecord>(pointed.get()))
@@ -359,6 +556,8 @@ private:
       mapped = linetypeOf(id);
     else if (kindOf<OdDbLayerTableRecord>(pointed.get()))
       mapped = layerOf(id);
+    else if (!kindOf<OdDbSymbolTableRecord>(pointed.get()))
+      mapped = objectOf(id);
     OdDbObjectPtr there = mapped.isNull() ? OdDbObjectPtr() : mapped.openObject();
     return there.isNull() ? OdString(u"0") : there->getDbHandle().ascii();
   }
@@ -548,6 +747,8 @@ private:
   }
 
   OdDbDatabase* m_target;
+  bool m_carrier;
+  int m_viewportsOffSheet = 0;
   OdDbMemoryFilerPtr m_filer;
   std::map<OdDbObjectId, OdDbBlockTableRecordPtr> m_owners;   // kept open while copying into them
   std::map<OdDbObjectId, OdDbObjectId> m_blocks;
@@ -604,6 +805,11 @@ bool OdDbEntityCopy::displace(OdDbEntity* entity, const OdGeVector3d& by)
       spline->setFitPointAt(i, spline->fitPoints()[std::size_t(i)] + by);
   } else if (OdDbHatch* hatch = OdDbHatch::cast(entity).get()) {
     hatch->translateBy(by);
+  } else if (OdDbRasterImage* image = OdDbRasterImage::cast(entity).get()) {
+    image->setOrigin(image->origin() + by);
+  } else if (OdDbViewport* viewport = OdDbViewport::cast(entity).get()) {
+    // Its frame moves on the sheet; the view it shows stays.
+    viewport->setCenterPoint(viewport->centerPoint() + by);
   } else if (OdDbUnknownEntity::cast(entity).get()) {
     if (!displaceKeptTags(entity, by))
       return false;
@@ -616,20 +822,29 @@ bool OdDbEntityCopy::displace(OdDbEntity* entity, const OdGeVector3d& by)
 }
 
 int OdDbEntityCopy::copy(OdDbDatabase* target, const std::vector<OdDbObjectId>& ids, const OdGeVector3d& by,
-                         std::vector<OdDbObjectId>* made)
+                         std::vector<OdDbObjectId>* made, int* viewportsOffSheet)
+{
+  return copyInto(target, false, ids, by, made, viewportsOffSheet);
+}
+
+int OdDbEntityCopy::copyInto(OdDbDatabase* target, bool carrier, const std::vector<OdDbObjectId>& ids,
+                             const OdGeVector3d& by, std::vector<OdDbObjectId>* made, int* viewportsOffSheet)
 {
   if (!target)
     throw OdError(eNoDatabase);
-  Copier copier(target);
+  Copier copier(target, carrier);
+  const OdDbObjectId space = target->getActiveLayoutBTRId();
   int leftOut = 0;
   for (const OdDbObjectId& id : ids) {
-    const OdDbObjectId copy = id.isErased() ? OdDbObjectId() : copier.copyInto(id, target->getModelSpaceId(), by, 0);
+    const OdDbObjectId copy = id.isErased() ? OdDbObjectId() : copier.copyInto(id, space, by, 0);
     if (copy.isNull())
       ++leftOut;
     else if (made)
       made->push_back(copy);
   }
   copier.finish();
+  if (viewportsOffSheet)
+    *viewportsOffSheet = copier.viewportsOffSheet();
   return leftOut;
 }
 
@@ -641,7 +856,7 @@ OdDbDatabasePtr OdDbEntityCopy::wblock(OdDbDatabase* source, const std::vector<O
   OdDbDatabasePtr drawing = OdDbDatabase::createObject();
   drawing->initialize();
   drawing->setINSBASE(base);
-  const int left = copy(drawing.get(), ids, OdGeVector3d(), nullptr);
+  const int left = copyInto(drawing.get(), true, ids, OdGeVector3d(), nullptr, nullptr);
   if (leftOut)
     *leftOut = left;
   return drawing;
