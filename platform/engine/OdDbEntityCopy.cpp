@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <map>
 #include <set>
+#include <unordered_map>
 
 #include "OdDb2dPolyline.h"
 #include "OdDb3dPolyline.h"
@@ -222,6 +223,18 @@ const T* kindOf(const OdRxObject* object)
   return object && object->isKindOf(T::desc()) ? static_cast<const T*>(object) : nullptr;
 }
 
+// What the copier asks of an entity's class, found once per class.
+enum KindBits : unsigned {
+  kReference = 1,
+  kDimension = 2,
+  k2dPolyline = 4,
+  k3dPolyline = 8,
+  kImage = 16,
+  kViewport = 32,
+  kText = 64,
+  kHatch = 128,
+};
+
 // Makes the copies of one drawing's entities in another, with the symbol table records, blocks
 // and styles they name.
 class Copier
@@ -242,32 +255,36 @@ public:
     const OdDbEntityPtr source = OdDbEntity::cast(id.openObject());
     if (source.isNull() || depth > OdDbEntityCopy::kMaxDepth)
       return OdDbObjectId();
-    const OdDbViewport* viewport = kindOf<OdDbViewport>(source.get());
-    // The sheet's own viewport (number 1) is the sheet itself, not a view placed on it.
-    if (viewport && viewport->number() == 1)
-      return OdDbObjectId();
-    if (viewport && !m_carrier && !isSheet(block)) {
-      ++m_viewportsOffSheet;
-      return OdDbObjectId();
+    const unsigned kind = kindBitsOf(source->isA());
+    if (kind & kViewport) {
+      // The sheet's own viewport (number 1) is the sheet itself, not a view placed on it.
+      if (static_cast<const OdDbViewport*>(source.get())->number() == 1)
+        return OdDbObjectId();
+      if (!m_carrier && !isSheet(block)) {
+        ++m_viewportsOffSheet;
+        return OdDbObjectId();
+      }
     }
-    OdDbEntityPtr copy = detachedCopy(source.get());
+    OdDbEntityPtr copy = detachedCopy(source.get(), kind);
     if (copy.isNull() || (!by.isZeroLength() && !OdDbEntityCopy::displace(copy.get(), by)))
       return OdDbObjectId();
-    if (OdDbRasterImage* image = kindOf<OdDbRasterImage>(copy.get())) {
+    if (kind & kImage) {
       // Its definition comes along; its reactor is the source's own.
+      OdDbRasterImage* image = static_cast<OdDbRasterImage*>(copy.get());
       const OdDbObjectId definition = static_cast<const OdDbRasterImage*>(source.get())->imageDefId();
       image->setImageDefId(definition.isNull() ? OdDbObjectId() : objectOf(definition));
       image->setReactorId(OdDbObjectId());
-    } else if (OdDbViewport* placed = kindOf<OdDbViewport>(copy.get())) {
-      placed->setNumber(nextViewportNumber(block));
+    } else if (kind & kViewport) {
+      static_cast<OdDbViewport*>(copy.get())->setNumber(nextViewportNumber(block));
     }
     // What it draws: a reference's block, a dimension's own block (moved with it).
     OdDbObjectId targetBlock;
-    if (const OdDbBlockReference* reference = kindOf<OdDbBlockReference>(source.get())) {
-      targetBlock = blockOf(reference->blockTableRecord(), depth + 1);
+    if (kind & kReference) {
+      targetBlock = blockOf(static_cast<const OdDbBlockReference*>(source.get())->blockTableRecord(), depth + 1);
       if (targetBlock.isNull())
         return OdDbObjectId();
-    } else if (const OdDbDimension* dimension = kindOf<OdDbDimension>(source.get())) {
+    } else if (kind & kDimension) {
+      const OdDbDimension* dimension = static_cast<const OdDbDimension*>(source.get());
       const OdDbObjectId drawn = dimension->dimBlockId();
       if (!drawn.isNull()) {
         targetBlock = ownBlockOf(drawn, by, depth + 1);
@@ -277,22 +294,24 @@ public:
       }
     }
     const std::size_t firstPending = m_pending.size();
-    mapKeptTags(source.get(), copy.get());
+    mapKeptTags(source.get(), copy.get(), kind);
     // Set while the copy is in no drawing yet: no undo records.
-    takeProperties(source.get(), copy.get());
-    if (OdDbBlockReference* reference = kindOf<OdDbBlockReference>(copy.get()))
-      reference->setBlockTableRecord(targetBlock);
+    takeProperties(source.get(), copy.get(), kind);
+    if (kind & kReference)
+      static_cast<OdDbBlockReference*>(copy.get())->setBlockTableRecord(targetBlock);
     OdDbBlockTableRecordPtr& owner = m_owners[block];
     if (owner.isNull())
       owner = OdDbBlockTableRecord::cast(block.openObject(OdDb::kForWrite));
     if (owner.isNull())
       return OdDbObjectId();
     const OdDbObjectId made = owner->appendOdDbEntity(copy.get());
-    m_copies[id] = made;
+    m_copies.insert_or_assign(id.stub(), made);
     // This copy's pointers to entities (not those of what was copied for it meanwhile).
     for (std::size_t p = firstPending; p < m_pending.size(); ++p)
       if (m_pending[p].of == copy.get())
         m_pending[p].object = made;
+    if (!(kind & (kReference | k2dPolyline | k3dPolyline)))
+      return made;
     if (OdDbBlockReference* reference = kindOf<OdDbBlockReference>(copy.get())) {
       for (const OdDbObjectId& attributeId : static_cast<const OdDbBlockReference*>(source.get())->attributeIds())
         if (OdDbEntityPtr attribute = copyOfPart(attributeId, by); kindOf<OdDbAttribute>(attribute.get()))
@@ -326,7 +345,7 @@ public:
       OdDbObjectPtr object = p.object.openObject(OdDb::kForWrite);
       if (object.isNull() || !object->dxfExtraTags() || p.tag >= object->dxfExtraTags()->size())
         continue;
-      const auto copied = m_copies.find(p.source);
+      const auto copied = m_copies.find(p.source.stub());
       OdDbObjectPtr target = copied == m_copies.end() ? OdDbObjectPtr() : copied->second.openObject();
       object->assertWriteEnabled();
       object->dxfExtraTagsForWrite()[p.tag].value = target.isNull() ? OdString(u"0") : target->getDbHandle().ascii();
@@ -342,6 +361,24 @@ private:
     OdDbObjectId source;
     const OdDbObject* of = nullptr;   // the copy while it is in no drawing yet
   };
+
+  unsigned kindBitsOf(const OdRxClass* cls)
+  {
+    const auto known = m_kinds.find(cls);
+    if (known != m_kinds.end())
+      return known->second;
+    unsigned kind = 0;
+    const std::pair<OdRxClass*, unsigned> bits[] = {
+        {OdDbBlockReference::desc(), kReference}, {OdDbDimension::desc(), kDimension},
+        {OdDb2dPolyline::desc(), k2dPolyline},    {OdDb3dPolyline::desc(), k3dPolyline},
+        {OdDbRasterImage::desc(), kImage},        {OdDbViewport::desc(), kViewport},
+        {OdDbText::desc(), kText},                {OdDbHatch::desc(), kHatch},
+    };
+    for (const auto& [base, bit] : bits)
+      if (cls && cls->isDerivedFrom(base))
+        kind |= bit;
+    return m_kinds[cls] = kind;
+  }
 
   // Whether the block is a sheet's (a layout's, not model space).
   bool isSheet(const OdDbObjectId& block) const
@@ -440,7 +477,7 @@ private:
   // A copy of the entity that belongs to no drawing and names nothing of its source's drawing
   // that the copy's drawing lacks (its own extension dictionary and reactors; the plot-style
   // name of another drawing).
-  OdDbEntityPtr detachedCopy(const OdDbEntity* source)
+  OdDbEntityPtr detachedCopy(const OdDbEntity* source, unsigned kind)
   {
     // As clone does, through one memory filer for all the copies.
     OdDbEntityPtr copy = OdDbEntity::cast(source->isA()->create());
@@ -453,17 +490,19 @@ private:
     source->dwgOutFields(m_filer.get());
     m_filer->seek(0);
     copy->dwgInFields(m_filer.get());
-    if (OdDb2dPolyline* polyline = kindOf<OdDb2dPolyline>(copy.get()))
-      polyline->clearSubEntityIds();
-    else if (OdDb3dPolyline* polyline3d = kindOf<OdDb3dPolyline>(copy.get()))
-      polyline3d->clearSubEntityIds();
-    else if (OdDbBlockReference* reference = kindOf<OdDbBlockReference>(copy.get()))
-      reference->clearSubEntityIds();
+    if (kind & k2dPolyline)
+      static_cast<OdDb2dPolyline*>(copy.get())->clearSubEntityIds();
+    else if (kind & k3dPolyline)
+      static_cast<OdDb3dPolyline*>(copy.get())->clearSubEntityIds();
+    else if (kind & kReference)
+      static_cast<OdDbBlockReference*>(copy.get())->clearSubEntityIds();
     copy->setExtensionDictionary(OdDbObjectId());
-    const std::vector<OdDbObjectId> reactors = copy->persistentReactors();
-    for (const OdDbObjectId& reactor : reactors)
-      copy->removePersistentReactor(reactor);
-    if (source->database() != m_target)
+    if (!copy->persistentReactors().empty()) {
+      const std::vector<OdDbObjectId> reactors = copy->persistentReactors();
+      for (const OdDbObjectId& reactor : reactors)
+        copy->removePersistentReactor(reactor);
+    }
+    if (source->database() != m_target && !copy->plotStyleNameId().isNull())
       copy->setPlotStyleName(OdDbObjectId());
     return copy;
   }
@@ -475,38 +514,36 @@ private:
     if (id.isErased())
       return OdDbEntityPtr();
     const OdDbEntityPtr source = OdDbEntity::cast(id.openObject());
-    OdDbEntityPtr copy = source.isNull() ? OdDbEntityPtr() : detachedCopy(source.get());
+    const unsigned kind = source.isNull() ? 0 : kindBitsOf(source->isA());
+    OdDbEntityPtr copy = source.isNull() ? OdDbEntityPtr() : detachedCopy(source.get(), kind);
     if (copy.isNull() || (!by.isZeroLength() && !OdDbEntityCopy::displace(copy.get(), by)))
       return OdDbEntityPtr();
-    takeProperties(source.get(), copy.get());
+    takeProperties(source.get(), copy.get(), kind);
     return copy;
   }
 
-  // Layer, linetype, colour, ... of the source on the copy (in the target now).
-  void takeProperties(const OdDbEntity* source, OdDbEntity* copy)
+  // The records and objects the copy names, the target's now (colour, lineweight and the
+  // other values came with the copy).
+  void takeProperties(const OdDbEntity* source, OdDbEntity* copy, unsigned kind)
   {
     if (!source)
       return;
     copy->setLayer(layerOf(source->layerId()));
     copy->setLinetype(linetypeOf(source->linetypeId()));
-    copy->setColorIndex(source->colorIndex());
-    if (source->trueColor() >= 0)
-      copy->setTrueColor(source->trueColor());
-    copy->setLineWeight(source->lineWeight());
-    copy->setLinetypeScale(source->linetypeScale());
-    copy->setVisibility(source->visibility());
-    if (OdDbText* text = kindOf<OdDbText>(copy))
-      text->setTextStyle(textStyleOf(static_cast<const OdDbText*>(source)->textStyle()));
+    if (!source->materialId().isNull())
+      copy->setMaterial(objectOf(source->materialId()));
+    if (kind & kText)
+      static_cast<OdDbText*>(copy)->setTextStyle(textStyleOf(static_cast<const OdDbText*>(source)->textStyle()));
   }
 
   // The names and pointers a copy's kept tags and extended data give, made good in the target.
-  void mapKeptTags(const OdDbEntity* source, OdDbEntity* copy)
+  void mapKeptTags(const OdDbEntity* source, OdDbEntity* copy, unsigned kind)
   {
     mapXData(source->database(), copy);
     if (!copy->dxfExtraTags())
       return;
-    if (OdDbHatch* hatch = kindOf<OdDbHatch>(copy))
-      hatch->dropBoundaryObjects();
+    if (kind & kHatch)
+      static_cast<OdDbHatch*>(copy)->dropBoundaryObjects();
     const QString kind = copy->dxfRecordName().qstr();
     OdDbDxfExtraTags& tags = copy->dxfExtraTagsForWrite();
     for (std::size_t i = 0; i < tags.size(); ++i) {
@@ -752,7 +789,8 @@ private:
   OdDbMemoryFilerPtr m_filer;
   std::map<OdDbObjectId, OdDbBlockTableRecordPtr> m_owners;   // kept open while copying into them
   std::map<OdDbObjectId, OdDbObjectId> m_blocks;
-  std::map<OdDbObjectId, OdDbObjectId> m_copies;
+  std::unordered_map<const OdDbStub*, OdDbObjectId> m_copies;   // by the source's
+  std::unordered_map<const OdRxClass*, unsigned> m_kinds;
   std::map<OdDbObjectId, OdDbObjectId> m_records;   // layers, linetypes and styles, by the source's
   std::map<QString, int> m_nextAnonymous;
   std::set<OdDbObjectId> m_onTheWay;
@@ -834,6 +872,8 @@ int OdDbEntityCopy::copyInto(OdDbDatabase* target, bool carrier, const std::vect
     throw OdError(eNoDatabase);
   Copier copier(target, carrier);
   const OdDbObjectId space = target->getActiveLayoutBTRId();
+  if (OdDbBlockTableRecordPtr block = OdDbBlockTableRecord::cast(space.openObject()); !block.isNull())
+    block->reserveEntities(block->entityIds().size() + ids.size());
   int leftOut = 0;
   for (const OdDbObjectId& id : ids) {
     const OdDbObjectId copy = id.isErased() ? OdDbObjectId() : copier.copyInto(id, space, by, 0);

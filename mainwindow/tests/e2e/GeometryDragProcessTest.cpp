@@ -175,7 +175,7 @@ TEST(GeometryDragProcess, DraggedIntoAnotherRunArrivesThereAndWithinAViewMoves)
     target.type("FILEDIA");
     target.type("0");
     target.type("QUIT");
-    ASSERT_TRUE(target.waitForOutput("Save changes to NONAME_1?")) << target.output().toStdString();
+    ASSERT_TRUE(target.waitForOutput("Save changes to NONAME_1")) << target.output().toStdString();
     target.type("Yes");
     target.type(into);
     ASSERT_TRUE(target.process().waitForFinished(60000)) << "QUIT did not end the receiving run\n"
