@@ -544,13 +544,13 @@ private:
       return;
     if (kind & kHatch)
       static_cast<OdDbHatch*>(copy)->dropBoundaryObjects();
-    const QString kind = copy->dxfRecordName().qstr();
+    const QString record = copy->dxfRecordName().qstr();
     OdDbDxfExtraTags& tags = copy->dxfExtraTagsForWrite();
     for (std::size_t i = 0; i < tags.size(); ++i) {
       OdDbDxfExtraTag& tag = tags[i];
-      if (kind == QLatin1String("MTEXT") && tag.code == 7)
+      if (record == QLatin1String("MTEXT") && tag.code == 7)
         textStyleOf(recordNamed(source->database(), source->database()->getTextStyleTableId(), tag.value));
-      else if ((kind == QLatin1String("DIMENSION") || kind == QLatin1String("LEADER")) && tag.code == 3)
+      else if ((record == QLatin1String("DIMENSION") || record == QLatin1String("LEADER")) && tag.code == 3)
         dimStyleOf(recordNamed(source->database(), source->database()->getDimStyleTableId(), tag.value));
       else if (isPointerCode(tag.code))
         tag.value = pointerOf(source->database(), tag.value, i, copy);

@@ -4,7 +4,7 @@
 compare_dragged.py SOURCE HANDLE TARGET DX DY DZ reads both files with ezdxf; the target's
 model space must hold one entity, the copy of the source's entity HANDLE. Prints one line per
 difference (nothing when the copy is equal): its kind, layer (with the layer's colour and
-linetype), linetype, colour, the points of its geometry moved by (DX, DY, DZ), and what it
+linetype), linetype, colour, material, the points of its geometry moved by (DX, DY, DZ), and what it
 names: a reference's block (its entities) and attributes (tag, text, place, text style and
 its font), a dimension's style (its text style and arrow block) and its block's geometry
 moved with it, a hatch's pattern, boundary and seed points, a leader's style; a multileader's
@@ -68,6 +68,8 @@ def common(diff, s, t, src_doc, dst_doc, what):
         diff.eq(f"{what} layer linetype", ls.dxf.linetype, lt.dxf.linetype)
         if lt.dxf.linetype not in dst_doc.linetypes:
             diff.lines.append(f"{what}: layer linetype {lt.dxf.linetype} missing")
+    if s.dxf.hasattr("material_handle") or t.dxf.hasattr("material_handle"):
+        diff.eq(f"{what} material", named(src_doc, s.dxf.get("material_handle")), named(dst_doc, t.dxf.get("material_handle")))
     if s.dxf.linetype not in ("ByLayer", "ByBlock") and s.dxf.linetype not in dst_doc.linetypes:
         diff.lines.append(f"{what}: linetype {s.dxf.linetype} missing")
 
@@ -220,8 +222,8 @@ def compare(src_doc, dst_doc, handle, d):
 
 
 def named(doc, handle):
-    e = doc.entitydb.get(handle)
-    return None if e is None else (e.dxftype(), e.dxf.get("name"))
+    e = doc.entitydb.get(handle) if handle else None
+    return None if e is None else (e.dxftype(), e.dxf.get("name") if e.dxf.is_supported("name") else None)
 
 
 def multileader(diff, s, t, src_doc, dst_doc, d):

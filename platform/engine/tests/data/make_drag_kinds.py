@@ -9,7 +9,7 @@ in this order, with these handles written to the file by ezdxf:
   and two attribute definitions) with two attributes on layer Parts; a linear dimension in
   style Arch with its block; a hatch (pattern ANSI31, a polyline loop and a loop of a line, an
   arc and a line); a leader in style Arch; a spline by control points (rational) and one by
-  fit points.
+  fit points (with the material "Global").
 Then a multileader with text in style "Notes" and one with block "TAG" as content (both in
 multileader style "Callout", made here); an image of "site.png" (its definition) scaled and
 rotated, clipped; a wipeout; and on the sheet "Layout1" a viewport (number 2) showing model
@@ -56,7 +56,8 @@ def build():
     hatch.set_seed_points([(61, 1)])
     msp.add_leader([(80, 0), (85, 5), (90, 5)], dimstyle="Arch", dxfattribs=on)
     msp.add_rational_spline([(100, 0), (102, 4), (106, 4), (108, 0)], weights=[1, 2, 2, 1], degree=3, dxfattribs=on)
-    msp.add_spline(fit_points=[(110, 0), (112, 3), (115, 1), (118, 4)], dxfattribs=on)
+    fitted = msp.add_spline(fit_points=[(110, 0), (112, 3), (115, 1), (118, 4)], dxfattribs=on)
+    fitted.dxf.material_handle = doc.materials.get("Global").dxf.handle
 
     from ezdxf.render import mleader
     callout = doc.mleader_styles.duplicate_entry("Standard", "Callout")
