@@ -480,9 +480,10 @@ private:
   OdDbEntityPtr detachedCopy(const OdDbEntity* source, unsigned kind)
   {
     // As clone does, through one memory filer for all the copies.
-    OdDbEntityPtr copy = OdDbEntity::cast(source->isA()->create());
-    if (copy.isNull())
-      return copy;
+    OdRxObjectPtr made = source->isA()->create();
+    if (!kindOf<OdDbEntity>(made.get()))
+      return OdDbEntityPtr();
+    OdDbEntityPtr copy(static_cast<OdDbEntity*>(made.get()));
     // Written over what the last copy left: the buffer keeps its size, and reading takes only
     // what this copy wrote.
     m_filer->seek(0);
