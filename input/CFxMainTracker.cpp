@@ -143,7 +143,9 @@ void CFxMainTracker::StartDragOut(const OdGePoint3d& start)
                         + QCoreApplication::translate("CFxMainTracker", "Unable to create temporary file.").toHtmlEscaped());
     return;
   }
-  if (!CFxGeometryDrag::WriteTemporaryDrawing(db, ids, start, file)) {
+  // The drawing written is released after the drag, not before it starts.
+  OdDbDatabasePtr written;
+  if (!CFxGeometryDrag::WriteTemporaryDrawing(db, ids, start, file, &written)) {
     m_engine->WriteText(QLatin1Char('\n')
                         + QCoreApplication::translate("CFxMainTracker", "Can't create temporary file").toHtmlEscaped());
     return;

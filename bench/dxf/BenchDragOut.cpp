@@ -51,14 +51,18 @@ void BM_DragOutUpToExec(benchmark::State& state)
     made.open();
     const QString file = made.fileName();
     made.close();
-    if (!CFxGeometryDrag::WriteTemporaryDrawing(drawing().get(), ids, OdGePoint3d(1, 2, 0), file)) {
+    OdDbDatabasePtr written;   // released after the drag, as the drag start releases it
+    if (!CFxGeometryDrag::WriteTemporaryDrawing(drawing().get(), ids, OdGePoint3d(1, 2, 0), file, &written)) {
       state.SkipWithError("the temporary drawing cannot be written");
       break;
     }
     QString token;
     std::unique_ptr<QMimeData> data = CFxGeometryDrag::Start(file, OdGePoint3d(1, 2, 0), {drawing().get(), ids}, &token);
     benchmark::DoNotOptimize(data.get());
+    state.PauseTiming();   // QDrag::exec runs here
+    written.release();
     CFxGeometryDrag::Finish(token);
+    state.ResumeTiming();
   }
   state.SetItemsProcessed(state.iterations() * kEntities);
 }

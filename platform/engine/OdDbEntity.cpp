@@ -39,6 +39,12 @@ OdString OdDbEntity::linetype() const
   return n.isEmpty() ? OdString(u"ByLayer") : n;
 }
 
+void OdDbEntity::setMaterial(const OdDbObjectId& id)
+{
+  assertWriteEnabled();
+  m_material = id;
+}
+
 void OdDbEntity::setLinetype(const OdDbObjectId& linetypeId)
 {
   assertWriteEnabled();

@@ -40,6 +40,8 @@ public:
   // The plot-style name by object id (group 390); the null id: the entity has none of its own.
   void setPlotStyleName(const OdDbObjectId& id);
   OdDbObjectId materialId() const { return m_material; }
+  // The material by object id (group 347); the null id: the entity has none of its own.
+  void setMaterial(const OdDbObjectId& id);
   // Layer, linetype, colour, ... from the drawing's current values (CLAYER, CELTYPE, ...).
   void setDatabaseDefaults(OdDbDatabase* db = nullptr);
 

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <map>
 #include <set>
+#include <unordered_map>
 
 #include "OdDb2dPolyline.h"
 #include "OdDb3dPolyline.h"
@@ -16,6 +17,7 @@
 #include "OdDbCircle.h"
 #include "OdDbDatabase.h"
 #include "OdDbDimStyleTableRecord.h"
+#include "OdDbDictionary.h"
 #include "OdDbDimension.h"
 #include "OdDbEllipse.h"
 #include "OdDbHatch.h"
@@ -23,6 +25,7 @@
 #include "OdDbLayerTable.h"
 #include "OdDbLayerTableRecord.h"
 #include "OdDbLine.h"
+#include "OdDbMLeader.h"
 #include "OdDbLinetypeTable.h"
 #include "OdDbLinetypeTableRecord.h"
 #include "OdDbMemoryFiler.h"
@@ -30,12 +33,16 @@
 #include "OdRxObjectImpl.h"
 #include "OdDbPoint.h"
 #include "OdDbPolyline.h"
+#include "OdDbRasterImage.h"
+#include "OdDbRasterImageDef.h"
 #include "OdDbRay.h"
 #include "OdDbSpline.h"
 #include "OdDbSymbolTableRecord.h"
 #include "OdDbText.h"
 #include "OdDbTextStyleTableRecord.h"
+#include "OdDbStandardContents.h"
 #include "OdDbUnknownEntity.h"
+#include "OdDbViewport.h"
 #include "OdDbXline.h"
 #include "OdError.h"
 #include "OdGeMatrix3d.h"
@@ -74,12 +81,85 @@ const std::map<QString, KeptPoints>& keptPointCodes()
       {QStringLiteral("TRACE"), {{}, {10, 11, 12, 13}}},
       {QStringLiteral("LEADER"), {{10}, {}}},
       {QStringLiteral("DIMENSION"), {{10, 13, 14, 15, 16}, {11, 12}}},
+      // Its origin; 11 and 12 are the vectors of a pixel, 14 the clip boundary in pixels.
+      {QStringLiteral("WIPEOUT"), {{10}, {}}},
   };
   return codes;
 }
 
+bool isMark(const OdDbDxfExtraTag& tag, int code, const char* text)
+{
+  return tag.code == code && tag.value.qstr().trimmed() == QLatin1String(text);
+}
+
+// A multileader keeps its points in world coordinates inside its context data: the content's
+// base point (10), the text's place (12), the block's place (15) and the translation of the
+// block's matrix (the fourth of each row of the sixteen 47s), the plane's origin (110); in a
+// leader its connection (10) and break points (12, 13); in a leader line its vertices (10) and
+// break points (11, 12). The other 1x codes there are directions and scales; outside the
+// context data 10 is the block's scale.
+void displaceMLeader(OdDbEntity* entity, const OdGeVector3d& by)
+{
+  if (!entity->dxfExtraTags())
+    return;
+  OdDbDxfExtraTags& tags = entity->dxfExtraTagsForWrite();
+  enum Level { kOutside, kContext, kLeader, kLine, kAfter } level = kOutside;
+  int matrixIndex = 0;
+  const int translation[3] = {3, 7, 11};
+  for (std::size_t i = 0; i < tags.size() && level != kAfter; ++i) {
+    const OdDbDxfExtraTag& tag = tags[i];
+    const auto shift = [&](std::initializer_list<int> codes) {
+      if (std::find(codes.begin(), codes.end(), tag.code) != codes.end())
+        OdDbKeptTags::shiftPoint(tags, i, by);
+    };
+    switch (level) {
+    case kOutside:
+      if (isMark(tag, 300, "CONTEXT_DATA{"))
+        level = kContext;
+      break;
+    case kContext:
+      if (isMark(tag, 301, "}"))
+        level = kAfter;
+      else if (isMark(tag, 302, "LEADER{"))
+        level = kLeader;
+      else if (tag.code == 47) {
+        for (int axis = 0; axis < 3; ++axis)
+          if (matrixIndex == translation[axis]) {
+            bool ok = false;
+            const double value = tag.value.qstr().trimmed().toDouble(&ok);
+            if (ok)
+              OdDbKeptTags::setReal(tags[i], value + by[axis]);
+          }
+        ++matrixIndex;
+      } else
+        shift({10, 12, 15, 110});
+      break;
+    case kLeader:
+      if (isMark(tag, 303, "}"))
+        level = kContext;
+      else if (isMark(tag, 304, "LEADER_LINE{"))
+        level = kLine;
+      else
+        shift({10, 12, 13});
+      break;
+    case kLine:
+      if (isMark(tag, 305, "}"))
+        level = kLeader;
+      else
+        shift({10, 11, 12});
+      break;
+    case kAfter:
+      break;
+    }
+  }
+}
+
 bool displaceKeptTags(OdDbEntity* entity, const OdGeVector3d& by)
 {
+  if (entity->dxfRecordName() == OdString(u"MULTILEADER")) {
+    displaceMLeader(entity, by);
+    return true;
+  }
   const auto found = keptPointCodes().find(entity->dxfRecordName().qstr());
   if (found == keptPointCodes().end() || !entity->dxfExtraTags())
     return false;
@@ -143,15 +223,31 @@ const T* kindOf(const OdRxObject* object)
   return object && object->isKindOf(T::desc()) ? static_cast<const T*>(object) : nullptr;
 }
 
+// What the copier asks of an entity's class, found once per class.
+enum KindBits : unsigned {
+  kReference = 1,
+  kDimension = 2,
+  k2dPolyline = 4,
+  k3dPolyline = 8,
+  kImage = 16,
+  kViewport = 32,
+  kText = 64,
+  kHatch = 128,
+};
+
 // Makes the copies of one drawing's entities in another, with the symbol table records, blocks
 // and styles they name.
 class Copier
 {
 public:
-  explicit Copier(OdDbDatabase* target)
-      : m_target(target), m_filer(OdRxObjectImpl<OdDbMemoryFiler>::createObject())
+  // carrier: the target only carries the copies to another drawing (viewports go anywhere).
+  Copier(OdDbDatabase* target, bool carrier)
+      : m_target(target), m_carrier(carrier), m_filer(OdRxObjectImpl<OdDbMemoryFiler>::createObject())
   {
   }
+
+  // Viewports left out because the space they were copied into is no sheet.
+  int viewportsOffSheet() const { return m_viewportsOffSheet; }
 
   // The copy of the entity appended to block, moved by by; null when it is left out.
   OdDbObjectId copyInto(const OdDbObjectId& id, const OdDbObjectId& block, const OdGeVector3d& by, int depth)
@@ -159,16 +255,36 @@ public:
     const OdDbEntityPtr source = OdDbEntity::cast(id.openObject());
     if (source.isNull() || depth > OdDbEntityCopy::kMaxDepth)
       return OdDbObjectId();
-    OdDbEntityPtr copy = detachedCopy(source.get());
+    const unsigned kind = kindBitsOf(source->isA());
+    if (kind & kViewport) {
+      // The sheet's own viewport (number 1) is the sheet itself, not a view placed on it.
+      if (static_cast<const OdDbViewport*>(source.get())->number() == 1)
+        return OdDbObjectId();
+      if (!m_carrier && !isSheet(block)) {
+        ++m_viewportsOffSheet;
+        return OdDbObjectId();
+      }
+    }
+    OdDbEntityPtr copy = detachedCopy(source.get(), kind);
     if (copy.isNull() || (!by.isZeroLength() && !OdDbEntityCopy::displace(copy.get(), by)))
       return OdDbObjectId();
+    if (kind & kImage) {
+      // Its definition comes along; its reactor is the source's own.
+      OdDbRasterImage* image = static_cast<OdDbRasterImage*>(copy.get());
+      const OdDbObjectId definition = static_cast<const OdDbRasterImage*>(source.get())->imageDefId();
+      image->setImageDefId(definition.isNull() ? OdDbObjectId() : objectOf(definition));
+      image->setReactorId(OdDbObjectId());
+    } else if (kind & kViewport) {
+      static_cast<OdDbViewport*>(copy.get())->setNumber(nextViewportNumber(block));
+    }
     // What it draws: a reference's block, a dimension's own block (moved with it).
     OdDbObjectId targetBlock;
-    if (const OdDbBlockReference* reference = kindOf<OdDbBlockReference>(source.get())) {
-      targetBlock = blockOf(reference->blockTableRecord(), depth + 1);
+    if (kind & kReference) {
+      targetBlock = blockOf(static_cast<const OdDbBlockReference*>(source.get())->blockTableRecord(), depth + 1);
       if (targetBlock.isNull())
         return OdDbObjectId();
-    } else if (const OdDbDimension* dimension = kindOf<OdDbDimension>(source.get())) {
+    } else if (kind & kDimension) {
+      const OdDbDimension* dimension = static_cast<const OdDbDimension*>(source.get());
       const OdDbObjectId drawn = dimension->dimBlockId();
       if (!drawn.isNull()) {
         targetBlock = ownBlockOf(drawn, by, depth + 1);
@@ -177,20 +293,25 @@ public:
         static_cast<OdDbDimension*>(copy.get())->setDimBlockName(OdDbSymbolTableRecord::nameOf(targetBlock));
       }
     }
-    mapKeptTags(source.get(), copy.get());
+    const std::size_t firstPending = m_pending.size();
+    mapKeptTags(source.get(), copy.get(), kind);
     // Set while the copy is in no drawing yet: no undo records.
-    takeProperties(source.get(), copy.get());
-    if (OdDbBlockReference* reference = kindOf<OdDbBlockReference>(copy.get()))
-      reference->setBlockTableRecord(targetBlock);
+    takeProperties(source.get(), copy.get(), kind);
+    if (kind & kReference)
+      static_cast<OdDbBlockReference*>(copy.get())->setBlockTableRecord(targetBlock);
     OdDbBlockTableRecordPtr& owner = m_owners[block];
     if (owner.isNull())
       owner = OdDbBlockTableRecord::cast(block.openObject(OdDb::kForWrite));
     if (owner.isNull())
       return OdDbObjectId();
     const OdDbObjectId made = owner->appendOdDbEntity(copy.get());
-    m_copies[id] = made;
-    for (auto p = m_pending.rbegin(); p != m_pending.rend() && p->object.isNull(); ++p)
-      p->object = made;
+    m_copies.insert_or_assign(id.stub(), made);
+    // This copy's pointers to entities (not those of what was copied for it meanwhile).
+    for (std::size_t p = firstPending; p < m_pending.size(); ++p)
+      if (m_pending[p].of == copy.get())
+        m_pending[p].object = made;
+    if (!(kind & (kReference | k2dPolyline | k3dPolyline)))
+      return made;
     if (OdDbBlockReference* reference = kindOf<OdDbBlockReference>(copy.get())) {
       for (const OdDbObjectId& attributeId : static_cast<const OdDbBlockReference*>(source.get())->attributeIds())
         if (OdDbEntityPtr attribute = copyOfPart(attributeId, by); kindOf<OdDbAttribute>(attribute.get()))
@@ -224,7 +345,7 @@ public:
       OdDbObjectPtr object = p.object.openObject(OdDb::kForWrite);
       if (object.isNull() || !object->dxfExtraTags() || p.tag >= object->dxfExtraTags()->size())
         continue;
-      const auto copied = m_copies.find(p.source);
+      const auto copied = m_copies.find(p.source.stub());
       OdDbObjectPtr target = copied == m_copies.end() ? OdDbObjectPtr() : copied->second.openObject();
       object->assertWriteEnabled();
       object->dxfExtraTagsForWrite()[p.tag].value = target.isNull() ? OdString(u"0") : target->getDbHandle().ascii();
@@ -238,17 +359,131 @@ private:
     OdDbObjectId object;
     std::size_t tag;
     OdDbObjectId source;
+    const OdDbObject* of = nullptr;   // the copy while it is in no drawing yet
   };
+
+  unsigned kindBitsOf(const OdRxClass* cls)
+  {
+    const auto known = m_kinds.find(cls);
+    if (known != m_kinds.end())
+      return known->second;
+    unsigned kind = 0;
+    const std::pair<OdRxClass*, unsigned> bits[] = {
+        {OdDbBlockReference::desc(), kReference}, {OdDbDimension::desc(), kDimension},
+        {OdDb2dPolyline::desc(), k2dPolyline},    {OdDb3dPolyline::desc(), k3dPolyline},
+        {OdDbRasterImage::desc(), kImage},        {OdDbViewport::desc(), kViewport},
+        {OdDbText::desc(), kText},                {OdDbHatch::desc(), kHatch},
+    };
+    for (const auto& [base, bit] : bits)
+      if (cls && cls->isDerivedFrom(base))
+        kind |= bit;
+    return m_kinds[cls] = kind;
+  }
+
+  // Whether the block is a sheet's (a layout's, not model space).
+  bool isSheet(const OdDbObjectId& block) const
+  {
+    if (block == m_target->getModelSpaceId())
+      return false;
+    OdDbBlockTableRecordPtr record = OdDbBlockTableRecord::cast(block.openObject());
+    return !record.isNull() && record->isLayout();
+  }
+
+  // The first viewport number above those of the block's viewports (1 is the sheet's own).
+  OdInt16 nextViewportNumber(const OdDbObjectId& block)
+  {
+    OdInt16 highest = 1;
+    OdDbBlockTableRecordPtr record = OdDbBlockTableRecord::cast(block.openObject());
+    if (!record.isNull())
+      for (const OdDbObjectId& id : record->entityIds())
+        if (OdDbViewportPtr viewport = OdDbViewport::cast(id.openObject()); !viewport.isNull())
+          highest = std::max(highest, viewport->number());
+    return highest < 32767 ? OdInt16(highest + 1) : highest;
+  }
+
+  // The target's copy of an object that a dictionary of the named objects keeps (a style of
+  // multileaders, an image's definition, ...): the target's entry of the same name in its
+  // dictionary of that name when it is of the same kind (an image definition naming the same
+  // file), else a copy under that name or a free one. Null for any other object.
+  OdDbObjectId objectOf(const OdDbObjectId& sourceId)
+  {
+    const auto known = m_records.find(sourceId);
+    if (known != m_records.end())
+      return known->second;
+    // An object whose copy is being made is not copied again through a pointer to it.
+    if (m_onTheWay.count(sourceId))
+      return OdDbObjectId();
+    m_onTheWay.insert(sourceId);
+    const OdDbObjectId made = newObjectOf(sourceId);
+    m_onTheWay.erase(sourceId);
+    return m_records[sourceId] = made;
+  }
+
+  OdDbObjectId newObjectOf(const OdDbObjectId& sourceId)
+  {
+    OdDbDatabase* source = sourceId.database();
+    OdDbObjectPtr object = sourceId.openObject();
+    if (!source || object.isNull())
+      return OdDbObjectId();
+    OdDbDictionaryPtr holder = OdDbDictionary::cast(object->ownerId().openObject());
+    OdDbDictionaryPtr named = OdDbDictionary::cast(source->getNamedObjectsDictionaryId().openObject());
+    if (holder.isNull() || named.isNull() || holder->ownerId() != named->objectId())
+      return OdDbObjectId();
+    const OdString dictionaryName = named->nameAt(holder->objectId());
+    const OdString entryName = holder->nameAt(sourceId);
+    if (dictionaryName.isEmpty() || entryName.isEmpty())
+      return OdDbObjectId();
+    const OdDbObjectId dictionaryId = OdDbStandardContents::namedDictionary(m_target, dictionaryName, true);
+    OdDbDictionaryPtr there = OdDbDictionary::cast(dictionaryId.openObject());
+    if (there.isNull())
+      return OdDbObjectId();
+    OdString name = entryName;
+    for (int n = 1;; ++n) {
+      const OdDbObjectId same = there->getAt(name);
+      if (same.isNull())
+        break;
+      if (sameObject(object.get(), same))
+        return same;
+      name = OdString(entryName.qstr() + QStringLiteral("_%1").arg(n));
+    }
+    OdDbObjectPtr copy = OdDbObject::cast(object->clone());
+    if (copy.isNull())
+      return OdDbObjectId();
+    copy->setExtensionDictionary(OdDbObjectId());
+    const std::vector<OdDbObjectId> reactors = copy->persistentReactors();
+    for (const OdDbObjectId& reactor : reactors)
+      copy->removePersistentReactor(reactor);
+    mapXData(source, copy.get());
+    if (copy->dxfExtraTags())
+      for (OdDbDxfExtraTag& tag : copy->dxfExtraTagsForWrite())
+        if (isPointerCode(tag.code))
+          tag.value = pointerOf(source, tag.value, std::size_t(-1), nullptr);
+    there = OdDbDictionary::cast(dictionaryId.openObject(OdDb::kForWrite));
+    return there->setAt(name, copy.get());
+  }
+
+  // Whether the target's object stands for the source's: of the same kind, and for an image
+  // definition naming the same file.
+  static bool sameObject(const OdDbObject* source, const OdDbObjectId& targetId)
+  {
+    OdDbObjectPtr target = targetId.openObject();
+    if (target.isNull() || target->isA() != source->isA() || target->dxfRecordName() != source->dxfRecordName())
+      return false;
+    if (const OdDbRasterImageDef* definition = kindOf<OdDbRasterImageDef>(source))
+      return static_cast<const OdDbRasterImageDef*>(target.get())->sourceFileName() == definition->sourceFileName();
+    return true;
+  }
 
   // A copy of the entity that belongs to no drawing and names nothing of its source's drawing
   // that the copy's drawing lacks (its own extension dictionary and reactors; the plot-style
   // name of another drawing).
-  OdDbEntityPtr detachedCopy(const OdDbEntity* source)
+  OdDbEntityPtr detachedCopy(const OdDbEntity* source, unsigned kind)
   {
     // As clone does, through one memory filer for all the copies.
-    OdDbEntityPtr copy = OdDbEntity::cast(source->isA()->create());
-    if (copy.isNull())
-      return copy;
+    OdRxObjectPtr made = source->isA()->create();
+    if (!kindOf<OdDbEntity>(made.get()))
+      return OdDbEntityPtr();
+    OdDbEntityPtr copy(static_cast<OdDbEntity*>(made.get()));
     // Written over what the last copy left: the buffer keeps its size, and reading takes only
     // what this copy wrote.
     m_filer->seek(0);
@@ -256,17 +491,19 @@ private:
     source->dwgOutFields(m_filer.get());
     m_filer->seek(0);
     copy->dwgInFields(m_filer.get());
-    if (OdDb2dPolyline* polyline = kindOf<OdDb2dPolyline>(copy.get()))
-      polyline->clearSubEntityIds();
-    else if (OdDb3dPolyline* polyline3d = kindOf<OdDb3dPolyline>(copy.get()))
-      polyline3d->clearSubEntityIds();
-    else if (OdDbBlockReference* reference = kindOf<OdDbBlockReference>(copy.get()))
-      reference->clearSubEntityIds();
+    if (kind & k2dPolyline)
+      static_cast<OdDb2dPolyline*>(copy.get())->clearSubEntityIds();
+    else if (kind & k3dPolyline)
+      static_cast<OdDb3dPolyline*>(copy.get())->clearSubEntityIds();
+    else if (kind & kReference)
+      static_cast<OdDbBlockReference*>(copy.get())->clearSubEntityIds();
     copy->setExtensionDictionary(OdDbObjectId());
-    const std::vector<OdDbObjectId> reactors = copy->persistentReactors();
-    for (const OdDbObjectId& reactor : reactors)
-      copy->removePersistentReactor(reactor);
-    if (source->database() != m_target)
+    if (!copy->persistentReactors().empty()) {
+      const std::vector<OdDbObjectId> reactors = copy->persistentReactors();
+      for (const OdDbObjectId& reactor : reactors)
+        copy->removePersistentReactor(reactor);
+    }
+    if (source->database() != m_target && !copy->plotStyleNameId().isNull())
       copy->setPlotStyleName(OdDbObjectId());
     return copy;
   }
@@ -278,45 +515,43 @@ private:
     if (id.isErased())
       return OdDbEntityPtr();
     const OdDbEntityPtr source = OdDbEntity::cast(id.openObject());
-    OdDbEntityPtr copy = source.isNull() ? OdDbEntityPtr() : detachedCopy(source.get());
+    const unsigned kind = source.isNull() ? 0 : kindBitsOf(source->isA());
+    OdDbEntityPtr copy = source.isNull() ? OdDbEntityPtr() : detachedCopy(source.get(), kind);
     if (copy.isNull() || (!by.isZeroLength() && !OdDbEntityCopy::displace(copy.get(), by)))
       return OdDbEntityPtr();
-    takeProperties(source.get(), copy.get());
+    takeProperties(source.get(), copy.get(), kind);
     return copy;
   }
 
-  // Layer, linetype, colour, ... of the source on the copy (in the target now).
-  void takeProperties(const OdDbEntity* source, OdDbEntity* copy)
+  // The records and objects the copy names, the target's now (colour, lineweight and the
+  // other values came with the copy).
+  void takeProperties(const OdDbEntity* source, OdDbEntity* copy, unsigned kind)
   {
     if (!source)
       return;
     copy->setLayer(layerOf(source->layerId()));
     copy->setLinetype(linetypeOf(source->linetypeId()));
-    copy->setColorIndex(source->colorIndex());
-    if (source->trueColor() >= 0)
-      copy->setTrueColor(source->trueColor());
-    copy->setLineWeight(source->lineWeight());
-    copy->setLinetypeScale(source->linetypeScale());
-    copy->setVisibility(source->visibility());
-    if (OdDbText* text = kindOf<OdDbText>(copy))
-      text->setTextStyle(textStyleOf(static_cast<const OdDbText*>(source)->textStyle()));
+    if (!source->materialId().isNull())
+      copy->setMaterial(objectOf(source->materialId()));
+    if (kind & kText)
+      static_cast<OdDbText*>(copy)->setTextStyle(textStyleOf(static_cast<const OdDbText*>(source)->textStyle()));
   }
 
   // The names and pointers a copy's kept tags and extended data give, made good in the target.
-  void mapKeptTags(const OdDbEntity* source, OdDbEntity* copy)
+  void mapKeptTags(const OdDbEntity* source, OdDbEntity* copy, unsigned kind)
   {
     mapXData(source->database(), copy);
     if (!copy->dxfExtraTags())
       return;
-    if (OdDbHatch* hatch = kindOf<OdDbHatch>(copy))
-      hatch->dropBoundaryObjects();
-    const QString kind = copy->dxfRecordName().qstr();
+    if (kind & kHatch)
+      static_cast<OdDbHatch*>(copy)->dropBoundaryObjects();
+    const QString record = copy->dxfRecordName().qstr();
     OdDbDxfExtraTags& tags = copy->dxfExtraTagsForWrite();
     for (std::size_t i = 0; i < tags.size(); ++i) {
       OdDbDxfExtraTag& tag = tags[i];
-      if (kind == QLatin1String("MTEXT") && tag.code == 7)
+      if (record == QLatin1String("MTEXT") && tag.code == 7)
         textStyleOf(recordNamed(source->database(), source->database()->getTextStyleTableId(), tag.value));
-      else if ((kind == QLatin1String("DIMENSION") || kind == QLatin1String("LEADER")) && tag.code == 3)
+      else if ((record == QLatin1String("DIMENSION") || record == QLatin1String("LEADER")) && tag.code == 3)
         dimStyleOf(recordNamed(source->database(), source->database()->getDimStyleTableId(), tag.value));
       else if (isPointerCode(tag.code))
         tag.value = pointerOf(source->database(), tag.value, i, copy);
@@ -346,7 +581,7 @@ private:
       return OdString(u"0");
     if (kindOf<OdDbEntity>(pointed.get())) {
       if (object && index != std::size_t(-1))
-        m_pending.push_back({OdDbObjectId(), index, id});
+        m_pending.push_back({OdDbObjectId(), index, id, object});
       return OdString(u"0");
     }
     if (kindOf<OdDbTextStyleTableRecord>(pointed.get()))
@@ -359,6 +594,8 @@ private:
       mapped = linetypeOf(id);
     else if (kindOf<OdDbLayerTableRecord>(pointed.get()))
       mapped = layerOf(id);
+    else if (!kindOf<OdDbSymbolTableRecord>(pointed.get()))
+      mapped = objectOf(id);
     OdDbObjectPtr there = mapped.isNull() ? OdDbObjectPtr() : mapped.openObject();
     return there.isNull() ? OdString(u"0") : there->getDbHandle().ascii();
   }
@@ -548,10 +785,13 @@ private:
   }
 
   OdDbDatabase* m_target;
+  bool m_carrier;
+  int m_viewportsOffSheet = 0;
   OdDbMemoryFilerPtr m_filer;
   std::map<OdDbObjectId, OdDbBlockTableRecordPtr> m_owners;   // kept open while copying into them
   std::map<OdDbObjectId, OdDbObjectId> m_blocks;
-  std::map<OdDbObjectId, OdDbObjectId> m_copies;
+  std::unordered_map<const OdDbStub*, OdDbObjectId> m_copies;   // by the source's
+  std::unordered_map<const OdRxClass*, unsigned> m_kinds;
   std::map<OdDbObjectId, OdDbObjectId> m_records;   // layers, linetypes and styles, by the source's
   std::map<QString, int> m_nextAnonymous;
   std::set<OdDbObjectId> m_onTheWay;
@@ -604,6 +844,11 @@ bool OdDbEntityCopy::displace(OdDbEntity* entity, const OdGeVector3d& by)
       spline->setFitPointAt(i, spline->fitPoints()[std::size_t(i)] + by);
   } else if (OdDbHatch* hatch = OdDbHatch::cast(entity).get()) {
     hatch->translateBy(by);
+  } else if (OdDbRasterImage* image = OdDbRasterImage::cast(entity).get()) {
+    image->setOrigin(image->origin() + by);
+  } else if (OdDbViewport* viewport = OdDbViewport::cast(entity).get()) {
+    // Its frame moves on the sheet; the view it shows stays.
+    viewport->setCenterPoint(viewport->centerPoint() + by);
   } else if (OdDbUnknownEntity::cast(entity).get()) {
     if (!displaceKeptTags(entity, by))
       return false;
@@ -616,20 +861,31 @@ bool OdDbEntityCopy::displace(OdDbEntity* entity, const OdGeVector3d& by)
 }
 
 int OdDbEntityCopy::copy(OdDbDatabase* target, const std::vector<OdDbObjectId>& ids, const OdGeVector3d& by,
-                         std::vector<OdDbObjectId>* made)
+                         std::vector<OdDbObjectId>* made, int* viewportsOffSheet)
+{
+  return copyInto(target, false, ids, by, made, viewportsOffSheet);
+}
+
+int OdDbEntityCopy::copyInto(OdDbDatabase* target, bool carrier, const std::vector<OdDbObjectId>& ids,
+                             const OdGeVector3d& by, std::vector<OdDbObjectId>* made, int* viewportsOffSheet)
 {
   if (!target)
     throw OdError(eNoDatabase);
-  Copier copier(target);
+  Copier copier(target, carrier);
+  const OdDbObjectId space = target->getActiveLayoutBTRId();
+  if (OdDbBlockTableRecordPtr block = OdDbBlockTableRecord::cast(space.openObject()); !block.isNull())
+    block->reserveEntities(block->entityIds().size() + ids.size());
   int leftOut = 0;
   for (const OdDbObjectId& id : ids) {
-    const OdDbObjectId copy = id.isErased() ? OdDbObjectId() : copier.copyInto(id, target->getModelSpaceId(), by, 0);
+    const OdDbObjectId copy = id.isErased() ? OdDbObjectId() : copier.copyInto(id, space, by, 0);
     if (copy.isNull())
       ++leftOut;
     else if (made)
       made->push_back(copy);
   }
   copier.finish();
+  if (viewportsOffSheet)
+    *viewportsOffSheet = copier.viewportsOffSheet();
   return leftOut;
 }
 
@@ -641,7 +897,7 @@ OdDbDatabasePtr OdDbEntityCopy::wblock(OdDbDatabase* source, const std::vector<O
   OdDbDatabasePtr drawing = OdDbDatabase::createObject();
   drawing->initialize();
   drawing->setINSBASE(base);
-  const int left = copy(drawing.get(), ids, OdGeVector3d(), nullptr);
+  const int left = copyInto(drawing.get(), true, ids, OdGeVector3d(), nullptr, nullptr);
   if (leftOut)
     *leftOut = left;
   return drawing;

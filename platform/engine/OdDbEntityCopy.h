@@ -12,8 +12,17 @@
 // pointer to something not copied names nothing; a hatch's copy is no longer associative).
 // Copying into blocks nests at most kMaxDepth levels and never follows a block into itself.
 //
-// Not copied, and counted as left out: kinds this engine cannot move yet (multileaders,
-// images, tables, ...) when the vector is not zero, and entities that cannot be opened.
+// A copy goes into the target's current space (model space, or the sheet shown). An image's
+// definition, a multileader's style and the like (objects the named dictionaries keep) come
+// along unless the target has one of the same name standing for the same (an image definition
+// of another file is copied under a new name). A viewport is a view of its drawing's model
+// space placed on a sheet: its copy is a viewport of the same size and view on the target's
+// sheet, with the next free number; into model space it is not copied (counted apart). The
+// sheet's own viewport (number 1) is never copied. The drawing of the entities alone (wblock)
+// carries viewports in its model space to the drawing they are dropped into.
+//
+// Not copied, and counted as left out: kinds this engine cannot move yet (tables, ...) when
+// the vector is not zero, and entities that cannot be opened.
 #include <vector>
 
 #include "OdDbObjectId.h"
@@ -34,13 +43,18 @@ public:
   // cannot move.
   static bool displace(OdDbEntity* entity, const OdGeVector3d& by);
 
-  // Copies the entities (of any drawing) into the target's model space, moved by `by`; the
-  // copies' ids are appended to made (may be null). The number left out.
+  // Copies the entities (of any drawing) into the target's current space, moved by `by`; the
+  // copies' ids are appended to made (may be null). The number left out; of those, viewports
+  // left out because the current space is no sheet go to viewportsOffSheet (may be null).
   static int copy(OdDbDatabase* target, const std::vector<OdDbObjectId>& ids, const OdGeVector3d& by,
-                  std::vector<OdDbObjectId>* made);
+                  std::vector<OdDbObjectId>* made, int* viewportsOffSheet = nullptr);
 
   // A new drawing holding copies of the entities where they are, with INSBASE at base.
   // leftOut (may be null) receives the number left out.
   static OdDbDatabasePtr wblock(OdDbDatabase* source, const std::vector<OdDbObjectId>& ids, const OdGePoint3d& base,
                                 int* leftOut);
+
+private:
+  static int copyInto(OdDbDatabase* target, bool carrier, const std::vector<OdDbObjectId>& ids,
+                      const OdGeVector3d& by, std::vector<OdDbObjectId>* made, int* viewportsOffSheet);
 };

@@ -95,7 +95,7 @@ std::unique_ptr<QMimeData> CFxGeometryDrag::Start(const QString& temporaryDrawin
 }
 
 bool CFxGeometryDrag::WriteTemporaryDrawing(OdDbDatabase* db, const std::vector<OdDbObjectId>& ids,
-                                            const OdGePoint3d& base, const QString& file)
+                                            const OdGePoint3d& base, const QString& file, OdDbDatabasePtr* kept)
 {
   // Written straight into the file as the writer goes, with no copy of the whole text.
   CFxFileBufPtr out = CFxFileBuf::createObject();
@@ -106,8 +106,11 @@ bool CFxGeometryDrag::WriteTemporaryDrawing(OdDbDatabase* db, const std::vector<
       const OdUInt64 written = out->tell();
       out->close();
       // What the file system took when the last of it was flushed on closing.
-      if (QFileInfo(file).size() == qint64(written))
+      if (QFileInfo(file).size() == qint64(written)) {
+        if (kept)
+          *kept = alone;
         return true;
+      }
     }
   } catch (const OdError&) {
   }

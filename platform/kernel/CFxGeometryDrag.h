@@ -39,9 +39,11 @@ public:
   static std::unique_ptr<QMimeData> Start(const QString& temporaryDrawing, const OdGePoint3d& base, const Live& live,
                                           QString* token = nullptr);
   // Writes the drawing of the entities alone (OdDbEntityCopy::wblock, INSBASE at base) as DXF
-  // into file; false, with file removed, when it cannot be written.
+  // into file; false, with file removed, when it cannot be written. With kept, the drawing
+  // written is handed to the caller, to be released once the drag runs (releasing many
+  // entities takes a while).
   static bool WriteTemporaryDrawing(OdDbDatabase* db, const std::vector<OdDbObjectId>& ids, const OdGePoint3d& base,
-                                    const QString& file);
+                                    const QString& file, OdSmartPtr<OdDbDatabase>* kept = nullptr);
   // Reads a temporary drawing (another program run's) into drawing, with the ids of its model
   // space; false with the reason when it cannot be read (a file above 512 MB is not read).
   static bool ReadTemporaryDrawing(const QString& file, OdSmartPtr<OdDbDatabase>& drawing,

@@ -3,7 +3,8 @@
 // marker when the mouse comes near an end, a crossing, a circle and a midpoint, and a click there
 // draws to the exact point, as ezdxf reads the saved drawing back. With polar tracking at 45
 // degrees a click near the diagonal draws exactly along it; with object-snap tracking the point
-// level with one acquired end and plumb with another is their exact crossing.
+// level with one acquired end and plumb with another is their exact crossing. FROm takes a
+// snapped base and a typed offset; at 30 degrees a typed distance goes exactly along the path.
 #include "TestSupport.h"
 #include "VexilOnDisplay.h"
 #include "VirtualDisplay.h"
@@ -298,4 +299,68 @@ TEST_F(ObjectSnapProcess, PolarAndObjectSnapTrackingGiveExactAlignedPoints)
   EXPECT_NEAR(second->y2 - second->y1, 10 * std::sqrt(0.5), 1e-9);
   // The tracked point.
   EXPECT_TRUE(from(60, 10, 1e-9)) << "no line from the point aligned with both ends";
+}
+
+// FROm typed at LINE's first prompt: the base taken with the end-point snap (a click beside the
+// end) and the offset @5,7 give the exact point 5 right and 7 up of the end. Then polar
+// tracking every 30 degrees: a typed 10 with the mouse near the 30-degree path from the line's
+// first point goes exactly 10 along it.
+TEST_F(ObjectSnapProcess, FromAndThirtyDegreePolarTrackingGiveExactPoints)
+{
+  const ScreenMap map(Screen("0-opened.png"));
+  ASSERT_TRUE(map.ok()) << "the red square is not on the screen";
+  Type("OSMODE");
+  Type("1");
+  Type("DYNASNAP");
+  Type("0");
+  output += vexil.readAllStandardError();
+  Type("LINE");
+  ASSERT_TRUE(WaitForOutput("Specify first point")) << output.toStdString();
+  Type("FRO");
+  ASSERT_TRUE(WaitForOutput("Base point")) << output.toStdString();
+  const QImage nearEnd = Hover(map, 60, 50, QPoint(3, 2), "10-from-base.png", map.toScreen(60, 50));
+  EXPECT_GT(MarkerPixelsNear(nearEnd, map.toScreen(60, 50)), 0) << "no marker at the base's end point";
+  ClickHere();
+  ASSERT_TRUE(WaitForOutput("Offset")) << output.toStdString();
+  Type("@5,7");
+  ASSERT_TRUE(WaitForOutput("Specify next point")) << output.toStdString();
+  Type("@10,0");
+  Type(QString());
+
+  Type("OSMODE");
+  Type("0");
+  Type("POLARANG");
+  Type("30");
+  Type("DYNASNAP");
+  Type("8");
+  Type("LINE");
+  ASSERT_TRUE(WaitForOutput("Specify first point")) << output.toStdString();
+  display.run("xdotool", { "mousemove", "--sync", QString::number(map.toScreen(12, 62).x()), QString::number(map.toScreen(12, 62).y()) });
+  ClickHere();
+  ASSERT_TRUE(WaitForOutput("Specify next point")) << output.toStdString();
+  // About 20 units along 30 degrees, a little off the path: the path shows.
+  const double c = std::cos(M_PI / 6), s = std::sin(M_PI / 6);
+  const QImage onPath = HoverUntil(map, 12 + 20 * c, 62 + 20 * s + 0.6, QPoint(0, 0), "11-polar-30.png", [&](const QImage& screen) {
+    return TrackingPixelsNear(screen, map.toScreen(12 + 14 * c, 62 + 14 * s)) > 0;
+  });
+  EXPECT_GT(TrackingPixelsNear(onPath, map.toScreen(12 + 14 * c, 62 + 14 * s)), 0) << "no 30-degree path shows";
+  Type("10");
+  ASSERT_TRUE(WaitForOutput("Specify next point")) << output.toStdString();
+  Type(QString());
+
+  const std::vector<Segment> lines = SegmentsOf(SaveAndReadLines());
+  const auto from = [&](double x, double y, double tolerance) -> const Segment* {
+    for (const Segment& l : lines)
+      if (std::fabs(l.x1 - x) <= tolerance && std::fabs(l.y1 - y) <= tolerance)
+        return &l;
+    return nullptr;
+  };
+  const Segment* offset = from(65, 57, 1e-9);
+  ASSERT_TRUE(offset) << "no line from the end point offset by 5,7";
+  EXPECT_NEAR(offset->x2, 75, 1e-9);
+  EXPECT_NEAR(offset->y2, 57, 1e-9);
+  const Segment* polar = from(12, 62, 1.5);
+  ASSERT_TRUE(polar) << "no line from the clicked point";
+  EXPECT_NEAR(polar->x2 - polar->x1, 10 * c, 1e-9);
+  EXPECT_NEAR(polar->y2 - polar->y1, 10 * s, 1e-9);
 }

@@ -1,7 +1,8 @@
 // Geometry dragged with the mouse in the whole program on a virtual display, as a user does it:
 // two runs of the program side by side, entities picked in one and dragged into the other's
 // view arrive there (through the temporary drawing) where the mouse let go, relative to where
-// the drag began; dragged within one view they move. ezdxf reads the saved drawings back.
+// the drag began; dragged within one view they move. The receiving run, changed by the drop,
+// asks to save it at QUIT and then ends cleanly. ezdxf reads the saved drawings back.
 #include "VexilOnDisplay.h"
 
 #include <QRegularExpression>
@@ -105,21 +106,13 @@ QRect waitForColourIn(const vxtest::VirtualDisplay& display, const QString& file
     return QRect();
 }
 
-// Saves (with QSAVE, or SAVEAS to the path for a new drawing) and waits until ezdxf reads the
-// number of entities from the file.
+// Saves with QSAVE and waits until ezdxf reads the number of entities from the file.
 QStringList saveAndRead(Vexil& vexil, const vxtest::VirtualDisplay& display, const QString& window,
-                        const QString& path, int entities, bool saveAs = false)
+                        const QString& path, int entities)
 {
     display.run("xdotool", { "windowfocus", "--sync", window });
     QThread::msleep(400);
-    if (saveAs) {
-        vexil.type("FILEDIA");
-        vexil.type("0");
-        vexil.type("SAVEAS");
-        vexil.type(path);
-    } else {
-        vexil.type("QSAVE");
-    }
+    vexil.type("QSAVE");
     QStringList facts;
     for (int i = 0; i < 80 && facts.size() != entities; ++i) {
         QThread::msleep(i ? 500 : 0);
@@ -175,8 +168,23 @@ TEST(GeometryDragProcess, DraggedIntoAnotherRunArrivesThereAndWithinAViewMoves)
     EXPECT_TRUE(target.waitForOutput("2 entities copied")) << target.output().toStdString() << "\n"
                                                            << source.output().toStdString();
 
+    // The drop changed the receiving drawing: QUIT typed there asks to save it (at the command
+    // line with FILEDIA 0), Yes asks for a name, and the program ends cleanly once it is saved.
+    display.run("xdotool", { "windowfocus", "--sync", targetWindow });
+    QThread::msleep(400);
+    target.type("FILEDIA");
+    target.type("0");
+    target.type("QUIT");
+    ASSERT_TRUE(target.waitForOutput("Save changes to NONAME_1")) << target.output().toStdString();
+    target.type("Yes");
+    target.type(into);
+    ASSERT_TRUE(target.process().waitForFinished(60000)) << "QUIT did not end the receiving run\n"
+                                                         << target.output().toStdString();
+    EXPECT_EQ(target.process().exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(target.process().exitCode(), 0) << target.output().toStdString();
+
     // Both arrived, in the same place relative to each other, displaced from where they were.
-    const QStringList arrived = saveAndRead(target, display, targetWindow, into, 2, true);
+    const QStringList arrived = readBack(into);
     ASSERT_EQ(arrived.size(), 2) << arrived.join(" | ").toStdString() << "\n" << target.output().toStdString();
     const std::vector<QPointF> copiedLine = pointsOf(arrived, "LINE", 1);
     const std::vector<QPointF> copiedPolyline = pointsOf(arrived, "POLYLINE", 2);

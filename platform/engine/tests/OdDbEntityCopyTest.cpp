@@ -14,6 +14,7 @@
 #include "OdDbBlockTable.h"
 #include "OdDbBlockTableRecord.h"
 #include "OdDbCircle.h"
+#include "OdDbDictionary.h"
 #include "OdDbDimension.h"
 #include "OdDbEntityCopy.h"
 #include "OdDbLayerTable.h"
@@ -21,7 +22,12 @@
 #include "OdDbLine.h"
 #include "OdDbMText.h"
 #include "OdDbPolyline.h"
+#include "OdDbRasterImage.h"
+#include "OdDbRasterImageDef.h"
+#include "OdDbStandardContents.h"
+#include "OdDbSymbolTableRecord.h"
 #include "OdDbText.h"
+#include "OdDbViewport.h"
 #include "OdError.h"
 #include "OdGePoint2d.h"
 
@@ -133,6 +139,7 @@ TEST(OdDbEntityCopy, EachKindLandsInAnotherDrawingEqualWithWhatItNames)
   {
     const char* handle;
     const char* what;
+    bool onSheet = false;   // dropped onto the target's sheet
   } kinds[] = {
       {"92", "2D polyline with bulges and widths"},
       {"97", "closed 3D polyline"},
@@ -142,6 +149,11 @@ TEST(OdDbEntityCopy, EachKindLandsInAnotherDrawingEqualWithWhatItNames)
       {"B7", "leader in a dimension style"},
       {"B8", "rational spline by control points"},
       {"B9", "spline by fit points"},
+      {"BB", "multileader with text in its own text style and multileader style"},
+      {"BC", "multileader with a block with an attribute as content"},
+      {"C0", "rotated, clipped image with its definition"},
+      {"C2", "wipeout"},
+      {"C6", "viewport of a sheet with a layer frozen in it", true},
   };
   const OdGeVector3d by(10.5, -20.25, 0);
   QTemporaryDir folder;
@@ -151,6 +163,8 @@ TEST(OdDbEntityCopy, EachKindLandsInAnotherDrawingEqualWithWhatItNames)
     ASSERT_FALSE(id.isNull());
     OdDbDatabasePtr target = OdDbDatabase::createObject();
     target->initialize();
+    if (kind.onSheet)
+      target->setCurrentLayout(OdString(u"Layout1"));
     std::vector<OdDbObjectId> made;
     EXPECT_EQ(OdDbEntityCopy::copy(target.get(), {id}, by, &made), 0);
     ASSERT_EQ(made.size(), 1u);
@@ -214,4 +228,86 @@ TEST(OdDbEntityCopy, MovingWithinTheDrawingTakesAlongWhatEachEntityOwns)
   for (const OdDbObjectId& id : OdDbBlockTableRecord::cast(drawnBy.openObject())->entityIds())
     if (OdDbLinePtr line = OdDbLine::cast(id.openObject()); !line.isNull())
       EXPECT_EQ(line->startPoint(), starts[i++] + by);
+}
+
+// A viewport shows its drawing's model space on a sheet: copied into model space it would
+// mean nothing, so it is left out and counted apart; the drawing that carries a drag to
+// another program run keeps it, and from there it lands on a sheet with a number of its own.
+TEST(OdDbEntityCopy, AViewportLandsOnlyOnASheetAlsoThroughTheCarryingDrawing)
+{
+  OdDbDatabasePtr source = OdDbDatabase::createObject();
+  source->readFile(OdString(vxtest::dataPath(QStringLiteral("drag_kinds.dxf"))));
+  const OdDbObjectId viewport = source->getOdDbObjectId(OdDbHandle("C6"), false);
+  ASSERT_FALSE(viewport.isNull());
+
+  OdDbDatabasePtr model = OdDbDatabase::createObject();
+  model->initialize();
+  int offSheet = -1;
+  std::vector<OdDbObjectId> made;
+  EXPECT_EQ(OdDbEntityCopy::copy(model.get(), {viewport}, OdGeVector3d(1, 1, 0), &made, &offSheet), 1);
+  EXPECT_EQ(offSheet, 1);
+  EXPECT_TRUE(made.empty());
+
+  // Through the carrying drawing, written and read back as another run reads it.
+  OdDbDatabasePtr carrier = OdDbEntityCopy::wblock(source.get(), {viewport}, OdGePoint3d(), nullptr);
+  ASSERT_EQ(ModelSpace(carrier.get()).size(), 1u);
+  OdMemoryStreamPtr out = OdMemoryStream::createNew();
+  carrier->writeFile(out, OdDb::kDxf, OdDb::vAC24);
+  OdDbDatabasePtr read = OdDbDatabase::createObject();
+  const QByteArray text = out->data();
+  read->readDxf(text.constData(), std::size_t(text.size()));
+  const std::vector<OdDbObjectId> carried = ModelSpace(read.get());
+  ASSERT_EQ(carried.size(), 1u);
+
+  OdDbDatabasePtr sheet = OdDbDatabase::createObject();
+  sheet->initialize();
+  sheet->setCurrentLayout(OdString(u"Layout1"));
+  for (int i = 0; i < 2; ++i) {
+    made.clear();
+    EXPECT_EQ(OdDbEntityCopy::copy(sheet.get(), carried, OdGeVector3d(1, 1, 0), &made, &offSheet), 0);
+    EXPECT_EQ(offSheet, 0);
+    ASSERT_EQ(made.size(), 1u);
+    OdDbViewportPtr placed = OdDbViewport::cast(made[0].openObject());
+    ASSERT_FALSE(placed.isNull());
+    EXPECT_EQ(placed->ownerId(), sheet->getPaperSpaceId());
+    EXPECT_EQ(placed->centerPoint(), OdGePoint3d(101, 81, 0));
+    EXPECT_EQ(placed->viewCenter(), OdGePoint2d(50, 0));
+    // Numbers go on from the sheet's viewports.
+    EXPECT_GE(placed->number(), 2 + i);
+    ASSERT_EQ(placed->frozenLayers().size(), 1u);
+    EXPECT_EQ(OdDbSymbolTableRecord::nameOf(placed->frozenLayers()[0]), OdString(u"Parts"));
+  }
+}
+
+// An image's definition comes along once; a definition of the same name in the target that
+// names another file stays the target's, and the copy's gets a name of its own.
+TEST(OdDbEntityCopy, AnImageTakesItsDefinitionAlongOnce)
+{
+  OdDbDatabasePtr source = OdDbDatabase::createObject();
+  source->readFile(OdString(vxtest::dataPath(QStringLiteral("drag_kinds.dxf"))));
+  const OdDbObjectId image = source->getOdDbObjectId(OdDbHandle("C0"), false);
+  const OdDbObjectId sourceDefinition = OdDbRasterImage::cast(image.openObject())->imageDefId();
+
+  OdDbDatabasePtr target = OdDbDatabase::createObject();
+  target->initialize();
+  // The target's own "site" names another file.
+  OdDbRasterImageDefPtr own = OdDbRasterImageDef::createObject();
+  own->setSourceFileName(OdString(u"elsewhere/site.png"));
+  const OdDbObjectId images = OdDbStandardContents::namedDictionary(target.get(), OdString(u"ACAD_IMAGE_DICT"), true);
+  const OdString sourceName = OdDbDictionary::cast(sourceDefinition.openObject()->ownerId().openObject())->nameAt(sourceDefinition);
+  const OdDbObjectId ownId = OdDbDictionary::cast(images.openObject(OdDb::kForWrite))->setAt(sourceName, own.get());
+
+  std::vector<OdDbObjectId> made;
+  EXPECT_EQ(OdDbEntityCopy::copy(target.get(), {image}, OdGeVector3d(1, 0, 0), &made), 0);
+  EXPECT_EQ(OdDbEntityCopy::copy(target.get(), {image}, OdGeVector3d(2, 0, 0), &made), 0);
+  ASSERT_EQ(made.size(), 2u);
+  const OdDbObjectId first = OdDbRasterImage::cast(made[0].openObject())->imageDefId();
+  EXPECT_EQ(OdDbRasterImage::cast(made[1].openObject())->imageDefId(), first);
+  EXPECT_NE(first, ownId);
+  OdDbDictionaryPtr dictionary = OdDbDictionary::cast(images.openObject());
+  EXPECT_EQ(dictionary->numEntries(), 2u);
+  EXPECT_EQ(dictionary->nameAt(first), OdString(sourceName.qstr() + QStringLiteral("_1")));
+  EXPECT_EQ(OdDbRasterImageDef::cast(first.openObject())->sourceFileName(),
+            OdDbRasterImageDef::cast(sourceDefinition.openObject())->sourceFileName());
+  EXPECT_EQ(OdDbRasterImageDef::cast(ownId.openObject())->sourceFileName(), OdString(u"elsewhere/site.png"));
 }

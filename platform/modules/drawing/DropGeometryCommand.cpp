@@ -59,8 +59,11 @@ void DropGeometryCommand::run(OdEdCommandContext* context)
   else if (!CFxGeometryDrag::ReadTemporaryDrawing(file, temporary, ids, error))
     fail(tr("The dropped geometry cannot be read: %1").arg(error), eCantOpenFile);
   std::vector<OdDbObjectId> made;
-  const int left = OdDbEntityCopy::copy(db, ids, by, &made);
+  int viewports = 0;
+  const int left = OdDbEntityCopy::copy(db, ids, by, &made, &viewports);
   message(context, tr("%n entities copied.", int(made.size())));
-  if (left)
-    message(context, tr("%n entities of kinds that cannot be copied here were left out.", left));
+  if (viewports)
+    message(context, tr("%n viewports were left out: a viewport can be placed only on a sheet.", viewports));
+  if (left > viewports)
+    message(context, tr("%n entities of kinds that cannot be copied here were left out.", left - viewports));
 }

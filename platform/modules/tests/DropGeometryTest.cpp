@@ -10,6 +10,7 @@
 #include "CFxGeometryDropTable.h"
 #include "OdDbEntityCopy.h"
 #include "OdDbLine.h"
+#include "OdDbViewport.h"
 #include "OdMemoryStream.h"
 
 namespace {
@@ -85,6 +86,42 @@ TEST_F(DropGeometryTest, AnotherRunsDragArrivesThroughItsTemporaryDrawing)
   EXPECT_EQ(now[0]->startPoint(), OdGePoint3d(0, 0, 0));  // a move from elsewhere is a copy
   EXPECT_EQ(now[1]->startPoint(), OdGePoint3d(100, 0, 0));
   EXPECT_TRUE(printed("1 entities copied."));
+}
+
+// A viewport dragged from a sheet and dropped while model space is shown would show nothing
+// meaningful there: it is left out, and the user is told why; dropped on a sheet it lands.
+TEST_F(DropGeometryTest, AViewportDroppedIntoModelSpaceIsLeftOutWithAReason)
+{
+  OdDbViewportPtr viewport = OdDbViewport::createObject();
+  viewport->setCenterPoint(OdGePoint3d(50, 50, 0));
+  viewport->setWidth(40);
+  viewport->setHeight(30);
+  viewport->setNumber(2);
+  OdDbBlockTableRecordPtr sheet = OdDbBlockTableRecord::cast(db->getPaperSpaceId().openObject(OdDb::kForWrite));
+  const OdDbObjectId viewportId = sheet->appendOdDbEntity(viewport.get());
+  sheet.release();
+  viewport.release();
+  const auto dropBoth = [&] {
+    QString token;
+    std::unique_ptr<QMimeData> data =
+        CFxGeometryDrag::Start(file, OdGePoint3d(0, 0, 0), {db.get(), {lineId, viewportId}}, &token);
+    const CFxGeometryDropTable::Scope drop(data.get());
+    run("DROPGEOMETRY", {file, "5,0", "COPY", drop.Token()});
+    CFxGeometryDrag::Finish(token);
+  };
+  dropBoth();
+  EXPECT_TRUE(printed("1 entities copied."));
+  EXPECT_TRUE(printed("1 viewports were left out: a viewport can be placed only on a sheet."));
+  db->setCurrentLayout(OdString(u"Layout1"));
+  dropBoth();
+  EXPECT_TRUE(printed("2 entities copied."));
+  EXPECT_FALSE(printed("left out"));
+  sheet = OdDbBlockTableRecord::cast(db->getPaperSpaceId().openObject());
+  int viewports = 0;
+  for (const OdDbObjectId& id : sheet->entityIds())
+    if (OdDbViewportPtr v = OdDbViewport::cast(id.openObject()); !v.isNull() && v->centerPoint() == OdGePoint3d(55, 50, 0))
+      ++viewports;
+  EXPECT_EQ(viewports, 1);
 }
 
 TEST_F(DropGeometryTest, LinksForgedTokensAndStrangeDataAreRefused)

@@ -4,10 +4,14 @@
 compare_dragged.py SOURCE HANDLE TARGET DX DY DZ reads both files with ezdxf; the target's
 model space must hold one entity, the copy of the source's entity HANDLE. Prints one line per
 difference (nothing when the copy is equal): its kind, layer (with the layer's colour and
-linetype), linetype, colour, the points of its geometry moved by (DX, DY, DZ), and what it
+linetype), linetype, colour, material, the points of its geometry moved by (DX, DY, DZ), and what it
 names: a reference's block (its entities) and attributes (tag, text, place, text style and
 its font), a dimension's style (its text style and arrow block) and its block's geometry
-moved with it, a hatch's pattern, boundary and seed points, a leader's style.
+moved with it, a hatch's pattern, boundary and seed points, a leader's style; a multileader's
+points, style, text style and block content with its attributes; an image's placement,
+clipping and definition (in the target's image dictionary); a wipeout's placement and
+boundary. A viewport of a sheet is looked for on the target's active sheet (the sheet's own
+viewport aside): its frame moved, its view the same, its layers frozen by name.
 """
 import math
 import sys
@@ -64,6 +68,8 @@ def common(diff, s, t, src_doc, dst_doc, what):
         diff.eq(f"{what} layer linetype", ls.dxf.linetype, lt.dxf.linetype)
         if lt.dxf.linetype not in dst_doc.linetypes:
             diff.lines.append(f"{what}: layer linetype {lt.dxf.linetype} missing")
+    if s.dxf.hasattr("material_handle") or t.dxf.hasattr("material_handle"):
+        diff.eq(f"{what} material", named(src_doc, s.dxf.get("material_handle")), named(dst_doc, t.dxf.get("material_handle")))
     if s.dxf.linetype not in ("ByLayer", "ByBlock") and s.dxf.linetype not in dst_doc.linetypes:
         diff.lines.append(f"{what}: linetype {s.dxf.linetype} missing")
 
@@ -108,6 +114,8 @@ def compare(src_doc, dst_doc, handle, d):
     diff = Diff()
     s = src_doc.entitydb.get(handle)
     copies = list(dst_doc.modelspace())
+    if s is not None and s.dxftype() == "VIEWPORT":
+        copies = [e for e in dst_doc.layouts.active_layout() if not (e.dxftype() == "VIEWPORT" and e.dxf.id == 1)]
     if s is None or len(copies) != 1:
         return [f"source {handle} {'missing' if s is None else 'found'}; {len(copies)} entities in the copy's drawing"]
     t = copies[0]
@@ -183,9 +191,69 @@ def compare(src_doc, dst_doc, handle, d):
         diff.eq("knots", list(s.knots), list(t.knots))
         diff.eq("weights", list(s.weights), list(t.weights))
         diff.eq("degree", s.dxf.degree, t.dxf.degree)
+    elif kind == "MULTILEADER":
+        multileader(diff, s, t, src_doc, dst_doc, d)
+    elif kind in ("IMAGE", "WIPEOUT"):
+        diff.eq("insert", moved(s.dxf.insert, d), t.dxf.insert)
+        for name in ("u_pixel", "v_pixel", "image_size", "clipping", "flags"):
+            diff.eq(name, s.dxf.get(name), t.dxf.get(name))
+        diff.eq("boundary", [Vec3(p) for p in s.boundary_path], [Vec3(p) for p in t.boundary_path])
+        if kind == "IMAGE":
+            sd, td = src_doc.entitydb.get(s.dxf.image_def_handle), dst_doc.entitydb.get(t.dxf.image_def_handle)
+            if td is None or td.dxftype() != "IMAGEDEF":
+                diff.lines.append(f"image definition {t.dxf.image_def_handle} missing")
+            else:
+                diff.eq("image file", sd.dxf.filename, td.dxf.filename)
+                diff.eq("image pixels", sd.dxf.image_size, td.dxf.image_size)
+                images = dst_doc.rootdict.get("ACAD_IMAGE_DICT")
+                if images is None or td.dxf.handle not in [e.dxf.handle for _, e in images.items()]:
+                    diff.lines.append("image definition not in the image dictionary")
+    elif kind == "VIEWPORT":
+        diff.eq("center", moved(s.dxf.center, d), t.dxf.center)
+        for name in ("width", "height", "view_center_point", "view_height", "view_twist_angle",
+                     "view_target_point", "view_direction_vector", "status"):
+            diff.eq(name, s.dxf.get(name), t.dxf.get(name))
+        diff.eq("frozen layers", sorted(s.frozen_layers), sorted(t.frozen_layers))
+        if t.dxf.id < 2:
+            diff.lines.append(f"viewport number {t.dxf.id}")
     else:
         diff.eq("points", [moved(p, d) for p in points(s)], points(t))
     return diff.lines
+
+
+def named(doc, handle):
+    e = doc.entitydb.get(handle) if handle else None
+    return None if e is None else (e.dxftype(), e.dxf.get("name") if e.dxf.is_supported("name") else None)
+
+
+def multileader(diff, s, t, src_doc, dst_doc, d):
+    sc, tc = s.context, t.context
+    diff.eq("style", named(src_doc, s.dxf.style_handle), named(dst_doc, t.dxf.style_handle))
+    diff.eq("base point", moved(sc.base_point, d), tc.base_point)
+    diff.eq("plane origin", moved(sc.plane_origin, d), tc.plane_origin)
+    diff.eq("plane axes", [sc.plane_x_axis, sc.plane_y_axis], [tc.plane_x_axis, tc.plane_y_axis])
+    diff.eq("leaders", len(sc.leaders), len(tc.leaders))
+    for i, (a, b) in enumerate(zip(sc.leaders, tc.leaders)):
+        diff.eq(f"leader {i} end", moved(a.last_leader_point, d), b.last_leader_point)
+        diff.eq(f"leader {i} dogleg", a.dogleg_vector, b.dogleg_vector)
+        diff.eq(f"leader {i} lines", [[moved(v, d) for v in line.vertices] for line in a.lines],
+                [[Vec3(v) for v in line.vertices] for line in b.lines])
+    if sc.mtext:
+        diff.eq("text", sc.mtext.default_content, tc.mtext and tc.mtext.default_content)
+        if tc.mtext:
+            diff.eq("text place", moved(sc.mtext.insert, d), tc.mtext.insert)
+            diff.eq("text style", named(src_doc, sc.mtext.style_handle), named(dst_doc, tc.mtext.style_handle))
+    if sc.block:
+        if not tc.block:
+            diff.lines.append("block content missing")
+            return
+        diff.eq("block place", moved(sc.block.insert, d), tc.block.insert)
+        diff.eq("block matrix origin", moved(sc.block.matrix44.origin, d), tc.block.matrix44.origin)
+        diff.eq("block", named(src_doc, sc.block.block_record_handle), named(dst_doc, tc.block.block_record_handle))
+        diff.eq("content block", named(src_doc, s.dxf.block_record_handle), named(dst_doc, t.dxf.block_record_handle))
+        tags = lambda doc, attribs: [(doc.entitydb.get(a.handle).dxf.tag if doc.entitydb.get(a.handle) else None, a.text)
+                                     for a in attribs]
+        diff.eq("block attributes", tags(src_doc, s.block_attribs), tags(dst_doc, t.block_attribs))
 
 
 if __name__ == "__main__":

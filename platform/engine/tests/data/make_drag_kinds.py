@@ -9,10 +9,15 @@ in this order, with these handles written to the file by ezdxf:
   and two attribute definitions) with two attributes on layer Parts; a linear dimension in
   style Arch with its block; a hatch (pattern ANSI31, a polyline loop and a loop of a line, an
   arc and a line); a leader in style Arch; a spline by control points (rational) and one by
-  fit points.
+  fit points (with the material "Global").
+Then a multileader with text in style "Notes" and one with block "TAG" as content (both in
+multileader style "Callout", made here); an image of "site.png" (its definition) scaled and
+rotated, clipped; a wipeout; and on the sheet "Layout1" a viewport (number 2) showing model
+space around (50, 0), with layer Parts frozen in it. The handles of these are printed.
 """
 import os
 import ezdxf
+from ezdxf.math import Vec2
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 
@@ -51,7 +56,35 @@ def build():
     hatch.set_seed_points([(61, 1)])
     msp.add_leader([(80, 0), (85, 5), (90, 5)], dimstyle="Arch", dxfattribs=on)
     msp.add_rational_spline([(100, 0), (102, 4), (106, 4), (108, 0)], weights=[1, 2, 2, 1], degree=3, dxfattribs=on)
-    msp.add_spline(fit_points=[(110, 0), (112, 3), (115, 1), (118, 4)], dxfattribs=on)
+    fitted = msp.add_spline(fit_points=[(110, 0), (112, 3), (115, 1), (118, 4)], dxfattribs=on)
+    fitted.dxf.material_handle = doc.materials.get("Global").dxf.handle
+
+    from ezdxf.render import mleader
+    callout = doc.mleader_styles.duplicate_entry("Standard", "Callout")
+    callout.dxf.char_height = 1.25
+    callout.dxf.arrow_head_size = 0.5
+    text = msp.add_multileader_mtext("Callout", dxfattribs=on)
+    text.set_content("Valve 3", style="Notes", char_height=1.25)
+    text.add_leader_line(mleader.ConnectionSide.left, [Vec2(120, -5), Vec2(125, 0)])
+    text.build(insert=Vec2(130, 2))
+    block = msp.add_multileader_block("Callout", dxfattribs=on)
+    block.set_content(name="TAG", scale=0.5, alignment=mleader.BlockAlignment.center_extents)
+    block.set_attribute("NUMBER", "7")
+    block.add_leader_line(mleader.ConnectionSide.left, [Vec2(140, -5)])
+    block.build(insert=Vec2(145, 0))
+
+    site = doc.add_image_def(filename="site.png", size_in_pixel=(64, 32))
+    image = msp.add_image(site, insert=(150, 0), size_in_units=(8, 4), rotation=30, dxfattribs=on)
+    image.set_boundary_path([(0, 0), (40, 0), (40, 30), (0, 30)])
+    msp.add_wipeout([(160, 0), (166, 0), (166, 3), (160, 3)], dxfattribs=on)
+
+    sheet = doc.layouts.get("Layout1")
+    viewport = sheet.add_viewport(center=(100, 80), size=(60, 40), view_center_point=(50, 0), view_height=30,
+                                  dxfattribs=on)
+    viewport.frozen_layers = ["Parts"]
+    viewport.dxf.view_twist_angle = 10
+    for e in (text.multileader, block.multileader, image, msp[-1], viewport):
+        print(e.dxftype(), e.dxf.handle)
     return doc
 
 
