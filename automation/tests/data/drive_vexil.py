@@ -44,17 +44,19 @@ app = dbus.Interface(app_object, APP)
 app_props = dbus.Interface(app_object, PROPS)
 check(app_props.Get(APP, 'Version') != '', 'Version is empty')
 docs = dbus.Interface(bus.get_object(NAME, app_props.Get(APP, 'Documents')), DOCS)
+# The program is on the bus once its start-up has made its first drawing: a drawing the client
+# makes comes after it and stays the active one.
+first = list(docs.List())
+check(len(first) == 1 and app_props.Get(APP, 'ActiveDocument') == first[0],
+      'on the bus before its first drawing: %s, active %s' % (first, app_props.Get(APP, 'ActiveDocument')))
 
 doc_path = docs.Add({}, timeout=120)
 doc_object = bus.get_object(NAME, doc_path)
 doc = dbus.Interface(doc_object, DOC)
 doc_props = dbus.Interface(doc_object, PROPS)
-# The window of the new drawing is activated through the window system, which takes a while on a
-# loaded machine.
-deadline = time.time() + 60
-while app_props.Get(APP, 'ActiveDocument') != doc_path and time.time() < deadline:
-    time.sleep(0.1)
 check(app_props.Get(APP, 'ActiveDocument') == doc_path, 'the new drawing is not the active document')
+pump(1.0)
+check(app_props.Get(APP, 'ActiveDocument') == doc_path, 'the new drawing did not stay the active document')
 
 pump(0.5)
 heard.clear()
