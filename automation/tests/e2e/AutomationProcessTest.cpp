@@ -95,6 +95,14 @@ int runClient(const char* script, QString* output)
   return run.exitCode();
 }
 
+// The name appears only once the start-up has its first drawing (held here by the message about
+// a missing drawing named on the command line): a client's drawing comes after it and stays active.
+TEST(AutomationProcess, TheProgramIsOnTheBusOnlyOnceItsFirstDrawingIsOpen)
+{
+  QString output;
+  EXPECT_EQ(runClient("startup_order.py", &output), 0) << output.toStdString();
+}
+
 TEST(AutomationProcess, TheDrawingsRecordsUndoMarksAndViewsAnswerAClient)
 {
   QString output;
