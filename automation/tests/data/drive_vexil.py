@@ -8,25 +8,8 @@ import sys
 import time
 
 import dbus
-from vexil_on_bus import check, quit_and_report, start_vexil
 from dbus.mainloop.glib import DBusGMainLoop
-from gi.repository import GLib
-
-NAME = 'org.vexil.Vexil'
-APP = 'org.vexil.Vexil.Application'
-DOCS = 'org.vexil.Vexil.Documents'
-DOC = 'org.vexil.Vexil.Document'
-PROPS = 'org.freedesktop.DBus.Properties'
-
-def pump(seconds=0.0):
-    context = GLib.MainContext.default()
-    end = time.time() + seconds
-    while True:
-        while context.iteration(False):
-            pass
-        if time.time() >= end:
-            return
-        time.sleep(0.02)
+from vexil_on_bus import APP, DOC, DOCS, NAME, PROPS, check, pump, quit_and_report, start_vexil
 
 
 DBusGMainLoop(set_as_default=True)

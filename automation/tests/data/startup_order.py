@@ -11,7 +11,7 @@ import sys
 import time
 
 import dbus
-from vexil_on_bus import NAME, application, check, quit_and_report
+from vexil_on_bus import APP, NAME, application, check, quit_and_report
 
 vexil, folder = sys.argv[1], sys.argv[2]
 bus = dbus.SessionBus()
@@ -46,13 +46,13 @@ if not bus.name_has_owner(NAME):
     sys.exit(1)
 
 app, app_props = application(bus)
-docs = dbus.Interface(bus.get_object(NAME, app_props.Get('org.vexil.Vexil.Application', 'Documents')),
+docs = dbus.Interface(bus.get_object(NAME, app_props.Get(APP, 'Documents')),
                       'org.vexil.Vexil.Documents')
 first = list(docs.List())
-check(len(first) == 1 and app_props.Get('org.vexil.Vexil.Application', 'ActiveDocument') == first[0],
+check(len(first) == 1 and app_props.Get(APP, 'ActiveDocument') == first[0],
       'found on the bus with drawings %s' % first)
 added = docs.Add({}, timeout=120)
 time.sleep(1)
-check(app_props.Get('org.vexil.Vexil.Application', 'ActiveDocument') == added,
+check(app_props.Get(APP, 'ActiveDocument') == added,
       'the client\'s new drawing is not the active one')
 quit_and_report(app, program)

@@ -125,6 +125,15 @@ TEST(AutomationProcess, MenusAndToolBarsAreReadThroughTheBus)
   EXPECT_EQ(runClient("menus_toolbars.py", &output), 0) << output.toStdString();
 }
 
+// Menus, entries, tool bars and buttons added, placed, taken out, shown and hidden through the
+// bus: a new menu's entry chosen with the keyboard runs its macro, a tool bar shown is seen, and
+// a shipped menu taken off the menu bar stays off after a restart.
+TEST(AutomationProcess, MenusAndToolBarsChangedThroughTheBusAreWhatTheUserSees)
+{
+  QString output;
+  EXPECT_EQ(runClient("menu_changes.py", &output), 0) << output.toStdString();
+}
+
 // The preferences' nine groups: members of every kind with their conversions, refused values
 // that change nothing, and profiles copied, switched (the groups held read the new profile),
 // renamed, exported and imported.
