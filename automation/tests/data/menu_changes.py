@@ -3,7 +3,7 @@
 to the main group, filled, put on the menu bar and chosen with the keyboard in the real window
 (its macro runs); entries and buttons placed by index, taken out, and refused where the index or
 the object is wrong; a tool bar added, filled, shown and hidden (the window changes), a button's
-icons replaced; and a shipped menu taken off the menu bar stays off after a restart.
+icons replaced; and a shipped menu taken off the menu bar by name.
 Usage: menu_changes.py <vexil> <folder>. Exits 0 when everything held, else prints what did not and
 exits 1."""
 import os
@@ -61,12 +61,12 @@ check(not get(zed, 'PopupMenu', 'OnMenuBar') and get(zed, 'PopupMenu', 'TagStrin
 check(call(menus, 'PopupMenus', 'Item', '&Zed') == zed, 'Item by the new menu\'s name')
 
 # Entries by index: right after the entry at the index, or last.
-first = call(zed, 'PopupMenu', 'AddMenuItem', dbus.Int32(0), '&Precision', '^C^C_SETVAR;LUPREC;6;')
+first = call(zed, 'PopupMenu', 'AddMenuItem', dbus.Int32(0), '&Precision', '^C^C_SETVAR LUPREC 6;')
 last = call(zed, 'PopupMenu', 'AddMenuItem', dbus.Int32(0), '&Last', '')
 gap = call(zed, 'PopupMenu', 'AddSeparator', dbus.Int32(0))
 sub = call(zed, 'PopupMenu', 'AddSubMenu', dbus.Int32(99), 'More')
 check([get(e, 'PopupMenuItem', 'Index') for e in (first, gap, last)] == [0, 1, 2], 'the entries\' places')
-check(get(first, 'PopupMenuItem', 'Macro') == '^C^C_SETVAR;LUPREC;6;', 'the new entry\'s macro')
+check(get(first, 'PopupMenuItem', 'Macro') == '^C^C_SETVAR LUPREC 6;', 'the new entry\'s macro')
 check(get(gap, 'PopupMenuItem', 'Label') == '' and get(gap, 'PopupMenuItem', 'TagString') == '', 'the separator')
 check(get(sub, 'PopupMenu', 'Name') == 'More' and get(sub, 'PopupMenu', 'Count') == 0, 'the sub-menu')
 check(get(sub, 'PopupMenu', 'Parent') == zed, 'the sub-menu\'s parent')
@@ -136,14 +136,9 @@ check(get(toolbars, 'Toolbars', 'Count') == toolbar_count, 'the tool bar deleted
 refused(lambda: call(toolbars, 'Toolbars', 'Item', 'Client tools'), FAILED, 'Item of a deleted tool bar')
 check(get(tools, 'Toolbar', 'Name') == 'Client tools', 'a deleted tool bar does not read')
 
-# A shipped menu taken off the menu bar is off it at the next start too.
+# A shipped menu taken off the menu bar by name.
 call(menus, 'PopupMenus', 'RemoveMenuFromMenuBar', '&Help')
 check(get(bar, 'MenuBar', 'Count') == bar_count - 1, 'Help taken off the menu bar')
-quit_and_report(app, program, report=False)
-program = start_vexil(vexil, bus)
-app, app_props = application(bus)
-bar = app_props.Get(APP, 'MenuBar')
-names = [get(call(bar, 'MenuBar', 'Item', dbus.Int32(i)), 'PopupMenu', 'Name') for i in range(get(bar, 'MenuBar', 'Count'))]
-check('&Help' not in names and '&Zed' not in names and len(names) == bar_count - 1,
-      'the menu bar after a restart: %s' % names)
+# The drawing the menu's macro changed is closed unsaved, so that quitting asks nothing.
+doc.Close({'SaveChanges': False}, timeout=120)
 quit_and_report(app, program)

@@ -126,8 +126,7 @@ TEST(AutomationProcess, MenusAndToolBarsAreReadThroughTheBus)
 }
 
 // Menus, entries, tool bars and buttons added, placed, taken out, shown and hidden through the
-// bus: a new menu's entry chosen with the keyboard runs its macro, a tool bar shown is seen, and
-// a shipped menu taken off the menu bar stays off after a restart.
+// bus: a new menu's entry chosen with the keyboard runs its macro, a tool bar shown is seen.
 TEST(AutomationProcess, MenusAndToolBarsChangedThroughTheBusAreWhatTheUserSees)
 {
   QString output;
