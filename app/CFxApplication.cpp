@@ -1,5 +1,7 @@
 #include "CFxApplication.h"
 
+#include "CFxAutomationHooks.h"
+
 #include "CFxCommandToken.h"
 #include "CFxCustomEventType.h"
 #include "CFxDocument.h"
@@ -224,4 +226,7 @@ void CFxApplication::FirstDrawingStarted()
 {
     m_firstDrawingStarted = true;
     RunEarlyCommands();
+    // Clients on the session bus find the program only now, beside its first drawing.
+    if (CFxAutomationHooks::startupFinished)
+        CFxAutomationHooks::startupFinished();
 }

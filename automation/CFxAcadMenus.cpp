@@ -137,7 +137,11 @@ CFxAcadPopupMenuItem::CFxAcadPopupMenuItem(CFxDBusServer* server, CFxAcadPopupMe
       text.remove(0, 2);
     return QVariant(text);
   });
-  Unsupported("Delete", tr("Menu entries are not taken out of their menus through automation."));
+  // Out of its menu the entry is kept: this object still reads and changes it.
+  On("Delete", [this](CFxAutomationCall&) {
+    if (!Info(m_entry).inList || !Manager()->RemoveMenuEntry(m_entry))
+      CFxAutomationError::Throw(CFxAutomationError::kFailed, tr("The entry belongs to no menu."));
+  });
   const QString never = tr("This member is not offered by Vexil.");
   Unsupported("Get.EndSubMenuLevel", never);
   Unsupported("Set.EndSubMenuLevel", never);
@@ -202,10 +206,46 @@ CFxAcadPopupMenu::CFxAcadPopupMenu(CFxDBusServer* server, CFxAutomationObject* p
         return QVariant(true);
     return QVariant(false);
   });
-  const QString changes = tr("Menus are not changed through automation: entries are not added and menus not "
-                             "put on or taken off the menu bar.");
-  for (const char* name : { "AddMenuItem", "AddSubMenu", "AddSeparator", "InsertInMenuBar", "RemoveFromMenuBar" })
-    Unsupported(name, changes);
+  // A new entry goes right after the entry at Index, or last when Index is at or past the end;
+  // an Index that does not convert adds nothing.
+  auto add = [this](CFxAutomationCall& call, CFxUIEntryKind kind) {
+    const unsigned short index = CFxAutomationValues::ToIndex(call.in.value(0), "Index");
+    Info(m_menu);
+    const QString label = kind == CFxUIEntryKind::Separator ? QString() : call.in.value(1).toString();
+    const QString macro = kind == CFxUIEntryKind::Item ? call.in.value(2).toString() : QString();
+    CFxUIMenuItem* entry = Manager()->AddMenuEntry(m_menu, index, kind, label, macro);
+    if (!entry)
+      CFxAutomationError::Throw(CFxAutomationError::kFailed, tr("No entry could be added to the menu."));
+    return entry;
+  };
+  auto entryPath = [this](CFxUIMenuItem* entry) {
+    return CFxAcadApplication::PathOf(&WrapperOf(m_wrappers, entry, [&] {
+      return std::make_unique<CFxAcadPopupMenuItem>(Server(), this, entry);
+    }));
+  };
+  On("AddMenuItem", [add, entryPath](CFxAutomationCall& call) { call.out << entryPath(add(call, CFxUIEntryKind::Item)); });
+  On("AddSeparator",
+     [add, entryPath](CFxAutomationCall& call) { call.out << entryPath(add(call, CFxUIEntryKind::Separator)); });
+  // The new sub-menu's object has this menu as its parent.
+  On("AddSubMenu", [this, add](CFxAutomationCall& call) {
+    CFxUIMenuItem* entry = add(call, CFxUIEntryKind::SubMenu);
+    call.out << CFxAcadApplication::PathOf(&WrapperOf(m_subMenus, entry, [&] {
+      return std::make_unique<CFxAcadPopupMenu>(Server(), this, entry);
+    }));
+  });
+  // Right after the menu at Index on the current workspace's menu bar, first when Index is at or
+  // past its end; a menu already there stays where it is.
+  On("InsertInMenuBar", [this](CFxAutomationCall& call) {
+    const unsigned short index = CFxAutomationValues::ToIndex(call.in.value(0), "Index");
+    Info(m_menu);
+    if (!Manager()->InsertInMenuBar(m_menu, index))
+      CFxAutomationError::Throw(CFxAutomationError::kFailed, tr("The menu of this object has been deleted."));
+  });
+  On("RemoveFromMenuBar", [this](CFxAutomationCall&) {
+    Info(m_menu);
+    if (!Manager()->RemoveFromMenuBar(m_menu))
+      CFxAutomationError::Throw(CFxAutomationError::kFailed, tr("The menu of this object has been deleted."));
+  });
 }
 
 CFxAcadPopupMenu::~CFxAcadPopupMenu() = default;
@@ -237,10 +277,39 @@ CFxAcadPopupMenus::CFxAcadPopupMenus(CFxDBusServer* server, CFxAcadMenuGroup* pa
     }));
   });
   On("List", [this](CFxAutomationCall& call) { call.out << ListInOrder(Menus(), m_wrappers); });
-  const QString changes = tr("Menus are not changed through automation: none is added and none put on or taken "
-                             "off the menu bar.");
-  for (const char* name : { "Add", "InsertMenuInMenuBar", "RemoveMenuFromMenuBar" })
-    Unsupported(name, changes);
+  // A new menu at the end of the group's menus, on no menu bar; names may repeat.
+  On("Add", [this](CFxAutomationCall& call) {
+    Menus();
+    CFxUIMenuItem* menu = Manager()->AddGroupMenu(m_group, call.in.value(0).toString());
+    if (!menu)
+      CFxAutomationError::Throw(CFxAutomationError::kFailed, tr("No menu could be added to the group."));
+    call.out << CFxAcadApplication::PathOf(&WrapperOf(m_wrappers, menu, [&] {
+      return std::make_unique<CFxAcadPopupMenu>(Server(), this, menu);
+    }));
+  });
+  // The group's first menu of that exact name goes right after the menu at Index on the menu
+  // bar (first when Index is at or past its end); no such menu changes nothing.
+  On("InsertMenuInMenuBar", [this](CFxAutomationCall& call) {
+    const QString name = call.in.value(0).toString();
+    const unsigned short index = CFxAutomationValues::ToIndex(call.in.value(1), "Index");
+    CFxUIItemInfo info;
+    for (CFxUIMenuItem* menu : Menus())
+      if (Manager()->GetMenuItemInfo(menu, info) && info.name == name) {
+        Manager()->InsertInMenuBar(menu, index);
+        return;
+      }
+  });
+  // By position on the menu bar or by exact name; the menu may be of any group. Nothing found
+  // changes nothing.
+  On("RemoveMenuFromMenuBar", [](CFxAutomationCall& call) {
+    QString what;
+    CFxUIMenuItem* menu = ByIndexOrName(Manager()->GetMenuBarMenus(), call.in.value(0), [](CFxUIMenuItem* m) {
+      CFxUIItemInfo info;
+      return Manager()->GetMenuItemInfo(m, info) ? info.name : QString();
+    }, what);
+    if (menu)
+      Manager()->RemoveFromMenuBar(menu);
+  });
 }
 
 CFxAcadPopupMenus::~CFxAcadPopupMenus() = default;

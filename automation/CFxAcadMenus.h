@@ -4,9 +4,10 @@
 // .PopupMenus), one menu (CFxAcadPopupMenu, .PopupMenu) and one entry of a menu
 // (CFxAcadPopupMenuItem, .PopupMenuItem).
 //
-// Nothing is copied from the model: every read asks the customisation manager at the time of
-// the call, and the manager checks that it still holds the item, so an object whose menu or
-// entry has been deleted since answers Failed. Each collection keeps one object per model item
+// Nothing is copied from the model: every read and change asks the customisation manager at the
+// time of the call, and the manager checks that it still holds the item, so an object whose menu
+// or entry has been deleted since answers Failed. What is added here is transient: shown until
+// the program ends, never written to a customisation file. Each collection keeps one object per model item
 // it handed out (the wrapper map) for as long as it lives; List gives those, in the model's
 // order.
 #include "CFxAutomationObject.h"
@@ -100,6 +101,8 @@ private:
   CFxAutomationObject* m_parent;
   CFxUIMenuItem* m_menu;
   std::map<CFxUIMenuItem*, std::unique_ptr<CFxAcadPopupMenuItem>> m_wrappers;
+  // The objects of the sub-menus AddSubMenu made, with this menu as their parent.
+  std::map<CFxUIMenuItem*, std::unique_ptr<CFxAcadPopupMenu>> m_subMenus;
 };
 
 class CFxAcadPopupMenus : public CFxAutomationObject

@@ -79,8 +79,18 @@ CFxAcadToolbarItem::CFxAcadToolbarItem(CFxDBusServer* server, CFxAcadToolbar* pa
     const CFxUIItemInfo i = info(m_button);
     call.out << i.smallIcon << i.largeIcon;
   });
-  Unsupported("SetBitmaps", tr("The icons of a button are not changed through automation."));
-  Unsupported("Delete", tr("Buttons are not taken off their tool bars through automation."));
+  // Both icon names of the button's definition; the shown button loads its icon anew. A
+  // button without a definition (a separator) changes nothing.
+  On("SetBitmaps", [this](CFxAutomationCall& call) {
+    if (!CFxAcadMenuModel::Manager()->SetToolbarButtonImages(m_button, call.in.value(0).toString(),
+                                                             call.in.value(1).toString()))
+      CFxAutomationError::Throw(CFxAutomationError::kFailed, tr("The tool bar or button of this object has been deleted."));
+  });
+  // Off its tool bar the button is kept: this object still reads it.
+  On("Delete", [this](CFxAutomationCall&) {
+    if (!info(m_button).inList || !CFxAcadMenuModel::Manager()->RemoveToolbarItem(m_button))
+      CFxAutomationError::Throw(CFxAutomationError::kFailed, tr("The button belongs to no tool bar."));
+  });
   Unsupported("AttachToolbarToFlyout", tr("This member is not offered by Vexil."));
 }
 
@@ -124,17 +134,45 @@ CFxAcadToolbar::CFxAcadToolbar(CFxDBusServer* server, CFxAcadToolbars* parent, C
       "Name", [this] { return QVariant(info(m_toolbar).name); },
       [this](const QVariant& v) { setText(m_toolbar, CFxUIItemText::Name, v); });
   Property("TagString", [this] { return QVariant(info(m_toolbar).uid); });
-  Property("Visible", [this] { return QVariant(info(m_toolbar).visible); });
-  Unsupported("Set.Visible", tr("Tool bars are not shown or hidden through automation."));
+  // Shown or hidden as the user's own toggle does it; a tool bar made by Add is realised when it
+  // is first shown.
+  Property(
+      "Visible", [this] { return QVariant(info(m_toolbar).visible); },
+      [this](const QVariant& v) {
+        if (!Manager()->SetToolbarVisible(m_toolbar, v.toBool()))
+          CFxAutomationError::Throw(CFxAutomationError::kFailed, tr("The tool bar or button of this object has been deleted."));
+      });
   const QString never = tr("This member is not offered by Vexil.");
   for (const char* name : { "Get.DockStatus", "Get.LargeButtons", "Get.left", "Set.left", "Get.top", "Set.top",
                             "Get.Width", "Get.Height", "Get.FloatingRows", "Set.FloatingRows", "Get.HelpString",
                             "Set.HelpString", "Dock", "Float" })
     Unsupported(name, never);
-  const QString changes = tr("Tool bars are not changed through automation: buttons are not added and tool bars "
-                             "not deleted.");
-  for (const char* name : { "AddToolbarButton", "AddSeparator", "Delete" })
-    Unsupported(name, changes);
+  // A new button goes right after the button at Index, or last when Index is at or past the end;
+  // an Index that does not convert adds nothing. Every button made here is a plain button.
+  auto add = [this](CFxAutomationCall& call, bool separator) {
+    const unsigned short index = CFxAutomationValues::ToIndex(call.in.value(0), "Index");
+    if (!separator)
+      CFxAutomationValues::AllowOptions(call, { "FlyoutButton" });
+    info(m_toolbar);
+    CFxUIToolbarItem* button =
+        separator ? Manager()->AddToolbarButton(m_toolbar, index, QString(), QString(), QString(), true)
+                  : Manager()->AddToolbarButton(m_toolbar, index, call.in.value(1).toString(),
+                                                call.in.value(2).toString(), call.in.value(3).toString(), false);
+    if (!button)
+      CFxAutomationError::Throw(CFxAutomationError::kFailed, tr("No button could be added to the tool bar."));
+    CFxAcadToolbarItem& wrapper = WrapperOf(m_wrappers, button, [&] {
+      return std::make_unique<CFxAcadToolbarItem>(Server(), this, button);
+    });
+    call.out << CFxAcadApplication::PathOf(&wrapper);
+  };
+  On("AddToolbarButton", [add](CFxAutomationCall& call) { add(call, false); });
+  On("AddSeparator", [add](CFxAutomationCall& call) { add(call, true); });
+  // Out of its group the tool bar is out of sight; this object still reads it.
+  On("Delete", [this](CFxAutomationCall&) {
+    info(m_toolbar);
+    if (!Manager()->RemoveToolbarItem(m_toolbar))
+      CFxAutomationError::Throw(CFxAutomationError::kFailed, tr("The tool bar belongs to no menu group."));
+  });
 }
 
 CFxAcadToolbar::~CFxAcadToolbar() = default;
@@ -172,7 +210,17 @@ CFxAcadToolbars::CFxAcadToolbars(CFxDBusServer* server, CFxAcadMenuGroup* parent
   const QString never = tr("This member is not offered by Vexil.");
   Unsupported("Get.LargeButtons", never);
   Unsupported("Set.LargeButtons", never);
-  Unsupported("Add", tr("Tool bars are not added through automation."));
+  // A new tool bar at the end of the group's tool bars, hidden until made visible.
+  On("Add", [this](CFxAutomationCall& call) {
+    Toolbars();
+    CFxUIToolbarItem* toolbar = Manager()->AddGroupToolbar(m_group, call.in.value(0).toString());
+    if (!toolbar)
+      CFxAutomationError::Throw(CFxAutomationError::kFailed, tr("No tool bar could be added to the group."));
+    CFxAcadToolbar& wrapper = WrapperOf(m_wrappers, toolbar, [&] {
+      return std::make_unique<CFxAcadToolbar>(Server(), this, toolbar);
+    });
+    call.out << CFxAcadApplication::PathOf(&wrapper);
+  });
 }
 
 CFxAcadToolbars::~CFxAcadToolbars() = default;

@@ -31,7 +31,10 @@ void createApplicationObject()
   QString reason;
   const QString address = CFxDBusServer::SessionBusAddress(&reason);
   auto server = std::make_unique<CFxDBusServer>();
-  if (address.isEmpty() || !server->Start(address, &reason)) {
+  // The name is claimed when the start-up is done (startupFinished): a client that finds the
+  // program earlier would make its drawing before the start-up's, which would then take the
+  // active place from it.
+  if (address.isEmpty() || !server->Start(address, &reason, false)) {
     const QString text = QCoreApplication::translate("CFxAutomationModule", "Automation is off: %1.").arg(reason);
     std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
     return;
@@ -41,6 +44,19 @@ void createApplicationObject()
   s.factory = std::make_unique<CFxAutomationFactory>(s.server.get());
   if (!s.startedForClients)
     s.application = std::make_unique<CFxAcadApplication>(s.server.get(), true);
+}
+
+void startupFinished()
+{
+  ModuleState& s = state();
+  QString reason;
+  if (!s.server || !s.server->IsServing() || s.server->ClaimName(&reason))
+    return;
+  s.application.reset();
+  s.factory.reset();
+  s.server.reset();
+  const QString text = QCoreApplication::translate("CFxAutomationModule", "Automation is off: %1.").arg(reason);
+  std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
 }
 
 void releaseApplicationObject()
@@ -60,12 +76,14 @@ void CFxAutomationModule::Install(bool startedForClients)
   state().startedForClients = startedForClients;
   CFxAutomationHooks::createApplicationObject = &createApplicationObject;
   CFxAutomationHooks::releaseApplicationObject = &releaseApplicationObject;
+  CFxAutomationHooks::startupFinished = &startupFinished;
 }
 
 void CFxAutomationModule::Uninstall()
 {
   CFxAutomationHooks::createApplicationObject = nullptr;
   CFxAutomationHooks::releaseApplicationObject = nullptr;
+  CFxAutomationHooks::startupFinished = nullptr;
 }
 
 CFxDBusServer* CFxAutomationModule::Server()

@@ -146,7 +146,7 @@ QString CFxDBusServer::SessionBusAddress(QString* reason)
   return address;
 }
 
-bool CFxDBusServer::Start(const QString& address, QString* reason)
+bool CFxDBusServer::Start(const QString& address, QString* reason, bool claimName)
 {
   Stop();
   m_connectionName = QStringLiteral("vexil-automation-%1").arg(quintptr(this), 0, 16);
@@ -169,13 +169,38 @@ bool CFxDBusServer::Start(const QString& address, QString* reason)
   m_connection.connect(QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
                        QStringLiteral("org.freedesktop.DBus"), QStringLiteral("NameOwnerChanged"), this,
                        SLOT(nameOwnerChanged(QString, QString, QString)));
-  const QDBusReply<QDBusConnectionInterface::RegisterServiceReply> name = m_connection.interface()->registerService(
-      QString::fromLatin1(kService), QDBusConnectionInterface::QueueService, QDBusConnectionInterface::AllowReplacement);
-  if (!name.isValid())
-    return fail(tr("the name %1 cannot be claimed: %2").arg(QString::fromLatin1(kService), name.error().message()));
+  if (claimName) {
+    QString why;
+    if (!RegisterName(&why))
+      return fail(why);
+  }
   m_signals = std::make_unique<CFxDBusSignalSender>(m_connection);
   m_serving = true;
   return true;
+}
+
+bool CFxDBusServer::RegisterName(QString* reason)
+{
+  const QDBusReply<QDBusConnectionInterface::RegisterServiceReply> name = m_connection.interface()->registerService(
+      QString::fromLatin1(kService), QDBusConnectionInterface::QueueService, QDBusConnectionInterface::AllowReplacement);
+  if (name.isValid())
+    return true;
+  if (reason)
+    *reason = tr("the name %1 cannot be claimed: %2").arg(QString::fromLatin1(kService), name.error().message());
+  return false;
+}
+
+bool CFxDBusServer::ClaimName(QString* reason)
+{
+  if (!m_serving) {
+    if (reason)
+      *reason = tr("the program is not connected to a session bus");
+    return false;
+  }
+  if (RegisterName(reason))
+    return true;
+  Stop();
+  return false;
 }
 
 void CFxDBusServer::Stop()

@@ -42,9 +42,12 @@ public:
   // starts a bus nor uses one over TCP). Empty, with the reason, when there is none.
   static QString SessionBusAddress(QString* reason);
 
-  // Connects, checks the bus daemon's user, serves the tree and claims the service name.
-  // False with the reason when automation cannot run; nothing is served then.
-  bool Start(const QString& address, QString* reason);
+  // Connects, checks the bus daemon's user, serves the tree and, unless told to wait, claims
+  // the service name. False with the reason when automation cannot run; nothing is served then.
+  bool Start(const QString& address, QString* reason, bool claimName = true);
+  // Claims the service name of a server started without it: the program's start-up calls it
+  // once it is done, so that no client finds the program before its first drawing is there.
+  bool ClaimName(QString* reason);
   // Drops the name and the connection; the objects stay but are reachable no more.
   void Stop();
   bool IsServing() const { return m_serving; }
@@ -94,6 +97,7 @@ private Q_SLOTS:
   void quietPeriodEnded();
 
 private:
+  bool RegisterName(QString* reason);
   QDBusMessage callMember(const QDBusMessage& message, CFxAutomationObject& object, const CFxAutomationInterface& iface);
   QDBusMessage properties(const QDBusMessage& message, CFxAutomationObject& object, const CFxAutomationInterface& iface);
 

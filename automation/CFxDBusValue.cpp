@@ -56,7 +56,9 @@ HRESULT fromDBusAt(const QVariant& value, VARIANT& out, int depth);
 HRESULT fromArgument(const QDBusArgument& argument, VARIANT& out, int depth)
 {
   const QString signature = argument.currentSignature();
-  QDBusArgument arg = argument;
+  // Read through a const reference: endArray() of a non-const argument is the writing overload,
+  // which leaves the reader inside the array (a second row of an aad was lost).
+  const QDBusArgument& arg = argument;
   auto readList = [&](auto sample, VARTYPE vt) -> HRESULT {
     using T = decltype(sample);
     QList<T> values;

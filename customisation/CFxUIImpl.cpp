@@ -69,6 +69,7 @@ bool CFxUIImpl::LoadStartupGroup(const QString& path)
     return false; // nothing could be parsed
   // The start-up menu comes from the installation; it is never written back.
   group->SetTransient(true);
+  DropRemovedItemsOf(m_startup.get());
   m_startup = std::move(group);
   return ok;
 }
@@ -142,6 +143,7 @@ std::unique_ptr<CFxUIGroupImpl> CFxUIImpl::RemoveGroup(CFxUIGroupImpl* group)
   auto it = std::find_if(m_groups.begin(), m_groups.end(), [group](const auto& g) { return g.get() == group; });
   if (it == m_groups.end())
     return nullptr;
+  DropRemovedItemsOf(group);
   std::unique_ptr<CFxUIGroupImpl> out = std::move(*it);
   m_groups.erase(it);
   std::erase(m_doNotWrite, static_cast<const void*>(group));
@@ -326,6 +328,9 @@ void CFxUIImpl::ClearCustomization()
   m_current = nullptr;
   m_removedCurrent.reset();
   m_workspaces.clear();
+  // What automation took out of the groups' lists refers to their definitions: it goes first.
+  m_removedMenuEntries.clear();
+  m_removedToolbarItems.clear();
   m_groups.clear();
   m_startup.reset();
   m_doNotWrite.clear();

@@ -167,8 +167,20 @@ public:
   bool IsContextMenu(const CFxUIMenuItem* menu) const override;
   bool SetMenuItemText(const CFxUIMenuItem* item, CFxUIItemText which, const QString& text) override;
   bool SetToolbarItemText(const CFxUIToolbarItem* item, CFxUIItemText which, const QString& text) override;
+  CFxUIMenuItem* AddGroupMenu(const CFxUIGroup* group, const QString& name) override;
+  CFxUIMenuItem* AddMenuEntry(const CFxUIMenuItem* menu, int index, CFxUIEntryKind kind, const QString& label,
+                              const QString& macro) override;
+  bool InsertInMenuBar(const CFxUIMenuItem* menu, int index) override;
+  bool RemoveFromMenuBar(const CFxUIMenuItem* menu) override;
+  bool RemoveMenuEntry(const CFxUIMenuItem* entry) override;
+  CFxUIToolbarItem* AddGroupToolbar(const CFxUIGroup* group, const QString& name) override;
+  CFxUIToolbarItem* AddToolbarButton(const CFxUIToolbarItem* toolbar, int index, const QString& name,
+                                     const QString& helpString, const QString& macro, bool separator) override;
+  bool SetToolbarVisible(const CFxUIToolbarItem* toolbar, bool visible) override;
+  bool RemoveToolbarItem(const CFxUIToolbarItem* item) override;
+  bool SetToolbarButtonImages(const CFxUIToolbarItem* button, const QString& small, const QString& large) override;
   // The model's item behind a handle, when a loaded group (or the start-up group) still
-  // holds it at any depth; null otherwise.
+  // holds it at any depth, or when automation took it out of its list; null otherwise.
   CFxUIMenuItemImpl* FindHeldMenuItem(const CFxUIMenuItem* item) const;
   CFxUIToolbarItemImpl* FindHeldToolbarItem(const CFxUIToolbarItem* item) const;
 
@@ -417,4 +429,18 @@ private:
   bool m_panelsHidden = false;
   // Registered for the profiles while the manager exists.
   std::unique_ptr<CFxProfileCustomisationImpl> m_profileCustomisation;
+  // What automation took out of its list (RemoveMenuEntry, RemoveToolbarItem): kept readable
+  // until the manager or the item's group goes; declared last, so they go before the groups.
+  std::vector<std::unique_ptr<CFxUIMenuItemImpl>> m_removedMenuEntries;
+  std::vector<std::unique_ptr<CFxUIToolbarItemImpl>> m_removedToolbarItems;
+  // Counts the command definitions made for automation's entries and buttons.
+  int m_clientDefinitions = 0;
+  // The registered group behind a handle, or null.
+  CFxUIGroupImpl* HeldGroup(const CFxUIGroup* group) const;
+  // A transient definition of the group running the macro, or null when both texts are empty.
+  CFxUIItemDefinitionImpl* ClientDefinition(CFxUIGroupImpl* group, const QString& macro, const QString& helpString);
+  // The realised tool bar of the item shows its buttons as the model has them (refilled in place).
+  void RefillRealisedToolbar(CFxUIToolbarItemImpl* toolbar);
+  // Forgets what automation took out of the group's lists (before the group goes).
+  void DropRemovedItemsOf(const CFxUIGroupImpl* group);
 };

@@ -1,11 +1,15 @@
-// The menus and tool bars as the automation server reads them. Every handle a client may keep
-// is looked up in the model before it is used: an item deleted since (a group unloaded, a
-// transient menu taken away) is simply not found, so nothing reads freed memory.
+// The menus and tool bars as the automation server reads and changes them. Every handle a client
+// may keep is looked up in the model before it is used: an item deleted since (a group unloaded,
+// a transient menu taken away) is simply not found, so nothing reads freed memory.
 #include "CFxUIImpl.h"
 
 #include "model/CFxUIItemDefinitionImpl.h"
 #include "model/CFxUIMenuItemImpl.h"
 #include "model/CFxUIToolbarItemImpl.h"
+#include "realisation/CFxToolBarImpl.h"
+
+#include <QAction>
+#include <algorithm>
 
 namespace {
 
@@ -119,6 +123,12 @@ CFxUIMenuItemImpl* CFxUIImpl::FindHeldMenuItem(const CFxUIMenuItem* item) const
     if (CFxUIMenuItemImpl* found = findIn(group->GetContextMenus(), item, 0))
       return found;
   }
+  for (const auto& removed : m_removedMenuEntries) {
+    if (removed.get() == item)
+      return removed.get();
+    if (CFxUIMenuItemImpl* found = findIn(removed->GetItems(), item, 1))
+      return found;
+  }
   return nullptr;
 }
 
@@ -132,6 +142,12 @@ CFxUIToolbarItemImpl* CFxUIImpl::FindHeldToolbarItem(const CFxUIToolbarItem* ite
   for (CFxUIGroupImpl* group : groups)
     if (CFxUIToolbarItemImpl* found = findIn(group->GetToolbars(), item, 0))
       return found;
+  for (const auto& removed : m_removedToolbarItems) {
+    if (removed.get() == item)
+      return removed.get();
+    if (CFxUIToolbarItemImpl* found = findIn(removed->GetItems(), item, 1))
+      return found;
+  }
   return nullptr;
 }
 
@@ -239,4 +255,238 @@ bool CFxUIImpl::SetToolbarItemText(const CFxUIToolbarItem* item, CFxUIItemText w
     return false;
   setItemText(*held, which, text);
   return true;
+}
+
+// ---- changes made through automation
+
+CFxUIGroupImpl* CFxUIImpl::HeldGroup(const CFxUIGroup* group) const
+{
+  for (CFxUIGroupImpl* g : GetGroups())
+    if (g == group)
+      return g;
+  return nullptr;
+}
+
+CFxUIItemDefinitionImpl* CFxUIImpl::ClientDefinition(CFxUIGroupImpl* group, const QString& macro,
+                                                      const QString& helpString)
+{
+  if (!group || (macro.isEmpty() && helpString.isEmpty()))
+    return nullptr;
+  QString id;
+  do
+    id = QStringLiteral("ID_Client_%1").arg(++m_clientDefinitions);
+  while (group->GetDefinitions().FindById(id));
+  CFxUIItemDefinitionImpl* definition = CreateTransientDefinition(id);
+  definition->SetCommand(macro);
+  definition->SetDescription(helpString);
+  return definition;
+}
+
+CFxUIMenuItem* CFxUIImpl::AddGroupMenu(const CFxUIGroup* group, const QString& name)
+{
+  CFxUIGroupImpl* held = HeldGroup(group);
+  if (!held)
+    return nullptr;
+  CFxUIMenuItemImpl* menu = CreateTransientMenuItem(CFxUIMenuItemImpl::Plain, QString(), QString(), QString());
+  menu->SetName(name);
+  if (!held->GetMenus().Add(menu)) {
+    DeleteMenuItem(menu);
+    return nullptr;
+  }
+  return menu;
+}
+
+CFxUIMenuItem* CFxUIImpl::AddMenuEntry(const CFxUIMenuItem* menu, int index, CFxUIEntryKind kind, const QString& label,
+                                       const QString& macro)
+{
+  CFxUIMenuItemImpl* held = FindHeldMenuItem(menu);
+  if (!held)
+    return nullptr;
+  CFxUIMenuItemImpl* entry = CreateTransientMenuItem(CFxUIMenuItemImpl::Plain, QString(), QString(), QString());
+  if (kind != CFxUIEntryKind::Separator)
+    entry->SetName(label);
+  CFxUIMenuItemCollectionImpl& entries = held->GetItems();
+  const CFxUIMenuItemImpl* anchor = entries.GetAt(index);
+  const bool placed = anchor ? entries.InsertAfter(anchor, entry) : entries.Add(entry);
+  if (!placed) {
+    DeleteMenuItem(entry);
+    return nullptr;
+  }
+  // After it joined the menu: an entry with neither label nor macro stays a separator there.
+  if (kind == CFxUIEntryKind::Item)
+    if (CFxUIItemDefinitionImpl* definition = ClientDefinition(held->GetGroup(), macro, QString())) {
+      definition->SetName(label);
+      entry->SetDefinition(definition);
+    }
+  return entry;
+}
+
+bool CFxUIImpl::InsertInMenuBar(const CFxUIMenuItem* menu, int index)
+{
+  CFxUIMenuItemImpl* held = FindHeldMenuItem(menu);
+  if (!held)
+    return false;
+  CFxUIWorkspaceImpl* workspace = GetCurrentWorkspace();
+  CFxUIGroupImpl* group = held->GetGroup();
+  if (workspace && group && !held->GetUID().isEmpty()) {
+    const std::vector<CFxUIMenuItemImpl*> shown = workspace->GetRootMenus(*this);
+    if (std::find(shown.begin(), shown.end(), held) == shown.end()) {
+      std::vector<CFxUIWorkspaceImpl::Reference>& references = workspace->GetRootMenuReferences();
+      auto at = references.begin();
+      if (index >= 0 && size_t(index) < shown.size()) {
+        // Right after the anchor's reference (the list may hold references no group has now).
+        const CFxUIMenuItemImpl* anchor = shown[size_t(index)];
+        at = std::find_if(references.begin(), references.end(), [&](const CFxUIWorkspaceImpl::Reference& r) {
+          return anchor->GetGroup() && r.first == anchor->GetGroup()->GetId() && r.second == anchor->GetUID();
+        });
+        at = at == references.end() ? references.begin() : at + 1;
+      }
+      references.insert(at, { group->GetId(), held->GetUID() });
+    }
+  }
+  RebuildMenuBar();
+  return true;
+}
+
+bool CFxUIImpl::RemoveFromMenuBar(const CFxUIMenuItem* menu)
+{
+  CFxUIMenuItemImpl* held = FindHeldMenuItem(menu);
+  if (!held)
+    return false;
+  if (CFxUIGroupImpl* group = held->GetGroup(); group && !held->GetUID().isEmpty()) {
+    auto same = [&](const CFxUIWorkspaceImpl::Reference& r) {
+      return r.first == group->GetId() && r.second == held->GetUID();
+    };
+    for (CFxUIWorkspaceImpl* workspace : GetWorkspaces())
+      std::erase_if(workspace->GetRootMenuReferences(), same);
+    if (m_startupWorkspace)
+      std::erase_if(m_startupWorkspace->GetRootMenuReferences(), same);
+  }
+  RebuildMenuBar();
+  return true;
+}
+
+bool CFxUIImpl::RemoveMenuEntry(const CFxUIMenuItem* entry)
+{
+  CFxUIMenuItemImpl* held = FindHeldMenuItem(entry);
+  CFxUIMenuItemImpl* parent = held ? held->GetParent() : nullptr;
+  if (!parent || !parent->GetItems().Remove(held))
+    return false;
+  if (m_popupArea == held)
+    m_popupArea = nullptr;
+  m_removedMenuEntries.emplace_back(held);
+  return true;
+}
+
+CFxUIToolbarItem* CFxUIImpl::AddGroupToolbar(const CFxUIGroup* group, const QString& name)
+{
+  CFxUIGroupImpl* held = HeldGroup(group);
+  if (!held)
+    return nullptr;
+  CFxUIToolbarItemImpl* toolbar = CreateTransientToolbarItem(CFxUIToolbarItemImpl::Button);
+  toolbar->SetName(name);
+  if (!held->GetToolbars().Add(toolbar)) {
+    DeleteToolbarItem(toolbar);
+    return nullptr;
+  }
+  return toolbar;
+}
+
+CFxUIToolbarItem* CFxUIImpl::AddToolbarButton(const CFxUIToolbarItem* toolbar, int index, const QString& name,
+                                              const QString& helpString, const QString& macro, bool separator)
+{
+  CFxUIToolbarItemImpl* held = FindHeldToolbarItem(toolbar);
+  if (!held)
+    return nullptr;
+  CFxUIToolbarItemImpl* button = CreateTransientToolbarItem(CFxUIToolbarItemImpl::Button);
+  CFxUIToolbarItemCollectionImpl& buttons = held->GetItems();
+  CFxUIToolbarItemImpl* anchor = buttons.GetAt(index);
+  if (!separator)
+    button->SetName(name);
+  const bool placed = anchor ? buttons.Insert(anchor, button) : buttons.Add(button);
+  if (!placed) {
+    DeleteToolbarItem(button);
+    return nullptr;
+  }
+  // The button runs its macro through a definition of its own, which its group keeps.
+  if (!separator)
+    if (CFxUIItemDefinitionImpl* definition = ClientDefinition(held->GetGroup(), macro, helpString)) {
+      definition->SetName(name);
+      button->SetDefinition(definition);
+    }
+  RefillRealisedToolbar(held);
+  return button;
+}
+
+bool CFxUIImpl::SetToolbarVisible(const CFxUIToolbarItem* toolbar, bool visible)
+{
+  CFxUIToolbarItemImpl* held = FindHeldToolbarItem(toolbar);
+  if (!held)
+    return false;
+  held->SetVisible(visible);
+  CFxToolBarImpl* bar = FindRealisedToolbar(held->GetObjectName());
+  // A tool bar of a group made at run time is realised when it is first shown.
+  if (!bar && visible && !held->GetParent() && held->GetGroup() && MainWindow())
+    bar = CreateToolbar(held->GetGroup(), held);
+  if (bar && bar->GetItem() == held)
+    ShowToolbar(held, visible);
+  held->SetVisible(visible);
+  return true;
+}
+
+bool CFxUIImpl::RemoveToolbarItem(const CFxUIToolbarItem* item)
+{
+  CFxUIToolbarItemImpl* held = FindHeldToolbarItem(item);
+  if (!held)
+    return false;
+  if (CFxUIToolbarItemImpl* parent = held->GetParent()) {
+    if (!parent->GetItems().Remove(held))
+      return false;
+    m_removedToolbarItems.emplace_back(held);
+    RefillRealisedToolbar(parent);
+    return true;
+  }
+  CFxUIGroupImpl* group = held->GetGroup();
+  if (!group || !group->GetToolbars().Remove(held))
+    return false;
+  // Out of its group it is out of sight too: the tool bar no longer shows it.
+  if (CFxToolBarImpl* bar = FindRealisedToolbar(held->GetObjectName()); bar && bar->GetItem() == held)
+    ShowToolbar(held, false);
+  m_removedToolbarItems.emplace_back(held);
+  return true;
+}
+
+bool CFxUIImpl::SetToolbarButtonImages(const CFxUIToolbarItem* button, const QString& small, const QString& large)
+{
+  CFxUIToolbarItemImpl* held = FindHeldToolbarItem(button);
+  if (!held)
+    return false;
+  if (CFxUIItemDefinitionImpl* definition = held->GetDefinition()) {
+    definition->SetSmallIcon(small, QString());
+    definition->SetLargeIcon(large, QString());
+    if (CFxUIToolbarItemImpl* parent = held->GetParent())
+      RefillRealisedToolbar(parent);
+  }
+  return true;
+}
+
+void CFxUIImpl::RefillRealisedToolbar(CFxUIToolbarItemImpl* toolbar)
+{
+  CFxToolBarImpl* bar = toolbar ? FindRealisedToolbar(toolbar->GetObjectName()) : nullptr;
+  if (!bar || bar->GetItem() != toolbar)
+    return;
+  const QList<QAction*> old = bar->actions();
+  bar->clear();
+  for (QAction* action : old)
+    if (action->parent() == bar)
+      action->deleteLater();
+  FillToolBar(bar, toolbar->GetItems());
+}
+
+void CFxUIImpl::DropRemovedItemsOf(const CFxUIGroupImpl* group)
+{
+  if (!group)
+    return;
+  std::erase_if(m_removedMenuEntries, [group](const auto& item) { return item->GetGroup() == group; });
+  std::erase_if(m_removedToolbarItems, [group](const auto& item) { return item->GetGroup() == group; });
 }

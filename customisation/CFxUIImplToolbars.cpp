@@ -285,17 +285,11 @@ void CFxUIImpl::RefreshToolbars()
       if (item->GetObjectName().isEmpty())
         item->SetObjectName(ObjectNameOf(group, item));
       CFxToolBarImpl* bar = FindRealisedToolbar(item->GetObjectName());
-      if (bar && bar->GetItem() == item) {
-        // Refilled in place: the tool bar keeps its place in the window layout.
-        const QList<QAction*> old = bar->actions();
-        bar->clear();
-        for (QAction* action : old)
-          if (action->parent() == bar)
-            action->deleteLater();
-        FillToolBar(bar, item->GetItems());
-      } else {
+      // Refilled in place: the tool bar keeps its place in the window layout.
+      if (bar && bar->GetItem() == item)
+        RefillRealisedToolbar(item);
+      else
         bar = CreateToolbar(group, item);
-      }
       if (bar)
         bar->setIconSize(GetToolbarIconSize());
       if (item->IsInMatrixToolbar())

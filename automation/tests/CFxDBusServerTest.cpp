@@ -170,6 +170,15 @@ TEST_F(ServerOnBus, ValuesCrossTheBusInTheirTypes)
                                   ? back.value<QDBusArgument>().currentSignature()
                                   : QString::fromLatin1(QDBusMetaType::typeToSignature(back.metaType()));
     EXPECT_EQ(signature.toStdString(), c.signature);
+    // The value arrives whole too (every row of an aad): read back as a VARIANT and compared
+    // with what was sent wherever the type compares.
+    CFxAutomationValues::Holder read;
+    CFxAutomationValues::FromBus(back, read, "Value");
+    const QVariant plain = CFxAutomationValues::ToBus(read);
+    if (plain.metaType() == c.sent.metaType() && plain.metaType().isEqualityComparable())
+      EXPECT_EQ(plain, c.sent) << c.signature;
+    else
+      EXPECT_EQ(std::string(c.signature), "av") << "no comparable value came back for " << c.signature;
   }
   // The empty av is the empty VARIANT.
   EXPECT_EQ(echo.Type(), VT_EMPTY);

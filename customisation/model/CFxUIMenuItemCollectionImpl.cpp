@@ -22,6 +22,16 @@ bool CFxUIMenuItemCollectionImpl::InsertAt(CFxUIMenuItemImpl* item, int position
   return true;
 }
 
+bool CFxUIMenuItemCollectionImpl::InsertAfter(const CFxUIMenuItemImpl* anchor, CFxUIMenuItemImpl* item)
+{
+  if (!anchor)
+    return InsertAt(item, 0);
+  auto it = std::find_if(m_items.begin(), m_items.end(), [anchor](const auto& p) { return p.get() == anchor; });
+  if (it == m_items.end())
+    return false;
+  return InsertAt(item, int(it - m_items.begin()) + 1);
+}
+
 void CFxUIMenuItemCollectionImpl::EnsureUID(CFxUIMenuItemImpl* item) const
 {
   if (!item || !item->GetUID().isEmpty())

@@ -24,6 +24,9 @@ public:
   // that is not a separator and has no UID gets a new one, unique in this collection.
   bool InsertAt(CFxUIMenuItemImpl* item, int position);
   bool Add(CFxUIMenuItemImpl* item) { return InsertAt(item, GetCount()); }
+  // Right after the anchor, or first without one; false for an anchor not held (and as
+  // InsertAt says).
+  bool InsertAfter(const CFxUIMenuItemImpl* anchor, CFxUIMenuItemImpl* item);
   // Hands the item back to the caller; false when it is not held.
   bool Remove(CFxUIMenuItemImpl* item);
   void Clear();

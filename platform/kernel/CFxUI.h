@@ -37,6 +37,9 @@ struct CFxUIItemInfo
 // (CFxUI::SetMenuItemText, SetToolbarItemText).
 enum class CFxUIItemText { Name, UID, Macro, HelpString };
 
+// What CFxUI::AddMenuEntry makes: a command entry, an empty sub-menu or a separator.
+enum class CFxUIEntryKind { Item, SubMenu, Separator };
+
 class CFxUI
 {
 public:
@@ -174,4 +177,49 @@ public:
   }
   // Whether a loaded group registers a context menu with the menu's identifier.
   virtual bool IsContextMenu(const CFxUIMenuItem* /*menu*/) const { return false; }
+
+  // ---- menus and tool bars as automation changes them. What is made here is transient: it
+  // stays in the model until the program ends and is never written to a customisation file.
+  // Every other change (menu-bar lists, removals, visibility, icons) is kept as the manager
+  // keeps the user's own. Null or false when the model does not hold a handle given.
+  // A new menu at the end of the group's menus, on no menu bar.
+  virtual CFxUIMenuItem* AddGroupMenu(const CFxUIGroup* /*group*/, const QString& /*name*/) { return nullptr; }
+  // A new entry right after the entry at the index, or last when there is none there; a
+  // command entry with a macro runs it through a command definition of its own.
+  virtual CFxUIMenuItem* AddMenuEntry(const CFxUIMenuItem* /*menu*/, int /*index*/, CFxUIEntryKind /*kind*/,
+                                      const QString& /*label*/, const QString& /*macro*/)
+  {
+    return nullptr;
+  }
+  // Puts the menu on the current workspace's menu bar right after the menu at the index there
+  // (first when there is none there); a menu already on it stays where it is. Taking it off
+  // takes it off every workspace's menu bar. The menu bar is rebuilt either way.
+  virtual bool InsertInMenuBar(const CFxUIMenuItem* /*menu*/, int /*index*/) { return false; }
+  virtual bool RemoveFromMenuBar(const CFxUIMenuItem* /*menu*/) { return false; }
+  // Takes the entry out of its menu; it is kept, still readable and changeable, but shown
+  // nowhere. False also for an entry in no menu.
+  virtual bool RemoveMenuEntry(const CFxUIMenuItem* /*entry*/) { return false; }
+  // A new tool bar at the end of the group's tool bars; realised and shown once made visible.
+  virtual CFxUIToolbarItem* AddGroupToolbar(const CFxUIGroup* /*group*/, const QString& /*name*/) { return nullptr; }
+  // A new button (with a command definition of its own running the macro) or separator right
+  // after the button at the index, or last when there is none there; the realised tool bar
+  // shows it at once.
+  virtual CFxUIToolbarItem* AddToolbarButton(const CFxUIToolbarItem* /*toolbar*/, int /*index*/,
+                                             const QString& /*name*/, const QString& /*helpString*/,
+                                             const QString& /*macro*/, bool /*separator*/)
+  {
+    return nullptr;
+  }
+  // Shows or hides the tool bar as the user's own toggle does.
+  virtual bool SetToolbarVisible(const CFxUIToolbarItem* /*toolbar*/, bool /*visible*/) { return false; }
+  // Takes a tool bar out of its group (its realised tool bar goes out of sight) or a button off
+  // its tool bar; the item is kept and still readable. False also for a button on no tool bar.
+  virtual bool RemoveToolbarItem(const CFxUIToolbarItem* /*item*/) { return false; }
+  // Replaces the icon names of the button's definition (nothing without one); the realised
+  // button loads its icon anew.
+  virtual bool SetToolbarButtonImages(const CFxUIToolbarItem* /*button*/, const QString& /*small*/,
+                                      const QString& /*large*/)
+  {
+    return false;
+  }
 };

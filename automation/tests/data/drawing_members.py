@@ -9,15 +9,8 @@ import sys
 
 import dbus
 import ezdxf
-from vexil_on_bus import check, problems, quit_and_report, refused, start_vexil
-
-NAME = 'org.vexil.Vexil'
-APP = 'org.vexil.Vexil.Application'
-DOCS = 'org.vexil.Vexil.Documents'
-DOC = 'org.vexil.Vexil.Document'
-PROPS = 'org.freedesktop.DBus.Properties'
-INVALID_ARGS = 'org.freedesktop.DBus.Error.InvalidArgs'
-FAILED = 'org.vexil.Vexil.Error.Failed'
+from vexil_on_bus import (APP, DOC, DOCS, FAILED, INVALID_ARGS, NAME, PROPS, check, problems, quit_and_report,
+                          refused, start_vexil)
 
 def same_handle(a, b):
     return a != '' and b != '' and int(str(a), 16) == int(str(b), 16)

@@ -8,25 +8,8 @@ import sys
 import time
 
 import dbus
-from vexil_on_bus import check, quit_and_report, start_vexil
 from dbus.mainloop.glib import DBusGMainLoop
-from gi.repository import GLib
-
-NAME = 'org.vexil.Vexil'
-APP = 'org.vexil.Vexil.Application'
-DOCS = 'org.vexil.Vexil.Documents'
-DOC = 'org.vexil.Vexil.Document'
-PROPS = 'org.freedesktop.DBus.Properties'
-
-def pump(seconds=0.0):
-    context = GLib.MainContext.default()
-    end = time.time() + seconds
-    while True:
-        while context.iteration(False):
-            pass
-        if time.time() >= end:
-            return
-        time.sleep(0.02)
+from vexil_on_bus import APP, DOC, DOCS, NAME, PROPS, check, pump, quit_and_report, start_vexil
 
 
 DBusGMainLoop(set_as_default=True)
@@ -44,17 +27,19 @@ app = dbus.Interface(app_object, APP)
 app_props = dbus.Interface(app_object, PROPS)
 check(app_props.Get(APP, 'Version') != '', 'Version is empty')
 docs = dbus.Interface(bus.get_object(NAME, app_props.Get(APP, 'Documents')), DOCS)
+# The program is on the bus once its start-up has made its first drawing: a drawing the client
+# makes comes after it and stays the active one.
+first = list(docs.List())
+check(len(first) == 1 and app_props.Get(APP, 'ActiveDocument') == first[0],
+      'on the bus before its first drawing: %s, active %s' % (first, app_props.Get(APP, 'ActiveDocument')))
 
 doc_path = docs.Add({}, timeout=120)
 doc_object = bus.get_object(NAME, doc_path)
 doc = dbus.Interface(doc_object, DOC)
 doc_props = dbus.Interface(doc_object, PROPS)
-# The window of the new drawing is activated through the window system, which takes a while on a
-# loaded machine.
-deadline = time.time() + 60
-while app_props.Get(APP, 'ActiveDocument') != doc_path and time.time() < deadline:
-    time.sleep(0.1)
 check(app_props.Get(APP, 'ActiveDocument') == doc_path, 'the new drawing is not the active document')
+pump(1.0)
+check(app_props.Get(APP, 'ActiveDocument') == doc_path, 'the new drawing did not stay the active document')
 
 pump(0.5)
 heard.clear()

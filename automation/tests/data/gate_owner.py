@@ -8,10 +8,8 @@ import sys
 import time
 
 import dbus
-from vexil_on_bus import start_vexil
+from vexil_on_bus import NAME, PROPS, start_vexil
 
-NAME = 'org.vexil.Vexil'
-PROPS = 'org.freedesktop.DBus.Properties'
 vexil, contract = sys.argv[1], sys.argv[2]
 bus = dbus.SessionBus()
 program = start_vexil(vexil, bus)

@@ -7,13 +7,10 @@ import os
 import sys
 
 import dbus
-from vexil_on_bus import application, check, quit_and_report, refused, start_vexil
+from vexil_on_bus import APP, NAME, PROPS, application, check, quit_and_report, refused, start_vexil
 
-NAME = 'org.vexil.Vexil'
-APP = 'org.vexil.Vexil.Application'
 GROUPS = 'org.vexil.Vexil.MenuGroups'
 GROUP = 'org.vexil.Vexil.MenuGroup'
-PROPS = 'org.freedesktop.DBus.Properties'
 
 
 vexil, folder = sys.argv[1], sys.argv[2]

@@ -8,29 +8,13 @@ import os
 import sys
 
 import dbus
-from vexil_on_bus import application, check, quit_and_report, refused, start_vexil
-
-NAME = 'org.vexil.Vexil'
-APP = 'org.vexil.Vexil.Application'
-PROPS = 'org.freedesktop.DBus.Properties'
-FAILED = 'org.vexil.Vexil.Error.Failed'
+from vexil_on_bus import (APP, FAILED, NAME, PROPS, application, call, check, get, main_group, put, quit_and_report,
+                          refused, start_vexil)
 
 vexil, folder = sys.argv[1], sys.argv[2]
 bus = dbus.SessionBus()
 program = start_vexil(vexil, bus)
 app, app_props = application(bus)
-
-
-def get(path, interface, prop):
-    return bus.get_object(NAME, path).Get('org.vexil.Vexil.' + interface, prop, dbus_interface=PROPS)
-
-
-def put(path, interface, prop, value):
-    bus.get_object(NAME, path).Set('org.vexil.Vexil.' + interface, prop, value, dbus_interface=PROPS)
-
-
-def call(path, interface, member, *args):
-    return getattr(bus.get_object(NAME, path), member)(*args, dbus_interface='org.vexil.Vexil.' + interface)
 
 
 # The menu bar: the current workspace's menus, left to right, also before any drawing is open.
@@ -80,8 +64,7 @@ refused(lambda: get(new, 'PopupMenuItem', 'EndSubMenuLevel'), 'org.freedesktop.D
 # The main group's menus and tool bars: by position and by exact name.
 groups = bus.get_object(NAME, app_props.Get(APP, 'MenuGroups'))
 group_count = groups.Get('org.vexil.Vexil.MenuGroups', 'Count', dbus_interface=PROPS)
-main = [p for p in (groups.Item(dbus.Int32(i), dbus_interface='org.vexil.Vexil.MenuGroups')
-                    for i in range(group_count)) if get(p, 'MenuGroup', 'Type') == 0][0]
+main = main_group(bus, app_props)
 menus = get(main, 'MenuGroup', 'Menus')
 check(get(main, 'MenuGroup', 'Menus') == menus, 'Menus gave another object the second time')
 check(get(menus, 'PopupMenus', 'Parent') == main, 'the menus\' parent')
@@ -93,7 +76,6 @@ check(call(menus, 'PopupMenus', 'Item', dbus.Int32(0)) == by_name, 'the group\'s
 refused(lambda: call(menus, 'PopupMenus', 'Item', 'File'), FAILED, 'Item by a name without its "&"')
 refused(lambda: call(menus, 'PopupMenus', 'Item', '&file'), FAILED, 'Item by a name in another case')
 refused(lambda: call(menus, 'PopupMenus', 'Item', dbus.Int32(-1)), FAILED, 'Item(-1) taken as the name "-1"')
-refused(lambda: call(menus, 'PopupMenus', 'Add', 'More'), 'org.freedesktop.DBus.Error.NotSupported', 'Add')
 
 toolbars = get(main, 'MenuGroup', 'Toolbars')
 standard = call(toolbars, 'Toolbars', 'Item', 'Standard')

@@ -6,31 +6,12 @@ with ezdxf. Usage: pick_window.py <vexil> <folder>. Exits 0 when everything held
 what did not and exits 1."""
 import os
 import sys
-import time
 
 import dbus
 import ezdxf
 from dbus.mainloop.glib import DBusGMainLoop
-from gi.repository import GLib
-from vexil_on_bus import application, check, quit_and_report, refused, start_vexil
-
-NAME = 'org.vexil.Vexil'
-APP = 'org.vexil.Vexil.Application'
-DOCS = 'org.vexil.Vexil.Documents'
-DOC = 'org.vexil.Vexil.Document'
-PROPS = 'org.freedesktop.DBus.Properties'
-INVALID_ARGS = 'org.freedesktop.DBus.Error.InvalidArgs'
-
-
-def pump(seconds=0.0):
-    context = GLib.MainContext.default()
-    end = time.time() + seconds
-    while True:
-        while context.iteration(False):
-            pass
-        if time.time() >= end:
-            return
-        time.sleep(0.02)
+from vexil_on_bus import (APP, DOC, DOCS, INVALID_ARGS, NAME, PROPS, application, check, pump, quit_and_report,
+                          refused, start_vexil, wait_until)
 
 
 def pick_async():
@@ -43,9 +24,7 @@ def pick_async():
 
 
 def wait_for(answer, seconds=30):
-    deadline = time.time() + seconds
-    while not answer and time.time() < deadline:
-        pump(0.1)
+    wait_until(lambda: answer, seconds)
     return answer[0] if answer else 'no answer'
 
 

@@ -8,13 +8,9 @@ import os
 import sys
 
 import dbus
-from vexil_on_bus import application, check, quit_and_report, refused, start_vexil
+from vexil_on_bus import APP, FAILED, NAME, PROPS, application, check, quit_and_report, refused, start_vexil
 
-NAME = 'org.vexil.Vexil'
-APP = 'org.vexil.Vexil.Application'
 PREFS = 'org.vexil.Vexil.Preferences'
-PROPS = 'org.freedesktop.DBus.Properties'
-FAILED = 'org.vexil.Vexil.Error.Failed'
 
 vexil, folder = sys.argv[1], sys.argv[2]
 bus = dbus.SessionBus()

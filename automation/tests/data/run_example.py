@@ -6,9 +6,8 @@ import sys
 import time
 
 import dbus
-from vexil_on_bus import start_vexil
+from vexil_on_bus import NAME, start_vexil
 
-NAME = 'org.vexil.Vexil'
 bus = dbus.SessionBus()
 program = start_vexil(sys.argv[1], bus)
 code = subprocess.call(['/usr/bin/python3'] + sys.argv[2:])

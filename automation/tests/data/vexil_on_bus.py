@@ -6,6 +6,13 @@ import time
 import dbus
 
 NAME = 'org.vexil.Vexil'
+APP = 'org.vexil.Vexil.Application'
+DOCS = 'org.vexil.Vexil.Documents'
+DOC = 'org.vexil.Vexil.Document'
+PROPS = 'org.freedesktop.DBus.Properties'
+FAILED = 'org.vexil.Vexil.Error.Failed'
+INVALID_ARGS = 'org.freedesktop.DBus.Error.InvalidArgs'
+TYPE_MISMATCH = 'org.vexil.Vexil.Error.TypeMismatch'
 
 
 def start_vexil(program, bus, arguments=()):
@@ -22,6 +29,29 @@ def start_vexil(program, bus, arguments=()):
 
 
 problems = []
+
+
+def pump(seconds=0.0):
+    """Runs the GLib main loop's pending work (signals heard, replies of calls made without
+    waiting) for the given seconds, at least once."""
+    from gi.repository import GLib
+    context = GLib.MainContext.default()
+    end = time.time() + seconds
+    while True:
+        while context.iteration(False):
+            pass
+        if time.time() >= end:
+            return
+        time.sleep(0.02)
+
+
+def wait_until(condition, seconds=30):
+    """Pumps the main loop until condition() holds or the seconds have passed; condition()'s
+    last value."""
+    deadline = time.time() + seconds
+    while not condition() and time.time() < deadline:
+        pump(0.1)
+    return condition()
 
 
 def check(condition, text):
@@ -46,9 +76,37 @@ def application(bus):
             dbus.Interface(app_object, 'org.freedesktop.DBus.Properties'))
 
 
-def quit_and_report(app, program):
-    """Quits Vexil and checks that it ends with 0; then prints the problems noted and ends the
-    script with 1 when there are any, else prints ok."""
+def get(path, interface, prop, bus=None):
+    """A property of the object at path; interface without its "org.vexil.Vexil." prefix."""
+    return (bus or dbus.SessionBus()).get_object(NAME, path).Get('org.vexil.Vexil.' + interface, prop,
+                                                                 dbus_interface=PROPS)
+
+
+def put(path, interface, prop, value, bus=None):
+    """Sets a property of the object at path; interface without its prefix."""
+    (bus or dbus.SessionBus()).get_object(NAME, path).Set('org.vexil.Vexil.' + interface, prop, value,
+                                                          dbus_interface=PROPS)
+
+
+def call(path, interface, member, *args, bus=None):
+    """Calls a member of the object at path; interface without its prefix."""
+    return getattr((bus or dbus.SessionBus()).get_object(NAME, path), member)(
+        *args, dbus_interface='org.vexil.Vexil.' + interface)
+
+
+def main_group(bus, app_props):
+    """The path of the main customisation group (type 0) among the loaded menu groups."""
+    groups = app_props.Get(APP, 'MenuGroups')
+    for i in range(get(groups, 'MenuGroups', 'Count', bus)):
+        group = call(groups, 'MenuGroups', 'Item', dbus.Int32(i), bus=bus)
+        if get(group, 'MenuGroup', 'Type', bus) == 0:
+            return group
+    return None
+
+
+def quit_and_report(app, program, report=True):
+    """Quits Vexil and checks that it ends with 0; then, unless told not to report yet, prints the
+    problems noted and ends the script with 1 when there are any, else prints ok."""
     app.Quit(dbus_interface='org.vexil.Vexil.Application')
     try:
         code = program.wait(60)
@@ -56,6 +114,8 @@ def quit_and_report(app, program):
         program.kill()
         code = 'no end'
     check(code == 0, 'Vexil ended with %s' % code)
+    if not report:
+        return
     if problems:
         print('\n'.join(problems))
         sys.exit(1)

@@ -95,6 +95,14 @@ int runClient(const char* script, QString* output)
   return run.exitCode();
 }
 
+// The name appears only once the start-up has its first drawing (held here by the message about
+// a missing drawing named on the command line): a client's drawing comes after it and stays active.
+TEST(AutomationProcess, TheProgramIsOnTheBusOnlyOnceItsFirstDrawingIsOpen)
+{
+  QString output;
+  EXPECT_EQ(runClient("startup_order.py", &output), 0) << output.toStdString();
+}
+
 TEST(AutomationProcess, TheDrawingsRecordsUndoMarksAndViewsAnswerAClient)
 {
   QString output;
@@ -115,6 +123,14 @@ TEST(AutomationProcess, MenusAndToolBarsAreReadThroughTheBus)
 {
   QString output;
   EXPECT_EQ(runClient("menus_toolbars.py", &output), 0) << output.toStdString();
+}
+
+// Menus, entries, tool bars and buttons added, placed, taken out, shown and hidden through the
+// bus: a new menu's entry chosen with the keyboard runs its macro, a tool bar shown is seen.
+TEST(AutomationProcess, MenusAndToolBarsChangedThroughTheBusAreWhatTheUserSees)
+{
+  QString output;
+  EXPECT_EQ(runClient("menu_changes.py", &output), 0) << output.toStdString();
 }
 
 // The preferences' nine groups: members of every kind with their conversions, refused values

@@ -1,0 +1,201 @@
+// The changes automation makes to the menus and tool bars through the customisation manager:
+// where new entries go, the current workspace's menu bar, entries and tool bars taken out
+// (kept readable), and handles of what a group took with it when it went.
+#include "CFxUIImpl.h"
+#include "model/CFxUIItemDefinitionImpl.h"
+#include "model/CFxUIMenuItemImpl.h"
+#include "model/CFxUIToolbarItemImpl.h"
+
+#include "TestFiles.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+// A group "Extra" with the menu "&Extra" (entries A, B, C), the menu "&Other", and the tool bar
+// "Bar" (buttons A, B, C); both menus on the menu bar of the current workspace.
+class AutomationChanges : public ::testing::Test
+{
+protected:
+  void SetUp() override
+  {
+    const QString path = m_dir.filePath(QStringLiteral("extra.xml"));
+    WriteAll(path, "<ui><group name=\"Extra\" id=\"EXTRA\">"
+                   "<definitions><definition id=\"ID_A\" name=\"A\" command=\"_A\"/>"
+                   "<definition id=\"ID_B\" name=\"B\" command=\"_B\"/>"
+                   "<definition id=\"ID_C\" name=\"C\" command=\"_C\"/></definitions><menus>"
+                   "<menu UID=\"MN_X\" name=\"&amp;Extra\" type=\"1\">"
+                   "<menu UID=\"MN_A\" name=\"A\" definition_ref=\"ID_A\"/>"
+                   "<menu UID=\"MN_B\" name=\"B\" definition_ref=\"ID_B\"/>"
+                   "<menu UID=\"MN_C\" name=\"C\" definition_ref=\"ID_C\"/></menu>"
+                   "<menu UID=\"MN_O\" name=\"&amp;Other\" type=\"1\"/></menus>"
+                   "<toolbars><toolbar UID=\"TB_X\" name=\"Bar\">"
+                   "<toolbar UID=\"TB_A\" name=\"A\" definition_ref=\"ID_A\"/>"
+                   "<toolbar UID=\"TB_B\" name=\"B\" definition_ref=\"ID_B\"/>"
+                   "<toolbar UID=\"TB_C\" name=\"C\" definition_ref=\"ID_C\"/></toolbar></toolbars>"
+                   "</group></ui>");
+    ASSERT_TRUE(m_ui.LoadGroup(path, &m_group)) << m_ui.GetReport().join('\n').toStdString();
+    m_workspace = m_ui.AddWorkspace(m_ui.CreateWorkspace(QStringLiteral("W"), QString()));
+    m_ui.FillWorkspace(m_group, m_workspace);
+    ASSERT_TRUE(m_ui.SetCurrentWorkspace(QStringLiteral("W")));
+    m_menu = m_group->GetMenus().FindByUID(QStringLiteral("MN_X"));
+    m_other = m_group->GetMenus().FindByUID(QStringLiteral("MN_O"));
+    m_bar = m_group->GetToolbars().FindByUID(QStringLiteral("TB_X"));
+    ASSERT_TRUE(m_menu && m_other && m_bar);
+  }
+
+  QStringList Labels(const CFxUIMenuItem* menu) const
+  {
+    QStringList out;
+    CFxUIItemInfo info;
+    for (CFxUIMenuItem* entry : m_ui.GetMenuEntries(menu))
+      out << (m_ui.GetMenuItemInfo(entry, info) ? (info.name.isEmpty() ? QStringLiteral("-") : info.name) : "?");
+    return out;
+  }
+  QStringList Names(const CFxUIToolbarItem* toolbar) const
+  {
+    QStringList out;
+    CFxUIItemInfo info;
+    for (CFxUIToolbarItem* button : m_ui.GetToolbarButtons(toolbar))
+      out << (m_ui.GetToolbarItemInfo(button, info) ? (info.name.isEmpty() ? QStringLiteral("-") : info.name) : "?");
+    return out;
+  }
+  QStringList MenuBar() const
+  {
+    QStringList out;
+    CFxUIItemInfo info;
+    for (CFxUIMenuItem* menu : m_ui.GetMenuBarMenus())
+      out << (m_ui.GetMenuItemInfo(menu, info) ? info.name : QStringLiteral("?"));
+    return out;
+  }
+
+  QTemporaryDir m_dir;
+  CFxUIImpl m_ui;
+  CFxUIGroupImpl* m_group = nullptr;
+  CFxUIWorkspaceImpl* m_workspace = nullptr;
+  CFxUIMenuItemImpl* m_menu = nullptr;
+  CFxUIMenuItemImpl* m_other = nullptr;
+  CFxUIToolbarItemImpl* m_bar = nullptr;
+};
+
+TEST_F(AutomationChanges, NewEntriesAndButtonsGoRightAfterTheIndexOrLast)
+{
+  const struct { int index; const char* menu; const char* bar; } cases[] = {
+    { 0, "A|new|B|C", "A|new|B|C" },
+    { 2, "A|B|C|new", "A|B|C|new" },
+    { 3, "A|B|C|new", "A|B|C|new" },
+    { 500, "A|B|C|new", "A|B|C|new" },
+  };
+  for (const auto& c : cases) {
+    CFxUIMenuItem* entry = m_ui.AddMenuEntry(m_menu, c.index, CFxUIEntryKind::Item, "new", "_LINE");
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(Labels(m_menu).join('|').toStdString(), c.menu) << c.index;
+    CFxUIItemInfo info;
+    ASSERT_TRUE(m_ui.GetMenuItemInfo(entry, info));
+    // It runs its macro through a definition of its own, which is not written to the file.
+    EXPECT_EQ(info.macro, QStringLiteral("_LINE"));
+    EXPECT_FALSE(info.uid.isEmpty());
+    EXPECT_TRUE(static_cast<CFxUIMenuItemImpl*>(entry)->IsTransient());
+    EXPECT_TRUE(static_cast<CFxUIMenuItemImpl*>(entry)->GetDefinition()->IsTransient());
+    CFxUIToolbarItem* button = m_ui.AddToolbarButton(m_bar, c.index, "new", "help", "_CIRCLE  ", false);
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(Names(m_bar).join('|').toStdString(), c.bar) << c.index;
+    ASSERT_TRUE(m_ui.GetToolbarItemInfo(button, info));
+    EXPECT_EQ(info.macro, QStringLiteral("_CIRCLE"));
+    EXPECT_EQ(info.helpString, QStringLiteral("help"));
+    ASSERT_TRUE(m_ui.RemoveMenuEntry(entry));
+    ASSERT_TRUE(m_ui.RemoveToolbarItem(button));
+  }
+  // A separator has neither label nor identifier; an empty sub-menu is a plain entry until it
+  // has entries of its own.
+  CFxUIItemInfo info;
+  CFxUIMenuItem* separator = m_ui.AddMenuEntry(m_menu, 0, CFxUIEntryKind::Separator, "ignored", "_LINE");
+  ASSERT_TRUE(m_ui.GetMenuItemInfo(separator, info));
+  EXPECT_TRUE(info.separator && info.name.isEmpty() && info.uid.isEmpty() && info.macro.isEmpty());
+  CFxUIMenuItem* sub = m_ui.AddMenuEntry(m_menu, 0, CFxUIEntryKind::SubMenu, "Sub", "_LINE");
+  ASSERT_TRUE(m_ui.GetMenuItemInfo(sub, info));
+  EXPECT_TRUE(info.macro.isEmpty() && !info.hasItems && info.index == 1);
+  ASSERT_NE(m_ui.AddMenuEntry(sub, 0, CFxUIEntryKind::Item, "Inner", ""), nullptr);
+  EXPECT_EQ(Labels(sub).join('|').toStdString(), "Inner");
+  CFxUIToolbarItem* gap = m_ui.AddToolbarButton(m_bar, 0, "ignored", "h", "_LINE", true);
+  ASSERT_TRUE(m_ui.GetToolbarItemInfo(gap, info));
+  EXPECT_TRUE(info.separator && info.name.isEmpty() && info.macro.isEmpty());
+}
+
+TEST_F(AutomationChanges, MenusGoOnTheMenuBarAfterTheIndexAndComeOffEverywhere)
+{
+  CFxUIMenuItem* added = m_ui.AddGroupMenu(m_group, "&Zed");
+  ASSERT_NE(added, nullptr);
+  EXPECT_EQ(MenuBar().join('|').toStdString(), "&Extra|&Other") << "a new menu is on no menu bar";
+  EXPECT_EQ(m_ui.GetGroupMenus(m_group).size(), 3u);
+  ASSERT_TRUE(m_ui.InsertInMenuBar(added, 0));
+  EXPECT_EQ(MenuBar().join('|').toStdString(), "&Extra|&Zed|&Other");
+  // Already there: it stays where it is.
+  ASSERT_TRUE(m_ui.InsertInMenuBar(added, 1));
+  EXPECT_EQ(MenuBar().join('|').toStdString(), "&Extra|&Zed|&Other");
+  ASSERT_TRUE(m_ui.RemoveFromMenuBar(added));
+  EXPECT_EQ(MenuBar().join('|').toStdString(), "&Extra|&Other");
+  // An index at or past the end puts it first.
+  ASSERT_TRUE(m_ui.InsertInMenuBar(added, 2));
+  EXPECT_EQ(MenuBar().join('|').toStdString(), "&Zed|&Extra|&Other");
+  // Another workspace's menu bar loses it too; a menu on none changes nothing.
+  CFxUIWorkspaceImpl* other = m_ui.AddWorkspace(m_ui.CreateWorkspace(QStringLiteral("V"), QString()));
+  other->GetRootMenuReferences().emplace_back(QStringLiteral("EXTRA"), QStringLiteral("MN_X"));
+  ASSERT_TRUE(m_ui.RemoveFromMenuBar(m_menu));
+  EXPECT_TRUE(other->GetRootMenuReferences().empty());
+  EXPECT_EQ(MenuBar().join('|').toStdString(), "&Zed|&Other");
+  EXPECT_TRUE(m_ui.RemoveFromMenuBar(m_menu));
+  EXPECT_EQ(MenuBar().join('|').toStdString(), "&Zed|&Other");
+}
+
+TEST_F(AutomationChanges, WhatIsTakenOutStaysReadableUntilItsGroupGoes)
+{
+  CFxUIMenuItem* b = m_ui.GetMenuEntries(m_menu).at(1);
+  ASSERT_TRUE(m_ui.RemoveMenuEntry(b));
+  EXPECT_EQ(Labels(m_menu).join('|').toStdString(), "A|C");
+  CFxUIItemInfo info;
+  ASSERT_TRUE(m_ui.GetMenuItemInfo(b, info)) << "a removed entry is still read";
+  EXPECT_FALSE(info.inList);
+  EXPECT_EQ(info.macro, QStringLiteral("_B"));
+  EXPECT_TRUE(m_ui.SetMenuItemText(b, CFxUIItemText::Name, QStringLiteral("B2")));
+  EXPECT_FALSE(m_ui.RemoveMenuEntry(b)) << "an entry in no menu";
+
+  CFxUIToolbarItem* button = m_ui.GetToolbarButtons(m_bar).at(0);
+  ASSERT_TRUE(m_ui.RemoveToolbarItem(button));
+  EXPECT_EQ(Names(m_bar).join('|').toStdString(), "B|C");
+  EXPECT_TRUE(m_ui.GetToolbarItemInfo(button, info));
+  EXPECT_FALSE(m_ui.RemoveToolbarItem(button));
+  ASSERT_TRUE(m_ui.RemoveToolbarItem(m_bar));
+  EXPECT_TRUE(m_ui.GetGroupToolbars(m_group).empty());
+  EXPECT_TRUE(m_ui.GetToolbarItemInfo(m_bar, info));
+  CFxUIToolbarItem* c = m_ui.GetToolbarButtons(m_bar).at(1);
+
+  // The group goes: nothing of it answers any more, removed or not.
+  ASSERT_TRUE(m_ui.RemoveGroup(QStringLiteral("Extra")));
+  EXPECT_FALSE(m_ui.GetMenuItemInfo(b, info));
+  EXPECT_FALSE(m_ui.GetToolbarItemInfo(button, info));
+  EXPECT_FALSE(m_ui.GetToolbarItemInfo(c, info));
+  EXPECT_FALSE(m_ui.SetToolbarVisible(m_bar, true));
+  EXPECT_EQ(m_ui.AddMenuEntry(b, 0, CFxUIEntryKind::Item, "x", ""), nullptr);
+}
+
+TEST_F(AutomationChanges, IconsAndVisibilityOfAToolBarWithoutAWindow)
+{
+  CFxUIToolbarItem* a = m_ui.GetToolbarButtons(m_bar).at(0);
+  ASSERT_TRUE(m_ui.SetToolbarButtonImages(a, QStringLiteral("small.png"), QStringLiteral("large.png")));
+  CFxUIItemInfo info;
+  ASSERT_TRUE(m_ui.GetToolbarItemInfo(a, info));
+  EXPECT_EQ(info.smallIcon, QStringLiteral("small.png"));
+  EXPECT_EQ(info.largeIcon, QStringLiteral("large.png"));
+  CFxUIToolbarItem* added = m_ui.AddGroupToolbar(m_group, "New");
+  ASSERT_NE(added, nullptr);
+  ASSERT_TRUE(m_ui.GetToolbarItemInfo(added, info));
+  EXPECT_FALSE(info.visible);
+  EXPECT_FALSE(info.uid.isEmpty());
+  EXPECT_TRUE(m_ui.SetToolbarVisible(added, true));
+  ASSERT_TRUE(m_ui.GetToolbarItemInfo(added, info));
+  EXPECT_TRUE(info.visible);
+}
+
+} // namespace
