@@ -338,27 +338,62 @@ bool CFxActionMacroImpl::ReadMacroFile(const CFxString& path, QString* error, QS
   const QString file = path.toQString();
   QByteArray bytes;
   QString why;
-  // A selection nests three elements below its action, each command one more.
-  if (!CFxBoundedFile::Read(file, kFileCap, bytes, &why) ||
-      !CFxBoundedFile::CheckXml(bytes, file, kMaxDepth + 4, &why)) {
+  const auto fail = [&](const QString& message) {
     if (error)
-      *error = why;
+      *error = message;
     return false;
-  }
+  };
+  if (!CFxBoundedFile::Read(file, kFileCap, bytes, &why))
+    return fail(why);
+  // One pass of a stream reader: each action below the root becomes elements of its own, is read
+  // into records and let go, so that neither the whole file's tree nor a second pass is needed.
+  // Each element carries its line for the notes. Anything that is no well-formed XML, or nested
+  // deeper than commands can be (a selection nests three elements below its action, each command
+  // one more), refuses the whole file.
+  const int maxDepth = kMaxDepth + 4;
+  QXmlStreamReader reader(bytes);
   QDomDocument document;
-  QString message;
-  int line = 0, column = 0;
-  if (!document.setContent(bytes, true, &message, &line, &column)) {
-    if (error)
-      *error = CFxBoundedFile::XmlError(message, line, column, file);
-    return false;
+  QDomElement root;
+  std::vector<QDomElement> open;
+  CFxActionRecordArray actions;
+  CFxActionLoadNotes notes;
+  while (!reader.atEnd()) {
+    const QXmlStreamReader::TokenType token = reader.readNext();
+    if (token == QXmlStreamReader::StartElement) {
+      if (int(open.size()) + 1 >= maxDepth)
+        return fail(CFxBoundedFile::XmlError(Tr("elements nested deeper than %1 levels").arg(maxDepth),
+                                             reader.lineNumber(), reader.columnNumber(), file));
+      QDomElement element = document.createElement(reader.qualifiedName().toString());
+      for (const QXmlStreamAttribute& attribute : reader.attributes())
+        element.setAttribute(attribute.qualifiedName().toString(), attribute.value().toString());
+      element.setAttribute(CFxActionLoadNotes::kLineAttribute, QString::number(reader.lineNumber()));
+      if (root.isNull()) {
+        root = element;
+        document.appendChild(root);
+        continue;
+      }
+      (open.empty() ? root : open.back()).appendChild(element);
+      open.push_back(element);
+    } else if (token == QXmlStreamReader::EndElement && !open.empty()) {
+      const QDomElement done = open.back();
+      open.pop_back();
+      if (!open.empty())
+        continue;
+      // A child of the root is whole: its records are read with the root as their parent.
+      if (!notes.full)
+        LoadActionRecords(root, actions, notes, 0);
+      root.removeChild(done);
+    }
   }
-  QStringList notes;
-  LoadMacro(document.documentElement(), &notes);
-  for (QString& note : notes)
+  if (reader.hasError())
+    return fail(CFxBoundedFile::XmlError(reader.errorString(), reader.lineNumber(), reader.columnNumber(), file));
+  const QString name = root.attribute(QStringLiteral("name"));
+  SetNames(CFxString(name), CFxString(name));
+  m_actions = actions;
+  for (QString& note : notes.skipped)
     note = QStringLiteral("%1, %2").arg(QDir::toNativeSeparators(file), note);
   if (skipped)
-    *skipped << notes;
+    *skipped << notes.skipped;
   return true;
 }
 

@@ -22,7 +22,10 @@
 #include "CFxSelectionSet.h"
 #include "CFxSystemServices.h"
 #include "CFxUserIO.h"
+#include "OdDbDimension.h"
 #include "OdDbEntity.h"
+#include "OdDbMline.h"
+#include "OdDbText.h"
 #include "OdDbObject.h"
 #include "CFxPropertyBase.h"
 #include "OdEdCommand.h"
@@ -681,8 +684,17 @@ OdResBufPtr CFxActionRecorderImpl::GetPropertyValue(const QString& variable) con
       CFxPromptInput::NamedValueText(id(style).get(), name);
     return OdResBuf::newRb(OdResBuf::kRtString, OdString(name));
   }
-  // The styles of dimensions, texts, multilines and tables: only objects of those classes
-  // carry them, and this drawing's entities hold none of them yet.
+  // The styles: only objects of the classes that carry them give one (the engine has no table
+  // entity, so a table style is never read from an object).
+  if (variable == QLatin1String("DIMSTYLE"))
+    if (const auto* dimension = dynamic_cast<const OdDbDimension*>(entity))
+      return id(dimension->dimensionStyle());
+  if (variable == QLatin1String("TEXTSTYLE"))
+    if (const auto* text = dynamic_cast<const OdDbText*>(entity))
+      return id(text->textStyle());
+  if (variable == QLatin1String("CMLSTYLE"))
+    if (const auto* mline = dynamic_cast<const OdDbMline*>(entity))
+      return id(mline->style());
   return OdResBufPtr();
 }
 

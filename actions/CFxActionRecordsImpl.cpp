@@ -51,7 +51,8 @@ int IntAttribute(const QDomElement& e, const QString& name)
 
 QString Where(const QDomElement& e)
 {
-  return QStringLiteral("line %1").arg(e.lineNumber());
+  const QString line = e.attribute(CFxActionLoadNotes::kLineAttribute);
+  return QStringLiteral("line %1").arg(line.isEmpty() ? QString::number(e.lineNumber()) : line);
 }
 
 QByteArray FromBase64(const QString& text)
@@ -231,6 +232,7 @@ void LoadActionRecords(const QDomElement& parent, CFxActionRecordArray& records,
   for (QDomElement e = parent.firstChildElement(QStringLiteral("action")); !e.isNull();
        e = e.nextSiblingElement(QStringLiteral("action"))) {
     if (notes.records >= CFxActionLoadNotes::kMaxRecords) {
+      notes.full = true;
       notes.skipped << QStringLiteral("%1: more than %2 actions; the rest is not read")
                            .arg(Where(e))
                            .arg(CFxActionLoadNotes::kMaxRecords);

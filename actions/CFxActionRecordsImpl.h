@@ -21,8 +21,12 @@ class OdDbObject;
 // names the place ("line 12: ...").
 struct CFxActionLoadNotes
 {
+  // The attribute by which a reader that builds the elements itself gives each its line in the
+  // file (no attribute of a file can have this name); elements without it have their own.
+  static inline const QString kLineAttribute = QStringLiteral("#line");
   QStringList skipped;
   int records = 0;  // records read so far (bounded by kMaxRecords)
+  bool full = false;  // kMaxRecords were read: the rest is not
   static constexpr int kMaxRecords = 200000;
   static constexpr int kMaxPoints = 100000;  // points of one picking step
 };

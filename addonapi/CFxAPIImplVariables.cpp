@@ -13,6 +13,7 @@
 #include "OdError.h"
 #include "OdDbDatabase.h"
 #include "OdDxfCode.h"
+#include "OdDbUnitsFormatter.h"
 #include "OdSysVarInfo.h"
 
 #include <QCoreApplication>
@@ -184,6 +185,15 @@ int CFxAPIImpl::SetVariableW(const char16_t* name, const kvt_resbufW* value)
       newValue->setDouble(fromInteger ? double(engineValue->getInt64()) : engineValue->getDouble());
     else
       newValue = engineValue;
+    // A colour variable given an index takes the colour's name (an index outside 0-256 is none).
+    if (to == 5011 && from == 5003) {
+      const OdInt64 index = engineValue->getInt64();
+      if (index < 0 || index > 256)
+        return KVT_RESULT_ERROR;
+      OdCmColor color;
+      color.setColorIndex(OdInt16(index));
+      newValue = OdResBuf::newRb(OdResBuf::kRtString, OdDbUnitsFormatter::formatColor(color));
+    }
     if (info->mapFunc())
       info->mapFunc()(database, newValue.get(), 1);
     if (*newValue == *current)

@@ -19,9 +19,12 @@
 #include "CFxPropertyBase.h"
 #include "CFxSystemServicesImpl.h"
 #include "OdDbBlockTableRecord.h"
+#include "OdDbDictionary.h"
 #include "OdDbEntity.h"
 #include "OdDbLayerTable.h"
 #include "OdDbLayerTableRecord.h"
+#include "OdDbMline.h"
+#include "OdDbStandardContents.h"
 #include "OdRxClass.h"
 #include "OdSysVarInfo.h"
 #include "OpenStartupDocument.h"
@@ -322,6 +325,55 @@ TEST_F(ActionMacrosInServices, AToolbarChangeOfSelectedObjectsPlaysAsChangePrope
   m_services.Uninitialize();
   m_services.Initialize(nullptr, nullptr, nullptr);
   EXPECT_EQ(playOnFreshLines(), changed);
+}
+
+// The multiline-style control's change of a selected multiline is recorded with the style it
+// left and plays as _OPTCHPROP on another drawing's multiline, after a restart too.
+TEST_F(ActionMacrosInServices, AMultilineStyleChangeOfTheToolbarPlaysOnAnotherDrawing)
+{
+  // A drawing with the styles Single and Double and one multiline of Single.
+  const auto drawing = [&] {
+    CFxDocument* document = NewDrawing();
+    CFxDatabase* db = document->GetFxDatabase();
+    OdDbDictionaryPtr styles = OdDbDictionary::cast(
+        OdDbStandardContents::namedDictionary(db, OdString(u"ACAD_MLINESTYLE"), true).openObject(OdDb::kForWrite));
+    const OdDbObjectId single = styles->setAt(OdString(u"Single"), OdDbDictionary::createObject().get());
+    styles->setAt(OdString(u"Double"), OdDbDictionary::createObject().get());
+    styles.release();
+    OdDbMlinePtr mline = OdDbMline::createObject();
+    OdDbBlockTableRecord::cast(db->getModelSpaceId().openObject(OdDb::kForWrite))->appendOdDbEntity(mline);
+    mline->setStyle(single);
+    mline.release();
+    return document;
+  };
+  const auto style = [](CFxDocument* document) {
+    OdDbMlinePtr mline = OdDbMline::cast(ModelIds(document).front().openObject());
+    OdDbDictionaryPtr styles =
+        OdDbDictionary::cast(OdDbMline::styleDictionary(document->GetFxDatabase()).openObject());
+    return mline.isNull() || styles.isNull() ? QString() : styles->nameAt(mline->style()).qstr();
+  };
+  CFxDocument* first = drawing();
+  const std::vector<OdDbObjectId> mlines = ModelIds(first);
+  ASSERT_EQ(style(first), QStringLiteral("Single"));
+  Type(QStringLiteral("MACRORECORD\n"));
+  first->GetDocumentInput()->SetPickfirst(mlines);
+  const OdDbObjectId twin = OdDbMline::styleOf(first->GetFxDatabase(), OdString(u"Double"));
+  ToolbarChange(mlines, QStringLiteral("RICHLINESTYLE_VALUE"),
+                [twin](OdDbEntity* e) { OdDbMline::cast(e)->setStyle(twin); });
+  Type(QStringLiteral("MACROSTOP\nSTYLES\n"));
+  ASSERT_EQ(style(first), QStringLiteral("Double"));
+  ASSERT_NE(Macros().FindMacro(CFxString("STYLES")), nullptr);
+
+  const auto playOnAnother = [&] {
+    CFxDocument* other = drawing();
+    other->GetDocumentInput()->SetPickfirst(ModelIds(other));
+    Type(QStringLiteral("STYLES\n"));
+    return style(other);
+  };
+  EXPECT_EQ(playOnAnother(), QStringLiteral("Double"));
+  m_services.Uninitialize();
+  m_services.Initialize(nullptr, nullptr, nullptr);
+  EXPECT_EQ(playOnAnother(), QStringLiteral("Double"));
 }
 
 // A keyword typed at a prompt is kept as its abbreviation ("close" as "_C"), which replays.

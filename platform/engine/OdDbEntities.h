@@ -17,6 +17,7 @@
 #include "OdDbLeader.h"
 #include "OdDbLine.h"
 #include "OdDbMLeader.h"
+#include "OdDbMline.h"
 #include "OdDbMText.h"
 #include "OdDbPoint.h"
 #include "OdDbPolyline.h"
@@ -36,5 +37,5 @@
   X(OdDbPoint) X(OdDbPolyline) X(OdDb2dVertex) X(OdDb3dPolylineVertex) X(OdDb2dPolyline)         \
   X(OdDb3dPolyline) X(OdDbSpline) X(OdDbText) X(OdDbAttributeDefinition) X(OdDbAttribute)        \
   X(OdDbBlockReference) X(OdDbViewport) X(OdDbRasterImage) X(OdDbRasterImageDef)  \
-  X(OdDbMText) X(OdDbDimension) X(OdDbHatch) X(OdDbLeader) X(OdDbMLeader) X(OdDbFace) X(OdDbSolid)     \
+  X(OdDbMText) X(OdDbDimension) X(OdDbHatch) X(OdDbLeader) X(OdDbMLeader) X(OdDbMline) X(OdDbFace) X(OdDbSolid)     \
   X(OdDbTrace) X(OdDbWipeout)

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include "OdCmEntityColor.h"
+#include "OdDbUnitsFormatter.h"
 
 TEST(OdCmColorTest, PaletteValues)
 {
@@ -31,4 +32,20 @@ TEST(OdCmColorTest, NearestIndexAndMethods)
   EXPECT_TRUE(c.isByColor());
   EXPECT_EQ(c.red(), 10);
   EXPECT_EQ(OdCmColor(), OdCmColor(OdCmEntityColor::kByLayer));
+}
+
+TEST(OdCmColorTest, FormattedNames)
+{
+  OdCmColor byLayer, byBlock, red, rgb, booked;
+  byLayer.setColorIndex(256);
+  byBlock.setColorIndex(0);
+  red.setColorIndex(1);
+  rgb.setRGB(10, 200, 30);
+  booked.setRGB(1, 2, 3);
+  booked.setNames(OdString(u"Deep"), OdString(u"Book"));
+  EXPECT_EQ(OdDbUnitsFormatter::formatColor(byLayer).qstr(), QStringLiteral("BYLAYER"));
+  EXPECT_EQ(OdDbUnitsFormatter::formatColor(byBlock).qstr(), QStringLiteral("BYBLOCK"));
+  EXPECT_EQ(OdDbUnitsFormatter::formatColor(red).qstr(), QStringLiteral("1"));
+  EXPECT_EQ(OdDbUnitsFormatter::formatColor(rgb).qstr(), QStringLiteral("RGB:10,200,30"));
+  EXPECT_EQ(OdDbUnitsFormatter::formatColor(booked).qstr(), QStringLiteral("Book$Deep"));
 }

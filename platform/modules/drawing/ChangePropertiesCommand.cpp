@@ -12,6 +12,7 @@
 #include "OdDbEntity.h"
 #include "OdDbLayerTableRecord.h"
 #include "OdDbMText.h"
+#include "OdDbMline.h"
 #include "OdDbSymbolTable.h"
 #include "OdDbText.h"
 #include "OdDbUserIO.h"
@@ -121,10 +122,22 @@ const Option kStyleOptions[] = {
                    dimension->setDimensionStyle(id);
                  return dimension != nullptr;
                })},
-  // No entity of this drawing engine carries a multiline or table style: the answer is read
-  // and every object counted as not having the property.
   {"Richlinestyle", QT_TRANSLATE_NOOP("ChangePropertiesCommand", "Enter new multiline style name:"),
-   [](OdDbDatabase*, const QString&, QString&) -> Apply { return [](OdDbEntity*) { return false; }; }},
+   [](OdDbDatabase* db, const QString& answer, QString& why) -> Apply {
+     const OdDbObjectId id = OdDbMline::styleOf(db, OdString(answer));
+     if (id.isNull()) {
+       why = tr("Cannot find multiline style \"%1\".").arg(answer);
+       return {};
+     }
+     return [id](OdDbEntity* e) {
+       auto* mline = dynamic_cast<OdDbMline*>(e);
+       if (mline)
+         mline->setStyle(id);
+       return mline != nullptr;
+     };
+   }},
+  // No entity of this drawing engine carries a table style: the answer is read and every object
+  // counted as not having the property.
   {"Tablestyle", QT_TRANSLATE_NOOP("ChangePropertiesCommand", "Enter new table style name:"),
    [](OdDbDatabase*, const QString&, QString&) -> Apply { return [](OdDbEntity*) { return false; }; }},
   {"Textstyle", QT_TRANSLATE_NOOP("ChangePropertiesCommand", "Enter new text style name:"),

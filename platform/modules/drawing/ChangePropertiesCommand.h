@@ -6,8 +6,9 @@
 //   _CHPROP     Color (an index 0-256, ByLayer, ByBlock or a colour name), Layer, Ltype (names
 //               the drawing holds), Lweight (ByLayer, ByBlock, Default, millimetres or the
 //               stored hundredths), Plotstyle (ByLayer or a named plot style);
-//   _OPTCHPROP  Textstyle (texts), Dimstyle, Richlinestyle and Tablestyle (objects that carry
-//               such a style).
+//   _OPTCHPROP  Textstyle (texts), Dimstyle (dimensions), Richlinestyle (multilines; a style
+//               of the drawing's multiline-style dictionary) and Tablestyle (no entity of the
+//               engine carries one).
 // An answer the drawing cannot take (an unknown name, a colour out of range) is said and
 // changes nothing; objects on locked layers and objects without the property stay and are
 // counted.

@@ -1,12 +1,14 @@
 // The model view (the active viewport record of model space), shown when nothing is selected,
-// and the annotation kinds the engine reads as they were written (multiline texts, hatches and
-// dimensions). Their rows are read-only: the view changes through zoom and pan, and the engine
-// keeps the annotations' own data as read.
+// and the kinds the engine reads as they were written (multiline texts, hatches, dimensions and
+// multilines). Their rows are read-only, a multiline's style excepted: the view changes through
+// zoom and pan, and the engine keeps the other data as read.
 #include "CFxPropertyRows.h"
 
+#include "OdDbDictionary.h"
 #include "OdDbDimension.h"
 #include "OdDbHatch.h"
 #include "OdDbMText.h"
+#include "OdDbMline.h"
 #include "OdDbViewportTableRecord.h"
 
 #include <cmath>
@@ -78,6 +80,32 @@ CFxPropertyRows::ClassRows Dimension()
             [](const OdDbObject* o) { return As<OdDbDimension>(o)->textRotation(); });
   return { OdDbDimension::desc(), tr("Dimension"), std::move(rows.Take()) };
 }
+CFxPropertyRows::ClassRows Mline()
+{
+  Rows rows;
+  AddGeneral(rows);
+  const QString misc = Misc();
+  rows.Add(tr("Style"), misc, CFxVariant::kString, QString(),
+           [](const OdDbObject* o, const CFxVariant&) {
+             const OdDbMline* mline = As<OdDbMline>(o);
+             OdDbDictionaryPtr styles = OdDbDictionary::cast(OdDbMline::styleDictionary(mline->database()).openObject());
+             return CFxVariant(styles.isNull() ? QString() : styles->nameAt(mline->style()).qstr());
+           },
+           [](OdDbObject* o, const CFxVariant& v, const CFxVariant&) {
+             OdDbMline* mline = As<OdDbMline>(o);
+             const OdDbObjectId style = OdDbMline::styleOf(mline->database(), OdString(v.GetString()));
+             if (v.GetType() != CFxVariant::kString || style.isNull())
+               return false;
+             mline->setStyle(style);
+             return true;
+           });
+  rows.Real(tr("Scale"), Geometry(), QString(), [](const OdDbObject* o) { return As<OdDbMline>(o)->scale(); });
+  rows.Add(tr("Justification"), Geometry(), CFxVariant::kString, QString(), [](const OdDbObject* o, const CFxVariant&) {
+    const int justification = As<OdDbMline>(o)->justification();
+    return CFxVariant(justification == 0 ? tr("Top") : justification == 2 ? tr("Bottom") : tr("Zero"));
+  });
+  return { OdDbMline::desc(), tr("Multiline"), std::move(rows.Take()) };
+}
 } // namespace
 
 void CFxPropertyRows::AddOtherClasses(std::vector<ClassRows>& out)
@@ -86,4 +114,5 @@ void CFxPropertyRows::AddOtherClasses(std::vector<ClassRows>& out)
   out.push_back(MText());
   out.push_back(Hatch());
   out.push_back(Dimension());
+  out.push_back(Mline());
 }

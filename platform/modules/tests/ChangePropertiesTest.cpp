@@ -102,7 +102,8 @@ TEST_F(ChangePropertiesTest, StylesGoToTheObjectsThatCarryThem)
   EXPECT_TRUE(printed("2 object(s) do not have this property")) << qPrintable(output.join('|'));
   run("OPTCHPROP", {"all", "", "_TEXTSTYLE", "Nope", "_RICHLINESTYLE", "Standard", ""});
   EXPECT_TRUE(printed("Cannot find text style \"Nope\""));
-  EXPECT_TRUE(printed("3 object(s) do not have this property"));
+  // This drawing has no multiline styles.
+  EXPECT_TRUE(printed("Cannot find multiline style \"Standard\""));
   EXPECT_EQ(OdDbText::cast(text->objectId().openObject())->textStyle(), notesStyle);
 }
 
