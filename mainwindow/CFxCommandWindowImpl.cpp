@@ -1,5 +1,6 @@
 #include "CFxCommandWindowImpl.h"
 #include "CFxInputPointManager.h"
+#include "CFxAutoUpdateManager.h"
 #include "CFxCurrentProfile.h"
 #include "CFxMainWindowImpl.h"
 #include "CFxOptionToolBar.h"
@@ -804,6 +805,8 @@ bool CFxCommandWindowImpl::IsTextWindowFocused() const
 void CFxCommandWindowImpl::showEvent(QShowEvent* e)
 {
     QWidget::showEvent(e);
+    // A notice of the update check waits until there is a command window to show it.
+    QCoreApplication::postEvent(GetFxAutoUpdateManager(), new QEvent(QEvent::Type(EVENT_AUTO_UPDATE)));
 }
 
 void CFxCommandWindowImpl::paintEvent(QPaintEvent* e)
