@@ -3,6 +3,7 @@
 #include "CFxAcSignCoreBlacklist.h"
 #include "CFxAllocImpl.h"
 #include "CFxAppDataManager.h"
+#include "CFxAutoUpdateManager.h"
 #include "CFxApplication.h"
 #include "CFxAutomationHooks.h"
 #include "CFxAutomationModule.h"
@@ -238,7 +239,8 @@ int main(int argc, char** argv)
             CFxCrashManager* crashManager = InstallCrashReporter(*resources, services);
             CFxMainFrame* frame = services.GetMainFrame();
             QCoreApplication::postEvent(frame->GetMainWindow(), new QEvent(QEvent::Type(EVENT_STARTUP_DOCUMENT)));
-            // The commands-base library's update check contacts nothing on this platform.
+            // The update check: contacts the feed the profile configures, if any.
+            GetFxAutoUpdateManager()->StartAppCast(-1);
             result = QApplication::exec();
             if (crashManager)
                 crashManager->Uninstall();

@@ -1,40 +1,69 @@
 #include "CFxWorkingSelectionSet.h"
 
-#include <algorithm>
+#include "CFxGsModel.h"
+#include "CFxObjectCache.h"
+#include "OdDbObject.h"
+
+CFxWorkingSelectionSet::CFxWorkingSelectionSet(CFxDocument* document)
+  : CFxSelectionSetImplPrivate(nullptr, false), m_document(document)
+{
+}
 
 bool CFxWorkingSelectionSet::Append(const OdDbObjectId& id, bool)
 {
-  if (id.isNull() || Contains(id))
+  if (id.isNull() || IsMember(id))
     return true;
-  const bool announce = m_ids.empty();
+  const bool announce = IsEmpty();
   if (announce)
-    Tell(kSelectionStarted, OdDbObjectId());
-  m_ids.push_back(id);
+    OnSelectionStarted(0, {}, nullptr);
+  CFxTemporarySet entities;
+  entities.AddEntity(id, {});
+  MergeImpl(entities);
+  if (announce)
+    OnSelectionEnded();
+  InvalidateIdArray();
+  return true;
+}
+
+void CFxWorkingSelectionSet::OnSelectionStarted(int, const std::vector<OdGePoint3d>&, CFxView*)
+{
+  Tell(kSelectionStarted, OdDbObjectId());
+}
+
+void CFxWorkingSelectionSet::OnSelectionEnded()
+{
+  Tell(kSelectionEnded, OdDbObjectId());
+}
+
+void CFxWorkingSelectionSet::Mark(const OdDbObjectId& id, bool in)
+{
+  const OdDbObjectPtr entity = id.openObject(OdDb::kForRead, true);
+  if (entity.isNull())
+    return;
+  CFxGsModel::get()->RedrawEntity(entity.get(), in ? CFxGsModel::kWorkingSet : 0, in ? 0 : CFxGsModel::kWorkingSet, -1);
+  CFxObjectCache* cache = CFxObjectCache::Get(entity.get());
+  if (!cache)
+    return;
+  auto* item = static_cast<CFxGsModelCache*>(cache->GetCacheItem(CFxGsModelCache::Type()));
+  if (!item)
+    item = static_cast<CFxGsModelCache*>(cache->AddCacheItem(CFxGsModelCache::Create()));
+  item->SetInWorkingSet(in);
+}
+
+void CFxWorkingSelectionSet::OnObjectAppended(const OdDbObjectId& id)
+{
+  Mark(id, true);
+  CFxSelectionSetImplPrivate::OnObjectAppended(id);
   Tell(kEntered, id);
-  if (announce)
-    Tell(kSelectionEnded, OdDbObjectId());
-  return true;
 }
 
-bool CFxWorkingSelectionSet::Remove(const OdDbObjectId& id)
+void CFxWorkingSelectionSet::OnObjectRemoved(OdDbObjectId id)
 {
-  const auto it = std::find(m_ids.begin(), m_ids.end(), id);
-  if (it == m_ids.end())
-    return false;
-  m_ids.erase(it);
+  if (!IsMember(id))
+    return;
+  Mark(id, false);
+  CFxSelectionSetImplPrivate::OnObjectRemoved(id);
   Tell(kLeft, id);
-  return true;
-}
-
-void CFxWorkingSelectionSet::Clear()
-{
-  while (!m_ids.empty())
-    Remove(m_ids.back());
-}
-
-bool CFxWorkingSelectionSet::Contains(const OdDbObjectId& id) const
-{
-  return std::find(m_ids.begin(), m_ids.end(), id) != m_ids.end();
 }
 
 void CFxWorkingSelectionSet::Tell(Event event, const OdDbObjectId& id) const

@@ -7,6 +7,9 @@
 #include "CFxProfileLoadReport.h"
 
 #include "CFxDatabaseImpl.h"
+#include "CFxDlgFontStyle.h"
+#include "CFxMainFrame.h"
+#include "CFxUtils.h"
 #include "CFxUndoControllerImpl.h"
 #include "OdRxObjectImpl.h"
 #include "CFxDrawingFixUps.h"
@@ -41,6 +44,7 @@
 #include <QLocale>
 #include <QStandardPaths>
 #include <QSysInfo>
+#include <QWidget>
 
 namespace
 {
@@ -1006,19 +1010,20 @@ bool isTrueTypeSuffix(const QString& suffix)
          suffix.compare(QLatin1String("ttc"), Qt::CaseInsensitive) == 0;
 }
 
-// A readable file of the kind asked for (a shape font is not a TrueType file and the other
-// way round).
 bool validFontFile(OdFontType type, const QString& path)
 {
-  const QFileInfo info(path);
-  if (!info.isFile() || !info.isReadable())
-    return false;
-  const bool ttf = isTrueTypeSuffix(info.suffix());
-  if (type == kFontTypeTrueType)
-    return ttf;
-  if (type == kFontTypeShx || type == kFontTypeBig || type == kFontTypeShape)
-    return !ttf;
-  return true;
+  return CFxUtils::ValidateFontType(int(type), path) == CFxUtils::kFontValid;
+}
+
+// The window the font-style dialog belongs to: the main window, while it is shown (a run
+// started hidden, switch h, keeps it hidden, and before it exists there is none): no dialog
+// without it.
+QWidget* fontDialogParent()
+{
+  CFxSystemServices* services = GetFxSystemServices();
+  CFxMainFrame* frame = services ? services->GetMainFrame() : nullptr;
+  QWidget* window = frame ? frame->GetMainWindow() : nullptr;
+  return window && window->isVisible() ? window : nullptr;
 }
 } // namespace
 
@@ -1091,8 +1096,13 @@ OdString CFxHostAppServicesImpl::ResolveAlternateFont(const OdString& fontName, 
   }
   if (fontType == kFontTypeUnknown)
     return OdString();
-  // The font-style dialog that lets the user pick a substitute is not part of this build: the
-  // font is recorded without a substitute, so that it is not asked for again.
+  // The user chooses a substitute; cancelled, the font is recorded without one, so that it is
+  // not asked for again.
+  if (QWidget* parent = fontDialogParent()) {
+    CFxDlgFontStyle dialog(int(fontType), CFxString(fontName), parent);
+    if (dialog.exec() == QDialog::Accepted && !dialog.getSelectedFile().isEmpty())
+      return RecordFontSubstitution(CFxString(fontName), CFxString(dialog.getSelectedFile()));
+  }
   return RecordFontSubstitution(CFxString(fontName), CFxString());
 }
 

@@ -1,6 +1,7 @@
 #include "CFxCommandWindowImpl.h"
 #include "CFxPredefinedShortcut.h"
 #include "CFxInputPointManager.h"
+#include "CFxAutoUpdateManager.h"
 #include "CFxCurrentProfile.h"
 #include "CFxMainWindowImpl.h"
 #include "CFxOptionToolBar.h"
@@ -807,6 +808,8 @@ bool CFxCommandWindowImpl::IsTextWindowFocused() const
 void CFxCommandWindowImpl::showEvent(QShowEvent* e)
 {
     QWidget::showEvent(e);
+    // A notice of the update check waits until there is a command window to show it.
+    QCoreApplication::postEvent(GetFxAutoUpdateManager(), new QEvent(QEvent::Type(EVENT_AUTO_UPDATE)));
 }
 
 void CFxCommandWindowImpl::paintEvent(QPaintEvent* e)

@@ -7,7 +7,7 @@
 #include "CFxLISPEngineImpl.h"
 #include "CFxLISPKernelImpl.h"
 #include "CFxLISPModule.h"
-#include "CFxSettings.h"
+#include "MemorySettings.h"
 #include "CFxSystemServicesFake.h"
 #include "CommandsTestEnvironment.h"
 
@@ -15,65 +15,6 @@
 #include <QFile>
 #include <QMap>
 #include <QRegularExpression>
-
-class MemorySettings : public CFxSettings
-{
-public:
-  // "group/key" (lower case) to value.
-  QMap<QString, QString> values;
-
-  static QString Norm(const CFxString& g) { return g.toQString().toLower().remove(QRegularExpression("^/+|/+$")); }
-  static QString Key(const CFxString& g, const CFxString& k) { return Norm(g) + "/" + k.toQString().toLower(); }
-
-  bool HasGroup(const CFxString& group) const override
-  {
-    const QString prefix = Norm(group) + "/";
-    for (auto it = values.begin(); it != values.end(); ++it)
-      if (it.key().startsWith(prefix))
-        return true;
-    return false;
-  }
-  bool Contains(const CFxString& group, const CFxString& key) const override { return values.contains(Key(group, key)); }
-  std::vector<CFxString> GetGroups(const CFxString& group) const override
-  {
-    const QString prefix = Norm(group) + "/";
-    QStringList names;
-    for (auto it = values.begin(); it != values.end(); ++it) {
-      if (!it.key().startsWith(prefix))
-        continue;
-      const QString rest = it.key().mid(prefix.size());
-      if (rest.contains('/') && !names.contains(rest.section('/', 0, 0)))
-        names << rest.section('/', 0, 0);
-    }
-    names.sort();
-    std::vector<CFxString> out;
-    for (const QString& n : names)
-      out.push_back(CFxString(n));
-    return out;
-  }
-  std::vector<CFxString> GetKeys(const CFxString&) const override { return {}; }
-  int GetValueType(const CFxString& group, const CFxString& key) const override { return Contains(group, key) ? 4 : 0; }
-  OdResBufPtr GetResBufValue(const CFxString& group, const CFxString& key, int) const override
-  {
-    return OdResBuf::newRb(OdResBuf::kRtString, OdString(values.value(Key(group, key))));
-  }
-  void SetResBufValue(const CFxString& group, const CFxString& key, OdResBufPtr value) override
-  {
-    values.insert(Key(group, key), value->getString().qstr());
-  }
-  void Remove(const CFxString& group, const CFxString& key) override { values.remove(Key(group, key)); }
-  void RemoveGroup(const CFxString& group) override
-  {
-    const QString prefix = Norm(group) + "/";
-    for (auto it = values.begin(); it != values.end();)
-      it = it.key().startsWith(prefix) ? values.erase(it) : std::next(it);
-  }
-  bool IsEmpty() const override { return values.isEmpty(); }
-  bool HasChildGroup(const CFxString& group, const CFxString& name) const override
-  {
-    return HasGroup(group + CFxString("/") + name);
-  }
-};
 
 // Makes engine instances of the interpreter linked into the tests.
 class TestLISPModule : public CFxLISPModule

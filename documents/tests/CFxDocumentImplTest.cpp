@@ -9,6 +9,7 @@
 #include "CFxInputQueue.h"
 #include "CFxUserIOImpl.h"
 #include "CFxWorkingSelectionSet.h"
+#include "CFxObjectCache.h"
 #include "DocumentsTestEnvironment.h"
 #include "OdDbBlockTableRecord.h"
 #include "OdDbLayerTable.h"
@@ -121,14 +122,27 @@ TEST_F(DocumentObjectTest, WorkingSetAnnouncesItsFirstEntityAndLosesErasedOnes)
   EXPECT_TRUE(set->Append(b));
   EXPECT_TRUE(set->Append(b));
   EXPECT_EQ(events, (QStringList{ "0", "2", "1", "2" }));
+  // Each member's graphics cache item says it is in the working set, and the graphics model
+  // has the views draw it marked.
+  auto inWorkingSet = [](const OdDbObjectId& id) {
+    const OdDbObjectPtr object = id.openObject(OdDb::kForRead, true);
+    CFxObjectCache* cache = CFxObjectCache::Get(object.get(), false);
+    auto* item = cache ? static_cast<CFxGsModelCache*>(cache->GetCacheItem(CFxGsModelCache::Type())) : nullptr;
+    return item && item->IsInWorkingSet();
+  };
+  EXPECT_TRUE(inWorkingSet(a));
+  EXPECT_TRUE(inWorkingSet(b));
   events.clear();
   a.safeOpenObject(OdDb::kForWrite)->erase(true);
   EXPECT_FALSE(set->Contains(a));
+  EXPECT_FALSE(inWorkingSet(a));
   EXPECT_EQ(events, (QStringList{ "3" }));
   // Un-erasing does not bring it back.
   a.openObject(OdDb::kForWrite, true)->erase(false);
   EXPECT_FALSE(set->Contains(a));
   EXPECT_EQ(set->Count(), 1u);
+  set->Clear();
+  EXPECT_FALSE(inWorkingSet(b));
   set->SetObserver(nullptr);
 }
 

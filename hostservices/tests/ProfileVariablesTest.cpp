@@ -1,12 +1,18 @@
 // Variables computed from the current profile and the font answers that search the support
 // files, with a service object whose profile and file search the test controls.
+#include "CFxDlgFontStyle.h"
+#include "CFxMainFrame.h"
 #include "CFxProfile.h"
 #include "CFxProfileManager.h"
 #include "CFxSystemFiles.h"
 #include "CFxSystemServicesFake.h"
 #include "HostServicesFixture.h"
 
+#include <QApplication>
+#include <QDialog>
 #include <QDir>
+#include <QMainWindow>
+#include <QTimer>
 #include <QFile>
 #include <QMap>
 #include <QTemporaryDir>
@@ -71,9 +77,10 @@ protected:
 
   void touch(const QString& name)
   {
+    // A compiled shape font's header, or a TrueType file's.
     QFile f(dir.filePath(name));
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write("font");
+    f.write(name.endsWith(QLatin1String(".shx")) ? QByteArray("AutoCAD-86 shapes 1.0\r\n\x1a") : QByteArray("\0\1\0\0font", 8));
   }
 
   QTemporaryDir dir;
@@ -184,4 +191,131 @@ TEST_F(ProfileVariablesTest, FontMapFileIsSearched)
   EXPECT_TRUE(hs().getFontMapFileName().isEmpty());
   files.SetFontFileMap(CFxString());
   EXPECT_TRUE(hs().getFontMapFileName().isEmpty());
+}
+
+namespace
+{
+class WindowFrame : public CFxMainFrame
+{
+public:
+  QMainWindow window;
+  QWidget* GetMainWindow() override { return &window; }
+  QMenuBar* GetMenuBar() override { return nullptr; }
+  CFxStatusBar* GetStatusBar() override { return nullptr; }
+};
+
+// Answers each modal window that comes up while the test waits, in turn; counts them.
+class ModalAnswers : public QObject
+{
+public:
+  explicit ModalAnswers(std::function<void(QWidget*)> answer) : m_answer(std::move(answer))
+  {
+    m_timer.setInterval(10);
+    QObject::connect(&m_timer, &QTimer::timeout, this, [this] {
+      if (QWidget* modal = QApplication::activeModalWidget())
+      {
+        ++count;
+        m_answer(modal);
+      }
+    });
+    m_timer.start();
+  }
+  int count = 0;
+
+private:
+  std::function<void(QWidget*)> m_answer;
+  QTimer m_timer;
+};
+
+void write(const QString& path, const QByteArray& bytes)
+{
+  QFile f(path);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write(bytes);
+}
+} // namespace
+
+TEST_F(ProfileVariablesTest, AMissingFontWithoutAlternateIsAskedForOnceWhileTheWindowShows)
+{
+  touch(QStringLiteral("simplex.shx"));
+  touch(QStringLiteral("arial.ttf"));
+  write(dir.filePath(QStringLiteral("broken.shx")), "not a font");
+  files.SetFontsPaths({CFxString(dir.path())});
+  hs().setFONTALT(OdString());
+  WindowFrame frame;
+  services.frame = &frame;
+  frame.window.show();
+
+  QStringList offered;
+  ModalAnswers chooseFirst([&](QWidget* modal) {
+    auto* dialog = qobject_cast<CFxDlgFontStyle*>(modal);
+    ASSERT_NE(dialog, nullptr);
+    offered = dialog->OfferedFiles();
+    dialog->accept();
+  });
+  EXPECT_EQ(hs().getSubstituteFont(OdString(u"romans.shx"), kFontTypeShx).qstr(), QStringLiteral("simplex.shx"));
+  EXPECT_EQ(chooseFirst.count, 1);
+  // Only fonts of the kind asked for, and no file that merely has the suffix.
+  EXPECT_EQ(offered, QStringList{dir.filePath(QStringLiteral("simplex.shx"))});
+  ASSERT_EQ(services.printed.size(), 1);
+  EXPECT_TRUE(services.printed.first().contains(QStringLiteral("Substituting [simplex.shx] for [romans.shx]")));
+  // Asked again: the recorded answer, no dialog.
+  EXPECT_EQ(hs().getPreferableFont(OdString(u"ROMANS.shx"), kFontTypeShx).qstr(), QStringLiteral("simplex.shx"));
+  EXPECT_EQ(chooseFirst.count, 1);
+}
+
+TEST_F(ProfileVariablesTest, ACancelledOrHiddenFontQuestionRecordsNoSubstitute)
+{
+  touch(QStringLiteral("simplex.shx"));
+  files.SetFontsPaths({CFxString(dir.path())});
+  hs().setBIGFONTALT(OdString());
+  WindowFrame frame;
+  services.frame = &frame;
+  frame.window.show();
+  {
+    ModalAnswers cancel([](QWidget* modal) { static_cast<QDialog*>(modal)->reject(); });
+    EXPECT_TRUE(hs().getSubstituteFont(OdString(u"chinese.shx"), kFontTypeBig).isEmpty());
+    EXPECT_EQ(cancel.count, 1);
+    CFxString found(u"x");
+    EXPECT_TRUE(hs().LookupFontSubstitution(CFxString("CHINESE.SHX"), found, false));
+    EXPECT_TRUE(found.isEmpty());
+    EXPECT_TRUE(hs().getSubstituteFont(OdString(u"chinese.shx"), kFontTypeBig).isEmpty());
+    EXPECT_EQ(cancel.count, 1);
+  }
+  // A run whose window is hidden (started with switch h) asks nothing.
+  frame.window.hide();
+  ModalAnswers none([](QWidget* modal) { static_cast<QDialog*>(modal)->reject(); });
+  EXPECT_TRUE(hs().getSubstituteFont(OdString(u"korean.shx"), kFontTypeBig).isEmpty());
+  EXPECT_EQ(none.count, 0);
+  CFxString found;
+  EXPECT_TRUE(hs().LookupFontSubstitution(CFxString("korean.shx"), found, false));
+  EXPECT_TRUE(services.printed.isEmpty());
+}
+
+TEST_F(ProfileVariablesTest, TheFontDialogTakesABrowsedFileOnlyWhenItIsAFontOfTheKind)
+{
+  QTemporaryDir elsewhere;
+  const QString good = elsewhere.filePath(QStringLiteral("mono.ttf"));
+  write(good, QByteArray("\0\1\0\0rest", 8));
+  const QString shape = elsewhere.filePath(QStringLiteral("shape.ttf"));
+  write(shape, "AutoCAD-86 shapes 1.0\r\n");
+  touch(QStringLiteral("arial.ttf"));
+  files.SetSupportPaths({CFxString(dir.path())});
+
+  CFxDlgFontStyle dialog(kFontTypeTrueType, CFxString("Frutiger"), nullptr);
+  EXPECT_EQ(dialog.OfferedFiles(), QStringList{dir.filePath(QStringLiteral("arial.ttf"))});
+  {
+    // Refused with a message, which the user closes.
+    ModalAnswers close([](QWidget* modal) { modal->close(); });
+    EXPECT_FALSE(dialog.TakeFile(shape));
+    EXPECT_FALSE(dialog.TakeFile(elsewhere.filePath(QStringLiteral("missing.ttf"))));
+    EXPECT_EQ(close.count, 2);
+  }
+  EXPECT_TRUE(dialog.TakeFile(good));
+  dialog.accept();
+  // Outside the searched folders the file is named by its whole path; inside, by its name.
+  EXPECT_EQ(dialog.getSelectedFile(), QFileInfo(good).absoluteFilePath());
+  CFxDlgFontStyle again(kFontTypeTrueType, CFxString("Frutiger"), nullptr);
+  again.accept();
+  EXPECT_EQ(again.getSelectedFile(), QStringLiteral("arial.ttf"));
 }

@@ -80,15 +80,26 @@ public:
   // Serves what already arrived, then closes everything.
   void close()
   {
+    // Peers that connected but were not taken yet are served too (bounded by the limit).
+    if (m_server)
+    {
+      for (int i = 0; i < CFxIPCServer::kMaxConnections && m_peers.size() < CFxIPCServer::kMaxConnections; ++i)
+      {
+        bool timedOut = false;
+        if (!m_server->hasPendingConnections() && !m_server->waitForNewConnection(0, &timedOut))
+          break;
+        accept();
+      }
+    }
     const QList<QLocalSocket*> sockets = m_peers.keys();
     for (QLocalSocket* socket : sockets)
     {
       // Bounded: each round takes what the system holds for the socket now.
       for (int round = 0; round < 16 && m_peers.contains(socket); ++round)
       {
-        serve(socket);
-        if (!m_peers.contains(socket) || !socket->waitForReadyRead(0))
+        if (!socket->waitForReadyRead(0) && socket->bytesAvailable() == 0)
           break;
+        serve(socket);
       }
       if (m_peers.contains(socket))
         drop(socket, QString());

@@ -14,6 +14,8 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QMutex>
 #include <QMutexLocker>
 
@@ -254,4 +256,29 @@ int CFxUtils::GetAppVariableInt(const char* name, int fallback)
     // A variable that cannot be read counts as its fallback.
   }
   return fallback;
+}
+
+int CFxUtils::ValidateFontType(int fontType, const QString& path)
+{
+  QFile file(path);
+  if (path.isEmpty() || !QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly))
+    return kFontUnreadable;
+  const QByteArray head = file.read(32);
+  const bool trueType = head.startsWith(QByteArray("\x00\x01\x00\x00", 4)) || head.startsWith("true") ||
+                        head.startsWith("ttcf") || head.startsWith("OTTO");
+  // Compiled shape files: "AutoCAD-86 shapes 1.0" (or 1.1), "AutoCAD-86 unifont 1.0",
+  // "AutoCAD-86 bigfont 1.0".
+  const bool shapes = head.startsWith("AutoCAD-86 shapes ");
+  const bool unifont = head.startsWith("AutoCAD-86 unifont ");
+  const bool bigfont = head.startsWith("AutoCAD-86 bigfont ");
+  bool fits = false;
+  switch (fontType)
+  {
+  case 1: fits = shapes || unifont; break;
+  case 2: fits = trueType; break;
+  case 3: fits = shapes; break;
+  case 4: fits = bigfont; break;
+  default: fits = trueType || shapes || unifont || bigfont; break;
+  }
+  return fits ? kFontValid : kFontWrongType;
 }

@@ -33,6 +33,10 @@ public:
   // (TILEMODE on), or a sheet's floating viewport is active (CVPORT above 1). A null drawing
   // counts as model space.
   static bool IsModelModeActive(const OdDbDatabase* db);
+  // Whether the file is a font of the type (the engine's OdFontType: 0 any, 1 SHX font, 2
+  // TrueType, 3 shape file, 4 big font), told by its first bytes: kFontValid, or why not.
+  enum FontFileError { kFontValid = 0, kFontUnreadable = 1, kFontWrongType = 2 };
+  static int ValidateFontType(int fontType, const QString& path);
   // The OSMODE bit of an object-snap mode (1 end point ... 14 parallel, 15 snaps off); 0 for
   // mode 0 and modes outside 1 to 15.
   static int ConvertToOSMODE(int osnapMode);

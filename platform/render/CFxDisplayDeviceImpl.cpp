@@ -525,6 +525,7 @@ CFxScenePainter::Options CFxDisplayDeviceImpl::PaintOptions() const
   options.pointMode = m_db->getPDMODE();
   options.pointSize = std::isfinite(m_db->getPDSIZE()) ? m_db->getPDSIZE() : 0.0;
   options.viewHeight = m_view.DeviceSize().height();
+  options.fadeOutsideWorkingSet = m_scene && m_scene->HasWorkingSet();
   if (m_paper)
   {
     // Paper units are millimetres.

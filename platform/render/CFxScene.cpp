@@ -1,4 +1,5 @@
 #include "CFxScene.h"
+#include "CFxGsModel.h"
 
 #include "CFxRegenAbortController.h"
 
@@ -43,12 +44,59 @@ CFxScene::CFxScene(OdDbDatabase* db) : m_db(db)
     m_layers.Rebuild(m_db);
     m_db->addReactor(this);
   }
+  m_gsListener = CFxGsModel::get()->AddListener(
+    [this](const OdDbObject* entity, int setFlags, int clearFlags, int) { OnRedrawEntity(entity, setFlags, clearFlags); });
 }
 
 CFxScene::~CFxScene()
 {
+  CFxGsModel::get()->RemoveListener(m_gsListener);
   if (m_db)
     m_db->removeReactor(this);
+}
+
+void CFxScene::OnRedrawEntity(const OdDbObject* entity, int setFlags, int clearFlags)
+{
+  if (!m_db || !entity || entity->database() != m_db)
+    return;
+  OdDbStub* id = entity->objectId().stub();
+  const int before = m_displayFlags.value(id);
+  const int after = (before | setFlags) & ~clearFlags;
+  if (after == before)
+    return;
+  if (after)
+    m_displayFlags.insert(id, after);
+  else
+    m_displayFlags.remove(id);
+  const bool hadWorkingSet = m_workingSet > 0;
+  const bool was = (before & CFxGsModel::kWorkingSet) != 0, is = (after & CFxGsModel::kWorkingSet) != 0;
+  m_workingSet += int(is) - int(was);
+  // The fading of the other entities comes or goes with the first or last member: everything
+  // is drawn again; otherwise only where the entity is.
+  const bool everything = hadWorkingSet != (m_workingSet > 0);
+  for (auto& space : m_spaces)
+  {
+    Changes& changes = m_pending[space->block];
+    changes.all = changes.all || everything;
+    const auto found = space->indexOf.constFind(id);
+    if (found == space->indexOf.constEnd())
+      continue;
+    Record& r = space->records[found.value()];
+    r.flags = std::uint8_t(is ? (r.flags | Record::kWorkingSet) : (r.flags & ~Record::kWorkingSet));
+    if (r.IsEmpty())
+      continue;
+    if (r.ReachesPastBox() || r.viewport != kNoViewport)
+      changes.all = true;
+    else
+      changes.regions.push_back(r.box);
+  }
+  Notify();
+}
+
+void CFxScene::ApplyDisplayFlags(Record& record) const
+{
+  if (!m_displayFlags.isEmpty() && (m_displayFlags.value(record.id) & CFxGsModel::kWorkingSet))
+    record.flags |= Record::kWorkingSet;
 }
 
 void CFxScene::goodbye(const OdDbDatabase* db)
@@ -142,6 +190,7 @@ void CFxScene::BuildSpace(Space& space, OdDbHostAppProgressMeter* progress, CFxR
     OdDbEntityPtr e = OdDbEntity::cast(ids[i].openObject());
     if (!e.isNull())
       Store(space, r, builder.Build(e.get()));
+    ApplyDisplayFlags(r);
     ++m_builds;
     if (!r.IsEmpty())
       boxes.emplace_back(ids[i], boxOf(r.box));
@@ -265,6 +314,7 @@ void CFxScene::BuildRecord(Space& space, std::uint32_t index, Changes* changes)
   if (!wasEmpty)
     space.index.Remove(OdDbObjectId(r.id), boxOf(oldBox));
   Store(space, r, e.isNull() ? CFxEntityGraphics() : builder.Build(e.get()));
+  ApplyDisplayFlags(r);
   ++m_builds;
   if (!r.IsEmpty())
     space.index.Insert(OdDbObjectId(r.id), boxOf(r.box));

@@ -33,6 +33,7 @@ public:
       kIncomplete = 2,   // the block walk stopped at a limit
       kHasBlock = 4,     // a block reference: built again when a block or layer changes
       kMarks = 8,        // points drawn in the point style, larger than their box
+      kWorkingSet = 16,  // in the working set (shown as it is while the others are faded)
     };
     OdDbStub* id = nullptr;
     QRectF box;                           // world box; meaningful when there are runs
@@ -44,6 +45,7 @@ public:
     bool IsUnbounded() const { return (flags & kUnbounded) != 0; }
     bool IsIncomplete() const { return (flags & kIncomplete) != 0; }
     bool HasBlock() const { return (flags & kHasBlock) != 0; }
+    bool InWorkingSet() const { return (flags & kWorkingSet) != 0; }
     // Its pixels may reach past its box: a change to it draws everything again.
     bool ReachesPastBox() const { return (flags & (kUnbounded | kMarks)) != 0; }
   };
@@ -101,6 +103,12 @@ public:
   void SetHostProgress(bool on) { m_hostProgress = on; }
   bool HasHostProgress() const { return m_hostProgress; }
 
+  // Display flags the graphics model gave the drawing's entities (CFxGsModel::RedrawEntity):
+  // an entity's flags, and whether any entity is in the working set, in which case the views
+  // draw every other entity faded.
+  int DisplayFlagsOf(const OdDbObjectId& id) const { return m_displayFlags.value(id.stub()); }
+  bool HasWorkingSet() const { return m_workingSet > 0; }
+
   // Bytes of memory held by the graphics, indexes and text outlines.
   std::size_t MemoryBytes() const;
   // Entities whose graphics were built since the scene was made (for tests and measurements).
@@ -129,6 +137,10 @@ private:
   static void Compact(Space& space);
   void MarkBlockReferencesDirty();
   void Notify();
+  // The graphics model redraws an entity with its display flags changed.
+  void OnRedrawEntity(const OdDbObject* entity, int setFlags, int clearFlags);
+  // Gives a record just built the display flags of its entity.
+  void ApplyDisplayFlags(Record& record) const;
 
   OdDbDatabase* m_db;
   CFxLayerTable m_layers;
@@ -140,4 +152,7 @@ private:
   bool m_regenerate = false;
   std::size_t m_builds = 0;
   std::function<void()> m_onChange;
+  QHash<OdDbStub*, int> m_displayFlags;  // entities with flags only
+  int m_workingSet = 0;                   // entities with the working-set flag
+  int m_gsListener = 0;
 };

@@ -95,6 +95,12 @@ bool CFxScenePainter::SetPen(const CFxEntityGraphics::Run& run)
   // The colour of the background shows in the contrasting one (white on paper is black).
   if ((rgb & 0xFFFFFF) == (m_options.background.rgb() & 0xFFFFFF))
     rgb = (~rgb & 0xFFFFFF) | 0xFF000000u;
+  // Faded: half way to the background.
+  if (m_fade)
+  {
+    const QRgb b = m_options.background.rgb();
+    rgb = qRgb((qRed(rgb) + qRed(b)) / 2, (qGreen(rgb) + qGreen(b)) / 2, (qBlue(rgb) + qBlue(b)) / 2);
+  }
   int width = 0;
   if (m_options.lineWeights)
   {
@@ -254,6 +260,7 @@ void CFxScenePainter::PaintRecord(const CFxScene::Space& space, const CFxScene::
   const CFxEntityGraphics::Run* runs = space.runs.data() + r.firstRun;
   const CFxEntityGraphics::Run* runsEnd = runs + r.runCount;
   ++m_stats.entities;
+  m_fade = m_options.fadeOutsideWorkingSet && !r.InWorkingSet();
   if (t != m_scaleOf)
   {
     m_scaleOf = t;

@@ -25,6 +25,7 @@ public:
     double viewHeight = 0.0;        // pixels (for PDSIZE 0 and below)
     double paperPixels = 0.0;       // on a sheet: pixels per millimetre of paper (lineweights grow with it); 0 in model space
     bool textAsText = false;        // text set as text (a PDF keeps it searchable), not as outlines
+    bool fadeOutsideWorkingSet = false; // entities not in the working set drawn faded
   };
   struct Stats
   {
@@ -70,6 +71,7 @@ private:
   std::vector<QLineF> m_lines;
   std::vector<QPointF> m_dots;
   QRgb m_color = 0;
+  bool m_fade = false;              // the record painted now is drawn faded
   int m_width = -1;
   std::vector<QLineF>* m_recordLines = nullptr;
   std::vector<QPointF>* m_recordDots = nullptr;

@@ -9,6 +9,8 @@
 #include "OdResBuf.h"
 
 #include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 
 #include <cmath>
 #include <cstdlib>
@@ -241,4 +243,38 @@ TEST(CFxClip, LinesAreCutToTheRectangle)
     EXPECT_NEAR(line.x2(), c.clipped.x2(), 1e-9);
     EXPECT_NEAR(line.y2(), c.clipped.y2(), 1e-9);
   }
+}
+
+TEST(CFxUtilsFontTest, AFontFileIsToldByItsFirstBytes)
+{
+  QTemporaryDir dir;
+  auto file = [&](const char* name, const QByteArray& bytes) {
+    const QString path = dir.filePath(QString::fromLatin1(name));
+    QFile f(path);
+    f.open(QIODevice::WriteOnly);
+    f.write(bytes);
+    return path;
+  };
+  const QString shapes = file("simplex.shx", "AutoCAD-86 shapes 1.0\r\n\x1a");
+  const QString unifont = file("uni.shx", "AutoCAD-86 unifont 1.0\r\n\x1a");
+  const QString big = file("big.shx", "AutoCAD-86 bigfont 1.0\r\n\x1a");
+  const QString ttf = file("arial.ttf", QByteArray("\0\1\0\0\0\x10", 6));
+  const QString otf = file("sans.otf", "OTTO\0\x10");
+  const QString collection = file("cjk.ttc", "ttcf\0\2");
+  const QString named = file("fake.shx", "just text");
+  const QString empty = file("empty.ttf", "");
+  struct Case { int type; QString path; int result; };
+  const Case cases[] = {
+    {1, shapes, CFxUtils::kFontValid},       {1, unifont, CFxUtils::kFontValid},
+    {1, big, CFxUtils::kFontWrongType},      {1, ttf, CFxUtils::kFontWrongType},
+    {2, ttf, CFxUtils::kFontValid},          {2, otf, CFxUtils::kFontValid},
+    {2, collection, CFxUtils::kFontValid},   {2, shapes, CFxUtils::kFontWrongType},
+    {3, shapes, CFxUtils::kFontValid},       {3, unifont, CFxUtils::kFontWrongType},
+    {4, big, CFxUtils::kFontValid},          {4, shapes, CFxUtils::kFontWrongType},
+    {0, big, CFxUtils::kFontValid},          {0, named, CFxUtils::kFontWrongType},
+    {2, empty, CFxUtils::kFontWrongType},    {1, dir.filePath(QStringLiteral("missing.shx")), CFxUtils::kFontUnreadable},
+    {1, dir.path(), CFxUtils::kFontUnreadable}, {1, QString(), CFxUtils::kFontUnreadable},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(CFxUtils::ValidateFontType(c.type, c.path), c.result) << c.type << ' ' << c.path.toStdString();
 }

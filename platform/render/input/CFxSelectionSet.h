@@ -24,6 +24,13 @@ public:
   void Clear();
   bool IsMember(OdDbObjectId id) const { return Members().count(id.stub()) != 0; }
   const std::vector<OdDbObjectId>& GetIdArray() const { return m_ids; }
+  // The membership table kept beside the member list is made again from the list when next
+  // asked (after a batch of changes).
+  void InvalidateIdArray()
+  {
+    m_members.clear();
+    m_membersStale = true;
+  }
   // Replaces the contents (duplicates and null ids dropped).
   void SetIdArray(const std::vector<OdDbObjectId>& ids);
   // Drops the members that an edit may not touch, by the flags: kRemoveOnLockedLayer,
