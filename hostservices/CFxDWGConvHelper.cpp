@@ -2,6 +2,7 @@
 #include "OdPwdCache.h"
 
 #include "CFxHostAppServicesImpl.h"
+#include "CFxIPCServer.h"
 #include "CFxMainFrame.h"
 #include "CFxProfile.h"
 #include "CFxProfileManager.h"
@@ -54,9 +55,14 @@ QString part(const QStringList& parts, int index)
 CFxDWGConvHelper::CFxDWGConvHelper() = default;
 CFxDWGConvHelper::~CFxDWGConvHelper() = default;
 
-QString CFxDWGConvHelper::ProtocolName()
+QString CFxDWGConvHelper::GetProtocolName() const
 {
   return QString::fromLatin1(kConverterName);
+}
+
+bool CFxDWGConvHelper::OnPeerRefused(const QString&)
+{
+  return false;
 }
 
 bool CFxDWGConvHelper::IsDwg2013Format(OdStreamBufPtr stream)
@@ -149,9 +155,18 @@ int CFxDWGConvHelper::RunConverter(const OdString& source, const OdString& targe
     if (bar)
       bar->BeginProgress(CFxString(status));
 
+    // Every message the converter sends while it runs reaches HandleMessage on the server's
+    // thread; this thread only waits.
+    CFxIPCServer* server = CFxIPCServer::get();
+    server->Start();
+    server->SetProtocol(GetProtocolName(), this);
+
     QProcess process;
     process.setProgram(QFileInfo(program).absoluteFilePath());
     process.setArguments(arguments);
+    // What the converter prints (when it runs without the server) is not read here.
+    process.setStandardOutputFile(QProcess::nullDevice());
+    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     m_lastArguments = arguments;
     ++m_runs;
     process.start(QIODevice::ReadWrite);
@@ -165,18 +180,14 @@ int CFxDWGConvHelper::RunConverter(const OdString& source, const OdString& targe
     {
       process.write(password.toUtf8() + '\n');
       process.closeWriteChannel();
-      QByteArray pending;
       while (!process.waitForFinished(100) && process.state() != QProcess::NotRunning)
       {
-        readMessages(process, pending);
         if (bar)
-          bar->SetProgress(m_progress);
+          bar->SetProgress(m_progress.load());
       }
-      readMessages(process, pending);
-      if (!pending.isEmpty())
-        HandleMessage(QString::fromUtf8(pending));
       code = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : int(eFileInternalErr);
     }
+    server->Shutdown();
     if (bar)
       bar->EndProgress();
     // A process's exit status keeps only the low eight bits of its exit code here.
@@ -198,20 +209,6 @@ int CFxDWGConvHelper::RunConverter(const OdString& source, const OdString& targe
   }
 }
 
-void CFxDWGConvHelper::readMessages(QProcess& process, QByteArray& pending)
-{
-  pending += process.readAllStandardOutput();
-  qsizetype end;
-  while ((end = pending.indexOf('\n')) >= 0)
-  {
-    QByteArray line = pending.left(end);
-    pending.remove(0, end + 1);
-    if (line.endsWith('\r'))
-      line.chop(1);
-    HandleMessage(QString::fromUtf8(line));
-  }
-}
-
 QString CFxDWGConvHelper::HandleMessage(const QString& message)
 {
   const QStringList parts = message.split(QLatin1Char(':'));
@@ -219,13 +216,16 @@ QString CFxDWGConvHelper::HandleMessage(const QString& message)
   if (kind == QLatin1String("PROGRESS"))
   {
     bool ok = false;
-    const double value = part(parts, 1).toDouble(&ok);
+    const float value = part(parts, 1).toFloat(&ok);
     if (ok && parts.size() > 1)
       m_progress = value;
   }
   else if (kind == QLatin1String("PRINTINFO") || kind == QLatin1String("PRINTERROR"))
   {
-    m_messages.append(message);
+    if (m_messages.size() < kMaxMessages)
+      m_messages.append(message);
+    else
+      ++m_dropped;
   }
   return QString();
 }
@@ -247,6 +247,9 @@ void CFxDWGConvHelper::FlushMessages()
       m_sink->printError(part(parts, 1), part(parts, 2), part(parts, 3), part(parts, 4));
     }
   }
+  if (m_dropped > 0 && m_sink->printInfo)
+    m_sink->printInfo(QCoreApplication::translate("CFxDWGConvHelper", "%n further converter messages were not kept.",
+                                                  nullptr, m_dropped));
 }
 
 QString CFxDWGConvHelper::locateConverter() const

@@ -2,21 +2,22 @@
 // CFxDWGConvHelper: hands drawings of version AC1027, which the engine cannot read, to the
 // drawing converter program and opens the copy it writes. One object serves one file.
 //
-// The converter talks to the program over its standard channels: the program sends the
-// password (one line, empty when there is none) on its input, the converter sends progress and
-// audit messages on its output, one a line. The messages are read by the waiting thread itself,
-// in order, so no other thread touches the object.
+// The converter sends its progress and audit messages over the program's inter-process server
+// (CFxIPCServer), which hands them to this object on the server's thread while the caller's
+// thread waits for the converter. The password (one line, empty when there is none) goes to
+// the converter on its standard input, never on its command line.
+#include "CFxIPCProtocol.h"
 #include "OdStreamBuf.h"
 #include "OdString.h"
 
 #include <QString>
 #include <QStringList>
+#include <atomic>
 #include <functional>
 
 class OdPwdCache;
-class QProcess;
 
-class CFxDWGConvHelper
+class CFxDWGConvHelper : public CFxIPCProtocol
 {
 public:
   // Receives the converter's audit messages after a recovery conversion.
@@ -29,8 +30,11 @@ public:
   // Converter exit codes that ask for a password.
   enum : int { kNeedsPassword = 1000, kNeedsPasswordAgain = 1001 };
 
+  // Messages kept for the audit report; a converter that sends more loses the rest (counted).
+  static constexpr int kMaxMessages = 100000;
+
   CFxDWGConvHelper();
-  ~CFxDWGConvHelper();
+  ~CFxDWGConvHelper() override;
   CFxDWGConvHelper(const CFxDWGConvHelper&) = delete;
   CFxDWGConvHelper& operator=(const CFxDWGConvHelper&) = delete;
 
@@ -50,11 +54,13 @@ public:
   int RunConverter(const OdString& source, const OdString& target, int saveType, int version,
                    bool thumbnail, int dxfPrecision);
 
-  // One message from the converter; the reply is always empty.
-  QString HandleMessage(const QString& message);
-  void FlushMessages();
+  // One message from the converter; the reply is always empty. Called on the server's thread.
+  QString HandleMessage(const QString& message) override;
+  // A converter cut off by the server: nothing to do, the exit code tells the outcome.
+  bool OnPeerRefused(const QString& reason) override;
   // The converter program's base name.
-  static QString ProtocolName();
+  QString GetProtocolName() const override;
+  void FlushMessages();
 
   // The converter program's path; by default the host services' file search finds it.
   void SetConverterPath(const QString& path) { m_converterPath = path; }
@@ -65,8 +71,10 @@ public:
   // Where a password the user gave is kept; by default the host services' password cache.
   void SetPasswordCache(OdPwdCache* cache) { m_passwordCache = cache; }
 
-  double Progress() const { return m_progress; }
+  double Progress() const { return m_progress.load(); }
+  // Read only while no converter runs.
   const QStringList& Messages() const { return m_messages; }
+  int DroppedMessages() const { return m_dropped; }
   // How often the converter was started, and the arguments of the last start.
   int Runs() const { return m_runs; }
   const QStringList& LastArguments() const { return m_lastArguments; }
@@ -75,12 +83,12 @@ private:
   QString locateConverter() const;
   QString tempFolder() const;
   bool askPassword(const QString& source, bool again, QString& password) const;
-  void readMessages(QProcess& process, QByteArray& pending);
 
-  double m_progress = 0.0;
+  std::atomic<double> m_progress{0.0};
   bool m_recovering = false;
   const AuditSink* m_sink = nullptr;
   QStringList m_messages;
+  int m_dropped = 0;
   QString m_converterPath;
   QString m_tempFolder;
   std::function<bool(const QString&, bool, QString&)> m_passwordQuery;

@@ -1,6 +1,7 @@
 // The drawing converter helper: version sniffing, the converter run (with the real converter
 // and with fake ones written as shell scripts), messages and passwords.
 #include "CFxDWGConvHelper.h"
+#include "CFxIPCServer.h"
 #include "HostServicesFixture.h"
 #include "OdDbBlockTableRecord.h"
 #include "OdDbDatabase.h"
@@ -100,6 +101,7 @@ TEST(CFxDWGConvHelperTest, MessagesAreParsedByKind)
   helper.HandleMessage(QStringLiteral("PRINTERROR:a:b"));
   helper.HandleMessage(QStringLiteral("OTHER:x"));
   ASSERT_EQ(helper.Messages().size(), 2);
+  EXPECT_EQ(helper.GetProtocolName(), QStringLiteral("vx_converter"));
 
   QStringList seen;
   CFxDWGConvHelper::AuditSink sink;
@@ -116,6 +118,27 @@ TEST(CFxDWGConvHelperTest, MessagesAreParsedByKind)
   OdStreamBufPtr stream = memory("x");
   EXPECT_THROW(helper.Convert(stream, &sink, OdString()), OdError);
   EXPECT_TRUE(seen.isEmpty()) << "a failed conversion hands nothing on";
+}
+
+TEST(CFxDWGConvHelperTest, AFloodOfMessagesIsKeptWithinBounds)
+{
+  CFxDWGConvHelper helper;
+  for (int i = 0; i < CFxDWGConvHelper::kMaxMessages + 5; ++i)
+    helper.HandleMessage(QStringLiteral("PRINTINFO:n"));
+  EXPECT_EQ(helper.Messages().size(), CFxDWGConvHelper::kMaxMessages);
+  EXPECT_EQ(helper.DroppedMessages(), 5);
+  QStringList infos;
+  CFxDWGConvHelper::AuditSink sink;
+  sink.printInfo = [&](const QString& t) { infos << t; };
+  QTemporaryDir dir;
+  helper.SetConverterPath(dir.filePath(QStringLiteral("missing")));
+  helper.SetTempFolder(dir.path());
+  // The report says how many were not kept.
+  OdStreamBufPtr stream = memory("x");
+  EXPECT_THROW(helper.Convert(stream, &sink, OdString()), OdError);
+  helper.FlushMessages();
+  ASSERT_EQ(infos.size(), CFxDWGConvHelper::kMaxMessages + 1);
+  EXPECT_TRUE(infos.last().contains(QLatin1String("5"))) << infos.last().toStdString();
 }
 
 class ConverterRunTest : public ::testing::Test
@@ -179,7 +202,28 @@ TEST_F(ConverterRunTest, TheConverterMakesANewerDxfReadable)
   EXPECT_FALSE(entities(original.get()).isEmpty());
   EXPECT_EQ(entities(db.get()), entities(original.get()));
   EXPECT_EQ(helper.LastArguments().mid(2), (QStringList{"1", "29", "0", "16", "", "0"}));
+  // Progress and the note came from the converter over the inter-process server, which is down
+  // again afterwards.
   EXPECT_DOUBLE_EQ(helper.Progress(), 100.0);
+  EXPECT_EQ(helper.Messages(), QStringList{QStringLiteral("PRINTINFO:Converted to AC1024")});
+  EXPECT_FALSE(CFxIPCServer::get()->IsRunning());
+}
+
+TEST_F(ConverterRunTest, ARecoveryHandsTheConvertersAuditReportOn)
+{
+  const QString source = copyOf(m_dir, vxtest::dataPath(QStringLiteral("line2013.dxf")), QStringLiteral("site.dxf"));
+  CFxDWGConvHelper helper;
+  helper.SetConverterPath(QDir(vxtest::binDir()).filePath(QStringLiteral("vx_converter")));
+  helper.SetTempFolder(m_temp.path());
+  QStringList infos;
+  CFxDWGConvHelper::AuditSink sink;
+  sink.printInfo = [&](const QString& t) { infos << t; };
+  sink.printError = [](const QString&, const QString&, const QString&, const QString&) {};
+  OdStreamBufPtr converted = helper.Convert(open(source), &sink, OdString());
+  ASSERT_FALSE(converted.isNull());
+  EXPECT_EQ(helper.LastArguments().last(), QStringLiteral("1"));
+  EXPECT_TRUE(infos.contains(QStringLiteral("Converted to AC1024"))) << infos.join(QLatin1Char('|')).toStdString();
+  QFile::remove(converted->fileName().qstr());
 }
 
 TEST_F(ConverterRunTest, ASourceInTheTemporaryFolderIsNeverOverwritten)
@@ -248,7 +292,8 @@ TEST_F(ConverterRunTest, ThePasswordGoesOverTheChannel)
     OdStreamBufPtr converted = helper.ConvertToReadableFile(open(source), OdString());
     EXPECT_EQ(helper.Runs(), 2);
     EXPECT_EQ(asked, QList<bool>{true});
-    EXPECT_EQ(helper.Messages(), QStringList{QStringLiteral("PRINTINFO:ok")});
+    // Messages come only over the inter-process server; what a converter prints is not read.
+    EXPECT_TRUE(helper.Messages().isEmpty());
     QFile args(m_dir.filePath(QStringLiteral("args")));
     args.open(QIODevice::ReadOnly);
     EXPECT_FALSE(args.readAll().contains("secret"));

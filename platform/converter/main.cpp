@@ -1,8 +1,9 @@
 // The drawing converter. Arguments: source, target, save type (0 DWG, 1 DXF), version,
 // thumbnail flag, DXF precision, an unused password slot, recovering flag (0 or 1).
 // A password, when the program has one, comes as the first line on standard input; progress
-// and audit messages go to standard output, one a line ("PROGRESS:n", "PRINTINFO:text",
-// "PRINTERROR:a:b:c:d"). Exit codes: 0 converted, 42 not convertible, 57 source unreadable,
+// and audit messages ("PROGRESS:n", "PRINTINFO:text", "PRINTERROR:a:b:c:d") go to the
+// inter-process server of the program that started the converter, under the protocol named
+// after the converter's file, or to standard output, one a line, when there is no such server. Exit codes: 0 converted, 42 not convertible, 57 source unreadable,
 // 48 target not writable, 5 bad arguments.
 //
 // A DXF drawing newer than the engine writes (AC1027 and later) is read by the engine (or
@@ -17,10 +18,13 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 #include <QStringList>
 
 #include <cstdio>
+
+#include <unistd.h>
 
 namespace
 {
@@ -101,9 +105,11 @@ int main(int argc, char** argv)
   // Read the password line the program sends (empty when it has none); DXF needs none.
   char line[1024];
   (void)std::fgets(line, sizeof line, stdin);
+  ConverterChannel::get().connect(qint64(getppid()), QFileInfo(app.applicationFilePath()).completeBaseName());
   send("PROGRESS:0");
   odInitialize(nullptr);
   const int code = convert(args);
   odUninitialize();
+  ConverterChannel::get().close();
   return code;
 }
