@@ -148,9 +148,8 @@ OdGeExtents3d CFxDisplayDeviceImpl::Extents()
   OdGeExtents3d ext;
   if (!m_scene || m_block.isNull())
     return ext;
-  // Every entity's box is in the index before its graphics are built.
-  const CFxScene::Space* space = m_scene->LaidOut(m_block);
-  const CFxSpatialIndex::Box b = space ? space->index.Bounds() : CFxSpatialIndex::Box { 1, 1, -1, -1 };
+  // Every entity's box is known before its graphics are built.
+  const CFxSpatialIndex::Box b = m_scene->Bounds(m_block);
   if (b.IsValid())
   {
     ext.addPoint(OdGePoint3d(b.minX, b.minY, 0));

@@ -125,6 +125,23 @@ const CFxScene::Space* CFxScene::SpaceForView(const OdDbObjectId& block, const Q
   return space;
 }
 
+void CFxScene::TakeIndex(Space& space)
+{
+  if (!space.indexJob.valid())
+    return;
+  std::unique_ptr<CFxSpatialIndex> made = space.indexJob.get();
+  if (made)
+    space.index.Swap(*made);
+}
+
+CFxSpatialIndex::Box CFxScene::Bounds(const OdDbObjectId& block)
+{
+  Space* space = FindOrLayOut(block, nullptr);
+  if (!space)
+    return { 1, 1, -1, -1 };
+  return space->indexJob.valid() ? space->laidOutBounds : space->index.Bounds();
+}
+
 bool CFxScene::HasPending() const
 {
   for (const auto& s : m_spaces)
@@ -140,6 +157,8 @@ bool CFxScene::BuildPending(double milliseconds)
   for (auto& s : m_spaces)
   {
     Space& space = *s;
+    if (space.indexJob.valid() && space.indexJob.wait_for(std::chrono::seconds(0)) == std::future_status::ready)
+      TakeIndex(space);
     while (space.pendingDone < space.pending.size())
     {
       const std::uint32_t i = space.pending[space.pendingDone++];
@@ -156,6 +175,7 @@ bool CFxScene::BuildPending(double milliseconds)
 
 void CFxScene::CompletePending(Space& space)
 {
+  TakeIndex(space);
   while (space.pendingDone < space.pending.size())
   {
     const std::uint32_t i = space.pending[space.pendingDone++];
@@ -199,6 +219,7 @@ void CFxScene::BuildPendingRecord(Space& space, std::uint32_t index)
   Store(space, r, g);
   if (!(r.box == box && r.IsEmpty() == wasEmpty))
   {
+    TakeIndex(space);
     if (!wasEmpty)
       space.index.Remove(OdDbObjectId(r.id), boxOf(box));
     if (!r.IsEmpty())
@@ -219,6 +240,8 @@ void CFxScene::BuildSpace(Space& space, OdDbHostAppProgressMeter* progress, CFxR
   space.garbage = 0;
   space.indexOf.clear();
   space.dirty.clear();
+  TakeIndex(space);
+  space.laidOutBounds = { 1, 1, -1, -1 };
   space.pending.clear();
   space.pendingDone = 0;
   space.orderStale = false;
@@ -302,7 +325,33 @@ void CFxScene::BuildSpace(Space& space, OdDbHostAppProgressMeter* progress, CFxR
     if (showProgress && (i + 1) % kProgressStep == 0)
       progress->meterProgress();
   }
-  space.index.Rebuild(boxes);
+  if (defer)
+  {
+    // The index is not needed for the first picture (the painter walks the records): it is made
+    // on a worker thread, which touches nothing but its boxes.
+    CFxSpatialIndex::Box& b = space.laidOutBounds;
+    for (const auto& e : boxes)
+      if (!e.first.isNull() && e.second.IsValid())
+      {
+        if (b.minX > b.maxX)
+          b = e.second;
+        else
+        {
+          b.minX = std::min(b.minX, e.second.minX);
+          b.minY = std::min(b.minY, e.second.minY);
+          b.maxX = std::max(b.maxX, e.second.maxX);
+          b.maxY = std::max(b.maxY, e.second.maxY);
+        }
+      }
+    space.index.Clear();
+    space.indexJob = std::async(std::launch::async, [entries = std::move(boxes)]() mutable {
+      auto made = std::make_unique<CFxSpatialIndex>();
+      made->Rebuild(std::move(entries));
+      return made;
+    });
+  }
+  else
+    space.index.Rebuild(std::move(boxes));
   ShrinkIfSlack(space.runs);
   if (space.pending.empty())
   {
@@ -418,6 +467,7 @@ void CFxScene::SyncOrder(Space& space)
 
 void CFxScene::BuildRecord(Space& space, std::uint32_t index, Changes* changes)
 {
+  TakeIndex(space);
   Record& r = space.records[index];
   const QRectF oldBox = r.box;
   const bool wasEmpty = r.IsEmpty();

@@ -14,6 +14,7 @@
 #include <QRectF>
 #include <QSet>
 #include <QTransform>
+#include <future>
 #include <memory>
 #include <vector>
 
@@ -65,6 +66,10 @@ public:
     std::size_t garbage = 0;           // runs, points and texts no record uses
     QHash<OdDbStub*, std::uint32_t> indexOf;
     CFxSpatialIndex index;
+    // A space laid out with pending graphics has its index made on a worker thread from the
+    // boxes; until it is taken in, the boxes' bounds stand for the index's.
+    std::future<std::unique_ptr<CFxSpatialIndex>> indexJob;
+    CFxSpatialIndex::Box laidOutBounds { 1, 1, -1, -1 };
     QSet<std::uint32_t> dirty;
     std::vector<std::uint32_t> pending;   // records that were pending when laid out, in order
     std::size_t pendingDone = 0;          // of which the first ones are built
@@ -102,6 +107,9 @@ public:
   // Builds pending graphics for about the given time; whether any are left.
   bool BuildPending(double milliseconds);
   bool HasPending() const;
+  // The box around every entity of the block's space with extents (laid out first): its index's
+  // bounds, known before the index is made.
+  CFxSpatialIndex::Box Bounds(const OdDbObjectId& block);
   // Spaces of more entities than this are laid out with pending graphics (0: never).
   void SetDeferralThreshold(std::size_t entities) { m_deferAbove = entities; }
   // Builds every tracked space again (linetype scale changed, regeneration asked for). With an
@@ -146,6 +154,8 @@ private:
   // Builds the graphics of a pending record (its box stays what its outline gave).
   void BuildPendingRecord(Space& space, std::uint32_t index);
   void CompletePending(Space& space);
+  // Takes in the index made on the worker thread, waiting for it when it is not done.
+  static void TakeIndex(Space& space);
   void SyncOrder(Space& space);
   void BuildRecord(Space& space, std::uint32_t index, Changes* changes);
   // Stores built graphics as the record's (its old ones become garbage).

@@ -150,12 +150,12 @@ TEST(CFxPendingGraphics, ALargeSpaceIsBuiltForItsViewFirstAndTheRestInSlices)
   EXPECT_EQ(scene.BuildCount(), 0u);
   EXPECT_EQ(Pending(*space), std::size_t(kEntities));
   EXPECT_TRUE(scene.HasPending());
-  const CFxSpatialIndex::Box a = space->index.Bounds(), b = full->index.Bounds();
+  // The bounds are known before the index is made (on a worker thread).
+  const CFxSpatialIndex::Box a = scene.Bounds(db->getModelSpaceId()), b = full->index.Bounds();
   EXPECT_EQ(a.minX, b.minX);
   EXPECT_EQ(a.minY, b.minY);
   EXPECT_EQ(a.maxX, b.maxX);
   EXPECT_EQ(a.maxY, b.maxY);
-  EXPECT_EQ(space->index.Size(), full->index.Size());
 
   // The whole drawing (1000 x 50 units) on 500 pixels: every entity is a dot.
   QTransform all = QTransform::fromScale(0.5, -0.5);
@@ -169,7 +169,7 @@ TEST(CFxPendingGraphics, ALargeSpaceIsBuiltForItsViewFirstAndTheRestInSlices)
   scene.SpaceForView(db->getModelSpaceId(), corner, QRectF(0, 0, 500, 500));
   EXPECT_GT(scene.BuildCount(), 90u);
   EXPECT_LT(scene.BuildCount(), 200u);
-  for (const OdDbObjectId& id : space->index.Intersecting({ 0.5, 0.5, 9.5, 9.5 }))
+  for (const OdDbObjectId& id : full->index.Intersecting({ 0.5, 0.5, 9.5, 9.5 }))
     EXPECT_FALSE(space->records[space->indexOf.value(id.stub())].IsPending());
 
   // Slices of a millisecond or so; each returns while some are left.
@@ -186,6 +186,10 @@ TEST(CFxPendingGraphics, ALargeSpaceIsBuiltForItsViewFirstAndTheRestInSlices)
   EXPECT_LT(longest, 200) << "a slice held the event loop up";
   EXPECT_FALSE(scene.HasPending());
   EXPECT_EQ(scene.BuildCount(), std::size_t(kEntities));
+  // Reading the space takes the index in; nothing is built again.
+  EXPECT_EQ(scene.SpaceOf(db->getModelSpaceId()), space);
+  EXPECT_EQ(scene.BuildCount(), std::size_t(kEntities));
+  EXPECT_EQ(scene.Bounds(db->getModelSpaceId()).maxX, b.maxX);
   ExpectSameGraphics(*space, *full);
 }
 
