@@ -99,6 +99,30 @@ int main(int argc, char** argv)
   }
   const OdString path(QString::fromLocal8Bit(argv[1]));
   const int runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 3;
+  // Peak memory first, in children of a process that has done nothing else yet.
+  const double readPeak = peakOfChild([&] {
+    OdDbDatabasePtr db = OdDbDatabase::createObject();
+    db->readFile(path);
+  });
+  const double viewPeak = peakOfChild([&] {
+    OdDbDatabasePtr db = OdDbDatabase::createObject();
+    db->readFile(path);
+    CFxOverallWindow widget(nullptr, nullptr, false);
+    widget.resize(kSize);
+    CFxDisplayDeviceImpl device(db.get());
+    device.BindWidget(&widget);
+    device.onSize(QPoint(0, kSize.height()), QPoint(kSize.width(), 0));
+    device.InitializeLayout(OdDbObjectId());
+    QImage image(kSize, QImage::Format_RGB32);
+    {
+      QPainter p(&image);
+      device.Paint(p, QRect(QPoint(0, 0), kSize));
+    }
+    while (device.GetScene()->BuildPending(8.0))
+    {
+    }
+    device.GetScene()->SpaceOf(device.GetSpaceBlock());
+  });
   double bestRead = 1e300, bestLayout = 1e300, bestPaint = 1e300, bestAll = 1e300, bestRest = 1e300;
   double cpuRead = 1e300, cpuAll = 1e300, cpuRest = 1e300;
   try
@@ -160,29 +184,6 @@ int main(int argc, char** argv)
   std::printf("CPU time: bare read %.1f ms; read, layout and first paint %.1f ms (%.2f x the read)\n", cpuRead, cpuAll,
               cpuAll / cpuRead);
   std::printf("the rest of the graphics after the first paint: %.1f ms (CPU %.1f ms)\n", bestRest, cpuRest);
-  const double readPeak = peakOfChild([&] {
-    OdDbDatabasePtr db = OdDbDatabase::createObject();
-    db->readFile(path);
-  });
-  const double viewPeak = peakOfChild([&] {
-    OdDbDatabasePtr db = OdDbDatabase::createObject();
-    db->readFile(path);
-    CFxOverallWindow widget(nullptr, nullptr, false);
-    widget.resize(kSize);
-    CFxDisplayDeviceImpl device(db.get());
-    device.BindWidget(&widget);
-    device.onSize(QPoint(0, kSize.height()), QPoint(kSize.width(), 0));
-    device.InitializeLayout(OdDbObjectId());
-    QImage image(kSize, QImage::Format_RGB32);
-    {
-      QPainter p(&image);
-      device.Paint(p, QRect(QPoint(0, 0), kSize));
-    }
-    while (device.GetScene()->BuildPending(8.0))
-    {
-    }
-    device.GetScene()->SpaceOf(device.GetSpaceBlock());
-  });
   std::printf("peak memory: bare read %.1f MB; read, shown and every graphic built %.1f MB (%.2f x the read)\n",
               readPeak, viewPeak, readPeak > 0 ? viewPeak / readPeak : 0.0);
   return 0;
