@@ -279,10 +279,10 @@ void CFxGraphicsBuilder::Finish()
     m_out.box = QRectF(QPointF(m_minX, m_minY), QPointF(m_maxX, m_maxY));
 }
 
-CFxEntityGraphics CFxGraphicsBuilder::Build(const OdDbEntity* entity)
+void CFxGraphicsBuilder::Walk(const OdDbEntity* entity, bool outlineOnly)
 {
   Start();
-  m_outlineOnly = false;
+  m_outlineOnly = outlineOnly;
   if (entity && !entity->isErased())
   {
     try
@@ -296,27 +296,19 @@ CFxEntityGraphics CFxGraphicsBuilder::Build(const OdDbEntity* entity)
     }
   }
   Finish();
+  m_outlineOnly = false;
+}
+
+CFxEntityGraphics CFxGraphicsBuilder::Build(const OdDbEntity* entity)
+{
+  Walk(entity, false);
   return std::move(m_out);
 }
 
 CFxGraphicsBuilder::Outline CFxGraphicsBuilder::Measure(const OdDbEntity* entity)
 {
   // The same walk as Build, whose runs are counted and not kept.
-  Start();
-  m_outlineOnly = true;
-  if (entity && !entity->isErased())
-  {
-    try
-    {
-      AddEntity(entity, Context());
-    }
-    catch (const OdError&)
-    {
-      m_out.incomplete = true;
-    }
-  }
-  Finish();
-  m_outlineOnly = false;
+  Walk(entity, true);
   m_outline.box = m_out.box;
   m_outline.unbounded = m_out.unbounded;
   m_outline.incomplete = m_out.incomplete;

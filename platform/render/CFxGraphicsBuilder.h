@@ -136,6 +136,8 @@ private:
   void Keep(const CFxEntityGraphics::Run& run);
   void Start();
   void Finish();
+  // The walk of Build and Measure: the entity's runs into m_out (only counted when outlineOnly).
+  void Walk(const OdDbEntity* entity, bool outlineOnly);
 
   const CFxLayerTable& m_layers;
   OdDbDatabase* m_db;

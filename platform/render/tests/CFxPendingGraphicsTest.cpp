@@ -71,6 +71,16 @@ void ExpectSameGraphics(const CFxScene::Space& a, const CFxScene::Space& b)
   }
 }
 
+// A scene of the drawing whose spaces are laid out with pending graphics above the threshold
+// (0: never).
+std::unique_ptr<OdStaticRxObject<CFxScene>> SceneOf(OdDbDatabase* db, std::size_t deferAbove)
+{
+  auto scene = std::make_unique<OdStaticRxObject<CFxScene>>(db);
+  scene->SetHostProgress(false);
+  scene->SetDeferralThreshold(deferAbove);
+  return scene;
+}
+
 struct Opened
 {
   explicit Opened(OdDbDatabase* db, std::size_t deferAbove)
@@ -136,15 +146,10 @@ TEST(CFxPendingGraphics, ALargeSpaceIsBuiltForItsViewFirstAndTheRestInSlices)
 {
   constexpr int kEntities = 50000;
   OdDbDatabasePtr db = makeBenchmarkDrawing(kEntities);
-  OdStaticRxObject<CFxScene> whole(db.get());
-  whole.SetHostProgress(false);
-  whole.SetDeferralThreshold(0);
-  const CFxScene::Space* full = whole.SpaceOf(db->getModelSpaceId());
-
-  OdStaticRxObject<CFxScene> scene(db.get());
-  scene.SetHostProgress(false);
-  ASSERT_LT(std::size_t(kEntities), std::size_t(CFxScene::kDeferAbove) * 3);
-  scene.SetDeferralThreshold(kEntities / 2);
+  const auto whole = SceneOf(db.get(), 0);
+  const CFxScene::Space* full = whole->SpaceOf(db->getModelSpaceId());
+  const auto lazy = SceneOf(db.get(), kEntities / 2);
+  CFxScene& scene = *lazy;
   const CFxScene::Space* space = scene.LaidOut(db->getModelSpaceId());
   ASSERT_NE(space, nullptr);
   EXPECT_EQ(scene.BuildCount(), 0u);
@@ -199,9 +204,8 @@ TEST(CFxPendingGraphics, ChangesWhileGraphicsArePending)
 {
   constexpr int kEntities = 2000;
   OdDbDatabasePtr db = makeBenchmarkDrawing(kEntities);
-  OdStaticRxObject<CFxScene> scene(db.get());
-  scene.SetHostProgress(false);
-  scene.SetDeferralThreshold(10);
+  const auto lazy = SceneOf(db.get(), 10);
+  CFxScene& scene = *lazy;
   const CFxScene::Space* space = scene.LaidOut(db->getModelSpaceId());
   ASSERT_EQ(Pending(*space), std::size_t(kEntities));
 
@@ -228,8 +232,5 @@ TEST(CFxPendingGraphics, ChangesWhileGraphicsArePending)
   scene.Sync();
   EXPECT_FALSE(scene.HasPending());
 
-  OdStaticRxObject<CFxScene> whole(db.get());
-  whole.SetHostProgress(false);
-  whole.SetDeferralThreshold(0);
-  ExpectSameGraphics(*scene.SpaceOf(db->getModelSpaceId()), *whole.SpaceOf(db->getModelSpaceId()));
+  ExpectSameGraphics(*scene.SpaceOf(db->getModelSpaceId()), *SceneOf(db.get(), 0)->SpaceOf(db->getModelSpaceId()));
 }
