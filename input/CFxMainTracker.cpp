@@ -14,6 +14,7 @@
 #include <QWidget>
 #include "CFxCommandContext.h"
 #include "CFxCommandToken.h"
+#include "CFxDisplayDeviceImpl.h"
 #include "CFxDocument.h"
 #include "CFxDocumentManager.h"
 #include "CFxEventFilter.h"
@@ -319,6 +320,50 @@ bool CFxMainTracker::SwitchViewportByClick(QObject* watched, QEvent* event)
   return true;
 }
 
+bool CFxMainTracker::SwitchViewportByDoubleClick(const QPoint& pixel)
+{
+  const CFxViewHit active = m_site->ActiveViewport();
+  const CFxViewHit under = m_site->ViewportAt(pixel);
+  if (!under || under == active)
+    return false;
+  constexpr int kCancel = -5002;
+  const auto send = [](std::initializer_list<const char*> commands, int number) {
+    CFxSystemServices* services = GetFxSystemServices();
+    if (!services)
+      return;
+    OdResBufPtr chain = OdResBuf::newRb(kCancel);
+    OdResBufPtr last = OdResBuf::newRb(kCancel);
+    chain->setNext(last.get());
+    const auto append = [&last](const OdResBufPtr& item) {
+      last->setNext(item.get());
+      last = item;
+    };
+    for (const char* command : commands)
+      append(OdResBuf::newRb(OdResBuf::kRtString, OdString(QString::fromLatin1(command))));
+    append(OdResBuf::newRb(OdResBuf::kRtInt16, OdInt16(number)));
+    append(OdResBuf::newRb(OdResBuf::kRtNone));
+    CFxSystemServices::CFxExpressionParserData options;
+    services->SendCommand(&options, chain);
+  };
+  if (under.IsPaperSpaceView()) {
+    // Onto the sheet beside every viewport: its own view becomes current again. The double
+    // click is used up either way (no double-click action on the sheet's entities).
+    if (!CommandBlocksViewportSwitch()) {
+      EndWindow();
+      send({ "CVPORT" }, under.GetViewportNumber());
+    }
+    return true;
+  }
+  if (active && active.IsPaperSpaceView() && !CommandBlocksViewportSwitch()) {
+    // From the sheet into a viewport: model space becomes current in that viewport; the
+    // double-click action still runs.
+    EndWindow();
+    send({ "._MODELMODE", "CVPORT" }, under.GetViewportNumber());
+    m_site->UpdateOverlay();
+  }
+  return false;
+}
+
 bool CFxMainTracker::Filter(QObject* watched, QEvent* event)
 {
   if (watched != m_site->ViewWidget())
@@ -400,12 +445,18 @@ bool CFxMainTracker::CheckRegenAbort() const
   CFxSystemServices* services = GetFxSystemServices();
   CFxDocumentManager* documents = services ? services->GetDocumentManager() : nullptr;
   CFxDocument* active = documents ? documents->GetActiveDocument() : nullptr;
-  if (!active || !active->GetFxDisplayDevice())
+  return CheckRegenAbort(active ? active->GetFxDisplayDevice() : nullptr, Customisation());
+}
+
+bool CFxMainTracker::CheckRegenAbort(const CFxDisplayDeviceImpl* device, CFxUI* ui)
+{
+  if (!device || !ui)
     return false;
-  CFxUI* ui = Customisation();
-  // The device asks only during a whole regeneration: a button, a key or a moved cursor
-  // breaks it off.
-  return ui && ui->CheckUserInput(true, false, false, true);
+  // While the device only brings its scene up to date, a wheel turn breaks it off (the view is
+  // about to change again); a whole regeneration stops at a button, a key or a moved cursor.
+  if (device->IsSceneUpdatingActive())
+    return ui->CheckUserInput(false, true, false, false);
+  return ui->CheckUserInput(true, false, false, true);
 }
 
 void CFxMainTracker::RightPress(int modifiers)
@@ -496,9 +547,13 @@ bool CFxMainTracker::Buttons(QObject* watched, QEvent* event)
         SendTyped(QStringLiteral("'._ZOOM _E "));
         return true;
       }
-      if (mouse->button() == Qt::LeftButton && CFxUtils::GetAppVariableInt("DBLCLKEDIT", 1) != 0)
-        if (CFxUI* ui = Customisation())
-          ui->RunDoubleClickAction();
+      if (mouse->button() == Qt::LeftButton) {
+        if (SwitchViewportByDoubleClick(mouse->position().toPoint()))
+          return true;
+        if (CFxUtils::GetAppVariableInt("DBLCLKEDIT", 1) != 0)
+          if (CFxUI* ui = Customisation())
+            ui->RunDoubleClickAction();
+      }
       return false;
     default:
       return false;

@@ -27,7 +27,9 @@
 
 class OdDbDatabase;
 
+class CFxDisplayDeviceImpl;
 class CFxFrameTracker;
+class CFxUI;
 class QMimeData;
 class QPainter;
 class QTransform;
@@ -59,6 +61,13 @@ public:
   // command blocks the switch. True then: the press is used up (it is no point and no pick),
   // and so is the release that follows it.
   bool SwitchViewportByClick(QObject* watched, QEvent* event);
+  // A left double click in the view at the pixel: onto the sheet beside its viewports while a
+  // viewport is current, the sheet's own view becomes current again (CVPORT 1) and the double
+  // click is used up (true); from the sheet's own view into a viewport, model space becomes
+  // current in that viewport (._MODELMODE, then its CVPORT) and the double click goes on to its
+  // action (false). Neither while the running command blocks the switch (the sheet's double
+  // click is used up still).
+  bool SwitchViewportByDoubleClick(const QPoint& pixel);
   // The command on top of the document's command stack is a view command (ZOOM, PAN waiting at
   // a prompt): its view stays the active one. False while no command runs.
   bool CommandBlocksViewportSwitch() const;
@@ -83,8 +92,12 @@ public:
   void DrawDDTracker(QPainter& painter, const QTransform& worldToPixel) const;
   // Between entities of a regeneration: true when the user pressed a key or a mouse button,
   // or moved the cursor, since it began (the customisation's input hooks, which take the
-  // waiting events first and hold them back); false without an active document with a view.
+  // waiting events first and hold them back); while the active document's device only brings
+  // its scene up to date, true when the wheel turned. False without an active document with a
+  // view.
   bool CheckRegenAbort() const;
+  // The same answer for a device and the customisation manager (false without either).
+  static bool CheckRegenAbort(const CFxDisplayDeviceImpl* device, CFxUI* ui);
 
 private:
   bool IsIdle() const;

@@ -11,7 +11,9 @@ namespace {
 
 // Installed after every other application filter, so that it sees each event first: the
 // user's input is noted in the hooks, a copy is kept to be delivered again, and nothing else
-// sees it now. A key that would fire a shortcut fires none meanwhile.
+// sees it now. A key press still goes through the shortcut machinery as it comes (the focus
+// widget may claim it first): when it makes a shortcut, the shortcut's activation is what is
+// held, so that Ctrl+Z or F8 typed meanwhile act as Ctrl+Z and F8 afterwards, not as plain keys.
 class HeldInput : public QObject
 {
 public:
@@ -30,9 +32,9 @@ protected:
   bool eventFilter(QObject* watched, QEvent* event) override
   {
     if (event->type() == QEvent::ShortcutOverride) {
-      // Accepted: the key is an ordinary key press, which is held below.
-      event->accept();
-      return true;
+      // Asked before a key press is offered to the shortcuts: it goes its usual way.
+      m_hooks.Note(CFxUIImplEventHandlerImpl::KeyboardInput);
+      return false;
     }
     const int flags = CFxUIImplEventHandlerImpl::FlagsOf(event->type());
     if (!flags)
@@ -100,6 +102,7 @@ int CFxUIImplEventHandlerImpl::FlagsOf(QEvent::Type type)
   switch (type) {
   case QEvent::KeyPress:
   case QEvent::KeyRelease:
+  case QEvent::Shortcut:   // a key press that made a shortcut (the press itself is not delivered)
     return KeyboardInput;
   case QEvent::MouseMove:
     return MouseInput | MouseMoved;

@@ -13,6 +13,7 @@
 #include <QKeyEvent>
 #include <QFile>
 #include <QLineEdit>
+#include <QShortcut>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -325,6 +326,36 @@ TEST(ManagerItems, CheckUserInputSeesWaitingInputHoldsItBackAndDeliversItAfterwa
 
   // Afterwards they reach the field in the order they came.
   QCoreApplication::processEvents();
+  EXPECT_EQ(field.text(), QStringLiteral("ab"));
+}
+
+TEST(ManagerItems, AShortcutKeyHeldBackFiresItsShortcutOnceAfterwardsInTheOrderTyped)
+{
+  CFxUIImpl ui;
+  QWidget window;
+  QLineEdit field(&window);
+  window.show();
+  field.setFocus();
+  QCoreApplication::processEvents();
+  int fired = 0;
+  QString textWhenFired;
+  QShortcut f8(QKeySequence(Qt::Key_F8), &window);
+  QObject::connect(&f8, &QShortcut::activated, [&] {
+    ++fired;
+    textWhenFired = field.text();
+  });
+  ui.ResetPendingInput();
+  // "a", F8, "b" wait (delivered as a program replays them: through the shortcut machinery).
+  QCoreApplication::postEvent(&field, new QKeyEvent(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a")));
+  QCoreApplication::postEvent(&field, new QKeyEvent(QEvent::KeyPress, Qt::Key_F8, Qt::NoModifier));
+  QCoreApplication::postEvent(&field, new QKeyEvent(QEvent::KeyPress, Qt::Key_B, Qt::NoModifier, QStringLiteral("b")));
+  EXPECT_TRUE(ui.CheckUserInput(false, false, false, true));
+  EXPECT_EQ(fired, 0) << "the shortcut fired in the middle of the work";
+  EXPECT_TRUE(ui.CheckUserInput(false, false, false, true)) << "asked again while held";
+  EXPECT_EQ(fired, 0);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(fired, 1);
+  EXPECT_EQ(textWhenFired, QStringLiteral("a")) << "not in the order typed";
   EXPECT_EQ(field.text(), QStringLiteral("ab"));
 }
 

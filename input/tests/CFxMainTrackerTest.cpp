@@ -7,6 +7,7 @@
 #include <QMouseEvent>
 #include "CFxInputContextReactor.h"
 #include "CFxMainTracker.h"
+#include "CFxSystemServicesFake.h"
 #include "CFxUserIOImpl.h"
 #include "FakeUserIOSite.h"
 #include "OdDbBlockTableRecord.h"
@@ -195,4 +196,70 @@ TEST(CFxMainTracker, APressIntoAnotherViewportMakesItActive)
   // No command runs: nothing blocks the switch.
   GripsShown s;
   EXPECT_FALSE(s.tracker.CommandBlocksViewportSwitch());
+}
+
+namespace {
+
+// Services that keep the chains sent as typed input, as "^C|^C|._MODELMODE|CVPORT|3".
+class ChainServices : public CFxSystemServicesFake
+{
+public:
+  ChainServices() : m_previous(GetFxSystemServices()) { SetFxSystemServices(this); }
+  ~ChainServices() override { SetFxSystemServices(m_previous); }
+  OdResBufPtr SendCommand(const CFxExpressionParserData*, const OdResBufPtr& chain) override
+  {
+    QStringList items;
+    for (const OdResBuf* rb = chain.get(); rb; rb = rb->next())
+      switch (rb->restype()) {
+        case -5002: items << QStringLiteral("^C"); break;
+        case OdResBuf::kRtString: items << rb->getString().toQString(); break;
+        case OdResBuf::kRtInt16: items << QString::number(rb->getInt16()); break;
+        case OdResBuf::kRtNone: break;
+        default: items << QStringLiteral("?%1").arg(rb->restype());
+      }
+    sent << items.join(QLatin1Char('|'));
+    return OdResBufPtr();
+  }
+  QStringList sent;
+
+private:
+  CFxSystemServices* m_previous;
+};
+
+}  // namespace
+
+TEST(CFxMainTracker, ADoubleClickStepsIntoAViewportFromTheSheetAndOutOfItOntoTheSheet)
+{
+  struct Case
+  {
+    const char* name;
+    CFxViewHit active;
+    QPoint at;
+    const char* sent;
+    bool usedUp;
+  };
+  const CFxViewHit sheet{ 1, true }, left{ 2, false }, none;
+  // Viewport 2 on the left half of the view, viewport 3 on the right half, the sheet below.
+  const QPoint inLeft(100, 100), inRight(300, 100), onSheet(300, 280);
+  const Case cases[] = {
+    { "from the sheet into a viewport", sheet, inRight, "^C|^C|._MODELMODE|CVPORT|3", false },
+    { "from a viewport onto the sheet", left, onSheet, "^C|^C|CVPORT|1", true },
+    { "from a viewport into another one (the press switched already)", left, inRight, "", false },
+    { "into the viewport that is current", left, inLeft, "", false },
+    { "on the sheet while it is current", sheet, onSheet, "", false },
+    { "without viewports", none, inLeft, "", false },
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ChainServices services;
+    GripsShown s;
+    s.site.activeViewport = c.active;
+    s.site.viewportAt = [&c](const QPoint& p) {
+      if (!c.active)
+        return CFxViewHit();
+      return p.y() > 250 ? CFxViewHit{ 1, true } : p.x() < 200 ? CFxViewHit{ 2, false } : CFxViewHit{ 3, false };
+    };
+    EXPECT_EQ(s.tracker.SwitchViewportByDoubleClick(c.at), c.usedUp);
+    EXPECT_EQ(services.sent.join(QStringLiteral(" / ")), QString::fromLatin1(c.sent));
+  }
 }

@@ -323,11 +323,23 @@ void CFxDisplayDeviceImpl::Update(int width, int height, bool initialLayout)
     Fire(&CFxDeviceReactor::OnRegenerationStarted);
     if (m_regenAbortTest && m_regenAbortBegin)
       m_regenAbortBegin();
-    CFxRegenAbortController abort(m_regenAbortTest);
+    CFxRegenAbortController abort(m_regenAbortTest, m_regenAbortInterval);
     m_scene->RegenerateAll(meter.get(), &abort);
     m_regenAborted = abort.IsAborted();
     Fire(&CFxDeviceReactor::OnRegenerationFinished);
     m_blocking = false;
+  }
+  else if (m_scene->HasPendingChanges())
+  {
+    // The entities changed since the last picture (or left by a broken-off regeneration) are
+    // built now; only a wheel turn breaks this off (the main tracker asks the device which
+    // work runs), and what was not reached is built with the next picture.
+    m_sceneUpdating = true;
+    if (m_regenAbortTest && m_regenAbortBegin)
+      m_regenAbortBegin();
+    CFxRegenAbortController abort(m_regenAbortTest, m_regenAbortInterval);
+    m_scene->Sync(&abort);
+    m_sceneUpdating = false;
   }
   if (initialLayout && m_block.isNull())
     InitializeLayout(OdDbObjectId());

@@ -96,14 +96,19 @@ public:
   bool IsBlocking() const { return m_blocking; }
   // The user may break off a regeneration: begin is called as one starts (the program forgets
   // the input seen so far), test between entities (true: stop here). What a broken-off
-  // regeneration did not reach is built by the next paint.
-  void SetRegenAbortTest(std::function<void()> begin, std::function<bool()> test)
+  // regeneration did not reach is built by the next paint. The test is asked at most once per
+  // interval.
+  void SetRegenAbortTest(std::function<void()> begin, std::function<bool()> test, int intervalMs = 50)
   {
     m_regenAbortBegin = std::move(begin);
     m_regenAbortTest = std::move(test);
+    m_regenAbortInterval = intervalMs;
   }
   // Whether the last regeneration was broken off.
   bool WasRegenerationAborted() const { return m_regenAborted; }
+  // True while Update brings the scene up to date with the entities changed since the last
+  // picture, outside a whole regeneration: the abort test then asks only about the wheel.
+  bool IsSceneUpdatingActive() const { return m_sceneUpdating; }
 
   void AddReactor(CFxDeviceReactor* reactor);
   void RemoveReactor(CFxDeviceReactor* reactor);
@@ -203,6 +208,8 @@ private:
   static constexpr double kPendingSliceMs = 8.0;
   bool m_blocking = false;
   bool m_regenAborted = false;
+  bool m_sceneUpdating = false;
+  int m_regenAbortInterval = 50;
   std::function<void()> m_regenAbortBegin;
   std::function<bool()> m_regenAbortTest;
   bool m_antialiased = false;

@@ -590,7 +590,7 @@ void CFxScene::MarkBlockReferencesDirty()
         s->dirty.insert(i);
 }
 
-void CFxScene::Sync()
+void CFxScene::Sync(CFxRegenAbortController* abort)
 {
   if (!m_db)
     return;
@@ -630,9 +630,18 @@ void CFxScene::Sync()
     std::vector<std::uint32_t> dirty(s->dirty.begin(), s->dirty.end());
     std::sort(dirty.begin(), dirty.end());
     s->dirty.clear();
-    for (std::uint32_t index : dirty)
-      if (index < s->records.size())
-        BuildRecord(*s, index, &changes);
+    for (std::size_t i = 0; i < dirty.size(); ++i)
+    {
+      if (abort && abort->ShouldAbort())
+      {
+        // Broken off: what was not reached waits for the next Sync.
+        for (std::size_t j = i; j < dirty.size(); ++j)
+          s->dirty.insert(dirty[j]);
+        break;
+      }
+      if (dirty[i] < s->records.size())
+        BuildRecord(*s, dirty[i], &changes);
+    }
   }
 }
 

@@ -117,8 +117,9 @@ public:
   // keep their places and are built by the next Sync.
   void RegenerateAll(OdDbHostAppProgressMeter* progress = nullptr, CFxRegenAbortController* abort = nullptr);
   // Brings the graphics and indexes up to date with the drawing; the changes are kept for
-  // TakeChanges.
-  void Sync();
+  // TakeChanges. With an abort controller the user may break off the building of changed
+  // entities between two of them: those not reached are built by the next Sync.
+  void Sync(CFxRegenAbortController* abort = nullptr);
   // Sync, then the changes of the block's space since the last call for that space (changes of
   // spaces not asked for wait). Only the painter of the space's picture should take them.
   Changes TakeChanges(const OdDbObjectId& block);

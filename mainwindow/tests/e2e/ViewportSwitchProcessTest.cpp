@@ -1,7 +1,8 @@
 // Viewports of a sheet in the whole program on a virtual display, used as a drafter uses them:
 // with one viewport active, a click into the other makes that one active (CVPORT), also while a
 // command waits for a point; while a view command (ZOOM) waits, a click there is the command's
-// and the active viewport stays.
+// and the active viewport stays. A double click steps from the sheet into a viewport (model space
+// current there) and, onto the sheet beside the viewports, back to the sheet's own view.
 #include "VexilOnDisplay.h"
 
 #include <QTemporaryDir>
@@ -93,6 +94,69 @@ TEST(ViewportSwitchProcess, AClickMakesTheOtherViewportActiveUnlessAViewCommandW
     ASSERT_EQ(activeViewport(vexil, 1), 1) << vexil.output().toStdString();
     vexil.click(right.center());
     vexil.key("Escape");
+    EXPECT_EQ(activeViewport(vexil, 1), 1) << vexil.output().toStdString();
+
+    vexil.quit(1);
+}
+
+namespace {
+
+void doubleClick(const vxtest::VirtualDisplay& display, const QPoint& at)
+{
+    display.run("xdotool", { "mousemove", QString::number(at.x()), QString::number(at.y()) });
+    QThread::msleep(300);
+    display.run("xdotool", { "click", "--repeat", "2", "--delay", "80", "1" });
+    QThread::msleep(900);
+}
+
+} // namespace
+
+TEST(ViewportSwitchProcess, ADoubleClickStepsIntoAViewportAndOntoTheSheetBesideThem)
+{
+    vxtest::VirtualDisplay display;
+    ASSERT_TRUE(display.ok());
+    QTemporaryDir dir;
+    const QString drawing = dir.filePath("sheet.dxf");
+    makeSheet(drawing);
+    Vexil vexil(display.name(), dir.filePath("home"), drawing);
+    ASSERT_TRUE(vexil.process().waitForStarted());
+    ASSERT_TRUE(vexil.waitForWindow("sheet")) << vexil.process().readAllStandardError().toStdString();
+
+    int red = 0, blue = 0;
+    const QRect left = vxe2e::waitForColour(display, dir.filePath("red.png"), Qt::red, true, &red);
+    const QRect right = vxe2e::waitForColour(display, dir.filePath("blue.png"), Qt::blue, true, &blue);
+    ASSERT_GT(red, 30) << "viewport 2 shows nothing";
+    ASSERT_GT(blue, 30) << "viewport 3 shows nothing";
+    vexil.type("SHEETMODE");
+    ASSERT_EQ(activeViewport(vexil, 1), 1) << "the sheet's own view is not current\n" << vexil.output().toStdString();
+    // The squares are 100 units in viewports 120 mm high that show 130 units: the viewports end
+    // about 14 mm below them, the sheet 45 mm below them. A place 28 mm below the left square
+    // lies on the sheet beside both viewports.
+    const double pixelsPerMm = left.height() / (100.0 * 120.0 / 130.0);
+    const QPoint besideViewports(left.center().x(), left.bottom() + int(28 * pixelsPerMm));
+
+    // From the sheet into viewport 3: model space is current there.
+    doubleClick(display, right.center());
+    EXPECT_EQ(activeViewport(vexil, 3), 3) << vexil.output().toStdString();
+
+    // Onto the sheet beside the viewports: the sheet's own view again.
+    doubleClick(display, besideViewports);
+    EXPECT_EQ(activeViewport(vexil, 1), 1) << vexil.output().toStdString();
+
+    // With double-click actions off the steps stay; into viewport 2 this time.
+    vexil.type("DBLCLKEDIT");
+    vexil.type("0");
+    doubleClick(display, left.center());
+    EXPECT_EQ(activeViewport(vexil, 2), 2) << vexil.output().toStdString();
+
+    // While ZOOM waits in the viewport, a double click on the sheet is used up: it stays current.
+    vexil.type("ZOOM");
+    EXPECT_TRUE(vexil.waitForOutput("Specify corner of window")) << vexil.output().toStdString();
+    doubleClick(display, besideViewports);
+    vexil.key("Escape");
+    vexil.key("Escape");
+    EXPECT_EQ(activeViewport(vexil, 2), 2) << vexil.output().toStdString();
+    doubleClick(display, besideViewports);
     EXPECT_EQ(activeViewport(vexil, 1), 1) << vexil.output().toStdString();
 
     vexil.quit(1);
