@@ -32,6 +32,17 @@
 #include <algorithm>
 
 namespace {
+// Sets a flag for its scope and gives it its earlier value back.
+struct FlagScope
+{
+  explicit FlagScope(bool& flag) : m_flag(flag), m_was(flag) { m_flag = true; }
+  ~FlagScope() { m_flag = m_was; }
+  bool& m_flag;
+  const bool m_was;
+};
+} // namespace
+
+namespace {
 QString Tr(const char* text) { return QCoreApplication::translate("CFxUIImpl", text); }
 } // namespace
 
@@ -553,8 +564,10 @@ void CFxUIImpl::DrawingSteps()
   for (const QPointer<QWidget>& dock : m_hiddenDocks)
     CFxUIDockableWindowImpl::SetDockVisible(dock, true);
   m_hiddenDocks.clear();
-  if (!m_cleanScreen)
+  if (!m_cleanScreen) {
+    const FlagScope restoring(m_restoring);
     m_layout.RestoreDockLayout(window);
+  }
   ShowRootToolbars();
   ApplyWorkspace();
   showStatusBarToggles(window, true);
@@ -677,6 +690,7 @@ void CFxUIImpl::SetCleanScreen(bool on)
   } else {
     state &= ~Qt::WindowFullScreen;
     m_cleanScreen = false;
+    const FlagScope restoring(m_restoring);
     m_layout.RestoreDockLayout(window);
   }
   window->setWindowState(state);
@@ -731,6 +745,7 @@ void CFxUIImpl::RestoreWindowLayout()
       window->restoreGeometry(m_layout.GetGeometry());
     return;
   }
+  const FlagScope restoring(m_restoring);
   m_layout.RestoreWindowLayout(window);
 }
 

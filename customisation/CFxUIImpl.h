@@ -340,6 +340,15 @@ public:
   void HideNonStartupToolbars();
   void ShowToolbar(CFxUIToolbarItemImpl* item, bool show);
   void DeleteRealisedToolbar(CFxUIToolbarItemImpl* item);
+  // A tool bar was shown or hidden (its item's SetVisible): it joins or leaves the shown tool
+  // bars and the root tool bars of GetRootToolbars, so that the workspace remembers what the
+  // user chose. Nothing while the stored layout is restored; the root tool bars are left alone
+  // while tool bars are made or the frame shows the root tool bars itself.
+  void SetToolbarShown(CFxUIToolbarItemImpl* item, bool shown);
+  const std::set<CFxUIToolbarItemImpl*>& GetShownToolbars() const { return m_shownToolbars; }
+  // Hides the tool bar, forgets it as shown, takes it out of the root tool bars of every
+  // workspace (the start-up one too) and deletes it.
+  void RemoveToolbar(CFxUIToolbarItemImpl* item);
   // LOCKUI: bit 1 locks docked tool bars (floating ones cannot dock), bit 4 floating ones.
   void ApplyToolbarLocks() override;
   QWidget* CreateMatrixToolbar(QWidget* parent) override;
@@ -398,6 +407,11 @@ private:
   // The current workspace after it was taken out of the registered ones.
   std::unique_ptr<CFxUIWorkspaceImpl> m_removedCurrent;
   QPointer<QMenu> m_contextMenu;
+  // The tool bars shown now; set while the stored layout is restored; counts the passes that
+  // show or make tool bars without changing the workspace's root tool bars.
+  std::set<CFxUIToolbarItemImpl*> m_shownToolbars;
+  bool m_restoring = false;
+  int m_keepRootToolbars = 0;
   // The tool bars and panels SetPanelsHidden hid.
   std::vector<QPointer<QWidget>> m_hiddenPanels;
   bool m_panelsHidden = false;

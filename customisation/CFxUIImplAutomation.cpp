@@ -207,6 +207,8 @@ bool CFxUIImpl::GetToolbarItemInfo(const CFxUIToolbarItem* item, CFxUIItemInfo& 
     return false;
   fillInfo(*held, info);
   info.visible = held->IsVisible();
+  info.objectName = held->GetObjectName();
+  info.obsolete = held->IsObsolete();
   return true;
 }
 

@@ -2,6 +2,7 @@
 // main window, showing the current workspace's, and LOCKUI.
 #include "CFxUIImpl.h"
 
+#include "model/CFxUIWorkspaceImpl.h"
 #include "realisation/CFxDefinitionAction.h"
 #include "realisation/CFxFlyoutToolButton.h"
 #include "realisation/CFxToolBarImpl.h"
@@ -17,11 +18,20 @@
 #include "CFxSystemServices.h"
 
 #include <QAction>
+#include <algorithm>
 #include <QMainWindow>
 #include <QSignalBlocker>
 #include <QSize>
 
 namespace {
+// Counts one pass for its scope.
+struct CountScope
+{
+  explicit CountScope(int& count) : m_count(count) { ++m_count; }
+  ~CountScope() { --m_count; }
+  int& m_count;
+};
+
 CFxPreferencesDisplay* DisplayOptions()
 {
   CFxSystemServices* services = GetFxSystemServices();
@@ -82,6 +92,7 @@ void CFxUIImpl::DeleteToolbarItem(CFxUIToolbarItemImpl* item)
   if (!item)
     return;
   Notify([item](CFxUIEventHandler* h) { h->OnToolbarItemDeleting(item); });
+  m_shownToolbars.erase(item);
   CFxToolBarImpl* bar = FindRealisedToolbar(item->GetObjectName());
   if (bar && bar->GetItem() == item)
     DeleteRealisedToolbar(item);
@@ -116,6 +127,7 @@ bool CFxUIImpl::CreateAllToolbars()
 {
   if (!MainWindow())
     return false;
+  m_shownToolbars.clear();
   for (const auto& group : m_groups)
     for (int i = 0; i < group->GetToolbars().GetCount(); ++i)
       CreateToolbar(group.get(), group->GetToolbars().GetAt(i));
@@ -131,6 +143,9 @@ CFxToolBarImpl* CFxUIImpl::CreateToolbar(CFxUIGroupImpl* group, CFxUIToolbarItem
   CFxMainFrame* frame = MainFrame();
   if (!window || !frame || !item)
     return nullptr;
+  // A tool bar made hidden, or replaced, is no choice of the user's: the workspace keeps its
+  // root tool bars.
+  const CountScope keepRoots(m_keepRootToolbars);
   item->SetObjectName(ObjectNameOf(group, item));
   // A tool bar realised again replaces the earlier one.
   if (CFxToolBarImpl* old = FindRealisedToolbar(item->GetObjectName())) {
@@ -144,8 +159,6 @@ CFxToolBarImpl* CFxUIImpl::CreateToolbar(CFxUIGroupImpl* group, CFxUIToolbarItem
   bar->setFloatable(true);
   bar->setObjectName(item->GetObjectName());
   bar->setWindowTitle(item->GetName());
-  // The main window's tool-bar menu lists the tool bars by group.
-  bar->setProperty("vx_toolbar_group", group ? group->GetName() : QString());
   bar->setVisible(false);
   CFxMainFrame::ToolBarPlace place;
   place.orientation = item->GetOrientation();
@@ -297,6 +310,7 @@ void CFxUIImpl::ShowWorkspaceToolbars()
   if (!window || !m_current)
     return;
   const std::vector<CFxUIToolbarItemImpl*> roots = m_current->GetRootToolbars(*this);
+  const CountScope keepRoots(m_keepRootToolbars);
   for (CFxToolBarImpl* bar : window->findChildren<CFxToolBarImpl*>(QString(), Qt::FindDirectChildrenOnly))
     if (bar->GetItem() && std::find(roots.begin(), roots.end(), bar->GetItem()) == roots.end())
       ShowToolbar(bar->GetItem(), false);
@@ -318,13 +332,65 @@ void CFxUIImpl::ShowRootToolbars()
   if (!window)
     return;
   const QSignalBlocker quiet(window);
-  // Shown: the item says so, or the tool bar is not hidden (while the window itself is hidden
-  // no tool bar counts as visible).
-  for (CFxToolBarImpl* bar : window->findChildren<CFxToolBarImpl*>(QString(), Qt::FindDirectChildrenOnly))
-    if (CFxUIToolbarItemImpl* item = bar->GetItem(); item && (item->IsVisible() || !bar->isHidden()))
+  // The frame changes what it shows, not the user: the root tool bars of the workspace now
+  // current stay as they are while the tool bars shown before are hidden.
+  {
+    const CountScope keepRoots(m_keepRootToolbars);
+    std::set<CFxUIToolbarItemImpl*> shown = m_shownToolbars;
+    // Shown too: a realised tool bar whose item says so, or that is not hidden (while the window
+    // itself is hidden no tool bar counts as visible).
+    for (CFxToolBarImpl* bar : window->findChildren<CFxToolBarImpl*>(QString(), Qt::FindDirectChildrenOnly))
+      if (CFxUIToolbarItemImpl* item = bar->GetItem(); item && (item->IsVisible() || !bar->isHidden()))
+        shown.insert(item);
+    for (CFxUIToolbarItemImpl* item : shown)
       ShowToolbar(item, false);
+  }
   for (CFxUIToolbarItemImpl* item : GetRootToolbars())
     ShowToolbar(item, true);
+}
+
+void CFxUIImpl::SetToolbarShown(CFxUIToolbarItemImpl* item, bool shown)
+{
+  if (!item || m_restoring)
+    return;
+  if (shown)
+    m_shownToolbars.insert(item);
+  else
+    m_shownToolbars.erase(item);
+  // The root tool bars live in the workspace's file: a transient tool bar is not written there.
+  if (m_keepRootToolbars > 0 || m_cleanScreen || item->IsTransient() || item->GetParent())
+    return;
+  CFxUIWorkspaceImpl* ws = m_state == DrawingState && m_current ? m_current : m_startupWorkspace.get();
+  CFxUIGroupImpl* group = item->GetGroup();
+  if (!ws || !group)
+    return;
+  const CFxUIWorkspaceImpl::Reference reference{ group->GetId(), item->GetUID() };
+  std::vector<CFxUIWorkspaceImpl::Reference>& roots = ws->GetRootToolbarReferences();
+  const auto at = std::find(roots.begin(), roots.end(), reference);
+  if (shown && at == roots.end())
+    roots.push_back(reference);
+  else if (!shown)
+    roots.erase(std::remove(roots.begin(), roots.end(), reference), roots.end());
+}
+
+void CFxUIImpl::RemoveToolbar(CFxUIToolbarItemImpl* item)
+{
+  if (!item)
+    return;
+  item->SetVisible(false);
+  if (CFxToolBarImpl* bar = FindRealisedToolbar(item->GetObjectName()); bar && bar->GetItem() == item)
+    bar->hide();
+  m_shownToolbars.erase(item);
+  const QString groupId = item->GetGroup() ? item->GetGroup()->GetId() : QString();
+  const CFxUIWorkspaceImpl::Reference reference{ groupId, item->GetUID() };
+  std::vector<CFxUIWorkspaceImpl*> workspaces = GetWorkspaces();
+  if (m_startupWorkspace)
+    workspaces.push_back(m_startupWorkspace.get());
+  for (CFxUIWorkspaceImpl* ws : workspaces) {
+    std::vector<CFxUIWorkspaceImpl::Reference>& roots = ws->GetRootToolbarReferences();
+    roots.erase(std::remove(roots.begin(), roots.end(), reference), roots.end());
+  }
+  DeleteToolbarItem(item);
 }
 
 void CFxUIImpl::HideNonStartupToolbars()
@@ -332,6 +398,7 @@ void CFxUIImpl::HideNonStartupToolbars()
   QMainWindow* window = MainWindow();
   if (!window)
     return;
+  const CountScope keepRoots(m_keepRootToolbars);
   for (CFxToolBarImpl* bar : window->findChildren<CFxToolBarImpl*>(QString(), Qt::FindDirectChildrenOnly)) {
     CFxUIToolbarItemImpl* item = bar->GetItem();
     if (!m_startup || !item || !m_startup->GetToolbars().Contains(item))

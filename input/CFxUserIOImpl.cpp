@@ -1,5 +1,7 @@
 #include "CFxUserIOImpl.h"
 
+#include "CFxPromptInput.h"
+
 #include "CFxActionRecorder.h"
 #include "CFxDocument.h"
 #include "CFxEventFilter.h"
@@ -218,6 +220,16 @@ CFxInputAnswer CFxUserIOImpl::AnswerFromToken(const QString& token)
   m_typedLineOpen = queue && queue->IsUserInput();
   if (token == QString(CFxInputQueue::kCancel))
     return CFxInputAnswer::Status(CFxInputAnswer::kCancel);
+  // Entities handed to a selection prompt as objects (by a program or a replayed macro) go
+  // into the set it builds, as picks would, and the prompt asks again; other prompts refuse
+  // them as any text they cannot read.
+  std::vector<OdDbObjectId> ids;
+  CFxUserIOContext* frame = GetCurrentFrame();
+  if (frame && frame->selecting && frame->selectionSet
+      && CFxPromptInput::EntitiesOf(token, m_database ? m_database : m_site->Database(), ids)) {
+    ReportSelection(*frame->selectionSet, frame->selectionSet->SelectIds(ids));
+    return CFxInputAnswer();
+  }
   return CFxInputAnswer::Text(token);
 }
 

@@ -1,4 +1,5 @@
 #include "CFxCommandWindowImpl.h"
+#include "CFxPredefinedShortcut.h"
 #include "CFxInputPointManager.h"
 #include "CFxCurrentProfile.h"
 #include "CFxMainWindowImpl.h"
@@ -772,7 +773,9 @@ void CFxCommandWindowImpl::ShowTextWindow(bool show)
         cursor.movePosition(QTextCursor::End);
         m_textWindow->m_input->setTextCursor(cursor);
         m_textWindow->UpdateLayout();
-        // The accelerators work in the text window as in the main window.
+        // The accelerators and the built-in function keys work in the text window as in the
+        // main window.
+        CFxPredefinedShortcut::CreateAll(m_textWindow);
         if (CFxSystemServices* services = GetFxSystemServices())
             if (CFxUI* ui = services->GetUI())
                 ui->InstallShortcuts(m_textWindow);

@@ -1,4 +1,5 @@
 #include "CFxDocumentWindowManagerImpl.h"
+#include "CFxPredefinedShortcut.h"
 #include "CFxCurrentProfile.h"
 #include "CFxUI.h"
 
@@ -61,7 +62,9 @@ QWidget* CFxDocumentWindowManagerImpl::AddDocumentWindow(CFxDocumentWindow* wind
         frame->installEventFilter(this);
         frame->setAttribute(Qt::WA_QuitOnClose, false);
         m_frames.append(frame);
-        // A frame of its own is a window of its own: the accelerators must work there too.
+        // A frame of its own is a window of its own: the accelerators and the built-in function
+        // keys must work there too.
+        CFxPredefinedShortcut::CreateAll(frame);
         if (CFxSystemServices* services = GetFxSystemServices())
             if (CFxUI* ui = services->GetUI())
                 ui->InstallShortcuts(frame);

@@ -28,6 +28,7 @@
 #include "CFxStartupSwitches.h"
 #include "CFxSystemServices.h"
 #include "CFxUI.h"
+#include "CFxUIItems.h"
 #include "CFxVariables.h"
 #include "CFxWorkspaceImpl.h"
 #include "OpenStartupDocument.h"
@@ -53,6 +54,7 @@
 #include <QUrl>
 #include <algorithm>
 #include <map>
+#include <memory>
 
 namespace {
 
@@ -931,21 +933,34 @@ QMenu* CFxMainWindowImpl::createPopupMenu()
         toggle->setChecked(dock->GetDockWidget()->isVisible());
         menu->addAction(toggle);
     }
-    // The customisation's tool bars: one submenu per group, by group name, the tool bars in it
-    // by title.
-    std::map<QString, std::map<QString, QAction*>> toolBars;
-    for (QToolBar* bar : findChildren<QToolBar*>(QString(), Qt::FindDirectChildrenOnly)) {
-        const QVariant group = bar->property("vx_toolbar_group");
-        if (!group.isValid())
+    // The customisation's tool bars: one submenu per group in the manager's order, holding the
+    // realised tool bars of the group that are not obsolete, by the items' names.
+    CFxSystemServices* services = GetFxSystemServices();
+    CFxUI* ui = services ? services->GetUI() : nullptr;
+    std::unique_ptr<CFxUIIterator<CFxUIGroup>> groups(ui ? ui->GetGroupIterator() : nullptr);
+    for (; groups && !groups->IsDone(); groups->Next()) {
+        CFxUIGroup* group = groups->GetCurrent();
+        std::map<QString, QAction*> byName;
+        for (CFxUIToolbarItem* item : ui->GetGroupToolbars(group)) {
+            CFxUIItemInfo info;
+            if (!ui->GetToolbarItemInfo(item, info) || info.obsolete || info.objectName.isEmpty())
+                continue;
+            // The VSTA tool bar needs an integration component this program does not have.
+            if (info.uid.compare(QLatin1String("ID_TbVSTA"), Qt::CaseInsensitive) == 0)
+                continue;
+            QToolBar* bar = findChild<QToolBar*>(info.objectName, Qt::FindDirectChildrenOnly);
+            if (!bar)
+                continue;
+            // The tool bar's own action shows and hides it through the tool bar (toggleView).
+            QAction* toggle = bar->toggleViewAction();
+            const QSignalBlocker block(toggle);
+            toggle->setChecked(bar->isVisible());
+            byName[info.name] = toggle;
+        }
+        if (byName.empty())
             continue;
-        QAction* toggle = bar->toggleViewAction();
-        const QSignalBlocker block(toggle);
-        toggle->setChecked(bar->isVisible());
-        toolBars[group.toString()][bar->windowTitle()] = toggle;
-    }
-    for (const auto& [group, bars] : toolBars) {
-        QMenu* sub = menu->addMenu(group);
-        for (const auto& [title, toggle] : bars)
+        QMenu* sub = menu->addMenu(group->GetGroupName());
+        for (const auto& [name, toggle] : byName)
             sub->addAction(toggle);
     }
     menu->addSeparator();

@@ -1,6 +1,7 @@
 #include "CFxUIToolbarItemImpl.h"
 
 #include "CFxUIGroupImpl.h"
+#include "CFxUIImpl.h"
 #include "CFxUIItemDefinitionImpl.h"
 
 #include "CFxProfile.h"
@@ -276,4 +277,18 @@ bool CFxUIToolbarItemImpl::ReadForeignButton(const QDomElement& element, CFxUIGr
     return false;
   SetDefinition(definition);
   return true;
+}
+
+void CFxUIToolbarItemImpl::SetVisible(bool on)
+{
+  const bool changed = m_visible != on;
+  m_visible = on;
+  CFxSystemServices* services = GetFxSystemServices();
+  auto* manager = services ? dynamic_cast<CFxUIImpl*>(services->GetUI()) : nullptr;
+  if (!manager)
+    return;
+  if (!m_objectName.isEmpty())
+    manager->SetToolbarShown(this, on);
+  if (changed)
+    manager->Notify([this, on](CFxUIEventHandler* h) { h->OnToolbarVisibilityChanged(this, on); });
 }

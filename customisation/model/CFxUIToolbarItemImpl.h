@@ -69,7 +69,9 @@ public:
   void SetDefinitionRef(const QString& ref);
 
   bool IsVisible() const { return m_visible; }
-  void SetVisible(bool on) { m_visible = on; }
+  // Stores the flag; a realised tool bar (one with an object name) is recorded with the manager
+  // as shown or hidden, and a change is told to the manager's listeners.
+  void SetVisible(bool on);
   bool IsOnByDefault() const { return m_onByDefault; }
   void SetOnByDefault(bool on) { m_onByDefault = on; }
   int GetOrientation() const { return m_orientation; }

@@ -6,6 +6,7 @@
 #include "model/CFxUIAcceleratorImpl.h"
 
 #include <QCoreApplication>
+#include <QShortcut>
 
 #include <algorithm>
 
@@ -63,6 +64,7 @@ void CFxUIShortcutTable::Rebuild(const std::vector<CFxUIAcceleratorImpl*>& accel
     if (host)
       for (const auto& [key, accelerator] : keys)
         Make(accelerator, host.data(), key.toString(QKeySequence::PortableText));
+  SyncBuiltInKeys();
 }
 
 bool CFxUIShortcutTable::IsRealised(const CFxUIAcceleratorImpl* accelerator)
@@ -103,6 +105,7 @@ void CFxUIShortcutTable::Install(CFxUIAcceleratorImpl* accelerator)
   for (const QPointer<QWidget>& host : m_hosts)
     if (host)
       Make(accelerator, host.data(), name);
+  SyncBuiltInKeys();
 }
 
 void CFxUIShortcutTable::Remove(CFxUIAcceleratorImpl* accelerator)
@@ -113,6 +116,7 @@ void CFxUIShortcutTable::Remove(CFxUIAcceleratorImpl* accelerator)
   for (QPointer<CFxShortcut>& shortcut : it->second)
     delete shortcut.data();
   m_shortcuts.erase(it);
+  SyncBuiltInKeys();
 }
 
 void CFxUIShortcutTable::Clear()
@@ -124,6 +128,7 @@ void CFxUIShortcutTable::Clear()
   m_pruneAt = 64;
   m_shortcuts.clear();
   m_byKey.clear();
+  SyncBuiltInKeys();
 }
 
 std::vector<CFxShortcut*> CFxUIShortcutTable::GetShortcuts(const CFxUIAcceleratorImpl* accelerator) const
@@ -147,4 +152,20 @@ void CFxUIShortcutTable::AcceleratorKeyChanged(CFxUIAcceleratorImpl* accelerator
 void CFxUIShortcutTable::AcceleratorGone(CFxUIAcceleratorImpl* accelerator)
 {
   Remove(accelerator);
+}
+
+void CFxUIShortcutTable::SyncBuiltInKeys()
+{
+  for (const QPointer<QWidget>& host : m_hosts) {
+    if (!host)
+      continue;
+    const auto keys = m_byKey.find(host.data());
+    for (int key = Qt::Key_F2; key <= Qt::Key_F11; ++key) {
+      const QString name = QKeySequence(key).toString(QKeySequence::PortableText);
+      const bool held = keys != m_byKey.end() && !keys->second.value(name).isNull();
+      for (QShortcut* builtIn : host->findChildren<QShortcut*>(name, Qt::FindDirectChildrenOnly))
+        if (!qobject_cast<CFxShortcut*>(builtIn))
+          builtIn->setEnabled(!held);
+    }
+  }
 }

@@ -38,6 +38,12 @@ public:
 
   static constexpr int kMaxKeys = 20000;
 
+  // The main window's built-in function keys F2 to F11 (plain QShortcuts of the host named by
+  // their key) give way on a host where an accelerator holds their key, since two shortcuts of
+  // one key on one window would both be ambiguous and neither would run; they work again when
+  // the accelerator goes.
+  void SyncBuiltInKeys();
+
   void AcceleratorKeyChanged(CFxUIAcceleratorImpl* accelerator) override;
   void AcceleratorGone(CFxUIAcceleratorImpl* accelerator) override;
 

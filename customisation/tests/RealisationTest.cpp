@@ -8,6 +8,7 @@
 #include "OdGePlane.h"
 
 #include <QKeyEvent>
+#include <QShortcut>
 
 #include "model/CFxUIGroupImpl.h"
 #include "model/CFxUIMenuItemImpl.h"
@@ -325,6 +326,36 @@ TEST_F(RealisationTest, ShortcutsFollowTheirAccelerators)
   // Freeing the groups frees their shortcuts.
   m_ui->ClearCustomization();
   EXPECT_TRUE(m_frame->findChildren<CFxShortcut*>().isEmpty());
+}
+
+// The main window's built-in function keys give way to an accelerator on their key (two
+// shortcuts of one key on one window would both be ambiguous, and neither would run) and work
+// again once it goes.
+TEST_F(RealisationTest, AnAcceleratorOnAFunctionKeyTakesTheBuiltInKeysPlaceWhileItHoldsIt)
+{
+  auto builtIn = [this](int key) {
+    auto* shortcut = new QShortcut(QKeySequence(key), m_frame.get());
+    shortcut->setObjectName(QKeySequence(key).toString(QKeySequence::PortableText));
+    return shortcut;
+  };
+  QShortcut* f3 = builtIn(Qt::Key_F3);
+  QShortcut* f8 = builtIn(Qt::Key_F8);
+  LoadShipped();
+  EXPECT_TRUE(f3->isEnabled());
+  CFxUIAcceleratorImpl* open = m_ui->GetMainGroup()->GetAccelerators().FindByUID(QStringLiteral("MA_2"));
+  ASSERT_TRUE(open);
+
+  open->SetKeySequence(QKeySequence(Qt::Key_F3));
+  EXPECT_FALSE(f3->isEnabled());
+  EXPECT_TRUE(f8->isEnabled());
+  EXPECT_EQ(m_frame->findChildren<CFxShortcut*>(QStringLiteral("F3")).size(), 1);
+
+  open->SetKeySequence(QKeySequence(QStringLiteral("Ctrl+O")));
+  EXPECT_TRUE(f3->isEnabled()) << "the accelerator left the key";
+  open->SetKeySequence(QKeySequence(Qt::Key_F8));
+  EXPECT_FALSE(f8->isEnabled());
+  m_ui->ClearCustomization();
+  EXPECT_TRUE(f8->isEnabled()) << "no accelerator holds it any more";
 }
 
 // A hostile group with more keys than a window takes: the keys are made in key order up to the

@@ -91,6 +91,10 @@ TEST_F(RealisationTest, ShowingTheRootToolbarsHidesTheOthers)
   ASSERT_TRUE(draw && zoom);
   m_ui->ShowToolbar(zoom->GetItem(), true);
   ASSERT_FALSE(zoom->isHidden());
+  // Shown but not listed by the workspace, as a restored layout may show one.
+  auto& roots = m_ui->GetCurrentWorkspace()->GetRootToolbarReferences();
+  roots.erase(std::remove_if(roots.begin(), roots.end(), [](const auto& r) { return r.second == "ID_TbZoom"; }),
+              roots.end());
 
   m_ui->ShowRootToolbars();
   EXPECT_TRUE(zoom->isHidden()) << "not one of the workspace's";
@@ -276,4 +280,123 @@ TEST_F(RealisationTest, TransientToolbarsGoIntoTheNamedGroupOrTheStartupGroup)
 
   EXPECT_EQ(m_ui->AddTransientToolbar(QStringLiteral("Lost"), QStringLiteral("NoSuchGroup")), nullptr);
   EXPECT_EQ(main->GetToolbars().GetCount(), mainCount + 1);
+}
+
+namespace {
+// Records what the manager tells of tool bars, by the item's name.
+class ToolbarListener : public CFxUIEventHandler
+{
+public:
+  void OnToolbarItemCreated(CFxUIToolbarItem* item) override { told << "created " + Name(item); }
+  void OnToolbarItemDeleting(CFxUIToolbarItem* item) override { told << "deleting " + Name(item); }
+  void OnToolbarCreated(CFxUIToolbarItem* item, QToolBar* bar) override
+  {
+    told << "realised " + Name(item) + " as " + bar->objectName();
+  }
+  void OnToolbarVisibilityChanged(CFxUIToolbarItem* item, bool visible) override
+  {
+    told << (visible ? "shown " : "hidden ") + Name(item);
+  }
+  static QString Name(CFxUIToolbarItem* item) { return static_cast<CFxUIToolbarItemImpl*>(item)->GetName(); }
+  QStringList told;
+};
+
+bool HasRoot(CFxUIImpl& ui, CFxUIWorkspaceImpl* ws, CFxUIToolbarItemImpl* item)
+{
+  const std::vector<CFxUIToolbarItemImpl*> roots = ws->GetRootToolbars(ui);
+  return std::count(roots.begin(), roots.end(), item) == 1
+         && std::count(ws->GetRootToolbarReferences().begin(), ws->GetRootToolbarReferences().end(),
+                       CFxUIWorkspaceImpl::Reference{ item->GetGroup()->GetId(), item->GetUID() }) == 1;
+}
+} // namespace
+
+// What the user shows or hides with a drawing open is the current workspace's choice from then
+// on: the next drawing shows the same tool bars. The frame's own showing and hiding (making the
+// tool bars, switching between no drawing and a drawing) changes nothing of it.
+TEST_F(RealisationTest, AToolbarTheUserHidesOrShowsIsRememberedByTheWorkspace)
+{
+  LoadShipped();
+  ToolbarListener listener;
+  m_ui->AddEventHandler(&listener);
+  ASSERT_TRUE(m_ui->CreateAllToolbars());
+  m_documents->Open();
+  CFxUIWorkspaceImpl* ws = m_ui->GetCurrentWorkspace();
+  CFxToolBarImpl* draw = m_ui->FindRealisedToolbar(QStringLiteral("VEXIL_ID_TbDraw"));
+  CFxToolBarImpl* zoom = m_ui->FindRealisedToolbar(QStringLiteral("VEXIL_ID_TbZoom"));
+  ASSERT_TRUE(ws && draw && zoom);
+  ASSERT_TRUE(HasRoot(*m_ui, ws, draw->GetItem()));
+  ASSERT_FALSE(HasRoot(*m_ui, ws, zoom->GetItem()));
+  EXPECT_TRUE(m_ui->GetShownToolbars().count(draw->GetItem()));
+  listener.told.clear();
+
+  draw->setVisible(false);   // its close button, or its entry in the tool-bar menu
+  draw->setVisible(false);
+  m_ui->ShowToolbar(zoom->GetItem(), true);
+  m_ui->ShowToolbar(zoom->GetItem(), true);
+  EXPECT_EQ(listener.told, (QStringList{ "hidden Draw", "shown Zoom" })) << "a change is told once";
+  EXPECT_FALSE(HasRoot(*m_ui, ws, draw->GetItem()));
+  EXPECT_TRUE(HasRoot(*m_ui, ws, zoom->GetItem())) << "appended once";
+  EXPECT_FALSE(m_ui->GetShownToolbars().count(draw->GetItem()));
+
+  m_documents->CloseActive();
+  EXPECT_TRUE(zoom->isHidden());
+  EXPECT_TRUE(HasRoot(*m_ui, ws, zoom->GetItem())) << "hiding them all for the start-up state is no choice";
+  m_documents->Open();
+  EXPECT_TRUE(draw->isHidden());
+  EXPECT_FALSE(zoom->isHidden());
+
+  // Made anew, the tool bars keep the workspace's choice too.
+  CFxUIToolbarItemImpl* zoomItem = zoom->GetItem();
+  CFxUIToolbarItemImpl* drawItem = draw->GetItem();
+  m_ui->RefreshToolbars();
+  ASSERT_TRUE(m_ui->CreateAllToolbars());
+  EXPECT_TRUE(HasRoot(*m_ui, ws, zoomItem));
+  EXPECT_FALSE(HasRoot(*m_ui, ws, drawItem));
+  m_ui->RemoveEventHandler(&listener);
+}
+
+// RemoveToolbar hides the tool bar, forgets it and takes it out of every workspace before the
+// item goes; a transient tool bar realised by name goes into the main group.
+TEST_F(RealisationTest, ATransientToolbarIsRealisedInTheMainGroupAndRemovedFromEveryWorkspace)
+{
+  LoadShipped();
+  ASSERT_TRUE(m_ui->CreateAllToolbars());
+  m_documents->Open();
+  ToolbarListener listener;
+  m_ui->AddEventHandler(&listener);
+  CFxUIGroupImpl* main = m_ui->GetMainGroup();
+  ASSERT_TRUE(main);
+  const int count = main->GetToolbars().GetCount();
+
+  const QString objectName = m_ui->RealiseTransientToolbar(QStringLiteral("Mine"));
+  CFxToolBarImpl* mine = m_ui->FindRealisedToolbar(objectName);
+  ASSERT_TRUE(mine) << objectName.toStdString();
+  EXPECT_TRUE(objectName.startsWith(main->GetId() + QStringLiteral("_TTB_"))) << objectName.toStdString();
+  EXPECT_EQ(mine->windowTitle(), QStringLiteral("Mine"));
+  ASSERT_EQ(main->GetToolbars().GetCount(), count + 1);
+  EXPECT_TRUE(main->GetToolbars().GetAt(count)->IsTransient());
+  EXPECT_EQ(listener.told, (QStringList{ "created ", "realised Mine as " + objectName })) << "told before it is named";
+  m_ui->ShowToolbar(mine->GetItem(), true);
+  EXPECT_FALSE(HasRoot(*m_ui, m_ui->GetCurrentWorkspace(), mine->GetItem())) << "never written into a workspace";
+
+  CFxToolBarImpl* zoom = m_ui->FindRealisedToolbar(QStringLiteral("VEXIL_ID_TbZoom"));
+  ASSERT_TRUE(zoom);
+  CFxUIToolbarItemImpl* item = zoom->GetItem();
+  m_ui->ShowToolbar(zoom->GetItem(), true);
+  CFxUIWorkspaceImpl* other = m_ui->AddWorkspace(m_ui->CreateWorkspace(QStringLiteral("Other"), QString()));
+  ASSERT_TRUE(other);
+  other->GetRootToolbarReferences().emplace_back(main->GetId(), item->GetUID());
+  m_ui->GetStartupWorkspace()->GetRootToolbarReferences().emplace_back(main->GetId(), item->GetUID());
+  listener.told.clear();
+
+  m_ui->RemoveToolbar(item);
+  EXPECT_EQ(listener.told, (QStringList{ "hidden Zoom", "deleting Zoom" }));
+  EXPECT_FALSE(m_ui->GetShownToolbars().count(item));
+  for (CFxUIWorkspaceImpl* ws : { m_ui->GetCurrentWorkspace(), other, m_ui->GetStartupWorkspace() })
+    for (const auto& reference : ws->GetRootToolbarReferences())
+      EXPECT_NE(reference.second, QStringLiteral("ID_TbZoom")) << ws->GetName().toStdString();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_FALSE(m_ui->FindRealisedToolbar(QStringLiteral("VEXIL_ID_TbZoom")));
+  m_ui->RemoveToolbar(nullptr);
+  m_ui->RemoveEventHandler(&listener);
 }

@@ -14,6 +14,7 @@
 #include "OdDbHandle.h"
 #include "OdEdException.h"
 #include "FakeUserIOSite.h"
+#include "CFxPromptInput.h"
 
 namespace {
 
@@ -347,6 +348,64 @@ TEST(CFxUserIOSelection, EGroupSelectsAGroupByName)
     const QString out = s.site.TakeOutput();
     EXPECT_TRUE(out.contains(QString::fromUtf8(c.said))) << c.answers << "\n" << out.toStdString();
   }
+}
+
+// Entities handed to the prompt as objects (an entity name or a selection set from a program,
+// which the command input hands on as their text) go into the set as picks would and the prompt
+// asks again; what names no entity of the drawing is passed over. Other prompts refuse them.
+TEST(CFxUserIOSelection, EntitiesAnsweredAsObjectsGoIntoTheSet)
+{
+  const QString marker(CFxPromptInput::kEntitiesMarker);
+  struct Case { QString answers; std::vector<quint64> handles; int status; };
+  const Case cases[] = {
+    { marker + "30\n\n", { 0x30 }, 5100 },
+    { marker + "32,30,32\n\n", { 0x30, 0x32 }, 5100 },          // each once
+    { marker + "30\n" + marker + "31\n\n", { 0x30, 0x31 }, 5100 },  // answers add up
+    { marker + "ZZ,40,99,,0,32\n\n", { 0x32 }, 5100 },          // not hexadecimal, a group, nothing
+    { marker + "\n\n", {}, 5000 },
+    { marker + "30\nr\n" + marker + "30\n\n", {}, 5000 },        // in Remove mode they leave the set
+  };
+  for (const Case& c : cases) {
+    Selecting s;
+    OdDbDatabasePtr db = GroupDrawing();
+    s.site.database = db.get();
+    s.site.Type(c.answers);
+    CFxSelectionSet set(&s.site.index);
+    EXPECT_EQ(s.io.GetSelection(QStringLiteral("Select entities"), set), c.status) << c.answers.toStdString();
+    EXPECT_EQ(Handles(set), c.handles) << c.answers.toStdString();
+  }
+
+  // At a point prompt the text is no point: refused, and the prompt takes the next answer.
+  Selecting s;
+  OdDbDatabasePtr db = GroupDrawing();
+  s.site.database = db.get();
+  s.site.Type(marker + "30\n1,2\n");
+  OdGePoint3d point;
+  EXPECT_EQ(s.io.GetPoint(QStringLiteral("Point"), nullptr, nullptr, point), 5100);
+  EXPECT_TRUE(point.isEqualTo(OdGePoint3d(1, 2, 0)));
+}
+
+// The text that carries entities names them by handle; a hostile one with more handles than
+// are read costs no more than the bound, and other texts are not such a text.
+TEST(CFxUserIOSelection, EntitiesTextNamesTheEntitiesByHandle)
+{
+  OdDbDatabasePtr db = GroupDrawing();
+  const OdDbObjectId line = db->getOdDbObjectId(OdDbHandle(OdUInt64(0x30)));
+  const OdDbObjectId circle = db->getOdDbObjectId(OdDbHandle(OdUInt64(0x32)));
+  const QString text = CFxPromptInput::EntitiesText({ circle, line });
+  EXPECT_EQ(text, QString(CFxPromptInput::kEntitiesMarker) + "32,30");
+  std::vector<OdDbObjectId> ids;
+  ASSERT_TRUE(CFxPromptInput::EntitiesOf(text, db.get(), ids));
+  EXPECT_EQ(ids, (std::vector<OdDbObjectId>{ circle, line }));
+  EXPECT_FALSE(CFxPromptInput::EntitiesOf(QStringLiteral("30"), db.get(), ids));
+  EXPECT_TRUE(ids.empty());
+
+  QString hostile(CFxPromptInput::kEntitiesMarker);
+  for (int i = 0; i < CFxPromptInput::kMaxEntities + 10; ++i)
+    hostile += QStringLiteral("1,");
+  hostile += QStringLiteral("30");
+  ASSERT_TRUE(CFxPromptInput::EntitiesOf(hostile, db.get(), ids));
+  EXPECT_TRUE(ids.empty()) << "the handle past the bound is not read";
 }
 
 // The entities are reached through a group of the drawing.

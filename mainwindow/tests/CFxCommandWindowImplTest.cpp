@@ -1,5 +1,6 @@
 #include "CFxCommandLine.h"
 #include "CFxCommandWindowImpl.h"
+#include "CFxPredefinedShortcut.h"
 #include "CFxTranscriptText.h"
 #include "CFxExpressionParser.h"
 #include "CFxScriptEngine.h"
@@ -589,8 +590,10 @@ TEST_F(CommandWindow, TheTextWindowIsATopLevelWindowWithTheSameTextAndTheAcceler
     EXPECT_EQ(text->GetCommandLine()->document(), window.GetCommandLine()->document());
     EXPECT_FALSE(text->GetCommandLine()->isEnabled());
     EXPECT_EQ(text->GetCurrentDocument(), &first);
-    // The accelerators are put on it once, when it is made.
+    // The accelerators are put on it once, when it is made, and the built-in function keys.
     EXPECT_EQ(ui.hosts, (std::vector<QWidget*>{ text }));
+    EXPECT_EQ(text->findChildren<CFxPredefinedShortcut*>(QString(), Qt::FindDirectChildrenOnly).size(), 10);
+    EXPECT_TRUE(text->findChild<CFxPredefinedShortcut*>(QStringLiteral("F2"), Qt::FindDirectChildrenOnly));
 
     // Switching documents switches the text window too.
     window.SetCurrentDocument(&second);

@@ -5,7 +5,9 @@
 #include "CFxDocumentWindowManagerImpl.h"
 #include "CFxTracker.h"
 #include "CFxMainWindowImpl.h"
+#include "CFxPredefinedShortcut.h"
 #include "MainWindowTestServices.h"
+#include "CFxUIItems.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -21,6 +23,7 @@
 #include <QPointer>
 #include <QScreen>
 #include <gtest/gtest.h>
+#include <memory>
 
 namespace {
 
@@ -357,6 +360,120 @@ TEST_F(MainWindow, NoDockMenuWithoutDocumentsAndTheLockEntriesFollowLOCKUI)
     EXPECT_TRUE(texts.contains("Customize Interface..."));
 }
 
+namespace {
+// A customisation of two groups whose tool bars the test realises on the window by hand.
+struct ToolbarGroups : CFxUI
+{
+  struct Group : CFxUIGroup
+  {
+    QString name;
+    QString GetGroupName() const override { return name; }
+    QString GetGroupFileName() const override { return QString(); }
+    bool IsMainGroup() const override { return false; }
+  };
+  struct Toolbar : CFxUIToolbarItem
+  {
+    Group* group;
+    CFxUIItemInfo info;
+  };
+  struct Iterator : CFxUIIterator<CFxUIGroup>
+  {
+    explicit Iterator(std::vector<Group*> all) : groups(std::move(all)) {}
+    bool IsDone() const override { return at >= groups.size(); }
+    void Next() override { ++at; }
+    void Reset() override { at = 0; }
+    CFxUIGroup* GetCurrent() const override { return IsDone() ? nullptr : groups[at]; }
+    std::vector<Group*> groups;
+    size_t at = 0;
+  };
+  bool IsWindowGeometryEmpty() const override { return true; }
+  CFxUIIterator<CFxUIGroup>* GetGroupIterator() const override
+  {
+    return new Iterator({ const_cast<Group*>(&alpha), const_cast<Group*>(&beta), const_cast<Group*>(&empty) });
+  }
+  std::vector<CFxUIToolbarItem*> GetGroupToolbars(const CFxUIGroup* group) const override
+  {
+    std::vector<CFxUIToolbarItem*> out;
+    for (const auto& bar : bars)
+      if (bar->group == group)
+        out.push_back(bar.get());
+    return out;
+  }
+  bool GetToolbarItemInfo(const CFxUIToolbarItem* item, CFxUIItemInfo& info) const override
+  {
+    info = static_cast<const Toolbar*>(item)->info;
+    return true;
+  }
+  void Add(Group& group, const QString& name, const QString& uid, const QString& objectName, bool obsolete = false)
+  {
+    auto bar = std::make_unique<Toolbar>();
+    bar->group = &group;
+    bar->info.name = name;
+    bar->info.uid = uid;
+    bar->info.objectName = objectName;
+    bar->info.obsolete = obsolete;
+    bars.push_back(std::move(bar));
+  }
+  Group alpha, beta, empty;
+  std::vector<std::unique_ptr<Toolbar>> bars;
+};
+
+QStringList Texts(QMenu* menu)
+{
+  QStringList texts;
+  for (QAction* a : menu->actions())
+    texts << (a->isSeparator() ? QStringLiteral("-") : a->text());
+  return texts;
+}
+} // namespace
+
+// One submenu per group in the manager's order, with the group's realised tool bars that are
+// not obsolete by their items' names; a group without one has no submenu.
+TEST_F(MainWindow, TheDockMenuListsEachGroupsRealisedToolbarsByName)
+{
+  ToolbarGroups ui;
+  ui.alpha.name = QStringLiteral("Alpha");
+  ui.beta.name = QStringLiteral("Beta");
+  ui.empty.name = QStringLiteral("Empty");
+  services.ui = &ui;
+  FakeDocument active;
+  services.documents.documents = { &active };
+  services.documents.active = &active;
+  CFxMainWindowImpl window;
+  for (const char* objectName : { "A_Zoom", "A_Draw", "A_Old", "A_Vsta", "B_Modify" }) {
+    auto* bar = window.addToolBar(QString::fromLatin1(objectName));
+    bar->setObjectName(QString::fromLatin1(objectName));
+    bar->setWindowTitle(QStringLiteral("title of ") + QString::fromLatin1(objectName));
+  }
+  window.findChild<QToolBar*>(QStringLiteral("A_Draw"))->hide();
+  ui.Add(ui.alpha, QStringLiteral("Zoom"), QStringLiteral("ID_TbZoom"), QStringLiteral("A_Zoom"));
+  ui.Add(ui.alpha, QStringLiteral("Draw"), QStringLiteral("ID_TbDraw"), QStringLiteral("A_Draw"));
+  ui.Add(ui.alpha, QStringLiteral("Old"), QStringLiteral("ID_TbOld"), QStringLiteral("A_Old"), true);
+  ui.Add(ui.alpha, QStringLiteral("Scripts"), QStringLiteral("id_tbvsta"), QStringLiteral("A_Vsta"));
+  ui.Add(ui.alpha, QStringLiteral("Unrealised"), QStringLiteral("ID_TbNone"), QStringLiteral("A_None"));
+  ui.Add(ui.beta, QStringLiteral("Modify"), QStringLiteral("ID_TbModify"), QStringLiteral("B_Modify"));
+  ui.Add(ui.empty, QStringLiteral("Gone"), QStringLiteral("ID_TbGone"), QString());
+
+  std::unique_ptr<QMenu> menu(window.createPopupMenu());
+  ASSERT_TRUE(menu);
+  QStringList submenus;
+  QMenu* alpha = nullptr;
+  for (QAction* a : menu->actions())
+    if (a->menu() && a->text() != QStringLiteral("Lock Location")) {
+      submenus << a->text();
+      if (a->text() == QStringLiteral("Alpha"))
+        alpha = a->menu();
+    }
+  EXPECT_EQ(submenus, (QStringList{ "Alpha", "Beta" }));
+  ASSERT_TRUE(alpha);
+  EXPECT_EQ(Texts(alpha), (QStringList{ "title of A_Draw", "title of A_Zoom" })) << "by the items' names";
+  EXPECT_FALSE(alpha->actions().at(0)->isChecked()) << "a hidden tool bar";
+  // Its entry shows the tool bar.
+  alpha->actions().at(0)->trigger();
+  EXPECT_FALSE(window.findChild<QToolBar*>(QStringLiteral("A_Draw"))->isHidden());
+  services.ui = nullptr;
+}
+
 } // namespace
 
 TEST_F(MainWindow, TheFrameGivesTheMainWindowsNativeId)
@@ -407,6 +524,9 @@ TEST_F(MainWindow, DocumentFramesOfTheirOwnGetTheAccelerators)
         QWidget* container = manager.AddDocumentWindow(&window);
         ASSERT_NE(container, nullptr);
         EXPECT_EQ(ui.hosts, topLevel ? std::vector<QWidget*>{ container } : std::vector<QWidget*>{});
+        // The built-in function keys too, on a frame of its own.
+        EXPECT_EQ(container->findChildren<CFxPredefinedShortcut*>(QString(), Qt::FindDirectChildrenOnly).size(),
+                  topLevel ? 10 : 0);
         manager.RemoveDocumentWindow(&window);
     }
     services.ui = nullptr;

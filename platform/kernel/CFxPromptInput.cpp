@@ -1,9 +1,15 @@
 #include "CFxPromptInput.h"
 
+#include <unordered_set>
+
 #include "CFxCommandContext.h"
 #include "CFxCommandFiber.h"
 #include "CFxExpressionParser.h"
+#include "OdDbDatabase.h"
 #include "OdDbDictionary.h"
+#include "OdDbEntity.h"
+#include "OdDbHandle.h"
+#include "OdDbSelectionSet.h"
 #include "OdDbObjectId.h"
 #include "OdDbSymbolTableRecord.h"
 #include "OdDxfCode.h"
@@ -72,7 +78,56 @@ bool CFxPromptInput::NextText(CFxCommandContext* context, QString& text, bool& c
   } else if (OdDxfCode::isReal(type)) {
     text = number(answer->getDouble());
   } else if (!NamedValueText(answer.get(), text)) {
-    cancel = true;
+    std::vector<OdDbObjectId> ids;
+    if (type == OdResBuf::kRtPickSet) {
+      if (const auto* set = dynamic_cast<const OdDbSelectionSet*>(answer->getRxObject().get()))
+        for (const OdDbObjectId& id : set->objectIdArray())
+          ids.push_back(id);
+      text = EntitiesText(ids);
+    } else if (type == OdResBuf::kRtEntName) {
+      ids.push_back(answer->getObjectId());
+      text = EntitiesText(ids);
+    } else {
+      cancel = true;
+    }
+  }
+  return true;
+}
+
+QString CFxPromptInput::EntitiesText(const std::vector<OdDbObjectId>& ids)
+{
+  QString text(kEntitiesMarker);
+  for (size_t i = 0; i < ids.size(); ++i) {
+    if (i)
+      text += QLatin1Char(',');
+    text += ids[i].getHandle().ascii().qstr();
+  }
+  return text;
+}
+
+bool CFxPromptInput::EntitiesOf(const QString& text, OdDbDatabase* db, std::vector<OdDbObjectId>& ids)
+{
+  ids.clear();
+  if (!text.startsWith(kEntitiesMarker))
+    return false;
+  if (!db)
+    return true;
+  int read = 0;
+  std::unordered_set<qulonglong> seen;
+  for (QStringView part : QStringView(text).mid(1).split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+    if (++read > kMaxEntities)
+      break;
+    bool hex = false;
+    const qulonglong value = part.toULongLong(&hex, 16);
+    if (!hex || value == 0 || !seen.insert(value).second)
+      continue;
+    const OdDbObjectId id = db->getOdDbObjectId(OdDbHandle(OdUInt64(value)));
+    if (id.isNull() || id.isErased())
+      continue;
+    OdDbObjectPtr object;
+    if (id.openObject(object) != eOk || !dynamic_cast<const OdDbEntity*>(object.get()))
+      continue;
+    ids.push_back(id);
   }
   return true;
 }

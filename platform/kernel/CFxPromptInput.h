@@ -27,6 +27,7 @@
 // false when no input is queued. A command that a program feeds across calls
 // (CFxCommandFiber) first hands control back to the program and takes what its next call
 // queues.
+#include <vector>
 #include "OdResBuf.h"
 
 #include <QString>
@@ -49,8 +50,19 @@ public:
   static bool NextAnswer(CFxCommandContext* context, OdResBufPtr& answer);
   // The same as typed text, for input engines that read text: numbers and points are written
   // out ("x,y,z"), colours and named objects as NamedValueText says, a cancel item sets cancel.
-  // Entity names cannot be typed: such an answer counts as a cancel.
+  // Entities answered as objects (an entity name, 5006, or a selection set, 5007) become the
+  // text of EntitiesText, which a selection prompt takes into its set and other prompts refuse;
+  // any other value that cannot be typed counts as a cancel.
   static bool NextText(CFxCommandContext* context, QString& text, bool& cancel);
+  // Entities as a prompt's text: a marker character that nobody types, then their handles in
+  // hexadecimal separated by commas (no blank, so the text stays one answer).
+  static QString EntitiesText(const std::vector<OdDbObjectId>& ids);
+  // The live entities of the drawing that such a text names, in order and once each (handles
+  // that name nothing, or no entity, are passed over; at most kMaxEntities are read); false for
+  // any other text.
+  static bool EntitiesOf(const QString& text, OdDbDatabase* db, std::vector<OdDbObjectId>& ids);
+  static constexpr QChar kEntitiesMarker = QChar(0x1d);
+  static constexpr int kMaxEntities = 1000000;
   // The typed text of a value that only a program or a replayed macro hands a prompt: a colour
   // (5011) is its index, the id of a named object (a layer, linetype or style, an entry of a
   // dictionary) its name. False for anything else.

@@ -29,6 +29,8 @@ struct CFxUIItemInfo
   bool visible = false;   // a tool bar shown
   bool inList = false;    // the item belongs to a menu or a tool bar
   int index = -1;         // its position there
+  QString objectName;     // a tool bar's realised object name (empty before it was realised)
+  bool obsolete = false;
 };
 
 // The texts of a menu entry or a tool-bar button that automation changes

@@ -74,8 +74,7 @@ TEST(ActionMacroProcess, ARecordedMacroPlaysInANewRunAsItWasRecorded)
   vxe2e::writeWithEzdxf(second, "pass");
   {
     Vexil vexil(display.name(), home, first);
-    ASSERT_TRUE(vexil.process().waitForStarted());
-    ASSERT_TRUE(vexil.waitForWindow("first")) << vexil.process().readAllStandardError().toStdString();
+    ASSERT_TRUE(vexil.started("first"));
     vexil.focusMainWindow();
     // File names are typed on the command line, not in the file dialog.
     vexil.type("FILEDIA 0");
@@ -121,8 +120,7 @@ TEST(ActionMacroProcess, ARecordedMacroPlaysInANewRunAsItWasRecorded)
 
   {
     Vexil vexil(display.name(), home, second);
-    ASSERT_TRUE(vexil.process().waitForStarted());
-    ASSERT_TRUE(vexil.waitForWindow("second")) << vexil.process().readAllStandardError().toStdString();
+    ASSERT_TRUE(vexil.started("second"));
     vexil.focusMainWindow();
     vexil.type("FILEDIA 0");
     vexil.type("BOXY");

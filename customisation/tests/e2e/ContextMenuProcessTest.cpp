@@ -5,7 +5,7 @@
 // object-snap menu, whose snap applies; the options tool bar answers the prompt; nothing opens
 // while the view pans. Driven with synthetic X events; the saved drawing is read back with
 // ezdxf.
-#include "../../../mainwindow/tests/e2e/VexilOnDisplay.h"
+#include "VexilOnDisplay.h"
 
 #include <QTemporaryDir>
 #include <memory>
@@ -78,8 +78,7 @@ protected:
     drawing = dir.filePath(name + ".dxf");
     writeWithEzdxf(drawing, ezdxfLines);
     program = std::make_unique<Vexil>(display.name(), dir.filePath("home"), drawing);
-    ASSERT_TRUE(program->process().waitForStarted());
-    ASSERT_TRUE(program->waitForWindow(name)) << program->process().readAllStandardError().toStdString();
+    ASSERT_TRUE(program->started(name));
   }
 
   vxtest::VirtualDisplay display;

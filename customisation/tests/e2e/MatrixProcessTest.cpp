@@ -1,7 +1,7 @@
 // The tool matrix in the whole program on a virtual display, used as a new user would: shown
 // from the tool-bar menu, the Draw tool bar dragged onto it becomes a block whose Line button
 // runs LINE, and the matrix with its block is there again at the next start.
-#include "../../../mainwindow/tests/e2e/VexilOnDisplay.h"
+#include "VexilOnDisplay.h"
 
 #include <QTemporaryDir>
 
@@ -44,8 +44,7 @@ TEST(MatrixProcess, ADraggedToolbarBecomesABlockThatRunsItsCommandsAndStaysAcros
   QRect left;
   {
     Vexil vexil(display.name(), dir.filePath("home"), QString());
-    ASSERT_TRUE(vexil.process().waitForStarted());
-    ASSERT_TRUE(vexil.waitForWindow("NONAME")) << vexil.process().readAllStandardError().toStdString();
+    ASSERT_TRUE(vexil.started("NONAME"));
     const QRect frame = vexil.mainWindowGeometry();
     const QRect top(frame.left(), frame.top(), frame.width(), 120);
     int orange = 0;
@@ -91,8 +90,7 @@ TEST(MatrixProcess, ADraggedToolbarBecomesABlockThatRunsItsCommandsAndStaysAcros
     vexil.quit();
   }
   Vexil again(display.name(), dir.filePath("home"), QString());
-  ASSERT_TRUE(again.process().waitForStarted());
-  ASSERT_TRUE(again.waitForWindow("NONAME")) << again.process().readAllStandardError().toStdString();
+  ASSERT_TRUE(again.started("NONAME"));
   int orange = 0;
   const QRect block = waitForColourIn(display, dir.filePath("5-again.png"), left, kLineOrange, &orange);
   ASSERT_GT(orange, 10) << "the tool matrix and its Draw block did not come back";

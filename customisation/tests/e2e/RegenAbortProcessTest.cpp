@@ -2,7 +2,7 @@
 // waiting input, holds it back and delivers it afterwards. A shortcut key (F8) must then act as
 // the shortcut it is, and plain typing after it must follow in the order it was typed. Driven
 // with synthetic X events on a virtual display.
-#include "../../../mainwindow/tests/e2e/VexilOnDisplay.h"
+#include "VexilOnDisplay.h"
 
 #include <QElapsedTimer>
 #include <QTemporaryDir>
@@ -21,8 +21,7 @@ TEST(RegenAbortProcess, AShortcutKeyTypedDuringARegenerationActsAsTheShortcutAft
                           "  x,y=i%1000,i//1000\n"
                           "  m.add_line((x,y),(x+0.7,y+0.3))\n");
   Vexil vexil(display.name(), dir.filePath("home"), drawing);
-  ASSERT_TRUE(vexil.process().waitForStarted());
-  ASSERT_TRUE(vexil.waitForWindow("large")) << vexil.process().readAllStandardError().toStdString();
+  ASSERT_TRUE(vexil.started("large"));
   vexil.focusMainWindow();
 
   // REGEN; as soon as it says that it regenerates, F8 and a line of plain typing, which wait in

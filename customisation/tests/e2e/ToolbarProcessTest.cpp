@@ -2,7 +2,7 @@
 // a new user would: a click on Line runs LINE; a press held on the Zoom flyout opens it, the
 // command released on runs and becomes the button's face; a tool bar dragged out to float comes
 // back floating there at the next start.
-#include "../../../mainwindow/tests/e2e/VexilOnDisplay.h"
+#include "VexilOnDisplay.h"
 
 #include <QTemporaryDir>
 
@@ -62,8 +62,7 @@ TEST(ToolbarProcess, LineRunsLineAndAFlyoutTakesTheCommandChosenAsItsFace)
   ASSERT_TRUE(display.ok());
   QTemporaryDir dir;
   Vexil vexil(display.name(), dir.filePath("home"), QString());
-  ASSERT_TRUE(vexil.process().waitForStarted());
-  ASSERT_TRUE(vexil.waitForWindow("NONAME")) << vexil.process().readAllStandardError().toStdString();
+  ASSERT_TRUE(vexil.started("NONAME"));
   const QRect frame = vexil.mainWindowGeometry();
   const QRect top(frame.left(), frame.top(), frame.width(), 120);
 
@@ -112,8 +111,7 @@ TEST(ToolbarProcess, AToolbarFloatedComesBackFloatingThereAtTheNextStart)
   QPoint floated;
   {
     Vexil vexil(display.name(), dir.filePath("home"), QString());
-    ASSERT_TRUE(vexil.process().waitForStarted());
-    ASSERT_TRUE(vexil.waitForWindow("NONAME")) << vexil.process().readAllStandardError().toStdString();
+    ASSERT_TRUE(vexil.started("NONAME"));
     const QRect frame = vexil.mainWindowGeometry();
     const QRect top(frame.left(), frame.top(), frame.width(), 120);
     int red = 0;
@@ -139,8 +137,7 @@ TEST(ToolbarProcess, AToolbarFloatedComesBackFloatingThereAtTheNextStart)
     vexil.quit();
   }
   Vexil again(display.name(), dir.filePath("home"), QString());
-  ASSERT_TRUE(again.process().waitForStarted());
-  ASSERT_TRUE(again.waitForWindow("NONAME")) << again.process().readAllStandardError().toStdString();
+  ASSERT_TRUE(again.started("NONAME"));
   int red = 0;
   const QRect back = boxOf(display.screenshot(dir.filePath("3.png")), kLineOrange, &red);
   ASSERT_GT(red, 10);

@@ -4,6 +4,7 @@
 // at LINE's prompt is recalled with Up at the next LINE's. The screen shows each step, and the
 // drawing saved at the end is read back with ezdxf.
 #include "TestSupport.h"
+#include "VexilOnDisplay.h"
 #include "VirtualDisplay.h"
 #include "RedSquareDrawing.h"
 
@@ -14,6 +15,7 @@
 #include <QThread>
 #include <cmath>
 #include <gtest/gtest.h>
+#include <memory>
 
 namespace {
 using redsquare::MakeDrawing;
@@ -62,24 +64,12 @@ protected:
     ASSERT_TRUE(dir.isValid());
     drawing = dir.filePath("plan.dxf");
     MakeDrawing(drawing);
-    display.startProgram(vexil, dir.filePath("home"), { "-nologo", drawing });
-    ASSERT_TRUE(vexil.waitForStarted());
-    for (int i = 0; i < 150 && window.isEmpty(); ++i) {
-      QThread::msleep(200);
-      window = display.run("xdotool", { "search", "--onlyvisible", "--name", "plan" }).section('\n', 0, 0);
-    }
-    ASSERT_FALSE(window.isEmpty()) << vexil.readAllStandardError().toStdString();
-    QThread::msleep(2500);  // the first paint follows the first show
+    program = std::make_unique<vxe2e::Vexil>(display.name(), dir.filePath("home"), drawing);
+    ASSERT_TRUE(program->started("plan"));
+    window = program->mainWindow();
     display.run("xdotool", { "windowfocus", "--sync", window });
     // File names are typed on the command line, not in the file dialog.
     display.type("FILEDIA 0", 1500);
-  }
-  void TearDown() override
-  {
-    if (vexil.state() != QProcess::NotRunning) {
-      vexil.kill();
-      vexil.waitForFinished(10000);
-    }
   }
   // Moves the mouse off the view, so that no cursor lines are in the picture.
   QImage Screen(const QString& name)
@@ -99,7 +89,7 @@ protected:
   QTemporaryDir dir;
   QString drawing;
   QString window;
-  QProcess vexil;
+  std::unique_ptr<vxe2e::Vexil> program;
 };
 
 TEST_F(DrawEraseUndoProcess, DrawByClicksEraseByPickAndWindowUndoOneCommandAtATime)

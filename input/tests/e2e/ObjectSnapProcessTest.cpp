@@ -5,6 +5,7 @@
 // degrees a click near the diagonal draws exactly along it; with object-snap tracking the point
 // level with one acquired end and plumb with another is their exact crossing.
 #include "TestSupport.h"
+#include "VexilOnDisplay.h"
 #include "VirtualDisplay.h"
 #include "RedSquareDrawing.h"
 
@@ -17,6 +18,7 @@
 #include <cmath>
 #include <functional>
 #include <gtest/gtest.h>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -89,24 +91,12 @@ protected:
     ASSERT_TRUE(dir.isValid());
     drawing = dir.filePath("snaps.dxf");
     MakeDrawing(drawing);
-    display.startProgram(vexil, dir.filePath("home"), { "-nologo", drawing });
-    ASSERT_TRUE(vexil.waitForStarted());
-    for (int i = 0; i < 150 && window.isEmpty(); ++i) {
-      QThread::msleep(200);
-      window = display.run("xdotool", { "search", "--onlyvisible", "--name", "snaps" }).section('\n', 0, 0);
-    }
-    ASSERT_FALSE(window.isEmpty()) << vexil.readAllStandardError().toStdString();
-    QThread::msleep(2500);
+    program = std::make_unique<vxe2e::Vexil>(display.name(), dir.filePath("home"), drawing);
+    ASSERT_TRUE(program->started("snaps"));
+    window = program->mainWindow();
     display.run("xdotool", { "windowfocus", "--sync", window });
     // File names are typed on the command line, not in the file dialog.
     display.type("FILEDIA 0", 1500);
-  }
-  void TearDown() override
-  {
-    if (vexil.state() != QProcess::NotRunning) {
-      vexil.kill();
-      vexil.waitForFinished(10000);
-    }
   }
   QImage Screen(const QString& name)
   {
@@ -147,8 +137,8 @@ protected:
   bool WaitForOutput(const QByteArray& text)
   {
     for (int i = 0; i < 100 && !output.contains(text); ++i) {
-      vexil.waitForReadyRead(200);
-      output += vexil.readAllStandardError();
+      program->process().waitForReadyRead(200);
+      output += program->process().readAllStandardError();
     }
     const bool seen = output.contains(text);
     if (seen)
@@ -170,7 +160,7 @@ protected:
   QTemporaryDir dir;
   QString drawing;
   QString window;
-  QProcess vexil;
+  std::unique_ptr<vxe2e::Vexil> program;
   QByteArray output;
 };
 
@@ -249,7 +239,7 @@ TEST_F(ObjectSnapProcess, PolarAndObjectSnapTrackingGiveExactAlignedPoints)
   Type("45");
   Type("DYNASNAP");
   Type("8");
-  output += vexil.readAllStandardError();
+  output += program->process().readAllStandardError();
   Type("LINE");
   ASSERT_TRUE(WaitForOutput("Specify first point")) << output.toStdString();
   display.run("xdotool", { "mousemove", "--sync", QString::number(map.toScreen(15, 60).x()), QString::number(map.toScreen(15, 60).y()) });

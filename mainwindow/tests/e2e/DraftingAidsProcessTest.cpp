@@ -71,8 +71,7 @@ TEST(DraftingAidsProcess, TheGridKeyWorksBeforeAnythingIsClicked)
     const QString drawing = dir.filePath("plan.dxf");
     makePlan(drawing);
     Vexil vexil(display.name(), dir.filePath("home"), drawing);
-    ASSERT_TRUE(vexil.process().waitForStarted());
-    ASSERT_TRUE(vexil.waitForWindow("plan")) << vexil.process().readAllStandardError().toStdString();
+    ASSERT_TRUE(vexil.started("plan"));
 
     // A loaded machine may show the window before its first paint.
     QImage opened;
@@ -124,8 +123,7 @@ TEST(DraftingAidsProcess, SnapOrthoAndSheetsWorkAsTheUserLeavesThem)
     const QString drawing = dir.filePath("plan.dxf");
     makePlan(drawing);
     Vexil vexil(display.name(), dir.filePath("home"), drawing);
-    ASSERT_TRUE(vexil.process().waitForStarted());
-    ASSERT_TRUE(vexil.waitForWindow("plan")) << vexil.process().readAllStandardError().toStdString();
+    ASSERT_TRUE(vexil.started("plan"));
 
     const QImage opened = display.screenshot(dir.filePath("opened.png"));
     int red = 0;
@@ -197,8 +195,7 @@ TEST(DraftingAidsProcess, TheTabMenuHidesTheTabsAndThePairsMenuBringsThemBack)
     const QString drawing = dir.filePath("plan.dxf");
     makePlan(drawing);
     Vexil vexil(display.name(), dir.filePath("home"), drawing);
-    ASSERT_TRUE(vexil.process().waitForStarted());
-    ASSERT_TRUE(vexil.waitForWindow("plan")) << vexil.process().readAllStandardError().toStdString();
+    ASSERT_TRUE(vexil.started("plan"));
 
     int red = 0;
     const QRect square = vxe2e::waitForColour(display, dir.filePath("opened.png"), Qt::red, true, &red);

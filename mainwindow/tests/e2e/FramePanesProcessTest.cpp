@@ -92,8 +92,7 @@ struct Opened
         const QString drawing = dir.filePath("plan.dxf");
         makeSheets(drawing);
         vexil = std::make_unique<Vexil>(display.name(), dir.filePath("home"), drawing);
-        ASSERT_TRUE(vexil->process().waitForStarted());
-        ASSERT_TRUE(vexil->waitForWindow("plan")) << vexil->process().readAllStandardError().toStdString();
+        ASSERT_TRUE(vexil->started("plan"));
         int red = 0;
         square = vxe2e::waitForColour(display, dir.filePath("opened.png"), Qt::red, true, &red);
         ASSERT_GT(red, 200) << "the red square is not drawn";

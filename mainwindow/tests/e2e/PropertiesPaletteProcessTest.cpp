@@ -8,6 +8,7 @@
 // lists the rows: for a line Hyperlink, Linetype scale, Thickness, then End X; for a circle
 // the same three, then Area, Center X, Center Y, Center Z, Circumference, Diameter, Radius.
 #include "TestSupport.h"
+#include "VexilOnDisplay.h"
 #include "VirtualDisplay.h"
 
 #include <QImage>
@@ -128,59 +129,26 @@ QStringList entitiesOf(const QString& path)
   return lines;
 }
 
-class Vexil
-{
-public:
-  Vexil(const vxtest::VirtualDisplay& display, const QString& home, const QString& drawing) : m_display(display)
-  {
-    display.startProgram(m_process, home, { "-nologo", drawing });
-  }
-  ~Vexil()
-  {
-    if (m_process.state() != QProcess::NotRunning) {
-      m_process.kill();
-      m_process.waitForFinished(5000);
-    }
-  }
-  bool waitForWindow(const QString& title)
-  {
-    QString window;
-    for (int i = 0; i < 150 && window.isEmpty(); ++i) {
-      QThread::msleep(200);
-      window = m_display.run("xdotool", { "search", "--onlyvisible", "--name", title }).section('\n', 0, 0);
-    }
-    QThread::msleep(2500);
-    return !window.isEmpty();
-  }
-  void type(const QString& text) { m_display.type(text, 1500); }
-  void key(const QString& name)
-  {
-    m_display.run("xdotool", { "key", name });
-    QThread::msleep(300);
-  }
-  // Types into the field at the box: a click, everything selected, the text and Enter.
-  void enter(const QRect& field, const QString& text)
-  {
-    m_display.click(field.center().x(), field.center().y(), 800);
-    key("ctrl+a");
-    m_display.run("xdotool", { "type", "--delay", "40", "--", text });
-    key("Return");
-    QThread::msleep(1500);
-  }
-  // Gives the keyboard back to the drawing (and so to the command line): a click on a blank
-  // spot of the view and Escape, which ends the window that click started.
-  void backToDrawing(const QPoint& blank)
-  {
-    m_display.click(blank.x(), blank.y(), 400);
-    key("Escape");
-    key("Escape");
-  }
-  QProcess& process() { return m_process; }
+using vxe2e::Vexil;
 
-private:
-  const vxtest::VirtualDisplay& m_display;
-  QProcess m_process;
-};
+// Types into the field at the box: a click, everything selected, the text and Enter.
+void enter(const vxtest::VirtualDisplay& display, Vexil& vexil, const QRect& field, const QString& text)
+{
+  display.click(field.center().x(), field.center().y(), 800);
+  vexil.key("ctrl+a");
+  display.run("xdotool", { "type", "--delay", "40", "--", text });
+  vexil.key("Return");
+  QThread::msleep(1500);
+}
+
+// Gives the keyboard back to the drawing (and so to the command line): a click on a blank
+// spot of the view and Escape, which ends the window that click started.
+void backToDrawing(const vxtest::VirtualDisplay& display, Vexil& vexil, const QPoint& blank)
+{
+  display.click(blank.x(), blank.y(), 400);
+  vexil.key("Escape");
+  vexil.key("Escape");
+}
 
 // Saves and waits until ezdxf reads what is expected (a loaded machine may be slow).
 QStringList savedAs(Vexil& vexil, const QString& drawing, const QStringList& expected)
@@ -201,9 +169,8 @@ TEST(PropertiesPaletteProcess, ANewEndXTypedInThePaletteMovesTheLineInTheViewAnd
   QTemporaryDir dir;
   const QString drawing = dir.filePath("plan.dxf");
   makeDrawing(drawing, "");
-  Vexil vexil(display, dir.filePath("home"), drawing);
-  ASSERT_TRUE(vexil.process().waitForStarted());
-  ASSERT_TRUE(vexil.waitForWindow("plan")) << vexil.process().readAllStandardError().toStdString();
+  Vexil vexil(display.name(), dir.filePath("home"), drawing);
+  ASSERT_TRUE(vexil.started("plan"));
 
   vexil.type("PROPERTIES");
   const QRect square = settledSquare(display, dir.filePath("shown.png"));
@@ -214,8 +181,8 @@ TEST(PropertiesPaletteProcess, ANewEndXTypedInThePaletteMovesTheLineInTheViewAnd
   const std::vector<QRect> fields = waitForFields(display, dir.filePath("selected.png"), square.right() + 40, 4);
   ASSERT_GE(fields.size(), 4u) << "no rows in the palette (see selected.png)";
 
-  vexil.enter(fields[3], "150");
-  vexil.backToDrawing(QPoint(square.left() - 40, square.center().y()));
+  enter(display, vexil, fields[3], "150");
+  backToDrawing(display, vexil, QPoint(square.left() - 40, square.center().y()));
   // The line's end went right: the square's box widens by half its width.
   QRect moved;
   for (int i = 0; i < 20; ++i) {
@@ -239,9 +206,8 @@ TEST(PropertiesPaletteProcess, ThreeCirclesTakeOneRadiusAndOneUndoGivesEachItsOw
   QTemporaryDir dir;
   const QString drawing = dir.filePath("circles.dxf");
   makeDrawing(drawing, "[m.add_circle(c,r,dxfattribs={'color':3}) for c,r in (((20,50),5),((50,50),5),((80,50),7))]");
-  Vexil vexil(display, dir.filePath("home"), drawing);
-  ASSERT_TRUE(vexil.process().waitForStarted());
-  ASSERT_TRUE(vexil.waitForWindow("circles")) << vexil.process().readAllStandardError().toStdString();
+  Vexil vexil(display.name(), dir.filePath("home"), drawing);
+  ASSERT_TRUE(vexil.started("circles"));
 
   vexil.type("PROPERTIES");
   const QRect square = settledSquare(display, dir.filePath("shown.png"));
@@ -254,8 +220,8 @@ TEST(PropertiesPaletteProcess, ThreeCirclesTakeOneRadiusAndOneUndoGivesEachItsOw
   const std::vector<QRect> fields = waitForFields(display, dir.filePath("selected.png"), square.right() + 40, 10);
   ASSERT_GE(fields.size(), 10u) << "no circle rows in the palette (see selected.png)";
 
-  vexil.enter(fields[9], "12");
-  vexil.backToDrawing(QPoint(square.left() - 40, square.center().y()));
+  enter(display, vexil, fields[9], "12");
+  backToDrawing(display, vexil, QPoint(square.left() - 40, square.center().y()));
   EXPECT_EQ(savedAs(vexil, drawing, { "CIRCLE 12", "CIRCLE 12", "CIRCLE 12", "LINE 0,0 100,0", "LINE 0,100 0,0",
                                       "LINE 100,0 100,100", "LINE 100,100 0,100" }),
             (QStringList{ "CIRCLE 12", "CIRCLE 12", "CIRCLE 12", "LINE 0,0 100,0", "LINE 0,100 0,0",

@@ -51,8 +51,7 @@ TEST(ToolbarControlsProcess, ALayerPickedFromTheLayerComboIsWhereTheNextLineGoes
                                    "m.add_line((0,0),(100,0),dxfattribs={'color':1})\n"
                                    "d.set_modelspace_vport(height=200, center=(50,50))\n");
     Vexil vexil(display.name(), dir.filePath("home"), drawing);
-    ASSERT_TRUE(vexil.process().waitForStarted());
-    ASSERT_TRUE(vexil.waitForWindow("layers")) << vexil.process().readAllStandardError().toStdString();
+    ASSERT_TRUE(vexil.started("layers"));
 
     // The view's red line marks where the drawing starts: the tool bars are above it.
     int red = 0;

@@ -80,8 +80,7 @@ TEST(VexilEntityKindsProcess, EachKindShowsIsErasedByAWindowComesBackWithUndoAnd
     const QString drawing = dir.filePath("kind.dxf");
     makeDrawing(drawing, QString::fromUtf8(c.script));
     Vexil vexil(display.name(), dir.filePath("home"), drawing);
-    ASSERT_TRUE(vexil.process().waitForStarted());
-    ASSERT_TRUE(vexil.waitForWindow("kind")) << vexil.process().readAllStandardError().toStdString();
+    ASSERT_TRUE(vexil.started("kind"));
 
     int green = 0;
     waitForColour(display, dir.filePath("opened.png"), Qt::green, true, &green);
@@ -134,8 +133,7 @@ TEST(VexilEntityKindsProcess, ADrawingSavedOnItsSheetShowsModelSpaceInTheViewpor
       "d.layouts.set_active_layout('Sheet')\n"
       "d.header['$TILEMODE']=0"));
   Vexil vexil(display.name(), dir.filePath("home"), drawing);
-  ASSERT_TRUE(vexil.process().waitForStarted());
-  ASSERT_TRUE(vexil.waitForWindow("sheet")) << vexil.process().readAllStandardError().toStdString();
+  ASSERT_TRUE(vexil.started("sheet"));
   int green = 0;
   const QRect circle = waitForColour(display, dir.filePath("sheet.png"), Qt::green, true, &green);
   EXPECT_GT(green, 30) << "the viewport shows nothing";

@@ -53,8 +53,7 @@ TEST(VexilWindowProcess, AnOpenedDrawingIsDrawnWithItsSavedViewOrWhole)
         const QString drawing = dir.filePath("plan.dxf");
         makeDrawing(drawing, c.script);
         Vexil vexil(display.name(), dir.filePath("home"), drawing);
-        ASSERT_TRUE(vexil.process().waitForStarted());
-        ASSERT_TRUE(vexil.waitForWindow("plan")) << vexil.process().readAllStandardError().toStdString();
+        ASSERT_TRUE(vexil.started("plan"));
 
         const QImage opened = display.screenshot(dir.filePath("opened.png"));
         ASSERT_FALSE(opened.isNull());
@@ -101,8 +100,7 @@ TEST(VexilWindowProcess, ALineTypedOnTheCommandLineIsDrawnUndoneRecalledAndSaved
     makeDrawing(drawing, "d.layers.get('0').color=3\n"
                          "d.set_modelspace_vport(height=400, center=(50,50))");
     Vexil vexil(display.name(), dir.filePath("home"), drawing);
-    ASSERT_TRUE(vexil.process().waitForStarted());
-    ASSERT_TRUE(vexil.waitForWindow("plan")) << vexil.process().readAllStandardError().toStdString();
+    ASSERT_TRUE(vexil.started("plan"));
 
     // A new user's main window takes the whole screen (1600 x 1000), with no window manager too.
     const QRect screen(0, 0, 1600, 1000);
@@ -169,8 +167,7 @@ TEST(VexilWindowProcess, ALineTypedOnTheCommandLineIsDrawnUndoneRecalledAndSaved
     // The next start takes the layout the first one kept: the whole window on the screen; the
     // saved line is in the drawing.
     Vexil again(display.name(), dir.filePath("home"), drawing);
-    ASSERT_TRUE(again.process().waitForStarted());
-    ASSERT_TRUE(again.waitForWindow("plan")) << again.process().readAllStandardError().toStdString();
+    ASSERT_TRUE(again.started("plan"));
     const QRect second = again.mainWindowGeometry();
     EXPECT_TRUE(screen.contains(second)) << second.x() << "," << second.y() << " " << second.width() << "x" << second.height();
     EXPECT_GE(second.height(), 900);
@@ -196,8 +193,7 @@ TEST(VexilWindowProcess, WithNoDrawingOpenNoKeyOrCommandCrashesAndTheLineTakesNe
     ASSERT_TRUE(display.ok());
     QTemporaryDir dir;
     Vexil vexil(display.name(), dir.filePath("home"), QString());
-    ASSERT_TRUE(vexil.process().waitForStarted());
-    ASSERT_TRUE(vexil.waitForWindow("NONAME_1")) << vexil.output().toStdString();
+    ASSERT_TRUE(vexil.started("NONAME_1"));
     // Questions go to the command line, not to dialogs.
     vexil.type("FILEDIA");
     vexil.type("0");
@@ -251,8 +247,7 @@ TEST(VexilWindowProcess, CtrlSSavesRightAfterTheStartAndAfterADialog)
     makeDrawing(drawing, "");
     const QByteArray made = digestOf(drawing);
     Vexil vexil(display.name(), dir.filePath("home"), drawing);
-    ASSERT_TRUE(vexil.process().waitForStarted());
-    ASSERT_TRUE(vexil.waitForWindow("plan")) << vexil.output().toStdString();
+    ASSERT_TRUE(vexil.started("plan"));
 
     vexil.key("ctrl+s");
     QByteArray saved;
@@ -310,8 +305,7 @@ TEST(VexilWindowProcess, SaveAsTypedWithFiledia1AsksInTheFileDialog)
     const QString drawing = dir.filePath("plan.dxf");
     makeDrawing(drawing, "");
     Vexil vexil(display.name(), dir.filePath("home"), drawing);
-    ASSERT_TRUE(vexil.process().waitForStarted());
-    ASSERT_TRUE(vexil.waitForWindow("plan")) << vexil.output().toStdString();
+    ASSERT_TRUE(vexil.started("plan"));
     vexil.type("FILEDIA 1");
     vexil.type("LINE 20,50 80,50");
     vexil.type("");
@@ -343,8 +337,7 @@ TEST(VexilWindowProcess, ASecondOpeningIsReadOnlyAndSaveAsRenamesTheWindows)
     const QString drawing = dir.filePath("plan.dxf");
     makeDrawing(drawing, "");
     Vexil vexil(display.name(), dir.filePath("home"), drawing);
-    ASSERT_TRUE(vexil.process().waitForStarted());
-    ASSERT_TRUE(vexil.waitForWindow("plan")) << vexil.output().toStdString();
+    ASSERT_TRUE(vexil.started("plan"));
     vexil.type("FILEDIA");
     vexil.type("0");
     vexil.type("LINE");
@@ -389,8 +382,7 @@ TEST(VexilWindowProcess, TheFirstViewOfANewDrawingShowsItsLimits)
     ASSERT_TRUE(display.ok());
     QTemporaryDir dir;
     Vexil vexil(display.name(), dir.filePath("home"), QString());
-    ASSERT_TRUE(vexil.process().waitForStarted());
-    ASSERT_TRUE(vexil.waitForWindow("NONAME_1")) << vexil.output().toStdString();
+    ASSERT_TRUE(vexil.started("NONAME_1"));
     const QImage empty = display.screenshot(dir.filePath("empty.png"));
     vexil.type("LINE");
     for (const char* point : { "0,0", "420,0", "420,297", "0,297", "0,0" })
@@ -470,8 +462,7 @@ TEST(VexilWindowProcess, SavingSaysWhichVersionItWritesAndWhatItCannotWrite)
     ASSERT_TRUE(make.waitForFinished(30000));
     ASSERT_EQ(make.exitCode(), 0);
     Vexil vexil(display.name(), dir.filePath("home"), drawing);
-    ASSERT_TRUE(vexil.process().waitForStarted());
-    ASSERT_TRUE(vexil.waitForWindow("old")) << vexil.output().toStdString();
+    ASSERT_TRUE(vexil.started("old"));
     vexil.type("FILEDIA");
     vexil.type("0");
 
@@ -515,8 +506,7 @@ TEST(VexilWindowProcess, TheTextWindowOpensAndClosesByCommand)
     const QString drawing = dir.filePath("plan.dxf");
     makeDrawing(drawing, "d.set_modelspace_vport(height=400, center=(50,50))");
     Vexil vexil(display.name(), dir.filePath("home"), drawing);
-    ASSERT_TRUE(vexil.process().waitForStarted());
-    ASSERT_TRUE(vexil.waitForWindow("plan")) << vexil.process().readAllStandardError().toStdString();
+    ASSERT_TRUE(vexil.started("plan"));
     ASSERT_EQ(visibleWindows(display, "Command Window").size(), 0);
 
     // TEXTSCR opens the text window, a window of its own.

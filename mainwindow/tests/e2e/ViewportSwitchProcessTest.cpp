@@ -57,8 +57,7 @@ TEST(ViewportSwitchProcess, AClickMakesTheOtherViewportActiveUnlessAViewCommandW
     const QString drawing = dir.filePath("sheet.dxf");
     makeSheet(drawing);
     Vexil vexil(display.name(), dir.filePath("home"), drawing);
-    ASSERT_TRUE(vexil.process().waitForStarted());
-    ASSERT_TRUE(vexil.waitForWindow("sheet")) << vexil.process().readAllStandardError().toStdString();
+    ASSERT_TRUE(vexil.started("sheet"));
 
     int red = 0, blue = 0;
     const QRect left = vxe2e::waitForColour(display, dir.filePath("red.png"), Qt::red, true, &red);
@@ -119,8 +118,7 @@ TEST(ViewportSwitchProcess, ADoubleClickStepsIntoAViewportAndOntoTheSheetBesideT
     const QString drawing = dir.filePath("sheet.dxf");
     makeSheet(drawing);
     Vexil vexil(display.name(), dir.filePath("home"), drawing);
-    ASSERT_TRUE(vexil.process().waitForStarted());
-    ASSERT_TRUE(vexil.waitForWindow("sheet")) << vexil.process().readAllStandardError().toStdString();
+    ASSERT_TRUE(vexil.started("sheet"));
 
     int red = 0, blue = 0;
     const QRect left = vxe2e::waitForColour(display, dir.filePath("red.png"), Qt::red, true, &red);

@@ -73,6 +73,18 @@ public:
         QThread::msleep(2500);
         return !m_window.isEmpty();
     }
+    // The start that every window test makes: the program started, its window (whose title
+    // holds the text: the drawing's name) shown and its first view painted. On failure, what
+    // the program printed says why.
+    ::testing::AssertionResult started(const QString& title)
+    {
+        if (!m_process.waitForStarted())
+            return ::testing::AssertionFailure() << "the program did not start: " << m_process.errorString().toStdString();
+        if (!waitForWindow(title))
+            return ::testing::AssertionFailure() << "no window titled \"" << title.toStdString() << "\"; the program said:\n"
+                                                 << output().toStdString();
+        return ::testing::AssertionSuccess();
+    }
     QString mainWindow() const
     {
         const QString main = vxtest::VirtualDisplay::runOn(m_display, "xdotool", { "search", "--onlyvisible", "--classname", "vexil" }).section('\n', 0, 0);
