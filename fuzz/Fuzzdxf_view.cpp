@@ -68,6 +68,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     OdDbDatabasePtr db = OdDbDatabase::createObject();
     db->readDxf(reinterpret_cast<const char*>(data), size);
     CFxDisplayDeviceImpl device(db.get());
+    // Every space of more than one entity laid out with pending graphics, as large drawings are.
+    device.GetScene()->SetDeferralThreshold(1);
     device.onSize(QPoint(0, 120), QPoint(160, 0));
     std::vector<OdDbObjectId> layouts;
     OdDbDictionaryPtr dict = OdDbDictionary::cast(db->getLayoutDictionaryId().openObject());

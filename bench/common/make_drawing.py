@@ -1,10 +1,11 @@
-# The benchmark drawing: 100,000 entities of five kinds on a grid of 1000 columns, written by
-# ezdxf to the file named.
-# Usage: /usr/bin/python3 bench/common/make_drawing.py FILE
+# The benchmark drawing: 100,000 entities (or COUNT) of five kinds on a grid of 1000 columns,
+# written by ezdxf to the file named.
+# Usage: /usr/bin/python3 bench/common/make_drawing.py FILE [COUNT]
 import sys, ezdxf
+count = int(sys.argv[2]) if len(sys.argv) > 2 else 100000
 doc = ezdxf.new("R2010")
 msp = doc.modelspace()
-for i in range(100000):
+for i in range(count):
     x, y = i % 1000, i // 1000
     k = i % 5
     if k == 0:

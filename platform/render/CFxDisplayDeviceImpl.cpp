@@ -22,6 +22,9 @@
 #include "OdDbViewportTableRecord.h"
 #include "OdError.h"
 
+#include <QCoreApplication>
+#include <QThread>
+#include <QTimer>
 #include <QWidget>
 #include <algorithm>
 #include <cmath>
@@ -145,8 +148,8 @@ OdGeExtents3d CFxDisplayDeviceImpl::Extents()
   OdGeExtents3d ext;
   if (!m_scene || m_block.isNull())
     return ext;
-  const CFxScene::Space* space = m_scene->SpaceOf(m_block);
-  const CFxSpatialIndex::Box b = space ? space->index.Bounds() : CFxSpatialIndex::Box { 1, 1, -1, -1 };
+  // Every entity's box is known before its graphics are built.
+  const CFxSpatialIndex::Box b = m_scene->Bounds(m_block);
   if (b.IsValid())
   {
     ext.addPoint(OdGePoint3d(b.minX, b.minY, 0));
@@ -279,11 +282,13 @@ void CFxDisplayDeviceImpl::InitializeLayout(const OdDbObjectId& layoutId)
     m_blocking = true;
     Fire(&CFxDeviceReactor::OnRegenerationStarted);
     const std::size_t builds = m_scene->BuildCount();
-    m_scene->SpaceOf(m_block, meter.get());
+    // The graphics of what the first picture shows are built when it is painted, the rest
+    // between events after it.
+    m_scene->LaidOut(m_block, meter.get());
     if (m_paper)
-      m_scene->SpaceOf(m_db->getModelSpaceId(), meter.get());
+      m_scene->LaidOut(m_db->getModelSpaceId(), meter.get());
     // A regeneration asked for right after this would build the same graphics again.
-    m_freshlyBuilt = m_scene->BuildCount() != builds;
+    m_freshlyBuilt = m_scene->BuildCount() != builds || m_scene->HasPending();
     Fire(&CFxDeviceReactor::OnRegenerationFinished);
     m_blocking = false;
   }
@@ -662,11 +667,11 @@ void CFxDisplayDeviceImpl::Paint(QPainter& painter, const QRect& area, PaintStat
   PaintBackground(painter, area);
   if (m_block.isNull() || !m_db)
     return;
-  const CFxScene::Space* space = m_scene->SpaceOf(m_block);
+  const QTransform toDevice = m_view.WorldToDevice();
+  const CFxScene::Space* space = m_scene->SpaceForView(m_block, toDevice, area);
   if (!space)
     return;
   const CFxScenePainter::Options options = PaintOptions();
-  const QTransform toDevice = m_view.WorldToDevice();
   painter.save();
   painter.setClipRect(area);
   CFxScenePainter scenePainter(painter, m_scene->Layers(), options);
@@ -724,6 +729,27 @@ void CFxDisplayDeviceImpl::Paint(QPainter& painter, const QRect& area, PaintStat
     const CFxScenePainter::Stats& s = scenePainter.GetStats();
     *stats = { s.entities, s.lines, s.dots, s.texts };
   }
+  SchedulePendingGraphics();
+}
+
+void CFxDisplayDeviceImpl::SchedulePendingGraphics()
+{
+  if (!m_scene->HasPending() || !QCoreApplication::instance()
+      || QThread::currentThread() != QCoreApplication::instance()->thread())
+    return;
+  if (!m_pendingTimer)
+  {
+    // Slices short enough that input and paints between them are not held up.
+    m_pendingTimer = std::make_unique<QTimer>();
+    m_pendingTimer->setSingleShot(true);
+    m_pendingTimer->setInterval(0);
+    QObject::connect(m_pendingTimer.get(), &QTimer::timeout, [this] {
+      if (m_scene->BuildPending(kPendingSliceMs))
+        m_pendingTimer->start();
+    });
+  }
+  if (!m_pendingTimer->isActive())
+    m_pendingTimer->start();
 }
 
 void CFxDisplayDeviceImpl::PaintRecords(QPainter& painter, const std::vector<std::uint32_t>& records, const QRect& area,

@@ -21,6 +21,7 @@
 #include <vector>
 
 class CFxDeviceReactor;
+class QTimer;
 class CFxDocument;
 class CFxViewCanvas;
 class CFxViewWidget;
@@ -158,6 +159,8 @@ public:
   std::size_t MemoryBytes() const;
 
 private:
+  // Starts building what the scene left pending once the event loop is free again.
+  void SchedulePendingGraphics();
   void Init();
   // What the painter needs of the drawing's variables and the view.
   CFxScenePainter::Options PaintOptions() const;
@@ -200,6 +203,9 @@ private:
   OdDbObjectId m_viewport;
   bool m_regenerate = false;
   bool m_freshlyBuilt = false;   // InitializeLayout has just built the graphics
+  // Builds the graphics the scene left pending, in slices between events.
+  std::unique_ptr<QTimer> m_pendingTimer;
+  static constexpr double kPendingSliceMs = 8.0;
   bool m_blocking = false;
   bool m_regenAborted = false;
   bool m_sceneUpdating = false;

@@ -263,12 +263,26 @@ CFxGraphicsBuilder::CFxGraphicsBuilder(const CFxLayerTable& layers, OdDbDatabase
   }
 }
 
-CFxEntityGraphics CFxGraphicsBuilder::Build(const OdDbEntity* entity)
+void CFxGraphicsBuilder::Start()
 {
   m_out = CFxEntityGraphics();
+  m_outline = Outline();
   m_hasBox = false;
+  m_points = 0;
   m_work = 0;
   m_blockStack.clear();
+}
+
+void CFxGraphicsBuilder::Finish()
+{
+  if (m_hasBox)
+    m_out.box = QRectF(QPointF(m_minX, m_minY), QPointF(m_maxX, m_maxY));
+}
+
+void CFxGraphicsBuilder::Walk(const OdDbEntity* entity, bool outlineOnly)
+{
+  Start();
+  m_outlineOnly = outlineOnly;
   if (entity && !entity->isErased())
   {
     try
@@ -281,7 +295,45 @@ CFxEntityGraphics CFxGraphicsBuilder::Build(const OdDbEntity* entity)
       m_out.incomplete = true;
     }
   }
+  Finish();
+  m_outlineOnly = false;
+}
+
+CFxEntityGraphics CFxGraphicsBuilder::Build(const OdDbEntity* entity)
+{
+  Walk(entity, false);
   return std::move(m_out);
+}
+
+CFxGraphicsBuilder::Outline CFxGraphicsBuilder::Measure(const OdDbEntity* entity)
+{
+  // The same walk as Build, whose runs are counted and not kept.
+  Walk(entity, true);
+  m_outline.box = m_out.box;
+  m_outline.unbounded = m_out.unbounded;
+  m_outline.incomplete = m_out.incomplete;
+  m_outline.hasBlock = m_out.hasBlock;
+  m_outline.isViewport = m_out.isViewport;
+  m_outline.points = m_points;
+  m_out = CFxEntityGraphics();
+  return m_outline;
+}
+
+void CFxGraphicsBuilder::Keep(const CFxEntityGraphics::Run& run)
+{
+  if (m_outline.runs == 0)
+  {
+    m_outline.pen = run;
+    m_outline.pen.start = 0;
+    m_outline.pen.count = 0;
+  }
+  else if (run.layer != m_outline.pen.layer || run.flags != m_outline.pen.flags || run.rgb != m_outline.pen.rgb
+           || run.lineWeight != m_outline.pen.lineWeight)
+    m_outline.onePen = false;
+  ++m_outline.runs;
+  m_outline.marks = m_outline.marks || run.kind == CFxEntityGraphics::kPointMark;
+  if (!m_outlineOnly)
+    m_out.runs.push_back(run);
 }
 
 CFxGraphicsBuilder::Style CFxGraphicsBuilder::StyleOf(const OdDbEntity* e, const Context& ctx) const
@@ -371,20 +423,16 @@ void CFxGraphicsBuilder::Extend(const QPointF& p)
     return;
   if (!m_hasBox)
   {
-    m_out.box = QRectF(p, QSizeF(0, 0));
+    m_minX = m_maxX = p.x();
+    m_minY = m_maxY = p.y();
     m_hasBox = true;
   }
   else
   {
-    QRectF& b = m_out.box;
-    if (p.x() < b.left())
-      b.setLeft(p.x());
-    if (p.x() > b.right())
-      b.setRight(p.x());
-    if (p.y() < b.top())
-      b.setTop(p.y());
-    if (p.y() > b.bottom())
-      b.setBottom(p.y());
+    m_minX = std::min(m_minX, p.x());
+    m_maxX = std::max(m_maxX, p.x());
+    m_minY = std::min(m_minY, p.y());
+    m_maxY = std::max(m_maxY, p.y());
   }
 }
 
@@ -393,20 +441,22 @@ void CFxGraphicsBuilder::AddRun(const Style& style, CFxEntityGraphics::Kind kind
   if (pts.empty())
     return;
   CFxEntityGraphics::Run run;
-  run.start = static_cast<std::uint32_t>(m_out.points.size());
+  run.start = static_cast<std::uint32_t>(m_points);
   run.count = static_cast<std::uint32_t>(pts.size());
   run.layer = style.layer;
   run.kind = kind;
   run.flags = style.flags;
   run.rgb = style.rgb;
   run.lineWeight = style.lineWeight;
-  if (m_out.points.size() + pts.size() > kMaxPoints)
+  if (m_points + pts.size() > kMaxPoints)
   {
     m_out.incomplete = true;
     return;
   }
-  m_out.points.insert(m_out.points.end(), pts.begin(), pts.end());
-  m_out.runs.push_back(run);
+  m_points += pts.size();
+  if (!m_outlineOnly)
+    m_out.points.insert(m_out.points.end(), pts.begin(), pts.end());
+  Keep(run);
   if (kind != CFxEntityGraphics::kArc && kind != CFxEntityGraphics::kRay && kind != CFxEntityGraphics::kXline)
     for (std::size_t i = kind == CFxEntityGraphics::kGradient ? 3 : 0; i < pts.size(); ++i)
       Extend(pts[i]);
@@ -667,8 +717,9 @@ void CFxGraphicsBuilder::EmitText(const Style& style, const QString& string, con
   run.flags = style.flags;
   run.rgb = style.rgb;
   run.lineWeight = style.lineWeight;
-  m_out.texts.push_back(std::move(t));
-  m_out.runs.push_back(run);
+  if (!m_outlineOnly)
+    m_out.texts.push_back(std::move(t));
+  Keep(run);
   for (const QPointF& c : { QPointF(0, -descent), QPointF(w, -descent), QPointF(w, 1), QPointF(0, 1) })
     Extend(textToWorld.map(c));
 }

@@ -42,6 +42,25 @@ public:
   // entities give empty graphics.
   CFxEntityGraphics Build(const OdDbEntity* entity);
 
+  // What a view needs of an entity before its graphics: the box Build gives it (the same
+  // numbers, computed the same way), its flags and, when every run of its graphics has one pen,
+  // that pen, with which a view paints it while it is smaller than a pixel. Nothing of its
+  // geometry is kept.
+  struct Outline
+  {
+    QRectF box;               // null when the entity draws nothing
+    std::uint32_t runs = 0;   // runs its graphics have
+    std::size_t points = 0;   // and points
+    bool onePen = true;       // every run has pen's layer, colour and lineweight
+    CFxEntityGraphics::Run pen;   // the first run's pen and kind (start and count 0)
+    bool unbounded = false;
+    bool incomplete = false;
+    bool hasBlock = false;
+    bool isViewport = false;
+    bool marks = false;       // has runs of points drawn in the point style
+  };
+  Outline Measure(const OdDbEntity* entity);
+
   // How a referencing block reference passes its own properties to what it holds.
   struct Inherited
   {
@@ -113,12 +132,23 @@ private:
                    const std::vector<double>& startWidths, const std::vector<double>& endWidths, bool closed,
                    const OdGeMatrix3d& toWorld);
   void Extend(const QPointF& p);
+  // Notes a run made (and stores it unless only the outline is wanted).
+  void Keep(const CFxEntityGraphics::Run& run);
+  void Start();
+  void Finish();
+  // The walk of Build and Measure: the entity's runs into m_out (only counted when outlineOnly).
+  void Walk(const OdDbEntity* entity, bool outlineOnly);
 
   const CFxLayerTable& m_layers;
   OdDbDatabase* m_db;
   double m_ltScale = 1.0;
   CFxEntityGraphics m_out;
+  // The box as the least and greatest coordinates met (valid when m_hasBox).
+  double m_minX = 0, m_minY = 0, m_maxX = 0, m_maxY = 0;
   bool m_hasBox = false;
+  bool m_outlineOnly = false;
+  Outline m_outline;
+  std::size_t m_points = 0;   // points of the graphics so far (kept or not)
   long m_work = 0;
   std::vector<OdDbStub*> m_blockStack;
 };

@@ -15,6 +15,7 @@
 #include "OdError.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <cmath>
 
 namespace {
@@ -28,6 +29,12 @@ template <typename T> void ShrinkIfSlack(std::vector<T>& v)
 {
   if (v.capacity() - v.size() > v.capacity() / 8)
     v.shrink_to_fit();
+}
+
+// Whether two boxes meet (as the painter tells it).
+bool meets(const QRectF& a, const QRectF& b)
+{
+  return a.left() <= b.right() && b.left() <= a.right() && a.top() <= b.bottom() && b.top() <= a.bottom();
 }
 
 CFxSpatialIndex::Box boxOf(const QRectF& r)
@@ -115,7 +122,7 @@ void CFxScene::Notify()
     m_onChange();
 }
 
-const CFxScene::Space* CFxScene::SpaceOf(const OdDbObjectId& block, OdDbHostAppProgressMeter* progress)
+CFxScene::Space* CFxScene::FindOrLayOut(const OdDbObjectId& block, OdDbHostAppProgressMeter* progress)
 {
   if (!m_db || block.isNull())
     return nullptr;
@@ -128,11 +135,147 @@ const CFxScene::Space* CFxScene::SpaceOf(const OdDbObjectId& block, OdDbHostAppP
   m_spaces.push_back(std::make_unique<Space>());
   Space& space = *m_spaces.back();
   space.block = block.stub();
-  BuildSpace(space, progress);
+  BuildSpace(space, progress, nullptr, true);
   return &space;
 }
 
-void CFxScene::BuildSpace(Space& space, OdDbHostAppProgressMeter* progress, CFxRegenAbortController* abort)
+const CFxScene::Space* CFxScene::LaidOut(const OdDbObjectId& block, OdDbHostAppProgressMeter* progress)
+{
+  return FindOrLayOut(block, progress);
+}
+
+const CFxScene::Space* CFxScene::SpaceOf(const OdDbObjectId& block, OdDbHostAppProgressMeter* progress)
+{
+  Space* space = FindOrLayOut(block, progress);
+  if (space)
+    CompletePending(*space);
+  return space;
+}
+
+const CFxScene::Space* CFxScene::SpaceForView(const OdDbObjectId& block, const QTransform& toDevice,
+                                              const QRectF& deviceArea)
+{
+  Space* space = FindOrLayOut(block, nullptr);
+  if (!space || space->pendingDone >= space->pending.size())
+    return space;
+  // The painter's own tests: what meets the area, and what it draws as a dot.
+  const QRectF worldArea = toDevice.inverted().mapRect(deviceArea);
+  const double scale = std::max(std::hypot(toDevice.m11(), toDevice.m12()), std::hypot(toDevice.m21(), toDevice.m22()));
+  for (std::size_t k = space->pendingDone; k < space->pending.size(); ++k)
+  {
+    const std::uint32_t i = space->pending[k];
+    if (i >= space->records.size() || !space->records[i].IsPending())
+      continue;
+    const Record& r = space->records[i];
+    if (meets(r.box, worldArea) && !(r.box.width() * scale < 1.0 && r.box.height() * scale < 1.0))
+      BuildPendingRecord(*space, i);
+  }
+  return space;
+}
+
+void CFxScene::TakeIndex(Space& space)
+{
+  if (!space.indexJob.valid())
+    return;
+  std::unique_ptr<CFxSpatialIndex> made = space.indexJob.get();
+  if (made)
+    space.index.Swap(*made);
+}
+
+CFxSpatialIndex::Box CFxScene::Bounds(const OdDbObjectId& block)
+{
+  Space* space = FindOrLayOut(block, nullptr);
+  if (!space)
+    return { 1, 1, -1, -1 };
+  return space->indexJob.valid() ? space->laidOutBounds : space->index.Bounds();
+}
+
+bool CFxScene::HasPending() const
+{
+  for (const auto& s : m_spaces)
+    if (s->pendingDone < s->pending.size())
+      return true;
+  return false;
+}
+
+bool CFxScene::BuildPending(double milliseconds)
+{
+  QElapsedTimer clock;
+  clock.start();
+  for (auto& s : m_spaces)
+  {
+    Space& space = *s;
+    if (space.indexJob.valid() && space.indexJob.wait_for(std::chrono::seconds(0)) == std::future_status::ready)
+      TakeIndex(space);
+    while (space.pendingDone < space.pending.size())
+    {
+      const std::uint32_t i = space.pending[space.pendingDone++];
+      if (i < space.records.size() && space.records[i].IsPending())
+        BuildPendingRecord(space, i);
+      if ((space.pendingDone & 255) == 0 && clock.nsecsElapsed() > qint64(milliseconds * 1e6))
+        return HasPending();
+    }
+    std::vector<std::uint32_t>().swap(space.pending);
+    space.pendingDone = 0;
+  }
+  return false;
+}
+
+void CFxScene::CompletePending(Space& space)
+{
+  TakeIndex(space);
+  while (space.pendingDone < space.pending.size())
+  {
+    const std::uint32_t i = space.pending[space.pendingDone++];
+    if (i < space.records.size() && space.records[i].IsPending())
+      BuildPendingRecord(space, i);
+  }
+  std::vector<std::uint32_t>().swap(space.pending);
+  space.pendingDone = 0;
+}
+
+void CFxScene::BuildPendingRecord(Space& space, std::uint32_t index)
+{
+  Record& r = space.records[index];
+  const QRectF box = r.box;
+  const std::uint32_t penRun = r.firstRun;
+  CFxGraphicsBuilder builder(m_layers, m_db);
+  OdDbEntityPtr e = OdDbEntity::cast(OdDbObjectId(r.id).openObject());
+  const CFxEntityGraphics g = e.isNull() ? CFxEntityGraphics() : builder.Build(e.get());
+  ++m_builds;
+  if (g.runs.size() == 1 && !g.isViewport && g.box == box)
+  {
+    // The usual case: its one run takes the place of its pen.
+    CFxEntityGraphics::Run run = g.runs.front();
+    if (run.kind == CFxEntityGraphics::kText)
+    {
+      run.start = std::uint32_t(space.texts.size());
+      space.texts.insert(space.texts.end(), g.texts.begin(), g.texts.end());
+    }
+    else
+    {
+      run.start = std::uint32_t(space.points.size());
+      space.points.insert(space.points.end(), g.points.begin(), g.points.end());
+    }
+    space.runs[penRun] = run;
+    r.flags = std::uint8_t(r.flags & ~Record::kPending);
+    return;
+  }
+  // Anything else (the entity changed since, or is not what its outline said): stored as any
+  // built entity, the index following its box.
+  const bool wasEmpty = r.IsEmpty();
+  Store(space, r, g);
+  if (!(r.box == box && r.IsEmpty() == wasEmpty))
+  {
+    TakeIndex(space);
+    if (!wasEmpty)
+      space.index.Remove(OdDbObjectId(r.id), boxOf(box));
+    if (!r.IsEmpty())
+      space.index.Insert(OdDbObjectId(r.id), boxOf(r.box));
+  }
+}
+
+void CFxScene::BuildSpace(Space& space, OdDbHostAppProgressMeter* progress, CFxRegenAbortController* abort, bool defer)
 {
   // Layers and linetypes added since the scene was made must be known first.
   if (m_layersChanged)
@@ -145,6 +288,10 @@ void CFxScene::BuildSpace(Space& space, OdDbHostAppProgressMeter* progress, CFxR
   space.garbage = 0;
   space.indexOf.clear();
   space.dirty.clear();
+  TakeIndex(space);
+  space.laidOutBounds = { 1, 1, -1, -1 };
+  space.pending.clear();
+  space.pendingDone = 0;
   space.orderStale = false;
   OdDbBlockTableRecordPtr btr = OdDbBlockTableRecord::cast(OdDbObjectId(space.block).openObject());
   if (btr.isNull())
@@ -171,10 +318,14 @@ void CFxScene::BuildSpace(Space& space, OdDbHostAppProgressMeter* progress, CFxR
   // Most entities make one run of two to five points: the arrays grow from there, not from
   // nothing (each doubling touches fresh memory for all that is already there).
   space.runs.reserve(ids.size());
-  space.points.reserve(ids.size() * 3);
+  defer = defer && m_deferAbove > 0 && ids.size() > m_deferAbove && !abort;
+  if (!defer)
+    space.points.reserve(ids.size() * 3);
   std::vector<std::pair<OdDbObjectId, CFxSpatialIndex::Box>> boxes;
   boxes.reserve(ids.size());
   CFxGraphicsBuilder builder(m_layers, m_db);
+  // Points and texts the pending entities will add, so that their arrays are made once.
+  std::size_t morePoints = 0, moreTexts = 0;
   for (std::size_t i = 0; i < ids.size(); ++i)
   {
     Record r;
@@ -188,6 +339,30 @@ void CFxScene::BuildSpace(Space& space, OdDbHostAppProgressMeter* progress, CFxR
       continue;
     }
     OdDbEntityPtr e = OdDbEntity::cast(ids[i].openObject());
+    if (!e.isNull() && defer)
+    {
+      const CFxGraphicsBuilder::Outline o = builder.Measure(e.get());
+      if (o.runs > 0 && o.onePen && !o.unbounded && !o.isViewport && !o.marks)
+      {
+        r.box = o.box;
+        r.firstRun = std::uint32_t(space.runs.size());
+        r.runCount = 1;
+        r.flags = std::uint8_t(Record::kPending | (o.incomplete ? Record::kIncomplete : 0)
+                               | (o.hasBlock ? Record::kHasBlock : 0));
+        space.runs.push_back(o.pen);
+        space.pending.push_back(std::uint32_t(space.records.size()));
+        if (o.pen.kind == CFxEntityGraphics::kText)
+          moreTexts += o.runs;
+        else
+          morePoints += o.points;
+        boxes.emplace_back(ids[i], boxOf(r.box));
+        space.indexOf.insert(r.id, std::uint32_t(space.records.size()));
+        space.records.push_back(std::move(r));
+        if (showProgress && (i + 1) % kProgressStep == 0)
+          progress->meterProgress();
+        continue;
+      }
+    }
     if (!e.isNull())
       Store(space, r, builder.Build(e.get()));
     ApplyDisplayFlags(r);
@@ -199,10 +374,45 @@ void CFxScene::BuildSpace(Space& space, OdDbHostAppProgressMeter* progress, CFxR
     if (showProgress && (i + 1) % kProgressStep == 0)
       progress->meterProgress();
   }
-  space.index.Rebuild(boxes);
+  if (defer)
+  {
+    // The index is not needed for the first picture (the painter walks the records): it is made
+    // on a worker thread, which touches nothing but its boxes.
+    CFxSpatialIndex::Box& b = space.laidOutBounds;
+    for (const auto& e : boxes)
+      if (!e.first.isNull() && e.second.IsValid())
+      {
+        if (b.minX > b.maxX)
+          b = e.second;
+        else
+        {
+          b.minX = std::min(b.minX, e.second.minX);
+          b.minY = std::min(b.minY, e.second.minY);
+          b.maxX = std::max(b.maxX, e.second.maxX);
+          b.maxY = std::max(b.maxY, e.second.maxY);
+        }
+      }
+    space.index.Clear();
+    space.indexJob = std::async(std::launch::async, [entries = std::move(boxes)]() mutable {
+      auto made = std::make_unique<CFxSpatialIndex>();
+      made->Rebuild(std::move(entries));
+      return made;
+    });
+  }
+  else
+    space.index.Rebuild(std::move(boxes));
   ShrinkIfSlack(space.runs);
-  ShrinkIfSlack(space.points);
-  ShrinkIfSlack(space.texts);
+  if (space.pending.empty())
+  {
+    ShrinkIfSlack(space.points);
+    ShrinkIfSlack(space.texts);
+  }
+  else
+  {
+    // Reserved, not touched: the memory is taken as the pending graphics are built.
+    space.points.reserve(space.points.size() + morePoints);
+    space.texts.reserve(space.texts.size() + moreTexts);
+  }
   space.built = true;
   if (showProgress)
     progress->stop();
@@ -232,6 +442,8 @@ void CFxScene::RegenerateAll(OdDbHostAppProgressMeter* progress, CFxRegenAbortCo
 
 void CFxScene::SyncOrder(Space& space)
 {
+  // Pending records are listed by their places, which this may change.
+  CompletePending(space);
   space.orderStale = false;
   OdDbBlockTableRecordPtr btr = OdDbBlockTableRecord::cast(OdDbObjectId(space.block).openObject());
   if (btr.isNull())
@@ -304,6 +516,7 @@ void CFxScene::SyncOrder(Space& space)
 
 void CFxScene::BuildRecord(Space& space, std::uint32_t index, Changes* changes)
 {
+  TakeIndex(space);
   Record& r = space.records[index];
   const QRectF oldBox = r.box;
   const bool wasEmpty = r.IsEmpty();
@@ -387,7 +600,9 @@ void CFxScene::Compact(Space& space)
     for (std::uint32_t i = 0; i < r.runCount; ++i)
     {
       CFxEntityGraphics::Run run = space.runs[r.firstRun + i];
-      if (run.kind == CFxEntityGraphics::kText)
+      if (r.IsPending())
+        run.start = 0;   // a pen alone
+      else if (run.kind == CFxEntityGraphics::kText)
       {
         texts.push_back(std::move(space.texts[run.start]));
         run.start = std::uint32_t(texts.size() - 1);

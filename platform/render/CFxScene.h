@@ -13,6 +13,8 @@
 #include <QHash>
 #include <QRectF>
 #include <QSet>
+#include <QTransform>
+#include <future>
 #include <memory>
 #include <vector>
 
@@ -34,6 +36,7 @@ public:
       kHasBlock = 4,     // a block reference: built again when a block or layer changes
       kMarks = 8,        // points drawn in the point style, larger than their box
       kWorkingSet = 16,  // in the working set (shown as it is while the others are faded)
+      kPending = 32,     // only its box and pen are known yet (see LaidOut)
     };
     OdDbStub* id = nullptr;
     QRectF box;                           // world box; meaningful when there are runs
@@ -46,6 +49,8 @@ public:
     bool IsIncomplete() const { return (flags & kIncomplete) != 0; }
     bool HasBlock() const { return (flags & kHasBlock) != 0; }
     bool InWorkingSet() const { return (flags & kWorkingSet) != 0; }
+    // Its one run is only the pen of its graphics, which are not built yet.
+    bool IsPending() const { return (flags & kPending) != 0; }
     // Its pixels may reach past its box: a change to it draws everything again.
     bool ReachesPastBox() const { return (flags & (kUnbounded | kMarks)) != 0; }
   };
@@ -63,7 +68,13 @@ public:
     std::size_t garbage = 0;           // runs, points and texts no record uses
     QHash<OdDbStub*, std::uint32_t> indexOf;
     CFxSpatialIndex index;
+    // A space laid out with pending graphics has its index made on a worker thread from the
+    // boxes; until it is taken in, the boxes' bounds stand for the index's.
+    std::future<std::unique_ptr<CFxSpatialIndex>> indexJob;
+    CFxSpatialIndex::Box laidOutBounds { 1, 1, -1, -1 };
     QSet<std::uint32_t> dirty;
+    std::vector<std::uint32_t> pending;   // records that were pending when laid out, in order
+    std::size_t pendingDone = 0;          // of which the first ones are built
     bool orderStale = false;
     bool built = false;
   };
@@ -85,6 +96,24 @@ public:
   // The space of a block (model space or a sheet's block), built on first use: every entity is
   // turned into graphics, with the host's progress meter running when the drawing is large.
   const Space* SpaceOf(const OdDbObjectId& block, OdDbHostAppProgressMeter* progress = nullptr);
+  // The space of a block with every entity's box in its index and its drawing order, made on
+  // first use. In a space of more than the deferral threshold's entities, the graphics of the
+  // entities with one pen are left pending: their records hold the box and the pen alone (what
+  // paints them while smaller than a pixel), and they are built by SpaceForView when a view
+  // shows them larger, by BuildPending between events, or all at once by SpaceOf.
+  const Space* LaidOut(const OdDbObjectId& block, OdDbHostAppProgressMeter* progress = nullptr);
+  // LaidOut, then the graphics of every pending entity that the device area of a view, through
+  // its world-to-device transformation, shows larger than a pixel: what a painter of that area
+  // draws is then exactly what it draws of the whole space.
+  const Space* SpaceForView(const OdDbObjectId& block, const QTransform& toDevice, const QRectF& deviceArea);
+  // Builds pending graphics for about the given time; whether any are left.
+  bool BuildPending(double milliseconds);
+  bool HasPending() const;
+  // The box around every entity of the block's space with extents (laid out first): its index's
+  // bounds, known before the index is made.
+  CFxSpatialIndex::Box Bounds(const OdDbObjectId& block);
+  // Spaces of more entities than this are laid out with pending graphics (0: never).
+  void SetDeferralThreshold(std::size_t entities) { m_deferAbove = entities; }
   // Builds every tracked space again (linetype scale changed, regeneration asked for). With an
   // abort controller the user may break it off between entities: the entities it did not reach
   // keep their places and are built by the next Sync.
@@ -128,7 +157,14 @@ public:
 
 private:
   void Note(const OdDbObject* object);
-  void BuildSpace(Space& space, OdDbHostAppProgressMeter* progress, CFxRegenAbortController* abort = nullptr);
+  void BuildSpace(Space& space, OdDbHostAppProgressMeter* progress, CFxRegenAbortController* abort = nullptr,
+                  bool defer = false);
+  Space* FindOrLayOut(const OdDbObjectId& block, OdDbHostAppProgressMeter* progress);
+  // Builds the graphics of a pending record (its box stays what its outline gave).
+  void BuildPendingRecord(Space& space, std::uint32_t index);
+  void CompletePending(Space& space);
+  // Takes in the index made on the worker thread, waiting for it when it is not done.
+  static void TakeIndex(Space& space);
   void SyncOrder(Space& space);
   void BuildRecord(Space& space, std::uint32_t index, Changes* changes);
   // Stores built graphics as the record's (its old ones become garbage).
@@ -151,8 +187,12 @@ private:
   bool m_blocksChanged = false;
   bool m_regenerate = false;
   std::size_t m_builds = 0;
+  std::size_t m_deferAbove = kDeferAbove;
   std::function<void()> m_onChange;
   QHash<OdDbStub*, int> m_displayFlags;  // entities with flags only
   int m_workingSet = 0;                   // entities with the working-set flag
   int m_gsListener = 0;
+
+public:
+  static const std::size_t kDeferAbove = 20000;
 };

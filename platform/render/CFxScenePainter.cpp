@@ -283,6 +283,9 @@ void CFxScenePainter::PaintRecord(const CFxScene::Space& space, const CFxScene::
       }
     return;
   }
+  // Graphics not built yet (the scene builds those a view shows larger before it is painted).
+  if (r.IsPending())
+    return;
   const double m11 = t.m11(), m12 = t.m12(), m21 = t.m21(), m22 = t.m22(), dx = t.dx(), dy = t.dy();
   auto map = [&](const QPointF& p) { return QPointF(m11 * p.x() + m21 * p.y() + dx, m12 * p.x() + m22 * p.y() + dy); };
   for (const CFxEntityGraphics::Run* runp = runs; runp != runsEnd; ++runp)

@@ -115,14 +115,30 @@ bool CFxSpatialIndex::Remove(const OdDbObjectId& id, const Box& box)
   return box.IsValid() && d->tree.remove(Value(toRBox(box), id.stub())) > 0;
 }
 
-void CFxSpatialIndex::Rebuild(const std::vector<std::pair<OdDbObjectId, Box>>& entries)
+namespace {
+std::vector<Value> valuesOf(const std::vector<std::pair<OdDbObjectId, CFxSpatialIndex::Box>>& entries)
 {
   std::vector<Value> values;
   values.reserve(entries.size());
   for (const auto& e : entries)
     if (!e.first.isNull() && e.second.IsValid())
       values.emplace_back(toRBox(e.second), e.first.stub());
+  return values;
+}
+} // namespace
+
+void CFxSpatialIndex::Rebuild(const std::vector<std::pair<OdDbObjectId, Box>>& entries)
+{
+  const std::vector<Value> values = valuesOf(entries);
   d->tree = Tree(values.begin(), values.end());   // packed bulk load
+}
+
+void CFxSpatialIndex::Rebuild(std::vector<std::pair<OdDbObjectId, Box>>&& entries)
+{
+  const std::vector<Value> values = valuesOf(entries);
+  std::vector<std::pair<OdDbObjectId, Box>>().swap(entries);
+  d->tree.clear();
+  d->tree = Tree(values.begin(), values.end());
 }
 
 void CFxSpatialIndex::Clear() { d->tree.clear(); }

@@ -45,7 +45,11 @@ public:
   // Replaces the whole content at once (faster than one insertion after another); entries with
   // invalid boxes are left out.
   void Rebuild(const std::vector<std::pair<OdDbObjectId, Box>>& entries);
+  // The same, giving the entries' memory back before the tree is made.
+  void Rebuild(std::vector<std::pair<OdDbObjectId, Box>>&& entries);
   void Clear();
+  // Exchanges the contents of two indexes (one made on another thread, say).
+  void Swap(CFxSpatialIndex& other) { d.swap(other.d); }
 
   std::size_t Size() const;
   // The box around every entry; invalid (min above max) when empty.

@@ -1,0 +1,236 @@
+// A large space is laid out with its entities' boxes and pens alone; their graphics are built
+// when a view shows them larger than a pixel, between events, or when anything else reads the
+// space. Nothing of this may show: every picture, box and built graphic is the same as a space
+// built whole at once.
+#include "BenchmarkDrawing.h"
+#include "CFxDisplayDeviceImpl.h"
+#include "CFxOverallWindow.h"
+#include "CFxScene.h"
+#include "OdDbLine.h"
+#include "OdStaticRxObject.h"
+#include "RenderTestEnvironment.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QDirIterator>
+#include <QElapsedTimer>
+#include <QImage>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QSize kSize(320, 200);
+
+std::size_t Pending(const CFxScene::Space& space)
+{
+  std::size_t n = 0;
+  for (const CFxScene::Record& r : space.records)
+    n += r.IsPending() ? 1 : 0;
+  return n;
+}
+
+// Every record of a (completed) space against the same space built whole: the same box, flags
+// and runs, with the same points and texts.
+void ExpectSameGraphics(const CFxScene::Space& a, const CFxScene::Space& b)
+{
+  ASSERT_EQ(a.records.size(), b.records.size());
+  EXPECT_EQ(a.index.Size(), b.index.Size());
+  for (std::size_t i = 0; i < a.records.size(); ++i)
+  {
+    const CFxScene::Record& x = a.records[i];
+    const CFxScene::Record& y = b.records[i];
+    SCOPED_TRACE(i);
+    ASSERT_EQ(x.id, y.id);
+    ASSERT_EQ(x.box, y.box);
+    ASSERT_EQ(x.flags, y.flags);
+    ASSERT_EQ(x.runCount, y.runCount);
+    for (std::uint32_t k = 0; k < x.runCount; ++k)
+    {
+      const CFxEntityGraphics::Run& p = a.runs[x.firstRun + k];
+      const CFxEntityGraphics::Run& q = b.runs[y.firstRun + k];
+      ASSERT_EQ(p.kind, q.kind);
+      ASSERT_EQ(p.count, q.count);
+      ASSERT_EQ(p.layer, q.layer);
+      ASSERT_EQ(p.flags, q.flags);
+      ASSERT_EQ(p.rgb, q.rgb);
+      ASSERT_EQ(p.lineWeight, q.lineWeight);
+      if (p.kind == CFxEntityGraphics::kText)
+      {
+        ASSERT_EQ(a.texts[p.start].text, b.texts[q.start].text);
+        ASSERT_EQ(a.texts[p.start].ToWorld(), b.texts[q.start].ToWorld());
+      }
+      else
+        for (std::uint32_t n = 0; n < p.count; ++n)
+        {
+          const QPointF u = a.points[p.start + n], v = b.points[q.start + n];
+          // NaNs separate the loops of fills.
+          ASSERT_TRUE(u == v || (std::isnan(u.x()) && std::isnan(v.x())));
+        }
+    }
+  }
+}
+
+// A scene of the drawing whose spaces are laid out with pending graphics above the threshold
+// (0: never).
+std::unique_ptr<OdStaticRxObject<CFxScene>> SceneOf(OdDbDatabase* db, std::size_t deferAbove)
+{
+  auto scene = std::make_unique<OdStaticRxObject<CFxScene>>(db);
+  scene->SetHostProgress(false);
+  scene->SetDeferralThreshold(deferAbove);
+  return scene;
+}
+
+struct Opened
+{
+  explicit Opened(OdDbDatabase* db, std::size_t deferAbove)
+  {
+    widget.resize(kSize);
+    device = std::make_unique<CFxDisplayDeviceImpl>(db);
+    device->GetScene()->SetDeferralThreshold(deferAbove);
+    device->GetScene()->SetHostProgress(false);
+    device->BindWidget(&widget);
+    device->onSize(QPoint(0, kSize.height()), QPoint(kSize.width(), 0));
+    device->InitializeLayout(OdDbObjectId());
+  }
+  QImage Grab() { return widget.grab().toImage().convertToFormat(QImage::Format_RGB32); }
+  CFxOverallWindow widget{ nullptr, nullptr, false };
+  std::unique_ptr<CFxDisplayDeviceImpl> device;
+};
+
+} // namespace
+
+// Every test drawing, each space laid out with pending graphics (a threshold of one entity):
+// the opened picture, a picture zoomed in on its middle and the graphics once all are built are
+// those of the space built whole.
+TEST(CFxPendingGraphics, TestDrawingsShowTheSameWithPendingGraphics)
+{
+  const QDir data(QStringLiteral(VX_TEST_DATA_DIR));
+  QDirIterator it(data.path(), { QStringLiteral("*.dxf") }, QDir::Files, QDirIterator::Subdirectories);
+  QStringList paths;
+  while (it.hasNext())
+    paths << it.next();
+  paths.sort();
+  int deferred = 0;
+  for (const QString& path : paths)
+  {
+    SCOPED_TRACE(path.toStdString());
+    OdDbDatabasePtr db = OdDbDatabase::createObject();
+    db->readFile(OdString(path));
+    Opened whole(db.get(), 0), lazy(db.get(), 1);
+    const OdDbObjectId block = whole.device->GetSpaceBlock();
+    ASSERT_EQ(block, lazy.device->GetSpaceBlock());
+    const CFxScene::Space* laid = lazy.device->GetScene()->LaidOut(block);
+    ASSERT_NE(laid, nullptr);
+    deferred += Pending(*laid) > 0 ? 1 : 0;
+    EXPECT_EQ(lazy.Grab(), whole.Grab()) << "opened";
+    for (Opened* o : { &whole, &lazy })
+    {
+      OdGePoint2d centre;
+      double width = 0, height = 0;
+      o->device->GetShownArea(centre, width, height);
+      ASSERT_TRUE(o->device->ShowArea(centre, height / 6));
+    }
+    EXPECT_EQ(lazy.Grab(), whole.Grab()) << "zoomed in";
+    const CFxScene::Space* built = lazy.device->GetScene()->SpaceOf(block);
+    EXPECT_EQ(Pending(*built), 0u);
+    ExpectSameGraphics(*built, *whole.device->GetScene()->SpaceOf(block));
+  }
+  EXPECT_GE(deferred, 4);
+}
+
+// The benchmark drawing: laid out, nothing is built but its boxes; the first picture of the whole
+// drawing, whose entities are smaller than a pixel, builds none; a view of a corner builds what
+// it shows; slices between events build the rest, each within its time.
+TEST(CFxPendingGraphics, ALargeSpaceIsBuiltForItsViewFirstAndTheRestInSlices)
+{
+  constexpr int kEntities = 50000;
+  OdDbDatabasePtr db = makeBenchmarkDrawing(kEntities);
+  const auto whole = SceneOf(db.get(), 0);
+  const CFxScene::Space* full = whole->SpaceOf(db->getModelSpaceId());
+  const auto lazy = SceneOf(db.get(), kEntities / 2);
+  CFxScene& scene = *lazy;
+  const CFxScene::Space* space = scene.LaidOut(db->getModelSpaceId());
+  ASSERT_NE(space, nullptr);
+  EXPECT_EQ(scene.BuildCount(), 0u);
+  EXPECT_EQ(Pending(*space), std::size_t(kEntities));
+  EXPECT_TRUE(scene.HasPending());
+  // The bounds are known before the index is made (on a worker thread).
+  const CFxSpatialIndex::Box a = scene.Bounds(db->getModelSpaceId()), b = full->index.Bounds();
+  EXPECT_EQ(a.minX, b.minX);
+  EXPECT_EQ(a.minY, b.minY);
+  EXPECT_EQ(a.maxX, b.maxX);
+  EXPECT_EQ(a.maxY, b.maxY);
+
+  // The whole drawing (1000 x 50 units) on 500 pixels: every entity is a dot.
+  QTransform all = QTransform::fromScale(0.5, -0.5);
+  all.translate(0, -60);
+  scene.SpaceForView(db->getModelSpaceId(), all, QRectF(0, 0, 500, 30));
+  EXPECT_EQ(scene.BuildCount(), 0u);
+
+  // Ten units square on 500 pixels: the entities there and only those.
+  QTransform corner = QTransform::fromScale(50, -50);
+  corner.translate(0, -10);
+  scene.SpaceForView(db->getModelSpaceId(), corner, QRectF(0, 0, 500, 500));
+  EXPECT_GT(scene.BuildCount(), 90u);
+  EXPECT_LT(scene.BuildCount(), 200u);
+  for (const OdDbObjectId& id : full->index.Intersecting({ 0.5, 0.5, 9.5, 9.5 }))
+    EXPECT_FALSE(space->records[space->indexOf.value(id.stub())].IsPending());
+
+  // Slices of a millisecond or so; each returns while some are left.
+  int slices = 0;
+  QElapsedTimer clock;
+  qint64 longest = 0;
+  for (bool more = true; more; ++slices)
+  {
+    clock.start();
+    more = scene.BuildPending(1.0);
+    longest = std::max(longest, clock.elapsed());
+  }
+  EXPECT_GT(slices, 3);
+  EXPECT_LT(longest, 200) << "a slice held the event loop up";
+  EXPECT_FALSE(scene.HasPending());
+  EXPECT_EQ(scene.BuildCount(), std::size_t(kEntities));
+  // Reading the space takes the index in; nothing is built again.
+  EXPECT_EQ(scene.SpaceOf(db->getModelSpaceId()), space);
+  EXPECT_EQ(scene.BuildCount(), std::size_t(kEntities));
+  EXPECT_EQ(scene.Bounds(db->getModelSpaceId()).maxX, b.maxX);
+  ExpectSameGraphics(*space, *full);
+}
+
+// Changes while graphics are pending: an entity moved is built where it now is, appended and
+// erased ones keep the drawing order, and nothing is built twice or lost.
+TEST(CFxPendingGraphics, ChangesWhileGraphicsArePending)
+{
+  constexpr int kEntities = 2000;
+  OdDbDatabasePtr db = makeBenchmarkDrawing(kEntities);
+  const auto lazy = SceneOf(db.get(), 10);
+  CFxScene& scene = *lazy;
+  const CFxScene::Space* space = scene.LaidOut(db->getModelSpaceId());
+  ASSERT_EQ(Pending(*space), std::size_t(kEntities));
+
+  OdDbBlockTableRecordPtr ms = OdDbBlockTableRecord::cast(db->getModelSpaceId().openObject());
+  const std::vector<OdDbObjectId> ids = ms->entityIds();
+  {
+    OdDbLinePtr line = OdDbLine::cast(ids[5].openObject(OdDb::kForWrite));
+    ASSERT_FALSE(line.isNull());
+    line->setEndPoint(OdGePoint3d(500, 500, 0));
+  }
+  scene.Sync();
+  const CFxScene::Record& moved = space->records[5];
+  EXPECT_FALSE(moved.IsPending());
+  EXPECT_EQ(moved.box, QRectF(QPointF(5, 0), QPointF(500, 500)));
+  EXPECT_EQ(space->index.AtPoint(400, 400, 1).size(), 1u) << "the index follows the new box";
+  EXPECT_EQ(Pending(*space), std::size_t(kEntities - 1));
+
+  // A new line and an erased circle: the order is made again, pending ones built first.
+  rendertest::addLine(db.get(), -10, -10, -20, -20);
+  {
+    OdDbEntityPtr circle = OdDbEntity::cast(ids[6].openObject(OdDb::kForWrite));
+    circle->erase();
+  }
+  scene.Sync();
+  EXPECT_FALSE(scene.HasPending());
+
+  ExpectSameGraphics(*scene.SpaceOf(db->getModelSpaceId()), *SceneOf(db.get(), 0)->SpaceOf(db->getModelSpaceId()));
+}
