@@ -1,6 +1,7 @@
 #include "CFxActionMacroImpl.h"
 
 #include <QCoreApplication>
+#include <QBuffer>
 #include <QDir>
 #include <QDomDocument>
 #include <QFileInfo>
@@ -250,17 +251,19 @@ void WriteElement(QXmlStreamWriter& out, const QDomElement& element)
       QStringLiteral("value"),  QStringLiteral("tag"),           QStringLiteral("data")};
   out.writeStartElement(element.tagName());
   const QDomNamedNodeMap attributes = element.attributes();
-  QStringList names;
-  for (int i = 0; i < attributes.count(); ++i)
-    names << attributes.item(i).nodeName();
-  std::sort(names.begin(), names.end(), [](const QString& a, const QString& b) {
-    const qsizetype ia = order.indexOf(a), ib = order.indexOf(b);
-    if (ia != ib)
-      return (ia < 0 ? order.size() : ia) < (ib < 0 ? order.size() : ib);
-    return a < b;
+  // Each attribute with its place in the order (others after them), then sorted.
+  std::vector<std::pair<qsizetype, QDomAttr>> ranked;
+  ranked.reserve(size_t(attributes.count()));
+  for (int i = 0; i < attributes.count(); ++i) {
+    const QDomAttr attribute = attributes.item(i).toAttr();
+    const qsizetype rank = order.indexOf(attribute.name());
+    ranked.emplace_back(rank < 0 ? order.size() : rank, attribute);
+  }
+  std::sort(ranked.begin(), ranked.end(), [](const auto& a, const auto& b) {
+    return a.first != b.first ? a.first < b.first : a.second.name() < b.second.name();
   });
-  for (const QString& name : names)
-    out.writeAttribute(name, element.attribute(name));
+  for (const auto& [rank, attribute] : ranked)
+    out.writeAttribute(attribute.name(), attribute.value());
   for (QDomElement child = element.firstChildElement(); !child.isNull(); child = child.nextSiblingElement())
     WriteElement(out, child);
   out.writeEndElement();
@@ -270,23 +273,43 @@ void WriteElement(QXmlStreamWriter& out, const QDomElement& element)
 
 QByteArray CFxActionMacroImpl::ToBytes() const
 {
-  // The root as SaveMacro fills it, its actions written one at a time as they are saved: no tree
-  // of the whole macro is built (a recording of many thousand commands is written in a moment).
-  QDomDocument document;
+  return ToBytes(m_name, Actions());
+}
+
+QByteArray CFxActionMacroImpl::ToBytes(const CFxString& name, const CFxActionRecordArray& records)
+{
   QByteArray bytes;
-  QXmlStreamWriter out(&bytes);
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  WriteMacro(buffer, name, records);
+  return bytes;
+}
+
+bool CFxActionMacroImpl::WriteMacro(QIODevice& device, const CFxString& name, const CFxActionRecordArray& records)
+{
+  // The root as SaveMacro fills it, its actions written one at a time as they are saved, straight
+  // to the device: neither a tree nor the bytes of the whole macro are held (a recording of many
+  // thousand commands is written in a moment).
+  QDomDocument document;
+  QXmlStreamWriter out(&device);
   out.setAutoFormatting(true);
   out.setAutoFormattingIndent(4);
   out.writeStartDocument();
   out.writeStartElement(QStringLiteral("macro"));
-  out.writeAttribute(QStringLiteral("name"), m_name.toQString());
-  SaveActionRecords(document, Actions(), [&out](const QDomElement& action) { WriteElement(out, action); });
+  out.writeAttribute(QStringLiteral("name"), name.toQString());
+  SaveActionRecords(document, records, [&out](const QDomElement& action) { WriteElement(out, action); });
   out.writeEndElement();
   out.writeEndDocument();
-  return bytes;
+  return !out.hasError();
 }
 
 bool CFxActionMacroImpl::WriteMacroFile(const CFxString& path, QString* error) const
+{
+  return WriteMacroFile(path, m_name, Actions(), error);
+}
+
+bool CFxActionMacroImpl::WriteMacroFile(const CFxString& path, const CFxString& name,
+                                        const CFxActionRecordArray& records, QString* error, qint64* size)
 {
   const QString file = path.toQString();
   const auto fail = [&](const QString& why) {
@@ -295,14 +318,18 @@ bool CFxActionMacroImpl::WriteMacroFile(const CFxString& path, QString* error) c
     return false;
   };
   if (file.isEmpty())
-    return fail(Tr("The macro \"%1\" has no file to be written to.").arg(m_name.toQString()));
+    return fail(Tr("The macro \"%1\" has no file to be written to.").arg(name.toQString()));
   const QString folder = QFileInfo(file).absolutePath();
   if (!QDir().mkpath(folder))
     return fail(Tr("The macro folder \"%1\" cannot be made.").arg(QDir::toNativeSeparators(folder)));
   QSaveFile out(file);
-  const QByteArray bytes = ToBytes();
-  if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit())
+  if (!out.open(QIODevice::WriteOnly) || !WriteMacro(out, name, records))
     return fail(Tr("The macro file \"%1\" cannot be written: %2").arg(QDir::toNativeSeparators(file), out.errorString()));
+  const qint64 written = out.pos();
+  if (!out.commit())
+    return fail(Tr("The macro file \"%1\" cannot be written: %2").arg(QDir::toNativeSeparators(file), out.errorString()));
+  if (size)
+    *size = written;
   return true;
 }
 

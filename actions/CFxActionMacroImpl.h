@@ -4,6 +4,7 @@
 // with their answers, recorded property changes applied to the pickfirst set). Playback is one
 // undo step.
 #include <QDomElement>
+#include <QIODevice>
 #include <QStringList>
 
 #include "CFxActionMacro.h"
@@ -48,6 +49,9 @@ public:
   // when it is refused or is no XML, with error naming the file and the place; damaged parts
   // skipped, each noted in skipped).
   bool WriteMacroFile(const CFxString& path, QString* error = nullptr) const;
+  // The same for a macro of that name and those records (size: the bytes written).
+  static bool WriteMacroFile(const CFxString& path, const CFxString& name, const CFxActionRecordArray& records,
+                             QString* error = nullptr, qint64* size = nullptr);
   bool SaveMacro(QDomElement& root) const;
   bool ReadMacroFile(const CFxString& path, QString* error = nullptr, QStringList* skipped = nullptr);
   bool LoadMacro(const QDomElement& root, QStringList* skipped = nullptr);
@@ -67,6 +71,9 @@ public:
   QStringList TakeLoadNotes() const;
   // The macro as its file's bytes.
   QByteArray ToBytes() const;
+  static QByteArray ToBytes(const CFxString& name, const CFxActionRecordArray& records);
+  // Writes them to the device; false when the device failed.
+  static bool WriteMacro(QIODevice& device, const CFxString& name, const CFxActionRecordArray& records);
 
 private:
   CFxString m_name;

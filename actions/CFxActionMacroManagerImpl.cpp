@@ -143,15 +143,22 @@ bool CFxActionMacroManagerImpl::AddMacro(const CFxActionRecordArray& records, co
     return false;
   CFxActionMacroImplPtr macro = CFxActionMacroImpl::Create();
   macro->SetNames(name, name);
-  macro->CopyActions(records);
+  // Written straight from the records given; the macro then reads its file back when it is first
+  // played or shown, as after a restart, and no copy of a long recording is made meanwhile. A
+  // file that cannot be written, or too large to be read back, leaves a copy in memory.
+  QString error;
+  const QString path = write ? GetMacroFilePath(name) : QString();
+  qint64 size = 0;
+  const bool written = write && CFxActionMacroImpl::WriteMacroFile(CFxString(path), name, records, &error, &size);
+  if (written && size <= CFxActionMacroImpl::kFileCap)
+    macro->SetPendingFile(path);
+  else
+    macro->CopyActions(records);
   Register(macro);  // an OdError of the command stack goes to the caller
-  m_macros.push_back({macro, QString()});
-  if (write) {
-    QString error;
-    if (!WriteEntry(m_macros.back(), &error)) {
-      m_problems << error;
-      return false;
-    }
+  m_macros.push_back({macro, written ? path : QString(), written});
+  if (write && !written) {
+    m_problems << error;
+    return false;
   }
   return true;
 }

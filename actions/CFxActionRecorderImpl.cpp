@@ -180,6 +180,7 @@ void CFxActionRecorderImpl::StopRecording(CFxActionRecordArray& records)
   if (CFxDocumentManager* documents = services ? services->GetDocumentManager() : nullptr)
     documents->RemoveReactor(this);
   DropAttachments();
+  m_deferredAdded.clear();
   records.clear();
   for (const CFxActionRecordPtr& r : m_records)
     records.append(r);
@@ -189,8 +190,11 @@ void CFxActionRecorderImpl::StopRecording(CFxActionRecordArray& records)
 
 void CFxActionRecorderImpl::Pause()
 {
-  if (m_recording)
-    Listen(false);
+  if (!m_recording)
+    return;
+  // Unheard meanwhile, the new objects may change: their changes are taken as they are now.
+  TakeAddedChanges();
+  Listen(false);
 }
 
 void CFxActionRecorderImpl::Resume()
@@ -233,6 +237,22 @@ void CFxActionRecorderImpl::DropAttachments()
   attachments.swap(m_attachments);
   for (const CFxObjectAttachmentPtr& attachment : attachments)
     attachment->Detach();
+}
+
+void CFxActionRecorderImpl::TakeAddedChanges(const OdDbObject* object)
+{
+  if (!object) {
+    for (const auto& [stub, record] : m_deferredAdded)
+      record->TakeChanges();
+    m_deferredAdded.clear();
+    return;
+  }
+  const auto it = m_deferredAdded.find(object->objectId().stub());
+  if (it == m_deferredAdded.end())
+    return;
+  const OdSmartPtr<CFxObjectAddedImpl> record = it->second;
+  m_deferredAdded.erase(it);
+  record->TakeChanges();
 }
 
 void CFxActionRecorderImpl::CancelPlayback()
@@ -508,11 +528,19 @@ void CFxActionRecorderImpl::objectAppended(const OdDbDatabase* db, const OdDbObj
 {
   if (!m_recordChanges || !object || db != Database())
     return;
-  AppendRecord(CFxActionRecordPtr(NewRecord<CFxObjectAddedImpl>(const_cast<OdDbObject*>(object)).get()));
+  // The new object's changes are taken when first read, or before it is opened for change.
+  const OdSmartPtr<CFxObjectAddedImpl> record = CFxObjectAddedImpl::Deferred(const_cast<OdDbObject*>(object));
+  if (record->IsDeferred())
+    m_deferredAdded[object->objectId().stub()] = record;
+  AppendRecord(CFxActionRecordPtr(record.get()));
 }
 
 void CFxActionRecorderImpl::objectOpenedForModify(const OdDbDatabase* db, const OdDbObject* object)
 {
+  // Also while changes are not recorded (the palette clears the flag while it changes objects):
+  // an object-added record describes its object as it was added.
+  if (object && db == Database() && !m_deferredAdded.empty())
+    TakeAddedChanges(object);
   if (!m_recordChanges || !object || object->isNewObject() || db != Database())
     return;
   // One attachment per object: a second opening before the change is reported keeps the first.

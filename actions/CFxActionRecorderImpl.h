@@ -10,6 +10,7 @@
 // from them: a macro plays in the document.
 #include <QStringList>
 #include <map>
+#include <unordered_map>
 #include <vector>
 
 #include "CFxActionRecorder.h"
@@ -203,6 +204,9 @@ private:
   void RecordStringAnswer(int status, CFxUserIO* io, const CFxString& text);
   void DropOpenRecords();
   void DropAttachments();
+  // Takes the changes of the deferred object-added record of the object (all of them without
+  // one) and forgets it.
+  void TakeAddedChanges(const OdDbObject* object = nullptr);
 
   bool m_recording = false;
   bool m_playing = false;
@@ -222,5 +226,9 @@ private:
   // The attachments on objects opened for change and not yet reported changed (one per object),
   // all removed when the recording stops.
   std::vector<CFxObjectAttachmentPtr> m_attachments;
+  // The object-added records whose changes are not taken yet, by their object: taken before the
+  // object is opened for change, and all of them when the recording pauses. At the end of the
+  // recording they go with the records as they are (taken when first read).
+  std::unordered_map<OdDbStub*, OdSmartPtr<CFxObjectAddedImpl>> m_deferredAdded;
   int m_lastResultType = 5100;
 };

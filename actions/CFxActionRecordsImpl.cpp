@@ -608,23 +608,68 @@ std::vector<CFxPropertyChangedPtr> DiffProperties(OdDbObject* object, const CFxP
   return changes;
 }
 
+namespace {
+
+// A fresh object of the object's class with the defaults of its database (sub-entities
+// included); null when the class makes none.
+OdRxObjectPtr FreshObject(const OdDbObject* object, OdRxClass* cls)
+{
+  OdRxObjectPtr fresh = cls ? cls->create() : OdRxObjectPtr();
+  if (fresh.isNull())
+    return fresh;
+  auto* freshObject = dynamic_cast<OdDbObject*>(fresh.get());
+  if (!freshObject)
+    throw OdError_NotThatKindOfClass(fresh->isA(), OdDbObject::desc());
+  if (auto* entity = dynamic_cast<OdDbEntity*>(freshObject); entity && object->database())
+    entity->setDatabaseDefaults(object->database());
+  return fresh;
+}
+
+std::vector<CFxPropertyChangedPtr> AddedChanges(OdDbObject* object, const OdRxObjectPtr& fresh)
+{
+  const CFxPropertySnapshot before =
+      fresh.isNull() ? CFxPropertySnapshot() : CollectProperties(static_cast<const OdDbObject*>(fresh.get()));
+  return DiffProperties(object, before, CollectProperties(object));
+}
+
+} // namespace
+
 CFxObjectAddedImpl::CFxObjectAddedImpl(OdDbObject* object)
 {
   if (!object)
     return;
   m_class = object->isA();
   m_handle = object->getDbHandle();
-  CFxPropertySnapshot before;
-  OdRxObjectPtr fresh = m_class ? m_class->create() : OdRxObjectPtr();
-  if (!fresh.isNull()) {
-    auto* freshObject = dynamic_cast<OdDbObject*>(fresh.get());
-    if (!freshObject)
-      throw OdError_NotThatKindOfClass(fresh->isA(), OdDbObject::desc());
-    if (auto* entity = dynamic_cast<OdDbEntity*>(freshObject); entity && object->database())
-      entity->setDatabaseDefaults(object->database());
-    before = CollectProperties(freshObject);
+  m_changes = AddedChanges(object, FreshObject(object, m_class));
+}
+
+OdSmartPtr<CFxObjectAddedImpl> CFxObjectAddedImpl::Deferred(OdDbObject* object)
+{
+  auto record = NewRecord<CFxObjectAddedImpl>();
+  if (!object)
+    return record;
+  record->m_class = object->isA();
+  record->m_handle = object->getDbHandle();
+  record->m_id = object->objectId();
+  record->m_fresh = FreshObject(object, record->m_class);
+  // An object without a fresh twin is compared with nothing: its changes are taken now.
+  if (record->m_fresh.isNull() || record->m_id.isNull()) {
+    record->m_fresh.release();
+    record->m_changes = AddedChanges(object, OdRxObjectPtr());
   }
-  m_changes = DiffProperties(object, before, CollectProperties(object));
+  return record;
+}
+
+void CFxObjectAddedImpl::TakeChanges() const
+{
+  if (m_fresh.isNull())
+    return;
+  const OdRxObjectPtr fresh = m_fresh;
+  m_fresh.release();
+  OdDbObjectPtr object;
+  if (m_id.openObject(object, OdDb::kForRead, true) != eOk || object.isNull())
+    return;
+  m_changes = AddedChanges(object.get(), fresh);
 }
 
 CFxObjectModifiedImpl::CFxObjectModifiedImpl(OdDbObject* object)

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "CFxActionRecords.h"
+#include "OdDbObjectId.h"
 #include "OdRxObjectImpl.h"
 
 class CFxPropertyDescription;
@@ -212,17 +213,35 @@ class CFxObjectAddedImpl : public CFxObjectAdded
 {
 public:
   CFxObjectAddedImpl() = default;
+  // Its changes taken at once.
   explicit CFxObjectAddedImpl(OdDbObject* object);
+  // A record whose changes are taken when they are first needed (TakeChanges): it keeps the
+  // object's id and a fresh object of its class with the defaults of the moment, and compares
+  // them when asked. The recorder makes these, and has the changes taken before the object is
+  // opened for change again; a recording of many objects then costs no property reading at all
+  // unless its records are read.
+  static OdSmartPtr<CFxObjectAddedImpl> Deferred(OdDbObject* object);
   bool HasInput() const override { return false; }
   OdResBufPtr GetInput() const override { return OdResBufPtr(); }
   OdRxClass* GetObjectClass() const override { return m_class; }
-  const std::vector<CFxPropertyChangedPtr>& GetChanges() const override { return m_changes; }
+  const std::vector<CFxPropertyChangedPtr>& GetChanges() const override
+  {
+    TakeChanges();
+    return m_changes;
+  }
   OdDbHandle GetObjectHandle() const override { return m_handle; }
+  // Takes the changes of a deferred record from its object as it is now (none when the object
+  // can no longer be opened); nothing for a record whose changes are taken.
+  void TakeChanges() const;
+  bool IsDeferred() const { return !m_fresh.isNull(); }
 
 private:
   OdRxClass* m_class = nullptr;
-  std::vector<CFxPropertyChangedPtr> m_changes;
+  mutable std::vector<CFxPropertyChangedPtr> m_changes;
   OdDbHandle m_handle;
+  // Deferred: the object and the fresh object it is compared with; released once compared.
+  OdDbObjectId m_id;
+  mutable OdRxObjectPtr m_fresh;
 };
 
 class CFxObjectModifiedImpl : public CFxObjectModified

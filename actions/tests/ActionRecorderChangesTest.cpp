@@ -127,3 +127,62 @@ TEST_F(ActionRecorderChanges, AttachmentsGoWhenTheRecordingStopsAndNoneIsMadeWit
   }
   EXPECT_FALSE(Attached(id));
 }
+
+// An added object's changes are taken when first read, from the object as it was added: a later
+// change while recording (even one the palette makes with change recording off) or after a
+// pause does not leak into them.
+TEST_F(ActionRecorderChanges, AnAddedObjectsChangesAreThoseItWasAddedWith)
+{
+  struct Case
+  {
+    const char* what;
+    bool flagOffForTheChange;
+    bool pauseBeforeTheChange;
+  };
+  for (const Case& c : {Case{"changed while recording", false, false}, Case{"changed with the flag off", true, false},
+                        Case{"changed during a pause", false, true}}) {
+    SCOPED_TRACE(c.what);
+    CFxActionRecorderImpl recorder(&document);
+    recorder.StartRecording(true, nullptr);
+    const OdDbObjectId id = AddLine(document.database.get());
+    if (c.pauseBeforeTheChange)
+      recorder.Pause();
+    const bool kept = recorder.GetRecordChangesFlag();
+    if (c.flagOffForTheChange)
+      recorder.GetRecordChangesFlag() = false;
+    {
+      OdDbLinePtr line = OdDbLine::cast(id.openObject(OdDb::kForWrite));
+      line->setColorIndex(5);
+      line->setEndPoint(OdGePoint3d(20, 0, 0));
+    }
+    recorder.GetRecordChangesFlag() = kept;
+    if (c.pauseBeforeTheChange)
+      recorder.Resume();
+    CFxActionRecordArray records;
+    recorder.StopRecording(records);
+    ASSERT_FALSE(records.isEmpty());
+    const auto* added = dynamic_cast<const CFxObjectAdded*>(records[0].get());
+    ASSERT_NE(added, nullptr);
+    EXPECT_EQ(added->GetObjectHandle(), id.getHandle());
+    QStringList names;
+    for (const CFxPropertyChangedPtr& change : added->GetChanges()) {
+      names << change->GetName().toQString();
+      CFxVariant value = change->GetValue(&document);
+      EXPECT_NE(change->GetName().toQString(), QStringLiteral("Color")) << "the later colour leaked in";
+      if (change->GetName().toQString() == QStringLiteral("End X"))
+        EXPECT_EQ(value.GetReal(), 10.0);
+    }
+    EXPECT_TRUE(names.contains(QStringLiteral("End X"))) << names.join(QLatin1Char(',')).toStdString();
+    // The recorded change itself, where it was recorded.
+    const CFxObjectModified* modified = nullptr;
+    for (const CFxActionRecordPtr& record : records)
+      if (auto* m = dynamic_cast<const CFxObjectModified*>(record.get()); m && m->GetObjectHandle() == id.getHandle())
+        modified = m;
+    if (!c.flagOffForTheChange && !c.pauseBeforeTheChange) {
+      ASSERT_NE(modified, nullptr);
+      EXPECT_EQ(modified->GetChanges().size(), 2u);
+    } else {
+      EXPECT_EQ(modified, nullptr);
+    }
+  }
+}
