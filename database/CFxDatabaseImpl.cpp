@@ -22,7 +22,9 @@
 #include "OdDbLayerTable.h"
 #include "OdDbLayerTableRecord.h"
 #include "OdDbLayout.h"
+#include "OdError.h"
 #include "OdFileBuf.h"
+#include "OdResBuf.h"
 #include "CFxFileData.h"
 #include "CFxRecentlyErasedImpl.h"
 #include "CFxSystemServices.h"
@@ -384,6 +386,21 @@ bool CFxDatabaseImpl::SetHeaderValueWithUndo(short undoId, const T& oldValue, vo
     CFxResBufVariant(oldValue).Write(filer);
   store(this, value);
   return true;
+}
+
+bool CFxDatabaseImpl::SetCVPORT(int number)
+{
+  if (number < 1 || number > 32767)
+    return false;
+  try {
+    // Through the variable, so that its listeners (the status bar, the prompts' frames, the
+    // view) hear it and the change is undone with the command.
+    OdResBufPtr value = OdResBuf::newRb(OdResBuf::kRtInt16, OdInt16(number));
+    setSysVar(OdString(u"CVPORT"), value.get());
+  } catch (const OdError&) {
+    return false;
+  }
+  return getCVPORT() == number;
 }
 
 bool CFxDatabaseImpl::SetDWGCODEPAGEWithUndo(OdCodePageId v) { return SetHeaderValueWithUndo<OdCodePageId>(4555, getDWGCODEPAGE(), &odDbSetDWGCODEPAGE, v); }

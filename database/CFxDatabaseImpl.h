@@ -56,6 +56,7 @@ public:
   const std::set<OdDbObjectId>& GetMarkedObjects() const override { return m_markedObjects; }
   const OdDbDate& GetUserElapsedTime() override;
 
+  bool SetCVPORT(int number) override;
   bool SetDWGCODEPAGEWithUndo(OdCodePageId value) override;
   bool SetTDUCREATEWithUndo(OdDbDate value) override;
   bool SetTDUUPDATEWithUndo(OdDbDate value) override;

@@ -448,17 +448,8 @@ CFxViewHit CFxDocumentUserIOSite::ActiveViewport() const
 
 bool CFxDocumentUserIOSite::SetActiveViewport(int number)
 {
-  OdDbDatabase* db = Database();
-  if (!db || number < 1 || number > 32767)
-    return false;
-  try {
-    // Through the variable, so that its listeners (the status bar, the prompts' frames) hear it.
-    OdResBufPtr value = OdResBuf::newRb(OdResBuf::kRtInt16, OdInt16(number));
-    db->setSysVar(OdString(u"CVPORT"), value.get());
-  } catch (const OdError&) {
-    return false;
-  }
-  return db->getCVPORT() == number;
+  auto* db = dynamic_cast<CFxDatabase*>(Database());
+  return db && db->SetCVPORT(number);
 }
 
 bool CFxDocumentUserIOSite::StartCommandParser(const OdResBufPtr& chain)

@@ -66,6 +66,10 @@ public:
   // The user time counted while USRTIMER runs.
   virtual const OdDbDate& GetUserElapsedTime() = 0;
 
+  // Makes the viewport of that number current (CVPORT, with undo); false when the drawing
+  // refuses the number.
+  virtual bool SetCVPORT(int number) = 0;
+
   // Header values that the engine stores without undo, set with an undo record.
   virtual bool SetDWGCODEPAGEWithUndo(OdCodePageId value) = 0;
   virtual bool SetTDUCREATEWithUndo(OdDbDate value) = 0;
