@@ -99,7 +99,7 @@ public:
   void SetCleanScreen(bool on);
   // Hides the main window's tool bars and panels that show (true), or shows them again.
   void SetPanelsHidden(bool hidden);
-  bool IsCleanScreenOn() const override { return m_cleanScreen; }
+  bool IsCleanScreen() const override { return m_cleanScreen; }
   // Popup area 0 of menu macros. The menu is handed out only while a loaded group still holds
   // it; other areas hold nothing.
   void SetPopupAreaMenu(int area, CFxUIMenuItemImpl* menu);

@@ -882,7 +882,7 @@ short CFxHostAppServicesImpl::computeValue(CFxAppVar::TagCLEANSCREENSTATE) const
 {
   CFxSystemServices* services = GetFxSystemServices();
   CFxUI* ui = services ? services->GetUI() : nullptr;
-  return ui && ui->IsCleanScreenOn() ? 1 : 0;
+  return ui && ui->IsCleanScreen() ? 1 : 0;
 }
 
 // 1 while the main window's command window is shown.

@@ -43,8 +43,8 @@ public:
     bool RestoreState(const QByteArray& bytes);
     void SetShowPending(bool pending) { m_showPending = pending; }
     bool IsShowPending() const { return m_showPending; }
-    // The one-byte state flag: set while the dock is shown on top of its tab group.
-    bool GetStateFlag() const { return m_onTop; }
+    // Set while the dock is shown on top of its tab group (the dock state flag OPMSTATE reads).
+    bool IsOnTop() const { return m_onTop; }
     bool IsRestoring() const { return m_restoring; }
     QSize RememberedSize() const { return QSize(m_width, m_height); }
     // Puts the stored minimum and maximum back on the dock widget.

@@ -160,7 +160,7 @@ void CFxDockWidgetWin::resizeEvent(QResizeEvent* e)
 {
     QDockWidget::resizeEvent(e);
     CFxMainWindowImpl* main = MainWindow();
-    if (!main || !GetStateFlag() || isFloating())
+    if (!main || !IsOnTop() || isFloating())
         return;
     const Qt::DockWidgetArea area = main->dockWidgetArea(this);
     if (area == Qt::NoDockWidgetArea)

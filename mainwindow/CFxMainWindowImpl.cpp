@@ -455,7 +455,7 @@ short CFxMainWindowImpl::GetPropertiesPaletteState()
         return 0;
     if (widget->isWindow())
         return widget->isVisible() ? 1 : 0;
-    return widget->isVisible() && dock->GetStateFlag() ? 1 : 0;
+    return widget->isVisible() && dock->IsOnTop() ? 1 : 0;
 }
 
 QWidget* CFxMainWindowImpl::AddDockWidget(QWidget* content, Qt::DockWidgetArea area,

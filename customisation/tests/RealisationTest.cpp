@@ -692,7 +692,7 @@ TEST_F(RealisationTest, CleanScreenKeepsTheCommandWindowAndGivesTheDocksBack)
 
   m_ui->SetCleanScreen(true);
   m_ui->SetCleanScreen(true); // a second time changes nothing
-  EXPECT_TRUE(m_ui->IsCleanScreenOn());
+  EXPECT_TRUE(m_ui->IsCleanScreen());
   EXPECT_TRUE(m_frame->properties->isHidden());
   EXPECT_FALSE(command->isHidden());
   EXPECT_TRUE(m_frame->windowState() & Qt::WindowFullScreen);
@@ -701,7 +701,7 @@ TEST_F(RealisationTest, CleanScreenKeepsTheCommandWindowAndGivesTheDocksBack)
   EXPECT_EQ(m_ui->GetWindowLayout().GetState(), taken);
 
   m_ui->SetCleanScreen(false);
-  EXPECT_FALSE(m_ui->IsCleanScreenOn());
+  EXPECT_FALSE(m_ui->IsCleanScreen());
   EXPECT_FALSE(m_frame->properties->isHidden());
   EXPECT_FALSE(m_frame->windowState() & Qt::WindowFullScreen);
 }

@@ -184,7 +184,7 @@ struct StateUI : CFxUI
 {
   bool cleanScreen = false;
   bool IsWindowGeometryEmpty() const override { return true; }
-  bool IsCleanScreenOn() const override { return cleanScreen; }
+  bool IsCleanScreen() const override { return cleanScreen; }
 };
 } // namespace
 

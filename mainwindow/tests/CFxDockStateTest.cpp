@@ -65,7 +65,7 @@ TEST(CFxDockWidgetImpl, RestoringClearsItsFlagOnEveryPath)
     const QByteArray state = CFxDockState{ true, false, 5, 6, 200, 150, true }.Encode();
     EXPECT_TRUE(dock->RestoreState(state));
     EXPECT_FALSE(dock->IsRestoring());
-    EXPECT_TRUE(dock->GetStateFlag());
+    EXPECT_TRUE(dock->IsOnTop());
     EXPECT_EQ(dock->size(), QSize(200, 150));
     EXPECT_EQ(dock->property("on_top").toInt(), 1);
 }

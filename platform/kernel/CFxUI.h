@@ -47,7 +47,7 @@ public:
   // True when no main-window geometry has been saved.
   virtual bool IsWindowGeometryEmpty() const = 0;
   // The clean-screen flag: tool bars and palettes put away to give the drawing the screen.
-  virtual bool IsCleanScreenOn() const { return false; }
+  virtual bool IsCleanScreen() const { return false; }
   // The files of the loaded customisation groups, in the order of the groups.
   virtual std::vector<CFxString> GetGroupFilePaths() const { return {}; }
   // Popup areas of menu macros ("$P0=alias", "$P0=*"); only area 0 exists. Assigning looks the
