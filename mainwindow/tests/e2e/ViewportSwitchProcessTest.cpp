@@ -7,6 +7,8 @@
 
 #include <QTemporaryDir>
 
+#include <memory>
+
 namespace {
 
 using vxe2e::Vexil;
@@ -30,6 +32,31 @@ void makeSheet(const QString& path)
                                 "d.header['$TILEMODE']=0\n");
 }
 
+// The program on the sheet of makeSheet, both viewports drawn; m_left and m_right are where the
+// red and the blue square show.
+class ViewportSwitchProcess : public ::testing::Test
+{
+protected:
+    void startOnTheSheet()
+    {
+        ASSERT_TRUE(m_display.ok());
+        const QString drawing = m_dir.filePath("sheet.dxf");
+        makeSheet(drawing);
+        m_vexil = std::make_unique<Vexil>(m_display.name(), m_dir.filePath("home"), drawing);
+        ASSERT_TRUE(m_vexil->started("sheet"));
+        int red = 0, blue = 0;
+        m_left = vxe2e::waitForColour(m_display, m_dir.filePath("red.png"), Qt::red, true, &red);
+        m_right = vxe2e::waitForColour(m_display, m_dir.filePath("blue.png"), Qt::blue, true, &blue);
+        ASSERT_GT(red, 30) << "viewport 2 shows nothing";
+        ASSERT_GT(blue, 30) << "viewport 3 shows nothing";
+    }
+
+    vxtest::VirtualDisplay m_display;
+    QTemporaryDir m_dir;
+    std::unique_ptr<Vexil> m_vexil;
+    QRect m_left, m_right;
+};
+
 // Asks the program for CVPORT; what it answers, or -1.
 int activeViewport(Vexil& vexil, int expected)
 {
@@ -49,21 +76,11 @@ int activeViewport(Vexil& vexil, int expected)
 
 } // namespace
 
-TEST(ViewportSwitchProcess, AClickMakesTheOtherViewportActiveUnlessAViewCommandWaits)
+TEST_F(ViewportSwitchProcess, AClickMakesTheOtherViewportActiveUnlessAViewCommandWaits)
 {
-    vxtest::VirtualDisplay display;
-    ASSERT_TRUE(display.ok());
-    QTemporaryDir dir;
-    const QString drawing = dir.filePath("sheet.dxf");
-    makeSheet(drawing);
-    Vexil vexil(display.name(), dir.filePath("home"), drawing);
-    ASSERT_TRUE(vexil.started("sheet"));
-
-    int red = 0, blue = 0;
-    const QRect left = vxe2e::waitForColour(display, dir.filePath("red.png"), Qt::red, true, &red);
-    const QRect right = vxe2e::waitForColour(display, dir.filePath("blue.png"), Qt::blue, true, &blue);
-    ASSERT_GT(red, 30) << "viewport 2 shows nothing";
-    ASSERT_GT(blue, 30) << "viewport 3 shows nothing";
+    ASSERT_NO_FATAL_FAILURE(startOnTheSheet());
+    Vexil& vexil = *m_vexil;
+    const QRect left = m_left, right = m_right;
     ASSERT_LT(left.right(), right.left()) << "the viewports are not side by side";
 
     // The first viewport onto the drawing becomes active.
@@ -110,21 +127,12 @@ void doubleClick(const vxtest::VirtualDisplay& display, const QPoint& at)
 
 } // namespace
 
-TEST(ViewportSwitchProcess, ADoubleClickStepsIntoAViewportAndOntoTheSheetBesideThem)
+TEST_F(ViewportSwitchProcess, ADoubleClickStepsIntoAViewportAndOntoTheSheetBesideThem)
 {
-    vxtest::VirtualDisplay display;
-    ASSERT_TRUE(display.ok());
-    QTemporaryDir dir;
-    const QString drawing = dir.filePath("sheet.dxf");
-    makeSheet(drawing);
-    Vexil vexil(display.name(), dir.filePath("home"), drawing);
-    ASSERT_TRUE(vexil.started("sheet"));
-
-    int red = 0, blue = 0;
-    const QRect left = vxe2e::waitForColour(display, dir.filePath("red.png"), Qt::red, true, &red);
-    const QRect right = vxe2e::waitForColour(display, dir.filePath("blue.png"), Qt::blue, true, &blue);
-    ASSERT_GT(red, 30) << "viewport 2 shows nothing";
-    ASSERT_GT(blue, 30) << "viewport 3 shows nothing";
+    ASSERT_NO_FATAL_FAILURE(startOnTheSheet());
+    Vexil& vexil = *m_vexil;
+    const vxtest::VirtualDisplay& display = m_display;
+    const QRect left = m_left, right = m_right;
     vexil.type("SHEETMODE");
     ASSERT_EQ(activeViewport(vexil, 1), 1) << "the sheet's own view is not current\n" << vexil.output().toStdString();
     // The squares are 100 units in viewports 120 mm high that show 130 units: the viewports end
