@@ -44,10 +44,9 @@ bool CFxScriptEngineImpl::ParseScriptText(const QByteArray& bytes, const QString
   chain = OdResBufPtr();
   const auto refuse = [&](const char* text, qsizetype line) {
     if (error)
+      // One pass, so that a "%2" in the file's name is not taken for a place of the message.
       *error = QCoreApplication::translate("CFxScriptEngineImpl", text)
-                   .arg(QDir::toNativeSeparators(name))
-                   .arg(line)
-                   .arg(qsizetype(kMaxLineBytes));
+                   .arg(QDir::toNativeSeparators(name), QString::number(line), QString::number(kMaxLineBytes));
     return false;
   };
   // Every line is checked before anything is queued: a script with a fault runs no line.

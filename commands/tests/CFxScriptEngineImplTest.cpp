@@ -3,6 +3,7 @@
 #include "CommandTestSupport.h"
 
 #include <QFile>
+#include <QDir>
 #include <QTemporaryDir>
 
 namespace {
@@ -77,6 +78,20 @@ TEST_F(ScriptTest, LinesAreTakenWholeOrTheScriptIsRefused)
     ASSERT_EQ(items.size(), c.items + 1) << c.what;
     EXPECT_EQ(items[0].size(), c.text.indexOf('\n') + 1) << c.what;  // the whole first line and its line feed
   }
+}
+
+TEST_F(ScriptTest, ARefusalNamesTheFileAsItIsCalled)
+{
+  // A file name holding "%2" stays as it is in the message.
+  const QString path = dir.filePath(QStringLiteral("plan%2.scr"));
+  QFile f(path);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write(QByteArray("A\0\n", 3));
+  f.close();
+  OdResBufPtr chain;
+  QString error;
+  EXPECT_FALSE(CFxScriptEngineImpl::ReadScriptFile(CFxString(path), chain, &error));
+  EXPECT_TRUE(error.startsWith(QDir::toNativeSeparators(path) + QStringLiteral(", line 1: "))) << error.toStdString();
 }
 
 TEST_F(ScriptTest, DevicesAndFoldersAreRefusedByName)
