@@ -313,7 +313,7 @@ TEST_F(ObjectSnapProcess, FromAndThirtyDegreePolarTrackingGiveExactPoints)
   Type("1");
   Type("DYNASNAP");
   Type("0");
-  output += vexil.readAllStandardError();
+  output += program->process().readAllStandardError();
   Type("LINE");
   ASSERT_TRUE(WaitForOutput("Specify first point")) << output.toStdString();
   Type("FRO");
