@@ -21,7 +21,6 @@
 #include "CFxResources.h"
 #include "CFxSelectionSet.h"
 #include "CFxSystemServices.h"
-#include "OdDbDatabaseEdits.h"
 #include "OdDbObject.h"
 #include "OdError.h"
 #include "OdRxObjectImpl.h"
@@ -128,7 +127,7 @@ int CFxActionMacroImpl::Run(OdEdCommandContext* context)
   // The whole playback is one undo step: it opens one and no replayed command opens another.
   if (db) {
     db->BeginUndoGroup(m_name);
-    odDbBlockUndoRecording(db, true);
+    db->blockUndoRecording(true);
   }
   // Released on every way out, an exception's too: undo unblocked, the playing mark cleared.
   const auto guard = qScopeGuard([db, recorder] {
@@ -136,7 +135,7 @@ int CFxActionMacroImpl::Run(OdEdCommandContext* context)
       recorder->ClearPlaying();
     if (db) {
       db->startUndoRecord();
-      odDbBlockUndoRecording(db, false);
+      db->blockUndoRecording(false);
     }
   });
   int result = 5100;

@@ -253,7 +253,7 @@ void CFxAcadDocument::DefineDrawing()
   On("StartUndoMark", [this](CFxAutomationCall&) {
     CFxDatabase* db = Database();
     db->startUndoRecord();
-    odDbBlockUndoRecording(db, true);
+    db->blockUndoRecording(true);
   });
-  On("EndUndoMark", [this](CFxAutomationCall&) { odDbBlockUndoRecording(Database(), false); });
+  On("EndUndoMark", [this](CFxAutomationCall&) { Database()->blockUndoRecording(false); });
 }

@@ -151,6 +151,9 @@ public:
   OdDbDwgFiler* undoFiler();
   void disableUndoRecording(bool disable) override;
   bool isUndoRecordingDisabled() const override;
+  // While blocked, startUndoRecord joins the open step instead of beginning another, so the
+  // changes of several commands are undone at once.
+  void blockUndoRecording(bool block);
   bool hasUndo() const;
   bool hasRedo() const;
   // Drops every undo and redo step, the open one too (memory given back after the drawing

@@ -89,12 +89,7 @@ void odDbSetCurrentUCS(OdDbDatabase* db, const OdDbObjectId& ucsId)
   db->setUCSYDIR(ucs->yAxis());
 }
 
-void odDbBlockUndoRecording(OdDbDatabase* db, bool block)
+void OdDbDatabase::blockUndoRecording(bool block)
 {
-  db->impl()->undoBlocked = block;
-}
-
-bool odDbIsUndoRecordingBlocked(const OdDbDatabase* db)
-{
-  return db->impl()->undoBlocked;
+  impl()->undoBlocked = block;
 }

@@ -1,6 +1,6 @@
 #pragma once
-// Edits of a whole drawing beside the database class's own members: purging what nothing uses,
-// making a UCS record current, and joining the undo steps of several commands into one.
+// Edits of a whole drawing beside the database class's own members: purging what nothing uses and
+// making a UCS record current.
 #include "OdArray.h"
 #include "OdDbObjectId.h"
 
@@ -18,8 +18,3 @@ void odDbPurge(const OdDbDatabase* db, OdDbObjectIdArray& ids);
 // Makes a record of the UCS table the current UCS of model space: UCSNAME takes its name,
 // UCSORG, UCSXDIR and UCSYDIR its axes. OdError(eInvalidInput) for an id of anything else.
 void odDbSetCurrentUCS(OdDbDatabase* db, const OdDbObjectId& ucsId);
-
-// While blocked, startUndoRecord joins the open step instead of beginning another, so the
-// changes of several commands are undone at once.
-void odDbBlockUndoRecording(OdDbDatabase* db, bool block);
-bool odDbIsUndoRecordingBlocked(const OdDbDatabase* db);

@@ -718,11 +718,11 @@ TEST(OdDbDatabaseTest, BlockedUndoRecordingJoinsTheStepsOfSeveralCommands)
 {
   OdDbDatabasePtr db = newDatabase();
   db->startUndoRecord();
-  odDbBlockUndoRecording(db, true);
+  db->blockUndoRecording(true);
   const OdDbObjectId a = addLayer(db, "A");
   db->startUndoRecord();   // a second command: joined
   const OdDbObjectId b = addLayer(db, "B");
-  odDbBlockUndoRecording(db, false);
+  db->blockUndoRecording(false);
   db->startUndoRecord();   // the next command begins its own step
   const OdDbObjectId c = addLayer(db, "C");
   db->undo();
