@@ -31,6 +31,7 @@
 #include "CFxTokenSelection.h"
 #include "CFxVEXILQTGateImpl.h"
 #include "CFxAddOnCommands.h"
+#include "CFxMainSelectCommand.h"
 #include "CFxMouseHookCommand.h"
 #include "DrawingLibraryExtensions.h"
 #include "FxKernel.h"
@@ -531,6 +532,7 @@ void CFxSystemServicesImpl::InitServices()
         commands->addReactor(&m.gripUpdateReactor);
     Done(kStepGripReactor);
     RegisterMouseHookCommand();
+    RegisterMainSelectCommand();
     RegisterAddOnCommands();
     Done(kStepMouseHook);
     m.actionMacros.Initialize();
@@ -551,6 +553,7 @@ void CFxSystemServicesImpl::UninitServices()
     ClearCommandInputHistory();
     if (Undo(kStepMouseHook)) {
         UnregisterAddOnCommands();
+        UnregisterMainSelectCommand();
         UnregisterMouseHookCommand();
     }
     if (Undo(kStepGeomUtils))

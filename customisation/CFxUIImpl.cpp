@@ -1,4 +1,6 @@
 #include "CFxUIImpl.h"
+
+#include "realisation/CFxUIContextImpl.h"
 #include "model/CFxUIIteratorImpl.h"
 
 #include "files/CFxProfileCustomisationImpl.h"
@@ -997,6 +999,11 @@ void CFxUIImpl::DeleteAccelerator(CFxUIAcceleratorImpl* accelerator)
   if (CFxUIGroupImpl* group = accelerator->GetGroup())
     group->GetAccelerators().Remove(accelerator);
   delete accelerator;
+}
+
+bool CFxUIImpl::RunDefinition(const CFxUIItemDefinition* definition)
+{
+  return CFxUIContextImpl::RunDefinition(definition);
 }
 
 CFxUIItemDefinitionImpl* CFxUIImpl::FindDefinition(const CFxString& groupName, const CFxString& uid) const

@@ -258,6 +258,7 @@ public:
   // Definitions across the groups: with an empty group name every group is asked in name
   // order; null for an empty UID.
   CFxUIItemDefinitionImpl* FindDefinition(const CFxString& groupName, const CFxString& uid) const override;
+  bool RunDefinition(const CFxUIItemDefinition* definition) override;
   // Takes a definition that nothing refers to out of the group that holds it (the caller
   // keeps it); false when it is used or no group holds it.
   bool RemoveDefinition(CFxUIItemDefinitionImpl* definition);

@@ -15,6 +15,8 @@
 #include "CFxProfile.h"
 #include "CFxSystemFiles.h"
 #include "CFxDocumentManager.h"
+#include "CFxDocumentInput.h"
+#include "CFxDrawingView.h"
 #include "CFxDrawingSaver.h"
 #include "CFxTTFDatabase.h"
 #include "CFxTTFStyleCollector.h"
@@ -689,7 +691,80 @@ void CFxDatabaseImpl::BeginUndoGroup(const CFxString& label)
     filer->wrString(label.toOdString());
     filer->wrBool(true);
   }
+  // A zoom or pan of the mouse changes no object: the step keeps the view it started from.
+  if (isZoomPanLabel(label))
+    recordShownView();
+  // The selection of a press in the view changes no object: the step keeps the set before.
+  if (label.toQString() == QLatin1String("MAINSELECT"))
+    recordPickfirst();
   m_undoLabel = label;
+}
+
+void CFxDatabaseImpl::recordPickfirst()
+{
+  CFxDocument* document = DOCUMENT_OF_DATABASE(this);
+  CFxDocumentInput* input = document ? document->GetDocumentInput() : nullptr;
+  if (!input || !undoFiler())
+    return;
+  const std::vector<OdDbObjectId> ids = input->GetPickfirstIds();
+  if (OdDbDwgFiler* filer = beginProgramRecord(kPickfirstRecord)) {
+    filer->wrInt32(OdInt32(ids.size()));
+    for (const OdDbObjectId& id : ids)
+      filer->wrDbHandle(id.getHandle());
+  }
+}
+
+void CFxDatabaseImpl::replayPickfirst(OdDbDwgFiler* filer)
+{
+  const OdInt32 count = filer->rdInt32();
+  if (count < 0)
+    throw OdError(eInvalidInput);
+  // Nothing is reserved by the count: a record shorter than it says ends at its end
+  // (OdError eEndOfFile), not in a large allocation.
+  std::vector<OdDbObjectId> ids;
+  for (OdInt32 i = 0; i < count; ++i) {
+    const OdDbObjectId id = getOdDbObjectId(filer->rdDbHandle());
+    // An entity erased since is no longer selected.
+    if (!id.isNull() && !id.isErased())
+      ids.push_back(id);
+  }
+  CFxDocument* document = DOCUMENT_OF_DATABASE(this);
+  CFxDocumentInput* input = document ? document->GetDocumentInput() : nullptr;
+  if (!input)
+    return;
+  recordPickfirst();
+  input->SetPickfirst(ids);
+}
+
+void CFxDatabaseImpl::recordShownView()
+{
+  CFxDocument* document = DOCUMENT_OF_DATABASE(this);
+  CFxDrawingView* view = document ? document->GetDrawingView() : nullptr;
+  if (!view || !undoFiler())
+    return;
+  OdGePoint2d center;
+  double width = 0, height = 0;
+  view->GetShownArea(center, width, height);
+  if (OdDbDwgFiler* filer = beginProgramRecord(kViewRecord)) {
+    filer->wrBool(view->ShowsModelSpace());
+    filer->wrDouble(center.x);
+    filer->wrDouble(center.y);
+    filer->wrDouble(height);
+  }
+}
+
+void CFxDatabaseImpl::replayView(OdDbDwgFiler* filer)
+{
+  const bool modelSpace = filer->rdBool();
+  const double x = filer->rdDouble(), y = filer->rdDouble(), height = filer->rdDouble();
+  CFxDocument* document = DOCUMENT_OF_DATABASE(this);
+  CFxDrawingView* view = document ? document->GetDrawingView() : nullptr;
+  // A view of another space than the one shown now (or a drawing without a window) is passed
+  // over; the view refuses a centre or height that is not finite and positive.
+  if (!view || view->ShowsModelSpace() != modelSpace)
+    return;
+  recordShownView();
+  view->ShowArea(OdGePoint2d(x, y), height);
 }
 
 void CFxDatabaseImpl::replayLabel(OdDbDwgFiler* filer)
@@ -722,6 +797,14 @@ void CFxDatabaseImpl::applyPartialUndo(OdDbDwgFiler* filer, OdRxClass* cls)
   }
   if (id == 4097) {
     replayLabel(filer);
+    return;
+  }
+  if (id == kViewRecord) {
+    replayView(filer);
+    return;
+  }
+  if (id == kPickfirstRecord) {
+    replayPickfirst(filer);
     return;
   }
   if (ReplayFunc f = CFxUndoReplayTable::entry(id))

@@ -133,6 +133,10 @@ public:
 #include "DrawingVariables.def"
 #undef VX_SYSVAR
 
+  // The undo record of the view shown, beside the identifiers of the variable tables.
+  static constexpr short kViewRecord = 4600;
+  // The undo record of the pickfirst set.
+  static constexpr short kPickfirstRecord = 4601;
   // Replay of the program's undo records, one entry per identifier 4097..4566 (null: none).
   typedef void (*ReplayFunc)(CFxDatabaseImpl* db, OdDbDwgFiler* filer);
 
@@ -147,6 +151,16 @@ private:
   // comparison, so the same value is recorded too.
   template <class T> bool SetHeaderValueWithUndo(short undoId, const T& oldValue, void (*store)(OdDbDatabase*, T), T value);
   void replayLabel(OdDbDwgFiler* filer);
+  // The view that the document's window shows of this drawing, kept at the start of a zoom or
+  // pan step of the mouse (kViewRecord), so that undoing the step shows it again; replaying it
+  // records the view it replaces, for redo.
+  void recordShownView();
+  void replayView(OdDbDwgFiler* filer);
+  // The pickfirst set of the document, kept at the start of a selection step of the view
+  // ("MAINSELECT", kPickfirstRecord), so that undoing the step selects what was selected
+  // before; replaying it records the set it replaces, for redo.
+  void recordPickfirst();
+  void replayPickfirst(OdDbDwgFiler* filer);
   OdDbDate now() const;
   bool isActiveDocumentDatabase() const;
 

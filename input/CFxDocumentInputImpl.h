@@ -42,6 +42,7 @@ public:
   bool CheckRegenAbort() override { return m_mainTracker.CheckRegenAbort(); }
   CFxUserIOImpl& Engine() { return m_engine; }
   CFxDocumentUserIOSite& Site() { return m_site; }
+  CFxMainTracker& MainTracker() { return m_mainTracker; }
 
 private:
   CFxDocumentUserIOSite m_site;

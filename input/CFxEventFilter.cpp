@@ -82,6 +82,14 @@ bool CFxEventFilter::eventFilter(QObject* watched, QEvent* event)
           return tracker->Buttons(watched, event);
     return false;
   }
+  // A wheel turn in a view: the main tracker opens its undo step; the view zooms.
+  if (event->type() == QEvent::Wheel) {
+    if (watched->isWidgetType())
+      for (CFxMainTracker* tracker : m_idle)
+        if (tracker->Site()->ViewWidget() == watched)
+          return tracker->Wheel(watched, event);
+    return false;
+  }
   // Geometry dragged over a view: its input point follows, so that a drop lands there.
   if (event->type() == QEvent::DragMove || event->type() == QEvent::Drop) {
     if (watched->isWidgetType())

@@ -9,17 +9,19 @@
 #include <QKeyEvent>
 #include <algorithm>
 #include <QMouseEvent>
+#include <QWheelEvent>
 #include <QScopeGuard>
 #include <QTransform>
 #include <QWidget>
 #include "CFxCommandContext.h"
 #include "CFxCommandToken.h"
+#include "CFxDatabase.h"
 #include "CFxDisplayDeviceImpl.h"
 #include "CFxDocument.h"
 #include "CFxDocumentManager.h"
 #include "CFxEventFilter.h"
-#include "CFxFrameTracker.h"
 #include "CFxGeometryDrag.h"
+#include "CFxLastPointScope.h"
 #include "CFxPrivateFolder.h"
 #include "CFxProfile.h"
 #include "CFxProfileManager.h"
@@ -44,7 +46,6 @@ CFxMainTracker::CFxMainTracker(CFxUserIOSite* site, CFxUserIOImpl* engine) : m_s
 CFxMainTracker::~CFxMainTracker()
 {
   CFxEventFilter::Instance().UnregisterIdle(this);
-  EndWindow();
   DragLeft();
 }
 
@@ -54,55 +55,87 @@ bool CFxMainTracker::IsIdle() const
   return !m_engine->IsPending() && !(document && document->IsCommandActive());
 }
 
-void CFxMainTracker::EndWindow()
-{
-  if (!m_frame)
-    return;
-  m_engine->RemoveTracker(m_frame.get());
-  m_frame.reset();
-}
-
 void CFxMainTracker::Press(const OdGePoint3d& p, bool shift)
 {
   CFxSelectionSet* pickfirst = m_site->PickfirstSet();
   if (!pickfirst)
     return;
+  if (PickGrip(p, shift))
+    return;
+  // Shift toggles entities in and out of the set, unless the set only takes entities out.
+  m_toggleMode = pickfirst->IsRemoveMode() ? false : shift;
+  // The selection itself is a command of its own ("._MAINSELECT " with the point), so that it
+  // is echoed, recorded and undone as every command is.
+  m_selectionChanged = false;
+  const int before = pickfirst->GetTotal();
+  OdResBufPtr chain = OdResBuf::newRb(OdResBuf::kRtString, "._MAINSELECT ");
+  chain->setNext(OdResBuf::newRb(OdResBuf::kRtPoint3d, p).get());
+  m_site->StartCommandParser(chain);
+  if (CFxSelectionSet* after = m_site->PickfirstSet())
+    m_selectionChanged = after->GetTotal() != before;
+  // A press on the selection that left it as it was may start a drag of it.
+  if (!m_selectionChanged && !shift && OnSelection(p)) {
+    m_dragArmed = true;
+    m_dragStart = p;
+  }
+}
+
+bool CFxMainTracker::OnSelection(const OdGePoint3d& p) const
+{
+  CFxSelectionSet* pickfirst = m_site->PickfirstSet();
+  if (!pickfirst || pickfirst->GetTotal() == 0)
+    return false;
+  const double aperture = m_site->PickBox() * m_site->WorldPerPixel();
+  CFxSelectionSet probe(m_site->PickSource());
+  if (probe.SelectByPoint(QPointF(p.x, p.y), aperture) == 0)
+    return false;
+  const std::vector<OdDbObjectId>& hit = probe.GetIdArray();
+  return std::all_of(hit.begin(), hit.end(), [&](const OdDbObjectId& id) { return pickfirst->IsMember(id); });
+}
+
+int CFxMainTracker::MainSelect(const OdGePoint3d& p)
+{
+  CFxSelectionSet* pickfirst = m_site->PickfirstSet();
+  if (!pickfirst)
+    return -5001;
+  const bool toggle = m_toggleMode;
+  m_toggleMode = false;
   pickfirst->SetSource(m_site->PickSource());  // the view's entities as they are now
-  const bool replace = m_site->PickAdd() == 0 && !shift;
+  const bool replace = m_site->PickAdd() == 0 && !toggle;
   const auto apply = [&](auto select) {
     if (replace)
       pickfirst->Clear();
-    pickfirst->SetRemoveMode(shift);
+    pickfirst->SetRemoveMode(toggle);
     select();
     pickfirst->SetRemoveMode(false);
     pickfirst->OnSelectionEnded();
+    m_site->UpdateOverlay();
   };
   const QPointF at(p.x, p.y);
-  if (!m_frame && PickGrip(p, shift))
-    return;
-  if (m_frame) {
-    const OdGePoint3d first = m_frame->Corner();
-    EndWindow();
-    if (first.isEqualTo(p))
-      return;
-    apply([&] { pickfirst->SelectByBox(QPointF(first.x, first.y), at); });
-    return;
-  }
   const double aperture = m_site->PickBox() * m_site->WorldPerPixel();
   CFxSelectionSet probe(pickfirst->Source());
   if (probe.SelectByPoint(at, aperture) > 0) {
     // A press on the selection leaves it as it is: it may be the start of a drag.
     const std::vector<OdDbObjectId>& hit = probe.GetIdArray();
-    if (!shift && std::all_of(hit.begin(), hit.end(), [&](const OdDbObjectId& id) { return pickfirst->IsMember(id); })) {
-      m_dragArmed = true;
-      m_dragStart = p;
-      return;
-    }
+    if (!toggle && std::all_of(hit.begin(), hit.end(), [&](const OdDbObjectId& id) { return pickfirst->IsMember(id); }))
+      return 5100;
     apply([&] { pickfirst->SelectIds(probe.GetIdArray()); });
-    return;
+    return 5100;
   }
-  m_frame = std::make_unique<CFxFrameTracker>(p);
-  m_engine->AddTracker(m_frame.get());
+  // Beside every entity: a window to the right, a crossing to the left, from the opposite
+  // corner given next. The corners are no points of the drawing: LASTPOINT stays.
+  OdGePoint3d second;
+  int status = -5001;
+  {
+    CFxLastPointScope lastPoint(*m_site);
+    status = m_engine->GetCorner(QCoreApplication::translate("CFxMainTracker", "Specify opposite corner:"), nullptr,
+                                 p, second);
+  }
+  if (status != 5100)
+    return status;
+  if (!second.isEqualTo(p))
+    apply([&] { pickfirst->SelectByBox(at, QPointF(second.x, second.y)); });
+  return 5100;
 }
 
 namespace {
@@ -314,8 +347,7 @@ bool CFxMainTracker::SwitchViewportByClick(QObject* watched, QEvent* event)
     return false;
   if (!m_site->SetActiveViewport(under.GetViewportNumber()))
     return false;
-  // A window or a drag begun in the other viewport ends there.
-  EndWindow();
+  // A drag begun in the other viewport ends there.
   m_dragArmed = false;
   m_switchedByPress = true;
   m_site->UpdateOverlay();
@@ -351,7 +383,6 @@ bool CFxMainTracker::SwitchViewportByDoubleClick(const QPoint& pixel)
     // Onto the sheet beside every viewport: its own view becomes current again. The double
     // click is used up either way (no double-click action on the sheet's entities).
     if (!CommandBlocksViewportSwitch()) {
-      EndWindow();
       send({ "CVPORT" }, under.GetViewportNumber());
     }
     return true;
@@ -359,7 +390,6 @@ bool CFxMainTracker::SwitchViewportByDoubleClick(const QPoint& pixel)
   if (active && active.IsPaperSpaceView() && !CommandBlocksViewportSwitch()) {
     // From the sheet into a viewport: model space becomes current in that viewport; the
     // double-click action still runs.
-    EndWindow();
     send({ "._MODELMODE", "CVPORT" }, under.GetViewportNumber());
     m_site->UpdateOverlay();
   }
@@ -396,15 +426,11 @@ bool CFxMainTracker::Filter(QObject* watched, QEvent* event)
           StartDragOut(m_dragStart);
         return true;
       }
-      OdGePoint3d p;
-      if (m_frame && m_site->PixelToWorld(mouse->position().toPoint(), p))
-        m_engine->UpdateTrackers(p);
       return false;
     }
     case QEvent::KeyPress: {
       if (static_cast<QKeyEvent*>(event)->key() != Qt::Key_Escape)
         return false;
-      EndWindow();
       Cancel();
       m_site->UpdateOverlay();
       return false;
@@ -509,6 +535,19 @@ bool CFxMainTracker::RightRelease()
   if (ui && !ui->ShowCommandContextMenu())
     ui->RunMouseButton(2, 0);
   return true;
+}
+
+bool CFxMainTracker::Wheel(QObject* watched, QEvent* event)
+{
+  if (watched != m_site->ViewWidget() || event->type() != QEvent::Wheel)
+    return false;
+  if (static_cast<QWheelEvent*>(event)->angleDelta().y() == 0)
+    return false;  // no zoom
+  CFxDocument* document = m_site->Document();
+  if (document && !document->IsCommandActive())
+    if (auto* db = dynamic_cast<CFxDatabase*>(m_site->Database()))
+      db->BeginUndoGroup(CFxString(QStringLiteral("INTELLIZOOM")));
+  return false;
 }
 
 bool CFxMainTracker::Buttons(QObject* watched, QEvent* event)

@@ -1,13 +1,15 @@
 #pragma once
-// CFxMainTracker: a document's view while no prompt waits there: a left click picks an entity
-// into the pickfirst set, a click beside every entity starts an implied window whose second
-// click selects (left to right a window, right to left a crossing), drawn as a frame while the
-// mouse moves. PICKADD 0 replaces the set, Shift takes entities out of it; Esc in the view
-// ends a window being dragged and empties the set. While a command runs the tracker does
-// nothing but the cancel key (its prompts take the view's input). A click on a grip of the pickfirst set makes it
-// hot and starts grip editing ("._SNAPGRIP " with the grip's point) on the entities that may be
-// edited; Shift+click on a grip only makes it hot. Wheel and middle-button view changes are the
-// view's own.
+// CFxMainTracker: a document's view while no prompt waits there. A left press sends the
+// selection command "._MAINSELECT " with its point (MainSelect runs it): an entity under the
+// pick joins the pickfirst set, PICKADD 0 replaces the set, Shift takes entities out of it; a
+// press beside every entity asks for the opposite corner of an implied window (left to right
+// a window, right to left a crossing), drawn as a frame while the mouse moves. Esc in the view
+// empties the set (and cancels a window waiting for its corner). While a command runs the
+// tracker does nothing but the cancel key (its prompts take the view's input). A click on a
+// grip of the pickfirst set makes it hot and starts grip editing ("._SNAPGRIP " with the
+// grip's point) on the entities that may be edited; Shift+click on a grip only makes it hot.
+// Wheel and middle-button view changes are the view's own; while no command runs, a run of
+// wheel turns is one undo step ("INTELLIZOOM").
 // The right and middle buttons and double clicks are the tracker's while a prompt waits too:
 // the right button opens the customisation's context menu (or runs its assignment; Shift and
 // Ctrl run the assignments of those modifiers); with SHORTCUTMENU bit 16 a quick click is Enter
@@ -28,7 +30,6 @@
 class OdDbDatabase;
 
 class CFxDisplayDeviceImpl;
-class CFxFrameTracker;
 class CFxUI;
 class QMimeData;
 class QPainter;
@@ -54,6 +55,9 @@ public:
   // The right and middle buttons and the double clicks of the view, whether or not a prompt
   // waits; true when the event is used up.
   bool Buttons(QObject* watched, QEvent* event);
+  // A wheel turn in the view: while no command runs it begins the view step "INTELLIZOOM" of
+  // the drawing (a run of turns is one step that U undoes), then leaves the zoom to the view.
+  bool Wheel(QObject* watched, QEvent* event);
   // How long the right button is held before a click counts as held (SHORTCUTMENU bit 16).
   static constexpr int kRightHoldMs = 250;
   // A left press (without Ctrl) in the view, prompt or not: when a viewport onto the drawing is
@@ -71,8 +75,13 @@ public:
   // The command on top of the document's command stack is a view command (ZOOM, PAN waiting at
   // a prompt): its view stays the active one. False while no command runs.
   bool CommandBlocksViewportSwitch() const;
-  // A window is being dragged from its first corner.
-  bool IsDraggingWindow() const { return m_frame != nullptr; }
+  // The selection command's work for a left press at p (the toggle mode is the one the press
+  // set): an entity under the pick joins the pickfirst set (or leaves it while toggling; a
+  // press on members only leaves the set as it is); beside every entity the opposite corner
+  // of a window or crossing is asked for. 5100 done, -5002 cancelled, -5001 no pickfirst set.
+  int MainSelect(const OdGePoint3d& p);
+  // The last left press changed the number of entities in the pickfirst set.
+  bool SelectionChanged() const { return m_selectionChanged; }
   // Drags the entities of the pickfirst set out of the drawing from the start point: a
   // temporary drawing of them (removed when the drag ends) and the drag data
   // (CFxGeometryDrag); the drop decides what becomes of them. Refused while a drag runs.
@@ -104,7 +113,8 @@ private:
   void Press(const OdGePoint3d& p, bool shift);
   // A press on a grip; false when no grip lies under the point.
   bool PickGrip(const OdGePoint3d& p, bool shift);
-  void EndWindow();
+  // Every entity under the pick at p is a member of the pickfirst set (false for none).
+  bool OnSelection(const OdGePoint3d& p) const;
   // The cancel key: the repeat flag goes; while no command runs "*Cancel*" is printed and the
   // idle state begins anew; unless a selection prompt builds its set the pickfirst set empties.
   void Cancel();
@@ -119,7 +129,9 @@ private:
   bool m_rightDown = false;
   QTimer m_rightHold;
   CFxUserIOImpl* m_engine;
-  std::unique_ptr<CFxFrameTracker> m_frame;
+  // Shift was down at the press that sent the selection command (toggling).
+  bool m_toggleMode = false;
+  bool m_selectionChanged = false;
   // The preview of geometry dragged over the view: what it shows, from where, and another
   // run's temporary drawing it comes from (kept while the drag is over the view).
   class DropPreview;

@@ -6,7 +6,6 @@
 #include "CFxDocument.h"
 #include "CFxEventFilter.h"
 #include "CFxUtils.h"
-#include "CFxZoomScale.h"
 
 #include <QCoreApplication>
 #include <QScopeGuard>
@@ -110,11 +109,6 @@ void CFxUserIOImpl::ReleaseInputState()
   SetBasePoint(std::nullopt);
   InvalidateFrames();
   GetHitTestInfoImpl().SetSkipKeyboardInput(false);
-}
-
-int CFxUserIOImpl::ParseZoomScale(double* out, const CFxString& text, const CFxZoomScaleView& view)
-{
-  return CFxZoomScale::Parse(out, text.toQString(), view);
 }
 
 const CFxSelectionSet* CFxUserIOImpl::ActiveSelectionSet() const

@@ -25,7 +25,6 @@ class CFxNoteEditorTracker;
 class CFxSelectionSet;
 class CFxUserIOSite;
 class OdGePlanarEnt;
-struct CFxZoomScaleView;
 
 class CFxUserIOImpl : public CFxUserIO, public CFxInputPointManagerImpl
 {
@@ -120,8 +119,6 @@ public:
   // the hot grip, the base point and what the frames kept of the view go; the engine stays
   // usable for the next drawing.
   void ReleaseInputState();
-  // A zoom factor typed as a number with an optional "X" or "XP" (5100, or -5001).
-  static int ParseZoomScale(double* out, const CFxString& text, const CFxZoomScaleView& view);
 
   // ---- The program's prompts.
   int GetString(bool allowSpaces, const QString& prompt, const QString& defaultValue, QString& result) override;

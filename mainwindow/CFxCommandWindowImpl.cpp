@@ -717,8 +717,18 @@ QMenu* CFxCommandWindowImpl::MakeContextMenu()
 
 void CFxCommandWindowImpl::OnAcceleratorAction()
 {
-    // Command definitions of the customisation run through the customisation's own context;
-    // an action without a definition does nothing.
+    // The action that fired names its command definition by group and identifier (its data:
+    // those two texts). The definition is looked up now, never kept: an action that outlived
+    // a reload of the customisation runs the definition as it is now, or nothing.
+    const auto* action = qobject_cast<const QAction*>(sender());
+    if (!action)
+        return;
+    const QStringList key = action->data().toStringList();
+    CFxSystemServices* services = GetFxSystemServices();
+    CFxUI* ui = services ? services->GetUI() : nullptr;
+    if (key.size() != 2 || !ui)
+        return;
+    ui->RunDefinition(ui->FindDefinition(CFxString(key[0]), CFxString(key[1])));
 }
 
 void CFxCommandWindowImpl::OnCopy()

@@ -79,6 +79,8 @@ public:
 public Q_SLOTS:
     void OnInputChanged();
     void DisplayContextMenu(const QPoint& position);
+    // Runs the command definition that the sending action names in its data (a list of its
+    // group's name and its identifier) through the customisation; nothing for another sender.
     void OnAcceleratorAction();
     void OnHorizontalScroll(int) {}
     void OnCopy();

@@ -7,6 +7,13 @@
 #include "CFxUndoControllerImpl.h"
 #include "DrawingCommands.h"
 #include "OdDbDwgFiler.h"
+#include "CFxDocument.h"
+#include "CFxDocumentInput.h"
+#include "CFxDocumentManager.h"
+#include "CFxDrawingView.h"
+#include "OdDbBlockTableRecord.h"
+#include "OdDbLine.h"
+#include "OdStaticRxObject.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -268,4 +275,138 @@ TEST_F(UndoGroups, TheUndoCommandUndoesSeveralStepsAsABlockWithoutLabelsAndKeeps
   EXPECT_TRUE(takePrinted().isEmpty());
   EXPECT_FALSE(hook.IsUndoingBlock(db.get()));
   SetFxDbExtension(previous);
+}
+
+namespace {
+// A document with a window's view and a pickfirst set, for the steps that keep them.
+struct ShownView : CFxDrawingView
+{
+  bool ShowsModelSpace() const override { return model; }
+  void GetShownArea(OdGePoint2d& c, double& w, double& h) const override
+  {
+    c = center;
+    h = height;
+    w = height * 1.5;
+  }
+  bool ShowArea(const OdGePoint2d& c, double h) override
+  {
+    center = c;
+    height = h;
+    return true;
+  }
+  void Redraw() override {}
+  void Regenerate() override {}
+  bool model = true;
+  OdGePoint2d center{ 5, 5 };
+  double height = 10;
+};
+
+struct Pickfirst : CFxDocumentInput
+{
+  OdDbUserIO* UserIO() override { return nullptr; }
+  void AddInputContextReactor(CFxInputContextReactor*) override {}
+  void RemoveInputContextReactor(CFxInputContextReactor*) override {}
+  bool LocalKeyword(const QString&, QString&) const override { return false; }
+  std::vector<OdDbObjectId> GetPickfirstIds() const override { return ids; }
+  void SetPickfirst(const std::vector<OdDbObjectId>& set) override { ids = set; }
+  std::vector<OdDbObjectId> ids;
+};
+
+struct ViewDocument : CFxDocument
+{
+  CFxDatabase* db = nullptr;
+  ShownView view;
+  Pickfirst input;
+  CFxDatabase* GetFxDatabase() override { return db; }
+  CFxInputPointManager* GetInputPointManager() override { return nullptr; }
+  QWidget* GetDocumentWindow() override { return nullptr; }
+  QWidget* GetViewWidget() override { return nullptr; }
+  CFxDrawingView* GetDrawingView() override { return &view; }
+  CFxDocumentInput* GetDocumentInput() override { return &input; }
+};
+
+struct OneDocument : CFxDocumentManager
+{
+  CFxDocument* document = nullptr;
+  CFxDocument* GetActiveDocument() override { return document; }
+  CFxDocument* FindDocumentByDatabase(const OdDbDatabase* database) override
+  {
+    return document && document->GetFxDatabase() == database ? document : nullptr;
+  }
+};
+
+class ViewAndSelectionSteps : public UndoGroups
+{
+protected:
+  void SetUp() override
+  {
+    UndoGroups::SetUp();
+    document.db = db.get();
+    documents.document = &document;
+    fakeServices().documents = &documents;
+  }
+  void TearDown() override { fakeServices().documents = nullptr; }
+  OdDbObjectId AddLine()
+  {
+    OdDbBlockTableRecordPtr space = OdDbBlockTableRecord::cast(db->getModelSpaceId().openObject(OdDb::kForWrite));
+    return space->appendOdDbEntity(OdDbLine::createObject());
+  }
+  OdStaticRxObject<ViewDocument> document;
+  OneDocument documents;
+};
+} // namespace
+
+// A run of wheel zooms is one step that keeps the view it started from: undone, the view comes
+// back whole, and the step before is left alone; redone, the zoomed view returns.
+TEST_F(ViewAndSelectionSteps, AZoomStepBringsTheViewBack)
+{
+  db->BeginUndoGroup(CFxString("LINE"));
+  ASSERT_TRUE(db->setCIRCLERAD(2.0));
+  db->BeginUndoGroup(CFxString("INTELLIZOOM"));
+  document.view.ShowArea(OdGePoint2d(6, 5), 8);
+  db->BeginUndoGroup(CFxString("INTELLIZOOM"));
+  document.view.ShowArea(OdGePoint2d(7, 5), 6.4);
+  takePrinted();
+
+  db->undo();
+  EXPECT_EQ(takePrinted(), QStringList{"\nUndo INTELLIZOOM"});
+  EXPECT_EQ(document.view.center, OdGePoint2d(5, 5));
+  EXPECT_EQ(document.view.height, 10.0);
+  EXPECT_EQ(db->getCIRCLERAD(), 2.0) << "one undo took back the step before too";
+
+  db->redo();
+  EXPECT_EQ(document.view.center, OdGePoint2d(7, 5));
+  EXPECT_EQ(document.view.height, 6.4);
+
+  // A view kept of the other space (the window shows a sheet now) is passed over.
+  document.view.model = false;
+  db->undo();
+  EXPECT_EQ(document.view.center, OdGePoint2d(7, 5));
+  EXPECT_EQ(document.view.height, 6.4);
+}
+
+// A selection step keeps the set it started from: undone, the earlier selection comes back,
+// without entities erased since; redone, the later one.
+TEST_F(ViewAndSelectionSteps, ASelectionStepBringsTheSelectionBack)
+{
+  const OdDbObjectId a = AddLine(), b = AddLine(), c = AddLine();
+  document.input.ids = { a, b };
+  db->BeginUndoGroup(CFxString("MAINSELECT"));
+  document.input.ids = { a, b, c };
+  takePrinted();
+
+  db->undo();
+  EXPECT_EQ(takePrinted(), QStringList{"\nUndo MAINSELECT"});
+  EXPECT_EQ(document.input.ids, (std::vector<OdDbObjectId>{ a, b }));
+  db->redo();
+  EXPECT_EQ(document.input.ids, (std::vector<OdDbObjectId>{ a, b, c }));
+
+  {
+    OdDbEntityPtr erased = OdDbEntity::cast(b.openObject(OdDb::kForWrite));
+    db->disableUndoRecording(true);
+    erased->erase();
+    db->disableUndoRecording(false);
+  }
+  db->undo();
+  EXPECT_EQ(document.input.ids, (std::vector<OdDbObjectId>{ a })) << "an erased entity is not selected again";
 }

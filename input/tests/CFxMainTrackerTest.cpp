@@ -1,6 +1,7 @@
-// The idle view's clicks on grips: a click on a grip of the pickfirst set makes it hot and
-// hands "._SNAPGRIP " with the grip's point to the document's command input, between the end
-// and the return of the quiescent state; Shift+click only makes the grip hot.
+// The idle view's clicks: a click on a grip of the pickfirst set makes it hot and hands
+// "._SNAPGRIP " with the grip's point to the document's command input, between the end and the
+// return of the quiescent state; Shift+click only makes the grip hot. Any other click hands
+// "._MAINSELECT " with its point, whose command selects into the pickfirst set.
 #include <gtest/gtest.h>
 
 #include <QKeyEvent>
@@ -72,15 +73,16 @@ TEST(CFxMainTracker, ClicksOnAndBesideGrips)
     QPointF click;
     Qt::KeyboardModifiers modifiers;
     bool lockLayer;
-    bool sends;
+    const char* sends;  // the command sent, or none
+    OdGePoint3d point;  // with this point
     int quiescentPairs;
     bool hotAfter;
   };
   const Case cases[] = {
-    { "plain click on the end grip", { 10, 0.1 }, Qt::NoModifier, false, true, 1, false },
-    { "Shift+click on the grip", { 10, 0.1 }, Qt::ShiftModifier, false, false, 1, true },
-    { "click off every grip", { 7, 3 }, Qt::NoModifier, false, false, 0, false },
-    { "grip of an entity on a locked layer", { 10, 0.1 }, Qt::NoModifier, true, false, 1, false },
+    { "plain click on the end grip", { 10, 0.1 }, Qt::NoModifier, false, "._SNAPGRIP ", { 10, 0, 0 }, 1, false },
+    { "Shift+click on the grip", { 10, 0.1 }, Qt::ShiftModifier, false, nullptr, {}, 1, true },
+    { "click off every grip", { 7, 3 }, Qt::NoModifier, false, "._MAINSELECT ", { 7, 3, 0 }, 0, false },
+    { "grip of an entity on a locked layer", { 10, 0.1 }, Qt::NoModifier, true, nullptr, {}, 1, false },
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -95,23 +97,121 @@ TEST(CFxMainTracker, ClicksOnAndBesideGrips)
     if (c.sends) {
       const OdResBuf* command = g.site.sent[0].get();
       EXPECT_EQ(command->restype(), OdResBuf::kRtString);
-      EXPECT_EQ(command->getString().qstr(), QString("._SNAPGRIP "));
+      EXPECT_EQ(command->getString().qstr(), QString(c.sends));
       const OdResBuf* point = command->next();
       ASSERT_NE(point, nullptr);
       EXPECT_EQ(point->restype(), OdResBuf::kRtPoint3d);
-      EXPECT_TRUE(point->getPoint3d().isEqualTo(OdGePoint3d(10, 0, 0)));  // the grip, not the click
+      // A grip's point, not the click's.
+      EXPECT_TRUE(point->getPoint3d().isEqualTo(c.point)) << point->getPoint3d().x << "," << point->getPoint3d().y;
       EXPECT_EQ(point->next(), nullptr);
     }
     EXPECT_EQ(g.quiescent.ends, c.quiescentPairs);
     EXPECT_EQ(g.quiescent.begins, c.quiescentPairs);
     EXPECT_EQ(g.io.GetGripPoint() != nullptr, c.hotAfter);
-    // A click on a grip never starts an implied window; only one beside every grip and entity does.
-    EXPECT_EQ(g.tracker.IsDraggingWindow(), c.quiescentPairs == 0);
     // The locked line left the set that grip editing would have worked on.
     EXPECT_EQ(g.site.pickfirst.GetTotal(), c.lockLayer ? 0 : 1);
   }
 }
 
+
+namespace {
+// Two lines, A (0,0)-(10,0) and B (0,5)-(10,5), in the view's pick index; nothing selected.
+struct TwoLines
+{
+  TwoLines()
+  {
+    db = OdDbDatabase::createObject();
+    db->initialize(OdDb::kMetric);
+    OdDbBlockTableRecordPtr space = OdDbBlockTableRecord::cast(db->getModelSpaceId().openObject(OdDb::kForWrite));
+    for (double y : { 0.0, 5.0 }) {
+      OdDbLinePtr line = OdDbLine::createObject();
+      line->setDatabaseDefaults(db.get());
+      line->setStartPoint(OdGePoint3d(0, y, 0));
+      line->setEndPoint(OdGePoint3d(10, y, 0));
+      ids.push_back(space->appendOdDbEntity(line));
+      CFxPickShape shape(ids.back());
+      shape.AddSegment({ 0, y }, { 10, y });
+      site.index.Insert(shape);
+    }
+  }
+  // A press at the drawing point and the selection command that it sends, run with the
+  // point that came with it (the corner, when one is asked for, is typed before).
+  int Click(double x, double y, Qt::KeyboardModifiers modifiers)
+  {
+    const QPointF p(site.Pixel(x, y));
+    QMouseEvent e(QEvent::MouseButtonPress, p, p, Qt::LeftButton, Qt::LeftButton, modifiers);
+    site.sent.clear();
+    tracker.Filter(&site.view, &e);
+    if (site.sent.size() != 1 || !site.sent[0]->next()) {
+      ADD_FAILURE() << "no selection command sent";
+      return 0;
+    }
+    EXPECT_EQ(site.sent[0]->getString().qstr(), QString("._MAINSELECT "));
+    return tracker.MainSelect(site.sent[0]->next()->getPoint3d());
+  }
+  QString Selected() const
+  {
+    QString names;
+    for (int i = 0; i < 2; ++i)
+      if (site.pickfirst.IsMember(ids[i]))
+        names += QChar('A' + i);
+    return names;
+  }
+
+  OdDbDatabasePtr db;
+  std::vector<OdDbObjectId> ids;
+  FakeUserIOSite site;
+  CFxUserIOImpl io{ &site };
+  CFxMainTracker tracker{ &site, &io };
+};
+}  // namespace
+
+// The selection command of a press: a pick adds (PICKADD 1) or replaces (PICKADD 0), Shift
+// takes out, a press on members only leaves the set as it is (a drag may follow); beside every
+// entity the opposite corner is asked for: to the right a window (entities wholly inside), to
+// the left a crossing (entities touched). LASTPOINT stays where it was.
+TEST(CFxMainTracker, TheSelectionCommandPicksTogglesAndAsksForTheOtherCorner)
+{
+  struct Case
+  {
+    const char* name;
+    const char* before;
+    int pickadd;
+    QPointF press;
+    Qt::KeyboardModifiers modifiers;
+    const char* corner;  // typed at the corner prompt, or none
+    const char* after;
+  };
+  const Case cases[] = {
+    { "a pick adds", "", 1, { 5, 0.1 }, Qt::NoModifier, nullptr, "A" },
+    { "a pick adds to the set", "A", 1, { 5, 5.1 }, Qt::NoModifier, nullptr, "AB" },
+    { "PICKADD 0 replaces the set", "A", 0, { 5, 5.1 }, Qt::NoModifier, nullptr, "B" },
+    { "a press on a member leaves the set", "AB", 0, { 5, 0.1 }, Qt::NoModifier, nullptr, "AB" },
+    { "Shift takes a member out", "AB", 1, { 5, 0.1 }, Qt::ShiftModifier, nullptr, "B" },
+    { "Shift with PICKADD 0 keeps the rest", "AB", 0, { 5, 5.1 }, Qt::ShiftModifier, nullptr, "A" },
+    { "a window holds what is wholly inside", "", 1, { -1, -1 }, Qt::NoModifier, "11,2", "A" },
+    { "a window misses what it cuts", "", 1, { 2, -1 }, Qt::NoModifier, "20,2", "" },
+    { "a crossing takes what it cuts", "", 1, { 20, 2 }, Qt::NoModifier, "2,-1", "A" },
+    { "PICKADD 0 window replaces the set", "B", 0, { -1, -1 }, Qt::NoModifier, "11,2", "A" },
+    { "a window of no size selects nothing", "B", 0, { 30, 30 }, Qt::NoModifier, "30,30", "B" },
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TwoLines t;
+    t.site.pickadd = c.pickadd;
+    t.site.lastPoint = OdGePoint3d(7, 7, 0);
+    std::vector<OdDbObjectId> before;
+    for (const char* n = c.before; *n; ++n)
+      before.push_back(t.ids[*n - 'A']);
+    t.site.pickfirst.SelectIds(before);
+    if (c.corner)
+      t.site.Type(QString::fromLatin1(c.corner));
+    EXPECT_EQ(t.Click(c.press.x(), c.press.y(), c.modifiers), 5100);
+    EXPECT_EQ(t.Selected(), QString(c.after));
+    EXPECT_TRUE(t.site.lastPoint.isEqualTo(OdGePoint3d(7, 7, 0)));
+    EXPECT_EQ(t.tracker.SelectionChanged(), false) << "the command ran after the press here";
+  }
+}
 
 TEST(CFxMainTracker, TheCancelKeyPrintsCancelWhenIdleAndEmptiesThePickfirstSet)
 {

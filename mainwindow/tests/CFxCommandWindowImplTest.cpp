@@ -6,8 +6,11 @@
 #include "CFxScriptEngine.h"
 #include "CFxTracker.h"
 #include "CFxOutputWindow.h"
+#include "CFxUI.h"
+#include "CFxUIItems.h"
 #include "MainWindowTestServices.h"
 
+#include <QAction>
 #include <QCoreApplication>
 #include <QApplication>
 #include <QClipboard>
@@ -562,6 +565,55 @@ struct ShortcutHosts : CFxUI
     std::vector<QWidget*> hosts;
 };
 } // namespace
+
+namespace {
+// A customisation manager with one definition, "ID_Line" of the group "ACAD", that records what
+// it is asked to run.
+struct DefinitionRunner : CFxUI
+{
+    bool IsWindowGeometryEmpty() const override { return true; }
+    CFxUIItemDefinition* FindDefinition(const CFxString& group, const CFxString& uid) const override
+    {
+        return group.toQString() == "ACAD" && uid.toQString() == "ID_Line" ? const_cast<CFxUIItemDefinition*>(&line)
+                                                                             : nullptr;
+    }
+    bool RunDefinition(const CFxUIItemDefinition* definition) override
+    {
+        ran.push_back(definition);
+        return definition != nullptr;
+    }
+    CFxUIItemDefinition line;
+    std::vector<const CFxUIItemDefinition*> ran;
+};
+} // namespace
+
+// An action connected to the command window runs the definition that its data names, looked
+// up when it fires; a definition gone since runs nothing, and other data or a sender that is
+// no action do not reach the customisation.
+TEST_F(CommandWindow, AnAcceleratorActionRunsTheDefinitionItNames)
+{
+    DefinitionRunner ui;
+    services.ui = &ui;
+    CFxCommandWindowImpl window(false);
+    const auto fire = [&](const QVariant& data) {
+        QAction action;
+        action.setData(data);
+        QObject::connect(&action, &QAction::triggered, &window, &CFxCommandWindowImpl::OnAcceleratorAction);
+        action.trigger();
+    };
+    fire(QStringList{ "ACAD", "ID_Line" });
+    ASSERT_EQ(ui.ran.size(), 1u);
+    EXPECT_EQ(ui.ran[0], &ui.line);
+    fire(QStringList{ "ACAD", "ID_Gone" });
+    ASSERT_EQ(ui.ran.size(), 2u);
+    EXPECT_EQ(ui.ran[1], nullptr) << "a definition no longer there runs nothing";
+    fire(QVariant(qulonglong(quintptr(&ui.line))));
+    fire(QStringList{ "ID_Line" });
+    fire(QVariant());
+    window.OnAcceleratorAction();  // no sender
+    EXPECT_EQ(ui.ran.size(), 2u);
+    services.ui = nullptr;
+}
 
 TEST_F(CommandWindow, HidingTheTextWindowBeforeItWasShownMakesNothing)
 {

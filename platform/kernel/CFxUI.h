@@ -70,6 +70,10 @@ public:
   {
     return nullptr;
   }
+  // Runs a command definition as its menu entries and accelerators do: its macro goes to the
+  // active drawing (behind a running command). False when nothing ran: no definition, an
+  // obsolete one, or one that needs a drawing while none is open.
+  virtual bool RunDefinition(const CFxUIItemDefinition* /*definition*/) { return false; }
   // New iterators over the groups and the workspaces, in name order; the caller deletes them.
   virtual CFxUIIterator<CFxUIGroup>* GetGroupIterator() const { return nullptr; }
   virtual CFxUIIterator<CFxUIWorkspace>* GetWorkspaceIterator() const { return nullptr; }

@@ -14,6 +14,7 @@
 #include <vector>
 #include "CFxKeywordArray.h"
 #include "CFxUnitsFormatter.h"
+#include "CFxZoomScale.h"
 #include "OdDbEntity.h"
 #include "OdDbUserIO.h"
 
@@ -32,6 +33,13 @@ public:
   virtual const QString& SetDefaultKeyword(const QString& keyword) = 0;
   virtual CFxUnitsFormatter GetUnitsFormatter() const = 0;
   virtual bool IsPending() const = 0;
+  // A zoom factor typed as a number with an optional "X" (relative to the view) or "XP"
+  // (relative to paper space units; sets the viewport's view height) for the view described:
+  // 5100 with the factor in out, or -5001 (nothing changed).
+  virtual int ParseZoomScale(double* out, const QString& text, const CFxZoomScaleView& view) const
+  {
+    return CFxZoomScale::Parse(out, text, view);
+  }
   // The prompt waiting now (HTML, empty when none), its keywords, whether it selects entities
   // and its init flags: what the context menu and the options tool bar offer.
   virtual QString GetPromptText() const { return QString(); }

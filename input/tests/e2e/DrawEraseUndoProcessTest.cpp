@@ -249,6 +249,88 @@ TEST_F(DrawEraseUndoProcess, SelectionKeywordsTypedAtThePromptSelect)
   EXPECT_DOUBLE_EQ(f[3].toDouble(), 100.0);
 }
 
+// Clicks while no command runs select through the selection command: a pick on a side, an
+// implied window to the right (wholly inside), Shift+click to take a side out again, an implied
+// crossing to the left (touched); ERASE then erases what is selected, and the drawing saved
+// holds the rest.
+TEST_F(DrawEraseUndoProcess, IdleClicksSelectAndErasePicksTheSelectionUp)
+{
+  const ScreenMap map(Screen("0-opened.png"));
+  ASSERT_TRUE(map.ok()) << "the red square is not on the screen";
+  Click(map, 50, 0);       // the bottom side
+  Click(map, -10, 110);    // a window around the top side
+  Click(map, 110, 90);
+  display.run("xdotool", { "keydown", "shift" });
+  Click(map, 50, 0);       // the bottom side out again
+  display.run("xdotool", { "keyup", "shift" });
+  Click(map, 110, 60);     // a crossing through the right side
+  Click(map, 90, 40);
+  Screen("1-selected.png");
+  Type("ERASE");
+
+  const QString saved = dir.filePath("saved.dxf");
+  Type("SAVEAS");
+  Type(saved);
+  for (int i = 0; i < 50 && !QFile::exists(saved); ++i)
+    QThread::msleep(200);
+  QStringList sides;
+  for (const QString& entity : EntitiesOf(saved)) {
+    const QStringList f = entity.split(' ');
+    ASSERT_EQ(f.size(), 6) << entity.toStdString();
+    sides << (f[1].toDouble() == f[3].toDouble() ? QStringLiteral("x=%1").arg(f[1].toDouble())
+                                                 : QStringLiteral("y=%1").arg(f[2].toDouble()));
+  }
+  sides.sort();
+  EXPECT_EQ(sides, (QStringList{ "x=0", "y=0" })) << "the top and right sides were to be erased";
+}
+
+// Two wheel notches while no command runs zoom the view and are one undo step: one U shows the
+// view as it was and leaves the line drawn before; the next U takes the line back.
+TEST_F(DrawEraseUndoProcess, AWheelRunIsOneUndoStep)
+{
+  const QImage opened = Screen("0-opened.png");
+  const ScreenMap map(opened);
+  ASSERT_TRUE(map.ok()) << "the red square is not on the screen";
+  const QColor background = opened.pixelColor(map.toScreen(90, 90));
+  Type("LINE");
+  Type("20,50");
+  Type("80,50");
+  Type(QString());
+  const QPoint centre = map.toScreen(50, 50);
+  display.run("xdotool", { "mousemove", QString::number(centre.x()), QString::number(centre.y()) });
+  QThread::msleep(300);
+  for (int notch = 0; notch < 2; ++notch) {
+    display.run("xdotool", { "click", "5" });
+    QThread::msleep(400);
+  }
+  QRect zoomed;
+  for (int i = 0; i < 10 && (zoomed = ScreenMap(Screen("1-zoomed.png")).box()) == map.box(); ++i)
+    QThread::msleep(300);
+  ASSERT_NE(zoomed, map.box()) << "the wheel did not zoom";
+  EXPECT_LT(zoomed.width(), map.box().width()) << "wheel back zooms out";
+
+  Type("U");
+  QRect undone;
+  for (int i = 0; i < 10; ++i) {
+    undone = ScreenMap(Screen("2-undone.png")).box();
+    if (std::abs(undone.width() - map.box().width()) <= 2)
+      break;
+    QThread::msleep(300);
+  }
+  EXPECT_NEAR(undone.left(), map.box().left(), 2);
+  EXPECT_NEAR(undone.top(), map.box().top(), 2);
+  EXPECT_NEAR(undone.width(), map.box().width(), 2);
+  EXPECT_NEAR(undone.height(), map.box().height(), 2);
+  const QImage afterViewUndo = Screen("3-line-kept.png");
+  EXPECT_GT(InkNear(afterViewUndo, map.toScreen(50, 50), background), 0) << "the U took the line back too";
+
+  Type("U");
+  int ink = 1;
+  for (int i = 0; i < 10 && (ink = InkNear(Screen("4-line-undone.png"), map.toScreen(50, 50), background)) > 0; ++i)
+    QThread::msleep(300);
+  EXPECT_EQ(ink, 0) << "the second U did not take the line back";
+}
+
 } // namespace
 
 // An add-on's own prompts in the real window: RING, of an add-on built with gcc against kvt.h,

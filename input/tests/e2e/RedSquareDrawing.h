@@ -44,6 +44,8 @@ public:
       }
   }
   bool ok() const { return m_box.width() > 100 && m_box.height() > 100; }
+  // The square's box on the screen.
+  QRect box() const { return m_box; }
   QPoint toScreen(double x, double y) const
   {
     return QPoint(int(std::lround(m_box.left() + x * (m_box.width() - 1) / 100.0)),

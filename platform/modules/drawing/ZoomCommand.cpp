@@ -3,11 +3,18 @@
 #include "CFxDrawingView.h"
 
 #include <QCoreApplication>
+#include <algorithm>
 #include <cmath>
 
 #include "ActiveView.h"
 #include "CFxTokenUserIO.h"
 #include "CFxTypedPoint.h"
+#include "CFxDocument.h"
+#include "CFxUserIO.h"
+#include "CFxZoomScale.h"
+#include "CommandDocument.h"
+#include "OdDbBlockTableRecord.h"
+#include "OdDbViewport.h"
 #include "OdDbDatabase.h"
 #include "OdDbUserIO.h"
 #include "OdEdCommandContext.h"
@@ -80,29 +87,77 @@ void ZoomCommand::window(OdEdCommandContext* context, const OdGePoint3d* firstCo
   ActiveView::show(context, view);
 }
 
-void ZoomCommand::scale(OdEdCommandContext* context, const QString& typed)
+namespace {
+// The active viewport on a sheet (CVPORT above 1 while TILEMODE is 0); null elsewhere.
+OdSmartPtr<OdDbViewport> sheetViewport(OdDbDatabase* db)
+{
+  if (db->getTILEMODE())
+    return OdSmartPtr<OdDbViewport>();
+  const OdInt16 number = db->getCVPORT();
+  OdDbBlockTableRecordPtr paper = OdDbBlockTableRecord::cast(db->getPaperSpaceId().openObject());
+  if (number <= 1 || paper.isNull())
+    return OdSmartPtr<OdDbViewport>();
+  for (OdDbBlockTableRecordIteratorPtr it = paper->newIterator(); !it->done(); it->step())
+    if (OdSmartPtr<OdDbViewport> vp = OdDbViewport::cast(it->objectId().openObject()); !vp.isNull())
+      if (!vp->isErased() && vp->number() == number)
+        return vp;
+  return OdSmartPtr<OdDbViewport>();
+}
+} // namespace
+
+int ZoomCommand::parseScale(OdEdCommandContext* context, const QString& typed, double& factor)
 {
   OdDbDatabase* db = database(context);
-  QString text = typed.trimmed();
-  const bool relative = text.endsWith(QLatin1Char('x'), Qt::CaseInsensitive);
-  if (relative)
-    text.chop(1);
-  double factor = 0;
-  if (!CFxTypedPoint::ParseReal(text, factor) || !(factor > 0))
-    fail(tr("Requires a positive scale factor such as 2X or 0.5: %1").arg(typed));
+  const ActiveView::View now = ActiveView::current(context);
+  CFxZoomScaleView described;
+  // The view's extents joined with the limits (a sheet's own view: the sheet's limits).
+  const bool sheet = !db->getTILEMODE();
+  const OdGePoint2d lmin = sheet ? db->getPLIMMIN() : db->getLIMMIN();
+  const OdGePoint2d lmax = sheet ? db->getPLIMMAX() : db->getLIMMAX();
+  const double left = std::min({ now.center.x - now.width / 2, lmin.x, lmax.x });
+  const double right = std::max({ now.center.x + now.width / 2, lmin.x, lmax.x });
+  const double bottom = std::min({ now.center.y - now.height / 2, lmin.y, lmax.y });
+  const double top = std::max({ now.center.y + now.height / 2, lmin.y, lmax.y });
+  described.extentWidth = right - left;
+  described.extentHeight = top - bottom;
+  described.fieldWidth = now.width;
+  described.fieldHeight = now.height;
+  // Relative to paper space units only inside a viewport of a sheet: there it sets the
+  // viewport's view height; elsewhere nX and nXP are the same.
+  OdSmartPtr<OdDbViewport> viewport = sheetViewport(db);
+  described.modelOrExempt = viewport.isNull();
+  if (!viewport.isNull()) {
+    described.viewportHeight = viewport->height();
+    const OdDbObjectId id = viewport->objectId();
+    described.setViewHeight = [id](double height) {
+      OdSmartPtr<OdDbViewport> writable = OdDbViewport::cast(id.openObject(OdDb::kForWrite));
+      if (!writable.isNull())
+        writable->setViewHeight(height);
+    };
+  }
+  // The input engine of the document reads the factor when there is one.
+  CFxDocument* document = CommandDocument::of(context);
+  const CFxUserIO* engine = document ? document->GetFxUserIO() : nullptr;
+  const int status = engine ? engine->ParseZoomScale(&factor, typed, described)
+                            : CFxZoomScale::Parse(&factor, typed, described);
+  if (status == 5100 && !viewport.isNull() && factor == 1.0)
+    if (CFxDrawingView* shown = ActiveView::windowView(context))
+      shown->Regenerate();
+  return status;
+}
+
+void ZoomCommand::scale(OdEdCommandContext* context, double factor)
+{
   ActiveView::View view = ActiveView::current(context);
   const double aspect = view.width / view.height;
-  if (relative) {
-    view.height /= factor;
-  } else {
-    const OdGePoint2d lmin = db->getLIMMIN(), lmax = db->getLIMMAX();
-    double h = std::abs(lmax.y - lmin.y);
-    if (!(h > 0))
-      h = view.height;
-    view.height = h / factor;
-  }
+  view.height /= factor;
   view.width = view.height * aspect;
   ActiveView::show(context, view);
+}
+
+QString ZoomCommand::refusal(const QString& typed)
+{
+  return tr("Requires a positive scale factor such as 2, 2X or 2XP: %1").arg(typed);
 }
 
 void ZoomCommand::run(OdEdCommandContext* context)
@@ -130,11 +185,18 @@ void ZoomCommand::run(OdEdCommandContext* context)
         }
         return;
       case 3: window(context, nullptr); return;
-      default: {
-        const QString factor = io->getString(OdString(tr("Enter a scale factor (nX):")), OdEdUserIO::kInpThrowEmpty).qstr();
-        scale(context, factor);
-        return;
-      }
+      default:
+        // A refused factor says why and asks again; Esc or Enter ends the command.
+        for (;;) {
+          const QString typed =
+            io->getString(OdString(tr("Enter a scale factor (nX or nXP):")), OdEdUserIO::kInpThrowEmpty).qstr();
+          double factor = 0;
+          if (parseScale(context, typed, factor) == 5100) {
+            scale(context, factor);
+            return;
+          }
+          message(context, refusal(typed));
+        }
       }
     }
     OdGePoint3d corner;
@@ -142,19 +204,18 @@ void ZoomCommand::run(OdEdCommandContext* context)
       window(context, &corner);
       return;
     }
-    if (isScale(answer)) {
-      scale(context, answer);
+    double factor = 0;
+    if (parseScale(context, answer, factor) == 5100) {
+      scale(context, factor);
       return;
     }
-    message(context, tr("Point or option keyword required."));
+    message(context, startsWithNumber(answer) ? refusal(answer) : tr("Point or option keyword required."));
   }
 }
 
-bool ZoomCommand::isScale(const QString& typed)
+bool ZoomCommand::startsWithNumber(const QString& typed)
 {
-  QString text = typed.trimmed();
-  if (text.endsWith(QLatin1Char('x'), Qt::CaseInsensitive))
-    text.chop(1);
-  double factor = 0;
-  return CFxTypedPoint::ParseReal(text, factor) && factor > 0;
+  const QString text = typed.trimmed();
+  return !text.isEmpty() && (text[0].isDigit() || text[0] == QLatin1Char('.') || text[0] == QLatin1Char('-')
+                             || text[0] == QLatin1Char('+'));
 }

@@ -57,7 +57,6 @@ TEST_F(ViewCommandsTest, ExtentsWindowScaleAndPrevious)
   run("ZOOM", {"P"});
   expectView(20, 15, extents.height);
 
-  EXPECT_EQ(failure("ZOOM", {"S", "-2x"}), "Requires a positive scale factor such as 2X or 0.5: -2x");
   EXPECT_EQ(failure("ZOOM", {"W", "1,1", "1,1"}), "The corners of a window must differ.");
 }
 
@@ -72,7 +71,41 @@ TEST_F(ViewCommandsTest, AWrongAnswerAsksAgain)
   EXPECT_NEAR(view().center.y, 15, 1e-9);
   EXPECT_EQ(std::count_if(output.begin(), output.end(),
                           [](const QString& l) { return l.contains("Point or option keyword required."); }),
-            2);
+            1);
+  EXPECT_TRUE(printed("Requires a positive scale factor such as 2, 2X or 2XP: -2x"));
+}
+
+// Scale factors as typed, at the first prompt and after the Scale option: nX and nXP (in model
+// space) relative to the view, a bare n relative to the limits joined with the view. A refused
+// factor says why and the prompt waits for the next answer, which counts.
+TEST_F(ViewCommandsTest, ScaleFactorsAsTyped)
+{
+  run("ZOOM", {"W", "0,0", "40,20"});
+  const ActiveView::View start = view();
+  // The limits (0,0 to 420,297) joined with the view shown, fitted to the view's shape.
+  const double w = std::max(420.0, start.center.x + start.width / 2) - std::min(0.0, start.center.x - start.width / 2);
+  const double h = std::max(297.0, start.center.y + start.height / 2) - std::min(0.0, start.center.y - start.height / 2);
+  const double limitsHeight = std::max(h, w * start.height / start.width);
+  struct Case { const char* typed; double height; };
+  const Case good[] = { { "2x", start.height / 2 },  { "0.5X", start.height * 2 }, { "2XP", start.height / 2 },
+                        { "4xp", start.height / 4 }, { "1", limitsHeight },         { "2", limitsHeight / 2 },
+                        { "1.5e1x", start.height / 15 } };
+  for (const Case& c : good)
+    for (const bool option : { false, true }) {
+      run("ZOOM", { "W", "0,0", "40,20" });
+      run("ZOOM", option ? QStringList{ "S", c.typed } : QStringList{ c.typed });
+      EXPECT_NEAR(view().height, c.height, 1e-9 * c.height) << c.typed << " option " << option;
+      EXPECT_NEAR(view().center.x, start.center.x, 1e-9) << c.typed;
+    }
+  const char* bad[] = { "-2x", "0", "0x", "2q", "2xx", "2 x p", "1e999x" };
+  for (const char* typed : bad)
+    for (const bool option : { false, true }) {
+      run("ZOOM", { "W", "0,0", "40,20" });
+      run("ZOOM", option ? QStringList{ "S", typed, "2x" } : QStringList{ typed, "2x" });
+      EXPECT_TRUE(printed(QString("Requires a positive scale factor such as 2, 2X or 2XP: %1").arg(typed)))
+        << typed << " option " << option;
+      EXPECT_NEAR(view().height, start.height / 2, 1e-9 * start.height) << typed << " option " << option;
+    }
 }
 
 TEST_F(ViewCommandsTest, AllTakesTheLimitsInAndPreviousRunsOut)

@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "CFxPickfirstRule.h"
-#include "CFxUserIOImpl.h"
 #include "CFxZoomScale.h"
 
 TEST(CFxZoomScale, FactorsAndRefusals)
@@ -51,26 +49,4 @@ TEST(CFxZoomScale, PaperScaleSetsTheViewportOnlyWhenValid)
   paper.viewportHeight = 0;
   EXPECT_EQ(CFxZoomScale::Parse(&f, QStringLiteral("2xp"), paper), -5001);
   EXPECT_EQ(set, -1);
-}
-
-TEST(CFxPickfirstRule, OneRuleForEveryReactor)
-{
-  struct Case { int active; bool lisp; bool uses; bool clears; };
-  const Case cases[] = { { 1, false, false, true },  { 1, false, true, false }, { 2, false, false, false },
-                         { 2, true, false, true },   { 3, true, false, true },  { 4, true, false, true },
-                         { 4, false, false, false }, { 0, false, false, false } };
-  for (const Case& c : cases)
-    EXPECT_EQ(CFxPickfirstRule::ClearsPickfirst(c.active, c.lisp, c.uses), c.clears) << c.active << c.lisp << c.uses;
-  EXPECT_TRUE(CFxPickfirstRule::OpensUndoGroup(0, false));
-  EXPECT_FALSE(CFxPickfirstRule::OpensUndoGroup(0x01000000, false));
-  EXPECT_FALSE(CFxPickfirstRule::OpensUndoGroup(0, true));
-}
-
-TEST(CFxZoomScale, TheInputEngineReadsTypedZoomFactors)
-{
-  CFxZoomScaleView model;
-  double f = 0;
-  EXPECT_EQ(CFxUserIOImpl::ParseZoomScale(&f, CFxString(QStringLiteral("3X")), model), 5100);
-  EXPECT_DOUBLE_EQ(f, 3);
-  EXPECT_EQ(CFxUserIOImpl::ParseZoomScale(&f, CFxString(QStringLiteral("3Q")), model), -5001);
 }

@@ -1,0 +1,73 @@
+#include "CFxMainSelectCommand.h"
+
+#include "CFxDocument.h"
+#include "CFxDocumentInputImpl.h"
+#include "CFxDocumentManager.h"
+#include "CFxSystemServices.h"
+#include "OdEdCommandStack.h"
+#include "OdStaticRxObject.h"
+
+namespace {
+OdStaticRxObject<CFxMainSelectCommand>* g_command = nullptr;
+}
+
+const OdString CFxMainSelectCommand::groupName() const
+{
+  return CFxCommand::GetBuiltInGroupName().toOdString();
+}
+
+const OdString CFxMainSelectCommand::globalName() const
+{
+  return OdString(u"_MAINSELECT");
+}
+
+const OdString CFxMainSelectCommand::localName() const
+{
+  return OdString(u"MAINSELECT");
+}
+
+OdInt32 CFxMainSelectCommand::flags() const
+{
+  return OdEdCommand::flags() | kUsePickset;
+}
+
+int CFxMainSelectCommand::Run(OdEdCommandContext* context)
+{
+  CFxSystemServices* services = GetFxSystemServices();
+  CFxDocumentManager* documents = services ? services->GetDocumentManager() : nullptr;
+  CFxDocument* document = documents && context ? documents->FindDocumentByCommandContext(context) : nullptr;
+  CFxDocumentInputImpl* input = CFxDocumentInputImpl::Of(document);
+  if (!input)
+    return -5001;
+  // The point of the press comes with the command; its answer is not echoed (no prompt text).
+  OdGePoint3d at;
+  const int status = input->Engine().GetPoint(QString(), nullptr, nullptr, at);
+  if (status != 5100)
+    return status;
+  return input->MainTracker().MainSelect(at);
+}
+
+void RegisterMainSelectCommand()
+{
+  if (g_command)
+    return;
+  auto* command = new OdStaticRxObject<CFxMainSelectCommand>();
+  try {
+    odedRegCmds()->addCommand(command);
+  } catch (...) {
+    delete command;
+    throw;
+  }
+  g_command = command;
+}
+
+void UnregisterMainSelectCommand()
+{
+  if (!g_command)
+    return;
+  OdEdCommandStack* stack = odedRegCmds();
+  if (stack && !stack->lookupCmd(g_command->globalName(), 0, g_command->groupName()).isNull())
+    stack->removeCmd(g_command);
+  delete g_command;
+  g_command = nullptr;
+}
