@@ -1003,7 +1003,7 @@ void CFxUIImpl::DeleteAccelerator(CFxUIAcceleratorImpl* accelerator)
 
 bool CFxUIImpl::RunDefinition(const CFxUIItemDefinition* definition)
 {
-  return CFxUIContextImpl::RunDefinition(definition);
+  return CFxUIContextImpl::RunDefinition(dynamic_cast<const CFxUIItemDefinitionImpl*>(definition));
 }
 
 CFxUIItemDefinitionImpl* CFxUIImpl::FindDefinition(const CFxString& groupName, const CFxString& uid) const

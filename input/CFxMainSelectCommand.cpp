@@ -40,6 +40,8 @@ int CFxMainSelectCommand::Run(OdEdCommandContext* context)
   if (!input)
     return -5001;
   // The point of the press comes with the command; its answer is not echoed (no prompt text).
+  // A press outside the limits selects as well: no limits check (0x08).
+  input->Engine().SetInitFlags(0x08);
   OdGePoint3d at;
   const int status = input->Engine().GetPoint(QString(), nullptr, nullptr, at);
   if (status != 5100)

@@ -128,6 +128,7 @@ int CFxMainTracker::MainSelect(const OdGePoint3d& p)
   int status = -5001;
   {
     CFxLastPointScope lastPoint(*m_site);
+    m_engine->SetInitFlags(0x08);  // a corner outside the limits is taken too
     status = m_engine->GetCorner(QCoreApplication::translate("CFxMainTracker", "Specify opposite corner:"), nullptr,
                                  p, second);
   }
@@ -408,6 +409,14 @@ bool CFxMainTracker::Filter(QObject* watched, QEvent* event)
       OdGePoint3d p;
       if (!m_site->PixelToWorld(mouse->position().toPoint(), p))
         return false;
+      // The window system may hand the same press over twice (same time and place, no release
+      // between): once is enough, or the selection it made would be picked as a grip.
+      const QPoint pixel = mouse->position().toPoint();
+      if (m_pressDown && m_pressTime == mouse->timestamp() && m_pressPixel == pixel)
+        return false;
+      m_pressDown = true;
+      m_pressTime = mouse->timestamp();
+      m_pressPixel = pixel;
       m_dragArmed = false;
       Press(p, mouse->modifiers().testFlag(Qt::ShiftModifier));
       m_dragPixel = mouse->position().toPoint();
@@ -416,6 +425,7 @@ bool CFxMainTracker::Filter(QObject* watched, QEvent* event)
     }
     case QEvent::MouseButtonRelease:
       m_dragArmed = false;
+      m_pressDown = false;
       return false;
     case QEvent::MouseMove: {
       const auto* mouse = static_cast<QMouseEvent*>(event);

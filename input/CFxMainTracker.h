@@ -132,6 +132,10 @@ private:
   // Shift was down at the press that sent the selection command (toggling).
   bool m_toggleMode = false;
   bool m_selectionChanged = false;
+  // The last left press taken at idle, until its release: when and where.
+  bool m_pressDown = false;
+  quint64 m_pressTime = 0;
+  QPoint m_pressPixel;
   // The preview of geometry dragged over the view: what it shows, from where, and another
   // run's temporary drawing it comes from (kept while the drag is over the view).
   class DropPreview;

@@ -205,7 +205,7 @@ TEST(CFxMainTracker, TheSelectionCommandPicksTogglesAndAsksForTheOtherCorner)
       before.push_back(t.ids[*n - 'A']);
     t.site.pickfirst.SelectIds(before);
     if (c.corner)
-      t.site.Type(QString::fromLatin1(c.corner));
+      t.site.Type(QString::fromLatin1(c.corner) + QLatin1Char('\n'));
     EXPECT_EQ(t.Click(c.press.x(), c.press.y(), c.modifiers), 5100);
     EXPECT_EQ(t.Selected(), QString(c.after));
     EXPECT_TRUE(t.site.lastPoint.isEqualTo(OdGePoint3d(7, 7, 0)));

@@ -255,13 +255,16 @@ TEST_F(DrawEraseUndoProcess, SelectionKeywordsTypedAtThePromptSelect)
 // holds the rest.
 TEST_F(DrawEraseUndoProcess, IdleClicksSelectAndErasePicksTheSelectionUp)
 {
+  // Room around the square for the windows.
+  Type("ZOOM");
+  Type("0.6x");
   const ScreenMap map(Screen("0-opened.png"));
   ASSERT_TRUE(map.ok()) << "the red square is not on the screen";
   Click(map, 50, 0);       // the bottom side
   Click(map, -10, 110);    // a window around the top side
   Click(map, 110, 90);
   display.run("xdotool", { "keydown", "shift" });
-  Click(map, 50, 0);       // the bottom side out again
+  Click(map, 25, 0);       // the bottom side out again (beside its grips)
   display.run("xdotool", { "keyup", "shift" });
   Click(map, 110, 60);     // a crossing through the right side
   Click(map, 90, 40);
