@@ -28,7 +28,9 @@ const OdString CFxMainSelectCommand::localName() const
 
 OdInt32 CFxMainSelectCommand::flags() const
 {
-  return OdEdCommand::flags() | kUsePickset;
+  // No undo step of its own: a click (or a window given up with Esc) changes nothing in the
+  // drawing, and U after it takes back the drafter's last change, not a selection.
+  return OdEdCommand::flags() | kUsePickset | kNoUndoMarker;
 }
 
 int CFxMainSelectCommand::Run(OdEdCommandContext* context)

@@ -2,9 +2,10 @@
 // CFxMainSelectCommand: "_MAINSELECT", the selection of a left press in a document's view while
 // no command runs. The main tracker sends it with the press's point; it selects into the
 // pickfirst set (CFxMainTracker::MainSelect), asking for the opposite corner of an implied
-// window when the press lies beside every entity. As a command it is echoed, recorded by the
-// action recorder and brackets an undo step. It uses the pickfirst set: starting it never
-// empties the set.
+// window when the press lies beside every entity. As a command it is echoed and recorded by
+// the action recorder; it carries the no-undo-marker flag, so it brackets no undo step of its
+// own (U after a selection click takes back the last change of the drawing). It uses the
+// pickfirst set: starting it never empties the set.
 #include "CFxCommand.h"
 
 class CFxMainSelectCommand : public CFxCommand
