@@ -152,7 +152,8 @@ QString CFxDocumentUserIOSite::PlainText(const QString& html)
   const bool tags = text.contains(QLatin1Char('<'));
   if (tags)
     text = replaceLineBreaks(text);
-  text.remove(QStringLiteral("&raquo;"));  // the prompt marker of the HTML command line
+  if (text.contains(QLatin1Char('&')))
+    text.remove(QStringLiteral("&raquo;"));  // the prompt marker of the HTML command line
   if (tags)
     text = removeTags(text);
   if (text.contains(QLatin1Char('&'))) {

@@ -3,6 +3,7 @@
 #include "CFxPromptInput.h"
 
 #include "CFxActionRecorder.h"
+#include "CFxHtmlText.h"
 #include "CFxDocument.h"
 #include "CFxEventFilter.h"
 #include "CFxUtils.h"
@@ -189,7 +190,7 @@ void CFxUserIOImpl::EchoAnswer(const CFxInputAnswer& answer) const
   else if (answer.type == CFxInputAnswer::kError)
     WriteText(CFxUtils::quoteString(QCoreApplication::translate("CFxMainTracker", "Error"), true));
   else
-    WriteText(answer.ToText().toHtmlEscaped());
+    WriteText(CFxHtmlText::Escaped(answer.ToText()));
 }
 
 QString CFxUserIOImpl::Trimmed(const QString& text, bool keepBlanks)
