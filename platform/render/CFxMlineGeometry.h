@@ -17,7 +17,7 @@
 struct CFxMlineStyle
 {
   // The most elements a style gives; the rest of a longer list is not drawn.
-  static const int kMaxElements = 16;
+  static constexpr int kMaxElements = 16;
   enum Flags
   {
     kFill = 1,

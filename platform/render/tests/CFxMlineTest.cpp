@@ -9,6 +9,7 @@
 #include "OdDbBlockTableRecord.h"
 #include "OdDbMline.h"
 
+#include <QFile>
 #include <cmath>
 #include <gtest/gtest.h>
 
@@ -144,6 +145,32 @@ TEST(CFxMlineTest, ExtentsAndWindowsTakeInWhatIsDrawn)
   source.Query(QRectF(62.5, 84.5, 1, 1), found);
   ASSERT_FALSE(found.empty());
   EXPECT_LT(found.front()->DistanceTo(QPointF(63, 85)), 0.5);
+}
+
+TEST(CFxMlineTest, AStyleOfMoreElementsThanDrawnDrawsItsFirstSixteen)
+{
+  // Before the three elements of "TRIPLE": twenty red ones.
+  QFile file(QStringLiteral(VX_TEST_DATA_DIR "/kinds/mline.dxf"));
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  QByteArray dxf = file.readAll().replace("\r\n", "\n");
+  const qsizetype style = dxf.indexOf("TRIPLE\n 70\n");
+  ASSERT_GE(style, 0);
+  const qsizetype count = dxf.indexOf(" 71\n3\n", style);
+  ASSERT_GT(count, style);
+  QByteArray extra;
+  for (int i = 1; i <= 20; ++i)
+    extra += " 49\n" + QByteArray::number(i * 0.1) + "\n 62\n1\n  6\nBYLAYER\n";
+  dxf.insert(count + 6, extra);
+  OdDbDatabasePtr db = OdDbDatabase::createObject();
+  db->readDxf(dxf.constData(), std::size_t(dxf.size()));
+  ViewFixture f(db);
+  f.Show();
+  const std::vector<CFxEntityGraphics::Run> runs = runsOf(f, 0);
+  EXPECT_EQ(countRuns(runs, CFxEntityGraphics::kPolyline, kRed), CFxMlineStyle::kMaxElements);
+  EXPECT_EQ(countRuns(runs, CFxEntityGraphics::kPolyline, kBlue), 0);
+  OdGePoint2d min, max;
+  ASSERT_TRUE(f.device->GetDrawnExtents(min, max));
+  EXPECT_NEAR(max.y, 94, 1e-6);
 }
 
 TEST(CFxMlineTest, HostilePathsAndStylesLayOutFinitePointsOrNothing)
