@@ -1,6 +1,6 @@
 #!/usr/bin/python3
-"""Listens to every command signal of the program on the session bus until ended; prints how many
-it heard."""
+"""Listens to every command signal of the program (or of the bus name given) on the session bus
+until ended; prints how many it heard. Usage: listen.py [BUS_NAME]"""
 import signal
 import sys
 
@@ -11,9 +11,10 @@ from gi.repository import GLib
 DBusGMainLoop(set_as_default=True)
 bus = dbus.SessionBus()
 heard = [0]
+name = sys.argv[1] if len(sys.argv) > 1 else 'org.vexil.Vexil'
 for member in ('BeginCommand', 'EndCommand', 'CommandCancelled', 'CommandFailed'):
     bus.add_signal_receiver(lambda *args: heard.__setitem__(0, heard[0] + 1), signal_name=member,
-                            bus_name='org.vexil.Vexil')
+                            bus_name=name)
 loop = GLib.MainLoop()
 GLib.unix_signal_add(GLib.PRIORITY_DEFAULT, signal.SIGTERM, loop.quit)
 loop.run()
