@@ -212,7 +212,8 @@ TEST_F(AutomationChanges, SavingKeepsChangesOfLoadedMenusAndNothingMadeForTheRun
   ASSERT_TRUE(m_ui.RemoveFromMenuBar(m_other));
   auto* tools = static_cast<CFxUIToolbarItemImpl*>(m_ui.AddGroupToolbar(m_group, "Client tools"));
   ASSERT_NE(tools, nullptr);
-  // A shown tool bar has its place among the workspace's tool bars.
+  // Shown tool bars have their places among the workspace's tool bars.
+  saved->GetRootToolbarReferences().emplace_back(QStringLiteral("EXTRA"), QStringLiteral("TB_X"));
   saved->GetRootToolbarReferences().emplace_back(QStringLiteral("EXTRA"), tools->GetUID());
   EXPECT_EQ(MenuBar().join('|').toStdString(), "&Extra|&Zed");
 

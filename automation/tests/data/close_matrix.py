@@ -1,8 +1,9 @@
 #!/usr/bin/python3
 """Close of a drawing over every combination that matters: unchanged or changed, SaveChanges absent,
-false or true, FileName absent, writable or in a folder that does not exist. A changed drawing is
-saved only when told to (to FileName when given, else to its own file); a save that fails answers
-Failed and keeps the drawing open with its changes; nothing else is ever written.
+false or true, FileName absent, in a folder that exists or in one that does not. A changed drawing
+is saved only when told to: to its own file, or to FileName as a DWG file of the version it was
+read in, which this engine cannot write; a save that fails answers Failed and keeps the drawing
+open with its changes; nothing else is ever written.
 Usage: close_matrix.py <vexil> <folder>. Exits 0 when everything held, else prints what did not and
 exits 1."""
 import os
@@ -40,7 +41,7 @@ for changed in (False, True):
             if target:
                 options['FileName'] = dbus.String(target)
             saving = changed and save_changes is True
-            expect_failed = saving and file_name == 'bad'
+            expect_failed = saving and file_name != ''
             try:
                 doc.Close(options, timeout=120)
                 check(not expect_failed, '%s: closed although its save failed' % what)
@@ -56,7 +57,6 @@ for changed in (False, True):
             own_saved = saving and not target
             check((os.path.getsize(own) != written) == own_saved,
                   '%s: its own file %s' % (what, 'was not saved' if own_saved else 'changed'))
-            check(os.path.exists(other) == (saving and file_name == 'good'),
-                  '%s: FileName %s' % (what, 'written' if os.path.exists(other) else 'not written'))
+            check(not os.path.exists(other), '%s: a DWG file was written' % what)
 check(not os.path.exists(missing_folder), 'a folder was made for a bad FileName')
 quit_and_report(app, program)

@@ -141,7 +141,7 @@ TEST(AutomationProcess, CommandsAlwaysEndAndTextsBitsAndNamesHoldAtTheirEdges)
   EXPECT_EQ(runClient("document_edges.py", &output), 0) << output.toStdString();
 }
 
-// Close over changed or not, SaveChanges absent, false or true, and FileName absent, good or bad:
+// Close over changed or not, SaveChanges absent, false or true, and FileName absent or given:
 // only a changed drawing told to save is written, and a save that fails keeps it open.
 TEST(AutomationProcess, CloseSavesOnlyAChangedDrawingItIsToldToAndAFailedSaveKeepsItOpen)
 {
