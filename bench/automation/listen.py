@@ -1,6 +1,7 @@
 #!/usr/bin/python3
 """Listens to every command signal of the program (or of the bus name given) on the session bus
-until ended; prints how many it heard. Usage: listen.py [BUS_NAME]"""
+until ended, or until it has heard nothing for 10 seconds; prints how many it heard.
+Usage: listen.py [BUS_NAME]"""
 import signal
 import sys
 
@@ -11,12 +12,25 @@ from gi.repository import GLib
 DBusGMainLoop(set_as_default=True)
 bus = dbus.SessionBus()
 heard = [0]
+seen = [0]
 name = sys.argv[1] if len(sys.argv) > 1 else 'org.vexil.Vexil'
 for member in ('BeginCommand', 'EndCommand', 'CommandCancelled', 'CommandFailed'):
     bus.add_signal_receiver(lambda *args: heard.__setitem__(0, heard[0] + 1), signal_name=member,
                             bus_name=name)
 loop = GLib.MainLoop()
 GLib.unix_signal_add(GLib.PRIORITY_DEFAULT, signal.SIGTERM, loop.quit)
+
+
+def idle():
+    """Ends the loop once ten seconds went by without a signal."""
+    if heard[0] == seen[0]:
+        loop.quit()
+        return False
+    seen[0] = heard[0]
+    return True
+
+
+GLib.timeout_add_seconds(10, idle)
 loop.run()
 print(heard[0])
 sys.stdout.flush()

@@ -50,7 +50,8 @@ listened=$(dbus-run-session -- bash -c "
   sleep 1
   $(declare -f run_script)
   program='$program' work='$work' run_script
-  kill \$listener; wait \$listener 2>/dev/null || true")
+  # The listener catches up with what the bus holds for it, then ends by itself.
+  wait \$listener 2>/dev/null || true")
 heard=$(cat "$work/heard" 2>/dev/null || echo 0)
 # The floor: a bare QtDBus program sending the same signals (four a command) to the same kind of
 # listener, plainly with QDBusConnection::send.
@@ -59,7 +60,7 @@ floor=$(dbus-run-session -- bash -c "
   listener=\$!
   sleep 1
   '$echo_service' --signals '$commands'
-  kill \$listener; wait \$listener 2>/dev/null || true")
+  wait \$listener 2>/dev/null || true")
 heard_floor=$(cat "$work/heard-floor" 2>/dev/null || echo 0)
 /usr/bin/python3 - "$commands" "$plain" "$listened" "$heard" "$floor" "$heard_floor" <<'PY'
 import sys

@@ -3,15 +3,18 @@
 EndCommand, CommandCancelled or CommandFailed, on the application and on the document; a command
 text longer than the old 1,024-character buffer is passed whole, one over 256 KiB is refused;
 ObjectSnapMode changes only its own bit of OSMODE; a read-only variable answers ReadOnly and keeps
-its value; with no drawing open the application's Name, FullName and Path answer empty texts.
+its value; an application object another client made goes with that client and leaves the default
+application's menus, preferences and documents as they were; with no drawing open the
+application's Name, FullName and Path answer empty texts.
 Usage: document_edges.py <vexil> <folder>. Exits 0 when everything held, else prints what did not
 and exits 1."""
+import os
 import sys
 
 import dbus
 from dbus.mainloop.glib import DBusGMainLoop
-from vexil_on_bus import (APP, DOC, DOCS, INVALID_ARGS, NAME, PROPS, application, check, pump, quit_and_report,
-                          refused, start_vexil)
+from vexil_on_bus import (APP, DOC, DOCS, INVALID_ARGS, NAME, PROPS, application, check, get, pump,
+                          quit_and_report, refused, start_vexil)
 
 DBusGMainLoop(set_as_default=True)
 vexil, folder = sys.argv[1], sys.argv[2]
@@ -66,6 +69,26 @@ check(doc.GetVariable('OSMODE') == 36 and not props.Get(DOC, 'ObjectSnapMode'), 
 name = doc.GetVariable('DWGNAME')
 refused(lambda: doc.SetVariable('DWGNAME', 'other.dxf'), 'org.vexil.Vexil.Error.ReadOnly', 'DWGNAME set')
 check(doc.GetVariable('DWGNAME') == name, 'a read-only variable changed')
+
+# An application object made by another client, with its sub-objects, goes with that client;
+# the default application's sub-objects stay as they were, and the other client's are gone.
+own = {member: app_props.Get(APP, member) for member in ('MenuBar', 'MenuGroups', 'Preferences', 'Documents')}
+other = dbus.bus.BusConnection(os.environ['DBUS_SESSION_BUS_ADDRESS'])
+made = other.get_object(NAME, '/org/vexil/Vexil').CreateInstance('Application', dbus_interface='org.vexil.Vexil.Factory',
+                                                                   timeout=120)
+made_props = dbus.Interface(other.get_object(NAME, made), PROPS)
+theirs = {member: made_props.Get(APP, member) for member in own}
+check(all(theirs[m] != own[m] for m in own), 'the made application shares sub-objects: %s %s' % (theirs, own))
+other.close()
+pump(1.0)
+check({member: app_props.Get(APP, member) for member in own} == own, 'the default application\'s sub-objects changed')
+check(get(own['MenuBar'], 'MenuBar', 'Count') > 0 and get(own['MenuGroups'], 'MenuGroups', 'Count') > 0,
+      'the default application\'s menus no longer answer')
+for member, gone in theirs.items():
+    interface = 'org.vexil.Vexil.' + member
+    refused(lambda: get(gone, member, 'Count') if member != 'Preferences' else
+            bus.get_object(NAME, gone).Get('org.vexil.Vexil.Preferences', 'Files', dbus_interface=PROPS),
+            'org.freedesktop.DBus.Error.UnknownObject', 'the other client\'s %s after it left' % member)
 
 # No drawing open: the application's names are empty texts.
 docs.Close(timeout=120)

@@ -134,7 +134,8 @@ TEST(AutomationProcess, MenusAndToolBarsChangedThroughTheBusAreWhatTheUserSees)
 }
 
 // Commands cancelled or refused close their BeginCommand, long command texts, ObjectSnapMode's one
-// bit, a read-only variable, and the application's names with no drawing open.
+// bit, a read-only variable, another client's application object going with its client, and the
+// application's names with no drawing open.
 TEST(AutomationProcess, CommandsAlwaysEndAndTextsBitsAndNamesHoldAtTheirEdges)
 {
   QString output;
