@@ -1,7 +1,7 @@
 #!/usr/bin/python3
-"""Listens to every command signal of the program (or of the bus name given) on the session bus
-until ended, or until it has heard nothing for 10 seconds; prints how many it heard.
-Usage: listen.py [BUS_NAME]"""
+"""Listens to every command signal of the application and document interfaces on the session bus,
+whoever sends them (a program running a script with -b raises them before it has claimed its name),
+until ended or until it has heard nothing for 10 seconds; prints how many it heard."""
 import signal
 import sys
 
@@ -13,10 +13,10 @@ DBusGMainLoop(set_as_default=True)
 bus = dbus.SessionBus()
 heard = [0]
 seen = [0]
-name = sys.argv[1] if len(sys.argv) > 1 else 'org.vexil.Vexil'
-for member in ('BeginCommand', 'EndCommand', 'CommandCancelled', 'CommandFailed'):
-    bus.add_signal_receiver(lambda *args: heard.__setitem__(0, heard[0] + 1), signal_name=member,
-                            bus_name=name)
+for interface in ('org.vexil.Vexil.Application', 'org.vexil.Vexil.Document'):
+    for member in ('BeginCommand', 'EndCommand', 'CommandCancelled', 'CommandFailed'):
+        bus.add_signal_receiver(lambda *args: heard.__setitem__(0, heard[0] + 1), signal_name=member,
+                                dbus_interface=interface)
 loop = GLib.MainLoop()
 GLib.unix_signal_add(GLib.PRIORITY_DEFAULT, signal.SIGTERM, loop.quit)
 

@@ -4,7 +4,7 @@
 # the peer's property and method of the same shape, with one drawing open and with 100.
 # Then the command rate of a script run while a client listens to every command signal, beside
 # the same script with automation off (bench/commands/script.sh's script of 100,000 commands).
-# Usage: bench/automation/measure.sh [BUILD_DIR] [CALLS] [COMMANDS]
+# Usage: bench/automation/measure.sh [BUILD_DIR] [CALLS] [COMMANDS]  (CALLS 0: the signals alone)
 set -euo pipefail
 root="$(cd "$(dirname "$0")/../.." && pwd)"
 build="${1:-$root/build}"
@@ -19,7 +19,10 @@ export HOME="$work" XDG_CONFIG_HOME="$work/.config" XDG_DATA_HOME="$work/.local/
 export QT_QPA_PLATFORM=offscreen
 mkdir -m 700 "$work/run"
 
-dbus-run-session -- /usr/bin/python3 "$root/bench/automation/calls.py" "$program" "$echo_service" "$calls"
+# CALLS 0 measures the command signals alone.
+if [ "$calls" -gt 0 ]; then
+  dbus-run-session -- /usr/bin/python3 "$root/bench/automation/calls.py" "$program" "$echo_service" "$calls"
+fi
 
 # The command script, as bench/commands/script.sh makes it: SETVAR and LINE of one segment
 # mixed (the empty line ends each LINE), then QUIT declines to save the changed drawing.
@@ -56,7 +59,7 @@ heard=$(cat "$work/heard" 2>/dev/null || echo 0)
 # The floor: a bare QtDBus program sending the same signals (four a command) to the same kind of
 # listener, plainly with QDBusConnection::send.
 floor=$(dbus-run-session -- bash -c "
-  /usr/bin/python3 '$root/bench/automation/listen.py' org.vexil.BenchEcho > '$work/heard-floor' &
+  /usr/bin/python3 '$root/bench/automation/listen.py' > '$work/heard-floor' &
   listener=\$!
   sleep 1
   '$echo_service' --signals '$commands'
