@@ -442,8 +442,6 @@ private:
     const OdDbObject* of = nullptr;   // the copy while it is in no drawing yet
   };
 
-  unsigned kindBitsOf(const OdRxClass* cls) { return kindOfClass(cls).bits; }
-
   const Kind& kindOfClass(const OdRxClass* cls)
   {
     const auto known = m_kinds.find(cls);
