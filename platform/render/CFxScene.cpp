@@ -161,6 +161,7 @@ const CFxScene::Space* CFxScene::SpaceForView(const OdDbObjectId& block, const Q
   // The painter's own tests: what meets the area, and what it draws as a dot.
   const QRectF worldArea = toDevice.inverted().mapRect(deviceArea);
   const double scale = std::max(std::hypot(toDevice.m11(), toDevice.m12()), std::hypot(toDevice.m21(), toDevice.m22()));
+  CFxGraphicsBuilder builder(m_layers, m_db);
   for (std::size_t k = space->pendingDone; k < space->pending.size(); ++k)
   {
     const std::uint32_t i = space->pending[k];
@@ -168,7 +169,7 @@ const CFxScene::Space* CFxScene::SpaceForView(const OdDbObjectId& block, const Q
       continue;
     const Record& r = space->records[i];
     if (meets(r.box, worldArea) && !(r.box.width() * scale < 1.0 && r.box.height() * scale < 1.0))
-      BuildPendingRecord(*space, i);
+      BuildPendingRecord(*space, i, builder);
   }
   return space;
 }
@@ -202,6 +203,7 @@ bool CFxScene::BuildPending(double milliseconds)
 {
   QElapsedTimer clock;
   clock.start();
+  CFxGraphicsBuilder builder(m_layers, m_db);
   for (auto& s : m_spaces)
   {
     Space& space = *s;
@@ -211,7 +213,7 @@ bool CFxScene::BuildPending(double milliseconds)
     {
       const std::uint32_t i = space.pending[space.pendingDone++];
       if (i < space.records.size() && space.records[i].IsPending())
-        BuildPendingRecord(space, i);
+        BuildPendingRecord(space, i, builder);
       if ((space.pendingDone & 255) == 0 && clock.nsecsElapsed() > qint64(milliseconds * 1e6))
         return HasPending();
     }
@@ -224,22 +226,25 @@ bool CFxScene::BuildPending(double milliseconds)
 void CFxScene::CompletePending(Space& space)
 {
   TakeIndex(space);
-  while (space.pendingDone < space.pending.size())
+  if (space.pendingDone < space.pending.size())
   {
-    const std::uint32_t i = space.pending[space.pendingDone++];
-    if (i < space.records.size() && space.records[i].IsPending())
-      BuildPendingRecord(space, i);
+    CFxGraphicsBuilder builder(m_layers, m_db);
+    while (space.pendingDone < space.pending.size())
+    {
+      const std::uint32_t i = space.pending[space.pendingDone++];
+      if (i < space.records.size() && space.records[i].IsPending())
+        BuildPendingRecord(space, i, builder);
+    }
   }
   std::vector<std::uint32_t>().swap(space.pending);
   space.pendingDone = 0;
 }
 
-void CFxScene::BuildPendingRecord(Space& space, std::uint32_t index)
+void CFxScene::BuildPendingRecord(Space& space, std::uint32_t index, CFxGraphicsBuilder& builder)
 {
   Record& r = space.records[index];
   const QRectF box = r.box;
   const std::uint32_t penRun = r.firstRun;
-  CFxGraphicsBuilder builder(m_layers, m_db);
   OdDbEntityPtr e = OdDbEntity::cast(OdDbObjectId(r.id).openObject());
   const CFxEntityGraphics g = e.isNull() ? CFxEntityGraphics() : builder.Build(e.get());
   ++m_builds;

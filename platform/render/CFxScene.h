@@ -19,6 +19,7 @@
 #include <vector>
 
 class OdDbDatabase;
+class CFxGraphicsBuilder;
 class CFxRegenAbortController;
 class OdDbHostAppProgressMeter;
 
@@ -161,7 +162,7 @@ private:
                   bool defer = false);
   Space* FindOrLayOut(const OdDbObjectId& block, OdDbHostAppProgressMeter* progress);
   // Builds the graphics of a pending record (its box stays what its outline gave).
-  void BuildPendingRecord(Space& space, std::uint32_t index);
+  void BuildPendingRecord(Space& space, std::uint32_t index, CFxGraphicsBuilder& builder);
   void CompletePending(Space& space);
   // Takes in the index made on the worker thread, waiting for it when it is not done.
   static void TakeIndex(Space& space);
