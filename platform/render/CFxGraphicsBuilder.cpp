@@ -50,7 +50,11 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <limits>
+
+// The entity kinds the builder tells apart, each a bit of the answer of KindsOf.
+#define VX_BUILDER_KINDS(X) X(OdDbLine) X(OdDbArc) X(OdDbCircle) X(OdDbEllipse) X(OdDbPolyline) X(OdDb2dPolyline) X(OdDb3dPolyline) X(OdDbSpline) X(OdDbPoint) X(OdDbText) X(OdDbAttribute) X(OdDbAttributeDefinition) X(OdDbBlockReference) X(OdDbRay) X(OdDbXline) X(OdDbViewport) X(OdDbFace) X(OdDbSolid) X(OdDbMText) X(OdDbHatch) X(OdDbDimension) X(OdDbLeader) X(OdDbMLeader) X(OdDbRasterImage) X(OdDbWipeout) X(OdDbMline)
 
 namespace {
 const double kPi = 3.14159265358979323846;
@@ -68,6 +72,23 @@ template <class T> const T* kindOf(const OdDbEntity* e)
 {
   return e && e->isKindOf(T::desc()) ? static_cast<const T*>(e) : nullptr;
 }
+enum KindBit
+{
+#define VX_KIND_BIT(T) kBit##T,
+  VX_BUILDER_KINDS(VX_KIND_BIT)
+#undef VX_KIND_BIT
+  kKindBits
+};
+static_assert(kKindBits <= 32, "the kinds are bits of 32");
+template <class T> struct KindBitOf;
+#define VX_KIND_BIT_OF(T) \
+  template <> struct KindBitOf<T> \
+  { \
+    static constexpr int value = kBit##T; \
+  };
+VX_BUILDER_KINDS(VX_KIND_BIT_OF)
+#undef VX_KIND_BIT_OF
+
 bool finite(const OdGeVector3d& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
 QPointF xy(const OdGeMatrix3d& m, const OdGePoint3d& p)
@@ -263,6 +284,48 @@ CFxGraphicsBuilder::CFxGraphicsBuilder(const CFxLayerTable& layers, OdDbDatabase
     const double lt = db->getLTSCALE();
     m_ltScale = std::isfinite(lt) && lt > 0 ? lt : 1.0;
   }
+}
+
+std::uint32_t CFxGraphicsBuilder::KindsOf(const OdDbEntity* e)
+{
+  // A drawing has a handful of entity classes: each one's kinds are told once for the builder's
+  // life (every entity would otherwise walk its class's parents for each kind tried).
+  const OdRxClass* cls = e->isA();
+  for (const ClassKinds& k : m_classKinds)
+    if (k.cls == cls)
+      return k.kinds;
+  std::uint32_t kinds = 0;
+#define VX_KIND_TEST(T) \
+  if (e->isKindOf(T::desc())) \
+    kinds |= 1u << kBit##T;
+  VX_BUILDER_KINDS(VX_KIND_TEST)
+#undef VX_KIND_TEST
+  if (cls)
+  {
+    m_classKinds[m_classKindsNext] = { cls, kinds };
+    m_classKindsNext = (m_classKindsNext + 1) % kClassKinds;
+  }
+  return kinds;
+}
+
+template <class T> const T* CFxGraphicsBuilder::As(const OdDbEntity* e)
+{
+  return e && (KindsOf(e) & (1u << KindBitOf<T>::value)) ? static_cast<const T*>(e) : nullptr;
+}
+
+OdGeMatrix3d CFxGraphicsBuilder::InPlane(const OdGeMatrix3d& toWorld, const OdGeVector3d& normal)
+{
+  // Entities in a row share their plane and context: the product is made again only when one
+  // of them differs in a bit.
+  if (!m_planeKnown || std::memcmp(&m_planeNormal, &normal, sizeof normal) != 0
+      || std::memcmp(m_planeContext.entry, toWorld.entry, sizeof toWorld.entry) != 0)
+  {
+    m_planeNormal = normal;
+    m_planeContext = toWorld;
+    m_plane = toWorld * ocs(normal);
+    m_planeKnown = true;
+  }
+  return m_plane;
 }
 
 void CFxGraphicsBuilder::Start()
@@ -581,7 +644,9 @@ void CFxGraphicsBuilder::AddPolyline(const Style& style, const std::vector<OdGeP
     wide = wide || startWidths[i] > 0 || endWidths[i] > 0;
   if (!wide)
   {
-    std::vector<OdGePoint3d> flat { pts[0] };
+    std::vector<OdGePoint3d> flat;
+    flat.reserve(n + 1);
+    flat.push_back(pts[0]);
     for (std::size_t i = 0; i < segments; ++i)
       appendBulge(flat, pts[i], pts[(i + 1) % n], bulges[i]);
     if (closed && flat.size() > 1)
@@ -627,7 +692,7 @@ void CFxGraphicsBuilder::AddText(const Style& style, const OdDbEntity* entity, c
 {
   const OdDbText* text = static_cast<const OdDbText*>(entity);
   QString string = text->textString().qstr();
-  if (const OdDbAttributeDefinition* def = kindOf<OdDbAttributeDefinition>(entity))
+  if (const OdDbAttributeDefinition* def = As<OdDbAttributeDefinition>(entity))
     if (!ctx.inBlock && string.isEmpty())
       string = def->tag().qstr();   // a definition outside a block shows its tag
   if (string.isEmpty())
@@ -689,7 +754,7 @@ void CFxGraphicsBuilder::AddText(const Style& style, const OdDbEntity* entity, c
   local.shear(std::tan(std::clamp(oblique, -1.4, 1.4)), 0);
   local.translate(dx, dy);
   // From the text's plane into the world.
-  const OdGeMatrix3d toWorld = ctx.toWorld * ocs(text->normal());
+  const OdGeMatrix3d toWorld = InPlane(ctx.toWorld, text->normal());
   auto map = [&](double x, double y) {
     const QPointF p = local.map(QPointF(x, y));
     return xy(toWorld, OdGePoint3d(p.x(), p.y(), anchor.z));
@@ -811,7 +876,7 @@ void CFxGraphicsBuilder::AddBlockContents(const OdDbBlockTableRecord* block, con
     OdDbEntityPtr child = OdDbEntity::cast(id.openObject());
     if (child.isNull() || child->isErased())
       continue;
-    if (const OdDbAttributeDefinition* def = kindOf<OdDbAttributeDefinition>(child.get()))
+    if (const OdDbAttributeDefinition* def = As<OdDbAttributeDefinition>(child.get()))
       if (!def->isConstant())
         continue;   // a definition shows in the references as their attributes
     AddEntity(child.get(), inner);
@@ -827,28 +892,33 @@ void CFxGraphicsBuilder::AddEntity(const OdDbEntity* e, const Context& ctx)
   if (ctx.inBlock && m_layers.At(style.layer).frozen)
     return;
   const OdGeMatrix3d& W = ctx.toWorld;
-  if (const OdDbLine* line = kindOf<OdDbLine>(e))
+  if (const OdDbLine* line = As<OdDbLine>(e))
     AddCurve(style, { xy(W, line->startPoint()), xy(W, line->endPoint()) }, false);
-  else if (const OdDbArc* arc = kindOf<OdDbArc>(e))
+  else if (const OdDbArc* arc = As<OdDbArc>(e))
   {
     // Centres of arcs and circles are in the entity's own plane.
     const double r = arc->radius();
     AddArc(style, arc->center(), OdGeVector3d(r, 0, 0), OdGeVector3d(0, r, 0), arc->startAngle(), arc->endAngle(),
-           W * ocs(arc->normal()));
+           InPlane(W, arc->normal()));
   }
-  else if (const OdDbCircle* circle = kindOf<OdDbCircle>(e))
+  else if (const OdDbCircle* circle = As<OdDbCircle>(e))
   {
     const double r = circle->radius();
-    AddArc(style, circle->center(), OdGeVector3d(r, 0, 0), OdGeVector3d(0, r, 0), 0.0, 2 * kPi, W * ocs(circle->normal()));
+    AddArc(style, circle->center(), OdGeVector3d(r, 0, 0), OdGeVector3d(0, r, 0), 0.0, 2 * kPi, InPlane(W, circle->normal()));
   }
-  else if (const OdDbEllipse* el = kindOf<OdDbEllipse>(e))
+  else if (const OdDbEllipse* el = As<OdDbEllipse>(e))
     AddArc(style, el->center(), el->majorAxis(), el->minorAxis(), el->startParam(), el->endParam(), W);
-  else if (const OdDbPolyline* pl = kindOf<OdDbPolyline>(e))
+  else if (const OdDbPolyline* pl = As<OdDbPolyline>(e))
   {
     std::vector<OdGePoint3d> pts;
     std::vector<double> bulges, sw, ew;
     const double cw = pl->getConstantWidth();
-    for (unsigned i = 0; i < pl->numVerts(); ++i)
+    const unsigned n = pl->numVerts();
+    pts.reserve(n);
+    bulges.reserve(n);
+    sw.reserve(n);
+    ew.reserve(n);
+    for (unsigned i = 0; i < n; ++i)
     {
       pts.push_back(pl->getPointAt3d(i));
       bulges.push_back(pl->getBulgeAt(i));
@@ -857,9 +927,9 @@ void CFxGraphicsBuilder::AddEntity(const OdDbEntity* e, const Context& ctx)
       sw.push_back(cw > 0 ? cw : a);
       ew.push_back(cw > 0 ? cw : b);
     }
-    AddPolyline(style, pts, bulges, sw, ew, pl->isClosed(), W * ocs(pl->normal()));
+    AddPolyline(style, pts, bulges, sw, ew, pl->isClosed(), InPlane(W, pl->normal()));
   }
-  else if (const OdDb2dPolyline* p2 = kindOf<OdDb2dPolyline>(e))
+  else if (const OdDb2dPolyline* p2 = As<OdDb2dPolyline>(e))
   {
     std::vector<OdGePoint3d> pts;
     std::vector<double> bulges, sw, ew;
@@ -874,9 +944,9 @@ void CFxGraphicsBuilder::AddEntity(const OdDbEntity* e, const Context& ctx)
       sw.push_back(v->startWidth() > 0 ? v->startWidth() : p2->defaultStartWidth());
       ew.push_back(v->endWidth() > 0 ? v->endWidth() : p2->defaultEndWidth());
     }
-    AddPolyline(style, pts, bulges, sw, ew, p2->isClosed(), W * ocs(p2->normal()));
+    AddPolyline(style, pts, bulges, sw, ew, p2->isClosed(), InPlane(W, p2->normal()));
   }
-  else if (const OdDb3dPolyline* p3 = kindOf<OdDb3dPolyline>(e))
+  else if (const OdDb3dPolyline* p3 = As<OdDb3dPolyline>(e))
   {
     std::vector<QPointF> pts;
     for (const OdDbObjectId& id : p3->vertexIds())
@@ -887,35 +957,35 @@ void CFxGraphicsBuilder::AddEntity(const OdDbEntity* e, const Context& ctx)
     }
     AddCurve(style, std::move(pts), p3->isClosed());
   }
-  else if (const OdDbSpline* sp = kindOf<OdDbSpline>(e))
+  else if (const OdDbSpline* sp = As<OdDbSpline>(e))
   {
     std::vector<QPointF> pts;
     for (const OdGePoint3d& p : splinePoints(sp))
       pts.push_back(xy(W, p));
     AddCurve(style, std::move(pts), false);
   }
-  else if (const OdDbPoint* pt = kindOf<OdDbPoint>(e))
+  else if (const OdDbPoint* pt = As<OdDbPoint>(e))
   {
     const QPointF p = xy(W, pt->position());
     if (std::isfinite(p.x()) && std::isfinite(p.y()))
       AddRun(style, CFxEntityGraphics::kPointMark, { p });
   }
-  else if (kindOf<OdDbText>(e))
+  else if (As<OdDbText>(e))
   {
-    if (const OdDbAttribute* attr = kindOf<OdDbAttribute>(e))
+    if (const OdDbAttribute* attr = As<OdDbAttribute>(e))
       if (attr->isInvisible())
         return;
-    if (const OdDbAttributeDefinition* def = kindOf<OdDbAttributeDefinition>(e))
+    if (const OdDbAttributeDefinition* def = As<OdDbAttributeDefinition>(e))
       if (def->isInvisible() && ctx.inBlock)
         return;
     AddText(style, e, ctx);
   }
-  else if (kindOf<OdDbBlockReference>(e))
+  else if (As<OdDbBlockReference>(e))
   {
     m_out.hasBlock = true;
     AddBlockReference(e, ctx, style);
   }
-  else if (const OdDbRay* ray = kindOf<OdDbRay>(e))
+  else if (const OdDbRay* ray = As<OdDbRay>(e))
   {
     const QPointF b = xy(W, ray->basePoint()), d = xy(W, ray->basePoint() + ray->unitDir()) - b;
     if (std::hypot(d.x(), d.y()) > 1e-300)
@@ -925,7 +995,7 @@ void CFxGraphicsBuilder::AddEntity(const OdDbEntity* e, const Context& ctx)
       m_out.unbounded = true;
     }
   }
-  else if (const OdDbXline* xl = kindOf<OdDbXline>(e))
+  else if (const OdDbXline* xl = As<OdDbXline>(e))
   {
     const QPointF b = xy(W, xl->basePoint()), d = xy(W, xl->basePoint() + xl->unitDir()) - b;
     if (std::hypot(d.x(), d.y()) > 1e-300)
@@ -935,7 +1005,7 @@ void CFxGraphicsBuilder::AddEntity(const OdDbEntity* e, const Context& ctx)
       m_out.unbounded = true;
     }
   }
-  else if (const OdDbViewport* vp = kindOf<OdDbViewport>(e))
+  else if (const OdDbViewport* vp = As<OdDbViewport>(e))
   {
     if (vp->number() == 1 || !(vp->width() > 0) || !(vp->height() > 0) || !finite(vp->centerPoint()))
       return;   // the sheet's own viewport has no frame
@@ -960,14 +1030,14 @@ void CFxGraphicsBuilder::AddEntity(const OdDbEntity* e, const Context& ctx)
                       xy(W, OdGePoint3d(c.x + hw, c.y + hh, c.z)), xy(W, OdGePoint3d(c.x - hw, c.y + hh, c.z)) },
              true);
   }
-  else if (const OdDbRasterImage* img = kindOf<OdDbRasterImage>(e))
+  else if (const OdDbRasterImage* img = As<OdDbRasterImage>(e))
   {
     // Images show as their frame.
     const OdGePoint3d o = img->origin();
     const OdGeVector3d u = img->uVector() * img->imageSize().x, v = img->vVector() * img->imageSize().y;
     AddCurve(style, { xy(W, o), xy(W, o + u), xy(W, o + u + v), xy(W, o + v) }, true);
   }
-  else if (const OdDbMText* mt = kindOf<OdDbMText>(e))
+  else if (const OdDbMText* mt = As<OdDbMText>(e))
   {
     MTextPlacement at;
     at.location = mt->location();
@@ -980,13 +1050,13 @@ void CFxGraphicsBuilder::AddEntity(const OdDbEntity* e, const Context& ctx)
     at.textStyle = mt->textStyle();
     AddMText(style, mt->contents().qstr(), at, W);
   }
-  else if (const OdDbHatch* hatch = kindOf<OdDbHatch>(e))
-    AddHatch(style, hatch, W * ocs(hatch->normal()));
-  else if (const OdDbMline* mline = kindOf<OdDbMline>(e))
+  else if (const OdDbHatch* hatch = As<OdDbHatch>(e))
+    AddHatch(style, hatch, InPlane(W, hatch->normal()));
+  else if (const OdDbMline* mline = As<OdDbMline>(e))
     AddMline(style, mline, ctx);
-  else if (const OdDbDimension* dim = kindOf<OdDbDimension>(e))
+  else if (const OdDbDimension* dim = As<OdDbDimension>(e))
     AddDimension(style, dim, ctx);
-  else if (const OdDbLeader* leader = kindOf<OdDbLeader>(e))
+  else if (const OdDbLeader* leader = As<OdDbLeader>(e))
   {
     std::vector<QPointF> pts;
     for (const OdGePoint3d& p : leader->vertices())
@@ -998,7 +1068,7 @@ void CFxGraphicsBuilder::AddEntity(const OdDbEntity* e, const Context& ctx)
       AddArrow(style, pts[0], pts[1], sizes.arrow * sizes.scale * unitScale(W));
     AddCurve(style, std::move(pts), false);
   }
-  else if (const OdDbMLeader* ml = kindOf<OdDbMLeader>(e))
+  else if (const OdDbMLeader* ml = As<OdDbMLeader>(e))
   {
     const OdDbMLeader::Contents c = ml->contents();
     const int type = ml->leaderLineType();
@@ -1051,7 +1121,7 @@ void CFxGraphicsBuilder::AddEntity(const OdDbEntity* e, const Context& ctx)
       }
     }
   }
-  else if (const OdDbFace* face = kindOf<OdDbFace>(e))
+  else if (const OdDbFace* face = As<OdDbFace>(e))
   {
     std::vector<QPointF> segs;
     for (int i = 0; i < 4; ++i)
@@ -1065,10 +1135,10 @@ void CFxGraphicsBuilder::AddEntity(const OdDbEntity* e, const Context& ctx)
     if (segs.size() % 2 == 0)
       AddRun(style, CFxEntityGraphics::kSegments, segs);
   }
-  else if (const OdDbSolid* solid = kindOf<OdDbSolid>(e))
+  else if (const OdDbSolid* solid = As<OdDbSolid>(e))
   {
     // Corners 1, 2, 4, 3 around the edge.
-    const OdGeMatrix3d M = W * ocs(solid->normal());
+    const OdGeMatrix3d M = InPlane(W, solid->normal());
     std::vector<QPointF> pts { xy(M, solid->pointAt(0)), xy(M, solid->pointAt(1)), xy(M, solid->pointAt(3)),
                                xy(M, solid->pointAt(2)) };
     if (std::any_of(pts.begin(), pts.end(), [](const QPointF& p) { return !std::isfinite(p.x()) || !std::isfinite(p.y()); }))
@@ -1082,7 +1152,7 @@ void CFxGraphicsBuilder::AddEntity(const OdDbEntity* e, const Context& ctx)
     else
       AddCurve(style, std::move(pts), true);
   }
-  else if (const OdDbWipeout* wipe = kindOf<OdDbWipeout>(e))
+  else if (const OdDbWipeout* wipe = As<OdDbWipeout>(e))
   {
     std::vector<QPointF> loop;
     for (const OdGePoint3d& p : wipe->boundary())
