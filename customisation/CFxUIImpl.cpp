@@ -345,6 +345,13 @@ void CFxUIImpl::ClearCustomization()
   if (CFxMainFrame* frame = services ? services->GetMainFrame() : nullptr)
     CFxUIMenuBar::Clear(frame->GetMenuBar());
   m_shortcuts.Clear();
+  // The realised tool bars and the tool bars shown are items of the groups about to go.
+  std::vector<CFxUIGroupImpl*> groups = GetGroups();
+  groups.push_back(m_startup.get());
+  for (CFxUIGroupImpl* group : groups)
+    for (int i = 0; group && i < group->GetToolbars().GetCount(); ++i)
+      DeleteRealisedToolbar(group->GetToolbars().GetAt(i));
+  m_shownToolbars.clear();
   m_startupWorkspace.reset();
   m_current = nullptr;
   m_removedCurrent.reset();

@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QMouseEvent>
 #include <QToolBar>
+#include <set>
 
 namespace {
 QAction* ActionByTip(QToolBar* bar, const QString& tip)
@@ -442,4 +443,37 @@ TEST_F(RealisationTest, UnloadingAPartialGroupTakesItsToolbarsOffTheWindowAndOut
   m_documents->CloseActive();
   m_documents->Open();
   EXPECT_FALSE(m_ui->FindRealisedToolbar(QStringLiteral("VEXIL_ID_TbDraw"))->isHidden());
+}
+
+// Reading the customisation again takes down the tool bars of the items that went with their
+// groups and forgets them as shown: the tool bars on the window afterwards, shown and hidden as
+// the drawings come and go, are those of the items read again.
+TEST_F(RealisationTest, AReloadForgetsTheToolbarsShownBeforeAndShowsTheNewOnes)
+{
+  LoadShipped();
+  ASSERT_TRUE(m_ui->CreateAllToolbars());
+  m_documents->Open();
+  ASSERT_FALSE(m_ui->GetShownToolbars().empty());
+  m_ui->ApplyCustomization(true);
+  std::set<const CFxUIToolbarItemImpl*> held;
+  std::vector<CFxUIGroupImpl*> groups = m_ui->GetGroups();
+  groups.push_back(m_ui->GetStartupGroup());
+  for (CFxUIGroupImpl* group : groups)
+    for (int i = 0; group && i < group->GetToolbars().GetCount(); ++i)
+      held.insert(group->GetToolbars().GetAt(i));
+  for (const CFxUIToolbarItemImpl* shown : m_ui->GetShownToolbars())
+    EXPECT_TRUE(held.count(shown)) << "a tool bar of a group that is gone";
+  // Only the tool bars of the items read again are left, each with its item (the others go
+  // once control is back in the event loop).
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  for (CFxToolBarImpl* bar : m_frame->findChildren<CFxToolBarImpl*>())
+    EXPECT_TRUE(bar->GetItem() && held.count(bar->GetItem())) << bar->objectName().toStdString();
+  CFxToolBarImpl* draw = m_ui->FindRealisedToolbar(QStringLiteral("VEXIL_ID_TbDraw"));
+  ASSERT_TRUE(draw && draw->GetItem());
+  EXPECT_FALSE(draw->isHidden());
+  // The frame hides what was shown when the last drawing closes, and shows it again.
+  m_documents->CloseActive();
+  EXPECT_TRUE(draw->isHidden());
+  m_documents->Open();
+  EXPECT_FALSE(draw->isHidden());
 }
