@@ -9,6 +9,7 @@
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 #include <algorithm>
+#include <functional>
 #include <QScopeGuard>
 
 #include "CFxActionRecorderImpl.h"
@@ -239,34 +240,30 @@ bool CFxActionMacroImpl::SaveMacro(QDomElement& root) const
 
 namespace {
 
-// The attributes of an element in the order the records set them, others after them by name:
-// the same macro always gives the same bytes.
-void WriteElement(QXmlStreamWriter& out, const QDomElement& element)
+// The file's writer as a sink: each element straight to the stream, in the order the records
+// give their attributes and children; whole is called after each child of the root.
+class StreamSink : public CFxActionElementSink
 {
-  static const QStringList order = {
-      QStringLiteral("type"),   QStringLiteral("name"),          QStringLiteral("action_macro"),
-      QStringLiteral("restore_selection"), QStringLiteral("mode"), QStringLiteral("return_status"),
-      QStringLiteral("raw_input"), QStringLiteral("result"),     QStringLiteral("category"),
-      QStringLiteral("value"),  QStringLiteral("tag"),           QStringLiteral("data")};
-  out.writeStartElement(element.tagName());
-  const QDomNamedNodeMap attributes = element.attributes();
-  // Each attribute with its place in the order (others after them), then sorted.
-  std::vector<std::pair<qsizetype, QDomAttr>> ranked;
-  ranked.reserve(size_t(attributes.count()));
-  for (int i = 0; i < attributes.count(); ++i) {
-    const QDomAttr attribute = attributes.item(i).toAttr();
-    const qsizetype rank = order.indexOf(attribute.name());
-    ranked.emplace_back(rank < 0 ? order.size() : rank, attribute);
+public:
+  StreamSink(QXmlStreamWriter& out, std::function<void()> whole) : m_out(out), m_whole(std::move(whole)) {}
+  void Attribute(const QString& name, const QString& value) override { m_out.writeAttribute(name, value); }
+  void StartChild(const QString& tag) override
+  {
+    m_out.writeStartElement(tag);
+    ++m_depth;
   }
-  std::sort(ranked.begin(), ranked.end(), [](const auto& a, const auto& b) {
-    return a.first != b.first ? a.first < b.first : a.second.name() < b.second.name();
-  });
-  for (const auto& [rank, attribute] : ranked)
-    out.writeAttribute(attribute.name(), attribute.value());
-  for (QDomElement child = element.firstChildElement(); !child.isNull(); child = child.nextSiblingElement())
-    WriteElement(out, child);
-  out.writeEndElement();
-}
+  void EndChild() override
+  {
+    m_out.writeEndElement();
+    if (--m_depth == 0)
+      m_whole();
+  }
+
+private:
+  QXmlStreamWriter& m_out;
+  std::function<void()> m_whole;
+  int m_depth = 0;
+};
 
 } // namespace
 
@@ -286,20 +283,33 @@ QByteArray CFxActionMacroImpl::ToBytes(const CFxString& name, const CFxActionRec
 
 bool CFxActionMacroImpl::WriteMacro(QIODevice& device, const CFxString& name, const CFxActionRecordArray& records)
 {
-  // The root as SaveMacro fills it, its actions written one at a time as they are saved, straight
-  // to the device: neither a tree nor the bytes of the whole macro are held (a recording of many
-  // thousand commands is written in a moment).
-  QDomDocument document;
-  QXmlStreamWriter out(&device);
+  // Each top-level action is written as its record gives it into text that goes to the device,
+  // as UTF-8, in large pieces: no tree of the macro is made, and the device (a file being saved)
+  // sees a few large writes in place of one for every name, value and blank. A writer into text
+  // names no encoding in its declaration, so the declaration is written here.
+  constexpr qsizetype kChunk = 128 * 1024;
+  bool written = device.write("<?xml version=\"1.0\" encoding=\"UTF-8\"?>") >= 0;
+  QString text;
+  const auto flush = [&] {
+    if (text.isEmpty())
+      return;
+    const QByteArray bytes = text.toUtf8();
+    written = written && device.write(bytes) == bytes.size();
+    text.resize(0);
+  };
+  QXmlStreamWriter out(&text);
   out.setAutoFormatting(true);
   out.setAutoFormattingIndent(4);
-  out.writeStartDocument();
   out.writeStartElement(QStringLiteral("macro"));
   out.writeAttribute(QStringLiteral("name"), name.toQString());
-  SaveActionRecords(document, records, [&out](const QDomElement& action) { WriteElement(out, action); });
-  out.writeEndElement();
+  StreamSink sink(out, [&] {
+    if (text.size() >= kChunk)
+      flush();
+  });
+  SaveActionRecords(sink, records);
   out.writeEndDocument();
-  return !out.hasError();
+  flush();
+  return written && !out.hasError();
 }
 
 bool CFxActionMacroImpl::WriteMacroFile(const CFxString& path, QString* error) const

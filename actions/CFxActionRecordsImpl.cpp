@@ -206,25 +206,52 @@ CFxActionRecordPtr CopyMacroRecord(const CFxActionRecord* record)
   return result;
 }
 
-void SaveActionRecords(QDomDocument& document, const CFxActionRecordArray& records,
-                       const std::function<void(const QDomElement&)>& each)
+namespace {
+
+// A tree element as a sink: children are made in its document and appended.
+class DomSink : public CFxActionElementSink
 {
+public:
+  explicit DomSink(QDomElement& element) : m_open{element} {}
+  void Attribute(const QString& name, const QString& value) override { m_open.back().setAttribute(name, value); }
+  void StartChild(const QString& tag) override
+  {
+    QDomElement child = m_open.back().ownerDocument().createElement(tag);
+    m_open.back().appendChild(child);
+    m_open.push_back(child);
+  }
+  void EndChild() override { m_open.pop_back(); }
+
+private:
+  std::vector<QDomElement> m_open;
+};
+
+} // namespace
+
+bool CFxActionSaver::Save(QDomElement& action) const
+{
+  DomSink sink(action);
+  return Write(sink);
+}
+
+void SaveActionRecords(CFxActionElementSink& parent, const CFxActionRecordArray& records)
+{
+  static const QString kAction = QStringLiteral("action");
   for (const CFxActionRecordPtr& record : records) {
-    if (!IsMacroRecord(record.get()))
-      continue;
+    // Only the four kinds that macros keep are savers.
     const auto* saver = dynamic_cast<const CFxActionSaver*>(record.get());
     if (!saver)
       continue;
-    QDomElement action = document.createElement(QStringLiteral("action"));
-    if (saver->Save(action))
-      each(action);
+    parent.StartChild(kAction);
+    saver->Write(parent);
+    parent.EndChild();
   }
 }
 
 void SaveActionRecords(QDomElement& parent, const CFxActionRecordArray& records)
 {
-  QDomDocument document = parent.ownerDocument();
-  SaveActionRecords(document, records, [&parent](const QDomElement& action) { parent.appendChild(action); });
+  DomSink sink(parent);
+  SaveActionRecords(sink, records);
 }
 
 void LoadActionRecords(const QDomElement& parent, CFxActionRecordArray& records, CFxActionLoadNotes& notes, int depth)
@@ -306,14 +333,14 @@ OdRxObjectPtr CFxUserCommandImpl::clone() const
   return OdRxObjectPtr(copy.get());
 }
 
-bool CFxUserCommandImpl::Save(QDomElement& action) const
+bool CFxUserCommandImpl::Write(CFxActionElementSink& action) const
 {
-  action.setAttribute(QStringLiteral("type"), QStringLiteral("command"));
-  action.setAttribute(QStringLiteral("name"), NameText());
+  action.Attribute(QStringLiteral("type"), QStringLiteral("command"));
+  action.Attribute(QStringLiteral("name"), NameText());
   if (m_actionMacro)
-    action.setAttribute(QStringLiteral("action_macro"), 1);
+    action.Attribute(QStringLiteral("action_macro"), QStringLiteral("1"));
   if (m_restoreSelection)
-    action.setAttribute(QStringLiteral("restore_selection"), 1);
+    action.Attribute(QStringLiteral("restore_selection"), QStringLiteral("1"));
   SaveActionRecords(action, m_actions);
   return true;
 }
@@ -352,15 +379,15 @@ OdRxObjectPtr CFxUserInteractionImpl::clone() const
   return OdRxObjectPtr(copy.get());
 }
 
-bool CFxUserInteractionImpl::Save(QDomElement& action) const
+bool CFxUserInteractionImpl::Write(CFxActionElementSink& action) const
 {
-  action.setAttribute(QStringLiteral("type"), QStringLiteral("input"));
-  action.setAttribute(QStringLiteral("mode"), m_mode);
-  action.setAttribute(QStringLiteral("return_status"), m_status);
+  action.Attribute(QStringLiteral("type"), QStringLiteral("input"));
+  action.Attribute(QStringLiteral("mode"), QString::number(m_mode));
+  action.Attribute(QStringLiteral("return_status"), QString::number(m_status));
   if (!m_rawInput.isEmpty())
-    action.setAttribute(QStringLiteral("raw_input"), m_rawInput.toQString());
+    action.Attribute(QStringLiteral("raw_input"), m_rawInput.toQString());
   if (!m_result.isNull())
-    action.setAttribute(QStringLiteral("result"), QString::fromLatin1(WriteResBuf(m_result).toBase64()));
+    action.Attribute(QStringLiteral("result"), QString::fromLatin1(WriteResBuf(m_result).toBase64()));
   return true;
 }
 
@@ -465,24 +492,23 @@ OdRxObjectPtr CFxUserSelectionImpl::clone() const
   return OdRxObjectPtr(copy.get());
 }
 
-bool CFxUserSelectionImpl::Save(QDomElement& action) const
+bool CFxUserSelectionImpl::Write(CFxActionElementSink& action) const
 {
-  action.setAttribute(QStringLiteral("type"), QStringLiteral("selection"));
-  action.setAttribute(QStringLiteral("mode"), m_mode);
-  action.setAttribute(QStringLiteral("return_status"), m_status);
+  action.Attribute(QStringLiteral("type"), QStringLiteral("selection"));
+  action.Attribute(QStringLiteral("mode"), QString::number(m_mode));
+  action.Attribute(QStringLiteral("return_status"), QString::number(m_status));
   if (!m_result.isNull())
-    action.setAttribute(QStringLiteral("result"), QString::fromLatin1(WriteResBuf(m_result).toBase64()));
-  QDomDocument document = action.ownerDocument();
+    action.Attribute(QStringLiteral("result"), QString::fromLatin1(WriteResBuf(m_result).toBase64()));
   for (unsigned i = 0; i < m_stepModes.size(); ++i) {
-    QDomElement step = document.createElement(QStringLiteral("interaction"));
-    step.setAttribute(QStringLiteral("mode"), m_stepModes[i]);
+    action.StartChild(QStringLiteral("interaction"));
+    action.Attribute(QStringLiteral("mode"), QString::number(m_stepModes[i]));
     for (const OdGePoint3d& p : m_stepPoints[i]) {
-      QDomElement point = document.createElement(QStringLiteral("point"));
-      point.setAttribute(QStringLiteral("data"),
-                         QString::fromLatin1(WriteResBuf(OdResBuf::newRb(OdResBuf::kRtPoint3d, p)).toBase64()));
-      step.appendChild(point);
+      action.StartChild(QStringLiteral("point"));
+      action.Attribute(QStringLiteral("data"),
+                       QString::fromLatin1(WriteResBuf(OdResBuf::newRb(OdResBuf::kRtPoint3d, p)).toBase64()));
+      action.EndChild();
     }
-    action.appendChild(step);
+    action.EndChild();
   }
   return true;
 }
@@ -558,13 +584,13 @@ OdRxObjectPtr CFxPropertyChangedImpl::clone() const
   return OdRxObjectPtr(copy.get());
 }
 
-bool CFxPropertyChangedImpl::Save(QDomElement& action) const
+bool CFxPropertyChangedImpl::Write(CFxActionElementSink& action) const
 {
-  action.setAttribute(QStringLiteral("type"), QStringLiteral("property"));
-  action.setAttribute(QStringLiteral("name"), m_name.toQString());
-  action.setAttribute(QStringLiteral("category"), m_category.toQString());
-  action.setAttribute(QStringLiteral("value"), QString::fromLatin1(m_value.toBase64()));
-  action.setAttribute(QStringLiteral("tag"), QString::fromLatin1(m_tag.toBase64()));
+  action.Attribute(QStringLiteral("type"), QStringLiteral("property"));
+  action.Attribute(QStringLiteral("name"), m_name.toQString());
+  action.Attribute(QStringLiteral("category"), m_category.toQString());
+  action.Attribute(QStringLiteral("value"), QString::fromLatin1(m_value.toBase64()));
+  action.Attribute(QStringLiteral("tag"), QString::fromLatin1(m_tag.toBase64()));
   return true;
 }
 

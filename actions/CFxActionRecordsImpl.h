@@ -31,13 +31,27 @@ struct CFxActionLoadNotes
   static constexpr int kMaxPoints = 100000;  // points of one picking step
 };
 
+// Where a record writes its "action" element: its attributes in the order of the file, then its
+// child elements, each between StartChild and EndChild. A tree element takes them, and so does
+// the file's stream writer, which keeps no tree of the macro.
+class CFxActionElementSink
+{
+public:
+  virtual ~CFxActionElementSink() = default;
+  virtual void Attribute(const QString& name, const QString& value) = 0;
+  virtual void StartChild(const QString& tag) = 0;
+  virtual void EndChild() = 0;
+};
+
 // The part of the four kinds kept in macro files that writes and reads their "action" element.
 class CFxActionSaver
 {
 public:
   virtual ~CFxActionSaver() = default;
   // Fills an "action" element the caller made (type word, attributes, children).
-  virtual bool Save(QDomElement& action) const = 0;
+  virtual bool Save(QDomElement& action) const;
+  // The same into any sink, the element's start and end the caller's.
+  virtual bool Write(CFxActionElementSink& action) const = 0;
   // Fills this new record from an "action" element.
   virtual bool Load(const QDomElement& action, CFxActionLoadNotes& notes) = 0;
 
@@ -62,11 +76,8 @@ OdResBufPtr CopyResBuf(const OdResBuf* node);
 // Writes the saved kinds among records as "action" children of parent; other kinds are passed
 // over. Reads them back (unknown type words and damaged nodes are skipped with a note).
 void SaveActionRecords(QDomElement& parent, const CFxActionRecordArray& records);
-// The same one element at a time: each "action" element is made in the document, filled and
-// handed to each, never appended anywhere (a writer that streams a large macro builds no tree of
-// the whole of it).
-void SaveActionRecords(QDomDocument& document, const CFxActionRecordArray& records,
-                       const std::function<void(const QDomElement&)>& each);
+// The same into a sink: one "action" child each.
+void SaveActionRecords(CFxActionElementSink& parent, const CFxActionRecordArray& records);
 void LoadActionRecords(const QDomElement& parent, CFxActionRecordArray& records, CFxActionLoadNotes& notes,
                        int depth);
 
@@ -89,7 +100,7 @@ public:
   OdResBufPtr GetLocalName() const override { return m_localName; }
   const CFxActionRecordArray& GetActions() const override { return m_actions; }
   CFxActionRecordArray& GetActions() override { return m_actions; }
-  bool Save(QDomElement& action) const override;
+  bool Write(CFxActionElementSink& action) const override;
   bool Load(const QDomElement& action, CFxActionLoadNotes& notes) override;
 
   void SetRestoreSelection(bool restore) { m_restoreSelection = restore; }
@@ -119,7 +130,7 @@ public:
   int GetMode() const override { return m_mode; }
   int GetReturnStatus() const override { return m_status; }
   OdResBufPtr GetResult() const override { return m_result; }
-  bool Save(QDomElement& action) const override;
+  bool Write(CFxActionElementSink& action) const override;
   bool Load(const QDomElement& action, CFxActionLoadNotes& notes) override;
 
   void SetReturnStatus(int status) { m_status = status; }
@@ -150,7 +161,7 @@ public:
   const OdArray<OdGePoint3d>& GetStepPoints(unsigned index) const override;
   const std::vector<OdDbHandle>& GetHandles() const override { return m_handles; }
   const std::vector<OdRxClass*>& GetClasses() const override { return m_classes; }
-  bool Save(QDomElement& action) const override;
+  bool Write(CFxActionElementSink& action) const override;
   bool Load(const QDomElement& action, CFxActionLoadNotes& notes) override;
 
   void AddStep(int mode, const OdArray<OdGePoint3d>& points);
@@ -194,7 +205,7 @@ public:
   CFxVariant GetTag(CFxDocument* document) const override;
   OdRxClass* GetObjectClass() const override { return m_class; }
   OdDbHandle GetObjectHandle() const override { return m_handle; }
-  bool Save(QDomElement& action) const override;
+  bool Write(CFxActionElementSink& action) const override;
   bool Load(const QDomElement& action, CFxActionLoadNotes& notes) override;
 
 private:

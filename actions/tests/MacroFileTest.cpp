@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QDomDocument>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -178,6 +179,57 @@ TEST(MacroFile, ReadThenWrittenGivesTheSameBytes)
   const auto* nested = dynamic_cast<const CFxUserCommandImpl*>(back->GetAction(4));
   ASSERT_NE(nested, nullptr);
   EXPECT_TRUE(nested->IsActionMacro());
+}
+
+// The records write the same element into a tree as into the file's stream.
+TEST(MacroFile, TheTreeOfAMacroHoldsWhatItsFileHolds)
+{
+  const CFxActionMacroImplPtr macro = SampleMacro();
+  QDomDocument document;
+  QDomElement root = document.createElement(QStringLiteral("macro"));
+  document.appendChild(root);
+  ASSERT_TRUE(macro->SaveMacro(root));
+  const CFxActionMacroImplPtr back = CFxActionMacroImpl::Create();
+  QStringList skipped;
+  ASSERT_TRUE(back->LoadMacro(root, &skipped));
+  EXPECT_TRUE(skipped.isEmpty()) << skipped.join(QLatin1Char('\n')).toStdString();
+  EXPECT_EQ(back->ToBytes(), macro->ToBytes());
+}
+
+// A macro far larger than the pieces its file is written in, with text beyond ASCII in every
+// action, is written whole and reads back as it was.
+TEST(MacroFile, ALargeMacroIsWrittenWhole)
+{
+  CFxActionRecordArray records;
+  for (int i = 0; i < 4000; ++i) {
+    auto line = NewRecord<CFxUserCommandImpl>(CFxString("_LINE"), CFxString("LINE"), false);
+    const QString raw = QStringLiteral("%1,\u00e9\u20ac<&>").arg(i);
+    line->GetActions().append(Input(0, 5100, Point(i, -i), raw));
+    records.append(CFxActionRecordPtr(line.get()));
+  }
+  const CFxActionMacroImplPtr macro = CFxActionMacroImpl::Create();
+  macro->SetNames(CFxString("LARGE"), CFxString("LARGE"));
+  macro->CopyActions(records);
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("LARGE.am"));
+  QString error;
+  qint64 size = 0;
+  ASSERT_TRUE(CFxActionMacroImpl::WriteMacroFile(CFxString(path), CFxString("LARGE"), records, &error, &size))
+      << error.toStdString();
+  const QByteArray written = Read(path);
+  EXPECT_GT(written.size(), 512 * 1024);
+  EXPECT_EQ(size, written.size());
+  EXPECT_EQ(written, macro->ToBytes());
+  EXPECT_TRUE(written.endsWith("</macro>\n"));
+
+  const CFxActionMacroImplPtr back = CFxActionMacroImpl::Create();
+  ASSERT_TRUE(back->ReadMacroFile(CFxString(path), &error)) << error.toStdString();
+  ASSERT_EQ(back->GetActionCount(), 4000u);
+  const auto* last = dynamic_cast<const CFxUserCommandImpl*>(back->GetAction(3999));
+  ASSERT_TRUE(last && last->GetActions().size() == 1);
+  const auto* input = dynamic_cast<const CFxUserInteractionImpl*>(last->GetActions()[0].get());
+  ASSERT_NE(input, nullptr);
+  EXPECT_EQ(input->GetRawInput().toQString(), QStringLiteral("3999,\u00e9\u20ac<&>"));
 }
 
 TEST(MacroFile, AttributesAreReadAsTheFileSaysThem)
