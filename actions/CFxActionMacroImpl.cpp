@@ -354,16 +354,20 @@ bool CFxActionMacroImpl::ReadMacroFile(const CFxString& path, QString* error, QS
   };
   if (!CFxBoundedFile::Read(file, kFileCap, bytes, &why))
     return fail(why);
-  // One pass of a stream reader: each action below the root becomes elements of its own, is read
-  // into records and let go, so that neither the whole file's tree nor a second pass is needed.
-  // Each element carries its line for the notes. Anything that is no well-formed XML, or nested
-  // deeper than commands can be (a selection nests three elements below its action, each command
-  // one more), refuses the whole file.
+  // One pass of a stream reader: each action below the root becomes an element of its own with
+  // its children, is read into records and let go, so that neither the whole file's tree nor a
+  // second pass is needed. Anything that is no well-formed XML, or nested deeper than commands
+  // can be (a selection nests three elements below its action, each command one more), refuses
+  // the whole file.
   const int maxDepth = kMaxDepth + 4;
   QXmlStreamReader reader(bytes);
-  QDomDocument document;
-  QDomElement root;
-  std::vector<QDomElement> open;
+  // A macro file names no name spaces.
+  reader.setNamespaceProcessing(false);
+  bool rooted = false;
+  QString name;
+  CFxActionElement top;
+  // The open elements below the root, outermost first: top, then the last child of each.
+  std::vector<CFxActionElement*> open;
   CFxActionRecordArray actions;
   CFxActionLoadNotes notes;
   while (!reader.atEnd()) {
@@ -372,31 +376,37 @@ bool CFxActionMacroImpl::ReadMacroFile(const CFxString& path, QString* error, QS
       if (int(open.size()) + 1 >= maxDepth)
         return fail(CFxBoundedFile::XmlError(Tr("elements nested deeper than %1 levels").arg(maxDepth),
                                              reader.lineNumber(), reader.columnNumber(), file));
-      QDomElement element = document.createElement(reader.qualifiedName().toString());
-      for (const QXmlStreamAttribute& attribute : reader.attributes())
-        element.setAttribute(attribute.qualifiedName().toString(), attribute.value().toString());
-      element.setAttribute(CFxActionLoadNotes::kLineAttribute, QString::number(reader.lineNumber()));
-      if (root.isNull()) {
-        root = element;
-        document.appendChild(root);
+      if (!rooted) {
+        rooted = true;
+        name = reader.attributes().value(QStringLiteral("name")).toString();
         continue;
       }
-      (open.empty() ? root : open.back()).appendChild(element);
+      CFxActionElement* element = nullptr;
+      if (open.empty()) {
+        top = CFxActionElement();
+        element = &top;
+      } else {
+        element = &open.back()->children.emplace_back();
+      }
+      element->tag = reader.qualifiedName().toString();
+      element->line = reader.lineNumber();
+      const QXmlStreamAttributes attributes = reader.attributes();
+      element->attributes.reserve(size_t(attributes.size()));
+      for (const QXmlStreamAttribute& attribute : attributes)
+        element->attributes.emplace_back(attribute.qualifiedName().toString(), attribute.value().toString());
       open.push_back(element);
     } else if (token == QXmlStreamReader::EndElement && !open.empty()) {
-      const QDomElement done = open.back();
       open.pop_back();
       if (!open.empty())
         continue;
-      // A child of the root is whole: its records are read with the root as their parent.
-      if (!notes.full)
-        LoadActionRecords(root, actions, notes, 0);
-      root.removeChild(done);
+      // A child of the root is whole: its records are read.
+      if (!notes.full && top.tag == QLatin1String("action"))
+        LoadActionRecord(top, actions, notes, 0);
+      top = CFxActionElement();
     }
   }
   if (reader.hasError())
     return fail(CFxBoundedFile::XmlError(reader.errorString(), reader.lineNumber(), reader.columnNumber(), file));
-  const QString name = root.attribute(QStringLiteral("name"));
   SetNames(CFxString(name), CFxString(name));
   m_actions = actions;
   for (QString& note : notes.skipped)
@@ -435,7 +445,7 @@ bool CFxActionMacroImpl::LoadMacro(const QDomElement& root, QStringList* skipped
   const QString name = root.attribute(QStringLiteral("name"));
   SetNames(CFxString(name), CFxString(name));
   CFxActionLoadNotes notes;
-  LoadActionRecords(root, m_actions, notes, 0);
+  LoadActionRecords(CFxActionElement::FromDom(root), m_actions, notes, 0);
   if (skipped)
     *skipped << notes.skipped;
   return true;

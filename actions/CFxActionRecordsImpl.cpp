@@ -42,17 +42,16 @@ void Append(OdResBufPtr& head, const OdResBufPtr& chain)
     head->last()->setNext(chain.get());
 }
 
-int IntAttribute(const QDomElement& e, const QString& name)
+int IntAttribute(const CFxActionElement& e, QStringView name)
 {
   bool ok = false;
   const int value = e.attribute(name).toInt(&ok);
   return ok ? value : 0;
 }
 
-QString Where(const QDomElement& e)
+QString Where(const CFxActionElement& e)
 {
-  const QString line = e.attribute(CFxActionLoadNotes::kLineAttribute);
-  return QStringLiteral("line %1").arg(line.isEmpty() ? QString::number(e.lineNumber()) : line);
+  return QStringLiteral("line %1").arg(e.line);
 }
 
 QByteArray FromBase64(const QString& text)
@@ -254,45 +253,90 @@ void SaveActionRecords(QDomElement& parent, const CFxActionRecordArray& records)
   SaveActionRecords(sink, records);
 }
 
-void LoadActionRecords(const QDomElement& parent, CFxActionRecordArray& records, CFxActionLoadNotes& notes, int depth)
+bool CFxActionElement::hasAttribute(QStringView name) const
 {
-  for (QDomElement e = parent.firstChildElement(QStringLiteral("action")); !e.isNull();
-       e = e.nextSiblingElement(QStringLiteral("action"))) {
-    if (notes.records >= CFxActionLoadNotes::kMaxRecords) {
-      notes.full = true;
-      notes.skipped << QStringLiteral("%1: more than %2 actions; the rest is not read")
-                           .arg(Where(e))
-                           .arg(CFxActionLoadNotes::kMaxRecords);
-      return;
-    }
-    const QString type = e.attribute(QStringLiteral("type"));
-    CFxActionRecordPtr record;
-    CFxActionSaver* saver = nullptr;
-    if (type == QLatin1String("command")) {
-      auto r = NewRecord<CFxUserCommandImpl>();
-      r->m_loadDepth = depth + 1;
-      saver = r.get();
-      record = r;
-    } else if (type == QLatin1String("input")) {
-      auto r = NewRecord<CFxUserInteractionImpl>();
-      saver = r.get();
-      record = r;
-    } else if (type == QLatin1String("selection")) {
-      auto r = NewRecord<CFxUserSelectionImpl>();
-      saver = r.get();
-      record = r;
-    } else if (type == QLatin1String("property")) {
-      auto r = NewRecord<CFxPropertyChangedImpl>();
-      saver = r.get();
-      record = r;
-    } else {
-      notes.skipped << QStringLiteral("%1: an action of unknown type \"%2\" is skipped").arg(Where(e), type);
-      continue;
-    }
-    ++notes.records;
-    saver->Load(e, notes);
-    records.append(record);
+  for (const auto& [key, value] : attributes)
+    if (key == name)
+      return true;
+  return false;
+}
+
+QString CFxActionElement::attribute(QStringView name) const
+{
+  for (const auto& [key, value] : attributes)
+    if (key == name)
+      return value;
+  return QString();
+}
+
+CFxActionElement CFxActionElement::FromDom(const QDomElement& element)
+{
+  CFxActionElement e;
+  e.tag = element.tagName();
+  e.line = element.lineNumber();
+  const QDomNamedNodeMap map = element.attributes();
+  for (int i = 0; i < map.count(); ++i) {
+    const QDomAttr a = map.item(i).toAttr();
+    e.attributes.emplace_back(a.name(), a.value());
   }
+  for (QDomElement child = element.firstChildElement(); !child.isNull(); child = child.nextSiblingElement())
+    e.children.push_back(FromDom(child));
+  return e;
+}
+
+bool CFxActionSaver::Load(const QDomElement& action, CFxActionLoadNotes& notes)
+{
+  return Read(CFxActionElement::FromDom(action), notes);
+}
+
+void LoadActionRecords(const CFxActionElement& parent, CFxActionRecordArray& records, CFxActionLoadNotes& notes, int depth)
+{
+  for (const CFxActionElement& e : parent.children) {
+    if (notes.full)
+      return;
+    if (e.tag == QLatin1String("action"))
+      LoadActionRecord(e, records, notes, depth);
+  }
+}
+
+void LoadActionRecord(const CFxActionElement& e, CFxActionRecordArray& records, CFxActionLoadNotes& notes, int depth)
+{
+  if (notes.full)
+    return;
+  if (notes.records >= CFxActionLoadNotes::kMaxRecords) {
+    notes.full = true;
+    notes.skipped << QStringLiteral("%1: more than %2 actions; the rest is not read")
+                         .arg(Where(e))
+                         .arg(CFxActionLoadNotes::kMaxRecords);
+    return;
+  }
+  const QString type = e.attribute(u"type");
+  CFxActionRecordPtr record;
+  CFxActionSaver* saver = nullptr;
+  if (type == QLatin1String("command")) {
+    auto r = NewRecord<CFxUserCommandImpl>();
+    r->m_loadDepth = depth + 1;
+    saver = r.get();
+    record = r;
+  } else if (type == QLatin1String("input")) {
+    auto r = NewRecord<CFxUserInteractionImpl>();
+    saver = r.get();
+    record = r;
+  } else if (type == QLatin1String("selection")) {
+    auto r = NewRecord<CFxUserSelectionImpl>();
+    saver = r.get();
+    record = r;
+  } else if (type == QLatin1String("property")) {
+    auto r = NewRecord<CFxPropertyChangedImpl>();
+    saver = r.get();
+    record = r;
+  } else {
+    notes.skipped << QStringLiteral("%1: an action of unknown type \"%2\" is skipped").arg(Where(e), type);
+    return;
+  }
+  ++notes.records;
+  saver->Read(e, notes);
+  records.append(record);
 }
 
 // ---- Command --------------------------------------------------------------------------------
@@ -345,7 +389,7 @@ bool CFxUserCommandImpl::Write(CFxActionElementSink& action) const
   return true;
 }
 
-bool CFxUserCommandImpl::Load(const QDomElement& action, CFxActionLoadNotes& notes)
+bool CFxUserCommandImpl::Read(const CFxActionElement& action, CFxActionLoadNotes& notes)
 {
   const QString name = action.attribute(QStringLiteral("name"));
   m_name = StringNode(name);
@@ -391,7 +435,7 @@ bool CFxUserInteractionImpl::Write(CFxActionElementSink& action) const
   return true;
 }
 
-bool CFxUserInteractionImpl::Load(const QDomElement& action, CFxActionLoadNotes& notes)
+bool CFxUserInteractionImpl::Read(const CFxActionElement& action, CFxActionLoadNotes& notes)
 {
   m_mode = IntAttribute(action, QStringLiteral("mode"));
   m_status = IntAttribute(action, QStringLiteral("return_status"));
@@ -513,17 +557,19 @@ bool CFxUserSelectionImpl::Write(CFxActionElementSink& action) const
   return true;
 }
 
-bool CFxUserSelectionImpl::Load(const QDomElement& action, CFxActionLoadNotes& notes)
+bool CFxUserSelectionImpl::Read(const CFxActionElement& action, CFxActionLoadNotes& notes)
 {
   m_mode = IntAttribute(action, QStringLiteral("mode"));
   m_status = IntAttribute(action, QStringLiteral("return_status"));
   if (action.hasAttribute(QStringLiteral("result")))
     m_result = ReadResBuf(FromBase64(action.attribute(QStringLiteral("result"))));
-  for (QDomElement step = action.firstChildElement(QStringLiteral("interaction")); !step.isNull();
-       step = step.nextSiblingElement(QStringLiteral("interaction"))) {
+  for (const CFxActionElement& step : action.children) {
+    if (step.tag != QLatin1String("interaction"))
+      continue;
     OdArray<OdGePoint3d> points;
-    for (QDomElement point = step.firstChildElement(QStringLiteral("point")); !point.isNull();
-         point = point.nextSiblingElement(QStringLiteral("point"))) {
+    for (const CFxActionElement& point : step.children) {
+      if (point.tag != QLatin1String("point"))
+        continue;
       if (!point.hasAttribute(QStringLiteral("data"))) {
         notes.skipped << QStringLiteral("%1: a point without \"data\" is skipped").arg(Where(point));
         continue;
@@ -594,7 +640,7 @@ bool CFxPropertyChangedImpl::Write(CFxActionElementSink& action) const
   return true;
 }
 
-bool CFxPropertyChangedImpl::Load(const QDomElement& action, CFxActionLoadNotes& notes)
+bool CFxPropertyChangedImpl::Read(const CFxActionElement& action, CFxActionLoadNotes& notes)
 {
   m_name = CFxString(action.attribute(QStringLiteral("name")));
   m_category = CFxString(action.attribute(QStringLiteral("category")));

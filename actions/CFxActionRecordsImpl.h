@@ -21,9 +21,6 @@ class OdDbObject;
 // names the place ("line 12: ...").
 struct CFxActionLoadNotes
 {
-  // The attribute by which a reader that builds the elements itself gives each its line in the
-  // file (no attribute of a file can have this name); elements without it have their own.
-  static inline const QString kLineAttribute = QStringLiteral("#line");
   QStringList skipped;
   int records = 0;  // records read so far (bounded by kMaxRecords)
   bool full = false;  // kMaxRecords were read: the rest is not
@@ -43,6 +40,23 @@ public:
   virtual void EndChild() = 0;
 };
 
+// An element of a macro file as the records read it: its tag, its attributes in the file's
+// order, its line in the file and its child elements. The file's reader makes these straight from
+// the stream; a tree element is turned into one.
+struct CFxActionElement
+{
+  QString tag;
+  std::vector<std::pair<QString, QString>> attributes;
+  qint64 line = 0;
+  std::vector<CFxActionElement> children;
+
+  bool hasAttribute(QStringView name) const;
+  // The attribute's value; empty when it is missing.
+  QString attribute(QStringView name) const;
+  // The element and everything below it (its line the tree's).
+  static CFxActionElement FromDom(const QDomElement& element);
+};
+
 // The part of the four kinds kept in macro files that writes and reads their "action" element.
 class CFxActionSaver
 {
@@ -53,7 +67,9 @@ public:
   // The same into any sink, the element's start and end the caller's.
   virtual bool Write(CFxActionElementSink& action) const = 0;
   // Fills this new record from an "action" element.
-  virtual bool Load(const QDomElement& action, CFxActionLoadNotes& notes) = 0;
+  virtual bool Load(const QDomElement& action, CFxActionLoadNotes& notes);
+  // The same from an element as the file's reader gives it.
+  virtual bool Read(const CFxActionElement& action, CFxActionLoadNotes& notes) = 0;
 
   // One result-buffer node as Qt data-stream bytes in the format of Qt 4.6: the 32-bit type,
   // then by type a double (5001, 5004), a string (5005), three doubles (5009), a 32-bit integer
@@ -78,8 +94,12 @@ OdResBufPtr CopyResBuf(const OdResBuf* node);
 void SaveActionRecords(QDomElement& parent, const CFxActionRecordArray& records);
 // The same into a sink: one "action" child each.
 void SaveActionRecords(CFxActionElementSink& parent, const CFxActionRecordArray& records);
-void LoadActionRecords(const QDomElement& parent, CFxActionRecordArray& records, CFxActionLoadNotes& notes,
+void LoadActionRecords(const CFxActionElement& parent, CFxActionRecordArray& records, CFxActionLoadNotes& notes,
                        int depth);
+// One "action" element read into a record appended to records (an unknown type word noted and
+// skipped; nothing once notes are full).
+void LoadActionRecord(const CFxActionElement& action, CFxActionRecordArray& records, CFxActionLoadNotes& notes,
+                      int depth);
 
 // Whether the record is one of the four kinds that macros keep and replay.
 bool IsMacroRecord(const CFxActionRecord* record);
@@ -101,7 +121,7 @@ public:
   const CFxActionRecordArray& GetActions() const override { return m_actions; }
   CFxActionRecordArray& GetActions() override { return m_actions; }
   bool Write(CFxActionElementSink& action) const override;
-  bool Load(const QDomElement& action, CFxActionLoadNotes& notes) override;
+  bool Read(const CFxActionElement& action, CFxActionLoadNotes& notes) override;
 
   void SetRestoreSelection(bool restore) { m_restoreSelection = restore; }
   bool GetRestoreSelection() const { return m_restoreSelection; }
@@ -131,7 +151,7 @@ public:
   int GetReturnStatus() const override { return m_status; }
   OdResBufPtr GetResult() const override { return m_result; }
   bool Write(CFxActionElementSink& action) const override;
-  bool Load(const QDomElement& action, CFxActionLoadNotes& notes) override;
+  bool Read(const CFxActionElement& action, CFxActionLoadNotes& notes) override;
 
   void SetReturnStatus(int status) { m_status = status; }
   void SetRawInput(const CFxString& text) { m_rawInput = text; }
@@ -162,7 +182,7 @@ public:
   const std::vector<OdDbHandle>& GetHandles() const override { return m_handles; }
   const std::vector<OdRxClass*>& GetClasses() const override { return m_classes; }
   bool Write(CFxActionElementSink& action) const override;
-  bool Load(const QDomElement& action, CFxActionLoadNotes& notes) override;
+  bool Read(const CFxActionElement& action, CFxActionLoadNotes& notes) override;
 
   void AddStep(int mode, const OdArray<OdGePoint3d>& points);
   void SetReturnStatus(int status) { m_status = status; }
@@ -206,7 +226,7 @@ public:
   OdRxClass* GetObjectClass() const override { return m_class; }
   OdDbHandle GetObjectHandle() const override { return m_handle; }
   bool Write(CFxActionElementSink& action) const override;
-  bool Load(const QDomElement& action, CFxActionLoadNotes& notes) override;
+  bool Read(const CFxActionElement& action, CFxActionLoadNotes& notes) override;
 
 private:
   const CFxPropertyDescription* m_description = nullptr;
