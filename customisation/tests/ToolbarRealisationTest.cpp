@@ -9,6 +9,7 @@
 #include "realisation/CFxToolBarImpl.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QMouseEvent>
 #include <QToolBar>
 
@@ -399,4 +400,46 @@ TEST_F(RealisationTest, ATransientToolbarIsRealisedInTheMainGroupAndRemovedFromE
   EXPECT_FALSE(m_ui->FindRealisedToolbar(QStringLiteral("VEXIL_ID_TbZoom")));
   m_ui->RemoveToolbar(nullptr);
   m_ui->RemoveEventHandler(&listener);
+}
+
+// Unloading a partial group leaves nothing that points at its tool bars: they leave the root
+// tool bars of every workspace, the start-up one's too, are no longer counted as shown and
+// come off the window; showing the root tool bars again afterwards touches none of them.
+TEST_F(RealisationTest, UnloadingAPartialGroupTakesItsToolbarsOffTheWindowAndOutOfEveryWorkspace)
+{
+  LoadShipped();
+  ASSERT_TRUE(m_ui->CreateAllToolbars());
+  m_documents->Open();
+  const QString path = m_dir.filePath(QStringLiteral("extra.xml"));
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write("<ui><group name=\"Extra\" id=\"EXTRA\"><toolbars>"
+             "<toolbar UID=\"TB_X\" name=\"Extra\" definition_ref=\"\" on_by_default=\"true\" orientation=\"4\">"
+             "<toolbar UID=\"TB_X_1\" name=\"Line\" definition_ref=\"ID_XLINE\"/></toolbar></toolbars>"
+             "<definitions><definition id=\"ID_XLINE\" name=\"Line\" command=\"^C^C_LINE\"/></definitions>"
+             "</group></ui>");
+  file.close();
+  CFxUIGroupImpl* extra = nullptr;
+  ASSERT_TRUE(m_ui->LoadGroup(path, &extra)) << m_ui->GetReport().join(u'\n').toStdString();
+  CFxUIToolbarItemImpl* item = extra->GetToolbars().FindByUID(QStringLiteral("TB_X"));
+  ASSERT_NE(item, nullptr);
+  ASSERT_NE(m_ui->CreateToolbar(extra, item), nullptr);
+  m_ui->ShowToolbar(item, true);
+  ASSERT_TRUE(HasRoot(*m_ui, m_ui->GetCurrentWorkspace(), item));
+  ASSERT_TRUE(m_ui->GetShownToolbars().count(item));
+  m_ui->GetStartupWorkspace()->GetRootToolbarReferences().emplace_back(QStringLiteral("EXTRA"), QStringLiteral("TB_X"));
+  ASSERT_TRUE(m_ui->FindRealisedToolbar(QStringLiteral("EXTRA_TB_X")));
+
+  EXPECT_TRUE(m_ui->RemoveGroup(QStringLiteral("Extra")));
+  EXPECT_FALSE(m_ui->GetShownToolbars().count(item));
+  for (CFxUIWorkspaceImpl* ws : { m_ui->GetCurrentWorkspace(), m_ui->GetStartupWorkspace() })
+    for (const auto& reference : ws->GetRootToolbarReferences())
+      EXPECT_NE(reference.first, QStringLiteral("EXTRA")) << ws->GetName().toStdString();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_FALSE(m_ui->FindRealisedToolbar(QStringLiteral("EXTRA_TB_X")));
+
+  // The frame switches back and forth: only the shipped tool bars are shown and hidden.
+  m_documents->CloseActive();
+  m_documents->Open();
+  EXPECT_FALSE(m_ui->FindRealisedToolbar(QStringLiteral("VEXIL_ID_TbDraw"))->isHidden());
 }
