@@ -459,25 +459,25 @@ TEST_F(ActionMacrosInServices, AFailingStepAsksWhetherToGoOn)
 TEST_F(ActionMacrosInServices, NamesAreCheckedAndDeleteTakesTheFile)
 {
   NewDrawing();
-  Type(QStringLiteral("MACRORECORD\nLINE 0,0 5,5\n\nMACROSTOP\nONE\n"));
-  ASSERT_NE(Macros().FindMacro(CFxString("ONE")), nullptr);
+  Type(QStringLiteral("MACRORECORD\nLINE 0,0 5,5\n\nMACROSTOP\nNAMED\n"));
+  ASSERT_NE(Macros().FindMacro(CFxString("NAMED")), nullptr);
   const QDir folder(Macros().GetMacroFolder());
-  ASSERT_TRUE(folder.exists(QStringLiteral("ONE.am")));
+  ASSERT_TRUE(folder.exists(QStringLiteral("NAMED.am")));
   CFxActionRecordArray none;
-  for (const char* name : {"one", "a/b", "..", "../x", "a\\b", ""})
+  for (const char* name : {"named", "a/b", "..", "../x", "a\\b", ""})
     EXPECT_FALSE(Macros().AddMacro(none, CFxString(name), true)) << name;
-  EXPECT_TRUE(Macros().AddMacro(none, CFxString("THREE"), true));
-  EXPECT_FALSE(Macros().CopyMacro(CFxString("ONE"), CFxString("One")));
-  EXPECT_FALSE(Macros().CopyMacro(CFxString("ONE"), CFxString("../TWO")));
-  ASSERT_TRUE(Macros().CopyMacro(CFxString("ONE"), CFxString("TWO")));
-  EXPECT_FALSE(Macros().RenameMacro(CFxString("TWO"), CFxString("one")));
-  EXPECT_FALSE(Macros().RenameMacro(CFxString("TWO"), CFxString("x/y")));
+  EXPECT_TRUE(Macros().AddMacro(none, CFxString("NAMEDEMPTY"), true));
+  EXPECT_FALSE(Macros().CopyMacro(CFxString("NAMED"), CFxString("Named")));
+  EXPECT_FALSE(Macros().CopyMacro(CFxString("NAMED"), CFxString("../NAMEDCOPY")));
+  ASSERT_TRUE(Macros().CopyMacro(CFxString("NAMED"), CFxString("NAMEDCOPY")));
+  EXPECT_FALSE(Macros().RenameMacro(CFxString("NAMEDCOPY"), CFxString("named")));
+  EXPECT_FALSE(Macros().RenameMacro(CFxString("NAMEDCOPY"), CFxString("x/y")));
   const QStringList files = folder.entryList({QStringLiteral("*.am")}, QDir::Files);
   EXPECT_FALSE(files.join(QLatin1Char(' ')).contains(QLatin1Char('/')));
 
-  Macros().DeleteMacro(CFxString("one"));
-  EXPECT_EQ(Macros().FindMacro(CFxString("ONE")), nullptr);
-  EXPECT_FALSE(QDir(Macros().GetMacroFolder()).exists(QStringLiteral("ONE.am")));
-  EXPECT_TRUE(odedRegCmds()->lookupCmd(OdString(u"ONE")).isNull());
-  EXPECT_NE(Macros().FindMacro(CFxString("TWO")), nullptr);
+  Macros().DeleteMacro(CFxString("named"));
+  EXPECT_EQ(Macros().FindMacro(CFxString("NAMED")), nullptr);
+  EXPECT_FALSE(QDir(Macros().GetMacroFolder()).exists(QStringLiteral("NAMED.am")));
+  EXPECT_TRUE(odedRegCmds()->lookupCmd(OdString(u"NAMED")).isNull());
+  EXPECT_NE(Macros().FindMacro(CFxString("NAMEDCOPY")), nullptr);
 }
