@@ -4,6 +4,7 @@
 #include "CFxHatchPatterns.h"
 #include "CFxLayerTable.h"
 #include "CFxMTextLayout.h"
+#include "CFxMlineGeometry.h"
 #include "CFxTextShapes.h"
 #include "OdCmEntityColor.h"
 #include "OdDb2dPolyline.h"
@@ -25,6 +26,7 @@
 #include "OdDbHatch.h"
 #include "OdDbLeader.h"
 #include "OdDbMLeader.h"
+#include "OdDbMline.h"
 #include "OdDbMText.h"
 #include "OdDbSolid.h"
 #include "OdDbWipeout.h"
@@ -980,6 +982,8 @@ void CFxGraphicsBuilder::AddEntity(const OdDbEntity* e, const Context& ctx)
   }
   else if (const OdDbHatch* hatch = kindOf<OdDbHatch>(e))
     AddHatch(style, hatch, W * ocs(hatch->normal()));
+  else if (const OdDbMline* mline = kindOf<OdDbMline>(e))
+    AddMline(style, mline, ctx);
   else if (const OdDbDimension* dim = kindOf<OdDbDimension>(e))
     AddDimension(style, dim, ctx);
   else if (const OdDbLeader* leader = kindOf<OdDbLeader>(e))
@@ -1151,6 +1155,133 @@ void CFxGraphicsBuilder::AddMText(const Style& style, const QString& contents, c
   for (const CFxMTextLayout::Line& line : layout.Lines())
     AddRun(styleOf(line.style), CFxEntityGraphics::kSegments,
            { map(line.a.x(), line.a.y()), map(line.b.x(), line.b.y()) });
+}
+
+CFxGraphicsBuilder::Style CFxGraphicsBuilder::ElementStyle(const Style& own, int color, const QString& linetype,
+                                                            const OdDbEntity* e, const Context& ctx) const
+{
+  Style s = own;
+  if (color == 256)
+  {
+    // Inside a block the colour is fixed now, as StyleOf fixes it.
+    if (ctx.inBlock)
+    {
+      s.flags &= ~CFxEntityGraphics::kColorByLayer;
+      s.rgb = m_layers.At(s.layer).rgb;
+    }
+    else
+      s.flags |= CFxEntityGraphics::kColorByLayer;
+  }
+  else if (color >= 1 && color <= 255)
+  {
+    s.flags &= ~CFxEntityGraphics::kColorByLayer;
+    s.rgb = OdCmEntityColor::lookUpRGB(OdUInt8(color));
+  }
+  const QString name = linetype.trimmed();
+  if (name.isEmpty() || name.compare(QLatin1String("BYBLOCK"), Qt::CaseInsensitive) == 0 || !m_db)
+    return s;
+  OdDbObjectId id;
+  if (name.compare(QLatin1String("BYLAYER"), Qt::CaseInsensitive) == 0)
+    id = m_layers.At(s.layer).linetype;
+  else
+  {
+    id = OdDbKeptTags::recordOf(m_db, m_db->getLinetypeTableId(), OdString(name));
+    if (id.isNull())
+      return s;   // a linetype the drawing lacks: the multiline's own
+  }
+  double scale = e->linetypeScale();
+  if (!std::isfinite(scale) || scale <= 0)
+    scale = 1.0;
+  s.dashes = m_layers.DashesOf(id);
+  for (double& d : s.dashes)
+    d *= scale * m_ltScale;
+  return s;
+}
+
+void CFxGraphicsBuilder::AddMline(const Style& style, const OdDbMline* mline, const Context& ctx)
+{
+  // The path in the multiline's plane: its vertices are world points.
+  const OdDbKeptTags tags(mline->dxfExtraTags());
+  const OdGeMatrix3d plane = ocs(mline->normal());
+  OdGePoint3d origin;
+  OdGeVector3d X, Y, Z;
+  plane.getCoordSystem(origin, X, Y, Z);
+  std::vector<QPointF> path;
+  double elevation = 0.0;
+  for (std::size_t i = tags.find(11); i < tags.size(); i = tags.find(11, i + 1))
+  {
+    const OdGeVector3d p = tags.point(i).asVector();
+    if (path.empty())
+      elevation = p.dotProduct(Z);
+    path.emplace_back(p.dotProduct(X), p.dotProduct(Y));
+  }
+  if (!std::isfinite(elevation))
+    elevation = 0.0;
+  const CFxMlineStyle ms = CFxMlineStyle::Read(mline->style());
+  const CFxMlineGeometry g = CFxMlineGeometry::Lay(path, mline->isClosed(), ms, mline->scale(), mline->justification());
+  if (g.lines.empty())
+    return;
+  const OdGeMatrix3d M = ctx.toWorld * plane;
+  const auto at = [&](const QPointF& p) { return OdGePoint3d(p.x(), p.y(), elevation); };
+  const auto world = [&](const std::vector<QPointF>& pts) {
+    std::vector<QPointF> out;
+    out.reserve(pts.size());
+    for (const QPointF& p : pts)
+      out.push_back(xy(M, at(p)));
+    return out;
+  };
+  const std::vector<QPointF>& right = g.lines[std::size_t(g.byOffset.front())];
+  const std::vector<QPointF>& left = g.lines[std::size_t(g.byOffset.back())];
+
+  // The fill lies under the elements, between the outermost two.
+  if ((ms.flags & CFxMlineStyle::kFill) && (!m_db || m_db->getFILLMODE() != 0))
+  {
+    const Style fill = ElementStyle(style, ms.fillColor, QString(), mline, ctx);
+    if (g.closed)
+      AddLoops(fill, CFxEntityGraphics::kFill, { world(left), world(right) });
+    else
+    {
+      std::vector<QPointF> loop = world(left);
+      const std::vector<QPointF> back = world(right);
+      loop.insert(loop.end(), back.rbegin(), back.rend());
+      AddLoops(fill, CFxEntityGraphics::kFill, { loop });
+    }
+  }
+  for (std::size_t e = 0; e < g.lines.size(); ++e)
+    AddCurve(ElementStyle(style, ms.elements[e].color, ms.elements[e].linetype, mline, ctx), world(g.lines[e]), g.closed);
+
+  const std::size_t last = left.size() - 1;
+  if (ms.flags & CFxMlineStyle::kMiters)
+    for (std::size_t v = g.closed ? 0 : 1; v < (g.closed ? last + 1 : last); ++v)
+      AddCurve(style, { xy(M, at(left[v])), xy(M, at(right[v])) }, false);
+  if (g.closed)
+    return;
+  // The caps at one end: a line across, a half circle joining the outermost elements, half
+  // circles joining the inner ones pair by pair from the outside in; each faces away from the
+  // multiline.
+  const auto caps = [&](std::size_t v, const QPointF& away, int line, int round, int inner) {
+    const auto halfCircle = [&](const QPointF& a, const QPointF& b) {
+      const QPointF c = (a + b) / 2, u = a - c;
+      QPointF w(-u.y(), u.x());
+      if (w.x() * away.x() + w.y() * away.y() < 0)
+        w = -w;
+      if (std::hypot(u.x(), u.y()) > 1e-12)
+        AddArc(style, at(c), OdGeVector3d(u.x(), u.y(), 0), OdGeVector3d(w.x(), w.y(), 0), 0.0, kPi, M);
+    };
+    if (ms.flags & line)
+      AddCurve(style, { xy(M, at(left[v])), xy(M, at(right[v])) }, false);
+    if (ms.flags & round)
+      halfCircle(left[v], right[v]);
+    if (ms.flags & inner)
+      for (std::size_t k = 1; k + 1 < g.byOffset.size() - k; ++k)
+        halfCircle(g.lines[std::size_t(g.byOffset[g.byOffset.size() - 1 - k])][v], g.lines[std::size_t(g.byOffset[k])][v]);
+  };
+  // The multiline's own flags (71) may suppress the caps of either end.
+  const int own = tags.intOf(71);
+  if (!(own & 4))
+    caps(0, -g.startDir, CFxMlineStyle::kStartLine, CFxMlineStyle::kStartRound, CFxMlineStyle::kStartInnerArcs);
+  if (!(own & 8))
+    caps(last, g.endDir, CFxMlineStyle::kEndLine, CFxMlineStyle::kEndRound, CFxMlineStyle::kEndInnerArcs);
 }
 
 void CFxGraphicsBuilder::AddLoops(const Style& style, CFxEntityGraphics::Kind kind,

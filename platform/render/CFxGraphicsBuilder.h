@@ -20,6 +20,7 @@ class OdDbDatabase;
 class OdDbDimension;
 class OdDbEntity;
 class OdDbHatch;
+class OdDbMline;
 class OdDbSpline;
 
 class CFxGraphicsBuilder
@@ -121,6 +122,14 @@ private:
   };
   void AddMText(const Style& style, const QString& contents, const MTextPlacement& placement, const OdGeMatrix3d& toWorld);
   void AddHatch(const Style& style, const OdDbHatch* hatch, const OdGeMatrix3d& toWorld);
+  // A multiline as its multiline style lays it out: each element with its colour and linetype,
+  // the fill under them, the caps and the miters.
+  void AddMline(const Style& style, const OdDbMline* mline, const Context& ctx);
+  // The pen of an element of a multiline style: colour index 256 the layer's, 1 to 255 its own,
+  // else the multiline's; linetype "BYLAYER" the layer's, a name of the drawing's linetypes that
+  // one, else the multiline's.
+  Style ElementStyle(const Style& own, int color, const QString& linetype, const OdDbEntity* entity,
+                     const Context& ctx) const;
   void AddDimension(const Style& style, const OdDbDimension* dim, const Context& ctx);
   void AddDimensionFromPoints(const Style& style, const OdDbDimension* dim, const OdGeMatrix3d& toWorld);
   // A closed filled arrowhead with its tip at tip, pointing away from from.
