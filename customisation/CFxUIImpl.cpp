@@ -309,8 +309,27 @@ bool CFxUIImpl::SaveCustomization()
       m_report << Tr("%1 did not load whole and is not written back").arg(QDir::toNativeSeparators(w->GetPath()));
       continue;
     }
+    // Menus and tool bars made for this run only (by automation) are never written, and
+    // neither are their places on the menu bar and among the tool bars: a later run would find
+    // a reference to nothing, or to another item that happens to get the same identifier.
+    std::vector<CFxUIWorkspaceImpl::Reference>& menus = w->GetRootMenuReferences();
+    std::vector<CFxUIWorkspaceImpl::Reference>& toolbars = w->GetRootToolbarReferences();
+    const std::vector<CFxUIWorkspaceImpl::Reference> keptMenus = menus, keptToolbars = toolbars;
+    std::erase_if(menus, [this](const CFxUIWorkspaceImpl::Reference& r) {
+      CFxUIGroupImpl* group = FindGroupById(r.first);
+      const CFxUIMenuItemImpl* item = group ? group->GetMenus().FindByUID(r.second) : nullptr;
+      return group && (group->IsTransient() || (item && item->IsTransient()));
+    });
+    std::erase_if(toolbars, [this](const CFxUIWorkspaceImpl::Reference& r) {
+      CFxUIGroupImpl* group = FindGroupById(r.first);
+      const CFxUIToolbarItemImpl* item = group ? group->GetToolbars().FindByUID(r.second) : nullptr;
+      return group && (group->IsTransient() || (item && item->IsTransient()));
+    });
     QString error;
-    if (!w->Store(error)) {
+    const bool stored = w->Store(error);
+    menus = keptMenus;
+    toolbars = keptToolbars;
+    if (!stored) {
       m_report << error;
       ok = false;
     }
