@@ -240,29 +240,84 @@ bool CFxActionMacroImpl::SaveMacro(QDomElement& root) const
 
 namespace {
 
-// The file's writer as a sink: each element straight to the stream, in the order the records
-// give their attributes and children; whole is called after each child of the root.
+// The file's writer as a sink: each element straight into text as the stream writer lays it out
+// (each element on a line of its own, four blanks a level, an element without children closed
+// in its start tag); whole is called after each child of the root. Values of plain characters
+// are written as they are, any other through the stream writer's own escaping.
 class StreamSink : public CFxActionElementSink
 {
 public:
-  StreamSink(QXmlStreamWriter& out, std::function<void()> whole) : m_out(out), m_whole(std::move(whole)) {}
-  void Attribute(const QString& name, const QString& value) override { m_out.writeAttribute(name, value); }
+  StreamSink(QString& text, std::function<void()> whole) : m_text(text), m_whole(std::move(whole)) {}
+  void Attribute(const QString& name, const QString& value) override
+  {
+    m_text += QLatin1Char(' ');
+    m_text += name;
+    m_text += QLatin1String("=\"");
+    if (IsPlain(value))
+      m_text += value;
+    else
+      m_text += Escaped(value);
+    m_text += QLatin1Char('"');
+  }
   void StartChild(const QString& tag) override
   {
-    m_out.writeStartElement(tag);
-    ++m_depth;
+    if (m_startOpen)
+      m_text += QLatin1Char('>');
+    m_text += QLatin1Char('\n');
+    m_text += QString(4 * qsizetype(m_tags.size()), QLatin1Char(' '));
+    m_text += QLatin1Char('<');
+    m_text += tag;
+    m_tags.push_back(tag);
+    m_startOpen = true;
   }
   void EndChild() override
   {
-    m_out.writeEndElement();
-    if (--m_depth == 0)
+    const QString tag = m_tags.back();
+    m_tags.pop_back();
+    if (m_startOpen) {
+      m_text += QLatin1String("/>");
+    } else {
+      m_text += QLatin1Char('\n');
+      m_text += QString(4 * qsizetype(m_tags.size()), QLatin1Char(' '));
+      m_text += QLatin1String("</");
+      m_text += tag;
+      m_text += QLatin1Char('>');
+    }
+    m_startOpen = false;
+    if (m_tags.size() == 1)
       m_whole();
   }
+  bool HasError() const { return m_error; }
 
 private:
-  QXmlStreamWriter& m_out;
+  static bool IsPlain(const QString& value)
+  {
+    for (const QChar c : value) {
+      const char16_t u = c.unicode();
+      if (u < 0x20 || u > 0x7e || u == u'<' || u == u'>' || u == u'&' || u == u'"')
+        return false;
+    }
+    return true;
+  }
+  // The value as the stream writer escapes it in an attribute.
+  QString Escaped(const QString& value)
+  {
+    QString scratch;
+    QXmlStreamWriter out(&scratch);
+    out.writeEmptyElement(QStringLiteral("a"));
+    out.writeAttribute(QStringLiteral("v"), value);
+    out.writeEndDocument();
+    m_error = m_error || out.hasError();
+    const qsizetype from = scratch.indexOf(QLatin1String("v=\"")) + 3;
+    const qsizetype to = scratch.lastIndexOf(QLatin1Char('"'));
+    return to > from ? scratch.mid(from, to - from) : QString();
+  }
+
+  QString& m_text;
   std::function<void()> m_whole;
-  int m_depth = 0;
+  std::vector<QString> m_tags;
+  bool m_startOpen = false;
+  bool m_error = false;
 };
 
 } // namespace
@@ -285,8 +340,7 @@ bool CFxActionMacroImpl::WriteMacro(QIODevice& device, const CFxString& name, co
 {
   // Each top-level action is written as its record gives it into text that goes to the device,
   // as UTF-8, in large pieces: no tree of the macro is made, and the device (a file being saved)
-  // sees a few large writes in place of one for every name, value and blank. A writer into text
-  // names no encoding in its declaration, so the declaration is written here.
+  // sees a few large writes in place of one for every name, value and blank.
   constexpr qsizetype kChunk = 128 * 1024;
   bool written = device.write("<?xml version=\"1.0\" encoding=\"UTF-8\"?>") >= 0;
   QString text;
@@ -297,19 +351,17 @@ bool CFxActionMacroImpl::WriteMacro(QIODevice& device, const CFxString& name, co
     written = written && device.write(bytes) == bytes.size();
     text.resize(0);
   };
-  QXmlStreamWriter out(&text);
-  out.setAutoFormatting(true);
-  out.setAutoFormattingIndent(4);
-  out.writeStartElement(QStringLiteral("macro"));
-  out.writeAttribute(QStringLiteral("name"), name.toQString());
-  StreamSink sink(out, [&] {
+  StreamSink sink(text, [&] {
     if (text.size() >= kChunk)
       flush();
   });
+  sink.StartChild(QStringLiteral("macro"));
+  sink.Attribute(QStringLiteral("name"), name.toQString());
   SaveActionRecords(sink, records);
-  out.writeEndDocument();
+  sink.EndChild();
+  text += QLatin1Char('\n');
   flush();
-  return written && !out.hasError();
+  return written && !sink.HasError();
 }
 
 bool CFxActionMacroImpl::WriteMacroFile(const CFxString& path, QString* error) const

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <QXmlStreamWriter>
 
 #include "CFxActionMacroImpl.h"
 #include "CFxActionRecordsImpl.h"
@@ -230,6 +231,33 @@ TEST(MacroFile, ALargeMacroIsWrittenWhole)
   const auto* input = dynamic_cast<const CFxUserInteractionImpl*>(last->GetActions()[0].get());
   ASSERT_NE(input, nullptr);
   EXPECT_EQ(input->GetRawInput().toQString(), QStringLiteral("3999,\u00e9\u20ac<&>"));
+}
+
+// Values with markup, blanks and text beyond ASCII are written as Qt's stream writer writes them.
+TEST(MacroFile, ValuesAreEscapedAsTheStreamWriterEscapesThem)
+{
+  const QString name = QStringLiteral("N\u00e9<&>\"'");
+  const QString raw = QStringLiteral("a<b>&\"c\" 'd'\t\n\r \u00e9\u20ac");
+  CFxActionRecordArray records;
+  records.append(CFxActionRecordPtr(Input(6, 5100, OdResBufPtr(), raw).get()));
+  records.append(CFxActionRecordPtr(Input(6, 5100, OdResBufPtr(), QStringLiteral("plain")).get()));
+  QByteArray expected;
+  QXmlStreamWriter out(&expected);
+  out.setAutoFormatting(true);
+  out.setAutoFormattingIndent(4);
+  out.writeStartDocument();
+  out.writeStartElement(QStringLiteral("macro"));
+  out.writeAttribute(QStringLiteral("name"), name);
+  for (const QString& text : {raw, QStringLiteral("plain")}) {
+    out.writeStartElement(QStringLiteral("action"));
+    out.writeAttribute(QStringLiteral("type"), QStringLiteral("input"));
+    out.writeAttribute(QStringLiteral("mode"), QStringLiteral("6"));
+    out.writeAttribute(QStringLiteral("return_status"), QStringLiteral("5100"));
+    out.writeAttribute(QStringLiteral("raw_input"), text);
+    out.writeEndElement();
+  }
+  out.writeEndDocument();
+  EXPECT_EQ(CFxActionMacroImpl::ToBytes(CFxString(name), records), expected);
 }
 
 TEST(MacroFile, AttributesAreReadAsTheFileSaysThem)
