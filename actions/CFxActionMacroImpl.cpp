@@ -9,6 +9,7 @@
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 #include <algorithm>
+#include <functional>
 #include <QScopeGuard>
 
 #include "CFxActionRecorderImpl.h"
@@ -239,34 +240,85 @@ bool CFxActionMacroImpl::SaveMacro(QDomElement& root) const
 
 namespace {
 
-// The attributes of an element in the order the records set them, others after them by name:
-// the same macro always gives the same bytes.
-void WriteElement(QXmlStreamWriter& out, const QDomElement& element)
+// The file's writer as a sink: each element straight into text as the stream writer lays it out
+// (each element on a line of its own, four blanks a level, an element without children closed
+// in its start tag); whole is called after each child of the root. Values of plain characters
+// are written as they are, any other through the stream writer's own escaping.
+class StreamSink : public CFxActionElementSink
 {
-  static const QStringList order = {
-      QStringLiteral("type"),   QStringLiteral("name"),          QStringLiteral("action_macro"),
-      QStringLiteral("restore_selection"), QStringLiteral("mode"), QStringLiteral("return_status"),
-      QStringLiteral("raw_input"), QStringLiteral("result"),     QStringLiteral("category"),
-      QStringLiteral("value"),  QStringLiteral("tag"),           QStringLiteral("data")};
-  out.writeStartElement(element.tagName());
-  const QDomNamedNodeMap attributes = element.attributes();
-  // Each attribute with its place in the order (others after them), then sorted.
-  std::vector<std::pair<qsizetype, QDomAttr>> ranked;
-  ranked.reserve(size_t(attributes.count()));
-  for (int i = 0; i < attributes.count(); ++i) {
-    const QDomAttr attribute = attributes.item(i).toAttr();
-    const qsizetype rank = order.indexOf(attribute.name());
-    ranked.emplace_back(rank < 0 ? order.size() : rank, attribute);
+public:
+  StreamSink(QString& text, std::function<void()> whole) : m_text(text), m_whole(std::move(whole)) {}
+  void Attribute(const QString& name, const QString& value) override
+  {
+    m_text += QLatin1Char(' ');
+    m_text += name;
+    m_text += QLatin1String("=\"");
+    if (IsPlain(value))
+      m_text += value;
+    else
+      m_text += Escaped(value);
+    m_text += QLatin1Char('"');
   }
-  std::sort(ranked.begin(), ranked.end(), [](const auto& a, const auto& b) {
-    return a.first != b.first ? a.first < b.first : a.second.name() < b.second.name();
-  });
-  for (const auto& [rank, attribute] : ranked)
-    out.writeAttribute(attribute.name(), attribute.value());
-  for (QDomElement child = element.firstChildElement(); !child.isNull(); child = child.nextSiblingElement())
-    WriteElement(out, child);
-  out.writeEndElement();
-}
+  void StartChild(const QString& tag) override
+  {
+    if (m_startOpen)
+      m_text += QLatin1Char('>');
+    m_text += QLatin1Char('\n');
+    m_text += QString(4 * qsizetype(m_tags.size()), QLatin1Char(' '));
+    m_text += QLatin1Char('<');
+    m_text += tag;
+    m_tags.push_back(tag);
+    m_startOpen = true;
+  }
+  void EndChild() override
+  {
+    const QString tag = m_tags.back();
+    m_tags.pop_back();
+    if (m_startOpen) {
+      m_text += QLatin1String("/>");
+    } else {
+      m_text += QLatin1Char('\n');
+      m_text += QString(4 * qsizetype(m_tags.size()), QLatin1Char(' '));
+      m_text += QLatin1String("</");
+      m_text += tag;
+      m_text += QLatin1Char('>');
+    }
+    m_startOpen = false;
+    if (m_tags.size() == 1)
+      m_whole();
+  }
+  bool HasError() const { return m_error; }
+
+private:
+  static bool IsPlain(const QString& value)
+  {
+    for (const QChar c : value) {
+      const char16_t u = c.unicode();
+      if (u < 0x20 || u > 0x7e || u == u'<' || u == u'>' || u == u'&' || u == u'"')
+        return false;
+    }
+    return true;
+  }
+  // The value as the stream writer escapes it in an attribute.
+  QString Escaped(const QString& value)
+  {
+    QString scratch;
+    QXmlStreamWriter out(&scratch);
+    out.writeEmptyElement(QStringLiteral("a"));
+    out.writeAttribute(QStringLiteral("v"), value);
+    out.writeEndDocument();
+    m_error = m_error || out.hasError();
+    const qsizetype from = scratch.indexOf(QLatin1String("v=\"")) + 3;
+    const qsizetype to = scratch.lastIndexOf(QLatin1Char('"'));
+    return to > from ? scratch.mid(from, to - from) : QString();
+  }
+
+  QString& m_text;
+  std::function<void()> m_whole;
+  std::vector<QString> m_tags;
+  bool m_startOpen = false;
+  bool m_error = false;
+};
 
 } // namespace
 
@@ -286,20 +338,30 @@ QByteArray CFxActionMacroImpl::ToBytes(const CFxString& name, const CFxActionRec
 
 bool CFxActionMacroImpl::WriteMacro(QIODevice& device, const CFxString& name, const CFxActionRecordArray& records)
 {
-  // The root as SaveMacro fills it, its actions written one at a time as they are saved, straight
-  // to the device: neither a tree nor the bytes of the whole macro are held (a recording of many
-  // thousand commands is written in a moment).
-  QDomDocument document;
-  QXmlStreamWriter out(&device);
-  out.setAutoFormatting(true);
-  out.setAutoFormattingIndent(4);
-  out.writeStartDocument();
-  out.writeStartElement(QStringLiteral("macro"));
-  out.writeAttribute(QStringLiteral("name"), name.toQString());
-  SaveActionRecords(document, records, [&out](const QDomElement& action) { WriteElement(out, action); });
-  out.writeEndElement();
-  out.writeEndDocument();
-  return !out.hasError();
+  // Each top-level action is written as its record gives it into text that goes to the device,
+  // as UTF-8, in large pieces: no tree of the macro is made, and the device (a file being saved)
+  // sees a few large writes in place of one for every name, value and blank.
+  constexpr qsizetype kChunk = 128 * 1024;
+  bool written = device.write("<?xml version=\"1.0\" encoding=\"UTF-8\"?>") >= 0;
+  QString text;
+  const auto flush = [&] {
+    if (text.isEmpty())
+      return;
+    const QByteArray bytes = text.toUtf8();
+    written = written && device.write(bytes) == bytes.size();
+    text.resize(0);
+  };
+  StreamSink sink(text, [&] {
+    if (text.size() >= kChunk)
+      flush();
+  });
+  sink.StartChild(QStringLiteral("macro"));
+  sink.Attribute(QStringLiteral("name"), name.toQString());
+  SaveActionRecords(sink, records);
+  sink.EndChild();
+  text += QLatin1Char('\n');
+  flush();
+  return written && !sink.HasError();
 }
 
 bool CFxActionMacroImpl::WriteMacroFile(const CFxString& path, QString* error) const
@@ -344,16 +406,20 @@ bool CFxActionMacroImpl::ReadMacroFile(const CFxString& path, QString* error, QS
   };
   if (!CFxBoundedFile::Read(file, kFileCap, bytes, &why))
     return fail(why);
-  // One pass of a stream reader: each action below the root becomes elements of its own, is read
-  // into records and let go, so that neither the whole file's tree nor a second pass is needed.
-  // Each element carries its line for the notes. Anything that is no well-formed XML, or nested
-  // deeper than commands can be (a selection nests three elements below its action, each command
-  // one more), refuses the whole file.
+  // One pass of a stream reader: each action below the root becomes an element of its own with
+  // its children, is read into records and let go, so that neither the whole file's tree nor a
+  // second pass is needed. Anything that is no well-formed XML, or nested deeper than commands
+  // can be (a selection nests three elements below its action, each command one more), refuses
+  // the whole file.
   const int maxDepth = kMaxDepth + 4;
   QXmlStreamReader reader(bytes);
-  QDomDocument document;
-  QDomElement root;
-  std::vector<QDomElement> open;
+  // A macro file names no name spaces.
+  reader.setNamespaceProcessing(false);
+  bool rooted = false;
+  QString name;
+  CFxActionElement top;
+  // The open elements below the root, outermost first: top, then the last child of each.
+  std::vector<CFxActionElement*> open;
   CFxActionRecordArray actions;
   CFxActionLoadNotes notes;
   while (!reader.atEnd()) {
@@ -362,31 +428,37 @@ bool CFxActionMacroImpl::ReadMacroFile(const CFxString& path, QString* error, QS
       if (int(open.size()) + 1 >= maxDepth)
         return fail(CFxBoundedFile::XmlError(Tr("elements nested deeper than %1 levels").arg(maxDepth),
                                              reader.lineNumber(), reader.columnNumber(), file));
-      QDomElement element = document.createElement(reader.qualifiedName().toString());
-      for (const QXmlStreamAttribute& attribute : reader.attributes())
-        element.setAttribute(attribute.qualifiedName().toString(), attribute.value().toString());
-      element.setAttribute(CFxActionLoadNotes::kLineAttribute, QString::number(reader.lineNumber()));
-      if (root.isNull()) {
-        root = element;
-        document.appendChild(root);
+      if (!rooted) {
+        rooted = true;
+        name = reader.attributes().value(QStringLiteral("name")).toString();
         continue;
       }
-      (open.empty() ? root : open.back()).appendChild(element);
+      CFxActionElement* element = nullptr;
+      if (open.empty()) {
+        top = CFxActionElement();
+        element = &top;
+      } else {
+        element = &open.back()->children.emplace_back();
+      }
+      element->tag = reader.qualifiedName().toString();
+      element->line = reader.lineNumber();
+      const QXmlStreamAttributes attributes = reader.attributes();
+      element->attributes.reserve(size_t(attributes.size()));
+      for (const QXmlStreamAttribute& attribute : attributes)
+        element->attributes.emplace_back(attribute.qualifiedName().toString(), attribute.value().toString());
       open.push_back(element);
     } else if (token == QXmlStreamReader::EndElement && !open.empty()) {
-      const QDomElement done = open.back();
       open.pop_back();
       if (!open.empty())
         continue;
-      // A child of the root is whole: its records are read with the root as their parent.
-      if (!notes.full)
-        LoadActionRecords(root, actions, notes, 0);
-      root.removeChild(done);
+      // A child of the root is whole: its records are read.
+      if (!notes.full && top.tag == QLatin1String("action"))
+        LoadActionRecord(top, actions, notes, 0);
+      top = CFxActionElement();
     }
   }
   if (reader.hasError())
     return fail(CFxBoundedFile::XmlError(reader.errorString(), reader.lineNumber(), reader.columnNumber(), file));
-  const QString name = root.attribute(QStringLiteral("name"));
   SetNames(CFxString(name), CFxString(name));
   m_actions = actions;
   for (QString& note : notes.skipped)
@@ -425,7 +497,7 @@ bool CFxActionMacroImpl::LoadMacro(const QDomElement& root, QStringList* skipped
   const QString name = root.attribute(QStringLiteral("name"));
   SetNames(CFxString(name), CFxString(name));
   CFxActionLoadNotes notes;
-  LoadActionRecords(root, m_actions, notes, 0);
+  LoadActionRecords(CFxActionElement::FromDom(root), m_actions, notes, 0);
   if (skipped)
     *skipped << notes.skipped;
   return true;

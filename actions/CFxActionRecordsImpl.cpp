@@ -42,17 +42,16 @@ void Append(OdResBufPtr& head, const OdResBufPtr& chain)
     head->last()->setNext(chain.get());
 }
 
-int IntAttribute(const QDomElement& e, const QString& name)
+int IntAttribute(const CFxActionElement& e, QStringView name)
 {
   bool ok = false;
   const int value = e.attribute(name).toInt(&ok);
   return ok ? value : 0;
 }
 
-QString Where(const QDomElement& e)
+QString Where(const CFxActionElement& e)
 {
-  const QString line = e.attribute(CFxActionLoadNotes::kLineAttribute);
-  return QStringLiteral("line %1").arg(line.isEmpty() ? QString::number(e.lineNumber()) : line);
+  return QStringLiteral("line %1").arg(e.line);
 }
 
 QByteArray FromBase64(const QString& text)
@@ -206,66 +205,138 @@ CFxActionRecordPtr CopyMacroRecord(const CFxActionRecord* record)
   return result;
 }
 
-void SaveActionRecords(QDomDocument& document, const CFxActionRecordArray& records,
-                       const std::function<void(const QDomElement&)>& each)
+namespace {
+
+// A tree element as a sink: children are made in its document and appended.
+class DomSink : public CFxActionElementSink
 {
+public:
+  explicit DomSink(QDomElement& element) : m_open{element} {}
+  void Attribute(const QString& name, const QString& value) override { m_open.back().setAttribute(name, value); }
+  void StartChild(const QString& tag) override
+  {
+    QDomElement child = m_open.back().ownerDocument().createElement(tag);
+    m_open.back().appendChild(child);
+    m_open.push_back(child);
+  }
+  void EndChild() override { m_open.pop_back(); }
+
+private:
+  std::vector<QDomElement> m_open;
+};
+
+} // namespace
+
+bool CFxActionSaver::Save(QDomElement& action) const
+{
+  DomSink sink(action);
+  return Write(sink);
+}
+
+void SaveActionRecords(CFxActionElementSink& parent, const CFxActionRecordArray& records)
+{
+  static const QString kAction = QStringLiteral("action");
   for (const CFxActionRecordPtr& record : records) {
-    if (!IsMacroRecord(record.get()))
-      continue;
+    // Only the four kinds that macros keep are savers.
     const auto* saver = dynamic_cast<const CFxActionSaver*>(record.get());
     if (!saver)
       continue;
-    QDomElement action = document.createElement(QStringLiteral("action"));
-    if (saver->Save(action))
-      each(action);
+    parent.StartChild(kAction);
+    saver->Write(parent);
+    parent.EndChild();
   }
 }
 
 void SaveActionRecords(QDomElement& parent, const CFxActionRecordArray& records)
 {
-  QDomDocument document = parent.ownerDocument();
-  SaveActionRecords(document, records, [&parent](const QDomElement& action) { parent.appendChild(action); });
+  DomSink sink(parent);
+  SaveActionRecords(sink, records);
 }
 
-void LoadActionRecords(const QDomElement& parent, CFxActionRecordArray& records, CFxActionLoadNotes& notes, int depth)
+bool CFxActionElement::hasAttribute(QStringView name) const
 {
-  for (QDomElement e = parent.firstChildElement(QStringLiteral("action")); !e.isNull();
-       e = e.nextSiblingElement(QStringLiteral("action"))) {
-    if (notes.records >= CFxActionLoadNotes::kMaxRecords) {
-      notes.full = true;
-      notes.skipped << QStringLiteral("%1: more than %2 actions; the rest is not read")
-                           .arg(Where(e))
-                           .arg(CFxActionLoadNotes::kMaxRecords);
-      return;
-    }
-    const QString type = e.attribute(QStringLiteral("type"));
-    CFxActionRecordPtr record;
-    CFxActionSaver* saver = nullptr;
-    if (type == QLatin1String("command")) {
-      auto r = NewRecord<CFxUserCommandImpl>();
-      r->m_loadDepth = depth + 1;
-      saver = r.get();
-      record = r;
-    } else if (type == QLatin1String("input")) {
-      auto r = NewRecord<CFxUserInteractionImpl>();
-      saver = r.get();
-      record = r;
-    } else if (type == QLatin1String("selection")) {
-      auto r = NewRecord<CFxUserSelectionImpl>();
-      saver = r.get();
-      record = r;
-    } else if (type == QLatin1String("property")) {
-      auto r = NewRecord<CFxPropertyChangedImpl>();
-      saver = r.get();
-      record = r;
-    } else {
-      notes.skipped << QStringLiteral("%1: an action of unknown type \"%2\" is skipped").arg(Where(e), type);
-      continue;
-    }
-    ++notes.records;
-    saver->Load(e, notes);
-    records.append(record);
+  for (const auto& [key, value] : attributes)
+    if (key == name)
+      return true;
+  return false;
+}
+
+QString CFxActionElement::attribute(QStringView name) const
+{
+  for (const auto& [key, value] : attributes)
+    if (key == name)
+      return value;
+  return QString();
+}
+
+CFxActionElement CFxActionElement::FromDom(const QDomElement& element)
+{
+  CFxActionElement e;
+  e.tag = element.tagName();
+  e.line = element.lineNumber();
+  const QDomNamedNodeMap map = element.attributes();
+  for (int i = 0; i < map.count(); ++i) {
+    const QDomAttr a = map.item(i).toAttr();
+    e.attributes.emplace_back(a.name(), a.value());
   }
+  for (QDomElement child = element.firstChildElement(); !child.isNull(); child = child.nextSiblingElement())
+    e.children.push_back(FromDom(child));
+  return e;
+}
+
+bool CFxActionSaver::Load(const QDomElement& action, CFxActionLoadNotes& notes)
+{
+  return Read(CFxActionElement::FromDom(action), notes);
+}
+
+void LoadActionRecords(const CFxActionElement& parent, CFxActionRecordArray& records, CFxActionLoadNotes& notes, int depth)
+{
+  for (const CFxActionElement& e : parent.children) {
+    if (notes.full)
+      return;
+    if (e.tag == QLatin1String("action"))
+      LoadActionRecord(e, records, notes, depth);
+  }
+}
+
+void LoadActionRecord(const CFxActionElement& e, CFxActionRecordArray& records, CFxActionLoadNotes& notes, int depth)
+{
+  if (notes.full)
+    return;
+  if (notes.records >= CFxActionLoadNotes::kMaxRecords) {
+    notes.full = true;
+    notes.skipped << QStringLiteral("%1: more than %2 actions; the rest is not read")
+                         .arg(Where(e))
+                         .arg(CFxActionLoadNotes::kMaxRecords);
+    return;
+  }
+  const QString type = e.attribute(u"type");
+  CFxActionRecordPtr record;
+  CFxActionSaver* saver = nullptr;
+  if (type == QLatin1String("command")) {
+    auto r = NewRecord<CFxUserCommandImpl>();
+    r->m_loadDepth = depth + 1;
+    saver = r.get();
+    record = r;
+  } else if (type == QLatin1String("input")) {
+    auto r = NewRecord<CFxUserInteractionImpl>();
+    saver = r.get();
+    record = r;
+  } else if (type == QLatin1String("selection")) {
+    auto r = NewRecord<CFxUserSelectionImpl>();
+    saver = r.get();
+    record = r;
+  } else if (type == QLatin1String("property")) {
+    auto r = NewRecord<CFxPropertyChangedImpl>();
+    saver = r.get();
+    record = r;
+  } else {
+    notes.skipped << QStringLiteral("%1: an action of unknown type \"%2\" is skipped").arg(Where(e), type);
+    return;
+  }
+  ++notes.records;
+  saver->Read(e, notes);
+  records.append(record);
 }
 
 // ---- Command --------------------------------------------------------------------------------
@@ -306,19 +377,19 @@ OdRxObjectPtr CFxUserCommandImpl::clone() const
   return OdRxObjectPtr(copy.get());
 }
 
-bool CFxUserCommandImpl::Save(QDomElement& action) const
+bool CFxUserCommandImpl::Write(CFxActionElementSink& action) const
 {
-  action.setAttribute(QStringLiteral("type"), QStringLiteral("command"));
-  action.setAttribute(QStringLiteral("name"), NameText());
+  action.Attribute(QStringLiteral("type"), QStringLiteral("command"));
+  action.Attribute(QStringLiteral("name"), NameText());
   if (m_actionMacro)
-    action.setAttribute(QStringLiteral("action_macro"), 1);
+    action.Attribute(QStringLiteral("action_macro"), QStringLiteral("1"));
   if (m_restoreSelection)
-    action.setAttribute(QStringLiteral("restore_selection"), 1);
+    action.Attribute(QStringLiteral("restore_selection"), QStringLiteral("1"));
   SaveActionRecords(action, m_actions);
   return true;
 }
 
-bool CFxUserCommandImpl::Load(const QDomElement& action, CFxActionLoadNotes& notes)
+bool CFxUserCommandImpl::Read(const CFxActionElement& action, CFxActionLoadNotes& notes)
 {
   const QString name = action.attribute(QStringLiteral("name"));
   m_name = StringNode(name);
@@ -352,19 +423,19 @@ OdRxObjectPtr CFxUserInteractionImpl::clone() const
   return OdRxObjectPtr(copy.get());
 }
 
-bool CFxUserInteractionImpl::Save(QDomElement& action) const
+bool CFxUserInteractionImpl::Write(CFxActionElementSink& action) const
 {
-  action.setAttribute(QStringLiteral("type"), QStringLiteral("input"));
-  action.setAttribute(QStringLiteral("mode"), m_mode);
-  action.setAttribute(QStringLiteral("return_status"), m_status);
+  action.Attribute(QStringLiteral("type"), QStringLiteral("input"));
+  action.Attribute(QStringLiteral("mode"), QString::number(m_mode));
+  action.Attribute(QStringLiteral("return_status"), QString::number(m_status));
   if (!m_rawInput.isEmpty())
-    action.setAttribute(QStringLiteral("raw_input"), m_rawInput.toQString());
+    action.Attribute(QStringLiteral("raw_input"), m_rawInput.toQString());
   if (!m_result.isNull())
-    action.setAttribute(QStringLiteral("result"), QString::fromLatin1(WriteResBuf(m_result).toBase64()));
+    action.Attribute(QStringLiteral("result"), QString::fromLatin1(WriteResBuf(m_result).toBase64()));
   return true;
 }
 
-bool CFxUserInteractionImpl::Load(const QDomElement& action, CFxActionLoadNotes& notes)
+bool CFxUserInteractionImpl::Read(const CFxActionElement& action, CFxActionLoadNotes& notes)
 {
   m_mode = IntAttribute(action, QStringLiteral("mode"));
   m_status = IntAttribute(action, QStringLiteral("return_status"));
@@ -465,39 +536,40 @@ OdRxObjectPtr CFxUserSelectionImpl::clone() const
   return OdRxObjectPtr(copy.get());
 }
 
-bool CFxUserSelectionImpl::Save(QDomElement& action) const
+bool CFxUserSelectionImpl::Write(CFxActionElementSink& action) const
 {
-  action.setAttribute(QStringLiteral("type"), QStringLiteral("selection"));
-  action.setAttribute(QStringLiteral("mode"), m_mode);
-  action.setAttribute(QStringLiteral("return_status"), m_status);
+  action.Attribute(QStringLiteral("type"), QStringLiteral("selection"));
+  action.Attribute(QStringLiteral("mode"), QString::number(m_mode));
+  action.Attribute(QStringLiteral("return_status"), QString::number(m_status));
   if (!m_result.isNull())
-    action.setAttribute(QStringLiteral("result"), QString::fromLatin1(WriteResBuf(m_result).toBase64()));
-  QDomDocument document = action.ownerDocument();
+    action.Attribute(QStringLiteral("result"), QString::fromLatin1(WriteResBuf(m_result).toBase64()));
   for (unsigned i = 0; i < m_stepModes.size(); ++i) {
-    QDomElement step = document.createElement(QStringLiteral("interaction"));
-    step.setAttribute(QStringLiteral("mode"), m_stepModes[i]);
+    action.StartChild(QStringLiteral("interaction"));
+    action.Attribute(QStringLiteral("mode"), QString::number(m_stepModes[i]));
     for (const OdGePoint3d& p : m_stepPoints[i]) {
-      QDomElement point = document.createElement(QStringLiteral("point"));
-      point.setAttribute(QStringLiteral("data"),
-                         QString::fromLatin1(WriteResBuf(OdResBuf::newRb(OdResBuf::kRtPoint3d, p)).toBase64()));
-      step.appendChild(point);
+      action.StartChild(QStringLiteral("point"));
+      action.Attribute(QStringLiteral("data"),
+                       QString::fromLatin1(WriteResBuf(OdResBuf::newRb(OdResBuf::kRtPoint3d, p)).toBase64()));
+      action.EndChild();
     }
-    action.appendChild(step);
+    action.EndChild();
   }
   return true;
 }
 
-bool CFxUserSelectionImpl::Load(const QDomElement& action, CFxActionLoadNotes& notes)
+bool CFxUserSelectionImpl::Read(const CFxActionElement& action, CFxActionLoadNotes& notes)
 {
   m_mode = IntAttribute(action, QStringLiteral("mode"));
   m_status = IntAttribute(action, QStringLiteral("return_status"));
   if (action.hasAttribute(QStringLiteral("result")))
     m_result = ReadResBuf(FromBase64(action.attribute(QStringLiteral("result"))));
-  for (QDomElement step = action.firstChildElement(QStringLiteral("interaction")); !step.isNull();
-       step = step.nextSiblingElement(QStringLiteral("interaction"))) {
+  for (const CFxActionElement& step : action.children) {
+    if (step.tag != QLatin1String("interaction"))
+      continue;
     OdArray<OdGePoint3d> points;
-    for (QDomElement point = step.firstChildElement(QStringLiteral("point")); !point.isNull();
-         point = point.nextSiblingElement(QStringLiteral("point"))) {
+    for (const CFxActionElement& point : step.children) {
+      if (point.tag != QLatin1String("point"))
+        continue;
       if (!point.hasAttribute(QStringLiteral("data"))) {
         notes.skipped << QStringLiteral("%1: a point without \"data\" is skipped").arg(Where(point));
         continue;
@@ -558,17 +630,17 @@ OdRxObjectPtr CFxPropertyChangedImpl::clone() const
   return OdRxObjectPtr(copy.get());
 }
 
-bool CFxPropertyChangedImpl::Save(QDomElement& action) const
+bool CFxPropertyChangedImpl::Write(CFxActionElementSink& action) const
 {
-  action.setAttribute(QStringLiteral("type"), QStringLiteral("property"));
-  action.setAttribute(QStringLiteral("name"), m_name.toQString());
-  action.setAttribute(QStringLiteral("category"), m_category.toQString());
-  action.setAttribute(QStringLiteral("value"), QString::fromLatin1(m_value.toBase64()));
-  action.setAttribute(QStringLiteral("tag"), QString::fromLatin1(m_tag.toBase64()));
+  action.Attribute(QStringLiteral("type"), QStringLiteral("property"));
+  action.Attribute(QStringLiteral("name"), m_name.toQString());
+  action.Attribute(QStringLiteral("category"), m_category.toQString());
+  action.Attribute(QStringLiteral("value"), QString::fromLatin1(m_value.toBase64()));
+  action.Attribute(QStringLiteral("tag"), QString::fromLatin1(m_tag.toBase64()));
   return true;
 }
 
-bool CFxPropertyChangedImpl::Load(const QDomElement& action, CFxActionLoadNotes& notes)
+bool CFxPropertyChangedImpl::Read(const CFxActionElement& action, CFxActionLoadNotes& notes)
 {
   m_name = CFxString(action.attribute(QStringLiteral("name")));
   m_category = CFxString(action.attribute(QStringLiteral("category")));

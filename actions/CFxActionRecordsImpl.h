@@ -21,14 +21,40 @@ class OdDbObject;
 // names the place ("line 12: ...").
 struct CFxActionLoadNotes
 {
-  // The attribute by which a reader that builds the elements itself gives each its line in the
-  // file (no attribute of a file can have this name); elements without it have their own.
-  static inline const QString kLineAttribute = QStringLiteral("#line");
   QStringList skipped;
   int records = 0;  // records read so far (bounded by kMaxRecords)
   bool full = false;  // kMaxRecords were read: the rest is not
   static constexpr int kMaxRecords = 200000;
   static constexpr int kMaxPoints = 100000;  // points of one picking step
+};
+
+// Where a record writes its "action" element: its attributes in the order of the file, then its
+// child elements, each between StartChild and EndChild. A tree element takes them, and so does
+// the file's stream writer, which keeps no tree of the macro.
+class CFxActionElementSink
+{
+public:
+  virtual ~CFxActionElementSink() = default;
+  virtual void Attribute(const QString& name, const QString& value) = 0;
+  virtual void StartChild(const QString& tag) = 0;
+  virtual void EndChild() = 0;
+};
+
+// An element of a macro file as the records read it: its tag, its attributes in the file's
+// order, its line in the file and its child elements. The file's reader makes these straight from
+// the stream; a tree element is turned into one.
+struct CFxActionElement
+{
+  QString tag;
+  std::vector<std::pair<QString, QString>> attributes;
+  qint64 line = 0;
+  std::vector<CFxActionElement> children;
+
+  bool hasAttribute(QStringView name) const;
+  // The attribute's value; empty when it is missing.
+  QString attribute(QStringView name) const;
+  // The element and everything below it (its line the tree's).
+  static CFxActionElement FromDom(const QDomElement& element);
 };
 
 // The part of the four kinds kept in macro files that writes and reads their "action" element.
@@ -37,9 +63,13 @@ class CFxActionSaver
 public:
   virtual ~CFxActionSaver() = default;
   // Fills an "action" element the caller made (type word, attributes, children).
-  virtual bool Save(QDomElement& action) const = 0;
+  virtual bool Save(QDomElement& action) const;
+  // The same into any sink, the element's start and end the caller's.
+  virtual bool Write(CFxActionElementSink& action) const = 0;
   // Fills this new record from an "action" element.
-  virtual bool Load(const QDomElement& action, CFxActionLoadNotes& notes) = 0;
+  virtual bool Load(const QDomElement& action, CFxActionLoadNotes& notes);
+  // The same from an element as the file's reader gives it.
+  virtual bool Read(const CFxActionElement& action, CFxActionLoadNotes& notes) = 0;
 
   // One result-buffer node as Qt data-stream bytes in the format of Qt 4.6: the 32-bit type,
   // then by type a double (5001, 5004), a string (5005), three doubles (5009), a 32-bit integer
@@ -62,13 +92,14 @@ OdResBufPtr CopyResBuf(const OdResBuf* node);
 // Writes the saved kinds among records as "action" children of parent; other kinds are passed
 // over. Reads them back (unknown type words and damaged nodes are skipped with a note).
 void SaveActionRecords(QDomElement& parent, const CFxActionRecordArray& records);
-// The same one element at a time: each "action" element is made in the document, filled and
-// handed to each, never appended anywhere (a writer that streams a large macro builds no tree of
-// the whole of it).
-void SaveActionRecords(QDomDocument& document, const CFxActionRecordArray& records,
-                       const std::function<void(const QDomElement&)>& each);
-void LoadActionRecords(const QDomElement& parent, CFxActionRecordArray& records, CFxActionLoadNotes& notes,
+// The same into a sink: one "action" child each.
+void SaveActionRecords(CFxActionElementSink& parent, const CFxActionRecordArray& records);
+void LoadActionRecords(const CFxActionElement& parent, CFxActionRecordArray& records, CFxActionLoadNotes& notes,
                        int depth);
+// One "action" element read into a record appended to records (an unknown type word noted and
+// skipped; nothing once notes are full).
+void LoadActionRecord(const CFxActionElement& action, CFxActionRecordArray& records, CFxActionLoadNotes& notes,
+                      int depth);
 
 // Whether the record is one of the four kinds that macros keep and replay.
 bool IsMacroRecord(const CFxActionRecord* record);
@@ -89,8 +120,8 @@ public:
   OdResBufPtr GetLocalName() const override { return m_localName; }
   const CFxActionRecordArray& GetActions() const override { return m_actions; }
   CFxActionRecordArray& GetActions() override { return m_actions; }
-  bool Save(QDomElement& action) const override;
-  bool Load(const QDomElement& action, CFxActionLoadNotes& notes) override;
+  bool Write(CFxActionElementSink& action) const override;
+  bool Read(const CFxActionElement& action, CFxActionLoadNotes& notes) override;
 
   void SetRestoreSelection(bool restore) { m_restoreSelection = restore; }
   bool GetRestoreSelection() const { return m_restoreSelection; }
@@ -119,8 +150,8 @@ public:
   int GetMode() const override { return m_mode; }
   int GetReturnStatus() const override { return m_status; }
   OdResBufPtr GetResult() const override { return m_result; }
-  bool Save(QDomElement& action) const override;
-  bool Load(const QDomElement& action, CFxActionLoadNotes& notes) override;
+  bool Write(CFxActionElementSink& action) const override;
+  bool Read(const CFxActionElement& action, CFxActionLoadNotes& notes) override;
 
   void SetReturnStatus(int status) { m_status = status; }
   void SetRawInput(const CFxString& text) { m_rawInput = text; }
@@ -150,8 +181,8 @@ public:
   const OdArray<OdGePoint3d>& GetStepPoints(unsigned index) const override;
   const std::vector<OdDbHandle>& GetHandles() const override { return m_handles; }
   const std::vector<OdRxClass*>& GetClasses() const override { return m_classes; }
-  bool Save(QDomElement& action) const override;
-  bool Load(const QDomElement& action, CFxActionLoadNotes& notes) override;
+  bool Write(CFxActionElementSink& action) const override;
+  bool Read(const CFxActionElement& action, CFxActionLoadNotes& notes) override;
 
   void AddStep(int mode, const OdArray<OdGePoint3d>& points);
   void SetReturnStatus(int status) { m_status = status; }
@@ -194,8 +225,8 @@ public:
   CFxVariant GetTag(CFxDocument* document) const override;
   OdRxClass* GetObjectClass() const override { return m_class; }
   OdDbHandle GetObjectHandle() const override { return m_handle; }
-  bool Save(QDomElement& action) const override;
-  bool Load(const QDomElement& action, CFxActionLoadNotes& notes) override;
+  bool Write(CFxActionElementSink& action) const override;
+  bool Read(const CFxActionElement& action, CFxActionLoadNotes& notes) override;
 
 private:
   const CFxPropertyDescription* m_description = nullptr;

@@ -11,6 +11,7 @@
 #include "CFxUtils.h"
 
 #include <QCoreApplication>
+#include <QStringMatcher>
 
 namespace {
 bool sameResBuf(const OdResBufPtr& a, const OdResBufPtr& b)
@@ -28,10 +29,12 @@ OdResBufPtr stringItem(const CFxString& text)
 // A prompt that asks for a password, in English or in the user's language.
 bool asksForPassword(const QString& prompt)
 {
-  static const QString kWord = QStringLiteral("password");
+  // Asked at every prompt: the word is looked for with a prepared matcher.
+  static const QStringMatcher kWord(QStringLiteral("password"), Qt::CaseInsensitive);
+  if (kWord.indexIn(prompt) >= 0)
+    return true;
   const QString translated = QCoreApplication::translate("CFxCommandsHistoryImpl", "password");
-  return prompt.contains(kWord, Qt::CaseInsensitive)
-         || (translated != kWord && prompt.contains(translated, Qt::CaseInsensitive));
+  return translated != kWord.pattern() && prompt.contains(translated, Qt::CaseInsensitive);
 }
 } // namespace
 

@@ -57,6 +57,7 @@ CFxUIImpl::CFxUIImpl()
 
 CFxUIImpl::~CFxUIImpl()
 {
+  DropShownContextMenu();
   if (GetProfileCustomisation() == m_profileCustomisation.get())
     SetProfileCustomisation(nullptr);
   m_inputHooks.reset();
@@ -310,8 +311,27 @@ bool CFxUIImpl::SaveCustomization()
       m_report << Tr("%1 did not load whole and is not written back").arg(QDir::toNativeSeparators(w->GetPath()));
       continue;
     }
+    // Menus and tool bars made for this run only (by automation) are never written, and
+    // neither are their places on the menu bar and among the tool bars: a later run would find
+    // a reference to nothing, or to another item that happens to get the same identifier.
+    std::vector<CFxUIWorkspaceImpl::Reference>& menus = w->GetRootMenuReferences();
+    std::vector<CFxUIWorkspaceImpl::Reference>& toolbars = w->GetRootToolbarReferences();
+    const std::vector<CFxUIWorkspaceImpl::Reference> keptMenus = menus, keptToolbars = toolbars;
+    std::erase_if(menus, [this](const CFxUIWorkspaceImpl::Reference& r) {
+      CFxUIGroupImpl* group = FindGroupById(r.first);
+      const CFxUIMenuItemImpl* item = group ? group->GetMenus().FindByUID(r.second) : nullptr;
+      return group && (group->IsTransient() || (item && item->IsTransient()));
+    });
+    std::erase_if(toolbars, [this](const CFxUIWorkspaceImpl::Reference& r) {
+      CFxUIGroupImpl* group = FindGroupById(r.first);
+      const CFxUIToolbarItemImpl* item = group ? group->GetToolbars().FindByUID(r.second) : nullptr;
+      return group && (group->IsTransient() || (item && item->IsTransient()));
+    });
     QString error;
-    if (!w->Store(error)) {
+    const bool stored = w->Store(error);
+    menus = keptMenus;
+    toolbars = keptToolbars;
+    if (!stored) {
       m_report << error;
       ok = false;
     }
@@ -321,11 +341,19 @@ bool CFxUIImpl::SaveCustomization()
 
 void CFxUIImpl::ClearCustomization()
 {
+  DropShownContextMenu();
   // Nothing realised may outlive the items it shows.
   CFxSystemServices* services = GetFxSystemServices();
   if (CFxMainFrame* frame = services ? services->GetMainFrame() : nullptr)
     CFxUIMenuBar::Clear(frame->GetMenuBar());
   m_shortcuts.Clear();
+  // The realised tool bars and the tool bars shown are items of the groups about to go.
+  std::vector<CFxUIGroupImpl*> groups = GetGroups();
+  groups.push_back(m_startup.get());
+  for (CFxUIGroupImpl* group : groups)
+    for (int i = 0; group && i < group->GetToolbars().GetCount(); ++i)
+      DeleteRealisedToolbar(group->GetToolbars().GetAt(i));
+  m_shownToolbars.clear();
   m_startupWorkspace.reset();
   m_current = nullptr;
   m_removedCurrent.reset();
@@ -874,6 +902,24 @@ bool CFxUIImpl::RemoveGroup(const QString& name)
     });
   if (m_popupArea && HoldsMenu(menus, m_popupArea, 0))
     m_popupArea = nullptr;
+  // Its tool bars leave the root tool bars of every workspace (the start-up one's too), are no
+  // longer counted as shown and their realised tool bars come down: nothing is left that
+  // points at an item of the group.
+  CFxUIToolbarItemCollectionImpl& toolbars = group->GetToolbars();
+  std::vector<CFxUIWorkspaceImpl*> workspaces = GetWorkspaces();
+  workspaces.push_back(m_startupWorkspace.get());
+  workspaces.push_back(m_removedCurrent.get());
+  for (CFxUIWorkspaceImpl* w : workspaces)
+    if (w)
+      std::erase_if(w->GetRootToolbarReferences(), [&](const CFxUIWorkspaceImpl::Reference& r) {
+        return r.first == group->GetId() && toolbars.FindByUID(r.second);
+      });
+  for (int i = 0; i < toolbars.GetCount(); ++i) {
+    CFxUIToolbarItemImpl* toolbar = toolbars.GetAt(i);
+    m_shownToolbars.erase(toolbar);
+    DeleteRealisedToolbar(toolbar);
+  }
+  DropShownContextMenu();
   std::unique_ptr<CFxUIGroupImpl> gone = RemoveGroup(group);
   RebuildMenuBar();
   RealiseShortcuts();
@@ -985,6 +1031,35 @@ void CFxUIImpl::DeleteTempOverrideKey(CFxUITempOverrideKeyImpl* key)
   delete key;
 }
 
+void CFxUIImpl::DeleteButton(CFxUIButtonImpl* button)
+{
+  if (!button)
+    return;
+  if (CFxUIGroupImpl* group = button->GetGroup())
+    for (int modifiers = 0; modifiers < 4; ++modifiers)
+      if (group->GetMouseButtons(modifiers)->Remove(button) || group->GetTabletButtons(modifiers)->Remove(button))
+        break;
+  delete button;
+}
+
+void CFxUIImpl::DeleteDoubleClickAction(CFxUIDoubleClickActionImpl* action)
+{
+  if (!action)
+    return;
+  if (CFxUIGroupImpl* group = action->GetGroup())
+    group->GetDoubleClickActions().Remove(action);
+  delete action;
+}
+
+void CFxUIImpl::DeleteTabletMenu(CFxUITabletMenuImpl* menu)
+{
+  if (!menu)
+    return;
+  if (CFxUIGroupImpl* group = menu->GetGroup())
+    group->GetTabletMenus().Remove(menu);
+  delete menu;
+}
+
 CFxUIAcceleratorImpl* CFxUIImpl::CreateAccelerator(CFxUIItemDefinitionImpl* definition, const QString& uid)
 {
   auto* accelerator = new CFxUIAcceleratorImpl(uid);
@@ -1074,6 +1149,19 @@ CFxUIContextMenuExtension* CFxUIImpl::GetCommandContextMenuExtension(const QStri
 {
   auto it = m_commandExtensions.find(command.toUpper());
   return it == m_commandExtensions.end() ? nullptr : it->second;
+}
+
+bool CFxUIImpl::IsContextMenuExtension(const CFxUIContextMenuExtension* extension) const
+{
+  if (!extension)
+    return false;
+  if (m_extensions.count(const_cast<CFxUIContextMenuExtension*>(extension)))
+    return true;
+  for (const auto* map : { &m_commandExtensions, &m_objectExtensions })
+    for (const auto& entry : *map)
+      if (entry.second == extension)
+        return true;
+  return false;
 }
 
 // ---- pending input

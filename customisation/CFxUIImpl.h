@@ -21,6 +21,7 @@
 #include <QPointer>
 #include <QStringList>
 #include <QWidget>
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <set>
@@ -220,10 +221,12 @@ public:
   void RemoveEventHandler(CFxUIEventHandler* handler) override;
   template <class F> void Notify(F&& call) const
   {
-    // A listener may register or remove listeners while it is told: the pass goes over a copy.
+    // A listener may register or remove listeners while it is told: the pass goes over a copy,
+    // and a listener removed meanwhile (its owner may have freed it) is not told any more.
+    // One added meanwhile is told from the next notification on.
     const std::vector<CFxUIEventHandler*> pass = m_listeners;
     for (CFxUIEventHandler* handler : pass)
-      if (handler)
+      if (handler && std::find(m_listeners.begin(), m_listeners.end(), handler) != m_listeners.end())
         call(handler);
   }
 
@@ -242,17 +245,18 @@ public:
   void DeleteTransientMenuItem(CFxUIMenuItemImpl* item) { DeleteMenuItem(item); }
   CFxUIAcceleratorImpl* CreateAccelerator(CFxUIItemDefinitionImpl* definition, const QString& uid);
   void DeleteAccelerator(CFxUIAcceleratorImpl* accelerator);
-  // Buttons and double-click actions: made free (a collection takes them) and deleted.
+  // Buttons, double-click actions and tablet menus: made free (a collection takes them);
+  // deleting takes one out of the collection of its group that holds it first.
   CFxUIButtonImpl* CreateButton(CFxUIItemDefinitionImpl* definition, int number, const QString& text);
-  void DeleteButton(CFxUIButtonImpl* button) { delete button; }
+  void DeleteButton(CFxUIButtonImpl* button);
   CFxUIDoubleClickActionImpl* CreateDoubleClickAction(const QString& objectClass, const QString& text);
-  void DeleteDoubleClickAction(CFxUIDoubleClickActionImpl* action) { delete action; }
+  void DeleteDoubleClickAction(CFxUIDoubleClickActionImpl* action);
   CFxUITabletMenuImpl* CreateTabletMenu() { return new CFxUITabletMenuImpl(); }
   // An override key with that identifier and every other field empty; deleting takes it out
   // of its group's collection first.
   CFxUITempOverrideKeyImpl* CreateTempOverrideKey(const QString& uid);
   void DeleteTempOverrideKey(CFxUITempOverrideKeyImpl* key);
-  void DeleteTabletMenu(CFxUITabletMenuImpl* menu) { delete menu; }
+  void DeleteTabletMenu(CFxUITabletMenuImpl* menu);
   CFxUIContextImpl* GetDefaultContext() { return &m_defaultContext; }
 
   // Definitions across the groups: with an empty group name every group is asked in name
@@ -276,6 +280,8 @@ public:
   const std::set<CFxUIContextMenuExtension*>& GetContextMenuExtensions() const { return m_extensions; }
   CFxUIContextMenuExtension* GetObjectContextMenuExtension(const QString& className) const;
   CFxUIContextMenuExtension* GetCommandContextMenuExtension(const QString& command) const;
+  // Whether the extension is registered, of any kind.
+  bool IsContextMenuExtension(const CFxUIContextMenuExtension* extension) const;
 
   // The right button: the context menu of the active drawing's state (CFxContextMenuChoice),
   // popped up at the cursor; true when the click was consumed.
@@ -288,8 +294,6 @@ public:
   // nothing was gathered.
   CFxUIMenuItemImpl* GatherContextMenu(int kind, const QString& objectName, const QString& commandName,
                                        const std::vector<OdDbObjectId>& ids);
-  // A transient copy of an item with its sub-items.
-  CFxUIMenuItemImpl* CopyMenuItem(const CFxUIMenuItemImpl& source);
   // The name the object menus of selected objects are found under: the DXF name of their
   // shared class, the viewports' in a layout when only viewports are selected, and for block
   // references "CLOUD", "VNOTE", "ATTBLOCKREF" or "XREF" when the first one is such.
@@ -311,6 +315,9 @@ public:
   void RunMiddleButtonDoubleClick() override;
   // The context menu shown last, while it is open.
   QMenu* GetShownContextMenu() const { return m_contextMenu; }
+  // The shown context menu lets its gathered copies go and closes: they count uses of the
+  // groups' definitions, so they go before any group does.
+  void DropShownContextMenu();
 
   // Whether the user acted since the last reset: the pointer moved (when mouse buttons or
   // moves are asked), or the input hooks saw input of an asked kind.

@@ -160,6 +160,14 @@ bool CFxUIImpl::ShowCommandContextMenu()
   return true;
 }
 
+void CFxUIImpl::DropShownContextMenu()
+{
+  if (auto* shown = qobject_cast<CFxMenuImpl*>(m_contextMenu.data())) {
+    shown->DropItem();
+    shown->hide();
+  }
+}
+
 CFxUIMenuItemImpl* CFxUIImpl::GatherContextMenu(int kind, const QString& objectName, const QString& commandName,
                                                 const std::vector<OdDbObjectId>& ids)
 {
@@ -179,9 +187,9 @@ CFxUIMenuItemImpl* CFxUIImpl::GatherContextMenu(int kind, const QString& objectN
     }
     if (!found)
       continue;
-    const CFxUIMenuItemCollectionImpl& items = found->GetItems();
-    for (int i = 0; i < items.GetCount(); ++i)
-      menu->GetItems().Add(CopyMenuItem(*items.GetAt(i)));
+    // Copies the gathered menu owns: they go with it, and with them their uses of the
+    // definitions.
+    menu->GetItems().AppendCopiesOf(found->GetItems());
   }
   // The extensions of modules: every general one for the default menu, the running command's
   // for the command menu, those of the object name for the edit and object menus.
@@ -197,35 +205,28 @@ CFxUIMenuItemImpl* CFxUIImpl::GatherContextMenu(int kind, const QString& objectN
       if (key.compare(objectName, Qt::CaseInsensitive) == 0)
         asked.push_back(extension);
   }
+  // An extension's item stays the extension's: the menu shows a copy between two separators,
+  // so the extension may free its item once it is told the menu is done with it, and an item
+  // that a group holds is never moved into the menu.
+  // An extension taken out while another one is asked (its module may free it) is not asked.
   for (CFxUIContextMenuExtension* extension : asked) {
-    auto* item = dynamic_cast<CFxUIMenuItemImpl*>(extension->GetContextMenuItem(CFxString(objectName), nullptr));
-    if (item) {
-      for (CFxUIMenuItemImpl* part : { static_cast<CFxUIMenuItemImpl*>(nullptr), item, static_cast<CFxUIMenuItemImpl*>(nullptr) }) {
-        if (!part) {
-          part = CreateTransientMenuItem(CFxUIMenuItemImpl::Plain, QString(), QString(), QString());
-          part->MakeSeparator();
-        }
-        menu->GetItems().Add(part);
-      }
+    if (!extension || !IsContextMenuExtension(extension))
+      continue;
+    if (const auto* item = dynamic_cast<CFxUIMenuItemImpl*>(extension->GetContextMenuItem(CFxString(objectName), nullptr))) {
+      auto* copy = new CFxUIMenuItemImpl(item->GetType(), item->GetObjectClass(), item->GetCommandName());
+      copy->CopyFrom(*item);
+      for (CFxUIMenuItemImpl* part : { new CFxUIMenuItemImpl(), copy, new CFxUIMenuItemImpl() })
+        if (!menu->GetItems().Add(part))
+          delete part;
     }
-    extension->ContextMenuItemUsed();
+    if (IsContextMenuExtension(extension))
+      extension->ContextMenuItemUsed();
   }
   if (menu->GetItems().GetCount() == 0) {
     DeleteMenuItem(menu);
     return nullptr;
   }
   return menu;
-}
-
-CFxUIMenuItemImpl* CFxUIImpl::CopyMenuItem(const CFxUIMenuItemImpl& source)
-{
-  CFxUIMenuItemImpl* copy = CreateTransientMenuItem(source.GetType(), source.GetObjectClass(), source.GetCommandName(),
-                                                    QString());
-  copy->CopyFrom(source);
-  const CFxUIMenuItemCollectionImpl& items = source.GetItems();
-  for (int i = 0; i < items.GetCount(); ++i)
-    copy->GetItems().Add(CopyMenuItem(*items.GetAt(i)));
-  return copy;
 }
 
 QString CFxUIImpl::SelectionObjectName(const std::vector<OdDbObjectId>& ids)

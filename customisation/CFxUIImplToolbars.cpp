@@ -430,6 +430,9 @@ void CFxUIImpl::DeleteRealisedToolbar(CFxUIToolbarItemImpl* item)
     bar->hide();
     window->removeToolBar(bar);
     bar->ForgetItem();
+    // Until it is deleted nothing may find it by its name: a new tool bar of that name (the
+    // customisation read again) is the one shown and refilled.
+    bar->setObjectName(QString());
     item->SetRealisedToolBar(nullptr);
     bar->deleteLater();
   }

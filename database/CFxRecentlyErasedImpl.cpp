@@ -19,8 +19,10 @@ const std::array<const char16_t*, 3> kDiscarding = {u"_UNDELETE", u"_CLOSECOMPON
 template <std::size_t N>
 bool isOneOf(const OdString& name, const std::array<const char16_t*, N>& names)
 {
+  // Heard at the start and end of every command: compared in place, without a string made.
+  const QStringView view(name.qstr());
   for (const char16_t* n : names)
-    if (name.compare(OdString(n)) == 0)
+    if (view == QStringView(n))
       return true;
   return false;
 }

@@ -22,6 +22,7 @@
 #include "CFxViewCanvas.h"
 #include "CFxViewWidget.h"
 #include "OdDbDatabase.h"
+#include "OdDbHostAppServices.h"
 #include "OdDxfCode.h"
 #include "OdError.h"
 #include "OdResBuf.h"
@@ -152,7 +153,8 @@ QString CFxDocumentUserIOSite::PlainText(const QString& html)
   const bool tags = text.contains(QLatin1Char('<'));
   if (tags)
     text = replaceLineBreaks(text);
-  text.remove(QStringLiteral("&raquo;"));  // the prompt marker of the HTML command line
+  if (text.contains(QLatin1Char('&')))
+    text.remove(QStringLiteral("&raquo;"));  // the prompt marker of the HTML command line
   if (tags)
     text = removeTags(text);
   if (text.contains(QLatin1Char('&'))) {
@@ -305,7 +307,17 @@ int CFxDocumentUserIOSite::PickAdd() const { return IntVariable("PICKADD", 1); }
 int CFxDocumentUserIOSite::PickDrag() const { return IntVariable("PICKDRAG", 0); }
 bool CFxDocumentUserIOSite::PickFirst() const { return IntVariable("PICKFIRST", 1) != 0; }
 int CFxDocumentUserIOSite::Aperture() const { return IntVariable("APERTURE", 10); }
-int CFxDocumentUserIOSite::OsnapMode() const { return IntVariable("OSMODE", 0); }
+int CFxDocumentUserIOSite::OsnapMode() const
+{
+  // The running snaps are the program's, kept with its other application variables; without
+  // its services, the drawing's own value.
+  if (!Database())
+    return 0;
+  CFxSystemServices* services = GetFxSystemServices();
+  if (OdDbHostAppServices* host = services ? services->GetHostAppServices() : nullptr)
+    return host->getOSMODE();
+  return IntVariable("OSMODE", 0);
+}
 int CFxDocumentUserIOSite::TrackingModes() const { return IntVariable("DYNASNAP", 0); }
 
 double CFxDocumentUserIOSite::PolarAngleDegrees() const

@@ -1,6 +1,7 @@
 #include "CFxPromptText.h"
 
 #include <QCoreApplication>
+#include "CFxHtmlText.h"
 #include "CFxKeywordsResolver.h"
 #include "CFxUtils.h"
 
@@ -25,12 +26,12 @@ QString CFxPromptText::OptionsLine(bool pointForm) const
 QString CFxPromptText::DefaultBlock(const QString& value)
 {
   return Tr("Default:") + QStringLiteral(" <font color=\"") + CFxUtils::getKwdDefaultColor() + QStringLiteral("\"><b>")
-         + value.toHtmlEscaped() + QStringLiteral("</b></font><br> ");
+         + CFxHtmlText::Escaped(value) + QStringLiteral("</b></font><br> ");
 }
 
 QString CFxPromptText::Prompt(const QString& prompt) const
 {
-  return QLatin1Char('\n') + OptionsLine(false) + kPromptOpen + prompt.toHtmlEscaped() + kPromptClose;
+  return QLatin1Char('\n') + OptionsLine(false) + kPromptOpen + CFxHtmlText::Escaped(prompt) + kPromptClose;
 }
 
 QString CFxPromptText::EnginePrompt(const QString& prompt, const QString& unnamedDefault)
@@ -38,25 +39,25 @@ QString CFxPromptText::EnginePrompt(const QString& prompt, const QString& unname
   if (prompt.isEmpty())
     return QString();
   return QLatin1Char('\n') + (unnamedDefault.isEmpty() ? QString() : DefaultBlock(unnamedDefault)) + kPromptOpen
-         + prompt.toHtmlEscaped() + QStringLiteral("</b> ");
+         + CFxHtmlText::Escaped(prompt) + QStringLiteral("</b> ");
 }
 
 QString CFxPromptText::PromptWithNote(const QString& prompt, const QString& note) const
 {
-  return QLatin1Char('\n') + OptionsLine(false) + kPromptOpen + prompt.toHtmlEscaped() + QStringLiteral(" (")
-         + note.toHtmlEscaped() + QStringLiteral(")") + kPromptClose;
+  return QLatin1Char('\n') + OptionsLine(false) + kPromptOpen + CFxHtmlText::Escaped(prompt) + QStringLiteral(" (")
+         + CFxHtmlText::Escaped(note) + QStringLiteral(")") + kPromptClose;
 }
 
 QString CFxPromptText::WithDefault(const QString& prompt, const QString& value, bool pointForm) const
 {
-  return QLatin1Char('\n') + DefaultBlock(value) + OptionsLine(pointForm) + kPromptOpen + prompt.toHtmlEscaped()
+  return QLatin1Char('\n') + DefaultBlock(value) + OptionsLine(pointForm) + kPromptOpen + CFxHtmlText::Escaped(prompt)
          + kPromptClose;
 }
 
 QString CFxPromptText::WithDefaultAndNote(const QString& prompt, const QString& value, const QString& note) const
 {
-  return QLatin1Char('\n') + DefaultBlock(value) + OptionsLine(false) + kPromptOpen + prompt.toHtmlEscaped()
-         + QStringLiteral(" (") + note.toHtmlEscaped() + QStringLiteral(")") + kPromptClose;
+  return QLatin1Char('\n') + DefaultBlock(value) + OptionsLine(false) + kPromptOpen + CFxHtmlText::Escaped(prompt)
+         + QStringLiteral(" (") + CFxHtmlText::Escaped(note) + QStringLiteral(")") + kPromptClose;
 }
 
 QString CFxPromptText::PointPrompt(const QString& prompt, const OdGePoint3d* def) const
@@ -141,14 +142,14 @@ QString CFxPromptText::ConfirmPrompt(const QString& message, const QString* def)
 {
   const QString k = m_keywords.GetKeywordsPromptInclOr(m_defaultKeyword);
   return QLatin1Char('\n') + (def && !def->isEmpty() ? DefaultBlock(*def) : QString()) + Tr("Confirm:")
-         + QStringLiteral(" <b>") + message.toHtmlEscaped() + QStringLiteral("</b><br>") + kPromptOpen
+         + QStringLiteral(" <b>") + CFxHtmlText::Escaped(message) + QStringLiteral("</b><br>") + kPromptOpen
          + Tr("Specify") + QLatin1Char(' ') + k + kPromptClose;
 }
 
 QString CFxPromptText::KeywordPrompt(const QString* def, const QString* prompt) const
 {
   const QString k = m_keywords.GetKeywordsPromptInclOr(m_defaultKeyword);
-  const QString p = prompt ? prompt->toHtmlEscaped() : Tr("Specify option");
+  const QString p = prompt ? CFxHtmlText::Escaped(*prompt) : Tr("Specify option");
   return QLatin1Char('\n') + (def && !def->isEmpty() ? DefaultBlock(*def) : QString()) + Tr("Options:")
          + QLatin1Char(' ') + k + QStringLiteral("<br>") + kPromptOpen + p + kPromptClose;
 }

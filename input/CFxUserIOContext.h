@@ -2,6 +2,8 @@
 // CFxUserIOContext: the frame of one prompt: its init flags and the selection state of a
 // selection prompt. Every prompt opens its own frame, so a prompt asked while another waits
 // leaves the outer one's state alone.
+#include "CFxOsnapPointNodes.h"
+
 class CFxSelectionSet;
 
 struct CFxUserIOContext
@@ -20,4 +22,7 @@ struct CFxUserIOContext
   // The context's state flag: what the context keeps of the view it works in; cleared when the
   // drawing switches to another layout.
   bool stateFlag = false;
+  // The points object-snap tracking follows while this prompt waits (those of the prompts
+  // around it wait with them).
+  CFxOsnapPointNodes osnapNodes;
 };

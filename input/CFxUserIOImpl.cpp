@@ -3,6 +3,7 @@
 #include "CFxPromptInput.h"
 
 #include "CFxActionRecorder.h"
+#include "CFxHtmlText.h"
 #include "CFxDocument.h"
 #include "CFxEventFilter.h"
 #include "CFxUtils.h"
@@ -64,11 +65,16 @@ double CFxUserIOImpl::PolarAngleDegrees() const
 void CFxUserIOImpl::PushPromptFrame()
 {
   auto frame = std::make_unique<CFxUserIOContext>();
-  // A prompt works with the flags its caller set on the frame it was asked from.
+  // A prompt works with the flags its caller set on the frame it was asked from, and tracks
+  // from no point yet: those of the prompt around it are back when it ends.
+  frame->osnapNodes.clear();
   const bool enclosed = !m_frames.empty();
   if (enclosed)
     frame->initFlags = m_frames.back()->initFlags;
+  const bool tracked = !OsnapPointNodes().empty();
   m_frames.push_back(std::move(frame));
+  if (tracked)
+    InvalidateOverlay();
   // The running snaps of the drawing; an input modifier in progress keeps its own.
   if (m_site && m_site->Database() && m_activeModifiers.empty())
     SetCurrentOSMODE(m_site->OsnapMode());
@@ -80,7 +86,10 @@ void CFxUserIOImpl::PopPromptFrame()
   m_resolver.SetKeywords(CFxKeywordArray());
   if (m_frames.size() <= 1)
     return;  // the outermost frame stays
+  const bool tracked = !OsnapPointNodes().empty();
   m_frames.pop_back();
+  if (tracked || !OsnapPointNodes().empty())
+    InvalidateOverlay();
   if (m_frames.size() == 1) {
     m_frames.back()->initFlags = 0;
     // No prompt waits: no snap marker, nothing acquired, no tracking points.
@@ -183,7 +192,7 @@ void CFxUserIOImpl::EchoAnswer(const CFxInputAnswer& answer) const
   else if (answer.type == CFxInputAnswer::kError)
     WriteText(CFxUtils::quoteString(QCoreApplication::translate("CFxMainTracker", "Error"), true));
   else
-    WriteText(answer.ToText().toHtmlEscaped());
+    WriteText(CFxHtmlText::Escaped(answer.ToText()));
 }
 
 QString CFxUserIOImpl::Trimmed(const QString& text, bool keepBlanks)

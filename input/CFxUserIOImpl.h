@@ -101,6 +101,15 @@ public:
   CFxUserIOContext* GetCurrentFrame() { return m_frames.empty() ? nullptr : m_frames.back().get(); }
   int FrameCount() const { return int(m_frames.size()); }
   int GetInitFlags() const { return m_frames.empty() ? 0 : m_frames.back()->initFlags; }
+  // Object-snap tracking follows the points of the innermost prompt.
+  CFxOsnapPointNodes& OsnapPointNodes() override
+  {
+    return m_frames.empty() ? CFxInputPointManagerImpl::OsnapPointNodes() : m_frames.back()->osnapNodes;
+  }
+  const CFxOsnapPointNodes& OsnapPointNodes() const override
+  {
+    return m_frames.empty() ? CFxInputPointManagerImpl::OsnapPointNodes() : m_frames.back()->osnapNodes;
+  }
   // The set a selection prompt is filling (the innermost), or null.
   const CFxSelectionSet* ActiveSelectionSet() const;
   CFxSelectionSet* ActiveSelectionSet()

@@ -2,6 +2,7 @@
 // command-line answer of a message box.
 #include <QCoreApplication>
 #include "CFxDDUserTracker.h"
+#include "CFxHtmlText.h"
 #include "CFxPromptText.h"
 #include "CFxSelectionSet.h"
 #include "CFxSystemServices.h"
@@ -173,7 +174,7 @@ OdString CFxUserIOImpl::getFilePath(const OdString& prompt, int options, const O
 
 void CFxUserIOImpl::putString(const OdString& string)
 {
-  WriteText(QLatin1Char('\n') + string.qstr().toHtmlEscaped());
+  WriteText(QLatin1Char('\n') + CFxHtmlText::Escaped(string.qstr()));
 }
 
 OdGePoint3d CFxUserIOImpl::getPoint(const OdString& prompt, int options, const OdGePoint3d* defVal,

@@ -1,8 +1,10 @@
 #include "CFxCommandLineOutput.h"
 
+#include "CFxHtmlText.h"
+
 QString CFxCommandLineOutput::Escape(const QString& plain)
 {
-    return plain.toHtmlEscaped();
+    return CFxHtmlText::Escaped(plain);
 }
 
 QStringList CFxCommandLineOutput::Pass(CFxCommandLineState& state, const QString& text)

@@ -65,9 +65,22 @@ bool plainLine(const QString& line, QString& text)
         { QLatin1String("&amp;"), QLatin1Char('&') },    { QLatin1String("&quot;"), QLatin1Char('"') },
         { QLatin1String("&#39;"), QLatin1Char('\'') },
     };
+    // Most lines hold neither markup nor an entity: they are their own text, shared.
+    qsizetype first = 0;
+    while (first < line.size()) {
+        const char16_t u = line.at(first).unicode();
+        if (u == u'<' || u == 0xa0 || u == u'&')
+            break;
+        ++first;
+    }
+    if (first == line.size()) {
+        text = line;
+        return true;
+    }
     text.clear();
     text.reserve(line.size());
-    for (qsizetype i = 0; i < line.size(); ++i) {
+    text.append(line.constData(), first);
+    for (qsizetype i = first; i < line.size(); ++i) {
         const QChar c = line.at(i);
         if (c == QLatin1Char('<') || c == QChar(0xa0))
             return false;
@@ -96,7 +109,7 @@ bool plainLine(const QString& line, QString& text)
 QString plainTextOf(const QString& line)
 {
     QString text;
-    return plainLine(line, text) ? text.simplified() : QTextDocumentFragment::fromHtml(line).toPlainText();
+    return plainLine(line, text) ? std::move(text).simplified() : QTextDocumentFragment::fromHtml(line).toPlainText();
 }
 
 QString tr(const char* text)

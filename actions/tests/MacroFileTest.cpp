@@ -2,9 +2,11 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QDomDocument>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <QXmlStreamWriter>
 
 #include "CFxActionMacroImpl.h"
 #include "CFxActionRecordsImpl.h"
@@ -178,6 +180,84 @@ TEST(MacroFile, ReadThenWrittenGivesTheSameBytes)
   const auto* nested = dynamic_cast<const CFxUserCommandImpl*>(back->GetAction(4));
   ASSERT_NE(nested, nullptr);
   EXPECT_TRUE(nested->IsActionMacro());
+}
+
+// The records write the same element into a tree as into the file's stream.
+TEST(MacroFile, TheTreeOfAMacroHoldsWhatItsFileHolds)
+{
+  const CFxActionMacroImplPtr macro = SampleMacro();
+  QDomDocument document;
+  QDomElement root = document.createElement(QStringLiteral("macro"));
+  document.appendChild(root);
+  ASSERT_TRUE(macro->SaveMacro(root));
+  const CFxActionMacroImplPtr back = CFxActionMacroImpl::Create();
+  QStringList skipped;
+  ASSERT_TRUE(back->LoadMacro(root, &skipped));
+  EXPECT_TRUE(skipped.isEmpty()) << skipped.join(QLatin1Char('\n')).toStdString();
+  EXPECT_EQ(back->ToBytes(), macro->ToBytes());
+}
+
+// A macro far larger than the pieces its file is written in, with text beyond ASCII in every
+// action, is written whole and reads back as it was.
+TEST(MacroFile, ALargeMacroIsWrittenWhole)
+{
+  CFxActionRecordArray records;
+  for (int i = 0; i < 4000; ++i) {
+    auto line = NewRecord<CFxUserCommandImpl>(CFxString("_LINE"), CFxString("LINE"), false);
+    const QString raw = QStringLiteral("%1,\u00e9\u20ac<&>").arg(i);
+    line->GetActions().append(Input(0, 5100, Point(i, -i), raw));
+    records.append(CFxActionRecordPtr(line.get()));
+  }
+  const CFxActionMacroImplPtr macro = CFxActionMacroImpl::Create();
+  macro->SetNames(CFxString("LARGE"), CFxString("LARGE"));
+  macro->CopyActions(records);
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("LARGE.am"));
+  QString error;
+  qint64 size = 0;
+  ASSERT_TRUE(CFxActionMacroImpl::WriteMacroFile(CFxString(path), CFxString("LARGE"), records, &error, &size))
+      << error.toStdString();
+  const QByteArray written = Read(path);
+  EXPECT_GT(written.size(), 512 * 1024);
+  EXPECT_EQ(size, written.size());
+  EXPECT_EQ(written, macro->ToBytes());
+  EXPECT_TRUE(written.endsWith("</macro>\n"));
+
+  const CFxActionMacroImplPtr back = CFxActionMacroImpl::Create();
+  ASSERT_TRUE(back->ReadMacroFile(CFxString(path), &error)) << error.toStdString();
+  ASSERT_EQ(back->GetActionCount(), 4000u);
+  const auto* last = dynamic_cast<const CFxUserCommandImpl*>(back->GetAction(3999));
+  ASSERT_TRUE(last && last->GetActions().size() == 1);
+  const auto* input = dynamic_cast<const CFxUserInteractionImpl*>(last->GetActions()[0].get());
+  ASSERT_NE(input, nullptr);
+  EXPECT_EQ(input->GetRawInput().toQString(), QStringLiteral("3999,\u00e9\u20ac<&>"));
+}
+
+// Values with markup, blanks and text beyond ASCII are written as Qt's stream writer writes them.
+TEST(MacroFile, ValuesAreEscapedAsTheStreamWriterEscapesThem)
+{
+  const QString name = QStringLiteral("N\u00e9<&>\"'");
+  const QString raw = QStringLiteral("a<b>&\"c\" 'd'\t\n\r \u00e9\u20ac");
+  CFxActionRecordArray records;
+  records.append(CFxActionRecordPtr(Input(6, 5100, OdResBufPtr(), raw).get()));
+  records.append(CFxActionRecordPtr(Input(6, 5100, OdResBufPtr(), QStringLiteral("plain")).get()));
+  QByteArray expected;
+  QXmlStreamWriter out(&expected);
+  out.setAutoFormatting(true);
+  out.setAutoFormattingIndent(4);
+  out.writeStartDocument();
+  out.writeStartElement(QStringLiteral("macro"));
+  out.writeAttribute(QStringLiteral("name"), name);
+  for (const QString& text : {raw, QStringLiteral("plain")}) {
+    out.writeStartElement(QStringLiteral("action"));
+    out.writeAttribute(QStringLiteral("type"), QStringLiteral("input"));
+    out.writeAttribute(QStringLiteral("mode"), QStringLiteral("6"));
+    out.writeAttribute(QStringLiteral("return_status"), QStringLiteral("5100"));
+    out.writeAttribute(QStringLiteral("raw_input"), text);
+    out.writeEndElement();
+  }
+  out.writeEndDocument();
+  EXPECT_EQ(CFxActionMacroImpl::ToBytes(CFxString(name), records), expected);
 }
 
 TEST(MacroFile, AttributesAreReadAsTheFileSaysThem)

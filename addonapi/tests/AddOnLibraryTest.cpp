@@ -1,7 +1,8 @@
 // Add-on libraries built with gcc against kvt.h, loaded into a document's LISP engine: the
 // example's functions and commands come and go with it, it hears notifications while loaded
 // and nothing after, and the library is unmapped when it is unloaded. Broken libraries are
-// refused with their reason and leave nothing loaded.
+// refused with their reason and leave nothing loaded. An add-on's evaluation passes the
+// parser's status on and is refused while another runs, even after one that threw.
 #include "AddOnInterfaceFixture.h"
 #include "CFxAppInfoImpl.h"
 #include "CFxLISPEngineImpl.h"
@@ -227,4 +228,83 @@ TEST_F(AddOnLibraryTest, ALibraryUnloadedDuringANotificationStaysMappedUntilItEn
     EXPECT_TRUE(Heard().isEmpty());
   }
   EXPECT_FALSE(Mapped(example));
+}
+
+namespace {
+
+// Services whose command parser answers an evaluation as told, and may evaluate again (or
+// throw) from inside it.
+class EvaluatingServices : public RecordingServices
+{
+public:
+  OdResBufPtr answer;
+  int nestedStatus = 0;
+  bool nest = false;
+  bool raise = false;
+
+  OdResBufPtr SendCommand(const CFxExpressionParserData*, const OdResBufPtr&) override
+  {
+    if (raise)
+      throw std::runtime_error("parser failed");
+    if (nest)
+    {
+      kvt_resbufW* inner = nullptr;
+      nestedStatus = kvt_EvaluateTextW(u"(+ 1 2)", &inner);
+      KVTChain::Free(inner);
+    }
+    return answer;
+  }
+};
+
+} // namespace
+
+TEST_F(AddOnLibraryTest, EvaluationPassesItsStatusOnAndRefusesToNest)
+{
+  EvaluatingServices parser;
+  const struct
+  {
+    const char* what;
+    OdResBufPtr answer;
+    int status;
+    bool value;   // a real comes back
+  } cases[] = {
+    { "a value", OdResBuf::newRb(OdResBuf::kRtDouble, 2.5), KVT_RESULT_OK, true },
+    { "no value", OdResBuf::newRb(5000), KVT_RESULT_OK, false },
+    { "cancelled", OdResBuf::newRb(-5002), -5002, false },
+    { "failed", OdResBuf::newRb(-5001), KVT_RESULT_ERROR, false },
+    { "nothing back", OdResBufPtr(), KVT_RESULT_ERROR, false },
+  };
+  for (const auto& c : cases)
+  {
+    SCOPED_TRACE(c.what);
+    parser.answer = c.answer;
+    kvt_resbufW* out = reinterpret_cast<kvt_resbufW*>(&parser);   // set to null before anything else
+    EXPECT_EQ(kvt_EvaluateTextW(u"(f)", &out), c.status);
+    if (c.value)
+    {
+      ASSERT_NE(out, nullptr);
+      EXPECT_EQ(out->restype, 5001);
+      EXPECT_DOUBLE_EQ(out->value.real, 2.5);
+    }
+    else
+      EXPECT_EQ(out, nullptr);
+    KVTChain::Free(out);
+  }
+
+  // An evaluation from inside one is refused; the outer one goes on.
+  parser.answer = OdResBuf::newRb(5000);
+  parser.nest = true;
+  EXPECT_EQ(kvt_EvaluateTextW(u"(f)", nullptr), KVT_RESULT_OK);
+  EXPECT_EQ(parser.nestedStatus, KVT_RESULT_ERROR);
+  // A parser that throws fails the call and leaves no evaluation marked as running.
+  parser.nest = false;
+  parser.raise = true;
+  EXPECT_EQ(kvt_EvaluateTextW(u"(f)", nullptr), KVT_RESULT_ERROR);
+  parser.raise = false;
+  parser.nest = true;
+  parser.nestedStatus = 0;
+  EXPECT_EQ(kvt_EvaluateTextW(u"(f)", nullptr), KVT_RESULT_OK);
+  EXPECT_EQ(parser.nestedStatus, KVT_RESULT_ERROR);
+  parser.nest = false;
+  EXPECT_EQ(kvt_EvaluateTextW(u"(f)", nullptr), KVT_RESULT_OK);
 }

@@ -3,18 +3,22 @@
 // fresh drawing, where it makes the same entities.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <functional>
 
 #include "CFxActionMacro.h"
+#include "CFxActionMacroImpl.h"
 #include "CFxActionMacroManagerImpl.h"
+#include "CFxActionRecordsImpl.h"
 #include "CFxActionRecorder.h"
 #include "CFxDatabase.h"
 #include "CFxDocument.h"
 #include "CFxDocumentInput.h"
 #include "CFxDocumentManager.h"
+#include "CFxMessageBox.h"
 #include "CFxPropertyApply.h"
 #include "CFxPropertyBase.h"
 #include "CFxSystemServicesImpl.h"
@@ -25,6 +29,7 @@
 #include "OdDbLayerTableRecord.h"
 #include "OdDbMline.h"
 #include "OdDbStandardContents.h"
+#include "OdEdCommandStack.h"
 #include "OdRxClass.h"
 #include "OdSysVarInfo.h"
 #include "OpenStartupDocument.h"
@@ -395,4 +400,84 @@ TEST_F(ActionMacrosInServices, AKeywordIsKeptAsItsAbbreviationAndReplays)
   CFxDocument* second = NewDrawing();
   Type(QStringLiteral("TRI\n"));
   EXPECT_EQ(Entities(second), Entities(first));
+}
+
+// A step that fails asks whether to go on: Yes plays the rest, No ends the playback as a failure.
+// Either way the playing mark is cleared and undo is no longer joined into the playback's step.
+TEST_F(ActionMacrosInServices, AFailingStepAsksWhetherToGoOn)
+{
+  struct Case
+  {
+    QMessageBox::StandardButton answer;
+    int status;
+    size_t lines;
+  } cases[] = {{QMessageBox::Yes, 5100, 1}, {QMessageBox::No, -5001, 0}};
+  for (const Case& c : cases) {
+    CFxDocument* drawing = NewDrawing();
+    ASSERT_NE(drawing, nullptr);
+    auto unknown = NewRecord<CFxUserCommandImpl>(CFxString("_NOSUCHCOMMAND"), CFxString("NOSUCHCOMMAND"), false);
+    auto line = NewRecord<CFxUserCommandImpl>(CFxString("_LINE"), CFxString("LINE"), false);
+    for (const OdGePoint3d& p : {OdGePoint3d(0, 0, 0), OdGePoint3d(4, 4, 0)}) {
+      auto input = NewRecord<CFxUserInteractionImpl>(0);
+      input->SetResult(OdResBuf::newRb(OdResBuf::kRtPoint3d, p));
+      line->GetActions().append(CFxActionRecordPtr(input.get()));
+    }
+    auto enter = NewRecord<CFxUserInteractionImpl>(0);
+    enter->SetReturnStatus(-5005);
+    enter->SetResult(OdResBuf::newRb(OdResBuf::kRtString, OdString()));
+    line->GetActions().append(CFxActionRecordPtr(enter.get()));
+    CFxActionRecordArray records;
+    records.append(CFxActionRecordPtr(unknown.get()));
+    records.append(CFxActionRecordPtr(line.get()));
+    const CFxString name(c.answer == QMessageBox::Yes ? "GOON" : "STOP");
+    ASSERT_TRUE(Macros().AddMacro(records, name, false));
+    auto* macro = dynamic_cast<CFxActionMacroImpl*>(Macros().FindMacro(name));
+    ASSERT_NE(macro, nullptr);
+
+    int questions = 0;
+    CFxMessageBox::SetAnswerHook([&](CFxMessageBox& box) {
+      ++questions;
+      EXPECT_TRUE(box.text().contains(QStringLiteral("Would you like to continue"))) << box.text().toStdString();
+      return box.button(c.answer);
+    });
+    const int status = macro->Run(drawing->GetCommandContext());
+    CFxMessageBox::SetAnswerHook(nullptr);
+    EXPECT_EQ(questions, 1) << name.toQString().toStdString();
+    EXPECT_EQ(status, c.status) << name.toQString().toStdString();
+    EXPECT_EQ(ModelIds(drawing).size(), c.lines) << name.toQString().toStdString();
+    EXPECT_EQ(RecorderState(), 0);
+    EXPECT_FALSE(drawing->GetActionRecorder()->IsPlaying());
+
+    // Two lines typed after it are two undo steps of their own.
+    Type(QStringLiteral("LINE 10,10 11,11\n\nLINE 12,12 13,13\n\nU\n"));
+    EXPECT_EQ(ModelIds(drawing).size(), c.lines + 1) << name.toQString().toStdString();
+  }
+}
+
+// Names are refused when they are taken (whatever their case) or cannot name a file of the
+// macro folder; deleting a macro takes its file and its command away.
+TEST_F(ActionMacrosInServices, NamesAreCheckedAndDeleteTakesTheFile)
+{
+  NewDrawing();
+  Type(QStringLiteral("MACRORECORD\nLINE 0,0 5,5\n\nMACROSTOP\nNAMED\n"));
+  ASSERT_NE(Macros().FindMacro(CFxString("NAMED")), nullptr);
+  const QDir folder(Macros().GetMacroFolder());
+  ASSERT_TRUE(folder.exists(QStringLiteral("NAMED.am")));
+  CFxActionRecordArray none;
+  for (const char* name : {"named", "a/b", "..", "../x", "a\\b", ""})
+    EXPECT_FALSE(Macros().AddMacro(none, CFxString(name), true)) << name;
+  EXPECT_TRUE(Macros().AddMacro(none, CFxString("NAMEDEMPTY"), true));
+  EXPECT_FALSE(Macros().CopyMacro(CFxString("NAMED"), CFxString("Named")));
+  EXPECT_FALSE(Macros().CopyMacro(CFxString("NAMED"), CFxString("../NAMEDCOPY")));
+  ASSERT_TRUE(Macros().CopyMacro(CFxString("NAMED"), CFxString("NAMEDCOPY")));
+  EXPECT_FALSE(Macros().RenameMacro(CFxString("NAMEDCOPY"), CFxString("named")));
+  EXPECT_FALSE(Macros().RenameMacro(CFxString("NAMEDCOPY"), CFxString("x/y")));
+  const QStringList files = folder.entryList({QStringLiteral("*.am")}, QDir::Files);
+  EXPECT_FALSE(files.join(QLatin1Char(' ')).contains(QLatin1Char('/')));
+
+  Macros().DeleteMacro(CFxString("named"));
+  EXPECT_EQ(Macros().FindMacro(CFxString("NAMED")), nullptr);
+  EXPECT_FALSE(QDir(Macros().GetMacroFolder()).exists(QStringLiteral("NAMED.am")));
+  EXPECT_TRUE(odedRegCmds()->lookupCmd(OdString(u"NAMED")).isNull());
+  EXPECT_NE(Macros().FindMacro(CFxString("NAMEDCOPY")), nullptr);
 }

@@ -4,7 +4,7 @@
 # the peer's property and method of the same shape, with one drawing open and with 100.
 # Then the command rate of a script run while a client listens to every command signal, beside
 # the same script with automation off (bench/commands/script.sh's script of 100,000 commands).
-# Usage: bench/automation/measure.sh [BUILD_DIR] [CALLS] [COMMANDS]
+# Usage: bench/automation/measure.sh [BUILD_DIR] [CALLS] [COMMANDS]  (CALLS 0: the signals alone)
 set -euo pipefail
 root="$(cd "$(dirname "$0")/../.." && pwd)"
 build="${1:-$root/build}"
@@ -19,7 +19,10 @@ export HOME="$work" XDG_CONFIG_HOME="$work/.config" XDG_DATA_HOME="$work/.local/
 export QT_QPA_PLATFORM=offscreen
 mkdir -m 700 "$work/run"
 
-dbus-run-session -- /usr/bin/python3 "$root/bench/automation/calls.py" "$program" "$echo_service" "$calls"
+# CALLS 0 measures the command signals alone.
+if [ "$calls" -gt 0 ]; then
+  dbus-run-session -- /usr/bin/python3 "$root/bench/automation/calls.py" "$program" "$echo_service" "$calls"
+fi
 
 # The command script, as bench/commands/script.sh makes it: SETVAR and LINE of one segment
 # mixed (the empty line ends each LINE), then QUIT declines to save the changed drawing.
@@ -50,14 +53,28 @@ listened=$(dbus-run-session -- bash -c "
   sleep 1
   $(declare -f run_script)
   program='$program' work='$work' run_script
-  kill \$listener; wait \$listener 2>/dev/null || true")
+  # The listener catches up with what the bus holds for it, then ends by itself.
+  wait \$listener 2>/dev/null || true")
 heard=$(cat "$work/heard" 2>/dev/null || echo 0)
-/usr/bin/python3 - "$commands" "$plain" "$listened" "$heard" <<'PY'
+# The floor: a bare QtDBus program sending the same signals (four a command) to the same kind of
+# listener, plainly with QDBusConnection::send.
+floor=$(dbus-run-session -- bash -c "
+  /usr/bin/python3 '$root/bench/automation/listen.py' > '$work/heard-floor' &
+  listener=\$!
+  sleep 1
+  '$echo_service' --signals '$commands'
+  wait \$listener 2>/dev/null || true")
+heard_floor=$(cat "$work/heard-floor" 2>/dev/null || echo 0)
+/usr/bin/python3 - "$commands" "$plain" "$listened" "$heard" "$floor" "$heard_floor" <<'PY'
 import sys
-n, heard = int(sys.argv[1]), sys.argv[4].strip() or "0"
-(plain, plain_cpu), (listened, listened_cpu) = (map(float, a.split()) for a in sys.argv[2:4])
+n, heard, heard_floor = int(sys.argv[1]), sys.argv[4].strip() or "0", sys.argv[6].strip() or "0"
+(plain, plain_cpu), (listened, listened_cpu), (floor, floor_cpu) = (map(float, a.split()) for a in sys.argv[2:4] + [sys.argv[5]])
 print("script of %d commands, automation off:      %8.0f commands/s, %5.1f us of processor per command"
       % (n, n / plain, 1e6 * plain_cpu / n))
 print("the same with a client hearing its signals: %8.0f commands/s (%.0f%%), %5.1f us of processor per command, "
       "%s signals heard" % (n / listened, 100 * plain / listened, 1e6 * listened_cpu / n, heard))
+print("the signals' cost per command: %5.1f us of processor (%5.1f us elapsed); a bare QtDBus program sending "
+      "the same %d signals: %5.1f us of processor (%5.1f us elapsed) per command, %s heard"
+      % (1e6 * (listened_cpu - plain_cpu) / n, 1e6 * (listened - plain) / n, 4 * n, 1e6 * floor_cpu / n,
+         1e6 * floor / n, heard_floor))
 PY

@@ -62,12 +62,15 @@ BENCHMARK(BM_SplitLegacyMenuLines)->Arg(5000)->Arg(25000)->Arg(50000)->Arg(10000
 void BM_RightClickMenuOf20Groups(benchmark::State& state)
 {
   CFxUIImpl ui;
+  CFxUIItemDefinitionImpl* first = nullptr;
   for (int g = 0; g < 20; ++g) {
     auto group = std::make_unique<CFxUIGroupImpl>(QStringLiteral("G%1").arg(g, 2, 10, QLatin1Char('0')));
     group->SetId(group->GetName());
     auto* definition = new CFxUIItemDefinitionImpl(QStringLiteral("ID_ZOOM"));
     definition->SetCommand(QStringLiteral("'_ZOOM"));
     group->GetDefinitions().Add(definition);
+    if (!first)
+      first = definition;
     auto* menu = new CFxUIMenuItemImpl(CFxUIMenuItemImpl::DefaultContext);
     menu->SetGroup(group.get());
     for (int i = 0; i < 11; ++i) {
@@ -90,6 +93,10 @@ void BM_RightClickMenuOf20Groups(benchmark::State& state)
     shown.Fill();
     benchmark::DoNotOptimize(shown.actions().size());
   }
+  // Memory: every closed menu gives back the copies it made, so a definition is used by its
+  // group's own entries only (the floor, 10), however often the menu was shown.
+  state.counters["definition_uses"] = first->GetUseCount();
+  state.counters["definition_uses_floor"] = 10;
 }
 BENCHMARK(BM_RightClickMenuOf20Groups)->Unit(benchmark::kMillisecond);
 

@@ -75,22 +75,6 @@ void CFxUIMenuItemImpl::ReadForeign(const QDomElement& e, CFxUIGroupImpl* group,
   }
 }
 
-void CFxUIMenuItemImpl::CopyTreeFrom(const CFxUIMenuItemImpl& source)
-{
-  CopyFrom(source);
-  m_type = source.m_type;
-  m_items.Clear();
-  for (int i = 0; i < source.m_items.GetCount(); ++i) {
-    const CFxUIMenuItemImpl* from = source.m_items.GetAt(i);
-    auto copy = std::make_unique<CFxUIMenuItemImpl>(from->m_type, from->m_objectClass, from->m_commandName);
-    copy->SetGroup(m_group);
-    copy->CopyTreeFrom(*from);
-    copy->m_popupReference = from->m_popupReference;
-    if (m_items.Add(copy.get()))
-      copy.release();
-  }
-}
-
 void CFxUIMenuItemImpl::ResolvePopupReferences(CFxUIMenuItemCollectionImpl& popups, int depth, QStringList& skipped)
 {
   for (int i = 0; i < m_items.GetCount(); ++i) {
@@ -102,7 +86,7 @@ void CFxUIMenuItemImpl::ResolvePopupReferences(CFxUIMenuItemCollectionImpl& popu
       return;
     }
     if (CFxUIMenuItemImpl* found = popups.FindByUID(sub->m_popupReference)) {
-      sub->CopyTreeFrom(*found);
+      sub->CopyFrom(*found);
       if (popups.Remove(found))
         delete found;
     }

@@ -78,6 +78,42 @@ void CFxUIMenuItemCollectionImpl::Clear()
   m_held.clear();
 }
 
+std::vector<std::unique_ptr<CFxUIMenuItemImpl>> CFxUIMenuItemCollectionImpl::CopiesOf(const CFxUIMenuItemCollectionImpl& source)
+{
+  std::vector<std::unique_ptr<CFxUIMenuItemImpl>> copies;
+  copies.reserve(size_t(source.GetCount()));
+  for (const auto& from : source.m_items) {
+    const int type = from->GetType();
+    auto copy = std::make_unique<CFxUIMenuItemImpl>(type, from->GetObjectClass(), from->GetCommandName(),
+                                                    type != CFxUIMenuItemImpl::Plain ? CFxUIGroupImpl::NewGlobalUID()
+                                                                                     : QString());
+    copy->CopyFrom(*from);
+    copy->SetPopupReference(from->GetPopupReference());
+    copies.push_back(std::move(copy));
+  }
+  return copies;
+}
+
+void CFxUIMenuItemCollectionImpl::Append(std::vector<std::unique_ptr<CFxUIMenuItemImpl>> copies)
+{
+  for (auto& copy : copies)
+    if (Add(copy.get()))
+      copy.release();
+}
+
+void CFxUIMenuItemCollectionImpl::Assign(const CFxUIMenuItemCollectionImpl& source)
+{
+  // Copied before anything is cleared: source may be held below this collection.
+  std::vector<std::unique_ptr<CFxUIMenuItemImpl>> copies = CopiesOf(source);
+  Clear();
+  Append(std::move(copies));
+}
+
+void CFxUIMenuItemCollectionImpl::AppendCopiesOf(const CFxUIMenuItemCollectionImpl& source)
+{
+  Append(CopiesOf(source));
+}
+
 CFxUIMenuItemImpl* CFxUIMenuItemCollectionImpl::GetAt(int index) const
 {
   return index >= 0 && index < GetCount() ? m_items[size_t(index)].get() : nullptr;

@@ -51,11 +51,22 @@ public:
   // Moves a held item to the index (clamped); false when it is not held.
   bool MoveTo(CFxUIMenuItemImpl* item, int index);
 
+  // The collection becomes a copy of source: its items are deleted (those made at run time
+  // only let go) and a copy of every source item, with copies of its sub-items at any depth,
+  // is appended in order. Each copy is new (a UID of its own when its kind is not a plain
+  // item), takes the source item's popup reference and joins as Add says, so that a copy in
+  // a group's tree belongs to that group. Source may lie inside this collection's tree.
+  void Assign(const CFxUIMenuItemCollectionImpl& source);
+  // Appends copies of the source items, as Assign does, keeping what is held.
+  void AppendCopiesOf(const CFxUIMenuItemCollectionImpl& source);
+
   // Gives an item without a UID a new one that no item of this collection has.
   void EnsureUID(CFxUIMenuItemImpl* item) const;
 
 private:
   QString NewUID() const;
+  static std::vector<std::unique_ptr<CFxUIMenuItemImpl>> CopiesOf(const CFxUIMenuItemCollectionImpl& source);
+  void Append(std::vector<std::unique_ptr<CFxUIMenuItemImpl>> copies);
 
   CFxUIGroupImpl* m_group = nullptr;
   CFxUIMenuItemImpl* m_parentItem;

@@ -56,9 +56,23 @@ void CFxUIMenuItemImpl::MakeSeparator()
 
 void CFxUIMenuItemImpl::CopyFrom(const CFxUIMenuItemImpl& source)
 {
-  m_name = source.m_name;
-  m_obsolete = source.m_obsolete;
-  SetDefinition(source.GetDefinition());
+  if (&source == this)
+    return;
+  // The sub-items first: source may lie inside this item's tree, which Assign replaces only
+  // once it has copied what it needs.
+  const QString name = source.m_name;
+  const int type = source.m_type;
+  const QString objectClass = source.m_objectClass, commandName = source.m_commandName;
+  const bool obsolete = source.m_obsolete;
+  CFxUIItemDefinitionImpl* definition = source.GetDefinition();
+  // Counted before the sub-items are replaced, so the definition stays in use meanwhile.
+  SetDefinition(definition);
+  m_items.Assign(source.m_items);
+  m_name = name;
+  m_type = type;
+  m_objectClass = objectClass;
+  m_commandName = commandName;
+  m_obsolete = obsolete;
 }
 
 QString CFxUIMenuItemImpl::ParseMenuLabel(const QString& text, bool* disabled, bool* checked)

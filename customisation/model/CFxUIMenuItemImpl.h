@@ -12,6 +12,7 @@
 class CFxUIGroupImpl;
 class CFxUIImpl;
 class CFxUIItemDefinitionImpl;
+class CFxMenuImpl;
 
 class CFxUIMenuItemImpl : public CFxUIMenuItem
 {
@@ -63,7 +64,11 @@ public:
   bool HasNoItems() const { return m_items.GetCount() == 0; }
   bool IsSeparator() const { return !GetDefinition() && m_name.isEmpty(); }
   void MakeSeparator();
-  // Takes the source's name, definition and obsolete flag (not its sub-items nor its aliases).
+  // This item becomes a copy of source: copies of its sub-items at any depth (Assign), its
+  // definition, name, type, object class, command name and obsolete flag. The UID, group,
+  // aliases, parent, transient flag and popup reference stay. The copy is one more use of the
+  // definition: it lowers that use again when it lets the definition go or is deleted, so a
+  // definition stays in use as long as any copy runs it.
   void CopyFrom(const CFxUIMenuItemImpl& source);
 
   // Reads the item and its sub-items; what was skipped is described in skipped.
@@ -91,8 +96,12 @@ public:
   // collection they name; a popup taken leaves the collection, so it fills one placeholder.
   // depth bounds the nesting: deeper placeholders stay empty and are reported in skipped.
   void ResolvePopupReferences(CFxUIMenuItemCollectionImpl& popups, int depth, QStringList& skipped);
-  // This item becomes a copy of source with copies of its sub-items, at any depth.
-  void CopyTreeFrom(const CFxUIMenuItemImpl& source);
+
+  // Adds the entry or entries of this item to a showing menu (realisation/CFxMenuImpl.cpp): a
+  // separator, a nested popup, an action that runs the definition or a dynamic list. False when
+  // it added nothing: an obsolete item, a leaf without a definition, a popup with nothing to
+  // offer, an entry whose command is not registered.
+  bool AddToMenu(CFxMenuImpl& menu);
 
   // Splits a label into its text and one leading prefix: "~" disabled or "!." checked.
   static QString ParseMenuLabel(const QString& text, bool* disabled, bool* checked);

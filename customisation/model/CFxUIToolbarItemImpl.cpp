@@ -54,6 +54,7 @@ CFxUIToolbarItemImpl::~CFxUIToolbarItemImpl()
   // The realised tool bar must not outlive the item it shows.
   if (QToolBar* bar = m_toolBar.data()) {
     QMetaObject::invokeMethod(bar, "ForgetItem", Qt::DirectConnection);
+    bar->setObjectName(QString());
     bar->hide();
     bar->deleteLater();
   }

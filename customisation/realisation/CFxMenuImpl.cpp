@@ -70,6 +70,20 @@ void CFxMenuImpl::ClearMade()
   m_made.clear();
 }
 
+void CFxMenuImpl::DropItem()
+{
+  for (QPointer<QObject>& object : m_made) {
+    if (auto* popup = qobject_cast<CFxMenuImpl*>(object.data()))
+      popup->DropItem();
+    if (object)
+      object->deleteLater();
+  }
+  m_made.clear();
+  if (m_ownsItem)
+    delete m_item;
+  m_item = nullptr;
+}
+
 void CFxMenuImpl::OnShow() { Fill(); }
 
 void CFxMenuImpl::Fill()
@@ -95,7 +109,8 @@ void CFxMenuImpl::Fill()
       AddRecentInputMenu(Tr("Recent Input"));
       recentWanted = false;
     }
-    AddItem(item);
+    if (item)
+      item->AddToMenu(*this);
   }
   if (recentWanted)
     AddRecentInputMenu(Tr("Recent Input"));
@@ -138,38 +153,41 @@ void CFxMenuImpl::AddKeywords()
   }
 }
 
-void CFxMenuImpl::AddItem(CFxUIMenuItemImpl* item)
+bool CFxUIMenuItemImpl::AddToMenu(CFxMenuImpl& menu)
 {
-  if (!item || item->IsObsolete())
-    return;
-  CFxUIItemDefinitionImpl* definition = item->GetDefinition();
+  if (IsObsolete())
+    return false;
+  CFxUIItemDefinitionImpl* definition = GetDefinition();
   // The VSTA manager needs a component this program does not have.
   if (definition && definition->GetId().compare(QLatin1String("ID_VSTAMANAGER"), Qt::CaseInsensitive) == 0)
-    return;
-  if (!item->HasNoItems()) {
-    if (IsOffered(item))
-      AddPopup(item);
-    return;
+    return false;
+  if (!HasNoItems()) {
+    if (!CFxMenuImpl::IsOffered(this))
+      return false;
+    menu.AddPopup(this);
+    return true;
   }
-  if (item->IsSeparator()) {
-    addSeparator();
-    return;
+  if (IsSeparator()) {
+    menu.addSeparator();
+    return true;
   }
   if (!definition)
-    return;
+    return false;
   const QString& id = definition->GetId();
+  const int before = int(menu.actions().size());
   if (id == QLatin1String("menu_MOD"))
-    AddOpenDocuments();
+    menu.AddOpenDocuments();
   else if (id == QLatin1String("menu_MRU"))
-    AddRecentFiles();
+    menu.AddRecentFiles();
   else if (id == QLatin1String("menu_MTW"))
-    AddDockWindows();
+    menu.AddDockWindows();
   else if (id == QLatin1String("ID_REPEAT"))
-    AddRepeat(item);
+    menu.AddRepeat(this);
   else if (id == QLatin1String("ID_TOOLBAR"))
-    AddStartupToolbars(item);
+    menu.AddStartupToolbars(this);
   else
-    AddEntry(item);
+    menu.AddEntry(this);
+  return int(menu.actions().size()) > before;
 }
 
 bool CFxMenuImpl::IsOffered(const CFxUIMenuItemImpl* item)

@@ -22,6 +22,10 @@ public:
   CFxUIMenuItemImpl* GetMenuItem() const { return m_item; }
   // Fills the menu now (what showing it does).
   void Fill();
+  // Lets the item go at once (deleting it when the menu owns it), with what the showings made
+  // for it; the menu shows nothing from then on. What was made goes once control is back in the
+  // event loop, as one of its entries may be the one being triggered.
+  void DropItem();
 
   // True when the item, or one of its sub-items at any depth, gives an entry to show.
   static bool IsOffered(const CFxUIMenuItemImpl* item);
@@ -36,7 +40,8 @@ private:
   void OnHide();
   void OnHover(QAction* action);
   void ClearMade();
-  void AddItem(CFxUIMenuItemImpl* item);
+  // An item adds its own entries (CFxUIMenuItemImpl::AddToMenu) through the helpers below.
+  friend class CFxUIMenuItemImpl;
   void AddEntry(CFxUIMenuItemImpl* item);
   void AddPopup(CFxUIMenuItemImpl* item);
   void AddOpenDocuments();

@@ -198,4 +198,49 @@ TEST_F(AutomationChanges, IconsAndVisibilityOfAToolBarWithoutAWindow)
   EXPECT_TRUE(info.visible);
 }
 
+// Saving at the end of a run writes back what was changed in the loaded menus (a shipped menu
+// taken off the menu bar stays off, as a user's own change does), never what automation made
+// for the run: not the new menu or tool bar, nor their places in the workspace.
+TEST_F(AutomationChanges, SavingKeepsChangesOfLoadedMenusAndNothingMadeForTheRun)
+{
+  const QString workspacePath = m_dir.filePath(QStringLiteral("saved.xml"));
+  CFxUIWorkspaceImpl* saved = m_ui.AddWorkspace(m_ui.CreateWorkspace(QStringLiteral("Saved"), workspacePath));
+  m_ui.FillWorkspace(m_group, saved);
+  ASSERT_TRUE(m_ui.SetCurrentWorkspace(QStringLiteral("Saved")));
+  CFxUIMenuItem* zed = m_ui.AddGroupMenu(m_group, "&Zed");
+  ASSERT_TRUE(zed && m_ui.InsertInMenuBar(zed, 0));
+  ASSERT_TRUE(m_ui.RemoveFromMenuBar(m_other));
+  auto* tools = static_cast<CFxUIToolbarItemImpl*>(m_ui.AddGroupToolbar(m_group, "Client tools"));
+  ASSERT_NE(tools, nullptr);
+  // Shown tool bars have their places among the workspace's tool bars.
+  saved->GetRootToolbarReferences().emplace_back(QStringLiteral("EXTRA"), QStringLiteral("TB_X"));
+  saved->GetRootToolbarReferences().emplace_back(QStringLiteral("EXTRA"), tools->GetUID());
+  EXPECT_EQ(MenuBar().join('|').toStdString(), "&Extra|&Zed");
+
+  ASSERT_TRUE(m_ui.SaveCustomization()) << m_ui.GetReport().join('\n').toStdString();
+  // The run goes on with everything it had.
+  EXPECT_EQ(MenuBar().join('|').toStdString(), "&Extra|&Zed");
+  EXPECT_EQ(saved->GetRootToolbarReferences().size(), 2u);
+
+  CFxUIImpl next;
+  CFxUIGroupImpl* group = nullptr;
+  ASSERT_TRUE(next.LoadGroup(m_dir.filePath(QStringLiteral("extra.xml")), &group));
+  CFxUIWorkspaceImpl* reread = next.LoadWorkspace(workspacePath);
+  ASSERT_NE(reread, nullptr);
+  ASSERT_TRUE(next.SetCurrentWorkspace(QStringLiteral("Saved")));
+  CFxUIItemInfo info;
+  QStringList menus;
+  for (CFxUIMenuItem* menu : next.GetGroupMenus(group))
+    menus << (next.GetMenuItemInfo(menu, info) ? info.name : QStringLiteral("?"));
+  EXPECT_EQ(menus.join('|').toStdString(), "&Extra|&Other");
+  QStringList bar;
+  for (CFxUIMenuItem* menu : next.GetMenuBarMenus())
+    bar << (next.GetMenuItemInfo(menu, info) ? info.name : QStringLiteral("?"));
+  EXPECT_EQ(bar.join('|').toStdString(), "&Extra");
+  EXPECT_EQ(reread->GetRootMenuReferences().size(), 1u);
+  ASSERT_EQ(reread->GetRootToolbarReferences().size(), 1u);
+  EXPECT_EQ(reread->GetRootToolbarReferences()[0].second.toStdString(), "TB_X");
+  EXPECT_EQ(next.GetGroupToolbars(group).size(), 1u);
+}
+
 } // namespace

@@ -3,11 +3,13 @@
 #include "CFxUIImpl.h"
 #include "model/CFxUIMenuItemImpl.h"
 #include "realisation/CFxContextMenuChoice.h"
+#include "realisation/CFxMenuImpl.h"
 #include "DrawingCommands.h"
 #include "OdEdCommandStack.h"
 #include "RealisationFixture.h"
 #include "TestFiles.h"
 #include "realisation/CFxUIContextImpl.h"
+#include <QCoreApplication>
 #include <QMenu>
 #include <QScopeGuard>
 
@@ -159,6 +161,81 @@ TEST(ContextMenuGather, EveryGroupGivesItsFirstMenuOfTheKindAndExtensionsStandBe
   EXPECT_EQ(ui.GatherContextMenu(CFxUIMenuItemImpl::EditContext, QString(), QString(), {}), nullptr);
 }
 
+// A gathered menu owns the copies it shows: when it goes (the shown menu deletes it), every use
+// of a definition it made goes too. An extension's item stays the extension's, which may free it
+// as soon as it hears that the menu is done with it.
+TEST(ContextMenuGather, AGatheredMenuTakesItsUsesAlongAndLeavesExtensionItemsToTheirOwners)
+{
+  CFxUIImpl ui;
+  auto alpha = GroupWithMenu(QStringLiteral("Alpha"), CFxUIMenuItemImpl::DefaultContext, QString(),
+                             { QStringLiteral("Repeat"), QString(), QStringLiteral("Undo") });
+  CFxUIItemDefinitionImpl* definition = alpha->GetDefinitions().FindById(QStringLiteral("ID_Alpha"));
+  ASSERT_TRUE(ui.AddGroup(alpha));
+  ASSERT_EQ(definition->GetUseCount(), 2);
+
+  struct Freeing : CFxUIContextMenuExtension
+  {
+    CFxUIImpl* ui = nullptr;
+    CFxUIMenuItemImpl* item = nullptr;
+    CFxUIMenuItem* GetContextMenuItem(const CFxString&, OdRxObject*) override
+    {
+      item = ui->CreateTransientMenuItem(0, QString(), QString(), QString());
+      item->SetName(QStringLiteral("Extra"));
+      return item;
+    }
+    void ContextMenuItemUsed() override
+    {
+      EXPECT_EQ(item->GetParent(), nullptr) << "the menu took a copy, not the item";
+      ui->DeleteMenuItem(item);
+      item = nullptr;
+    }
+  } freeing;
+  freeing.ui = &ui;
+  ui.AddContextMenuExtension(&freeing);
+
+  for (int click = 0; click < 3; ++click) {
+    CFxUIMenuItemImpl* menu = ui.GatherContextMenu(CFxUIMenuItemImpl::DefaultContext, QString(), QString(), {});
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(Names(menu), (QStringList{ "Repeat", "-", "Undo", "-", "Extra", "-" }));
+    EXPECT_EQ(definition->GetUseCount(), 4);
+    delete menu;   // as the shown menu does when it closes
+    EXPECT_EQ(definition->GetUseCount(), 2) << "click " << click;
+  }
+}
+
+// An extension that another one takes out while the menu is gathered is not asked any more (its
+// module may have freed it), and a null one registered for a class or command is passed over.
+TEST(ContextMenuGather, ExtensionsTakenOutMeanwhileOrNullAreNotAsked)
+{
+  CFxUIImpl ui;
+  struct Ousting : Extension
+  {
+    using Extension::Extension;
+    CFxUIContextMenuExtension* other = nullptr;
+    CFxUIMenuItem* GetContextMenuItem(const CFxString& key, OdRxObject* object) override
+    {
+      ui.RemoveContextMenuExtension(other);
+      return Extension::GetContextMenuItem(key, object);
+    }
+  };
+  Ousting one(ui, QStringLiteral("One")), two(ui, QStringLiteral("Two"));
+  one.other = &two;
+  two.other = &one;
+  ui.AddContextMenuExtension(&one);
+  ui.AddContextMenuExtension(&two);
+  std::unique_ptr<CFxUIMenuItemImpl> menu(ui.GatherContextMenu(CFxUIMenuItemImpl::DefaultContext, QString(), QString(), {}));
+  ASSERT_TRUE(menu);
+  // Whichever is asked first takes the other out: one entry, one extension told.
+  EXPECT_EQ(menu->GetItems().GetCount(), 3);
+  EXPECT_EQ(one.keys.size() + two.keys.size(), 1);
+  EXPECT_EQ(one.used + two.used, 1);
+
+  ui.AddObjectContextMenuExtension(CFxString(QStringLiteral("LINE")), nullptr);
+  ui.AddCommandContextMenuExtension(CFxString(QStringLiteral("LINE")), nullptr);
+  EXPECT_EQ(ui.GatherContextMenu(CFxUIMenuItemImpl::ObjectContext, QStringLiteral("LINE"), QString(), {}), nullptr);
+  EXPECT_EQ(ui.GatherContextMenu(CFxUIMenuItemImpl::CommandContext, QString(), QStringLiteral("LINE"), {}), nullptr);
+}
+
 TEST(ContextMenuGather, ObjectMenusAreFoundByNameWithoutCaseAndCommandExtensionsByTheCommand)
 {
   CFxUIImpl ui;
@@ -234,6 +311,26 @@ TEST_F(RealisationTest, ARightClickShowsTheShippedMenuOfTheStateOrSendsTheTypedT
   ASSERT_EQ(int(m_services.sent.size()), before + 1);
   EXPECT_EQ(m_services.sent.back(), QStringLiteral("LI "));
   EXPECT_TRUE(m_services.sentTyped.back());
+}
+
+// A context menu still open when the customisation is read again lets its copies go first:
+// they count uses of definitions that go with the groups. It closes and shows nothing more.
+TEST_F(RealisationTest, AContextMenuOpenDuringAReloadLetsItsCopiesGoBeforeTheGroups)
+{
+  LoadShipped();
+  m_documents->Open();
+  ASSERT_TRUE(m_ui->ShowCommandContextMenu());
+  auto* shown = qobject_cast<CFxMenuImpl*>(m_ui->GetShownContextMenu());
+  ASSERT_TRUE(shown);
+  ASSERT_TRUE(shown->GetMenuItem());
+  m_ui->ApplyCustomization(true);
+  ASSERT_TRUE(m_ui->GetShownContextMenu()) << "it goes once control is back in the event loop";
+  EXPECT_EQ(shown->GetMenuItem(), nullptr);
+  EXPECT_FALSE(shown->isVisible());
+  shown->Fill();
+  EXPECT_TRUE(shown->actions().isEmpty());
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_FALSE(m_ui->GetShownContextMenu());
 }
 
 TEST_F(RealisationTest, AButtonRunsInTheFirstGroupByNameAndAnObsoleteOneStopsTheSearch)

@@ -138,6 +138,173 @@ TEST(ManagerItems, DeletingTakesTheItemOutOfItsGroupAndKeepsUsedDefinitions)
   EXPECT_TRUE(ui.DeleteDefinition(definition));
 }
 
+// A copied menu is one more use of each definition its entries run: whichever of the two menus
+// goes first, the other keeps a definition that cannot be taken out of its group under it.
+TEST(ManagerItems, ACopiedMenuSharingDefinitionsSurvivesRemovingEitherOne)
+{
+  for (const bool originalFirst : { true, false }) {
+    SCOPED_TRACE(originalFirst ? "original removed first" : "copy removed first");
+    CFxUIImpl ui;
+    std::unique_ptr<CFxUIGroupImpl> owned = GroupWith(QStringLiteral("Main"), QString(), { QStringLiteral("ID_A") });
+    CFxUIGroupImpl* group = owned.get();
+    group->SetMainGroup(true);
+    ASSERT_TRUE(ui.AddGroup(owned));
+    CFxUIItemDefinitionImpl* definition = group->GetDefinitions().FindById(QStringLiteral("ID_A"));
+
+    CFxUIMenuItemImpl* original = ui.CreateMenuItem(CFxUIMenuItemImpl::MainMenu, QString(), QString(), QStringLiteral("MN"));
+    original->SetName(QStringLiteral("&Tools"));
+    ASSERT_TRUE(group->GetMenus().Add(original));
+    auto* popup = new CFxUIMenuItemImpl();
+    popup->SetName(QStringLiteral("&More"));
+    ASSERT_TRUE(original->GetItems().Add(popup));
+    auto* entry = new CFxUIMenuItemImpl();
+    entry->SetName(QStringLiteral("&A"));
+    entry->SetPopupReference(QStringLiteral("REF"));
+    ASSERT_TRUE(popup->GetItems().Add(entry));
+    entry->SetDefinition(definition);
+    ASSERT_EQ(definition->GetUseCount(), 1);
+
+    CFxUIMenuItemImpl* copy = ui.CreateMenuItem(CFxUIMenuItemImpl::MainMenu, QString(), QString(), QStringLiteral("MN_COPY"));
+    copy->CopyFrom(*original);
+    ASSERT_TRUE(group->GetMenus().Add(copy));
+    // A copy at every depth: new items, the same texts, definition and popup reference.
+    EXPECT_EQ(copy->GetUID(), QStringLiteral("MN_COPY"));
+    EXPECT_EQ(copy->GetName(), QStringLiteral("&Tools"));
+    ASSERT_EQ(copy->GetItems().GetCount(), 1);
+    CFxUIMenuItemImpl* copiedPopup = copy->GetItems().GetAt(0);
+    EXPECT_NE(copiedPopup, popup);
+    ASSERT_EQ(copiedPopup->GetItems().GetCount(), 1);
+    CFxUIMenuItemImpl* copiedEntry = copiedPopup->GetItems().GetAt(0);
+    EXPECT_NE(copiedEntry, entry);
+    EXPECT_EQ(copiedEntry->GetName(), QStringLiteral("&A"));
+    EXPECT_EQ(copiedEntry->GetDefinition(), definition);
+    EXPECT_EQ(copiedEntry->GetPopupReference(), QStringLiteral("REF"));
+    EXPECT_EQ(copiedEntry->GetGroup(), group);
+    EXPECT_FALSE(copiedEntry->GetUID().isEmpty()) << "a copy in a group's tree is keyed like any item there";
+    EXPECT_NE(copiedEntry->GetUID(), entry->GetUID());
+    EXPECT_EQ(definition->GetUseCount(), 2);
+
+    CFxUIMenuItemImpl* first = originalFirst ? original : copy;
+    CFxUIMenuItemImpl* second = originalFirst ? copy : original;
+    ui.DeleteMenuItem(first);
+    EXPECT_EQ(definition->GetUseCount(), 1);
+    EXPECT_FALSE(ui.RemoveDefinition(definition)) << "the other menu still runs it";
+    EXPECT_FALSE(ui.DeleteDefinition(definition));
+    EXPECT_EQ(group->GetMenus().GetCount(), 1);
+    EXPECT_EQ(second->GetItems().GetAt(0)->GetItems().GetAt(0)->GetDefinition(), definition);
+
+    ui.DeleteMenuItem(second);
+    EXPECT_EQ(definition->GetUseCount(), 0);
+    EXPECT_TRUE(ui.RemoveDefinition(definition));
+    EXPECT_TRUE(ui.DeleteDefinition(definition));
+  }
+}
+
+// Assign replaces what a collection holds by copies; copying a popup over the menu that holds
+// it, or over itself, reads the source before anything it lies in is deleted.
+TEST(ManagerItems, AssigningMenusReplacesTheItemsAndReleasesTheirDefinitions)
+{
+  CFxUIGroupImpl group(QStringLiteral("Main"), QString());
+  auto* a = new CFxUIItemDefinitionImpl(QStringLiteral("ID_A"));
+  auto* b = new CFxUIItemDefinitionImpl(QStringLiteral("ID_B"));
+  ASSERT_TRUE(group.GetDefinitions().Add(a));
+  ASSERT_TRUE(group.GetDefinitions().Add(b));
+  auto entry = [&](const char* name, CFxUIItemDefinitionImpl* d) {
+    auto* item = new CFxUIMenuItemImpl();
+    item->SetName(QString::fromLatin1(name));
+    item->SetDefinition(d);
+    return item;
+  };
+  auto* menu = new CFxUIMenuItemImpl(CFxUIMenuItemImpl::MainMenu, QString(), QString(), QStringLiteral("MN"));
+  ASSERT_TRUE(group.GetMenus().Add(menu));
+  ASSERT_TRUE(menu->GetItems().Add(entry("One", a)));
+  auto* popup = new CFxUIMenuItemImpl(CFxUIMenuItemImpl::ObjectContext, QStringLiteral("LINE"), QString());
+  popup->SetName(QStringLiteral("Popup"));
+  ASSERT_TRUE(menu->GetItems().Add(popup));
+  ASSERT_TRUE(popup->GetItems().Add(entry("Two", b)));
+  ASSERT_TRUE(popup->GetItems().Add(new CFxUIMenuItemImpl()));   // a separator
+  ASSERT_EQ(a->GetUseCount(), 1);
+  ASSERT_EQ(b->GetUseCount(), 1);
+
+  // The menu becomes a copy of its own popup: "One" goes, and with it its use of ID_A.
+  menu->CopyFrom(*popup);
+  EXPECT_EQ(a->GetUseCount(), 0);
+  EXPECT_EQ(b->GetUseCount(), 1);
+  EXPECT_EQ(menu->GetName(), QStringLiteral("Popup"));
+  EXPECT_EQ(menu->GetType(), int(CFxUIMenuItemImpl::ObjectContext));
+  EXPECT_EQ(menu->GetObjectClass(), QStringLiteral("LINE"));
+  EXPECT_EQ(menu->GetUID(), QStringLiteral("MN"));
+  ASSERT_EQ(menu->GetItems().GetCount(), 2);
+  EXPECT_EQ(menu->GetItems().GetAt(0)->GetName(), QStringLiteral("Two"));
+  EXPECT_TRUE(menu->GetItems().GetAt(1)->IsSeparator());
+  EXPECT_TRUE(menu->GetItems().GetAt(1)->GetUID().isEmpty()) << "separators keep no UID";
+  EXPECT_EQ(menu->GetItems().GetAt(0)->GetParent(), menu);
+
+  // Over itself: nothing changes.
+  menu->CopyFrom(*menu);
+  menu->GetItems().Assign(menu->GetItems());
+  ASSERT_EQ(menu->GetItems().GetCount(), 2);
+  EXPECT_EQ(b->GetUseCount(), 1);
+
+  // Assigning an empty collection empties it; items made at run time are only let go.
+  CFxUIMenuItemImpl* kept = new CFxUIMenuItemImpl();
+  kept->SetTransient(true);
+  kept->SetName(QStringLiteral("Kept"));
+  ASSERT_TRUE(menu->GetItems().Add(kept));
+  CFxUIMenuItemCollectionImpl none;
+  menu->GetItems().Assign(none);
+  EXPECT_EQ(menu->GetItems().GetCount(), 0);
+  EXPECT_EQ(b->GetUseCount(), 0);
+  EXPECT_EQ(kept->GetParent(), nullptr);
+  delete kept;
+}
+
+// Every delete operation of the factory takes a held item out of its group's collection before
+// it deletes it, so the group never keeps a pointer to a deleted item; a free item just goes.
+TEST(ManagerItems, DeletingAnyKindOfItemTakesItOutOfTheCollectionThatHoldsIt)
+{
+  CFxUIImpl ui;
+  std::unique_ptr<CFxUIGroupImpl> owned = GroupWith(QStringLiteral("Main"), QString(), { QStringLiteral("ID_A") });
+  CFxUIGroupImpl* group = owned.get();
+  group->SetMainGroup(true);
+  ASSERT_TRUE(ui.AddGroup(owned));
+  CFxUIItemDefinitionImpl* definition = group->GetDefinitions().FindById(QStringLiteral("ID_A"));
+
+  CFxUIButtonImpl* button = ui.CreateButton(definition, 3, QStringLiteral("ignored"));
+  ASSERT_TRUE(group->GetMouseButtons(2)->Add(button));
+  CFxUIButtonImpl* tablet = ui.CreateButton(nullptr, 4, QString());
+  ASSERT_TRUE(group->GetTabletButtons(3)->Add(tablet));
+  CFxUIDoubleClickActionImpl* action = ui.CreateDoubleClickAction(QStringLiteral("LINE"), QStringLiteral("ignored"));
+  action->SetDefinition(definition);
+  ASSERT_TRUE(group->GetDoubleClickActions().Add(action));
+  CFxUITabletMenuImpl* menu = ui.CreateTabletMenu();
+  ASSERT_TRUE(menu->SetRowCount(1));
+  ASSERT_TRUE(menu->SetColumnCount(2));
+  ASSERT_TRUE(menu->SetCell(0, 1, definition));
+  ASSERT_TRUE(group->GetTabletMenus().Add(menu));
+  ASSERT_EQ(definition->GetUseCount(), 3);
+
+  ui.DeleteButton(button);
+  ui.DeleteButton(tablet);
+  ui.DeleteDoubleClickAction(action);
+  ui.DeleteTabletMenu(menu);
+  EXPECT_EQ(group->GetMouseButtons(2)->GetCount(), 0);
+  EXPECT_EQ(group->GetTabletButtons(3)->GetCount(), 0);
+  EXPECT_EQ(group->GetDoubleClickActions().GetCount(), 0);
+  EXPECT_EQ(group->GetTabletMenus().GetCount(), 0);
+  EXPECT_EQ(definition->GetUseCount(), 0);
+  EXPECT_TRUE(ui.RemoveDefinition(definition));
+  delete definition;
+
+  // Free items and null.
+  ui.DeleteButton(ui.CreateButton(nullptr, 2, QString()));
+  ui.DeleteDoubleClickAction(ui.CreateDoubleClickAction(QString(), QString()));
+  ui.DeleteTabletMenu(ui.CreateTabletMenu());
+  ui.DeleteButton(nullptr);
+  ui.DeleteDoubleClickAction(nullptr);
+  ui.DeleteTabletMenu(nullptr);
+}
+
 TEST(ManagerItems, DefinitionsAreFoundInTheNamedGroupOrInTheFirstGroupByName)
 {
   CFxUIImpl ui;

@@ -2,6 +2,7 @@
 #include "model/CFxUIGroupImpl.h"
 #include "model/CFxUIMenuItemImpl.h"
 
+#include <QUuid>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -161,4 +162,43 @@ TEST(Accelerators, RemoveReleasesTheDefinitionAndNewOnesGetIdentifiers)
   EXPECT_EQ(d->GetUseCount(), 0);
   EXPECT_FALSE(g.GetAccelerators().FindKeySequence(d, key));
   delete a;
+}
+
+// New identifiers: the collection's prefix and the group's counter of that kind, each kind
+// counting on its own; a text a collection holds already is passed over; without a group a
+// random UUID. Held identifiers are not refused, and the first holder is the one found.
+TEST(Identifiers, EachKindCountsOnItsOwnAndPassesOverTakenOnes)
+{
+  CFxUIGroupImpl g;
+  QStringList made;
+  for (int i = 0; i < 3; ++i) {
+    auto* action = new CFxUIDoubleClickActionImpl();
+    ASSERT_TRUE(g.GetDoubleClickActions().Add(action));
+    made << action->GetUID();
+  }
+  auto* accelerator = new CFxUIAcceleratorImpl();
+  ASSERT_TRUE(g.GetAccelerators().Add(accelerator));
+  made << accelerator->GetUID();
+  EXPECT_EQ(made, (QStringList{ "DCA_1", "DCA_2", "DCA_3", "MA_1" }));
+
+  CFxUIGroupImpl h;
+  auto* held = new CFxUIDoubleClickActionImpl();
+  held->SetUID(QStringLiteral("DCA_2"));
+  ASSERT_TRUE(h.GetDoubleClickActions().Add(held));
+  made.clear();
+  for (int i = 0; i < 3; ++i) {
+    auto* action = new CFxUIDoubleClickActionImpl();
+    ASSERT_TRUE(h.GetDoubleClickActions().Add(action));
+    made << action->GetUID();
+  }
+  EXPECT_EQ(made, (QStringList{ "DCA_1", "DCA_3", "DCA_4" }));
+  auto* twin = new CFxUIDoubleClickActionImpl();
+  twin->SetUID(QStringLiteral("DCA_3"));
+  ASSERT_TRUE(h.GetDoubleClickActions().Add(twin));
+  EXPECT_NE(h.GetDoubleClickActions().FindByUID(QStringLiteral("DCA_3")), twin);
+
+  CFxUIDoubleClickActionsCollectionImpl loose;
+  auto* unheld = new CFxUIDoubleClickActionImpl();
+  ASSERT_TRUE(loose.Add(unheld));
+  EXPECT_FALSE(QUuid::fromString(unheld->GetUID()).isNull()) << unheld->GetUID().toStdString();
 }

@@ -26,6 +26,7 @@
 
 #include <QApplication>
 #include <algorithm>
+#include <functional>
 #include <QDir>
 #include <QMenuBar>
 #include <QScopeGuard>
@@ -812,4 +813,210 @@ TEST_F(RealisationTest, EveryShippedMenuEntryRunsOrIsDisabled)
     m_documents->CloseActive();
     m_ui->ClearCustomization();
   }
+}
+
+namespace {
+// Records the menus about to show and the reloads around a reload; told in the order heard.
+class ShowingListener : public CFxUIEventHandler
+{
+public:
+  void OnMenuShowing(CFxUIMenuItem* menu) override
+  {
+    told << QStringLiteral("showing ") + static_cast<CFxUIMenuItemImpl*>(menu)->GetName();
+    menus.push_back(menu);
+  }
+  void OnCustomizationReloading() override
+  {
+    told << QStringLiteral("reloading");
+    if (atReloading)
+      atReloading();
+  }
+  void OnCustomizationReloaded() override
+  {
+    told << QStringLiteral("reloaded");
+    if (atReloaded)
+      atReloaded();
+  }
+  QStringList told;
+  std::vector<CFxUIMenuItem*> menus;
+  std::function<void()> atReloading, atReloaded;
+};
+
+// A leaf entry of the group running the macro.
+CFxUIMenuItemImpl* EntryOf(CFxUIGroupImpl& group, const QString& name, const QString& id, const QString& macro)
+{
+  CFxUIItemDefinitionImpl* definition = group.GetDefinitions().FindById(id);
+  if (!definition) {
+    definition = new CFxUIItemDefinitionImpl(id);
+    definition->SetCommand(macro);
+    group.GetDefinitions().Add(definition);
+  }
+  auto* entry = new CFxUIMenuItemImpl();
+  entry->SetName(name);
+  entry->SetDefinition(definition);
+  return entry;
+}
+} // namespace
+
+// Each kind of item adds what it stands for to a showing menu, and says whether it added any.
+TEST_F(RealisationTest, EachItemAddsItsOwnEntriesToAShowingMenu)
+{
+  CFxUIGroupImpl group(QStringLiteral("G"), QString());
+  auto* root = new CFxUIMenuItemImpl(CFxUIMenuItemImpl::MainMenu, QString(), QString(), QStringLiteral("ROOT"));
+  root->SetName(QStringLiteral("Root"));
+  ASSERT_TRUE(group.GetMenus().Add(root));
+  CFxUIMenuItemCollectionImpl& items = root->GetItems();
+  CFxUIMenuItemImpl* line = EntryOf(group, QStringLiteral("&Line"), QStringLiteral("ID_LINE"), QStringLiteral("^C^C_LINE"));
+  CFxUIMenuItemImpl* separator = new CFxUIMenuItemImpl();
+  CFxUIMenuItemImpl* obsolete = EntryOf(group, QStringLiteral("Old"), QStringLiteral("ID_LINE"), QString());
+  obsolete->SetObsolete(true);
+  auto* bare = new CFxUIMenuItemImpl();
+  bare->SetName(QStringLiteral("No definition"));
+  auto* popup = new CFxUIMenuItemImpl();
+  popup->SetName(QStringLiteral("&More"));
+  auto* empty = new CFxUIMenuItemImpl();
+  empty->SetName(QStringLiteral("&Nothing to offer"));
+  for (CFxUIMenuItemImpl* item : { line, separator, obsolete, bare, popup, empty })
+    ASSERT_TRUE(items.Add(item));
+  ASSERT_TRUE(popup->GetItems().Add(EntryOf(group, QStringLiteral("&Zoom"), QStringLiteral("ID_ZOOM"), QStringLiteral("'_ZOOM"))));
+  // CIRCLE is not registered in these tests: the popup has nothing to show.
+  ASSERT_TRUE(empty->GetItems().Add(EntryOf(group, QStringLiteral("&Circle"), QStringLiteral("ID_CIRCLE"), QStringLiteral("^C^C_CIRCLE"))));
+
+  CFxMenuImpl menu(m_ui.get(), root, nullptr);
+  struct Case { CFxUIMenuItemImpl* item; bool added; QStringList texts; };
+  for (const Case& c : { Case{ line, true, { QStringLiteral("&Line") } }, Case{ separator, true, { QStringLiteral("-") } },
+                         Case{ obsolete, false, {} }, Case{ bare, false, {} },
+                         Case{ popup, true, { QStringLiteral("&More") } }, Case{ empty, false, {} } }) {
+    menu.clear();
+    SCOPED_TRACE(c.item->GetName().toStdString());
+    EXPECT_EQ(c.item->AddToMenu(menu), c.added);
+    QStringList texts;
+    for (const QAction* action : menu.actions())
+      texts << (action->isSeparator() ? QStringLiteral("-") : action->text());
+    EXPECT_EQ(texts, c.texts);
+  }
+  menu.clear();
+
+  // A showing adds what every sub-item adds, in order.
+  menu.Fill();
+  QStringList texts;
+  for (const QAction* action : menu.actions())
+    texts << (action->isSeparator() ? QStringLiteral("-") : action->text());
+  EXPECT_EQ(texts, (QStringList{ QStringLiteral("&Line"), QStringLiteral("-"), QStringLiteral("&More") }));
+}
+
+// A listener hears of every popup menu about to show, once per showing, with the menu's item
+// (a nested popup's own item when it shows), and of a reload once before anything is saved or
+// freed and once after the frame shows what was read again; a plain re-realisation is no reload.
+TEST_F(RealisationTest, ListenersHearOfMenusAboutToShowAndOfAReloadOnceEach)
+{
+  LoadShipped();
+  m_documents->Open();
+  ShowingListener listener;
+  m_ui->AddEventHandler(&listener);
+
+  QAction* file = nullptr;
+  for (QAction* action : m_frame->menuBar()->actions())
+    if (action->text() == QLatin1String("&File"))
+      file = action;
+  ASSERT_NE(file, nullptr);
+  auto* fileMenu = qobject_cast<CFxMenuImpl*>(file->menu());
+  ASSERT_NE(fileMenu, nullptr);
+  emit fileMenu->aboutToShow();
+  ASSERT_EQ(listener.menus.size(), 1u);
+  EXPECT_EQ(listener.menus[0], static_cast<CFxUIMenuItem*>(fileMenu->GetMenuItem()));
+  EXPECT_EQ(listener.told, QStringList{ QStringLiteral("showing &File") });
+
+  // A nested popup tells of its own item when it shows, not when its parent shows.
+  CFxUIMenuItemImpl* draw = m_ui->GetMainGroup()->GetMenus().FindByUID(QStringLiteral("ID_MnDraw"));
+  ASSERT_NE(draw, nullptr);
+  auto* nested = new CFxUIMenuItemImpl();
+  nested->SetName(QStringLiteral("&More"));
+  ASSERT_TRUE(draw->GetItems().Add(nested));
+  CFxUIMenuItemImpl* line = draw->GetItems().GetAt(0);
+  auto* inner = new CFxUIMenuItemImpl();
+  inner->SetName(QStringLiteral("&Line again"));
+  inner->SetDefinition(line->GetDefinition());
+  ASSERT_TRUE(nested->GetItems().Add(inner));
+  listener.told.clear();
+  listener.menus.clear();
+  EXPECT_TRUE(m_frame->Entries(QStringLiteral("&Draw")).contains(QStringLiteral("&More")));
+  EXPECT_EQ(listener.told, QStringList{ QStringLiteral("showing &Draw") });
+  CFxMenuImpl* more = nullptr;
+  for (QAction* action : m_frame->menuBar()->actions())
+    if (action->text() == QLatin1String("&Draw"))
+      for (QAction* entry : action->menu()->actions())
+        if (entry->menu())
+          more = qobject_cast<CFxMenuImpl*>(entry->menu());
+  ASSERT_NE(more, nullptr);
+  emit more->aboutToShow();
+  EXPECT_EQ(listener.told, (QStringList{ QStringLiteral("showing &Draw"), QStringLiteral("showing &More") }));
+  EXPECT_EQ(listener.menus.back(), static_cast<CFxUIMenuItem*>(nested));
+  ASSERT_TRUE(draw->GetItems().Remove(nested));
+  m_frame->Entries(QStringLiteral("&Draw"));   // the popup made for it goes with this showing
+  delete nested;
+
+  // Re-realising without a reload tells nothing.
+  listener.told.clear();
+  m_ui->ApplyCustomization(false);
+  EXPECT_TRUE(listener.told.isEmpty());
+
+  // A reload: the model is still the one loaded, unsaved, when the first notice comes; the
+  // menu bar shows the file read again when the last one comes.
+  draw->SetName(QStringLiteral("&Sketch"));
+  const QString mainFile = m_dir.filePath(QStringLiteral("main.xml"));
+  bool heldAtReloading = false, savedAtReloading = true;
+  listener.atReloading = [&] {
+    heldAtReloading = m_ui->GetMainGroup() && m_ui->GetMainGroup()->GetMenus().FindByUID(QStringLiteral("ID_MnDraw")) == draw;
+    savedAtReloading = ReadAll(mainFile).contains("name=\"&amp;Sketch\"");
+  };
+  QStringList titlesAtReloaded;
+  listener.atReloaded = [&] { titlesAtReloaded = m_frame->MenuTitles(); };
+  m_ui->ApplyCustomization(true);
+  EXPECT_EQ(listener.told, (QStringList{ QStringLiteral("reloading"), QStringLiteral("reloaded") }));
+  EXPECT_TRUE(heldAtReloading);
+  EXPECT_FALSE(savedAtReloading) << "told before the customisation is saved";
+  EXPECT_TRUE(titlesAtReloaded.contains(QStringLiteral("&Sketch")));
+  m_ui->RemoveEventHandler(&listener);
+}
+
+// A listener that another one takes out while a notice goes round hears nothing more, not even
+// the rest of that notice: its module may free it at once.
+TEST_F(RealisationTest, AListenerTakenOutWhileANoticeGoesRoundHearsNoMore)
+{
+  LoadShipped();
+  m_documents->Open();
+  ShowingListener first, taken, last;
+  for (ShowingListener* listener : { &first, &taken, &last })
+    m_ui->AddEventHandler(listener);
+  first.atReloading = [&] { m_ui->RemoveEventHandler(&taken); };
+  m_ui->ApplyCustomization(true);
+  EXPECT_EQ(first.told, (QStringList{ QStringLiteral("reloading"), QStringLiteral("reloaded") }));
+  EXPECT_TRUE(taken.told.isEmpty());
+  EXPECT_EQ(last.told, first.told);
+
+  // The same while a menu is about to show: one taken out by its own notice still hears it
+  // (it was in when the notice began), one taken out by another does not.
+  struct Leaving : ShowingListener
+  {
+    CFxUIImpl* ui = nullptr;
+    ShowingListener* other = nullptr;
+    void OnMenuShowing(CFxUIMenuItem* menu) override
+    {
+      ShowingListener::OnMenuShowing(menu);
+      ui->RemoveEventHandler(this);
+      ui->RemoveEventHandler(other);
+    }
+  } leaving;
+  ShowingListener after;
+  leaving.ui = m_ui.get();
+  leaving.other = &after;
+  m_ui->RemoveEventHandler(&first);
+  m_ui->RemoveEventHandler(&last);
+  m_ui->AddEventHandler(&leaving);
+  m_ui->AddEventHandler(&after);
+  m_frame->Entries(QStringLiteral("&File"));
+  m_frame->Entries(QStringLiteral("&File"));
+  EXPECT_EQ(leaving.told, QStringList{ QStringLiteral("showing &File") });
+  EXPECT_TRUE(after.told.isEmpty());
 }

@@ -9,8 +9,10 @@
 #include "realisation/CFxToolBarImpl.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QMouseEvent>
 #include <QToolBar>
+#include <set>
 
 namespace {
 QAction* ActionByTip(QToolBar* bar, const QString& tip)
@@ -399,4 +401,79 @@ TEST_F(RealisationTest, ATransientToolbarIsRealisedInTheMainGroupAndRemovedFromE
   EXPECT_FALSE(m_ui->FindRealisedToolbar(QStringLiteral("VEXIL_ID_TbZoom")));
   m_ui->RemoveToolbar(nullptr);
   m_ui->RemoveEventHandler(&listener);
+}
+
+// Unloading a partial group leaves nothing that points at its tool bars: they leave the root
+// tool bars of every workspace, the start-up one's too, are no longer counted as shown and
+// come off the window; showing the root tool bars again afterwards touches none of them.
+TEST_F(RealisationTest, UnloadingAPartialGroupTakesItsToolbarsOffTheWindowAndOutOfEveryWorkspace)
+{
+  LoadShipped();
+  ASSERT_TRUE(m_ui->CreateAllToolbars());
+  m_documents->Open();
+  const QString path = m_dir.filePath(QStringLiteral("extra.xml"));
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write("<ui><group name=\"Extra\" id=\"EXTRA\"><toolbars>"
+             "<toolbar UID=\"TB_X\" name=\"Extra\" definition_ref=\"\" on_by_default=\"true\" orientation=\"4\">"
+             "<toolbar UID=\"TB_X_1\" name=\"Line\" definition_ref=\"ID_XLINE\"/></toolbar></toolbars>"
+             "<definitions><definition id=\"ID_XLINE\" name=\"Line\" command=\"^C^C_LINE\"/></definitions>"
+             "</group></ui>");
+  file.close();
+  CFxUIGroupImpl* extra = nullptr;
+  ASSERT_TRUE(m_ui->LoadGroup(path, &extra)) << m_ui->GetReport().join(u'\n').toStdString();
+  CFxUIToolbarItemImpl* item = extra->GetToolbars().FindByUID(QStringLiteral("TB_X"));
+  ASSERT_NE(item, nullptr);
+  ASSERT_NE(m_ui->CreateToolbar(extra, item), nullptr);
+  m_ui->ShowToolbar(item, true);
+  ASSERT_TRUE(HasRoot(*m_ui, m_ui->GetCurrentWorkspace(), item));
+  ASSERT_TRUE(m_ui->GetShownToolbars().count(item));
+  m_ui->GetStartupWorkspace()->GetRootToolbarReferences().emplace_back(QStringLiteral("EXTRA"), QStringLiteral("TB_X"));
+  ASSERT_TRUE(m_ui->FindRealisedToolbar(QStringLiteral("EXTRA_TB_X")));
+
+  EXPECT_TRUE(m_ui->RemoveGroup(QStringLiteral("Extra")));
+  EXPECT_FALSE(m_ui->GetShownToolbars().count(item));
+  for (CFxUIWorkspaceImpl* ws : { m_ui->GetCurrentWorkspace(), m_ui->GetStartupWorkspace() })
+    for (const auto& reference : ws->GetRootToolbarReferences())
+      EXPECT_NE(reference.first, QStringLiteral("EXTRA")) << ws->GetName().toStdString();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_FALSE(m_ui->FindRealisedToolbar(QStringLiteral("EXTRA_TB_X")));
+
+  // The frame switches back and forth: only the shipped tool bars are shown and hidden.
+  m_documents->CloseActive();
+  m_documents->Open();
+  EXPECT_FALSE(m_ui->FindRealisedToolbar(QStringLiteral("VEXIL_ID_TbDraw"))->isHidden());
+}
+
+// Reading the customisation again takes down the tool bars of the items that went with their
+// groups and forgets them as shown: the tool bars on the window afterwards, shown and hidden as
+// the drawings come and go, are those of the items read again.
+TEST_F(RealisationTest, AReloadForgetsTheToolbarsShownBeforeAndShowsTheNewOnes)
+{
+  LoadShipped();
+  ASSERT_TRUE(m_ui->CreateAllToolbars());
+  m_documents->Open();
+  ASSERT_FALSE(m_ui->GetShownToolbars().empty());
+  m_ui->ApplyCustomization(true);
+  std::set<const CFxUIToolbarItemImpl*> held;
+  std::vector<CFxUIGroupImpl*> groups = m_ui->GetGroups();
+  groups.push_back(m_ui->GetStartupGroup());
+  for (CFxUIGroupImpl* group : groups)
+    for (int i = 0; group && i < group->GetToolbars().GetCount(); ++i)
+      held.insert(group->GetToolbars().GetAt(i));
+  for (const CFxUIToolbarItemImpl* shown : m_ui->GetShownToolbars())
+    EXPECT_TRUE(held.count(shown)) << "a tool bar of a group that is gone";
+  // Only the tool bars of the items read again are left, each with its item (the others go
+  // once control is back in the event loop).
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  for (CFxToolBarImpl* bar : m_frame->findChildren<CFxToolBarImpl*>())
+    EXPECT_TRUE(bar->GetItem() && held.count(bar->GetItem())) << bar->objectName().toStdString();
+  CFxToolBarImpl* draw = m_ui->FindRealisedToolbar(QStringLiteral("VEXIL_ID_TbDraw"));
+  ASSERT_TRUE(draw && draw->GetItem());
+  EXPECT_FALSE(draw->isHidden());
+  // The frame hides what was shown when the last drawing closes, and shows it again.
+  m_documents->CloseActive();
+  EXPECT_TRUE(draw->isHidden());
+  m_documents->Open();
+  EXPECT_FALSE(draw->isHidden());
 }

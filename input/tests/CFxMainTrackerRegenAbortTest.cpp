@@ -9,6 +9,7 @@
 #include "CFxMainTracker.h"
 #include "CFxRegenAbortController.h"
 #include "CFxScene.h"
+#include "SceneDrawnRecords.h"
 #include "CFxUI.h"
 
 namespace {
@@ -37,14 +38,6 @@ private:
   const CFxDisplayDeviceImpl& m_device;
 };
 
-std::size_t Drawn(const CFxScene::Space& space)
-{
-  std::size_t n = 0;
-  for (const CFxScene::Record& r : space.records)
-    n += r.IsEmpty() ? 0 : 1;
-  return n;
-}
-
 }  // namespace
 
 TEST(CFxMainTrackerRegenAbort, AWholeRegenerationAsksAboutButtonsAndKeysASceneUpdateAboutTheWheel)
@@ -67,7 +60,7 @@ TEST(CFxMainTrackerRegenAbort, AWholeRegenerationAsksAboutButtonsAndKeysASceneUp
   EXPECT_TRUE(device.WasRegenerationAborted());
   ASSERT_EQ(ui.asked.size(), 1u);
   EXPECT_EQ(ui.asked[0], regenerating);
-  const std::size_t left = kEntities - Drawn(*space);
+  const std::size_t left = kEntities - SceneDrawnRecords(*space);
   EXPECT_GT(left, std::size_t(kEntities / 2));
 
   // The scene update of the rest asks only about the wheel: the key does not stop it.
@@ -77,7 +70,7 @@ TEST(CFxMainTrackerRegenAbort, AWholeRegenerationAsksAboutButtonsAndKeysASceneUp
   ASSERT_FALSE(ui.asked.empty());
   for (const AskedUI::Ask& a : ui.asked)
     EXPECT_EQ(a, updating);
-  EXPECT_EQ(Drawn(*space), std::size_t(kEntities));
+  EXPECT_EQ(SceneDrawnRecords(*space), std::size_t(kEntities));
 
   // Broken off again; now a wheel turn stops the scene update, and a mouse button would not.
   ui.asked.clear();
@@ -87,23 +80,23 @@ TEST(CFxMainTrackerRegenAbort, AWholeRegenerationAsksAboutButtonsAndKeysASceneUp
   ui.buttonCame = true;
   ui.asked.clear();
   device.Update(0, 0, false);
-  EXPECT_EQ(Drawn(*space), std::size_t(kEntities)) << "a button does not stop a scene update";
+  EXPECT_EQ(SceneDrawnRecords(*space), std::size_t(kEntities)) << "a button does not stop a scene update";
   device.Regenerate();
   ASSERT_TRUE(device.WasRegenerationAborted()) << "a button stops a regeneration";
   ui.buttonCame = false;
   ui.wheelCame = true;
   ui.asked.clear();
-  const std::size_t before = Drawn(*space);
+  const std::size_t before = SceneDrawnRecords(*space);
   device.Update(0, 0, false);
   ASSERT_EQ(ui.asked.size(), 1u);
   EXPECT_EQ(ui.asked[0], updating);
-  EXPECT_EQ(Drawn(*space), before + CFxRegenAbortController::kStride - 1) << "stopped at the first look";
+  EXPECT_EQ(SceneDrawnRecords(*space), before + CFxRegenAbortController::kStride - 1) << "stopped at the first look";
   EXPECT_TRUE(device.GetScene()->HasPendingChanges());
 
   // The next picture builds what was left.
   ui.wheelCame = false;
   EXPECT_TRUE(device.TakeChanges().all);
-  EXPECT_EQ(Drawn(*space), std::size_t(kEntities));
+  EXPECT_EQ(SceneDrawnRecords(*space), std::size_t(kEntities));
 
   // A wheel turn alone does not stop a whole regeneration; without a device or a manager
   // nothing is asked.

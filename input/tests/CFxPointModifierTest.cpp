@@ -5,17 +5,21 @@
 
 #include <QCoreApplication>
 #include <QMouseEvent>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QTranslator>
+#include <cmath>
 #include <functional>
 #include "CFxGetPointModifier.h"
 #include "CFxPickShapeBuilder.h"
 #include "CFxUserIOImpl.h"
+#include "Ezdxf.h"
 #include "FakeUserIOSite.h"
 #include "OdDbBlockTableRecord.h"
 #include "OdDbCircle.h"
 #include "OdDbDatabase.h"
 #include "OdDbLine.h"
+#include "TestSupport.h"
 
 namespace {
 
@@ -242,6 +246,58 @@ TEST(CFxPointModifier, ObjectSnapOverridesOnEntitiesUnderThePick)
   ASSERT_EQ(d.Point(p), 5100);
   EXPECT_TRUE(p.isEqualTo(OdGePoint3d(1, 1, 0)));
   EXPECT_EQ(d.site.TakeOutput().count(QStringLiteral("\nNo End point found for specified point.")), 1);
+}
+
+// Every override over a drawing that ezdxf wrote, a rotated and scaled block reference among
+// its entities; ezdxf's geometry gives the expected points
+// (tests/data/osnap_override_fixture.py). The picks are typed; an extension and a parallel
+// follow the first line, acquired by resting the mouse on its end first.
+TEST(CFxPointModifier, EveryOverrideGivesTheExactPointOverADrawing)
+{
+  if (!vxtest::HaveEzdxf())
+    GTEST_SKIP() << "/usr/bin/python3 with ezdxf is not available";
+  QTemporaryDir folder;
+  const QString drawing = folder.filePath(QStringLiteral("overrides.dxf"));
+  const QString cases = vxtest::RunPython(vxtest::dataPath(QStringLiteral("osnap_override_fixture.py")), {drawing});
+  ASSERT_FALSE(cases.startsWith(QLatin1String("script failed"))) << cases.toStdString();
+  OdDbDatabasePtr db = OdDbDatabase::createObject();
+  db->readFile(OdString(drawing));
+  Document d;
+  OdDbBlockTableRecordPtr space = OdDbBlockTableRecord::cast(db->getModelSpaceId().openObject());
+  for (const OdDbObjectId& id : space->entityIds())
+    d.site.index.Insert(CFxPickShapeBuilder::FromEntity(id, OdDbEntity::cast(id.openObject()).get()));
+
+  QStringList seen;
+  for (const QString& line : cases.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+    const QStringList f = line.split(QLatin1Char(' '));
+    ASSERT_GE(f.size(), 7) << line.toStdString();
+    SCOPED_TRACE(line.toStdString());
+    const QString key = f[0];
+    seen << key;
+    const OdGePoint3d expected(f[1].toDouble(), f[2].toDouble(), 0);
+    const bool hasBase = !std::isnan(f[3].toDouble());
+    const OdGePoint3d base(f[3].toDouble(), f[4].toDouble(), 0);
+    QString typed = key + QLatin1Char('\n');
+    for (int i = 5; i + 1 < f.size(); i += 2)
+      typed += f[i] + QLatin1Char(',') + f[i + 1] + QLatin1Char('\n');
+    const bool acquires = key == QLatin1String("EXT") || key == QLatin1String("PAR");
+    d.io.SetCurrentOSMODE(acquires ? 1 : 0);  // end points, to acquire the line
+    QTimer::singleShot(0, [&] {
+      if (acquires) {
+        const QPointF at(d.site.Pixel(9.05, 4.95));
+        QMouseEvent move(QEvent::MouseMove, at, at, Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(&d.site.view, &move);
+      }
+      d.io.PostInput(typed);
+    });
+    OdGePoint3d p;
+    d.site.TakeOutput();
+    ASSERT_EQ(d.io.GetPoint(QStringLiteral("Point"), nullptr, hasBase ? &base : nullptr, p), 5100)
+        << d.site.TakeOutput().toStdString();
+    EXPECT_NEAR(p.x, expected.x, 1e-9);
+    EXPECT_NEAR(p.y, expected.y, 1e-9);
+  }
+  EXPECT_EQ(seen.size(), 17) << seen.join(QLatin1Char(' ')).toStdString();
 }
 
 TEST(CFxPointModifier, IntersectionOverridesMeetCurvesWhereTheirExtensionsCross)

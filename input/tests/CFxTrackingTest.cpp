@@ -138,6 +138,34 @@ TEST(CFxTracking, ObjectTrackingAlignsWithAcquiredPointsBothWays)
   EXPECT_EQ(both->y, 20);
 }
 
+// The points tracked from belong to the prompt that acquired them: a prompt asked while it
+// waits (an input modifier's, a transparent command's) starts with none, and when it ends the
+// outer prompt's are back, without those the inner one acquired.
+TEST(CFxTracking, ANestedPromptTracksFromItsOwnPointsAndTheOuterOnesComeBack)
+{
+  Document d;
+  d.site.trackingModes = 16;
+  d.io.PushPromptFrame();  // the waiting prompt
+  d.io.AddOtrackBasePoint(EndAt(10, 20), false);
+  ASSERT_TRUE(d.io.TrackCursor(OdGePoint3d(50, 19.6, 0)));
+
+  d.io.PushPromptFrame();  // a question asked inside it
+  EXPECT_TRUE(d.io.GetOtrackBasePoints().empty());
+  EXPECT_FALSE(d.io.TrackCursor(OdGePoint3d(50, 19.6, 0))) << "the outer prompt's point is not the inner one's";
+  d.io.AddOtrackBasePoint(EndAt(30, 5), false);
+  EXPECT_TRUE(d.io.TrackCursor(OdGePoint3d(29.3, -12, 0)));
+  d.io.PopPromptFrame();
+
+  ASSERT_EQ(d.io.GetOtrackBasePoints().size(), 1u);
+  EXPECT_EQ(d.io.GetOtrackBasePoints().front().point, OdGePoint3d(10, 20, 0));
+  const std::optional<OdGePoint3d> back = d.io.TrackCursor(OdGePoint3d(50, 19.6, 0));
+  ASSERT_TRUE(back);
+  EXPECT_EQ(*back, OdGePoint3d(50, 20, 0));
+  EXPECT_FALSE(d.io.TrackCursor(OdGePoint3d(29.3, -12, 0))) << "the inner prompt's point went with it";
+  d.io.PopPromptFrame();
+  EXPECT_TRUE(d.io.GetOtrackBasePoints().empty()) << "no prompt waits: nothing is tracked";
+}
+
 TEST(CFxTracking, SnappedEndPointIsAcquiredAndATypedDistanceRunsFromIt)
 {
   Document d;

@@ -977,9 +977,21 @@ void OdDbDatabase::setDimfit(int value)
 
 // ---- System variables by name ------------------------------------------------------------------------
 
+// A variable's name as the tables keep it; a name of ASCII capitals, digits and signs (as the
+// program's own calls give them) is shared, not copied.
+static OdString upperName(const OdString& name)
+{
+  for (const QChar c : name.qstr())
+    if (c.unicode() >= 0x80 || (c.unicode() >= u'a' && c.unicode() <= u'z'))
+      return OdString(name.qstr().toUpper());
+  return name;
+}
+
 static OdSysVarInfo* sysVarEntry(const OdString& name)
 {
-  OdRxObjectPtr obj = odrxSysRegistry()->getAt(OdString(ODDB_SYSVARDICT));
+  // Looked up with every variable read or set by name: the key is made once.
+  static const OdString kDictionary(ODDB_SYSVARDICT);
+  OdRxObjectPtr obj = odrxSysRegistry()->getAt(kDictionary);
   OdRxDictionaryPtr dict = OdRxDictionary::cast(obj);
   if (dict.isNull())
     return nullptr;
@@ -989,7 +1001,7 @@ static OdSysVarInfo* sysVarEntry(const OdString& name)
 
 OdResBufPtr OdDbDatabase::getSysVar(const OdString& name) const
 {
-  OdString upper(name.qstr().toUpper());
+  const OdString upper = upperName(name);
   if (OdSysVarInfo* info = sysVarEntry(upper))
   {
     if (info->m_getFunc)
@@ -1003,7 +1015,7 @@ OdResBufPtr OdDbDatabase::getSysVar(const OdString& name) const
 
 void OdDbDatabase::setSysVar(const OdString& name, const OdResBuf* value)
 {
-  OdString upper(name.qstr().toUpper());
+  const OdString upper = upperName(name);
   if (OdSysVarInfo* info = sysVarEntry(upper))
   {
     if (!info->m_setFunc)

@@ -2,7 +2,9 @@
 
 #include <QString>
 #include <algorithm>
+#include <cstring>
 #include <map>
+#include <optional>
 #include <set>
 #include <unordered_map>
 
@@ -28,9 +30,10 @@
 #include "OdDbMLeader.h"
 #include "OdDbLinetypeTable.h"
 #include "OdDbLinetypeTableRecord.h"
-#include "OdDbMemoryFiler.h"
+#include "OdDbDwgFiler.h"
 #include "OdRxClass.h"
 #include "OdRxObjectImpl.h"
+#include "OdStaticRxObject.h"
 #include "OdDbPoint.h"
 #include "OdDbPolyline.h"
 #include "OdDbRasterImage.h"
@@ -210,6 +213,63 @@ void displaceOwned(OdDbEntity* entity, const OdGeVector3d& by)
   }
 }
 
+// The filer a copy goes through: the source's fields written, then read into the copy. The
+// buffer is kept from copy to copy; the few sizes fields have are copied without a call.
+class CopyFiler : public OdDbDwgFiler
+{
+public:
+  // Starts the next copy: nothing written yet.
+  void restart(OdDbDatabase* db)
+  {
+    m_db = db;
+    m_pos = 0;
+    m_end = 0;
+  }
+  FilerType filerType() const override { return kCopyFiler; }
+  OdDbDatabase* database() const override { return m_db; }
+  OdUInt64 tell() const override { return m_pos; }
+  void seek(OdInt64 offset, int seekType = kSeekFromStart) override
+  {
+    const OdInt64 base = seekType == kSeekFromCurrent ? OdInt64(m_pos) : seekType == kSeekFromEnd ? OdInt64(m_end) : 0;
+    const OdInt64 p = base + offset;
+    if (p < 0 || p > OdInt64(m_end))
+      throw OdError(eInvalidInput);
+    m_pos = std::size_t(p);
+  }
+  void rdBytes(void* buffer, OdUInt32 count) override
+  {
+    if (count > m_end - m_pos)
+      throw OdError(eEndOfFile);
+    copyBytes(buffer, m_buffer.data() + m_pos, count);
+    m_pos += count;
+  }
+  void wrBytes(const void* buffer, OdUInt32 count) override
+  {
+    if (count > m_buffer.size() - m_pos)
+      m_buffer.resize(std::max<std::size_t>(2 * m_buffer.size(), m_pos + count));
+    copyBytes(m_buffer.data() + m_pos, buffer, count);
+    m_pos += count;
+    m_end = std::max(m_end, m_pos);
+  }
+
+private:
+  static void copyBytes(void* to, const void* from, OdUInt32 count)
+  {
+    switch (count) {
+    case 1: std::memcpy(to, from, 1); break;
+    case 2: std::memcpy(to, from, 2); break;
+    case 4: std::memcpy(to, from, 4); break;
+    case 8: std::memcpy(to, from, 8); break;
+    default: std::memcpy(to, from, count); break;
+    }
+  }
+
+  std::vector<char> m_buffer = std::vector<char>(4096);
+  std::size_t m_pos = 0;
+  std::size_t m_end = 0;
+  OdDbDatabase* m_db = nullptr;
+};
+
 // The object as a T when it is one (a class check, without a search of the class's protocol
 // extensions).
 template <class T>
@@ -235,6 +295,22 @@ enum KindBits : unsigned {
   kHatch = 128,
 };
 
+// Gives an entity of a class of plain fields the fields of another of the same class.
+using Assign = void (*)(OdDbEntity* to, const OdDbEntity* from);
+template <class T>
+void assign(OdDbEntity* to, const OdDbEntity* from)
+{
+  *static_cast<T*>(to) = *static_cast<const T*>(from);
+}
+
+// What the copier knows of an entity's class: its kind bits, and how a copy takes its fields
+// when they can be assigned (null: through the filer).
+struct Kind
+{
+  unsigned bits = 0;
+  Assign assign = nullptr;
+};
+
 // Makes the copies of one drawing's entities in another, with the symbol table records, blocks
 // and styles they name.
 class Copier
@@ -242,12 +318,15 @@ class Copier
 public:
   // carrier: the target only carries the copies to another drawing (viewports go anywhere).
   Copier(OdDbDatabase* target, bool carrier)
-      : m_target(target), m_carrier(carrier), m_filer(OdRxObjectImpl<OdDbMemoryFiler>::createObject())
+      : m_target(target), m_carrier(carrier)
   {
   }
 
   // Viewports left out because the space they were copied into is no sheet.
   int viewportsOffSheet() const { return m_viewportsOffSheet; }
+
+  // Room for the copies of this many entities (what nests in blocks comes on top).
+  void reserve(std::size_t entities) { m_copies.reserve(entities); }
 
   // The copy of the entity appended to block, moved by by; null when it is left out.
   OdDbObjectId copyInto(const OdDbObjectId& id, const OdDbObjectId& block, const OdGeVector3d& by, int depth)
@@ -255,7 +334,8 @@ public:
     const OdDbEntityPtr source = OdDbEntity::cast(id.openObject());
     if (source.isNull() || depth > OdDbEntityCopy::kMaxDepth)
       return OdDbObjectId();
-    const unsigned kind = kindBitsOf(source->isA());
+    const Kind& of = kindOfClass(source->isA());
+    const unsigned kind = of.bits;
     if (kind & kViewport) {
       // The sheet's own viewport (number 1) is the sheet itself, not a view placed on it.
       if (static_cast<const OdDbViewport*>(source.get())->number() == 1)
@@ -265,7 +345,7 @@ public:
         return OdDbObjectId();
       }
     }
-    OdDbEntityPtr copy = detachedCopy(source.get(), kind);
+    OdDbEntityPtr copy = detachedCopy(source.get(), of);
     if (copy.isNull() || (!by.isZeroLength() && !OdDbEntityCopy::displace(copy.get(), by)))
       return OdDbObjectId();
     if (kind & kImage) {
@@ -362,12 +442,12 @@ private:
     const OdDbObject* of = nullptr;   // the copy while it is in no drawing yet
   };
 
-  unsigned kindBitsOf(const OdRxClass* cls)
+  const Kind& kindOfClass(const OdRxClass* cls)
   {
     const auto known = m_kinds.find(cls);
     if (known != m_kinds.end())
       return known->second;
-    unsigned kind = 0;
+    Kind kind;
     const std::pair<OdRxClass*, unsigned> bits[] = {
         {OdDbBlockReference::desc(), kReference}, {OdDbDimension::desc(), kDimension},
         {OdDb2dPolyline::desc(), k2dPolyline},    {OdDb3dPolyline::desc(), k3dPolyline},
@@ -376,7 +456,18 @@ private:
     };
     for (const auto& [base, bit] : bits)
       if (cls && cls->isDerivedFrom(base))
-        kind |= bit;
+        kind.bits |= bit;
+    // Kinds of plain fields are copied by assignment (their own class exactly: a class
+    // derived from one of them may hold more); the others through the filer.
+    const std::pair<OdRxClass*, Assign> assignable[] = {
+        {OdDbLine::desc(), &assign<OdDbLine>},         {OdDbCircle::desc(), &assign<OdDbCircle>},
+        {OdDbArc::desc(), &assign<OdDbArc>},           {OdDbPolyline::desc(), &assign<OdDbPolyline>},
+        {OdDbText::desc(), &assign<OdDbText>},         {OdDbPoint::desc(), &assign<OdDbPoint>},
+        {OdDbEllipse::desc(), &assign<OdDbEllipse>},
+    };
+    for (const auto& [exact, by] : assignable)
+      if (cls == exact)
+        kind.assign = by;
     return m_kinds[cls] = kind;
   }
 
@@ -477,20 +568,23 @@ private:
   // A copy of the entity that belongs to no drawing and names nothing of its source's drawing
   // that the copy's drawing lacks (its own extension dictionary and reactors; the plot-style
   // name of another drawing).
-  OdDbEntityPtr detachedCopy(const OdDbEntity* source, unsigned kind)
+  OdDbEntityPtr detachedCopy(const OdDbEntity* source, const Kind& of)
   {
-    // As clone does, through one memory filer for all the copies.
+    const unsigned kind = of.bits;
     OdRxObjectPtr made = source->isA()->create();
     if (!kindOf<OdDbEntity>(made.get()))
       return OdDbEntityPtr();
     OdDbEntityPtr copy(static_cast<OdDbEntity*>(made.get()));
-    // Written over what the last copy left: the buffer keeps its size, and reading takes only
-    // what this copy wrote.
-    m_filer->seek(0);
-    m_filer->setDatabase(source->database());
-    source->dwgOutFields(m_filer.get());
-    m_filer->seek(0);
-    copy->dwgInFields(m_filer.get());
+    if (of.assign) {
+      of.assign(copy.get(), source);
+    } else {
+      // As clone does, through one filer for all the copies: written over what the last copy
+      // left, and read back as far as this copy wrote.
+      m_filer.restart(source->database());
+      source->dwgOutFields(&m_filer);
+      m_filer.seek(0);
+      copy->dwgInFields(&m_filer);
+    }
     if (kind & k2dPolyline)
       static_cast<OdDb2dPolyline*>(copy.get())->clearSubEntityIds();
     else if (kind & k3dPolyline)
@@ -515,8 +609,11 @@ private:
     if (id.isErased())
       return OdDbEntityPtr();
     const OdDbEntityPtr source = OdDbEntity::cast(id.openObject());
-    const unsigned kind = source.isNull() ? 0 : kindBitsOf(source->isA());
-    OdDbEntityPtr copy = source.isNull() ? OdDbEntityPtr() : detachedCopy(source.get(), kind);
+    if (source.isNull())
+      return OdDbEntityPtr();
+    const Kind& of = kindOfClass(source->isA());
+    const unsigned kind = of.bits;
+    OdDbEntityPtr copy = detachedCopy(source.get(), of);
     if (copy.isNull() || (!by.isZeroLength() && !OdDbEntityCopy::displace(copy.get(), by)))
       return OdDbEntityPtr();
     takeProperties(source.get(), copy.get(), kind);
@@ -529,8 +626,14 @@ private:
   {
     if (!source)
       return;
-    copy->setLayer(layerOf(source->layerId()));
-    copy->setLinetype(linetypeOf(source->linetypeId()));
+    // Entities in a row mostly share their layer and linetype.
+    const OdDbObjectId layer = source->layerId(), linetype = source->linetypeId();
+    if (!m_lastLayer || m_lastLayer->first != layer)
+      m_lastLayer.emplace(layer, layerOf(layer));
+    if (!m_lastLinetype || m_lastLinetype->first != linetype)
+      m_lastLinetype.emplace(linetype, linetypeOf(linetype));
+    copy->setLayer(m_lastLayer->second);
+    copy->setLinetype(m_lastLinetype->second);
     if (!source->materialId().isNull())
       copy->setMaterial(objectOf(source->materialId()));
     if (kind & kText)
@@ -787,12 +890,13 @@ private:
   OdDbDatabase* m_target;
   bool m_carrier;
   int m_viewportsOffSheet = 0;
-  OdDbMemoryFilerPtr m_filer;
+  OdStaticRxObject<CopyFiler> m_filer;
   std::map<OdDbObjectId, OdDbBlockTableRecordPtr> m_owners;   // kept open while copying into them
   std::map<OdDbObjectId, OdDbObjectId> m_blocks;
   std::unordered_map<const OdDbStub*, OdDbObjectId> m_copies;   // by the source's
-  std::unordered_map<const OdRxClass*, unsigned> m_kinds;
+  std::unordered_map<const OdRxClass*, Kind> m_kinds;
   std::map<OdDbObjectId, OdDbObjectId> m_records;   // layers, linetypes and styles, by the source's
+  std::optional<std::pair<OdDbObjectId, OdDbObjectId>> m_lastLayer, m_lastLinetype;   // the last looked up
   std::map<QString, int> m_nextAnonymous;
   std::set<OdDbObjectId> m_onTheWay;
   std::vector<Pending> m_pending;
@@ -872,6 +976,7 @@ int OdDbEntityCopy::copyInto(OdDbDatabase* target, bool carrier, const std::vect
   if (!target)
     throw OdError(eNoDatabase);
   Copier copier(target, carrier);
+  copier.reserve(ids.size());
   const OdDbObjectId space = target->getActiveLayoutBTRId();
   if (OdDbBlockTableRecordPtr block = OdDbBlockTableRecord::cast(space.openObject()); !block.isNull())
     block->reserveEntities(block->entityIds().size() + ids.size());

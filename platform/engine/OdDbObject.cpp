@@ -358,6 +358,23 @@ void OdDbObject::dwgOutFields(OdDbDwgFiler* f) const
   }
 }
 
+OdDbObject& OdDbObject::operator=(const OdDbObject& other)
+{
+  if (this == &other)
+    return *this;
+  // Empty lists come back as none, as from a filer.
+  m_ownerId = other.m_ownerId;
+  m_extDict = other.m_extDict;
+  m_reactors = other.m_reactors && !other.m_reactors->empty()
+                   ? std::make_unique<std::vector<OdDbObjectId>>(*other.m_reactors)
+                   : nullptr;
+  m_xdata = other.m_xdata && !other.m_xdata->items.empty() ? std::make_unique<OdDbXData>(*other.m_xdata) : nullptr;
+  m_extraTags = other.m_extraTags && !other.m_extraTags->empty()
+                    ? std::make_unique<OdDbDxfExtraTags>(*other.m_extraTags)
+                    : nullptr;
+  return *this;
+}
+
 OdResult OdDbObject::dwgInFields(OdDbDwgFiler* f)
 {
   m_ownerId = f->rdHardOwnershipId();

@@ -168,6 +168,11 @@ public:
 
 protected:
   OdDbObject();
+  // Takes what the object's binary fields hold (owner, extension dictionary, reactors,
+  // extended data, kept tags), as filing them out of the other and into this one does; not
+  // what makes it a database's (its id, open state and references). The classes of plain
+  // fields are thereby assignable, which copying between drawings uses.
+  OdDbObject& operator=(const OdDbObject& other);
 
   // Common group codes that the file's own structure carries (handled by dxfIn/dxfOut).
   bool readCommonTag(OdDbDxfFiler* filer, int code);

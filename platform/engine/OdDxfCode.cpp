@@ -74,16 +74,38 @@ constexpr Range kRanges[] = {
   { 5009, 5009, OdDxfCode::Point },    // 3D point
   { 5010, 5010, OdDxfCode::Integer32 },
 };
+
+// The ranges spread into one byte per code, made when compiling: a code's kind is one look-up
+// (result buffers ask for it with every value they are made with). The DXF codes run from
+// kLowest to kHighest, the result-buffer codes from kResultFirst on.
+constexpr int kLowest = -5, kHighest = 1071, kResultFirst = 5001, kResultLast = 5010;
+struct Table {
+  unsigned char dxf[kHighest - kLowest + 1] = {};
+  unsigned char result[kResultLast - kResultFirst + 1] = {};
+};
+constexpr Table makeTable()
+{
+  Table table;
+  for (const Range& r : kRanges)
+    for (int code = r.first; code <= r.last; ++code) {
+      if (code >= kResultFirst)
+        table.result[code - kResultFirst] = static_cast<unsigned char>(r.type);
+      else
+        table.dxf[code - kLowest] = static_cast<unsigned char>(r.type);
+    }
+  return table;
+}
+constexpr Table kTable = makeTable();
+static_assert(kRanges[0].first == kLowest && kTable.dxf[kHighest - kLowest] == OdDxfCode::Integer32
+              && kTable.result[kResultLast - kResultFirst] == OdDxfCode::Integer32);
 } // namespace
 
 OdDxfCode::Type OdDxfCode::_getType(int code)
 {
-  for (const Range& r : kRanges) {
-    if (code < r.first)
-      break;
-    if (code <= r.last)
-      return r.type;
-  }
+  if (code >= kLowest && code <= kHighest)
+    return static_cast<Type>(kTable.dxf[code - kLowest]);
+  if (code >= kResultFirst && code <= kResultLast)
+    return static_cast<Type>(kTable.result[code - kResultFirst]);
   return Unknown;
 }
 

@@ -1,14 +1,15 @@
 #include "OdGeMatrix3d.h"
 #include "OdError.h"
 #include <cmath>
+#include <cstring>
 
 const OdGeMatrix3d OdGeMatrix3d::kIdentity;
 
 OdGeMatrix3d& OdGeMatrix3d::setToIdentity()
 {
-  for (int r = 0; r < 4; ++r)
-    for (int c = 0; c < 4; ++c)
-      entry[r][c] = r == c ? 1.0 : 0.0;
+  // Made for every matrix constructed: one copy of a constant table.
+  static constexpr double kUnit[4][4] = { { 1, 0, 0, 0 }, { 0, 1, 0, 0 }, { 0, 0, 1, 0 }, { 0, 0, 0, 1 } };
+  std::memcpy(entry, kUnit, sizeof entry);
   return *this;
 }
 

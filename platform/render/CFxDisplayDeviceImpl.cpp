@@ -509,9 +509,9 @@ std::vector<std::uint32_t> CFxDisplayDeviceImpl::RecordsIn(const QRectF& worldBo
   for (const OdDbObjectId& id : space->index.Intersecting(
            CFxSpatialIndex::Box::FromCorners(worldBox.left(), worldBox.top(), worldBox.right(), worldBox.bottom())))
   {
-    auto it = space->indexOf.find(id.stub());
-    if (it != space->indexOf.end())
-      out.push_back(it.value());
+    const std::uint32_t record = space->RecordOf(id.stub());
+    if (record != CFxScene::kNoRecord)
+      out.push_back(record);
   }
   // Rays and construction lines are not in the index by their whole length.
   for (std::uint32_t i = 0; i < space->records.size(); ++i)

@@ -4,6 +4,7 @@
 #include "CFxHatchPatterns.h"
 #include "CFxLayerTable.h"
 #include "CFxMTextLayout.h"
+#include "CFxMlineGeometry.h"
 #include "CFxTextShapes.h"
 #include "OdCmEntityColor.h"
 #include "OdDb2dPolyline.h"
@@ -25,6 +26,7 @@
 #include "OdDbHatch.h"
 #include "OdDbLeader.h"
 #include "OdDbMLeader.h"
+#include "OdDbMline.h"
 #include "OdDbMText.h"
 #include "OdDbSolid.h"
 #include "OdDbWipeout.h"
@@ -48,7 +50,11 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <limits>
+
+// The entity kinds the builder tells apart, each a bit of the answer of KindsOf.
+#define VX_BUILDER_KINDS(X) X(OdDbLine) X(OdDbArc) X(OdDbCircle) X(OdDbEllipse) X(OdDbPolyline) X(OdDb2dPolyline) X(OdDb3dPolyline) X(OdDbSpline) X(OdDbPoint) X(OdDbText) X(OdDbAttribute) X(OdDbAttributeDefinition) X(OdDbBlockReference) X(OdDbRay) X(OdDbXline) X(OdDbViewport) X(OdDbFace) X(OdDbSolid) X(OdDbMText) X(OdDbHatch) X(OdDbDimension) X(OdDbLeader) X(OdDbMLeader) X(OdDbRasterImage) X(OdDbWipeout) X(OdDbMline)
 
 namespace {
 const double kPi = 3.14159265358979323846;
@@ -66,6 +72,23 @@ template <class T> const T* kindOf(const OdDbEntity* e)
 {
   return e && e->isKindOf(T::desc()) ? static_cast<const T*>(e) : nullptr;
 }
+enum KindBit
+{
+#define VX_KIND_BIT(T) kBit##T,
+  VX_BUILDER_KINDS(VX_KIND_BIT)
+#undef VX_KIND_BIT
+  kKindBits
+};
+static_assert(kKindBits <= 32, "the kinds are bits of 32");
+template <class T> struct KindBitOf;
+#define VX_KIND_BIT_OF(T) \
+  template <> struct KindBitOf<T> \
+  { \
+    static constexpr int value = kBit##T; \
+  };
+VX_BUILDER_KINDS(VX_KIND_BIT_OF)
+#undef VX_KIND_BIT_OF
+
 bool finite(const OdGeVector3d& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
 QPointF xy(const OdGeMatrix3d& m, const OdGePoint3d& p)
@@ -261,6 +284,48 @@ CFxGraphicsBuilder::CFxGraphicsBuilder(const CFxLayerTable& layers, OdDbDatabase
     const double lt = db->getLTSCALE();
     m_ltScale = std::isfinite(lt) && lt > 0 ? lt : 1.0;
   }
+}
+
+std::uint32_t CFxGraphicsBuilder::KindsOf(const OdDbEntity* e)
+{
+  // A drawing has a handful of entity classes: each one's kinds are told once for the builder's
+  // life (every entity would otherwise walk its class's parents for each kind tried).
+  const OdRxClass* cls = e->isA();
+  for (const ClassKinds& k : m_classKinds)
+    if (k.cls == cls)
+      return k.kinds;
+  std::uint32_t kinds = 0;
+#define VX_KIND_TEST(T) \
+  if (e->isKindOf(T::desc())) \
+    kinds |= 1u << kBit##T;
+  VX_BUILDER_KINDS(VX_KIND_TEST)
+#undef VX_KIND_TEST
+  if (cls)
+  {
+    m_classKinds[m_classKindsNext] = { cls, kinds };
+    m_classKindsNext = (m_classKindsNext + 1) % kClassKinds;
+  }
+  return kinds;
+}
+
+template <class T> const T* CFxGraphicsBuilder::As(const OdDbEntity* e)
+{
+  return e && (KindsOf(e) & (1u << KindBitOf<T>::value)) ? static_cast<const T*>(e) : nullptr;
+}
+
+OdGeMatrix3d CFxGraphicsBuilder::InPlane(const OdGeMatrix3d& toWorld, const OdGeVector3d& normal)
+{
+  // Entities in a row share their plane and context: the product is made again only when one
+  // of them differs in a bit.
+  if (!m_planeKnown || std::memcmp(&m_planeNormal, &normal, sizeof normal) != 0
+      || std::memcmp(m_planeContext.entry, toWorld.entry, sizeof toWorld.entry) != 0)
+  {
+    m_planeNormal = normal;
+    m_planeContext = toWorld;
+    m_plane = toWorld * ocs(normal);
+    m_planeKnown = true;
+  }
+  return m_plane;
 }
 
 void CFxGraphicsBuilder::Start()
@@ -579,7 +644,9 @@ void CFxGraphicsBuilder::AddPolyline(const Style& style, const std::vector<OdGeP
     wide = wide || startWidths[i] > 0 || endWidths[i] > 0;
   if (!wide)
   {
-    std::vector<OdGePoint3d> flat { pts[0] };
+    std::vector<OdGePoint3d> flat;
+    flat.reserve(n + 1);
+    flat.push_back(pts[0]);
     for (std::size_t i = 0; i < segments; ++i)
       appendBulge(flat, pts[i], pts[(i + 1) % n], bulges[i]);
     if (closed && flat.size() > 1)
@@ -625,7 +692,7 @@ void CFxGraphicsBuilder::AddText(const Style& style, const OdDbEntity* entity, c
 {
   const OdDbText* text = static_cast<const OdDbText*>(entity);
   QString string = text->textString().qstr();
-  if (const OdDbAttributeDefinition* def = kindOf<OdDbAttributeDefinition>(entity))
+  if (const OdDbAttributeDefinition* def = As<OdDbAttributeDefinition>(entity))
     if (!ctx.inBlock && string.isEmpty())
       string = def->tag().qstr();   // a definition outside a block shows its tag
   if (string.isEmpty())
@@ -687,7 +754,7 @@ void CFxGraphicsBuilder::AddText(const Style& style, const OdDbEntity* entity, c
   local.shear(std::tan(std::clamp(oblique, -1.4, 1.4)), 0);
   local.translate(dx, dy);
   // From the text's plane into the world.
-  const OdGeMatrix3d toWorld = ctx.toWorld * ocs(text->normal());
+  const OdGeMatrix3d toWorld = InPlane(ctx.toWorld, text->normal());
   auto map = [&](double x, double y) {
     const QPointF p = local.map(QPointF(x, y));
     return xy(toWorld, OdGePoint3d(p.x(), p.y(), anchor.z));
@@ -809,7 +876,7 @@ void CFxGraphicsBuilder::AddBlockContents(const OdDbBlockTableRecord* block, con
     OdDbEntityPtr child = OdDbEntity::cast(id.openObject());
     if (child.isNull() || child->isErased())
       continue;
-    if (const OdDbAttributeDefinition* def = kindOf<OdDbAttributeDefinition>(child.get()))
+    if (const OdDbAttributeDefinition* def = As<OdDbAttributeDefinition>(child.get()))
       if (!def->isConstant())
         continue;   // a definition shows in the references as their attributes
     AddEntity(child.get(), inner);
@@ -825,28 +892,33 @@ void CFxGraphicsBuilder::AddEntity(const OdDbEntity* e, const Context& ctx)
   if (ctx.inBlock && m_layers.At(style.layer).frozen)
     return;
   const OdGeMatrix3d& W = ctx.toWorld;
-  if (const OdDbLine* line = kindOf<OdDbLine>(e))
+  if (const OdDbLine* line = As<OdDbLine>(e))
     AddCurve(style, { xy(W, line->startPoint()), xy(W, line->endPoint()) }, false);
-  else if (const OdDbArc* arc = kindOf<OdDbArc>(e))
+  else if (const OdDbArc* arc = As<OdDbArc>(e))
   {
     // Centres of arcs and circles are in the entity's own plane.
     const double r = arc->radius();
     AddArc(style, arc->center(), OdGeVector3d(r, 0, 0), OdGeVector3d(0, r, 0), arc->startAngle(), arc->endAngle(),
-           W * ocs(arc->normal()));
+           InPlane(W, arc->normal()));
   }
-  else if (const OdDbCircle* circle = kindOf<OdDbCircle>(e))
+  else if (const OdDbCircle* circle = As<OdDbCircle>(e))
   {
     const double r = circle->radius();
-    AddArc(style, circle->center(), OdGeVector3d(r, 0, 0), OdGeVector3d(0, r, 0), 0.0, 2 * kPi, W * ocs(circle->normal()));
+    AddArc(style, circle->center(), OdGeVector3d(r, 0, 0), OdGeVector3d(0, r, 0), 0.0, 2 * kPi, InPlane(W, circle->normal()));
   }
-  else if (const OdDbEllipse* el = kindOf<OdDbEllipse>(e))
+  else if (const OdDbEllipse* el = As<OdDbEllipse>(e))
     AddArc(style, el->center(), el->majorAxis(), el->minorAxis(), el->startParam(), el->endParam(), W);
-  else if (const OdDbPolyline* pl = kindOf<OdDbPolyline>(e))
+  else if (const OdDbPolyline* pl = As<OdDbPolyline>(e))
   {
     std::vector<OdGePoint3d> pts;
     std::vector<double> bulges, sw, ew;
     const double cw = pl->getConstantWidth();
-    for (unsigned i = 0; i < pl->numVerts(); ++i)
+    const unsigned n = pl->numVerts();
+    pts.reserve(n);
+    bulges.reserve(n);
+    sw.reserve(n);
+    ew.reserve(n);
+    for (unsigned i = 0; i < n; ++i)
     {
       pts.push_back(pl->getPointAt3d(i));
       bulges.push_back(pl->getBulgeAt(i));
@@ -855,9 +927,9 @@ void CFxGraphicsBuilder::AddEntity(const OdDbEntity* e, const Context& ctx)
       sw.push_back(cw > 0 ? cw : a);
       ew.push_back(cw > 0 ? cw : b);
     }
-    AddPolyline(style, pts, bulges, sw, ew, pl->isClosed(), W * ocs(pl->normal()));
+    AddPolyline(style, pts, bulges, sw, ew, pl->isClosed(), InPlane(W, pl->normal()));
   }
-  else if (const OdDb2dPolyline* p2 = kindOf<OdDb2dPolyline>(e))
+  else if (const OdDb2dPolyline* p2 = As<OdDb2dPolyline>(e))
   {
     std::vector<OdGePoint3d> pts;
     std::vector<double> bulges, sw, ew;
@@ -872,9 +944,9 @@ void CFxGraphicsBuilder::AddEntity(const OdDbEntity* e, const Context& ctx)
       sw.push_back(v->startWidth() > 0 ? v->startWidth() : p2->defaultStartWidth());
       ew.push_back(v->endWidth() > 0 ? v->endWidth() : p2->defaultEndWidth());
     }
-    AddPolyline(style, pts, bulges, sw, ew, p2->isClosed(), W * ocs(p2->normal()));
+    AddPolyline(style, pts, bulges, sw, ew, p2->isClosed(), InPlane(W, p2->normal()));
   }
-  else if (const OdDb3dPolyline* p3 = kindOf<OdDb3dPolyline>(e))
+  else if (const OdDb3dPolyline* p3 = As<OdDb3dPolyline>(e))
   {
     std::vector<QPointF> pts;
     for (const OdDbObjectId& id : p3->vertexIds())
@@ -885,35 +957,35 @@ void CFxGraphicsBuilder::AddEntity(const OdDbEntity* e, const Context& ctx)
     }
     AddCurve(style, std::move(pts), p3->isClosed());
   }
-  else if (const OdDbSpline* sp = kindOf<OdDbSpline>(e))
+  else if (const OdDbSpline* sp = As<OdDbSpline>(e))
   {
     std::vector<QPointF> pts;
     for (const OdGePoint3d& p : splinePoints(sp))
       pts.push_back(xy(W, p));
     AddCurve(style, std::move(pts), false);
   }
-  else if (const OdDbPoint* pt = kindOf<OdDbPoint>(e))
+  else if (const OdDbPoint* pt = As<OdDbPoint>(e))
   {
     const QPointF p = xy(W, pt->position());
     if (std::isfinite(p.x()) && std::isfinite(p.y()))
       AddRun(style, CFxEntityGraphics::kPointMark, { p });
   }
-  else if (kindOf<OdDbText>(e))
+  else if (As<OdDbText>(e))
   {
-    if (const OdDbAttribute* attr = kindOf<OdDbAttribute>(e))
+    if (const OdDbAttribute* attr = As<OdDbAttribute>(e))
       if (attr->isInvisible())
         return;
-    if (const OdDbAttributeDefinition* def = kindOf<OdDbAttributeDefinition>(e))
+    if (const OdDbAttributeDefinition* def = As<OdDbAttributeDefinition>(e))
       if (def->isInvisible() && ctx.inBlock)
         return;
     AddText(style, e, ctx);
   }
-  else if (kindOf<OdDbBlockReference>(e))
+  else if (As<OdDbBlockReference>(e))
   {
     m_out.hasBlock = true;
     AddBlockReference(e, ctx, style);
   }
-  else if (const OdDbRay* ray = kindOf<OdDbRay>(e))
+  else if (const OdDbRay* ray = As<OdDbRay>(e))
   {
     const QPointF b = xy(W, ray->basePoint()), d = xy(W, ray->basePoint() + ray->unitDir()) - b;
     if (std::hypot(d.x(), d.y()) > 1e-300)
@@ -923,7 +995,7 @@ void CFxGraphicsBuilder::AddEntity(const OdDbEntity* e, const Context& ctx)
       m_out.unbounded = true;
     }
   }
-  else if (const OdDbXline* xl = kindOf<OdDbXline>(e))
+  else if (const OdDbXline* xl = As<OdDbXline>(e))
   {
     const QPointF b = xy(W, xl->basePoint()), d = xy(W, xl->basePoint() + xl->unitDir()) - b;
     if (std::hypot(d.x(), d.y()) > 1e-300)
@@ -933,7 +1005,7 @@ void CFxGraphicsBuilder::AddEntity(const OdDbEntity* e, const Context& ctx)
       m_out.unbounded = true;
     }
   }
-  else if (const OdDbViewport* vp = kindOf<OdDbViewport>(e))
+  else if (const OdDbViewport* vp = As<OdDbViewport>(e))
   {
     if (vp->number() == 1 || !(vp->width() > 0) || !(vp->height() > 0) || !finite(vp->centerPoint()))
       return;   // the sheet's own viewport has no frame
@@ -958,14 +1030,14 @@ void CFxGraphicsBuilder::AddEntity(const OdDbEntity* e, const Context& ctx)
                       xy(W, OdGePoint3d(c.x + hw, c.y + hh, c.z)), xy(W, OdGePoint3d(c.x - hw, c.y + hh, c.z)) },
              true);
   }
-  else if (const OdDbRasterImage* img = kindOf<OdDbRasterImage>(e))
+  else if (const OdDbRasterImage* img = As<OdDbRasterImage>(e))
   {
     // Images show as their frame.
     const OdGePoint3d o = img->origin();
     const OdGeVector3d u = img->uVector() * img->imageSize().x, v = img->vVector() * img->imageSize().y;
     AddCurve(style, { xy(W, o), xy(W, o + u), xy(W, o + u + v), xy(W, o + v) }, true);
   }
-  else if (const OdDbMText* mt = kindOf<OdDbMText>(e))
+  else if (const OdDbMText* mt = As<OdDbMText>(e))
   {
     MTextPlacement at;
     at.location = mt->location();
@@ -978,11 +1050,13 @@ void CFxGraphicsBuilder::AddEntity(const OdDbEntity* e, const Context& ctx)
     at.textStyle = mt->textStyle();
     AddMText(style, mt->contents().qstr(), at, W);
   }
-  else if (const OdDbHatch* hatch = kindOf<OdDbHatch>(e))
-    AddHatch(style, hatch, W * ocs(hatch->normal()));
-  else if (const OdDbDimension* dim = kindOf<OdDbDimension>(e))
+  else if (const OdDbHatch* hatch = As<OdDbHatch>(e))
+    AddHatch(style, hatch, InPlane(W, hatch->normal()));
+  else if (const OdDbMline* mline = As<OdDbMline>(e))
+    AddMline(style, mline, ctx);
+  else if (const OdDbDimension* dim = As<OdDbDimension>(e))
     AddDimension(style, dim, ctx);
-  else if (const OdDbLeader* leader = kindOf<OdDbLeader>(e))
+  else if (const OdDbLeader* leader = As<OdDbLeader>(e))
   {
     std::vector<QPointF> pts;
     for (const OdGePoint3d& p : leader->vertices())
@@ -994,7 +1068,7 @@ void CFxGraphicsBuilder::AddEntity(const OdDbEntity* e, const Context& ctx)
       AddArrow(style, pts[0], pts[1], sizes.arrow * sizes.scale * unitScale(W));
     AddCurve(style, std::move(pts), false);
   }
-  else if (const OdDbMLeader* ml = kindOf<OdDbMLeader>(e))
+  else if (const OdDbMLeader* ml = As<OdDbMLeader>(e))
   {
     const OdDbMLeader::Contents c = ml->contents();
     const int type = ml->leaderLineType();
@@ -1047,7 +1121,7 @@ void CFxGraphicsBuilder::AddEntity(const OdDbEntity* e, const Context& ctx)
       }
     }
   }
-  else if (const OdDbFace* face = kindOf<OdDbFace>(e))
+  else if (const OdDbFace* face = As<OdDbFace>(e))
   {
     std::vector<QPointF> segs;
     for (int i = 0; i < 4; ++i)
@@ -1061,10 +1135,10 @@ void CFxGraphicsBuilder::AddEntity(const OdDbEntity* e, const Context& ctx)
     if (segs.size() % 2 == 0)
       AddRun(style, CFxEntityGraphics::kSegments, segs);
   }
-  else if (const OdDbSolid* solid = kindOf<OdDbSolid>(e))
+  else if (const OdDbSolid* solid = As<OdDbSolid>(e))
   {
     // Corners 1, 2, 4, 3 around the edge.
-    const OdGeMatrix3d M = W * ocs(solid->normal());
+    const OdGeMatrix3d M = InPlane(W, solid->normal());
     std::vector<QPointF> pts { xy(M, solid->pointAt(0)), xy(M, solid->pointAt(1)), xy(M, solid->pointAt(3)),
                                xy(M, solid->pointAt(2)) };
     if (std::any_of(pts.begin(), pts.end(), [](const QPointF& p) { return !std::isfinite(p.x()) || !std::isfinite(p.y()); }))
@@ -1078,7 +1152,7 @@ void CFxGraphicsBuilder::AddEntity(const OdDbEntity* e, const Context& ctx)
     else
       AddCurve(style, std::move(pts), true);
   }
-  else if (const OdDbWipeout* wipe = kindOf<OdDbWipeout>(e))
+  else if (const OdDbWipeout* wipe = As<OdDbWipeout>(e))
   {
     std::vector<QPointF> loop;
     for (const OdGePoint3d& p : wipe->boundary())
@@ -1151,6 +1225,133 @@ void CFxGraphicsBuilder::AddMText(const Style& style, const QString& contents, c
   for (const CFxMTextLayout::Line& line : layout.Lines())
     AddRun(styleOf(line.style), CFxEntityGraphics::kSegments,
            { map(line.a.x(), line.a.y()), map(line.b.x(), line.b.y()) });
+}
+
+CFxGraphicsBuilder::Style CFxGraphicsBuilder::ElementStyle(const Style& own, int color, const QString& linetype,
+                                                            const OdDbEntity* e, const Context& ctx) const
+{
+  Style s = own;
+  if (color == 256)
+  {
+    // Inside a block the colour is fixed now, as StyleOf fixes it.
+    if (ctx.inBlock)
+    {
+      s.flags &= ~CFxEntityGraphics::kColorByLayer;
+      s.rgb = m_layers.At(s.layer).rgb;
+    }
+    else
+      s.flags |= CFxEntityGraphics::kColorByLayer;
+  }
+  else if (color >= 1 && color <= 255)
+  {
+    s.flags &= ~CFxEntityGraphics::kColorByLayer;
+    s.rgb = OdCmEntityColor::lookUpRGB(OdUInt8(color));
+  }
+  const QString name = linetype.trimmed();
+  if (name.isEmpty() || name.compare(QLatin1String("BYBLOCK"), Qt::CaseInsensitive) == 0 || !m_db)
+    return s;
+  OdDbObjectId id;
+  if (name.compare(QLatin1String("BYLAYER"), Qt::CaseInsensitive) == 0)
+    id = m_layers.At(s.layer).linetype;
+  else
+  {
+    id = OdDbKeptTags::recordOf(m_db, m_db->getLinetypeTableId(), OdString(name));
+    if (id.isNull())
+      return s;   // a linetype the drawing lacks: the multiline's own
+  }
+  double scale = e->linetypeScale();
+  if (!std::isfinite(scale) || scale <= 0)
+    scale = 1.0;
+  s.dashes = m_layers.DashesOf(id);
+  for (double& d : s.dashes)
+    d *= scale * m_ltScale;
+  return s;
+}
+
+void CFxGraphicsBuilder::AddMline(const Style& style, const OdDbMline* mline, const Context& ctx)
+{
+  // The path in the multiline's plane: its vertices are world points.
+  const OdDbKeptTags tags(mline->dxfExtraTags());
+  const OdGeMatrix3d plane = ocs(mline->normal());
+  OdGePoint3d origin;
+  OdGeVector3d X, Y, Z;
+  plane.getCoordSystem(origin, X, Y, Z);
+  std::vector<QPointF> path;
+  double elevation = 0.0;
+  for (std::size_t i = tags.find(11); i < tags.size(); i = tags.find(11, i + 1))
+  {
+    const OdGeVector3d p = tags.point(i).asVector();
+    if (path.empty())
+      elevation = p.dotProduct(Z);
+    path.emplace_back(p.dotProduct(X), p.dotProduct(Y));
+  }
+  if (!std::isfinite(elevation))
+    elevation = 0.0;
+  const CFxMlineStyle ms = CFxMlineStyle::Read(mline->style());
+  const CFxMlineGeometry g = CFxMlineGeometry::Lay(path, mline->isClosed(), ms, mline->scale(), mline->justification());
+  if (g.lines.empty())
+    return;
+  const OdGeMatrix3d M = ctx.toWorld * plane;
+  const auto at = [&](const QPointF& p) { return OdGePoint3d(p.x(), p.y(), elevation); };
+  const auto world = [&](const std::vector<QPointF>& pts) {
+    std::vector<QPointF> out;
+    out.reserve(pts.size());
+    for (const QPointF& p : pts)
+      out.push_back(xy(M, at(p)));
+    return out;
+  };
+  const std::vector<QPointF>& right = g.lines[std::size_t(g.byOffset.front())];
+  const std::vector<QPointF>& left = g.lines[std::size_t(g.byOffset.back())];
+
+  // The fill lies under the elements, between the outermost two.
+  if ((ms.flags & CFxMlineStyle::kFill) && (!m_db || m_db->getFILLMODE() != 0))
+  {
+    const Style fill = ElementStyle(style, ms.fillColor, QString(), mline, ctx);
+    if (g.closed)
+      AddLoops(fill, CFxEntityGraphics::kFill, { world(left), world(right) });
+    else
+    {
+      std::vector<QPointF> loop = world(left);
+      const std::vector<QPointF> back = world(right);
+      loop.insert(loop.end(), back.rbegin(), back.rend());
+      AddLoops(fill, CFxEntityGraphics::kFill, { loop });
+    }
+  }
+  for (std::size_t e = 0; e < g.lines.size(); ++e)
+    AddCurve(ElementStyle(style, ms.elements[e].color, ms.elements[e].linetype, mline, ctx), world(g.lines[e]), g.closed);
+
+  const std::size_t last = left.size() - 1;
+  if (ms.flags & CFxMlineStyle::kMiters)
+    for (std::size_t v = g.closed ? 0 : 1; v < (g.closed ? last + 1 : last); ++v)
+      AddCurve(style, { xy(M, at(left[v])), xy(M, at(right[v])) }, false);
+  if (g.closed)
+    return;
+  // The caps at one end: a line across, a half circle joining the outermost elements, half
+  // circles joining the inner ones pair by pair from the outside in; each faces away from the
+  // multiline.
+  const auto caps = [&](std::size_t v, const QPointF& away, int line, int round, int inner) {
+    const auto halfCircle = [&](const QPointF& a, const QPointF& b) {
+      const QPointF c = (a + b) / 2, u = a - c;
+      QPointF w(-u.y(), u.x());
+      if (w.x() * away.x() + w.y() * away.y() < 0)
+        w = -w;
+      if (std::hypot(u.x(), u.y()) > 1e-12)
+        AddArc(style, at(c), OdGeVector3d(u.x(), u.y(), 0), OdGeVector3d(w.x(), w.y(), 0), 0.0, kPi, M);
+    };
+    if (ms.flags & line)
+      AddCurve(style, { xy(M, at(left[v])), xy(M, at(right[v])) }, false);
+    if (ms.flags & round)
+      halfCircle(left[v], right[v]);
+    if (ms.flags & inner)
+      for (std::size_t k = 1; k + 1 < g.byOffset.size() - k; ++k)
+        halfCircle(g.lines[std::size_t(g.byOffset[g.byOffset.size() - 1 - k])][v], g.lines[std::size_t(g.byOffset[k])][v]);
+  };
+  // The multiline's own flags (71) may suppress the caps of either end.
+  const int own = tags.intOf(71);
+  if (!(own & 4))
+    caps(0, -g.startDir, CFxMlineStyle::kStartLine, CFxMlineStyle::kStartRound, CFxMlineStyle::kStartInnerArcs);
+  if (!(own & 8))
+    caps(last, g.endDir, CFxMlineStyle::kEndLine, CFxMlineStyle::kEndRound, CFxMlineStyle::kEndInnerArcs);
 }
 
 void CFxGraphicsBuilder::AddLoops(const Style& style, CFxEntityGraphics::Kind kind,

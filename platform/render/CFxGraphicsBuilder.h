@@ -20,7 +20,9 @@ class OdDbDatabase;
 class OdDbDimension;
 class OdDbEntity;
 class OdDbHatch;
+class OdDbMline;
 class OdDbSpline;
+class OdRxClass;
 
 class CFxGraphicsBuilder
 {
@@ -121,6 +123,14 @@ private:
   };
   void AddMText(const Style& style, const QString& contents, const MTextPlacement& placement, const OdGeMatrix3d& toWorld);
   void AddHatch(const Style& style, const OdDbHatch* hatch, const OdGeMatrix3d& toWorld);
+  // A multiline as its multiline style lays it out: each element with its colour and linetype,
+  // the fill under them, the caps and the miters.
+  void AddMline(const Style& style, const OdDbMline* mline, const Context& ctx);
+  // The pen of an element of a multiline style: colour index 256 the layer's, 1 to 255 its own,
+  // else the multiline's; linetype "BYLAYER" the layer's, a name of the drawing's linetypes that
+  // one, else the multiline's.
+  Style ElementStyle(const Style& own, int color, const QString& linetype, const OdDbEntity* entity,
+                     const Context& ctx) const;
   void AddDimension(const Style& style, const OdDbDimension* dim, const Context& ctx);
   void AddDimensionFromPoints(const Style& style, const OdDbDimension* dim, const OdGeMatrix3d& toWorld);
   // A closed filled arrowhead with its tip at tip, pointing away from from.
@@ -132,6 +142,11 @@ private:
                    const std::vector<double>& startWidths, const std::vector<double>& endWidths, bool closed,
                    const OdGeMatrix3d& toWorld);
   void Extend(const QPointF& p);
+  // The kinds of the builder's list an entity is of (bits), and the entity as kind T or null.
+  std::uint32_t KindsOf(const OdDbEntity* e);
+  template <class T> const T* As(const OdDbEntity* e);
+  // toWorld times the transformation from the plane of normal (an entity's own coordinates).
+  OdGeMatrix3d InPlane(const OdGeMatrix3d& toWorld, const OdGeVector3d& normal);
   // Notes a run made (and stores it unless only the outline is wanted).
   void Keep(const CFxEntityGraphics::Run& run);
   void Start();
@@ -151,4 +166,18 @@ private:
   std::size_t m_points = 0;   // points of the graphics so far (kept or not)
   long m_work = 0;
   std::vector<OdDbStub*> m_blockStack;
+  // The kinds of the classes met last (a class lives at least as long as a builder).
+  struct ClassKinds
+  {
+    const OdRxClass* cls = nullptr;
+    std::uint32_t kinds = 0;
+  };
+  static const unsigned kClassKinds = 8;
+  ClassKinds m_classKinds[kClassKinds];
+  unsigned m_classKindsNext = 0;
+  // The last InPlane asked for and its answer.
+  bool m_planeKnown = false;
+  OdGeVector3d m_planeNormal;
+  OdGeMatrix3d m_planeContext;
+  OdGeMatrix3d m_plane;
 };

@@ -1,6 +1,7 @@
 #pragma once
 // CFxRegenAbortController: lets the user break off a regeneration. The scene asks ShouldAbort
-// between entities; every kStride entities, and at most once per interval, the controller asks
+// between entities; after the first kStride entities, then every kStride entities at most once
+// per interval, the controller asks
 // its test (the program gives the main tracker's: did the user press a key or a mouse button,
 // or move the cursor, since the regeneration began). Once the test said yes the controller
 // stays aborted. Without a test nothing is ever broken off.

@@ -44,6 +44,79 @@ CFxSpatialIndex::Box boxOf(const QRectF& r)
 
 } // namespace
 
+std::size_t CFxScene::RecordIndex::SlotOf(const OdDbStub* id) const
+{
+  // Fibonacci hashing of the address: its high bits pick the slot.
+  const std::uint64_t h = std::uint64_t(reinterpret_cast<std::uintptr_t>(id)) * 0x9E3779B97F4A7C15ull;
+  return std::size_t(h >> 32) & (m_slots.size() - 1);
+}
+
+std::uint32_t CFxScene::RecordIndex::Find(const OdDbStub* id, const std::vector<Record>& records) const
+{
+  if (m_slots.empty())
+    return kNoRecord;
+  for (std::size_t slot = SlotOf(id);; slot = (slot + 1) & (m_slots.size() - 1))
+  {
+    const std::uint32_t record = m_slots[slot];
+    if (record == kNoRecord)
+      return kNoRecord;
+    if (record < records.size() && records[record].id == id)
+      return record;
+  }
+}
+
+void CFxScene::RecordIndex::Grow(std::size_t size, const std::vector<Record>& records)
+{
+  std::vector<std::uint32_t> old(size, kNoRecord);
+  old.swap(m_slots);
+  for (const std::uint32_t record : old)
+    if (record != kNoRecord)
+      for (std::size_t slot = SlotOf(records[record].id);; slot = (slot + 1) & (m_slots.size() - 1))
+        if (m_slots[slot] == kNoRecord)
+        {
+          m_slots[slot] = record;
+          break;
+        }
+}
+
+void CFxScene::RecordIndex::Reserve(std::size_t count, const std::vector<Record>& records)
+{
+  // At most half full: a look-up then probes little more than one slot on average.
+  std::size_t size = 16;
+  while (size < 2 * count)
+    size *= 2;
+  if (size > m_slots.size())
+    Grow(size, records);
+}
+
+void CFxScene::RecordIndex::Insert(std::uint32_t record, const std::vector<Record>& records)
+{
+  if (2 * (m_count + 1) > m_slots.size())
+    Reserve(m_count + 1, records);
+  const OdDbStub* id = records[record].id;
+  for (std::size_t slot = SlotOf(id);; slot = (slot + 1) & (m_slots.size() - 1))
+  {
+    std::uint32_t& at = m_slots[slot];
+    if (at == kNoRecord)
+    {
+      at = record;
+      ++m_count;
+      return;
+    }
+    if (at < records.size() && records[at].id == id)
+    {
+      at = record;   // the entity filed again
+      return;
+    }
+  }
+}
+
+void CFxScene::RecordIndex::Clear()
+{
+  std::vector<std::uint32_t>().swap(m_slots);
+  m_count = 0;
+}
+
 CFxScene::CFxScene(OdDbDatabase* db) : m_db(db)
 {
   if (m_db)
@@ -85,10 +158,10 @@ void CFxScene::OnRedrawEntity(const OdDbObject* entity, int setFlags, int clearF
   {
     Changes& changes = m_pending[space->block];
     changes.all = changes.all || everything;
-    const auto found = space->indexOf.constFind(id);
-    if (found == space->indexOf.constEnd())
+    const std::uint32_t found = space->RecordOf(id);
+    if (found >= space->records.size())
       continue;
-    Record& r = space->records[found.value()];
+    Record& r = space->records[found];
     r.flags = std::uint8_t(is ? (r.flags | Record::kWorkingSet) : (r.flags & ~Record::kWorkingSet));
     if (r.IsEmpty())
       continue;
@@ -161,6 +234,7 @@ const CFxScene::Space* CFxScene::SpaceForView(const OdDbObjectId& block, const Q
   // The painter's own tests: what meets the area, and what it draws as a dot.
   const QRectF worldArea = toDevice.inverted().mapRect(deviceArea);
   const double scale = std::max(std::hypot(toDevice.m11(), toDevice.m12()), std::hypot(toDevice.m21(), toDevice.m22()));
+  CFxGraphicsBuilder builder(m_layers, m_db);
   for (std::size_t k = space->pendingDone; k < space->pending.size(); ++k)
   {
     const std::uint32_t i = space->pending[k];
@@ -168,7 +242,7 @@ const CFxScene::Space* CFxScene::SpaceForView(const OdDbObjectId& block, const Q
       continue;
     const Record& r = space->records[i];
     if (meets(r.box, worldArea) && !(r.box.width() * scale < 1.0 && r.box.height() * scale < 1.0))
-      BuildPendingRecord(*space, i);
+      BuildPendingRecord(*space, i, builder);
   }
   return space;
 }
@@ -202,6 +276,7 @@ bool CFxScene::BuildPending(double milliseconds)
 {
   QElapsedTimer clock;
   clock.start();
+  CFxGraphicsBuilder builder(m_layers, m_db);
   for (auto& s : m_spaces)
   {
     Space& space = *s;
@@ -211,7 +286,7 @@ bool CFxScene::BuildPending(double milliseconds)
     {
       const std::uint32_t i = space.pending[space.pendingDone++];
       if (i < space.records.size() && space.records[i].IsPending())
-        BuildPendingRecord(space, i);
+        BuildPendingRecord(space, i, builder);
       if ((space.pendingDone & 255) == 0 && clock.nsecsElapsed() > qint64(milliseconds * 1e6))
         return HasPending();
     }
@@ -224,22 +299,25 @@ bool CFxScene::BuildPending(double milliseconds)
 void CFxScene::CompletePending(Space& space)
 {
   TakeIndex(space);
-  while (space.pendingDone < space.pending.size())
+  if (space.pendingDone < space.pending.size())
   {
-    const std::uint32_t i = space.pending[space.pendingDone++];
-    if (i < space.records.size() && space.records[i].IsPending())
-      BuildPendingRecord(space, i);
+    CFxGraphicsBuilder builder(m_layers, m_db);
+    while (space.pendingDone < space.pending.size())
+    {
+      const std::uint32_t i = space.pending[space.pendingDone++];
+      if (i < space.records.size() && space.records[i].IsPending())
+        BuildPendingRecord(space, i, builder);
+    }
   }
   std::vector<std::uint32_t>().swap(space.pending);
   space.pendingDone = 0;
 }
 
-void CFxScene::BuildPendingRecord(Space& space, std::uint32_t index)
+void CFxScene::BuildPendingRecord(Space& space, std::uint32_t index, CFxGraphicsBuilder& builder)
 {
   Record& r = space.records[index];
   const QRectF box = r.box;
   const std::uint32_t penRun = r.firstRun;
-  CFxGraphicsBuilder builder(m_layers, m_db);
   OdDbEntityPtr e = OdDbEntity::cast(OdDbObjectId(r.id).openObject());
   const CFxEntityGraphics g = e.isNull() ? CFxEntityGraphics() : builder.Build(e.get());
   ++m_builds;
@@ -286,7 +364,7 @@ void CFxScene::BuildSpace(Space& space, OdDbHostAppProgressMeter* progress, CFxR
   space.texts.clear();
   space.viewports.clear();
   space.garbage = 0;
-  space.indexOf.clear();
+  space.indexOf.Clear();
   space.dirty.clear();
   TakeIndex(space);
   space.laidOutBounds = { 1, 1, -1, -1 };
@@ -314,7 +392,7 @@ void CFxScene::BuildSpace(Space& space, OdDbHostAppProgressMeter* progress, CFxR
     progress->setLimit(int(ids.size() / kProgressStep));
   }
   space.records.reserve(ids.size());
-  space.indexOf.reserve(qsizetype(ids.size()));
+  space.indexOf.Reserve(ids.size(), space.records);
   // Most entities make one run of two to five points: the arrays grow from there, not from
   // nothing (each doubling touches fresh memory for all that is already there).
   space.runs.reserve(ids.size());
@@ -333,9 +411,9 @@ void CFxScene::BuildSpace(Space& space, OdDbHostAppProgressMeter* progress, CFxR
     if (abort && abort->ShouldAbort())
     {
       // Broken off: the entity keeps its place and waits, without graphics, for the next Sync.
-      space.indexOf.insert(r.id, std::uint32_t(space.records.size()));
       space.dirty.insert(std::uint32_t(space.records.size()));
       space.records.push_back(std::move(r));
+      space.indexOf.Insert(std::uint32_t(space.records.size() - 1), space.records);
       continue;
     }
     OdDbEntityPtr e = OdDbEntity::cast(ids[i].openObject());
@@ -356,8 +434,8 @@ void CFxScene::BuildSpace(Space& space, OdDbHostAppProgressMeter* progress, CFxR
         else
           morePoints += o.points;
         boxes.emplace_back(ids[i], boxOf(r.box));
-        space.indexOf.insert(r.id, std::uint32_t(space.records.size()));
         space.records.push_back(std::move(r));
+        space.indexOf.Insert(std::uint32_t(space.records.size() - 1), space.records);
         if (showProgress && (i + 1) % kProgressStep == 0)
           progress->meterProgress();
         continue;
@@ -369,8 +447,8 @@ void CFxScene::BuildSpace(Space& space, OdDbHostAppProgressMeter* progress, CFxR
     ++m_builds;
     if (!r.IsEmpty())
       boxes.emplace_back(ids[i], boxOf(r.box));
-    space.indexOf.insert(r.id, std::uint32_t(space.records.size()));
     space.records.push_back(std::move(r));
+    space.indexOf.Insert(std::uint32_t(space.records.size() - 1), space.records);
     if (showProgress && (i + 1) % kProgressStep == 0)
       progress->meterProgress();
   }
@@ -460,8 +538,8 @@ void CFxScene::SyncOrder(Space& space)
       Record r;
       r.id = ids[i].stub();
       const std::uint32_t index = std::uint32_t(space.records.size());
-      space.indexOf.insert(r.id, index);
       space.records.push_back(std::move(r));
+      space.indexOf.Insert(index, space.records);
       space.dirty.insert(index);
     }
     return;
@@ -471,8 +549,8 @@ void CFxScene::SyncOrder(Space& space)
   // places of those taken out are painted anew; otherwise the whole space is.
   std::vector<Record> old;
   old.swap(space.records);
-  QHash<OdDbStub*, std::uint32_t> oldIndex;
-  oldIndex.swap(space.indexOf);
+  RecordIndex oldIndex;
+  oldIndex.Swap(space.indexOf);
   QSet<std::uint32_t> oldDirty;
   oldDirty.swap(space.dirty);
   bool orderKept = true;
@@ -480,25 +558,25 @@ void CFxScene::SyncOrder(Space& space)
   for (const OdDbObjectId& id : ids)
   {
     const std::uint32_t index = std::uint32_t(space.records.size());
-    auto it = oldIndex.find(id.stub());
+    const std::uint32_t was = oldIndex.Find(id.stub(), old);
     Record r;
     r.id = id.stub();
-    if (it != oldIndex.end())
+    if (was < old.size())
     {
-      r = old[it.value()];
-      orderKept = orderKept && std::int64_t(it.value()) > last;
-      last = it.value();
-      if (oldDirty.contains(it.value()))
+      r = old[was];
+      orderKept = orderKept && std::int64_t(was) > last;
+      last = was;
+      if (oldDirty.contains(was))
         space.dirty.insert(index);
     }
     else
       space.dirty.insert(index);
-    space.indexOf.insert(r.id, index);
     space.records.push_back(std::move(r));
+    space.indexOf.Insert(index, space.records);
   }
   Changes& changes = m_pending[space.block];
   for (Record& r : old)
-    if (!space.indexOf.contains(r.id))
+    if (space.RecordOf(r.id) == kNoRecord)
     {
       if (!r.IsEmpty())
       {
@@ -732,7 +810,7 @@ std::size_t CFxScene::MemoryBytes() const
     for (const CFxEntityGraphics::Text& t : s->texts)
       bytes += std::size_t(t.text.capacity()) * sizeof(QChar) + 16;
     // An R-tree entry with its share of the nodes, and the id map.
-    bytes += s->index.Size() * 64 + std::size_t(s->indexOf.capacity()) * 16;
+    bytes += s->index.Size() * 64 + s->indexOf.Bytes();
   }
   return bytes;
 }
@@ -778,9 +856,9 @@ void CFxScene::Note(const OdDbObject* object)
       for (auto& s : m_spaces)
         if (s->block == owner.stub())
         {
-          auto it = s->indexOf.find(id.stub());
-          if (it != s->indexOf.end())
-            s->dirty.insert(it.value());
+          const std::uint32_t record = s->RecordOf(id.stub());
+          if (record != kNoRecord)
+            s->dirty.insert(record);
           else
             s->orderStale = true;   // not known yet: appended
           Notify();

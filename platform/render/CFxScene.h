@@ -19,6 +19,7 @@
 #include <vector>
 
 class OdDbDatabase;
+class CFxGraphicsBuilder;
 class CFxRegenAbortController;
 class OdDbHostAppProgressMeter;
 
@@ -55,6 +56,27 @@ public:
     bool ReachesPastBox() const { return (flags & (kUnbounded | kMarks)) != 0; }
   };
   static const std::uint32_t kNoViewport = 0xFFFFFFFFu;
+  static constexpr std::uint32_t kNoRecord = 0xFFFFFFFFu;
+  // The records of a space by their entities: a table of record numbers, open addressed, whose
+  // keys are the records' own ids (four bytes an entry, no node per entity).
+  class RecordIndex
+  {
+  public:
+    // The record of the entity, or kNoRecord.
+    std::uint32_t Find(const OdDbStub* id, const std::vector<Record>& records) const;
+    // Files records[record] under its id (in place of another record of that id).
+    void Insert(std::uint32_t record, const std::vector<Record>& records);
+    void Reserve(std::size_t count, const std::vector<Record>& records);
+    void Clear();
+    void Swap(RecordIndex& other) { m_slots.swap(other.m_slots); std::swap(m_count, other.m_count); }
+    std::size_t Bytes() const { return m_slots.capacity() * sizeof(std::uint32_t); }
+
+  private:
+    std::size_t SlotOf(const OdDbStub* id) const;
+    void Grow(std::size_t size, const std::vector<Record>& records);
+    std::vector<std::uint32_t> m_slots;   // record numbers; kNoRecord where free
+    std::size_t m_count = 0;
+  };
   // The graphics of a space live in shared arrays, so that an entity costs no allocations of its
   // own; a changed entity's old runs stay behind as garbage until the arrays are compacted.
   struct Space
@@ -66,7 +88,9 @@ public:
     std::vector<CFxEntityGraphics::Text> texts;
     std::vector<CFxEntityGraphics::Viewport> viewports;
     std::size_t garbage = 0;           // runs, points and texts no record uses
-    QHash<OdDbStub*, std::uint32_t> indexOf;
+    RecordIndex indexOf;
+    // The record of an entity of the space, or kNoRecord.
+    std::uint32_t RecordOf(const OdDbStub* id) const { return indexOf.Find(id, records); }
     CFxSpatialIndex index;
     // A space laid out with pending graphics has its index made on a worker thread from the
     // boxes; until it is taken in, the boxes' bounds stand for the index's.
@@ -161,7 +185,7 @@ private:
                   bool defer = false);
   Space* FindOrLayOut(const OdDbObjectId& block, OdDbHostAppProgressMeter* progress);
   // Builds the graphics of a pending record (its box stays what its outline gave).
-  void BuildPendingRecord(Space& space, std::uint32_t index);
+  void BuildPendingRecord(Space& space, std::uint32_t index, CFxGraphicsBuilder& builder);
   void CompletePending(Space& space);
   // Takes in the index made on the worker thread, waiting for it when it is not done.
   static void TakeIndex(Space& space);

@@ -3,6 +3,7 @@
 #include <boost/geometry.hpp>
 #include <boost/geometry/index/rtree.hpp>
 #include <boost/iterator/function_output_iterator.hpp>
+#include <boost/iterator/transform_iterator.hpp>
 
 #include <algorithm>
 #include <cmath>
@@ -135,10 +136,17 @@ void CFxSpatialIndex::Rebuild(const std::vector<std::pair<OdDbObjectId, Box>>& e
 
 void CFxSpatialIndex::Rebuild(std::vector<std::pair<OdDbObjectId, Box>>&& entries)
 {
-  const std::vector<Value> values = valuesOf(entries);
-  std::vector<std::pair<OdDbObjectId, Box>>().swap(entries);
+  // The entries are the caller's to spend: those left out are dropped in place, and the tree is
+  // packed from the rest through a view that makes each one's value as it is read, without a
+  // second array of them all.
+  entries.erase(std::remove_if(entries.begin(), entries.end(),
+                               [](const std::pair<OdDbObjectId, Box>& e) { return e.first.isNull() || !e.second.IsValid(); }),
+                entries.end());
   d->tree.clear();
-  d->tree = Tree(values.begin(), values.end());
+  const auto toValue = [](const std::pair<OdDbObjectId, Box>& e) { return Value(toRBox(e.second), e.first.stub()); };
+  d->tree = Tree(boost::make_transform_iterator(entries.cbegin(), toValue),
+                 boost::make_transform_iterator(entries.cend(), toValue));
+  std::vector<std::pair<OdDbObjectId, Box>>().swap(entries);
 }
 
 void CFxSpatialIndex::Clear() { d->tree.clear(); }

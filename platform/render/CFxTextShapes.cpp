@@ -42,7 +42,12 @@ const CFxTextShapes::Face& CFxTextShapes::FaceOf(const QString& styleFont)
 CFxTextShapes::Metrics CFxTextShapes::Measure(const QString& text, const QString& styleFont)
 {
   const Face& face = FaceOf(styleFont);
-  QString key = styleFont + QChar(0) + text;
+  // The key is made in a buffer kept between calls: a look-up that finds its string allocates
+  // nothing.
+  QString& key = m_key;
+  key.truncate(0);
+  key.reserve(styleFont.size() + 1 + text.size());
+  key.append(styleFont).append(QChar(0)).append(text);
   if (face.tabularDigits)
   {
     // Measured as the same string with every digit a zero.

@@ -50,6 +50,7 @@ private:
   QHash<QString, QPainterPath> m_shapes;
   // Measured strings by font and text: a drawing repeats its texts (dimension values, labels).
   QHash<QString, Metrics> m_widths;
+  QString m_key;   // Measure's look-up key
   std::size_t m_widthBytes = 0;
   std::size_t m_shapeBytes = 0;
 };

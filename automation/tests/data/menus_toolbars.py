@@ -92,6 +92,25 @@ check(call(standard, 'Toolbar', 'Item', dbus.Int32(get(standard, 'Toolbar', 'Cou
       'a button past the end is an object')
 check(call(toolbars, 'Toolbars', 'List') == [standard], 'List of the tool bars handed out')
 
+# Docking, floating, a tool bar's place and size, large buttons and attaching a tool bar to a
+# flyout are not offered: each answers NotSupported, whatever its arguments, and changes nothing.
+NOT_SUPPORTED = 'org.freedesktop.DBus.Error.NotSupported'
+shown = get(standard, 'Toolbar', 'Visible')
+buttons = get(standard, 'Toolbar', 'Count')
+for prop in ('DockStatus', 'LargeButtons', 'left', 'top', 'Width', 'Height', 'FloatingRows', 'HelpString'):
+    refused(lambda: get(standard, 'Toolbar', prop), NOT_SUPPORTED, 'the tool bar\'s %s read' % prop)
+for prop, value in (('left', dbus.Int32(10)), ('top', dbus.Int32(10)), ('FloatingRows', dbus.Int32(2)),
+                    ('HelpString', 'help')):
+    refused(lambda: put(standard, 'Toolbar', prop, value), NOT_SUPPORTED, 'the tool bar\'s %s written' % prop)
+refused(lambda: get(toolbars, 'Toolbars', 'LargeButtons'), NOT_SUPPORTED, 'the tool bars\' LargeButtons')
+refused(lambda: call(standard, 'Toolbar', 'Dock', dbus.Int32(1)), NOT_SUPPORTED, 'Dock')
+refused(lambda: call(standard, 'Toolbar', 'Float', dbus.Int32(10), dbus.Int32(10), dbus.Int32(1)), NOT_SUPPORTED,
+        'Float')
+refused(lambda: call(button, 'ToolbarItem', 'AttachToolbarToFlyout', 'ACAD', 'Draw'), NOT_SUPPORTED,
+        'AttachToolbarToFlyout')
+check(get(standard, 'Toolbar', 'Visible') == shown and get(standard, 'Toolbar', 'Count') == buttons and
+      get(button, 'ToolbarItem', 'Index') == 0, 'a member that is not offered changed the tool bar')
+
 # A macro written with trailing blanks is kept without them, and the tool-bar button that runs the
 # same definition shows it.
 put(new, 'PopupMenuItem', 'Macro', '^C^C_NEW   ')

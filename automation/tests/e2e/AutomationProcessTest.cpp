@@ -133,6 +133,31 @@ TEST(AutomationProcess, MenusAndToolBarsChangedThroughTheBusAreWhatTheUserSees)
   EXPECT_EQ(runClient("menu_changes.py", &output), 0) << output.toStdString();
 }
 
+// Commands cancelled or refused close their BeginCommand, long command texts, ObjectSnapMode's one
+// bit, a read-only variable, another client's application object going with its client, and the
+// application's names with no drawing open.
+TEST(AutomationProcess, CommandsAlwaysEndAndTextsBitsAndNamesHoldAtTheirEdges)
+{
+  QString output;
+  EXPECT_EQ(runClient("document_edges.py", &output), 0) << output.toStdString();
+}
+
+// Close over changed or not, SaveChanges absent, false or true, and FileName absent or given:
+// only a changed drawing told to save is written, and a save that fails keeps it open.
+TEST(AutomationProcess, CloseSavesOnlyAChangedDrawingItIsToldToAndAFailedSaveKeepsItOpen)
+{
+  QString output;
+  EXPECT_EQ(runClient("close_matrix.py", &output), 0) << output.toStdString();
+}
+
+// What a client changed in the menus, seen by the next run of the program: what the client made
+// is gone without a trace, a shipped menu it took off the menu bar stays off until put back.
+TEST(AutomationProcess, TheNextRunHasNothingAClientMadeAndKeepsWhatItChangedInTheShippedMenus)
+{
+  QString output;
+  EXPECT_EQ(runClient("menu_restart.py", &output), 0) << output.toStdString();
+}
+
 // The preferences' nine groups: members of every kind with their conversions, refused values
 // that change nothing, and profiles copied, switched (the groups held read the new profile),
 // renamed, exported and imported.

@@ -5,6 +5,8 @@
 // degrees a click near the diagonal draws exactly along it; with object-snap tracking the point
 // level with one acquired end and plumb with another is their exact crossing. FROm takes a
 // snapped base and a typed offset; at 30 degrees a typed distance goes exactly along the path.
+// Two lines that stop short of each other meet where their extensions cross, running or through
+// the INT override.
 #include "TestSupport.h"
 #include "VexilOnDisplay.h"
 #include "VirtualDisplay.h"
@@ -363,4 +365,67 @@ TEST_F(ObjectSnapProcess, FromAndThirtyDegreePolarTrackingGiveExactPoints)
   ASSERT_TRUE(polar) << "no line from the clicked point";
   EXPECT_NEAR(polar->x2 - polar->x1, 10 * c, 1e-9);
   EXPECT_NEAR(polar->y2 - polar->y1, 10 * s, 1e-9);
+}
+
+// Two lines that stop short of each other, (76,8)-(82,11) and (94,10)-(93,12): their extensions
+// cross at (91.2,15.6). With end points and extensions running, resting on both ends acquires
+// the lines, and near the crossing the marker shows there and a click takes the exact point.
+// The INT override takes it too, from a pick on each line ("of ", then "and ").
+TEST_F(ObjectSnapProcess, ExtendedLinesMeetWhereTheirExtensionsCross)
+{
+  const ScreenMap map(Screen("0-opened.png"));
+  ASSERT_TRUE(map.ok()) << "the red square is not on the screen";
+  Type("OSMODE");
+  Type("0");
+  Type("DYNASNAP");
+  Type("0");
+  for (const char* const ends : { "76,8 82,11", "94,10 93,12" }) {
+    Type("LINE");
+    for (const QString& point : QString::fromLatin1(ends).split(QLatin1Char(' ')))
+      Type(point);
+    Type(QString());
+  }
+  const double x = 91.2, y = 15.6;
+  Type("OSMODE");
+  Type("4097");  // end points and extensions
+  output += program->process().readAllStandardError();
+  Type("LINE");
+  ASSERT_TRUE(WaitForOutput("Specify first point")) << output.toStdString();
+  Hover(map, 82, 11, QPoint(2, 2), "12-acquire-first.png", map.toScreen(82, 11));
+  Hover(map, 93, 12, QPoint(-2, 2), "13-acquire-second.png", map.toScreen(93, 12));
+  const QImage nearCrossing = Hover(map, x, y, QPoint(3, -2), "14-extended.png", map.toScreen(x, y));
+  EXPECT_GT(MarkerPixelsNear(nearCrossing, map.toScreen(x, y)), 0) << "no marker where the extensions cross";
+  ClickHere();
+  ASSERT_TRUE(WaitForOutput("Specify next point")) << output.toStdString();
+  Type("95,30");
+  Type(QString());
+
+  // The override: a pick on each line, away from their ends.
+  Type("OSMODE");
+  Type("0");
+  Type("LINE");
+  ASSERT_TRUE(WaitForOutput("Specify first point")) << output.toStdString();
+  Type("INT");
+  ASSERT_TRUE(WaitForOutput("of ")) << output.toStdString();
+  display.run("xdotool", { "mousemove", "--sync", QString::number(map.toScreen(79, 9.5).x()), QString::number(map.toScreen(79, 9.5).y()) });
+  ClickHere();
+  ASSERT_TRUE(WaitForOutput("and ")) << output.toStdString();
+  display.run("xdotool", { "mousemove", "--sync", QString::number(map.toScreen(93.5, 11).x()), QString::number(map.toScreen(93.5, 11).y()) });
+  ClickHere();
+  ASSERT_TRUE(WaitForOutput("Specify next point")) << output.toStdString();
+  Type("60,90");
+  Type(QString());
+
+  const std::vector<Segment> lines = SegmentsOf(SaveAndReadLines());
+  const auto drawn = [&](double x2, double y2) {
+    for (const Segment& l : lines)
+      if (std::fabs(l.x1 - x) <= 1e-9 && std::fabs(l.y1 - y) <= 1e-9 && l.x2 == x2 && l.y2 == y2)
+        return true;
+    return false;
+  };
+  QStringList all;
+  for (const Segment& l : lines)
+    all << QStringLiteral("%1,%2 %3,%4").arg(l.x1, 0, 'g', 17).arg(l.y1, 0, 'g', 17).arg(l.x2).arg(l.y2);
+  EXPECT_TRUE(drawn(95, 30)) << "the running extension snap: " << all.join(QLatin1Char('\n')).toStdString();
+  EXPECT_TRUE(drawn(60, 90)) << "the INT override: " << all.join(QLatin1Char('\n')).toStdString();
 }

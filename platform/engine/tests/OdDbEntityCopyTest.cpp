@@ -20,6 +20,7 @@
 #include "OdDbLayerTable.h"
 #include "OdDbLayerTableRecord.h"
 #include "OdDbLine.h"
+#include "OdDbMemoryFiler.h"
 #include "OdDbMText.h"
 #include "OdDbPolyline.h"
 #include "OdDbRasterImage.h"
@@ -29,6 +30,7 @@
 #include "OdDbText.h"
 #include "OdDbViewport.h"
 #include "OdError.h"
+#include "OdRxObjectImpl.h"
 #include "OdGePoint2d.h"
 
 namespace {
@@ -310,4 +312,63 @@ TEST(OdDbEntityCopy, AnImageTakesItsDefinitionAlongOnce)
   EXPECT_EQ(OdDbRasterImageDef::cast(first.openObject())->sourceFileName(),
             OdDbRasterImageDef::cast(sourceDefinition.openObject())->sourceFileName());
   EXPECT_EQ(OdDbRasterImageDef::cast(ownId.openObject())->sourceFileName(), OdString(u"elsewhere/site.png"));
+}
+
+// Kinds whose fields are plain values are copied by assigning them rather than filing them out
+// and in; every field arrives either way, extended data and tags kept from the file included:
+// a copy within the drawing files out exactly as its source does.
+TEST(OdDbEntityCopy, ACopyOfEachPlainKindHasEveryFieldOfItsSource)
+{
+  // Layer, colour, true colour, lineweight, linetype scale, invisible (and a linetype and a text
+  // style of its own, set once read); then extended data.
+  const QString common = QStringLiteral("8 WALLS|62 5|420 16711935|370 35|48 2.5|60 1|");
+  const QString extra = QStringLiteral("|1001 VXTEST|1000 kept|1040 2.5");
+  const struct
+  {
+    const char* record;
+    const char* fields;
+  } kinds[] = {
+      {"LINE", "39 0.5|10 1|20 2|30 3|11 4.25|21 5|31 6|210 0|220 0.6|230 0.8|90 7"},
+      {"CIRCLE", "39 0.25|10 1|20 2|30 3|40 7.5|210 0.6|220 0|230 0.8"},
+      {"ARC", "10 1|20 2|30 0|40 3|50 15|51 250"},
+      {"LWPOLYLINE", "90 3|70 1|43 0.2|38 1.5|39 0.75|10 0|20 0|42 0.5|10 4|20 0|40 0.1|41 0.3|10 4|20 3"},
+      {"TEXT", "10 1|20 2|30 0|40 0.35|1 Dragged|50 30|41 0.8|51 15|7 STANDARD|71 2|72 1|11 5|21 6|31 0|73 2"},
+      {"POINT", "10 7|20 8|30 9|39 1.25|50 45"},
+      {"ELLIPSE", "10 1|20 2|30 0|11 4|21 1|31 0|40 0.4|41 0.5|42 4.5"},
+  };
+  for (const auto& kind : kinds) {
+    SCOPED_TRACE(kind.record);
+    const QString record = QStringLiteral("0 %1|5 B1|").arg(QLatin1String(kind.record)) + common +
+                           QLatin1String(kind.fields);
+    OdDbDatabasePtr db = vxtest::ReadDxf(
+        QStringLiteral("0 SECTION|2 TABLES|0 TABLE|2 LAYER|0 LAYER|2 WALLS|70 0|62 3|6 CONTINUOUS|0 ENDTAB|"
+                       "0 TABLE|2 APPID|0 APPID|2 VXTEST|70 0|0 ENDTAB|0 ENDSEC|0 SECTION|2 ENTITIES|")
+        + record + extra + QStringLiteral("|0 ENDSEC|0 EOF"));
+    const std::vector<OdDbObjectId> ids = ModelSpace(db.get());
+    ASSERT_EQ(ids.size(), 1u);
+    OdDbEntityPtr read = OdDbEntity::cast(ids[0].openObject(OdDb::kForWrite));
+    read->setLinetype(db->getLinetypeContinuousId());
+    if (OdDbText* text = OdDbText::cast(read.get()).get())
+      text->setTextStyle(db->getTextStyleStandardId());
+    read.release();
+    std::vector<OdDbObjectId> made;
+    ASSERT_EQ(OdDbEntityCopy::copy(db.get(), ids, OdGeVector3d(), &made), 0);
+    ASSERT_EQ(made.size(), 1u);
+    const OdDbObjectPtr source = ids[0].openObject();
+    const OdDbObjectPtr copy = made[0].openObject();
+    ASSERT_EQ(copy->isA(), source->isA());
+    ASSERT_TRUE(source->xDataItems()) << "the file's extended data was not read";
+    const auto fields = [&db](const OdDbObject* object) {
+      OdSmartPtr<OdDbMemoryFiler> filer = OdRxObjectImpl<OdDbMemoryFiler>::createObject();
+      filer->setDatabase(db.get());
+      object->dwgOutFields(filer.get());
+      return filer->data();
+    };
+    const QByteArray copied = fields(copy.get()), original = fields(source.get());
+    qsizetype differ = 0;
+    while (differ < copied.size() && differ < original.size() && copied[differ] == original[differ])
+      ++differ;
+    EXPECT_EQ(copied, original) << "first difference at byte " << differ << " of " << original.size();
+    EXPECT_NE(copy->objectId(), source->objectId());
+  }
 }

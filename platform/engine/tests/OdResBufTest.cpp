@@ -122,6 +122,11 @@ TEST(OdDxfCodeTest, ClassifiesGroupAndResultCodes)
     { 5001, OdDxfCode::Double },     { 5003, OdDxfCode::Integer16 }, { 5005, OdDxfCode::String },
     { 5009, OdDxfCode::Point },      { 5010, OdDxfCode::Integer32 }, { 5000, OdDxfCode::Unknown },
     { 5016, OdDxfCode::Unknown },    { 150, OdDxfCode::Unknown },    { -1, OdDxfCode::ObjectId },
+    // the ends of the table and the gaps in it
+    { -5, OdDxfCode::ObjectId },     { -6, OdDxfCode::Unknown },     { -3, OdDxfCode::Unknown },
+    { 481, OdDxfCode::HardPointerId },{ 482, OdDxfCode::Unknown },   { 1072, OdDxfCode::Unknown },
+    { 5007, OdDxfCode::Unknown },    { 5011, OdDxfCode::Unknown },   { -2147483647 - 1, OdDxfCode::Unknown },
+    { 2147483647, OdDxfCode::Unknown },
   };
   for (const Case& c : cases)
     EXPECT_EQ(OdDxfCode::_getType(c.code), c.type) << c.code;

@@ -8,6 +8,7 @@
 
 #include "CFxGeometryDrag.h"
 #include "CFxGeometryDropTable.h"
+#include "OdDbBlockTableRecord.h"
 #include "OdDbEntityCopy.h"
 #include "OdDbLine.h"
 #include "OdDbViewport.h"
@@ -71,6 +72,38 @@ TEST_F(DropGeometryTest, CopyAndMoveWithinTheDrawingDisplaceFromTheDragsStart)
     EXPECT_EQ(line->endPoint(), OdGePoint3d(15, 7, 0));
   }
   EXPECT_TRUE(printed("1 entities moved."));
+}
+
+// From another drawing open in this run: a copy lands at the drop point relative to the drag's
+// start, and a move is a copy too (the other drawing keeps its entity).
+TEST_F(DropGeometryTest, AnotherDrawingsEntitiesAreCopiedToTheDropPoint)
+{
+  OdDbDatabasePtr other = OdDbDatabase::createObject();
+  other->initialize();
+  OdDbLinePtr line = OdDbLine::createObject();
+  line->setStartPoint(OdGePoint3d(2, 3, 0));
+  line->setEndPoint(OdGePoint3d(4, 3, 0));
+  const OdDbObjectId otherLine =
+      OdDbBlockTableRecord::cast(other->getModelSpaceId().openObject(OdDb::kForWrite))->appendOdDbEntity(line.get());
+  line.release();
+  for (const char* kind : {"COPY", "MOVE"}) {
+    QString token;
+    std::unique_ptr<QMimeData> data =
+        CFxGeometryDrag::Start(file, OdGePoint3d(2, 3, 0), {other.get(), {otherLine}}, &token);
+    const CFxGeometryDropTable::Scope drop(data.get());
+    run("DROPGEOMETRY", {file, "20,30", kind, drop.Token()});
+    CFxGeometryDrag::Finish(token);
+    EXPECT_TRUE(printed("1 entities copied.")) << kind;
+  }
+  const std::vector<OdDbLinePtr> now = lines();
+  ASSERT_EQ(now.size(), 3u);
+  for (std::size_t i = 1; i < now.size(); ++i) {
+    EXPECT_EQ(now[i]->startPoint(), OdGePoint3d(20, 30, 0));
+    EXPECT_EQ(now[i]->endPoint(), OdGePoint3d(22, 30, 0));
+  }
+  const OdDbLinePtr left = OdDbLine::cast(otherLine.openObject());
+  ASSERT_FALSE(left.isNull());
+  EXPECT_EQ(left->startPoint(), OdGePoint3d(2, 3, 0));
 }
 
 TEST_F(DropGeometryTest, AnotherRunsDragArrivesThroughItsTemporaryDrawing)

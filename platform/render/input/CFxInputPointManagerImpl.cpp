@@ -87,13 +87,7 @@ const std::optional<CFxOsnapFinder::Snap>& CFxInputPointManagerImpl::GetOsnapPoi
 
 void CFxInputPointManagerImpl::AddOtrackBasePoint(const CFxOsnapFinder::Snap& point, bool show)
 {
-  for (const CFxOsnapFinder::Snap& p : m_otrackPoints)
-    if (p.point.isEqualTo(point.point))
-      return;
-  m_otrackPoints.push_back(point);
-  if (m_otrackPoints.size() > kAcquiredLimit)
-    m_otrackPoints.erase(m_otrackPoints.begin());
-  if (show)
+  if (OsnapPointNodes().add(point) && show)
     InvalidateOverlay();
 }
 
@@ -188,7 +182,7 @@ std::optional<OdGePoint3d> CFxInputPointManagerImpl::TrackCursor(const OdGePoint
     }
   }
   if ((modes & 16) && m_otrackEnabled)
-    for (const CFxOsnapFinder::Snap& s : m_otrackPoints)
+    for (const CFxOsnapFinder::Snap& s : OsnapPointNodes())
       for (const OdGeVector3d& d : { OdGeVector3d(1, 0, 0), OdGeVector3d(0, 1, 0) }) {
         TrackPath p;
         p.origin = s.point;
@@ -265,7 +259,8 @@ void CFxInputPointManagerImpl::DrawOsnapMarker(QPainter& painter, const QTransfo
 {
   // The points acquired for tracking as small crosses, the paths followed as dotted lines
   // across the view.
-  if (!m_otrackPoints.empty() || !m_paths.empty()) {
+  const CFxOsnapPointNodes& nodes = OsnapPointNodes();
+  if (!nodes.empty() || !m_paths.empty()) {
     painter.save();
     painter.setPen(QPen(QColor(80, 200, 80), 1, Qt::DotLine));
     const QRectF view = painter.window();
@@ -286,7 +281,7 @@ void CFxInputPointManagerImpl::DrawOsnapMarker(QPainter& painter, const QTransfo
         painter.drawLine(o + d * from, o + d * to);
     }
     painter.setPen(QPen(QColor(80, 200, 80), 1));
-    for (const CFxOsnapFinder::Snap& s : m_otrackPoints) {
+    for (const CFxOsnapFinder::Snap& s : nodes) {
       const QPointF c = worldToPixel.map(QPointF(s.point.x, s.point.y));
       painter.drawLine(c + QPointF(-3, -3), c + QPointF(3, 3));
       painter.drawLine(c + QPointF(-3, 3), c + QPointF(3, -3));

@@ -13,6 +13,7 @@
 #include "CFxInputContextReactor.h"
 #include "CFxInputPointManager.h"
 #include "CFxOsnapFinder.h"
+#include "CFxOsnapPointNodes.h"
 #include "CFxTracker.h"
 #include "OdGePlane.h"
 
@@ -75,10 +76,15 @@ public:
   const std::vector<OdDbObjectId>& AcquiredEntities() const { return m_acquired; }
   void ClearAcquired() { m_acquired.clear(); }
   // Object-tracking base points (a temporary tracking point, or a snap point acquired for
-  // tracking); a point already there is not added twice.
+  // tracking): the object-snap point nodes of the current question; a point already there is
+  // not added twice.
   void AddOtrackBasePoint(const CFxOsnapFinder::Snap& point, bool show);
-  const std::vector<CFxOsnapFinder::Snap>& GetOtrackBasePoints() const { return m_otrackPoints; }
-  void ClearOtrackBasePoints() { m_otrackPoints.clear(); }
+  const std::vector<CFxOsnapFinder::Snap>& GetOtrackBasePoints() const { return OsnapPointNodes().nodes(); }
+  void ClearOtrackBasePoints() { OsnapPointNodes().clear(); }
+  // The nodes of the question that waits: the manager's own unless its owner keeps them per
+  // question (the input engine keeps them in its prompt frames).
+  virtual CFxOsnapPointNodes& OsnapPointNodes() { return m_ownNodes; }
+  virtual const CFxOsnapPointNodes& OsnapPointNodes() const { return m_ownNodes; }
 
   // ---- Tracking: polar tracking (DYNASNAP 8) follows the multiples of POLARANG from the base
   // point; object-snap tracking (DYNASNAP 16) follows the horizontal and vertical through each
@@ -194,7 +200,7 @@ private:
   bool m_otrackEnabled = true;
   std::optional<CFxOsnapFinder::Snap> m_osnap;
   std::vector<OdDbObjectId> m_acquired;
-  std::vector<CFxOsnapFinder::Snap> m_otrackPoints;
+  CFxOsnapPointNodes m_ownNodes;
   std::optional<OdGePoint3d> m_tracked;
   std::vector<TrackPath> m_paths;
 };

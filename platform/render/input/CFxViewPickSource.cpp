@@ -19,9 +19,9 @@ const CFxPickShape* CFxViewPickSource::Shape(const OdDbObjectId& id) const
     // Kinds the engine gives no extents: what the view draws of them.
     if (const CFxScene::Space* space = m_device->GetScene()->SpaceOf(m_device->GetSpaceBlock()))
     {
-      auto it = space->indexOf.find(id.stub());
-      if (it != space->indexOf.end() && it.value() < space->records.size())
-        shape = CFxPickShapeBuilder::FromGraphics(id, *space, space->records[it.value()]);
+      const std::uint32_t record = space->RecordOf(id.stub());
+      if (record < space->records.size())
+        shape = CFxPickShapeBuilder::FromGraphics(id, *space, space->records[record]);
     }
   }
   if (shape.IsEmpty())
@@ -92,8 +92,8 @@ void CFxViewPickSource::QueryInside(const QRectF& box, std::vector<OdDbObjectId>
   const auto unbounded = [&](const OdDbObjectId& id) {
     if (!space)
       return false;
-    const auto it = space->indexOf.find(id.stub());
-    return it != space->indexOf.end() && it.value() < space->records.size() && space->records[it.value()].IsUnbounded();
+    const std::uint32_t record = space->RecordOf(id.stub());
+    return record < space->records.size() && space->records[record].IsUnbounded();
   };
   inside.reserve(inside.size() + within.size());
   for (const OdDbObjectId& id : within)

@@ -6,7 +6,14 @@
 #include "CFxDisplayDeviceImpl.h"
 #include "CFxOverallWindow.h"
 #include "CFxScene.h"
+#include "OdDbArc.h"
+#include "OdDbAttributeDefinition.h"
+#include "OdDbBlockReference.h"
+#include "OdDbBlockTableRecord.h"
+#include "OdDbCircle.h"
 #include "OdDbLine.h"
+#include "OdDbSymbolTable.h"
+#include "OdDbText.h"
 #include "OdStaticRxObject.h"
 #include "RenderTestEnvironment.h"
 
@@ -175,7 +182,7 @@ TEST(CFxPendingGraphics, ALargeSpaceIsBuiltForItsViewFirstAndTheRestInSlices)
   EXPECT_GT(scene.BuildCount(), 90u);
   EXPECT_LT(scene.BuildCount(), 200u);
   for (const OdDbObjectId& id : full->index.Intersecting({ 0.5, 0.5, 9.5, 9.5 }))
-    EXPECT_FALSE(space->records[space->indexOf.value(id.stub())].IsPending());
+    EXPECT_FALSE(space->records[space->RecordOf(id.stub())].IsPending());
 
   // Slices of a millisecond or so; each returns while some are left.
   int slices = 0;
@@ -233,4 +240,123 @@ TEST(CFxPendingGraphics, ChangesWhileGraphicsArePending)
   EXPECT_FALSE(scene.HasPending());
 
   ExpectSameGraphics(*scene.SpaceOf(db->getModelSpaceId()), *SceneOf(db.get(), 0)->SpaceOf(db->getModelSpaceId()));
+}
+
+// The builder keeps what it learnt of one entity (its class's kinds, its plane's transformation)
+// for the next ones. Entities of other kinds, planes and block contexts in a row must each be
+// built as they are built alone: the space built in one pass, and laid out and completed, is
+// the same as the one built entity by entity as they were appended.
+TEST(CFxPendingGraphics, EntitiesInARowAreEachBuiltAsTheyAreAlone)
+{
+  OdDbDatabasePtr db = rendertest::newDrawing();
+  const auto oneByOne = SceneOf(db.get(), 0);
+  oneByOne->SpaceOf(db->getModelSpaceId());
+  // A block of a circle and a line in its own plane, referenced scaled and turned.
+  OdDbObjectId blockId;
+  {
+    OdDbBlockTableRecordPtr block = OdDbBlockTableRecord::createObject();
+    block->setName(OdString(u"PLANES"));
+    OdDbSymbolTablePtr blocks = OdDbSymbolTable::cast(db->getBlockTableId().openObject(OdDb::kForWrite));
+    blockId = blocks->add(block);
+    OdDbCirclePtr c = OdDbCircle::createObject();
+    c->setCenter(OdGePoint3d(3, 0, 0));
+    c->setRadius(1);
+    block->appendOdDbEntity(c);
+    OdDbLinePtr l = OdDbLine::createObject();
+    l->setEndPoint(OdGePoint3d(4, 1, 0));
+    block->appendOdDbEntity(l);
+  }
+  const OdGeVector3d up(0, 0, 1), down(0, 0, -1), tilted(0.6, 0, 0.8);
+  auto circle = [&](double x, const OdGeVector3d& normal) {
+    OdDbCirclePtr c = OdDbCircle::createObject();
+    c->setCenter(OdGePoint3d(x, 10, 0));
+    c->setRadius(2);
+    c->setNormal(normal);
+    return OdDbEntityPtr(c);
+  };
+  auto arc = [&](double x, const OdGeVector3d& normal) {
+    OdDbArcPtr a = OdDbArc::createObject();
+    a->setCenter(OdGePoint3d(x, 20, 0));
+    a->setRadius(3);
+    a->setStartAngle(0.3);
+    a->setEndAngle(2.0);
+    a->setNormal(normal);
+    return OdDbEntityPtr(a);
+  };
+  auto text = [&](double x, const OdGeVector3d& normal) {
+    OdDbTextPtr t = OdDbText::createObject();
+    t->setPosition(OdGePoint3d(x, 30, 0));
+    t->setHeight(2);
+    t->setTextString(OdString(u"Row 12"));
+    t->setNormal(normal);
+    return OdDbEntityPtr(t);
+  };
+  auto reference = [&](double x) {
+    OdDbBlockReferencePtr r = OdDbBlockReference::createObject();
+    r->setBlockTableRecord(blockId);
+    r->setPosition(OdGePoint3d(x, 40, 0));
+    r->setScaleFactors(OdGeVector3d(2, 2, 2));
+    r->setRotation(0.5);
+    return OdDbEntityPtr(r);
+  };
+  auto tag = [&](double x) {
+    OdDbAttributeDefinitionPtr d = OdDbAttributeDefinition::createObject();
+    d->setPosition(OdGePoint3d(x, 50, 0));
+    d->setHeight(1.5);
+    d->setTag(OdString(u"TAG"));
+    return OdDbEntityPtr(d);
+  };
+  std::vector<OdDbEntityPtr> row = { circle(10, up),    circle(10, down),  arc(20, tilted), arc(20, up),
+                                           circle(30, tilted), text(40, down),   text(40, up),    reference(50),
+                                           circle(60, up),     reference(70),    tag(80),         text(90, up),
+                                           arc(95, down),      circle(99, up) };
+  for (OdDbEntityPtr& e : row)
+  {
+    rendertest::addToModelSpace(db, e.get());
+    e.release();
+    oneByOne->Sync();   // each one built by a builder of its own
+  }
+  const CFxScene::Space* alone = oneByOne->SpaceOf(db->getModelSpaceId());
+  ASSERT_EQ(alone->records.size(), row.size());
+  const auto inOnePass = SceneOf(db.get(), 0);
+  ExpectSameGraphics(*inOnePass->SpaceOf(db->getModelSpaceId()), *alone);
+  const auto laidOut = SceneOf(db.get(), 1);
+  laidOut->LaidOut(db->getModelSpaceId());
+  while (laidOut->BuildPending(1000.0))
+  {
+  }
+  ExpectSameGraphics(*laidOut->SpaceOf(db->getModelSpaceId()), *alone);
+}
+
+// The table of records by entity: every entity filed is found at its record through growth and
+// wrapped probes, an entity filed again moves to its new record, and any other is not found.
+TEST(CFxPendingGraphics, TheRecordIndexFindsEveryEntityFiledAndNoOther)
+{
+  // Addresses only: the index never reads through an id.
+  static char stubs[3 * 5000];
+  auto stub = [](std::size_t i) { return reinterpret_cast<OdDbStub*>(stubs + 3 * i); };
+  std::vector<CFxScene::Record> records;
+  CFxScene::RecordIndex index;
+  EXPECT_EQ(index.Find(stub(0), records), CFxScene::kNoRecord);
+  index.Reserve(10, records);   // grows past what was reserved
+  for (std::size_t i = 0; i < 4000; ++i)
+  {
+    CFxScene::Record r;
+    r.id = stub(i);
+    records.push_back(r);
+    index.Insert(std::uint32_t(i), records);
+  }
+  for (std::size_t i = 0; i < 4000; ++i)
+    ASSERT_EQ(index.Find(stub(i), records), std::uint32_t(i));
+  for (std::size_t i = 4000; i < 5000; ++i)
+    ASSERT_EQ(index.Find(stub(i), records), CFxScene::kNoRecord);
+  // The entity of record 7 filed again at the end.
+  CFxScene::Record again;
+  again.id = stub(7);
+  records.push_back(again);
+  index.Insert(std::uint32_t(records.size() - 1), records);
+  EXPECT_EQ(index.Find(stub(7), records), std::uint32_t(records.size() - 1));
+  EXPECT_EQ(index.Find(stub(8), records), 8u);
+  index.Clear();
+  EXPECT_EQ(index.Find(stub(8), records), CFxScene::kNoRecord);
 }

@@ -5,21 +5,9 @@
 #include "CFxScene.h"
 #include "OdStaticRxObject.h"
 #include "RenderTestEnvironment.h"
+#include "SceneDrawnRecords.h"
 
 #include <gtest/gtest.h>
-
-namespace {
-
-// The records of the space that have graphics.
-std::size_t Drawn(const CFxScene::Space& space)
-{
-  std::size_t n = 0;
-  for (const CFxScene::Record& r : space.records)
-    n += r.IsEmpty() ? 0 : 1;
-  return n;
-}
-
-}  // namespace
 
 TEST(CFxRegenAbortTest, ABrokenOffRegenerationStopsAndTheNextSyncBuildsTheRest)
 {
@@ -30,7 +18,7 @@ TEST(CFxRegenAbortTest, ABrokenOffRegenerationStopsAndTheNextSyncBuildsTheRest)
   const CFxScene::Space* space = scene.SpaceOf(db->getModelSpaceId());
   ASSERT_NE(space, nullptr);
   ASSERT_EQ(space->records.size(), std::size_t(kEntities));
-  const std::size_t drawn = Drawn(*space);
+  const std::size_t drawn = SceneDrawnRecords(*space);
   ASSERT_GT(drawn, std::size_t(kEntities / 2));
 
   // The user acts at the third look: the regeneration stops after three strides.
@@ -42,7 +30,7 @@ TEST(CFxRegenAbortTest, ABrokenOffRegenerationStopsAndTheNextSyncBuildsTheRest)
   EXPECT_EQ(abort.GetPollCount(), 3);
   EXPECT_EQ(scene.BuildCount() - before, std::size_t(3 * CFxRegenAbortController::kStride - 1));
   ASSERT_EQ(space->records.size(), std::size_t(kEntities)) << "every entity keeps its place";
-  EXPECT_LT(Drawn(*space), drawn);
+  EXPECT_LT(SceneDrawnRecords(*space), drawn);
   EXPECT_TRUE(scene.HasPendingChanges());
 
   // The next Sync builds the rest; the picture is painted anew.
@@ -50,7 +38,7 @@ TEST(CFxRegenAbortTest, ABrokenOffRegenerationStopsAndTheNextSyncBuildsTheRest)
   const CFxScene::Changes changes = scene.TakeChanges(db->getModelSpaceId());
   EXPECT_TRUE(changes.all);
   EXPECT_EQ(scene.BuildCount() - before, std::size_t(kEntities - 3 * CFxRegenAbortController::kStride + 1));
-  EXPECT_EQ(Drawn(*space), drawn);
+  EXPECT_EQ(SceneDrawnRecords(*space), drawn);
   EXPECT_FALSE(scene.HasPendingChanges());
 
   // A test that never says yes lets it run to the end; no test never breaks it off.

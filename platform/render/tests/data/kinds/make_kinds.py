@@ -20,6 +20,11 @@ own colour, so that a test can look for its pixels:
                       TRACE (60, 60)..(90, 90); a red line along y 75 under a wipeout
                       (10, 70)..(40, 80)
   points.dxf          a point at (50, 50) with PDMODE 3 (a cross) and PDSIZE 6
+  mline.dxf           a multiline of the style "TRIPLE" (red +3, green dashed 0, blue -3; a line
+                      at its start, a round cap at its end) from (20, 85) to (60, 85); one of
+                      "Standard" (+0.5, -0.5) justified at its top, scale 10, through (20, 30),
+                      (70, 30), (70, 60); a closed one of "FILLED" (green +2 and -2, filled blue)
+                      around the square (72, 72)..(92, 92)
   sheet.dxf           model space: red circle at (50, 50) radius 20, green line on layer
                       "Hidden"; the sheet "Sheet" (paper 0..297 x 0..210) with a viewport
                       centred at (100, 100), 100 x 100, showing model (50, 50) 100 high with
@@ -138,6 +143,28 @@ def build():
     doc.layouts.set_active_layout("Sheet")
     doc.header["$TILEMODE"] = 0
     save(doc, "sheet.dxf")
+    build_mline()
+
+
+def build_mline():
+    doc, msp = new()
+    doc.linetypes.add("DASHED", pattern=[6.0, 4.0, -2.0], description="Dashed __ __")
+    triple = doc.mline_styles.new("TRIPLE")
+    triple.dxf.flags = 16 | 1024
+    triple.elements.append(3, 1)
+    triple.elements.append(0, 3, "DASHED")
+    triple.elements.append(-3, 5)
+    filled = doc.mline_styles.new("FILLED")
+    filled.dxf.flags = 1
+    filled.dxf.fill_color = 5
+    filled.elements.append(2, 3)
+    filled.elements.append(-2, 3)
+    msp.add_mline([(20, 85), (60, 85)], dxfattribs={"style_name": "TRIPLE", "justification": 1})
+    msp.add_mline([(20, 30), (70, 30), (70, 60)], dxfattribs={"style_name": "Standard", "justification": 0,
+                                                              "scale_factor": 10})
+    msp.add_mline([(72, 72), (92, 72), (92, 92), (72, 92)], dxfattribs={"style_name": "FILLED", "justification": 1},
+                  close=True)
+    save(doc, "mline.dxf")
 
 
 if __name__ == "__main__":

@@ -1,0 +1,99 @@
+#!/usr/bin/python3
+"""The edges of a document on the bus that the clients rely on: every BeginCommand is closed by
+EndCommand, CommandCancelled or CommandFailed, on the application and on the document; a command
+text longer than the old 1,024-character buffer is passed whole, one over 256 KiB is refused;
+ObjectSnapMode changes only its own bit of OSMODE; a read-only variable answers ReadOnly and keeps
+its value; an application object another client made goes with that client and leaves the default
+application's menus, preferences and documents as they were; with no drawing open the
+application's Name, FullName and Path answer empty texts.
+Usage: document_edges.py <vexil> <folder>. Exits 0 when everything held, else prints what did not
+and exits 1."""
+import os
+import sys
+
+import dbus
+from dbus.mainloop.glib import DBusGMainLoop
+from vexil_on_bus import (APP, DOC, DOCS, INVALID_ARGS, NAME, PROPS, application, check, get, pump,
+                          quit_and_report, refused, start_vexil)
+
+DBusGMainLoop(set_as_default=True)
+vexil, folder = sys.argv[1], sys.argv[2]
+bus = dbus.SessionBus()
+program = start_vexil(vexil, bus)
+app, app_props = application(bus)
+docs = dbus.Interface(bus.get_object(NAME, app_props.Get(APP, 'Documents')), DOCS)
+path = docs.Add({}, timeout=120)
+doc = dbus.Interface(bus.get_object(NAME, path), DOC)
+props = dbus.Interface(bus.get_object(NAME, path), PROPS)
+
+heard = []
+for member in ('BeginCommand', 'EndCommand', 'CommandCancelled', 'CommandFailed'):
+    bus.add_signal_receiver(lambda *args, **kw: heard.append((kw['path'], kw['member'], str(args[0]))),
+                            signal_name=member, bus_name=NAME, path_keyword='path', member_keyword='member')
+pump(0.5)
+
+# A command cancelled at its prompt (Esc) closes its BeginCommand, and the next one runs as usual.
+heard.clear()
+doc.SendCommand('_LINE 0,0 \x1b', timeout=120)
+doc.SendCommand('_CIRCLE 0,0 5\n', timeout=120)
+pump(0.5)
+for where in ('/org/vexil/Vexil/Application', path):
+    events = [(member, name) for (p, member, name) in heard if p == where]
+    check(events == [('BeginCommand', 'LINE'), ('CommandCancelled', 'LINE'), ('BeginCommand', 'CIRCLE'),
+                     ('EndCommand', 'CIRCLE')], 'a cancelled command heard on %s: %s' % (where, events))
+    opened = 0
+    for (member, name) in events:
+        opened += 1 if member == 'BeginCommand' else -1
+        check(opened in (0, 1), 'commands heard unbalanced on %s: %s' % (where, events))
+
+# The whole text is run however long; too long a text is refused and runs nothing.
+points = ' '.join('%d,0' % x for x in range(1, 400))
+check(len(points) > 1024, 'the long text is short')
+doc.SetVariable('USERI1', dbus.Int16(0))
+doc.SendCommand('_LINE 0,0 %s \n_SETVAR USERI1 7\n' % points, timeout=300)
+check(doc.GetVariable('USERI1') == 7, 'the end of a long command text did not run')
+refused(lambda: doc.SendCommand('_SETVAR USERI1 9\n' + ' ' * (256 * 1024), timeout=60), INVALID_ARGS,
+        'a command text over 256 KiB')
+check(doc.GetVariable('USERI1') == 7, 'a refused command text ran')
+
+# ObjectSnapMode is the endpoint bit alone.
+doc.SetVariable('OSMODE', dbus.Int16(4 + 32))
+props.Set(DOC, 'ObjectSnapMode', True)
+check(doc.GetVariable('OSMODE') == 37 and props.Get(DOC, 'ObjectSnapMode'), 'ObjectSnapMode on: %s'
+      % doc.GetVariable('OSMODE'))
+props.Set(DOC, 'ObjectSnapMode', False)
+check(doc.GetVariable('OSMODE') == 36 and not props.Get(DOC, 'ObjectSnapMode'), 'ObjectSnapMode off: %s'
+      % doc.GetVariable('OSMODE'))
+
+# A read-only variable.
+name = doc.GetVariable('DWGNAME')
+refused(lambda: doc.SetVariable('DWGNAME', 'other.dxf'), 'org.vexil.Vexil.Error.ReadOnly', 'DWGNAME set')
+check(doc.GetVariable('DWGNAME') == name, 'a read-only variable changed')
+
+# An application object made by another client, with its sub-objects, goes with that client;
+# the default application's sub-objects stay as they were, and the other client's are gone.
+own = {member: app_props.Get(APP, member) for member in ('MenuBar', 'MenuGroups', 'Preferences', 'Documents')}
+other = dbus.bus.BusConnection(os.environ['DBUS_SESSION_BUS_ADDRESS'])
+made = other.get_object(NAME, '/org/vexil/Vexil').CreateInstance('Application', dbus_interface='org.vexil.Vexil.Factory',
+                                                                   timeout=120)
+made_props = dbus.Interface(other.get_object(NAME, made), PROPS)
+theirs = {member: made_props.Get(APP, member) for member in own}
+check(all(theirs[m] != own[m] for m in own), 'the made application shares sub-objects: %s %s' % (theirs, own))
+other.close()
+pump(1.0)
+check({member: app_props.Get(APP, member) for member in own} == own, 'the default application\'s sub-objects changed')
+check(get(own['MenuBar'], 'MenuBar', 'Count') > 0 and get(own['MenuGroups'], 'MenuGroups', 'Count') > 0,
+      'the default application\'s menus no longer answer')
+for member, gone in theirs.items():
+    interface = 'org.vexil.Vexil.' + member
+    refused(lambda: get(gone, member, 'Count') if member != 'Preferences' else
+            bus.get_object(NAME, gone).Get('org.vexil.Vexil.Preferences', 'Files', dbus_interface=PROPS),
+            'org.freedesktop.DBus.Error.UnknownObject', 'the other client\'s %s after it left' % member)
+
+# No drawing open: the application's names are empty texts.
+docs.Close(timeout=120)
+check(app_props.Get(APP, 'ActiveDocument') == '/', 'a drawing is active after closing them all')
+for member in ('Name', 'FullName', 'Path'):
+    value = app_props.Get(APP, member)
+    check(isinstance(value, dbus.String) and value == '', '%s with no drawing open: %r' % (member, value))
+quit_and_report(app, program)
