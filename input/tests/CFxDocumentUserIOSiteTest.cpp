@@ -13,6 +13,7 @@
 #include "CFxDocumentInputImpl.h"
 #include "CFxDocumentUserIOSite.h"
 #include "CFxEventFilter.h"
+#include "CFxMainTracker.h"
 #include "CFxOverallWindow.h"
 #include "CFxSelectionSet.h"
 #include "CFxUserIOImpl.h"
@@ -259,21 +260,28 @@ TEST(CFxDocumentUserIOSite, IdleClicksFillThePickfirstSetThatTheNextSelectionTak
   const OdDbObjectId a = s.Line(10, 10, 40, 10);
   const OdDbObjectId b = s.Line(60, 60, 80, 80);
   CFxSelectionSet& pickfirst = *s.site->PickfirstSet();
+  // An idle press sends "._MAINSELECT " with its point (the tracker's own tests show what is
+  // sent); the command then runs the tracker's pick with that point, as here.
+  const auto select = [&](double x, double y, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    s.Click(x, y, modifiers);
+    return s.input->MainTracker().MainSelect(OdGePoint3d(x, y, 0));
+  };
 
-  s.Click(20, 10);
+  select(20, 10);
   EXPECT_EQ(pickfirst.GetIdArray(), (std::vector<OdDbObjectId>{ a }));
   EXPECT_GT(s.Drawn(s.widget->grab().toImage(), 30, 10), 0) << "the set is shown over the view";
 
-  // Beside every entity: an implied window, framed while the mouse moves, closed by a click.
-  s.Click(55, 90);
-  s.Mouse(QEvent::MouseMove, 70, 75);
-  EXPECT_EQ(s.io->Trackers().size(), 1u);
-  s.Click(90, 55);
+  // Beside every entity: the other corner is asked for, and a click there closes the window.
+  Later([&] {
+    s.Mouse(QEvent::MouseMove, 70, 75);
+    Later([&] { s.Click(90, 55); });
+  });
+  select(55, 90);
   EXPECT_EQ(pickfirst.GetIdArray(), (std::vector<OdDbObjectId>{ a, b }));
   EXPECT_TRUE(s.io->Trackers().empty());
 
   // Shift takes an entity out; while a command runs, clicks are its prompts', not the set's.
-  s.Click(20, 10, Qt::ShiftModifier);
+  select(20, 10, Qt::ShiftModifier);
   EXPECT_EQ(pickfirst.GetIdArray(), (std::vector<OdDbObjectId>{ b }));
   s.document.commandActive = true;
   s.Click(20, 10);
@@ -286,9 +294,9 @@ TEST(CFxDocumentUserIOSite, IdleClicksFillThePickfirstSetThatTheNextSelectionTak
   EXPECT_EQ(taken.GetIdArray(), (std::vector<OdDbObjectId>{ b }));
   EXPECT_TRUE(pickfirst.IsEmpty());
 
-  // Esc in the view ends a window being dragged and empties the set.
-  s.Click(20, 10);
-  s.Click(55, 90);
+  // Esc in the view empties the set.
+  select(20, 10);
+  EXPECT_FALSE(pickfirst.IsEmpty());
   s.Key(Qt::Key_Escape);
   EXPECT_TRUE(pickfirst.IsEmpty());
   EXPECT_TRUE(s.io->Trackers().empty());
