@@ -8,7 +8,7 @@
 #include "OdEdCommandContext.h"
 #include "OdEdCommandStack.h"
 #include "OdEdUserIO.h"
-#include "OdStaticRxObject.h"
+#include "CFxStaticCommand.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -58,33 +58,6 @@ void WithLibrary(OdEdCommandContext* context, Act act)
     act(applications, document, path);
 }
 
-template <class Command>
-void Add(OdStaticRxObject<Command>*& slot)
-{
-  if (slot)
-    return;
-  auto* command = new OdStaticRxObject<Command>();
-  try {
-    odedRegCmds()->addCommand(command);
-  } catch (...) {
-    delete command;
-    throw;
-  }
-  slot = command;
-}
-
-template <class Command>
-void Remove(OdStaticRxObject<Command>*& slot)
-{
-  if (!slot)
-    return;
-  OdEdCommandStack* stack = odedRegCmds();
-  if (stack && !stack->lookupCmd(slot->globalName(), 0, slot->groupName()).isNull())
-    stack->removeCmd(slot);
-  delete slot;
-  slot = nullptr;
-}
-
 } // namespace
 
 const OdString CFxAddOnLoadCommand::groupName() const
@@ -126,12 +99,12 @@ void CFxAddOnUnloadCommand::execute(OdEdCommandContext* context)
 
 void RegisterAddOnCommands()
 {
-  Add(g_load);
-  Add(g_unload);
+  CFxRegisterStaticCommand(g_load);
+  CFxRegisterStaticCommand(g_unload);
 }
 
 void UnregisterAddOnCommands()
 {
-  Remove(g_unload);
-  Remove(g_load);
+  CFxUnregisterStaticCommand(g_unload);
+  CFxUnregisterStaticCommand(g_load);
 }

@@ -1,7 +1,6 @@
 #include "CFxMouseHookCommand.h"
 
-#include "OdEdCommandStack.h"
-#include "OdStaticRxObject.h"
+#include "CFxStaticCommand.h"
 
 namespace {
 OdStaticRxObject<CFxMouseHookCommand>* g_command = nullptr;
@@ -23,27 +22,12 @@ void CFxMouseHookCommand::execute(OdEdCommandContext*)
 
 void RegisterMouseHookCommand()
 {
-  if (g_command)
-    return;
-  auto* command = new OdStaticRxObject<CFxMouseHookCommand>();
-  try {
-    odedRegCmds()->addCommand(command);
-  } catch (...) {
-    delete command;
-    throw;
-  }
-  g_command = command;
+  CFxRegisterStaticCommand(g_command);
 }
 
 void UnregisterMouseHookCommand()
 {
-  if (!g_command)
-    return;
-  OdEdCommandStack* stack = odedRegCmds();
-  if (stack && !stack->lookupCmd(g_command->globalName(), 0, g_command->groupName()).isNull())
-    stack->removeCmd(g_command);
-  delete g_command;
-  g_command = nullptr;
+  CFxUnregisterStaticCommand(g_command);
 }
 
 CFxMouseHookCommand* GetMouseHookCommand()

@@ -4,8 +4,7 @@
 #include "CFxDocumentInputImpl.h"
 #include "CFxDocumentManager.h"
 #include "CFxSystemServices.h"
-#include "OdEdCommandStack.h"
-#include "OdStaticRxObject.h"
+#include "CFxStaticCommand.h"
 
 namespace {
 OdStaticRxObject<CFxMainSelectCommand>* g_command = nullptr;
@@ -53,25 +52,10 @@ int CFxMainSelectCommand::Run(OdEdCommandContext* context)
 
 void RegisterMainSelectCommand()
 {
-  if (g_command)
-    return;
-  auto* command = new OdStaticRxObject<CFxMainSelectCommand>();
-  try {
-    odedRegCmds()->addCommand(command);
-  } catch (...) {
-    delete command;
-    throw;
-  }
-  g_command = command;
+  CFxRegisterStaticCommand(g_command);
 }
 
 void UnregisterMainSelectCommand()
 {
-  if (!g_command)
-    return;
-  OdEdCommandStack* stack = odedRegCmds();
-  if (stack && !stack->lookupCmd(g_command->globalName(), 0, g_command->groupName()).isNull())
-    stack->removeCmd(g_command);
-  delete g_command;
-  g_command = nullptr;
+  CFxUnregisterStaticCommand(g_command);
 }
