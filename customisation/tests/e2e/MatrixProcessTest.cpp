@@ -54,15 +54,24 @@ TEST(MatrixProcess, ADraggedToolbarBecomesABlockThatRunsItsCommandsAndStaysAcros
     // The tool-bar menu, opened on the Draw tool bar's handle, shows the Tool Matrix dock: the
     // fourth entry after the properties, the command window and the options tool bar.
     const QPoint handle(line.left() - 9, line.center().y());
+    // Each step waits for what it shows: a loaded machine may take seconds to open the menu or
+    // the dock, and keys typed before the menu is up would go to the drawing.
     xdo(display, { "mousemove", "--sync", QString::number(handle.x()), QString::number(handle.y()) });
     QThread::msleep(300);
+    const QImage beforeMenu = display.screenshot(dir.filePath("2-before-menu.png"));
     xdo(display, { "click", "3" });
-    QThread::msleep(1000);
+    const QRect menuArea(handle.x(), handle.y(), 200, 160);
+    ASSERT_TRUE(vxe2e::waitForChange(display, dir.filePath("2-menu.png"), menuArea, beforeMenu))
+        << "the tool-bar menu did not open";
+    QThread::msleep(300);
+    const QImage beforeDock = display.screenshot(dir.filePath("2-before-dock.png"));
     for (int i = 0; i < 4; ++i)
       vexil.key("Down");
     vexil.key("Return");
-    QThread::msleep(1000);
-    display.screenshot(dir.filePath("2-matrix.png"));
+    const QRect dockArea(frame.left(), frame.top() + 60, 120, frame.height() - 260);
+    ASSERT_TRUE(vxe2e::waitForChange(display, dir.filePath("2-matrix.png"), dockArea, beforeDock))
+        << "the tool matrix did not appear on the window's left";
+    QThread::msleep(300);
 
     // The Draw tool bar dragged by its handle onto the matrix, on the window's left.
     const QPoint target(frame.left() + 60, frame.top() + frame.height() / 3);
