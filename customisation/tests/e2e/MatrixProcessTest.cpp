@@ -87,8 +87,17 @@ TEST(MatrixProcess, ADraggedToolbarBecomesABlockThatRunsItsCommandsAndStaysAcros
     xdo(display, { "mouseup", "1" });
     // The matrix's dock on the left, below the tool bars' row.
     left = QRect(frame.left(), frame.top() + 60, 260, frame.height() - 260);
-    const QRect block = waitForColourIn(display, dir.filePath("3-block.png"), left, kLineOrange, &orange);
+    // Until the drop is taken the tool bar still floats under the pointer at the target, alone
+    // or beside the new block; the block itself sits at the matrix's top, well above the target.
+    QRect block;
+    for (int i = 0; i < 30; ++i) {
+      block = waitForColourIn(display, dir.filePath("3-block.png"), left, kLineOrange, &orange);
+      if (orange > 10 && block.bottom() < target.y() - 60)
+        break;
+      QThread::msleep(500);
+    }
     ASSERT_GT(orange, 10) << "no Line button in the tool matrix";
+    ASSERT_LT(block.bottom(), target.y() - 60) << "the dragged tool bar still floats over the matrix";
     int still = 0;
     boxIn(display.screenshot(dir.filePath("4.png")), line.adjusted(-4, -4, 4, 4), kLineOrange, &still);
     EXPECT_LT(still, 10) << "the Draw tool bar is still where it was docked";
