@@ -30,9 +30,21 @@ int InitFlags(int options)
 
 CFxKeywordArray Keywords(const OdString& keywords)
 {
-  CFxKeywordArray array;
-  CFxKeywordArray::ParseKeywordList(keywords.qstr(), array);
-  return array;
+  // A command asks the same question with the same keywords again and again (every point of
+  // a LINE): the last list read is kept.
+  struct Last
+  {
+    QString text;
+    CFxKeywordArray array;
+  };
+  static thread_local Last last;
+  if (keywords.qstr() != last.text) {
+    CFxKeywordArray array;
+    CFxKeywordArray::ParseKeywordList(keywords.qstr(), array);
+    last.text = keywords.qstr();
+    last.array = std::move(array);
+  }
+  return last.array;
 }
 
 // The engine's question as the command line shows it: its text already names its keywords
