@@ -10,12 +10,9 @@ import os
 import sys
 
 import dbus
-from vexil_on_bus import DOC, DOCS, FAILED, NAME, PROPS, application, check, quit_and_report, start_vexil
+from vexil_on_bus import DOC, DOCS, FAILED, NAME, PROPS, check, quit_and_report, start_client
 
-vexil, folder = sys.argv[1], sys.argv[2]
-bus = dbus.SessionBus()
-program = start_vexil(vexil, bus)
-app, app_props = application(bus)
+vexil, folder, bus, program, app, app_props = start_client()
 docs = dbus.Interface(bus.get_object(NAME, app_props.Get('org.vexil.Vexil.Application', 'Documents')), DOCS)
 missing_folder = os.path.join(folder, 'no such folder')
 
