@@ -58,25 +58,27 @@ struct CFxDBusSignalSender::Shared
   }
 
   // On the connection's thread: makes and sends the queued signals in order, while the bus
-  // keeps up (all of them when told to), and comes back later for the rest.
-  void Pump(bool everything)
+  // keeps up (all of them when told to), and comes back later for the rest. Once the queue is
+  // empty it comes back once more a moment later, so that a thread raising signals steadily
+  // hands them over without waking this one for each.
+  void Pump(bool everything, bool lingered = false)
   {
     std::vector<Entry> batch;
     batch.reserve(kBatch);
-    for (;;) {
+    for (bool first = true;; first = false) {
       if (!everything && Unwritten() > kMaxUnwritten) {
         // The bus reads what was written meanwhile; the pump stays scheduled.
-        if (QObject* target = connectionThread.data()) {
-          QTimer::singleShot(1, target, [shared = self.lock()] {
-            if (shared)
-              shared->Pump(false);
-          });
+        if (ComeBack(false))
           return;
-        }
       }
       {
         std::lock_guard<std::mutex> lock(queueMutex);
         if (queue.empty()) {
+          if (!(first && lingered) && connectionThread) {
+            // Stays scheduled: what is posted meanwhile waits for the next look.
+            ComeBack(true);
+            return;
+          }
           pumpScheduled = false;
           return;
         }
@@ -108,6 +110,19 @@ struct CFxDBusSignalSender::Shared
     std::lock_guard<std::mutex> lock(queueMutex);
     sent += batch.size();
     progressed.notify_all();
+  }
+
+  // Has the pump run again on the connection's thread after a moment; false when there is none.
+  bool ComeBack(bool lingered)
+  {
+    QObject* target = connectionThread.data();
+    if (!target)
+      return false;
+    QTimer::singleShot(kLingerMs, target, [shared = self.lock(), lingered] {
+      if (shared)
+        shared->Pump(false, lingered);
+    });
+    return true;
   }
 
   // Has the pump run on the connection's thread soon (everything: without regard to the bus),

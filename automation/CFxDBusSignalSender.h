@@ -35,6 +35,9 @@ public:
   // Bytes written to the connection that the bus has not read yet, at most, before more
   // messages are made (the rest waits as entries).
   static constexpr long kMaxUnwritten = 256 * 1024;
+  // How long the connection's thread waits before it looks at the queue again, while signals
+  // keep coming or the bus is behind.
+  static constexpr int kLingerMs = 1;
   // Distinct texts and objects kept at most; past them the queue is drained and they are forgotten.
   static constexpr int kMaxKept = 4096;
   // A bus that reads nothing for this long is no longer waited for.
