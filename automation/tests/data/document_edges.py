@@ -5,7 +5,8 @@ text longer than the old 1,024-character buffer is passed whole, one over 256 Ki
 ObjectSnapMode changes only its own bit of OSMODE; a read-only variable answers ReadOnly and keeps
 its value; an application object another client made goes with that client and leaves the default
 application's menus, preferences and documents as they were; with no drawing open the
-application's Name, FullName and Path answer empty texts.
+application's Name, FullName and Path answer empty texts; a closed drawing's object answers
+UnknownObject and tells nothing more.
 Usage: document_edges.py <vexil> <folder>. Exits 0 when everything held, else prints what did not
 and exits 1."""
 import os
@@ -87,6 +88,18 @@ for member, gone in theirs.items():
     refused(lambda: get(gone, member, 'Count') if member != 'Preferences' else
             bus.get_object(NAME, gone).Get('org.vexil.Vexil.Preferences', 'Files', dbus_interface=PROPS),
             'org.freedesktop.DBus.Error.UnknownObject', 'the other client\'s %s after it left' % member)
+
+# A closed drawing's object is gone: its path answers UnknownObject, and it tells nothing of the
+# commands run in the drawing left open.
+second = docs.Add({}, timeout=120)
+doc.Close({'SaveChanges': dbus.Boolean(False)}, timeout=120)
+refused(lambda: doc.GetVariable('LUPREC'), 'org.freedesktop.DBus.Error.UnknownObject', 'the closed drawing')
+heard.clear()
+dbus.Interface(bus.get_object(NAME, second), DOC).SendCommand('_CIRCLE 0,0 5\n', timeout=120)
+pump(0.5)
+check(all(p != path for (p, _, _) in heard), 'the closed drawing told of a command: %s' % heard)
+told = [(member, name) for (p, member, name) in heard if p == second]
+check(told == [('BeginCommand', 'CIRCLE'), ('EndCommand', 'CIRCLE')], 'the drawing left open told of its command as %s' % told)
 
 # No drawing open: the application's names are empty texts.
 docs.Close(timeout=120)
