@@ -49,7 +49,10 @@ void CFxDockWidgetWin::setVisible(bool visible)
         return;
     if (visible && main && main->isHidden())
         return;
-    if (visible && isHidden()) {
+    // While the window's stored layout is given back (customisation/realisation/
+    // CFxUIWindowLayout.cpp sets the property), the docks it shows take the sizes it holds.
+    const bool restoringLayout = main && main->property("restoringLayout").toBool();
+    if (visible && isHidden() && !restoringLayout) {
         if (main) {
             for (CFxDockWidgetImpl* other : main->GetDockWidgets()) {
                 QWidget* w = other->GetDockWidget();

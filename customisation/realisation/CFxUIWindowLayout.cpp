@@ -11,6 +11,8 @@
 namespace {
 const QString kGroup = QStringLiteral("window");
 const QString kLayout = QStringLiteral("layout");
+// The main window's property read by its docks (mainwindow/CFxDockWidgetWin.cpp).
+const char* const kRestoringLayout = "restoringLayout";
 const QString kGeometry = QStringLiteral("geometry");
 const QString kFloating = QStringLiteral("floating_toolbars");
 
@@ -65,8 +67,13 @@ void CFxUIWindowLayout::RestoreDockLayout(QMainWindow* window)
 {
   if (!window)
     return;
-  if (!m_state.isEmpty())
+  if (!m_state.isEmpty()) {
+    // Docks shown by the restore take the sizes the state gives them: while it runs they do
+    // not pin themselves (or each other) at the sizes they had before the window was laid out.
+    window->setProperty(kRestoringLayout, true);
     window->restoreState(m_state, 0);
+    window->setProperty(kRestoringLayout, false);
+  }
   // The items of the tool bars take the rows and columns the restored layout gives them.
   for (Qt::ToolBarArea area : { Qt::TopToolBarArea, Qt::RightToolBarArea, Qt::BottomToolBarArea, Qt::LeftToolBarArea })
     CFxToolBarImpl::RenumberArea(window, area);

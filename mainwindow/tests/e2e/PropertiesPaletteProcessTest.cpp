@@ -236,3 +236,43 @@ TEST(PropertiesPaletteProcess, ThreeCirclesTakeOneRadiusAndOneUndoGivesEachItsOw
 }
 
 } // namespace
+
+// The docks come back at the sizes they were left at: after PROPERTIES and a restart, the
+// palette and the command window take the room they had, so the view (the black area between
+// them) has the same place and size in both runs.
+TEST(PropertiesPaletteProcess, ThePaletteAndTheCommandWindowKeepTheirSizesAcrossARestart)
+{
+  vxtest::VirtualDisplay display;
+  ASSERT_TRUE(display.ok());
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  // The view's right and bottom edges: where the black run through the middle of the view ends
+  // across (at a third of the height) and down (at a third of the width).
+  const auto viewBox = [&](const QString& name) {
+    const QImage screen = display.screenshot(dir.filePath(name));
+    const auto black = [&](int x, int y) { return near(screen.pixelColor(x, y), QColor(Qt::black), 10); };
+    const int y = screen.height() / 3, x = screen.width() / 3;
+    int right = x, bottom = y;
+    while (right + 1 < screen.width() && black(right + 1, y))
+      ++right;
+    while (bottom + 1 < screen.height() && black(x, bottom + 1))
+      ++bottom;
+    return QRect(QPoint(0, 0), QPoint(right, bottom));
+  };
+  QRect before;
+  {
+    vxe2e::Vexil vexil(display.name(), dir.filePath("home"), QString());
+    ASSERT_TRUE(vexil.started("NONAME"));
+    vexil.type("PROPERTIES");
+    QThread::msleep(1000);
+    before = viewBox("1-before.png");
+    vexil.quit();
+  }
+  ASSERT_GT(before.width(), 200);
+  vxe2e::Vexil again(display.name(), dir.filePath("home"), QString());
+  ASSERT_TRUE(again.started("NONAME"));
+  const QRect after = viewBox("2-after.png");
+  EXPECT_NEAR(after.right(), before.right(), 3) << "the properties palette came back at another width";
+  EXPECT_NEAR(after.bottom(), before.bottom(), 3) << "the command window came back at another height";
+  again.quit();
+}
