@@ -42,6 +42,12 @@ CFxSpatialIndex::Box boxOf(const QRectF& r)
   return { r.left(), r.top(), r.right(), r.bottom() };
 }
 
+// What an entity that cannot be opened draws.
+const CFxEntityGraphics& noGraphics()
+{
+  static const CFxEntityGraphics none;
+  return none;
+}
 } // namespace
 
 std::size_t CFxScene::RecordIndex::SlotOf(const OdDbStub* id) const
@@ -319,7 +325,7 @@ void CFxScene::BuildPendingRecord(Space& space, std::uint32_t index, CFxGraphics
   const QRectF box = r.box;
   const std::uint32_t penRun = r.firstRun;
   OdDbEntityPtr e = OdDbEntity::cast(OdDbObjectId(r.id).openObject());
-  const CFxEntityGraphics g = e.isNull() ? CFxEntityGraphics() : builder.Build(e.get());
+  const CFxEntityGraphics& g = e.isNull() ? noGraphics() : builder.Graphics(e.get());
   ++m_builds;
   if (g.runs.size() == 1 && !g.isViewport && g.box == box)
   {
@@ -442,7 +448,7 @@ void CFxScene::BuildSpace(Space& space, OdDbHostAppProgressMeter* progress, CFxR
       }
     }
     if (!e.isNull())
-      Store(space, r, builder.Build(e.get()));
+      Store(space, r, builder.Graphics(e.get()));
     ApplyDisplayFlags(r);
     ++m_builds;
     if (!r.IsEmpty())
@@ -604,7 +610,7 @@ void CFxScene::BuildRecord(Space& space, std::uint32_t index, Changes* changes)
   OdDbEntityPtr e = OdDbEntity::cast(OdDbObjectId(r.id).openObject());
   if (!wasEmpty)
     space.index.Remove(OdDbObjectId(r.id), boxOf(oldBox));
-  Store(space, r, e.isNull() ? CFxEntityGraphics() : builder.Build(e.get()));
+  Store(space, r, e.isNull() ? noGraphics() : builder.Graphics(e.get()));
   ApplyDisplayFlags(r);
   ++m_builds;
   if (!r.IsEmpty())
