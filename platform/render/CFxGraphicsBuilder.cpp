@@ -93,8 +93,14 @@ bool finite(const OdGeVector3d& v) { return std::isfinite(v.x) && std::isfinite(
 
 QPointF xy(const OdGeMatrix3d& m, const OdGePoint3d& p)
 {
-  const OdGePoint3d w = m * p;
-  return QPointF(w.x, w.y);
+  // The product of the matrix and the point as OdGeMatrix3d's operator* makes it (the same
+  // operations in the same order, so the same numbers), without the z the view never uses.
+  const double x = m.entry[0][0] * p.x + m.entry[0][1] * p.y + m.entry[0][2] * p.z + m.entry[0][3];
+  const double y = m.entry[1][0] * p.x + m.entry[1][1] * p.y + m.entry[1][2] * p.z + m.entry[1][3];
+  const double w = m.entry[3][0] * p.x + m.entry[3][1] * p.y + m.entry[3][2] * p.z + m.entry[3][3];
+  if (w != 1.0 && w != 0.0)
+    return QPointF(x / w, y / w);
+  return QPointF(x, y);
 }
 
 OdGeMatrix3d ocs(const OdGeVector3d& normal)
@@ -731,14 +737,23 @@ void CFxGraphicsBuilder::AddText(const Style& style, const OdDbEntity* entity, c
   if (string.isEmpty())
     return;
   double height = text->height();
-  QString family;
-  OdDbTextStyleTableRecordPtr ts = OdDbTextStyleTableRecord::cast(text->textStyle().openObject());
-  if (!ts.isNull())
+  // Texts in a row mostly share their style: its font and height are read once for them.
+  const OdDbObjectId styleId = text->textStyle();
+  if (!m_textStyle.known || m_textStyle.id != styleId)
   {
-    if (!(height > 0) && ts->textSize() > 0)
-      height = ts->textSize();
-    family = internedFont(ts->fileName().qstr());
+    m_textStyle = TextStyle();
+    m_textStyle.known = true;
+    m_textStyle.id = styleId;
+    OdDbTextStyleTableRecordPtr ts = OdDbTextStyleTableRecord::cast(styleId.openObject());
+    if (!ts.isNull())
+    {
+      m_textStyle.size = ts->textSize();
+      m_textStyle.family = internedFont(ts->fileName().qstr());
+    }
   }
+  const QString& family = m_textStyle.family;
+  if (!(height > 0) && m_textStyle.size > 0)
+    height = m_textStyle.size;
   if (!(height > 0) || !std::isfinite(height))
     height = 2.5;
   double widthFactor = text->widthFactor();

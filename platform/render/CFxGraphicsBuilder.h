@@ -183,6 +183,15 @@ private:
   ClassKinds m_classKinds[kClassKinds];
   unsigned m_classKindsNext = 0;
   unsigned m_classKindsLast = 0;   // the slot that answered last
+  // The text style met last (the drawing does not change while a builder lives).
+  struct TextStyle
+  {
+    bool known = false;
+    OdDbObjectId id;
+    double size = 0.0;   // the style's height; 0 or less: none
+    QString family;      // its font file's name
+  };
+  TextStyle m_textStyle;
   // Buffers of lines and light polylines kept from one entity to the next.
   std::vector<QPointF> m_curve;
   std::vector<OdGePoint3d> m_vertices;
