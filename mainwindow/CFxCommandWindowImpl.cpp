@@ -106,10 +106,27 @@ bool plainLine(const QString& line, QString& text)
 
 // The text of an output line as the command line shows it, for LASTPROMPT (white space taken
 // as HTML takes it).
+// Whether simplified() would change the text: white space at an end, other than one blank
+// between words, or two in a row.
+bool isSimplified(const QString& text)
+{
+    bool afterSpace = true;   // no white space at the start either
+    for (const QChar c : text) {
+        const bool space = c.isSpace();
+        if (space && (afterSpace || c != QLatin1Char(' ')))
+            return false;
+        afterSpace = space;
+    }
+    return !afterSpace || text.isEmpty();
+}
+
 QString plainTextOf(const QString& line)
 {
     QString text;
-    return plainLine(line, text) ? std::move(text).simplified() : QTextDocumentFragment::fromHtml(line).toPlainText();
+    if (!plainLine(line, text))
+        return QTextDocumentFragment::fromHtml(line).toPlainText();
+    // Nearly every line is simplified already: it stays shared.
+    return isSimplified(text) ? text : std::move(text).simplified();
 }
 
 QString tr(const char* text)
@@ -295,6 +312,9 @@ void CFxCommandWindowImpl::OutputText(const CFxString& text, CFxDocument* docume
     const int heightBefore = m_inputHeight;
     // The default prompt's text is read only when it can be shown: while no command runs.
     const bool idle = !document || !document->IsCommandActive();
+    // Nothing written while a command runs (the echo of an empty answer) changes no line.
+    if (text.isEmpty() && !idle && document == m_currentDocument && IsScriptRunning(document))
+        return;
     const QStringList lines = CFxCommandLineOutput::Write(
         state, text.toQString(), idle, idle ? CFxVariables::GetText(u"CMDLNTEXT") : QString());
     if (document == m_currentDocument && !state.outputHeld && !m_isTextWindow && IsScriptRunning(document)) {
@@ -345,13 +365,14 @@ void CFxCommandWindowImpl::BatchLines(const QStringList& lines)
     }
     // LASTPROMPT follows the output at once: the script may read it. The lines of one output
     // come together, so the last of them is the one that can be read.
-    if (last)
+    if (last) {
         SetLastPrompt(plainTextOf(*last));
-    // Lines the history would drop at once are not laid out at all.
-    const QTextDocument* history = HistoryOf(m_currentDocument);
-    const int keep = history ? history->maximumBlockCount() : 0;
-    if (keep > 0 && m_batch.size() > keep)
-        m_batch.erase(m_batch.begin(), m_batch.end() - keep);
+        // Lines the history would drop at once are not laid out at all; they are let go
+        // a history's worth at a time, not one by one from the front.
+        const int keep = HistoryLimit();
+        if (keep > 0 && m_batch.size() > 2 * qsizetype(keep))
+            m_batch.erase(m_batch.begin(), m_batch.end() - keep);
+    }
     if (!m_batchScheduled) {
         m_batchScheduled = true;
         QTimer::singleShot(0, this, [this] { FlushBatch(); });
@@ -368,6 +389,9 @@ void CFxCommandWindowImpl::FlushBatch()
         CFxConsoleCommandWindow::Flush();
     if (m_batch.isEmpty() || !m_currentDocument)
         return;
+    const int keep = HistoryLimit();
+    if (keep > 0 && m_batch.size() > keep)
+        m_batch.erase(m_batch.begin(), m_batch.end() - keep);
     const QStringList lines = std::exchange(m_batch, QStringList());
     AppendLines(lines);
     if (m_textWindow)
@@ -375,6 +399,12 @@ void CFxCommandWindowImpl::FlushBatch()
     m_input->UpdateDisplay(true);
     UpdateLayout();
     RepaintNow(this, true);
+}
+
+int CFxCommandWindowImpl::HistoryLimit()
+{
+    const QTextDocument* history = HistoryOf(m_currentDocument);
+    return history ? history->maximumBlockCount() : 0;
 }
 
 void CFxCommandWindowImpl::WriteLine(const QString& line, CFxDocument* document)

@@ -106,6 +106,8 @@ private:
     void UpdateOptionToolBar();
     void BatchLines(const QStringList& lines);
     void FlushBatch();
+    // The most lines the shown history keeps (0: no limit).
+    int HistoryLimit();
     void AppendLine(const QString& line);
     void AppendLines(const QStringList& lines);
     void SetLastPrompt(const QString& line);

@@ -407,6 +407,33 @@ TEST_F(CommandWindow, AScriptsOutputIsShownInBatchesWithNothingLost)
     first.script = nullptr;
 }
 
+// However many lines a script writes between two turns of the event loop, the history ends
+// with its last 100 in order; a script's prompt and answer, written apart, make one line.
+TEST_F(CommandWindow, AScriptsLastLinesAreKeptInOrderWhateverTheirNumber)
+{
+    ScriptState script;
+    script.running = true;
+    first.script = &script;
+    first.idle = false;
+    CFxCommandWindowImpl window(false);
+    window.SetCurrentDocument(&first);
+    window.show();
+    for (const int count : { 201, 99, 1000 }) {
+        for (int i = 0; i < count; ++i) {
+            window.OutputText(CFxString(QStringLiteral("\nSpecify point <%1>: ").arg(i)), &first);
+            window.OutputText(CFxString(QStringLiteral("%1,%1").arg(i)), &first);
+            window.OutputText(CFxString(), &first);  // an empty answer's echo
+        }
+        window.OutputText(CFxString(QStringLiteral("\n")), &first);
+        QCoreApplication::processEvents();
+        const QStringList history = window.GetOutputWindow()->toPlainText().split(QLatin1Char('\n'));
+        ASSERT_EQ(history.size(), 100) << count;
+        for (int k = 0; k < qMin(count, 100); ++k)
+            EXPECT_EQ(history[history.size() - 1 - k], QStringLiteral("Specify point <%1>: %1,%1").arg(count - 1 - k)) << count;
+    }
+    first.script = nullptr;
+}
+
 TEST_F(CommandWindow, ThePromptCannotBeEdited)
 {
     CFxCommandWindowImpl window(false);
