@@ -378,7 +378,51 @@ void CFxCommandWindowImpl::BatchLines(const QStringList& lines)
         QTimer::singleShot(0, this, [this] { FlushBatch(); });
     }
     if (!m_sinceRepaint.isValid() || m_sinceRepaint.elapsed() >= kScriptRepaintInterval)
+        PreviewBatch();
+}
+
+void CFxCommandWindowImpl::PreviewBatch()
+{
+    // While the script runs only what the pane can show is laid out: its last lines stand at
+    // the end of the history until the whole batch goes in (when the event loop turns, or
+    // before anything else reaches the window). The batch is kept whole meanwhile.
+    const QTextDocument* history = m_currentDocument ? HistoryOf(m_currentDocument) : nullptr;
+    const qsizetype shown = qMax(1, m_output->GetVisibleLineCount());
+    const int keep = HistoryLimit();
+    if (!history || m_batch.size() <= shown || (keep > 0 && shown >= keep)) {
         FlushBatch();
+        return;
+    }
+    if (!m_isTextWindow)
+        CFxConsoleCommandWindow::Flush();
+    DropPreview();
+    const QStringList lines = m_batch.mid(m_batch.size() - shown);
+    AppendLines(lines);
+    m_previewLines = int(lines.size());
+    if (m_textWindow)
+        m_textWindow->AppendLines(lines);
+    m_input->UpdateDisplay(true);
+    UpdateLayout();
+    RepaintNow(this, true);
+}
+
+void CFxCommandWindowImpl::DropPreview()
+{
+    const int count = std::exchange(m_previewLines, 0);
+    QTextDocument* history = m_currentDocument ? HistoryOf(m_currentDocument) : nullptr;
+    if (count <= 0 || !history)
+        return;
+    QTextCursor cursor(history);
+    cursor.beginEditBlock();
+    const int remaining = history->blockCount() - count;
+    if (remaining > 0) {
+        // From the end of the last line before the preview, its line break included.
+        const QTextBlock last = history->findBlockByNumber(remaining - 1);
+        cursor.setPosition(last.position() + last.length() - 1);
+    }
+    cursor.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
+    cursor.removeSelectedText();
+    cursor.endEditBlock();
 }
 
 void CFxCommandWindowImpl::FlushBatch()
@@ -389,6 +433,7 @@ void CFxCommandWindowImpl::FlushBatch()
         CFxConsoleCommandWindow::Flush();
     if (m_batch.isEmpty() || !m_currentDocument)
         return;
+    DropPreview();
     const int keep = HistoryLimit();
     if (keep > 0 && m_batch.size() > keep)
         m_batch.erase(m_batch.begin(), m_batch.end() - keep);
@@ -521,6 +566,7 @@ void CFxCommandWindowImpl::WriteHeldLines()
     CFxCommandLineState& state = StateOf(m_currentDocument);
     if (state.heldLines.isEmpty())
         return;
+    DropPreview();
     const QStringList lines = state.heldLines;
     state.heldLines.clear();
     for (const QString& line : lines) {
@@ -585,6 +631,7 @@ void CFxCommandWindowImpl::SetCurrentDocument(CFxDocument* document)
 
 void CFxCommandWindowImpl::ClearHistory()
 {
+    m_previewLines = 0;
     if (QTextDocument* history = HistoryOf(m_currentDocument))
         history->clear();
 }
