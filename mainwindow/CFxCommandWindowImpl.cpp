@@ -2,6 +2,7 @@
 #include "CFxPredefinedShortcut.h"
 #include "CFxInputPointManager.h"
 #include "CFxAutoUpdateManager.h"
+#include "CFxCachedCast.h"
 #include "CFxCurrentProfile.h"
 #include "CFxMainWindowImpl.h"
 #include "CFxOptionToolBar.h"
@@ -475,7 +476,7 @@ void CFxCommandWindowImpl::SetLastPrompt(const QString& line)
 {
     // The variable is read-only to users: the host services that keep it store it.
     CFxSystemServices* services = GetFxSystemServices();
-    if (auto* host = dynamic_cast<CFxHostAppServices*>(services ? services->GetHostAppServices() : nullptr))
+    if (auto* host = CFxCachedCast<CFxHostAppServices>(services ? services->GetHostAppServices() : nullptr))
         host->SetLastPrompt(CFxString(line.left(kLastPromptLimit)));
 }
 
