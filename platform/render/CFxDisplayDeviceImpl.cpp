@@ -462,10 +462,11 @@ CFxDisplayDeviceImpl::FindViewport(const std::function<bool(const CFxEntityGraph
     return nullptr;
   for (auto r = space->records.rbegin(); r != space->records.rend(); ++r)
   {
-    if (r->viewport >= space->viewports.size() || r->IsEmpty()
+    const std::uint32_t viewport = space->ViewportOf(*r);
+    if (viewport >= space->viewports.size() || r->IsEmpty()
         || !m_scene->Layers().IsVisible(space->runs[r->firstRun].layer))
       continue;
-    const CFxEntityGraphics::Viewport& vp = space->viewports[r->viewport];
+    const CFxEntityGraphics::Viewport& vp = space->viewports[viewport];
     if (vp.on && vp.number > 1 && match(vp))
       return &vp;
   }
@@ -686,10 +687,11 @@ void CFxDisplayDeviceImpl::Paint(QPainter& painter, const QRect& area, PaintStat
     const CFxScene::Space* model = m_scene->SpaceOf(m_db->getModelSpaceId());
     for (const CFxScene::Record& r : space->records)
     {
-      if (!model || r.viewport >= space->viewports.size() || r.IsEmpty()
+      const std::uint32_t viewport = space->ViewportOf(r);
+      if (!model || viewport >= space->viewports.size() || r.IsEmpty()
           || !m_scene->Layers().IsVisible(space->runs[r.firstRun].layer))
         continue;
-      const CFxEntityGraphics::Viewport& vp = space->viewports[r.viewport];
+      const CFxEntityGraphics::Viewport& vp = space->viewports[viewport];
       if (!vp.on)
         continue;
       const double scale = vp.paperRect.height() / vp.viewHeight;

@@ -93,8 +93,14 @@ bool finite(const OdGeVector3d& v) { return std::isfinite(v.x) && std::isfinite(
 
 QPointF xy(const OdGeMatrix3d& m, const OdGePoint3d& p)
 {
-  const OdGePoint3d w = m * p;
-  return QPointF(w.x, w.y);
+  // The product of the matrix and the point as OdGeMatrix3d's operator* makes it (the same
+  // operations in the same order, so the same numbers), without the z the view never uses.
+  const double x = m.entry[0][0] * p.x + m.entry[0][1] * p.y + m.entry[0][2] * p.z + m.entry[0][3];
+  const double y = m.entry[1][0] * p.x + m.entry[1][1] * p.y + m.entry[1][2] * p.z + m.entry[1][3];
+  const double w = m.entry[3][0] * p.x + m.entry[3][1] * p.y + m.entry[3][2] * p.z + m.entry[3][3];
+  if (w != 1.0 && w != 0.0)
+    return QPointF(x / w, y / w);
+  return QPointF(x, y);
 }
 
 OdGeMatrix3d ocs(const OdGeVector3d& normal)
@@ -291,9 +297,15 @@ std::uint32_t CFxGraphicsBuilder::KindsOf(const OdDbEntity* e)
   // A drawing has a handful of entity classes: each one's kinds are told once for the builder's
   // life (every entity would otherwise walk its class's parents for each kind tried).
   const OdRxClass* cls = e->isA();
-  for (const ClassKinds& k : m_classKinds)
-    if (k.cls == cls)
-      return k.kinds;
+  // The walk asks about one entity several times in a row.
+  if (cls && cls == m_classKinds[m_classKindsLast].cls)
+    return m_classKinds[m_classKindsLast].kinds;
+  for (unsigned i = 0; i < kClassKinds; ++i)
+    if (m_classKinds[i].cls == cls)
+    {
+      m_classKindsLast = i;
+      return m_classKinds[i].kinds;
+    }
   std::uint32_t kinds = 0;
 #define VX_KIND_TEST(T) \
   if (e->isKindOf(T::desc())) \
@@ -303,6 +315,7 @@ std::uint32_t CFxGraphicsBuilder::KindsOf(const OdDbEntity* e)
   if (cls)
   {
     m_classKinds[m_classKindsNext] = { cls, kinds };
+    m_classKindsLast = m_classKindsNext;
     m_classKindsNext = (m_classKindsNext + 1) % kClassKinds;
   }
   return kinds;
@@ -330,7 +343,18 @@ OdGeMatrix3d CFxGraphicsBuilder::InPlane(const OdGeMatrix3d& toWorld, const OdGe
 
 void CFxGraphicsBuilder::Start()
 {
-  m_out = CFxEntityGraphics();
+  // The arrays keep their memory from one entity to the next (Graphics hands them out by
+  // reference); everything else starts afresh.
+  m_out.runs.clear();
+  m_out.points.clear();
+  m_out.texts.clear();
+  m_out.box = QRectF();
+  m_out.unbounded = false;
+  m_out.incomplete = false;
+  m_out.hasBlock = false;
+  if (m_out.isViewport)
+    m_out.viewport = CFxEntityGraphics::Viewport();
+  m_out.isViewport = false;
   m_outline = Outline();
   m_hasBox = false;
   m_points = 0;
@@ -370,6 +394,12 @@ CFxEntityGraphics CFxGraphicsBuilder::Build(const OdDbEntity* entity)
   return std::move(m_out);
 }
 
+const CFxEntityGraphics& CFxGraphicsBuilder::Graphics(const OdDbEntity* entity)
+{
+  Walk(entity, false);
+  return m_out;
+}
+
 CFxGraphicsBuilder::Outline CFxGraphicsBuilder::Measure(const OdDbEntity* entity)
 {
   // The same walk as Build, whose runs are counted and not kept.
@@ -380,7 +410,6 @@ CFxGraphicsBuilder::Outline CFxGraphicsBuilder::Measure(const OdDbEntity* entity
   m_outline.hasBlock = m_out.hasBlock;
   m_outline.isViewport = m_out.isViewport;
   m_outline.points = m_points;
-  m_out = CFxEntityGraphics();
   return m_outline;
 }
 
@@ -503,27 +532,37 @@ void CFxGraphicsBuilder::Extend(const QPointF& p)
 
 void CFxGraphicsBuilder::AddRun(const Style& style, CFxEntityGraphics::Kind kind, const std::vector<QPointF>& pts)
 {
-  if (pts.empty())
+  AddRun(style, kind, pts.data(), pts.size());
+}
+
+void CFxGraphicsBuilder::AddRun(const Style& style, CFxEntityGraphics::Kind kind, std::initializer_list<QPointF> pts)
+{
+  AddRun(style, kind, pts.begin(), pts.size());
+}
+
+void CFxGraphicsBuilder::AddRun(const Style& style, CFxEntityGraphics::Kind kind, const QPointF* pts, std::size_t count)
+{
+  if (count == 0)
     return;
   CFxEntityGraphics::Run run;
   run.start = static_cast<std::uint32_t>(m_points);
-  run.count = static_cast<std::uint32_t>(pts.size());
+  run.count = static_cast<std::uint32_t>(count);
   run.layer = style.layer;
   run.kind = kind;
   run.flags = style.flags;
   run.rgb = style.rgb;
   run.lineWeight = style.lineWeight;
-  if (m_points + pts.size() > kMaxPoints)
+  if (m_points + count > kMaxPoints)
   {
     m_out.incomplete = true;
     return;
   }
-  m_points += pts.size();
+  m_points += count;
   if (!m_outlineOnly)
-    m_out.points.insert(m_out.points.end(), pts.begin(), pts.end());
+    m_out.points.insert(m_out.points.end(), pts, pts + count);
   Keep(run);
   if (kind != CFxEntityGraphics::kArc && kind != CFxEntityGraphics::kRay && kind != CFxEntityGraphics::kXline)
-    for (std::size_t i = kind == CFxEntityGraphics::kGradient ? 3 : 0; i < pts.size(); ++i)
+    for (std::size_t i = kind == CFxEntityGraphics::kGradient ? 3 : 0; i < count; ++i)
       Extend(pts[i]);
 }
 
@@ -644,15 +683,15 @@ void CFxGraphicsBuilder::AddPolyline(const Style& style, const std::vector<OdGeP
     wide = wide || startWidths[i] > 0 || endWidths[i] > 0;
   if (!wide)
   {
-    std::vector<OdGePoint3d> flat;
-    flat.reserve(n + 1);
+    std::vector<OdGePoint3d>& flat = m_flat;
+    flat.clear();
     flat.push_back(pts[0]);
     for (std::size_t i = 0; i < segments; ++i)
       appendBulge(flat, pts[i], pts[(i + 1) % n], bulges[i]);
     if (closed && flat.size() > 1)
       flat.pop_back();
-    std::vector<QPointF> world;
-    world.reserve(flat.size());
+    std::vector<QPointF>& world = m_curve;
+    world.clear();
     for (const OdGePoint3d& p : flat)
       world.push_back(xy(toWorld, p));
     AddCurve(style, std::move(world), closed);
@@ -698,14 +737,23 @@ void CFxGraphicsBuilder::AddText(const Style& style, const OdDbEntity* entity, c
   if (string.isEmpty())
     return;
   double height = text->height();
-  QString family;
-  OdDbTextStyleTableRecordPtr ts = OdDbTextStyleTableRecord::cast(text->textStyle().openObject());
-  if (!ts.isNull())
+  // Texts in a row mostly share their style: its font and height are read once for them.
+  const OdDbObjectId styleId = text->textStyle();
+  if (!m_textStyle.known || m_textStyle.id != styleId)
   {
-    if (!(height > 0) && ts->textSize() > 0)
-      height = ts->textSize();
-    family = internedFont(ts->fileName().qstr());
+    m_textStyle = TextStyle();
+    m_textStyle.known = true;
+    m_textStyle.id = styleId;
+    OdDbTextStyleTableRecordPtr ts = OdDbTextStyleTableRecord::cast(styleId.openObject());
+    if (!ts.isNull())
+    {
+      m_textStyle.size = ts->textSize();
+      m_textStyle.family = internedFont(ts->fileName().qstr());
+    }
   }
+  const QString& family = m_textStyle.family;
+  if (!(height > 0) && m_textStyle.size > 0)
+    height = m_textStyle.size;
   if (!(height > 0) || !std::isfinite(height))
     height = 2.5;
   double widthFactor = text->widthFactor();
@@ -893,7 +941,10 @@ void CFxGraphicsBuilder::AddEntity(const OdDbEntity* e, const Context& ctx)
     return;
   const OdGeMatrix3d& W = ctx.toWorld;
   if (const OdDbLine* line = As<OdDbLine>(e))
-    AddCurve(style, { xy(W, line->startPoint()), xy(W, line->endPoint()) }, false);
+  {
+    m_curve.assign({ xy(W, line->startPoint()), xy(W, line->endPoint()) });
+    AddCurve(style, std::move(m_curve), false);
+  }
   else if (const OdDbArc* arc = As<OdDbArc>(e))
   {
     // Centres of arcs and circles are in the entity's own plane.
@@ -910,14 +961,17 @@ void CFxGraphicsBuilder::AddEntity(const OdDbEntity* e, const Context& ctx)
     AddArc(style, el->center(), el->majorAxis(), el->minorAxis(), el->startParam(), el->endParam(), W);
   else if (const OdDbPolyline* pl = As<OdDbPolyline>(e))
   {
-    std::vector<OdGePoint3d> pts;
-    std::vector<double> bulges, sw, ew;
+    // Kept buffers: nothing the polyline calls walks another entity.
+    std::vector<OdGePoint3d>& pts = m_vertices;
+    std::vector<double>& bulges = m_bulges;
+    std::vector<double>& sw = m_startWidths;
+    std::vector<double>& ew = m_endWidths;
+    pts.clear();
+    bulges.clear();
+    sw.clear();
+    ew.clear();
     const double cw = pl->getConstantWidth();
     const unsigned n = pl->numVerts();
-    pts.reserve(n);
-    bulges.reserve(n);
-    sw.reserve(n);
-    ew.reserve(n);
     for (unsigned i = 0; i < n; ++i)
     {
       pts.push_back(pl->getPointAt3d(i));

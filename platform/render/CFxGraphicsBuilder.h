@@ -14,6 +14,9 @@
 #include <QString>
 #include <QTransform>
 
+#include <initializer_list>
+#include <vector>
+
 class CFxLayerTable;
 class OdDbBlockTableRecord;
 class OdDbDatabase;
@@ -43,6 +46,8 @@ public:
   // The graphics of an entity of a drawing space (model or paper space). Unknown and erased
   // entities give empty graphics.
   CFxEntityGraphics Build(const OdDbEntity* entity);
+  // The same graphics, kept by the builder until its next walk (which reuses their memory).
+  const CFxEntityGraphics& Graphics(const OdDbEntity* entity);
 
   // What a view needs of an entity before its graphics: the box Build gives it (the same
   // numbers, computed the same way), its flags and, when every run of its graphics has one pen,
@@ -98,6 +103,8 @@ private:
   // Output helpers: points are world points (already through the context's transformation).
   void AddCurve(const Style& style, std::vector<QPointF>&& pts, bool closed);
   void AddRun(const Style& style, CFxEntityGraphics::Kind kind, const std::vector<QPointF>& pts);
+  void AddRun(const Style& style, CFxEntityGraphics::Kind kind, std::initializer_list<QPointF> pts);
+  void AddRun(const Style& style, CFxEntityGraphics::Kind kind, const QPointF* pts, std::size_t count);
   void AddArc(const Style& style, const OdGePoint3d& centre, const OdGeVector3d& u, const OdGeVector3d& v,
               double start, double end, const OdGeMatrix3d& toWorld);
   void AddText(const Style& style, const OdDbEntity* text, const Context& ctx);
@@ -175,6 +182,21 @@ private:
   static const unsigned kClassKinds = 8;
   ClassKinds m_classKinds[kClassKinds];
   unsigned m_classKindsNext = 0;
+  unsigned m_classKindsLast = 0;   // the slot that answered last
+  // The text style met last (the drawing does not change while a builder lives).
+  struct TextStyle
+  {
+    bool known = false;
+    OdDbObjectId id;
+    double size = 0.0;   // the style's height; 0 or less: none
+    QString family;      // its font file's name
+  };
+  TextStyle m_textStyle;
+  // Buffers of lines and light polylines kept from one entity to the next.
+  std::vector<QPointF> m_curve;
+  std::vector<OdGePoint3d> m_vertices;
+  std::vector<OdGePoint3d> m_flat;
+  std::vector<double> m_bulges, m_startWidths, m_endWidths;
   // The last InPlane asked for and its answer.
   bool m_planeKnown = false;
   OdGeVector3d m_planeNormal;

@@ -16,6 +16,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -42,6 +43,12 @@ CFxSpatialIndex::Box boxOf(const QRectF& r)
   return { r.left(), r.top(), r.right(), r.bottom() };
 }
 
+// What an entity that cannot be opened draws.
+const CFxEntityGraphics& noGraphics()
+{
+  static const CFxEntityGraphics none;
+  return none;
+}
 } // namespace
 
 std::size_t CFxScene::RecordIndex::SlotOf(const OdDbStub* id) const
@@ -165,7 +172,7 @@ void CFxScene::OnRedrawEntity(const OdDbObject* entity, int setFlags, int clearF
     r.flags = std::uint8_t(is ? (r.flags | Record::kWorkingSet) : (r.flags & ~Record::kWorkingSet));
     if (r.IsEmpty())
       continue;
-    if (r.ReachesPastBox() || r.viewport != kNoViewport)
+    if (r.ReachesPastBox() || r.IsViewport())
       changes.all = true;
     else
       changes.regions.push_back(r.box);
@@ -319,7 +326,7 @@ void CFxScene::BuildPendingRecord(Space& space, std::uint32_t index, CFxGraphics
   const QRectF box = r.box;
   const std::uint32_t penRun = r.firstRun;
   OdDbEntityPtr e = OdDbEntity::cast(OdDbObjectId(r.id).openObject());
-  const CFxEntityGraphics g = e.isNull() ? CFxEntityGraphics() : builder.Build(e.get());
+  const CFxEntityGraphics& g = e.isNull() ? noGraphics() : builder.Graphics(e.get());
   ++m_builds;
   if (g.runs.size() == 1 && !g.isViewport && g.box == box)
   {
@@ -340,12 +347,13 @@ void CFxScene::BuildPendingRecord(Space& space, std::uint32_t index, CFxGraphics
     return;
   }
   // Anything else (the entity changed since, or is not what its outline said): stored as any
-  // built entity, the index following its box.
+  // built entity, the index following its box. The index being made reads the records' boxes:
+  // it is taken in before a box changes.
+  TakeIndex(space);
   const bool wasEmpty = r.IsEmpty();
   Store(space, r, g);
   if (!(r.box == box && r.IsEmpty() == wasEmpty))
   {
-    TakeIndex(space);
     if (!wasEmpty)
       space.index.Remove(OdDbObjectId(r.id), boxOf(box));
     if (!r.IsEmpty())
@@ -358,15 +366,17 @@ void CFxScene::BuildSpace(Space& space, OdDbHostAppProgressMeter* progress, CFxR
   // Layers and linetypes added since the scene was made must be known first.
   if (m_layersChanged)
     m_layers.Rebuild(m_db);
+  // An index being made reads the records.
+  TakeIndex(space);
   space.records.clear();
   space.runs.clear();
   space.points.clear();
   space.texts.clear();
   space.viewports.clear();
+  space.viewportOf.clear();
   space.garbage = 0;
   space.indexOf.Clear();
   space.dirty.clear();
-  TakeIndex(space);
   space.laidOutBounds = { 1, 1, -1, -1 };
   space.pending.clear();
   space.pendingDone = 0;
@@ -399,8 +409,10 @@ void CFxScene::BuildSpace(Space& space, OdDbHostAppProgressMeter* progress, CFxR
   defer = defer && m_deferAbove > 0 && ids.size() > m_deferAbove && !abort;
   if (!defer)
     space.points.reserve(ids.size() * 3);
-  std::vector<std::pair<OdDbObjectId, CFxSpatialIndex::Box>> boxes;
-  boxes.reserve(ids.size());
+  // The records that go into the index (those with a box), by number: the index reads their
+  // boxes from the records themselves.
+  std::vector<std::uint32_t> boxed;
+  boxed.reserve(ids.size());
   CFxGraphicsBuilder builder(m_layers, m_db);
   // Points and texts the pending entities will add, so that their arrays are made once.
   std::size_t morePoints = 0, moreTexts = 0;
@@ -433,7 +445,8 @@ void CFxScene::BuildSpace(Space& space, OdDbHostAppProgressMeter* progress, CFxR
           moreTexts += o.runs;
         else
           morePoints += o.points;
-        boxes.emplace_back(ids[i], boxOf(r.box));
+        if (boxOf(r.box).IsValid())
+          boxed.push_back(std::uint32_t(space.records.size()));
         space.records.push_back(std::move(r));
         space.indexOf.Insert(std::uint32_t(space.records.size() - 1), space.records);
         if (showProgress && (i + 1) % kProgressStep == 0)
@@ -442,43 +455,52 @@ void CFxScene::BuildSpace(Space& space, OdDbHostAppProgressMeter* progress, CFxR
       }
     }
     if (!e.isNull())
-      Store(space, r, builder.Build(e.get()));
+      Store(space, r, builder.Graphics(e.get()));
     ApplyDisplayFlags(r);
     ++m_builds;
-    if (!r.IsEmpty())
-      boxes.emplace_back(ids[i], boxOf(r.box));
+    if (!r.IsEmpty() && r.id && boxOf(r.box).IsValid())
+      boxed.push_back(std::uint32_t(space.records.size()));
     space.records.push_back(std::move(r));
     space.indexOf.Insert(std::uint32_t(space.records.size() - 1), space.records);
     if (showProgress && (i + 1) % kProgressStep == 0)
       progress->meterProgress();
   }
+  std::vector<Record>* records = &space.records;
+  const auto entry = [records, &boxed](std::size_t k) {
+    const Record& r = (*records)[boxed[k]];
+    return std::make_pair(OdDbObjectId(r.id), boxOf(r.box));
+  };
   if (defer)
   {
     // The index is not needed for the first picture (the painter walks the records): it is made
-    // on a worker thread, which touches nothing but its boxes.
+    // on a worker thread, which reads the ids and boxes of the listed records and nothing else.
+    // Until it is taken in (TakeIndex), no record is added or taken out and no box changes.
     CFxSpatialIndex::Box& b = space.laidOutBounds;
-    for (const auto& e : boxes)
-      if (!e.first.isNull() && e.second.IsValid())
+    for (const std::uint32_t k : boxed)
+    {
+      const CFxSpatialIndex::Box e = boxOf(space.records[k].box);
+      if (b.minX > b.maxX)
+        b = e;
+      else
       {
-        if (b.minX > b.maxX)
-          b = e.second;
-        else
-        {
-          b.minX = std::min(b.minX, e.second.minX);
-          b.minY = std::min(b.minY, e.second.minY);
-          b.maxX = std::max(b.maxX, e.second.maxX);
-          b.maxY = std::max(b.maxY, e.second.maxY);
-        }
+        b.minX = std::min(b.minX, e.minX);
+        b.minY = std::min(b.minY, e.minY);
+        b.maxX = std::max(b.maxX, e.maxX);
+        b.maxY = std::max(b.maxY, e.maxY);
       }
+    }
     space.index.Clear();
-    space.indexJob = std::async(std::launch::async, [entries = std::move(boxes)]() mutable {
+    space.indexJob = std::async(std::launch::async, [records, listed = std::move(boxed)]() {
       auto made = std::make_unique<CFxSpatialIndex>();
-      made->Rebuild(std::move(entries));
+      made->Rebuild(listed.size(), [records, &listed](std::size_t k) {
+        const Record& r = (*records)[listed[k]];
+        return std::make_pair(OdDbObjectId(r.id), boxOf(r.box));
+      });
       return made;
     });
   }
   else
-    space.index.Rebuild(std::move(boxes));
+    space.index.Rebuild(boxed.size(), entry);
   ShrinkIfSlack(space.runs);
   if (space.pending.empty())
   {
@@ -581,7 +603,7 @@ void CFxScene::SyncOrder(Space& space)
       if (!r.IsEmpty())
       {
         space.index.Remove(OdDbObjectId(r.id), boxOf(r.box));
-        if (r.ReachesPastBox() || r.viewport != kNoViewport)
+        if (r.ReachesPastBox() || r.IsViewport())
           changes.all = true;
         else
           changes.regions.push_back(r.box);
@@ -599,19 +621,19 @@ void CFxScene::BuildRecord(Space& space, std::uint32_t index, Changes* changes)
   const QRectF oldBox = r.box;
   const bool wasEmpty = r.IsEmpty();
   const bool wasUnbounded = r.ReachesPastBox();
-  const bool wasViewport = r.viewport != kNoViewport;
+  const bool wasViewport = r.IsViewport();
   CFxGraphicsBuilder builder(m_layers, m_db);
   OdDbEntityPtr e = OdDbEntity::cast(OdDbObjectId(r.id).openObject());
   if (!wasEmpty)
     space.index.Remove(OdDbObjectId(r.id), boxOf(oldBox));
-  Store(space, r, e.isNull() ? CFxEntityGraphics() : builder.Build(e.get()));
+  Store(space, r, e.isNull() ? noGraphics() : builder.Graphics(e.get()));
   ApplyDisplayFlags(r);
   ++m_builds;
   if (!r.IsEmpty())
     space.index.Insert(OdDbObjectId(r.id), boxOf(r.box));
   if (changes)
   {
-    if (wasUnbounded || r.ReachesPastBox() || wasViewport || r.viewport != kNoViewport)
+    if (wasUnbounded || r.ReachesPastBox() || wasViewport || r.IsViewport())
       changes->all = true;
     else if (wasEmpty && !r.IsEmpty() && index + 1 == space.records.size())
       changes->appended.push_back(index);
@@ -635,7 +657,6 @@ void CFxScene::Release(Space& space, Record& record)
     space.garbage += 1 + (run.kind == CFxEntityGraphics::kText ? 4 : run.count);
   }
   record.runCount = 0;
-  record.viewport = kNoViewport;
   record.flags = 0;
   record.box = QRectF();
 }
@@ -644,11 +665,14 @@ void CFxScene::Store(Space& space, Record& record, const CFxEntityGraphics& g)
 {
   Release(space, record);
   record.firstRun = std::uint32_t(space.runs.size());
-  record.runCount = std::uint32_t(g.runs.size());
+  // More runs than a record counts are not drawn (the builder's limits keep far below).
+  const std::size_t runCount = std::min<std::size_t>(g.runs.size(), Record::kMaxRuns);
+  record.runCount = std::uint32_t(runCount);
   const std::uint32_t pointBase = std::uint32_t(space.points.size()), textBase = std::uint32_t(space.texts.size());
   bool marks = false;
-  for (CFxEntityGraphics::Run run : g.runs)
+  for (std::size_t i = 0; i < runCount; ++i)
   {
+    CFxEntityGraphics::Run run = g.runs[i];
     marks = marks || run.kind == CFxEntityGraphics::kPointMark;
     run.start += run.kind == CFxEntityGraphics::kText ? textBase : pointBase;
     space.runs.push_back(run);
@@ -656,12 +680,20 @@ void CFxScene::Store(Space& space, Record& record, const CFxEntityGraphics& g)
   space.points.insert(space.points.end(), g.points.begin(), g.points.end());
   space.texts.insert(space.texts.end(), g.texts.begin(), g.texts.end());
   record.box = g.box;
-  record.flags = std::uint8_t((g.unbounded ? Record::kUnbounded : 0) | (g.incomplete ? Record::kIncomplete : 0)
+  record.flags = std::uint8_t((g.unbounded ? Record::kUnbounded : 0)
+                              | (g.incomplete || runCount < g.runs.size() ? Record::kIncomplete : 0)
                               | (g.hasBlock ? Record::kHasBlock : 0) | (marks ? Record::kMarks : 0));
   if (g.isViewport)
   {
-    record.viewport = std::uint32_t(space.viewports.size());
+    const std::uint32_t at = std::uint32_t(space.viewports.size());
     space.viewports.push_back(g.viewport);
+    record.flags |= Record::kViewport;
+    auto known = std::find_if(space.viewportOf.begin(), space.viewportOf.end(),
+                              [&](const auto& v) { return v.first == record.id; });
+    if (known != space.viewportOf.end())
+      known->second = at;
+    else
+      space.viewportOf.emplace_back(record.id, at);
   }
 }
 
@@ -671,6 +703,7 @@ void CFxScene::Compact(Space& space)
   std::vector<QPointF> points;
   std::vector<CFxEntityGraphics::Text> texts;
   std::vector<CFxEntityGraphics::Viewport> viewports;
+  std::vector<std::pair<OdDbStub*, std::uint32_t>> viewportOf;
   runs.reserve(space.runs.size());
   for (Record& r : space.records)
   {
@@ -694,16 +727,18 @@ void CFxScene::Compact(Space& space)
       runs.push_back(run);
     }
     r.firstRun = first;
-    if (r.viewport != kNoViewport)
+    const std::uint32_t viewport = space.ViewportOf(r);
+    if (viewport < space.viewports.size())
     {
-      viewports.push_back(space.viewports[r.viewport]);
-      r.viewport = std::uint32_t(viewports.size() - 1);
+      viewports.push_back(space.viewports[viewport]);
+      viewportOf.emplace_back(r.id, std::uint32_t(viewports.size() - 1));
     }
   }
   space.runs.swap(runs);
   space.points.swap(points);
   space.texts.swap(texts);
   space.viewports.swap(viewports);
+  space.viewportOf.swap(viewportOf);
   space.runs.shrink_to_fit();
   space.points.shrink_to_fit();
   space.texts.shrink_to_fit();

@@ -27,7 +27,8 @@ class CFxScene : public OdDbDatabaseReactor
 {
 public:
   // One entity's graphics: its runs are records.runs[firstRun .. firstRun + runCount) of its
-  // space, whose starts point into the space's points or texts.
+  // space, whose starts point into the space's points or texts. Forty-eight bytes: a space of a
+  // million entities holds a million of them.
   struct Record
   {
     enum Flags : std::uint8_t
@@ -38,14 +39,16 @@ public:
       kMarks = 8,        // points drawn in the point style, larger than their box
       kWorkingSet = 16,  // in the working set (shown as it is while the others are faded)
       kPending = 32,     // only its box and pen are known yet (see LaidOut)
+      kViewport = 64,    // a viewport of a sheet (Space::ViewportOf tells which)
     };
+    static constexpr std::uint32_t kMaxRuns = (1u << 24) - 1;
     OdDbStub* id = nullptr;
     QRectF box;                           // world box; meaningful when there are runs
     std::uint32_t firstRun = 0;
-    std::uint32_t runCount = 0;
-    std::uint32_t viewport = kNoViewport; // in the space's viewports
-    std::uint8_t flags = 0;
+    std::uint32_t runCount : 24 = 0;      // at most kMaxRuns
+    std::uint32_t flags : 8 = 0;
     bool IsEmpty() const { return runCount == 0; }
+    bool IsViewport() const { return (flags & kViewport) != 0; }
     bool IsUnbounded() const { return (flags & kUnbounded) != 0; }
     bool IsIncomplete() const { return (flags & kIncomplete) != 0; }
     bool HasBlock() const { return (flags & kHasBlock) != 0; }
@@ -55,6 +58,7 @@ public:
     // Its pixels may reach past its box: a change to it draws everything again.
     bool ReachesPastBox() const { return (flags & (kUnbounded | kMarks)) != 0; }
   };
+  static_assert(sizeof(Record) <= 48, "a record is forty-eight bytes");
   static const std::uint32_t kNoViewport = 0xFFFFFFFFu;
   static constexpr std::uint32_t kNoRecord = 0xFFFFFFFFu;
   // The records of a space by their entities: a table of record numbers, open addressed, whose
@@ -87,7 +91,18 @@ public:
     std::vector<QPointF> points;
     std::vector<CFxEntityGraphics::Text> texts;
     std::vector<CFxEntityGraphics::Viewport> viewports;
+    // The viewport of each record that is one (few: a sheet's), by entity.
+    std::vector<std::pair<OdDbStub*, std::uint32_t>> viewportOf;
     std::size_t garbage = 0;           // runs, points and texts no record uses
+    // Where a record's viewport is in viewports, or kNoViewport when the record is none.
+    std::uint32_t ViewportOf(const Record& r) const
+    {
+      if (r.IsViewport())
+        for (const auto& v : viewportOf)
+          if (v.first == r.id)
+            return v.second;
+      return kNoViewport;
+    }
     RecordIndex indexOf;
     // The record of an entity of the space, or kNoRecord.
     std::uint32_t RecordOf(const OdDbStub* id) const { return indexOf.Find(id, records); }

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <iterator>
 
 namespace bg = boost::geometry;
@@ -147,6 +148,34 @@ void CFxSpatialIndex::Rebuild(std::vector<std::pair<OdDbObjectId, Box>>&& entrie
   d->tree = Tree(boost::make_transform_iterator(entries.cbegin(), toValue),
                  boost::make_transform_iterator(entries.cend(), toValue));
   std::vector<std::pair<OdDbObjectId, Box>>().swap(entries);
+}
+
+void CFxSpatialIndex::Rebuild(std::size_t count, const std::function<std::pair<OdDbObjectId, Box>(std::size_t)>& entry)
+{
+  // Entries left out are skipped by a first pass over the numbers, so that the pack reads only
+  // usable ones.
+  std::vector<std::uint32_t> usable;
+  usable.reserve(count);
+  for (std::size_t i = 0; i < count; ++i)
+  {
+    const std::pair<OdDbObjectId, Box> e = entry(i);
+    if (!e.first.isNull() && e.second.IsValid())
+      usable.push_back(std::uint32_t(i));
+  }
+  d->tree.clear();
+  // An iterator the pack keeps copies of: its function is assignable.
+  struct ToValue
+  {
+    const std::function<std::pair<OdDbObjectId, Box>(std::size_t)>* entry;
+    Value operator()(std::uint32_t i) const
+    {
+      const std::pair<OdDbObjectId, Box> e = (*entry)(i);
+      return Value(toRBox(e.second), e.first.stub());
+    }
+  };
+  const ToValue toValue{ &entry };
+  d->tree = Tree(boost::make_transform_iterator(usable.cbegin(), toValue),
+                 boost::make_transform_iterator(usable.cend(), toValue));
 }
 
 void CFxSpatialIndex::Clear() { d->tree.clear(); }

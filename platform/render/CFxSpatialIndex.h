@@ -17,6 +17,7 @@
 #include "OdDbObjectId.h"
 
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -47,6 +48,9 @@ public:
   void Rebuild(const std::vector<std::pair<OdDbObjectId, Box>>& entries);
   // The same, giving the entries' memory back before the tree is made.
   void Rebuild(std::vector<std::pair<OdDbObjectId, Box>>&& entries);
+  // The same from count entries that entry(i) gives, each asked for as the tree is packed (no
+  // array of them all is made); entry must answer the same for the same i until this returns.
+  void Rebuild(std::size_t count, const std::function<std::pair<OdDbObjectId, Box>(std::size_t)>& entry);
   void Clear();
   // Exchanges the contents of two indexes (one made on another thread, say).
   void Swap(CFxSpatialIndex& other) { d.swap(other.d); }

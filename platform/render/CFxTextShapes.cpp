@@ -17,9 +17,18 @@ CFxTextShapes& CFxTextShapes::Instance()
 
 const CFxTextShapes::Face& CFxTextShapes::FaceOf(const QString& styleFont)
 {
+  // Texts in a row mostly share their style's font name, and the builder hands every text of a
+  // style the same string: the same characters answer without hashing them.
+  if (m_lastFace && styleFont.size() == m_lastFaceName.size()
+      && (styleFont.constData() == m_lastFaceName.constData() || styleFont == m_lastFaceName))
+    return *m_lastFace;
   auto it = m_faces.find(styleFont);
   if (it != m_faces.end())
+  {
+    m_lastFaceName = styleFont;
+    m_lastFace = &it.value();
     return it.value();
+  }
   QString family = QFileInfo(styleFont).completeBaseName();
   if (family.isEmpty() || !QFontDatabase::hasFamily(family))
     family = QString::fromLatin1(kDrawingFont);
@@ -36,7 +45,11 @@ const CFxTextShapes::Face& CFxTextShapes::FaceOf(const QString& styleFont)
   face.tabularDigits = zero > 0 && fm.horizontalAdvance(QStringLiteral("0123456789")) == 10 * zero;
   for (char d = '1'; face.tabularDigits && d <= '9'; ++d)
     face.tabularDigits = fm.horizontalAdvance(QLatin1Char(d)) == zero;
-  return m_faces.insert(styleFont, face).value();
+  // Inserting may move the faces already there.
+  Face& made = m_faces.insert(styleFont, face).value();
+  m_lastFaceName = styleFont;
+  m_lastFace = &made;
+  return made;
 }
 
 CFxTextShapes::Metrics CFxTextShapes::Measure(const QString& text, const QString& styleFont)

@@ -47,6 +47,8 @@ private:
   const Face& FaceOf(const QString& styleFont);
 
   QHash<QString, Face> m_faces;
+  QString m_lastFaceName;           // the name FaceOf was asked for last
+  const Face* m_lastFace = nullptr; // and its face (faces are never taken out)
   QHash<QString, QPainterPath> m_shapes;
   // Measured strings by font and text: a drawing repeats its texts (dimension values, labels).
   QHash<QString, Metrics> m_widths;
