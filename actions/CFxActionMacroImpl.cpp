@@ -250,38 +250,39 @@ public:
   StreamSink(QString& text, std::function<void()> whole) : m_text(text), m_whole(std::move(whole)) {}
   void Attribute(const QString& name, const QString& value) override
   {
-    m_text += QLatin1Char(' ');
+    m_text += u' ';
     m_text += name;
-    m_text += QLatin1String("=\"");
+    m_text += QStringView(u"=\"");
     if (IsPlain(value))
       m_text += value;
     else
       m_text += Escaped(value);
-    m_text += QLatin1Char('"');
+    m_text += u'"';
   }
   void StartChild(const QString& tag) override
   {
     if (m_startOpen)
-      m_text += QLatin1Char('>');
-    m_text += QLatin1Char('\n');
-    m_text += QString(4 * qsizetype(m_tags.size()), QLatin1Char(' '));
-    m_text += QLatin1Char('<');
+      m_text += u'>';
+    m_text += u'\n';
+    Indent(m_tags.size());
+    m_text += u'<';
     m_text += tag;
     m_tags.push_back(tag);
     m_startOpen = true;
   }
   void EndChild() override
   {
-    const QString tag = m_tags.back();
-    m_tags.pop_back();
     if (m_startOpen) {
-      m_text += QLatin1String("/>");
+      m_text += QStringView(u"/>");
+      m_tags.pop_back();
     } else {
-      m_text += QLatin1Char('\n');
-      m_text += QString(4 * qsizetype(m_tags.size()), QLatin1Char(' '));
-      m_text += QLatin1String("</");
+      const QString tag = std::move(m_tags.back());
+      m_tags.pop_back();
+      m_text += u'\n';
+      Indent(m_tags.size());
+      m_text += QStringView(u"</");
       m_text += tag;
-      m_text += QLatin1Char('>');
+      m_text += u'>';
     }
     m_startOpen = false;
     if (m_tags.size() == 1)
@@ -290,6 +291,17 @@ public:
   bool HasError() const { return m_error; }
 
 private:
+  // Four blanks for each level of nesting.
+  void Indent(std::size_t depth)
+  {
+    static constexpr char16_t kBlanks[] = u"                                                                ";
+    constexpr std::size_t kHeld = sizeof kBlanks / sizeof kBlanks[0] - 1;
+    for (std::size_t n = 4 * depth; n > 0;) {
+      const std::size_t part = std::min(n, kHeld);
+      m_text += QStringView(kBlanks, qsizetype(part));
+      n -= part;
+    }
+  }
   static bool IsPlain(const QString& value)
   {
     for (const QChar c : value) {

@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <functional>
 #include <map>
+#include <typeinfo>
 #include <vector>
 
 #include "CFxActionRecords.h"
@@ -309,7 +310,18 @@ public:
   CFxString GetName() const override { return m_name; }
   OdResBufPtr GetValue() const override { return m_value; }
   // Keeps a copy of the node.
+  // Keeps a copy of the node.
   void SetValue(const OdResBufPtr& value) { m_value = CopyResBuf(value.get()); }
+  // The same for a node handed over: a counted node that nothing else holds (a variable's value
+  // made for the caller) is kept as it is.
+  void TakeValue(OdResBufPtr&& value)
+  {
+    if (!value.isNull() && typeid(*value) == typeid(OdRxObjectImpl<OdResBuf>) && value->numRefs() == 1 &&
+        !value->next())
+      m_value = std::move(value);
+    else
+      SetValue(value);
+  }
 
 private:
   CFxString m_name;
