@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <functional>
+#include <stdexcept>
 
 #include "CFxActionMacro.h"
 #include "CFxActionMacroImpl.h"
@@ -452,6 +453,49 @@ TEST_F(ActionMacrosInServices, AFailingStepAsksWhetherToGoOn)
     Type(QStringLiteral("LINE 10,10 11,11\n\nLINE 12,12 13,13\n\nU\n"));
     EXPECT_EQ(ModelIds(drawing).size(), c.lines + 1) << name.toQString().toStdString();
   }
+}
+
+// A playback left by an exception (here thrown while the failing step's question is open)
+// leaves no trace: the playing mark is cleared and undo is no longer joined into its step.
+TEST_F(ActionMacrosInServices, AnExceptionDuringPlaybackLeavesUndoAndTheMarkAsTheyWere)
+{
+  CFxDocument* drawing = NewDrawing();
+  ASSERT_NE(drawing, nullptr);
+  CFxActionRecordArray records;
+  records.append(NewRecord<CFxUserCommandImpl>(CFxString("_NOSUCHCOMMAND"), CFxString("NOSUCHCOMMAND"), false));
+  ASSERT_TRUE(Macros().AddMacro(records, CFxString("THROWS"), false));
+  auto* macro = dynamic_cast<CFxActionMacroImpl*>(Macros().FindMacro(CFxString("THROWS")));
+  ASSERT_NE(macro, nullptr);
+
+  bool playingMeanwhile = false;
+  CFxMessageBox::SetAnswerHook([&](CFxMessageBox&) -> QAbstractButton* {
+    playingMeanwhile = drawing->GetActionRecorder()->IsPlaying();
+    throw std::runtime_error("thrown during playback");
+  });
+  EXPECT_THROW(macro->Run(drawing->GetCommandContext()), std::runtime_error);
+  CFxMessageBox::SetAnswerHook(nullptr);
+  EXPECT_TRUE(playingMeanwhile);
+  EXPECT_FALSE(drawing->GetActionRecorder()->IsPlaying());
+  EXPECT_EQ(RecorderState(), 0);
+
+  // Two lines typed after it are two undo steps of their own.
+  Type(QStringLiteral("LINE 10,10 11,11\n\nLINE 12,12 13,13\n\nU\n"));
+  EXPECT_EQ(ModelIds(drawing).size(), 1u);
+}
+
+// The proposed names count from ActionMacro001; from the thousandth on they have four digits.
+TEST_F(ActionMacrosInServices, TheProposedNamesGrowPastThreeDigits)
+{
+  QStringList names;
+  for (int i = 1; i <= 1001; ++i)
+    names << Macros().GetNewMacroName().toQString();
+  EXPECT_EQ(names.front(), QStringLiteral("ActionMacro001"));
+  EXPECT_EQ(names[98], QStringLiteral("ActionMacro099"));
+  EXPECT_EQ(names[998], QStringLiteral("ActionMacro999"));
+  EXPECT_EQ(names[999], QStringLiteral("ActionMacro1000"));
+  EXPECT_EQ(names[1000], QStringLiteral("ActionMacro1001"));
+  // Each is a name a macro can take.
+  EXPECT_TRUE(CFxActionMacroManagerImpl::IsUsableName(names[1000]));
 }
 
 // Names are refused when they are taken (whatever their case) or cannot name a file of the
