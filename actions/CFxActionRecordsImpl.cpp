@@ -427,10 +427,18 @@ void LoadActionRecord(const CFxActionElement& e, CFxActionRecordArray& records, 
 // ---- Command --------------------------------------------------------------------------------
 
 CFxUserCommandImpl::CFxUserCommandImpl(const CFxString& name, const CFxString& localName, bool actionMacro)
-    : m_name(StringNode(name.toQString())),
-      // A command whose names are one (most are) keeps one node for both: neither is changed.
-      m_localName(localName == name ? m_name : StringNode(localName.toQString())), m_actionMacro(actionMacro)
+    : m_name(name.toQString()), m_localName(localName.toQString()), m_named(true), m_actionMacro(actionMacro)
 {
+}
+
+OdResBufPtr CFxUserCommandImpl::GetName() const
+{
+  return m_named ? StringNode(m_name) : OdResBufPtr();
+}
+
+OdResBufPtr CFxUserCommandImpl::GetLocalName() const
+{
+  return m_named ? StringNode(m_localName) : OdResBufPtr();
 }
 
 CFxActionRecordPtr CFxUserCommandImpl::Create(const CFxString& name, const CFxString& localName, bool actionMacro)
@@ -440,14 +448,14 @@ CFxActionRecordPtr CFxUserCommandImpl::Create(const CFxString& name, const CFxSt
 
 QString CFxUserCommandImpl::NameText() const
 {
-  return m_name.isNull() ? QString() : m_name->getString().qstr();
+  return m_named ? m_name : QString();
 }
 
 OdResBufPtr CFxUserCommandImpl::GetInput() const
 {
   OdResBufPtr chain;
   if (!m_actionMacro)
-    chain = m_name.isNull() ? StringNode(QString()) : CopyResBuf(m_name.get());
+    chain = StringNode(m_named ? m_name : QString());
   for (const CFxActionRecordPtr& nested : m_actions)
     if (nested->HasInput())
       Append(chain, nested->GetInput());
@@ -457,8 +465,9 @@ OdResBufPtr CFxUserCommandImpl::GetInput() const
 OdRxObjectPtr CFxUserCommandImpl::clone() const
 {
   auto copy = NewRecord<CFxUserCommandImpl>();
-  copy->m_name = CopyResBuf(m_name.get());
-  copy->m_localName = CopyResBuf(m_localName.get());
+  copy->m_name = m_name;
+  copy->m_localName = m_localName;
+  copy->m_named = m_named;
   copy->m_actionMacro = m_actionMacro;
   copy->m_restoreSelection = m_restoreSelection;
   return OdRxObjectPtr(copy.get());
@@ -479,8 +488,9 @@ bool CFxUserCommandImpl::Write(CFxActionElementSink& action) const
 bool CFxUserCommandImpl::Read(const CFxActionElement& action, CFxActionLoadNotes& notes)
 {
   const QString name = action.attribute(QStringLiteral("name"));
-  m_name = StringNode(name);
-  m_localName = m_name;
+  m_name = name;
+  m_localName = name;
+  m_named = true;
   m_actionMacro = action.hasAttribute(QStringLiteral("action_macro"));
   if (action.hasAttribute(QStringLiteral("restore_selection")))
     m_restoreSelection = IntAttribute(action, QStringLiteral("restore_selection")) != 0;

@@ -117,8 +117,9 @@ public:
   bool HasInput() const override { return true; }
   OdResBufPtr GetInput() const override;
   OdRxObjectPtr clone() const override;
-  OdResBufPtr GetName() const override { return m_name; }
-  OdResBufPtr GetLocalName() const override { return m_localName; }
+  // A new node each time (null for a record without names).
+  OdResBufPtr GetName() const override;
+  OdResBufPtr GetLocalName() const override;
   const CFxActionRecordArray& GetActions() const override { return m_actions; }
   CFxActionRecordArray& GetActions() override { return m_actions; }
   bool Write(CFxActionElementSink& action) const override;
@@ -132,8 +133,10 @@ public:
   int m_loadDepth = 0;  // nesting of the element being read (bounded by the reader)
 
 private:
-  OdResBufPtr m_name;
-  OdResBufPtr m_localName;
+  // The names are kept as text (a recording keeps one command record for each command run).
+  QString m_name;
+  QString m_localName;
+  bool m_named = false;
   bool m_restoreSelection = false;
   bool m_actionMacro = false;
   CFxActionRecordArray m_actions;
