@@ -46,6 +46,8 @@ CFxProfileManagerImpl::CFxProfileManagerImpl()
 
 CFxProfileManagerImpl::~CFxProfileManagerImpl()
 {
+    // The default files copied into the user's folders are on the disk before the program ends.
+    WaitForCopiesWritten();
     if (g_instance == this) {
         g_instance = nullptr;
         SetUserDataVersionSource(nullptr);

@@ -94,8 +94,8 @@ bool CFxProfileManagerImpl::HasFixedProfileCopy(const QString& version)
 
 void CFxProfileManagerImpl::PrepareDefaultProfiles(const QString& profilesFolder)
 {
-    QFile::copy(Join(profilesFolder, QStringLiteral("profile_fixed.xml")),
-                Join(profilesFolder, QStringLiteral("profile_fixed_copy.xml")));
+    CopyToNewFile(Join(profilesFolder, QStringLiteral("profile_fixed.xml")),
+                  Join(profilesFolder, QStringLiteral("profile_fixed_copy.xml")));
     for (const QString& folder : SubFolders(profilesFolder)) {
         const QString file = Join(Join(profilesFolder, folder), QStringLiteral("profile.xml"));
         const QString copy = Join(Join(profilesFolder, folder), QStringLiteral("profile_copy.xml"));
@@ -108,7 +108,7 @@ void CFxProfileManagerImpl::PrepareDefaultProfiles(const QString& profilesFolder
             profile.GetSettings()->Reopen();
         }
         QFile::remove(copy);
-        QFile::copy(file, copy);
+        CopyToNewFile(file, copy);
     }
 }
 
