@@ -471,13 +471,16 @@ TEST_F(ActionMacrosInServices, AnExceptionDuringPlaybackLeavesUndoAndTheMarkAsTh
   ASSERT_NE(macro, nullptr);
 
   bool playingMeanwhile = false;
+  int stateMeanwhile = -1;
   CFxMessageBox::SetAnswerHook([&](CFxMessageBox&) -> QAbstractButton* {
     playingMeanwhile = drawing->GetActionRecorder()->IsPlaying();
+    stateMeanwhile = RecorderState();
     throw std::runtime_error("thrown during playback");
   });
   EXPECT_THROW(macro->Run(drawing->GetCommandContext()), std::runtime_error);
   CFxMessageBox::SetAnswerHook(nullptr);
   EXPECT_TRUE(playingMeanwhile);
+  EXPECT_EQ(stateMeanwhile, 2);  // ACTRECORDERSTATE while a macro plays
   EXPECT_FALSE(drawing->GetActionRecorder()->IsPlaying());
   EXPECT_EQ(RecorderState(), 0);
 
