@@ -10,6 +10,7 @@
 #include <QXmlStreamWriter>
 #include <algorithm>
 #include <functional>
+#include <initializer_list>
 #include <QScopeGuard>
 
 #include "CFxActionRecorderImpl.h"
@@ -250,38 +251,26 @@ public:
   StreamSink(QString& text, std::function<void()> whole) : m_text(text), m_whole(std::move(whole)) {}
   void Attribute(const QString& name, const QString& value) override
   {
-    m_text += QLatin1Char(' ');
-    m_text += name;
-    m_text += QLatin1String("=\"");
     if (IsPlain(value))
-      m_text += value;
+      Put({u" ", name, u"=\"", value, u"\""});
     else
-      m_text += Escaped(value);
-    m_text += QLatin1Char('"');
+      Put({u" ", name, u"=\"", Escaped(value), u"\""});
   }
   void StartChild(const QString& tag) override
   {
-    if (m_startOpen)
-      m_text += QLatin1Char('>');
-    m_text += QLatin1Char('\n');
-    m_text += QString(4 * qsizetype(m_tags.size()), QLatin1Char(' '));
-    m_text += QLatin1Char('<');
-    m_text += tag;
+    Put({m_startOpen ? QStringView(u">\n") : QStringView(u"\n"), Indent(m_tags.size()), u"<", tag});
     m_tags.push_back(tag);
     m_startOpen = true;
   }
   void EndChild() override
   {
-    const QString tag = m_tags.back();
-    m_tags.pop_back();
     if (m_startOpen) {
-      m_text += QLatin1String("/>");
+      Put({u"/>"});
+      m_tags.pop_back();
     } else {
-      m_text += QLatin1Char('\n');
-      m_text += QString(4 * qsizetype(m_tags.size()), QLatin1Char(' '));
-      m_text += QLatin1String("</");
-      m_text += tag;
-      m_text += QLatin1Char('>');
+      const QString tag = std::move(m_tags.back());
+      m_tags.pop_back();
+      Put({u"\n", Indent(m_tags.size()), u"</", tag, u">"});
     }
     m_startOpen = false;
     if (m_tags.size() == 1)
@@ -290,6 +279,32 @@ public:
   bool HasError() const { return m_error; }
 
 private:
+  // The pieces appended to the text in one step (the text grows by doubling).
+  void Put(std::initializer_list<QStringView> pieces)
+  {
+    qsizetype added = 0;
+    for (const QStringView piece : pieces)
+      added += piece.size();
+    const qsizetype at = m_text.size();
+    if (m_text.capacity() < at + added)
+      m_text.reserve(std::max(at + added, 2 * m_text.capacity()));
+    m_text.resize(at + added);
+    QChar* out = m_text.data() + at;
+    for (const QStringView piece : pieces) {
+      std::copy(piece.begin(), piece.end(), out);
+      out += piece.size();
+    }
+  }
+  // Four blanks for each level of nesting (a macro nests a few levels; deeper ones are rare).
+  QStringView Indent(std::size_t depth)
+  {
+    static constexpr char16_t kBlanks[] = u"                                                                ";
+    constexpr std::size_t kHeld = sizeof kBlanks / sizeof kBlanks[0] - 1;
+    if (4 * depth <= kHeld)
+      return QStringView(kBlanks, qsizetype(4 * depth));
+    m_deepIndent = QString(qsizetype(4 * depth), QLatin1Char(' '));
+    return m_deepIndent;
+  }
   static bool IsPlain(const QString& value)
   {
     for (const QChar c : value) {
@@ -316,6 +331,7 @@ private:
   QString& m_text;
   std::function<void()> m_whole;
   std::vector<QString> m_tags;
+  QString m_deepIndent;
   bool m_startOpen = false;
   bool m_error = false;
 };

@@ -130,6 +130,8 @@ void CFxActionRecorderImpl::Listen(bool on)
     return;
   m_listening = on;
   if (on) {
+    m_ownContext = m_document ? m_document->GetCommandContext() : nullptr;
+    m_ownFxContext = m_ownContext ? dynamic_cast<CFxCommandContext*>(m_ownContext) : nullptr;
     m_listenedInput = InputManager();
     if (m_listenedInput)
       m_listenedInput->AddInputContextReactor(this);
@@ -152,6 +154,21 @@ void CFxActionRecorderImpl::Listen(bool on)
   if (m_listenedDatabase)
     m_listenedDatabase->removeReactor(&m_databaseEvents);
   m_listenedDatabase = nullptr;
+  m_ownContext = nullptr;
+  m_ownFxContext = nullptr;
+}
+
+bool CFxActionRecorderImpl::IsOtherDocument(OdEdCommandContext* context, CFxCommandContext** fx) const
+{
+  if (context && context == m_ownContext) {
+    if (fx)
+      *fx = m_ownFxContext;
+    return false;
+  }
+  if (fx)
+    *fx = dynamic_cast<CFxCommandContext*>(context);
+  auto* document = dynamic_cast<CFxDocument*>(context);
+  return document && m_document && document != m_document;
 }
 
 void CFxActionRecorderImpl::StartRecording(bool recordChanges, void* context)
@@ -164,6 +181,7 @@ void CFxActionRecorderImpl::StartRecording(bool recordChanges, void* context)
   m_context = context;
   m_recording = true;
   m_lastResultType = 5100;
+  m_variableInfos.clear();
   Listen(true);
   CFxSystemServices* services = GetFxSystemServices();
   if (CFxDocumentManager* documents = services ? services->GetDocumentManager() : nullptr)
@@ -184,6 +202,7 @@ void CFxActionRecorderImpl::StopRecording(CFxActionRecordArray& records)
     documents->RemoveReactor(this);
   DropAttachments();
   m_deferredAdded.clear();
+  m_variableInfos.clear();
   records.clear();
   for (const CFxActionRecordPtr& r : m_records)
     records.append(r);
@@ -305,11 +324,11 @@ void CFxActionRecorderImpl::commandWillStart(OdEdCommand* command, OdEdCommandCo
   if (!command)
     return;
   // Only commands of the recorder's own document.
-  if (auto* document = dynamic_cast<CFxDocument*>(context); document && m_document && document != m_document)
+  CFxCommandContext* fx = nullptr;
+  if (IsOtherDocument(context, &fx))
     return;
   QString name = command->globalName().qstr();
   QString local = command->localName().qstr();
-  auto* fx = dynamic_cast<CFxCommandContext*>(context);
   if (const CFxCommandToken* token = fx ? fx->GetTopCommand() : nullptr; token && token->IsSetVarCommand())
     name = local = SetVarName(token->GetToken().toQString());
   const bool macro = command->groupName() == CFxActionMacro::GroupName();
@@ -318,7 +337,7 @@ void CFxActionRecorderImpl::commandWillStart(OdEdCommand* command, OdEdCommandCo
 
 void CFxActionRecorderImpl::commandEnded(OdEdCommand* command, OdEdCommandContext* context)
 {
-  if (auto* document = dynamic_cast<CFxDocument*>(context); document && m_document && document != m_document)
+  if (IsOtherDocument(context))
     return;
   if (m_commands.empty())
     return;
@@ -332,7 +351,7 @@ void CFxActionRecorderImpl::commandEnded(OdEdCommand* command, OdEdCommandContex
 
 void CFxActionRecorderImpl::commandFailed(OdEdCommand*, OdEdCommandContext* context)
 {
-  if (auto* document = dynamic_cast<CFxDocument*>(context); document && m_document && document != m_document)
+  if (IsOtherDocument(context))
     return;
   if (!m_commands.empty())
     m_commands.pop_back();
@@ -510,21 +529,33 @@ void CFxActionRecorderImpl::RecordVariableChange(const OdDbDatabase* db, const O
 {
   if (!m_recordChanges || !db || db != Database())
     return;
-  OdSysVarInfoPtr info;
-  try {
-    info = odSysVarInfo(name);
-  } catch (const OdError&) {
-    return;
-  }
+  const OdSysVarInfoPtr info = VariableInfo(name);
   if (info.isNull() || !info->getFunc())
     return;
   auto record = NewRecord<CFxSysVarChangedImpl>(CFxString(name.qstr()));
   try {
-    record->SetValue(info->getValue(const_cast<OdDbDatabase*>(db)));
+    record->TakeValue(info->getValue(const_cast<OdDbDatabase*>(db)));
   } catch (const OdError&) {
     return;
   }
   AppendRecord(CFxActionRecordPtr(record.get()));
+}
+
+OdSysVarInfoPtr CFxActionRecorderImpl::VariableInfo(const OdString& name)
+{
+  for (const auto& [known, info] : m_variableInfos)
+    if (known == name)
+      return info;
+  OdSysVarInfoPtr info;
+  try {
+    info = odSysVarInfo(name);
+  } catch (const OdError&) {
+    return OdSysVarInfoPtr();
+  }
+  // Only variables that exist are kept (one made later is looked up again), and only a few.
+  if (!info.isNull() && m_variableInfos.size() < 64)
+    m_variableInfos.emplace_back(name, info);
+  return info;
 }
 
 void CFxActionRecorderImpl::objectAppended(const OdDbDatabase* db, const OdDbObject* object)

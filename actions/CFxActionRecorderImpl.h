@@ -22,7 +22,9 @@
 #include "CFxTracker.h"
 #include "CFxObjectAttachment.h"
 #include "OdStaticRxObject.h"
+#include "OdSysVarInfo.h"
 
+class CFxCommandContext;
 class CFxDocument;
 class CFxInputPointManagerImpl;
 class CFxUserIO;
@@ -187,6 +189,10 @@ private:
   };
 
   void Listen(bool on);
+  // Whether a command event with this context belongs to another document than the recorder's,
+  // and the context as the program's kind (null when it is not). The document's own context is
+  // known once the recorder listens, so the events of its commands need no run-time cast.
+  bool IsOtherDocument(OdEdCommandContext* context, CFxCommandContext** fx = nullptr) const;
   bool HasPickfirst() const;
   // The value a control's change left: the first selected object's, else the variable's; null
   // when it cannot be read.
@@ -219,6 +225,8 @@ private:
   OdStaticRxObject<DatabaseEvents> m_databaseEvents{*this};
   OdDbDatabase* m_listenedDatabase = nullptr;
   CFxInputPointManagerImpl* m_listenedInput = nullptr;
+  OdEdCommandContext* m_ownContext = nullptr;
+  CFxCommandContext* m_ownFxContext = nullptr;
   CFxActionRecordArray m_records;
   std::vector<OdSmartPtr<CFxUserCommandImpl>> m_commands;
   std::vector<OdSmartPtr<CFxUserInteractionImpl>> m_interactions;
@@ -231,4 +239,8 @@ private:
   // recording they go with the records as they are (taken when first read).
   std::unordered_map<OdDbStub*, OdSmartPtr<CFxObjectAddedImpl>> m_deferredAdded;
   int m_lastResultType = 5100;
+  // The variables' descriptions found so far in this recording, by name: a recording hears the
+  // same few variables change over and over.
+  std::vector<std::pair<OdString, OdSysVarInfoPtr>> m_variableInfos;
+  OdSysVarInfoPtr VariableInfo(const OdString& name);
 };

@@ -2,7 +2,10 @@
 
 #include <QDataStream>
 #include <QDomDocument>
+#include <QtEndian>
+#include <cstring>
 #include <stdexcept>
+#include <typeinfo>
 
 #include "CFxPromptInput.h"
 #include "CFxPropertyBase.h"
@@ -25,6 +28,41 @@ constexpr StepKeyword kStepKeywords[] = {
     {1, "_BOX"},  {2, "_WINDOW"}, {3, "_CWINDOW"}, {4, "_WPOLYGON"},  {5, "_CPOLYGON"}, {6, "_FENCE"},
     {7, "_ALL"},  {8, "_LAST"},   {9, "_GROUP"},   {10, "_PREVIOUS"}, {11, "_ADD"},     {12, "_REMOVE"},
 };
+
+void PutInt32(QByteArray& bytes, quint32 value)
+{
+  const quint32 big = qToBigEndian(value);
+  bytes.append(reinterpret_cast<const char*>(&big), 4);
+}
+
+void PutDouble(QByteArray& bytes, double value)
+{
+  quint64 raw = 0;
+  static_assert(sizeof raw == sizeof value);
+  std::memcpy(&raw, &value, sizeof raw);
+  const quint64 big = qToBigEndian(raw);
+  bytes.append(reinterpret_cast<const char*>(&big), 8);
+}
+
+// The text of a number as QString::number gives it; the modes and statuses a macro repeats
+// over and over are made once.
+QString NumberText(int value)
+{
+  static const QString kSmall[] = {QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2"),
+                                   QStringLiteral("3"), QStringLiteral("4"), QStringLiteral("5"),
+                                   QStringLiteral("6"), QStringLiteral("7"), QStringLiteral("8"),
+                                   QStringLiteral("9"), QStringLiteral("10")};
+  if (value >= 0 && value <= 10)
+    return kSmall[value];
+  switch (value) {
+    case 5100: return QStringLiteral("5100");
+    case 5000: return QStringLiteral("5000");
+    case -5001: return QStringLiteral("-5001");
+    case -5002: return QStringLiteral("-5002");
+    case -5005: return QStringLiteral("-5005");
+    default: return QString::number(value);
+  }
+}
 
 OdResBufPtr StringNode(const QString& text)
 {
@@ -118,20 +156,35 @@ QByteArray CFxActionSaver::WriteResBuf(const OdResBufPtr& given)
     node = OdResBuf::newRb(OdResBuf::kRtInt32, OdInt32(given->getInt64()));
   else if (QString name; OdDxfCode::isObjectId(type) && CFxPromptInput::NamedValueText(given.get(), name))
     node = StringNode(name);
-  QDataStream out(&bytes, QIODevice::WriteOnly);
-  out.setVersion(QDataStream::Qt_4_6);
+  // The bytes of a Qt 4.6 data stream (big-endian; a double in eight bytes; a string as its
+  // byte count, 0xffffffff for a null string, then UTF-16), laid out here rather than through a
+  // stream made for every node: a long macro has hundreds of thousands of them.
   const int type = node->restype();
-  out << qint32(type);
+  PutInt32(bytes, quint32(qint32(type)));
   switch (type) {
     case OdResBuf::kRtDouble:
-    case OdResBuf::kRtAngle: out << node->getDouble(); break;
-    case OdResBuf::kRtString: out << node->getString().qstr(); break;
-    case OdResBuf::kRtPoint3d: {
-      const OdGePoint3d p = node->getPoint3d();
-      out << p.x << p.y << p.z;
+    case OdResBuf::kRtAngle: PutDouble(bytes, node->getDouble()); break;
+    case OdResBuf::kRtString: {
+      const QString text = node->getString().qstr();
+      if (text.isNull()) {
+        PutInt32(bytes, 0xffffffffu);
+        break;
+      }
+      PutInt32(bytes, quint32(text.size() * 2));
+      for (const QChar c : text) {
+        bytes.append(char(c.unicode() >> 8));
+        bytes.append(char(c.unicode() & 0xff));
+      }
       break;
     }
-    case OdResBuf::kRtInt32: out << qint32(node->getInt32()); break;
+    case OdResBuf::kRtPoint3d: {
+      const OdGePoint3d p = node->getPoint3d();
+      PutDouble(bytes, p.x);
+      PutDouble(bytes, p.y);
+      PutDouble(bytes, p.z);
+      break;
+    }
+    case OdResBuf::kRtInt32: PutInt32(bytes, quint32(qint32(node->getInt32()))); break;
     default: break;
   }
   return bytes;
@@ -233,12 +286,44 @@ bool CFxActionSaver::Save(QDomElement& action) const
   return Write(sink);
 }
 
+namespace {
+
+// The record as the kind of record of this program it is exactly, when it is that kind.
+template <class T>
+const T* ExactKind(const CFxActionRecord* record, const std::type_info& type)
+{
+  return type == typeid(OdRxObjectImpl<T>) ? static_cast<const OdRxObjectImpl<T>*>(record) : nullptr;
+}
+
+// The record's saver part; null for the kinds macros do not keep. The records the recorder and
+// the file reader make are told by their exact type; any other goes through the run-time cast.
+const CFxActionSaver* SaverOf(const CFxActionRecord* record)
+{
+  if (!record)
+    return nullptr;
+  const std::type_info& type = typeid(*record);
+  if (const auto* r = ExactKind<CFxUserInteractionImpl>(record, type))
+    return r;
+  if (const auto* r = ExactKind<CFxUserCommandImpl>(record, type))
+    return r;
+  if (const auto* r = ExactKind<CFxUserSelectionImpl>(record, type))
+    return r;
+  if (const auto* r = ExactKind<CFxPropertyChangedImpl>(record, type))
+    return r;
+  if (ExactKind<CFxSysVarChangedImpl>(record, type) || ExactKind<CFxObjectAddedImpl>(record, type) ||
+      ExactKind<CFxObjectModifiedImpl>(record, type))
+    return nullptr;
+  return dynamic_cast<const CFxActionSaver*>(record);
+}
+
+} // namespace
+
 void SaveActionRecords(CFxActionElementSink& parent, const CFxActionRecordArray& records)
 {
   static const QString kAction = QStringLiteral("action");
   for (const CFxActionRecordPtr& record : records) {
     // Only the four kinds that macros keep are savers.
-    const auto* saver = dynamic_cast<const CFxActionSaver*>(record.get());
+    const CFxActionSaver* saver = SaverOf(record.get());
     if (!saver)
       continue;
     parent.StartChild(kAction);
@@ -342,8 +427,18 @@ void LoadActionRecord(const CFxActionElement& e, CFxActionRecordArray& records, 
 // ---- Command --------------------------------------------------------------------------------
 
 CFxUserCommandImpl::CFxUserCommandImpl(const CFxString& name, const CFxString& localName, bool actionMacro)
-    : m_name(StringNode(name.toQString())), m_localName(StringNode(localName.toQString())), m_actionMacro(actionMacro)
+    : m_name(name.toQString()), m_localName(localName.toQString()), m_named(true), m_actionMacro(actionMacro)
 {
+}
+
+OdResBufPtr CFxUserCommandImpl::GetName() const
+{
+  return m_named ? StringNode(m_name) : OdResBufPtr();
+}
+
+OdResBufPtr CFxUserCommandImpl::GetLocalName() const
+{
+  return m_named ? StringNode(m_localName) : OdResBufPtr();
 }
 
 CFxActionRecordPtr CFxUserCommandImpl::Create(const CFxString& name, const CFxString& localName, bool actionMacro)
@@ -353,14 +448,14 @@ CFxActionRecordPtr CFxUserCommandImpl::Create(const CFxString& name, const CFxSt
 
 QString CFxUserCommandImpl::NameText() const
 {
-  return m_name.isNull() ? QString() : m_name->getString().qstr();
+  return m_named ? m_name : QString();
 }
 
 OdResBufPtr CFxUserCommandImpl::GetInput() const
 {
   OdResBufPtr chain;
   if (!m_actionMacro)
-    chain = m_name.isNull() ? StringNode(QString()) : CopyResBuf(m_name.get());
+    chain = StringNode(m_named ? m_name : QString());
   for (const CFxActionRecordPtr& nested : m_actions)
     if (nested->HasInput())
       Append(chain, nested->GetInput());
@@ -370,8 +465,9 @@ OdResBufPtr CFxUserCommandImpl::GetInput() const
 OdRxObjectPtr CFxUserCommandImpl::clone() const
 {
   auto copy = NewRecord<CFxUserCommandImpl>();
-  copy->m_name = CopyResBuf(m_name.get());
-  copy->m_localName = CopyResBuf(m_localName.get());
+  copy->m_name = m_name;
+  copy->m_localName = m_localName;
+  copy->m_named = m_named;
   copy->m_actionMacro = m_actionMacro;
   copy->m_restoreSelection = m_restoreSelection;
   return OdRxObjectPtr(copy.get());
@@ -392,8 +488,9 @@ bool CFxUserCommandImpl::Write(CFxActionElementSink& action) const
 bool CFxUserCommandImpl::Read(const CFxActionElement& action, CFxActionLoadNotes& notes)
 {
   const QString name = action.attribute(QStringLiteral("name"));
-  m_name = StringNode(name);
-  m_localName = StringNode(name);
+  m_name = name;
+  m_localName = name;
+  m_named = true;
   m_actionMacro = action.hasAttribute(QStringLiteral("action_macro"));
   if (action.hasAttribute(QStringLiteral("restore_selection")))
     m_restoreSelection = IntAttribute(action, QStringLiteral("restore_selection")) != 0;
@@ -426,8 +523,8 @@ OdRxObjectPtr CFxUserInteractionImpl::clone() const
 bool CFxUserInteractionImpl::Write(CFxActionElementSink& action) const
 {
   action.Attribute(QStringLiteral("type"), QStringLiteral("input"));
-  action.Attribute(QStringLiteral("mode"), QString::number(m_mode));
-  action.Attribute(QStringLiteral("return_status"), QString::number(m_status));
+  action.Attribute(QStringLiteral("mode"), NumberText(m_mode));
+  action.Attribute(QStringLiteral("return_status"), NumberText(m_status));
   if (!m_rawInput.isEmpty())
     action.Attribute(QStringLiteral("raw_input"), m_rawInput.toQString());
   if (!m_result.isNull())
@@ -539,8 +636,8 @@ OdRxObjectPtr CFxUserSelectionImpl::clone() const
 bool CFxUserSelectionImpl::Write(CFxActionElementSink& action) const
 {
   action.Attribute(QStringLiteral("type"), QStringLiteral("selection"));
-  action.Attribute(QStringLiteral("mode"), QString::number(m_mode));
-  action.Attribute(QStringLiteral("return_status"), QString::number(m_status));
+  action.Attribute(QStringLiteral("mode"), NumberText(m_mode));
+  action.Attribute(QStringLiteral("return_status"), NumberText(m_status));
   if (!m_result.isNull())
     action.Attribute(QStringLiteral("result"), QString::fromLatin1(WriteResBuf(m_result).toBase64()));
   for (unsigned i = 0; i < m_stepModes.size(); ++i) {

@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <functional>
 #include <map>
+#include <typeinfo>
 #include <vector>
 
 #include "CFxActionRecords.h"
@@ -116,8 +117,9 @@ public:
   bool HasInput() const override { return true; }
   OdResBufPtr GetInput() const override;
   OdRxObjectPtr clone() const override;
-  OdResBufPtr GetName() const override { return m_name; }
-  OdResBufPtr GetLocalName() const override { return m_localName; }
+  // A new node each time (null for a record without names).
+  OdResBufPtr GetName() const override;
+  OdResBufPtr GetLocalName() const override;
   const CFxActionRecordArray& GetActions() const override { return m_actions; }
   CFxActionRecordArray& GetActions() override { return m_actions; }
   bool Write(CFxActionElementSink& action) const override;
@@ -131,8 +133,10 @@ public:
   int m_loadDepth = 0;  // nesting of the element being read (bounded by the reader)
 
 private:
-  OdResBufPtr m_name;
-  OdResBufPtr m_localName;
+  // The names are kept as text (a recording keeps one command record for each command run).
+  QString m_name;
+  QString m_localName;
+  bool m_named = false;
   bool m_restoreSelection = false;
   bool m_actionMacro = false;
   CFxActionRecordArray m_actions;
@@ -309,7 +313,18 @@ public:
   CFxString GetName() const override { return m_name; }
   OdResBufPtr GetValue() const override { return m_value; }
   // Keeps a copy of the node.
+  // Keeps a copy of the node.
   void SetValue(const OdResBufPtr& value) { m_value = CopyResBuf(value.get()); }
+  // The same for a node handed over: a counted node that nothing else holds (a variable's value
+  // made for the caller) is kept as it is.
+  void TakeValue(OdResBufPtr&& value)
+  {
+    if (!value.isNull() && typeid(*value) == typeid(OdRxObjectImpl<OdResBuf>) && value->numRefs() == 1 &&
+        !value->next())
+      m_value = std::move(value);
+    else
+      SetValue(value);
+  }
 
 private:
   CFxString m_name;

@@ -9,6 +9,7 @@
 #include "CFxActionRecords.h"
 #include "CFxPropertyBase.h"
 #include "CFxPropertyRows.h"
+#include "CFxSelectionSet.h"
 #include "DrawingOnlyDocument.h"
 #include "EngineDatabaseScope.h"
 #include "OdDbBlockTableRecord.h"
@@ -185,4 +186,24 @@ TEST_F(ActionRecorderChanges, AnAddedObjectsChangesAreThoseItWasAddedWith)
       EXPECT_EQ(modified, nullptr);
     }
   }
+}
+
+// A selection keeps a handle and a class for each selected object; an object that cannot be
+// opened (erased meanwhile) keeps its handle and a null class.
+TEST_F(ActionRecorderChanges, ASelectionOfAnErasedObjectKeepsANullClass)
+{
+  OdDbDatabase* db = document.database.get();
+  const OdDbObjectId kept = AddLine(db);
+  const OdDbObjectId erased = AddLine(db);
+  ASSERT_EQ(erased.openObject(OdDb::kForWrite)->erase(true), eOk);
+  CFxSelectionSet set;
+  set.SetIdArray({kept, erased});
+
+  auto record = NewRecord<CFxUserSelectionImpl>(2);
+  record->SetSelectionSet(&set);
+  record->CaptureSelection();
+  ASSERT_EQ(record->GetHandles().size(), 2u);
+  EXPECT_EQ(record->GetHandles()[0], kept.getHandle());
+  EXPECT_EQ(record->GetHandles()[1], erased.getHandle());
+  EXPECT_EQ(record->GetClasses(), (std::vector<OdRxClass*>{OdDbLine::desc(), nullptr}));
 }

@@ -2,8 +2,12 @@
 // prompt kind records, and the steps of a selection.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
+
 #include "CFxActionMacro.h"
 #include "CFxActionRecorderImpl.h"
+#include "CFxMessageBox.h"
+#include "FakeUserIO.h"
 #include "OdEdCommand.h"
 #include "OdStaticRxObject.h"
 
@@ -248,4 +252,80 @@ TEST(ActionRecorder, ControlTextsOutsideTheTableRecordNothing)
   ASSERT_NE(MapToolbarProperty(QStringLiteral("LINEWEIGHT")), nullptr);
   EXPECT_EQ(MapToolbarProperty(QStringLiteral("LINEWEIGHT"))->valueMode, 9);
   EXPECT_EQ(MapToolbarProperty(QStringLiteral("Layer")), nullptr);
+}
+
+// A prompt answered by Enter alone (no text typed, the prompt's answer a string) asks how the
+// macro is to replay it: the first button records an empty answer, which replays Enter and so
+// takes the default current at playback; the second, or a box closed without a button, keeps
+// the value the prompt gave. Typed answers, picks and answers heard during playback never ask.
+TEST(ActionRecorder, TheEnterQuestionDecidesWhatAnEnterReplays)
+{
+  const QString atPlayback = QStringLiteral("Use the value that is current at playback");
+  const QString currentDefault = QStringLiteral("Use the current default value");
+  struct Case
+  {
+    const char* what;
+    QString typed;
+    int lastResultType;
+    bool playing;
+    QString button;  // the button pressed; empty: the box is closed without one
+    int questions;
+    int resultType;  // of the record's result
+  } cases[] = {
+      {"Enter, value at playback", QString(), 5005, false, atPlayback, 1, OdResBuf::kRtString},
+      {"Enter, current default", QString(), 5005, false, currentDefault, 1, OdResBuf::kRtPoint3d},
+      {"Enter, box closed", QString(), 5005, false, QString(), 1, OdResBuf::kRtPoint3d},
+      {"typed answer", QStringLiteral("3,4"), 5005, false, atPlayback, 0, OdResBuf::kRtPoint3d},
+      {"a pick", QString(), 5100, false, atPlayback, 0, OdResBuf::kRtPoint3d},
+      {"during playback", QString(), 5005, true, atPlayback, 0, OdResBuf::kRtPoint3d},
+  };
+  for (const Case& c : cases) {
+    FakeUserIO io;
+    io.lastInputText = c.typed;
+    int questions = 0;
+    QStringList texts;
+    CFxMessageBox::SetAnswerHook([&](CFxMessageBox& box) -> QAbstractButton* {
+      ++questions;
+      texts << box.text();
+      for (QAbstractButton* button : box.buttons())
+        texts << button->text() + QStringLiteral(" %1").arg(int(box.buttonRole(button)));
+      for (QAbstractButton* button : box.buttons())
+        if (!c.button.isEmpty() && button->text() == c.button)
+          return button;
+      return nullptr;
+    });
+    CFxActionRecorderImpl recorder;
+    recorder.StartRecording(false, nullptr);
+    if (c.playing)
+      recorder.SetPlaying();
+    recorder.BeginGetPoint(&io);
+    recorder.SetLastResultType(c.lastResultType);
+    recorder.EndGetPoint(5100, &io, OdGePoint3d(3, 4, 0));
+    CFxMessageBox::SetAnswerHook(nullptr);
+    CFxActionRecordArray out;
+    recorder.StopRecording(out);
+
+    EXPECT_EQ(questions, c.questions) << c.what;
+    if (c.questions)
+      EXPECT_EQ(texts, QStringList({QStringLiteral("No value was recorded when you pressed the Enter key. \n"
+                                                   "What do you want to do?"),
+                                    atPlayback + QStringLiteral(" %1").arg(int(QMessageBox::ActionRole)),
+                                    currentDefault + QStringLiteral(" %1").arg(int(QMessageBox::ActionRole))}))
+          << c.what;
+    ASSERT_EQ(out.size(), 1u) << c.what;
+    const auto* record = dynamic_cast<const CFxUserInteractionImpl*>(out[0].get());
+    ASSERT_NE(record, nullptr) << c.what;
+    EXPECT_EQ(record->GetReturnStatus(), 5100) << c.what;
+    const OdResBufPtr replayed = record->GetInput();
+    ASSERT_FALSE(replayed.isNull()) << c.what;
+    EXPECT_EQ(replayed->restype(), c.resultType) << c.what;
+    if (c.resultType == OdResBuf::kRtString) {
+      // Enter at playback: an empty answer, and no typed text to replay in its place.
+      EXPECT_TRUE(replayed->getString().isEmpty()) << c.what;
+      EXPECT_TRUE(record->GetRawInput().isEmpty()) << c.what;
+    } else {
+      EXPECT_EQ(replayed->getPoint3d(), OdGePoint3d(3, 4, 0)) << c.what;
+      EXPECT_EQ(record->GetRawInput().toQString(), c.typed) << c.what;
+    }
+  }
 }

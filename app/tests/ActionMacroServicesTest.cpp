@@ -8,16 +8,20 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <functional>
+#include <stdexcept>
 
 #include "CFxActionMacro.h"
 #include "CFxActionMacroImpl.h"
 #include "CFxActionMacroManagerImpl.h"
 #include "CFxActionRecordsImpl.h"
+#include "CFxActionRecorderImpl.h"
 #include "CFxActionRecorder.h"
+#include "CFxCommandContext.h"
 #include "CFxDatabase.h"
 #include "CFxDocument.h"
 #include "CFxDocumentInput.h"
 #include "CFxDocumentManager.h"
+#include "CFxExpressionParser.h"
 #include "CFxMessageBox.h"
 #include "CFxPropertyApply.h"
 #include "CFxPropertyBase.h"
@@ -452,6 +456,116 @@ TEST_F(ActionMacrosInServices, AFailingStepAsksWhetherToGoOn)
     Type(QStringLiteral("LINE 10,10 11,11\n\nLINE 12,12 13,13\n\nU\n"));
     EXPECT_EQ(ModelIds(drawing).size(), c.lines + 1) << name.toQString().toStdString();
   }
+}
+
+// A playback left by an exception (here thrown while the failing step's question is open)
+// leaves no trace: the playing mark is cleared and undo is no longer joined into its step.
+TEST_F(ActionMacrosInServices, AnExceptionDuringPlaybackLeavesUndoAndTheMarkAsTheyWere)
+{
+  CFxDocument* drawing = NewDrawing();
+  ASSERT_NE(drawing, nullptr);
+  CFxActionRecordArray records;
+  records.append(NewRecord<CFxUserCommandImpl>(CFxString("_NOSUCHCOMMAND"), CFxString("NOSUCHCOMMAND"), false));
+  ASSERT_TRUE(Macros().AddMacro(records, CFxString("THROWS"), false));
+  auto* macro = dynamic_cast<CFxActionMacroImpl*>(Macros().FindMacro(CFxString("THROWS")));
+  ASSERT_NE(macro, nullptr);
+
+  bool playingMeanwhile = false;
+  int stateMeanwhile = -1;
+  CFxMessageBox::SetAnswerHook([&](CFxMessageBox&) -> QAbstractButton* {
+    playingMeanwhile = drawing->GetActionRecorder()->IsPlaying();
+    stateMeanwhile = RecorderState();
+    throw std::runtime_error("thrown during playback");
+  });
+  EXPECT_THROW(macro->Run(drawing->GetCommandContext()), std::runtime_error);
+  CFxMessageBox::SetAnswerHook(nullptr);
+  EXPECT_TRUE(playingMeanwhile);
+  EXPECT_EQ(stateMeanwhile, 2);  // ACTRECORDERSTATE while a macro plays
+  EXPECT_FALSE(drawing->GetActionRecorder()->IsPlaying());
+  EXPECT_EQ(RecorderState(), 0);
+
+  // Two lines typed after it are two undo steps of their own.
+  Type(QStringLiteral("LINE 10,10 11,11\n\nLINE 12,12 13,13\n\nU\n"));
+  EXPECT_EQ(ModelIds(drawing).size(), 1u);
+}
+
+// Another drawing made active pauses the recording (nothing of it is heard) and the recording
+// drawing made active again resumes it; a recording drawing that closes ends its recording and
+// leaves nothing registered that could call its recorder.
+TEST_F(ActionMacrosInServices, SwitchingDrawingsPausesTheRecordingAndClosingEndsIt)
+{
+  CFxDocument* first = NewDrawing();
+  ASSERT_NE(first, nullptr);
+  auto* recorder = dynamic_cast<CFxActionRecorderImpl*>(first->GetActionRecorder());
+  ASSERT_NE(recorder, nullptr);
+  Type(QStringLiteral("MACRORECORD\n"));
+  ASSERT_TRUE(recorder->IsListening());
+
+  CFxDocument* second = NewDrawing();
+  ASSERT_EQ(m_services.GetDocumentManager()->GetActiveDocument(), second);
+  EXPECT_TRUE(recorder->IsRecording());
+  EXPECT_FALSE(recorder->IsListening());
+  Type(QStringLiteral("LINE 0,0 1,1\n\n"));  // in the other drawing: not recorded
+
+  m_services.GetDocumentManager()->SetActiveDocument(first);
+  EXPECT_TRUE(recorder->IsListening());
+  Type(QStringLiteral("CIRCLE 2,3 1.5\n"));
+  CFxActionRecordArray records;
+  recorder->StopRecording(records);
+  ASSERT_EQ(records.size(), 1u);
+  const auto* circle = dynamic_cast<const CFxUserCommandImpl*>(records[0].get());
+  ASSERT_NE(circle, nullptr);
+  EXPECT_EQ(circle->NameText(), QStringLiteral("_CIRCLE"));
+
+  Type(QStringLiteral("MACRORECORD\n"));
+  ASSERT_TRUE(recorder->IsRecording());
+  m_services.GetDocumentManager()->CloseDocument(first);
+  EXPECT_EQ(RecorderState(), 0);
+  // The drawing left works on with nothing of the closed one's recorder listening.
+  Type(QStringLiteral("LINE 5,5 6,6\n\n"));
+  EXPECT_EQ(ModelIds(second).size(), 2u);
+}
+
+// Escape at a prompt of a playing macro stops the playback: the macro's answers still queued
+// are taken out of the parser, so none of them answers a later prompt.
+TEST_F(ActionMacrosInServices, CancellingAPlaybackDropsTheMacrosQueuedAnswers)
+{
+  CFxDocument* drawing = NewDrawing();
+  ASSERT_NE(drawing, nullptr);
+  auto* recorder = dynamic_cast<CFxActionRecorderImpl*>(drawing->GetActionRecorder());
+  ASSERT_NE(recorder, nullptr);
+  CFxCommandContext* context = CFxCommandContext::Of(drawing);
+  ASSERT_NE(context, nullptr);
+  // The parser a playing macro's answers wait in, as the playback's command leaves it.
+  OdResBufPtr answers = OdResBuf::newRb(OdResBuf::kRtPoint3d, OdGePoint3d(1, 1, 0));
+  answers->setNext(OdResBuf::newRb(OdResBuf::kRtPoint3d, OdGePoint3d(2, 2, 0)).get());
+  CFxExpressionParser parser(drawing, answers);
+  answers.release();
+  CFxExpressionParser* before = context->GetParameterParser();
+  context->SetParameterParser(&parser);
+
+  recorder->SetPlaying();
+  recorder->CancelPlayback();
+  EXPECT_FALSE(recorder->IsPlaying());
+  EXPECT_TRUE(parser.GetBuffer().isNull());
+  OdResBufPtr token;
+  EXPECT_FALSE(parser.GetChainToken(token));
+  context->SetParameterParser(before);
+}
+
+// The proposed names count from ActionMacro001; from the thousandth on they have four digits.
+TEST_F(ActionMacrosInServices, TheProposedNamesGrowPastThreeDigits)
+{
+  QStringList names;
+  for (int i = 1; i <= 1001; ++i)
+    names << Macros().GetNewMacroName().toQString();
+  EXPECT_EQ(names.front(), QStringLiteral("ActionMacro001"));
+  EXPECT_EQ(names[98], QStringLiteral("ActionMacro099"));
+  EXPECT_EQ(names[998], QStringLiteral("ActionMacro999"));
+  EXPECT_EQ(names[999], QStringLiteral("ActionMacro1000"));
+  EXPECT_EQ(names[1000], QStringLiteral("ActionMacro1001"));
+  // Each is a name a macro can take.
+  EXPECT_TRUE(CFxActionMacroManagerImpl::IsUsableName(names[1000]));
 }
 
 // Names are refused when they are taken (whatever their case) or cannot name a file of the
