@@ -2,25 +2,29 @@
 
 #include <QByteArray>
 #include <QElapsedTimer>
+#include <QString>
 #include <cstdio>
 #include <mutex>
 
 namespace {
 
-// The bytes held for the standard error stream; written when the program ends at the latest.
+// The text held for the standard error stream; written when the program ends at the latest.
+// It is held as it comes and converted to the stream's 8-bit encoding once per piece written,
+// not once per line.
 struct HeldOutput
 {
   std::mutex mutex;
-  QByteArray bytes;
+  QString text;
   QElapsedTimer since; // valid while something is held
 
   void WriteLocked()
   {
-    if (!bytes.isEmpty()) {
+    if (!text.isEmpty()) {
+      const QByteArray bytes = text.toLocal8Bit();
       std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stderr);
       std::fflush(stderr);
       // The buffer is kept for the next piece: a script fills it many times over.
-      bytes.resize(0);
+      text.resize(0);
     }
     since.invalidate();
   }
@@ -54,13 +58,14 @@ void CFxConsoleCommandWindow::OutputTextHeld(const CFxString& text)
   HeldOutput& output = held();
   std::lock_guard<std::mutex> lock(output.mutex);
   // Text up to its first zero character, as the stream's own writing takes it.
-  const QByteArray bytes = text.toQString().toLocal8Bit();
-  if (output.bytes.capacity() < kHeldBytes)
-    output.bytes.reserve(kHeldBytes + 1024);
-  output.bytes.append(bytes.constData(), qsizetype(qstrlen(bytes.constData())));
+  const QString& whole = text.toQString();
+  const qsizetype zero = whole.indexOf(QChar(u'\0'));
+  if (output.text.capacity() < kHeldBytes)
+    output.text.reserve(kHeldBytes + 1024);
+  output.text.append(zero < 0 ? QStringView(whole) : QStringView(whole).left(zero));
   if (!output.since.isValid())
     output.since.start();
-  if (output.bytes.size() >= kHeldBytes || output.since.elapsed() >= kHeldMilliseconds)
+  if (output.text.size() >= kHeldBytes || output.since.elapsed() >= kHeldMilliseconds)
     output.WriteLocked();
 }
 

@@ -5,7 +5,7 @@
 //
 // A running script prints several lines per command: one write to the stream for each would
 // cost more than the command itself. Such output is held (OutputTextHeld) and written in
-// pieces of kHeldBytes, or once the oldest held line is kHeldMilliseconds old, and always
+// pieces of kHeldBytes characters, or once the oldest held line is kHeldMilliseconds old, and always
 // before any other output and whenever the command window shows its lines (Flush), so that
 // the order of everything written stays as it was.
 #include "CFxCommandWindow.h"

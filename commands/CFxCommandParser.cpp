@@ -3,6 +3,7 @@
 #include "CFxScriptEngineImpl.h"
 
 #include "CFxAPI.h"
+#include "CFxCachedCast.h"
 #include "CFxApplicationsImpl.h"
 #include "CFxCommandContext.h"
 #include "CFxCommandStringEntry.h"
@@ -185,7 +186,7 @@ void CFxCommandParser::ProcessToken(const OdResBufPtr& token, OdResBufPtr& resul
 
   CFxDocument* document = GetFxDocument();
   CFxCommandContext* context = CFxCommandContext::Of(document);
-  auto* history = dynamic_cast<CFxCommandsHistoryImpl*>(document);
+  auto* history = CFxCachedCast<CFxCommandsHistoryImpl>(document);
   const bool promptPending = context && context->IsPromptPending();
 
   if (text.isEmpty() && !IsContinuousCommand() && document && !promptPending) {
@@ -259,7 +260,7 @@ void CFxCommandParser::RunToken(CFxCommandToken& token, const CFxString& end, Od
 {
   CFxDocument* document = GetFxDocument();
   CFxCommandContext* context = CFxCommandContext::Of(document);
-  auto* history = dynamic_cast<CFxCommandsHistoryImpl*>(document);
+  auto* history = CFxCachedCast<CFxCommandsHistoryImpl>(document);
   OdEdCommand* command = nullptr;
   {
     ParameterParserScope parameterParser(context, this);
@@ -370,7 +371,7 @@ void CFxCommandParser::RunRepeats(CFxCommandToken& token, OdResBufPtr& result, q
 {
   CFxDocument* document = GetFxDocument();
   CFxCommandContext* context = CFxCommandContext::Of(document);
-  auto* history = dynamic_cast<CFxCommandsHistoryImpl*>(document);
+  auto* history = CFxCachedCast<CFxCommandsHistoryImpl>(document);
   for (;;) {
     const int code = result.isNull() ? int(kFailed) : result->restype();
     CFxSystemServices* s = services();

@@ -34,7 +34,8 @@ CFxPropertiesPalette* Palette()
 // Every variable change of a running script passes here: the name is compared in place.
 bool named(const OdString& name, QLatin1String variable)
 {
-  return name.qstr().compare(variable, Qt::CaseInsensitive) == 0;
+  // Most names differ in length (LASTPROMPT changes with every line shown): no comparing then.
+  return name.getLength() == variable.size() && name.qstr().compare(variable, Qt::CaseInsensitive) == 0;
 }
 }  // namespace
 

@@ -136,7 +136,64 @@ public:
   int changes = 0;
 };
 
+// The count of the language's changes (GUI thread only). A new application object starts a
+// new count, which never equals an old one.
+int LanguageChanges()
+{
+  static QPointer<LanguageWatch> watch;
+  static int generation = 0;
+  if (!watch) {
+    watch = new LanguageWatch(QCoreApplication::instance());
+    generation += 1 << 20;
+  }
+  return generation + watch->changes;
+}
+
 } // namespace
+
+namespace {
+// The first characters, case folded, of every modifier's names (local, global and alias).
+QString ModifierInitials()
+{
+  QString initials;
+  const auto add = [&initials](QStringView name) {
+    if (name.startsWith(QLatin1Char('_')))
+      name = name.mid(1);
+    const qsizetype comma = name.indexOf(QLatin1Char(','));
+    for (QStringView part : { comma < 0 ? name : name.left(comma), comma < 0 ? QStringView() : name.mid(comma + 1) })
+      if (!part.isEmpty() && !initials.contains(part.front().toCaseFolded()))
+        initials += part.front().toCaseFolded();
+  };
+  for (const ModifierRow& row : kModifierRows) {
+    add(QString::fromLatin1(row.global));
+    add(QCoreApplication::translate("CFxUserIOImpl", row.local));
+  }
+  return initials;
+}
+} // namespace
+
+bool CFxGetPointModifier::MayBeModifier(const QString& answer)
+{
+  QStringView text = QStringView(answer).trimmed();
+  if (text.startsWith(QLatin1Char('_')))
+    text = text.mid(1);
+  if (text.isEmpty())
+    return false;
+  const QChar first = text.front();
+  if (first.isSurrogate())
+    return true;  // not folded here: the rows judge it
+  QCoreApplication* application = QCoreApplication::instance();
+  if (!application || QThread::currentThread() != application->thread())
+    return ModifierInitials().contains(first.toCaseFolded());
+  static QString initials;
+  static int madeAt = -1;
+  const int changes = LanguageChanges();
+  if (madeAt != changes) {
+    madeAt = changes;
+    initials = ModifierInitials();
+  }
+  return initials.contains(first.toCaseFolded());
+}
 
 const CFxKeywordsResolver& CFxGetPointModifier::ModifierResolver(int length)
 {
@@ -154,15 +211,11 @@ const CFxKeywordsResolver& CFxGetPointModifier::ModifierResolver(int length)
     made.SetKeywords(globals, locals);
     return made;
   }
-  static QPointer<LanguageWatch> watch;
   static int madeAt = -1;
   static std::map<int, CFxKeywordsResolver> resolvers;
-  if (!watch) {
-    watch = new LanguageWatch(application);
-    resolvers.clear();
-  }
-  if (madeAt != watch->changes) {
-    madeAt = watch->changes;
+  const int changes = LanguageChanges();
+  if (madeAt != changes) {
+    madeAt = changes;
     resolvers.clear();
   }
   auto found = resolvers.find(key);

@@ -53,6 +53,10 @@ public:
   // The same rows in a resolver, made once for each set of rows and made again when the
   // program's language changes (every point typed is matched against them).
   static const CFxKeywordsResolver& ModifierResolver(int length);
+  // Whether an answer could name a modifier at all: a keyword matches only text that begins
+  // with its own first letter (or its alias's), so an answer that begins otherwise (a typed
+  // point, a number) needs no matching against the rows.
+  static bool MayBeModifier(const QString& answer);
   // The point-filter mask of a modifier's global keyword ("_.X" 0x100 ... "_.XYZ" 0x700); 0 for
   // other keywords.
   static int FilterMaskOf(const QString& global);

@@ -38,8 +38,18 @@ QString CFxPromptText::EnginePrompt(const QString& prompt, const QString& unname
 {
   if (prompt.isEmpty())
     return QString();
-  return QLatin1Char('\n') + (unnamedDefault.isEmpty() ? QString() : DefaultBlock(unnamedDefault)) + kPromptOpen
-         + CFxHtmlText::Escaped(prompt) + QStringLiteral("</b> ");
+  // Every question a command asks is built here: in one piece, not through temporaries.
+  const QString escaped = CFxHtmlText::Escaped(prompt);
+  const QString block = unnamedDefault.isEmpty() ? QString() : DefaultBlock(unnamedDefault);
+  const QLatin1String close("</b> ");
+  QString text;
+  text.reserve(1 + block.size() + kPromptOpen.size() + escaped.size() + close.size());
+  text += QLatin1Char('\n');
+  text += block;
+  text += kPromptOpen;
+  text += escaped;
+  text += close;
+  return text;
 }
 
 QString CFxPromptText::PromptWithNote(const QString& prompt, const QString& note) const

@@ -368,7 +368,8 @@ CFxInputAnswer CFxUserIOImpl::ProcessInputModifier(const QString& text, CFxTrack
                                                    const std::vector<CFxTracker*>* trackers, bool allowModifiers)
 {
   QString answer = text;
-  if (allowModifiers) {
+  // Most answers are points or numbers, which cannot name a modifier.
+  if (allowModifiers && CFxGetPointModifier::MayBeModifier(answer)) {
     // The nested questions draw the caller's extra trackers, but not a point filter's own.
     std::vector<CFxTracker*> nested;
     if (trackers)

@@ -54,6 +54,8 @@ public:
   void putString(const OdString& string) override;
   OdGePoint3d getPoint(const OdString& prompt, int options = kInpDefault, const OdGePoint3d* defVal = nullptr,
                        const OdString& keywords = OdString(), OdEdPointTracker* tracker = nullptr) override;
+  bool GetPointOrEnter(const OdString& prompt, int options, const OdString& keywords, OdGePoint3d& point,
+                       OdEdPointTracker* tracker = nullptr) override;
   double getAngle(const OdString& prompt, int options = kInpDefault, double defVal = 0.0,
                   const OdString& keywords = OdString(), OdEdRealTracker* tracker = nullptr) override;
   double getDist(const OdString& prompt, int options = kInpDefault, double defVal = 0.0,
@@ -67,6 +69,13 @@ public:
   // cancel; OdEdKeyword for a keyword of the list (its global name compared without case);
   // OdEdEmptyInput for an accepted empty answer or text that is no keyword; false otherwise.
   bool CheckInputResult(int status, const CFxKeywordArray& keywords) const;
+
+private:
+  // getPoint's question: its status, the point in point; keywords in kw.
+  int AskEnginePoint(const OdString& prompt, int options, const OdGePoint3d* defVal, const CFxKeywordArray& kw,
+                     OdEdPointTracker* tracker, OdGePoint3d& point);
+
+public:
 
   // ---- Prompt state.
   void SetKeywords(int initFlags, const CFxKeywordArray& keywords) override;

@@ -30,9 +30,21 @@ int InitFlags(int options)
 
 CFxKeywordArray Keywords(const OdString& keywords)
 {
-  CFxKeywordArray array;
-  CFxKeywordArray::ParseKeywordList(keywords.qstr(), array);
-  return array;
+  // A command asks the same question with the same keywords again and again (every point of
+  // a LINE): the last list read is kept.
+  struct Last
+  {
+    QString text;
+    CFxKeywordArray array;
+  };
+  static thread_local Last last;
+  if (keywords.qstr() != last.text) {
+    CFxKeywordArray array;
+    CFxKeywordArray::ParseKeywordList(keywords.qstr(), array);
+    last.text = keywords.qstr();
+    last.array = std::move(array);
+  }
+  return last.array;
 }
 
 // The engine's question as the command line shows it: its text already names its keywords
@@ -177,28 +189,48 @@ void CFxUserIOImpl::putString(const OdString& string)
   WriteText(QLatin1Char('\n') + CFxHtmlText::Escaped(string.qstr()));
 }
 
-OdGePoint3d CFxUserIOImpl::getPoint(const OdString& prompt, int options, const OdGePoint3d* defVal,
-                                    const OdString& keywords, OdEdPointTracker* tracker)
+int CFxUserIOImpl::AskEnginePoint(const OdString& prompt, int options, const OdGePoint3d* defVal,
+                                  const CFxKeywordArray& kw, OdEdPointTracker* tracker, OdGePoint3d& point)
 {
-  const CFxKeywordArray kw = Keywords(keywords);
   SetKeywords(InitFlags(options), kw);
   const QString text = Shown(prompt);
-  OdGePoint3d point;
-  int status;
   const OdGePoint3d last = m_site->LastPoint();
   // The engine's tracker follows the cursor and gets the answer (the corner prompt's frame is
   // the cursor's own tracker: the engine's hears of the corner once it is given).
   CFxDDPointTracker dragged(tracker);
+  int status;
   if (options & kGptRectFrame)
     status = GetCorner(text, defVal, last, point);
   else
     status = GetPoint(text, defVal, (options & kGptRubberBand) ? &last : nullptr, point, tracker ? &dragged : nullptr,
                       QString(), nullptr);
+  if (status == 5100 && tracker && (options & kGptRectFrame))
+    tracker->setValue(point);
+  return status;
+}
+
+OdGePoint3d CFxUserIOImpl::getPoint(const OdString& prompt, int options, const OdGePoint3d* defVal,
+                                    const OdString& keywords, OdEdPointTracker* tracker)
+{
+  const CFxKeywordArray kw = Keywords(keywords);
+  OdGePoint3d point;
+  const int status = AskEnginePoint(prompt, options, defVal, kw, tracker, point);
   if (!CheckInputResult(status, kw))
     Fail("getPoint");
-  if (tracker && (options & kGptRectFrame))
-    tracker->setValue(point);
   return point;
+}
+
+bool CFxUserIOImpl::GetPointOrEnter(const OdString& prompt, int options, const OdString& keywords,
+                                    OdGePoint3d& point, OdEdPointTracker* tracker)
+{
+  const CFxKeywordArray kw = Keywords(keywords);
+  const int status = AskEnginePoint(prompt, options | kInpThrowEmpty, nullptr, kw, tracker, point);
+  // The empty answer is the one a command waits for to end: no exception for it.
+  if (status == -5005 && m_lastInput.isEmpty())
+    return false;
+  if (!CheckInputResult(status, kw))
+    Fail("getPoint");
+  return true;
 }
 
 double CFxUserIOImpl::getAngle(const OdString& prompt, int options, double defVal, const OdString& keywords,

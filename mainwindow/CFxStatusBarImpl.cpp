@@ -408,7 +408,11 @@ void CFxStatusBarImpl::OnVariableChanged(OdDbDatabase* database, const QString& 
     struct Name
     {
         const QString& text;
-        bool operator==(QLatin1String other) const { return text.compare(other, Qt::CaseInsensitive) == 0; }
+        // Names of another length (LASTPROMPT, set with every line shown) end at the length.
+        bool operator==(QLatin1String other) const
+        {
+            return text.size() == other.size() && text.compare(other, Qt::CaseInsensitive) == 0;
+        }
     } name{ rawName };
     CFxDatabase* db = activeDatabase();
     // A drawing's variable of another drawing than the active one shows nothing here.

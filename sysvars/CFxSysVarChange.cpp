@@ -2,6 +2,7 @@
 #include "CFxSysVarReplayScope.h"
 
 #include "CFxActiveDatabaseProvider.h"
+#include "CFxCachedCast.h"
 #include "CFxResBufVariant.h"
 #include "CFxString.h"
 #include "OdDbDatabase.h"
@@ -17,7 +18,7 @@ CFxSysVarChange::CFxSysVarChange(const CFxString& name)
   // Without an editor there is nobody to tell: the change goes ahead unannounced.
   if (OdEditor* editor = odedEditor())
   {
-    m_editor = dynamic_cast<OdEditorImpl*>(editor);
+    m_editor = CFxCachedCast<OdEditorImpl>(editor);
     if (!m_editor)
       throw OdError_NotThatKindOfClass(editor->isA(), OdEditorImpl::desc());
     m_hold = m_editor;

@@ -64,7 +64,22 @@ TEST(CFxPointModifier, ModifierTableByAnswerLength)
     std::vector<int> indices;
     resolver.FindKeyword(c.answer, global, indices);
     EXPECT_EQ(indices.size() == 1 ? global : QString(), c.global) << c.answer.toStdString();
+    if (!c.global.isEmpty())
+      EXPECT_TRUE(CFxGetPointModifier::MayBeModifier(c.answer)) << "a modifier passes the first test: " << c.answer.toStdString();
   }
+  // Every name of every row, local or global, in any case, passes the first test; points and
+  // numbers do not.
+  QStringList globals, locals;
+  CFxGetPointModifier::ModifierKeywords(100, globals, locals);
+  for (const QString& name : globals + locals)
+    for (QString part : name.split(QLatin1Char(','))) {
+      if (part.startsWith(QLatin1Char('_')))
+        part.remove(0, 1);
+      for (const QString& typed : { part, part.toLower(), QLatin1Char('_') + part, QStringLiteral("  ") + part })
+        EXPECT_TRUE(CFxGetPointModifier::MayBeModifier(typed)) << typed.toStdString();
+    }
+  for (const char* typed : { "1,0", "@1,1", "-2.5,3", "<45", "#0,0", "*1,1", "12", "", "   ", "_" })
+    EXPECT_FALSE(CFxGetPointModifier::MayBeModifier(QString::fromLatin1(typed))) << typed;
   int mode = -1;
   EXPECT_EQ(CFxGetPointModifier::OsnapModeFromKeyword(QStringLiteral("per"), mode), 5100);
   EXPECT_EQ(mode, 8);
@@ -115,9 +130,11 @@ TEST(CFxPointModifier, KeptModifierNamesFollowTheLanguage)
     QCoreApplication::installTranslator(&translator);
     EXPECT_EQ(matched(CFxGetPointModifier::ModifierResolver(3), QStringLiteral("von")), QStringLiteral("_FROm"));
     EXPECT_EQ(matched(CFxGetPointModifier::ModifierResolver(4), QStringLiteral("fro")), QString());
+    EXPECT_TRUE(CFxGetPointModifier::MayBeModifier(QStringLiteral("von"))) << "the local name's letter counts";
     QCoreApplication::removeTranslator(&translator);
   }
   EXPECT_EQ(matched(CFxGetPointModifier::ModifierResolver(3), QStringLiteral("fro")), QStringLiteral("_FROm"));
+  EXPECT_FALSE(CFxGetPointModifier::MayBeModifier(QStringLiteral("von")));
 }
 
 TEST(CFxPointModifier, PointFiltersTakeCoordinatesFromSeveralPoints)

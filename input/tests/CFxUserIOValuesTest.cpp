@@ -224,6 +224,33 @@ TEST(CFxUserIOValues, EngineEntriesNeverReturnUnsetValues)
   EXPECT_EQ(e.io.FrameCount(), 1);
 }
 
+TEST(CFxUserIOValues, PointOrEnterEndsOnEnterWithoutAnException)
+{
+  // The form of getPoint that commands end with Enter: the empty answer is false, every other
+  // answer as getPoint gives it, through the engine's user input as through the program's.
+  Engine e;
+  OdDbUserIO* engineIO = &e.io;
+  OdGePoint3d point;
+  e.site.Type(QStringLiteral("1,2\n"));
+  ASSERT_TRUE(CFxUserIO::PointOrEnter(engineIO, OdString(u"Point"), 0, OdString(u"Undo Close"), point));
+  EXPECT_TRUE(point.isEqualTo(OdGePoint3d(1, 2, 0)));
+  e.site.Type(QStringLiteral("\n"));
+  EXPECT_FALSE(CFxUserIO::PointOrEnter(engineIO, OdString(u"Point"), 0, OdString(u"Undo Close"), point));
+  e.site.Type(QStringLiteral("c\n"));
+  try {
+    CFxUserIO::PointOrEnter(engineIO, OdString(u"Point"), 0, OdString(u"Undo Close"), point);
+    ADD_FAILURE() << "a keyword is no point";
+  } catch (const OdEdKeyword& k) {
+    EXPECT_EQ(k.keywordIndex(), 1);
+  }
+  e.site.Type(QStringLiteral("\x1b"));
+  EXPECT_THROW(CFxUserIO::PointOrEnter(engineIO, OdString(u"Point"), 0, OdString(), point), OdEdCancel);
+  e.site.Type(QStringLiteral("abc\n3,4\n"));
+  ASSERT_TRUE(CFxUserIO::PointOrEnter(engineIO, OdString(u"Point"), 0, OdString(), point)) << "a wrong answer asks again";
+  EXPECT_TRUE(point.isEqualTo(OdGePoint3d(3, 4, 0)));
+  EXPECT_EQ(e.io.FrameCount(), 1);
+}
+
 TEST(CFxUserIOValues, CheckInputResultTable)
 {
   Engine e;

@@ -1,4 +1,5 @@
 #include "CFxCommandContext.h"
+#include "CFxCachedCast.h"
 
 #include "CFxDocument.h"
 #include "CFxExpressionParser.h"
@@ -6,7 +7,7 @@
 
 CFxCommandContext* CFxCommandContext::Of(CFxDocument* document)
 {
-  return document ? dynamic_cast<CFxCommandContext*>(document->GetCommandContext()) : nullptr;
+  return document ? CFxCachedCast<CFxCommandContext>(document->GetCommandContext()) : nullptr;
 }
 
 CFxParameterParser* CFxCommandContext::ActiveParserOf(CFxDocument* document)

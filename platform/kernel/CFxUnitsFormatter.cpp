@@ -24,8 +24,16 @@ bool ParsePlain(const QString& t, double& out)
   if (t.at(0) == QLatin1Char('+') || t.at(0) == QLatin1Char('-'))
     ++i;
   qsizetype digits = 0;
-  for (; i < n && digit(t.at(i)); ++i)
+  // A whole number of up to 15 digits is exact as a double: summed here, it needs no parser.
+  qint64 whole = 0;
+  for (; i < n && digit(t.at(i)); ++i) {
+    whole = whole * 10 + (t.at(i).unicode() - u'0');
     ++digits;
+  }
+  if (i == n && digits > 0 && digits <= 15) {
+    out = t.at(0) == QLatin1Char('-') ? -double(whole) : double(whole);
+    return true;
+  }
   if (i < n && t.at(i) == QLatin1Char('.')) {
     ++i;
     for (; i < n && digit(t.at(i)); ++i)

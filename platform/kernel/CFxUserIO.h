@@ -72,6 +72,16 @@ public:
   virtual int GetOrientation(const QString& prompt, const double* defaultValue, const OdGePoint3d* base,
                              double& angle, const QString& invalidMessage = QString()) = 0;
 
+  // The engine's getPoint with kInpThrowEmpty, but an empty answer (Enter), which ends the
+  // questions of many commands, returns false instead of raising OdEdEmptyInput. Keywords,
+  // cancel and other input raise their exceptions as getPoint does.
+  virtual bool GetPointOrEnter(const OdString& prompt, int options, const OdString& keywords, OdGePoint3d& point,
+                               OdEdPointTracker* tracker = nullptr);
+  // The same of any of the engine's user inputs: the program's input engine through the entry
+  // above, any other through getPoint.
+  static bool PointOrEnter(OdDbUserIO* io, const OdString& prompt, int options, const OdString& keywords,
+                           OdGePoint3d& point, OdEdPointTracker* tracker = nullptr);
+
   // One entity picked in the drawing: 5100 with its id and the point picked, or the prompt's
   // status. Without a view to pick in, -5001.
   virtual int GetEntity(const QString& prompt, OdDbObjectId& id, OdGePoint3d& pickPoint)

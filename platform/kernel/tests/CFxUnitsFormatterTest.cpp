@@ -36,12 +36,23 @@ TEST(CFxUnitsFormatter, RealsAreReadStrictly)
     // Feet and inches only in engineering and architectural units.
     { "2'", 4, 5100, 24.0 },    { "2'6\"", 4, 5100, 30.0 }, { "2'-6 1/2\"", 4, 5100, 30.5 },
     { "6\"", 3, 5100, 6.0 },    { "2'", 2, -5001, 0 },
+    // Whole numbers, short and long, read exactly as the text says.
+    { "0", 2, 5100, 0.0 },      { "+12", 2, 5100, 12.0 },   { "-7", 2, 5100, -7.0 },
+    { "999999999999999", 2, 5100, 999999999999999.0 },   { "-123456789012345", 2, 5100, -123456789012345.0 },
+    { "12345678901234567", 2, 5100, 12345678901234567.0 }, { "00042", 2, 5100, 42.0 },  { "-0", 2, 5100, 0.0 },
   };
   for (const Case& c : cases) {
     double v = -99.0;
     EXPECT_EQ(Formatter(c.lunits).StringToReal(QString::fromUtf8(c.text), v), c.status) << c.text;
-    if (c.status == 5100)
+    if (c.status == 5100) {
       EXPECT_DOUBLE_EQ(v, c.value) << c.text;
+      bool plain = false;
+      const double read = QString::fromUtf8(c.text).trimmed().toDouble(&plain);
+      if (plain) {
+        EXPECT_EQ(v, read) << c.text << ": the same double as Qt reads";
+        EXPECT_EQ(std::signbit(v), std::signbit(read)) << c.text;
+      }
+    }
     else
       EXPECT_EQ(v, -99.0) << c.text << ": a refused text leaves the output alone";
   }

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <vector>
 
+#include "CFxUserIO.h"
 #include "OdDbDatabase.h"
 #include "OdDbLine.h"
 #include "OdDbUserIO.h"
@@ -21,20 +22,20 @@ void LineCommand::run(OdEdCommandContext* context)
   OdDbUserIO* io = dbUserIO(context);
   std::vector<OdGePoint3d> points;
   std::vector<OdDbObjectId> segments;
-  try {
-    points.push_back(io->getPoint(OdString(tr("Specify first point:")), OdEdUserIO::kInpThrowEmpty));
-  } catch (const OdEdEmptyInput&) {
+  // Enter ends the command: an answer of its own, not an exception, since every LINE of a
+  // script ends so.
+  OdGePoint3d first;
+  if (!CFxUserIO::PointOrEnter(io, OdString(tr("Specify first point:")), 0, OdString(), first))
     return;
-  }
+  points.push_back(first);
   const OdString prompt(tr("Specify next point or [Undo/Close]:"));
   const OdString keywords(u"Undo Close");
   for (;;) {
     OdGePoint3d next;
     try {
       // A rubber line runs from the last point (LASTPOINT) to the cursor.
-      next = io->getPoint(prompt, OdEdUserIO::kInpThrowEmpty | OdDbUserIO::kGptRubberBand, nullptr, keywords);
-    } catch (const OdEdEmptyInput&) {
-      return;
+      if (!CFxUserIO::PointOrEnter(io, prompt, OdDbUserIO::kGptRubberBand, keywords, next))
+        return;
     } catch (const OdEdKeyword& keyword) {
       if (keyword.keywordIndex() == 0) {
         if (segments.empty()) {
