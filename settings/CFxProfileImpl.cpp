@@ -2,6 +2,7 @@
 
 #include "AliasFile.h"
 #include "CFxBoundedFile.h"
+#include "CFxNewFile.h"
 #include "CFxProfileCustomisation.h"
 #include "CFxProfileLoadReport.h"
 #include "CFxProfileManagerImpl.h"
@@ -322,11 +323,8 @@ void CFxProfileImpl::ReadAliasFile(const QString& path, QMap<QString, QString>& 
                     .arg(QDir::toNativeSeparators(path), error));
     }
     const QString pristine = PristinePath(path);
-    if (!QFile::exists(pristine)) {
-        QSaveFile file(pristine);
-        if (file.open(QIODevice::WriteOnly) && file.write(copy) == copy.size())
-            file.commit();
-    }
+    if (!QFile::exists(pristine))
+        CFxNewFile::write(pristine, copy);
 }
 
 void CFxProfileImpl::LoadAliases()

@@ -2,6 +2,7 @@
 #include "CFxProfileLoadReport.h"
 
 #include "CFxBoundedFile.h"
+#include "CFxNewFile.h"
 #include "CFxProfileCustomisation.h"
 #include "CFxProfileImpl.h"
 #include "CFxProfileManagerReactor.h"
@@ -47,7 +48,7 @@ CFxProfileManagerImpl::CFxProfileManagerImpl()
 CFxProfileManagerImpl::~CFxProfileManagerImpl()
 {
     // The default files copied into the user's folders are on the disk before the program ends.
-    WaitForCopiesWritten();
+    CFxNewFile::waitUntilWritten();
     if (g_instance == this) {
         g_instance = nullptr;
         SetUserDataVersionSource(nullptr);

@@ -4,6 +4,7 @@
 #include "CFxProfileLoadReport.h"
 #include "CFxProfileManagerImpl.h"
 #include "ProfilePaths.h"
+#include "CFxNewFile.h"
 #include "UserDataFolder.h"
 
 #include <QCoreApplication>
@@ -94,8 +95,8 @@ bool CFxProfileManagerImpl::HasFixedProfileCopy(const QString& version)
 
 void CFxProfileManagerImpl::PrepareDefaultProfiles(const QString& profilesFolder)
 {
-    CopyToNewFile(Join(profilesFolder, QStringLiteral("profile_fixed.xml")),
-                  Join(profilesFolder, QStringLiteral("profile_fixed_copy.xml")));
+    CFxNewFile::copy(Join(profilesFolder, QStringLiteral("profile_fixed.xml")),
+                     Join(profilesFolder, QStringLiteral("profile_fixed_copy.xml")));
     for (const QString& folder : SubFolders(profilesFolder)) {
         const QString file = Join(Join(profilesFolder, folder), QStringLiteral("profile.xml"));
         const QString copy = Join(Join(profilesFolder, folder), QStringLiteral("profile_copy.xml"));
@@ -108,7 +109,7 @@ void CFxProfileManagerImpl::PrepareDefaultProfiles(const QString& profilesFolder
             profile.GetSettings()->Reopen();
         }
         QFile::remove(copy);
-        CopyToNewFile(file, copy);
+        CFxNewFile::copy(file, copy);
     }
 }
 

@@ -1,15 +1,12 @@
 #include "UserDataFolder.h"
 
+#include "CFxNewFile.h"
 #include "CFxUtils.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QSettings>
-#include <QTemporaryFile>
-#include <QThreadPool>
-
-#include <unistd.h>
 
 #include <vector>
 
@@ -44,56 +41,6 @@ QString ApplicationDirPath()
 
 void SetApplicationDirPathOverride(const QString& path) { g_appDirOverride = path; }
 
-namespace {
-// The one worker that writes new copies through to the disk, in the order they were made.
-QThreadPool& CopyWriter()
-{
-    static QThreadPool* pool = [] {
-        auto* p = new QThreadPool;
-        p->setMaxThreadCount(1);
-        p->setExpiryTimeout(2000);
-        return p;
-    }();
-    return *pool;
-}
-} // namespace
-
-bool CopyToNewFile(const QString& from, const QString& to)
-{
-    QFile source(from);
-    if (!source.open(QIODevice::ReadOnly))
-        return false;
-    if (QFileInfo::exists(to) || QFileInfo(to).isSymLink())
-        return false;
-    // An unnamed file in the target's folder, given its name only once it is complete.
-    QTemporaryFile copy(QFileInfo(to).absolutePath() + QStringLiteral("/.copy.XXXXXX"));
-    if (!copy.open())
-        return false;
-    char buffer[65536];
-    for (;;) {
-        const qint64 n = source.read(buffer, sizeof buffer);
-        if (n < 0)
-            return false;
-        if (n == 0)
-            break;
-        if (copy.write(buffer, n) != n)
-            return false;
-    }
-    if (!copy.flush() || !copy.setPermissions(source.permissions()))
-        return false;
-    // Renaming a temporary file never replaces an existing one.
-    if (!copy.rename(to))
-        return false;
-    copy.setAutoRemove(false);
-    CopyWriter().start([to] {
-        QFile written(to);
-        if (written.open(QIODevice::ReadOnly))
-            ::fdatasync(written.handle());
-    });
-    return true;
-}
-
-void WaitForCopiesWritten() { CopyWriter().waitForDone(); }
 
 QString DefaultFilesFolder()
 {
@@ -172,7 +119,7 @@ CopyTreeReport CopyFolderTree(const QString& source, const QString& target, cons
                     report.stopped = true;
                     return report;
                 }
-                if (!CopyToNewFile(from, dest))
+                if (!CFxNewFile::copy(from, dest))
                     report.failed << QDir::toNativeSeparators(from);
             } else {
                 report.skipped << QDir::toNativeSeparators(from); // a device, pipe or socket

@@ -41,14 +41,6 @@ struct CopyTreeReport {
     bool stopped = false;
 };
 
-// Copies a file to a name where nothing is yet: the copy appears under its name whole or not at
-// all, never takes the place of a file or link already there, and has the source's permissions.
-// It does not wait for the disk as QFile::copy does (one flush per file made a first start
-// wait on the disk for every default file): a worker thread writes the copy through.
-bool CopyToNewFile(const QString& from, const QString& to);
-// Waits until every copy handed to the worker is written through.
-void WaitForCopiesWritten();
-
 // Copies the tree of source into target without following symbolic links; files already in
 // target stay unchanged.
 CopyTreeReport CopyFolderTree(const QString& source, const QString& target, const CopyTreeLimits& limits = {});

@@ -9,6 +9,7 @@
 #include "CFxProfileManager.h"
 #include "CFxSystemFiles.h"
 #include "CFxSystemServices.h"
+#include "CFxNewFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -120,7 +121,7 @@ bool CFxUIGroupImpl::MakeBackup(const QString& path)
   const QString backup = BackupPath(path);
   if (QFileInfo(backup).absoluteFilePath() == QFileInfo(path).absoluteFilePath())
     return true;
-  return QFile::exists(backup) || QFile::copy(path, backup);
+  return QFile::exists(backup) || CFxNewFile::copy(path, backup);
 }
 
 bool CFxUIGroupImpl::IsUserMainCustomizationFile(const QString& path)

@@ -69,51 +69,6 @@ TEST(UserDataFolder, CopyFolderTreeKeepsFullNamesAndExistingFiles)
     EXPECT_EQ(ReadAll(dst + QStringLiteral("/top.txt")), QStringLiteral("mine"));
 }
 
-// A copy to a new name: whole, with the source's permissions, never over anything already
-// there (a file, a link, even a dangling one), and no temporary file left behind when it fails.
-TEST(UserDataFolder, CopyToNewFileMakesOnlyNewFiles)
-{
-    QTemporaryDir dir;
-    const QString src = dir.filePath(QStringLiteral("src.txt"));
-    QByteArray big(200000, 'x'); // more than one read
-    big[150000] = 'y';
-    QFile f(src);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(big);
-    f.close();
-    const QFile::Permissions perms = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ExeOwner;
-    ASSERT_TRUE(QFile::setPermissions(src, perms));
-
-    const QString dst = dir.filePath(QStringLiteral("dst/copy.txt"));
-    QDir().mkpath(QFileInfo(dst).absolutePath());
-    ASSERT_TRUE(CopyToNewFile(src, dst));
-    QFile copy(dst);
-    ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
-    EXPECT_EQ(copy.readAll(), big);
-    EXPECT_EQ(QFileInfo(dst).permissions() & 0x7077, perms & 0x7077); // owner, group, others
-
-    Touch(dir.filePath(QStringLiteral("dst/mine.txt")), "mine");
-    ASSERT_TRUE(QFile::link(dir.filePath(QStringLiteral("nowhere")), dir.filePath(QStringLiteral("dst/link.txt"))));
-    struct Case {
-        const char* from;
-        const char* to;
-    } const cases[] = {
-        {"src.txt", "dst/mine.txt"},     // a file of the user's
-        {"src.txt", "dst/link.txt"},     // a dangling link
-        {"missing.txt", "dst/new.txt"},  // no source
-        {"src.txt", "nofolder/new.txt"}, // no folder to put it in
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.to);
-        EXPECT_FALSE(CopyToNewFile(dir.filePath(QString::fromLatin1(c.from)), dir.filePath(QString::fromLatin1(c.to))));
-    }
-    EXPECT_EQ(ReadAll(dir.filePath(QStringLiteral("dst/mine.txt"))), QStringLiteral("mine"));
-    EXPECT_TRUE(QFileInfo(dir.filePath(QStringLiteral("dst/link.txt"))).isSymLink());
-    WaitForCopiesWritten();
-    EXPECT_EQ(QDir(dir.filePath(QStringLiteral("dst"))).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
-              (QStringList{QStringLiteral("copy.txt"), QStringLiteral("link.txt"), QStringLiteral("mine.txt")}));
-}
-
 TEST(UserDataFolder, ProvideUserFolderFillsAFolderWithoutFiles)
 {
     Sandbox sandbox;
