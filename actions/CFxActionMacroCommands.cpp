@@ -100,10 +100,9 @@ public:
           say(context, Tr("The recording was kept as \"%1\".").arg(proposal.toQString()));
         throw;
       }
-      if (name.isEmpty()) {
-        say(context, Tr("A macro needs a name."));
-        continue;
-      }
+      // Enter takes the name the prompt offers.
+      if (name.isEmpty())
+        name = proposal.toQString();
       if (!CFxActionMacroManagerImpl::IsUsableName(name)) {
         say(context, Tr("\"%1\" cannot name a macro: no blanks, separators or \"..\".").arg(name));
         continue;

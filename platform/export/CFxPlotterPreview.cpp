@@ -209,12 +209,17 @@ void CFxPlotterPreview::Paint(QPainter& painter, const QRectF& paper, double uni
     toDevice.scale(perUnit, -perUnit);
     toDevice.translate(-world.center().x(), -world.center().y());
   } else {
-    // The area's lower left corner at the origin, from the printable area's lower left.
-    toDevice.translate(printable.left() + m_settings.origin.x() * unitsPerMillimetre,
-                       printable.bottom() - m_settings.origin.y() * unitsPerMillimetre);
+    // The area's lower left corner, as it lies on the paper after the quarter turns, at the
+    // origin from the printable area's lower left: turned about its own corner, a sideways
+    // or upside-down area would lie off the paper.
+    QTransform turned;
+    turned.rotate(-90.0 * m_settings.rotation);
+    turned.scale(perUnit, -perUnit);
+    const QRectF onPaper = turned.mapRect(world);
+    toDevice.translate(printable.left() + m_settings.origin.x() * unitsPerMillimetre - onPaper.left(),
+                       printable.bottom() - m_settings.origin.y() * unitsPerMillimetre - onPaper.bottom());
     toDevice.rotate(-90.0 * m_settings.rotation);
     toDevice.scale(perUnit, -perUnit);
-    toDevice.translate(-world.left(), -world.top());
   }
 
   painter.save();

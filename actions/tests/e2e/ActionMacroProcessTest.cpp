@@ -3,7 +3,7 @@
 // erased by a typed window, MACROSTOP named BOXY. The red dot shows beside the cursor only while
 // recording; the macro file passes xmllint. In a new run, in a new drawing, BOXY draws the same
 // entities at the same places (ezdxf reads both drawings), echoes each command, says once that
-// it completed, and one U takes it all back.
+// it completed, and one U takes it all back. Enter at the name prompt keeps the offered name.
 #include "VexilOnDisplay.h"
 
 #include <QDir>
@@ -48,12 +48,12 @@ int RedAround(const QImage& screen, const QPoint& at, int half = 40)
 }
 
 // The macro's file in the program's data folders (under its home or its configuration home).
-QString MacroFile(const QString& home)
+QString MacroFile(const QString& home, const QString& name = QStringLiteral("BOXY.am"))
 {
   for (const QString& root : {home, qEnvironmentVariable("XDG_CONFIG_HOME"), qEnvironmentVariable("XDG_DATA_HOME")}) {
     if (root.isEmpty())
       continue;
-    QDirIterator it(root, {QStringLiteral("BOXY.am")}, QDir::Files, QDirIterator::Subdirectories);
+    QDirIterator it(root, {name}, QDir::Files, QDirIterator::Subdirectories);
     if (it.hasNext())
       return it.next();
   }
@@ -139,4 +139,35 @@ TEST(ActionMacroProcess, ARecordedMacroPlaysInANewRunAsItWasRecorded)
       << entities.join('|').toStdString();
   EXPECT_EQ(EntitiesOf(played), entities);
   EXPECT_TRUE(EntitiesOf(dir.filePath("undone.dxf")).isEmpty());
+}
+
+// Enter at the name prompt keeps the recording under the name the prompt offers.
+TEST(ActionMacroProcess, EnterAtTheNamePromptTakesTheOfferedName)
+{
+  vxtest::VirtualDisplay display;
+  ASSERT_TRUE(display.ok());
+  QTemporaryDir dir;
+  const QString home = dir.filePath("home");
+  const QString drawing = dir.filePath("drawing.dxf");
+  vxe2e::writeWithEzdxf(drawing, "pass");
+  {
+    Vexil vexil(display.name(), home, drawing);
+    ASSERT_TRUE(vexil.started("drawing"));
+    vexil.focusMainWindow();
+    vexil.type("MACRORECORD");
+    vexil.type("LINE");
+    vexil.type("0,0");
+    vexil.type("100,50");
+    vexil.type("");
+    vexil.type("MACROSTOP");
+    ASSERT_TRUE(vexil.waitForOutput("Macro name <ActionMacro001>:")) << vexil.output().toStdString();
+    vexil.type("");
+    vexil.type("MACROS");
+    vexil.type("L");
+    // The list names the macro on a line of its own.
+    EXPECT_TRUE(vexil.waitForOutput("ActionMacro001\n")) << vexil.output().toStdString();
+    EXPECT_FALSE(vexil.output().contains("needs a name")) << vexil.output().toStdString();
+    vexil.quit(1);  // the line drawn is not saved
+  }
+  EXPECT_FALSE(MacroFile(home, QStringLiteral("ActionMacro001.am")).isEmpty()) << "no ActionMacro001.am under the home folder";
 }

@@ -11,6 +11,7 @@
 
 #include <QFile>
 #include <QImage>
+#include <QPainter>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -118,6 +119,43 @@ TEST_F(PrintCommandTest, AScaleOfOneToOnePutsAHundredUnitsOnAHundredMillimetres)
       break;
     }
   EXPECT_NEAR(ink.center().y() - top, 200, 12);
+}
+
+// Not centred, the area's lower left corner lies at the origin from the printable area's lower
+// left whichever way the drawing is turned: a page setup of another program with a quarter
+// turn printed a blank page, the drawing turned about its corner off the paper.
+TEST_F(PrintCommandTest, AnAreaAtTheOriginStaysOnThePaperWhicheverWayItIsTurned)
+{
+  Draw();  // extents 0,0 to 100,50 (the line; the circle and the text lie inside)
+  const struct { int rotation; double width, height; } cases[] = {
+    { 0, 100, 50 }, { 1, 50, 100 }, { 2, 100, 50 }, { 3, 50, 100 },
+  };
+  for (const auto& c : cases) {
+    CFxPlotterPreview::Settings settings;
+    settings.paper = QPageSize(QPageSize::A4);
+    settings.margins = QMarginsF(10, 10, 10, 10);
+    settings.scale = 1.0;  // 1:1, a unit a millimetre
+    settings.rotation = c.rotation;
+    settings.centred = false;
+    settings.origin = QPointF(5, 3);
+    CFxPlotterPreview plotter(db.get(), settings);
+    std::vector<QLineF> lines;
+    std::vector<QPointF> dots;
+    plotter.SetRecorder(&lines, &dots);
+    QImage page(297, 210, QImage::Format_RGB32);  // a pixel a millimetre
+    QPainter painter(&page);
+    plotter.Paint(painter, QRectF(0, 0, 297, 210), 1.0);
+    painter.end();
+    ASSERT_FALSE(lines.empty()) << "rotation " << c.rotation;
+    QRectF ink;
+    for (const QLineF& l : lines)
+      ink = ink.united(QRectF(l.p1(), l.p2()).normalized());
+    // The printable area runs from 10,10 to 287,200; the origin is 5 mm right and 3 mm up.
+    EXPECT_NEAR(ink.left(), 15, 1) << "rotation " << c.rotation;
+    EXPECT_NEAR(ink.bottom(), 197, 1) << "rotation " << c.rotation;
+    EXPECT_NEAR(ink.width(), c.width, 1) << "rotation " << c.rotation;
+    EXPECT_NEAR(ink.height(), c.height, 1) << "rotation " << c.rotation;
+  }
 }
 
 TEST_F(PrintCommandTest, AnUnknownPrinterIsRefusedByNameAndAnOlderPdfStays)
