@@ -989,8 +989,14 @@ static OdString upperName(const OdString& name)
 
 static OdSysVarInfo* sysVarEntry(const OdString& name)
 {
-  // The dictionary holds the entry.
-  return odSysVarInfo(name).get();
+  // Looked up with every variable read or set by name: the key is made once.
+  static const OdString kDictionary(ODDB_SYSVARDICT);
+  OdRxObjectPtr obj = odrxSysRegistry()->getAt(kDictionary);
+  OdRxDictionaryPtr dict = OdRxDictionary::cast(obj);
+  if (dict.isNull())
+    return nullptr;
+  OdRxObjectPtr entry = dict->getAt(name);
+  return dynamic_cast<OdSysVarInfo*>(entry.get());
 }
 
 OdResBufPtr OdDbDatabase::getSysVar(const OdString& name) const
