@@ -177,7 +177,7 @@ void CFxAcadDocument::Define()
     CFxFileData* data = Database()->GetFileData();
     return QVariant(data && data->IsReadOnly());
   });
-  Property("Saved", [this] { return QVariant(Database()->getDBMOD() == 0); });
+  Property("Saved", [this] { return QVariant(Database()->GetDBMOD() == 0); });
   // The endpoint snap (OSMODE bit 1); the other running snap modes are kept.
   Property(
       "ObjectSnapMode",

@@ -101,7 +101,7 @@ void CFxAcadDocument::DefineFiles()
     CFxDatabase* db = Database();
     const bool saveChanges = CFxAutomationValues::OptionalBool(call, "SaveChanges", false);
     const QString fileName = CFxAutomationValues::OptionalText(call, "FileName");
-    if (db->getDBMOD() != 0 && saveChanges) {
+    if (db->GetDBMOD() != 0 && saveChanges) {
       // A failed save keeps the drawing open.
       if (!fileName.isEmpty()) {
         saveAs(fileName, acUnknown);

@@ -1,9 +1,13 @@
 #include "CFxAutomationModule.h"
 
 #include "CFxAcadApplication.h"
+#include "CFxAutomationEventsReactor.h"
 #include "CFxAutomationFactory.h"
 #include "CFxAutomationHooks.h"
 #include "CFxDBusServer.h"
+#include "CFxDocument.h"
+#include "CFxDocumentManager.h"
+#include "CFxSystemServices.h"
 
 #include <QCoreApplication>
 
@@ -14,7 +18,10 @@ namespace {
 
 struct ModuleState {
   bool startedForClients = false;
+  bool nameClaimed = false;
   std::unique_ptr<CFxDBusServer> server;
+  // Claims the name when the first command begins in a drawing (a start-up script's first).
+  std::unique_ptr<CFxAutomationEventsReactor> firstCommand;
   std::unique_ptr<CFxAutomationFactory> factory;
   std::unique_ptr<CFxAcadApplication> application;
 };
@@ -25,15 +32,50 @@ ModuleState& state()
   return s;
 }
 
+void stopServing(const QString& reason)
+{
+  ModuleState& s = state();
+  if (s.firstCommand)
+    s.firstCommand->Detach();
+  s.application.reset();
+  s.factory.reset();
+  s.server.reset();
+  const QString text = QCoreApplication::translate("CFxAutomationModule", "Automation is off: %1.").arg(reason);
+  std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
+}
+
+// The program is found on the bus from now on (once: when the name cannot be claimed, the
+// server stops and the user is told).
+void claimName()
+{
+  ModuleState& s = state();
+  if (s.nameClaimed || !s.server || !s.server->IsServing())
+    return;
+  s.nameClaimed = true;
+  QString reason;
+  if (!s.server->ClaimName(&reason))
+    stopServing(reason);
+}
+
+// Whether the command context is a drawing's: the start-up has made its first drawing.
+bool inDrawing(OdEdCommandContext* context)
+{
+  CFxSystemServices* services = context ? GetFxSystemServices() : nullptr;
+  CFxDocumentManager* manager = services ? services->GetDocumentManager() : nullptr;
+  CFxDocument* document = manager ? manager->FindDocumentByCommandContext(context) : nullptr;
+  return document && document->GetFxDatabase();
+}
+
 void createApplicationObject()
 {
   ModuleState& s = state();
   QString reason;
   const QString address = CFxDBusServer::SessionBusAddress(&reason);
   auto server = std::make_unique<CFxDBusServer>();
-  // The name is claimed when the start-up is done (startupFinished): a client that finds the
-  // program earlier would make its drawing before the start-up's, which would then take the
-  // active place from it.
+  // The name is claimed once the start-up has its first drawing (when the first command begins
+  // in it, a start-up script's, else when the start-up is done): a client that finds the program
+  // earlier would make its drawing before the start-up's, which would then take the active
+  // place from it.
   if (address.isEmpty() || !server->Start(address, &reason, false)) {
     const QString text = QCoreApplication::translate("CFxAutomationModule", "Automation is off: %1.").arg(reason);
     std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
@@ -41,6 +83,15 @@ void createApplicationObject()
   }
   s.server = std::move(server);
   s.server->SetEndWhenUnused(s.startedForClients);
+  // Attached before the application object's reactor, so that the name is on the bus before
+  // the first command's BeginCommand is sent: a client matching by sender hears a start-up
+  // script from its first command.
+  s.firstCommand = std::make_unique<CFxAutomationEventsReactor>(
+      [](CFxAutomationEventsReactor::Kind kind, const OdString&, OdEdCommandContext* context) {
+        if (kind == CFxAutomationEventsReactor::BeginCommand && !state().nameClaimed && inDrawing(context))
+          claimName();
+      });
+  s.firstCommand->Attach();
   s.factory = std::make_unique<CFxAutomationFactory>(s.server.get());
   if (!s.startedForClients)
     s.application = std::make_unique<CFxAcadApplication>(s.server.get(), true);
@@ -49,14 +100,9 @@ void createApplicationObject()
 void startupFinished()
 {
   ModuleState& s = state();
-  QString reason;
-  if (!s.server || !s.server->IsServing() || s.server->ClaimName(&reason))
-    return;
-  s.application.reset();
-  s.factory.reset();
-  s.server.reset();
-  const QString text = QCoreApplication::translate("CFxAutomationModule", "Automation is off: %1.").arg(reason);
-  std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
+  if (s.firstCommand)
+    s.firstCommand->Detach();
+  claimName();
 }
 
 void releaseApplicationObject()
@@ -64,6 +110,10 @@ void releaseApplicationObject()
   ModuleState& s = state();
   if (s.server)
     s.server->SetEndWhenUnused(false);
+  if (s.firstCommand)
+    s.firstCommand->Detach();
+  s.firstCommand.reset();
+  s.nameClaimed = false;
   s.application.reset();
   s.factory.reset();
   s.server.reset();

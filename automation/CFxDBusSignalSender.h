@@ -1,40 +1,49 @@
 #pragma once
-// CFxDBusSignalSender: the model's signals leave the GUI thread through a queue. The raising
-// thread only appends to the queue (the texts are shared, the name is a literal); a gathering
-// thread of its own takes what was queued in batches, at most every kGatherMs, and hands each
-// batch whole to the thread of the bus connection, where the messages are built and written.
-// Built there, a message goes straight to the bus: the connection's thread is woken once per
-// batch, not once per signal, and no event is posted per message.
+// CFxDBusSignalSender: the model's signals leave the raising (GUI) thread through a queue of
+// compact entries. The raising thread only appends an entry: the object it comes from, the
+// signal's name and its text, each a pointer to what is kept once (an object's path and
+// interface, a text seen before); no message is made there and nothing waits for the bus.
+// The thread of the bus connection takes the entries in order, makes their messages and writes
+// them, as fast as the bus reads them: it keeps at most kMaxUnwritten bytes the bus has not read
+// yet, so that what waits is held as entries, not as whole messages.
 //
-// Nothing is dropped: a signal raised is always sent, in the order raised. Flush hands what is
-// queued to the connection's thread at once; the connection's thread takes its work in the
-// order it was given, so any message sent after Flush (the server's reply to a call) leaves
-// after every signal raised before it (a SendCommand's EndCommand before SendCommand returns).
-// The queue is bounded: when the connection's thread falls kMaxQueued signals behind, the
-// raising thread waits for it.
+// Nothing is dropped: a signal raised is always sent, in the order raised. Flush sends what is
+// queued at once, ahead of any message the caller sends afterwards (the server's reply to a
+// call: a SendCommand's EndCommand arrives before SendCommand returns). The queue is bounded:
+// once maxQueued entries wait, the raising thread waits for the bus. The destructor sends and
+// writes everything still waiting before it returns.
 #include <QDBusConnection>
+#include <QHash>
 #include <QPointer>
 #include <QString>
 
 #include <condition_variable>
+#include <cstddef>
+#include <deque>
 #include <memory>
 #include <mutex>
-#include <thread>
-#include <vector>
 
 class QObject;
 
 class CFxDBusSignalSender
 {
 public:
-  static constexpr std::size_t kMaxQueued = 20000;
-  static constexpr std::size_t kBatch = 256;
-  static constexpr int kGatherMs = 2;
-  static constexpr int kMaxKeptMessages = 1024;
-  static constexpr int kMaxWaitSeconds = 10;
+  // Entries waiting at most (24 bytes each).
+  static constexpr std::size_t kMaxQueued = std::size_t(1) << 20;
+  // Entries made into messages at a time on the connection's thread.
+  static constexpr std::size_t kBatch = 512;
+  // Bytes written to the connection that the bus has not read yet, at most, before more
+  // messages are made (the rest waits as entries).
+  static constexpr long kMaxUnwritten = 256 * 1024;
+  // How long the connection's thread waits before it looks at the queue again, while signals
+  // keep coming or the bus is behind.
+  static constexpr int kLingerMs = 1;
+  // Distinct texts and objects kept at most; past them the queue is drained and they are forgotten.
+  static constexpr int kMaxKept = 4096;
+  // A bus that reads nothing for this long is no longer waited for.
+  static constexpr int kMaxStallSeconds = 10;
 
-  explicit CFxDBusSignalSender(const QDBusConnection& connection);
-  // Hands over what is still queued, then ends the gathering thread.
+  explicit CFxDBusSignalSender(const QDBusConnection& connection, std::size_t maxQueued = kMaxQueued);
   ~CFxDBusSignalSender();
   CFxDBusSignalSender(const CFxDBusSignalSender&) = delete;
   CFxDBusSignalSender& operator=(const CFxDBusSignalSender&) = delete;
@@ -42,40 +51,28 @@ public:
   // A signal with no argument, or with one text. The name is a literal (it is kept as given).
   void Post(const QString& path, const QString& interfaceName, const char* name);
   void Post(const QString& path, const QString& interfaceName, const char* name, const QString& text);
-  // Hands every signal posted so far to the connection's thread, ahead of anything the caller
-  // sends afterwards.
+  // Sends every signal posted so far ahead of anything the caller sends afterwards.
   void Flush();
-  // Signals written to the connection so far (tests).
+  // Flushes and waits until the connection has written every signal posted so far to the bus
+  // (or the bus stalled for kMaxStallSeconds); false when it did not.
+  bool Drain();
+  // Signals made into messages and sent so far (tests).
   quint64 SentCount() const;
 
-  struct Signal
-  {
-    QString path;
-    QString interfaceName;
-    const char* name;
-    QString text;
-    bool hasText;
-  };
-  // What the connection's thread shares with the posting threads; it outlives the sender while
-  // batches are still on their way.
+  // What the connection's thread shares with the posting thread.
   struct Shared;
 
 private:
-  void post(Signal&& signal);
-  void run();
-  // Takes the queue and hands it over; the caller holds m_handOverMutex.
-  void handOver(std::vector<Signal>& batch);
+  struct Source;
+  void post(const QString& path, const QString& interfaceName, const char* name, const QString* text);
+  const QString* keptText(const QString& text);
+  Source* keptSource(const QString& path, const QString& interfaceName);
+  // Forgets the kept texts and objects once nothing queued refers to them.
+  void forgetKept();
 
   std::shared_ptr<Shared> m_shared;
-  // An object of the connection's thread, to which batches are handed; null when the
-  // connection gives none (the batches are then sent by the thread that hands them over).
-  QPointer<QObject> m_connectionThread;
-  mutable std::mutex m_queueMutex;  // m_queue, m_stop
-  std::condition_variable m_wake;
-  std::vector<Signal> m_queue;
-  bool m_stop = false;
-  // Held from taking a batch to handing it over, so that batches are handed over in the order
-  // they were queued whichever thread hands them.
-  std::mutex m_handOverMutex;
-  std::thread m_thread;
+  // Raising thread only: the texts and objects seen, each kept once in m_shared.
+  QHash<QString, const QString*> m_texts;
+  QHash<QString, Source*> m_sources;
+  qsizetype m_keepLimit = kMaxKept;
 };

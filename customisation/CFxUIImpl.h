@@ -337,7 +337,7 @@ public:
   CFxUIToolbarItemImpl* CreateToolbarItem(int type, const QString& uid);
   CFxUIToolbarItemImpl* CreateTransientToolbarItem(int type);
   void DeleteToolbarItem(CFxUIToolbarItemImpl* item);
-  void DeleteToolbarByObjectName(const QString& objectName) override;
+  void DeleteToolbar(const QString& objectName) override;
   // Realises every tool bar of every loaded group, then of the start-up group.
   bool CreateAllToolbars();
   // Makes, places and fills the realised tool bar of the item (its object name is the group's

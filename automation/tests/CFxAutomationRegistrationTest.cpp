@@ -1,4 +1,5 @@
 #include "CFxAutomationRegistration.h"
+#include "FilesBelow.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -7,16 +8,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-QStringList filesBelow(const QString& folder)
-{
-  QStringList files;
-  QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-  while (it.hasNext())
-    files << QDir(folder).relativeFilePath(it.next());
-  files.sort();
-  return files;
-}
 
 TEST(CFxAutomationRegistration, ExecLinesQuoteThePathAsTheBusReadsThem)
 {
@@ -53,18 +44,18 @@ TEST(CFxAutomationRegistration, UnregisteringRemovesExactlyWhatWasWritten)
   QFile other(data.filePath(QStringLiteral("dbus-1/services/org.other.App.service")));
   ASSERT_TRUE(other.open(QIODevice::WriteOnly));
   other.close();
-  const QStringList before = filesBelow(data.path());
+  const QStringList before = FilesBelow(data.path());
 
   QString error;
   ASSERT_TRUE(CFxAutomationRegistration::Register(data.path(), QStringLiteral("/opt/v/bin/vexil"), &error))
       << error.toStdString();
   QStringList expected = before + CFxAutomationRegistration::RegisteredFiles();
   expected.sort();
-  EXPECT_EQ(filesBelow(data.path()), expected);
+  EXPECT_EQ(FilesBelow(data.path()), expected);
   EXPECT_TRUE(CFxAutomationRegistration::RegisteredFiles().contains(QStringLiteral("dbus-1/interfaces/org.vexil.Vexil.Document.xml")));
 
   ASSERT_TRUE(CFxAutomationRegistration::Unregister(data.path(), &error)) << error.toStdString();
-  EXPECT_EQ(filesBelow(data.path()), before);
+  EXPECT_EQ(FilesBelow(data.path()), before);
   // Unregistering again finds nothing to remove, and that is no failure.
   EXPECT_TRUE(CFxAutomationRegistration::Unregister(data.path(), &error));
 }

@@ -12,14 +12,17 @@
 #include "PrivateBus.h"
 #include "preferences/CFxAcadPreferences.h"
 
+#include <QCoreApplication>
 #include <QDBusArgument>
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusMetaType>
 #include <QDBusObjectPath>
 #include <QDBusVariant>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QThread>
 #include <gtest/gtest.h>
 
 namespace {
@@ -289,7 +292,7 @@ TEST_F(ServerOnBus, SignalsReachTheCallerInOrderBeforeTheAnswer)
   SignalHearer hearer;
   ASSERT_TRUE(m_client.connect(QString::fromLatin1(CFxDBusServer::kService), chatty.Path(), iface,
                                QStringLiteral("BeginCommand"), &hearer, SLOT(hear(QString))));
-  const int counts[] = { 1, 3, int(CFxDBusSignalSender::kMaxQueued) + 5000 };
+  const int counts[] = { 1, 3, int(CFxDBusSignalSender::kBatch) * 8 + 5 };
   int total = 0;
   for (int n : counts) {
     total += n;
@@ -297,6 +300,37 @@ TEST_F(ServerOnBus, SignalsReachTheCallerInOrderBeforeTheAnswer)
               QDBusMessage::ReplyMessage);
     EXPECT_EQ(hearer.heard, total) << "after " << n << " signals";
   }
+  EXPECT_TRUE(hearer.inOrder);
+}
+
+// A sender whose queue holds few entries, fed faster than any bus reads, with more distinct
+// texts than it keeps: the raising thread waits for the bus rather than dropping, the texts kept
+// are forgotten only once sent, and once drained the listener has heard every signal, in order.
+TEST_F(ServerOnBus, ASenderFarBehindLosesNothingAndKeepsTheOrder)
+{
+  const QString path = QStringLiteral("/org/vexil/Vexil/Chatty/1");
+  const QString iface = QString::fromLatin1(CFxAcadDocument::kInterface);
+  SignalHearer hearer;
+  QDBusConnection sending = QDBusConnection::connectToBus(m_bus.Address(), QStringLiteral("test-sender"));
+  ASSERT_TRUE(sending.isConnected());
+  ASSERT_TRUE(m_client.connect(sending.baseService(), path, iface, QStringLiteral("BeginCommand"), &hearer,
+                               SLOT(hear(QString))));
+  const int total = CFxDBusSignalSender::kMaxKept * 2 + 100;
+  {
+    CFxDBusSignalSender sender(sending, 64);
+    for (int i = 0; i < total; ++i)
+      sender.Post(path, iface, "BeginCommand", QString::number(i));
+    EXPECT_TRUE(sender.Drain());
+    EXPECT_EQ(sender.SentCount(), quint64(total));
+  }
+  QElapsedTimer waited;
+  waited.start();
+  while (hearer.heard < total && waited.elapsed() < 60000) {
+    QCoreApplication::processEvents();
+    QThread::msleep(5);
+  }
+  QDBusConnection::disconnectFromBus(QStringLiteral("test-sender"));
+  EXPECT_EQ(hearer.heard, total);
   EXPECT_TRUE(hearer.inOrder);
 }
 

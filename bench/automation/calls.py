@@ -9,7 +9,7 @@ import dbus
 
 vexil, echo_service, calls = sys.argv[1], sys.argv[2], int(sys.argv[3])
 bus = dbus.SessionBus()
-processes = [subprocess.Popen([vexil, '-nologo']), subprocess.Popen([echo_service])]
+processes = [subprocess.Popen([vexil, '-nologo'], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL), subprocess.Popen([echo_service])]
 deadline = time.time() + 120
 while not (bus.name_has_owner('org.vexil.Vexil') and bus.name_has_owner('org.vexil.BenchEcho')):
     if time.time() > deadline:

@@ -2,17 +2,22 @@
 # Automation calls per second beside a bare QtDBus service, one client and one run on a private
 # session bus: Application.Version (a property read) and Document.GetVariable("LUPREC") against
 # the peer's property and method of the same shape, with one drawing open and with 100.
-# Then the command rate of a script run while a client listens to every command signal, beside
-# the same script with automation off (bench/commands/script.sh's script of 100,000 commands).
-# Usage: bench/automation/measure.sh [BUILD_DIR] [CALLS] [COMMANDS]  (CALLS 0: the signals alone)
+# Then the command rate of a script run while a client listens to every command signal (a C++
+# QtDBus client and a Python one in turn), beside the same script with automation off
+# (bench/commands/script.sh's script of 100,000 commands), and a bare QtDBus program sending the
+# same signals as the floor of what the bus takes.
+# Usage: bench/automation/measure.sh [BUILD_DIR] [CALLS] [COMMANDS] [ROUNDS]  (CALLS 0: the signals
+# alone)
 set -euo pipefail
 root="$(cd "$(dirname "$0")/../.." && pwd)"
 build="${1:-$root/build}"
 calls="${2:-3000}"
 commands="${3:-100000}"
+rounds="${4:-3}"
 program="$build/bin/vexil"
 echo_service="$build/bin/bench_dbus_echo"
-[ -x "$program" ] && [ -x "$echo_service" ] || { echo "measure.sh: build vexil and bench_dbus_echo first" >&2; exit 1; }
+[ -x "$program" ] && [ -x "$echo_service" ] && [ -x "$build/bin/bench_dbus_listen" ] \
+  || { echo "measure.sh: build vexil, bench_dbus_echo and bench_dbus_listen first" >&2; exit 1; }
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 export HOME="$work" XDG_CONFIG_HOME="$work/.config" XDG_DATA_HOME="$work/.local/share" XDG_RUNTIME_DIR="$work/run"
@@ -34,47 +39,61 @@ awk -v n="$commands" 'BEGIN {
   print "QUIT"; print "N";
 }' > "$work/script.scr"
 
-# One run of the script: seconds from start to end, and the program's processor seconds (all its
-# threads, user and system), which a loaded machine sways less than the elapsed time.
-run_script() {
-  /usr/bin/python3 - "$program" "$work/script.scr" <<'PY'
-import resource, subprocess, sys, time
-start = time.monotonic()
-code = subprocess.call([sys.argv[1], "-nologo", "-b", sys.argv[2]], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-used = resource.getrusage(resource.RUSAGE_CHILDREN)
-print("%.3f %.3f" % (time.monotonic() - start, used.ru_utime + used.ru_stime))
-sys.exit(code)
-PY
+# The same with a client listening to the command signals: the listener ($1: bench_dbus_listen or
+# listen.py) is ready before the program starts, and ends once it has heard the script's signals.
+listened_run() {
+  dbus-run-session -- bash -c "
+    $1 org.vexil.Vexil $((4 * commands)) > '$work/heard' 2> '$work/ready' &
+    listener=\$!
+    until grep -q listening '$work/ready' 2>/dev/null; do sleep 0.1; done
+    /usr/bin/python3 '$root/bench/automation/run_script.py' '$program' '$work/script.scr' SETVAR
+    wait \$listener"
 }
-plain=$(env -u DBUS_SESSION_BUS_ADDRESS XDG_RUNTIME_DIR="$work/run" bash -c "$(declare -f run_script); program='$program' work='$work' run_script")
-listened=$(dbus-run-session -- bash -c "
-  /usr/bin/python3 '$root/bench/automation/listen.py' > '$work/heard' &
-  listener=\$!
-  sleep 1
-  $(declare -f run_script)
-  program='$program' work='$work' run_script
-  # The listener catches up with what the bus holds for it, then ends by itself.
-  wait \$listener 2>/dev/null || true")
-heard=$(cat "$work/heard" 2>/dev/null || echo 0)
-# The floor: a bare QtDBus program sending the same signals (four a command) to the same kind of
-# listener, plainly with QDBusConnection::send.
+# Rounds alternate the three runs (automation off, the C++ client, the Python client), so that a
+# change of the machine's load sways them alike; each is reported by its fastest round.
+: > "$work/runs"
+for round in $(seq "$rounds"); do
+  # The script measured as the program runs it (bench/automation/run_script.py), automation off.
+  echo "off $(env -u DBUS_SESSION_BUS_ADDRESS /usr/bin/python3 "$root/bench/automation/run_script.py" "$program" "$work/script.scr" SETVAR) - - - -" >> "$work/runs"
+  echo "cpp $(listened_run "'$build/bin/bench_dbus_listen'") $(cat "$work/heard")" >> "$work/runs"
+  echo "py $(listened_run "/usr/bin/python3 '$root/bench/automation/listen.py'") $(cat "$work/heard")" >> "$work/runs"
+done
+# The floor: a bare QtDBus program sending the same signals (four a command) plainly with
+# QDBusConnection::send, heard by the C++ listener.
 floor=$(dbus-run-session -- bash -c "
-  /usr/bin/python3 '$root/bench/automation/listen.py' > '$work/heard-floor' &
+  '$build/bin/bench_dbus_listen' org.vexil.BenchEcho $((4 * commands)) > '$work/heard' 2> '$work/ready' &
   listener=\$!
-  sleep 1
+  until grep -q listening '$work/ready' 2>/dev/null; do sleep 0.1; done
   '$echo_service' --signals '$commands'
-  wait \$listener 2>/dev/null || true")
-heard_floor=$(cat "$work/heard-floor" 2>/dev/null || echo 0)
-/usr/bin/python3 - "$commands" "$plain" "$listened" "$heard" "$floor" "$heard_floor" <<'PY'
+  wait \$listener")
+heard_floor=$(cat "$work/heard")
+/usr/bin/python3 - "$commands" "$work/runs" "$floor" "$heard_floor" <<'PY'
 import sys
-n, heard, heard_floor = int(sys.argv[1]), sys.argv[4].strip() or "0", sys.argv[6].strip() or "0"
-(plain, plain_cpu), (listened, listened_cpu), (floor, floor_cpu) = (map(float, a.split()) for a in sys.argv[2:4] + [sys.argv[5]])
-print("script of %d commands, automation off:      %8.0f commands/s, %5.1f us of processor per command"
-      % (n, n / plain, 1e6 * plain_cpu / n))
-print("the same with a client hearing its signals: %8.0f commands/s (%.0f%%), %5.1f us of processor per command, "
-      "%s signals heard" % (n / listened, 100 * plain / listened, 1e6 * listened_cpu / n, heard))
-print("the signals' cost per command: %5.1f us of processor (%5.1f us elapsed); a bare QtDBus program sending "
-      "the same %d signals: %5.1f us of processor (%5.1f us elapsed) per command, %s heard"
-      % (1e6 * (listened_cpu - plain_cpu) / n, 1e6 * (listened - plain) / n, 4 * n, 1e6 * floor_cpu / n,
-         1e6 * floor / n, heard_floor))
+n = int(sys.argv[1])
+runs = {}
+for line in open(sys.argv[2]):
+    kind, *fields = line.split()
+    runs.setdefault(kind, []).append(([float(x) for x in fields[:5]], fields[5:]))
+us = lambda seconds: 1e6 * seconds / n
+best = {kind: min(rounds, key=lambda r: r[0][0]) for kind, rounds in runs.items()}
+plain = best['off'][0]
+print("script of %d commands as the program runs it (first command to QUIT), fastest of %d rounds:"
+      % (n, len(runs['off'])))
+print("  automation off:                   %8.0f commands/s, %5.1f us of processor per command (%5.1f on the main thread)"
+      % (n / plain[0], us(plain[1]), us(plain[2])))
+for kind, label in (("cpp", "C++ (QtDBus) client"), ("py", "Python (dbus-python) client")):
+    run = best[kind][0]
+    heard = [r[1] for r in runs[kind]]
+    print("  with a %-27s %8.0f commands/s (%3.0f%% of off), %5.1f us of processor per command (%5.1f on the main thread)"
+          % (label + ":", n / run[0], 100 * plain[0] / run[0], us(run[1]), us(run[2])))
+    print("    the run to its end (every signal written): %.1f s (off: %.1f s), %5.1f us of processor per command"
+          % (run[3], plain[3], us(run[4])))
+    print("    heard in every round: %s of %d signals, %s commands on each object, %s; the client heard them over %s s"
+          % (min(int(h[0]) for h in heard), 4 * n, min(int(h[1]) for h in heard),
+             "in order" if all(h[2] == "in-order" for h in heard) else "OUT OF ORDER",
+             "/".join(h[3] for h in heard)))
+got, commands, order, seconds = sys.argv[4].split()
+floor = [float(x) for x in sys.argv[3].split()]
+print("  floor: a bare QtDBus program sending the same %d signals: %.1f s, %5.1f us of processor per command; "
+      "the C++ client heard %s, %s, over %s s" % (4 * n, floor[0], us(floor[1]), got, order, seconds))
 PY

@@ -189,16 +189,16 @@ TEST_F(RealisationTest, AToolbarIsDeletedByItsObjectName)
   ASSERT_TRUE(bar);
   const int before = group->GetToolbars().GetCount();
 
-  m_ui->DeleteToolbarByObjectName(QStringLiteral("NoSuchToolbar"));
-  m_ui->DeleteToolbarByObjectName(QString());
+  m_ui->DeleteToolbar(QStringLiteral("NoSuchToolbar"));
+  m_ui->DeleteToolbar(QString());
   EXPECT_EQ(group->GetToolbars().GetCount(), before) << "a name no tool bar has changes nothing";
 
-  m_ui->DeleteToolbarByObjectName(objectName);
+  m_ui->DeleteToolbar(objectName);
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_FALSE(bar) << "the Qt tool bar went with its item";
   EXPECT_EQ(group->GetToolbars().GetCount(), before - 1);
   EXPECT_FALSE(group->GetToolbars().FindByUID(QStringLiteral("ID_TbModify")));
-  m_ui->DeleteToolbarByObjectName(objectName);  // twice: nothing left to delete
+  m_ui->DeleteToolbar(objectName);  // twice: nothing left to delete
   EXPECT_EQ(group->GetToolbars().GetCount(), before - 1);
 }
 

@@ -21,6 +21,11 @@ OdDbObjectId CFxDatabase::GetActiveBlockId() const
   return IsModelLayoutActive() || getCVPORT() > 1 ? getModelSpaceId() : getPaperSpaceId();
 }
 
+short CFxDatabase::GetDBMOD() const
+{
+  return getDBMOD();
+}
+
 OdDbObjectId CFxDatabase::GetActiveViewportId(const OdDbObjectId& layoutId) const
 {
   OdDbLayoutPtr layout = OdDbLayout::cast((layoutId.isNull() ? currentLayoutId() : layoutId).openObject());

@@ -26,6 +26,8 @@ public:
 
   // True while model space is the active layout (TILEMODE on).
   bool IsModelLayoutActive() const;
+  // The drawing's DBMOD value: 0 while the drawing has no changes.
+  short GetDBMOD() const;
   // The block that input goes to now: model space while model space is shown or a viewport of
   // a sheet is active (CVPORT above 1), else the shown sheet's paper space.
   OdDbObjectId GetActiveBlockId() const;

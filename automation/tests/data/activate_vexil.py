@@ -3,13 +3,10 @@
 makes an application object, checks that the program serves no default one, leaves, and waits for
 the program to end by itself. Exits 0 when all held."""
 import os
-import sys
 import time
 
 import dbus
-
-NAME = 'org.vexil.Vexil'
-problems = []
+from vexil_on_bus import NAME, problems, report_problems
 
 # A connection of its own, so that leaving the bus is closing it.
 bus = dbus.bus.BusConnection(os.environ['DBUS_SESSION_BUS_ADDRESS'])
@@ -44,7 +41,4 @@ while os.path.exists('/proc/%d' % pid) and time.time() < deadline:
 if os.path.exists('/proc/%d' % pid):
     problems.append('the program process is still there')
 
-if problems:
-    print('\n'.join(problems))
-    sys.exit(1)
-print('ok')
+report_problems()

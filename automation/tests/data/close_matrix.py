@@ -3,19 +3,18 @@
 false or true, FileName absent, in a folder that exists or in one that does not. A changed drawing
 is saved only when told to: to its own file, or to FileName as a DWG file of the version it was
 read in, which this engine cannot write; a save that fails answers Failed and keeps the drawing
-open with its changes; nothing else is ever written.
+open with its changes (also Save, and Close, when the drawing's own folder is gone); nothing else
+is ever written.
 Usage: close_matrix.py <vexil> <folder>. Exits 0 when everything held, else prints what did not and
 exits 1."""
 import os
+import shutil
 import sys
 
 import dbus
-from vexil_on_bus import DOC, DOCS, FAILED, NAME, PROPS, application, check, quit_and_report, start_vexil
+from vexil_on_bus import DOC, DOCS, FAILED, NAME, PROPS, check, quit_and_report, refused, start_client
 
-vexil, folder = sys.argv[1], sys.argv[2]
-bus = dbus.SessionBus()
-program = start_vexil(vexil, bus)
-app, app_props = application(bus)
+vexil, folder, bus, program, app, app_props = start_client()
 docs = dbus.Interface(bus.get_object(NAME, app_props.Get('org.vexil.Vexil.Application', 'Documents')), DOCS)
 missing_folder = os.path.join(folder, 'no such folder')
 
@@ -59,4 +58,21 @@ for changed in (False, True):
                   '%s: its own file %s' % (what, 'was not saved' if own_saved else 'changed'))
             check(not os.path.exists(other), '%s: a DWG file was written' % what)
 check(not os.path.exists(missing_folder), 'a folder was made for a bad FileName')
+
+# The drawing's own file cannot be written any more (its folder is gone): Save answers Failed, and
+# Close told to save keeps the drawing open with its change.
+gone = os.path.join(folder, 'gone')
+os.mkdir(gone)
+path = docs.Add({}, timeout=120)
+doc = dbus.Interface(bus.get_object(NAME, path), DOC)
+doc.SaveAs(os.path.join(gone, 'own.dxf'), {'SaveAsType': dbus.Int32(37)}, timeout=120)
+shutil.rmtree(gone)
+doc.SendCommand('_LINE 0,0 100,100 \n', timeout=120)
+refused(lambda: doc.Save(timeout=120), FAILED, 'Save into a folder that is gone')
+refused(lambda: doc.Close({'SaveChanges': dbus.Boolean(True)}, timeout=120), FAILED,
+        'Close saving into a folder that is gone')
+check(path in list(docs.List()), 'the drawing whose save failed was closed')
+check(not dbus.Interface(bus.get_object(NAME, path), PROPS).Get(DOC, 'Saved'), 'the unsaved drawing lost its change')
+check(not os.path.exists(gone), 'the gone folder was made again')
+doc.Close({'SaveChanges': dbus.Boolean(False)}, timeout=120)
 quit_and_report(app, program)

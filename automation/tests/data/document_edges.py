@@ -5,42 +5,41 @@ text longer than the old 1,024-character buffer is passed whole, one over 256 Ki
 ObjectSnapMode changes only its own bit of OSMODE; a read-only variable answers ReadOnly and keeps
 its value; an application object another client made goes with that client and leaves the default
 application's menus, preferences and documents as they were; with no drawing open the
-application's Name, FullName and Path answer empty texts.
+application's Name, FullName and Path answer empty texts; a closed drawing's object answers
+UnknownObject and tells nothing more.
 Usage: document_edges.py <vexil> <folder>. Exits 0 when everything held, else prints what did not
 and exits 1."""
 import os
 import sys
 
 import dbus
-from dbus.mainloop.glib import DBusGMainLoop
-from vexil_on_bus import (APP, DOC, DOCS, INVALID_ARGS, NAME, PROPS, application, check, get, pump,
-                          quit_and_report, refused, start_vexil)
+from vexil_on_bus import (APP, APP_PATH, DOC, DOCS, FAILED, INVALID_ARGS, NAME, PROPS, check, get, pump,
+                          hear_commands, quit_and_report, refused, start_client)
 
-DBusGMainLoop(set_as_default=True)
-vexil, folder = sys.argv[1], sys.argv[2]
-bus = dbus.SessionBus()
-program = start_vexil(vexil, bus)
-app, app_props = application(bus)
+vexil, folder, bus, program, app, app_props = start_client(main_loop=True)
 docs = dbus.Interface(bus.get_object(NAME, app_props.Get(APP, 'Documents')), DOCS)
 path = docs.Add({}, timeout=120)
 doc = dbus.Interface(bus.get_object(NAME, path), DOC)
 props = dbus.Interface(bus.get_object(NAME, path), PROPS)
 
-heard = []
-for member in ('BeginCommand', 'EndCommand', 'CommandCancelled', 'CommandFailed'):
-    bus.add_signal_receiver(lambda *args, **kw: heard.append((kw['path'], kw['member'], str(args[0]))),
-                            signal_name=member, bus_name=NAME, path_keyword='path', member_keyword='member')
+heard = hear_commands(bus)
 pump(0.5)
 
-# A command cancelled at its prompt (Esc) closes its BeginCommand, and the next one runs as usual.
+# A command cancelled at its prompt (Esc) and one that fails (an unknown variable) close their
+# BeginCommand, and the next one runs as usual.
 heard.clear()
 doc.SendCommand('_LINE 0,0 \x1b', timeout=120)
+try:
+    doc.SendCommand('_SETVAR NOSUCHVARIABLE\n', timeout=120)
+except dbus.DBusException as error:
+    check(error.get_dbus_name() == FAILED, 'a failed command answered %s' % error)
 doc.SendCommand('_CIRCLE 0,0 5\n', timeout=120)
 pump(0.5)
-for where in ('/org/vexil/Vexil/Application', path):
+for where in (APP_PATH, path):
     events = [(member, name) for (p, member, name) in heard if p == where]
-    check(events == [('BeginCommand', 'LINE'), ('CommandCancelled', 'LINE'), ('BeginCommand', 'CIRCLE'),
-                     ('EndCommand', 'CIRCLE')], 'a cancelled command heard on %s: %s' % (where, events))
+    check(events == [('BeginCommand', 'LINE'), ('CommandCancelled', 'LINE'), ('BeginCommand', 'SETVAR'),
+                     ('CommandFailed', 'SETVAR'), ('BeginCommand', 'CIRCLE'), ('EndCommand', 'CIRCLE')],
+          'a cancelled and a failed command heard on %s: %s' % (where, events))
     opened = 0
     for (member, name) in events:
         opened += 1 if member == 'BeginCommand' else -1
@@ -89,6 +88,18 @@ for member, gone in theirs.items():
     refused(lambda: get(gone, member, 'Count') if member != 'Preferences' else
             bus.get_object(NAME, gone).Get('org.vexil.Vexil.Preferences', 'Files', dbus_interface=PROPS),
             'org.freedesktop.DBus.Error.UnknownObject', 'the other client\'s %s after it left' % member)
+
+# A closed drawing's object is gone: its path answers UnknownObject, and it tells nothing of the
+# commands run in the drawing left open.
+second = docs.Add({}, timeout=120)
+doc.Close({'SaveChanges': dbus.Boolean(False)}, timeout=120)
+refused(lambda: doc.GetVariable('LUPREC'), 'org.freedesktop.DBus.Error.UnknownObject', 'the closed drawing')
+heard.clear()
+dbus.Interface(bus.get_object(NAME, second), DOC).SendCommand('_CIRCLE 0,0 5\n', timeout=120)
+pump(0.5)
+check(all(p != path for (p, _, _) in heard), 'the closed drawing told of a command: %s' % heard)
+told = [(member, name) for (p, member, name) in heard if p == second]
+check(told == [('BeginCommand', 'CIRCLE'), ('EndCommand', 'CIRCLE')], 'the drawing left open told of its command as %s' % told)
 
 # No drawing open: the application's names are empty texts.
 docs.Close(timeout=120)

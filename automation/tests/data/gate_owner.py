@@ -8,7 +8,7 @@ import sys
 import time
 
 import dbus
-from vexil_on_bus import NAME, PROPS, start_vexil
+from vexil_on_bus import NAME, PROPS, problems, report_problems, start_vexil
 
 vexil, contract = sys.argv[1], sys.argv[2]
 bus = dbus.SessionBus()
@@ -35,7 +35,7 @@ stranger = subprocess.run(['setpriv', '--reuid=nobody', '--regid=nogroup', '--cl
                            os.path.join(os.path.dirname(os.path.abspath(__file__)), 'gate_stranger.py'),
                            os.environ['DBUS_SESSION_BUS_ADDRESS'], contract] +
                           ['%s=%s' % kv for kv in objects.items()], capture_output=True, text=True)
-problems = [line for line in stranger.stdout.splitlines() if line]
+problems.extend(line for line in stranger.stdout.splitlines() if line)
 if stranger.returncode != 0 and not problems:
     problems.append('the stranger failed: %s' % stranger.stderr)
 
@@ -47,7 +47,4 @@ if doc.GetVariable('LUPREC', dbus_interface='org.vexil.Vexil.Document') != 3:
 docs.Close(dbus_interface='org.vexil.Vexil.Documents', timeout=120)
 app.Quit(dbus_interface='org.vexil.Vexil.Application')
 program.wait(60)
-if problems:
-    print('\n'.join(problems))
-    sys.exit(1)
-print('ok')
+report_problems()

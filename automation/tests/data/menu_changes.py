@@ -12,13 +12,10 @@ import sys
 import time
 
 import dbus
-from vexil_on_bus import (APP, FAILED, INVALID_ARGS, NAME, TYPE_MISMATCH, application, call, check, get, main_group,
-                          put, quit_and_report, refused, start_vexil, wait_until)
+from vexil_on_bus import (APP, FAILED, INVALID_ARGS, NAME, TYPE_MISMATCH, call, check, get, main_group, put,
+                          quit_and_report, refused, start_client, wait_until)
 
-vexil, folder = sys.argv[1], sys.argv[2]
-bus = dbus.SessionBus()
-program = start_vexil(vexil, bus)
-app, app_props = application(bus)
+vexil, folder, bus, program, app, app_props = start_client()
 doc = dbus.Interface(bus.get_object(NAME, app_props.Get(APP, 'ActiveDocument')),
                      'org.vexil.Vexil.Document')
 

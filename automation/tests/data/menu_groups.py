@@ -7,16 +7,13 @@ import os
 import sys
 
 import dbus
-from vexil_on_bus import APP, NAME, PROPS, application, check, quit_and_report, refused, start_vexil
+from vexil_on_bus import APP, NAME, PROPS, check, quit_and_report, refused, start_client
 
 GROUPS = 'org.vexil.Vexil.MenuGroups'
 GROUP = 'org.vexil.Vexil.MenuGroup'
 
 
-vexil, folder = sys.argv[1], sys.argv[2]
-bus = dbus.SessionBus()
-program = start_vexil(vexil, bus)
-app, app_props = application(bus)
+vexil, folder, bus, program, app, app_props = start_client()
 groups_path = app_props.Get(APP, 'MenuGroups')
 check(app_props.Get(APP, 'MenuGroups') == groups_path, 'MenuGroups gave another object the second time')
 groups_object = bus.get_object(NAME, groups_path)

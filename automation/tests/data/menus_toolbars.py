@@ -8,13 +8,10 @@ import os
 import sys
 
 import dbus
-from vexil_on_bus import (APP, FAILED, NAME, PROPS, application, call, check, get, main_group, put, quit_and_report,
-                          refused, start_vexil)
+from vexil_on_bus import (APP, FAILED, NAME, PROPS, call, check, get, main_group, put, quit_and_report,
+                          refused, start_client)
 
-vexil, folder = sys.argv[1], sys.argv[2]
-bus = dbus.SessionBus()
-program = start_vexil(vexil, bus)
-app, app_props = application(bus)
+vexil, folder, bus, program, app, app_props = start_client()
 
 
 # The menu bar: the current workspace's menus, left to right, also before any drawing is open.

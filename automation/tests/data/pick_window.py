@@ -9,9 +9,8 @@ import sys
 
 import dbus
 import ezdxf
-from dbus.mainloop.glib import DBusGMainLoop
-from vexil_on_bus import (APP, DOC, DOCS, INVALID_ARGS, NAME, PROPS, application, check, pump, quit_and_report,
-                          refused, start_vexil, wait_until)
+from vexil_on_bus import (APP, DOC, DOCS, INVALID_ARGS, NAME, PROPS, check, pump, quit_and_report, refused,
+                          start_client, wait_until)
 
 
 def pick_async():
@@ -44,11 +43,7 @@ def saved_view(doc, name):
     return vport
 
 
-DBusGMainLoop(set_as_default=True)
-vexil, folder = sys.argv[1], sys.argv[2]
-bus = dbus.SessionBus()
-program = start_vexil(vexil, bus)
-app, app_props = application(bus)
+vexil, folder, bus, program, app, app_props = start_client(main_loop=True)
 docs = dbus.Interface(bus.get_object(NAME, app_props.Get(APP, 'Documents')), DOCS)
 
 doc_path, doc = new_drawing()

@@ -8,14 +8,11 @@ import os
 import sys
 
 import dbus
-from vexil_on_bus import APP, FAILED, NAME, PROPS, application, check, quit_and_report, refused, start_vexil
+from vexil_on_bus import APP, FAILED, NAME, PROPS, check, quit_and_report, refused, start_client
 
 PREFS = 'org.vexil.Vexil.Preferences'
 
-vexil, folder = sys.argv[1], sys.argv[2]
-bus = dbus.SessionBus()
-program = start_vexil(vexil, bus)
-app, app_props = application(bus)
+vexil, folder, bus, program, app, app_props = start_client()
 root_path = app_props.Get(APP, 'Preferences')
 check(app_props.Get(APP, 'Preferences') == root_path, 'Preferences gave another object the second time')
 root = bus.get_object(NAME, root_path)

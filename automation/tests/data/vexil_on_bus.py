@@ -114,8 +114,39 @@ def quit_and_report(app, program, report=True):
         program.kill()
         code = 'no end'
     check(code == 0, 'Vexil ended with %s' % code)
-    if not report:
-        return
+    if report:
+        report_problems()
+
+
+APP_PATH = '/org/vexil/Vexil/Application'
+
+
+def start_client(main_loop=False):
+    """The start every client shares: the program and the work folder from the command line, the
+    session bus (with the GLib main loop, to hear signals, when asked), the program started on it
+    and its default application object: (vexil, folder, bus, program, app, app_props)."""
+    if main_loop:
+        from dbus.mainloop.glib import DBusGMainLoop
+        DBusGMainLoop(set_as_default=True)
+    vexil, folder = sys.argv[1], sys.argv[2]
+    bus = dbus.SessionBus()
+    program = start_vexil(vexil, bus)
+    app, app_props = application(bus)
+    return vexil, folder, bus, program, app, app_props
+
+
+def hear_commands(bus):
+    """Listens for the command signals of the program's name (BeginCommand and the three that
+    end a command) on every object; the list it fills with (path, member, command name)."""
+    heard = []
+    for member in ('BeginCommand', 'EndCommand', 'CommandCancelled', 'CommandFailed'):
+        bus.add_signal_receiver(lambda *args, **kw: heard.append((kw['path'], kw['member'], str(args[0]))),
+                                signal_name=member, bus_name=NAME, path_keyword='path', member_keyword='member')
+    return heard
+
+
+def report_problems():
+    """Prints the problems noted and ends the script with 1 when there are any, else prints ok."""
     if problems:
         print('\n'.join(problems))
         sys.exit(1)

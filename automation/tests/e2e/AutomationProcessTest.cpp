@@ -1,12 +1,13 @@
 // The whole program driven over a private session bus by a Python client of the same user,
 // started under a virtual display: drawings made, drawn, changed, saved, reopened; the drawing
 // written is read back with ezdxf.
+#include "../FilesBelow.h"
 #include "../PrivateBus.h"
+#include "Ezdxf.h"
 #include "FreshHome.h"
 #include "TestSupport.h"
 
 #include <QDir>
-#include <QDirIterator>
 #include <QFileInfo>
 #include <QFile>
 #include <QProcess>
@@ -36,22 +37,40 @@ QString program()
   return QStringLiteral(VX_BIN_DIR "/vexil");
 }
 
+// Runs a program to its end (ten minutes at most): its exit code, -1 when it did not end, and
+// what it wrote on both channels.
+int runProgram(const QString& path, const QStringList& args, const QProcessEnvironment& env, QString* output)
+{
+  QProcess p;
+  p.setProcessEnvironment(env);
+  p.setProcessChannelMode(QProcess::MergedChannels);
+  p.start(path, args);
+  if (!p.waitForFinished(600000))
+    return -1;
+  if (output)
+    *output = QString::fromUtf8(p.readAll());
+  return p.exitCode();
+}
+
+// Runs a Python client with its arguments on a private session bus under a virtual display, in
+// a fresh home: its exit code and what it wrote.
+int runClient(const QString& script, const QStringList& args, const QString& home, QString* output)
+{
+  return runProgram(QStringLiteral("dbus-run-session"),
+                    QStringList{ QStringLiteral("--"), QStringLiteral("xvfb-run"), QStringLiteral("-a"),
+                                 vxtest::Python(), script } + args,
+                    freshHome(home), output);
+}
+
 TEST(AutomationProcess, AClientMakesDrawsSavesReopensAndQuits)
 {
   QTemporaryDir home;
   ASSERT_TRUE(home.isValid());
-  QDir(home.path()).mkpath(QStringLiteral("run"));
   QDir(home.path()).mkpath(QStringLiteral("work"));
   const QString work = home.filePath(QStringLiteral("work"));
-  QProcess run;
-  run.setProcessEnvironment(freshHome(home.path()));
-  run.setProcessChannelMode(QProcess::MergedChannels);
-  run.start(QStringLiteral("dbus-run-session"),
-            { QStringLiteral("--"), QStringLiteral("xvfb-run"), QStringLiteral("-a"), QStringLiteral("/usr/bin/python3"),
-              QStringLiteral(VX_TEST_DATA_DIR "/drive_vexil.py"), program(), work });
-  ASSERT_TRUE(run.waitForFinished(600000));
-  const QString output = QString::fromUtf8(run.readAll());
-  ASSERT_EQ(run.exitCode(), 0) << output.toStdString();
+  QString output;
+  ASSERT_EQ(runClient(QStringLiteral(VX_TEST_DATA_DIR "/drive_vexil.py"), { program(), work }, home.path(), &output), 0)
+      << output.toStdString();
 
   // ezdxf reads exactly what the client made.
   QProcess read;
@@ -74,133 +93,79 @@ TEST(AutomationProcess, AClientMakesDrawsSavesReopensAndQuits)
             "AC1021 3 4.5 (1.0, 2.0, 0.0)|LINE 0 0 100 0|LINE 100 0 100 50|CIRCLE 50 25 10|LINE 0 50 0 100");
 }
 
-// Runs a client script of the test data on a private bus under a virtual display, with the
-// program and a fresh work folder: its exit code (the script prints what did not hold).
-int runClient(const char* script, QString* output)
+// A client script of the test data, run by /usr/bin/python3 on a private bus under a virtual
+// display with the program and a fresh work folder; it ends with 0 when everything held, else it
+// prints what did not.
+struct ClientCase
+{
+  const char* script;
+  const char* name;
+};
+
+void PrintTo(const ClientCase& client, std::ostream* os)
+{
+  *os << client.script;
+}
+
+class AutomationClient : public ::testing::TestWithParam<ClientCase>
+{
+};
+
+TEST_P(AutomationClient, EverythingTheClientChecksHolds)
 {
   QTemporaryDir home;
-  if (!home.isValid())
-    return -1;
+  ASSERT_TRUE(home.isValid());
   QDir(home.path()).mkpath(QStringLiteral("work"));
-  QProcess run;
-  run.setProcessEnvironment(freshHome(home.path()));
-  run.setProcessChannelMode(QProcess::MergedChannels);
-  run.start(QStringLiteral("dbus-run-session"),
-            { QStringLiteral("--"), QStringLiteral("xvfb-run"), QStringLiteral("-a"), QStringLiteral("/usr/bin/python3"),
-              QStringLiteral(VX_TEST_DATA_DIR "/") + QLatin1String(script), program(),
-              home.filePath(QStringLiteral("work")) });
-  if (!run.waitForFinished(600000))
-    return -1;
-  *output = QString::fromUtf8(run.readAll());
-  return run.exitCode();
+  QString output;
+  EXPECT_EQ(runClient(QStringLiteral(VX_TEST_DATA_DIR "/") + QLatin1String(GetParam().script),
+                      { program(), home.filePath(QStringLiteral("work")) }, home.path(), &output),
+            0)
+      << output.toStdString();
 }
 
-// The name appears only once the start-up has its first drawing (held here by the message about
-// a missing drawing named on the command line): a client's drawing comes after it and stays active.
-TEST(AutomationProcess, TheProgramIsOnTheBusOnlyOnceItsFirstDrawingIsOpen)
-{
-  QString output;
-  EXPECT_EQ(runClient("startup_order.py", &output), 0) << output.toStdString();
-}
+const ClientCase kClients[] = {
+  // The name appears only once the start-up has its first drawing (held here by the message
+  // about a missing drawing named on the command line): a client's drawing comes after it and
+  // stays active.
+  { "startup_order.py", "TheProgramIsOnTheBusOnlyOnceItsFirstDrawingIsOpen" },
+  // A start-up script runs with the name on the bus: a client listening by the name hears its
+  // commands from the first.
+  { "startup_script.py", "AStartUpScriptIsHeardByAClientListeningForTheName" },
+  { "drawing_members.py", "TheDrawingsRecordsUndoMarksAndViewsAnswerAClient" },
+  // The customisation manager's groups as a client sees them, one loaded and one unloaded by
+  // the user meanwhile.
+  { "menu_groups.py", "TheMenuGroupsAreListedLoadedAndAGroupUnloadedSaysSo" },
+  // The menu bar, a group's menus and tool bars, their entries and buttons read and a few texts
+  // changed; objects of a group the user unloads answer Failed.
+  { "menus_toolbars.py", "MenusAndToolBarsAreReadThroughTheBus" },
+  // Menus, entries, tool bars and buttons added, placed, taken out, shown and hidden through the
+  // bus: a new menu's entry chosen with the keyboard runs its macro, a tool bar shown is seen.
+  { "menu_changes.py", "MenusAndToolBarsChangedThroughTheBusAreWhatTheUserSees" },
+  // Commands cancelled, failed or refused close their BeginCommand, long command texts,
+  // ObjectSnapMode's one bit, a read-only variable, another client's application object going
+  // with its client, and the application's names with no drawing open.
+  { "document_edges.py", "CommandsAlwaysEndAndTextsBitsAndNamesHoldAtTheirEdges" },
+  // Close over changed or not, SaveChanges absent, false or true, and FileName absent or given:
+  // only a changed drawing told to save is written, and a save that fails keeps it open.
+  { "close_matrix.py", "CloseSavesOnlyAChangedDrawingItIsToldToAndAFailedSaveKeepsItOpen" },
+  // What a client changed in the menus, seen by the next run of the program: what the client
+  // made is gone without a trace, a shipped menu it took off the menu bar stays off until put back.
+  { "menu_restart.py", "TheNextRunHasNothingAClientMadeAndKeepsWhatItChangedInTheShippedMenus" },
+  // The preferences' nine groups: members of every kind with their conversions, refused values
+  // that change nothing, and profiles copied, switched (the groups held read the new profile),
+  // renamed, exported and imported.
+  { "preferences.py", "ThePreferencesReadAndWriteTheCurrentProfileAndFollowASwitch" },
+  // The pick waits in a prompt that no command asked: typed corners answer it, a cancel ends it,
+  // and closing its drawing or quitting meanwhile ends it too, without a crash.
+  { "pick_window.py", "APickedWindowIsTypedCancelledOrEndedByItsDrawingClosing" },
+};
 
-TEST(AutomationProcess, TheDrawingsRecordsUndoMarksAndViewsAnswerAClient)
-{
-  QString output;
-  EXPECT_EQ(runClient("drawing_members.py", &output), 0) << output.toStdString();
-}
-
-// The customisation manager's groups as a client sees them, one loaded and one unloaded by the
-// user meanwhile.
-TEST(AutomationProcess, TheMenuGroupsAreListedLoadedAndAGroupUnloadedSaysSo)
-{
-  QString output;
-  EXPECT_EQ(runClient("menu_groups.py", &output), 0) << output.toStdString();
-}
-
-// The menu bar, a group's menus and tool bars, their entries and buttons read and a few texts
-// changed; objects of a group the user unloads answer Failed.
-TEST(AutomationProcess, MenusAndToolBarsAreReadThroughTheBus)
-{
-  QString output;
-  EXPECT_EQ(runClient("menus_toolbars.py", &output), 0) << output.toStdString();
-}
-
-// Menus, entries, tool bars and buttons added, placed, taken out, shown and hidden through the
-// bus: a new menu's entry chosen with the keyboard runs its macro, a tool bar shown is seen.
-TEST(AutomationProcess, MenusAndToolBarsChangedThroughTheBusAreWhatTheUserSees)
-{
-  QString output;
-  EXPECT_EQ(runClient("menu_changes.py", &output), 0) << output.toStdString();
-}
-
-// Commands cancelled or refused close their BeginCommand, long command texts, ObjectSnapMode's one
-// bit, a read-only variable, another client's application object going with its client, and the
-// application's names with no drawing open.
-TEST(AutomationProcess, CommandsAlwaysEndAndTextsBitsAndNamesHoldAtTheirEdges)
-{
-  QString output;
-  EXPECT_EQ(runClient("document_edges.py", &output), 0) << output.toStdString();
-}
-
-// Close over changed or not, SaveChanges absent, false or true, and FileName absent or given:
-// only a changed drawing told to save is written, and a save that fails keeps it open.
-TEST(AutomationProcess, CloseSavesOnlyAChangedDrawingItIsToldToAndAFailedSaveKeepsItOpen)
-{
-  QString output;
-  EXPECT_EQ(runClient("close_matrix.py", &output), 0) << output.toStdString();
-}
-
-// What a client changed in the menus, seen by the next run of the program: what the client made
-// is gone without a trace, a shipped menu it took off the menu bar stays off until put back.
-TEST(AutomationProcess, TheNextRunHasNothingAClientMadeAndKeepsWhatItChangedInTheShippedMenus)
-{
-  QString output;
-  EXPECT_EQ(runClient("menu_restart.py", &output), 0) << output.toStdString();
-}
-
-// The preferences' nine groups: members of every kind with their conversions, refused values
-// that change nothing, and profiles copied, switched (the groups held read the new profile),
-// renamed, exported and imported.
-TEST(AutomationProcess, ThePreferencesReadAndWriteTheCurrentProfileAndFollowASwitch)
-{
-  QString output;
-  EXPECT_EQ(runClient("preferences.py", &output), 0) << output.toStdString();
-}
-
-// The pick waits in a prompt that no command asked: typed corners answer it, a cancel ends it,
-// and closing its drawing or quitting meanwhile ends it too, without a crash.
-TEST(AutomationProcess, APickedWindowIsTypedCancelledOrEndedByItsDrawingClosing)
-{
-  QString output;
-  EXPECT_EQ(runClient("pick_window.py", &output), 0) << output.toStdString();
-}
+INSTANTIATE_TEST_SUITE_P(AutomationProcess, AutomationClient, ::testing::ValuesIn(kClients),
+                         [](const ::testing::TestParamInfo<ClientCase>& info) { return std::string(info.param.name); });
 
 } // namespace
 
 namespace {
-
-QStringList filesBelow(const QString& folder)
-{
-  QStringList files;
-  QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-  while (it.hasNext())
-    files << QDir(folder).relativeFilePath(it.next());
-  files.sort();
-  return files;
-}
-
-int runProgram(const QString& path, const QStringList& args, const QProcessEnvironment& env, QString* output)
-{
-  QProcess p;
-  p.setProcessEnvironment(env);
-  p.setProcessChannelMode(QProcess::MergedChannels);
-  p.start(path, args);
-  if (!p.waitForFinished(600000))
-    return -1;
-  if (output)
-    *output = QString::fromUtf8(p.readAll());
-  return p.exitCode();
-}
 
 TEST(AutomationProcess, TheBusStartsTheProgramForAClientAndItEndsAfterTheClientLeaves)
 {
@@ -215,7 +180,7 @@ TEST(AutomationProcess, TheBusStartsTheProgramForAClientAndItEndsAfterTheClientL
   env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
   const QString data = env.value(QStringLiteral("XDG_DATA_HOME"));
   QDir().mkpath(data);
-  const QStringList before = filesBelow(data);
+  const QStringList before = FilesBelow(data);
 
   QString output;
   ASSERT_EQ(runProgram(linked, { QStringLiteral("-RegServerPerUser") }, env, &output), 0) << output.toStdString();
@@ -231,7 +196,7 @@ TEST(AutomationProcess, TheBusStartsTheProgramForAClientAndItEndsAfterTheClientL
       << output.toStdString();
 
   ASSERT_EQ(runProgram(linked, { QStringLiteral("-UnregServerPerUser") }, env, &output), 0) << output.toStdString();
-  EXPECT_EQ(filesBelow(data), before);
+  EXPECT_EQ(FilesBelow(data), before);
 }
 
 } // namespace
@@ -255,14 +220,10 @@ TEST(AutomationProcess, TheDocumentedPythonExampleRuns)
   script.write(text.mid(from + start.size(), to - from - start.size()).toUtf8());
   script.close();
 
-  QDir(home.path()).mkpath(QStringLiteral("run"));
   const QString out = home.filePath(QStringLiteral("example.dxf"));
   QString output;
-  EXPECT_EQ(runProgram(QStringLiteral("dbus-run-session"),
-                       { QStringLiteral("--"), QStringLiteral("xvfb-run"), QStringLiteral("-a"),
-                         QStringLiteral("/usr/bin/python3"), QStringLiteral(VX_TEST_DATA_DIR "/run_example.py"),
-                         program(), example, out },
-                       freshHome(home.path()), &output),
+  EXPECT_EQ(runClient(QStringLiteral(VX_TEST_DATA_DIR "/run_example.py"), { program(), example, out }, home.path(),
+                      &output),
             0)
       << output.toStdString();
   EXPECT_TRUE(output.contains(QLatin1String("LUPREC is 2"))) << output.toStdString();
