@@ -449,13 +449,22 @@ void CFxSystemServicesImpl::InitServices()
                 CFxCommandContext* context = CFxCommandContext::Of(document);
                 bool cancel = false;
                 // A prompt that takes blanks (a file name, a text) takes the rest of the line.
-                CFxWhiteSpaceScope whiteSpace(context ? context->GetParameterParser() : nullptr,
-                                              queue->IsWhiteSpaceIgnored());
+                CFxExpressionParser* parser = context ? context->GetParameterParser() : nullptr;
+                CFxWhiteSpaceScope whiteSpace(parser, queue->IsWhiteSpaceIgnored());
+                // The answer comes from the first parser of the chain that still holds input: a
+                // line the user typed at a prompt of a command that a click started is chained
+                // behind the click's own parser, and is the user's input (echoed by the command
+                // line, not again as a script's answer).
+                CFxExpressionParser* source = parser;
+                while (source && source->IsEmpty() && source->GetNextParser())
+                    source = source->GetNextParser();
+                const bool user = source && source->IsUserInput();
+                const bool quiet = source && source->IsSystemOutputSuppressed();
                 if (!CFxPromptInput::NextText(context, answer, cancel))
                     return false;
-                if (CFxExpressionParser* parser = context->GetParameterParser()) {
-                    queue->SetUserInput(parser->IsUserInput());
-                    queue->SetSystemOutputSuppressed(parser->IsSystemOutputSuppressed());
+                if (source) {
+                    queue->SetUserInput(user);
+                    queue->SetSystemOutputSuppressed(quiet);
                 }
                 if (cancel)
                     answer = QString(CFxInputQueue::kCancel);

@@ -215,4 +215,24 @@ inline QRect waitForColour(const vxtest::VirtualDisplay& display, const QString&
     return box;
 }
 
+// Waits (up to 15 s) until the area of the screen differs from the picture in more than 200
+// pixels: a popup menu or a dock has appeared there. True when it did.
+inline bool waitForChange(const vxtest::VirtualDisplay& display, const QString& file, const QRect& area,
+                          const QImage& before)
+{
+    const QImage was = before.copy(area);
+    for (int i = 0; i < 30; ++i) {
+        const QImage now = display.screenshot(file).copy(area);
+        int differing = 0;
+        for (int y = 0; y < now.height() && y < was.height(); ++y)
+            for (int x = 0; x < now.width() && x < was.width(); ++x)
+                if (now.pixel(x, y) != was.pixel(x, y))
+                    ++differing;
+        if (differing > 200)
+            return true;
+        QThread::msleep(500);
+    }
+    return false;
+}
+
 } // namespace vxe2e

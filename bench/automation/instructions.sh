@@ -10,29 +10,17 @@
 # Usage: bench/automation/instructions.sh [BUILD_DIR] [COMMANDS]
 set -euo pipefail
 root="$(cd "$(dirname "$0")/../.." && pwd)"
+. "$root/bench/automation/common.sh"
 build="${1:-$root/build}"
 commands="${2:-4000}"
 program="$build/bin/vexil"
 [ -x "$program" ] && [ -x "$build/bin/bench_dbus_listen" ] && command -v valgrind > /dev/null \
   || { echo "instructions.sh: build vexil and bench_dbus_listen, and install valgrind first" >&2; exit 1; }
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
-export HOME="$work" XDG_CONFIG_HOME="$work/.config" XDG_DATA_HOME="$work/.local/share" XDG_RUNTIME_DIR="$work/run"
-export QT_QPA_PLATFORM=offscreen
-mkdir -m 700 "$work/run"
-awk -v n="$commands" 'BEGIN {
-  for (i = 0; i < n; i++) {
-    if (i % 2 == 0) printf "SETVAR USERI2 %d\n", i % 30000;
-    else printf "LINE %d,%d @1,1\n\n", i % 1000, int(i / 1000);
-  }
-  print "QUIT"; print "N";
-}' > "$work/script.scr"
-dbus-run-session -- bash -c "
-  '$build/bin/bench_dbus_listen' org.vexil.Vexil $((4 * commands)) > '$work/heard' 2> '$work/ready' &
-  listener=\$!
-  until grep -q listening '$work/ready' 2>/dev/null; do sleep 0.1; done
-  valgrind --tool=callgrind --separate-threads=yes --callgrind-out-file='$work/on.%p' '$program' -nologo -b '$work/script.scr' > /dev/null 2>&1
-  wait \$listener" 2> /dev/null
+fresh_home
+write_script "$commands" "$work/script.scr"
+listened "'$build/bin/bench_dbus_listen'" org.vexil.Vexil $((4 * commands)) "$work/heard" \
+  bash -c "valgrind --tool=callgrind --separate-threads=yes --callgrind-out-file='$work/on.%p' '$program' -nologo \
+    -b '$work/script.scr' > /dev/null 2>&1" 2> /dev/null
 main=$(ls "$work"/on.*-01)
 callgrind_annotate --inclusive=yes --threshold=100 "$main" > "$work/main.txt" 2> /dev/null
 /usr/bin/python3 - "$commands" "$work" "$main" "$(cat "$work/heard")" <<'PY'

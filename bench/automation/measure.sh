@@ -10,6 +10,7 @@
 # alone)
 set -euo pipefail
 root="$(cd "$(dirname "$0")/../.." && pwd)"
+. "$root/bench/automation/common.sh"
 build="${1:-$root/build}"
 calls="${2:-3000}"
 commands="${3:-100000}"
@@ -18,54 +19,32 @@ program="$build/bin/vexil"
 echo_service="$build/bin/bench_dbus_echo"
 [ -x "$program" ] && [ -x "$echo_service" ] && [ -x "$build/bin/bench_dbus_listen" ] \
   || { echo "measure.sh: build vexil, bench_dbus_echo and bench_dbus_listen first" >&2; exit 1; }
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
-export HOME="$work" XDG_CONFIG_HOME="$work/.config" XDG_DATA_HOME="$work/.local/share" XDG_RUNTIME_DIR="$work/run"
-export QT_QPA_PLATFORM=offscreen
-mkdir -m 700 "$work/run"
+fresh_home
 
 # CALLS 0 measures the command signals alone.
 if [ "$calls" -gt 0 ]; then
   dbus-run-session -- /usr/bin/python3 "$root/bench/automation/calls.py" "$program" "$echo_service" "$calls"
 fi
 
-# The command script, as bench/commands/script.sh makes it: SETVAR and LINE of one segment
-# mixed (the empty line ends each LINE), then QUIT declines to save the changed drawing.
-awk -v n="$commands" 'BEGIN {
-  for (i = 0; i < n; i++) {
-    if (i % 2 == 0) printf "SETVAR USERI2 %d\n", i % 30000;
-    else printf "LINE %d,%d @1,1\n\n", i % 1000, int(i / 1000);
-  }
-  print "QUIT"; print "N";
-}' > "$work/script.scr"
+write_script "$commands" "$work/script.scr"
+# The script measured as the program runs it (bench/automation/run_script.py).
+run=(/usr/bin/python3 "$root/bench/automation/run_script.py" "$program" "$work/script.scr" SETVAR)
 
-# The same with a client listening to the command signals: the listener ($1: bench_dbus_listen or
-# listen.py) is ready before the program starts, and ends once it has heard the script's signals.
-listened_run() {
-  dbus-run-session -- bash -c "
-    $1 org.vexil.Vexil $((4 * commands)) > '$work/heard' 2> '$work/ready' &
-    listener=\$!
-    until grep -q listening '$work/ready' 2>/dev/null; do sleep 0.1; done
-    /usr/bin/python3 '$root/bench/automation/run_script.py' '$program' '$work/script.scr' SETVAR
-    wait \$listener"
-}
 # Rounds alternate the three runs (automation off, the C++ client, the Python client), so that a
 # change of the machine's load sways them alike; each is reported by its fastest round.
 : > "$work/runs"
 for round in $(seq "$rounds"); do
-  # The script measured as the program runs it (bench/automation/run_script.py), automation off.
-  echo "off $(env -u DBUS_SESSION_BUS_ADDRESS /usr/bin/python3 "$root/bench/automation/run_script.py" "$program" "$work/script.scr" SETVAR) - - - -" >> "$work/runs"
-  echo "cpp $(listened_run "'$build/bin/bench_dbus_listen'") $(cat "$work/heard")" >> "$work/runs"
-  echo "py $(listened_run "/usr/bin/python3 '$root/bench/automation/listen.py'") $(cat "$work/heard")" >> "$work/runs"
+  echo "off $(env -u DBUS_SESSION_BUS_ADDRESS "${run[@]}") - - - -" >> "$work/runs"
+  # With a client listening to the command signals, ready before the program starts.
+  echo "cpp $(listened "'$build/bin/bench_dbus_listen'" org.vexil.Vexil $((4 * commands)) "$work/heard" \
+    "${run[@]}") $(cat "$work/heard")" >> "$work/runs"
+  echo "py $(listened "/usr/bin/python3 '$root/bench/automation/listen.py'" org.vexil.Vexil $((4 * commands)) "$work/heard" \
+    "${run[@]}") $(cat "$work/heard")" >> "$work/runs"
 done
 # The floor: a bare QtDBus program sending the same signals (four a command) plainly with
 # QDBusConnection::send, heard by the C++ listener.
-floor=$(dbus-run-session -- bash -c "
-  '$build/bin/bench_dbus_listen' org.vexil.BenchEcho $((4 * commands)) > '$work/heard' 2> '$work/ready' &
-  listener=\$!
-  until grep -q listening '$work/ready' 2>/dev/null; do sleep 0.1; done
-  '$echo_service' --signals '$commands'
-  wait \$listener")
+floor=$(listened "'$build/bin/bench_dbus_listen'" org.vexil.BenchEcho $((4 * commands)) "$work/heard" \
+  "$echo_service" --signals "$commands")
 heard_floor=$(cat "$work/heard")
 /usr/bin/python3 - "$commands" "$work/runs" "$floor" "$heard_floor" <<'PY'
 import sys

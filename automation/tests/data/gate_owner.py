@@ -23,7 +23,24 @@ open_before = docs.Get('org.vexil.Vexil.Documents', 'Count', dbus_interface=PROP
 
 groups_path = app.Get('org.vexil.Vexil.Application', 'MenuGroups', dbus_interface=PROPS)
 group_path = bus.get_object(NAME, groups_path).Item(dbus.Int32(0), dbus_interface='org.vexil.Vexil.MenuGroups')
+group = bus.get_object(NAME, group_path)
+menus_path = group.Get('org.vexil.Vexil.MenuGroup', 'Menus', dbus_interface=PROPS)
+menu_path = bus.get_object(NAME, menus_path).Item(dbus.Int32(0), dbus_interface='org.vexil.Vexil.PopupMenus')
+toolbars_path = group.Get('org.vexil.Vexil.MenuGroup', 'Toolbars', dbus_interface=PROPS)
+toolbar_path = bus.get_object(NAME, toolbars_path).Item(dbus.Int32(0), dbus_interface='org.vexil.Vexil.Toolbars')
+preferences_path = app.Get('org.vexil.Vexil.Application', 'Preferences', dbus_interface=PROPS)
+preferences = bus.get_object(NAME, preferences_path)
 objects = {
+    'org.vexil.Vexil.MenuBar': str(app.Get('org.vexil.Vexil.Application', 'MenuBar', dbus_interface=PROPS)),
+    'org.vexil.Vexil.PopupMenus': str(menus_path),
+    'org.vexil.Vexil.PopupMenu': str(menu_path),
+    'org.vexil.Vexil.PopupMenuItem': str(bus.get_object(NAME, menu_path).Item(
+        dbus.Int32(0), dbus_interface='org.vexil.Vexil.PopupMenu')),
+    'org.vexil.Vexil.Toolbars': str(toolbars_path),
+    'org.vexil.Vexil.Toolbar': str(toolbar_path),
+    'org.vexil.Vexil.ToolbarItem': str(bus.get_object(NAME, toolbar_path).Item(
+        dbus.Int32(0), dbus_interface='org.vexil.Vexil.Toolbar')),
+    'org.vexil.Vexil.Preferences': str(preferences_path),
     'org.vexil.Vexil.MenuGroups': str(groups_path),
     'org.vexil.Vexil.MenuGroup': str(group_path),
     'org.vexil.Vexil.Factory': '/org/vexil/Vexil',
@@ -31,6 +48,9 @@ objects = {
     'org.vexil.Vexil.Documents': str(docs_path),
     'org.vexil.Vexil.Document': str(doc_path),
 }
+for group_name in ('Files', 'Display', 'OpenSave', 'Output', 'System', 'User', 'Drafting', 'Selection', 'Profiles'):
+    objects['org.vexil.Vexil.Preferences' + group_name] = str(
+        preferences.Get('org.vexil.Vexil.Preferences', group_name, dbus_interface=PROPS))
 stranger = subprocess.run(['setpriv', '--reuid=nobody', '--regid=nogroup', '--clear-groups', '/usr/bin/python3',
                            os.path.join(os.path.dirname(os.path.abspath(__file__)), 'gate_stranger.py'),
                            os.environ['DBUS_SESSION_BUS_ADDRESS'], contract] +

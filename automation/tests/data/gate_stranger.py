@@ -1,6 +1,7 @@
 #!/usr/bin/python3
 """Run as another user: calls every method, reads and writes every property and introspects every
-object given (interface=path), and prints a line for each answer that is not AccessDenied.
+object given (interface=path), and prints a line for each answer that is not AccessDenied and for
+each interface of the contract that no object given has.
 Usage: gate_stranger.py <bus address> <contract folder> <interface=path>..."""
 import os
 import sys
@@ -53,5 +54,9 @@ for pair in sys.argv[3:]:
             expect_denied('Set %s.%s' % (interface, name),
                           lambda: proxy.Set(interface, name, dbus.Int32(0, variant_level=1) if element.get('type') == 'v'
                                             else value, dbus_interface='org.freedesktop.DBus.Properties'))
+given = {pair.split('=', 1)[0] for pair in sys.argv[3:]}
+for name in sorted(os.listdir(contract)):
+    if name.endswith('.xml') and name[:-4] not in given:
+        print('no object of %s was tried' % name[:-4])
 if tried < 100:
     print('only %d calls were tried' % tried)

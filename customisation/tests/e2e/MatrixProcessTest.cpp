@@ -54,15 +54,24 @@ TEST(MatrixProcess, ADraggedToolbarBecomesABlockThatRunsItsCommandsAndStaysAcros
     // The tool-bar menu, opened on the Draw tool bar's handle, shows the Tool Matrix dock: the
     // fourth entry after the properties, the command window and the options tool bar.
     const QPoint handle(line.left() - 9, line.center().y());
+    // Each step waits for what it shows: a loaded machine may take seconds to open the menu or
+    // the dock, and keys typed before the menu is up would go to the drawing.
     xdo(display, { "mousemove", "--sync", QString::number(handle.x()), QString::number(handle.y()) });
     QThread::msleep(300);
+    const QImage beforeMenu = display.screenshot(dir.filePath("2-before-menu.png"));
     xdo(display, { "click", "3" });
-    QThread::msleep(1000);
+    const QRect menuArea(handle.x(), handle.y(), 200, 160);
+    ASSERT_TRUE(vxe2e::waitForChange(display, dir.filePath("2-menu.png"), menuArea, beforeMenu))
+        << "the tool-bar menu did not open";
+    QThread::msleep(300);
+    const QImage beforeDock = display.screenshot(dir.filePath("2-before-dock.png"));
     for (int i = 0; i < 4; ++i)
       vexil.key("Down");
     vexil.key("Return");
-    QThread::msleep(1000);
-    display.screenshot(dir.filePath("2-matrix.png"));
+    const QRect dockArea(frame.left(), frame.top() + 60, 120, frame.height() - 260);
+    ASSERT_TRUE(vxe2e::waitForChange(display, dir.filePath("2-matrix.png"), dockArea, beforeDock))
+        << "the tool matrix did not appear on the window's left";
+    QThread::msleep(300);
 
     // The Draw tool bar dragged by its handle onto the matrix, on the window's left.
     const QPoint target(frame.left() + 60, frame.top() + frame.height() / 3);
@@ -78,8 +87,17 @@ TEST(MatrixProcess, ADraggedToolbarBecomesABlockThatRunsItsCommandsAndStaysAcros
     xdo(display, { "mouseup", "1" });
     // The matrix's dock on the left, below the tool bars' row.
     left = QRect(frame.left(), frame.top() + 60, 260, frame.height() - 260);
-    const QRect block = waitForColourIn(display, dir.filePath("3-block.png"), left, kLineOrange, &orange);
+    // Until the drop is taken the tool bar still floats under the pointer at the target, alone
+    // or beside the new block; the block itself sits at the matrix's top, well above the target.
+    QRect block;
+    for (int i = 0; i < 30; ++i) {
+      block = waitForColourIn(display, dir.filePath("3-block.png"), left, kLineOrange, &orange);
+      if (orange > 10 && block.bottom() < target.y() - 60)
+        break;
+      QThread::msleep(500);
+    }
     ASSERT_GT(orange, 10) << "no Line button in the tool matrix";
+    ASSERT_LT(block.bottom(), target.y() - 60) << "the dragged tool bar still floats over the matrix";
     int still = 0;
     boxIn(display.screenshot(dir.filePath("4.png")), line.adjusted(-4, -4, 4, 4), kLineOrange, &still);
     EXPECT_LT(still, 10) << "the Draw tool bar is still where it was docked";

@@ -287,6 +287,39 @@ TEST_F(DrawEraseUndoProcess, IdleClicksSelectAndErasePicksTheSelectionUp)
   EXPECT_EQ(sides, (QStringList{ "x=0", "y=0" })) << "the top and right sides were to be erased";
 }
 
+// The opposite corner of a window started by a click while no command runs, typed on the
+// command line: it selects as a click there would, and shows once, as the drafter typed it, not
+// again as an answer given by a program.
+TEST_F(DrawEraseUndoProcess, ACornerTypedAfterAnIdleClickSelectsAndIsShownOnce)
+{
+  const ScreenMap map(Screen("0-opened.png"));
+  ASSERT_TRUE(map.ok()) << "the red square is not on the screen";
+  Click(map, 50, 50);
+  ASSERT_TRUE(program->waitForOutput("Specify opposite corner")) << program->output().toStdString();
+  Type("@-60,-60");        // a crossing to the lower left, through the left and bottom sides
+  Type("ERASE");
+
+  const QString saved = dir.filePath("saved.dxf");
+  Type("SAVEAS");
+  Type(saved);
+  for (int i = 0; i < 50 && !QFile::exists(saved); ++i)
+    QThread::msleep(200);
+  QStringList sides;
+  for (const QString& entity : EntitiesOf(saved)) {
+    const QStringList f = entity.split(' ');
+    ASSERT_EQ(f.size(), 6) << entity.toStdString();
+    sides << (f[1].toDouble() == f[3].toDouble() ? QStringLiteral("x=%1").arg(f[1].toDouble())
+                                                 : QStringLiteral("y=%1").arg(f[2].toDouble()));
+  }
+  sides.sort();
+  EXPECT_EQ(sides, (QStringList{ "x=100", "y=100" })) << "the left and bottom sides were to be erased";
+  // The command line shows what the drafter typed; the program's own output (mirrored on the
+  // error stream, read up to a mark printed last) does not repeat it.
+  Type("(princ \"all-read\")");
+  ASSERT_TRUE(program->waitForOutput("all-read")) << program->output().toStdString();
+  EXPECT_FALSE(program->output().contains("@-60,-60")) << program->output().toStdString();
+}
+
 // Two wheel notches while no command runs zoom the view and are one undo step: one U shows the
 // view as it was and leaves the line drawn before; the next U takes the line back.
 TEST_F(DrawEraseUndoProcess, AWheelRunIsOneUndoStep)
