@@ -84,6 +84,28 @@ protected:
     display.click(p.x(), p.y(), 900);
   }
   void Type(const QString& text) { display.type(text, 1500); }
+  // The drawing saved with SAVEAS and read back: the sides of the square left, sorted, each
+  // "x=..." (upright) or "y=..." (level).
+  QStringList SidesSaved()
+  {
+    const QString saved = dir.filePath("saved.dxf");
+    Type("SAVEAS");
+    Type(saved);
+    for (int i = 0; i < 50 && !QFile::exists(saved); ++i)
+      QThread::msleep(200);
+    QStringList sides;
+    for (const QString& entity : EntitiesOf(saved)) {
+      const QStringList f = entity.split(' ');
+      if (f.size() != 6) {
+        ADD_FAILURE() << "not a side of the square: " << entity.toStdString();
+        continue;
+      }
+      sides << (f[1].toDouble() == f[3].toDouble() ? QStringLiteral("x=%1").arg(f[1].toDouble())
+                                                   : QStringLiteral("y=%1").arg(f[2].toDouble()));
+    }
+    sides.sort();
+    return sides;
+  }
 
   vxtest::VirtualDisplay display;
   QTemporaryDir dir;
@@ -271,19 +293,7 @@ TEST_F(DrawEraseUndoProcess, IdleClicksSelectAndErasePicksTheSelectionUp)
   Screen("1-selected.png");
   Type("ERASE");
 
-  const QString saved = dir.filePath("saved.dxf");
-  Type("SAVEAS");
-  Type(saved);
-  for (int i = 0; i < 50 && !QFile::exists(saved); ++i)
-    QThread::msleep(200);
-  QStringList sides;
-  for (const QString& entity : EntitiesOf(saved)) {
-    const QStringList f = entity.split(' ');
-    ASSERT_EQ(f.size(), 6) << entity.toStdString();
-    sides << (f[1].toDouble() == f[3].toDouble() ? QStringLiteral("x=%1").arg(f[1].toDouble())
-                                                 : QStringLiteral("y=%1").arg(f[2].toDouble()));
-  }
-  sides.sort();
+  const QStringList sides = SidesSaved();
   EXPECT_EQ(sides, (QStringList{ "x=0", "y=0" })) << "the top and right sides were to be erased";
 }
 
@@ -299,19 +309,7 @@ TEST_F(DrawEraseUndoProcess, ACornerTypedAfterAnIdleClickSelectsAndIsShownOnce)
   Type("@-60,-60");        // a crossing to the lower left, through the left and bottom sides
   Type("ERASE");
 
-  const QString saved = dir.filePath("saved.dxf");
-  Type("SAVEAS");
-  Type(saved);
-  for (int i = 0; i < 50 && !QFile::exists(saved); ++i)
-    QThread::msleep(200);
-  QStringList sides;
-  for (const QString& entity : EntitiesOf(saved)) {
-    const QStringList f = entity.split(' ');
-    ASSERT_EQ(f.size(), 6) << entity.toStdString();
-    sides << (f[1].toDouble() == f[3].toDouble() ? QStringLiteral("x=%1").arg(f[1].toDouble())
-                                                 : QStringLiteral("y=%1").arg(f[2].toDouble()));
-  }
-  sides.sort();
+  const QStringList sides = SidesSaved();
   EXPECT_EQ(sides, (QStringList{ "x=100", "y=100" })) << "the left and bottom sides were to be erased";
   // The command line shows what the drafter typed; the program's own output (mirrored on the
   // error stream, read up to a mark printed last) does not repeat it.
