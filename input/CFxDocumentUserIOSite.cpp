@@ -190,8 +190,29 @@ QString CFxDocumentUserIOSite::PlainText(const QString& html)
 
 void CFxDocumentUserIOSite::WriteToCommandWindow(const QString& html)
 {
-  if (CFxSystemServices* services = GetFxSystemServices())
+  CFxSystemServices* services = GetFxSystemServices();
+  if (!services)
+    return;
+  // Text without markup is converted in one short pass; a prompt's markup is read once.
+  if (!html.contains(QLatin1Char('<'))) {
     services->Print(CFxString(PlainText(html)), m_document);
+    return;
+  }
+  ++m_promptsWritten;
+  ConvertedPrompt* oldest = &m_converted[0];
+  for (ConvertedPrompt& converted : m_converted) {
+    if (converted.used && converted.html == html) {
+      converted.used = m_promptsWritten;
+      services->Print(CFxString(converted.plain), m_document);
+      return;
+    }
+    if (converted.used < oldest->used)
+      oldest = &converted;
+  }
+  oldest->html = html;
+  oldest->plain = PlainText(html);
+  oldest->used = m_promptsWritten;
+  services->Print(CFxString(oldest->plain), m_document);
 }
 
 bool CFxDocumentUserIOSite::IsExiting() const

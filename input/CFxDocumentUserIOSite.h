@@ -6,6 +6,7 @@
 // the entities a selection prompt has taken and the grips are painted as an overlay of the view's canvas, over
 // the cached picture of the drawing.
 #include <QPointer>
+#include <array>
 #include <functional>
 #include "CFxInputQueue.h"
 #include "CFxMainSelectionSet.h"
@@ -80,6 +81,16 @@ private:
   int IntVariable(const char* name, int fallback) const;
 
   CFxDocument* m_document;
+  // The last prompts with markup written and their plain text: a script asks the same few
+  // prompts over and over, each converted once.
+  struct ConvertedPrompt
+  {
+    QString html;
+    QString plain;
+    quint64 used = 0;  // when last written: the one written longest ago makes room
+  };
+  std::array<ConvertedPrompt, 4> m_converted;
+  quint64 m_promptsWritten = 0;
   CFxUserIOImpl* m_engine = nullptr;
   CFxInputQueue m_queue;
   mutable CFxViewPickSource m_pickSource;

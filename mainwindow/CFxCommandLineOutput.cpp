@@ -7,16 +7,41 @@ QString CFxCommandLineOutput::Escape(const QString& plain)
     return CFxHtmlText::Escaped(plain);
 }
 
+namespace {
+
+// Appends plain text escaped: text without characters to escape (nearly all) goes in as it is
+// (a whole string shared when nothing precedes it).
+void appendEscaped(QString& to, QStringView plain)
+{
+    if (CFxHtmlText::NeedsEscaping(plain))
+        to += plain.toString().toHtmlEscaped();
+    else
+        to += plain;
+}
+
+void appendEscaped(QString& to, const QString& plain)
+{
+    to += CFxHtmlText::Escaped(plain);
+}
+
+} // namespace
+
 QStringList CFxCommandLineOutput::Pass(CFxCommandLineState& state, const QString& text)
 {
     QStringList lines;
+    // Text that ends no line and starts none afresh (an answer, a command's name) only grows
+    // the command line: nothing to cut.
+    if (!state.carriageReturnPending && !text.contains(QLatin1Char('\n')) && !text.contains(QLatin1Char('\r'))) {
+        appendEscaped(state.input.isEmpty() ? state.prompt : state.suffix, text);
+        return lines;
+    }
     QString pending;   // escaped
     qsizetype runStart = 0;
     qsizetype runLength = 0;   // characters of text after pending, not escaped yet
-    // Runs of ordinary characters are escaped whole (escaping goes character by character).
+    // Runs of ordinary characters are escaped whole, read in place.
     const auto settle = [&] {
         if (runLength > 0)
-            pending += Escape(text.mid(runStart, runLength));
+            appendEscaped(pending, QStringView(text).mid(runStart, runLength));
         runLength = 0;
     };
     bool afterLineFeed = false;
@@ -27,7 +52,12 @@ QStringList CFxCommandLineOutput::Pass(CFxCommandLineState& state, const QString
             if (afterLineFeed)
                 continue;
             afterLineFeed = true;
-            QString line = state.prompt + Escape(state.input) + state.suffix + pending;
+            QString line;
+            line.reserve(state.prompt.size() + state.input.size() + state.suffix.size() + pending.size());
+            line += state.prompt;
+            appendEscaped(line, state.input);
+            line += state.suffix;
+            line += pending;
             while (line.endsWith(QLatin1Char(' ')))
                 line.chop(1);
             if (!line.isEmpty()) {

@@ -2,6 +2,7 @@
 #include "CFxPredefinedShortcut.h"
 #include "CFxInputPointManager.h"
 #include "CFxAutoUpdateManager.h"
+#include "CFxCachedCast.h"
 #include "CFxCurrentProfile.h"
 #include "CFxMainWindowImpl.h"
 #include "CFxOptionToolBar.h"
@@ -106,10 +107,27 @@ bool plainLine(const QString& line, QString& text)
 
 // The text of an output line as the command line shows it, for LASTPROMPT (white space taken
 // as HTML takes it).
+// Whether simplified() would change the text: white space at an end, other than one blank
+// between words, or two in a row.
+bool isSimplified(const QString& text)
+{
+    bool afterSpace = true;   // no white space at the start either
+    for (const QChar c : text) {
+        const bool space = c.isSpace();
+        if (space && (afterSpace || c != QLatin1Char(' ')))
+            return false;
+        afterSpace = space;
+    }
+    return !afterSpace || text.isEmpty();
+}
+
 QString plainTextOf(const QString& line)
 {
     QString text;
-    return plainLine(line, text) ? std::move(text).simplified() : QTextDocumentFragment::fromHtml(line).toPlainText();
+    if (!plainLine(line, text))
+        return QTextDocumentFragment::fromHtml(line).toPlainText();
+    // Nearly every line is simplified already: it stays shared.
+    return isSimplified(text) ? text : std::move(text).simplified();
 }
 
 QString tr(const char* text)
@@ -295,6 +313,9 @@ void CFxCommandWindowImpl::OutputText(const CFxString& text, CFxDocument* docume
     const int heightBefore = m_inputHeight;
     // The default prompt's text is read only when it can be shown: while no command runs.
     const bool idle = !document || !document->IsCommandActive();
+    // Nothing written while a command runs (the echo of an empty answer) changes no line.
+    if (text.isEmpty() && !idle && document == m_currentDocument && IsScriptRunning(document))
+        return;
     const QStringList lines = CFxCommandLineOutput::Write(
         state, text.toQString(), idle, idle ? CFxVariables::GetText(u"CMDLNTEXT") : QString());
     if (document == m_currentDocument && !state.outputHeld && !m_isTextWindow && IsScriptRunning(document)) {
@@ -345,19 +366,64 @@ void CFxCommandWindowImpl::BatchLines(const QStringList& lines)
     }
     // LASTPROMPT follows the output at once: the script may read it. The lines of one output
     // come together, so the last of them is the one that can be read.
-    if (last)
+    if (last) {
         SetLastPrompt(plainTextOf(*last));
-    // Lines the history would drop at once are not laid out at all.
-    const QTextDocument* history = HistoryOf(m_currentDocument);
-    const int keep = history ? history->maximumBlockCount() : 0;
-    if (keep > 0 && m_batch.size() > keep)
-        m_batch.erase(m_batch.begin(), m_batch.end() - keep);
+        // Lines the history would drop at once are not laid out at all; they are let go
+        // a history's worth at a time, not one by one from the front.
+        const int keep = HistoryLimit();
+        if (keep > 0 && m_batch.size() > 2 * qsizetype(keep))
+            m_batch.erase(m_batch.begin(), m_batch.end() - keep);
+    }
     if (!m_batchScheduled) {
         m_batchScheduled = true;
         QTimer::singleShot(0, this, [this] { FlushBatch(); });
     }
     if (!m_sinceRepaint.isValid() || m_sinceRepaint.elapsed() >= kScriptRepaintInterval)
+        PreviewBatch();
+}
+
+void CFxCommandWindowImpl::PreviewBatch()
+{
+    // While the script runs only what the pane can show is laid out: its last lines stand at
+    // the end of the history until the whole batch goes in (when the event loop turns, or
+    // before anything else reaches the window). The batch is kept whole meanwhile.
+    const QTextDocument* history = m_currentDocument ? HistoryOf(m_currentDocument) : nullptr;
+    const qsizetype shown = qMax(1, m_output->GetVisibleLineCount());
+    const int keep = HistoryLimit();
+    if (!history || m_batch.size() <= shown || (keep > 0 && shown >= keep)) {
         FlushBatch();
+        return;
+    }
+    if (!m_isTextWindow)
+        CFxConsoleCommandWindow::Flush();
+    DropPreview();
+    const QStringList lines = m_batch.mid(m_batch.size() - shown);
+    AppendLines(lines);
+    m_previewLines = int(lines.size());
+    if (m_textWindow)
+        m_textWindow->AppendLines(lines);
+    m_input->UpdateDisplay(true);
+    UpdateLayout();
+    RepaintNow(this, true);
+}
+
+void CFxCommandWindowImpl::DropPreview()
+{
+    const int count = std::exchange(m_previewLines, 0);
+    QTextDocument* history = m_currentDocument ? HistoryOf(m_currentDocument) : nullptr;
+    if (count <= 0 || !history)
+        return;
+    QTextCursor cursor(history);
+    cursor.beginEditBlock();
+    const int remaining = history->blockCount() - count;
+    if (remaining > 0) {
+        // From the end of the last line before the preview, its line break included.
+        const QTextBlock last = history->findBlockByNumber(remaining - 1);
+        cursor.setPosition(last.position() + last.length() - 1);
+    }
+    cursor.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
+    cursor.removeSelectedText();
+    cursor.endEditBlock();
 }
 
 void CFxCommandWindowImpl::FlushBatch()
@@ -368,6 +434,10 @@ void CFxCommandWindowImpl::FlushBatch()
         CFxConsoleCommandWindow::Flush();
     if (m_batch.isEmpty() || !m_currentDocument)
         return;
+    DropPreview();
+    const int keep = HistoryLimit();
+    if (keep > 0 && m_batch.size() > keep)
+        m_batch.erase(m_batch.begin(), m_batch.end() - keep);
     const QStringList lines = std::exchange(m_batch, QStringList());
     AppendLines(lines);
     if (m_textWindow)
@@ -375,6 +445,12 @@ void CFxCommandWindowImpl::FlushBatch()
     m_input->UpdateDisplay(true);
     UpdateLayout();
     RepaintNow(this, true);
+}
+
+int CFxCommandWindowImpl::HistoryLimit()
+{
+    const QTextDocument* history = HistoryOf(m_currentDocument);
+    return history ? history->maximumBlockCount() : 0;
 }
 
 void CFxCommandWindowImpl::WriteLine(const QString& line, CFxDocument* document)
@@ -400,7 +476,7 @@ void CFxCommandWindowImpl::SetLastPrompt(const QString& line)
 {
     // The variable is read-only to users: the host services that keep it store it.
     CFxSystemServices* services = GetFxSystemServices();
-    if (auto* host = dynamic_cast<CFxHostAppServices*>(services ? services->GetHostAppServices() : nullptr))
+    if (auto* host = CFxCachedCast<CFxHostAppServices>(services ? services->GetHostAppServices() : nullptr))
         host->SetLastPrompt(CFxString(line.left(kLastPromptLimit)));
 }
 
@@ -491,6 +567,7 @@ void CFxCommandWindowImpl::WriteHeldLines()
     CFxCommandLineState& state = StateOf(m_currentDocument);
     if (state.heldLines.isEmpty())
         return;
+    DropPreview();
     const QStringList lines = state.heldLines;
     state.heldLines.clear();
     for (const QString& line : lines) {
@@ -555,6 +632,7 @@ void CFxCommandWindowImpl::SetCurrentDocument(CFxDocument* document)
 
 void CFxCommandWindowImpl::ClearHistory()
 {
+    m_previewLines = 0;
     if (QTextDocument* history = HistoryOf(m_currentDocument))
         history->clear();
 }

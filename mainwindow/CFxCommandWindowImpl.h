@@ -106,6 +106,12 @@ private:
     void UpdateOptionToolBar();
     void BatchLines(const QStringList& lines);
     void FlushBatch();
+    // Shows the batch's last lines, as many as the pane shows, after the history.
+    void PreviewBatch();
+    // Takes the lines a preview put after the history away again.
+    void DropPreview();
+    // The most lines the shown history keeps (0: no limit).
+    int HistoryLimit();
     void AppendLine(const QString& line);
     void AppendLines(const QStringList& lines);
     void SetLastPrompt(const QString& line);
@@ -128,6 +134,7 @@ private:
     QElapsedTimer m_sinceRepaint;
     QStringList m_batch;
     bool m_batchScheduled = false;
+    int m_previewLines = 0;   // lines at the end of the shown history that preview the batch
     bool m_consoleFlushScheduled = false;
     CFxDocument* m_currentDocument = nullptr;
     std::unique_ptr<CommandListener> m_commandListener;

@@ -16,6 +16,7 @@
 #include "CFxMainTracker.h"
 #include "CFxOverallWindow.h"
 #include "CFxSelectionSet.h"
+#include "CFxSystemServicesFake.h"
 #include "CFxUserIOImpl.h"
 #include "OdDbBlockTableRecord.h"
 #include "OdDbCircle.h"
@@ -239,6 +240,30 @@ TEST(CFxDocumentUserIOSite, PromptHtmlBecomesCommandLineText)
   };
   for (const Case& c : cases)
     EXPECT_EQ(CFxDocumentUserIOSite::PlainText(QString::fromUtf8(c.html)), QString::fromUtf8(c.plain)) << c.html;
+}
+
+// A script writes the same few prompts over and over among ever new ones: each is printed
+// as its own plain text, however they alternate.
+TEST(CFxDocumentUserIOSite, PromptsWrittenAgainArePrintedAsTheirText)
+{
+  CFxSystemServicesFake services;
+  CFxSystemServices* previous = GetFxSystemServices();
+  SetFxSystemServices(&services);
+  ViewDocument document;
+  {
+    CFxDocumentUserIOSite site(&document);
+    QStringList expected;
+    for (int round = 0; round < 3; ++round) {
+      for (int i = 0; i < 6; ++i) {
+        site.WriteToCommandWindow(QStringLiteral("\n<b>Prompt %1 &lt;%2&gt;&raquo;</b> ").arg(i).arg(i == 5 ? round : 0));
+        expected << QStringLiteral("\nPrompt %1 <%2> ").arg(i).arg(i == 5 ? round : 0);
+        site.WriteToCommandWindow(QStringLiteral("answer &amp; %1").arg(i));
+        expected << QStringLiteral("answer & %1").arg(i);
+      }
+    }
+    EXPECT_EQ(services.printed, expected);
+  }
+  SetFxSystemServices(previous);
 }
 
 TEST(CFxDocumentUserIOSite, WithoutAViewNothingAnswersByClicks)

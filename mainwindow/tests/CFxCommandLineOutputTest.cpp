@@ -37,6 +37,10 @@ TEST(CFxCommandLineOutput, PrintedTextFollowsTheLineRules)
           "", "", false, "<b>&amp;</b>\n", { "&lt;b&gt;&amp;amp;&lt;/b&gt;" }, "", "" },
         { "typed input on a written line is escaped too",
           "Command: ", "a<b", false, "\n", { "Command: a&lt;b" }, "", "" },
+        { "markup without a line feed is escaped on the prompt",
+          "New value ", "", false, "<1>: ", {}, "New value &lt;1&gt;: ", "" },
+        { "markup without a line feed after typed input is escaped after it",
+          "Command: ", "LI", false, "a&b", {}, "Command: ", "a&amp;b" },
     };
     for (const OutputCase& c : cases) {
         CFxCommandLineState state;
@@ -47,6 +51,18 @@ TEST(CFxCommandLineOutput, PrintedTextFollowsTheLineRules)
         EXPECT_EQ(state.prompt, c.promptAfter) << c.name;
         EXPECT_EQ(state.suffix, c.suffixAfter) << c.name;
     }
+}
+
+// A carriage return at the end of one output makes the next output start the line afresh,
+// even one without a line feed of its own.
+TEST(CFxCommandLineOutput, ACarriageReturnCarriesOverToTheNextOutput)
+{
+    CFxCommandLineState state;
+    state.prompt = QStringLiteral("Specify point: ");
+    EXPECT_TRUE(CFxCommandLineOutput::Write(state, QStringLiteral("10%\r"), false, QString()).isEmpty());
+    EXPECT_TRUE(CFxCommandLineOutput::Write(state, QStringLiteral("20%"), false, QString()).isEmpty());
+    EXPECT_EQ(state.prompt, QStringLiteral("20%"));
+    EXPECT_EQ(CFxCommandLineOutput::Write(state, QStringLiteral("\n"), false, QString()), QStringList({ "20%" }));
 }
 
 TEST(CFxCommandLineOutput, AnEmptyPromptGetsTheDefaultPromptEvenForEmptyText)

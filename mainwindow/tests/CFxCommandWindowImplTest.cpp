@@ -19,6 +19,7 @@
 #include <QShortcut>
 #include <QTest>
 #include <QTextDocument>
+#include <QThread>
 #include <gtest/gtest.h>
 
 #include <map>
@@ -404,6 +405,74 @@ TEST_F(CommandWindow, AScriptsOutputIsShownInBatchesWithNothingLost)
     window.OutputText(CFxString(QStringLiteral("after the script\n")), &first);
     history = window.GetOutputWindow()->toPlainText().split(QLatin1Char('\n'));
     EXPECT_EQ(history.mid(history.size() - 3), QStringList({ "last of the first", "line 150", "after the script" }));
+    first.script = nullptr;
+}
+
+// However many lines a script writes between two turns of the event loop, the history ends
+// with its last 100 in order; a script's prompt and answer, written apart, make one line.
+TEST_F(CommandWindow, AScriptsLastLinesAreKeptInOrderWhateverTheirNumber)
+{
+    ScriptState script;
+    script.running = true;
+    first.script = &script;
+    first.idle = false;
+    CFxCommandWindowImpl window(false);
+    window.SetCurrentDocument(&first);
+    window.show();
+    for (const int count : { 201, 99, 1000 }) {
+        for (int i = 0; i < count; ++i) {
+            window.OutputText(CFxString(QStringLiteral("\nSpecify point <%1>: ").arg(i)), &first);
+            window.OutputText(CFxString(QStringLiteral("%1,%1").arg(i)), &first);
+            window.OutputText(CFxString(), &first);  // an empty answer's echo
+        }
+        window.OutputText(CFxString(QStringLiteral("\n")), &first);
+        QCoreApplication::processEvents();
+        const QStringList history = window.GetOutputWindow()->toPlainText().split(QLatin1Char('\n'));
+        ASSERT_EQ(history.size(), 100) << count;
+        for (int k = 0; k < qMin(count, 100); ++k)
+            EXPECT_EQ(history[history.size() - 1 - k], QStringLiteral("Specify point <%1>: %1,%1").arg(count - 1 - k)) << count;
+    }
+    first.script = nullptr;
+}
+
+// While a script runs longer than a showing's interval the pane shows its newest lines before
+// the event loop turns; once it turns, or another document is shown, the history holds the
+// last 100 lines, each once and in order.
+TEST_F(CommandWindow, ARunningScriptShowsItsNewestLinesAndLosesNone)
+{
+    ScriptState script;
+    script.running = true;
+    first.script = &script;
+    first.idle = false;
+    CFxCommandWindowImpl window(false);
+    window.SetCurrentDocument(&first);
+    window.show();
+    int next = 0;
+    const auto write = [&](int count) {
+        for (const int end = next + count; next < end; ++next)
+            window.OutputText(CFxString(QStringLiteral("step %1\n").arg(next)), &first);
+    };
+    const auto history = [&] { return window.GetOutputWindow()->toPlainText().split(QLatin1Char('\n')); };
+    const auto expectLast100 = [&](const char* when) {
+        const QStringList lines = history();
+        ASSERT_EQ(lines.size(), 100) << when;
+        for (int k = 0; k < 100; ++k)
+            EXPECT_EQ(lines[k], QStringLiteral("step %1").arg(next - 100 + k)) << when;
+    };
+    for (const bool switchDocuments : { false, true }) {
+        write(300);
+        QThread::msleep(250);
+        write(1);
+        EXPECT_EQ(history().last(), QStringLiteral("step %1").arg(next - 1)) << "shown while the script runs";
+        write(99);
+        if (switchDocuments) {
+            window.SetCurrentDocument(&second);
+            window.SetCurrentDocument(&first);
+        } else {
+            QCoreApplication::processEvents();
+        }
+        expectLast100(switchDocuments ? "after another document was shown" : "after the event loop turned");
+    }
     first.script = nullptr;
 }
 
