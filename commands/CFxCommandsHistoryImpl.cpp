@@ -6,6 +6,7 @@
 #include "CFxCommandToken.h"
 #include "CFxDocument.h"
 #include "CFxExpressionParser.h"
+#include "CFxLanguageChanges.h"
 #include "CFxScriptEngine.h"
 #include "CFxUnitsFormatter.h"
 #include "CFxUtils.h"
@@ -33,7 +34,21 @@ bool asksForPassword(const QString& prompt)
   static const QStringMatcher kWord(QStringLiteral("password"), Qt::CaseInsensitive);
   if (kWord.indexIn(prompt) >= 0)
     return true;
-  const QString translated = QCoreApplication::translate("CFxCommandsHistoryImpl", "password");
+  // The word in the user's language, translated again only when the language changes.
+  const auto translate = [] { return QCoreApplication::translate("CFxCommandsHistoryImpl", "password"); };
+  const int language = CFxLanguageChanges::Count();
+  QString translated;
+  if (language < 0) {
+    translated = translate();
+  } else {
+    static QString kept;
+    static int keptAt = -1;
+    if (keptAt != language) {
+      kept = translate();
+      keptAt = language;
+    }
+    translated = kept;
+  }
   return translated != kWord.pattern() && prompt.contains(translated, Qt::CaseInsensitive);
 }
 } // namespace

@@ -1,14 +1,12 @@
 #include "CFxGetPointModifier.h"
 
 #include <QCoreApplication>
-#include <QEvent>
-#include <QPointer>
-#include <QThread>
 #include <algorithm>
 #include <map>
 #include <QScopeGuard>
 #include <iterator>
 #include "CFxInferencePointManager.h"
+#include "CFxLanguageChanges.h"
 #include "CFxSystemServices.h"
 #include "CFxUserIOExtendedIntersectionTracker.h"
 #include "CFxUserIOImpl.h"
@@ -120,36 +118,6 @@ void CFxGetPointModifier::ModifierKeywords(int length, QStringList& globals, QSt
     }
 }
 
-namespace {
-
-// Counts the changes of the program's language: the application object hears of each.
-class LanguageWatch : public QObject
-{
-public:
-  explicit LanguageWatch(QObject* application) : QObject(application) { application->installEventFilter(this); }
-  bool eventFilter(QObject*, QEvent* event) override
-  {
-    if (event->type() == QEvent::LanguageChange)
-      ++changes;
-    return false;
-  }
-  int changes = 0;
-};
-
-// The count of the language's changes (GUI thread only). A new application object starts a
-// new count, which never equals an old one.
-int LanguageChanges()
-{
-  static QPointer<LanguageWatch> watch;
-  static int generation = 0;
-  if (!watch) {
-    watch = new LanguageWatch(QCoreApplication::instance());
-    generation += 1 << 20;
-  }
-  return generation + watch->changes;
-}
-
-} // namespace
 
 namespace {
 // The first characters, case folded, of every modifier's names (local, global and alias).
@@ -182,12 +150,11 @@ bool CFxGetPointModifier::MayBeModifier(const QString& answer)
   const QChar first = text.front();
   if (first.isSurrogate())
     return true;  // not folded here: the rows judge it
-  QCoreApplication* application = QCoreApplication::instance();
-  if (!application || QThread::currentThread() != application->thread())
+  const int changes = CFxLanguageChanges::Count();
+  if (changes < 0)
     return ModifierInitials().contains(first.toCaseFolded());
   static QString initials;
   static int madeAt = -1;
-  const int changes = LanguageChanges();
   if (madeAt != changes) {
     madeAt = changes;
     initials = ModifierInitials();
@@ -202,9 +169,8 @@ const CFxKeywordsResolver& CFxGetPointModifier::ModifierResolver(int length)
   for (const ModifierRow& row : kModifierRows)
     longest = std::max(longest, row.minimum);
   const int key = std::clamp(length, 0, longest);
-  QCoreApplication* application = QCoreApplication::instance();
-  const bool cacheable = application && QThread::currentThread() == application->thread();
-  if (!cacheable) {
+  const int changes = CFxLanguageChanges::Count();
+  if (changes < 0) {
     static thread_local CFxKeywordsResolver made;
     QStringList globals, locals;
     ModifierKeywords(key, globals, locals);
@@ -213,7 +179,6 @@ const CFxKeywordsResolver& CFxGetPointModifier::ModifierResolver(int length)
   }
   static int madeAt = -1;
   static std::map<int, CFxKeywordsResolver> resolvers;
-  const int changes = LanguageChanges();
   if (madeAt != changes) {
     madeAt = changes;
     resolvers.clear();

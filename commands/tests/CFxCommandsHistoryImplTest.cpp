@@ -2,6 +2,9 @@
 
 #include "CommandTestSupport.h"
 
+#include <QCoreApplication>
+#include <QTranslator>
+
 namespace {
 
 // A prompt of a kind as the input engine tells it: begin, the accepted answer, end.
@@ -210,4 +213,46 @@ TEST_F(HistoryTest, TheLogKeepsCommandsWithTheirAnswersButNoPassword)
 
   document.Clear();
   EXPECT_TRUE(document.LogText(nullptr).isEmpty());
+}
+
+namespace {
+// Gives "password" a word of another language, as a translation of the program would.
+class PasswordTranslator : public QTranslator
+{
+public:
+  bool isEmpty() const override { return false; }
+  QString translate(const char* context, const char* source, const char*, int) const override
+  {
+    return QLatin1String(context) == QLatin1String("CFxCommandsHistoryImpl") && QLatin1String(source) == QLatin1String("password")
+        ? QStringLiteral("Kennwort")
+        : QString();
+  }
+};
+
+void AnswerString(CFxCommandsHistoryImpl& history, const QString& prompt, const char16_t* answer)
+{
+  history.beginPrompt(CFxInputContextReactor::kString, prompt);
+  history.promptAnswer(CFxInputContextReactor::kString, OdResBuf::newRb(5005, answer).get());
+  history.endPrompt(CFxInputContextReactor::kString, 5100);
+}
+} // namespace
+
+// The password word of the user's language follows a change of the language.
+TEST_F(HistoryTest, PasswordsInTheUsersLanguageAreKeptOutAfterALanguageChange)
+{
+  Type("CIRCLE");
+  AnswerString(document, QStringLiteral("Kennwort eingeben:"), u"before");
+  {
+    PasswordTranslator translator;
+    QCoreApplication::installTranslator(&translator);
+    AnswerString(document, QStringLiteral("Kennwort eingeben:"), u"during");
+    AnswerString(document, QStringLiteral("Enter the password:"), u"english");
+    QCoreApplication::removeTranslator(&translator);
+  }
+  AnswerString(document, QStringLiteral("Kennwort eingeben:"), u"after");
+  const QString log = document.LogText(nullptr).toQString();
+  EXPECT_TRUE(log.contains("before")) << log.toStdString();
+  EXPECT_FALSE(log.contains("during")) << log.toStdString();
+  EXPECT_FALSE(log.contains("english")) << log.toStdString();
+  EXPECT_TRUE(log.contains("after")) << log.toStdString() << ": the word of the language no longer used counts no more";
 }

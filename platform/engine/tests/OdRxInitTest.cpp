@@ -70,6 +70,15 @@ TEST(OdRxInitTest, SystemVariableDictionaryIgnoresCase)
   EXPECT_THROW(info->setValue(nullptr, nullptr), OdError);
   odSysVarDictionary()->remove(OdString(u"VXTESTVAR"));
   EXPECT_TRUE(odSysVarInfo(OdString(u"VXTESTVAR")).isNull());
+  EXPECT_TRUE(odSysVarInfo(OdString(u"vxtestvar")).isNull()) << "a name found before is asked again";
+  // A variable made again under a name looked up before (and not found) is found, and the new
+  // entry, not the old, answers every spelling of the name.
+  OdSysVarInfoPtr again = odFindOrCreateSysVarInfo(OdString(u"VXTESTVAR"));
+  ASSERT_FALSE(again.isNull());
+  EXPECT_EQ(odSysVarInfo(OdString(u"VXTESTVAR")).get(), again.get());
+  EXPECT_EQ(odSysVarInfo(OdString(u"vxtestvar")).get(), again.get());
+  odSysVarDictionary()->remove(OdString(u"VXTESTVAR"));
+  EXPECT_TRUE(odSysVarInfo(OdString(u"VxTestVar")).isNull());
 }
 
 TEST(OdRxInitTest, ErrorsDescribeThemselves)

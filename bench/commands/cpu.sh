@@ -1,0 +1,55 @@
+#!/usr/bin/env bash
+# CPU time of a script command in the whole program beside the command pipeline alone, in the
+# same run. The program ("vexil -nologo -b", offscreen, a fresh home) runs a script of N
+# commands (SETVAR and LINE mixed, as bench/commands/script.sh writes them) and a script of
+# QUIT alone; the difference of their user and system CPU times, over N, is a command's cost.
+# The pipeline's figure is bench_commands' BM_ScriptCommands at 10,000 commands (CPU time).
+# CPU time rather than wall time: the machine may be shared, and a loaded machine stretches
+# wall time but hardly the CPU a run takes. Each figure is the least of RUNS runs.
+# Usage: bench/commands/cpu.sh [BUILD_DIR] [N] [RUNS]
+set -euo pipefail
+root="$(cd "$(dirname "$0")/../.." && pwd)"
+build="${1:-$root/build}"
+n="${2:-20000}"
+runs="${3:-3}"
+program="$build/bin/vexil"
+pipeline="$build/bin/bench_commands"
+[ -x "$program" ] || { echo "cpu.sh: no program at $program" >&2; exit 1; }
+[ -x "$pipeline" ] || { echo "cpu.sh: no pipeline benchmark at $pipeline" >&2; exit 1; }
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+
+# The CPU seconds (user + system) of one run of the program on a script, in a home of its own.
+cpu_of() {
+  local script="$1" home
+  home="$(mktemp -d "$work/home.XXXX")"
+  mkdir -m 700 "$home/run"
+  HOME="$home" XDG_CONFIG_HOME="$home/.config" XDG_DATA_HOME="$home/.local/share" XDG_RUNTIME_DIR="$home/run" \
+    QT_QPA_PLATFORM=offscreen /usr/bin/time -f "%U %S" -o "$work/time" "$program" -nologo -b "$script" \
+    >/dev/null 2>&1 || { echo "cpu.sh: the program failed on $script" >&2; exit 1; }
+  awk '{ printf "%.3f\n", $1 + $2 }' "$work/time"
+  rm -rf "$home"
+}
+
+least() { sort -g | head -1; }
+
+awk -v n="$n" 'BEGIN {
+  for (i = 0; i < n; i++) {
+    if (i % 2 == 0) printf "SETVAR LTSCALE %d\n", 1 + i % 7;
+    else printf "LINE %d,%d @1,1\n\n", i % 1000, int(i / 1000);
+  }
+  print "QUIT"; print "N";
+}' > "$work/bench.scr"
+echo "QUIT" > "$work/empty.scr"
+
+base=$(for _ in $(seq "$runs"); do cpu_of "$work/empty.scr"; done | least)
+whole=$(for _ in $(seq "$runs"); do cpu_of "$work/bench.scr"; done | least)
+floor=$(for _ in $(seq "$runs"); do
+  "$pipeline" --benchmark_filter='BM_ScriptCommands/10000$' --benchmark_format=csv 2>/dev/null |
+    awk -F, '/BM_ScriptCommands\/10000/ { gsub(/"/, "", $0); print $4 / 10000 * 1000 }'
+done | least)
+awk -v n="$n" -v base="$base" -v whole="$whole" -v floor="$floor" 'BEGIN {
+  own = (whole - base) * 1e6 / n;
+  printf "start-up and QUIT alone: %.0f ms CPU; %d commands: %.0f ms CPU\n", base * 1000, n, whole * 1000;
+  printf "a script command in the whole program: %.2f us CPU; in the pipeline alone: %.2f us CPU; ratio %.1f\n",
+         own, floor, own / floor }'
