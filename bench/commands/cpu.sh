@@ -19,15 +19,13 @@ pipeline="$build/bin/bench_commands"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 
+source "$root/bench/common/script_runs.sh"
+
 # The CPU seconds (user + system) of one run of the program on a script, in a home of its own.
 cpu_of() {
-  local script="$1" home
-  home="$(mktemp -d "$work/home.XXXX")"
-  mkdir -m 700 "$home/run"
-  HOME="$home" XDG_CONFIG_HOME="$home/.config" XDG_DATA_HOME="$home/.local/share" XDG_RUNTIME_DIR="$home/run" \
-    QT_QPA_PLATFORM=offscreen /usr/bin/time -f "%U %S" -o "$work/time" "$program" -nologo -b "$script" \
-    >/dev/null 2>&1 || { echo "cpu.sh: the program failed on $script" >&2; exit 1; }
-  awk '{ printf "%.3f\n", $1 + $2 }' "$work/time"
+  local home
+  home="$(new_home "$work")"
+  run_in_home "$program" "$home" "$1" | awk '{ printf "%.3f\n", $2 / 1000 }'
   rm -rf "$home"
 }
 

@@ -50,6 +50,21 @@ protected:
         services.documents.active = &first;
     }
 
+    void TearDown() override { first.script = nullptr; }
+
+    // The window shows the first document, whose script runs (or is about to) and whose
+    // commands are not idle.
+    void ShowScript(CFxCommandWindowImpl& window, bool running)
+    {
+        script.running = running;
+        first.script = &script;
+        first.idle = false;
+        window.SetCurrentDocument(&first);
+        window.show();
+    }
+
+    ScriptState script;
+
     // The window shows the first document while a command waits at the prompt; the line is
     // shown, so that keys reach it.
     void ShowPrompt(CFxCommandWindowImpl& window, const QString& prompt)
@@ -112,12 +127,8 @@ TEST_F(CommandWindow, PrintedTextShowsAsTypedOnEveryWayIntoTheHistory)
         QStringLiteral("<b>not bold</b> \"quoted\" 'single'"),
         QStringLiteral("two  blanks\tand a tab"),
     };
-    ScriptState script;
-    first.script = &script;
-    first.idle = false;
     CFxCommandWindowImpl window(false);
-    window.SetCurrentDocument(&first);
-    window.show();
+    ShowScript(window, false);
     const auto history = [&] { return window.GetOutputWindow()->toPlainText().split(QLatin1Char('\n')); };
     const auto print = [&](CFxDocument* document) {
         for (const QString& line : printed)
@@ -142,7 +153,6 @@ TEST_F(CommandWindow, PrintedTextShowsAsTypedOnEveryWayIntoTheHistory)
     print(&second);
     window.CommandFinished();
     EXPECT_EQ(history().mid(history().size() - printed.size()), printed) << "held while a drawing loads";
-    first.script = nullptr;
 }
 
 // Output of a command the user runs (no script) is painted before OutputText returns, also when
@@ -378,13 +388,8 @@ TEST_F(CommandWindow, TypedTokensAreCutByTheRulesOfTheActiveParser)
 // shown, and output after the script follows them at once.
 TEST_F(CommandWindow, AScriptsOutputIsShownInBatchesWithNothingLost)
 {
-    ScriptState script;
-    script.running = true;
-    first.script = &script;
-    first.idle = false;  // the script's commands run
     CFxCommandWindowImpl window(false);
-    window.SetCurrentDocument(&first);
-    window.show();
+    ShowScript(window, true);
     for (int i = 0; i < 150; ++i)
         window.OutputText(CFxString(QStringLiteral("line %1\n").arg(i)), &first);
     QCoreApplication::processEvents();
@@ -405,20 +410,14 @@ TEST_F(CommandWindow, AScriptsOutputIsShownInBatchesWithNothingLost)
     window.OutputText(CFxString(QStringLiteral("after the script\n")), &first);
     history = window.GetOutputWindow()->toPlainText().split(QLatin1Char('\n'));
     EXPECT_EQ(history.mid(history.size() - 3), QStringList({ "last of the first", "line 150", "after the script" }));
-    first.script = nullptr;
 }
 
 // However many lines a script writes between two turns of the event loop, the history ends
 // with its last 100 in order; a script's prompt and answer, written apart, make one line.
 TEST_F(CommandWindow, AScriptsLastLinesAreKeptInOrderWhateverTheirNumber)
 {
-    ScriptState script;
-    script.running = true;
-    first.script = &script;
-    first.idle = false;
     CFxCommandWindowImpl window(false);
-    window.SetCurrentDocument(&first);
-    window.show();
+    ShowScript(window, true);
     for (const int count : { 201, 99, 1000 }) {
         for (int i = 0; i < count; ++i) {
             window.OutputText(CFxString(QStringLiteral("\nSpecify point <%1>: ").arg(i)), &first);
@@ -432,7 +431,6 @@ TEST_F(CommandWindow, AScriptsLastLinesAreKeptInOrderWhateverTheirNumber)
         for (int k = 0; k < qMin(count, 100); ++k)
             EXPECT_EQ(history[history.size() - 1 - k], QStringLiteral("Specify point <%1>: %1,%1").arg(count - 1 - k)) << count;
     }
-    first.script = nullptr;
 }
 
 // While a script runs longer than a showing's interval the pane shows its newest lines before
@@ -440,13 +438,8 @@ TEST_F(CommandWindow, AScriptsLastLinesAreKeptInOrderWhateverTheirNumber)
 // last 100 lines, each once and in order.
 TEST_F(CommandWindow, ARunningScriptShowsItsNewestLinesAndLosesNone)
 {
-    ScriptState script;
-    script.running = true;
-    first.script = &script;
-    first.idle = false;
     CFxCommandWindowImpl window(false);
-    window.SetCurrentDocument(&first);
-    window.show();
+    ShowScript(window, true);
     int next = 0;
     const auto write = [&](int count) {
         for (const int end = next + count; next < end; ++next)
@@ -473,7 +466,6 @@ TEST_F(CommandWindow, ARunningScriptShowsItsNewestLinesAndLosesNone)
         }
         expectLast100(switchDocuments ? "after another document was shown" : "after the event loop turned");
     }
-    first.script = nullptr;
 }
 
 TEST_F(CommandWindow, ThePromptCannotBeEdited)
