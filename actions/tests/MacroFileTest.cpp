@@ -105,6 +105,23 @@ TEST(MacroFile, ResultBuffersHaveTheirFixedBytes)
   EXPECT_TRUE(CFxActionSaver::ReadResBuf(QByteArray::fromHex("0000139500000005")).isNull());  // length 5 text
 }
 
+TEST(MacroFile, ResultAttributesAreTheBase64OfTheirBytes)
+{
+  // Texts of 0 to 4 characters give 8 to 16 bytes: each of the three paddings, twice.
+  for (const QString& text : {QString(), QStringLiteral("a"), QStringLiteral("ab"), QStringLiteral("abc"),
+                              QStringLiteral("\u00e9\u4e2d\U0001F600")}) {
+    const OdResBufPtr value = OdResBuf::newRb(OdResBuf::kRtString, OdString(text));
+    CFxActionRecordArray records;
+    records.append(Input(6, 5100, value));
+    QDomDocument document;
+    ASSERT_TRUE(bool(document.setContent(CFxActionMacroImpl::ToBytes(CFxString("M"), records))));
+    const QDomElement action = document.documentElement().firstChildElement(QStringLiteral("action"));
+    EXPECT_EQ(action.attribute(QStringLiteral("result")),
+              QString::fromLatin1(CFxActionSaver::WriteResBuf(value).toBase64()))
+      << text.toStdString();
+  }
+}
+
 TEST(MacroFile, AnEmptyMacroIsItsRootAndName)
 {
   const CFxActionMacroImplPtr macro = CFxActionMacroImpl::Create();
