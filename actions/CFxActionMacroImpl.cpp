@@ -248,13 +248,30 @@ namespace {
 class StreamSink : public CFxActionElementSink
 {
 public:
-  StreamSink(QString& text, std::function<void()> whole) : m_text(text), m_whole(std::move(whole)) {}
+  explicit StreamSink(std::function<void()> whole) : m_whole(std::move(whole)) {}
+  // The text written since the last Clear.
+  QStringView Text() const { return QStringView(m_text).first(m_used); }
+  void Clear() { m_used = 0; }
+  void Append(QStringView text) { Put({text}); }
   void Attribute(const QString& name, const QString& value) override
   {
-    if (IsPlain(value))
-      Put({u" ", name, u"=\"", value, u"\""});
-    else
-      Put({u" ", name, u"=\"", Escaped(value), u"\""});
+    // Copied as it is while its characters are plain; otherwise written again, escaped.
+    const qsizetype at = m_used;
+    QChar* out = Grow(name.size() + value.size() + 4);
+    *out++ = QLatin1Char(' ');
+    out = std::copy(name.begin(), name.end(), out);
+    *out++ = QLatin1Char('=');
+    *out++ = QLatin1Char('"');
+    for (const QChar c : value) {
+      const char16_t u = c.unicode();
+      if (u < 0x20 || u > 0x7e || u == u'<' || u == u'>' || u == u'&' || u == u'"') {
+        m_used = at;
+        Put({u" ", name, u"=\"", Escaped(value), u"\""});
+        return;
+      }
+      *out++ = c;
+    }
+    *out = QLatin1Char('"');
   }
   void StartChild(const QString& tag) override
   {
@@ -279,21 +296,25 @@ public:
   bool HasError() const { return m_error; }
 
 private:
-  // The pieces appended to the text in one step (the text grows by doubling).
+  // Room for added characters at the end of the text, which is taken as written (the text's
+  // store grows by doubling and is kept across Clear).
+  QChar* Grow(qsizetype added)
+  {
+    if (m_text.size() < m_used + added)
+      m_text.resize(std::max(m_used + added, 2 * m_text.size()));
+    QChar* out = m_text.data() + m_used;
+    m_used += added;
+    return out;
+  }
+  // The pieces appended to the text in one step.
   void Put(std::initializer_list<QStringView> pieces)
   {
     qsizetype added = 0;
     for (const QStringView piece : pieces)
       added += piece.size();
-    const qsizetype at = m_text.size();
-    if (m_text.capacity() < at + added)
-      m_text.reserve(std::max(at + added, 2 * m_text.capacity()));
-    m_text.resize(at + added);
-    QChar* out = m_text.data() + at;
-    for (const QStringView piece : pieces) {
-      std::copy(piece.begin(), piece.end(), out);
-      out += piece.size();
-    }
+    QChar* out = Grow(added);
+    for (const QStringView piece : pieces)
+      out = std::copy(piece.begin(), piece.end(), out);
   }
   // Four blanks for each level of nesting (a macro nests a few levels; deeper ones are rare).
   QStringView Indent(std::size_t depth)
@@ -304,15 +325,6 @@ private:
       return QStringView(kBlanks, qsizetype(4 * depth));
     m_deepIndent = QString(qsizetype(4 * depth), QLatin1Char(' '));
     return m_deepIndent;
-  }
-  static bool IsPlain(const QString& value)
-  {
-    for (const QChar c : value) {
-      const char16_t u = c.unicode();
-      if (u < 0x20 || u > 0x7e || u == u'<' || u == u'>' || u == u'&' || u == u'"')
-        return false;
-    }
-    return true;
   }
   // The value as the stream writer escapes it in an attribute.
   QString Escaped(const QString& value)
@@ -328,7 +340,8 @@ private:
     return to > from ? scratch.mid(from, to - from) : QString();
   }
 
-  QString& m_text;
+  QString m_text;
+  qsizetype m_used = 0;
   std::function<void()> m_whole;
   std::vector<QString> m_tags;
   QString m_deepIndent;
@@ -359,23 +372,24 @@ bool CFxActionMacroImpl::WriteMacro(QIODevice& device, const CFxString& name, co
   // sees a few large writes in place of one for every name, value and blank.
   constexpr qsizetype kChunk = 128 * 1024;
   bool written = device.write("<?xml version=\"1.0\" encoding=\"UTF-8\"?>") >= 0;
-  QString text;
+  StreamSink* held = nullptr;
   const auto flush = [&] {
-    if (text.isEmpty())
+    if (held->Text().isEmpty())
       return;
-    const QByteArray bytes = text.toUtf8();
+    const QByteArray bytes = held->Text().toUtf8();
     written = written && device.write(bytes) == bytes.size();
-    text.resize(0);
+    held->Clear();
   };
-  StreamSink sink(text, [&] {
-    if (text.size() >= kChunk)
+  StreamSink sink([&] {
+    if (held->Text().size() >= kChunk)
       flush();
   });
+  held = &sink;
   sink.StartChild(QStringLiteral("macro"));
   sink.Attribute(QStringLiteral("name"), name.toQString());
   SaveActionRecords(sink, records);
   sink.EndChild();
-  text += QLatin1Char('\n');
+  sink.Append(u"\n");
   flush();
   return written && !sink.HasError();
 }
