@@ -424,6 +424,28 @@ bool CFxActionMacroImpl::WriteMacroFile(const CFxString& path, const CFxString& 
   return true;
 }
 
+namespace {
+
+// The text as a string; the names and values that every action of a macro file repeats are
+// shared with one string each rather than made anew (a long macro has hundreds of thousands).
+QString Interned(QStringView text)
+{
+  static const QString kCommon[] = {
+      QStringLiteral("action"), QStringLiteral("type"), QStringLiteral("name"), QStringLiteral("mode"),
+      QStringLiteral("return_status"), QStringLiteral("raw_input"), QStringLiteral("result"),
+      QStringLiteral("input"), QStringLiteral("command"), QStringLiteral("selection"),
+      QStringLiteral("interaction"), QStringLiteral("point"), QStringLiteral("data"), QStringLiteral("0"),
+      QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("5100"), QStringLiteral("5000"),
+      QStringLiteral("-5001"), QStringLiteral("-5002"), QStringLiteral("-5005")};
+  if (text.size() <= 13)
+    for (const QString& common : kCommon)
+      if (common.size() == text.size() && common == text)
+        return common;
+  return text.toString();
+}
+
+} // namespace
+
 bool CFxActionMacroImpl::ReadMacroFile(const CFxString& path, QString* error, QStringList* skipped)
 {
   const QString file = path.toQString();
@@ -470,12 +492,12 @@ bool CFxActionMacroImpl::ReadMacroFile(const CFxString& path, QString* error, QS
       } else {
         element = &open.back()->children.emplace_back();
       }
-      element->tag = reader.qualifiedName().toString();
+      element->tag = Interned(reader.qualifiedName());
       element->line = reader.lineNumber();
       const QXmlStreamAttributes attributes = reader.attributes();
       element->attributes.reserve(size_t(attributes.size()));
       for (const QXmlStreamAttribute& attribute : attributes)
-        element->attributes.emplace_back(attribute.qualifiedName().toString(), attribute.value().toString());
+        element->attributes.emplace_back(Interned(attribute.qualifiedName()), Interned(attribute.value()));
       open.push_back(element);
     } else if (token == QXmlStreamReader::EndElement && !open.empty()) {
       open.pop_back();

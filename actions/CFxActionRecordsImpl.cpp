@@ -142,9 +142,39 @@ QString Where(const CFxActionElement& e)
   return QStringLiteral("line %1").arg(e.line);
 }
 
+// The bytes of base64 text as QByteArray::fromBase64 reads it (any character outside the
+// alphabet passed over, padding included), without the Latin-1 copy in between.
 QByteArray FromBase64(const QString& text)
 {
-  return QByteArray::fromBase64(text.toLatin1());
+  QByteArray bytes(text.size() * 3 / 4 + 3, Qt::Uninitialized);
+  char* out = bytes.data();
+  quint32 held = 0;
+  int bits = 0;
+  for (const QChar c : text) {
+    const char16_t u = c.unicode();
+    int digit;
+    if (u >= u'A' && u <= u'Z')
+      digit = u - u'A';
+    else if (u >= u'a' && u <= u'z')
+      digit = u - u'a' + 26;
+    else if (u >= u'0' && u <= u'9')
+      digit = u - u'0' + 52;
+    else if (u == u'+')
+      digit = 62;
+    else if (u == u'/')
+      digit = 63;
+    else
+      continue;
+    held = held << 6 | quint32(digit);
+    bits += 6;
+    if (bits >= 8) {
+      bits -= 8;
+      *out++ = char(held >> bits);
+      held &= (1u << bits) - 1;
+    }
+  }
+  bytes.truncate(out - bytes.constData());
+  return bytes;
 }
 
 } // namespace
@@ -251,6 +281,28 @@ QByteArray CFxActionSaver::WriteResBuf(const OdResBufPtr& given)
 
 OdResBufPtr CFxActionSaver::ReadResBuf(const QByteArray& bytes)
 {
+  // The kinds of a fixed size (nearly all answers) straight from the bytes, as the data stream
+  // reads them; a string through the stream.
+  const auto* data = reinterpret_cast<const uchar*>(bytes.constData());
+  const qsizetype size = bytes.size();
+  if (size < 4)
+    return OdResBufPtr();
+  const auto real = [data](qsizetype at) {
+    const quint64 raw = qFromBigEndian<quint64>(data + at);
+    double value = 0;
+    std::memcpy(&value, &raw, sizeof value);
+    return value;
+  };
+  switch (const qint32 type = qFromBigEndian<qint32>(data)) {
+    case OdResBuf::kRtDouble:
+    case OdResBuf::kRtAngle: return size >= 12 ? OdResBuf::newRb(type, real(4)) : OdResBufPtr();
+    case OdResBuf::kRtPoint3d:
+      return size >= 28 ? OdResBuf::newRb(type, OdGePoint3d(real(4), real(12), real(20))) : OdResBufPtr();
+    case OdResBuf::kRtInt32:
+      return size >= 8 ? OdResBuf::newRb(type, OdInt32(qFromBigEndian<qint32>(data + 4))) : OdResBufPtr();
+    case OdResBuf::kRtString: break;
+    default: break;
+  }
   QDataStream in(bytes);
   in.setVersion(QDataStream::Qt_4_6);
   qint32 type = 0;
