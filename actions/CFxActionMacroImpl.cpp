@@ -248,13 +248,30 @@ namespace {
 class StreamSink : public CFxActionElementSink
 {
 public:
-  StreamSink(QString& text, std::function<void()> whole) : m_text(text), m_whole(std::move(whole)) {}
+  explicit StreamSink(std::function<void()> whole) : m_whole(std::move(whole)) {}
+  // The text written since the last Clear.
+  QStringView Text() const { return QStringView(m_text).first(m_used); }
+  void Clear() { m_used = 0; }
+  void Append(QStringView text) { Put({text}); }
   void Attribute(const QString& name, const QString& value) override
   {
-    if (IsPlain(value))
-      Put({u" ", name, u"=\"", value, u"\""});
-    else
-      Put({u" ", name, u"=\"", Escaped(value), u"\""});
+    // Copied as it is while its characters are plain; otherwise written again, escaped.
+    const qsizetype at = m_used;
+    QChar* out = Grow(name.size() + value.size() + 4);
+    *out++ = QLatin1Char(' ');
+    out = std::copy(name.begin(), name.end(), out);
+    *out++ = QLatin1Char('=');
+    *out++ = QLatin1Char('"');
+    for (const QChar c : value) {
+      const char16_t u = c.unicode();
+      if (u < 0x20 || u > 0x7e || u == u'<' || u == u'>' || u == u'&' || u == u'"') {
+        m_used = at;
+        Put({u" ", name, u"=\"", Escaped(value), u"\""});
+        return;
+      }
+      *out++ = c;
+    }
+    *out = QLatin1Char('"');
   }
   void StartChild(const QString& tag) override
   {
@@ -279,21 +296,25 @@ public:
   bool HasError() const { return m_error; }
 
 private:
-  // The pieces appended to the text in one step (the text grows by doubling).
+  // Room for added characters at the end of the text, which is taken as written (the text's
+  // store grows by doubling and is kept across Clear).
+  QChar* Grow(qsizetype added)
+  {
+    if (m_text.size() < m_used + added)
+      m_text.resize(std::max(m_used + added, 2 * m_text.size()));
+    QChar* out = m_text.data() + m_used;
+    m_used += added;
+    return out;
+  }
+  // The pieces appended to the text in one step.
   void Put(std::initializer_list<QStringView> pieces)
   {
     qsizetype added = 0;
     for (const QStringView piece : pieces)
       added += piece.size();
-    const qsizetype at = m_text.size();
-    if (m_text.capacity() < at + added)
-      m_text.reserve(std::max(at + added, 2 * m_text.capacity()));
-    m_text.resize(at + added);
-    QChar* out = m_text.data() + at;
-    for (const QStringView piece : pieces) {
-      std::copy(piece.begin(), piece.end(), out);
-      out += piece.size();
-    }
+    QChar* out = Grow(added);
+    for (const QStringView piece : pieces)
+      out = std::copy(piece.begin(), piece.end(), out);
   }
   // Four blanks for each level of nesting (a macro nests a few levels; deeper ones are rare).
   QStringView Indent(std::size_t depth)
@@ -304,15 +325,6 @@ private:
       return QStringView(kBlanks, qsizetype(4 * depth));
     m_deepIndent = QString(qsizetype(4 * depth), QLatin1Char(' '));
     return m_deepIndent;
-  }
-  static bool IsPlain(const QString& value)
-  {
-    for (const QChar c : value) {
-      const char16_t u = c.unicode();
-      if (u < 0x20 || u > 0x7e || u == u'<' || u == u'>' || u == u'&' || u == u'"')
-        return false;
-    }
-    return true;
   }
   // The value as the stream writer escapes it in an attribute.
   QString Escaped(const QString& value)
@@ -328,7 +340,8 @@ private:
     return to > from ? scratch.mid(from, to - from) : QString();
   }
 
-  QString& m_text;
+  QString m_text;
+  qsizetype m_used = 0;
   std::function<void()> m_whole;
   std::vector<QString> m_tags;
   QString m_deepIndent;
@@ -359,23 +372,24 @@ bool CFxActionMacroImpl::WriteMacro(QIODevice& device, const CFxString& name, co
   // sees a few large writes in place of one for every name, value and blank.
   constexpr qsizetype kChunk = 128 * 1024;
   bool written = device.write("<?xml version=\"1.0\" encoding=\"UTF-8\"?>") >= 0;
-  QString text;
+  StreamSink* held = nullptr;
   const auto flush = [&] {
-    if (text.isEmpty())
+    if (held->Text().isEmpty())
       return;
-    const QByteArray bytes = text.toUtf8();
+    const QByteArray bytes = held->Text().toUtf8();
     written = written && device.write(bytes) == bytes.size();
-    text.resize(0);
+    held->Clear();
   };
-  StreamSink sink(text, [&] {
-    if (text.size() >= kChunk)
+  StreamSink sink([&] {
+    if (held->Text().size() >= kChunk)
       flush();
   });
+  held = &sink;
   sink.StartChild(QStringLiteral("macro"));
   sink.Attribute(QStringLiteral("name"), name.toQString());
   SaveActionRecords(sink, records);
   sink.EndChild();
-  text += QLatin1Char('\n');
+  sink.Append(u"\n");
   flush();
   return written && !sink.HasError();
 }
@@ -409,6 +423,28 @@ bool CFxActionMacroImpl::WriteMacroFile(const CFxString& path, const CFxString& 
     *size = written;
   return true;
 }
+
+namespace {
+
+// The text as a string; the names and values that every action of a macro file repeats are
+// shared with one string each rather than made anew (a long macro has hundreds of thousands).
+QString Interned(QStringView text)
+{
+  static const QString kCommon[] = {
+      QStringLiteral("action"), QStringLiteral("type"), QStringLiteral("name"), QStringLiteral("mode"),
+      QStringLiteral("return_status"), QStringLiteral("raw_input"), QStringLiteral("result"),
+      QStringLiteral("input"), QStringLiteral("command"), QStringLiteral("selection"),
+      QStringLiteral("interaction"), QStringLiteral("point"), QStringLiteral("data"), QStringLiteral("0"),
+      QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("5100"), QStringLiteral("5000"),
+      QStringLiteral("-5001"), QStringLiteral("-5002"), QStringLiteral("-5005")};
+  if (text.size() <= 13)
+    for (const QString& common : kCommon)
+      if (common.size() == text.size() && common == text)
+        return common;
+  return text.toString();
+}
+
+} // namespace
 
 bool CFxActionMacroImpl::ReadMacroFile(const CFxString& path, QString* error, QStringList* skipped)
 {
@@ -456,12 +492,12 @@ bool CFxActionMacroImpl::ReadMacroFile(const CFxString& path, QString* error, QS
       } else {
         element = &open.back()->children.emplace_back();
       }
-      element->tag = reader.qualifiedName().toString();
+      element->tag = Interned(reader.qualifiedName());
       element->line = reader.lineNumber();
       const QXmlStreamAttributes attributes = reader.attributes();
       element->attributes.reserve(size_t(attributes.size()));
       for (const QXmlStreamAttribute& attribute : attributes)
-        element->attributes.emplace_back(attribute.qualifiedName().toString(), attribute.value().toString());
+        element->attributes.emplace_back(Interned(attribute.qualifiedName()), Interned(attribute.value()));
       open.push_back(element);
     } else if (token == QXmlStreamReader::EndElement && !open.empty()) {
       open.pop_back();

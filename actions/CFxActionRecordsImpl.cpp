@@ -2,6 +2,7 @@
 
 #include <QDataStream>
 #include <QDomDocument>
+#include <QVarLengthArray>
 #include <QtEndian>
 #include <cstring>
 #include <stdexcept>
@@ -29,19 +30,68 @@ constexpr StepKeyword kStepKeywords[] = {
     {7, "_ALL"},  {8, "_LAST"},   {9, "_GROUP"},   {10, "_PREVIOUS"}, {11, "_ADD"},     {12, "_REMOVE"},
 };
 
-void PutInt32(QByteArray& bytes, quint32 value)
+// The bytes of one node, built in place: all but long strings fit in the held part.
+using NodeBytes = QVarLengthArray<char, 64>;
+
+void PutInt32(NodeBytes& bytes, quint32 value)
 {
   const quint32 big = qToBigEndian(value);
   bytes.append(reinterpret_cast<const char*>(&big), 4);
 }
 
-void PutDouble(QByteArray& bytes, double value)
+void PutDouble(NodeBytes& bytes, double value)
 {
   quint64 raw = 0;
   static_assert(sizeof raw == sizeof value);
   std::memcpy(&raw, &value, sizeof raw);
   const quint64 big = qToBigEndian(raw);
   bytes.append(reinterpret_cast<const char*>(&big), 8);
+}
+
+void PutPoint(NodeBytes& bytes, const OdGePoint3d& p)
+{
+  PutInt32(bytes, quint32(qint32(OdResBuf::kRtPoint3d)));
+  PutDouble(bytes, p.x);
+  PutDouble(bytes, p.y);
+  PutDouble(bytes, p.z);
+}
+
+// The bytes in base64 as QByteArray::toBase64 gives them (the standard alphabet, padded with
+// '='), made straight into the text: a macro file holds one for every answer.
+QString Base64Text(const NodeBytes& bytes)
+{
+  static constexpr char kDigits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  const qsizetype size = bytes.size();
+  const auto* in = reinterpret_cast<const unsigned char*>(bytes.constData());
+  QString text((size + 2) / 3 * 4, Qt::Uninitialized);
+  QChar* out = text.data();
+  qsizetype i = 0;
+  for (; i + 2 < size; i += 3) {
+    const quint32 v = quint32(in[i]) << 16 | quint32(in[i + 1]) << 8 | in[i + 2];
+    *out++ = QLatin1Char(kDigits[v >> 18]);
+    *out++ = QLatin1Char(kDigits[(v >> 12) & 63]);
+    *out++ = QLatin1Char(kDigits[(v >> 6) & 63]);
+    *out++ = QLatin1Char(kDigits[v & 63]);
+  }
+  if (i < size) {
+    const bool two = i + 1 < size;
+    const quint32 v = quint32(in[i]) << 16 | (two ? quint32(in[i + 1]) << 8 : 0u);
+    *out++ = QLatin1Char(kDigits[v >> 18]);
+    *out++ = QLatin1Char(kDigits[(v >> 12) & 63]);
+    *out++ = two ? QLatin1Char(kDigits[(v >> 6) & 63]) : QLatin1Char('=');
+    *out++ = QLatin1Char('=');
+  }
+  return text;
+}
+
+void PutResBuf(NodeBytes& bytes, const OdResBufPtr& given);
+
+// The text of a node as a macro file keeps it.
+QString ResBufText(const OdResBufPtr& node)
+{
+  NodeBytes bytes;
+  PutResBuf(bytes, node);
+  return Base64Text(bytes);
 }
 
 // The text of a number as QString::number gives it; the modes and statuses a macro repeats
@@ -92,9 +142,39 @@ QString Where(const CFxActionElement& e)
   return QStringLiteral("line %1").arg(e.line);
 }
 
+// The bytes of base64 text as QByteArray::fromBase64 reads it (any character outside the
+// alphabet passed over, padding included), without the Latin-1 copy in between.
 QByteArray FromBase64(const QString& text)
 {
-  return QByteArray::fromBase64(text.toLatin1());
+  QByteArray bytes(text.size() * 3 / 4 + 3, Qt::Uninitialized);
+  char* out = bytes.data();
+  quint32 held = 0;
+  int bits = 0;
+  for (const QChar c : text) {
+    const char16_t u = c.unicode();
+    int digit;
+    if (u >= u'A' && u <= u'Z')
+      digit = u - u'A';
+    else if (u >= u'a' && u <= u'z')
+      digit = u - u'a' + 26;
+    else if (u >= u'0' && u <= u'9')
+      digit = u - u'0' + 52;
+    else if (u == u'+')
+      digit = 62;
+    else if (u == u'/')
+      digit = 63;
+    else
+      continue;
+    held = held << 6 | quint32(digit);
+    bits += 6;
+    if (bits >= 8) {
+      bits -= 8;
+      *out++ = char(held >> bits);
+      held &= (1u << bits) - 1;
+    }
+  }
+  bytes.truncate(out - bytes.constData());
+  return bytes;
 }
 
 } // namespace
@@ -142,11 +222,12 @@ OdResBufPtr CopyResBuf(const OdResBuf* node)
   return copy;
 }
 
-QByteArray CFxActionSaver::WriteResBuf(const OdResBufPtr& given)
+namespace {
+
+void PutResBuf(NodeBytes& bytes, const OdResBufPtr& given)
 {
-  QByteArray bytes;
   if (given.isNull())
-    return bytes;
+    return;
   // The values of the tool-bar controls have no layout of their own in the file: a lineweight
   // (5003) or colour (5011) goes as the long it replays as, a layer, linetype or style (an
   // object id, meaningless in another drawing or session) as its name. Read back, each replays
@@ -187,11 +268,41 @@ QByteArray CFxActionSaver::WriteResBuf(const OdResBufPtr& given)
     case OdResBuf::kRtInt32: PutInt32(bytes, quint32(qint32(node->getInt32()))); break;
     default: break;
   }
-  return bytes;
+}
+
+} // namespace
+
+QByteArray CFxActionSaver::WriteResBuf(const OdResBufPtr& given)
+{
+  NodeBytes bytes;
+  PutResBuf(bytes, given);
+  return QByteArray(bytes.constData(), bytes.size());
 }
 
 OdResBufPtr CFxActionSaver::ReadResBuf(const QByteArray& bytes)
 {
+  // The kinds of a fixed size (nearly all answers) straight from the bytes, as the data stream
+  // reads them; a string through the stream.
+  const auto* data = reinterpret_cast<const uchar*>(bytes.constData());
+  const qsizetype size = bytes.size();
+  if (size < 4)
+    return OdResBufPtr();
+  const auto real = [data](qsizetype at) {
+    const quint64 raw = qFromBigEndian<quint64>(data + at);
+    double value = 0;
+    std::memcpy(&value, &raw, sizeof value);
+    return value;
+  };
+  switch (const qint32 type = qFromBigEndian<qint32>(data)) {
+    case OdResBuf::kRtDouble:
+    case OdResBuf::kRtAngle: return size >= 12 ? OdResBuf::newRb(type, real(4)) : OdResBufPtr();
+    case OdResBuf::kRtPoint3d:
+      return size >= 28 ? OdResBuf::newRb(type, OdGePoint3d(real(4), real(12), real(20))) : OdResBufPtr();
+    case OdResBuf::kRtInt32:
+      return size >= 8 ? OdResBuf::newRb(type, OdInt32(qFromBigEndian<qint32>(data + 4))) : OdResBufPtr();
+    case OdResBuf::kRtString: break;
+    default: break;
+  }
   QDataStream in(bytes);
   in.setVersion(QDataStream::Qt_4_6);
   qint32 type = 0;
@@ -528,7 +639,7 @@ bool CFxUserInteractionImpl::Write(CFxActionElementSink& action) const
   if (!m_rawInput.isEmpty())
     action.Attribute(QStringLiteral("raw_input"), m_rawInput.toQString());
   if (!m_result.isNull())
-    action.Attribute(QStringLiteral("result"), QString::fromLatin1(WriteResBuf(m_result).toBase64()));
+    action.Attribute(QStringLiteral("result"), ResBufText(m_result));
   return true;
 }
 
@@ -639,14 +750,15 @@ bool CFxUserSelectionImpl::Write(CFxActionElementSink& action) const
   action.Attribute(QStringLiteral("mode"), NumberText(m_mode));
   action.Attribute(QStringLiteral("return_status"), NumberText(m_status));
   if (!m_result.isNull())
-    action.Attribute(QStringLiteral("result"), QString::fromLatin1(WriteResBuf(m_result).toBase64()));
+    action.Attribute(QStringLiteral("result"), ResBufText(m_result));
   for (unsigned i = 0; i < m_stepModes.size(); ++i) {
     action.StartChild(QStringLiteral("interaction"));
     action.Attribute(QStringLiteral("mode"), QString::number(m_stepModes[i]));
     for (const OdGePoint3d& p : m_stepPoints[i]) {
       action.StartChild(QStringLiteral("point"));
-      action.Attribute(QStringLiteral("data"),
-                       QString::fromLatin1(WriteResBuf(OdResBuf::newRb(OdResBuf::kRtPoint3d, p)).toBase64()));
+      NodeBytes bytes;
+      PutPoint(bytes, p);
+      action.Attribute(QStringLiteral("data"), Base64Text(bytes));
       action.EndChild();
     }
     action.EndChild();

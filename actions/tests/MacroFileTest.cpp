@@ -101,8 +101,55 @@ TEST(MacroFile, ResultBuffersHaveTheirFixedBytes)
   // Bytes cut short are no value, not zeros.
   const QByteArray point = CFxActionSaver::WriteResBuf(Point(1, 2, 3));
   EXPECT_TRUE(CFxActionSaver::ReadResBuf(point.left(20)).isNull());
+  for (const OdResBufPtr& v : values) {
+    const QByteArray whole = CFxActionSaver::WriteResBuf(v);
+    if (whole.size() > 4)
+      EXPECT_TRUE(CFxActionSaver::ReadResBuf(whole.chopped(1)).isNull()) << v->restype();
+    EXPECT_TRUE(CFxActionSaver::ReadResBuf(whole.left(3)).isNull()) << v->restype();
+  }
   EXPECT_TRUE(CFxActionSaver::ReadResBuf(QByteArray()).isNull());
   EXPECT_TRUE(CFxActionSaver::ReadResBuf(QByteArray::fromHex("0000139500000005")).isNull());  // length 5 text
+}
+
+TEST(MacroFile, ResultAttributesAreTheBase64OfTheirBytes)
+{
+  // Texts of 0 to 4 characters give 8 to 16 bytes: each of the three paddings, twice.
+  for (const QString& text : {QString(), QStringLiteral("a"), QStringLiteral("ab"), QStringLiteral("abc"),
+                              QStringLiteral("\u00e9\u4e2d\U0001F600")}) {
+    const OdResBufPtr value = OdResBuf::newRb(OdResBuf::kRtString, OdString(text));
+    CFxActionRecordArray records;
+    records.append(Input(6, 5100, value));
+    QDomDocument document;
+    ASSERT_TRUE(bool(document.setContent(CFxActionMacroImpl::ToBytes(CFxString("M"), records))));
+    const QDomElement action = document.documentElement().firstChildElement(QStringLiteral("action"));
+    EXPECT_EQ(action.attribute(QStringLiteral("result")),
+              QString::fromLatin1(CFxActionSaver::WriteResBuf(value).toBase64()))
+      << text.toStdString();
+  }
+}
+
+TEST(MacroFile, ResultsReadPastCharactersOutsideTheAlphabet)
+{
+  // Blanks, a line break, padding in the middle and a non-Latin character are passed over, as
+  // Qt's own decoder does.
+  const QString clean = QStringLiteral("AAATkT/wAAAAAAAAQAAAAAAAAABACAAAAAAAAA==");
+  for (const QString& text : {clean, QStringLiteral(" AAATkT/w AAAAAAAA\nQAAAAAAAAABACAAAAAAAAA=="),
+                              QStringLiteral("AAATkT/w=AAAAAAAAQAA\u00e9AAAAAAABAC\u4e2dAAAAAAAAA")}) {
+    EXPECT_EQ(QByteArray::fromBase64(text.toLatin1()), QByteArray::fromBase64(clean.toLatin1()));
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("a.am"));
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("<macro name='x'><action type='input' mode='0' return_status='5100' result='" + text.toUtf8() +
+            "'/></macro>");
+    f.close();
+    const CFxActionMacroImplPtr macro = CFxActionMacroImpl::Create();
+    ASSERT_TRUE(macro->ReadMacroFile(CFxString(path), nullptr, nullptr)) << text.toStdString();
+    const auto* input = dynamic_cast<const CFxUserInteraction*>(macro->GetAction(0));
+    ASSERT_NE(input, nullptr);
+    ASSERT_FALSE(input->GetResult().isNull()) << text.toStdString();
+    EXPECT_TRUE(input->GetResult()->isEqualTo(Point(1, 2, 3).get())) << text.toStdString();
+  }
 }
 
 TEST(MacroFile, AnEmptyMacroIsItsRootAndName)

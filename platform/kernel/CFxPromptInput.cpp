@@ -1,5 +1,6 @@
 #include "CFxPromptInput.h"
 
+#include <cmath>
 #include <unordered_set>
 
 #include "CFxCommandContext.h"
@@ -67,7 +68,13 @@ bool CFxPromptInput::NextText(CFxCommandContext* context, QString& text, bool& c
   if (!NextAnswer(context, answer))
     return false;
   const int type = answer->restype();
-  auto number = [](double v) { return QString::number(v, 'g', 17); };
+  // As QString::number(v, 'g', 17) gives it; a whole number (most typed and picked values) is
+  // written as the integer it is, which gives the same text at a small part of the cost.
+  auto number = [](double v) {
+    if (v != 0 && v == std::trunc(v) && std::abs(v) < 1e15)
+      return QString::number(qint64(v));
+    return QString::number(v, 'g', 17);
+  };
   if (OdDxfCode::isText(type)) {
     text = answer->getString().qstr();
   } else if (type == OdResBuf::kRtPoint3d || type == OdResBuf::kRtPoint2d) {
