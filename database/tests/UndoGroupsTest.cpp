@@ -8,7 +8,7 @@
 #include "DrawingCommands.h"
 #include "OdDbDwgFiler.h"
 #include "CFxDocument.h"
-#include "CFxDocumentInput.h"
+#include "PickfirstInput.h"
 #include "CFxDocumentManager.h"
 #include "CFxDrawingView.h"
 #include "OdDbBlockTableRecord.h"
@@ -301,22 +301,11 @@ struct ShownView : CFxDrawingView
   double height = 10;
 };
 
-struct Pickfirst : CFxDocumentInput
-{
-  OdDbUserIO* UserIO() override { return nullptr; }
-  void AddInputContextReactor(CFxInputContextReactor*) override {}
-  void RemoveInputContextReactor(CFxInputContextReactor*) override {}
-  bool LocalKeyword(const QString&, QString&) const override { return false; }
-  std::vector<OdDbObjectId> GetPickfirstIds() const override { return ids; }
-  void SetPickfirst(const std::vector<OdDbObjectId>& set) override { ids = set; }
-  std::vector<OdDbObjectId> ids;
-};
-
 struct ViewDocument : CFxDocument
 {
   CFxDatabase* db = nullptr;
   ShownView view;
-  Pickfirst input;
+  PickfirstInput input;
   CFxDatabase* GetFxDatabase() override { return db; }
   CFxInputPointManager* GetInputPointManager() override { return nullptr; }
   QWidget* GetDocumentWindow() override { return nullptr; }

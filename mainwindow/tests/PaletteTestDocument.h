@@ -3,20 +3,8 @@
 // database class and a pickfirst set given by the test.
 #include <vector>
 
-#include "CFxDocumentInput.h"
+#include "PickfirstInput.h"
 #include "MainWindowTestServices.h"
-
-class PaletteInput : public CFxDocumentInput
-{
-public:
-  OdDbUserIO* UserIO() override { return nullptr; }
-  void AddInputContextReactor(CFxInputContextReactor*) override {}
-  void RemoveInputContextReactor(CFxInputContextReactor*) override {}
-  bool LocalKeyword(const QString&, QString&) const override { return false; }
-  std::vector<OdDbObjectId> GetPickfirstIds() const override { return ids; }
-  void SetPickfirst(const std::vector<OdDbObjectId>& set) override { ids = set; }
-  std::vector<OdDbObjectId> ids;
-};
 
 class PaletteDocument : public FakeDocument
 {
@@ -24,5 +12,5 @@ public:
   CFxDatabase* GetFxDatabase() override { return db; }
   CFxDocumentInput* GetDocumentInput() override { return &input; }
   CFxDatabase* db = nullptr;
-  PaletteInput input;
+  PickfirstInput input;
 };
