@@ -2,6 +2,7 @@
 #include "OdEdException.h"
 #include "OdRxDictionary.h"
 #include "OdRxObjectImpl.h"
+#include "OdRxSystemRegistry.h"
 #include <QHash>
 #include <QRecursiveMutex>
 #include <vector>
@@ -371,8 +372,17 @@ private:
 
 OdEdCommandStack* odedRegCmds()
 {
-  OdRxObjectPtr obj = odrxSysRegistry()->getAt(ODED_COMMAND_STACK_KEY);
-  return dynamic_cast<OdEdCommandStack*>(obj.get()); // the registry holds the reference
+  // Asked for by every command looked up and run: each thread keeps what it found until a
+  // dictionary changes, as odedEditor does.
+  thread_local OdUInt32 seen = ~OdUInt32(0);
+  thread_local OdEdCommandStack* stack = nullptr;
+  const OdUInt32 changes = odrxDictionaryChanges();
+  if (changes != seen) {
+    OdRxObjectPtr obj = odrxSysRegistry()->getAt(ODED_COMMAND_STACK_KEY);
+    stack = dynamic_cast<OdEdCommandStack*>(obj.get()); // the registry holds the reference
+    seen = changes;
+  }
+  return stack;
 }
 
 OdEdCommandPtr odedFireUnknownCommand(const OdString& commandName, OdEdCommandContext* context)
