@@ -5,6 +5,7 @@
 #include "OdRxSystemRegistry.h"
 #include <QHash>
 #include <QRecursiveMutex>
+#include <QVarLengthArray>
 #include <vector>
 
 ODRX_NO_CONS_DEFINE_MEMBERS(OdEdCommand, OdRxObject)
@@ -19,13 +20,28 @@ namespace {
 QString nameKey(const OdString& name)
 {
   const QString& text = name.qstr();
+  // Names are mostly ASCII: those without capitals are their own key, the others are lowered
+  // in one pass.
+  bool ascii = true;
+  bool lower = true;
+  for (const QChar c : text) {
+    ascii = ascii && c.unicode() < 0x80;
+    lower = lower && !(c.unicode() >= u'A' && c.unicode() <= u'Z');
+  }
+  if (ascii && lower)
+    return text;
+  if (ascii) {
+    QString key(text.size(), Qt::Uninitialized);
+    QChar* out = key.data();
+    for (const QChar c : text)
+      *out++ = QChar(c.unicode() >= u'A' && c.unicode() <= u'Z' ? c.unicode() + 32 : c.unicode());
+    return key;
+  }
   QString key;
   key.reserve(text.size());
   for (qsizetype i = 0; i < text.size(); ++i) {
     const QChar c = text.at(i);
-    if (c.unicode() < 0x80) {
-      key += QChar(c.unicode() >= u'A' && c.unicode() <= u'Z' ? c.unicode() + 32 : c.unicode());
-    } else if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
+    if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
       const char32_t folded = QChar::toCaseFolded(QChar::surrogateToUcs4(c, text.at(i + 1)));
       key += QChar(QChar::highSurrogate(folded));
       key += QChar(QChar::lowSurrogate(folded));
@@ -67,6 +83,7 @@ public:
       if (r.get() == reactor)
         return;
     m_reactors.emplace_back(reactor);
+    ++m_reactorChanges;
   }
 
   void removeReactor(OdEdCommandStackReactor* reactor) override
@@ -77,6 +94,7 @@ public:
       if (it->get() == reactor) {
         keep = *it;
         m_reactors.erase(it);
+        ++m_reactorChanges;
         break;
       }
     }
@@ -290,6 +308,7 @@ public:
     m_groups.clear();
     m_indexed = false;
     m_reactors.clear();
+    ++m_reactorChanges;
   }
 
 private:
@@ -344,18 +363,25 @@ private:
   }
 
   // Notifies from a snapshot under the re-entrant lock; a reactor removed before its turn is
-  // skipped.
+  // skipped. Every command run fires twice: the snapshot is made without the heap, and the
+  // reactors are looked for only when the list changed meanwhile.
   template <class F>
   void fire(F f)
   {
     QMutexLocker lock(&m_mutex);
-    const std::vector<OdEdCommandStackReactorPtr> snapshot = m_reactors;
+    if (m_reactors.empty())
+      return;
+    const QVarLengthArray<OdEdCommandStackReactorPtr, 32> snapshot(m_reactors.begin(), m_reactors.end());
+    const quint64 changes = m_reactorChanges;
     for (const auto& r : snapshot) {
-      bool registered = false;
-      for (const auto& cur : m_reactors)
-        registered = registered || cur.get() == r.get();
-      if (registered)
-        f(r.get());
+      if (m_reactorChanges != changes) {
+        bool registered = false;
+        for (const auto& cur : m_reactors)
+          registered = registered || cur.get() == r.get();
+        if (!registered)
+          continue;
+      }
+      f(r.get());
     }
   }
 
@@ -365,6 +391,7 @@ private:
   QHash<QString, std::vector<Indexed>> m_index;
   bool m_indexed = false;
   std::vector<OdEdCommandStackReactorPtr> m_reactors;
+  quint64 m_reactorChanges = 0; // reactors added or removed
   mutable QRecursiveMutex m_mutex;
 };
 
