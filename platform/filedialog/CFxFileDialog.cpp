@@ -1,6 +1,7 @@
 #include "CFxFileDialog.h"
 
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QWidget>
 
 namespace {
@@ -42,8 +43,13 @@ QStringList runDialog(void* parent, int type, const CFxString& caption,
   } else {
     dialog.setFileMode(multiple ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
   }
-  if (!initialFile.isEmpty())
-    dialog.selectFile(initialFile.toQString());
+  // A folder given as the initial file (".": the working folder) is where the dialog starts,
+  // with no name filled in: selected, its own name would stand in the name field.
+  const QString initial = initialFile.toQString();
+  if (!initial.isEmpty() && QFileInfo(initial).isDir())
+    dialog.setDirectory(initial);
+  else if (!initial.isEmpty())
+    dialog.selectFile(initial);
   if (dialog.exec() != QDialog::Accepted)
     return {};
   if (filterIndex && !filters.isEmpty())
