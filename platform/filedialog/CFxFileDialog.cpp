@@ -75,7 +75,14 @@ QStringList CFxFileDialog::NameFilters(const CFxString& filter)
   for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
     QString patterns = parts.at(i + 1);
     patterns.replace(QLatin1Char(';'), QLatin1Char(' '));
-    result << QStringLiteral("%1 (%2)").arg(parts.at(i).trimmed(), patterns.simplified());
+    patterns = patterns.simplified();
+    const QString description = parts.at(i).trimmed();
+    // A description that shows its patterns already ("Drawing (*.dxf)") is not given them twice.
+    QString shown = description;
+    shown.replace(QLatin1Char(';'), QLatin1Char(' '));
+    const bool showsThem = shown.simplified().endsWith(QStringLiteral("(%1)").arg(patterns));
+    const QString name = showsThem ? description.left(description.lastIndexOf(QLatin1Char('('))).trimmed() : description;
+    result << QStringLiteral("%1 (%2)").arg(name, patterns);
   }
   return result;
 }

@@ -65,6 +65,11 @@ TEST(CFxFileDialog, FilterTextsBecomeNameFilters)
   EXPECT_EQ(CFxFileDialog::NameFilters(CFxString(QStringLiteral("Drawing|*.dwg|Both&*.dwg;*.dxf"))),
             QStringList({QStringLiteral("Drawing (*.dwg)"), QStringLiteral("Both (*.dwg *.dxf)")}));
   EXPECT_TRUE(CFxFileDialog::NameFilters(CFxString()).isEmpty());
+  // A description that shows its patterns keeps them once.
+  EXPECT_EQ(CFxFileDialog::NameFilters(CFxString(QStringLiteral("DXF drawing (*.dxf)|*.dxf|Both (*.a;*.b)|*.a;*.b"))),
+            QStringList({QStringLiteral("DXF drawing (*.dxf)"), QStringLiteral("Both (*.a *.b)")}));
+  EXPECT_EQ(CFxFileDialog::NameFilters(CFxString(QStringLiteral("Plan (new)|*.dxf"))),
+            QStringList({QStringLiteral("Plan (new) (*.dxf)")}));
   // A description without patterns is dropped, not turned into a broken filter.
   EXPECT_EQ(CFxFileDialog::NameFilters(CFxString(QStringLiteral("A|*.a|B"))).size(), 1);
 }
