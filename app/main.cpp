@@ -31,6 +31,7 @@
 #include "CFxUtils.h"
 #include "FxKernel.h"
 #include "CFxApplicationCrash.h"
+#include "CFxFontPreload.h"
 #include "LoadTranslations.h"
 #include "ShowSplashScreen.h"
 #include "SplitCommandLine.h"
@@ -90,6 +91,8 @@ int main(int argc, char** argv)
     }
 
     int result = 0;
+    // The font configuration is read beside the start-up; the main window's text waits for it.
+    auto fonts = std::make_unique<CFxFontPreload>();
     fxInit();
     auto extendedApi = std::make_unique<CFxExtendedApiModule>();
     auto mfcBridge = std::make_unique<CFxMFCUIImpl>();
@@ -184,6 +187,7 @@ int main(int argc, char** argv)
     if (!earlyEnd) {
         {
             CFxIncrementalTimerHelper t("main: pMainWindow", true, true, false);
+            fonts->Wait();
             mainWindow = std::make_unique<CFxMainWindowImpl>();
             app->MainWindowCreated(mainWindow.get());
             QObject::connect(app.get(), &CFxSingleApplication::messageReceived, mainWindow.get(),
