@@ -32,6 +32,8 @@
 #include "FxKernel.h"
 #include "CFxApplicationCrash.h"
 #include "CFxFontPreload.h"
+#include "CFxModulePreload.h"
+#include "CFxStartupModules.h"
 #include "LoadTranslations.h"
 #include "ShowSplashScreen.h"
 #include "SplitCommandLine.h"
@@ -125,6 +127,10 @@ int main(int argc, char** argv)
 
     if (switches.IsPerfMon())
         CFxIncrementalTimerManager::enable(true);
+    // The start-up's modules are mapped beside the start-up; the engine's linker loads them in
+    // their turn as before, then the preload lets them go.
+    auto modules = std::make_unique<CFxModulePreload>(
+        CFxStartupModules::StartupFiles(QCoreApplication::applicationDirPath()));
 
     {
         CFxIncrementalTimerHelper t("main: application.initialize", true, true, false);
@@ -181,6 +187,7 @@ int main(int argc, char** argv)
         // Macros and LISP expressions sent as command strings reach their languages.
         CFxCommandLanguages::Install();
     }
+    modules->Release();
 
     std::unique_ptr<CFxMainWindowImpl> mainWindow;
     const bool earlyEnd = services.IsExiting();
