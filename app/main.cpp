@@ -24,6 +24,7 @@
 #include "CFxProfile.h"
 #include "CFxProfileManager.h"
 #include "CFxUI.h"
+#include "CFxUIImpl.h"
 #include "CFxIncrementalTimerHelper.h"
 #include "CFxIncrementalTimerManager.h"
 #include "CFxResources.h"
@@ -176,6 +177,9 @@ int main(int argc, char** argv)
         CFxIncrementalTimerHelper t("main: InitializeDWGDirect", true, true, false);
         app->InitializeServices(extendedApi.get(), mfcBridge.get(), lisp.get());
     }
+    // The customisation files are parsed beside the making of the main window, which loads them.
+    if (!services.IsExiting())
+        services.GetUIImpl()->PrefetchStartupMenu();
     UseCustomAssert(true);
 
     {
