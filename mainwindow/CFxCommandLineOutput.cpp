@@ -9,19 +9,19 @@ QString CFxCommandLineOutput::Escape(const QString& plain)
 
 namespace {
 
-// Appends plain text escaped: text without characters to escape (nearly all) goes in as it is
-// (a whole string shared when nothing precedes it).
+// Appends plain text escaped, in place: text without characters to escape (nearly all) goes in
+// as it is (a whole string shared when nothing precedes it).
 void appendEscaped(QString& to, QStringView plain)
 {
-    if (CFxHtmlText::NeedsEscaping(plain))
-        to += plain.toString().toHtmlEscaped();
-    else
-        to += plain;
+    CFxHtmlText::AppendEscaped(to, plain);
 }
 
 void appendEscaped(QString& to, const QString& plain)
 {
-    to += CFxHtmlText::Escaped(plain);
+    if (to.isNull() && !CFxHtmlText::NeedsEscaping(plain))
+        to = plain;
+    else
+        CFxHtmlText::AppendEscaped(to, plain);
 }
 
 } // namespace
