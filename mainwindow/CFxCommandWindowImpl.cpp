@@ -117,8 +117,13 @@ bool isSimplified(const QString& text)
 {
     bool afterSpace = true;   // no white space at the start either
     for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u > u' ' && u < 0x7f) {   // printable ASCII, the most of every line
+            afterSpace = false;
+            continue;
+        }
         const bool space = c.isSpace();
-        if (space && (afterSpace || c != QLatin1Char(' ')))
+        if (space && (afterSpace || u != u' '))
             return false;
         afterSpace = space;
     }
@@ -315,13 +320,14 @@ void CFxCommandWindowImpl::OutputText(const CFxString& text, CFxDocument* docume
         return;
     CFxCommandLineState& state = StateOf(document);
     const int heightBefore = m_inputHeight;
-    // The default prompt's text is read only when it can be shown: while no command runs.
+    // The default prompt's text is read only when it is shown: while no command runs, on an
+    // empty command line or after output.
     const bool idle = !document || !document->IsCommandActive();
     // Nothing written while a command runs (the echo of an empty answer) changes no line.
     if (text.isEmpty() && !idle && document == m_currentDocument && IsScriptRunning(document))
         return;
-    const QStringList lines = CFxCommandLineOutput::Write(
-        state, text.toQString(), idle, idle ? CFxVariables::GetText(u"CMDLNTEXT") : QString());
+    const QStringList lines = CFxCommandLineOutput::WriteAsking(state, text.toQString(), idle,
+                                                                [] { return CFxVariables::GetText(u"CMDLNTEXT"); });
     if (document == m_currentDocument && !state.outputHeld && !m_isTextWindow && IsScriptRunning(document)) {
         BatchLines(lines);
         return;
