@@ -154,21 +154,24 @@ bool CFxDrawingSaver::save(const CFxFileData* target, bool noBackup)
 
   // 1. A read-only drawing is never saved over itself. Its read-only flag changes only after
   // a save under another name has succeeded.
+  // Refused before anything is written: the user is told why, as for a save that fails later.
+  const auto refuse = [this](const QString& why) {
+    m_error = why;
+    if (CFxSystemServices* services = GetFxSystemServices())
+      services->PrintLine(CFxString(m_error), nullptr);
+    return false;
+  };
   if (own->IsReadOnly()) {
-    if (!target || samePath(own->GetPath().toQString(), target->GetPath().toQString())) {
-      m_error = tr("%1 is read-only.").arg(own->GetPath().toQString());
-      return false;
-    }
+    if (!target || samePath(own->GetPath().toQString(), target->GetPath().toQString()))
+      return refuse(tr("%1 is read-only.").arg(own->GetPath().toQString()));
   }
 
   // 2. The descriptor of this save.
   std::unique_ptr<CFxFileData> saveData(CFxFileData::Create(CFxString()));
   saveData->CopyFrom(target ? *target : *own);
   const QString savePath = saveData->GetPath().toQString();
-  if (savePath.isEmpty()) {
-    m_error = tr("The drawing has no file name to be saved under.");
-    return false;
-  }
+  if (savePath.isEmpty())
+    return refuse(tr("The drawing has no file name to be saved under."));
 
   // 3. Our own lock would keep us from replacing the file.
   const bool hadLock = own->IsLocked();

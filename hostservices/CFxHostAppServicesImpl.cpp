@@ -910,6 +910,15 @@ short CFxHostAppServicesImpl::computeValue(CFxAppVar::TagVPMAXIMIZEDSTATE) const
 // The drawing area's size in device pixels; with no drawing open, the stored value.
 OdGePoint2d CFxHostAppServicesImpl::computeValue(CFxAppVar::TagSCREENSIZE) const
 {
+  CFxSystemServices* services = GetFxSystemServices();
+  CFxDocumentManager* documents = services ? services->GetDocumentManager() : nullptr;
+  CFxDocument* active = documents ? documents->GetActiveDocument() : nullptr;
+  if (const QWidget* view = active ? active->GetViewWidget() : nullptr) {
+    const qreal ratio = view->devicePixelRatioF();
+    const QSize pixels(qRound(view->width() * ratio), qRound(view->height() * ratio));
+    if (pixels.width() > 0 && pixels.height() > 0)
+      return OdGePoint2d(pixels.width(), pixels.height());
+  }
   return m_varSCREENSIZE.m_value;
 }
 

@@ -923,6 +923,15 @@ void CFxCommandWindowImpl::showEvent(QShowEvent* e)
     QCoreApplication::postEvent(GetFxAutoUpdateManager(), new QEvent(QEvent::Type(EVENT_AUTO_UPDATE)));
 }
 
+void CFxCommandWindowImpl::hideEvent(QHideEvent* e)
+{
+    QWidget::hideEvent(e);
+    // The text window shows the docked window's history and laid it out at its own width:
+    // once it is gone the docked window's lines fill its width again.
+    if (m_isTextWindow && m_mainWindow && m_mainWindow->m_output->isVisible())
+        m_mainWindow->m_output->WrapToOwnWidth();
+}
+
 void CFxCommandWindowImpl::paintEvent(QPaintEvent* e)
 {
     WriteHeldLines();

@@ -28,6 +28,15 @@ void CFxOutputWindow::SetWordWrap()
     setLineWrapMode(QTextEdit::WidgetWidth);
 }
 
+void CFxOutputWindow::WrapToOwnWidth()
+{
+    if (lineWrapMode() != QTextEdit::WidgetWidth)
+        return;
+    // Setting the mode again is what has the editor lay its text out at its width.
+    setLineWrapMode(QTextEdit::NoWrap);
+    setLineWrapMode(QTextEdit::WidgetWidth);
+}
+
 int CFxOutputWindow::GetVisibleLineCount() const
 {
     const double spacing = QFontMetricsF(font()).lineSpacing();

@@ -16,6 +16,9 @@ public:
     QWidget* GetInputWidget() const { return m_input; }
     // Lines wrap at the widget's width.
     void SetWordWrap();
+    // Lays the text out again at this window's own width: another window showing the same text
+    // (the text window) lays it out at its width.
+    void WrapToOwnWidth();
     // The number of whole lines the pane can show.
     int GetVisibleLineCount() const;
 

@@ -232,7 +232,11 @@ TEST_F(Saving, VetoLeavesEverythingAsItWas)
 TEST_F(Saving, ReadOnlyDrawing)
 {
   db->GetFileData()->SetReadOnly(true);
+  fakeServices().printed.clear();
   EXPECT_FALSE(db->Save(nullptr, true));
+  // The refusal says why.
+  ASSERT_EQ(fakeServices().printed.size(), 1);
+  EXPECT_TRUE(fakeServices().printed.first().contains(QLatin1String("is read-only"))) << qPrintable(fakeServices().printed.first());
   std::unique_ptr<CFxFileData> same(CFxFileData::Create(CFxString(QDir::toNativeSeparators(dir.path() + "//PLAN.DXF"))));
   EXPECT_FALSE(db->Save(same.get(), true));
   EXPECT_FALSE(QFile::exists(target));

@@ -3,6 +3,9 @@
 #include "HostServicesFixture.h"
 #include "CFxMainFrame.h"
 #include "CFxSystemServicesFake.h"
+#include <QWidget>
+#include "CFxDocumentManager.h"
+#include "CFxDocument.h"
 #include "CFxUI.h"
 #include "CFxDatabaseImpl.h"
 #include "CFxUndoControllerImpl.h"
@@ -211,6 +214,40 @@ TEST_F(HostServicesTest, WindowStateVariablesReadTheWindowAsItIsNow)
     EXPECT_EQ(hs().getOPMSTATE(), r.palette);
     EXPECT_EQ(hs().getCLEANSCREENSTATE(), r.clean ? 1 : 0);
   }
+  SetFxSystemServices(before);
+}
+
+// SCREENSIZE is the size in pixels of the active drawing's view, as it is now.
+TEST_F(HostServicesTest, ScreensizeIsTheActiveViewsSizeInPixels)
+{
+  class ViewDocument : public CFxDocument
+  {
+  public:
+    CFxDatabase* GetFxDatabase() override { return nullptr; }
+    CFxInputPointManager* GetInputPointManager() override { return nullptr; }
+    QWidget* GetDocumentWindow() override { return nullptr; }
+    QWidget* GetViewWidget() override { return &view; }
+    QWidget view;
+  } document;
+  class OneDocument : public CFxDocumentManager
+  {
+  public:
+    CFxDocument* GetActiveDocument() override { return active; }
+    CFxDocument* active = nullptr;
+  } documents;
+  CFxSystemServicesFake fake;
+  fake.documents = &documents;
+  CFxSystemServices* before = GetFxSystemServices();
+  SetFxSystemServices(&fake);
+  const double stored = hs().getSCREENSIZE().x;
+  EXPECT_EQ(hs().getSCREENSIZE().x, stored) << "without a document the stored value";
+  documents.active = &document;
+  document.view.resize(640, 480);
+  EXPECT_EQ(hs().getSCREENSIZE().x, 640.0);
+  EXPECT_EQ(hs().getSCREENSIZE().y, 480.0);
+  document.view.resize(1000, 300);
+  EXPECT_EQ(hs().getSCREENSIZE().x, 1000.0);
+  EXPECT_EQ(hs().getSCREENSIZE().y, 300.0);
   SetFxSystemServices(before);
 }
 

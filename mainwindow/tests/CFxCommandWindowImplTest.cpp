@@ -684,6 +684,40 @@ TEST_F(CommandWindow, HidingTheTextWindowBeforeItWasShownMakesNothing)
     EXPECT_FALSE(window.IsTextWindowFocused());
 }
 
+// The text window shows the docked window's history (the document's transcript) at its own,
+// narrower width: once it is hidden again the docked window's lines fill the docked window's
+// width, not the text window's.
+TEST_F(CommandWindow, AfterTheTextWindowTheDockedLinesFillTheirOwnWidthAgain)
+{
+    class TranscriptDocument : public FakeDocument
+    {
+    public:
+        QTextDocument* GetTranscript() override { return &transcript; }
+        QTextDocument transcript;
+    } drawing;
+    services.documents.documents = { &drawing };
+    services.documents.active = &drawing;
+    CFxCommandWindowImpl window(false);
+    window.resize(1400, 200);
+    window.show();
+    window.SetCurrentDocument(&drawing);
+    window.OutputText(CFxString(QStringLiteral("\n") + QString(60, QLatin1Char('w')) + QStringLiteral(" ")
+                                + QString(60, QLatin1Char('v')) + QStringLiteral("\n")),
+                      &drawing);
+    QTextDocument* history = window.GetOutputWindow()->document();
+    ASSERT_EQ(history, &drawing.transcript);
+    const int own = window.GetOutputWindow()->viewport()->width();
+    EXPECT_NEAR(history->textWidth(), own, 1);
+    window.ShowTextWindow(true);
+    window.GetTextWindow()->resize(400, 300);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(window.GetTextWindow()->GetOutputWindow()->document(), history);
+    ASSERT_LT(history->textWidth(), own - 100) << "the text window lays the shared text out at its width";
+    window.ShowTextWindow(false);
+    EXPECT_NEAR(history->textWidth(), own, 1);
+    window.SetCurrentDocument(nullptr);
+}
+
 TEST_F(CommandWindow, TheTextWindowIsATopLevelWindowWithTheSameTextAndTheAccelerators)
 {
     ShortcutHosts ui;

@@ -1,5 +1,6 @@
 #include "ActiveView.h"
 
+#include <QCoreApplication>
 #include <cmath>
 
 #include "CFxDocument.h"
@@ -78,15 +79,18 @@ ActiveView::View ActiveView::current(OdEdCommandContext* context)
 
 void ActiveView::show(OdEdCommandContext* context, const View& view)
 {
+  // A view whose size or centre is beyond what a number holds (a drawing reaching 1e308)
+  // cannot be shown; the view stays as it was.
+  const OdString tooLarge(QCoreApplication::translate("ActiveView", "That view is too large to show."));
   if (!usable(view.height) || !usable(view.width) || !std::isfinite(view.center.x) || !std::isfinite(view.center.y))
-    throw OdError(eInvalidInput);
+    throw OdError(eInvalidInput, tooLarge);
   OdDbDatabase* db = dynamic_cast<OdDbDatabase*>(context->baseDatabase());
   if (!db)
     throw OdError(eNoDatabase);
   const View old = current(context);
   CFxDrawingView* shown = windowView(context);
   if (shown && !shown->ShowArea(view.center, view.height))
-    throw OdError(eInvalidInput);
+    throw OdError(eInvalidInput, tooLarge);
   // The record keeps the view of model space: a sheet's view is the window's alone.
   if (!shown || shown->ShowsModelSpace())
     withoutUndo(db, [&] {

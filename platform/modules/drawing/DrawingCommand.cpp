@@ -13,6 +13,7 @@
 #include "OdDbLayerTableRecord.h"
 #include "OdDbUserIO.h"
 #include "OdEdCommandContext.h"
+#include "OdEdException.h"
 #include "OdError.h"
 #include "OdResBuf.h"
 
@@ -46,6 +47,12 @@ void DrawingCommand::execute(OdEdCommandContext* context)
   ChangeWatcher watcher(marksChanges() ? db : nullptr);
   try {
     run(context);
+  } catch (const OdEdEmptyInput&) {
+    // Enter at a prompt that needs an answer ends the command as Escape does, quietly: it is
+    // no failure to report (its engine text, "Empty input", is no message for a drafter).
+    if (watcher.changed())
+      ChangeWatcher::markChanged(db);
+    throw OdEdCancel();
   } catch (...) {
     if (watcher.changed())
       ChangeWatcher::markChanged(db);

@@ -91,6 +91,11 @@ TEST_F(DrawingCommandsTest, LineWithABadPointFailsAndSaysWhy)
   answers = QStringList{"0,0", "1,0"};
   EXPECT_THROW(command("LINE")->execute(context.get()), OdEdCancel);
   EXPECT_EQ(entities().size(), 1u);
+  // Enter where an answer is needed ends the command as a cancel does, not as a failure whose
+  // reason would read "Empty input".
+  answers = QStringList{""};
+  EXPECT_THROW(command("CIRCLE")->execute(context.get()), OdEdCancel);
+  EXPECT_EQ(entities().size(), 1u);
 }
 
 TEST_F(DrawingCommandsTest, CircleByRadiusOrDiameter)

@@ -3,6 +3,7 @@
 #include "CommandHarness.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "ActiveView.h"
 #include "CFxDocument.h"
@@ -58,6 +59,18 @@ TEST_F(ViewCommandsTest, ExtentsWindowScaleAndPrevious)
   expectView(20, 15, extents.height);
 
   EXPECT_EQ(failure("ZOOM", {"W", "1,1", "1,1"}), "The corners of a window must differ.");
+  // A view wider than a number holds (ZOOM E of a drawing reaching 1e308 in a wide window)
+  // is refused with the reason, and the view stays as it was.
+  const ActiveView::View before = view();
+  ActiveView::View huge = before;
+  huge.width = std::numeric_limits<double>::infinity();
+  try {
+    ActiveView::show(context.get(), huge);
+    ADD_FAILURE() << "an endless view was shown";
+  } catch (const OdError& e) {
+    EXPECT_EQ(e.description().qstr(), QStringLiteral("That view is too large to show."));
+  }
+  expectView(before.center.x, before.center.y, before.height);
 }
 
 // A misspelt option or a factor out of range is refused with a message and the question comes
