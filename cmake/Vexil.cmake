@@ -110,6 +110,17 @@ function(vx_process_tests target)
   set_tests_properties(${target} PROPERTIES TIMEOUT ${ARG_TIMEOUT})
 endfunction()
 
+# vx_use_libcrypto(<target>): the target calls OpenSSL's libcrypto through the table of
+# platform/win/WinLibCrypto.h, which loads the library when a cipher is first used: the
+# headers and the library's name, no link (libcrypto is not mapped at every start).
+function(vx_use_libcrypto target)
+  find_package(OpenSSL 3 REQUIRED COMPONENTS Crypto)
+  string(REGEX MATCH "^[0-9]+" _major "${OPENSSL_VERSION}")
+  target_include_directories(${target} PRIVATE "${OPENSSL_INCLUDE_DIR}" "${PROJECT_SOURCE_DIR}/platform/win")
+  target_compile_definitions(${target} PRIVATE VX_LIBCRYPTO_SONAME="libcrypto.so.${_major}")
+  target_link_libraries(${target} PRIVATE ${CMAKE_DL_LIBS})
+endfunction()
+
 function(vx_precompile target)
   target_precompile_headers(${target} PRIVATE
     <QtCore/QString> <QtCore/QList> <QtCore/QHash> <QtCore/QMap> <QtCore/QVariant>

@@ -212,3 +212,23 @@ TEST(VexilStartup, ProfileProblemsReachTheCommandLineOnce)
 }
 
 } // namespace
+
+// The start maps no library it does not use: the cipher library is loaded when a cipher is
+// first needed (a drawing's password, the proxy's stored credentials), not at every start.
+TEST(VexilStartup, TheCipherLibraryIsNotMappedAtStart)
+{
+  QTemporaryDir home;
+  ASSERT_TRUE(home.isValid());
+  ProgramRun run;
+  run.process.setProcessEnvironment(freshHome(home.path()));
+  run.process.start(vxtest::binDir() + QStringLiteral("/vexil"), { QStringLiteral("-nologo") });
+  ASSERT_TRUE(run.process.waitForStarted());
+  ASSERT_TRUE(waitForOutput(run.process, run.err, "Current drawing:")) << run.err.toStdString();
+  QFile maps(QStringLiteral("/proc/%1/maps").arg(run.process.processId()));
+  ASSERT_TRUE(maps.open(QIODevice::ReadOnly));
+  const QByteArray mapped = maps.readAll();
+  EXPECT_TRUE(mapped.contains("libvexilcore.so")); // the file names what the process maps
+  EXPECT_FALSE(mapped.contains("libcrypto.so"));
+  ASSERT_TRUE(sendQuit());
+  ASSERT_TRUE(run.process.waitForFinished(15000));
+}

@@ -3,7 +3,7 @@
 #include <QCryptographicHash>
 #include <QRandomGenerator>
 
-#include <openssl/evp.h>
+#include "WinLibCrypto.h"
 
 #include <memory>
 
@@ -35,7 +35,10 @@ unsigned char* bytes(QByteArray& data)
 bool CFxCryptLib::Encrypt(const QByteArray& plain, const QByteArray& key, QByteArray& out) const
 {
   out.clear();
-  CipherContext ctx(EVP_CIPHER_CTX_new(), &EVP_CIPHER_CTX_free);
+  const WinLibCrypto& crypto = WinLibCrypto::Get();
+  if (!crypto.Loaded())
+    return false;
+  CipherContext ctx(crypto.EVP_CIPHER_CTX_new(), crypto.EVP_CIPHER_CTX_free);
   if (!ctx)
     return false;
   QByteArray nonce(kNonceSize, '\0');
@@ -45,10 +48,10 @@ bool CFxCryptLib::Encrypt(const QByteArray& plain, const QByteArray& key, QByteA
   result.resize(kNonceSize + plain.size() + kTagSize);
   int written = 0;
   int last = 0;
-  if (EVP_EncryptInit_ex(ctx.get(), EVP_aes_256_gcm(), nullptr, bytes(k), bytes(nonce)) != 1
-      || EVP_EncryptUpdate(ctx.get(), bytes(result) + kNonceSize, &written, bytes(plain), int(plain.size())) != 1
-      || EVP_EncryptFinal_ex(ctx.get(), bytes(result) + kNonceSize + written, &last) != 1
-      || EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_GET_TAG, kTagSize,
+  if (crypto.EVP_EncryptInit_ex(ctx.get(), crypto.EVP_aes_256_gcm(), nullptr, bytes(k), bytes(nonce)) != 1
+      || crypto.EVP_EncryptUpdate(ctx.get(), bytes(result) + kNonceSize, &written, bytes(plain), int(plain.size())) != 1
+      || crypto.EVP_EncryptFinal_ex(ctx.get(), bytes(result) + kNonceSize + written, &last) != 1
+      || crypto.EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_GET_TAG, kTagSize,
                              bytes(result) + kNonceSize + written + last) != 1)
     return false;
   out = result;
@@ -60,7 +63,10 @@ bool CFxCryptLib::Decrypt(const QByteArray& encrypted, const QByteArray& key, QB
   out.clear();
   if (encrypted.size() < kNonceSize + kTagSize)
     return false;
-  CipherContext ctx(EVP_CIPHER_CTX_new(), &EVP_CIPHER_CTX_free);
+  const WinLibCrypto& crypto = WinLibCrypto::Get();
+  if (!crypto.Loaded())
+    return false;
+  CipherContext ctx(crypto.EVP_CIPHER_CTX_new(), crypto.EVP_CIPHER_CTX_free);
   if (!ctx)
     return false;
   const QByteArray k = cipherKey(key);
@@ -69,10 +75,10 @@ bool CFxCryptLib::Decrypt(const QByteArray& encrypted, const QByteArray& key, QB
   QByteArray plain(textSize, '\0');
   int written = 0;
   int last = 0;
-  if (EVP_DecryptInit_ex(ctx.get(), EVP_aes_256_gcm(), nullptr, bytes(k), bytes(encrypted)) != 1
-      || EVP_DecryptUpdate(ctx.get(), bytes(plain), &written, bytes(encrypted) + kNonceSize, int(textSize)) != 1
-      || EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_SET_TAG, kTagSize, tag.data()) != 1
-      || EVP_DecryptFinal_ex(ctx.get(), bytes(plain) + written, &last) != 1)
+  if (crypto.EVP_DecryptInit_ex(ctx.get(), crypto.EVP_aes_256_gcm(), nullptr, bytes(k), bytes(encrypted)) != 1
+      || crypto.EVP_DecryptUpdate(ctx.get(), bytes(plain), &written, bytes(encrypted) + kNonceSize, int(textSize)) != 1
+      || crypto.EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_SET_TAG, kTagSize, tag.data()) != 1
+      || crypto.EVP_DecryptFinal_ex(ctx.get(), bytes(plain) + written, &last) != 1)
     return false;
   out = plain;
   return true;

@@ -3,7 +3,7 @@
 #include "WinCryptLibrary.h"
 #include "WinRc4Stream.h"
 
-#include <openssl/evp.h>
+#include "WinLibCrypto.h"
 
 #include <algorithm>
 #include <cstring>
@@ -42,7 +42,11 @@ struct Hash
   bool finished = false;
   unsigned char value[EVP_MAX_MD_SIZE] = {};
   unsigned int valueLength = 0;
-  ~Hash() { EVP_MD_CTX_free(ctx); }
+  ~Hash()
+  {
+    if (ctx)
+      WinLibCrypto::Get().EVP_MD_CTX_free(ctx);
+  }
 };
 
 struct Key
@@ -103,7 +107,9 @@ template <typename T> bool untrack(std::uintptr_t handle, Kind kind)
 
 const EVP_MD* md5()
 {
-  static EVP_MD* digest = EVP_MD_fetch(WinCryptLibrary::context(), "MD5", nullptr);
+  static EVP_MD* digest = WinLibCrypto::Get().Loaded()
+                              ? WinLibCrypto::Get().EVP_MD_fetch(WinCryptLibrary::context(), "MD5", nullptr)
+                              : nullptr;
   return digest;
 }
 
@@ -200,8 +206,8 @@ BOOL CryptCreateHash(HCRYPTPROV prov, ALG_ID algId, HCRYPTKEY key, DWORD flags, 
   if (flags)
     return fail(NTE_BAD_FLAGS);
   auto* h = new Hash;
-  h->ctx = EVP_MD_CTX_new();
-  if (!h->ctx || EVP_DigestInit_ex2(h->ctx, md5(), nullptr) != 1)
+  h->ctx = md5() ? WinLibCrypto::Get().EVP_MD_CTX_new() : nullptr;
+  if (!h->ctx || WinLibCrypto::Get().EVP_DigestInit_ex2(h->ctx, md5(), nullptr) != 1)
   {
     delete h;
     return fail(NTE_FAIL);
@@ -221,7 +227,7 @@ BOOL CryptHashData(HCRYPTHASH hash, const BYTE* data, DWORD length, DWORD flags)
     return fail(NTE_BAD_HASH_STATE);
   if (length && !data)
     return fail(ERROR_INVALID_PARAMETER);
-  if (length && EVP_DigestUpdate(h->ctx, data, length) != 1)
+  if (length && WinLibCrypto::Get().EVP_DigestUpdate(h->ctx, data, length) != 1)
     return fail(NTE_FAIL);
   return succeed();
 }
@@ -237,7 +243,7 @@ BOOL CryptGetHashParam(HCRYPTHASH hash, DWORD param, BYTE* data, DWORD* dataLeng
     return fail(ERROR_INVALID_PARAMETER);
   if (!h->finished)
   {
-    if (EVP_DigestFinal_ex(h->ctx, h->value, &h->valueLength) != 1)
+    if (WinLibCrypto::Get().EVP_DigestFinal_ex(h->ctx, h->value, &h->valueLength) != 1)
       return fail(NTE_FAIL);
     h->finished = true;
   }
@@ -283,7 +289,7 @@ BOOL CryptDeriveKey(HCRYPTPROV prov, ALG_ID algId, HCRYPTHASH baseData, DWORD fl
     return fail(NTE_BAD_ALGID);
   if (!h->finished)
   {
-    if (EVP_DigestFinal_ex(h->ctx, h->value, &h->valueLength) != 1)
+    if (WinLibCrypto::Get().EVP_DigestFinal_ex(h->ctx, h->value, &h->valueLength) != 1)
       return fail(NTE_FAIL);
     h->finished = true;
   }

@@ -1,16 +1,16 @@
 #include "WinCryptLibrary.h"
 
-#include <openssl/crypto.h>
-#include <openssl/provider.h>
+#include "WinLibCrypto.h"
 
 OSSL_LIB_CTX* WinCryptLibrary::context()
 {
   static OSSL_LIB_CTX* context = [] {
-    OSSL_LIB_CTX* c = OSSL_LIB_CTX_new();
+    const WinLibCrypto& crypto = WinLibCrypto::Get();
+    OSSL_LIB_CTX* c = crypto.Loaded() ? crypto.OSSL_LIB_CTX_new() : nullptr;
     if (c)
     {
-      OSSL_PROVIDER_load(c, "default");
-      OSSL_PROVIDER_load(c, "legacy");
+      crypto.OSSL_PROVIDER_load(c, "default");
+      crypto.OSSL_PROVIDER_load(c, "legacy");
     }
     return c;
   }();
