@@ -197,7 +197,8 @@ OdDbDatabasePtr CFxDrawingOpener::readByType(OdStreamBuf* stream, CFxFileData::F
       toRead = converted.get();
     }
     OdDbDatabasePtr database = m_services.engineRead(toRead, m_services.partialLoad, password);
-    if (type == CFxFileData::kDxf && !database.isNull())
+    // A drawing read at start-up had its texts aligned on the worker.
+    if (type == CFxFileData::kDxf && !database.isNull() && !CFxStartupDrawingRead::TakeTextsAligned(database.get()))
       CFxDrawingFixUps::AlignTexts(database.get());
     return database;
   }

@@ -1,6 +1,8 @@
 #include "CFxStartupDrawingRead.h"
 
 #include "CFxDatabaseImpl.h"
+#include "CFxDrawingFixUps.h"
+#include "CFxDrawingOpener.h"
 #include "CFxHostAppServicesImpl.h"
 #include "OdError.h"
 #include "OdFileBuf.h"
@@ -55,6 +57,9 @@ struct Job
   OdString fileName;
   FileIdentity file;
   std::thread worker;
+  // The file's type by its name, as the open tells it: a DXF drawing's texts are aligned
+  // after the read.
+  CFxFileData::FileType type = CFxFileData::kUnknown;
   bool read = false;
 
   void Wait()
@@ -73,6 +78,10 @@ void ReadOnWorker(Job* job)
     // the read, not end the process.
     OdStreamBufPtr stream = OdRdFileBuf::createObject(job->fileName);
     job->database->OdDbDatabase::readFile(stream.get(), false);
+    // What the open does next to a DXF drawing, and touches the drawing alone (no undo step
+    // is open in a drawing just read).
+    if (job->type == CFxFileData::kDxf)
+      CFxDrawingFixUps::AlignTexts(job->database.get());
     job->read = true;
   } catch (...) {
     // Whatever failed is told by the usual read of the file, at the open.
@@ -86,8 +95,19 @@ struct State
   int scopes = 0;
   // The scope's first engine read asked already.
   bool asked = false;
+  // The drawing taken last, until the open asks whether its texts are aligned.
+  const OdDbDatabase* aligned = nullptr;
   CFxStartupDrawingRead::Counts counts;
 };
+
+CFxFileData::FileType TypeOf(const QString& fileName)
+{
+  const QString suffix = QFileInfo(fileName).suffix().toUpper();
+  CFxFileData::FileType type = CFxFileData::kUnknown;
+  if (suffix.isEmpty() || !CFxDrawingOpener::FileTypeOf(QLatin1Char('.') + suffix, type))
+    return CFxFileData::kUnknown;
+  return type;
+}
 
 State& TheState()
 {
@@ -119,6 +139,7 @@ bool CFxStartupDrawingRead::Start(CFxHostAppServicesImpl* host, const QString& p
     return false;
   job->fileName = OdString(absolute);
   job->file = *file;
+  job->type = TypeOf(absolute);
   try {
     job->worker = std::thread(ReadOnWorker, job.get());
   } catch (const std::system_error&) {
@@ -146,11 +167,13 @@ CFxStartupDrawingRead::TakeScope::~TakeScope()
 OdDbDatabasePtr CFxStartupDrawingRead::Take(OdStreamBuf* stream, bool partialLoad, const OdString& password)
 {
   State& state = TheState();
+  state.aligned = nullptr;
   if (!state.job || state.scopes == 0 || state.asked)
     return OdDbDatabasePtr();
   state.asked = true;
   Job& job = *state.job;
   const bool same = stream && !partialLoad && password.isEmpty() && stream->tell() == 0
+      && TypeOf(stream->fileName().qstr()) == job.type
       && FileIdentity::Of(stream->fileName().qstr()) == std::optional<FileIdentity>(job.file);
   if (!same) {
     Drop();
@@ -166,11 +189,21 @@ OdDbDatabasePtr CFxStartupDrawingRead::Take(OdStreamBuf* stream, bool partialLoa
   job.database.release();
   state.job.reset();
   ++state.counts.taken;
+  if (job.type == CFxFileData::kDxf)
+    state.aligned = database.get();
   // As the stream's read would have left it.
   database->setFilename(stream->fileName());
   if (auto* drawing = dynamic_cast<CFxDatabaseImpl*>(database.get()))
     drawing->AddTrueTypeStyles();
   return database;
+}
+
+bool CFxStartupDrawingRead::TakeTextsAligned(const OdDbDatabase* database)
+{
+  State& state = TheState();
+  const bool aligned = database && state.aligned == database;
+  state.aligned = nullptr;
+  return aligned;
 }
 
 void CFxStartupDrawingRead::Drop()

@@ -9,7 +9,8 @@
 // thread (the class dictionary, the object pool, the table of object reactors, the code pages,
 // the program's extents cache) is locked. Everything else an open does (the file's type, the
 // messages, the fix-ups, the read-only flag and the lock, recovery) still runs on the GUI
-// thread at the moment of the open, as for any other file.
+// thread at the moment of the open, as for any other file, but for the alignment of a DXF
+// drawing's texts, which touches the drawing alone and is done on the worker after the read.
 //
 // Only the start-up document's open may take the read (a TakeScope on its stack), and only its
 // first engine read: that read takes it when its stream is the same file, unchanged (its
@@ -48,6 +49,9 @@ public:
   // The engine read of a stream asks first: the drawing read at start-up when it may take it
   // (see above; waits for the worker), else null, the read dropped when there was one.
   static OdDbDatabasePtr Take(OdStreamBuf* stream, bool partialLoad, const OdString& password);
+  // Whether the drawing is the one Take gave last, a DXF drawing whose texts the worker aligned
+  // already (CFxDrawingFixUps::AlignTexts); asked once, right after Take.
+  static bool TakeTextsAligned(const OdDbDatabase* database);
 
   // Waits for the worker and drops a read that was not taken.
   static void Drop();

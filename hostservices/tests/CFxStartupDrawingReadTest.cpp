@@ -8,6 +8,7 @@
 #include "BlockEntityCount.h"
 #include "OdDbBlockTableRecord.h"
 #include "OdDbLine.h"
+#include "OdDbText.h"
 #include "OdFileBuf.h"
 #include "OdMemoryStream.h"
 
@@ -19,7 +20,8 @@
 
 namespace
 {
-// Writes a DXF drawing with the number of lines in model space.
+// Writes a DXF drawing with the number of lines in model space, and a centred text whose
+// position the open puts right (its alignment point is the centre).
 bool writeDrawing(const QString& path, int lines)
 {
   OdDbDatabasePtr db = OdDbDatabase::createObject();
@@ -32,6 +34,13 @@ bool writeDrawing(const QString& path, int lines)
     line->setEndPoint(OdGePoint3d(i, 1, 0));
     model->appendOdDbEntity(line);
   }
+  OdDbTextPtr text = OdDbText::createObject();
+  text->setTextString(OdString(u"centred"));
+  text->setHeight(2.0);
+  text->setHorizontalMode(OdDb::kTextCenter);
+  text->setAlignmentPoint(OdGePoint3d(50, 20, 0));
+  text->setPosition(OdGePoint3d(0, 0, 0));
+  model->appendOdDbEntity(text);
   model.release();
   OdMemoryStreamPtr out = OdMemoryStream::createNew();
   db->writeFile(out, OdDb::kDxf, OdDb::vAC24);
@@ -99,10 +108,20 @@ TEST_F(StartupDrawingReadTest, TheStartUpOpenTakesTheDrawingReadOnTheWorker)
   ASSERT_FALSE(plain.isNull());
   EXPECT_NE(dynamic_cast<CFxDatabaseImpl*>(db.get()), nullptr);
   EXPECT_EQ(db->appServices(), &hs());
-  EXPECT_EQ(BlockEntityCount(db->getModelSpaceId()), 3);
+  EXPECT_EQ(BlockEntityCount(db->getModelSpaceId()), 4);
   EXPECT_EQ(db->getFilename(), plain->getFilename());
   EXPECT_EQ(db->handseed().value(), plain->handseed().value());
   EXPECT_EQ(db->originalFileVersion(), plain->originalFileVersion());
+  // The centred text is where the open's own read puts it.
+  auto textOf = [](OdDbDatabase* drawing) {
+    OdDbBlockTableRecordPtr model = OdDbBlockTableRecord::cast(drawing->getModelSpaceId().safeOpenObject().get());
+    for (OdDbBlockTableRecordIteratorPtr it = model->newIterator(); !it->done(); it->step())
+      if (OdDbTextPtr text = OdDbText::cast(it->entity().get()); !text.isNull())
+        return text->position();
+    return OdGePoint3d(-1, -1, -1);
+  };
+  EXPECT_NE(textOf(plain.get()), OdGePoint3d(0, 0, 0));
+  EXPECT_EQ(textOf(db.get()), textOf(plain.get()));
 }
 
 // Anything but the start-up open's first read of the unchanged file reads the file itself, and
@@ -122,18 +141,18 @@ TEST_F(StartupDrawingReadTest, OtherReadsReadTheFileThemselves)
        EXPECT_TRUE(writeDrawing(t.m_path, 5));
        CFxStartupDrawingRead::TakeScope scope;
        return t.open(t.m_path);
-     }, 5},
+     }, 6},
     {"another file", [copy](StartupDrawingReadTest& t) {
        CFxStartupDrawingRead::TakeScope scope;
        OdDbDatabasePtr other = t.open(copy);
        // The scope's first read was the other file's: the start-up drawing is gone.
        EXPECT_FALSE(t.open(t.m_path).isNull());
        return other;
-     }, 3},
+     }, 4},
     {"with a password", [](StartupDrawingReadTest& t) {
        CFxStartupDrawingRead::TakeScope scope;
        return t.open(t.m_path, nullptr, OdString(u"secret"));
-     }, 3},
+     }, 4},
   };
   for (const Case& c : cases)
   {
