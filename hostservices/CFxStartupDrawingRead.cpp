@@ -186,10 +186,11 @@ OdDbDatabasePtr CFxStartupDrawingRead::Take(OdStreamBuf* stream, bool partialLoa
     return OdDbDatabasePtr();
   }
   OdDbDatabasePtr database = job.database;
+  const bool aligned = job.type == CFxFileData::kDxf;
   job.database.release();
   state.job.reset();
   ++state.counts.taken;
-  if (job.type == CFxFileData::kDxf)
+  if (aligned)
     state.aligned = database.get();
   // As the stream's read would have left it.
   database->setFilename(stream->fileName());

@@ -124,6 +124,31 @@ TEST_F(StartupDrawingReadTest, TheStartUpOpenTakesTheDrawingReadOnTheWorker)
   EXPECT_EQ(textOf(db.get()), textOf(plain.get()));
 }
 
+// While the worker reads, the program goes on with drawings of its own (the engine's classes,
+// object pool and reactor table, the extents cache are shared): both read what they read.
+TEST_F(StartupDrawingReadTest, OtherDrawingsAreReadWhileTheWorkerReads)
+{
+  ASSERT_TRUE(writeDrawing(m_path, 4000));
+  const QString other = m_dir.filePath(QStringLiteral("other.dxf"));
+  ASSERT_TRUE(writeDrawing(other, 300));
+  const CFxStartupDrawingRead::Counts before = CFxStartupDrawingRead::GetCounts();
+  ASSERT_TRUE(CFxStartupDrawingRead::Start(&hs(), m_path));
+  for (int i = 0; i < 5; ++i)
+  {
+    OdDbDatabasePtr db = open(other);
+    ASSERT_FALSE(db.isNull());
+    EXPECT_EQ(BlockEntityCount(db->getModelSpaceId()), 301);
+  }
+  OdDbDatabasePtr taken;
+  {
+    CFxStartupDrawingRead::TakeScope scope;
+    taken = open(m_path);
+  }
+  ASSERT_FALSE(taken.isNull());
+  EXPECT_EQ(CFxStartupDrawingRead::GetCounts().taken, before.taken + 1);
+  EXPECT_EQ(BlockEntityCount(taken->getModelSpaceId()), 4001);
+}
+
 // Anything but the start-up open's first read of the unchanged file reads the file itself, and
 // the worker's drawing is dropped.
 TEST_F(StartupDrawingReadTest, OtherReadsReadTheFileThemselves)
