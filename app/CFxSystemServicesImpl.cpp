@@ -64,6 +64,7 @@
 #include <QLocale>
 
 #include "CFxApplication.h"
+#include "CFxStartupDrawingRead.h"
 #include "CFxExtendedApiModule.h"
 #include "CFxDocumentWindowManager.h"
 #include "CFxMainFrame.h"
@@ -363,6 +364,10 @@ void CFxSystemServicesImpl::InitServices()
     OdRxOverrule::setIsOverruling(true);
     OdRxOverrule::addOverrule(OdDbRasterImage::desc(), &m.rasterExplodeOverrule, false);
     Done(kStepOverrule);
+    // The drawing of the command line is read on a worker thread from here on, while the
+    // modules, the profile and the main window are made; the start-up document takes it.
+    if (CFxApplication* app = GetFxApplication())
+        CFxStartupDrawingRead::Start(m.hostServices.get(), app->GetStartupSwitches().GetDrawingName().toQString());
 
     for (const char16_t* name : { u"CFxEditorReactor", u"CFxEditor", u"CFxFileBuf", u"CFxUndoControllerImpl",
                                   u"CFxGeometryClipper", u"CFxGeometryClipperImpl", u"CFxAppInfo", u"CFxPropertyBase" })
@@ -553,6 +558,8 @@ void CFxSystemServicesImpl::UninitServices()
 {
     CFxSystemServicesMembers& m = *m_members;
 
+    // A drawing read at start-up that no document took.
+    CFxStartupDrawingRead::Drop();
     CFxPlotSettingsBase_deleteGlobal();
     // The temporary drawings of geometry drags that never ended.
     CFxGeometryDrag::SweepTemporaryDrawings();

@@ -6,6 +6,7 @@
 #include "CFxFileData.h"
 #include "CFxHostAppServicesImpl.h"
 #include "CFxProfileManager.h"
+#include "CFxStartupDrawingRead.h"
 #include "CFxSystemServices.h"
 #include "GetLastNewFileTemplatePath.h"
 
@@ -40,9 +41,14 @@ void OpenStartupDocument(const CFxString& path)
     CFxDocumentManager* documents = documentManager();
     if (!documents)
         return;
-    if (!path.isEmpty()
-        && documents->OpenDocument(path, nullptr, CFxDocumentRequest::InteractiveOpen(), OdString()))
-        return;
+    {
+        // The drawing of the command line may have been read while the program started: this
+        // open takes it, or it is dropped here.
+        CFxStartupDrawingRead::TakeScope readAtStart;
+        if (!path.isEmpty()
+            && documents->OpenDocument(path, nullptr, CFxDocumentRequest::InteractiveOpen(), OdString()))
+            return;
+    }
     documents->NewDocument(StartupNewDrawingTemplate(), 0, OdString(), CFxString());
 }
 

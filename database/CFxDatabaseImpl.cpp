@@ -837,6 +837,11 @@ OdSmartPtr<OdGsView> CFxDatabaseImpl::FindViewOfViewport(const OdDbObjectId& vie
 void CFxDatabaseImpl::readFile(OdStreamBuf* stream, bool partialLoad)
 {
   CFxDatabase::readFile(stream, partialLoad);
+  AddTrueTypeStyles();
+}
+
+void CFxDatabaseImpl::AddTrueTypeStyles()
+{
   if (CFxTTFDatabase* table = CFxTTFDatabase::instance())
     CFxTTFStyleCollector::AddStylesOf(this, *table);
 }

@@ -100,6 +100,9 @@ public:
   // Reads the drawing, then puts the TrueType fonts of its text styles into the program's
   // table of TrueType styles (when the program has one).
   void readFile(OdStreamBuf* stream, bool partialLoad = false) override;
+  // What readFile does after the engine's read: the TrueType fonts of the text styles into the
+  // program's table (for a drawing the engine read by itself, on another thread).
+  void AddTrueTypeStyles();
 
   // ---- The program's own -------------------------------------------------------------------
   // The view of the drawing's document's display device that shows the viewport (a viewport

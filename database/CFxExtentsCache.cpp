@@ -10,6 +10,7 @@ bool CFxExtentsCache::find(const OdDbObject* object, bool extentsMode, OdGeExten
 {
   if (!object || object->objectId().isNull())
     return false;
+  std::lock_guard<std::mutex> hold(m_lock);
   const auto it = m_entries.find(object->objectId());
   if (it == m_entries.end() || !(it->second.valid & bitOf(extentsMode)))
     return false;
@@ -21,6 +22,7 @@ void CFxExtentsCache::store(const OdDbObject* object, bool extentsMode, const Od
 {
   if (!object || object->objectId().isNull())
     return;
+  std::lock_guard<std::mutex> hold(m_lock);
   Entry& entry = m_entries[object->objectId()];
   entry.extents[extentsMode ? 1 : 0] = extents;
   entry.valid |= bitOf(extentsMode);
@@ -28,11 +30,22 @@ void CFxExtentsCache::store(const OdDbObject* object, bool extentsMode, const Od
 
 void CFxExtentsCache::reset(const OdDbObject* object)
 {
-  if (object && !object->objectId().isNull())
-    m_entries.erase(object->objectId());
+  if (!object || object->objectId().isNull())
+    return;
+  std::lock_guard<std::mutex> hold(m_lock);
+  m_entries.erase(object->objectId());
+}
+
+void CFxExtentsCache::clear()
+{
+  std::lock_guard<std::mutex> hold(m_lock);
+  m_entries.clear();
 }
 
 bool CFxExtentsCache::contains(const OdDbObject* object) const
 {
-  return object && !object->objectId().isNull() && m_entries.count(object->objectId()) != 0;
+  if (!object || object->objectId().isNull())
+    return false;
+  std::lock_guard<std::mutex> hold(m_lock);
+  return m_entries.count(object->objectId()) != 0;
 }

@@ -1,11 +1,14 @@
 #pragma once
 // CFxExtentsCache: extents measured per drawing object, one slot for each extents mode, so
 // that an unchanged object is not measured twice. An entry goes when its object changes (the
-// engine resets the object's caches); objects outside a database are never kept.
+// engine resets the object's caches); objects outside a database are never kept. The program
+// has one for every drawing, and a drawing read on another thread resets its objects' entries
+// there: every access is locked.
 #include "OdDbObjectId.h"
 #include "OdGeExtents3d.h"
 
 #include <map>
+#include <mutex>
 
 class OdDbObject;
 
@@ -17,7 +20,7 @@ public:
   void store(const OdDbObject* object, bool extentsMode, const OdGeExtents3d& extents);
   void reset(const OdDbObject* object);
   bool contains(const OdDbObject* object) const;
-  void clear() { m_entries.clear(); }
+  void clear();
 
 private:
   struct Entry
@@ -25,5 +28,6 @@ private:
     OdGeExtents3d extents[2];
     unsigned char valid = 0;  // bit 0x1: slot of mode false, 0x2: slot of mode true
   };
+  mutable std::mutex m_lock;
   std::map<OdDbObjectId, Entry> m_entries;
 };

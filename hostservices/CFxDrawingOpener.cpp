@@ -12,6 +12,7 @@
 #include "CFxPreferences.h"
 #include "CFxProfile.h"
 #include "CFxProfileManager.h"
+#include "CFxStartupDrawingRead.h"
 #include "CFxSystemServices.h"
 #include "OdDbAuditInfo.h"
 #include "OdError.h"
@@ -95,8 +96,12 @@ CFxDrawingOpener::Services CFxDrawingOpener::ServicesFor(CFxHostAppServicesImpl*
 {
   Services services;
   // The engine's own reading and recovering, on the host services: the database is of the
-  // program's class.
+  // program's class. The start-up document's drawing may have been read already while the
+  // program started.
   services.engineRead = [hostServices](OdStreamBuf* stream, bool partialLoad, const OdString& password) {
+    OdDbDatabasePtr read = CFxStartupDrawingRead::Take(stream, partialLoad, password);
+    if (!read.isNull())
+      return read;
     return hostServices->OdDbHostAppServices2::readFile(stream, false, partialLoad, password);
   };
   services.engineRecover = [hostServices](OdStreamBuf* stream, OdDbAuditInfo* audit, const OdString& password) {
@@ -192,7 +197,8 @@ OdDbDatabasePtr CFxDrawingOpener::readByType(OdStreamBuf* stream, CFxFileData::F
       toRead = converted.get();
     }
     OdDbDatabasePtr database = m_services.engineRead(toRead, m_services.partialLoad, password);
-    if (type == CFxFileData::kDxf && !database.isNull())
+    // A drawing read at start-up had its texts aligned on the worker.
+    if (type == CFxFileData::kDxf && !database.isNull() && !CFxStartupDrawingRead::TakeTextsAligned(database.get()))
       CFxDrawingFixUps::AlignTexts(database.get());
     return database;
   }

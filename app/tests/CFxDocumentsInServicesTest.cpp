@@ -13,6 +13,8 @@
 #include "CFxEditor.h"
 #include "CFxEditorReactor.h"
 #include "CFxFileData.h"
+#include "CFxHostAppServicesImpl.h"
+#include "CFxStartupDrawingRead.h"
 #include "CFxProfile.h"
 #include "CFxProfileManager.h"
 #include "CFxRecentFiles.h"
@@ -68,6 +70,8 @@ protected:
   CFxSystemServicesImpl m_services;
 };
 
+int modelEntityCountOf(CFxDatabase* db) { return db ? BlockEntityCount(db->getModelSpaceId()) : -1; }
+
 } // namespace
 
 TEST_F(DocumentsInServices, TheStartUpMakesTheFirstDocument)
@@ -95,6 +99,37 @@ TEST_F(DocumentsInServices, TheStartUpMakesTheFirstDocument)
   const std::vector<CFxString> recent = fixed->GetRecentFiles()->GetFiles();
   ASSERT_FALSE(recent.empty());
   EXPECT_EQ(recent.front().toQString(), QDir::toNativeSeparators(path));
+}
+
+// The drawing of the command line, read while the program started, is the start-up
+// document's: its open reads no file of its own.
+TEST_F(DocumentsInServices, TheStartUpDocumentTakesTheDrawingReadWhileTheProgramStarted)
+{
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("plan.dxf"));
+  ASSERT_TRUE(QFile::copy(vxtest::dataPath(QStringLiteral("plan.dxf")), path));
+  auto* host = dynamic_cast<CFxHostAppServicesImpl*>(m_services.GetHostAppServices());
+  ASSERT_NE(host, nullptr);
+  const CFxStartupDrawingRead::Counts before = CFxStartupDrawingRead::GetCounts();
+  ASSERT_TRUE(CFxStartupDrawingRead::Start(host, path));
+  OpenStartupDocument(CFxString(path));
+  EXPECT_EQ(CFxStartupDrawingRead::GetCounts().taken, before.taken + 1);
+  CFxDocumentManager* documents = m_services.GetDocumentManager();
+  ASSERT_EQ(documents->GetDocumentCount(), 1);
+  CFxDatabase* taken = documents->GetActiveDocument()->GetFxDatabase();
+  ASSERT_NE(taken, nullptr);
+  EXPECT_EQ(taken->GetFileData()->GetPath().toQString(), path);
+  EXPECT_FALSE(taken->GetFileData()->IsReadOnly());
+  EXPECT_TRUE(taken->GetFileData()->IsLocked());
+
+  // The same file opened again, as any later open, is read by the open itself.
+  OpenStartupDocument(CFxString(path));
+  ASSERT_EQ(documents->GetDocumentCount(), 2);
+  CFxDatabase* read = documents->GetActiveDocument()->GetFxDatabase();
+  EXPECT_EQ(CFxStartupDrawingRead::GetCounts().taken, before.taken + 1);
+  EXPECT_EQ(modelEntityCountOf(taken), modelEntityCountOf(read));
+  EXPECT_GT(modelEntityCountOf(taken), 0);
+  EXPECT_EQ(taken->handseed().value(), read->handseed().value());
 }
 
 TEST_F(DocumentsInServices, SavingTellsTheEditorsReactorsInOrder)
