@@ -18,7 +18,8 @@ QString LispPrinter::PrintBounded(const LispValue& value, bool quoted, qsizetype
   // One character past the limit tells that there was more.
   Append(out, value, quoted, 0, limit + 1);
   if (out.size() > limit) {
-    out.truncate(limit);
+    // Never half a character made of two code units.
+    out.truncate(limit > 0 && out.at(limit - 1).isHighSurrogate() ? limit - 1 : limit);
     out += QStringLiteral("...");
   }
   return out;
