@@ -39,6 +39,7 @@
 #include <QFileInfo>
 
 #include <array>
+#include <cmath>
 
 #if __has_include("OdEditorImpl.h")
 #include "OdEditorImpl.h"
@@ -636,6 +637,17 @@ void notifyEditor(CFxDatabaseImpl* db, const OdString& name, bool willChange)
   (void)name;
   (void)willChange;
 #endif
+}
+
+bool shownWindowView(const CFxDatabaseImpl* db, OdGePoint2d& center, double& height)
+{
+  CFxDocument* document = DOCUMENT_OF_DATABASE(db);
+  CFxDrawingView* view = document ? document->GetDrawingView() : nullptr;
+  if (!view)
+    return false;
+  double width = 0;
+  view->GetShownArea(center, width, height);
+  return std::isfinite(center.x) && std::isfinite(center.y) && std::isfinite(height) && height > 0;
 }
 
 bool ApplyDIASTAT(CFxDatabaseImpl* db, CFxVariable<4119, short>& var, short value, const char* name,

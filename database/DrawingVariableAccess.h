@@ -123,9 +123,24 @@ bool set(CFxDatabaseImpl* db, V& var, const typename V::value_type& value, const
 
 // The getter body of a variable that is not computed: GetViaEngine for a header variable,
 // else the stored value.
+// The area the window of the drawing's document shows now (the wheel and the middle button move
+// it as well as the view commands); false for a drawing in no window or a view not usable.
+bool shownWindowView(const CFxDatabaseImpl* db, OdGePoint2d& center, double& height);
+
 template <class V>
 typename V::value_type get(const CFxDatabaseImpl* db, const V& var)
 {
+  // VIEWCTR and VIEWSIZE tell the view as the window shows it, else as the engine keeps it.
+  if constexpr (V::kUndoId == 4486 || V::kUndoId == 4489) {
+    OdGePoint2d center;
+    double height = 0;
+    if (shownWindowView(db, center, height)) {
+      if constexpr (V::kUndoId == 4486)
+        return OdGePoint3d(center.x, center.y, 0);
+      else
+        return height;
+    }
+  }
   if constexpr (isHeaderVariable<V>())
     return var.GetViaEngine(db);
   else

@@ -153,6 +153,38 @@ TEST(LISPKernel, EvaluationResults)
   EXPECT_EQ(untouched->restype(), OdResBuf::kRtNone);
 }
 
+// A result typed at the command line is echoed as it prints; a long one only in its first
+// characters, followed by "...".
+TEST(LISPKernel, EchoedResultsAreCutToABound)
+{
+  TestLISPModule module;
+  TestDocument document(true, &module);
+  OdResBufPtr result = OdResBuf::newRb(OdResBuf::kRtNone);
+  const auto echo = [&](const char* expression) {
+    commandsServices().printed.clear();
+    document.kernel.Evaluate(CFxString(expression), result, false);
+    return commandsServices().printed.join("");
+  };
+  struct Case { const char* typed; const char* shown; };
+  const Case shortOnes[] = { { "(list 1 \"a\" 2.5)", "(1 \"a\" 2.5)" },
+                             { "(cons 1 2)", "(1 . 2)" },
+                             { "\"q\\\"uote\"", "\"q\\\"uote\"" },
+                             { "'sym", "SYM" } };
+  for (const Case& c : shortOnes)
+    EXPECT_EQ(echo(c.typed).trimmed(), c.shown) << c.typed;
+
+  // Eight million characters: the echo is the bound's first ones, the result still whole.
+  const qsizetype bound = CFxLISPEngineImpl::kEchoLimit;
+  const QString big = echo("(progn (setq s \"x\") (repeat 23 (setq s (strcat s s))) s)").trimmed();
+  EXPECT_EQ(big, "\"" + QString(bound - 1, 'x') + "...");
+  EXPECT_EQ(result->getString().qstr().size(), qsizetype(1) << 23);
+  // A long list is cut the same way, between or inside its items.
+  const QString list = echo("(progn (setq l nil) (repeat 5000 (setq l (cons 12345 l))) l)").trimmed();
+  EXPECT_EQ(list.size(), bound + 3);
+  EXPECT_TRUE(list.startsWith("(12345 12345 ")) << list.left(40).toStdString();
+  EXPECT_TRUE(list.endsWith("...")) << list.right(40).toStdString();
+}
+
 namespace {
 // A context whose commands work on one drawing.
 class DrawingContext : public OdEdCommandContext

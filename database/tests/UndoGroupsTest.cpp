@@ -13,6 +13,7 @@
 #include "CFxDrawingView.h"
 #include "OdDbBlockTableRecord.h"
 #include "OdDbLine.h"
+#include "OdResBuf.h"
 #include "OdStaticRxObject.h"
 
 #include <QDir>
@@ -372,6 +373,22 @@ TEST_F(ViewAndSelectionSteps, AZoomStepBringsTheViewBack)
   db->undo();
   EXPECT_EQ(document.view.center, OdGePoint2d(7, 5));
   EXPECT_EQ(document.view.height, 6.4);
+}
+
+// VIEWCTR and VIEWSIZE tell what the window shows after the wheel moved it; reading them
+// changes nothing in the drawing and adds no undo step.
+TEST_F(ViewAndSelectionSteps, ViewCentreAndSizeTellTheWindowsView)
+{
+  document.view.ShowArea(OdGePoint2d(7, -3), 6.4);
+  const short modified = db->getDBMOD();
+  const bool undoable = db->hasUndo();
+  EXPECT_TRUE(db->getVIEWCTR() == OdGePoint3d(7, -3, 0));
+  EXPECT_EQ(db->getVIEWSIZE(), 6.4);
+  EXPECT_EQ(db->getDBMOD(), modified);
+  EXPECT_EQ(db->hasUndo(), undoable);
+  // A drawing in no window tells the engine's view.
+  documents.document = nullptr;
+  EXPECT_FALSE(db->getVIEWCTR() == OdGePoint3d(7, -3, 0));
 }
 
 // A selection step keeps the set it started from: undone, the earlier selection comes back,

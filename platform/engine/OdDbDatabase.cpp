@@ -23,6 +23,7 @@
 #include "OdDbSymbolTable.h"
 #include "OdDbUndoController.h"
 #include "OdDbUndoFiler.h"
+#include "OdDbViewportTableRecord.h"
 #include "OdDxfReader.h"
 #include "OdDxfWriter.h"
 #include "OdError.h"
@@ -39,6 +40,9 @@
 #include <QDir>
 
 #include <algorithm>
+#include <cmath>
+#include <string_view>
+#include <type_traits>
 #include <unordered_map>
 #include <new>
 #include <stdexcept>
@@ -944,8 +948,56 @@ void OdDbDatabase::setDimfit(int value)
   setDIMTMOVE(OdInt16(value <= 3 ? 0 : value - 3));
 }
 
+// VIEWCTR and VIEWSIZE tell the view of model space as the active viewport record keeps it
+// (the view commands move the record); the stored copy answers on a sheet, or when the drawing
+// has no such record or its view is not usable.
+namespace {
+constexpr int shownViewPart(std::string_view name)
+{
+  return name == "VIEWCTR" ? 1 : name == "VIEWSIZE" ? 2 : 0;
+}
+
+OdDbViewportTableRecordPtr shownViewRecord(const OdDbDatabase* db)
+{
+  if (!db->getTILEMODE())
+    return OdDbViewportTableRecordPtr();
+  try {
+    return OdDbViewportTableRecord::cast(db->getActiveViewportId().openObject(OdDb::kForRead));
+  } catch (const OdError&) {
+    return OdDbViewportTableRecordPtr();
+  }
+}
+
+template <class T>
+T headerRead(const OdDbDatabase*, std::integral_constant<int, 0>, const T& stored)
+{
+  return stored;
+}
+
+OdGePoint3d headerRead(const OdDbDatabase* db, std::integral_constant<int, 1>, const OdGePoint3d& stored)
+{
+  const OdDbViewportTableRecordPtr record = shownViewRecord(db);
+  if (record.isNull())
+    return stored;
+  const OdGePoint2d c = record->centerPoint();
+  if (!std::isfinite(c.x) || !std::isfinite(c.y) || !(record->height() > 0) || !std::isfinite(record->height()))
+    return stored;
+  return OdGePoint3d(c.x, c.y, stored.z);
+}
+
+double headerRead(const OdDbDatabase* db, std::integral_constant<int, 2>, const double& stored)
+{
+  const OdDbViewportTableRecordPtr record = shownViewRecord(db);
+  const double h = record.isNull() ? 0.0 : record->height();
+  return h > 0 && std::isfinite(h) ? h : stored;
+}
+} // namespace
+
 #define ODDB_HEADER_VAR(NAME, DXF, Type, code, def, v0, v1)                                          \
-  Type OdDbDatabase::get##NAME() const { return m_impl->header.m_##NAME; }                               \
+  Type OdDbDatabase::get##NAME() const                                                              \
+  {                                                                                                 \
+    return headerRead(this, std::integral_constant<int, shownViewPart(#NAME)>(), m_impl->header.m_##NAME); \
+  }                                                                                                 \
   void OdDbDatabase::set##NAME(Type value)                                                           \
   {                                                                                                 \
     if (sameValue(m_impl->header.m_##NAME, value))                                                      \

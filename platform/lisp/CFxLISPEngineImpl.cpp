@@ -1,5 +1,7 @@
 #include "CFxLISPEngineImpl.h"
 
+#include "LispPrinter.h"
+
 #include "CFxCommandFiber.h"
 #include "CFxDocument.h"
 #include "CFxDatabase.h"
@@ -76,9 +78,10 @@ void CFxLISPEngineImpl::Evaluate(const CFxString& expression, OdResBufPtr& resul
     result = OdResBuf::newRb(cancelled ? -5002 : -5001);
     return;
   }
-  // At the command line the value is shown, unless it is the silent value of (princ).
+  // At the command line the value is shown, unless it is the silent value of (princ); a long
+  // value only in its first characters, never copied whole on the way.
   if (!nested && !m_lisp.IsSilent(value) && Services())
-    Services()->PrintLine(CFxString(m_lisp.Print(value, true)));
+    Services()->PrintLine(CFxString(LispPrinter::PrintBounded(value, true, kEchoLimit)));
   result = LispResBufConverter::ToResBuf(m_lisp, value);
 }
 

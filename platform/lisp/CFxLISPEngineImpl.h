@@ -22,6 +22,10 @@ class OdDbDatabase;
 class CFxLISPEngineImpl : public CFxLISPEngine, public LispHost
 {
 public:
+  // The most characters of a result echoed at the command line; a longer one is cut there and
+  // followed by "...".
+  static constexpr qsizetype kEchoLimit = 4096;
+
   CFxLISPEngineImpl();
   ~CFxLISPEngineImpl() override;
 

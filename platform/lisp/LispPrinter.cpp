@@ -1,11 +1,27 @@
 #include "LispPrinter.h"
 
 #include <cmath>
+#include <algorithm>
+#include <limits>
 
 QString LispPrinter::Print(const LispValue& value, bool quoted)
 {
   QString out;
-  Append(out, value, quoted, 0);
+  Append(out, value, quoted, 0, std::numeric_limits<qsizetype>::max());
+  return out;
+}
+
+QString LispPrinter::PrintBounded(const LispValue& value, bool quoted, qsizetype limit)
+{
+  limit = std::max<qsizetype>(limit, 0);
+  QString out;
+  // One character past the limit tells that there was more.
+  Append(out, value, quoted, 0, limit + 1);
+  if (out.size() > limit) {
+    // Never half a character made of two code units.
+    out.truncate(limit > 0 && out.at(limit - 1).isHighSurrogate() ? limit - 1 : limit);
+    out += QStringLiteral("...");
+  }
   return out;
 }
 
@@ -19,7 +35,7 @@ QString LispPrinter::Real(double value)
   return text;
 }
 
-QString LispPrinter::Quote(const QString& text)
+QString LispPrinter::Quote(QStringView text)
 {
   QString out;
   out.reserve(text.size() + 2);
@@ -39,8 +55,11 @@ QString LispPrinter::Quote(const QString& text)
   return out;
 }
 
-void LispPrinter::Append(QString& out, const LispValue& value, bool quoted, int depth)
+void LispPrinter::Append(QString& out, const LispValue& value, bool quoted, int depth, qsizetype limit)
 {
+  // Past the limit nothing more is wanted.
+  if (out.size() >= limit)
+    return;
   switch (value.type()) {
   case LispType::Nil:
     out += QStringLiteral("nil");
@@ -52,7 +71,11 @@ void LispPrinter::Append(QString& out, const LispValue& value, bool quoted, int 
     out += Real(value.real());
     return;
   case LispType::String:
-    out += quoted ? Quote(AsString(value)->text) : AsString(value)->text;
+  {
+    // Only as much of a long string as can still be shown.
+    const QStringView text = QStringView(AsString(value)->text).left(limit - out.size());
+    out += quoted ? Quote(text) : text.toString();
+  }
     return;
   case LispType::Symbol:
     out += AsSymbol(value)->name;
@@ -73,16 +96,16 @@ void LispPrinter::Append(QString& out, const LispValue& value, bool quoted, int 
   out += QLatin1Char('(');
   LispValue rest = value;
   bool first = true;
-  while (rest.type() == LispType::Cons) {
+  while (rest.type() == LispType::Cons && out.size() < limit) {
     if (!first)
       out += QLatin1Char(' ');
     first = false;
-    Append(out, AsCons(rest)->car, quoted, depth + 1);
+    Append(out, AsCons(rest)->car, quoted, depth + 1, limit);
     rest = AsCons(rest)->cdr;
   }
-  if (!rest.isNil()) {
+  if (!rest.isNil() && rest.type() != LispType::Cons) {
     out += QStringLiteral(" . ");
-    Append(out, rest, quoted, depth + 1);
+    Append(out, rest, quoted, depth + 1, limit);
   }
   out += QLatin1Char(')');
 }

@@ -9,12 +9,15 @@ class LispPrinter
 public:
   static constexpr int kMaxNesting = 1000;
   static QString Print(const LispValue& value, bool quoted);
+  // The text of the value cut after limit characters and followed by "..." when it is longer,
+  // made without the whole text (for echoing a result at the command line).
+  static QString PrintBounded(const LispValue& value, bool quoted, qsizetype limit);
   // A real as the engine writes it: up to six significant digits, always with a decimal point
   // or an exponent, so that it reads back as a real.
   static QString Real(double value);
   // A string in double quotes with backslash escapes.
-  static QString Quote(const QString& text);
+  static QString Quote(QStringView text);
 
 private:
-  static void Append(QString& out, const LispValue& value, bool quoted, int depth);
+  static void Append(QString& out, const LispValue& value, bool quoted, int depth, qsizetype limit);
 };

@@ -411,6 +411,63 @@ TEST(VexilWindowProcess, TheFirstViewOfANewDrawingShowsItsLimits)
     EXPECT_LE(size.captured(1).toDouble(), 420.0);
 }
 
+// VIEWCTR and VIEWSIZE follow the view: after ZOOM Window, ZOOM Extents and the wheel they tell
+// the centre and height shown.
+TEST(VexilWindowProcess, ViewCentreAndSizeFollowZoomsAndTheWheel)
+{
+    vxtest::VirtualDisplay display;
+    ASSERT_TRUE(display.ok());
+    QTemporaryDir dir;
+    Vexil vexil(display.name(), dir.filePath("home"), QString());
+    ASSERT_TRUE(vexil.started("NONAME_1"));
+    // Prints "tag=x,y,size" with the view as the variables tell it.
+    const auto shown = [&](const char* tag) -> QList<double> {
+        vexil.type(QString("(princ (strcat \"%1=\" (rtos (car (getvar \"VIEWCTR\")) 2 4) \",\" "
+                           "(rtos (cadr (getvar \"VIEWCTR\")) 2 4) \",\" (rtos (getvar \"VIEWSIZE\") 2 4) \";\"))")
+                       .arg(tag));
+        const QRegularExpression printed(QString(tag) + "=([-0-9.]+),([-0-9.]+),([-0-9.]+);");
+        QRegularExpressionMatch m = printed.match(QString::fromUtf8(vexil.output()));
+        for (int i = 0; i < 100 && !m.hasMatch(); ++i) {
+            vexil.process().waitForReadyRead(200);
+            m = printed.match(QString::fromUtf8(vexil.output()));
+        }
+        if (!m.hasMatch())
+            return {};
+        return { m.captured(1).toDouble(), m.captured(2).toDouble(), m.captured(3).toDouble() };
+    };
+    vexil.type("LINE");
+    for (const char* point : { "10,10", "30,20", "" })
+        vexil.type(QString::fromLatin1(point));
+    vexil.type("ZOOM");
+    vexil.type("W");
+    vexil.type("0,0");
+    vexil.type("4,2");
+    const QList<double> window = shown("WIN");
+    ASSERT_EQ(window.size(), 3) << vexil.output().toStdString();
+    EXPECT_NEAR(window[0], 2, 1e-3);
+    EXPECT_NEAR(window[1], 1, 1e-3);
+    EXPECT_GE(window[2], 2 - 1e-3);
+    EXPECT_LE(window[2], 4);
+    vexil.type("ZOOM");
+    vexil.type("E");
+    const QList<double> extents = shown("EXT");
+    ASSERT_EQ(extents.size(), 3) << vexil.output().toStdString();
+    EXPECT_NEAR(extents[0], 20, 1e-3);
+    EXPECT_NEAR(extents[1], 15, 1e-3);
+    EXPECT_GE(extents[2], 10);
+    EXPECT_LE(extents[2], 20 * 1.05);
+    // The wheel turned up over the drawing zooms in.
+    const QRect frame = vexil.mainWindowGeometry();
+    vxtest::VirtualDisplay::runOn(display.name(), "xdotool",
+                                  { "mousemove", QString::number(frame.center().x()), QString::number(frame.center().y() - frame.height() / 6) });
+    QThread::msleep(300);
+    vxtest::VirtualDisplay::runOn(display.name(), "xdotool", { "click", "4" });
+    QThread::msleep(800);
+    const QList<double> wheeled = shown("WHL");
+    ASSERT_EQ(wheeled.size(), 3) << vexil.output().toStdString();
+    EXPECT_LT(wheeled[2], extents[2] * 0.99);
+}
+
 // A damaged drawing, recovered after the question, is answered by the recovery's summary, never
 // by "Unable to open file".
 TEST(VexilWindowProcess, ARecoveredDrawingIsAnsweredByTheAuditSummary)

@@ -428,3 +428,15 @@ TEST(LispInterpreter, CompiledBodiesKeepTheDepthLimitAndTheBreak)
     EXPECT_EQ(e.message, "Function cancelled");
   }
 }
+
+// A value printed to a bound keeps short texts whole and cuts long ones after the bound,
+// never inside a character of two code units.
+TEST(LispInterpreter, BoundedPrintCutsLongValuesWhole)
+{
+  EXPECT_EQ(LispPrinter::PrintBounded(MakeString("a\"b"), true, 10), "\"a\\\"b\"");
+  EXPECT_EQ(LispPrinter::PrintBounded(MakeString("abcdef"), false, 6), "abcdef");
+  EXPECT_EQ(LispPrinter::PrintBounded(MakeString("abcdefg"), false, 6), "abcdef...");
+  const QString faces = QString::fromUtf8("\xF0\x9F\x98\x80").repeated(10);
+  const QString cut = LispPrinter::PrintBounded(MakeString(faces), false, 5);
+  EXPECT_EQ(cut, faces.left(4) + "...");
+}

@@ -11,6 +11,7 @@
 #include "CFxDrawingView.h"
 #include "CFxSystemServicesFake.h"
 #include "OdError.h"
+#include "OdResBuf.h"
 
 namespace {
 class ViewCommandsTest : public CommandHarness
@@ -71,6 +72,29 @@ TEST_F(ViewCommandsTest, ExtentsWindowScaleAndPrevious)
     EXPECT_EQ(e.description().qstr(), QStringLiteral("That view is too large to show."));
   }
   expectView(before.center.x, before.center.y, before.height);
+}
+
+// VIEWCTR and VIEWSIZE follow the view the commands show: its centre and its height.
+TEST_F(ViewCommandsTest, ViewCentreAndSizeFollowTheZooms)
+{
+  run("LINE", {"10,10", "30,20", ""});
+  const auto shown = [this] {
+    const OdGePoint3d centre = OdResBufPtr(db->getSysVar(OdString("VIEWCTR")))->getPoint3d();
+    const double size = OdResBufPtr(db->getSysVar(OdString("VIEWSIZE")))->getDouble();
+    return std::make_pair(centre, size);
+  };
+  run("ZOOM", {"0,0", "4,2"});
+  const double aspect = view().width / view().height;
+  EXPECT_NEAR(shown().first.x, 2, 1e-9);
+  EXPECT_NEAR(shown().first.y, 1, 1e-9);
+  EXPECT_NEAR(shown().second, std::max(2.0, 4 / aspect), 1e-9);
+  run("ZOOM", {"E"});
+  EXPECT_NEAR(shown().first.x, 20, 1e-9);
+  EXPECT_NEAR(shown().first.y, 15, 1e-9);
+  EXPECT_NEAR(shown().second, std::max(10.0, 20 / aspect) * 1.02, 1e-9);
+  run("PAN", {"0,0", "5,-2"});
+  EXPECT_NEAR(shown().first.x, 15, 1e-9);
+  EXPECT_NEAR(shown().first.y, 17, 1e-9);
 }
 
 // A misspelt option or a factor out of range is refused with a message and the question comes
