@@ -77,7 +77,9 @@ public:
   struct Text
   {
     QString text;
-    QString family;
+    // The style's font name by its number (CFxTextShapes::FamilyName): a text holds no string
+    // of it.
+    std::uint32_t family = 0;
     // From text units (height 1, baseline at y 0, left at x 0) to world: m11 m12 m21 m22 dx dy.
     double toWorld[6] = { 1, 0, 0, 1, 0, 0 };
     QTransform ToWorld() const { return QTransform(toWorld[0], toWorld[1], toWorld[2], toWorld[3], toWorld[4], toWorld[5]); }
@@ -86,7 +88,6 @@ public:
       const double m[6] = { t.m11(), t.m12(), t.m21(), t.m22(), t.dx(), t.dy() };
       std::copy(m, m + 6, toWorld);
     }
-    double height = 1.0;  // world height, for the choice of drawing it as a bar when small
     double width = 0.0;   // advance in text units
   };
 

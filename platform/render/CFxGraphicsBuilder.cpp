@@ -821,13 +821,7 @@ void CFxGraphicsBuilder::EmitText(const Style& style, const QString& string, con
 {
   if (string.isEmpty())
     return;
-  CFxEntityGraphics::Text t;
-  t.text = string;
-  t.family = family;
-  t.SetToWorld(textToWorld);
-  t.height = std::hypot(textToWorld.m21(), textToWorld.m22());
-  t.width = w;
-  if (!std::isfinite(t.height) || !textToWorld.isInvertible())
+  if (!std::isfinite(std::hypot(textToWorld.m21(), textToWorld.m22())) || !textToWorld.isInvertible())
     return;
   CFxEntityGraphics::Run run;
   run.start = static_cast<std::uint32_t>(m_out.texts.size());
@@ -838,7 +832,13 @@ void CFxGraphicsBuilder::EmitText(const Style& style, const QString& string, con
   run.rgb = style.rgb;
   run.lineWeight = style.lineWeight;
   if (!m_outlineOnly)
-    m_out.texts.push_back(std::move(t));
+  {
+    CFxEntityGraphics::Text& t = m_out.texts.emplace_back();
+    t.text = string;
+    t.family = CFxTextShapes::Instance().FamilyNumber(family);
+    t.SetToWorld(textToWorld);
+    t.width = w;
+  }
   Keep(run);
   for (const QPointF& c : { QPointF(0, -descent), QPointF(w, -descent), QPointF(w, 1), QPointF(0, 1) })
     Extend(textToWorld.map(c));

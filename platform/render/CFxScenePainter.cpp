@@ -430,7 +430,7 @@ void CFxScenePainter::PaintRecord(const CFxScene::Space& space, const CFxScene::
       Flush();
       if (m_options.textAsText) {
         QTransform toText;
-        const QFont font = CFxTextShapes::Instance().FontOf(text.family, &toText);
+        const QFont font = CFxTextShapes::Instance().FontOf(CFxTextShapes::Instance().FamilyName(text.family), &toText);
         const QTransform saved = m_painter.transform();
         m_painter.setTransform(toText * toDevice, true);
         m_painter.setFont(font);
@@ -442,7 +442,7 @@ void CFxScenePainter::PaintRecord(const CFxScene::Space& space, const CFxScene::
         ++m_stats.texts;
         break;
       }
-      const QPainterPath& outline = CFxTextShapes::Instance().Outline(text.text, text.family);
+      const QPainterPath& outline = CFxTextShapes::Instance().Outline(text.text, CFxTextShapes::Instance().FamilyName(text.family));
       const QTransform saved = m_painter.transform();
       m_painter.setTransform(toDevice, true);
       m_painter.fillPath(outline, QColor::fromRgb(m_color));
