@@ -1,12 +1,14 @@
 // The stages of opening a drawing inside one process, each beside the engine's bare read of the
 // same file in the same run:
 //   bench_open_stages FILE [RUNS]
+// (RUNS 0: only the view's stages, once, in this process, for a heap profiler)
 // reads FILE RUNS times (the floor), then RUNS times reads it and lays out its view at
 // 1600 x 1000 pixels offscreen and paints the first picture (what it shows built first), then
 // builds the rest of the graphics as the slices between events do. Prints the best time of each
 // stage and their ratios to the read, in wall time and in the process's CPU time (steadier on a
 // loaded machine); then the peak memory of a process that only reads the file beside one that
-// reads it, shows it and builds all its graphics.
+// reads it, shows it and builds all its graphics, the memory after each of its stages, and what
+// the same view costs on an empty drawing.
 #include "CFxDisplayDeviceImpl.h"
 #include "CFxOverallWindow.h"
 #include "BenchmarkViewEnvironment.h"
@@ -24,6 +26,7 @@
 #include <ctime>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 namespace {
 const QSize kSize(1600, 1000);
@@ -33,52 +36,70 @@ double msSince(std::chrono::steady_clock::time_point start)
   return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
 
-// Peak resident memory of the process in megabytes (VmHWM).
-double peakMegabytes()
+// A line of the process's status in megabytes ("VmHWM:" the peak resident memory, "VmRSS:" the
+// resident memory now).
+double statusMegabytes(const char* key)
 {
   FILE* f = std::fopen("/proc/self/status", "r");
   if (!f)
     return 0;
   char line[256];
   double kb = 0;
+  const std::size_t n = std::strlen(key);
   while (std::fgets(line, sizeof line, f))
-    if (std::sscanf(line, "VmHWM: %lf", &kb) == 1)
+    if (std::strncmp(line, key, n) == 0 && std::sscanf(line + n, "%lf", &kb) == 1)
       break;
   std::fclose(f);
   return kb / 1024.0;
 }
 
-// The peak memory of a child process that runs work, or a negative number when it failed.
-template <typename F> double peakOfChild(F work)
+double peakMegabytes() { return statusMegabytes("VmHWM:"); }
+
+// The resident and peak memory after each stage of the view's child, sent to the parent.
+struct Stages
+{
+  static const int kCount = 6;
+  double rss[kCount] = {};
+  double anon[kCount] = {};   // of which private memory (not pages of files and libraries)
+  double peak[kCount] = {};
+  void Note(int stage)
+  {
+    rss[stage] = statusMegabytes("VmRSS:");
+    anon[stage] = statusMegabytes("RssAnon:");
+    peak[stage] = peakMegabytes();
+  }
+};
+
+// Runs work(stages) in a child process and gives the stages it noted; false when it failed.
+template <typename F> bool stagesOfChild(F work, Stages& stages)
 {
   int fds[2];
   if (pipe(fds) != 0)
-    return -1;
+    return false;
   const pid_t pid = fork();
   if (pid == 0)
   {
     close(fds[0]);
-    double peak = -1;
+    Stages noted;
+    bool ok = false;
     try
     {
-      work();
-      peak = peakMegabytes();
+      work(noted);
+      ok = true;
     }
     catch (...)
     {
     }
-    if (write(fds[1], &peak, sizeof peak) != sizeof peak)
+    if (!ok || write(fds[1], &noted, sizeof noted) != sizeof noted)
       _exit(1);
     _exit(0);
   }
   close(fds[1]);
-  double peak = -1;
-  if (pid < 0 || read(fds[0], &peak, sizeof peak) != sizeof peak)
-    peak = -1;
+  const bool ok = pid >= 0 && read(fds[0], &stages, sizeof stages) == sizeof stages;
   close(fds[0]);
   if (pid > 0)
     waitpid(pid, nullptr, 0);
-  return peak;
+  return ok;
 }
 
 double cpuMs()
@@ -98,31 +119,61 @@ int main(int argc, char** argv)
     return 2;
   }
   const OdString path(QString::fromLocal8Bit(argv[1]));
-  const int runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 3;
+  const int runs = argc > 2 ? std::max(0, std::atoi(argv[2])) : 3;
   // Peak memory first, in children of a process that has done nothing else yet.
-  const double readPeak = peakOfChild([&] {
-    OdDbDatabasePtr db = OdDbDatabase::createObject();
-    db->readFile(path);
-  });
-  const double viewPeak = peakOfChild([&] {
-    OdDbDatabasePtr db = OdDbDatabase::createObject();
-    db->readFile(path);
-    CFxOverallWindow widget(nullptr, nullptr, false);
-    widget.resize(kSize);
-    CFxDisplayDeviceImpl device(db.get());
-    device.BindWidget(&widget);
-    device.onSize(QPoint(0, kSize.height()), QPoint(kSize.width(), 0));
-    device.InitializeLayout(OdDbObjectId());
-    QImage image(kSize, QImage::Format_RGB32);
-    {
-      QPainter p(&image);
-      device.Paint(p, QRect(QPoint(0, 0), kSize));
-    }
-    while (device.GetScene()->BuildPending(8.0))
-    {
-    }
-    device.GetScene()->SpaceOf(device.GetSpaceBlock());
-  });
+  Stages readStages, viewStages;
+  const bool readOk = stagesOfChild(
+    [&](Stages& stages) {
+      stages.Note(0);
+      OdDbDatabasePtr db = OdDbDatabase::createObject();
+      db->readFile(path);
+      stages.Note(1);
+    },
+    readStages);
+  // What a view adds: read, lay out, paint the first picture, build the rest; without the file,
+  // the same stages on an empty drawing (what a view costs whatever it shows).
+  const auto viewOf = [&path](bool readTheFile) {
+    return [&path, readTheFile](Stages& stages) {
+      stages.Note(0);
+      OdDbDatabasePtr db = OdDbDatabase::createObject();
+      if (readTheFile)
+        db->readFile(path);
+      stages.Note(1);
+      CFxOverallWindow widget(nullptr, nullptr, false);
+      widget.resize(kSize);
+      CFxDisplayDeviceImpl device(db.get());
+      device.BindWidget(&widget);
+      device.onSize(QPoint(0, kSize.height()), QPoint(kSize.width(), 0));
+      device.InitializeLayout(OdDbObjectId());
+      stages.Note(2);
+      QImage image(kSize, QImage::Format_RGB32);
+      {
+        QPainter p(&image);
+        device.Paint(p, QRect(QPoint(0, 0), kSize));
+      }
+      stages.Note(3);
+      while (device.GetScene()->BuildPending(8.0))
+      {
+      }
+      stages.Note(4);
+      device.GetScene()->SpaceOf(device.GetSpaceBlock());
+      stages.Note(5);
+    };
+  };
+  const auto view = viewOf(true);
+  if (runs == 0)
+  {
+    // The view's stages alone in this process, for a heap profiler.
+    Stages stages;
+    view(stages);
+    std::printf("peak memory %.1f MB\n", stages.peak[Stages::kCount - 1]);
+    return 0;
+  }
+  const bool viewOk = stagesOfChild(view, viewStages);
+  Stages emptyStages;
+  const bool emptyOk = stagesOfChild(viewOf(false), emptyStages);
+  const double readPeak = readOk ? readStages.peak[1] : -1;
+  const double viewPeak = viewOk ? viewStages.peak[Stages::kCount - 1] : -1;
   double bestRead = 1e300, bestLayout = 1e300, bestPaint = 1e300, bestAll = 1e300, bestRest = 1e300;
   double cpuRead = 1e300, cpuAll = 1e300, cpuRest = 1e300;
   try
@@ -186,5 +237,25 @@ int main(int argc, char** argv)
   std::printf("the rest of the graphics after the first paint: %.1f ms (CPU %.1f ms)\n", bestRest, cpuRest);
   std::printf("peak memory: bare read %.1f MB; read, shown and every graphic built %.1f MB (%.2f x the read)\n",
               readPeak, viewPeak, readPeak > 0 ? viewPeak / readPeak : 0.0);
+  if (viewOk)
+  {
+    static const char* const names[Stages::kCount] = { "start", "read", "laid out", "first paint", "graphics built",
+                                                       "index taken in" };
+    std::printf("memory after each stage (resident, of which private / peak so far, MB):");
+    for (int i = 0; i < Stages::kCount; ++i)
+      std::printf("%s %s %.1f, %.1f / %.1f", i ? ";" : "", names[i], viewStages.rss[i], viewStages.anon[i],
+                  viewStages.peak[i]);
+    std::printf("\n");
+  }
+  if (viewOk && emptyOk)
+  {
+    // What the view adds to the read, beside what it adds to an empty drawing: the part that
+    // does not grow with the drawing (library pages, fonts, the picture).
+    const int last = Stages::kCount - 1;
+    std::printf("the view adds %.1f MB to the read (private %.1f MB); to an empty drawing it adds %.1f MB "
+                "(private %.1f MB)\n",
+                viewStages.peak[last] - viewStages.rss[1], viewStages.anon[last] - viewStages.anon[1],
+                emptyStages.peak[last] - emptyStages.rss[1], emptyStages.anon[last] - emptyStages.anon[1]);
+  }
   return 0;
 }

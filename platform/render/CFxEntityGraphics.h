@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -32,7 +33,10 @@ public:
     kFill,        // loops filled by the even-odd rule, each loop ended by a point of NaNs
     kMask,        // the same, filled with the background (wipeouts)
     kGradient,    // points: the gradient's axis from, to, (second colour, shape); then loops as kFill
-    kPointMark    // a point drawn as the drawing's point style (PDMODE, PDSIZE) says
+    kPointMark,   // a point drawn as the drawing's point style (PDMODE, PDSIZE) says
+    kCircleArc,   // a kArc whose axes are (radius, 0) and (0, radius): points: centre,
+                  // (radius, start), (end, 0)
+    kCircle       // the same over a whole turn: centre, (radius, start); the end is start + kTurn
   };
   // Shapes of a gradient fill (kGradient).
   enum GradientShape : std::uint8_t
@@ -56,10 +60,26 @@ public:
     std::uint32_t rgb = 0xFFFFFF;
     std::int16_t lineWeight = -3;   // hundredths of a millimetre; negative: the default
   };
+  // A whole turn in radians (the end of a kCircle from its start).
+  static constexpr double kTurn = 6.28318530717958647692;
+  // The centre, axes and parameters of an arc run as kArc stores them.
+  struct Arc
+  {
+    QPointF centre, first, second;
+    double start = 0.0, end = 0.0;
+  };
+  // The arc of a run of kind kArc, kCircleArc or kCircle from its points; false for other kinds
+  // and for too few points.
+  static bool ArcOf(const Run& run, const QPointF* points, Arc& arc);
+  // The kind and points that store an arc: the shorter kinds where they give back the very same
+  // numbers, else kArc's four points.
+  static Kind StoreArc(const Arc& arc, QPointF* points, std::uint32_t& count);
   struct Text
   {
     QString text;
-    QString family;
+    // The style's font name by its number (CFxTextShapes::FamilyName): a text holds no string
+    // of it.
+    std::uint32_t family = 0;
     // From text units (height 1, baseline at y 0, left at x 0) to world: m11 m12 m21 m22 dx dy.
     double toWorld[6] = { 1, 0, 0, 1, 0, 0 };
     QTransform ToWorld() const { return QTransform(toWorld[0], toWorld[1], toWorld[2], toWorld[3], toWorld[4], toWorld[5]); }
@@ -68,7 +88,6 @@ public:
       const double m[6] = { t.m11(), t.m12(), t.m21(), t.m22(), t.dx(), t.dy() };
       std::copy(m, m + 6, toWorld);
     }
-    double height = 1.0;  // world height, for the choice of drawing it as a bar when small
     double width = 0.0;   // advance in text units
   };
 
@@ -97,3 +116,52 @@ public:
 
   bool IsEmpty() const { return runs.empty(); }
 };
+
+inline bool CFxEntityGraphics::ArcOf(const Run& run, const QPointF* p, Arc& arc)
+{
+  switch (run.kind)
+  {
+  case kArc:
+    if (run.count < 4)
+      return false;
+    arc = { p[0], p[1], p[2], p[3].x(), p[3].y() };
+    return true;
+  case kCircleArc:
+    if (run.count < 3)
+      return false;
+    arc = { p[0], QPointF(p[1].x(), 0.0), QPointF(0.0, p[1].x()), p[1].y(), p[2].x() };
+    return true;
+  case kCircle:
+    if (run.count < 2)
+      return false;
+    arc = { p[0], QPointF(p[1].x(), 0.0), QPointF(0.0, p[1].x()), p[1].y(), p[1].y() + kTurn };
+    return true;
+  default:
+    return false;
+  }
+}
+
+inline CFxEntityGraphics::Kind CFxEntityGraphics::StoreArc(const Arc& arc, QPointF* p, std::uint32_t& count)
+{
+  // The same bits, so that a positive zero is not taken for a negative one.
+  const auto same = [](double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; };
+  const double radius = arc.first.x();
+  p[0] = arc.centre;
+  if (same(arc.first.y(), 0.0) && same(arc.second.x(), 0.0) && same(arc.second.y(), radius))
+  {
+    p[1] = QPointF(radius, arc.start);
+    if (same(arc.start + kTurn, arc.end))
+    {
+      count = 2;
+      return kCircle;
+    }
+    p[2] = QPointF(arc.end, 0.0);
+    count = 3;
+    return kCircleArc;
+  }
+  p[1] = arc.first;
+  p[2] = arc.second;
+  p[3] = QPointF(arc.start, arc.end);
+  count = 4;
+  return kArc;
+}

@@ -561,7 +561,8 @@ void CFxGraphicsBuilder::AddRun(const Style& style, CFxEntityGraphics::Kind kind
   if (!m_outlineOnly)
     m_out.points.insert(m_out.points.end(), pts, pts + count);
   Keep(run);
-  if (kind != CFxEntityGraphics::kArc && kind != CFxEntityGraphics::kRay && kind != CFxEntityGraphics::kXline)
+  if (kind != CFxEntityGraphics::kArc && kind != CFxEntityGraphics::kCircleArc && kind != CFxEntityGraphics::kCircle
+      && kind != CFxEntityGraphics::kRay && kind != CFxEntityGraphics::kXline)
     for (std::size_t i = kind == CFxEntityGraphics::kGradient ? 3 : 0; i < count; ++i)
       Extend(pts[i]);
 }
@@ -663,7 +664,11 @@ void CFxGraphicsBuilder::AddArc(const Style& style, const OdGePoint3d& centre, c
     AddCurve(style, std::move(pts), false);
     return;
   }
-  AddRun(style, CFxEntityGraphics::kArc, { c, pu, pv, QPointF(start, end) });
+  // Circles and circular arcs in the view's plane keep their radius alone.
+  QPointF stored[4];
+  std::uint32_t count = 0;
+  const CFxEntityGraphics::Kind kind = CFxEntityGraphics::StoreArc({ c, pu, pv, start, end }, stored, count);
+  AddRun(style, kind, stored, count);
   // The box of the whole ellipse holds the arc.
   const double hx = std::hypot(pu.x(), pv.x()), hy = std::hypot(pu.y(), pv.y());
   Extend(QPointF(c.x() - hx, c.y() - hy));
@@ -816,13 +821,7 @@ void CFxGraphicsBuilder::EmitText(const Style& style, const QString& string, con
 {
   if (string.isEmpty())
     return;
-  CFxEntityGraphics::Text t;
-  t.text = string;
-  t.family = family;
-  t.SetToWorld(textToWorld);
-  t.height = std::hypot(textToWorld.m21(), textToWorld.m22());
-  t.width = w;
-  if (!std::isfinite(t.height) || !textToWorld.isInvertible())
+  if (!std::isfinite(std::hypot(textToWorld.m21(), textToWorld.m22())) || !textToWorld.isInvertible())
     return;
   CFxEntityGraphics::Run run;
   run.start = static_cast<std::uint32_t>(m_out.texts.size());
@@ -833,7 +832,13 @@ void CFxGraphicsBuilder::EmitText(const Style& style, const QString& string, con
   run.rgb = style.rgb;
   run.lineWeight = style.lineWeight;
   if (!m_outlineOnly)
-    m_out.texts.push_back(std::move(t));
+  {
+    CFxEntityGraphics::Text& t = m_out.texts.emplace_back();
+    t.text = string;
+    t.family = CFxTextShapes::Instance().FamilyNumber(family);
+    t.SetToWorld(textToWorld);
+    t.width = w;
+  }
   Keep(run);
   for (const QPointF& c : { QPointF(0, -descent), QPointF(w, -descent), QPointF(w, 1), QPointF(0, 1) })
     Extend(textToWorld.map(c));

@@ -18,6 +18,9 @@
 #include <QElapsedTimer>
 #include <algorithm>
 #include <cmath>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 namespace {
 // A space with more entities than this shows the progress of its building.
@@ -496,6 +499,11 @@ void CFxScene::BuildSpace(Space& space, OdDbHostAppProgressMeter* progress, CFxR
         const Record& r = (*records)[listed[k]];
         return std::make_pair(OdDbObjectId(r.id), boxOf(r.box));
       });
+#ifdef __GLIBC__
+      // The packing's working array lay below the tree in this thread's heap, where nothing
+      // else will use it: its pages are given back.
+      malloc_trim(0);
+#endif
       return made;
     });
   }

@@ -372,14 +372,17 @@ void CFxScenePainter::PaintRecord(const CFxScene::Space& space, const CFxScene::
       break;
     }
     case CFxEntityGraphics::kArc:
+    case CFxEntityGraphics::kCircleArc:
+    case CFxEntityGraphics::kCircle:
     {
-      if (run.count < 4)
+      CFxEntityGraphics::Arc arc;
+      if (!CFxEntityGraphics::ArcOf(run, pts, arc))
         break;
-      const QPointF c = map(pts[0]);
+      const QPointF c = map(arc.centre);
       // Axes in device space (linear part only).
-      const QPointF u(m11 * pts[1].x() + m21 * pts[1].y(), m12 * pts[1].x() + m22 * pts[1].y());
-      const QPointF v(m11 * pts[2].x() + m21 * pts[2].y(), m12 * pts[2].x() + m22 * pts[2].y());
-      const double start = pts[3].x(), sweep = pts[3].y() - pts[3].x();
+      const QPointF u(m11 * arc.first.x() + m21 * arc.first.y(), m12 * arc.first.x() + m22 * arc.first.y());
+      const QPointF v(m11 * arc.second.x() + m21 * arc.second.y(), m12 * arc.second.x() + m22 * arc.second.y());
+      const double start = arc.start, sweep = arc.end - arc.start;
       const double radius = std::max(std::hypot(u.x(), u.y()), std::hypot(v.x(), v.y()));
       // Chord error of a quarter pixel.
       const double step = radius > 0.25 ? 2.0 * std::acos(std::max(-1.0, 1.0 - 0.25 / radius)) : 3.14159;
@@ -469,7 +472,7 @@ void CFxScenePainter::PaintRecord(const CFxScene::Space& space, const CFxScene::
       Flush();
       if (m_options.textAsText) {
         QTransform toText;
-        const QFont font = CFxTextShapes::Instance().FontOf(text.family, &toText);
+        const QFont font = CFxTextShapes::Instance().FontOf(CFxTextShapes::Instance().FamilyName(text.family), &toText);
         const QTransform saved = m_painter.transform();
         m_painter.setTransform(toText * toDevice, true);
         m_painter.setFont(font);
@@ -481,7 +484,7 @@ void CFxScenePainter::PaintRecord(const CFxScene::Space& space, const CFxScene::
         ++m_stats.texts;
         break;
       }
-      const QPainterPath& outline = CFxTextShapes::Instance().Outline(text.text, text.family);
+      const QPainterPath& outline = CFxTextShapes::Instance().Outline(text.text, CFxTextShapes::Instance().FamilyName(text.family));
       const QTransform saved = m_painter.transform();
       m_painter.setTransform(toDevice, true);
       m_painter.fillPath(outline, QColor::fromRgb(m_color));

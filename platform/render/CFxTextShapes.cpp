@@ -114,4 +114,30 @@ QFont CFxTextShapes::FontOf(const QString& styleFont, QTransform* toTextUnits)
   return face.font;
 }
 
+std::uint32_t CFxTextShapes::FamilyNumber(const QString& styleFont)
+{
+  // The builder hands the texts of a style the same string: the same characters answer without
+  // hashing them.
+  if (styleFont.constData() == m_lastFamily.constData() && styleFont.size() == m_lastFamily.size())
+    return m_lastFamilyNumber;
+  auto it = m_familyNumbers.constFind(styleFont);
+  std::uint32_t number;
+  if (it != m_familyNumbers.constEnd())
+    number = it.value();
+  else
+  {
+    number = std::uint32_t(m_familyNames.size());
+    m_familyNames.push_back(styleFont);
+    m_familyNumbers.insert(styleFont, number);
+  }
+  m_lastFamily = styleFont;
+  m_lastFamilyNumber = number;
+  return number;
+}
+
+QString CFxTextShapes::FamilyName(std::uint32_t number) const
+{
+  return number < m_familyNames.size() ? m_familyNames[number] : m_familyNames.front();
+}
+
 std::size_t CFxTextShapes::MemoryBytes() const { return m_shapeBytes + m_widthBytes; }

@@ -12,6 +12,9 @@
 #include <QString>
 #include <QTransform>
 
+#include <cstdint>
+#include <vector>
+
 class CFxTextShapes
 {
 public:
@@ -32,6 +35,11 @@ public:
   // The font text is set in, and the transformation from its units (y down) to text units.
   QFont FontOf(const QString& styleFont, QTransform* toTextUnits);
   int CachedShapes() const { return int(m_shapes.size()); }
+  // A number for a style's font name, the same for the same name for the life of the process
+  // (0 is the empty name), and the name of a number (the empty name for an unknown one). Kept
+  // graphics hold the number in place of a string per text.
+  std::uint32_t FamilyNumber(const QString& styleFont);
+  QString FamilyName(std::uint32_t number) const;
   std::size_t MemoryBytes() const;
 
 private:
@@ -53,6 +61,10 @@ private:
   // Measured strings by font and text: a drawing repeats its texts (dimension values, labels).
   QHash<QString, Metrics> m_widths;
   QString m_key;   // Measure's look-up key
+  std::vector<QString> m_familyNames { QString() };
+  QHash<QString, std::uint32_t> m_familyNumbers { { QString(), 0u } };
+  QString m_lastFamily;             // the name FamilyNumber was asked for last
+  std::uint32_t m_lastFamilyNumber = 0;
   std::size_t m_widthBytes = 0;
   std::size_t m_shapeBytes = 0;
 };

@@ -206,11 +206,14 @@ CFxPickShape CFxPickShapeBuilder::FromGraphics(const OdDbObjectId& id, const CFx
       break;
     }
     case CFxEntityGraphics::kArc:
+    case CFxEntityGraphics::kCircleArc:
+    case CFxEntityGraphics::kCircle:
     {
-      if (run.count < 4)
+      CFxEntityGraphics::Arc arc;
+      if (!CFxEntityGraphics::ArcOf(run, p, arc))
         break;
-      const QPointF c = p[0], u = p[1], v = p[2];
-      const double a = p[3].x(), sweep = p[3].y() - p[3].x();
+      const QPointF c = arc.centre, u = arc.first, v = arc.second;
+      const double a = arc.start, sweep = arc.end - arc.start;
       const int n = 32;
       for (int i = 1; i <= n; ++i)
       {

@@ -8,6 +8,10 @@
 #include "OdDb3dPolylineVertex.h"
 #include "OdDbHostAppProgressMeter.h"
 #include "OdDbHostAppServices.h"
+#include "CFxPickShapeBuilder.h"
+#include "CFxScene.h"
+#include "OdDbArc.h"
+#include "OdDbCircle.h"
 #include "OdDbLine.h"
 #include "OdDbPoint.h"
 #include "OdDbPolyline.h"
@@ -15,6 +19,9 @@
 #include "OdStaticRxObject.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
 
 TEST(CFxCurveKindsTest, PolylinesBulgesRaysAndPointsDrawOnTheirGeometry)
 {
@@ -128,4 +135,101 @@ TEST(CFxCurveKindsTest, ARegenerationRightAfterShowingTheLayoutBuildsNothingTwic
   f.device->SetRegeneration(true);
   f.device->Update(200, 200, false);
   EXPECT_EQ(f.device->GetScene()->BuildCount(), 2 * built);
+}
+
+// Circles and circular arcs are kept in fewer points than other arcs; whatever kind keeps an
+// arc gives back the very numbers it was given, so that it is drawn and picked the same.
+TEST(CFxCurveKindsTest, ArcsKeptShorterGiveBackTheirExactNumbers)
+{
+  using G = CFxEntityGraphics;
+  const double r = 0.25 + 3 * 0.01;   // no short binary fraction
+  struct Case
+  {
+    const char* name;
+    G::Arc arc;
+    G::Kind kind;
+    std::uint32_t count;
+  };
+  const Case cases[] = {
+    { "circle", { QPointF(7.1, -3.3), QPointF(r, 0), QPointF(0, r), 0.0, 2 * 3.14159265358979323846 }, G::kCircle, 2 },
+    { "circle from another start", { QPointF(1, 2), QPointF(r, 0), QPointF(0, r), 0.7, 0.7 + G::kTurn }, G::kCircle, 2 },
+    { "arc", { QPointF(1e6 + 0.1, 2), QPointF(r, 0), QPointF(0, r), 0.1, 2.1 }, G::kCircleArc, 3 },
+    { "arc one bit short of a turn", { QPointF(1, 2), QPointF(r, 0), QPointF(0, r), 0.5, std::nextafter(0.5 + G::kTurn, 0.0) },
+      G::kCircleArc, 3 },
+    { "ellipse", { QPointF(1, 2), QPointF(2 * r, 0), QPointF(0, r), 0.0, G::kTurn }, G::kArc, 4 },
+    { "turned circle", { QPointF(1, 2), QPointF(0, r), QPointF(-r, 0), 0.0, G::kTurn }, G::kArc, 4 },
+    { "mirrored circle", { QPointF(1, 2), QPointF(r, 0), QPointF(0, -r), 0.0, G::kTurn }, G::kArc, 4 },
+    { "negative zero in an axis", { QPointF(1, 2), QPointF(r, -0.0), QPointF(0, r), 0.0, G::kTurn }, G::kArc, 4 },
+  };
+  const auto bits = [](double d) {
+    std::uint64_t b;
+    std::memcpy(&b, &d, sizeof b);
+    return b;
+  };
+  for (const Case& c : cases)
+  {
+    SCOPED_TRACE(c.name);
+    QPointF points[4];
+    G::Run run;
+    run.kind = G::StoreArc(c.arc, points, run.count);
+    EXPECT_EQ(run.kind, c.kind);
+    EXPECT_EQ(run.count, c.count);
+    G::Arc back;
+    ASSERT_TRUE(G::ArcOf(run, points, back));
+    const double given[] = { c.arc.centre.x(), c.arc.centre.y(), c.arc.first.x(), c.arc.first.y(), c.arc.second.x(),
+                             c.arc.second.y(), c.arc.start, c.arc.end };
+    const double got[] = { back.centre.x(), back.centre.y(), back.first.x(), back.first.y(), back.second.x(),
+                           back.second.y(), back.start, back.end };
+    for (int i = 0; i < 8; ++i)
+      EXPECT_EQ(bits(got[i]), bits(given[i])) << "number " << i;
+    // Fewer points than the kind needs are no arc.
+    run.count = c.count - 1;
+    EXPECT_FALSE(G::ArcOf(run, points, back));
+  }
+}
+
+// A circle and an arc drawn and picked where they lie, stored in their short kinds.
+TEST(CFxCurveKindsTest, CirclesAndArcsKeptShortAreDrawnAndPickedOnTheirCurve)
+{
+  ViewFixture f;
+  OdDbCirclePtr circle = OdDbCircle::createObject();
+  circle->setCenter(OdGePoint3d(20, 20, 0));
+  circle->setRadius(10);
+  circle->setColorIndex(1);
+  rendertest::addToModelSpace(f.db, circle);
+  OdDbArcPtr arc = OdDbArc::createObject();
+  arc->setCenter(OdGePoint3d(60, 20, 0));
+  arc->setRadius(10);
+  arc->setStartAngle(0);
+  arc->setEndAngle(3.14159265358979323846 / 2);
+  arc->setColorIndex(3);
+  rendertest::addToModelSpace(f.db, arc);
+  f.Show();
+  const CFxScene::Space* space = f.device->GetScene()->SpaceOf(f.device->GetSpaceBlock());
+  ASSERT_NE(space, nullptr);
+  std::vector<CFxEntityGraphics::Kind> kinds;
+  for (const CFxScene::Record& rec : space->records)
+    for (std::uint32_t k = 0; k < rec.runCount; ++k)
+      kinds.push_back(space->runs[rec.firstRun + k].kind);
+  EXPECT_EQ(kinds, (std::vector<CFxEntityGraphics::Kind>{ CFxEntityGraphics::kCircle, CFxEntityGraphics::kCircleArc }));
+  const QImage image = f.Grab();
+  const QRgb red = qRgb(255, 0, 0), green = qRgb(0, 255, 0);
+  // On the circle's curve at its top and left, not at its centre; the arc's quarter from its
+  // start (east) to its end (north), none of the rest of its circle.
+  EXPECT_GT(f.Count(image, 20, 30, 2, red), 0);
+  EXPECT_GT(f.Count(image, 10, 20, 2, red), 0);
+  EXPECT_EQ(f.Count(image, 20, 20, 3, red), 0);
+  EXPECT_GT(f.Count(image, 70, 20, 2, green), 0);
+  EXPECT_GT(f.Count(image, 60 + 7.07, 20 + 7.07, 2, green), 0);
+  EXPECT_EQ(f.Count(image, 50, 20, 2, green), 0);
+  EXPECT_EQ(f.Count(image, 60, 10, 2, green), 0);
+  // The pick outlines made from the graphics follow the curves.
+  ASSERT_EQ(space->records.size(), 2u);
+  const CFxPickShape c = CFxPickShapeBuilder::FromGraphics(circle->objectId(), *space, space->records[0]);
+  const CFxPickShape a = CFxPickShapeBuilder::FromGraphics(arc->objectId(), *space, space->records[1]);
+  EXPECT_LT(c.DistanceTo(QPointF(20, 30)), 0.1);
+  EXPECT_LT(c.DistanceTo(QPointF(27.07, 12.93)), 0.1);
+  EXPECT_NEAR(c.DistanceTo(QPointF(20, 20)), 10, 0.1);
+  EXPECT_LT(a.DistanceTo(QPointF(60, 30)), 0.1);
+  EXPECT_NEAR(a.DistanceTo(QPointF(50, 20)), std::hypot(10.0, 10.0), 0.1) << "west of the arc's centre: nearest its end";
 }

@@ -35,3 +35,29 @@ TEST(CFxTextShapes, EachWidthIsTheStringsOwnAfterOthersWithOtherDigitsWereMeasur
       EXPECT_DOUBLE_EQ(shapes.Measure(text, font).width, measuredAlone(text, font));
     }
 }
+
+// Kept texts hold their style's font name as a number: each name keeps its number, whichever
+// string object carries it and whatever was asked between, and gives it back.
+TEST(CFxTextShapes, AFontNameKeepsItsNumberAndGivesItBack)
+{
+  CFxTextShapes& shapes = CFxTextShapes::Instance();
+  EXPECT_EQ(shapes.FamilyNumber(QString()), 0u);
+  EXPECT_EQ(shapes.FamilyName(0), QString());
+  const QString names[] = { QStringLiteral("romans.shx"), QStringLiteral("DejaVu Serif.ttf"), QStringLiteral("ROMANS.SHX"),
+                            QStringLiteral("txt") };
+  std::vector<std::uint32_t> numbers;
+  for (const QString& name : names)
+    numbers.push_back(shapes.FamilyNumber(name));
+  for (std::size_t i = 0; i < numbers.size(); ++i)
+  {
+    SCOPED_TRACE(names[i].toStdString());
+    EXPECT_NE(numbers[i], 0u);
+    EXPECT_EQ(shapes.FamilyName(numbers[i]), names[i]);
+    // A copy with its own characters, asked for right after another name.
+    shapes.FamilyNumber(names[(i + 1) % numbers.size()]);
+    EXPECT_EQ(shapes.FamilyNumber(QString(names[i].constData(), names[i].size())), numbers[i]);
+    for (std::size_t j = 0; j < i; ++j)
+      EXPECT_NE(numbers[j], numbers[i]);
+  }
+  EXPECT_EQ(shapes.FamilyName(0xFFFFFFFFu), QString()) << "an unknown number";
+}
