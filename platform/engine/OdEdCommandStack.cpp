@@ -3,6 +3,7 @@
 #include "OdRxDictionary.h"
 #include "OdRxObjectImpl.h"
 #include "OdRxSystemRegistry.h"
+#include "OdRxRegistryEntryCache.h"
 #include <QHash>
 #include <QRecursiveMutex>
 #include <QVarLengthArray>
@@ -401,15 +402,8 @@ OdEdCommandStack* odedRegCmds()
 {
   // Asked for by every command looked up and run: each thread keeps what it found until a
   // dictionary changes, as odedEditor does.
-  thread_local OdUInt32 seen = ~OdUInt32(0);
-  thread_local OdEdCommandStack* stack = nullptr;
-  const OdUInt32 changes = odrxDictionaryChanges();
-  if (changes != seen) {
-    OdRxObjectPtr obj = odrxSysRegistry()->getAt(ODED_COMMAND_STACK_KEY);
-    stack = dynamic_cast<OdEdCommandStack*>(obj.get()); // the registry holds the reference
-    seen = changes;
-  }
-  return stack;
+  thread_local OdRxRegistryEntryCache<OdEdCommandStack> stack;
+  return stack.get(ODED_COMMAND_STACK_KEY);
 }
 
 OdEdCommandPtr odedFireUnknownCommand(const OdString& commandName, OdEdCommandContext* context)

@@ -2,6 +2,7 @@
 #include "OdEdCommandStack.h"
 #include "OdRxDictionary.h"
 #include "OdRxSystemRegistry.h"
+#include "OdRxRegistryEntryCache.h"
 #include "OdRxObjectImpl.h"
 
 ODRX_NO_CONS_DEFINE_MEMBERS(OdRxEventReactor, OdRxObject)
@@ -21,15 +22,8 @@ OdEditor* odedEditor()
 {
   // Asked for by every variable change and command event: each thread keeps what it found
   // until a dictionary changes.
-  thread_local OdUInt32 seen = ~OdUInt32(0);
-  thread_local OdEditor* editor = nullptr;
-  const OdUInt32 changes = odrxDictionaryChanges();
-  if (changes != seen) {
-    OdRxObjectPtr obj = odrxSysRegistry()->getAt(ODED_EDITOR_KEY);
-    editor = dynamic_cast<OdEditor*>(obj.get()); // the registry holds the reference
-    seen = changes;
-  }
-  return editor;
+  thread_local OdRxRegistryEntryCache<OdEditor> editor;
+  return editor.get(ODED_EDITOR_KEY);
 }
 
 OdEditorImpl::OdEditorImpl() = default;

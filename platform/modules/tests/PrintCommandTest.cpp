@@ -49,6 +49,19 @@ protected:
     text->setTextString(OdString(u"Kitchen"));
     space->appendOdDbEntity(text);
   }
+  // The lines the plotter draws for the drawing on a landscape A4 page, a pixel a millimetre.
+  std::vector<QLineF> PrintedLines(const CFxPlotterPreview::Settings& settings)
+  {
+    CFxPlotterPreview plotter(db.get(), settings);
+    std::vector<QLineF> lines;
+    std::vector<QPointF> dots;
+    plotter.SetRecorder(&lines, &dots);
+    QImage page(297, 210, QImage::Format_RGB32);
+    QPainter painter(&page);
+    plotter.Paint(painter, QRectF(0, 0, 297, 210), 1.0);
+    painter.end();
+    return lines;
+  }
   QTemporaryDir dir;
 };
 
@@ -139,14 +152,7 @@ TEST_F(PrintCommandTest, AnAreaAtTheOriginStaysOnThePaperWhicheverWayItIsTurned)
     settings.rotation = c.rotation;
     settings.centred = false;
     settings.origin = QPointF(5, 3);
-    CFxPlotterPreview plotter(db.get(), settings);
-    std::vector<QLineF> lines;
-    std::vector<QPointF> dots;
-    plotter.SetRecorder(&lines, &dots);
-    QImage page(297, 210, QImage::Format_RGB32);  // a pixel a millimetre
-    QPainter painter(&page);
-    plotter.Paint(painter, QRectF(0, 0, 297, 210), 1.0);
-    painter.end();
+    const std::vector<QLineF> lines = PrintedLines(settings);
     ASSERT_FALSE(lines.empty()) << "rotation " << c.rotation;
     QRectF ink;
     for (const QLineF& l : lines)
@@ -181,14 +187,7 @@ TEST_F(PrintCommandTest, ASheetPrintsModelSpaceThroughItsViewports)
   settings.area = CFxPlotterPreview::Layout;
   settings.scale = 1.0;
   settings.centred = false;
-  CFxPlotterPreview plotter(db.get(), settings);
-  std::vector<QLineF> lines;
-  std::vector<QPointF> dots;
-  plotter.SetRecorder(&lines, &dots);
-  QImage page(297, 210, QImage::Format_RGB32);  // a pixel a millimetre
-  QPainter painter(&page);
-  plotter.Paint(painter, QRectF(0, 0, 297, 210), 1.0);
-  painter.end();
+  const std::vector<QLineF> lines = PrintedLines(settings);
   bool lineSeen = false;
   QRectF ink;
   for (const QLineF& l : lines) {

@@ -1,0 +1,26 @@
+#pragma once
+// OdRxRegistryEntryCache<T>: a service of the system registry that is asked for on every command
+// or variable change, kept by each thread until a dictionary changes. The registry holds the
+// reference; one cache serves one key.
+#include "OdRxDictionary.h"
+#include "OdRxSystemRegistry.h"
+
+template <class T>
+class OdRxRegistryEntryCache
+{
+public:
+  T* get(const OdString& key)
+  {
+    const OdUInt32 changes = odrxDictionaryChanges();
+    if (changes != m_seen) {
+      OdRxObjectPtr obj = odrxSysRegistry()->getAt(key);
+      m_entry = dynamic_cast<T*>(obj.get());
+      m_seen = changes;
+    }
+    return m_entry;
+  }
+
+private:
+  OdUInt32 m_seen = ~OdUInt32(0);
+  T* m_entry = nullptr;
+};
