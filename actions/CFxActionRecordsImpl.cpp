@@ -58,13 +58,12 @@ void PutPoint(NodeBytes& bytes, const OdGePoint3d& p)
 
 // The bytes in base64 as QByteArray::toBase64 gives them (the standard alphabet, padded with
 // '='), made straight into the text: a macro file holds one for every answer.
-QString Base64Text(const NodeBytes& bytes)
+// The characters go to out, which has room for (size + 2) / 3 * 4 of them.
+void Base64Chars(const NodeBytes& bytes, QChar* out)
 {
   static constexpr char kDigits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
   const qsizetype size = bytes.size();
   const auto* in = reinterpret_cast<const unsigned char*>(bytes.constData());
-  QString text((size + 2) / 3 * 4, Qt::Uninitialized);
-  QChar* out = text.data();
   qsizetype i = 0;
   for (; i + 2 < size; i += 3) {
     const quint32 v = quint32(in[i]) << 16 | quint32(in[i + 1]) << 8 | in[i + 2];
@@ -81,6 +80,14 @@ QString Base64Text(const NodeBytes& bytes)
     *out++ = two ? QLatin1Char(kDigits[(v >> 6) & 63]) : QLatin1Char('=');
     *out++ = QLatin1Char('=');
   }
+}
+
+qsizetype Base64Size(const NodeBytes& bytes) { return (bytes.size() + 2) / 3 * 4; }
+
+QString Base64Text(const NodeBytes& bytes)
+{
+  QString text(Base64Size(bytes), Qt::Uninitialized);
+  Base64Chars(bytes, text.data());
   return text;
 }
 
@@ -279,6 +286,151 @@ QByteArray CFxActionSaver::WriteResBuf(const OdResBufPtr& given)
   return QByteArray(bytes.constData(), bytes.size());
 }
 
+void CFxAnswerValue::Set(const OdResBuf* node)
+{
+  m_text = QString();
+  m_node.release();
+  m_kind = kNone;
+  m_type = 0;
+  if (!node)
+    return;
+  m_type = node->restype();
+  switch (m_type) {
+    case OdResBuf::kRtDouble:
+    case OdResBuf::kRtAngle:
+      m_kind = kReal;
+      m_value[0] = node->getDouble();
+      return;
+    case OdResBuf::kRtString:
+      m_kind = kText;
+      m_text = node->getString().qstr();
+      return;
+    case OdResBuf::kRtPoint3d: {
+      const OdGePoint3d p = node->getPoint3d();
+      m_kind = kPoint;
+      m_value[0] = p.x;
+      m_value[1] = p.y;
+      m_value[2] = p.z;
+      return;
+    }
+    case OdResBuf::kRtInt32:
+      m_kind = kInteger;
+      m_value[0] = node->getInt32();
+      return;
+    default:
+      m_kind = kNode;
+      m_node = CopyResBuf(node);
+      return;
+  }
+}
+
+void CFxAnswerValue::SetPoint(const OdGePoint3d& point)
+{
+  Set(nullptr);
+  m_kind = kPoint;
+  m_type = OdResBuf::kRtPoint3d;
+  m_value[0] = point.x;
+  m_value[1] = point.y;
+  m_value[2] = point.z;
+}
+
+void CFxAnswerValue::SetInteger(int value)
+{
+  Set(nullptr);
+  m_kind = kInteger;
+  m_type = OdResBuf::kRtInt32;
+  m_value[0] = value;
+}
+
+void CFxAnswerValue::SetText(const QString& text)
+{
+  Set(nullptr);
+  m_kind = kText;
+  m_type = OdResBuf::kRtString;
+  m_text = text;
+}
+
+void CFxAnswerValue::SetReal(int type, double value)
+{
+  if (type != OdResBuf::kRtDouble && type != OdResBuf::kRtAngle) {
+    Set(OdResBuf::newRb(type, value).get());
+    return;
+  }
+  Set(nullptr);
+  m_kind = kReal;
+  m_type = type;
+  m_value[0] = value;
+}
+
+OdResBufPtr CFxAnswerValue::Node() const
+{
+  switch (m_kind) {
+    case kNone: return OdResBufPtr();
+    case kReal: return OdResBuf::newRb(m_type, m_value[0]);
+    case kText: return OdResBuf::newRb(m_type, OdString(m_text));
+    case kPoint: return OdResBuf::newRb(m_type, OdGePoint3d(m_value[0], m_value[1], m_value[2]));
+    case kInteger: return OdResBuf::newRb(m_type, OdInt32(m_value[0]));
+    case kNode: return CopyResBuf(m_node.get());
+  }
+  return OdResBufPtr();
+}
+
+// The bytes laid out straight from the value for the kinds kept without a node (as PutResBuf
+// lays out a node of the kind); those of the node otherwise.
+template <class Out>
+void CFxAnswerValue::Put(Out& bytes) const
+{
+  switch (m_kind) {
+    case kNone: return;
+    case kNode: PutResBuf(bytes, m_node); return;
+    default: break;
+  }
+  PutInt32(bytes, quint32(qint32(m_type)));
+  switch (m_kind) {
+    case kReal: PutDouble(bytes, m_value[0]); break;
+    case kText:
+      if (m_text.isNull()) {
+        PutInt32(bytes, 0xffffffffu);
+        break;
+      }
+      PutInt32(bytes, quint32(m_text.size() * 2));
+      for (const QChar c : m_text) {
+        bytes.append(char(c.unicode() >> 8));
+        bytes.append(char(c.unicode() & 0xff));
+      }
+      break;
+    case kPoint:
+      PutDouble(bytes, m_value[0]);
+      PutDouble(bytes, m_value[1]);
+      PutDouble(bytes, m_value[2]);
+      break;
+    case kInteger: PutInt32(bytes, quint32(qint32(m_value[0]))); break;
+    default: break;
+  }
+}
+
+QByteArray CFxAnswerValue::Bytes() const
+{
+  NodeBytes bytes;
+  Put(bytes);
+  return QByteArray(bytes.constData(), bytes.size());
+}
+
+QString CFxAnswerValue::Base64() const
+{
+  NodeBytes bytes;
+  Put(bytes);
+  return Base64Text(bytes);
+}
+
+void CFxAnswerValue::Base64(QVarLengthArray<QChar, 128>& text) const
+{
+  NodeBytes bytes;
+  Put(bytes);
+  text.resize(Base64Size(bytes));
+  Base64Chars(bytes, text.data());
+}
+
 OdResBufPtr CFxActionSaver::ReadResBuf(const QByteArray& bytes)
 {
   // The kinds of a fixed size (nearly all answers) straight from the bytes, as the data stream
@@ -376,7 +528,10 @@ class DomSink : public CFxActionElementSink
 {
 public:
   explicit DomSink(QDomElement& element) : m_open{element} {}
-  void Attribute(const QString& name, const QString& value) override { m_open.back().setAttribute(name, value); }
+  void Attribute(QStringView name, QStringView value) override
+  {
+    m_open.back().setAttribute(name.toString(), value.toString());
+  }
   void StartChild(const QString& tag) override
   {
     QDomElement child = m_open.back().ownerDocument().createElement(tag);
@@ -617,7 +772,7 @@ OdResBufPtr CFxUserInteractionImpl::GetInput() const
     if (m_status == 5100 && m_mode == 1 && !m_rawInput.isEmpty())
       return StringNode(m_rawInput.toQString());
     // A record without a result (read from a file that could not carry it) replays nothing.
-    return CopyResBuf(m_result.get());
+    return m_result.Node();
   }
   return OdResBuf::newRb(m_status);
 }
@@ -627,7 +782,7 @@ OdRxObjectPtr CFxUserInteractionImpl::clone() const
   auto copy = NewRecord<CFxUserInteractionImpl>(m_mode);
   copy->m_status = m_status;
   copy->m_rawInput = m_rawInput;
-  copy->m_result = CopyResBuf(m_result.get());
+  copy->m_result = m_result;
   return OdRxObjectPtr(copy.get());
 }
 
@@ -638,8 +793,11 @@ bool CFxUserInteractionImpl::Write(CFxActionElementSink& action) const
   action.Attribute(QStringLiteral("return_status"), NumberText(m_status));
   if (!m_rawInput.isEmpty())
     action.Attribute(QStringLiteral("raw_input"), m_rawInput.toQString());
-  if (!m_result.isNull())
-    action.Attribute(QStringLiteral("result"), ResBufText(m_result));
+  if (!m_result.IsNull()) {
+    QVarLengthArray<QChar, 128> text;
+    m_result.Base64(text);
+    action.Attribute(u"result", QStringView(text.constData(), text.size()));
+  }
   return true;
 }
 
@@ -650,8 +808,9 @@ bool CFxUserInteractionImpl::Read(const CFxActionElement& action, CFxActionLoadN
   if (action.hasAttribute(QStringLiteral("raw_input")))
     m_rawInput = CFxString(action.attribute(QStringLiteral("raw_input")));
   if (action.hasAttribute(QStringLiteral("result"))) {
-    m_result = ReadResBuf(FromBase64(action.attribute(QStringLiteral("result"))));
-    if (m_result.isNull())
+    const OdResBufPtr result = ReadResBuf(FromBase64(action.attribute(QStringLiteral("result"))));
+    m_result.Set(result.get());
+    if (result.isNull())
       notes.skipped << QStringLiteral("%1: a result that is no value the file can carry is left out").arg(Where(action));
   }
   return true;
