@@ -211,6 +211,7 @@ void CFxActionRecorderImpl::StopRecording(CFxActionRecordArray& records)
     documents->RemoveReactor(this);
   DropAttachments();
   m_deferredAdded.clear();
+  m_twins.Clear();
   m_variableInfos.clear();
   records = std::move(m_records);
   m_records = CFxActionRecordArray();
@@ -579,7 +580,7 @@ void CFxActionRecorderImpl::objectAppended(const OdDbDatabase* db, const OdDbObj
   if (!m_recordChanges || !object || db != Database())
     return;
   // The new object's changes are taken when first read, or before it is opened for change.
-  const OdSmartPtr<CFxObjectAddedImpl> record = CFxObjectAddedImpl::Deferred(const_cast<OdDbObject*>(object));
+  const OdSmartPtr<CFxObjectAddedImpl> record = CFxObjectAddedImpl::Deferred(const_cast<OdDbObject*>(object), &m_twins);
   if (record->IsDeferred())
     m_deferredAdded[object->objectId().stub()] = record;
   AppendRecord(CFxActionRecordPtr(record.get()));

@@ -235,6 +235,7 @@ private:
   OdEdCommandContext* m_ownContext = nullptr;
   CFxCommandContext* m_ownFxContext = nullptr;
   CFxActionRecordArray m_records;
+  CFxFreshTwins m_twins;
   std::vector<OdSmartPtr<CFxUserCommandImpl>> m_commands;
   std::vector<OdSmartPtr<CFxUserInteractionImpl>> m_interactions;
   std::vector<OdSmartPtr<CFxUserSelectionImpl>> m_selections;

@@ -4,6 +4,7 @@
 #include <QDomDocument>
 #include <QVarLengthArray>
 #include <QtEndian>
+#include <algorithm>
 #include <cstring>
 #include <stdexcept>
 #include <typeinfo>
@@ -11,6 +12,7 @@
 #include "CFxPromptInput.h"
 #include "CFxPropertyBase.h"
 #include "CFxSelectionSet.h"
+#include "OdDbDatabase.h"
 #include "OdDbEntity.h"
 #include "OdDbObject.h"
 #include "OdDxfCode.h"
@@ -1085,7 +1087,41 @@ CFxObjectAddedImpl::CFxObjectAddedImpl(OdDbObject* object)
   m_changes = AddedChanges(object, FreshObject(object, m_class));
 }
 
-OdSmartPtr<CFxObjectAddedImpl> CFxObjectAddedImpl::Deferred(OdDbObject* object)
+OdRxObjectPtr CFxFreshTwins::Get(const OdDbObject* object, OdRxClass* cls)
+{
+  if (!object || !cls)
+    return OdRxObjectPtr();
+  Twin key;
+  key.cls = cls;
+  key.database = object->database();
+  if (OdDbDatabase* db = object->database(); db && dynamic_cast<const OdDbEntity*>(object)) {
+    key.layer = db->getCLAYER();
+    key.linetype = db->getCELTYPE();
+    key.color = db->getCECOLOR();
+    key.lineWeight = db->getCELWEIGHT();
+    key.linetypeScale = db->getCELTSCALE();
+  }
+  for (std::size_t i = 0; i < m_twins.size(); ++i) {
+    const Twin& t = m_twins[i];
+    if (t.cls == key.cls && t.database == key.database && t.layer == key.layer && t.linetype == key.linetype &&
+        t.color == key.color && t.lineWeight == key.lineWeight && t.linetypeScale == key.linetypeScale) {
+      OdRxObjectPtr found = t.object;
+      if (i != 0)
+        std::rotate(m_twins.begin(), m_twins.begin() + i, m_twins.begin() + i + 1);
+      return found;
+    }
+  }
+  key.object = FreshObject(object, cls);
+  if (key.object.isNull())
+    return key.object;
+  constexpr std::size_t kKept = 16;
+  if (m_twins.size() == kKept)
+    m_twins.pop_back();
+  m_twins.insert(m_twins.begin(), key);
+  return key.object;
+}
+
+OdSmartPtr<CFxObjectAddedImpl> CFxObjectAddedImpl::Deferred(OdDbObject* object, CFxFreshTwins* twins)
 {
   auto record = NewRecord<CFxObjectAddedImpl>();
   if (!object)
@@ -1093,7 +1129,7 @@ OdSmartPtr<CFxObjectAddedImpl> CFxObjectAddedImpl::Deferred(OdDbObject* object)
   record->m_class = object->isA();
   record->m_handle = object->getDbHandle();
   record->m_id = object->objectId();
-  record->m_fresh = FreshObject(object, record->m_class);
+  record->m_fresh = twins ? twins->Get(object, record->m_class) : FreshObject(object, record->m_class);
   // An object without a fresh twin is compared with nothing: its changes are taken now.
   if (record->m_fresh.isNull() || record->m_id.isNull()) {
     record->m_fresh.release();

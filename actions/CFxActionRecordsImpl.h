@@ -296,6 +296,33 @@ CFxPropertySnapshot CollectProperties(const OdDbObject* object);
 std::vector<CFxPropertyChangedPtr> DiffProperties(OdDbObject* object, const CFxPropertySnapshot& before,
                                                   const CFxPropertySnapshot& after);
 
+// The fresh twins that new objects are compared with, shared by the records of one recording:
+// a twin is a fresh object of the class with the defaults its drawing gives new entities (the
+// current layer, linetype, colour, lineweight and linetype scale), so objects of one class made
+// under the same defaults share one twin, which nothing changes. A recording of many objects
+// then keeps a few twins rather than one object for each.
+class CFxFreshTwins
+{
+public:
+  // The twin for a new object of the class (null when the class makes none).
+  OdRxObjectPtr Get(const OdDbObject* object, OdRxClass* cls);
+  void Clear() { m_twins.clear(); }
+
+private:
+  struct Twin
+  {
+    OdRxClass* cls = nullptr;
+    const OdDbDatabase* database = nullptr;
+    OdDbObjectId layer;
+    OdDbObjectId linetype;
+    int color = 0;
+    int lineWeight = 0;
+    double linetypeScale = 0.0;
+    OdRxObjectPtr object;
+  };
+  std::vector<Twin> m_twins;  // the last few, the latest first
+};
+
 class CFxObjectAddedImpl : public CFxObjectAdded, public CFxPooledRecord
 {
 public:
@@ -307,7 +334,7 @@ public:
   // them when asked. The recorder makes these, and has the changes taken before the object is
   // opened for change again; a recording of many objects then costs no property reading at all
   // unless its records are read.
-  static OdSmartPtr<CFxObjectAddedImpl> Deferred(OdDbObject* object);
+  static OdSmartPtr<CFxObjectAddedImpl> Deferred(OdDbObject* object, CFxFreshTwins* twins = nullptr);
   bool HasInput() const override { return false; }
   OdResBufPtr GetInput() const override { return OdResBufPtr(); }
   OdRxClass* GetObjectClass() const override { return m_class; }
