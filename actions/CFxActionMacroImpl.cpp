@@ -273,6 +273,16 @@ public:
     }
     *out = QLatin1Char('"');
   }
+  void PlainAttribute(QStringView name, QStringView value) override
+  {
+    QChar* out = Grow(name.size() + value.size() + 4);
+    *out++ = QLatin1Char(' ');
+    out = std::copy(name.begin(), name.end(), out);
+    *out++ = QLatin1Char('=');
+    *out++ = QLatin1Char('"');
+    out = std::copy(value.begin(), value.end(), out);
+    *out = QLatin1Char('"');
+  }
   void StartChild(const QString& tag) override
   {
     Put({m_startOpen ? QStringView(u">\n") : QStringView(u"\n"), Indent(m_tags.size()), u"<", tag});

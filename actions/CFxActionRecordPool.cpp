@@ -1,6 +1,8 @@
 #include "CFxActionRecordPool.h"
 
 #include <cstdlib>
+#include <atomic>
+#include <thread>
 #include <mutex>
 #include <new>
 #include <vector>
@@ -17,9 +19,25 @@ struct FreeBlock
   FreeBlock* next;
 };
 
+// A short lock: records are nearly always made and dropped by one thread, and the work under the
+// lock is a few instructions.
+class SpinLock
+{
+public:
+  void lock()
+  {
+    while (m_flag.test_and_set(std::memory_order_acquire))
+      std::this_thread::yield();
+  }
+  void unlock() { m_flag.clear(std::memory_order_release); }
+
+private:
+  std::atomic_flag m_flag = ATOMIC_FLAG_INIT;
+};
+
 struct Pool
 {
-  std::mutex lock;
+  SpinLock lock;
   FreeBlock* free[kClasses] = {};
   std::vector<char*> pieces;
   char* bump = nullptr;   // the unused rest of the last piece
@@ -64,7 +82,7 @@ void* CFxActionRecordPool::Allocate(std::size_t size)
   Pool& pool = ThePool();
   const std::size_t index = ClassOf(size);
   const std::size_t rounded = (index + 1) * kGrain;
-  std::lock_guard<std::mutex> hold(pool.lock);
+  std::lock_guard<SpinLock> hold(pool.lock);
   void* block = nullptr;
   if (FreeBlock* f = pool.free[index]) {
     pool.free[index] = f->next;
@@ -96,7 +114,7 @@ void CFxActionRecordPool::Free(void* block, std::size_t size) noexcept
     return;
   }
   Pool& pool = ThePool();
-  std::lock_guard<std::mutex> hold(pool.lock);
+  std::lock_guard<SpinLock> hold(pool.lock);
   auto* f = static_cast<FreeBlock*>(block);
   const std::size_t index = ClassOf(size);
   f->next = pool.free[index];
@@ -108,13 +126,13 @@ void CFxActionRecordPool::Free(void* block, std::size_t size) noexcept
 std::size_t CFxActionRecordPool::LiveBlocks()
 {
   Pool& pool = ThePool();
-  std::lock_guard<std::mutex> hold(pool.lock);
+  std::lock_guard<SpinLock> hold(pool.lock);
   return pool.live;
 }
 
 std::size_t CFxActionRecordPool::HeldBytes()
 {
   Pool& pool = ThePool();
-  std::lock_guard<std::mutex> hold(pool.lock);
+  std::lock_guard<SpinLock> hold(pool.lock);
   return pool.pieces.size() * kPiece;
 }

@@ -743,7 +743,7 @@ OdRxObjectPtr CFxUserCommandImpl::clone() const
 
 bool CFxUserCommandImpl::Write(CFxActionElementSink& action) const
 {
-  action.Attribute(QStringLiteral("type"), QStringLiteral("command"));
+  action.PlainAttribute(u"type", u"command");
   action.Attribute(QStringLiteral("name"), NameText());
   if (m_actionMacro)
     action.Attribute(QStringLiteral("action_macro"), QStringLiteral("1"));
@@ -790,15 +790,15 @@ OdRxObjectPtr CFxUserInteractionImpl::clone() const
 
 bool CFxUserInteractionImpl::Write(CFxActionElementSink& action) const
 {
-  action.Attribute(QStringLiteral("type"), QStringLiteral("input"));
-  action.Attribute(QStringLiteral("mode"), NumberText(m_mode));
-  action.Attribute(QStringLiteral("return_status"), NumberText(m_status));
+  action.PlainAttribute(u"type", u"input");
+  action.PlainAttribute(u"mode", NumberText(m_mode));
+  action.PlainAttribute(u"return_status", NumberText(m_status));
   if (!m_rawInput.isEmpty())
     action.Attribute(QStringLiteral("raw_input"), m_rawInput.toQString());
   if (!m_result.IsNull()) {
     QVarLengthArray<QChar, 128> text;
     m_result.Base64(text);
-    action.Attribute(u"result", QStringView(text.constData(), text.size()));
+    action.PlainAttribute(u"result", QStringView(text.constData(), text.size()));
   }
   return true;
 }

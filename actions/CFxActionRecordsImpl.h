@@ -39,6 +39,9 @@ class CFxActionElementSink
 public:
   virtual ~CFxActionElementSink() = default;
   virtual void Attribute(QStringView name, QStringView value) = 0;
+  // An attribute whose value holds printable ASCII characters that need no escaping (numbers,
+  // base64, type words) only.
+  virtual void PlainAttribute(QStringView name, QStringView value) { Attribute(name, value); }
   virtual void StartChild(const QString& tag) = 0;
   virtual void EndChild() = 0;
 };
