@@ -79,6 +79,10 @@ private:
     Wide wide = nullptr;
   };
   void FindNotifyEntries(CFxLISPEngine* engine);
+  // Whether a notification has anyone to tell: the program's own listeners or a library
+  // loaded for the document with a notification entry. Every command run is announced, and
+  // most drawings have neither: the message is then not made at all.
+  bool AnyoneToNotify();
 
   QStringList m_keywordGlobals; // the global keywords of the last SetKeywords
   std::vector<NotifyEntry> m_notifyEntries;

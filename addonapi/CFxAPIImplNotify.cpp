@@ -66,6 +66,19 @@ void CFxAPIImpl::FindNotifyEntries(CFxLISPEngine* engine)
   KVTChain::Free(files);
 }
 
+bool CFxAPIImpl::AnyoneToNotify()
+{
+  if (CKVTWrapper::HasApplications())
+    return true;
+  CFxDocument* document = GetDocument();
+  CFxLISPEngine* engine = document ? document->GetLISPEngine() : nullptr;
+  if (!engine)
+    return false;
+  if (engine != m_notifyEngine || m_notifyGeneration != CFxLISPEngine::AddOnsGeneration())
+    FindNotifyEntries(engine);
+  return !m_notifyEntries.empty();
+}
+
 void CFxAPIImpl::CallNotifyApp(int message, const kvt_resbufW* argument)
 {
   const OdResBufPtr value = EngineValue(argument);
@@ -111,6 +124,8 @@ void CFxAPIImpl::CallNotifyApp(int message, const kvt_resbufW* argument)
 int CFxAPIImpl::NotifyApplications(int message, const char16_t* text)
 {
   OnApiCall();
+  if (!AnyoneToNotify())
+    return KVT_RESULT_OK;
   if (!text) {
     CallNotifyApp(message, nullptr);
     return KVT_RESULT_OK;
@@ -128,6 +143,8 @@ int CFxAPIImpl::NotifyApplications(int message, const char16_t* text)
 int CFxAPIImpl::NotifyApplicationsCode(int message, int value)
 {
   OnApiCall();
+  if (!AnyoneToNotify())
+    return KVT_RESULT_OK;
   kvt_resbufW* node = KVTChain::NewW(5003);
   if (node)
     node->value.int16 = std::int16_t(value);

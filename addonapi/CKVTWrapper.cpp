@@ -68,6 +68,11 @@ void CKVTWrapper::CallApplications(int code, const OdResBuf* value)
     Applications().Call(code, value);
 }
 
+bool CKVTWrapper::HasApplications()
+{
+  return !Applications().IsEmpty();
+}
+
 void CKVTWrapper::Install()
 {
   CFxAPI::SetMaker([] { return std::unique_ptr<CFxAPI>(new CKVTWrapper()); });

@@ -25,6 +25,7 @@ public:
   static void RemoveDatabaseHook(int id);
   // Tells the program's own listeners.
   static void CallApplications(int code, const OdResBuf* value);
+  static bool HasApplications();
   // Installs the maker, so that every document made from now on has an object.
   static void Install();
   static void Uninstall();

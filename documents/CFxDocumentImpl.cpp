@@ -479,13 +479,13 @@ void CFxDocumentImpl::objectErased(const OdDbDatabase*, const OdDbObject* object
 namespace {
 // The variables of the coordinate system and of the snap orientation, which the prompts' input
 // contexts depend on.
-bool ChangesInputFrames(const QString& name)
+bool ChangesInputFrames(QStringView name)
 {
-  const QString upper = name.toUpper();
-  return upper.startsWith(QLatin1String("UCS")) || upper.startsWith(QLatin1String("PUCS"))
-         || upper == QLatin1String("ELEVATION") || upper == QLatin1String("PELEVATION")
-         || upper == QLatin1String("SNAPANG") || upper == QLatin1String("SNAPSTYL")
-         || upper == QLatin1String("SNAPISOPAIR") || upper == QLatin1String("CVPORT");
+  // Told of every variable a drawing changes: compared without making an upper-case copy.
+  const auto is = [name](const char* other) { return name.compare(QLatin1String(other), Qt::CaseInsensitive) == 0; };
+  return name.startsWith(QLatin1String("UCS"), Qt::CaseInsensitive)
+         || name.startsWith(QLatin1String("PUCS"), Qt::CaseInsensitive) || is("ELEVATION") || is("PELEVATION")
+         || is("SNAPANG") || is("SNAPSTYL") || is("SNAPISOPAIR") || is("CVPORT");
 }
 } // namespace
 
@@ -493,7 +493,7 @@ void CFxDocumentImpl::headerSysVarChanged(const OdDbDatabase*, const OdString& n
 {
   // DBMOD itself changing is no change of the drawing (saving clears it), nor is LASTPOINT,
   // which follows every answered point and is not saved with the drawing.
-  if (name == OdString(u"DBMOD") || name.qstr().compare(QLatin1String("LASTPOINT"), Qt::CaseInsensitive) == 0)
+  if (name.qstr() == QLatin1String("DBMOD") || name.qstr().compare(QLatin1String("LASTPOINT"), Qt::CaseInsensitive) == 0)
     return;
   AddModifiedFlags(kHeaderModified);
   if (m_input && ChangesInputFrames(name.qstr())) {
@@ -501,7 +501,7 @@ void CFxDocumentImpl::headerSysVarChanged(const OdDbDatabase*, const OdString& n
     if (name.qstr().compare(QLatin1String("CVPORT"), Qt::CaseInsensitive) == 0)
       m_input->RestartQuiescentState();
   }
-  if (name == OdString(u"LTSCALE")) {
+  if (name.qstr() == QLatin1String("LTSCALE")) {
     CFxSystemServices* services = GetFxSystemServices();
     const bool regen = !m_database.isNull() && m_database->getREGENMODE() != 0;
     if (services)

@@ -1,16 +1,29 @@
 #include "CFxInputAnswer.h"
 
+#include <charconv>
 #include <cmath>
 
 namespace {
-// A number as QString::number(value, 'g', 15) writes it. Whole numbers below 10^15 (what
-// scripts and typed points mostly give) are written with all their digits and no exponent
-// there: they are written as integers, without the general conversion.
+// A number as QString::number(value, 'g', 15) writes it, added to text. Whole numbers below
+// 10^15 (what scripts and typed points mostly give) are written with all their digits and no
+// exponent there: they are written as integers, without the general conversion or a string
+// of their own.
+void appendNumber(QString& text, double value)
+{
+  if (value == std::trunc(value) && std::fabs(value) < 1e15 && !(value == 0 && std::signbit(value))) {
+    char digits[24];
+    const auto written = std::to_chars(digits, digits + sizeof digits, static_cast<qint64>(value));
+    text += QLatin1String(digits, written.ptr - digits);
+    return;
+  }
+  text += QString::number(value, 'g', 15);
+}
+
 QString numberText(double value)
 {
-  if (value == std::trunc(value) && std::fabs(value) < 1e15 && !(value == 0 && std::signbit(value)))
-    return QString::number(static_cast<qint64>(value));
-  return QString::number(value, 'g', 15);
+  QString text;
+  appendNumber(text, value);
+  return text;
 }
 } // namespace
 
@@ -24,7 +37,16 @@ QString CFxInputAnswer::ToText() const
     case kLong:
       return QString::number(integer);
     case kPoint:
-      return numberText(point.x) + QLatin1Char(',') + numberText(point.y) + QLatin1Char(',') + numberText(point.z);
+    {
+      QString text;
+      text.reserve(24);
+      appendNumber(text, point.x);
+      text += QLatin1Char(',');
+      appendNumber(text, point.y);
+      text += QLatin1Char(',');
+      appendNumber(text, point.z);
+      return text;
+    }
     case kText:
     case kKeyword:
       return text;

@@ -2,7 +2,10 @@
 #include "OdEdException.h"
 #include "OdRxDictionary.h"
 #include "OdRxObjectImpl.h"
+#include "OdRxSystemRegistry.h"
+#include <QHash>
 #include <QRecursiveMutex>
+#include <QVarLengthArray>
 #include <vector>
 
 ODRX_NO_CONS_DEFINE_MEMBERS(OdEdCommand, OdRxObject)
@@ -10,6 +13,45 @@ ODRX_NO_CONS_DEFINE_MEMBERS(OdEdCommandStackReactor, OdRxObject)
 ODRX_NO_CONS_DEFINE_MEMBERS(OdEdCommandStack, OdRxObject)
 
 namespace {
+
+// The key of a name in the index: each code point folded as a comparison without regard to
+// case folds it (QString::compare with Qt::CaseInsensitive), so that names equal there have
+// one key.
+QString nameKey(const OdString& name)
+{
+  const QString& text = name.qstr();
+  // Names are mostly ASCII: those without capitals are their own key, the others are lowered
+  // in one pass.
+  bool ascii = true;
+  bool lower = true;
+  for (const QChar c : text) {
+    ascii = ascii && c.unicode() < 0x80;
+    lower = lower && !(c.unicode() >= u'A' && c.unicode() <= u'Z');
+  }
+  if (ascii && lower)
+    return text;
+  if (ascii) {
+    QString key(text.size(), Qt::Uninitialized);
+    QChar* out = key.data();
+    for (const QChar c : text)
+      *out++ = QChar(c.unicode() >= u'A' && c.unicode() <= u'Z' ? c.unicode() + 32 : c.unicode());
+    return key;
+  }
+  QString key;
+  key.reserve(text.size());
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    const QChar c = text.at(i);
+    if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
+      const char32_t folded = QChar::toCaseFolded(QChar::surrogateToUcs4(c, text.at(i + 1)));
+      key += QChar(QChar::highSurrogate(folded));
+      key += QChar(QChar::lowSurrogate(folded));
+      ++i;
+    } else {
+      key += c.toCaseFolded();
+    }
+  }
+  return key;
+}
 
 class CommandIterator : public OdRxIterator
 {
@@ -41,6 +83,7 @@ public:
       if (r.get() == reactor)
         return;
     m_reactors.emplace_back(reactor);
+    ++m_reactorChanges;
   }
 
   void removeReactor(OdEdCommandStackReactor* reactor) override
@@ -51,6 +94,7 @@ public:
       if (it->get() == reactor) {
         keep = *it;
         m_reactors.erase(it);
+        ++m_reactorChanges;
         break;
       }
     }
@@ -74,6 +118,7 @@ public:
           throw OdError(eDuplicateKey, OdString(QStringLiteral("Command %1 is already in group %2")
                                                   .arg(name.qstr(), group.qstr())));
       g->commands.emplace_back(command);
+      m_indexed = false;
     }
     fire([&](OdEdCommandStackReactor* r) { r->commandAdded(command); });
   }
@@ -83,6 +128,35 @@ public:
     if (lookupFlags == 0)
       lookupFlags = kBoth;
     QMutexLocker lock(&m_mutex);
+    // Every command typed or run by a script is looked up here, often more than once: through
+    // the index of names rather than by asking every command for its names. A command keeps
+    // its names while it is on the stack (a rename takes it off and puts it back); one whose
+    // names changed all the same is caught by the check below and the index made again.
+    for (int attempt = 0; attempt < 2; ++attempt) {
+      if (!m_indexed)
+        makeIndex();
+      const auto found = m_index.constFind(nameKey(commandName));
+      if (found == m_index.constEnd())
+        return OdEdCommandPtr();
+      bool stale = false;
+      for (const Indexed& entry : found.value()) {
+        if (!(entry.kinds & lookupFlags))
+          continue;
+        const Group& g = m_groups[entry.group];
+        if (!groupName.isEmpty() && g.name.iCompare(groupName) != 0)
+          continue;
+        const OdEdCommandPtr& c = g.commands[entry.command];
+        if (((lookupFlags & kGlobal) && c->globalName().iCompare(commandName) == 0) ||
+            ((lookupFlags & kLocal) && c->localName().iCompare(commandName) == 0))
+          return c;
+        stale = true;
+        break;
+      }
+      if (!stale)
+        return OdEdCommandPtr();
+      m_indexed = false;
+    }
+    // Names that keep changing: the commands are asked one by one.
     for (const Group& g : m_groups) {
       if (!groupName.isEmpty() && g.name.iCompare(groupName) != 0)
         continue;
@@ -144,6 +218,7 @@ public:
       throw OdError(eKeyNotFound);
     fire([&](OdEdCommandStackReactor* r) { r->commandWillBeRemoved(command); });
     QMutexLocker lock(&m_mutex);
+    m_indexed = false;
     for (auto gi = m_groups.begin(); gi != m_groups.end(); ++gi) {
       std::erase_if(gi->commands, [&](const OdEdCommandPtr& c) { return c.get() == command; });
       if (gi->commands.empty()) {
@@ -166,6 +241,7 @@ public:
     for (const auto& c : commands)
       fire([&](OdEdCommandStackReactor* r) { r->commandWillBeRemoved(c.get()); });
     QMutexLocker lock(&m_mutex);
+    m_indexed = false;
     std::erase_if(m_groups, [&](const Group& g) { return g.name.iCompare(groupName) == 0; });
   }
 
@@ -230,7 +306,9 @@ public:
   {
     QMutexLocker lock(&m_mutex);
     m_groups.clear();
+    m_indexed = false;
     m_reactors.clear();
+    ++m_reactorChanges;
   }
 
 private:
@@ -239,6 +317,35 @@ private:
     OdString name;
     std::vector<OdEdCommandPtr> commands;
   };
+
+  // A command's place under one of its names: its group and its position there (the order in
+  // which lookupCmd finds commands), and which of its names this is (kGlobal, kLocal or both).
+  struct Indexed
+  {
+    size_t group;
+    size_t command;
+    int kinds;
+  };
+
+  // Called under the lock.
+  void makeIndex()
+  {
+    m_index.clear();
+    for (size_t gi = 0; gi < m_groups.size(); ++gi) {
+      const std::vector<OdEdCommandPtr>& commands = m_groups[gi].commands;
+      for (size_t ci = 0; ci < commands.size(); ++ci) {
+        const QString global = nameKey(commands[ci]->globalName());
+        const QString local = nameKey(commands[ci]->localName());
+        if (global == local) {
+          m_index[global].push_back(Indexed { gi, ci, kBoth });
+        } else {
+          m_index[global].push_back(Indexed { gi, ci, kGlobal });
+          m_index[local].push_back(Indexed { gi, ci, kLocal });
+        }
+      }
+    }
+    m_indexed = true;
+  }
 
   Group* findGroup(const OdString& name)
   {
@@ -256,23 +363,35 @@ private:
   }
 
   // Notifies from a snapshot under the re-entrant lock; a reactor removed before its turn is
-  // skipped.
+  // skipped. Every command run fires twice: the snapshot is made without the heap, and the
+  // reactors are looked for only when the list changed meanwhile.
   template <class F>
   void fire(F f)
   {
     QMutexLocker lock(&m_mutex);
-    const std::vector<OdEdCommandStackReactorPtr> snapshot = m_reactors;
+    if (m_reactors.empty())
+      return;
+    const QVarLengthArray<OdEdCommandStackReactorPtr, 32> snapshot(m_reactors.begin(), m_reactors.end());
+    const quint64 changes = m_reactorChanges;
     for (const auto& r : snapshot) {
-      bool registered = false;
-      for (const auto& cur : m_reactors)
-        registered = registered || cur.get() == r.get();
-      if (registered)
-        f(r.get());
+      if (m_reactorChanges != changes) {
+        bool registered = false;
+        for (const auto& cur : m_reactors)
+          registered = registered || cur.get() == r.get();
+        if (!registered)
+          continue;
+      }
+      f(r.get());
     }
   }
 
   std::vector<Group> m_groups;
+  // The commands by the key of each of their names, in the order of the groups and of the
+  // commands in them; made again at the first lookup after a change.
+  QHash<QString, std::vector<Indexed>> m_index;
+  bool m_indexed = false;
   std::vector<OdEdCommandStackReactorPtr> m_reactors;
+  quint64 m_reactorChanges = 0; // reactors added or removed
   mutable QRecursiveMutex m_mutex;
 };
 
@@ -280,8 +399,17 @@ private:
 
 OdEdCommandStack* odedRegCmds()
 {
-  OdRxObjectPtr obj = odrxSysRegistry()->getAt(ODED_COMMAND_STACK_KEY);
-  return dynamic_cast<OdEdCommandStack*>(obj.get()); // the registry holds the reference
+  // Asked for by every command looked up and run: each thread keeps what it found until a
+  // dictionary changes, as odedEditor does.
+  thread_local OdUInt32 seen = ~OdUInt32(0);
+  thread_local OdEdCommandStack* stack = nullptr;
+  const OdUInt32 changes = odrxDictionaryChanges();
+  if (changes != seen) {
+    OdRxObjectPtr obj = odrxSysRegistry()->getAt(ODED_COMMAND_STACK_KEY);
+    stack = dynamic_cast<OdEdCommandStack*>(obj.get()); // the registry holds the reference
+    seen = changes;
+  }
+  return stack;
 }
 
 OdEdCommandPtr odedFireUnknownCommand(const OdString& commandName, OdEdCommandContext* context)

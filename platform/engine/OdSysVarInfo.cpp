@@ -1,6 +1,7 @@
 #include "OdSysVarInfo.h"
 #include "OdError.h"
 #include "OdRxObjectImpl.h"
+#include "OdRxSystemRegistry.h"
 #include <QMutex>
 
 ODRX_CONS_DEFINE_MEMBERS(OdSysVarInfo, OdRxObject)
@@ -25,13 +26,24 @@ QMutex g_sysVarMutex;
 
 OdRxDictionaryPtr odSysVarDictionary()
 {
+  // Every variable read or set by name looks here: each thread keeps the dictionary it found
+  // until a dictionary changes, as odedEditor does (the registry holds the reference).
+  thread_local OdUInt32 seen = ~OdUInt32(0);
+  thread_local OdRxDictionary* kept = nullptr;
+  const OdUInt32 changes = odrxDictionaryChanges();
+  if (changes == seen && kept)
+    return OdRxDictionaryPtr(kept);
   OdRxDictionary* root = odrxSysRegistry();
   QMutexLocker lock(&g_sysVarMutex);
   OdRxDictionaryPtr d(dynamic_cast<OdRxDictionary*>(root->getAt(ODDB_SYSVARDICT).get()));
   if (d.isNull()) {
     d = odrxCreateRxDictionary(false);
     root->putAt(ODDB_SYSVARDICT, d.get());
+    // Made now, the dictionary changed the count: what is kept counts from the next call.
+    return d;
   }
+  kept = d.get();
+  seen = changes;
   return d;
 }
 

@@ -100,16 +100,17 @@ OdEdCommandPtr CFxCommandToken::Lookup(const CFxString& name, bool global, bool 
     return OdEdCommandPtr();
   };
   const OdString plain = name.toOdString();
-  const OdString underscored = OdString(u"_") + plain;
+  // Made only when asked for: a name typed in the user's language is mostly found as it is.
+  const auto underscored = [&plain] { return OdString(u"_") + plain; };
   OdEdCommandPtr found;
   if (global) {
-    found = find(underscored, OdEdCommandStack::kGlobal);
+    found = find(underscored(), OdEdCommandStack::kGlobal);
     if (found.isNull())
       found = find(plain, OdEdCommandStack::kGlobal);
   } else {
     found = find(plain, OdEdCommandStack::kLocal);
     if (found.isNull())
-      found = find(underscored, OdEdCommandStack::kGlobal);
+      found = find(underscored(), OdEdCommandStack::kGlobal);
   }
   return found;
 }

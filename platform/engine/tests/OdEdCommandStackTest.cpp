@@ -78,7 +78,8 @@ TEST_F(CommandStackTest, LooksCommandsUpByGlobalAndLocalNameAndGroup)
   stack()->addCommand(command(u"DRAW", u"_LINE", u"LINIE").get());
   stack()->addCommand(command(u"DRAW", u"_CIRCLE", u"KREIS").get());
   stack()->addCommand(command(u"EDIT", u"_MOVE").get());
-  EXPECT_EQ(g_log, QStringList({ "added:_LINE", "added:_CIRCLE", "added:_MOVE" }));
+  stack()->addCommand(command(u"EDIT", u"_CHANGE", u"\u00c4NDERN").get());
+  EXPECT_EQ(g_log, QStringList({ "added:_LINE", "added:_CIRCLE", "added:_MOVE", "added:_CHANGE" }));
 
   struct Case { const char16_t* name; int flags; const char16_t* group; const char16_t* found; };
   const Case cases[] = {
@@ -91,6 +92,9 @@ TEST_F(CommandStackTest, LooksCommandsUpByGlobalAndLocalNameAndGroup)
     { u"_MOVE", 3, u"DRAW", nullptr },                       // wrong group
     { u"_MOVE", 3, u"EDIT", u"_MOVE" },
     { u"NOSUCH", 3, u"", nullptr },
+    { u"\u00e4ndern", OdEdCommandStack::kLocal, u"", u"_CHANGE" }, // case beyond ASCII
+    { u"_CHANGE", OdEdCommandStack::kGlobal, u"edit", u"_CHANGE" },
+    { u"_m", 3, u"", nullptr },                               // no prefix matching
   };
   for (const Case& c : cases) {
     OdEdCommandPtr cmd = stack()->lookupCmd(OdString(c.name), c.flags, OdString(c.group));
@@ -105,11 +109,37 @@ TEST_F(CommandStackTest, LooksCommandsUpByGlobalAndLocalNameAndGroup)
   int n = 0;
   for (OdRxIteratorPtr it = stack()->newIterator(); !it->done(); it->next())
     ++n;
-  EXPECT_EQ(n, 3);
+  EXPECT_EQ(n, 4);
   n = 0;
   for (OdRxIteratorPtr it = stack()->newGroupIterator(OdString(u"DRAW")); !it->done(); it->next())
     ++n;
   EXPECT_EQ(n, 2);
+}
+
+TEST_F(CommandStackTest, LookupsFollowTheCommandsAddedAndRemoved)
+{
+  // The first command of a name, in the order of the groups, answers; commands added or
+  // removed after a lookup count at the next one.
+  stack()->addCommand(command(u"FIRST", u"_ERASE", u"WEG").get());
+  ASSERT_FALSE(stack()->lookupCmd(OdString(u"weg")).isNull());
+  EXPECT_TRUE(stack()->lookupCmd(OdString(u"_ZOOM")).isNull());
+  stack()->addCommand(command(u"SECOND", u"WEG").get());
+  stack()->addCommand(command(u"SECOND", u"_ZOOM").get());
+  EXPECT_FALSE(stack()->lookupCmd(OdString(u"_zoom")).isNull());
+  const auto globalOf = [](const OdEdCommandPtr& c) { return c.isNull() ? QString() : c->globalName().qstr(); };
+  EXPECT_EQ(globalOf(stack()->lookupCmd(OdString(u"weg"), OdEdCommandStack::kGlobal)), "WEG");
+  EXPECT_EQ(globalOf(stack()->lookupCmd(OdString(u"WEG"))), "_ERASE");
+  stack()->removeGroup(OdString(u"FIRST"));
+  EXPECT_EQ(globalOf(stack()->lookupCmd(OdString(u"WEG"))), "WEG");
+  EXPECT_EQ(globalOf(stack()->lookupCmd(OdString(u"_ERASE"))), "");
+
+  // A command whose name changed while it was on the stack is no longer found by its old one.
+  OdSmartPtr<TestCommand> renamed = command(u"SECOND", u"_OLD");
+  stack()->addCommand(renamed.get());
+  ASSERT_FALSE(stack()->lookupCmd(OdString(u"_OLD")).isNull());
+  renamed->global = OdString(u"_NEW");
+  EXPECT_TRUE(stack()->lookupCmd(OdString(u"_OLD")).isNull());
+  EXPECT_EQ(stack()->lookupCmd(OdString(u"_NEW")).get(), renamed.get());
 }
 
 TEST_F(CommandStackTest, DuplicatesAndMissingEntriesAreErrors)
