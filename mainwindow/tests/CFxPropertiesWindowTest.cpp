@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QPointer>
 #include <QScrollArea>
 #include <QToolButton>
 
@@ -33,6 +34,7 @@
 #include "CFxHistoryStack.h"
 #include "CFxPLineVertexInfo.h"
 #include "OdDbSymbolTable.h"
+#include "OdEdCommandStack.h"
 #include "OdEditor.h"
 #include "OdStaticRxObject.h"
 #include "properties/CFxPropertiesWindow.h"
@@ -301,6 +303,45 @@ TEST_F(PropertiesWindowTest, WhileACommandRunsOnlyQuickSelectStaysEnabled)
   document.idle = true;
   palette->UpdateInternal();
   EXPECT_TRUE(palette->RowsArea()->isEnabled());
+}
+
+// A command that changes the selection as it starts (any command that does not work on it
+// takes it away) has the palette rebuild its rows, and so destroy its combo boxes, while the command stack is
+// still telling them of the start: the command runs to its end and nothing is left listening.
+TEST_F(PropertiesWindowTest, RowsRebuiltWhileACommandStartsLeaveTheCommandRunning)
+{
+  select({ circle(1) });
+  const OdDbObjectId other = line(OdGePoint3d(0, 0, 0), OdGePoint3d(1, 0, 0));
+  const QPointer<CFxQtPropertyColorComboBox> shown = palette->findChild<CFxQtPropertyColorComboBox*>();
+  ASSERT_FALSE(shown.isNull());
+  class DropsTheSelection : public OdEdCommandStackReactor
+  {
+  public:
+    std::function<void()> onStart;
+    void commandWillStart(OdEdCommand*, OdEdCommandContext*) override { onStart(); }
+  };
+  OdStaticRxObject<DropsTheSelection> dropper;
+  dropper.onStart = [&] { select({ other }); };
+  class Nothing : public OdEdCommand
+  {
+  public:
+    const OdString groupName() const override { return OdString(u"TEST"); }
+    const OdString globalName() const override { return OdString(u"NOTHING"); }
+    void execute(OdEdCommandContext*) override { ++runs; }
+    int runs = 0;
+  };
+  OdStaticRxObject<Nothing> command;
+  // The combo boxes listen already when the dropper is told. In the program the editor's reactor
+  // is told before the palette disables itself; here the palette stays enabled instead.
+  palette->SetDisabledOnCommand(false);
+  odedRegCmds()->addReactor(&dropper);
+  odedRegCmds()->executeCommand(&command, nullptr);
+  odedRegCmds()->removeReactor(&dropper);
+  EXPECT_EQ(command.runs, 1);
+  EXPECT_TRUE(shown.isNull()) << "the rows were not rebuilt";
+  // A second command is told to nothing that is gone.
+  odedRegCmds()->executeCommand(&command, nullptr);
+  EXPECT_EQ(command.runs, 2);
 }
 
 TEST_F(PropertiesWindowTest, APolylinesVertexComboShowsMarksAndEditsTheChosenVertexOnly)

@@ -1,4 +1,5 @@
 #include "CFxUIControl.h"
+#include "OdRxObjectImpl.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -23,23 +24,35 @@ CFxDocumentManager* Manager()
 }
 }  // namespace
 
-CFxUIControl::CFxUIControl(CFxDatabase* db, bool watchIds) : m_fixedDb(db), m_watchIds(watchIds)
+CFxUIControl::CFxUIControl(CFxDatabase* db, bool watchIds)
+  : m_fixedDb(db)
+  , m_watchIds(watchIds)
+  , m_editorListener(OdRxObjectImpl<EditorListener>::createObject())
+  , m_commandListener(OdRxObjectImpl<CommandListener>::createObject())
+  , m_databaseListener(OdRxObjectImpl<DatabaseListener>::createObject())
 {
+  m_editorListener->m_owner = this;
+  m_commandListener->m_owner = this;
+  m_databaseListener->m_owner = this;
   EnsureListening();
 }
 
 CFxUIControl::~CFxUIControl()
 {
+  // A listener still referenced by a notification under way hears nothing more.
+  m_editorListener->m_owner = nullptr;
+  m_commandListener->m_owner = nullptr;
+  m_databaseListener->m_owner = nullptr;
   WatchDatabase(nullptr);
   // The engine's registry is gone once the engine has stopped; its editor and command stack
   // went with it.
   const bool engine = odIsInitialized();
   if (m_commandsListening && engine)
     if (OdEdCommandStack* stack = odedRegCmds())
-      stack->removeReactor(&m_commandListener);
+      stack->removeReactor(m_commandListener.get());
   if (m_editorListening && engine)
     if (OdEditor* editor = odedEditor())
-      editor->removeReactor(&m_editorListener);
+      editor->removeReactor(m_editorListener.get());
   if (m_managerListening)
     if (CFxDocumentManager* manager = Manager())
       manager->RemoveReactor(this);
@@ -56,12 +69,12 @@ void CFxUIControl::EnsureListening()
     }
   if (!m_editorListening)
     if (OdEditor* editor = odedEditor()) {
-      editor->addReactor(&m_editorListener);
+      editor->addReactor(m_editorListener.get());
       m_editorListening = true;
     }
   if (!m_commandsListening)
     if (OdEdCommandStack* stack = odedRegCmds()) {
-      stack->addReactor(&m_commandListener);
+      stack->addReactor(m_commandListener.get());
       m_commandsListening = true;
     }
   WatchDatabase(GetFxDatabase());
@@ -185,10 +198,10 @@ void CFxUIControl::WatchDatabase(OdDbDatabase* db)
   if (db == m_watchedDb)
     return;
   if (m_watchedDb)
-    m_watchedDb->removeReactor(&m_databaseListener);
+    m_watchedDb->removeReactor(m_databaseListener.get());
   m_watchedDb = db;
   if (m_watchedDb)
-    m_watchedDb->addReactor(&m_databaseListener);
+    m_watchedDb->addReactor(m_databaseListener.get());
 }
 
 void CFxUIControl::objectModified(const OdDbDatabase*, const OdDbObject* object)
@@ -256,47 +269,66 @@ void CFxUIControl::CommandOver()
 
 void CFxUIControl::EditorListener::sysVarChanged(OdDbDatabase*, const OdString&)
 {
-  m_owner.Invalidate();
+  if (m_owner)
+    m_owner->Invalidate();
 }
 
 void CFxUIControl::EditorListener::pickfirstModified()
 {
-  if (!m_owner.m_hasOverride)
-    m_owner.Invalidate();
+  if (m_owner && !m_owner->m_hasOverride)
+    m_owner->Invalidate();
 }
 
 void CFxUIControl::CommandListener::commandWillStart(OdEdCommand*, OdEdCommandContext*)
 {
-  if (m_owner.m_disabledOnCommand)
-    m_owner.SetEnabled(false);
+  if (m_owner && m_owner->m_disabledOnCommand)
+    m_owner->SetEnabled(false);
 }
 
-void CFxUIControl::CommandListener::commandEnded(OdEdCommand*, OdEdCommandContext*) { m_owner.CommandOver(); }
-void CFxUIControl::CommandListener::commandCancelled(OdEdCommand*, OdEdCommandContext*) { m_owner.CommandOver(); }
-void CFxUIControl::CommandListener::commandFailed(OdEdCommand*, OdEdCommandContext*) { m_owner.CommandOver(); }
+void CFxUIControl::CommandListener::commandEnded(OdEdCommand*, OdEdCommandContext*)
+{
+  if (m_owner)
+    m_owner->CommandOver();
+}
+
+void CFxUIControl::CommandListener::commandCancelled(OdEdCommand*, OdEdCommandContext*)
+{
+  if (m_owner)
+    m_owner->CommandOver();
+}
+
+void CFxUIControl::CommandListener::commandFailed(OdEdCommand*, OdEdCommandContext*)
+{
+  if (m_owner)
+    m_owner->CommandOver();
+}
 
 void CFxUIControl::DatabaseListener::objectModified(const OdDbDatabase* db, const OdDbObject* object)
 {
-  m_owner.objectModified(db, object);
+  if (m_owner)
+    m_owner->objectModified(db, object);
 }
 
 void CFxUIControl::DatabaseListener::objectErased(const OdDbDatabase* db, const OdDbObject* object, bool)
 {
-  m_owner.objectModified(db, object);
+  if (m_owner)
+    m_owner->objectModified(db, object);
 }
 
 void CFxUIControl::DatabaseListener::objectAppended(const OdDbDatabase* db, const OdDbObject* object)
 {
-  m_owner.objectAppended(db, object);
+  if (m_owner)
+    m_owner->objectAppended(db, object);
 }
 
 void CFxUIControl::DatabaseListener::headerSysVarChanged(const OdDbDatabase* db, const OdString& name)
 {
-  m_owner.headerSysVarChanged(db, name);
+  if (m_owner)
+    m_owner->headerSysVarChanged(db, name);
 }
 
 void CFxUIControl::DatabaseListener::goodbye(const OdDbDatabase* db)
 {
-  if (db == m_owner.m_watchedDb)
-    m_owner.m_watchedDb = nullptr;
+  if (m_owner && db == m_owner->m_watchedDb)
+    m_owner->m_watchedDb = nullptr;
 }

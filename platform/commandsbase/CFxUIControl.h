@@ -19,7 +19,7 @@
 #include "OdDbObjectId.h"
 #include "OdEdCommandStack.h"
 #include "OdEditorReactor.h"
-#include "OdStaticRxObject.h"
+#include "OdSmartPtr.h"
 
 class CFxDatabase;
 class CFxDocument;
@@ -96,40 +96,35 @@ protected:
   void EnsureListening();
 
 private:
+  // The listeners live on the heap and point back at the control until it goes: a control may be
+  // destroyed while the editor, the command stack or the drawing is telling its listeners of
+  // something (the palette rebuilds its rows when a command takes the selection away), and the
+  // teller may still hold a reference to them then.
   class EditorListener : public OdEditorReactor
   {
   public:
-    explicit EditorListener(CFxUIControl& owner) : m_owner(owner) {}
     void sysVarChanged(OdDbDatabase* db, const OdString& name) override;
     void pickfirstModified() override;
-
-  private:
-    CFxUIControl& m_owner;
+    CFxUIControl* m_owner = nullptr;
   };
   class CommandListener : public OdEdCommandStackReactor
   {
   public:
-    explicit CommandListener(CFxUIControl& owner) : m_owner(owner) {}
     void commandWillStart(OdEdCommand* command, OdEdCommandContext* context) override;
     void commandEnded(OdEdCommand* command, OdEdCommandContext* context) override;
     void commandCancelled(OdEdCommand* command, OdEdCommandContext* context) override;
     void commandFailed(OdEdCommand* command, OdEdCommandContext* context) override;
-
-  private:
-    CFxUIControl& m_owner;
+    CFxUIControl* m_owner = nullptr;
   };
   class DatabaseListener : public OdDbDatabaseReactor
   {
   public:
-    explicit DatabaseListener(CFxUIControl& owner) : m_owner(owner) {}
     void objectModified(const OdDbDatabase* db, const OdDbObject* object) override;
     void objectErased(const OdDbDatabase* db, const OdDbObject* object, bool erased) override;
     void objectAppended(const OdDbDatabase* db, const OdDbObject* object) override;
     void headerSysVarChanged(const OdDbDatabase* db, const OdString& name) override;
     void goodbye(const OdDbDatabase* db) override;
-
-  private:
-    CFxUIControl& m_owner;
+    CFxUIControl* m_owner = nullptr;
   };
   void CommandOver();
   void WatchDatabase(OdDbDatabase* db);
@@ -147,7 +142,7 @@ private:
   bool m_managerListening = false;
   bool m_editorListening = false;
   bool m_commandsListening = false;
-  OdStaticRxObject<EditorListener> m_editorListener{ *this };
-  OdStaticRxObject<CommandListener> m_commandListener{ *this };
-  OdStaticRxObject<DatabaseListener> m_databaseListener{ *this };
+  OdSmartPtr<EditorListener> m_editorListener;
+  OdSmartPtr<CommandListener> m_commandListener;
+  OdSmartPtr<DatabaseListener> m_databaseListener;
 };

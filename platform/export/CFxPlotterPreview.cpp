@@ -233,6 +233,11 @@ void CFxPlotterPreview::Paint(QPainter& painter, const QRectF& paper, double uni
   CFxScenePainter scenePainter(painter, scene.Layers(), options);
   scenePainter.SetRecorder(m_recordLines, m_recordDots);
   scenePainter.PaintSpace(*space, toDevice, printable);
+  // A sheet prints model space as its viewports show it.
+  const OdDbObjectId modelId = m_database->getModelSpaceId();
+  if (m_database->getActiveLayoutBTRId() != modelId)
+    if (const CFxScene::Space* model = scene.SpaceOf(modelId))
+      scenePainter.PaintViewports(*space, *model, toDevice, printable.toAlignedRect());
   scenePainter.Flush();
   painter.restore();
 }

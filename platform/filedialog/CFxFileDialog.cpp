@@ -1,6 +1,7 @@
 #include "CFxFileDialog.h"
 
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QWidget>
 
 namespace {
@@ -42,8 +43,13 @@ QStringList runDialog(void* parent, int type, const CFxString& caption,
   } else {
     dialog.setFileMode(multiple ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
   }
-  if (!initialFile.isEmpty())
-    dialog.selectFile(initialFile.toQString());
+  // A folder given as the initial file (".": the working folder) is where the dialog starts,
+  // with no name filled in: selected, its own name would stand in the name field.
+  const QString initial = initialFile.toQString();
+  if (!initial.isEmpty() && QFileInfo(initial).isDir())
+    dialog.setDirectory(initial);
+  else if (!initial.isEmpty())
+    dialog.selectFile(initial);
   if (dialog.exec() != QDialog::Accepted)
     return {};
   if (filterIndex && !filters.isEmpty())
@@ -69,7 +75,14 @@ QStringList CFxFileDialog::NameFilters(const CFxString& filter)
   for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
     QString patterns = parts.at(i + 1);
     patterns.replace(QLatin1Char(';'), QLatin1Char(' '));
-    result << QStringLiteral("%1 (%2)").arg(parts.at(i).trimmed(), patterns.simplified());
+    patterns = patterns.simplified();
+    const QString description = parts.at(i).trimmed();
+    // A description that shows its patterns already ("Drawing (*.dxf)") is not given them twice.
+    QString shown = description;
+    shown.replace(QLatin1Char(';'), QLatin1Char(' '));
+    const bool showsThem = shown.simplified().endsWith(QStringLiteral("(%1)").arg(patterns));
+    const QString name = showsThem ? description.left(description.lastIndexOf(QLatin1Char('('))).trimmed() : description;
+    result << QStringLiteral("%1 (%2)").arg(name, patterns);
   }
   return result;
 }

@@ -682,47 +682,9 @@ void CFxDisplayDeviceImpl::Paint(QPainter& painter, const QRect& area, PaintStat
   scenePainter.PaintSpace(*space, toDevice, area);
   if (m_paper)
   {
-    // Model space through each viewport of the sheet, clipped by its box or its outline, without
-    // the layers frozen in it.
-    const CFxScene::Space* model = m_scene->SpaceOf(m_db->getModelSpaceId());
-    for (const CFxScene::Record& r : space->records)
-    {
-      const std::uint32_t viewport = space->ViewportOf(r);
-      if (!model || viewport >= space->viewports.size() || r.IsEmpty()
-          || !m_scene->Layers().IsVisible(space->runs[r.firstRun].layer))
-        continue;
-      const CFxEntityGraphics::Viewport& vp = space->viewports[viewport];
-      if (!vp.on)
-        continue;
-      const double scale = vp.paperRect.height() / vp.viewHeight;
-      QTransform modelToPaper;
-      modelToPaper.translate(vp.paperRect.center().x(), vp.paperRect.center().y());
-      modelToPaper.rotateRadians(-vp.twist);
-      modelToPaper.scale(scale, scale);
-      modelToPaper.translate(-vp.viewCenter.x(), -vp.viewCenter.y());
-      const QTransform modelToDevice = modelToPaper * toDevice;
-      const QRect clip = toDevice.mapRect(vp.paperRect).toAlignedRect().intersected(area);
-      // A view too small or too large to show anything sensible is left empty.
-      const double pixels = std::hypot(modelToDevice.m11(), modelToDevice.m12());
-      if (clip.isEmpty() || !std::isfinite(pixels) || !(pixels > 1e-12) || pixels > 1e12)
-        continue;
-      scenePainter.Flush();
-      if (vp.clip.size() >= 3)
-      {
-        QPainterPath outline;
-        outline.addPolygon(toDevice.map(QPolygonF(QList<QPointF>(vp.clip.begin(), vp.clip.end()))));
-        outline.closeSubpath();
-        painter.setClipRect(area);
-        painter.setClipPath(outline, Qt::IntersectClip);
-      }
-      else
-        painter.setClipRect(clip);
-      scenePainter.SetHiddenLayers(vp.frozen.empty() ? nullptr : &vp.frozen);
-      scenePainter.PaintSpace(*model, modelToDevice, clip);
-      scenePainter.Flush();
-      scenePainter.SetHiddenLayers(nullptr);
-      painter.setClipRect(area);
-    }
+    // Model space through each viewport of the sheet.
+    if (const CFxScene::Space* model = m_scene->SpaceOf(m_db->getModelSpaceId()))
+      scenePainter.PaintViewports(*space, *model, toDevice, area);
   }
   scenePainter.Flush();
   painter.restore();

@@ -240,6 +240,48 @@ void CFxScenePainter::PaintSpace(const CFxScene::Space& space, const QTransform&
       PaintRecord(space, r, t, deviceArea);
 }
 
+void CFxScenePainter::PaintViewports(const CFxScene::Space& sheet, const CFxScene::Space& model,
+                                     const QTransform& toDevice, const QRect& area)
+{
+  for (const CFxScene::Record& r : sheet.records)
+  {
+    const std::uint32_t viewport = sheet.ViewportOf(r);
+    if (viewport >= sheet.viewports.size() || r.IsEmpty() || !m_layers.IsVisible(sheet.runs[r.firstRun].layer))
+      continue;
+    const CFxEntityGraphics::Viewport& vp = sheet.viewports[viewport];
+    if (!vp.on)
+      continue;
+    const double scale = vp.paperRect.height() / vp.viewHeight;
+    QTransform modelToPaper;
+    modelToPaper.translate(vp.paperRect.center().x(), vp.paperRect.center().y());
+    modelToPaper.rotateRadians(-vp.twist);
+    modelToPaper.scale(scale, scale);
+    modelToPaper.translate(-vp.viewCenter.x(), -vp.viewCenter.y());
+    const QTransform modelToDevice = modelToPaper * toDevice;
+    const QRect clip = toDevice.mapRect(vp.paperRect).toAlignedRect().intersected(area);
+    // A view too small or too large to show anything sensible is left empty.
+    const double pixels = std::hypot(modelToDevice.m11(), modelToDevice.m12());
+    if (clip.isEmpty() || !std::isfinite(pixels) || !(pixels > 1e-12) || pixels > 1e12)
+      continue;
+    Flush();
+    if (vp.clip.size() >= 3)
+    {
+      QPainterPath outline;
+      outline.addPolygon(toDevice.map(QPolygonF(QList<QPointF>(vp.clip.begin(), vp.clip.end()))));
+      outline.closeSubpath();
+      m_painter.setClipRect(area);
+      m_painter.setClipPath(outline, Qt::IntersectClip);
+    }
+    else
+      m_painter.setClipRect(clip);
+    SetHiddenLayers(vp.frozen.empty() ? nullptr : &vp.frozen);
+    PaintSpace(model, modelToDevice, clip);
+    Flush();
+    SetHiddenLayers(nullptr);
+    m_painter.setClipRect(area);
+  }
+}
+
 void CFxScenePainter::PaintRecords(const CFxScene::Space& space, const std::vector<std::uint32_t>& records,
                                    const QTransform& t, const QRectF& deviceArea)
 {

@@ -43,6 +43,11 @@ public:
   // Only the given records (drawing order is the caller's), those that meet the device area.
   void PaintRecords(const CFxScene::Space& space, const std::vector<std::uint32_t>& records,
                     const QTransform& worldToDevice, const QRectF& deviceArea);
+  // Model space as each viewport of the sheet shows it, clipped by the viewport's box or its
+  // outline, without the layers frozen in it; viewports that are off or on a hidden layer show
+  // nothing. sheetToDevice is the sheet's transformation; the painter's clip is left at the area.
+  void PaintViewports(const CFxScene::Space& sheet, const CFxScene::Space& model, const QTransform& sheetToDevice,
+                      const QRect& deviceArea);
   // Layers not drawn besides those off or frozen (a viewport's own frozen layers); null: none.
   void SetHiddenLayers(const std::vector<std::uint16_t>* layers) { m_hidden = layers; }
   // Draws what is still batched; the painter is then free for other drawing.

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -64,6 +65,11 @@ TEST(CFxFileDialog, FilterTextsBecomeNameFilters)
   EXPECT_EQ(CFxFileDialog::NameFilters(CFxString(QStringLiteral("Drawing|*.dwg|Both&*.dwg;*.dxf"))),
             QStringList({QStringLiteral("Drawing (*.dwg)"), QStringLiteral("Both (*.dwg *.dxf)")}));
   EXPECT_TRUE(CFxFileDialog::NameFilters(CFxString()).isEmpty());
+  // A description that shows its patterns keeps them once.
+  EXPECT_EQ(CFxFileDialog::NameFilters(CFxString(QStringLiteral("DXF drawing (*.dxf)|*.dxf|Both (*.a;*.b)|*.a;*.b"))),
+            QStringList({QStringLiteral("DXF drawing (*.dxf)"), QStringLiteral("Both (*.a *.b)")}));
+  EXPECT_EQ(CFxFileDialog::NameFilters(CFxString(QStringLiteral("Plan (new)|*.dxf"))),
+            QStringList({QStringLiteral("Plan (new) (*.dxf)")}));
   // A description without patterns is dropped, not turned into a broken filter.
   EXPECT_EQ(CFxFileDialog::NameFilters(CFxString(QStringLiteral("A|*.a|B"))).size(), 1);
 }
@@ -102,4 +108,37 @@ TEST(CFxFileDialog, CancelLeavesOutputsAlone)
             CFxFileDialog::kFileNameCancel);
   ASSERT_EQ(files.size(), 1u);
   EXPECT_EQ(files[0].toQString(), QStringLiteral("kept"));
+}
+
+// A folder as the initial file (NEW offers "." for no template) opens the dialog in it with an
+// empty name: the folder's own name in the name field would be taken for a file.
+TEST(CFxFileDialog, AFolderAsTheInitialFileIsWhereTheDialogStartsWithNoName)
+{
+  Created c;
+  QTemporaryDir dir;
+  const QString folder = QDir(dir.path()).filePath(QStringLiteral("Templates"));
+  ASSERT_TRUE(QDir().mkpath(folder));
+  const QString previous = QDir::currentPath();
+  ASSERT_TRUE(QDir::setCurrent(folder));
+  for (const QString& initial : { QStringLiteral("."), folder }) {
+    QString shownFolder, shownName;
+    QTimer::singleShot(0, [&] {
+      auto* dlg = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+      ASSERT_NE(dlg, nullptr);
+      shownFolder = dlg->directory().absolutePath();
+      if (auto* name = dlg->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+        shownName = name->text();
+      else
+        shownName = QStringLiteral("(no name field)");
+      dlg->reject();
+    });
+    int ret = 0;
+    CFxString file;
+    EXPECT_EQ(CFxFileDialog::GetFileName(&ret, &file, nullptr, CFxFileDialog::kOpen, {}, {}, {},
+                                         CFxString(initial), nullptr, nullptr, 0, nullptr),
+              CFxFileDialog::kFileNameCancel);
+    EXPECT_EQ(QDir(shownFolder), QDir(folder)) << qPrintable(initial);
+    EXPECT_EQ(shownName, QString()) << qPrintable(initial);
+  }
+  QDir::setCurrent(previous);
 }

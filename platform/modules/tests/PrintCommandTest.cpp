@@ -7,6 +7,7 @@
 #include "OdDbLine.h"
 #include "OdDbPlotSettings.h"
 #include "OdDbText.h"
+#include "OdDbViewport.h"
 #include "PrintCommand.h"
 
 #include <QFile>
@@ -156,6 +157,50 @@ TEST_F(PrintCommandTest, AnAreaAtTheOriginStaysOnThePaperWhicheverWayItIsTurned)
     EXPECT_NEAR(ink.width(), c.width, 1) << "rotation " << c.rotation;
     EXPECT_NEAR(ink.height(), c.height, 1) << "rotation " << c.rotation;
   }
+}
+
+// A sheet prints what its viewports show of model space, not only their frames.
+TEST_F(PrintCommandTest, ASheetPrintsModelSpaceThroughItsViewports)
+{
+  Draw();  // model space: a line from 0,0 to 100,50 and a circle of radius 20 at 50,25
+  // A viewport over sheet 100..200 x 50..150 showing model 0..100 x 0..100 at 1:1.
+  OdSmartPtr<OdDbViewport> vp = OdDbViewport::createObject();
+  vp->setCenterPoint(OdGePoint3d(150, 100, 0));
+  vp->setWidth(100);
+  vp->setHeight(100);
+  vp->setNumber(2);
+  vp->setStatus(2);
+  vp->setViewCenter(OdGePoint2d(50, 50));
+  vp->setViewHeight(100);
+  OdDbBlockTableRecord::cast(db->getPaperSpaceId().openObject(OdDb::kForWrite))->appendOdDbEntity(vp);
+  db->setTILEMODE(false);
+
+  CFxPlotterPreview::Settings settings;
+  settings.paper = QPageSize(QPageSize::A4);
+  settings.margins = QMarginsF(0, 0, 0, 0);
+  settings.area = CFxPlotterPreview::Layout;
+  settings.scale = 1.0;
+  settings.centred = false;
+  CFxPlotterPreview plotter(db.get(), settings);
+  std::vector<QLineF> lines;
+  std::vector<QPointF> dots;
+  plotter.SetRecorder(&lines, &dots);
+  QImage page(297, 210, QImage::Format_RGB32);  // a pixel a millimetre
+  QPainter painter(&page);
+  plotter.Paint(painter, QRectF(0, 0, 297, 210), 1.0);
+  painter.end();
+  bool lineSeen = false;
+  QRectF ink;
+  for (const QLineF& l : lines) {
+    ink = ink.united(QRectF(l.p1(), l.p2()).normalized());
+    // A segment of the diagonal (slope -1/2 on the page) longer than a millimetre.
+    if (l.length() > 1 && std::abs(l.dx()) > 0 && std::abs(l.dy() / l.dx() + 0.5) < 0.01)
+      lineSeen = true;
+  }
+  EXPECT_TRUE(lineSeen) << "model space is missing from the printed sheet";
+  // The model's ink lies inside the viewport's square on the page, 100 mm a side.
+  EXPECT_LE(ink.width(), 100.5);
+  EXPECT_LE(ink.height(), 100.5);
 }
 
 TEST_F(PrintCommandTest, AnUnknownPrinterIsRefusedByNameAndAnOlderPdfStays)
