@@ -42,6 +42,29 @@ CFxString CFxStartupModules::FurtherCommandsFile()
                    + QString::fromUtf16(kVersionSuffix) + QStringLiteral(".tx"));
 }
 
+QStringList CFxStartupModules::StartupFiles(const QString& folder)
+{
+  QStringList files;
+  const auto file = [&folder](const char16_t* name) {
+    return folder + QLatin1Char('/') + ModuleName(name).toQString() + QStringLiteral(".so");
+  };
+  for (const Stage stage : { kBaseCommands, kConstraints, kFurtherCommands, kDrawingCommands })
+    for (const ModuleRow& row : kModules) {
+      if (row.stage != stage)
+        continue;
+      if (stage == kFurtherCommands) {
+        const QString further = FurtherCommandsFile().toQString();
+        if (QFileInfo(further).isFile())
+          files << further;
+      } else {
+        files << file(row.name);
+      }
+    }
+  for (const char16_t* name : { kPdfUnderlayModule, kDgnUnderlayModule })
+    files << file(name);
+  return files;
+}
+
 void CFxStartupModules::Load(Stage stage)
 {
   OdRxDynamicLinker* linker = odIsInitialized() ? odrxDynamicLinker() : nullptr;

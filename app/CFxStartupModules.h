@@ -4,6 +4,8 @@
 // report the failure and end the program) and which the shutdown unloads again.
 #include "CFxString.h"
 
+#include <QStringList>
+
 class CFxStartupModules
 {
 public:
@@ -24,6 +26,12 @@ public:
   static CFxString ModuleName(const char16_t* baseName);
   // The further-commands module's file: the program's folder, the name, "_3.05_9.tx".
   static CFxString FurtherCommandsFile();
+  // The engine's underlay modules, which the service start-up loads after the stages.
+  static constexpr const char16_t* kPdfUnderlayModule = u"PdfModuleVI";
+  static constexpr const char16_t* kDgnUnderlayModule = u"TD_DgnUnderlay";
+  // The files of the modules the start-up loads from the folder (the program's), in the order
+  // it loads them: the stages' modules, then the underlay modules.
+  static QStringList StartupFiles(const QString& folder);
 
 private:
   bool m_failed = false;

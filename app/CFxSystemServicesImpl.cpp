@@ -225,12 +225,12 @@ void CFxSystemServicesImpl::Initialize(CFxExtendedApiModule* extendedApi, CFxMFC
         Done(kStepPdfExtension);
         // The engine's underlay modules stay loaded until the engine itself ends; the PDF
         // module's own commands are not offered.
-        odrxDynamicLinker()->loadModule(OdString(CFxStartupModules::ModuleName(u"PdfModuleVI").toQString()), true);
+        odrxDynamicLinker()->loadModule(OdString(CFxStartupModules::ModuleName(CFxStartupModules::kPdfUnderlayModule).toQString()), true);
         OdEdCommandStack* commands = odedRegCmds();
         if (commands && commands->groupNames().contains(OdString(u"PdfUnderlay")))
             commands->removeGroup(OdString(u"PdfUnderlay"));
         // The DGN underlay module of this engine takes no host services of its own.
-        odrxDynamicLinker()->loadModule(OdString(CFxStartupModules::ModuleName(u"TD_DgnUnderlay").toQString()), true);
+        odrxDynamicLinker()->loadModule(OdString(CFxStartupModules::ModuleName(CFxStartupModules::kDgnUnderlayModule).toQString()), true);
     } catch (const OdError& error) {
         // A start-up cut short is not counted as running: it is reported, taken down as far as
         // it came, and the program is asked to end with a failure code.

@@ -24,6 +24,7 @@
 #include "CFxProfile.h"
 #include "CFxProfileManager.h"
 #include "CFxUI.h"
+#include "CFxUIImpl.h"
 #include "CFxIncrementalTimerHelper.h"
 #include "CFxIncrementalTimerManager.h"
 #include "CFxResources.h"
@@ -31,6 +32,9 @@
 #include "CFxUtils.h"
 #include "FxKernel.h"
 #include "CFxApplicationCrash.h"
+#include "CFxFontPreload.h"
+#include "CFxModulePreload.h"
+#include "CFxStartupModules.h"
 #include "LoadTranslations.h"
 #include "ShowSplashScreen.h"
 #include "SplitCommandLine.h"
@@ -90,6 +94,8 @@ int main(int argc, char** argv)
     }
 
     int result = 0;
+    // The font configuration is read beside the start-up; the main window's text waits for it.
+    auto fonts = std::make_unique<CFxFontPreload>();
     fxInit();
     auto extendedApi = std::make_unique<CFxExtendedApiModule>();
     auto mfcBridge = std::make_unique<CFxMFCUIImpl>();
@@ -122,6 +128,10 @@ int main(int argc, char** argv)
 
     if (switches.IsPerfMon())
         CFxIncrementalTimerManager::enable(true);
+    // The start-up's modules are mapped beside the start-up; the engine's linker loads them in
+    // their turn as before, then the preload lets them go.
+    auto modules = std::make_unique<CFxModulePreload>(
+        CFxStartupModules::StartupFiles(QCoreApplication::applicationDirPath()));
 
     {
         CFxIncrementalTimerHelper t("main: application.initialize", true, true, false);
@@ -167,6 +177,9 @@ int main(int argc, char** argv)
         CFxIncrementalTimerHelper t("main: InitializeDWGDirect", true, true, false);
         app->InitializeServices(extendedApi.get(), mfcBridge.get(), lisp.get());
     }
+    // The customisation files are parsed beside the making of the main window, which loads them.
+    if (!services.IsExiting())
+        services.GetUIImpl()->PrefetchStartupMenu();
     UseCustomAssert(true);
 
     {
@@ -178,12 +191,14 @@ int main(int argc, char** argv)
         // Macros and LISP expressions sent as command strings reach their languages.
         CFxCommandLanguages::Install();
     }
+    modules->Release();
 
     std::unique_ptr<CFxMainWindowImpl> mainWindow;
     const bool earlyEnd = services.IsExiting();
     if (!earlyEnd) {
         {
             CFxIncrementalTimerHelper t("main: pMainWindow", true, true, false);
+            fonts->Wait();
             mainWindow = std::make_unique<CFxMainWindowImpl>();
             app->MainWindowCreated(mainWindow.get());
             QObject::connect(app.get(), &CFxSingleApplication::messageReceived, mainWindow.get(),

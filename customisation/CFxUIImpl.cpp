@@ -451,24 +451,48 @@ std::vector<CFxString> CFxUIImpl::GetGroupFilePaths() const
   return out;
 }
 
-void CFxUIImpl::LoadStartupMenu()
+CFxUIImpl::StartupFiles CFxUIImpl::FindStartupFiles() const
 {
+  StartupFiles found;
   const QString base = QCoreApplication::applicationDirPath() + QStringLiteral("/../Default Files/StartupMenu");
-  QString startup = QDir::cleanPath(base + GetLanguageFolderName(0) + QStringLiteral("menu.xml"));
-  if (!QFileInfo::exists(startup))
-    startup = QDir::cleanPath(base + QStringLiteral("/english/menu.xml"));
-  QString mainFile;
-  QStringList folders;
-  QString workspace;
+  found.startupMenu = QDir::cleanPath(base + GetLanguageFolderName(0) + QStringLiteral("menu.xml"));
+  if (!QFileInfo::exists(found.startupMenu))
+    found.startupMenu = QDir::cleanPath(base + QStringLiteral("/english/menu.xml"));
   if (CFxProfile* profile = CurrentProfile()) {
     if (CFxSystemFiles* files = profile->GetSystemFiles()) {
-      mainFile = files->GetMenuFile().toQString();
+      found.mainFile = files->GetMenuFile().toQString();
       for (const CFxString& folder : files->GetWorkspacePaths())
-        folders << folder.toQString();
+        found.workspaceFolders << folder.toQString();
     }
-    workspace = profile->GetCurrentWorkspaceName().toQString();
+    found.workspaceName = profile->GetCurrentWorkspaceName().toQString();
   }
-  LoadCustomization(startup, mainFile, folders, workspace);
+  return found;
+}
+
+void CFxUIImpl::PrefetchStartupMenu()
+{
+  // The files LoadCustomization reads first: the start-up menu, the main group, the workspaces.
+  const StartupFiles files = FindStartupFiles();
+  QStringList paths{ files.startupMenu };
+  if (!files.mainFile.isEmpty()) {
+    paths << files.mainFile;
+    for (const QString& folder : files.workspaceFolders) {
+      if (folder.isEmpty())
+        continue;
+      const QDir dir(folder);
+      for (const QString& entry : dir.entryList({ QStringLiteral("*.xml") }, QDir::Files, QDir::Name | QDir::IgnoreCase))
+        paths << QDir::toNativeSeparators(dir.filePath(entry));
+    }
+  }
+  CFxUIXmlFile::Prefetch(paths);
+}
+
+void CFxUIImpl::LoadStartupMenu()
+{
+  const StartupFiles files = FindStartupFiles();
+  LoadCustomization(files.startupMenu, files.mainFile, files.workspaceFolders, files.workspaceName);
+  // A file read ahead and not asked for is not kept for a later load.
+  CFxUIXmlFile::DropPrefetched();
 }
 
 void CFxUIImpl::LoadCustomization(const QString& startupMenu, const QString& mainFile,

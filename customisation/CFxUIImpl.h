@@ -57,6 +57,10 @@ public:
   // folders, and picks the current workspace (the profile's, else the first by name, else a
   // new "Classic Default"). Then the shortcuts are realised on the main window.
   void LoadStartupMenu();
+  // Starts reading the files LoadStartupMenu reads first (the start-up menu, the main
+  // customisation file, the workspaces) on a worker thread, once the current profile is known,
+  // so that their parsing goes on beside the making of the main window.
+  void PrefetchStartupMenu();
   // The same from given places (an empty main file loads the start-up menu alone).
   void LoadCustomization(const QString& startupMenu, const QString& mainFile, const QStringList& workspaceFolders,
                          const QString& workspaceName);
@@ -390,6 +394,15 @@ public:
   void StoreToolbarPlaces();
 
 private:
+  // Where LoadStartupMenu loads from.
+  struct StartupFiles
+  {
+    QString startupMenu;
+    QString mainFile;
+    QStringList workspaceFolders;
+    QString workspaceName;
+  };
+  StartupFiles FindStartupFiles() const;
   static QMainWindow* MainWindow();
   static CFxProfile* CurrentProfile();
   void StartupSteps();

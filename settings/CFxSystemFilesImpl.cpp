@@ -192,7 +192,11 @@ QString CFxSystemFilesImpl::ProvideUserFolder(const QString& userFolder, const Q
 
 QString CFxSystemFilesImpl::GetUserLanguageFolder(const QString& userFolder, long language, bool usePreviousVersion)
 {
-    const QString base = GetUserDataFolder(0, true, true, usePreviousVersion);
+    return UserLanguageFolderIn(GetUserDataFolder(0, true, true, usePreviousVersion), userFolder, language);
+}
+
+QString CFxSystemFilesImpl::UserLanguageFolderIn(const QString& base, const QString& userFolder, long language)
+{
     const QString folder = Native(base + QLatin1Char('/') + userFolder);
     if (base.isEmpty() || !QFileInfo::exists(folder))
         return {};
@@ -240,8 +244,10 @@ void CFxSystemFilesImpl::LanguageDefaults(Key key, int row)
     const QString v = ProvideUserFolder(QString::fromLatin1(r.userFolder), QString::fromLatin1(r.defaultSource),
                                         r.copied, r.previousVersion);
     m_lang[key][0] = v;
+    // The user data folder is found once for all the languages.
+    const QString base = GetUserDataFolder(0, true, true, r.previousVersion);
     for (long lang = 1; lang <= 20; ++lang) {
-        const QString f = GetUserLanguageFolder(QString::fromLatin1(r.userFolder), lang, r.previousVersion);
+        const QString f = UserLanguageFolderIn(base, QString::fromLatin1(r.userFolder), lang);
         if (f != v)
             m_lang[key][lang] = f;
     }
@@ -395,8 +401,9 @@ void CFxSystemFilesImpl::BuildDefaults()
             m = Native(ui + QLatin1Char('/') + LanguageFolderName(2));
         m = QDir::cleanPath(Native(m + QLatin1Char('/') + MainUIFileName()));
         m_lang[k_menu_file][0] = m;
+        const QString base = GetUserDataFolder(0, true, true, false);
         for (long lang = 1; lang <= 20; ++lang) {
-            const QString f = Native(GetUserLanguageFolder(QStringLiteral("UI/"), lang, false) + QLatin1Char('/') + MainUIFileName());
+            const QString f = Native(UserLanguageFolderIn(base, QStringLiteral("UI/"), lang) + QLatin1Char('/') + MainUIFileName());
             if (QDir::cleanPath(f) != m)
                 m_lang[k_menu_file][lang] = QDir::cleanPath(f);
         }

@@ -56,6 +56,9 @@ public:
     static QString MakeAbsolutePath(const QString& path);
     // The language sub-folder of a user folder (or the folder itself).
     static QString GetUserLanguageFolder(const QString& userFolder, long language, bool usePreviousVersion);
+    // The same below a user data folder already found (GetUserDataFolder's), for the callers
+    // that ask for many languages at once.
+    static QString UserLanguageFolderIn(const QString& base, const QString& userFolder, long language);
     // The first help file (*.chm, *.hlp) of the help folder's language sub-folder; -1: the
     // help folder itself.
     static QString FindHelpFile(const QString& helpFolder, long language);

@@ -6,19 +6,84 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QDateTime>
 #include <QSaveFile>
+
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+#include <vector>
 
 namespace {
 QString Tr(const char* text) { return QCoreApplication::translate("CFxUIXmlFile", text); }
 
-} // namespace
+// What the file was when it was read: a document read ahead is taken only for the same file.
+struct FileStamp
+{
+  qint64 size = -1;
+  QDateTime modified;
 
-bool CFxUIXmlFile::Read(const QString& path, QDomDocument& doc, QString& error)
+  static FileStamp Of(const QString& path)
+  {
+    const QFileInfo info(path);
+    return info.isFile() ? FileStamp{ info.size(), info.lastModified() } : FileStamp{};
+  }
+  bool operator==(const FileStamp& other) const { return size == other.size && modified == other.modified; }
+};
+
+struct Prefetched
+{
+  QString path;
+  FileStamp stamp;
+  bool parsed = false;
+  QDomDocument doc;
+};
+
+// The read-ahead: the worker's files still to do and its results not yet taken, under the lock;
+// a document passes from the worker to the reader only through it.
+struct ReadAhead
+{
+  std::mutex lock;
+  std::condition_variable done;
+  QStringList pending;
+  std::vector<Prefetched> results;
+  std::thread worker;
+
+  ~ReadAhead() { Join(); }
+  void Join()
+  {
+    if (worker.joinable())
+      worker.join();
+  }
+  // The worker's result for the file, waiting for it while the worker has it to do; false when
+  // the file was not read ahead.
+  bool Take(const QString& path, Prefetched& taken)
+  {
+    std::unique_lock<std::mutex> guard(lock);
+    done.wait(guard, [&] { return !pending.contains(path); });
+    for (auto it = results.begin(); it != results.end(); ++it)
+      if (it->path == path) {
+        taken = std::move(*it);
+        results.erase(it);
+        return true;
+      }
+    return false;
+  }
+};
+
+ReadAhead& TheReadAhead()
+{
+  static ReadAhead readAhead;
+  return readAhead;
+}
+
+bool ReadFile(const QString& path, QDomDocument& doc, QString& error)
 {
   // The nesting is bounded before the DOM (whose building and freeing recurse over the tree)
   // ever sees the text; encoding and syntax are checked on the way.
   QByteArray bytes;
-  if (!CFxBoundedFile::Read(path, MaxFileSize, bytes, &error) || !CFxBoundedFile::CheckXml(bytes, path, MaxDepth, &error))
+  if (!CFxBoundedFile::Read(path, CFxUIXmlFile::MaxFileSize, bytes, &error)
+      || !CFxBoundedFile::CheckXml(bytes, path, CFxUIXmlFile::MaxDepth, &error))
     return false;
 
   QString message;
@@ -28,6 +93,51 @@ bool CFxUIXmlFile::Read(const QString& path, QDomDocument& doc, QString& error)
     return false;
   }
   return true;
+}
+
+} // namespace
+
+bool CFxUIXmlFile::Read(const QString& path, QDomDocument& doc, QString& error)
+{
+  Prefetched ahead;
+  if (TheReadAhead().Take(path, ahead) && ahead.parsed && ahead.stamp == FileStamp::Of(path)) {
+    doc = std::move(ahead.doc);
+    return true;
+  }
+  return ReadFile(path, doc, error);
+}
+
+void CFxUIXmlFile::Prefetch(const QStringList& paths)
+{
+  ReadAhead& readAhead = TheReadAhead();
+  readAhead.Join();
+  {
+    std::lock_guard<std::mutex> guard(readAhead.lock);
+    readAhead.results.clear();
+    readAhead.pending = paths;
+  }
+  readAhead.worker = std::thread([&readAhead, paths] {
+    for (const QString& path : paths) {
+      Prefetched result;
+      result.path = path;
+      // Stamped before the read: a file changed while or after it is read is read again.
+      result.stamp = FileStamp::Of(path);
+      QString ignored; // a fault is found again, and reported, by the reader's own read
+      result.parsed = ReadFile(path, result.doc, ignored);
+      std::lock_guard<std::mutex> guard(readAhead.lock);
+      readAhead.results.push_back(std::move(result));
+      readAhead.pending.removeOne(path);
+      readAhead.done.notify_all();
+    }
+  });
+}
+
+void CFxUIXmlFile::DropPrefetched()
+{
+  ReadAhead& readAhead = TheReadAhead();
+  readAhead.Join();
+  std::lock_guard<std::mutex> guard(readAhead.lock);
+  readAhead.results.clear();
 }
 
 QDomElement CFxUIXmlFile::FirstBelow(const QDomElement& e, const QString& name)

@@ -7,6 +7,7 @@
 
 #include <QDomDocument>
 #include <QString>
+#include <QStringList>
 
 class CFxUIXmlFile
 {
@@ -18,6 +19,13 @@ public:
   // Parses the file into doc. On failure returns false and sets error to a translated text
   // naming the fault, its line and column, and the path.
   static bool Read(const QString& path, QDomDocument& doc, QString& error);
+  // Starts reading and parsing the files, one after the other, on a worker thread, so that a
+  // Read of one of them soon after finds it parsed. Read takes the worker's document only while
+  // the file is still the one the worker read (same size and modification time) and the worker
+  // found no fault; otherwise it reads the file itself, as without the read-ahead.
+  static void Prefetch(const QStringList& paths);
+  // Waits for the worker and drops whatever nobody asked for.
+  static void DropPrefetched();
   // Writes doc at path as UTF-8 with an XML declaration and an indent of 4, through a temporary
   // file; creates missing folders. On failure the old file stays and error says why.
   static bool Write(const QString& path, const QDomDocument& doc, QString& error);
