@@ -37,6 +37,10 @@ CFxKeywordArray Keywords(const OdString& keywords)
     QString text;
     CFxKeywordArray array;
   };
+  // A question without keywords (a command's first point) leaves it alone, so that the
+  // questions with keywords that follow find theirs.
+  if (keywords.isEmpty())
+    return CFxKeywordArray();
   static thread_local Last last;
   if (keywords.qstr() != last.text) {
     CFxKeywordArray array;

@@ -1,6 +1,11 @@
 #include "DrawingCommand.h"
 
+#include <QCoreApplication>
+#include <QHash>
+#include <utility>
+
 #include "CFxDatabase.h"
+#include "CFxLanguageChanges.h"
 #include "CFxTokenUserIO.h"
 #include "ChangeWatcher.h"
 #include "OdDbBlockTableRecord.h"
@@ -72,6 +77,24 @@ OdDbUserIO* DrawingCommand::dbUserIO(OdEdCommandContext* context)
   if (!io)
     throw OdError(eNotApplicable);
   return io;
+}
+
+QString DrawingCommand::keptTranslation(const char* context, const char* text)
+{
+  const int changes = CFxLanguageChanges::Count();
+  if (changes < 0)
+    return QCoreApplication::translate(context, text);
+  static int madeAt = -1;
+  static QHash<std::pair<const char*, const char*>, QString> kept;
+  if (madeAt != changes) {
+    madeAt = changes;
+    kept.clear();
+  }
+  const auto key = std::make_pair(context, text);
+  auto found = kept.constFind(key);
+  if (found == kept.constEnd())
+    found = kept.insert(key, QCoreApplication::translate(context, text));
+  return found.value();
 }
 
 void DrawingCommand::message(OdEdCommandContext* context, const QString& text)

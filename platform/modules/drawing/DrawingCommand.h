@@ -36,6 +36,11 @@ public:
   OdInt32 flags() const override;
   void execute(OdEdCommandContext* context) override;
 
+  // QCoreApplication::translate(context, text) for a text a command asks with every run (a
+  // script runs LINE thousands of times): translated once and kept until the language
+  // changes. Both are string literals: they are told apart by address.
+  static QString keptTranslation(const char* context, const char* text);
+
 protected:
   // ownUndoStep false: the command makes no undo step (undo itself, view changes, files).
   DrawingCommand(const QString& localName, OdInt32 flags, bool ownUndoStep = true);

@@ -14,6 +14,13 @@ QString tr(const char* text)
 {
   return QCoreApplication::translate("LineCommand", text);
 }
+
+// The questions asked with every run, marked for translation where they are asked.
+QString asked(const char* text)
+{
+  static const char* const kContext = "LineCommand";
+  return DrawingCommand::keptTranslation(kContext, text);
+}
 } // namespace
 
 void LineCommand::run(OdEdCommandContext* context)
@@ -25,10 +32,10 @@ void LineCommand::run(OdEdCommandContext* context)
   // Enter ends the command: an answer of its own, not an exception, since every LINE of a
   // script ends so.
   OdGePoint3d first;
-  if (!CFxUserIO::PointOrEnter(io, OdString(tr("Specify first point:")), 0, OdString(), first))
+  if (!CFxUserIO::PointOrEnter(io, OdString(asked(QT_TRANSLATE_NOOP("LineCommand", "Specify first point:"))), 0, OdString(), first))
     return;
   points.push_back(first);
-  const OdString prompt(tr("Specify next point or [Undo/Close]:"));
+  const OdString prompt(asked(QT_TRANSLATE_NOOP("LineCommand", "Specify next point or [Undo/Close]:")));
   const OdString keywords(u"Undo Close");
   for (;;) {
     OdGePoint3d next;

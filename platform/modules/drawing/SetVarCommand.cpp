@@ -19,6 +19,13 @@ QString tr(const char* text)
   return QCoreApplication::translate("SetVarCommand", text);
 }
 
+// The questions asked with every run, marked for translation where they are asked.
+QString asked(const char* text)
+{
+  static const char* const kContext = "SetVarCommand";
+  return DrawingCommand::keptTranslation(kContext, text);
+}
+
 constexpr double kPi = 3.14159265358979323846;
 
 OdGePoint3d lastPoint(OdDbDatabase* db)
@@ -97,7 +104,7 @@ void SetVarCommand::run(OdEdCommandContext* context)
 {
   OdDbDatabase* db = database(context);
   OdEdUserIO* io = userIO(context);
-  const QString name = io->getString(OdString(tr("Variable name:")), OdEdUserIO::kInpThrowEmpty).qstr().trimmed().toUpper();
+  const QString name = io->getString(OdString(asked(QT_TRANSLATE_NOOP("SetVarCommand", "Variable name:"))), OdEdUserIO::kInpThrowEmpty).qstr().trimmed().toUpper();
   OdResBufPtr current;
   try {
     current = db->getSysVar(OdString(name));
@@ -116,7 +123,7 @@ void SetVarCommand::run(OdEdCommandContext* context)
   // the question comes again; Esc, or input that runs out, ends the command.
   for (;;) {
     const QString answer =
-      io->getString(OdString(tr("New value for %1 <%2>:").arg(name, currentText)), OdEdUserIO::kInpDefault,
+      io->getString(OdString(asked(QT_TRANSLATE_NOOP("SetVarCommand", "New value for %1 <%2>:")).arg(name, currentText)), OdEdUserIO::kInpDefault,
                     OdString(currentText)).qstr().trimmed();
     if (answer.isEmpty() || answer == currentText)
       return;
