@@ -1,7 +1,8 @@
 #include "CFxConsoleCommandWindow.h"
 
+#include "CFxCoarseClock.h"
+
 #include <QByteArray>
-#include <QElapsedTimer>
 #include <QString>
 #include <cstdio>
 #include <mutex>
@@ -15,7 +16,7 @@ struct HeldOutput
 {
   std::mutex mutex;
   QString text;
-  QElapsedTimer since; // valid while something is held
+  qint64 since = -1;   // when the oldest held text came (coarse clock), -1 while none is held
 
   void WriteLocked()
   {
@@ -26,7 +27,7 @@ struct HeldOutput
       // The buffer is kept for the next piece: a script fills it many times over.
       text.resize(0);
     }
-    since.invalidate();
+    since = -1;
   }
   ~HeldOutput()
   {
@@ -63,9 +64,10 @@ void CFxConsoleCommandWindow::OutputTextHeld(const CFxString& text)
   if (output.text.capacity() < kHeldBytes)
     output.text.reserve(kHeldBytes + 1024);
   output.text.append(zero < 0 ? QStringView(whole) : QStringView(whole).left(zero));
-  if (!output.since.isValid())
-    output.since.start();
-  if (output.text.size() >= kHeldBytes || output.since.elapsed() >= kHeldMilliseconds)
+  const qint64 now = CFxCoarseClock::Milliseconds();
+  if (output.since < 0)
+    output.since = now;
+  if (output.text.size() >= kHeldBytes || now - output.since >= kHeldMilliseconds)
     output.WriteLocked();
 }
 

@@ -2,6 +2,8 @@
 
 #include "CFxHtmlText.h"
 
+#include <utility>
+
 QString CFxCommandLineOutput::Escape(const QString& plain)
 {
     return CFxHtmlText::Escaped(plain);
@@ -9,19 +11,19 @@ QString CFxCommandLineOutput::Escape(const QString& plain)
 
 namespace {
 
-// Appends plain text escaped: text without characters to escape (nearly all) goes in as it is
-// (a whole string shared when nothing precedes it).
+// Appends plain text escaped, in place: text without characters to escape (nearly all) goes in
+// as it is (a whole string shared when nothing precedes it).
 void appendEscaped(QString& to, QStringView plain)
 {
-    if (CFxHtmlText::NeedsEscaping(plain))
-        to += plain.toString().toHtmlEscaped();
-    else
-        to += plain;
+    CFxHtmlText::AppendEscaped(to, plain);
 }
 
 void appendEscaped(QString& to, const QString& plain)
 {
-    to += CFxHtmlText::Escaped(plain);
+    if (to.isNull() && !CFxHtmlText::NeedsEscaping(plain))
+        to = plain;
+    else
+        CFxHtmlText::AppendEscaped(to, plain);
 }
 
 } // namespace
@@ -44,34 +46,49 @@ QStringList CFxCommandLineOutput::Pass(CFxCommandLineState& state, const QString
             appendEscaped(pending, QStringView(text).mid(runStart, runLength));
         runLength = 0;
     };
+    const QChar* const data = text.constData();
+    const qsizetype size = text.size();
     bool afterLineFeed = false;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text.at(i);
-        if (c == QLatin1Char('\n')) {
+    for (qsizetype i = 0; i < size;) {
+        const char16_t c = data[i].unicode();
+        if (c == u'\n') {
+            ++i;
             settle();
             if (afterLineFeed)
                 continue;
             afterLineFeed = true;
             QString line;
-            line.reserve(state.prompt.size() + state.input.size() + state.suffix.size() + pending.size());
-            line += state.prompt;
-            appendEscaped(line, state.input);
-            line += state.suffix;
-            line += pending;
-            while (line.endsWith(QLatin1Char(' ')))
-                line.chop(1);
-            if (!line.isEmpty()) {
+            // The line is the prompt alone nearly always (the answer was printed into it).
+            const bool promptAlone = state.input.isEmpty() && state.suffix.isEmpty() && pending.isEmpty();
+            if (promptAlone) {
+                line = std::exchange(state.prompt, QString());
+            } else {
+                line.reserve(state.prompt.size() + state.input.size() + state.suffix.size() + pending.size());
+                line += state.prompt;
+                appendEscaped(line, state.input);
+                line += state.suffix;
+                line += pending;
+            }
+            qsizetype kept = line.size();
+            while (kept > 0 && line.at(kept - 1) == QLatin1Char(' '))
+                --kept;
+            if (kept > 0) {
+                line.truncate(kept);
                 lines << line;
                 pending.clear();
                 state.prompt.clear();
                 state.input.clear();
                 state.suffix.clear();
+            } else if (promptAlone) {
+                // Only blanks: they stay where they were.
+                state.prompt = std::move(line);
             }
             state.carriageReturnPending = false;
             continue;
         }
         afterLineFeed = false;
-        if (c == QLatin1Char('\r')) {
+        if (c == u'\r') {
+            ++i;
             settle();
             state.carriageReturnPending = true;
             continue;
@@ -81,11 +98,16 @@ QStringList CFxCommandLineOutput::Pass(CFxCommandLineState& state, const QString
             state.prompt.clear();
             state.input.clear();
             state.suffix.clear();
+            state.carriageReturnPending = false;
         }
+        // The run of ordinary characters from here, to the next line feed or carriage return.
+        qsizetype end = i + 1;
+        while (end < size && data[end].unicode() != u'\n' && data[end].unicode() != u'\r')
+            ++end;
         if (runLength == 0)
             runStart = i;
-        ++runLength;
-        state.carriageReturnPending = false;
+        runLength += end - i;
+        i = end;
     }
     settle();
     if (state.input.isEmpty())
@@ -98,8 +120,5 @@ QStringList CFxCommandLineOutput::Pass(CFxCommandLineState& state, const QString
 QStringList CFxCommandLineOutput::Write(CFxCommandLineState& state, const QString& text,
                                         bool idle, const QString& cmdlnText)
 {
-    QStringList lines = Pass(state, text);
-    if (idle && (state.prompt.isEmpty() || (!text.isEmpty() && state.input.isEmpty())))
-        lines += Pass(state, QStringLiteral("\n") + cmdlnText + QStringLiteral(": "));
-    return lines;
+    return WriteAsking(state, text, idle, [&] { return cmdlnText; });
 }

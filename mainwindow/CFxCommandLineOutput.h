@@ -18,6 +18,15 @@ public:
     // is typed. Returns every finished line.
     static QStringList Write(CFxCommandLineState& state, const QString& text, bool idle,
                              const QString& cmdlnText);
+    // The same, asking textOf() for cmdlnText only when the default prompt is written.
+    template <typename TextOf>
+    static QStringList WriteAsking(CFxCommandLineState& state, const QString& text, bool idle, TextOf&& textOf)
+    {
+        QStringList lines = Pass(state, text);
+        if (idle && (state.prompt.isEmpty() || (!text.isEmpty() && state.input.isEmpty())))
+            lines += Pass(state, QStringLiteral("\n") + textOf() + QStringLiteral(": "));
+        return lines;
+    }
     // The rich-text line for plain text.
     static QString Escape(const QString& plain);
 };

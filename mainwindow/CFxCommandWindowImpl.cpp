@@ -3,6 +3,7 @@
 #include "CFxInputPointManager.h"
 #include "CFxAutoUpdateManager.h"
 #include "CFxCachedCast.h"
+#include "CFxCoarseClock.h"
 #include "CFxCurrentProfile.h"
 #include "CFxMainWindowImpl.h"
 #include "CFxOptionToolBar.h"
@@ -66,35 +67,37 @@ bool plainLine(const QString& line, QString& text)
         { QLatin1String("&amp;"), QLatin1Char('&') },    { QLatin1String("&quot;"), QLatin1Char('"') },
         { QLatin1String("&#39;"), QLatin1Char('\'') },
     };
+    const QChar* const data = line.constData();
+    const qsizetype size = line.size();
     // Most lines hold neither markup nor an entity: they are their own text, shared.
     qsizetype first = 0;
-    while (first < line.size()) {
-        const char16_t u = line.at(first).unicode();
+    while (first < size) {
+        const char16_t u = data[first].unicode();
         if (u == u'<' || u == 0xa0 || u == u'&')
             break;
         ++first;
     }
-    if (first == line.size()) {
+    if (first == size) {
         text = line;
         return true;
     }
     text.clear();
-    text.reserve(line.size());
-    text.append(line.constData(), first);
-    for (qsizetype i = first; i < line.size(); ++i) {
-        const QChar c = line.at(i);
-        if (c == QLatin1Char('<') || c == QChar(0xa0))
+    text.reserve(size);
+    qsizetype run = 0;   // start of the characters not appended yet
+    for (qsizetype i = first; i < size; ++i) {
+        const char16_t u = data[i].unicode();
+        if (u == u'<' || u == 0xa0)
             return false;
-        if (c != QLatin1Char('&')) {
-            text += c;
+        if (u != u'&')
             continue;
-        }
         const QStringView rest = QStringView(line).mid(i);
         bool known = false;
         for (const auto& [entity, character] : entities) {
             if (rest.startsWith(entity)) {
+                text.append(data + run, i - run);
                 text += character;
                 i += entity.size() - 1;
+                run = i + 1;
                 known = true;
                 break;
             }
@@ -102,6 +105,7 @@ bool plainLine(const QString& line, QString& text)
         if (!known)
             return false;
     }
+    text.append(data + run, size - run);
     return true;
 }
 
@@ -113,8 +117,13 @@ bool isSimplified(const QString& text)
 {
     bool afterSpace = true;   // no white space at the start either
     for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u > u' ' && u < 0x7f) {   // printable ASCII, the most of every line
+            afterSpace = false;
+            continue;
+        }
         const bool space = c.isSpace();
-        if (space && (afterSpace || c != QLatin1Char(' ')))
+        if (space && (afterSpace || u != u' '))
             return false;
         afterSpace = space;
     }
@@ -311,13 +320,14 @@ void CFxCommandWindowImpl::OutputText(const CFxString& text, CFxDocument* docume
         return;
     CFxCommandLineState& state = StateOf(document);
     const int heightBefore = m_inputHeight;
-    // The default prompt's text is read only when it can be shown: while no command runs.
+    // The default prompt's text is read only when it is shown: while no command runs, on an
+    // empty command line or after output.
     const bool idle = !document || !document->IsCommandActive();
     // Nothing written while a command runs (the echo of an empty answer) changes no line.
     if (text.isEmpty() && !idle && document == m_currentDocument && IsScriptRunning(document))
         return;
-    const QStringList lines = CFxCommandLineOutput::Write(
-        state, text.toQString(), idle, idle ? CFxVariables::GetText(u"CMDLNTEXT") : QString());
+    const QStringList lines = CFxCommandLineOutput::WriteAsking(state, text.toQString(), idle,
+                                                                [] { return CFxVariables::GetText(u"CMDLNTEXT"); });
     if (document == m_currentDocument && !state.outputHeld && !m_isTextWindow && IsScriptRunning(document)) {
         BatchLines(lines);
         return;
@@ -378,7 +388,7 @@ void CFxCommandWindowImpl::BatchLines(const QStringList& lines)
         m_batchScheduled = true;
         QTimer::singleShot(0, this, [this] { FlushBatch(); });
     }
-    if (!m_sinceRepaint.isValid() || m_sinceRepaint.elapsed() >= kScriptRepaintInterval)
+    if (m_repaintedAt < 0 || CFxCoarseClock::Milliseconds() - m_repaintedAt >= kScriptRepaintInterval)
         PreviewBatch();
 }
 
@@ -653,12 +663,12 @@ void CFxCommandWindowImpl::UpdateLayout()
 void CFxCommandWindowImpl::RepaintNow(QWidget* widget, bool throttled)
 {
     // Faster than the eye can follow, a synchronous paint per batch only slows a script down.
-    if (throttled && m_sinceRepaint.isValid() && m_sinceRepaint.elapsed() < kRepaintInterval) {
+    if (throttled && m_repaintedAt >= 0 && CFxCoarseClock::Milliseconds() - m_repaintedAt < kRepaintInterval) {
         widget->update();
         return;
     }
     if (CFxRepaint::Now(widget))
-        m_sinceRepaint.start();
+        m_repaintedAt = CFxCoarseClock::Milliseconds();
 }
 
 void CFxCommandWindowImpl::ApplyDisplayOptions()

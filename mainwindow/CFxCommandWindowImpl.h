@@ -11,7 +11,6 @@
 #include "CFxMainFrame.h"
 #include "CFxSystemServices.h"
 
-#include <QElapsedTimer>
 #include <QPointer>
 #include <QStringList>
 #include <QWidget>
@@ -131,7 +130,7 @@ private:
     std::map<CFxDocument*, CFxCommandLineState> m_states;
     std::map<CFxDocument*, std::unique_ptr<QTextDocument>> m_ownHistories;
     int m_inputHeight = 0;
-    QElapsedTimer m_sinceRepaint;
+    qint64 m_repaintedAt = -1;   // the last synchronous paint (coarse clock, ms); -1: none yet
     QStringList m_batch;
     bool m_batchScheduled = false;
     int m_previewLines = 0;   // lines at the end of the shown history that preview the batch

@@ -22,5 +22,12 @@ TEST(CFxHtmlTextTest, EscapesAsQtAndSharesPlainText)
     EXPECT_EQ(escaped, text.toHtmlEscaped()) << text.toStdString();
     if (escaped == text && !text.isEmpty())
       EXPECT_EQ(escaped.constData(), text.constData()) << "copied: " << text.toStdString();
+    // Appended in place after other text, and alone.
+    QString after = QStringLiteral("x&");
+    CFxHtmlText::AppendEscaped(after, text);
+    EXPECT_EQ(after, QStringLiteral("x&") + text.toHtmlEscaped()) << text.toStdString();
+    QString alone;
+    CFxHtmlText::AppendEscaped(alone, QStringView(text).mid(1));
+    EXPECT_EQ(alone, text.mid(1).toHtmlEscaped()) << text.toStdString();
   }
 }
