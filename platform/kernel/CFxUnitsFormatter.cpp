@@ -323,17 +323,31 @@ int CFxUnitsFormatter::StringToPoint(const QString& text, const OdGePoint3d* bas
     out = origin + OdGeVector3d(dist * std::cos(w), dist * std::sin(w), 0.0);
     return 5100;
   }
-  const QStringList parts = t.split(QLatin1Char(','));
-  if (parts.size() < 2 || parts.size() > 3)
-    return -5001;
-  double c[3] = { 0.0, 0.0, relative ? 0.0 : 0.0 };
-  for (int i = 0; i < parts.size(); ++i)
-    if (StringToReal(parts[i], c[i]) != 5100)
+  // Two or three coordinates, read where they stand in the text (every typed point comes
+  // here: no list of copies is made).
+  qsizetype ends[3];
+  int count = 0;
+  for (qsizetype i = 0; i < t.size(); ++i) {
+    if (t.at(i) != QLatin1Char(','))
+      continue;
+    if (count == 2)
       return -5001;
+    ends[count++] = i;
+  }
+  if (count == 0)
+    return -5001;
+  ends[count++] = t.size();
+  double c[3] = { 0.0, 0.0, 0.0 };
+  qsizetype from = 0;
+  for (int i = 0; i < count; ++i) {
+    if (StringToReal(QString::fromRawData(t.constData() + from, ends[i] - from), c[i]) != 5100)
+      return -5001;
+    from = ends[i] + 1;
+  }
   if (relative)
     out = origin + OdGeVector3d(c[0], c[1], c[2]);
   else
-    out = OdGePoint3d(c[0], c[1], parts.size() == 3 ? c[2] : 0.0);
+    out = OdGePoint3d(c[0], c[1], count == 3 ? c[2] : 0.0);
   return 5100;
 }
 

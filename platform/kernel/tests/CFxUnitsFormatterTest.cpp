@@ -113,6 +113,7 @@ TEST(CFxUnitsFormatter, PointsInEveryTypedForm)
     { "abc", false, -5001, {} },                { "3", false, -5001, {} },
     { "1,2,3,4", false, -5001, {} },            { "1,,2", false, -5001, {} },
     { "@5<", true, -5001, {} },                 { "", false, -5001, {} },
+    { "3,4,", false, -5001, {} },               { ",3", false, -5001, {} },
   };
   for (const Case& c : cases) {
     OdGePoint3d out(-1, -1, -1);
