@@ -21,7 +21,7 @@
 #include "CFxDocumentManager.h"
 #include "CFxPropertyBase.h"
 #include "CFxResources.h"
-#include "CFxSelectionSet.h"
+#include "CFxSelectionSetImplPrivate.h"
 #include "CFxSystemServices.h"
 #include "OdDbObject.h"
 #include "OdError.h"
@@ -156,7 +156,7 @@ int CFxActionMacroImpl::Run(OdEdCommandContext* context)
           continue;
         auto* command = dynamic_cast<CFxUserCommandImpl*>(action.get());
         CFxDocumentInput* input = document ? document->GetDocumentInput() : nullptr;
-        CFxSelectionSet* pickfirst = document ? document->GetMainSelectionSet() : nullptr;
+        CFxSelectionSet* pickfirst = document ? ss_impl(document->GetMainSelectionSet()) : nullptr;
         const bool restore = command && command->GetRestoreSelection() && input && pickfirst;
         const std::vector<OdDbObjectId> saved = restore ? pickfirst->GetIdArray() : std::vector<OdDbObjectId>();
         CFxSystemServices::CFxExpressionParserData options;
@@ -253,7 +253,7 @@ public:
   QStringView Text() const { return QStringView(m_text).first(m_used); }
   void Clear() { m_used = 0; }
   void Append(QStringView text) { Put({text}); }
-  void Attribute(const QString& name, const QString& value) override
+  void Attribute(QStringView name, QStringView value) override
   {
     // Copied as it is while its characters are plain; otherwise written again, escaped.
     const qsizetype at = m_used;
@@ -266,11 +266,21 @@ public:
       const char16_t u = c.unicode();
       if (u < 0x20 || u > 0x7e || u == u'<' || u == u'>' || u == u'&' || u == u'"') {
         m_used = at;
-        Put({u" ", name, u"=\"", Escaped(value), u"\""});
+        Put({u" ", name, u"=\"", Escaped(value.toString()), u"\""});
         return;
       }
       *out++ = c;
     }
+    *out = QLatin1Char('"');
+  }
+  void PlainAttribute(QStringView name, QStringView value) override
+  {
+    QChar* out = Grow(name.size() + value.size() + 4);
+    *out++ = QLatin1Char(' ');
+    out = std::copy(name.begin(), name.end(), out);
+    *out++ = QLatin1Char('=');
+    *out++ = QLatin1Char('"');
+    out = std::copy(value.begin(), value.end(), out);
     *out = QLatin1Char('"');
   }
   void StartChild(const QString& tag) override

@@ -61,6 +61,10 @@ QString CFxActionMacroManagerImpl::GetMacroFolder() const
     QString data = DataFolder();
     while (data.endsWith(QLatin1Char('/')) || data.endsWith(QLatin1Char('\\')))
       data.chop(1);
+    // No data folder (or only the file system's top): no macro folder either, and none kept,
+    // rather than one at the top of the file system.
+    if (data.isEmpty())
+      return QString();
     folder = QDir::toNativeSeparators(data + QStringLiteral("/Actions/"));
     SetActPath(folder);
   }

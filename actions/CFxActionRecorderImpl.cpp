@@ -21,6 +21,8 @@
 #include "CFxKeywordsResolver.h"
 #include "CFxSelectionSet.h"
 #include "CFxSystemServices.h"
+#include "CFxHitTestInfo.h"
+#include "CFxTrackerContext.h"
 #include "CFxUserIO.h"
 #include "OdDbDimension.h"
 #include "OdDbEntity.h"
@@ -69,17 +71,24 @@ bool IsSelectionOption(const QString& word)
 
 // ---- Indicator ------------------------------------------------------------------------------
 
-void CFxActionRecorderTracker::Draw(QPainter& painter, const QTransform& worldToPixel) const
+void CFxActionRecorderTracker::DrawTracker(CFxTrackerContext* context, const CFxHitTestInfo* event) const
 {
-  if (!m_recorder.IsRecording())
+  if (!m_recorder.IsRecording() || !context)
     return;
-  const QPointF cursor = worldToPixel.map(QPointF(m_cursor.x, m_cursor.y));
-  painter.save();
-  painter.setRenderHint(QPainter::Antialiasing, true);
-  painter.setPen(Qt::NoPen);
-  painter.setBrush(QColor(Qt::red));
-  painter.drawEllipse(cursor + QPointF(15, -15), 5, 5);
-  painter.restore();
+  QPainter* painter = context->GetPainter();
+  CFxInputPointManager* manager = context->GetInputPointManager();
+  if (!painter || !manager || (event && event->IsCursorDisabled()))
+    return;
+  const OdGePoint3d point = manager->GetCursorPoint();
+  const QPointF cursor = context->GetView().map(QPointF(point.x, point.y));
+  if (!context->GetViewRect().contains(cursor))
+    return;
+  painter->save();
+  painter->setRenderHint(QPainter::Antialiasing, true);
+  painter->setPen(Qt::NoPen);
+  painter->setBrush(QColor(Qt::red));
+  painter->drawEllipse(cursor + QPointF(15, -15), 5, 5);
+  painter->restore();
 }
 
 // ---- Life and states ------------------------------------------------------------------------
@@ -202,11 +211,10 @@ void CFxActionRecorderImpl::StopRecording(CFxActionRecordArray& records)
     documents->RemoveReactor(this);
   DropAttachments();
   m_deferredAdded.clear();
+  m_twins.Clear();
   m_variableInfos.clear();
-  records.clear();
-  for (const CFxActionRecordPtr& r : m_records)
-    records.append(r);
-  m_records.clear();
+  records = std::move(m_records);
+  m_records = CFxActionRecordArray();
   m_context = nullptr;
 }
 
@@ -311,10 +319,15 @@ void CFxActionRecorderImpl::AppendRecord(const CFxActionRecordPtr& record)
 {
   if (record.isNull())
     return;
-  if (!m_commands.empty() && !m_commands.back().isNull())
-    m_commands.back()->GetActions().append(record);
-  else
+  if (!m_commands.empty() && !m_commands.back().isNull()) {
+    // A command's records are few: room for the usual number at once, not grown one by one.
+    CFxActionRecordArray& actions = m_commands.back()->GetActions();
+    if (actions.isEmpty())
+      actions.reserve(4);
+    actions.append(record);
+  } else {
     m_records.append(record);
+  }
 }
 
 // ---- Commands -------------------------------------------------------------------------------
@@ -365,7 +378,7 @@ void CFxActionRecorderImpl::BeginInteraction(int mode)
 }
 
 void CFxActionRecorderImpl::RecordAnswer(int status, CFxUserIO* io, int resultType,
-                                         const std::function<OdResBufPtr()>& value)
+                                         const std::function<void(CFxAnswerValue&)>& value)
 {
   (void)resultType;
   if (m_interactions.empty() || m_interactions.back().isNull())
@@ -380,12 +393,14 @@ void CFxActionRecorderImpl::RecordAnswer(int status, CFxUserIO* io, int resultTy
     // string (a pick leaves no text either, but answers with a point).
     if (raw.isEmpty() && io && !m_playing && m_lastResultType == 5005)
       keep = AskEnterQuestion();
+    CFxAnswerValue answer;
     if (keep) {
-      record->SetResult(value());
+      value(answer);
       record->SetRawInput(CFxString(raw));
     } else {
-      record->SetResult(OdResBuf::newRb(OdResBuf::kRtString, OdString()));
+      answer.SetText(OdString().qstr());
     }
+    record->SetResult(answer);
   } else if (status == -5005) {
     // A keyword the prompt knows is kept as its abbreviation, which replays in any language;
     // a word it does not know, or that names several keywords, as typed.
@@ -398,7 +413,9 @@ void CFxActionRecorderImpl::RecordAnswer(int status, CFxUserIO* io, int resultTy
       if (indices.size() == 1 && indices.front() < abbreviations.size())
         word = abbreviations[indices.front()];
     }
-    record->SetResult(OdResBuf::newRb(OdResBuf::kRtString, OdString(word)));
+    CFxAnswerValue answer;
+    answer.SetText(OdString(word).qstr());
+    record->SetResult(answer);
   }
   AppendRecord(CFxActionRecordPtr(record.get()));
   m_lastResultType = 5100;
@@ -406,27 +423,27 @@ void CFxActionRecorderImpl::RecordAnswer(int status, CFxUserIO* io, int resultTy
 
 void CFxActionRecorderImpl::EndGetPoint(int status, CFxUserIO* io, const OdGePoint3d& point)
 {
-  RecordAnswer(status, io, 5009, [&] { return OdResBuf::newRb(OdResBuf::kRtPoint3d, point); });
+  RecordAnswer(status, io, 5009, [&](CFxAnswerValue& v) { v.SetPoint(point); });
 }
 
 void CFxActionRecorderImpl::EndGetCorner(int status, CFxUserIO* io, const OdGePoint3d& point)
 {
-  RecordAnswer(status, io, 5009, [&] { return OdResBuf::newRb(OdResBuf::kRtPoint3d, point); });
+  RecordAnswer(status, io, 5009, [&](CFxAnswerValue& v) { v.SetPoint(point); });
 }
 
 void CFxActionRecorderImpl::RecordRealAnswer(int status, CFxUserIO* io, double value, int type)
 {
-  RecordAnswer(status, io, type, [&] { return OdResBuf::newRb(type, value); });
+  RecordAnswer(status, io, type, [&](CFxAnswerValue& v) { v.SetReal(type, value); });
 }
 
 void CFxActionRecorderImpl::RecordIntegerAnswer(int status, CFxUserIO* io, int value)
 {
-  RecordAnswer(status, io, 5010, [&] { return OdResBuf::newRb(OdResBuf::kRtInt32, OdInt32(value)); });
+  RecordAnswer(status, io, 5010, [&](CFxAnswerValue& v) { v.SetInteger(value); });
 }
 
 void CFxActionRecorderImpl::RecordStringAnswer(int status, CFxUserIO* io, const CFxString& text)
 {
-  RecordAnswer(status, io, 5005, [&] { return OdResBuf::newRb(OdResBuf::kRtString, OdString(text.toQString())); });
+  RecordAnswer(status, io, 5005, [&](CFxAnswerValue& v) { v.SetText(OdString(text.toQString()).qstr()); });
 }
 
 // ---- Selections -----------------------------------------------------------------------------
@@ -563,7 +580,7 @@ void CFxActionRecorderImpl::objectAppended(const OdDbDatabase* db, const OdDbObj
   if (!m_recordChanges || !object || db != Database())
     return;
   // The new object's changes are taken when first read, or before it is opened for change.
-  const OdSmartPtr<CFxObjectAddedImpl> record = CFxObjectAddedImpl::Deferred(const_cast<OdDbObject*>(object));
+  const OdSmartPtr<CFxObjectAddedImpl> record = CFxObjectAddedImpl::Deferred(const_cast<OdDbObject*>(object), &m_twins);
   if (record->IsDeferred())
     m_deferredAdded[object->objectId().stub()] = record;
   AppendRecord(CFxActionRecordPtr(record.get()));

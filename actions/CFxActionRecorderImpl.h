@@ -51,12 +51,19 @@ class CFxActionRecorderTracker : public CFxTracker
 public:
   explicit CFxActionRecorderTracker(const class CFxActionRecorderImpl& recorder) : m_recorder(recorder) {}
   QString Name() const override { return QStringLiteral("CFxActionRecorderTracker"); }
-  void Update(const OdGePoint3d& cursor) override { m_cursor = cursor; }
-  void Draw(QPainter& painter, const QTransform& worldToPixel) const override;
+  using CFxTracker::Update;
+  // The dot follows the manager's cursor point when drawn: nothing to keep.
+  void Update(CFxTrackerContext* context, CFxHitTestInfo* event) override
+  {
+    (void)context;
+    (void)event;
+  }
+  // Drawn only while recording, with the view showing the cursor (it lies in the view's
+  // rectangle) and the view's cursor not hidden by another tracker.
+  void DrawTracker(CFxTrackerContext* context, const CFxHitTestInfo* event) const override;
 
 private:
   const CFxActionRecorderImpl& m_recorder;
-  OdGePoint3d m_cursor;
 };
 
 class CFxActionRecorderImpl : public CFxActionRecorder, public CFxInputContextReactor, public CFxDocumentManagerReactor
@@ -204,7 +211,7 @@ private:
   void BeginSelection(int mode, CFxUserIO* io);
   void EndSelection(const std::vector<OdDbObjectId>& ids);
   // Files the innermost prompt record with its answer (value made for status 5100).
-  void RecordAnswer(int status, CFxUserIO* io, int resultType, const std::function<OdResBufPtr()>& value);
+  void RecordAnswer(int status, CFxUserIO* io, int resultType, const std::function<void(CFxAnswerValue&)>& value);
   void RecordRealAnswer(int status, CFxUserIO* io, double value, int type);
   void RecordIntegerAnswer(int status, CFxUserIO* io, int value);
   void RecordStringAnswer(int status, CFxUserIO* io, const CFxString& text);
@@ -228,6 +235,7 @@ private:
   OdEdCommandContext* m_ownContext = nullptr;
   CFxCommandContext* m_ownFxContext = nullptr;
   CFxActionRecordArray m_records;
+  CFxFreshTwins m_twins;
   std::vector<OdSmartPtr<CFxUserCommandImpl>> m_commands;
   std::vector<OdSmartPtr<CFxUserInteractionImpl>> m_interactions;
   std::vector<OdSmartPtr<CFxUserSelectionImpl>> m_selections;

@@ -4,6 +4,7 @@
 #include <QDomDocument>
 #include <QVarLengthArray>
 #include <QtEndian>
+#include <algorithm>
 #include <cstring>
 #include <stdexcept>
 #include <typeinfo>
@@ -11,6 +12,7 @@
 #include "CFxPromptInput.h"
 #include "CFxPropertyBase.h"
 #include "CFxSelectionSet.h"
+#include "OdDbDatabase.h"
 #include "OdDbEntity.h"
 #include "OdDbObject.h"
 #include "OdDxfCode.h"
@@ -58,13 +60,12 @@ void PutPoint(NodeBytes& bytes, const OdGePoint3d& p)
 
 // The bytes in base64 as QByteArray::toBase64 gives them (the standard alphabet, padded with
 // '='), made straight into the text: a macro file holds one for every answer.
-QString Base64Text(const NodeBytes& bytes)
+// The characters go to out, which has room for (size + 2) / 3 * 4 of them.
+void Base64Chars(const NodeBytes& bytes, QChar* out)
 {
   static constexpr char kDigits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
   const qsizetype size = bytes.size();
   const auto* in = reinterpret_cast<const unsigned char*>(bytes.constData());
-  QString text((size + 2) / 3 * 4, Qt::Uninitialized);
-  QChar* out = text.data();
   qsizetype i = 0;
   for (; i + 2 < size; i += 3) {
     const quint32 v = quint32(in[i]) << 16 | quint32(in[i + 1]) << 8 | in[i + 2];
@@ -81,6 +82,14 @@ QString Base64Text(const NodeBytes& bytes)
     *out++ = two ? QLatin1Char(kDigits[(v >> 6) & 63]) : QLatin1Char('=');
     *out++ = QLatin1Char('=');
   }
+}
+
+qsizetype Base64Size(const NodeBytes& bytes) { return (bytes.size() + 2) / 3 * 4; }
+
+QString Base64Text(const NodeBytes& bytes)
+{
+  QString text(Base64Size(bytes), Qt::Uninitialized);
+  Base64Chars(bytes, text.data());
   return text;
 }
 
@@ -279,6 +288,151 @@ QByteArray CFxActionSaver::WriteResBuf(const OdResBufPtr& given)
   return QByteArray(bytes.constData(), bytes.size());
 }
 
+void CFxAnswerValue::Set(const OdResBuf* node)
+{
+  m_text = QString();
+  m_node.release();
+  m_kind = kNone;
+  m_type = 0;
+  if (!node)
+    return;
+  m_type = node->restype();
+  switch (m_type) {
+    case OdResBuf::kRtDouble:
+    case OdResBuf::kRtAngle:
+      m_kind = kReal;
+      m_value[0] = node->getDouble();
+      return;
+    case OdResBuf::kRtString:
+      m_kind = kText;
+      m_text = node->getString().qstr();
+      return;
+    case OdResBuf::kRtPoint3d: {
+      const OdGePoint3d p = node->getPoint3d();
+      m_kind = kPoint;
+      m_value[0] = p.x;
+      m_value[1] = p.y;
+      m_value[2] = p.z;
+      return;
+    }
+    case OdResBuf::kRtInt32:
+      m_kind = kInteger;
+      m_value[0] = node->getInt32();
+      return;
+    default:
+      m_kind = kNode;
+      m_node = CopyResBuf(node);
+      return;
+  }
+}
+
+void CFxAnswerValue::SetPoint(const OdGePoint3d& point)
+{
+  Set(nullptr);
+  m_kind = kPoint;
+  m_type = OdResBuf::kRtPoint3d;
+  m_value[0] = point.x;
+  m_value[1] = point.y;
+  m_value[2] = point.z;
+}
+
+void CFxAnswerValue::SetInteger(int value)
+{
+  Set(nullptr);
+  m_kind = kInteger;
+  m_type = OdResBuf::kRtInt32;
+  m_value[0] = value;
+}
+
+void CFxAnswerValue::SetText(const QString& text)
+{
+  Set(nullptr);
+  m_kind = kText;
+  m_type = OdResBuf::kRtString;
+  m_text = text;
+}
+
+void CFxAnswerValue::SetReal(int type, double value)
+{
+  if (type != OdResBuf::kRtDouble && type != OdResBuf::kRtAngle) {
+    Set(OdResBuf::newRb(type, value).get());
+    return;
+  }
+  Set(nullptr);
+  m_kind = kReal;
+  m_type = type;
+  m_value[0] = value;
+}
+
+OdResBufPtr CFxAnswerValue::Node() const
+{
+  switch (m_kind) {
+    case kNone: return OdResBufPtr();
+    case kReal: return OdResBuf::newRb(m_type, m_value[0]);
+    case kText: return OdResBuf::newRb(m_type, OdString(m_text));
+    case kPoint: return OdResBuf::newRb(m_type, OdGePoint3d(m_value[0], m_value[1], m_value[2]));
+    case kInteger: return OdResBuf::newRb(m_type, OdInt32(m_value[0]));
+    case kNode: return CopyResBuf(m_node.get());
+  }
+  return OdResBufPtr();
+}
+
+// The bytes laid out straight from the value for the kinds kept without a node (as PutResBuf
+// lays out a node of the kind); those of the node otherwise.
+template <class Out>
+void CFxAnswerValue::Put(Out& bytes) const
+{
+  switch (m_kind) {
+    case kNone: return;
+    case kNode: PutResBuf(bytes, m_node); return;
+    default: break;
+  }
+  PutInt32(bytes, quint32(qint32(m_type)));
+  switch (m_kind) {
+    case kReal: PutDouble(bytes, m_value[0]); break;
+    case kText:
+      if (m_text.isNull()) {
+        PutInt32(bytes, 0xffffffffu);
+        break;
+      }
+      PutInt32(bytes, quint32(m_text.size() * 2));
+      for (const QChar c : m_text) {
+        bytes.append(char(c.unicode() >> 8));
+        bytes.append(char(c.unicode() & 0xff));
+      }
+      break;
+    case kPoint:
+      PutDouble(bytes, m_value[0]);
+      PutDouble(bytes, m_value[1]);
+      PutDouble(bytes, m_value[2]);
+      break;
+    case kInteger: PutInt32(bytes, quint32(qint32(m_value[0]))); break;
+    default: break;
+  }
+}
+
+QByteArray CFxAnswerValue::Bytes() const
+{
+  NodeBytes bytes;
+  Put(bytes);
+  return QByteArray(bytes.constData(), bytes.size());
+}
+
+QString CFxAnswerValue::Base64() const
+{
+  NodeBytes bytes;
+  Put(bytes);
+  return Base64Text(bytes);
+}
+
+void CFxAnswerValue::Base64(QVarLengthArray<QChar, 128>& text) const
+{
+  NodeBytes bytes;
+  Put(bytes);
+  text.resize(Base64Size(bytes));
+  Base64Chars(bytes, text.data());
+}
+
 OdResBufPtr CFxActionSaver::ReadResBuf(const QByteArray& bytes)
 {
   // The kinds of a fixed size (nearly all answers) straight from the bytes, as the data stream
@@ -376,7 +530,10 @@ class DomSink : public CFxActionElementSink
 {
 public:
   explicit DomSink(QDomElement& element) : m_open{element} {}
-  void Attribute(const QString& name, const QString& value) override { m_open.back().setAttribute(name, value); }
+  void Attribute(QStringView name, QStringView value) override
+  {
+    m_open.back().setAttribute(name.toString(), value.toString());
+  }
   void StartChild(const QString& tag) override
   {
     QDomElement child = m_open.back().ownerDocument().createElement(tag);
@@ -586,7 +743,7 @@ OdRxObjectPtr CFxUserCommandImpl::clone() const
 
 bool CFxUserCommandImpl::Write(CFxActionElementSink& action) const
 {
-  action.Attribute(QStringLiteral("type"), QStringLiteral("command"));
+  action.PlainAttribute(u"type", u"command");
   action.Attribute(QStringLiteral("name"), NameText());
   if (m_actionMacro)
     action.Attribute(QStringLiteral("action_macro"), QStringLiteral("1"));
@@ -617,7 +774,7 @@ OdResBufPtr CFxUserInteractionImpl::GetInput() const
     if (m_status == 5100 && m_mode == 1 && !m_rawInput.isEmpty())
       return StringNode(m_rawInput.toQString());
     // A record without a result (read from a file that could not carry it) replays nothing.
-    return CopyResBuf(m_result.get());
+    return m_result.Node();
   }
   return OdResBuf::newRb(m_status);
 }
@@ -627,19 +784,22 @@ OdRxObjectPtr CFxUserInteractionImpl::clone() const
   auto copy = NewRecord<CFxUserInteractionImpl>(m_mode);
   copy->m_status = m_status;
   copy->m_rawInput = m_rawInput;
-  copy->m_result = CopyResBuf(m_result.get());
+  copy->m_result = m_result;
   return OdRxObjectPtr(copy.get());
 }
 
 bool CFxUserInteractionImpl::Write(CFxActionElementSink& action) const
 {
-  action.Attribute(QStringLiteral("type"), QStringLiteral("input"));
-  action.Attribute(QStringLiteral("mode"), NumberText(m_mode));
-  action.Attribute(QStringLiteral("return_status"), NumberText(m_status));
+  action.PlainAttribute(u"type", u"input");
+  action.PlainAttribute(u"mode", NumberText(m_mode));
+  action.PlainAttribute(u"return_status", NumberText(m_status));
   if (!m_rawInput.isEmpty())
     action.Attribute(QStringLiteral("raw_input"), m_rawInput.toQString());
-  if (!m_result.isNull())
-    action.Attribute(QStringLiteral("result"), ResBufText(m_result));
+  if (!m_result.IsNull()) {
+    QVarLengthArray<QChar, 128> text;
+    m_result.Base64(text);
+    action.PlainAttribute(u"result", QStringView(text.constData(), text.size()));
+  }
   return true;
 }
 
@@ -650,8 +810,9 @@ bool CFxUserInteractionImpl::Read(const CFxActionElement& action, CFxActionLoadN
   if (action.hasAttribute(QStringLiteral("raw_input")))
     m_rawInput = CFxString(action.attribute(QStringLiteral("raw_input")));
   if (action.hasAttribute(QStringLiteral("result"))) {
-    m_result = ReadResBuf(FromBase64(action.attribute(QStringLiteral("result"))));
-    if (m_result.isNull())
+    const OdResBufPtr result = ReadResBuf(FromBase64(action.attribute(QStringLiteral("result"))));
+    m_result.Set(result.get());
+    if (result.isNull())
       notes.skipped << QStringLiteral("%1: a result that is no value the file can carry is left out").arg(Where(action));
   }
   return true;
@@ -926,7 +1087,41 @@ CFxObjectAddedImpl::CFxObjectAddedImpl(OdDbObject* object)
   m_changes = AddedChanges(object, FreshObject(object, m_class));
 }
 
-OdSmartPtr<CFxObjectAddedImpl> CFxObjectAddedImpl::Deferred(OdDbObject* object)
+OdRxObjectPtr CFxFreshTwins::Get(const OdDbObject* object, OdRxClass* cls)
+{
+  if (!object || !cls)
+    return OdRxObjectPtr();
+  Twin key;
+  key.cls = cls;
+  key.database = object->database();
+  if (OdDbDatabase* db = object->database(); db && dynamic_cast<const OdDbEntity*>(object)) {
+    key.layer = db->getCLAYER();
+    key.linetype = db->getCELTYPE();
+    key.color = db->getCECOLOR();
+    key.lineWeight = db->getCELWEIGHT();
+    key.linetypeScale = db->getCELTSCALE();
+  }
+  for (std::size_t i = 0; i < m_twins.size(); ++i) {
+    const Twin& t = m_twins[i];
+    if (t.cls == key.cls && t.database == key.database && t.layer == key.layer && t.linetype == key.linetype &&
+        t.color == key.color && t.lineWeight == key.lineWeight && t.linetypeScale == key.linetypeScale) {
+      OdRxObjectPtr found = t.object;
+      if (i != 0)
+        std::rotate(m_twins.begin(), m_twins.begin() + i, m_twins.begin() + i + 1);
+      return found;
+    }
+  }
+  key.object = FreshObject(object, cls);
+  if (key.object.isNull())
+    return key.object;
+  constexpr std::size_t kKept = 16;
+  if (m_twins.size() == kKept)
+    m_twins.pop_back();
+  m_twins.insert(m_twins.begin(), key);
+  return key.object;
+}
+
+OdSmartPtr<CFxObjectAddedImpl> CFxObjectAddedImpl::Deferred(OdDbObject* object, CFxFreshTwins* twins)
 {
   auto record = NewRecord<CFxObjectAddedImpl>();
   if (!object)
@@ -934,7 +1129,7 @@ OdSmartPtr<CFxObjectAddedImpl> CFxObjectAddedImpl::Deferred(OdDbObject* object)
   record->m_class = object->isA();
   record->m_handle = object->getDbHandle();
   record->m_id = object->objectId();
-  record->m_fresh = FreshObject(object, record->m_class);
+  record->m_fresh = twins ? twins->Get(object, record->m_class) : FreshObject(object, record->m_class);
   // An object without a fresh twin is compared with nothing: its changes are taken now.
   if (record->m_fresh.isNull() || record->m_id.isNull()) {
     record->m_fresh.release();

@@ -5,11 +5,13 @@
 #include <QDomDocument>
 #include <QDomElement>
 #include <QStringList>
+#include <QVarLengthArray>
 #include <functional>
 #include <map>
 #include <typeinfo>
 #include <vector>
 
+#include "CFxActionRecordPool.h"
 #include "CFxActionRecords.h"
 #include "OdDbObjectId.h"
 #include "OdRxObjectImpl.h"
@@ -36,7 +38,10 @@ class CFxActionElementSink
 {
 public:
   virtual ~CFxActionElementSink() = default;
-  virtual void Attribute(const QString& name, const QString& value) = 0;
+  virtual void Attribute(QStringView name, QStringView value) = 0;
+  // An attribute whose value holds printable ASCII characters that need no escaping (numbers,
+  // base64, type words) only.
+  virtual void PlainAttribute(QStringView name, QStringView value) { Attribute(name, value); }
   virtual void StartChild(const QString& tag) = 0;
   virtual void EndChild() = 0;
 };
@@ -107,7 +112,7 @@ bool IsMacroRecord(const CFxActionRecord* record);
 // A copy of a record (its clone); for a command, the nested records of the kept kinds copied too.
 CFxActionRecordPtr CopyMacroRecord(const CFxActionRecord* record);
 
-class CFxUserCommandImpl : public CFxUserCommand, public CFxActionSaver
+class CFxUserCommandImpl : public CFxUserCommand, public CFxActionSaver, public CFxPooledRecord
 {
 public:
   CFxUserCommandImpl() = default;
@@ -142,7 +147,50 @@ private:
   CFxActionRecordArray m_actions;
 };
 
-class CFxUserInteractionImpl : public CFxUserInteraction, public CFxActionSaver
+// A prompt's answer as its record keeps it: the value itself for the kinds that answers are
+// nearly always (a real 5001 or angle 5004, a string 5005, a point 5009, an integer 5010),
+// without a node of its own; a node for any other kind.
+class CFxAnswerValue
+{
+public:
+  // A copy of the node's value (none for null).
+  void Set(const OdResBuf* node);
+  // The value of a node of the type (a point 5009, an integer 5010, a string 5005, a real of
+  // any real type), without a node for the kinds kept as values.
+  void SetPoint(const OdGePoint3d& point);
+  void SetInteger(int value);
+  void SetText(const QString& text);
+  void SetReal(int type, double value);
+  bool IsNull() const { return m_kind == kNone; }
+  int Type() const { return m_type; }
+  // A new node of the value (null when none).
+  OdResBufPtr Node() const;
+  // The value's bytes as a macro file keeps them (CFxActionSaver::WriteResBuf's layout).
+  QByteArray Bytes() const;
+  // The same in base64, as the file's "result" attribute holds it.
+  QString Base64() const;
+  // The same into text held by the caller (no string of its own is made).
+  void Base64(QVarLengthArray<QChar, 128>& text) const;
+
+private:
+  template <class Out> void Put(Out& bytes) const;
+  enum Kind : unsigned char
+  {
+    kNone,
+    kReal,
+    kText,
+    kPoint,
+    kInteger,
+    kNode
+  };
+  Kind m_kind = kNone;
+  int m_type = 0;
+  double m_value[3] = {0.0, 0.0, 0.0};
+  QString m_text;
+  OdResBufPtr m_node;
+};
+
+class CFxUserInteractionImpl : public CFxUserInteraction, public CFxActionSaver, public CFxPooledRecord
 {
 public:
   CFxUserInteractionImpl() = default;
@@ -153,23 +201,26 @@ public:
   OdRxObjectPtr clone() const override;
   int GetMode() const override { return m_mode; }
   int GetReturnStatus() const override { return m_status; }
-  OdResBufPtr GetResult() const override { return m_result; }
+  // A new node of the answer each time (null when none).
+  OdResBufPtr GetResult() const override { return m_result.Node(); }
   bool Write(CFxActionElementSink& action) const override;
   bool Read(const CFxActionElement& action, CFxActionLoadNotes& notes) override;
 
   void SetReturnStatus(int status) { m_status = status; }
   void SetRawInput(const CFxString& text) { m_rawInput = text; }
   const CFxString& GetRawInput() const { return m_rawInput; }
-  void SetResult(const OdResBufPtr& result) { m_result = result; }
+  void SetResult(const OdResBufPtr& result) { m_result.Set(result.get()); }
+  void SetResult(const CFxAnswerValue& result) { m_result = result; }
+  const CFxAnswerValue& Result() const { return m_result; }
 
 private:
   int m_mode = 0;
   int m_status = 5100;
-  OdResBufPtr m_result;
+  CFxAnswerValue m_result;
   CFxString m_rawInput;
 };
 
-class CFxUserSelectionImpl : public CFxUserSelection, public CFxActionSaver
+class CFxUserSelectionImpl : public CFxUserSelection, public CFxActionSaver, public CFxPooledRecord
 {
 public:
   CFxUserSelectionImpl() = default;
@@ -212,7 +263,7 @@ private:
   OdResBufPtr m_result;
 };
 
-class CFxPropertyChangedImpl : public CFxPropertyChanged, public CFxActionSaver
+class CFxPropertyChangedImpl : public CFxPropertyChanged, public CFxActionSaver, public CFxPooledRecord
 {
 public:
   CFxPropertyChangedImpl() = default;
@@ -248,7 +299,34 @@ CFxPropertySnapshot CollectProperties(const OdDbObject* object);
 std::vector<CFxPropertyChangedPtr> DiffProperties(OdDbObject* object, const CFxPropertySnapshot& before,
                                                   const CFxPropertySnapshot& after);
 
-class CFxObjectAddedImpl : public CFxObjectAdded
+// The fresh twins that new objects are compared with, shared by the records of one recording:
+// a twin is a fresh object of the class with the defaults its drawing gives new entities (the
+// current layer, linetype, colour, lineweight and linetype scale), so objects of one class made
+// under the same defaults share one twin, which nothing changes. A recording of many objects
+// then keeps a few twins rather than one object for each.
+class CFxFreshTwins
+{
+public:
+  // The twin for a new object of the class (null when the class makes none).
+  OdRxObjectPtr Get(const OdDbObject* object, OdRxClass* cls);
+  void Clear() { m_twins.clear(); }
+
+private:
+  struct Twin
+  {
+    OdRxClass* cls = nullptr;
+    const OdDbDatabase* database = nullptr;
+    OdDbObjectId layer;
+    OdDbObjectId linetype;
+    int color = 0;
+    int lineWeight = 0;
+    double linetypeScale = 0.0;
+    OdRxObjectPtr object;
+  };
+  std::vector<Twin> m_twins;  // the last few, the latest first
+};
+
+class CFxObjectAddedImpl : public CFxObjectAdded, public CFxPooledRecord
 {
 public:
   CFxObjectAddedImpl() = default;
@@ -259,7 +337,7 @@ public:
   // them when asked. The recorder makes these, and has the changes taken before the object is
   // opened for change again; a recording of many objects then costs no property reading at all
   // unless its records are read.
-  static OdSmartPtr<CFxObjectAddedImpl> Deferred(OdDbObject* object);
+  static OdSmartPtr<CFxObjectAddedImpl> Deferred(OdDbObject* object, CFxFreshTwins* twins = nullptr);
   bool HasInput() const override { return false; }
   OdResBufPtr GetInput() const override { return OdResBufPtr(); }
   OdRxClass* GetObjectClass() const override { return m_class; }
@@ -283,7 +361,7 @@ private:
   mutable OdRxObjectPtr m_fresh;
 };
 
-class CFxObjectModifiedImpl : public CFxObjectModified
+class CFxObjectModifiedImpl : public CFxObjectModified, public CFxPooledRecord
 {
 public:
   CFxObjectModifiedImpl() = default;
@@ -303,7 +381,7 @@ private:
   OdDbHandle m_handle;
 };
 
-class CFxSysVarChangedImpl : public CFxSysVarChanged
+class CFxSysVarChangedImpl : public CFxSysVarChanged, public CFxPooledRecord
 {
 public:
   CFxSysVarChangedImpl() = default;
@@ -331,7 +409,7 @@ private:
   OdResBufPtr m_value;
 };
 
-class CFxCustomActionImpl : public CFxCustomAction
+class CFxCustomActionImpl : public CFxCustomAction, public CFxPooledRecord
 {
 public:
   CFxCustomActionImpl() = default;

@@ -207,3 +207,39 @@ TEST_F(ActionRecorderChanges, ASelectionOfAnErasedObjectKeepsANullClass)
   EXPECT_EQ(record->GetHandles()[1], erased.getHandle());
   EXPECT_EQ(record->GetClasses(), (std::vector<OdRxClass*>{OdDbLine::desc(), nullptr}));
 }
+
+// New objects made under the same drawing defaults are compared with one shared fresh twin;
+// a default changed between two objects (the current colour) gives the later one a twin of its
+// own. The lines here keep their own colour (ByLayer) whatever is current, so the one made
+// while red was current differs from its moment's default in its colour, and the others not.
+TEST_F(ActionRecorderChanges, NewObjectsAreComparedWithTheDefaultsOfTheirMoment)
+{
+  CFxActionRecorderImpl recorder(&document);
+  recorder.StartRecording(true, nullptr);
+  OdDbDatabase* db = document.database.get();
+  const OdDbObjectId first = AddLine(db);
+  const OdDbObjectId second = AddLine(db);
+  db->setCECOLOR(OdInt16(1));
+  const OdDbObjectId red = AddLine(db);
+  db->setCECOLOR(OdInt16(256));
+  const OdDbObjectId last = AddLine(db);
+  CFxActionRecordArray records;
+  recorder.StopRecording(records);
+  std::map<OdDbHandle, QStringList> changed;
+  for (const CFxActionRecordPtr& record : records)
+    if (const auto* added = dynamic_cast<const CFxObjectAdded*>(record.get()))
+      for (const CFxPropertyChangedPtr& change : added->GetChanges())
+        changed[added->GetObjectHandle()] << change->GetName().toQString();
+  ASSERT_EQ(changed.size(), 4u);
+  for (const OdDbObjectId& id : {first, second, last}) {
+    EXPECT_EQ(changed[id.getHandle()], changed[first.getHandle()]);
+    EXPECT_FALSE(changed[id.getHandle()].contains(QStringLiteral("Color")));
+    EXPECT_TRUE(changed[id.getHandle()].contains(QStringLiteral("End X")));
+  }
+  QStringList expected = changed[first.getHandle()];
+  expected << QStringLiteral("Color");
+  expected.sort();
+  QStringList got = changed[red.getHandle()];
+  got.sort();
+  EXPECT_EQ(got, expected) << got.join(',').toStdString();
+}

@@ -3,9 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QImage>
+#include <QPainter>
 
 #include "CFxActionMacro.h"
 #include "CFxActionRecorderImpl.h"
+#include "CFxExpressionParser.h"
+#include "CFxInputPointManagerImpl.h"
+#include "CFxSystemServicesFake.h"
+#include "CommandContextDocument.h"
 #include "CFxMessageBox.h"
 #include "FakeUserIO.h"
 #include "OdEdCommand.h"
@@ -327,5 +333,108 @@ TEST(ActionRecorder, TheEnterQuestionDecidesWhatAnEnterReplays)
       EXPECT_EQ(replayed->getPoint3d(), OdGePoint3d(3, 4, 0)) << c.what;
       EXPECT_EQ(record->GetRawInput().toQString(), c.typed) << c.what;
     }
+  }
+}
+
+// The red dot beside the cursor: drawn by the document's trackers only while the recorder
+// records, the view shows the cursor and no other tracker hid the view's cursor.
+TEST(ActionRecorder, TheIndicatorShowsOnlyWhileRecordingBesideAVisibleCursor)
+{
+  struct Case
+  {
+    const char* name;
+    bool recording;
+    bool cursorHidden;
+    OdGePoint3d cursor;
+    bool dot;
+  } cases[] = {
+      {"recording", true, false, OdGePoint3d(40, 60, 0), true},
+      {"not recording", false, false, OdGePoint3d(40, 60, 0), false},
+      {"cursor hidden", true, true, OdGePoint3d(40, 60, 0), false},
+      {"cursor left of the view", true, false, OdGePoint3d(-5, 60, 0), false},
+  };
+  for (const Case& c : cases) {
+    CFxActionRecorderImpl recorder;
+    if (c.recording)
+      recorder.StartRecording(false, nullptr);
+    CFxActionRecorderTracker tracker(recorder);
+    CFxInputPointManagerImpl manager;
+    manager.AddTracker(&tracker);
+    manager.UpdateTrackers(c.cursor);
+    if (c.cursorHidden)
+      manager.GetHitTestInfoImpl().DisableCursor();
+    QImage image(100, 100, QImage::Format_ARGB32);
+    image.fill(Qt::white);
+    {
+      QPainter painter(&image);
+      manager.DrawTrackers(painter, QTransform());
+    }
+    // The dot's centre is 15 pixels right of and above the cursor; nothing else is red.
+    const QColor centre = image.pixelColor(55, 45);
+    EXPECT_EQ(centre == QColor(Qt::red), c.dot) << c.name;
+    int red = 0;
+    for (int y = 0; y < image.height(); ++y)
+      for (int x = 0; x < image.width(); ++x)
+        red += image.pixelColor(x, y) == QColor(Qt::red);
+    EXPECT_EQ(red > 0, c.dot) << c.name;
+    EXPECT_LT(red, 120) << c.name;  // a circle of radius 5, not more
+    if (c.recording) {
+      CFxActionRecordArray out;
+      recorder.StopRecording(out);
+    }
+  }
+}
+
+// Escape at a prompt of a playing macro: the macro's answers still queued are dropped, so none
+// answers a later prompt, while what a script sent behind the macro (chained behind the
+// macro's input) is passed on as one posted chain, in order, and still runs.
+TEST(ActionRecorder, CancellingAPlaybackDropsTheMacrosAnswersAndPassesOnTheScriptsRest)
+{
+  struct PostingServices : CFxSystemServicesFake
+  {
+    std::vector<OdResBufPtr> posted;
+    void PostCommand(OdResBufPtr& chain) override { posted.push_back(chain); }
+  };
+  struct Case
+  {
+    const char* name;
+    const char16_t* script;  // null: nothing queued behind the macro
+    QStringList passedOn;
+  } cases[] = {
+      // Each token as the parser cut it, with the blank or line end that ended it.
+      {"a script's next command behind", u"CIRCLE 3,3 1\n", {"CIRCLE ", "3,3 ", "1\n"}},
+      {"nothing behind", nullptr, {}},
+  };
+  for (const Case& c : cases) {
+    PostingServices services;
+    CFxSystemServices* previous = GetFxSystemServices();
+    SetFxSystemServices(&services);
+    CommandContextDocument document;
+    OdResBufPtr answers = OdResBuf::newRb(OdResBuf::kRtPoint3d, OdGePoint3d(1, 1, 0));
+    answers->setNext(OdResBuf::newRb(OdResBuf::kRtPoint3d, OdGePoint3d(2, 2, 0)).get());
+    CFxExpressionParser macro(&document, answers);
+    answers.release();
+    if (c.script) {
+      OdResBufPtr text = OdResBuf::newRb(OdResBuf::kDxfXdAsciiString, OdString(c.script));
+      macro.SetNextParser(new CFxExpressionParser(&document, text));
+    }
+    document.SetParameterParser(&macro);
+
+    CFxActionRecorderImpl recorder(&document);
+    recorder.SetPlaying();
+    recorder.CancelPlayback();
+    EXPECT_FALSE(recorder.IsPlaying()) << c.name;
+    OdResBufPtr token;
+    EXPECT_FALSE(macro.GetChainToken(token)) << c.name;  // nothing left to answer a prompt
+    QStringList passed;
+    for (const OdResBufPtr& chain : services.posted)
+      for (const OdResBuf* node = chain.get(); node; node = node->next()) {
+        EXPECT_NE(node->restype(), OdResBuf::kRtPoint3d) << c.name << ": a macro's answer was passed on";
+        passed << node->getString().qstr();
+      }
+    EXPECT_LE(services.posted.size(), 1u) << c.name;
+    EXPECT_EQ(passed, c.passedOn) << c.name << ": " << passed.join('|').toStdString();
+    document.SetParameterParser(nullptr);
+    SetFxSystemServices(previous);
   }
 }

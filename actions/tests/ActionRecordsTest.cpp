@@ -210,3 +210,31 @@ TEST(ActionRecords, CustomActionsHandTheirDataBack)
   EXPECT_EQ(record->GetData(0).GetValue().toInt(), 1);
   EXPECT_THROW(record->GetData(1), std::out_of_range);
 }
+
+// Records live in the pool while anything holds them; once the last is gone the pool keeps one
+// piece at most, so a long recording's memory goes back when its records go.
+TEST(ActionRecords, ThePoolGivesItsPiecesBackWhenTheLastRecordGoes)
+{
+  const std::size_t before = CFxActionRecordPool::LiveBlocks();
+  {
+    CFxActionRecordArray records;
+    for (int i = 0; i < 20000; ++i) {
+      auto command = NewRecord<CFxUserCommandImpl>(CFxString("_LINE"), CFxString("LINE"), false);
+      auto input = NewRecord<CFxUserInteractionImpl>(0);
+      input->SetResult(OdResBuf::newRb(OdResBuf::kRtPoint3d, OdGePoint3d(i, i, 0)));
+      command->GetActions().append(CFxActionRecordPtr(input.get()));
+      records.append(CFxActionRecordPtr(command.get()));
+    }
+    EXPECT_EQ(CFxActionRecordPool::LiveBlocks(), before + 40000);
+    EXPECT_GT(CFxActionRecordPool::HeldBytes(), 20000u * 64u);
+    // The values survive the company of many others.
+    const auto* last = dynamic_cast<const CFxUserCommandImpl*>(records[19999].get());
+    ASSERT_NE(last, nullptr);
+    const OdResBufPtr answer = last->GetInput()->next();
+    ASSERT_FALSE(answer.isNull());
+    EXPECT_EQ(answer->getPoint3d(), OdGePoint3d(19999, 19999, 0));
+  }
+  EXPECT_EQ(CFxActionRecordPool::LiveBlocks(), before);
+  if (before == 0)
+    EXPECT_LE(CFxActionRecordPool::HeldBytes(), 64u * 1024u);
+}

@@ -595,3 +595,27 @@ TEST_F(ActionMacrosInServices, NamesAreCheckedAndDeleteTakesTheFile)
   EXPECT_TRUE(odedRegCmds()->lookupCmd(OdString(u"NAMED")).isNull());
   EXPECT_NE(Macros().FindMacro(CFxString("NAMEDCOPY")), nullptr);
 }
+
+// Shutting the manager down takes its commands away: a macro's name typed afterwards is an
+// unknown command like any other, and plays nothing; the recording commands are gone too. The
+// macro's file stays for the next start.
+TEST_F(ActionMacrosInServices, UninitializeTakesTheMacroCommandsAway)
+{
+  CFxDocument* drawing = NewDrawing();
+  ASSERT_NE(drawing, nullptr);
+  Type(QStringLiteral("MACRORECORD\nLINE 0,0 5,5\n\nMACROSTOP\nGONE\nGONE\n"));
+  ASSERT_EQ(ModelIds(drawing).size(), 2u);  // drawn, then played once
+  const QString file = QDir(Macros().GetMacroFolder()).filePath(QStringLiteral("GONE.am"));
+  ASSERT_TRUE(QFile::exists(file));
+
+  Macros().Uninitialize();
+  for (const char16_t* name : {u"GONE", u"MACRORECORD", u"MACROSTOP", u"MACROS"})
+    EXPECT_TRUE(odedRegCmds()->lookupCmd(OdString(name)).isNull()) << QString::fromUtf16(name).toStdString();
+  const OdResBufPtr unknown = m_services.SendCommandString(CFxString("NOSUCHNAME\n"), &m_typed);
+  const OdResBufPtr gone = m_services.SendCommandString(CFxString("GONE\n"), &m_typed);
+  ASSERT_FALSE(unknown.isNull());
+  ASSERT_FALSE(gone.isNull());
+  EXPECT_EQ(gone->restype(), unknown->restype());
+  EXPECT_EQ(ModelIds(drawing).size(), 2u);
+  EXPECT_TRUE(QFile::exists(file));
+}

@@ -17,6 +17,8 @@ public:
   virtual CFxParameterParser* GetParameterParser() = 0;
   // The entities whose grips are shown (those of the pickfirst set), in the order selected.
   virtual std::vector<OdDbObjectId> GetGripEntityIds() const { return {}; }
+  // The cursor's drawing point, where the view's trackers follow it.
+  virtual OdGePoint3d GetCursorPoint() const { return OdGePoint3d(); }
   // The cursor's drawing point as a prompt takes it (snaps, tracking, the lattice and ortho
   // applied): the rubber band's free end.
   virtual OdGePoint3d GetRubberLinePoint() const { return OdGePoint3d(); }

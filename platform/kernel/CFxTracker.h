@@ -5,6 +5,8 @@
 #include <QString>
 #include "OdGePoint3d.h"
 
+class CFxHitTestInfo;
+class CFxTrackerContext;
 class QKeyEvent;
 class QPainter;
 class QTransform;
@@ -15,10 +17,20 @@ public:
   virtual ~CFxTracker() = default;
   // The tracker's class name ("CFxFrameTracker"); prompts look trackers up by it.
   virtual QString Name() const = 0;
+  // The cursor moved in a view (the context; the manager's hit-test information beside it).
+  // By default the tracker follows the manager's cursor point.
+  virtual void Update(CFxTrackerContext* context, CFxHitTestInfo* event);
+  // The view's trackers are drawn. By default the tracker draws itself with the context's
+  // painter and mapping.
+  virtual void DrawTracker(CFxTrackerContext* context, const CFxHitTestInfo* event) const;
   // The cursor is now at this drawing point.
   virtual void Update(const OdGePoint3d& cursor) { (void)cursor; }
   // Draws the tracker; worldToPixel maps the drawing's XY plane to the view's pixels.
-  virtual void Draw(QPainter& painter, const QTransform& worldToPixel) const = 0;
+  virtual void Draw(QPainter& painter, const QTransform& worldToPixel) const
+  {
+    (void)painter;
+    (void)worldToPixel;
+  }
   // A key was pressed while the tracker is shown; true when the tracker took it, and the key
   // then goes nowhere else (not to the command line). Trackers take no keys unless they say so.
   virtual bool DoAction(const QKeyEvent& key)

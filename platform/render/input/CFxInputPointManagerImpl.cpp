@@ -2,9 +2,11 @@
 
 #include "CFxDraftingAids.h"
 #include "CFxCustomEventType.h"
+#include "CFxTrackerContextImpl.h"
 
 #include <QEvent>
 
+#include <QPaintDevice>
 #include <QPainter>
 #include <QPolygonF>
 #include <algorithm>
@@ -14,7 +16,8 @@ void CFxInputPointManagerImpl::AddTracker(CFxTracker* tracker)
 {
   if (tracker && !HasTracker(tracker)) {
     m_trackers.push_back(tracker);
-    tracker->Update(m_primary);
+    CFxTrackerContextImpl context(this, nullptr, QTransform(), QRectF());
+    tracker->Update(&context, &m_hitTest);
     InvalidateOverlay();
   }
 }
@@ -363,9 +366,10 @@ void CFxInputPointManagerImpl::UpdateTrackers(const OdGePoint3d& cursor)
   m_primary = cursor;
   // A copy: a tracker may remove itself.
   const std::vector<CFxTracker*> trackers = m_trackers;
+  CFxTrackerContextImpl context(this, nullptr, QTransform(), QRectF());
   for (CFxTracker* t : trackers)
     if (HasTracker(t))
-      t->Update(cursor);
+      t->Update(&context, &m_hitTest);
   if (!m_trackers.empty())
     InvalidateOverlay();
 }
@@ -394,8 +398,13 @@ void CFxInputPointManagerImpl::UpdateTrackers(const QKeyEvent& key)
 
 void CFxInputPointManagerImpl::DrawTrackers(QPainter& painter, const QTransform& worldToPixel) const
 {
+  if (m_trackers.empty())
+    return;
+  const QPaintDevice* device = painter.device();
+  const QRectF viewRect = device ? QRectF(0, 0, device->width(), device->height()) : QRectF();
+  CFxTrackerContextImpl context(const_cast<CFxInputPointManagerImpl*>(this), &painter, worldToPixel, viewRect);
   for (const CFxTracker* t : m_trackers)
-    t->Draw(painter, worldToPixel);
+    t->DrawTracker(&context, &m_hitTest);
 }
 
 void CFxInputPointManagerImpl::SetGripPoint(const CFxGripPoints::Grip* grip)

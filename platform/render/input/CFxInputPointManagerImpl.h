@@ -41,6 +41,7 @@ public:
   const OdGePoint3d& GetPrimaryPoint() const { return m_primary; }
   void SetPrimaryPoint(const OdGePoint3d& p) { m_primary = p; }
   OdGePoint3d GetRubberLinePoint() const override { return m_primary; }
+  OdGePoint3d GetCursorPoint() const override { return m_primary; }
   // The plane a prompt's points and angles refer to: the world XY plane unless a prompt gives
   // another for its own duration.
   void SetWorkingPlane(const OdGePlane& plane) { m_workingPlane = plane; }
@@ -141,7 +142,8 @@ public:
   void UpdateTrackers(const QEvent& event);
   const CFxHitTestInfoImpl& GetHitTestInfo() const { return m_hitTest; }
   CFxHitTestInfoImpl& GetHitTestInfoImpl() { return m_hitTest; }
-  // Called by the view after it painted its cached picture.
+  // Called by the view after it painted its cached picture: each tracker draws with a context
+  // of the painter, the mapping and the painted device's rectangle.
   void DrawTrackers(QPainter& painter, const QTransform& worldToPixel) const;
 
   // The grips of the pickfirst set's entities, and the hot grip (the one picked for editing;

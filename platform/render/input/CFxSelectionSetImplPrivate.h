@@ -58,3 +58,8 @@ public:
 private:
   bool m_pickfirst;
 };
+
+// The render library's set object behind a selection set that a document hands out (its
+// pickfirst or working set), on which Clear and SetIdArray change the contents. Documents of
+// this build hand out the set objects themselves; null stays null.
+inline CFxSelectionSet* ss_impl(CFxSelectionSet* set) { return set; }

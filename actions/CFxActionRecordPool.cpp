@@ -1,0 +1,138 @@
+#include "CFxActionRecordPool.h"
+
+#include <cstdlib>
+#include <atomic>
+#include <thread>
+#include <mutex>
+#include <new>
+#include <vector>
+
+namespace {
+
+constexpr std::size_t kGrain = 16;
+constexpr std::size_t kLargest = 256;
+constexpr std::size_t kClasses = kLargest / kGrain;
+constexpr std::size_t kPiece = 64 * 1024;
+
+struct FreeBlock
+{
+  FreeBlock* next;
+};
+
+// A short lock: records are nearly always made and dropped by one thread, and the work under the
+// lock is a few instructions.
+class SpinLock
+{
+public:
+  void lock()
+  {
+    while (m_flag.test_and_set(std::memory_order_acquire))
+      std::this_thread::yield();
+  }
+  void unlock() { m_flag.clear(std::memory_order_release); }
+
+private:
+  std::atomic_flag m_flag = ATOMIC_FLAG_INIT;
+};
+
+struct Pool
+{
+  SpinLock lock;
+  FreeBlock* free[kClasses] = {};
+  std::vector<char*> pieces;
+  char* bump = nullptr;   // the unused rest of the last piece
+  char* end = nullptr;
+  std::size_t live = 0;
+
+  // No block of the pool is in use: every piece but the first goes back to the heap, and the
+  // first is used again from its start (a record made and dropped alone costs no piece).
+  void Release()
+  {
+    for (std::size_t i = 1; i < pieces.size(); ++i)
+      std::free(pieces[i]);
+    if (pieces.size() > 1)
+      pieces.resize(1);
+    for (FreeBlock*& f : free)
+      f = nullptr;
+    bump = pieces.empty() ? nullptr : pieces.front();
+    end = pieces.empty() ? nullptr : pieces.front() + kPiece;
+  }
+};
+
+Pool& ThePool()
+{
+  // Never destroyed: records may die after the program's static objects have gone.
+  static Pool* pool = new Pool;
+  return *pool;
+}
+
+std::size_t ClassOf(std::size_t size) { return (size + kGrain - 1) / kGrain - 1; }
+
+} // namespace
+
+void* CFxActionRecordPool::Allocate(std::size_t size)
+{
+  if (size == 0)
+    size = 1;
+  if (size > kLargest) {
+    if (void* block = std::malloc(size))
+      return block;
+    throw std::bad_alloc();
+  }
+  Pool& pool = ThePool();
+  const std::size_t index = ClassOf(size);
+  const std::size_t rounded = (index + 1) * kGrain;
+  std::lock_guard<SpinLock> hold(pool.lock);
+  void* block = nullptr;
+  if (FreeBlock* f = pool.free[index]) {
+    pool.free[index] = f->next;
+    block = f;
+  } else {
+    if (pool.bump == nullptr || std::size_t(pool.end - pool.bump) < rounded) {
+      char* piece = static_cast<char*>(std::malloc(kPiece));
+      if (!piece)
+        throw std::bad_alloc();
+      pool.pieces.push_back(piece);
+      pool.bump = piece;
+      pool.end = piece + kPiece;
+    }
+    block = pool.bump;
+    pool.bump += rounded;
+  }
+  ++pool.live;
+  return block;
+}
+
+void CFxActionRecordPool::Free(void* block, std::size_t size) noexcept
+{
+  if (!block)
+    return;
+  if (size == 0)
+    size = 1;
+  if (size > kLargest) {
+    std::free(block);
+    return;
+  }
+  Pool& pool = ThePool();
+  std::lock_guard<SpinLock> hold(pool.lock);
+  auto* f = static_cast<FreeBlock*>(block);
+  const std::size_t index = ClassOf(size);
+  f->next = pool.free[index];
+  pool.free[index] = f;
+  if (--pool.live == 0)
+    pool.Release();
+}
+
+std::size_t CFxActionRecordPool::LiveBlocks()
+{
+  Pool& pool = ThePool();
+  std::lock_guard<SpinLock> hold(pool.lock);
+  return pool.live;
+}
+
+std::size_t CFxActionRecordPool::HeldBytes()
+{
+  Pool& pool = ThePool();
+  std::lock_guard<SpinLock> hold(pool.lock);
+  return pool.pieces.size() * kPiece;
+}

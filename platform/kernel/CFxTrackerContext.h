@@ -1,0 +1,23 @@
+#pragma once
+// CFxTrackerContext: what a tracker is given when the trackers of a view are updated or drawn:
+// the painter (null while they only follow the cursor), the view's mapping from the drawing's
+// XY plane to its pixels, the view's pixel rectangle and the view's input point manager.
+#include <QRectF>
+#include <QTransform>
+
+class CFxInputPointManager;
+class QPainter;
+
+class CFxTrackerContext
+{
+public:
+  virtual ~CFxTrackerContext() = default;
+  // The painter of the view's overlay; null when nothing is being drawn.
+  virtual QPainter* GetPainter() const = 0;
+  // The view's mapping from the drawing's XY plane to its pixels.
+  virtual QTransform GetView() const = 0;
+  // The pixels the view shows (empty when unknown).
+  virtual QRectF GetViewRect() const = 0;
+  // The input point manager of the view's document.
+  virtual CFxInputPointManager* GetInputPointManager() const = 0;
+};
