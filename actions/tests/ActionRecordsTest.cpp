@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "CFxActionMacroImpl.h"
+#include "CFxActionMacroManagerImpl.h"
+#include "CFxSystemServices.h"
 #include "CFxActionRecordsImpl.h"
 #include "OdError.h"
 
@@ -237,4 +239,14 @@ TEST(ActionRecords, ThePoolGivesItsPiecesBackWhenTheLastRecordGoes)
   EXPECT_EQ(CFxActionRecordPool::LiveBlocks(), before);
   if (before == 0)
     EXPECT_LE(CFxActionRecordPool::HeldBytes(), 64u * 1024u);
+}
+
+// Without a profile's data folder there is no macro folder and no file path, rather than a folder
+// at the top of the file system (which ACTPATH would then keep).
+TEST(ActionMacroFolder, WithoutADataFolderNoMacroHasAFile)
+{
+  ASSERT_EQ(GetFxSystemServices(), nullptr);
+  CFxActionMacroManagerImpl manager;
+  EXPECT_EQ(manager.GetMacroFolder(), QString());
+  EXPECT_EQ(manager.GetMacroFilePath(CFxString("BOXY")), QString());
 }
