@@ -35,6 +35,10 @@ void CFxSettingsImpl::Open()
         const QString resolved = ProfileFilePath(m_kind, m_name, m_copy);
         if (!resolved.isEmpty())
             path = resolved;
+        else if (QFileInfo(m_name).isRelative())
+            // A profile's name that finds no profiles folder names no file: nothing is read,
+            // and nothing is written into whatever folder the program was started from.
+            path.clear();
     }
     m_path = path;
     m_loaded = false;

@@ -4,6 +4,7 @@
 #include "SettingsTestFiles.h"
 
 #include <QBuffer>
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -261,3 +262,19 @@ TEST_F(SettingsStore, ResultBufferConversions)
 }
 
 } // namespace
+
+// A profile named so that it finds no profiles folder keeps its values in memory and writes no
+// file into the folder the program was started from.
+TEST_F(SettingsStore, AProfileWithoutItsFolderWritesNothingWhereTheProgramStarted)
+{
+    const QString before = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(dir.path()));
+    {
+        CFxSettingsImpl s(0, QStringLiteral("a\\b"), false);
+        s.SetInt(QStringLiteral("g"), QStringLiteral("k"), 7);
+        EXPECT_EQ(s.GetInt(QStringLiteral("g"), QStringLiteral("k")), 7);
+        EXPECT_FALSE(s.Sync());
+    }
+    QDir::setCurrent(before);
+    EXPECT_TRUE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).isEmpty());
+}
