@@ -36,6 +36,8 @@ start_one() {
   shift 2
   local home log start shown="" drawn=""
   home=$(mktemp -d)
+  # A runtime folder of its own: no other running instance of the user takes the start over.
+  mkdir -m 700 "$home/run"
   # LibreCAD's first start asks for units and language in a dialog before its window: its fresh
   # home says that was done, and that no splash screen is wanted (as Vexil's -nologo).
   mkdir -p "$home/.config/LibreCAD"
@@ -43,7 +45,7 @@ start_one() {
   log="$home/stderr.txt"
   : > "$log"
   start=$(now)
-  HOME="$home" XDG_CONFIG_HOME="$home/.config" XDG_DATA_HOME="$home/.local/share" DISPLAY="$display" \
+  HOME="$home" XDG_CONFIG_HOME="$home/.config" XDG_DATA_HOME="$home/.local/share" XDG_RUNTIME_DIR="$home/run" DISPLAY="$display" \
     "$@" >"$log" 2>&1 &
   local pid=$!
   for ((t = 0; t < 3000; t++)); do
@@ -59,6 +61,7 @@ start_one() {
   sleep 0.2
   kill -KILL "$pid" 2>/dev/null
   wait "$pid" 2>/dev/null
+  [ -n "$shown" ] || tail -5 "$log" >&2
   rm -rf "$home"
   [ -n "$shown" ] || return 1
   echo "$(( (shown - start) / 1000000 )) $(( ${drawn:-$start} > start ? (${drawn:-$start} - start) / 1000000 : 0 ))"
