@@ -41,6 +41,21 @@ void PutInt32(NodeBytes& bytes, quint32 value)
   bytes.append(reinterpret_cast<const char*>(&big), 4);
 }
 
+// A string as the data stream writes it: its byte count (0xffffffff for a null string), then
+// its UTF-16 units, high byte first.
+void PutString(NodeBytes& bytes, const QString& text)
+{
+  if (text.isNull()) {
+    PutInt32(bytes, 0xffffffffu);
+    return;
+  }
+  PutInt32(bytes, quint32(text.size() * 2));
+  for (const QChar c : text) {
+    bytes.append(char(c.unicode() >> 8));
+    bytes.append(char(c.unicode() & 0xff));
+  }
+}
+
 void PutDouble(NodeBytes& bytes, double value)
 {
   quint64 raw = 0;
@@ -254,19 +269,7 @@ void PutResBuf(NodeBytes& bytes, const OdResBufPtr& given)
   switch (type) {
     case OdResBuf::kRtDouble:
     case OdResBuf::kRtAngle: PutDouble(bytes, node->getDouble()); break;
-    case OdResBuf::kRtString: {
-      const QString text = node->getString().qstr();
-      if (text.isNull()) {
-        PutInt32(bytes, 0xffffffffu);
-        break;
-      }
-      PutInt32(bytes, quint32(text.size() * 2));
-      for (const QChar c : text) {
-        bytes.append(char(c.unicode() >> 8));
-        bytes.append(char(c.unicode() & 0xff));
-      }
-      break;
-    }
+    case OdResBuf::kRtString: PutString(bytes, node->getString().qstr()); break;
     case OdResBuf::kRtPoint3d: {
       const OdGePoint3d p = node->getPoint3d();
       PutDouble(bytes, p.x);
@@ -390,17 +393,7 @@ void CFxAnswerValue::Put(Out& bytes) const
   PutInt32(bytes, quint32(qint32(m_type)));
   switch (m_kind) {
     case kReal: PutDouble(bytes, m_value[0]); break;
-    case kText:
-      if (m_text.isNull()) {
-        PutInt32(bytes, 0xffffffffu);
-        break;
-      }
-      PutInt32(bytes, quint32(m_text.size() * 2));
-      for (const QChar c : m_text) {
-        bytes.append(char(c.unicode() >> 8));
-        bytes.append(char(c.unicode() & 0xff));
-      }
-      break;
+    case kText: PutString(bytes, m_text); break;
     case kPoint:
       PutDouble(bytes, m_value[0]);
       PutDouble(bytes, m_value[1]);
