@@ -42,11 +42,13 @@ bool CFxScriptEngineImpl::ReadScriptFile(const CFxString& path, OdResBufPtr& cha
 bool CFxScriptEngineImpl::ParseScriptText(const QByteArray& bytes, const QString& name, OdResBufPtr& chain, QString* error)
 {
   chain = OdResBufPtr();
-  const auto refuse = [&](const char* text, qsizetype line) {
-    if (error)
+  const auto refuse = [&](const char* text, qsizetype line, bool withLimit) {
+    if (error) {
       // One pass, so that a "%2" in the file's name is not taken for a place of the message.
-      *error = QCoreApplication::translate("CFxScriptEngineImpl", text)
-                   .arg(QDir::toNativeSeparators(name), QString::number(line), QString::number(kMaxLineBytes));
+      const QString message = QCoreApplication::translate("CFxScriptEngineImpl", text);
+      const QString file = QDir::toNativeSeparators(name), number = QString::number(line);
+      *error = withLimit ? message.arg(file, number, QString::number(kMaxLineBytes)) : message.arg(file, number);
+    }
     return false;
   };
   // Every line is checked before anything is queued: a script with a fault runs no line.
@@ -65,13 +67,13 @@ bool CFxScriptEngineImpl::ParseScriptText(const QByteArray& bytes, const QString
     if (end - start > kMaxLineBytes)
       return refuse(QT_TRANSLATE_NOOP("CFxScriptEngineImpl",
                                       "%1, line %2: the line is longer than %3 bytes; the script does not run."),
-                    number);
+                    number, true);
     const char* text = bytes.constData() + start;
     qsizetype len = end - start;
     if (std::memchr(text, '\0', size_t(len)))
       return refuse(QT_TRANSLATE_NOOP("CFxScriptEngineImpl",
                                       "%1, line %2: the line holds a NUL character; the script does not run."),
-                    number);
+                    number, false);
     start = next;
     if (len > 0 && text[0] == ';')
       continue;
