@@ -406,9 +406,8 @@ void CFxCommandWindowImpl::PreviewBatch()
     }
     if (!m_isTextWindow)
         CFxConsoleCommandWindow::Flush();
-    DropPreview();
     const QStringList lines = m_batch.mid(m_batch.size() - shown);
-    AppendLines(lines);
+    ReplacePreview(lines);
     m_previewLines = int(lines.size());
     if (m_textWindow)
         m_textWindow->AppendLines(lines);
@@ -444,17 +443,35 @@ void CFxCommandWindowImpl::FlushBatch()
         CFxConsoleCommandWindow::Flush();
     if (m_batch.isEmpty() || !m_currentDocument)
         return;
-    DropPreview();
     const int keep = HistoryLimit();
     if (keep > 0 && m_batch.size() > keep)
         m_batch.erase(m_batch.begin(), m_batch.end() - keep);
     const QStringList lines = std::exchange(m_batch, QStringList());
-    AppendLines(lines);
+    ReplacePreview(lines);
     if (m_textWindow)
         m_textWindow->AppendLines(lines);
     m_input->UpdateDisplay(true);
     UpdateLayout();
     RepaintNow(this, true);
+}
+
+void CFxCommandWindowImpl::ReplacePreview(const QStringList& lines)
+{
+    // One edit: the history is laid out once, for the lines that changed. Taking the preview
+    // away alone could leave the history shorter than the pane, which would hide the scroll bar
+    // and lay every line out again at the wider width, and again when the lines came back.
+    QTextDocument* history = m_currentDocument ? HistoryOf(m_currentDocument) : nullptr;
+    if (!history) {
+        AppendLines(lines);
+        return;
+    }
+    QTextCursor edit(history);
+    edit.beginEditBlock();
+    DropPreview();
+    AppendLines(lines);
+    edit.endEditBlock();
+    QScrollBar* bar = m_output->verticalScrollBar();
+    bar->setValue(bar->maximum());
 }
 
 int CFxCommandWindowImpl::HistoryLimit()

@@ -110,6 +110,8 @@ private:
     void PreviewBatch();
     // Takes the lines a preview put after the history away again.
     void DropPreview();
+    // Takes the preview away and appends the lines in its place, in one edit of the history.
+    void ReplacePreview(const QStringList& lines);
     // The most lines the shown history keeps (0: no limit).
     int HistoryLimit();
     void AppendLine(const QString& line);
