@@ -9,11 +9,13 @@ template <class T>
 class OdRxRegistryEntryCache
 {
 public:
-  T* get(const OdString& key)
+  // The key (a string literal, say) is made a string only when the registry is asked.
+  template <class Key>
+  T* get(const Key& key)
   {
     const OdUInt32 changes = odrxDictionaryChanges();
     if (changes != m_seen) {
-      OdRxObjectPtr obj = odrxSysRegistry()->getAt(key);
+      OdRxObjectPtr obj = odrxSysRegistry()->getAt(OdString(key));
       m_entry = dynamic_cast<T*>(obj.get());
       m_seen = changes;
     }
