@@ -132,6 +132,23 @@ bool isSimplified(const QString& text)
 
 QString plainTextOf(const QString& line)
 {
+    // Nearly every line is printable ASCII without markup, entities or doubled blanks: it is its
+    // own text, found in one look at each character.
+    bool afterSpace = true;
+    qsizetype i = 0;
+    const qsizetype size = line.size();
+    for (const QChar* data = line.constData(); i < size; ++i) {
+        const char16_t u = data[i].unicode();
+        if (u > u' ' && u < 0x7f && u != u'<' && u != u'&') {
+            afterSpace = false;
+        } else if (u == u' ' && !afterSpace) {
+            afterSpace = true;
+        } else {
+            break;
+        }
+    }
+    if (i == size && (!afterSpace || size == 0))
+        return line;
     QString text;
     if (!plainLine(line, text))
         return QTextDocumentFragment::fromHtml(line).toPlainText();
@@ -326,8 +343,17 @@ void CFxCommandWindowImpl::OutputText(const CFxString& text, CFxDocument* docume
     // Nothing written while a command runs (the echo of an empty answer) changes no line.
     if (text.isEmpty() && !idle && document == m_currentDocument && IsScriptRunning(document))
         return;
-    const QStringList lines = CFxCommandLineOutput::WriteAsking(state, text.toQString(), idle,
-                                                                [] { return CFxVariables::GetText(u"CMDLNTEXT"); });
+    // The list of one output is kept for the next: most outputs finish a line. An output
+    // that comes while this one is written makes a list of its own.
+    QStringList lines = std::exchange(m_outputLines, QStringList());
+    lines.clear();
+    CFxCommandLineOutput::WriteAsking(state, text.toQString(), idle,
+                                      [] { return CFxVariables::GetText(u"CMDLNTEXT"); }, lines);
+    struct KeepList {
+        QStringList& lines;
+        QStringList& kept;
+        ~KeepList() { kept = std::move(lines); }
+    } keep{ lines, m_outputLines };
     if (document == m_currentDocument && !state.outputHeld && !m_isTextWindow && IsScriptRunning(document)) {
         BatchLines(lines);
         return;
