@@ -9,6 +9,8 @@
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 #include <algorithm>
+#include <charconv>
+#include <cstring>
 #include <functional>
 #include <initializer_list>
 #include <QScopeGuard>
@@ -27,6 +29,8 @@
 #include "OdError.h"
 #include "OdRxObjectImpl.h"
 #include "OdSysVarInfo.h"
+
+using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
@@ -241,63 +245,79 @@ bool CFxActionMacroImpl::SaveMacro(QDomElement& root) const
 
 namespace {
 
-// The file's writer as a sink: each element straight into text as the stream writer lays it out
-// (each element on a line of its own, four blanks a level, an element without children closed
-// in its start tag); whole is called after each child of the root. Values of plain characters
-// are written as they are, any other through the stream writer's own escaping.
-class StreamSink : public CFxActionElementSink
+// The file's writer as a sink: each element straight into UTF-8 bytes as the stream writer lays
+// it out (each element on a line of its own, four blanks a level, an element without children
+// closed in its start tag); whole is called after each child of the root. Names and values of
+// plain characters are copied as they are, numbers and base64 made in place; any other value
+// goes through the stream writer's own escaping and Qt's UTF-8 conversion.
+class Utf8Sink : public CFxActionElementSink
 {
 public:
-  explicit StreamSink(std::function<void()> whole) : m_whole(std::move(whole)) {}
-  // The text written since the last Clear.
-  QStringView Text() const { return QStringView(m_text).first(m_used); }
+  explicit Utf8Sink(std::function<void()> whole) : m_whole(std::move(whole)) { m_tags.reserve(8); }
+  // The bytes written since the last Clear.
+  QByteArrayView Bytes() const { return QByteArrayView(m_data, m_used); }
   void Clear() { m_used = 0; }
-  void Append(QStringView text) { Put({text}); }
-  void Attribute(QStringView name, QStringView value) override
+  void Append(QLatin1StringView text) { Copy(text, Grow(text.size())); }
+  void Attribute(QLatin1StringView name, QStringView value) override
   {
     // Copied as it is while its characters are plain; otherwise written again, escaped.
     const qsizetype at = m_used;
-    QChar* out = Grow(name.size() + value.size() + 4);
-    *out++ = QLatin1Char(' ');
-    out = std::copy(name.begin(), name.end(), out);
-    *out++ = QLatin1Char('=');
-    *out++ = QLatin1Char('"');
+    char* out = Open(name, value.size());
     for (const QChar c : value) {
       const char16_t u = c.unicode();
       if (u < 0x20 || u > 0x7e || u == u'<' || u == u'>' || u == u'&' || u == u'"') {
         m_used = at;
-        Put({u" ", name, u"=\"", Escaped(value.toString()), u"\""});
+        const QByteArray escaped = Escaped(value.toString()).toUtf8();
+        out = Open(name, escaped.size());
+        out = std::copy(escaped.begin(), escaped.end(), out);
+        *out = '"';
         return;
       }
-      *out++ = c;
+      *out++ = char(u);
     }
-    *out = QLatin1Char('"');
+    *out = '"';
   }
-  void PlainAttribute(QStringView name, QStringView value) override
+  void PlainAttribute(QLatin1StringView name, QLatin1StringView value) override
   {
-    QChar* out = Grow(name.size() + value.size() + 4);
-    *out++ = QLatin1Char(' ');
-    out = std::copy(name.begin(), name.end(), out);
-    *out++ = QLatin1Char('=');
-    *out++ = QLatin1Char('"');
-    out = std::copy(value.begin(), value.end(), out);
-    *out = QLatin1Char('"');
+    *Copy(value, Open(name, value.size())) = '"';
   }
-  void StartChild(const QString& tag) override
+  void IntAttribute(QLatin1StringView name, int value) override
   {
-    Put({m_startOpen ? QStringView(u">\n") : QStringView(u"\n"), Indent(m_tags.size()), u"<", tag});
+    char digits[16];
+    char* end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+    *std::copy(digits, end, Open(name, end - digits)) = '"';
+  }
+  void Base64Attribute(QLatin1StringView name, const char* bytes, qsizetype size) override
+  {
+    *Base64Into(bytes, size, Open(name, Base64Length(size))) = '"';
+  }
+  void StartChild(QLatin1StringView tag) override
+  {
+    const qsizetype indent = 4 * qsizetype(m_tags.size());
+    char* out = Grow((m_startOpen ? 2 : 1) + indent + 1 + tag.size());
+    if (m_startOpen)
+      *out++ = '>';
+    *out++ = '\n';
+    out = std::fill_n(out, indent, ' ');
+    *out++ = '<';
+    Copy(tag, out);
     m_tags.push_back(tag);
     m_startOpen = true;
   }
   void EndChild() override
   {
+    const QLatin1StringView tag = m_tags.back();
+    m_tags.pop_back();
     if (m_startOpen) {
-      Put({u"/>"});
-      m_tags.pop_back();
+      Append("/>"_L1);
     } else {
-      const QString tag = std::move(m_tags.back());
-      m_tags.pop_back();
-      Put({u"\n", Indent(m_tags.size()), u"</", tag, u">"});
+      const qsizetype indent = 4 * qsizetype(m_tags.size());
+      char* out = Grow(1 + indent + 2 + tag.size() + 1);
+      *out++ = '\n';
+      out = std::fill_n(out, indent, ' ');
+      *out++ = '<';
+      *out++ = '/';
+      *Copy(tag, out) = '>';
     }
     m_startOpen = false;
     if (m_tags.size() == 1)
@@ -306,35 +326,34 @@ public:
   bool HasError() const { return m_error; }
 
 private:
-  // Room for added characters at the end of the text, which is taken as written (the text's
-  // store grows by doubling and is kept across Clear).
-  QChar* Grow(qsizetype added)
+  // Room for added bytes at the end, which are taken as written (the store grows by doubling
+  // and is kept across Clear).
+  char* Grow(qsizetype added)
   {
-    if (m_text.size() < m_used + added)
-      m_text.resize(std::max(m_used + added, 2 * m_text.size()));
-    QChar* out = m_text.data() + m_used;
+    if (m_capacity < m_used + added) {
+      m_bytes.resize(std::max({m_used + added, 2 * m_capacity, qsizetype(64 * 1024)}));
+      m_capacity = m_bytes.size();
+      m_data = m_bytes.data();
+    }
+    char* out = m_data + m_used;
     m_used += added;
     return out;
   }
-  // The pieces appended to the text in one step.
-  void Put(std::initializer_list<QStringView> pieces)
+  // ' name="' with room for a value of valueSize bytes and the closing quote behind it; where
+  // the value goes.
+  char* Open(QLatin1StringView name, qsizetype valueSize)
   {
-    qsizetype added = 0;
-    for (const QStringView piece : pieces)
-      added += piece.size();
-    QChar* out = Grow(added);
-    for (const QStringView piece : pieces)
-      out = std::copy(piece.begin(), piece.end(), out);
+    char* out = Grow(name.size() + valueSize + 4);
+    *out++ = ' ';
+    out = Copy(name, out);
+    *out++ = '=';
+    *out++ = '"';
+    return out;
   }
-  // Four blanks for each level of nesting (a macro nests a few levels; deeper ones are rare).
-  QStringView Indent(std::size_t depth)
+  static char* Copy(QLatin1StringView text, char* out)
   {
-    static constexpr char16_t kBlanks[] = u"                                                                ";
-    constexpr std::size_t kHeld = sizeof kBlanks / sizeof kBlanks[0] - 1;
-    if (4 * depth <= kHeld)
-      return QStringView(kBlanks, qsizetype(4 * depth));
-    m_deepIndent = QString(qsizetype(4 * depth), QLatin1Char(' '));
-    return m_deepIndent;
+    std::memcpy(out, text.data(), size_t(text.size()));
+    return out + text.size();
   }
   // The value as the stream writer escapes it in an attribute.
   QString Escaped(const QString& value)
@@ -350,11 +369,12 @@ private:
     return to > from ? scratch.mid(from, to - from) : QString();
   }
 
-  QString m_text;
+  QByteArray m_bytes;
+  char* m_data = nullptr;
+  qsizetype m_capacity = 0;
   qsizetype m_used = 0;
   std::function<void()> m_whole;
-  std::vector<QString> m_tags;
-  QString m_deepIndent;
+  std::vector<QLatin1StringView> m_tags;
   bool m_startOpen = false;
   bool m_error = false;
 };
@@ -377,29 +397,30 @@ QByteArray CFxActionMacroImpl::ToBytes(const CFxString& name, const CFxActionRec
 
 bool CFxActionMacroImpl::WriteMacro(QIODevice& device, const CFxString& name, const CFxActionRecordArray& records)
 {
-  // Each top-level action is written as its record gives it into text that goes to the device,
-  // as UTF-8, in large pieces: no tree of the macro is made, and the device (a file being saved)
+  // Each top-level action is written as its record gives it, as UTF-8 bytes that go to the
+  // device in large pieces: no tree of the macro is made, and the device (a file being saved)
   // sees a few large writes in place of one for every name, value and blank.
-  constexpr qsizetype kChunk = 128 * 1024;
-  bool written = device.write("<?xml version=\"1.0\" encoding=\"UTF-8\"?>") >= 0;
-  StreamSink* held = nullptr;
+  constexpr qsizetype kChunk = 1024 * 1024;
+  Utf8Sink* held = nullptr;
+  bool written = true;
   const auto flush = [&] {
-    if (held->Text().isEmpty())
+    const QByteArrayView bytes = held->Bytes();
+    if (bytes.isEmpty())
       return;
-    const QByteArray bytes = held->Text().toUtf8();
-    written = written && device.write(bytes) == bytes.size();
+    written = written && device.write(bytes.data(), bytes.size()) == bytes.size();
     held->Clear();
   };
-  StreamSink sink([&] {
-    if (held->Text().size() >= kChunk)
+  Utf8Sink sink([&] {
+    if (held->Bytes().size() >= kChunk)
       flush();
   });
   held = &sink;
-  sink.StartChild(QStringLiteral("macro"));
-  sink.Attribute(QStringLiteral("name"), name.toQString());
+  sink.Append("<?xml version=\"1.0\" encoding=\"UTF-8\"?>"_L1);
+  sink.StartChild("macro"_L1);
+  sink.Attribute("name"_L1, name.toQString());
   SaveActionRecords(sink, records);
   sink.EndChild();
-  sink.Append(u"\n");
+  sink.Append("\n"_L1);
   flush();
   return written && !sink.HasError();
 }

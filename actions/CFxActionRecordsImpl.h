@@ -33,16 +33,21 @@ struct CFxActionLoadNotes
 
 // Where a record writes its "action" element: its attributes in the order of the file, then its
 // child elements, each between StartChild and EndChild. A tree element takes them, and so does
-// the file's stream writer, which keeps no tree of the macro.
+// the file's stream writer, which keeps no tree of the macro. Names and tags are ASCII literals,
+// which a sink may keep.
 class CFxActionElementSink
 {
 public:
   virtual ~CFxActionElementSink() = default;
-  virtual void Attribute(QStringView name, QStringView value) = 0;
-  // An attribute whose value holds printable ASCII characters that need no escaping (numbers,
-  // base64, type words) only.
-  virtual void PlainAttribute(QStringView name, QStringView value) { Attribute(name, value); }
-  virtual void StartChild(const QString& tag) = 0;
+  virtual void Attribute(QLatin1StringView name, QStringView value) = 0;
+  // An attribute whose value holds printable ASCII characters that need no escaping (type
+  // words) only.
+  virtual void PlainAttribute(QLatin1StringView name, QLatin1StringView value) { Attribute(name, QString(value)); }
+  // A number as QString::number writes it.
+  virtual void IntAttribute(QLatin1StringView name, int value);
+  // Bytes as the base64 text QByteArray::toBase64 gives them.
+  virtual void Base64Attribute(QLatin1StringView name, const char* bytes, qsizetype size);
+  virtual void StartChild(QLatin1StringView tag) = 0;
   virtual void EndChild() = 0;
 };
 
@@ -84,6 +89,12 @@ public:
   // The node read back; null for another type, and for bytes cut short.
   static OdResBufPtr ReadResBuf(const QByteArray& bytes);
 };
+
+// The length of the base64 text of size bytes, and the text itself (the standard alphabet, padded
+// with '=', as QByteArray::toBase64 gives it) written to out, which has room for that length;
+// the end of what was written.
+constexpr qsizetype Base64Length(qsizetype size) { return (size + 2) / 3 * 4; }
+char* Base64Into(const char* bytes, qsizetype size, char* out);
 
 // The keyword by which a picking step is replayed ("_BOX" for 1 ... "_REMOVE" for 12); empty
 // for 0 and any other mode.
@@ -169,8 +180,8 @@ public:
   QByteArray Bytes() const;
   // The same in base64, as the file's "result" attribute holds it.
   QString Base64() const;
-  // The same into text held by the caller (no string of its own is made).
-  void Base64(QVarLengthArray<QChar, 128>& text) const;
+  // The same as the sink's attribute of the name.
+  void WriteBase64(CFxActionElementSink& sink, QLatin1StringView name) const;
 
 private:
   template <class Out> void Put(Out& bytes) const;
