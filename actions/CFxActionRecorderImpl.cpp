@@ -323,7 +323,7 @@ void CFxActionRecorderImpl::AppendRecord(const CFxActionRecordPtr& record)
     // A command's records are few: room for the usual number at once, not grown one by one.
     CFxActionRecordArray& actions = m_commands.back()->GetActions();
     if (actions.isEmpty())
-      actions.reserve(4);
+      actions.reserve(8);
     actions.append(record);
   } else {
     m_records.append(record);
@@ -377,34 +377,31 @@ void CFxActionRecorderImpl::BeginInteraction(int mode)
   m_interactions.push_back(NewRecord<CFxUserInteractionImpl>(mode));
 }
 
-void CFxActionRecorderImpl::RecordAnswer(int status, CFxUserIO* io, int resultType,
-                                         const std::function<void(CFxAnswerValue&)>& value)
+template <class Value>
+void CFxActionRecorderImpl::RecordAnswer(int status, CFxUserIO* io, const Value& value)
 {
-  (void)resultType;
   if (m_interactions.empty() || m_interactions.back().isNull())
     return;
-  const OdSmartPtr<CFxUserInteractionImpl> record = m_interactions.back();
+  const OdSmartPtr<CFxUserInteractionImpl> record = std::move(m_interactions.back());
   m_interactions.pop_back();
   record->SetReturnStatus(status);
-  const QString raw = io ? io->GetLastInputText() : QString();
   if (status == 5100) {
+    QString raw = io ? io->GetLastInputText() : QString();
     bool keep = true;
     // Enter alone took the prompt's default: no text was typed and the prompt's answer was a
     // string (a pick leaves no text either, but answers with a point).
     if (raw.isEmpty() && io && !m_playing && m_lastResultType == 5005)
       keep = AskEnterQuestion();
-    CFxAnswerValue answer;
     if (keep) {
-      value(answer);
-      record->SetRawInput(CFxString(raw));
+      value(record->Result());
+      record->SetRawInput(CFxString(std::move(raw)));
     } else {
-      answer.SetText(OdString().qstr());
+      record->Result().SetText(QString());
     }
-    record->SetResult(answer);
   } else if (status == -5005) {
     // A keyword the prompt knows is kept as its abbreviation, which replays in any language;
     // a word it does not know, or that names several keywords, as typed.
-    QString word = raw;
+    QString word = io ? io->GetLastInputText() : QString();
     if (const CFxKeywordsResolver* keywords = io ? io->GetPromptKeywords() : nullptr) {
       QString global;
       std::vector<int> indices;
@@ -413,9 +410,7 @@ void CFxActionRecorderImpl::RecordAnswer(int status, CFxUserIO* io, int resultTy
       if (indices.size() == 1 && indices.front() < abbreviations.size())
         word = abbreviations[indices.front()];
     }
-    CFxAnswerValue answer;
-    answer.SetText(OdString(word).qstr());
-    record->SetResult(answer);
+    record->Result().SetText(word);
   }
   AppendRecord(CFxActionRecordPtr(record.get()));
   m_lastResultType = 5100;
@@ -423,27 +418,27 @@ void CFxActionRecorderImpl::RecordAnswer(int status, CFxUserIO* io, int resultTy
 
 void CFxActionRecorderImpl::EndGetPoint(int status, CFxUserIO* io, const OdGePoint3d& point)
 {
-  RecordAnswer(status, io, 5009, [&](CFxAnswerValue& v) { v.SetPoint(point); });
+  RecordAnswer(status, io, [&](CFxAnswerValue& v) { v.SetPoint(point); });
 }
 
 void CFxActionRecorderImpl::EndGetCorner(int status, CFxUserIO* io, const OdGePoint3d& point)
 {
-  RecordAnswer(status, io, 5009, [&](CFxAnswerValue& v) { v.SetPoint(point); });
+  RecordAnswer(status, io, [&](CFxAnswerValue& v) { v.SetPoint(point); });
 }
 
 void CFxActionRecorderImpl::RecordRealAnswer(int status, CFxUserIO* io, double value, int type)
 {
-  RecordAnswer(status, io, type, [&](CFxAnswerValue& v) { v.SetReal(type, value); });
+  RecordAnswer(status, io, [&](CFxAnswerValue& v) { v.SetReal(type, value); });
 }
 
 void CFxActionRecorderImpl::RecordIntegerAnswer(int status, CFxUserIO* io, int value)
 {
-  RecordAnswer(status, io, 5010, [&](CFxAnswerValue& v) { v.SetInteger(value); });
+  RecordAnswer(status, io, [&](CFxAnswerValue& v) { v.SetInteger(value); });
 }
 
 void CFxActionRecorderImpl::RecordStringAnswer(int status, CFxUserIO* io, const CFxString& text)
 {
-  RecordAnswer(status, io, 5005, [&](CFxAnswerValue& v) { v.SetText(OdString(text.toQString()).qstr()); });
+  RecordAnswer(status, io, [&](CFxAnswerValue& v) { v.SetText(text.toQString()); });
 }
 
 // ---- Selections -----------------------------------------------------------------------------

@@ -210,8 +210,8 @@ private:
   void BeginInteraction(int mode);
   void BeginSelection(int mode, CFxUserIO* io);
   void EndSelection(const std::vector<OdDbObjectId>& ids);
-  // Files the innermost prompt record with its answer (value made for status 5100).
-  void RecordAnswer(int status, CFxUserIO* io, int resultType, const std::function<void(CFxAnswerValue&)>& value);
+  // Files the innermost prompt record with its answer (value(answer) fills it for status 5100).
+  template <class Value> void RecordAnswer(int status, CFxUserIO* io, const Value& value);
   void RecordRealAnswer(int status, CFxUserIO* io, double value, int type);
   void RecordIntegerAnswer(int status, CFxUserIO* io, int value);
   void RecordStringAnswer(int status, CFxUserIO* io, const CFxString& text);

@@ -1102,7 +1102,13 @@ OdRxObjectPtr CFxFreshTwins::Get(const OdDbObject* object, OdRxClass* cls)
   Twin key;
   key.cls = cls;
   key.database = object->database();
-  if (OdDbDatabase* db = object->database(); db && dynamic_cast<const OdDbEntity*>(object)) {
+  // Whether the class makes entities, known once for the class met last (a recording adds
+  // objects of a few classes, one after the other).
+  if (cls != m_lastClass) {
+    m_lastClass = cls;
+    m_lastIsEntity = cls->isDerivedFrom(OdDbEntity::desc());
+  }
+  if (OdDbDatabase* db = object->database(); db && m_lastIsEntity) {
     key.layer = db->getCLAYER();
     key.linetype = db->getCELTYPE();
     key.color = db->getCECOLOR();

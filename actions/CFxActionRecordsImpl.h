@@ -223,6 +223,7 @@ public:
   void SetResult(const OdResBufPtr& result) { m_result.Set(result.get()); }
   void SetResult(const CFxAnswerValue& result) { m_result = result; }
   const CFxAnswerValue& Result() const { return m_result; }
+  CFxAnswerValue& Result() { return m_result; }
 
 private:
   int m_mode = 0;
@@ -320,7 +321,11 @@ class CFxFreshTwins
 public:
   // The twin for a new object of the class (null when the class makes none).
   OdRxObjectPtr Get(const OdDbObject* object, OdRxClass* cls);
-  void Clear() { m_twins.clear(); }
+  void Clear()
+  {
+    m_twins.clear();
+    m_lastClass = nullptr;
+  }
 
 private:
   struct Twin
@@ -335,6 +340,8 @@ private:
     OdRxObjectPtr object;
   };
   std::vector<Twin> m_twins;  // the last few, the latest first
+  OdRxClass* m_lastClass = nullptr;
+  bool m_lastIsEntity = false;
 };
 
 class CFxObjectAddedImpl : public CFxObjectAdded, public CFxPooledRecord
