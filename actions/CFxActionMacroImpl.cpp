@@ -283,6 +283,12 @@ public:
   }
   void IntAttribute(QLatin1StringView name, int value) override
   {
+    if (value >= 0 && value <= 9) {
+      char* out = Open(name, 1);
+      out[0] = char('0' + value);
+      out[1] = '"';
+      return;
+    }
     char digits[16];
     char* end = std::to_chars(digits, digits + sizeof digits, value).ptr;
     *std::copy(digits, end, Open(name, end - digits)) = '"';

@@ -431,6 +431,34 @@ QString CFxAnswerValue::Base64() const
 
 void CFxAnswerValue::WriteBase64(CFxActionElementSink& sink, QLatin1StringView name) const
 {
+  // The kinds of a fixed size (nearly every answer) laid out in a few stores, as Put lays them out.
+  char fixed[28];
+  const auto put32 = [&fixed](int at, quint32 value) { qToBigEndian(value, fixed + at); };
+  const auto putReal = [&fixed](int at, double value) {
+    quint64 raw = 0;
+    std::memcpy(&raw, &value, sizeof raw);
+    qToBigEndian(raw, fixed + at);
+  };
+  switch (m_kind) {
+    case kPoint:
+      put32(0, quint32(qint32(m_type)));
+      putReal(4, m_value[0]);
+      putReal(12, m_value[1]);
+      putReal(20, m_value[2]);
+      sink.Base64Attribute(name, fixed, 28);
+      return;
+    case kReal:
+      put32(0, quint32(qint32(m_type)));
+      putReal(4, m_value[0]);
+      sink.Base64Attribute(name, fixed, 12);
+      return;
+    case kInteger:
+      put32(0, quint32(qint32(m_type)));
+      put32(4, quint32(qint32(m_value[0])));
+      sink.Base64Attribute(name, fixed, 8);
+      return;
+    default: break;
+  }
   NodeBytes bytes;
   Put(bytes);
   sink.Base64Attribute(name, bytes.constData(), bytes.size());
