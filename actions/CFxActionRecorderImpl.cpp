@@ -257,6 +257,8 @@ void CFxActionRecorderImpl::DocumentToBeDestroyed(CFxDocument* document)
 void CFxActionRecorderImpl::DropOpenRecords()
 {
   m_commands.clear();
+  m_openStarts.clear();
+  m_openActions.clear();
   m_interactions.clear();
   m_selections.clear();
 }
@@ -319,15 +321,33 @@ void CFxActionRecorderImpl::AppendRecord(const CFxActionRecordPtr& record)
 {
   if (record.isNull())
     return;
-  if (!m_commands.empty() && !m_commands.back().isNull()) {
-    // A command's records are few: room for the usual number at once, not grown one by one.
-    CFxActionRecordArray& actions = m_commands.back()->GetActions();
-    if (actions.isEmpty())
-      actions.reserve(8);
-    actions.append(record);
-  } else {
+  if (!m_commands.empty())
+    m_openActions.push_back(record);
+  else
     m_records.append(record);
+}
+
+void CFxActionRecorderImpl::OpenCommand(OdSmartPtr<CFxUserCommandImpl> command)
+{
+  m_commands.push_back(std::move(command));
+  m_openStarts.push_back(m_openActions.size());
+}
+
+OdSmartPtr<CFxUserCommandImpl> CFxActionRecorderImpl::CloseCommand(bool keep)
+{
+  OdSmartPtr<CFxUserCommandImpl> command = std::move(m_commands.back());
+  m_commands.pop_back();
+  const std::size_t start = m_openStarts.back();
+  m_openStarts.pop_back();
+  // The command's records go to it at once, in an array of their number.
+  if (keep && start < m_openActions.size()) {
+    CFxActionRecordArray& actions = command->GetActions();
+    actions.reserve(actions.size() + unsigned(m_openActions.size() - start));
+    for (std::size_t i = start; i < m_openActions.size(); ++i)
+      actions.append(std::move(m_openActions[i]));
   }
+  m_openActions.resize(start);
+  return command;
 }
 
 // ---- Commands -------------------------------------------------------------------------------
@@ -345,7 +365,7 @@ void CFxActionRecorderImpl::commandWillStart(OdEdCommand* command, OdEdCommandCo
   if (const CFxCommandToken* token = fx ? fx->GetTopCommand() : nullptr; token && token->IsSetVarCommand())
     name = local = SetVarName(token->GetToken().toQString());
   const bool macro = command->groupName() == CFxActionMacro::GroupName();
-  m_commands.push_back(NewRecord<CFxUserCommandImpl>(CFxString(name), CFxString(local), macro));
+  OpenCommand(NewRecord<CFxUserCommandImpl>(CFxString(name), CFxString(local), macro));
 }
 
 void CFxActionRecorderImpl::commandEnded(OdEdCommand* command, OdEdCommandContext* context)
@@ -354,10 +374,10 @@ void CFxActionRecorderImpl::commandEnded(OdEdCommand* command, OdEdCommandContex
     return;
   if (m_commands.empty())
     return;
-  const OdSmartPtr<CFxUserCommandImpl> record = m_commands.back();
-  m_commands.pop_back();
   // Commands that manage the recording itself leave no record.
-  if (command && (command->flags() & 0x1000))
+  const bool keep = !command || !(command->flags() & 0x1000);
+  const OdSmartPtr<CFxUserCommandImpl> record = CloseCommand(keep);
+  if (!keep)
     return;
   AppendRecord(CFxActionRecordPtr(record.get()));
 }
@@ -367,7 +387,7 @@ void CFxActionRecorderImpl::commandFailed(OdEdCommand*, OdEdCommandContext* cont
   if (IsOtherDocument(context))
     return;
   if (!m_commands.empty())
-    m_commands.pop_back();
+    CloseCommand(false);
 }
 
 // ---- Prompts --------------------------------------------------------------------------------
@@ -541,33 +561,44 @@ void CFxActionRecorderImpl::RecordVariableChange(const OdDbDatabase* db, const O
 {
   if (!m_recordChanges || !db || db != Database())
     return;
-  const OdSysVarInfoPtr info = VariableInfo(name);
-  if (info.isNull() || !info->getFunc())
+  const KnownVariable* known = VariableInfo(name);
+  if (!known || !known->info->getFunc())
     return;
-  auto record = NewRecord<CFxSysVarChangedImpl>(CFxString(name.qstr()));
+  // The record names the variable with the name kept for it (the name each notice brings is
+  // let go with the notice).
+  auto record = NewRecord<CFxSysVarChangedImpl>(CFxString(known->name.qstr()));
   try {
-    record->TakeValue(info->getValue(const_cast<OdDbDatabase*>(db)));
+    record->TakeValue(known->info->getValue(const_cast<OdDbDatabase*>(db)));
   } catch (const OdError&) {
     return;
   }
   AppendRecord(CFxActionRecordPtr(record.get()));
 }
 
-OdSysVarInfoPtr CFxActionRecorderImpl::VariableInfo(const OdString& name)
+const CFxActionRecorderImpl::KnownVariable* CFxActionRecorderImpl::VariableInfo(const OdString& name)
 {
-  for (const auto& [known, info] : m_variableInfos)
-    if (known == name)
-      return info;
+  // The last one found first: changes of one variable come in runs.
+  if (m_lastVariable < m_variableInfos.size() && m_variableInfos[m_lastVariable].name == name)
+    return &m_variableInfos[m_lastVariable];
+  for (std::size_t i = 0; i < m_variableInfos.size(); ++i)
+    if (m_variableInfos[i].name == name) {
+      m_lastVariable = i;
+      return &m_variableInfos[i];
+    }
   OdSysVarInfoPtr info;
   try {
     info = odSysVarInfo(name);
   } catch (const OdError&) {
-    return OdSysVarInfoPtr();
+    return nullptr;
   }
+  if (info.isNull())
+    return nullptr;
   // Only variables that exist are kept (one made later is looked up again), and only a few.
-  if (!info.isNull() && m_variableInfos.size() < 64)
-    m_variableInfos.emplace_back(name, info);
-  return info;
+  if (m_variableInfos.size() >= 64)
+    m_variableInfos.erase(m_variableInfos.begin());
+  m_variableInfos.push_back(KnownVariable{name, info});
+  m_lastVariable = m_variableInfos.size() - 1;
+  return &m_variableInfos.back();
 }
 
 void CFxActionRecorderImpl::objectAppended(const OdDbDatabase* db, const OdDbObject* object)
@@ -748,7 +779,7 @@ void CFxActionRecorderImpl::modelessOperationWillStart(const OdString& context)
     return;
   const bool selection = HasPickfirst();
   const QString command = QString::fromLatin1(selection ? row->command : row->variable);
-  m_commands.push_back(NewRecord<CFxUserCommandImpl>(CFxString(command), CFxString(command), false));
+  OpenCommand(NewRecord<CFxUserCommandImpl>(CFxString(command), CFxString(command), false));
   if (selection) {
     auto option = NewRecord<CFxUserInteractionImpl>(7);
     option->SetReturnStatus(5100);
@@ -769,7 +800,7 @@ void CFxActionRecorderImpl::modelessOperationEnded(const OdString& context)
   const OdSmartPtr<CFxUserInteractionImpl> interaction = m_interactions.back();
   m_interactions.pop_back();
   if (value.isNull()) {
-    m_commands.pop_back();
+    CloseCommand(false);
     return;
   }
   interaction->SetReturnStatus(5100);
@@ -779,7 +810,6 @@ void CFxActionRecorderImpl::modelessOperationEnded(const OdString& context)
     BeginGetKeyword(nullptr);
     EndGetKeyword(5100, nullptr, CFxString());
   }
-  const OdSmartPtr<CFxUserCommandImpl> command = m_commands.back();
-  m_commands.pop_back();
+  const OdSmartPtr<CFxUserCommandImpl> command = CloseCommand(true);
   AppendRecord(CFxActionRecordPtr(command.get()));
 }

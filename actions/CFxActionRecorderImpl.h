@@ -237,6 +237,13 @@ private:
   CFxActionRecordArray m_records;
   CFxFreshTwins m_twins;
   std::vector<OdSmartPtr<CFxUserCommandImpl>> m_commands;
+  // The records filed into the open commands, the innermost's last: each open command's begin
+  // here. A command gets its records when it ends, in an array of their number.
+  std::vector<CFxActionRecordPtr> m_openActions;
+  std::vector<std::size_t> m_openStarts;
+  void OpenCommand(OdSmartPtr<CFxUserCommandImpl> command);
+  // The innermost open command, taken off; with its records when keep (else they are dropped).
+  OdSmartPtr<CFxUserCommandImpl> CloseCommand(bool keep);
   std::vector<OdSmartPtr<CFxUserInteractionImpl>> m_interactions;
   std::vector<OdSmartPtr<CFxUserSelectionImpl>> m_selections;
   // The attachments on objects opened for change and not yet reported changed (one per object),
@@ -249,6 +256,13 @@ private:
   int m_lastResultType = 5100;
   // The variables' descriptions found so far in this recording, by name: a recording hears the
   // same few variables change over and over.
-  std::vector<std::pair<OdString, OdSysVarInfoPtr>> m_variableInfos;
-  OdSysVarInfoPtr VariableInfo(const OdString& name);
+  struct KnownVariable
+  {
+    OdString name;
+    OdSysVarInfoPtr info;
+  };
+  std::vector<KnownVariable> m_variableInfos;
+  std::size_t m_lastVariable = 0;
+  // The variable's entry (made at its first change); null for a name no variable has.
+  const KnownVariable* VariableInfo(const OdString& name);
 };

@@ -407,23 +407,50 @@ public:
   bool HasInput() const override { return false; }
   OdResBufPtr GetInput() const override { return OdResBufPtr(); }
   CFxString GetName() const override { return m_name; }
-  OdResBufPtr GetValue() const override { return m_value; }
-  // Keeps a copy of the node.
-  // Keeps a copy of the node.
-  void SetValue(const OdResBufPtr& value) { m_value = CopyResBuf(value.get()); }
-  // The same for a node handed over: a counted node that nothing else holds (a variable's value
-  // made for the caller) is kept as it is.
+  // A node of the value (a new one each time for a value kept without a node).
+  OdResBufPtr GetValue() const override { return m_value.isNull() ? m_compact.Node() : m_value; }
+  // Keeps a copy of the node: a single node of the kinds answers are (a real, angle, string,
+  // point or integer) as its value alone, which a recording of many changes keeps in the
+  // record rather than in a node of its own.
+  void SetValue(const OdResBufPtr& value)
+  {
+    m_compact.Set(nullptr);
+    m_value.release();
+    if (IsCompact(value))
+      m_compact.Set(value.get());
+    else
+      m_value = CopyResBuf(value.get());
+  }
+  // The same for a node handed over: one of any other kind that nothing else holds (a
+  // variable's value made for the caller) is kept as it is.
   void TakeValue(OdResBufPtr&& value)
   {
-    if (!value.isNull() && typeid(*value) == typeid(OdRxObjectImpl<OdResBuf>) && value->numRefs() == 1 &&
-        !value->next())
+    if (!IsCompact(value) && !value.isNull() && typeid(*value) == typeid(OdRxObjectImpl<OdResBuf>) &&
+        value->numRefs() == 1 && !value->next()) {
+      m_compact.Set(nullptr);
       m_value = std::move(value);
-    else
+    } else {
       SetValue(value);
+    }
   }
 
 private:
+  static bool IsCompact(const OdResBufPtr& value)
+  {
+    if (value.isNull() || value->next())
+      return false;
+    switch (value->restype()) {
+      case OdResBuf::kRtDouble:
+      case OdResBuf::kRtAngle:
+      case OdResBuf::kRtString:
+      case OdResBuf::kRtPoint3d:
+      case OdResBuf::kRtInt32: return true;
+      default: return false;
+    }
+  }
+
   CFxString m_name;
+  CFxAnswerValue m_compact;
   OdResBufPtr m_value;
 };
 
