@@ -265,6 +265,7 @@ void CFxActionRecorderImpl::DropOpenRecords()
 
 void CFxActionRecorderImpl::DropAttachments()
 {
+  m_plainWaiting.clear();
   std::vector<CFxObjectAttachmentPtr> attachments;
   attachments.swap(m_attachments);
   for (const CFxObjectAttachmentPtr& attachment : attachments)
@@ -620,6 +621,16 @@ void CFxActionRecorderImpl::objectOpenedForModify(const OdDbDatabase* db, const 
     TakeAddedChanges(object);
   if (!m_recordChanges || !object || object->isNewObject() || db != Database())
     return;
+  // An object of a class without properties (a block's record that an entity is added to)
+  // changes none: its record waits in the recorder, without a snapshot or an attachment.
+  if (!CFxPropertyBase::GetPropertyPE(object)) {
+    for (const PlainWaiting& waiting : m_plainWaiting)
+      if (waiting.object == object && waiting.id == object->objectId())
+        return;
+    m_plainWaiting.push_back(
+        PlainWaiting{object, object->objectId(), NewRecord<CFxObjectModifiedImpl>(const_cast<OdDbObject*>(object))});
+    return;
+  }
   // One attachment per object: a second opening before the change is reported keeps the first.
   if (CFxObjectAttachment::Find(object))
     return;
@@ -635,6 +646,15 @@ void CFxActionRecorderImpl::objectModified(const OdDbDatabase* db, const OdDbObj
 {
   if (!m_recordChanges || !object || object->isNewObject() || db != Database())
     return;
+  for (auto it = m_plainWaiting.begin(); it != m_plainWaiting.end(); ++it) {
+    if (it->object == object && it->id == object->objectId()) {
+      const OdSmartPtr<CFxObjectModifiedImpl> record = std::move(it->record);
+      m_plainWaiting.erase(it);
+      record->CompareWithSnapshot(const_cast<OdDbObject*>(object));
+      AppendRecord(CFxActionRecordPtr(record.get()));
+      return;
+    }
+  }
   const CFxObjectAttachmentPtr attachment(CFxObjectAttachment::Find(object));
   if (attachment.isNull())
     return;

@@ -249,6 +249,15 @@ private:
   // The attachments on objects opened for change and not yet reported changed (one per object),
   // all removed when the recording stops.
   std::vector<CFxObjectAttachmentPtr> m_attachments;
+  // The same for objects of classes without properties, whose records (of no changes) wait here,
+  // by the object and its id (an object made later in the place of a gone one has another id).
+  struct PlainWaiting
+  {
+    const OdDbObject* object;
+    OdDbObjectId id;
+    OdSmartPtr<CFxObjectModifiedImpl> record;
+  };
+  std::vector<PlainWaiting> m_plainWaiting;
   // The object-added records whose changes are not taken yet, by their object: taken before the
   // object is opened for change, and all of them when the recording pauses. At the end of the
   // recording they go with the records as they are (taken when first read).
