@@ -289,6 +289,14 @@ public:
       out[1] = '"';
       return;
     }
+    // The statuses every answer has.
+    switch (value) {
+      case 5100: PlainAttribute(name, "5100"_L1); return;
+      case -5005: PlainAttribute(name, "-5005"_L1); return;
+      case -5002: PlainAttribute(name, "-5002"_L1); return;
+      case -5001: PlainAttribute(name, "-5001"_L1); return;
+      default: break;
+    }
     char digits[16];
     char* end = std::to_chars(digits, digits + sizeof digits, value).ptr;
     *std::copy(digits, end, Open(name, end - digits)) = '"';

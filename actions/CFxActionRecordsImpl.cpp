@@ -103,10 +103,15 @@ Char* Base64Encode(const char* bytes, qsizetype size, Char* out)
     const quint32 v = quint32(in[i]) << 16 | quint32(in[i + 1]) << 8 | in[i + 2];
     const char* high = kBase64Pairs.pair[v >> 12];
     const char* low = kBase64Pairs.pair[v & 4095];
-    out[0] = Char(high[0]);
-    out[1] = Char(high[1]);
-    out[2] = Char(low[0]);
-    out[3] = Char(low[1]);
+    if constexpr (sizeof(Char) == 1) {
+      std::memcpy(out, high, 2);
+      std::memcpy(out + 2, low, 2);
+    } else {
+      out[0] = Char(high[0]);
+      out[1] = Char(high[1]);
+      out[2] = Char(low[0]);
+      out[3] = Char(low[1]);
+    }
     out += 4;
   }
   if (i < size) {
