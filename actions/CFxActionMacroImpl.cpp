@@ -148,6 +148,23 @@ int CFxActionMacroImpl::Run(OdEdCommandContext* context)
   int result = 5100;
   bool played = false;
   bool aborted = false;
+  // The echo's prompt (CMDLNTEXT) is read before each step: a step may change it. Its
+  // description is looked up once.
+  OdSysVarInfoPtr promptInfo;
+  try {
+    promptInfo = odSysVarInfo(OdString(u"CMDLNTEXT"));
+  } catch (const OdError&) {
+  }
+  const auto promptText = [&promptInfo]() -> QString {
+    try {
+      if (promptInfo.isNull() || !promptInfo->getFunc())
+        return QString();
+      const OdResBufPtr value = promptInfo->getValue(nullptr);
+      return value && value->restype() == OdResBuf::kRtString ? value->getString().qstr() : QString();
+    } catch (const OdError&) {
+      return QString();
+    }
+  };
   if (recorder)
     recorder->SetPlaying();
 
@@ -167,7 +184,7 @@ int CFxActionMacroImpl::Run(OdEdCommandContext* context)
         CFxSystemServices::CFxExpressionParserData options;
         options.m_bUserInput = false;
         if (services) {
-          services->WriteToCommandWindow(CFxString(QStringLiteral("\n%1: ").arg(TextVariable(u"CMDLNTEXT"))), document);
+          services->WriteToCommandWindow(CFxString(QStringLiteral("\n%1: ").arg(promptText())), document);
           reply = services->SendCommand(&options, chain);
         }
         played = true;

@@ -157,8 +157,25 @@ void Append(OdResBufPtr& head, const OdResBufPtr& chain)
 
 int IntAttribute(const CFxActionElement& e, QStringView name)
 {
+  const QString text = e.attribute(name);
+  // A few digits with or without a minus (every number this program writes) are read here;
+  // anything else as QString::toInt reads it.
+  if (const qsizetype size = text.size(); size > 0 && size <= 9) {
+    const QChar* c = text.constData();
+    const bool negative = c[0] == QLatin1Char('-');
+    qsizetype i = negative ? 1 : 0;
+    int value = 0;
+    bool digits = i < size;
+    for (; i < size && digits; ++i) {
+      const char16_t u = c[i].unicode();
+      digits = u >= u'0' && u <= u'9';
+      value = value * 10 + int(u - u'0');
+    }
+    if (digits)
+      return negative ? -value : value;
+  }
   bool ok = false;
-  const int value = e.attribute(name).toInt(&ok);
+  const int value = text.toInt(&ok);
   return ok ? value : 0;
 }
 
@@ -848,10 +865,29 @@ bool CFxUserInteractionImpl::Read(const CFxActionElement& action, CFxActionLoadN
   if (action.hasAttribute(QStringLiteral("raw_input")))
     m_rawInput = CFxString(action.attribute(QStringLiteral("raw_input")));
   if (action.hasAttribute(QStringLiteral("result"))) {
-    const OdResBufPtr result = ReadResBuf(FromBase64(action.attribute(QStringLiteral("result"))));
-    m_result.Set(result.get());
-    if (result.isNull())
-      notes.skipped << QStringLiteral("%1: a result that is no value the file can carry is left out").arg(Where(action));
+    const QByteArray bytes = FromBase64(action.attribute(QStringLiteral("result")));
+    // The kinds of a fixed size (nearly every answer) go straight into the value, as
+    // ReadResBuf reads them; any other through a node.
+    const auto* data = reinterpret_cast<const uchar*>(bytes.constData());
+    const auto real = [data](qsizetype at) {
+      const quint64 raw = qFromBigEndian<quint64>(data + at);
+      double value = 0;
+      std::memcpy(&value, &raw, sizeof value);
+      return value;
+    };
+    const qint32 type = bytes.size() >= 4 ? qFromBigEndian<qint32>(data) : 0;
+    if (type == OdResBuf::kRtPoint3d && bytes.size() >= 28) {
+      m_result.SetPoint(OdGePoint3d(real(4), real(12), real(20)));
+    } else if ((type == OdResBuf::kRtDouble || type == OdResBuf::kRtAngle) && bytes.size() >= 12) {
+      m_result.SetReal(type, real(4));
+    } else if (type == OdResBuf::kRtInt32 && bytes.size() >= 8) {
+      m_result.SetInteger(qFromBigEndian<qint32>(data + 4));
+    } else {
+      const OdResBufPtr result = ReadResBuf(bytes);
+      m_result.Set(result.get());
+      if (result.isNull())
+        notes.skipped << QStringLiteral("%1: a result that is no value the file can carry is left out").arg(Where(action));
+    }
   }
   return true;
 }
