@@ -507,7 +507,21 @@ OdResBufPtr CFxActionSaver::ReadResBuf(const QByteArray& bytes)
       return size >= 28 ? OdResBuf::newRb(type, OdGePoint3d(real(4), real(12), real(20))) : OdResBufPtr();
     case OdResBuf::kRtInt32:
       return size >= 8 ? OdResBuf::newRb(type, OdInt32(qFromBigEndian<qint32>(data + 4))) : OdResBufPtr();
-    case OdResBuf::kRtString: break;
+    case OdResBuf::kRtString: {
+      // A text of its byte count (even) and UTF-16 units, high byte first, as the data stream
+      // reads it: none (0) is an empty text, not a null one. A null text (0xffffffff), and any
+      // count the bytes do not hold, go through the stream.
+      if (size < 8)
+        break;
+      const quint32 count = qFromBigEndian<quint32>(data + 4);
+      if (count == 0)
+        return StringNode(QString(QLatin1StringView("")));
+      if (count == 0xffffffffu || (count & 1) || qsizetype(count) > size - 8)
+        break;
+      QString text(qsizetype(count / 2), Qt::Uninitialized);
+      qFromBigEndian<char16_t>(data + 8, count / 2, text.data());
+      return StringNode(text);
+    }
     default: break;
   }
   QDataStream in(bytes);

@@ -109,6 +109,15 @@ TEST(MacroFile, ResultBuffersHaveTheirFixedBytes)
   }
   EXPECT_TRUE(CFxActionSaver::ReadResBuf(QByteArray()).isNull());
   EXPECT_TRUE(CFxActionSaver::ReadResBuf(QByteArray::fromHex("0000139500000005")).isNull());  // length 5 text
+  // A null text, an empty one and a longer one are read back to the same bytes.
+  for (const QString& text : {QString(), QString(QLatin1StringView("")), QStringLiteral("a\u00e9\U0001F600b")}) {
+    const QByteArray bytes = CFxActionSaver::WriteResBuf(OdResBuf::newRb(OdResBuf::kRtString, OdString(text)));
+    const OdResBufPtr back = CFxActionSaver::ReadResBuf(bytes);
+    ASSERT_FALSE(back.isNull()) << text.toStdString();
+    EXPECT_EQ(back->getString().qstr(), text);
+    EXPECT_EQ(back->getString().qstr().isNull(), text.isNull());
+    EXPECT_EQ(CFxActionSaver::WriteResBuf(back), bytes) << text.toStdString();
+  }
 }
 
 TEST(MacroFile, ResultAttributesAreTheBase64OfTheirBytes)
