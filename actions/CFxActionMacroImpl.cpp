@@ -617,6 +617,7 @@ bool ScanPlainMarkup(const QByteArray& bytes, ElementBuilder& out)
 {
   static constexpr char kDeclaration[] = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
   constexpr qsizetype kDeclared = sizeof kDeclaration - 1;
+  constexpr std::size_t kMostAttributes = 16;
   const char* p = bytes.constData();
   const char* const end = p + bytes.size();
   if (bytes.size() < kDeclared || std::memcmp(p, kDeclaration, kDeclared) != 0)
@@ -702,7 +703,9 @@ bool ScanPlainMarkup(const QByteArray& bytes, ElementBuilder& out)
       if (!blank)
         return false;
       const QByteArrayView key = name();
-      if (key.isEmpty())
+      // Each attribute is checked against the earlier ones: an element of more than a few
+      // (none this program writes) is left to the stream reader.
+      if (key.isEmpty() || seen.size() >= kMostAttributes)
         return false;
       for (const QByteArrayView& earlier : seen)
         if (earlier == key)

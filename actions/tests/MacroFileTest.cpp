@@ -452,6 +452,10 @@ TEST(MacroFile, TheScannerReadsAsTheStreamReaderReads)
   for (int i = 0; i < 40; ++i)
     deep += "</action>";
   files.push_back(deep + "</macro>");
+  QByteArray many = declaration + "<macro name='x'><action type='input'";
+  for (int i = 0; i < 40; ++i)
+    many += " a" + QByteArray::number(i) + "='" + QByteArray::number(i) + "'";
+  files.push_back(many + "/></macro>");
   for (qsizetype at = 0; at < written.size(); at += 7)
     files.push_back(written.left(at));
   const char changes[] = {'<', '>', '"', '\'', '&', '/', '=', 'x', ' ', '\n', '\0', char(0xc3)};
