@@ -1,5 +1,6 @@
 #include "CFxActionRecordPool.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <atomic>
 #include <thread>
@@ -13,6 +14,9 @@ constexpr std::size_t kGrain = 16;
 constexpr std::size_t kLargest = 256;
 constexpr std::size_t kClasses = kLargest / kGrain;
 constexpr std::size_t kPiece = 64 * 1024;
+// Each new piece is twice the last, up to this: a long recording takes a few large pieces from
+// the heap rather than many small ones (each a search of a heap full of a session's small blocks).
+constexpr std::size_t kLargestPiece = 1024 * 1024;
 
 struct FreeBlock
 {
@@ -89,12 +93,13 @@ void* CFxActionRecordPool::Allocate(std::size_t size)
     block = f;
   } else {
     if (pool.bump == nullptr || std::size_t(pool.end - pool.bump) < rounded) {
-      char* piece = static_cast<char*>(std::malloc(kPiece));
+      const std::size_t size = std::min(kPiece << std::min<std::size_t>(pool.pieces.size(), 8), kLargestPiece);
+      char* piece = static_cast<char*>(std::malloc(size));
       if (!piece)
         throw std::bad_alloc();
       pool.pieces.push_back(piece);
       pool.bump = piece;
-      pool.end = piece + kPiece;
+      pool.end = piece + size;
     }
     block = pool.bump;
     pool.bump += rounded;
@@ -134,5 +139,8 @@ std::size_t CFxActionRecordPool::HeldBytes()
 {
   Pool& pool = ThePool();
   std::lock_guard<SpinLock> hold(pool.lock);
-  return pool.pieces.size() * kPiece;
+  std::size_t bytes = 0;
+  for (std::size_t i = 0; i < pool.pieces.size(); ++i)
+    bytes += std::min(kPiece << std::min<std::size_t>(i, 8), kLargestPiece);
+  return bytes;
 }

@@ -257,12 +257,15 @@ void CFxActionRecorderImpl::DocumentToBeDestroyed(CFxDocument* document)
 void CFxActionRecorderImpl::DropOpenRecords()
 {
   m_commands.clear();
+  m_openStarts.clear();
+  m_openActions.clear();
   m_interactions.clear();
   m_selections.clear();
 }
 
 void CFxActionRecorderImpl::DropAttachments()
 {
+  m_plainWaiting.clear();
   std::vector<CFxObjectAttachmentPtr> attachments;
   attachments.swap(m_attachments);
   for (const CFxObjectAttachmentPtr& attachment : attachments)
@@ -319,15 +322,33 @@ void CFxActionRecorderImpl::AppendRecord(const CFxActionRecordPtr& record)
 {
   if (record.isNull())
     return;
-  if (!m_commands.empty() && !m_commands.back().isNull()) {
-    // A command's records are few: room for the usual number at once, not grown one by one.
-    CFxActionRecordArray& actions = m_commands.back()->GetActions();
-    if (actions.isEmpty())
-      actions.reserve(4);
-    actions.append(record);
-  } else {
+  if (!m_commands.empty())
+    m_openActions.push_back(record);
+  else
     m_records.append(record);
+}
+
+void CFxActionRecorderImpl::OpenCommand(OdSmartPtr<CFxUserCommandImpl> command)
+{
+  m_commands.push_back(std::move(command));
+  m_openStarts.push_back(m_openActions.size());
+}
+
+OdSmartPtr<CFxUserCommandImpl> CFxActionRecorderImpl::CloseCommand(bool keep)
+{
+  OdSmartPtr<CFxUserCommandImpl> command = std::move(m_commands.back());
+  m_commands.pop_back();
+  const std::size_t start = m_openStarts.back();
+  m_openStarts.pop_back();
+  // The command's records go to it at once, in an array of their number.
+  if (keep && start < m_openActions.size()) {
+    CFxActionRecordArray& actions = command->GetActions();
+    actions.reserve(actions.size() + unsigned(m_openActions.size() - start));
+    for (std::size_t i = start; i < m_openActions.size(); ++i)
+      actions.append(std::move(m_openActions[i]));
   }
+  m_openActions.resize(start);
+  return command;
 }
 
 // ---- Commands -------------------------------------------------------------------------------
@@ -345,7 +366,7 @@ void CFxActionRecorderImpl::commandWillStart(OdEdCommand* command, OdEdCommandCo
   if (const CFxCommandToken* token = fx ? fx->GetTopCommand() : nullptr; token && token->IsSetVarCommand())
     name = local = SetVarName(token->GetToken().toQString());
   const bool macro = command->groupName() == CFxActionMacro::GroupName();
-  m_commands.push_back(NewRecord<CFxUserCommandImpl>(CFxString(name), CFxString(local), macro));
+  OpenCommand(NewRecord<CFxUserCommandImpl>(CFxString(name), CFxString(local), macro));
 }
 
 void CFxActionRecorderImpl::commandEnded(OdEdCommand* command, OdEdCommandContext* context)
@@ -354,10 +375,10 @@ void CFxActionRecorderImpl::commandEnded(OdEdCommand* command, OdEdCommandContex
     return;
   if (m_commands.empty())
     return;
-  const OdSmartPtr<CFxUserCommandImpl> record = m_commands.back();
-  m_commands.pop_back();
   // Commands that manage the recording itself leave no record.
-  if (command && (command->flags() & 0x1000))
+  const bool keep = !command || !(command->flags() & 0x1000);
+  const OdSmartPtr<CFxUserCommandImpl> record = CloseCommand(keep);
+  if (!keep)
     return;
   AppendRecord(CFxActionRecordPtr(record.get()));
 }
@@ -367,7 +388,7 @@ void CFxActionRecorderImpl::commandFailed(OdEdCommand*, OdEdCommandContext* cont
   if (IsOtherDocument(context))
     return;
   if (!m_commands.empty())
-    m_commands.pop_back();
+    CloseCommand(false);
 }
 
 // ---- Prompts --------------------------------------------------------------------------------
@@ -377,34 +398,31 @@ void CFxActionRecorderImpl::BeginInteraction(int mode)
   m_interactions.push_back(NewRecord<CFxUserInteractionImpl>(mode));
 }
 
-void CFxActionRecorderImpl::RecordAnswer(int status, CFxUserIO* io, int resultType,
-                                         const std::function<void(CFxAnswerValue&)>& value)
+template <class Value>
+void CFxActionRecorderImpl::RecordAnswer(int status, CFxUserIO* io, const Value& value)
 {
-  (void)resultType;
   if (m_interactions.empty() || m_interactions.back().isNull())
     return;
-  const OdSmartPtr<CFxUserInteractionImpl> record = m_interactions.back();
+  const OdSmartPtr<CFxUserInteractionImpl> record = std::move(m_interactions.back());
   m_interactions.pop_back();
   record->SetReturnStatus(status);
-  const QString raw = io ? io->GetLastInputText() : QString();
   if (status == 5100) {
+    QString raw = io ? io->GetLastInputText() : QString();
     bool keep = true;
     // Enter alone took the prompt's default: no text was typed and the prompt's answer was a
     // string (a pick leaves no text either, but answers with a point).
     if (raw.isEmpty() && io && !m_playing && m_lastResultType == 5005)
       keep = AskEnterQuestion();
-    CFxAnswerValue answer;
     if (keep) {
-      value(answer);
-      record->SetRawInput(CFxString(raw));
+      value(record->Result());
+      record->SetRawInput(CFxString(std::move(raw)));
     } else {
-      answer.SetText(OdString().qstr());
+      record->Result().SetText(QString());
     }
-    record->SetResult(answer);
   } else if (status == -5005) {
     // A keyword the prompt knows is kept as its abbreviation, which replays in any language;
     // a word it does not know, or that names several keywords, as typed.
-    QString word = raw;
+    QString word = io ? io->GetLastInputText() : QString();
     if (const CFxKeywordsResolver* keywords = io ? io->GetPromptKeywords() : nullptr) {
       QString global;
       std::vector<int> indices;
@@ -413,9 +431,7 @@ void CFxActionRecorderImpl::RecordAnswer(int status, CFxUserIO* io, int resultTy
       if (indices.size() == 1 && indices.front() < abbreviations.size())
         word = abbreviations[indices.front()];
     }
-    CFxAnswerValue answer;
-    answer.SetText(OdString(word).qstr());
-    record->SetResult(answer);
+    record->Result().SetText(word);
   }
   AppendRecord(CFxActionRecordPtr(record.get()));
   m_lastResultType = 5100;
@@ -423,27 +439,27 @@ void CFxActionRecorderImpl::RecordAnswer(int status, CFxUserIO* io, int resultTy
 
 void CFxActionRecorderImpl::EndGetPoint(int status, CFxUserIO* io, const OdGePoint3d& point)
 {
-  RecordAnswer(status, io, 5009, [&](CFxAnswerValue& v) { v.SetPoint(point); });
+  RecordAnswer(status, io, [&](CFxAnswerValue& v) { v.SetPoint(point); });
 }
 
 void CFxActionRecorderImpl::EndGetCorner(int status, CFxUserIO* io, const OdGePoint3d& point)
 {
-  RecordAnswer(status, io, 5009, [&](CFxAnswerValue& v) { v.SetPoint(point); });
+  RecordAnswer(status, io, [&](CFxAnswerValue& v) { v.SetPoint(point); });
 }
 
 void CFxActionRecorderImpl::RecordRealAnswer(int status, CFxUserIO* io, double value, int type)
 {
-  RecordAnswer(status, io, type, [&](CFxAnswerValue& v) { v.SetReal(type, value); });
+  RecordAnswer(status, io, [&](CFxAnswerValue& v) { v.SetReal(type, value); });
 }
 
 void CFxActionRecorderImpl::RecordIntegerAnswer(int status, CFxUserIO* io, int value)
 {
-  RecordAnswer(status, io, 5010, [&](CFxAnswerValue& v) { v.SetInteger(value); });
+  RecordAnswer(status, io, [&](CFxAnswerValue& v) { v.SetInteger(value); });
 }
 
 void CFxActionRecorderImpl::RecordStringAnswer(int status, CFxUserIO* io, const CFxString& text)
 {
-  RecordAnswer(status, io, 5005, [&](CFxAnswerValue& v) { v.SetText(OdString(text.toQString()).qstr()); });
+  RecordAnswer(status, io, [&](CFxAnswerValue& v) { v.SetText(text.toQString()); });
 }
 
 // ---- Selections -----------------------------------------------------------------------------
@@ -546,33 +562,44 @@ void CFxActionRecorderImpl::RecordVariableChange(const OdDbDatabase* db, const O
 {
   if (!m_recordChanges || !db || db != Database())
     return;
-  const OdSysVarInfoPtr info = VariableInfo(name);
-  if (info.isNull() || !info->getFunc())
+  const KnownVariable* known = VariableInfo(name);
+  if (!known || !known->info->getFunc())
     return;
-  auto record = NewRecord<CFxSysVarChangedImpl>(CFxString(name.qstr()));
+  // The record names the variable with the name kept for it (the name each notice brings is
+  // let go with the notice).
+  auto record = NewRecord<CFxSysVarChangedImpl>(CFxString(known->name.qstr()));
   try {
-    record->TakeValue(info->getValue(const_cast<OdDbDatabase*>(db)));
+    record->TakeValue(known->info->getValue(const_cast<OdDbDatabase*>(db)));
   } catch (const OdError&) {
     return;
   }
   AppendRecord(CFxActionRecordPtr(record.get()));
 }
 
-OdSysVarInfoPtr CFxActionRecorderImpl::VariableInfo(const OdString& name)
+const CFxActionRecorderImpl::KnownVariable* CFxActionRecorderImpl::VariableInfo(const OdString& name)
 {
-  for (const auto& [known, info] : m_variableInfos)
-    if (known == name)
-      return info;
+  // The last one found first: changes of one variable come in runs.
+  if (m_lastVariable < m_variableInfos.size() && m_variableInfos[m_lastVariable].name == name)
+    return &m_variableInfos[m_lastVariable];
+  for (std::size_t i = 0; i < m_variableInfos.size(); ++i)
+    if (m_variableInfos[i].name == name) {
+      m_lastVariable = i;
+      return &m_variableInfos[i];
+    }
   OdSysVarInfoPtr info;
   try {
     info = odSysVarInfo(name);
   } catch (const OdError&) {
-    return OdSysVarInfoPtr();
+    return nullptr;
   }
+  if (info.isNull())
+    return nullptr;
   // Only variables that exist are kept (one made later is looked up again), and only a few.
-  if (!info.isNull() && m_variableInfos.size() < 64)
-    m_variableInfos.emplace_back(name, info);
-  return info;
+  if (m_variableInfos.size() >= 64)
+    m_variableInfos.erase(m_variableInfos.begin());
+  m_variableInfos.push_back(KnownVariable{name, info});
+  m_lastVariable = m_variableInfos.size() - 1;
+  return &m_variableInfos.back();
 }
 
 void CFxActionRecorderImpl::objectAppended(const OdDbDatabase* db, const OdDbObject* object)
@@ -594,6 +621,16 @@ void CFxActionRecorderImpl::objectOpenedForModify(const OdDbDatabase* db, const 
     TakeAddedChanges(object);
   if (!m_recordChanges || !object || object->isNewObject() || db != Database())
     return;
+  // An object of a class without properties (a block's record that an entity is added to)
+  // changes none: its record waits in the recorder, without a snapshot or an attachment.
+  if (!CFxPropertyBase::GetPropertyPE(object)) {
+    for (const PlainWaiting& waiting : m_plainWaiting)
+      if (waiting.object == object && waiting.id == object->objectId())
+        return;
+    m_plainWaiting.push_back(
+        PlainWaiting{object, object->objectId(), NewRecord<CFxObjectModifiedImpl>(const_cast<OdDbObject*>(object))});
+    return;
+  }
   // One attachment per object: a second opening before the change is reported keeps the first.
   if (CFxObjectAttachment::Find(object))
     return;
@@ -609,6 +646,15 @@ void CFxActionRecorderImpl::objectModified(const OdDbDatabase* db, const OdDbObj
 {
   if (!m_recordChanges || !object || object->isNewObject() || db != Database())
     return;
+  for (auto it = m_plainWaiting.begin(); it != m_plainWaiting.end(); ++it) {
+    if (it->object == object && it->id == object->objectId()) {
+      const OdSmartPtr<CFxObjectModifiedImpl> record = std::move(it->record);
+      m_plainWaiting.erase(it);
+      record->CompareWithSnapshot(const_cast<OdDbObject*>(object));
+      AppendRecord(CFxActionRecordPtr(record.get()));
+      return;
+    }
+  }
   const CFxObjectAttachmentPtr attachment(CFxObjectAttachment::Find(object));
   if (attachment.isNull())
     return;
@@ -753,7 +799,7 @@ void CFxActionRecorderImpl::modelessOperationWillStart(const OdString& context)
     return;
   const bool selection = HasPickfirst();
   const QString command = QString::fromLatin1(selection ? row->command : row->variable);
-  m_commands.push_back(NewRecord<CFxUserCommandImpl>(CFxString(command), CFxString(command), false));
+  OpenCommand(NewRecord<CFxUserCommandImpl>(CFxString(command), CFxString(command), false));
   if (selection) {
     auto option = NewRecord<CFxUserInteractionImpl>(7);
     option->SetReturnStatus(5100);
@@ -774,7 +820,7 @@ void CFxActionRecorderImpl::modelessOperationEnded(const OdString& context)
   const OdSmartPtr<CFxUserInteractionImpl> interaction = m_interactions.back();
   m_interactions.pop_back();
   if (value.isNull()) {
-    m_commands.pop_back();
+    CloseCommand(false);
     return;
   }
   interaction->SetReturnStatus(5100);
@@ -784,7 +830,6 @@ void CFxActionRecorderImpl::modelessOperationEnded(const OdString& context)
     BeginGetKeyword(nullptr);
     EndGetKeyword(5100, nullptr, CFxString());
   }
-  const OdSmartPtr<CFxUserCommandImpl> command = m_commands.back();
-  m_commands.pop_back();
+  const OdSmartPtr<CFxUserCommandImpl> command = CloseCommand(true);
   AppendRecord(CFxActionRecordPtr(command.get()));
 }

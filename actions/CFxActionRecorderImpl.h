@@ -210,8 +210,8 @@ private:
   void BeginInteraction(int mode);
   void BeginSelection(int mode, CFxUserIO* io);
   void EndSelection(const std::vector<OdDbObjectId>& ids);
-  // Files the innermost prompt record with its answer (value made for status 5100).
-  void RecordAnswer(int status, CFxUserIO* io, int resultType, const std::function<void(CFxAnswerValue&)>& value);
+  // Files the innermost prompt record with its answer (value(answer) fills it for status 5100).
+  template <class Value> void RecordAnswer(int status, CFxUserIO* io, const Value& value);
   void RecordRealAnswer(int status, CFxUserIO* io, double value, int type);
   void RecordIntegerAnswer(int status, CFxUserIO* io, int value);
   void RecordStringAnswer(int status, CFxUserIO* io, const CFxString& text);
@@ -237,11 +237,27 @@ private:
   CFxActionRecordArray m_records;
   CFxFreshTwins m_twins;
   std::vector<OdSmartPtr<CFxUserCommandImpl>> m_commands;
+  // The records filed into the open commands, the innermost's last: each open command's begin
+  // here. A command gets its records when it ends, in an array of their number.
+  std::vector<CFxActionRecordPtr> m_openActions;
+  std::vector<std::size_t> m_openStarts;
+  void OpenCommand(OdSmartPtr<CFxUserCommandImpl> command);
+  // The innermost open command, taken off; with its records when keep (else they are dropped).
+  OdSmartPtr<CFxUserCommandImpl> CloseCommand(bool keep);
   std::vector<OdSmartPtr<CFxUserInteractionImpl>> m_interactions;
   std::vector<OdSmartPtr<CFxUserSelectionImpl>> m_selections;
   // The attachments on objects opened for change and not yet reported changed (one per object),
   // all removed when the recording stops.
   std::vector<CFxObjectAttachmentPtr> m_attachments;
+  // The same for objects of classes without properties, whose records (of no changes) wait here,
+  // by the object and its id (an object made later in the place of a gone one has another id).
+  struct PlainWaiting
+  {
+    const OdDbObject* object;
+    OdDbObjectId id;
+    OdSmartPtr<CFxObjectModifiedImpl> record;
+  };
+  std::vector<PlainWaiting> m_plainWaiting;
   // The object-added records whose changes are not taken yet, by their object: taken before the
   // object is opened for change, and all of them when the recording pauses. At the end of the
   // recording they go with the records as they are (taken when first read).
@@ -249,6 +265,13 @@ private:
   int m_lastResultType = 5100;
   // The variables' descriptions found so far in this recording, by name: a recording hears the
   // same few variables change over and over.
-  std::vector<std::pair<OdString, OdSysVarInfoPtr>> m_variableInfos;
-  OdSysVarInfoPtr VariableInfo(const OdString& name);
+  struct KnownVariable
+  {
+    OdString name;
+    OdSysVarInfoPtr info;
+  };
+  std::vector<KnownVariable> m_variableInfos;
+  std::size_t m_lastVariable = 0;
+  // The variable's entry (made at its first change); null for a name no variable has.
+  const KnownVariable* VariableInfo(const OdString& name);
 };

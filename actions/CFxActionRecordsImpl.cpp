@@ -20,6 +20,8 @@
 #include "OdRxClass.h"
 #include "OdSysVarInfo.h"
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace {
 
 struct StepKeyword
@@ -74,69 +76,68 @@ void PutPoint(NodeBytes& bytes, const OdGePoint3d& p)
 }
 
 // The bytes in base64 as QByteArray::toBase64 gives them (the standard alphabet, padded with
-// '='), made straight into the text: a macro file holds one for every answer.
-// The characters go to out, which has room for (size + 2) / 3 * 4 of them.
-void Base64Chars(const NodeBytes& bytes, QChar* out)
+// '='), made straight into the text: a macro file holds one for every answer. The characters go
+// to out, which has room for Base64Length(size) of them.
+constexpr char kBase64Digits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+
+// The two digits of every 12 bits, so that three bytes take two look-ups.
+struct Base64Pairs
 {
-  static constexpr char kDigits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-  const qsizetype size = bytes.size();
-  const auto* in = reinterpret_cast<const unsigned char*>(bytes.constData());
+  char pair[4096][2];
+  constexpr Base64Pairs() : pair()
+  {
+    for (int v = 0; v < 4096; ++v) {
+      pair[v][0] = kBase64Digits[v >> 6];
+      pair[v][1] = kBase64Digits[v & 63];
+    }
+  }
+};
+constexpr Base64Pairs kBase64Pairs;
+
+template <class Char>
+Char* Base64Encode(const char* bytes, qsizetype size, Char* out)
+{
+  const auto* in = reinterpret_cast<const unsigned char*>(bytes);
   qsizetype i = 0;
   for (; i + 2 < size; i += 3) {
     const quint32 v = quint32(in[i]) << 16 | quint32(in[i + 1]) << 8 | in[i + 2];
-    *out++ = QLatin1Char(kDigits[v >> 18]);
-    *out++ = QLatin1Char(kDigits[(v >> 12) & 63]);
-    *out++ = QLatin1Char(kDigits[(v >> 6) & 63]);
-    *out++ = QLatin1Char(kDigits[v & 63]);
+    const char* high = kBase64Pairs.pair[v >> 12];
+    const char* low = kBase64Pairs.pair[v & 4095];
+    if constexpr (sizeof(Char) == 1) {
+      std::memcpy(out, high, 2);
+      std::memcpy(out + 2, low, 2);
+    } else {
+      out[0] = Char(high[0]);
+      out[1] = Char(high[1]);
+      out[2] = Char(low[0]);
+      out[3] = Char(low[1]);
+    }
+    out += 4;
   }
   if (i < size) {
     const bool two = i + 1 < size;
     const quint32 v = quint32(in[i]) << 16 | (two ? quint32(in[i + 1]) << 8 : 0u);
-    *out++ = QLatin1Char(kDigits[v >> 18]);
-    *out++ = QLatin1Char(kDigits[(v >> 12) & 63]);
-    *out++ = two ? QLatin1Char(kDigits[(v >> 6) & 63]) : QLatin1Char('=');
-    *out++ = QLatin1Char('=');
+    *out++ = Char(kBase64Digits[v >> 18]);
+    *out++ = Char(kBase64Digits[(v >> 12) & 63]);
+    *out++ = two ? Char(kBase64Digits[(v >> 6) & 63]) : Char('=');
+    *out++ = Char('=');
   }
+  return out;
 }
 
-qsizetype Base64Size(const NodeBytes& bytes) { return (bytes.size() + 2) / 3 * 4; }
-
-QString Base64Text(const NodeBytes& bytes)
+QString Base64Text(const char* bytes, qsizetype size)
 {
-  QString text(Base64Size(bytes), Qt::Uninitialized);
-  Base64Chars(bytes, text.data());
+  QString text(Base64Length(size), Qt::Uninitialized);
+  Base64Encode(bytes, size, reinterpret_cast<char16_t*>(text.data()));
   return text;
 }
 
+QString Base64Text(const NodeBytes& bytes)
+{
+  return Base64Text(bytes.constData(), bytes.size());
+}
+
 void PutResBuf(NodeBytes& bytes, const OdResBufPtr& given);
-
-// The text of a node as a macro file keeps it.
-QString ResBufText(const OdResBufPtr& node)
-{
-  NodeBytes bytes;
-  PutResBuf(bytes, node);
-  return Base64Text(bytes);
-}
-
-// The text of a number as QString::number gives it; the modes and statuses a macro repeats
-// over and over are made once.
-QString NumberText(int value)
-{
-  static const QString kSmall[] = {QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2"),
-                                   QStringLiteral("3"), QStringLiteral("4"), QStringLiteral("5"),
-                                   QStringLiteral("6"), QStringLiteral("7"), QStringLiteral("8"),
-                                   QStringLiteral("9"), QStringLiteral("10")};
-  if (value >= 0 && value <= 10)
-    return kSmall[value];
-  switch (value) {
-    case 5100: return QStringLiteral("5100");
-    case 5000: return QStringLiteral("5000");
-    case -5001: return QStringLiteral("-5001");
-    case -5002: return QStringLiteral("-5002");
-    case -5005: return QStringLiteral("-5005");
-    default: return QString::number(value);
-  }
-}
 
 OdResBufPtr StringNode(const QString& text)
 {
@@ -156,8 +157,25 @@ void Append(OdResBufPtr& head, const OdResBufPtr& chain)
 
 int IntAttribute(const CFxActionElement& e, QStringView name)
 {
+  const QString text = e.attribute(name);
+  // A few digits with or without a minus (every number this program writes) are read here;
+  // anything else as QString::toInt reads it.
+  if (const qsizetype size = text.size(); size > 0 && size <= 9) {
+    const QChar* c = text.constData();
+    const bool negative = c[0] == QLatin1Char('-');
+    qsizetype i = negative ? 1 : 0;
+    int value = 0;
+    bool digits = i < size;
+    for (; i < size && digits; ++i) {
+      const char16_t u = c[i].unicode();
+      digits = u >= u'0' && u <= u'9';
+      value = value * 10 + int(u - u'0');
+    }
+    if (digits)
+      return negative ? -value : value;
+  }
   bool ok = false;
-  const int value = e.attribute(name).toInt(&ok);
+  const int value = text.toInt(&ok);
   return ok ? value : 0;
 }
 
@@ -204,6 +222,21 @@ QByteArray FromBase64(const QString& text)
 } // namespace
 
 // ---- Helpers --------------------------------------------------------------------------------
+
+char* Base64Into(const char* bytes, qsizetype size, char* out)
+{
+  return Base64Encode(bytes, size, out);
+}
+
+void CFxActionElementSink::IntAttribute(QLatin1StringView name, int value)
+{
+  Attribute(name, QString::number(value));
+}
+
+void CFxActionElementSink::Base64Attribute(QLatin1StringView name, const char* bytes, qsizetype size)
+{
+  Attribute(name, Base64Text(bytes, size));
+}
 
 CFxString GetSelectionModeKeyword(int mode)
 {
@@ -418,12 +451,39 @@ QString CFxAnswerValue::Base64() const
   return Base64Text(bytes);
 }
 
-void CFxAnswerValue::Base64(QVarLengthArray<QChar, 128>& text) const
+void CFxAnswerValue::WriteBase64(CFxActionElementSink& sink, QLatin1StringView name) const
 {
+  // The kinds of a fixed size (nearly every answer) laid out in a few stores, as Put lays them out.
+  char fixed[28];
+  const auto put32 = [&fixed](int at, quint32 value) { qToBigEndian(value, fixed + at); };
+  const auto putReal = [&fixed](int at, double value) {
+    quint64 raw = 0;
+    std::memcpy(&raw, &value, sizeof raw);
+    qToBigEndian(raw, fixed + at);
+  };
+  switch (m_kind) {
+    case kPoint:
+      put32(0, quint32(qint32(m_type)));
+      putReal(4, m_value[0]);
+      putReal(12, m_value[1]);
+      putReal(20, m_value[2]);
+      sink.Base64Attribute(name, fixed, 28);
+      return;
+    case kReal:
+      put32(0, quint32(qint32(m_type)));
+      putReal(4, m_value[0]);
+      sink.Base64Attribute(name, fixed, 12);
+      return;
+    case kInteger:
+      put32(0, quint32(qint32(m_type)));
+      put32(4, quint32(qint32(m_value[0])));
+      sink.Base64Attribute(name, fixed, 8);
+      return;
+    default: break;
+  }
   NodeBytes bytes;
   Put(bytes);
-  text.resize(Base64Size(bytes));
-  Base64Chars(bytes, text.data());
+  sink.Base64Attribute(name, bytes.constData(), bytes.size());
 }
 
 OdResBufPtr CFxActionSaver::ReadResBuf(const QByteArray& bytes)
@@ -447,7 +507,21 @@ OdResBufPtr CFxActionSaver::ReadResBuf(const QByteArray& bytes)
       return size >= 28 ? OdResBuf::newRb(type, OdGePoint3d(real(4), real(12), real(20))) : OdResBufPtr();
     case OdResBuf::kRtInt32:
       return size >= 8 ? OdResBuf::newRb(type, OdInt32(qFromBigEndian<qint32>(data + 4))) : OdResBufPtr();
-    case OdResBuf::kRtString: break;
+    case OdResBuf::kRtString: {
+      // A text of its byte count (even) and UTF-16 units, high byte first, as the data stream
+      // reads it: none (0) is an empty text, not a null one. A null text (0xffffffff), and any
+      // count the bytes do not hold, go through the stream.
+      if (size < 8)
+        break;
+      const quint32 count = qFromBigEndian<quint32>(data + 4);
+      if (count == 0)
+        return StringNode(QString(QLatin1StringView("")));
+      if (count == 0xffffffffu || (count & 1) || qsizetype(count) > size - 8)
+        break;
+      QString text(qsizetype(count / 2), Qt::Uninitialized);
+      qFromBigEndian<char16_t>(data + 8, count / 2, text.data());
+      return StringNode(text);
+    }
     default: break;
   }
   QDataStream in(bytes);
@@ -523,13 +597,13 @@ class DomSink : public CFxActionElementSink
 {
 public:
   explicit DomSink(QDomElement& element) : m_open{element} {}
-  void Attribute(QStringView name, QStringView value) override
+  void Attribute(QLatin1StringView name, QStringView value) override
   {
-    m_open.back().setAttribute(name.toString(), value.toString());
+    m_open.back().setAttribute(QString(name), value.toString());
   }
-  void StartChild(const QString& tag) override
+  void StartChild(QLatin1StringView tag) override
   {
-    QDomElement child = m_open.back().ownerDocument().createElement(tag);
+    QDomElement child = m_open.back().ownerDocument().createElement(QString(tag));
     m_open.back().appendChild(child);
     m_open.push_back(child);
   }
@@ -549,31 +623,37 @@ bool CFxActionSaver::Save(QDomElement& action) const
 
 namespace {
 
-// The record as the kind of record of this program it is exactly, when it is that kind.
+// The record as the kind of record of this program it is exactly, when it is that kind: by the
+// type's own object when exact (records are nearly always made here, where it is the same), by
+// its name otherwise.
 template <class T>
-const T* ExactKind(const CFxActionRecord* record, const std::type_info& type)
+const T* ExactKind(const CFxActionRecord* record, const std::type_info& type, bool exact)
 {
-  return type == typeid(OdRxObjectImpl<T>) ? static_cast<const OdRxObjectImpl<T>*>(record) : nullptr;
+  const std::type_info& kind = typeid(OdRxObjectImpl<T>);
+  return (exact ? &type == &kind : type == kind) ? static_cast<const OdRxObjectImpl<T>*>(record) : nullptr;
 }
 
 // The record's saver part; null for the kinds macros do not keep. The records the recorder and
-// the file reader make are told by their exact type; any other goes through the run-time cast.
+// the file reader make are told by their exact type (first by the type's object, which costs no
+// comparison of names); any other goes through the run-time cast.
 const CFxActionSaver* SaverOf(const CFxActionRecord* record)
 {
   if (!record)
     return nullptr;
   const std::type_info& type = typeid(*record);
-  if (const auto* r = ExactKind<CFxUserInteractionImpl>(record, type))
-    return r;
-  if (const auto* r = ExactKind<CFxUserCommandImpl>(record, type))
-    return r;
-  if (const auto* r = ExactKind<CFxUserSelectionImpl>(record, type))
-    return r;
-  if (const auto* r = ExactKind<CFxPropertyChangedImpl>(record, type))
-    return r;
-  if (ExactKind<CFxSysVarChangedImpl>(record, type) || ExactKind<CFxObjectAddedImpl>(record, type) ||
-      ExactKind<CFxObjectModifiedImpl>(record, type))
-    return nullptr;
+  for (const bool exact : {true, false}) {
+    if (const auto* r = ExactKind<CFxUserInteractionImpl>(record, type, exact))
+      return r;
+    if (const auto* r = ExactKind<CFxUserCommandImpl>(record, type, exact))
+      return r;
+    if (const auto* r = ExactKind<CFxUserSelectionImpl>(record, type, exact))
+      return r;
+    if (const auto* r = ExactKind<CFxPropertyChangedImpl>(record, type, exact))
+      return r;
+    if (ExactKind<CFxSysVarChangedImpl>(record, type, exact) || ExactKind<CFxObjectAddedImpl>(record, type, exact) ||
+        ExactKind<CFxObjectModifiedImpl>(record, type, exact))
+      return nullptr;
+  }
   return dynamic_cast<const CFxActionSaver*>(record);
 }
 
@@ -581,13 +661,12 @@ const CFxActionSaver* SaverOf(const CFxActionRecord* record)
 
 void SaveActionRecords(CFxActionElementSink& parent, const CFxActionRecordArray& records)
 {
-  static const QString kAction = QStringLiteral("action");
   for (const CFxActionRecordPtr& record : records) {
     // Only the four kinds that macros keep are savers.
     const CFxActionSaver* saver = SaverOf(record.get());
     if (!saver)
       continue;
-    parent.StartChild(kAction);
+    parent.StartChild("action"_L1);
     saver->Write(parent);
     parent.EndChild();
   }
@@ -736,12 +815,12 @@ OdRxObjectPtr CFxUserCommandImpl::clone() const
 
 bool CFxUserCommandImpl::Write(CFxActionElementSink& action) const
 {
-  action.PlainAttribute(u"type", u"command");
-  action.Attribute(QStringLiteral("name"), NameText());
+  action.PlainAttribute("type"_L1, "command"_L1);
+  action.Attribute("name"_L1, NameText());
   if (m_actionMacro)
-    action.Attribute(QStringLiteral("action_macro"), QStringLiteral("1"));
+    action.PlainAttribute("action_macro"_L1, "1"_L1);
   if (m_restoreSelection)
-    action.Attribute(QStringLiteral("restore_selection"), QStringLiteral("1"));
+    action.PlainAttribute("restore_selection"_L1, "1"_L1);
   SaveActionRecords(action, m_actions);
   return true;
 }
@@ -783,16 +862,13 @@ OdRxObjectPtr CFxUserInteractionImpl::clone() const
 
 bool CFxUserInteractionImpl::Write(CFxActionElementSink& action) const
 {
-  action.PlainAttribute(u"type", u"input");
-  action.PlainAttribute(u"mode", NumberText(m_mode));
-  action.PlainAttribute(u"return_status", NumberText(m_status));
+  action.PlainAttribute("type"_L1, "input"_L1);
+  action.IntAttribute("mode"_L1, m_mode);
+  action.IntAttribute("return_status"_L1, m_status);
   if (!m_rawInput.isEmpty())
-    action.Attribute(QStringLiteral("raw_input"), m_rawInput.toQString());
-  if (!m_result.IsNull()) {
-    QVarLengthArray<QChar, 128> text;
-    m_result.Base64(text);
-    action.PlainAttribute(u"result", QStringView(text.constData(), text.size()));
-  }
+    action.Attribute("raw_input"_L1, m_rawInput.toQString());
+  if (!m_result.IsNull())
+    m_result.WriteBase64(action, "result"_L1);
   return true;
 }
 
@@ -803,10 +879,29 @@ bool CFxUserInteractionImpl::Read(const CFxActionElement& action, CFxActionLoadN
   if (action.hasAttribute(QStringLiteral("raw_input")))
     m_rawInput = CFxString(action.attribute(QStringLiteral("raw_input")));
   if (action.hasAttribute(QStringLiteral("result"))) {
-    const OdResBufPtr result = ReadResBuf(FromBase64(action.attribute(QStringLiteral("result"))));
-    m_result.Set(result.get());
-    if (result.isNull())
-      notes.skipped << QStringLiteral("%1: a result that is no value the file can carry is left out").arg(Where(action));
+    const QByteArray bytes = FromBase64(action.attribute(QStringLiteral("result")));
+    // The kinds of a fixed size (nearly every answer) go straight into the value, as
+    // ReadResBuf reads them; any other through a node.
+    const auto* data = reinterpret_cast<const uchar*>(bytes.constData());
+    const auto real = [data](qsizetype at) {
+      const quint64 raw = qFromBigEndian<quint64>(data + at);
+      double value = 0;
+      std::memcpy(&value, &raw, sizeof value);
+      return value;
+    };
+    const qint32 type = bytes.size() >= 4 ? qFromBigEndian<qint32>(data) : 0;
+    if (type == OdResBuf::kRtPoint3d && bytes.size() >= 28) {
+      m_result.SetPoint(OdGePoint3d(real(4), real(12), real(20)));
+    } else if ((type == OdResBuf::kRtDouble || type == OdResBuf::kRtAngle) && bytes.size() >= 12) {
+      m_result.SetReal(type, real(4));
+    } else if (type == OdResBuf::kRtInt32 && bytes.size() >= 8) {
+      m_result.SetInteger(qFromBigEndian<qint32>(data + 4));
+    } else {
+      const OdResBufPtr result = ReadResBuf(bytes);
+      m_result.Set(result.get());
+      if (result.isNull())
+        notes.skipped << QStringLiteral("%1: a result that is no value the file can carry is left out").arg(Where(action));
+    }
   }
   return true;
 }
@@ -900,19 +995,22 @@ OdRxObjectPtr CFxUserSelectionImpl::clone() const
 
 bool CFxUserSelectionImpl::Write(CFxActionElementSink& action) const
 {
-  action.Attribute(QStringLiteral("type"), QStringLiteral("selection"));
-  action.Attribute(QStringLiteral("mode"), NumberText(m_mode));
-  action.Attribute(QStringLiteral("return_status"), NumberText(m_status));
-  if (!m_result.isNull())
-    action.Attribute(QStringLiteral("result"), ResBufText(m_result));
+  action.PlainAttribute("type"_L1, "selection"_L1);
+  action.IntAttribute("mode"_L1, m_mode);
+  action.IntAttribute("return_status"_L1, m_status);
+  if (!m_result.isNull()) {
+    NodeBytes bytes;
+    PutResBuf(bytes, m_result);
+    action.Base64Attribute("result"_L1, bytes.constData(), bytes.size());
+  }
   for (unsigned i = 0; i < m_stepModes.size(); ++i) {
-    action.StartChild(QStringLiteral("interaction"));
-    action.Attribute(QStringLiteral("mode"), QString::number(m_stepModes[i]));
+    action.StartChild("interaction"_L1);
+    action.IntAttribute("mode"_L1, m_stepModes[i]);
     for (const OdGePoint3d& p : m_stepPoints[i]) {
-      action.StartChild(QStringLiteral("point"));
+      action.StartChild("point"_L1);
       NodeBytes bytes;
       PutPoint(bytes, p);
-      action.Attribute(QStringLiteral("data"), Base64Text(bytes));
+      action.Base64Attribute("data"_L1, bytes.constData(), bytes.size());
       action.EndChild();
     }
     action.EndChild();
@@ -995,11 +1093,11 @@ OdRxObjectPtr CFxPropertyChangedImpl::clone() const
 
 bool CFxPropertyChangedImpl::Write(CFxActionElementSink& action) const
 {
-  action.Attribute(QStringLiteral("type"), QStringLiteral("property"));
-  action.Attribute(QStringLiteral("name"), m_name.toQString());
-  action.Attribute(QStringLiteral("category"), m_category.toQString());
-  action.Attribute(QStringLiteral("value"), QString::fromLatin1(m_value.toBase64()));
-  action.Attribute(QStringLiteral("tag"), QString::fromLatin1(m_tag.toBase64()));
+  action.PlainAttribute("type"_L1, "property"_L1);
+  action.Attribute("name"_L1, m_name.toQString());
+  action.Attribute("category"_L1, m_category.toQString());
+  action.Base64Attribute("value"_L1, m_value.constData(), m_value.size());
+  action.Base64Attribute("tag"_L1, m_tag.constData(), m_tag.size());
   return true;
 }
 
@@ -1087,7 +1185,13 @@ OdRxObjectPtr CFxFreshTwins::Get(const OdDbObject* object, OdRxClass* cls)
   Twin key;
   key.cls = cls;
   key.database = object->database();
-  if (OdDbDatabase* db = object->database(); db && dynamic_cast<const OdDbEntity*>(object)) {
+  // Whether the class makes entities, known once for the class met last (a recording adds
+  // objects of a few classes, one after the other).
+  if (cls != m_lastClass) {
+    m_lastClass = cls;
+    m_lastIsEntity = cls->isDerivedFrom(OdDbEntity::desc());
+  }
+  if (OdDbDatabase* db = object->database(); db && m_lastIsEntity) {
     key.layer = db->getCLAYER();
     key.linetype = db->getCELTYPE();
     key.color = db->getCECOLOR();

@@ -33,16 +33,21 @@ struct CFxActionLoadNotes
 
 // Where a record writes its "action" element: its attributes in the order of the file, then its
 // child elements, each between StartChild and EndChild. A tree element takes them, and so does
-// the file's stream writer, which keeps no tree of the macro.
+// the file's stream writer, which keeps no tree of the macro. Names and tags are ASCII literals,
+// which a sink may keep.
 class CFxActionElementSink
 {
 public:
   virtual ~CFxActionElementSink() = default;
-  virtual void Attribute(QStringView name, QStringView value) = 0;
-  // An attribute whose value holds printable ASCII characters that need no escaping (numbers,
-  // base64, type words) only.
-  virtual void PlainAttribute(QStringView name, QStringView value) { Attribute(name, value); }
-  virtual void StartChild(const QString& tag) = 0;
+  virtual void Attribute(QLatin1StringView name, QStringView value) = 0;
+  // An attribute whose value holds printable ASCII characters that need no escaping (type
+  // words) only.
+  virtual void PlainAttribute(QLatin1StringView name, QLatin1StringView value) { Attribute(name, QString(value)); }
+  // A number as QString::number writes it.
+  virtual void IntAttribute(QLatin1StringView name, int value);
+  // Bytes as the base64 text QByteArray::toBase64 gives them.
+  virtual void Base64Attribute(QLatin1StringView name, const char* bytes, qsizetype size);
+  virtual void StartChild(QLatin1StringView tag) = 0;
   virtual void EndChild() = 0;
 };
 
@@ -84,6 +89,12 @@ public:
   // The node read back; null for another type, and for bytes cut short.
   static OdResBufPtr ReadResBuf(const QByteArray& bytes);
 };
+
+// The length of the base64 text of size bytes, and the text itself (the standard alphabet, padded
+// with '=', as QByteArray::toBase64 gives it) written to out, which has room for that length;
+// the end of what was written.
+constexpr qsizetype Base64Length(qsizetype size) { return (size + 2) / 3 * 4; }
+char* Base64Into(const char* bytes, qsizetype size, char* out);
 
 // The keyword by which a picking step is replayed ("_BOX" for 1 ... "_REMOVE" for 12); empty
 // for 0 and any other mode.
@@ -169,8 +180,8 @@ public:
   QByteArray Bytes() const;
   // The same in base64, as the file's "result" attribute holds it.
   QString Base64() const;
-  // The same into text held by the caller (no string of its own is made).
-  void Base64(QVarLengthArray<QChar, 128>& text) const;
+  // The same as the sink's attribute of the name.
+  void WriteBase64(CFxActionElementSink& sink, QLatin1StringView name) const;
 
 private:
   template <class Out> void Put(Out& bytes) const;
@@ -212,6 +223,7 @@ public:
   void SetResult(const OdResBufPtr& result) { m_result.Set(result.get()); }
   void SetResult(const CFxAnswerValue& result) { m_result = result; }
   const CFxAnswerValue& Result() const { return m_result; }
+  CFxAnswerValue& Result() { return m_result; }
 
 private:
   int m_mode = 0;
@@ -309,7 +321,11 @@ class CFxFreshTwins
 public:
   // The twin for a new object of the class (null when the class makes none).
   OdRxObjectPtr Get(const OdDbObject* object, OdRxClass* cls);
-  void Clear() { m_twins.clear(); }
+  void Clear()
+  {
+    m_twins.clear();
+    m_lastClass = nullptr;
+  }
 
 private:
   struct Twin
@@ -324,6 +340,8 @@ private:
     OdRxObjectPtr object;
   };
   std::vector<Twin> m_twins;  // the last few, the latest first
+  OdRxClass* m_lastClass = nullptr;
+  bool m_lastIsEntity = false;
 };
 
 class CFxObjectAddedImpl : public CFxObjectAdded, public CFxPooledRecord
@@ -389,23 +407,50 @@ public:
   bool HasInput() const override { return false; }
   OdResBufPtr GetInput() const override { return OdResBufPtr(); }
   CFxString GetName() const override { return m_name; }
-  OdResBufPtr GetValue() const override { return m_value; }
-  // Keeps a copy of the node.
-  // Keeps a copy of the node.
-  void SetValue(const OdResBufPtr& value) { m_value = CopyResBuf(value.get()); }
-  // The same for a node handed over: a counted node that nothing else holds (a variable's value
-  // made for the caller) is kept as it is.
+  // A node of the value (a new one each time for a value kept without a node).
+  OdResBufPtr GetValue() const override { return m_value.isNull() ? m_compact.Node() : m_value; }
+  // Keeps a copy of the node: a single node of the kinds answers are (a real, angle, string,
+  // point or integer) as its value alone, which a recording of many changes keeps in the
+  // record rather than in a node of its own.
+  void SetValue(const OdResBufPtr& value)
+  {
+    m_compact.Set(nullptr);
+    m_value.release();
+    if (IsCompact(value))
+      m_compact.Set(value.get());
+    else
+      m_value = CopyResBuf(value.get());
+  }
+  // The same for a node handed over: one of any other kind that nothing else holds (a
+  // variable's value made for the caller) is kept as it is.
   void TakeValue(OdResBufPtr&& value)
   {
-    if (!value.isNull() && typeid(*value) == typeid(OdRxObjectImpl<OdResBuf>) && value->numRefs() == 1 &&
-        !value->next())
+    if (!IsCompact(value) && !value.isNull() && typeid(*value) == typeid(OdRxObjectImpl<OdResBuf>) &&
+        value->numRefs() == 1 && !value->next()) {
+      m_compact.Set(nullptr);
       m_value = std::move(value);
-    else
+    } else {
       SetValue(value);
+    }
   }
 
 private:
+  static bool IsCompact(const OdResBufPtr& value)
+  {
+    if (value.isNull() || value->next())
+      return false;
+    switch (value->restype()) {
+      case OdResBuf::kRtDouble:
+      case OdResBuf::kRtAngle:
+      case OdResBuf::kRtString:
+      case OdResBuf::kRtPoint3d:
+      case OdResBuf::kRtInt32: return true;
+      default: return false;
+    }
+  }
+
   CFxString m_name;
+  CFxAnswerValue m_compact;
   OdResBufPtr m_value;
 };
 

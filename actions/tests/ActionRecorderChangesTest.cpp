@@ -89,6 +89,49 @@ TEST_F(ActionRecorderChanges, AChangedObjectGivesItsPropertyRecordsWhichPlayOnAn
   EXPECT_EQ(OdDbLine::cast(target.openObject())->colorIndex(), 1);
 }
 
+// The model space an entity is added to has no properties: an opening for change gives an
+// object-modified record of no changes when the change is reported, without an attachment;
+// openings that report no change wait for it as one.
+TEST_F(ActionRecorderChanges, AnObjectWithoutPropertiesGivesItsRecordWithoutAnAttachment)
+{
+  const OdDbObjectId space = document.database->getModelSpaceId();
+  CFxActionRecorderImpl recorder(&document);
+  recorder.StartRecording(true, nullptr);
+  for (int i = 0; i < 2; ++i) {
+    OdDbObjectPtr opened = space.openObject(OdDb::kForWrite);
+    opened->downgradeOpen();
+    opened->upgradeOpen();  // opened twice before the change: one record
+    EXPECT_TRUE(OdDbObjectReactor::reactorsOf(opened.get()).empty());
+  }
+  AddLine(document.database.get());
+  CFxActionRecordArray records;
+  recorder.StopRecording(records);
+
+  int modified = 0, added = 0;
+  for (const CFxActionRecordPtr& record : records) {
+    if (const auto* m = dynamic_cast<const CFxObjectModified*>(record.get())) {
+      ++modified;
+      EXPECT_EQ(m->GetObjectHandle(), space.getHandle());
+      EXPECT_TRUE(m->GetChanges().empty());
+    } else if (dynamic_cast<const CFxObjectAdded*>(record.get())) {
+      ++added;
+    }
+  }
+  EXPECT_EQ(modified, 1);
+  EXPECT_EQ(added, 1);
+  EXPECT_EQ(records.size(), 2u);
+
+  // An opening whose change is not reported when the recording stops leaves nothing behind.
+  recorder.StartRecording(true, nullptr);
+  OdDbObjectPtr held = space.openObject(OdDb::kForWrite);
+  recorder.StopRecording(records);
+  EXPECT_TRUE(records.isEmpty());
+  held.release();
+  recorder.StartRecording(true, nullptr);
+  recorder.StopRecording(records);
+  EXPECT_TRUE(records.isEmpty());
+}
+
 TEST_F(ActionRecorderChanges, AttachmentsGoWhenTheRecordingStopsAndNoneIsMadeWithoutChangeRecording)
 {
   const OdDbObjectId id = AddLine(document.database.get());

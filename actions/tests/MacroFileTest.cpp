@@ -109,6 +109,15 @@ TEST(MacroFile, ResultBuffersHaveTheirFixedBytes)
   }
   EXPECT_TRUE(CFxActionSaver::ReadResBuf(QByteArray()).isNull());
   EXPECT_TRUE(CFxActionSaver::ReadResBuf(QByteArray::fromHex("0000139500000005")).isNull());  // length 5 text
+  // A null text, an empty one and a longer one are read back to the same bytes.
+  for (const QString& text : {QString(), QString(QLatin1StringView("")), QStringLiteral("a\u00e9\U0001F600b")}) {
+    const QByteArray bytes = CFxActionSaver::WriteResBuf(OdResBuf::newRb(OdResBuf::kRtString, OdString(text)));
+    const OdResBufPtr back = CFxActionSaver::ReadResBuf(bytes);
+    ASSERT_FALSE(back.isNull()) << text.toStdString();
+    EXPECT_EQ(back->getString().qstr(), text);
+    EXPECT_EQ(back->getString().qstr().isNull(), text.isNull());
+    EXPECT_EQ(CFxActionSaver::WriteResBuf(back), bytes) << text.toStdString();
+  }
 }
 
 TEST(MacroFile, ResultAttributesAreTheBase64OfTheirBytes)
@@ -409,4 +418,70 @@ TEST(MacroFile, FailedWritesSaySoAndLeaveWhatWasThere)
   EXPECT_FALSE(macro->WriteMacroFile(CFxString(folder), &error));
   EXPECT_FALSE(error.isEmpty());
   EXPECT_TRUE(QFileInfo(folder + QStringLiteral("/inner")).isDir());
+}
+
+// The files this program writes are read by a scanner of their bytes, any other markup by the
+// stream reader: both read every file alike (the same records, name, notes and refusals), the
+// written ones, hand-made ones, ones cut short anywhere and ones with any byte changed.
+TEST(MacroFile, TheScannerReadsAsTheStreamReaderReads)
+{
+  const QByteArray declaration = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
+  const QByteArray written = SampleMacro()->ToBytes();
+  std::vector<QByteArray> files = {
+      written,
+      declaration + "\n<macro name='x'><action type='input' mode='6' return_status='5100' raw_input='a&lt;b&amp;c&quot;&apos;&gt;'/></macro>\n",
+      declaration + "<macro name=\"x\"\n   other='1'>\r\n  <action  type = \"input\"\tmode=\"6\" />\r\n</macro  >",
+      declaration + "<macro name='x'><!-- note --><action type='input' mode='6'/></macro>",
+      declaration + "<macro name='x'><action type='input' raw_input='&#60;&#x3e;'/></macro>",
+      declaration + "<macro name='x'><action type='input' mode='1' mode='2'/></macro>",
+      declaration + "<macro name='x'><action type='input'></actions></macro>",
+      declaration + "<macro name='x'/><macro name='y'/>",
+      declaration + "<macro name='x'>text<action type='input'/></macro>",
+      declaration + "<macro name='x'><action type='input' raw_input='\xc3\xa9'/></macro>",
+      declaration + "<macro name='x'><action type='input' raw_input='a\tb'/></macro>",
+      declaration + "<macro name='x'><action type='input' raw_input='a<b'/></macro>",
+      declaration + "<ns:macro name='x'/>",
+      declaration + "\r<macro name='x'>\r<action type='bogus'/>\r\n<action\rtype='bogus'\n/>\n\r<action type='bogus'/></macro>",
+      declaration,
+      declaration + "<macro name='x'><action type='Command' name='A'><action type='input'/></action>"
+                    "<action type='INPUT'/><action type='input' result='AAATkT/w'/></macro>",
+  };
+  QByteArray deep = declaration + "<macro name='x'>";
+  for (int i = 0; i < 40; ++i)
+    deep += "<action type='command' name='x'>";
+  for (int i = 0; i < 40; ++i)
+    deep += "</action>";
+  files.push_back(deep + "</macro>");
+  QByteArray many = declaration + "<macro name='x'><action type='input'";
+  for (int i = 0; i < 40; ++i)
+    many += " a" + QByteArray::number(i) + "='" + QByteArray::number(i) + "'";
+  files.push_back(many + "/></macro>");
+  for (qsizetype at = 0; at < written.size(); at += 7)
+    files.push_back(written.left(at));
+  const char changes[] = {'<', '>', '"', '\'', '&', '/', '=', 'x', ' ', '\n', '\0', char(0xc3)};
+  for (qsizetype at = 0; at < written.size(); at += 5) {
+    QByteArray changed = written;
+    changed[at] = changes[(at / 5) % sizeof changes];
+    files.push_back(changed);
+  }
+  for (const QByteArray& bytes : files) {
+    const CFxActionMacroImplPtr scanned = CFxActionMacroImpl::Create();
+    const CFxActionMacroImplPtr streamed = CFxActionMacroImpl::Create();
+    QString scannedError, streamedError;
+    QStringList scannedNotes, streamedNotes;
+    const bool a = scanned->ReadMacroBytes(bytes, QStringLiteral("a.am"), &scannedError, &scannedNotes, true);
+    const bool b = streamed->ReadMacroBytes(bytes, QStringLiteral("a.am"), &streamedError, &streamedNotes, false);
+    const std::string file = bytes.toStdString();
+    ASSERT_EQ(a, b) << file;
+    EXPECT_EQ(scannedError, streamedError) << file;
+    EXPECT_EQ(scannedNotes, streamedNotes) << file;
+    if (a) {
+      EXPECT_EQ(scanned->GetName().toQString(), streamed->GetName().toQString()) << file;
+      EXPECT_EQ(scanned->ToBytes(), streamed->ToBytes()) << file;
+    }
+  }
+  // The written file itself is read whole, as it was written.
+  const CFxActionMacroImplPtr back = CFxActionMacroImpl::Create();
+  ASSERT_TRUE(back->ReadMacroBytes(written, QStringLiteral("a.am")));
+  EXPECT_EQ(back->ToBytes(), written);
 }
