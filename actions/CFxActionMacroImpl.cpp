@@ -13,7 +13,6 @@
 #include <cstring>
 #include <functional>
 #include <initializer_list>
-#include <optional>
 #include <QScopeGuard>
 
 #include "CFxActionRecorderImpl.h"
@@ -491,9 +490,7 @@ namespace {
 
 // The text as a string; the names and values that every action of a macro file repeats are
 // shared with one string each rather than made anew (a long macro has hundreds of thousands).
-// The common text equal to the text, or null.
-template <class View>
-const QString* CommonText(View text)
+QString Interned(QStringView text)
 {
   static const QString kCommon[] = {
       QStringLiteral("action"), QStringLiteral("type"), QStringLiteral("name"), QStringLiteral("mode"),
@@ -502,283 +499,11 @@ const QString* CommonText(View text)
       QStringLiteral("interaction"), QStringLiteral("point"), QStringLiteral("data"), QStringLiteral("0"),
       QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("5100"), QStringLiteral("5000"),
       QStringLiteral("-5001"), QStringLiteral("-5002"), QStringLiteral("-5005")};
-  if (text.size() == 0 || text.size() > 13)
-    return nullptr;
-  const char16_t first = QChar(text.front()).unicode();
-  for (const QString& common : kCommon)
-    if (common.size() == text.size() && common.front().unicode() == first && common == text)
-      return &common;
-  return nullptr;
-}
-
-QString Interned(QStringView text)
-{
-  const QString* common = CommonText(text);
-  return common ? *common : text.toString();
-}
-
-QString Interned(QLatin1StringView text)
-{
-  const QString* common = CommonText(text);
-  return common ? *common : QString(text);
-}
-
-QString Interned(QString&& text)
-{
-  const QString* common = CommonText(QStringView(text));
-  return common ? *common : std::move(text);
-}
-
-} // namespace
-
-namespace {
-
-// The elements of a macro file as they are read: each child of the root becomes an element of
-// its own with its children, and is read into records (and let go) when it is whole.
-class ElementBuilder
-{
-public:
-  explicit ElementBuilder(int maxDepth) : m_maxDepth(maxDepth) {}
-  // False when the element would nest deeper than the file may.
-  bool Start(QString tag, qint64 line)
-  {
-    if (int(m_open.size()) + 1 >= m_maxDepth)
-      return false;
-    if (!m_rooted) {
-      m_rooted = true;
-      m_inRoot = true;
-      return true;
-    }
-    CFxActionElement* element = nullptr;
-    if (m_open.empty()) {
-      m_top = CFxActionElement();
-      element = &m_top;
-    } else {
-      element = &m_open.back()->children.emplace_back();
-    }
-    element->tag = std::move(tag);
-    element->line = line;
-    m_open.push_back(element);
-    return true;
-  }
-  // The attributes of the element just started (of the root: its name).
-  void Attribute(QString name, QString value)
-  {
-    if (m_open.empty()) {
-      if (m_inRoot && !m_named && name == QLatin1String("name")) {
-        m_name = std::move(value);
-        m_named = true;
-      }
-      return;
-    }
-    m_open.back()->attributes.emplace_back(std::move(name), std::move(value));
-  }
-  void ReserveAttributes(std::size_t count)
-  {
-    if (!m_open.empty())
-      m_open.back()->attributes.reserve(count);
-  }
-  void End()
-  {
-    if (m_open.empty()) {
-      m_inRoot = false;
-      return;
-    }
-    m_open.pop_back();
-    if (!m_open.empty())
-      return;
-    // A child of the root is whole: its records are read.
-    if (!m_notes.full && m_top.tag == QLatin1String("action"))
-      LoadActionRecord(m_top, m_actions, m_notes, 0);
-    m_top = CFxActionElement();
-  }
-  QString m_name;
-  CFxActionRecordArray m_actions;
-  CFxActionLoadNotes m_notes;
-
-private:
-  int m_maxDepth;
-  bool m_rooted = false;
-  bool m_inRoot = false;
-  bool m_named = false;
-  CFxActionElement m_top;
-  // The open elements below the root, outermost first: top, then the last child of each.
-  std::vector<CFxActionElement*> m_open;
-};
-
-// The file read by a scanner of its bytes, when it holds nothing but what this program writes
-// and the like: the declaration this program writes, elements with attributes in single or
-// double quotes, the five named entities, blanks between elements; names of ASCII letters,
-// digits, '_', '-' and '.'; values of printable ASCII. False, with nothing decided, for
-// anything else (another declaration, comments, instructions, text, character references,
-// other characters, a tag closed wrongly, an attribute given twice, nesting too deep, a file
-// cut short): the stream reader then reads the file and gives its verdict.
-bool ScanPlainMarkup(const QByteArray& bytes, ElementBuilder& out)
-{
-  static constexpr char kDeclaration[] = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
-  constexpr qsizetype kDeclared = sizeof kDeclaration - 1;
-  constexpr std::size_t kMostAttributes = 16;
-  const char* p = bytes.constData();
-  const char* const end = p + bytes.size();
-  if (bytes.size() < kDeclared || std::memcmp(p, kDeclaration, kDeclared) != 0)
-    return false;
-  p += kDeclared;
-  qint64 line = 1;
-  const auto isBlank = [](char c) { return c == ' ' || c == '\n' || c == '\t' || c == '\r'; };
-  const auto isNameStart = [](char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
-  };
-  const auto isName = [&isNameStart](char c) {
-    return isNameStart(c) || (c >= '0' && c <= '9') || c == '-' || c == '.';
-  };
-  // Lines end with a line feed, a carriage return, or both together.
-  const auto skipBlanks = [&] {
-    while (p < end && isBlank(*p)) {
-      if (*p == '\n' || (*p == '\r' && (p + 1 >= end || p[1] != '\n')))
-        ++line;
-      ++p;
-    }
-  };
-  // A name at p, or an empty view when none starts there.
-  const auto name = [&]() -> QByteArrayView {
-    const char* from = p;
-    if (p >= end || !isNameStart(*p))
-      return {};
-    while (p < end && isName(*p))
-      ++p;
-    return QByteArrayView(from, p - from);
-  };
-  std::vector<QByteArrayView> open;
-  bool rootDone = false;
-  std::vector<QByteArrayView> seen;
-  while (true) {
-    skipBlanks();
-    if (p >= end)
-      break;
-    if (*p != '<' || rootDone)
-      return false;
-    ++p;
-    if (p < end && *p == '/') {
-      ++p;
-      const QByteArrayView tag = name();
-      if (tag.isEmpty() || open.empty() || tag != open.back())
-        return false;
-      skipBlanks();
-      if (p >= end || *p != '>')
-        return false;
-      ++p;
-      open.pop_back();
-      out.End();
-      rootDone = open.empty();
-      continue;
-    }
-    const QByteArrayView tag = name();
-    if (tag.isEmpty())
-      return false;
-    // The element's line is the one its start tag ends on; its attributes are taken first.
-    struct Pending
-    {
-      QByteArrayView name;
-      QString value;
-    };
-    QVarLengthArray<Pending, 8> attributes;
-    seen.clear();
-    bool empty = false;
-    while (true) {
-      const bool blank = p < end && isBlank(*p);
-      skipBlanks();
-      if (p >= end)
-        return false;
-      if (*p == '>') {
-        ++p;
-        break;
-      }
-      if (*p == '/') {
-        if (p + 1 >= end || p[1] != '>')
-          return false;
-        p += 2;
-        empty = true;
-        break;
-      }
-      if (!blank)
-        return false;
-      const QByteArrayView key = name();
-      // Each attribute is checked against the earlier ones: an element of more than a few
-      // (none this program writes) is left to the stream reader.
-      if (key.isEmpty() || seen.size() >= kMostAttributes)
-        return false;
-      for (const QByteArrayView& earlier : seen)
-        if (earlier == key)
-          return false;
-      seen.push_back(key);
-      skipBlanks();
-      if (p >= end || *p != '=')
-        return false;
-      ++p;
-      skipBlanks();
-      if (p >= end || (*p != '"' && *p != '\''))
-        return false;
-      const char quote = *p++;
-      const char* run = p;
-      bool escaped = false;
-      while (true) {
-        if (p >= end)
-          return false;
-        const char c = *p;
-        if (c == quote)
-          break;
-        if (c < 0x20 || c > 0x7e || c == '<')
-          return false;
-        escaped = escaped || c == '&';
-        ++p;
-      }
-      const QLatin1StringView raw(run, p - run);
-      ++p;  // the closing quote
-      if (!escaped) {
-        attributes.append(Pending{key, Interned(raw)});
-        continue;
-      }
-      // The five named entities stand for their characters; any other reference is left to
-      // the stream reader.
-      QString value;
-      value.reserve(raw.size());
-      for (qsizetype i = 0; i < raw.size();) {
-        if (raw[i] != QLatin1Char('&')) {
-          value.append(raw[i++]);
-          continue;
-        }
-        static constexpr struct
-        {
-          QLatin1StringView text;
-          char16_t stands;
-        } kEntities[] = {{"&lt;"_L1, u'<'}, {"&gt;"_L1, u'>'}, {"&amp;"_L1, u'&'}, {"&quot;"_L1, u'"'}, {"&apos;"_L1, u'\''}};
-        bool known = false;
-        for (const auto& entity : kEntities) {
-          if (raw.sliced(i).startsWith(entity.text)) {
-            value.append(QChar(entity.stands));
-            i += entity.text.size();
-            known = true;
-            break;
-          }
-        }
-        if (!known)
-          return false;
-      }
-      attributes.append(Pending{key, Interned(std::move(value))});
-    }
-    if (!out.Start(Interned(QLatin1StringView(tag.data(), tag.size())), line))
-      return false;
-    out.ReserveAttributes(std::size_t(attributes.size()));
-    for (Pending& a : attributes)
-      out.Attribute(Interned(QLatin1StringView(a.name.data(), a.name.size())), std::move(a.value));
-    if (empty) {
-      out.End();
-      rootDone = open.empty();
-    } else {
-      open.push_back(tag);
-    }
-  }
-  return rootDone;
+  if (text.size() <= 13)
+    for (const QString& common : kCommon)
+      if (common.size() == text.size() && common == text)
+        return common;
+  return text.toString();
 }
 
 } // namespace
@@ -788,62 +513,72 @@ bool CFxActionMacroImpl::ReadMacroFile(const CFxString& path, QString* error, QS
   const QString file = path.toQString();
   QByteArray bytes;
   QString why;
-  if (!CFxBoundedFile::Read(file, kFileCap, bytes, &why)) {
-    if (error)
-      *error = why;
-    return false;
-  }
-  return ReadMacroBytes(bytes, file, error, skipped);
-}
-
-bool CFxActionMacroImpl::ReadMacroBytes(const QByteArray& bytes, const QString& file, QString* error,
-                                        QStringList* skipped, bool plain)
-{
   const auto fail = [&](const QString& message) {
     if (error)
       *error = message;
     return false;
   };
-  // One pass: each action below the root becomes an element of its own with its children, is
-  // read into records and let go, so that neither the whole file's tree nor a second pass is
-  // needed. Anything that is no well-formed XML, or nested deeper than commands can be (a
-  // selection nests three elements below its action, each command one more), refuses the
-  // whole file.
+  if (!CFxBoundedFile::Read(file, kFileCap, bytes, &why))
+    return fail(why);
+  // One pass of a stream reader: each action below the root becomes an element of its own with
+  // its children, is read into records and let go, so that neither the whole file's tree nor a
+  // second pass is needed. Anything that is no well-formed XML, or nested deeper than commands
+  // can be (a selection nests three elements below its action, each command one more), refuses
+  // the whole file.
   const int maxDepth = kMaxDepth + 4;
-  std::optional<ElementBuilder> read;
-  if (plain) {
-    read.emplace(maxDepth);
-    if (!ScanPlainMarkup(bytes, *read))
-      read.reset();
-  }
-  if (!read) {
-    read.emplace(maxDepth);
-    QXmlStreamReader reader(bytes);
-    // A macro file names no name spaces.
-    reader.setNamespaceProcessing(false);
-    while (!reader.atEnd()) {
-      const QXmlStreamReader::TokenType token = reader.readNext();
-      if (token == QXmlStreamReader::StartElement) {
-        if (!read->Start(Interned(reader.qualifiedName()), reader.lineNumber()))
-          return fail(CFxBoundedFile::XmlError(Tr("elements nested deeper than %1 levels").arg(maxDepth),
-                                               reader.lineNumber(), reader.columnNumber(), file));
-        const QXmlStreamAttributes attributes = reader.attributes();
-        read->ReserveAttributes(std::size_t(attributes.size()));
-        for (const QXmlStreamAttribute& attribute : attributes)
-          read->Attribute(Interned(attribute.qualifiedName()), Interned(attribute.value()));
-      } else if (token == QXmlStreamReader::EndElement) {
-        read->End();
+  QXmlStreamReader reader(bytes);
+  // A macro file names no name spaces.
+  reader.setNamespaceProcessing(false);
+  bool rooted = false;
+  QString name;
+  CFxActionElement top;
+  // The open elements below the root, outermost first: top, then the last child of each.
+  std::vector<CFxActionElement*> open;
+  CFxActionRecordArray actions;
+  CFxActionLoadNotes notes;
+  while (!reader.atEnd()) {
+    const QXmlStreamReader::TokenType token = reader.readNext();
+    if (token == QXmlStreamReader::StartElement) {
+      if (int(open.size()) + 1 >= maxDepth)
+        return fail(CFxBoundedFile::XmlError(Tr("elements nested deeper than %1 levels").arg(maxDepth),
+                                             reader.lineNumber(), reader.columnNumber(), file));
+      if (!rooted) {
+        rooted = true;
+        name = reader.attributes().value(QStringLiteral("name")).toString();
+        continue;
       }
+      CFxActionElement* element = nullptr;
+      if (open.empty()) {
+        top = CFxActionElement();
+        element = &top;
+      } else {
+        element = &open.back()->children.emplace_back();
+      }
+      element->tag = Interned(reader.qualifiedName());
+      element->line = reader.lineNumber();
+      const QXmlStreamAttributes attributes = reader.attributes();
+      element->attributes.reserve(size_t(attributes.size()));
+      for (const QXmlStreamAttribute& attribute : attributes)
+        element->attributes.emplace_back(Interned(attribute.qualifiedName()), Interned(attribute.value()));
+      open.push_back(element);
+    } else if (token == QXmlStreamReader::EndElement && !open.empty()) {
+      open.pop_back();
+      if (!open.empty())
+        continue;
+      // A child of the root is whole: its records are read.
+      if (!notes.full && top.tag == QLatin1String("action"))
+        LoadActionRecord(top, actions, notes, 0);
+      top = CFxActionElement();
     }
-    if (reader.hasError())
-      return fail(CFxBoundedFile::XmlError(reader.errorString(), reader.lineNumber(), reader.columnNumber(), file));
   }
-  SetNames(CFxString(read->m_name), CFxString(read->m_name));
-  m_actions = std::move(read->m_actions);
-  for (QString& note : read->m_notes.skipped)
+  if (reader.hasError())
+    return fail(CFxBoundedFile::XmlError(reader.errorString(), reader.lineNumber(), reader.columnNumber(), file));
+  SetNames(CFxString(name), CFxString(name));
+  m_actions = actions;
+  for (QString& note : notes.skipped)
     note = QStringLiteral("%1, %2").arg(QDir::toNativeSeparators(file), note);
   if (skipped)
-    *skipped << read->m_notes.skipped;
+    *skipped << notes.skipped;
   return true;
 }
 

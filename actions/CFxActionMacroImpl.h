@@ -54,12 +54,6 @@ public:
                              QString* error = nullptr, qint64* size = nullptr);
   bool SaveMacro(QDomElement& root) const;
   bool ReadMacroFile(const CFxString& path, QString* error = nullptr, QStringList* skipped = nullptr);
-  // The same from the file's bytes (file names the file in messages). The files this program
-  // writes, and any of the same few kinds of markup, are read by a scanner of their bytes; any
-  // other markup, and anything that is no well-formed XML, by Qt's stream reader, which alone
-  // reads every file when plain is false.
-  bool ReadMacroBytes(const QByteArray& bytes, const QString& file, QString* error = nullptr,
-                      QStringList* skipped = nullptr, bool plain = true);
   bool LoadMacro(const QDomElement& root, QStringList* skipped = nullptr);
 
   // Start-up knows a macro by its name alone: read from the root element of its file, the rest
