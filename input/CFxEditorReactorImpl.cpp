@@ -83,6 +83,9 @@ CFxDocument* CFxEditorReactorImpl::DocumentOf(OdEdCommandContext* context)
   if (!documents)
     return nullptr;
   if (context) {
+    // Mostly the active document's: it is asked first, without walking the documents.
+    if (CFxDocument* active = documents->GetActiveDocument(); active && active->GetCommandContext() == context)
+      return active;
     CFxDocumentIteratorPtr it = documents->NewIterator();
     for (; !it.isNull() && !it->Done(); it->Next())
       if (CFxDocument* document = it->GetDocument(); document && document->GetCommandContext() == context)
