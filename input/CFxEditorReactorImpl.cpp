@@ -106,7 +106,7 @@ void CFxEditorReactorImpl::commandWillStart(OdEdCommand* command, OdEdCommandCon
   const bool nested = running.commands > 1 && running.lisp == 0;
   if (CFxDatabase* db = document->GetFxDatabase(); db && CFxPickfirstRule::OpensUndoGroup(flags, nested))
     db->BeginUndoGroup(CFxString(command->localName().qstr()));
-  if (command->globalName().qstr().contains(QLatin1String("_MAINSELECT")))
+  if (command->globalName().qstr().contains(QStringView(u"_MAINSELECT")))
     return;  // the selection at idle keeps the set it fills
   if (!CFxPickfirstRule::ClearsPickfirst(running.commands, running.lisp > 0, flags & OdEdCommand::kUsePickset))
     return;
