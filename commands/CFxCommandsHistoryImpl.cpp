@@ -63,7 +63,7 @@ bool asksForPasswordKept(const QString& prompt)
     int language = -1;
     bool password = false;
   };
-  constexpr std::size_t kKept = 4;
+  constexpr std::size_t kKept = 16;
   thread_local std::array<Asked, kKept> asked;
   thread_local std::size_t next = 0;
   const int language = CFxLanguageChanges::Count();

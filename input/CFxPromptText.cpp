@@ -47,7 +47,7 @@ QString CFxPromptText::EnginePrompt(const QString& prompt, const QString& unname
     QString prompt;
     QString text;
   };
-  constexpr std::size_t kKept = 8;
+  constexpr std::size_t kKept = 16;
   thread_local std::array<Built, kKept> built;
   thread_local std::size_t next = 0;
   if (unnamedDefault.isEmpty())
