@@ -23,6 +23,24 @@ function(vx_collect_sources out_var)
   set(${out_var} ${_srcs} PARENT_SCOPE)
 endfunction()
 
+# Start-up: a shared library binds its functions, virtual tables and type information to its
+# own definitions when it is linked (-Bsymbolic), thousands of symbol look-ups fewer at every
+# start; its other data, among them the inline and template variables the program and other
+# libraries share with it, stay bound at run time, one object for all (the dynamic list
+# cmake/dynamic-data-list.sh writes from the library's objects before each link).
+function(vx_bind_locally target objects)
+  if(NOT CMAKE_SYSTEM_NAME STREQUAL "Linux")
+    return()
+  endif()
+  set(_list "${CMAKE_BINARY_DIR}/dynamic-lists/${target}.list")
+  file(GENERATE OUTPUT "${CMAKE_BINARY_DIR}/dynamic-lists/${target}.objects" CONTENT "${objects}")
+  add_custom_command(TARGET ${target} PRE_LINK
+    COMMAND "${PROJECT_SOURCE_DIR}/cmake/dynamic-data-list.sh" "${_list}"
+            "${CMAKE_BINARY_DIR}/dynamic-lists/${target}.objects"
+    VERBATIM)
+  target_link_options(${target} PRIVATE LINKER:-Bsymbolic "LINKER:--dynamic-list=${_list}")
+endfunction()
+
 function(vx_platform_library name)
   cmake_parse_arguments(ARG "" "" "DEPS;QT;EXCLUDE" ${ARGN})
   vx_collect_sources(_srcs)
@@ -39,6 +57,7 @@ function(vx_platform_library name)
     target_link_libraries(vx_${name} PUBLIC Qt6::${_qt})
   endforeach()
   vx_precompile(vx_${name})
+  vx_bind_locally(vx_${name} "$<TARGET_OBJECTS:vx_${name}>")
 endfunction()
 
 function(vx_subsystem name)

@@ -1,11 +1,12 @@
 #!/bin/bash
-# Start-up time of the whole program beside its peer, on one virtual display: from the process
+# Start-up time of the whole program beside its peer and its floor, on one virtual display: from the process
 # start to its main window shown (a visible top-level window with the program's title), and for
 # Vexil also to its start-up drawing made (the "Current drawing:" line, which the program writes
 # to its standard output).
 # Each program starts RUNS times (default 5) in a fresh home; each time and the medians are
 # printed. The peer is LibreCAD, started as a user who has answered its first-start dialog (Debian's librecad),
-# left out when it is not installed.
+# left out when it is not installed. The floor is a bare Qt main window (bin/bench_startup_floor
+# --stay, titled "Floor"): how soon any Qt Widgets program shows a window on this machine.
 # Usage: bench/startup/measure.sh [BUILD_DIR] [RUNS]
 set -u
 build="${1:-$(cd "$(dirname "$0")/../.." && pwd)/build}"
@@ -67,8 +68,10 @@ start_one() {
   echo "$(( (shown - start) / 1000000 )) $(( ${drawn:-$start} > start ? (${drawn:-$start} - start) / 1000000 : 0 ))"
 }
 
-vexil_shown=() vexil_drawn=() peer_shown=()
+vexil_shown=() vexil_drawn=() peer_shown=() floor_shown=()
 peer=$(command -v librecad || true)
+floor="$build/bin/bench_startup_floor"
+[ -x "$floor" ] || floor=
 for ((i = 1; i <= runs; i++)); do
   # Alternate the programs so that both meet the same state of the machine.
   r=$(start_one "Vexil" "Current drawing:" "$program" -nologo) || { echo "run $i: Vexil showed no window" >&2; exit 1; }
@@ -77,11 +80,21 @@ for ((i = 1; i <= runs; i++)); do
   if [ -n "$peer" ]; then
     p=$(start_one "LibreCAD" "" "$peer") && { peer_shown+=("${p% *}"); line="$line; LibreCAD window ${p% *} ms"; }
   fi
+  if [ -n "$floor" ]; then
+    f=$(start_one "^Floor$" "" "$floor" --stay) && { floor_shown+=("${f% *}"); line="$line; floor window ${f% *} ms"; }
+  fi
   echo "$line"
 done
+best() { printf '%s\n' "$@" | sort -n | head -n1; }
 vs=$(median "${vexil_shown[@]}")
-echo "Vexil: main window shown, median ${vs} ms; start-up drawing made, median $(median "${vexil_drawn[@]}") ms ($runs runs, $(nproc) cores)"
+echo "Vexil: main window shown, median ${vs} ms, best $(best "${vexil_shown[@]}") ms; start-up drawing made, median $(median "${vexil_drawn[@]}") ms ($runs runs, $(nproc) cores)"
 if [ ${#peer_shown[@]} -gt 0 ]; then
   ps=$(median "${peer_shown[@]}")
-  echo "LibreCAD: main window shown, median ${ps} ms; Vexil/LibreCAD $(awk -v a="$vs" -v b="$ps" 'BEGIN {printf "%.2f", a / b}')"
+  echo "LibreCAD: main window shown, median ${ps} ms, best $(best "${peer_shown[@]}") ms; Vexil/LibreCAD $(awk -v a="$vs" -v b="$ps" 'BEGIN {printf "%.2f", a / b}')"
+fi
+if [ ${#floor_shown[@]} -gt 0 ]; then
+  fs=$(median "${floor_shown[@]}")
+  line="floor (a bare Qt main window): shown, median ${fs} ms, best $(best "${floor_shown[@]}") ms; Vexil/floor $(awk -v a="$vs" -v b="$fs" 'BEGIN {printf "%.2f", a / b}')"
+  [ -n "${ps:-}" ] && line="$line, floor/LibreCAD $(awk -v a="$fs" -v b="$ps" 'BEGIN {printf "%.2f", a / b}')"
+  echo "$line"
 fi
