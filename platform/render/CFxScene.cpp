@@ -125,6 +125,19 @@ void CFxScene::RecordIndex::Insert(std::uint32_t record, const std::vector<Recor
   }
 }
 
+void CFxScene::RecordIndex::InsertAll(const std::vector<Record>& records)
+{
+  Reserve(m_count + records.size(), records);
+  // A slot is a miss of the cache for a large space: the next ones are asked for early.
+  const std::size_t ahead = 16;
+  for (std::size_t i = 0; i < records.size(); ++i)
+  {
+    if (i + ahead < records.size())
+      __builtin_prefetch(&m_slots[SlotOf(records[i + ahead].id)], 1);
+    Insert(std::uint32_t(i), records);
+  }
+}
+
 void CFxScene::RecordIndex::Clear()
 {
   std::vector<std::uint32_t>().swap(m_slots);
@@ -724,9 +737,7 @@ void CFxScene::BuildSpace(Space& space, OdDbHostAppProgressMeter* progress, CFxR
   for (Slice& slice : slices)
     for (const CFxGraphicsBuilder::Message& message : slice.messages)
       CFxGraphicsBuilder::Tell(m_db, message);
-  space.indexOf.Reserve(ids.size(), space.records);
-  for (std::size_t i = 0; i < space.records.size(); ++i)
-    space.indexOf.Insert(std::uint32_t(i), space.records);
+  space.indexOf.InsertAll(space.records);
   std::vector<Record>* records = &space.records;
   const auto entry = [records, &boxed](std::size_t k) {
     const Record& r = (*records)[boxed[k]];

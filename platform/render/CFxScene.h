@@ -73,6 +73,9 @@ public:
     std::uint32_t Find(const OdDbStub* id, const std::vector<Record>& records) const;
     // Files records[record] under its id (in place of another record of that id).
     void Insert(std::uint32_t record, const std::vector<Record>& records);
+    // Files every record in order, as Insert one after the other does (a space just laid
+    // out): the slots of the records a little ahead are fetched while the others are filed.
+    void InsertAll(const std::vector<Record>& records);
     void Reserve(std::size_t count, const std::vector<Record>& records);
     void Clear();
     void Swap(RecordIndex& other) { m_slots.swap(other.m_slots); std::swap(m_count, other.m_count); }

@@ -525,4 +525,10 @@ TEST(CFxPendingGraphics, TheRecordIndexFindsEveryEntityFiledAndNoOther)
   EXPECT_EQ(index.Find(stub(8), records), 8u);
   index.Clear();
   EXPECT_EQ(index.Find(stub(8), records), CFxScene::kNoRecord);
+  // Filed all at once, as a space just laid out files them: the same, the entity of record 7
+  // at its later record.
+  index.InsertAll(records);
+  for (std::size_t i = 0; i < 4000; ++i)
+    ASSERT_EQ(index.Find(stub(i), records), i == 7 ? std::uint32_t(records.size() - 1) : std::uint32_t(i));
+  EXPECT_EQ(index.Find(stub(4500), records), CFxScene::kNoRecord);
 }
