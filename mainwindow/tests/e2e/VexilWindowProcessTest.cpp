@@ -592,3 +592,22 @@ TEST(VexilWindowProcess, TheTextWindowOpensAndClosesByCommand)
 }
 
 } // namespace
+
+// LISP lines typed at the prompts of a command that an earlier typed line left waiting: the
+// answer that each line's command call queues shows with the prompt it answers, after the line
+// and its value, as a script's answer does.
+TEST(VexilWindowProcess, AnswersQueuedByLispTypedAtAPromptShowWithTheirPrompt)
+{
+    vxtest::VirtualDisplay display;
+    ASSERT_TRUE(display.ok());
+    QTemporaryDir dir;
+    Vexil vexil(display.name(), dir.filePath("home"), QString());
+    ASSERT_TRUE(vexil.started("NONAME_1"));
+    vexil.type("(command \"_CIRCLE\")");
+    ASSERT_TRUE(vexil.waitForOutput("Specify center point:")) << vexil.output().toStdString();
+    vexil.type("(command \"5,5\")");
+    ASSERT_TRUE(vexil.waitForOutput("Specify radius or [Diameter]:")) << vexil.output().toStdString();
+    vexil.type("(command \"3\")");
+    EXPECT_TRUE(vexil.waitForOutput("Specify center point: 5,5\n")) << vexil.output().toStdString();
+    EXPECT_TRUE(vexil.waitForOutput("Specify radius or [Diameter]: 3\n")) << vexil.output().toStdString();
+}
