@@ -611,3 +611,21 @@ TEST(VexilWindowProcess, AnswersQueuedByLispTypedAtAPromptShowWithTheirPrompt)
     EXPECT_TRUE(vexil.waitForOutput("Specify center point: 5,5\n")) << vexil.output().toStdString();
     EXPECT_TRUE(vexil.waitForOutput("Specify radius or [Diameter]: 3\n")) << vexil.output().toStdString();
 }
+
+// NEW in a fresh home with FILEDIA on: no template is installed, so the profile names none and
+// the file dialog would offer nothing to take and no way to take none; the new drawing is made
+// without a template at once. An answer typed with the command still answers the question.
+TEST(VexilWindowProcess, NewInAFreshHomeMakesADrawingWithoutATemplate)
+{
+    vxtest::VirtualDisplay display;
+    ASSERT_TRUE(display.ok());
+    QTemporaryDir dir;
+    Vexil vexil(display.name(), dir.filePath("home"), QString());
+    ASSERT_TRUE(vexil.started("NONAME_1"));
+    vexil.type("NEW");
+    EXPECT_FALSE(vexil.waitForTitle("NONAME_2").isEmpty()) << vexil.output().toStdString();
+    EXPECT_TRUE(display.run("xdotool", { "search", "--onlyvisible", "--name", "Select Template" }).isEmpty());
+    vexil.type("NEW .");
+    EXPECT_FALSE(vexil.waitForTitle("NONAME_3").isEmpty()) << vexil.output().toStdString();
+    EXPECT_FALSE(vexil.output().contains("Unrecognized command")) << vexil.output().toStdString();
+}
