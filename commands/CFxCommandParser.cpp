@@ -133,6 +133,20 @@ private:
 };
 } // namespace
 
+namespace {
+// Whether a token may be a transparent command or LISP: its first character after blanks is a
+// quote or an opening parenthesis.
+bool mayInterruptPrompt(QStringView text)
+{
+  for (QChar c : text) {
+    if (c == QLatin1Char(' ') || c == QLatin1Char('\t'))
+      continue;
+    return c == QLatin1Char('\'') || c == QLatin1Char('(');
+  }
+  return false;
+}
+} // namespace
+
 CFxCommandParser::CFxCommandParser(CFxDocument* document, OdResBufPtr input)
     : CFxExpressionParser(document, std::move(input))
 {
@@ -172,22 +186,29 @@ void CFxCommandParser::ProcessToken(const OdResBufPtr& token, OdResBufPtr& resul
     --n;
   while (n > 0 && raw[n - 1] == QLatin1Char('\n'))
     --n;
-  QString text = raw.left(n);
-  const QString end = raw.mid(n);
+  const QStringView bare = QStringView(raw).left(n);
 
-  if (text.compare(QLatin1String("^C"), Qt::CaseInsensitive) == 0) {
+  if (bare.compare(QLatin1String("^C"), Qt::CaseInsensitive) == 0) {
     result = ResultOf(kCancelled);
     return;
   }
-  if (text == QLatin1String("\\")) {
+  if (bare == QLatin1String("\\")) {
     result = ResultOf(kDone);
     return;
   }
 
   CFxDocument* document = GetFxDocument();
   CFxCommandContext* context = CFxCommandContext::Of(document);
-  auto* history = CFxCachedCast<CFxCommandsHistoryImpl>(document);
   const bool promptPending = context && context->IsPromptPending();
+  // A waiting prompt takes every answer as it comes but a transparent command or LISP, which
+  // begin with a quote or a parenthesis after blanks (as CFxCommandToken reads them).
+  if (promptPending && !mayInterruptPrompt(bare)) {
+    result = token;
+    return;
+  }
+  auto* history = CFxCachedCast<CFxCommandsHistoryImpl>(document);
+  QString text = bare.toString();
+  const QString end = raw.mid(n);
 
   if (text.isEmpty() && !IsContinuousCommand() && document && !promptPending) {
     text = history ? history->GetLastCommand().toQString() : QString();

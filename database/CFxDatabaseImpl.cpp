@@ -1,4 +1,5 @@
 #include "CFxDatabaseImpl.h"
+#include "CFxCachedCast.h"
 
 #include "CFxLayoutControl.h"
 
@@ -615,8 +616,8 @@ namespace VxDrawingVariable {
 void checkEditor()
 {
 #ifdef VX_HAVE_EDITOR
-  OdEditorPtr editor = odedEditor();
-  if (!editor.isNull() && OdEditorImpl::cast(editor).isNull())
+  OdEditor* editor = odedEditor();
+  if (editor && !CFxCachedCast<OdEditorImpl>(editor))
     throw OdError_NotThatKindOfClass(editor->isA(), OdEditorImpl::desc());
 #endif
 }
@@ -624,8 +625,8 @@ void checkEditor()
 void notifyEditor(CFxDatabaseImpl* db, const OdString& name, bool willChange)
 {
 #ifdef VX_HAVE_EDITOR
-  OdEditorPtr editor = odedEditor();
-  OdSmartPtr<OdEditorImpl> impl = OdEditorImpl::cast(editor);
+  // Held while its reactors are told: one of them may take the editor out of the registry.
+  OdSmartPtr<OdEditorImpl> impl = CFxCachedCast<OdEditorImpl>(odedEditor());
   if (impl.isNull())
     return;
   if (willChange)

@@ -259,8 +259,12 @@ void OdDbDatabaseImpl::finishStep()
   stepFiler->finish();
   if (stepFiler->isEmpty())
     return;
-  OdMemoryStreamPtr stream = OdMemoryStream::createNew(stepFiler->data());
-  db->undoController()->pushData(stream, static_cast<OdUInt32>(stepFiler->length()), kUndoStepType);
+  {
+    // The controller copies the step; the stream is gone before the filer is emptied, so
+    // that the filer keeps its room for the next step.
+    OdMemoryStreamPtr stream = OdMemoryStream::createNew(stepFiler->data());
+    db->undoController()->pushData(stream, static_cast<OdUInt32>(stepFiler->length()), kUndoStepType);
+  }
   stepFiler->clear();
   // A new change makes the redo steps meaningless.
   redoSteps.clear();

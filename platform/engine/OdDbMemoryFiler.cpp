@@ -3,6 +3,7 @@
 #include "OdError.h"
 #include "OdRxObjectImpl.h"
 
+#include <algorithm>
 #include <cstring>
 
 ODRX_CONS_DEFINE_MEMBERS(OdDbMemoryFiler, OdDbDwgFiler)
@@ -22,6 +23,17 @@ void OdDbMemoryFiler::seek(OdInt64 offset, int seekType)
   m_pos = static_cast<OdUInt64>(p);
 }
 
+void OdDbMemoryFiler::clear()
+{
+  // Beyond this much the room is given back: one large step must not hold memory for ever.
+  constexpr qsizetype kKeptRoom = 4096;
+  if (m_data.isDetached() && m_data.capacity() <= kKeptRoom)
+    m_data.resize(0);
+  else
+    m_data.clear();
+  m_pos = 0;
+}
+
 void OdDbMemoryFiler::rdBytes(void* buffer, OdUInt32 count)
 {
   if (m_pos + count > static_cast<OdUInt64>(m_data.size()))
@@ -33,7 +45,17 @@ void OdDbMemoryFiler::rdBytes(void* buffer, OdUInt32 count)
 void OdDbMemoryFiler::wrBytes(const void* buffer, OdUInt32 count)
 {
   if (m_pos == static_cast<OdUInt64>(m_data.size()))
-    m_data.append(static_cast<const char*>(buffer), count);
+  {
+    // Undo records are written a few bytes at a time: the buffer grows by doubling and each
+    // write is a copy into room already there, not an insertion.
+    const qsizetype size = m_data.size();
+    const qsizetype needed = size + static_cast<qsizetype>(count);
+    if (needed > m_data.capacity())
+      m_data.reserve(std::max<qsizetype>(needed, 2 * m_data.capacity()));
+    m_data.resize(needed);
+    if (count)
+      std::memcpy(m_data.data() + size, buffer, count);
+  }
   else
   {
     if (m_pos + count > static_cast<OdUInt64>(m_data.size()))

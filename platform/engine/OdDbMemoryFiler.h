@@ -25,7 +25,9 @@ public:
   void setData(const QByteArray& data) { m_data = data; m_pos = 0; }
   OdUInt64 length() const { return static_cast<OdUInt64>(m_data.size()); }
   bool atEnd() const { return m_pos >= static_cast<OdUInt64>(m_data.size()); }
-  void clear() { m_data.clear(); m_pos = 0; }
+  // Empties the data; the room of a small buffer that nothing else shares is kept for the
+  // next records (the undo step of each command is written into the same filer).
+  void clear();
 
 private:
   QByteArray m_data;

@@ -1,7 +1,8 @@
 #pragma once
 // OdRxRegistryEntryCache<T>: a service of the system registry that is asked for on every command
 // or variable change, kept by each thread until a dictionary changes. The registry holds the
-// reference; one cache serves one key.
+// reference; one cache serves one key, which is made into a string only when the registry is
+// asked again (a hit costs a counter read, not a string).
 #include "OdRxDictionary.h"
 #include "OdRxSystemRegistry.h"
 
@@ -9,11 +10,11 @@ template <class T>
 class OdRxRegistryEntryCache
 {
 public:
-  T* get(const OdString& key)
+  T* get(const OdChar* key)
   {
     const OdUInt32 changes = odrxDictionaryChanges();
     if (changes != m_seen) {
-      OdRxObjectPtr obj = odrxSysRegistry()->getAt(key);
+      OdRxObjectPtr obj = odrxSysRegistry()->getAt(OdString(key));
       m_entry = dynamic_cast<T*>(obj.get());
       m_seen = changes;
     }

@@ -33,7 +33,7 @@ bool CFxPromptInput::Next(OdResBufPtr& answer)
   if (!parser || !parser->GetPromptInput(answer))
     return false;
   if (answer->restype() == OdResBuf::kRtString) {
-    QString text = answer->getString().qstr();
+    const QString text = answer->getString().qstr();   // read only: no copy of its characters
     qsizetype n = text.size();
     while (n > 0 && (text[n - 1] == QLatin1Char(' ') || text[n - 1] == QLatin1Char('\t')))
       --n;

@@ -213,3 +213,28 @@ TEST(OdDbEntityTest, FieldsAsResultBuffersAndBack)
   EXPECT_TRUE(copy->endPoint().isEqualTo(OdGePoint3d(7, 8, 9)));
   EXPECT_EQ(copy->layerId(), db->getLayerZeroId());
 }
+
+TEST(OdDbMemoryFilerTest, ClearedFilerWritesAfreshAndLeavesEarlierCopiesWhole)
+{
+  // Small and large buffers (the filer keeps the room of a small one for the next writes).
+  for (const int size : {3, 300, 10000}) {
+    SCOPED_TRACE(size);
+    OdSmartPtr<OdDbMemoryFiler> f = OdRxObjectImpl<OdDbMemoryFiler>::createObject();
+    for (int i = 0; i < size; ++i)
+      f->wrInt8(OdInt8(i));
+    const QByteArray first = f->data();   // shares the filer's bytes
+    ASSERT_EQ(first.size(), size);
+    f->clear();
+    EXPECT_EQ(f->length(), 0u);
+    EXPECT_EQ(f->tell(), 0u);
+    f->wrInt16(0x7172);
+    f->wrDouble(2.5);
+    EXPECT_EQ(f->length(), 10u);
+    for (int i = 0; i < size; ++i)
+      ASSERT_EQ(first[i], char(OdInt8(i)));
+    f->seek(0);
+    EXPECT_EQ(f->rdInt16(), 0x7172);
+    EXPECT_EQ(f->rdDouble(), 2.5);
+    EXPECT_TRUE(f->atEnd());
+  }
+}
