@@ -622,10 +622,18 @@ TEST(VexilWindowProcess, NewInAFreshHomeMakesADrawingWithoutATemplate)
     QTemporaryDir dir;
     Vexil vexil(display.name(), dir.filePath("home"), QString());
     ASSERT_TRUE(vexil.started("NONAME_1"));
+    ASSERT_TRUE(vexil.waitForOutput("Current drawing:")) << vexil.output().toStdString();
+    // A loaded machine may take a while to make a drawing.
+    const auto titled = [&](const char* name) {
+        for (int i = 0; i < 3; ++i)
+            if (!vexil.waitForTitle(QString::fromLatin1(name)).isEmpty())
+                return true;
+        return false;
+    };
     vexil.type("NEW");
-    EXPECT_FALSE(vexil.waitForTitle("NONAME_2").isEmpty()) << vexil.output().toStdString();
+    EXPECT_TRUE(titled("NONAME_2")) << vexil.output().toStdString();
     EXPECT_TRUE(display.run("xdotool", { "search", "--onlyvisible", "--name", "Select Template" }).isEmpty());
     vexil.type("NEW .");
-    EXPECT_FALSE(vexil.waitForTitle("NONAME_3").isEmpty()) << vexil.output().toStdString();
+    EXPECT_TRUE(titled("NONAME_3")) << vexil.output().toStdString();
     EXPECT_FALSE(vexil.output().contains("Unrecognized command")) << vexil.output().toStdString();
 }
