@@ -8,7 +8,6 @@
 #include <QString>
 #include <QStringList>
 #include <QThread>
-#include "FreshHome.h"
 #include "TestSupport.h"
 
 namespace vxtest {
@@ -78,11 +77,9 @@ public:
   }
   static void startProgramOn(const QString& display, QProcess& program, const QString& home, const QStringList& args)
   {
-    // A home of its own with its configuration inside: the test program's own configuration
-    // folder, shared by every program a test starts, would carry one run's settings into the
-    // next "fresh" one.
-    QProcessEnvironment env = vxtest::FreshHome(home);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("DISPLAY", display);
+    env.insert("HOME", home);
     env.remove("QT_QPA_PLATFORM");
     QDir().mkpath(home);
     program.setProcessEnvironment(env);

@@ -612,7 +612,7 @@ TEST(VexilWindowProcess, AnswersQueuedByLispTypedAtAPromptShowWithTheirPrompt)
     EXPECT_TRUE(vexil.waitForOutput("Specify radius or [Diameter]: 3\n")) << vexil.output().toStdString();
 }
 
-// NEW in a fresh home with FILEDIA on: no template is installed, so the profile names none and
+// NEW in a fresh home with FILEDIA on (its default): no template is installed, so the profile names none and
 // the file dialog would offer nothing to take and no way to take none; the new drawing is made
 // without a template at once. An answer typed with the command still answers the question.
 TEST(VexilWindowProcess, NewInAFreshHomeMakesADrawingWithoutATemplate)
@@ -623,6 +623,10 @@ TEST(VexilWindowProcess, NewInAFreshHomeMakesADrawingWithoutATemplate)
     Vexil vexil(display.name(), dir.filePath("home"), QString());
     ASSERT_TRUE(vexil.started("NONAME_1"));
     ASSERT_TRUE(vexil.waitForOutput("Current drawing:")) << vexil.output().toStdString();
+    // The programs one test program starts share their configuration folder: an earlier test
+    // may have left FILEDIA off, the fresh home's value is on.
+    vexil.type("FILEDIA");
+    vexil.type("1");
     // A loaded machine may take a while to make a drawing.
     const auto titled = [&](const char* name) {
         for (int i = 0; i < 3; ++i)
