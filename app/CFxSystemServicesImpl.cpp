@@ -456,21 +456,19 @@ void CFxSystemServicesImpl::InitServices()
                 // A prompt that takes blanks (a file name, a text) takes the rest of the line.
                 CFxExpressionParser* parser = context ? context->GetParameterParser() : nullptr;
                 CFxWhiteSpaceScope whiteSpace(parser, queue->IsWhiteSpaceIgnored());
-                // The answer comes from the first parser of the chain that still holds input: a
-                // line the user typed at a prompt of a command that a click started is chained
-                // behind the click's own parser, and is the user's input (echoed by the command
-                // line, not again as a script's answer).
-                CFxExpressionParser* source = parser;
-                while (source && source->IsEmpty() && source->GetNextParser())
-                    source = source->GetNextParser();
-                const bool user = source && source->IsUserInput();
-                const bool quiet = source && source->IsSystemOutputSuppressed();
-                if (!CFxPromptInput::NextText(context, answer, cancel))
+                // The answer is shown as the parser that gave it asks: a line the user typed at a
+                // prompt of a command that a click started is chained behind the click's own
+                // parser, and is the user's input (echoed by the command line, not again as a
+                // script's answer); what a LISP expression typed there queues is the program's,
+                // echoed with its prompt.
+                CFxPromptInput::Origin origin;
+                if (!CFxPromptInput::NextText(context, answer, cancel, &origin))
                     return false;
-                if (source) {
-                    queue->SetUserInput(user);
-                    queue->SetSystemOutputSuppressed(quiet);
+                if (origin.known) {
+                    queue->SetUserInput(origin.userInput);
+                    queue->SetSystemOutputSuppressed(origin.systemOutputSuppressed);
                 }
+                queue->SetAfterTypedLine(origin.afterUserInput);
                 if (cancel)
                     answer = QString(CFxInputQueue::kCancel);
                 return true;

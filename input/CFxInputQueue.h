@@ -31,6 +31,10 @@ public:
   void SetUserInput(bool user) { m_userInput = user; }
   bool IsSystemOutputSuppressed() const { return m_suppressed; }
   void SetSystemOutputSuppressed(bool suppressed) { m_suppressed = suppressed; }
+  // The last answer is a program's that follows a line the user typed at the waiting prompt
+  // (a LISP expression that queued it): the prompt is shown again with it.
+  bool IsAfterTypedLine() const { return m_afterTypedLine; }
+  void SetAfterTypedLine(bool after) { m_afterTypedLine = after; }
 
 private:
   int TokenEnd() const;
@@ -39,4 +43,5 @@ private:
   bool m_ignoreWhiteSpace = false;
   bool m_userInput = true;
   bool m_suppressed = false;
+  bool m_afterTypedLine = false;
 };

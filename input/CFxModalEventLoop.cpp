@@ -116,8 +116,10 @@ bool CFxModalEventLoop::HandleEvent(QObject* watched, QEvent* event)
         const auto done = qScopeGuard([this] { m_taking = false; });
         taken = queue && queue->TakeToken(token);
       }
-      if (taken)
+      if (taken) {
+        m_engine->RepeatPromptAfterTypedLine();
         Finish(m_engine->AnswerFromToken(token));
+      }
       return false;
     }
     default:

@@ -178,6 +178,14 @@ void CFxUserIOImpl::Refuse(const QString& message) const
     WriteText(message.toHtmlEscaped());
 }
 
+void CFxUserIOImpl::RepeatPromptAfterTypedLine() const
+{
+  const CFxInputQueue* queue = m_site->InputQueue();
+  if (queue && queue->IsAfterTypedLine() && !queue->IsSystemOutputSuppressed() && !queue->IsUserInput()
+      && !m_prompt.isEmpty())
+    WriteText(m_prompt);
+}
+
 void CFxUserIOImpl::EchoAnswer(const CFxInputAnswer& answer) const
 {
   CFxInputQueue* queue = m_site->InputQueue();

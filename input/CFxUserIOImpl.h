@@ -336,6 +336,9 @@ public:
   // notes whether the user typed it on the command line.
   CFxInputAnswer AnswerFromToken(const QString& token);
   void WriteText(const QString& html) const;
+  // Shows the prompt again before a program's answer that follows a line the user typed at it,
+  // so that the answer shows with its question.
+  void RepeatPromptAfterTypedLine() const;
 
 private:
   // How one answer is gathered: which clicks answer, whether blanks belong to the answer, the

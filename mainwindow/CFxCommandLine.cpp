@@ -41,6 +41,12 @@ CFxCommandLine::~CFxCommandLine()
     }
 }
 
+void CFxCommandLine::ShowDocumentOf(CFxCommandLine* owner)
+{
+    m_documentOwner = owner == this ? nullptr : owner;
+    setDocument(owner->document());
+}
+
 CFxCommandLineState* CFxCommandLine::State()
 {
     return m_window ? m_window->CurrentState() : nullptr;
@@ -54,7 +60,7 @@ void CFxCommandLine::UpdateDisplay(bool blockInputSignals)
     if (state->outputHeld) {
         if (m_window)
             m_window->update();
-        m_inputCached = true;
+        P().inputCached = true;
         return;
     }
     QTextDocument* doc = document();
@@ -67,7 +73,7 @@ void CFxCommandLine::UpdateDisplay(bool blockInputSignals)
         if (!state->prompt.isEmpty())
             cursor.insertHtml(QStringLiteral("<span style=\"white-space:pre-wrap\">") + state->prompt
                               + QStringLiteral("</span>"));
-        m_promptEnd = cursor.position();
+        P().promptEnd = cursor.position();
         doc->blockSignals(wasBlocked);
     }
     const bool wasBlocked = doc->signalsBlocked();
@@ -76,14 +82,14 @@ void CFxCommandLine::UpdateDisplay(bool blockInputSignals)
     // Plain text in the line's own format, not in the prompt's.
     cursor.setCharFormat(QTextCharFormat());
     cursor.insertText(state->input);
-    m_inputEnd = cursor.position();
+    P().inputEnd = cursor.position();
     if (!state->suffix.isEmpty())
         cursor.insertHtml(QStringLiteral("<span style=\"white-space:pre-wrap\">") + state->suffix
                           + QStringLiteral("</span>"));
-    m_inputCached = true;
-    m_characterCount = doc->characterCount();
+    P().inputCached = true;
+    P().characterCount = doc->characterCount();
     QTextCursor at(doc);
-    at.setPosition(m_inputEnd);
+    at.setPosition(P().inputEnd);
     setTextCursor(at);
     ensureCursorVisible();
     if (blockInputSignals)
@@ -95,14 +101,14 @@ const QString& CFxCommandLine::GetInputText()
     CFxCommandLineState* state = State();
     if (!state)
         return m_empty;
-    if (!m_inputCached) {
+    if (!P().inputCached) {
         state->input.clear();
         QTextCursor cursor(document());
-        const int end = qMin(m_inputEnd, document()->characterCount() - 1);
-        cursor.setPosition(qMin(m_promptEnd, end));
+        const int end = qMin(P().inputEnd, document()->characterCount() - 1);
+        cursor.setPosition(qMin(P().promptEnd, end));
         cursor.setPosition(end, QTextCursor::KeepAnchor);
         state->input = cursor.selectedText();
-        m_inputCached = true;
+        P().inputCached = true;
     }
     return state->input;
 }
@@ -126,11 +132,11 @@ void CFxCommandLine::SetInputText(const QString& text, bool blockInputSignals)
 void CFxCommandLine::UpdateInputEnd()
 {
     const int count = document()->characterCount();
-    m_inputEnd += count - m_characterCount;
-    if (m_inputEnd < m_promptEnd)
-        m_inputEnd = m_promptEnd;
-    m_characterCount = count;
-    m_inputCached = false;
+    P().inputEnd += count - P().characterCount;
+    if (P().inputEnd < P().promptEnd)
+        P().inputEnd = P().promptEnd;
+    P().characterCount = count;
+    P().inputCached = false;
 }
 
 int CFxCommandLine::GetContentHeight() const
@@ -196,22 +202,22 @@ void CFxCommandLine::HandleKey(QKeyEvent* e)
         return;
     case Qt::Key_Backspace:
     case Qt::Key_Left:
-        if (position <= m_promptEnd)
+        if (position <= P().promptEnd)
             return;
         break;
     case Qt::Key_Right:
-        if (position >= m_inputEnd)
+        if (position >= P().inputEnd)
             return;
         break;
     case Qt::Key_Home: {
         QTextCursor c = textCursor();
-        c.setPosition(m_promptEnd);
+        c.setPosition(P().promptEnd);
         setTextCursor(c);
         return;
     }
     case Qt::Key_End: {
         QTextCursor c = textCursor();
-        c.setPosition(m_inputEnd);
+        c.setPosition(P().inputEnd);
         setTextCursor(c);
         return;
     }
@@ -227,9 +233,9 @@ void CFxCommandLine::HandleKey(QKeyEvent* e)
         break;
     }
     // Typing never lands inside the prompt or the suffix.
-    if (!e->text().isEmpty() && (position < m_promptEnd || position > m_inputEnd)) {
+    if (!e->text().isEmpty() && (position < P().promptEnd || position > P().inputEnd)) {
         QTextCursor c = textCursor();
-        c.setPosition(m_inputEnd);
+        c.setPosition(P().inputEnd);
         setTextCursor(c);
     }
     QTextEdit::keyPressEvent(e);
@@ -312,8 +318,8 @@ void CFxCommandLine::mouseReleaseEvent(QMouseEvent* e)
 {
     if (e->button() == Qt::LeftButton) {
         int position = cursorForPosition(e->position().toPoint()).position();
-        if (position < m_promptEnd)
-            position = m_inputEnd;
+        if (position < P().promptEnd)
+            position = P().inputEnd;
         QTextCursor c = textCursor();
         c.setPosition(qMin(position, document()->characterCount() - 1));
         setTextCursor(c);
@@ -333,9 +339,9 @@ void CFxCommandLine::insertFromMimeData(const QMimeData* source)
     if (!canInsertFromMimeData(source))
         return;
     QTextCursor c = textCursor();
-    if (c.position() < m_promptEnd || c.position() > m_inputEnd) {
+    if (c.position() < P().promptEnd || c.position() > P().inputEnd) {
         c.clearSelection();
-        c.setPosition(m_inputEnd);
+        c.setPosition(P().inputEnd);
     }
     c.insertText(source->text());
     setTextCursor(c);

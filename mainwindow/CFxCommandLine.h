@@ -24,8 +24,11 @@ public:
     void UpdateInputEnd();
     void SetSharedDocument(bool shared) { m_sharedDocument = shared; }
     int GetContentHeight() const;
-    int PromptEnd() const { return m_promptEnd; }
-    int InputEnd() const { return m_inputEnd; }
+    int PromptEnd() const { return P().promptEnd; }
+    int InputEnd() const { return P().inputEnd; }
+    // Shows the text document of another line (the docked line's, in the text window): where
+    // the prompt and the typed text lie in it is that line's, whichever line rebuilt it last.
+    void ShowDocumentOf(CFxCommandLine* owner);
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
@@ -50,9 +53,18 @@ private:
 
     CFxCommandWindowImpl* m_window = nullptr;
     bool m_sharedDocument = false;
-    int m_promptEnd = 0;
-    int m_inputEnd = 0;
-    bool m_inputCached = false;
-    int m_characterCount = 0;
+    // Where the prompt and the typed text lie in the text document; kept by the line that owns
+    // the document and shared with a line that shows it.
+    struct Positions
+    {
+        int promptEnd = 0;
+        int inputEnd = 0;
+        bool inputCached = false;
+        int characterCount = 0;
+    };
+    Positions& P() { return m_documentOwner ? m_documentOwner->m_positions : m_positions; }
+    const Positions& P() const { return m_documentOwner ? m_documentOwner->m_positions : m_positions; }
+    Positions m_positions;
+    CFxCommandLine* m_documentOwner = nullptr;
     QString m_empty;
 };

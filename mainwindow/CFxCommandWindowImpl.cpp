@@ -922,7 +922,7 @@ void CFxCommandWindowImpl::ShowTextWindow(bool show)
         m_textWindow = new CFxCommandWindowImpl(true, nullptr);
         m_textWindow->m_mainWindow = this;
         m_textWindow->m_input->SetCommandWindow(this);
-        m_textWindow->m_input->setDocument(m_input->document());
+        m_textWindow->m_input->ShowDocumentOf(m_input);
         m_textWindow->SetCurrentDocument(m_currentDocument);
         QTextCursor cursor = m_textWindow->m_input->textCursor();
         cursor.movePosition(QTextCursor::End);

@@ -40,8 +40,9 @@
 //             objects without operator(): the holder writes those setters by hand (the folder test;
 //             setters with side effects or with a change path of their own).
 //   Default   the built-in default, a C++ expression convertible to Type: a number (60, 0.55, -1),
-//             true/false for bool, a narrow ASCII string literal for OdString ("" for empty), an
-//             enumerator (OdDb::kLnWt025) or, for points and vectors, VX_ZERO (the value whose
+//             true/false for bool, a narrow ASCII string literal for OdString ("" for empty) or
+//             VX_TRANSLATED("text") for a text the user reads, an enumerator (OdDb::kLnWt025)
+//             or, for points and vectors, VX_ZERO (the value whose
 //             coordinates are all 0.0). An expression holding a top-level comma is parenthesised.
 //             Drawing rows give the starting value the database assigns when it is created.
 //   Persist   one enumerator of VxSysVarPersist: Saved (read from the profile, default when absent,
@@ -55,6 +56,8 @@
 // Counts the table must meet (checked by sysvars_tests): 435 rows; 370 App rows (50 standard,
 // 320 own), 65 Db rows (32 CFxQuasiVariable, 33 CFxVariable); 57 App rows read-only; 27 App rows
 // computed; 319 App rows Saved, 50 DefaultAtLoad, 1 ReadNotSaved.
+
+#include <QCoreApplication>
 
 namespace VxSysVarHolder { enum Value { App, Db }; }
 namespace VxSysVarPersist { enum Value { Saved, DefaultAtLoad, ReadNotSaved, None }; }
@@ -118,6 +121,10 @@ struct Special {};  // a setter with side effects or a change path of its own
 #define VX_CHECK_NONNEG ::VxSysVarCheck::NonNegative{}
 #define VX_CHECK_FOLDER ::VxSysVarCheck::Folder{}
 #define VX_CHECK_SPECIAL ::VxSysVarCheck::Special{}
+
+// A text default that the user reads (the command line's prompt word): the translation, in the
+// context "CFxHostAppServices", of the text, taken whenever the default is given to the variable.
+#define VX_TRANSLATED(text) ::QCoreApplication::translate("CFxHostAppServices", text)
 
 // A point or vector with all coordinates 0.0; usable as the default of any of the geometric types.
 struct VxSysVarZero

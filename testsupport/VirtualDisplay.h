@@ -47,6 +47,12 @@ public:
   }
   bool ok() const { return m_ok; }
   const QString& name() const { return m_name; }
+  // Ends the display server at once, as a display lost under running programs.
+  void kill()
+  {
+    m_server.kill();
+    m_server.waitForFinished(5000);
+  }
 
   // Runs a tool on the display; its standard output.
   QString run(const QString& program, const QStringList& args, int ms = 20000) const

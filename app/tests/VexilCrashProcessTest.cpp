@@ -255,3 +255,22 @@ TEST_F(CrashProcess, SignalFromOutsideLeavesAReportAndBothChangedDrawingsUnderRe
 }
 
 } // namespace
+
+// The display server ending under the running program with a changed drawing: the windowing
+// library ends the process with exit code 1, and the program ends there without a crash (no
+// pure virtual call in the static destruction) and without a crash report.
+TEST_F(CrashProcess, ALostDisplayEndsTheProgramWithoutACrash)
+{
+  startWithFirst();
+  ASSERT_FALSE(HasFatalFailure());
+  ASSERT_TRUE(drawLine("1,2", "3,4")) << err.toStdString();
+  display.kill();
+  ASSERT_TRUE(vexil.waitForFinished(30000)) << err.toStdString();
+  err += vexil.readAllStandardError();
+  EXPECT_EQ(vexil.exitStatus(), QProcess::NormalExit) << err.toStdString();
+  EXPECT_EQ(vexil.exitCode(), 1) << err.toStdString();
+  EXPECT_FALSE(err.contains("pure virtual")) << err.toStdString();
+  EXPECT_FALSE(err.contains("crash report")) << err.toStdString();
+  QDirIterator it(dir.filePath("tmp"), { "*-crash-*.xml" }, QDir::Files, QDirIterator::Subdirectories);
+  EXPECT_FALSE(it.hasNext());
+}

@@ -185,6 +185,31 @@ TEST(LISPKernel, EchoedResultsAreCutToABound)
   EXPECT_TRUE(list.endsWith("...")) << list.right(40).toStdString();
 }
 
+// What princ, prin1 and prompt print of a long value is cut as an echoed result is; the value
+// they give back stays whole.
+TEST(LISPKernel, PrintedValuesAreCutToABound)
+{
+  TestLISPModule module;
+  TestDocument document(true, &module);
+  OdResBufPtr result = OdResBuf::newRb(OdResBuf::kRtNone);
+  document.kernel.Evaluate(CFxString("(progn (setq s \"x\") (repeat 23 (setq s (strcat s s))) (princ))"), result, true);
+  const qsizetype bound = CFxLISPEngineImpl::kEchoLimit;
+  struct Case { const char* typed; QString shown; };
+  const Case cases[] = { { "(strlen (princ s))", QString(bound, 'x') + "..." },
+                         { "(strlen (prin1 s))", "\"" + QString(bound - 1, 'x') + "..." },
+                         { "(progn (prompt s) (strlen s))", QString(bound, 'x') + "..." },
+                         { "(strlen (princ \"short\"))", "short" } };
+  for (const Case& c : cases) {
+    commandsServices().printed.clear();
+    document.kernel.Evaluate(CFxString(c.typed), result, true);
+    EXPECT_EQ(commandsServices().printed.join(""), c.shown) << c.typed;
+    ASSERT_EQ(result->restype(), OdResBuf::kRtInt32) << c.typed;
+  }
+  EXPECT_EQ(result->getInt32(), 5);
+  document.kernel.Evaluate(CFxString("(strlen (princ s))"), result, true);
+  EXPECT_EQ(result->getInt32(), 1 << 23);
+}
+
 namespace {
 // A context whose commands work on one drawing.
 class DrawingContext : public OdEdCommandContext

@@ -2,6 +2,7 @@
 #include "CFxSettingsImpl.h"
 #include "HostServicesFixture.h"
 #include "OdError.h"
+#include "OneTextTranslator.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -168,6 +169,28 @@ TEST_F(ProfileTest, FirstRunChoosesTheTemplateOnce)
   m_store->SetString(kGroup, QStringLiteral("FCTEMPLATE"), QStringLiteral("mine.dwt"));
   hs().LoadRegistryVariables(m_store.get());
   EXPECT_EQ(hs().getFCTEMPLATE().qstr(), QStringLiteral("mine.dwt"));
+}
+
+// The command line's prompt reads "Command: " in a fresh profile, in the user's language; a
+// text the user stored, an empty one too, is kept.
+TEST_F(ProfileTest, ThePromptWordIsCommandUntilTheUserSetsOne)
+{
+  EXPECT_EQ(hs().getCMDLNTEXT().qstr(), QStringLiteral("Command"));
+  hs().setCMDLNTEXT(OdString(QStringLiteral("Other")));
+  hs().LoadRegistryVariables(m_store.get());
+  EXPECT_EQ(hs().getCMDLNTEXT().qstr(), QStringLiteral("Command"));
+  {
+    OneTextTranslator german("CFxHostAppServices", "Command", QStringLiteral("Befehl"));
+    QCoreApplication::installTranslator(&german);
+    hs().LoadRegistryVariables(m_store.get());
+    QCoreApplication::removeTranslator(&german);
+    EXPECT_EQ(hs().getCMDLNTEXT().qstr(), QStringLiteral("Befehl"));
+  }
+  for (const QString& stored : {QString(), QStringLiteral("Draw")}) {
+    m_store->SetString(kGroup, QStringLiteral("CMDLNTEXT"), stored);
+    hs().LoadRegistryVariables(m_store.get());
+    EXPECT_EQ(hs().getCMDLNTEXT().qstr(), stored);
+  }
 }
 
 TEST_F(ProfileTest, OwnValueThatDoesNotConvertReadsAsZero)

@@ -5,6 +5,7 @@
 #include "OdResult.h"
 
 #include <QCoreApplication>
+#include "OneTextTranslator.h"
 #include <QTranslator>
 #include <gtest/gtest.h>
 
@@ -23,24 +24,6 @@ QString formatted(unsigned code, ...)
   return text;
 }
 
-// A translator that answers a fixed text for one source text of the table's context.
-class OneTextTranslator : public QTranslator
-{
-public:
-  OneTextTranslator(const char* source, QString translation)
-    : m_source(source), m_translation(std::move(translation)) {}
-  bool isEmpty() const override { return false; }
-  QString translate(const char* context, const char* sourceText, const char*, int) const override
-  {
-    if (qstrcmp(context, "CODASystemServices") == 0 && qstrcmp(sourceText, m_source) == 0)
-      return m_translation;
-    return QString();
-  }
-
-private:
-  const char* m_source;
-  QString m_translation;
-};
 } // namespace
 
 TEST(CODAMessageTable, EveryCodeHasATextOrIsAKnownGap)
@@ -114,19 +97,19 @@ TEST(CODAMessageTable, FormatsWithTheEnginesArguments)
 
 TEST(CODAMessageTable, TranslationIsUsedOnlyWithTheSameSpecifiers)
 {
-  OneTextTranslator good("%d objects checked", QStringLiteral("%d Objekte geprüft"));
+  OneTextTranslator good("CODASystemServices", "%d objects checked", QStringLiteral("%d Objekte geprüft"));
   QCoreApplication::installTranslator(&good);
   EXPECT_EQ(formatted(455, 3), QString::fromUtf8("3 Objekte geprüft"));
   QCoreApplication::removeTranslator(&good);
 
   // A translation that would read a string where the engine passes an integer.
-  OneTextTranslator bad("%d objects checked", QStringLiteral("%ls Objekte geprüft"));
+  OneTextTranslator bad("CODASystemServices", "%d objects checked", QStringLiteral("%ls Objekte geprüft"));
   QCoreApplication::installTranslator(&bad);
   EXPECT_EQ(formatted(455, 3), "3 objects checked");
   QCoreApplication::removeTranslator(&bad);
 
   // Rows kept untranslated ignore the translator.
-  OneTextTranslator untranslated("eGuidNoAddress", QStringLiteral("anders"));
+  OneTextTranslator untranslated("CODASystemServices", "eGuidNoAddress", QStringLiteral("anders"));
   QCoreApplication::installTranslator(&untranslated);
   EXPECT_EQ(CODAMessageTable::formatMessage(273, nullptr), "eGuidNoAddress");
   QCoreApplication::removeTranslator(&untranslated);

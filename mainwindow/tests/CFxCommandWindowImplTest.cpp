@@ -779,6 +779,28 @@ TEST_F(CommandWindow, AfterTheTextWindowTheDockedLinesFillTheirOwnWidthAgain)
     window.SetCurrentDocument(nullptr);
 }
 
+// Typing in the text window, after prompts written since it was made, lands after the prompt
+// as in the docked line: the two lines show one text, and where its prompt ends is the docked
+// line's. (Each key used to land at the text's start and send the prompt's last blank: an
+// empty Enter, which repeated the last command.)
+TEST_F(CommandWindow, TypingInTheTextWindowGoesAfterTheCurrentPrompt)
+{
+    CFxCommandWindowImpl window(false);
+    ShowPrompt(window, QStringLiteral("Command: "));
+    window.ShowTextWindow(true);
+    CFxCommandWindowImpl* text = window.GetTextWindow();
+    ASSERT_NE(text, nullptr);
+    window.OutputText(CFxString(QStringLiteral("\nSpecify first point: ")), &first);
+    CFxCommandLine* line = text->GetCommandLine();
+    line->setFocus();
+    services.sent.clear();
+    QTest::keyClicks(line, QStringLiteral("0,0"));
+    EXPECT_EQ(line->toPlainText(), QStringLiteral("Specify first point: 0,0"));
+    EXPECT_EQ(window.GetCommandLine()->GetInputText(), QStringLiteral("0,0"));
+    QTest::keyClick(line, Qt::Key_Return);
+    EXPECT_EQ(services.sent, QStringList{ QStringLiteral("0,0\n") });
+}
+
 TEST_F(CommandWindow, TheTextWindowIsATopLevelWindowWithTheSameTextAndTheAccelerators)
 {
     ShortcutHosts ui;

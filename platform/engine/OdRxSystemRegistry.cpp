@@ -3,10 +3,15 @@
 
 namespace {
 QMutex g_registryMutex;
+// The registry outlives the static objects of the process: odUninitialize empties it at a
+// normal end, and a process ended by exit() from elsewhere (the windowing system's library when
+// the display is lost) leaves it to the system. Destroyed with the statics, it would release
+// classes, protocol extensions and services that are themselves statics of libraries already
+// torn down.
 OdRxDictionaryPtr& registry()
 {
-  static OdRxDictionaryPtr reg;
-  return reg;
+  static OdRxDictionaryPtr* reg = new OdRxDictionaryPtr;
+  return *reg;
 }
 
 OdRxDictionaryPtr subDictionary(const OdChar* name, bool caseSensitive)

@@ -50,14 +50,40 @@ bool CFxPromptInput::Next(OdResBufPtr& answer)
   return true;
 }
 
-bool CFxPromptInput::NextAnswer(CFxCommandContext* context, OdResBufPtr& answer)
+namespace {
+// The parser whose token comes next: the first of the chain that still holds input.
+void noteOrigin(CFxCommandContext* context, CFxPromptInput::Origin* origin)
+{
+  if (!origin)
+    return;
+  CFxExpressionParser* source = context ? context->GetParameterParser() : nullptr;
+  while (source && source->IsEmpty() && source->GetNextParser())
+    source = source->GetNextParser();
+  *origin = CFxPromptInput::Origin();
+  if (source) {
+    origin->known = true;
+    origin->userInput = source->IsUserInput();
+    origin->systemOutputSuppressed = source->IsSystemOutputSuppressed();
+  }
+}
+} // namespace
+
+bool CFxPromptInput::NextAnswer(CFxCommandContext* context, OdResBufPtr& answer, Origin* origin)
 {
   CFxPromptInput input(context);
+  bool afterUser = false;
   for (;;) {
-    while (input.Next(answer)) {
+    for (;;) {
+      noteOrigin(context, origin);
+      if (!input.Next(answer))
+        break;
       const int type = answer->restype();
-      if (type != OdResBuf::kRtNone && type != -5001)
+      if (type != OdResBuf::kRtNone && type != -5001) {
+        if (origin)
+          origin->afterUserInput = afterUser && !origin->userInput;
         return true;
+      }
+      afterUser = afterUser || (origin && origin->userInput);
     }
     // A command that a program feeds across calls waits for the program's next call.
     if (!CFxCommandFiber::AwaitFeed())
@@ -65,12 +91,12 @@ bool CFxPromptInput::NextAnswer(CFxCommandContext* context, OdResBufPtr& answer)
   }
 }
 
-bool CFxPromptInput::NextText(CFxCommandContext* context, QString& text, bool& cancel)
+bool CFxPromptInput::NextText(CFxCommandContext* context, QString& text, bool& cancel, Origin* origin)
 {
   OdResBufPtr answer;
   cancel = false;
   text.clear();
-  if (!NextAnswer(context, answer))
+  if (!NextAnswer(context, answer, origin))
     return false;
   const int type = answer->restype();
   // As QString::number(v, 'g', 17) gives it; a whole number (most typed and picked values) is

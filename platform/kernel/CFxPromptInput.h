@@ -46,14 +46,29 @@ public:
   // and line feeds removed.
   bool Next(OdResBufPtr& answer);
 
-  // One answer for a prompt of the context, transparent commands run on the way.
-  static bool NextAnswer(CFxCommandContext* context, OdResBufPtr& answer);
+  // How the input that gave an answer is shown: the parser whose token made the answer was
+  // given the user's typing (shown as typed, not echoed again) or told to keep its output quiet.
+  // Each token is judged by its own parser: a LISP expression typed at a prompt is the user's,
+  // the answers its command calls queue behind it are the program's.
+  struct Origin
+  {
+    bool known = false;
+    bool userInput = false;
+    bool systemOutputSuppressed = false;
+    // The program's answer came after a line the user typed at the waiting prompt (a LISP
+    // expression that queued it): that line and its output have closed the prompt's line.
+    bool afterUserInput = false;
+  };
+
+  // One answer for a prompt of the context, transparent commands run on the way; origin, when
+  // given, tells where the answer came from.
+  static bool NextAnswer(CFxCommandContext* context, OdResBufPtr& answer, Origin* origin = nullptr);
   // The same as typed text, for input engines that read text: numbers and points are written
   // out ("x,y,z"), colours and named objects as NamedValueText says, a cancel item sets cancel.
   // Entities answered as objects (an entity name, 5006, or a selection set, 5007) become the
   // text of EntitiesText, which a selection prompt takes into its set and other prompts refuse;
   // any other value that cannot be typed counts as a cancel.
-  static bool NextText(CFxCommandContext* context, QString& text, bool& cancel);
+  static bool NextText(CFxCommandContext* context, QString& text, bool& cancel, Origin* origin = nullptr);
   // Entities as a prompt's text: a marker character that nobody types, then their handles in
   // hexadecimal separated by commas (no blank, so the text stays one answer).
   static QString EntitiesText(const std::vector<OdDbObjectId>& ids);

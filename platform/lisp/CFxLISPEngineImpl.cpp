@@ -81,7 +81,7 @@ void CFxLISPEngineImpl::Evaluate(const CFxString& expression, OdResBufPtr& resul
   // At the command line the value is shown, unless it is the silent value of (princ); a long
   // value only in its first characters, never copied whole on the way.
   if (!nested && !m_lisp.IsSilent(value) && Services())
-    Services()->PrintLine(CFxString(LispPrinter::PrintBounded(value, true, kEchoLimit)));
+    Services()->PrintLine(CFxString(LispPrinter::Shown(value, true)));
   result = LispResBufConverter::ToResBuf(m_lisp, value);
 }
 
@@ -211,7 +211,7 @@ LispHost::CommandResult CFxLISPEngineImpl::Command(const std::vector<LispValue>&
   if (!result.isNull() && result->restype() == -5002)
     return kCommandCancelled;
   if (!result.isNull() && result->restype() == -5001) {
-    error = QStringLiteral("command failed: %1").arg(m_lisp.Print(args.front(), false));
+    error = QStringLiteral("command failed: %1").arg(LispPrinter::Shown(args.front(), false));
     return kCommandFailed;
   }
   return kCommandDone;

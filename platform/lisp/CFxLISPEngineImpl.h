@@ -10,6 +10,7 @@
 #include "CFxLISPEngine.h"
 #include "LispHost.h"
 #include "LispInterpreter.h"
+#include "LispPrinter.h"
 
 #include <QElapsedTimer>
 #include <QStringList>
@@ -24,7 +25,7 @@ class CFxLISPEngineImpl : public CFxLISPEngine, public LispHost
 public:
   // The most characters of a result echoed at the command line; a longer one is cut there and
   // followed by "...".
-  static constexpr qsizetype kEchoLimit = 4096;
+  static constexpr qsizetype kEchoLimit = LispPrinter::kShownLimit;
 
   CFxLISPEngineImpl();
   ~CFxLISPEngineImpl() override;

@@ -613,13 +613,14 @@ LispValue Command(LispInterpreter& l, Args a, int n)
   return LispValue();
 }
 
-// princ writes texts as they are, prin1 as the reader would read them back.
+// princ writes texts as they are, prin1 as the reader would read them back; a long value only
+// in its first characters (the value returned stays whole).
 LispValue PrintValue(LispInterpreter& l, Args a, int n, bool quoted)
 {
   if (n == 0)
     return l.Silent();
   if (l.Host())
-    l.Host()->Print(l.Print(a[0], quoted));
+    l.Host()->Print(LispPrinter::Shown(a[0], quoted));
   return a[0];
 }
 LispValue Princ(LispInterpreter& l, Args a, int n) { return PrintValue(l, a, n, false); }
@@ -627,9 +628,9 @@ LispValue Prin1(LispInterpreter& l, Args a, int n) { return PrintValue(l, a, n, 
 
 LispValue Prompt(LispInterpreter& l, Args a, int)
 {
-  const QString& text = Str(l, a[0]);
+  Str(l, a[0]);
   if (l.Host())
-    l.Host()->Print(text);
+    l.Host()->Print(LispPrinter::Shown(a[0], false));
   return LispValue();
 }
 
@@ -642,9 +643,9 @@ LispValue Terpri(LispInterpreter& l, Args, int)
 
 LispValue Alert(LispInterpreter& l, Args a, int)
 {
-  const QString& text = Str(l, a[0]);
+  Str(l, a[0]);
   if (l.Host())
-    l.Host()->Alert(text);
+    l.Host()->Alert(LispPrinter::Shown(a[0], false));
   return LispValue();
 }
 

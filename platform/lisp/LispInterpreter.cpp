@@ -217,7 +217,7 @@ void LispInterpreter::Error(const QString& message) const
 
 void LispInterpreter::BadArgument(const char* predicate, const LispValue& value) const
 {
-  Error(QStringLiteral("bad argument type: %1: %2").arg(QString::fromLatin1(predicate), Print(value, true)));
+  Error(QStringLiteral("bad argument type: %1: %2").arg(QString::fromLatin1(predicate), LispPrinter::Shown(value, true)));
 }
 
 QString LispInterpreter::Print(const LispValue& value, bool quoted) const
@@ -321,7 +321,7 @@ LispValue LispInterpreter::EvalList(const LispValue& form)
   LispArguments arguments;
   for (const LispValue* rest = &cell->cdr; !rest->isNil();) {
     if (rest->type() != LispType::Cons)
-      Error(QStringLiteral("bad argument list: %1").arg(Print(form, true)));
+      Error(QStringLiteral("bad argument list: %1").arg(LispPrinter::Shown(form, true)));
     LispCons* arg = AsCons(*rest);
     arguments.Add(Eval(arg->car));
     rest = &arg->cdr;
@@ -354,7 +354,7 @@ LispValue LispInterpreter::Apply(const LispValue& function, const LispValue* arg
   default:
     break;
   }
-  Error(QStringLiteral("bad function: %1").arg(Print(function, true)));
+  Error(QStringLiteral("bad function: %1").arg(LispPrinter::Shown(function, true)));
 }
 
 LispValue LispInterpreter::CallBuiltin(LispBuiltin* builtin, const LispValue* args, int count)
@@ -405,17 +405,17 @@ LispValue LispInterpreter::Progn(const LispValue& body)
 LispValue LispInterpreter::MakeFunction(const QString& name, const LispValue& params, const LispValue& body)
 {
   if (!params.isList())
-    Error(QStringLiteral("bad argument list: %1").arg(Print(params, true)));
+    Error(QStringLiteral("bad argument list: %1").arg(LispPrinter::Shown(params, true)));
   auto* function = new LispFunction;
   LispValue result(function);
   function->name = name;
   bool locals = false;
   for (LispValue rest = params; !rest.isNil();) {
     if (rest.type() != LispType::Cons)
-      Error(QStringLiteral("bad argument list: %1").arg(Print(params, true)));
+      Error(QStringLiteral("bad argument list: %1").arg(LispPrinter::Shown(params, true)));
     const LispValue& item = AsCons(rest)->car;
     if (item.type() != LispType::Symbol || AsSymbol(item)->constant)
-      Error(QStringLiteral("bad argument list: %1").arg(Print(params, true)));
+      Error(QStringLiteral("bad argument list: %1").arg(LispPrinter::Shown(params, true)));
     LispSymbol* symbol = AsSymbol(item);
     if (symbol == m_slash && !locals)
       locals = true;
@@ -431,7 +431,7 @@ LispValue LispInterpreter::FunctionFromList(const LispValue& list)
 {
   LispCons* cell = AsCons(list);
   if (cell->car.type() != LispType::Symbol || AsSymbol(cell->car) != m_lambda || cell->cdr.type() != LispType::Cons)
-    Error(QStringLiteral("bad function: %1").arg(Print(list, true)));
+    Error(QStringLiteral("bad function: %1").arg(LispPrinter::Shown(list, true)));
   LispCons* rest = AsCons(cell->cdr);
   return MakeFunction(QStringLiteral("LAMBDA"), rest->car, rest->cdr);
 }
@@ -523,7 +523,7 @@ LispValue LispInterpreter::EvalSpecial(LispSpecial special, const LispValue& arg
     for (LispValue rest = args; rest.type() == LispType::Cons; rest = AsCons(rest)->cdr) {
       const LispValue& clause = AsCons(rest)->car;
       if (clause.type() != LispType::Cons)
-        Error(QStringLiteral("bad COND clause: %1").arg(Print(clause, true)));
+        Error(QStringLiteral("bad COND clause: %1").arg(LispPrinter::Shown(clause, true)));
       LispValue test = Eval(AsCons(clause)->car);
       if (!test.isNil())
         return AsCons(clause)->cdr.isNil() ? test : Progn(AsCons(clause)->cdr);

@@ -592,3 +592,52 @@ TEST(VexilWindowProcess, TheTextWindowOpensAndClosesByCommand)
 }
 
 } // namespace
+
+// LISP lines typed at the prompts of a command that an earlier typed line left waiting: the
+// answer that each line's command call queues shows with the prompt it answers, after the line
+// and its value, as a script's answer does.
+TEST(VexilWindowProcess, AnswersQueuedByLispTypedAtAPromptShowWithTheirPrompt)
+{
+    vxtest::VirtualDisplay display;
+    ASSERT_TRUE(display.ok());
+    QTemporaryDir dir;
+    Vexil vexil(display.name(), dir.filePath("home"), QString());
+    ASSERT_TRUE(vexil.started("NONAME_1"));
+    vexil.type("(command \"_CIRCLE\")");
+    ASSERT_TRUE(vexil.waitForOutput("Specify center point:")) << vexil.output().toStdString();
+    vexil.type("(command \"5,5\")");
+    ASSERT_TRUE(vexil.waitForOutput("Specify radius or [Diameter]:")) << vexil.output().toStdString();
+    vexil.type("(command \"3\")");
+    EXPECT_TRUE(vexil.waitForOutput("Specify center point: 5,5\n")) << vexil.output().toStdString();
+    EXPECT_TRUE(vexil.waitForOutput("Specify radius or [Diameter]: 3\n")) << vexil.output().toStdString();
+}
+
+// NEW in a fresh home with FILEDIA on (its default): no template is installed, so the profile names none and
+// the file dialog would offer nothing to take and no way to take none; the new drawing is made
+// without a template at once. An answer typed with the command still answers the question.
+TEST(VexilWindowProcess, NewInAFreshHomeMakesADrawingWithoutATemplate)
+{
+    vxtest::VirtualDisplay display;
+    ASSERT_TRUE(display.ok());
+    QTemporaryDir dir;
+    Vexil vexil(display.name(), dir.filePath("home"), QString());
+    ASSERT_TRUE(vexil.started("NONAME_1"));
+    ASSERT_TRUE(vexil.waitForOutput("Current drawing:")) << vexil.output().toStdString();
+    // The programs one test program starts share their configuration folder: an earlier test
+    // may have left FILEDIA off, the fresh home's value is on.
+    vexil.type("FILEDIA");
+    vexil.type("1");
+    // A loaded machine may take a while to make a drawing.
+    const auto titled = [&](const char* name) {
+        for (int i = 0; i < 3; ++i)
+            if (!vexil.waitForTitle(QString::fromLatin1(name)).isEmpty())
+                return true;
+        return false;
+    };
+    vexil.type("NEW");
+    EXPECT_TRUE(titled("NONAME_2")) << vexil.output().toStdString();
+    EXPECT_TRUE(display.run("xdotool", { "search", "--onlyvisible", "--name", "Select Template" }).isEmpty());
+    vexil.type("NEW .");
+    EXPECT_TRUE(titled("NONAME_3")) << vexil.output().toStdString();
+    EXPECT_FALSE(vexil.output().contains("Unrecognized command")) << vexil.output().toStdString();
+}

@@ -2,12 +2,16 @@
 
 #include <QCoreApplication>
 
+#include "CFxCommandContext.h"
+#include "CFxDocument.h"
 #include "CFxDocumentManager.h"
+#include "CFxExpressionParser.h"
 #include "CFxProfileManager.h"
 #include "CFxSystemServices.h"
 #include "GetLastNewFileTemplatePath.h"
 #include "OdEdCommandContext.h"
 #include "OdEdUserIO.h"
+#include "OdDbHostAppServices.h"
 #include "OdError.h"
 
 namespace {
@@ -26,10 +30,28 @@ CFxString NewCommand::defaultTemplate()
   return file.isEmpty() ? CFxString() : folder + file;
 }
 
+bool NewCommand::wouldAskTheDialogForNothing(const CFxString& def)
+{
+  if (!def.isEmpty())
+    return false;
+  CFxSystemServices* services = GetFxSystemServices();
+  OdDbHostAppServices* host = services ? services->GetHostAppServices() : nullptr;
+  if (!host || !host->getFILEDIA())
+    return false;
+  // An answer that waits for the question (the next item of a script, a macro or a typed line)
+  // still answers it.
+  CFxDocumentManager* documents = services->GetDocumentManager();
+  CFxCommandContext* context = CFxCommandContext::Of(documents ? documents->GetActiveDocument() : nullptr);
+  for (CFxExpressionParser* p = context ? context->GetParameterParser() : nullptr; p; p = p->GetNextParser())
+    if (!p->IsEmpty())
+      return false;
+  return true;
+}
+
 CFxString NewCommand::askTemplate(OdEdUserIO* io)
 {
   const CFxString def = defaultTemplate();
-  if (!io)
+  if (!io || wouldAskTheDialogForNothing(def))
     return def;
   const QString shown = def.isEmpty() ? QStringLiteral(".") : def.toQString();
   const QString answer = io->getFilePath(OdString(tr("Template file name <%1>:").arg(shown)), 0,

@@ -11,8 +11,12 @@ public:
 
   // The profile's template for new drawings; empty when it names none.
   static CFxString defaultTemplate();
-  // Asks "Template file name <default>:"; an empty answer takes the default, "." none.
+  // Asks "Template file name <default>:"; an empty answer takes the default, "." none. With
+  // FILEDIA on, no template named by the profile (none installed) and no answer waiting, the
+  // file dialog would offer nothing to take and no way to take none: the new drawing is made
+  // without a template, unasked.
   static CFxString askTemplate(OdEdUserIO* io);
+  static bool wouldAskTheDialogForNothing(const CFxString& def);
 
 protected:
   bool marksChanges() const override { return false; }
