@@ -26,16 +26,33 @@ void appendEscaped(QString& to, const QString& plain)
         CFxHtmlText::AppendEscaped(to, plain);
 }
 
+// Whether the text holds a line feed or a carriage return: one look at each character.
+bool endsOrRestartsLine(const QString& text)
+{
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u <= u'\r' && (u == u'\n' || u == u'\r'))
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 QStringList CFxCommandLineOutput::Pass(CFxCommandLineState& state, const QString& text)
 {
     QStringList lines;
+    Pass(state, text, lines);
+    return lines;
+}
+
+void CFxCommandLineOutput::Pass(CFxCommandLineState& state, const QString& text, QStringList& lines)
+{
     // Text that ends no line and starts none afresh (an answer, a command's name) only grows
     // the command line: nothing to cut.
-    if (!state.carriageReturnPending && !text.contains(QLatin1Char('\n')) && !text.contains(QLatin1Char('\r'))) {
+    if (!state.carriageReturnPending && !endsOrRestartsLine(text)) {
         appendEscaped(state.input.isEmpty() ? state.prompt : state.suffix, text);
-        return lines;
+        return;
     }
     QString pending;   // escaped
     qsizetype runStart = 0;
@@ -114,7 +131,6 @@ QStringList CFxCommandLineOutput::Pass(CFxCommandLineState& state, const QString
         state.prompt += pending;
     else
         state.suffix += pending;
-    return lines;
 }
 
 QStringList CFxCommandLineOutput::Write(CFxCommandLineState& state, const QString& text,

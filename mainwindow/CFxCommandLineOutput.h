@@ -13,6 +13,8 @@ class CFxCommandLineOutput
 public:
     // One pass over the text; returns the finished lines (rich text) in order.
     static QStringList Pass(CFxCommandLineState& state, const QString& text);
+    // The same, appending the finished lines to lines.
+    static void Pass(CFxCommandLineState& state, const QString& text, QStringList& lines);
     // The whole output step: the pass, then, while no command runs, the default prompt
     // ("\n" + cmdlnText + ": ") when the prompt is empty or the text was not empty and nothing
     // is typed. Returns every finished line.
@@ -22,10 +24,18 @@ public:
     template <typename TextOf>
     static QStringList WriteAsking(CFxCommandLineState& state, const QString& text, bool idle, TextOf&& textOf)
     {
-        QStringList lines = Pass(state, text);
-        if (idle && (state.prompt.isEmpty() || (!text.isEmpty() && state.input.isEmpty())))
-            lines += Pass(state, QStringLiteral("\n") + textOf() + QStringLiteral(": "));
+        QStringList lines;
+        WriteAsking(state, text, idle, textOf, lines);
         return lines;
+    }
+    // The same, appending the finished lines to lines.
+    template <typename TextOf>
+    static void WriteAsking(CFxCommandLineState& state, const QString& text, bool idle, TextOf&& textOf,
+                            QStringList& lines)
+    {
+        Pass(state, text, lines);
+        if (idle && (state.prompt.isEmpty() || (!text.isEmpty() && state.input.isEmpty())))
+            Pass(state, QStringLiteral("\n") + textOf() + QStringLiteral(": "), lines);
     }
     // The rich-text line for plain text.
     static QString Escape(const QString& plain);

@@ -132,6 +132,23 @@ bool isSimplified(const QString& text)
 
 QString plainTextOf(const QString& line)
 {
+    // Nearly every line is printable ASCII without markup, entities or doubled blanks: it is its
+    // own text, found in one look at each character.
+    bool afterSpace = true;
+    qsizetype i = 0;
+    const qsizetype size = line.size();
+    for (const QChar* data = line.constData(); i < size; ++i) {
+        const char16_t u = data[i].unicode();
+        if (u > u' ' && u < 0x7f && u != u'<' && u != u'&') {
+            afterSpace = false;
+        } else if (u == u' ' && !afterSpace) {
+            afterSpace = true;
+        } else {
+            break;
+        }
+    }
+    if (i == size && (!afterSpace || size == 0))
+        return line;
     QString text;
     if (!plainLine(line, text))
         return QTextDocumentFragment::fromHtml(line).toPlainText();
@@ -326,8 +343,17 @@ void CFxCommandWindowImpl::OutputText(const CFxString& text, CFxDocument* docume
     // Nothing written while a command runs (the echo of an empty answer) changes no line.
     if (text.isEmpty() && !idle && document == m_currentDocument && IsScriptRunning(document))
         return;
-    const QStringList lines = CFxCommandLineOutput::WriteAsking(state, text.toQString(), idle,
-                                                                [] { return CFxVariables::GetText(u"CMDLNTEXT"); });
+    // The list of one output is kept for the next: most outputs finish a line. An output
+    // that comes while this one is written makes a list of its own.
+    QStringList lines = std::exchange(m_outputLines, QStringList());
+    lines.clear();
+    CFxCommandLineOutput::WriteAsking(state, text.toQString(), idle,
+                                      [] { return CFxVariables::GetText(u"CMDLNTEXT"); }, lines);
+    struct KeepList {
+        QStringList& lines;
+        QStringList& kept;
+        ~KeepList() { kept = std::move(lines); }
+    } keep{ lines, m_outputLines };
     if (document == m_currentDocument && !state.outputHeld && !m_isTextWindow && IsScriptRunning(document)) {
         BatchLines(lines);
         return;
@@ -406,9 +432,8 @@ void CFxCommandWindowImpl::PreviewBatch()
     }
     if (!m_isTextWindow)
         CFxConsoleCommandWindow::Flush();
-    DropPreview();
     const QStringList lines = m_batch.mid(m_batch.size() - shown);
-    AppendLines(lines);
+    ReplacePreview(lines);
     m_previewLines = int(lines.size());
     if (m_textWindow)
         m_textWindow->AppendLines(lines);
@@ -444,17 +469,35 @@ void CFxCommandWindowImpl::FlushBatch()
         CFxConsoleCommandWindow::Flush();
     if (m_batch.isEmpty() || !m_currentDocument)
         return;
-    DropPreview();
     const int keep = HistoryLimit();
     if (keep > 0 && m_batch.size() > keep)
         m_batch.erase(m_batch.begin(), m_batch.end() - keep);
     const QStringList lines = std::exchange(m_batch, QStringList());
-    AppendLines(lines);
+    ReplacePreview(lines);
     if (m_textWindow)
         m_textWindow->AppendLines(lines);
     m_input->UpdateDisplay(true);
     UpdateLayout();
     RepaintNow(this, true);
+}
+
+void CFxCommandWindowImpl::ReplacePreview(const QStringList& lines)
+{
+    // One edit: the history is laid out once, for the lines that changed. Taking the preview
+    // away alone could leave the history shorter than the pane, which would hide the scroll bar
+    // and lay every line out again at the wider width, and again when the lines came back.
+    QTextDocument* history = m_currentDocument ? HistoryOf(m_currentDocument) : nullptr;
+    if (!history) {
+        AppendLines(lines);
+        return;
+    }
+    QTextCursor edit(history);
+    edit.beginEditBlock();
+    DropPreview();
+    AppendLines(lines);
+    edit.endEditBlock();
+    QScrollBar* bar = m_output->verticalScrollBar();
+    bar->setValue(bar->maximum());
 }
 
 int CFxCommandWindowImpl::HistoryLimit()

@@ -110,6 +110,8 @@ private:
     void PreviewBatch();
     // Takes the lines a preview put after the history away again.
     void DropPreview();
+    // Takes the preview away and appends the lines in its place, in one edit of the history.
+    void ReplacePreview(const QStringList& lines);
     // The most lines the shown history keeps (0: no limit).
     int HistoryLimit();
     void AppendLine(const QString& line);
@@ -133,6 +135,7 @@ private:
     int m_inputHeight = 0;
     qint64 m_repaintedAt = -1;   // the last synchronous paint (coarse clock, ms); -1: none yet
     QStringList m_batch;
+    QStringList m_outputLines;   // the list an output's finished lines are cut into, kept
     bool m_batchScheduled = false;
     int m_previewLines = 0;   // lines at the end of the shown history that preview the batch
     bool m_consoleFlushScheduled = false;

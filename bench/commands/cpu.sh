@@ -31,13 +31,7 @@ cpu_of() {
 
 least() { sort -g | head -1; }
 
-awk -v n="$n" 'BEGIN {
-  for (i = 0; i < n; i++) {
-    if (i % 2 == 0) printf "SETVAR LTSCALE %d\n", 1 + i % 7;
-    else printf "LINE %d,%d @1,1\n\n", i % 1000, int(i / 1000);
-  }
-  print "QUIT"; print "N";
-}' > "$work/bench.scr"
+write_command_script "$n" "$work/bench.scr"
 echo "QUIT" > "$work/empty.scr"
 
 base=$(for _ in $(seq "$runs"); do cpu_of "$work/empty.scr"; done | least)

@@ -6,6 +6,8 @@
 # user's home and prints "WALL CPU": the milliseconds from its start to its end (start-up
 # included) and the processor time it took (user and system, milliseconds), which a loaded
 # machine disturbs less; fails, with the end of its output, when the program fails.
+# write_command_script N FILE: writes a script of N commands, SETVAR and LINE taking turns, that
+# ends with QUIT (the commands the script benchmarks time).
 new_home() {
   local home
   home="$(mktemp -d "$1/home.XXXX")"
@@ -25,4 +27,14 @@ run_in_home() {
     return 1
   fi
   awk '{ printf "%d %d\n", $1 * 1000, ($2 + $3) * 1000 }' "$cpu"
+}
+
+write_command_script() {
+  awk -v n="$1" 'BEGIN {
+    for (i = 0; i < n; i++) {
+      if (i % 2 == 0) printf "SETVAR LTSCALE %d\n", 1 + i % 7;
+      else printf "LINE %d,%d @1,1\n\n", i % 1000, int(i / 1000);
+    }
+    print "QUIT"; print "N";
+  }' > "$2"
 }

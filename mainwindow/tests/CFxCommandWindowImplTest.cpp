@@ -3,12 +3,14 @@
 #include "CFxPredefinedShortcut.h"
 #include "CFxTranscriptText.h"
 #include "CFxExpressionParser.h"
+#include "CFxHostAppServices.h"
 #include "CFxScriptEngine.h"
 #include "CFxTracker.h"
 #include "CFxOutputWindow.h"
 #include "CFxUI.h"
 #include "CFxUIItems.h"
 #include "MainWindowTestServices.h"
+#include "OdStaticRxObject.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -75,6 +77,65 @@ protected:
         window.show();
     }
 };
+
+// Host services that only keep what LASTPROMPT was last set to, and how often it changed.
+class LastPromptHost : public CFxHostAppServices
+{
+public:
+    QString lastPrompt;
+    int set = 0;
+    void SetLastPrompt(const CFxString& line) override
+    {
+        if (line.toQString() == lastPrompt)
+            return;
+        lastPrompt = line.toQString();
+        ++set;
+    }
+    bool LookupFontSubstitution(const CFxString&, CFxString&, bool) override { return false; }
+    bool CanMapName(const CFxString&, const CFxString&) override { return false; }
+    CFxString MapName(const CFxString& name) override { return name; }
+    CFxString MapVariableName(const CFxString& name) override { return name; }
+    CFxString UnmapName(const CFxString& key) override { return key; }
+    void PrintAuditLine(OdRxObject*, const OdString&, int) override {}
+};
+
+// LASTPROMPT is the last line as the command line shows it: escapes read, white space taken as
+// the rich text takes it, whether a script writes the line or the user's command does.
+TEST_F(CommandWindow, LastPromptIsTheLastLineAsShown)
+{
+    OdStaticRxObject<LastPromptHost> host;
+    services.hostServices = &host;
+    struct Case {
+        const char16_t* printed;
+        const char16_t* lastPrompt;
+    };
+    const Case cases[] = {
+        { u"Specify next point or [Undo/Close]: 1,2", u"Specify next point or [Undo/Close]: 1,2" },
+        { u"New value for LTSCALE <1>: 3", u"New value for LTSCALE <1>: 3" },
+        { u"Layer \"A & B\" isn't there", u"Layer \"A & B\" isn't there" },
+        { u"  two  blanks\tand a tab", u"two blanks and a tab" },
+        { u"Kl\u00e4rung  gr\u00fc\u00dfen", u"Kl\u00e4rung gr\u00fc\u00dfen" },
+        { u"x", u"x" },
+    };
+    for (const bool running : { false, true }) {
+        CFxCommandWindowImpl window(false);
+        ShowScript(window, running);
+        for (const Case& c : cases) {
+            const int before = host.set;
+            window.OutputText(CFxString(QStringLiteral("\n") + QString::fromUtf16(c.printed) + QStringLiteral("\n")),
+                              &first);
+            EXPECT_EQ(host.lastPrompt, QString::fromUtf16(c.lastPrompt)) << running;
+            EXPECT_EQ(host.set, before + 1) << "one change per line";
+        }
+        // A piece that ends no line changes nothing.
+        window.OutputText(CFxString(QStringLiteral("Specify first point: ")), &first);
+        EXPECT_EQ(host.lastPrompt, "x");
+        window.OutputText(CFxString(QStringLiteral("\n")), &first);
+        EXPECT_EQ(host.lastPrompt, "Specify first point:");
+        QCoreApplication::processEvents();
+    }
+    services.hostServices = nullptr;
+}
 
 TEST_F(CommandWindow, PrintedMarkupShowsAsTypedInTheHistory)
 {
