@@ -1,6 +1,7 @@
 #include "OdDbObject.h"
 
 #include "CFxDbExtension.h"
+#include "CFxDbSharedReads.h"
 #include "OdDbDatabase.h"
 #include "OdDbDatabaseImpl.h"
 #include "OdDbDatabaseReactor.h"
@@ -19,6 +20,9 @@
 #include "OdRxObjectImpl.h"
 
 #include <algorithm>
+#include <atomic>
+#include <cstdint>
+#include <mutex>
 
 ODRX_NO_CONS_DEFINE_MEMBERS(OdDbObject, OdRxObject)
 
@@ -29,6 +33,18 @@ void resetApplicationCaches(OdDbObject* object)
 {
   if (CFxDbExtension* extension = GetFxDbExtension())
     extension->resetObjectCache(nullptr, object);
+}
+
+// Scopes of shared reads living (CFxDbSharedReads), and the locks of the objects' open states
+// while one does: one of a few, picked by the object's address.
+std::atomic<int> g_sharedReads{0};
+const unsigned kOpenLocks = 64;
+std::mutex g_openLocks[kOpenLocks];
+
+std::mutex& openLockOf(const OdDbObject* object)
+{
+  const std::uint64_t h = std::uint64_t(reinterpret_cast<std::uintptr_t>(object)) * 0x9E3779B97F4A7C15ull;
+  return g_openLocks[h >> 58];
 }
 
 // Kinds of the engine's own undo records of an object (payload after the class).
@@ -51,6 +67,33 @@ void OdDbObject::addRef() { m_refs.fetch_add(1, std::memory_order_relaxed); }
 
 void OdDbObject::release()
 {
+  if (m_stub && g_sharedReads.load(std::memory_order_relaxed) > 0)
+  {
+    // Other threads may hold the object open for read: the count and the open state change
+    // together, so that an open made between this close's count and its state keeps the
+    // object open (the open takes the same lock after counting itself).
+    bool lastOfOther = false;
+    long n;
+    {
+      std::lock_guard<std::mutex> hold(openLockOf(this));
+      n = m_refs.fetch_sub(1, std::memory_order_acq_rel) - 1;
+      if (n == 1 && m_openMode == OdDb::kForRead)
+      {
+        m_openMode = OdDb::kNotOpen;
+        if (m_newObject)
+          m_newObject = false;
+        if (m_modified)
+          m_modified = false;
+      }
+      else
+        lastOfOther = n == 1 && m_openMode != OdDb::kNotOpen;
+    }
+    if (n == 0)
+      delete this;
+    else if (lastOfOther)
+      closedByLastReference();
+    return;
+  }
   long n = m_refs.fetch_sub(1, std::memory_order_acq_rel) - 1;
   if (n == 0)
     delete this;
@@ -86,9 +129,22 @@ void OdDbObject::openedBy(OdDb::OpenMode mode)
       odDbFireObjectReactors(this, [&](OdDbObjectReactor* r) { r->openedForModify(this); });
     }
   }
+  else if (m_stub && g_sharedReads.load(std::memory_order_relaxed) > 0)
+  {
+    // See release: the caller counted itself before this.
+    std::lock_guard<std::mutex> hold(openLockOf(this));
+    if (m_openMode == OdDb::kNotOpen)
+      m_openMode = mode;
+  }
   else if (m_openMode == OdDb::kNotOpen)
     m_openMode = mode;
 }
+
+CFxDbSharedReads::CFxDbSharedReads() { g_sharedReads.fetch_add(1, std::memory_order_acq_rel); }
+
+CFxDbSharedReads::~CFxDbSharedReads() { g_sharedReads.fetch_sub(1, std::memory_order_acq_rel); }
+
+bool CFxDbSharedReads::Active() { return g_sharedReads.load(std::memory_order_relaxed) > 0; }
 
 void OdDbObject::upgradeOpen() { openedBy(OdDb::kForWrite); }
 

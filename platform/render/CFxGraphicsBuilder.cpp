@@ -46,6 +46,7 @@
 #include "OdGeArcSpan.h"
 
 #include <QCoreApplication>
+#include <mutex>
 #include <QSet>
 #include <algorithm>
 #include <array>
@@ -158,10 +159,13 @@ OdGePoint3d deBoor(int p, const std::vector<double>& knots, const std::vector<Od
   return OdGePoint3d(d[p][0] / w, d[p][1] / w, d[p][2] / w);
 }
 
-// One shared copy of each font name, so that every text of a style holds the same string.
+// One shared copy of each font name, so that every text of a style holds the same string
+// (builders on several threads share it).
 QString internedFont(const QString& name)
 {
+  static std::mutex lock;
   static QSet<QString> names;
+  std::lock_guard<std::mutex> hold(lock);
   if (names.size() > 4096)
     names.clear();
   return *names.insert(name);
@@ -369,6 +373,21 @@ void CFxGraphicsBuilder::Walk(const OdDbEntity* entity, bool outlineOnly)
   }
   Finish();
   m_outlineOnly = false;
+}
+
+void CFxGraphicsBuilder::Tell(OdDbDatabase* db, const Message& message)
+{
+  // Each message once for the life of the process.
+  static std::mutex lock;
+  static QSet<QString> told;
+  {
+    std::lock_guard<std::mutex> hold(lock);
+    if (told.contains(message.once) || told.size() >= 1024)
+      return;
+    told.insert(message.once);
+  }
+  if (db && db->appServices())
+    db->appServices()->warning(OdString(message.text));
 }
 
 CFxEntityGraphics CFxGraphicsBuilder::Build(const OdDbEntity* entity)
@@ -1635,16 +1654,17 @@ void CFxGraphicsBuilder::AddHatch(const Style& style, const OdDbHatch* hatch, co
   if (families.empty())
   {
     // Nothing tells how the pattern looks: its boundary, and the user is told once.
-    static QSet<QString> told;
-    const QString key = name.toUpper();
-    if (!told.contains(key) && told.size() < 1024)
+    Message message { QStringLiteral("hatch pattern ") + name.toUpper(),
+                      QCoreApplication::translate("CFxGraphicsBuilder",
+                                                  "Hatch pattern \"%1\" is not known; its hatches show their boundary.")
+                        .arg(name) };
+    if (m_keepMessages)
     {
-      told.insert(key);
-      if (m_db && m_db->appServices())
-        m_db->appServices()->warning(OdString(
-            QCoreApplication::translate("CFxGraphicsBuilder", "Hatch pattern \"%1\" is not known; its hatches show their boundary.")
-                .arg(name)));
+      if (m_messages.size() < 1024)
+        m_messages.push_back(std::move(message));
     }
+    else
+      Tell(m_db, message);
     for (std::vector<QPointF>& loop : world)
       AddCurve(style, std::move(loop), true);
     return;

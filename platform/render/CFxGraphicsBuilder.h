@@ -68,6 +68,19 @@ public:
   };
   Outline Measure(const OdDbEntity* entity);
 
+  // What the builder tells the user (a hatch pattern it does not know), once for the life of
+  // the process: "once" names what the message is about.
+  struct Message
+  {
+    QString once;
+    QString text;
+  };
+  static void Tell(OdDbDatabase* db, const Message& message);
+  // A builder on a thread other than the GUI's keeps its messages for the caller to tell, in
+  // order, on the GUI thread.
+  void KeepMessages(bool keep) { m_keepMessages = keep; }
+  std::vector<Message> TakeMessages() { return std::move(m_messages); }
+
   // How a referencing block reference passes its own properties to what it holds.
   struct Inherited
   {
@@ -172,6 +185,8 @@ private:
   double m_minX = 0, m_minY = 0, m_maxX = 0, m_maxY = 0;
   bool m_hasBox = false;
   bool m_outlineOnly = false;
+  bool m_keepMessages = false;
+  std::vector<Message> m_messages;
   Outline m_outline;
   std::size_t m_points = 0;   // points of the graphics so far (kept or not)
   long m_work = 0;

@@ -3,6 +3,7 @@
 
 #include "CFxRegenAbortController.h"
 
+#include "CFxDbSharedReads.h"
 #include "CFxGraphicsBuilder.h"
 #include "CFxTextShapes.h"
 #include "OdDbBlockTableRecord.h"
@@ -17,7 +18,10 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <exception>
+#include <thread>
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
@@ -125,6 +129,13 @@ void CFxScene::RecordIndex::Clear()
 {
   std::vector<std::uint32_t>().swap(m_slots);
   m_count = 0;
+}
+
+std::size_t CFxScene::DefaultLayoutThreads()
+{
+  // A few: the joining of the slices and the first paint are the calling thread's alone.
+  const unsigned cores = std::thread::hardware_concurrency();
+  return std::clamp<std::size_t>(cores, 1, 4);
 }
 
 CFxScene::CFxScene(OdDbDatabase* db) : m_db(db)
@@ -244,7 +255,7 @@ const CFxScene::Space* CFxScene::SpaceForView(const OdDbObjectId& block, const Q
   // The painter's own tests: what meets the area, and what it draws as a dot.
   const QRectF worldArea = toDevice.inverted().mapRect(deviceArea);
   const double scale = std::max(std::hypot(toDevice.m11(), toDevice.m12()), std::hypot(toDevice.m21(), toDevice.m22()));
-  CFxGraphicsBuilder builder(m_layers, m_db);
+  std::vector<std::uint32_t> shown;
   for (std::size_t k = space->pendingDone; k < space->pending.size(); ++k)
   {
     const std::uint32_t i = space->pending[k];
@@ -252,8 +263,17 @@ const CFxScene::Space* CFxScene::SpaceForView(const OdDbObjectId& block, const Q
       continue;
     const Record& r = space->records[i];
     if (meets(r.box, worldArea) && !(r.box.width() * scale < 1.0 && r.box.height() * scale < 1.0))
-      BuildPendingRecord(*space, i, builder);
+      shown.push_back(i);
   }
+  // Many (the first picture of a large drawing): built by several threads at once.
+  if (m_layoutThreads > 1 && shown.size() >= 2 * m_sliceEntities)
+  {
+    BuildShownInSlices(*space, shown);
+    return space;
+  }
+  CFxGraphicsBuilder builder(m_layers, m_db);
+  for (const std::uint32_t i : shown)
+    BuildPendingRecord(*space, i, builder);
   return space;
 }
 
@@ -364,6 +384,208 @@ void CFxScene::BuildPendingRecord(Space& space, std::uint32_t index, CFxGraphics
   }
 }
 
+void CFxScene::LayOutRange(Space& space, Slice& slice, CFxGraphicsBuilder& builder, const std::vector<OdDbObjectId>& ids,
+                           bool defer, CFxRegenAbortController* abort, const std::function<void()>& onStep) const
+{
+  // Graphics go to the slice's arrays (the space's own when the slice is the whole space);
+  // records and the lists hold the space's record numbers, which are the entities' places.
+  Space& out = slice.out ? *slice.out : space;
+  for (std::size_t i = slice.begin; i < slice.end; ++i)
+  {
+    Record& r = space.records[i];
+    r = Record();
+    r.id = ids[i].stub();
+    if (abort && abort->ShouldAbort())
+    {
+      // Broken off: the entity keeps its place and waits, without graphics, for the next Sync.
+      slice.dirty.push_back(std::uint32_t(i));
+      continue;
+    }
+    OdDbEntityPtr e = OdDbEntity::cast(ids[i].openObject());
+    if (!e.isNull() && defer)
+    {
+      const CFxGraphicsBuilder::Outline o = builder.Measure(e.get());
+      if (o.runs > 0 && o.onePen && !o.unbounded && !o.isViewport && !o.marks)
+      {
+        r.box = o.box;
+        r.firstRun = std::uint32_t(out.runs.size());
+        r.runCount = 1;
+        r.flags = std::uint8_t(Record::kPending | (o.incomplete ? Record::kIncomplete : 0)
+                               | (o.hasBlock ? Record::kHasBlock : 0));
+        out.runs.push_back(o.pen);
+        slice.pending.push_back(std::uint32_t(i));
+        if (o.pen.kind == CFxEntityGraphics::kText)
+          slice.moreTexts += o.runs;
+        else
+          slice.morePoints += o.points;
+        if (boxOf(r.box).IsValid())
+          slice.boxed.push_back(std::uint32_t(i));
+        if (onStep && (i + 1) % kProgressStep == 0)
+          onStep();
+        continue;
+      }
+    }
+    if (!e.isNull())
+      Store(out, r, builder.Graphics(e.get()));
+    ApplyDisplayFlags(r);
+    ++slice.builds;
+    if (!r.IsEmpty() && r.id && boxOf(r.box).IsValid())
+      slice.boxed.push_back(std::uint32_t(i));
+    if (onStep && (i + 1) % kProgressStep == 0)
+      onStep();
+  }
+}
+
+void CFxScene::RunInSlices(std::size_t count,
+                           const std::function<std::size_t(std::size_t, CFxGraphicsBuilder&)>& work,
+                           std::vector<std::vector<CFxGraphicsBuilder::Message>>& messages,
+                           const std::function<void(std::size_t)>& progress)
+{
+  // Each thread takes the next slice not taken, with a builder of its own that keeps its
+  // messages; this one tells the progress as slices end. The drawing's objects are only opened
+  // for read, by several threads at once.
+  CFxDbSharedReads shared;
+  messages.assign(count, {});
+  std::atomic<std::size_t> next{ 0 };
+  std::atomic<std::size_t> finished{ 0 };
+  std::vector<std::exception_ptr> failures(count);
+  const auto slices = [&](bool calling) {
+    CFxGraphicsBuilder builder(m_layers, m_db);
+    builder.KeepMessages(true);
+    for (std::size_t k = next.fetch_add(1); k < count; k = next.fetch_add(1))
+    {
+      std::size_t done = 0;
+      try
+      {
+        done = work(k, builder);
+      }
+      catch (...)
+      {
+        failures[k] = std::current_exception();
+      }
+      messages[k] = builder.TakeMessages();
+      const std::size_t all = finished.fetch_add(done, std::memory_order_relaxed) + done;
+      if (calling && progress)
+        progress(all);
+    }
+  };
+  const std::size_t helpers = std::min(m_layoutThreads, count) - 1;
+  std::vector<std::thread> threads;
+  threads.reserve(helpers);
+  for (std::size_t t = 0; t < helpers; ++t)
+  {
+    try
+    {
+      threads.emplace_back(slices, false);
+    }
+    catch (const std::system_error&)
+    {
+      break;   // fewer threads: this one takes what is left
+    }
+  }
+  slices(true);
+  for (std::thread& t : threads)
+    t.join();
+  if (progress)
+    progress(finished.load());
+  for (std::exception_ptr& failure : failures)
+    if (failure)
+      std::rethrow_exception(failure);
+}
+
+void CFxScene::LayOutInSlices(Space& space, const std::vector<OdDbObjectId>& ids, std::vector<Slice>& slices,
+                              OdDbHostAppProgressMeter* progress)
+{
+  std::size_t ticked = 0;
+  std::vector<std::vector<CFxGraphicsBuilder::Message>> messages;
+  RunInSlices(
+    slices.size(),
+    [&](std::size_t k, CFxGraphicsBuilder& builder) {
+      LayOutRange(space, slices[k], builder, ids, true, nullptr, {});
+      return slices[k].end - slices[k].begin;
+    },
+    messages,
+    [&](std::size_t done) {
+      if (progress)
+        for (const std::size_t steps = done / kProgressStep; ticked < steps; ++ticked)
+          progress->meterProgress();
+    });
+  for (std::size_t k = 0; k < slices.size(); ++k)
+    slices[k].messages = std::move(messages[k]);
+}
+
+void CFxScene::BuildShownInSlices(Space& space, const std::vector<std::uint32_t>& shown)
+{
+  // The builders' graphics go to arrays of each slice's own: an entity whose one run takes its
+  // pen's place (the usual case) is joined here; any other is built again on this thread as
+  // BuildPendingRecord builds it.
+  struct Built
+  {
+    std::vector<std::pair<std::uint32_t, CFxEntityGraphics::Run>> done;   // record, its run
+    std::vector<QPointF> points;
+    std::vector<CFxEntityGraphics::Text> texts;
+    std::vector<std::uint32_t> others;
+  };
+  const std::size_t count = (shown.size() + m_sliceEntities - 1) / m_sliceEntities;
+  std::vector<Built> built(count);
+  std::vector<std::vector<CFxGraphicsBuilder::Message>> messages;
+  const Space& reading = space;
+  RunInSlices(
+    count,
+    [&](std::size_t k, CFxGraphicsBuilder& builder) {
+      Built& out = built[k];
+      const std::size_t begin = k * m_sliceEntities, end = std::min(shown.size(), begin + m_sliceEntities);
+      for (std::size_t n = begin; n < end; ++n)
+      {
+        const std::uint32_t i = shown[n];
+        const Record& r = reading.records[i];
+        OdDbEntityPtr e = OdDbEntity::cast(OdDbObjectId(r.id).openObject());
+        const CFxEntityGraphics& g = e.isNull() ? noGraphics() : builder.Graphics(e.get());
+        if (!(g.runs.size() == 1 && !g.isViewport && g.box == r.box))
+        {
+          out.others.push_back(i);
+          continue;
+        }
+        CFxEntityGraphics::Run run = g.runs.front();
+        if (run.kind == CFxEntityGraphics::kText)
+        {
+          run.start = std::uint32_t(out.texts.size());
+          out.texts.insert(out.texts.end(), g.texts.begin(), g.texts.end());
+        }
+        else
+        {
+          run.start = std::uint32_t(out.points.size());
+          out.points.insert(out.points.end(), g.points.begin(), g.points.end());
+        }
+        out.done.emplace_back(i, run);
+      }
+      return end - begin;
+    },
+    messages, {});
+  for (Built& out : built)
+  {
+    const std::uint32_t pointBase = std::uint32_t(space.points.size()), textBase = std::uint32_t(space.texts.size());
+    space.points.insert(space.points.end(), out.points.begin(), out.points.end());
+    space.texts.insert(space.texts.end(), std::make_move_iterator(out.texts.begin()),
+                       std::make_move_iterator(out.texts.end()));
+    for (auto& [i, run] : out.done)
+    {
+      Record& r = space.records[i];
+      run.start += run.kind == CFxEntityGraphics::kText ? textBase : pointBase;
+      space.runs[r.firstRun] = run;
+      r.flags = std::uint8_t(r.flags & ~Record::kPending);
+      ++m_builds;
+    }
+  }
+  for (const auto& told : messages)
+    for (const CFxGraphicsBuilder::Message& message : told)
+      CFxGraphicsBuilder::Tell(m_db, message);
+  CFxGraphicsBuilder builder(m_layers, m_db);
+  for (const Built& out : built)
+    for (const std::uint32_t i : out.others)
+      BuildPendingRecord(space, i, builder);
+}
+
 void CFxScene::BuildSpace(Space& space, OdDbHostAppProgressMeter* progress, CFxRegenAbortController* abort, bool defer)
 {
   // Layers and linetypes added since the scene was made must be known first.
@@ -404,70 +626,107 @@ void CFxScene::BuildSpace(Space& space, OdDbHostAppProgressMeter* progress, CFxR
     progress->start(OdString(QCoreApplication::translate("CFxScene", "Regenerating")));
     progress->setLimit(int(ids.size() / kProgressStep));
   }
-  space.records.reserve(ids.size());
-  space.indexOf.Reserve(ids.size(), space.records);
+  // A record per entity, in its place.
+  space.records.resize(ids.size());
   // Most entities make one run of two to five points: the arrays grow from there, not from
   // nothing (each doubling touches fresh memory for all that is already there).
   space.runs.reserve(ids.size());
   defer = defer && m_deferAbove > 0 && ids.size() > m_deferAbove && !abort;
   if (!defer)
     space.points.reserve(ids.size() * 3);
-  // The records that go into the index (those with a box), by number: the index reads their
-  // boxes from the records themselves.
-  std::vector<std::uint32_t> boxed;
-  boxed.reserve(ids.size());
-  CFxGraphicsBuilder builder(m_layers, m_db);
-  // Points and texts the pending entities will add, so that their arrays are made once.
-  std::size_t morePoints = 0, moreTexts = 0;
-  for (std::size_t i = 0; i < ids.size(); ++i)
+  // A large space to lay out is cut in slices that several threads lay out at once, each into
+  // arrays of its own, which are then joined in the drawing order: the same records as one
+  // thread makes.
+  std::vector<Slice> slices;
+  if (defer && m_layoutThreads > 1 && m_sliceEntities > 0 && ids.size() >= 2 * m_sliceEntities)
   {
-    Record r;
-    r.id = ids[i].stub();
-    if (abort && abort->ShouldAbort())
+    const std::size_t count = (ids.size() + m_sliceEntities - 1) / m_sliceEntities;
+    slices.resize(count);
+    for (std::size_t k = 0; k < count; ++k)
     {
-      // Broken off: the entity keeps its place and waits, without graphics, for the next Sync.
-      space.dirty.insert(std::uint32_t(space.records.size()));
-      space.records.push_back(std::move(r));
-      space.indexOf.Insert(std::uint32_t(space.records.size() - 1), space.records);
-      continue;
+      slices[k].begin = k * m_sliceEntities;
+      slices[k].end = std::min(ids.size(), (k + 1) * m_sliceEntities);
+      slices[k].own = std::make_unique<Space>();
+      slices[k].out = slices[k].own.get();
+      slices[k].out->runs.reserve(slices[k].end - slices[k].begin);
     }
-    OdDbEntityPtr e = OdDbEntity::cast(ids[i].openObject());
-    if (!e.isNull() && defer)
-    {
-      const CFxGraphicsBuilder::Outline o = builder.Measure(e.get());
-      if (o.runs > 0 && o.onePen && !o.unbounded && !o.isViewport && !o.marks)
-      {
-        r.box = o.box;
-        r.firstRun = std::uint32_t(space.runs.size());
-        r.runCount = 1;
-        r.flags = std::uint8_t(Record::kPending | (o.incomplete ? Record::kIncomplete : 0)
-                               | (o.hasBlock ? Record::kHasBlock : 0));
-        space.runs.push_back(o.pen);
-        space.pending.push_back(std::uint32_t(space.records.size()));
-        if (o.pen.kind == CFxEntityGraphics::kText)
-          moreTexts += o.runs;
-        else
-          morePoints += o.points;
-        if (boxOf(r.box).IsValid())
-          boxed.push_back(std::uint32_t(space.records.size()));
-        space.records.push_back(std::move(r));
-        space.indexOf.Insert(std::uint32_t(space.records.size() - 1), space.records);
-        if (showProgress && (i + 1) % kProgressStep == 0)
-          progress->meterProgress();
-        continue;
-      }
-    }
-    if (!e.isNull())
-      Store(space, r, builder.Graphics(e.get()));
-    ApplyDisplayFlags(r);
-    ++m_builds;
-    if (!r.IsEmpty() && r.id && boxOf(r.box).IsValid())
-      boxed.push_back(std::uint32_t(space.records.size()));
-    space.records.push_back(std::move(r));
-    space.indexOf.Insert(std::uint32_t(space.records.size() - 1), space.records);
-    if (showProgress && (i + 1) % kProgressStep == 0)
-      progress->meterProgress();
+    LayOutInSlices(space, ids, slices, showProgress ? progress : nullptr);
   }
+  else
+  {
+    slices.resize(1);
+    slices[0].begin = 0;
+    slices[0].end = ids.size();
+    CFxGraphicsBuilder builder(m_layers, m_db);
+    std::function<void()> onStep;
+    if (showProgress)
+      onStep = [progress] { progress->meterProgress(); };
+    LayOutRange(space, slices[0], builder, ids, defer, abort, onStep);
+  }
+  // The slices joined: their graphics after the space's, each record's runs and viewport
+  // moved by what came before.
+  std::vector<std::uint32_t> boxed;
+  if (slices.size() == 1)
+  {
+    boxed.swap(slices[0].boxed);
+    space.pending.swap(slices[0].pending);
+  }
+  else
+  {
+    std::size_t boxes = 0, pendings = 0;
+    for (const Slice& slice : slices)
+    {
+      boxes += slice.boxed.size();
+      pendings += slice.pending.size();
+    }
+    boxed.reserve(boxes);
+    space.pending.reserve(pendings);
+  }
+  std::size_t morePoints = 0, moreTexts = 0;
+  for (Slice& slice : slices)
+  {
+    m_builds += slice.builds;
+    morePoints += slice.morePoints;
+    moreTexts += slice.moreTexts;
+    for (const std::uint32_t i : slice.dirty)
+      space.dirty.insert(i);
+    if (!slice.out)
+      continue;
+    Space& from = *slice.out;
+    const std::uint32_t runBase = std::uint32_t(space.runs.size()), pointBase = std::uint32_t(space.points.size()),
+                        textBase = std::uint32_t(space.texts.size()),
+                        viewportBase = std::uint32_t(space.viewports.size());
+    for (std::size_t i = slice.begin; i < slice.end; ++i)
+    {
+      Record& r = space.records[i];
+      if (r.runCount == 0)
+        continue;
+      if (!r.IsPending())
+        for (std::uint32_t k = 0; k < r.runCount; ++k)
+        {
+          CFxEntityGraphics::Run& run = from.runs[r.firstRun + k];
+          run.start += run.kind == CFxEntityGraphics::kText ? textBase : pointBase;
+        }
+      r.firstRun += runBase;
+    }
+    space.runs.insert(space.runs.end(), from.runs.begin(), from.runs.end());
+    space.points.insert(space.points.end(), from.points.begin(), from.points.end());
+    space.texts.insert(space.texts.end(), std::make_move_iterator(from.texts.begin()),
+                       std::make_move_iterator(from.texts.end()));
+    space.viewports.insert(space.viewports.end(), from.viewports.begin(), from.viewports.end());
+    for (const auto& v : from.viewportOf)
+      space.viewportOf.emplace_back(v.first, v.second + viewportBase);
+    boxed.insert(boxed.end(), slice.boxed.begin(), slice.boxed.end());
+    space.pending.insert(space.pending.end(), slice.pending.begin(), slice.pending.end());
+    slice.own.reset();
+  }
+  // Messages of the slices' builders, in the drawing's order.
+  for (Slice& slice : slices)
+    for (const CFxGraphicsBuilder::Message& message : slice.messages)
+      CFxGraphicsBuilder::Tell(m_db, message);
+  space.indexOf.Reserve(ids.size(), space.records);
+  for (std::size_t i = 0; i < space.records.size(); ++i)
+    space.indexOf.Insert(std::uint32_t(i), space.records);
   std::vector<Record>* records = &space.records;
   const auto entry = [records, &boxed](std::size_t k) {
     const Record& r = (*records)[boxed[k]];

@@ -5,6 +5,7 @@
 // changed; Update builds the graphics of the changed entities again, once per change and not
 // per paint, and reports the changes so that a view can redraw only what they touch.
 #include "CFxEntityGraphics.h"
+#include "CFxGraphicsBuilder.h"
 #include "CFxLayerTable.h"
 #include "CFxSpatialIndex.h"
 #include "OdDbDatabaseReactor.h"
@@ -14,6 +15,8 @@
 #include <QRectF>
 #include <QSet>
 #include <QTransform>
+#include <algorithm>
+#include <functional>
 #include <future>
 #include <memory>
 #include <vector>
@@ -153,6 +156,14 @@ public:
   CFxSpatialIndex::Box Bounds(const OdDbObjectId& block);
   // Spaces of more entities than this are laid out with pending graphics (0: never).
   void SetDeferralThreshold(std::size_t entities) { m_deferAbove = entities; }
+  // Such a space of at least two slices of entities is laid out by up to the given threads at
+  // once (1: by the calling thread alone), a slice at a time; by default a few threads and
+  // slices of kSliceEntities.
+  void SetLayoutThreads(std::size_t threads, std::size_t sliceEntities = kSliceEntities)
+  {
+    m_layoutThreads = std::max<std::size_t>(1, threads);
+    m_sliceEntities = std::max<std::size_t>(1, sliceEntities);
+  }
   // Builds every tracked space again (linetype scale changed, regeneration asked for). With an
   // abort controller the user may break it off between entities: the entities it did not reach
   // keep their places and are built by the next Sync.
@@ -195,7 +206,39 @@ public:
   void SetChangeCallback(std::function<void()> callback) { m_onChange = std::move(callback); }
 
 private:
+  // Entities [begin, end) of a space being laid out: their records are the space's own, their
+  // graphics go to arrays of the slice's own (out) or, without one, to the space's.
+  struct Slice
+  {
+    std::size_t begin = 0;
+    std::size_t end = 0;
+    std::unique_ptr<Space> own;
+    Space* out = nullptr;
+    std::vector<std::uint32_t> pending;   // the space's record numbers, in order
+    std::vector<std::uint32_t> boxed;     // records with a box for the index
+    std::vector<std::uint32_t> dirty;     // records left for the next Sync
+    std::size_t morePoints = 0;           // what the pending graphics will add
+    std::size_t moreTexts = 0;
+    std::size_t builds = 0;
+    std::vector<CFxGraphicsBuilder::Message> messages;   // told when the slices are joined
+  };
   void Note(const OdDbObject* object);
+  // Lays out (defer: measures what may wait) or builds the slice's entities.
+  void LayOutRange(Space& space, Slice& slice, CFxGraphicsBuilder& builder, const std::vector<OdDbObjectId>& ids,
+                   bool defer, CFxRegenAbortController* abort, const std::function<void()>& onStep) const;
+  // Lays out the slices on m_layoutThreads threads, this one among them; rethrows the first
+  // slice's failure.
+  void LayOutInSlices(Space& space, const std::vector<OdDbObjectId>& ids, std::vector<Slice>& slices,
+                      OdDbHostAppProgressMeter* progress);
+  // Runs work(k, builder) for the slices k of [0, count) on up to m_layoutThreads threads, this
+  // one among them, each thread with a builder of its own that keeps its messages (messages[k],
+  // told by the caller). work gives the entities it did; progress hears on this thread what
+  // all have done. Rethrows the first slice's failure once every thread has ended.
+  void RunInSlices(std::size_t count, const std::function<std::size_t(std::size_t, CFxGraphicsBuilder&)>& work,
+                   std::vector<std::vector<CFxGraphicsBuilder::Message>>& messages,
+                   const std::function<void(std::size_t)>& progress);
+  // Builds the graphics of the pending records listed (a view's) on several threads at once.
+  void BuildShownInSlices(Space& space, const std::vector<std::uint32_t>& shown);
   void BuildSpace(Space& space, OdDbHostAppProgressMeter* progress, CFxRegenAbortController* abort = nullptr,
                   bool defer = false);
   Space* FindOrLayOut(const OdDbObjectId& block, OdDbHostAppProgressMeter* progress);
@@ -232,6 +275,11 @@ private:
   int m_workingSet = 0;                   // entities with the working-set flag
   int m_gsListener = 0;
 
+  std::size_t m_layoutThreads = DefaultLayoutThreads();
+  std::size_t m_sliceEntities = kSliceEntities;
+  static std::size_t DefaultLayoutThreads();
+
 public:
   static const std::size_t kDeferAbove = 20000;
+  static const std::size_t kSliceEntities = 4096;
 };

@@ -492,7 +492,7 @@ void CFxScenePainter::PaintRecord(const CFxScene::Space& space, const CFxScene::
         ++m_stats.texts;
         break;
       }
-      const QPainterPath& outline = CFxTextShapes::Instance().Outline(text.text, CFxTextShapes::Instance().FamilyName(text.family));
+      const QPainterPath outline = CFxTextShapes::Instance().Outline(text.text, CFxTextShapes::Instance().FamilyName(text.family));
       const QTransform saved = m_painter.transform();
       m_painter.setTransform(toDevice, true);
       m_painter.fillPath(outline, QColor::fromRgb(m_color));

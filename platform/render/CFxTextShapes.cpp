@@ -54,6 +54,7 @@ const CFxTextShapes::Face& CFxTextShapes::FaceOf(const QString& styleFont)
 
 CFxTextShapes::Metrics CFxTextShapes::Measure(const QString& text, const QString& styleFont)
 {
+  std::lock_guard<std::mutex> hold(m_lock);
   const Face& face = FaceOf(styleFont);
   // The key is made in a buffer kept between calls: a look-up that finds its string allocates
   // nothing.
@@ -86,8 +87,9 @@ CFxTextShapes::Metrics CFxTextShapes::Measure(const QString& text, const QString
   return m;
 }
 
-const QPainterPath& CFxTextShapes::Outline(const QString& text, const QString& styleFont)
+QPainterPath CFxTextShapes::Outline(const QString& text, const QString& styleFont)
 {
+  std::lock_guard<std::mutex> hold(m_lock);
   const QString key = styleFont + QChar(0) + text;
   auto it = m_shapes.find(key);
   if (it != m_shapes.end())
@@ -108,6 +110,7 @@ const QPainterPath& CFxTextShapes::Outline(const QString& text, const QString& s
 
 QFont CFxTextShapes::FontOf(const QString& styleFont, QTransform* toTextUnits)
 {
+  std::lock_guard<std::mutex> hold(m_lock);
   const Face& face = FaceOf(styleFont);
   if (toTextUnits)
     *toTextUnits = QTransform::fromScale(1.0 / face.capHeight, -1.0 / face.capHeight);
@@ -116,6 +119,7 @@ QFont CFxTextShapes::FontOf(const QString& styleFont, QTransform* toTextUnits)
 
 std::uint32_t CFxTextShapes::FamilyNumber(const QString& styleFont)
 {
+  std::lock_guard<std::mutex> hold(m_lock);
   // The builder hands the texts of a style the same string: the same characters answer without
   // hashing them.
   if (styleFont.constData() == m_lastFamily.constData() && styleFont.size() == m_lastFamily.size())
@@ -137,7 +141,18 @@ std::uint32_t CFxTextShapes::FamilyNumber(const QString& styleFont)
 
 QString CFxTextShapes::FamilyName(std::uint32_t number) const
 {
+  std::lock_guard<std::mutex> hold(m_lock);
   return number < m_familyNames.size() ? m_familyNames[number] : m_familyNames.front();
 }
 
-std::size_t CFxTextShapes::MemoryBytes() const { return m_shapeBytes + m_widthBytes; }
+std::size_t CFxTextShapes::MemoryBytes() const
+{
+  std::lock_guard<std::mutex> hold(m_lock);
+  return m_shapeBytes + m_widthBytes;
+}
+
+int CFxTextShapes::CachedShapes() const
+{
+  std::lock_guard<std::mutex> hold(m_lock);
+  return int(m_shapes.size());
+}

@@ -6,6 +6,9 @@
 // kMaxCachedShapes strings and is emptied when it would grow beyond; widths likewise, at most
 // kMaxCachedWidths. In a font whose digits share one advance, strings that differ only in their
 // digits ("Item 17", "Item 42") are measured once.
+//
+// One instance serves every thread: the threads that lay out a view measure texts while the
+// GUI thread may paint; every call holds the instance's lock.
 #include <QFont>
 #include <QHash>
 #include <QPainterPath>
@@ -13,6 +16,7 @@
 #include <QTransform>
 
 #include <cstdint>
+#include <mutex>
 #include <vector>
 
 class CFxTextShapes
@@ -31,10 +35,10 @@ public:
 
   Metrics Measure(const QString& text, const QString& styleFont);
   // The outline of the string (filled), in text units.
-  const QPainterPath& Outline(const QString& text, const QString& styleFont);
+  QPainterPath Outline(const QString& text, const QString& styleFont);
   // The font text is set in, and the transformation from its units (y down) to text units.
   QFont FontOf(const QString& styleFont, QTransform* toTextUnits);
-  int CachedShapes() const { return int(m_shapes.size()); }
+  int CachedShapes() const;
   // A number for a style's font name, the same for the same name for the life of the process
   // (0 is the empty name), and the name of a number (the empty name for an unknown one). Kept
   // graphics hold the number in place of a string per text.
@@ -53,6 +57,8 @@ private:
     bool tabularDigits = false;
   };
   const Face& FaceOf(const QString& styleFont);
+
+  mutable std::mutex m_lock;
 
   QHash<QString, Face> m_faces;
   QString m_lastFaceName;           // the name FaceOf was asked for last

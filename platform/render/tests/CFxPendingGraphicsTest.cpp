@@ -11,6 +11,8 @@
 #include "OdDbBlockReference.h"
 #include "OdDbBlockTableRecord.h"
 #include "OdDbCircle.h"
+#include "OdDbHostAppProgressMeter.h"
+#include "OdDbHostAppServices.h"
 #include "OdDbLine.h"
 #include "OdDbSymbolTable.h"
 #include "OdDbText.h"
@@ -21,9 +23,13 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QImage>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <thread>
 
 namespace {
 
@@ -37,8 +43,8 @@ std::size_t Pending(const CFxScene::Space& space)
   return n;
 }
 
-// Every record of a (completed) space against the same space built whole: the same box, flags
-// and runs, with the same points and texts.
+// Every record of a space against the same space built otherwise: the same box, flags and
+// runs, with the same points and texts (of a pending record, the same pen).
 void ExpectSameGraphics(const CFxScene::Space& a, const CFxScene::Space& b)
 {
   ASSERT_EQ(a.records.size(), b.records.size());
@@ -62,6 +68,8 @@ void ExpectSameGraphics(const CFxScene::Space& a, const CFxScene::Space& b)
       ASSERT_EQ(p.flags, q.flags);
       ASSERT_EQ(p.rgb, q.rgb);
       ASSERT_EQ(p.lineWeight, q.lineWeight);
+      if (x.IsPending())
+        continue;
       if (p.kind == CFxEntityGraphics::kText)
       {
         ASSERT_EQ(a.texts[p.start].text, b.texts[q.start].text);
@@ -79,22 +87,28 @@ void ExpectSameGraphics(const CFxScene::Space& a, const CFxScene::Space& b)
 }
 
 // A scene of the drawing whose spaces are laid out with pending graphics above the threshold
-// (0: never).
-std::unique_ptr<OdStaticRxObject<CFxScene>> SceneOf(OdDbDatabase* db, std::size_t deferAbove)
+// (0: never), by the calling thread alone or by threads in slices of the given entities.
+// (0 threads: as many as the scene takes by default).
+std::unique_ptr<OdStaticRxObject<CFxScene>> SceneOf(OdDbDatabase* db, std::size_t deferAbove,
+                                                    std::size_t threads = 0, std::size_t slice = 1)
 {
   auto scene = std::make_unique<OdStaticRxObject<CFxScene>>(db);
   scene->SetHostProgress(false);
   scene->SetDeferralThreshold(deferAbove);
+  if (threads > 0)
+    scene->SetLayoutThreads(threads, slice);
   return scene;
 }
 
 struct Opened
 {
-  explicit Opened(OdDbDatabase* db, std::size_t deferAbove)
+  explicit Opened(OdDbDatabase* db, std::size_t deferAbove, std::size_t threads = 0, std::size_t slice = 1)
   {
     widget.resize(kSize);
     device = std::make_unique<CFxDisplayDeviceImpl>(db);
     device->GetScene()->SetDeferralThreshold(deferAbove);
+    if (threads > 0)
+      device->GetScene()->SetLayoutThreads(threads, slice);
     device->GetScene()->SetHostProgress(false);
     device->BindWidget(&widget);
     device->onSize(QPoint(0, kSize.height()), QPoint(kSize.width(), 0));
@@ -144,6 +158,158 @@ TEST(CFxPendingGraphics, TestDrawingsShowTheSameWithPendingGraphics)
     ExpectSameGraphics(*built, *whole.device->GetScene()->SpaceOf(block));
   }
   EXPECT_GE(deferred, 4);
+}
+
+// A space laid out in slices by several threads at once is the one a single thread lays out:
+// every test drawing (slices of one entity, so that each is cut), its pictures, its records,
+// the order of what is pending and its bounds.
+TEST(CFxPendingGraphics, SpacesLaidOutInSlicesAreThoseOfOneThread)
+{
+  const QDir data(QStringLiteral(VX_TEST_DATA_DIR));
+  QDirIterator it(data.path(), { QStringLiteral("*.dxf") }, QDir::Files, QDirIterator::Subdirectories);
+  QStringList paths;
+  while (it.hasNext())
+    paths << it.next();
+  paths.sort();
+  for (const QString& path : paths)
+  {
+    SCOPED_TRACE(path.toStdString());
+    OdDbDatabasePtr db = OdDbDatabase::createObject();
+    db->readFile(OdString(path));
+    Opened one(db.get(), 1, 1), sliced(db.get(), 1, 4, 1);
+    const OdDbObjectId block = one.device->GetSpaceBlock();
+    CFxScene& a = *one.device->GetScene();
+    CFxScene& b = *sliced.device->GetScene();
+    for (const OdDbObjectId& space : { block, db->getModelSpaceId() })
+    {
+      const CFxScene::Space* x = a.LaidOut(space);
+      const CFxScene::Space* y = b.LaidOut(space);
+      ASSERT_NE(x, nullptr);
+      ASSERT_NE(y, nullptr);
+      EXPECT_EQ(x->pending, y->pending);
+      EXPECT_EQ(x->viewportOf.size(), y->viewportOf.size());
+      ExpectSameGraphics(*y, *x);
+      const CFxSpatialIndex::Box p = a.Bounds(space), q = b.Bounds(space);
+      EXPECT_TRUE(p.minX == q.minX && p.minY == q.minY && p.maxX == q.maxX && p.maxY == q.maxY);
+      for (std::size_t i = 0; i < y->records.size(); ++i)
+        ASSERT_EQ(y->RecordOf(y->records[i].id), i);
+    }
+    EXPECT_EQ(sliced.Grab(), one.Grab());
+    EXPECT_EQ(b.BuildCount(), a.BuildCount());
+    ExpectSameGraphics(*b.SpaceOf(block), *a.SpaceOf(block));
+  }
+}
+
+// The benchmark drawing laid out by four threads in slices of a thousand entities: the same
+// records as one thread's, and its graphics once built those of the space built whole.
+TEST(CFxPendingGraphics, ALargeSpaceLaidOutInSlicesIsTheSame)
+{
+  constexpr int kEntities = 30000;
+  OdDbDatabasePtr db = makeBenchmarkDrawing(kEntities);
+  const auto one = SceneOf(db.get(), 1000, 1);
+  const auto sliced = SceneOf(db.get(), 1000, 4, 1000);
+  const CFxScene::Space* x = one->LaidOut(db->getModelSpaceId());
+  const CFxScene::Space* y = sliced->LaidOut(db->getModelSpaceId());
+  EXPECT_EQ(Pending(*y), std::size_t(kEntities));
+  EXPECT_EQ(x->pending, y->pending);
+  ExpectSameGraphics(*y, *x);
+  EXPECT_EQ(sliced->BuildCount(), 0u);
+  ExpectSameGraphics(*sliced->SpaceOf(db->getModelSpaceId()), *SceneOf(db.get(), 0)->SpaceOf(db->getModelSpaceId()));
+}
+
+namespace {
+// The host of the next tests: its progress meter counts, and its warnings are kept with the
+// thread that gave them.
+class CountingMeter : public OdDbHostAppProgressMeter
+{
+public:
+  int starts = 0, stops = 0, steps = 0, limit = 0;
+  void start(const OdString&) override { ++starts; }
+  void stop() override { ++stops; }
+  void meterProgress() override { ++steps; }
+  void setLimit(int max) override { limit = max; }
+};
+
+class WatchingServices : public OdDbHostAppServices
+{
+public:
+  CountingMeter meter;
+  QStringList warnings;
+  std::vector<std::thread::id> threads;
+  OdDbHostAppProgressMeter* newProgressMeter() override { return &meter; }
+  void releaseProgressMeter(OdDbHostAppProgressMeter*) override {}
+  void warning(const OdString& message) override
+  {
+    warnings << message.qstr();
+    threads.push_back(std::this_thread::get_id());
+  }
+};
+} // namespace
+
+// Laid out by several threads, a large space shows its progress step by step, as one thread
+// does, on the calling thread.
+TEST(CFxPendingGraphics, ASpaceLaidOutInSlicesShowsItsProgress)
+{
+  static OdStaticRxObject<WatchingServices> services;
+  OdDbDatabasePtr db = makeBenchmarkDrawing(30000);
+  db->setAppServices(&services);
+  {
+    OdStaticRxObject<CFxScene> scene(db.get());
+    scene.SetDeferralThreshold(1000);
+    scene.SetLayoutThreads(4, 1000);
+    scene.LaidOut(db->getModelSpaceId());
+    EXPECT_EQ(services.meter.starts, 1);
+    EXPECT_EQ(services.meter.stops, 1);
+    EXPECT_EQ(services.meter.limit, 30);
+    EXPECT_EQ(services.meter.steps, 30);
+  }
+  db->setAppServices(nullptr);
+}
+
+// What the builders of the slices have to tell the user (hatch patterns they do not know) is
+// told on the calling thread once the slices are joined, once each, in the drawing's order.
+TEST(CFxPendingGraphics, MessagesOfTheSlicesAreToldInOrderOnTheCallingThread)
+{
+  // Two hatches of patterns without definitions, of names no other test uses.
+  QFile kind(QStringLiteral(VX_TEST_DATA_DIR "/kinds/hatch_unknown.dxf"));
+  ASSERT_TRUE(kind.open(QIODevice::ReadOnly));
+  QString text = QString::fromUtf8(kind.readAll());
+  const qsizetype from = text.indexOf(QStringLiteral("  0\nHATCH\n"));
+  const qsizetype to = text.indexOf(QStringLiteral("  0\nENDSEC\n"), from);
+  ASSERT_GT(from, 0);
+  ASSERT_GT(to, from);
+  QString second = text.mid(from, to - from);
+  second.replace(QStringLiteral("\n  5\n30\n"), QStringLiteral("\n  5\nFF30\n"));
+  second.replace(QStringLiteral("NOSUCH"), QStringLiteral("SLICED_SECOND"));
+  text.insert(to, second);
+  text.replace(from, to - from, text.mid(from, to - from).replace(QStringLiteral("NOSUCH"), QStringLiteral("SLICED_FIRST")));
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  QFile file(dir.filePath(QStringLiteral("two_hatches.dxf")));
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write(text.toUtf8());
+  file.close();
+
+  static OdStaticRxObject<WatchingServices> services;
+  OdDbDatabasePtr db = OdDbDatabase::createObject();
+  db->readFile(OdString(file.fileName()));
+  for (int i = 0; i < 40; ++i)
+    rendertest::addLine(db.get(), i, 0, i, 5);
+  db->setAppServices(&services);
+  {
+    OdStaticRxObject<CFxScene> scene(db.get());
+    scene.SetHostProgress(false);
+    scene.SetDeferralThreshold(1);
+    scene.SetLayoutThreads(4, 1);
+    scene.LaidOut(db->getModelSpaceId());
+    scene.SpaceOf(db->getModelSpaceId());
+  }
+  db->setAppServices(nullptr);
+  ASSERT_EQ(services.warnings.size(), 2) << services.warnings.join(QLatin1Char('\n')).toStdString();
+  EXPECT_TRUE(services.warnings[0].contains(QLatin1String("SLICED_FIRST")));
+  EXPECT_TRUE(services.warnings[1].contains(QLatin1String("SLICED_SECOND")));
+  for (const std::thread::id& thread : services.threads)
+    EXPECT_EQ(thread, std::this_thread::get_id());
 }
 
 // The benchmark drawing: laid out, nothing is built but its boxes; the first picture of the whole
