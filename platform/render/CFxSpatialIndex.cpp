@@ -59,8 +59,40 @@ void sortKeyed(std::vector<Keyed>& keyed)
   }
 }
 
+// A drawing's handles are distinct and most of their range is taken: a large answer is put in
+// order by setting each id in its handle's place in a table over the answer's range and reading
+// the table back, without comparing or moving the ids a second time. False, with ids untouched,
+// when the range is much wider than the answer or two ids share a handle (ids of several
+// drawings): the sort decides those.
+bool placeByHandle(const std::vector<Keyed>& keyed, std::vector<OdDbObjectId>& ids)
+{
+  if (keyed.size() < 256)
+    return false;
+  OdUInt64 smallest = keyed.front().first, largest = smallest;
+  for (const Keyed& k : keyed) {
+    smallest = std::min(smallest, k.first);
+    largest = std::max(largest, k.first);
+  }
+  if (largest - smallest >= 4 * OdUInt64(keyed.size()))
+    return false;
+  std::vector<OdDbStub*> places(std::size_t(largest - smallest) + 1, nullptr);
+  for (const Keyed& k : keyed) {
+    OdDbStub*& slot = places[std::size_t(k.first - smallest)];
+    if (slot)
+      return false;
+    slot = k.second;
+  }
+  ids.reserve(ids.size() + keyed.size());
+  for (OdDbStub* stub : places)
+    if (stub)
+      ids.emplace_back(stub);
+  return true;
+}
+
 void appendSorted(std::vector<Keyed>& keyed, std::vector<OdDbObjectId>& ids)
 {
+  if (placeByHandle(keyed, ids))
+    return;
   sortKeyed(keyed);
   ids.reserve(ids.size() + keyed.size());
   for (const auto& k : keyed)

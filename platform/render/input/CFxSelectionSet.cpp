@@ -100,6 +100,17 @@ int CFxSelectionSet::Apply(const std::vector<OdDbObjectId>& given, bool unique)
   return int(found.size());
 }
 
+int CFxSelectionSet::ApplyUnique(std::vector<OdDbObjectId>&& found)
+{
+  if (!m_ids.empty() || m_removeMode || !m_filter.IsEmpty()
+      || std::find(found.begin(), found.end(), OdDbObjectId()) != found.end())
+    return Apply(found, true);
+  m_ids = std::move(found);
+  m_members.clear();
+  m_membersStale = true;
+  return int(m_ids.size());
+}
+
 template <class Test>
 int CFxSelectionSet::SelectInBox(const QRectF& box, Test test, bool boundsInsideTake)
 {
@@ -118,7 +129,7 @@ int CFxSelectionSet::SelectInBox(const QRectF& box, Test test, bool boundsInside
       found.push_back(shape->Id());
   // Both parts come in id order: the whole answer does too, whichever source gave it.
   std::inplace_merge(found.begin(), found.begin() + std::ptrdiff_t(sure), found.end());
-  return Apply(found, true);
+  return ApplyUnique(std::move(found));
 }
 
 int CFxSelectionSet::SelectByPoint(const QPointF& point, double aperture)

@@ -96,6 +96,9 @@ private:
   // unique: the ids are known to be distinct (an index's answer), so that an empty set takes
   // them as they stand and makes its membership table only when it is asked.
   int Apply(const std::vector<OdDbObjectId>& found, bool unique = false);
+  // The same for distinct ids the caller gives up: an empty set with no filter takes the vector
+  // itself as its member list.
+  int ApplyUnique(std::vector<OdDbObjectId>&& found);
   std::unordered_set<OdDbStub*>& Members() const;
   // The entities of the box that pass the test; with boundsInsideTake those whose bounds lie
   // wholly in the box are taken without a test (windows and crossings).

@@ -37,6 +37,26 @@ const CFxScene::Space* CFxViewPickSource::SpaceOfDevice() const
   return m_device->GetScene()->SpaceOf(m_device->GetSpaceBlock());
 }
 
+std::vector<OdDbStub*> CFxViewPickSource::UnboundedOf(const CFxScene::Space* space)
+{
+  std::vector<OdDbStub*> found;
+  if (!space)
+    return found;
+  for (const CFxScene::Record& record : space->records)
+    if (record.IsUnbounded() && record.id)
+      found.push_back(record.id);
+  return found;
+}
+
+bool CFxViewPickSource::UnboundedTouches(const OdDbObjectId& id, const QRectF& box) const
+{
+  const OdDbEntityPtr entity = CFxPickShapeBuilder::LiveEntity(id);
+  if (entity.isNull())
+    return false;
+  const CFxPickShape shape = CFxPickShapeBuilder::FromEntity(id, entity.get(), m_reach);
+  return !shape.IsEmpty() && shape.TouchesRect(box);
+}
+
 std::vector<OdDbObjectId> CFxViewPickSource::Candidates(const QRectF& box) const
 {
   std::vector<OdDbObjectId> ids;
@@ -45,21 +65,12 @@ std::vector<OdDbObjectId> CFxViewPickSource::Candidates(const QRectF& box) const
     return ids;
   const QRectF r = box.normalized();
   ids = index->Intersecting(CFxSpatialIndex::Box::FromCorners(r.left(), r.top(), r.right(), r.bottom()));
-  const CFxScene::Space* space = SpaceOfDevice();
   m_reach = m_device->GetActiveView()->VisibleWorldRect().united(r);
-  if (!space)
-    return ids;
-  for (const CFxScene::Record& record : space->records) {
-    if (!record.IsUnbounded() || !record.id)
-      continue;
-    const OdDbObjectId id(record.id);
-    if (std::find(ids.begin(), ids.end(), id) != ids.end())
-      continue;
-    const OdDbEntityPtr entity = CFxPickShapeBuilder::LiveEntity(id);
-    if (entity.isNull())
-      continue;
-    const CFxPickShape shape = CFxPickShapeBuilder::FromEntity(id, entity.get(), m_reach);
-    if (!shape.IsEmpty() && shape.TouchesRect(r))
+  // The index's answer comes in id order: a ray it gave already is found by halving.
+  const std::size_t given = ids.size();
+  for (OdDbStub* stub : UnboundedOf(SpaceOfDevice())) {
+    const OdDbObjectId id(stub);
+    if (!std::binary_search(ids.begin(), ids.begin() + std::ptrdiff_t(given), id) && UnboundedTouches(id, r))
       ids.push_back(id);
   }
   return ids;
@@ -86,26 +97,34 @@ void CFxViewPickSource::QueryInside(const QRectF& box, std::vector<OdDbObjectId>
   const CFxSpatialIndex::Box b = CFxSpatialIndex::Box::FromCorners(r.left(), r.top(), r.right(), r.bottom());
   std::vector<OdDbObjectId> within, crossing;
   index->Classify(b, within, crossing);
+  m_reach = m_device->GetActiveView()->VisibleWorldRect().united(r);
   // A ray or construction line is in the index by its base point alone: never wholly inside,
-  // it is decided on its piece within reach like a crossing one.
-  const CFxScene::Space* space = SpaceOfDevice();
-  const auto unbounded = [&](const OdDbObjectId& id) {
-    if (!space)
-      return false;
-    const std::uint32_t record = space->RecordOf(id.stub());
-    return record < space->records.size() && space->records[record].IsUnbounded();
+  // it is decided on its piece within reach like a crossing one. A space holds few of them (most
+  // none): they are looked up among the answer, not the answer among the space's records.
+  const std::vector<OdDbStub*> unbounded = UnboundedOf(SpaceOfDevice());
+  std::vector<OdDbStub*> unboundedSorted = unbounded;
+  std::sort(unboundedSorted.begin(), unboundedSorted.end());
+  const auto isUnbounded = [&unboundedSorted](const OdDbObjectId& id) {
+    return !unboundedSorted.empty() && std::binary_search(unboundedSorted.begin(), unboundedSorted.end(), id.stub());
   };
+  const std::size_t crossed = crossing.size();
   inside.reserve(inside.size() + within.size());
   for (const OdDbObjectId& id : within)
     if (!id.isNull() && !id.isErased()) {
-      if (unbounded(id))
+      if (isUnbounded(id))
         crossing.push_back(id);
       else
         inside.push_back(id);
     }
-  for (const OdDbObjectId& id : Candidates(r))
-    if (unbounded(id) && std::find(crossing.begin(), crossing.end(), id) == crossing.end())
+  // Those the index did not give (their base points outside the box) whose piece reaches it.
+  for (OdDbStub* stub : unbounded) {
+    const OdDbObjectId id(stub);
+    if (!std::binary_search(within.begin(), within.end(), id)
+        && !std::binary_search(crossing.begin(), crossing.begin() + std::ptrdiff_t(crossed), id)
+        && UnboundedTouches(id, r))
       crossing.push_back(id);
+  }
+  others.reserve(others.size() + crossing.size());
   for (const OdDbObjectId& id : crossing)
     if (const CFxPickShape* shape = Shape(id))
       others.push_back(shape);

@@ -34,6 +34,10 @@ private:
   // (their shapes are bounded to the view and the box: m_reach).
   std::vector<OdDbObjectId> Candidates(const QRectF& box) const;
   const CFxScene::Space* SpaceOfDevice() const;
+  // The rays and construction lines of the space, in drawing order.
+  static std::vector<OdDbStub*> UnboundedOf(const CFxScene::Space* space);
+  // Whether the live entity's piece within reach touches the box.
+  bool UnboundedTouches(const OdDbObjectId& id, const QRectF& box) const;
 
   CFxDisplayDeviceImpl* m_device;
   mutable std::deque<CFxPickShape> m_shapes;

@@ -87,6 +87,39 @@ TEST(CFxSpatialIndexTest, LargeAnswersComeInIdOrder)
   EXPECT_TRUE(crossing.empty());
 }
 
+// One drawing's answers come in id order whether their handles fill most of their range (each
+// id put in its handle's place) or are spread thin over it (sorted).
+TEST(CFxSpatialIndexTest, OneDrawingsAnswersComeInIdOrderDenseOrSparse)
+{
+  OdDbDatabasePtr db = rendertest::newDrawing();
+  struct Case
+  {
+    int every;   // every how many entities is put in the index
+  } cases[] = { { 1 }, { 3 }, { 7 } };
+  for (const Case& c : cases) {
+    CFxSpatialIndex index;
+    std::vector<OdDbObjectId> all, left;
+    for (int i = 0; i < 2100; ++i) {
+      // Inserted from the right: the tree's order is not the ids' order.
+      const double x = 2100 - i;
+      const OdDbObjectId id = rendertest::addLine(db, x, 0, x + 0.5, 1);
+      if (i % c.every != 0)
+        continue;
+      index.Insert(id, { x, 0, x + 0.5, 1 });
+      all.push_back(id);
+      if (x + 0.5 <= 999.75)
+        left.push_back(id);
+    }
+    std::sort(all.begin(), all.end());
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(index.Intersecting({ -1, -1, 3000, 2 }), all) << c.every;
+    std::vector<OdDbObjectId> within, crossing;
+    index.Classify({ -1, -1, 999.75, 2 }, within, crossing);
+    EXPECT_EQ(within, left) << c.every;
+    EXPECT_TRUE(crossing.empty()) << c.every;
+  }
+}
+
 TEST(CFxSpatialIndexTest, AnEntityMovesByRemovalWithItsOldBoxAndInsertionWithTheNew)
 {
   Fixture f;

@@ -94,6 +94,32 @@ TEST(CFxUnboundedPick, TheirShapesEndAtTheViewAndAWindowNeverHoldsThemWhole)
   EXPECT_TRUE(UnboundedDrawing::Has(crossing, d.xline));
 }
 
+// Whether the index gave a ray by its base point or not, a window's candidates hold it once,
+// and only where its piece within the view reaches the window.
+TEST(CFxUnboundedPick, AWindowFindsThemOnceWhereverTheirBasePointsLie)
+{
+  UnboundedDrawing d;
+  struct Case { QRectF window; bool ray, xline; };
+  const Case cases[] = {
+    { QRectF(0, 0, 100, 100), true, true },     // both base points inside
+    { QRectF(70, 15, 20, 20), false, true },    // neither base point inside; the construction line crosses it
+    { QRectF(70, 65, 20, 20), true, false },    // far along the ray from its base
+    { QRectF(45, 15, 10, 10), false, true },    // the construction line's base point alone
+    { QRectF(0, 30, 5, 5), false, false },      // off both
+  };
+  for (const Case& c : cases) {
+    std::vector<OdDbObjectId> inside;
+    std::vector<const CFxPickShape*> others;
+    d.source.QueryInside(c.window, inside, others);
+    std::vector<OdDbObjectId> candidates;
+    for (const CFxPickShape* s : others)
+      candidates.push_back(s->Id());
+    EXPECT_FALSE(UnboundedDrawing::Has(inside, d.ray) || UnboundedDrawing::Has(inside, d.xline)) << c.window.x();
+    EXPECT_EQ(std::count(candidates.begin(), candidates.end(), d.ray), c.ray ? 1 : 0) << c.window.x() << "," << c.window.y();
+    EXPECT_EQ(std::count(candidates.begin(), candidates.end(), d.xline), c.xline ? 1 : 0) << c.window.x() << "," << c.window.y();
+  }
+}
+
 TEST(CFxUnboundedPick, RunningSnapsFindTheirCrossingAndPoints)
 {
   UnboundedDrawing d;

@@ -104,6 +104,24 @@ TEST(CFxSelectionSet, AddAndRemoveKeepOrderAndNoDuplicates)
   EXPECT_FALSE(set.IsMember(Id(1)));
 }
 
+// A window into an empty set takes the index's answer as the member list: members are known
+// at once, and later selections keep it free of duplicates, in order, and remove from it.
+TEST(CFxSelectionSet, AWindowIntoAnEmptySetThenMoreSelections)
+{
+  Drawing d;
+  CFxSelectionSet set(&d.index);
+  EXPECT_EQ(set.SelectByWindow({ -1, -1 }, { 11, 6 }), 2);
+  EXPECT_EQ(Numbers(set), std::vector<int>({ 1, 2 }));
+  EXPECT_TRUE(set.IsMember(Id(2)));
+  EXPECT_FALSE(set.IsMember(Id(4)));
+  EXPECT_EQ(set.SelectByCrossingWindow({ 5, -1 }, { 7, 1 }), 2) << "1 again, and 4";
+  EXPECT_EQ(Numbers(set), std::vector<int>({ 1, 2, 4 }));
+  set.SetRemoveMode(true);
+  set.SelectByWindow({ -1, -1 }, { 11, 6 });
+  EXPECT_EQ(Numbers(set), std::vector<int>({ 4 }));
+  EXPECT_FALSE(set.IsMember(Id(1)));
+}
+
 TEST(CFxSelectionSet, IndexRemovesAndReplacesShapes)
 {
   Drawing d;
