@@ -6,6 +6,7 @@
 // are CKVTWrapper's, the most derived class. Which slot each operation fills is fixed by the
 // operation table (KVTSlots.def), from which the declarations below are generated.
 #include "CFxAPI.h"
+#include "CKVTTableUtils.h"
 
 #include <QString>
 #include <QStringList>
@@ -38,6 +39,9 @@ public:
   // out-pointer, -5000 when memory runs out.
   static int CopyStringOutA(const QString& text, char** out);
   static int CopyStringOutW(const QString& text, char16_t** out);
+
+  // The bound drawing's tables and dictionaries as the table calls address them.
+  CKVTTableUtils& TableUtils() { return m_tableUtils; }
 
 protected:
   // The bound document's drawing as the engine's database; null when none is bound.
@@ -84,6 +88,7 @@ private:
   // most drawings have neither: the message is then not made at all.
   bool AnyoneToNotify();
 
+  CKVTTableUtils m_tableUtils;
   QStringList m_keywordGlobals; // the global keywords of the last SetKeywords
   std::vector<NotifyEntry> m_notifyEntries;
   const CFxLISPEngine* m_notifyEngine = nullptr;

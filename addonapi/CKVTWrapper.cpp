@@ -135,6 +135,7 @@ void CKVTWrapper::SetDocument(CFxDocument* document)
     KVTNames::ForgetDatabase(m_boundDrawing);
   m_boundDrawing = drawing;
   m_document = document;
+  TableUtils().SetDatabase(drawing);
   m_undoGroupOpen = false;
 }
 
