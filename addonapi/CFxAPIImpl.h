@@ -7,6 +7,7 @@
 // operation table (KVTSlots.def), from which the declarations below are generated.
 #include "CFxAPI.h"
 #include "CKVTTableUtils.h"
+#include "CFxEntityMaker.h"
 
 #include <QString>
 #include <QStringList>
@@ -42,6 +43,9 @@ public:
 
   // The bound drawing's tables and dictionaries as the table calls address them.
   CKVTTableUtils& TableUtils() { return m_tableUtils; }
+  // The maker of entities from the chains of the make-entity operation; its open complex
+  // entity lives from one call to the next.
+  CFxEntityMaker& EntityMaker() { return m_entityMaker; }
 
 protected:
   // The bound document's drawing as the engine's database; null when none is bound.
@@ -89,6 +93,7 @@ private:
   bool AnyoneToNotify();
 
   CKVTTableUtils m_tableUtils;
+  CFxEntityMaker m_entityMaker{this};
   QStringList m_keywordGlobals; // the global keywords of the last SetKeywords
   std::vector<NotifyEntry> m_notifyEntries;
   const CFxLISPEngine* m_notifyEngine = nullptr;
