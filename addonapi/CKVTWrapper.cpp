@@ -133,6 +133,9 @@ void CKVTWrapper::SetDocument(CFxDocument* document)
   OdDbDatabase* drawing = document ? document->GetFxDatabase() : nullptr;
   if (m_boundDrawing && m_boundDrawing != drawing)
     KVTNames::ForgetDatabase(m_boundDrawing);
+  // Unbound from its document, the object keeps no selection set handed out for it.
+  if (!document)
+    m_selectionSets.FreeAll();
   m_boundDrawing = drawing;
   m_document = document;
   TableUtils().SetDatabase(drawing);
