@@ -8,6 +8,8 @@
 #include "CFxAPI.h"
 #include "CKVTTableUtils.h"
 #include "CFxEntityMaker.h"
+#include "CKVTDatabaseReactor.h"
+#include "CKVTSelectReactor.h"
 
 #include <QString>
 #include <QStringList>
@@ -46,6 +48,9 @@ public:
   // The maker of entities from the chains of the make-entity operation; its open complex
   // entity lives from one call to the next.
   CFxEntityMaker& EntityMaker() { return m_entityMaker; }
+  // The add-ons' database hooks (entities appended, modified, erased) and selection hooks.
+  CKVTDatabaseReactor& DatabaseHookReactor() { return m_databaseReactor; }
+  CKVTSelectReactor& SelectHookReactor() { return m_selectReactor; }
 
 protected:
   // The bound document's drawing as the engine's database; null when none is bound.
@@ -94,6 +99,8 @@ private:
 
   CKVTTableUtils m_tableUtils;
   CFxEntityMaker m_entityMaker{this};
+  CKVTDatabaseReactor m_databaseReactor;
+  CKVTSelectReactor m_selectReactor;
   QStringList m_keywordGlobals; // the global keywords of the last SetKeywords
   std::vector<NotifyEntry> m_notifyEntries;
   const CFxLISPEngine* m_notifyEngine = nullptr;

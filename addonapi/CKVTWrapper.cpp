@@ -95,6 +95,9 @@ CKVTWrapper::~CKVTWrapper()
 void CKVTWrapper::FireDatabaseHooks(int event, const OdDbObjectId& id)
 {
   DatabaseHooks().Call(event, id);
+  // The add-ons' own hooks; their status is theirs.
+  if (!DatabaseHookReactor().IsEmpty())
+    DatabaseHookReactor().Fire(event, id);
 }
 
 // --- Frame ----------------------------------------------------------------------------------
