@@ -10,6 +10,7 @@
 #include <QTransform>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -36,7 +37,10 @@ public:
     kPointMark,   // a point drawn as the drawing's point style (PDMODE, PDSIZE) says
     kCircleArc,   // a kArc whose axes are (radius, 0) and (0, radius): points: centre,
                   // (radius, start), (end, 0)
-    kCircle       // the same over a whole turn: centre, (radius, start); the end is start + kTurn
+    kCircle,      // the same over a whole turn: centre, (radius, start); the end is start + kTurn
+    kBulged       // a polyline with arc segments kept as its vertices and bulges, drawn as the
+                  // kPolyline or kClosed run that FlattenBulged gives: points: (vertex count,
+                  // 1 when closed else 0), the vertices, then the segments' bulges two to a point
   };
   // Shapes of a gradient fill (kGradient).
   enum GradientShape : std::uint8_t
@@ -74,6 +78,21 @@ public:
   // The kind and points that store an arc: the shorter kinds where they give back the very same
   // numbers, else kArc's four points.
   static Kind StoreArc(const Arc& arc, QPointF* points, std::uint32_t& count);
+  // Points per radian of an arc segment of a polyline (at least two, at most 256 a segment).
+  static constexpr double kBulgePointsPerRadian = 8.0;
+  // The points of the arc from a to b whose bulge (the tangent of a quarter of its angle) is
+  // given, without a and b, each handed to point(x, y); none when the segment is straight.
+  template <typename PointTo> static void BulgePoints(double ax, double ay, double bx, double by, double bulge, PointTo&& point);
+  // The kBulged run's kPolyline or kClosed run (flat) of the points it stands for (out, from
+  // index 0); false when its points do not hold a polyline.
+  static bool FlattenBulged(const Run& run, const QPointF* points, std::vector<QPointF>& out, Run& flat);
+  // The points a polyline of count vertices is kept in as a kBulged run.
+  static std::size_t BulgedCount(std::size_t count, bool closed)
+  {
+    const std::size_t segments = closed ? count : count - 1;
+    return 1 + count + (segments + 1) / 2;
+  }
+
   struct Text
   {
     QString text;
@@ -139,6 +158,68 @@ inline bool CFxEntityGraphics::ArcOf(const Run& run, const QPointF* p, Arc& arc)
   default:
     return false;
   }
+}
+
+template <typename PointTo>
+void CFxEntityGraphics::BulgePoints(double ax, double ay, double bx, double by, double bulge, PointTo&& point)
+{
+  if (!std::isfinite(bulge) || std::fabs(bulge) < 1e-12)
+    return;
+  const double theta = 4.0 * std::atan(bulge);
+  const double dx = bx - ax, dy = by - ay;
+  const double chord = std::hypot(dx, dy);
+  if (chord < 1e-300)
+    return;
+  const double radius = chord / (2.0 * std::sin(std::fabs(theta) / 2.0));
+  const double sagittaToCentre = radius * std::cos(std::fabs(theta) / 2.0);
+  const double mx = (ax + bx) / 2.0, my = (ay + by) / 2.0;
+  const double nx = -dy / chord, ny = dx / chord;   // left of a->b
+  const double side = bulge > 0 ? 1.0 : -1.0;
+  // For a bulge below 1 the centre lies on the left for positive bulges (and right for negative);
+  // above 1 (more than half a circle) the sign of the distance flips with the cosine.
+  const double cx = mx + side * nx * sagittaToCentre, cy = my + side * ny * sagittaToCentre;
+  const double start = std::atan2(ay - cy, ax - cx);
+  const int n = std::clamp(int(std::ceil(std::fabs(theta) * kBulgePointsPerRadian)), 2, 256);
+  for (int i = 1; i < n; ++i)
+  {
+    const double t = start + theta * i / n;
+    point(cx + radius * std::cos(t), cy + radius * std::sin(t));
+  }
+}
+
+inline bool CFxEntityGraphics::FlattenBulged(const Run& run, const QPointF* p, std::vector<QPointF>& out, Run& flat)
+{
+  out.clear();
+  if (run.kind != kBulged || run.count < 4)
+    return false;
+  const double vertices = p[0].x();
+  if (!(vertices >= 2.0 && vertices < double(run.count)) || vertices != std::floor(vertices))
+    return false;
+  const std::size_t count = std::size_t(vertices);
+  const bool closed = p[0].y() != 0.0;
+  if (BulgedCount(count, closed) != run.count)
+    return false;
+  const QPointF* v = p + 1;
+  const QPointF* bulges = v + count;
+  const std::size_t segments = closed ? count : count - 1;
+  // As the builder flattens a polyline: the first vertex, each segment's arc and end, the first
+  // vertex not repeated at the end of a closed one.
+  out.push_back(v[0]);
+  for (std::size_t i = 0; i < segments; ++i)
+  {
+    const QPointF& a = v[i];
+    const QPointF& b = v[(i + 1) % count];
+    const double bulge = i % 2 == 0 ? bulges[i / 2].x() : bulges[i / 2].y();
+    BulgePoints(a.x(), a.y(), b.x(), b.y(), bulge, [&out](double x, double y) { out.emplace_back(x, y); });
+    out.push_back(b);
+  }
+  if (closed && out.size() > 1)
+    out.pop_back();
+  flat = run;
+  flat.kind = closed ? kClosed : kPolyline;
+  flat.start = 0;
+  flat.count = std::uint32_t(out.size());
+  return true;
 }
 
 inline CFxEntityGraphics::Kind CFxEntityGraphics::StoreArc(const Arc& arc, QPointF* p, std::uint32_t& count)

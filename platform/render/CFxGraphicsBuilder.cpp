@@ -61,7 +61,7 @@ const double kPi = 3.14159265358979323846;
 // The most dashes one curve is cut into; a denser pattern draws continuous.
 const std::size_t kMaxDashes = 100000;
 // Points of a flattened bulge segment per radian, and of a full circle that must be dashed.
-const double kPointsPerRadian = 8.0;
+const double kPointsPerRadian = CFxEntityGraphics::kBulgePointsPerRadian;
 
 bool finite(const OdGePoint3d& p) { return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z); }
 
@@ -103,6 +103,16 @@ QPointF xy(const OdGeMatrix3d& m, const OdGePoint3d& p)
   return QPointF(x, y);
 }
 
+// Whether the matrix is the identity, entry for entry.
+bool isIdentity(const OdGeMatrix3d& m)
+{
+  for (int i = 0; i < 4; ++i)
+    for (int j = 0; j < 4; ++j)
+      if (m.entry[i][j] != (i == j ? 1.0 : 0.0))
+        return false;
+  return true;
+}
+
 OdGeMatrix3d ocs(const OdGeVector3d& normal)
 {
   if (!finite(normal) || normal.isZeroLength())
@@ -114,34 +124,7 @@ OdGeMatrix3d ocs(const OdGeVector3d& normal)
 // without a, with b; straight when the bulge is zero.
 void appendBulge(std::vector<OdGePoint3d>& out, const OdGePoint3d& a, const OdGePoint3d& b, double bulge)
 {
-  if (!std::isfinite(bulge) || std::fabs(bulge) < 1e-12)
-  {
-    out.push_back(b);
-    return;
-  }
-  const double theta = 4.0 * std::atan(bulge);
-  const double dx = b.x - a.x, dy = b.y - a.y;
-  const double chord = std::hypot(dx, dy);
-  if (chord < 1e-300)
-  {
-    out.push_back(b);
-    return;
-  }
-  const double radius = chord / (2.0 * std::sin(std::fabs(theta) / 2.0));
-  const double sagittaToCentre = radius * std::cos(std::fabs(theta) / 2.0);
-  const double mx = (a.x + b.x) / 2.0, my = (a.y + b.y) / 2.0;
-  const double nx = -dy / chord, ny = dx / chord;   // left of a->b
-  const double side = bulge > 0 ? 1.0 : -1.0;
-  // For a bulge below 1 the centre lies on the left for positive bulges (and right for negative);
-  // above 1 (more than half a circle) the sign of the distance flips with the cosine.
-  const double cx = mx + side * nx * sagittaToCentre, cy = my + side * ny * sagittaToCentre;
-  const double start = std::atan2(a.y - cy, a.x - cx);
-  const int n = std::clamp(int(std::ceil(std::fabs(theta) * kPointsPerRadian)), 2, 256);
-  for (int i = 1; i < n; ++i)
-  {
-    const double t = start + theta * i / n;
-    out.emplace_back(cx + radius * std::cos(t), cy + radius * std::sin(t), a.z);
-  }
+  CFxEntityGraphics::BulgePoints(a.x, a.y, b.x, b.y, bulge, [&out, &a](double x, double y) { out.emplace_back(x, y, a.z); });
   out.push_back(b);
 }
 
@@ -562,9 +545,26 @@ void CFxGraphicsBuilder::AddRun(const Style& style, CFxEntityGraphics::Kind kind
     m_out.points.insert(m_out.points.end(), pts, pts + count);
   Keep(run);
   if (kind != CFxEntityGraphics::kArc && kind != CFxEntityGraphics::kCircleArc && kind != CFxEntityGraphics::kCircle
-      && kind != CFxEntityGraphics::kRay && kind != CFxEntityGraphics::kXline)
+      && kind != CFxEntityGraphics::kRay && kind != CFxEntityGraphics::kXline && kind != CFxEntityGraphics::kBulged)
     for (std::size_t i = kind == CFxEntityGraphics::kGradient ? 3 : 0; i < count; ++i)
       Extend(pts[i]);
+}
+
+void CFxGraphicsBuilder::AddBulged(const Style& style, const std::vector<OdGePoint3d>& pts,
+                                   const std::vector<double>& bulges, bool closed, const std::vector<QPointF>& flat)
+{
+  const std::size_t n = pts.size(), segments = closed ? n : n - 1;
+  std::vector<QPointF>& kept = m_kept;
+  kept.clear();
+  kept.emplace_back(double(n), closed ? 1.0 : 0.0);
+  for (const OdGePoint3d& p : pts)
+    kept.emplace_back(p.x, p.y);
+  for (std::size_t i = 0; i < segments; i += 2)
+    kept.emplace_back(bulges[i], i + 1 < segments ? bulges[i + 1] : 0.0);
+  AddRun(style, CFxEntityGraphics::kBulged, kept);
+  // The box of the points it stands for.
+  for (const QPointF& p : flat)
+    Extend(p);
 }
 
 void CFxGraphicsBuilder::AddCurve(const Style& style, std::vector<QPointF>&& pts, bool closed)
@@ -699,6 +699,16 @@ void CFxGraphicsBuilder::AddPolyline(const Style& style, const std::vector<OdGeP
     world.clear();
     for (const OdGePoint3d& p : flat)
       world.push_back(xy(toWorld, p));
+    // A polyline of arcs in the drawing's own plane keeps its vertices and bulges rather than
+    // the points of its arcs; whatever else, dashes, a plane of its own or points that are not
+    // all usable, is kept as the points.
+    if (style.dashes.empty() && n >= 2 && isIdentity(toWorld)
+        && CFxEntityGraphics::BulgedCount(n, closed) < world.size() && m_points + world.size() <= kMaxPoints
+        && std::all_of(world.begin(), world.end(), [](const QPointF& p) { return std::isfinite(p.x()) && std::isfinite(p.y()); }))
+    {
+      AddBulged(style, pts, bulges, closed, world);
+      return;
+    }
     AddCurve(style, std::move(world), closed);
     return;
   }

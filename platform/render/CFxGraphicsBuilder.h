@@ -145,6 +145,9 @@ private:
   // Loops filled (kFill, kMask) or with a gradient: one run.
   void AddLoops(const Style& style, CFxEntityGraphics::Kind kind, const std::vector<std::vector<QPointF>>& loops,
                 const std::vector<QPointF>& head = {});
+  // A polyline in world coordinates kept as a kBulged run; flat: the points it stands for.
+  void AddBulged(const Style& style, const std::vector<OdGePoint3d>& pts, const std::vector<double>& bulges,
+                 bool closed, const std::vector<QPointF>& flat);
   void AddPolyline(const Style& style, const std::vector<OdGePoint3d>& pts, const std::vector<double>& bulges,
                    const std::vector<double>& startWidths, const std::vector<double>& endWidths, bool closed,
                    const OdGeMatrix3d& toWorld);
@@ -194,6 +197,7 @@ private:
   TextStyle m_textStyle;
   // Buffers of lines and light polylines kept from one entity to the next.
   std::vector<QPointF> m_curve;
+  std::vector<QPointF> m_kept;
   std::vector<OdGePoint3d> m_vertices;
   std::vector<OdGePoint3d> m_flat;
   std::vector<double> m_bulges, m_startWidths, m_endWidths;

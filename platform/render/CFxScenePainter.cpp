@@ -332,10 +332,18 @@ void CFxScenePainter::PaintRecord(const CFxScene::Space& space, const CFxScene::
   auto map = [&](const QPointF& p) { return QPointF(m11 * p.x() + m21 * p.y() + dx, m12 * p.x() + m22 * p.y() + dy); };
   for (const CFxEntityGraphics::Run* runp = runs; runp != runsEnd; ++runp)
   {
-    const CFxEntityGraphics::Run& run = *runp;
-    if (!SetPen(run))
+    if (!SetPen(*runp))
       continue;
-    const QPointF* pts = run.kind == CFxEntityGraphics::kText ? nullptr : space.points.data() + run.start;
+    const QPointF* pts = runp->kind == CFxEntityGraphics::kText ? nullptr : space.points.data() + runp->start;
+    // A polyline kept with its bulges is drawn as the points they stand for.
+    CFxEntityGraphics::Run flat;
+    if (runp->kind == CFxEntityGraphics::kBulged)
+    {
+      if (!CFxEntityGraphics::FlattenBulged(*runp, pts, m_flat, flat))
+        continue;
+      pts = m_flat.data();
+    }
+    const CFxEntityGraphics::Run& run = runp->kind == CFxEntityGraphics::kBulged ? flat : *runp;
     switch (run.kind)
     {
     case CFxEntityGraphics::kPolyline:

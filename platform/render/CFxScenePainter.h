@@ -81,6 +81,7 @@ private:
   std::vector<QLineF>* m_recordLines = nullptr;
   std::vector<QPointF>* m_recordDots = nullptr;
   std::vector<QPointF> m_scratch;
+  std::vector<QPointF> m_flat;   // the points of a polyline kept with its bulges
   const std::vector<std::uint16_t>* m_hidden = nullptr;
   QTransform m_scaleOf { 0, 0, 0, 0, 0, 0 };   // the transformation m_scale was worked out for
   double m_scale = 1.0;

@@ -137,6 +137,7 @@ CFxPickShape CFxPickShapeBuilder::FromGraphics(const OdDbObjectId& id, const CFx
   if (record.IsEmpty())
     return shape;
   std::vector<QLineF> segs;
+  std::vector<QPointF> flattened;
   bool tooMany = false;
   auto add = [&](const QPointF& a, const QPointF& b) {
     if (!std::isfinite(a.x()) || !std::isfinite(a.y()) || !std::isfinite(b.x()) || !std::isfinite(b.y()))
@@ -165,6 +166,18 @@ CFxPickShape CFxPickShapeBuilder::FromGraphics(const OdDbObjectId& id, const CFx
     if (std::size_t(run.start) + run.count > space.points.size())
       continue;
     const QPointF* p = space.points.data() + run.start;
+    if (run.kind == CFxEntityGraphics::kBulged)
+    {
+      // A polyline kept with its bulges: the points they stand for.
+      CFxEntityGraphics::Run flat;
+      if (!CFxEntityGraphics::FlattenBulged(run, p, flattened, flat))
+        continue;
+      for (std::uint32_t i = 1; i < flat.count; ++i)
+        add(flattened[i - 1], flattened[i]);
+      if (flat.kind == CFxEntityGraphics::kClosed && flat.count > 2)
+        add(flattened[flat.count - 1], flattened[0]);
+      continue;
+    }
     switch (run.kind)
     {
     case CFxEntityGraphics::kPolyline:

@@ -233,3 +233,84 @@ TEST(CFxCurveKindsTest, CirclesAndArcsKeptShortAreDrawnAndPickedOnTheirCurve)
   EXPECT_LT(a.DistanceTo(QPointF(60, 30)), 0.1);
   EXPECT_NEAR(a.DistanceTo(QPointF(50, 20)), std::hypot(10.0, 10.0), 0.1) << "west of the arc's centre: nearest its end";
 }
+
+// A light polyline of arcs in the drawing's plane keeps its vertices and bulges, fewer points
+// than its arcs' points; it is drawn, boxed and picked on the points they stand for.
+TEST(CFxCurveKindsTest, PolylinesOfArcsKeepTheirBulgesAndAreDrawnOnTheirArcs)
+{
+  using G = CFxEntityGraphics;
+  ViewFixture f;
+  // A closed triangle whose third segment, from (30, 80) back to (10, 50), bows out to the west
+  // (bulge 0.5: its middle 9.01 from its chord's middle (20, 65), at (12.5, 70)).
+  OdDbPolylinePtr pl = OdDbPolyline::createObject();
+  pl->addVertexAt(0, OdGePoint2d(10, 50));
+  pl->addVertexAt(1, OdGePoint2d(50, 50));
+  pl->addVertexAt(2, OdGePoint2d(30, 80), 0.5);
+  pl->setClosed(true);
+  pl->setColorIndex(1);
+  rendertest::addToModelSpace(f.db, pl);
+  f.Show();
+  const CFxScene::Space* space = f.device->GetScene()->SpaceOf(f.device->GetSpaceBlock());
+  ASSERT_NE(space, nullptr);
+  ASSERT_EQ(space->records.size(), 1u);
+  const CFxScene::Record& rec = space->records[0];
+  ASSERT_EQ(rec.runCount, 1u);
+  const G::Run& run = space->runs[rec.firstRun];
+  EXPECT_EQ(run.kind, G::kBulged);
+  EXPECT_EQ(run.count, G::BulgedCount(3, true));
+  std::vector<QPointF> flat;
+  G::Run drawn;
+  ASSERT_TRUE(G::FlattenBulged(run, space->points.data() + run.start, flat, drawn));
+  EXPECT_EQ(drawn.kind, G::kClosed);
+  EXPECT_EQ(drawn.count, flat.size());
+  EXPECT_GT(flat.size(), std::size_t(run.count));
+  EXPECT_EQ(flat[0], QPointF(10, 50));
+  EXPECT_EQ(flat[1], QPointF(50, 50));
+  EXPECT_EQ(flat[2], QPointF(30, 80));
+  // The box is the box of those points, to the last bit.
+  QPointF least = flat[0], greatest = flat[0];
+  for (const QPointF& p : flat)
+  {
+    least = QPointF(std::min(least.x(), p.x()), std::min(least.y(), p.y()));
+    greatest = QPointF(std::max(greatest.x(), p.x()), std::max(greatest.y(), p.y()));
+  }
+  const QRectF box(least, greatest);
+  EXPECT_EQ(rec.box.left(), box.left());
+  EXPECT_EQ(rec.box.top(), box.top());
+  EXPECT_EQ(rec.box.width(), box.width());
+  EXPECT_EQ(rec.box.height(), box.height());
+  EXPECT_LT(box.left(), 12.6);
+  const QImage image = f.Grab();
+  EXPECT_GT(f.Count(image, 12.5, 70, 1, qRgb(255, 0, 0)), 0);   // on the arc
+  EXPECT_EQ(f.Count(image, 20, 65, 2, qRgb(255, 0, 0)), 0);     // not on its chord
+  const CFxPickShape shape = CFxPickShapeBuilder::FromGraphics(pl->objectId(), *space, rec);
+  EXPECT_LT(shape.DistanceTo(QPointF(12.5, 70)), 0.1);
+  EXPECT_NEAR(shape.DistanceTo(QPointF(20, 65)), 9.01, 0.1);
+  EXPECT_LT(shape.DistanceTo(QPointF(30, 50)), 1e-9);
+
+  // Points that hold no polyline draw nothing.
+  std::vector<QPointF> kept(space->points.begin() + run.start, space->points.begin() + run.start + run.count);
+  struct Bad
+  {
+    const char* name;
+    QPointF head;
+    std::uint32_t count;
+  };
+  const Bad bad[] = {
+    { "one vertex", QPointF(1, 1), run.count },
+    { "a vertex count that is no whole number", QPointF(2.5, 1), run.count },
+    { "more vertices than points", QPointF(1e9, 1), run.count },
+    { "a vertex count that is not a number", QPointF(std::nan(""), 1), run.count },
+    { "points of a polyline that is not closed", QPointF(3, 0), run.count },
+    { "a point short", QPointF(3, 1), run.count - 1 },
+  };
+  for (const Bad& b : bad)
+  {
+    SCOPED_TRACE(b.name);
+    std::vector<QPointF> points = kept;
+    points[0] = b.head;
+    G::Run r = run;
+    r.count = b.count;
+    EXPECT_FALSE(G::FlattenBulged(r, points.data(), flat, drawn));
+  }
+}
