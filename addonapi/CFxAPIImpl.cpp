@@ -35,7 +35,11 @@ QString TextFrom(const char* text) { return KVTText::FromA(text); }
 
 } // namespace
 
-CFxAPIImpl::CFxAPIImpl() = default;
+CFxAPIImpl::CFxAPIImpl()
+  : m_tableUtils([this] { return Drawing(); })
+{
+}
+
 CFxAPIImpl::~CFxAPIImpl() = default;
 
 OdDbDatabase* CFxAPIImpl::Drawing()

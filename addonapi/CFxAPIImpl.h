@@ -6,6 +6,10 @@
 // are CKVTWrapper's, the most derived class. Which slot each operation fills is fixed by the
 // operation table (KVTSlots.def), from which the declarations below are generated.
 #include "CFxAPI.h"
+#include "CKVTTableUtils.h"
+#include "CFxEntityMaker.h"
+#include "CKVTDatabaseReactor.h"
+#include "CKVTSelectReactor.h"
 
 #include <QString>
 #include <QStringList>
@@ -38,6 +42,15 @@ public:
   // out-pointer, -5000 when memory runs out.
   static int CopyStringOutA(const QString& text, char** out);
   static int CopyStringOutW(const QString& text, char16_t** out);
+
+  // The bound drawing's tables and dictionaries as the table calls address them.
+  CKVTTableUtils& TableUtils() { return m_tableUtils; }
+  // The maker of entities from the chains of the make-entity operation; its open complex
+  // entity lives from one call to the next.
+  CFxEntityMaker& EntityMaker() { return m_entityMaker; }
+  // The add-ons' database hooks (entities appended, modified, erased) and selection hooks.
+  CKVTDatabaseReactor& DatabaseHookReactor() { return m_databaseReactor; }
+  CKVTSelectReactor& SelectHookReactor() { return m_selectReactor; }
 
 protected:
   // The bound document's drawing as the engine's database; null when none is bound.
@@ -84,6 +97,10 @@ private:
   // most drawings have neither: the message is then not made at all.
   bool AnyoneToNotify();
 
+  CKVTTableUtils m_tableUtils;
+  CFxEntityMaker m_entityMaker{this};
+  CKVTDatabaseReactor m_databaseReactor;
+  CKVTSelectReactor m_selectReactor;
   QStringList m_keywordGlobals; // the global keywords of the last SetKeywords
   std::vector<NotifyEntry> m_notifyEntries;
   const CFxLISPEngine* m_notifyEngine = nullptr;

@@ -1,10 +1,16 @@
 #include "CFxMouseHookCommand.h"
 
 #include "CFxStaticCommand.h"
+#include "OdDbUserIO.h"
+#include "OdEdCommandContext.h"
+#include "OdError.h"
 
 namespace {
 OdStaticRxObject<CFxMouseHookCommand>* g_command = nullptr;
 }
+
+CFxMouseHookCommand::CFxMouseHookCommand() : m_reactor(std::make_unique<CKVTMouseReactor>()) {}
+CFxMouseHookCommand::~CFxMouseHookCommand() = default;
 
 const OdString CFxMouseHookCommand::groupName() const
 {
@@ -13,11 +19,26 @@ const OdString CFxMouseHookCommand::groupName() const
 
 const OdString CFxMouseHookCommand::globalName() const
 {
-  return OdString(u"_FXMOUSEHOOK");
+  return OdString(u"_MOUSEHOOK");
 }
 
-void CFxMouseHookCommand::execute(OdEdCommandContext*)
+void CFxMouseHookCommand::execute(OdEdCommandContext* context)
 {
+  OdEdUserIO* io = context ? context->userIO() : nullptr;
+  if (!io)
+    return;
+  const int button = io->getInt(OdString());
+  // A point that does not come stays at the origin.
+  OdGePoint3d first;
+  OdGePoint3d second;
+  if (OdDbUserIO* points = dynamic_cast<OdDbUserIO*>(io)) {
+    try {
+      first = points->getPoint(OdString());
+      second = points->getPoint(OdString());
+    } catch (const OdError&) {
+    }
+  }
+  m_reactor->Fire(button, first, second);
 }
 
 void RegisterMouseHookCommand()

@@ -1,14 +1,26 @@
 #pragma once
-// CFxMouseHookCommand: the add-on interface's mouse-hook command, on the engine's command stack
-// from start-up to shutdown. Add-ons do not hook the mouse yet: running it does nothing.
+// CFxMouseHookCommand: the add-on interface's mouse-hook command "_MOUSEHOOK", on the engine's
+// command stack from start-up to shutdown. The main tracker sends it with a button and two
+// points while an add-on's mouse hook asks for that button; it hands them to the hook through
+// the mouse reactor it owns.
+#include "CKVTMouseReactor.h"
 #include "OdEdCommand.h"
+
+#include <memory>
 
 class CFxMouseHookCommand : public OdEdCommand
 {
 public:
+  CFxMouseHookCommand();
+  ~CFxMouseHookCommand() override;
   const OdString groupName() const override;
   const OdString globalName() const override;
   void execute(OdEdCommandContext* context) override;
+
+  CKVTMouseReactor& MouseReactor() { return *m_reactor; }
+
+private:
+  std::unique_ptr<CKVTMouseReactor> m_reactor;
 };
 
 // Creates the command and adds it to the command stack; a second call changes nothing.

@@ -95,6 +95,9 @@ CKVTWrapper::~CKVTWrapper()
 void CKVTWrapper::FireDatabaseHooks(int event, const OdDbObjectId& id)
 {
   DatabaseHooks().Call(event, id);
+  // The add-ons' own hooks; their status is theirs.
+  if (!DatabaseHookReactor().IsEmpty())
+    DatabaseHookReactor().Fire(event, id);
 }
 
 // --- Frame ----------------------------------------------------------------------------------
@@ -133,8 +136,12 @@ void CKVTWrapper::SetDocument(CFxDocument* document)
   OdDbDatabase* drawing = document ? document->GetFxDatabase() : nullptr;
   if (m_boundDrawing && m_boundDrawing != drawing)
     KVTNames::ForgetDatabase(m_boundDrawing);
+  // Unbound from its document, the object keeps no selection set handed out for it.
+  if (!document)
+    m_selectionSets.FreeAll();
   m_boundDrawing = drawing;
   m_document = document;
+  TableUtils().SetDatabase(drawing);
   m_undoGroupOpen = false;
 }
 

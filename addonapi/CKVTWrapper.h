@@ -8,6 +8,7 @@
 // the database hooks (AddApplication, AddDatabaseHook).
 #include "CFxAPIImpl.h"
 #include "CFxListenerList.h"
+#include "CKVTSelectionSets.h"
 
 class CFxLISPEngine;
 
@@ -38,6 +39,9 @@ public:
 
   void FireDatabaseHooks(int event, const OdDbObjectId& id) override;
 
+  // The selection sets handed to the add-ons of this document.
+  CKVTSelectionSets& SelectionSets() { return m_selectionSets; }
+
   // Whether the undo-group flag is set (tests).
   bool IsUndoGroupOpen() const { return m_undoGroupOpen; }
 
@@ -47,6 +51,7 @@ private:
   // The bound document's LISP engine; null without one.
   CFxLISPEngine* Engine();
 
+  CKVTSelectionSets m_selectionSets;
   CFxDocument* m_document = nullptr;
   const OdDbDatabase* m_boundDrawing = nullptr; // the drawing whose names go when it is unbound
   bool m_undoGroupOpen = false;

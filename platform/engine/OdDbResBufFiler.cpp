@@ -2,6 +2,7 @@
 
 #include "OdDbDatabase.h"
 #include "OdDbStub.h"
+#include "OdDxfCode.h"
 #include "OdRxObjectImpl.h"
 
 namespace {
@@ -56,6 +57,27 @@ int OdDbResBufFiler::nextItem()
 bool OdDbResBufFiler::atEndOfObject() { return !m_pushed && !m_next; }
 
 OdString OdDbResBufFiler::rdString() { return m_cur ? m_cur->getString() : OdString(); }
+
+OdString OdDbResBufFiler::rdRawText()
+{
+  if (!m_cur)
+    return OdString();
+  switch (OdDxfCode::_getType(m_cur->restype()))
+  {
+  case OdDxfCode::Bool:
+  case OdDxfCode::Integer8:
+  case OdDxfCode::Integer16:
+  case OdDxfCode::Integer32:
+  case OdDxfCode::Integer64:
+    return OdString(QString::number(m_cur->getInt64()));
+  case OdDxfCode::Double:
+  case OdDxfCode::Angle:
+  case OdDxfCode::Point:
+    return OdString(QString::number(rdDouble(), 'g', 17));
+  default:
+    return m_cur->getString();
+  }
+}
 
 double OdDbResBufFiler::rdDouble()
 {

@@ -24,6 +24,9 @@ public:
   bool atEndOfObject() override;
   OdString currentSubclass() const override { return m_subclass; }
   OdString rdString() override;
+  // A tag the object does not read itself, as the text a file would give: numbers written
+  // out, a point by its x (as DXF gives one coordinate per tag).
+  OdString rdRawText() override;
   double rdDouble() override;
   OdInt64 rdInt64() override;
   OdDbHandle rdHandle() override;

@@ -45,3 +45,16 @@ void CFxObjectCache::goodbye(const OdDbObject*)
 {
   m_items.clear();
 }
+
+void CFxObjectCache::modified(const OdDbObject*)
+{
+  for (const std::unique_ptr<CFxObjectCacheItem>& item : m_items)
+    item->Invalidate();
+}
+
+int CFxObjectCacheItem::RegisterType()
+{
+  // The kernel's own types come first (1 the graphics item).
+  static int next = 100;
+  return next++;
+}

@@ -14,6 +14,10 @@ class CFxObjectCacheItem
 public:
   virtual ~CFxObjectCacheItem() = default;
   virtual int GetType() const = 0;
+  // Drops what the item keeps of its object, which changed; false.
+  virtual bool Invalidate() { return false; }
+  // A new item type for a kind of item made outside the kernel; each call gives another.
+  static int RegisterType();
 };
 
 class CFxObjectCache : public OdDbObjectReactor
@@ -28,6 +32,8 @@ public:
   // Adds the item (an item of the same type is replaced); returns it.
   CFxObjectCacheItem* AddCacheItem(std::unique_ptr<CFxObjectCacheItem> item);
   void goodbye(const OdDbObject* object) override;
+  // The object changed: every item drops what it keeps of it.
+  void modified(const OdDbObject* object) override;
 
 private:
   std::vector<std::unique_ptr<CFxObjectCacheItem>> m_items;

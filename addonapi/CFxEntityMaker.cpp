@@ -1,0 +1,789 @@
+#include "CFxEntityMaker.h"
+
+#include "CFxAPIImpl.h"
+#include "CFxDatabase.h"
+#include "KVTChains.h"
+#include "OdDb2dPolyline.h"
+#include "OdDb3dPolyline.h"
+#include "OdDbAttribute.h"
+#include "OdDbBlockReference.h"
+#include "OdDbBlockTable.h"
+#include "OdDbBlockTableRecord.h"
+#include "OdDbDatabase.h"
+#include "OdDbLayout.h"
+#include "OdDbResBufFiler.h"
+#include "OdError.h"
+
+#include <memory>
+
+namespace {
+
+constexpr int kOk = 5100;
+constexpr int kFailed = -5001;
+constexpr int kBlockDone = -5005;
+
+// A chain the maker may walk: not null, no loop, not longer than any chain may be.
+bool Walkable(const kvt_resbufW* list) { return list && KVTChain::Length(list) >= 0; }
+
+kvt_resbufW* CopyOf(const kvt_resbufW* list)
+{
+  kvt_resbufW* copy = nullptr;
+  if (!list || KVTChain::Copy(list, &copy) != KVT_RESULT_OK)
+    return nullptr;
+  return copy;
+}
+
+const kvt_resbufW* Find(const kvt_resbufW* list, int code)
+{
+  for (; list; list = list->next)
+    if (list->restype == code)
+      return list;
+  return nullptr;
+}
+
+// The first group 70 (or 70 or 71) after the first node, as a signed 16-bit value.
+const kvt_resbufW* FindFlags(const kvt_resbufW* list, bool orColumns)
+{
+  for (const kvt_resbufW* n = list ? list->next : nullptr; n; n = n->next)
+    if (n->restype == 70 || (orColumns && n->restype == 71))
+      return n;
+  return nullptr;
+}
+
+int Flags(const kvt_resbufW* list)
+{
+  const kvt_resbufW* n = FindFlags(list, false);
+  return n ? (n->value.int16 & 0xFF) : 0;
+}
+
+// The engine class of a polyline and of its vertices by their flags; empty for a kind of
+// polyline this build does not make (meshes).
+QString PolylineClass(int flags)
+{
+  if (flags & 0x40)
+    return QStringLiteral("OdDbPolyFaceMesh");
+  if (flags & 0x10)
+    return QStringLiteral("OdDbPolygonMesh");
+  return (flags & 0x08) ? QStringLiteral("OdDb3dPolyline") : QStringLiteral("OdDb2dPolyline");
+}
+
+QString VertexClass(int flags)
+{
+  if (flags & 0x80)
+    return (flags & 0x40) ? QStringLiteral("OdDbPolyFaceMeshVertex") : QStringLiteral("OdDbFaceRecord");
+  if (flags & 0x40)
+    return QStringLiteral("OdDbPolygonMeshVertex");
+  return (flags & 0x20) ? QStringLiteral("OdDb3dPolylineVertex") : QStringLiteral("OdDb2dVertex");
+}
+
+// The insert's class: a multiple insert when the first 70 or 71 is above 1; whether a group 2
+// comes before it.
+QString InsertClass(const kvt_resbufW* list, bool& hasName)
+{
+  hasName = false;
+  for (const kvt_resbufW* n = list ? list->next : nullptr; n; n = n->next) {
+    if (n->restype == 2)
+      hasName = true;
+    if (n->restype == 70 || n->restype == 71)
+      return n->value.int16 > 1 ? QStringLiteral("OdDbMInsertBlock") : QStringLiteral("OdDbBlockReference");
+  }
+  return QStringLiteral("OdDbBlockReference");
+}
+
+template <class T>
+OdSmartPtr<T> Create(const QString& className)
+{
+  return T::cast(odrxCreateObject(OdString(className)).get());
+}
+
+void FreeChains(std::vector<kvt_resbufW*>& chains)
+{
+  for (kvt_resbufW* chain : chains)
+    KVTChain::Free(chain);
+  chains.clear();
+}
+
+// Appends a vertex to a polyline of the matching class; other pairs append nothing.
+void AppendVertex(OdDbEntity* polyline, OdDbEntity* vertex, OdDbDatabase* database)
+{
+  try {
+    vertex->setDatabaseDefaults(database);
+    if (OdDb2dPolyline* p2 = dynamic_cast<OdDb2dPolyline*>(polyline)) {
+      if (OdDb2dVertex* v = dynamic_cast<OdDb2dVertex*>(vertex))
+        p2->appendVertex(v);
+    } else if (OdDb3dPolyline* p3 = dynamic_cast<OdDb3dPolyline*>(polyline)) {
+      if (OdDb3dPolylineVertex* v = dynamic_cast<OdDb3dPolylineVertex*>(vertex))
+        p3->appendVertex(v);
+    }
+  } catch (const OdError&) {
+  }
+}
+
+const std::vector<OdDbObjectId>* VertexIds(OdDbEntity* polyline)
+{
+  if (OdDb2dPolyline* p2 = dynamic_cast<OdDb2dPolyline*>(polyline))
+    return &p2->vertexIds();
+  if (OdDb3dPolyline* p3 = dynamic_cast<OdDb3dPolyline*>(polyline))
+    return &p3->vertexIds();
+  return nullptr;
+}
+
+} // namespace
+
+// ---- Pending records ------------------------------------------------------------------------
+
+CFxEntityMaker::PendingRecord::PendingRecord(int recordKind, const kvt_resbufW* chain)
+  : kind(recordKind), list(CopyOf(chain))
+{
+}
+
+CFxEntityMaker::PendingRecord::PendingRecord(const PendingRecord& other)
+  : api(other.api), kind(other.kind), list(CopyOf(other.list))
+{
+  for (const kvt_resbufW* sub : other.subLists)
+    subLists.push_back(CopyOf(sub));
+}
+
+CFxEntityMaker::PendingRecord& CFxEntityMaker::PendingRecord::operator=(const PendingRecord& other)
+{
+  if (this != &other) {
+    FreeAll();
+    api = other.api;
+    kind = other.kind;
+    list = CopyOf(other.list);
+    for (const kvt_resbufW* sub : other.subLists)
+      subLists.push_back(CopyOf(sub));
+  }
+  return *this;
+}
+
+CFxEntityMaker::PendingRecord::~PendingRecord() { FreeAll(); }
+
+bool CFxEntityMaker::PendingRecord::AddSubList(const kvt_resbufW* chain)
+{
+  kvt_resbufW* copy = CopyOf(chain);
+  if (!copy)
+    return false;
+  subLists.push_back(copy);
+  return true;
+}
+
+void CFxEntityMaker::PendingRecord::FreeAll()
+{
+  KVTChain::Free(list);
+  list = nullptr;
+  FreeChains(subLists);
+}
+
+// ---- The maker ------------------------------------------------------------------------------
+
+CFxEntityMaker::CFxEntityMaker(CFxAPIImpl* api) : m_api(api)
+{
+  const std::pair<const char*, Kind> kinds[] = {
+    {"DIMENSION", kDimension}, {"VERTEX", kVertex}, {"ATTRIB", kAttribute}, {"SEQEND", kSequenceEnd},
+    {"ENDBLK", kBlockEnd}, {"POLYLINE", kPolyline}, {"INSERT", kInsert}, {"BLOCK", kBlock},
+  };
+  for (const auto& [name, kind] : kinds)
+    m_kinds.insert(QString::fromLatin1(name), kind);
+}
+
+CFxEntityMaker::~CFxEntityMaker()
+{
+  KVTChain::Free(m_blockHeader);
+  delete m_polyline;
+  delete m_blockPolyline;
+  delete m_blockInsert;
+  FreeChains(m_attributes);
+}
+
+OdDbDatabase* CFxEntityMaker::Drawing() const { return m_api ? m_api->GetFxDatabaseOrNull() : nullptr; }
+
+OdDbObjectId CFxEntityMaker::CurrentSpace() const
+{
+  OdDbDatabase* database = Drawing();
+  if (!database)
+    return OdDbObjectId();
+  OdDbLayoutPtr layout = OdDbLayout::cast(database->currentLayoutId().openObject());
+  return layout.isNull() ? database->getModelSpaceId() : layout->getBlockTableRecordId();
+}
+
+void CFxEntityMaker::BeginUndoGroup()
+{
+  if (m_api)
+    m_api->BeginUndoGroup();
+}
+
+int CFxEntityMaker::TypeName(const kvt_resbufW* list, QString& name)
+{
+  name.clear();
+  if (!Walkable(list))
+    return kFailed;
+  const kvt_resbufW* node = Find(list, 0);
+  if (!node || !node->value.string)
+    return kFailed;
+  name = KVTChain::Text(node).toUpper();
+  return kOk;
+}
+
+int CFxEntityMaker::Classify(const kvt_resbufW* list, std::uint32_t* kind)
+{
+  if (!kind)
+    return kFailed;
+  *kind = kRefused;
+  QString name;
+  if (const int status = TypeName(list, name); status != kOk)
+    return status;
+  if (auto it = m_kinds.constFind(name); it != m_kinds.constEnd()) {
+    *kind = *it;
+    return kOk;
+  }
+  OdDbObjectId table;
+  *kind = (m_api && m_api->TableUtils().GetTableId(OdString(name), table) == kOk) ? kTableRecord : kOrdinary;
+  return kOk;
+}
+
+int CFxEntityMaker::Add(const std::uint32_t* kindIn)
+{
+  const std::uint32_t kind = kindIn ? *kindIn : 0;
+  const std::uint32_t k = kind & 0xFF;
+  if (k == kRefused || !Walkable(m_currentList)) {
+    m_state = 1;
+    return kFailed;
+  }
+  std::uint32_t context = m_state & ContextMask;
+  std::uint32_t next = kind | context;
+  if ((context & InsertOpen) && k != kAttribute && k != kSequenceEnd) {
+    m_state &= ~static_cast<std::uint32_t>(InsertOpen);
+    context = m_state & ContextMask;
+    next = kind | context;
+    if (context & BlockOpen)
+      EndInsert();
+    FreeChains(m_attributes);
+    m_pendingInsert = OdDbObjectId();
+  }
+  int result = kFailed;
+  if (context & PolylineOpen)
+    result = AddInPolyline(&next);
+  else if (context & InsertOpen)
+    result = AddInInsert(&next);
+  else if (context & BlockOpen)
+    result = AddInBlock(&next);
+  else if (k == kOrdinary || k == kDimension) {
+    BeginUndoGroup();
+    result = MakeNow(&next);
+  } else if (k == kPolyline)
+    result = AddInPolyline(&next);
+  else if (k == kInsert)
+    result = AddInInsert(&next);
+  else if (k == kBlock)
+    result = AddInBlock(&next);
+  m_state = result == kOk ? next : 1;
+  return result;
+}
+
+int CFxEntityMaker::AddInPolyline(std::uint32_t* state)
+{
+  const std::uint32_t context = m_state & ContextMask;
+  switch (*state & 0xFF) {
+  case kVertex:
+    return AddVertex();
+  case kSequenceEnd:
+    *state &= ~static_cast<std::uint32_t>(PolylineOpen);
+    return (context & PolylineOpen) ? EndPolyline() : kFailed;
+  case kPolyline:
+    if (context & PolylineOpen) {
+      *state &= ~static_cast<std::uint32_t>(PolylineOpen);
+      return kFailed;
+    }
+    *state |= PolylineOpen;
+    return BeginPolyline();
+  default:
+    return kFailed;
+  }
+}
+
+int CFxEntityMaker::AddInInsert(std::uint32_t* state)
+{
+  switch (*state & 0xFF) {
+  case kAttribute:
+    return AddAttribute();
+  case kSequenceEnd:
+    *state &= ~static_cast<std::uint32_t>(InsertOpen);
+    return EndInsert();
+  case kInsert:
+    *state |= InsertOpen;
+    return BeginInsert();
+  default:
+    return kFailed;
+  }
+}
+
+int CFxEntityMaker::AddInBlock(std::uint32_t* state)
+{
+  const std::uint32_t context = m_state & ContextMask;
+  switch (*state & 0xFF) {
+  case kOrdinary:
+  case kDimension:
+    return QueueForBlock();
+  case kBlockEnd:
+    *state &= ~static_cast<std::uint32_t>(BlockOpen);
+    return (context & BlockOpen) ? CommitBlock() : kFailed;
+  case kPolyline:
+    return AddInPolyline(state);
+  case kInsert:
+    return AddInInsert(state);
+  case kBlock:
+    if (context & BlockOpen) {
+      *state &= ~static_cast<std::uint32_t>(BlockOpen);
+      return kFailed;
+    }
+    *state |= BlockOpen;
+    return BeginBlock();
+  default:
+    return kFailed;
+  }
+}
+
+int CFxEntityMaker::MakeNow(std::uint32_t* state)
+{
+  switch (*state & 0xFF) {
+  case kOrdinary:
+    return MakeOrdinary();
+  case kDimension: {
+    OdDbObjectId id;
+    const int result = MakeDimension(m_currentList, id);
+    m_lastId = result == kOk ? id : OdDbObjectId();
+    return result;
+  }
+  default:
+    return kFailed;
+  }
+}
+
+int CFxEntityMaker::MakeOrdinary()
+{
+  OdDbObjectPtr object;
+  OdDbObjectId id;
+  const int result = CreateFromList(m_currentList, CurrentSpace(), object, id);
+  m_lastId = id;
+  return result;
+}
+
+// ---- Polylines --------------------------------------------------------------------------------
+
+int CFxEntityMaker::BeginPolyline()
+{
+  QString name;
+  if (const int status = TypeName(m_currentList, name); status != kOk)
+    return status;
+  PendingRecord*& slot = (m_state & BlockOpen) ? m_blockPolyline : m_polyline;
+  delete slot;
+  slot = new PendingRecord(2, m_currentList);
+  slot->api = m_api;
+  if (!slot->list)
+    return kFailed;
+  // A kind of polyline this build cannot make is refused at once, not at its end.
+  if (!odrxGetClass(OdString(PolylineClass(Flags(m_currentList)))))
+    return kFailed;
+  return kOk;
+}
+
+int CFxEntityMaker::AddVertex()
+{
+  QString name;
+  if (const int status = TypeName(m_currentList, name); status != kOk)
+    return status;
+  PendingRecord* record = (m_state & BlockOpen) ? m_blockPolyline : m_polyline;
+  if (!record)
+    return kFailed;
+  return record->AddSubList(m_currentList) ? kOk : kFailed;
+}
+
+int CFxEntityMaker::EndPolyline()
+{
+  if (m_state & BlockOpen) {
+    if (!m_blockPolyline)
+      return kFailed;
+    m_blockQueue.push_back(*m_blockPolyline);
+    delete m_blockPolyline;
+    m_blockPolyline = nullptr;
+    return kOk;
+  }
+  BeginUndoGroup();
+  std::unique_ptr<PendingRecord> record(m_polyline);
+  m_polyline = nullptr;
+  if (!record || record->subLists.empty())
+    return kFailed;
+  OdDbObjectId id;
+  const int result = BuildPolyline(*record, CurrentSpace(), id);
+  if (result == kOk)
+    m_lastId = id;
+  return result;
+}
+
+int CFxEntityMaker::BuildPolyline(const PendingRecord& record, const OdDbObjectId& owner, OdDbObjectId& id)
+{
+  id = OdDbObjectId();
+  OdDbDatabase* database = Drawing();
+  if (!database || record.subLists.empty() || !record.list)
+    return kFailed;
+  OdDbObjectId made;
+  try {
+    OdDbEntityPtr polyline = Create<OdDbEntity>(PolylineClass(Flags(record.list)));
+    OdDbBlockTableRecordPtr space = OdDbBlockTableRecord::cast(owner.openObject(OdDb::kForWrite));
+    if (polyline.isNull() || space.isNull())
+      return kFailed;
+    polyline->setDatabaseDefaults(database);
+    made = space->appendOdDbEntity(polyline.get());
+    space.release();
+    if (ApplyList(record.list->next, polyline, false) != kOk) {
+      polyline->erase(true);
+      return kFailed;
+    }
+    // The vertices join the polyline once it is in the drawing, each written from its chain.
+    for (const kvt_resbufW* chain : record.subLists) {
+      OdDbEntityPtr vertex = Create<OdDbEntity>(VertexClass(Flags(chain)));
+      if (vertex.isNull())
+        continue;
+      AppendVertex(polyline.get(), vertex.get(), database);
+    }
+    const std::vector<OdDbObjectId>* vertices = VertexIds(polyline.get());
+    const size_t count = vertices ? std::min(vertices->size(), record.subLists.size()) : 0;
+    for (size_t i = 0; i < count; ++i) {
+      if (ApplyList(record.subLists[i], (*vertices)[i].openObject(OdDb::kForWrite), false) != kOk) {
+        polyline->erase(true);
+        return kFailed;
+      }
+    }
+  } catch (const OdError&) {
+    if (!made.isNull())
+      if (OdDbObjectPtr stray = made.openObject(OdDb::kForWrite); !stray.isNull())
+        stray->erase(true);
+    return kFailed;
+  }
+  id = made;
+  return kOk;
+}
+
+// ---- Inserts ----------------------------------------------------------------------------------
+
+int CFxEntityMaker::BeginInsert()
+{
+  if (m_state & BlockOpen) {
+    delete m_blockInsert;
+    m_blockInsert = new PendingRecord(3, m_currentList);
+    m_blockInsert->api = m_api;
+    return m_blockInsert->list ? kOk : kFailed;
+  }
+  BeginUndoGroup();
+  m_pendingInsert = OdDbObjectId();
+  OdDbObjectId id;
+  const int result = BuildInsert(m_currentList, {}, CurrentSpace(), id);
+  if (result != kOk)
+    return result;
+  m_pendingInsert = id;
+  m_lastId = id;
+  return kOk;
+}
+
+int CFxEntityMaker::BuildInsert(const kvt_resbufW* list, const std::vector<kvt_resbufW*>& attributes,
+                                const OdDbObjectId& owner, OdDbObjectId& id)
+{
+  id = OdDbObjectId();
+  OdDbDatabase* database = Drawing();
+  bool hasName = false;
+  const QString className = InsertClass(list, hasName);
+  if (!database || !hasName)
+    return kFailed;
+  OdDbBlockReferencePtr insert = Create<OdDbBlockReference>(className);
+  OdDbBlockTableRecordPtr space = OdDbBlockTableRecord::cast(owner.openObject(OdDb::kForWrite));
+  if (insert.isNull() || space.isNull())
+    return kFailed;
+  try {
+    insert->setDatabaseDefaults(database);
+    id = space->appendOdDbEntity(insert.get());
+  } catch (const OdError&) {
+    id = OdDbObjectId();
+    return kFailed;
+  }
+  space.release();
+  // An insert of a block the drawing does not have would draw nothing and name nothing.
+  if (ApplyList(list->next, insert, false) != kOk || insert->blockTableRecord().isNull()) {
+    insert->erase(true);
+    id = OdDbObjectId();
+    return kFailed;
+  }
+  for (const kvt_resbufW* chain : attributes) {
+    OdDbAttributePtr attribute = OdDbAttribute::createObject();
+    try {
+      insert->appendAttribute(attribute.get());
+      ApplyList(chain ? chain->next : nullptr, attribute, false);
+    } catch (const OdError&) {
+    }
+  }
+  return kOk;
+}
+
+int CFxEntityMaker::AddAttribute()
+{
+  if (m_state & BlockOpen) {
+    return m_blockInsert && m_blockInsert->AddSubList(m_currentList) ? kOk : kFailed;
+  }
+  kvt_resbufW* copy = CopyOf(m_currentList);
+  if (!copy)
+    return kFailed;
+  m_attributes.push_back(copy);
+  return kOk;
+}
+
+int CFxEntityMaker::EndInsert()
+{
+  if (m_state & BlockOpen) {
+    if (m_blockInsert)
+      m_blockQueue.push_back(*m_blockInsert);
+    delete m_blockInsert;
+    m_blockInsert = nullptr;
+    return kOk;
+  }
+  if (m_pendingInsert.isNull())
+    return kFailed;
+  BeginUndoGroup();
+  OdDbBlockReferencePtr insert = OdDbBlockReference::cast(m_pendingInsert.openObject(OdDb::kForWrite));
+  if (!insert.isNull()) {
+    for (const kvt_resbufW* chain : m_attributes) {
+      OdDbAttributePtr attribute = OdDbAttribute::createObject();
+      try {
+        insert->appendAttribute(attribute.get());
+        ApplyList(chain->next, attribute, false);
+      } catch (const OdError&) {
+      }
+    }
+  }
+  m_lastId = m_pendingInsert;
+  ForgetAttributes();
+  return kOk;
+}
+
+void CFxEntityMaker::ForgetAttributes()
+{
+  FreeChains(m_attributes);
+  m_pendingInsert = OdDbObjectId();
+}
+
+// ---- Block definitions ------------------------------------------------------------------------
+
+int CFxEntityMaker::BeginBlock()
+{
+  QString name;
+  if (const int status = TypeName(m_currentList, name); status != kOk)
+    return status;
+  m_pendingBlock = OdDbBlockTableRecord::createObject();
+  const kvt_resbufW* nameNode = Find(m_currentList, 2);
+  if (!nameNode || !nameNode->value.string || KVTChain::Text(nameNode).isEmpty())
+    return kFailed;
+  m_pendingBlock->setName(OdString(KVTChain::Text(nameNode)));
+  KVTChain::Free(m_blockHeader);
+  m_blockHeader = CopyOf(m_currentList);
+  if (!m_blockHeader)
+    return kFailed;
+  m_blockQueue.clear();
+  return kOk;
+}
+
+int CFxEntityMaker::QueueForBlock()
+{
+  PendingRecord record(1, m_currentList);
+  if (!record.list)
+    return kFailed;
+  record.api = m_api;
+  m_blockQueue.push_back(record);
+  return kOk;
+}
+
+int CFxEntityMaker::CommitBlock()
+{
+  BeginUndoGroup();
+  QString endName;
+  if (const int status = TypeName(m_currentList, endName); status != kOk)
+    return status;
+  OdDbDatabase* database = Drawing();
+  if (m_pendingBlock.isNull() || !database)
+    return kFailed;
+  OdDbBlockTablePtr table = OdDbBlockTable::cast(database->getBlockTableId().openObject(OdDb::kForWrite));
+  if (table.isNull())
+    return kFailed;
+  std::vector<OdDbObjectId> former;
+  OdDbObjectId block = table->getAt(m_pendingBlock->getName());
+  try {
+    if (!block.isNull()) {
+      OdDbBlockTableRecordPtr existing = OdDbBlockTableRecord::cast(block.openObject());
+      // A layout's own block is never redefined from an add-on.
+      if (existing.isNull() || existing->isLayout())
+        return kFailed;
+      for (auto it = existing->newIterator(); !it->done(); it->step())
+        former.push_back(it->objectId());
+    } else {
+      block = table->add(m_pendingBlock.get());
+    }
+  } catch (const OdError&) {
+    return kFailed;
+  }
+  table.release();
+  m_pendingBlock.release();
+  OdDbBlockTableRecordPtr record = OdDbBlockTableRecord::cast(block.openObject(OdDb::kForWrite));
+  if (record.isNull())
+    return kFailed;
+  if (const kvt_resbufW* base = Find(m_blockHeader, 10))
+    record->setOrigin(OdGePoint3d(base->value.point[0], base->value.point[1], base->value.point[2]));
+  record.release();
+
+  for (const PendingRecord& piece : m_blockQueue) {
+    OdDbObjectId made;
+    if (piece.kind == 1) {
+      OdDbObjectPtr object;
+      CreateFromList(piece.list, block, object, made);
+    } else if (piece.kind == 2) {
+      BuildPolyline(piece, block, made);
+    } else if (piece.kind == 3) {
+      BuildInsert(piece.list, piece.subLists, block, made);
+    }
+  }
+  for (const OdDbObjectId& id : former)
+    if (OdDbObjectPtr stale = id.openObject(OdDb::kForWrite); !stale.isNull())
+      stale->erase(true);
+  m_blockQueue.clear();
+  KVTChain::Free(m_blockHeader);
+  m_blockHeader = nullptr;
+  m_lastId = block;
+  return kBlockDone;
+}
+
+// ---- Objects from chains ----------------------------------------------------------------------
+
+int CFxEntityMaker::ClassForTypeName(const QString& upperName, OdRxClassPtr& cls)
+{
+  cls.release();
+  if (auto it = m_classes.constFind(upperName); it != m_classes.constEnd()) {
+    cls = *it;
+    return cls.isNull() ? kFailed : kOk;
+  }
+  OdRxClass* found = nullptr;
+  if (upperName == QLatin1String("ACAD_ZOMBIE_ENTITY"))
+    found = odrxGetClass(OdString(u"OdDbProxyEntity"));
+  else if (upperName == QLatin1String("ACAD_ZOMBIE_OBJECT"))
+    found = odrxGetClass(OdString(u"OdDbProxyObject"));
+  else if (upperName == QLatin1String("3DLINE"))
+    found = odrxGetClass(OdString(u"OdDbLine"));
+  else if (upperName == QLatin1String("ATTBLOCKREF") || upperName == QLatin1String("BLOCKREF"))
+    found = odrxGetClass(OdString(u"OdDbBlockReference"));
+  else if (!upperName.isEmpty()) {
+    found = odrxGetClassByDxfName(OdString(upperName));
+    if (found && found->dxfName().qstr() != upperName)
+      found = nullptr;
+  }
+  cls = found;
+  m_classes.insert(upperName, cls);
+  return cls.isNull() ? kFailed : kOk;
+}
+
+int CFxEntityMaker::CreateFromList(const kvt_resbufW* list, const OdDbObjectId& owner,
+                                   OdDbObjectPtr& object, OdDbObjectId& id)
+{
+  object.release();
+  id = OdDbObjectId();
+  QString name;
+  if (const int status = TypeName(list, name); status != kOk)
+    return status;
+  OdRxClassPtr cls;
+  if (ClassForTypeName(name, cls) != kOk)
+    return kFailed;
+  OdDbDatabase* database = Drawing();
+  object = OdDbObject::cast(cls->create().get());
+  if (object.isNull() || !database)
+    return kFailed;
+  try {
+    OdDbBlockTableRecordPtr space = OdDbBlockTableRecord::cast(owner.isNull() ? OdDbObjectPtr()
+                                                                              : owner.openObject(OdDb::kForWrite));
+    if (OdDbEntity* entity = dynamic_cast<OdDbEntity*>(object.get())) {
+      if (space.isNull())
+        return kFailed; // an entity belongs to a space or a block
+      entity->setDatabaseDefaults(space->database());
+      id = space->appendOdDbEntity(entity);
+    } else {
+      id = database->addOdDbObject(object.get());
+    }
+  } catch (const OdError&) {
+    id = OdDbObjectId();
+    return kFailed;
+  }
+  // The chain goes in without its type name; an object whose data the engine refuses does not
+  // stay half made.
+  if (ApplyList(list == Find(list, 0) ? list->next : list, object, false) != kOk) {
+    object->erase(true);
+    id = OdDbObjectId();
+    return kFailed;
+  }
+  return kOk;
+}
+
+int CFxEntityMaker::MakeDimension(const kvt_resbufW* list, OdDbObjectId& id)
+{
+  id = OdDbObjectId();
+  QString name;
+  if (const int status = TypeName(list, name); status != kOk)
+    return status;
+  if (name != QLatin1String("DIMENSION"))
+    return kFailed;
+  static const char16_t* const kClasses[] = {
+    u"OdDbRotatedDimension", u"OdDbAlignedDimension", u"OdDb2LineAngularDimension",
+    u"OdDbDiametricDimension", u"OdDbRadialDimension", u"OdDb3PointAngularDimension",
+    u"OdDbOrdinateDimension",
+  };
+  const kvt_resbufW* flags = FindFlags(list, false);
+  const int type = (flags ? flags->value.int16 : 0) & 15;
+  if (type > 6)
+    return kFailed;
+  // This build's engine has no dimension classes of its own: the class lookup refuses.
+  OdDbEntityPtr dimension = OdDbEntity::cast(odrxCreateObject(OdString(kClasses[type])).get());
+  OdDbBlockTableRecordPtr space = OdDbBlockTableRecord::cast(CurrentSpace().openObject(OdDb::kForWrite));
+  if (dimension.isNull() || space.isNull())
+    return kFailed;
+  dimension->setDatabaseDefaults(Drawing());
+  const OdDbObjectId made = space->appendOdDbEntity(dimension.get());
+  space.release();
+  if (ApplyList(list->next, dimension, false) != kOk) {
+    dimension->erase(true);
+    return kFailed;
+  }
+  id = made;
+  return kOk;
+}
+
+int CFxEntityMaker::ApplyList(const kvt_resbufW* list, OdDbObjectPtr object, bool)
+{
+  if (object.isNull())
+    return kFailed;
+  if (list && !Walkable(list))
+    return kFailed;
+  OdDbDatabase* database = object->database();
+  const OdDbObjectId owner = object->ownerId();
+  try {
+    if (list) {
+      OdResBufPtr chain;
+      if (KVTChain::ToEngine(list, chain, database) != KVT_RESULT_OK)
+        return kFailed;
+      OdDbResBufFilerPtr filer = OdDbResBufFiler::createReader(database, chain.get());
+      if (object->dxfInFields(filer.get()) != eOk) {
+        object->setOwnerId(owner);
+        return kFailed;
+      }
+    }
+    object->setOwnerId(owner);
+  } catch (const OdError& error) {
+    if (error.code() == static_cast<OdResult>(126))
+      if (CFxDatabase* fx = dynamic_cast<CFxDatabase*>(database))
+        fx->setERRNO(33);
+    return kFailed;
+  }
+  return kOk;
+}

@@ -1,0 +1,101 @@
+#include "CKVTSelectionSets.h"
+
+#include "CFxAPI.h"
+#include "CFxDatabase.h"
+#include "CFxSelectionSet.h"
+#include "KVTNames.h"
+#include "OdDbObjectId.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+constexpr int kOk = 5100;
+constexpr int kFailed = -5001;
+} // namespace
+
+CKVTSelectionSets::~CKVTSelectionSets() { FreeAll(); }
+
+void CKVTSelectionSets::Delete(CFxSelectionSet* set)
+{
+  // The set's name stops naming anything before the set goes.
+  KVTNames::ForgetSet(set);
+  delete set;
+}
+
+int CKVTSelectionSets::Add(CFxSelectionSet* set)
+{
+  if (!set)
+    return kFailed;
+  auto [it, inserted] = m_sets.try_emplace(set, 0);
+  if (!inserted)
+    ++it->second;
+  return kOk;
+}
+
+CFxSelectionSet* CKVTSelectionSets::Find(const std::uint32_t* name) const
+{
+  if (!name)
+    return nullptr;
+  auto* set = static_cast<CFxSelectionSet*>(CFxAPI::GetSSPtr(name));
+  return set && m_sets.count(set) ? set : nullptr;
+}
+
+int CKVTSelectionSets::Release(CFxSelectionSet* set)
+{
+  auto it = set ? m_sets.find(set) : m_sets.end();
+  if (it == m_sets.end())
+    return kFailed;
+  if (it->second >= 2) {
+    --it->second;
+    return kOk;
+  }
+  m_sets.erase(it);
+  Delete(set);
+  return kOk;
+}
+
+int CKVTSelectionSets::AddRef(const std::uint32_t* name)
+{
+  CFxSelectionSet* set = Find(name);
+  if (!set)
+    return kFailed;
+  ++m_sets[set];
+  return kOk;
+}
+
+int CKVTSelectionSets::Free(const std::uint32_t* name) { return Release(Find(name)); }
+
+void CKVTSelectionSets::FreeAll()
+{
+  std::map<CFxSelectionSet*, int> sets;
+  sets.swap(m_sets);
+  for (auto& [set, count] : sets) {
+    set->Clear();
+    Delete(set);
+  }
+}
+
+int CKVTSelectionSets::RemoveEntityFromAll(const std::uint32_t* entityName)
+{
+  OdDbObjectId id;
+  if (!entityName || CFxAPI::GetObjectId(entityName, id) != kOk)
+    return kFailed;
+  for (auto& [set, count] : m_sets) {
+    if (!set->IsMember(id)) {
+      if (CFxDatabase* db = dynamic_cast<CFxDatabase*>(id.database()))
+        db->setERRNO(2);
+      return kFailed;
+    }
+    std::vector<OdDbObjectId> ids = set->GetIdArray();
+    ids.erase(std::remove(ids.begin(), ids.end(), id), ids.end());
+    set->SetIdArray(ids);
+  }
+  return kOk;
+}
+
+int CKVTSelectionSets::UseCount(const CFxSelectionSet* set) const
+{
+  auto it = m_sets.find(const_cast<CFxSelectionSet*>(set));
+  return it == m_sets.end() ? -1 : it->second;
+}

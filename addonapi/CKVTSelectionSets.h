@@ -1,0 +1,41 @@
+#pragma once
+// CKVTSelectionSets: the selection sets one document's interface object has handed to add-ons.
+// An add-on names a set by two words; a name is good only while it leads to a set registered
+// here. The registry owns its sets: each carries a use count, a release deletes a set whose
+// count is below 2, and every set goes when the document is unbound or the object is destroyed.
+#include <cstdint>
+#include <map>
+
+class CFxSelectionSet;
+
+class CKVTSelectionSets
+{
+public:
+  CKVTSelectionSets() = default;
+  // Deletes the sets still registered (an add-on that never freed its sets leaks nothing).
+  virtual ~CKVTSelectionSets();
+  CKVTSelectionSets(const CKVTSelectionSets&) = delete;
+  CKVTSelectionSets& operator=(const CKVTSelectionSets&) = delete;
+
+  // Registers a set (use count 0), or adds 1 to the count of a registered one. 5100.
+  int Add(CFxSelectionSet* set);
+  // The registered set a name leads to; null for any other name.
+  CFxSelectionSet* Find(const std::uint32_t* name) const;
+  // 5100; -5001 for a null or unregistered set.
+  int Release(CFxSelectionSet* set);
+  int AddRef(const std::uint32_t* name);
+  int Free(const std::uint32_t* name);
+  // Empties and deletes every registered set.
+  void FreeAll();
+  // Removes an entity from every registered set; -5001 (ERRNO 2) at the first set that does
+  // not hold it, -5001 for a name that names no entity.
+  int RemoveEntityFromAll(const std::uint32_t* entityName);
+
+  int Count() const { return int(m_sets.size()); }
+  // The use count of a registered set; -1 for another.
+  int UseCount(const CFxSelectionSet* set) const;
+
+private:
+  static void Delete(CFxSelectionSet* set);
+  std::map<CFxSelectionSet*, int> m_sets;
+};

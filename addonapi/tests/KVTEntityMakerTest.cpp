@@ -1,0 +1,296 @@
+// The entity maker: chains as an add-on hands them to the make-entity operation, one item a
+// call, turned into entities, polylines with their vertices, inserts with their attributes and
+// block definitions; every item that does not fit is refused and leaves the maker idle.
+#include "AddOnInterfaceFixture.h"
+#include "CFxEntityMaker.h"
+#include "KVTChains.h"
+
+#include "OdDb2dPolyline.h"
+#include "OdDb3dPolyline.h"
+#include "OdDbAttribute.h"
+#include "OdDbBlockReference.h"
+#include "OdDbBlockTable.h"
+#include "OdDbBlockTableRecord.h"
+#include "OdDbCircle.h"
+#include "OdDbLine.h"
+
+#include <memory>
+
+namespace {
+
+constexpr int kOk = 5100;
+constexpr int kFailed = -5001;
+constexpr int kBlockDone = -5005;
+
+struct FreeChain
+{
+  void operator()(kvt_resbufW* chain) const { KVTChain::Free(chain); }
+};
+using Chain = std::unique_ptr<kvt_resbufW, FreeChain>;
+
+const double kOrigin[3] = {0, 0, 0};
+const double kA[3] = {1, 2, 0};
+const double kB[3] = {4, 6, 0};
+
+class EntityMakerTest : public AddOnInterfaceTest
+{
+protected:
+  CFxEntityMaker& maker() { return api.EntityMaker(); }
+  OdDbDatabase* db() { return document.database.get(); }
+
+  // One make-entity call: classify, then add (a table record never reaches the maker).
+  int make(const Chain& chain)
+  {
+    std::uint32_t kind = 0;
+    maker().SetLastId(OdDbObjectId());
+    maker().SetCurrentList(chain.get());
+    int result = maker().Classify(chain.get(), &kind);
+    if (result == kOk)
+      result = maker().Add(&kind);
+    maker().SetCurrentList(nullptr);
+    return result;
+  }
+  std::vector<OdDbObjectId> inSpace(const OdDbObjectId& block)
+  {
+    std::vector<OdDbObjectId> ids;
+    OdDbBlockTableRecordPtr record = OdDbBlockTableRecord::cast(block.openObject());
+    for (auto it = record->newIterator(); !it->done(); it->step())
+      ids.push_back(it->objectId());
+    return ids;
+  }
+  std::vector<OdDbObjectId> model() { return inSpace(db()->getModelSpaceId()); }
+
+  static Chain line(const double* from = kA, const double* to = kB)
+  {
+    return Chain(kvt_BuildList(KVT_RT_ENTITY_TYPE, u"LINE", 10, from, 11, to, 0));
+  }
+  static Chain named(const char16_t* type) { return Chain(kvt_BuildList(KVT_RT_ENTITY_TYPE, type, 0)); }
+  // A block "DOOR" with one line, from its base point (5, 5).
+  void defineDoor()
+  {
+    const double base[3] = {5, 5, 0};
+    ASSERT_EQ(make(Chain(kvt_BuildList(KVT_RT_ENTITY_TYPE, u"BLOCK", 2, u"DOOR", 10, base, 70, 0, 0))), kOk);
+    ASSERT_EQ(make(line()), kOk);
+    ASSERT_EQ(make(named(u"ENDBLK")), kBlockDone);
+  }
+};
+
+} // namespace
+
+TEST_F(EntityMakerTest, TypeNamesAreClassifiedWithoutRegardToCase)
+{
+  struct Case { const char16_t* name; std::uint32_t kind; };
+  const Case cases[] = {
+    {u"LINE", 1}, {u"xline", 1}, {u"LAYER", 2}, {u"ltype", 2}, {u"Dimension", 3}, {u"VERTEX", 4},
+    {u"attrib", 5}, {u"SEQEND", 6}, {u"ENDBLK", 7}, {u"POLYLINE", 8}, {u"insert", 9}, {u"BLOCK", 10},
+  };
+  for (const Case& c : cases) {
+    std::uint32_t kind = 99;
+    Chain chain = named(c.name);
+    EXPECT_EQ(maker().Classify(chain.get(), &kind), kOk);
+    EXPECT_EQ(kind, c.kind) << QString::fromUtf16(c.name).toStdString();
+  }
+}
+
+TEST_F(EntityMakerTest, ChainsWithoutATypeNameOrWithALoopAreRefused)
+{
+  std::uint32_t kind = 99;
+  EXPECT_EQ(maker().Classify(nullptr, &kind), kFailed);
+  EXPECT_EQ(kind, 0u);
+  Chain noType(kvt_BuildList(10, kA, 0));
+  EXPECT_EQ(maker().Classify(noType.get(), &kind), kFailed);
+  Chain nullName(kvt_NewResBufW(0));
+  EXPECT_EQ(maker().Classify(nullName.get(), &kind), kFailed);
+
+  Chain looped = line();
+  kvt_resbufW* last = looped.get();
+  while (last->next)
+    last = last->next;
+  last->next = looped.get();
+  EXPECT_EQ(maker().Classify(looped.get(), &kind), kFailed);
+  kind = 1;
+  maker().SetCurrentList(looped.get());
+  EXPECT_EQ(maker().Add(&kind), kFailed);
+  maker().SetCurrentList(nullptr);
+  last->next = nullptr;
+  EXPECT_EQ(maker().State(), 1u);
+  EXPECT_TRUE(model().empty());
+}
+
+TEST_F(EntityMakerTest, OrdinaryEntitiesAreMadeInTheCurrentSpaceWithTheirValues)
+{
+  ASSERT_EQ(make(line()), kOk);
+  OdDbLinePtr made = OdDbLine::cast(maker().GetLastId().openObject());
+  ASSERT_FALSE(made.isNull());
+  EXPECT_TRUE(made->startPoint().isEqualTo(OdGePoint3d(1, 2, 0)));
+  EXPECT_TRUE(made->endPoint().isEqualTo(OdGePoint3d(4, 6, 0)));
+  EXPECT_EQ(made->ownerId(), db()->getModelSpaceId());
+
+  ASSERT_EQ(make(Chain(kvt_BuildList(KVT_RT_ENTITY_TYPE, u"3dline", 10, kA, 11, kB, 0))), kOk);
+  EXPECT_FALSE(OdDbLine::cast(maker().GetLastId().openObject()).isNull());
+
+  ASSERT_EQ(make(Chain(kvt_BuildList(KVT_RT_ENTITY_TYPE, u"circle", 10, kB, 40, 2.5, 0))), kOk);
+  OdDbCirclePtr circle = OdDbCircle::cast(maker().GetLastId().openObject());
+  ASSERT_FALSE(circle.isNull());
+  EXPECT_DOUBLE_EQ(circle->radius(), 2.5);
+  EXPECT_EQ(model().size(), 3u);
+}
+
+TEST_F(EntityMakerTest, ATypeNameThatNamesNoClassIsRefusedAndNothingIsMade)
+{
+  EXPECT_EQ(make(named(u"NOSUCHTHING")), kFailed);
+  EXPECT_EQ(make(named(u"NOSUCHTHING")), kFailed);
+  EXPECT_TRUE(maker().GetLastId().isNull());
+  EXPECT_EQ(maker().State(), 1u);
+  EXPECT_TRUE(model().empty());
+}
+
+TEST_F(EntityMakerTest, APolylineEntersTheDrawingAtItsSequenceEndWithItsVertices)
+{
+  struct Case { int flags; int vertexFlags; bool threeD; };
+  for (const Case c : {Case{0, 0, false}, Case{8, 32, true}}) {
+    SCOPED_TRACE(c.flags);
+    const size_t before = model().size();
+    ASSERT_EQ(make(Chain(kvt_BuildList(KVT_RT_ENTITY_TYPE, u"POLYLINE", 66, 1, 10, kOrigin, 70, c.flags, 0))), kOk);
+    ASSERT_EQ(make(Chain(kvt_BuildList(KVT_RT_ENTITY_TYPE, u"VERTEX", 10, kA, 70, c.vertexFlags, 0))), kOk);
+    ASSERT_EQ(make(Chain(kvt_BuildList(KVT_RT_ENTITY_TYPE, u"VERTEX", 10, kB, 70, c.vertexFlags, 0))), kOk);
+    EXPECT_EQ(model().size(), before) << "the polyline is in the drawing before its end";
+    ASSERT_EQ(make(named(u"SEQEND")), kOk);
+    EXPECT_EQ(maker().State() & CFxEntityMaker::ContextMask, 0u);
+    ASSERT_EQ(model().size(), before + 1);
+    const OdDbObjectId id = maker().GetLastId();
+    std::vector<OdGePoint3d> points;
+    if (c.threeD) {
+      OdDb3dPolylinePtr p = OdDb3dPolyline::cast(id.openObject());
+      ASSERT_FALSE(p.isNull());
+      points = p->vertexPositions();
+    } else {
+      OdDb2dPolylinePtr p = OdDb2dPolyline::cast(id.openObject());
+      ASSERT_FALSE(p.isNull());
+      points = p->vertexPositions();
+    }
+    ASSERT_EQ(points.size(), 2u);
+    EXPECT_TRUE(points[0].isEqualTo(OdGePoint3d(1, 2, 0)));
+    EXPECT_TRUE(points[1].isEqualTo(OdGePoint3d(4, 6, 0)));
+  }
+}
+
+TEST_F(EntityMakerTest, ItemsOutOfPlaceAreRefusedAndLeaveTheMakerIdle)
+{
+  // An entity in the middle of a polyline: refused, nothing of the polyline in the drawing.
+  ASSERT_EQ(make(named(u"POLYLINE")), kOk);
+  ASSERT_EQ(make(Chain(kvt_BuildList(KVT_RT_ENTITY_TYPE, u"VERTEX", 10, kA, 0))), kOk);
+  EXPECT_EQ(make(line()), kFailed);
+  EXPECT_EQ(maker().State(), 1u);
+  EXPECT_TRUE(model().empty());
+  EXPECT_EQ(make(line()), kOk) << "the next entity is made normally";
+  EXPECT_EQ(model().size(), 1u);
+
+  // A polyline without vertices, and pieces with nothing open.
+  ASSERT_EQ(make(named(u"POLYLINE")), kOk);
+  EXPECT_EQ(make(named(u"SEQEND")), kFailed);
+  for (const char16_t* piece : {u"VERTEX", u"ATTRIB", u"SEQEND", u"ENDBLK"}) {
+    EXPECT_EQ(make(named(piece)), kFailed) << QString::fromUtf16(piece).toStdString();
+    EXPECT_EQ(maker().State(), 1u);
+  }
+  // Two polylines and two blocks do not nest.
+  ASSERT_EQ(make(named(u"POLYLINE")), kOk);
+  EXPECT_EQ(make(named(u"POLYLINE")), kFailed);
+  ASSERT_EQ(make(Chain(kvt_BuildList(KVT_RT_ENTITY_TYPE, u"BLOCK", 2, u"B1", 0))), kOk);
+  EXPECT_EQ(make(Chain(kvt_BuildList(KVT_RT_ENTITY_TYPE, u"BLOCK", 2, u"B2", 0))), kFailed);
+  EXPECT_EQ(maker().State(), 1u);
+  // A mesh is a polyline this build does not make: refused at its header.
+  EXPECT_EQ(make(Chain(kvt_BuildList(KVT_RT_ENTITY_TYPE, u"POLYLINE", 70, 64, 0))), kFailed);
+  EXPECT_EQ(model().size(), 1u);
+}
+
+TEST_F(EntityMakerTest, ABlockDefinitionIsBuiltAtItsEndAndRedefinedWhole)
+{
+  defineDoor();
+  OdDbBlockTablePtr table = OdDbBlockTable::cast(db()->getBlockTableId().openObject());
+  const OdDbObjectId door = table->getAt(OdString(u"DOOR"));
+  ASSERT_FALSE(door.isNull());
+  EXPECT_EQ(maker().GetLastId(), door);
+  EXPECT_EQ(maker().State(), 1u);
+  EXPECT_TRUE(OdDbBlockTableRecord::cast(door.openObject())->origin().isEqualTo(OdGePoint3d(5, 5, 0)));
+  ASSERT_EQ(inSpace(door).size(), 1u);
+  EXPECT_TRUE(model().empty()) << "the block's contents went to the model";
+
+  // Again, with a circle and a polyline in place of the line.
+  ASSERT_EQ(make(Chain(kvt_BuildList(KVT_RT_ENTITY_TYPE, u"BLOCK", 2, u"DOOR", 10, kOrigin, 0))), kOk);
+  ASSERT_EQ(make(Chain(kvt_BuildList(KVT_RT_ENTITY_TYPE, u"CIRCLE", 10, kA, 40, 1.0, 0))), kOk);
+  ASSERT_EQ(make(named(u"POLYLINE")), kOk);
+  ASSERT_EQ(make(Chain(kvt_BuildList(KVT_RT_ENTITY_TYPE, u"VERTEX", 10, kA, 0))), kOk);
+  ASSERT_EQ(make(Chain(kvt_BuildList(KVT_RT_ENTITY_TYPE, u"VERTEX", 10, kB, 0))), kOk);
+  ASSERT_EQ(make(named(u"SEQEND")), kOk);
+  ASSERT_EQ(make(named(u"ENDBLK")), kBlockDone);
+  const std::vector<OdDbObjectId> contents = inSpace(door);
+  ASSERT_EQ(contents.size(), 2u);
+  EXPECT_FALSE(OdDbCircle::cast(contents[0].openObject()).isNull());
+  EXPECT_FALSE(OdDb2dPolyline::cast(contents[1].openObject()).isNull());
+
+  // A block without a name is refused; a layout's block is never redefined.
+  EXPECT_EQ(make(named(u"BLOCK")), kFailed);
+  ASSERT_EQ(make(Chain(kvt_BuildList(KVT_RT_ENTITY_TYPE, u"BLOCK", 2, u"*Model_Space", 0))), kOk);
+  EXPECT_EQ(make(named(u"ENDBLK")), kFailed);
+}
+
+TEST_F(EntityMakerTest, AnInsertIsMadeAtOnceAndTakesItsAttributesAtItsEnd)
+{
+  defineDoor();
+  ASSERT_EQ(make(Chain(kvt_BuildList(KVT_RT_ENTITY_TYPE, u"INSERT", 66, 1, 2, u"DOOR", 10, kB, 0))), kOk);
+  const OdDbObjectId insertId = maker().GetLastId();
+  OdDbBlockReferencePtr insert = OdDbBlockReference::cast(insertId.openObject());
+  ASSERT_FALSE(insert.isNull());
+  EXPECT_EQ(model(), std::vector<OdDbObjectId>{insertId}) << "the insert is in the drawing at once";
+  EXPECT_TRUE(insert->position().isEqualTo(OdGePoint3d(4, 6, 0)));
+
+  ASSERT_EQ(make(Chain(kvt_BuildList(KVT_RT_ENTITY_TYPE, u"ATTRIB", 10, kB, 40, 1.0, 1, u"LEFT", 2, u"HINGE", 0))), kOk);
+  ASSERT_EQ(make(named(u"SEQEND")), kOk);
+  EXPECT_EQ(maker().GetLastId(), insertId);
+  insert = OdDbBlockReference::cast(insertId.openObject());
+  ASSERT_EQ(insert->attributeIds().size(), 1u);
+  OdDbAttributePtr attribute = OdDbAttribute::cast(insert->attributeIds()[0].openObject());
+  ASSERT_FALSE(attribute.isNull());
+  EXPECT_EQ(attribute->textString().qstr(), "LEFT");
+  EXPECT_EQ(attribute->tag().qstr(), "HINGE");
+}
+
+TEST_F(EntityMakerTest, AnotherItemClosesAnOpenInsertAndIsMadeAsWell)
+{
+  defineDoor();
+  ASSERT_EQ(make(Chain(kvt_BuildList(KVT_RT_ENTITY_TYPE, u"INSERT", 2, u"DOOR", 10, kB, 0))), kOk);
+  ASSERT_EQ(make(line()), kOk);
+  EXPECT_EQ(model().size(), 2u);
+  EXPECT_EQ(maker().State() & CFxEntityMaker::ContextMask, 0u);
+  EXPECT_EQ(make(named(u"ATTRIB")), kFailed) << "the insert is closed";
+}
+
+TEST_F(EntityMakerTest, InsertsWithoutABlockAreRefusedAndLeaveNothing)
+{
+  defineDoor();
+  struct Case { const char* what; Chain chain; int result; size_t made; };
+  Case cases[] = {
+    {"no block name", Chain(kvt_BuildList(KVT_RT_ENTITY_TYPE, u"INSERT", 10, kB, 0)), kFailed, 0},
+    {"a block the drawing lacks", Chain(kvt_BuildList(KVT_RT_ENTITY_TYPE, u"INSERT", 2, u"NOSUCH", 10, kB, 0)), kFailed, 0},
+    {"rows first: a multiple insert, which this build does not make",
+     Chain(kvt_BuildList(KVT_RT_ENTITY_TYPE, u"INSERT", 2, u"DOOR", 70, 3, 71, 1, 0)), kFailed, 0},
+    {"one column first: a plain insert", Chain(kvt_BuildList(KVT_RT_ENTITY_TYPE, u"INSERT", 2, u"DOOR", 70, 1, 71, 3, 0)), kOk, 1},
+  };
+  for (Case& c : cases) {
+    const size_t before = model().size();
+    EXPECT_EQ(make(c.chain), c.result) << c.what;
+    EXPECT_EQ(model().size(), before + c.made) << c.what;
+  }
+}
+
+TEST_F(EntityMakerTest, DimensionsOfUnknownTypeAreRefused)
+{
+  for (int type : {7, 15}) {
+    OdDbObjectId id;
+    Chain chain(kvt_BuildList(KVT_RT_ENTITY_TYPE, u"DIMENSION", 70, type, 0));
+    EXPECT_EQ(maker().MakeDimension(chain.get(), id), kFailed) << type;
+    EXPECT_TRUE(id.isNull());
+  }
+  EXPECT_TRUE(model().empty());
+}
