@@ -1,6 +1,7 @@
 #include "CFxPropertiesWindowLineEdit.h"
 
 #include <QContextMenuEvent>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
 
@@ -21,6 +22,13 @@ void CFxPropertiesWindowLineEdit::mouseDoubleClickEvent(QMouseEvent* event)
   QLineEdit::mouseDoubleClickEvent(event);
   if (event->button() == Qt::LeftButton)
     selectAll();
+}
+
+void CFxPropertiesWindowLineEdit::keyPressEvent(QKeyEvent* event)
+{
+  QLineEdit::keyPressEvent(event);
+  if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
+    event->accept();
 }
 
 void CFxPropertiesWindowLineEdit::contextMenuEvent(QContextMenuEvent* event)
