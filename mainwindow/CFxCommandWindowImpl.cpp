@@ -937,7 +937,14 @@ void CFxCommandWindowImpl::ShowTextWindow(bool show)
     }
     if (!show) {
         m_textWindowGeometry = m_textWindow->saveGeometry();
+        const bool hadKeyboard = m_textWindow->isActiveWindow();
         m_textWindow->hide();
+        // The keyboard goes back to the window of the docked command line, whose function keys
+        // and accelerators would otherwise stay dead until the user clicks into it (nothing
+        // else need give it back, a window manager may not).
+        QWidget* main = window();
+        if (hadKeyboard && main != m_textWindow && main->isVisible())
+            main->activateWindow();
         return;
     }
     if (!m_textWindowGeometry.isEmpty() && m_textWindow->isHidden())

@@ -779,6 +779,25 @@ TEST_F(CommandWindow, AfterTheTextWindowTheDockedLinesFillTheirOwnWidthAgain)
     window.SetCurrentDocument(nullptr);
 }
 
+TEST_F(CommandWindow, HidingTheTextWindowGivesTheKeyboardBackToTheMainWindow)
+{
+    QWidget main;
+    auto* window = new CFxCommandWindowImpl(false, &main);
+    window->SetCurrentDocument(&first);
+    main.show();
+    main.activateWindow();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(QApplication::activeWindow(), &main);
+
+    window->ShowTextWindow(true);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(QApplication::activeWindow(), window->GetTextWindow());
+    window->ShowTextWindow(false);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(QApplication::activeWindow(), &main);
+    window->SetCurrentDocument(nullptr);
+}
+
 TEST_F(CommandWindow, TheTextWindowIsATopLevelWindowWithTheSameTextAndTheAccelerators)
 {
     ShortcutHosts ui;
