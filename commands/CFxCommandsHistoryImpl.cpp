@@ -1,6 +1,7 @@
 #include "CFxCommandsHistoryImpl.h"
 
 #include <algorithm>
+#include <array>
 
 #include "CFxCommandContext.h"
 #include "CFxCommandToken.h"
@@ -50,6 +51,31 @@ bool asksForPassword(const QString& prompt)
     translated = kept;
   }
   return translated != kWord.pattern() && prompt.contains(translated, Qt::CaseInsensitive);
+}
+
+// The same, remembered for the last prompts asked in the same language: a script asks the
+// same few questions over and over.
+bool asksForPasswordKept(const QString& prompt)
+{
+  struct Asked
+  {
+    QString prompt;
+    int language = -1;
+    bool password = false;
+  };
+  constexpr std::size_t kKept = 16;
+  thread_local std::array<Asked, kKept> asked;
+  thread_local std::size_t next = 0;
+  const int language = CFxLanguageChanges::Count();
+  if (language < 0)
+    return asksForPassword(prompt);
+  for (const Asked& a : asked)
+    if (a.language == language && a.prompt == prompt)
+      return a.password;
+  const bool password = asksForPassword(prompt);
+  asked[next] = {prompt, language, password};
+  next = (next + 1) % kKept;
+  return password;
 }
 } // namespace
 
@@ -159,7 +185,7 @@ std::optional<CFxCommandsHistoryImpl::InputKind> CFxCommandsHistoryImpl::ListOf(
 
 void CFxCommandsHistoryImpl::beginPrompt(PromptKind kind, const QString& prompt)
 {
-  m_passwordPrompt = asksForPassword(prompt);
+  m_passwordPrompt = asksForPasswordKept(prompt);
   if (const auto list = ListOf(kind))
     m_current = *list;
 }

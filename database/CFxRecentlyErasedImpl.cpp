@@ -12,17 +12,20 @@
 #define VX_HAVE_COMMAND_REACTOR 1
 
 namespace {
-const std::array<const char16_t*, 5> kErasing = {u"_DELETE", u"_MAKEBLOCK", u"_EXPORTDRAWING",
-                                                 u"_-MAKEBLOCK", u"_-EXPORTDRAWING"};
-const std::array<const char16_t*, 3> kDiscarding = {u"_UNDELETE", u"_CLOSECOMPONENT", u"_SAVECOMPONENT"};
+// Views made when the program is built: their lengths are not counted at every comparison.
+constexpr std::array<QStringView, 5> kErasing = {QStringView(u"_DELETE"), QStringView(u"_MAKEBLOCK"),
+                                                 QStringView(u"_EXPORTDRAWING"), QStringView(u"_-MAKEBLOCK"),
+                                                 QStringView(u"_-EXPORTDRAWING")};
+constexpr std::array<QStringView, 3> kDiscarding = {QStringView(u"_UNDELETE"), QStringView(u"_CLOSECOMPONENT"),
+                                                    QStringView(u"_SAVECOMPONENT")};
 
 template <std::size_t N>
-bool isOneOf(const OdString& name, const std::array<const char16_t*, N>& names)
+bool isOneOf(const OdString& name, const std::array<QStringView, N>& names)
 {
   // Heard at the start and end of every command: compared in place, without a string made.
   const QStringView view(name.qstr());
-  for (const char16_t* n : names)
-    if (view == QStringView(n))
+  for (const QStringView n : names)
+    if (view == n)
       return true;
   return false;
 }

@@ -44,7 +44,15 @@ bool setWithUndo(CFxDatabaseImpl* db, V& var, const typename V::value_type& valu
     return true;
   if (!valid)
     return false;
-  const OdString odName(name);
+  // The variable's name as the reactors are told it, made once (a point variable changes with
+  // every point answered).
+  thread_local const char* madeFrom = nullptr;
+  thread_local OdString made;
+  if (madeFrom != name) {
+    made = OdString(name);
+    madeFrom = name;
+  }
+  const OdString odName = made;
   checkEditor();
   // From a copy of the list: a reactor may add or remove reactors while it is told.
   FireHeaderSysVarWillChange(db, willChange, odName);

@@ -22,6 +22,7 @@
 #include "CFxViewCanvas.h"
 #include "CFxViewWidget.h"
 #include "OdDbDatabase.h"
+#include "CFxCachedCast.h"
 #include "OdDbHostAppServices.h"
 #include "OdDxfCode.h"
 #include "OdError.h"
@@ -30,7 +31,8 @@
 namespace {
 CFxViewCanvas* CanvasOf(QWidget* widget)
 {
-  CFxViewWidget* view = dynamic_cast<CFxViewWidget*>(widget);
+  // Asked at every command's end and by every view question: the cast is remembered.
+  CFxViewWidget* view = CFxCachedCast<CFxViewWidget>(widget);
   return view ? &view->Canvas() : nullptr;
 }
 }  // namespace

@@ -83,6 +83,9 @@ CFxDocument* CFxEditorReactorImpl::DocumentOf(OdEdCommandContext* context)
   if (!documents)
     return nullptr;
   if (context) {
+    // Mostly the active document's: it is asked first, without walking the documents.
+    if (CFxDocument* active = documents->GetActiveDocument(); active && active->GetCommandContext() == context)
+      return active;
     CFxDocumentIteratorPtr it = documents->NewIterator();
     for (; !it.isNull() && !it->Done(); it->Next())
       if (CFxDocument* document = it->GetDocument(); document && document->GetCommandContext() == context)
@@ -103,7 +106,7 @@ void CFxEditorReactorImpl::commandWillStart(OdEdCommand* command, OdEdCommandCon
   const bool nested = running.commands > 1 && running.lisp == 0;
   if (CFxDatabase* db = document->GetFxDatabase(); db && CFxPickfirstRule::OpensUndoGroup(flags, nested))
     db->BeginUndoGroup(CFxString(command->localName().qstr()));
-  if (command->globalName().qstr().contains(QLatin1String("_MAINSELECT")))
+  if (command->globalName().qstr().contains(QStringView(u"_MAINSELECT")))
     return;  // the selection at idle keeps the set it fills
   if (!CFxPickfirstRule::ClearsPickfirst(running.commands, running.lisp > 0, flags & OdEdCommand::kUsePickset))
     return;

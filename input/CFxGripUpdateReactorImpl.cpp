@@ -21,11 +21,11 @@ void CFxGripUpdateReactorImpl::commandEnded(OdEdCommand* command, OdEdCommandCon
   const bool lisp = commands && commands->HasLISPCommand();
   const QString name = command->globalName().qstr();
 
-  if (name.contains(QLatin1String("GRIP")) && count == 1 && pickfirst)
+  if (name.contains(QStringView(u"GRIP")) && count == 1 && pickfirst)
     manager.GetGripPointsImpl().UpdateAll();
 
   const CFxCommandToken* top = commands ? commands->GetTopCommand() : nullptr;
-  if (!name.contains(QLatin1String("_MAINSELECT")) && top && top->UsedPickfirst() && !top->IsLISPRegisteredCommand()
+  if (!name.contains(QStringView(u"_MAINSELECT")) && top && top->UsedPickfirst() && !top->IsLISPRegisteredCommand()
       && CFxPickfirstRule::AtTopLevel(int(count), lisp) && pickfirst) {
     pickfirst->Clear();
     pickfirst->OnSelectionEnded();

@@ -1,6 +1,7 @@
 #include "CFxPromptText.h"
 
 #include <QCoreApplication>
+#include <array>
 #include "CFxHtmlText.h"
 #include "CFxKeywordsResolver.h"
 #include "CFxUtils.h"
@@ -38,6 +39,21 @@ QString CFxPromptText::EnginePrompt(const QString& prompt, const QString& unname
 {
   if (prompt.isEmpty())
     return QString();
+  // A script asks the same few questions over and over: a question without a default depends
+  // on its text alone, so the last ones built are kept (a default's block is translated and
+  // coloured by the settings of the moment, so that text is built each time).
+  struct Built
+  {
+    QString prompt;
+    QString text;
+  };
+  constexpr std::size_t kKept = 16;
+  thread_local std::array<Built, kKept> built;
+  thread_local std::size_t next = 0;
+  if (unnamedDefault.isEmpty())
+    for (const Built& b : built)
+      if (b.prompt == prompt && !b.text.isEmpty())
+        return b.text;
   // Every question a command asks is built here: in one piece, not through temporaries.
   const QString escaped = CFxHtmlText::Escaped(prompt);
   const QString block = unnamedDefault.isEmpty() ? QString() : DefaultBlock(unnamedDefault);
@@ -49,6 +65,10 @@ QString CFxPromptText::EnginePrompt(const QString& prompt, const QString& unname
   text += kPromptOpen;
   text += escaped;
   text += close;
+  if (unnamedDefault.isEmpty()) {
+    built[next] = {prompt, text};
+    next = (next + 1) % kKept;
+  }
   return text;
 }
 

@@ -416,6 +416,8 @@ CFxInputAnswer CFxUserIOImpl::ProcessInputModifier(const QString& text, CFxTrack
 
 CFxInputAnswer CFxUserIOImpl::MatchKeywords(const QString& text)
 {
+  if (m_resolver.GetKeywords().isEmpty())   // a question without keywords takes the text
+    return CFxInputAnswer::Text(text);
   QString global;
   std::vector<int> indices;
   m_resolver.FindKeyword(text, global, indices);

@@ -2,6 +2,8 @@
 
 #include "CFxDatabase.h"
 
+#include <QVarLengthArray>
+
 #include <algorithm>
 #include <vector>
 
@@ -10,7 +12,10 @@ namespace
 template <class Generic>
 void fire(CFxDatabase* db, Generic generic, CFxDatabaseReactorNotification own, const OdString& name)
 {
-  const std::vector<CFxDatabaseReactor*> snapshot = db->fxReactors();
+  // A copy: a reactor may add or remove reactors while it is told. The few reactors of a
+  // drawing are copied without the heap (a point variable changes with every point answered).
+  const std::vector<CFxDatabaseReactor*>& current = db->fxReactors();
+  const QVarLengthArray<CFxDatabaseReactor*, 16> snapshot(current.begin(), current.end());
   for (CFxDatabaseReactor* r : snapshot) {
     const auto& live = db->fxReactors();
     if (std::find(live.begin(), live.end(), r) == live.end())

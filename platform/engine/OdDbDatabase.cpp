@@ -1045,10 +1045,9 @@ static OdString upperName(const OdString& name)
 
 static OdSysVarInfo* sysVarEntry(const OdString& name)
 {
-  // Looked up with every variable read or set by name: the key is made once.
-  static const OdString kDictionary(ODDB_SYSVARDICT);
-  OdRxObjectPtr obj = odrxSysRegistry()->getAt(kDictionary);
-  OdRxDictionaryPtr dict = OdRxDictionary::cast(obj);
+  // Looked up with every variable read or set by name: the dictionary as odSysVarDictionary
+  // keeps it until a dictionary changes (the registry holds it, and the entry).
+  OdRxDictionaryPtr dict = odSysVarDictionary();
   if (dict.isNull())
     return nullptr;
   OdRxObjectPtr entry = dict->getAt(name);

@@ -242,14 +242,19 @@ constexpr IntRange kIntRanges[] = {
   {"SURFTAB2", 2, 32766}, {"SURFU", 0, 200},  {"SURFV", 0, 200},    {"UCSORTHOVIEW", 0, 6},
 };
 
-void checkRange(const char* name, const OdDbHeaderValue& h)
+// The range of a variable by name; null for a variable without one.
+const IntRange* rangeOf(const char* name)
 {
   for (const IntRange& r : kIntRanges)
-    if (std::strcmp(r.name, name) == 0) {
-      if (h.i < r.min || h.i > r.max)
-        throw OdError_InvalidSysvarValue(OdString(name), r.min, r.max);
-      return;
-    }
+    if (std::strcmp(r.name, name) == 0)
+      return &r;
+  return nullptr;
+}
+
+void checkRange(const IntRange* r, const OdDbHeaderValue& h)
+{
+  if (r && (h.i < r->min || h.i > r->max))
+    throw OdError_InvalidSysvarValue(OdString(r->name), r->min, r->max);
 }
 
 // ---- Per-variable functions --------------------------------------------------------------------
@@ -304,7 +309,8 @@ const int kVarCount = static_cast<int>(sizeof(kVars) / sizeof(kVars[0]));
     const OdDbObjectId table = namedRecordTable(#NAME, db);                                         \
     const OdResBufPtr byName = table.isNull() ? OdResBufPtr() : fromRecordName(#NAME, table, rb);   \
     fromResBuf(*desc, byName.isNull() ? rb : byName.get(), h);                                      \
-    checkRange(#NAME, h);                                                                           \
+    static const IntRange* const range = rangeOf(#NAME); /* looked up once per variable */        \
+    checkRange(range, h);                                                                           \
     Type v;                                                                                         \
     fromHV(h, v);                                                                                   \
     db->OdDbDatabase::set##NAME(v);                                                                 \

@@ -16,12 +16,25 @@ CFxString CFxCommand::GetLISPGroupName(const CFxDocument* document)
   return CFxString(QStringLiteral("LISP_%1").arg(quintptr(static_cast<const void*>(document)), 0, 16));
 }
 
+namespace {
+// Whether a group name holds "LISP", as the groups of LISP-defined commands do. Asked twice
+// for every command run: a plain scan of a short name, without a search table made.
+bool namesLISP(QStringView group)
+{
+  const QStringView word(u"LISP");
+  for (qsizetype i = 0; i + word.size() <= group.size(); ++i)
+    if (group[i] == word[0] && group.mid(i, word.size()) == word)
+      return true;
+  return false;
+}
+} // namespace
+
 bool CFxCommand::IsForeignLISPCommand(const OdEdCommand* command, const CFxDocument* document)
 {
   if (!command)
     return false;
   const QString group = command->groupName().qstr();
-  if (!group.contains(QLatin1String("LISP")))
+  if (!namesLISP(group))
     return false;
   return !document || group != GetLISPGroupName(document).toQString();
 }

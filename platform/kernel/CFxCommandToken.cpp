@@ -65,7 +65,7 @@ void CFxCommandToken::Parse()
 
 bool CFxCommandToken::IsLISPRegisteredCommand() const
 {
-  return !m_command.isNull() && m_command->groupName().qstr().contains(QLatin1String("LISP"));
+  return !m_command.isNull() && m_command->groupName().qstr().contains(QStringView(u"LISP"));
 }
 
 OdEdCommandPtr CFxCommandToken::Lookup(const CFxString& name, bool global, bool builtIn) const
@@ -83,7 +83,7 @@ OdEdCommandPtr CFxCommandToken::Lookup(const CFxString& name, bool global, bool 
     if (CFxCommand::IsForeignLISPCommand(c.get(), document))
       return false;
     if (builtIn)
-      return !c->groupName().qstr().contains(QLatin1String("LISP"));
+      return !c->groupName().qstr().contains(QStringView(u"LISP"));
     return !c->isUndefined();
   };
   const auto find = [&](const OdString& n, int flags) {

@@ -21,13 +21,13 @@ void CFxHistoryCommand::AddItem(CFxHistoryItem* item)
   if (!item)
     return;
   m_items.push_back(item);
-  while (m_items.size() > size_t(kMaxItems)) {
+  while (m_items.size() > qsizetype(kMaxItems)) {
     delete m_items.front();
-    m_items.pop_front();
+    m_items.removeFirst();
   }
 }
 
 const CFxHistoryItem* CFxHistoryCommand::GetItem(int index) const
 {
-  return index >= 0 && size_t(index) < m_items.size() ? m_items[size_t(index)] : nullptr;
+  return index >= 0 && index < m_items.size() ? m_items[index] : nullptr;
 }

@@ -9,7 +9,7 @@
 #include "CFxString.h"
 #include "OdResBuf.h"
 
-#include <deque>
+#include <QList>
 
 class CFxHistoryCommand : public CFxHistoryItem
 {
@@ -40,5 +40,7 @@ private:
   CFxString m_globalName;
   int m_flags = 0;
   OdResBufPtr m_value;
-  std::deque<CFxHistoryItem*> m_items;
+  // A list that takes no memory until the first item (every command run makes a record) and
+  // drops its oldest item without moving the others.
+  QList<CFxHistoryItem*> m_items;
 };

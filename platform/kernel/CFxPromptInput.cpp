@@ -39,8 +39,13 @@ bool CFxPromptInput::Next(OdResBufPtr& answer)
       --n;
     while (n > 0 && (text[n - 1] == QLatin1Char('\n') || text[n - 1] == QLatin1Char('\r')))
       --n;
-    if (n != text.size())
-      answer = OdResBuf::newRb(OdResBuf::kRtString, OdString(text.left(n)));
+    if (n != text.size()) {
+      // An answer nobody else holds (a token just cut from the input) is trimmed in place.
+      if (answer->numRefs() == 1 && !answer->next())
+        answer->setString(OdString(text.left(n)));
+      else
+        answer = OdResBuf::newRb(OdResBuf::kRtString, OdString(text.left(n)));
+    }
   }
   return true;
 }

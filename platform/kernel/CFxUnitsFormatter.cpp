@@ -64,6 +64,9 @@ bool ParsePlain(const QString& t, double& out)
 // "1/2", "3-1/2" or "3 1/2" (whole part and fraction of the same sign).
 bool ParseFraction(const QString& t, double& out)
 {
+  // No fraction without its bar: most answers (an Enter, a word) need no expression run.
+  if (!t.contains(QLatin1Char('/')))
+    return false;
   static const QRegularExpression re(QStringLiteral("^([+-]?)(?:(\\d+)[- ])?(\\d+)/(\\d+)$"));
   const auto m = re.match(t);
   if (!m.hasMatch())

@@ -2,8 +2,9 @@
 // CFxWhiteSpaceScope: sets the white-space option of a parser and of the parsers chained behind
 // it for a scope, and puts each parser's own setting back when the scope ends: a prompt that
 // takes blanks (a file name) reads the rest of a line as one answer.
+#include <QVarLengthArray>
+
 #include <utility>
-#include <vector>
 
 class CFxExpressionParser;
 
@@ -16,5 +17,6 @@ public:
   CFxWhiteSpaceScope& operator=(const CFxWhiteSpaceScope&) = delete;
 
 private:
-  std::vector<std::pair<CFxExpressionParser*, bool>> m_saved;
+  // Set around every answer a prompt takes: a chain of a few parsers is kept without the heap.
+  QVarLengthArray<std::pair<CFxExpressionParser*, bool>, 4> m_saved;
 };
