@@ -976,10 +976,18 @@ void CFxCommandWindowImpl::showEvent(QShowEvent* e)
 void CFxCommandWindowImpl::hideEvent(QHideEvent* e)
 {
     QWidget::hideEvent(e);
-    // The text window shows the docked window's history and laid it out at its own width:
-    // once it is gone the docked window's lines fill its width again.
-    if (m_isTextWindow && m_mainWindow && m_mainWindow->m_output->isVisible())
-        m_mainWindow->m_output->WrapToOwnWidth();
+    // The text window shows the docked window's history and command line and laid both out at
+    // its own width: once it is gone the docked window's lines fill its width again.
+    if (m_isTextWindow && m_mainWindow) {
+        if (m_mainWindow->m_output->isVisible())
+            m_mainWindow->m_output->WrapToOwnWidth();
+        CFxCommandLine* line = m_mainWindow->m_input;
+        if (line->isVisible() && line->lineWrapMode() == QTextEdit::WidgetWidth) {
+            // Setting the mode again is what has the editor lay its text out at its width.
+            line->setLineWrapMode(QTextEdit::NoWrap);
+            line->setLineWrapMode(QTextEdit::WidgetWidth);
+        }
+    }
 }
 
 void CFxCommandWindowImpl::paintEvent(QPaintEvent* e)
