@@ -26,6 +26,15 @@ void CFxPropertiesWindowLineEdit::mouseDoubleClickEvent(QMouseEvent* event)
 
 void CFxPropertiesWindowLineEdit::keyPressEvent(QKeyEvent* event)
 {
+  // Escape takes back what was typed: passed on, it would move the focus to the command line,
+  // and the edit losing the focus applies its text.
+  if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier && !isReadOnly()
+      && text() != m_storedText) {
+    RestoreStoredText();
+    selectAll();
+    event->accept();
+    return;
+  }
   QLineEdit::keyPressEvent(event);
   if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
     event->accept();

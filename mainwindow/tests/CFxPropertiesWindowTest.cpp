@@ -239,6 +239,22 @@ TEST_F(PropertiesWindowTest, EnterInAFieldAppliesTheValueAndGoesNoFurther)
   palette->setParent(nullptr);
 }
 
+TEST_F(PropertiesWindowTest, EscapeInAFieldTakesBackWhatWasTypedAndTheValueStays)
+{
+  const OdDbObjectId id = circle(5);
+  select({ id });
+  CFxPropertiesWindowLineEdit* radiusEdit = edit("Radius");
+  ASSERT_NE(radiusEdit, nullptr);
+  radiusEdit->setText("99");
+  QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier, "\x1b");
+  QApplication::sendEvent(radiusEdit, &escape);
+  EXPECT_TRUE(escape.isAccepted());
+  EXPECT_EQ(radiusEdit->text(), "5.0000");
+  // Leaving the field afterwards, as the focus going elsewhere does, changes nothing.
+  emit radiusEdit->editingFinished();
+  EXPECT_EQ(radius(id), 5.0);
+}
+
 TEST_F(PropertiesWindowTest, ALineAndACircleListAllThenEachClass)
 {
   const OdDbObjectId l = line(OdGePoint3d(0, 0, 0), OdGePoint3d(1, 1, 0));
