@@ -283,8 +283,15 @@ bool CFxDrawingSaver::writeTemporary(const CFxFileData& saveData, const QString&
   }
   // The engine of this build writes text DXF files only.
   if (saveType != OdDb::kDxf) {
-    m_error = tr("%1 cannot be saved: this program writes DXF files only. Save the drawing under a name ending in \".dxf\".")
-                  .arg(saveData.GetPath().toQString());
+    const QString path = saveData.GetPath().toQString();
+    // A caller that names a DXF file but asks for another format (an automation client's save
+    // type) is told so: renaming the file would not help it.
+    if (path.endsWith(QLatin1String(".dxf"), Qt::CaseInsensitive))
+      m_error = tr("%1 cannot be saved in the DWG format asked for: this program writes DXF files only. Ask for a DXF save type.")
+                    .arg(path);
+    else
+      m_error = tr("%1 cannot be saved: this program writes DXF files only. Save the drawing under a name ending in \".dxf\".")
+                    .arg(path);
     return false;
   }
 

@@ -4,6 +4,7 @@
 #include "CFxCommandToken.h"
 #include "CFxDocumentInputImpl.h"
 #include "CFxEditorReactorImpl.h"
+#include "CFxMainSelectionSet.h"
 #include "CFxPickfirstRule.h"
 #include "OdEdCommand.h"
 
@@ -21,7 +22,11 @@ void CFxGripUpdateReactorImpl::commandEnded(OdEdCommand* command, OdEdCommandCon
   const bool lisp = commands && commands->HasLISPCommand();
   const QString name = command->globalName().qstr();
 
-  if (name.contains(QStringView(u"GRIP")) && count == 1 && pickfirst)
+  // After a grip command, and after any other command (a macro's or a script's property
+  // change) that changed a member of the set, the grips follow the changed geometry.
+  auto* main = dynamic_cast<CFxMainSelectionSet*>(pickfirst);
+  const bool changed = count == 1 && main && main->TakeChangedInCommand();
+  if ((name.contains(QStringView(u"GRIP")) || changed) && count == 1 && pickfirst)
     manager.GetGripPointsImpl().UpdateAll();
 
   const CFxCommandToken* top = commands ? commands->GetTopCommand() : nullptr;

@@ -35,7 +35,9 @@ void CFxMainSelectionSet::OnObjectRemoved(OdDbObjectId id)
 
 void CFxMainSelectionSet::OnObjectModified(OdDbObjectId id)
 {
-  if (m_manager && !(m_document && m_document->IsCommandActive()))
+  if (m_document && m_document->IsCommandActive())
+    m_changedInCommand = true;
+  else if (m_manager)
     m_manager->GetGripPointsImpl().UpdateAll();
   CFxSelectionSet::OnObjectModified(id);
 }

@@ -937,7 +937,14 @@ void CFxCommandWindowImpl::ShowTextWindow(bool show)
     }
     if (!show) {
         m_textWindowGeometry = m_textWindow->saveGeometry();
+        const bool hadKeyboard = m_textWindow->isActiveWindow();
         m_textWindow->hide();
+        // The keyboard goes back to the window of the docked command line, whose function keys
+        // and accelerators would otherwise stay dead until the user clicks into it (nothing
+        // else need give it back, a window manager may not).
+        QWidget* main = window();
+        if (hadKeyboard && main != m_textWindow && main->isVisible())
+            main->activateWindow();
         return;
     }
     if (!m_textWindowGeometry.isEmpty() && m_textWindow->isHidden())
@@ -969,10 +976,18 @@ void CFxCommandWindowImpl::showEvent(QShowEvent* e)
 void CFxCommandWindowImpl::hideEvent(QHideEvent* e)
 {
     QWidget::hideEvent(e);
-    // The text window shows the docked window's history and laid it out at its own width:
-    // once it is gone the docked window's lines fill its width again.
-    if (m_isTextWindow && m_mainWindow && m_mainWindow->m_output->isVisible())
-        m_mainWindow->m_output->WrapToOwnWidth();
+    // The text window shows the docked window's history and command line and laid both out at
+    // its own width: once it is gone the docked window's lines fill its width again.
+    if (m_isTextWindow && m_mainWindow) {
+        if (m_mainWindow->m_output->isVisible())
+            m_mainWindow->m_output->WrapToOwnWidth();
+        CFxCommandLine* line = m_mainWindow->m_input;
+        if (line->isVisible() && line->lineWrapMode() == QTextEdit::WidgetWidth) {
+            // Setting the mode again is what has the editor lay its text out at its width.
+            line->setLineWrapMode(QTextEdit::NoWrap);
+            line->setLineWrapMode(QTextEdit::WidgetWidth);
+        }
+    }
 }
 
 void CFxCommandWindowImpl::paintEvent(QPaintEvent* e)

@@ -181,6 +181,23 @@ TEST_F(Saving, MissingFolder)
   EXPECT_FALSE(db->lastSaveError().isEmpty());
 }
 
+TEST_F(Saving, ADwgTypeIsRefusedWithAnAdviceThatFitsTheName)
+{
+  // The file's name, and whether the refusal may tell the user to rename it.
+  const struct { const char* name; bool renameHelps; } cases[] = { { "plan.dwg", true }, { "plan.dxf", false }, { "plan.DXF", false } };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QString path = dir.filePath(QString::fromLatin1(c.name));
+    std::unique_ptr<CFxFileData> data(CFxFileData::Create(CFxString(path)));
+    data->SetFileType(CFxFileData::kDwg);
+    EXPECT_FALSE(db->Save(data.get(), true));
+    EXPECT_FALSE(QFile::exists(path));
+    const QString error = db->lastSaveError();
+    EXPECT_TRUE(error.contains("writes DXF files only")) << qPrintable(error);
+    EXPECT_EQ(error.contains("name ending in"), c.renameHelps) << qPrintable(error);
+  }
+}
+
 TEST_F(Saving, ANewDrawingStaysNewUntilItIsSaved)
 {
   std::unique_ptr<CFxFileData> fresh(CFxFileData::Create(CFxFileData::GetAutoName(CFxString("Plan"))));

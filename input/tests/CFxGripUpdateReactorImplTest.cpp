@@ -169,6 +169,29 @@ TEST(CFxGripUpdateReactorImpl, AGripCommandAtTopLevelRecomputesTheGrips)
   EXPECT_EQ(f.Pickfirst().GetLength(), 2) << "a grip command keeps the set";
 }
 
+TEST(CFxGripUpdateReactorImpl, AnyCommandThatChangedAMemberLeavesTheGripsOnTheNewGeometry)
+{
+  Fixture f;
+  Command macro("MACROS");
+  // A change made inside a nested command waits for the outer command's end.
+  f.Push({ "MACROS", "'PROPERTIES" });
+  f.Move(f.first, 20);
+  Command nested("PROPERTIES");
+  f.reactor.commandEnded(&nested, &f.document);
+  EXPECT_FALSE(f.HasGrip(20, 0));
+  f.document.PopCommand();
+  f.reactor.commandEnded(&macro, &f.document);
+  EXPECT_TRUE(f.HasGrip(20, 0));
+  EXPECT_FALSE(f.HasGrip(5, 0)) << "the old middle";
+  f.PopAll();
+  // A command that changed no member leaves the grips alone.
+  Command line("LINE");
+  f.Push({ "LINE" });
+  f.reactor.commandEnded(&line, &f.document);
+  EXPECT_TRUE(f.HasGrip(10, 0)) << "the middle of the moved line";
+  EXPECT_EQ(f.Manager().GetGripPointsImpl().Grips().size(), 6u);
+}
+
 TEST(CFxPickfirstWatcher, WatchesTheDrawingTheDocumentHasNow)
 {
   Document document, other;

@@ -24,6 +24,10 @@ public slots:
 
 protected:
   void mouseDoubleClickEvent(QMouseEvent* event) override;
+  // Enter ends the edit here and goes no further: a key the palette leaves unhandled reaches
+  // the main window, which hands it to the command line, where Enter repeats the last command.
+  // Escape puts the stored text back.
+  void keyPressEvent(QKeyEvent* event) override;
   void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:

@@ -801,6 +801,47 @@ TEST_F(CommandWindow, TypingInTheTextWindowGoesAfterTheCurrentPrompt)
     EXPECT_EQ(services.sent, QStringList{ QStringLiteral("0,0\n") });
 }
 
+// The two command lines edit one text, which the text window lays out at its width too: a long
+// prompt fills the docked line's width again once the text window is hidden.
+TEST_F(CommandWindow, AfterTheTextWindowTheDockedPromptFillsItsOwnWidthAgain)
+{
+    CFxCommandWindowImpl window(false);
+    window.resize(1400, 200);
+    ShowPrompt(window, QStringLiteral("Specify a point ") + QString(60, QLatin1Char('w')) + QStringLiteral(" ")
+                           + QString(60, QLatin1Char('v')) + QStringLiteral(":"));
+    QCoreApplication::processEvents();
+    QTextDocument* line = window.GetCommandLine()->document();
+    const int own = window.GetCommandLine()->viewport()->width();
+    ASSERT_NEAR(line->textWidth(), own, 1);
+    window.ShowTextWindow(true);
+    window.GetTextWindow()->resize(400, 300);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(window.GetTextWindow()->GetCommandLine()->document(), line);
+    ASSERT_LT(line->textWidth(), own - 100) << "the text window lays the shared line out at its width";
+    window.ShowTextWindow(false);
+    EXPECT_NEAR(line->textWidth(), own, 1);
+    window.SetCurrentDocument(nullptr);
+}
+
+TEST_F(CommandWindow, HidingTheTextWindowGivesTheKeyboardBackToTheMainWindow)
+{
+    QWidget main;
+    auto* window = new CFxCommandWindowImpl(false, &main);
+    window->SetCurrentDocument(&first);
+    main.show();
+    main.activateWindow();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(QApplication::activeWindow(), &main);
+
+    window->ShowTextWindow(true);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(QApplication::activeWindow(), window->GetTextWindow());
+    window->ShowTextWindow(false);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(QApplication::activeWindow(), &main);
+    window->SetCurrentDocument(nullptr);
+}
+
 TEST_F(CommandWindow, TheTextWindowIsATopLevelWindowWithTheSameTextAndTheAccelerators)
 {
     ShortcutHosts ui;

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPointer>
 #include <QScrollArea>
@@ -201,6 +202,57 @@ TEST_F(PropertiesWindowTest, TextThatIsNoValueOrAnUnchangedTextChangesNothing)
     EXPECT_EQ(radius(id), 5.0);
     EXPECT_EQ(edit("Radius")->text(), "5.0000");
   }
+}
+
+// The window around the palette, keeping the keys that reach it (in the program, the main
+// window, which hands them to the command line).
+class KeyCatcher : public QWidget
+{
+public:
+  QList<int> keys;
+
+protected:
+  void keyPressEvent(QKeyEvent* event) override { keys << event->key(); }
+};
+
+TEST_F(PropertiesWindowTest, EnterInAFieldAppliesTheValueAndGoesNoFurther)
+{
+  const OdDbObjectId id = circle(5);
+  KeyCatcher window;
+  palette->setParent(&window);
+  window.show();
+  palette->show();
+  select({ id });
+  CFxPropertiesWindowLineEdit* radiusEdit = edit("Radius");
+  ASSERT_NE(radiusEdit, nullptr);
+  for (Qt::Key key : { Qt::Key_Return, Qt::Key_Enter }) {
+    radiusEdit->setText(key == Qt::Key_Return ? "8" : "9");
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, "\r");
+    QApplication::sendEvent(radiusEdit, &press);
+  }
+  EXPECT_EQ(radius(id), 9.0);
+  EXPECT_TRUE(window.keys.isEmpty()) << window.keys.size();
+  // Other keys the field leaves alone still travel on.
+  QKeyEvent f2(QEvent::KeyPress, Qt::Key_F2, Qt::NoModifier);
+  QApplication::sendEvent(edit("Radius"), &f2);
+  EXPECT_EQ(window.keys, QList<int>{ Qt::Key_F2 });
+  palette->setParent(nullptr);
+}
+
+TEST_F(PropertiesWindowTest, EscapeInAFieldTakesBackWhatWasTypedAndTheValueStays)
+{
+  const OdDbObjectId id = circle(5);
+  select({ id });
+  CFxPropertiesWindowLineEdit* radiusEdit = edit("Radius");
+  ASSERT_NE(radiusEdit, nullptr);
+  radiusEdit->setText("99");
+  QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier, "\x1b");
+  QApplication::sendEvent(radiusEdit, &escape);
+  EXPECT_TRUE(escape.isAccepted());
+  EXPECT_EQ(radiusEdit->text(), "5.0000");
+  // Leaving the field afterwards, as the focus going elsewhere does, changes nothing.
+  emit radiusEdit->editingFinished();
+  EXPECT_EQ(radius(id), 5.0);
 }
 
 TEST_F(PropertiesWindowTest, ALineAndACircleListAllThenEachClass)
