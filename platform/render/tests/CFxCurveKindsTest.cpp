@@ -6,7 +6,7 @@
 #include "OdDb2dVertex.h"
 #include "OdDb3dPolyline.h"
 #include "OdDb3dPolylineVertex.h"
-#include "OdDbHostAppProgressMeter.h"
+#include "MeterServices.h"
 #include "OdDbHostAppServices.h"
 #include "CFxPickShapeBuilder.h"
 #include "CFxScene.h"
@@ -71,25 +71,8 @@ TEST(CFxCurveKindsTest, PolylinesBulgesRaysAndPointsDrawOnTheirGeometry)
   EXPECT_GT(f.Count(image, 20, 80, 1, 0xFFFF00), 0);
 }
 
-namespace {
-class CountingMeter : public OdDbHostAppProgressMeter
-{
-public:
-  int starts = 0, stops = 0, steps = 0, limit = 0;
-  void start(const OdString&) override { ++starts; }
-  void stop() override { ++stops; }
-  void meterProgress() override { ++steps; }
-  void setLimit(int max) override { limit = max; }
-};
-
-class MeterServices : public OdDbHostAppServices
-{
-public:
-  CountingMeter meter;
-  OdDbHostAppProgressMeter* newProgressMeter() override { return &meter; }
-  void releaseProgressMeter(OdDbHostAppProgressMeter*) override {}
-};
-} // namespace
+using rendertest::CountingMeter;
+using rendertest::MeterServices;
 
 TEST(CFxCurveKindsTest, BuildingALargeDrawingShowsItsProgressAndASmallOneDoesNot)
 {

@@ -11,7 +11,7 @@
 #include "OdDbBlockReference.h"
 #include "OdDbBlockTableRecord.h"
 #include "OdDbCircle.h"
-#include "OdDbHostAppProgressMeter.h"
+#include "MeterServices.h"
 #include "OdDbHostAppServices.h"
 #include "OdDbLine.h"
 #include "OdDbSymbolTable.h"
@@ -220,24 +220,11 @@ TEST(CFxPendingGraphics, ALargeSpaceLaidOutInSlicesIsTheSame)
 namespace {
 // The host of the next tests: its progress meter counts, and its warnings are kept with the
 // thread that gave them.
-class CountingMeter : public OdDbHostAppProgressMeter
+class WatchingServices : public rendertest::MeterServices
 {
 public:
-  int starts = 0, stops = 0, steps = 0, limit = 0;
-  void start(const OdString&) override { ++starts; }
-  void stop() override { ++stops; }
-  void meterProgress() override { ++steps; }
-  void setLimit(int max) override { limit = max; }
-};
-
-class WatchingServices : public OdDbHostAppServices
-{
-public:
-  CountingMeter meter;
   QStringList warnings;
   std::vector<std::thread::id> threads;
-  OdDbHostAppProgressMeter* newProgressMeter() override { return &meter; }
-  void releaseProgressMeter(OdDbHostAppProgressMeter*) override {}
   void warning(const OdString& message) override
   {
     warnings << message.qstr();
