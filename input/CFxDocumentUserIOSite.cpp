@@ -10,6 +10,7 @@
 #include "CFxCommandContext.h"
 #include "CFxCommandToken.h"
 #include "CFxDatabase.h"
+#include "CFxDatabaseImpl.h"
 #include "CFxDisplayDeviceImpl.h"
 #include "CFxDocument.h"
 #include "CFxDocumentManager.h"
@@ -301,7 +302,13 @@ void CFxDocumentUserIOSite::SetLastPointNoUndo(const OdGePoint3d& p)
   OdDbDatabase* db = Database();
   if (!db)
     return;
-  // A prompt's own bookkeeping: no undo record of its own.
+  // A prompt's own bookkeeping: the program's drawing stores the point with no undo record and
+  // no change notification (every answered point passes here).
+  if (auto* fx = dynamic_cast<CFxDatabaseImpl*>(m_document ? m_document->GetFxDatabase() : nullptr); fx && fx == db) {
+    fx->SetLastPointNoUndo(p);
+    return;
+  }
+  // Another drawing: through its variable, without an undo record.
   const bool disabled = db->isUndoRecordingDisabled();
   db->disableUndoRecording(true);
   try {
