@@ -1,8 +1,15 @@
 // CFxAPIImpl: entities made from an add-on's chains and the names of table records.
 #include "CFxAPIImpl.h"
 
+#include "CFxDatabase.h"
 #include "KVTChains.h"
 #include "KVTText.h"
+#include "OdDbDatabase.h"
+#include "OdDbSymbolTableRecord.h"
+#include "OdError.h"
+#include "OdResBuf.h"
+
+#include <QString>
 
 namespace {
 constexpr int kOk = KVT_RESULT_OK;
@@ -76,4 +83,91 @@ int CFxAPIImpl::TableRecordStubW(const char16_t*, int)
 {
   OnApiCall();
   return kFailed;
+}
+
+int CFxAPIImpl::SetCurrentTableRecordA(const char* table, const char* record)
+{
+  return SetCurrentTableRecordW(KVTText::Wide(table).get(), KVTText::Wide(record).get());
+}
+
+int CFxAPIImpl::SetCurrentTableRecordW(const char16_t* table, const char16_t* record)
+{
+  OnApiCall();
+  OdDbDatabase* database = GetFxDatabaseOrNull();
+  if (!database || !table || !record)
+    return kFailed;
+  OdDbObjectId tableId, id;
+  if (TableUtils().GetTableId(OdString(KVTText::FromW(table)), tableId) != kOk)
+    return kFailed;
+  const int found = TableUtils().FindRecord(tableId, OdString(KVTText::FromW(record)), id, 0);
+  if (found != kOk)
+    return found;
+  // The variable that holds each table's current record.
+  const char16_t* variable = nullptr;
+  if (tableId == database->getDimStyleTableId())
+    variable = u"DIMSTYLE";
+  else if (tableId == database->getLayerTableId())
+    variable = u"CLAYER";
+  else if (tableId == database->getLinetypeTableId())
+    variable = u"CELTYPE";
+  else if (tableId == database->getTextStyleTableId())
+    variable = u"TEXTSTYLE";
+  else if (tableId == database->getUCSTableId())
+    variable = u"UCSNAME";
+  if (!variable)
+    return kFailed;
+  try {
+    OdDbSymbolTableRecordPtr chosen = OdDbSymbolTableRecord::cast(id.openObject());
+    if (chosen.isNull())
+      return kFailed;
+    OdResBufPtr value = OdResBuf::newRb(OdResBuf::kRtString, chosen->getName());
+    chosen.release();
+    database->setSysVar(OdString(variable), value.get());
+  } catch (const OdError&) {
+    return kFailed;
+  }
+  return kOk;
+}
+
+int CFxAPIImpl::RenameTableRecordA(const char* table, const char* oldName, const char* newName)
+{
+  return RenameTableRecordW(KVTText::Wide(table).get(), KVTText::Wide(oldName).get(),
+                            KVTText::Wide(newName).get());
+}
+
+int CFxAPIImpl::RenameTableRecordW(const char16_t* table, const char16_t* oldName, const char16_t* newName)
+{
+  OnApiCall();
+  if (!GetFxDatabaseOrNull() || !table || !oldName || !newName)
+    return kFailed;
+  const QString tableName = KVTText::FromW(table).trimmed().toUpper();
+  // Viewports and layouts are renamed by their own commands; application names never.
+  if (tableName == QLatin1String("APPID") || tableName == QLatin1String("VPORT") ||
+      tableName == QLatin1String("LAYOUT"))
+    return kFailed;
+  const OdString from(KVTText::FromW(oldName));
+  const OdString to(KVTText::FromW(newName));
+  OdDbObjectId tableId, id, taken;
+  int result = TableUtils().GetTableId(OdString(tableName), tableId);
+  if (result != kOk)
+    return result;
+  result = TableUtils().FindRecord(tableId, from, id, 0);
+  if (result != kOk)
+    return result;
+  // A new name that is empty or already names another record would leave two records that
+  // answer to one name.
+  if (to.qstr().trimmed().isEmpty() ||
+      (TableUtils().FindRecord(tableId, to, taken, 0) == kOk && taken != id))
+    return kFailed;
+  try {
+    if (OdDbSymbolTableRecordPtr record = OdDbSymbolTableRecord::cast(id.openObject(OdDb::kForWrite));
+        !record.isNull()) {
+      record->setName(to);
+      return kOk;
+    }
+  } catch (const OdError&) {
+    return kFailed;
+  }
+  // A dictionary's entry ("APPDATA"): renamed in its dictionary.
+  return TableUtils().RenameEntry(tableId, from, to) == kOk ? kOk : kFailed;
 }

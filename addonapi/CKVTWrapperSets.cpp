@@ -194,6 +194,31 @@ int CKVTWrapper::AddSelectionSetReference(const uint32_t* set)
   return kOk;
 }
 
+int CKVTWrapper::EraseSelectionSetWithoutUndo(const uint32_t* set)
+{
+  OnApiCall();
+  OdDbDatabase* database = GetFxDatabaseOrNull();
+  if (!database)
+    return kFailed;
+  CFxSelectionSet* found = m_selectionSets.Find(set);
+  if (!found) {
+    SetErrno(2);
+    return kFailed;
+  }
+  try {
+    for (const OdDbObjectId& id : found->GetIdArray()) {
+      OdDbObjectPtr object = id.openObject(OdDb::kForWrite);
+      if (object.isNull() || object->erase() != eOk)
+        return kFailed;
+    }
+  } catch (const OdError&) {
+    return kFailed;
+  }
+  found->Clear();
+  database->clearUndo();
+  return kOk;
+}
+
 // ---- Hooks ----------------------------------------------------------------------------------
 
 int CKVTWrapper::AddSelectionHookA(kvt_entity_hook callback, const char* application)

@@ -9,6 +9,7 @@
 #include "OdDbDictionary.h"
 #include "OdDbLine.h"
 #include "OdDbSymbolTable.h"
+#include "OdDbSymbolTableRecord.h"
 
 #include <kvt.h>
 
@@ -343,4 +344,54 @@ TEST_F(WiredSlotsTest, DictionaryEntriesAreAddedRenamedAndRemovedByName)
   };
   for (const Case& c : refused)
     EXPECT_EQ(c.result, kFailed) << c.what;
+}
+
+TEST_F(WiredSlotsTest, RecordsAreMadeCurrentAndRenamed)
+{
+  OdDbObjectId walls;
+  ASSERT_EQ(api.TableUtils().CreateRecord(db()->getLayerTableId(), OdString(u"LAYER"), OdString(u"WALLS"), walls), kOk);
+  ASSERT_EQ(kvt_SetCurrentTableRecordW(u"LAYER", u"walls"), kOk);
+  EXPECT_EQ(db()->getCLAYER(), walls);
+
+  ASSERT_EQ(kvt_RenameTableRecordA("LAYER", "WALLS", "OUTER-WALLS"), kOk);
+  EXPECT_EQ(OdDbSymbolTableRecord::cast(walls.openObject())->getName(), OdString(u"OUTER-WALLS"));
+  kvt_name renamed;
+  EXPECT_EQ(kvt_GetTableRecordNameW(u"LAYER", u"OUTER-WALLS", renamed), kOk);
+  EXPECT_EQ(idOf(renamed), walls);
+
+  struct Case { const char* what; int result; };
+  const Case refused[] = {
+    {"current of no table", kvt_SetCurrentTableRecordW(u"NOTATABLE", u"0")},
+    {"current of no record", kvt_SetCurrentTableRecordW(u"LAYER", u"GONE")},
+    {"current of a table without one", kvt_SetCurrentTableRecordW(u"APPID", u"ACAD")},
+    {"current with a null record", kvt_SetCurrentTableRecordA("LAYER", nullptr)},
+    {"rename onto a taken name", kvt_RenameTableRecordW(u"LAYER", u"OUTER-WALLS", u"0")},
+    {"rename to an empty name", kvt_RenameTableRecordW(u"LAYER", u"OUTER-WALLS", u"  ")},
+    {"rename a missing record", kvt_RenameTableRecordW(u"LAYER", u"WALLS", u"X")},
+    {"rename an application", kvt_RenameTableRecordW(u"APPID", u"ACAD", u"X")},
+    {"rename with a null name", kvt_RenameTableRecordW(u"LAYER", u"OUTER-WALLS", nullptr)},
+  };
+  for (const Case& c : refused)
+    EXPECT_EQ(c.result, kFailed) << c.what;
+  EXPECT_EQ(db()->getCLAYER(), walls);
+  EXPECT_EQ(OdDbSymbolTableRecord::cast(walls.openObject())->getName(), OdString(u"OUTER-WALLS"));
+}
+
+TEST_F(WiredSlotsTest, ASetIsErasedWithoutUndo)
+{
+  kvt_name first, second, set = {0, 0};
+  makeLine(first);
+  makeLine(second);
+  ASSERT_EQ(kvt_AddToSelectionSet(first, nullptr, set), kOk);
+  ASSERT_EQ(kvt_AddToSelectionSet(second, set, set), kOk);
+  ASSERT_EQ(kvt_EraseSelectionSetWithoutUndo(set), kOk);
+  EXPECT_TRUE(idOf(first).isErased());
+  EXPECT_TRUE(idOf(second).isErased());
+  int length = -1;
+  ASSERT_EQ(kvt_GetSelectionSetLength(set, &length), kOk);
+  EXPECT_EQ(length, 0);
+  const kvt_name bogus = {0, 0x7fffffff};
+  EXPECT_EQ(kvt_EraseSelectionSetWithoutUndo(bogus), kFailed);
+  EXPECT_EQ(errnoValue(), 2);
+  EXPECT_EQ(kvt_EraseSelectionSetWithoutUndo(nullptr), kFailed);
 }
