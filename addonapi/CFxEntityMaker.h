@@ -100,9 +100,11 @@ public:
   // The upper-cased type name (group 0) of a chain.
   static int TypeName(const kvt_resbufW* list, QString& name);
 
+  // The block of the current space (model space, or the current layout's paper space).
+  OdDbObjectId CurrentSpace() const;
+
 private:
   OdDbDatabase* Drawing() const;
-  OdDbObjectId CurrentSpace() const;
   void BeginUndoGroup();
   // Builds a polyline or an insert with its vertex or attribute chains into an owner; the id
   // of the entity made. Used for the pieces outside and inside a block definition.

@@ -12,7 +12,7 @@
 #include <list>
 
 // The callback of an entity hook: the entity's name (two words); 5100 means success.
-typedef int (*KVTEntityHook)(const std::uint32_t* name);
+typedef kvt_entity_hook KVTEntityHook;
 
 // One registered hook: its callback and the application whose entities it hears (empty: all).
 struct HOOKT

@@ -3,7 +3,9 @@
 // points when the user presses a button the hook asked for. The mouse-hook command owns it.
 #include "OdGePoint3d.h"
 
-typedef int (*KVTMouseHook)(int button, const double* first, const double* second);
+#include <kvt.h>
+
+typedef kvt_mouse_hook KVTMouseHook;
 
 class CKVTMouseReactor
 {

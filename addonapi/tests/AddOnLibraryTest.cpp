@@ -8,6 +8,8 @@
 #include "CFxLISPEngineImpl.h"
 #include "CFxLISPKernel.h"
 #include "KVTChains.h"
+#include "OdDbBlockTableRecord.h"
+#include "OdDbLine.h"
 
 #include <QFile>
 #include <QStringList>
@@ -307,4 +309,20 @@ TEST_F(AddOnLibraryTest, EvaluationPassesItsStatusOnAndRefusesToNest)
   EXPECT_EQ(parser.nestedStatus, KVT_RESULT_ERROR);
   parser.nest = false;
   EXPECT_EQ(kvt_EvaluateTextW(u"(f)", nullptr), KVT_RESULT_OK);
+}
+
+TEST_F(AddOnLibraryTest, AnAddOnInCMakesAnEntityAndWalksASetOfIt)
+{
+  const QString makes = kAddOns + QStringLiteral("/kvt_makes.so");
+  CFxString error;
+  ASSERT_TRUE(lisp.LoadAddOn(CFxString(makes), error)) << error.toQString().toStdString();
+  EXPECT_EQ(Evaluate(QStringLiteral("(make-and-count)")), QStringLiteral("1"));
+  OdDbBlockTableRecordPtr model = OdDbBlockTableRecord::cast(document.database->getModelSpaceId().openObject());
+  int lines = 0;
+  for (auto it = model->newIterator(); !it->done(); it->step())
+    lines += OdDbLine::cast(it->objectId().openObject()).isNull() ? 0 : 1;
+  EXPECT_EQ(lines, 1);
+  EXPECT_EQ(api.SelectionSets().Count(), 0) << "the add-on freed its set";
+  EXPECT_TRUE(api.SelectHookReactor().IsEmpty());
+  ASSERT_TRUE(lisp.UnloadAddOn(CFxString(makes)));
 }

@@ -1,0 +1,427 @@
+// CKVTWrapper: the selection sets handed to add-ons by name, the add-ons' hooks (selection,
+// database and mouse) and the dictionary operations. Every name an add-on passes is checked
+// before it is used: a null pointer, a name of no registered set or of no object is refused.
+#include "CKVTWrapper.h"
+
+#include "CFxDatabase.h"
+#include "CFxDocument.h"
+#include "CFxMouseHookCommand.h"
+#include "CFxSelectionSet.h"
+#include "KVTText.h"
+#include "OdDb2dVertex.h"
+#include "OdDb3dPolylineVertex.h"
+#include "OdDbAttribute.h"
+#include "OdDbDictionary.h"
+#include "OdDbEntity.h"
+#include "OdError.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr int kOk = KVT_RESULT_OK;
+constexpr int kFailed = KVT_RESULT_ERROR;
+constexpr int kNone = 5000;
+
+bool IsZeroName(const uint32_t* name) { return !name || (name[0] == 0 && name[1] == 0); }
+
+} // namespace
+
+// ---- Selection sets -------------------------------------------------------------------------
+
+int CKVTWrapper::FreeSelectionSet(const uint32_t* set)
+{
+  OnApiCall();
+  if (!GetFxDatabaseOrNull())
+    return kFailed;
+  return m_selectionSets.Free(set);
+}
+
+int CKVTWrapper::GetSelectionSetLength(const uint32_t* set, int* length)
+{
+  OnApiCall();
+  if (length)
+    *length = 0;
+  if (!GetFxDatabaseOrNull() || !length)
+    return kFailed;
+  CFxSelectionSet* found = m_selectionSets.Find(set);
+  if (!found) {
+    SetErrno(2);
+    return kFailed;
+  }
+  *length = found->GetLength();
+  return kOk;
+}
+
+int CKVTWrapper::AddToSelectionSet(const uint32_t* entity, const uint32_t* set, uint32_t* setOut)
+{
+  OnApiCall();
+  OdDbDatabase* database = GetFxDatabaseOrNull();
+  if (!database || !setOut)
+    return kFailed;
+  if (set != setOut)
+    setOut[0] = setOut[1] = 0;
+  if (set && IsZeroName(set))
+    return kFailed;
+  OdDbObjectId id;
+  // No entity (a null pointer or {0, 0}) makes an empty set or changes nothing; a name that
+  // names no object of this drawing (forged, stale, of another drawing) is refused.
+  if (!IsZeroName(entity) && (GetObjectId(entity, id, database) != kOk || id.isNull())) {
+    SetErrno(2);
+    return kFailed;
+  }
+  CFxSelectionSet* target = nullptr;
+  if (set) {
+    target = m_selectionSets.Find(set);
+    if (!target)
+      return kFailed;
+    setOut[0] = set[0];
+    setOut[1] = set[1];
+  } else {
+    target = new CFxSelectionSet();
+    m_selectionSets.Add(target);
+    GetSSName(target, setOut);
+  }
+  if (id.isNull())
+    return kOk;
+  try {
+    OdDbEntityPtr object = OdDbEntity::cast(id.openObject());
+    if (object.isNull())
+      return kFailed;
+    const OdDbObjectId space = EntityMaker().CurrentSpace();
+    OdDbObjectId owner = object->ownerId();
+    if (owner != space && (object->isKindOf(OdDbAttribute::desc()) || object->isKindOf(OdDb2dVertex::desc()) ||
+                           object->isKindOf(OdDb3dPolylineVertex::desc()))) {
+      OdDbObjectPtr container = owner.openObject();
+      owner = container.isNull() ? OdDbObjectId() : container->ownerId();
+    }
+    if (owner != space)
+      return kFailed;
+    std::vector<OdDbObjectId> ids = target->GetIdArray();
+    ids.push_back(id);
+    target->SetIdArray(ids);
+  } catch (const OdError&) {
+    return kFailed;
+  }
+  if (SelectHookReactor().Fire(id) != kOk) {
+    SetErrno(94);
+    return kFailed;
+  }
+  return kOk;
+}
+
+int CKVTWrapper::GetSelectionSetItem(const uint32_t* set, int index, uint32_t* entity)
+{
+  OnApiCall();
+  if (entity)
+    entity[0] = entity[1] = 0;
+  if (!GetFxDatabaseOrNull() || !entity)
+    return kFailed;
+  CFxSelectionSet* found = m_selectionSets.Find(set);
+  if (!found) {
+    SetErrno(2);
+    return kFailed;
+  }
+  if (index < 0 || index >= found->GetLength()) {
+    SetErrno(88);
+    return kFailed;
+  }
+  return GetADSName(found->GetIdArray()[std::size_t(index)], entity);
+}
+
+int CKVTWrapper::GetSelectionSetDocumentNumber(const uint32_t* set, int* number)
+{
+  OnApiCall();
+  if (number)
+    *number = -1;
+  if (!GetFxDatabaseOrNull() || !m_document || !number)
+    return kFailed;
+  if (IsZeroName(set)) {
+    SetErrno(2);
+    return kFailed;
+  }
+  // Every set of the registry was made for this object's document.
+  if (!m_selectionSets.Find(set))
+    return kFailed;
+  *number = m_document->GetFxNumber();
+  return kOk;
+}
+
+int CKVTWrapper::IsInSelectionSet(const uint32_t* entity, const uint32_t* set)
+{
+  OnApiCall();
+  OdDbDatabase* database = GetFxDatabaseOrNull();
+  OdDbObjectId id;
+  if (!database || !entity || GetObjectId(entity, id, database) != kOk)
+    return kFailed;
+  CFxSelectionSet* found = m_selectionSets.Find(set);
+  if (!found || !found->IsMember(id)) {
+    SetErrno(2);
+    return kFailed;
+  }
+  return kOk;
+}
+
+int CKVTWrapper::RemoveFromSelectionSet(const uint32_t* entity, const uint32_t* set)
+{
+  const int member = IsInSelectionSet(entity, set);
+  if (member != kOk)
+    return member;
+  OdDbObjectId id;
+  GetObjectId(entity, id, GetFxDatabaseOrNull());
+  CFxSelectionSet* found = m_selectionSets.Find(set);
+  std::vector<OdDbObjectId> ids = found->GetIdArray();
+  ids.erase(std::remove(ids.begin(), ids.end(), id), ids.end());
+  found->SetIdArray(ids);
+  return kOk;
+}
+
+int CKVTWrapper::RemoveFromAllSelectionSets(const uint32_t* entity)
+{
+  OnApiCall();
+  if (!GetFxDatabaseOrNull())
+    return kFailed;
+  return m_selectionSets.RemoveEntityFromAll(entity);
+}
+
+int CKVTWrapper::AddSelectionSetReference(const uint32_t* set)
+{
+  OnApiCall();
+  if (!GetFxDatabaseOrNull())
+    return kFailed;
+  // A name of no set is not an error to the caller: there is simply nothing to keep.
+  m_selectionSets.AddRef(set);
+  return kOk;
+}
+
+int CKVTWrapper::EraseSelectionSetWithoutUndo(const uint32_t* set)
+{
+  OnApiCall();
+  OdDbDatabase* database = GetFxDatabaseOrNull();
+  if (!database)
+    return kFailed;
+  CFxSelectionSet* found = m_selectionSets.Find(set);
+  if (!found) {
+    SetErrno(2);
+    return kFailed;
+  }
+  try {
+    for (const OdDbObjectId& id : found->GetIdArray()) {
+      OdDbObjectPtr object = id.openObject(OdDb::kForWrite);
+      if (object.isNull() || object->erase() != eOk)
+        return kFailed;
+    }
+  } catch (const OdError&) {
+    return kFailed;
+  }
+  found->Clear();
+  database->clearUndo();
+  return kOk;
+}
+
+// ---- Hooks ----------------------------------------------------------------------------------
+
+int CKVTWrapper::AddSelectionHookA(kvt_entity_hook callback, const char* application)
+{
+  return AddSelectionHookW(callback, KVTText::Wide(application).get());
+}
+
+int CKVTWrapper::AddSelectionHookW(kvt_entity_hook callback, const char16_t* application)
+{
+  OnApiCall();
+  if (!GetFxDatabaseOrNull() || !callback)
+    return kFailed;
+  return SelectHookReactor().Add(callback, CFxString(KVTText::FromW(application)));
+}
+
+int CKVTWrapper::SetSelectionCallback(int value, int* previous)
+{
+  OnApiCall();
+  if (!GetFxDatabaseOrNull())
+    return kFailed;
+  if (previous)
+    SelectHookReactor().GetCallback(previous);
+  SelectHookReactor().SetCallback(value);
+  SelectHookReactor().SetSelectionSet(0);
+  return kOk;
+}
+
+int CKVTWrapper::RemoveSelectionHook(kvt_entity_hook callback)
+{
+  OnApiCall();
+  if (!GetFxDatabaseOrNull())
+    return kFailed;
+  return SelectHookReactor().Remove(callback);
+}
+
+int CKVTWrapper::ResetSelectionCallback()
+{
+  OnApiCall();
+  if (!GetFxDatabaseOrNull())
+    return kFailed;
+  SelectHookReactor().SetSelectionSet(0);
+  SelectHookReactor().SetCallback(0);
+  NotifyApplicationsCode(19, 0);
+  return kOk;
+}
+
+int CKVTWrapper::ClearSelectionHooks()
+{
+  OnApiCall();
+  if (!GetFxDatabaseOrNull())
+    return kFailed;
+  SelectHookReactor().Clear();
+  return kOk;
+}
+
+int CKVTWrapper::SetMouseHook(kvt_mouse_hook callback, int buttonMask)
+{
+  OnApiCall();
+  CFxMouseHookCommand* command = GetMouseHookCommand();
+  if (!command)
+    return kFailed;
+  const int mask = std::clamp(int(std::int16_t(buttonMask)), 0, 7);
+  command->MouseReactor().Set(callback, mask);
+  return kOk;
+}
+
+int CKVTWrapper::RemoveMouseHook()
+{
+  OnApiCall();
+  if (CFxMouseHookCommand* command = GetMouseHookCommand())
+    command->MouseReactor().Set(nullptr, 0);
+  return kOk;
+}
+
+int CKVTWrapper::AddDatabaseHookA(kvt_entity_hook callback, const char* application)
+{
+  return AddDatabaseHookW(callback, KVTText::Wide(application).get());
+}
+
+int CKVTWrapper::AddDatabaseHookW(kvt_entity_hook callback, const char16_t* application)
+{
+  OnApiCall();
+  if (!GetFxDatabaseOrNull() || !callback)
+    return kFailed;
+  return DatabaseHookReactor().Add(callback, CFxString(KVTText::FromW(application)));
+}
+
+int CKVTWrapper::RemoveDatabaseHook(kvt_entity_hook callback)
+{
+  OnApiCall();
+  if (!GetFxDatabaseOrNull())
+    return kFailed;
+  return DatabaseHookReactor().Remove(callback);
+}
+
+int CKVTWrapper::ClearDatabaseHooks()
+{
+  OnApiCall();
+  if (!GetFxDatabaseOrNull())
+    return kFailed;
+  DatabaseHookReactor().Clear();
+  return kOk;
+}
+
+int CKVTWrapper::GetHookEventEntity(const uint32_t* selector, uint32_t* entity)
+{
+  OnApiCall();
+  OdDbObjectId selectorId, id;
+  if (!GetFxDatabaseOrNull() || !entity || !selector || GetObjectId(selector, selectorId) != kOk)
+    return kFailed;
+  if (!selectorId.isNull() || DatabaseHookReactor().GetEventObjectId(0, id) != kOk || id.isNull())
+    return kFailed;
+  return GetADSName(id, entity);
+}
+
+int CKVTWrapper::GetHookEventCode()
+{
+  OnApiCall();
+  return GetFxDatabaseOrNull() ? DatabaseHookReactor().GetEventCode() : 0;
+}
+
+int CKVTWrapper::HasDatabaseHooks()
+{
+  OnApiCall();
+  return GetFxDatabaseOrNull() && !DatabaseHookReactor().IsEmpty() ? kOk : kFailed;
+}
+
+int CKVTWrapper::HasDatabaseHooksToo() { return HasDatabaseHooks(); }
+
+int CKVTWrapper::GetMouseHookButtons()
+{
+  OnApiCall();
+  CFxMouseHookCommand* command = GetMouseHookCommand();
+  return command ? command->MouseReactor().GetButtonMask() : 0;
+}
+
+// ---- Dictionaries ---------------------------------------------------------------------------
+
+int CKVTWrapper::DictionaryAddA(const uint32_t* dictionary, const char* key, const uint32_t* object)
+{
+  return DictionaryAddW(dictionary, KVTText::Wide(key).get(), object);
+}
+
+int CKVTWrapper::DictionaryAddW(const uint32_t* dictionary, const char16_t* key, const uint32_t* object)
+{
+  OnApiCall();
+  OdDbDatabase* database = GetFxDatabaseOrNull();
+  OdDbObjectId dictionaryId, objectId;
+  if (!database || !dictionary || !object || !key || GetObjectId(dictionary, dictionaryId, database) != kOk ||
+      GetObjectId(object, objectId, database) != kOk)
+    return kFailed;
+  return TableUtils().AddEntry(dictionaryId, OdString(KVTText::FromW(key)), objectId);
+}
+
+int CKVTWrapper::DictionaryRemoveA(const uint32_t* dictionary, const char* key, uint32_t* removed)
+{
+  return DictionaryRemoveW(dictionary, KVTText::Wide(key).get(), removed);
+}
+
+int CKVTWrapper::DictionaryRemoveW(const uint32_t* dictionary, const char16_t* key, uint32_t* removed)
+{
+  OnApiCall();
+  if (removed)
+    removed[0] = removed[1] = 0;
+  OdDbDatabase* database = GetFxDatabaseOrNull();
+  OdDbObjectId dictionaryId, id;
+  if (!database || !dictionary || !key || GetObjectId(dictionary, dictionaryId, database) != kOk)
+    return kFailed;
+  const int result = TableUtils().RemoveEntry(dictionaryId, OdString(KVTText::FromW(key)), id);
+  if (result == kOk && removed)
+    return GetADSName(id, removed);
+  return result;
+}
+
+int CKVTWrapper::DictionaryRenameA(const uint32_t* dictionary, const char* oldKey, const char* newKey)
+{
+  return DictionaryRenameW(dictionary, KVTText::Wide(oldKey).get(), KVTText::Wide(newKey).get());
+}
+
+int CKVTWrapper::DictionaryRenameW(const uint32_t* dictionary, const char16_t* oldKey, const char16_t* newKey)
+{
+  OnApiCall();
+  OdDbDatabase* database = GetFxDatabaseOrNull();
+  OdDbObjectId dictionaryId;
+  if (!database || !dictionary || !oldKey || !newKey || GetObjectId(dictionary, dictionaryId, database) != kOk)
+    return kFailed;
+  OdDbDictionaryPtr found = OdDbDictionary::cast(dictionaryId.openObject());
+  if (found.isNull())
+    return 0;
+  const OdString from(KVTText::FromW(oldKey));
+  const OdString to(KVTText::FromW(newKey));
+  // A rename onto an empty key, onto a taken key or from a missing one changes nothing.
+  if (to.qstr().isEmpty() || !found->has(from) || found->has(to))
+    return kFailed;
+  found.release();
+  return TableUtils().RenameEntry(dictionaryId, from, to);
+}
+
+int CKVTWrapper::GetNamedObjectsDictionary(uint32_t* name)
+{
+  OnApiCall();
+  OdDbObjectId id;
+  if (!name || TableUtils().GetNamedObjectsDictionaryId(id) != kOk)
+    return kFailed;
+  return GetADSName(id, name);
+}
