@@ -363,6 +363,9 @@ void CFxCommandWindowImpl::OutputText(const CFxString& text, CFxDocument* docume
         WriteLine(line, document);
     if (document != m_currentDocument)
         return;
+    if (lines.isEmpty() && !state.outputHeld && !m_isTextWindow && PutOffLineGrowth(text.toQString()))
+        return;
+    m_lineGrowthPending = false;
     UpdateOptionToolBar();
     m_input->UpdateDisplay(true);
     if (!state.outputHeld) {
@@ -371,6 +374,43 @@ void CFxCommandWindowImpl::OutputText(const CFxString& text, CFxDocument* docume
             RepaintNow(m_input);
         else
             RepaintNow(this);
+    }
+}
+
+bool CFxCommandWindowImpl::PutOffLineGrowth(const QString& text)
+{
+    const CFxCommandLineState& state = StateOf(m_currentDocument);
+    if (text.isEmpty() || state.carriageReturnPending || text.contains(QLatin1Char('\n'))
+        || text.contains(QLatin1Char('\r'))) {
+        m_lineGrownAt = -1;
+        return false;
+    }
+    const qint64 now = CFxCoarseClock::Milliseconds();
+    if (m_lineGrownAt < 0 || now - m_lineGrownAt >= kScriptRepaintInterval) {
+        m_lineGrownAt = now;
+        return false;
+    }
+    m_lineGrowthPending = true;
+    if (!m_lineGrowthScheduled) {
+        m_lineGrowthScheduled = true;
+        QTimer::singleShot(0, this, [this] {
+            m_lineGrowthScheduled = false;
+            ShowGrownLine();
+        });
+    }
+    return true;
+}
+
+void CFxCommandWindowImpl::ShowGrownLine()
+{
+    if (!std::exchange(m_lineGrowthPending, false) || !m_currentDocument)
+        return;
+    m_lineGrownAt = -1;
+    UpdateOptionToolBar();
+    m_input->UpdateDisplay(true);
+    if (!StateOf(m_currentDocument).outputHeld) {
+        UpdateLayout();
+        RepaintNow(this, true);
     }
 }
 
