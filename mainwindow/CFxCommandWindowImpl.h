@@ -124,9 +124,11 @@ private:
     void WriteHeldLines();
     // Text that only makes the unfinished line longer (a program printing piece by piece)
     // would lay the whole line out again for every piece: after one showing, further growth
-    // within kScriptRepaintInterval ms is shown together when the event loop turns or the
-    // next other output comes. True when the showing was put off.
+    // within kScriptRepaintInterval ms (or a few times what the last showing cost, when
+    // longer) is shown together when the event loop turns or the next other output comes.
+    // True when the showing was put off.
     bool PutOffLineGrowth(const QString& text);
+    void ScheduleGrownLine(qint64 delay);
     void ShowGrownLine();
     class CommandListener;
 
@@ -148,6 +150,7 @@ private:
     qint64 m_lineGrownAt = -1;   // when growth of the unfinished line was last shown; -1: none
     bool m_lineGrowthPending = false;   // the line grew since it was last shown
     bool m_lineGrowthScheduled = false;
+    qint64 m_lineShowingCost = 0;   // what the last showing of the line took (ms)
     CFxDocument* m_currentDocument = nullptr;
     std::unique_ptr<CommandListener> m_commandListener;
     QTextDocument* m_emptyHistory = nullptr;
