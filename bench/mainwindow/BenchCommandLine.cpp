@@ -3,8 +3,8 @@
 // running program does while it polls for Escape. Printed for two lengths, in CPU time per
 // piece, beside the floor of the same run: the same pieces passed into a command line state
 // alone (no window). A per-piece cost that stays flat as the line grows is linear work; the
-// line's rebuilds are counted too. The window also logs what it shows to the standard error
-// stream: run it as bin/bench_commandline 2>/dev/null.
+// line's rebuilds are counted too. The window's copy of its output for the log (the standard
+// error stream) is sent to /dev/null while the pieces are printed.
 #include "CFxCommandLine.h"
 #include "CFxCommandLineOutput.h"
 #include "CFxCommandWindowImpl.h"
@@ -14,6 +14,8 @@
 
 #include <cstdio>
 #include <ctime>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -72,7 +74,15 @@ int main(int argc, char** argv)
   services.documents.documents = { &document };
   services.documents.active = &document;
   for (const int pieces : { 20000, 200000 }) {
+    std::fflush(stderr);
+    const int log = dup(2);
+    const int null = open("/dev/null", O_WRONLY);
+    dup2(null, 2);
     const Run r = printPieces(document, pieces);
+    std::fflush(stderr);
+    dup2(log, 2);
+    close(null);
+    close(log);
     std::printf("%d pieces onto the command line: %.3f us CPU per piece beside the state alone %.3f us "
                 "(%.1f x the floor); the line was rebuilt %d times\n",
                 pieces, r.window * 1000.0 / pieces, r.floor * 1000.0 / pieces, r.window / qMax(r.floor, 0.001),
