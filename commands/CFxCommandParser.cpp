@@ -45,11 +45,31 @@ QString tr(const char* text)
   return QCoreApplication::translate("CFxCommandParser", text);
 }
 
+// A typed name as the answer shows it: control and format characters (which would show as
+// boxes, or as nothing while reordering the line) are written as escapes.
+QString shownName(const QString& name)
+{
+  QString shown;
+  shown.reserve(name.size());
+  for (const QChar c : name) {
+    const QChar::Category category = c.category();
+    if (category == QChar::Other_Control || category == QChar::Other_Format) {
+      const bool small = c.unicode() < 0x100;
+      shown += small ? QLatin1String("\\x") : QLatin1String("\\u");
+      shown += QString::number(c.unicode(), 16).toUpper().rightJustified(small ? 2 : 4, QLatin1Char('0'));
+      continue;
+    }
+    shown += c;
+  }
+  return shown;
+}
+
 // The answer to a name that is no command.
 QString unrecognized(const QString& name)
 {
   const QString help = QKeySequence(QKeySequence::HelpContents).toString(QKeySequence::NativeText);
-  return tr("Unrecognized command") + QLatin1Char(' ') + name + QStringLiteral(". ") + tr("Press %1 for help.").arg(help);
+  return tr("Unrecognized command") + QLatin1Char(' ') + shownName(name) + QStringLiteral(". ")
+         + tr("Press %1 for help.").arg(help);
 }
 
 // A message in the form the command line shows quoted messages.

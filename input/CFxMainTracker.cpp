@@ -129,7 +129,7 @@ int CFxMainTracker::MainSelect(const OdGePoint3d& p)
   {
     CFxLastPointScope lastPoint(*m_site);
     m_engine->SetInitFlags(0x08);  // a corner outside the limits is taken too
-    status = m_engine->GetCorner(QCoreApplication::translate("CFxMainTracker", "\nSpecify opposite corner:"), nullptr,
+    status = m_engine->GetCorner(QCoreApplication::translate("CFxMainTracker", "\nSpecify opposite corner: "), nullptr,
                                  p, second);
   }
   if (status != 5100)

@@ -63,6 +63,7 @@ void CFxCommandLine::UpdateDisplay(bool blockInputSignals)
         P().inputCached = true;
         return;
     }
+    ++m_rebuilds;
     QTextDocument* doc = document();
     QTextCursor cursor(doc);
     {

@@ -26,6 +26,8 @@ public:
     int GetContentHeight() const;
     int PromptEnd() const { return P().promptEnd; }
     int InputEnd() const { return P().inputEnd; }
+    // How often the line was laid out afresh from its state (each time costs the whole line).
+    int GetRebuildCount() const { return m_rebuilds; }
     // Shows the text document of another line (the docked line's, in the text window): where
     // the prompt and the typed text lie in it is that line's, whichever line rebuilt it last.
     void ShowDocumentOf(CFxCommandLine* owner);
@@ -67,4 +69,5 @@ private:
     Positions m_positions;
     CFxCommandLine* m_documentOwner = nullptr;
     QString m_empty;
+    int m_rebuilds = 0;
 };

@@ -45,6 +45,7 @@
 #include <QRegularExpression>
 #include <QTextDocument>
 #include <QTextDocumentFragment>
+#include <QElapsedTimer>
 #include <QTimer>
 #include <utility>
 
@@ -56,6 +57,9 @@ constexpr int kLastPromptLimit = 32767;
 // too, which may have to regenerate the drawing).
 constexpr qint64 kRepaintInterval = 40;
 constexpr qint64 kScriptRepaintInterval = 200;
+// A line that a program grows is shown again after at least this many times what showing it
+// last cost.
+constexpr qint64 kLineShowingShare = 5;
 
 // The text of an output line that holds no markup: its escaped characters (the command line's
 // own escaping: &lt; &gt; &amp; &quot; &#39;) put back. False for a line with markup, another
@@ -363,6 +367,11 @@ void CFxCommandWindowImpl::OutputText(const CFxString& text, CFxDocument* docume
         WriteLine(line, document);
     if (document != m_currentDocument)
         return;
+    if (lines.isEmpty() && !state.outputHeld && !m_isTextWindow && PutOffLineGrowth(text.toQString()))
+        return;
+    m_lineGrowthPending = false;
+    QElapsedTimer cost;
+    cost.start();
     UpdateOptionToolBar();
     m_input->UpdateDisplay(true);
     if (!state.outputHeld) {
@@ -372,6 +381,61 @@ void CFxCommandWindowImpl::OutputText(const CFxString& text, CFxDocument* docume
         else
             RepaintNow(this);
     }
+    m_lineShowingCost = cost.elapsed();
+}
+
+bool CFxCommandWindowImpl::PutOffLineGrowth(const QString& text)
+{
+    const CFxCommandLineState& state = StateOf(m_currentDocument);
+    if (text.isEmpty() || state.carriageReturnPending || text.contains(QLatin1Char('\n'))
+        || text.contains(QLatin1Char('\r'))) {
+        m_lineGrownAt = -1;
+        return false;
+    }
+    const qint64 now = CFxCoarseClock::Milliseconds();
+    if (m_lineGrownAt < 0 || now - m_lineGrownAt >= qMax(kScriptRepaintInterval, kLineShowingShare * m_lineShowingCost)) {
+        m_lineGrownAt = now;
+        return false;
+    }
+    m_lineGrowthPending = true;
+    ScheduleGrownLine(0);
+    return true;
+}
+
+void CFxCommandWindowImpl::ScheduleGrownLine(qint64 delay)
+{
+    if (m_lineGrowthScheduled)
+        return;
+    m_lineGrowthScheduled = true;
+    QTimer::singleShot(int(delay), this, [this] {
+        m_lineGrowthScheduled = false;
+        ShowGrownLine();
+    });
+}
+
+void CFxCommandWindowImpl::ShowGrownLine()
+{
+    if (!m_lineGrowthPending || !m_currentDocument)
+        return;
+    // A running program lets events through while it polls for Escape: the line it grows is
+    // shown again only once the program has had time to grow it by much more than one showing
+    // costs, so that showing stays a small share of the work however long the line gets.
+    const qint64 wait = kLineShowingShare * m_lineShowingCost - (CFxCoarseClock::Milliseconds() - m_lineGrownAt);
+    if (m_lineGrownAt >= 0 && wait > 0) {
+        ScheduleGrownLine(wait);
+        return;
+    }
+    m_lineGrowthPending = false;
+    QElapsedTimer cost;
+    cost.start();
+    UpdateOptionToolBar();
+    m_input->UpdateDisplay(true);
+    if (!StateOf(m_currentDocument).outputHeld) {
+        UpdateLayout();
+        RepaintNow(this, true);
+    }
+    m_lineShowingCost = cost.elapsed();
+    m_lineGrownAt = CFxCoarseClock::Milliseconds();
 }
 
 void CFxCommandWindowImpl::UpdateOptionToolBar()

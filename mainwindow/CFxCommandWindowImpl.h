@@ -122,6 +122,14 @@ private:
     // the next turn of the event loop; output of a command the user runs always paints at once.
     void RepaintNow(QWidget* widget, bool throttled = false);
     void WriteHeldLines();
+    // Text that only makes the unfinished line longer (a program printing piece by piece)
+    // would lay the whole line out again for every piece: after one showing, further growth
+    // within kScriptRepaintInterval ms (or a few times what the last showing cost, when
+    // longer) is shown together when the event loop turns or the next other output comes.
+    // True when the showing was put off.
+    bool PutOffLineGrowth(const QString& text);
+    void ScheduleGrownLine(qint64 delay);
+    void ShowGrownLine();
     class CommandListener;
 
     CFxCommandLine* m_input = nullptr;
@@ -139,6 +147,10 @@ private:
     bool m_batchScheduled = false;
     int m_previewLines = 0;   // lines at the end of the shown history that preview the batch
     bool m_consoleFlushScheduled = false;
+    qint64 m_lineGrownAt = -1;   // when growth of the unfinished line was last shown; -1: none
+    bool m_lineGrowthPending = false;   // the line grew since it was last shown
+    bool m_lineGrowthScheduled = false;
+    qint64 m_lineShowingCost = 0;   // what the last showing of the line took (ms)
     CFxDocument* m_currentDocument = nullptr;
     std::unique_ptr<CommandListener> m_commandListener;
     QTextDocument* m_emptyHistory = nullptr;

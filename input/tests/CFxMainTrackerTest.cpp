@@ -213,6 +213,18 @@ TEST(CFxMainTracker, TheSelectionCommandPicksTogglesAndAsksForTheOtherCorner)
   }
 }
 
+// Cancelling at the opposite corner reads as the prompt, a blank and the cancel notice.
+TEST(CFxMainTracker, ACancelledCornerStandsApartFromItsPrompt)
+{
+  TwoLines t;
+  t.site.TakeOutput();
+  t.site.Type(QStringLiteral("\x1b"));
+  t.Click(-1, -1, Qt::NoModifier);
+  const QString output = t.site.TakeOutput();
+  EXPECT_TRUE(output.contains(QStringLiteral("Specify opposite corner: *Cancel*"))) << output.toStdString();
+  EXPECT_EQ(t.Selected(), QString());
+}
+
 TEST(CFxMainTracker, TheCancelKeyPrintsCancelWhenIdleAndEmptiesThePickfirstSet)
 {
   struct Case

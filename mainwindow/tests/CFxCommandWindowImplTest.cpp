@@ -529,6 +529,37 @@ TEST_F(CommandWindow, ARunningScriptShowsItsNewestLinesAndLosesNone)
     }
 }
 
+// A program printing piece by piece without ending the line grows the command line: the line
+// is laid out afresh a bounded number of times, not once per piece, and afterwards shows every
+// piece in order; the first piece shows at once, and the finished line goes whole to the history.
+TEST_F(CommandWindow, APieceByPieceLineIsLaidOutInBatchesWithNothingLost)
+{
+    CFxCommandWindowImpl window(false);
+    ShowPrompt(window, QStringLiteral("Command: "));
+    QCoreApplication::processEvents();
+    CFxCommandLine* line = window.GetCommandLine();
+    window.OutputText(CFxString(QStringLiteral("<")), &first);
+    EXPECT_EQ(line->toPlainText(), "Command: <") << "the first piece shows at once";
+    constexpr int kPieces = 5000;
+    const int before = line->GetRebuildCount();
+    for (int i = 0; i < kPieces; ++i)
+        window.OutputText(CFxString(QString::number(i % 10)), &first);
+    EXPECT_LT(line->GetRebuildCount() - before, kPieces / 100);
+    QCoreApplication::processEvents();
+    QString expected = QStringLiteral("Command: <");
+    for (int i = 0; i < kPieces; ++i)
+        expected += QString::number(i % 10);
+    EXPECT_EQ(line->toPlainText(), expected);
+
+    // Output that ends the line shows at once, with the pieces still waiting before it.
+    window.OutputText(CFxString(QStringLiteral("a")), &first);
+    window.OutputText(CFxString(QStringLiteral("b")), &first);
+    window.OutputText(CFxString(QStringLiteral("\nSpecify point: ")), &first);
+    EXPECT_EQ(line->toPlainText(), "Specify point: ");
+    const QString history = CFxTranscriptText::PlainText(window.GetOutputWindow()->document());
+    EXPECT_TRUE(history.split(QLatin1Char('\n')).last() == expected + "ab") << history.right(60).toStdString();
+}
+
 TEST_F(CommandWindow, ThePromptCannotBeEdited)
 {
     CFxCommandWindowImpl window(false);

@@ -203,8 +203,8 @@ bool PrintCommand::AskPageSetup(OdEdCommandContext* context, CFxPlotterPreview::
     settings.display = QRectF(view.center.x - view.width / 2, view.center.y - view.height / 2, view.width, view.height);
   } else if (settings.area == CFxPlotterPreview::Window) {
     try {
-      const OdGePoint3d a = io->getPoint(OdString(tr("Specify first corner:")), OdEdUserIO::kInpThrowEmpty);
-      const OdGePoint3d b = io->getPoint(OdString(tr("Specify opposite corner:")), OdEdUserIO::kInpThrowEmpty);
+      const OdGePoint3d a = io->getPoint(OdString(tr("Specify first corner: ")), OdEdUserIO::kInpThrowEmpty);
+      const OdGePoint3d b = io->getPoint(OdString(tr("Specify opposite corner: ")), OdEdUserIO::kInpThrowEmpty);
       settings.window = QRectF(QPointF(a.x, a.y), QPointF(b.x, b.y)).normalized();
     } catch (const OdEdEmptyInput&) {
       return false;

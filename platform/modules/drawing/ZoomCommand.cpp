@@ -73,11 +73,11 @@ void ZoomCommand::window(OdEdCommandContext* context, const OdGePoint3d* firstCo
 {
   OdDbUserIO* io = dbUserIO(context);
   const OdGePoint3d a = firstCorner ? *firstCorner
-                                    : io->getPoint(OdString(tr("Specify first corner:")), OdEdUserIO::kInpThrowEmpty);
+                                    : io->getPoint(OdString(tr("Specify first corner: ")), OdEdUserIO::kInpThrowEmpty);
   // The first corner is the last point: a frame is dragged from it.
   if (firstCorner)
     setLastPoint(context, a);
-  const OdGePoint3d b = io->getPoint(OdString(tr("Specify opposite corner:")),
+  const OdGePoint3d b = io->getPoint(OdString(tr("Specify opposite corner: ")),
                                      OdEdUserIO::kInpThrowEmpty | OdDbUserIO::kGptRectFrame);
   if (std::abs(a.x - b.x) < 1e-12 && std::abs(a.y - b.y) < 1e-12) {
     fail(tr("The corners of a window must differ."));
