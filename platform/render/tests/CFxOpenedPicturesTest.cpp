@@ -7,7 +7,6 @@
 #include "RenderTestEnvironment.h"
 
 #include <QDir>
-#include <QDirIterator>
 #include <QImage>
 
 #include <gtest/gtest.h>
@@ -54,11 +53,7 @@ TEST(CFxOpenedPictures, EveryTestDrawingOpensToTheKeptPicture)
   if (write)
     kept.mkpath(QStringLiteral("."));
   int compared = 0;
-  QDirIterator it(data.path(), {QStringLiteral("*.dxf")}, QDir::Files, QDirIterator::Subdirectories);
-  QStringList paths;
-  while (it.hasNext())
-    paths << it.next();
-  paths.sort();
+  const QStringList paths = rendertest::testDrawingPaths();
   for (const QString& path : paths)
   {
     const QString name = data.relativeFilePath(path).replace(QLatin1Char('/'), QLatin1Char('_')).replace(

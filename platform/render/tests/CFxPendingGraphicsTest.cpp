@@ -20,8 +20,6 @@
 #include "RenderTestEnvironment.h"
 
 #include <QCoreApplication>
-#include <QDir>
-#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
@@ -126,14 +124,8 @@ struct Opened
 // those of the space built whole.
 TEST(CFxPendingGraphics, TestDrawingsShowTheSameWithPendingGraphics)
 {
-  const QDir data(QStringLiteral(VX_TEST_DATA_DIR));
-  QDirIterator it(data.path(), { QStringLiteral("*.dxf") }, QDir::Files, QDirIterator::Subdirectories);
-  QStringList paths;
-  while (it.hasNext())
-    paths << it.next();
-  paths.sort();
   int deferred = 0;
-  for (const QString& path : paths)
+  for (const QString& path : rendertest::testDrawingPaths())
   {
     SCOPED_TRACE(path.toStdString());
     OdDbDatabasePtr db = OdDbDatabase::createObject();
@@ -165,13 +157,7 @@ TEST(CFxPendingGraphics, TestDrawingsShowTheSameWithPendingGraphics)
 // the order of what is pending and its bounds.
 TEST(CFxPendingGraphics, SpacesLaidOutInSlicesAreThoseOfOneThread)
 {
-  const QDir data(QStringLiteral(VX_TEST_DATA_DIR));
-  QDirIterator it(data.path(), { QStringLiteral("*.dxf") }, QDir::Files, QDirIterator::Subdirectories);
-  QStringList paths;
-  while (it.hasNext())
-    paths << it.next();
-  paths.sort();
-  for (const QString& path : paths)
+  for (const QString& path : rendertest::testDrawingPaths())
   {
     SCOPED_TRACE(path.toStdString());
     OdDbDatabasePtr db = OdDbDatabase::createObject();

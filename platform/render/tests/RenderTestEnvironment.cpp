@@ -7,6 +7,8 @@
 #include "OdRxInit.h"
 #include "OdStaticRxObject.h"
 
+#include <QDir>
+#include <QDirIterator>
 #include <gtest/gtest.h>
 
 namespace {
@@ -49,5 +51,16 @@ OdDbObjectId addLine(OdDbDatabase* db, double x1, double y1, double x2, double y
   line->setStartPoint(OdGePoint3d(x1, y1, 0));
   line->setEndPoint(OdGePoint3d(x2, y2, 0));
   return addToModelSpace(db, line);
+}
+
+QStringList testDrawingPaths()
+{
+  const QDir data(QStringLiteral(VX_TEST_DATA_DIR));
+  QDirIterator it(data.path(), { QStringLiteral("*.dxf") }, QDir::Files, QDirIterator::Subdirectories);
+  QStringList paths;
+  while (it.hasNext())
+    paths << it.next();
+  paths.sort();
+  return paths;
 }
 } // namespace rendertest

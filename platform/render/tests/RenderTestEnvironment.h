@@ -3,6 +3,8 @@
 #include "OdDbDatabase.h"
 #include "OdDbEntity.h"
 
+#include <QStringList>
+
 namespace rendertest {
 // A new drawing with its standard tables (metric).
 OdDbDatabasePtr newDrawing();
@@ -10,4 +12,6 @@ OdDbDatabasePtr newDrawing();
 OdDbObjectId addToModelSpace(OdDbDatabase* db, OdDbEntity* entity);
 // A line of model space from (x1, y1) to (x2, y2).
 OdDbObjectId addLine(OdDbDatabase* db, double x1, double y1, double x2, double y2);
+// Every test drawing (the .dxf files of the render tests' data folder and its subfolders), sorted.
+QStringList testDrawingPaths();
 }
