@@ -140,7 +140,24 @@ function(vx_use_libcrypto target)
   target_link_libraries(${target} PRIVATE ${CMAKE_DL_LIBS})
 endfunction()
 
+# The headers nearly every source includes, precompiled. GCC's precompiled header is a memory
+# image of some 130 MB: it is made once, for vx_pch, and every library uses that one (they all
+# take the same flags; only their own defines differ, which these headers never read). Other
+# compilers make one small file per library.
 function(vx_precompile target)
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    if(NOT TARGET vx_pch)
+      add_library(vx_pch OBJECT "${PROJECT_SOURCE_DIR}/cmake/empty.cpp")
+      target_link_libraries(vx_pch PRIVATE ${VX_QT_LIBS})
+      _vx_precompiled_headers(vx_pch)
+    endif()
+    target_precompile_headers(${target} REUSE_FROM vx_pch)
+  else()
+    _vx_precompiled_headers(${target})
+  endif()
+endfunction()
+
+function(_vx_precompiled_headers target)
   target_precompile_headers(${target} PRIVATE
     <QtCore/QString> <QtCore/QList> <QtCore/QHash> <QtCore/QMap> <QtCore/QVariant>
     <QtCore/QObject> <QtCore/QFile> <QtCore/QDir> <QtCore/QFileInfo> <QtCore/QByteArray>
