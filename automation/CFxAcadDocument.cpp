@@ -2,6 +2,7 @@
 
 #include "CFxAcadApplication.h"
 #include "CFxAcadDocuments.h"
+#include "CFxAcadPlot.h"
 #include "CFxAutomationHooks.h"
 #include "CFxAutomationValues.h"
 #include "CFxDatabase.h"
@@ -71,6 +72,8 @@ void CFxAcadDocument::SetDocument(CFxDocument* document)
   else
     m_events.Detach();
   m_document = document;
+  if (m_plot)
+    m_plot->SetDocument(document);
 }
 
 CFxDocument* CFxAcadDocument::Attached() const
@@ -130,7 +133,15 @@ void CFxAcadDocument::Define()
     });
   }
   const QString later = tr("This member's objects are not served on the bus yet.");
-  for (const char* name : { "Get.Plot", "Get.SelectionSets", "Get.ActiveSelectionSet", "Get.Utility",
+  // The plot object, made when first asked for; it follows this object's drawing.
+  Property("Plot", [this] {
+    if (!m_plot) {
+      m_plot = std::make_unique<CFxAcadPlot>(Server());
+      m_plot->SetDocument(m_document);
+    }
+    return CFxAcadApplication::PathOf(m_plot.get());
+  });
+  for (const char* name : { "Get.SelectionSets", "Get.ActiveSelectionSet", "Get.Utility",
                             "Get.PickfirstSelectionSet", "Import", "Export", "Wblock" })
     Unsupported(name, later);
 

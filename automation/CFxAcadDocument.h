@@ -15,7 +15,10 @@
 #include "OdResBuf.h"
 #include "OleAuto.h"
 
+#include <memory>
+
 class CFxAcadDocuments;
+class CFxAcadPlot;
 class CFxDatabase;
 class CFxDocument;
 class OdDbLayout;
@@ -110,4 +113,5 @@ private:
   CFxAcadDocuments* m_collection;
   CFxDocument* m_document = nullptr;
   CFxAcadDocumentEvents m_events;
+  std::unique_ptr<CFxAcadPlot> m_plot;
 };

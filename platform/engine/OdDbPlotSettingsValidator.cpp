@@ -11,3 +11,8 @@ OdResult OdDbPlotSettingsValidator::setCurrentStyleSheet(OdDbPlotSettings* setti
   settings->setCurrentStyleSheet(styleSheet);
   return eOk;
 }
+
+OdResult OdDbPlotSettingsValidator::refreshLists(const OdDbPlotSettings* settings)
+{
+  return settings ? eOk : eNullObjectPointer;
+}

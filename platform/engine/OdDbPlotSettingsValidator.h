@@ -16,4 +16,8 @@ public:
   // Sets the settings' plot-style table (empty: none). The settings must be open for writing
   // (OdError(eNotOpenForWrite) otherwise); null settings answer eNullObjectPointer.
   virtual OdResult setCurrentStyleSheet(OdDbPlotSettings* settings, const OdString& styleSheet);
+  // Brings the settings' device and paper lists up to date before a plot. This engine keeps no
+  // lists (devices are looked up by name when plotted), so it only checks the settings:
+  // eNullObjectPointer for none, else eOk.
+  virtual OdResult refreshLists(const OdDbPlotSettings* settings);
 };

@@ -24,14 +24,28 @@ QString tr(const char* text) { return QCoreApplication::translate("CFxPlotterPre
 QRectF Normalised(const QRectF& r) { return r.normalized(); }
 
 // The box of the bounded graphics of a space.
+// A horizontal or vertical line has a box without height or width, and a point one without
+// either: they count (a rectangle of lines has nothing else), so the box is united by its
+// corners, not by QRectF's rules, which pass over such boxes.
 QRectF ExtentsOf(const CFxScene::Space* space)
 {
-  QRectF world;
+  bool any = false;
+  double left = 0, top = 0, right = 0, bottom = 0;
   if (space)
-    for (const CFxScene::Record& r : space->records)
-      if (!r.IsEmpty() && !r.IsUnbounded() && r.box.isValid())
-        world = world.isNull() ? r.box : world.united(r.box);
-  return world;
+    for (const CFxScene::Record& r : space->records) {
+      if (r.IsEmpty() || r.IsUnbounded() || !(r.box.width() >= 0) || !(r.box.height() >= 0))
+        continue;
+      if (!any) {
+        left = r.box.left(), top = r.box.top(), right = r.box.right(), bottom = r.box.bottom();
+        any = true;
+        continue;
+      }
+      left = std::min(left, r.box.left());
+      top = std::min(top, r.box.top());
+      right = std::max(right, r.box.right());
+      bottom = std::max(bottom, r.box.bottom());
+    }
+  return any ? QRectF(QPointF(left, top), QPointF(right, bottom)) : QRectF();
 }
 } // namespace
 
@@ -39,6 +53,13 @@ CFxPlotterPreview::CFxPlotterPreview(OdDbDatabase* database, const Settings& set
     : m_database(database), m_settings(settings)
 {
   m_settings.rotation = ((settings.rotation % 4) + 4) % 4;
+}
+
+OdDbObjectId CFxPlotterPreview::PrintedSpace() const
+{
+  if (!m_space.isNull() || !m_database)
+    return m_space;
+  return m_database->getActiveLayoutBTRId();
 }
 
 CFxPlotterPreview::Settings CFxPlotterPreview::FromPageSetup(const OdDbPlotSettings* setup)
@@ -153,7 +174,7 @@ QRectF CFxPlotterPreview::PlotArea() const
     return Normalised(QRectF(QPointF(a.x, a.y), QPointF(b.x, b.y)));
   }
   case Layout: {
-    if (m_database->getActiveLayoutBTRId() == m_database->getModelSpaceId()) {
+    if (PrintedSpace() == m_database->getModelSpaceId()) {
       const OdGePoint2d a = m_database->getLIMMIN(), b = m_database->getLIMMAX();
       return Normalised(QRectF(QPointF(a.x, a.y), QPointF(b.x, b.y)));
     }
@@ -163,7 +184,7 @@ QRectF CFxPlotterPreview::PlotArea() const
   case Extents:
   default: {
     OdStaticRxObject<CFxScene> scene(m_database);
-    return ExtentsOf(scene.SpaceOf(m_database->getActiveLayoutBTRId()));
+    return ExtentsOf(scene.SpaceOf(PrintedSpace()));
   }
   }
 }
@@ -176,7 +197,7 @@ void CFxPlotterPreview::Paint(QPainter& painter, const QRectF& paper, double uni
   if (!m_database)
     return;
   OdStaticRxObject<CFxScene> scene(m_database);
-  const CFxScene::Space* space = scene.SpaceOf(m_database->getActiveLayoutBTRId());
+  const CFxScene::Space* space = scene.SpaceOf(PrintedSpace());
   QRectF world = m_settings.area == Extents ? ExtentsOf(space) : PlotArea();
   if (!space || world.isNull())
     return;
@@ -235,7 +256,7 @@ void CFxPlotterPreview::Paint(QPainter& painter, const QRectF& paper, double uni
   scenePainter.PaintSpace(*space, toDevice, printable);
   // A sheet prints model space as its viewports show it.
   const OdDbObjectId modelId = m_database->getModelSpaceId();
-  if (m_database->getActiveLayoutBTRId() != modelId)
+  if (PrintedSpace() != modelId)
     if (const CFxScene::Space* model = scene.SpaceOf(modelId))
       scenePainter.PaintViewports(*space, *model, toDevice, printable.toAlignedRect());
   scenePainter.Flush();
@@ -292,7 +313,7 @@ bool CFxPlotterPreview::PrintToPdf(const QString& path, QString* error) const
   return true;
 }
 
-bool CFxPlotterPreview::PrintToPrinter(QString* error) const
+bool CFxPlotterPreview::PrintToPrinter(QString* error, int copies) const
 {
   if (!isPlotAllowed()) {
     if (error)
@@ -301,6 +322,7 @@ bool CFxPlotterPreview::PrintToPrinter(QString* error) const
   }
   QPrinter printer(QPrinterInfo::printerInfo(m_settings.device), QPrinter::HighResolution);
   printer.setFullPage(false);
+  printer.setCopyCount(std::max(1, copies));
   if (!printer.isValid()) {
     if (error)
       *error = tr("The printer \"%1\" cannot be used.").arg(m_settings.device);

@@ -6,6 +6,7 @@
 // The output is a vector PDF file, or a printer that the system lists. The preview paints the
 // same page.
 #include "CFxPlotSettingsBase.h"
+#include "OdDbObjectId.h"
 
 #include <QPageLayout>
 #include <QPageSize>
@@ -43,6 +44,10 @@ public:
   };
 
   CFxPlotterPreview(OdDbDatabase* database, const Settings& settings);
+  // The space printed: the block of a layout (model space or a sheet). Until set, or set to a
+  // null id, the drawing's active layout is printed.
+  void SetSpace(const OdDbObjectId& block) { m_space = block; }
+  OdDbObjectId PrintedSpace() const;
 
   // A layout's page setup as settings, and settings filed into a page setup (opened for
   // writing). The paper is filed at the size it lies on the page (landscape: wider than high);
@@ -66,7 +71,7 @@ public:
   // Writes the page as a PDF file; a failure leaves an older file of that name as it was.
   bool PrintToPdf(const QString& path, QString* error) const;
   // Prints on the settings' printer.
-  bool PrintToPrinter(QString* error) const;
+  bool PrintToPrinter(QString* error, int copies = 1) const;
   // The page as a picture of that width (for the preview), white paper included.
   QImage RenderedPage(int width) const;
   QPageLayout PageLayout() const;
@@ -80,6 +85,7 @@ public:
 private:
   OdDbDatabase* m_database;
   Settings m_settings;
+  OdDbObjectId m_space;
   std::vector<QLineF>* m_recordLines = nullptr;
   std::vector<QPointF>* m_recordDots = nullptr;
 };

@@ -132,6 +132,9 @@ const ClientCase kClients[] = {
   // commands from the first.
   { "startup_script.py", "AStartUpScriptIsHeardByAClientListeningForTheName" },
   { "drawing_members.py", "TheDrawingsRecordsUndoMarksAndViewsAnswerAClient" },
+  // Layouts plotted to files and to their devices through a document's plot object, its
+  // options, its list of layouts kept after a failure, and the plots it refuses.
+  { "plot.py", "LayoutsArePlottedThroughTheDocumentsPlotObject" },
   // The customisation manager's groups as a client sees them, one loaded and one unloaded by
   // the user meanwhile.
   { "menu_groups.py", "TheMenuGroupsAreListedLoadedAndAGroupUnloadedSaysSo" },

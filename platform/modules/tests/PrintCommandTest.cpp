@@ -8,6 +8,9 @@
 #include "OdDbPlotSettings.h"
 #include "OdDbText.h"
 #include "OdDbViewport.h"
+#include "CFxPlPlotEngine.h"
+#include "CFxPlPreviewEngine.h"
+#include "CFxPreviewDialog.h"
 #include "PrintCommand.h"
 
 #include <QFile>
@@ -265,4 +268,169 @@ TEST_F(PrintCommandTest, PageLayoutRefusesAnUnknownPrinterAndKeepsThePageSetup)
   OdDbPlotSettingsPtr setup = OdDbPlotSettings::cast(PrintCommand::CurrentPageSetup(db.get()).openObject());
   ASSERT_FALSE(setup.isNull());
   EXPECT_EQ(setup->getPlotCfgName(), OdString(u"none_device"));
+}
+
+// ---- The export library's plot engines ----------------------------------------------------
+
+namespace {
+// A preview window that counts what it was shown.
+class CountingPreview : public CFxPreviewDialog
+{
+public:
+  int ShowPreview(void* data) override
+  {
+    ++shown;
+    plotter = static_cast<CFxPlotterPreview*>(data);
+    return 2;
+  }
+  int shown = 0;
+  CFxPlotterPreview* plotter = nullptr;
+};
+
+// Runs every step of a one-sheet job; the first step that fails names itself.
+QString runJob(CFxPlPlotEngine* engine, CFxPlPlotInfo& info, int copies, bool toFile, const QString& file)
+{
+  CFxPlPlotPageInfo page;
+  if (engine->StartJob(nullptr, nullptr) != eOk)
+    return QStringLiteral("StartJob");
+  if (engine->StartDocument(info, CFxString(), nullptr, copies, toFile, CFxString(file), 1) != eOk)
+    return QStringLiteral("StartDocument");
+  if (engine->StartSheet(page, info, true, nullptr) != eOk)
+    return QStringLiteral("StartSheet");
+  if (engine->StartGraphics(nullptr) != eOk || engine->FinishGraphics(nullptr) != eOk)
+    return QStringLiteral("graphics");
+  if (engine->FinishSheet(nullptr) != eOk)
+    return QStringLiteral("FinishSheet");
+  if (engine->FinishDocument(nullptr) != eOk || engine->FinishJob(nullptr) != eOk)
+    return QStringLiteral("finish");
+  return QString();
+}
+} // namespace
+
+TEST_F(PrintCommandTest, APublishEnginePlotsTheNamedLayoutToAPdfAndIsTheOnlyEngineMeanwhile)
+{
+  Draw();
+  CFxPlPlotInfo info;
+  info.setLayout(db->findLayoutNamed(OdString(u"Model")));
+  CFxPlPlotInfoValidator validator;
+  validator.setMediaMatchingPolicy(2);
+  ASSERT_EQ(validator.validate(info), eOk);
+
+  CFxPlPlotEngine* engine = nullptr;
+  ASSERT_EQ(CFxPlPlotFactory::createPublishEngine(engine), eOk);
+  CFxPlPlotEngine* second = nullptr;
+  EXPECT_NE(CFxPlPlotFactory::createPreviewEngine(second, 1, false, CFxString()), eOk) << "two engines at once";
+  EXPECT_EQ(second, nullptr);
+  const QString pdf = dir.filePath(QStringLiteral("model.pdf"));
+  EXPECT_EQ(runJob(engine, info, 3, true, pdf), QString()) << qPrintable(engine->LastError());
+  engine->Destroy();
+  QFile file(pdf);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(file.read(5).startsWith("%PDF-"));
+  // Ended, the engine makes room for the next.
+  ASSERT_EQ(CFxPlPlotFactory::createPublishEngine(engine), eOk);
+  engine->Destroy();
+  EXPECT_FALSE(CFxPlPlotFactory::IsEngineInUse());
+}
+
+TEST_F(PrintCommandTest, PlotStepsOutOfOrderAndRequestsThatCannotPlotAreRefused)
+{
+  Draw();
+  CFxPlPlotInfo info;
+  info.setLayout(db->findLayoutNamed(OdString(u"Model")));
+  CFxPlPlotInfoValidator validator;
+  // Not validated yet, no copies, no file name, steps skipped.
+  const struct { const char* label; bool validate; int copies; bool toFile; const char* file; const char* fails; } cases[] = {
+    { "unvalidated request", false, 1, true, "a.pdf", "StartDocument" },
+    { "no copies", true, 0, true, "a.pdf", "StartDocument" },
+    { "no file name", true, 1, true, "", "StartDocument" },
+  };
+  for (const auto& c : cases) {
+    CFxPlPlotInfo request = info;
+    if (c.validate)
+      ASSERT_EQ(validator.validate(request), eOk);
+    CFxPlPlotEngine* engine = nullptr;
+    ASSERT_EQ(CFxPlPlotFactory::createPublishEngine(engine), eOk);
+    const QString file = *c.file ? dir.filePath(QString::fromLatin1(c.file)) : QString();
+    EXPECT_EQ(runJob(engine, request, c.copies, c.toFile, file),
+              QString::fromLatin1(c.fails))
+        << c.label;
+    EXPECT_FALSE(engine->LastError().isEmpty()) << c.label;
+    engine->Destroy();
+  }
+  CFxPlPlotEngine* engine = nullptr;
+  ASSERT_EQ(CFxPlPlotFactory::createPublishEngine(engine), eOk);
+  EXPECT_NE(engine->FinishSheet(nullptr), eOk) << "a sheet finished outside a job";
+  EXPECT_NE(engine->StartGraphics(nullptr), eOk) << "graphics outside a sheet";
+  EXPECT_EQ(engine->StartJob(nullptr, nullptr), eOk);
+  EXPECT_NE(engine->StartJob(nullptr, nullptr), eOk) << "a job inside a job";
+  engine->Destroy();
+
+  // What does not open as a layout, and devices the library does not know.
+  OdDbLinePtr line = OdDbLine::createObject();
+  OdDbBlockTableRecord::cast(db->getModelSpaceId().openObject(OdDb::kForWrite))->appendOdDbEntity(line);
+  for (const OdDbObjectId& id : { OdDbObjectId(), line->objectId() }) {
+    CFxPlPlotInfo bad;
+    bad.setLayout(id);
+    EXPECT_EQ(validator.validate(bad), eInvalidInput);
+  }
+  CFxPlPlotConfigManager* configs = GetPlotConfigManager();
+  for (const char* known : { "PDF", "pdf", "", "none_device", "DWG to PDF.pc3" })
+    EXPECT_NE(configs->FindConfig(CFxString(known)), nullptr) << known;
+  EXPECT_EQ(configs->FindConfig(CFxString("No Such Printer 4711")), nullptr);
+  OdDbPlotSettingsPtr setup = OdDbPlotSettings::cast(db->findLayoutNamed(OdString(u"Model")).openObject(OdDb::kForWrite));
+  setup->setPlotCfgName(OdString(u"No Such Printer 4711"));
+  setup.release();
+  EXPECT_EQ(validator.validate(info), eInvalidInput) << "a layout set up for a printer the system lacks";
+}
+
+TEST_F(PrintCommandTest, APreviewEngineShowsTheSheetInTheProgramsPreviewOrFailsWithoutOne)
+{
+  Draw();
+  CFxPlPlotInfo info;
+  info.setLayout(db->findLayoutNamed(OdString(u"Model")));
+  ASSERT_EQ(CFxPlPlotInfoValidator().validate(info), eOk);
+  CFxPreviewDialog* before = CFxPlPreviewEngine::GetPreviewDialog();
+  CFxPlPreviewEngine::SetPreviewDialog(nullptr);
+  CFxPlPlotEngine* engine = nullptr;
+  ASSERT_EQ(CFxPlPlotFactory::createPreviewEngine(engine, 1, false, CFxString()), eOk);
+  EXPECT_EQ(runJob(engine, info, 1, false, QString()), QStringLiteral("FinishSheet"));
+  engine->Destroy();
+
+  CountingPreview preview;
+  CFxPlPreviewEngine::SetPreviewDialog(&preview);
+  ASSERT_EQ(CFxPlPlotFactory::createPreviewEngine(engine, 1, false, CFxString()), eOk);
+  EXPECT_EQ(runJob(engine, info, 1, false, QString()), QString());
+  engine->Destroy();
+  CFxPlPreviewEngine::SetPreviewDialog(before);
+  EXPECT_EQ(preview.shown, 1);
+}
+
+// A layout named is printed, not the one the drawing has active; a sheet of one horizontal
+// line prints that line (its box has no height).
+TEST_F(PrintCommandTest, APlotterPrintsTheSpaceItIsGivenWhateverIsActive)
+{
+  Draw();  // model space: a line, a circle and a text
+  OdDbLinePtr alone = OdDbLine::createObject();
+  alone->setStartPoint(OdGePoint3d(0, 0, 0));
+  alone->setEndPoint(OdGePoint3d(10, 0, 0));
+  OdDbBlockTableRecord::cast(db->getPaperSpaceId().openObject(OdDb::kForWrite))->appendOdDbEntity(alone);
+  ASSERT_TRUE(db->getTILEMODE());
+  CFxPlotterPreview::Settings settings;
+  settings.area = CFxPlotterPreview::Extents;
+  auto linesOf = [&](const OdDbObjectId& space) {
+    CFxPlotterPreview plotter(db.get(), settings);
+    plotter.SetSpace(space);
+    std::vector<QLineF> lines;
+    std::vector<QPointF> dots;
+    plotter.SetRecorder(&lines, &dots);
+    QImage page(297, 210, QImage::Format_RGB32);
+    QPainter painter(&page);
+    plotter.Paint(painter, QRectF(0, 0, 297, 210), 1.0);
+    return lines;
+  };
+  const std::vector<QLineF> sheet = linesOf(db->getPaperSpaceId());
+  const std::vector<QLineF> model = linesOf(OdDbObjectId());
+  ASSERT_EQ(sheet.size(), 1u) << "the sheet holds one line";
+  EXPECT_GT(model.size(), 10u) << "the active model space holds a circle";
 }
