@@ -3,6 +3,7 @@
 #include "CFxAcadApplication.h"
 #include "CFxAcadDocuments.h"
 #include "CFxAcadPlot.h"
+#include "CFxAcadUtility.h"
 #include "CFxAutomationHooks.h"
 #include "CFxAutomationValues.h"
 #include "CFxDatabase.h"
@@ -74,6 +75,8 @@ void CFxAcadDocument::SetDocument(CFxDocument* document)
   m_document = document;
   if (m_plot)
     m_plot->SetDocument(document);
+  if (m_utility)
+    m_utility->SetDocument(document);
 }
 
 CFxDocument* CFxAcadDocument::Attached() const
@@ -141,7 +144,15 @@ void CFxAcadDocument::Define()
     }
     return CFxAcadApplication::PathOf(m_plot.get());
   });
-  for (const char* name : { "Get.SelectionSets", "Get.ActiveSelectionSet", "Get.Utility",
+  // The utility object, the same one each time.
+  Property("Utility", [this] {
+    if (!m_utility) {
+      m_utility = std::make_unique<CFxAcadUtility>(Server());
+      m_utility->SetDocument(m_document);
+    }
+    return CFxAcadApplication::PathOf(m_utility.get());
+  });
+  for (const char* name : { "Get.SelectionSets", "Get.ActiveSelectionSet",
                             "Get.PickfirstSelectionSet", "Import", "Export", "Wblock" })
     Unsupported(name, later);
 

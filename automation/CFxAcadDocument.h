@@ -19,6 +19,7 @@
 
 class CFxAcadDocuments;
 class CFxAcadPlot;
+class CFxAcadUtility;
 class CFxDatabase;
 class CFxDocument;
 class OdDbLayout;
@@ -114,4 +115,5 @@ private:
   CFxDocument* m_document = nullptr;
   CFxAcadDocumentEvents m_events;
   std::unique_ptr<CFxAcadPlot> m_plot;
+  std::unique_ptr<CFxAcadUtility> m_utility;
 };

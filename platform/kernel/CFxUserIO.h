@@ -82,6 +82,21 @@ public:
   static bool PointOrEnter(OdDbUserIO* io, const OdString& prompt, int options, const OdString& keywords,
                            OdGePoint3d& point, OdEdPointTracker* tracker = nullptr);
 
+  // The input control bits and keywords of the next prompt of this input engine, whichever
+  // caller asks it (the automation's InitializeUserInput): SetKeywords under the name callers
+  // from outside know.
+  void InitGet(int initFlags, const CFxKeywordArray& keywords) { SetKeywords(initFlags, keywords); }
+  // The keyword or other text the last prompt was answered with; always 5100.
+  int GetLastInput(QString& text) const
+  {
+    text = GetLastInputText();
+    return 5100;
+  }
+  // Writes a line of text on the command line as output.
+  void Write(const QString& text) { putString(OdString(text)); }
+  // One entity picked in the drawing, as GetEntity picks it.
+  int Entsel(const QString& prompt, OdDbObjectId& id, OdGePoint3d& pickPoint) { return GetEntity(prompt, id, pickPoint); }
+
   // One entity picked in the drawing: 5100 with its id and the point picked, or the prompt's
   // status. Without a view to pick in, -5001.
   virtual int GetEntity(const QString& prompt, OdDbObjectId& id, OdGePoint3d& pickPoint)

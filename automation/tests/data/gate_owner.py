@@ -48,6 +48,7 @@ objects = {
     'org.vexil.Vexil.Documents': str(docs_path),
     'org.vexil.Vexil.Document': str(doc_path),
     'org.vexil.Vexil.Plot': str(doc.Get('org.vexil.Vexil.Document', 'Plot', dbus_interface=PROPS)),
+    'org.vexil.Vexil.Utility': str(doc.Get('org.vexil.Vexil.Document', 'Utility', dbus_interface=PROPS)),
 }
 for group_name in ('Files', 'Display', 'OpenSave', 'Output', 'System', 'User', 'Drafting', 'Selection', 'Profiles'):
     objects['org.vexil.Vexil.Preferences' + group_name] = str(

@@ -135,6 +135,9 @@ const ClientCase kClients[] = {
   // Layouts plotted to files and to their devices through a document's plot object, its
   // options, its list of layouts kept after a failure, and the plots it refuses.
   { "plot.py", "LayoutsArePlottedThroughTheDocumentsPlotObject" },
+  // Conversions, geometry, coordinate systems and typed arrays of a drawing's utility object,
+  // and its prompts answered by typing, cancelled, answered with a keyword or left empty.
+  { "utility.py", "TheUtilityObjectConvertsAndAsksTheUser" },
   // The customisation manager's groups as a client sees them, one loaded and one unloaded by
   // the user meanwhile.
   { "menu_groups.py", "TheMenuGroupsAreListedLoadedAndAGroupUnloadedSaysSo" },
