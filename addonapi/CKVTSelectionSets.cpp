@@ -30,6 +30,8 @@ int CKVTSelectionSets::Add(CFxSelectionSet* set)
   auto [it, inserted] = m_sets.try_emplace(set, 0);
   if (!inserted)
     ++it->second;
+  else
+    m_order.push_back(set);
   return kOk;
 }
 
@@ -51,6 +53,7 @@ int CKVTSelectionSets::Release(CFxSelectionSet* set)
     return kOk;
   }
   m_sets.erase(it);
+  m_order.erase(std::remove(m_order.begin(), m_order.end(), set), m_order.end());
   Delete(set);
   return kOk;
 }
@@ -70,6 +73,7 @@ void CKVTSelectionSets::FreeAll()
 {
   std::map<CFxSelectionSet*, int> sets;
   sets.swap(m_sets);
+  m_order.clear();
   for (auto& [set, count] : sets) {
     set->Clear();
     Delete(set);

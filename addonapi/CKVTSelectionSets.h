@@ -5,6 +5,7 @@
 // count is below 2, and every set goes when the document is unbound or the object is destroyed.
 #include <cstdint>
 #include <map>
+#include <vector>
 
 class CFxSelectionSet;
 
@@ -32,10 +33,16 @@ public:
   int RemoveEntityFromAll(const std::uint32_t* entityName);
 
   int Count() const { return int(m_sets.size()); }
+  // The registered sets in the order they were registered, from 0; null past the end.
+  CFxSelectionSet* At(int index) const
+  {
+    return index >= 0 && index < int(m_order.size()) ? m_order[std::size_t(index)] : nullptr;
+  }
   // The use count of a registered set; -1 for another.
   int UseCount(const CFxSelectionSet* set) const;
 
 private:
   static void Delete(CFxSelectionSet* set);
   std::map<CFxSelectionSet*, int> m_sets;
+  std::vector<CFxSelectionSet*> m_order;
 };

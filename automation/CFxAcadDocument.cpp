@@ -3,6 +3,7 @@
 #include "CFxAcadApplication.h"
 #include "CFxAcadDocuments.h"
 #include "CFxAcadPlot.h"
+#include "CFxAcadSelectionSets.h"
 #include "CFxAcadUtility.h"
 #include "CFxAutomationHooks.h"
 #include "CFxAutomationValues.h"
@@ -77,6 +78,19 @@ void CFxAcadDocument::SetDocument(CFxDocument* document)
     m_plot->SetDocument(document);
   if (m_utility)
     m_utility->SetDocument(document);
+  if (m_selectionSets)
+    m_selectionSets->SetDocument(document);
+  for (auto& pickfirst : m_pickfirstSets)
+    pickfirst->SetDocument(document);
+}
+
+CFxAcadSelectionSets* CFxAcadDocument::SelectionSets()
+{
+  if (!m_selectionSets) {
+    m_selectionSets = std::make_unique<CFxAcadSelectionSets>(Server());
+    m_selectionSets->SetDocument(m_document);
+  }
+  return m_selectionSets.get();
 }
 
 CFxDocument* CFxAcadDocument::Attached() const
@@ -152,9 +166,31 @@ void CFxAcadDocument::Define()
     }
     return CFxAcadApplication::PathOf(m_utility.get());
   });
-  for (const char* name : { "Get.SelectionSets", "Get.ActiveSelectionSet",
-                            "Get.PickfirstSelectionSet", "Import", "Export", "Wblock" })
+  for (const char* name : { "Import", "Export", "Wblock" })
     Unsupported(name, later);
+  // The drawing's named selection sets, one collection.
+  Property("SelectionSets", [this] { return CFxAcadApplication::PathOf(SelectionSets()); });
+  // The pickfirst set's wrapper, when the collection made one (it makes none for it).
+  Property("ActiveSelectionSet", [this] {
+    CFxDocument* document = Attached();
+    CFxAcadSelectionSet* wrapper = SelectionSets()->FindWrapper(document->GetMainSelectionSet());
+    if (!wrapper)
+      CFxAutomationError::Throw(CFxAutomationError::kFailed,
+                                tr("The drawing's selected entities are no set of its SelectionSets; use "
+                                   "PickfirstSelectionSet."));
+    return CFxAcadApplication::PathOf(wrapper);
+  });
+  // A new object over the pickfirst set at each call; the oldest go when many were handed out.
+  Property("PickfirstSelectionSet", [this] {
+    CFxDocument* document = Attached();
+    CFxSelectionSet* pickfirst = document->GetMainSelectionSet();
+    if (!pickfirst)
+      CFxAutomationError::Throw(CFxAutomationError::kFailed, tr("The drawing has no selected entities to hand out."));
+    if (m_pickfirstSets.size() >= kMaxPickfirstSets)
+      m_pickfirstSets.pop_front();
+    m_pickfirstSets.push_back(std::make_unique<CFxAcadSelectionSet>(Server(), document, pickfirst, CFxString(), false));
+    return CFxAcadApplication::PathOf(m_pickfirstSets.back().get());
+  });
 
   // The drawing's current objects, as handles.
   auto handleProperty = [this](const char* name, std::function<OdDbObjectId(CFxDatabase*)> get,

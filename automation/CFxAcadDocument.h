@@ -15,10 +15,13 @@
 #include "OdResBuf.h"
 #include "OleAuto.h"
 
+#include <deque>
 #include <memory>
 
 class CFxAcadDocuments;
 class CFxAcadPlot;
+class CFxAcadSelectionSet;
+class CFxAcadSelectionSets;
 class CFxAcadUtility;
 class CFxDatabase;
 class CFxDocument;
@@ -110,10 +113,15 @@ private:
   void DefineFiles();
   CFxDatabase* Database() const;
   CFxDocument* Attached() const;
+  CFxAcadSelectionSets* SelectionSets();
 
   CFxAcadDocuments* m_collection;
   CFxDocument* m_document = nullptr;
   CFxAcadDocumentEvents m_events;
   std::unique_ptr<CFxAcadPlot> m_plot;
   std::unique_ptr<CFxAcadUtility> m_utility;
+  std::unique_ptr<CFxAcadSelectionSets> m_selectionSets;
+  // The objects PickfirstSelectionSet handed out, the newest last.
+  static constexpr std::size_t kMaxPickfirstSets = 64;
+  std::deque<std::unique_ptr<CFxAcadSelectionSet>> m_pickfirstSets;
 };

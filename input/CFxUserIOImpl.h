@@ -207,6 +207,10 @@ public:
   int SelectByMode(int modeWord, const QString& prompt, const QString& removePrompt, CFxSelectionSet& set,
                    std::vector<OdGePoint3d>* points, int keywordFlags, bool single, std::vector<CFxTracker*>* trackers,
                    bool pickfirstAllowed);
+  int SSGet(int mode, CFxSelectionSet& set, int options, const QString& prompt, const QString& removePrompt,
+            const OdResBuf* filter, std::vector<OdGePoint3d>* points, bool single, int removeFlags,
+            const CFxKeywordArray* keywords) override;
+  std::vector<OdDbObjectId> GetPreviousSelection() const override { return m_ids; }
   // One entity by a pick: 5100 with its id, -5001 when nothing was hit.
   int GetEntity(const QString& prompt, OdDbObjectId& id, OdGePoint3d& pickPoint) override;
   // One entity inside block references, at the point given or picked (a pick that meets

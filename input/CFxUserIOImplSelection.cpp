@@ -275,6 +275,15 @@ int CFxUserIOImpl::SelectByMode(int modeWord, const QString& prompt, const QStri
   }
 }
 
+int CFxUserIOImpl::SSGet(int mode, CFxSelectionSet& set, int options, const QString& prompt, const QString& removePrompt,
+                         const OdResBuf* filter, std::vector<OdGePoint3d>* points, bool single, int removeFlags,
+                         const CFxKeywordArray* keywords)
+{
+  if (keywords && !keywords->empty())
+    SetKeywords(GetInitFlags(), *keywords);
+  return GetSelection(mode, set, options, prompt, removePrompt, filter, points, single, removeFlags, nullptr);
+}
+
 int CFxUserIOImpl::GetSelection(int modeWord, CFxSelectionSet& set, int keywordFlags, const QString& prompt,
                                 const QString& removePrompt, const OdResBuf* filter, std::vector<OdGePoint3d>* points,
                                 bool single, int removeFlags, std::vector<CFxTracker*>* trackers)

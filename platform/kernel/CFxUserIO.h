@@ -19,7 +19,9 @@
 #include "OdDbUserIO.h"
 
 class CFxKeywordsResolver;
+class CFxSelectionSet;
 class CFxTracker;
+class OdResBuf;
 
 class CFxUserIO : public OdDbUserIO
 {
@@ -94,6 +96,22 @@ public:
   }
   // Writes a line of text on the command line as output.
   void Write(const QString& text) { putString(OdString(text)); }
+  // The interactive selection into the set: the mode word, the selection options, the adding
+  // and removing prompts (empty: the engine's own), a filter chain of DXF pairs (null: none),
+  // the points of an area selection, whether one pick ends it, the flags of what is dropped
+  // from the set and the keywords offered. The selection's status; -5001 where the input
+  // cannot select.
+  virtual int SSGet(int mode, CFxSelectionSet& set, int options, const QString& prompt, const QString& removePrompt,
+                    const OdResBuf* filter, std::vector<OdGePoint3d>* points, bool single, int removeFlags,
+                    const CFxKeywordArray* keywords)
+  {
+    (void)mode, (void)set, (void)options, (void)prompt, (void)removePrompt, (void)filter, (void)points,
+        (void)single, (void)removeFlags, (void)keywords;
+    return -5001;
+  }
+  // The entities of the previous selection (what "Previous" selects); none where the input
+  // keeps none.
+  virtual std::vector<OdDbObjectId> GetPreviousSelection() const { return {}; }
   // One entity picked in the drawing, as GetEntity picks it.
   int Entsel(const QString& prompt, OdDbObjectId& id, OdGePoint3d& pickPoint) { return GetEntity(prompt, id, pickPoint); }
 

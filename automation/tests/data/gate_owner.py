@@ -49,6 +49,10 @@ objects = {
     'org.vexil.Vexil.Document': str(doc_path),
     'org.vexil.Vexil.Plot': str(doc.Get('org.vexil.Vexil.Document', 'Plot', dbus_interface=PROPS)),
     'org.vexil.Vexil.Utility': str(doc.Get('org.vexil.Vexil.Document', 'Utility', dbus_interface=PROPS)),
+    'org.vexil.Vexil.SelectionSets': str(doc.Get('org.vexil.Vexil.Document', 'SelectionSets', dbus_interface=PROPS)),
+    'org.vexil.Vexil.SelectionSet': str(bus.get_object(NAME, doc.Get('org.vexil.Vexil.Document', 'SelectionSets',
+                                                                       dbus_interface=PROPS)).Add(
+        'Guarded', dbus_interface='org.vexil.Vexil.SelectionSets')),
 }
 for group_name in ('Files', 'Display', 'OpenSave', 'Output', 'System', 'User', 'Drafting', 'Selection', 'Profiles'):
     objects['org.vexil.Vexil.Preferences' + group_name] = str(

@@ -138,6 +138,9 @@ const ClientCase kClients[] = {
   // Conversions, geometry, coordinate systems and typed arrays of a drawing's utility object,
   // and its prompts answered by typing, cancelled, answered with a keyword or left empty.
   { "utility.py", "TheUtilityObjectConvertsAndAsksTheUser" },
+  // Named selection sets made, filled by every kind of selection with filters, on screen and
+  // by handles, erased, cleared and deleted.
+  { "selection_sets.py", "NamedSelectionSetsAreFilledErasedAndDeleted" },
   // The customisation manager's groups as a client sees them, one loaded and one unloaded by
   // the user meanwhile.
   { "menu_groups.py", "TheMenuGroupsAreListedLoadedAndAGroupUnloadedSaysSo" },

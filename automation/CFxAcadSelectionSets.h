@@ -1,0 +1,105 @@
+#pragma once
+// Named selection sets of a drawing on the bus. CFxAcadSelectionSets (interface
+// org.vexil.Vexil.SelectionSets) is the drawing's collection: Add makes a set, registered with
+// the sets the drawing's add-ons hold (one list for both: Count and Item see them all, in the
+// order they were made). CFxAcadSelectionSet (org.vexil.Vexil.SelectionSet) is one set: filled
+// by window, crossing, fence, polygon, point, the previous selection, the last entity, all
+// entities, a selection on screen or entities handed over, filtered by DXF pairs, read back,
+// erased, cleared or deleted. Entities travel as their handles in hexadecimal text.
+#include "CFxAutomationObject.h"
+#include "CFxString.h"
+#include "OdResBuf.h"
+#include "OleAuto.h"
+
+#include <map>
+#include <memory>
+
+class CFxDocument;
+class CFxSelectionSet;
+class CKVTSelectionSets;
+
+class CFxAcadSelectionSet : public CFxAutomationObject
+{
+public:
+  static constexpr const char* kInterface = "org.vexil.Vexil.SelectionSet";
+  enum AcSelect {
+    acSelectionSetWindow = 0,
+    acSelectionSetCrossing = 1,
+    acSelectionSetFence = 2,
+    acSelectionSetPrevious = 3,
+    acSelectionSetLast = 4,
+    acSelectionSetAll = 5,
+    acSelectionSetWindowPolygon = 6,
+    acSelectionSetCrossingPolygon = 7,
+  };
+
+  // A set of the document: registered (made by the collection's Add, which Delete hands back
+  // to the registry) or the document's pickfirst set (never deleted).
+  CFxAcadSelectionSet(CFxDBusServer* server, CFxDocument* document, CFxSelectionSet* set, const CFxString& name,
+                      bool registered);
+
+  void SetDocument(CFxDocument* document) { m_document = document; }
+  CFxSelectionSet* Set() const { return m_set; }
+  const CFxString& Name() const { return m_name; }
+
+  // The members; E_FAIL without a document or a set.
+  HRESULT Count(int* count) const;
+  HRESULT Item(const VARIANT& index, QString* handle) const;
+  HRESULT Select(int mode, const VARIANT& point1, const VARIANT& point2, const VARIANT& filterType,
+                 const VARIANT& filterData);
+  HRESULT SelectAtPoint(const VARIANT& point, const VARIANT& filterType, const VARIANT& filterData);
+  HRESULT SelectByPolygon(int mode, const VARIANT& points, const VARIANT& filterType, const VARIANT& filterData);
+  HRESULT SelectOnScreen(const VARIANT& filterType, const VARIANT& filterData);
+  // Entities by their handles: one text or an array of texts (RemoveItems: an array only).
+  HRESULT AddItems(const VARIANT& entities);
+  HRESULT RemoveItems(const VARIANT& entities);
+  HRESULT Erase();
+  HRESULT Update();
+  HRESULT Clear();
+  HRESULT Delete();
+
+  // The filter arguments as a chain of DXF pairs (null for none); E_INVALIDARG for arguments
+  // that do not pair up or a value its code cannot take.
+  static HRESULT BuildFilterList(const VARIANT& filterType, const VARIANT& filterData, OdResBufPtr& chain);
+  static HRESULT MakeFilterItem(int code, const VARIANT& value, OdResBufPtr& item);
+
+private:
+  // The set, when the document still holds it (a registered set the add-ons freed is gone).
+  CFxSelectionSet* Live() const;
+  CKVTSelectionSets* Registry() const;
+  // Runs a selection with the filter of the arguments.
+  template <class Selection> HRESULT Filtered(const VARIANT& filterType, const VARIANT& filterData, Selection select);
+  HRESULT Ids(const VARIANT& entities, bool single, std::vector<OdDbObjectId>& ids) const;
+
+  CFxDocument* m_document;
+  CFxSelectionSet* m_set;
+  CFxString m_name;
+  bool m_registered;
+};
+
+class CFxAcadSelectionSets : public CFxAutomationObject
+{
+public:
+  static constexpr const char* kInterface = "org.vexil.Vexil.SelectionSets";
+
+  explicit CFxAcadSelectionSets(CFxDBusServer* server);
+  ~CFxAcadSelectionSets() override;
+
+  // The drawing; every wrapper made follows it.
+  void SetDocument(CFxDocument* document);
+  // A new empty set of the drawing, registered and named (names need not differ).
+  HRESULT Add(const QString& name, CFxAcadSelectionSet** made);
+  HRESULT Count(int* count) const;
+  // The registered set at the position (registration order); its wrapper, made when first
+  // asked for a set an add-on made.
+  HRESULT Item(const VARIANT& index, CFxAcadSelectionSet** item);
+  // The wrapper of a set, when this collection made one; none otherwise (nothing is made).
+  CFxAcadSelectionSet* FindWrapper(const CFxSelectionSet* set) const;
+  const std::map<const CFxSelectionSet*, std::unique_ptr<CFxAcadSelectionSet>>& Wrappers() const { return m_wrappers; }
+
+private:
+  CKVTSelectionSets* Registry() const;
+
+  CFxDocument* m_document = nullptr;
+  std::map<const CFxSelectionSet*, std::unique_ptr<CFxAcadSelectionSet>> m_wrappers;
+};

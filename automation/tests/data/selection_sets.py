@@ -1,0 +1,148 @@
+#!/usr/bin/python3
+"""A drawing's named selection sets through the bus: made, found by position, filled by window,
+crossing, fence, point, the last entity, all entities with DXF filters, on screen by typing, and
+by handles handed over; erased, cleared and deleted. Usage: selection_sets.py <vexil> <folder>.
+Exits 0 when everything held, else prints what did not and exits 1."""
+import os
+import sys
+
+import dbus
+import ezdxf
+from vexil_on_bus import (APP, DOC, DOCS, FAILED, INVALID_ARGS, NAME, PROPS, check, problems, pump, quit_and_report,
+                          refused, start_client, wait_until)
+
+SETS = 'org.vexil.Vexil.SelectionSets'
+SET = 'org.vexil.Vexil.SelectionSet'
+
+
+def point(*xyz):
+    return dbus.Array([float(v) for v in xyz], signature='d')
+
+
+def make_drawing(path):
+    doc = ezdxf.new('R2007')
+    doc.layers.new('A')
+    doc.layers.new('B')
+    msp = doc.modelspace()
+    handles = {
+        'left': msp.add_line((0, 0), (10, 0), dxfattribs={'layer': 'A'}).dxf.handle,
+        'right': msp.add_line((20, 0), (30, 0), dxfattribs={'layer': 'B'}).dxf.handle,
+        'circle': msp.add_circle((50, 50), 5, dxfattribs={'layer': 'A'}).dxf.handle,
+    }
+    doc.saveas(path)
+    return handles
+
+
+def same(a, b):
+    return int(str(a), 16) == int(str(b), 16)
+
+
+def members(selection):
+    return sorted(int(str(h), 16) for h in selection.List())
+
+
+def handles_of(*names):
+    return sorted(int(made[n], 16) for n in names)
+
+
+vexil, folder, bus, program, app, app_props = start_client(main_loop=True)
+made = make_drawing(os.path.join(folder, 'parts.dxf'))
+docs = dbus.Interface(bus.get_object(NAME, app_props.Get(APP, 'Documents')), DOCS)
+doc_path = docs.Open(os.path.join(folder, 'parts.dxf'), {}, timeout=120)
+doc = dbus.Interface(bus.get_object(NAME, doc_path), DOC)
+doc.Activate()
+doc.SendCommand('_ZOOM _E\n', timeout=120)
+doc_props = dbus.Interface(bus.get_object(NAME, doc_path), PROPS)
+sets_path = doc_props.Get(DOC, 'SelectionSets')
+sets = dbus.Interface(bus.get_object(NAME, sets_path), SETS)
+sets_props = dbus.Interface(bus.get_object(NAME, sets_path), PROPS)
+check(sets_props.Get(SETS, 'Count') == 0, 'a drawing starts with %s selection sets' % sets_props.Get(SETS, 'Count'))
+
+first_path = sets.Add('First')
+first = dbus.Interface(bus.get_object(NAME, first_path), SET)
+first_props = dbus.Interface(bus.get_object(NAME, first_path), PROPS)
+check(first_props.Get(SET, 'Name') == 'First', 'the set is named %s' % first_props.Get(SET, 'Name'))
+check(sets_props.Get(SETS, 'Count') == 1, 'Add did not count')
+check(sets.Item(dbus.Int32(0)) == first_path, 'Item 0 is not the set made')
+refused(lambda: sets.Item(dbus.Int32(3)), INVALID_ARGS, 'a position past the sets')
+second_path = sets.Add('First')
+check(second_path != first_path and sets_props.Get(SETS, 'Count') == 2, 'a second set of the same name was not made')
+
+# Window, crossing, with a layer filter, all of a kind, fence, point and last.
+first.Select(dbus.Int32(0), {'Point1': point(-1, -1, 0), 'Point2': point(35, 1, 0)})
+check(members(first) == handles_of('left', 'right'), 'the window took %s' % members(first))
+first.Clear()
+check(first_props.Get(SET, 'Count') == 0, 'Clear left members')
+layer_a = {'FilterType': dbus.Array([dbus.Int16(8)], signature='n'), 'FilterData': dbus.Array(['A'], signature='v')}
+first.Select(dbus.Int32(1), dict(layer_a, Point1=point(5, -1, 0), Point2=point(60, 60, 0)))
+check(members(first) == handles_of('left', 'circle'), 'the crossing of layer A took %s' % members(first))
+first.Clear()
+first.Select(dbus.Int32(5), {'FilterType': dbus.Int16(0), 'FilterData': 'CIRCLE'})
+check(members(first) == handles_of('circle'), 'all circles took %s' % members(first))
+first.Clear()
+first.SelectByPolygon(dbus.Int32(2), point(5, -5, 0, 5, 5, 0, 25, 5, 0, 25, -5, 0), {})
+check(members(first) == handles_of('left', 'right'), 'the fence took %s' % members(first))
+first.Clear()
+first.SelectAtPoint(point(5, 0, 0), {})
+check(members(first) == handles_of('left'), 'the point took %s' % members(first))
+first.Clear()
+first.Select(dbus.Int32(4), {})
+check(members(first) == handles_of('circle'), 'the last entity is %s' % members(first))
+for mode in (2, 6, 9):
+    refused(lambda: first.Select(dbus.Int32(mode), {}), FAILED, 'Select mode %d' % mode)
+refused(lambda: first.Select(dbus.Int32(0), {'Point1': 'x,y', 'Point2': dbus.Int32(1)}), INVALID_ARGS,
+        'a window corner that is no point')
+
+# Handles handed over and taken out.
+first.Clear()
+first.AddItems(made['right'])
+first.AddItems(dbus.Array([made['left'], made['right']], signature='s'))
+check(members(first) == handles_of('left', 'right'), 'AddItems gave %s' % members(first))
+check(same(first.Item(dbus.Int32(0)), made['right']), 'the first member is not the first added')
+refused(lambda: first.Item(dbus.Int32(2)), INVALID_ARGS, 'a member past the end')
+first.RemoveItems(dbus.Array([made['right']], signature='s'))
+check(members(first) == handles_of('left'), 'RemoveItems left %s' % members(first))
+refused(lambda: first.RemoveItems(made['left']), INVALID_ARGS, 'RemoveItems of a single handle')
+refused(lambda: first.AddItems('FFFFF'), INVALID_ARGS, 'a handle of nothing')
+
+# On screen: the user types at the selection prompt.
+second = dbus.Interface(bus.get_object(NAME, second_path), SET)
+answer = []
+second.SelectOnScreen({}, timeout=300, reply_handler=lambda: answer.append(True),
+                      error_handler=lambda error: answer.append(error))
+pump(1.0)
+check(not answer, 'SelectOnScreen answered before the user chose')
+doc.SendCommand('W -1,-1 35,1\n', timeout=30)
+# Once the window's entities are in, Enter ends the selection (a blank, as a script gives it).
+wait_until(lambda: dbus.Interface(bus.get_object(NAME, second_path), PROPS).Get(SET, 'Count') == 2, 30)
+doc.SendCommand(' ', timeout=30)
+wait_until(lambda: answer, 30)
+check(answer == [True], 'SelectOnScreen answered %s' % answer)
+check(members(second) == handles_of('left', 'right'), 'the window typed on screen took %s' % members(second))
+
+# Erased: the set's entities go from the drawing, the set is empty.
+second.Erase()
+check(dbus.Interface(bus.get_object(NAME, second_path), PROPS).Get(SET, 'Count') == 0, 'Erase left members')
+target = os.path.join(folder, 'erased.dxf')
+doc.SaveAs(target, {'SaveAsType': dbus.Int32(37)}, timeout=120)
+left = sorted(e.dxftype() for e in ezdxf.readfile(target).modelspace())
+check(left == ['CIRCLE'], 'after Erase the drawing holds %s' % left)
+
+# Deleted: the set leaves the collection; the object answers Failed, Delete again succeeds.
+first.Delete()
+check(sets_props.Get(SETS, 'Count') == 1, 'Delete did not take the set out')
+refused(lambda: first_props.Get(SET, 'Count'), FAILED, 'Count of a deleted set')
+first.Delete()
+check(len(sets.List()) == 2, 'the collection forgot a deleted set\'s object: %s' % sets.List())
+
+# The pickfirst set: a new object each time; it is no set of the collection.
+one, two = doc_props.Get(DOC, 'PickfirstSelectionSet'), doc_props.Get(DOC, 'PickfirstSelectionSet')
+check(one != two, 'PickfirstSelectionSet gave one object twice')
+pickfirst = dbus.Interface(bus.get_object(NAME, one), PROPS)
+check(pickfirst.Get(SET, 'Count') == 0, 'nothing is selected, yet the pickfirst set holds %s' % pickfirst.Get(SET, 'Count'))
+refused(lambda: doc_props.Get(DOC, 'ActiveSelectionSet'), FAILED, 'ActiveSelectionSet of the pickfirst set')
+
+# Closed, the drawing's sets go with it.
+doc.Close({'SaveChanges': False}, timeout=120)
+refused(lambda: sets_props.Get(SETS, 'Count'), 'org.freedesktop.DBus.Error.UnknownObject', 'the sets of a closed drawing')
+quit_and_report(app, program)
