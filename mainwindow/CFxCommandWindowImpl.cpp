@@ -31,6 +31,9 @@
 #include "CFxVariables.h"
 
 #include "OdEdCommandStack.h"
+#include "OdError.h"
+#include "OdRxSystemRegistry.h"
+#include "OdSysVarInfo.h"
 #include "OdStaticRxObject.h"
 
 #include <QAction>
@@ -158,6 +161,28 @@ QString plainTextOf(const QString& line)
         return QTextDocumentFragment::fromHtml(line).toPlainText();
     // Nearly every line is simplified already: it stays shared.
     return isSimplified(text) ? text : std::move(text).simplified();
+}
+
+// The default prompt's text (CMDLNTEXT), asked for by every command of a script: the
+// variable's entry is looked up again only once a dictionary changed (until then the dictionary
+// holds it), so that a hit costs a counter read and the get function.
+QString defaultPromptText()
+{
+    thread_local OdUInt32 seen = ~OdUInt32(0);
+    thread_local OdSysVarInfo* info = nullptr;
+    const OdUInt32 changes = odrxDictionaryChanges();
+    try {
+        if (changes != seen) {
+            info = odSysVarInfo(OdString(u"CMDLNTEXT")).get();
+            seen = changes;
+        }
+        if (!info || !info->getFunc())
+            return QString();
+        const OdResBufPtr value = info->getValue(nullptr);
+        return value && value->restype() == OdResBuf::kRtString ? value->getString().toQString() : QString();
+    } catch (const OdError&) {
+        return QString();
+    }
 }
 
 QString tr(const char* text)
@@ -352,7 +377,7 @@ void CFxCommandWindowImpl::OutputText(const CFxString& text, CFxDocument* docume
     QStringList lines = std::exchange(m_outputLines, QStringList());
     lines.clear();
     CFxCommandLineOutput::WriteAsking(state, text.toQString(), idle,
-                                      [] { return CFxVariables::GetText(u"CMDLNTEXT"); }, lines);
+                                      defaultPromptText, lines);
     struct KeepList {
         QStringList& lines;
         QStringList& kept;
@@ -369,17 +394,24 @@ void CFxCommandWindowImpl::OutputText(const CFxString& text, CFxDocument* docume
         return;
     if (lines.isEmpty() && !state.outputHeld && !m_isTextWindow && PutOffLineGrowth(text.toQString()))
         return;
+    // Output of a command the user runs shows at once; text that only grew the command line
+    // repaints the line alone while its height stays.
+    ShowLine(lines.isEmpty() ? heightBefore : -1, false);
+}
+
+void CFxCommandWindowImpl::ShowLine(int inputOnlyAtHeight, bool throttled)
+{
     m_lineGrowthPending = false;
     QElapsedTimer cost;
     cost.start();
     UpdateOptionToolBar();
     m_input->UpdateDisplay(true);
-    if (!state.outputHeld) {
+    if (!StateOf(m_currentDocument).outputHeld) {
         UpdateLayout();
-        if (lines.isEmpty() && heightBefore == m_inputHeight)
-            RepaintNow(m_input);
+        if (inputOnlyAtHeight >= 0 && inputOnlyAtHeight == m_inputHeight)
+            RepaintNow(m_input, throttled);
         else
-            RepaintNow(this);
+            RepaintNow(this, throttled);
     }
     m_lineShowingCost = cost.elapsed();
 }
@@ -425,16 +457,7 @@ void CFxCommandWindowImpl::ShowGrownLine()
         ScheduleGrownLine(wait);
         return;
     }
-    m_lineGrowthPending = false;
-    QElapsedTimer cost;
-    cost.start();
-    UpdateOptionToolBar();
-    m_input->UpdateDisplay(true);
-    if (!StateOf(m_currentDocument).outputHeld) {
-        UpdateLayout();
-        RepaintNow(this, true);
-    }
-    m_lineShowingCost = cost.elapsed();
+    ShowLine(-1, true);
     m_lineGrownAt = CFxCoarseClock::Milliseconds();
 }
 
