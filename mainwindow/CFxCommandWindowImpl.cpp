@@ -319,7 +319,13 @@ CFxCommandWindowImpl::~CFxCommandWindowImpl()
 
 CFxCommandLineState& CFxCommandWindowImpl::StateOf(CFxDocument* document)
 {
-    return m_states[document];
+    // Every output asks, nearly always for the same document: the state last found is kept
+    // (a map's entries stay where they are until erased).
+    if (!m_lastState || m_lastStateOf != document) {
+        m_lastState = &m_states[document];
+        m_lastStateOf = document;
+    }
+    return *m_lastState;
 }
 
 CFxCommandLineState* CFxCommandWindowImpl::CurrentState()
@@ -347,8 +353,9 @@ void CFxCommandWindowImpl::OutputText(const CFxString& text, CFxDocument* docume
 {
     // Everything printed also goes to the standard error stream, as the program's log; a
     // running script's lines in pieces, written at the latest when the event loop turns.
+    const bool scripted = IsScriptRunning(document);
     if (!m_isTextWindow) {
-        if (IsScriptRunning(document)) {
+        if (scripted) {
             CFxConsoleCommandWindow::OutputTextHeld(text);
             if (!m_consoleFlushScheduled) {
                 m_consoleFlushScheduled = true;
@@ -370,7 +377,7 @@ void CFxCommandWindowImpl::OutputText(const CFxString& text, CFxDocument* docume
     // empty command line or after output.
     const bool idle = !document || !document->IsCommandActive();
     // Nothing written while a command runs (the echo of an empty answer) changes no line.
-    if (text.isEmpty() && !idle && document == m_currentDocument && IsScriptRunning(document))
+    if (text.isEmpty() && !idle && document == m_currentDocument && scripted)
         return;
     // The list of one output is kept for the next: most outputs finish a line. An output
     // that comes while this one is written makes a list of its own.
@@ -383,7 +390,7 @@ void CFxCommandWindowImpl::OutputText(const CFxString& text, CFxDocument* docume
         QStringList& kept;
         ~KeepList() { kept = std::move(lines); }
     } keep{ lines, m_outputLines };
-    if (document == m_currentDocument && !state.outputHeld && !m_isTextWindow && IsScriptRunning(document)) {
+    if (document == m_currentDocument && !state.outputHeld && !m_isTextWindow && scripted) {
         BatchLines(lines);
         return;
     }
@@ -733,6 +740,8 @@ void CFxCommandWindowImpl::DocumentDestroyed(CFxDocument* document, const CFxStr
         SetCurrentDocument(listed ? active : nullptr);
     }
     // Its history goes only once no pane shows it any more.
+    if (m_lastStateOf == document)
+        m_lastState = nullptr;
     m_states.erase(document);
     m_ownHistories.erase(document);
 }

@@ -144,6 +144,8 @@ private:
     bool m_isTextWindow = false;
     QByteArray m_textWindowGeometry;
     std::map<CFxDocument*, CFxCommandLineState> m_states;
+    CFxCommandLineState* m_lastState = nullptr;   // the entry StateOf found last, for m_lastStateOf
+    CFxDocument* m_lastStateOf = nullptr;
     std::map<CFxDocument*, std::unique_ptr<QTextDocument>> m_ownHistories;
     int m_inputHeight = 0;
     qint64 m_repaintedAt = -1;   // the last synchronous paint (coarse clock, ms); -1: none yet
