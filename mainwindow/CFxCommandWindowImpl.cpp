@@ -31,6 +31,9 @@
 #include "CFxVariables.h"
 
 #include "OdEdCommandStack.h"
+#include "OdError.h"
+#include "OdRxSystemRegistry.h"
+#include "OdSysVarInfo.h"
 #include "OdStaticRxObject.h"
 
 #include <QAction>
@@ -158,6 +161,28 @@ QString plainTextOf(const QString& line)
         return QTextDocumentFragment::fromHtml(line).toPlainText();
     // Nearly every line is simplified already: it stays shared.
     return isSimplified(text) ? text : std::move(text).simplified();
+}
+
+// The default prompt's text (CMDLNTEXT), asked for by every command of a script: the
+// variable's entry is looked up again only once a dictionary changed (until then the dictionary
+// holds it), so that a hit costs a counter read and the get function.
+QString defaultPromptText()
+{
+    thread_local OdUInt32 seen = ~OdUInt32(0);
+    thread_local OdSysVarInfo* info = nullptr;
+    const OdUInt32 changes = odrxDictionaryChanges();
+    try {
+        if (changes != seen) {
+            info = odSysVarInfo(OdString(u"CMDLNTEXT")).get();
+            seen = changes;
+        }
+        if (!info || !info->getFunc())
+            return QString();
+        const OdResBufPtr value = info->getValue(nullptr);
+        return value && value->restype() == OdResBuf::kRtString ? value->getString().toQString() : QString();
+    } catch (const OdError&) {
+        return QString();
+    }
 }
 
 QString tr(const char* text)
@@ -294,7 +319,13 @@ CFxCommandWindowImpl::~CFxCommandWindowImpl()
 
 CFxCommandLineState& CFxCommandWindowImpl::StateOf(CFxDocument* document)
 {
-    return m_states[document];
+    // Every output asks, nearly always for the same document: the state last found is kept
+    // (a map's entries stay where they are until erased).
+    if (!m_lastState || m_lastStateOf != document) {
+        m_lastState = &m_states[document];
+        m_lastStateOf = document;
+    }
+    return *m_lastState;
 }
 
 CFxCommandLineState* CFxCommandWindowImpl::CurrentState()
@@ -322,8 +353,9 @@ void CFxCommandWindowImpl::OutputText(const CFxString& text, CFxDocument* docume
 {
     // Everything printed also goes to the standard error stream, as the program's log; a
     // running script's lines in pieces, written at the latest when the event loop turns.
+    const bool scripted = IsScriptRunning(document);
     if (!m_isTextWindow) {
-        if (IsScriptRunning(document)) {
+        if (scripted) {
             CFxConsoleCommandWindow::OutputTextHeld(text);
             if (!m_consoleFlushScheduled) {
                 m_consoleFlushScheduled = true;
@@ -345,20 +377,20 @@ void CFxCommandWindowImpl::OutputText(const CFxString& text, CFxDocument* docume
     // empty command line or after output.
     const bool idle = !document || !document->IsCommandActive();
     // Nothing written while a command runs (the echo of an empty answer) changes no line.
-    if (text.isEmpty() && !idle && document == m_currentDocument && IsScriptRunning(document))
+    if (text.isEmpty() && !idle && document == m_currentDocument && scripted)
         return;
     // The list of one output is kept for the next: most outputs finish a line. An output
     // that comes while this one is written makes a list of its own.
     QStringList lines = std::exchange(m_outputLines, QStringList());
     lines.clear();
     CFxCommandLineOutput::WriteAsking(state, text.toQString(), idle,
-                                      [] { return CFxVariables::GetText(u"CMDLNTEXT"); }, lines);
+                                      defaultPromptText, lines);
     struct KeepList {
         QStringList& lines;
         QStringList& kept;
         ~KeepList() { kept = std::move(lines); }
     } keep{ lines, m_outputLines };
-    if (document == m_currentDocument && !state.outputHeld && !m_isTextWindow && IsScriptRunning(document)) {
+    if (document == m_currentDocument && !state.outputHeld && !m_isTextWindow && scripted) {
         BatchLines(lines);
         return;
     }
@@ -369,17 +401,24 @@ void CFxCommandWindowImpl::OutputText(const CFxString& text, CFxDocument* docume
         return;
     if (lines.isEmpty() && !state.outputHeld && !m_isTextWindow && PutOffLineGrowth(text.toQString()))
         return;
+    // Output of a command the user runs shows at once; text that only grew the command line
+    // repaints the line alone while its height stays.
+    ShowLine(lines.isEmpty() ? heightBefore : -1, false);
+}
+
+void CFxCommandWindowImpl::ShowLine(int inputOnlyAtHeight, bool throttled)
+{
     m_lineGrowthPending = false;
     QElapsedTimer cost;
     cost.start();
     UpdateOptionToolBar();
     m_input->UpdateDisplay(true);
-    if (!state.outputHeld) {
+    if (!StateOf(m_currentDocument).outputHeld) {
         UpdateLayout();
-        if (lines.isEmpty() && heightBefore == m_inputHeight)
-            RepaintNow(m_input);
+        if (inputOnlyAtHeight >= 0 && inputOnlyAtHeight == m_inputHeight)
+            RepaintNow(m_input, throttled);
         else
-            RepaintNow(this);
+            RepaintNow(this, throttled);
     }
     m_lineShowingCost = cost.elapsed();
 }
@@ -425,16 +464,7 @@ void CFxCommandWindowImpl::ShowGrownLine()
         ScheduleGrownLine(wait);
         return;
     }
-    m_lineGrowthPending = false;
-    QElapsedTimer cost;
-    cost.start();
-    UpdateOptionToolBar();
-    m_input->UpdateDisplay(true);
-    if (!StateOf(m_currentDocument).outputHeld) {
-        UpdateLayout();
-        RepaintNow(this, true);
-    }
-    m_lineShowingCost = cost.elapsed();
+    ShowLine(-1, true);
     m_lineGrownAt = CFxCoarseClock::Milliseconds();
 }
 
@@ -710,6 +740,8 @@ void CFxCommandWindowImpl::DocumentDestroyed(CFxDocument* document, const CFxStr
         SetCurrentDocument(listed ? active : nullptr);
     }
     // Its history goes only once no pane shows it any more.
+    if (m_lastStateOf == document)
+        m_lastState = nullptr;
     m_states.erase(document);
     m_ownHistories.erase(document);
 }

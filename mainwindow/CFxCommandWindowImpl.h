@@ -130,6 +130,11 @@ private:
     bool PutOffLineGrowth(const QString& text);
     void ScheduleGrownLine(qint64 delay);
     void ShowGrownLine();
+    // Shows the current document's command line as output left it: the options tool bar, the
+    // line's display and layout, and a paint (throttled as RepaintNow has it) of the line alone
+    // when inputOnlyAtHeight is the line's height (it did not change), else of the whole window;
+    // keeps what the showing cost.
+    void ShowLine(int inputOnlyAtHeight, bool throttled);
     class CommandListener;
 
     CFxCommandLine* m_input = nullptr;
@@ -139,6 +144,8 @@ private:
     bool m_isTextWindow = false;
     QByteArray m_textWindowGeometry;
     std::map<CFxDocument*, CFxCommandLineState> m_states;
+    CFxCommandLineState* m_lastState = nullptr;   // the entry StateOf found last, for m_lastStateOf
+    CFxDocument* m_lastStateOf = nullptr;
     std::map<CFxDocument*, std::unique_ptr<QTextDocument>> m_ownHistories;
     int m_inputHeight = 0;
     qint64 m_repaintedAt = -1;   // the last synchronous paint (coarse clock, ms); -1: none yet
