@@ -507,7 +507,17 @@ void CFxActionRecorderImpl::RecordSelectionWord(int status, const QString& word)
   if (m_selections.empty() || m_selections.back().isNull())
     return;
   CFxUserSelectionImpl* record = m_selections.back().get();
-  if (status == -5005) {
+  if (status == -5005 && word.isEmpty()) {
+    // Enter ended the selection. The replay of a window, crossing, polygon or fence already
+    // ends with Enter; after anything else (a pick, a box, All) it is kept as the answer that
+    // ends the prompt, which replays as Enter.
+    const unsigned steps = record->GetStepCount();
+    const int last = steps > 0 ? record->GetStepMode(steps - 1) : 0;
+    if (steps > 0 && last >= 2 && last <= 6)
+      return;
+    record->SetResult(OdResBuf::newRb(OdResBuf::kRtString, OdString()));
+    record->SetReturnStatus(-5005);
+  } else if (status == -5005) {
     if (IsSelectionModeKeyword(OdString(word))) {
       const QString upper = word.toUpper();
       if (upper == QLatin1String("_ADD"))
