@@ -9,6 +9,7 @@
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cstring>
 #include <functional>
@@ -499,10 +500,33 @@ QString Interned(QStringView text)
       QStringLiteral("interaction"), QStringLiteral("point"), QStringLiteral("data"), QStringLiteral("0"),
       QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("5100"), QStringLiteral("5000"),
       QStringLiteral("-5001"), QStringLiteral("-5002"), QStringLiteral("-5005")};
-  if (text.size() <= 13)
-    for (const QString& common : kCommon)
-      if (common.size() == text.size() && common == text)
-        return common;
+  constexpr qsizetype kLongest = 13;
+  constexpr int kCount = int(std::size(kCommon));
+  // The common texts by their length, each with its last character: a text is compared whole
+  // with the few of its length and last character only (most attributes are told by these two).
+  struct ByLength
+  {
+    int count = 0;
+    int index[8] = {};
+  };
+  static const auto kByLength = [] {
+    std::array<ByLength, kLongest + 1> table{};
+    for (int i = 0; i < kCount; ++i) {
+      ByLength& row = table[std::size_t(kCommon[i].size())];
+      row.index[row.count++] = i;
+    }
+    return table;
+  }();
+  const qsizetype size = text.size();
+  if (size == 0 || size > kLongest)
+    return text.toString();
+  const ByLength& row = kByLength[std::size_t(size)];
+  const char16_t last = text.back().unicode();
+  for (int k = 0; k < row.count; ++k) {
+    const QString& common = kCommon[row.index[k]];
+    if (common.back().unicode() == last && QStringView(common) == text)
+      return common;
+  }
   return text.toString();
 }
 

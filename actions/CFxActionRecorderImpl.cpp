@@ -210,7 +210,7 @@ void CFxActionRecorderImpl::StopRecording(CFxActionRecordArray& records)
   if (CFxDocumentManager* documents = services ? services->GetDocumentManager() : nullptr)
     documents->RemoveReactor(this);
   DropAttachments();
-  m_deferredAdded.clear();
+  m_deferredAdded.Clear();
   m_twins.Clear();
   m_variableInfos.clear();
   records = std::move(m_records);
@@ -272,20 +272,79 @@ void CFxActionRecorderImpl::DropAttachments()
     attachment->Detach();
 }
 
+void CFxActionRecorderImpl::DeferredAdded::Add(quint64 handle, const OdSmartPtr<CFxObjectAddedImpl>& record)
+{
+  // A handle more than this far behind the last kept goes to the table: the vector never grows
+  // by more than a few megabytes at once.
+  constexpr quint64 kReach = 1u << 20;
+  if (m_byHandle.empty() && m_others.empty())
+    m_base = handle;
+  OdSmartPtr<CFxObjectAddedImpl>* slot = nullptr;
+  if (handle >= m_base && handle - m_base < m_byHandle.size() + kReach) {
+    const std::size_t at = std::size_t(handle - m_base);
+    if (at >= m_byHandle.size())
+      m_byHandle.resize(at + 1);
+    slot = &m_byHandle[at];
+  } else {
+    slot = &m_others[handle];
+  }
+  if (slot->isNull())
+    ++m_count;
+  *slot = record;
+}
+
+OdSmartPtr<CFxObjectAddedImpl> CFxActionRecorderImpl::DeferredAdded::Take(quint64 handle)
+{
+  OdSmartPtr<CFxObjectAddedImpl> record;
+  if (handle >= m_base && handle - m_base < m_byHandle.size()) {
+    record = std::move(m_byHandle[std::size_t(handle - m_base)]);
+  } else if (!m_others.empty()) {
+    const auto it = m_others.find(handle);
+    if (it != m_others.end()) {
+      record = std::move(it->second);
+      m_others.erase(it);
+    }
+  }
+  // None left: the next one starts the vector afresh (its room kept).
+  if (!record.isNull() && --m_count == 0) {
+    m_byHandle.clear();
+    m_others.clear();
+  }
+  return record;
+}
+
+std::vector<OdSmartPtr<CFxObjectAddedImpl>> CFxActionRecorderImpl::DeferredAdded::TakeAll()
+{
+  std::vector<OdSmartPtr<CFxObjectAddedImpl>> all;
+  all.reserve(m_count);
+  for (OdSmartPtr<CFxObjectAddedImpl>& record : m_byHandle)
+    if (!record.isNull())
+      all.push_back(std::move(record));
+  for (auto& [handle, record] : m_others)
+    if (!record.isNull())
+      all.push_back(std::move(record));
+  Clear();
+  return all;
+}
+
+void CFxActionRecorderImpl::DeferredAdded::Clear()
+{
+  std::vector<OdSmartPtr<CFxObjectAddedImpl>>().swap(m_byHandle);
+  m_others.clear();
+  m_count = 0;
+  m_base = 0;
+}
+
 void CFxActionRecorderImpl::TakeAddedChanges(const OdDbObject* object)
 {
   if (!object) {
-    for (const auto& [stub, record] : m_deferredAdded)
+    for (const OdSmartPtr<CFxObjectAddedImpl>& record : m_deferredAdded.TakeAll())
       record->TakeChanges();
-    m_deferredAdded.clear();
     return;
   }
-  const auto it = m_deferredAdded.find(object->objectId().stub());
-  if (it == m_deferredAdded.end())
-    return;
-  const OdSmartPtr<CFxObjectAddedImpl> record = it->second;
-  m_deferredAdded.erase(it);
-  record->TakeChanges();
+  if (const OdSmartPtr<CFxObjectAddedImpl> record = m_deferredAdded.Take(object->objectId().getHandle().value());
+      !record.isNull())
+    record->TakeChanges();
 }
 
 void CFxActionRecorderImpl::CancelPlayback()
@@ -507,7 +566,17 @@ void CFxActionRecorderImpl::RecordSelectionWord(int status, const QString& word)
   if (m_selections.empty() || m_selections.back().isNull())
     return;
   CFxUserSelectionImpl* record = m_selections.back().get();
-  if (status == -5005) {
+  if (status == -5005 && word.isEmpty()) {
+    // Enter ended the selection. The replay of a window, crossing, polygon or fence already
+    // ends with Enter; after anything else (a pick, a box, All) it is kept as the answer that
+    // ends the prompt, which replays as Enter.
+    const unsigned steps = record->GetStepCount();
+    const int last = steps > 0 ? record->GetStepMode(steps - 1) : 0;
+    if (steps > 0 && last >= 2 && last <= 6)
+      return;
+    record->SetResult(OdResBuf::newRb(OdResBuf::kRtString, OdString()));
+    record->SetReturnStatus(-5005);
+  } else if (status == -5005) {
     if (IsSelectionModeKeyword(OdString(word))) {
       const QString upper = word.toUpper();
       if (upper == QLatin1String("_ADD"))
@@ -609,7 +678,7 @@ void CFxActionRecorderImpl::objectAppended(const OdDbDatabase* db, const OdDbObj
   // The new object's changes are taken when first read, or before it is opened for change.
   const OdSmartPtr<CFxObjectAddedImpl> record = CFxObjectAddedImpl::Deferred(const_cast<OdDbObject*>(object), &m_twins);
   if (record->IsDeferred())
-    m_deferredAdded[object->objectId().stub()] = record;
+    m_deferredAdded.Add(object->objectId().getHandle().value(), record);
   AppendRecord(CFxActionRecordPtr(record.get()));
 }
 
@@ -617,7 +686,7 @@ void CFxActionRecorderImpl::objectOpenedForModify(const OdDbDatabase* db, const 
 {
   // Also while changes are not recorded (the palette clears the flag while it changes objects):
   // an object-added record describes its object as it was added.
-  if (object && db == Database() && !m_deferredAdded.empty())
+  if (object && db == Database() && !m_deferredAdded.Empty())
     TakeAddedChanges(object);
   if (!m_recordChanges || !object || object->isNewObject() || db != Database())
     return;

@@ -258,10 +258,29 @@ private:
     OdSmartPtr<CFxObjectModifiedImpl> record;
   };
   std::vector<PlainWaiting> m_plainWaiting;
-  // The object-added records whose changes are not taken yet, by their object: taken before the
-  // object is opened for change, and all of them when the recording pauses. At the end of the
-  // recording they go with the records as they are (taken when first read).
-  std::unordered_map<OdDbStub*, OdSmartPtr<CFxObjectAddedImpl>> m_deferredAdded;
+  // The object-added records whose changes are not taken yet, by their object's handle: taken
+  // before the object is opened for change, and all of them when the recording pauses. At the end
+  // of the recording they go with the records as they are (taken when first read). New objects
+  // get handles one after the other: a vector from the first one's handle finds each with one
+  // look-up, where a hash table of a long recording's many records would miss the cache on each.
+  class DeferredAdded
+  {
+  public:
+    bool Empty() const { return m_count == 0; }
+    void Add(quint64 handle, const OdSmartPtr<CFxObjectAddedImpl>& record);
+    // The record of the handle, taken out; null when there is none.
+    OdSmartPtr<CFxObjectAddedImpl> Take(quint64 handle);
+    // Every record, taken out, in no particular order.
+    std::vector<OdSmartPtr<CFxObjectAddedImpl>> TakeAll();
+    void Clear();
+
+  private:
+    quint64 m_base = 0;
+    std::vector<OdSmartPtr<CFxObjectAddedImpl>> m_byHandle;  // from m_base on
+    std::unordered_map<quint64, OdSmartPtr<CFxObjectAddedImpl>> m_others;  // before m_base or far after
+    std::size_t m_count = 0;
+  };
+  DeferredAdded m_deferredAdded;
   int m_lastResultType = 5100;
   // The variables' descriptions found so far in this recording, by name: a recording hears the
   // same few variables change over and over.

@@ -355,6 +355,8 @@ int CFxUserIOImpl::GetEntity(const QString& prompt, OdDbObjectId& id, OdGePoint3
       return false;
     id = probe.GetIdArray().front();
     pickPoint = p;
+    // The pick reaches the listeners as a step of its own (a macro replays it).
+    FireSelectionStep(nullptr, 0, {CFxSelectionModes::PickedPoint(probe, p, PickAperture())});
     return true;
   });
   if (status == 5100) {
@@ -390,6 +392,10 @@ int CFxUserIOImpl::GetNestedEntity(const QString& prompt, CFxSelectionSet& set, 
     for (const OdDbObjectId& top : probe.GetIdArray())
       if (CFxNestedPick::Find(top, XY(p), PickAperture(), found)) {
         point = p;
+        // A pick the user made reaches the listeners as a step (a macro replays it); a point
+        // the caller gave is no answer of the user's.
+        if (!pointGiven)
+          FireSelectionStep(nullptr, 0, {CFxSelectionModes::PickedPoint(probe, p, PickAperture())});
         return true;
       }
     return false;

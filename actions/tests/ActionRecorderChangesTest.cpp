@@ -231,6 +231,38 @@ TEST_F(ActionRecorderChanges, AnAddedObjectsChangesAreThoseItWasAddedWith)
   }
 }
 
+// Of many added objects, each keeps the changes it was added with, whichever of them is changed
+// later and in whatever order (the last one first, then the first, then one between).
+TEST_F(ActionRecorderChanges, ManyAddedObjectsEachKeepTheChangesTheyWereAddedWith)
+{
+  CFxActionRecorderImpl recorder(&document);
+  recorder.StartRecording(true, nullptr);
+  std::vector<OdDbObjectId> ids;
+  for (int i = 0; i < 50; ++i)
+    ids.push_back(AddLine(document.database.get()));
+  for (const std::size_t changed : {std::size_t(49), std::size_t(0), std::size_t(17), std::size_t(17)}) {
+    OdDbLinePtr line = OdDbLine::cast(ids[changed].openObject(OdDb::kForWrite));
+    line->setEndPoint(OdGePoint3d(20, 0, 0));
+  }
+  CFxActionRecordArray records;
+  recorder.StopRecording(records);
+  std::size_t added = 0;
+  for (const CFxActionRecordPtr& record : records) {
+    const auto* a = dynamic_cast<const CFxObjectAdded*>(record.get());
+    if (!a)
+      continue;
+    ++added;
+    bool endX = false;
+    for (const CFxPropertyChangedPtr& change : a->GetChanges())
+      if (change->GetName().toQString() == QStringLiteral("End X")) {
+        endX = true;
+        EXPECT_EQ(change->GetValue(&document).GetReal(), 10.0) << a->GetObjectHandle().ascii().qstr().toStdString();
+      }
+    EXPECT_TRUE(endX) << a->GetObjectHandle().ascii().qstr().toStdString();
+  }
+  EXPECT_EQ(added, ids.size());
+}
+
 // A selection keeps a handle and a class for each selected object; an object that cannot be
 // opened (erased meanwhile) keeps its handle and a null class.
 TEST_F(ActionRecorderChanges, ASelectionOfAnErasedObjectKeepsANullClass)

@@ -228,6 +228,48 @@ TEST(ActionRecorder, SelectionStepsAndAnswers)
   EXPECT_EQ(chain->next()->getString().qstr(), QStringLiteral("Undo"));
 }
 
+// The Enter that ends a selection replays once: as the selection's answer after a pick, a box
+// or All (without it the replayed prompt would wait for more), not again after a window, whose
+// replay ends with Enter already.
+TEST(ActionRecorder, TheEnterThatEndsASelectionReplaysOnce)
+{
+  const auto text = [](const OdResBufPtr& chain) {
+    QStringList parts;
+    for (const OdResBuf* n = chain.get(); n; n = n->next())
+      parts << (n->restype() == OdResBuf::kRtPoint3d ? QStringLiteral("P")
+                                                     : QLatin1Char('"') + n->getString().qstr() + QLatin1Char('"'));
+    return parts.join(QLatin1Char(' '));
+  };
+  const OdGePoint3d a(0, 0, 0), b(5, 5, 0);
+  struct Case
+  {
+    const char* what;
+    std::vector<std::pair<int, std::vector<OdGePoint3d>>> steps;
+    const char* chain;
+  };
+  const Case cases[] = {
+      {"a pick", {{0, {a}}}, "P \"\""},
+      {"a box", {{1, {a, b}}}, "\"_BOX\" P P \"\""},
+      {"a window", {{2, {a, b}}}, "\"_WINDOW\" P P \"\""},
+      {"a fence", {{6, {a, b}}}, "\"_FENCE\" P P \"\""},
+      {"All", {{7, {}}}, "\"_ALL\" \"\""},
+      {"nothing", {}, "\"\""},
+  };
+  for (const Case& c : cases) {
+    CFxActionRecorderImpl recorder;
+    recorder.StartRecording(false, nullptr);
+    recorder.BeginSSGet(nullptr);
+    for (const auto& [mode, points] : c.steps)
+      recorder.SelectionStep(nullptr, nullptr, mode, points);
+    recorder.SelectionAnswer(-5005, nullptr, QString());
+    recorder.EndSSGet(5100, nullptr, {});
+    CFxActionRecordArray out;
+    recorder.StopRecording(out);
+    ASSERT_EQ(out.size(), 1u) << c.what;
+    EXPECT_EQ(text(out[0]->GetInput()), QString::fromUtf8(c.chain)) << c.what;
+  }
+}
+
 TEST(ActionRecorder, OpenRecordsOfAnEarlierRecordingNeverTakeNewOnes)
 {
   StaticCommand line(u"LINE"), circle(u"CIRCLE");

@@ -510,3 +510,56 @@ TEST(CFxUserIOSelection, NestedEntityPickGivesThePathAndTheTransform)
   }
   EXPECT_TRUE(s.site.TakeOutput().contains(QStringLiteral("Nothing selected.")));
 }
+
+// A pick is told to the listeners (a macro records it) as the point of the entity it took that
+// lies nearest to the point picked. That point takes the same entity with a pick box of any size
+// in the drawing: a macro's pick replays after the view was zoomed in, where the point picked,
+// off the entity, would take nothing.
+TEST(CFxUserIOSelection, APickIsToldAsItsPointOnTheEntityWhichPicksItAtAnyScale)
+{
+  struct Steps : CFxInputContextReactor
+  {
+    std::vector<std::pair<int, std::vector<OdGePoint3d>>> heard;
+    void SelectionStep(CFxUserIO*, CFxSelectionSet*, int mode, const std::vector<OdGePoint3d>& points) override
+    {
+      heard.emplace_back(mode, points);
+    }
+  };
+  struct Case { const char* name; bool entity; const char* answer; OdGePoint3d told; int taken; };
+  const Case cases[] = {
+    { "beside a line", false, "5,0.2", { 5, 0, 0 }, 1 },
+    { "beyond a line's end: kept off the end", false, "10.2,0.1", { 10 - 1e-5, 0, 0 }, 1 },
+    { "outside a circle", false, "20,22.2", { 20, 22, 0 }, 3 },
+    { "inside a circle", false, "21.8,20", { 22, 20, 0 }, 3 },
+    { "an entity prompt's pick", true, "2,5.25", { 2, 5, 0 }, 2 },
+  };
+  for (const Case& c : cases) {
+    Selecting s;
+    Steps steps;
+    s.io.AddInputContextReactor(&steps);
+    if (c.entity) {
+      s.site.Type(QString::fromUtf8(c.answer) + QLatin1Char('\n'));
+      OdDbObjectId id;
+      OdGePoint3d at;
+      ASSERT_EQ(s.io.GetEntity(QStringLiteral("Select entity"), id, at), 5100) << c.name;
+      EXPECT_TRUE(at.isEqualTo(OdGePoint3d(QString::fromUtf8(c.answer).section(',', 0, 0).toDouble(),
+                                           QString::fromUtf8(c.answer).section(',', 1, 1).toDouble(), 0)))
+          << c.name << ": the caller gets the point picked";
+    } else {
+      EXPECT_EQ(s.Select((std::string(c.answer) + "\n\n").c_str()), std::vector<int>{ c.taken }) << c.name;
+    }
+    s.io.RemoveInputContextReactor(&steps);
+    ASSERT_EQ(steps.heard.size(), 1u) << c.name;
+    EXPECT_EQ(steps.heard[0].first, 0) << c.name;
+    ASSERT_EQ(steps.heard[0].second.size(), 1u) << c.name;
+    const OdGePoint3d told = steps.heard[0].second.front();
+    EXPECT_NEAR(told.x, c.told.x, 1e-9) << c.name;
+    EXPECT_NEAR(told.y, c.told.y, 1e-9) << c.name;
+
+    // Zoomed in a hundred times: the point picked takes nothing, the point told its entity.
+    s.site.worldPerPixel = 0.001;
+    EXPECT_EQ(s.Select((std::string(c.answer) + "\n\n").c_str()), std::vector<int>{}) << c.name;
+    const QString again = QStringLiteral("%1,%2\n\n").arg(told.x, 0, 'g', 17).arg(told.y, 0, 'g', 17);
+    EXPECT_EQ(s.Select(again.toUtf8().constData()), std::vector<int>{ c.taken }) << c.name;
+  }
+}

@@ -4,10 +4,13 @@
 // recording; the macro file passes xmllint. In a new run, in a new drawing, BOXY draws the same
 // entities at the same places (ezdxf reads both drawings), echoes each command, says once that
 // it completed, and one U takes it all back. Enter at the name prompt keeps the offered name.
+// A line picked while recording is picked again when the macro plays after a zoom.
+#include "FreshHome.h"
 #include "VexilOnDisplay.h"
 
 #include <QDir>
 #include <QDirIterator>
+#include <QFile>
 #include <QTemporaryDir>
 
 using vxe2e::Vexil;
@@ -170,4 +173,44 @@ TEST(ActionMacroProcess, EnterAtTheNamePromptTakesTheOfferedName)
     vexil.quit(1);  // the line drawn is not saved
   }
   EXPECT_FALSE(MacroFile(home, QStringLiteral("ActionMacro001.am")).isEmpty()) << "no ActionMacro001.am under the home folder";
+}
+
+// An entity picked at "Select entities:" while recording is picked again when the macro plays
+// after the view was zoomed in a hundred times, where the pick box covers a hundredth of what it
+// covered: the macro erases the same line (drawn again after the recording) and nothing else.
+TEST(ActionMacroProcess, APickReplaysAfterTheViewWasZoomedIn)
+{
+  QTemporaryDir dir;
+  const QString recorded = dir.filePath("recorded.dxf"), played = dir.filePath("played.dxf");
+  const QString script = dir.filePath("pick.scr");
+  QFile file(script);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Text));
+  file.write(QStringLiteral("LINE 0,0 100,0\n\n"
+                            "LINE 0,10 100,10\n\n"
+                            "ZOOM W -10,-20 110,30\n"
+                            "MACRORECORD\n"
+                            "ERASE\n"
+                            "50,0.3\n"
+                            "\n"
+                            "MACROSTOP\n"
+                            "PICKED\n"
+                            "SAVEAS \"%1\"\n"
+                            "LINE 0,0 100,0\n\n"
+                            "ZOOM W 49,-1 51,1\n"
+                            "PICKED\n"
+                            "SAVEAS \"%2\"\n"
+                            "QUIT\n")
+                 .arg(recorded, played)
+                 .toUtf8());
+  file.close();
+  QProcess vexil;
+  vexil.setProcessEnvironment(vxtest::FreshHome(dir.filePath("home")));
+  vexil.setProcessChannelMode(QProcess::MergedChannels);
+  vexil.start(vxtest::binDir() + QStringLiteral("/vexil"), {QStringLiteral("-nologo"), QStringLiteral("-b"), script});
+  ASSERT_TRUE(vexil.waitForFinished(120000));
+  const std::string output = QString::fromUtf8(vexil.readAll()).toStdString();
+  ASSERT_EQ(vexil.exitCode(), 0) << output;
+  EXPECT_EQ(EntitiesOf(recorded), QStringList{"LINE 0.0000 10.0000 100.0000 10.0000"}) << output;
+  EXPECT_EQ(EntitiesOf(played), EntitiesOf(recorded)) << output;
+  EXPECT_NE(QString::fromStdString(output).indexOf("** Play of \"PICKED\" macro completed. **"), -1) << output;
 }

@@ -1,18 +1,26 @@
 #include "CFxPickShape.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 
-double PointSegmentDistance(const QPointF& p, const QLineF& s)
+// The point of the segment nearest to p, its parameter kept within [low, 1 - low].
+QPointF PointSegmentNearest(const QPointF& p, const QLineF& s, double low = 0.0)
 {
   const QPointF d = s.p2() - s.p1();
   const double len2 = d.x() * d.x() + d.y() * d.y();
   double t = len2 > 0.0 ? ((p.x() - s.x1()) * d.x() + (p.y() - s.y1()) * d.y()) / len2 : 0.0;
-  t = std::clamp(t, 0.0, 1.0);
-  const QPointF q = s.p1() + t * d;
+  t = std::clamp(t, low, 1.0 - low);
+  return s.p1() + t * d;
+}
+
+double PointSegmentDistance(const QPointF& p, const QLineF& s)
+{
+  const QPointF q = PointSegmentNearest(p, s);
   return std::hypot(p.x() - q.x(), p.y() - q.y());
 }
 
@@ -95,6 +103,30 @@ double CFxPickShape::DistanceTo(const QPointF& p) const
     best = std::min(best, PointSegmentDistance(p, s));
   for (const Circle& c : m_circles)
     best = std::min(best, std::fabs(std::hypot(p.x() - c.center.x(), p.y() - c.center.y()) - c.radius));
+  return best;
+}
+
+QPointF CFxPickShape::PointOn(const QPointF& p) const
+{
+  // A segment's ends are kept off by a millionth of its length: an end is often another
+  // entity's end too (a corner), where a pick could take either.
+  constexpr double kOffEnd = 1e-6;
+  QPointF best = p;
+  double bestDistance = std::numeric_limits<double>::infinity();
+  const auto consider = [&](const QPointF& q) {
+    const double d = std::hypot(p.x() - q.x(), p.y() - q.y());
+    if (d < bestDistance) {
+      best = q;
+      bestDistance = d;
+    }
+  };
+  for (const QLineF& s : m_segments)
+    consider(PointSegmentNearest(p, s, kOffEnd));
+  for (const Circle& c : m_circles) {
+    const QPointF d = p - c.center;
+    const double length = std::hypot(d.x(), d.y());
+    consider(length > 0.0 ? c.center + d * (c.radius / length) : c.center + QPointF(c.radius, 0.0));
+  }
   return best;
 }
 

@@ -26,6 +26,9 @@ public:
 
   // Distance from the point to the nearest part of the outline.
   double DistanceTo(const QPointF& p) const;
+  // The point of the outline nearest to p, kept a hair inside a segment's ends (p itself for an
+  // empty shape). A pick there takes this shape at any pick box size.
+  QPointF PointOn(const QPointF& p) const;
   // The whole outline lies in the rectangle (window selection; edges count as inside).
   bool InsideRect(const QRectF& r) const;
   // Some part of the outline lies in or crosses the rectangle (crossing selection).

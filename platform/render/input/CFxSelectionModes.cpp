@@ -5,6 +5,8 @@
 #include <algorithm>
 
 #include "CFxKeywordsResolver.h"
+#include "CFxPickShape.h"
+#include "CFxSelectionSet.h"
 #include "CFxString.h"
 #include "CFxUtils.h"
 #include "OdDbDatabase.h"
@@ -242,6 +244,15 @@ int StepOf(int mode, size_t points)
 }
 } // namespace
 
+OdGePoint3d CFxSelectionModes::PickedPoint(const CFxSelectionSet& set, const OdGePoint3d& p, double aperture)
+{
+  const CFxPickShape* shape = set.ShapeAt(XY(p), aperture);
+  if (!shape)
+    return p;
+  const QPointF on = shape->PointOn(XY(p));
+  return OdGePoint3d(on.x(), on.y(), p.z);
+}
+
 int CFxSelectionModes::Run(Prompt& prompt, const Request& request, CFxSelectionSet& set,
                            std::vector<OdGePoint3d>& points)
 {
@@ -314,7 +325,7 @@ int CFxSelectionModes::Run(Prompt& prompt, const Request& request, CFxSelectionS
         if (mode == kSingle || set.GetTotal() > 0) {
           if (found > 0)
             prompt.Report(set, found);
-          prompt.Stepped(set, 0, {p});
+          prompt.Stepped(set, 0, {PickedPoint(set, p, prompt.Aperture())});
           return 5100;
         }
         points.pop_back();  // nothing there: the point starts an area below
@@ -324,8 +335,11 @@ int CFxSelectionModes::Run(Prompt& prompt, const Request& request, CFxSelectionS
       const size_t before = points.size();
       const int areaMode = mode == kSingle ? kAuto : mode;
       FromFirstPoint(prompt, p, set, areaMode, points, found);
-      const std::vector<OdGePoint3d> taken(points.begin() + std::ptrdiff_t(std::min(before, points.size())), points.end());
-      prompt.Stepped(set, StepOf(areaMode, taken.size()), taken);
+      std::vector<OdGePoint3d> taken(points.begin() + std::ptrdiff_t(std::min(before, points.size())), points.end());
+      const int step = StepOf(areaMode, taken.size());
+      if (step == 0 && taken.size() == 1)
+        taken.front() = PickedPoint(set, taken.front(), prompt.Aperture());
+      prompt.Stepped(set, step, taken);
       mode = initialMode;
       prompt.Report(set, found);
       if (given) {
@@ -352,8 +366,10 @@ int CFxSelectionModes::Run(Prompt& prompt, const Request& request, CFxSelectionS
     }
     if (status != -5005)
       continue;
-    if (a.input.isEmpty())
+    if (a.input.isEmpty()) {
+      prompt.Answered(-5005, QString());  // Enter ends the selection
       return -5005;
+    }
     QString global;
     std::vector<int> matches;
     // A crossing window as recorded action macros replay it.

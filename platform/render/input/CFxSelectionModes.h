@@ -103,7 +103,9 @@ public:
     // Told of each picking step as it is taken: its step (0 a pick, 1 a box or implied window,
     // 2 a window, 3 a crossing, 4 a window polygon, 5 a crossing polygon, 6 a fence, 7 all,
     // 8 last, 9 group, 10 previous) and its points; and of each answer that was no point: -5005
-    // with a keyword's global name or the caller's text, -5002 or -5001 when the loop ends so.
+    // with a keyword's global name or the caller's text (empty for the Enter that ends the
+    // selection), -5002 or -5001 when the loop ends so.
+    // A pick's point is the one on the entity it took (PickedPoint).
     virtual void Stepped(CFxSelectionSet& set, int step, const std::vector<OdGePoint3d>& points)
     {
       (void)set, (void)step, (void)points;
@@ -140,6 +142,11 @@ public:
   // The EGroup keyword's question: a group by its name ("?" lists them, "*" takes all).
   static void SelectGroupByName(Prompt& prompt, CFxSelectionSet& set,
                                 std::vector<std::vector<OdDbObjectId>>& snapshots);
+
+  // The point a pick at p is told as: the point of the entity it takes that is nearest to p (p
+  // itself when it takes none). A pick there takes the same entity at any view scale, which sets
+  // the size of the pick box in the drawing: a macro replays its picks after a zoom.
+  static OdGePoint3d PickedPoint(const CFxSelectionSet& set, const OdGePoint3d& p, double aperture);
 
   static bool IsOutlineMode(int mode) { return mode == kCrossingPolygon || mode == kFence || mode == kWindowPolygon; }
 };

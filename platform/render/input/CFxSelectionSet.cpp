@@ -132,10 +132,10 @@ int CFxSelectionSet::SelectInBox(const QRectF& box, Test test, bool boundsInside
   return ApplyUnique(std::move(found));
 }
 
-int CFxSelectionSet::SelectByPoint(const QPointF& point, double aperture)
+const CFxPickShape* CFxSelectionSet::ShapeAt(const QPointF& point, double aperture) const
 {
   if (!m_source || !(aperture >= 0.0))
-    return 0;
+    return nullptr;
   std::vector<const CFxPickShape*> candidates;
   m_source->Query(QRectF(point.x() - aperture, point.y() - aperture, 2 * aperture, 2 * aperture), candidates);
   const CFxPickShape* best = nullptr;
@@ -147,6 +147,12 @@ int CFxSelectionSet::SelectByPoint(const QPointF& point, double aperture)
       bestDistance = d;
     }
   }
+  return best;
+}
+
+int CFxSelectionSet::SelectByPoint(const QPointF& point, double aperture)
+{
+  const CFxPickShape* best = ShapeAt(point, aperture);
   if (!best)
     return 0;
   return Apply({ best->Id() });

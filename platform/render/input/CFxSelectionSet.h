@@ -58,6 +58,9 @@ public:
 
   // The entity nearest to the point within the aperture (drawing units); at most one.
   int SelectByPoint(const QPointF& point, double aperture);
+  // The shape of the entity a pick at the point takes, whether or not the set takes it; null
+  // when none lies within the aperture. Valid until the source's next query.
+  const CFxPickShape* ShapeAt(const QPointF& point, double aperture) const;
   // Entities wholly inside the rectangle of the two corners.
   int SelectByWindow(const QPointF& a, const QPointF& b);
   // Entities inside or crossing the rectangle.
