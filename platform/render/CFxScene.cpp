@@ -21,6 +21,7 @@
 #include <atomic>
 #include <cmath>
 #include <exception>
+#include <mutex>
 #include <thread>
 #ifdef __GLIBC__
 #include <malloc.h>
@@ -421,11 +422,19 @@ void CFxScene::LayOutRange(Space& space, Slice& slice, CFxGraphicsBuilder& build
       if (o.runs > 0 && o.onePen && !o.unbounded && !o.isViewport && !o.marks)
       {
         r.box = o.box;
-        r.firstRun = std::uint32_t(out.runs.size());
         r.runCount = 1;
         r.flags = std::uint8_t(Record::kPending | (o.incomplete ? Record::kIncomplete : 0)
                                | (o.hasBlock ? Record::kHasBlock : 0));
-        out.runs.push_back(o.pen);
+        if (slice.pens)
+        {
+          r.firstRun = std::uint32_t(i);
+          slice.pens[i] = o.pen;
+        }
+        else
+        {
+          r.firstRun = std::uint32_t(out.runs.size());
+          out.runs.push_back(o.pen);
+        }
         slice.pending.push_back(std::uint32_t(i));
         if (o.pen.kind == CFxEntityGraphics::kText)
           slice.moreTexts += o.runs;
@@ -529,29 +538,35 @@ void CFxScene::LayOutInSlices(Space& space, const std::vector<OdDbObjectId>& ids
 
 void CFxScene::BuildShownInSlices(Space& space, const std::vector<std::uint32_t>& shown)
 {
-  // The builders' graphics go to arrays of each slice's own: an entity whose one run takes its
-  // pen's place (the usual case) is joined here; any other is built again on this thread as
-  // BuildPendingRecord builds it.
+  // Each slice's builder fills arrays of the slice's own, which are moved to the end of the
+  // space's points and texts under a lock as soon as the slice ends (a run's points stay
+  // together; the arrays' order is not the drawing's, the records' is): the graphics are not
+  // held twice until every slice is done. An entity whose one run takes its pen's place (the
+  // usual case) is joined after the slices; any other is built again on this thread as
+  // BuildPendingRecord builds it. While the slices run, only they append to the space's arrays.
   struct Built
   {
     std::vector<std::pair<std::uint32_t, CFxEntityGraphics::Run>> done;   // record, its run
-    std::vector<QPointF> points;
-    std::vector<CFxEntityGraphics::Text> texts;
     std::vector<std::uint32_t> others;
   };
   const std::size_t count = (shown.size() + m_sliceEntities - 1) / m_sliceEntities;
   std::vector<Built> built(count);
   std::vector<std::vector<CFxGraphicsBuilder::Message>> messages;
-  const Space& reading = space;
+  const std::vector<Record>& records = space.records;
+  std::vector<QPointF>& spacePoints = space.points;
+  std::vector<CFxEntityGraphics::Text>& spaceTexts = space.texts;
+  std::mutex joining;
   RunInSlices(
     count,
     [&](std::size_t k, CFxGraphicsBuilder& builder) {
       Built& out = built[k];
+      std::vector<QPointF> points;
+      std::vector<CFxEntityGraphics::Text> texts;
       const std::size_t begin = k * m_sliceEntities, end = std::min(shown.size(), begin + m_sliceEntities);
       for (std::size_t n = begin; n < end; ++n)
       {
         const std::uint32_t i = shown[n];
-        const Record& r = reading.records[i];
+        const Record& r = records[i];
         OdDbEntityPtr e = OdDbEntity::cast(OdDbObjectId(r.id).openObject());
         const CFxEntityGraphics& g = e.isNull() ? noGraphics() : builder.Graphics(e.get());
         if (!(g.runs.size() == 1 && !g.isViewport && g.box == r.box))
@@ -562,34 +577,37 @@ void CFxScene::BuildShownInSlices(Space& space, const std::vector<std::uint32_t>
         CFxEntityGraphics::Run run = g.runs.front();
         if (run.kind == CFxEntityGraphics::kText)
         {
-          run.start = std::uint32_t(out.texts.size());
-          out.texts.insert(out.texts.end(), g.texts.begin(), g.texts.end());
+          run.start = std::uint32_t(texts.size());
+          texts.insert(texts.end(), g.texts.begin(), g.texts.end());
         }
         else
         {
-          run.start = std::uint32_t(out.points.size());
-          out.points.insert(out.points.end(), g.points.begin(), g.points.end());
+          run.start = std::uint32_t(points.size());
+          points.insert(points.end(), g.points.begin(), g.points.end());
         }
         out.done.emplace_back(i, run);
       }
+      std::uint32_t pointBase = 0, textBase = 0;
+      {
+        const std::lock_guard<std::mutex> guard(joining);
+        pointBase = std::uint32_t(spacePoints.size());
+        textBase = std::uint32_t(spaceTexts.size());
+        spacePoints.insert(spacePoints.end(), points.begin(), points.end());
+        spaceTexts.insert(spaceTexts.end(), std::make_move_iterator(texts.begin()), std::make_move_iterator(texts.end()));
+      }
+      for (auto& [i, run] : out.done)
+        run.start += run.kind == CFxEntityGraphics::kText ? textBase : pointBase;
       return end - begin;
     },
     messages, {});
-  for (Built& out : built)
-  {
-    const std::uint32_t pointBase = std::uint32_t(space.points.size()), textBase = std::uint32_t(space.texts.size());
-    space.points.insert(space.points.end(), out.points.begin(), out.points.end());
-    space.texts.insert(space.texts.end(), std::make_move_iterator(out.texts.begin()),
-                       std::make_move_iterator(out.texts.end()));
-    for (auto& [i, run] : out.done)
+  for (const Built& out : built)
+    for (const auto& [i, run] : out.done)
     {
       Record& r = space.records[i];
-      run.start += run.kind == CFxEntityGraphics::kText ? textBase : pointBase;
       space.runs[r.firstRun] = run;
       r.flags = std::uint8_t(r.flags & ~Record::kPending);
       ++m_builds;
     }
-  }
   for (const auto& told : messages)
     for (const CFxGraphicsBuilder::Message& message : told)
       CFxGraphicsBuilder::Tell(m_db, message);
@@ -653,6 +671,10 @@ void CFxScene::BuildSpace(Space& space, OdDbHostAppProgressMeter* progress, CFxR
   std::vector<Slice> slices;
   if (defer && m_layoutThreads > 1 && m_sliceEntities > 0 && ids.size() >= 2 * m_sliceEntities)
   {
+    // Most records are pending with one run, their pen: each pen is written in place, in a
+    // slot of the record's own at the head of the space's runs, and only the runs of the
+    // others go to the slice's arrays (no second copy of every pen while the slices join).
+    space.runs.resize(ids.size());
     const std::size_t count = (ids.size() + m_sliceEntities - 1) / m_sliceEntities;
     slices.resize(count);
     for (std::size_t k = 0; k < count; ++k)
@@ -661,7 +683,7 @@ void CFxScene::BuildSpace(Space& space, OdDbHostAppProgressMeter* progress, CFxR
       slices[k].end = std::min(ids.size(), (k + 1) * m_sliceEntities);
       slices[k].own = std::make_unique<Space>();
       slices[k].out = slices[k].own.get();
-      slices[k].out->runs.reserve(slices[k].end - slices[k].begin);
+      slices[k].pens = space.runs.data();
     }
     LayOutInSlices(space, ids, slices, showProgress ? progress : nullptr);
   }
@@ -712,7 +734,10 @@ void CFxScene::BuildSpace(Space& space, OdDbHostAppProgressMeter* progress, CFxR
     for (std::size_t i = slice.begin; i < slice.end; ++i)
     {
       Record& r = space.records[i];
-      if (r.runCount == 0)
+      const bool inPlace = slice.pens && r.IsPending() && r.runCount > 0;
+      if (slice.pens && !inPlace)
+        ++space.garbage;   // its pen's slot stays unused
+      if (r.runCount == 0 || inPlace)
         continue;
       if (!r.IsPending())
         for (std::uint32_t k = 0; k < r.runCount; ++k)

@@ -217,6 +217,10 @@ private:
     std::size_t end = 0;
     std::unique_ptr<Space> own;
     Space* out = nullptr;
+    // Where the pens of pending records go, one slot per record of the space (the space's own
+    // runs, made room for before the slices are laid out): record i's pen at pens[i], in place.
+    // Null: with the other runs, in out's runs.
+    CFxEntityGraphics::Run* pens = nullptr;
     std::vector<std::uint32_t> pending;   // the space's record numbers, in order
     std::vector<std::uint32_t> boxed;     // records with a box for the index
     std::vector<std::uint32_t> dirty;     // records left for the next Sync
