@@ -33,22 +33,18 @@ bool CFxPromptInput::Next(OdResBufPtr& answer)
   if (!parser || !parser->GetPromptInput(answer))
     return false;
   if (answer->restype() == OdResBuf::kRtString) {
-    QString text = answer->getString().qstr();   // shared: no copy of its characters
+    const QString text = answer->getString().qstr();   // read only: no copy of its characters
     qsizetype n = text.size();
     while (n > 0 && (text[n - 1] == QLatin1Char(' ') || text[n - 1] == QLatin1Char('\t')))
       --n;
     while (n > 0 && (text[n - 1] == QLatin1Char('\n') || text[n - 1] == QLatin1Char('\r')))
       --n;
     if (n != text.size()) {
-      if (answer->numRefs() == 1 && !answer->next()) {
-        // An answer nobody else holds (a token just cut from the input) is trimmed in place:
-        // once the answer has let go of its text, the text is cut where it lies.
-        answer->setString(OdString());
-        text.truncate(n);
-        answer->setString(OdString(text));
-      } else {
+      // An answer nobody else holds (a token just cut from the input) is trimmed in place.
+      if (answer->numRefs() == 1 && !answer->next())
+        answer->setString(OdString(text.left(n)));
+      else
         answer = OdResBuf::newRb(OdResBuf::kRtString, OdString(text.left(n)));
-      }
     }
   }
   return true;
