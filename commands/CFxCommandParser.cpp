@@ -108,7 +108,12 @@ unsigned flagsOf(const OdEdCommand* command)
 
 bool isGlobalName(const OdEdCommand* command, const char* name)
 {
-  return command && command->globalName().qstr().compare(QLatin1String(name), Qt::CaseInsensitive) == 0;
+  // Asked of every command run: a name of another length is told apart without comparing.
+  if (!command)
+    return false;
+  const QLatin1String wanted(name);
+  const QString& global = command->globalName().qstr();
+  return global.size() == wanted.size() && global.compare(wanted, Qt::CaseInsensitive) == 0;
 }
 
 // Puts the document's parameter parser back however the run ends.
@@ -208,7 +213,7 @@ void CFxCommandParser::ProcessToken(const OdResBufPtr& token, OdResBufPtr& resul
     --n;
   const QStringView bare = QStringView(raw).left(n);
 
-  if (bare.compare(QLatin1String("^C"), Qt::CaseInsensitive) == 0) {
+  if (bare.size() == 2 && bare.compare(QLatin1String("^C"), Qt::CaseInsensitive) == 0) {
     result = ResultOf(kCancelled);
     return;
   }

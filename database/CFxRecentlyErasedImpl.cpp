@@ -65,7 +65,11 @@ struct CFxRecentlyErasedImpl::Reactors
     {
       if (!cmd)
         return;
-      const OdDbDatabase* db = ctx ? OdDbDatabase::cast(ctx->baseDatabase()).get() : nullptr;
+      // Mostly the owner's own drawing, which is known without asking the object for its class.
+      OdRxObject* base = ctx ? ctx->baseDatabase() : nullptr;
+      const OdDbDatabase* own = m_owner.m_db;
+      const OdDbDatabase* db =
+          base && own && base == static_cast<const OdRxObject*>(own) ? own : OdDbDatabase::cast(base).get();
       m_owner.OnCommand(cmd->globalName(), db, starting, succeeded);
     }
     CFxRecentlyErasedImpl& m_owner;

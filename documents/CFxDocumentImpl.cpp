@@ -17,6 +17,7 @@
 #include "CFxSystemServices.h"
 #include "CFxUI.h"
 #include "CFxTokenUserIO.h"
+#include "CFxCachedCast.h"
 #include "CFxCommandFiber.h"
 #include "CFxUnitsFormatter.h"
 #include "CFxUtils.h"
@@ -192,7 +193,7 @@ bool CFxDocumentImpl::IsPromptPending() const
 {
   if (CFxCommandContextImpl::IsPromptPending())
     return true;
-  auto* interactive = m_input ? dynamic_cast<CFxUserIO*>(m_input->UserIO()) : nullptr;
+  auto* interactive = m_input ? CFxCachedCast<CFxUserIO>(m_input->UserIO()) : nullptr;
   return interactive && interactive->IsPending();
 }
 

@@ -304,7 +304,7 @@ void CFxDocumentUserIOSite::SetLastPointNoUndo(const OdGePoint3d& p)
     return;
   // A prompt's own bookkeeping: the program's drawing stores the point with no undo record and
   // no change notification (every answered point passes here).
-  if (auto* fx = dynamic_cast<CFxDatabaseImpl*>(m_document ? m_document->GetFxDatabase() : nullptr); fx && fx == db) {
+  if (auto* fx = CFxCachedCast<CFxDatabaseImpl>(m_document ? m_document->GetFxDatabase() : nullptr); fx && fx == db) {
     fx->SetLastPointNoUndo(p);
     return;
   }

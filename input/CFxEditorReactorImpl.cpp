@@ -1,4 +1,6 @@
 #include "CFxEditorReactorImpl.h"
+
+#include <algorithm>
 #include "CFxUserIOImpl.h"
 #include "CFxUserIOSite.h"
 
@@ -99,8 +101,9 @@ void CFxEditorReactorImpl::commandWillStart(OdEdCommand* command, OdEdCommandCon
   CFxDocument* document = DocumentOf(context);
   if (!document || !command)
     return;
-  Running& running = m_running[document];
-  ++running.commands;
+  Running& entry = RunningOf(document);
+  ++entry.commands;
+  const Running running = entry; // what follows may start or end other commands
   const OdInt32 flags = command->flags();
   // A command inside another one of the document is part of that one's undo step.
   const bool nested = running.commands > 1 && running.lisp == 0;
@@ -133,9 +136,19 @@ void CFxEditorReactorImpl::modelessOperationWillStart(const OdString& contextStr
     db->BeginUndoGroup(CFxString(QCoreApplication::translate("CFxEditorReactorImpl", "Properties")));
 }
 
+CFxEditorReactorImpl::Running& CFxEditorReactorImpl::RunningOf(CFxDocument* document)
+{
+  for (auto& entry : m_running)
+    if (entry.first == document)
+      return entry.second;
+  return m_running.emplace_back(document, Running()).second;
+}
+
 void CFxEditorReactorImpl::Leave(OdEdCommandContext* context, int Running::*count)
 {
-  const auto it = m_running.find(DocumentOf(context));
+  CFxDocument* document = DocumentOf(context);
+  const auto it = std::find_if(m_running.begin(), m_running.end(),
+                               [document](const auto& entry) { return entry.first == document; });
   if (it == m_running.end())
     return;
   --(it->second.*count);
@@ -197,7 +210,7 @@ void CFxEditorReactorImpl::endAttach(OdDbDatabase*)
 void CFxEditorReactorImpl::lispWillStart(OdEdCommandContext* context, const OdString&)
 {
   if (CFxDocument* document = DocumentOf(context)) {
-    ++m_running[document].lisp;
+    ++RunningOf(document).lisp;
     if (CFxAPI* api = document->GetKVTWrapper())
       api->ResetUndoGroupOnLispStart();
   }

@@ -8,7 +8,8 @@
 // empties it (CFxPickfirstRule), and the properties palette shows the empty set at once. A value
 // applied in the properties palette (the modeless operation "PROPERTY_VALUE") is an undo step
 // of its own, as a command is. A change of PICKADD reaches the palette's button.
-#include <map>
+#include <utility>
+#include <vector>
 #include "CFxEditorReactor.h"
 
 class CFxDocument;
@@ -53,9 +54,13 @@ private:
   };
   // A command or LISP call of the context's document is over.
   void Leave(OdEdCommandContext* context, int Running::*count);
+  // The document's entry, made when it has none.
+  Running& RunningOf(CFxDocument* document);
 
   int m_translationLoads = 0;
   OdDbDatabase* m_attaching = nullptr;
   int m_attachCount = 0;
-  std::map<CFxDocument*, Running> m_running;
+  // The documents with a command or LISP call running. Every command comes and goes: a short
+  // list keeps its room, where a map would make and free a node each time.
+  std::vector<std::pair<CFxDocument*, Running>> m_running;
 };

@@ -229,7 +229,7 @@ CFxInputAnswer CFxUserIOImpl::AnswerFromToken(const QString& token)
 {
   const CFxInputQueue* queue = m_site->InputQueue();
   m_typedLineOpen = queue && queue->IsUserInput();
-  if (token == QString(CFxInputQueue::kCancel))
+  if (token.size() == 1 && token.front() == CFxInputQueue::kCancel)  // compared without a string made
     return CFxInputAnswer::Status(CFxInputAnswer::kCancel);
   // Entities handed to a selection prompt as objects (by a program or a replayed macro) go
   // into the set it builds, as picks would, and the prompt asks again; other prompts refuse

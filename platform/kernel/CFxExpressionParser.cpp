@@ -144,7 +144,8 @@ bool CFxExpressionParser::GetPromptInput(OdResBufPtr& answer)
   OdResBufPtr token;
   if (!GetChainToken(token))
     return false;
-  OdResBufPtr result = OdResBuf::newRb(OdResBuf::kRtNone);
+  // Nearly every token is its own answer: an empty answer is made only when none was given.
+  OdResBufPtr result;
   Process(token, result);
   answer = result.isNull() ? OdResBuf::newRb(OdResBuf::kRtNone) : result;
   return true;
@@ -262,10 +263,12 @@ CFxString CFxExpressionParser::ExtractToken(QStringView text, bool ignoreWhiteSp
     token = text.left(i).toString();
   } else {
     bool quoted = false;
+    bool quotes = false;
     for (; i < n; ++i) {
       const QChar c = text[i];
       if (!ignoreDoubleQuotes && c == QLatin1Char('"')) {
         quoted = !quoted;
+        quotes = true;
         continue;
       }
       if (c == QLatin1Char('\n') || c == QLatin1Char('\r'))
@@ -274,7 +277,15 @@ CFxString CFxExpressionParser::ExtractToken(QStringView text, bool ignoreWhiteSp
         break;
       if (!quoted && !ignoreMacroSymbols && isMacroSymbol(c))
         break;
-      token.append(c);
+    }
+    // The token is what was read less its double quotes, with room for the end kept.
+    token.reserve(i + 1);
+    if (!quotes) {
+      token.append(text.data(), i);
+    } else {
+      for (qsizetype j = 0; j < i; ++j)
+        if (text[j] != QLatin1Char('"'))
+          token.append(text[j]);
     }
   }
   if (i >= n)

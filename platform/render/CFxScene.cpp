@@ -1157,13 +1157,15 @@ void CFxScene::Note(const OdDbObject* object)
 {
   if (!object || !m_db)
     return;
-  if (OdDbLayerTableRecord::cast(object).get() || OdDbLinetypeTableRecord::cast(object).get())
+  // Mostly an entity (every one a command draws is noted twice): it is asked for first.
+  const bool entity = OdDbEntity::cast(object).get() != nullptr;
+  if (!entity && (OdDbLayerTableRecord::cast(object).get() || OdDbLinetypeTableRecord::cast(object).get()))
   {
     m_layersChanged = true;
     Notify();
     return;
   }
-  if (const OdDbBlockTableRecord* btr = OdDbBlockTableRecord::cast(object).get())
+  if (const OdDbBlockTableRecord* btr = entity ? nullptr : OdDbBlockTableRecord::cast(object).get())
   {
     // Entities appended to or taken from a block.
     bool tracked = false;
@@ -1178,7 +1180,7 @@ void CFxScene::Note(const OdDbObject* object)
     Notify();
     return;
   }
-  if (!OdDbEntity::cast(object).get())
+  if (!entity)
     return;
   // Vertices and attributes change the entity that owns them; walk up to an entity that a
   // block holds (bounded: owners form no long chains).

@@ -50,8 +50,10 @@ void CFxViewCanvas::UpdateOverlays() { RequestPaint(); }
 
 void CFxViewCanvas::RequestPaint()
 {
-  if (m_widget)
-    m_widget->update();
+  if (!m_widget || m_paintRequested)
+    return;
+  m_paintRequested = true;
+  m_widget->update();
 }
 
 void CFxViewCanvas::Invalidate()
@@ -97,6 +99,8 @@ void CFxViewCanvas::PaintPicture(const QSize& size)
 
 void CFxViewCanvas::Paint(QPainter& painter, const QSize& size)
 {
+  // What is asked from now on needs a paint of its own.
+  m_paintRequested = false;
   m_last = LastPaint();
   if (!m_device || size.isEmpty())
   {

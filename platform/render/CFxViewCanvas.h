@@ -103,4 +103,7 @@ private:
   bool m_panning = false;
   QPoint m_panLast;
   LastPaint m_last;
+  // A paint asked of the widget that has not come yet: a command asks several times (its
+  // entities, its overlays), and the widget is asked once.
+  bool m_paintRequested = false;
 };

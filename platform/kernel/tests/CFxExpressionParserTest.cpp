@@ -29,6 +29,7 @@ TEST(CFxExpressionParserTest, ExtractTokenCutsByTheRules)
     {u"Sheet 1\nX", true, true, false, false, u"Sheet 1\n", 8},            // blanks kept
     {u"\"my file.dxf\" next", false, true, false, false, u"my file.dxf ", 14},
     {u"\"my file.dxf\" next", false, true, true, false, u"\"my ", 4},      // quotes ignored
+    {u"a\"b c\"d e", false, true, false, false, u"ab cd ", 8},              // quotes inside
     {u"(setq a \"x y)\") b", false, true, false, false, u"(setq a \"x y)\") ", 16},
     {u"(+ 1 (* 2 3))\n", false, true, false, false, u"(+ 1 (* 2 3))\n", 14},
     {u"(+ 1 2) b", false, true, false, true, u"(+ ", 3},                   // LISP ignored

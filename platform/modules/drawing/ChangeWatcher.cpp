@@ -1,5 +1,6 @@
 #include "ChangeWatcher.h"
 
+#include "CFxCachedCast.h"
 #include "CFxDatabase.h"
 
 ChangeWatcher::ChangeWatcher(OdDbDatabase* db) : m_db(db)
@@ -16,12 +17,12 @@ ChangeWatcher::~ChangeWatcher()
 
 void ChangeWatcher::markChanged(OdDbDatabase* db)
 {
-  if (CFxDatabase* fxdb = dynamic_cast<CFxDatabase*>(db))
+  if (CFxDatabase* fxdb = CFxCachedCast<CFxDatabase>(db))
     fxdb->setDBMOD(short(fxdb->getDBMOD() | 1));
 }
 
 void ChangeWatcher::markSaved(OdDbDatabase* db)
 {
-  if (CFxDatabase* fxdb = dynamic_cast<CFxDatabase*>(db))
+  if (CFxDatabase* fxdb = CFxCachedCast<CFxDatabase>(db))
     fxdb->setDBMOD(0);
 }

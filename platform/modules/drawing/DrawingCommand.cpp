@@ -4,6 +4,7 @@
 #include <QHash>
 #include <utility>
 
+#include "CFxCachedCast.h"
 #include "CFxDatabase.h"
 #include "CFxLanguageChanges.h"
 #include "CFxTokenUserIO.h"
@@ -35,11 +36,12 @@ OdInt32 DrawingCommand::flags() const
 
 void DrawingCommand::execute(OdEdCommandContext* context)
 {
-  OdDbDatabase* db = context ? dynamic_cast<OdDbDatabase*>(context->baseDatabase()) : nullptr;
+  // Every command casts the same document's drawing and input: the casts remember their answer.
+  OdDbDatabase* db = context ? CFxCachedCast<OdDbDatabase>(context->baseDatabase()) : nullptr;
   if (m_ownUndoStep) {
     if (!db)
       throw OdError(eNoDatabase);
-    if (CFxDatabase* fxdb = dynamic_cast<CFxDatabase*>(db))
+    if (CFxDatabase* fxdb = CFxCachedCast<CFxDatabase>(db))
       fxdb->BeginUndoGroup(CFxString(m_localName.qstr()));
     else
       db->startUndoRecord();
@@ -64,7 +66,7 @@ void DrawingCommand::execute(OdEdCommandContext* context)
 
 OdDbDatabase* DrawingCommand::database(OdEdCommandContext* context)
 {
-  OdDbDatabase* db = context ? dynamic_cast<OdDbDatabase*>(context->baseDatabase()) : nullptr;
+  OdDbDatabase* db = context ? CFxCachedCast<OdDbDatabase>(context->baseDatabase()) : nullptr;
   if (!db)
     throw OdError(eNoDatabase);
   return db;
@@ -80,7 +82,7 @@ OdEdUserIO* DrawingCommand::userIO(OdEdCommandContext* context)
 
 OdDbUserIO* DrawingCommand::dbUserIO(OdEdCommandContext* context)
 {
-  OdDbUserIO* io = dynamic_cast<OdDbUserIO*>(userIO(context));
+  OdDbUserIO* io = CFxCachedCast<OdDbUserIO>(userIO(context));
   if (!io)
     throw OdError(eNotApplicable);
   return io;

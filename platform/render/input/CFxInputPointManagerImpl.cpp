@@ -445,13 +445,19 @@ void CFxInputPointManagerImpl::DrawGrips(QPainter& painter, const QTransform& wo
 
 void CFxInputPointManagerImpl::AddInputContextReactor(CFxInputContextReactor* reactor)
 {
-  if (reactor && std::find(m_reactors.begin(), m_reactors.end(), reactor) == m_reactors.end())
+  if (reactor && std::find(m_reactors.begin(), m_reactors.end(), reactor) == m_reactors.end()) {
     m_reactors.push_back(reactor);
+    ++m_reactorChanges;
+  }
 }
 
 void CFxInputPointManagerImpl::RemoveInputContextReactor(CFxInputContextReactor* reactor)
 {
-  m_reactors.erase(std::remove(m_reactors.begin(), m_reactors.end(), reactor), m_reactors.end());
+  const auto removed = std::remove(m_reactors.begin(), m_reactors.end(), reactor);
+  if (removed == m_reactors.end())
+    return;
+  m_reactors.erase(removed, m_reactors.end());
+  ++m_reactorChanges;
 }
 
 void CFxInputPointManagerImpl::FireBeginPrompt(CFxInputContextReactor::PromptKind kind, const QString& prompt)

@@ -5,6 +5,7 @@
 // grip, and the input-context listeners. The input engine derives from it, and so is the
 // document's input point manager as the kernel's interface gives it out.
 #include <QTransform>
+#include <QVarLengthArray>
 #include <algorithm>
 #include <optional>
 #include <vector>
@@ -176,11 +177,16 @@ public:
 protected:
   // Calls each listener registered when the pass starts and still registered when its turn
   // comes: one removed by an earlier listener of the pass (and perhaps destroyed) is skipped.
+  // Each prompt fires several passes: the pass is copied without the heap, and the listeners
+  // are looked for only when the list changed meanwhile.
   template <class Call> void Fire(Call call)
   {
-    const std::vector<CFxInputContextReactor*> pass = m_reactors;
+    if (m_reactors.empty())
+      return;
+    const QVarLengthArray<CFxInputContextReactor*, 16> pass(m_reactors.begin(), m_reactors.end());
+    const quint64 changes = m_reactorChanges;
     for (CFxInputContextReactor* r : pass)
-      if (std::find(m_reactors.begin(), m_reactors.end(), r) != m_reactors.end())
+      if (m_reactorChanges == changes || std::find(m_reactors.begin(), m_reactors.end(), r) != m_reactors.end())
         call(r);
   }
 
@@ -195,6 +201,7 @@ private:
   std::vector<CFxTracker*> m_trackers;
   CFxHitTestInfoImpl m_hitTest;
   std::vector<CFxInputContextReactor*> m_reactors;
+  quint64 m_reactorChanges = 0; // listeners added or removed
   CFxGripPoints m_grips;
   std::optional<CFxGripPoints::Grip> m_hotGrip;
   int m_osmode = 0;

@@ -269,3 +269,46 @@ TEST(CFxViewChangesTest, TheGridIsCopiedAsDrawnAndFollowsItsSpacingAndTheCamera)
   EXPECT_EQ(f.Drawn(image, 50, 50, 100), 0);
   EXPECT_EQ(f.device->LastGridPoints(), 0u);
 }
+
+// Paints asked for between two paints of the shown widget come as one, and one asked for after
+// a paint is not lost, however many came before.
+TEST(CFxViewChangesTest, PaintsAskedForBetweenPaintsComeAsOneAndNoneIsLost)
+{
+  ViewFixture f;
+  addGrid(f.db);
+  f.Show();
+  struct PaintCounter : QObject
+  {
+    int paints = 0;
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+      if (event->type() == QEvent::Paint)
+        ++paints;
+      return false;
+    }
+  } counter;
+  f.widget->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(f.widget.get()));
+  QTest::qWait(20);
+  f.widget->installEventFilter(&counter);
+  const auto paintsAfter = [&](auto ask) {
+    counter.paints = 0;
+    ask();
+    for (int i = 0; i < 50 && counter.paints == 0; ++i)
+      QTest::qWait(5);
+    QTest::qWait(20);
+    return counter.paints;
+  };
+  CFxViewCanvas& canvas = f.widget->Canvas();
+  EXPECT_EQ(paintsAfter([&] {
+              canvas.RequestPaint();
+              canvas.UpdateOverlays();
+              canvas.RequestPaint();
+            }),
+            1);
+  EXPECT_EQ(paintsAfter([&] { canvas.RequestPaint(); }), 1) << "asked for after a paint";
+  rendertest::addLine(f.db, 10, 13, 30, 13);   // the drawing asks through its device
+  EXPECT_EQ(paintsAfter([] {}), 1) << "an added entity";
+  EXPECT_EQ(canvas.GetLastPaint().entities, 1u);
+  EXPECT_EQ(paintsAfter([&] { canvas.UpdateOverlays(); }), 1) << "overlays after the entity's paint";
+}
