@@ -558,8 +558,14 @@ void CFxCommandParser::NotifyOutcome(const OdResBufPtr& result)
 void CFxCommandParser::EvaluateLISP(const CFxString& expression, OdResBufPtr& result)
 {
   CFxDocument* document = GetFxDocument();
-  if (!document)
+  if (!document) {
+    // Each drawing has its own LISP engine: with none open the expression is answered, not
+    // dropped in silence.
+    if (!IsSystemOutputSuppressed())
+      printLine(tr("LISP expressions need an open drawing: NEW or OPEN gives one."), nullptr);
+    result = ResultOf(kFailed);
     return;
+  }
   CFxCommandContext* context = CFxCommandContext::Of(document);
   const bool nested = IsLispResultWanted() && context && context->GetCommandCount() > 1;
   if (!nested)

@@ -227,6 +227,8 @@ TEST_F(CommandParserTest, WithoutADocumentCommandsThatNeedADrawingAreAnswered)
     // Control and format characters of the typed name show as escapes, not as boxes.
     {u"NO\x01SUCH\x7f\n", "Unrecognized command NO\\x01SUCH\\x7F. "},
     {u"EXE\u202Efdp\n", "Unrecognized command EXE\\u202Efdp. "},
+    // A LISP expression needs a drawing's LISP engine.
+    {u"(+ 1 2)\n", "LISP expressions need an open drawing"},
   };
   for (const auto& c : cases)
   {
