@@ -276,6 +276,18 @@ TEST_F(CommandParserTest, UnknownNameInAScriptDropsTheRestAndIsRecorded)
   ClearCommandInputHistory();
 }
 
+TEST_F(CommandParserTest, AScriptQueuedByATypedCommandStartsOnALineOfItsOwn)
+{
+  // The typed command's last answer (the script's name) stays on its line; the script's first
+  // command name is written after a line end, not onto that answer.
+  document.SetPendingInput(textChain(u"LINE 1,1\n"));
+  EXPECT_EQ(Run(u"CIRCLE\n"), 5000);
+  ASSERT_EQ(line->runs, 1);
+  const qsizetype name = services.written.indexOf(QStringLiteral("LINE"));
+  ASSERT_GT(name, 0) << services.all().toStdString();
+  EXPECT_EQ(services.written.at(name - 1), QStringLiteral("\n")) << services.all().toStdString();
+}
+
 TEST_F(CommandParserTest, FailedAndCancelledCommands)
 {
   engine.Add(u"_FAIL", u"FAIL", 0, [](OdEdCommandContext*) { throw OdError(OdString(u"Bad point.")); });
