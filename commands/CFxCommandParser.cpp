@@ -235,6 +235,11 @@ void CFxCommandParser::ProcessToken(const OdResBufPtr& token, OdResBufPtr& resul
     if (text.isEmpty())
       text = QStringLiteral("_HELP");
   }
+  // Enter on an empty line with no drawing open: nothing to repeat and nothing to cancel.
+  if (text.isEmpty() && !document && !IsContinuousCommand()) {
+    result = ResultOf(kDone);
+    return;
+  }
   if (!document && GetStaticExpressionParser() == this) {
     result = token;
     return;

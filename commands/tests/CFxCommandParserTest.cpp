@@ -240,6 +240,15 @@ TEST_F(CommandParserTest, WithoutADocumentCommandsThatNeedADrawingAreAnswered)
   EXPECT_EQ(line->runs, 0);
 }
 
+TEST_F(CommandParserTest, WithoutADocumentAnEmptyLineCancelsNothing)
+{
+  services.printed.clear();
+  services.written.clear();
+  const OdResBufPtr result = CFxCommandStringEntry::StartCommandParser(true, nullptr, nullptr, textChain(u"\n"));
+  EXPECT_NE(result->restype(), -5002);
+  EXPECT_FALSE(services.all().contains(QLatin1String("Cancel"))) << services.all().toStdString();
+}
+
 TEST_F(CommandParserTest, RepeatLoopsInsteadOfNesting)
 {
   EXPECT_EQ(Run(u"_REPEAT LINE 1\n2\n3\n4\n5\n6\n7\n8\n9\n10\n11\n12\n"), -5002);
