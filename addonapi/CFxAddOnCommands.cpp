@@ -72,8 +72,16 @@ const OdString CFxAddOnLoadCommand::globalName() const
 
 void CFxAddOnLoadCommand::execute(OdEdCommandContext* context)
 {
-  // A failed load is reported with its reason by the loader.
+  // A failed load is reported with its reason by the loader. A file that is no library at all
+  // (a drawing, a text) is refused here: the loader would pass it over without a word and keep
+  // it in its list.
   WithLibrary(context, [](CFxApplications* applications, CFxDocument* document, const QString& path) {
+    const QString suffix = QFileInfo(path).suffix();
+    if (suffix.compare(QLatin1String("so"), Qt::CaseInsensitive) != 0
+        && suffix.compare(QLatin1String("dll"), Qt::CaseInsensitive) != 0) {
+      PrintLine(Tr("Cannot load the add-on library %1: add-on libraries are \".so\" files.").arg(path));
+      return;
+    }
     applications->LoadApplication(document, CFxString(path));
   });
 }

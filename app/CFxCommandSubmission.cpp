@@ -1,6 +1,8 @@
 #include "CFxCommandSubmission.h"
 
+#include "CFxCommandContext.h"
 #include "CFxCommandStringEntry.h"
+#include "CFxDocument.h"
 #include "CFxDocumentManager.h"
 #include "CFxPostedCommandQueue.h"
 #include "OdDxfCode.h"
@@ -19,7 +21,21 @@ CFxCommandSubmission::CFxCommandSubmission(CFxSystemServices& services)
 CFxDocument* CFxCommandSubmission::ActiveDocument()
 {
   CFxDocumentManager* documents = m_services.GetDocumentManager();
-  return documents ? documents->GetActiveDocument() : nullptr;
+  if (!documents)
+    return nullptr;
+  if (CFxDocument* active = documents->GetActiveDocument())
+    return active;
+  // With no drawing open, a new document asks its first questions (OPEN's file name typed
+  // at the command line) before it becomes the active one: the command window shows it, and
+  // what the user types answers it. Otherwise the answer would run as a command of no
+  // document and the question would wait for ever.
+  for (unsigned short i = 0; i < documents->GetDocumentCount(); ++i) {
+    CFxDocument* document = documents->GetDocument(i);
+    const CFxCommandContext* context = CFxCommandContext::Of(document);
+    if (context && context->IsBusy())
+      return document;
+  }
+  return nullptr;
 }
 
 OdResBufPtr CFxCommandSubmission::Send(const Options* options, const OdResBufPtr& chain)

@@ -240,6 +240,11 @@ void CFxCommandParser::ProcessToken(const OdResBufPtr& token, OdResBufPtr& resul
     if (text.isEmpty())
       text = QStringLiteral("_HELP");
   }
+  // Enter on an empty line with no drawing open: nothing to repeat and nothing to cancel.
+  if (text.isEmpty() && !document && !IsContinuousCommand()) {
+    result = ResultOf(kDone);
+    return;
+  }
   if (!document && GetStaticExpressionParser() == this) {
     result = token;
     return;
@@ -459,6 +464,11 @@ void CFxCommandParser::AfterRun(OdEdCommand* command)
         Nested() { ++nesting; }
         ~Nested() { --nesting; }
       } nested;
+      // The command that queued the script leaves its last answer (the script's name, typed) on
+      // the line: the script's first command starts a line of its own, after the command
+      // prompt, as each of its later commands does.
+      if (!IsSystemOutputSuppressed())
+        write(QStringLiteral("\n"), document);
       ScriptRunningScope running(document->GetScriptEngine());
       CFxCommandStringEntry::StartCommandParser(true, document, &defaults, std::move(pending));
     }
@@ -563,8 +573,14 @@ void CFxCommandParser::NotifyOutcome(const OdResBufPtr& result)
 void CFxCommandParser::EvaluateLISP(const CFxString& expression, OdResBufPtr& result)
 {
   CFxDocument* document = GetFxDocument();
-  if (!document)
+  if (!document) {
+    // Each drawing has its own LISP engine: with none open the expression is answered, not
+    // dropped in silence.
+    if (!IsSystemOutputSuppressed())
+      printLine(tr("LISP expressions need an open drawing: NEW or OPEN gives one."), nullptr);
+    result = ResultOf(kFailed);
     return;
+  }
   CFxCommandContext* context = CFxCommandContext::Of(document);
   const bool nested = IsLispResultWanted() && context && context->GetCommandCount() > 1;
   if (!nested)

@@ -28,8 +28,10 @@ const OdString CFxMainSelectCommand::localName() const
 OdInt32 CFxMainSelectCommand::flags() const
 {
   // No undo step of its own: a click (or a window given up with Esc) changes nothing in the
-  // drawing, and U after it takes back the drafter's last change, not a selection.
-  return OdEdCommand::flags() | kUsePickset | kNoUndoMarker;
+  // drawing, and U after it takes back the drafter's last change, not a selection. Nor is it
+  // shown or kept in the command history: each pick would print its name, and Enter after a
+  // pick would repeat the selection instead of the drafter's last command.
+  return OdEdCommand::flags() | kUsePickset | kNoUndoMarker | kNoHistory;
 }
 
 int CFxMainSelectCommand::Run(OdEdCommandContext* context)

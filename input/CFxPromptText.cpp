@@ -54,8 +54,13 @@ QString CFxPromptText::EnginePrompt(const QString& prompt, const QString& unname
     for (const Built& b : built)
       if (b.prompt == prompt && !b.text.isEmpty())
         return b.text;
-  // Every question a command asks is built here: in one piece, not through temporaries.
-  const QString escaped = CFxHtmlText::Escaped(prompt);
+  // Every question a command asks is built here: in one piece, not through temporaries. The
+  // blank after the question is the one the closing tag brings ("Specify first corner: " and
+  // "Specify first corner:" look the same).
+  qsizetype length = prompt.size();
+  while (length > 0 && prompt.at(length - 1) == QLatin1Char(' '))
+    --length;
+  const QString escaped = CFxHtmlText::Escaped(length == prompt.size() ? prompt : prompt.left(length));
   const QString block = unnamedDefault.isEmpty() ? QString() : DefaultBlock(unnamedDefault);
   const QLatin1String close("</b> ");
   QString text;

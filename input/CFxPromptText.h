@@ -32,7 +32,8 @@ public:
   // ("Specify next point or [Undo/Close]:", "Replace it? [Yes/No] <No>:"), so it is shown as it
   // stands, escaped, in bold on a line of its own: no options line. A default that the text
   // cannot name (the file name a file prompt suggests) is shown in the default block. A question
-  // without text (a command's silent argument) shows nothing.
+  // without text (a command's silent argument) shows nothing. Whether or not the question ends
+  // in a blank, one blank follows it, so that what the user types never runs into it.
   static QString EnginePrompt(const QString& prompt, const QString& unnamedDefault = QString());
 
 private:

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 #include <QThread>
+#include "FreshHome.h"
 #include "TestSupport.h"
 
 namespace vxtest {
@@ -70,20 +71,30 @@ public:
     return QString::fromLocal8Bit(p.readAllStandardOutput()).trimmed();
   }
 #ifdef VX_BIN_DIR
-  // Starts the built program on the display with a home folder of its own (made when missing).
+  // Starts the built program on the display with a home folder of its own (made when missing):
+  // its settings, data, cache and runtime folders all lie below that home, so that programs
+  // started by other tests, in this test program or in one running beside it, never read
+  // what this one wrote.
   void startProgram(QProcess& program, const QString& home, const QStringList& args) const
   {
     startProgramOn(m_name, program, home, args);
   }
   static void startProgramOn(const QString& display, QProcess& program, const QString& home, const QStringList& args)
   {
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("DISPLAY", display);
-    env.insert("HOME", home);
-    env.remove("QT_QPA_PLATFORM");
-    QDir().mkpath(home);
-    program.setProcessEnvironment(env);
+    program.setProcessEnvironment(programEnvironment(display, home));
     program.start(vxtest::binDir() + "/vexil", args);
+  }
+  // The environment of a program on the display in a home of its own (made when missing).
+  static QProcessEnvironment programEnvironment(const QString& display, const QString& home)
+  {
+    QProcessEnvironment env = FreshHome(home);
+    env.insert("DISPLAY", display);
+    env.remove("QT_QPA_PLATFORM");
+    const QString runtime = home + QStringLiteral("/.run");
+    QDir().mkpath(runtime);
+    QFile::setPermissions(runtime, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    env.insert("XDG_RUNTIME_DIR", runtime);
+    return env;
   }
 #endif
   QImage screenshot(const QString& file) const

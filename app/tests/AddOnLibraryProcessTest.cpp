@@ -136,8 +136,11 @@ TEST_F(AddOnLibraryProcess, BrokenLibrariesAreReportedOnceEach)
   ASSERT_TRUE(writeTextFile(notALibrary, QStringLiteral("not a library\n")));
   const QString windows = work.filePath(QStringLiteral("tools.dll"));
   ASSERT_TRUE(writeTextFile(windows, QStringLiteral("MZ\n")));
+  // A drawing given by mistake.
+  const QString drawing = work.filePath(QStringLiteral("plan.dxf"));
+  ASSERT_TRUE(writeTextFile(drawing, QStringLiteral("0\nEOF\n")));
   const QStringList broken{library(QStringLiteral("kvt_no_entry.so")), library(QStringLiteral("kvt_refuses.so")),
-                           library(QStringLiteral("kvt_unresolved.so")), notALibrary, windows};
+                           library(QStringLiteral("kvt_unresolved.so")), notALibrary, windows, drawing};
   QString lines;
   for (const QString& file : broken)
     lines += QStringLiteral("ADDONLOAD \"%1\"\n").arg(file);
@@ -153,6 +156,7 @@ TEST_F(AddOnLibraryProcess, BrokenLibrariesAreReportedOnceEach)
   EXPECT_TRUE(output.contains(QStringLiteral("refused to load"))) << printed();
   EXPECT_TRUE(output.contains(QStringLiteral("kvt_function_that_does_not_exist"))) << printed();
   EXPECT_TRUE(output.contains(QStringLiteral("is a Windows library"))) << printed();
+  EXPECT_TRUE(output.contains(QStringLiteral("add-on libraries are \".so\" files"))) << printed();
   EXPECT_TRUE(output.contains(QStringLiteral("DONE"))) << printed();
 }
 

@@ -2,6 +2,7 @@
 // built from (type code, value) pairs, and posting through the queue.
 #include "PostedCommandReceiver.h"
 #include "CFxCommandSubmission.h"
+#include "CommandContextDocument.h"
 #include "CFxCustomEventType.h"
 #include "CFxPostedCommandQueue.h"
 #include "OdError.h"
@@ -74,6 +75,32 @@ TEST_F(Submission, SendRunsTypedInputInTheActiveDocument)
   EXPECT_EQ(calls[1].kind, CFxCommandSubmission::kTypedInput);
   EXPECT_FALSE(calls[1].options.m_bReserved);
   EXPECT_TRUE(calls[1].options.m_bSuppressCommandOutput);
+}
+
+TEST_F(Submission, WithoutAnActiveDocumentTypedInputAnswersTheDocumentBeingMade)
+{
+  // OPEN with no drawing open: the new document asks for the file name before it is active;
+  // the typed name must reach its question, not run as a command of no document.
+  services.documents.active = nullptr;
+  CommandContextDocument idle, asking;
+  asking.PushCommand(CFxCommandToken(CFxString(QStringLiteral("_.DOCINIT"))));
+  services.documents.listed = {&idle, &asking};
+  const OdResBufPtr chain = build(OdResBuf::kRtString, u"plan.dxf", OdResBuf::kRtNone);
+  submission.Send(nullptr, chain);
+  submission.SendString(CFxString(QStringLiteral("plan.dxf")), nullptr);
+  // Once nothing asks, input goes to no document (the commands that need none).
+  asking.PopCommand();
+  submission.Send(nullptr, chain);
+  // An active document always takes the input.
+  asking.PushCommand(CFxCommandToken(CFxString(QStringLiteral("_.DOCINIT"))));
+  services.documents.active = &doc;
+  submission.Send(nullptr, chain);
+
+  ASSERT_EQ(calls.size(), 4u);
+  EXPECT_EQ(calls[0].document, &asking);
+  EXPECT_EQ(calls[1].document, &asking);
+  EXPECT_EQ(calls[2].document, nullptr);
+  EXPECT_EQ(calls[3].document, &doc);
 }
 
 TEST_F(Submission, StringRunsAsMenuMacroWithoutOptionsAndAsTypedInputWithThem)

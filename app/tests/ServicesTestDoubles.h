@@ -76,7 +76,10 @@ class TestDocumentManager : public CFxDocumentManager
 {
 public:
   CFxDocument* active = nullptr;
+  std::vector<CFxDocument*> listed;
   CFxDocument* GetActiveDocument() override { return active; }
+  unsigned short GetDocumentCount() const override { return static_cast<unsigned short>(listed.size()); }
+  CFxDocument* GetDocument(unsigned short index) override { return index < listed.size() ? listed[index] : nullptr; }
 };
 
 // Keeps what was written, with the document it was written for.

@@ -29,6 +29,8 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(QFile::exists(program())) << program().toStdString();
+        ASSERT_TRUE(home.isValid());
+        first.setProcessEnvironment(environment());
         first.setProgram(program());
         first.setArguments({ QStringLiteral("-nologo") });
         first.start();
@@ -53,6 +55,11 @@ protected:
         EXPECT_EQ(first.exitCode(), 0) << firstErr.toStdString();
     }
 
+    // The test's own home (the runtime folder stays the test program's, so that QUIT and the
+    // second start reach the first instance).
+    QProcessEnvironment environment() const { return vxprocess::freshHome(home.path()); }
+
+    QTemporaryDir home;
     QProcess first;
     QByteArray firstErr;
 };
@@ -69,6 +76,7 @@ TEST_F(VexilProcess, SecondStartWithADrawingHandsTheAbsolutePathToTheFirst)
     ASSERT_TRUE(QFile::copy(vxtest::dataPath(QStringLiteral("plan.dxf")), folder.filePath(QStringLiteral("plan 1.dxf"))));
 
     QProcess second;
+    second.setProcessEnvironment(environment());
     second.setProgram(program());
     second.setArguments({ QStringLiteral("plan 1.dxf") });
     second.setWorkingDirectory(folder.path());
@@ -90,6 +98,7 @@ TEST_F(VexilProcess, SecondStartWithAMissingDrawingLeavesItToTheFirst)
     // ends without starting a program of its own.
     QTemporaryDir folder;
     QProcess second;
+    second.setProcessEnvironment(environment());
     second.setProgram(program());
     second.setArguments({ QStringLiteral("nowhere.dxf") });
     second.setWorkingDirectory(folder.path());
@@ -112,6 +121,7 @@ TEST_F(VexilProcess, SecondStartWithAMissingDrawingLeavesItToTheFirst)
 TEST_F(VexilProcess, SecondStartWithoutADrawingRunsItsOwnInstance)
 {
     QProcess second;
+    second.setProcessEnvironment(environment());
     second.setProgram(program());
     second.setArguments({ QStringLiteral("-nologo") });
     second.start();
@@ -160,7 +170,9 @@ TEST(VexilProgram, PerUserRegistrationWritesAndRemovesTheActivationFiles)
 
 TEST(VexilProgram, PerfmonPrintsTheStartUpTimings)
 {
+    QTemporaryDir home;
     QProcess p;
+    p.setProcessEnvironment(vxprocess::freshHome(home.path()));
     p.start(program(), { QStringLiteral("-nologo"), QStringLiteral("/PERFMON") });
     ASSERT_TRUE(p.waitForStarted());
     QByteArray err;
@@ -178,7 +190,8 @@ TEST(VexilProgram, VexilArgsReplacesTheArguments)
 {
     // The switches in VexilArgs take the place of the command line's.
     QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    QTemporaryDir home;
+    QProcessEnvironment env = vxprocess::freshHome(home.path());
     env.insert(QStringLiteral("VexilArgs"), QStringLiteral("-nologo /perfmon"));
     p.setProcessEnvironment(env);
     p.start(program(), { QStringLiteral("-i") });
@@ -201,7 +214,8 @@ TEST(VexilProgram, EmptyVexilArgsLeavesNoDrawing)
     ASSERT_TRUE(drawing.open(QIODevice::WriteOnly));
     drawing.close();
     QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    QTemporaryDir home;
+    QProcessEnvironment env = vxprocess::freshHome(home.path());
     env.insert(QStringLiteral("VexilArgs"), QString());
     p.setProcessEnvironment(env);
     p.setWorkingDirectory(folder.path());
@@ -218,7 +232,8 @@ TEST(VexilProgram, EmptyVexilArgsLeavesNoDrawing)
 TEST(VexilProgram, TranslationOfTheSystemLanguageIsInstalled)
 {
     QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    QTemporaryDir home;
+    QProcessEnvironment env = vxprocess::freshHome(home.path());
     env.remove(QStringLiteral("LC_ALL"));
     env.remove(QStringLiteral("LC_MESSAGES"));
     env.insert(QStringLiteral("LANG"), QStringLiteral("de_DE.UTF-8"));

@@ -227,6 +227,8 @@ TEST_F(CommandParserTest, WithoutADocumentCommandsThatNeedADrawingAreAnswered)
     // Control and format characters of the typed name show as escapes, not as boxes.
     {u"NO\x01SUCH\x7f\n", "Unrecognized command NO\\x01SUCH\\x7F. "},
     {u"EXE\u202Efdp\n", "Unrecognized command EXE\\u202Efdp. "},
+    // A LISP expression needs a drawing's LISP engine.
+    {u"(+ 1 2)\n", "LISP expressions need an open drawing"},
   };
   for (const auto& c : cases)
   {
@@ -236,6 +238,15 @@ TEST_F(CommandParserTest, WithoutADocumentCommandsThatNeedADrawingAreAnswered)
     EXPECT_EQ(services.printed.filter(QString::fromLatin1(c.answer)).size(), 1) << services.printed.join('|').toStdString();
   }
   EXPECT_EQ(line->runs, 0);
+}
+
+TEST_F(CommandParserTest, WithoutADocumentAnEmptyLineCancelsNothing)
+{
+  services.printed.clear();
+  services.written.clear();
+  const OdResBufPtr result = CFxCommandStringEntry::StartCommandParser(true, nullptr, nullptr, textChain(u"\n"));
+  EXPECT_NE(result->restype(), -5002);
+  EXPECT_FALSE(services.all().contains(QLatin1String("Cancel"))) << services.all().toStdString();
 }
 
 TEST_F(CommandParserTest, RepeatLoopsInsteadOfNesting)
@@ -272,6 +283,18 @@ TEST_F(CommandParserTest, UnknownNameInAScriptDropsTheRestAndIsRecorded)
   EXPECT_EQ(GetCommandInputHistory().back()->GetValue()->getString().qstr(), QStringLiteral("FOO"));
   EXPECT_EQ(GetCurrentHistoryCommand(), nullptr);
   ClearCommandInputHistory();
+}
+
+TEST_F(CommandParserTest, AScriptQueuedByATypedCommandStartsOnALineOfItsOwn)
+{
+  // The typed command's last answer (the script's name) stays on its line; the script's first
+  // command name is written after a line end, not onto that answer.
+  document.SetPendingInput(textChain(u"LINE 1,1\n"));
+  EXPECT_EQ(Run(u"CIRCLE\n"), 5000);
+  ASSERT_EQ(line->runs, 1);
+  const qsizetype name = services.written.indexOf(QStringLiteral("LINE"));
+  ASSERT_GT(name, 0) << services.all().toStdString();
+  EXPECT_EQ(services.written.at(name - 1), QStringLiteral("\n")) << services.all().toStdString();
 }
 
 TEST_F(CommandParserTest, FailedAndCancelledCommands)

@@ -16,6 +16,30 @@ CFxKeywordsResolver Keywords(const char* k)
 }
 }  // namespace
 
+TEST(CFxPromptText, EngineQuestionsEndInOneBlank)
+{
+  // The questions as the commands ask them, with or without their own blank, and as the
+  // command line shows them: what is typed after them never touches the colon.
+  struct Case { const char* asked; const char* shown; };
+  const Case cases[] = {
+    { "Enter an option [Make/Set/New/Color/Freeze/Thaw/ON/OFF]:", "Enter an option [Make/Set/New/Color/Freeze/Thaw/ON/OFF]:" },
+    { "Specify first corner: ", "Specify first corner:" },
+    { "Specify opposite corner:   ", "Specify opposite corner:" },
+    { "File name:", "File name:" },
+    { "Save changes to a<b>.dwg? [Yes/No/Cancel] <Yes>:", "Save changes to a&lt;b&gt;.dwg? [Yes/No/Cancel] &lt;Yes&gt;:" },
+    { "Name? ", "Name?" },
+    { " ", "" },
+  };
+  for (const Case& c : cases) {
+    const QString asked = QString::fromUtf8(c.asked);
+    EXPECT_EQ(CFxPromptText::EnginePrompt(asked), QStringLiteral("\n<b>") + QString::fromUtf8(c.shown) + QStringLiteral("</b> "))
+        << c.asked;
+  }
+  EXPECT_TRUE(CFxPromptText::EnginePrompt(QString()).isEmpty()) << "a silent argument shows nothing";
+  EXPECT_EQ(CFxPromptText::EnginePrompt(QStringLiteral("File name: "), QStringLiteral("plan.dxf")),
+            QStringLiteral("\n") + kDefault.arg(QStringLiteral("plan.dxf")) + QStringLiteral("<b>File name:</b> "));
+}
+
 TEST(CFxPromptText, Shapes)
 {
   const CFxKeywordsResolver none, some = Keywords("Undo Close");

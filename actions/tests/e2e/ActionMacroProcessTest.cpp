@@ -50,17 +50,11 @@ int RedAround(const QImage& screen, const QPoint& at, int half = 40)
   return n;
 }
 
-// The macro's file in the program's data folders (under its home or its configuration home).
+// The macro's file in the program's folders, all of which lie below its own home.
 QString MacroFile(const QString& home, const QString& name = QStringLiteral("BOXY.am"))
 {
-  for (const QString& root : {home, qEnvironmentVariable("XDG_CONFIG_HOME"), qEnvironmentVariable("XDG_DATA_HOME")}) {
-    if (root.isEmpty())
-      continue;
-    QDirIterator it(root, {name}, QDir::Files, QDirIterator::Subdirectories);
-    if (it.hasNext())
-      return it.next();
-  }
-  return QString();
+  QDirIterator it(home, {name}, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+  return it.hasNext() ? it.next() : QString();
 }
 
 } // namespace

@@ -297,6 +297,27 @@ TEST_F(DrawEraseUndoProcess, IdleClicksSelectAndErasePicksTheSelectionUp)
   EXPECT_EQ(sides, (QStringList{ "x=0", "y=0" })) << "the top and right sides were to be erased";
 }
 
+// A pick while no command runs is no command of the drafter's: its name is not printed, and
+// Enter afterwards repeats the last command the drafter gave (here CIRCLE), not the pick.
+TEST_F(DrawEraseUndoProcess, EnterAfterAnIdlePickRepeatsTheDraftersLastCommand)
+{
+  const ScreenMap map(Screen("0-opened.png"));
+  ASSERT_TRUE(map.ok()) << "the red square is not on the screen";
+  Type("CIRCLE");
+  Type("50,50");
+  Type("10");
+  Click(map, 60, 50);      // the circle picked at idle
+  display.run("xdotool", { "key", "Escape" });
+  QThread::msleep(500);
+  Type(QString());         // Enter on the empty command line
+  display.run("xdotool", { "key", "Escape" });
+  Type("(princ \"all-read\")");
+  ASSERT_TRUE(program->waitForOutput("all-read")) << program->output().toStdString();
+  EXPECT_EQ(program->output().count("Specify center point"), 2)
+      << "Enter did not repeat CIRCLE:\n" << program->output().toStdString();
+  EXPECT_FALSE(program->output().contains("MAINSELECT")) << program->output().toStdString();
+}
+
 // The opposite corner of a window started by a click while no command runs, typed on the
 // command line: it selects as a click there would, and shows once, as the drafter typed it, not
 // again as an answer given by a program.

@@ -223,9 +223,22 @@ TEST(VexilWindowProcess, WithNoDrawingOpenNoKeyOrCommandCrashesAndTheLineTakesNe
     // The typed commands reached the line and were answered.
     EXPECT_TRUE(vexil.waitForOutput("Unrecognized command NOSUCHCOMMAND")) << vexil.output().toStdString();
     EXPECT_TRUE(vexil.output().contains("LINE needs an open drawing")) << vexil.output().toStdString();
+    EXPECT_TRUE(vexil.output().contains("LISP expressions need an open drawing")) << vexil.output().toStdString();
 
     vexil.type("NEW");
     EXPECT_FALSE(vexil.waitForTitle("NONAME_2").isEmpty()) << vexil.output().toStdString();
+
+    // Closed again, OPEN asks for the file name on the command line (FILEDIA is 0), and the
+    // name typed there opens the drawing: it is not run as a command while the question waits.
+    vexil.type("CLOSE");
+    for (int i = 0; i < 50 && vexil.mainTitle().contains("NONAME_2"); ++i)
+        QThread::msleep(200);
+    const QString drawing = dir.filePath("typed.dxf");
+    makeDrawing(drawing, "");
+    vexil.type("OPEN");
+    vexil.type(drawing);
+    EXPECT_FALSE(vexil.waitForTitle("typed").isEmpty()) << vexil.output().toStdString();
+    EXPECT_FALSE(vexil.output().contains("Unrecognized command " + drawing.toUtf8())) << vexil.output().toStdString();
     vexil.quit();
 }
 
