@@ -106,33 +106,16 @@ HRESULT CFxAcadPlot::SetLayoutsToPlot(const VARIANT& list)
   m_layouts.clear();
   if (list.vt != (VT_ARRAY | VT_BSTR) || !list.parray || SafeArrayGetDim(list.parray) != 1)
     return E_INVALIDARG;
-  std::int32_t lower = 0, upper = -1;
-  HRESULT hr = SafeArrayGetLBound(list.parray, 1, &lower);
-  if (SUCCEEDED(hr))
-    hr = SafeArrayGetUBound(list.parray, 1, &upper);
-  if (FAILED(hr))
-    return hr;
-  if (upper < lower)
-    return S_OK;
-  m_layouts.resize(std::size_t(std::int64_t(upper) - lower + 1));
+  // As many empty names as the array holds; a failed read keeps the names read before it.
+  m_layouts.resize(std::size_t(SafeArrayElementCount(list.parray)));
   std::size_t next = 0;
-  for (std::int32_t i = lower;; ++i) {
-    BSTR text = nullptr;
-    hr = SafeArrayGetElement(list.parray, &i, &text);
-    if (FAILED(hr))
-      return hr;
-    m_layouts[next++] = text ? CFxString(QString::fromUtf16(text, SysStringLen(text))) : CFxString();
-    SysFreeString(text);
-    if (i == upper)
-      break;
-  }
-  return S_OK;
-}
-
-HRESULT CFxAcadPlot::Fail(HRESULT hr, const QString& reason)
-{
-  m_reason = reason;
-  return hr;
+  return CFxAutomationValues::ForEachIndex(list.parray, [&](std::int32_t i) {
+    QString name;
+    const HRESULT hr = CFxAutomationValues::TextAt(list.parray, i, name);
+    if (SUCCEEDED(hr))
+      m_layouts[next++] = CFxString(name);
+    return hr;
+  });
 }
 
 bool CFxAcadPlot::CanPlot(const OdDbLayout& layout)

@@ -480,22 +480,16 @@ HRESULT CFxAcadSelectionSet::Ids(const VARIANT& given, bool single, std::vector<
     return E_INVALIDARG;
   if (!entities.parray || SafeArrayGetDim(entities.parray) != 1)
     return E_INVALIDARG;
-  std::int32_t lower = 0, upper = -1;
-  HRESULT hr = SafeArrayGetLBound(entities.parray, 1, &lower);
-  if (SUCCEEDED(hr))
-    hr = SafeArrayGetUBound(entities.parray, 1, &upper);
-  if (FAILED(hr))
-    return hr;
-  for (std::int32_t i = lower; i <= upper; ++i) {
+  return CFxAutomationValues::ForEachIndex(entities.parray, [&](std::int32_t i) {
     CFxAutomationValues::Holder element;
-    hr = elementOf(entities.parray, VARTYPE(entities.vt & ~VT_ARRAY), i, element);
+    const HRESULT hr = elementOf(entities.parray, VARTYPE(entities.vt & ~VT_ARRAY), i, element);
     if (FAILED(hr))
       return hr;
     if (!isText(element))
       return E_INVALIDARG;
     ids.push_back(idOf(element));
-  }
-  return S_OK;
+    return S_OK;
+  });
 }
 
 HRESULT CFxAcadSelectionSet::AddItems(const VARIANT& entities)

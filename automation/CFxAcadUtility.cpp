@@ -519,23 +519,15 @@ HRESULT CFxAcadUtility::InitializeUserInput(int bits, const VARIANT& keywords) c
     return E_FAIL;
   CFxKeywordArray array;
   if (keywords.vt == (VT_ARRAY | VT_BSTR) && keywords.parray) {
-    std::int32_t lower = 0, upper = -1;
-    HRESULT hr = SafeArrayGetLBound(keywords.parray, 1, &lower);
-    if (SUCCEEDED(hr))
-      hr = SafeArrayGetUBound(keywords.parray, 1, &upper);
+    const HRESULT hr = CFxAutomationValues::ForEachIndex(keywords.parray, [&](std::int32_t i) {
+      QString keyword;
+      const HRESULT read = CFxAutomationValues::TextAt(keywords.parray, i, keyword);
+      if (SUCCEEDED(read))
+        array.push_back(keyword, keyword);
+      return read;
+    });
     if (FAILED(hr))
       return hr;
-    for (std::int32_t i = lower; i <= upper && upper >= lower; ++i) {
-      BSTR text = nullptr;
-      hr = SafeArrayGetElement(keywords.parray, &i, &text);
-      if (FAILED(hr))
-        return hr;
-      const QString keyword = text ? QString::fromUtf16(text, SysStringLen(text)) : QString();
-      SysFreeString(text);
-      array.push_back(keyword, keyword);
-      if (i == upper)
-        break;
-    }
   }
   io->InitGet(bits, array);
   return S_OK;
@@ -657,13 +649,15 @@ HRESULT CFxAcadUtility::GetDistance(const VARIANT& base, const VARIANT& prompt, 
   return realFromBase(Input(), &CFxUserIO::GetDistance, base, prompt, distance);
 }
 
-HRESULT CFxAcadUtility::GetPoint(const VARIANT& base, const VARIANT& prompt, VARIANT* point) const
+namespace {
+// A point asked from a base point: the prompt runs through ask (the engine's point or corner).
+template <class Ask>
+HRESULT pointFromBase(CFxUserIO* io, const VARIANT& base, const VARIANT& prompt, VARIANT* point, Ask ask)
 {
-  CFxUserIO* io = Input();
   if (!io)
     return E_FAIL;
   QString text;
-  if (!point || FAILED(PromptText(prompt, text)))
+  if (!point || !promptText(prompt, text))
     return E_INVALIDARG;
   OdGePoint3d from;
   const HRESULT hr = VariantToPoint3d(base, from);
@@ -671,30 +665,29 @@ HRESULT CFxAcadUtility::GetPoint(const VARIANT& base, const VARIANT& prompt, VAR
     return hr;
   const OdGePoint3d origin;
   OdGePoint3d answer;
-  if (io->GetPoint(shown(text), &origin, &from, answer) != 5100)
-    return kNoInput;
+  if (ask(shown(text), &origin, from, answer) != 5100)
+    return S_FALSE;
   VariantClear(point);
   return Point3dToVariant(*point, answer);
+}
+} // namespace
+
+HRESULT CFxAcadUtility::GetPoint(const VARIANT& base, const VARIANT& prompt, VARIANT* point) const
+{
+  CFxUserIO* io = Input();
+  return pointFromBase(io, base, prompt, point, [io](const QString& text, const OdGePoint3d* origin,
+                                                     const OdGePoint3d& from, OdGePoint3d& answer) {
+    return io->GetPoint(text, origin, &from, answer);
+  });
 }
 
 HRESULT CFxAcadUtility::GetCorner(const VARIANT& base, const VARIANT& prompt, VARIANT* corner) const
 {
   CFxUserIO* io = Input();
-  if (!io)
-    return E_FAIL;
-  QString text;
-  if (!corner || FAILED(PromptText(prompt, text)))
-    return E_INVALIDARG;
-  OdGePoint3d from;
-  const HRESULT hr = VariantToPoint3d(base, from);
-  if (FAILED(hr))
-    return hr;
-  const OdGePoint3d origin;
-  OdGePoint3d answer;
-  if (io->GetCorner(shown(text), &origin, from, answer) != 5100)
-    return kNoInput;
-  VariantClear(corner);
-  return Point3dToVariant(*corner, answer);
+  return pointFromBase(io, base, prompt, corner, [io](const QString& text, const OdGePoint3d* origin,
+                                                      const OdGePoint3d& from, OdGePoint3d& answer) {
+    return io->GetCorner(text, origin, from, answer);
+  });
 }
 
 HRESULT CFxAcadUtility::GetEntity(QString* handle, VARIANT* pickedPoint, const VARIANT& prompt) const

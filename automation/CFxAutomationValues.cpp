@@ -102,6 +102,26 @@ int CFxAutomationValues::OptionalInt(const CFxAutomationCall& call, const char* 
   return optional(call, name, VT_I4, v) ? int(v.lVal) : absent;
 }
 
+HRESULT CFxAutomationValues::ForEachIndex(const SAFEARRAY* array, const std::function<HRESULT(std::int32_t)>& visit)
+{
+  std::int32_t lower = 0, upper = -1;
+  HRESULT hr = SafeArrayGetLBound(array, 1, &lower);
+  if (SUCCEEDED(hr))
+    hr = SafeArrayGetUBound(array, 1, &upper);
+  for (std::int64_t i = lower; SUCCEEDED(hr) && i <= upper; ++i)
+    hr = visit(std::int32_t(i));
+  return hr;
+}
+
+HRESULT CFxAutomationValues::TextAt(const SAFEARRAY* array, std::int32_t index, QString& text)
+{
+  BSTR element = nullptr;
+  const HRESULT hr = SafeArrayGetElement(array, &index, &element);
+  text = element ? QString::fromUtf16(element, SysStringLen(element)) : QString();
+  SysFreeString(element);
+  return hr;
+}
+
 void CFxAutomationValues::AllowOptions(const CFxAutomationCall& call, std::initializer_list<const char*> names)
 {
   for (auto it = call.options.constBegin(); it != call.options.constEnd(); ++it) {

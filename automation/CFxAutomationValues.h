@@ -6,6 +6,8 @@
 
 #include <QVariant>
 
+#include <functional>
+
 class QWidget;
 
 class CFxAutomationValues
@@ -38,6 +40,11 @@ public:
   // and showing a window in such a state (InvalidArgs for another number).
   static int WindowState(const QWidget* window);
   static void SetWindowState(QWidget* window, int state);
+  // Visits each index of a one-dimensional array from its lower bound to its upper bound; the
+  // first failure (of a bound or of a visit) ends the walk and is the result.
+  static HRESULT ForEachIndex(const SAFEARRAY* array, const std::function<HRESULT(std::int32_t)>& visit);
+  // The text element at the index of an array of texts (null: an empty text).
+  static HRESULT TextAt(const SAFEARRAY* array, std::int32_t index, QString& text);
   // Every option of the call is one of the names, else InvalidArgs.
   static void AllowOptions(const CFxAutomationCall& call, std::initializer_list<const char*> names);
 };

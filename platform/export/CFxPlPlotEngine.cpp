@@ -205,24 +205,24 @@ void CFxPlPlotEngine::Destroy()
   delete this;
 }
 
-OdResult CFxPlPlotFactory::createPreviewEngine(CFxPlPlotEngine*& engine, int, bool, const CFxString&)
+OdResult CFxPlPlotFactory::create(CFxPlPlotEngine*& engine, bool preview)
 {
   engine = nullptr;
   if (g_engineInUse)
     return eNotApplicable;
   g_engineInUse = true;
-  engine = new CFxPlPlotEngine(true);
+  engine = new CFxPlPlotEngine(preview);
   return eOk;
+}
+
+OdResult CFxPlPlotFactory::createPreviewEngine(CFxPlPlotEngine*& engine, int, bool, const CFxString&)
+{
+  return create(engine, true);
 }
 
 OdResult CFxPlPlotFactory::createPublishEngine(CFxPlPlotEngine*& engine)
 {
-  engine = nullptr;
-  if (g_engineInUse)
-    return eNotApplicable;
-  g_engineInUse = true;
-  engine = new CFxPlPlotEngine(false);
-  return eOk;
+  return create(engine, false);
 }
 
 bool CFxPlPlotFactory::IsEngineInUse()

@@ -135,4 +135,7 @@ public:
   static OdResult createPublishEngine(CFxPlPlotEngine*& engine);
   // Whether an engine is in use (the next create is refused).
   static bool IsEngineInUse();
+
+private:
+  static OdResult create(CFxPlPlotEngine*& engine, bool preview);
 };

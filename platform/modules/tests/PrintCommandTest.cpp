@@ -53,9 +53,11 @@ protected:
     space->appendOdDbEntity(text);
   }
   // The lines the plotter draws for the drawing on a landscape A4 page, a pixel a millimetre.
-  std::vector<QLineF> PrintedLines(const CFxPlotterPreview::Settings& settings)
+  // space: the block printed (null: the active layout's).
+  std::vector<QLineF> PrintedLines(const CFxPlotterPreview::Settings& settings, const OdDbObjectId& space = OdDbObjectId())
   {
     CFxPlotterPreview plotter(db.get(), settings);
+    plotter.SetSpace(space);
     std::vector<QLineF> lines;
     std::vector<QPointF> dots;
     plotter.SetRecorder(&lines, &dots);
@@ -418,19 +420,8 @@ TEST_F(PrintCommandTest, APlotterPrintsTheSpaceItIsGivenWhateverIsActive)
   ASSERT_TRUE(db->getTILEMODE());
   CFxPlotterPreview::Settings settings;
   settings.area = CFxPlotterPreview::Extents;
-  auto linesOf = [&](const OdDbObjectId& space) {
-    CFxPlotterPreview plotter(db.get(), settings);
-    plotter.SetSpace(space);
-    std::vector<QLineF> lines;
-    std::vector<QPointF> dots;
-    plotter.SetRecorder(&lines, &dots);
-    QImage page(297, 210, QImage::Format_RGB32);
-    QPainter painter(&page);
-    plotter.Paint(painter, QRectF(0, 0, 297, 210), 1.0);
-    return lines;
-  };
-  const std::vector<QLineF> sheet = linesOf(db->getPaperSpaceId());
-  const std::vector<QLineF> model = linesOf(OdDbObjectId());
+  const std::vector<QLineF> sheet = PrintedLines(settings, db->getPaperSpaceId());
+  const std::vector<QLineF> model = PrintedLines(settings);
   ASSERT_EQ(sheet.size(), 1u) << "the sheet holds one line";
   EXPECT_GT(model.size(), 10u) << "the active model space holds a circle";
 }
