@@ -33,6 +33,9 @@
 #include "FxKernel.h"
 #include "CFxApplicationCrash.h"
 #include "CFxFontPreload.h"
+#include "CFxImageFormatPreload.h"
+#include "CFxDeferredIcon.h"
+#include "CFxDeferredIcon.h"
 #include "CFxModulePreload.h"
 #include "CFxStartupModules.h"
 #include "LoadTranslations.h"
@@ -43,6 +46,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QIcon>
+#include <QStyle>
+#include <QStyleFactory>
 #include <QResource>
 #include <QSplashScreen>
 
@@ -114,6 +119,9 @@ int main(int argc, char** argv)
     QCoreApplication::setApplicationName(resources->getProgramName().toQString());
 
     auto app = std::make_unique<CFxApplication>(argc, argv);
+    // The style's standard icons (buttons of docks and tool bars) are made when first drawn.
+    if (QStyle* base = QStyleFactory::create(QApplication::style()->name()))
+        QApplication::setStyle(new CFxDeferredIconStyle(base));
     SetApplicationDirPath(CFxString(QCoreApplication::applicationDirPath()));
     SetApplicationFilePath(CFxString(QCoreApplication::applicationFilePath()));
 
@@ -126,6 +134,8 @@ int main(int argc, char** argv)
             return 0;
     }
 
+    // Qt's image format plugins are loaded beside the start-up, before the main window's icons.
+    const auto imageFormats = std::make_unique<CFxImageFormatPreload>();
     if (switches.IsPerfMon())
         CFxIncrementalTimerManager::enable(true);
     // The start-up's modules are mapped beside the start-up; the engine's linker loads them in
@@ -156,7 +166,7 @@ int main(int argc, char** argv)
         CFxIncrementalTimerHelper t("main: doSplash", true, true, false);
         ShowSplashScreen(splash.get());
     }
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/icon/program.ico")));
+    QApplication::setWindowIcon(CFxDeferredIcon::FromFile(QStringLiteral(":/icon/program.ico")));
     if (!embedding) {
         CFxIncrementalTimerHelper t("main: splash.showMessage", true, true, false);
         splash->showMessage(QString(), Qt::AlignLeft | Qt::AlignBottom, Qt::black);
