@@ -33,7 +33,7 @@
 #include "FxKernel.h"
 #include "CFxApplicationCrash.h"
 #include "CFxFontPreload.h"
-#include "CFxImageFormatPreload.h"
+#include "CFxGuiPreload.h"
 #include "CFxDeferredIcon.h"
 #include "CFxDeferredIcon.h"
 #include "CFxModulePreload.h"
@@ -134,8 +134,9 @@ int main(int argc, char** argv)
             return 0;
     }
 
-    // Qt's image format plugins are loaded beside the start-up, before the main window's icons.
-    const auto imageFormats = std::make_unique<CFxImageFormatPreload>();
+    // Qt's image format plugins and font database are made ready beside the start-up, before
+    // the main window's first icons and texts.
+    const auto guiPreload = std::make_unique<CFxGuiPreload>();
     if (switches.IsPerfMon())
         CFxIncrementalTimerManager::enable(true);
     // The start-up's modules are mapped beside the start-up; the engine's linker loads them in

@@ -1,10 +1,14 @@
-// Qt's image format plugins loaded ahead by a worker: once it is waited for, every installed
-// plugin is in the process, and pictures read afterwards on this thread are read as before.
-#include "CFxImageFormatPreload.h"
+// Qt's image format plugins and font database made ready by a worker: once it is waited for,
+// every installed plugin is in the process, and pictures read and fonts measured afterwards on
+// this thread are as without it.
+#include "CFxGuiPreload.h"
 
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QFontDatabase>
+#include <QFontMetrics>
+#include <QGuiApplication>
 #include <QImage>
 #include <QImageReader>
 #include <QLibraryInfo>
@@ -20,9 +24,9 @@ QString MappedFiles()
 
 } // namespace
 
-TEST(CFxImageFormatPreload, EveryInstalledPluginIsLoadedOnceWaitedFor)
+TEST(CFxGuiPreload, PluginsAreLoadedAndFontsReadyOnceWaitedFor)
 {
-  CFxImageFormatPreload preload;
+  CFxGuiPreload preload;
   preload.Wait();
   preload.Wait(); // a second wait returns at once
   const QDir folder(QLibraryInfo::path(QLibraryInfo::PluginsPath) + QStringLiteral("/imageformats"));
@@ -45,10 +49,16 @@ TEST(CFxImageFormatPreload, EveryInstalledPluginIsLoadedOnceWaitedFor)
   QImageReader reader(&buffer);
   EXPECT_EQ(reader.format(), QByteArray("png"));
   EXPECT_EQ(reader.read().convertToFormat(QImage::Format_RGB32), written);
+
+  // The font database the worker filled serves this thread.
+  EXPECT_FALSE(QFontDatabase::families().isEmpty());
+  const QFontMetrics metrics(QGuiApplication::font());
+  EXPECT_GT(metrics.height(), 0);
+  EXPECT_GT(metrics.horizontalAdvance(QStringLiteral("Command:")), 0);
 }
 
-TEST(CFxImageFormatPreload, GoingWithoutAWaitWaitsForTheWorker)
+TEST(CFxGuiPreload, GoingWithoutAWaitWaitsForTheWorker)
 {
-  { CFxImageFormatPreload preload; }
+  { CFxGuiPreload preload; }
   SUCCEED();
 }
