@@ -134,9 +134,6 @@ int main(int argc, char** argv)
             return 0;
     }
 
-    // Qt's image format plugins and font database are made ready beside the start-up, before
-    // the main window's first icons and texts.
-    const auto guiPreload = std::make_unique<CFxGuiPreload>();
     if (switches.IsPerfMon())
         CFxIncrementalTimerManager::enable(true);
     // The start-up's modules are mapped beside the start-up; the engine's linker loads them in
@@ -188,6 +185,10 @@ int main(int argc, char** argv)
         CFxIncrementalTimerHelper t("main: InitializeDWGDirect", true, true, false);
         app->InitializeServices(extendedApi.get(), mfcBridge.get(), lisp.get());
     }
+    // Qt's image format plugins and font database are made ready beside the rest of the
+    // start-up, before the main window's first icons and texts: after the services, whose
+    // modules the dynamic loader loads one library at a time.
+    const auto guiPreload = std::make_unique<CFxGuiPreload>();
     // The customisation files are parsed beside the making of the main window, which loads them.
     if (!services.IsExiting())
         services.GetUIImpl()->PrefetchStartupMenu();
