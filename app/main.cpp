@@ -33,6 +33,9 @@
 #include "FxKernel.h"
 #include "CFxApplicationCrash.h"
 #include "CFxFontPreload.h"
+#include "CFxGuiPreload.h"
+#include "CFxDeferredIcon.h"
+#include "CFxDeferredIcon.h"
 #include "CFxModulePreload.h"
 #include "CFxStartupModules.h"
 #include "LoadTranslations.h"
@@ -43,6 +46,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QIcon>
+#include <QStyle>
+#include <QStyleFactory>
 #include <QResource>
 #include <QSplashScreen>
 
@@ -114,6 +119,9 @@ int main(int argc, char** argv)
     QCoreApplication::setApplicationName(resources->getProgramName().toQString());
 
     auto app = std::make_unique<CFxApplication>(argc, argv);
+    // The style's standard icons (buttons of docks and tool bars) are made when first drawn.
+    if (QStyle* base = QStyleFactory::create(QApplication::style()->name()))
+        QApplication::setStyle(new CFxDeferredIconStyle(base));
     SetApplicationDirPath(CFxString(QCoreApplication::applicationDirPath()));
     SetApplicationFilePath(CFxString(QCoreApplication::applicationFilePath()));
 
@@ -156,7 +164,7 @@ int main(int argc, char** argv)
         CFxIncrementalTimerHelper t("main: doSplash", true, true, false);
         ShowSplashScreen(splash.get());
     }
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/icon/program.ico")));
+    QApplication::setWindowIcon(CFxDeferredIcon::FromFile(QStringLiteral(":/icon/program.ico")));
     if (!embedding) {
         CFxIncrementalTimerHelper t("main: splash.showMessage", true, true, false);
         splash->showMessage(QString(), Qt::AlignLeft | Qt::AlignBottom, Qt::black);
@@ -177,6 +185,10 @@ int main(int argc, char** argv)
         CFxIncrementalTimerHelper t("main: InitializeDWGDirect", true, true, false);
         app->InitializeServices(extendedApi.get(), mfcBridge.get(), lisp.get());
     }
+    // Qt's image format plugins and font database are made ready beside the rest of the
+    // start-up, before the main window's first icons and texts: after the services, whose
+    // modules the dynamic loader loads one library at a time.
+    const auto guiPreload = std::make_unique<CFxGuiPreload>();
     // The customisation files are parsed beside the making of the main window, which loads them.
     if (!services.IsExiting())
         services.GetUIImpl()->PrefetchStartupMenu();

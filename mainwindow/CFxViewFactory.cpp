@@ -2,22 +2,29 @@
 
 #include "CFxDisplayDeviceImpl.h"
 #include "CFxOverallWindow.h"
-#include "CFxOverallWindowGL.h"
+#include "CFxGLView.h"
 #include "CFxView.h"
 #include "CFxVariables.h"
 #include "CFxViewCanvas.h"
 #include "OdGePoint3d.h"
 
 #include <QPointF>
+#include <QString>
+#include <QtGlobal>
 #include <QWidget>
 #include <algorithm>
 
 QWidget* CFxViewFactory::Create(QWidget* parent, CFxDocument* document, int renderEngine)
 {
     QWidget* view = nullptr;
-    if (renderEngine == 2 || renderEngine == 5)
-        view = CFxOverallWindowGL::CreateOverallWindowGL(parent, document);
-    else
+    if (renderEngine == 2 || renderEngine == 5) {
+        view = CFxGLView::Create(parent, document);
+        // Without the OpenGL view's module the drawing is shown in the plain view.
+        if (!view)
+            qWarning("The OpenGL view could not be loaded (%s); the plain view is used.",
+                     qUtf8Printable(CFxGLView::Reason()));
+    }
+    if (!view)
         view = CFxOverallWindow::CreateOverallWindow(parent, document, renderEngine == 3);
     if (view)
         view->setObjectName(QStringLiteral("view"));

@@ -1,6 +1,7 @@
 #pragma once
 // CFxViewFactory: the drawing view of a document window, chosen by RENDERENGINE: the OpenGL
-// view for 2 and 5, the plain view otherwise (with the render library's third argument true
+// view for 2 and 5 (the render library's module, loaded at the first; the plain view when it
+// cannot be loaded), the plain view otherwise (with the render library's third argument true
 // only for 3).
 class CFxDocument;
 class OdGePoint3d;

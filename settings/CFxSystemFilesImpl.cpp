@@ -11,6 +11,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QHash>
 #include <QFileInfo>
 
 namespace {
@@ -244,12 +245,17 @@ void CFxSystemFilesImpl::LanguageDefaults(Key key, int row)
     const QString v = ProvideUserFolder(QString::fromLatin1(r.userFolder), QString::fromLatin1(r.defaultSource),
                                         r.copied, r.previousVersion);
     m_lang[key][0] = v;
-    // The user data folder is found once for all the languages.
+    // The user data folder is found once for all the languages, and a language's folder, which
+    // depends on the language only through its folder's name, once for each name.
     const QString base = GetUserDataFolder(0, true, true, r.previousVersion);
+    QHash<QString, QString> byFolderName;
     for (long lang = 1; lang <= 20; ++lang) {
-        const QString f = UserLanguageFolderIn(base, QString::fromLatin1(r.userFolder), lang);
-        if (f != v)
-            m_lang[key][lang] = f;
+        const QString name = LanguageFolderName(lang);
+        auto found = byFolderName.constFind(name);
+        if (found == byFolderName.constEnd())
+            found = byFolderName.insert(name, UserLanguageFolderIn(base, QString::fromLatin1(r.userFolder), lang));
+        if (*found != v)
+            m_lang[key][lang] = *found;
     }
 }
 

@@ -214,7 +214,8 @@ TEST(VexilStartup, ProfileProblemsReachTheCommandLineOnce)
 } // namespace
 
 // The start maps no library it does not use: the cipher library is loaded when a cipher is
-// first needed (a drawing's password, the proxy's stored credentials), not at every start.
+// first needed (a drawing's password, the proxy's stored credentials), not at every start, and
+// the OpenGL view's libraries at the first OpenGL view.
 TEST(VexilStartup, TheCipherLibraryIsNotMappedAtStart)
 {
   QTemporaryDir home;
@@ -229,6 +230,9 @@ TEST(VexilStartup, TheCipherLibraryIsNotMappedAtStart)
   const QByteArray mapped = maps.readAll();
   EXPECT_TRUE(mapped.contains("libvexilcore.so")); // the file names what the process maps
   EXPECT_FALSE(mapped.contains("libcrypto.so"));
+  // The OpenGL view's module and Qt's OpenGL libraries come with the first OpenGL view.
+  EXPECT_FALSE(mapped.contains("vexil_glview.so"));
+  EXPECT_FALSE(mapped.contains("libQt6OpenGL"));
   ASSERT_TRUE(sendQuit());
   ASSERT_TRUE(run.process.waitForFinished(15000));
 }

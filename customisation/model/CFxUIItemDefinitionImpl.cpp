@@ -3,6 +3,7 @@
 #include "CFxUIGroupImpl.h"
 #include "../files/CFxUIChangeRecords.h"
 
+#include "CFxDeferredIcon.h"
 #include "CFxProfile.h"
 #include "CFxProfileManager.h"
 #include "CFxSystemFiles.h"
@@ -95,7 +96,7 @@ void CFxUIItemDefinitionImpl::LoadIcon(QIcon& icon, QString& name, const QString
   if (name.isEmpty())
     return;
   if (QFileInfo(name).isFile() || (name.startsWith(QLatin1Char(':')) && QFileInfo::exists(name))) {
-    icon = QIcon(name);
+    icon = CFxDeferredIcon::FromFile(name);
     return;
   }
   QStringList folders;
@@ -110,7 +111,7 @@ void CFxUIItemDefinitionImpl::LoadIcon(QIcon& icon, QString& name, const QString
   for (const QString& folder : folders) {
     const QString candidate = QDir::cleanPath(folder + QLatin1Char('/') + name);
     if (QFileInfo(candidate).isFile()) {
-      icon = QIcon(candidate);
+      icon = CFxDeferredIcon::FromFile(candidate);
       name = candidate;
       return;
     }
@@ -123,7 +124,7 @@ void CFxUIItemDefinitionImpl::LoadIcon(QIcon& icon, QString& name, const QString
     bare = QDir::cleanPath(QFileInfo(m_group->GetFileName()).absolutePath() + QLatin1Char('/') + bare);
   }
   if (bare != name && QFileInfo(bare).isFile()) {
-    icon = QIcon(bare);
+    icon = CFxDeferredIcon::FromFile(bare);
     name = bare;
   }
 }

@@ -1,4 +1,5 @@
 #include "CFxPropertiesWindow.h"
+#include "CFxDeferredIcon.h"
 #include "CFxCurrentProfile.h"
 
 #include <QAction>
@@ -209,12 +210,12 @@ void CFxPropertiesWindow::UpdatePickAddButton()
     case 0:
       m_form.tbPICKADD->setText(QStringLiteral("1"));
       m_form.tbPICKADD->setToolTip(tr("Add to current Selection Set"));
-      m_form.tbPICKADD->setIcon(QIcon(QStringLiteral(":/images/PICKADD_Single.png")));
+      m_form.tbPICKADD->setIcon(CFxDeferredIcon::FromFile(QStringLiteral(":/images/PICKADD_Single.png")));
       break;
     case 1:
       m_form.tbPICKADD->setText(QStringLiteral("+"));
       m_form.tbPICKADD->setToolTip(tr("Replace current Selection Set"));
-      m_form.tbPICKADD->setIcon(QIcon(QStringLiteral(":/images/PICKADD_Multi.png")));
+      m_form.tbPICKADD->setIcon(CFxDeferredIcon::FromFile(QStringLiteral(":/images/PICKADD_Multi.png")));
       break;
     default:
       break;

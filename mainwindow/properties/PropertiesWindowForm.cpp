@@ -1,4 +1,5 @@
 #include "PropertiesWindowForm.h"
+#include "CFxDeferredIcon.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -11,9 +12,8 @@ QToolButton* toolButton(QWidget* w, const char* name, const char* icon)
 {
   auto* button = new QToolButton(w);
   button->setObjectName(QString::fromLatin1(name));
-  QIcon i;
-  i.addFile(QString::fromLatin1(icon), QSize(), QIcon::Normal, QIcon::Off);
-  button->setIcon(i);
+  // The palette is hidden at start: its pictures are read when it is first shown.
+  button->setIcon(CFxDeferredIcon::FromFile(QString::fromLatin1(icon)));
   button->setFocusPolicy(Qt::ClickFocus);
   return button;
 }

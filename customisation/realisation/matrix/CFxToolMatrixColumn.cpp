@@ -1,4 +1,5 @@
 #include "CFxToolMatrixColumn.h"
+#include "CFxDeferredIcon.h"
 
 #include "CFxMatrixToolbar.h"
 #include "CFxMatrixToolbarWidget.h"
@@ -45,7 +46,7 @@ CFxToolMatrixColumn::CFxToolMatrixColumn(bool withSeparator, QWidget* parent) : 
   m_chevron->setMinimumHeight(30);
   m_chevron->setMaximumHeight(30);
   m_chevron->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Minimum);
-  m_chevron->setIcon(QIcon(QString::fromLatin1(kDownArrows)));
+  m_chevron->setIcon(CFxDeferredIcon::FromFile(QString::fromLatin1(kDownArrows)));
   m_chevron->hide();
   m_layout->addWidget(m_chevron);
   connect(m_chevron, &QToolButton::pressed, this, &CFxToolMatrixColumn::OnChevronPressed);
@@ -273,7 +274,7 @@ void CFxToolMatrixColumn::resizeEvent(QResizeEvent* e)
 void CFxToolMatrixColumn::Fold()
 {
   m_unfolded = false;
-  m_chevron->setIcon(QIcon(QString::fromLatin1(kUpArrows)));
+  m_chevron->setIcon(CFxDeferredIcon::FromFile(QString::fromLatin1(kUpArrows)));
 }
 
 void CFxToolMatrixColumn::ShowChevron(bool show)
@@ -296,7 +297,7 @@ void CFxToolMatrixColumn::setVisible(bool visible)
 void CFxToolMatrixColumn::OnChevronPressed()
 {
   m_unfolded = !m_unfolded;
-  m_chevron->setIcon(QIcon(QString::fromLatin1(m_unfolded ? kDownArrows : kUpArrows)));
+  m_chevron->setIcon(CFxDeferredIcon::FromFile(QString::fromLatin1(m_unfolded ? kDownArrows : kUpArrows)));
   CFxMatrixToolbar* matrix = CFxMatrixToolbar::OfMainWindow();
   // A column made without the main window (tests) belongs to the matrix it sits in.
   for (QWidget* p = parentWidget(); !matrix && p; p = p->parentWidget())

@@ -1,0 +1,33 @@
+#pragma once
+// CFxGuiPreload: work of Qt's that the main window's first widgets would otherwise do on the
+// start-up's thread, done on a worker thread while the start-up goes on:
+// - Qt's image format plugins loaded. The first picture read without a named format (the
+//   first icon drawn) makes Qt's image reader load and make every image format plugin
+//   installed, to ask each whether it reads the file. Qt keeps the plugins once per process,
+//   made under its reader's lock by whichever thread asks first, and hands them to the main
+//   thread.
+// - Qt's font database filled from the font configuration, and the fallback families of the
+//   application's font looked up. Both are kept once per process under the database's lock;
+//   the fonts themselves are loaded per thread, where they are used.
+// A reader on the start-up's thread meanwhile waits for the lock, as it would wait for the work
+// itself. Made after the application object (the plugins' folders are the application's
+// library paths; the font database is the platform's).
+#include <thread>
+
+class CFxGuiPreload
+{
+public:
+  // Starts the work on a worker thread.
+  CFxGuiPreload();
+  // Waits for the worker when nobody did.
+  ~CFxGuiPreload();
+
+  CFxGuiPreload(const CFxGuiPreload&) = delete;
+  CFxGuiPreload& operator=(const CFxGuiPreload&) = delete;
+
+  // Returns once the work is done (at once after the first call).
+  void Wait();
+
+private:
+  std::thread m_worker;
+};
