@@ -10,13 +10,26 @@
 #include "CFxSystemServices.h"
 #include "GetLastNewFileTemplatePath.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QEventLoop>
+#include <QWidget>
+
+#include <functional>
 
 namespace {
 CFxDocumentManager* documentManager()
 {
     CFxSystemServices* services = GetFxSystemServices();
     return services ? services->GetDocumentManager() : nullptr;
+}
+
+// Paints the windows shown at once.
+void paintShownWindows()
+{
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (window->isVisible())
+            window->repaint();
 }
 } // namespace
 
@@ -43,8 +56,16 @@ void OpenStartupDocument(const CFxString& path)
         return;
     {
         // The drawing of the command line may have been read while the program started: this
-        // open takes it, or it is dropped here.
-        CFxStartupDrawingRead::TakeScope readAtStart;
+        // open takes it, or it is dropped here. While the worker still reads it, the window
+        // shown meanwhile is painted: first now, then once more when the open waits for the
+        // drawing (the document's window and the tool bars that follow a document are made by
+        // then), so that the end of the open paints only the drawing. The user's input and the
+        // sockets (instance hand-offs, automation) wait for the open.
+        const bool reading = !path.isEmpty() && CFxStartupDrawingRead::IsReading();
+        if (reading)
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::ExcludeSocketNotifiers);
+        CFxStartupDrawingRead::TakeScope readAtStart(reading ? std::function<void()>(paintShownWindows)
+                                                             : std::function<void()>());
         if (!path.isEmpty()
             && documents->OpenDocument(path, nullptr, CFxDocumentRequest::InteractiveOpen(), OdString()))
             return;
