@@ -7,6 +7,7 @@
 #include "CFxHostAppServicesImpl.h"
 #include "CFxProfileManager.h"
 #include "CFxStartupDrawingRead.h"
+#include "CFxTextShapes.h"
 #include "CFxSystemServices.h"
 #include "GetLastNewFileTemplatePath.h"
 
@@ -24,8 +25,9 @@ CFxDocumentManager* documentManager()
     return services ? services->GetDocumentManager() : nullptr;
 }
 
-// Paints the windows shown at once.
-void paintShownWindows()
+// What the program does while it waits for the drawing read at start-up: paints the windows
+// shown, and loads the drawing font, which the view's first texts would otherwise wait for.
+void useTheWaitForTheDrawing()
 {
     for (QWidget* window : QApplication::topLevelWidgets())
         if (window->isVisible())
@@ -64,7 +66,7 @@ void OpenStartupDocument(const CFxString& path)
         const bool reading = !path.isEmpty() && CFxStartupDrawingRead::IsReading();
         if (reading)
             QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::ExcludeSocketNotifiers);
-        CFxStartupDrawingRead::TakeScope readAtStart(reading ? std::function<void()>(paintShownWindows)
+        CFxStartupDrawingRead::TakeScope readAtStart(reading ? std::function<void()>(useTheWaitForTheDrawing)
                                                              : std::function<void()>());
         if (!path.isEmpty()
             && documents->OpenDocument(path, nullptr, CFxDocumentRequest::InteractiveOpen(), OdString()))
