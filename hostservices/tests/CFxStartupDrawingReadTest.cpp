@@ -134,14 +134,15 @@ TEST_F(StartupDrawingReadTest, TheWaitIsUsedOnceWhileTheWorkerStillReads)
   // Large enough that the worker is most likely still reading when the open asks.
   const QString large = m_dir.filePath(QStringLiteral("large.dxf"));
   ASSERT_TRUE(writeDrawing(large, 20000));
+  const int takenBefore = CFxStartupDrawingRead::GetCounts().taken;
   ASSERT_TRUE(CFxStartupDrawingRead::Start(&hs(), large));
   int used = 0;
-  bool readingWhenUsed = true;
+  bool beforeTheTake = true;
   OdDbDatabasePtr db;
   {
     CFxStartupDrawingRead::TakeScope scope([&] {
       ++used;
-      readingWhenUsed = readingWhenUsed && CFxStartupDrawingRead::IsReading();
+      beforeTheTake = beforeTheTake && CFxStartupDrawingRead::GetCounts().taken == takenBefore;
     });
     db = open(large);
     // Later reads in the scope read for themselves and do not use the wait.
@@ -150,7 +151,8 @@ TEST_F(StartupDrawingReadTest, TheWaitIsUsedOnceWhileTheWorkerStillReads)
   ASSERT_FALSE(db.isNull());
   EXPECT_EQ(BlockEntityCount(db->getModelSpaceId()), 20001);
   EXPECT_LE(used, 1);
-  EXPECT_TRUE(readingWhenUsed);
+  EXPECT_TRUE(beforeTheTake);
+  EXPECT_EQ(CFxStartupDrawingRead::GetCounts().taken, takenBefore + 1);
   EXPECT_FALSE(CFxStartupDrawingRead::IsReading());
 
   // The worker done before the open asks: nothing to wait for, nothing used.
