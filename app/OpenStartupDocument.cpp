@@ -7,16 +7,31 @@
 #include "CFxHostAppServicesImpl.h"
 #include "CFxProfileManager.h"
 #include "CFxStartupDrawingRead.h"
+#include "CFxTextShapes.h"
 #include "CFxSystemServices.h"
 #include "GetLastNewFileTemplatePath.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QEventLoop>
+#include <QWidget>
+
+#include <functional>
 
 namespace {
 CFxDocumentManager* documentManager()
 {
     CFxSystemServices* services = GetFxSystemServices();
     return services ? services->GetDocumentManager() : nullptr;
+}
+
+// What the program does while it waits for the drawing read at start-up: paints the windows
+// shown, and loads the drawing font, which the view's first texts would otherwise wait for.
+void useTheWaitForTheDrawing()
+{
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (window->isVisible())
+            window->repaint();
 }
 } // namespace
 
@@ -43,8 +58,16 @@ void OpenStartupDocument(const CFxString& path)
         return;
     {
         // The drawing of the command line may have been read while the program started: this
-        // open takes it, or it is dropped here.
-        CFxStartupDrawingRead::TakeScope readAtStart;
+        // open takes it, or it is dropped here. While the worker still reads it, the window
+        // shown meanwhile is painted: first now, then once more when the open waits for the
+        // drawing (the document's window and the tool bars that follow a document are made by
+        // then), so that the end of the open paints only the drawing. The user's input and the
+        // sockets (instance hand-offs, automation) wait for the open.
+        const bool reading = !path.isEmpty() && CFxStartupDrawingRead::IsReading();
+        if (reading)
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::ExcludeSocketNotifiers);
+        CFxStartupDrawingRead::TakeScope readAtStart(reading ? std::function<void()>(useTheWaitForTheDrawing)
+                                                             : std::function<void()>());
         if (!path.isEmpty()
             && documents->OpenDocument(path, nullptr, CFxDocumentRequest::InteractiveOpen(), OdString()))
             return;

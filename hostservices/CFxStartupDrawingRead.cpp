@@ -13,6 +13,7 @@
 
 #include <sys/stat.h>
 
+#include <atomic>
 #include <memory>
 #include <optional>
 #include <thread>
@@ -57,6 +58,8 @@ struct Job
   OdString fileName;
   FileIdentity file;
   std::thread worker;
+  // Set by the worker as it ends, the only member the GUI thread reads while it runs.
+  std::atomic<bool> finished{ false };
   // The file's type by its name, as the open tells it: a DXF drawing's texts are aligned
   // after the read.
   CFxFileData::FileType type = CFxFileData::kUnknown;
@@ -87,12 +90,15 @@ void ReadOnWorker(Job* job)
     // Whatever failed is told by the usual read of the file, at the open.
     job->read = false;
   }
+  job->finished.store(true, std::memory_order_release);
 }
 
 struct State
 {
   std::unique_ptr<Job> job;
   int scopes = 0;
+  // The outermost scope's use of a wait for the worker.
+  std::function<void()> whileReading;
   // The scope's first engine read asked already.
   bool asked = false;
   // The drawing taken last, until the open asks whether its texts are aligned.
@@ -150,18 +156,24 @@ bool CFxStartupDrawingRead::Start(CFxHostAppServicesImpl* host, const QString& p
   return true;
 }
 
-CFxStartupDrawingRead::TakeScope::TakeScope()
+CFxStartupDrawingRead::TakeScope::TakeScope(std::function<void()> whileReading)
 {
   State& state = TheState();
   if (state.scopes++ == 0)
+  {
     state.asked = false;
+    state.whileReading = std::move(whileReading);
+  }
 }
 
 CFxStartupDrawingRead::TakeScope::~TakeScope()
 {
   State& state = TheState();
   if (--state.scopes == 0)
+  {
+    state.whileReading = nullptr;
     Drop();
+  }
 }
 
 OdDbDatabasePtr CFxStartupDrawingRead::Take(OdStreamBuf* stream, bool partialLoad, const OdString& password)
@@ -178,6 +190,13 @@ OdDbDatabasePtr CFxStartupDrawingRead::Take(OdStreamBuf* stream, bool partialLoa
   if (!same) {
     Drop();
     return OdDbDatabasePtr();
+  }
+  if (state.whileReading && IsReading())
+  {
+    // Once: a scope's first read is the only one that takes.
+    const std::function<void()> use = std::move(state.whileReading);
+    state.whileReading = nullptr;
+    use();
   }
   job.Wait();
   // The file may have changed while the worker read it.
@@ -205,6 +224,12 @@ bool CFxStartupDrawingRead::TakeTextsAligned(const OdDbDatabase* database)
   const bool aligned = database && state.aligned == database;
   state.aligned = nullptr;
   return aligned;
+}
+
+bool CFxStartupDrawingRead::IsReading()
+{
+  const State& state = TheState();
+  return state.job && state.job->worker.joinable() && !state.job->finished.load(std::memory_order_acquire);
 }
 
 void CFxStartupDrawingRead::Drop()

@@ -25,6 +25,8 @@
 
 #include <QString>
 
+#include <functional>
+
 class CFxHostAppServicesImpl;
 
 class CFxStartupDrawingRead
@@ -36,11 +38,13 @@ public:
   static bool Start(CFxHostAppServicesImpl* host, const QString& path);
 
   // While one lives, the first engine read may take the drawing read at start-up; the read is
-  // dropped at the end of the outermost scope, taken or not.
+  // dropped at the end of the outermost scope, taken or not. When that read finds the worker
+  // still reading, it first calls the outermost scope's whileReading (the caller's use of the
+  // wait: the program paints its windows), then waits.
   class TakeScope
   {
   public:
-    TakeScope();
+    explicit TakeScope(std::function<void()> whileReading = {});
     ~TakeScope();
     TakeScope(const TakeScope&) = delete;
     TakeScope& operator=(const TakeScope&) = delete;
@@ -52,6 +56,9 @@ public:
   // Whether the drawing is the one Take gave last, a DXF drawing whose texts the worker aligned
   // already (CFxDrawingFixUps::AlignTexts); asked once, right after Take.
   static bool TakeTextsAligned(const OdDbDatabase* database);
+
+  // Whether a read was started and its worker is still reading (the drawing not yet read).
+  static bool IsReading();
 
   // Waits for the worker and drops a read that was not taken.
   static void Drop();

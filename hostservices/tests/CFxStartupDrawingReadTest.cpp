@@ -15,8 +15,10 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <chrono>
 #include <functional>
 #include <optional>
+#include <thread>
 
 namespace
 {
@@ -122,6 +124,50 @@ TEST_F(StartupDrawingReadTest, TheStartUpOpenTakesTheDrawingReadOnTheWorker)
   };
   EXPECT_NE(textOf(plain.get()), OdGePoint3d(0, 0, 0));
   EXPECT_EQ(textOf(db.get()), textOf(plain.get()));
+}
+
+// The scope's use of the wait runs once, before the first read takes the drawing, and only
+// while the worker still reads; a drawing read already is taken without it.
+TEST_F(StartupDrawingReadTest, TheWaitIsUsedOnceWhileTheWorkerStillReads)
+{
+  EXPECT_FALSE(CFxStartupDrawingRead::IsReading());
+  // Large enough that the worker is most likely still reading when the open asks.
+  const QString large = m_dir.filePath(QStringLiteral("large.dxf"));
+  ASSERT_TRUE(writeDrawing(large, 20000));
+  const int takenBefore = CFxStartupDrawingRead::GetCounts().taken;
+  ASSERT_TRUE(CFxStartupDrawingRead::Start(&hs(), large));
+  int used = 0;
+  bool beforeTheTake = true;
+  OdDbDatabasePtr db;
+  {
+    CFxStartupDrawingRead::TakeScope scope([&] {
+      ++used;
+      beforeTheTake = beforeTheTake && CFxStartupDrawingRead::GetCounts().taken == takenBefore;
+    });
+    db = open(large);
+    // Later reads in the scope read for themselves and do not use the wait.
+    EXPECT_FALSE(open(large).isNull());
+  }
+  ASSERT_FALSE(db.isNull());
+  EXPECT_EQ(BlockEntityCount(db->getModelSpaceId()), 20001);
+  EXPECT_LE(used, 1);
+  EXPECT_TRUE(beforeTheTake);
+  EXPECT_EQ(CFxStartupDrawingRead::GetCounts().taken, takenBefore + 1);
+  EXPECT_FALSE(CFxStartupDrawingRead::IsReading());
+
+  // The worker done before the open asks: nothing to wait for, nothing used.
+  const CFxStartupDrawingRead::Counts before = CFxStartupDrawingRead::GetCounts();
+  ASSERT_TRUE(CFxStartupDrawingRead::Start(&hs(), m_path));
+  for (int i = 0; i < 500 && CFxStartupDrawingRead::IsReading(); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  ASSERT_FALSE(CFxStartupDrawingRead::IsReading());
+  used = 0;
+  {
+    CFxStartupDrawingRead::TakeScope scope([&] { ++used; });
+    EXPECT_FALSE(open(m_path).isNull());
+  }
+  EXPECT_EQ(used, 0);
+  EXPECT_EQ(CFxStartupDrawingRead::GetCounts().taken, before.taken + 1);
 }
 
 // While the worker reads, the program goes on with drawings of its own (the engine's classes,

@@ -52,6 +52,12 @@ const CFxTextShapes::Face& CFxTextShapes::FaceOf(const QString& styleFont)
   return made;
 }
 
+void CFxTextShapes::Prepare(const QString& styleFont)
+{
+  std::lock_guard<std::mutex> hold(m_lock);
+  FaceOf(styleFont);
+}
+
 CFxTextShapes::Metrics CFxTextShapes::Measure(const QString& text, const QString& styleFont)
 {
   std::lock_guard<std::mutex> hold(m_lock);

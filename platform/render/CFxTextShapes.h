@@ -34,6 +34,10 @@ public:
   static CFxTextShapes& Instance();
 
   Metrics Measure(const QString& text, const QString& styleFont);
+  // Loads the font of a style's font name (the drawing font for the empty name) ahead of the
+  // first text set in it: loading a font costs milliseconds, during which every thread that
+  // measures a text waits.
+  void Prepare(const QString& styleFont = QString());
   // The outline of the string (filled), in text units.
   QPainterPath Outline(const QString& text, const QString& styleFont);
   // The font text is set in, and the transformation from its units (y down) to text units.
