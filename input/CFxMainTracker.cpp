@@ -503,6 +503,10 @@ bool CFxMainTracker::CheckRegenAbort(const CFxDisplayDeviceImpl* device, CFxUI* 
 
 bool CFxMainTracker::MouseHookWants(int button) const
 {
+  // The hook's command is typed into the document: while a prompt waits it would be taken as
+  // the answer, so the buttons do what they do at prompts then.
+  if (!IsIdle())
+    return false;
   CFxDocument* document = m_site->Document();
   CFxAPI* api = document ? document->GetKVTWrapper() : nullptr;
   if (!api)

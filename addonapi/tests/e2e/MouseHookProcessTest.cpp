@@ -49,6 +49,10 @@ TEST(MouseHookProcess, TheHookHearsALeftClickAtItsPointAndTheRightButtonKeepsIts
   ASSERT_TRUE(vexil.waitForOutput("MOUSEHOOK SET")) << vexil.output().toStdString();
   vexil.type("PICKFIRST");
   vexil.type("0");
+  // LINE begun and given up: the drafter's last command.
+  vexil.type("LINE");
+  ASSERT_TRUE(vexil.waitForOutput("first point")) << vexil.output().toStdString();
+  vexil.key("Escape");
   QThread::msleep(500);
 
   // A left click inside the square reaches the hook with that point of the drawing.
@@ -76,6 +80,13 @@ TEST(MouseHookProcess, TheHookHearsALeftClickAtItsPointAndTheRightButtonKeepsIts
   }
   EXPECT_GT(changed(beforeMenu, menu, QRect(inside, QSize(60, 60))), 200) << "no menu beside the pointer";
   EXPECT_FALSE(vexil.output().contains("MOUSEHOOK 2")) << vexil.output().toStdString();
+  vexil.key("Escape");
+  // The hook's command is not the last command: Enter repeats the drafter's LINE.
+  const qsizetype beforeEnter = vexil.output().size();
+  vexil.key("Return");
+  for (int i = 0; i < 50 && !vexil.output().mid(beforeEnter).contains("first point"); ++i)
+    vexil.process().waitForReadyRead(200);
+  EXPECT_TRUE(vexil.output().mid(beforeEnter).contains("first point")) << vexil.output().mid(beforeEnter).toStdString();
   vexil.key("Escape");
   vexil.key("Escape");
   vexil.quit();
