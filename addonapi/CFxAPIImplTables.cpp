@@ -14,6 +14,8 @@
 #include "OdDbDatabase.h"
 #include "OdDbDatabaseEdits.h"
 #include "OdDbDictionary.h"
+#include "OdDbHandle.h"
+#include "OdDbKeptTags.h"
 #include "OdDbLayerTableRecord.h"
 #include "OdDbLinetypeTableRecord.h"
 #include "OdDbResBufFiler.h"
@@ -26,6 +28,7 @@
 
 #include <QString>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 
@@ -74,17 +77,43 @@ constexpr FiledGroup kDimStyleUnits[] = {
   {275, 0.0}, {280, 0.0}, {281, 0.0}, {282, 0.0}, {283, 1.0}, {284, 0.0}, {285, 0.0}, {286, 0.0},
 };
 
-// The groups an object files out, by code (the first of each code, and every one in order).
+// The groups an object files out, by code (the first of each code, and every one in order):
+// those its class writes, then those it keeps as its file gave them without reading them.
 class FiledGroups
 {
 public:
   explicit FiledGroups(const OdDbObject* object)
   {
-    OdDbResBufFilerPtr filer = OdDbResBufFiler::createWriter(object->database());
+    OdDbDatabase* database = object->database();
+    OdDbResBufFilerPtr filer = OdDbResBufFiler::createWriter(database);
     object->dxfOutFields(filer.get());
     m_chain = filer->result();
     for (OdResBuf* rb = m_chain.get(); rb; rb = rb->next())
       m_all.push_back(rb);
+    const OdDbKeptTags kept(object->dxfExtraTags());
+    for (std::size_t i = 0; i < kept.size();) {
+      const int code = kept.code(i);
+      OdResBufPtr rb;
+      std::size_t next = i + 1;
+      switch (KVTChain::ValueClass(code)) {
+      case 5005: rb = OdResBuf::newRb(code, kept.text(i)); break;
+      case 5001: case 5004: rb = OdResBuf::newRb(code, kept.real(i)); break;
+      case 5003: case 5010: rb = OdResBuf::newRb(code, OdInt32(kept.integer(i))); break;
+      case 5009: rb = OdResBuf::newRb(code, kept.point(i, &next)); break;
+      case 5006: {
+        rb = OdResBuf::newRb(code);
+        const OdDbObjectId id = database ? database->getOdDbObjectId(OdDbHandle(kept.text(i))) : OdDbObjectId();
+        rb->setObjectId(id);
+        break;
+      }
+      default: break;
+      }
+      if (!rb.isNull()) {
+        m_all.push_back(rb.get());
+        m_kept.push_back(rb);
+      }
+      i = std::max(next, i + 1);
+    }
   }
   const OdResBuf* First(int code) const
   {
@@ -117,6 +146,7 @@ public:
 
 private:
   OdResBufPtr m_chain;
+  std::vector<OdResBufPtr> m_kept;
   std::vector<const OdResBuf*> m_all;
 };
 

@@ -2,6 +2,7 @@
 // changing and making them, deleting what nothing uses; selection-set data and transforms;
 // entity data inside a database hook; dictionary walks.
 #include "AddOnInterfaceFixture.h"
+#include "DxfTags.h"
 #include "KVTChains.h"
 
 #include "OdDbBlockTableRecord.h"
@@ -458,4 +459,43 @@ TEST_F(TableRecordsTest, DictionaryEntriesAreWalkedAndSearched)
   EXPECT_EQ(kvt_DictionaryNextW(layer, 1), nullptr);
   EXPECT_EQ(kvt_DictionaryNextW(bogus, 1), nullptr);
   EXPECT_EQ(kvt_DictionaryNextW(nullptr, 1), nullptr);
+}
+
+// Records of a drawing read from a file: a group's flags, description and members; a dimension
+// style's values as the file gives them, and a new style's where it gives none.
+TEST_F(TableRecordsTest, RecordsReadFromAFileGiveTheirFiledValues)
+{
+  CFxDatabaseImplPtr read = CFxDatabaseImpl::createObject();
+  const QByteArray bytes = vxtest::DxfTags(QStringLiteral(
+      "0 SECTION|2 TABLES|0 TABLE|2 DIMSTYLE|5 A|100 AcDbSymbolTable|70 1|"
+      "0 DIMSTYLE|105 1B|100 AcDbSymbolTableRecord|100 AcDbDimStyleTableRecord|2 ARCH|70 0|40 48.0|41 0.125|"
+      "0 ENDTAB|0 ENDSEC|"
+      "0 SECTION|2 ENTITIES|0 LINE|5 A0|8 0|10 0|20 0|11 1|21 1|0 LINE|5 A1|8 0|10 1|20 1|11 2|21 0|0 ENDSEC|"
+      "0 SECTION|2 OBJECTS|"
+      "0 DICTIONARY|5 C|330 0|100 AcDbDictionary|3 ACAD_GROUP|350 D|"
+      "0 DICTIONARY|5 D|330 C|100 AcDbDictionary|3 DOORS|350 E|"
+      "0 GROUP|5 E|330 D|100 AcDbGroup|300 The doors|70 0|71 1|340 A0|340 A1|"
+      "0 ENDSEC|0 EOF"));
+  read->readDxf(bytes.constData(), std::size_t(bytes.size()));
+  api.SetDocument(nullptr);
+  document.database = read;
+  api.SetDocument(&document);
+
+  Chain group(kvt_FindTableRecordW(u"GROUP", u"DOORS", 0));
+  ASSERT_TRUE(group);
+  EXPECT_EQ(Codes(group.get()), (std::vector<int>{0, 2, 70, 3, 71, 300, 340, 340}));
+  EXPECT_EQ(TextOf(group.get(), 0), QStringLiteral("GROUP"));
+  EXPECT_EQ(TextOf(group.get(), 2), QStringLiteral("DOORS"));
+  EXPECT_EQ(TextOf(group.get(), 3), QStringLiteral("The doors"));
+  EXPECT_EQ(Find(group.get(), 71)->value.int16, 1);
+  OdDbObjectId member;
+  ASSERT_EQ(CFxAPI::GetObjectId(Find(group.get(), 340)->value.name, member), kOk);
+  EXPECT_EQ(member, read->getOdDbObjectId(OdDbHandle(0xA0)));
+
+  Chain style(kvt_FindTableRecordW(u"DIMSTYLE", u"ARCH", 0));
+  ASSERT_TRUE(style);
+  EXPECT_DOUBLE_EQ(Find(style.get(), 40)->value.real, 48.0) << "DIMSCALE";
+  EXPECT_DOUBLE_EQ(Find(style.get(), 41)->value.real, 0.125) << "DIMASZ";
+  EXPECT_DOUBLE_EQ(Find(style.get(), 144)->value.real, 1.0) << "DIMLFAC of a new style";
+  EXPECT_EQ(Find(style.get(), 287)->value.int16, 3) << "the fit of a new style";
 }
