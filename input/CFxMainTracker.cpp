@@ -521,11 +521,11 @@ bool CFxMainTracker::SendMouseHook(int button, const QPoint& pixel)
   OdGePoint3d p;
   if (!m_site->PixelToWorld(pixel, p))
     return false;
-  // The button, the point in the drawing and the same point as the view's plan shows it.
+  // The button, the point in the drawing and the same point in the view's eye coordinates.
   OdResBufPtr chain = OdResBuf::newRb(OdResBuf::kRtString, "._MOUSEHOOK ");
   OdResBufPtr code = OdResBuf::newRb(OdResBuf::kRtInt32, OdInt32(button));
   OdResBufPtr first = OdResBuf::newRb(OdResBuf::kRtPoint3d, p);
-  OdResBufPtr second = OdResBuf::newRb(OdResBuf::kRtPoint3d, p);
+  OdResBufPtr second = OdResBuf::newRb(OdResBuf::kRtPoint3d, m_site->WorldToEye(p));
   first->setNext(second.get());
   code->setNext(first.get());
   chain->setNext(code.get());

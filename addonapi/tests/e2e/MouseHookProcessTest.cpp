@@ -59,12 +59,16 @@ TEST(MouseHookProcess, TheHookHearsALeftClickAtItsPointAndTheRightButtonKeepsIts
   const qsizetype before = vexil.output().size();
   vexil.click(at(25, 75));
   ASSERT_TRUE(vexil.waitForOutput("MOUSEHOOK 1 AT")) << vexil.output().mid(before).toStdString();
-  const QRegularExpressionMatch heard = QRegularExpression(QStringLiteral("MOUSEHOOK 1 AT ([-0-9.]+),([-0-9.]+)"))
-                                            .match(QString::fromUtf8(vexil.output().mid(before)));
+  const QRegularExpressionMatch heard =
+      QRegularExpression(QStringLiteral("MOUSEHOOK 1 AT ([-0-9.]+),([-0-9.]+) EYE ([-0-9.]+),([-0-9.]+)"))
+          .match(QString::fromUtf8(vexil.output().mid(before)));
   ASSERT_TRUE(heard.hasMatch()) << vexil.output().mid(before).toStdString();
   const double pixel = 100.0 / square.width();
   EXPECT_NEAR(heard.captured(1).toDouble(), 25.0, 3 * pixel);
   EXPECT_NEAR(heard.captured(2).toDouble(), 75.0, 3 * pixel);
+  // In the plan view centred on (50,50) the eye coordinates are the offsets from that centre.
+  EXPECT_NEAR(heard.captured(3).toDouble(), -25.0, 3 * pixel);
+  EXPECT_NEAR(heard.captured(4).toDouble(), 25.0, 3 * pixel);
 
   // The right button is not the hook's: at idle it opens the default menu, and the hook hears
   // nothing of it.
