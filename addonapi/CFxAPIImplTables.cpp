@@ -8,6 +8,7 @@
 #include "CFxAPIImpl.h"
 
 #include "CFxDatabase.h"
+#include "CFxUtils.h"
 #include "KVTChains.h"
 #include "KVTText.h"
 #include "OdDbBlockTableRecord.h"
@@ -251,19 +252,6 @@ int DimensionFit(int atfit, int tmove)
   if (tmove == 2)
     return 5;
   return atfit;
-}
-
-// A record name the tables accept: not empty, at most 255 characters, none of the characters
-// that names in commands and files cannot hold.
-bool IsValidRecordName(const QString& name)
-{
-  if (name.trimmed().isEmpty() || name.size() > 255 || name != name.trimmed())
-    return false;
-  static const QString kForbidden = QStringLiteral("<>/\\\":;?*|,=`");
-  for (const QChar c : name)
-    if (kForbidden.contains(c) || c.unicode() < 32)
-      return false;
-  return true;
 }
 
 // The table name (group 0, upper-cased) and the record name (group 2) of a record chain.
@@ -594,7 +582,7 @@ int CFxAPIImpl::MakeTableRecordW(const kvt_resbufW* chain)
   result = TableUtils().GetTableId(OdString(tableName), tableId);
   if (result != kOk)
     return result;
-  if (!IsValidRecordName(recordName))
+  if (!CFxUtils::IsValidBlockName(recordName))
     return kInvalidName;
   OdDbObjectId existing;
   if (TableUtils().FindRecord(tableId, OdString(recordName), existing, 0) == kOk) {
