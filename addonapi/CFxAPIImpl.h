@@ -52,6 +52,15 @@ public:
   CKVTDatabaseReactor& DatabaseHookReactor() { return m_databaseReactor; }
   CKVTSelectReactor& SelectHookReactor() { return m_selectReactor; }
 
+  // An object's entity data: the entity-name group (-1), then the groups the object files
+  // out, without extended data. Null for a null id, an object that does not open (an erased
+  // one only with openErased) or one that cannot be named.
+  kvt_resbufW* EntityDataW(const OdDbObjectId& id, bool openErased);
+  // A table record as the table calls hand it out (group 0 the table name, group 2 the record
+  // name, then the table's groups); any object that is no record of the known tables gives its
+  // entity data. Null for a layout's block, or when a record it names cannot be named.
+  kvt_resbufW* RecordToList(const OdDbObjectId& tableId, const OdDbObjectId& recordId);
+
 protected:
   // The bound document's drawing as the engine's database; null when none is bound.
   OdDbDatabase* Drawing();

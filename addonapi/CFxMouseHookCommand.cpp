@@ -22,6 +22,11 @@ const OdString CFxMouseHookCommand::globalName() const
   return OdString(u"_MOUSEHOOK");
 }
 
+OdInt32 CFxMouseHookCommand::flags() const
+{
+  return OdEdCommand::flags() | kNoHistory;
+}
+
 void CFxMouseHookCommand::execute(OdEdCommandContext* context)
 {
   OdEdUserIO* io = context ? context->userIO() : nullptr;

@@ -15,6 +15,9 @@ public:
   ~CFxMouseHookCommand() override;
   const OdString groupName() const override;
   const OdString globalName() const override;
+  // Not remembered as the last command: Enter after a press that the hook heard repeats the
+  // drafter's own last command.
+  OdInt32 flags() const override;
   void execute(OdEdCommandContext* context) override;
 
   CKVTMouseReactor& MouseReactor() { return *m_reactor; }

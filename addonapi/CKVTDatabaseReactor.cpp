@@ -4,6 +4,11 @@
 #include "CFxDocument.h"
 #include "CFxDocumentManager.h"
 #include "CFxSystemServices.h"
+#include "CFxAPIImpl.h"
+#include "CFxDatabase.h"
+#include "CFxEntityMaker.h"
+#include "KVTChains.h"
+#include "OdError.h"
 
 namespace {
 
@@ -27,6 +32,15 @@ CFxDocument* DocumentOf(const OdDbObjectId& id)
 int CKVTDatabaseReactor::Fire(int code, const OdDbObjectId& id)
 {
   // Events reported from inside a hook keep the outer event for it once they are done.
+  // A hook that changes the entity it hears about is told of that change again: the chain of
+  // events stops at a fixed depth rather than recurse without end.
+  if (m_depth >= kMaxDepth)
+    return -5001;
+  struct Depth
+  {
+    int& depth;
+    ~Depth() { --depth; }
+  } depth{++m_depth};
   const int outerCode = m_eventCode;
   const OdDbObjectId outerObject = m_eventObject;
   m_eventCode = code;
@@ -45,13 +59,39 @@ int CKVTDatabaseReactor::GetEventObjectId(int selector, OdDbObjectId& id) const
   return 5100;
 }
 
-kvt_resbufW* CKVTDatabaseReactor::GetEntityData(const OdDbObjectId& id, bool) const
+// The interface object of the open document that holds an object, else own when its drawing
+// holds it; null when none does.
+static CFxAPIImpl* InterfaceOf(const OdDbObjectId& id, CFxAPIImpl* own)
 {
-  DocumentOf(id);
+  if (CFxDocument* document = DocumentOf(id))
+    if (auto* api = dynamic_cast<CFxAPIImpl*>(document->GetKVTWrapper()))
+      return api;
+  if (own && !id.isNull() && static_cast<OdDbDatabase*>(own->GetFxDatabaseOrNull()) == id.database())
+    return own;
   return nullptr;
 }
 
-int CKVTDatabaseReactor::ModifyEntity(const kvt_resbufW*) const
+kvt_resbufW* CKVTDatabaseReactor::GetEntityData(const OdDbObjectId& id, bool openErased, CFxAPIImpl* own) const
 {
-  return DocumentOf(m_eventObject) ? -5001 : 0;
+  CFxAPIImpl* api = InterfaceOf(id, own);
+  return api ? api->EntityDataW(id, openErased) : nullptr;
+}
+
+int CKVTDatabaseReactor::ModifyEntity(const kvt_resbufW* chain, CFxAPIImpl* own) const
+{
+  // A chain names its entity by its first group (-1); only the event's entity may change, and
+  // only while its event is reported.
+  if (!chain || KVTChain::Length(chain) < 0 || chain->restype != -1)
+    return -5001;
+  OdDbObjectId id;
+  if (CFxAPI::GetObjectId(chain->value.name, id) != 5100 || id.isNull() || id != m_eventObject)
+    return -5001;
+  CFxAPIImpl* api = InterfaceOf(id, own);
+  if (!api)
+    return 0;
+  try {
+    return api->EntityMaker().ApplyList(chain->next, id.openObject(OdDb::kForWrite), false);
+  } catch (const OdError&) {
+    return -5001;
+  }
 }

@@ -5,6 +5,7 @@
 #include "CKVTHookReactorT.h"
 
 struct kvt_resbufW;
+class CFxAPIImpl;
 
 class CKVTDatabaseReactor : public CKVTEntityHooks
 {
@@ -16,14 +17,16 @@ public:
   // The event's object: 5100 (null outside an event); -5001 for a selector other than 0.
   int GetEventObjectId(int selector, OdDbObjectId& id) const;
   // The entity data of an object, through the interface object of the open document that holds
-  // it: null when no open document holds it, and in this build, which gives no entity data
-  // to hooks.
-  kvt_resbufW* GetEntityData(const OdDbObjectId& id, bool openErased) const;
-  // Changes the event's entity from a chain: 0 when no open document holds it; -5001 in this
-  // build, which changes no entity from a hook.
-  int ModifyEntity(const kvt_resbufW* chain) const;
+  // it (own's, when given and its drawing holds it): null when none does.
+  kvt_resbufW* GetEntityData(const OdDbObjectId& id, bool openErased, CFxAPIImpl* own = nullptr) const;
+  // Changes the event's entity from its entity data (a chain that begins with its name, group
+  // -1): the status of the change; 0 when no open document holds it; -5001 for a chain of any
+  // other object, or outside an event.
+  int ModifyEntity(const kvt_resbufW* chain, CFxAPIImpl* own = nullptr) const;
 
 private:
+  static constexpr int kMaxDepth = 8;
+  int m_depth = 0; // events being reported, one inside the other
   int m_eventCode = 0;
   OdDbObjectId m_eventObject;
 };

@@ -7,7 +7,9 @@
 #include "CFxDocument.h"
 #include "CFxMouseHookCommand.h"
 #include "CFxSelectionSet.h"
+#include "KVTChains.h"
 #include "KVTText.h"
+#include "OdGeMatrix3d.h"
 #include "OdDb2dVertex.h"
 #include "OdDb3dPolylineVertex.h"
 #include "OdDbAttribute.h"
@@ -424,4 +426,184 @@ int CKVTWrapper::GetNamedObjectsDictionary(uint32_t* name)
   if (!name || TableUtils().GetNamedObjectsDictionaryId(id) != kOk)
     return kFailed;
   return GetADSName(id, name);
+}
+
+// ---- Selection set data and transforms ------------------------------------------------------
+
+int CKVTWrapper::GetSelectionSetItemDataA(kvt_resbufA** chain, int index, const uint32_t* set, int)
+{
+  OnApiCall();
+  if (chain)
+    *chain = nullptr;
+  if (!chain)
+    return kFailed;
+  kvt_resbufW* wide = nullptr;
+  const int result = GetSelectionSetItemDataW(index, set, &wide);
+  if (wide) {
+    *chain = ConvertToA(wide);
+    KVTChain::Free(wide);
+  }
+  return result;
+}
+
+int CKVTWrapper::GetSelectionSetItemDataW(int index, const uint32_t* set, kvt_resbufW** chain)
+{
+  OnApiCall();
+  if (chain)
+    *chain = nullptr;
+  if (!GetFxDatabaseOrNull() || !chain)
+    return kFailed;
+  CFxSelectionSet* found = m_selectionSets.Find(set);
+  if (!found) {
+    SetErrno(2);
+    return kFailed;
+  }
+  if (index < 0 || index >= found->GetLength()) {
+    SetErrno(88);
+    return kFailed;
+  }
+  // How the entity was selected: the sets keep no record of the way each member came in, so
+  // every member reads as one added by name (way 0), with no pick details.
+  KVTChain::Builder<kvt_resbufW> data;
+  kvt_resbufW* way = KVTChain::NewW(5010);
+  kvt_resbufW* name = KVTChain::NewW(5006);
+  kvt_resbufW* details = KVTChain::NewW(5010);
+  if (!way || !name || !details ||
+      GetADSName(found->GetIdArray()[std::size_t(index)], name->value.name) != kOk) {
+    KVTChain::Free(way);
+    KVTChain::Free(name);
+    KVTChain::Free(details);
+    return kFailed;
+  }
+  data.Link(way);
+  data.Link(name);
+  data.Link(details);
+  *chain = data.Take();
+  return kOk;
+}
+
+int CKVTWrapper::TransformSelectionSet(const uint32_t* set, const double (*matrix)[4])
+{
+  OnApiCall();
+  if (!GetFxDatabaseOrNull() || !matrix)
+    return kFailed;
+  CFxSelectionSet* found = m_selectionSets.Find(set);
+  if (!found) {
+    SetErrno(2);
+    return kFailed;
+  }
+  OdGeMatrix3d xform;
+  GetMatrix3D(matrix, xform);
+  if (found->IsEmpty())
+    return kOk;
+  BeginUndoGroup();
+  // The members in order; the first that cannot be transformed stops the walk (those before
+  // it stay transformed, as the undo group lets the user take back the whole call).
+  const std::vector<OdDbObjectId> ids = found->GetIdArray();
+  for (const OdDbObjectId& id : ids) {
+    try {
+      OdDbEntityPtr entity = OdDbEntity::cast(id.openObject(OdDb::kForWrite));
+      if (entity.isNull() || entity->transformBy(xform) != eOk)
+        return kFailed;
+    } catch (const OdError&) {
+      return kFailed;
+    }
+  }
+  return kOk;
+}
+
+// ---- Entity data in hooks -------------------------------------------------------------------
+
+kvt_resbufA* CKVTWrapper::GetHookEntityDataA(const uint32_t* entity, int openErased)
+{
+  kvt_resbufW* wide = GetHookEntityDataW(entity, openErased);
+  kvt_resbufA* narrow = wide ? ConvertToA(wide) : nullptr;
+  KVTChain::Free(wide);
+  return narrow;
+}
+
+kvt_resbufW* CKVTWrapper::GetHookEntityDataW(const uint32_t* entity, int openErased)
+{
+  OnApiCall();
+  OdDbObjectId id;
+  if (!GetFxDatabaseOrNull() || !entity || GetObjectId(entity, id) != kOk || id.isNull())
+    return nullptr;
+  return DatabaseHookReactor().GetEntityData(id, openErased != 0, this);
+}
+
+int CKVTWrapper::ModifyHookEntityA(const kvt_resbufA* chain)
+{
+  OnApiCall();
+  kvt_resbufW* wide = chain ? ConvertToW(chain) : nullptr;
+  if (!wide)
+    return kFailed;
+  const int result = ModifyHookEntityW(wide);
+  KVTChain::Free(wide);
+  return result;
+}
+
+int CKVTWrapper::ModifyHookEntityW(const kvt_resbufW* chain)
+{
+  OnApiCall();
+  if (!GetFxDatabaseOrNull())
+    return kFailed;
+  return DatabaseHookReactor().ModifyEntity(chain, this);
+}
+
+// ---- Dictionary walks -----------------------------------------------------------------------
+
+kvt_resbufA* CKVTWrapper::DictionaryNextA(const uint32_t* dictionary, int restart)
+{
+  kvt_resbufW* wide = DictionaryNextW(dictionary, restart);
+  kvt_resbufA* narrow = wide ? ConvertToA(wide) : nullptr;
+  KVTChain::Free(wide);
+  return narrow;
+}
+
+kvt_resbufW* CKVTWrapper::DictionaryNextW(const uint32_t* dictionary, int restart)
+{
+  OnApiCall();
+  OdDbDatabase* database = GetFxDatabaseOrNull();
+  OdDbObjectId dictionaryId;
+  if (!database || !dictionary || GetObjectId(dictionary, dictionaryId, database) != kOk)
+    return nullptr;
+  try {
+    if (OdDbDictionary::cast(dictionaryId.openObject()).isNull())
+      return nullptr;
+  } catch (const OdError&) {
+    return nullptr;
+  }
+  OdDbObjectPtr current;
+  OdDbObjectId entry;
+  if (TableUtils().PrepareNext(dictionaryId, restart, current) != kOk ||
+      TableUtils().NextDictionaryEntry(dictionaryId, restart, current) != kOk ||
+      TableUtils().GetLastRecordId(entry) != kOk)
+    return nullptr;
+  return EntityDataW(entry, false);
+}
+
+kvt_resbufA* CKVTWrapper::DictionarySearchA(const uint32_t* dictionary, const char* key, int setNext)
+{
+  kvt_resbufW* wide = DictionarySearchW(dictionary, KVTText::Wide(key).get(), setNext);
+  kvt_resbufA* narrow = wide ? ConvertToA(wide) : nullptr;
+  KVTChain::Free(wide);
+  return narrow;
+}
+
+kvt_resbufW* CKVTWrapper::DictionarySearchW(const uint32_t* dictionary, const char16_t* key, int setNext)
+{
+  OnApiCall();
+  OdDbDatabase* database = GetFxDatabaseOrNull();
+  OdDbObjectId dictionaryId, entry;
+  if (!database || !dictionary || !key || GetObjectId(dictionary, dictionaryId, database) != kOk)
+    return nullptr;
+  try {
+    if (OdDbDictionary::cast(dictionaryId.openObject()).isNull())
+      return nullptr;
+  } catch (const OdError&) {
+    return nullptr;
+  }
+  if (TableUtils().FindRecord(dictionaryId, OdString(KVTText::FromW(key)), entry, setNext ? 1 : 0) != kOk)
+    return nullptr;
+  return EntityDataW(entry, false);
 }

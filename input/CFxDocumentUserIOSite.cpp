@@ -20,6 +20,7 @@
 #include "CFxSystemServices.h"
 #include "CFxUnitsFormatter.h"
 #include "CFxView.h"
+#include "OdGeMatrix3d.h"
 #include "CFxViewCanvas.h"
 #include "CFxViewWidget.h"
 #include "OdDbDatabase.h"
@@ -398,6 +399,12 @@ bool CFxDocumentUserIOSite::PixelToWorld(const QPoint& pixel, OdGePoint3d& out) 
     return false;
   out = OdGePoint3d(p.x(), p.y(), 0.0);
   return true;
+}
+
+OdGePoint3d CFxDocumentUserIOSite::WorldToEye(const OdGePoint3d& world) const
+{
+  CFxView* view = View();
+  return view ? view->viewingMatrix() * world : world;
 }
 
 double CFxDocumentUserIOSite::WorldPerPixel() const

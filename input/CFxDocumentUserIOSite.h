@@ -53,6 +53,7 @@ public:
 
   QWidget* ViewWidget() const override;
   bool PixelToWorld(const QPoint& pixel, OdGePoint3d& out) const override;
+  OdGePoint3d WorldToEye(const OdGePoint3d& world) const override;
   double WorldPerPixel() const override;
   const CFxPickSource* PickSource() const override;
   CFxSelectionSet* PickfirstSet() override { return &m_pickfirst; }

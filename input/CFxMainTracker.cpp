@@ -13,6 +13,7 @@
 #include <QScopeGuard>
 #include <QTransform>
 #include <QWidget>
+#include "CFxAPI.h"
 #include "CFxCommandContext.h"
 #include "CFxCommandToken.h"
 #include "CFxDatabase.h"
@@ -409,6 +410,9 @@ bool CFxMainTracker::Filter(QObject* watched, QEvent* event)
       OdGePoint3d p;
       if (!m_site->PixelToWorld(mouse->position().toPoint(), p))
         return false;
+      // With PICKFIRST off a left press selects nothing: an add-on's mouse hook may take it.
+      if (!m_site->PickFirst() && SendMouseHook(kMouseHookLeft, mouse->position().toPoint()))
+        return true;
       // The window system may hand the same press over twice (same time and place, no release
       // between): once is enough, or the selection it made would be picked as a grip.
       const QPoint pixel = mouse->position().toPoint();
@@ -497,6 +501,38 @@ bool CFxMainTracker::CheckRegenAbort(const CFxDisplayDeviceImpl* device, CFxUI* 
   return ui->CheckUserInput(true, false, false, true);
 }
 
+bool CFxMainTracker::MouseHookWants(int button) const
+{
+  // The hook's command is typed into the document: while a prompt waits it would be taken as
+  // the answer, so the buttons do what they do at prompts then.
+  if (!IsIdle())
+    return false;
+  CFxDocument* document = m_site->Document();
+  CFxAPI* api = document ? document->GetKVTWrapper() : nullptr;
+  if (!api)
+    api = FXAPI();
+  return api && (api->GetMouseHookButtons() & button) != 0;
+}
+
+bool CFxMainTracker::SendMouseHook(int button, const QPoint& pixel)
+{
+  if (!MouseHookWants(button))
+    return false;
+  OdGePoint3d p;
+  if (!m_site->PixelToWorld(pixel, p))
+    return false;
+  // The button, the point in the drawing and the same point in the view's eye coordinates.
+  OdResBufPtr chain = OdResBuf::newRb(OdResBuf::kRtString, "._MOUSEHOOK ");
+  OdResBufPtr code = OdResBuf::newRb(OdResBuf::kRtInt32, OdInt32(button));
+  OdResBufPtr first = OdResBuf::newRb(OdResBuf::kRtPoint3d, p);
+  OdResBufPtr second = OdResBuf::newRb(OdResBuf::kRtPoint3d, m_site->WorldToEye(p));
+  first->setNext(second.get());
+  code->setNext(first.get());
+  chain->setNext(code.get());
+  m_site->StartCommandParser(chain);
+  return true;
+}
+
 void CFxMainTracker::RightPress(int modifiers)
 {
   m_rightHandled = false;
@@ -576,10 +612,19 @@ bool CFxMainTracker::Buttons(QObject* watched, QEvent* event)
         return true;
       }
       if (mouse->button() == Qt::RightButton) {
+        // A right click that an add-on's mouse hook hears is its, from press to release.
+        if (MouseHookWants(kMouseHookRight)) {
+          m_rightDown = true;
+          m_rightHandled = false;
+          m_rightHold.stop();
+          return true;
+        }
         RightPress(ModifierSet(mouse->modifiers()));
         return true;
       }
       if (mouse->button() == Qt::MiddleButton) {
+        if (SendMouseHook(kMouseHookMiddle, mouse->position().toPoint()))
+          return true;
         const int modifiers = ModifierSet(mouse->modifiers());
         // Plain with MBUTTONPAN on, the view pans while the button is held.
         if (modifiers == 0 && CFxUtils::GetAppVariableInt("MBUTTONPAN", 1) != 0)
@@ -590,8 +635,14 @@ bool CFxMainTracker::Buttons(QObject* watched, QEvent* event)
       }
       return false;
     case QEvent::MouseButtonRelease:
-      if (mouse->button() == Qt::RightButton)
+      if (mouse->button() == Qt::RightButton) {
+        if (!m_rightHandled && SendMouseHook(kMouseHookRight, mouse->position().toPoint())) {
+          m_rightDown = false;
+          m_rightHold.stop();
+          return true;
+        }
         return RightRelease();
+      }
       return false;
     case QEvent::MouseButtonDblClick:
       if (mouse->button() == Qt::MiddleButton) {

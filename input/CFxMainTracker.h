@@ -60,6 +60,15 @@ public:
   bool Wheel(QObject* watched, QEvent* event);
   // How long the right button is held before a click counts as held (SHORTCUTMENU bit 16).
   static constexpr int kRightHoldMs = 250;
+  // The buttons of an add-on's mouse hook: a press of a button whose bit the hook's mask holds
+  // (the left one only while PICKFIRST is off, which leaves it free of selecting; the right one
+  // at its release) is sent to the document as "._MOUSEHOOK " with the button, its point in
+  // the drawing and the point in the view's eye coordinates, in place of what the button does
+  // otherwise. Only while no command runs: a prompt keeps the buttons.
+  enum MouseHookButton { kMouseHookLeft = 1, kMouseHookRight = 2, kMouseHookMiddle = 4 };
+  bool MouseHookWants(int button) const;
+  // Sends the press to the mouse hook when it wants the button: true when sent.
+  bool SendMouseHook(int button, const QPoint& pixel);
   // A left press (without Ctrl) in the view, prompt or not: when a viewport onto the drawing is
   // active and the press lies in another one, that one becomes active (CVPORT) unless the running
   // command blocks the switch. True then: the press is used up (it is no point and no pick),

@@ -59,6 +59,9 @@ public:
   // pixel, the pick source and the pickfirst set. Null or false when the document has no view.
   virtual QWidget* ViewWidget() const = 0;
   virtual bool PixelToWorld(const QPoint& pixel, OdGePoint3d& out) const = 0;
+  // A drawing point in the eye coordinates of the active view (its target at the origin, the
+  // screen's axes as x and y); the point itself when there is no view.
+  virtual OdGePoint3d WorldToEye(const OdGePoint3d& world) const { return world; }
   virtual double WorldPerPixel() const = 0;
   virtual const CFxPickSource* PickSource() const = 0;
   virtual CFxSelectionSet* PickfirstSet() { return nullptr; }

@@ -5,6 +5,7 @@
 #include "OdGePoint3d.h"
 #include "OdGeVector3d.h"
 
+class OdGeMatrix3d;
 class OdDb2dVertex : public OdDbEntity
 {
 public:
@@ -27,6 +28,7 @@ public:
   void dwgOutFields(OdDbDwgFiler* filer) const override;
   OdResult dwgInFields(OdDbDwgFiler* filer) override;
   void dxfOutFields(OdDbDxfFiler* filer) const override;
+  OdResult transformBy(const OdGeMatrix3d& xform) override;
   bool dxfInField(OdDbDxfFiler* filer, int code) override;
   OdResult getGeomExtents(OdGeExtents3d& extents) const override;
 

@@ -7,6 +7,7 @@
 
 #include <vector>
 
+class OdGeMatrix3d;
 class OdDb3dPolyline : public OdDbCurve
 {
 public:
@@ -36,6 +37,7 @@ public:
   void dwgOutFields(OdDbDwgFiler* filer) const override;
   OdResult dwgInFields(OdDbDwgFiler* filer) override;
   void dxfOutFields(OdDbDxfFiler* filer) const override;
+  OdResult transformBy(const OdGeMatrix3d& xform) override;
   bool dxfInField(OdDbDxfFiler* filer, int code) override;
   OdResult getGeomExtents(OdGeExtents3d& extents) const override;
 

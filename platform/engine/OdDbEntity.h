@@ -7,6 +7,7 @@
 #include <vector>
 
 class OdGeExtents3d;
+class OdGeMatrix3d;
 
 class OdDbEntity : public OdDbObject
 {
@@ -54,6 +55,12 @@ public:
 
   // Extents in world coordinates; eInvalidExtents when the entity has none.
   virtual OdResult getGeomExtents(OdGeExtents3d& extents) const;
+  // Moves, turns, mirrors or scales the entity by the matrix (open for write). eOk;
+  // eCannotScaleNonUniformly when its kind cannot take the matrix's unequal scaling (a circle
+  // would become an ellipse); eCannotScaleNonOrtho for a skewing matrix; eInvalidInput for a
+  // singular one; eNotApplicable for a kind that cannot be transformed. Nothing changes on
+  // failure.
+  virtual OdResult transformBy(const OdGeMatrix3d& xform);
 
   void dwgOutFields(OdDbDwgFiler* filer) const override;
   OdResult dwgInFields(OdDbDwgFiler* filer) override;

@@ -5,6 +5,7 @@
 
 #include <vector>
 
+class OdGeMatrix3d;
 class OdDbPolyline : public OdDbCurve
 {
 public:
@@ -40,6 +41,7 @@ public:
   void dwgOutFields(OdDbDwgFiler* filer) const override;
   OdResult dwgInFields(OdDbDwgFiler* filer) override;
   void dxfOutFields(OdDbDxfFiler* filer) const override;
+  OdResult transformBy(const OdGeMatrix3d& xform) override;
   bool dxfInField(OdDbDxfFiler* filer, int code) override;
   OdResult getGeomExtents(OdGeExtents3d& extents) const override;
 

@@ -2,6 +2,7 @@
 // A line of text: position, alignment, height, rotation, style.
 #include "OdDbEntity.h"
 
+class OdGeMatrix3d;
 class OdDbText : public OdDbEntity
 {
 public:
@@ -38,6 +39,7 @@ public:
   void dwgOutFields(OdDbDwgFiler* filer) const override;
   OdResult dwgInFields(OdDbDwgFiler* filer) override;
   void dxfOutFields(OdDbDxfFiler* filer) const override;
+  OdResult transformBy(const OdGeMatrix3d& xform) override;
   bool dxfInField(OdDbDxfFiler* filer, int code) override;
   // Brings the points into agreement with the alignment, as a file may give only one of them:
   // left-baseline text keeps its position; aligned and fitted text take their direction (and

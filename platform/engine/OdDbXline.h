@@ -4,6 +4,7 @@
 #include "OdDbUnboundedLineFields.h"
 #include "OdGePoint2d.h"
 
+class OdGeMatrix3d;
 class OdDbXline : public OdDbCurve
 {
 public:
@@ -18,6 +19,7 @@ public:
   void dwgOutFields(OdDbDwgFiler* filer) const override;
   OdResult dwgInFields(OdDbDwgFiler* filer) override;
   void dxfOutFields(OdDbDxfFiler* filer) const override;
+  OdResult transformBy(const OdGeMatrix3d& xform) override;
   bool dxfInField(OdDbDxfFiler* filer, int code) override;
   OdResult getGeomExtents(OdGeExtents3d& extents) const override;
 

@@ -282,3 +282,14 @@ int CFxUtils::ValidateFontType(int fontType, const QString& path)
   }
   return fits ? kFontValid : kFontWrongType;
 }
+
+bool CFxUtils::IsValidBlockName(const QString& name)
+{
+  if (name.trimmed().isEmpty() || name.size() > 255 || name != name.trimmed())
+    return false;
+  static const QString kForbidden = QStringLiteral("<>/\\\":;?*|,=`");
+  for (const QChar c : name)
+    if (kForbidden.contains(c) || c.unicode() < 32)
+      return false;
+  return true;
+}

@@ -43,6 +43,10 @@ public:
   // The integer value of an application variable (SHORTCUTMENU, MBUTTONPAN, ...), or the
   // fallback when it is not registered or cannot be read.
   static int GetAppVariableInt(const char* name, int fallback);
+  // Whether a name can name a record of the drawing's tables (a block, a layer, a style ...):
+  // not empty, at most 255 characters, no space at either end, no control character and none
+  // of < > / \ " : ; ? * | , = `.
+  static bool IsValidBlockName(const QString& name);
   // Whether the system's language is Chinese written in simplified characters.
   static bool isChineseSimplified();
 

@@ -2,6 +2,9 @@
 // and refused values.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <functional>
+
 #include "OdDbBlockReference.h"
 #include "OdDbBlockTable.h"
 #include "OdDbBlockTableRecord.h"
@@ -11,6 +14,7 @@
 #include "OdDbResBufFiler.h"
 #include "OdError.h"
 #include "OdGeExtents3d.h"
+#include "OdGeMatrix3d.h"
 #include "OdGeTol.h"
 #include "OdResBuf.h"
 #include "OdRxClass.h"
@@ -237,4 +241,103 @@ TEST(OdDbMemoryFilerTest, ClearedFilerWritesAfreshAndLeavesEarlierCopiesWhole)
     EXPECT_EQ(f->rdDouble(), 2.5);
     EXPECT_TRUE(f->atEnd());
   }
+}
+
+// transformBy for each kind: one table of kinds and matrices, what each point becomes.
+TEST(OdDbEntityTest, TransformByMovesTurnsMirrorsAndScalesEachKind)
+{
+  OdDbDatabasePtr db = newDatabase();
+  const OdGeMatrix3d move = OdGeMatrix3d::translation(OdGeVector3d(5, -1, 2));
+  const OdGeMatrix3d turn = OdGeMatrix3d::rotation(OdaPI2, OdGeVector3d::kZAxis);
+  const OdGeMatrix3d twice = OdGeMatrix3d::scaling(2.0);
+  OdGeMatrix3d mirror;
+  mirror(0, 0) = -1;  // about the y axis
+
+  // Each case: a kind made at known points, the matrix, and a probe of what it became.
+  struct Case
+  {
+    const char* what;
+    std::function<OdDbEntityPtr()> make;
+    OdGeMatrix3d xform;
+    std::function<void(OdDbEntity*)> check;
+  };
+  auto near = [](const OdGePoint3d& a, const OdGePoint3d& b) { return a.isEqualTo(b, OdGeTol(1e-9)); };
+  const Case cases[] = {
+    {"line moved", [] { auto l = OdDbLine::createObject(); l->setStartPoint({1, 0, 0}); l->setEndPoint({2, 0, 0}); return OdDbEntityPtr(l); },
+     move, [&](OdDbEntity* e) { auto* l = static_cast<OdDbLine*>(e); EXPECT_TRUE(near(l->startPoint(), {6, -1, 2})); EXPECT_TRUE(near(l->endPoint(), {7, -1, 2})); }},
+    {"line turned", [] { auto l = OdDbLine::createObject(); l->setStartPoint({1, 0, 0}); l->setEndPoint({2, 0, 0}); return OdDbEntityPtr(l); },
+     turn, [&](OdDbEntity* e) { EXPECT_TRUE(near(static_cast<OdDbLine*>(e)->endPoint(), {0, 2, 0})); }},
+    {"point scaled", [] { auto p = OdDbPoint::createObject(); p->setPosition({1, 2, 3}); return OdDbEntityPtr(p); },
+     twice, [&](OdDbEntity* e) { EXPECT_TRUE(near(static_cast<OdDbPoint*>(e)->position(), {2, 4, 6})); }},
+    {"circle scaled", [] { auto c = OdDbCircle::createObject(); c->setCenter({1, 1, 0}); c->setRadius(3); return OdDbEntityPtr(c); },
+     twice, [&](OdDbEntity* e) { auto* c = static_cast<OdDbCircle*>(e); EXPECT_TRUE(near(c->center(), {2, 2, 0})); EXPECT_DOUBLE_EQ(c->radius(), 6); }},
+    {"arc turned", [] { auto a = OdDbArc::createObject(); a->setCenter({0, 0, 0}); a->setRadius(1); a->setStartAngle(0); a->setEndAngle(OdaPI2); return OdDbEntityPtr(a); },
+     turn, [&](OdDbEntity* e) { auto* a = static_cast<OdDbArc*>(e); EXPECT_NEAR(a->startAngle(), OdaPI2, 1e-9); EXPECT_NEAR(a->endAngle(), OdaPI, 1e-9); }},
+    {"arc mirrored", [] { auto a = OdDbArc::createObject(); a->setCenter({2, 0, 0}); a->setRadius(1); a->setStartAngle(0); a->setEndAngle(OdaPI2); return OdDbEntityPtr(a); },
+     mirror, [&](OdDbEntity* e) {
+       // The mirrored arc runs from (-3, 0) to (-2, 1): the same points, seen from below.
+       auto* a = static_cast<OdDbArc*>(e);
+       EXPECT_TRUE(near(a->center(), OdGePoint3d(2, 0, 0))) << "its centre in its plane, which now faces down";
+       EXPECT_TRUE(a->normal().isEqualTo(OdGeVector3d(0, 0, -1)));
+       const OdGeMatrix3d toWorld = OdGeMatrix3d::planeToWorld(a->normal());
+       const OdGePoint3d c = a->center();
+       auto at = [&](double angle) { return toWorld * OdGePoint3d(c.x + std::cos(angle), c.y + std::sin(angle), c.z); };
+       EXPECT_TRUE(near(at(a->startAngle()), {-3, 0, 0}) || near(at(a->startAngle()), {-2, 1, 0}));
+       EXPECT_TRUE(near(at(a->endAngle()), {-3, 0, 0}) || near(at(a->endAngle()), {-2, 1, 0}));
+     }},
+    {"text turned and scaled", [] { auto t = OdDbText::createObject(); t->setPosition({1, 0, 0}); t->setHeight(2); return OdDbEntityPtr(t); },
+     twice * turn, [&](OdDbEntity* e) { auto* t = static_cast<OdDbText*>(e); EXPECT_TRUE(near(t->position(), {0, 2, 0})); EXPECT_DOUBLE_EQ(t->height(), 4); EXPECT_NEAR(t->rotation(), OdaPI2, 1e-9); }},
+    {"polyline moved", [] { auto p = OdDbPolyline::createObject(); p->addVertexAt(0, {0, 0}); p->addVertexAt(1, {1, 0}); return OdDbEntityPtr(p); },
+     move, [&](OdDbEntity* e) { auto* p = static_cast<OdDbPolyline*>(e); EXPECT_TRUE(p->getPoint2dAt(1).isEqualTo({6, -1})); EXPECT_DOUBLE_EQ(p->elevation(), 2); }},
+    {"ellipse scaled", [] { auto el = OdDbEllipse::createObject(); el->setMajorAxis({2, 0, 0}); el->setRadiusRatio(0.5); return OdDbEntityPtr(el); },
+     twice, [&](OdDbEntity* e) { auto* el = static_cast<OdDbEllipse*>(e); EXPECT_TRUE(el->majorAxis().isEqualTo({4, 0, 0})); EXPECT_DOUBLE_EQ(el->radiusRatio(), 0.5); }},
+    {"ray turned", [] { auto r = OdDbRay::createObject(); r->setBasePoint({1, 0, 0}); r->setUnitDir({1, 0, 0}); return OdDbEntityPtr(r); },
+     turn, [&](OdDbEntity* e) { auto* r = static_cast<OdDbRay*>(e); EXPECT_TRUE(near(r->basePoint(), {0, 1, 0})); EXPECT_TRUE(r->unitDir().isEqualTo({0, 1, 0})); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    OdDbEntityPtr entity = c.make();
+    appendToModelSpace(db, entity.get());
+    ASSERT_EQ(entity->transformBy(c.xform), eOk);
+    c.check(entity.get());
+  }
+}
+
+TEST(OdDbEntityTest, TransformByRefusesWhatAKindCannotTakeAndChangesNothing)
+{
+  OdDbDatabasePtr db = newDatabase();
+  OdGeMatrix3d stretch;
+  stretch(0, 0) = 2;
+  OdGeMatrix3d skew;
+  skew(0, 1) = 1;
+  OdGeMatrix3d singular;
+  singular(2, 2) = 0;
+  OdGeMatrix3d projective;
+  projective(3, 0) = 1;
+
+  OdDbCirclePtr circle = OdDbCircle::createObject();
+  circle->setCenter({1, 1, 0});
+  circle->setRadius(3);
+  appendToModelSpace(db, circle.get());
+  struct Case { const char* what; OdGeMatrix3d xform; OdResult expected; };
+  const Case refused[] = {
+    {"stretched in x", stretch, eCannotScaleNonUniformly},
+    {"skewed", skew, eCannotScaleNonOrtho},
+    {"flattened", singular, eInvalidInput},
+    {"projective", projective, eInvalidInput},
+  };
+  for (const Case& c : refused) {
+    EXPECT_EQ(circle->transformBy(c.xform), c.expected) << c.what;
+    EXPECT_TRUE(circle->center().isEqualTo({1, 1, 0})) << c.what;
+    EXPECT_DOUBLE_EQ(circle->radius(), 3) << c.what;
+  }
+  // A line takes a stretch; a kind without geometry of its own here takes nothing.
+  OdDbLinePtr line = OdDbLine::createObject();
+  line->setEndPoint({1, 1, 0});
+  appendToModelSpace(db, line.get());
+  EXPECT_EQ(line->transformBy(stretch), eOk);
+  EXPECT_TRUE(line->endPoint().isEqualTo({2, 1, 0}));
+  EXPECT_EQ(line->transformBy(singular), eInvalidInput);
+  OdDbSplinePtr spline = OdDbSpline::createObject();
+  EXPECT_EQ(spline->transformBy(OdGeMatrix3d::translation({1, 0, 0})), eNotApplicable);
 }

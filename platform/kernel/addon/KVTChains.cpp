@@ -5,6 +5,8 @@
 #include "KVTText.h"
 #include "OdDbObjectId.h"
 #include "OdDxfCode.h"
+#include "OdDbHandle.h"
+#include "OdError.h"
 #include "OdGePoint2d.h"
 #include "OdGePoint3d.h"
 
@@ -350,6 +352,16 @@ int ToEngine(const kvt_resbufW* chain, OdResBufPtr& out, const OdDbDatabase* dat
   return KVT_RESULT_OK;
 }
 
+// The object a handle buffer holds instead of the handle's text; the null id for a text.
+static OdDbObjectId HandleObject(const OdResBuf* rb)
+{
+  try {
+    return rb->getObjectId();
+  } catch (const OdError&) {
+    return OdDbObjectId();
+  }
+}
+
 int FromEngine(const OdResBuf* chain, kvt_resbufW** out, bool withExtendedData, bool markExtendedData)
 {
   if (!out)
@@ -415,10 +427,13 @@ int FromEngine(const OdResBuf* chain, kvt_resbufW** out, bool withExtendedData, 
       ok = bytes.size() <= kMaxChunk && SetBinary(node, bytes.constData(), int(bytes.size()));
       break;
     }
-    case OdDxfCode::Handle:
+    case OdDxfCode::Handle: {
       node->restype = std::int16_t(code);
-      ok = SetText(node, rb->getHandleText().qstr());
+      // An object's filer gives its own handle as the object itself when it is in a drawing.
+      const OdDbObjectId id = rb->hasValue() && rb->restype() == code ? HandleObject(rb) : OdDbObjectId();
+      ok = SetText(node, id.isNull() ? rb->getHandleText().qstr() : id.getHandle().ascii().qstr());
       break;
+    }
     case OdDxfCode::ObjectId:
     case OdDxfCode::SoftPointerId:
     case OdDxfCode::HardPointerId:

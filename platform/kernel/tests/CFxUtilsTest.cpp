@@ -278,3 +278,30 @@ TEST(CFxUtilsFontTest, AFontFileIsToldByItsFirstBytes)
   for (const Case& c : cases)
     EXPECT_EQ(CFxUtils::ValidateFontType(c.type, c.path), c.result) << c.type << ' ' << c.path.toStdString();
 }
+
+TEST(CFxUtilsTest, RecordNamesThatTablesAccept)
+{
+  struct Case { QString name; bool valid; };
+  const Case cases[] = {
+    {QStringLiteral("WALLS"), true},
+    {QStringLiteral("Outer walls-2"), true},
+    {QString::fromUtf8("M\u00fcller $1"), true},
+    {QString(255, QLatin1Char('A')), true},
+    {QString(256, QLatin1Char('A')), false},
+    {QString(), false},
+    {QStringLiteral("   "), false},
+    {QStringLiteral(" LEADING"), false},
+    {QStringLiteral("TRAILING "), false},
+    {QStringLiteral("A<B"), false},
+    {QStringLiteral("A/B"), false},
+    {QStringLiteral("A\\B"), false},
+    {QStringLiteral("A\"B"), false},
+    {QStringLiteral("A:B"), false},
+    {QStringLiteral("A*B"), false},
+    {QStringLiteral("A=B"), false},
+    {QStringLiteral("A`B"), false},
+    {QStringLiteral("A\tB"), false},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(CFxUtils::IsValidBlockName(c.name), c.valid) << c.name.toStdString();
+}

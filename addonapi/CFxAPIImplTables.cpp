@@ -1,0 +1,700 @@
+// CFxAPIImpl: the records of the drawing's tables and dictionaries as chains, and the calls
+// that walk, find, change, make, delete and test them.
+//
+// A record chain begins with group 0 (the table name) and group 2 (the record name); the
+// groups that follow are given per table by the rows below. Values come from the record's own
+// accessors where it has them, otherwise from the groups it files out (a record that keeps its
+// values as its file gave them), with the default a new record has when it files none.
+#include "CFxAPIImpl.h"
+
+#include "CFxDatabase.h"
+#include "CFxUtils.h"
+#include "KVTChains.h"
+#include "KVTText.h"
+#include "OdDbBlockTableRecord.h"
+#include "OdDbDatabase.h"
+#include "OdDbDatabaseEdits.h"
+#include "OdDbDictionary.h"
+#include "OdDbHandle.h"
+#include "OdDbKeptTags.h"
+#include "OdDbLayerTableRecord.h"
+#include "OdDbLinetypeTableRecord.h"
+#include "OdDbResBufFiler.h"
+#include "OdDbSymbolTable.h"
+#include "OdDbSymbolTableRecord.h"
+#include "OdDbTextStyleTableRecord.h"
+#include "OdDbUCSTableRecord.h"
+#include "OdError.h"
+#include "OdResBuf.h"
+
+#include <QString>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+namespace {
+
+constexpr int kOk = KVT_RESULT_OK;
+constexpr int kFailed = KVT_RESULT_ERROR;
+constexpr int kNo = 5000;
+constexpr int kInvalidName = 5019;
+
+// A group of a record chain taken from the record's filed groups: the code, and the value
+// when the record files none (a constant group has no filed value: it always gives the default).
+struct FiledGroup
+{
+  short code;
+  double fallback;
+  bool constant = false;
+};
+
+// VIEW after its flags (the UCS association and the UCS record are added by the writer).
+constexpr FiledGroup kViewGroups[] = {
+  {40, 1.0}, {10, 0.0}, {41, 1.0}, {11, 0.0}, {12, 0.0}, {42, 50.0}, {43, 0.0}, {44, 0.0},
+  {50, 0.0}, {71, 0.0, true},
+};
+constexpr FiledGroup kViewUcsGroups[] = {{110, 0.0}, {111, 0.0}, {112, 0.0}};
+constexpr FiledGroup kViewEndGroups[] = {{79, 0.0, true}, {146, 0.0, true}};
+
+constexpr FiledGroup kViewportGroups[] = {
+  {10, 0.0}, {11, 1.0}, {12, 0.0}, {13, 0.0}, {14, 0.5}, {15, 0.5}, {16, 0.0}, {17, 0.0},
+  {40, 1.0}, {41, 1.0}, {42, 50.0}, {43, 0.0}, {44, 0.0}, {50, 0.0}, {51, 0.0}, {71, 0.0},
+  {72, 1000.0}, {73, 1.0}, {74, 3.0}, {75, 0.0}, {76, 0.0}, {77, 0.0}, {78, 0.0}, {65, 1.0},
+  {110, 0.0}, {111, 0.0}, {112, 0.0}, {79, 0.0}, {146, 0.0},
+};
+
+// DIMSTYLE: the values of a new style (the drawing's defaults) where the record files none.
+constexpr FiledGroup kDimStyleTexts[] = {{3, 0.0}, {4, 0.0}, {5, 0.0}, {6, 0.0}, {7, 0.0}};
+constexpr FiledGroup kDimStyleNumbers[] = {
+  {40, 1.0}, {41, 0.18}, {42, 0.0625}, {43, 0.38}, {44, 0.18}, {45, 0.0}, {46, 0.0},
+  {47, 0.0}, {48, 0.0}, {140, 0.18}, {141, 0.09}, {142, 0.0}, {143, 25.4}, {144, 1.0},
+  {145, 0.0}, {146, 1.0}, {147, 0.09}, {71, 0.0}, {72, 0.0}, {73, 1.0}, {74, 1.0}, {75, 0.0},
+  {76, 0.0}, {77, 0.0}, {78, 0.0}, {170, 0.0}, {171, 2.0}, {172, 0.0}, {173, 0.0}, {174, 0.0},
+  {175, 0.0}, {176, 0.0}, {177, 0.0}, {178, 0.0}, {270, 2.0}, {271, 4.0}, {272, 4.0},
+  {273, 2.0}, {274, 2.0},
+};
+constexpr FiledGroup kDimStyleUnits[] = {
+  {275, 0.0}, {280, 0.0}, {281, 0.0}, {282, 0.0}, {283, 1.0}, {284, 0.0}, {285, 0.0}, {286, 0.0},
+};
+
+// The groups an object files out, by code (the first of each code, and every one in order):
+// those its class writes, then those it keeps as its file gave them without reading them.
+class FiledGroups
+{
+public:
+  explicit FiledGroups(const OdDbObject* object)
+  {
+    OdDbDatabase* database = object->database();
+    OdDbResBufFilerPtr filer = OdDbResBufFiler::createWriter(database);
+    object->dxfOutFields(filer.get());
+    m_chain = filer->result();
+    for (OdResBuf* rb = m_chain.get(); rb; rb = rb->next())
+      m_all.push_back(rb);
+    const OdDbKeptTags kept(object->dxfExtraTags());
+    for (std::size_t i = 0; i < kept.size();) {
+      const int code = kept.code(i);
+      OdResBufPtr rb;
+      std::size_t next = i + 1;
+      switch (KVTChain::ValueClass(code)) {
+      case 5005: rb = OdResBuf::newRb(code, kept.text(i)); break;
+      case 5001: case 5004: rb = OdResBuf::newRb(code, kept.real(i)); break;
+      case 5003: case 5010: rb = OdResBuf::newRb(code, OdInt32(kept.integer(i))); break;
+      case 5009: rb = OdResBuf::newRb(code, kept.point(i, &next)); break;
+      case 5006: {
+        rb = OdResBuf::newRb(code);
+        const OdDbObjectId id = database ? database->getOdDbObjectId(OdDbHandle(kept.text(i))) : OdDbObjectId();
+        rb->setObjectId(id);
+        break;
+      }
+      default: break;
+      }
+      if (!rb.isNull()) {
+        m_all.push_back(rb.get());
+        m_kept.push_back(rb);
+      }
+      i = std::max(next, i + 1);
+    }
+  }
+  const OdResBuf* First(int code) const
+  {
+    for (const OdResBuf* rb : m_all)
+      if (rb->restype() == code)
+        return rb;
+    return nullptr;
+  }
+  std::vector<const OdResBuf*> All(int code) const
+  {
+    std::vector<const OdResBuf*> found;
+    for (const OdResBuf* rb : m_all)
+      if (rb->restype() == code)
+        found.push_back(rb);
+    return found;
+  }
+  double Number(int code, double fallback) const
+  {
+    const OdResBuf* rb = First(code);
+    if (!rb)
+      return fallback;
+    const int cls = KVTChain::ValueClass(code);
+    return cls == 5001 || cls == 5004 ? rb->getDouble() : double(rb->getInt64());
+  }
+  OdString Text(int code) const
+  {
+    const OdResBuf* rb = First(code);
+    return rb ? rb->getString() : OdString();
+  }
+
+private:
+  OdResBufPtr m_chain;
+  std::vector<OdResBufPtr> m_kept;
+  std::vector<const OdResBuf*> m_all;
+};
+
+// Builds a record chain node by node; a node that cannot be made fails the whole chain.
+class RecordChain
+{
+public:
+  ~RecordChain() { KVTChain::Free(m_chain.Take()); }
+  bool Ok() const { return m_ok; }
+  void Fail() { m_ok = false; }
+  kvt_resbufW* Take() { return m_ok ? m_chain.Take() : nullptr; }
+
+  void Text(int code, const QString& text)
+  {
+    if (kvt_resbufW* node = Node(code); node && !KVTChain::SetText(node, text))
+      m_ok = false;
+  }
+  void Number(int code, double value)
+  {
+    kvt_resbufW* node = Node(code);
+    if (!node)
+      return;
+    switch (KVTChain::ValueClass(code)) {
+    case 5003: node->value.int16 = std::int16_t(value); break;
+    case 5010: node->value.int32 = std::int32_t(value); break;
+    case 5009: node->value.point[0] = node->value.point[1] = node->value.point[2] = value; break;
+    default: node->value.real = value; break;
+    }
+  }
+  void Point(int code, const OdGePoint3d& p) { SetPoint(code, p.x, p.y, p.z); }
+  void Point(int code, const OdGeVector3d& v) { SetPoint(code, v.x, v.y, v.z); }
+  // An object's entity name; false (and the chain fails) when it cannot be named.
+  bool Name(int code, const OdDbObjectId& id)
+  {
+    kvt_resbufW* node = Node(code);
+    if (node && (id.isNull() || CFxAPI::GetADSName(id, node->value.name) != kOk))
+      m_ok = false;
+    return m_ok;
+  }
+  // A group as the record files it, or its default.
+  void Filed(const FiledGroups& groups, const FiledGroup& group)
+  {
+    const OdResBuf* rb = group.constant ? nullptr : groups.First(group.code);
+    switch (KVTChain::ValueClass(group.code)) {
+    case 5005:
+      Text(group.code, rb ? rb->getString().qstr() : QString());
+      break;
+    case 5009:
+      if (rb)
+        Point(group.code, rb->getPoint3d());
+      else
+        SetPoint(group.code, group.fallback, group.fallback, group.code == 16 || group.code == 11 ? 1.0 : group.fallback);
+      break;
+    default:
+      Number(group.code, rb ? groups.Number(group.code, group.fallback) : group.fallback);
+      break;
+    }
+  }
+  template <size_t N>
+  void Filed(const FiledGroups& groups, const FiledGroup (&rows)[N])
+  {
+    for (const FiledGroup& group : rows)
+      Filed(groups, group);
+  }
+
+private:
+  kvt_resbufW* Node(int code)
+  {
+    if (!m_ok)
+      return nullptr;
+    kvt_resbufW* node = KVTChain::NewW(code);
+    if (!node) {
+      m_ok = false;
+      return nullptr;
+    }
+    m_chain.Link(node);
+    return node;
+  }
+  void SetPoint(int code, double x, double y, double z)
+  {
+    if (kvt_resbufW* node = Node(code)) {
+      node->value.point[0] = x;
+      node->value.point[1] = y;
+      node->value.point[2] = z;
+    }
+  }
+
+  KVTChain::Builder<kvt_resbufW> m_chain;
+  bool m_ok = true;
+};
+
+int DependencyFlags(const OdDbSymbolTableRecord* record)
+{
+  return (record->isDependent() ? 16 : 0) | (record->isResolved() ? 32 : 0);
+}
+
+// The fit of a dimension style as one number, from the arrow-and-text fit and the text move.
+int DimensionFit(int atfit, int tmove)
+{
+  if (tmove == 1)
+    return 4;
+  if (tmove == 2)
+    return 5;
+  return atfit;
+}
+
+// The table name (group 0, upper-cased) and the record name (group 2) of a record chain.
+int ChainNames(const kvt_resbufW* chain, QString& table, QString& record)
+{
+  if (!chain || KVTChain::Length(chain) < 0)
+    return kFailed;
+  bool haveTable = false;
+  bool haveRecord = false;
+  for (const kvt_resbufW* node = chain; node; node = node->next) {
+    if (node->restype == 0 && !haveTable) {
+      table = KVTChain::Text(node).trimmed().toUpper();
+      haveTable = true;
+    } else if (node->restype == 2 && !haveRecord) {
+      record = KVTChain::Text(node);
+      haveRecord = true;
+    }
+  }
+  return haveTable && haveRecord && !table.isEmpty() ? kOk : kFailed;
+}
+
+} // namespace
+
+kvt_resbufW* CFxAPIImpl::EntityDataW(const OdDbObjectId& id, bool openErased)
+{
+  if (id.isNull())
+    return nullptr;
+  try {
+    OdDbObjectPtr object = id.openObject(OdDb::kForRead, openErased);
+    if (object.isNull())
+      return nullptr;
+    OdDbResBufFilerPtr filer = OdDbResBufFiler::createWriter(object->database());
+    object->dxfOut(filer.get());
+    kvt_resbufW* data = nullptr;
+    if (KVTChain::FromEngine(filer->result().get(), &data, false, false) != kOk || !data)
+      return nullptr;
+    kvt_resbufW* head = KVTChain::NewW(-1);
+    if (!head || GetADSName(id, head->value.name) != kOk) {
+      KVTChain::Free(head);
+      KVTChain::Free(data);
+      return nullptr;
+    }
+    head->next = data;
+    return head;
+  } catch (const OdError&) {
+    return nullptr;
+  }
+}
+
+kvt_resbufW* CFxAPIImpl::RecordToList(const OdDbObjectId& tableId, const OdDbObjectId& recordId)
+{
+  OdDbDatabase* database = Drawing();
+  if (!database || tableId.isNull() || recordId.isNull())
+    return nullptr;
+  try {
+    OdDbObjectPtr object = recordId.openObject(OdDb::kForRead);
+    if (object.isNull())
+      return nullptr;
+    OdDbSymbolTableRecordPtr record = OdDbSymbolTableRecord::cast(object.get());
+    const bool groupEntry = tableId == database->getGroupDictionaryId(false);
+    if (record.isNull() && !groupEntry)
+      return EntityDataW(recordId, false);
+
+    RecordChain chain;
+    QString tableName;
+    QString recordName = record.isNull() ? QString() : record->getName().qstr();
+    if (groupEntry) {
+      tableName = QStringLiteral("GROUP");
+      OdDbDictionaryPtr groups = OdDbDictionary::cast(tableId.openObject());
+      recordName = groups.isNull() ? QString() : groups->nameAt(recordId).qstr();
+    } else if (tableId == database->getBlockTableId()) {
+      tableName = QStringLiteral("BLOCK");
+    } else if (tableId == database->getLayerTableId()) {
+      tableName = QStringLiteral("LAYER");
+    } else if (tableId == database->getLinetypeTableId()) {
+      tableName = QStringLiteral("LTYPE");
+    } else if (tableId == database->getTextStyleTableId()) {
+      tableName = QStringLiteral("STYLE");
+    } else if (tableId == database->getUCSTableId()) {
+      tableName = QStringLiteral("UCS");
+    } else if (tableId == database->getViewTableId()) {
+      tableName = QStringLiteral("VIEW");
+    } else if (tableId == database->getViewportTableId()) {
+      tableName = QStringLiteral("VPORT");
+    } else if (tableId == database->getRegAppTableId()) {
+      tableName = QStringLiteral("APPID");
+    } else if (tableId == database->getDimStyleTableId()) {
+      tableName = QStringLiteral("DIMSTYLE");
+    } else {
+      return EntityDataW(recordId, false);
+    }
+    chain.Text(0, tableName);
+    chain.Text(2, recordName);
+    const FiledGroups filed(object.get());
+
+    if (tableName == QLatin1String("BLOCK")) {
+      OdDbBlockTableRecordPtr block = OdDbBlockTableRecord::cast(object.get());
+      if (block.isNull() || block->isLayout())
+        return nullptr;
+      int flags = DependencyFlags(block.get());
+      flags |= block->isAnonymous() ? 1 : 0;
+      flags |= block->hasAttributeDefinitions() ? 2 : 0;
+      flags |= block->isFromExternalReference() ? 4 : 0;
+      flags |= (block->blockFlags() & 8);
+      chain.Number(70, flags);
+      if (!block->comments().isEmpty())
+        chain.Text(4, block->comments().qstr());
+      chain.Point(10, block->origin());
+      if (block->isFromExternalReference())
+        chain.Text(1, block->pathName().qstr());
+      OdDbObjectId first;
+      for (const OdDbObjectId& id : block->entityIds())
+        if (!id.isErased()) {
+          first = id;
+          break;
+        }
+      chain.Name(-2, first.isNull() ? block->blockEndId() : first);
+    } else if (tableName == QLatin1String("LAYER")) {
+      OdDbLayerTableRecordPtr layer = OdDbLayerTableRecord::cast(object.get());
+      int flags = DependencyFlags(layer.get()) | (layer->isFrozen() ? 1 : 0) | (layer->isLocked() ? 4 : 0);
+      chain.Number(70, flags);
+      const int colour = std::abs(int(layer->colorIndex()));
+      chain.Number(62, layer->isOff() ? -colour : colour);
+      QString linetype = QStringLiteral("Continuous");
+      if (OdDbSymbolTableRecordPtr lt = OdDbSymbolTableRecord::cast(layer->linetypeObjectId().openObject()); !lt.isNull())
+        linetype = lt->getName().qstr();
+      chain.Text(6, linetype);
+    } else if (tableName == QLatin1String("LTYPE")) {
+      OdDbLinetypeTableRecordPtr linetype = OdDbLinetypeTableRecord::cast(object.get());
+      chain.Number(70, DependencyFlags(linetype.get()));
+      chain.Text(3, linetype->comments().qstr());
+      chain.Number(72, 65);
+      chain.Number(73, double(linetype->dashes().size()));
+      chain.Number(40, linetype->patternLength());
+      for (const auto& dash : linetype->dashes())
+        chain.Number(49, dash.length);
+    } else if (tableName == QLatin1String("STYLE")) {
+      OdDbTextStyleTableRecordPtr style = OdDbTextStyleTableRecord::cast(object.get());
+      int flags = DependencyFlags(style.get()) | (style->isShapeFile() ? 1 : 0) | (style->isVertical() ? 4 : 0);
+      chain.Number(70, flags);
+      chain.Number(40, style->textSize());
+      chain.Number(41, style->xScale());
+      chain.Number(50, style->obliquingAngle());
+      chain.Number(71, int(filed.Number(71, 0)) & 6);
+      chain.Number(42, style->priorSize());
+      chain.Text(3, style->fileName().qstr());
+      chain.Text(4, style->bigFontFileName().qstr());
+    } else if (tableName == QLatin1String("UCS")) {
+      OdDbUCSTableRecordPtr ucs = OdDbUCSTableRecord::cast(object.get());
+      chain.Point(10, ucs->origin());
+      chain.Point(11, ucs->xAxis());
+      chain.Point(12, ucs->yAxis());
+      chain.Number(79, 0);
+      chain.Number(146, 0.0);
+    } else if (tableName == QLatin1String("VIEW")) {
+      chain.Number(70, DependencyFlags(record.get()) | (int(filed.Number(70, 0)) & 1));
+      chain.Filed(filed, kViewGroups);
+      const bool withUcs = filed.Number(72, 0) != 0;
+      chain.Number(72, withUcs ? 1 : 0);
+      chain.Filed(filed, kViewUcsGroups);
+      if (withUcs) {
+        const OdResBuf* ucs = filed.First(345);
+        chain.Name(340, ucs ? ucs->getObjectId(database) : OdDbObjectId());
+      }
+      chain.Filed(filed, kViewEndGroups);
+    } else if (tableName == QLatin1String("VPORT")) {
+      chain.Number(70, DependencyFlags(record.get()));
+      chain.Filed(filed, kViewportGroups);
+    } else if (tableName == QLatin1String("APPID")) {
+      chain.Number(70, DependencyFlags(record.get()));
+    } else if (tableName == QLatin1String("DIMSTYLE")) {
+      chain.Number(70, DependencyFlags(record.get()));
+      chain.Filed(filed, kDimStyleTexts);
+      chain.Filed(filed, kDimStyleNumbers);
+      // The text style: the style's own, else the drawing's first (the standard one).
+      OdDbObjectId textStyle;
+      if (const OdResBuf* rb = filed.First(340))
+        textStyle = rb->getObjectId(database);
+      if (textStyle.isNull())
+        if (OdDbSymbolTablePtr styles = OdDbSymbolTable::cast(database->getTextStyleTableId().openObject());
+            !styles.isNull())
+          textStyle = styles->getAt(OdString(u"Standard"), false);
+      chain.Name(340, textStyle);
+      chain.Filed(filed, kDimStyleUnits);
+      chain.Number(287, DimensionFit(int(filed.Number(289, 3)), int(filed.Number(279, 0))));
+      chain.Number(288, filed.Number(288, 0));
+    } else { // GROUP
+      chain.Number(70, filed.Number(70, 0) != 0 ? 1 : 0);
+      const QString description = filed.Text(300).qstr();
+      chain.Text(3, description);
+      chain.Number(71, filed.Number(71, 1) != 0 ? 1 : 0);
+      chain.Text(300, description);
+      for (const OdResBuf* member : filed.All(340))
+        if (!chain.Name(340, member->getObjectId(database)))
+          break;
+    }
+    return chain.Take();
+  } catch (const OdError&) {
+    return nullptr;
+  }
+}
+
+kvt_resbufA* CFxAPIImpl::NextTableRecordA(const char* table, int rewind)
+{
+  kvt_resbufW* wide = NextTableRecordW(KVTText::Wide(table).get(), rewind);
+  kvt_resbufA* narrow = wide ? ConvertToA(wide) : nullptr;
+  KVTChain::Free(wide);
+  return narrow;
+}
+
+kvt_resbufW* CFxAPIImpl::NextTableRecordW(const char16_t* table, int rewind)
+{
+  OnApiCall();
+  if (!GetFxDatabaseOrNull() || !table)
+    return nullptr;
+  CKVTTableUtils& tables = TableUtils();
+  OdDbObjectId tableId;
+  if (tables.GetTableId(OdString(KVTText::FromW(table)), tableId) != kOk)
+    return nullptr;
+  OdDbObjectPtr current;
+  tables.PrepareNext(tableId, rewind, current);
+  OdDbObjectPtr opened;
+  try {
+    opened = tableId.openObject();
+  } catch (const OdError&) {
+    return nullptr;
+  }
+  int stepped = kFailed;
+  if (!OdDbSymbolTable::cast(opened.get()).isNull())
+    stepped = tables.NextTableRecord(tableId, rewind, current);
+  else if (!OdDbDictionary::cast(opened.get()).isNull())
+    stepped = tables.NextDictionaryEntry(tableId, rewind, current);
+  if (stepped != kOk)
+    return nullptr;
+  OdDbObjectId recordId;
+  tables.GetLastRecordId(recordId);
+  return recordId.isNull() ? nullptr : RecordToList(tableId, recordId);
+}
+
+kvt_resbufA* CFxAPIImpl::FindTableRecordA(const char* table, const char* record, int remember)
+{
+  kvt_resbufW* wide = FindTableRecordW(KVTText::Wide(table).get(), KVTText::Wide(record).get(), remember);
+  kvt_resbufA* narrow = wide ? ConvertToA(wide) : nullptr;
+  KVTChain::Free(wide);
+  return narrow;
+}
+
+kvt_resbufW* CFxAPIImpl::FindTableRecordW(const char16_t* table, const char16_t* record, int remember)
+{
+  std::uint32_t name[2] = {0, 0};
+  if (GetTableRecordNameW(table, record, name) != kOk)
+    return nullptr;
+  OdDbObjectId tableId, recordId;
+  if (TableUtils().GetTableId(OdString(KVTText::FromW(table)), tableId) != kOk ||
+      TableUtils().FindRecord(tableId, OdString(KVTText::FromW(record)), recordId, remember ? 1 : 0) != kOk)
+    return nullptr;
+  return RecordToList(tableId, recordId);
+}
+
+int CFxAPIImpl::ModifyTableRecordA(const kvt_resbufA* chain)
+{
+  OnApiCall();
+  kvt_resbufW* wide = chain ? ConvertToW(chain) : nullptr;
+  if (!wide)
+    return kFailed;
+  const int result = ModifyTableRecordW(wide);
+  KVTChain::Free(wide);
+  return result;
+}
+
+int CFxAPIImpl::ModifyTableRecordW(const kvt_resbufW* chain)
+{
+  OnApiCall();
+  if (!GetFxDatabaseOrNull())
+    return kFailed;
+  QString tableName, recordName;
+  int result = ChainNames(chain, tableName, recordName);
+  if (result != kOk)
+    return result;
+  OdDbObjectId tableId, recordId;
+  result = TableUtils().GetTableId(OdString(tableName), tableId);
+  if (result != kOk)
+    return result;
+  result = TableUtils().FindRecord(tableId, OdString(recordName), recordId, 0);
+  if (result != kOk)
+    return result;
+  BeginUndoGroup();
+  try {
+    OdDbObjectPtr record = recordId.openObject(OdDb::kForWrite);
+    // The record keeps its name: the table and record groups only say which record it is.
+    const kvt_resbufW* body = chain;
+    int skipped = 0;
+    while (body && skipped < 2 && (body->restype == 0 || body->restype == 2)) {
+      body = body->next;
+      ++skipped;
+    }
+    return EntityMaker().ApplyList(body, record, false);
+  } catch (const OdError&) {
+    return kFailed;
+  }
+}
+
+int CFxAPIImpl::MakeTableRecordA(const kvt_resbufA* chain)
+{
+  OnApiCall();
+  kvt_resbufW* wide = chain ? ConvertToW(chain) : nullptr;
+  if (!wide)
+    return kFailed;
+  const int result = MakeTableRecordW(wide);
+  KVTChain::Free(wide);
+  return result;
+}
+
+int CFxAPIImpl::MakeTableRecordW(const kvt_resbufW* chain)
+{
+  OnApiCall();
+  OdDbDatabase* database = GetFxDatabaseOrNull();
+  if (!database)
+    return kFailed;
+  QString tableName, recordName;
+  int result = ChainNames(chain, tableName, recordName);
+  if (result != kOk)
+    return result;
+  // Blocks are made by the entity maker, with their contents.
+  if (tableName == QLatin1String("BLOCK"))
+    return kFailed;
+  OdDbObjectId tableId;
+  result = TableUtils().GetTableId(OdString(tableName), tableId);
+  if (result != kOk)
+    return result;
+  if (!CFxUtils::IsValidBlockName(recordName))
+    return kInvalidName;
+  OdDbObjectId existing;
+  if (TableUtils().FindRecord(tableId, OdString(recordName), existing, 0) == kOk) {
+    SetErrno(77);
+    return kFailed;
+  }
+  OdDbObjectId recordId;
+  result = TableUtils().CreateRecord(tableId, OdString(tableName), OdString(recordName), recordId);
+  if (result != kOk)
+    return result;
+
+  // What is written into the new record: for "APPDATA" the whole chain with the record's
+  // class marker after its first node; for the tables the groups after the first two.
+  kvt_resbufW* copy = nullptr;
+  const kvt_resbufW* body = nullptr;
+  if (tableName == QLatin1String("APPDATA")) {
+    if (KVTChain::Copy(chain, &copy) != kOk || !copy) {
+      if (OdDbObjectPtr made = recordId.openObject(OdDb::kForWrite); !made.isNull())
+        made->erase(true);
+      return kFailed;
+    }
+    kvt_resbufW* marker = KVTChain::NewW(100);
+    if (!marker || !KVTChain::SetText(marker, QStringLiteral("AcDbXrecord"))) {
+      KVTChain::Free(marker);
+      KVTChain::Free(copy);
+      if (OdDbObjectPtr made = recordId.openObject(OdDb::kForWrite); !made.isNull())
+        made->erase(true);
+      return kFailed;
+    }
+    marker->next = copy->next;
+    copy->next = marker;
+    // The type and record names are not the record's own groups.
+    body = marker;
+  } else {
+    body = chain->next ? chain->next->next : nullptr;
+  }
+  BeginUndoGroup();
+  try {
+    OdDbObjectPtr made = recordId.openObject(OdDb::kForWrite);
+    result = EntityMaker().ApplyList(body, made, false);
+    if (result != kOk)
+      made->erase(true);
+  } catch (const OdError&) {
+    result = kFailed;
+  }
+  KVTChain::Free(copy);
+  return result;
+}
+
+int CFxAPIImpl::DeleteTableRecordA(const char* table, const char* record)
+{
+  return DeleteTableRecordW(KVTText::Wide(table).get(), KVTText::Wide(record).get());
+}
+
+int CFxAPIImpl::DeleteTableRecordW(const char16_t* table, const char16_t* record)
+{
+  OnApiCall();
+  if (!GetFxDatabaseOrNull() || !table || !record)
+    return kFailed;
+  const QString tableName = KVTText::FromW(table).trimmed().toUpper();
+  if (tableName == QLatin1String("VPORT") || tableName == QLatin1String("LAYOUT"))
+    return kFailed;
+  OdDbObjectId tableId;
+  int result = TableUtils().GetTableId(OdString(tableName), tableId);
+  if (result != kOk)
+    return result;
+  // Only what nothing references goes: a layer that entities use stays.
+  if (IsTableRecordReferencedW(table, record) != kNo)
+    return kFailed;
+  OdDbObjectId recordId;
+  result = TableUtils().FindRecord(tableId, OdString(KVTText::FromW(record)), recordId, 0);
+  if (result != kOk)
+    return result;
+  BeginUndoGroup();
+  try {
+    OdDbObjectPtr doomed = recordId.openObject(OdDb::kForWrite);
+    if (doomed.isNull())
+      return kFailed;
+    doomed->erase(true);
+  } catch (const OdError&) {
+    return kFailed;
+  }
+  return kOk;
+}
+
+int CFxAPIImpl::IsTableRecordReferencedA(const char* table, const char* record)
+{
+  return IsTableRecordReferencedW(KVTText::Wide(table).get(), KVTText::Wide(record).get());
+}
+
+int CFxAPIImpl::IsTableRecordReferencedW(const char16_t* table, const char16_t* record)
+{
+  OnApiCall();
+  OdDbDatabase* database = GetFxDatabaseOrNull();
+  if (!database || !table || !record)
+    return kFailed;
+  const QString tableName = KVTText::FromW(table).trimmed().toUpper();
+  if (tableName == QLatin1String("VPORT") || tableName == QLatin1String("LAYOUT"))
+    return kFailed;
+  OdDbObjectId tableId, recordId;
+  int result = TableUtils().GetTableId(OdString(tableName), tableId);
+  if (result != kOk)
+    return result;
+  result = TableUtils().FindRecord(tableId, OdString(KVTText::FromW(record)), recordId, 0);
+  if (result != kOk)
+    return result;
+  try {
+    OdDbObjectIdArray ids;
+    ids.append(recordId);
+    odDbPurge(database, ids);
+    return ids.empty() ? KVT_RESULT_OK : kNo;
+  } catch (const OdError&) {
+    return kFailed;
+  }
+}

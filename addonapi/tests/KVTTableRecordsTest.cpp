@@ -1,0 +1,501 @@
+// Table records as chains, as a C add-on reaches them through kvt.h: walking and finding them,
+// changing and making them, deleting what nothing uses; selection-set data and transforms;
+// entity data inside a database hook; dictionary walks.
+#include "AddOnInterfaceFixture.h"
+#include "DxfTags.h"
+#include "KVTChains.h"
+
+#include "OdDbBlockTableRecord.h"
+#include "OdDbCircle.h"
+#include "OdDbDictionary.h"
+#include "OdDbLayerTableRecord.h"
+#include "OdDbLine.h"
+#include "OdDbSymbolTable.h"
+#include "OdDbSymbolTableRecord.h"
+
+#include <kvt.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kOk = 5100;
+constexpr int kNo = 5000;
+constexpr int kFailed = -5001;
+
+struct FreeChain
+{
+  void operator()(kvt_resbufW* chain) const { KVTChain::Free(chain); }
+  void operator()(kvt_resbufA* chain) const { KVTChain::Free(chain); }
+};
+using Chain = std::unique_ptr<kvt_resbufW, FreeChain>;
+using ChainA = std::unique_ptr<kvt_resbufA, FreeChain>;
+
+std::vector<int> Codes(const kvt_resbufW* chain)
+{
+  std::vector<int> codes;
+  for (; chain; chain = chain->next)
+    codes.push_back(chain->restype);
+  return codes;
+}
+
+const kvt_resbufW* Find(const kvt_resbufW* chain, int code)
+{
+  for (; chain; chain = chain->next)
+    if (chain->restype == code)
+      return chain;
+  return nullptr;
+}
+
+QString TextOf(const kvt_resbufW* chain, int code)
+{
+  const kvt_resbufW* node = Find(chain, code);
+  return node ? KVTChain::Text(node) : QStringLiteral("<none>");
+}
+
+class TableRecordsTest : public AddOnInterfaceTest
+{
+protected:
+  OdDbDatabase* db() { return document.database.get(); }
+  int errnoValue() { return document.database->getERRNO(); }
+  OdDbObjectId record(const char16_t* table, const char16_t* name)
+  {
+    OdDbObjectId tableId, id;
+    if (api.TableUtils().GetTableId(OdString(table), tableId) == kOk)
+      api.TableUtils().FindRecord(tableId, OdString(name), id, 0);
+    return id;
+  }
+  OdDbObjectId make(const char16_t* table, const char16_t* name)
+  {
+    OdDbObjectId tableId, id;
+    EXPECT_EQ(api.TableUtils().GetTableId(OdString(table), tableId), kOk);
+    EXPECT_EQ(api.TableUtils().CreateRecord(tableId, OdString(table), OdString(name), id), kOk) << QString::fromUtf16(name).toStdString();
+    return id;
+  }
+  // A block defined through the interface, with a line or with nothing.
+  void defineBlock(const char16_t* name, bool withLine)
+  {
+    const double origin[3] = {0, 0, 0};
+    const double end[3] = {1, 1, 0};
+    kvt_name made = {0, 0};
+    Chain header(kvt_BuildList(KVT_RT_ENTITY_TYPE, u"BLOCK", 2, name, 70, 0, 10, origin, 0));
+    ASSERT_EQ(kvt_MakeEntity(header.get(), made), kOk);
+    if (withLine) {
+      Chain line(kvt_BuildList(KVT_RT_ENTITY_TYPE, u"LINE", 10, origin, 11, end, 0));
+      ASSERT_EQ(kvt_MakeEntity(line.get(), made), kOk);
+    }
+    Chain close(kvt_BuildList(KVT_RT_ENTITY_TYPE, u"ENDBLK", 0));
+    kvt_MakeEntity(close.get(), made);
+    ASSERT_FALSE(record(u"BLOCK", name).isNull());
+  }
+  OdDbObjectId addLine(const OdDbObjectId& layer = OdDbObjectId())
+  {
+    OdDbLinePtr line = OdDbLine::createObject();
+    line->setStartPoint(OdGePoint3d(1, 2, 0));
+    line->setEndPoint(OdGePoint3d(4, 6, 0));
+    OdDbBlockTableRecordPtr space = OdDbBlockTableRecord::cast(db()->getModelSpaceId().openObject(OdDb::kForWrite));
+    const OdDbObjectId id = space->appendOdDbEntity(line.get());
+    if (!layer.isNull())
+      line->setLayer(layer);
+    return id;
+  }
+};
+
+} // namespace
+
+// One case per kind of table: the groups that follow the table and record names, in order.
+TEST_F(TableRecordsTest, EachTableKindGivesItsGroupsInOrder)
+{
+  defineBlock(u"DOOR", true);
+  make(u"UCS", u"TILTED");
+  make(u"VIEW", u"FRONT");
+  const OdDbObjectId dashed = make(u"LTYPE", u"MYDASH");
+  (void)dashed;
+  struct Case
+  {
+    const char16_t* table;
+    const char16_t* record;
+    const char* tableName;
+    std::vector<int> codes;
+  };
+  const Case cases[] = {
+    {u"BLOCK", u"DOOR", "BLOCK", {0, 2, 70, 10, -2}},
+    {u"LAYER", u"0", "LAYER", {0, 2, 70, 62, 6}},
+    {u"LTYPE", u"MYDASH", "LTYPE", {0, 2, 70, 3, 72, 73, 40}},
+    {u"STYLE", u"Standard", "STYLE", {0, 2, 70, 40, 41, 50, 71, 42, 3, 4}},
+    {u"UCS", u"TILTED", "UCS", {0, 2, 10, 11, 12, 79, 146}},
+    {u"VIEW", u"FRONT", "VIEW", {0, 2, 70, 40, 10, 41, 11, 12, 42, 43, 44, 50, 71, 72, 110, 111, 112, 79, 146}},
+    {u"VPORT", u"*ACTIVE", "VPORT", {0, 2, 70, 10, 11, 12, 13, 14, 15, 16, 17, 40, 41, 42, 43, 44, 50, 51,
+                                       71, 72, 73, 74, 75, 76, 77, 78, 65, 110, 111, 112, 79, 146}},
+    {u"APPID", u"ACAD", "APPID", {0, 2, 70}},
+    {u"DIMSTYLE", u"Standard", "DIMSTYLE",
+     {0, 2, 70, 3, 4, 5, 6, 7, 40, 41, 42, 43, 44, 45, 46, 47, 48, 140, 141, 142, 143, 144, 145, 146, 147,
+      71, 72, 73, 74, 75, 76, 77, 78, 170, 171, 172, 173, 174, 175, 176, 177, 178, 270, 271, 272, 273, 274,
+      340, 275, 280, 281, 282, 283, 284, 285, 286, 287, 288}},
+  };
+  for (const Case& c : cases) {
+    Chain found(kvt_FindTableRecordW(c.table, c.record, 0));
+    ASSERT_TRUE(found) << c.tableName;
+    EXPECT_EQ(Codes(found.get()), c.codes) << c.tableName;
+    EXPECT_EQ(TextOf(found.get(), 0), QString::fromLatin1(c.tableName));
+    EXPECT_EQ(TextOf(found.get(), 2), QString::fromUtf16(c.record));
+  }
+}
+
+TEST_F(TableRecordsTest, RecordValuesFollowTheRecord)
+{
+  const OdDbObjectId walls = make(u"LAYER", u"WALLS");
+  {
+    OdDbLayerTableRecordPtr layer = OdDbLayerTableRecord::cast(walls.openObject(OdDb::kForWrite));
+    layer->setColorIndex(5);
+    layer->setIsOff(true);
+    layer->setIsLocked(true);
+  }
+  Chain found(kvt_FindTableRecordW(u"layer", u"walls", 0));
+  ASSERT_TRUE(found);
+  EXPECT_EQ(Find(found.get(), 70)->value.int16, 4) << "locked";
+  EXPECT_EQ(Find(found.get(), 62)->value.int16, -5) << "an off layer's colour is negative";
+  EXPECT_EQ(TextOf(found.get(), 6), QStringLiteral("Continuous"));
+
+  // The block's first entity.
+  defineBlock(u"DOOR", true);
+  const OdDbObjectId door = record(u"BLOCK", u"DOOR");
+  Chain block(kvt_FindTableRecordW(u"BLOCK", u"DOOR", 0));
+  ASSERT_TRUE(block);
+  OdDbObjectId first;
+  ASSERT_EQ(CFxAPI::GetObjectId(Find(block.get(), -2)->value.name, first), kOk);
+  EXPECT_EQ(first, OdDbBlockTableRecord::cast(door.openObject())->entityIds().front());
+  EXPECT_EQ(Find(block.get(), 70)->value.int16, 0);
+  EXPECT_EQ(Find(block.get(), 1), nullptr) << "no path: it is no external reference";
+
+  // The 8-bit entries give the same chain, converted.
+  ChainA narrow(kvt_FindTableRecordA("LAYER", "WALLS", 0));
+  ASSERT_TRUE(narrow);
+  EXPECT_EQ(narrow->restype, 0);
+  EXPECT_STREQ(narrow->value.string, "LAYER");
+}
+
+TEST_F(TableRecordsTest, AWalkStepsThroughEveryRecordAndSkipsLayoutBlocks)
+{
+  make(u"LAYER", u"A");
+  make(u"LAYER", u"B");
+  std::vector<QString> names;
+  for (Chain next(kvt_NextTableRecordW(u"LAYER", 1)); next; next.reset(kvt_NextTableRecordW(u"LAYER", 0)))
+    names.push_back(TextOf(next.get(), 2));
+  EXPECT_EQ(names, (std::vector<QString>{QStringLiteral("0"), QStringLiteral("A"), QStringLiteral("B")}));
+
+  // A find with the remember flag makes the next step go on after it.
+  Chain found(kvt_FindTableRecordW(u"LAYER", u"A", 1));
+  ASSERT_TRUE(found);
+  Chain after(kvt_NextTableRecordW(u"LAYER", 0));
+  ASSERT_TRUE(after);
+  EXPECT_EQ(TextOf(after.get(), 2), QStringLiteral("B"));
+
+  defineBlock(u"DOOR", true);
+  std::vector<QString> blocks;
+  for (Chain next(kvt_NextTableRecordW(u"BLOCK", 1)); next; next.reset(kvt_NextTableRecordW(u"BLOCK", 0)))
+    blocks.push_back(TextOf(next.get(), 2));
+  EXPECT_EQ(blocks, std::vector<QString>{QStringLiteral("DOOR")}) << "model and paper space are layouts";
+}
+
+TEST_F(TableRecordsTest, AnyOtherTableGivesTheObjectsEntityData)
+{
+  Chain layout(kvt_FindTableRecordW(u"LAYOUT", u"Model", 0));
+  ASSERT_TRUE(layout);
+  EXPECT_EQ(layout->restype, -1);
+  OdDbObjectId id;
+  ASSERT_EQ(CFxAPI::GetObjectId(layout->value.name, id), kOk);
+  EXPECT_EQ(id, record(u"LAYOUT", u"Model"));
+  EXPECT_EQ(TextOf(layout.get(), 0), QStringLiteral("LAYOUT"));
+  EXPECT_EQ(Find(layout.get(), -3), nullptr) << "no extended data";
+}
+
+TEST_F(TableRecordsTest, RecordsAreMadeAndChangedFromChains)
+{
+  Chain layer(kvt_BuildList(KVT_RT_ENTITY_TYPE, u"LAYER", 2, u"WALLS", 70, 0, 62, 3, 6, u"Continuous", 0));
+  ASSERT_EQ(kvt_MakeTableRecordW(layer.get()), kOk);
+  const OdDbObjectId walls = record(u"LAYER", u"WALLS");
+  ASSERT_FALSE(walls.isNull());
+  EXPECT_EQ(OdDbLayerTableRecord::cast(walls.openObject())->colorIndex(), 3);
+
+  EXPECT_EQ(kvt_MakeTableRecordW(layer.get()), kFailed) << "a record of that name exists";
+  EXPECT_EQ(errnoValue(), 77);
+
+  Chain changed(kvt_BuildList(KVT_RT_ENTITY_TYPE, u"LAYER", 2, u"WALLS", 62, 1, 0));
+  ASSERT_EQ(kvt_ModifyTableRecordW(changed.get()), kOk);
+  EXPECT_EQ(OdDbLayerTableRecord::cast(walls.openObject())->colorIndex(), 1);
+  EXPECT_EQ(OdDbSymbolTableRecord::cast(walls.openObject())->getName(), OdString(u"WALLS"));
+
+  ChainA narrow(kvt_BuildListA(KVT_RT_ENTITY_TYPE, "LAYER", 2, "DOORS", 62, 4, 0));
+  ASSERT_EQ(kvt_MakeTableRecordA(narrow.get()), kOk);
+  EXPECT_EQ(OdDbLayerTableRecord::cast(record(u"LAYER", u"DOORS").openObject())->colorIndex(), 4);
+
+  Chain block(kvt_BuildList(KVT_RT_ENTITY_TYPE, u"BLOCK", 2, u"B", 0));
+  Chain badName(kvt_BuildList(KVT_RT_ENTITY_TYPE, u"LAYER", 2, u"A<B", 0));
+  Chain noName(kvt_BuildList(KVT_RT_ENTITY_TYPE, u"LAYER", 0));
+  Chain noTable(kvt_BuildList(KVT_RT_ENTITY_TYPE, u"NOTATABLE", 2, u"X", 0));
+  Chain missing(kvt_BuildList(KVT_RT_ENTITY_TYPE, u"LAYER", 2, u"GONE", 62, 1, 0));
+  Chain looped(kvt_BuildList(KVT_RT_ENTITY_TYPE, u"LAYER", 2, u"LOOP", 62, 1, 0));
+  looped->next->next->next = looped.get();
+  struct Case { const char* what; int result; int expected; };
+  const Case refused[] = {
+    {"a block", kvt_MakeTableRecordW(block.get()), kFailed},
+    {"an invalid name", kvt_MakeTableRecordW(badName.get()), 5019},
+    {"no record name", kvt_MakeTableRecordW(noName.get()), kFailed},
+    {"no such table", kvt_MakeTableRecordW(noTable.get()), kFailed},
+    {"a null chain", kvt_MakeTableRecordW(nullptr), kFailed},
+    {"a chain that loops", kvt_MakeTableRecordW(looped.get()), kFailed},
+    {"change a missing record", kvt_ModifyTableRecordW(missing.get()), kFailed},
+    {"change from a null chain", kvt_ModifyTableRecordW(nullptr), kFailed},
+    {"change from a chain that loops", kvt_ModifyTableRecordW(looped.get()), kFailed},
+    {"change from a null 8-bit chain", kvt_ModifyTableRecordA(nullptr), kFailed},
+  };
+  for (const Case& c : refused)
+    EXPECT_EQ(c.result, c.expected) << c.what;
+  looped->next->next->next = nullptr;
+  EXPECT_TRUE(record(u"LAYER", u"LOOP").isNull());
+  EXPECT_TRUE(record(u"LAYER", u"A<B").isNull());
+}
+
+TEST_F(TableRecordsTest, OnlyWhatNothingUsesIsDeletedAndUndoBringsItBack)
+{
+  const OdDbObjectId used = make(u"LAYER", u"USED");
+  const OdDbObjectId unused = make(u"LAYER", u"UNUSED");
+  addLine(used);
+
+  EXPECT_EQ(kvt_IsTableRecordReferencedW(u"LAYER", u"USED"), kOk);
+  EXPECT_EQ(kvt_IsTableRecordReferencedA("LAYER", "UNUSED"), kNo);
+  EXPECT_EQ(kvt_DeleteTableRecordW(u"LAYER", u"USED"), kFailed);
+  EXPECT_FALSE(used.isErased());
+
+  db()->startUndoRecord();
+  ASSERT_EQ(kvt_DeleteTableRecordW(u"LAYER", u"UNUSED"), kOk);
+  EXPECT_TRUE(unused.isErased());
+  EXPECT_TRUE(record(u"LAYER", u"UNUSED").isNull());
+  db()->undo();
+  EXPECT_FALSE(unused.isErased()) << "undo brings the layer back";
+  EXPECT_EQ(record(u"LAYER", u"UNUSED"), unused);
+
+  struct Case { const char* what; int result; };
+  const Case refused[] = {
+    {"the viewports", kvt_DeleteTableRecordW(u"VPORT", u"*ACTIVE")},
+    {"a layout", kvt_DeleteTableRecordW(u"LAYOUT", u"Layout1")},
+    {"the current layer", kvt_DeleteTableRecordW(u"LAYER", u"0")},
+    {"no such record", kvt_DeleteTableRecordW(u"LAYER", u"GONE")},
+    {"no such table", kvt_DeleteTableRecordW(u"NOTATABLE", u"X")},
+    {"a null name", kvt_DeleteTableRecordA("LAYER", nullptr)},
+    {"test a viewport", kvt_IsTableRecordReferencedW(u"VPORT", u"*ACTIVE")},
+    {"test a missing record", kvt_IsTableRecordReferencedW(u"LAYER", u"GONE")},
+    {"test with a null table", kvt_IsTableRecordReferencedW(nullptr, u"0")},
+  };
+  for (const Case& c : refused)
+    EXPECT_EQ(c.result, kFailed) << c.what;
+  EXPECT_FALSE(record(u"LAYER", u"0").isErased());
+}
+
+TEST_F(TableRecordsTest, WalksAndFindsRefuseHostileArguments)
+{
+  EXPECT_EQ(kvt_NextTableRecordW(nullptr, 1), nullptr);
+  EXPECT_EQ(kvt_NextTableRecordW(u"NOTATABLE", 1), nullptr);
+  EXPECT_EQ(kvt_NextTableRecordA(nullptr, 0), nullptr);
+  EXPECT_EQ(kvt_FindTableRecordW(u"LAYER", nullptr, 0), nullptr);
+  EXPECT_EQ(kvt_FindTableRecordW(u"LAYER", u"GONE", 1), nullptr);
+  EXPECT_EQ(kvt_FindTableRecordA(nullptr, "0", 0), nullptr);
+}
+
+TEST_F(TableRecordsTest, SelectionDataNamesTheMember)
+{
+  kvt_name line, set = {0, 0};
+  ASSERT_EQ(CFxAPI::GetADSName(addLine(), line), kOk);
+  ASSERT_EQ(kvt_AddToSelectionSet(line, nullptr, set), kOk);
+  kvt_resbufW* data = nullptr;
+  ASSERT_EQ(kvt_GetSelectionSetItemDataW(0, set, &data), kOk);
+  Chain owned(data);
+  ASSERT_TRUE(owned);
+  const kvt_resbufW* name = Find(owned.get(), KVT_RT_ENAME);
+  ASSERT_NE(name, nullptr);
+  EXPECT_EQ(name->value.name[0], line[0]);
+  EXPECT_EQ(name->value.name[1], line[1]);
+  kvt_resbufA* narrow = nullptr;
+  ASSERT_EQ(kvt_GetSelectionSetItemDataA(&narrow, 0, set, 0), kOk);
+  ChainA ownedNarrow(narrow);
+  EXPECT_TRUE(ownedNarrow);
+
+  const kvt_name bogus = {0, 0x7fffffff};
+  data = reinterpret_cast<kvt_resbufW*>(1);
+  EXPECT_EQ(kvt_GetSelectionSetItemDataW(1, set, &data), kFailed);
+  EXPECT_EQ(errnoValue(), 88);
+  EXPECT_EQ(data, nullptr);
+  EXPECT_EQ(kvt_GetSelectionSetItemDataW(0, bogus, &data), kFailed);
+  EXPECT_EQ(errnoValue(), 2);
+  EXPECT_EQ(kvt_GetSelectionSetItemDataW(0, set, nullptr), kFailed);
+  EXPECT_EQ(kvt_GetSelectionSetItemDataA(nullptr, 0, set, 0), kFailed);
+}
+
+TEST_F(TableRecordsTest, ASetIsTransformedByAMatrixAndACircleIsNotStretched)
+{
+  kvt_name line, circle, set = {0, 0};
+  const OdDbObjectId lineId = addLine();
+  OdDbCirclePtr made = OdDbCircle::createObject();
+  made->setCenter(OdGePoint3d(10, 0, 0));
+  made->setRadius(2);
+  const OdDbObjectId circleId =
+      OdDbBlockTableRecord::cast(db()->getModelSpaceId().openObject(OdDb::kForWrite))->appendOdDbEntity(made.get());
+  made.release();
+  ASSERT_EQ(CFxAPI::GetADSName(lineId, line), kOk);
+  ASSERT_EQ(CFxAPI::GetADSName(circleId, circle), kOk);
+  ASSERT_EQ(kvt_AddToSelectionSet(line, nullptr, set), kOk);
+  ASSERT_EQ(kvt_AddToSelectionSet(circle, set, set), kOk);
+
+  const double moveBy[4][4] = {{1, 0, 0, 5}, {0, 1, 0, -1}, {0, 0, 1, 0}, {0, 0, 0, 1}};
+  ASSERT_EQ(kvt_TransformSelectionSet(set, moveBy), kOk);
+  EXPECT_TRUE(OdDbLine::cast(lineId.openObject())->startPoint().isEqualTo(OdGePoint3d(6, 1, 0)));
+  EXPECT_TRUE(OdDbCircle::cast(circleId.openObject())->center().isEqualTo(OdGePoint3d(15, -1, 0)));
+
+  // Stretching x alone: the line takes it, the circle refuses and stops the walk.
+  const double stretch[4][4] = {{2, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}};
+  EXPECT_EQ(kvt_TransformSelectionSet(set, stretch), kFailed);
+  EXPECT_TRUE(OdDbLine::cast(lineId.openObject())->startPoint().isEqualTo(OdGePoint3d(12, 1, 0)));
+  EXPECT_DOUBLE_EQ(OdDbCircle::cast(circleId.openObject())->radius(), 2.0);
+  EXPECT_TRUE(OdDbCircle::cast(circleId.openObject())->center().isEqualTo(OdGePoint3d(15, -1, 0)));
+
+  const kvt_name bogus = {0, 0x7fffffff};
+  EXPECT_EQ(kvt_TransformSelectionSet(bogus, moveBy), kFailed);
+  EXPECT_EQ(errnoValue(), 2);
+  EXPECT_EQ(kvt_TransformSelectionSet(set, nullptr), kFailed);
+  const double singular[4][4] = {{0, 0, 0, 0}, {0, 0, 0, 0}, {0, 0, 0, 0}, {0, 0, 0, 1}};
+  EXPECT_EQ(kvt_TransformSelectionSet(set, singular), kFailed);
+}
+
+namespace {
+std::vector<int> g_hookColours;
+int g_hookModify = 0;
+int ReadAndRecolour(const uint32_t* name)
+{
+  Chain data(kvt_GetHookEntityDataW(name, 0));
+  if (!data)
+    return kFailed;
+  const kvt_resbufW* colour = Find(data.get(), 62);
+  g_hookColours.push_back(colour ? colour->value.int16 : 256);
+  if (kvt_GetHookEventCode() == 4 && g_hookModify) {
+    // The entity's own data with a new colour.
+    Chain change(kvt_BuildList(62, 3, 0));
+    kvt_resbufW* head = KVTChain::NewW(-1);
+    head->value.name[0] = name[0];
+    head->value.name[1] = name[1];
+    head->next = change.release();
+    Chain owned(head);
+    g_hookModify = kvt_ModifyHookEntityW(owned.get());
+  }
+  return kOk;
+}
+} // namespace
+
+TEST_F(TableRecordsTest, AHookReadsAndChangesTheEntityItHears)
+{
+  g_hookColours.clear();
+  g_hookModify = 1;
+  ASSERT_EQ(kvt_AddDatabaseHookW(&ReadAndRecolour, nullptr), kOk);
+  const OdDbObjectId id = addLine();
+  api.FireDatabaseHooks(4, id);
+  ASSERT_FALSE(g_hookColours.empty());
+  EXPECT_EQ(g_hookColours.front(), 256);
+  EXPECT_EQ(g_hookModify, kOk);
+  EXPECT_EQ(OdDbEntity::cast(id.openObject())->colorIndex(), 3);
+  EXPECT_EQ(kvt_ClearDatabaseHooks(), kOk);
+
+  // Outside an event nothing changes, and hostile names give nothing.
+  kvt_name line;
+  ASSERT_EQ(CFxAPI::GetADSName(id, line), kOk);
+  Chain change(kvt_BuildList(62, 5, 0));
+  kvt_resbufW* head = KVTChain::NewW(-1);
+  head->value.name[0] = line[0];
+  head->value.name[1] = line[1];
+  head->next = change.release();
+  Chain owned(head);
+  EXPECT_EQ(kvt_ModifyHookEntityW(owned.get()), kFailed);
+  EXPECT_EQ(OdDbEntity::cast(id.openObject())->colorIndex(), 3);
+  EXPECT_EQ(kvt_ModifyHookEntityW(nullptr), kFailed);
+  EXPECT_EQ(kvt_ModifyHookEntityA(nullptr), kFailed);
+  const kvt_name bogus = {0, 0x7fffffff};
+  EXPECT_EQ(kvt_GetHookEntityDataW(bogus, 0), nullptr);
+  EXPECT_EQ(kvt_GetHookEntityDataW(nullptr, 0), nullptr);
+  Chain data(kvt_GetHookEntityDataW(line, 0));
+  ASSERT_TRUE(data);
+  EXPECT_EQ(data->restype, -1);
+  EXPECT_EQ(TextOf(data.get(), 0), QStringLiteral("LINE"));
+}
+
+TEST_F(TableRecordsTest, DictionaryEntriesAreWalkedAndSearched)
+{
+  kvt_name dictionary = {0, 0};
+  ASSERT_EQ(kvt_GetNamedObjectsDictionary(dictionary), kOk);
+  std::vector<QString> types;
+  for (Chain next(kvt_DictionaryNextW(dictionary, 1)); next; next.reset(kvt_DictionaryNextW(dictionary, 0))) {
+    ASSERT_EQ(next->restype, -1);
+    types.push_back(TextOf(next.get(), 0));
+    ASSERT_LT(types.size(), 100u);
+  }
+  EXPECT_FALSE(types.empty());
+  EXPECT_TRUE(std::all_of(types.begin(), types.end(), [](const QString& t) { return t == QLatin1String("DICTIONARY"); }));
+
+  Chain layouts(kvt_DictionarySearchW(dictionary, u"ACAD_LAYOUT", 0));
+  ASSERT_TRUE(layouts);
+  OdDbObjectId id;
+  ASSERT_EQ(CFxAPI::GetObjectId(layouts->value.name, id), kOk);
+  EXPECT_EQ(id, OdDbDictionary::cast(db()->getNamedObjectsDictionaryId().openObject())->getAt(OdString(u"ACAD_LAYOUT")));
+  ChainA narrow(kvt_DictionarySearchA(dictionary, "ACAD_LAYOUT", 0));
+  EXPECT_TRUE(narrow);
+
+  kvt_name layer;
+  ASSERT_EQ(kvt_GetTableRecordNameW(u"LAYER", u"0", layer), kOk);
+  const kvt_name bogus = {0, 0x7fffffff};
+  EXPECT_EQ(kvt_DictionarySearchW(dictionary, u"NO_SUCH_KEY", 0), nullptr);
+  EXPECT_EQ(kvt_DictionarySearchW(dictionary, nullptr, 0), nullptr);
+  EXPECT_EQ(kvt_DictionarySearchW(layer, u"X", 0), nullptr) << "a layer is no dictionary";
+  EXPECT_EQ(kvt_DictionaryNextW(layer, 1), nullptr);
+  EXPECT_EQ(kvt_DictionaryNextW(bogus, 1), nullptr);
+  EXPECT_EQ(kvt_DictionaryNextW(nullptr, 1), nullptr);
+}
+
+// Records of a drawing read from a file: a group's flags, description and members; a dimension
+// style's values as the file gives them, and a new style's where it gives none.
+TEST_F(TableRecordsTest, RecordsReadFromAFileGiveTheirFiledValues)
+{
+  CFxDatabaseImplPtr read = CFxDatabaseImpl::createObject();
+  const QByteArray bytes = vxtest::DxfTags(QStringLiteral(
+      "0 SECTION|2 TABLES|0 TABLE|2 DIMSTYLE|5 A|100 AcDbSymbolTable|70 1|"
+      "0 DIMSTYLE|105 1B|100 AcDbSymbolTableRecord|100 AcDbDimStyleTableRecord|2 ARCH|70 0|40 48.0|41 0.125|"
+      "0 ENDTAB|0 ENDSEC|"
+      "0 SECTION|2 ENTITIES|0 LINE|5 A0|8 0|10 0|20 0|11 1|21 1|0 LINE|5 A1|8 0|10 1|20 1|11 2|21 0|0 ENDSEC|"
+      "0 SECTION|2 OBJECTS|"
+      "0 DICTIONARY|5 C|330 0|100 AcDbDictionary|3 ACAD_GROUP|350 D|"
+      "0 DICTIONARY|5 D|330 C|100 AcDbDictionary|3 DOORS|350 E|"
+      "0 GROUP|5 E|330 D|100 AcDbGroup|300 The doors|70 0|71 1|340 A0|340 A1|"
+      "0 ENDSEC|0 EOF"));
+  read->readDxf(bytes.constData(), std::size_t(bytes.size()));
+  api.SetDocument(nullptr);
+  document.database = read;
+  api.SetDocument(&document);
+
+  Chain group(kvt_FindTableRecordW(u"GROUP", u"DOORS", 0));
+  ASSERT_TRUE(group);
+  EXPECT_EQ(Codes(group.get()), (std::vector<int>{0, 2, 70, 3, 71, 300, 340, 340}));
+  EXPECT_EQ(TextOf(group.get(), 0), QStringLiteral("GROUP"));
+  EXPECT_EQ(TextOf(group.get(), 2), QStringLiteral("DOORS"));
+  EXPECT_EQ(TextOf(group.get(), 3), QStringLiteral("The doors"));
+  EXPECT_EQ(Find(group.get(), 71)->value.int16, 1);
+  OdDbObjectId member;
+  ASSERT_EQ(CFxAPI::GetObjectId(Find(group.get(), 340)->value.name, member), kOk);
+  EXPECT_EQ(member, read->getOdDbObjectId(OdDbHandle(0xA0)));
+
+  Chain style(kvt_FindTableRecordW(u"DIMSTYLE", u"ARCH", 0));
+  ASSERT_TRUE(style);
+  EXPECT_DOUBLE_EQ(Find(style.get(), 40)->value.real, 48.0) << "DIMSCALE";
+  EXPECT_DOUBLE_EQ(Find(style.get(), 41)->value.real, 0.125) << "DIMASZ";
+  EXPECT_DOUBLE_EQ(Find(style.get(), 144)->value.real, 1.0) << "DIMLFAC of a new style";
+  EXPECT_EQ(Find(style.get(), 287)->value.int16, 3) << "the fit of a new style";
+}

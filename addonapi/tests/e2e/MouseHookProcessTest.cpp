@@ -1,0 +1,97 @@
+// An add-on's mouse hook in the program on a virtual display: a C add-on sets the hook for the
+// left button; with PICKFIRST off a click in the view reaches the hook with the clicked point
+// of the drawing, while the right button, not in the hook's mask, still opens its menu.
+#include "VexilOnDisplay.h"
+
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <memory>
+
+using namespace vxe2e;
+
+namespace {
+
+const QString kAddOn = vxtest::binDir() + QStringLiteral("/../tests/addons/kvt_mouse.so");
+
+int changed(const QImage& a, const QImage& b, const QRect& area)
+{
+  int n = 0;
+  for (int y = area.top(); y <= area.bottom(); ++y)
+    for (int x = area.left(); x <= area.right(); ++x)
+      if (a.valid(x, y) && b.valid(x, y) && a.pixel(x, y) != b.pixel(x, y))
+        ++n;
+  return n;
+}
+
+} // namespace
+
+TEST(MouseHookProcess, TheHookHearsALeftClickAtItsPointAndTheRightButtonKeepsItsMenu)
+{
+  ASSERT_TRUE(QFile::exists(kAddOn)) << kAddOn.toStdString();
+  vxtest::VirtualDisplay display;
+  ASSERT_TRUE(display.ok());
+  QTemporaryDir dir;
+  dir.setAutoRemove(qEnvironmentVariableIsEmpty("VX_KEEP_TEST_FILES"));
+  const QString drawing = dir.filePath("hook.dxf");
+  writeWithEzdxf(drawing, "pts=[(0,0),(100,0),(100,100),(0,100),(0,0)]\n"
+                          "[m.add_line(pts[i],pts[i+1],dxfattribs={'color':1}) for i in range(4)]\n"
+                          "d.set_modelspace_vport(height=400, center=(50,50))\n");
+  Vexil vexil(display.name(), dir.filePath("home"), drawing);
+  ASSERT_TRUE(vexil.started("hook"));
+  int red = 0;
+  const QRect square = boxOf(display.screenshot(dir.filePath("opened.png")), Qt::red, &red);
+  ASSERT_GT(red, 200) << "the red square is not drawn";
+  const auto at = [&](double x, double y) {
+    return QPoint(square.left() + int(x / 100.0 * square.width()), square.bottom() - int(y / 100.0 * square.height()));
+  };
+
+  vexil.type(QStringLiteral("ADDONLOAD \"%1\"").arg(kAddOn));
+  ASSERT_TRUE(vexil.waitForOutput("MOUSEHOOK SET")) << vexil.output().toStdString();
+  vexil.type("PICKFIRST");
+  vexil.type("0");
+  // LINE begun and given up: the drafter's last command.
+  vexil.type("LINE");
+  ASSERT_TRUE(vexil.waitForOutput("first point")) << vexil.output().toStdString();
+  vexil.key("Escape");
+  QThread::msleep(500);
+
+  // A left click inside the square reaches the hook with that point of the drawing.
+  const qsizetype before = vexil.output().size();
+  vexil.click(at(25, 75));
+  ASSERT_TRUE(vexil.waitForOutput("MOUSEHOOK 1 AT")) << vexil.output().mid(before).toStdString();
+  const QRegularExpressionMatch heard =
+      QRegularExpression(QStringLiteral("MOUSEHOOK 1 AT ([-0-9.]+),([-0-9.]+) EYE ([-0-9.]+),([-0-9.]+)"))
+          .match(QString::fromUtf8(vexil.output().mid(before)));
+  ASSERT_TRUE(heard.hasMatch()) << vexil.output().mid(before).toStdString();
+  const double pixel = 100.0 / square.width();
+  EXPECT_NEAR(heard.captured(1).toDouble(), 25.0, 3 * pixel);
+  EXPECT_NEAR(heard.captured(2).toDouble(), 75.0, 3 * pixel);
+  // In the plan view centred on (50,50) the eye coordinates are the offsets from that centre.
+  EXPECT_NEAR(heard.captured(3).toDouble(), -25.0, 3 * pixel);
+  EXPECT_NEAR(heard.captured(4).toDouble(), 25.0, 3 * pixel);
+
+  // The right button is not the hook's: at idle it opens the default menu, and the hook hears
+  // nothing of it.
+  const QImage beforeMenu = display.screenshot(dir.filePath("before-menu.png"));
+  const QPoint inside = at(50, 50);
+  display.run("xdotool", { "mousemove", QString::number(inside.x()), QString::number(inside.y()) });
+  QThread::msleep(300);
+  display.run("xdotool", { "click", "3" });
+  QImage menu;
+  for (int i = 0; i < 20 && changed(beforeMenu, menu, QRect(inside, QSize(60, 60))) <= 200; ++i) {
+    QThread::msleep(300);
+    menu = display.screenshot(dir.filePath("menu.png"));
+  }
+  EXPECT_GT(changed(beforeMenu, menu, QRect(inside, QSize(60, 60))), 200) << "no menu beside the pointer";
+  EXPECT_FALSE(vexil.output().contains("MOUSEHOOK 2")) << vexil.output().toStdString();
+  vexil.key("Escape");
+  // The hook's command is not the last command: Enter repeats the drafter's LINE.
+  const qsizetype beforeEnter = vexil.output().size();
+  vexil.key("Return");
+  for (int i = 0; i < 50 && !vexil.output().mid(beforeEnter).contains("first point"); ++i)
+    vexil.process().waitForReadyRead(200);
+  EXPECT_TRUE(vexil.output().mid(beforeEnter).contains("first point")) << vexil.output().mid(beforeEnter).toStdString();
+  vexil.key("Escape");
+  vexil.key("Escape");
+  vexil.quit();
+}
