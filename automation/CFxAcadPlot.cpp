@@ -118,6 +118,12 @@ HRESULT CFxAcadPlot::SetLayoutsToPlot(const VARIANT& list)
   });
 }
 
+HRESULT CFxAcadPlot::Fail(HRESULT hr, const QString& reason)
+{
+  m_reason = reason;
+  return hr;
+}
+
 bool CFxAcadPlot::CanPlot(const OdDbLayout& layout)
 {
   CFxSystemServices* services = GetFxSystemServices();
