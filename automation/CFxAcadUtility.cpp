@@ -533,41 +533,40 @@ HRESULT CFxAcadUtility::InitializeUserInput(int bits, const VARIANT& keywords) c
   return S_OK;
 }
 
-HRESULT CFxAcadUtility::PromptText(const VARIANT& prompt, QString& text) const
+namespace {
+// A prompt without a base point: ask runs it and fills the answer.
+template <class Value, class Ask>
+HRESULT valueOf(CFxUserIO* io, const VARIANT& prompt, Value* value, Ask ask)
 {
-  return promptText(prompt, text) ? S_OK : E_INVALIDARG;
+  if (!io)
+    return E_FAIL;
+  QString text;
+  if (!value || !promptText(prompt, text))
+    return E_INVALIDARG;
+  Value answer{};
+  if (ask(shown(text), answer) != 5100)
+    return S_FALSE;
+  *value = answer;
+  return S_OK;
 }
+} // namespace
 
 HRESULT CFxAcadUtility::GetInteger(const VARIANT& prompt, int* value) const
 {
   CFxUserIO* io = Input();
-  if (!io)
-    return E_FAIL;
-  QString text;
-  if (!value || FAILED(PromptText(prompt, text)))
-    return E_INVALIDARG;
-  const int zero = 0;
-  int answer = 0;
-  if (io->GetInteger(shown(text), &zero, answer) != 5100)
-    return kNoInput;
-  *value = answer;
-  return S_OK;
+  return valueOf(io, prompt, value, [io](const QString& text, int& answer) {
+    const int zero = 0;
+    return io->GetInteger(text, &zero, answer);
+  });
 }
 
 HRESULT CFxAcadUtility::GetReal(const VARIANT& prompt, double* value) const
 {
   CFxUserIO* io = Input();
-  if (!io)
-    return E_FAIL;
-  QString text;
-  if (!value || FAILED(PromptText(prompt, text)))
-    return E_INVALIDARG;
-  const double zero = 0;
-  double answer = 0;
-  if (io->GetReal(shown(text), &zero, answer) != 5100)
-    return kNoInput;
-  *value = answer;
-  return S_OK;
+  return valueOf(io, prompt, value, [io](const QString& text, double& answer) {
+    const double zero = 0;
+    return io->GetReal(text, &zero, answer);
+  });
 }
 
 HRESULT CFxAcadUtility::GetInput(QString* value) const
@@ -584,31 +583,16 @@ HRESULT CFxAcadUtility::GetInput(QString* value) const
 HRESULT CFxAcadUtility::GetKeyword(const VARIANT& prompt, QString* keyword) const
 {
   CFxUserIO* io = Input();
-  if (!io)
-    return E_FAIL;
-  QString text;
-  if (!keyword || FAILED(PromptText(prompt, text)))
-    return E_INVALIDARG;
-  QString answer;
-  if (io->GetKeyword(shown(text), QString(), answer) != 5100)
-    return kNoInput;
-  *keyword = answer;
-  return S_OK;
+  return valueOf(io, prompt, keyword,
+                 [io](const QString& text, QString& answer) { return io->GetKeyword(text, QString(), answer); });
 }
 
 HRESULT CFxAcadUtility::GetString(int hasSpaces, const VARIANT& prompt, QString* value) const
 {
   CFxUserIO* io = Input();
-  if (!io)
-    return E_FAIL;
-  QString text;
-  if (!value || FAILED(PromptText(prompt, text)))
-    return E_INVALIDARG;
-  QString answer;
-  if (io->GetString(hasSpaces != 0, shown(text), QString(), answer) != 5100)
-    return kNoInput;
-  *value = answer;
-  return S_OK;
+  return valueOf(io, prompt, value, [io, hasSpaces](const QString& text, QString& answer) {
+    return io->GetString(hasSpaces != 0, text, QString(), answer);
+  });
 }
 
 namespace {
@@ -696,7 +680,7 @@ HRESULT CFxAcadUtility::GetEntity(QString* handle, VARIANT* pickedPoint, const V
   if (!io)
     return E_FAIL;
   QString text;
-  if (!handle || !pickedPoint || FAILED(PromptText(prompt, text)))
+  if (!handle || !pickedPoint || !promptText(prompt, text))
     return E_INVALIDARG;
   OdDbObjectId id;
   OdGePoint3d picked;

@@ -66,9 +66,6 @@ private:
   // The input engine of the drawing, null without a document or engine.
   CFxUserIO* Input() const;
   CFxUnitsFormatter Formatter() const;
-  // The common steps of a prompt with a base point: E_INVALIDARG for a prompt that is no text
-  // or a base that is no point.
-  HRESULT PromptText(const VARIANT& prompt, QString& text) const;
   // The matrix from a coordinate system of the active drawing to world coordinates.
   HRESULT ToWorld(int system, const VARIANT& normal, OdGeMatrix3d& matrix) const;
 

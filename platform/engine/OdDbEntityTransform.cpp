@@ -135,17 +135,41 @@ OdResult OdDbEntity::transformBy(const OdGeMatrix3d&)
   return eNotApplicable;
 }
 
+namespace {
+// The normal of a line or a point and its thickness along it (the extrusion vector turned
+// with the entity, measured along the new normal).
+template <class Extruded>
+void TransformExtrusion(Extruded& entity, const OdGeMatrix3d& xform)
+{
+  const OdGeVector3d n = TransformedNormal(xform, entity.normal());
+  const double extrusion = Linear(xform, entity.normal() * entity.thickness()).dotProduct(n);
+  entity.setNormal(n);
+  entity.setThickness(extrusion);
+}
+
+// A ray or a construction line: its base point and its unit direction.
+template <class Unbounded>
+OdResult TransformUnbounded(Unbounded& entity, const OdGeMatrix3d& xform)
+{
+  const OdResult status = CheckAffine(xform);
+  if (status != eOk)
+    return status;
+  OdGeVector3d dir = Linear(xform, entity.unitDir());
+  dir.normalize();
+  entity.setBasePoint(xform * entity.basePoint());
+  entity.setUnitDir(dir);
+  return eOk;
+}
+} // namespace
+
 OdResult OdDbLine::transformBy(const OdGeMatrix3d& xform)
 {
   const OdResult status = CheckAffine(xform);
   if (status != eOk)
     return status;
-  const OdGeVector3d n = TransformedNormal(xform, normal());
-  const double extrusion = Linear(xform, normal() * thickness()).dotProduct(n);
   setStartPoint(xform * startPoint());
   setEndPoint(xform * endPoint());
-  setNormal(n);
-  setThickness(extrusion);
+  TransformExtrusion(*this, xform);
   return eOk;
 }
 
@@ -154,36 +178,19 @@ OdResult OdDbPoint::transformBy(const OdGeMatrix3d& xform)
   const OdResult status = CheckAffine(xform);
   if (status != eOk)
     return status;
-  const OdGeVector3d n = TransformedNormal(xform, normal());
-  const double extrusion = Linear(xform, normal() * thickness()).dotProduct(n);
   setPosition(xform * position());
-  setNormal(n);
-  setThickness(extrusion);
+  TransformExtrusion(*this, xform);
   return eOk;
 }
 
 OdResult OdDbRay::transformBy(const OdGeMatrix3d& xform)
 {
-  const OdResult status = CheckAffine(xform);
-  if (status != eOk)
-    return status;
-  OdGeVector3d dir = Linear(xform, unitDir());
-  dir.normalize();
-  setBasePoint(xform * basePoint());
-  setUnitDir(dir);
-  return eOk;
+  return TransformUnbounded(*this, xform);
 }
 
 OdResult OdDbXline::transformBy(const OdGeMatrix3d& xform)
 {
-  const OdResult status = CheckAffine(xform);
-  if (status != eOk)
-    return status;
-  OdGeVector3d dir = Linear(xform, unitDir());
-  dir.normalize();
-  setBasePoint(xform * basePoint());
-  setUnitDir(dir);
-  return eOk;
+  return TransformUnbounded(*this, xform);
 }
 
 OdResult OdDbCircle::transformBy(const OdGeMatrix3d& xform)
