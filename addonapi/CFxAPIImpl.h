@@ -53,9 +53,10 @@ public:
   CKVTSelectReactor& SelectHookReactor() { return m_selectReactor; }
 
   // An object's entity data: the entity-name group (-1), then the groups the object files
-  // out, without extended data. Null for a null id, an object that does not open (an erased
-  // one only with openErased) or one that cannot be named.
-  kvt_resbufW* EntityDataW(const OdDbObjectId& id, bool openErased);
+  // out, without extended data unless asked for (then behind a -3 group, one group of 1001 and
+  // its items per application). Null for a null id, an object that does not open (an erased
+  // one only with openErased), one that cannot be named or one that files out nothing.
+  kvt_resbufW* EntityDataW(const OdDbObjectId& id, bool openErased, bool withExtendedData = false);
   // A table record as the table calls hand it out (group 0 the table name, group 2 the record
   // name, then the table's groups); any object that is no record of the known tables gives its
   // entity data. Null for a layout's block, or when a record it names cannot be named.

@@ -8,15 +8,194 @@
 #include "OdDbSymbolTableRecord.h"
 #include "OdError.h"
 #include "OdResBuf.h"
+#include "OdUtilWcMatch.h"
 
 #include <QString>
+#include <QStringList>
+
+#include <algorithm>
 
 namespace {
 constexpr int kOk = KVT_RESULT_OK;
 constexpr int kFailed = KVT_RESULT_ERROR;
 // The maker's kind of a non-graphical object (a table record or a dictionary object).
 constexpr std::uint32_t kObjectKind = 2;
+// ERRNO for a name that is missing, names nothing or names no entity of the drawing.
+constexpr int kErrnoBadName = 2;
+
+// The application names an add-on asks for: plain names, and wildcard patterns (a name with
+// any of the pattern characters). Only the chain's texts count.
+struct ApplicationFilter
+{
+  QStringList plain;
+  QStringList patterns;
+
+  explicit ApplicationFilter(const kvt_resbufW* applications)
+  {
+    static const QString kPatternCharacters = QStringLiteral("[]*,@#~-.?`");
+    for (const kvt_resbufW* node = applications; node; node = node->next) {
+      if (KVTChain::ValueClass(node->restype) != 5005)
+        continue;
+      const QString name = KVTChain::Text(node);
+      const bool pattern = std::any_of(name.begin(), name.end(),
+                                       [](QChar c) { return kPatternCharacters.contains(c); });
+      (pattern ? patterns : plain).append(name);
+    }
+  }
+
+  bool Keeps(const QString& application) const
+  {
+    if (plain.contains(application, Qt::CaseInsensitive))
+      return true;
+    const OdString upper(application.toUpper());
+    return std::any_of(patterns.begin(), patterns.end(), [&](const QString& pattern) {
+      return odutWcMatch(upper, OdString(pattern.toUpper()));
+    });
+  }
+};
+
+// Cuts from an entity chain the application groups (a 1001 node and the items up to the next
+// one) that the filter does not keep, and the -3 node when no group is left.
+void KeepApplications(kvt_resbufW* chain, const ApplicationFilter& filter)
+{
+  kvt_resbufW* marker = chain;
+  kvt_resbufW* beforeMarker = nullptr;
+  while (marker && marker->restype != -3) {
+    beforeMarker = marker;
+    marker = marker->next;
+  }
+  if (!marker || !beforeMarker)
+    return;
+  KVTChain::Builder<kvt_resbufW> kept;
+  kvt_resbufW* node = marker->next;
+  marker->next = nullptr;
+  while (node) {
+    // One group: its 1001 node and everything up to the next 1001 node.
+    kvt_resbufW* first = node;
+    kvt_resbufW* last = node;
+    while (last->next && last->next->restype != 1001)
+      last = last->next;
+    node = last->next;
+    last->next = nullptr;
+    if (first->restype == 1001 && filter.Keeps(KVTChain::Text(first))) {
+      kept.Link(first);
+      kept.tail = last;
+    } else {
+      KVTChain::Free(first);
+    }
+  }
+  if (kept.head) {
+    marker->next = kept.head;
+  } else {
+    beforeMarker->next = nullptr;
+    KVTChain::Free(marker);
+  }
+}
 } // namespace
+
+// ---- Entity data by name --------------------------------------------------------------------
+
+kvt_resbufA* CFxAPIImpl::GetEntityDataA(const uint32_t* entity, int openErased)
+{
+  OnApiCall();
+  kvt_resbufW* wide = GetEntityDataW(entity, openErased);
+  kvt_resbufA* narrow = wide ? ConvertToA(wide) : nullptr;
+  KVTChain::Free(wide);
+  return narrow;
+}
+
+kvt_resbufW* CFxAPIImpl::GetEntityDataW(const uint32_t* entity, int openErased)
+{
+  OnApiCall();
+  OdDbDatabase* database = Drawing();
+  OdDbObjectId id;
+  // Only names of this drawing's objects: another drawing's entity is not reached through it.
+  if (!database || !entity || GetObjectId(entity, id, database) != kOk || id.isNull())
+    return nullptr;
+  return EntityDataW(id, openErased != 0);
+}
+
+kvt_resbufA* CFxAPIImpl::GetEntityDataForAppsA(const uint32_t* entity, const kvt_resbufA* applications,
+                                               int openErased)
+{
+  OnApiCall();
+  kvt_resbufW* wideApplications = nullptr;
+  if (applications) {
+    wideApplications = ConvertToW(applications);
+    if (!wideApplications)
+      return nullptr; // a chain that loops or cannot be read asks for nothing sound
+  }
+  kvt_resbufW* wide = GetEntityDataForAppsW(entity, wideApplications, openErased);
+  KVTChain::Free(wideApplications);
+  kvt_resbufA* narrow = wide ? ConvertToA(wide) : nullptr;
+  KVTChain::Free(wide);
+  return narrow;
+}
+
+kvt_resbufW* CFxAPIImpl::GetEntityDataForAppsW(const uint32_t* entity, const kvt_resbufW* applications,
+                                               int openErased)
+{
+  OnApiCall();
+  OdDbDatabase* database = Drawing();
+  if (!database)
+    return nullptr;
+  OdDbObjectId id;
+  if (!entity || GetObjectId(entity, id, database) != kOk || id.isNull()) {
+    SetErrno(kErrnoBadName);
+    return nullptr;
+  }
+  if (applications && KVTChain::Length(applications) < 0)
+    return nullptr;
+  kvt_resbufW* chain = EntityDataW(id, openErased != 0, true);
+  if (chain && applications)
+    KeepApplications(chain, ApplicationFilter(applications));
+  return chain;
+}
+
+int CFxAPIImpl::ModifyEntityA(const kvt_resbufA* chain)
+{
+  OnApiCall();
+  if (!chain) {
+    SetErrno(kErrnoBadName);
+    return kFailed;
+  }
+  kvt_resbufW* wide = ConvertToW(chain);
+  if (!wide)
+    return kFailed;
+  const int result = ModifyEntityW(wide);
+  KVTChain::Free(wide);
+  return result;
+}
+
+int CFxAPIImpl::ModifyEntityW(const kvt_resbufW* chain)
+{
+  OnApiCall();
+  OdDbDatabase* database = Drawing();
+  if (!database)
+    return kFailed;
+  if (chain && KVTChain::Length(chain) < 0)
+    return kFailed; // loops, or longer than any chain read
+  if (!chain || chain->restype != -1) {
+    SetErrno(kErrnoBadName);
+    return kFailed;
+  }
+  BeginUndoGroup();
+  OdDbObjectId id;
+  const int converted = GetObjectId(chain->value.name, id, database);
+  if (converted != kOk || id.isNull()) {
+    SetErrno(kErrnoBadName);
+    return converted != kOk ? converted : kFailed;
+  }
+  try {
+    // Not erased: an erased entity is restored by the delete call, never changed.
+    OdDbObjectPtr object = id.openObject(OdDb::kForWrite);
+    if (object.isNull())
+      return kFailed;
+    return EntityMaker().ApplyList(chain->next, object, false);
+  } catch (const OdError&) {
+    return kFailed;
+  }
+}
 
 int CFxAPIImpl::MakeEntityA(const kvt_resbufA* chain, uint32_t* name)
 {

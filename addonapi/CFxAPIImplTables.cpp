@@ -275,7 +275,7 @@ int ChainNames(const kvt_resbufW* chain, QString& table, QString& record)
 
 } // namespace
 
-kvt_resbufW* CFxAPIImpl::EntityDataW(const OdDbObjectId& id, bool openErased)
+kvt_resbufW* CFxAPIImpl::EntityDataW(const OdDbObjectId& id, bool openErased, bool withExtendedData)
 {
   if (id.isNull())
     return nullptr;
@@ -286,7 +286,7 @@ kvt_resbufW* CFxAPIImpl::EntityDataW(const OdDbObjectId& id, bool openErased)
     OdDbResBufFilerPtr filer = OdDbResBufFiler::createWriter(object->database());
     object->dxfOut(filer.get());
     kvt_resbufW* data = nullptr;
-    if (KVTChain::FromEngine(filer->result().get(), &data, false, false) != kOk || !data)
+    if (KVTChain::FromEngine(filer->result().get(), &data, withExtendedData, withExtendedData) != kOk || !data)
       return nullptr;
     kvt_resbufW* head = KVTChain::NewW(-1);
     if (!head || GetADSName(id, head->value.name) != kOk) {

@@ -1,9 +1,11 @@
 // Table records as chains, as a C add-on reaches them through kvt.h: walking and finding them,
 // changing and making them, deleting what nothing uses; selection-set data and transforms;
-// entity data inside a database hook; dictionary walks.
+// entity data inside a database hook and by name, and entities changed from their data;
+// dictionary walks.
 #include "AddOnInterfaceFixture.h"
 #include "DxfTags.h"
 #include "KVTChains.h"
+#include "KVTNames.h"
 
 #include "OdDbBlockTableRecord.h"
 #include "OdDbCircle.h"
@@ -498,4 +500,252 @@ TEST_F(TableRecordsTest, RecordsReadFromAFileGiveTheirFiledValues)
   EXPECT_DOUBLE_EQ(Find(style.get(), 41)->value.real, 0.125) << "DIMASZ";
   EXPECT_DOUBLE_EQ(Find(style.get(), 144)->value.real, 1.0) << "DIMLFAC of a new style";
   EXPECT_EQ(Find(style.get(), 287)->value.int16, 3) << "the fit of a new style";
+}
+
+// ---- Entity data by name --------------------------------------------------------------------
+
+namespace {
+
+// The application names of the extended data of a chain, in order.
+std::vector<QString> Applications(const kvt_resbufW* chain)
+{
+  std::vector<QString> names;
+  for (; chain; chain = chain->next)
+    if (chain->restype == 1001)
+      names.push_back(KVTChain::Text(chain));
+  return names;
+}
+
+kvt_resbufW* TextNode(int code, const QString& text)
+{
+  kvt_resbufW* node = KVTChain::NewW(code);
+  KVTChain::SetText(node, text);
+  return node;
+}
+
+// A chain that names an entity (group -1) and then carries the given nodes.
+Chain NamedChain(const uint32_t* name, kvt_resbufW* rest)
+{
+  kvt_resbufW* head = KVTChain::NewW(-1);
+  head->value.name[0] = name[0];
+  head->value.name[1] = name[1];
+  head->next = rest;
+  return Chain(head);
+}
+
+class EntityDataTest : public TableRecordsTest
+{
+protected:
+  EntityDataTest()
+  {
+    lineId = addLine();
+    CFxAPI::GetADSName(lineId, line);
+    for (const char16_t* application : {u"ALPHA", u"ALPHABET", u"BETA"}) {
+      OdDbObjectId made;
+      api.TableUtils().CreateRecord(db()->getRegAppTableId(), OdString(u"APPID"), OdString(application), made);
+      OdResBufPtr xdata = OdResBuf::newRb(1001, OdString(application));
+      xdata->setNext(OdResBuf::newRb(1000, OdString(u"tagged")));
+      lineId.openObject(OdDb::kForWrite)->setXData(xdata.get());
+    }
+    erasedId = addLine();
+    CFxAPI::GetADSName(erasedId, erased);
+    erasedId.openObject(OdDb::kForWrite)->erase(true);
+
+    // A line of another open drawing: its name is sound, but not of this drawing.
+    other = EngineDatabaseScope::newDatabase();
+    OdDbLinePtr foreign = OdDbLine::createObject();
+    OdDbBlockTableRecordPtr space = OdDbBlockTableRecord::cast(other->getModelSpaceId().openObject(OdDb::kForWrite));
+    otherLineId = space->appendOdDbEntity(foreign.get());
+    CFxAPI::GetADSName(otherLineId, otherLine);
+  }
+  // The other drawing goes as a closed document's does: its names name nothing any more.
+  ~EntityDataTest() override { KVTNames::ForgetDatabase(other.get()); }
+
+  OdDbObjectId lineId, erasedId, otherLineId;
+  kvt_name line = {0, 0};
+  kvt_name erased = {0, 0};
+  kvt_name otherLine = {0, 0};
+  const kvt_name forged = {0, 0x7fffffff};
+  const kvt_name nullName = {0, 0};
+  CFxDatabaseImplPtr other;
+};
+
+} // namespace
+
+TEST_F(EntityDataTest, EntityDataByNameIsTheEntitysOwnWithoutExtendedData)
+{
+  struct Case
+  {
+    const char* what;
+    const uint32_t* name;
+    int openErased;
+    bool data;
+  };
+  const Case cases[] = {
+    {"a line", line, 0, true},
+    {"a line, erased ones too", line, 1, true},
+    {"an erased line", erased, 0, false},
+    {"an erased line, erased ones too", erased, 1, true},
+    {"no name", nullptr, 0, false},
+    {"the null name", nullName, 0, false},
+    {"a forged name", forged, 0, false},
+    {"another drawing's line", otherLine, 0, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Chain data(kvt_GetEntityDataW(c.name, c.openErased));
+    ChainA narrow(kvt_GetEntityDataA(c.name, c.openErased));
+    ASSERT_EQ(bool(data), c.data);
+    ASSERT_EQ(bool(narrow), c.data);
+    if (!c.data)
+      continue;
+    EXPECT_EQ(data->restype, -1);
+    EXPECT_EQ(data->value.name[0], c.name[0]);
+    EXPECT_EQ(data->value.name[1], c.name[1]);
+    EXPECT_EQ(TextOf(data.get(), 0), QStringLiteral("LINE"));
+    EXPECT_EQ(Find(data.get(), -3), nullptr);
+    EXPECT_TRUE(Applications(data.get()).empty());
+    EXPECT_EQ(narrow->restype, -1);
+    EXPECT_EQ(KVTChain::Length(narrow.get()), KVTChain::Length(data.get()));
+  }
+}
+
+TEST_F(EntityDataTest, EntityDataForApplicationsKeepsTheGroupsAsked)
+{
+  struct Case
+  {
+    const char* what;
+    std::vector<QString> asked; // empty: no application chain
+    std::vector<QString> kept;
+  };
+  const Case cases[] = {
+    {"no chain: every application", {}, {"ALPHA", "ALPHABET", "BETA"}},
+    {"a plain name, any case", {"alpha"}, {"ALPHA"}},
+    {"a name and an asterisk", {"ALPHA*"}, {"ALPHA", "ALPHABET"}},
+    {"a pattern and a name", {"beta", "alphab?t"}, {"ALPHABET", "BETA"}},
+    {"alternatives", {"GAMMA,BETA"}, {"BETA"}},
+    {"no such application", {"GAMMA"}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    KVTChain::Builder<kvt_resbufW> asked;
+    for (const QString& name : c.asked)
+      asked.Link(TextNode(1, name));
+    Chain applications(asked.Take());
+    Chain data(kvt_GetEntityDataForAppsW(line, applications.get(), 0));
+    ASSERT_TRUE(data);
+    EXPECT_EQ(data->restype, -1);
+    EXPECT_EQ(TextOf(data.get(), 0), QStringLiteral("LINE"));
+    EXPECT_EQ(Applications(data.get()), c.kept);
+    EXPECT_EQ(Find(data.get(), -3) != nullptr, !c.kept.empty());
+    for (const kvt_resbufW* node = data.get(); node; node = node->next)
+      if (node->restype == 1000)
+        EXPECT_EQ(KVTChain::Text(node), QStringLiteral("tagged"));
+  }
+
+  // The 8-bit call asks with 8-bit names and answers an 8-bit chain.
+  kvt_resbufA* name = KVTChain::NewA(1);
+  KVTChain::SetText(name, QStringLiteral("alpha*"));
+  ChainA applications(name);
+  ChainA narrow(kvt_GetEntityDataForAppsA(line, applications.get(), 0));
+  ASSERT_TRUE(narrow);
+  Chain wide(KVTChain::ToWide(narrow.get()));
+  EXPECT_EQ(Applications(wide.get()), (std::vector<QString>{"ALPHA", "ALPHABET"}));
+}
+
+TEST_F(EntityDataTest, EntityDataForApplicationsRefusesHostileArguments)
+{
+  // A chain of the add-on's own that loops back on itself.
+  kvt_resbufW first{}, second{};
+  first.restype = 70;
+  first.next = &second;
+  second.restype = 70;
+  second.next = &first;
+  kvt_resbufA firstA{}, secondA{};
+  firstA.restype = 70;
+  firstA.next = &secondA;
+  secondA.restype = 70;
+  secondA.next = &firstA;
+
+  struct Case
+  {
+    const char* what;
+    const uint32_t* name;
+    const kvt_resbufW* applications;
+    int openErased;
+    int errnoAfter;
+  };
+  const Case cases[] = {
+    {"no name", nullptr, nullptr, 0, 2},
+    {"the null name", nullName, nullptr, 0, 2},
+    {"a forged name", forged, nullptr, 0, 2},
+    {"another drawing's line", otherLine, nullptr, 0, 2},
+    {"an erased line", erased, nullptr, 0, 0},
+    {"a looping application chain", line, &first, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(kvt_GetEntityDataForAppsW(c.name, c.applications, c.openErased), nullptr);
+    EXPECT_EQ(errnoValue(), c.errnoAfter);
+  }
+  EXPECT_EQ(kvt_GetEntityDataForAppsA(line, &firstA, 0), nullptr);
+  // Numbers in the application chain name no application.
+  Chain numbers(kvt_BuildList(70, 1, 0));
+  Chain data(kvt_GetEntityDataForAppsW(line, numbers.get(), 0));
+  ASSERT_TRUE(data);
+  EXPECT_EQ(Find(data.get(), -3), nullptr);
+  // Erased ones when asked.
+  Chain erasedData(kvt_GetEntityDataForAppsW(erased, nullptr, 1));
+  ASSERT_TRUE(erasedData);
+  EXPECT_EQ(TextOf(erasedData.get(), 0), QStringLiteral("LINE"));
+}
+
+TEST_F(EntityDataTest, ModifyEntityChangesOnlyAnEntityOfThisDrawing)
+{
+  kvt_resbufW first{}, second{};
+  first.restype = -1;
+  first.value.name[0] = line[0];
+  first.value.name[1] = line[1];
+  first.next = &second;
+  second.restype = 62;
+  second.value.int16 = 4;
+  second.next = &first;
+
+  struct Case
+  {
+    const char* what;
+    Chain chain;
+    const kvt_resbufW* given; // when the chain is not one of ours
+    int result;
+    int errnoAfter;
+    int lineColour;
+  };
+  Case cases[] = {
+    {"a new colour", NamedChain(line, kvt_BuildList(62, 3, 0)), nullptr, kOk, 0, 3},
+    {"no chain", nullptr, nullptr, kFailed, 2, 3},
+    {"a chain without its name first", Chain(kvt_BuildList(62, 5, 0)), nullptr, kFailed, 2, 3},
+    {"a chain that begins with its type", Chain(TextNode(0, QStringLiteral("LINE"))), nullptr, kFailed, 2, 3},
+    {"the null name", NamedChain(nullName, kvt_BuildList(62, 5, 0)), nullptr, kFailed, 2, 3},
+    {"a forged name", NamedChain(forged, kvt_BuildList(62, 5, 0)), nullptr, kFailed, 2, 3},
+    {"another drawing's line", NamedChain(otherLine, kvt_BuildList(62, 5, 0)), nullptr, kFailed, 2, 3},
+    {"an erased line", NamedChain(erased, kvt_BuildList(62, 5, 0)), nullptr, kFailed, 0, 3},
+    {"a looping chain", nullptr, &first, kFailed, 0, 3},
+  };
+  for (Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(kvt_ModifyEntityW(c.given ? c.given : c.chain.get()), c.result);
+    EXPECT_EQ(errnoValue(), c.errnoAfter);
+    EXPECT_EQ(OdDbEntity::cast(lineId.openObject())->colorIndex(), c.lineColour);
+  }
+  EXPECT_EQ(OdDbEntity::cast(otherLineId.openObject())->colorIndex(), 256);
+  EXPECT_TRUE(OdDbEntity::cast(erasedId.openObject(OdDb::kForRead, true))->isErased());
+
+  // The 8-bit call on an 8-bit chain, and on none.
+  Chain wide(NamedChain(line, kvt_BuildList(62, 6, 0)));
+  ChainA narrow(KVTChain::ToNarrow(wide.get()));
+  ASSERT_TRUE(narrow);
+  EXPECT_EQ(kvt_ModifyEntityA(narrow.get()), kOk);
+  EXPECT_EQ(OdDbEntity::cast(lineId.openObject())->colorIndex(), 6);
+  EXPECT_EQ(kvt_ModifyEntityA(nullptr), kFailed);
+  EXPECT_EQ(errnoValue(), 2);
 }
