@@ -25,7 +25,7 @@ static int hello(void)
   /* Two 2D points: the interface puts them at the drawing's elevation. */
   const int result = kvt_RunCommandW(KVT_RT_STRING, u"_LINE", KVT_RT_POINT2D, from, KVT_RT_POINT2D, to,
                                      KVT_RT_STRING, u"", 0);
-  kvt_PrintW(u"Hello from an add-on library.\n");
+  kvt_PrintW(u"\nHello from an add-on library.");
   kvt_ReturnType5014();
   return result == KVT_RESULT_OK ? KVT_RESULT_OK : KVT_RESULT_ERROR;
 }

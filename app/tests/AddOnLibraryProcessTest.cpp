@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 using vxprocess::drawingSummary;
@@ -66,7 +67,8 @@ TEST_F(AddOnLibraryProcess, TheExampleDrawsGivesValuesAndHearsUntilUnloaded)
     "QUIT\n").arg(example, drawing)));
   start(script);
   EXPECT_EQ(finish(), 0) << printed();
-  EXPECT_TRUE((out + err).contains("Hello from an add-on library.")) << printed();
+  // The greeting is a line of its own, not the end of the last prompt's line.
+  EXPECT_TRUE(QString::fromUtf8(out + err).contains(QRegularExpression(QStringLiteral("(^|\n)Hello from an add-on library\\.")))) << printed();
   EXPECT_TRUE((out + err).contains("TWICE=42.0")) << printed();
   const QStringList lines = entitiesOf(drawingSummary(drawing));
   EXPECT_EQ(lines, QStringList{QStringLiteral("LINE 0 0,0 10,5")});

@@ -191,6 +191,31 @@ protected:
   }
 };
 
+// A bare line end answers a waiting prompt as Enter does, whichever way the text comes: as a
+// client or a menu sends it (macro symbols read) or as typed; a blank, a ";" and a carriage
+// return with its line feed do the same.
+TEST_F(FedCommandTest, ALineEndAloneAnswersAWaitingPromptAsEnter)
+{
+  struct Case
+  {
+    bool typed;
+    const char16_t* text;
+  };
+  const Case cases[] = {
+    {false, u"_PTS\n1,1\n\n"}, {false, u"_PTS 1,1\n\n"},   {false, u"_PTS\n1,1\n "},
+    {false, u"_PTS 1,1;;"},     {false, u"_PTS\r\n1,1\r\n\r\n"}, {true, u"_PTS\n1,1\n\n"},
+    {true, u"_PTS 1,1 \n"},
+  };
+  for (const Case& c : cases) {
+    runs.clear();
+    const QString shown = QString::fromUtf16(c.text).replace(u'\n', QStringLiteral("\\n")).replace(u'\r', QStringLiteral("\\r"));
+    SCOPED_TRACE(shown.toStdString() + (c.typed ? " typed" : " sent"));
+    CFxCommandStringEntry::StartCommandParser(c.typed, &document, nullptr, textChain(c.text));
+    EXPECT_EQ(runs, QStringList{"1,1"}) << Output().toStdString();
+    EXPECT_TRUE(document.IsIdle());
+  }
+}
+
 // Each command call of an expression answers the command that the calls before it left
 // waiting, as drafters feed LINE one point at a time; the expression goes on in between.
 TEST_F(FedCommandTest, ACommandWaitsForTheNextCommandCall)

@@ -113,9 +113,9 @@ second.SelectOnScreen({}, timeout=300, reply_handler=lambda: answer.append(True)
 pump(1.0)
 check(not answer, 'SelectOnScreen answered before the user chose')
 doc.SendCommand('W -1,-1 35,1\n', timeout=30)
-# Once the window's entities are in, Enter ends the selection (a blank, as a script gives it).
+# Once the window's entities are in, Enter ends the selection (a line end, as a client sends it).
 wait_until(lambda: dbus.Interface(bus.get_object(NAME, second_path), PROPS).Get(SET, 'Count') == 2, 30)
-doc.SendCommand(' ', timeout=30)
+doc.SendCommand('\n', timeout=30)
 wait_until(lambda: answer, 30)
 check(answer == [True], 'SelectOnScreen answered %s' % answer)
 check(members(second) == handles_of('left', 'right'), 'the window typed on screen took %s' % members(second))
