@@ -7,8 +7,20 @@
 #include "CKVTWrapper.h"
 #include "DrawingOnlyDocument.h"
 #include "EngineDatabaseScope.h"
+#include "KVTChains.h"
 
 #include <gtest/gtest.h>
+
+#include <memory>
+
+// Chains the interface hands out, freed when they go out of scope.
+struct FreeChain
+{
+  void operator()(kvt_resbufW* chain) const { KVTChain::Free(chain); }
+  void operator()(kvt_resbufA* chain) const { KVTChain::Free(chain); }
+};
+using Chain = std::unique_ptr<kvt_resbufW, FreeChain>;
+using ChainA = std::unique_ptr<kvt_resbufA, FreeChain>;
 
 class RecordingServices : public CFxSystemServicesFake
 {

@@ -22,11 +22,6 @@ constexpr int kOk = 5100;
 constexpr int kFailed = -5001;
 constexpr int kBlockDone = -5005;
 
-struct FreeChain
-{
-  void operator()(kvt_resbufW* chain) const { KVTChain::Free(chain); }
-};
-using Chain = std::unique_ptr<kvt_resbufW, FreeChain>;
 
 const double kOrigin[3] = {0, 0, 0};
 const double kA[3] = {1, 2, 0};

@@ -28,13 +28,6 @@ constexpr int kOk = 5100;
 constexpr int kNo = 5000;
 constexpr int kFailed = -5001;
 
-struct FreeChain
-{
-  void operator()(kvt_resbufW* chain) const { KVTChain::Free(chain); }
-  void operator()(kvt_resbufA* chain) const { KVTChain::Free(chain); }
-};
-using Chain = std::unique_ptr<kvt_resbufW, FreeChain>;
-using ChainA = std::unique_ptr<kvt_resbufA, FreeChain>;
 
 std::vector<int> Codes(const kvt_resbufW* chain)
 {

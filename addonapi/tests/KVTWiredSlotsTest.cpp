@@ -21,13 +21,6 @@ namespace {
 constexpr int kOk = 5100;
 constexpr int kFailed = -5001;
 
-struct FreeChain
-{
-  void operator()(kvt_resbufW* chain) const { KVTChain::Free(chain); }
-  void operator()(kvt_resbufA* chain) const { KVTChain::Free(chain); }
-};
-using Chain = std::unique_ptr<kvt_resbufW, FreeChain>;
-using ChainA = std::unique_ptr<kvt_resbufA, FreeChain>;
 
 const double kA[3] = {1, 2, 0};
 const double kB[3] = {4, 6, 0};
