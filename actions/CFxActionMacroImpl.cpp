@@ -1,19 +1,7 @@
 #include "CFxActionMacroImpl.h"
 
 #include <QCoreApplication>
-#include <QBuffer>
-#include <QDir>
 #include <QDomDocument>
-#include <QFileInfo>
-#include <QSaveFile>
-#include <QXmlStreamReader>
-#include <QXmlStreamWriter>
-#include <algorithm>
-#include <array>
-#include <charconv>
-#include <cstring>
-#include <functional>
-#include <initializer_list>
 #include <QScopeGuard>
 
 #include "CFxActionRecorderImpl.h"
@@ -30,8 +18,6 @@
 #include "OdError.h"
 #include "OdRxObjectImpl.h"
 #include "OdSysVarInfo.h"
-
-using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
@@ -261,200 +247,9 @@ bool CFxActionMacroImpl::SaveMacro(QDomElement& root) const
   return true;
 }
 
-namespace {
-
-// The file's writer as a sink: each element straight into UTF-8 bytes as the stream writer lays
-// it out (each element on a line of its own, four blanks a level, an element without children
-// closed in its start tag); whole is called after each child of the root. Names and values of
-// plain characters are copied as they are, numbers and base64 made in place; any other value
-// goes through the stream writer's own escaping and Qt's UTF-8 conversion.
-class Utf8Sink : public CFxActionElementSink
-{
-public:
-  explicit Utf8Sink(std::function<void()> whole) : m_whole(std::move(whole)) { m_tags.reserve(8); }
-  // The bytes written since the last Clear.
-  QByteArrayView Bytes() const { return QByteArrayView(m_data, m_used); }
-  void Clear() { m_used = 0; }
-  void Append(QLatin1StringView text) { Copy(text, Grow(text.size())); }
-  void Attribute(QLatin1StringView name, QStringView value) override
-  {
-    // Copied as it is while its characters are plain; otherwise written again, escaped.
-    const qsizetype at = m_used;
-    char* out = Open(name, value.size());
-    for (const QChar c : value) {
-      const char16_t u = c.unicode();
-      if (u < 0x20 || u > 0x7e || u == u'<' || u == u'>' || u == u'&' || u == u'"') {
-        m_used = at;
-        const QByteArray escaped = Escaped(value.toString()).toUtf8();
-        out = Open(name, escaped.size());
-        out = std::copy(escaped.begin(), escaped.end(), out);
-        *out = '"';
-        return;
-      }
-      *out++ = char(u);
-    }
-    *out = '"';
-  }
-  void PlainAttribute(QLatin1StringView name, QLatin1StringView value) override
-  {
-    *Copy(value, Open(name, value.size())) = '"';
-  }
-  void IntAttribute(QLatin1StringView name, int value) override
-  {
-    if (value >= 0 && value <= 9) {
-      char* out = Open(name, 1);
-      out[0] = char('0' + value);
-      out[1] = '"';
-      return;
-    }
-    // The statuses every answer has.
-    switch (value) {
-      case 5100: PlainAttribute(name, "5100"_L1); return;
-      case -5005: PlainAttribute(name, "-5005"_L1); return;
-      case -5002: PlainAttribute(name, "-5002"_L1); return;
-      case -5001: PlainAttribute(name, "-5001"_L1); return;
-      default: break;
-    }
-    char digits[16];
-    char* end = std::to_chars(digits, digits + sizeof digits, value).ptr;
-    *std::copy(digits, end, Open(name, end - digits)) = '"';
-  }
-  void Base64Attribute(QLatin1StringView name, const char* bytes, qsizetype size) override
-  {
-    *Base64Into(bytes, size, Open(name, Base64Length(size))) = '"';
-  }
-  void StartChild(QLatin1StringView tag) override
-  {
-    const qsizetype indent = 4 * qsizetype(m_tags.size());
-    char* out = Grow((m_startOpen ? 2 : 1) + indent + 1 + tag.size());
-    if (m_startOpen)
-      *out++ = '>';
-    *out++ = '\n';
-    out = std::fill_n(out, indent, ' ');
-    *out++ = '<';
-    Copy(tag, out);
-    m_tags.push_back(tag);
-    m_startOpen = true;
-  }
-  void EndChild() override
-  {
-    const QLatin1StringView tag = m_tags.back();
-    m_tags.pop_back();
-    if (m_startOpen) {
-      Append("/>"_L1);
-    } else {
-      const qsizetype indent = 4 * qsizetype(m_tags.size());
-      char* out = Grow(1 + indent + 2 + tag.size() + 1);
-      *out++ = '\n';
-      out = std::fill_n(out, indent, ' ');
-      *out++ = '<';
-      *out++ = '/';
-      *Copy(tag, out) = '>';
-    }
-    m_startOpen = false;
-    if (m_tags.size() == 1)
-      m_whole();
-  }
-  bool HasError() const { return m_error; }
-
-private:
-  // Room for added bytes at the end, which are taken as written (the store grows by doubling
-  // and is kept across Clear).
-  char* Grow(qsizetype added)
-  {
-    if (m_capacity < m_used + added) {
-      m_bytes.resize(std::max({m_used + added, 2 * m_capacity, qsizetype(64 * 1024)}));
-      m_capacity = m_bytes.size();
-      m_data = m_bytes.data();
-    }
-    char* out = m_data + m_used;
-    m_used += added;
-    return out;
-  }
-  // ' name="' with room for a value of valueSize bytes and the closing quote behind it; where
-  // the value goes.
-  char* Open(QLatin1StringView name, qsizetype valueSize)
-  {
-    char* out = Grow(name.size() + valueSize + 4);
-    *out++ = ' ';
-    out = Copy(name, out);
-    *out++ = '=';
-    *out++ = '"';
-    return out;
-  }
-  static char* Copy(QLatin1StringView text, char* out)
-  {
-    std::memcpy(out, text.data(), size_t(text.size()));
-    return out + text.size();
-  }
-  // The value as the stream writer escapes it in an attribute.
-  QString Escaped(const QString& value)
-  {
-    QString scratch;
-    QXmlStreamWriter out(&scratch);
-    out.writeEmptyElement(QStringLiteral("a"));
-    out.writeAttribute(QStringLiteral("v"), value);
-    out.writeEndDocument();
-    m_error = m_error || out.hasError();
-    const qsizetype from = scratch.indexOf(QLatin1String("v=\"")) + 3;
-    const qsizetype to = scratch.lastIndexOf(QLatin1Char('"'));
-    return to > from ? scratch.mid(from, to - from) : QString();
-  }
-
-  QByteArray m_bytes;
-  char* m_data = nullptr;
-  qsizetype m_capacity = 0;
-  qsizetype m_used = 0;
-  std::function<void()> m_whole;
-  std::vector<QLatin1StringView> m_tags;
-  bool m_startOpen = false;
-  bool m_error = false;
-};
-
-} // namespace
-
 QByteArray CFxActionMacroImpl::ToBytes() const
 {
   return ToBytes(m_name, Actions());
-}
-
-QByteArray CFxActionMacroImpl::ToBytes(const CFxString& name, const CFxActionRecordArray& records)
-{
-  QByteArray bytes;
-  QBuffer buffer(&bytes);
-  buffer.open(QIODevice::WriteOnly);
-  WriteMacro(buffer, name, records);
-  return bytes;
-}
-
-bool CFxActionMacroImpl::WriteMacro(QIODevice& device, const CFxString& name, const CFxActionRecordArray& records)
-{
-  // Each top-level action is written as its record gives it, as UTF-8 bytes that go to the
-  // device in large pieces: no tree of the macro is made, and the device (a file being saved)
-  // sees a few large writes in place of one for every name, value and blank.
-  constexpr qsizetype kChunk = 1024 * 1024;
-  Utf8Sink* held = nullptr;
-  bool written = true;
-  const auto flush = [&] {
-    const QByteArrayView bytes = held->Bytes();
-    if (bytes.isEmpty())
-      return;
-    written = written && device.write(bytes.data(), bytes.size()) == bytes.size();
-    held->Clear();
-  };
-  Utf8Sink sink([&] {
-    if (held->Bytes().size() >= kChunk)
-      flush();
-  });
-  held = &sink;
-  sink.Append("<?xml version=\"1.0\" encoding=\"UTF-8\"?>"_L1);
-  sink.StartChild("macro"_L1);
-  sink.Attribute("name"_L1, name.toQString());
-  SaveActionRecords(sink, records);
-  sink.EndChild();
-  sink.Append("\n"_L1);
-  flush();
-  return written && !sink.HasError();
 }
 
 bool CFxActionMacroImpl::WriteMacroFile(const CFxString& path, QString* error) const
@@ -462,172 +257,18 @@ bool CFxActionMacroImpl::WriteMacroFile(const CFxString& path, QString* error) c
   return WriteMacroFile(path, m_name, Actions(), error);
 }
 
-bool CFxActionMacroImpl::WriteMacroFile(const CFxString& path, const CFxString& name,
-                                        const CFxActionRecordArray& records, QString* error, qint64* size)
-{
-  const QString file = path.toQString();
-  const auto fail = [&](const QString& why) {
-    if (error)
-      *error = why;
-    return false;
-  };
-  if (file.isEmpty())
-    return fail(Tr("The macro \"%1\" has no file to be written to.").arg(name.toQString()));
-  const QString folder = QFileInfo(file).absolutePath();
-  if (!QDir().mkpath(folder))
-    return fail(Tr("The macro folder \"%1\" cannot be made.").arg(QDir::toNativeSeparators(folder)));
-  QSaveFile out(file);
-  if (!out.open(QIODevice::WriteOnly) || !WriteMacro(out, name, records))
-    return fail(Tr("The macro file \"%1\" cannot be written: %2").arg(QDir::toNativeSeparators(file), out.errorString()));
-  const qint64 written = out.pos();
-  if (!out.commit())
-    return fail(Tr("The macro file \"%1\" cannot be written: %2").arg(QDir::toNativeSeparators(file), out.errorString()));
-  if (size)
-    *size = written;
-  return true;
-}
-
-namespace {
-
-// The text as a string; the names and values that every action of a macro file repeats are
-// shared with one string each rather than made anew (a long macro has hundreds of thousands).
-QString Interned(QStringView text)
-{
-  static const QString kCommon[] = {
-      QStringLiteral("action"), QStringLiteral("type"), QStringLiteral("name"), QStringLiteral("mode"),
-      QStringLiteral("return_status"), QStringLiteral("raw_input"), QStringLiteral("result"),
-      QStringLiteral("input"), QStringLiteral("command"), QStringLiteral("selection"),
-      QStringLiteral("interaction"), QStringLiteral("point"), QStringLiteral("data"), QStringLiteral("0"),
-      QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("5100"), QStringLiteral("5000"),
-      QStringLiteral("-5001"), QStringLiteral("-5002"), QStringLiteral("-5005")};
-  constexpr qsizetype kLongest = 13;
-  constexpr int kCount = int(std::size(kCommon));
-  // The common texts by their length, each with its last character: a text is compared whole
-  // with the few of its length and last character only (most attributes are told by these two).
-  struct ByLength
-  {
-    int count = 0;
-    int index[8] = {};
-  };
-  static const auto kByLength = [] {
-    std::array<ByLength, kLongest + 1> table{};
-    for (int i = 0; i < kCount; ++i) {
-      ByLength& row = table[std::size_t(kCommon[i].size())];
-      row.index[row.count++] = i;
-    }
-    return table;
-  }();
-  const qsizetype size = text.size();
-  if (size == 0 || size > kLongest)
-    return text.toString();
-  const ByLength& row = kByLength[std::size_t(size)];
-  const char16_t last = text.back().unicode();
-  for (int k = 0; k < row.count; ++k) {
-    const QString& common = kCommon[row.index[k]];
-    if (common.back().unicode() == last && QStringView(common) == text)
-      return common;
-  }
-  return text.toString();
-}
-
-} // namespace
-
 bool CFxActionMacroImpl::ReadMacroFile(const CFxString& path, QString* error, QStringList* skipped)
 {
   const QString file = path.toQString();
   QByteArray bytes;
-  QString why;
-  const auto fail = [&](const QString& message) {
-    if (error)
-      *error = message;
-    return false;
-  };
-  if (!CFxBoundedFile::Read(file, kFileCap, bytes, &why))
-    return fail(why);
-  // One pass of a stream reader: each action below the root becomes an element of its own with
-  // its children, is read into records and let go, so that neither the whole file's tree nor a
-  // second pass is needed. Anything that is no well-formed XML, or nested deeper than commands
-  // can be (a selection nests three elements below its action, each command one more), refuses
-  // the whole file.
-  const int maxDepth = kMaxDepth + 4;
-  QXmlStreamReader reader(bytes);
-  // A macro file names no name spaces.
-  reader.setNamespaceProcessing(false);
-  bool rooted = false;
   QString name;
-  CFxActionElement top;
-  // The open elements below the root, outermost first: top, then the last child of each.
-  std::vector<CFxActionElement*> open;
-  CFxActionRecordArray actions;
-  CFxActionLoadNotes notes;
-  while (!reader.atEnd()) {
-    const QXmlStreamReader::TokenType token = reader.readNext();
-    if (token == QXmlStreamReader::StartElement) {
-      if (int(open.size()) + 1 >= maxDepth)
-        return fail(CFxBoundedFile::XmlError(Tr("elements nested deeper than %1 levels").arg(maxDepth),
-                                             reader.lineNumber(), reader.columnNumber(), file));
-      if (!rooted) {
-        rooted = true;
-        name = reader.attributes().value(QStringLiteral("name")).toString();
-        continue;
-      }
-      CFxActionElement* element = nullptr;
-      if (open.empty()) {
-        top = CFxActionElement();
-        element = &top;
-      } else {
-        element = &open.back()->children.emplace_back();
-      }
-      element->tag = Interned(reader.qualifiedName());
-      element->line = reader.lineNumber();
-      const QXmlStreamAttributes attributes = reader.attributes();
-      element->attributes.reserve(size_t(attributes.size()));
-      for (const QXmlStreamAttribute& attribute : attributes)
-        element->attributes.emplace_back(Interned(attribute.qualifiedName()), Interned(attribute.value()));
-      open.push_back(element);
-    } else if (token == QXmlStreamReader::EndElement && !open.empty()) {
-      open.pop_back();
-      if (!open.empty())
-        continue;
-      // A child of the root is whole: its records are read.
-      if (!notes.full && top.tag == QLatin1String("action"))
-        LoadActionRecord(top, actions, notes, 0);
-      top = CFxActionElement();
-    }
-  }
-  if (reader.hasError())
-    return fail(CFxBoundedFile::XmlError(reader.errorString(), reader.lineNumber(), reader.columnNumber(), file));
-  SetNames(CFxString(name), CFxString(name));
-  m_actions = actions;
-  for (QString& note : notes.skipped)
-    note = QStringLiteral("%1, %2").arg(QDir::toNativeSeparators(file), note);
-  if (skipped)
-    *skipped << notes.skipped;
-  return true;
-}
-
-bool CFxActionMacroImpl::ReadMacroName(const QString& path, QString* name, QString* error)
-{
-  const auto fail = [&](const QString& why) {
-    if (error)
-      *error = why;
+  CFxActionRecordArray records;
+  if (!CFxBoundedFile::Read(file, kFileCap, bytes, error) ||
+      !ReadMacro(bytes, file, &name, records, error, skipped))
     return false;
-  };
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly))
-    return fail(Tr("The macro file \"%1\" cannot be read: %2").arg(QDir::toNativeSeparators(path), file.errorString()));
-  if (file.size() > kFileCap)
-    return fail(Tr("The macro file \"%1\" is larger than %2 bytes.").arg(QDir::toNativeSeparators(path)).arg(kFileCap));
-  // Only as far as the root element; the rest is checked when the records are read.
-  QXmlStreamReader reader(&file);
-  while (!reader.atEnd())
-    if (reader.readNext() == QXmlStreamReader::StartElement) {
-      if (name)
-        *name = reader.attributes().value(QStringLiteral("name")).toString();
-      return true;
-    }
-  const QString why = reader.hasError() ? reader.errorString() : Tr("no root element");
-  return fail(CFxBoundedFile::XmlError(why, reader.lineNumber(), reader.columnNumber(), path));
+  SetNames(CFxString(name), CFxString(name));
+  m_actions = records;
+  return true;
 }
 
 bool CFxActionMacroImpl::LoadMacro(const QDomElement& root, QStringList* skipped)

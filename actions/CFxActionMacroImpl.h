@@ -54,6 +54,10 @@ public:
                              QString* error = nullptr, qint64* size = nullptr);
   bool SaveMacro(QDomElement& root) const;
   bool ReadMacroFile(const CFxString& path, QString* error = nullptr, QStringList* skipped = nullptr);
+  // The same over the file's bytes (file names it in the error and the notes): the name of its
+  // root and its records, which are left as they were when it is refused.
+  static bool ReadMacro(const QByteArray& bytes, const QString& file, QString* name, CFxActionRecordArray& records,
+                        QString* error = nullptr, QStringList* skipped = nullptr);
   bool LoadMacro(const QDomElement& root, QStringList* skipped = nullptr);
 
   // Start-up knows a macro by its name alone: read from the root element of its file, the rest

@@ -10,6 +10,7 @@
 
 #include "CFxActionMacroImpl.h"
 #include "CFxActionRecordsImpl.h"
+#include "TestSupport.h"
 
 namespace {
 
@@ -236,6 +237,25 @@ TEST(MacroFile, ReadThenWrittenGivesTheSameBytes)
   const auto* nested = dynamic_cast<const CFxUserCommandImpl*>(back->GetAction(4));
   ASSERT_NE(nested, nullptr);
   EXPECT_TRUE(nested->IsActionMacro());
+}
+
+// The kept macro files (tests/data) read whole and are written back to their own bytes; the
+// sample of every kept kind is the file written for SampleMacro, so that the files users keep
+// go on reading as they did.
+TEST(MacroFile, KeptFilesReadAndWriteBackTheirBytes)
+{
+  EXPECT_EQ(SampleMacro()->ToBytes(), Read(vxtest::dataPath(QStringLiteral("sample.am"))));
+  for (const QString file : {QStringLiteral("sample.am"), QStringLiteral("small.am")}) {
+    const QString path = vxtest::dataPath(file);
+    const QByteArray bytes = Read(path);
+    ASSERT_FALSE(bytes.isEmpty()) << file.toStdString();
+    QString name, error;
+    CFxActionRecordArray records;
+    QStringList skipped;
+    ASSERT_TRUE(CFxActionMacroImpl::ReadMacro(bytes, path, &name, records, &error, &skipped)) << error.toStdString();
+    EXPECT_TRUE(skipped.isEmpty()) << skipped.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(CFxActionMacroImpl::ToBytes(CFxString(name), records), bytes) << file.toStdString();
+  }
 }
 
 // The records write the same element into a tree as into the file's stream.
