@@ -136,5 +136,7 @@ void CFxCommandLineOutput::Pass(CFxCommandLineState& state, const QString& text,
 QStringList CFxCommandLineOutput::Write(CFxCommandLineState& state, const QString& text,
                                         bool idle, const QString& cmdlnText)
 {
-    return WriteAsking(state, text, idle, [&] { return cmdlnText; });
+    QStringList lines;
+    WriteAsking(state, text, idle, [&] { return DefaultPrompt(cmdlnText); }, lines);
+    return lines;
 }

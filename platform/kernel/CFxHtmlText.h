@@ -3,6 +3,8 @@
 // "&" and '"' as entities, as QString::toHtmlEscaped does; text with none of them (nearly every
 // prompt and answer) comes back as it is, shared, without a copy made character by character.
 // AppendEscaped() adds the escaped text to a string in place, runs of plain characters at once.
+// The way back: Unescaped() reads the command window's own escapes, ShownText() gives a line
+// as the window shows it (the text LASTPROMPT holds).
 #include <QString>
 
 namespace CFxHtmlText {
@@ -90,4 +92,14 @@ inline void AppendEscaped(QString& to, QStringView plain)
   else
     to.append(data + run, size - run);
 }
+// The text of a command-window line without markup: its escaped characters (the escapes above
+// and &#39;) put back. False for a line with markup, another entity or a non-breaking space,
+// which only the HTML reader reads as the window shows it. A line without entities comes back
+// shared.
+bool Unescaped(const QString& line, QString& text);
+
+// A line as the command window shows it: escapes read, markup taken as HTML takes it, white
+// space simplified. Nearly every line (printable ASCII without markup, entities or doubled
+// blanks) is its own text, found in one look at each character and handed back shared.
+QString ShownText(const QString& line);
 } // namespace CFxHtmlText
