@@ -83,6 +83,9 @@ inline void AppendEscaped(QString& to, QStringView plain)
     case u'"': entity = QLatin1String("&quot;"); break;
     default: continue;
     }
+    // Room for the rest at once, with a few entities more, rather than growth by each piece.
+    if (run == 0)
+      to.reserve(to.size() + size + 4 * 8);
     to.append(data + run, i - run);
     to.append(entity);
     run = i + 1;
