@@ -119,7 +119,7 @@ void CFxCommandLineOutput::Pass(CFxCommandLineState& state, const QString& text,
         }
         // The run of ordinary characters from here, to the next line feed or carriage return.
         qsizetype end = i + 1;
-        while (end < size && data[end].unicode() != u'\n' && data[end].unicode() != u'\r')
+        while (end < size && (data[end].unicode() > u'\r' || (data[end].unicode() != u'\n' && data[end].unicode() != u'\r')))
             ++end;
         if (runLength == 0)
             runStart = i;

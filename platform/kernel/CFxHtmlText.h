@@ -8,11 +8,17 @@
 #include <QString>
 
 namespace CFxHtmlText {
+// Whether a character is one of the four: one comparison for the letters of nearly every text.
+constexpr quint64 kEscapedMask = (quint64(1) << '<') | (quint64(1) << '>') | (quint64(1) << '&') | (quint64(1) << '"');
+inline bool IsEscaped(char16_t u)
+{
+  return u < 64 && ((kEscapedMask >> u) & 1);
+}
+
 inline bool NeedsEscaping(QStringView text)
 {
   for (const QChar c : text) {
-    const char16_t u = c.unicode();
-    if (u == u'<' || u == u'>' || u == u'&' || u == u'"')
+    if (IsEscaped(c.unicode()))
       return true;
   }
   return false;
@@ -75,6 +81,8 @@ inline void AppendEscaped(QString& to, QStringView plain)
   const qsizetype size = plain.size();
   qsizetype run = 0;   // start of the plain characters not appended yet
   for (qsizetype i = 0; i < size; ++i) {
+    if (!IsEscaped(data[i].unicode()))
+      continue;
     QLatin1String entity;
     switch (data[i].unicode()) {
     case u'<': entity = QLatin1String("&lt;"); break;
