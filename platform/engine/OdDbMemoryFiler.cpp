@@ -64,3 +64,12 @@ void OdDbMemoryFiler::wrBytes(const void* buffer, OdUInt32 count)
   }
   m_pos += count;
 }
+
+void OdDbMemoryFiler::overwrite(OdUInt64 pos, const void* buffer, OdUInt32 count)
+{
+  const OdUInt64 size = static_cast<OdUInt64>(m_data.size());
+  if (pos > size || count > size - pos)
+    throw OdError(eInvalidInput);
+  if (count)
+    std::memcpy(m_data.data() + pos, buffer, count);
+}

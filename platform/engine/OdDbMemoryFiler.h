@@ -29,6 +29,11 @@ public:
   // next records (the undo step of each command is written into the same filer).
   void clear();
 
+protected:
+  // Writes count bytes over data already written at pos (a length field filled in afterwards),
+  // leaving the position where it is; OdError(eInvalidInput) when they are not all there.
+  void overwrite(OdUInt64 pos, const void* buffer, OdUInt32 count);
+
 private:
   QByteArray m_data;
   OdUInt64 m_pos = 0;
