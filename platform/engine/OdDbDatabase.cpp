@@ -10,6 +10,7 @@
 #include "OdDbDatabaseReactor.h"
 #include "OdDbAuditInfo.h"
 #include "OdDbDictionary.h"
+#include "OdRxSystemRegistry.h"
 #include "OdDbEntity.h"
 #include "OdDbLayerTableRecord.h"
 #include "OdDbLinetypeTableRecord.h"
@@ -1043,15 +1044,49 @@ static OdString upperName(const OdString& name)
   return name;
 }
 
+namespace {
+// The entries of the names looked up last on this thread, while no dictionary changed (the
+// dictionary holds them meanwhile): a script reads and sets the same few variables by name
+// again and again (LTSCALE, LASTPOINT, LASTPROMPT), and a lookup in the dictionary takes its
+// lock, folds the name's case, hashes it and casts the entry.
+struct KeptSysVarEntries
+{
+  static constexpr int kSize = 8;
+  OdUInt32 changes = ~OdUInt32(0);
+  QString names[kSize];
+  OdSysVarInfo* infos[kSize] = {};
+  int next = 0;
+};
+thread_local KeptSysVarEntries t_keptSysVars;
+} // namespace
+
 static OdSysVarInfo* sysVarEntry(const OdString& name)
 {
-  // Looked up with every variable read or set by name: the dictionary as odSysVarDictionary
-  // keeps it until a dictionary changes (the registry holds it, and the entry).
+  KeptSysVarEntries& kept = t_keptSysVars;
+  const OdUInt32 changes = odrxDictionaryChanges();
+  const QString& text = name.qstr();
+  if (kept.changes == changes) {
+    for (int i = 0; i < KeptSysVarEntries::kSize && !text.isEmpty(); ++i)
+      if (kept.names[i].size() == text.size() && kept.names[i] == text)
+        return kept.infos[i];
+  } else {
+    kept = KeptSysVarEntries();
+    kept.changes = changes;
+  }
+  // The dictionary as odSysVarDictionary keeps it until a dictionary changes (the registry
+  // holds it, and the entry).
   OdRxDictionaryPtr dict = odSysVarDictionary();
   if (dict.isNull())
     return nullptr;
   OdRxObjectPtr entry = dict->getAt(name);
-  return dynamic_cast<OdSysVarInfo*>(entry.get());
+  OdSysVarInfo* info = dynamic_cast<OdSysVarInfo*>(entry.get());
+  // Made now, the dictionary changed the count: nothing is kept from this call.
+  if (odrxDictionaryChanges() != changes || text.isEmpty())
+    return info;
+  kept.names[kept.next] = text;
+  kept.infos[kept.next] = info;
+  kept.next = (kept.next + 1) % KeptSysVarEntries::kSize;
+  return info;
 }
 
 OdResBufPtr OdDbDatabase::getSysVar(const OdString& name) const

@@ -462,6 +462,41 @@ TEST(OdDbDatabaseTest, HeaderVariablesByName)
   EXPECT_THROW(db->getSysVar(OdString(u"NOSUCHVARIABLE")), OdError);
 }
 
+namespace {
+OdResBufPtr getSeven(const OdDbDatabase*) { return OdResBuf::newRb(OdResBuf::kRtInt16, OdInt16(7)); }
+OdResBufPtr getEight(const OdDbDatabase*) { return OdResBuf::newRb(OdResBuf::kRtInt16, OdInt16(8)); }
+} // namespace
+
+// Reading a variable by name again and again (as a script does) follows every change of the
+// variables' dictionary: an entry added under a name asked for before, replaced, or removed.
+TEST(OdDbDatabaseTest, VariablesByNameFollowTheirDictionary)
+{
+  OdDbDatabasePtr db = newDatabase();
+  const OdString name(u"VXREADAGAIN");
+  EXPECT_THROW(db->getSysVar(name), OdError);
+  EXPECT_THROW(db->getSysVar(name), OdError) << "asked twice";
+  OdSysVarInfoPtr info = odFindOrCreateSysVarInfo(name);
+  info->setGetFunc(&getSeven);
+  EXPECT_EQ(db->getSysVar(name)->getInt16(), 7);
+  EXPECT_EQ(db->getSysVar(OdString(u"vxreadagain"))->getInt16(), 7);
+  EXPECT_DOUBLE_EQ(db->getSysVar(OdString(u"LTSCALE"))->getDouble(), 1.0) << "another name between";
+  EXPECT_EQ(db->getSysVar(name)->getInt16(), 7);
+  odSysVarDictionary()->remove(name);
+  EXPECT_THROW(db->getSysVar(name), OdError) << "removed";
+  OdSysVarInfoPtr again = OdRxObjectImpl<OdSysVarInfo>::createObject();
+  again->setGetFunc(&getEight);
+  odSysVarDictionary()->putAt(name, again.get());
+  EXPECT_EQ(db->getSysVar(name)->getInt16(), 8) << "the new entry answers";
+  odSysVarDictionary()->remove(name);
+  info.release();
+  EXPECT_THROW(db->getSysVar(name), OdError);
+  // Many names in turn, more than are kept: each answers with its own entry.
+  for (int round = 0; round < 2; ++round)
+    for (const char16_t* each : {u"LTSCALE", u"ORTHOMODE", u"CLAYER", u"TEXTSTYLE", u"CELTSCALE", u"PDMODE",
+                                 u"PDSIZE", u"FILLMODE", u"MIRRTEXT", u"ANGBASE", u"LTSCALE"})
+      EXPECT_NO_THROW(db->getSysVar(OdString(each))) << QString::fromUtf16(each).toStdString();
+}
+
 // Variables that name a table record read and are set by the record's name.
 TEST(OdDbDatabaseTest, RecordVariablesReadAndTakeNames)
 {
