@@ -233,7 +233,11 @@ void CFxCommandParser::ProcessToken(const OdResBufPtr& token, OdResBufPtr& resul
   }
   auto* history = CFxCachedCast<CFxCommandsHistoryImpl>(document);
   QString text = bare.toString();
-  const QString end = raw.mid(n);
+  // The end: nearly always a line feed or a blank, which are not copied each time.
+  static const QString kLineFeed(QLatin1Char('\n'));
+  static const QString kBlank(QLatin1Char(' '));
+  const QStringView endView = QStringView(raw).mid(n);
+  const QString end = endView == kLineFeed ? kLineFeed : endView == kBlank ? kBlank : endView.toString();
 
   if (text.isEmpty() && !IsContinuousCommand() && document && !promptPending) {
     text = history ? history->GetLastCommand().toQString() : QString();
@@ -369,10 +373,13 @@ void CFxCommandParser::RunToken(CFxCommandToken& token, const CFxString& end, Od
             ++at;
           if (at > 0)
             name = (dash ? QStringLiteral("-") : QString()) + name.mid(at);
-          auto bare = [](const QString& s) { return s.startsWith(QLatin1Char('_')) ? s.mid(1) : s; };
+          auto bare = [](const QString& s) {
+            return s.startsWith(QLatin1Char('_')) ? QStringView(s).mid(1) : QStringView(s);
+          };
           const QString local = command->localName().qstr();
           const QString global = command->globalName().qstr();
-          if (name.compare(bare(local), Qt::CaseInsensitive) != 0 && name.compare(bare(global), Qt::CaseInsensitive) != 0)
+          if (QStringView(name).compare(bare(local), Qt::CaseInsensitive) != 0 &&
+              QStringView(name).compare(bare(global), Qt::CaseInsensitive) != 0)
             writeLine(local, document);
         }
       } else if (!IsSystemOutputSuppressed() && !IsUserInput()) {
