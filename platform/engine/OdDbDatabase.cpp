@@ -1008,7 +1008,7 @@ double headerRead(const OdDbDatabase* db, std::integral_constant<int, 2>, const 
     if (sameValue(m_impl->header.m_##NAME, value))                                                      \
       return;                                                                                       \
     static const OdDbHeaderVarDesc* desc = odDbFindHeaderVar(OdString(#NAME));                      \
-    const OdString name(#NAME);                                                                     \
+    static const OdString name(#NAME);                                                              \
     m_impl->fire([&](OdDbDatabaseReactor* r) { r->headerSysVarWillChange(this, name); });           \
     if (OdDbUndoFiler* f = m_impl->activeUndoFiler())                                               \
     {                                                                                               \
@@ -1261,6 +1261,7 @@ void OdDbDatabase::addReactor(OdDbDatabaseReactor* reactor)
     if (r == reactor)
       return;
   m_impl->reactors.push_back(reactor);
+  ++m_impl->reactorChanges;
 }
 
 void OdDbDatabase::removeReactor(OdDbDatabaseReactor* reactor)
@@ -1270,6 +1271,7 @@ void OdDbDatabase::removeReactor(OdDbDatabaseReactor* reactor)
     if (*it == reactor)
     {
       v.erase(it);
+      ++m_impl->reactorChanges;
       return;
     }
 }

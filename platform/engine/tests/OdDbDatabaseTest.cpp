@@ -2,6 +2,9 @@
 // controller, header variables by accessor and by name.
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <utility>
+
 #include "OdDbBlockTable.h"
 #include "OdDbBlockTableRecord.h"
 #include "OdDbDatabase.h"
@@ -192,6 +195,53 @@ TEST(OdDbDatabaseTest, IdsSurviveEraseAndOpenRespectsErasedFlag)
   }
   EXPECT_FALSE(id.isErased());
   EXPECT_EQ(layers->getAt(OdString(u"walls")), id);
+}
+
+namespace {
+// Hears header changes; may remove or add another reactor when it hears one.
+class HeaderListener : public OdDbDatabaseReactor
+{
+public:
+  int heard = 0;
+  OdDbDatabaseReactor* toRemove = nullptr;
+  OdDbDatabaseReactor* toAdd = nullptr;
+  void headerSysVarChanged(const OdDbDatabase* db, const OdString&) override
+  {
+    ++heard;
+    auto* d = const_cast<OdDbDatabase*>(db);
+    if (toRemove)
+      d->removeReactor(std::exchange(toRemove, nullptr));
+    if (toAdd)
+      d->addReactor(std::exchange(toAdd, nullptr));
+  }
+};
+} // namespace
+
+// Every reactor hears a change, more of them than are copied without the heap; one removed
+// by an earlier one while it is told hears no more of it, one added then hears the next.
+TEST(OdDbDatabaseTest, DatabaseReactorsAddedOrRemovedWhileTold)
+{
+  OdDbDatabasePtr db = newDatabase();
+  std::vector<std::unique_ptr<OdStaticRxObject<HeaderListener>>> all;
+  for (int i = 0; i < 20; ++i) {
+    all.push_back(std::make_unique<OdStaticRxObject<HeaderListener>>());
+    db->addReactor(all.back().get());
+  }
+  OdStaticRxObject<HeaderListener> late;
+  all[0]->toRemove = all[19].get();
+  all[1]->toAdd = &late;
+  db->setLTSCALE(2.0);
+  for (int i = 0; i < 19; ++i)
+    EXPECT_EQ(all[size_t(i)]->heard, 1) << i;
+  EXPECT_EQ(all[19]->heard, 0) << "removed before its turn";
+  EXPECT_EQ(late.heard, 0) << "added while the change was told";
+  db->setLTSCALE(3.0);
+  EXPECT_EQ(all[0]->heard, 2);
+  EXPECT_EQ(all[19]->heard, 0);
+  EXPECT_EQ(late.heard, 1);
+  for (auto& r : all)
+    db->removeReactor(r.get());
+  db->removeReactor(&late);
 }
 
 TEST(OdDbDatabaseTest, OpenForWriteNotifiesAndCloseReportsModification)
