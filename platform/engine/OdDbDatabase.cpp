@@ -11,6 +11,7 @@
 #include "OdDbAuditInfo.h"
 #include "OdDbDictionary.h"
 #include "OdRxSystemRegistry.h"
+#include "OdStaticRxObject.h"
 #include "OdDbEntity.h"
 #include "OdDbLayerTableRecord.h"
 #include "OdDbLinetypeTableRecord.h"
@@ -261,10 +262,11 @@ void OdDbDatabaseImpl::finishStep()
   if (stepFiler->isEmpty())
     return;
   {
-    // The controller copies the step; the stream is gone before the filer is emptied, so
-    // that the filer keeps its room for the next step.
-    OdMemoryStreamPtr stream = OdMemoryStream::createNew(stepFiler->data());
-    db->undoController()->pushData(stream, static_cast<OdUInt32>(stepFiler->length()), kUndoStepType);
+    // The controller copies the step; the stream (on the stack: one step a command) is gone
+    // before the filer is emptied, so that the filer keeps its room for the next step.
+    OdStaticRxObject<OdMemoryStream> stream;
+    stream.setData(stepFiler->data());
+    db->undoController()->pushData(&stream, static_cast<OdUInt32>(stepFiler->length()), kUndoStepType);
   }
   stepFiler->clear();
   // A new change makes the redo steps meaningless.
@@ -1044,49 +1046,11 @@ static OdString upperName(const OdString& name)
   return name;
 }
 
-namespace {
-// The entries of the names looked up last on this thread, while no dictionary changed (the
-// dictionary holds them meanwhile): a script reads and sets the same few variables by name
-// again and again (LTSCALE, LASTPOINT, LASTPROMPT), and a lookup in the dictionary takes its
-// lock, folds the name's case, hashes it and casts the entry.
-struct KeptSysVarEntries
-{
-  static constexpr int kSize = 8;
-  OdUInt32 changes = ~OdUInt32(0);
-  QString names[kSize];
-  OdSysVarInfo* infos[kSize] = {};
-  int next = 0;
-};
-thread_local KeptSysVarEntries t_keptSysVars;
-} // namespace
-
 static OdSysVarInfo* sysVarEntry(const OdString& name)
 {
-  KeptSysVarEntries& kept = t_keptSysVars;
-  const OdUInt32 changes = odrxDictionaryChanges();
-  const QString& text = name.qstr();
-  if (kept.changes == changes) {
-    for (int i = 0; i < KeptSysVarEntries::kSize && !text.isEmpty(); ++i)
-      if (kept.names[i].size() == text.size() && kept.names[i] == text)
-        return kept.infos[i];
-  } else {
-    kept = KeptSysVarEntries();
-    kept.changes = changes;
-  }
-  // The dictionary as odSysVarDictionary keeps it until a dictionary changes (the registry
-  // holds it, and the entry).
-  OdRxDictionaryPtr dict = odSysVarDictionary();
-  if (dict.isNull())
-    return nullptr;
-  OdRxObjectPtr entry = dict->getAt(name);
-  OdSysVarInfo* info = dynamic_cast<OdSysVarInfo*>(entry.get());
-  // Made now, the dictionary changed the count: nothing is kept from this call.
-  if (odrxDictionaryChanges() != changes || text.isEmpty())
-    return info;
-  kept.names[kept.next] = text;
-  kept.infos[kept.next] = info;
-  kept.next = (kept.next + 1) % KeptSysVarEntries::kSize;
-  return info;
+  // Looked up with every variable read or set by name: odSysVarInfo keeps the last entries
+  // found (the dictionary holds them).
+  return odSysVarInfo(name).get();
 }
 
 OdResBufPtr OdDbDatabase::getSysVar(const OdString& name) const
