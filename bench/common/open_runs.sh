@@ -33,6 +33,9 @@ open_runs() {
       if grep -q "4711" "$log"; then
         ready=$(date +%s%N)
         cpu_ms=$(awk -v tick="$tick" '{ print int(($14 + $15) * 1000 / tick) }' "/proc/$pid/stat")
+        # The peak once more: the drawing may have been painted since it was last read.
+        hwm=$(awk '/^VmHWM/ {print $2}' "/proc/$pid/status")
+        [ "$hwm" -gt "$peak" ] && peak=$hwm
         files=$(awk '/^RssFile/ {print $2}' "/proc/$pid/status")
         private=$(awk '/^RssAnon/ {print $2}' "/proc/$pid/status")
         break
