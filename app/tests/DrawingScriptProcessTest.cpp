@@ -111,6 +111,35 @@ TEST_F(DrawingScript, AnErrorStopsTheScriptAndLeavesTheSavedDrawingAlone)
   }
 }
 
+// The log on the error stream: the command line's output leaves its last line open (a line
+// break comes before each line), and a message from elsewhere, Qt's warning of a runtime
+// folder it has to guess, say, must not run on from it; the log ends with a line end.
+TEST_F(DrawingScript, EveryMessageOfTheLogStandsOnALineOfItsOwn)
+{
+  QProcessEnvironment env = process.processEnvironment();
+  env.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+  process.setProcessEnvironment(env);
+  const QString drawing = work.filePath(QStringLiteral("logged.dxf"));
+  const QString script = work.filePath(QStringLiteral("log.scr"));
+  ASSERT_TRUE(writeTextFile(script, QStringLiteral(
+    "LINE 0,0 5,5\n"
+    "\n"
+    "SAVEAS \"%1\"\n"
+    "QUIT\n").arg(drawing)));
+  start(script);
+  ASSERT_EQ(finish(), 0) << err.toStdString();
+  const QString log = QString::fromLocal8Bit(err);
+  ASSERT_TRUE(log.contains(QLatin1String("QStandardPaths: "))) << "no message from Qt to check by\n" << err.toStdString();
+  ASSERT_TRUE(log.contains(QLatin1String("Current drawing: "))) << err.toStdString();
+  for (const QString& line : log.split(QLatin1Char('\n'))) {
+    if (line.contains(QLatin1String("QStandardPaths: ")))
+      EXPECT_TRUE(line.startsWith(QLatin1String("QStandardPaths: "))) << line.toStdString();
+    if (line.contains(QLatin1String("Current drawing: ")))
+      EXPECT_EQ(line.toStdString(), (QStringLiteral("Current drawing: ") + drawing).toStdString());
+  }
+  EXPECT_TRUE(log.endsWith(QLatin1Char('\n'))) << err.right(200).toStdString();
+}
+
 // QUIT in a script with a changed drawing asks at the command line and takes the script's
 // next line as the answer (a message box would wait for ever): No ends without saving, Yes
 // saves first.
