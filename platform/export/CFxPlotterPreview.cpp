@@ -7,6 +7,7 @@
 #include "OdStaticRxObject.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QImage>
 #include <QPainter>
@@ -136,6 +137,14 @@ void CFxPlotterPreview::ToPageSetup(const Settings& s, OdDbPlotSettings* setup)
   setup->setPlotRotation(OdDbPlotSettings::PlotRotation(((s.rotation % 4) + 4) % 4));
   setup->setPlotCentered(s.centred);
   setup->setPlotOrigin(OdGePoint2d(s.origin.x(), s.origin.y()));
+}
+
+QString CFxPlotterPreview::DefaultPdfPath(const QString& drawingFileName)
+{
+  const QFileInfo drawing(drawingFileName);
+  const QString base = drawing.completeBaseName().isEmpty() ? QStringLiteral("Drawing") : drawing.completeBaseName();
+  const QDir folder = drawing.fileName().isEmpty() ? QDir::current() : drawing.absoluteDir();
+  return QDir::toNativeSeparators(folder.filePath(base + QStringLiteral(".pdf")));
 }
 
 bool CFxPlotterPreview::IsKnownPrinter(const QString& name)

@@ -60,6 +60,9 @@ public:
   // False when the output does not exist (a printer the system does not list).
   bool isPlotAllowed() const;
   static bool IsKnownPrinter(const QString& name);
+  // The PDF file a drawing prints to when none is named: beside the drawing and named after
+  // it ("Drawing.pdf" in the current folder for a drawing never saved), in native separators.
+  static QString DefaultPdfPath(const QString& drawingFileName);
   // The area of the drawing that is printed (drawing units); empty when there is nothing.
   QRectF PlotArea() const;
   // Paints the page: the paper's rectangle in the painter's device units and how many device
