@@ -51,7 +51,9 @@ public:
 
   // A layout's page setup as settings, and settings filed into a page setup (opened for
   // writing). The paper is filed at the size it lies on the page (landscape: wider than high);
-  // a page setup never configured gives the default settings.
+  // a page setup never configured gives the default settings. A quarter turn read from a page
+  // setup turns the page, not the drawing: the page lies as the layout's sheet does (as its
+  // limits show it; without them, the paper turned), the drawing upright on it.
   static Settings FromPageSetup(const OdDbPlotSettings* pageSetup);
   static void ToPageSetup(const Settings& settings, OdDbPlotSettings* pageSetup);
 
