@@ -293,7 +293,15 @@ kvt_resbufW* CFxAPIImpl::ObjectDataW(const OdDbObject* object)
   // An object open for write (or in no drawing) may change before anyone hears of it: its data
   // is filed out afresh and not kept.
   const bool keep = object->isDBRO() && !object->isWriteEnabled();
-  CFxKVTCache* item = keep ? CFxKVTCache::ForObject(object) : nullptr;
+  CFxKVTCache* item = nullptr;
+  if (keep) {
+    // Once the items are all taken, an object without one is filed out as it is: nothing is
+    // attached to it that would keep nothing.
+    const CFxObjectCache* cache = CFxObjectCache::Get(object, false);
+    item = cache ? dynamic_cast<CFxKVTCache*>(cache->GetCacheItem(CFxKVTCache::GetCacheType())) : nullptr;
+    if (!item && CFxKVTCache::LiveCount() < CFxKVTCache::kMaxItems)
+      item = CFxKVTCache::ForObject(object);
+  }
   if (item && item->PlainChain())
     if (kvt_resbufW* copy = item->CopyChain())
       return copy;
