@@ -19,6 +19,7 @@
 #include "CFxMainWindowImpl.h"
 #include "CFxCrashManager.h"
 #include "CFxDriverBlacklist.h"
+#include "CFxErrorStream.h"
 #include "CFxPreferences.h"
 #include "CFxPreferencesSystem.h"
 #include "CFxProfile.h"
@@ -84,6 +85,9 @@ int main(int argc, char** argv)
     // The kernel allocates through the program's pool from the first moment, and exhausted
     // memory reaches the out-of-memory end.
     CFxAllocImpl::Install();
+    // Qt's messages share the error stream with the command line's output: each on a line of
+    // its own.
+    CFxErrorStream::InstallMessageHandler();
     // Process entry: the automation-server registration switches end the process at once.
     {
         QStringList raw;

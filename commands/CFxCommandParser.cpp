@@ -494,10 +494,10 @@ void CFxCommandParser::AfterRun(OdEdCommand* command)
         ~Nested() { --nesting; }
       } nested;
       // The command that queued the script leaves its last answer (the script's name, typed) on
-      // the line: the script's first command starts a line of its own, after the command
-      // prompt, as each of its later commands does.
-      if (!IsSystemOutputSuppressed())
-        write(QStringLiteral("\n"), document);
+      // the line, or, queued without output (the start-up script), whatever came before (the
+      // drawing's file name, answered): the script's first command starts a line of its own,
+      // after the command prompt, as each of its later commands does.
+      write(QStringLiteral("\n"), document);
       ScriptRunningScope running(document->GetScriptEngine());
       CFxCommandStringEntry::StartCommandParser(true, document, &defaults, std::move(pending));
     }
