@@ -87,6 +87,7 @@
 #include "CFxMessageBoxMapping.h"
 #include "OdRxInit.h"
 #include "CFxDocument.h"
+#include "CFxScriptEngine.h"
 #include "CFxDocumentManager.h"
 #include "CFxEditorSaveEvents.h"
 #include "CFxProfile.h"
@@ -511,9 +512,14 @@ void CFxSystemServicesImpl::InitServices()
                 // feeds the command is not asked for more.
                 if (queue->IsHolding() && !HoldsInput(parser))
                     return false;
-                if (!CFxPromptInput::NextText(context, answer, cancel, &origin))
-                    return false;
-                if (!cancel && answer == QLatin1String("\\") && !queue->IsHolding()) {
+                bool pause = false;
+                do {
+                    if (!CFxPromptInput::NextText(context, answer, cancel, &origin))
+                        return false;
+                    pause = !cancel && answer == QLatin1String("\\") && !queue->IsHolding();
+                    // A script has nobody to wait for: a pause in it gives no value.
+                } while (pause && document->GetScriptEngine() && document->GetScriptEngine()->IsRunning());
+                if (pause) {
                     HoldAfterPause(document, parser, *queue);
                     return false;
                 }
