@@ -240,14 +240,15 @@ void CFxCommandParser::ProcessToken(const OdResBufPtr& token, OdResBufPtr& resul
     result = ResultOf(kCancelled);
     return;
   }
-  if (bare == QLatin1String("\\")) {
-    result = ResultOf(kDone);
-    return;
-  }
-
   CFxDocument* document = GetFxDocument();
   CFxCommandContext* context = CFxCommandContext::Of(document);
   const bool promptPending = context && context->IsPromptPending();
+  // A pause: a waiting prompt takes it as its answer and waits for the user (the input engine
+  // holds back what follows it); anywhere else it does nothing.
+  if (bare == QLatin1String("\\")) {
+    result = promptPending ? token : ResultOf(kDone);
+    return;
+  }
   // A waiting prompt takes every answer as it comes but a transparent command or LISP, which
   // begin with a quote or a parenthesis after blanks (as CFxCommandToken reads them).
   if (promptPending && !mayInterruptPrompt(bare)) {
