@@ -11,30 +11,29 @@ QString CFxCommandLineOutput::Escape(const QString& plain)
 
 namespace {
 
-// Appends plain text escaped, in place: text without characters to escape (nearly all) goes in
-// as it is (a whole string shared when nothing precedes it).
-void appendEscaped(QString& to, QStringView plain)
+// The characters the cutting looks for: a line feed or carriage return, and the four that are
+// escaped. One comparison tells a letter from them.
+constexpr quint64 kLineEndMask = (quint64(1) << '\n') | (quint64(1) << '\r');
+constexpr quint64 kSpecialMask = kLineEndMask | CFxHtmlText::kEscapedMask;
+
+bool isSpecial(char16_t u)
 {
-    CFxHtmlText::AppendEscaped(to, plain);
+    return u < 64 && ((kSpecialMask >> u) & 1);
 }
 
-void appendEscaped(QString& to, const QString& plain)
+bool isLineEnd(char16_t u)
 {
-    if (to.isNull() && !CFxHtmlText::NeedsEscaping(plain))
-        to = plain;
-    else
+    return u == u'\n' || u == u'\r';
+}
+
+// Appends plain text, escaped when escaping: in place, a whole string shared when nothing
+// precedes it.
+void append(QString& to, const QString& plain, bool escaping)
+{
+    if (escaping)
         CFxHtmlText::AppendEscaped(to, plain);
-}
-
-// Whether the text holds a line feed or a carriage return: one look at each character.
-bool endsOrRestartsLine(const QString& text)
-{
-    for (const QChar c : text) {
-        const char16_t u = c.unicode();
-        if (u <= u'\r' && (u == u'\n' || u == u'\r'))
-            return true;
-    }
-    return false;
+    else
+        to += plain;   // shares the text when to is null
 }
 
 } // namespace
@@ -48,23 +47,42 @@ QStringList CFxCommandLineOutput::Pass(CFxCommandLineState& state, const QString
 
 void CFxCommandLineOutput::Pass(CFxCommandLineState& state, const QString& text, QStringList& lines)
 {
+    const QChar* const data = text.constData();
+    const qsizetype size = text.size();
     // Text that ends no line and starts none afresh (an answer, a command's name) only grows
-    // the command line: nothing to cut.
-    if (!state.carriageReturnPending && !endsOrRestartsLine(text)) {
-        appendEscaped(state.input.isEmpty() ? state.prompt : state.suffix, text);
-        return;
+    // the command line: nothing to cut. One look at each character tells that and whether
+    // the text needs escaping.
+    if (!state.carriageReturnPending) {
+        bool escaping = false;
+        bool lineEnd = false;
+        for (qsizetype i = 0; i < size && !lineEnd; ++i) {
+            const char16_t u = data[i].unicode();
+            if (isSpecial(u)) {
+                lineEnd = isLineEnd(u);
+                escaping = escaping || !lineEnd;
+            }
+        }
+        if (!lineEnd) {
+            append(state.input.isEmpty() ? state.prompt : state.suffix, text, escaping);
+            return;
+        }
     }
     QString pending;   // escaped
     qsizetype runStart = 0;
     qsizetype runLength = 0;   // characters of text after pending, not escaped yet
+    bool runEscaping = false;   // the run holds characters to escape
     // Runs of ordinary characters are escaped whole, read in place.
     const auto settle = [&] {
-        if (runLength > 0)
-            appendEscaped(pending, QStringView(text).mid(runStart, runLength));
+        if (runLength > 0) {
+            const QStringView run = QStringView(text).mid(runStart, runLength);
+            if (runEscaping)
+                CFxHtmlText::AppendEscaped(pending, run);
+            else
+                pending.append(run);
+        }
         runLength = 0;
+        runEscaping = false;
     };
-    const QChar* const data = text.constData();
-    const qsizetype size = text.size();
     bool afterLineFeed = false;
     for (qsizetype i = 0; i < size;) {
         const char16_t c = data[i].unicode();
@@ -82,7 +100,7 @@ void CFxCommandLineOutput::Pass(CFxCommandLineState& state, const QString& text,
             } else {
                 line.reserve(state.prompt.size() + state.input.size() + state.suffix.size() + pending.size());
                 line += state.prompt;
-                appendEscaped(line, state.input);
+                CFxHtmlText::AppendEscaped(line, state.input);
                 line += state.suffix;
                 line += pending;
             }
@@ -118,9 +136,15 @@ void CFxCommandLineOutput::Pass(CFxCommandLineState& state, const QString& text,
             state.carriageReturnPending = false;
         }
         // The run of ordinary characters from here, to the next line feed or carriage return.
-        qsizetype end = i + 1;
-        while (end < size && (data[end].unicode() > u'\r' || (data[end].unicode() != u'\n' && data[end].unicode() != u'\r')))
-            ++end;
+        qsizetype end = i;
+        for (; end < size; ++end) {
+            const char16_t u = data[end].unicode();
+            if (!isSpecial(u))
+                continue;
+            if (isLineEnd(u))
+                break;
+            runEscaping = true;
+        }
         if (runLength == 0)
             runStart = i;
         runLength += end - i;

@@ -68,6 +68,30 @@ TEST(CFxCommandLineOutput, ACarriageReturnCarriesOverToTheNextOutput)
     EXPECT_EQ(CFxCommandLineOutput::Write(state, QStringLiteral("\n"), false, QString()), QStringList({ "20%" }));
 }
 
+// Each run of text between line ends is escaped on its own: plain runs beside runs with markup,
+// before and after line feeds and carriage returns.
+TEST(CFxCommandLineOutput, RunsAroundLineEndsAreEscapedEachAsItNeeds)
+{
+    struct Case
+    {
+        QString text;
+        QStringList lines;
+        QString promptAfter;
+    };
+    const Case cases[] = {
+        { "a<b\nplain", { "Cmd: a&lt;b" }, "plain" },
+        { "plain\n\"q\" & r", { "Cmd: plain" }, "&quot;q&quot; &amp; r" },
+        { "x\r<y>\nz>", { "&lt;y&gt;" }, "z&gt;" },
+        { "\n", { "Cmd:" }, "" },
+    };
+    for (const Case& c : cases) {
+        CFxCommandLineState state;
+        state.prompt = QStringLiteral("Cmd: ");
+        EXPECT_EQ(CFxCommandLineOutput::Pass(state, c.text), c.lines) << c.text.toStdString();
+        EXPECT_EQ(state.prompt, c.promptAfter) << c.text.toStdString();
+    }
+}
+
 TEST(CFxCommandLineOutput, AnEmptyPromptGetsTheDefaultPromptEvenForEmptyText)
 {
     CFxCommandLineState state;
