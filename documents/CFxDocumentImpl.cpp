@@ -1,4 +1,5 @@
 #include "CFxDocumentImpl.h"
+#include "CFxLanguageChanges.h"
 
 #include "CFxTranscriptText.h"
 #include "CFxAPI.h"
@@ -38,6 +39,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QHash>
 #include <QEvent>
 #include <QTextDocument>
 #include <QWidget>
@@ -490,6 +492,27 @@ bool ChangesInputFrames(QStringView name)
 }
 } // namespace
 
+namespace {
+// The message of a change of LTSCALE, which a script may make thousands of times: translated
+// once and kept until the language changes.
+QString rebuildText(const char* text)
+{
+  const int changes = CFxLanguageChanges::Count();
+  if (changes < 0)
+    return QCoreApplication::translate("CFxDocumentImpl", text);
+  static int madeAt = -1;
+  static QHash<const char*, QString> kept;
+  if (madeAt != changes) {
+    madeAt = changes;
+    kept.clear();
+  }
+  auto found = kept.constFind(text);
+  if (found == kept.constEnd())
+    found = kept.insert(text, QCoreApplication::translate("CFxDocumentImpl", text));
+  return found.value();
+}
+} // namespace
+
 void CFxDocumentImpl::headerSysVarChanged(const OdDbDatabase*, const OdString& name)
 {
   // DBMOD itself changing is no change of the drawing (saving clears it), nor is LASTPOINT,
@@ -506,8 +529,8 @@ void CFxDocumentImpl::headerSysVarChanged(const OdDbDatabase*, const OdString& n
     CFxSystemServices* services = GetFxSystemServices();
     const bool regen = !m_database.isNull() && m_database->getREGENMODE() != 0;
     if (services)
-      services->PrintLine(CFxString(regen ? QCoreApplication::translate("CFxDocumentImpl", "Rebuilding model.")
-                                          : QCoreApplication::translate("CFxDocumentImpl", "Rebuild queued.")),
+      services->PrintLine(CFxString(regen ? rebuildText(QT_TRANSLATE_NOOP("CFxDocumentImpl", "Rebuilding model."))
+                                          : rebuildText(QT_TRANSLATE_NOOP("CFxDocumentImpl", "Rebuild queued."))),
                           ACTIVE_DOCUMENT());
   }
 }
