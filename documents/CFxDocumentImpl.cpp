@@ -485,7 +485,10 @@ namespace {
 bool ChangesInputFrames(QStringView name)
 {
   // Told of every variable a drawing changes: compared without making an upper-case copy.
-  const auto is = [name](const char* other) { return name.compare(QLatin1String(other), Qt::CaseInsensitive) == 0; };
+  const auto is = [name](const char* other) {
+    const QLatin1String text(other);
+    return name.size() == text.size() && name.compare(text, Qt::CaseInsensitive) == 0;
+  };
   return name.startsWith(QLatin1String("UCS"), Qt::CaseInsensitive)
          || name.startsWith(QLatin1String("PUCS"), Qt::CaseInsensitive) || is("ELEVATION") || is("PELEVATION")
          || is("SNAPANG") || is("SNAPSTYL") || is("SNAPISOPAIR") || is("CVPORT");
@@ -517,7 +520,8 @@ void CFxDocumentImpl::headerSysVarChanged(const OdDbDatabase*, const OdString& n
 {
   // DBMOD itself changing is no change of the drawing (saving clears it), nor is LASTPOINT,
   // which follows every answered point and is not saved with the drawing.
-  if (name.qstr() == QLatin1String("DBMOD") || name.qstr().compare(QLatin1String("LASTPOINT"), Qt::CaseInsensitive) == 0)
+  if (name.qstr() == QLatin1String("DBMOD") ||
+      (name.qstr().size() == 9 && name.qstr().compare(QLatin1String("LASTPOINT"), Qt::CaseInsensitive) == 0))
     return;
   AddModifiedFlags(kHeaderModified);
   if (m_input && ChangesInputFrames(name.qstr())) {
