@@ -1,4 +1,5 @@
 #include "CFxDocumentImpl.h"
+#include "CFxLanguageChanges.h"
 
 #include "CFxTranscriptText.h"
 #include "CFxAPI.h"
@@ -38,6 +39,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QHash>
 #include <QEvent>
 #include <QTextDocument>
 #include <QWidget>
@@ -483,10 +485,34 @@ namespace {
 bool ChangesInputFrames(QStringView name)
 {
   // Told of every variable a drawing changes: compared without making an upper-case copy.
-  const auto is = [name](const char* other) { return name.compare(QLatin1String(other), Qt::CaseInsensitive) == 0; };
+  const auto is = [name](const char* other) {
+    const QLatin1String text(other);
+    return name.size() == text.size() && name.compare(text, Qt::CaseInsensitive) == 0;
+  };
   return name.startsWith(QLatin1String("UCS"), Qt::CaseInsensitive)
          || name.startsWith(QLatin1String("PUCS"), Qt::CaseInsensitive) || is("ELEVATION") || is("PELEVATION")
          || is("SNAPANG") || is("SNAPSTYL") || is("SNAPISOPAIR") || is("CVPORT");
+}
+} // namespace
+
+namespace {
+// The message of a change of LTSCALE, which a script may make thousands of times: translated
+// once and kept until the language changes.
+QString rebuildText(const char* text)
+{
+  const int changes = CFxLanguageChanges::Count();
+  if (changes < 0)
+    return QCoreApplication::translate("CFxDocumentImpl", text);
+  static int madeAt = -1;
+  static QHash<const char*, QString> kept;
+  if (madeAt != changes) {
+    madeAt = changes;
+    kept.clear();
+  }
+  auto found = kept.constFind(text);
+  if (found == kept.constEnd())
+    found = kept.insert(text, QCoreApplication::translate("CFxDocumentImpl", text));
+  return found.value();
 }
 } // namespace
 
@@ -494,7 +520,8 @@ void CFxDocumentImpl::headerSysVarChanged(const OdDbDatabase*, const OdString& n
 {
   // DBMOD itself changing is no change of the drawing (saving clears it), nor is LASTPOINT,
   // which follows every answered point and is not saved with the drawing.
-  if (name.qstr() == QLatin1String("DBMOD") || name.qstr().compare(QLatin1String("LASTPOINT"), Qt::CaseInsensitive) == 0)
+  if (name.qstr() == QLatin1String("DBMOD") ||
+      (name.qstr().size() == 9 && name.qstr().compare(QLatin1String("LASTPOINT"), Qt::CaseInsensitive) == 0))
     return;
   AddModifiedFlags(kHeaderModified);
   if (m_input && ChangesInputFrames(name.qstr())) {
@@ -506,8 +533,8 @@ void CFxDocumentImpl::headerSysVarChanged(const OdDbDatabase*, const OdString& n
     CFxSystemServices* services = GetFxSystemServices();
     const bool regen = !m_database.isNull() && m_database->getREGENMODE() != 0;
     if (services)
-      services->PrintLine(CFxString(regen ? QCoreApplication::translate("CFxDocumentImpl", "Rebuilding model.")
-                                          : QCoreApplication::translate("CFxDocumentImpl", "Rebuild queued.")),
+      services->PrintLine(CFxString(regen ? rebuildText(QT_TRANSLATE_NOOP("CFxDocumentImpl", "Rebuilding model."))
+                                          : rebuildText(QT_TRANSLATE_NOOP("CFxDocumentImpl", "Rebuild queued."))),
                           ACTIVE_DOCUMENT());
   }
 }

@@ -64,7 +64,7 @@ double CFxUserIOImpl::PolarAngleDegrees() const
 
 void CFxUserIOImpl::PushPromptFrame()
 {
-  auto frame = std::make_unique<CFxUserIOContext>();
+  std::unique_ptr<CFxUserIOContext> frame = m_spareFrame ? std::move(m_spareFrame) : std::make_unique<CFxUserIOContext>();
   // A prompt works with the flags its caller set on the frame it was asked from, and tracks
   // from no point yet: those of the prompt around it are back when it ends.
   frame->osnapNodes.clear();
@@ -87,7 +87,10 @@ void CFxUserIOImpl::PopPromptFrame()
   if (m_frames.size() <= 1)
     return;  // the outermost frame stays
   const bool tracked = !OsnapPointNodes().empty();
+  std::unique_ptr<CFxUserIOContext> ended = std::move(m_frames.back());
   m_frames.pop_back();
+  *ended = CFxUserIOContext();
+  m_spareFrame = std::move(ended);
   if (tracked || !OsnapPointNodes().empty())
     InvalidateOverlay();
   if (m_frames.size() == 1) {

@@ -447,6 +447,9 @@ private:
   QString m_defaultKeyword;
   std::vector<OdDbObjectId> m_ids;
   std::vector<std::unique_ptr<CFxUserIOContext>> m_frames;
+  // The frame of the prompt that ended last, emptied, for the next prompt (every answer of a
+  // script opens and closes one).
+  std::unique_ptr<CFxUserIOContext> m_spareFrame;
   std::vector<std::vector<CFxTracker*>> m_trackerStack;
   // The input modifiers in progress, the innermost last (one stack for this engine).
   std::vector<CFxGetPointModifier::ActiveModifier> m_activeModifiers;

@@ -1,5 +1,7 @@
 #include "CFxTokenUserIO.h"
 
+#include "CFxCachedCast.h"
+
 #include <QCoreApplication>
 #include <QStringList>
 #include <climits>
@@ -155,8 +157,9 @@ void CFxTokenUserIO::setSelector(Selector selector)
 
 OdDbDatabase* CFxTokenUserIO::currentDatabase()
 {
+  // Asked at every prompt: the cast of the context's drawing remembers its answer.
   if (m_context)
-    m_database = m_context->database();
+    m_database = CFxCachedCast<OdDbDatabase>(m_context->baseDatabase());
   return m_database;
 }
 

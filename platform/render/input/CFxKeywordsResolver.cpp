@@ -69,6 +69,26 @@ void CFxKeywordsResolver::FindKeyword(const QString& answer, QString& global, st
   if (text.isEmpty())
     return;
   const bool asGlobal = text.startsWith(QLatin1Char('_'));
+  // Most answers (points, numbers) begin with no keyword's first letter: a keyword is written
+  // out or abbreviated from its beginning, or given as its alternative after a comma, so a
+  // keyword whose beginnings both differ from the answer's is no match (code points of two
+  // units are left to the comparisons below).
+  const auto folded = [](QChar c) { return c.isSurrogate() ? char32_t(0) : QChar::toCaseFolded(char32_t(c.unicode())); };
+  const qsizetype first = asGlobal ? 1 : 0;
+  if (text.size() > first && !text.at(first).isSurrogate()) {
+    const char32_t answerStart = folded(text.at(first));
+    bool possible = false;
+    for (int i = 0; i < m_globals.size() && !possible; ++i) {
+      const QString& name = asGlobal ? m_globals[i] : m_locals[i];
+      const qsizetype start = asGlobal ? 1 : 0;
+      const qsizetype comma = name.indexOf(QLatin1Char(','), start);
+      possible = name.size() <= start || folded(name.at(start)) == answerStart || folded(name.at(start)) == 0 ||
+                 (comma >= 0 && (comma + 1 >= name.size() || folded(name.at(comma + 1)) == answerStart ||
+                                 folded(name.at(comma + 1)) == 0));
+    }
+    if (!possible)
+      return;
+  }
   const QString typed = asGlobal ? text.mid(1) : text;
   std::vector<int> exact;
   for (int i = 0; i < m_globals.size(); ++i) {

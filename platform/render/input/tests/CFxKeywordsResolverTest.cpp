@@ -63,6 +63,28 @@ TEST(CFxKeywordsResolver, CommaFormGivesAnAbbreviationOfItsOwn)
   EXPECT_EQ(global, QStringLiteral("_Exit"));
 }
 
+// Answers that begin with no keyword's first letter (points, numbers) are no keyword, and
+// every beginning a keyword has, in any case and alphabet, still finds it.
+TEST(CFxKeywordsResolver, AnswersAreMatchedFromEveryBeginningAKeywordHas)
+{
+  CFxKeywordsResolver r;
+  r.SetKeywords({ QStringLiteral("_Undo"), QStringLiteral("_Close"), QStringLiteral("_.XYZ,.XYZ"), QStringLiteral("_Size") },
+                { QStringLiteral("Zurück"), QStringLiteral("Ändern"), QStringLiteral(".XYZ,XZ"), QStringLiteral("ßpitz") });
+  struct Case { const char* answer; std::vector<int> indices; };
+  const Case cases[] = {
+    { "1,0", {} },       { "@1,1", {} },   { "10<45", {} },   { "q", {} },        { "z", { 0 } },
+    { "Z", { 0 } },      { "ä", { 1 } },   { "Ä", { 1 } },    { "ändern", { 1 } }, { "xz", { 2 } },
+    { ".xyz", { 2 } },   { "_u", { 0 } },  { "_c", { 1 } },   { "_1", {} },       { "_.xyz", { 2 } },
+    { "ßpitz", { 3 } },  { "_s", { 3 } },  { "\xF0\x9F\x98\x80", {} },
+  };
+  for (const Case& c : cases) {
+    QString global;
+    std::vector<int> indices;
+    r.FindKeyword(QString::fromUtf8(c.answer), global, indices);
+    EXPECT_EQ(indices, c.indices) << c.answer;
+  }
+}
+
 TEST(CFxKeywordsResolver, PromptTextIsEscaped)
 {
   CFxKeywordsResolver r;
