@@ -13,6 +13,7 @@ CFxLISPModule::~CFxLISPModule()
 
 bool CFxLISPModule::Load(bool silent)
 {
+    m_loadTried = true;
     if (!m_library)
         m_library = LoadExtensionLibrary(QString::fromLatin1(kLibraryName), silent);
     if (!m_library)
@@ -38,6 +39,11 @@ void CFxLISPModule::Unload()
 
 CFxLISPEngine* CFxLISPModule::CreateEngine()
 {
+    // The library is loaded when the first engine is wanted (the first document's, once the
+    // main window shows), not by the start-up; a library that could not be loaded is not
+    // looked for again at every document.
+    if (!m_library && !m_loadTried)
+        Load(true);
     return m_create ? m_create() : nullptr;
 }
 

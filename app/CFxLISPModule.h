@@ -16,7 +16,8 @@ public:
     virtual bool Load(bool silent = true);
     // Frees the library; afterwards no instance can be made or given back through it.
     virtual void Unload();
-    // A new engine instance, or null when the library or its create function is missing.
+    // A new engine instance, or null when the library or its create function is missing. The
+    // first call loads the library when nobody did.
     virtual CFxLISPEngine* CreateEngine();
     // Gives an instance back to the library that made it.
     virtual void DeleteEngine(CFxLISPEngine* engine);
@@ -24,6 +25,7 @@ public:
 
 private:
     QLibrary* m_library = nullptr;
+    bool m_loadTried = false;
     CFxLISPCreateEngineFunc m_create = nullptr;
     CFxLISPDeleteEngineFunc m_delete = nullptr;
 };

@@ -206,7 +206,7 @@ int main(int argc, char** argv)
         if (systemOption(app->GetSystemServices(), &CFxPreferencesSystem::GetLoadMFCUI))
             mfcBridge->Load();
         extendedApi->Load();
-        lisp->Load();
+        // The LISP engine library is loaded with the first document's engine.
         // Macros and LISP expressions sent as command strings reach their languages.
         CFxCommandLanguages::Install();
     }
