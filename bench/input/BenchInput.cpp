@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <benchmark/benchmark.h>
 #include <deque>
+#include <malloc.h>
 #include <map>
 #include <memory>
 #include <random>
@@ -51,11 +52,14 @@ struct Drawing
       OdDbEntityPtr entity = OdDbEntity::cast(id.openObject());
       shapes.push_back(CFxPickShapeBuilder::FromEntity(id, entity.get()));
     }
+    const std::size_t before = mallinfo2().uordblks + mallinfo2().hblkhd;
     index.Load(shapes);  // made whole at once, as the token prompts make theirs
+    indexBytes = double(mallinfo2().uordblks + mallinfo2().hblkhd) - double(before);
   }
   OdDbDatabasePtr db;
   CFxPickIndex index;
   std::vector<CFxPickShape> shapes;
+  double indexBytes = 0;  // the heap the index holds
 };
 
 Drawing* g_drawing = nullptr;
@@ -191,7 +195,8 @@ void WindowSmallInView(benchmark::State& state)
 // "ERASE W ..." of a batch script), over the drawing's model space. The prompts keep the
 // space's shapes from one selection to the next; with everyLayerChange a layer is opened for
 // change before each selection, after which the whole space is indexed again (what every
-// selection cost while each made its own index).
+// selection cost while each made its own index). keptMB is the heap the prompts keep for the
+// drawing, beside indexMB, the heap of the drawing's pick index with its shapes.
 void ScriptWindow(benchmark::State& state, const char* from, const char* to, bool everyLayerChange)
 {
   OdDbDatabase* db = TheDrawing().db.get();
@@ -206,6 +211,16 @@ void ScriptWindow(benchmark::State& state, const char* from, const char* to, boo
     },
     [](const QString&) {});
   io->setDatabase(db);
+  // The heap that the prompts keep for the drawing (measured at the first selection, which
+  // makes what they keep), beside the heap of the drawing's pick index made whole (the peer).
+  static const double kept = [&] {
+    const std::size_t before = mallinfo2().uordblks + mallinfo2().hblkhd;
+    tokens = { OdResBuf::newRb(OdResBuf::kRtString, OdString(u"")) };
+    CFxTokenSelection::Select(*io, OdString(), OdString());
+    return double(mallinfo2().uordblks + mallinfo2().hblkhd) - double(before);
+  }();
+  state.counters["keptMB"] = kept / 1e6;
+  state.counters["indexMB"] = TheDrawing().indexBytes / 1e6;
   int found = 0;
   for (auto _ : state) {
     if (everyLayerChange)

@@ -123,6 +123,12 @@ TEST(CFxTokenSelection, AChangeBetweenTwoSelectionsIsSeenByTheSecond)
       [](const ScriptDrawing& d) { return Ids{ d.in, d.out }; }, [](const ScriptDrawing& d) { return Ids{ d.ref }; } },
     { "moved across the crossing's edge", [](ScriptDrawing& d) { d.MoveLine(d.out, 4.5, 4.5); },
       [](const ScriptDrawing& d) { return Ids{ d.in }; }, [](const ScriptDrawing& d) { return Ids{ d.out, d.ref }; } },
+    { "changed thousands of times, then moved out", [](ScriptDrawing& d) {
+        for (int i = 0; i < 3000; ++i)
+          d.MoveLine(d.in, i % 2 ? -1 : 1, 0);
+        d.MoveLine(d.in, 50, 0);
+      },
+      [](const ScriptDrawing&) { return Ids{}; }, [](const ScriptDrawing& d) { return Ids{ d.ref }; } },
     { "appended", [](ScriptDrawing& d) { d.AddLine(d.db->getModelSpaceId(), { 3, 3 }, { 4, 4 }); },
       [](const ScriptDrawing& d) {
         OdDbBlockTableRecordPtr ms = OdDbBlockTableRecord::cast(d.db->getModelSpaceId().openObject());
