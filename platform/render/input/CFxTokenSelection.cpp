@@ -256,8 +256,14 @@ public:
       return;
     const QRectF r = box.normalized();
     std::vector<OdDbObjectId> crossing;
+    const std::size_t given = inside.size();
     m_boxes->Index().Classify(CFxSpatialIndex::Box::FromCorners(r.left(), r.top(), r.right(), r.bottom()), inside,
                               crossing);
+    // One erased since the boxes were brought up to date (by a command run at this prompt)
+    // is no longer there to take.
+    inside.erase(std::remove_if(inside.begin() + std::ptrdiff_t(given), inside.end(),
+                                [](const OdDbObjectId& id) { return id.isErased(); }),
+                 inside.end());
     others.reserve(others.size() + crossing.size());
     for (const OdDbObjectId& id : crossing)
       if (const CFxPickShape* shape = Shape(id))

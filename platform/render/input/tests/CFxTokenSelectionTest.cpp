@@ -44,6 +44,8 @@ struct ScriptDrawing
       [this](OdResBufPtr& token) {
         if (tokens.empty())
           return false;
+        if (beforeAnswer)
+          beforeAnswer(tokens.size());
         token = tokens.front();
         tokens.pop_front();
         return true;
@@ -91,6 +93,8 @@ struct ScriptDrawing
   OdDbDatabasePtr db;
   OdDbObjectId in, out, blockId, blockLine, ref;
   std::deque<OdResBufPtr> tokens;
+  // Called before each answer is read, with the number left (a command run at the prompt).
+  std::function<void(std::size_t)> beforeAnswer;
   CFxTokenUserIOPtr io;
 };
 
@@ -186,4 +190,18 @@ TEST(CFxTokenSelection, TwoDrawingsAndADrawingThatWentAreKeptApart)
       d.MoveLine(d.in, 50, 0);
     EXPECT_EQ(d.Select({ "W", "0,0", "10,10", "" }), round == 1 ? Ids{} : Ids{ d.in }) << round;
   }
+}
+
+TEST(CFxTokenSelection, AnEntityErasedWhileThePromptAsksIsNotTaken)
+{
+  ScriptDrawing d;
+  ASSERT_EQ(d.Select({ "W", "0,0", "10,10", "" }), Ids{ d.in });
+  const OdDbObjectId near = d.AddLine(d.db->getModelSpaceId(), { 9, 9 }, { 11, 11 });  // crosses the window's edge
+  d.beforeAnswer = [&d, near](std::size_t left) {
+    if (left == 2) {  // the first corner given, the second asked for
+      d.in.openObject(OdDb::kForWrite)->erase();
+      near.openObject(OdDb::kForWrite)->erase();
+    }
+  };
+  EXPECT_EQ(d.Select({ "C", "0,0", "10,10", "" }), Ids{});
 }
