@@ -1,5 +1,5 @@
-// Picking one entity, selecting half of the drawing by a window, and moving the mouse with a
-// rubber line, over the shared benchmark drawing of 100,000 entities, both through a prepared pick
+// Picking one entity, selecting half of the drawing by a window (also at a script's selection
+// prompt), and moving the mouse with a rubber line, over the shared benchmark drawing of 100,000 entities, both through a prepared pick
 // index and through the view's own pick source (the display device's spatial index, the entities
 // opened as they are found: what the program's prompts use). Each figure is printed beside its
 // floor: a pick and a window by a walk over every entity (what the spatial index saves), and a
@@ -8,6 +8,8 @@
 #include <QImage>
 #include <QPainter>
 #include <benchmark/benchmark.h>
+#include <deque>
+#include <malloc.h>
 #include <map>
 #include <memory>
 #include <random>
@@ -17,6 +19,9 @@
 #include "CFxInputPointManagerImpl.h"
 #include "CFxPickIndex.h"
 #include "CFxSelectionSet.h"
+#include "CFxTokenSelection.h"
+#include "CFxTokenUserIO.h"
+#include "OdDbLayerTableRecord.h"
 #include "CFxPickShapeBuilder.h"
 #include "CFxUserIOLineTracker.h"
 #include "BenchmarkDrawing.h"
@@ -45,14 +50,16 @@ struct Drawing
     OdDbBlockTableRecordPtr ms = OdDbBlockTableRecord::cast(db->getModelSpaceId().openObject());
     for (const OdDbObjectId& id : ms->entityIds()) {
       OdDbEntityPtr entity = OdDbEntity::cast(id.openObject());
-      const CFxPickShape s = CFxPickShapeBuilder::FromEntity(id, entity.get());
-      index.Insert(s);
-      shapes.push_back(s);
+      shapes.push_back(CFxPickShapeBuilder::FromEntity(id, entity.get()));
     }
+    const std::size_t before = mallinfo2().uordblks + mallinfo2().hblkhd;
+    index.Load(shapes);  // made whole at once, as the token prompts make theirs
+    indexBytes = double(mallinfo2().uordblks + mallinfo2().hblkhd) - double(before);
   }
   OdDbDatabasePtr db;
   CFxPickIndex index;
   std::vector<CFxPickShape> shapes;
+  double indexBytes = 0;  // the heap the index holds
 };
 
 Drawing* g_drawing = nullptr;
@@ -182,6 +189,62 @@ void WindowSmallInView(benchmark::State& state)
     found = set.SelectByWindow(QPointF(500, 40), QPointF(510, 50));
   }
   state.counters["selected"] = found;
+}
+
+// A script's window selection at the token reader's prompt ("W", two corners, Enter: the
+// "ERASE W ..." of a batch script), over the drawing's model space. The prompts keep the
+// space's shapes from one selection to the next; with everyLayerChange a layer is opened for
+// change before each selection, after which the whole space is indexed again (what every
+// selection cost while each made its own index). keptMB is the heap the prompts keep for the
+// drawing, beside indexMB, the heap of the drawing's pick index with its shapes.
+void ScriptWindow(benchmark::State& state, const char* from, const char* to, bool everyLayerChange)
+{
+  OdDbDatabase* db = TheDrawing().db.get();
+  std::deque<OdResBufPtr> tokens;
+  CFxTokenUserIOPtr io = CFxTokenUserIO::createObject(
+    [&tokens](OdResBufPtr& token) {
+      if (tokens.empty())
+        return false;
+      token = tokens.front();
+      tokens.pop_front();
+      return true;
+    },
+    [](const QString&) {});
+  io->setDatabase(db);
+  // The heap that the prompts keep for the drawing (measured at the first selection, which
+  // makes what they keep), beside the heap of the drawing's pick index made whole (the peer).
+  static const double kept = [&] {
+    const std::size_t before = mallinfo2().uordblks + mallinfo2().hblkhd;
+    tokens = { OdResBuf::newRb(OdResBuf::kRtString, OdString(u"")) };
+    CFxTokenSelection::Select(*io, OdString(), OdString());
+    return double(mallinfo2().uordblks + mallinfo2().hblkhd) - double(before);
+  }();
+  state.counters["keptMB"] = kept / 1e6;
+  state.counters["indexMB"] = TheDrawing().indexBytes / 1e6;
+  int found = 0;
+  for (auto _ : state) {
+    if (everyLayerChange)
+      db->getLayerZeroId().openObject(OdDb::kForWrite);
+    for (const char* answer : { "W", from, to, "" })
+      tokens.push_back(OdResBuf::newRb(OdResBuf::kRtString, OdString(answer)));
+    found = int(CFxTokenSelection::Select(*io, OdString(), OdString())->numEntities());
+  }
+  state.counters["selected"] = found;
+}
+
+void ScriptWindowSmall(benchmark::State& state)
+{
+  ScriptWindow(state, "500,40", "510,50", false);
+}
+
+void ScriptWindowSmallAfterLayerChange(benchmark::State& state)
+{
+  ScriptWindow(state, "500,40", "510,50", true);
+}
+
+void ScriptWindowHalf(benchmark::State& state)
+{
+  ScriptWindow(state, "-10,-10", "500,110", false);
 }
 
 // The whole drawing drawn over a black image, white on black.
@@ -349,6 +412,9 @@ BENCHMARK(WindowHalfTheDrawing)->Unit(benchmark::kMillisecond);
 BENCHMARK(WindowHalfTheDrawingInView)->Unit(benchmark::kMillisecond);
 BENCHMARK(WindowHalfTheDrawingByWalk)->Unit(benchmark::kMillisecond);
 BENCHMARK(WindowSmallInView)->Unit(benchmark::kMicrosecond);
+BENCHMARK(ScriptWindowSmall)->Unit(benchmark::kMicrosecond);
+BENCHMARK(ScriptWindowSmallAfterLayerChange)->Unit(benchmark::kMillisecond);
+BENCHMARK(ScriptWindowHalf)->Unit(benchmark::kMillisecond);
 BENCHMARK(RubberLineFrame)->Unit(benchmark::kMillisecond);
 BENCHMARK(FullRedrawFrame)->Unit(benchmark::kMillisecond)->Iterations(5);
 

@@ -26,6 +26,46 @@ bool CFxPickIndex::Remove(OdDbObjectId id)
   return true;
 }
 
+void CFxPickIndex::Load(std::vector<CFxPickShape> shapes)
+{
+  Clear();
+  m_shapes.reserve(shapes.size());
+  std::vector<std::pair<OdDbObjectId, CFxSpatialIndex::Box>> boxes;
+  boxes.reserve(shapes.size());
+  bool replaced = false;
+  for (CFxPickShape& shape : shapes) {
+    if (shape.IsEmpty() || shape.Id().isNull())
+      continue;
+    const QRectF& b = shape.Bounds();
+    const auto box = CFxSpatialIndex::Box::FromCorners(b.left(), b.top(), b.right(), b.bottom());
+    if (!box.IsValid())
+      continue;  // no finite extents: it cannot be found by place
+    const auto [it, added] = m_shapes.try_emplace(shape.Id().stub());
+    if (added) {
+      boxes.emplace_back(shape.Id(), box);
+    } else {
+      m_byOrder.erase(it->second.order);
+      replaced = true;
+    }
+    it->second.shape = std::move(shape);
+    it->second.order = m_next++;
+    m_byOrder.emplace_hint(m_byOrder.end(), it->second.order, &it->second.shape);
+  }
+  // A later shape of one id replaced an earlier one: the box of the one kept goes in.
+  if (replaced)
+    for (auto& [id, box] : boxes) {
+      const QRectF& b = m_shapes.find(id.stub())->second.shape.Bounds();
+      box = CFxSpatialIndex::Box::FromCorners(b.left(), b.top(), b.right(), b.bottom());
+    }
+  m_index.Rebuild(std::move(boxes));
+}
+
+const CFxPickShape* CFxPickIndex::Find(OdDbObjectId id) const
+{
+  const auto it = m_shapes.find(id.stub());
+  return it == m_shapes.end() ? nullptr : &it->second.shape;
+}
+
 void CFxPickIndex::Clear()
 {
   m_index.Clear();

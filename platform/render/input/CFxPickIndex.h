@@ -10,11 +10,18 @@
 class CFxPickIndex : public CFxPickSource
 {
 public:
-  // Adds the shape (an empty shape is not indexed); a shape of the same id is replaced.
+  // Adds the shape (an empty shape is not indexed); a shape of the same id is replaced and
+  // becomes the newest.
   void Insert(const CFxPickShape& shape);
+  // Replaces the whole content by these shapes, oldest first (empty ones left out; of two of
+  // one id the later stays). The index is packed in one go: faster to make than by insertions
+  // one after another, and faster to query.
+  void Load(std::vector<CFxPickShape> shapes);
   bool Remove(OdDbObjectId id);
   void Clear();
   size_t Size() const { return m_shapes.size(); }
+  // The shape of the id, or null when it is not indexed.
+  const CFxPickShape* Find(OdDbObjectId id) const;
 
   void Query(const QRectF& box, std::vector<const CFxPickShape*>& out) const override;
   void QueryInside(const QRectF& box, std::vector<OdDbObjectId>& inside,
