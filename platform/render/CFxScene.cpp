@@ -35,7 +35,7 @@ const std::size_t kProgressStep = 1000;
 
 // Gives back the unused end of an array when it is more than an eighth of it: a copy of the whole
 // array costs more than a little room left over.
-template <typename T> void ShrinkIfSlack(std::vector<T>& v)
+template <typename T, typename A> void ShrinkIfSlack(std::vector<T, A>& v)
 {
   if (v.capacity() - v.size() > v.capacity() / 8)
     v.shrink_to_fit();
@@ -67,7 +67,7 @@ std::size_t CFxScene::RecordIndex::SlotOf(const OdDbStub* id) const
   return std::size_t(h >> 32) & (m_slots.size() - 1);
 }
 
-std::uint32_t CFxScene::RecordIndex::Find(const OdDbStub* id, const std::vector<Record>& records) const
+std::uint32_t CFxScene::RecordIndex::Find(const OdDbStub* id, const Records& records) const
 {
   if (m_slots.empty())
     return kNoRecord;
@@ -81,7 +81,7 @@ std::uint32_t CFxScene::RecordIndex::Find(const OdDbStub* id, const std::vector<
   }
 }
 
-void CFxScene::RecordIndex::Grow(std::size_t size, const std::vector<Record>& records)
+void CFxScene::RecordIndex::Grow(std::size_t size, const Records& records)
 {
   std::vector<std::uint32_t> old(size, kNoRecord);
   old.swap(m_slots);
@@ -95,7 +95,7 @@ void CFxScene::RecordIndex::Grow(std::size_t size, const std::vector<Record>& re
         }
 }
 
-void CFxScene::RecordIndex::Reserve(std::size_t count, const std::vector<Record>& records)
+void CFxScene::RecordIndex::Reserve(std::size_t count, const Records& records)
 {
   // At most half full: a look-up then probes little more than one slot on average.
   std::size_t size = 16;
@@ -105,7 +105,7 @@ void CFxScene::RecordIndex::Reserve(std::size_t count, const std::vector<Record>
     Grow(size, records);
 }
 
-void CFxScene::RecordIndex::Insert(std::uint32_t record, const std::vector<Record>& records)
+void CFxScene::RecordIndex::Insert(std::uint32_t record, const Records& records)
 {
   if (2 * (m_count + 1) > m_slots.size())
     Reserve(m_count + 1, records);
@@ -127,7 +127,7 @@ void CFxScene::RecordIndex::Insert(std::uint32_t record, const std::vector<Recor
   }
 }
 
-void CFxScene::RecordIndex::InsertAll(const std::vector<Record>& records)
+void CFxScene::RecordIndex::InsertAll(const Records& records)
 {
   Reserve(m_count + records.size(), records);
   // A slot is a miss of the cache for a large space: the next ones are asked for early.
@@ -417,9 +417,12 @@ void CFxScene::LayOutRange(Space& space, Slice& slice, CFxGraphicsBuilder& build
   Space& out = slice.out ? *slice.out : space;
   for (std::size_t i = slice.begin; i < slice.end; ++i)
   {
+    // The space's records and pen slots were sized unfilled: each is written here first.
     Record& r = space.records[i];
     r = Record();
     r.id = ids[i].stub();
+    if (slice.pens)
+      slice.pens[i] = CFxEntityGraphics::Run();
     if (abort && abort->ShouldAbort())
     {
       // Broken off: the entity keeps its place and waits, without graphics, for the next Sync.
@@ -563,7 +566,7 @@ void CFxScene::BuildShownInSlices(Space& space, const std::vector<std::uint32_t>
   const std::size_t count = (shown.size() + m_sliceEntities - 1) / m_sliceEntities;
   std::vector<Built> built(count);
   std::vector<std::vector<CFxGraphicsBuilder::Message>> messages;
-  const std::vector<Record>& records = space.records;
+  const Records& records = space.records;
   std::vector<QPointF>& spacePoints = space.points;
   std::vector<CFxEntityGraphics::Text>& spaceTexts = space.texts;
   std::mutex joining;
@@ -668,7 +671,8 @@ void CFxScene::BuildSpace(Space& space, OdDbHostAppProgressMeter* progress, CFxR
     progress->start(OdString(QCoreApplication::translate("CFxScene", "Regenerating")));
     progress->setLimit(int(ids.size() / kProgressStep));
   }
-  // A record per entity, in its place.
+  // A record per entity, in its place: sized here, written (and its memory first touched) as
+  // its entity is laid out, on whichever thread lays out its slice.
   space.records.resize(ids.size());
   // Most entities make one run of two to five points: the arrays grow from there, not from
   // nothing (each doubling touches fresh memory for all that is already there).
@@ -680,34 +684,53 @@ void CFxScene::BuildSpace(Space& space, OdDbHostAppProgressMeter* progress, CFxR
   // arrays of its own, which are then joined in the drawing order: the same records as one
   // thread makes.
   std::vector<Slice> slices;
-  if (defer && m_layoutThreads > 1 && m_sliceEntities > 0 && ids.size() >= 2 * m_sliceEntities)
+  try
   {
-    // Most records are pending with one run, their pen: each pen is written in place, in a
-    // slot of the record's own at the head of the space's runs, and only the runs of the
-    // others go to the slice's arrays (no second copy of every pen while the slices join).
-    space.runs.resize(ids.size());
-    const std::size_t count = (ids.size() + m_sliceEntities - 1) / m_sliceEntities;
-    slices.resize(count);
-    for (std::size_t k = 0; k < count; ++k)
+    if (defer && m_layoutThreads > 1 && m_sliceEntities > 0 && ids.size() >= 2 * m_sliceEntities)
     {
-      slices[k].begin = k * m_sliceEntities;
-      slices[k].end = std::min(ids.size(), (k + 1) * m_sliceEntities);
-      slices[k].own = std::make_unique<Space>();
-      slices[k].out = slices[k].own.get();
-      slices[k].pens = space.runs.data();
+      // Most records are pending with one run, their pen: each pen is written in place, in a
+      // slot of the record's own at the head of the space's runs, and only the runs of the
+      // others go to the slice's arrays (no second copy of every pen while the slices join).
+      space.runs.resize(ids.size());
+      const std::size_t count = (ids.size() + m_sliceEntities - 1) / m_sliceEntities;
+      slices.resize(count);
+      for (std::size_t k = 0; k < count; ++k)
+      {
+        slices[k].begin = k * m_sliceEntities;
+        slices[k].end = std::min(ids.size(), (k + 1) * m_sliceEntities);
+        slices[k].own = std::make_unique<Space>();
+        slices[k].out = slices[k].own.get();
+        slices[k].pens = space.runs.data();
+      }
+      LayOutInSlices(space, ids, slices, showProgress ? progress : nullptr);
     }
-    LayOutInSlices(space, ids, slices, showProgress ? progress : nullptr);
+    else
+    {
+      slices.resize(1);
+      slices[0].begin = 0;
+      slices[0].end = ids.size();
+      CFxGraphicsBuilder builder(m_layers, m_db);
+      std::function<void()> onStep;
+      if (showProgress)
+        onStep = [progress] { progress->meterProgress(); };
+      LayOutRange(space, slices[0], builder, ids, defer, abort, onStep);
+    }
   }
-  else
+  catch (...)
   {
-    slices.resize(1);
-    slices[0].begin = 0;
-    slices[0].end = ids.size();
-    CFxGraphicsBuilder builder(m_layers, m_db);
-    std::function<void()> onStep;
-    if (showProgress)
-      onStep = [progress] { progress->meterProgress(); };
-    LayOutRange(space, slices[0], builder, ids, defer, abort, onStep);
+    // A slice that failed left records unwritten: every record is its entity's, empty, and
+    // the graphics made so far are dropped with the slices.
+    for (std::size_t i = 0; i < ids.size(); ++i)
+    {
+      space.records[i] = Record();
+      space.records[i].id = ids[i].stub();
+    }
+    space.runs.clear();
+    space.points.clear();
+    space.texts.clear();
+    space.viewports.clear();
+    space.viewportOf.clear();
+    throw;
   }
   // The slices joined: their graphics after the space's, each record's runs and viewport
   // moved by what came before.
@@ -773,7 +796,7 @@ void CFxScene::BuildSpace(Space& space, OdDbHostAppProgressMeter* progress, CFxR
   for (Slice& slice : slices)
     for (const CFxGraphicsBuilder::Message& message : slice.messages)
       CFxGraphicsBuilder::Tell(m_db, message);
-  std::vector<Record>* records = &space.records;
+  Records* records = &space.records;
   const auto entry = [records, &boxed](std::size_t k) {
     const Record& r = (*records)[boxed[k]];
     return std::make_pair(OdDbObjectId(r.id), boxOf(r.box));
@@ -898,7 +921,7 @@ void CFxScene::SyncOrder(Space& space)
   // Entities taken out (an undone append, a block redefined) or the order changed: keep what
   // was built, in the new order. When the entities still there keep their order, only the
   // places of those taken out are painted anew; otherwise the whole space is.
-  std::vector<Record> old;
+  Records old;
   old.swap(space.records);
   RecordIndex oldIndex;
   oldIndex.Swap(space.indexOf);
@@ -1028,7 +1051,7 @@ void CFxScene::Store(Space& space, Record& record, const CFxEntityGraphics& g)
 
 void CFxScene::Compact(Space& space)
 {
-  std::vector<CFxEntityGraphics::Run> runs;
+  Runs runs;
   std::vector<QPointF> points;
   std::vector<CFxEntityGraphics::Text> texts;
   std::vector<CFxEntityGraphics::Viewport> viewports;

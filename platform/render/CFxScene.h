@@ -19,6 +19,8 @@
 #include <functional>
 #include <future>
 #include <memory>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 class OdDbDatabase;
@@ -64,26 +66,51 @@ public:
   static_assert(sizeof(Record) <= 48, "a record is forty-eight bytes");
   static const std::uint32_t kNoViewport = 0xFFFFFFFFu;
   static constexpr std::uint32_t kNoRecord = 0xFFFFFFFFu;
+  // The allocator of the arrays that a space's layout writes element by element: growing by a
+  // resize leaves the new elements as the memory has them (the threads laying the slices out
+  // each write theirs, and the memory is first touched there, several threads at once, not
+  // filled once on the calling thread before). Elements given a value are made as usual.
+  template <typename T> struct UnfilledAllocator : std::allocator<T>
+  {
+    using value_type = T;
+    template <typename U> struct rebind
+    {
+      using other = UnfilledAllocator<U>;
+    };
+    UnfilledAllocator() noexcept = default;
+    template <typename U> UnfilledAllocator(const UnfilledAllocator<U>&) noexcept {}
+    template <typename U> void construct(U*) noexcept
+    {
+      static_assert(std::is_trivially_copyable_v<U> && std::is_trivially_destructible_v<U>,
+                    "only plain data is left unfilled");
+    }
+    template <typename U, typename... Args> void construct(U* p, Args&&... args)
+    {
+      ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+    }
+  };
+  using Records = std::vector<Record, UnfilledAllocator<Record>>;
+  using Runs = std::vector<CFxEntityGraphics::Run, UnfilledAllocator<CFxEntityGraphics::Run>>;
   // The records of a space by their entities: a table of record numbers, open addressed, whose
   // keys are the records' own ids (four bytes an entry, no node per entity).
   class RecordIndex
   {
   public:
     // The record of the entity, or kNoRecord.
-    std::uint32_t Find(const OdDbStub* id, const std::vector<Record>& records) const;
+    std::uint32_t Find(const OdDbStub* id, const Records& records) const;
     // Files records[record] under its id (in place of another record of that id).
-    void Insert(std::uint32_t record, const std::vector<Record>& records);
+    void Insert(std::uint32_t record, const Records& records);
     // Files every record in order, as Insert one after the other does (a space just laid
     // out): the slots of the records a little ahead are fetched while the others are filed.
-    void InsertAll(const std::vector<Record>& records);
-    void Reserve(std::size_t count, const std::vector<Record>& records);
+    void InsertAll(const Records& records);
+    void Reserve(std::size_t count, const Records& records);
     void Clear();
     void Swap(RecordIndex& other) { m_slots.swap(other.m_slots); std::swap(m_count, other.m_count); }
     std::size_t Bytes() const { return m_slots.capacity() * sizeof(std::uint32_t); }
 
   private:
     std::size_t SlotOf(const OdDbStub* id) const;
-    void Grow(std::size_t size, const std::vector<Record>& records);
+    void Grow(std::size_t size, const Records& records);
     std::vector<std::uint32_t> m_slots;   // record numbers; kNoRecord where free
     std::size_t m_count = 0;
   };
@@ -92,8 +119,8 @@ public:
   struct Space
   {
     OdDbStub* block = nullptr;
-    std::vector<Record> records;       // drawing order
-    std::vector<CFxEntityGraphics::Run> runs;
+    Records records;                   // drawing order
+    Runs runs;
     std::vector<QPointF> points;
     std::vector<CFxEntityGraphics::Text> texts;
     std::vector<CFxEntityGraphics::Viewport> viewports;

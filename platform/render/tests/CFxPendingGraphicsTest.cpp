@@ -474,7 +474,7 @@ TEST(CFxPendingGraphics, TheRecordIndexFindsEveryEntityFiledAndNoOther)
   // Addresses only: the index never reads through an id.
   static char stubs[3 * 5000];
   auto stub = [](std::size_t i) { return reinterpret_cast<OdDbStub*>(stubs + 3 * i); };
-  std::vector<CFxScene::Record> records;
+  CFxScene::Records records;
   CFxScene::RecordIndex index;
   EXPECT_EQ(index.Find(stub(0), records), CFxScene::kNoRecord);
   index.Reserve(10, records);   // grows past what was reserved
