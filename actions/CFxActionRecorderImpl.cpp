@@ -192,7 +192,6 @@ void CFxActionRecorderImpl::StartRecording(bool recordChanges, void* context)
   m_recording = true;
   m_lastResultType = 5100;
   m_variableInfos.clear();
-  m_commandNames = SharedNames();
   Listen(true);
   CFxSystemServices* services = GetFxSystemServices();
   if (CFxDocumentManager* documents = services ? services->GetDocumentManager() : nullptr)
@@ -382,20 +381,6 @@ void CFxActionRecorderImpl::CancelPlayback()
       services->PostCommand(first);
 }
 
-const QString& CFxActionRecorderImpl::SharedNames::Shared(const QString& text)
-{
-  for (std::size_t i = 0; i < m_count; ++i) {
-    const std::size_t at = (m_next + kKept - 1 - i) % kKept;
-    if (m_names[at] == text)
-      return m_names[at];
-  }
-  QString& kept = m_names[m_next];
-  kept = text;
-  m_next = (m_next + 1) % kKept;
-  m_count = std::min(m_count + 1, kKept);
-  return kept;
-}
-
 void CFxActionRecorderImpl::AppendRecord(const CFxActionRecordPtr& record)
 {
   if (record.isNull())
@@ -443,10 +428,6 @@ void CFxActionRecorderImpl::commandWillStart(OdEdCommand* command, OdEdCommandCo
   QString local = command->localName().qstr();
   if (const CFxCommandToken* token = fx ? fx->GetTopCommand() : nullptr; token && token->IsSetVarCommand())
     name = local = SetVarName(token->GetToken().toQString());
-  // A recording runs the same few commands over and over: their records share the names' texts
-  // (a name made anew for each call is let go at once).
-  name = m_commandNames.Shared(name);
-  local = local == name ? name : m_commandNames.Shared(local);
   const bool macro = command->groupName() == CFxActionMacro::GroupName();
   OpenCommand(NewRecord<CFxUserCommandImpl>(CFxString(name), CFxString(local), macro));
 }

@@ -256,20 +256,6 @@ private:
   CFxCommandContext* m_ownFxContext = nullptr;
   CFxActionRecordArray m_records;
   CFxFreshTwins m_twins;
-  // The names of the commands recorded last, whose texts the next records of the same names share.
-  class SharedNames
-  {
-  public:
-    // The kept text equal to text (kept now when none is).
-    const QString& Shared(const QString& text);
-
-  private:
-    static constexpr std::size_t kKept = 8;
-    QString m_names[kKept];
-    std::size_t m_next = 0;
-    std::size_t m_count = 0;
-  };
-  SharedNames m_commandNames;
   std::vector<OdSmartPtr<CFxUserCommandImpl>> m_commands;
   // The records filed into the open commands, the innermost's last: each open command's begin
   // here. A command gets its records when it ends, in an array of their number.

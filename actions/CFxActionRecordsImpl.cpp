@@ -513,6 +513,18 @@ void CFxAnswerValue::WriteBase64(CFxActionElementSink& sink, QLatin1StringView n
       put32(4, quint32(qint32(m_value[0])));
       sink.Base64Attribute(name, fixed, 8);
       return;
+    case kText:
+      // A short text (a keyword, a typed value, the empty answer of Enter) the same way: its
+      // type, its byte count and its UTF-16 units, high byte first.
+      if (constexpr qsizetype kShort = 60; !m_text.isNull() && m_text.size() <= kShort) {
+        char text[8 + 2 * kShort];
+        qToBigEndian(quint32(qint32(m_type)), text);
+        qToBigEndian(quint32(m_text.size() * 2), text + 4);
+        qToBigEndian<char16_t>(m_text.utf16(), m_text.size(), text + 8);
+        sink.Base64Attribute(name, text, 8 + 2 * m_text.size());
+        return;
+      }
+      break;
     default: break;
   }
   NodeBytes bytes;

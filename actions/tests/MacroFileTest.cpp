@@ -123,9 +123,11 @@ TEST(MacroFile, ResultBuffersHaveTheirFixedBytes)
 
 TEST(MacroFile, ResultAttributesAreTheBase64OfTheirBytes)
 {
-  // Texts of 0 to 4 characters give 8 to 16 bytes: each of the three paddings, twice.
+  // Texts of 0 to 4 characters give 8 to 16 bytes: each of the three paddings, twice; texts of
+  // 60 and 61 characters, either side of the length that the writer lays out on the stack.
   for (const QString& text : {QString(), QStringLiteral("a"), QStringLiteral("ab"), QStringLiteral("abc"),
-                              QStringLiteral("\u00e9\u4e2d\U0001F600")}) {
+                              QStringLiteral("\u00e9\u4e2d\U0001F600"), QString(60, QChar(u'\u00e9')),
+                              QString(61, QLatin1Char('x'))}) {
     const OdResBufPtr value = OdResBuf::newRb(OdResBuf::kRtString, OdString(text));
     CFxActionRecordArray records;
     records.append(Input(6, 5100, value));

@@ -9,6 +9,8 @@
 #      beside start-up with none.
 #   3. recording: a script of M commands (SETVAR and LINE mixed, default M = 100,000) run
 #      between MACRORECORD and MACROSTOP, beside the same script not recorded.
+#   4. the same script recorded and the program quit while it records (the recording dropped
+#      with its drawing), beside the same script not recorded.
 # The macros are recorded by the program itself (MACRORECORD ... MACROSTOP in a script); the
 # files of part 2 are copies of one recorded macro, each with its own name.
 # Usage: bench/actions/macros.sh [BUILD_DIR] [M] [RUNS] [N...]
@@ -110,6 +112,10 @@ awk -v n="$m" 'BEGIN {
 }' > "$work/mixed.txt"
 { cat "$work/mixed.txt"; echo "QUIT"; echo "N"; } > "$work/plain.scr"
 { echo "MACRORECORD"; cat "$work/mixed.txt"; echo "MACROSTOP"; echo "RECORDED"; echo "QUIT"; echo "N"; } > "$work/recorded.scr"
+{ echo "MACRORECORD"; cat "$work/mixed.txt"; echo "QUIT"; echo "N"; } > "$work/quitting.scr"
 read -r plain plain_cpu < <(best "$work/plain.scr")
 read -r recorded recorded_cpu < <(best "$work/recorded.scr")
 echo "   recorded $(ratio "$recorded" "$plain"); processor $(ratio "$recorded_cpu" "$plain_cpu")"
+echo "4. the same script recorded and the program quit while it records, beside not recorded:"
+read -r quitting quitting_cpu < <(best "$work/quitting.scr")
+echo "   quit while recording $(ratio "$quitting" "$plain"); processor $(ratio "$quitting_cpu" "$plain_cpu")"
