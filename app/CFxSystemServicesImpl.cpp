@@ -10,6 +10,7 @@
 
 #include "CFxAutomationHooks.h"
 #include "CFxCommandContext.h"
+#include "CFxCommandParser.h"
 #include "CFxCommandStringEntry.h"
 #include "CFxExpressionParser.h"
 #include "CFxInputQueue.h"
@@ -87,6 +88,7 @@
 #include "CFxMessageBoxMapping.h"
 #include "OdRxInit.h"
 #include "CFxDocument.h"
+#include "CFxScriptEngine.h"
 #include "CFxDocumentManager.h"
 #include "CFxEditorSaveEvents.h"
 #include "CFxProfile.h"
@@ -107,6 +109,50 @@
 namespace {
 
 const char16_t* const kLanguage = u"LANGUAGE";
+
+// Whether a parser or one chained behind it still holds input.
+bool HoldsInput(const CFxExpressionParser* parser)
+{
+    for (; parser; parser = parser->GetNextParser())
+        if (!parser->IsEmpty())
+            return true;
+    return false;
+}
+
+// A prompt of the document met a pause: what was queued behind it waits until the user has
+// answered that prompt, then comes back with the options of the parser it was taken from.
+void HoldAfterPause(CFxDocument* document, CFxExpressionParser* parser, CFxInputQueue& queue)
+{
+    while (parser && parser->IsEmpty())
+        parser = parser->GetNextParser();
+    if (!parser) {
+        queue.Hold([] {});
+        return;
+    }
+    const OdResBufPtr rest = parser->GetBuffer();
+    parser->ClearBuffer();
+    CFxCommandStringEntry::Options options;
+    options.m_bSuppressSystemOutput = parser->IsSystemOutputSuppressed();
+    options.m_bSuppressCommandOutput = parser->IsCommandOutputSuppressed();
+    options.m_bSuppressCommandNames = parser->IsCommandNamesSuppressed();
+    options.m_bIgnoreLISP = parser->IsLISPIgnored();
+    options.m_bDisableHistory = parser->IsHistoryDisabled();
+    options.m_bIgnoreDoubleQuotes = parser->IsDoubleQuotesIgnored();
+    options.m_bUserInput = parser->IsUserInput();
+    options.m_bUCS = parser->IsUCS();
+    options.m_bIgnoreWhiteSpace = parser->IsWhiteSpaceIgnored();
+    options.m_bLispResultWanted = parser->IsLispResultWanted();
+    const bool commandInput = parser->IsMacroSymbolsIgnored();
+    queue.Hold([document, rest, options, commandInput] {
+        CFxCommandContext* context = CFxCommandContext::Of(document);
+        CFxExpressionParser* head = context ? context->GetParameterParser() : nullptr;
+        if (!head)
+            return;
+        auto* next = new CFxCommandParser(document, rest);
+        CFxCommandStringEntry::ApplyOptions(*next, commandInput, &options);
+        head->SetNextParser(next);
+    });
+}
 
 // The big fonts and the code pages of their text.
 struct BigFont
@@ -462,8 +508,21 @@ void CFxSystemServicesImpl::InitServices()
                 // script's answer); what a LISP expression typed there queues is the program's,
                 // echoed with its prompt.
                 CFxPromptInput::Origin origin;
-                if (!CFxPromptInput::NextText(context, answer, cancel, &origin))
+                // While a pause holds a program's input, only the user answers: a program that
+                // feeds the command is not asked for more.
+                if (queue->IsHolding() && !HoldsInput(parser))
                     return false;
+                bool pause = false;
+                do {
+                    if (!CFxPromptInput::NextText(context, answer, cancel, &origin))
+                        return false;
+                    pause = !cancel && answer == QLatin1String("\\") && !queue->IsHolding();
+                    // A script has nobody to wait for: a pause in it gives no value.
+                } while (pause && document->GetScriptEngine() && document->GetScriptEngine()->IsRunning());
+                if (pause) {
+                    HoldAfterPause(document, parser, *queue);
+                    return false;
+                }
                 if (origin.known) {
                     queue->SetUserInput(origin.userInput);
                     queue->SetSystemOutputSuppressed(origin.systemOutputSuppressed);

@@ -138,6 +138,9 @@ int main(int argc, char** argv)
             return 0;
     }
 
+    // The accessibility bridge of the main window's first widgets finds the session bus
+    // connected (or known to be absent) by then.
+    auto sessionBus = std::make_unique<CFxSessionBusPreload>();
     if (switches.IsPerfMon())
         CFxIncrementalTimerManager::enable(true);
     // The start-up's modules are mapped beside the start-up; the engine's linker loads them in
@@ -291,6 +294,7 @@ int main(int argc, char** argv)
 
     CFxAppDataManager::destroyInstance();
     splash.reset();
+    sessionBus.reset();
     app.reset();
     resources.reset();
     startupTimer.reset();

@@ -5,6 +5,7 @@
 // an Esc cancels and drops what was typed before it.
 #include <QString>
 #include <functional>
+#include <utility>
 
 class CFxInputQueue
 {
@@ -24,6 +25,18 @@ public:
   void Clear() { m_buffer.clear(); }
   bool IsEmpty() const { return m_buffer.isEmpty(); }
 
+  // A pause in a program's input (a backslash, the LISP variable PAUSE) answers no prompt: the
+  // prompt it reached waits for the user, and what the program queued behind it is held (Hold
+  // takes what queues it again) until that prompt ends (EndHold: queued again when the prompt
+  // was answered, dropped when it was cancelled).
+  void Hold(std::function<void()> requeue) { m_held = std::move(requeue); }
+  bool IsHolding() const { return bool(m_held); }
+  void EndHold(bool answered)
+  {
+    if (std::function<void()> requeue = std::exchange(m_held, {}); requeue && answered)
+      requeue();
+  }
+
   bool IsWhiteSpaceIgnored() const { return m_ignoreWhiteSpace; }
   void SetIgnoreWhiteSpace(bool ignore) { m_ignoreWhiteSpace = ignore; }
   // Input the user typed is shown as typed and not echoed again; a script's answers are.
@@ -40,6 +53,7 @@ private:
   int TokenEnd() const;
   QString m_buffer;
   Source m_source;
+  std::function<void()> m_held;
   bool m_ignoreWhiteSpace = false;
   bool m_userInput = true;
   bool m_suppressed = false;

@@ -252,17 +252,26 @@ CFxInputAnswer CFxUserIOImpl::GatherAnswer(const Pass& pass)
   SetPending(true);
   if (queue)
     queue->SetIgnoreWhiteSpace(pass.ignoreWhiteSpace);
-  const auto restore = qScopeGuard([this, queue, whiteSpace] {
-    SetPending(false);
-    if (queue)
-      queue->SetIgnoreWhiteSpace(whiteSpace);
-  });
   CFxInputAnswer answer;
+  // A pause that this prompt met holds the program's further input until the prompt ends (a
+  // transparent command's prompt inside it leaves the hold alone).
+  const bool held = queue && queue->IsHolding();
+  const auto restore = qScopeGuard([this, queue, whiteSpace, held, &answer] {
+    SetPending(false);
+    if (queue) {
+      queue->SetIgnoreWhiteSpace(whiteSpace);
+      if (!held)
+        queue->EndHold(answer.type != CFxInputAnswer::kCancel && answer.type != CFxInputAnswer::kError
+                       && answer.type != CFxInputAnswer::kNone);
+    }
+  });
   while (answer.type == CFxInputAnswer::kNone) {
     if (TakeQueuedAnswer(answer))
       continue;
-    if (m_site->IsScriptRunning())
-      return CFxInputAnswer::Status(CFxInputAnswer::kCancel);
+    if (m_site->IsScriptRunning()) {
+      answer = CFxInputAnswer::Status(CFxInputAnswer::kCancel);
+      break;
+    }
     answer = WaitForInput(pass);
   }
   return answer;

@@ -271,3 +271,22 @@ TEST_F(DrawingScript, ANewDrawingIsSavedInTheDrawingsFolderNotTheWorkingFolder)
   EXPECT_EQ(entitiesOf(drawingSummary(saved.filter(QStringLiteral("/second.dxf")).front())), QStringList{"LINE 0 0,0 5,5"});
   EXPECT_TRUE(QDir(work.path()).entryList({ QStringLiteral("*.dxf") }, QDir::Files).isEmpty());
 }
+
+// A script has nobody to wait for: a backslash in it, typed or a LISP call's PAUSE, gives no
+// value, and the values after it answer the prompt, as they always did; the script goes on.
+TEST_F(DrawingScript, APauseInAScriptGivesNoValueAndTheScriptGoesOn)
+{
+  const QString drawing = work.filePath(QStringLiteral("paused.dxf"));
+  const QString script = work.filePath(QStringLiteral("paused.scr"));
+  ASSERT_TRUE(writeTextFile(script, QStringLiteral(
+    "CIRCLE \\ 5,5 3\n"
+    "(command \"_.CIRCLE\" pause \"20,20\" 4)\n"
+    "LINE 0,0 \\ 10,0\n"
+    "\n"
+    "SAVEAS \"%1\"\n"
+    "QUIT\n").arg(drawing)));
+  start(script);
+  EXPECT_EQ(finish(), 0) << err.toStdString();
+  EXPECT_EQ(entitiesOf(drawingSummary(drawing)), (QStringList{"CIRCLE 0 20,20 4", "CIRCLE 0 5,5 3", "LINE 0 0,0 10,0"}))
+    << err.toStdString();
+}

@@ -4,8 +4,10 @@
 
 #include "CFxUndoRedoControl.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QIcon>
+#include <QTimer>
 
 namespace {
 QIcon IconOf(const CFxUIItemDefinitionImpl& definition)
@@ -38,5 +40,9 @@ bool CFxDefinitionAction::IsEnabledByRule(const QString& id)
 
 void CFxDefinitionAction::OnTriggered()
 {
-  CFxUIContextImpl::Run(m_request);
+  if (!m_queued) {
+    CFxUIContextImpl::Run(m_request);
+    return;
+  }
+  QTimer::singleShot(0, QCoreApplication::instance(), [request = m_request] { CFxUIContextImpl::Run(request); });
 }

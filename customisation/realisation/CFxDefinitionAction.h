@@ -18,6 +18,10 @@ public:
   // Runs command in place of the definition's macro (the repeat entry's last command).
   void SetCommand(const QString& command) { m_request.command = command; }
   const CFxUIContextImpl::Request& GetRequest() const { return m_request; }
+  // A queued action runs its macro once control is back in the event loop, not inside the
+  // trigger: a context menu is deleted once it closes, and a command that waits for input
+  // inside the trigger would return into the deleted menu.
+  void SetQueued(bool queued) { m_queued = queued; }
 
   // Undo and redo need a drawing with undo (redo) records in which no command runs.
   static bool IsEnabledByRule(const QString& id);
@@ -26,4 +30,5 @@ private:
   void OnTriggered();
 
   CFxUIContextImpl::Request m_request;
+  bool m_queued = false;
 };

@@ -86,6 +86,26 @@ void CFxMenuImpl::DropItem()
 
 void CFxMenuImpl::OnShow() { Fill(); }
 
+bool CFxMenuImpl::IsContextMenu() const
+{
+  for (const QObject* o = this; o; o = o->parent()) {
+    const auto* menu = qobject_cast<const CFxMenuImpl*>(o);
+    if (!menu || !menu->m_item)
+      continue;
+    switch (menu->m_item->GetType()) {
+      case CFxUIMenuItemImpl::DefaultContext:
+      case CFxUIMenuItemImpl::EditContext:
+      case CFxUIMenuItemImpl::CommandContext:
+      case CFxUIMenuItemImpl::ObjectContext:
+      case CFxUIMenuItemImpl::CommandSpecificContext:
+        return true;
+      default:
+        break;
+    }
+  }
+  return false;
+}
+
 void CFxMenuImpl::Fill()
 {
   ClearMade();
@@ -235,6 +255,7 @@ void CFxMenuImpl::AddEntry(CFxUIMenuItemImpl* item)
   if (!CFxUIContextImpl::CommandExists(definition->GetCommand()))
     return;
   auto* action = Made(new CFxDefinitionAction(*definition, this));
+  action->SetQueued(IsContextMenu());
   bool disabled = false;
   bool checked = false;
   QString label = Label(item, &disabled, &checked);
@@ -355,6 +376,7 @@ void CFxMenuImpl::AddRepeat(CFxUIMenuItemImpl* item)
     label = Tr("Repeat ") + command;
   }
   auto* action = Made(new CFxDefinitionAction(*item->GetDefinition(), this));
+  action->SetQueued(IsContextMenu());
   action->SetCommand(command + QLatin1Char(' '));
   action->setText(label);
   addAction(action);

@@ -60,6 +60,8 @@ private:
     return object;
   }
   static void ShowStatus(const QString& text);
+  // A context menu, or a submenu of one: deleted once it closes, so its entries run queued.
+  bool IsContextMenu() const;
 
   CFxUIImpl* m_manager;
   CFxUIMenuItemImpl* m_item;

@@ -162,6 +162,8 @@ LispInterpreter::LispInterpreter(LispHost* host) : m_host(host)
     Intern(QString::fromLatin1(s.first))->special = s.second;
   LispBuiltins::Register(*this);
   Intern(QStringLiteral("PI"))->value = LispValue::Real(3.14159265358979323846);
+  // A backslash handed to command makes the prompt it reaches wait for the user.
+  Intern(QStringLiteral("PAUSE"))->value = MakeString(QStringLiteral("\\"));
 }
 
 LispInterpreter::~LispInterpreter()

@@ -155,6 +155,46 @@ TEST_F(ContextMenuProcess, KeywordsDuringLineEraseWithASelectionAndTheDefaultMen
 }
 
 
+// An entry of a context menu that starts a command which waits for points (the edit menu's
+// "Add Line", the command menu's "Pan") runs once the menu has closed: the menu, deleted when it
+// closes, was still below the command, and the command returned into it when it ended.
+TEST_F(ContextMenuProcess, ACommandStartedFromAContextMenuEndsWithoutHarm)
+{
+  ASSERT_NO_FATAL_FAILURE(Start("plan", "pts=[(0,0),(100,0),(100,100),(0,100),(0,0)]\n"
+                                        "[m.add_line(pts[i],pts[i+1],dxfattribs={'color':1}) for i in range(4)]\n"
+                                        "d.set_modelspace_vport(height=400, center=(50,50))\n"));
+  Vexil& vexil = *program;
+  int red = 0;
+  const QRect square = boxOf(display.screenshot(dir.filePath("opened.png")), Qt::red, &red);
+  ASSERT_GT(red, 200) << "the red square is not drawn";
+  const auto at = [&](double x, double y) {
+    return QPoint(square.left() + int(x / 100.0 * square.width()), square.bottom() - int(y / 100.0 * square.height()));
+  };
+
+  // The edit menu's "Add Line" (its mnemonic L) draws a line by two clicks and Enter.
+  vexil.click(at(50, 0));
+  rightClick(display, at(50, 0));
+  vexil.key("l");
+  QThread::msleep(800);
+  vexil.click(at(20, 20));
+  vexil.click(at(80, 60));
+  vexil.key("Return");
+  // During LINE the command menu's transparent Pan, ended by Escape, then LINE ended too.
+  vexil.type("LINE");
+  vexil.click(at(30, 70));
+  rightClick(display, at(50, 50));
+  vexil.key("p");
+  QThread::msleep(800);
+  vexil.key("Escape");
+  vexil.key("Escape");
+  const QStringList lines = savedLines(vexil, drawing, 5);
+  EXPECT_EQ(lines.size(), 5) << lines.join(" | ").toStdString() << "\n" << vexil.output().toStdString();
+  EXPECT_TRUE(lines.contains("LINE 20,20 80,60")) << lines.join(" | ").toStdString();
+  EXPECT_FALSE(vexil.output().contains("crashed")) << vexil.output().toStdString();
+  vexil.quit();
+}
+
+
 // Shift+right in the view during a point prompt opens the object-snap menu at the pointer; its
 // Endpoint makes the next click near a line's end take that end exactly.
 TEST_F(ContextMenuProcess, ShiftRightOpensTheSnapMenuAndItsEndpointSnapsTheNextClick)

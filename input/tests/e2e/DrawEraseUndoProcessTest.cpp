@@ -424,3 +424,46 @@ TEST_F(DrawEraseUndoProcess, AnAddOnsPromptsTakeAClickAndATypedRadius)
   }
   EXPECT_EQ(circles, 1) << entities.join('\n').toStdString();
 }
+
+// PAUSE in a LISP command call hands that one prompt to the user: a click or a typed point
+// answers it and the values after the pause answer the prompts after it; Esc at the pause
+// cancels the call, and what followed the pause is dropped with it.
+TEST_F(DrawEraseUndoProcess, ALispPauseWaitsForTheUsersClickOrTypedPoint)
+{
+  const ScreenMap map(Screen("0-opened.png"));
+  ASSERT_TRUE(map.ok()) << "the red square is not on the screen";
+  Type("(command \"_.CIRCLE\" pause 15)");
+  Click(map, 50, 60);
+  Type("(command \"_.LINE\" \"10,10\" pause \"\")");
+  Type("70,20");
+  Type("(command \"_.CIRCLE\" pause 9)");
+  display.run("xdotool", { "key", "Escape" });
+  QThread::msleep(900);
+
+  const QString saved = dir.filePath("saved.dxf");
+  Type("SAVEAS");
+  Type(saved);
+  for (int i = 0; i < 50 && !QFile::exists(saved); ++i)
+    QThread::msleep(200);
+  const QByteArray said = program->output();
+  EXPECT_FALSE(said.contains("Unrecognized command")) << said.toStdString();
+  const double tolerance = 2 * map.unitsPerPixel();
+  int circles = 0;
+  int lines = 0;
+  const QStringList entities = EntitiesOf(saved);
+  for (const QString& entity : entities) {
+    const QStringList f = entity.split(' ');
+    if (f[0] == "CIRCLE") {
+      ++circles;
+      ASSERT_EQ(f.size(), 4);
+      EXPECT_NEAR(f[1].toDouble(), 50, tolerance);
+      EXPECT_NEAR(f[2].toDouble(), 60, tolerance);
+      EXPECT_DOUBLE_EQ(f[3].toDouble(), 15.0);
+    } else if (f[0] == "LINE" && f[5] != "1") {
+      ++lines;
+      EXPECT_EQ(entity, "LINE 10.000000 10.000000 70.000000 20.000000 256");
+    }
+  }
+  EXPECT_EQ(circles, 1) << entities.join('\n').toStdString();
+  EXPECT_EQ(lines, 1) << entities.join('\n').toStdString();
+}
