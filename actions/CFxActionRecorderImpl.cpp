@@ -281,6 +281,7 @@ void CFxActionRecorderImpl::DocumentToBeDestroyed(CFxDocument* document)
 void CFxActionRecorderImpl::DropOpenRecords()
 {
   m_commands.clear();
+  m_variableCommand = nullptr;
   m_openStarts.clear();
   m_openActions.clear();
   m_interactions.clear();
@@ -416,6 +417,8 @@ OdSmartPtr<CFxUserCommandImpl> CFxActionRecorderImpl::CloseCommand(bool keep)
 {
   OdSmartPtr<CFxUserCommandImpl> command = std::move(m_commands.back());
   m_commands.pop_back();
+  if (command.get() == m_variableCommand)
+    m_variableCommand = nullptr;
   const std::size_t start = m_openStarts.back();
   m_openStarts.pop_back();
   // The command's records go to it at once, in an array of their number.
@@ -441,7 +444,9 @@ void CFxActionRecorderImpl::commandWillStart(OdEdCommand* command, OdEdCommandCo
     return;
   QString name = command->globalName().qstr();
   QString local = command->localName().qstr();
-  if (const CFxCommandToken* token = fx ? fx->GetTopCommand() : nullptr; token && token->IsSetVarCommand())
+  const CFxCommandToken* token = fx ? fx->GetTopCommand() : nullptr;
+  const bool variable = token && token->IsSetVarCommand();
+  if (variable)
     name = local = SetVarName(token->GetToken().toQString());
   // A recording runs the same few commands over and over: their records share the names' texts
   // (a name made anew for each call is let go at once).
@@ -449,6 +454,11 @@ void CFxActionRecorderImpl::commandWillStart(OdEdCommand* command, OdEdCommandCo
   local = local == name ? name : m_commandNames.Shared(local);
   const bool macro = command->groupName() == CFxActionMacro::GroupName();
   OpenCommand(NewRecord<CFxUserCommandImpl>(CFxString(name), CFxString(local), macro));
+  // A variable's name typed as a command answers its command's first question itself (the
+  // command line puts the name there): that answer is not the user's, and the record's name
+  // gives it again when the record plays.
+  if (variable)
+    m_variableCommand = m_commands.back().get();
 }
 
 void CFxActionRecorderImpl::commandEnded(OdEdCommand* command, OdEdCommandContext* context)
@@ -487,6 +497,11 @@ void CFxActionRecorderImpl::RecordAnswer(int status, CFxUserIO* io, const Value&
     return;
   const OdSmartPtr<CFxUserInteractionImpl> record = std::move(m_interactions.back());
   m_interactions.pop_back();
+  if (m_variableCommand && !m_commands.empty() && m_commands.back().get() == m_variableCommand) {
+    m_variableCommand = nullptr;
+    if (status == 5100)
+      return;
+  }
   record->SetReturnStatus(status);
   if (status == 5100) {
     QString raw = io ? io->GetLastInputText() : QString();
