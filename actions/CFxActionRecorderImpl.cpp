@@ -280,6 +280,7 @@ void CFxActionRecorderImpl::DocumentToBeDestroyed(CFxDocument* document)
 void CFxActionRecorderImpl::DropOpenRecords()
 {
   m_commands.clear();
+  m_variableCommand = nullptr;
   m_openStarts.clear();
   m_openActions.clear();
   m_interactions.clear();
@@ -401,6 +402,8 @@ OdSmartPtr<CFxUserCommandImpl> CFxActionRecorderImpl::CloseCommand(bool keep)
 {
   OdSmartPtr<CFxUserCommandImpl> command = std::move(m_commands.back());
   m_commands.pop_back();
+  if (command.get() == m_variableCommand)
+    m_variableCommand = nullptr;
   const std::size_t start = m_openStarts.back();
   m_openStarts.pop_back();
   // The command's records go to it at once, in an array of their number.
@@ -426,10 +429,17 @@ void CFxActionRecorderImpl::commandWillStart(OdEdCommand* command, OdEdCommandCo
     return;
   QString name = command->globalName().qstr();
   QString local = command->localName().qstr();
-  if (const CFxCommandToken* token = fx ? fx->GetTopCommand() : nullptr; token && token->IsSetVarCommand())
+  const CFxCommandToken* token = fx ? fx->GetTopCommand() : nullptr;
+  const bool variable = token && token->IsSetVarCommand();
+  if (variable)
     name = local = SetVarName(token->GetToken().toQString());
   const bool macro = command->groupName() == CFxActionMacro::GroupName();
   OpenCommand(NewRecord<CFxUserCommandImpl>(CFxString(name), CFxString(local), macro));
+  // A variable's name typed as a command answers its command's first question itself (the
+  // command line puts the name there): that answer is not the user's, and the record's name
+  // gives it again when the record plays.
+  if (variable)
+    m_variableCommand = m_commands.back().get();
 }
 
 void CFxActionRecorderImpl::commandEnded(OdEdCommand* command, OdEdCommandContext* context)
@@ -468,6 +478,11 @@ void CFxActionRecorderImpl::RecordAnswer(int status, CFxUserIO* io, const Value&
     return;
   const OdSmartPtr<CFxUserInteractionImpl> record = std::move(m_interactions.back());
   m_interactions.pop_back();
+  if (m_variableCommand && !m_commands.empty() && m_commands.back().get() == m_variableCommand) {
+    m_variableCommand = nullptr;
+    if (status == 5100)
+      return;
+  }
   record->SetReturnStatus(status);
   if (status == 5100) {
     QString raw = io ? io->GetLastInputText() : QString();

@@ -257,6 +257,8 @@ private:
   CFxActionRecordArray m_records;
   CFxFreshTwins m_twins;
   std::vector<OdSmartPtr<CFxUserCommandImpl>> m_commands;
+  // The open record of a variable typed as a command while its name's question is still to come.
+  const CFxUserCommandImpl* m_variableCommand = nullptr;
   // The records filed into the open commands, the innermost's last: each open command's begin
   // here. A command gets its records when it ends, in an array of their number.
   std::vector<CFxActionRecordPtr> m_openActions;

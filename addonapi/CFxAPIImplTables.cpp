@@ -39,6 +39,7 @@ namespace {
 constexpr int kOk = KVT_RESULT_OK;
 constexpr int kFailed = KVT_RESULT_ERROR;
 constexpr int kNo = 5000;
+constexpr int kInvalidName = 5019;
 
 // Frees the chain's first -3 group and everything behind it (its extended data); the rest of
 // the chain, null when it began there.
@@ -51,7 +52,6 @@ kvt_resbufW* CutExtendedData(kvt_resbufW* chain)
   *link = nullptr;
   return chain;
 }
-constexpr int kInvalidName = 5019;
 
 // A group of a record chain taken from the record's filed groups: the code, and the value
 // when the record files none (a constant group has no filed value: it always gives the default).

@@ -406,6 +406,56 @@ TEST_F(ActionMacrosInServices, AKeywordIsKeptAsItsAbbreviationAndReplays)
   EXPECT_EQ(Entities(second), Entities(first));
 }
 
+// A variable's name typed as a command (bare or with its prefixes) is recorded with the value
+// typed for it and nothing else: the name the command line answers the variable command's first
+// question with is given again by the record's name when it plays. Played in another drawing,
+// each variable takes its value once, no recorded name standing in for a value.
+TEST_F(ActionMacrosInServices, ATypedVariableRecordsItsValueAndPlaysItOnce)
+{
+  struct Case
+  {
+    const char* typed;
+    const char* variable;
+    const char* value;
+  } cases[] = {{"FILLETRAD", "FILLETRAD", "7"}, {"'_.CLAYER", "CLAYER", "WALLS"}, {"PDMODE", "PDMODE", "3"}};
+  const auto valueOf = [](CFxDocument* document, const char* variable) {
+    OdResBufPtr value = document->GetFxDatabase()->getSysVar(OdString(QString::fromLatin1(variable)));
+    if (value.isNull())
+      return QString();
+    if (value->restype() == OdResBuf::kRtString)
+      return value->getString().qstr();
+    if (value->restype() == OdResBuf::kRtDouble)
+      return QString::number(value->getDouble());
+    return QString::number(value->getInt32());
+  };
+  CFxDocument* first = NewDrawing();
+  AddLayer(first, u"WALLS");
+  Type(QStringLiteral("MACRORECORD\n"));
+  for (const Case& c : cases)
+    Type(QStringLiteral("%1\n%2\n").arg(QLatin1String(c.typed), QLatin1String(c.value)));
+  Type(QStringLiteral("MACROSTOP\nVARY\n"));
+  CFxActionMacro* macro = Macros().FindMacro(CFxString("VARY"));
+  ASSERT_NE(macro, nullptr);
+  ASSERT_EQ(macro->GetActionCount(), std::size(cases));
+  for (unsigned i = 0; i < std::size(cases); ++i) {
+    const auto* command = dynamic_cast<const CFxUserCommandImpl*>(macro->GetAction(i));
+    ASSERT_NE(command, nullptr);
+    EXPECT_EQ(command->NameText(), QLatin1String(cases[i].variable));
+    ASSERT_EQ(command->GetActions().size(), 1u) << cases[i].typed;
+    const auto* answer = dynamic_cast<const CFxUserInteractionImpl*>(command->GetActions()[0].get());
+    ASSERT_NE(answer, nullptr);
+    EXPECT_EQ(answer->GetRawInput().toQString(), QLatin1String(cases[i].value)) << cases[i].typed;
+  }
+
+  CFxDocument* second = NewDrawing();
+  AddLayer(second, u"WALLS");
+  for (const Case& c : cases)
+    ASSERT_NE(valueOf(second, c.variable), QLatin1String(c.value)) << c.variable;
+  Type(QStringLiteral("VARY\n"));
+  for (const Case& c : cases)
+    EXPECT_EQ(valueOf(second, c.variable), QLatin1String(c.value)) << c.variable;
+}
+
 // A step that fails asks whether to go on: Yes plays the rest, No ends the playback as a failure.
 // Either way the playing mark is cleared and undo is no longer joined into the playback's step.
 TEST_F(ActionMacrosInServices, AFailingStepAsksWhetherToGoOn)

@@ -1,16 +1,18 @@
 // The add-on interface's own cost: reading CLAYER through the C entry kvt_GetVariableW beside
 // calling the interface object directly, a 20-node chain built and freed by the interface
 // beside malloc and free of 20 nodes of the same size, and a line's entity data read again
-// through kvt_GetEntityDataW (from the copy kept with the line) beside filing the line out
-// into a chain each time.
+// through kvt_GetEntityDataW from the copy kept with the line beside the same call filing the
+// line out each time (the cache's items all taken).
 #include "AddOnInterfaceFixture.h"
 #include "OdDbBlockTableRecord.h"
 #include "OdDbLine.h"
-#include "OdDbResBufFiler.h"
+#include "CFxKVTCache.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -112,22 +114,19 @@ void ReadLineDataAgain(benchmark::State& state)
 }
 BENCHMARK(ReadLineDataAgain);
 
-void FileLineOutEachTime(benchmark::State& state)
+// The same call while the cache's items are all taken: the line is filed out each time.
+void ReadLineDataWithTheCacheFull(benchmark::State& state)
 {
   LineDrawing drawing;
+  std::vector<std::unique_ptr<CFxKVTCache>> taken;
+  while (CFxKVTCache* item = CFxKVTCache::Create())
+    taken.emplace_back(item);
   for (auto _ : state) {
-    OdDbObjectPtr object = drawing.id.openObject();
-    OdDbResBufFilerPtr filer = OdDbResBufFiler::createWriter(object->database());
-    object->dxfOut(filer.get());
-    kvt_resbufW* data = nullptr;
-    KVTChain::FromEngine(filer->result().get(), &data, false, false);
-    kvt_resbufW* head = KVTChain::NewW(-1);
-    CFxAPI::GetADSName(drawing.id, head->value.name);
-    head->next = data;
-    benchmark::DoNotOptimize(head);
-    kvt_FreeListW(head);
+    kvt_resbufW* data = kvt_GetEntityDataW(drawing.name, 0);
+    benchmark::DoNotOptimize(data);
+    kvt_FreeListW(data);
   }
 }
-BENCHMARK(FileLineOutEachTime);
+BENCHMARK(ReadLineDataWithTheCacheFull);
 
 } // namespace
