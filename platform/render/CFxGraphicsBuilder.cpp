@@ -1768,7 +1768,7 @@ void CFxGraphicsBuilder::AddDimensionFromPoints(const Style& style, const OdDbDi
   if (g.text.isEmpty())
     return;
   // The text's middle on its point, along its angle as the transformation turns it.
-  const QString text = g.text.qstr();
+  const QString text = shownText(g.text.qstr());
   const QPointF at = xy(W, g.textAt);
   const QPointF along = xy(W, g.textAt + OdGeVector3d(std::cos(g.textAngle), std::sin(g.textAngle), 0)) - at;
   const double angle = std::atan2(along.y(), along.x());

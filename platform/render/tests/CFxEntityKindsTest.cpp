@@ -474,3 +474,17 @@ TEST(CFxEntityKindsTest, ATextShowsTheSignsOfItsControlCodes)
     EXPECT_EQ(g.texts[0].text, QString::fromUtf16(c.shown)) << QString::fromUtf16(c.string).toStdString();
   }
 }
+
+// A dimension drawn from its points shows the signs of its text's control codes too.
+TEST(CFxEntityKindsTest, ADimensionFromItsPointsShowsTheSignsOfItsTextsCodes)
+{
+  OdDbDatabasePtr db = readKind("dimension_diameter.dxf");
+  OdDbDimensionPtr dim = firstDimension(db);
+  ASSERT_FALSE(dim.isNull());
+  CFxLayerTable layers;
+  layers.Rebuild(db.get());
+  CFxGraphicsBuilder builder(layers, db.get());
+  const CFxEntityGraphics g = builder.Build(dim.get());
+  ASSERT_EQ(g.texts.size(), 1u);
+  EXPECT_EQ(g.texts[0].text, QStringLiteral(u"\u230060.00"));
+}
