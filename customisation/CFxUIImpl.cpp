@@ -421,8 +421,8 @@ bool CFxUIImpl::ShowPopupArea(int area)
   if (!menu || !window)
     return false;
   auto* popup = new CFxMenuImpl(this, menu, window);
-  // The popup goes when it closes; an entry it triggers runs before the deletion comes.
-  QObject::connect(popup, &QMenu::aboutToHide, popup, &QObject::deleteLater);
+  // The popup goes when it closes; the entry it triggers runs after it has closed.
+  popup->SetDeletedWhenClosed();
   popup->popup(QCursor::pos());
   return true;
 }

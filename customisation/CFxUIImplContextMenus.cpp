@@ -154,7 +154,7 @@ bool CFxUIImpl::ShowCommandContextMenu()
   }
   auto* shown = new CFxMenuImpl(this, menu, window, true);
   shown->setAttribute(Qt::WA_DeleteOnClose);
-  QObject::connect(shown, &QMenu::aboutToHide, shown, [shown] { shown->deleteLater(); });
+  shown->SetDeletedWhenClosed();
   m_contextMenu = shown;
   shown->popup(QCursor::pos());
   return true;

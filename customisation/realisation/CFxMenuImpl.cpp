@@ -86,23 +86,17 @@ void CFxMenuImpl::DropItem()
 
 void CFxMenuImpl::OnShow() { Fill(); }
 
-bool CFxMenuImpl::IsContextMenu() const
+void CFxMenuImpl::SetDeletedWhenClosed()
 {
-  for (const QObject* o = this; o; o = o->parent()) {
-    const auto* menu = qobject_cast<const CFxMenuImpl*>(o);
-    if (!menu || !menu->m_item)
-      continue;
-    switch (menu->m_item->GetType()) {
-      case CFxUIMenuItemImpl::DefaultContext:
-      case CFxUIMenuItemImpl::EditContext:
-      case CFxUIMenuItemImpl::CommandContext:
-      case CFxUIMenuItemImpl::ObjectContext:
-      case CFxUIMenuItemImpl::CommandSpecificContext:
-        return true;
-      default:
-        break;
-    }
-  }
+  m_deletedWhenClosed = true;
+  connect(this, &QMenu::aboutToHide, this, &QObject::deleteLater);
+}
+
+bool CFxMenuImpl::IsDeletedWhenClosed() const
+{
+  for (const QObject* o = this; o; o = o->parent())
+    if (const auto* menu = qobject_cast<const CFxMenuImpl*>(o); menu && menu->m_deletedWhenClosed)
+      return true;
   return false;
 }
 
@@ -255,7 +249,7 @@ void CFxMenuImpl::AddEntry(CFxUIMenuItemImpl* item)
   if (!CFxUIContextImpl::CommandExists(definition->GetCommand()))
     return;
   auto* action = Made(new CFxDefinitionAction(*definition, this));
-  action->SetQueued(IsContextMenu());
+  action->SetQueued(IsDeletedWhenClosed());
   bool disabled = false;
   bool checked = false;
   QString label = Label(item, &disabled, &checked);
@@ -376,7 +370,7 @@ void CFxMenuImpl::AddRepeat(CFxUIMenuItemImpl* item)
     label = Tr("Repeat ") + command;
   }
   auto* action = Made(new CFxDefinitionAction(*item->GetDefinition(), this));
-  action->SetQueued(IsContextMenu());
+  action->SetQueued(IsDeletedWhenClosed());
   action->SetCommand(command + QLatin1Char(' '));
   action->setText(label);
   addAction(action);

@@ -26,6 +26,9 @@ public:
   // for it; the menu shows nothing from then on. What was made goes once control is back in the
   // event loop, as one of its entries may be the one being triggered.
   void DropItem();
+  // The menu is deleted once it closes: the entries of it and of its submenus run their macros
+  // once control is back in the event loop, not under the menu's own handling of the choice.
+  void SetDeletedWhenClosed();
 
   // True when the item, or one of its sub-items at any depth, gives an entry to show.
   static bool IsOffered(const CFxUIMenuItemImpl* item);
@@ -60,11 +63,13 @@ private:
     return object;
   }
   static void ShowStatus(const QString& text);
-  // A context menu, or a submenu of one: deleted once it closes, so its entries run queued.
-  bool IsContextMenu() const;
+  // A menu deleted once it closes (a context menu, a popup area's menu), or a submenu of one:
+  // its entries run queued.
+  bool IsDeletedWhenClosed() const;
 
   CFxUIImpl* m_manager;
   CFxUIMenuItemImpl* m_item;
   bool m_ownsItem;
+  bool m_deletedWhenClosed = false;
   std::vector<QPointer<QObject>> m_made;
 };

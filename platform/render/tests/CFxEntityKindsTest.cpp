@@ -1,9 +1,12 @@
 // Drawings written by ezdxf (tests/data/kinds/make_kinds.py), one entity kind each at a known
 // place, shown in the view: their pixels are where the drawing puts them, a window around each
 // selects it, and ALL finds it.
+#include "CFxGraphicsBuilder.h"
 #include "CFxHatchPatterns.h"
+#include "CFxLayerTable.h"
 #include "CFxMTextLayout.h"
 #include "CFxViewPickSource.h"
+#include "RenderTestEnvironment.h"
 #include "ViewFixture.h"
 
 #include "OdDbBlockTable.h"
@@ -442,4 +445,46 @@ TEST(CFxEntityKindsTest, ADimensionWithItsBlockIsSavedWithItUnchanged)
   OdDbBlockTableRecordPtr block = OdDbBlockTableRecord::cast(firstDimension(back)->dimBlockId().openObject());
   ASSERT_FALSE(block.isNull());
   EXPECT_EQ(block->getName().qstr(), name.qstr());
+}
+
+// A text's control codes show as the signs they stand for: diameter, degree, plus-minus, a
+// percent sign, a character by its code; the over- and underline switches show nothing, and a
+// "%%" that starts no code stays as it is.
+TEST(CFxEntityKindsTest, ATextShowsTheSignsOfItsControlCodes)
+{
+  const struct { const char16_t* string; const char16_t* shown; } cases[] = {
+    { u"%%c50 45%%d %%p0.1", u"\u230050 45\u00B0 \u00B10.1" },
+    { u"%%C8 %%D %%P", u"\u23008 \u00B0 \u00B1" },
+    { u"100%%% %%065%%066", u"100% AB" },
+    { u"%%uunder%%u %%oover", u"under over" },
+    { u"50% %%x %%", u"50% %%x %%" },
+    { u"plain", u"plain" },
+  };
+  OdDbDatabasePtr db = rendertest::newDrawing();
+  CFxLayerTable layers;
+  layers.Rebuild(db.get());
+  for (const auto& c : cases) {
+    OdDbTextPtr t = OdDbText::createObject();
+    t->setHeight(2);
+    t->setTextString(OdString(c.string));
+    rendertest::addToModelSpace(db, t.get());
+    CFxGraphicsBuilder builder(layers, db.get());
+    const CFxEntityGraphics g = builder.Build(t.get());
+    ASSERT_EQ(g.texts.size(), 1u) << QString::fromUtf16(c.string).toStdString();
+    EXPECT_EQ(g.texts[0].text, QString::fromUtf16(c.shown)) << QString::fromUtf16(c.string).toStdString();
+  }
+}
+
+// A dimension drawn from its points shows the signs of its text's control codes too.
+TEST(CFxEntityKindsTest, ADimensionFromItsPointsShowsTheSignsOfItsTextsCodes)
+{
+  OdDbDatabasePtr db = readKind("dimension_diameter.dxf");
+  OdDbDimensionPtr dim = firstDimension(db);
+  ASSERT_FALSE(dim.isNull());
+  CFxLayerTable layers;
+  layers.Rebuild(db.get());
+  CFxGraphicsBuilder builder(layers, db.get());
+  const CFxEntityGraphics g = builder.Build(dim.get());
+  ASSERT_EQ(g.texts.size(), 1u);
+  EXPECT_EQ(g.texts[0].text, QStringLiteral(u"\u230060.00"));
 }

@@ -8,6 +8,8 @@ own colour, so that a test can look for its pixels:
   mtext_wrap.dxf      white text "aaaa bbbb cccc" height 5 wrapped at width 20 from (10, 90)
   dimension.dxf       a linear dimension from (20, 10) to (80, 10), its line at y 30, with its block
   dimension_noblock.dxf  the same dimension without a block
+  dimension_diameter.dxf  the dimension without a block, its text "%%c<>" (a diameter sign before
+                      the measurement)
   hatch_solid.dxf     red (1) solid square (20, 20)..(80, 80) with an island (40, 40)..(60, 60)
   hatch_pattern.dxf   green (3) ANSI31 hatch of the same square and island, scale 1
   hatch_gradient.dxf  linear gradient red to blue over (20, 20)..(80, 80)
@@ -74,6 +76,12 @@ def build():
     dim.dimension.dxf.discard("geometry")
     msp.add_entity(dim.dimension) if dim.dimension not in msp else None
     save(doc, "dimension_noblock.dxf")
+
+    doc, msp = new()
+    dim = msp.add_linear_dim(base=(50, 30), p1=(20, 10), p2=(80, 10), text="%%c<>")
+    dim.dimension.dxf.discard("geometry")
+    msp.add_entity(dim.dimension) if dim.dimension not in msp else None
+    save(doc, "dimension_diameter.dxf")
 
     doc, msp = new()
     h = msp.add_hatch(color=1)
