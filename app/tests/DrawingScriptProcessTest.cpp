@@ -145,7 +145,10 @@ TEST_F(DrawingScript, EveryMessageOfTheLogStandsOnALineOfItsOwn)
   EXPECT_TRUE(log.endsWith(QLatin1Char('\n'))) << err.right(200).toStdString();
 
   // The drawing given on the command line is opened first: its file name, the answer to the
-  // open's prompt, ends its line before the script's first command.
+  // open's prompt, ends its line before the script's first command. The runtime folder is made
+  // private again: with a folder others may read, the instance channel falls back to the user's
+  // shared temporary folder, where a program run by another test could take the drawing over.
+  ASSERT_TRUE(QFile::setPermissions(runtime, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
   const QString again = work.filePath(QStringLiteral("again.scr"));
   ASSERT_TRUE(writeTextFile(again, QStringLiteral("CIRCLE 2,2 1\nQSAVE\nQUIT\n")));
   err.clear();
