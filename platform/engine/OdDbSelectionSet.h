@@ -4,6 +4,8 @@
 #include "OdDbObjectId.h"
 #include "OdRxObject.h"
 
+#include <unordered_set>
+
 class OdDbDatabase;
 class OdDbSelectionSet;
 typedef OdSmartPtr<OdDbSelectionSet> OdDbSelectionSetPtr;
@@ -22,9 +24,16 @@ public:
   bool isMember(const OdDbObjectId& id) const;
   unsigned numEntities() const { return m_ids.size(); }
   OdArray<OdDbObjectId> objectIdArray() const { return m_ids; }
-  void clear() { m_ids.clear(); }
+  void clear()
+  {
+    m_ids.clear();
+    m_members.clear();
+  }
 
 private:
   OdDbDatabase* m_db = nullptr;
   OdArray<OdDbObjectId> m_ids;
+  // The members of a set larger than a few, so that adding many entities one by one does not
+  // walk the set for each; empty while the set is small enough to walk.
+  std::unordered_set<OdDbStub*> m_members;
 };

@@ -12,6 +12,7 @@
 #include "OdDbEntities.h"
 #include "OdDbMemoryFiler.h"
 #include "OdDbResBufFiler.h"
+#include "OdDbSelectionSet.h"
 #include "OdError.h"
 #include "OdGeExtents3d.h"
 #include "OdGeMatrix3d.h"
@@ -370,4 +371,49 @@ TEST(OdDbEntityTest, TransformByRefusesWhatAKindCannotTakeAndChangesNothing)
   EXPECT_EQ(line->transformBy(singular), eInvalidInput);
   OdDbSplinePtr spline = OdDbSpline::createObject();
   EXPECT_EQ(spline->transformBy(OdGeMatrix3d::translation({1, 0, 0})), eNotApplicable);
+}
+
+// A selection set keeps each entity once, in the order added, whether it is small enough to be
+// walked or large enough to keep a table of its members; removing and adding again across that
+// size keeps both views of the set alike.
+TEST(OdDbSelectionSetTest, MembersAreKeptOnceInOrderAtEverySize)
+{
+  OdDbDatabasePtr db = newDatabase();
+  std::vector<OdDbObjectId> ids;
+  for (int i = 0; i < 100; ++i) {
+    OdDbLinePtr line = OdDbLine::createObject();
+    line->setEndPoint(OdGePoint3d(i, 1, 0));
+    ids.push_back(appendToModelSpace(db, line));
+  }
+  for (const int size : {0, 1, 32, 33, 100}) {
+    OdDbSelectionSetPtr set = OdDbSelectionSet::createObject(db);
+    for (int i = 0; i < size; ++i) {
+      set->append(ids[i]);
+      set->append(ids[i]);      // again: still once
+      set->append(ids[i / 2]);  // an earlier member: no change of order
+    }
+    set->append(OdDbObjectId());  // a null id is never a member
+    ASSERT_EQ(set->numEntities(), unsigned(size)) << size;
+    const OdArray<OdDbObjectId> members = set->objectIdArray();
+    for (int i = 0; i < size; ++i)
+      EXPECT_EQ(members[i], ids[i]) << size << " at " << i;
+    for (int i = 0; i < 100; ++i)
+      EXPECT_EQ(set->isMember(ids[i]), i < size) << size << " member " << i;
+
+    // Every other member removed, one removed twice, then the removed ones added back.
+    for (int i = 0; i < size; i += 2)
+      set->remove(ids[i]);
+    set->remove(ids[0]);  // removed already, or never a member: no change
+    for (int i = 0; i < 100; ++i)
+      EXPECT_EQ(set->isMember(ids[i]), i < size && i % 2 == 1) << size << " after removal " << i;
+    for (int i = 0; i < size; i += 2)
+      set->append(ids[i]);
+    EXPECT_EQ(set->numEntities(), unsigned(size)) << size;
+    for (int i = 0; i < size; ++i)
+      EXPECT_TRUE(set->isMember(ids[i])) << size << " added back " << i;
+    set->clear();
+    EXPECT_EQ(set->numEntities(), 0u);
+    for (int i = 0; i < 100; ++i)
+      EXPECT_FALSE(set->isMember(ids[i])) << size << " after clear " << i;
+  }
 }
