@@ -41,6 +41,19 @@ function(vx_bind_locally target objects)
   target_link_options(${target} PRIVATE LINKER:-Bsymbolic "LINKER:--dynamic-list=${_list}")
 endfunction()
 
+# Start-up: inline member functions and the functions of template instantiations a library
+# compiles are its own (hidden): they leave its dynamic symbol table, so the loader's hash
+# tables are smaller and another library's call to its own copy is never looked up. Data is
+# unaffected (an inline function's static variables stay one object for all), and so are
+# virtual tables and type information (dynamic_cast and typeid across libraries). Given to
+# every library that shares the precompiled header (the flag must match it) and to the
+# modules; the C add-ons are built apart and keep their exported entry points.
+function(vx_hide_inlines target)
+  if(CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
+    target_compile_options(${target} PRIVATE $<$<COMPILE_LANGUAGE:CXX>:-fvisibility-inlines-hidden>)
+  endif()
+endfunction()
+
 function(vx_platform_library name)
   cmake_parse_arguments(ARG "" "" "DEPS;QT;EXCLUDE" ${ARGN})
   vx_collect_sources(_srcs)
@@ -93,6 +106,7 @@ function(vx_module target)
   add_library(${target} MODULE ${ARG_SOURCES})
   target_link_libraries(${target} PRIVATE ${ARG_DEPS})
   set_target_properties(${target} PROPERTIES PREFIX "")
+  vx_hide_inlines(${target})
   if(ARG_OUTPUT_NAME)
     set_target_properties(${target} PROPERTIES OUTPUT_NAME "${ARG_OUTPUT_NAME}")
   endif()
@@ -145,10 +159,12 @@ endfunction()
 # take the same flags; only their own defines differ, which these headers never read). Other
 # compilers make one small file per library.
 function(vx_precompile target)
+  vx_hide_inlines(${target})
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
     if(NOT TARGET vx_pch)
       add_library(vx_pch OBJECT "${PROJECT_SOURCE_DIR}/cmake/empty.cpp")
       target_link_libraries(vx_pch PRIVATE ${VX_QT_LIBS})
+      vx_hide_inlines(vx_pch)
       _vx_precompiled_headers(vx_pch)
     endif()
     target_precompile_headers(${target} REUSE_FROM vx_pch)
