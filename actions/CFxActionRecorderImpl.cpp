@@ -238,6 +238,11 @@ void CFxActionRecorderImpl::Resume()
     return;
   WatchDeferred(false);
   Listen(true);
+  // The commands open when the recording paused (the one that made or opened another drawing)
+  // ended unheard when nothing runs in the drawing now: their records, without their end, are
+  // dropped, and the next commands are recorded as commands of their own.
+  if (!m_commands.empty() && m_ownFxContext && m_ownFxContext->GetCommandCount() == 0)
+    DropOpenRecords();
 }
 
 void CFxActionRecorderImpl::WatchDeferred(bool on)

@@ -440,6 +440,13 @@ bool CFxMainTracker::Filter(QObject* watched, QEvent* event)
           StartDragOut(m_dragStart);
         return true;
       }
+      // Between prompts the trackers drawn beside the cursor (the recording's dot) follow it
+      // too; a waiting prompt's own loop tells them where it is, snapped.
+      if (!m_engine->IsPending() && !m_engine->Trackers().empty()) {
+        OdGePoint3d p;
+        if (m_site->PixelToWorld(mouse->position().toPoint(), p))
+          m_engine->UpdateTrackers(p);
+      }
       return false;
     }
     case QEvent::KeyPress: {

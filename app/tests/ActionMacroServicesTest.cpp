@@ -576,6 +576,33 @@ TEST_F(ActionMacrosInServices, SwitchingDrawingsPausesTheRecordingAndClosingEnds
   EXPECT_EQ(ModelIds(second).size(), 2u);
 }
 
+// A drawing made by a command typed while recording (NEW) pauses the recording inside that
+// command, whose end is not heard: the recording drawing made active again records its next
+// commands as commands of their own, and the command that left it is not kept.
+TEST_F(ActionMacrosInServices, ARecordingLeftByACommandRecordsWholeCommandsWhenItResumes)
+{
+  CFxDocument* first = NewDrawing();
+  ASSERT_NE(first, nullptr);
+  auto* recorder = dynamic_cast<CFxActionRecorderImpl*>(first->GetActionRecorder());
+  ASSERT_NE(recorder, nullptr);
+  Type(QStringLiteral("FILEDIA 0\nMACRORECORD\n"));
+  Type(QStringLiteral("NEW\n\n"));
+  CFxDocument* second = m_services.GetDocumentManager()->GetActiveDocument();
+  ASSERT_NE(second, first);
+  EXPECT_FALSE(recorder->IsListening());
+  Type(QStringLiteral("LINE 0,0 1,1\n\n"));  // in the other drawing: not recorded
+
+  m_services.GetDocumentManager()->SetActiveDocument(first);
+  ASSERT_TRUE(recorder->IsListening());
+  Type(QStringLiteral("CIRCLE 2,3 1.5\n"));
+  CFxActionRecordArray records;
+  recorder->StopRecording(records);
+  ASSERT_EQ(records.size(), 1u);
+  const auto* circle = dynamic_cast<const CFxUserCommandImpl*>(records[0].get());
+  ASSERT_NE(circle, nullptr);
+  EXPECT_EQ(circle->NameText(), QStringLiteral("_CIRCLE"));
+}
+
 // Escape at a prompt of a playing macro stops the playback: the macro's answers still queued
 // are taken out of the parser, so none of them answers a later prompt.
 TEST_F(ActionMacrosInServices, CancellingAPlaybackDropsTheMacrosQueuedAnswers)

@@ -375,3 +375,32 @@ TEST(CFxMainTracker, ADoubleClickStepsIntoAViewportFromTheSheetAndOutOfItOntoThe
     EXPECT_EQ(services.sent.join(QStringLiteral(" / ")), QString::fromLatin1(c.sent));
   }
 }
+
+namespace {
+// A tracker drawn beside the cursor, as the recording's dot is: where it was last told the
+// cursor is.
+class CursorFollower : public CFxTracker
+{
+public:
+  QString Name() const override { return QStringLiteral("CursorFollower"); }
+  void Update(const OdGePoint3d& cursor) override { last = cursor; }
+  OdGePoint3d last{ -1, -1, -1 };
+};
+}  // namespace
+
+// Between commands, with no prompt's loop to follow the mouse, a tracker beside the cursor
+// (the recording's red dot) still moves with it; the manager's cursor point moves too.
+TEST(CFxMainTracker, ATrackerFollowsTheMouseBetweenCommands)
+{
+  GripsShown s;
+  CursorFollower follower;
+  s.io.AddTracker(&follower);
+  for (const OdGePoint3d& at : { OdGePoint3d(30, 20, 0), OdGePoint3d(5, 40, 0) }) {
+    const QPointF pixel(s.site.Pixel(at.x, at.y));
+    QMouseEvent move(QEvent::MouseMove, pixel, pixel, Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    EXPECT_FALSE(s.tracker.Filter(&s.site.view, &move));
+    EXPECT_TRUE(follower.last.isEqualTo(at)) << follower.last.x << "," << follower.last.y;
+    EXPECT_TRUE(s.io.GetCursorPoint().isEqualTo(at));
+  }
+  s.io.RemoveTracker(&follower);
+}

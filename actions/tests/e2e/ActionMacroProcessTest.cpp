@@ -78,6 +78,12 @@ TEST(ActionMacroProcess, ARecordedMacroPlaysInANewRunAsItWasRecorded)
     const QRect window = vexil.mainWindowGeometry();
     const QPoint centre = window.center();
     vexil.type("MACRORECORD");
+    // Between commands the dot follows the mouse as well.
+    const QPoint idle = centre + QPoint(-120, -80);
+    vxtest::VirtualDisplay::runOn(display.name(), "xdotool", {"mousemove", QString::number(idle.x()), QString::number(idle.y())});
+    QThread::msleep(800);
+    EXPECT_GT(RedAround(display.screenshot(dir.filePath("idle.png")), idle + QPoint(15, -15), 10), 20)
+        << "no red dot beside the cursor between commands";
     vexil.type("LINE");
     vexil.type("0,0");
     vexil.type("100,50");
@@ -123,6 +129,15 @@ TEST(ActionMacroProcess, ARecordedMacroPlaysInANewRunAsItWasRecorded)
     vexil.type("BOXY");
     EXPECT_TRUE(vexil.waitForOutput("** Play of \"BOXY\" macro completed. **")) << vexil.output().toStdString();
     EXPECT_EQ(vexil.output().count("** Play of \"BOXY\" macro completed. **"), 1);
+    // Each replayed command is echoed after the command line's prompt text, in the recorded
+    // order, the erase with the recorded window.
+    const QString shown = QString::fromUtf8(vexil.output());
+    qsizetype at = -1;
+    for (const char* echo : {"\nCommand: _LINE\n", "\nCommand: _CIRCLE\n", "\nCommand: _CIRCLE\n", "\nCommand: _ERASE\n",
+                             "Specify first corner 290,290,0\n", "Specify opposite corner 310,310,0\n"}) {
+      at = shown.indexOf(QLatin1String(echo), at + 1);
+      ASSERT_GE(at, 0) << "no " << echo << " in order in:\n" << shown.toStdString();
+    }
     vexil.type("SAVEAS");
     vexil.type(played);
     vexil.type("U");
