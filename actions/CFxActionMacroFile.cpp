@@ -245,51 +245,6 @@ bool CFxActionMacroImpl::WriteMacroFile(const CFxString& path, const CFxString& 
   return true;
 }
 
-namespace {
-
-// The text as a string; the names and values that every action of a macro file repeats are
-// shared with one string each rather than made anew (a long macro has hundreds of thousands).
-QString Interned(QStringView text)
-{
-  static const QString kCommon[] = {
-      QStringLiteral("action"), QStringLiteral("type"), QStringLiteral("name"), QStringLiteral("mode"),
-      QStringLiteral("return_status"), QStringLiteral("raw_input"), QStringLiteral("result"),
-      QStringLiteral("input"), QStringLiteral("command"), QStringLiteral("selection"),
-      QStringLiteral("interaction"), QStringLiteral("point"), QStringLiteral("data"), QStringLiteral("0"),
-      QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("5100"), QStringLiteral("5000"),
-      QStringLiteral("-5001"), QStringLiteral("-5002"), QStringLiteral("-5005")};
-  constexpr qsizetype kLongest = 13;
-  constexpr int kCount = int(std::size(kCommon));
-  // The common texts by their length, each with its last character: a text is compared whole
-  // with the few of its length and last character only (most attributes are told by these two).
-  struct ByLength
-  {
-    int count = 0;
-    int index[8] = {};
-  };
-  static const auto kByLength = [] {
-    std::array<ByLength, kLongest + 1> table{};
-    for (int i = 0; i < kCount; ++i) {
-      ByLength& row = table[std::size_t(kCommon[i].size())];
-      row.index[row.count++] = i;
-    }
-    return table;
-  }();
-  const qsizetype size = text.size();
-  if (size == 0 || size > kLongest)
-    return text.toString();
-  const ByLength& row = kByLength[std::size_t(size)];
-  const char16_t last = text.back().unicode();
-  for (int k = 0; k < row.count; ++k) {
-    const QString& common = kCommon[row.index[k]];
-    if (common.back().unicode() == last && QStringView(common) == text)
-      return common;
-  }
-  return text.toString();
-}
-
-} // namespace
-
 bool CFxActionMacroImpl::ReadMacro(const QByteArray& bytes, const QString& file, QString* macroName,
                                    CFxActionRecordArray& records, QString* error, QStringList* skipped)
 {
@@ -309,44 +264,33 @@ bool CFxActionMacroImpl::ReadMacro(const QByteArray& bytes, const QString& file,
   reader.setNamespaceProcessing(false);
   bool rooted = false;
   QString name;
-  CFxActionElement top;
-  // The open elements below the root, outermost first: top, then the last child of each.
-  std::vector<CFxActionElement*> open;
+  // The action being read with everything below it; its room serves every action in turn.
+  CFxActionElementTree action;
   CFxActionRecordArray actions;
   CFxActionLoadNotes notes;
   while (!reader.atEnd()) {
     const QXmlStreamReader::TokenType token = reader.readNext();
     if (token == QXmlStreamReader::StartElement) {
-      if (int(open.size()) + 1 >= maxDepth)
+      if (action.OpenCount() + 1 >= maxDepth)
         return fail(CFxBoundedFile::XmlError(Tr("elements nested deeper than %1 levels").arg(maxDepth),
                                              reader.lineNumber(), reader.columnNumber(), file));
       if (!rooted) {
         rooted = true;
-        name = reader.attributes().value(QStringLiteral("name")).toString();
+        name = reader.attributes().value("name"_L1).toString();
         continue;
       }
-      CFxActionElement* element = nullptr;
-      if (open.empty()) {
-        top = CFxActionElement();
-        element = &top;
-      } else {
-        element = &open.back()->children.emplace_back();
-      }
-      element->tag = Interned(reader.qualifiedName());
-      element->line = reader.lineNumber();
+      action.Open(reader.qualifiedName(), reader.lineNumber());
       const QXmlStreamAttributes attributes = reader.attributes();
-      element->attributes.reserve(size_t(attributes.size()));
       for (const QXmlStreamAttribute& attribute : attributes)
-        element->attributes.emplace_back(Interned(attribute.qualifiedName()), Interned(attribute.value()));
-      open.push_back(element);
-    } else if (token == QXmlStreamReader::EndElement && !open.empty()) {
-      open.pop_back();
-      if (!open.empty())
+        action.AddAttribute(attribute.qualifiedName(), attribute.value());
+    } else if (token == QXmlStreamReader::EndElement && action.OpenCount() > 0) {
+      action.Close();
+      if (action.OpenCount() > 0)
         continue;
       // A child of the root is whole: its records are read.
-      if (!notes.full && top.tag == QLatin1String("action"))
-        LoadActionRecord(top, actions, notes, 0);
-      top = CFxActionElement();
+      if (!notes.full && action.Root().tag() == "action"_L1)
+        LoadActionRecord(action.Root(), actions, notes, 0);
+      action.Clear();
     }
   }
   if (reader.hasError())

@@ -276,7 +276,9 @@ bool CFxActionMacroImpl::LoadMacro(const QDomElement& root, QStringList* skipped
   const QString name = root.attribute(QStringLiteral("name"));
   SetNames(CFxString(name), CFxString(name));
   CFxActionLoadNotes notes;
-  LoadActionRecords(CFxActionElement::FromDom(root), m_actions, notes, 0);
+  CFxActionElementTree tree;
+  tree.FromDom(root);
+  LoadActionRecords(tree.Root(), m_actions, notes, 0);
   if (skipped)
     *skipped << notes.skipped;
   return true;

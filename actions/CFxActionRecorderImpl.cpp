@@ -103,6 +103,7 @@ CFxActionRecorderImpl::~CFxActionRecorderImpl()
     StopRecording(dropped);
   }
   Listen(false);
+  WatchDeferred(false);
   DropAttachments();
 }
 
@@ -191,6 +192,7 @@ void CFxActionRecorderImpl::StartRecording(bool recordChanges, void* context)
   m_recording = true;
   m_lastResultType = 5100;
   m_variableInfos.clear();
+  m_commandNames = SharedNames();
   Listen(true);
   CFxSystemServices* services = GetFxSystemServices();
   if (CFxDocumentManager* documents = services ? services->GetDocumentManager() : nullptr)
@@ -206,6 +208,7 @@ void CFxActionRecorderImpl::StopRecording(CFxActionRecordArray& records)
   m_recording = false;
   m_recordChanges = false;
   Listen(false);
+  WatchDeferred(false);
   CFxSystemServices* services = GetFxSystemServices();
   if (CFxDocumentManager* documents = services ? services->GetDocumentManager() : nullptr)
     documents->RemoveReactor(this);
@@ -220,17 +223,38 @@ void CFxActionRecorderImpl::StopRecording(CFxActionRecordArray& records)
 
 void CFxActionRecorderImpl::Pause()
 {
-  if (!m_recording)
+  if (!m_recording || !m_listening)
     return;
-  // Unheard meanwhile, the new objects may change: their changes are taken as they are now.
-  TakeAddedChanges();
   Listen(false);
+  // The new objects may still change meanwhile (an add-on or the automation may change an
+  // inactive drawing): each one's changes are taken before it is changed, not all of them now (a
+  // long recording has tens of thousands, and the pause before a drawing closes would work out
+  // every one's changes only to drop them).
+  WatchDeferred(!m_deferredAdded.Empty());
 }
 
 void CFxActionRecorderImpl::Resume()
 {
-  if (m_recording)
-    Listen(true);
+  if (!m_recording)
+    return;
+  WatchDeferred(false);
+  Listen(true);
+}
+
+void CFxActionRecorderImpl::WatchDeferred(bool on)
+{
+  if (m_watchedDatabase) {
+    m_watchedDatabase->removeReactor(&m_deferredWatch);
+    m_watchedDatabase = nullptr;
+  }
+  if (on && (m_watchedDatabase = Database()))
+    m_watchedDatabase->addReactor(&m_deferredWatch);
+}
+
+void CFxActionRecorderImpl::objectOpenedForModifyPaused(const OdDbDatabase* db, const OdDbObject* object)
+{
+  if (object && db == m_watchedDatabase && !m_deferredAdded.Empty())
+    TakeAddedChanges(object);
 }
 
 void CFxActionRecorderImpl::DocumentToBeDeactivated(CFxDocument* document)
@@ -313,20 +337,6 @@ OdSmartPtr<CFxObjectAddedImpl> CFxActionRecorderImpl::DeferredAdded::Take(quint6
   return record;
 }
 
-std::vector<OdSmartPtr<CFxObjectAddedImpl>> CFxActionRecorderImpl::DeferredAdded::TakeAll()
-{
-  std::vector<OdSmartPtr<CFxObjectAddedImpl>> all;
-  all.reserve(m_count);
-  for (OdSmartPtr<CFxObjectAddedImpl>& record : m_byHandle)
-    if (!record.isNull())
-      all.push_back(std::move(record));
-  for (auto& [handle, record] : m_others)
-    if (!record.isNull())
-      all.push_back(std::move(record));
-  Clear();
-  return all;
-}
-
 void CFxActionRecorderImpl::DeferredAdded::Clear()
 {
   std::vector<OdSmartPtr<CFxObjectAddedImpl>>().swap(m_byHandle);
@@ -337,11 +347,6 @@ void CFxActionRecorderImpl::DeferredAdded::Clear()
 
 void CFxActionRecorderImpl::TakeAddedChanges(const OdDbObject* object)
 {
-  if (!object) {
-    for (const OdSmartPtr<CFxObjectAddedImpl>& record : m_deferredAdded.TakeAll())
-      record->TakeChanges();
-    return;
-  }
   if (const OdSmartPtr<CFxObjectAddedImpl> record = m_deferredAdded.Take(object->objectId().getHandle().value());
       !record.isNull())
     record->TakeChanges();
@@ -375,6 +380,20 @@ void CFxActionRecorderImpl::CancelPlayback()
   if (!first.isNull())
     if (CFxSystemServices* services = GetFxSystemServices())
       services->PostCommand(first);
+}
+
+const QString& CFxActionRecorderImpl::SharedNames::Shared(const QString& text)
+{
+  for (std::size_t i = 0; i < m_count; ++i) {
+    const std::size_t at = (m_next + kKept - 1 - i) % kKept;
+    if (m_names[at] == text)
+      return m_names[at];
+  }
+  QString& kept = m_names[m_next];
+  kept = text;
+  m_next = (m_next + 1) % kKept;
+  m_count = std::min(m_count + 1, kKept);
+  return kept;
 }
 
 void CFxActionRecorderImpl::AppendRecord(const CFxActionRecordPtr& record)
@@ -424,6 +443,10 @@ void CFxActionRecorderImpl::commandWillStart(OdEdCommand* command, OdEdCommandCo
   QString local = command->localName().qstr();
   if (const CFxCommandToken* token = fx ? fx->GetTopCommand() : nullptr; token && token->IsSetVarCommand())
     name = local = SetVarName(token->GetToken().toQString());
+  // A recording runs the same few commands over and over: their records share the names' texts
+  // (a name made anew for each call is let go at once).
+  name = m_commandNames.Shared(name);
+  local = local == name ? name : m_commandNames.Shared(local);
   const bool macro = command->groupName() == CFxActionMacro::GroupName();
   OpenCommand(NewRecord<CFxUserCommandImpl>(CFxString(name), CFxString(local), macro));
 }

@@ -195,7 +195,26 @@ private:
     CFxActionRecorderImpl& m_owner;
   };
 
+  // While the recording pauses with new objects whose changes are not taken yet, the drawing is
+  // watched for one thing only: an object opened for change has its changes taken first (the
+  // pause records nothing, and costs nothing for objects that stay as they were added).
+  class DeferredWatch : public OdDbDatabaseReactor
+  {
+  public:
+    explicit DeferredWatch(CFxActionRecorderImpl& owner) : m_owner(owner) {}
+    void objectOpenedForModify(const OdDbDatabase* db, const OdDbObject* o) override
+    {
+      m_owner.objectOpenedForModifyPaused(db, o);
+    }
+
+  private:
+    CFxActionRecorderImpl& m_owner;
+  };
+
   void Listen(bool on);
+  // The watch of the paused recording's new objects, set or taken off.
+  void WatchDeferred(bool on);
+  void objectOpenedForModifyPaused(const OdDbDatabase* db, const OdDbObject* object);
   // Whether a command event with this context belongs to another document than the recorder's,
   // and the context as the program's kind (null when it is not). The document's own context is
   // known once the recorder listens, so the events of its commands need no run-time cast.
@@ -217,9 +236,8 @@ private:
   void RecordStringAnswer(int status, CFxUserIO* io, const CFxString& text);
   void DropOpenRecords();
   void DropAttachments();
-  // Takes the changes of the deferred object-added record of the object (all of them without
-  // one) and forgets it.
-  void TakeAddedChanges(const OdDbObject* object = nullptr);
+  // Takes the changes of the deferred object-added record of the object and forgets it.
+  void TakeAddedChanges(const OdDbObject* object);
 
   bool m_recording = false;
   bool m_playing = false;
@@ -230,12 +248,28 @@ private:
   CFxActionRecorderTracker m_tracker{*this};
   OdStaticRxObject<EditorEvents> m_editorEvents{*this};
   OdStaticRxObject<DatabaseEvents> m_databaseEvents{*this};
+  OdStaticRxObject<DeferredWatch> m_deferredWatch{*this};
   OdDbDatabase* m_listenedDatabase = nullptr;
+  OdDbDatabase* m_watchedDatabase = nullptr;
   CFxInputPointManagerImpl* m_listenedInput = nullptr;
   OdEdCommandContext* m_ownContext = nullptr;
   CFxCommandContext* m_ownFxContext = nullptr;
   CFxActionRecordArray m_records;
   CFxFreshTwins m_twins;
+  // The names of the commands recorded last, whose texts the next records of the same names share.
+  class SharedNames
+  {
+  public:
+    // The kept text equal to text (kept now when none is).
+    const QString& Shared(const QString& text);
+
+  private:
+    static constexpr std::size_t kKept = 8;
+    QString m_names[kKept];
+    std::size_t m_next = 0;
+    std::size_t m_count = 0;
+  };
+  SharedNames m_commandNames;
   std::vector<OdSmartPtr<CFxUserCommandImpl>> m_commands;
   // The records filed into the open commands, the innermost's last: each open command's begin
   // here. A command gets its records when it ends, in an array of their number.
@@ -259,7 +293,7 @@ private:
   };
   std::vector<PlainWaiting> m_plainWaiting;
   // The object-added records whose changes are not taken yet, by their object's handle: taken
-  // before the object is opened for change, and all of them when the recording pauses. At the end
+  // before the object is opened for change (also while the recording pauses). At the end
   // of the recording they go with the records as they are (taken when first read). New objects
   // get handles one after the other: a vector from the first one's handle finds each with one
   // look-up, where a hash table of a long recording's many records would miss the cache on each.
@@ -270,8 +304,6 @@ private:
     void Add(quint64 handle, const OdSmartPtr<CFxObjectAddedImpl>& record);
     // The record of the handle, taken out; null when there is none.
     OdSmartPtr<CFxObjectAddedImpl> Take(quint64 handle);
-    // Every record, taken out, in no particular order.
-    std::vector<OdSmartPtr<CFxObjectAddedImpl>> TakeAll();
     void Clear();
 
   private:

@@ -155,13 +155,13 @@ void Append(OdResBufPtr& head, const OdResBufPtr& chain)
     head->last()->setNext(chain.get());
 }
 
-int IntAttribute(const CFxActionElement& e, QStringView name)
+int IntAttribute(const CFxActionElement& e, QLatin1StringView name)
 {
-  const QString text = e.attribute(name);
+  const QStringView text = e.attribute(name);
   // A few digits with or without a minus (every number this program writes) are read here;
   // anything else as QString::toInt reads it.
   if (const qsizetype size = text.size(); size > 0 && size <= 9) {
-    const QChar* c = text.constData();
+    const QChar* c = text.data();
     const bool negative = c[0] == QLatin1Char('-');
     qsizetype i = negative ? 1 : 0;
     int value = 0;
@@ -181,33 +181,53 @@ int IntAttribute(const CFxActionElement& e, QStringView name)
 
 QString Where(const CFxActionElement& e)
 {
-  return QStringLiteral("line %1").arg(e.line);
+  return QStringLiteral("line %1").arg(e.line());
 }
 
-// The bytes of base64 text as QByteArray::fromBase64 reads it (any character outside the
-// alphabet passed over, padding included), without the Latin-1 copy in between.
-QByteArray FromBase64(const QString& text)
+// The value of each base64 digit; 64 for any other character (passed over).
+struct Base64Values
 {
-  QByteArray bytes(text.size() * 3 / 4 + 3, Qt::Uninitialized);
-  char* out = bytes.data();
+  unsigned char value[128];
+  constexpr Base64Values() : value()
+  {
+    for (unsigned char& v : value)
+      v = 64;
+    for (int i = 0; i < 64; ++i)
+      value[int(kBase64Digits[i])] = static_cast<unsigned char>(i);
+  }
+};
+constexpr Base64Values kBase64Values;
+
+// The bytes of base64 text as QByteArray::fromBase64 reads it (any character outside the
+// alphabet passed over, padding included), written to out, which has room for
+// Base64Capacity(text) bytes; their count.
+constexpr qsizetype Base64Capacity(QStringView text) { return text.size() * 3 / 4 + 3; }
+qsizetype FromBase64Into(QStringView text, char* out)
+{
+  char* const start = out;
+  const char16_t* c = text.utf16();
+  const char16_t* const end = c + text.size();
+  // Whole groups of four digits (all of the text but its padded end, as this program writes
+  // it) three bytes at a time; from the first group that holds anything else, one by one.
+  const auto value = [](char16_t u) { return u < 128 ? unsigned(kBase64Values.value[u]) : 64u; };
+  for (; end - c >= 4; c += 4) {
+    const unsigned a = value(c[0]), b = value(c[1]), d = value(c[2]), e = value(c[3]);
+    if ((a | b | d | e) & 64u)
+      break;
+    const quint32 v = a << 18 | b << 12 | d << 6 | e;
+    out[0] = char(v >> 16);
+    out[1] = char(v >> 8);
+    out[2] = char(v);
+    out += 3;
+  }
   quint32 held = 0;
   int bits = 0;
-  for (const QChar c : text) {
-    const char16_t u = c.unicode();
-    int digit;
-    if (u >= u'A' && u <= u'Z')
-      digit = u - u'A';
-    else if (u >= u'a' && u <= u'z')
-      digit = u - u'a' + 26;
-    else if (u >= u'0' && u <= u'9')
-      digit = u - u'0' + 52;
-    else if (u == u'+')
-      digit = 62;
-    else if (u == u'/')
-      digit = 63;
-    else
+  for (; c != end; ++c) {
+    const char16_t u = *c;
+    const unsigned digit = u < 128 ? kBase64Values.value[u] : 64u;
+    if (digit == 64u)
       continue;
-    held = held << 6 | quint32(digit);
+    held = held << 6 | digit;
     bits += 6;
     if (bits >= 8) {
       bits -= 8;
@@ -215,8 +235,22 @@ QByteArray FromBase64(const QString& text)
       held &= (1u << bits) - 1;
     }
   }
-  bytes.truncate(out - bytes.constData());
+  return out - start;
+}
+
+QByteArray FromBase64(QStringView text)
+{
+  QByteArray bytes(Base64Capacity(text), Qt::Uninitialized);
+  bytes.truncate(FromBase64Into(text, bytes.data()));
   return bytes;
+}
+
+// The same into a buffer on the stack for the short values of answers and points.
+using DecodedBytes = QVarLengthArray<char, 48>;
+QByteArrayView FromBase64(QStringView text, DecodedBytes& bytes)
+{
+  bytes.resize(Base64Capacity(text));
+  return QByteArrayView(bytes.constData(), FromBase64Into(text, bytes.data()));
 }
 
 } // namespace
@@ -486,7 +520,7 @@ void CFxAnswerValue::WriteBase64(CFxActionElementSink& sink, QLatin1StringView n
   sink.Base64Attribute(name, bytes.constData(), bytes.size());
 }
 
-OdResBufPtr CFxActionSaver::ReadResBuf(const QByteArray& bytes)
+OdResBufPtr CFxActionSaver::ReadResBuf(QByteArrayView bytes)
 {
   // The kinds of a fixed size (nearly all answers) straight from the bytes, as the data stream
   // reads them; a string through the stream.
@@ -524,7 +558,7 @@ OdResBufPtr CFxActionSaver::ReadResBuf(const QByteArray& bytes)
     }
     default: break;
   }
-  QDataStream in(bytes);
+  QDataStream in(QByteArray::fromRawData(bytes.data(), bytes.size()));
   in.setVersion(QDataStream::Qt_4_6);
   qint32 type = 0;
   in >> type;
@@ -678,48 +712,153 @@ void SaveActionRecords(QDomElement& parent, const CFxActionRecordArray& records)
   SaveActionRecords(sink, records);
 }
 
-bool CFxActionElement::hasAttribute(QStringView name) const
+QStringView CFxActionElement::tag() const
 {
-  for (const auto& [key, value] : attributes)
-    if (key == name)
-      return true;
-  return false;
+  return m_tree->View(m_tree->m_nodes[std::size_t(m_index)].tag);
 }
 
-QString CFxActionElement::attribute(QStringView name) const
+qint64 CFxActionElement::line() const
 {
-  for (const auto& [key, value] : attributes)
-    if (key == name)
-      return value;
-  return QString();
+  return m_tree->m_nodes[std::size_t(m_index)].line;
 }
 
-CFxActionElement CFxActionElement::FromDom(const QDomElement& element)
+namespace {
+
+// Whether the text is the name (of a few ASCII characters), told without a call.
+inline bool SameName(QStringView text, QLatin1StringView name)
 {
-  CFxActionElement e;
-  e.tag = element.tagName();
-  e.line = element.lineNumber();
+  if (text.size() != name.size())
+    return false;
+  const char16_t* t = text.utf16();
+  const char* n = name.data();
+  for (qsizetype i = 0; i < text.size(); ++i)
+    if (t[i] != char16_t(uchar(n[i])))
+      return false;
+  return true;
+}
+
+} // namespace
+
+bool CFxActionElement::hasAttribute(QLatin1StringView name) const
+{
+  return !attribute(name).isNull();
+}
+
+QStringView CFxActionElement::attribute(QLatin1StringView name) const
+{
+  const CFxActionElementTree::Node& node = m_tree->m_nodes[std::size_t(m_index)];
+  const CFxActionElementTree::Attribute* a = m_tree->m_attributes.data() + node.firstAttribute;
+  for (const CFxActionElementTree::Attribute* end = a + node.attributeCount; a != end; ++a)
+    if (SameName(m_tree->View(a->name), name)) {
+      // A value present but empty is an empty view, never a null one.
+      const QStringView value = m_tree->View(a->value);
+      return value.isNull() ? QStringView(u"", 0) : value;
+    }
+  return QStringView();
+}
+
+CFxActionElement::Iterator& CFxActionElement::Iterator::operator++()
+{
+  m_index = m_tree->m_nodes[std::size_t(m_index)].nextSibling;
+  return *this;
+}
+
+CFxActionElement::Children CFxActionElement::children() const
+{
+  const int first = m_tree->m_nodes[std::size_t(m_index)].firstChild;
+  return Children{Iterator(first < 0 ? nullptr : m_tree, first)};
+}
+
+void CFxActionElementTree::Clear()
+{
+  // The room stays for the next action.
+  m_text.clear();
+  m_nodes.clear();
+  m_attributes.clear();
+  m_open.clear();
+}
+
+CFxActionElementTree::Span CFxActionElementTree::Keep(QStringView text)
+{
+  const Span span{qsizetype(m_text.size()), text.size()};
+  m_text.append(reinterpret_cast<const char16_t*>(text.utf16()), std::size_t(text.size()));
+  return span;
+}
+
+void CFxActionElementTree::Open(QStringView tag, qint64 line)
+{
+  const int index = int(m_nodes.size());
+  Node node;
+  node.tag = Keep(tag);
+  node.line = line;
+  node.firstAttribute = int(m_attributes.size());
+  if (!m_open.empty()) {
+    Node& parent = m_nodes[std::size_t(m_open.back())];
+    if (parent.lastChild >= 0)
+      m_nodes[std::size_t(parent.lastChild)].nextSibling = index;
+    else
+      parent.firstChild = index;
+    parent.lastChild = index;
+  }
+  m_nodes.push_back(node);
+  m_open.push_back(index);
+}
+
+void CFxActionElementTree::AddAttribute(QStringView name, QStringView value)
+{
+  if (m_nodes.empty())
+    return;
+  const Span n = Keep(name);
+  const Span v = Keep(value);
+  m_attributes.push_back(Attribute{n, v});
+  ++m_nodes.back().attributeCount;
+}
+
+void CFxActionElementTree::Close()
+{
+  if (!m_open.empty())
+    m_open.pop_back();
+}
+
+void CFxActionElementTree::FromDom(const QDomElement& element)
+{
+  Clear();
+  AddDom(element);
+}
+
+void CFxActionElementTree::AddDom(const QDomElement& element)
+{
+  Open(element.tagName(), element.lineNumber());
   const QDomNamedNodeMap map = element.attributes();
   for (int i = 0; i < map.count(); ++i) {
     const QDomAttr a = map.item(i).toAttr();
-    e.attributes.emplace_back(a.name(), a.value());
+    AddAttribute(a.name(), a.value());
   }
   for (QDomElement child = element.firstChildElement(); !child.isNull(); child = child.nextSiblingElement())
-    e.children.push_back(FromDom(child));
-  return e;
+    AddDom(child);
+  Close();
 }
 
 bool CFxActionSaver::Load(const QDomElement& action, CFxActionLoadNotes& notes)
 {
-  return Read(CFxActionElement::FromDom(action), notes);
+  CFxActionElementTree tree;
+  tree.FromDom(action);
+  return Read(tree.Root(), notes);
 }
 
 void LoadActionRecords(const CFxActionElement& parent, CFxActionRecordArray& records, CFxActionLoadNotes& notes, int depth)
 {
-  for (const CFxActionElement& e : parent.children) {
+  // Room for every child at once (most of them are actions).
+  unsigned children = 0;
+  for (const CFxActionElement e : parent.children()) {
+    (void)e;
+    ++children;
+  }
+  records.reserve(records.size() + std::min(children, 4096u));
+  for (const CFxActionElement e : parent.children()) {
     if (notes.full)
       return;
-    if (e.tag == QLatin1String("action"))
+    if (SameName(e.tag(), "action"_L1))
       LoadActionRecord(e, records, notes, depth);
   }
 }
@@ -735,28 +874,28 @@ void LoadActionRecord(const CFxActionElement& e, CFxActionRecordArray& records, 
                          .arg(CFxActionLoadNotes::kMaxRecords);
     return;
   }
-  const QString type = e.attribute(u"type");
+  const QStringView type = e.attribute("type"_L1);
   CFxActionRecordPtr record;
   CFxActionSaver* saver = nullptr;
-  if (type == QLatin1String("command")) {
+  if (SameName(type, "command"_L1)) {
     auto r = NewRecord<CFxUserCommandImpl>();
     r->m_loadDepth = depth + 1;
     saver = r.get();
     record = r;
-  } else if (type == QLatin1String("input")) {
+  } else if (SameName(type, "input"_L1)) {
     auto r = NewRecord<CFxUserInteractionImpl>();
     saver = r.get();
     record = r;
-  } else if (type == QLatin1String("selection")) {
+  } else if (SameName(type, "selection"_L1)) {
     auto r = NewRecord<CFxUserSelectionImpl>();
     saver = r.get();
     record = r;
-  } else if (type == QLatin1String("property")) {
+  } else if (SameName(type, "property"_L1)) {
     auto r = NewRecord<CFxPropertyChangedImpl>();
     saver = r.get();
     record = r;
   } else {
-    notes.skipped << QStringLiteral("%1: an action of unknown type \"%2\" is skipped").arg(Where(e), type);
+    notes.skipped << QStringLiteral("%1: an action of unknown type \"%2\" is skipped").arg(Where(e), type.toString());
     return;
   }
   ++notes.records;
@@ -827,13 +966,15 @@ bool CFxUserCommandImpl::Write(CFxActionElementSink& action) const
 
 bool CFxUserCommandImpl::Read(const CFxActionElement& action, CFxActionLoadNotes& notes)
 {
-  const QString name = action.attribute(QStringLiteral("name"));
-  m_name = name;
-  m_localName = name;
+  // Commands of one name follow each other: they share its text.
+  if (const QStringView name = action.attribute("name"_L1); name != notes.lastName)
+    notes.lastName = name.toString();
+  m_name = notes.lastName;
+  m_localName = notes.lastName;
   m_named = true;
-  m_actionMacro = action.hasAttribute(QStringLiteral("action_macro"));
-  if (action.hasAttribute(QStringLiteral("restore_selection")))
-    m_restoreSelection = IntAttribute(action, QStringLiteral("restore_selection")) != 0;
+  m_actionMacro = action.hasAttribute("action_macro"_L1);
+  if (action.hasAttribute("restore_selection"_L1))
+    m_restoreSelection = IntAttribute(action, "restore_selection"_L1) != 0;
   LoadActionRecords(action, m_actions, notes, m_loadDepth);
   return true;
 }
@@ -874,12 +1015,13 @@ bool CFxUserInteractionImpl::Write(CFxActionElementSink& action) const
 
 bool CFxUserInteractionImpl::Read(const CFxActionElement& action, CFxActionLoadNotes& notes)
 {
-  m_mode = IntAttribute(action, QStringLiteral("mode"));
-  m_status = IntAttribute(action, QStringLiteral("return_status"));
-  if (action.hasAttribute(QStringLiteral("raw_input")))
-    m_rawInput = CFxString(action.attribute(QStringLiteral("raw_input")));
-  if (action.hasAttribute(QStringLiteral("result"))) {
-    const QByteArray bytes = FromBase64(action.attribute(QStringLiteral("result")));
+  m_mode = IntAttribute(action, "mode"_L1);
+  m_status = IntAttribute(action, "return_status"_L1);
+  if (const QStringView raw = action.attribute("raw_input"_L1); !raw.isNull())
+    m_rawInput = CFxString(raw.toString());
+  if (const QStringView result = action.attribute("result"_L1); !result.isNull()) {
+    DecodedBytes decoded;
+    const QByteArrayView bytes = FromBase64(result, decoded);
     // The kinds of a fixed size (nearly every answer) go straight into the value, as
     // ReadResBuf reads them; any other through a node.
     const auto* data = reinterpret_cast<const uchar*>(bytes.constData());
@@ -1020,22 +1162,23 @@ bool CFxUserSelectionImpl::Write(CFxActionElementSink& action) const
 
 bool CFxUserSelectionImpl::Read(const CFxActionElement& action, CFxActionLoadNotes& notes)
 {
-  m_mode = IntAttribute(action, QStringLiteral("mode"));
-  m_status = IntAttribute(action, QStringLiteral("return_status"));
-  if (action.hasAttribute(QStringLiteral("result")))
-    m_result = ReadResBuf(FromBase64(action.attribute(QStringLiteral("result"))));
-  for (const CFxActionElement& step : action.children) {
-    if (step.tag != QLatin1String("interaction"))
+  m_mode = IntAttribute(action, "mode"_L1);
+  m_status = IntAttribute(action, "return_status"_L1);
+  DecodedBytes decoded;
+  if (action.hasAttribute("result"_L1))
+    m_result = ReadResBuf(FromBase64(action.attribute("result"_L1), decoded));
+  for (const CFxActionElement step : action.children()) {
+    if (!SameName(step.tag(), "interaction"_L1))
       continue;
     OdArray<OdGePoint3d> points;
-    for (const CFxActionElement& point : step.children) {
-      if (point.tag != QLatin1String("point"))
+    for (const CFxActionElement point : step.children()) {
+      if (!SameName(point.tag(), "point"_L1))
         continue;
-      if (!point.hasAttribute(QStringLiteral("data"))) {
+      if (!point.hasAttribute("data"_L1)) {
         notes.skipped << QStringLiteral("%1: a point without \"data\" is skipped").arg(Where(point));
         continue;
       }
-      const OdResBufPtr node = ReadResBuf(FromBase64(point.attribute(QStringLiteral("data"))));
+      const OdResBufPtr node = ReadResBuf(FromBase64(point.attribute("data"_L1), decoded));
       if (node.isNull() || node->restype() != OdResBuf::kRtPoint3d) {
         notes.skipped << QStringLiteral("%1: a point whose \"data\" is no point is skipped").arg(Where(point));
         continue;
@@ -1046,7 +1189,7 @@ bool CFxUserSelectionImpl::Read(const CFxActionElement& action, CFxActionLoadNot
       }
       points.append(node->getPoint3d());
     }
-    AddStep(IntAttribute(step, QStringLiteral("mode")), points);
+    AddStep(IntAttribute(step, "mode"_L1), points);
   }
   return true;
 }
@@ -1103,10 +1246,10 @@ bool CFxPropertyChangedImpl::Write(CFxActionElementSink& action) const
 
 bool CFxPropertyChangedImpl::Read(const CFxActionElement& action, CFxActionLoadNotes& notes)
 {
-  m_name = CFxString(action.attribute(QStringLiteral("name")));
-  m_category = CFxString(action.attribute(QStringLiteral("category")));
-  m_value = FromBase64(action.attribute(QStringLiteral("value")));
-  m_tag = FromBase64(action.attribute(QStringLiteral("tag")));
+  m_name = CFxString(action.attribute("name"_L1).toString());
+  m_category = CFxString(action.attribute("category"_L1).toString());
+  m_value = FromBase64(action.attribute("value"_L1));
+  m_tag = FromBase64(action.attribute("tag"_L1));
   CFxVariant check;
   if (!CFxVariant::Load(m_value, check) || !CFxVariant::Load(m_tag, check))
     notes.skipped << QStringLiteral("%1: the property's value cannot be read").arg(Where(action));

@@ -5,9 +5,11 @@
 #include <QDomDocument>
 #include <QDomElement>
 #include <QStringList>
+#include <QStringView>
 #include <QVarLengthArray>
 #include <functional>
 #include <map>
+#include <string>
 #include <typeinfo>
 #include <vector>
 
@@ -25,6 +27,7 @@ class OdDbObject;
 struct CFxActionLoadNotes
 {
   QStringList skipped;
+  QString lastName;  // the name of the last command read, shared by the next of that name
   int records = 0;  // records read so far (bounded by kMaxRecords)
   bool full = false;  // kMaxRecords were read: the rest is not
   static constexpr int kMaxRecords = 200000;
@@ -51,21 +54,96 @@ public:
   virtual void EndChild() = 0;
 };
 
-// An element of a macro file as the records read it: its tag, its attributes in the file's
-// order, its line in the file and its child elements. The file's reader makes these straight from
-// the stream; a tree element is turned into one.
-struct CFxActionElement
-{
-  QString tag;
-  std::vector<std::pair<QString, QString>> attributes;
-  qint64 line = 0;
-  std::vector<CFxActionElement> children;
+class CFxActionElementTree;
 
-  bool hasAttribute(QStringView name) const;
+// An element of a macro file as the records read it: its tag, its attributes, its line in the
+// file and its child elements; a view of the tree that holds them, good while the tree is.
+class CFxActionElement
+{
+public:
+  CFxActionElement(const CFxActionElementTree* tree, int index) : m_tree(tree), m_index(index) {}
+  QStringView tag() const;
+  qint64 line() const;
+  bool hasAttribute(QLatin1StringView name) const;
   // The attribute's value; empty when it is missing.
-  QString attribute(QStringView name) const;
-  // The element and everything below it (its line the tree's).
-  static CFxActionElement FromDom(const QDomElement& element);
+  QStringView attribute(QLatin1StringView name) const;
+
+  // The child elements in the order of the file.
+  class Iterator
+  {
+  public:
+    Iterator(const CFxActionElementTree* tree, int index) : m_tree(tree), m_index(index) {}
+    CFxActionElement operator*() const { return CFxActionElement(m_tree, m_index); }
+    Iterator& operator++();
+    bool operator!=(const Iterator& other) const { return m_index != other.m_index; }
+
+  private:
+    const CFxActionElementTree* m_tree;
+    int m_index;
+  };
+  struct Children
+  {
+    Iterator first;
+    Iterator begin() const { return first; }
+    Iterator end() const { return Iterator(nullptr, -1); }
+  };
+  Children children() const;
+
+private:
+  const CFxActionElementTree* m_tree;
+  int m_index;
+};
+
+// An element with everything below it, as the records read it: the tags, names and values kept
+// one after the other in one text, the elements in the order of the file. The file's stream
+// reader fills one for each action in turn (its room kept from one action to the next, so that
+// reading an action makes no string nor list of its own); a tree element is copied into one.
+class CFxActionElementTree
+{
+public:
+  void Clear();
+  // A new element, the child of the one open (the root when none is); its attributes follow
+  // before any child of it is opened. Close ends the innermost one open.
+  void Open(QStringView tag, qint64 line);
+  void AddAttribute(QStringView name, QStringView value);
+  void Close();
+  // How many elements are open.
+  int OpenCount() const { return int(m_open.size()); }
+  bool IsEmpty() const { return m_nodes.empty(); }
+  CFxActionElement Root() const { return CFxActionElement(this, 0); }
+  // The tree element and everything below it (its lines the tree's).
+  void FromDom(const QDomElement& element);
+
+private:
+  friend class CFxActionElement;
+  struct Span
+  {
+    qsizetype at = 0;
+    qsizetype size = 0;
+  };
+  struct Node
+  {
+    Span tag;
+    qint64 line = 0;
+    int firstAttribute = 0;
+    int attributeCount = 0;
+    int firstChild = -1;
+    int lastChild = -1;
+    int nextSibling = -1;
+  };
+  struct Attribute
+  {
+    Span name;
+    Span value;
+  };
+  Span Keep(QStringView text);
+  QStringView View(Span span) const { return QStringView(m_text.data() + span.at, span.size); }
+  void AddDom(const QDomElement& element);
+
+  std::u16string m_text;
+  std::vector<Node> m_nodes;
+  std::vector<Attribute> m_attributes;
+  std::vector<int> m_open;
 };
 
 // The part of the four kinds kept in macro files that writes and reads their "action" element.
@@ -87,7 +165,7 @@ public:
   // (5010) or nothing (-5001, -5002, -5005, and every other type).
   static QByteArray WriteResBuf(const OdResBufPtr& node);
   // The node read back; null for another type, and for bytes cut short.
-  static OdResBufPtr ReadResBuf(const QByteArray& bytes);
+  static OdResBufPtr ReadResBuf(QByteArrayView bytes);
 };
 
 // The length of the base64 text of size bytes, and the text itself (the standard alphabet, padded

@@ -57,6 +57,10 @@ public:
   // its items per application). Null for a null id, an object that does not open (an erased
   // one only with openErased), one that cannot be named or one that files out nothing.
   kvt_resbufW* EntityDataW(const OdDbObjectId& id, bool openErased, bool withExtendedData = false);
+  // The groups an object files out, extended data behind a -3 group, as the caller's chain: a
+  // copy of what the object's entity data cache keeps, filed out and kept there when it keeps
+  // nothing yet. Null when the object files out nothing that converts.
+  kvt_resbufW* ObjectDataW(const OdDbObject* object);
   // A table record as the table calls hand it out (group 0 the table name, group 2 the record
   // name, then the table's groups); any object that is no record of the known tables gives its
   // entity data. Null for a layout's block, or when a record it names cannot be named.

@@ -8,6 +8,7 @@
 #include "CFxAPIImpl.h"
 
 #include "CFxDatabase.h"
+#include "CFxKVTCache.h"
 #include "CFxUtils.h"
 #include "KVTChains.h"
 #include "KVTText.h"
@@ -38,6 +39,18 @@ namespace {
 constexpr int kOk = KVT_RESULT_OK;
 constexpr int kFailed = KVT_RESULT_ERROR;
 constexpr int kNo = 5000;
+
+// Frees the chain's first -3 group and everything behind it (its extended data); the rest of
+// the chain, null when it began there.
+kvt_resbufW* CutExtendedData(kvt_resbufW* chain)
+{
+  kvt_resbufW** link = &chain;
+  while (*link && (*link)->restype != -3)
+    link = &(*link)->next;
+  KVTChain::Free(*link);
+  *link = nullptr;
+  return chain;
+}
 constexpr int kInvalidName = 5019;
 
 // A group of a record chain taken from the record's filed groups: the code, and the value
@@ -275,6 +288,39 @@ int ChainNames(const kvt_resbufW* chain, QString& table, QString& record)
 
 } // namespace
 
+kvt_resbufW* CFxAPIImpl::ObjectDataW(const OdDbObject* object)
+{
+  // An object open for write (or in no drawing) may change before anyone hears of it: its data
+  // is filed out afresh and not kept.
+  const bool keep = object->isDBRO() && !object->isWriteEnabled();
+  CFxKVTCache* item = nullptr;
+  if (keep) {
+    // Once the items are all taken, an object without one is filed out as it is: nothing is
+    // attached to it that would keep nothing.
+    const CFxObjectCache* cache = CFxObjectCache::Get(object, false);
+    item = cache ? dynamic_cast<CFxKVTCache*>(cache->GetCacheItem(CFxKVTCache::GetCacheType())) : nullptr;
+    if (!item && CFxKVTCache::LiveCount() < CFxKVTCache::kMaxItems)
+      item = CFxKVTCache::ForObject(object);
+  }
+  if (item && item->PlainChain())
+    if (kvt_resbufW* copy = item->CopyChain())
+      return copy;
+  OdDbResBufFilerPtr filer = OdDbResBufFiler::createWriter(object->database());
+  object->dxfOut(filer.get());
+  kvt_resbufW* data = nullptr;
+  if (KVTChain::FromEngine(filer->result().get(), &data, true, true) != kOk || !data)
+    return nullptr;
+  if (!item)
+    return data;
+  if (!item->StoreChain(object, data, this)) {
+    // What it refers to could not be followed: nothing is kept that a change of those could
+    // leave stale.
+    item->Invalidate();
+    return data;
+  }
+  return item->CopyChain();
+}
+
 kvt_resbufW* CFxAPIImpl::EntityDataW(const OdDbObjectId& id, bool openErased, bool withExtendedData)
 {
   if (id.isNull())
@@ -283,10 +329,10 @@ kvt_resbufW* CFxAPIImpl::EntityDataW(const OdDbObjectId& id, bool openErased, bo
     OdDbObjectPtr object = id.openObject(OdDb::kForRead, openErased);
     if (object.isNull())
       return nullptr;
-    OdDbResBufFilerPtr filer = OdDbResBufFiler::createWriter(object->database());
-    object->dxfOut(filer.get());
-    kvt_resbufW* data = nullptr;
-    if (KVTChain::FromEngine(filer->result().get(), &data, withExtendedData, withExtendedData) != kOk || !data)
+    kvt_resbufW* data = ObjectDataW(object.get());
+    if (!withExtendedData)
+      data = CutExtendedData(data);
+    if (!data)
       return nullptr;
     kvt_resbufW* head = KVTChain::NewW(-1);
     if (!head || GetADSName(id, head->value.name) != kOk) {

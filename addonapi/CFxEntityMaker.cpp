@@ -773,6 +773,9 @@ int CFxEntityMaker::ApplyList(const kvt_resbufW* list, OdDbObjectPtr object, boo
       if (KVTChain::ToEngine(list, chain, database) != KVT_RESULT_OK)
         return kFailed;
       OdDbResBufFilerPtr filer = OdDbResBufFiler::createReader(database, chain.get());
+      // Filing in changes the object as its setters would: its old state goes to undo, and
+      // whoever keeps something of it hears of the change when it is closed.
+      object->assertWriteEnabled();
       if (object->dxfInFields(filer.get()) != eOk) {
         object->setOwnerId(owner);
         return kFailed;

@@ -1,4 +1,5 @@
 #include "CFxApplication.h"
+#include "CFxErrorStream.h"
 
 #include "CFxAutomationHooks.h"
 
@@ -211,7 +212,7 @@ void CFxApplication::ReportCommandNotRun(const QString& message)
     if (m_mainWindow)
         m_services.PrintLine(CFxString(message), nullptr);
     else
-        std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
+        CFxErrorStream::WriteLine(message);
 }
 
 void CFxApplication::RunEarlyCommands()

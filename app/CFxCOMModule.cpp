@@ -1,4 +1,5 @@
 #include "CFxCOMModule.h"
+#include "CFxErrorStream.h"
 
 #include "CFxAutomationRegistration.h"
 
@@ -41,6 +42,6 @@ int CFxCOMModule::RunRegistration(RegistrationSwitch which, const QString& progr
     if (done)
         return 0;
     const QString text = QCoreApplication::translate("CFxCOMModule", "The automation registration failed: %1").arg(error);
-    std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
+    CFxErrorStream::WriteLine(text);
     return 1;
 }

@@ -1,10 +1,10 @@
 #include "CFxConsoleCommandWindow.h"
 
 #include "CFxCoarseClock.h"
+#include "CFxErrorStream.h"
 
 #include <QByteArray>
 #include <QString>
-#include <cstdio>
 #include <mutex>
 
 namespace {
@@ -14,7 +14,8 @@ namespace {
 // not once per line.
 struct HeldOutput
 {
-  std::mutex mutex;
+  // Recursive: a message written meanwhile (Qt's, say) writes what is held first.
+  std::recursive_mutex mutex;
   QString text;
   qint64 since = -1;   // when the oldest held text came (coarse clock), -1 while none is held
 
@@ -22,17 +23,20 @@ struct HeldOutput
   {
     if (!text.isEmpty()) {
       const QByteArray bytes = text.toLocal8Bit();
-      std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stderr);
-      std::fflush(stderr);
       // The buffer is kept for the next piece: a script fills it many times over.
       text.resize(0);
+      CFxErrorStream::Write(bytes);
     }
     since = -1;
   }
+  HeldOutput() { CFxErrorStream::SetHeldOutputWriter(&CFxConsoleCommandWindow::Flush); }
   ~HeldOutput()
   {
-    std::lock_guard<std::mutex> lock(mutex);
+    CFxErrorStream::SetHeldOutputWriter(nullptr);
+    std::lock_guard<std::recursive_mutex> lock(mutex);
     WriteLocked();
+    // The program ends: its last line is ended too.
+    CFxErrorStream::EndLine();
   }
 };
 
@@ -42,28 +46,31 @@ HeldOutput& held()
   return output;
 }
 
+// Text up to its first zero character, as the stream's own writing takes it.
+QStringView upToZero(const QString& text)
+{
+  const qsizetype zero = text.indexOf(QChar(u'\0'));
+  return zero < 0 ? QStringView(text) : QStringView(text).left(zero);
+}
+
 } // namespace
 
 void CFxConsoleCommandWindow::OutputText(const CFxString& text, CFxDocument*)
 {
-  const QByteArray bytes = text.toQString().toLocal8Bit();
+  const QByteArray bytes = upToZero(text.toQString()).toLocal8Bit();
   HeldOutput& output = held();
-  std::lock_guard<std::mutex> lock(output.mutex);
+  std::lock_guard<std::recursive_mutex> lock(output.mutex);
   output.WriteLocked();
-  std::fputs(bytes.constData(), stderr);
-  std::fflush(stderr);
+  CFxErrorStream::Write(bytes);
 }
 
 void CFxConsoleCommandWindow::OutputTextHeld(const CFxString& text)
 {
   HeldOutput& output = held();
-  std::lock_guard<std::mutex> lock(output.mutex);
-  // Text up to its first zero character, as the stream's own writing takes it.
-  const QString& whole = text.toQString();
-  const qsizetype zero = whole.indexOf(QChar(u'\0'));
+  std::lock_guard<std::recursive_mutex> lock(output.mutex);
   if (output.text.capacity() < kHeldBytes)
     output.text.reserve(kHeldBytes + 1024);
-  output.text.append(zero < 0 ? QStringView(whole) : QStringView(whole).left(zero));
+  output.text.append(upToZero(text.toQString()));
   const qint64 now = CFxCoarseClock::Milliseconds();
   if (output.since < 0)
     output.since = now;
@@ -74,6 +81,6 @@ void CFxConsoleCommandWindow::OutputTextHeld(const CFxString& text)
 void CFxConsoleCommandWindow::Flush()
 {
   HeldOutput& output = held();
-  std::lock_guard<std::mutex> lock(output.mutex);
+  std::lock_guard<std::recursive_mutex> lock(output.mutex);
   output.WriteLocked();
 }

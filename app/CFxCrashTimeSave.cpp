@@ -1,4 +1,5 @@
 #include "CFxCrashTimeSave.h"
+#include "CFxErrorStream.h"
 
 #include "CFxHostAppServicesImpl.h"
 
@@ -114,7 +115,7 @@ CFxCrashTimeSave::Outcome CFxCrashTimeSave::Run()
                                        "These drawings could not be saved:\n\n%1\n\n%2 will now create a crash report.")
                .arg(QDir::toNativeSeparators(outcome.failed.join(QLatin1Char('\n'))), product);
   if (m_unattended)
-    std::fprintf(stderr, "%s\n", qPrintable(text));
+    CFxErrorStream::WriteLine(text);
   else
     m_services.MessageBox(CFxString(text), title, MB_OK | MB_ICONERROR);
   return outcome;

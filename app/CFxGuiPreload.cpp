@@ -2,6 +2,7 @@
 
 #include <QBuffer>
 #include <QByteArray>
+#include <QDBusConnection>
 #include <QFont>
 #include <QFontDatabase>
 #include <QFontMetrics>
@@ -42,6 +43,19 @@ CFxGuiPreload::CFxGuiPreload()
 CFxGuiPreload::~CFxGuiPreload() { Wait(); }
 
 void CFxGuiPreload::Wait()
+{
+  if (m_worker.joinable())
+    m_worker.join();
+}
+
+CFxSessionBusPreload::CFxSessionBusPreload()
+    : m_worker([] { (void)QDBusConnection::sessionBus(); })
+{
+}
+
+CFxSessionBusPreload::~CFxSessionBusPreload() { Wait(); }
+
+void CFxSessionBusPreload::Wait()
 {
   if (m_worker.joinable())
     m_worker.join();

@@ -31,3 +31,29 @@ public:
 private:
   std::thread m_worker;
 };
+
+// CFxSessionBusPreload: the process's connection to the session bus made on a worker thread
+// from the application object on. The first widget that tells of a change (a text cursor
+// moved, a window shown) makes Qt's accessibility bridge, which connects to the session bus and
+// waits for that; without a bus the message-bus library first tries to start one. A bare Qt
+// window meets that only once it is shown; the main window's widgets meet it while they are
+// made. Qt keeps the connection (or its failure) once per process, so the bridge then finds it
+// made.
+class CFxSessionBusPreload
+{
+public:
+  // Starts the connection on a worker thread; made after the application object.
+  CFxSessionBusPreload();
+  // Waits for the worker when nobody did.
+  ~CFxSessionBusPreload();
+
+  CFxSessionBusPreload(const CFxSessionBusPreload&) = delete;
+  CFxSessionBusPreload& operator=(const CFxSessionBusPreload&) = delete;
+
+  // Returns once the connection is made or has failed (at once after the first call); before
+  // the application object goes.
+  void Wait();
+
+private:
+  std::thread m_worker;
+};

@@ -8,14 +8,16 @@
 #include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
-#include <QLockFile>
 #include <QPointer>
 #include <QStandardPaths>
 #include <QTimer>
 #include <QtEndian>
 
+#include <cerrno>
+#include <fcntl.h>
 #include <malloc.h>
 #include <unistd.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 
 namespace {
@@ -32,6 +34,44 @@ QByteArray frame(quint32 tag, const QByteArray& payload)
     return out + payload;
 }
 
+// The lock that serialises the look-ups of an id with the start and end of its instances: an
+// exclusive lock of the kernel on a file in the channel's folder, held while the object lives
+// or until unlock(). The kernel lets it go when the process ends, however it ends, so no stale
+// lock is ever left; and unlike a lock file of Qt's it writes nothing and so never waits for
+// the disk, which every start of the program would otherwise do. The file stays in the
+// folder (taking it away would let a waiting process lock a file no other finds).
+class ChannelLock
+{
+public:
+    explicit ChannelLock(const QString& path)
+    {
+        if (path.isEmpty())
+            return;
+        m_fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+        if (m_fd < 0)
+            return;
+        while (::flock(m_fd, LOCK_EX) != 0) {
+            if (errno != EINTR) {
+                unlock();
+                return;
+            }
+        }
+    }
+    ~ChannelLock() { unlock(); }
+    ChannelLock(const ChannelLock&) = delete;
+    ChannelLock& operator=(const ChannelLock&) = delete;
+
+    void unlock()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);   // closing the descriptor lets the lock go
+        m_fd = -1;
+    }
+
+private:
+    int m_fd = -1;
+};
+
 } // namespace
 
 CFxInstanceChannel::CFxInstanceChannel(const QString& id, QObject* parent)
@@ -45,9 +85,7 @@ CFxInstanceChannel::~CFxInstanceChannel()
     if (!m_server)
         return;
     const QString folder = socketFolder();
-    QLockFile lock(lockPath(folder, m_id));
-    if (!folder.isEmpty())
-        lock.lock();
+    ChannelLock lock(folder.isEmpty() ? QString() : lockPath(folder, m_id));
     m_server->close();
 }
 
@@ -89,8 +127,7 @@ bool CFxInstanceChannel::listen(const Handler& handler)
     const QString folder = socketFolder();
     if (folder.isEmpty())
         return false;
-    QLockFile lock(lockPath(folder, m_id));
-    lock.lock();
+    ChannelLock lock(lockPath(folder, m_id));
     m_handler = handler;
     const QString path = folder + QLatin1Char('/') + socketPrefix(m_id) + QString::number(::getpid());
     QLocalServer::removeServer(path);
@@ -192,8 +229,7 @@ CFxInstanceChannel::SendResult CFxInstanceChannel::send(const QString& id, quint
         return SendResult::NoReceiver;
 
     // Lookups are serialised with the start and end of instances of the same id.
-    QLockFile lock(lockPath(folder, id));
-    lock.lock();
+    ChannelLock lock(lockPath(folder, id));
     const QStringList names = QDir(folder).entryList({ socketPrefix(id) + QLatin1Char('*') },
                                                      QDir::System | QDir::Files, QDir::Time);
     QDeadlineTimer deadline(timeoutMs);

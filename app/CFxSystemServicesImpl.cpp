@@ -1,4 +1,5 @@
 #include "CFxSystemServicesImpl.h"
+#include "CFxErrorStream.h"
 #include "CFxGeometryDrag.h"
 
 #include "CFxActionRecorderImpl.h"
@@ -316,7 +317,7 @@ void CFxSystemServicesImpl::TakeDown()
             if (Undo(kStepEngine))
                 odUninitialize();
         } catch (const OdError& error) {
-            std::fprintf(stderr, "%s\n", error.description().qstr().toLocal8Bit().constData());
+            CFxErrorStream::WriteLine(error.description().qstr());
         }
     }
     m_members->editor.release();
@@ -367,8 +368,7 @@ void CFxSystemServicesImpl::ReportStartupFailure(const OdError& error)
 void CFxSystemServicesImpl::ShowStartupMessage(const QString& text)
 {
     // Before the main window exists the error stream is the only other record of it.
-    std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
-    std::fflush(stderr);
+    CFxErrorStream::WriteLine(text);
     if (qobject_cast<QApplication*>(QCoreApplication::instance()))
         CFxMessageBox::critical(QApplication::activeWindow(), QCoreApplication::applicationName(), text);
 }

@@ -1,4 +1,5 @@
 #include "LoadExtensionLibrary.h"
+#include "CFxErrorStream.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -16,7 +17,7 @@ QLibrary* LoadExtensionLibrary(const QString& baseName, bool silent)
     if (library->load())
         return library;
     if (!silent)
-        std::fprintf(stderr, "%s\n", library->errorString().toLocal8Bit().constData());
+        CFxErrorStream::WriteLine(library->errorString());
     delete library;
     return nullptr;
 }

@@ -19,6 +19,7 @@
 #include "CFxMainWindowImpl.h"
 #include "CFxCrashManager.h"
 #include "CFxDriverBlacklist.h"
+#include "CFxErrorStream.h"
 #include "CFxPreferences.h"
 #include "CFxPreferencesSystem.h"
 #include "CFxProfile.h"
@@ -84,6 +85,9 @@ int main(int argc, char** argv)
     // The kernel allocates through the program's pool from the first moment, and exhausted
     // memory reaches the out-of-memory end.
     CFxAllocImpl::Install();
+    // Qt's messages share the error stream with the command line's output: each on a line of
+    // its own.
+    CFxErrorStream::InstallMessageHandler();
     // Process entry: the automation-server registration switches end the process at once.
     {
         QStringList raw;
@@ -134,6 +138,9 @@ int main(int argc, char** argv)
             return 0;
     }
 
+    // The accessibility bridge of the main window's first widgets finds the session bus
+    // connected (or known to be absent) by then.
+    auto sessionBus = std::make_unique<CFxSessionBusPreload>();
     if (switches.IsPerfMon())
         CFxIncrementalTimerManager::enable(true);
     // The start-up's modules are mapped beside the start-up; the engine's linker loads them in
@@ -287,6 +294,7 @@ int main(int argc, char** argv)
 
     CFxAppDataManager::destroyInstance();
     splash.reset();
+    sessionBus.reset();
     app.reset();
     resources.reset();
     startupTimer.reset();

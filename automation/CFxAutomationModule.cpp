@@ -1,4 +1,5 @@
 #include "CFxAutomationModule.h"
+#include "CFxErrorStream.h"
 
 #include "CFxAcadApplication.h"
 #include "CFxAutomationEventsReactor.h"
@@ -41,7 +42,7 @@ void stopServing(const QString& reason)
   s.factory.reset();
   s.server.reset();
   const QString text = QCoreApplication::translate("CFxAutomationModule", "Automation is off: %1.").arg(reason);
-  std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
+  CFxErrorStream::WriteLine(text);
 }
 
 // The program is found on the bus from now on (once: when the name cannot be claimed, the
@@ -78,7 +79,7 @@ void createApplicationObject()
   // place from it.
   if (address.isEmpty() || !server->Start(address, &reason, false)) {
     const QString text = QCoreApplication::translate("CFxAutomationModule", "Automation is off: %1.").arg(reason);
-    std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
+    CFxErrorStream::WriteLine(text);
     return;
   }
   s.server = std::move(server);

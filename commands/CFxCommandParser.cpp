@@ -22,6 +22,29 @@
 #include <QKeySequence>
 
 namespace {
+// Whether two names are equal without regard to case (QStringView::compare with
+// Qt::CaseInsensitive): names of different lengths at once, ASCII names in place.
+bool sameNameIgnoringCase(QStringView a, QStringView b)
+{
+  if (a.size() != b.size())
+    return false;
+  for (qsizetype i = 0; i < a.size(); ++i) {
+    char16_t c = a[i].unicode();
+    char16_t d = b[i].unicode();
+    if (c >= 0x80 || d >= 0x80)
+      return a.compare(b, Qt::CaseInsensitive) == 0;
+    if (c >= u'a' && c <= u'z')
+      c -= 32;
+    if (d >= u'a' && d <= u'z')
+      d -= 32;
+    if (c != d)
+      return false;
+  }
+  return true;
+}
+} // namespace
+
+namespace {
 const unsigned kTransparentFlag = 0x1;
 const unsigned kNoHistoryFlag = 0x800000;
 const unsigned kViewCommandFlag = 0x8000000;
@@ -234,7 +257,11 @@ void CFxCommandParser::ProcessToken(const OdResBufPtr& token, OdResBufPtr& resul
   }
   auto* history = CFxCachedCast<CFxCommandsHistoryImpl>(document);
   QString text = bare.toString();
-  const QString end = raw.mid(n);
+  // The end: nearly always a line feed or a blank, which are not copied each time.
+  static const QString kLineFeed(QLatin1Char('\n'));
+  static const QString kBlank(QLatin1Char(' '));
+  const QStringView endView = QStringView(raw).mid(n);
+  const QString end = endView == kLineFeed ? kLineFeed : endView == kBlank ? kBlank : endView.toString();
 
   if (text.isEmpty() && !IsContinuousCommand() && document && !promptPending) {
     text = history ? history->GetLastCommand().toQString() : QString();
@@ -370,10 +397,12 @@ void CFxCommandParser::RunToken(CFxCommandToken& token, const CFxString& end, Od
             ++at;
           if (at > 0)
             name = (dash ? QStringLiteral("-") : QString()) + name.mid(at);
-          auto bare = [](const QString& s) { return s.startsWith(QLatin1Char('_')) ? s.mid(1) : s; };
+          auto bare = [](const QString& s) {
+            return s.startsWith(QLatin1Char('_')) ? QStringView(s).mid(1) : QStringView(s);
+          };
           const QString local = command->localName().qstr();
           const QString global = command->globalName().qstr();
-          if (name.compare(bare(local), Qt::CaseInsensitive) != 0 && name.compare(bare(global), Qt::CaseInsensitive) != 0)
+          if (!sameNameIgnoringCase(name, bare(local)) && !sameNameIgnoringCase(name, bare(global)))
             writeLine(local, document);
         }
       } else if (!IsSystemOutputSuppressed() && !IsUserInput()) {
@@ -466,10 +495,10 @@ void CFxCommandParser::AfterRun(OdEdCommand* command)
         ~Nested() { --nesting; }
       } nested;
       // The command that queued the script leaves its last answer (the script's name, typed) on
-      // the line: the script's first command starts a line of its own, after the command
-      // prompt, as each of its later commands does.
-      if (!IsSystemOutputSuppressed())
-        write(QStringLiteral("\n"), document);
+      // the line, or, queued without output (the start-up script), whatever came before (the
+      // drawing's file name, answered): the script's first command starts a line of its own,
+      // after the command prompt, as each of its later commands does.
+      write(QStringLiteral("\n"), document);
       ScriptRunningScope running(document->GetScriptEngine());
       CFxCommandStringEntry::StartCommandParser(true, document, &defaults, std::move(pending));
     }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <utility>
 
 #include "CFxCommandContext.h"
 #include "CFxCommandToken.h"
@@ -211,15 +212,20 @@ void CFxCommandsHistoryImpl::endPrompt(PromptKind, int)
 
 void CFxCommandsHistoryImpl::ResetBrowsing()
 {
+  m_current.reset();
+  // Every prompt's end comes here: the lists are put back only after a step through one (or a
+  // clearing) moved them from their ends.
+  if (!std::exchange(m_browsed, false))
+    return;
   m_commands.ResetPosition();
   for (auto& list : m_inputs)
     list.ResetPosition();
   m_lastPoint.SetVertexPoint(std::nullopt);
-  m_current.reset();
 }
 
 void CFxCommandsHistoryImpl::Clear()
 {
+  m_browsed = true;
   m_commands.Clear();
   for (auto& list : m_inputs)
     list.Clear();
@@ -229,6 +235,7 @@ void CFxCommandsHistoryImpl::Clear()
 OdResBufPtr CFxCommandsHistoryImpl::StepKeyword(bool back)
 {
   CFxHistoryList<OdResBufPtr>& list = m_inputs[kListKeyword];
+  m_browsed = true;
   OdResBufPtr value;
   for (size_t guard = 0; guard <= list.Size() + 1; ++guard) {
     const bool found = back ? list.Previous(value) : list.Next(value);
@@ -253,6 +260,7 @@ OdResBufPtr CFxCommandsHistoryImpl::Step(bool back, bool showPoint)
     return StepKeyword(back);
   OdResBufPtr value;
   CFxHistoryList<OdResBufPtr>& list = m_inputs[kind];
+  m_browsed = true;
   if (!(back ? list.Previous(value) : list.Next(value)))
     value = OdResBufPtr();
   if (kind == kListPoint) {

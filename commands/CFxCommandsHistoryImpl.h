@@ -94,4 +94,5 @@ private:
   bool m_record = true;
   std::deque<LogEntry> m_log;
   bool m_passwordPrompt = false;
+  bool m_browsed = false;   // a list's position or the recalled point moved since the last reset
 };

@@ -79,11 +79,24 @@ bool CFxScriptEngineImpl::ParseScriptText(const QByteArray& bytes, const QString
       continue;
     while (len > 0 && (text[len - 1] == '\r' || text[len - 1] == '\n' || text[len - 1] == ' '))
       --len;
-    QStringDecoder utf8(QStringDecoder::Utf8);
-    QString line = utf8(QByteArrayView(text, len));
-    if (utf8.hasError())
-      line = QString::fromLatin1(text, len);
-    line += QLatin1Char('\n');
+    // Most lines are ASCII: those are widened in place, with their line feed, in one string.
+    bool ascii = true;
+    for (qsizetype i = 0; i < len && ascii; ++i)
+      ascii = static_cast<unsigned char>(text[i]) < 0x80;
+    QString line;
+    if (ascii) {
+      line = QString(len + 1, Qt::Uninitialized);
+      QChar* out = line.data();
+      for (qsizetype i = 0; i < len; ++i)
+        out[i] = QChar(char16_t(text[i]));
+      out[len] = QLatin1Char('\n');
+    } else {
+      QStringDecoder utf8(QStringDecoder::Utf8);
+      line = utf8(QByteArrayView(text, len));
+      if (utf8.hasError())
+        line = QString::fromLatin1(text, len);
+      line += QLatin1Char('\n');
+    }
     OdResBufPtr item = OdResBuf::newRb(OdResBuf::kDxfXdAsciiString, OdString(line));
     if (last)
       last->setNext(item.get());

@@ -15,9 +15,11 @@
 #include "OdDbViewportTable.h"
 #include "OdDbViewportTableRecord.h"
 #include "OdGeTol.h"
+#include "OdRxClass.h"
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 void CFxDrawingFixUps::EnsureTableStyle(OdDbDatabase* database)
 {
@@ -112,13 +114,25 @@ void CFxDrawingFixUps::AlignTexts(OdDbDatabase* database)
       text->upgradeOpen();
       text->adjustAlignment(nullptr);
     };
-    for (OdDbBlockTableRecordIteratorPtr entities = block->newIterator(true, true); !entities->done(); entities->step())
+    // Every entity of a large drawing is looked at: its kind is told by the engine's class
+    // chain, which costs a few pointer comparisons where a C++ cast across the libraries
+    // compares type names.
+    const OdRxClass* textClass = OdDbText::desc();
+    const OdRxClass* referenceClass = OdDbBlockReference::desc();
+    // By place: the list is the block's own, read again at each step.
+    const std::vector<OdDbObjectId>& ids = block->entityIds();
+    for (std::size_t i = 0; i < ids.size(); ++i)
     {
-      OdDbEntityPtr entity = entities->entity();
-      if (OdDbText* text = dynamic_cast<OdDbText*>(entity.get()))
-        align(text);
-      else if (OdDbBlockReference* reference = dynamic_cast<OdDbBlockReference*>(entity.get()))
+      // Null for an erased entity.
+      OdDbObjectPtr entity = ids[i].openObject();
+      const OdRxClass* kind = entity.isNull() ? nullptr : entity->isA();
+      if (!kind)
+        continue;
+      if (kind->isDerivedFrom(textClass))
+        align(static_cast<OdDbText*>(entity.get()));
+      else if (kind->isDerivedFrom(referenceClass))
       {
+        OdDbBlockReference* reference = static_cast<OdDbBlockReference*>(entity.get());
         for (const OdDbObjectId& attributeId : reference->attributeIds())
         {
           OdDbAttributePtr attribute = OdDbAttribute::cast(attributeId.openObject().get());

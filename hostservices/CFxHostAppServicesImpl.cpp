@@ -270,6 +270,11 @@ void CFxHostAppServicesImpl::writeVar(CFxHostAppServicesImpl* self, Tag tag, V& 
     bool valid = isValid(check, value);
     if constexpr (std::is_same_v<Tag, CFxAppVar::TagSCREENSIZE>)
       valid = valid && hasActiveDrawing();
+    if constexpr (std::is_same_v<Tag, CFxAppVar::TagLASTPROMPT>) {
+      // The value replaced is the shown line's text.
+      self->SettleLastPrompt();
+      self->ForgetLastPromptLine();
+    }
     const CFxString varName(name);
     if (!V::SetWithUndo(var, std::move(value), varName, valid, mirror))
       refuse(name);
@@ -426,6 +431,8 @@ CFxString CFxHostAppServicesImpl::UnmapName(const CFxString& key) { return key; 
 // drawing's undo file).
 void CFxHostAppServicesImpl::SetLastPrompt(const CFxString& line)
 {
+  SettleLastPrompt();
+  ForgetLastPromptLine();
   OdString value = line.toOdString();
   if (VxSysVar::isUnchanged(m_varLASTPROMPT.m_value, value))
     return;
@@ -433,6 +440,28 @@ void CFxHostAppServicesImpl::SetLastPrompt(const CFxString& line)
   CFxSysVarChange change(name);
   m_varLASTPROMPT.m_value = std::move(value);
   change.changed();
+}
+
+// The same line again is no change. Listeners hear of the change as of any other: one that
+// reads the variable on the will-change notice reads the text of the line before.
+void CFxHostAppServicesImpl::SetLastPromptLine(const QString& line)
+{
+  if (!m_lastPromptLine.isNull() && line == m_lastPromptLine)
+    return;
+  static const CFxString name("LASTPROMPT");
+  CFxSysVarChange change(name);
+  m_lastPromptLine = line;
+  m_lastPromptPending = true;
+  change.changed();
+}
+
+void CFxHostAppServicesImpl::SettleLastPrompt() const
+{
+  if (!m_lastPromptPending)
+    return;
+  m_lastPromptPending = false;
+  const_cast<CFxHostAppServicesImpl*>(this)->m_varLASTPROMPT.m_value =
+    OdString(CFxHtmlText::ShownText(m_lastPromptLine).left(kLastPromptLimit));
 }
 
 void CFxHostAppServicesImpl::PrintAuditLine(OdRxObject*, const OdString& line, int)
@@ -524,6 +553,8 @@ void CFxHostAppServicesImpl::LoadStandardVariable(const char* name, CFxSettingsI
 void CFxHostAppServicesImpl::LoadRegistryVariables(CFxSettingsImpl* settings)
 {
   m_loadReport.clear();
+  // LASTPROMPT takes its default at every load, whatever line was shown last.
+  ForgetLastPromptLine();
   if (!settings)
     return;
   // The program's own variables first, in identifier order, straight into their members;

@@ -86,6 +86,7 @@ public:
   CFxString UnmapName(const CFxString& key) override;
   void PrintAuditLine(OdRxObject* auditInfo, const OdString& line, int printDest) override;
   void SetLastPrompt(const CFxString& line) override;
+  void SetLastPromptLine(const QString& line) override;
 
   // Stores a substitute for a font and reports it on the command line; returns the substitute.
   OdString RecordFontSubstitution(const CFxString& fontName, const CFxString& substitute);
@@ -139,10 +140,13 @@ private:
   template <bool Computed, class Tag, class V>
   static auto readVar(const CFxHostAppServicesImpl* self, Tag tag, const V& var)
   {
-    if constexpr (Computed)
+    if constexpr (Computed) {
       return self->computeValue(tag);
-    else
+    } else {
+      if constexpr (std::is_same_v<Tag, CFxAppVar::TagLASTPROMPT>)
+        self->SettleLastPrompt();
       return var.m_value;
+    }
   }
   template <class Tag, class V, class T, class C, class M>
   static void writeVar(CFxHostAppServicesImpl* self, Tag tag, V& var, T value, const C& check,
@@ -156,6 +160,15 @@ private:
   [[noreturn]] static void refuse(const char* name);
   // True while a drawing is active.
   static bool hasActiveDrawing();
+
+  // LASTPROMPT's text is worked out from the command window's last line when the variable is
+  // read (or written): until then the line waits here. The value is a cache of the line's text,
+  // which a const read may fill.
+  void SettleLastPrompt() const;
+  // Drops the waiting line: the value was set otherwise (a load, the setter).
+  void ForgetLastPromptLine() const { m_lastPromptLine = QString(); m_lastPromptPending = false; }
+  mutable QString m_lastPromptLine;   // the line whose text LASTPROMPT holds or is to hold
+  mutable bool m_lastPromptPending = false;   // its text is not worked out yet
 
   // Computed getters.
   OdString computeValue(CFxAppVar::TagDCTCUST) const;

@@ -152,15 +152,20 @@ QChar commonEntity(QStringView name)
 QString CFxDocumentUserIOSite::PlainText(const QString& html)
 {
   // Line breaks of the fragment become line feeds; tags go; entities are read. Every line
-  // shown goes through here: it is one pass for each step, without patterns.
+  // shown goes through here: it is one pass for each step, without patterns. Nearly every text
+  // (an answer, a prompt without markup) holds neither tags nor entities: it is its own text,
+  // found in one look at each character.
+  const QChar* const data = html.constData();
+  qsizetype first = 0;
+  while (first < html.size() && data[first] != u'<' && data[first] != u'&')
+    ++first;
+  if (first == html.size())
+    return html;
   QString text = html;
-  const bool tags = text.contains(QLatin1Char('<'));
-  if (tags)
+  if (html.indexOf(u'<', first) >= 0) {
     text = replaceLineBreaks(text);
-  if (text.contains(QLatin1Char('&')))
-    text.remove(QStringLiteral("&raquo;"));  // the prompt marker of the HTML command line
-  if (tags)
     text = removeTags(text);
+  }
   if (text.contains(QLatin1Char('&'))) {
     // Entities ("&name;", "&#number;") one by one, so that blanks and line feeds stay as they
     // are; the command line's own escapes at once, any other through the HTML reader.
@@ -178,10 +183,11 @@ QString CFxDocumentUserIOSite::PlainText(const QString& html)
         continue;
       const QStringView entity = QStringView(text).mid(amp, end + 1 - amp);
       out += QStringView(text).mid(from, amp - from);
-      const QChar common = commonEntity(entity.mid(1, entity.size() - 2));
+      const QStringView name = entity.mid(1, entity.size() - 2);
+      const QChar common = commonEntity(name);
       if (!common.isNull())
         out += common;
-      else
+      else if (name != QLatin1String("raquo"))   // the prompt marker of the HTML command line
         out += QTextDocumentFragment::fromHtml(entity.toString()).toPlainText();
       from = end + 1;
       amp = end;

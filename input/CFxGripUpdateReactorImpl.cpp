@@ -24,14 +24,15 @@ void CFxGripUpdateReactorImpl::commandEnded(OdEdCommand* command, OdEdCommandCon
 
   // After a grip command, and after any other command (a macro's or a script's property
   // change) that changed a member of the set, the grips follow the changed geometry.
-  auto* main = dynamic_cast<CFxMainSelectionSet*>(pickfirst);
+  // (The cheap tests first: this runs at the end of every command a script runs.)
+  auto* main = count == 1 ? dynamic_cast<CFxMainSelectionSet*>(pickfirst) : nullptr;
   const bool changed = count == 1 && main && main->TakeChangedInCommand();
-  if ((name.contains(QStringView(u"GRIP")) || changed) && count == 1 && pickfirst)
+  if (count == 1 && pickfirst && (changed || name.contains(QStringView(u"GRIP"))))
     manager.GetGripPointsImpl().UpdateAll();
 
   const CFxCommandToken* top = commands ? commands->GetTopCommand() : nullptr;
-  if (!name.contains(QStringView(u"_MAINSELECT")) && top && top->UsedPickfirst() && !top->IsLISPRegisteredCommand()
-      && CFxPickfirstRule::AtTopLevel(int(count), lisp) && pickfirst) {
+  if (pickfirst && top && top->UsedPickfirst() && !top->IsLISPRegisteredCommand()
+      && CFxPickfirstRule::AtTopLevel(int(count), lisp) && !name.contains(QStringView(u"_MAINSELECT"))) {
     pickfirst->Clear();
     pickfirst->OnSelectionEnded();
   }

@@ -48,8 +48,10 @@ QString CFxPromptText::EnginePrompt(const QString& prompt, const QString& unname
     QString text;
   };
   constexpr std::size_t kKept = 16;
-  thread_local std::array<Built, kKept> built;
-  thread_local std::size_t next = 0;
+  // The program's library is loaded with it: its thread-local data sits in the threads' static
+  // blocks, reached without a call.
+  __attribute__((tls_model("initial-exec"))) thread_local std::array<Built, kKept> built;
+  __attribute__((tls_model("initial-exec"))) thread_local std::size_t next = 0;
   if (unnamedDefault.isEmpty())
     for (const Built& b : built)
       if (b.prompt == prompt && !b.text.isEmpty())

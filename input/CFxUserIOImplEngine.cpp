@@ -41,7 +41,9 @@ CFxKeywordArray Keywords(const OdString& keywords)
   // questions with keywords that follow find theirs.
   if (keywords.isEmpty())
     return CFxKeywordArray();
-  static thread_local Last last;
+  // The program's library is loaded with it: its thread-local data sits in the threads' static
+  // blocks, reached without a call.
+  __attribute__((tls_model("initial-exec"))) static thread_local Last last;
   if (keywords.qstr() != last.text) {
     CFxKeywordArray array;
     CFxKeywordArray::ParseKeywordList(keywords.qstr(), array);

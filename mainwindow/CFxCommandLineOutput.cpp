@@ -119,7 +119,7 @@ void CFxCommandLineOutput::Pass(CFxCommandLineState& state, const QString& text,
         }
         // The run of ordinary characters from here, to the next line feed or carriage return.
         qsizetype end = i + 1;
-        while (end < size && data[end].unicode() != u'\n' && data[end].unicode() != u'\r')
+        while (end < size && (data[end].unicode() > u'\r' || (data[end].unicode() != u'\n' && data[end].unicode() != u'\r')))
             ++end;
         if (runLength == 0)
             runStart = i;
@@ -136,5 +136,7 @@ void CFxCommandLineOutput::Pass(CFxCommandLineState& state, const QString& text,
 QStringList CFxCommandLineOutput::Write(CFxCommandLineState& state, const QString& text,
                                         bool idle, const QString& cmdlnText)
 {
-    return WriteAsking(state, text, idle, [&] { return cmdlnText; });
+    QStringList lines;
+    WriteAsking(state, text, idle, [&] { return DefaultPrompt(cmdlnText); }, lines);
+    return lines;
 }

@@ -20,22 +20,20 @@ public:
     // is typed. Returns every finished line.
     static QStringList Write(CFxCommandLineState& state, const QString& text, bool idle,
                              const QString& cmdlnText);
-    // The same, asking textOf() for cmdlnText only when the default prompt is written.
-    template <typename TextOf>
-    static QStringList WriteAsking(CFxCommandLineState& state, const QString& text, bool idle, TextOf&& textOf)
-    {
-        QStringList lines;
-        WriteAsking(state, text, idle, textOf, lines);
-        return lines;
-    }
-    // The same, appending the finished lines to lines.
-    template <typename TextOf>
-    static void WriteAsking(CFxCommandLineState& state, const QString& text, bool idle, TextOf&& textOf,
+    // The same, asking promptOf() for the default prompt as printed text ("\n" + cmdlnText +
+    // ": ") only when it is written, and appending the finished lines to lines.
+    template <typename PromptOf>
+    static void WriteAsking(CFxCommandLineState& state, const QString& text, bool idle, PromptOf&& promptOf,
                             QStringList& lines)
     {
         Pass(state, text, lines);
         if (idle && (state.prompt.isEmpty() || (!text.isEmpty() && state.input.isEmpty())))
-            Pass(state, QStringLiteral("\n") + textOf() + QStringLiteral(": "), lines);
+            Pass(state, promptOf(), lines);
+    }
+    // The default prompt as printed text for the prompt's text.
+    static QString DefaultPrompt(const QString& cmdlnText)
+    {
+        return QStringLiteral("\n") + cmdlnText + QStringLiteral(": ");
     }
     // The rich-text line for plain text.
     static QString Escape(const QString& plain);

@@ -50,11 +50,12 @@
 #include <QTextDocumentFragment>
 #include <QElapsedTimer>
 #include <QTimer>
+#include <algorithm>
+#include <iterator>
 #include <utility>
 
 namespace {
 
-constexpr int kLastPromptLimit = 32767;
 // The least time between two synchronous paints of the command window (25 per second), and
 // between two showings of a running script's output (each paints the whole window, the view
 // too, which may have to regenerate the drawing).
@@ -63,105 +64,6 @@ constexpr qint64 kScriptRepaintInterval = 200;
 // A line that a program grows is shown again after at least this many times what showing it
 // last cost.
 constexpr qint64 kLineShowingShare = 5;
-
-// The text of an output line that holds no markup: its escaped characters (the command line's
-// own escaping: &lt; &gt; &amp; &quot; &#39;) put back. False for a line with markup, another
-// entity or a non-breaking space, which only the HTML reader reads as the window shows it.
-bool plainLine(const QString& line, QString& text)
-{
-    static const std::pair<QLatin1String, QChar> entities[] = {
-        { QLatin1String("&lt;"), QLatin1Char('<') },     { QLatin1String("&gt;"), QLatin1Char('>') },
-        { QLatin1String("&amp;"), QLatin1Char('&') },    { QLatin1String("&quot;"), QLatin1Char('"') },
-        { QLatin1String("&#39;"), QLatin1Char('\'') },
-    };
-    const QChar* const data = line.constData();
-    const qsizetype size = line.size();
-    // Most lines hold neither markup nor an entity: they are their own text, shared.
-    qsizetype first = 0;
-    while (first < size) {
-        const char16_t u = data[first].unicode();
-        if (u == u'<' || u == 0xa0 || u == u'&')
-            break;
-        ++first;
-    }
-    if (first == size) {
-        text = line;
-        return true;
-    }
-    text.clear();
-    text.reserve(size);
-    qsizetype run = 0;   // start of the characters not appended yet
-    for (qsizetype i = first; i < size; ++i) {
-        const char16_t u = data[i].unicode();
-        if (u == u'<' || u == 0xa0)
-            return false;
-        if (u != u'&')
-            continue;
-        const QStringView rest = QStringView(line).mid(i);
-        bool known = false;
-        for (const auto& [entity, character] : entities) {
-            if (rest.startsWith(entity)) {
-                text.append(data + run, i - run);
-                text += character;
-                i += entity.size() - 1;
-                run = i + 1;
-                known = true;
-                break;
-            }
-        }
-        if (!known)
-            return false;
-    }
-    text.append(data + run, size - run);
-    return true;
-}
-
-// The text of an output line as the command line shows it, for LASTPROMPT (white space taken
-// as HTML takes it).
-// Whether simplified() would change the text: white space at an end, other than one blank
-// between words, or two in a row.
-bool isSimplified(const QString& text)
-{
-    bool afterSpace = true;   // no white space at the start either
-    for (const QChar c : text) {
-        const char16_t u = c.unicode();
-        if (u > u' ' && u < 0x7f) {   // printable ASCII, the most of every line
-            afterSpace = false;
-            continue;
-        }
-        const bool space = c.isSpace();
-        if (space && (afterSpace || u != u' '))
-            return false;
-        afterSpace = space;
-    }
-    return !afterSpace || text.isEmpty();
-}
-
-QString plainTextOf(const QString& line)
-{
-    // Nearly every line is printable ASCII without markup, entities or doubled blanks: it is its
-    // own text, found in one look at each character.
-    bool afterSpace = true;
-    qsizetype i = 0;
-    const qsizetype size = line.size();
-    for (const QChar* data = line.constData(); i < size; ++i) {
-        const char16_t u = data[i].unicode();
-        if (u > u' ' && u < 0x7f && u != u'<' && u != u'&') {
-            afterSpace = false;
-        } else if (u == u' ' && !afterSpace) {
-            afterSpace = true;
-        } else {
-            break;
-        }
-    }
-    if (i == size && (!afterSpace || size == 0))
-        return line;
-    QString text;
-    if (!plainLine(line, text))
-        return QTextDocumentFragment::fromHtml(line).toPlainText();
-    // Nearly every line is simplified already: it stays shared.
-    return isSimplified(text) ? text : std::move(text).simplified();
-}
 
 // The default prompt's text (CMDLNTEXT), asked for by every command of a script: the
 // variable's entry is looked up again only once a dictionary changed (until then the dictionary
@@ -185,6 +87,20 @@ QString defaultPromptText()
     }
 }
 
+} // namespace
+
+const QString& CFxCommandWindowImpl::DefaultPrompt::operator()()
+{
+    const QString now = defaultPromptText();
+    if (output.isNull() || now != text) {
+        output = CFxCommandLineOutput::DefaultPrompt(now);
+        text = now;
+    }
+    return output;
+}
+
+namespace {
+
 QString tr(const char* text)
 {
     return QCoreApplication::translate("CFxCommandWindow", text);
@@ -207,7 +123,7 @@ void appendParagraph(QTextDocument* history, const QString& line)
     // Lines without markup go in as their text: reading them as HTML would give the same. A
     // long line with markup is taken as its text, so that it can show folded.
     QString text;
-    if (plainLine(line, text)) {
+    if (CFxHtmlText::Unescaped(line, text)) {
         CFxTranscriptText::InsertPlain(cursor, text);
     } else if (line.size() > CFxTranscriptText::kShownCharacters) {
         CFxTranscriptText::InsertPlain(cursor, QTextDocumentFragment::fromHtml(line).toPlainText());
@@ -379,21 +295,15 @@ void CFxCommandWindowImpl::OutputText(const CFxString& text, CFxDocument* docume
     // Nothing written while a command runs (the echo of an empty answer) changes no line.
     if (text.isEmpty() && !idle && document == m_currentDocument && scripted)
         return;
-    // The list of one output is kept for the next: most outputs finish a line. An output
-    // that comes while this one is written makes a list of its own.
-    QStringList lines = std::exchange(m_outputLines, QStringList());
-    lines.clear();
-    CFxCommandLineOutput::WriteAsking(state, text.toQString(), idle,
-                                      defaultPromptText, lines);
-    struct KeepList {
-        QStringList& lines;
-        QStringList& kept;
-        ~KeepList() { kept = std::move(lines); }
-    } keep{ lines, m_outputLines };
+    // A running script's finished lines go straight to the end of the batch.
     if (document == m_currentDocument && !state.outputHeld && !m_isTextWindow && scripted) {
-        BatchLines(lines);
+        const qsizetype first = m_batch.size();
+        CFxCommandLineOutput::WriteAsking(state, text.toQString(), idle, m_defaultPrompt, m_batch);
+        BatchLines(first);
         return;
     }
+    QStringList lines;
+    CFxCommandLineOutput::WriteAsking(state, text.toQString(), idle, m_defaultPrompt, lines);
     FlushBatch();
     for (const QString& line : lines)
         WriteLine(line, document);
@@ -485,24 +395,19 @@ bool CFxCommandWindowImpl::IsScriptRunning(CFxDocument* document)
     return script && script->IsRunning();
 }
 
-void CFxCommandWindowImpl::BatchLines(const QStringList& lines)
+void CFxCommandWindowImpl::BatchLines(qsizetype first)
 {
-    const QString* last = nullptr;
-    for (const QString& line : lines) {
-        if (line.isEmpty())
-            continue;
-        last = &line;
-        m_batch << line;
-    }
     // LASTPROMPT follows the output at once: the script may read it. The lines of one output
     // come together, so the last of them is the one that can be read.
-    if (last) {
-        SetLastPrompt(plainTextOf(*last));
+    if (m_batch.size() > first) {
+        SetLastPrompt(m_batch.last());
         // Lines the history would drop at once are not laid out at all; they are let go
-        // a history's worth at a time, not one by one from the front.
-        const int keep = HistoryLimit();
-        if (keep > 0 && m_batch.size() > 2 * qsizetype(keep))
-            m_batch.erase(m_batch.begin(), m_batch.end() - keep);
+        // a history's worth at a time, not one by one from the front. The history's limit is
+        // asked when a batch starts.
+        if (first == 0)
+            m_batchKeep = HistoryLimit();
+        if (m_batchKeep > 0 && m_batch.size() > 2 * qsizetype(m_batchKeep))
+            m_batch.erase(m_batch.begin(), m_batch.end() - m_batchKeep);
     }
     if (!m_batchScheduled) {
         m_batchScheduled = true;
@@ -621,10 +526,11 @@ void CFxCommandWindowImpl::WriteLine(const QString& line, CFxDocument* document)
 
 void CFxCommandWindowImpl::SetLastPrompt(const QString& line)
 {
-    // The variable is read-only to users: the host services that keep it store it.
+    // The variable is read-only to users: the host services that keep it store it, and work
+    // its text out from the line when it is read.
     CFxSystemServices* services = GetFxSystemServices();
     if (auto* host = CFxCachedCast<CFxHostAppServices>(services ? services->GetHostAppServices() : nullptr))
-        host->SetLastPrompt(CFxString(line.left(kLastPromptLimit)));
+        host->SetLastPromptLine(line);
 }
 
 void CFxCommandWindowImpl::AppendLine(const QString& line)
@@ -632,7 +538,7 @@ void CFxCommandWindowImpl::AppendLine(const QString& line)
     CFxDocument* document = m_currentDocument;
     CFxCommandWindowImpl* owner = m_mainWindow ? m_mainWindow : this;
     if (!owner->StateOf(document).outputHeld)
-        SetLastPrompt(plainTextOf(line));
+        SetLastPrompt(line);
     if (!m_isTextWindow) {
         appendParagraph(HistoryOf(document), line);
         QTextCursor cursor = m_output->textCursor();
@@ -650,7 +556,7 @@ void CFxCommandWindowImpl::AppendLines(const QStringList& lines)
     if (lines.isEmpty())
         return;
     if (!StateOf(m_currentDocument).outputHeld)
-        SetLastPrompt(plainTextOf(lines.last()));
+        SetLastPrompt(lines.last());
     if (!m_isTextWindow) {
         QTextDocument* history = HistoryOf(m_currentDocument);
         QTextCursor cursor(history);
@@ -665,9 +571,12 @@ void CFxCommandWindowImpl::AppendLines(const QStringList& lines)
 
 void CFxCommandWindowImpl::CommandWillStart(const QString& globalName)
 {
-    static const QStringList loading = { QStringLiteral("_CHECK"), QStringLiteral("_ROPEN"),
-                                         QStringLiteral("_REPLACERECOVER"), QStringLiteral("_DOCINIT") };
-    if (m_currentDocument && loading.contains(globalName)) {
+    // Every command starts here: the names are compared in place.
+    static const QLatin1String loading[] = { QLatin1String("_CHECK"), QLatin1String("_ROPEN"),
+                                             QLatin1String("_REPLACERECOVER"), QLatin1String("_DOCINIT") };
+    const bool loads = std::any_of(std::begin(loading), std::end(loading),
+                                   [&](QLatin1String name) { return globalName == name; });
+    if (m_currentDocument && loads) {
         // What a script wrote before shows before what the loading holds back.
         FlushBatch();
         StateOf(m_currentDocument).outputHeld = true;

@@ -104,7 +104,8 @@ private:
     static bool IsScriptRunning(CFxDocument* document);
     // Refreshes the main window's options tool bar from the prompt that waits.
     void UpdateOptionToolBar();
-    void BatchLines(const QStringList& lines);
+    // Follows the lines an output added to the batch from index first on.
+    void BatchLines(qsizetype first);
     void FlushBatch();
     // Shows the batch's last lines, as many as the pane shows, after the history.
     void PreviewBatch();
@@ -150,7 +151,15 @@ private:
     int m_inputHeight = 0;
     qint64 m_repaintedAt = -1;   // the last synchronous paint (coarse clock, ms); -1: none yet
     QStringList m_batch;
-    QStringList m_outputLines;   // the list an output's finished lines are cut into, kept
+    int m_batchKeep = 0;   // the history's limit when the batch started (0: none)
+    // The default prompt as output prints it ("\n" + CMDLNTEXT + ": "), made again only when
+    // the variable's text changed.
+    struct DefaultPrompt
+    {
+        QString text;
+        QString output;
+        const QString& operator()();
+    } m_defaultPrompt;
     bool m_batchScheduled = false;
     int m_previewLines = 0;   // lines at the end of the shown history that preview the batch
     bool m_consoleFlushScheduled = false;

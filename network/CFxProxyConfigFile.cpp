@@ -92,11 +92,23 @@ bool CFxProxyConfigFile::Read(const QString& path, QNetworkProxy& proxy, QString
   return true;
 }
 
+namespace {
+
+// A credential as the proxy file keeps it: the cipher text of a given one; an empty one stays
+// empty (nothing to hide), so that a file without credentials is read back at the next start
+// without loading the cipher library.
+bool encrypted(const QString& text, QByteArray& out)
+{
+  out.clear();
+  return text.isEmpty() || GetCFxCryptLib()->Encrypt(text.toUtf8(), CFxProxyConfigFile::ProxyKey(), out);
+}
+
+} // namespace
+
 bool CFxProxyConfigFile::Write(const QString& path, const QNetworkProxy& proxy)
 {
   QByteArray user, password;
-  if (!GetCFxCryptLib()->Encrypt(proxy.user().toUtf8(), ProxyKey(), user)
-      || !GetCFxCryptLib()->Encrypt(proxy.password().toUtf8(), ProxyKey(), password))
+  if (!encrypted(proxy.user(), user) || !encrypted(proxy.password(), password))
     return false;
   QString text;
   text += QStringLiteral("<proxy_config>\n");

@@ -16,7 +16,12 @@ QString Fold(const QString& s) { return s.toCaseFolded(); }
 
 QString NormalizePath(const QString& path)
 {
-    return path.split(QLatin1Char('/'), Qt::SkipEmptyParts).join(QLatin1Char('/'));
+    // Nearly every key and group is given normal already (no empty part): it is handed back
+    // as it is, without the parts being made and joined.
+    const QLatin1Char slash('/');
+    if (!path.startsWith(slash) && !path.endsWith(slash) && !path.contains(QLatin1String("//")))
+        return path;
+    return path.split(slash, Qt::SkipEmptyParts).join(slash);
 }
 } // namespace
 

@@ -263,6 +263,49 @@ TEST_F(ActionRecorderChanges, ManyAddedObjectsEachKeepTheChangesTheyWereAddedWit
   EXPECT_EQ(added, ids.size());
 }
 
+// A pause works out the changes of no new object that stays as it was added (a long recording
+// paused before its drawing closes would otherwise compare tens of thousands only to drop them):
+// the one changed during the pause has its changes taken before the change, the other keeps
+// waiting. A recorder that goes while paused leaves no watch on the drawing behind.
+TEST_F(ActionRecorderChanges, APauseTakesTheChangesOfTheObjectsChangedDuringItOnly)
+{
+  OdDbDatabase* db = document.database.get();
+  CFxActionRecordArray records;
+  {
+    CFxActionRecorderImpl recorder(&document);
+    recorder.StartRecording(true, nullptr);
+    const OdDbObjectId untouched = AddLine(db);
+    const OdDbObjectId changed = AddLine(db);
+    recorder.Pause();
+    OdDbLine::cast(changed.openObject(OdDb::kForWrite))->setEndPoint(OdGePoint3d(20, 0, 0));
+    recorder.Resume();
+    recorder.Pause();
+    recorder.StopRecording(records);
+    const auto added = [&records](const OdDbObjectId& id) -> const CFxObjectAddedImpl* {
+      for (const CFxActionRecordPtr& record : records)
+        if (auto* a = dynamic_cast<const CFxObjectAddedImpl*>(record.get()); a && a->GetObjectHandle() == id.getHandle())
+          return a;
+      return nullptr;
+    };
+    ASSERT_NE(added(untouched), nullptr);
+    ASSERT_NE(added(changed), nullptr);
+    EXPECT_TRUE(added(untouched)->IsDeferred());
+    EXPECT_FALSE(added(changed)->IsDeferred());
+    for (const CFxPropertyChangedPtr& change : added(changed)->GetChanges())
+      if (change->GetName().toQString() == QStringLiteral("End X"))
+        EXPECT_EQ(change->GetValue(&document).GetReal(), 10.0);
+
+    CFxActionRecorderImpl going(&document);
+    going.StartRecording(true, nullptr);
+    AddLine(db);
+    going.Pause();
+  }
+  // Both recorders are gone: a change now reaches no watch of theirs.
+  const OdDbObjectId later = AddLine(db);
+  OdDbLine::cast(later.openObject(OdDb::kForWrite))->setColorIndex(2);
+  EXPECT_FALSE(records.isEmpty());
+}
+
 // A selection keeps a handle and a class for each selected object; an object that cannot be
 // opened (erased meanwhile) keeps its handle and a null class.
 TEST_F(ActionRecorderChanges, ASelectionOfAnErasedObjectKeepsANullClass)

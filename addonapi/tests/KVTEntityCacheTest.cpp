@@ -130,7 +130,18 @@ TEST_F(EntityCacheTest, NoMoreThanTheLimitOfItemsLive)
   while (CFxKVTCache* made = CFxKVTCache::Create())
     items.emplace_back(made);
   EXPECT_EQ(CFxKVTCache::LiveCount(), CFxKVTCache::kMaxItems);
-  OdDbObjectPtr line = appendLine().openObject();
+  const OdDbObjectId lineId = appendLine();
+  // An add-on still reads the entity's data, filed out, and nothing is attached to the line.
+  kvt_name name = {0, 0};
+  ASSERT_EQ(CFxAPI::GetADSName(lineId, name), KVT_RESULT_OK);
+  kvt_resbufW* data = kvt_GetEntityDataW(name, 0);
+  ASSERT_NE(data, nullptr);
+  ASSERT_NE(data->next, nullptr);
+  EXPECT_EQ(data->next->restype, 0);
+  EXPECT_EQ(KVTChain::Text(data->next), QStringLiteral("LINE"));
+  kvt_FreeListW(data);
+  OdDbObjectPtr line = lineId.openObject();
+  EXPECT_EQ(CFxObjectCache::Get(line.get(), false), nullptr);
   EXPECT_EQ(CFxKVTCache::ForObject(line.get()), nullptr) << "the object is filed out each time instead";
   items.pop_back();
   EXPECT_NE(CFxKVTCache::ForObject(line.get()), nullptr);

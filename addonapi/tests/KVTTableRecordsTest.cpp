@@ -3,6 +3,7 @@
 // entity data inside a database hook and by name, and entities changed from their data;
 // dictionary walks.
 #include "AddOnInterfaceFixture.h"
+#include "CFxKVTCache.h"
 #include "DxfTags.h"
 #include "KVTChains.h"
 #include "KVTNames.h"
@@ -741,4 +742,97 @@ TEST_F(EntityDataTest, ModifyEntityChangesOnlyAnEntityOfThisDrawing)
   EXPECT_EQ(OdDbEntity::cast(lineId.openObject())->colorIndex(), 6);
   EXPECT_EQ(kvt_ModifyEntityA(nullptr), kFailed);
   EXPECT_EQ(errnoValue(), 2);
+}
+
+namespace {
+
+// Every group of a chain with its value, to compare two chains whole.
+QStringList Groups(const kvt_resbufW* chain)
+{
+  QStringList groups;
+  for (; chain; chain = chain->next) {
+    QString value;
+    switch (KVTChain::ValueClass(chain->restype)) {
+    case 5005:
+      value = KVTChain::Text(chain);
+      break;
+    case 5009:
+      value = QStringLiteral("%1,%2,%3").arg(chain->value.point[0]).arg(chain->value.point[1]).arg(chain->value.point[2]);
+      break;
+    case 5001:
+    case 5004:
+      value = QString::number(chain->value.real);
+      break;
+    case 5003:
+      value = QString::number(chain->value.int16);
+      break;
+    case 5010:
+      value = QString::number(chain->value.int32);
+      break;
+    case 5006:
+      value = QStringLiteral("%1:%2").arg(chain->value.name[0]).arg(chain->value.name[1]);
+      break;
+    default:
+      break;
+    }
+    groups << QStringLiteral("%1=%2").arg(chain->restype).arg(value);
+  }
+  return groups;
+}
+
+} // namespace
+
+// An add-on that reads an entity's data again is handed what the cache kept, the same groups
+// as the first time; once the entity, or the layer it names, changes, it reads the change.
+TEST_F(EntityDataTest, EntityDataComesFromTheCacheUntilTheEntityChanges)
+{
+  const QStringList first = Groups(Chain(kvt_GetEntityDataW(line, 0)).get());
+  ASSERT_FALSE(first.isEmpty());
+  {
+    OdDbObjectPtr object = lineId.openObject();
+    const CFxKVTCache* item = CFxKVTCache::ForObject(object.get());
+    ASSERT_NE(item, nullptr);
+    ASSERT_NE(item->PlainChain(), nullptr) << "the data is kept with the entity";
+  }
+  EXPECT_EQ(Groups(Chain(kvt_GetEntityDataW(line, 0)).get()), first);
+  // The kept chain holds the extended data that only the call for applications hands out.
+  EXPECT_EQ(Applications(Chain(kvt_GetEntityDataForAppsW(line, nullptr, 0)).get()),
+            (std::vector<QString>{"ALPHA", "ALPHABET", "BETA"}));
+  EXPECT_EQ(Groups(Chain(kvt_GetEntityDataW(line, 0)).get()), first);
+
+  // Changed through the interface, and the change undone.
+  db()->startUndoRecord();
+  EXPECT_EQ(kvt_ModifyEntityW(NamedChain(line, kvt_BuildList(62, 3, 0)).get()), kOk);
+  Chain coloured(kvt_GetEntityDataW(line, 0));
+  ASSERT_NE(Find(coloured.get(), 62), nullptr);
+  EXPECT_EQ(Find(coloured.get(), 62)->value.int16, 3);
+  db()->undo();
+  EXPECT_EQ(OdDbEntity::cast(lineId.openObject())->colorIndex(), 256);
+  EXPECT_EQ(Groups(Chain(kvt_GetEntityDataW(line, 0)).get()), first);
+
+  // Changed by the program.
+  OdDbLine::cast(lineId.openObject(OdDb::kForWrite))->setStartPoint(OdGePoint3d(7, 8, 9));
+  Chain moved(kvt_GetEntityDataW(line, 0));
+  ASSERT_NE(Find(moved.get(), 10), nullptr);
+  EXPECT_EQ(Find(moved.get(), 10)->value.point[0], 7.0);
+  EXPECT_EQ(Find(moved.get(), 10)->value.point[2], 9.0);
+
+  // Read while it is open for write: what it holds then, and nothing kept that its close
+  // would not drop.
+  {
+    OdDbLinePtr open = OdDbLine::cast(lineId.openObject(OdDb::kForWrite));
+    open->setStartPoint(OdGePoint3d(1, 1, 1));
+    EXPECT_EQ(Find(Chain(kvt_GetEntityDataW(line, 0)).get(), 10)->value.point[0], 1.0);
+    open->setStartPoint(OdGePoint3d(2, 2, 2));
+    EXPECT_EQ(Find(Chain(kvt_GetEntityDataW(line, 0)).get(), 10)->value.point[0], 2.0);
+  }
+  EXPECT_EQ(Find(Chain(kvt_GetEntityDataW(line, 0)).get(), 10)->value.point[0], 2.0);
+
+  // The layer it names is renamed: the line's chain names the new layer.
+  OdDbObjectId layerId;
+  api.TableUtils().CreateRecord(db()->getLayerTableId(), OdString(u"LAYER"), OdString(u"WALLS"), layerId);
+  OdDbEntity::cast(lineId.openObject(OdDb::kForWrite))->setLayer(layerId);
+  EXPECT_EQ(TextOf(Chain(kvt_GetEntityDataW(line, 0)).get(), 8), QStringLiteral("WALLS"));
+  OdDbLayerTableRecord::cast(layerId.openObject(OdDb::kForWrite))->setName(OdString(u"DOORS"));
+  EXPECT_EQ(TextOf(Chain(kvt_GetEntityDataW(line, 0)).get(), 8), QStringLiteral("DOORS"));
 }

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include "CFxConsoleCommandWindow.h"
+#include "CFxErrorStream.h"
 #include "CFxString.h"
 
 namespace {
@@ -76,4 +77,31 @@ TEST(CFxConsoleCommandWindow, HeldLinesComeOutWholeInOrder)
     expected += line;
   EXPECT_EQ(written.size(), expected.size());
   EXPECT_TRUE(written == expected) << written.left(200).toStdString();
+}
+
+// The command line's output leaves its last line open; a message written meanwhile (the
+// program's own, or Qt's) comes after what was held, on a line of its own.
+TEST(CFxConsoleCommandWindow, MessagesFromElsewhereStandOnLinesOfTheirOwn)
+{
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QString path = dir.filePath(QStringLiteral("stderr.txt"));
+  StderrToFile redirect(path);
+  ASSERT_TRUE(redirect.ok());
+  CFxConsoleCommandWindow::Flush();
+  CFxErrorStream::EndLine();
+  CFxErrorStream::InstallMessageHandler();
+  CFxConsoleCommandWindow().OutputText(CFxString(QStringLiteral("\nSpecify first point: ")), nullptr);
+  qWarning("warned");
+  CFxConsoleCommandWindow::OutputTextHeld(CFxString(QStringLiteral("\nheld line")));
+  CFxErrorStream::WriteLine(QStringLiteral("message"));
+  CFxConsoleCommandWindow().OutputText(CFxString(QStringLiteral("\nCurrent drawing: a.dxf")), nullptr);
+  CFxErrorStream::EndLine();
+  qInstallMessageHandler(nullptr);
+  redirect.Restore();
+
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  EXPECT_EQ(QString::fromLocal8Bit(file.readAll()),
+            QStringLiteral("\nSpecify first point: \nwarned\n\nheld line\nmessage\n\nCurrent drawing: a.dxf\n"));
 }

@@ -111,6 +111,52 @@ TEST_F(DrawingScript, AnErrorStopsTheScriptAndLeavesTheSavedDrawingAlone)
   }
 }
 
+// The log on the error stream: the command line's output leaves its last line open (a line
+// break comes before each line), and a message from elsewhere, Qt's warning of a runtime
+// folder that others may read, say, must not run on from it; the log ends with a line end.
+TEST_F(DrawingScript, EveryMessageOfTheLogStandsOnALineOfItsOwn)
+{
+  const QString runtime = QDir(home.path()).filePath(QStringLiteral("runtime"));
+  ASSERT_TRUE(QDir().mkpath(runtime));
+  ASSERT_TRUE(QFile::setPermissions(runtime, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
+                                                 | QFileDevice::ReadGroup | QFileDevice::ExeGroup
+                                                 | QFileDevice::ReadOther | QFileDevice::ExeOther));
+  QProcessEnvironment env = process.processEnvironment();
+  env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
+  process.setProcessEnvironment(env);
+  const QString drawing = work.filePath(QStringLiteral("logged.dxf"));
+  const QString script = work.filePath(QStringLiteral("log.scr"));
+  ASSERT_TRUE(writeTextFile(script, QStringLiteral(
+    "LINE 0,0 5,5\n"
+    "\n"
+    "SAVEAS \"%1\"\n"
+    "QUIT\n").arg(drawing)));
+  start(script);
+  ASSERT_EQ(finish(), 0) << err.toStdString();
+  const QString log = QString::fromLocal8Bit(err);
+  ASSERT_TRUE(log.contains(QLatin1String("QStandardPaths: "))) << "no message from Qt to check by\n" << err.toStdString();
+  ASSERT_TRUE(log.contains(QLatin1String("Current drawing: "))) << err.toStdString();
+  for (const QString& line : log.split(QLatin1Char('\n'))) {
+    if (line.contains(QLatin1String("QStandardPaths: ")))
+      EXPECT_TRUE(line.startsWith(QLatin1String("QStandardPaths: "))) << line.toStdString();
+    if (line.contains(QLatin1String("Current drawing: ")))
+      EXPECT_EQ(line.toStdString(), (QStringLiteral("Current drawing: ") + drawing).toStdString());
+  }
+  EXPECT_TRUE(log.endsWith(QLatin1Char('\n'))) << err.right(200).toStdString();
+
+  // The drawing given on the command line is opened first: its file name, the answer to the
+  // open's prompt, ends its line before the script's first command.
+  const QString again = work.filePath(QStringLiteral("again.scr"));
+  ASSERT_TRUE(writeTextFile(again, QStringLiteral("CIRCLE 2,2 1\nQSAVE\nQUIT\n")));
+  err.clear();
+  process.start(vxtest::binDir() + QStringLiteral("/vexil"), {QStringLiteral("-nologo"), QStringLiteral("-b"), again, drawing});
+  ASSERT_TRUE(process.waitForStarted());
+  ASSERT_EQ(finish(), 0) << err.toStdString();
+  const QStringList lines = QString::fromLocal8Bit(err).split(QLatin1Char('\n'));
+  EXPECT_TRUE(lines.contains(QStringLiteral("File name: ") + drawing)) << err.toStdString();
+  EXPECT_TRUE(lines.contains(QStringLiteral("CIRCLE"))) << err.toStdString();
+}
+
 // QUIT in a script with a changed drawing asks at the command line and takes the script's
 // next line as the answer (a message box would wait for ever): No ends without saving, Yes
 // saves first.

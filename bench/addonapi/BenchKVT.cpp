@@ -1,7 +1,12 @@
 // The add-on interface's own cost: reading CLAYER through the C entry kvt_GetVariableW beside
-// calling the interface object directly, and a 20-node chain built and freed by the interface
-// beside malloc and free of 20 nodes of the same size.
+// calling the interface object directly, a 20-node chain built and freed by the interface
+// beside malloc and free of 20 nodes of the same size, and a line's entity data read again
+// through kvt_GetEntityDataW (from the copy kept with the line) beside filing the line out
+// into a chain each time.
 #include "AddOnInterfaceFixture.h"
+#include "OdDbBlockTableRecord.h"
+#include "OdDbLine.h"
+#include "OdDbResBufFiler.h"
 
 #include <benchmark/benchmark.h>
 
@@ -75,5 +80,54 @@ void TwentyNodesByMalloc(benchmark::State& state)
   }
 }
 BENCHMARK(TwentyNodesByMalloc);
+
+// A drawing with one line, and the line's entity name.
+struct LineDrawing : Drawing
+{
+  LineDrawing()
+  {
+    OdDbLinePtr line = OdDbLine::createObject();
+    line->setStartPoint(OdGePoint3d(1, 2, 0));
+    line->setEndPoint(OdGePoint3d(4, 6, 0));
+    OdDbBlockTableRecordPtr space =
+        OdDbBlockTableRecord::cast(document.database->getModelSpaceId().openObject(OdDb::kForWrite));
+    id = space->appendOdDbEntity(line.get());
+    line->setDatabaseDefaults(document.database.get());
+    line.release();
+    space.release();
+    CFxAPI::GetADSName(id, name);
+  }
+  OdDbObjectId id;
+  kvt_name name = {0, 0};
+};
+
+void ReadLineDataAgain(benchmark::State& state)
+{
+  LineDrawing drawing;
+  for (auto _ : state) {
+    kvt_resbufW* data = kvt_GetEntityDataW(drawing.name, 0);
+    benchmark::DoNotOptimize(data);
+    kvt_FreeListW(data);
+  }
+}
+BENCHMARK(ReadLineDataAgain);
+
+void FileLineOutEachTime(benchmark::State& state)
+{
+  LineDrawing drawing;
+  for (auto _ : state) {
+    OdDbObjectPtr object = drawing.id.openObject();
+    OdDbResBufFilerPtr filer = OdDbResBufFiler::createWriter(object->database());
+    object->dxfOut(filer.get());
+    kvt_resbufW* data = nullptr;
+    KVTChain::FromEngine(filer->result().get(), &data, false, false);
+    kvt_resbufW* head = KVTChain::NewW(-1);
+    CFxAPI::GetADSName(drawing.id, head->value.name);
+    head->next = data;
+    benchmark::DoNotOptimize(head);
+    kvt_FreeListW(head);
+  }
+}
+BENCHMARK(FileLineOutEachTime);
 
 } // namespace

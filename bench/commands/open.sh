@@ -2,7 +2,9 @@
 # Opening the 100,000-entity benchmark drawing (or COUNT entities) into a document, whole process: from the start
 # of "vexil -nologo FILE" offscreen in a fresh home to its idle event loop (the first line it
 # prints once the drawing is open), and its peak memory; beside the engine's bare read of the
-# same file (bench_dxf FILE) in the same run.
+# same file (bench_dxf FILE) in the same run. Then the same for a drawing of one entity (what the
+# program and the read hold whatever the drawing), and the peaks of both beside each other, whole
+# and less that base (the memory each spends on the drawing itself).
 # Usage: bench/commands/open.sh [BUILD_DIR] [RUNS] [COUNT]
 set -euo pipefail
 root="$(cd "$(dirname "$0")/../.." && pwd)"
@@ -21,5 +23,17 @@ file="$work/bench100k.dxf"
 
 source "$root/bench/common/open_runs.sh"
 open_runs "$program" "$file" "$runs" "$work"
+peak_kb=$best_open_peak_kb
 out="$("$bench" "$file")"
-echo "engine's bare read: $(echo "$out" | awk '/^seconds/ {print $2}') s, peak memory $(echo "$out" | awk '/^peak_memory_MB/ {print $2}') MB"
+read_mb=$(echo "$out" | awk '/^peak_memory_MB/ {print $2}')
+echo "engine's bare read: $(echo "$out" | awk '/^seconds/ {print $2}') s, peak memory $read_mb MB"
+
+one="$work/one.dxf"
+"$py" "$root/bench/common/make_drawing.py" "$one" 1
+echo "a drawing of one entity:"
+open_runs "$program" "$one" "$runs" "$work"
+base_read_mb=$("$bench" "$one" | awk '/^peak_memory_MB/ {print $2}')
+awk -v p="$peak_kb" -v r="$read_mb" -v bp="$best_open_peak_kb" -v br="$base_read_mb" -v n="$count" 'BEGIN {
+  p /= 1024.0; bp /= 1024.0
+  printf "peak memory at %d entities: the program %.1f MB, the bare read %.1f MB: %.2f x; ", n, p, r, p / r
+  printf "at one entity %.1f MB and %.1f MB; the drawing itself: %.1f MB beside %.1f MB: %.2f x\n", bp, br, p - bp, r - br, (p - bp) / (r - br) }'

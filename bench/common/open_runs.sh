@@ -1,8 +1,10 @@
 # Sourced by the opening benchmarks: open_runs PROGRAM FILE RUNS WORK starts "PROGRAM -nologo
 # FILE" offscreen in a fresh home RUNS times, prints each run's time from the start to the idle
 # event loop (the first line it prints once the drawing is open and drawn), the CPU time the
-# program had used by then (steadier on a loaded machine) and its peak memory, and leaves the
-# best time in milliseconds in best_open_ms and the best CPU time in best_open_cpu_ms.
+# program had used by then (steadier on a loaded machine), its peak memory and what it then held
+# of pages of libraries and fonts (files) and of its own memory, and leaves the best time in
+# milliseconds in best_open_ms, the best CPU time in best_open_cpu_ms and the lowest peak memory
+# in kilobytes in best_open_peak_kb.
 open_runs() {
   local program="$1" file="$2" runs="$3" work="$4"
   # The drawing is open, drawn and the program idle once the script run after it has printed
@@ -11,7 +13,8 @@ open_runs() {
   printf 'REDRAW\nSETVAR USERI1 4711\n' > "$work/marker.scr"
   best_open_ms=""
   best_open_cpu_ms=""
-  local i tick
+  best_open_peak_kb=""
+  local i tick files private
   tick=$(getconf CLK_TCK)
   for ((i = 1; i <= runs; i++)); do
     home="$(mktemp -d "$work/home.XXXX")"
@@ -30,6 +33,11 @@ open_runs() {
       if grep -q "4711" "$log"; then
         ready=$(date +%s%N)
         cpu_ms=$(awk -v tick="$tick" '{ print int(($14 + $15) * 1000 / tick) }' "/proc/$pid/stat")
+        # The peak once more: the drawing may have been painted since it was last read.
+        hwm=$(awk '/^VmHWM/ {print $2}' "/proc/$pid/status")
+        [ "$hwm" -gt "$peak" ] && peak=$hwm
+        files=$(awk '/^RssFile/ {print $2}' "/proc/$pid/status")
+        private=$(awk '/^RssAnon/ {print $2}' "/proc/$pid/status")
         break
       fi
       kill -0 "$pid" 2>/dev/null || break
@@ -43,9 +51,10 @@ open_runs() {
       exit 1
     fi
     local ms=$(( (ready - start) / 1000000 ))
-    awk -v ms="$ms" -v cpu="$cpu_ms" -v kb="$peak" -v i="$i" \
-      'BEGIN { printf "run %d: %.2f s to the idle event loop (CPU %.2f s), peak memory %.0f MB\n", i, ms / 1000.0, cpu / 1000.0, kb / 1024.0 }'
+    awk -v ms="$ms" -v cpu="$cpu_ms" -v kb="$peak" -v i="$i" -v files="$files" -v private="$private" \
+      'BEGIN { printf "run %d: %.2f s to the idle event loop (CPU %.2f s), peak memory %.0f MB (then %.1f MB of library and font pages, %.1f MB its own)\n", i, ms / 1000.0, cpu / 1000.0, kb / 1024.0, files / 1024.0, private / 1024.0 }'
     if [ -z "$best_open_ms" ] || [ "$ms" -lt "$best_open_ms" ]; then best_open_ms=$ms; fi
     if [ -z "$best_open_cpu_ms" ] || [ "$cpu_ms" -lt "$best_open_cpu_ms" ]; then best_open_cpu_ms=$cpu_ms; fi
+    if [ -z "$best_open_peak_kb" ] || [ "$peak" -lt "$best_open_peak_kb" ]; then best_open_peak_kb=$peak; fi
   done
 }

@@ -170,6 +170,27 @@ TEST_F(HistoryTest, KeywordsThePromptRefusesAreSkipped)
   EXPECT_TRUE(keywords.GetNextInput(false).isNull());
 }
 
+// A prompt's end puts back whatever a step moved, the keyword list's and the cleared lists'
+// positions included, so that the next prompt recalls from the newest again.
+TEST_F(HistoryTest, APromptsEndPutsEveryStepBack)
+{
+  KeywordDocument keywords;
+  for (const char16_t* k : {u"Close", u"Undo", u"Open"})
+    Answer(keywords, CFxInputContextReactor::kKeyword, 5100, OdResBuf::newRb(5005, k));
+  keywords.beginPrompt(CFxInputContextReactor::kKeyword, QString());
+  EXPECT_EQ(keywords.GetPreviousInput(false)->getString().qstr(), QStringLiteral("open"));
+  EXPECT_EQ(keywords.GetPreviousInput(false)->getString().qstr(), QStringLiteral("close"));
+  keywords.endPrompt(CFxInputContextReactor::kKeyword, 5100);
+  keywords.beginPrompt(CFxInputContextReactor::kKeyword, QString());
+  EXPECT_EQ(keywords.GetPreviousInput(false)->getString().qstr(), QStringLiteral("open"));
+  keywords.endPrompt(CFxInputContextReactor::kKeyword, -5002);
+  EXPECT_EQ(keywords.GetInputList(CFxCommandsHistoryImpl::kListKeyword).Position(), 3u);
+
+  keywords.Clear();
+  keywords.endPrompt(CFxInputContextReactor::kKeyword, -5002);
+  EXPECT_EQ(keywords.GetInputList(CFxCommandsHistoryImpl::kListKeyword).Position(), 0u);
+}
+
 TEST_F(HistoryTest, ListsHaveALengthLimit)
 {
   for (int i = 0; i < CFxCommandsHistoryImpl::kMaxValues + 50; ++i)

@@ -4,6 +4,7 @@
 #include "CFxHostAppServicesImpl.h"
 #include "CFxMacroParser.h"
 #include "CFxMainFrame.h"
+#include "CFxPromptInput.h"
 #include "CFxUI.h"
 #include "DrawingTestDocument.h"
 #include "OdDbViewportTable.h"
@@ -41,6 +42,18 @@ protected:
     services.hostServices = &host;
     services.documents.active = &document;
     engine.Add(u"_MARK", u"MARK", 0, [this](OdEdCommandContext*) { log << QStringLiteral("mark"); });
+    // Takes points as a line does, until an empty answer (Enter) ends it.
+    engine.Add(u"_POINTS", u"POINTS", 0, [this](OdEdCommandContext* c) {
+      CFxPromptInput prompt(dynamic_cast<CFxCommandContext*>(c));
+      OdResBufPtr answer;
+      while (prompt.Next(answer)) {
+        const QString text = answer->restype() == OdResBuf::kRtString ? answer->getString().qstr()
+                                                                       : QStringLiteral("#%1").arg(answer->restype());
+        log << (text.isEmpty() ? QStringLiteral("Enter") : text);
+        if (text.isEmpty())
+          break;
+      }
+    });
     CFxCommandStringEntry::SetMacroParserFactory(
         [](CFxDocument* d, OdResBufPtr input) { return new CFxMacroParser(d, std::move(input)); });
   }
@@ -217,6 +230,27 @@ TEST_F(MacroParserTest, CancelsThenACommand)
 {
   EXPECT_EQ(RunMacro(u"^C^CMARK "), 5000);
   EXPECT_EQ(log, QStringList{"mark"});
+}
+
+// ";" is Enter: the one after the command's name starts the command and is no answer of its
+// prompts; each answer's own ";" ends it, and a ";" standing alone is an empty answer.
+TEST_F(MacroParserTest, SemicolonAfterATokenIsItsEnter)
+{
+  struct Case
+  {
+    const char16_t* macro;
+    QStringList answers;
+  } cases[] = {
+    {u"_POINTS;0,0;1,1;;", {"0,0", "1,1", "Enter"}},
+    {u"^C^C_POINTS;0,0;;MARK;", {"0,0", "Enter", "mark"}},
+    {u"_POINTS 0,0 1,1  ", {"0,0", "1,1", "Enter"}},        // blanks do as ";" does
+    {u"_POINTS;;MARK ", {"Enter", "mark"}},
+  };
+  for (const Case& c : cases) {
+    log.clear();
+    EXPECT_EQ(RunMacro(c.macro), 5000) << QString::fromUtf16(c.macro).toStdString();
+    EXPECT_EQ(log, c.answers) << QString::fromUtf16(c.macro).toStdString();
+  }
 }
 
 TEST_F(MacroParserTest, SmallCaretLetterReachesTheCommandParserAndDropsTheRest)

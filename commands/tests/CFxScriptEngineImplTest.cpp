@@ -110,8 +110,9 @@ TEST_F(ScriptTest, TextIsUTF8)
 {
   OdResBufPtr chain;
   ASSERT_TRUE(CFxScriptEngineImpl::ReadScriptFile(
-      CFxString(Write("\xEF\xBB\xBF;comment\n_SAVEAS my Gr\xC3\xB6\xC3\x9F" "e.dxf\nGr\xF6\xDF" "e\n")), chain));
-  EXPECT_EQ(itemsOf(chain), (QStringList{QString::fromUtf8("_SAVEAS my Größe.dxf\n"), QString::fromUtf8("Größe\n"), "#5000"}));
+      CFxString(Write("\xEF\xBB\xBF;comment\n_SAVEAS my Gr\xC3\xB6\xC3\x9F" "e.dxf\nGr\xF6\xDF" "e\nplain ~\x7F\n")), chain));
+  EXPECT_EQ(itemsOf(chain), (QStringList{QString::fromUtf8("_SAVEAS my Größe.dxf\n"), QString::fromUtf8("Größe\n"),
+                                         QStringLiteral("plain ~\x7F\n"), "#5000"}));
 }
 
 TEST_F(ScriptTest, RunQueuesAndRerunRepeats)

@@ -37,6 +37,14 @@ protected:
 };
 } // namespace
 
+// LASTPROMPT takes its default at every load, even from a line not read yet.
+TEST_F(ProfileTest, ALoadEmptiesTheLastPrompt)
+{
+  hs().SetLastPromptLine(QStringLiteral("Command: LINE"));
+  hs().LoadRegistryVariables(m_store.get());
+  EXPECT_EQ(hs().getLASTPROMPT().qstr(), QString());
+}
+
 TEST_F(ProfileTest, EmptyStoreGivesEveryDefault)
 {
   hs().set3DMSENSITIVITY(5);

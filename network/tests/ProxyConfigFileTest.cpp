@@ -57,6 +57,30 @@ TEST_F(ProxyFile, WritesThirteenLinesWithEscapedHostAndEncryptedUser)
   EXPECT_EQ(back.password(), QStringLiteral("secret"));   // kept from run to run, encrypted
 }
 
+// Only given credentials are encrypted: an empty one is written empty, so that reading the file
+// back needs no cipher.
+TEST_F(ProxyFile, WritesEmptyCredentialsEmpty)
+{
+  struct Case
+  {
+    const char* user;
+    const char* password;
+  } const cases[] = { { "", "" }, { "jo", "" }, { "", "secret" } };
+  for (const Case& c : cases) {
+    const QNetworkProxy proxy(QNetworkProxy::HttpProxy, QStringLiteral("h"), 80, QString::fromLatin1(c.user),
+                              QString::fromLatin1(c.password));
+    ASSERT_TRUE(CFxProxyConfigFile::Write(path, proxy));
+    const QList<QByteArray> lines = nettest::readAll(path).split('\n');
+    ASSERT_EQ(lines.size(), 14);
+    EXPECT_EQ(lines[10] == "  <user></user>", !*c.user) << c.user;
+    EXPECT_EQ(lines[11] == "  <password></password>", !*c.password) << c.password;
+    QNetworkProxy back;
+    ASSERT_TRUE(CFxProxyConfigFile::Read(path, back));
+    EXPECT_EQ(back.user(), QString::fromLatin1(c.user));
+    EXPECT_EQ(back.password(), QString::fromLatin1(c.password));
+  }
+}
+
 TEST_F(ProxyFile, ReadsLeniently)
 {
   struct Case

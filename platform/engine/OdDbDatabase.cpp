@@ -10,6 +10,8 @@
 #include "OdDbDatabaseReactor.h"
 #include "OdDbAuditInfo.h"
 #include "OdDbDictionary.h"
+#include "OdRxSystemRegistry.h"
+#include "OdStaticRxObject.h"
 #include "OdDbEntity.h"
 #include "OdDbLayerTableRecord.h"
 #include "OdDbLinetypeTableRecord.h"
@@ -260,10 +262,11 @@ void OdDbDatabaseImpl::finishStep()
   if (stepFiler->isEmpty())
     return;
   {
-    // The controller copies the step; the stream is gone before the filer is emptied, so
-    // that the filer keeps its room for the next step.
-    OdMemoryStreamPtr stream = OdMemoryStream::createNew(stepFiler->data());
-    db->undoController()->pushData(stream, static_cast<OdUInt32>(stepFiler->length()), kUndoStepType);
+    // The controller copies the step; the stream (on the stack: one step a command) is gone
+    // before the filer is emptied, so that the filer keeps its room for the next step.
+    OdStaticRxObject<OdMemoryStream> stream;
+    stream.setData(stepFiler->data());
+    db->undoController()->pushData(&stream, static_cast<OdUInt32>(stepFiler->length()), kUndoStepType);
   }
   stepFiler->clear();
   // A new change makes the redo steps meaningless.
@@ -1007,7 +1010,7 @@ double headerRead(const OdDbDatabase* db, std::integral_constant<int, 2>, const 
     if (sameValue(m_impl->header.m_##NAME, value))                                                      \
       return;                                                                                       \
     static const OdDbHeaderVarDesc* desc = odDbFindHeaderVar(OdString(#NAME));                      \
-    const OdString name(#NAME);                                                                     \
+    static const OdString name(#NAME);                                                              \
     m_impl->fire([&](OdDbDatabaseReactor* r) { r->headerSysVarWillChange(this, name); });           \
     if (OdDbUndoFiler* f = m_impl->activeUndoFiler())                                               \
     {                                                                                               \
@@ -1045,13 +1048,9 @@ static OdString upperName(const OdString& name)
 
 static OdSysVarInfo* sysVarEntry(const OdString& name)
 {
-  // Looked up with every variable read or set by name: the dictionary as odSysVarDictionary
-  // keeps it until a dictionary changes (the registry holds it, and the entry).
-  OdRxDictionaryPtr dict = odSysVarDictionary();
-  if (dict.isNull())
-    return nullptr;
-  OdRxObjectPtr entry = dict->getAt(name);
-  return dynamic_cast<OdSysVarInfo*>(entry.get());
+  // Looked up with every variable read or set by name: odSysVarInfo keeps the last entries
+  // found (the dictionary holds them).
+  return odSysVarInfo(name).get();
 }
 
 OdResBufPtr OdDbDatabase::getSysVar(const OdString& name) const
@@ -1226,6 +1225,7 @@ void OdDbDatabase::addReactor(OdDbDatabaseReactor* reactor)
     if (r == reactor)
       return;
   m_impl->reactors.push_back(reactor);
+  ++m_impl->reactorChanges;
 }
 
 void OdDbDatabase::removeReactor(OdDbDatabaseReactor* reactor)
@@ -1235,6 +1235,7 @@ void OdDbDatabase::removeReactor(OdDbDatabaseReactor* reactor)
     if (*it == reactor)
     {
       v.erase(it);
+      ++m_impl->reactorChanges;
       return;
     }
 }

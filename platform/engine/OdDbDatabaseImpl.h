@@ -1,6 +1,7 @@
 #pragma once
 // The database's private state: id table, header values, well-known ids, undo, reactors.
 // Only the engine's own sources include this header.
+#include <QVarLengthArray>
 #include "OdDbDatabase.h"
 #include "OdDbStub.h"
 #include "OdDxfClassList.h"
@@ -152,6 +153,7 @@ public:
   std::vector<QByteArray> redoSteps;
 
   std::vector<OdDbDatabaseReactor*> reactors;
+  OdUInt64 reactorChanges = 0;   // reactors added or removed
 
   // The CLASSES section of the file read, if any.
   std::unique_ptr<OdDxfClassList> dxfClasses;
@@ -161,17 +163,15 @@ template <class F> void OdDbDatabaseImpl::fire(F f)
 {
   if (reactors.empty())
     return;
-  // A reactor may add or remove reactors while notified: walk a copy and skip removed ones.
-  std::vector<OdDbDatabaseReactor*> copy = reactors;
+  // A reactor may add or remove reactors while notified: walk a copy (on the stack: every
+  // object appended, changed or closed fires) and, once the list changed, skip removed ones.
+  const QVarLengthArray<OdDbDatabaseReactor*, 16> copy(reactors.begin(), reactors.end());
+  const OdUInt64 changes = reactorChanges;
   for (OdDbDatabaseReactor* r : copy)
   {
-    bool present = false;
-    for (OdDbDatabaseReactor* q : reactors)
-      if (q == r)
-      {
-        present = true;
-        break;
-      }
+    bool present = reactorChanges == changes;
+    for (size_t i = 0; !present && i < reactors.size(); ++i)
+      present = reactors[i] == r;
     if (present)
       f(r);
   }

@@ -12,7 +12,9 @@ namespace {
 
 const std::size_t kGranule = 16;
 const std::size_t kClasses = OdDbObjectPool::kMaxPooled / kGranule;
-const std::size_t kChunk = 4u << 20;
+// Blocks objects are carved from: large enough that mapping them is rare, small enough that a
+// small drawing does not hold megabytes of present pages it never uses.
+const std::size_t kChunk = 512u << 10;
 const std::size_t kMaxSpareBytes = 32u << 20;
 
 struct FreeNode

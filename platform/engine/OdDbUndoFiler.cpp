@@ -15,21 +15,23 @@ void OdDbUndoFiler::beginRecord(OdUInt64 handle, const void* classAddress)
   finish();
   seek(0, kSeekFromEnd);
   m_openRecord = static_cast<OdInt64>(tell());
-  OdUInt32 len = 0;
-  wrBytes(&len, 4);
-  wrBytes(&handle, 8);
-  OdUInt64 cls = reinterpret_cast<OdUInt64>(classAddress);
-  wrBytes(&cls, 8);
+  // The frame in one write: its length (filled in by finish), the handle, the class address.
+  unsigned char frame[20];
+  const OdUInt32 len = 0;
+  const OdUInt64 cls = reinterpret_cast<OdUInt64>(classAddress);
+  std::memcpy(frame, &len, 4);
+  std::memcpy(frame + 4, &handle, 8);
+  std::memcpy(frame + 12, &cls, 8);
+  wrBytes(frame, sizeof frame);
 }
 
 void OdDbUndoFiler::finish()
 {
   if (m_openRecord < 0)
     return;
-  OdUInt64 end = length();
-  OdUInt32 len = static_cast<OdUInt32>(end - static_cast<OdUInt64>(m_openRecord) - 4);
-  seek(m_openRecord, kSeekFromStart);
-  wrBytes(&len, 4);
+  const OdUInt64 end = length();
+  const OdUInt32 len = static_cast<OdUInt32>(end - static_cast<OdUInt64>(m_openRecord) - 4);
+  overwrite(static_cast<OdUInt64>(m_openRecord), &len, 4);
   seek(0, kSeekFromEnd);
   m_openRecord = -1;
 }

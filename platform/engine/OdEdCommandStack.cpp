@@ -6,7 +6,7 @@
 #include "OdRxRegistryEntryCache.h"
 #include <QHash>
 #include <QRecursiveMutex>
-#include <QVarLengthArray>
+#include <memory>
 #include <vector>
 
 ODRX_NO_CONS_DEFINE_MEMBERS(OdEdCommand, OdRxObject)
@@ -17,8 +17,9 @@ namespace {
 
 // The key of a name in the index: each code point folded as a comparison without regard to
 // case folds it (QString::compare with Qt::CaseInsensitive), so that names equal there have
-// one key.
-QString nameKey(const OdString& name)
+// one key. A name that is its own key is returned as it is; any other is written into buffer
+// (whose room is used again from one name to the next) and buffer returned.
+const QString& nameKey(const OdString& name, QString& buffer)
 {
   const QString& text = name.qstr();
   // Names are mostly ASCII: those without capitals are their own key, the others are lowered
@@ -32,26 +33,57 @@ QString nameKey(const OdString& name)
   if (ascii && lower)
     return text;
   if (ascii) {
-    QString key(text.size(), Qt::Uninitialized);
-    QChar* out = key.data();
+    buffer.resize(text.size());
+    QChar* out = buffer.data();
     for (const QChar c : text)
       *out++ = QChar(c.unicode() >= u'A' && c.unicode() <= u'Z' ? c.unicode() + 32 : c.unicode());
-    return key;
+    return buffer;
   }
-  QString key;
-  key.reserve(text.size());
+  buffer.clear();
+  buffer.reserve(text.size());
   for (qsizetype i = 0; i < text.size(); ++i) {
     const QChar c = text.at(i);
     if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
       const char32_t folded = QChar::toCaseFolded(QChar::surrogateToUcs4(c, text.at(i + 1)));
-      key += QChar(QChar::highSurrogate(folded));
-      key += QChar(QChar::lowSurrogate(folded));
+      buffer += QChar(QChar::highSurrogate(folded));
+      buffer += QChar(QChar::lowSurrogate(folded));
       ++i;
     } else {
-      key += c.toCaseFolded();
+      buffer += c.toCaseFolded();
     }
   }
-  return key;
+  return buffer;
+}
+
+QString nameKey(const OdString& name)
+{
+  QString buffer;
+  return nameKey(name, buffer);
+}
+
+// Whether two names are equal without regard to case (OdString::iCompare), ASCII names
+// compared in place.
+bool sameName(const OdString& a, const OdString& b)
+{
+  const QString& x = a.qstr();
+  const QString& y = b.qstr();
+  if (x.size() != y.size())
+    return false;
+  const QChar* p = x.constData();
+  const QChar* q = y.constData();
+  for (qsizetype i = 0; i < x.size(); ++i) {
+    char16_t c = p[i].unicode();
+    char16_t d = q[i].unicode();
+    if (c >= 0x80 || d >= 0x80)
+      return a.iCompare(b) == 0;
+    if (c >= u'A' && c <= u'Z')
+      c += 32;
+    if (d >= u'A' && d <= u'Z')
+      d += 32;
+    if (c != d)
+      return false;
+  }
+  return true;
 }
 
 class CommandIterator : public OdRxIterator
@@ -84,7 +116,7 @@ public:
       if (r.get() == reactor)
         return;
     m_reactors.emplace_back(reactor);
-    ++m_reactorChanges;
+    renewSnapshot();
   }
 
   void removeReactor(OdEdCommandStackReactor* reactor) override
@@ -95,7 +127,7 @@ public:
       if (it->get() == reactor) {
         keep = *it;
         m_reactors.erase(it);
-        ++m_reactorChanges;
+        renewSnapshot();
         break;
       }
     }
@@ -136,7 +168,7 @@ public:
     for (int attempt = 0; attempt < 2; ++attempt) {
       if (!m_indexed)
         makeIndex();
-      const auto found = m_index.constFind(nameKey(commandName));
+      const auto found = m_index.constFind(nameKey(commandName, m_lookupKey));
       if (found == m_index.constEnd())
         return OdEdCommandPtr();
       bool stale = false;
@@ -144,11 +176,11 @@ public:
         if (!(entry.kinds & lookupFlags))
           continue;
         const Group& g = m_groups[entry.group];
-        if (!groupName.isEmpty() && g.name.iCompare(groupName) != 0)
+        if (!groupName.isEmpty() && !sameName(g.name, groupName))
           continue;
         const OdEdCommandPtr& c = g.commands[entry.command];
-        if (((lookupFlags & kGlobal) && c->globalName().iCompare(commandName) == 0) ||
-            ((lookupFlags & kLocal) && c->localName().iCompare(commandName) == 0))
+        if (((lookupFlags & kGlobal) && sameName(c->globalName(), commandName)) ||
+            ((lookupFlags & kLocal) && sameName(c->localName(), commandName)))
           return c;
         stale = true;
         break;
@@ -309,7 +341,7 @@ public:
     m_groups.clear();
     m_indexed = false;
     m_reactors.clear();
-    ++m_reactorChanges;
+    renewSnapshot();
   }
 
 private:
@@ -363,19 +395,26 @@ private:
     return OdRxIteratorPtr(it.get());
   }
 
-  // Notifies from a snapshot under the re-entrant lock; a reactor removed before its turn is
-  // skipped. Every command run fires twice: the snapshot is made without the heap, and the
-  // reactors are looked for only when the list changed meanwhile.
+  // What an event is sent to, made again only when a reactor comes or goes (called under the
+  // lock): every command run fires twice, and a copy of the list at each would take a
+  // reference to every reactor.
+  using Snapshot = std::shared_ptr<const std::vector<OdEdCommandStackReactorPtr>>;
+  void renewSnapshot()
+  {
+    m_snapshot = m_reactors.empty() ? Snapshot() : std::make_shared<const std::vector<OdEdCommandStackReactorPtr>>(m_reactors);
+  }
+
+  // Notifies from the snapshot under the re-entrant lock; a reactor removed before its turn is
+  // skipped. The snapshot keeps its reactors alive while it is sent to.
   template <class F>
   void fire(F f)
   {
     QMutexLocker lock(&m_mutex);
-    if (m_reactors.empty())
+    const Snapshot snapshot = m_snapshot;
+    if (!snapshot)
       return;
-    const QVarLengthArray<OdEdCommandStackReactorPtr, 32> snapshot(m_reactors.begin(), m_reactors.end());
-    const quint64 changes = m_reactorChanges;
-    for (const auto& r : snapshot) {
-      if (m_reactorChanges != changes) {
+    for (const auto& r : *snapshot) {
+      if (m_snapshot != snapshot) {
         bool registered = false;
         for (const auto& cur : m_reactors)
           registered = registered || cur.get() == r.get();
@@ -392,7 +431,8 @@ private:
   QHash<QString, std::vector<Indexed>> m_index;
   bool m_indexed = false;
   std::vector<OdEdCommandStackReactorPtr> m_reactors;
-  quint64 m_reactorChanges = 0; // reactors added or removed
+  Snapshot m_snapshot;
+  QString m_lookupKey;   // the key of the name looked up last (its room is used again)
   mutable QRecursiveMutex m_mutex;
 };
 

@@ -4,7 +4,78 @@
 #include "OdError.h"
 #include "OdRxObjectImpl.h"
 
+#include <cstddef>
+#include <new>
+
 ODRX_CONS_DEFINE_MEMBERS(OdResBuf, OdRxObject)
+
+namespace {
+// Result buffers are made and dropped by the thousand while a script runs (each token, answer
+// and result is one): each thread keeps the blocks of a few dropped ones for the next ones
+// rather than handing every block back to the heap. A block may be dropped on another thread
+// than made it; it is plain heap memory either way. The engine's library is loaded with the
+// program, so its thread-local data can sit in the threads' static blocks (reached without a
+// call).
+struct FreeBlocks
+{
+  void* head = nullptr;
+  int count = 0;
+  bool registered = false;   // the release at the thread's end is registered
+  bool closed = false;       // the thread is ending: blocks go straight back to the heap
+};
+__attribute__((tls_model("initial-exec"))) thread_local FreeBlocks t_freeBlocks;
+constexpr int kKeptBlocks = 64;
+
+// Hands the kept blocks back to the heap when the thread ends.
+struct FreeBlocksRelease
+{
+  void touch() {}
+  ~FreeBlocksRelease()
+  {
+    FreeBlocks& blocks = t_freeBlocks;
+    blocks.closed = true;
+    while (blocks.head) {
+      void* next = *static_cast<void**>(blocks.head);
+      ::operator delete(blocks.head);
+      blocks.head = next;
+    }
+    blocks.count = 0;
+  }
+};
+thread_local FreeBlocksRelease t_freeBlocksRelease;
+
+class PooledResBuf final : public OdRxObjectImpl<OdResBuf>
+{
+public:
+  static void* operator new(std::size_t size)
+  {
+    FreeBlocks& blocks = t_freeBlocks;
+    if (size == sizeof(PooledResBuf) && blocks.head) {
+      void* block = blocks.head;
+      blocks.head = *static_cast<void**>(block);
+      --blocks.count;
+      return block;
+    }
+    return ::operator new(size);
+  }
+  static void operator delete(void* block, std::size_t size)
+  {
+    FreeBlocks& blocks = t_freeBlocks;
+    if (size != sizeof(PooledResBuf) || blocks.closed || blocks.count >= kKeptBlocks) {
+      ::operator delete(block);
+      return;
+    }
+    if (!blocks.registered) {
+      blocks.registered = true;
+      t_freeBlocksRelease.touch();
+    }
+    *static_cast<void**>(block) = blocks.head;
+    blocks.head = block;
+    ++blocks.count;
+  }
+};
+static_assert(sizeof(PooledResBuf) >= sizeof(void*));
+} // namespace
 
 OdResBuf::OdResBuf() = default;
 
@@ -20,7 +91,7 @@ OdResBuf::~OdResBuf()
 
 OdResBufPtr OdResBuf::newRb(int restype)
 {
-  OdResBufPtr rb = OdRxObjectImpl<OdResBuf>::createObject();
+  OdResBufPtr rb(static_cast<OdResBuf*>(new PooledResBuf()), kOdRxObjAttach);
   rb->m_type = restype;
   return rb;
 }

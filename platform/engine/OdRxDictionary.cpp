@@ -134,7 +134,17 @@ private:
   QString norm(const OdString& key) const
   {
     const QString& k = key.qstr();
-    return m_caseSensitive || k.isUpper() ? k : k.toUpper();
+    if (m_caseSensitive)
+      return k;
+    // Keys are mostly ASCII names in capitals already (the variables' names): those are their
+    // own key without the full case check.
+    bool plain = true;
+    for (const QChar c : k)
+      if (c.unicode() >= 0x80 || (c.unicode() >= u'a' && c.unicode() <= u'z')) {
+        plain = false;
+        break;
+      }
+    return plain || k.isUpper() ? k : k.toUpper();
   }
 
   // Looked up by every variable read and written: a hash, its key order made only when asked.

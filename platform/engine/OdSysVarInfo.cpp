@@ -47,10 +47,45 @@ OdRxDictionaryPtr odSysVarDictionary()
   return d;
 }
 
+namespace {
+// The entries of the names looked up last on this thread, while no dictionary changed (the
+// dictionary holds them meanwhile): a script reads and sets the same few variables by name
+// again and again (LTSCALE, LASTPOINT, LASTPROMPT), and a lookup in the dictionary takes its
+// lock, folds the name's case, hashes it and casts the entry. The engine's library is loaded
+// with the program: its thread-local data sits in the threads' static blocks.
+struct KeptSysVarEntries
+{
+  static constexpr int kSize = 8;
+  OdUInt32 changes = ~OdUInt32(0);
+  QString names[kSize];
+  OdSysVarInfo* infos[kSize] = {};
+  int next = 0;
+};
+__attribute__((tls_model("initial-exec"))) thread_local KeptSysVarEntries t_keptSysVars;
+} // namespace
+
 OdSysVarInfoPtr odSysVarInfo(const OdString& name)
 {
+  KeptSysVarEntries& kept = t_keptSysVars;
+  const OdUInt32 changes = odrxDictionaryChanges();
+  const QString& text = name.qstr();
+  if (kept.changes == changes) {
+    for (int i = 0; i < KeptSysVarEntries::kSize && !text.isEmpty(); ++i)
+      if (kept.names[i].size() == text.size() && kept.names[i] == text)
+        return OdSysVarInfoPtr(kept.infos[i]);
+  } else {
+    kept = KeptSysVarEntries();
+    kept.changes = changes;
+  }
   OdRxObjectPtr obj = odSysVarDictionary()->getAt(name);
-  return OdSysVarInfoPtr(dynamic_cast<OdSysVarInfo*>(obj.get()));
+  OdSysVarInfo* info = dynamic_cast<OdSysVarInfo*>(obj.get());
+  // A dictionary made or changed meanwhile changed the count: nothing is kept from this call.
+  if (odrxDictionaryChanges() == changes && !text.isEmpty()) {
+    kept.names[kept.next] = text;
+    kept.infos[kept.next] = info;
+    kept.next = (kept.next + 1) % KeptSysVarEntries::kSize;
+  }
+  return OdSysVarInfoPtr(info);
 }
 
 OdSysVarInfoPtr odFindOrCreateSysVarInfo(const OdString& name)

@@ -6,8 +6,6 @@
 #include "OdDbLayout.h"
 
 #include <QCoreApplication>
-#include <QDir>
-#include <QFileInfo>
 
 namespace {
 bool g_engineInUse = false;
@@ -185,10 +183,7 @@ OdResult CFxPlPlotEngine::Output()
   } else if (const CFxPlPlotConfig* config = GetPlotConfigManager()->FindConfig(CFxString(m_info.settings().device));
              config && config->pdfWriter) {
     // The PDF writer as a device writes beside the drawing, named after it.
-    const QFileInfo drawing(m_documentName.toQString());
-    const QString base = drawing.completeBaseName().isEmpty() ? QStringLiteral("Drawing") : drawing.completeBaseName();
-    const QDir folder = drawing.fileName().isEmpty() ? QDir::current() : drawing.absoluteDir();
-    done = plotter.PrintToPdf(folder.filePath(base + QStringLiteral(".pdf")), &error);
+    done = plotter.PrintToPdf(CFxPlotterPreview::DefaultPdfPath(m_documentName.toQString()), &error);
   } else {
     done = plotter.PrintToPrinter(&error, m_copies);
   }

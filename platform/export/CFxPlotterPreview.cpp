@@ -3,10 +3,12 @@
 #include "CFxScene.h"
 #include "CFxScenePainter.h"
 #include "OdDbDatabase.h"
+#include "OdDbLayout.h"
 #include "OdDbPlotSettings.h"
 #include "OdStaticRxObject.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QImage>
 #include <QPainter>
@@ -106,7 +108,23 @@ CFxPlotterPreview::Settings CFxPlotterPreview::FromPageSetup(const OdDbPlotSetti
     setup->getCustomPrintScale(paper, units);
     s.scale = paper > 0 && units > 0 && millimetres ? paper / units : 0.0;
   }
-  s.rotation = int(setup->plotRotation());
+  s.rotation = ((int(setup->plotRotation()) % 4) + 4) % 4;
+  if (s.rotation % 2 == 1 && width > 0 && height > 0) {
+    // A quarter turn is filed against the paper as it lies in the device: the sheet a drafter
+    // reads is that paper turned, with the drawing upright on it. A page (of a PDF file, or
+    // of a printer through Qt's page layout) is that sheet; only a half turn (upside down)
+    // is left for the drawing. The sheet a layout shows, its limits, says which way it lies;
+    // other programs file the paper either way round for it.
+    bool landscape = !(width > height);
+    if (const auto* layout = dynamic_cast<const OdDbLayout*>(setup); layout && !layout->modelType()) {
+      const OdGePoint2d low = layout->getLimMin(), high = layout->getLimMax();
+      const double across = high.x - low.x, up = high.y - low.y;
+      if (std::isfinite(across) && std::isfinite(up) && across > 0 && up > 0 && across != up)
+        landscape = across > up;
+    }
+    s.orientation = landscape ? QPageLayout::Landscape : QPageLayout::Portrait;
+    s.rotation -= 1;
+  }
   s.centred = setup->plotCentered();
   s.origin = QPointF(setup->getPlotOrigin().x, setup->getPlotOrigin().y);
   return s;
@@ -136,6 +154,14 @@ void CFxPlotterPreview::ToPageSetup(const Settings& s, OdDbPlotSettings* setup)
   setup->setPlotRotation(OdDbPlotSettings::PlotRotation(((s.rotation % 4) + 4) % 4));
   setup->setPlotCentered(s.centred);
   setup->setPlotOrigin(OdGePoint2d(s.origin.x(), s.origin.y()));
+}
+
+QString CFxPlotterPreview::DefaultPdfPath(const QString& drawingFileName)
+{
+  const QFileInfo drawing(drawingFileName);
+  const QString base = drawing.completeBaseName().isEmpty() ? QStringLiteral("Drawing") : drawing.completeBaseName();
+  const QDir folder = drawing.fileName().isEmpty() ? QDir::current() : drawing.absoluteDir();
+  return QDir::toNativeSeparators(folder.filePath(base + QStringLiteral(".pdf")));
 }
 
 bool CFxPlotterPreview::IsKnownPrinter(const QString& name)

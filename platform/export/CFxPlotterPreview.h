@@ -51,7 +51,9 @@ public:
 
   // A layout's page setup as settings, and settings filed into a page setup (opened for
   // writing). The paper is filed at the size it lies on the page (landscape: wider than high);
-  // a page setup never configured gives the default settings.
+  // a page setup never configured gives the default settings. A quarter turn read from a page
+  // setup turns the page, not the drawing: the page lies as the layout's sheet does (as its
+  // limits show it; without them, the paper turned), the drawing upright on it.
   static Settings FromPageSetup(const OdDbPlotSettings* pageSetup);
   static void ToPageSetup(const Settings& settings, OdDbPlotSettings* pageSetup);
 
@@ -60,6 +62,9 @@ public:
   // False when the output does not exist (a printer the system does not list).
   bool isPlotAllowed() const;
   static bool IsKnownPrinter(const QString& name);
+  // The PDF file a drawing prints to when none is named: beside the drawing and named after
+  // it ("Drawing.pdf" in the current folder for a drawing never saved), in native separators.
+  static QString DefaultPdfPath(const QString& drawingFileName);
   // The area of the drawing that is printed (drawing units); empty when there is nothing.
   QRectF PlotArea() const;
   // Paints the page: the paper's rectangle in the painter's device units and how many device

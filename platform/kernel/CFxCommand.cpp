@@ -18,12 +18,13 @@ CFxString CFxCommand::GetLISPGroupName(const CFxDocument* document)
 
 namespace {
 // Whether a group name holds "LISP", as the groups of LISP-defined commands do. Asked twice
-// for every command run: a plain scan of a short name, without a search table made.
+// for every command run: the first letter is looked for with the vector search of a single
+// character, the rest compared where it is found, without a search table made.
 bool namesLISP(QStringView group)
 {
   const QStringView word(u"LISP");
-  for (qsizetype i = 0; i + word.size() <= group.size(); ++i)
-    if (group[i] == word[0] && group.mid(i, word.size()) == word)
+  for (qsizetype i = group.indexOf(word[0]); i >= 0 && i + word.size() <= group.size(); i = group.indexOf(word[0], i + 1))
+    if (group.mid(i, word.size()) == word)
       return true;
   return false;
 }

@@ -304,7 +304,15 @@ CFxString CFxExpressionParser::ExtractToken(QStringView text, bool ignoreWhiteSp
       token.append(end);
     return finish(token, i + 1);
   }
-  // Ended by a macro symbol or a LISP expression's closing parenthesis: the symbol is the next token.
+  // A ";" is Enter: the one right after a token is that token's own end, as a blank or line end
+  // would be, so that "_LINE;0,0;" starts the command and answers its first prompt with 0,0.
+  if (!ignoreMacroSymbols && end == QLatin1Char(';')) {
+    if (keepEnd)
+      token.append(QLatin1Char('\n'));
+    return finish(token, i + 1);
+  }
+  // Ended by another macro symbol or a LISP expression's closing parenthesis: the symbol is the
+  // next token.
   return finish(token, i);
 }
 

@@ -133,8 +133,8 @@ public:
   // - Unless ignoreLISP, a token that begins with "(" or "'(" runs to its matching ")"
   //   (parentheses inside double-quoted LISP strings, with their backslash escapes, do not
   //   count) and keeps its quotes and blanks.
-  // - Unless ignoreMacroSymbols, ";" and "\" are tokens of their own, and so is "^" with the
-  //   character after it; they also end a token before them.
+  // - Unless ignoreMacroSymbols, ";", "\" and "^" with the character after it are tokens of their
+  //   own and end a token before them; a ";" right after a token is its end (Enter: "\n" kept).
   static CFxString ExtractToken(QStringView text, bool ignoreWhiteSpace, bool ignoreMacroSymbols,
                                 bool ignoreDoubleQuotes, bool keepEnd, bool ignoreLISP, int* consumed = nullptr);
 

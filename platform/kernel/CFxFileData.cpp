@@ -5,7 +5,12 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QSysInfo>
+#include <QFile>
 #include <QLockFile>
+
+#include <sys/stat.h>
+
+#include <cerrno>
 
 #include <atomic>
 
@@ -104,6 +109,12 @@ CFxString CFxFileData::LockHolder() const
 bool CFxFileData::IsLockedByOther() const
 {
   if (IsLocked() || m_path.isEmpty())
+    return false;
+  // Without a lock file nobody holds a lock: the probe below would make one (written and
+  // synced to the disk) only to take it away again. Anything at the lock's place, a link
+  // included, is looked at by the probe.
+  struct stat st = {};
+  if (::lstat(QFile::encodeName(lockPath().toQString()).constData(), &st) != 0 && errno == ENOENT)
     return false;
   QLockFile probe(lockPath().toQString());
   probe.setStaleLockTime(0);

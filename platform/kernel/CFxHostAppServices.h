@@ -3,6 +3,7 @@
 // services what the program's code asks of them: the font-substitution look-up, the hooks that
 // map a variable's name to its settings key, and the print of one audit line. The program
 // implements it (CFxHostAppServicesImpl), which also holds the application-level variables.
+#include "CFxHtmlText.h"
 #include "CFxString.h"
 #include "OdDbHostAppServices.h"
 
@@ -28,4 +29,15 @@ public:
   // Keeps the last line the command line showed in LASTPROMPT, which users can only read. This
   // base keeps no variables and does nothing.
   virtual void SetLastPrompt(const CFxString& line) { (void)line; }
+
+  // The most characters LASTPROMPT holds.
+  static constexpr int kLastPromptLimit = 32767;
+  // The same for a line of the command window as it stands there (rich text): LASTPROMPT
+  // becomes the line as shown (CFxHtmlText::ShownText), at most kLastPromptLimit characters.
+  // This base works the text out at once; the program's host services when the variable is
+  // read, since a script shows several lines a command and reads the variable seldom.
+  virtual void SetLastPromptLine(const QString& line)
+  {
+    SetLastPrompt(CFxString(CFxHtmlText::ShownText(line).left(kLastPromptLimit)));
+  }
 };

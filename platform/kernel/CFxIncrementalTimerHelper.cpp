@@ -1,4 +1,5 @@
 #include "CFxIncrementalTimerHelper.h"
+#include "CFxErrorStream.h"
 
 #include "CFxIncrementalTimerManager.h"
 
@@ -10,7 +11,7 @@ void traceLine(const CFxString& label)
 {
   for (const auto& e : CFxIncrementalTimerManager::entries()) {
     if (e.label == label) {
-      std::fprintf(stderr, "%s: %.3f ms (%d runs)\n", e.label.toUtf8().constData(), e.totalMs, e.runs);
+      CFxErrorStream::WriteLine(QStringLiteral("%1: %2 ms (%3 runs)").arg(e.label.toQString()).arg(e.totalMs, 0, 'f', 3).arg(e.runs));
       return;
     }
   }

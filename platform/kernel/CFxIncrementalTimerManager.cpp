@@ -1,4 +1,5 @@
 #include "CFxIncrementalTimerManager.h"
+#include "CFxErrorStream.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -115,6 +116,6 @@ void CFxIncrementalTimerManager::dump(const CFxString& prefix, QIODevice* device
     device->write(bytes);
     return;
   }
-  std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stderr);
-  std::fflush(stderr);
+  CFxErrorStream::EndLine();
+  CFxErrorStream::Write(bytes);
 }

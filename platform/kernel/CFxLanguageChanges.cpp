@@ -20,11 +20,24 @@ public:
 };
 } // namespace
 
+namespace {
+// The application object whose thread this thread was last found to be: asked for every
+// prompt a script answers, the thread check is made once per thread and application. The
+// kernel's library is loaded with the program: its thread-local data sits in the threads'
+// static blocks.
+__attribute__((tls_model("initial-exec"))) thread_local const QCoreApplication* t_applicationOfThread = nullptr;
+} // namespace
+
 int CFxLanguageChanges::Count()
 {
   QCoreApplication* application = QCoreApplication::instance();
-  if (!application || QThread::currentThread() != application->thread())
+  if (!application)
     return -1;
+  if (t_applicationOfThread != application) {
+    if (QThread::currentThread() != application->thread())
+      return -1;
+    t_applicationOfThread = application;
+  }
   static QPointer<LanguageWatch> watch;
   static int generation = 0;
   if (!watch) {

@@ -339,14 +339,20 @@ OdString CFxTokenUserIO::getFilePath(const OdString& prompt, int options, const 
 OdGePoint3d CFxTokenUserIO::getPoint(const OdString& prompt, int options, const OdGePoint3d* defVal,
                                      const OdString& keywords, OdEdPointTracker*)
 {
-  const Answer answer = next(prompt);
-  if (answer.isText && answer.text.isEmpty()) {
-    if (!(options & kInpThrowEmpty) && defVal)
-      return *defVal;
-    throw OdEdEmptyInput();
-  }
-  checkKeyword(answer, keywords);
   OdGePoint3d point;
+  if (getPointOrEnter(prompt, options, keywords, point))
+    return point;
+  if (!(options & kInpThrowEmpty) && defVal)
+    return *defVal;
+  throw OdEdEmptyInput();
+}
+
+bool CFxTokenUserIO::getPointOrEnter(const OdString& prompt, int, const OdString& keywords, OdGePoint3d& point)
+{
+  const Answer answer = next(prompt);
+  if (answer.isText && answer.text.isEmpty())
+    return false;
+  checkKeyword(answer, keywords);
   if (answer.isText) {
     QString error;
     if (!CFxTypedPoint::ParsePoint(answer.text, lastPoint(), CFxTypedPoint::AngleUnitsOf(m_database), point, &error))
@@ -357,7 +363,7 @@ OdGePoint3d CFxTokenUserIO::getPoint(const OdString& prompt, int options, const 
     refuse(tr("Invalid point."));
   }
   setLastPoint(point);
-  return point;
+  return true;
 }
 
 bool CFxTokenUserIO::pointOf(const Answer& answer, OdGePoint3d& point) const

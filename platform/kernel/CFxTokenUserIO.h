@@ -69,6 +69,9 @@ public:
 
   OdGePoint3d getPoint(const OdString& prompt, int options = kInpDefault, const OdGePoint3d* defVal = nullptr,
                        const OdString& keywords = OdString(), OdEdPointTracker* tracker = nullptr) override;
+  // A point, or false for an empty answer (Enter), which raises nothing: a script ends every
+  // LINE with one.
+  bool getPointOrEnter(const OdString& prompt, int options, const OdString& keywords, OdGePoint3d& point);
   double getAngle(const OdString& prompt, int options = kInpDefault, double defVal = 0.0,
                   const OdString& keywords = OdString(), OdEdRealTracker* tracker = nullptr) override;
   double getDist(const OdString& prompt, int options = kInpDefault, double defVal = 0.0,

@@ -1,6 +1,7 @@
 #include "CFxUserIO.h"
 
 #include "CFxCachedCast.h"
+#include "CFxTokenUserIO.h"
 #include "OdEdException.h"
 
 namespace {
@@ -27,5 +28,7 @@ bool CFxUserIO::PointOrEnter(OdDbUserIO* io, const OdString& prompt, int options
 {
   if (CFxUserIO* own = CFxCachedCast<CFxUserIO>(io))
     return own->GetPointOrEnter(prompt, options, keywords, point, tracker);
+  if (CFxTokenUserIO* tokens = CFxCachedCast<CFxTokenUserIO>(io))
+    return tokens->getPointOrEnter(prompt, options, keywords, point);
   return pointByException(io, prompt, options, keywords, point, tracker);
 }

@@ -1,4 +1,5 @@
 #include "FxKernel.h"
+#include "CFxErrorStream.h"
 
 #include "CFxMessageBox.h"
 
@@ -43,7 +44,7 @@ void VexilAssertFuncA(const char* file, int line, const char* condition, const c
     text += QLatin1Char('\n') + QCoreApplication::translate("CFxAssert", "Function: %1").arg(QString::fromUtf8(function));
   if (message && *message)
     text += QLatin1Char('\n') + QString::fromUtf8(message);
-  std::fprintf(stderr, "%s\n", text.toUtf8().constData());
+  CFxErrorStream::WriteLine(text);
 
   if (!g_customAssert || g_ignoreAll)
     return;

@@ -21,6 +21,7 @@
 #include <atomic>
 #include <cmath>
 #include <exception>
+#include <system_error>
 #include <mutex>
 #include <thread>
 #ifdef __GLIBC__
@@ -291,8 +292,18 @@ const CFxScene::Space* CFxScene::SpaceForView(const OdDbObjectId& block, const Q
   return space;
 }
 
+void CFxScene::Space::TakeRecordIndex() const
+{
+  if (!indexOfJob.valid())
+    return;
+  std::unique_ptr<RecordIndex> made = indexOfJob.get();
+  if (made)
+    indexOf.Swap(*made);
+}
+
 void CFxScene::TakeIndex(Space& space)
 {
+  space.TakeRecordIndex();
   if (!space.indexJob.valid())
     return;
   std::unique_ptr<CFxSpatialIndex> made = space.indexJob.get();
@@ -762,7 +773,6 @@ void CFxScene::BuildSpace(Space& space, OdDbHostAppProgressMeter* progress, CFxR
   for (Slice& slice : slices)
     for (const CFxGraphicsBuilder::Message& message : slice.messages)
       CFxGraphicsBuilder::Tell(m_db, message);
-  space.indexOf.InsertAll(space.records);
   std::vector<Record>* records = &space.records;
   const auto entry = [records, &boxed](std::size_t k) {
     const Record& r = (*records)[boxed[k]];
@@ -788,6 +798,19 @@ void CFxScene::BuildSpace(Space& space, OdDbHostAppProgressMeter* progress, CFxR
       }
     }
     space.index.Clear();
+    // The records by entity likewise, beside it: the first picture does not look entities up.
+    try
+    {
+      space.indexOfJob = std::async(std::launch::async, [records]() {
+        auto made = std::make_unique<RecordIndex>();
+        made->InsertAll(*records);
+        return made;
+      });
+    }
+    catch (const std::system_error&)
+    {
+      space.indexOf.InsertAll(space.records);   // no thread to be had: filed here
+    }
     space.indexJob = std::async(std::launch::async, [records, listed = std::move(boxed)]() {
       auto made = std::make_unique<CFxSpatialIndex>();
       made->Rebuild(listed.size(), [records, &listed](std::size_t k) {
@@ -803,7 +826,10 @@ void CFxScene::BuildSpace(Space& space, OdDbHostAppProgressMeter* progress, CFxR
     });
   }
   else
+  {
+    space.indexOf.InsertAll(space.records);
     space.index.Rebuild(boxed.size(), entry);
+  }
   ShrinkIfSlack(space.runs);
   if (space.pending.empty())
   {

@@ -109,9 +109,20 @@ public:
             return v.second;
       return kNoViewport;
     }
-    RecordIndex indexOf;
+    // A space laid out with pending graphics has its records filed by entity on a worker thread
+    // (which reads the records' ids alone); until it is taken in (the first RecordOf, or with
+    // the spatial index), indexOf is empty.
+    mutable RecordIndex indexOf;
+    mutable std::future<std::unique_ptr<RecordIndex>> indexOfJob;
+    // Takes in the records' index made on the worker thread, waiting for it when it is not done.
+    void TakeRecordIndex() const;
     // The record of an entity of the space, or kNoRecord.
-    std::uint32_t RecordOf(const OdDbStub* id) const { return indexOf.Find(id, records); }
+    std::uint32_t RecordOf(const OdDbStub* id) const
+    {
+      if (indexOfJob.valid())
+        TakeRecordIndex();
+      return indexOf.Find(id, records);
+    }
     CFxSpatialIndex index;
     // A space laid out with pending graphics has its index made on a worker thread from the
     // boxes; until it is taken in, the boxes' bounds stand for the index's.
@@ -252,7 +263,7 @@ private:
   // Builds the graphics of a pending record (its box stays what its outline gave).
   void BuildPendingRecord(Space& space, std::uint32_t index, CFxGraphicsBuilder& builder);
   void CompletePending(Space& space);
-  // Takes in the index made on the worker thread, waiting for it when it is not done.
+  // Takes in the indexes made on worker threads, waiting for them when they are not done.
   static void TakeIndex(Space& space);
   void SyncOrder(Space& space);
   void BuildRecord(Space& space, std::uint32_t index, Changes* changes);

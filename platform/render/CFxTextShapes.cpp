@@ -54,28 +54,48 @@ const CFxTextShapes::Face& CFxTextShapes::FaceOf(const QString& styleFont)
 
 void CFxTextShapes::Prepare(const QString& styleFont)
 {
-  std::lock_guard<std::mutex> hold(m_lock);
+  std::lock_guard<std::shared_mutex> hold(m_lock);
   FaceOf(styleFont);
 }
 
-CFxTextShapes::Metrics CFxTextShapes::Measure(const QString& text, const QString& styleFont)
+namespace {
+// The look-up key of a string's width: the font's name, a null and the string, with every digit
+// a zero in a font of tabular digits. Made in a buffer of the calling thread's, kept between
+// calls (the cache holds copies of its own): a look-up that finds its string allocates nothing.
+const QString& widthKey(const QString& text, const QString& styleFont, bool tabularDigits)
 {
-  std::lock_guard<std::mutex> hold(m_lock);
-  const Face& face = FaceOf(styleFont);
-  // The key is made in a buffer kept between calls: a look-up that finds its string allocates
-  // nothing.
-  QString& key = m_key;
+  thread_local QString key;
   key.truncate(0);
   key.reserve(styleFont.size() + 1 + text.size());
   key.append(styleFont).append(QChar(0)).append(text);
-  if (face.tabularDigits)
+  if (tabularDigits)
   {
-    // Measured as the same string with every digit a zero.
     QChar* c = key.data() + styleFont.size() + 1;
     for (QChar* end = key.data() + key.size(); c != end; ++c)
       if (c->unicode() >= '1' && c->unicode() <= '9')
         *c = QLatin1Char('0');
   }
+  return key;
+}
+} // namespace
+
+CFxTextShapes::Metrics CFxTextShapes::Measure(const QString& text, const QString& styleFont)
+{
+  {
+    // Most strings were measured before: the threads that lay out a view look them up at the
+    // same time, and only a font or string seen for the first time takes the instance alone.
+    std::shared_lock<std::shared_mutex> read(m_lock);
+    const auto face = m_faces.constFind(styleFont);
+    if (face != m_faces.constEnd())
+    {
+      const auto it = m_widths.constFind(widthKey(text, styleFont, face->tabularDigits));
+      if (it != m_widths.constEnd())
+        return it.value();
+    }
+  }
+  std::lock_guard<std::shared_mutex> hold(m_lock);
+  const Face& face = FaceOf(styleFont);
+  const QString& key = widthKey(text, styleFont, face.tabularDigits);
   auto it = m_widths.constFind(key);
   if (it != m_widths.constEnd())
     return it.value();
@@ -88,14 +108,14 @@ CFxTextShapes::Metrics CFxTextShapes::Measure(const QString& text, const QString
   Metrics m;
   m.width = fm.horizontalAdvance(text) / face.capHeight;
   m.descent = face.descent / face.capHeight;
-  m_widths.insert(key, m);
+  m_widths.insert(QString(key.constData(), key.size()), m);
   m_widthBytes += std::size_t(key.size()) * 2 + sizeof(Metrics) + 48;
   return m;
 }
 
 QPainterPath CFxTextShapes::Outline(const QString& text, const QString& styleFont)
 {
-  std::lock_guard<std::mutex> hold(m_lock);
+  std::lock_guard<std::shared_mutex> hold(m_lock);
   const QString key = styleFont + QChar(0) + text;
   auto it = m_shapes.find(key);
   if (it != m_shapes.end())
@@ -116,7 +136,7 @@ QPainterPath CFxTextShapes::Outline(const QString& text, const QString& styleFon
 
 QFont CFxTextShapes::FontOf(const QString& styleFont, QTransform* toTextUnits)
 {
-  std::lock_guard<std::mutex> hold(m_lock);
+  std::lock_guard<std::shared_mutex> hold(m_lock);
   const Face& face = FaceOf(styleFont);
   if (toTextUnits)
     *toTextUnits = QTransform::fromScale(1.0 / face.capHeight, -1.0 / face.capHeight);
@@ -125,7 +145,7 @@ QFont CFxTextShapes::FontOf(const QString& styleFont, QTransform* toTextUnits)
 
 std::uint32_t CFxTextShapes::FamilyNumber(const QString& styleFont)
 {
-  std::lock_guard<std::mutex> hold(m_lock);
+  std::lock_guard<std::shared_mutex> hold(m_lock);
   // The builder hands the texts of a style the same string: the same characters answer without
   // hashing them.
   if (styleFont.constData() == m_lastFamily.constData() && styleFont.size() == m_lastFamily.size())
@@ -147,18 +167,18 @@ std::uint32_t CFxTextShapes::FamilyNumber(const QString& styleFont)
 
 QString CFxTextShapes::FamilyName(std::uint32_t number) const
 {
-  std::lock_guard<std::mutex> hold(m_lock);
+  std::lock_guard<std::shared_mutex> hold(m_lock);
   return number < m_familyNames.size() ? m_familyNames[number] : m_familyNames.front();
 }
 
 std::size_t CFxTextShapes::MemoryBytes() const
 {
-  std::lock_guard<std::mutex> hold(m_lock);
+  std::lock_guard<std::shared_mutex> hold(m_lock);
   return m_shapeBytes + m_widthBytes;
 }
 
 int CFxTextShapes::CachedShapes() const
 {
-  std::lock_guard<std::mutex> hold(m_lock);
+  std::lock_guard<std::shared_mutex> hold(m_lock);
   return int(m_shapes.size());
 }

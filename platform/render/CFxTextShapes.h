@@ -8,7 +8,8 @@
 // digits ("Item 17", "Item 42") are measured once.
 //
 // One instance serves every thread: the threads that lay out a view measure texts while the
-// GUI thread may paint; every call holds the instance's lock.
+// GUI thread may paint; every call holds the instance's lock (a width already measured is looked
+// up beside the other threads' look-ups).
 #include <QFont>
 #include <QHash>
 #include <QPainterPath>
@@ -17,6 +18,7 @@
 
 #include <cstdint>
 #include <mutex>
+#include <shared_mutex>
 #include <vector>
 
 class CFxTextShapes
@@ -62,7 +64,8 @@ private:
   };
   const Face& FaceOf(const QString& styleFont);
 
-  mutable std::mutex m_lock;
+  // Measure looks widths up under a shared hold; everything else holds it alone.
+  mutable std::shared_mutex m_lock;
 
   QHash<QString, Face> m_faces;
   QString m_lastFaceName;           // the name FaceOf was asked for last
@@ -70,7 +73,6 @@ private:
   QHash<QString, QPainterPath> m_shapes;
   // Measured strings by font and text: a drawing repeats its texts (dimension values, labels).
   QHash<QString, Metrics> m_widths;
-  QString m_key;   // Measure's look-up key
   std::vector<QString> m_familyNames { QString() };
   QHash<QString, std::uint32_t> m_familyNumbers { { QString(), 0u } };
   QString m_lastFamily;             // the name FamilyNumber was asked for last

@@ -2,6 +2,9 @@
 // controller, header variables by accessor and by name.
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <utility>
+
 #include "OdDbBlockTable.h"
 #include "OdDbBlockTableRecord.h"
 #include "OdDbDatabase.h"
@@ -192,6 +195,53 @@ TEST(OdDbDatabaseTest, IdsSurviveEraseAndOpenRespectsErasedFlag)
   }
   EXPECT_FALSE(id.isErased());
   EXPECT_EQ(layers->getAt(OdString(u"walls")), id);
+}
+
+namespace {
+// Hears header changes; may remove or add another reactor when it hears one.
+class HeaderListener : public OdDbDatabaseReactor
+{
+public:
+  int heard = 0;
+  OdDbDatabaseReactor* toRemove = nullptr;
+  OdDbDatabaseReactor* toAdd = nullptr;
+  void headerSysVarChanged(const OdDbDatabase* db, const OdString&) override
+  {
+    ++heard;
+    auto* d = const_cast<OdDbDatabase*>(db);
+    if (toRemove)
+      d->removeReactor(std::exchange(toRemove, nullptr));
+    if (toAdd)
+      d->addReactor(std::exchange(toAdd, nullptr));
+  }
+};
+} // namespace
+
+// Every reactor hears a change, more of them than are copied without the heap; one removed
+// by an earlier one while it is told hears no more of it, one added then hears the next.
+TEST(OdDbDatabaseTest, DatabaseReactorsAddedOrRemovedWhileTold)
+{
+  OdDbDatabasePtr db = newDatabase();
+  std::vector<std::unique_ptr<OdStaticRxObject<HeaderListener>>> all;
+  for (int i = 0; i < 20; ++i) {
+    all.push_back(std::make_unique<OdStaticRxObject<HeaderListener>>());
+    db->addReactor(all.back().get());
+  }
+  OdStaticRxObject<HeaderListener> late;
+  all[0]->toRemove = all[19].get();
+  all[1]->toAdd = &late;
+  db->setLTSCALE(2.0);
+  for (int i = 0; i < 19; ++i)
+    EXPECT_EQ(all[size_t(i)]->heard, 1) << i;
+  EXPECT_EQ(all[19]->heard, 0) << "removed before its turn";
+  EXPECT_EQ(late.heard, 0) << "added while the change was told";
+  db->setLTSCALE(3.0);
+  EXPECT_EQ(all[0]->heard, 2);
+  EXPECT_EQ(all[19]->heard, 0);
+  EXPECT_EQ(late.heard, 1);
+  for (auto& r : all)
+    db->removeReactor(r.get());
+  db->removeReactor(&late);
 }
 
 TEST(OdDbDatabaseTest, OpenForWriteNotifiesAndCloseReportsModification)
@@ -460,6 +510,41 @@ TEST(OdDbDatabaseTest, HeaderVariablesByName)
   EXPECT_THROW(db->setSysVar(OdString(u"LTSCALE"), OdResBuf::newRb(OdResBuf::kRtString, OdString(u"x"))), OdError);
   EXPECT_THROW(db->setSysVar(OdString(u"DWGNAME"), OdResBuf::newRb(OdResBuf::kRtString, OdString(u"x"))), OdError);
   EXPECT_THROW(db->getSysVar(OdString(u"NOSUCHVARIABLE")), OdError);
+}
+
+namespace {
+OdResBufPtr getSeven(const OdDbDatabase*) { return OdResBuf::newRb(OdResBuf::kRtInt16, OdInt16(7)); }
+OdResBufPtr getEight(const OdDbDatabase*) { return OdResBuf::newRb(OdResBuf::kRtInt16, OdInt16(8)); }
+} // namespace
+
+// Reading a variable by name again and again (as a script does) follows every change of the
+// variables' dictionary: an entry added under a name asked for before, replaced, or removed.
+TEST(OdDbDatabaseTest, VariablesByNameFollowTheirDictionary)
+{
+  OdDbDatabasePtr db = newDatabase();
+  const OdString name(u"VXREADAGAIN");
+  EXPECT_THROW(db->getSysVar(name), OdError);
+  EXPECT_THROW(db->getSysVar(name), OdError) << "asked twice";
+  OdSysVarInfoPtr info = odFindOrCreateSysVarInfo(name);
+  info->setGetFunc(&getSeven);
+  EXPECT_EQ(db->getSysVar(name)->getInt16(), 7);
+  EXPECT_EQ(db->getSysVar(OdString(u"vxreadagain"))->getInt16(), 7);
+  EXPECT_DOUBLE_EQ(db->getSysVar(OdString(u"LTSCALE"))->getDouble(), 1.0) << "another name between";
+  EXPECT_EQ(db->getSysVar(name)->getInt16(), 7);
+  odSysVarDictionary()->remove(name);
+  EXPECT_THROW(db->getSysVar(name), OdError) << "removed";
+  OdSysVarInfoPtr again = OdRxObjectImpl<OdSysVarInfo>::createObject();
+  again->setGetFunc(&getEight);
+  odSysVarDictionary()->putAt(name, again.get());
+  EXPECT_EQ(db->getSysVar(name)->getInt16(), 8) << "the new entry answers";
+  odSysVarDictionary()->remove(name);
+  info.release();
+  EXPECT_THROW(db->getSysVar(name), OdError);
+  // Many names in turn, more than are kept: each answers with its own entry.
+  for (int round = 0; round < 2; ++round)
+    for (const char16_t* each : {u"LTSCALE", u"ORTHOMODE", u"CLAYER", u"TEXTSTYLE", u"CELTSCALE", u"PDMODE",
+                                 u"PDSIZE", u"FILLMODE", u"MIRRTEXT", u"ANGBASE", u"LTSCALE"})
+      EXPECT_NO_THROW(db->getSysVar(OdString(each))) << QString::fromUtf16(each).toStdString();
 }
 
 // Variables that name a table record read and are set by the record's name.

@@ -243,6 +243,36 @@ TEST(OdDbMemoryFilerTest, ClearedFilerWritesAfreshAndLeavesEarlierCopiesWhole)
   }
 }
 
+TEST(OdDbMemoryFilerTest, DataIsWhatWasWrittenThroughGrowthSeeksAndOverwrites)
+{
+  // The buffer grows ahead of the writes: the data, the length and reads end where the
+  // writes end, before and after the data is handed out.
+  OdSmartPtr<OdDbMemoryFiler> f = OdRxObjectImpl<OdDbMemoryFiler>::createObject();
+  for (int i = 0; i < 1000; ++i)
+    f->wrInt32(i);
+  EXPECT_EQ(f->length(), 4000u);
+  EXPECT_EQ(f->data().size(), 4000);
+  f->seek(8);
+  f->wrInt32(-5);   // over data already written: the length stays
+  EXPECT_EQ(f->length(), 4000u);
+  f->seek(0, OdDbDwgFiler::kSeekFromEnd);
+  f->wrInt16(7);
+  const QByteArray handed = f->data();
+  EXPECT_EQ(handed.size(), 4002);
+  f->wrInt16(8);   // after the data was handed out: the copy keeps what it had
+  EXPECT_EQ(handed.size(), 4002);
+  EXPECT_EQ(f->data().size(), 4004);
+  f->seek(8);
+  EXPECT_EQ(f->rdInt32(), -5);
+  f->seek(3996);
+  EXPECT_EQ(f->rdInt32(), 999);
+  EXPECT_EQ(f->rdInt16(), 7);
+  EXPECT_EQ(f->rdInt16(), 8);
+  EXPECT_TRUE(f->atEnd());
+  EXPECT_THROW(f->rdInt8(), OdError) << "nothing is read past the end of the writes";
+  EXPECT_THROW(f->seek(4005), OdError);
+}
+
 // transformBy for each kind: one table of kinds and matrices, what each point becomes.
 TEST(OdDbEntityTest, TransformByMovesTurnsMirrorsAndScalesEachKind)
 {

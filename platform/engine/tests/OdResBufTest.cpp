@@ -3,6 +3,9 @@
 #include "OdError.h"
 #include "OdResBuf.h"
 
+#include <thread>
+#include <vector>
+
 namespace {
 // A chain of the given buffers, in order.
 OdResBufPtr chain(std::initializer_list<OdResBufPtr> items)
@@ -106,6 +109,36 @@ TEST(OdResBufTest, LongChainIsReleasedWithoutDeepRecursion)
   }
   head.release(); // would overflow the stack if released recursively
   SUCCEED();
+}
+
+TEST(OdResBufTest, BuffersDroppedOnOtherThreadsAndAtThreadEndKeepTheirValues)
+{
+  // Buffers made on one thread and dropped on another, and threads that end holding dropped
+  // blocks: every buffer made afterwards holds its own value.
+  std::vector<OdResBufPtr> made;
+  std::thread maker([&] {
+    for (int i = 0; i < 500; ++i)
+      made.push_back(OdResBuf::newRb(OdResBuf::kRtString, OdString(QString::number(i))));
+    std::vector<OdResBufPtr> dropped;
+    for (int i = 0; i < 200; ++i)
+      dropped.push_back(OdResBuf::newRb(OdResBuf::kRtInt32, OdInt32(i)));
+  });
+  maker.join();
+  std::vector<OdResBufPtr> mine;
+  for (int round = 0; round < 3; ++round) {
+    for (int i = 0; i < 300; ++i)
+      made[size_t(i)].release();   // dropped here, made there
+    for (int i = 0; i < 300; ++i) {
+      made[size_t(i)] = OdResBuf::newRb(OdResBuf::kRtInt32, OdInt32(round * 1000 + i));
+      mine.push_back(OdResBuf::newRb(OdResBuf::kRtDouble, double(i)));
+    }
+    std::thread other([&] { mine.clear(); });
+    other.join();
+  }
+  for (int i = 0; i < 300; ++i)
+    EXPECT_EQ(made[size_t(i)]->getInt32(), 2000 + i);
+  for (int i = 300; i < 500; ++i)
+    EXPECT_EQ(made[size_t(i)]->getString(), OdString(QString::number(i)));
 }
 
 TEST(OdDxfCodeTest, ClassifiesGroupAndResultCodes)

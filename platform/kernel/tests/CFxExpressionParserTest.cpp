@@ -40,7 +40,11 @@ TEST(CFxExpressionParserTest, ExtractTokenCutsByTheRules)
     {u"'(f x) b", false, true, false, true, u"'(f ", 4},                    // LISP ignored
     {u"'ZOOM e", false, true, false, false, u"'ZOOM ", 6},                 // quoted command
     {u"^C^CLINE", false, false, false, false, u"^C", 2},
-    {u"LINE;", false, false, false, false, u"LINE", 4},                     // symbol ends it
+    {u"LINE;", false, false, false, false, u"LINE\n", 5},                   // ";" is its Enter
+    {u"0,0;;", false, false, false, false, u"0,0\n", 4},                    // the second stays
+    {u"(f 1);x", false, false, false, false, u"(f 1)\n", 6},                // after LISP too
+    {u"CIRCLE\\", false, false, false, false, u"CIRCLE", 6},               // "\" is a token
+    {u"A^C", false, false, false, false, u"A", 1},                           // so is "^C"
     {u";", false, false, false, false, u";", 1},
     {u"C:\\dir\\a.scr ", false, true, false, false, u"C:\\dir\\a.scr ", 13}, // no macro symbols
     {u"", false, true, false, false, u"", 0},

@@ -16,7 +16,12 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <chrono>
 #include <memory>
+#include <thread>
+#include <utility>
 
 namespace
 {
@@ -145,6 +150,27 @@ TEST_F(FileBufTest, StatusIsNegativeOnlyWhileAnotherProgramRunHoldsTheFile)
   // the file.
   other.end();
   EXPECT_EQ(buffer->GetStatus(), CFxFileBuf::kFree);
+}
+
+// Asking whether anybody holds a file that has no lock file makes none: its folder is not
+// written to (a lock file made and taken away again would be written and synced each time).
+TEST_F(FileBufTest, TheStatusOfAFileWithoutALockFileWritesNothing)
+{
+  const QString name = path("plan.dwg");
+  write(name, "x");
+  CFxFileBufPtr buffer = CFxFileBuf::createObject();
+  ASSERT_TRUE(buffer->Open(CFxString(name), R, Oda::kOpenExisting, Oda::kShareDenyNo));
+  const auto folderChanged = [this] {
+    struct stat st = {};
+    ::stat(QFile::encodeName(dir.path()).constData(), &st);
+    return std::make_pair(st.st_mtim.tv_sec, st.st_mtim.tv_nsec);
+  };
+  const auto before = folderChanged();
+  // A change within the file system's clock tick would not show.
+  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  EXPECT_EQ(buffer->GetStatus(), CFxFileBuf::kFree);
+  EXPECT_EQ(folderChanged(), before);
+  EXPECT_FALSE(QFile::exists(name + QStringLiteral(".lck")));
 }
 
 TEST_F(FileBufTest, CastKnowsOnlyKernelFileBuffers)

@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "CFxTokenUserIO.h"
+#include "CFxUserIO.h"
 #include "OdEdException.h"
 #include "OdError.h"
 
@@ -195,4 +196,28 @@ TEST_F(TokenUserIO, NumberTokensAreTakenByKindAndRefusedWhenNotFinite)
       EXPECT_EQ(e.description().qstr(), QString::fromUtf8(c.message));
     }
   }
+}
+
+TEST_F(TokenUserIO, PointOrEnterEndsOnEnterWithoutAnException)
+{
+  // The form of getPoint that LINE ends with: Enter is false, echoed as the prompt alone; any
+  // other answer is what getPoint gives.
+  text("1,2");
+  text("");
+  text("c");
+  text("abc");
+  OdGePoint3d point;
+  ASSERT_TRUE(CFxUserIO::PointOrEnter(io.get(), OdString(u"P:"), 0, OdString(u"Undo Close"), point));
+  EXPECT_TRUE(point.isEqualTo(OdGePoint3d(1, 2, 0)));
+  EXPECT_FALSE(CFxUserIO::PointOrEnter(io.get(), OdString(u"P:"), 0, OdString(u"Undo Close"), point));
+  EXPECT_TRUE(point.isEqualTo(OdGePoint3d(1, 2, 0))) << "Enter leaves the point as it was";
+  try {
+    CFxUserIO::PointOrEnter(io.get(), OdString(u"P:"), 0, OdString(u"Undo Close"), point);
+    ADD_FAILURE() << "a keyword is no point";
+  } catch (const OdEdKeyword& k) {
+    EXPECT_EQ(k.keywordIndex(), 1);
+  }
+  EXPECT_THROW(CFxUserIO::PointOrEnter(io.get(), OdString(u"P:"), 0, OdString(), point), OdError);
+  EXPECT_THROW(CFxUserIO::PointOrEnter(io.get(), OdString(u"P:"), 0, OdString(), point), OdEdCancel) << "no input left";
+  EXPECT_EQ(output, (QStringList{"P: 1,2", "P:", "P: c", "P: abc", "P: Cancel"}));
 }

@@ -120,14 +120,6 @@ bool PrintCommand::Print(const CFxPlotterPreview& plotter, const QString& pdfPat
   return pdf ? plotter.PrintToPdf(pdfPath, error) : plotter.PrintToPrinter(error);
 }
 
-QString PrintCommand::DefaultPdfPath(OdDbDatabase* db)
-{
-  const QFileInfo drawing(db->getFilename().qstr());
-  const QString base = drawing.completeBaseName().isEmpty() ? QStringLiteral("Drawing") : drawing.completeBaseName();
-  const QDir folder = drawing.fileName().isEmpty() ? QDir::current() : drawing.absoluteDir();
-  return QDir::toNativeSeparators(folder.filePath(base + QStringLiteral(".pdf")));
-}
-
 OdDbObjectId PrintCommand::CurrentPageSetup(OdDbDatabase* db)
 {
   if (!db)
@@ -165,7 +157,7 @@ bool PrintCommand::AskPageSetup(OdEdCommandContext* context, CFxPlotterPreview::
   settings.device = pdf ? QStringLiteral("PDF") : device;
 
   if (pdf && pdfPath) {
-    const QString suggested = DefaultPdfPath(db);
+    const QString suggested = CFxPlotterPreview::DefaultPdfPath(db->getFilename().qstr());
     const QDir folder = QFileInfo(suggested).absoluteDir();
     QString path = ask(io, tr("PDF file name <%1>:").arg(suggested), suggested);
     if (path.startsWith(QLatin1Char('"')) && path.endsWith(QLatin1Char('"')) && path.size() > 1)
@@ -236,7 +228,7 @@ void PreviewCommand::run(OdEdCommandContext* context)
     message(context, tr("There is no print preview here."));
     return;
   }
-  const QString path = PrintCommand::DefaultPdfPath(db);
+  const QString path = CFxPlotterPreview::DefaultPdfPath(db->getFilename().qstr());
   QString error;
   bool cancelled = false;
   if (PrintCommand::Print(plotter, path, true, &error, &cancelled))
@@ -257,7 +249,7 @@ void PrintDialogCommand::run(OdEdCommandContext* context)
   CFxPlotterPreview::Settings settings = PrintCommand::CurrentSettings(context);
   QPrinter printer(QPrinter::HighResolution);
   if (isPdf(settings.device))
-    printer.setOutputFileName(PrintCommand::DefaultPdfPath(db));
+    printer.setOutputFileName(CFxPlotterPreview::DefaultPdfPath(db->getFilename().qstr()));
   else
     printer.setPrinterName(settings.device);
   printer.setPageLayout(CFxPlotterPreview(db, settings).PageLayout());

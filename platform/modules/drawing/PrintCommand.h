@@ -20,8 +20,6 @@ public:
   // neither.
   static double ParseScale(const QString& text);
   // Prints (after the preview, when one is asked for and shown); false with the reason.
-  // The PDF beside the drawing (in the current folder for a drawing never saved).
-  static QString DefaultPdfPath(OdDbDatabase* db);
   static bool Print(const CFxPlotterPreview& plotter, const QString& pdfPath, bool preview, QString* error,
                     bool* cancelled);
   // The page setup of the drawing's current layout; null when the layout has none.

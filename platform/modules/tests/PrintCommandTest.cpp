@@ -170,6 +170,127 @@ TEST_F(PrintCommandTest, AnAreaAtTheOriginStaysOnThePaperWhicheverWayItIsTurned)
   }
 }
 
+namespace {
+
+// The inked pixels' box of a grey page, and the longest inked run down a narrow band about a
+// column (the arrow's shaft of the sheet below).
+struct Ink
+{
+  QRect box;
+  int shaftTop = -1;
+  int shaftBottom = -1;
+};
+
+Ink inkOf(const QImage& page, int column)
+{
+  Ink ink;
+  for (int y = 0; y < page.height(); ++y)
+    for (int x = 0; x < page.width(); ++x)
+      if (qGray(page.pixel(x, y)) < 200)
+        ink.box = ink.box.united(QRect(x, y, 1, 1));
+  int runTop = -1;
+  for (int y = 0; y <= page.height(); ++y) {
+    bool dark = false;
+    for (int dx = -3; dx <= 3 && y < page.height(); ++dx)
+      dark = dark || qGray(page.pixel(std::clamp(column + dx, 0, page.width() - 1), y)) < 200;
+    if (dark && runTop < 0)
+      runTop = y;
+    if (!dark && runTop >= 0) {
+      if (y - runTop > ink.shaftBottom - ink.shaftTop) {
+        ink.shaftTop = runTop;
+        ink.shaftBottom = y - 1;
+      }
+      runTop = -1;
+    }
+  }
+  return ink;
+}
+
+} // namespace
+
+// A sheet whose page setup ezdxf wrote (A3 filed as 420 x 297 mm with a quarter turn, the
+// sheet's limits 420 x 297) prints as the sheet shows: a landscape page with the drawing
+// upright, as it does when the paper is filed as the device takes it (297 x 420, turned). Only
+// the upside-down turns turn the drawing. The sheet holds a frame 20,20..400,277 and an arrow
+// up its middle from 210,60 to 210,250: upright, the shaft's top lies nearer the frame's top.
+TEST_F(PrintCommandTest, ASheetFiledWithAQuarterTurnPrintsUprightOnThePageItShows)
+{
+  const struct
+  {
+    const char* what;
+    const char* setup;  // Python statements on the layout's DXF attributes "d"
+    bool upsideDown;
+  } cases[] = {
+    { "ezdxf's own page setup", "", false },
+    { "the paper filed as the device takes it", "d.paper_width = 297; d.paper_height = 420", false },
+    { "no turn", "d.plot_rotation = 0", false },
+    { "three quarter turns", "d.plot_rotation = 3", true },
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const QString dxf = dir.filePath(QStringLiteral("sheet.dxf"));
+    QFile::remove(dxf);
+    QProcess py;
+    py.start(QStringLiteral("/usr/bin/python3"), { QStringLiteral("-c"), QStringLiteral(
+        "import ezdxf, sys\n"
+        "doc = ezdxf.new('R2010')\n"
+        "sheet = doc.layouts.get('Layout1')\n"
+        "for vp in list(sheet.viewports()): sheet.delete_entity(vp)\n"
+        "sheet.add_lwpolyline([(20, 20), (400, 20), (400, 277), (20, 277)], close=True)\n"
+        "sheet.add_line((210, 60), (210, 250))\n"
+        "sheet.add_line((210, 250), (190, 220))\n"
+        "sheet.add_line((210, 250), (230, 220))\n"
+        "d = sheet.dxf_layout.dxf\n"
+        "exec(sys.argv[2])\n"
+        "doc.saveas(sys.argv[1])\n"), dxf, QString::fromLatin1(c.setup) });
+    if (!py.waitForFinished(60000) || py.exitCode() != 0)
+      GTEST_SKIP() << "ezdxf is not installed: " << py.readAllStandardError().toStdString();
+    db = OdDbDatabase::createObject();
+    db->readFile(OdString(dxf));
+    ASSERT_FALSE(db.isNull());
+    db->setCurrentLayout(db->findLayoutNamed(OdString(u"Layout1")));
+    context = AnsweringCommandContext::create(db.get(), &answers, &output);
+
+    const QString pdf = dir.filePath(QStringLiteral("sheet.pdf"));
+    QFile::remove(pdf);
+    run("-PRINT", { "PDF", pdf, "", "", "Extents", "Fit", "No" });
+    EXPECT_TRUE(output.join('\n').contains(QLatin1String("Orientation [Portrait/Landscape] <Landscape>")))
+        << qPrintable(output.join('\n'));
+    const QString info = poppler(QStringLiteral("pdfinfo"), { pdf });
+    if (info.isEmpty())
+      GTEST_SKIP() << "pdfinfo is not installed";
+    const QRegularExpressionMatch size = QRegularExpression(QStringLiteral("Page size:\\s+([0-9.]+) x ([0-9.]+)")).match(info);
+    ASSERT_TRUE(size.hasMatch()) << qPrintable(info);
+    EXPECT_NEAR(size.captured(1).toDouble(), 1190.55, 2.0) << "A3 landscape is 420 mm wide";
+    EXPECT_NEAR(size.captured(2).toDouble(), 841.89, 2.0);
+
+    // Four pixels a millimetre.
+    const QString base = dir.filePath(QStringLiteral("sheet"));
+    QProcess raster;
+    raster.start(QStringLiteral("pdftoppm"), { QStringLiteral("-r"), QStringLiteral("101.6"), QStringLiteral("-png"),
+                                               QStringLiteral("-singlefile"), QStringLiteral("-gray"), pdf, base });
+    if (!raster.waitForFinished(60000) || raster.exitCode() != 0)
+      GTEST_SKIP() << "pdftoppm is not installed";
+    const QImage page(base + QStringLiteral(".png"));
+    ASSERT_FALSE(page.isNull());
+    // ezdxf's page setup is not centred: the extents (the frame, 380 x 257 units at 1:1, which
+    // fits the printable height exactly: 297 less margins of 20 mm above and below) lie at the
+    // printable area's lower left corner, 7.5 mm from the left edge. On its side the frame
+    // would be higher than wide.
+    EXPECT_NEAR(page.width(), 4 * 420, 4);
+    Ink ink = inkOf(page, 4 * (7.5 + 190));
+    EXPECT_NEAR(ink.box.width(), 4 * 380, 8);
+    EXPECT_NEAR(ink.box.height(), 4 * 257, 8);
+    EXPECT_NEAR(ink.box.left(), 4 * 7.5, 6);
+    EXPECT_NEAR(ink.box.bottom(), 4 * 277, 6);
+    // The shaft runs 190 units; 27 units lie between its tip and the frame, 40 below it.
+    ASSERT_NEAR(ink.shaftBottom - ink.shaftTop, 4 * 190, 12);
+    const int above = ink.shaftTop - ink.box.top(), below = ink.box.bottom() - ink.shaftBottom;
+    EXPECT_NEAR(c.upsideDown ? below : above, 4 * 27, 12);
+    EXPECT_NEAR(c.upsideDown ? above : below, 4 * 40, 12);
+  }
+}
+
 // A sheet prints what its viewports show of model space, not only their frames.
 TEST_F(PrintCommandTest, ASheetPrintsModelSpaceThroughItsViewports)
 {

@@ -4,6 +4,16 @@
 
 void CFxKeywordsResolver::SetKeywords(const CFxKeywordArray& keywords)
 {
+  // Every prompt sets its keywords and every prompt's end sets those of the prompt before: the
+  // lists are made again only when they change.
+  bool same = m_globals.size() == keywords.size();
+  for (int i = 0; same && i < keywords.size(); ++i) {
+    const QString& local = keywords.local(i);
+    same = m_globals.at(i) == keywords.global(i) &&
+           (local.isEmpty() ? QStringView(m_locals.at(i)) == QStringView(keywords.global(i)).mid(1) : m_locals.at(i) == local);
+  }
+  if (same)
+    return;
   m_globals.clear();
   m_locals.clear();
   for (int i = 0; i < keywords.size(); ++i) {

@@ -7,6 +7,9 @@
 #include <QFontMetricsF>
 #include <QStringList>
 
+#include <thread>
+#include <vector>
+
 namespace {
 
 double measuredAlone(const QString& text, const QString& styleFont)
@@ -60,4 +63,38 @@ TEST(CFxTextShapes, AFontNameKeepsItsNumberAndGivesItBack)
       EXPECT_NE(numbers[j], numbers[i]);
   }
   EXPECT_EQ(shapes.FamilyName(0xFFFFFFFFu), QString()) << "an unknown number";
+}
+
+// The threads that lay out a view measure at the same time: fonts and strings seen for the first
+// time by several threads at once, and strings measured already, give each thread the widths the
+// font gives them.
+TEST(CFxTextShapes, ThreadsMeasuringAtOnceGetTheWidthsOfOneThread)
+{
+  CFxTextShapes& shapes = CFxTextShapes::Instance();
+  const QStringList fonts = { QStringLiteral("DejaVu Sans Mono.ttf"), QStringLiteral("missing at first.shx"), QString() };
+  QStringList texts;
+  for (int i = 0; i < 200; ++i)
+    texts << QStringLiteral("Part %1").arg(i * 7919) << QStringLiteral("W%1i").arg(i) << QString(i % 13 + 1, QLatin1Char('m'));
+  constexpr int kThreads = 6;
+  std::vector<std::vector<double>> widths(kThreads);
+  std::vector<std::thread> threads;
+  for (int t = 0; t < kThreads; ++t)
+    threads.emplace_back([&, t] {
+      // Each thread in an order of its own, so that first sights meet look-ups.
+      for (int k = 0; k < fonts.size() * texts.size(); ++k)
+      {
+        const int n = (k + t * 97) % int(fonts.size() * texts.size());
+        widths[t].push_back(shapes.Measure(texts[n % texts.size()], fonts[n / texts.size()]).width);
+      }
+    });
+  for (std::thread& thread : threads)
+    thread.join();
+  for (int t = 0; t < kThreads; ++t)
+    for (int k = 0; k < int(widths[t].size()); ++k)
+    {
+      const int n = (k + t * 97) % int(fonts.size() * texts.size());
+      const QString& text = texts[n % texts.size()];
+      const QString& font = fonts[n / texts.size()];
+      ASSERT_DOUBLE_EQ(widths[t][k], measuredAlone(text, font)) << t << " " << text.toStdString() << " " << font.toStdString();
+    }
 }
