@@ -9,6 +9,8 @@
 #include "CFxCommandStringEntry.h"
 #include "CFxCommandToken.h"
 #include "CFxCommandsHistoryImpl.h"
+#include "CFxCurrentProfile.h"
+#include "CFxProfile.h"
 #include "CFxDocument.h"
 #include "CFxDocumentInput.h"
 #include "CFxLISPKernel.h"
@@ -87,11 +89,18 @@ QString shownName(const QString& name)
   return shown;
 }
 
-// The answer to a name that is no command.
+// The answer to a name that is no command. An alias whose command this build lacks names both,
+// so that the drafter sees which command the alias wanted rather than the alias alone.
 QString unrecognized(const QString& name)
 {
   const QString help = QKeySequence(QKeySequence::HelpContents).toString(QKeySequence::NativeText);
-  return tr("Unrecognized command") + QLatin1Char(' ') + shownName(name) + QStringLiteral(". ")
+  QString shown = shownName(name);
+  if (CFxProfile* profile = CFxCurrentProfile::Profile()) {
+    const QString target = profile->GetAliasCommand(CFxString(name)).toQString().trimmed();
+    if (!target.isEmpty() && target.compare(name.trimmed(), Qt::CaseInsensitive) != 0)
+      shown = tr("%1 (alias %2)").arg(shownName(target), shownName(name));
+  }
+  return tr("Unrecognized command") + QLatin1Char(' ') + shown + QStringLiteral(". ")
          + tr("Press %1 for help.").arg(help);
 }
 

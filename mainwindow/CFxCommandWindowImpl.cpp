@@ -859,8 +859,11 @@ QMenu* CFxCommandWindowImpl::MakeContextMenu()
     add(tr("Paste"), clip && clip->hasText() && !clip->text().isEmpty(), &CFxCommandWindowImpl::OnPaste);
     add(tr("Paste into command"), selection, &CFxCommandWindowImpl::OnPasteToCmd);
     menu->addSeparator();
-    add(tr("Options..."), true, &CFxCommandWindowImpl::OnOptions);
-    add(tr("Drafting Options..."), true, &CFxCommandWindowImpl::OnDSettings);
+    // The two settings entries run commands that an add-on may or may not have registered: an
+    // entry whose command is missing is shown greyed rather than answering "Unrecognized command".
+    add(tr("Options..."), CFxCommandChain::CommandExists(QStringLiteral("OPTIONS")), &CFxCommandWindowImpl::OnOptions);
+    add(tr("Drafting Options..."), CFxCommandChain::CommandExists(QStringLiteral("DRAFTINGOPTIONS")),
+        &CFxCommandWindowImpl::OnDSettings);
     return menu;
 }
 

@@ -113,3 +113,27 @@ TEST_F(ChannelCommandProcess, LinesThatNeedADrawingAreRefusedAloudOnceTheLastOne
 }
 
 } // namespace
+
+namespace {
+// A command fed over several typed expressions: each expression's value is shown once, when it
+// ends. The first one's "nil" comes before the command's first prompt, not late, as an extra
+// line, when the command it left waiting ends.
+TEST_F(ChannelCommandProcess, EachTypedExpressionShowsItsValueOnceWhenItEnds)
+{
+  ASSERT_NO_FATAL_FAILURE(startWithPlan());
+  const qsizetype start = err.size();
+  // A line that leaves its command waiting is not reported as handled to the sender; the
+  // program echoes a prompt once the next line comes: each step waits for its own "nil".
+  for (const char* line : { "(command \"_LINE\") ", "(command \"0,0\") ", "(command \"10,10\") ",
+                            "(command \"\") " })
+    typeAndWait(line, "nil");
+  typeAndWait("(princ \"MARK\") ", "\"MARK\"");
+  const QByteArray shown = err.mid(start);
+  const qsizetype firstPrompt = shown.indexOf("Specify first point:");
+  ASSERT_GE(firstPrompt, 0) << shown.toStdString();
+  EXPECT_EQ(shown.left(firstPrompt).count("nil"), 1) << shown.toStdString();
+  EXPECT_EQ(shown.count("nil"), 4) << shown.toStdString();
+  const qsizetype lastPrompt = shown.lastIndexOf("[Undo/Close]");
+  EXPECT_EQ(shown.mid(lastPrompt, shown.indexOf("MARK") - lastPrompt).count("nil"), 1) << shown.toStdString();
+}
+} // namespace

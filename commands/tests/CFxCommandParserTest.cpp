@@ -154,6 +154,8 @@ TEST_F(CommandParserTest, AliasesEchoTheCommandTheyStandFor)
         return CFxString("A2");  // aliases naming each other end without a command
       if (text.toQString() == QLatin1String("A2"))
         return CFxString("A1");
+      if (text.toQString() == QLatin1String("PL"))
+        return CFxString("PLINE");  // a shipped alias whose command this build lacks
       return text;
     }
     void LoadAliases() override {}
@@ -173,6 +175,15 @@ TEST_F(CommandParserTest, AliasesEchoTheCommandTheyStandFor)
   // "_" asks for the global name: no alias is looked up.
   EXPECT_EQ(Run(u"_L\n"), -5001);
   EXPECT_EQ(Run(u"A1\n"), -5001);
+  // An alias whose command is missing names both; a name that is no alias only itself.
+  services.printed.clear();
+  EXPECT_EQ(Run(u"PL\n"), -5001);
+  EXPECT_TRUE(services.all().contains(QLatin1String("Unrecognized command PLINE (alias PL). Press ")))
+    << services.all().toStdString();
+  services.printed.clear();
+  EXPECT_EQ(Run(u"NOALIAS\n"), -5001);
+  EXPECT_TRUE(services.all().contains(QLatin1String("Unrecognized command NOALIAS. Press ")))
+    << services.all().toStdString();
   services.profiles = nullptr;
 }
 

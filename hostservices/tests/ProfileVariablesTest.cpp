@@ -7,6 +7,7 @@
 #include "CFxSystemFiles.h"
 #include "CFxSystemServicesFake.h"
 #include "HostServicesFixture.h"
+#include "VxFakeSystemFiles.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -19,31 +20,7 @@
 
 namespace
 {
-// File locations held in memory.
-class FakeSystemFiles : public CFxSystemFiles
-{
-public:
-#define FAKE_GET_LIST(G, key) std::vector<CFxString> G() const override { return m_lists.value(#key); }
-#define FAKE_GET_TEXT(G, key) CFxString G() const override { return m_texts.value(#key); }
-#define FAKE_SET_LIST_LIST(S, key) void S(const std::vector<CFxString>& v) override { m_lists[#key] = v; }
-#define FAKE_SET_TEXT_SET(S, key) void S(const CFxString& v) override { m_texts[#key] = v; }
-#define FAKE_SET_TEXT_CLEAN(S, key) FAKE_SET_TEXT_SET(S, key)
-#define FAKE_SET_TEXT_NONE(S, key)
-#define FAKE_ROW(key, G, S, Kind, Get, Set, Path) FAKE_GET_##Kind(G, key) FAKE_SET_##Kind##_##Set(S, key)
-  FX_SYSTEM_FILES(FAKE_ROW)
-#undef FAKE_ROW
-  CFxString GetAutoSavePath() const override { return CFxString(); }
-  void SetAutoSavePath(const CFxString&) override {}
-  CFxString GetTempXrefPath() const override { return CFxString(); }
-  void SetTempXrefPath(const CFxString&) override {}
-  CFxString GetProjectFilePath() const override { return CFxString(); }
-  void SetProjectFilePath(const CFxString&) override {}
-  CFxString GetApplicationFilePath() const override { return CFxString(); }
-  CFxString GetUserDataRoot() const override { return CFxString(); }
-
-  QMap<QString, std::vector<CFxString>> m_lists;
-  QMap<QString, CFxString> m_texts;
-};
+using FakeSystemFiles = VxFakeSystemFiles;
 
 // Support files are looked for in one folder.
 class SearchingServices : public CFxSystemServicesFake

@@ -10,6 +10,9 @@
 #include "CFxUI.h"
 #include "CFxUIItems.h"
 #include "MainWindowTestServices.h"
+#include "EngineDatabaseScope.h"
+#include "OdEdCommand.h"
+#include "OdEdCommandStack.h"
 #include "OdStaticRxObject.h"
 
 #include <QAction>
@@ -689,8 +692,8 @@ TEST_F(CommandWindow, TheContextMenuOffersWhatTheSelectionAndClipboardAllow)
         return states;
     };
     EXPECT_EQ(enabled(), (std::map<QString, bool>{ { "Copy", false }, { "Copy History", true }, { "Paste", false },
-                                                   { "Paste into command", false }, { "Options...", true },
-                                                   { "Drafting Options...", true } }));
+                                                   { "Paste into command", false }, { "Options...", false },
+                                                   { "Drafting Options...", false } }));
 
     // A selection in the history and text on the clipboard enable the rest; pasting the
     // selection into the command line puts it after the typed input.
@@ -705,6 +708,45 @@ TEST_F(CommandWindow, TheContextMenuOffersWhatTheSelectionAndClipboardAllow)
     window.OnPasteToCmd();
     EXPECT_EQ(window.GetCommandLine()->GetInputText(), "made");
     EXPECT_EQ(QApplication::clipboard()->text(), "made");
+}
+
+// The settings entries are enabled only while their commands are registered, so that no entry
+// answers "Unrecognized command".
+TEST_F(CommandWindow, TheSettingsEntriesFollowTheRegisteredCommands)
+{
+    class Named : public OdEdCommand
+    {
+    public:
+        QString name;
+        const OdString groupName() const override { return OdString(QStringLiteral("COMMAND_WINDOW_TESTS")); }
+        const OdString globalName() const override { return OdString(name); }
+        void execute(OdEdCommandContext*) override {}
+    };
+    EngineDatabaseScope engine;
+    CFxCommandWindowImpl window(false);
+    window.SetCurrentDocument(&first);
+    auto states = [&] {
+        std::unique_ptr<QMenu> menu(window.MakeContextMenu());
+        QStringList enabled;
+        for (QAction* a : menu->actions())
+            if (a->isEnabled() && a->text().endsWith(QStringLiteral("...")))
+                enabled << a->text();
+        return enabled;
+    };
+    EXPECT_EQ(states(), QStringList());
+
+    OdStaticRxObject<Named> options;
+    options.name = QStringLiteral("OPTIONS");
+    odedRegCmds()->addCommand(&options);
+    EXPECT_EQ(states(), QStringList({ "Options..." }));
+
+    OdStaticRxObject<Named> drafting;
+    drafting.name = QStringLiteral("DRAFTINGOPTIONS");
+    odedRegCmds()->addCommand(&drafting);
+    EXPECT_EQ(states(), QStringList({ "Options...", "Drafting Options..." }));
+
+    odedRegCmds()->removeGroup(OdString(QStringLiteral("COMMAND_WINDOW_TESTS")));
+    EXPECT_EQ(states(), QStringList());
 }
 
 } // namespace

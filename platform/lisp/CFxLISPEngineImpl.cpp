@@ -36,7 +36,7 @@ void CFxLISPEngineImpl::ReportError(const QString& message)
     s->PrintLine(CFxString(QCoreApplication::translate("CFxLISPEngineImpl", "; error: %1").arg(message)));
 }
 
-bool CFxLISPEngineImpl::Run(const QString& text, LispValue& value, bool& cancelled, bool loadFile)
+bool CFxLISPEngineImpl::Run(const QString& text, LispValue& value, bool& cancelled, bool loadFile, bool show)
 {
   cancelled = false;
   // The commands this run starts may wait for its next command call; when it ends they go on
@@ -57,6 +57,10 @@ bool CFxLISPEngineImpl::Run(const QString& text, LispValue& value, bool& cancell
   m_feeder = &feeder;
   try {
     value = loadFile ? m_lisp.LoadFile(text) : m_lisp.EvaluateText(text);
+    // Shown unless it is the silent value of (princ); a long value only in its first
+    // characters, never copied whole on the way.
+    if (show && !m_lisp.IsSilent(value) && Services())
+      Services()->PrintLine(CFxString(LispPrinter::Shown(value, true)));
     return true;
   } catch (const LispError& e) {
     cancelled = e.cancelled;
@@ -74,14 +78,11 @@ void CFxLISPEngineImpl::Evaluate(const CFxString& expression, OdResBufPtr& resul
 {
   LispValue value;
   bool cancelled = false;
-  if (!Run(expression.toQString(), value, cancelled, false)) {
+  // At the command line (not nested in another command's evaluation) the value is shown.
+  if (!Run(expression.toQString(), value, cancelled, false, !nested)) {
     result = OdResBuf::newRb(cancelled ? -5002 : -5001);
     return;
   }
-  // At the command line the value is shown, unless it is the silent value of (princ); a long
-  // value only in its first characters, never copied whole on the way.
-  if (!nested && !m_lisp.IsSilent(value) && Services())
-    Services()->PrintLine(CFxString(LispPrinter::Shown(value, true)));
   result = LispResBufConverter::ToResBuf(m_lisp, value);
 }
 

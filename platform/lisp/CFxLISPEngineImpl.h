@@ -73,7 +73,10 @@ private:
   void Close(AddOn* addOn);
 
   // Evaluates; false after an error, which is reported on the command line.
-  bool Run(const QString& text, LispValue& value, bool& cancelled, bool loadFile);
+  // Evaluates the text (or loads the file it names). With show, the value is printed at the
+  // command line as soon as the program ends: before a command it left waiting goes on with
+  // the user, so that the value is not printed late, when that command ends.
+  bool Run(const QString& text, LispValue& value, bool& cancelled, bool loadFile, bool show = false);
   void ReportError(const QString& message);
   // The drawing of the document that owns this engine; null when it has none (or is gone).
   OdDbDatabase* Drawing() const;

@@ -1,12 +1,16 @@
 #include "NewCommand.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 
 #include "CFxCommandContext.h"
 #include "CFxDocument.h"
 #include "CFxDocumentManager.h"
 #include "CFxExpressionParser.h"
+#include "CFxProfile.h"
 #include "CFxProfileManager.h"
+#include "CFxSystemFiles.h"
 #include "CFxSystemServices.h"
 #include "GetLastNewFileTemplatePath.h"
 #include "OdEdCommandContext.h"
@@ -28,6 +32,21 @@ CFxString NewCommand::defaultTemplate()
   CFxString folder, file;
   GetLastNewFileTemplatePath(profiles ? profiles->GetCurrentProfile() : nullptr, folder, file);
   return file.isEmpty() ? CFxString() : folder + file;
+}
+
+CFxString NewCommand::templateDialogStart()
+{
+  const CFxString def = defaultTemplate();
+  if (!def.isEmpty())
+    return def;
+  CFxSystemServices* services = GetFxSystemServices();
+  CFxProfileManager* profiles = services ? services->GetProfileManager() : nullptr;
+  CFxProfile* profile = profiles ? profiles->GetCurrentProfile() : nullptr;
+  CFxSystemFiles* files = profile ? profile->GetSystemFiles() : nullptr;
+  const QString folder = files ? QDir::fromNativeSeparators(files->GetTemplateDwgPath().toQString()) : QString();
+  if (folder.isEmpty() || !QFileInfo(folder).isDir())
+    return CFxString(QStringLiteral("."));
+  return CFxString(QDir::toNativeSeparators(QDir(folder).absolutePath() + QLatin1Char('/')));
 }
 
 bool NewCommand::wouldAskTheDialogForNothing(const CFxString& def)

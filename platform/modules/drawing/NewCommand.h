@@ -11,6 +11,9 @@ public:
 
   // The profile's template for new drawings; empty when it names none.
   static CFxString defaultTemplate();
+  // Where a template file dialog starts: the default template, else the profile's template
+  // folder when it exists, else "." (the working folder).
+  static CFxString templateDialogStart();
   // Asks "Template file name <default>:"; an empty answer takes the default, "." none. With
   // FILEDIA on, no template named by the profile (none installed) and no answer waiting, the
   // file dialog would offer nothing to take and no way to take none: the new drawing is made

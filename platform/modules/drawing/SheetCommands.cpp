@@ -201,8 +201,9 @@ void SheetControlCommand::run(OdEdCommandContext* context)
     case 1: {  // Template
       const QString name = askName(io, tr("Name of the new sheet:"));
       freshName(name);
+      // The dialog starts at the default template, else in the profile's template folder.
       const CFxString fallback = NewCommand::defaultTemplate();
-      const QString shown = fallback.isEmpty() ? QStringLiteral(".") : fallback.toQString();
+      const QString shown = NewCommand::templateDialogStart().toQString();
       QString path = io->getFilePath(OdString(tr("Template file name <%1>:").arg(shown)), 0,
                                      OdString(tr("Select Template")), OdString(u"dwt"), OdString(shown),
                                      OdString(tr("Drawing template (*.dwt)|*.dwt|DXF drawing (*.dxf)|*.dxf")))

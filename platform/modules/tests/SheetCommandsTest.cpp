@@ -3,6 +3,15 @@
 // it did not find; TILEMODE switches between the model and the last sheet.
 #include "CommandHarness.h"
 
+#include "CFxSystemServicesFake.h"
+#include "VxFakeProfile.h"
+#include "VxFakeProfileManager.h"
+#include "VxFakeSystemFiles.h"
+
+#include <QDir>
+#include <QScopeGuard>
+#include <QTemporaryDir>
+
 #include "OdDbDictionary.h"
 #include "OdDbLayout.h"
 
@@ -55,4 +64,34 @@ TEST_F(SheetCommands, TheModelLayoutAndTheLastSheetStay)
   EXPECT_TRUE(db->getTILEMODE());
   run("TILEMODE", { "0" });
   EXPECT_FALSE(db->getTILEMODE());
+}
+
+// A sheet from a template, with no default template: the file question starts in the profile's
+// template folder (where the templates are), not in the working folder; a folder is no template.
+TEST_F(SheetCommands, TheTemplateQuestionStartsInTheTemplateFolder)
+{
+  QTemporaryDir home;
+  ASSERT_TRUE(home.isValid());
+  const QString folder = QDir(home.path()).filePath(QStringLiteral("Template"));
+  ASSERT_TRUE(QDir().mkpath(folder));
+  VxFakeSystemFiles files;
+  VxFakeProfile profile;
+  profile.files = &files;
+  VxFakeProfileManager profiles;
+  profiles.current = &profile;
+  CFxSystemServicesFake services;
+  services.profiles = &profiles;
+  CFxSystemServices* previous = GetFxSystemServices();
+  SetFxSystemServices(&services);
+  const auto restore = qScopeGuard([previous] { SetFxSystemServices(previous); });
+
+  const QString start = QDir::toNativeSeparators(folder + QLatin1Char('/'));
+  files.SetTemplateDwgPath(CFxString(QDir::toNativeSeparators(folder)));
+  EXPECT_EQ(failure("SHEET_CONTROL", { "_TEMPLATE", "Second", "" }), QStringLiteral("No template file: %1").arg(start));
+  EXPECT_TRUE(printed(QStringLiteral("Template file name <%1>:").arg(start))) << qPrintable(output.join('|'));
+
+  // A template folder that does not exist leaves the working folder.
+  files.SetTemplateDwgPath(CFxString(QDir(home.path()).filePath(QStringLiteral("gone"))));
+  EXPECT_EQ(failure("SHEET_CONTROL", { "_TEMPLATE", "Second", "" }), QStringLiteral("No template file: "));
+  EXPECT_EQ(sheetNames(), QStringList({ "Layout1" }));
 }
