@@ -11,22 +11,24 @@
 #include <cstddef>
 #include <typeinfo>
 
+// The last answer of one cast.
+struct CFxCachedCastAnswer
+{
+  const std::type_info* type = nullptr;
+  std::ptrdiff_t offset = 0;
+  std::ptrdiff_t delta = 0;
+  bool found = false;
+};
+
+// The cast, with its last answer kept where the caller says (a thread's own).
 template <class To, class From>
-To* CFxCachedCast(From* from)
+To* CFxCachedCastWith(From* from, CFxCachedCastAnswer& last)
 {
   if (!from)
     return nullptr;
   const std::type_info* type = &typeid(*from);
   const std::ptrdiff_t offset =
       reinterpret_cast<const char*>(from) - static_cast<const char*>(dynamic_cast<const void*>(from));
-  struct Last
-  {
-    const std::type_info* type = nullptr;
-    std::ptrdiff_t offset = 0;
-    std::ptrdiff_t delta = 0;
-    bool found = false;
-  };
-  static thread_local Last last;
   if (last.type != type || last.offset != offset) {
     To* to = dynamic_cast<To*>(from);
     last.type = type;
@@ -38,4 +40,11 @@ To* CFxCachedCast(From* from)
   if (!last.found)
     return nullptr;
   return reinterpret_cast<To*>(const_cast<char*>(reinterpret_cast<const char*>(from)) + last.delta);
+}
+
+template <class To, class From>
+To* CFxCachedCast(From* from)
+{
+  static thread_local CFxCachedCastAnswer last;
+  return CFxCachedCastWith<To>(from, last);
 }

@@ -81,24 +81,35 @@ protected:
     ASSERT_TRUE(program->started(name));
   }
 
+  // The program on a red square of four lines, 100 units a side, seen whole.
+  void StartOnTheSquare()
+  {
+    ASSERT_NO_FATAL_FAILURE(Start("plan", "pts=[(0,0),(100,0),(100,100),(0,100),(0,0)]\n"
+                                          "[m.add_line(pts[i],pts[i+1],dxfattribs={'color':1}) for i in range(4)]\n"
+                                          "d.set_modelspace_vport(height=400, center=(50,50))\n"));
+    int red = 0;
+    square = boxOf(display.screenshot(dir.filePath("opened.png")), Qt::red, &red);
+    ASSERT_GT(red, 200) << "the red square is not drawn";
+  }
+
+  // The screen point of a point of the square's drawing units.
+  QPoint AtOnTheSquare(double x, double y) const
+  {
+    return QPoint(square.left() + int(x / 100.0 * square.width()), square.bottom() - int(y / 100.0 * square.height()));
+  }
+
   vxtest::VirtualDisplay display;
   QTemporaryDir dir;
   QString drawing;
   std::unique_ptr<Vexil> program;
+  QRect square;
 };
 
 TEST_F(ContextMenuProcess, KeywordsDuringLineEraseWithASelectionAndTheDefaultMenuAtIdle)
 {
-  ASSERT_NO_FATAL_FAILURE(Start("plan", "pts=[(0,0),(100,0),(100,100),(0,100),(0,0)]\n"
-                                        "[m.add_line(pts[i],pts[i+1],dxfattribs={'color':1}) for i in range(4)]\n"
-                                        "d.set_modelspace_vport(height=400, center=(50,50))\n"));
+  ASSERT_NO_FATAL_FAILURE(StartOnTheSquare());
   Vexil& vexil = *program;
-  int red = 0;
-  const QRect square = boxOf(display.screenshot(dir.filePath("opened.png")), Qt::red, &red);
-  ASSERT_GT(red, 200) << "the red square is not drawn";
-  const auto at = [&](double x, double y) {
-    return QPoint(square.left() + int(x / 100.0 * square.width()), square.bottom() - int(y / 100.0 * square.height()));
-  };
+  const auto at = [&](double x, double y) { return AtOnTheSquare(x, y); };
 
   // At idle with nothing selected the default menu opens at the pointer; Escape closes it.
   const QImage before = display.screenshot(dir.filePath("before-menu.png"));
@@ -160,16 +171,9 @@ TEST_F(ContextMenuProcess, KeywordsDuringLineEraseWithASelectionAndTheDefaultMen
 // closes, was still below the command, and the command returned into it when it ended.
 TEST_F(ContextMenuProcess, ACommandStartedFromAContextMenuEndsWithoutHarm)
 {
-  ASSERT_NO_FATAL_FAILURE(Start("plan", "pts=[(0,0),(100,0),(100,100),(0,100),(0,0)]\n"
-                                        "[m.add_line(pts[i],pts[i+1],dxfattribs={'color':1}) for i in range(4)]\n"
-                                        "d.set_modelspace_vport(height=400, center=(50,50))\n"));
+  ASSERT_NO_FATAL_FAILURE(StartOnTheSquare());
   Vexil& vexil = *program;
-  int red = 0;
-  const QRect square = boxOf(display.screenshot(dir.filePath("opened.png")), Qt::red, &red);
-  ASSERT_GT(red, 200) << "the red square is not drawn";
-  const auto at = [&](double x, double y) {
-    return QPoint(square.left() + int(x / 100.0 * square.width()), square.bottom() - int(y / 100.0 * square.height()));
-  };
+  const auto at = [&](double x, double y) { return AtOnTheSquare(x, y); };
 
   // The edit menu's "Add Line" (its mnemonic L) draws a line by two clicks and Enter.
   vexil.click(at(50, 0));
