@@ -427,7 +427,9 @@ void CFxSystemServicesImpl::InitServices()
     });
 
     m_modules.Load(CFxStartupModules::kConstraints);
-    odedEditor()->addReactor(&m.editorReactor);
+    // Of the variables it hears only those it acts on: a running script changes LASTPROMPT with
+    // every line it shows.
+    currentEditorImpl()->addReactor(&m.editorReactor, CFxEditorReactorImpl::VariablesHeard());
     // A reference being attached finds its files beside the drawing receiving it too.
     m_supportFiles.SetAttachingDatabase([this] {
         CFxEditorReactorImpl* reactor = GetEditorReactor();
