@@ -540,7 +540,8 @@ void CFxSystemServicesImpl::InitServices()
     for (const BigFont& font : kBigFonts)
         OdCharMapper::addBigFontWithCodepage(OdString(font.file), font.codePage);
     RegisterClass(u"CFxTextEngine");
-    odedEditor()->addReactor(&m.gripUpdateReactor);
+    // It hears of no variable: none changes the grips.
+    currentEditorImpl()->addReactor(&m.gripUpdateReactor, QStringList());
     // Commands that end reach it through the command stack.
     if (OdEdCommandStack* commands = odedRegCmds())
         commands->addReactor(&m.gripUpdateReactor);
