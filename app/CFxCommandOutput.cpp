@@ -35,8 +35,15 @@ CFxDocument* CFxCommandOutput::ResolveDocument()
   if (!frame || !frame->GetMainWindow())
     return nullptr;
   if (CFxCommandWindow* window = frame->GetCommandWindow())
-    if (CFxDocument* current = window->GetCurrentDocument())
-      return current;
+    return ResolveDocument(window);
+  CFxDocumentManager* documents = m_services.GetDocumentManager();
+  return documents ? documents->GetActiveDocument() : nullptr;
+}
+
+CFxDocument* CFxCommandOutput::ResolveDocument(CFxCommandWindow* window)
+{
+  if (CFxDocument* current = window->GetCurrentDocument())
+    return current;
   CFxDocumentManager* documents = m_services.GetDocumentManager();
   return documents ? documents->GetActiveDocument() : nullptr;
 }
@@ -47,20 +54,28 @@ bool CFxCommandOutput::IsOutputSuppressed(CFxDocument* document)
   return parser && parser->IsCommandOutputSuppressed();
 }
 
+// Every line a command prints or asks with comes here: the window is found once, and the text
+// goes straight to it. Without a window nothing shows the text, and nothing else is done.
 void CFxCommandOutput::Print(const CFxString& text, CFxDocument* document)
 {
+  CFxCommandWindow* window = CommandWindow();
+  if (!window)
+    return;
   if (!document)
-    document = ResolveDocument();
+    document = ResolveDocument(window);
   if (IsOutputSuppressed(document))
     return;
-  Write(text, document);
+  window->OutputText(text, document);
 }
 
 void CFxCommandOutput::PrintLine(const CFxString& text, CFxDocument* document)
 {
+  CFxCommandWindow* window = CommandWindow();
+  if (!window)
+    return;
   if (!document)
-    document = ResolveDocument();
+    document = ResolveDocument(window);
   if (IsOutputSuppressed(document))
     return;
-  WriteLine(text, document);
+  window->OutputText(CFxString(QStringLiteral("\n") + text.toQString()), document);
 }

@@ -28,7 +28,10 @@ public:
   static bool IsOutputSuppressed(CFxDocument* document);
 
 private:
+  // The command window while there is a main window, else none.
   CFxCommandWindow* CommandWindow();
+  // The same, the command window known to be there.
+  CFxDocument* ResolveDocument(CFxCommandWindow* window);
 
   CFxSystemServices& m_services;
 };

@@ -5,6 +5,8 @@
 
 #include <QByteArray>
 #include <QString>
+#include <algorithm>
+#include <cstdio>
 #include <mutex>
 
 namespace {
@@ -68,9 +70,20 @@ void CFxConsoleCommandWindow::OutputTextHeld(const CFxString& text)
 {
   HeldOutput& output = held();
   std::lock_guard<std::recursive_mutex> lock(output.mutex);
-  if (output.text.capacity() < kHeldBytes)
-    output.text.reserve(kHeldBytes + 1024);
-  output.text.append(upToZero(text.toQString()));
+  // Text up to its first zero character, as the stream's own writing takes it: the characters
+  // are copied and looked at for the zero in one pass.
+  const QString& whole = text.toQString();
+  const qsizetype held = output.text.size();
+  if (output.text.capacity() < std::max<qsizetype>(kHeldBytes, held + whole.size()) + 1024)
+    output.text.reserve(std::max<qsizetype>(kHeldBytes, held + whole.size()) + 1024);
+  output.text.resize(held + whole.size());
+  const char16_t* from = reinterpret_cast<const char16_t*>(whole.constData());
+  const char16_t* const end = from + whole.size();
+  char16_t* to = reinterpret_cast<char16_t*>(output.text.data()) + held;
+  while (from != end && *from)
+    *to++ = *from++;
+  if (from != end)
+    output.text.truncate(to - reinterpret_cast<const char16_t*>(output.text.constData()));
   const qint64 now = CFxCoarseClock::Milliseconds();
   if (output.since < 0)
     output.since = now;

@@ -473,7 +473,9 @@ void CFxSystemServicesImpl::InitServices()
     });
 
     m_modules.Load(CFxStartupModules::kConstraints);
-    odedEditor()->addReactor(&m.editorReactor);
+    // Of the variables it hears only those it acts on: a running script changes LASTPROMPT with
+    // every line it shows.
+    currentEditorImpl()->addReactor(&m.editorReactor, CFxEditorReactorImpl::VariablesHeard());
     // A reference being attached finds its files beside the drawing receiving it too.
     m_supportFiles.SetAttachingDatabase([this] {
         CFxEditorReactorImpl* reactor = GetEditorReactor();
@@ -597,7 +599,8 @@ void CFxSystemServicesImpl::InitServices()
     for (const BigFont& font : kBigFonts)
         OdCharMapper::addBigFontWithCodepage(OdString(font.file), font.codePage);
     RegisterClass(u"CFxTextEngine");
-    odedEditor()->addReactor(&m.gripUpdateReactor);
+    // It hears of no variable: none changes the grips.
+    currentEditorImpl()->addReactor(&m.gripUpdateReactor, QStringList());
     // Commands that end reach it through the command stack.
     if (OdEdCommandStack* commands = odedRegCmds())
         commands->addReactor(&m.gripUpdateReactor);

@@ -2,13 +2,18 @@
 
 #include "OdEdCommandStack.h"
 #include "OdEditor.h"
+#include "OdEditorImpl.h"
 
 void CFxAutomationEventsReactor::Attach()
 {
   if (m_attached)
     return;
   if (OdEditor* editor = odedEditor()) {
-    editor->addReactor(static_cast<OdEditorReactor*>(this));
+    // The clients are told of no variable's change: the reactor hears of none.
+    if (OdEditorImpl* impl = dynamic_cast<OdEditorImpl*>(editor))
+      impl->addReactor(static_cast<OdEditorReactor*>(this), QStringList());
+    else
+      editor->addReactor(static_cast<OdEditorReactor*>(this));
     editor->addLispEngineReactor(this);
   }
   if (OdEdCommandStack* commands = odedRegCmds())

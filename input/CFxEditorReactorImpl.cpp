@@ -41,6 +41,13 @@ bool named(const OdString& name, QLatin1String variable)
 }
 }  // namespace
 
+const QStringList& CFxEditorReactorImpl::VariablesHeard()
+{
+  static const QStringList names{ QStringLiteral("PICKADD"), QStringLiteral("LOCKUI"), QStringLiteral("OSMODE"),
+                                  QStringLiteral("LANGUAGE") };
+  return names;
+}
+
 void CFxEditorReactorImpl::sysVarChanged(OdDbDatabase*, const OdString& name)
 {
   if (named(name, QLatin1String("PICKADD"))) {

@@ -8,6 +8,7 @@
 // empties it (CFxPickfirstRule), and the properties palette shows the empty set at once. A value
 // applied in the properties palette (the modeless operation "PROPERTY_VALUE") is an undo step
 // of its own, as a command is. A change of PICKADD reaches the palette's button.
+#include <QStringList>
 #include <utility>
 #include <vector>
 #include "CFxEditorReactor.h"
@@ -18,6 +19,8 @@ class CFxEditorReactorImpl : public CFxEditorReactor
 {
 public:
   void sysVarChanged(OdDbDatabase* db, const OdString& name) override;
+  // The variables sysVarChanged acts on: the reactor is registered to hear of these alone.
+  static const QStringList& VariablesHeard();
   // How many times the translations were installed (for the tests).
   int TranslationLoads() const { return m_translationLoads; }
 

@@ -31,10 +31,13 @@
 #include "CFxVariables.h"
 
 #include "OdEdCommandStack.h"
+#include "OdEditorImpl.h"
 #include "OdError.h"
 #include "OdRxSystemRegistry.h"
 #include "OdSysVarInfo.h"
 #include "OdStaticRxObject.h"
+
+#include <atomic>
 
 #include <QAction>
 #include <QApplication>
@@ -65,33 +68,70 @@ constexpr qint64 kScriptRepaintInterval = 200;
 // last cost.
 constexpr qint64 kLineShowingShare = 5;
 
-// The default prompt's text (CMDLNTEXT), asked for by every command of a script: the
-// variable's entry is looked up again only once a dictionary changed (until then the dictionary
-// holds it), so that a hit costs a counter read and the get function.
-QString defaultPromptText()
+// CMDLNTEXT's changes, counted by the reactor below.
+std::atomic<unsigned> g_promptTextChanges{ 0 };
+
+// Hears of CMDLNTEXT alone: the default prompt's text is read again only once it changed.
+class PromptTextListener : public OdStaticRxObject<OdEditorReactor>
 {
-    thread_local OdUInt32 seen = ~OdUInt32(0);
-    thread_local OdSysVarInfo* info = nullptr;
-    const OdUInt32 changes = odrxDictionaryChanges();
-    try {
-        if (changes != seen) {
-            info = odSysVarInfo(OdString(u"CMDLNTEXT")).get();
-            seen = changes;
-        }
-        if (!info || !info->getFunc())
-            return QString();
-        const OdResBufPtr value = info->getValue(nullptr);
-        return value && value->restype() == OdResBuf::kRtString ? value->getString().toQString() : QString();
-    } catch (const OdError&) {
-        return QString();
+public:
+    void sysVarChanged(OdDbDatabase*, const OdString&) override
+    {
+        g_promptTextChanges.fetch_add(1, std::memory_order_relaxed);
     }
+};
+
+// The default prompt's text (CMDLNTEXT), asked for by every command of a script: kept until the
+// variable changes, and its entry looked up again only once a dictionary changed (a new editor
+// or variable table; until then the dictionary holds it). Without an editor to tell of changes
+// the text is read every time.
+const QString& defaultPromptText()
+{
+    struct Cache
+    {
+        OdUInt32 dictionary = ~OdUInt32(0);
+        unsigned changes = ~0u;
+        OdSysVarInfo* info = nullptr;
+        bool listening = false;
+        QString text;
+    };
+    thread_local Cache cache;
+    const OdUInt32 dictionary = odrxDictionaryChanges();
+    const unsigned changes = g_promptTextChanges.load(std::memory_order_relaxed);
+    if (cache.listening && dictionary == cache.dictionary && changes == cache.changes)
+        return cache.text;
+    try {
+        if (dictionary != cache.dictionary) {
+            cache.info = odSysVarInfo(OdString(u"CMDLNTEXT")).get();
+            // Made once and never freed: an editor may hold it until the very end.
+            static PromptTextListener* const listener = new PromptTextListener;
+            OdEditorImpl* editor = dynamic_cast<OdEditorImpl*>(odedEditor());
+            if (editor)
+                editor->addReactor(listener, { QStringLiteral("CMDLNTEXT") });
+            cache.listening = editor != nullptr;
+            cache.dictionary = dictionary;
+        }
+        cache.changes = changes;
+        cache.text.clear();
+        if (cache.info && cache.info->getFunc()) {
+            const OdResBufPtr value = cache.info->getValue(nullptr);
+            if (value && value->restype() == OdResBuf::kRtString)
+                cache.text = value->getString().toQString();
+        }
+    } catch (const OdError&) {
+        // Read again next time.
+        cache.dictionary = ~OdUInt32(0);
+        cache.listening = false;
+        cache.text.clear();
+    }
+    return cache.text;
 }
 
 } // namespace
 
 const QString& CFxCommandWindowImpl::DefaultPrompt::operator()()
 {
-    const QString now = defaultPromptText();
+    const QString& now = defaultPromptText();
     if (output.isNull() || now != text) {
         output = CFxCommandLineOutput::DefaultPrompt(now);
         text = now;

@@ -28,6 +28,7 @@
 
 #include "OdDbBlockTableRecord.h"
 #include "OdEditor.h"
+#include "OdEditorImpl.h"
 #include "OdError.h"
 #include "OdGePoint3d.h"
 #include "OdStaticRxObject.h"
@@ -192,6 +193,8 @@ CFxStatusBarImpl::CFxStatusBarImpl(QWidget* parent)
     m_listener = std::make_unique<Listener>(this);
     if (OdEditor* editor = odedEditor())
         editor->addReactor(m_listener.get());
+    if (m_hasModeMacro)
+        HearVariables();
     m_documentListener = std::make_unique<DocumentListener>(this);
     if (CFxDocumentManager* documents = documentManager()) {
         m_documentListener->m_manager = documents;
@@ -367,7 +370,10 @@ void CFxStatusBarImpl::UpdateFromDocument(CFxDocument* document)
 void CFxStatusBarImpl::RefreshModeMacro(OdDbDatabase*, const OdString*)
 {
     const QString macro = CFxVariables::GetText(u"MODEMACRO");
+    const bool hadModeMacro = m_hasModeMacro.value_or(true);
     m_hasModeMacro = !macro.isEmpty();
+    if (hadModeMacro != *m_hasModeMacro)
+        HearVariables();
     if (documentCount() == 0)
         return;
     if (macro.isEmpty()) {
@@ -456,6 +462,21 @@ void CFxStatusBarImpl::OnVariableChanged(OdDbDatabase* database, const QString& 
     }
     if (name == QLatin1String("MODEMACRO") || m_hasModeMacro.value_or(true))
         RefreshModeMacro();
+}
+
+void CFxStatusBarImpl::HearVariables()
+{
+    // A mode macro may show any variable; without one the bar hears of those its toggles show
+    // and of MODEMACRO alone (a running script changes LASTPROMPT with every line it shows).
+    static const QStringList toggles{ QStringLiteral("SNAPMODE"), QStringLiteral("GRIDMODE"),
+                                      QStringLiteral("ORTHOMODE"), QStringLiteral("LWDISPLAY"),
+                                      QStringLiteral("OSMODE"), QStringLiteral("DYNASNAP"),
+                                      QStringLiteral("DYNMODE"), QStringLiteral("TILEMODE"),
+                                      QStringLiteral("CVPORT"), QStringLiteral("CTAB"),
+                                      QStringLiteral("MODEMACRO") };
+    if (auto* editor = dynamic_cast<OdEditorImpl*>(odedEditor()))
+        editor->setSysVarsHeard(m_listener.get(),
+                                m_hasModeMacro.value_or(true) ? std::nullopt : std::optional<QStringList>(toggles));
 }
 
 // ---- The toggles ---------------------------------------------------------------------------------

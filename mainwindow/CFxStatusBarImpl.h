@@ -130,6 +130,8 @@ private:
     // Whether MODEMACRO holds an expression, as last read (every variable change re-evaluates it
     // then); unknown until the first read.
     std::optional<bool> m_hasModeMacro;
+    // Tells the editor which variables the bar hears of, as m_hasModeMacro says.
+    void HearVariables();
     QGroupBox* m_group1 = nullptr;
     QGroupBox* m_group2 = nullptr;
     QWidget* m_pair = nullptr;

@@ -105,3 +105,30 @@ TEST(CFxConsoleCommandWindow, MessagesFromElsewhereStandOnLinesOfTheirOwn)
   EXPECT_EQ(QString::fromLocal8Bit(file.readAll()),
             QStringLiteral("\nSpecify first point: \nwarned\n\nheld line\nmessage\n\nCurrent drawing: a.dxf\n"));
 }
+
+// A piece larger than what is held comes out whole; an empty piece, or one that starts with a
+// zero character, adds nothing.
+TEST(CFxConsoleCommandWindow, APieceLargerThanTheHeldTextOrEmptyUpToItsZero)
+{
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QString path = dir.filePath(QStringLiteral("stderr.txt"));
+  StderrToFile redirect(path);
+  ASSERT_TRUE(redirect.ok());
+  CFxConsoleCommandWindow::Flush();
+  const QString large = QString(3 * CFxConsoleCommandWindow::kHeldBytes, QLatin1Char('x')) + QLatin1Char('\n');
+  CFxConsoleCommandWindow::OutputTextHeld(CFxString(QStringLiteral("first\n")));
+  CFxConsoleCommandWindow::OutputTextHeld(CFxString(QString()));
+  CFxConsoleCommandWindow::OutputTextHeld(CFxString(QString(QChar(u'\0')) + QStringLiteral("lost")));
+  CFxConsoleCommandWindow::OutputTextHeld(CFxString(large));
+  CFxConsoleCommandWindow::OutputTextHeld(CFxString(QStringLiteral("last\n")));
+  CFxConsoleCommandWindow::Flush();
+  redirect.Restore();
+
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const QString written = QString::fromLocal8Bit(file.readAll());
+  const QString expected = QStringLiteral("first\n") + large + QStringLiteral("last\n");
+  EXPECT_EQ(written.size(), expected.size());
+  EXPECT_TRUE(written == expected);
+}

@@ -127,3 +127,24 @@ TEST_F(LispCommandProcess, DraftersHabitsWork)
                          "LINE 0 30,1 35,5"}))
     << printed();
 }
+
+// The default prompt follows CMDLNTEXT as soon as it changes, in a running script: LASTPROMPT
+// reads it back after each change.
+TEST_F(LispCommandProcess, TheDefaultPromptFollowsCommandLineText)
+{
+  const QString script = work.filePath(QStringLiteral("prompt.scr"));
+  ASSERT_TRUE(writeTextFile(script, QStringLiteral(
+    "SETVAR CMDLNTEXT Ready\n"
+    "(princ (strcat \"first=\" (getvar \"LASTPROMPT\")))\n"
+    "SETVAR CMDLNTEXT Go\n"
+    "(princ (strcat \"second=\" (getvar \"LASTPROMPT\")))\n"
+    "SETVAR CMDLNTEXT Command\n"
+    "(princ (strcat \"third=\" (getvar \"LASTPROMPT\")))\n"
+    "QUIT\nN\n")));
+  start(script);
+  EXPECT_EQ(finish(), 0) << printed();
+  const QByteArray all = out + err;
+  EXPECT_TRUE(all.contains(QByteArray("first=Ready:"))) << printed();
+  EXPECT_TRUE(all.contains(QByteArray("second=Go:"))) << printed();
+  EXPECT_TRUE(all.contains(QByteArray("third=Command:"))) << printed();
+}

@@ -363,3 +363,21 @@ TEST_F(StatusBarToggles, AMovingCursorLaysNothingOutAgainUntilTheLabelMustGrow)
     EXPECT_GE(requests.count, 1);
     bar->removeEventFilter(&requests);
 }
+
+// The bar hears of MODEMACRO while it shows no macro, and of the toggles' variables while it
+// shows one: a macro set after the bar found none shows, and the toggles still follow.
+TEST_F(StatusBarToggles, AModeMacroSetLaterShowsAndTheTogglesStillFollow)
+{
+    CFxVariables::SetText(u"MODEMACRO", QString());
+    bar->RefreshModeMacro();
+    CFxVariables::SetInt(u"OSMODE", 0);
+    EXPECT_FALSE(button("ESNAP")->isChecked());
+    CFxVariables::SetText(u"MODEMACRO", QStringLiteral("Plan B"));
+    EXPECT_EQ(bar->GetText(true).toQString(), QStringLiteral("Plan B"));
+    CFxVariables::SetInt(u"OSMODE", 1);
+    EXPECT_TRUE(button("ESNAP")->isChecked());
+    CFxVariables::SetText(u"MODEMACRO", QString());
+    EXPECT_EQ(bar->GetText(true).toQString(), QString());
+    CFxVariables::SetInt(u"OSMODE", 0);
+    EXPECT_FALSE(button("ESNAP")->isChecked());
+}

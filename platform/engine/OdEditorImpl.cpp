@@ -1,4 +1,5 @@
 #include "OdEditorImpl.h"
+#include <algorithm>
 #include "OdEdCommandStack.h"
 #include "OdRxDictionary.h"
 #include "OdRxSystemRegistry.h"
@@ -40,12 +41,66 @@ void OdEditorImpl::addReactor(OdRxEventReactor* reactor)
   }
 }
 
+void OdEditorImpl::addReactor(OdRxEventReactor* reactor, const QStringList& sysVarNames)
+{
+  if (!reactor)
+    return;
+  QMutexLocker lock(&m_mutex);
+  addReactor(reactor);
+  setSysVarsHeard(reactor, sysVarNames);
+}
+
+void OdEditorImpl::setSysVarsHeard(OdRxEventReactor* reactor, std::optional<QStringList> sysVarNames)
+{
+  QMutexLocker lock(&m_mutex);
+  if (!reactor || !m_reactors.contains(OdRxEventReactorPtr(reactor)))
+    return;
+  auto it = std::find_if(m_sysVarsHeard.begin(), m_sysVarsHeard.end(),
+                         [&](const auto& entry) { return entry.first == reactor; });
+  if (!sysVarNames) {
+    if (it == m_sysVarsHeard.end())
+      return;
+    m_sysVarsHeard.erase(it);
+  } else if (it == m_sysVarsHeard.end()) {
+    m_sysVarsHeard.emplace_back(reactor, std::move(*sysVarNames));
+  } else {
+    it->second = std::move(*sysVarNames);
+  }
+  renewSnapshot();
+}
+
+std::optional<QStringList> OdEditorImpl::sysVarsHeard(const OdRxEventReactor* reactor) const
+{
+  QMutexLocker lock(&m_mutex);
+  for (const auto& entry : m_sysVarsHeard)
+    if (entry.first == reactor)
+      return entry.second;
+  return std::nullopt;
+}
+
+bool OdEditorImpl::Registered::named(const OdString& name) const
+{
+  const QString& text = name.qstr();
+  for (const QString& heard : *sysVars)
+    if (heard.size() == text.size() && heard.compare(text, Qt::CaseInsensitive) == 0)
+      return true;
+  return false;
+}
+
 void OdEditorImpl::renewSnapshot()
 {
   auto list = std::make_shared<std::vector<Registered>>();
   list->reserve(m_reactors.size());
-  for (const OdRxEventReactorPtr& r : m_reactors)
-    list->push_back({ r, dynamic_cast<OdEditorReactor*>(r.get()) });
+  for (const OdRxEventReactorPtr& r : m_reactors) {
+    Registered entry{ r, dynamic_cast<OdEditorReactor*>(r.get()), std::nullopt };
+    for (const auto& heard : m_sysVarsHeard)
+      if (heard.first == r.get()) {
+        entry.sysVars = heard.second;
+        for (const QString& name : heard.second)
+          entry.lengths |= quint64(1) << qMin<qsizetype>(name.size(), 63);
+      }
+    list->push_back(std::move(entry));
+  }
   m_snapshot = std::move(list);
 }
 
@@ -57,6 +112,7 @@ void OdEditorImpl::removeReactor(OdRxEventReactor* reactor)
     if (m_reactors[i].get() == reactor) {
       keep = m_reactors[i];
       m_reactors.removeAt(i);
+      std::erase_if(m_sysVarsHeard, [&](const auto& entry) { return entry.first == reactor; });
       renewSnapshot();
       break;
     }
@@ -103,8 +159,11 @@ void OdEditorImpl::copyReactorsFrom(const OdEditorImpl* other)
     return;
   const OdArray<OdRxEventReactorPtr> r = other->reactors();
   const OdArray<OdEdLispEngineReactorPtr> l = other->lispEngineReactors();
-  for (const auto& p : r)
+  for (const auto& p : r) {
     addReactor(p.get());
+    if (std::optional<QStringList> names = other->sysVarsHeard(p.get()))
+      setSysVarsHeard(p.get(), std::move(names));
+  }
   for (const auto& p : l)
     addLispEngineReactor(p.get());
 }
@@ -116,6 +175,7 @@ void OdEditorImpl::removeAllReactors()
   QMutexLocker lock(&m_mutex);
   std::swap(r, m_reactors);
   std::swap(l, m_lispReactors);
+  m_sysVarsHeard.clear();
   renewSnapshot();
 }
 
@@ -279,11 +339,17 @@ void OdEditorImpl::fire_redirected(const OdDbObjectId& newId, const OdDbObjectId
 }
 void OdEditorImpl::fire_sysVarWillChange(OdDbDatabase* db, const OdString& name)
 {
-  fireEditorEvent([&](OdEditorReactor* r) { r->sysVarWillChange(db, name); });
+  fireRegistered([&](const Registered& r) {
+    if (r.editor && r.hears(name))
+      r.editor->sysVarWillChange(db, name);
+  });
 }
 void OdEditorImpl::fire_sysVarChanged(OdDbDatabase* db, const OdString& name)
 {
-  fireEditorEvent([&](OdEditorReactor* r) { r->sysVarChanged(db, name); });
+  fireRegistered([&](const Registered& r) {
+    if (r.editor && r.hears(name))
+      r.editor->sysVarChanged(db, name);
+  });
 }
 void OdEditorImpl::fire_pickfirstModified()
 {

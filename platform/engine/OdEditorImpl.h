@@ -5,10 +5,13 @@
 // reactors (one added is not called for that event, one removed before its turn is skipped)
 // and may fire further events. An exception from a reactor ends the fan-out and passes on.
 #include <QRecursiveMutex>
+#include <QStringList>
 #include <memory>
+#include <optional>
 #include <vector>
 #include "OdArray.h"
 #include "OdEditor.h"
+#include "OdString.h"
 
 class OdEdCommand;
 class OdEdCommandContext;
@@ -22,13 +25,22 @@ public:
 
   void addReactor(OdRxEventReactor* reactor) override;
   void removeReactor(OdRxEventReactor* reactor) override;
+  // Registers a reactor (as addReactor) that hears sysVarWillChange and sysVarChanged only for
+  // the variables named, compared without regard to case; every other event reaches it as any
+  // reactor. A reactor registered already keeps its place and hears these variables from now on.
+  void addReactor(OdRxEventReactor* reactor, const QStringList& sysVarNames);
+  // The variables a registered reactor hears of: the names given, or none (every variable).
+  // Unregistered reactors are left alone.
+  void setSysVarsHeard(OdRxEventReactor* reactor, std::optional<QStringList> sysVarNames);
+  std::optional<QStringList> sysVarsHeard(const OdRxEventReactor* reactor) const;
   void addLispEngineReactor(OdEdLispEngineReactor* reactor) override;
   void removeLispEngineReactor(OdEdLispEngineReactor* reactor) override;
 
   // The registered reactors, oldest first.
   OdArray<OdRxEventReactorPtr> reactors() const;
   OdArray<OdEdLispEngineReactorPtr> lispEngineReactors() const;
-  // Takes the reactors of another editor (when one editor replaces another).
+  // Takes the reactors of another editor (when one editor replaces another), with the
+  // variables each hears of.
   void copyReactorsFrom(const OdEditorImpl* other);
   void removeAllReactors();
 
@@ -101,6 +113,17 @@ private:
   {
     OdRxEventReactorPtr reactor;
     OdEditorReactor* editor = nullptr;
+    // The variables it hears of; none: every variable.
+    std::optional<QStringList> sysVars;
+    // Bit n: a name of n characters is among them (the last bit: any longer name).
+    quint64 lengths = 0;
+    // Most reactors hear every variable, and most names differ in length from those a reactor
+    // asks for: neither compares a text.
+    bool hears(const OdString& name) const
+    {
+      return !sysVars || ((lengths >> qMin<qsizetype>(name.getLength(), 63)) & 1u && named(name));
+    }
+    bool named(const OdString& name) const;
   };
   using Snapshot = std::shared_ptr<const std::vector<Registered>>;
   void renewSnapshot();
@@ -108,6 +131,8 @@ private:
   template <class F>
   void fireRegistered(F f);
   Snapshot m_snapshot;
+  // The reactors that hear of some variables only, with those variables.
+  std::vector<std::pair<OdRxEventReactor*, QStringList>> m_sysVarsHeard;
 };
 
 typedef OdSmartPtr<OdEditorImpl> OdEditorImplPtr;

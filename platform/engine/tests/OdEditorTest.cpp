@@ -155,3 +155,58 @@ TEST_F(EditorTest, ReplacementEditorTakesTheReactorsOver)
   other->fire_sysVarChanged(nullptr, OdString(u"V"));
   EXPECT_EQ(g_log, QStringList({ "ed:changed:V" }));
 }
+
+// A reactor that names its variables hears of those alone (in any case), before and after the
+// change; one that names none hears every variable; other events reach both.
+TEST_F(EditorTest, AReactorThatNamesItsVariablesHearsOfThoseAlone)
+{
+  auto named = make<EditorReactor>("named");
+  auto all = make<EditorReactor>("all");
+  editor()->addReactor(named.get(), { QStringLiteral("LTSCALE"), QStringLiteral("OSMODE") });
+  editor()->addReactor(all.get());
+  for (const char16_t* name : { u"LTSCALE", u"LASTPROMPT", u"ltscale", u"LTSCALEX" }) {
+    editor()->fire_sysVarWillChange(nullptr, OdString(name));
+    editor()->fire_sysVarChanged(nullptr, OdString(name));
+  }
+  editor()->fire_beginSave(nullptr, OdString(u"a.dxf"));
+  EXPECT_EQ(g_log, QStringList({ "named:will:LTSCALE:app", "all:will:LTSCALE:app", "named:changed:LTSCALE",
+                                 "all:changed:LTSCALE", "all:will:LASTPROMPT:app", "all:changed:LASTPROMPT",
+                                 "named:will:ltscale:app", "all:will:ltscale:app", "named:changed:ltscale",
+                                 "all:changed:ltscale", "all:will:LTSCALEX:app", "all:changed:LTSCALEX",
+                                 "named:beginSave", "all:beginSave" }));
+}
+
+// The variables heard change in place, go with the reactor to a replacing editor, and are
+// forgotten when it leaves: registered again, it hears every variable.
+TEST_F(EditorTest, TheVariablesHeardChangeInPlaceAndGoWithTheReactor)
+{
+  auto first = make<EditorReactor>("first");
+  auto second = make<EditorReactor>("second");
+  editor()->addReactor(first.get());
+  editor()->addReactor(second.get());
+  editor()->addReactor(first.get(), { QStringLiteral("GRIDMODE") }); // keeps its place
+  EXPECT_EQ(editor()->sysVarsHeard(first.get()), QStringList({ "GRIDMODE" }));
+  EXPECT_EQ(editor()->sysVarsHeard(second.get()), std::nullopt);
+  editor()->setSysVarsHeard(second.get(), QStringList());
+  editor()->fire_sysVarChanged(nullptr, OdString(u"GRIDMODE"));
+  EXPECT_EQ(g_log, QStringList({ "first:changed:GRIDMODE" }));
+
+  g_log.clear();
+  OdSmartPtr<OdEditorImpl> other = OdEditorImpl::createObject();
+  other->copyReactorsFrom(editor());
+  other->fire_sysVarChanged(nullptr, OdString(u"LASTPROMPT"));
+  other->fire_sysVarChanged(nullptr, OdString(u"GRIDMODE"));
+  EXPECT_EQ(g_log, QStringList({ "first:changed:GRIDMODE" }));
+  other->removeAllReactors();
+
+  g_log.clear();
+  editor()->setSysVarsHeard(second.get(), std::nullopt);
+  editor()->removeReactor(first.get());
+  editor()->addReactor(first.get());
+  editor()->fire_sysVarChanged(nullptr, OdString(u"LASTPROMPT"));
+  EXPECT_EQ(g_log, QStringList({ "second:changed:LASTPROMPT", "first:changed:LASTPROMPT" }));
+  // An unregistered reactor is given no variables.
+  auto stranger = make<EditorReactor>("stranger");
+  editor()->setSysVarsHeard(stranger.get(), QStringList({ "X" }));
+  EXPECT_EQ(editor()->sysVarsHeard(stranger.get()), std::nullopt);
+}
