@@ -4,7 +4,11 @@
 # program had used by then (steadier on a loaded machine), its peak memory and what it then held
 # of pages of libraries and fonts (files) and of its own memory, and leaves the best time in
 # milliseconds in best_open_ms, the best CPU time in best_open_cpu_ms and the lowest peak memory
-# in kilobytes in best_open_peak_kb.
+# in kilobytes in best_open_peak_kb. A large drawing's graphics that the first picture did not
+# need are built after it, between events: each run then waits until the program's resident
+# memory has stayed still for half a second (at most 20 s) and tells its peak once more, the
+# lowest of which is left in best_settled_peak_kb, with a copy of that run's memory map (its
+# /proc/PID/smaps) in WORK/settled.smaps for bench/common/peak_pages.py.
 open_runs() {
   local program="$1" file="$2" runs="$3" work="$4"
   # The drawing is open, drawn and the program idle once the script run after it has printed
@@ -14,7 +18,8 @@ open_runs() {
   best_open_ms=""
   best_open_cpu_ms=""
   best_open_peak_kb=""
-  local i tick files private
+  best_settled_peak_kb=""
+  local i tick files private settled rss last still
   tick=$(getconf CLK_TCK)
   for ((i = 1; i <= runs; i++)); do
     home="$(mktemp -d "$work/home.XXXX")"
@@ -38,6 +43,17 @@ open_runs() {
         [ "$hwm" -gt "$peak" ] && peak=$hwm
         files=$(awk '/^RssFile/ {print $2}' "/proc/$pid/status")
         private=$(awk '/^RssAnon/ {print $2}' "/proc/$pid/status")
+        # Then until the resident memory stays still: the graphics left for after the first
+        # picture are built (a change of less than 64 kB is taken as none).
+        last=0
+        still=0
+        for ((t = 0; t < 1000 && still < 25; t++)); do
+          rss=$(awk '/^VmRSS/ {print $2}' "/proc/$pid/status" 2>/dev/null || echo 0)
+          if [ -n "$rss" ] && [ $((rss - last)) -lt 64 ] && [ $((last - rss)) -lt 64 ]; then still=$((still + 1)); else still=0; last=$rss; fi
+          sleep 0.02
+        done
+        settled=$(awk '/^VmHWM/ {print $2}' "/proc/$pid/status")
+        cp "/proc/$pid/smaps" "$work/run.smaps" 2>/dev/null || true
         break
       fi
       kill -0 "$pid" 2>/dev/null || break
@@ -52,9 +68,14 @@ open_runs() {
     fi
     local ms=$(( (ready - start) / 1000000 ))
     awk -v ms="$ms" -v cpu="$cpu_ms" -v kb="$peak" -v i="$i" -v files="$files" -v private="$private" \
-      'BEGIN { printf "run %d: %.2f s to the idle event loop (CPU %.2f s), peak memory %.0f MB (then %.1f MB of library and font pages, %.1f MB its own)\n", i, ms / 1000.0, cpu / 1000.0, kb / 1024.0, files / 1024.0, private / 1024.0 }'
+      -v settled="$settled" \
+      'BEGIN { printf "run %d: %.2f s to the idle event loop (CPU %.2f s), peak memory %.0f MB (then %.1f MB of library and font pages, %.1f MB its own); %.0f MB once every graphic is built\n", i, ms / 1000.0, cpu / 1000.0, kb / 1024.0, files / 1024.0, private / 1024.0, settled / 1024.0 }'
     if [ -z "$best_open_ms" ] || [ "$ms" -lt "$best_open_ms" ]; then best_open_ms=$ms; fi
     if [ -z "$best_open_cpu_ms" ] || [ "$cpu_ms" -lt "$best_open_cpu_ms" ]; then best_open_cpu_ms=$cpu_ms; fi
     if [ -z "$best_open_peak_kb" ] || [ "$peak" -lt "$best_open_peak_kb" ]; then best_open_peak_kb=$peak; fi
+    if [ -z "$best_settled_peak_kb" ] || [ "$settled" -lt "$best_settled_peak_kb" ]; then
+      best_settled_peak_kb=$settled
+      mv "$work/run.smaps" "$work/settled.smaps" 2>/dev/null || true
+    fi
   done
 }
