@@ -696,3 +696,48 @@ TEST_F(ActionMacrosInServices, UninitializeTakesTheMacroCommandsAway)
   EXPECT_EQ(ModelIds(drawing).size(), 2u);
   EXPECT_TRUE(QFile::exists(file));
 }
+
+// A name refused at MACROS Rename or Copy (taken in any case, unusable, a command's, or that of a
+// file of the macro folder that no macro holds) asks again, as the name of a new recording does;
+// Enter there ends the command with nothing changed. The file in the way is never written over.
+TEST_F(ActionMacrosInServices, RenameAndCopyAskAgainAfterARefusedName)
+{
+  CFxDocument* drawing = NewDrawing();
+  ASSERT_NE(drawing, nullptr);
+  const unsigned before = Macros().GetMacroCount();
+  Type(QStringLiteral("MACRORECORD\nLINE 0,0 5,5\n\nMACROSTOP\nASKONE\n"));
+  Type(QStringLiteral("MACRORECORD\nLINE 1,1 5,5\n\nMACROSTOP\nASKTWO\n"));
+  ASSERT_EQ(Macros().GetMacroCount(), before + 2);
+  const QDir folder(Macros().GetMacroFolder());
+  QFile stray(folder.filePath(QStringLiteral("ASKSTRAY.am")));
+  ASSERT_TRUE(stray.open(QIODevice::WriteOnly));
+  stray.write("not a macro");
+  stray.close();
+  const size_t lines = ModelIds(drawing).size();
+
+  struct Case
+  {
+    const char* typed;
+    const char* made;  // the macro there is afterwards, or none
+    unsigned count;
+  } cases[] = {
+      {"MACROS\nR\nASKONE\naskTWO\na/b\nLINE\nASKSTRAY\nASKTHREE\n", "ASKTHREE", 2},
+      {"MACROS\nC\nASKTWO\naskthree\nASKFOUR\n", "ASKFOUR", 3},
+      {"MACROS\nC\nASKTWO\naskfour\n\n", nullptr, 3},
+      {"MACROS\nR\nASKTWO\nAskTwo\n", "AskTwo", 3},  // its own name in another case
+      {"MACRORECORD\nLINE 2,2 3,3\n\nMACROSTOP\nASKSTRAY\nASKFIVE\n", "ASKFIVE", 4},
+  };
+  for (const Case& c : cases) {
+    Type(QString::fromLatin1(c.typed));
+    if (c.made)
+      EXPECT_NE(Macros().FindMacro(CFxString(c.made)), nullptr) << c.typed;
+    EXPECT_EQ(Macros().GetMacroCount(), before + c.count) << c.typed;
+    // No answer was left over to run as a command of its own.
+    EXPECT_FALSE(drawing->IsCommandActive()) << c.typed;
+  }
+  EXPECT_EQ(Macros().FindMacro(CFxString("ASKONE")), nullptr);
+  EXPECT_EQ(Macros().FindMacro(CFxString("ASKTWO"))->GetName().toQString(), QStringLiteral("AskTwo"));
+  EXPECT_EQ(ModelIds(drawing).size(), lines + 1);  // the last recording's line, nothing played
+  ASSERT_TRUE(stray.open(QIODevice::ReadOnly));
+  EXPECT_EQ(stray.readAll(), QByteArray("not a macro"));
+}
