@@ -112,6 +112,23 @@ void ToolbarChange(const std::vector<OdDbObjectId>& ids, const QString& operatio
     change(OdDbEntity::cast(id.openObject(OdDb::kForWrite)).get());
 }
 
+// The Qt messages given while it lives (the log's lines at start-up).
+class CaughtMessages
+{
+public:
+  CaughtMessages() { m_previous = qInstallMessageHandler(&Catch); Lines().clear(); }
+  ~CaughtMessages() { qInstallMessageHandler(m_previous); }
+  static QStringList& Lines()
+  {
+    static QStringList lines;
+    return lines;
+  }
+
+private:
+  static void Catch(QtMsgType, const QMessageLogContext&, const QString& text) { Lines() << text; }
+  QtMessageHandler m_previous = nullptr;
+};
+
 class ActionMacrosInServices : public ::testing::Test
 {
 protected:
@@ -740,4 +757,55 @@ TEST_F(ActionMacrosInServices, RenameAndCopyAskAgainAfterARefusedName)
   EXPECT_EQ(ModelIds(drawing).size(), lines + 1);  // the last recording's line, nothing played
   ASSERT_TRUE(stray.open(QIODevice::ReadOnly));
   EXPECT_EQ(stray.readAll(), QByteArray("not a macro"));
+}
+
+// Macro files that start-up cannot take (no XML, cut before their root element's name, a name
+// no macro can have, a name another file took) are left as they are, and the log names each
+// with the reason, on a line of its own.
+TEST_F(ActionMacrosInServices, FilesSkippedAtStartUpAreNamedInTheLog)
+{
+  NewDrawing();
+  Type(QStringLiteral("MACRORECORD\nLINE 0,0 5,5\n\nMACROSTOP\nLOGGED\n"));
+  const QDir folder(Macros().GetMacroFolder());
+  QFile logged(folder.filePath(QStringLiteral("LOGGED.am")));
+  ASSERT_TRUE(logged.open(QIODevice::ReadOnly));
+  const QByteArray loggedBytes = logged.readAll();
+  m_services.Uninitialize();
+  struct Case
+  {
+    const char* file;
+    QByteArray bytes;
+    const char* why;
+  } cases[] = {
+      {"junk.am", "not a macro at all", "Xml error"},
+      {"cut.am", "<?xml version=\"1.0\"?>\n<macro na", "Xml error"},
+      {"slash.am", "<macro name=\"a/b\"/>", "cannot name a macro"},
+      {"nameless.am", "<macro/>", "cannot name a macro"},
+      {"twin.am", loggedBytes, "listed already"},
+  };
+  for (const Case& c : cases) {
+    QFile file(folder.filePath(QString::fromLatin1(c.file)));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(c.bytes);
+  }
+  QStringList lines;
+  {
+    CaughtMessages caught;
+    m_services.Initialize(nullptr, nullptr, nullptr);
+    lines = CaughtMessages::Lines().filter(QStringLiteral(".am"));
+  }
+  EXPECT_NE(Macros().FindMacro(CFxString("LOGGED")), nullptr);
+  for (const Case& c : cases) {
+    const QString path = QDir::toNativeSeparators(folder.filePath(QString::fromLatin1(c.file)));
+    // The twin and LOGGED.am carry one name: whichever the folder lists second is skipped.
+    const QString other = QDir::toNativeSeparators(folder.filePath(QStringLiteral("LOGGED.am")));
+    const QStringList said = (c.bytes == loggedBytes ? lines.filter(path) + lines.filter(other) : lines.filter(path))
+                                 .filter(QLatin1String(c.why));
+    EXPECT_EQ(said.size(), 1) << c.file << "\n" << lines.join('\n').toStdString();
+    for (const QString& line : said)
+      EXPECT_FALSE(line.contains(QLatin1Char('\n'))) << line.toStdString();
+    QFile file(folder.filePath(QString::fromLatin1(c.file)));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), c.bytes) << c.file;
+  }
 }
