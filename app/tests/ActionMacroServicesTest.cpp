@@ -191,7 +191,11 @@ TEST_F(ActionMacrosInServices, ARecordedLineAndCirclePlayBackInAFreshDrawing)
   Type(QStringLiteral("BOXY\n"));
   EXPECT_EQ(Entities(second), recorded);
   EXPECT_EQ(RecorderState(), 0);
-  // One U takes the whole playback back.
+  // One U takes the whole playback back, and the next the step before it.
+  Type(QStringLiteral("U\n"));
+  EXPECT_TRUE(ModelIds(second).empty());
+  Type(QStringLiteral("LINE 9,9 10,10\n\nBOXY\nU\n"));
+  EXPECT_EQ(ModelIds(second).size(), 1u);
   Type(QStringLiteral("U\n"));
   EXPECT_TRUE(ModelIds(second).empty());
 }
