@@ -561,67 +561,61 @@ TEST_F(ActionMacrosInServices, AnExceptionDuringPlaybackLeavesUndoAndTheMarkAsTh
 }
 
 // Another drawing made active pauses the recording (nothing of it is heard) and the recording
-// drawing made active again resumes it; a recording drawing that closes ends its recording and
-// leaves nothing registered that could call its recorder.
-TEST_F(ActionMacrosInServices, SwitchingDrawingsPausesTheRecordingAndClosingEndsIt)
+// drawing made active again resumes it, whether the other drawing was made outside any command
+// or by a command typed while recording (NEW, whose end is not heard): the next commands are
+// recorded as commands of their own, and a command that left the drawing is not kept.
+TEST_F(ActionMacrosInServices, AnotherDrawingPausesTheRecordingAndReturningResumesIt)
+{
+  struct Case
+  {
+    const char* how;
+    std::function<void()> makeAnother;
+  } cases[] = {
+      {"made outside a command", [this] { NewDrawing(); }},
+      {"made by NEW while recording", [this] { Type(QStringLiteral("NEW\n\n")); }},
+  };
+  for (const Case& c : cases) {
+    CFxDocument* first = NewDrawing();
+    ASSERT_NE(first, nullptr) << c.how;
+    auto* recorder = dynamic_cast<CFxActionRecorderImpl*>(first->GetActionRecorder());
+    ASSERT_NE(recorder, nullptr) << c.how;
+    Type(QStringLiteral("FILEDIA 0\nMACRORECORD\n"));
+    ASSERT_TRUE(recorder->IsListening()) << c.how;
+
+    c.makeAnother();
+    CFxDocument* second = m_services.GetDocumentManager()->GetActiveDocument();
+    ASSERT_NE(second, first) << c.how;
+    EXPECT_TRUE(recorder->IsRecording()) << c.how;
+    EXPECT_FALSE(recorder->IsListening()) << c.how;
+    Type(QStringLiteral("LINE 0,0 1,1\n\n"));  // in the other drawing: not recorded
+
+    m_services.GetDocumentManager()->SetActiveDocument(first);
+    ASSERT_TRUE(recorder->IsListening()) << c.how;
+    Type(QStringLiteral("CIRCLE 2,3 1.5\n"));
+    CFxActionRecordArray records;
+    recorder->StopRecording(records);
+    ASSERT_EQ(records.size(), 1u) << c.how;
+    const auto* circle = dynamic_cast<const CFxUserCommandImpl*>(records[0].get());
+    ASSERT_NE(circle, nullptr) << c.how;
+    EXPECT_EQ(circle->NameText(), QStringLiteral("_CIRCLE")) << c.how;
+  }
+}
+
+// A recording drawing that closes ends its recording and leaves nothing registered that could
+// call its recorder.
+TEST_F(ActionMacrosInServices, ClosingTheRecordingDrawingEndsTheRecording)
 {
   CFxDocument* first = NewDrawing();
   ASSERT_NE(first, nullptr);
-  auto* recorder = dynamic_cast<CFxActionRecorderImpl*>(first->GetActionRecorder());
-  ASSERT_NE(recorder, nullptr);
-  Type(QStringLiteral("MACRORECORD\n"));
-  ASSERT_TRUE(recorder->IsListening());
-
   CFxDocument* second = NewDrawing();
-  ASSERT_EQ(m_services.GetDocumentManager()->GetActiveDocument(), second);
-  EXPECT_TRUE(recorder->IsRecording());
-  EXPECT_FALSE(recorder->IsListening());
-  Type(QStringLiteral("LINE 0,0 1,1\n\n"));  // in the other drawing: not recorded
-
   m_services.GetDocumentManager()->SetActiveDocument(first);
-  EXPECT_TRUE(recorder->IsListening());
-  Type(QStringLiteral("CIRCLE 2,3 1.5\n"));
-  CFxActionRecordArray records;
-  recorder->StopRecording(records);
-  ASSERT_EQ(records.size(), 1u);
-  const auto* circle = dynamic_cast<const CFxUserCommandImpl*>(records[0].get());
-  ASSERT_NE(circle, nullptr);
-  EXPECT_EQ(circle->NameText(), QStringLiteral("_CIRCLE"));
-
   Type(QStringLiteral("MACRORECORD\n"));
-  ASSERT_TRUE(recorder->IsRecording());
+  ASSERT_TRUE(first->GetActionRecorder()->IsRecording());
   m_services.GetDocumentManager()->CloseDocument(first);
   EXPECT_EQ(RecorderState(), 0);
   // The drawing left works on with nothing of the closed one's recorder listening.
   Type(QStringLiteral("LINE 5,5 6,6\n\n"));
-  EXPECT_EQ(ModelIds(second).size(), 2u);
-}
-
-// A drawing made by a command typed while recording (NEW) pauses the recording inside that
-// command, whose end is not heard: the recording drawing made active again records its next
-// commands as commands of their own, and the command that left it is not kept.
-TEST_F(ActionMacrosInServices, ARecordingLeftByACommandRecordsWholeCommandsWhenItResumes)
-{
-  CFxDocument* first = NewDrawing();
-  ASSERT_NE(first, nullptr);
-  auto* recorder = dynamic_cast<CFxActionRecorderImpl*>(first->GetActionRecorder());
-  ASSERT_NE(recorder, nullptr);
-  Type(QStringLiteral("FILEDIA 0\nMACRORECORD\n"));
-  Type(QStringLiteral("NEW\n\n"));
-  CFxDocument* second = m_services.GetDocumentManager()->GetActiveDocument();
-  ASSERT_NE(second, first);
-  EXPECT_FALSE(recorder->IsListening());
-  Type(QStringLiteral("LINE 0,0 1,1\n\n"));  // in the other drawing: not recorded
-
-  m_services.GetDocumentManager()->SetActiveDocument(first);
-  ASSERT_TRUE(recorder->IsListening());
-  Type(QStringLiteral("CIRCLE 2,3 1.5\n"));
-  CFxActionRecordArray records;
-  recorder->StopRecording(records);
-  ASSERT_EQ(records.size(), 1u);
-  const auto* circle = dynamic_cast<const CFxUserCommandImpl*>(records[0].get());
-  ASSERT_NE(circle, nullptr);
-  EXPECT_EQ(circle->NameText(), QStringLiteral("_CIRCLE"));
+  EXPECT_EQ(ModelIds(second).size(), 1u);
 }
 
 // Escape at a prompt of a playing macro stops the playback: the macro's answers still queued
