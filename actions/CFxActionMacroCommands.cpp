@@ -1,6 +1,8 @@
 #include "CFxActionMacroCommands.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 
 #include "CFxActionMacroManagerImpl.h"
 #include "CFxActionRecorder.h"
@@ -44,6 +46,25 @@ protected:
   {
     if (OdEdUserIO* u = context ? context->userIO() : nullptr)
       u->putString(OdString(text));
+  }
+  // Why a name cannot be given to a new macro (or to the macro named own, which may keep its
+  // name in another case); empty when it can. A file of that name in the macro folder that no
+  // macro holds (one refused at start-up) is never written over.
+  static QString Refusal(const QString& name, const CFxString& own = CFxString())
+  {
+    if (!CFxActionMacroManagerImpl::IsUsableName(name))
+      return Tr("\"%1\" cannot name a macro: no blanks, separators or \"..\".").arg(name);
+    if (!own.isEmpty() && CFxString(name).equalNoCase(own))
+      return QString();
+    if (g_manager->FindMacro(CFxString(name)))
+      return Tr("A macro named \"%1\" exists already.").arg(name);
+    OdEdCommandStack* commands = odedRegCmds();
+    if (commands && !commands->lookupCmd(OdString(name)).isNull())
+      return Tr("\"%1\" is the name of a command.").arg(name);
+    const QString file = g_manager->GetMacroFilePath(CFxString(name));
+    if (!file.isEmpty() && QFileInfo::exists(file))
+      return Tr("The macro folder holds a file \"%1\" already.").arg(QDir::toNativeSeparators(file));
+    return QString();
   }
   static CFxActionRecorder* recorder()
   {
@@ -103,17 +124,8 @@ public:
       // Enter takes the name the prompt offers.
       if (name.isEmpty())
         name = proposal.toQString();
-      if (!CFxActionMacroManagerImpl::IsUsableName(name)) {
-        say(context, Tr("\"%1\" cannot name a macro: no blanks, separators or \"..\".").arg(name));
-        continue;
-      }
-      if (g_manager->FindMacro(CFxString(name))) {
-        say(context, Tr("A macro named \"%1\" exists already.").arg(name));
-        continue;
-      }
-      OdEdCommandStack* commands = odedRegCmds();
-      if (commands && !commands->lookupCmd(OdString(name)).isNull()) {
-        say(context, Tr("\"%1\" is the name of a command.").arg(name));
+      if (const QString refusal = Refusal(name); !refusal.isEmpty()) {
+        say(context, refusal);
         continue;
       }
       if (!g_manager->AddMacro(records, CFxString(name), true))
@@ -153,12 +165,24 @@ public:
         const CFxString name = askExisting(context, u);
         if (name.isEmpty())
           return;
-        const QString target = u->getString(OdString(Tr("New name:")), OdEdUserIO::kInpDefault).qstr().trimmed();
-        const bool done = option == 2 ? g_manager->RenameMacro(name, CFxString(target))
-                                      : g_manager->CopyMacro(name, CFxString(target));
-        if (!done)
-          say(context, Tr("\"%1\" is no free name for a macro.").arg(target));
-        return;
+        // A refused name asks again, as the name of a new recording does; Enter (or Escape)
+        // ends the command with nothing changed.
+        for (;;) {
+          const QString target = u->getString(OdString(Tr("New name:")), OdEdUserIO::kInpDefault).qstr().trimmed();
+          if (target.isEmpty())
+            return;
+          if (const QString refusal = Refusal(target, option == 2 ? name : CFxString()); !refusal.isEmpty()) {
+            say(context, refusal);
+            continue;
+          }
+          const bool done = option == 2 ? g_manager->RenameMacro(name, CFxString(target))
+                                        : g_manager->CopyMacro(name, CFxString(target));
+          if (!done)
+            say(context, (option == 2 ? Tr("The macro \"%1\" cannot be renamed \"%2\".")
+                                      : Tr("The macro \"%1\" cannot be copied to \"%2\"."))
+                             .arg(name.toQString(), target));
+          return;
+        }
       }
       case 4: {
         const CFxString name = askExisting(context, u);

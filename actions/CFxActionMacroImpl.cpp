@@ -117,10 +117,11 @@ int CFxActionMacroImpl::Run(OdEdCommandContext* context)
   CFxDocument* document = ACTIVE_DOCUMENT();
   CFxDatabase* db = document ? document->GetFxDatabase() : nullptr;
   auto* recorder = document ? dynamic_cast<CFxActionRecorderImpl*>(document->GetActionRecorder()) : nullptr;
-  // The whole playback is one undo step: it opens one and no replayed command opens another.
+  // The whole playback is one undo step under the macro's name: the step its command opened
+  // (or one it opens when run otherwise), which every replayed command joins.
   if (db) {
-    db->BeginUndoGroup(m_name);
     db->blockUndoRecording(true);
+    db->BeginUndoGroup(m_name);
   }
   // Released on every way out, an exception's too: undo unblocked, the playing mark cleared.
   const auto guard = qScopeGuard([db, recorder] {

@@ -1,5 +1,6 @@
 #include "CFxActionMacroManagerImpl.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -15,6 +16,11 @@
 #include "OdSysVarInfo.h"
 
 namespace {
+
+QString Tr(const char* text)
+{
+  return QCoreApplication::translate("CFxActionMacroManagerImpl", text);
+}
 
 void SetActPath(const QString& path)
 {
@@ -251,29 +257,37 @@ void CFxActionMacroManagerImpl::Initialize()
   const QFileInfoList files =
       QDir(folder).entryInfoList({QStringLiteral("*.am")}, QDir::Files, QDir::NoSort);
   // Each file's macro by its name alone: its records are read when it is first played or shown.
+  // A file refused here is left as it is, and the log says which and why, one line each.
+  QStringList skipped;
   for (const QFileInfo& file : files) {
     QString name, error;
+    const QString path = QDir::toNativeSeparators(file.filePath());
     if (!CFxActionMacroImpl::ReadMacroName(file.filePath(), &name, &error)) {
-      m_problems << error;
+      skipped << Tr("%1; skipped").arg(error.simplified());
       continue;
     }
     CFxActionMacroImplPtr macro = CFxActionMacroImpl::Create();
     macro->SetNames(CFxString(name), CFxString(name));
     macro->SetPendingFile(file.filePath());
-    if (!IsUsableName(name) || FindMacroIndex(macro->GetName()) >= 0) {
-      m_problems << QStringLiteral("%1: the macro name \"%2\" is unusable or taken")
-                        .arg(QDir::toNativeSeparators(file.filePath()), name);
+    if (!IsUsableName(name)) {
+      skipped << Tr("%1: \"%2\" cannot name a macro (empty, blanks, separators or \"..\"); skipped").arg(path, name);
+      continue;
+    }
+    if (FindMacroIndex(macro->GetName()) >= 0) {
+      skipped << Tr("%1: a macro named \"%2\" is listed already; skipped").arg(path, name);
       continue;
     }
     try {
       Register(macro);
     } catch (const OdError&) {
-      m_problems << QStringLiteral("%1: the command \"%2\" cannot be added")
-                        .arg(QDir::toNativeSeparators(file.filePath()), name);
+      skipped << Tr("%1: the macro \"%2\" cannot be added as a command; skipped").arg(path, name);
       continue;
     }
     m_macros.push_back({macro, file.filePath(), true});
   }
+  for (const QString& line : std::as_const(skipped))
+    qWarning("%s", qPrintable(line));
+  m_problems << skipped;
 }
 
 void CFxActionMacroManagerImpl::Uninitialize()

@@ -130,7 +130,9 @@ int main(int argc, char** argv)
     SetApplicationFilePath(CFxString(QCoreApplication::applicationFilePath()));
 
     CFxStartupSwitches& switches = app->GetStartupSwitches();
-    if (!switches.GetDrawing().isEmpty()) {
+    // A start that names a script is a batch run: the running instance would open its drawing
+    // and drop the script, so such a start never hands off and runs the script itself.
+    if (!switches.GetDrawing().isEmpty() && switches.GetScriptName().isEmpty()) {
         QStringList arguments = QCoreApplication::arguments();
         for (int i = int(arguments.size()); i < argc; ++i)
             arguments << QString::fromLocal8Bit(argv[i]);

@@ -698,12 +698,20 @@ void CFxDatabaseImpl::BeginUndoGroup(const CFxString& label)
   const bool merge = (undoctl & 0x10) != 0 && isZoomPanLabel(label) && isZoomPanLabel(m_undoLabel);
   if (merge && isIntelliZoomLabel(label) && isIntelliZoomLabel(m_undoLabel))
     return;
-  if (!merge)
+  // A step begins empty. One that holds records right after startUndoRecord was joined: undo
+  // recording is blocked (a playing macro, an automation client's undo mark), and the commands
+  // run meanwhile are undone with it under the label it began with, printed once.
+  bool joined = false;
+  if (!merge) {
     startUndoRecord();
-  if (OdDbDwgFiler* filer = beginProgramRecord(4097)) {
-    filer->wrString(label.toOdString());
-    filer->wrBool(true);
+    const OdDbDwgFiler* open = undoFiler();
+    joined = open && open->tell() > 0;
   }
+  if (!joined)
+    if (OdDbDwgFiler* filer = beginProgramRecord(4097)) {
+      filer->wrString(label.toOdString());
+      filer->wrBool(true);
+    }
   // A zoom or pan of the mouse changes no object: the step keeps the view it started from.
   if (isZoomPanLabel(label))
     recordShownView();

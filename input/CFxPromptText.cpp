@@ -1,4 +1,5 @@
 #include "CFxPromptText.h"
+#include "OdStaticThreadLocal.h"
 
 #include <QCoreApplication>
 #include <array>
@@ -50,8 +51,8 @@ QString CFxPromptText::EnginePrompt(const QString& prompt, const QString& unname
   constexpr std::size_t kKept = 16;
   // The program's library is loaded with it: its thread-local data sits in the threads' static
   // blocks, reached without a call.
-  __attribute__((tls_model("initial-exec"))) thread_local std::array<Built, kKept> built;
-  __attribute__((tls_model("initial-exec"))) thread_local std::size_t next = 0;
+  OD_STATIC_THREAD_LOCAL std::array<Built, kKept> built;
+  OD_STATIC_THREAD_LOCAL std::size_t next = 0;
   if (unnamedDefault.isEmpty())
     for (const Built& b : built)
       if (b.prompt == prompt && !b.text.isEmpty())

@@ -1,6 +1,7 @@
 // The drawing engine's prompts (OdEdUserIO, OdDbUserIO) on the input engine, and the
 // command-line answer of a message box.
 #include <QCoreApplication>
+#include "OdStaticThreadLocal.h"
 #include "CFxDDUserTracker.h"
 #include "CFxHtmlText.h"
 #include "CFxPromptText.h"
@@ -43,7 +44,7 @@ CFxKeywordArray Keywords(const OdString& keywords)
     return CFxKeywordArray();
   // The program's library is loaded with it: its thread-local data sits in the threads' static
   // blocks, reached without a call.
-  __attribute__((tls_model("initial-exec"))) static thread_local Last last;
+  static OD_STATIC_THREAD_LOCAL Last last;
   if (keywords.qstr() != last.text) {
     CFxKeywordArray array;
     CFxKeywordArray::ParseKeywordList(keywords.qstr(), array);

@@ -112,6 +112,23 @@ void ToolbarChange(const std::vector<OdDbObjectId>& ids, const QString& operatio
     change(OdDbEntity::cast(id.openObject(OdDb::kForWrite)).get());
 }
 
+// The Qt messages given while it lives (the log's lines at start-up).
+class CaughtMessages
+{
+public:
+  CaughtMessages() { m_previous = qInstallMessageHandler(&Catch); Lines().clear(); }
+  ~CaughtMessages() { qInstallMessageHandler(m_previous); }
+  static QStringList& Lines()
+  {
+    static QStringList lines;
+    return lines;
+  }
+
+private:
+  static void Catch(QtMsgType, const QMessageLogContext&, const QString& text) { Lines() << text; }
+  QtMessageHandler m_previous = nullptr;
+};
+
 class ActionMacrosInServices : public ::testing::Test
 {
 protected:
@@ -174,7 +191,11 @@ TEST_F(ActionMacrosInServices, ARecordedLineAndCirclePlayBackInAFreshDrawing)
   Type(QStringLiteral("BOXY\n"));
   EXPECT_EQ(Entities(second), recorded);
   EXPECT_EQ(RecorderState(), 0);
-  // One U takes the whole playback back.
+  // One U takes the whole playback back, and the next the step before it.
+  Type(QStringLiteral("U\n"));
+  EXPECT_TRUE(ModelIds(second).empty());
+  Type(QStringLiteral("LINE 9,9 10,10\n\nBOXY\nU\n"));
+  EXPECT_EQ(ModelIds(second).size(), 1u);
   Type(QStringLiteral("U\n"));
   EXPECT_TRUE(ModelIds(second).empty());
 }
@@ -540,67 +561,61 @@ TEST_F(ActionMacrosInServices, AnExceptionDuringPlaybackLeavesUndoAndTheMarkAsTh
 }
 
 // Another drawing made active pauses the recording (nothing of it is heard) and the recording
-// drawing made active again resumes it; a recording drawing that closes ends its recording and
-// leaves nothing registered that could call its recorder.
-TEST_F(ActionMacrosInServices, SwitchingDrawingsPausesTheRecordingAndClosingEndsIt)
+// drawing made active again resumes it, whether the other drawing was made outside any command
+// or by a command typed while recording (NEW, whose end is not heard): the next commands are
+// recorded as commands of their own, and a command that left the drawing is not kept.
+TEST_F(ActionMacrosInServices, AnotherDrawingPausesTheRecordingAndReturningResumesIt)
+{
+  struct Case
+  {
+    const char* how;
+    std::function<void()> makeAnother;
+  } cases[] = {
+      {"made outside a command", [this] { NewDrawing(); }},
+      {"made by NEW while recording", [this] { Type(QStringLiteral("NEW\n\n")); }},
+  };
+  for (const Case& c : cases) {
+    CFxDocument* first = NewDrawing();
+    ASSERT_NE(first, nullptr) << c.how;
+    auto* recorder = dynamic_cast<CFxActionRecorderImpl*>(first->GetActionRecorder());
+    ASSERT_NE(recorder, nullptr) << c.how;
+    Type(QStringLiteral("FILEDIA 0\nMACRORECORD\n"));
+    ASSERT_TRUE(recorder->IsListening()) << c.how;
+
+    c.makeAnother();
+    CFxDocument* second = m_services.GetDocumentManager()->GetActiveDocument();
+    ASSERT_NE(second, first) << c.how;
+    EXPECT_TRUE(recorder->IsRecording()) << c.how;
+    EXPECT_FALSE(recorder->IsListening()) << c.how;
+    Type(QStringLiteral("LINE 0,0 1,1\n\n"));  // in the other drawing: not recorded
+
+    m_services.GetDocumentManager()->SetActiveDocument(first);
+    ASSERT_TRUE(recorder->IsListening()) << c.how;
+    Type(QStringLiteral("CIRCLE 2,3 1.5\n"));
+    CFxActionRecordArray records;
+    recorder->StopRecording(records);
+    ASSERT_EQ(records.size(), 1u) << c.how;
+    const auto* circle = dynamic_cast<const CFxUserCommandImpl*>(records[0].get());
+    ASSERT_NE(circle, nullptr) << c.how;
+    EXPECT_EQ(circle->NameText(), QStringLiteral("_CIRCLE")) << c.how;
+  }
+}
+
+// A recording drawing that closes ends its recording and leaves nothing registered that could
+// call its recorder.
+TEST_F(ActionMacrosInServices, ClosingTheRecordingDrawingEndsTheRecording)
 {
   CFxDocument* first = NewDrawing();
   ASSERT_NE(first, nullptr);
-  auto* recorder = dynamic_cast<CFxActionRecorderImpl*>(first->GetActionRecorder());
-  ASSERT_NE(recorder, nullptr);
-  Type(QStringLiteral("MACRORECORD\n"));
-  ASSERT_TRUE(recorder->IsListening());
-
   CFxDocument* second = NewDrawing();
-  ASSERT_EQ(m_services.GetDocumentManager()->GetActiveDocument(), second);
-  EXPECT_TRUE(recorder->IsRecording());
-  EXPECT_FALSE(recorder->IsListening());
-  Type(QStringLiteral("LINE 0,0 1,1\n\n"));  // in the other drawing: not recorded
-
   m_services.GetDocumentManager()->SetActiveDocument(first);
-  EXPECT_TRUE(recorder->IsListening());
-  Type(QStringLiteral("CIRCLE 2,3 1.5\n"));
-  CFxActionRecordArray records;
-  recorder->StopRecording(records);
-  ASSERT_EQ(records.size(), 1u);
-  const auto* circle = dynamic_cast<const CFxUserCommandImpl*>(records[0].get());
-  ASSERT_NE(circle, nullptr);
-  EXPECT_EQ(circle->NameText(), QStringLiteral("_CIRCLE"));
-
   Type(QStringLiteral("MACRORECORD\n"));
-  ASSERT_TRUE(recorder->IsRecording());
+  ASSERT_TRUE(first->GetActionRecorder()->IsRecording());
   m_services.GetDocumentManager()->CloseDocument(first);
   EXPECT_EQ(RecorderState(), 0);
   // The drawing left works on with nothing of the closed one's recorder listening.
   Type(QStringLiteral("LINE 5,5 6,6\n\n"));
-  EXPECT_EQ(ModelIds(second).size(), 2u);
-}
-
-// A drawing made by a command typed while recording (NEW) pauses the recording inside that
-// command, whose end is not heard: the recording drawing made active again records its next
-// commands as commands of their own, and the command that left it is not kept.
-TEST_F(ActionMacrosInServices, ARecordingLeftByACommandRecordsWholeCommandsWhenItResumes)
-{
-  CFxDocument* first = NewDrawing();
-  ASSERT_NE(first, nullptr);
-  auto* recorder = dynamic_cast<CFxActionRecorderImpl*>(first->GetActionRecorder());
-  ASSERT_NE(recorder, nullptr);
-  Type(QStringLiteral("FILEDIA 0\nMACRORECORD\n"));
-  Type(QStringLiteral("NEW\n\n"));
-  CFxDocument* second = m_services.GetDocumentManager()->GetActiveDocument();
-  ASSERT_NE(second, first);
-  EXPECT_FALSE(recorder->IsListening());
-  Type(QStringLiteral("LINE 0,0 1,1\n\n"));  // in the other drawing: not recorded
-
-  m_services.GetDocumentManager()->SetActiveDocument(first);
-  ASSERT_TRUE(recorder->IsListening());
-  Type(QStringLiteral("CIRCLE 2,3 1.5\n"));
-  CFxActionRecordArray records;
-  recorder->StopRecording(records);
-  ASSERT_EQ(records.size(), 1u);
-  const auto* circle = dynamic_cast<const CFxUserCommandImpl*>(records[0].get());
-  ASSERT_NE(circle, nullptr);
-  EXPECT_EQ(circle->NameText(), QStringLiteral("_CIRCLE"));
+  EXPECT_EQ(ModelIds(second).size(), 1u);
 }
 
 // Escape at a prompt of a playing macro stops the playback: the macro's answers still queued
@@ -695,4 +710,100 @@ TEST_F(ActionMacrosInServices, UninitializeTakesTheMacroCommandsAway)
   EXPECT_EQ(gone->restype(), unknown->restype());
   EXPECT_EQ(ModelIds(drawing).size(), 2u);
   EXPECT_TRUE(QFile::exists(file));
+}
+
+// A name refused at MACROS Rename or Copy (taken in any case, unusable, a command's, or that of a
+// file of the macro folder that no macro holds) asks again, as the name of a new recording does;
+// Enter there ends the command with nothing changed. The file in the way is never written over.
+TEST_F(ActionMacrosInServices, RenameAndCopyAskAgainAfterARefusedName)
+{
+  CFxDocument* drawing = NewDrawing();
+  ASSERT_NE(drawing, nullptr);
+  const unsigned before = Macros().GetMacroCount();
+  Type(QStringLiteral("MACRORECORD\nLINE 0,0 5,5\n\nMACROSTOP\nASKONE\n"));
+  Type(QStringLiteral("MACRORECORD\nLINE 1,1 5,5\n\nMACROSTOP\nASKTWO\n"));
+  ASSERT_EQ(Macros().GetMacroCount(), before + 2);
+  const QDir folder(Macros().GetMacroFolder());
+  QFile stray(folder.filePath(QStringLiteral("ASKSTRAY.am")));
+  ASSERT_TRUE(stray.open(QIODevice::WriteOnly));
+  stray.write("not a macro");
+  stray.close();
+  const size_t lines = ModelIds(drawing).size();
+
+  struct Case
+  {
+    const char* typed;
+    const char* made;  // the macro there is afterwards, or none
+    unsigned count;
+  } cases[] = {
+      {"MACROS\nR\nASKONE\naskTWO\na/b\nLINE\nASKSTRAY\nASKTHREE\n", "ASKTHREE", 2},
+      {"MACROS\nC\nASKTWO\naskthree\nASKFOUR\n", "ASKFOUR", 3},
+      {"MACROS\nC\nASKTWO\naskfour\n\n", nullptr, 3},
+      {"MACROS\nR\nASKTWO\nAskTwo\n", "AskTwo", 3},  // its own name in another case
+      {"MACRORECORD\nLINE 2,2 3,3\n\nMACROSTOP\nASKSTRAY\nASKFIVE\n", "ASKFIVE", 4},
+  };
+  for (const Case& c : cases) {
+    Type(QString::fromLatin1(c.typed));
+    if (c.made)
+      EXPECT_NE(Macros().FindMacro(CFxString(c.made)), nullptr) << c.typed;
+    EXPECT_EQ(Macros().GetMacroCount(), before + c.count) << c.typed;
+    // No answer was left over to run as a command of its own.
+    EXPECT_FALSE(drawing->IsCommandActive()) << c.typed;
+  }
+  EXPECT_EQ(Macros().FindMacro(CFxString("ASKONE")), nullptr);
+  EXPECT_EQ(Macros().FindMacro(CFxString("ASKTWO"))->GetName().toQString(), QStringLiteral("AskTwo"));
+  EXPECT_EQ(ModelIds(drawing).size(), lines + 1);  // the last recording's line, nothing played
+  ASSERT_TRUE(stray.open(QIODevice::ReadOnly));
+  EXPECT_EQ(stray.readAll(), QByteArray("not a macro"));
+}
+
+// Macro files that start-up cannot take (no XML, cut before their root element's name, a name
+// no macro can have, a name another file took) are left as they are, and the log names each
+// with the reason, on a line of its own.
+TEST_F(ActionMacrosInServices, FilesSkippedAtStartUpAreNamedInTheLog)
+{
+  NewDrawing();
+  Type(QStringLiteral("MACRORECORD\nLINE 0,0 5,5\n\nMACROSTOP\nLOGGED\n"));
+  const QDir folder(Macros().GetMacroFolder());
+  QFile logged(folder.filePath(QStringLiteral("LOGGED.am")));
+  ASSERT_TRUE(logged.open(QIODevice::ReadOnly));
+  const QByteArray loggedBytes = logged.readAll();
+  m_services.Uninitialize();
+  struct Case
+  {
+    const char* file;
+    QByteArray bytes;
+    const char* why;
+  } cases[] = {
+      {"junk.am", "not a macro at all", "Xml error"},
+      {"cut.am", "<?xml version=\"1.0\"?>\n<macro na", "Xml error"},
+      {"slash.am", "<macro name=\"a/b\"/>", "cannot name a macro"},
+      {"nameless.am", "<macro/>", "cannot name a macro"},
+      {"twin.am", loggedBytes, "listed already"},
+  };
+  for (const Case& c : cases) {
+    QFile file(folder.filePath(QString::fromLatin1(c.file)));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(c.bytes);
+  }
+  QStringList lines;
+  {
+    CaughtMessages caught;
+    m_services.Initialize(nullptr, nullptr, nullptr);
+    lines = CaughtMessages::Lines().filter(QStringLiteral(".am"));
+  }
+  EXPECT_NE(Macros().FindMacro(CFxString("LOGGED")), nullptr);
+  for (const Case& c : cases) {
+    const QString path = QDir::toNativeSeparators(folder.filePath(QString::fromLatin1(c.file)));
+    // The twin and LOGGED.am carry one name: whichever the folder lists second is skipped.
+    const QString other = QDir::toNativeSeparators(folder.filePath(QStringLiteral("LOGGED.am")));
+    const QStringList said = (c.bytes == loggedBytes ? lines.filter(path) + lines.filter(other) : lines.filter(path))
+                                 .filter(QLatin1String(c.why));
+    EXPECT_EQ(said.size(), 1) << c.file << "\n" << lines.join('\n').toStdString();
+    for (const QString& line : said)
+      EXPECT_FALSE(line.contains(QLatin1Char('\n'))) << line.toStdString();
+    QFile file(folder.filePath(QString::fromLatin1(c.file)));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), c.bytes) << c.file;
+  }
 }

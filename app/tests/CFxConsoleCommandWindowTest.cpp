@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <cstdio>
+#include <memory>
 #include <unistd.h>
 
 #include "CFxConsoleCommandWindow.h"
@@ -45,16 +46,35 @@ private:
   FILE* m_file = nullptr;
 };
 
+// Each test's standard error stream goes to a file of its own, whose text Written gives once
+// the stream is back; whatever was held before the test is written out first.
+class ConsoleCommandWindowLog : public ::testing::Test
+{
+protected:
+  void SetUp() override
+  {
+    ASSERT_TRUE(m_dir.isValid());
+    m_redirect = std::make_unique<StderrToFile>(m_dir.filePath(QStringLiteral("stderr.txt")));
+    ASSERT_TRUE(m_redirect->ok());
+    CFxConsoleCommandWindow::Flush();
+  }
+  void TearDown() override { m_redirect.reset(); }
+  QString Written()
+  {
+    m_redirect->Restore();
+    QFile file(m_dir.filePath(QStringLiteral("stderr.txt")));
+    return file.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(file.readAll()) : QString();
+  }
+
+private:
+  QTemporaryDir m_dir;
+  std::unique_ptr<StderrToFile> m_redirect;
+};
+
 } // namespace
 
-TEST(CFxConsoleCommandWindow, HeldLinesComeOutWholeInOrder)
+TEST_F(ConsoleCommandWindowLog, HeldLinesComeOutWholeInOrder)
 {
-  QTemporaryDir dir;
-  ASSERT_TRUE(dir.isValid());
-  const QString path = dir.filePath(QStringLiteral("stderr.txt"));
-  StderrToFile redirect(path);
-  ASSERT_TRUE(redirect.ok());
-  CFxConsoleCommandWindow::Flush();
   CFxConsoleCommandWindow::OutputTextHeld(CFxString(QStringLiteral("Command: LINE\n")));
   CFxConsoleCommandWindow::OutputTextHeld(CFxString(QStringLiteral("Specify first point: 1,0")));
   QString zero = QStringLiteral("\ncut here");
@@ -67,11 +87,7 @@ TEST(CFxConsoleCommandWindow, HeldLinesComeOutWholeInOrder)
   for (int i = 0; i < 2 * CFxConsoleCommandWindow::kHeldBytes / int(line.size()); ++i)
     CFxConsoleCommandWindow::OutputTextHeld(CFxString(line));
   CFxConsoleCommandWindow::Flush();
-  redirect.Restore();
-
-  QFile file(path);
-  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-  const QString written = QString::fromLocal8Bit(file.readAll());
+  const QString written = Written();
   QString expected = QString::fromUtf8("Command: LINE\nSpecify first point: 1,0\ncut\nR\xc3\xa9gion \xe2\x88\x85\nat once\n");
   for (int i = 0; i < 2 * CFxConsoleCommandWindow::kHeldBytes / int(line.size()); ++i)
     expected += line;
@@ -81,14 +97,8 @@ TEST(CFxConsoleCommandWindow, HeldLinesComeOutWholeInOrder)
 
 // The command line's output leaves its last line open; a message written meanwhile (the
 // program's own, or Qt's) comes after what was held, on a line of its own.
-TEST(CFxConsoleCommandWindow, MessagesFromElsewhereStandOnLinesOfTheirOwn)
+TEST_F(ConsoleCommandWindowLog, MessagesFromElsewhereStandOnLinesOfTheirOwn)
 {
-  QTemporaryDir dir;
-  ASSERT_TRUE(dir.isValid());
-  const QString path = dir.filePath(QStringLiteral("stderr.txt"));
-  StderrToFile redirect(path);
-  ASSERT_TRUE(redirect.ok());
-  CFxConsoleCommandWindow::Flush();
   CFxErrorStream::EndLine();
   CFxErrorStream::InstallMessageHandler();
   CFxConsoleCommandWindow().OutputText(CFxString(QStringLiteral("\nSpecify first point: ")), nullptr);
@@ -98,24 +108,14 @@ TEST(CFxConsoleCommandWindow, MessagesFromElsewhereStandOnLinesOfTheirOwn)
   CFxConsoleCommandWindow().OutputText(CFxString(QStringLiteral("\nCurrent drawing: a.dxf")), nullptr);
   CFxErrorStream::EndLine();
   qInstallMessageHandler(nullptr);
-  redirect.Restore();
-
-  QFile file(path);
-  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-  EXPECT_EQ(QString::fromLocal8Bit(file.readAll()),
+  EXPECT_EQ(Written(),
             QStringLiteral("\nSpecify first point: \nwarned\n\nheld line\nmessage\n\nCurrent drawing: a.dxf\n"));
 }
 
 // A piece larger than what is held comes out whole; an empty piece, or one that starts with a
 // zero character, adds nothing.
-TEST(CFxConsoleCommandWindow, APieceLargerThanTheHeldTextOrEmptyUpToItsZero)
+TEST_F(ConsoleCommandWindowLog, APieceLargerThanTheHeldTextOrEmptyUpToItsZero)
 {
-  QTemporaryDir dir;
-  ASSERT_TRUE(dir.isValid());
-  const QString path = dir.filePath(QStringLiteral("stderr.txt"));
-  StderrToFile redirect(path);
-  ASSERT_TRUE(redirect.ok());
-  CFxConsoleCommandWindow::Flush();
   const QString large = QString(3 * CFxConsoleCommandWindow::kHeldBytes, QLatin1Char('x')) + QLatin1Char('\n');
   CFxConsoleCommandWindow::OutputTextHeld(CFxString(QStringLiteral("first\n")));
   CFxConsoleCommandWindow::OutputTextHeld(CFxString(QString()));
@@ -123,11 +123,7 @@ TEST(CFxConsoleCommandWindow, APieceLargerThanTheHeldTextOrEmptyUpToItsZero)
   CFxConsoleCommandWindow::OutputTextHeld(CFxString(large));
   CFxConsoleCommandWindow::OutputTextHeld(CFxString(QStringLiteral("last\n")));
   CFxConsoleCommandWindow::Flush();
-  redirect.Restore();
-
-  QFile file(path);
-  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-  const QString written = QString::fromLocal8Bit(file.readAll());
+  const QString written = Written();
   const QString expected = QStringLiteral("first\n") + large + QStringLiteral("last\n");
   EXPECT_EQ(written.size(), expected.size());
   EXPECT_TRUE(written == expected);

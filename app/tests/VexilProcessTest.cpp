@@ -92,6 +92,36 @@ TEST_F(VexilProcess, SecondStartWithADrawingHandsTheAbsolutePathToTheFirst)
     quitFirst();
 }
 
+// A second start with a script and a drawing is a batch run of its own: it opens the drawing,
+// runs the script (which saves a copy and quits) and ends, and the first instance is not asked.
+TEST_F(VexilProcess, SecondStartWithAScriptRunsItItselfAndHandsNothingOff)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    ASSERT_TRUE(QFile::copy(vxtest::dataPath(QStringLiteral("plan.dxf")), folder.filePath(QStringLiteral("plan.dxf"))));
+    const QString saved = folder.filePath(QStringLiteral("saved.dxf"));
+    QFile script(folder.filePath(QStringLiteral("batch.scr")));
+    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+    script.write(QStringLiteral("SAVEAS \"%1\"\nQUIT\n").arg(saved).toUtf8());
+    script.close();
+
+    QProcess second;
+    second.setProcessEnvironment(environment());
+    second.setProgram(program());
+    second.setArguments({ QStringLiteral("-nologo"), QStringLiteral("-b"), script.fileName(), QStringLiteral("plan.dxf") });
+    second.setWorkingDirectory(folder.path());
+    second.start();
+    ASSERT_TRUE(second.waitForFinished(120000));
+    const QByteArray secondErr = second.readAllStandardError();
+    EXPECT_EQ(second.exitCode(), 0) << secondErr.toStdString();
+    EXPECT_TRUE(secondErr.contains("File name: " + QDir(folder.path()).absoluteFilePath("plan.dxf").toUtf8()))
+        << secondErr.toStdString();
+    EXPECT_TRUE(QFile::exists(saved)) << secondErr.toStdString();
+    firstErr += first.readAllStandardError();
+    EXPECT_FALSE(firstErr.contains("plan.dxf")) << firstErr.toStdString();
+    quitFirst();
+}
+
 TEST_F(VexilProcess, SecondStartWithAMissingDrawingLeavesItToTheFirst)
 {
     // The first instance answers at once and reports the missing drawing itself: the later one

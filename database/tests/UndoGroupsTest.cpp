@@ -138,6 +138,50 @@ TEST_F(UndoGroups, ZoomAfterAnUndoStartsItsOwnStep)
   EXPECT_EQ(takePrinted(), QStringList{"\nUndo LINE"});
 }
 
+// Groups begun while undo recording is blocked join the open step: one U takes the step back
+// and names it once, by the label it began with (a playing macro's commands under the macro's
+// name); a blocked step that began without a label takes its first group's.
+TEST_F(UndoGroups, GroupsJoiningABlockedStepKeepItsLabel)
+{
+  struct Case
+  {
+    const char* opened;  // the group the step began with, or none (an undo mark)
+    const char* printed;
+  } cases[] = {{"BOXY", "\nUndo BOXY"}, {nullptr, "\nUndo LINE"}};
+  for (const Case& c : cases) {
+    CFxDatabaseImplPtr d = newDatabase();
+    d->setUndoController(CFxUndoControllerImpl::createObject(CFxUndoRecordStore::kDefaultByteLimit, dir.path()).get());
+    d->disableUndoRecording(false);
+    d->BeginUndoGroup(CFxString("BEFORE"));
+    ASSERT_TRUE(d->setCIRCLERAD(1.0));
+    if (c.opened)
+      d->BeginUndoGroup(CFxString(c.opened));
+    else
+      d->startUndoRecord();
+    d->blockUndoRecording(true);
+    if (c.opened)
+      d->BeginUndoGroup(CFxString(c.opened));
+    d->BeginUndoGroup(CFxString("LINE"));
+    ASSERT_TRUE(d->setCIRCLERAD(2.0));
+    d->BeginUndoGroup(CFxString("CIRCLE"));
+    ASSERT_TRUE(d->setCIRCLERAD(3.0));
+    d->startUndoRecord();
+    d->blockUndoRecording(false);
+    d->BeginUndoGroup(CFxString("AFTER"));
+    ASSERT_TRUE(d->setCIRCLERAD(4.0));
+    takePrinted();
+
+    d->undo();
+    EXPECT_EQ(takePrinted(), QStringList{"\nUndo AFTER"});
+    d->undo();
+    EXPECT_EQ(d->getCIRCLERAD(), 1.0);
+    EXPECT_EQ(takePrinted(), QStringList{c.printed});
+    d->redo();
+    EXPECT_EQ(d->getCIRCLERAD(), 3.0);
+    EXPECT_EQ(takePrinted(), QStringList{QString(c.printed).replace("Undo", "Redo")});
+  }
+}
+
 TEST_F(UndoGroups, RecordsWithoutAnEntryAreSkippedWhole)
 {
   db->BeginUndoGroup(CFxString("TEST"));

@@ -4,12 +4,18 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 
 #include <atomic>
+#include <cerrno>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
+#include <ctime>
+#include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/syscall.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -59,6 +65,174 @@ void fill(CFxCrashRecord& record, int sig, const siginfo_t* info)
   _exit(128 + sig);
 }
 
+// ---- When the allocator cannot be used -------------------------------------------------------
+// A crash inside the allocator (a heap corruption it detected and aborted on) leaves its lock
+// held: the report's usual writing, the program's callback and everything else that allocates
+// would wait for it for ever. Before them the handler asks a child, a copy of the process made
+// without fork handlers (_Fork, async-signal-safe), to allocate and free: a child that has not
+// ended after a while, or ended otherwise, means that this process cannot allocate either.
+// Then the handler writes a bare report with system calls and fixed buffers only, says so,
+// and the process ends.
+
+// The report's path and the program's name and version as XML text, set at installation.
+char g_barePath[4096];
+char g_barePartPath[4096 + 8];
+char g_bareProgram[1024];
+char g_bareVersion[256];
+constexpr int kProbeMilliseconds = 3000;
+
+// Text that does not fit is not kept (a cut path would name another file).
+void copyBytes(char* target, size_t room, const QByteArray& bytes)
+{
+  const size_t n = size_t(bytes.size()) < room ? size_t(bytes.size()) : 0;
+  std::memcpy(target, bytes.constData(), n);
+  target[n] = '\0';
+}
+
+QByteArray xmlEscaped(const QString& text)
+{
+  return text.toHtmlEscaped().replace(QLatin1Char('"'), QStringLiteral("&quot;")).toUtf8();
+}
+
+bool allocatorAnswers()
+{
+  const pid_t child = _Fork();
+  if (child == 0) {
+    // The child ends by the default action of any fault of its own, never in the reporter.
+    for (int sig : kSignals)
+      signal(sig, SIG_DFL);
+    // Above the thread caches and below the size the allocator maps on its own: served from
+    // the arena, under its lock.
+    void* block = std::malloc(64u << 10);
+    std::free(block);
+    _exit(block ? 0 : 1);
+  }
+  if (child < 0)
+    return true;  // no way to tell: the usual report is tried
+  const timespec pause10ms{ 0, 10 * 1000 * 1000 };
+  for (int waited = 0; waited < kProbeMilliseconds; waited += 10) {
+    int status = 0;
+    const pid_t ended = waitpid(child, &status, WNOHANG);
+    if (ended == child)
+      return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    if (ended < 0 && errno != EINTR)
+      return true;
+    nanosleep(&pause10ms, nullptr);
+  }
+  kill(child, SIGKILL);
+  while (waitpid(child, nullptr, 0) < 0 && errno == EINTR) {
+  }
+  return false;
+}
+
+// Text built in a fixed buffer.
+struct BareText
+{
+  char text[24576];
+  size_t size = 0;
+  void add(const char* piece)
+  {
+    for (; *piece && size + 1 < sizeof(text); ++piece)
+      text[size++] = *piece;
+  }
+  void addNumber(long long value)
+  {
+    char digits[24];
+    int n = 0;
+    unsigned long long v = value < 0 ? 0ull - static_cast<unsigned long long>(value) : static_cast<unsigned long long>(value);
+    do {
+      digits[n++] = char('0' + v % 10);
+      v /= 10;
+    } while (v);
+    if (value < 0)
+      digits[n++] = '-';
+    while (n > 0 && size + 1 < sizeof(text))
+      text[size++] = digits[--n];
+  }
+  void addHex(std::uintptr_t value)
+  {
+    add("0x");
+    char digits[2 * sizeof(value)];
+    int n = 0;
+    do {
+      digits[n++] = "0123456789abcdef"[value & 0xf];
+      value >>= 4;
+    } while (value);
+    while (n > 0 && size + 1 < sizeof(text))
+      text[size++] = digits[--n];
+  }
+};
+
+const char* bareSignalName(int sig)
+{
+  switch (sig) {
+  case SIGSEGV: return "SIGSEGV";
+  case SIGBUS: return "SIGBUS";
+  case SIGFPE: return "SIGFPE";
+  case SIGILL: return "SIGILL";
+  case SIGABRT: return "SIGABRT";
+  default: return "signal";
+  }
+}
+
+// The report in the usual form, without module names, files or time: written whole beside its
+// place and then moved there.
+bool writeBareReport(const CFxCrashRecord& record)
+{
+  static BareText xml;
+  xml.size = 0;
+  xml.add("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<crash_report program=\"");
+  xml.add(g_bareProgram);
+  xml.add("\" version=\"");
+  xml.add(g_bareVersion);
+  xml.add("\">\n  <allocator usable=\"false\"/>\n  <signal number=\"");
+  xml.addNumber(record.signal);
+  xml.add("\" name=\"");
+  xml.add(bareSignalName(record.signal));
+  xml.add("\" code=\"");
+  xml.addNumber(record.signalCode);
+  if (record.signalCode > 0) {
+    xml.add("\" address=\"");
+    xml.addHex(record.faultAddress);
+  } else {
+    xml.add("\" sender=\"");
+    xml.addNumber(record.senderPid);
+  }
+  xml.add("\"/>\n  <thread id=\"");
+  xml.addNumber(record.threadId);
+  xml.add(record.mainThread ? "\" main=\"true\"/>\n  <stack>\n" : "\" main=\"false\"/>\n  <stack>\n");
+  const int count = record.frameCount < 0 ? 0 : std::min(record.frameCount, CFxCrashRecord::kMaxFrames);
+  for (int i = 0; i < count; ++i) {
+    xml.add("    <frame index=\"");
+    xml.addNumber(i);
+    xml.add("\" address=\"");
+    xml.addHex(reinterpret_cast<std::uintptr_t>(record.frames[i]));
+    xml.add("\"/>\n");
+  }
+  xml.add("  </stack>\n  <files/>\n</crash_report>\n");
+  if (!g_barePath[0])
+    return false;
+  const int fd = open(g_barePartPath, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
+  if (fd < 0)
+    return false;
+  size_t done = 0;
+  while (done < xml.size) {
+    const ssize_t n = write(fd, xml.text + done, xml.size - done);
+    if (n < 0 && errno == EINTR)
+      continue;
+    if (n <= 0)
+      break;
+    done += size_t(n);
+  }
+  const bool whole = done == xml.size && fsync(fd) == 0;
+  close(fd);
+  if (!whole || rename(g_barePartPath, g_barePath) != 0) {
+    unlink(g_barePartPath);
+    return false;
+  }
+  return true;
+}
+
 void onSignal(int sig, siginfo_t* info, void*)
 {
   const long self = currentThread();
@@ -87,6 +261,14 @@ void onSignal(int sig, siginfo_t* info, void*)
   else
     fill(record, sig, info);
   writeText("The program has crashed: a crash report is being written.\n");
+  if (!allocatorAnswers()) {
+    const bool written = writeBareReport(record);
+    writeText("The program crashed inside its memory allocator: no drawing can be saved.\n");
+    writeText(written ? "A short crash report was written to " : "The crash report could not be written to ");
+    writeText(g_barePath);
+    writeText("\n");
+    endWith(sig);
+  }
   CFxCrashManagerImpl::instance().Report(record);
   endWith(sig);
 }
@@ -132,6 +314,11 @@ bool CFxCrashManagerImpl::Install(const CFxString& programName, const CFxString&
   m_files.clear();
   m_files.reserve(64);
   CFxStackTrace::WarmUp();
+  const QByteArray path = QFile::encodeName(QDir::toNativeSeparators(ReportPath()));
+  copyBytes(g_barePath, sizeof(g_barePath), path);
+  copyBytes(g_barePartPath, sizeof(g_barePartPath), g_barePath[0] ? path + ".part" : QByteArray());
+  copyBytes(g_bareProgram, sizeof(g_bareProgram), xmlEscaped(m_program));
+  copyBytes(g_bareVersion, sizeof(g_bareVersion), xmlEscaped(m_version));
   if (!setAlternateStack())
     return false;
   g_mainThread = currentThread();

@@ -1,4 +1,5 @@
 #include "OdResBuf.h"
+#include "OdStaticThreadLocal.h"
 #include "OdDbObjectId.h"
 #include "OdDxfCode.h"
 #include "OdError.h"
@@ -23,7 +24,7 @@ struct FreeBlocks
   bool registered = false;   // the release at the thread's end is registered
   bool closed = false;       // the thread is ending: blocks go straight back to the heap
 };
-__attribute__((tls_model("initial-exec"))) thread_local FreeBlocks t_freeBlocks;
+OD_STATIC_THREAD_LOCAL FreeBlocks t_freeBlocks;
 constexpr int kKeptBlocks = 64;
 
 // Hands the kept blocks back to the heap when the thread ends.

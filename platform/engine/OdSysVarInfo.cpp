@@ -1,4 +1,5 @@
 #include "OdSysVarInfo.h"
+#include "OdStaticThreadLocal.h"
 #include "OdError.h"
 #include "OdRxObjectImpl.h"
 #include "OdRxSystemRegistry.h"
@@ -61,7 +62,7 @@ struct KeptSysVarEntries
   OdSysVarInfo* infos[kSize] = {};
   int next = 0;
 };
-__attribute__((tls_model("initial-exec"))) thread_local KeptSysVarEntries t_keptSysVars;
+OD_STATIC_THREAD_LOCAL KeptSysVarEntries t_keptSysVars;
 } // namespace
 
 OdSysVarInfoPtr odSysVarInfo(const OdString& name)

@@ -1,5 +1,6 @@
 #include "CFxCommandContext.h"
 
+#include "OdStaticThreadLocal.h"
 #include "CFxDocument.h"
 #include "CFxExpressionParser.h"
 #include "CFxInputPointManager.h"
@@ -10,7 +11,7 @@ namespace {
 // CFxCachedCast's last answer for the casts of Of, asked some fifteen times for every command
 // a script runs. The kernel's library is loaded with the program: its thread-local data sits
 // in the threads' static blocks, reached without a call.
-__attribute__((tls_model("initial-exec"))) thread_local CFxCachedCastAnswer t_lastContextCast;
+OD_STATIC_THREAD_LOCAL CFxCachedCastAnswer t_lastContextCast;
 } // namespace
 
 CFxCommandContext* CFxCommandContext::Of(CFxDocument* document)

@@ -1,4 +1,5 @@
 #include "CFxLanguageChanges.h"
+#include "OdStaticThreadLocal.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -25,7 +26,7 @@ namespace {
 // prompt a script answers, the thread check is made once per thread and application. The
 // kernel's library is loaded with the program: its thread-local data sits in the threads'
 // static blocks.
-__attribute__((tls_model("initial-exec"))) thread_local const QCoreApplication* t_applicationOfThread = nullptr;
+OD_STATIC_THREAD_LOCAL const QCoreApplication* t_applicationOfThread = nullptr;
 } // namespace
 
 int CFxLanguageChanges::Count()

@@ -3,7 +3,7 @@
 // erased by a typed window, MACROSTOP named BOXY. The red dot shows beside the cursor only while
 // recording; the macro file passes xmllint. In a new run, in a new drawing, BOXY draws the same
 // entities at the same places (ezdxf reads both drawings), echoes each command, says once that
-// it completed, and one U takes it all back. Enter at the name prompt keeps the offered name.
+// it completed, and one U takes it all back, named once by the macro's name. Enter at the name prompt keeps the offered name.
 // A line picked while recording is picked again when the macro plays after a zoom.
 #include "FreshHome.h"
 #include "VexilOnDisplay.h"
@@ -141,9 +141,12 @@ TEST(ActionMacroProcess, ARecordedMacroPlaysInANewRunAsItWasRecorded)
     vexil.type("SAVEAS");
     vexil.type(played);
     vexil.type("U");
+    // The one undo step is named once, by the macro's name.
+    EXPECT_TRUE(vexil.waitForOutput("Undo BOXY")) << vexil.output().toStdString();
     vexil.type("SAVEAS");
     vexil.type(dir.filePath("undone.dxf"));
     vexil.quit();
+    EXPECT_EQ(QString::fromUtf8(vexil.output()).count(QLatin1String("Undo ")), 1) << vexil.output().toStdString();
   }
   const QStringList entities = EntitiesOf(recorded);
   ASSERT_EQ(entities.size(), 2) << entities.join('|').toStdString();

@@ -211,6 +211,68 @@ TEST(CrashReporter, ACrashInsideTheCallbackStillLeavesTheReport)
   EXPECT_GT(report.frames, 1);
 }
 
+// A block freed twice: the allocator finds it while it holds its lock, and aborts. (A process
+// that never had a second thread takes no lock: one is started first, as the program has.)
+__attribute__((no_sanitize("address"))) void freeTwice()
+{
+  std::thread([] {}).join();
+  void* volatile before = std::malloc(4000);
+  char* volatile block = static_cast<char*>(std::malloc(4000));
+  void* volatile after = std::malloc(4000);  // the block does not border the free top
+  std::free(block);
+  std::free(block);
+  std::free(before);
+  std::free(after);
+}
+
+// A crash inside the allocator, which keeps its lock held, ends the process with the signal
+// within seconds: a short report without the program's callback (which would wait for the lock
+// for ever), and the reason on the error stream.
+TEST(CrashReporter, ACrashInsideTheAllocatorEndsInTimeWithAShortReport)
+{
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  g_folder = dir.path();
+  g_insideCallback = nullptr;
+  int err[2];
+  ASSERT_EQ(pipe(err), 0);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    dup2(err[1], STDERR_FILENO);
+    install();
+    freeTwice();
+    _exit(0);
+  }
+  close(err[1]);
+  fcntl(err[0], F_SETFL, O_NONBLOCK);
+  QByteArray said;
+  int status = 0;
+  bool ended = false;
+  for (int waited = 0; waited < 60000 && !ended; waited += 20) {
+    char buffer[512];
+    for (ssize_t n; (n = read(err[0], buffer, sizeof(buffer))) > 0;)
+      said.append(buffer, int(n));
+    ended = waitpid(child, &status, WNOHANG) == child;
+    if (!ended)
+      usleep(20000);
+  }
+  if (!ended) {
+    kill(child, SIGKILL);
+    waitpid(child, &status, 0);
+  }
+  close(err[0]);
+  ASSERT_TRUE(ended) << "the reporter hung: " << said.toStdString();
+  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGABRT) << status;
+  EXPECT_TRUE(said.contains("inside its memory allocator")) << said.toStdString();
+  const Report report = readReport(dir.path());
+  ASSERT_TRUE(report.found) << said.toStdString();
+  EXPECT_EQ(report.signalName, QStringLiteral("SIGABRT"));
+  EXPECT_EQ(report.program, QStringLiteral("Vexil <test>"));
+  EXPECT_GT(report.frames, 1);
+  EXPECT_TRUE(callbackNotes().isEmpty());
+}
+
 TEST(CrashReporter, ReportExceptionWritesOneReportAndLetsTheProcessGoOn)
 {
   QTemporaryDir dir;

@@ -72,12 +72,14 @@ CFxString NewCommand::askTemplate(OdEdUserIO* io)
   const CFxString def = defaultTemplate();
   if (!io || wouldAskTheDialogForNothing(def))
     return def;
-  const QString shown = def.isEmpty() ? QStringLiteral(".") : def.toQString();
+  // The question starts where the sheet command's does: at the default template, else in the
+  // profile's template folder, whose name Enter then takes as "none", as it takes ".".
+  const QString shown = templateDialogStart().toQString();
   const QString answer = io->getFilePath(OdString(tr("Template file name <%1>:").arg(shown)), 0,
                                          OdString(tr("Select Template")), OdString(u"dwt"), OdString(shown),
                                          OdString(tr("Drawing template (*.dwt)|*.dwt|DXF drawing (*.dxf)|*.dxf")))
                            .qstr();
-  if (answer == QLatin1String("."))
+  if (answer == QLatin1String(".") || (def.isEmpty() && answer == shown))
     return CFxString();
   return CFxString(answer);
 }

@@ -14,7 +14,8 @@ public:
   // Where a template file dialog starts: the default template, else the profile's template
   // folder when it exists, else "." (the working folder).
   static CFxString templateDialogStart();
-  // Asks "Template file name <default>:"; an empty answer takes the default, "." none. With
+  // Asks "Template file name <start>:" (the start of templateDialogStart); an empty answer takes
+  // the default template, or none when there is no default, "." none. With
   // FILEDIA on, no template named by the profile (none installed) and no answer waiting, the
   // file dialog would offer nothing to take and no way to take none: the new drawing is made
   // without a template, unasked.

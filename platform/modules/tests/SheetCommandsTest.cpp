@@ -9,11 +9,11 @@
 #include "VxFakeSystemFiles.h"
 
 #include <QDir>
-#include <QScopeGuard>
 #include <QTemporaryDir>
 
 #include "OdDbDictionary.h"
 #include "OdDbLayout.h"
+#include "NewCommand.h"
 
 namespace {
 
@@ -29,6 +29,24 @@ protected:
         names << l->getLayoutName().qstr();
     return names;
   }
+};
+
+// The current profile, whose file locations the test sets, while it lives.
+struct TemplateProfile
+{
+  TemplateProfile()
+  {
+    profile.files = &files;
+    profiles.current = &profile;
+    services.profiles = &profiles;
+    SetFxSystemServices(&services);
+  }
+  ~TemplateProfile() { SetFxSystemServices(previous); }
+  VxFakeSystemFiles files;
+  VxFakeProfile profile;
+  VxFakeProfileManager profiles;
+  CFxSystemServicesFake services;
+  CFxSystemServices* previous = GetFxSystemServices();
 };
 
 } // namespace
@@ -74,16 +92,8 @@ TEST_F(SheetCommands, TheTemplateQuestionStartsInTheTemplateFolder)
   ASSERT_TRUE(home.isValid());
   const QString folder = QDir(home.path()).filePath(QStringLiteral("Template"));
   ASSERT_TRUE(QDir().mkpath(folder));
-  VxFakeSystemFiles files;
-  VxFakeProfile profile;
-  profile.files = &files;
-  VxFakeProfileManager profiles;
-  profiles.current = &profile;
-  CFxSystemServicesFake services;
-  services.profiles = &profiles;
-  CFxSystemServices* previous = GetFxSystemServices();
-  SetFxSystemServices(&services);
-  const auto restore = qScopeGuard([previous] { SetFxSystemServices(previous); });
+  TemplateProfile current;
+  VxFakeSystemFiles& files = current.files;
 
   const QString start = QDir::toNativeSeparators(folder + QLatin1Char('/'));
   files.SetTemplateDwgPath(CFxString(QDir::toNativeSeparators(folder)));
@@ -94,4 +104,30 @@ TEST_F(SheetCommands, TheTemplateQuestionStartsInTheTemplateFolder)
   files.SetTemplateDwgPath(CFxString(QDir(home.path()).filePath(QStringLiteral("gone"))));
   EXPECT_EQ(failure("SHEET_CONTROL", { "_TEMPLATE", "Second", "" }), QStringLiteral("No template file: "));
   EXPECT_EQ(sheetNames(), QStringList({ "Layout1" }));
+}
+
+// NEW without a default template asks in the same place: the profile's template folder, whose
+// name Enter takes as "no template", as it takes "."; a file named is the template.
+TEST_F(SheetCommands, NewAsksForItsTemplateInTheTemplateFolderToo)
+{
+  QTemporaryDir home;
+  ASSERT_TRUE(home.isValid());
+  const QString folder = QDir(home.path()).filePath(QStringLiteral("Template"));
+  ASSERT_TRUE(QDir().mkpath(folder));
+  TemplateProfile current;
+  current.files.SetTemplateDwgPath(CFxString(QDir::toNativeSeparators(folder)));
+  const QString start = QDir::toNativeSeparators(folder + QLatin1Char('/'));
+  const QString plan = QDir(folder).filePath(QStringLiteral("plan.dwt"));
+  struct Case
+  {
+    QString answer;
+    QString made;
+  } cases[] = {{QString(), QString()}, {QStringLiteral("."), QString()}, {plan, plan}};
+  for (const Case& c : cases) {
+    answers = QStringList{c.answer};
+    output.clear();
+    EXPECT_EQ(NewCommand::askTemplate(context->userIO()).toQString(), c.made) << qPrintable(c.answer);
+    EXPECT_TRUE(printed(QStringLiteral("Template file name <%1>:").arg(start))) << qPrintable(output.join('|'));
+    EXPECT_TRUE(answers.isEmpty());
+  }
 }
