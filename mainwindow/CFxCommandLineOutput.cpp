@@ -2,7 +2,11 @@
 
 #include "CFxHtmlText.h"
 
+#include <QtAlgorithms>
 #include <utility>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 QString CFxCommandLineOutput::Escape(const QString& plain)
 {
@@ -24,6 +28,42 @@ bool isSpecial(char16_t u)
 bool isLineEnd(char16_t u)
 {
     return u == u'\n' || u == u'\r';
+}
+
+// The place of the first character from `from` on that ends a line or is escaped, or `size`.
+// Eight characters are compared a step: a script's every prompt and answer is looked at here.
+inline qsizetype nextSpecial(const QChar* data, qsizetype from, qsizetype size)
+{
+#if defined(__SSE2__)
+    if (size >= 8) {
+        const auto hits = [data](qsizetype at) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + at));
+            const __m128i ends = _mm_or_si128(_mm_cmpeq_epi16(v, _mm_set1_epi16('\n')),
+                                              _mm_cmpeq_epi16(v, _mm_set1_epi16('\r')));
+            const __m128i tags = _mm_or_si128(_mm_cmpeq_epi16(v, _mm_set1_epi16('<')),
+                                              _mm_cmpeq_epi16(v, _mm_set1_epi16('>')));
+            const __m128i marks = _mm_or_si128(_mm_cmpeq_epi16(v, _mm_set1_epi16('&')),
+                                               _mm_cmpeq_epi16(v, _mm_set1_epi16('"')));
+            // Two bits a character.
+            return quint32(_mm_movemask_epi8(_mm_or_si128(_mm_or_si128(ends, tags), marks)));
+        };
+        qsizetype i = from;
+        for (; i + 8 <= size; i += 8)
+            if (const quint32 mask = hits(i))
+                return i + qCountTrailingZeroBits(mask) / 2;
+        if (i >= size)
+            return size;
+        // The last characters, in a step that ends with the text: those before i were looked
+        // at already (or come before from) and are left out.
+        const qsizetype last = size - 8;
+        const quint32 mask = hits(last) & (~quint32(0) << (2 * (i - last)));
+        return mask ? last + qCountTrailingZeroBits(mask) / 2 : size;
+    }
+#endif
+    for (qsizetype i = from; i < size; ++i)
+        if (isSpecial(data[i].unicode()))
+            return i;
+    return size;
 }
 
 // Appends plain text, escaped when escaping: in place, a whole string shared when nothing
@@ -55,12 +95,12 @@ void CFxCommandLineOutput::Pass(CFxCommandLineState& state, const QString& text,
     if (!state.carriageReturnPending) {
         bool escaping = false;
         bool lineEnd = false;
-        for (qsizetype i = 0; i < size && !lineEnd; ++i) {
-            const char16_t u = data[i].unicode();
-            if (isSpecial(u)) {
-                lineEnd = isLineEnd(u);
-                escaping = escaping || !lineEnd;
+        for (qsizetype i = nextSpecial(data, 0, size); i < size; i = nextSpecial(data, i + 1, size)) {
+            if (isLineEnd(data[i].unicode())) {
+                lineEnd = true;
+                break;
             }
+            escaping = true;
         }
         if (!lineEnd) {
             append(state.input.isEmpty() ? state.prompt : state.suffix, text, escaping);
@@ -136,15 +176,9 @@ void CFxCommandLineOutput::Pass(CFxCommandLineState& state, const QString& text,
             state.carriageReturnPending = false;
         }
         // The run of ordinary characters from here, to the next line feed or carriage return.
-        qsizetype end = i;
-        for (; end < size; ++end) {
-            const char16_t u = data[end].unicode();
-            if (!isSpecial(u))
-                continue;
-            if (isLineEnd(u))
-                break;
+        qsizetype end = nextSpecial(data, i, size);
+        for (; end < size && !isLineEnd(data[end].unicode()); end = nextSpecial(data, end + 1, size))
             runEscaping = true;
-        }
         if (runLength == 0)
             runStart = i;
         runLength += end - i;
