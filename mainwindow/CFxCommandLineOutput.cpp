@@ -3,6 +3,7 @@
 #include "CFxHtmlText.h"
 
 #include <QtAlgorithms>
+#include <cstring>
 #include <utility>
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -66,12 +67,60 @@ inline qsizetype nextSpecial(const QChar* data, qsizetype from, qsizetype size)
     return size;
 }
 
+// The entity a character to escape is written as.
+QLatin1StringView entityOf(char16_t u)
+{
+    switch (u) {
+    case u'<': return QLatin1StringView("&lt;");
+    case u'>': return QLatin1StringView("&gt;");
+    case u'&': return QLatin1StringView("&amp;");
+    default: return QLatin1StringView("&quot;");
+    }
+}
+
+// Room left after a new prompt for the answer echoed into it: the answer goes in in place.
+constexpr qsizetype kAnswerRoom = 24;
+
+// Appends a run of plain text without line ends, escaped when escaping: the string is grown
+// once, to its final length, and the run written into it in pieces between the characters
+// to escape.
+void appendRun(QString& to, QStringView run, bool escaping)
+{
+    const QChar* const data = run.data();
+    const qsizetype size = run.size();
+    qsizetype extra = 0;
+    if (escaping)
+        for (qsizetype i = nextSpecial(data, 0, size); i < size; i = nextSpecial(data, i + 1, size))
+            extra += entityOf(data[i].unicode()).size() - 1;
+    const qsizetype at = to.size();
+    const qsizetype length = at + size + extra;
+    if (to.capacity() < length)
+        to.reserve(length + kAnswerRoom);
+    to.resize(length);
+    char16_t* out = reinterpret_cast<char16_t*>(to.data()) + at;
+    const char16_t* in = reinterpret_cast<const char16_t*>(data);
+    if (extra == 0) {
+        std::memcpy(out, in, size_t(size) * sizeof(char16_t));
+        return;
+    }
+    for (qsizetype done = 0; done < size;) {
+        const qsizetype next = nextSpecial(data, done, size);
+        std::memcpy(out, in + done, size_t(next - done) * sizeof(char16_t));
+        out += next - done;
+        if (next == size)
+            break;
+        for (const char c : entityOf(in[next]))
+            *out++ = char16_t(uchar(c));
+        done = next + 1;
+    }
+}
+
 // Appends plain text, escaped when escaping: in place, a whole string shared when nothing
-// precedes it.
+// precedes it and nothing is escaped.
 void append(QString& to, const QString& plain, bool escaping)
 {
     if (escaping)
-        CFxHtmlText::AppendEscaped(to, plain);
+        appendRun(to, plain, true);
     else
         to += plain;   // shares the text when to is null
 }
@@ -114,11 +163,7 @@ void CFxCommandLineOutput::Pass(CFxCommandLineState& state, const QString& text,
     // Runs of ordinary characters are escaped whole, read in place.
     const auto settle = [&] {
         if (runLength > 0) {
-            const QStringView run = QStringView(text).mid(runStart, runLength);
-            if (runEscaping)
-                CFxHtmlText::AppendEscaped(pending, run);
-            else
-                pending.append(run);
+            appendRun(pending, QStringView(text).mid(runStart, runLength), runEscaping);
         }
         runLength = 0;
         runEscaping = false;

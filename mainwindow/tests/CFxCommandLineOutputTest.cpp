@@ -124,6 +124,13 @@ TEST(CFxCommandLineOutput, EachSpecialCharacterIsFoundAtAnyPlaceInALongText)
             } else {
                 EXPECT_TRUE(lines.isEmpty()) << where;
                 EXPECT_EQ(state.prompt, before + special.shown + after) << where;
+                // The same text as a new prompt after a finished line, and an answer echoed
+                // into it.
+                CFxCommandLineState next;
+                next.prompt = QStringLiteral("Command: LINE");
+                EXPECT_EQ(CFxCommandLineOutput::Pass(next, u'\n' + text), QStringList({ "Command: LINE" })) << where;
+                EXPECT_TRUE(CFxCommandLineOutput::Pass(next, QStringLiteral("1,2")).isEmpty()) << where;
+                EXPECT_EQ(next.prompt, before + special.shown + after + QStringLiteral("1,2")) << where;
             }
         }
     }
