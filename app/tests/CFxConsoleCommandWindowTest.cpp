@@ -107,7 +107,7 @@ TEST(CFxConsoleCommandWindow, MessagesFromElsewhereStandOnLinesOfTheirOwn)
 }
 
 // A piece larger than what is held comes out whole; an empty piece, or one that starts with a
-// zero character, adds nothing.
+// zero character, adds nothing, and a piece with a zero further on comes out up to it.
 TEST(CFxConsoleCommandWindow, APieceLargerThanTheHeldTextOrEmptyUpToItsZero)
 {
   QTemporaryDir dir;
@@ -121,14 +121,23 @@ TEST(CFxConsoleCommandWindow, APieceLargerThanTheHeldTextOrEmptyUpToItsZero)
   CFxConsoleCommandWindow::OutputTextHeld(CFxString(QString()));
   CFxConsoleCommandWindow::OutputTextHeld(CFxString(QString(QChar(u'\0')) + QStringLiteral("lost")));
   CFxConsoleCommandWindow::OutputTextHeld(CFxString(large));
-  CFxConsoleCommandWindow::OutputTextHeld(CFxString(QStringLiteral("last\n")));
+  // The zero is found wherever it stands: here after sixteen characters and more.
+  for (const qsizetype at : { 8, 15, 16, 17, 22 }) {
+    QString cut = QStringLiteral("abcdefghijklmnopqrstuvwxyz");
+    cut[at] = QChar(u'\0');
+    CFxConsoleCommandWindow::OutputTextHeld(CFxString(cut));
+  }
+  CFxConsoleCommandWindow::OutputTextHeld(CFxString(QStringLiteral("\nlast\n")));
   CFxConsoleCommandWindow::Flush();
   redirect.Restore();
 
   QFile file(path);
   ASSERT_TRUE(file.open(QIODevice::ReadOnly));
   const QString written = QString::fromLocal8Bit(file.readAll());
-  const QString expected = QStringLiteral("first\n") + large + QStringLiteral("last\n");
+  const QString expected = QStringLiteral("first\n") + large + QStringLiteral("abcdefgh") +
+                           QStringLiteral("abcdefghijklmno") + QStringLiteral("abcdefghijklmnop") +
+                           QStringLiteral("abcdefghijklmnopq") + QStringLiteral("abcdefghijklmnopqrstuv") +
+                           QStringLiteral("\nlast\n");
   EXPECT_EQ(written.size(), expected.size());
   EXPECT_TRUE(written == expected);
 }
