@@ -5,9 +5,14 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QtAlgorithms>
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <mutex>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -55,6 +60,24 @@ QStringView upToZero(const QString& text)
   return zero < 0 ? QStringView(text) : QStringView(text).left(zero);
 }
 
+// The place of the first zero character of the text, or its size.
+qsizetype zeroAt(const char16_t* data, qsizetype size)
+{
+  qsizetype i = 0;
+#if defined(__SSE2__)
+  const __m128i zero = _mm_setzero_si128();
+  for (; i + 8 <= size; i += 8) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i));
+    if (const int mask = _mm_movemask_epi8(_mm_cmpeq_epi16(v, zero)))
+      return i + qCountTrailingZeroBits(quint32(mask)) / 2;
+  }
+#endif
+  for (; i < size; ++i)
+    if (!data[i])
+      return i;
+  return size;
+}
+
 } // namespace
 
 void CFxConsoleCommandWindow::OutputText(const CFxString& text, CFxDocument*)
@@ -70,20 +93,16 @@ void CFxConsoleCommandWindow::OutputTextHeld(const CFxString& text)
 {
   HeldOutput& output = held();
   std::lock_guard<std::recursive_mutex> lock(output.mutex);
-  // Text up to its first zero character, as the stream's own writing takes it: the characters
-  // are copied and looked at for the zero in one pass.
+  // Text up to its first zero character, as the stream's own writing takes it: the zero is
+  // looked for eight characters a step, and what comes before it copied in one block.
   const QString& whole = text.toQString();
-  const qsizetype held = output.text.size();
-  if (output.text.capacity() < std::max<qsizetype>(kHeldBytes, held + whole.size()) + 1024)
-    output.text.reserve(std::max<qsizetype>(kHeldBytes, held + whole.size()) + 1024);
-  output.text.resize(held + whole.size());
   const char16_t* from = reinterpret_cast<const char16_t*>(whole.constData());
-  const char16_t* const end = from + whole.size();
-  char16_t* to = reinterpret_cast<char16_t*>(output.text.data()) + held;
-  while (from != end && *from)
-    *to++ = *from++;
-  if (from != end)
-    output.text.truncate(to - reinterpret_cast<const char16_t*>(output.text.constData()));
+  const qsizetype kept = zeroAt(from, whole.size());
+  const qsizetype held = output.text.size();
+  if (output.text.capacity() < std::max<qsizetype>(kHeldBytes, held + kept) + 1024)
+    output.text.reserve(std::max<qsizetype>(kHeldBytes, held + kept) + 1024);
+  output.text.resize(held + kept);
+  std::memcpy(output.text.data() + held, from, size_t(kept) * sizeof(char16_t));
   const qint64 now = CFxCoarseClock::Milliseconds();
   if (output.since < 0)
     output.since = now;

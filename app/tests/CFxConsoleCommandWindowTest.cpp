@@ -113,7 +113,7 @@ TEST_F(ConsoleCommandWindowLog, MessagesFromElsewhereStandOnLinesOfTheirOwn)
 }
 
 // A piece larger than what is held comes out whole; an empty piece, or one that starts with a
-// zero character, adds nothing.
+// zero character, adds nothing, and a piece with a zero further on comes out up to it.
 TEST_F(ConsoleCommandWindowLog, APieceLargerThanTheHeldTextOrEmptyUpToItsZero)
 {
   const QString large = QString(3 * CFxConsoleCommandWindow::kHeldBytes, QLatin1Char('x')) + QLatin1Char('\n');
@@ -121,10 +121,19 @@ TEST_F(ConsoleCommandWindowLog, APieceLargerThanTheHeldTextOrEmptyUpToItsZero)
   CFxConsoleCommandWindow::OutputTextHeld(CFxString(QString()));
   CFxConsoleCommandWindow::OutputTextHeld(CFxString(QString(QChar(u'\0')) + QStringLiteral("lost")));
   CFxConsoleCommandWindow::OutputTextHeld(CFxString(large));
-  CFxConsoleCommandWindow::OutputTextHeld(CFxString(QStringLiteral("last\n")));
+  // The zero is found wherever it stands: here after sixteen characters and more.
+  for (const qsizetype at : { 8, 15, 16, 17, 22 }) {
+    QString cut = QStringLiteral("abcdefghijklmnopqrstuvwxyz");
+    cut[at] = QChar(u'\0');
+    CFxConsoleCommandWindow::OutputTextHeld(CFxString(cut));
+  }
+  CFxConsoleCommandWindow::OutputTextHeld(CFxString(QStringLiteral("\nlast\n")));
   CFxConsoleCommandWindow::Flush();
   const QString written = Written();
-  const QString expected = QStringLiteral("first\n") + large + QStringLiteral("last\n");
+  const QString expected = QStringLiteral("first\n") + large + QStringLiteral("abcdefgh") +
+                           QStringLiteral("abcdefghijklmno") + QStringLiteral("abcdefghijklmnop") +
+                           QStringLiteral("abcdefghijklmnopq") + QStringLiteral("abcdefghijklmnopqrstuv") +
+                           QStringLiteral("\nlast\n");
   EXPECT_EQ(written.size(), expected.size());
   EXPECT_TRUE(written == expected);
 }

@@ -92,6 +92,50 @@ TEST(CFxCommandLineOutput, RunsAroundLineEndsAreEscapedEachAsItNeeds)
     }
 }
 
+// Long texts are looked at several characters at a time: each character that ends a line or
+// is escaped is found wherever it stands, at the start, middle or end of a step or after the
+// last whole step, beside characters that merely come close to it.
+TEST(CFxCommandLineOutput, EachSpecialCharacterIsFoundAtAnyPlaceInALongText)
+{
+    const QString plain = QStringLiteral("Specify next point; or (Undo/Close) ='?");
+    const struct
+    {
+        QChar c;
+        QString shown;
+        bool endsLine;
+    } specials[] = { { u'<', "&lt;", false }, { u'>', "&gt;", false }, { u'&', "&amp;", false },
+                     { u'"', "&quot;", false }, { u'\n', "", true } };
+    for (const auto& special : specials) {
+        for (qsizetype at = 0; at < plain.size(); ++at) {
+            QString text = plain;
+            text[at] = special.c;
+            CFxCommandLineState state;
+            const QStringList lines = CFxCommandLineOutput::Pass(state, text);
+            const QString before = plain.left(at);
+            const QString after = plain.mid(at + 1);
+            const std::string where = std::to_string(at) + " " + text.toStdString();
+            if (special.endsLine) {
+                // A line keeps no trailing blanks; an empty one is not written.
+                QString line = before;
+                while (line.endsWith(u' '))
+                    line.chop(1);
+                EXPECT_EQ(lines, line.isEmpty() ? QStringList() : QStringList({ line })) << where;
+                EXPECT_EQ(state.prompt, after) << where;
+            } else {
+                EXPECT_TRUE(lines.isEmpty()) << where;
+                EXPECT_EQ(state.prompt, before + special.shown + after) << where;
+                // The same text as a new prompt after a finished line, and an answer echoed
+                // into it.
+                CFxCommandLineState next;
+                next.prompt = QStringLiteral("Command: LINE");
+                EXPECT_EQ(CFxCommandLineOutput::Pass(next, u'\n' + text), QStringList({ "Command: LINE" })) << where;
+                EXPECT_TRUE(CFxCommandLineOutput::Pass(next, QStringLiteral("1,2")).isEmpty()) << where;
+                EXPECT_EQ(next.prompt, before + special.shown + after + QStringLiteral("1,2")) << where;
+            }
+        }
+    }
+}
+
 TEST(CFxCommandLineOutput, AnEmptyPromptGetsTheDefaultPromptEvenForEmptyText)
 {
     CFxCommandLineState state;

@@ -17,7 +17,10 @@
 #include "CFxPropertyBase.h"
 #include "CFxPropertyRows.h"
 #include "properties/CFxPropertiesWindowLineEdit.h"
+#include "CFxMacroControls.h"
 #include "CFxQtPropertyComboBoxes.h"
+#include "CFxUndoRedoControl.h"
+#include "OdEditorImpl.h"
 #include "CFxUndoControllerImpl.h"
 #include "EngineDatabaseScope.h"
 #include "MainWindowTestServices.h"
@@ -655,6 +658,27 @@ TEST_F(ToolbarComboTest, WithAPickfirstSetTheLayerBoxShowsAndMovesTheSelectionNo
   db->undo();
   EXPECT_EQ(OdDbEntity::cast(a.openObject().get())->layer(), OdString(u"0"));
   EXPECT_EQ(OdDbEntity::cast(b.openObject().get())->layer(), OdString(u"Walls"));
+}
+
+// A variable's change invalidates the controls whose state may come from it; the undo action
+// and the macro box show nothing that comes from a variable, and a script's every shown line
+// (LASTPROMPT) leaves them alone.
+TEST_F(ToolbarComboTest, AVariableInvalidatesTheLayerBoxButNotTheUndoActionOrTheMacroBox)
+{
+  auto box = toolbarBox(new CFxQtLayerComboBox(nullptr, nullptr, true));
+  CFxUndoRedoControl undo(nullptr, false);
+  CFxQtMacroComboBox macros(nullptr, nullptr, true, true);
+  auto* editor = dynamic_cast<OdEditorImpl*>(odedEditor());
+  ASSERT_NE(editor, nullptr);
+  for (const char16_t* name : { u"LASTPROMPT", u"OSMODE" }) {
+    box->Update();
+    ASSERT_TRUE(box->IsValid() && undo.IsValid() && macros.IsValid());
+    editor->fire_sysVarWillChange(db.get(), OdString(name));
+    editor->fire_sysVarChanged(db.get(), OdString(name));
+    EXPECT_FALSE(box->IsValid()) << QString::fromUtf16(name).toStdString();
+    EXPECT_TRUE(undo.IsValid()) << QString::fromUtf16(name).toStdString();
+    EXPECT_TRUE(macros.IsValid()) << QString::fromUtf16(name).toStdString();
+  }
 }
 
 TEST_F(ToolbarComboTest, TheLayerBoxFollowsNewLayersAndTheActiveDrawing)

@@ -36,6 +36,8 @@ CFxQtMacroComboBox::CFxQtMacroComboBox(QWidget* parent, CFxDatabase* db, bool wa
     : QComboBox(parent), CFxUIControl(db, watchIds)
 {
   SetDisabledOnCommand(disabledOnCommand);
+  // The macros listed depend on no variable.
+  HearSysVars(QStringList());
   connect(this, &QComboBox::activated, this, [this](int index) { SetCurrentMacro(itemText(index)); });
   Update();
 }
@@ -77,6 +79,8 @@ CFxComponentMacroControl::CFxComponentMacroControl(QObject* parent, int action)
     : QAction(parent), CFxUIControl(nullptr, false), m_action(action)
 {
   SetDisabledOnCommand(true);
+  // Its state follows the recording and the command running, never a variable.
+  HearSysVars(QStringList());
   if (m_action == Run || m_action == Delete)
     connect(this, &QAction::triggered, this, &CFxComponentMacroControl::RunChosenMacro);
   Update();
@@ -127,5 +131,6 @@ CFxComponentControl::CFxComponentControl(QObject* parent, int action)
     : QAction(parent), CFxUIControl(nullptr, false), m_action(action)
 {
   SetDisabledOnCommand(true);
+  HearSysVars(QStringList());
   setEnabled(false);
 }

@@ -14,6 +14,7 @@
 #include "OdDbEntity.h"
 #include "OdDbLayerTableRecord.h"
 #include "OdEditor.h"
+#include "OdEditorImpl.h"
 #include "OdRxInit.h"
 
 namespace {
@@ -69,7 +70,11 @@ void CFxUIControl::EnsureListening()
     }
   if (!m_editorListening)
     if (OdEditor* editor = odedEditor()) {
-      editor->addReactor(m_editorListener.get());
+      auto* impl = m_sysVarsHeard ? dynamic_cast<OdEditorImpl*>(editor) : nullptr;
+      if (impl)
+        impl->addReactor(m_editorListener.get(), *m_sysVarsHeard);
+      else
+        editor->addReactor(m_editorListener.get());
       m_editorListening = true;
     }
   if (!m_commandsListening)
@@ -78,6 +83,14 @@ void CFxUIControl::EnsureListening()
       m_commandsListening = true;
     }
   WatchDatabase(GetFxDatabase());
+}
+
+void CFxUIControl::HearSysVars(std::optional<QStringList> names)
+{
+  m_sysVarsHeard = std::move(names);
+  if (m_editorListening && odIsInitialized())
+    if (auto* editor = dynamic_cast<OdEditorImpl*>(odedEditor()))
+      editor->setSysVarsHeard(m_editorListener.get(), m_sysVarsHeard);
 }
 
 CFxDocument* CFxUIControl::ActiveDocument()

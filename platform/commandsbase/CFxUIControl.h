@@ -11,6 +11,8 @@
 // SetIdsOverride. Every notification arrives on the GUI thread.
 #include <QPointer>
 #include <QObject>
+#include <QStringList>
+#include <optional>
 #include <set>
 #include <vector>
 
@@ -94,6 +96,10 @@ protected:
   // Connects the listeners that could not be connected at construction (no document manager,
   // editor or command stack yet); nothing once connected.
   void EnsureListening();
+  // The variables whose change invalidates the control: every one (none given, the default),
+  // or those named alone. A control whose state comes from no variable names none: the
+  // editor then spares it every variable's notice (a script's every shown line is one).
+  void HearSysVars(std::optional<QStringList> names);
 
 private:
   // The listeners live on the heap and point back at the control until it goes: a control may be
@@ -142,6 +148,7 @@ private:
   bool m_managerListening = false;
   bool m_editorListening = false;
   bool m_commandsListening = false;
+  std::optional<QStringList> m_sysVarsHeard;
   OdSmartPtr<EditorListener> m_editorListener;
   OdSmartPtr<CommandListener> m_commandListener;
   OdSmartPtr<DatabaseListener> m_databaseListener;

@@ -7,6 +7,9 @@ CFxUndoRedoControl::CFxUndoRedoControl(QObject* parent, bool redo)
     : QAction(parent), CFxUIControl(nullptr, false), m_redo(redo)
 {
   SetDisabledOnCommand(true);
+  // An action is brought up to date when a command ends or another drawing shows, never by a
+  // variable's change.
+  HearSysVars(QStringList());
   Update();
 }
 

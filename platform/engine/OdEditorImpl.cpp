@@ -89,8 +89,9 @@ bool OdEditorImpl::Registered::named(const OdString& name) const
 
 void OdEditorImpl::renewSnapshot()
 {
-  auto list = std::make_shared<std::vector<Registered>>();
-  list->reserve(m_reactors.size());
+  auto lists = std::make_shared<Lists>();
+  std::vector<Registered>& list = lists->all;
+  list.reserve(m_reactors.size());
   for (const OdRxEventReactorPtr& r : m_reactors) {
     Registered entry{ r, dynamic_cast<OdEditorReactor*>(r.get()), std::nullopt };
     for (const auto& heard : m_sysVarsHeard)
@@ -99,9 +100,13 @@ void OdEditorImpl::renewSnapshot()
         for (const QString& name : heard.second)
           entry.lengths |= quint64(1) << qMin<qsizetype>(name.size(), 63);
       }
-    list->push_back(std::move(entry));
+    list.push_back(std::move(entry));
   }
-  m_snapshot = std::move(list);
+  // Made once the entries stand: each hearer points at its entry.
+  for (const Registered& entry : list)
+    if (entry.editor && (!entry.sysVars || entry.lengths))
+      lists->sysVars.push_back({ entry.editor, &entry, entry.sysVars ? entry.lengths : ~quint64(0) });
+  m_snapshot = std::move(lists);
 }
 
 void OdEditorImpl::removeReactor(OdRxEventReactor* reactor)
@@ -179,6 +184,18 @@ void OdEditorImpl::removeAllReactors()
   renewSnapshot();
 }
 
+bool OdEditorImpl::stillRegistered(const Snapshot& taken, const OdRxEventReactor* reactor) const
+{
+  // A reactor removed by an earlier one of this event hears no more of it. While the list
+  // taken is the current one, every reactor on it is registered: callers ask that first.
+  if (m_snapshot == taken)
+    return true;
+  for (unsigned i = 0; i < m_reactors.size(); ++i)
+    if (m_reactors[i].get() == reactor)
+      return true;
+  return false;
+}
+
 template <class F>
 void OdEditorImpl::fireRegistered(F f)
 {
@@ -186,13 +203,26 @@ void OdEditorImpl::fireRegistered(F f)
   const Snapshot snapshot = m_snapshot;
   if (!snapshot)
     return;
-  for (const Registered& r : *snapshot) {
-    // A reactor removed by an earlier one of this event hears no more of it.
-    bool registered = m_snapshot == snapshot;
-    for (unsigned i = 0; !registered && i < m_reactors.size(); ++i)
-      registered = m_reactors[i].get() == r.reactor.get();
-    if (registered)
+  for (const Registered& r : snapshot->all)
+    if (m_snapshot == snapshot || stillRegistered(snapshot, r.reactor.get()))
       f(r);
+}
+
+template <class F>
+void OdEditorImpl::fireSysVar(const OdString& name, F f)
+{
+  QMutexLocker lock(&m_mutex);
+  const Snapshot snapshot = m_snapshot;
+  if (!snapshot)
+    return;
+  const quint64 length = quint64(1) << qMin<qsizetype>(name.getLength(), 63);
+  for (const SysVarHearer& h : snapshot->sysVars) {
+    // Most reactors hear every variable, and most names differ in length from those a
+    // reactor asks for: neither compares a text.
+    if (!(h.lengths & length) || (h.entry->sysVars && !h.entry->named(name)))
+      continue;
+    if (m_snapshot == snapshot || stillRegistered(snapshot, h.entry->reactor.get()))
+      f(h.editor);
   }
 }
 
@@ -339,17 +369,11 @@ void OdEditorImpl::fire_redirected(const OdDbObjectId& newId, const OdDbObjectId
 }
 void OdEditorImpl::fire_sysVarWillChange(OdDbDatabase* db, const OdString& name)
 {
-  fireRegistered([&](const Registered& r) {
-    if (r.editor && r.hears(name))
-      r.editor->sysVarWillChange(db, name);
-  });
+  fireSysVar(name, [&](OdEditorReactor* r) { r->sysVarWillChange(db, name); });
 }
 void OdEditorImpl::fire_sysVarChanged(OdDbDatabase* db, const OdString& name)
 {
-  fireRegistered([&](const Registered& r) {
-    if (r.editor && r.hears(name))
-      r.editor->sysVarChanged(db, name);
-  });
+  fireSysVar(name, [&](OdEditorReactor* r) { r->sysVarChanged(db, name); });
 }
 void OdEditorImpl::fire_pickfirstModified()
 {

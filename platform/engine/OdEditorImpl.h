@@ -117,19 +117,31 @@ private:
     std::optional<QStringList> sysVars;
     // Bit n: a name of n characters is among them (the last bit: any longer name).
     quint64 lengths = 0;
-    // Most reactors hear every variable, and most names differ in length from those a reactor
-    // asks for: neither compares a text.
-    bool hears(const OdString& name) const
-    {
-      return !sysVars || ((lengths >> qMin<qsizetype>(name.getLength(), 63)) & 1u && named(name));
-    }
     bool named(const OdString& name) const;
   };
-  using Snapshot = std::shared_ptr<const std::vector<Registered>>;
+  // Variable notices are the most frequent events (a script's every shown line changes
+  // LASTPROMPT): they walk a dense list of the editor reactors alone, in their order, each
+  // with the name lengths it hears (all bits: every variable) and its names.
+  struct SysVarHearer
+  {
+    OdEditorReactor* editor;
+    const Registered* entry;
+    quint64 lengths;
+  };
+  struct Lists
+  {
+    std::vector<Registered> all;
+    std::vector<SysVarHearer> sysVars;
+  };
+  using Snapshot = std::shared_ptr<const Lists>;
   void renewSnapshot();
   // Calls f with each entry of the snapshot that is still registered.
   template <class F>
   void fireRegistered(F f);
+  template <class F>
+  void fireSysVar(const OdString& name, F f);
+  // A reactor of the snapshot taken is still registered when its turn comes.
+  bool stillRegistered(const Snapshot& taken, const OdRxEventReactor* reactor) const;
   Snapshot m_snapshot;
   // The reactors that hear of some variables only, with those variables.
   std::vector<std::pair<OdRxEventReactor*, QStringList>> m_sysVarsHeard;

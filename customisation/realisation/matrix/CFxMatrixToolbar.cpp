@@ -69,6 +69,8 @@ void MatrixItemGoing(CFxUIToolbarItemImpl* item)
 
 CFxMatrixToolbar::CFxMatrixToolbar(QWidget* parent) : QWidget(parent), CFxUIControl(nullptr, false)
 {
+  // Nothing it shows comes from a variable.
+  HearSysVars(QStringList());
   SetDisabledOnCommand(false);
   setObjectName(QStringLiteral("CFxMatrixToolbar"));
   setWindowTitle(tr("Tool Matrix"));
