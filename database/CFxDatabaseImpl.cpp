@@ -38,6 +38,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QVarLengthArray>
 
 #include <array>
 #include <cmath>
@@ -709,8 +710,16 @@ void CFxDatabaseImpl::BeginUndoGroup(const CFxString& label)
   }
   if (!joined)
     if (OdDbDwgFiler* filer = beginProgramRecord(4097)) {
-      filer->wrString(label.toOdString());
-      filer->wrBool(true);
+      // The label and the direction (as wrString and wrBool lay them out, which the replay
+      // reads) in one write: every command's step begins so.
+      const QString& text = label.toQString();
+      const OdInt32 length = OdInt32(text.size());
+      const OdUInt8 undoing = 1;
+      QVarLengthArray<char, 64> bytes;
+      bytes.append(reinterpret_cast<const char*>(&length), sizeof length);
+      bytes.append(reinterpret_cast<const char*>(text.constData()), text.size() * 2);
+      bytes.append(reinterpret_cast<const char*>(&undoing), sizeof undoing);
+      filer->wrBytes(bytes.constData(), OdUInt32(bytes.size()));
     }
   // A zoom or pan of the mouse changes no object: the step keeps the view it started from.
   if (isZoomPanLabel(label))

@@ -1,5 +1,6 @@
 #include "SysVarCallbacks.h"
 
+#include "CFxCachedCast.h"
 #include "CFxDatabaseImpl.h"
 #include "CFxHostAppServicesImpl.h"
 #include "CFxResBufVariant.h"
@@ -125,7 +126,8 @@ CFxDatabaseImpl* dbHolder(const OdDbDatabase* db)
 {
   if (!db)
     throw OdError(eNoDatabase);
-  const CFxDatabaseImpl* impl = dynamic_cast<const CFxDatabaseImpl*>(db);
+  // Every variable of a drawing read or set by name asks: the cast remembers its answer.
+  const CFxDatabaseImpl* impl = CFxCachedCast<const CFxDatabaseImpl>(db);
   if (!impl)
     throw OdError_NotThatKindOfClass(db->isA(), CFxDatabaseImpl::desc());
   return const_cast<CFxDatabaseImpl*>(impl);

@@ -57,6 +57,30 @@ namespace {
 const OdInt16 kUndoHeaderVar = 1;
 // Type byte of an undo step handed to the controller.
 const OdUInt8 kUndoStepType = 0;
+
+// A header variable's undo record after its frame: the kind, the variable's index and the old
+// value's parts, laid out as wrInt16, wrInt64, wrDouble, wrString and wrObjectId lay them out
+// (the replay reads them so), in one write: a script sets variables thousands of times.
+void writeHeaderUndo(OdDbDwgFiler* f, OdInt16 index, const OdDbHeaderValue& old)
+{
+  QVarLengthArray<char, 128> bytes;
+  const auto put = [&bytes](const void* data, std::size_t size) {
+    bytes.append(static_cast<const char*>(data), static_cast<qsizetype>(size));
+  };
+  const OdInt16 kind = kUndoHeaderVar;
+  put(&kind, sizeof kind);
+  put(&index, sizeof index);
+  put(&old.i, sizeof old.i);
+  put(old.d, sizeof old.d);
+  const QString& text = old.s.qstr();
+  const OdInt32 length = static_cast<OdInt32>(text.size());
+  put(&length, sizeof length);
+  if (length > 0)
+    put(text.constData(), static_cast<std::size_t>(length) * 2);
+  const OdUInt64 handle = old.id.isNull() ? OdDbHandle().value() : old.id.getHandle().value();
+  put(&handle, sizeof handle);
+  f->wrBytes(bytes.constData(), static_cast<OdUInt32>(bytes.size()));
+}
 }  // namespace
 
 // ---- Implementation -----------------------------------------------------------------------------
@@ -1017,14 +1041,7 @@ double headerRead(const OdDbDatabase* db, std::integral_constant<int, 2>, const 
       OdDbHeaderValue old;                                                                          \
       desc->getStored(this, old);                                                                   \
       f->wrAddress(OdDbDatabase::desc());                                                           \
-      f->wrInt16(kUndoHeaderVar);                                                                   \
-      f->wrInt16(static_cast<OdInt16>(odDbHeaderVarIndex(desc)));                                   \
-      f->wrInt64(old.i);                                                                            \
-      f->wrDouble(old.d[0]);                                                                        \
-      f->wrDouble(old.d[1]);                                                                        \
-      f->wrDouble(old.d[2]);                                                                        \
-      f->wrString(old.s);                                                                           \
-      f->wrObjectId(old.id);                                                                        \
+      writeHeaderUndo(f, static_cast<OdInt16>(odDbHeaderVarIndex(desc)), old);                      \
     }                                                                                               \
     m_impl->header.m_##NAME = value;                                                                    \
     m_impl->fire([&](OdDbDatabaseReactor* r) { r->headerSysVarChanged(this, name); });             \

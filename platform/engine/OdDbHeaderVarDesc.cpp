@@ -13,6 +13,7 @@
 #include <QHash>
 
 #include <cstring>
+#include <string_view>
 
 namespace {
 
@@ -186,17 +187,29 @@ void fromResBuf(const D& d, const OdResBuf* rb, OdDbHeaderValue& h)
 
 // The variables that name a record of a symbol table read and are set by the record's name, as
 // users type and see them: (getvar "CLAYER") gives "WALLS", not the layer's object. The table
-// of each; null when the variable names no such record.
-OdDbObjectId namedRecordTable(const char* name, const OdDbDatabase* db)
+// of each (worked out from the name when the program is built: every variable read or set by
+// name asks); null when the variable names no such record.
+enum class RecordTable { kNone, kLayer, kLinetype, kTextStyle, kDimStyle };
+
+constexpr RecordTable recordTableOf(std::string_view name)
 {
-  if (std::strcmp(name, "CLAYER") == 0)
-    return db->getLayerTableId();
-  if (std::strcmp(name, "CELTYPE") == 0)
-    return db->getLinetypeTableId();
-  if (std::strcmp(name, "TEXTSTYLE") == 0 || std::strcmp(name, "DIMTXSTY") == 0)
-    return db->getTextStyleTableId();
-  if (std::strcmp(name, "DIMSTYLE") == 0)
-    return db->getDimStyleTableId();
+  return name == "CLAYER"                               ? RecordTable::kLayer
+         : name == "CELTYPE"                            ? RecordTable::kLinetype
+         : name == "TEXTSTYLE" || name == "DIMTXSTY"    ? RecordTable::kTextStyle
+         : name == "DIMSTYLE"                           ? RecordTable::kDimStyle
+                                                        : RecordTable::kNone;
+}
+
+template <RecordTable kTable>
+OdDbObjectId namedRecordTable(const OdDbDatabase* db)
+{
+  switch (kTable) {
+  case RecordTable::kLayer: return db->getLayerTableId();
+  case RecordTable::kLinetype: return db->getLinetypeTableId();
+  case RecordTable::kTextStyle: return db->getTextStyleTableId();
+  case RecordTable::kDimStyle: return db->getDimStyleTableId();
+  case RecordTable::kNone: break;
+  }
   return OdDbObjectId();
 }
 
@@ -284,7 +297,7 @@ void checkRange(const IntRange* r, const OdDbHeaderValue& h)
     OdDbHeaderValue h;                                                                              \
     toHV(db->OdDbDatabase::get##NAME(), h);                                                         \
     OdResBufPtr rb = toResBuf(typeOf(static_cast<const Type*>(nullptr)), h);                        \
-    if (!namedRecordTable(#NAME, db).isNull())                                                      \
+    if (!namedRecordTable<recordTableOf(#NAME)>(db).isNull())                                       \
       return asRecordName(rb);                                                                      \
     return rb;                                                                                      \
   }                                                                                                 \
@@ -306,7 +319,7 @@ const int kVarCount = static_cast<int>(sizeof(kVars) / sizeof(kVars[0]));
   {                                                                                                 \
     static const D* desc = odDbFindHeaderVar(OdString(#NAME));                                      \
     OdDbHeaderValue h;                                                                              \
-    const OdDbObjectId table = namedRecordTable(#NAME, db);                                         \
+    const OdDbObjectId table = namedRecordTable<recordTableOf(#NAME)>(db);                          \
     const OdResBufPtr byName = table.isNull() ? OdResBufPtr() : fromRecordName(#NAME, table, rb);   \
     fromResBuf(*desc, byName.isNull() ? rb : byName.get(), h);                                      \
     static const IntRange* const range = rangeOf(#NAME); /* looked up once per variable */        \

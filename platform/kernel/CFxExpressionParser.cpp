@@ -1,5 +1,6 @@
 #include "CFxExpressionParser.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -278,11 +279,14 @@ CFxString CFxExpressionParser::ExtractToken(QStringView text, bool ignoreWhiteSp
       if (!quoted && !ignoreMacroSymbols && isMacroSymbol(c))
         break;
     }
-    // The token is what was read less its double quotes, with room for the end kept.
-    token.reserve(i + 1);
+    // The token is what was read less its double quotes, with room for the end kept (made in
+    // one allocation: every word of a script passes here).
     if (!quotes) {
-      token.append(text.data(), i);
+      token = QString(i + 1, Qt::Uninitialized);
+      std::copy_n(text.data(), i, token.data());
+      token.truncate(i);
     } else {
+      token.reserve(i + 1);
       for (qsizetype j = 0; j < i; ++j)
         if (text[j] != QLatin1Char('"'))
           token.append(text[j]);

@@ -33,18 +33,23 @@ bool CFxPromptInput::Next(OdResBufPtr& answer)
   if (!parser || !parser->GetPromptInput(answer))
     return false;
   if (answer->restype() == OdResBuf::kRtString) {
-    const QString text = answer->getString().qstr();   // read only: no copy of its characters
-    qsizetype n = text.size();
-    while (n > 0 && (text[n - 1] == QLatin1Char(' ') || text[n - 1] == QLatin1Char('\t')))
+    QString text = answer->getString().qstr();   // shared with the answer: no copy of its characters
+    const QString& read = text;                  // read without detaching it
+    qsizetype n = read.size();
+    while (n > 0 && (read[n - 1] == QLatin1Char(' ') || read[n - 1] == QLatin1Char('\t')))
       --n;
-    while (n > 0 && (text[n - 1] == QLatin1Char('\n') || text[n - 1] == QLatin1Char('\r')))
+    while (n > 0 && (read[n - 1] == QLatin1Char('\n') || read[n - 1] == QLatin1Char('\r')))
       --n;
-    if (n != text.size()) {
-      // An answer nobody else holds (a token just cut from the input) is trimmed in place.
-      if (answer->numRefs() == 1 && !answer->next())
-        answer->setString(OdString(text.left(n)));
-      else
-        answer = OdResBuf::newRb(OdResBuf::kRtString, OdString(text.left(n)));
+    if (n != read.size()) {
+      // An answer nobody else holds (a token just cut from the input) is trimmed in place: once
+      // the answer lets go of its text, the text is cut where it lies.
+      if (answer->numRefs() == 1 && !answer->next()) {
+        answer->setString(OdString());
+        text.truncate(n);
+        answer->setString(OdString(std::move(text)));
+      } else {
+        answer = OdResBuf::newRb(OdResBuf::kRtString, OdString(read.left(n)));
+      }
     }
   }
   return true;

@@ -3,6 +3,7 @@
 #include "CFxCachedCast.h"
 
 #include <QCoreApplication>
+#include <QStringBuilder>
 #include <QStringList>
 #include <climits>
 #include <cmath>
@@ -52,6 +53,34 @@ KeywordList parseKeywords(const QString& keywords)
   return list;
 }
 
+// A command asks with the same keywords at every prompt (LINE's at each point of a script): the
+// list of the last keywords read is kept, per thread, for the next prompt that gives them.
+const KeywordList& keywordsOf(const QString& keywords)
+{
+  thread_local QString lastText;
+  thread_local KeywordList lastList;
+  thread_local bool made = false;
+  if (!made || keywords != lastText) {
+    lastList = parseKeywords(keywords);
+    lastText = keywords;
+    made = true;
+  }
+  return lastList;
+}
+
+// LASTPOINT, read and set at every point a prompt takes.
+const OdString& lastPointName()
+{
+  static const OdString name(u"LASTPOINT");
+  return name;
+}
+
+// The line that shows a question with its answer.
+QString promptLine(const OdString& prompt, const QString& shown)
+{
+  return prompt.qstr() % QLatin1Char(' ') % shown;
+}
+
 } // namespace
 
 CFxTokenUserIOPtr CFxTokenUserIO::createObject(TokenSource source, Output output)
@@ -82,7 +111,7 @@ int CFxTokenUserIO::matchKeyword(const QString& keywords, const QString& answer,
   const QString a = answer.trimmed();
   if (a.isEmpty())
     return -1;
-  const KeywordList list = parseKeywords(keywords);
+  const KeywordList& list = keywordsOf(keywords);
   auto found = [&](int i) {
     if (globalText)
       *globalText = list.global.at(i);
@@ -111,7 +140,7 @@ OdGePoint3d CFxTokenUserIO::lastPoint() const
 {
   if (m_database) {
     try {
-      OdResBufPtr v = m_database->getSysVar(OdString(u"LASTPOINT"));
+      OdResBufPtr v = m_database->getSysVar(lastPointName());
       if (!v.isNull())
         return v->getPoint3d();
     } catch (const OdError&) {
@@ -126,7 +155,7 @@ void CFxTokenUserIO::setLastPoint(const OdGePoint3d& point)
   if (!m_database)
     return;
   try {
-    m_database->setSysVar(OdString(u"LASTPOINT"), OdResBuf::newRb(OdResBuf::kRtPoint3d, point).get());
+    m_database->setSysVar(lastPointName(), OdResBuf::newRb(OdResBuf::kRtPoint3d, point).get());
   } catch (const OdError&) {
   }
 }
@@ -168,12 +197,12 @@ CFxTokenUserIO::Answer CFxTokenUserIO::nextAnswer(const OdString& prompt)
   currentDatabase();
   Answer answer;
   if (!m_source || !m_source(answer.token) || answer.token.isNull()) {
-    putString(OdString(prompt.qstr() + QLatin1Char(' ') + QCoreApplication::translate("CFxMainTracker", "Cancel")));
+    putString(OdString(promptLine(prompt, QCoreApplication::translate("CFxMainTracker", "Cancel"))));
     throw OdEdCancel();
   }
   const int type = answer.token->restype();
   if (type == -5002) {
-    putString(OdString(prompt.qstr() + QLatin1Char(' ') + QCoreApplication::translate("CFxMainTracker", "Cancel")));
+    putString(OdString(promptLine(prompt, QCoreApplication::translate("CFxMainTracker", "Cancel"))));
     throw OdEdCancel();
   }
   QString shown;
@@ -192,7 +221,7 @@ CFxTokenUserIO::Answer CFxTokenUserIO::nextAnswer(const OdString& prompt)
   // A prompt without text reads arguments that a caller sent with the command (they may hold
   // a password): nothing is shown.
   if (!prompt.isEmpty())
-    putString(OdString(shown.isEmpty() ? prompt.qstr() : prompt.qstr() + QLatin1Char(' ') + shown));
+    putString(shown.isEmpty() ? prompt : OdString(promptLine(prompt, shown)));
   return answer;
 }
 

@@ -301,7 +301,8 @@ double CFxUnitsFormatter::WorldToUserAngle(double w) const
 int CFxUnitsFormatter::StringToPoint(const QString& text, const OdGePoint3d* base,
                                      const OdGePoint3d& lastPoint, OdGePoint3d& out) const
 {
-  QString t = text.trimmed();
+  // Read in place: every typed point comes here, and no part of its text is copied.
+  QStringView t = QStringView(text).trimmed();
   if (t.isEmpty())
     return -5001;
   const OdGePoint3d ref = base ? *base : lastPoint;
@@ -316,18 +317,19 @@ int CFxUnitsFormatter::StringToPoint(const QString& text, const OdGePoint3d* bas
   } else if (t.startsWith(QLatin1Char('#'))) {
     t = t.mid(1).trimmed();
   }
+  // A part of the text as the number readers take it (they keep no copy of it).
+  const auto part = [&t](qsizetype from, qsizetype length) { return QString::fromRawData(t.data() + from, length); };
   const OdGePoint3d origin = relative ? ref : OdGePoint3d::kOrigin;
-  const int lt = int(t.indexOf(QLatin1Char('<')));
+  const qsizetype lt = t.indexOf(QLatin1Char('<'));
   if (lt >= 0) {
     double dist = 0.0, angle = 0.0;
-    if (StringToReal(t.left(lt), dist) != 5100 || StringToAngle(t.mid(lt + 1), angle) != 5100)
+    if (StringToReal(part(0, lt), dist) != 5100 || StringToAngle(part(lt + 1, t.size() - lt - 1), angle) != 5100)
       return -5001;
     const double w = UserToWorldAngle(angle);
     out = origin + OdGeVector3d(dist * std::cos(w), dist * std::sin(w), 0.0);
     return 5100;
   }
-  // Two or three coordinates, read where they stand in the text (every typed point comes
-  // here: no list of copies is made).
+  // Two or three coordinates, read where they stand in the text.
   qsizetype ends[3];
   int count = 0;
   for (qsizetype i = 0; i < t.size(); ++i) {
@@ -343,7 +345,7 @@ int CFxUnitsFormatter::StringToPoint(const QString& text, const OdGePoint3d* bas
   double c[3] = { 0.0, 0.0, 0.0 };
   qsizetype from = 0;
   for (int i = 0; i < count; ++i) {
-    if (StringToReal(QString::fromRawData(t.constData() + from, ends[i] - from), c[i]) != 5100)
+    if (StringToReal(part(from, ends[i] - from), c[i]) != 5100)
       return -5001;
     from = ends[i] + 1;
   }

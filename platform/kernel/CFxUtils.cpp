@@ -66,7 +66,15 @@ CFxString CFxUtils::workingDirPath()
 }
 
 namespace {
-QString realText(double v) { return QString::number(v, 'g', QLocale::FloatingPointShortest); }
+QString realText(double v)
+{
+  // A whole number below 100,000 (most values a drafter types) is written as the integer it
+  // is, which is the shortest form's text at a small part of its cost; from 100,000 on the
+  // shortest form may take an exponent ("1e+05").
+  if (v == std::trunc(v) && std::abs(v) < 100000.0)
+    return QString::number(qint64(v));
+  return QString::number(v, 'g', QLocale::FloatingPointShortest);
+}
 } // namespace
 
 bool CFxUtils::IsModelModeActive(const OdDbDatabase* db)

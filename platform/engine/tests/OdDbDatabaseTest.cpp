@@ -413,6 +413,38 @@ TEST(OdDbDatabaseTest, ObjectReactorsHearTheirObjectUntilRemoved)
 }
 
 // Clearing the undo drops the finished steps, the open one and the redo steps alike.
+// A header variable's undo record carries its old value whole, whatever its kind: a text
+// (one with characters beyond Latin-1 too), an id, a point and a number, several in one step.
+TEST(OdDbDatabaseTest, UndoAndRedoRestoreHeaderValuesOfEveryKind)
+{
+  OdDbDatabasePtr db = newDatabase();
+  const OdDbObjectId layer = addLayer(db, "Walls");
+  const OdDbObjectId zero = db->getCLAYER();
+  db->setDIMPOST(OdString(u"<> mm"));
+  db->setINSBASE(OdGePoint3d(1.5, -2.25, 3.0));
+  db->startUndoRecord();
+  db->setDIMPOST(OdString(u"\u00b5m \u2264 <>"));
+  db->setDIMAPOST(OdString(u"[]\u2033"));
+  db->setCLAYER(layer);
+  db->setINSBASE(OdGePoint3d(-7.0, 0.125, 1e9));
+  db->setLTSCALE(6.5);
+  db->startUndoRecord();
+
+  db->undo();
+  EXPECT_EQ(db->getDIMPOST().qstr(), QStringLiteral("<> mm"));
+  EXPECT_TRUE(db->getDIMAPOST().isEmpty());
+  EXPECT_EQ(db->getCLAYER(), zero);
+  EXPECT_EQ(db->getINSBASE(), OdGePoint3d(1.5, -2.25, 3.0));
+  EXPECT_DOUBLE_EQ(db->getLTSCALE(), 1.0);
+
+  db->redo();
+  EXPECT_EQ(db->getDIMPOST().qstr(), QString::fromUtf16(u"\u00b5m \u2264 <>"));
+  EXPECT_EQ(db->getDIMAPOST().qstr(), QString::fromUtf16(u"[]\u2033"));
+  EXPECT_EQ(db->getCLAYER(), layer);
+  EXPECT_EQ(db->getINSBASE(), OdGePoint3d(-7.0, 0.125, 1e9));
+  EXPECT_DOUBLE_EQ(db->getLTSCALE(), 6.5);
+}
+
 TEST(OdDbDatabaseTest, ClearUndoDropsEveryStep)
 {
   OdDbDatabasePtr db = newDatabase();

@@ -114,6 +114,7 @@ TEST(CFxUnitsFormatter, PointsInEveryTypedForm)
     { "1,2,3,4", false, -5001, {} },            { "1,,2", false, -5001, {} },
     { "@5<", true, -5001, {} },                 { "", false, -5001, {} },
     { "3,4,", false, -5001, {} },               { ",3", false, -5001, {} },
+    { " @ 2,3 ", false, 5100, { 12, 23, 5 } },  { "@ 5 < 90 ", true, 5100, { 1, 6, 0 } },
   };
   for (const Case& c : cases) {
     OdGePoint3d out(-1, -1, -1);

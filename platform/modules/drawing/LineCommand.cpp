@@ -1,7 +1,7 @@
 #include "LineCommand.h"
 
 #include <QCoreApplication>
-#include <vector>
+#include <QVarLengthArray>
 
 #include "CFxUserIO.h"
 #include "OdDbDatabase.h"
@@ -27,8 +27,9 @@ void LineCommand::run(OdEdCommandContext* context)
 {
   OdDbDatabase* db = database(context);
   OdDbUserIO* io = dbUserIO(context);
-  std::vector<OdGePoint3d> points;
-  std::vector<OdDbObjectId> segments;
+  // Most runs draw a few segments: their points and lines are kept on the stack.
+  QVarLengthArray<OdGePoint3d, 8> points;
+  QVarLengthArray<OdDbObjectId, 8> segments;
   // Enter ends the command: an answer of its own, not an exception, since every LINE of a
   // script ends so.
   OdGePoint3d first;
@@ -36,7 +37,7 @@ void LineCommand::run(OdEdCommandContext* context)
     return;
   points.push_back(first);
   const OdString prompt(asked(QT_TRANSLATE_NOOP("LineCommand", "Specify next point or [Undo/Close]:")));
-  const OdString keywords(u"Undo Close");
+  static const OdString keywords(u"Undo Close");
   for (;;) {
     OdGePoint3d next;
     try {
