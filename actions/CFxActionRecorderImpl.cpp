@@ -397,6 +397,16 @@ void CFxActionRecorderImpl::AppendRecord(const CFxActionRecordPtr& record)
     m_records.append(record);
 }
 
+void CFxActionRecorderImpl::AppendRecord(CFxActionRecordPtr&& record)
+{
+  if (record.isNull())
+    return;
+  if (!m_commands.empty())
+    m_openActions.push_back(std::move(record));
+  else
+    m_records.append(record);
+}
+
 void CFxActionRecorderImpl::OpenCommand(OdSmartPtr<CFxUserCommandImpl> command)
 {
   m_commands.push_back(std::move(command));
@@ -414,9 +424,13 @@ OdSmartPtr<CFxUserCommandImpl> CFxActionRecorderImpl::CloseCommand(bool keep)
   // The command's records go to it at once, in an array of their number.
   if (keep && start < m_openActions.size()) {
     CFxActionRecordArray& actions = command->GetActions();
-    actions.reserve(actions.size() + unsigned(m_openActions.size() - start));
+    const unsigned at = actions.size();
+    actions.setPhysicalLength(at + unsigned(m_openActions.size() - start));
+    actions.setLogicalLength(at + unsigned(m_openActions.size() - start));
+    // Moved over, not copied: no reference count is touched.
+    CFxActionRecordPtr* out = actions.asArrayPtr() + at;
     for (std::size_t i = start; i < m_openActions.size(); ++i)
-      actions.append(std::move(m_openActions[i]));
+      *out++ = std::move(m_openActions[i]);
   }
   m_openActions.resize(start);
   return command;
@@ -455,10 +469,10 @@ void CFxActionRecorderImpl::commandEnded(OdEdCommand* command, OdEdCommandContex
     return;
   // Commands that manage the recording itself leave no record.
   const bool keep = !command || !(command->flags() & 0x1000);
-  const OdSmartPtr<CFxUserCommandImpl> record = CloseCommand(keep);
+  OdSmartPtr<CFxUserCommandImpl> record = CloseCommand(keep);
   if (!keep)
     return;
-  AppendRecord(CFxActionRecordPtr(record.get()));
+  AppendRecord(Handed(std::move(record)));
 }
 
 void CFxActionRecorderImpl::commandFailed(OdEdCommand*, OdEdCommandContext* context)
@@ -481,7 +495,7 @@ void CFxActionRecorderImpl::RecordAnswer(int status, CFxUserIO* io, const Value&
 {
   if (m_interactions.empty() || m_interactions.back().isNull())
     return;
-  const OdSmartPtr<CFxUserInteractionImpl> record = std::move(m_interactions.back());
+  OdSmartPtr<CFxUserInteractionImpl> record = std::move(m_interactions.back());
   m_interactions.pop_back();
   if (m_variableCommand && !m_commands.empty() && m_commands.back().get() == m_variableCommand) {
     m_variableCommand = nullptr;
@@ -490,7 +504,7 @@ void CFxActionRecorderImpl::RecordAnswer(int status, CFxUserIO* io, const Value&
   }
   record->SetReturnStatus(status);
   if (status == 5100) {
-    QString raw = io ? io->GetLastInputText() : QString();
+    const QStringView raw = io ? QStringView(io->GetLastInputText()) : QStringView();
     bool keep = true;
     // Enter alone took the prompt's default: no text was typed and the prompt's answer was a
     // string (a pick leaves no text either, but answers with a point).
@@ -498,7 +512,13 @@ void CFxActionRecorderImpl::RecordAnswer(int status, CFxUserIO* io, const Value&
       keep = AskEnterQuestion();
     if (keep) {
       value(record->Result());
-      record->SetRawInput(CFxString(std::move(raw)));
+      // A short text is copied into the record (a long one shared).
+      if (!raw.isEmpty()) {
+        if (raw.size() <= CFxShortText::kInline)
+          record->SetRawInput(raw);
+        else
+          record->SetRawInput(CFxString(io->GetLastInputText()));
+      }
     } else {
       record->Result().SetText(QString());
     }
@@ -516,7 +536,7 @@ void CFxActionRecorderImpl::RecordAnswer(int status, CFxUserIO* io, const Value&
     }
     record->Result().SetText(word);
   }
-  AppendRecord(CFxActionRecordPtr(record.get()));
+  AppendRecord(Handed(std::move(record)));
   m_lastResultType = 5100;
 }
 
@@ -666,7 +686,7 @@ void CFxActionRecorderImpl::RecordVariableChange(const OdDbDatabase* db, const O
   } catch (const OdError&) {
     return;
   }
-  AppendRecord(CFxActionRecordPtr(record.get()));
+  AppendRecord(Handed(std::move(record)));
 }
 
 const CFxActionRecorderImpl::KnownVariable* CFxActionRecorderImpl::VariableInfo(const OdString& name)
@@ -741,10 +761,10 @@ void CFxActionRecorderImpl::objectModified(const OdDbDatabase* db, const OdDbObj
     return;
   for (auto it = m_plainWaiting.begin(); it != m_plainWaiting.end(); ++it) {
     if (it->object == object && it->id == object->objectId()) {
-      const OdSmartPtr<CFxObjectModifiedImpl> record = std::move(it->record);
+      // An object without properties has no changes to compare: its record goes as it is.
+      CFxActionRecordPtr record = Handed(std::move(it->record));
       m_plainWaiting.erase(it);
-      record->CompareWithSnapshot(const_cast<OdDbObject*>(object));
-      AppendRecord(CFxActionRecordPtr(record.get()));
+      AppendRecord(std::move(record));
       return;
     }
   }

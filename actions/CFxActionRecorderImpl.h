@@ -226,6 +226,12 @@ private:
   CFxInputPointManagerImpl* InputManager() const;
   OdDbDatabase* Database() const;
   void AppendRecord(const CFxActionRecordPtr& record);
+  void AppendRecord(CFxActionRecordPtr&& record);
+  // A record handed over to AppendRecord without touching its reference count.
+  template <class T> static CFxActionRecordPtr Handed(OdSmartPtr<T>&& record)
+  {
+    return CFxActionRecordPtr(record.detach(), kOdRxObjAttach);
+  }
   void BeginInteraction(int mode);
   void BeginSelection(int mode, CFxUserIO* io);
   void EndSelection(const std::vector<OdDbObjectId>& ids);

@@ -45,7 +45,7 @@ void PutInt32(NodeBytes& bytes, quint32 value)
 
 // A string as the data stream writes it: its byte count (0xffffffff for a null string), then
 // its UTF-16 units, high byte first.
-void PutString(NodeBytes& bytes, const QString& text)
+void PutString(NodeBytes& bytes, QStringView text)
 {
   if (text.isNull()) {
     PutInt32(bytes, 0xffffffffu);
@@ -358,9 +358,44 @@ QByteArray CFxActionSaver::WriteResBuf(const OdResBufPtr& given)
   return QByteArray(bytes.constData(), bytes.size());
 }
 
+// ---- Short texts ----------------------------------------------------------------------------
+
+void CFxShortText::Set(QStringView text)
+{
+  if (!text.isNull() && text.size() <= kInline) {
+    m_long.reset();
+    std::copy(text.utf16(), text.utf16() + text.size(), m_chars);
+    m_size = qint8(text.size());
+    return;
+  }
+  Set(text.toString());
+}
+
+void CFxShortText::Set(const QString& text)
+{
+  if (!text.isNull() && text.size() <= kInline) {
+    Set(QStringView(text));
+    return;
+  }
+  m_size = -1;
+  if (text.isNull())
+    m_long.reset();
+  else
+    m_long = std::make_shared<const QString>(text);
+}
+
+QString CFxShortText::ToString() const
+{
+  if (m_size >= 0)
+    return QString(reinterpret_cast<const QChar*>(m_chars), m_size);
+  return m_long ? *m_long : QString();
+}
+
+// ---- Answers --------------------------------------------------------------------------------
+
 void CFxAnswerValue::Set(const OdResBuf* node)
 {
-  m_text = QString();
+  m_textLength = -1;
   m_node.release();
   m_kind = kNone;
   m_type = 0;
@@ -374,8 +409,7 @@ void CFxAnswerValue::Set(const OdResBuf* node)
       m_value[0] = node->getDouble();
       return;
     case OdResBuf::kRtString:
-      m_kind = kText;
-      m_text = node->getString().qstr();
+      SetText(node->getString().qstr());
       return;
     case OdResBuf::kRtPoint3d: {
       const OdGePoint3d p = node->getPoint3d();
@@ -416,10 +450,30 @@ void CFxAnswerValue::SetInteger(int value)
 
 void CFxAnswerValue::SetText(const QString& text)
 {
+  // A long text is kept as a node of its own, sharing the text.
+  if (text.size() > kInlineText) {
+    Set(nullptr);
+    m_kind = kNode;
+    m_type = OdResBuf::kRtString;
+    m_node = OdResBuf::newRb(OdResBuf::kRtString, OdString(text));
+    return;
+  }
+  SetText(QStringView(text));
+}
+
+void CFxAnswerValue::SetText(QStringView text)
+{
+  if (text.size() > kInlineText) {
+    SetText(text.toString());
+    return;
+  }
   Set(nullptr);
   m_kind = kText;
   m_type = OdResBuf::kRtString;
-  m_text = text;
+  if (!text.isNull()) {
+    std::copy(text.utf16(), text.utf16() + text.size(), m_chars);
+    m_textLength = qint8(text.size());
+  }
 }
 
 void CFxAnswerValue::SetReal(int type, double value)
@@ -439,7 +493,7 @@ OdResBufPtr CFxAnswerValue::Node() const
   switch (m_kind) {
     case kNone: return OdResBufPtr();
     case kReal: return OdResBuf::newRb(m_type, m_value[0]);
-    case kText: return OdResBuf::newRb(m_type, OdString(m_text));
+    case kText: return OdResBuf::newRb(m_type, OdString(TextView().toString()));
     case kPoint: return OdResBuf::newRb(m_type, OdGePoint3d(m_value[0], m_value[1], m_value[2]));
     case kInteger: return OdResBuf::newRb(m_type, OdInt32(m_value[0]));
     case kNode: return CopyResBuf(m_node.get());
@@ -460,7 +514,7 @@ void CFxAnswerValue::Put(Out& bytes) const
   PutInt32(bytes, quint32(qint32(m_type)));
   switch (m_kind) {
     case kReal: PutDouble(bytes, m_value[0]); break;
-    case kText: PutString(bytes, m_text); break;
+    case kText: PutString(bytes, TextView()); break;
     case kPoint:
       PutDouble(bytes, m_value[0]);
       PutDouble(bytes, m_value[1]);
@@ -516,12 +570,13 @@ void CFxAnswerValue::WriteBase64(CFxActionElementSink& sink, QLatin1StringView n
     case kText:
       // A short text (a keyword, a typed value, the empty answer of Enter) the same way: its
       // type, its byte count and its UTF-16 units, high byte first.
-      if (constexpr qsizetype kShort = 60; !m_text.isNull() && m_text.size() <= kShort) {
+      if (constexpr qsizetype kShort = kInlineText; m_textLength >= 0) {
+        const QStringView view = TextView();
         char text[8 + 2 * kShort];
         qToBigEndian(quint32(qint32(m_type)), text);
-        qToBigEndian(quint32(m_text.size() * 2), text + 4);
-        qToBigEndian<char16_t>(m_text.utf16(), m_text.size(), text + 8);
-        sink.Base64Attribute(name, text, 8 + 2 * m_text.size());
+        qToBigEndian(quint32(view.size() * 2), text + 4);
+        qToBigEndian<char16_t>(view.utf16(), view.size(), text + 8);
+        sink.Base64Attribute(name, text, 8 + 2 * view.size());
         return;
       }
       break;
@@ -996,8 +1051,8 @@ bool CFxUserCommandImpl::Read(const CFxActionElement& action, CFxActionLoadNotes
 OdResBufPtr CFxUserInteractionImpl::GetInput() const
 {
   if (m_status == -5005 || m_status == 5100) {
-    if (m_status == 5100 && m_mode == 1 && !m_rawInput.isEmpty())
-      return StringNode(m_rawInput.toQString());
+    if (m_status == 5100 && m_mode == 1 && !m_rawInput.IsEmpty())
+      return StringNode(m_rawInput.ToString());
     // A record without a result (read from a file that could not carry it) replays nothing.
     return m_result.Node();
   }
@@ -1018,8 +1073,8 @@ bool CFxUserInteractionImpl::Write(CFxActionElementSink& action) const
   action.PlainAttribute("type"_L1, "input"_L1);
   action.IntAttribute("mode"_L1, m_mode);
   action.IntAttribute("return_status"_L1, m_status);
-  if (!m_rawInput.isEmpty())
-    action.Attribute("raw_input"_L1, m_rawInput.toQString());
+  if (!m_rawInput.IsEmpty())
+    action.Attribute("raw_input"_L1, m_rawInput.View());
   if (!m_result.IsNull())
     m_result.WriteBase64(action, "result"_L1);
   return true;
@@ -1030,7 +1085,7 @@ bool CFxUserInteractionImpl::Read(const CFxActionElement& action, CFxActionLoadN
   m_mode = IntAttribute(action, "mode"_L1);
   m_status = IntAttribute(action, "return_status"_L1);
   if (const QStringView raw = action.attribute("raw_input"_L1); !raw.isNull())
-    m_rawInput = CFxString(raw.toString());
+    m_rawInput.Set(raw);
   if (const QStringView result = action.attribute("result"_L1); !result.isNull()) {
     DecodedBytes decoded;
     const QByteArrayView bytes = FromBase64(result, decoded);

@@ -7,8 +7,10 @@
 #include <QStringList>
 #include <QStringView>
 #include <QVarLengthArray>
+#include <algorithm>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <typeinfo>
 #include <vector>
@@ -236,6 +238,24 @@ private:
   CFxActionRecordArray m_actions;
 };
 
+// A text kept in its owner while it is short (a typed value, a keyword, a point's text): no block
+// of its own, nothing to give back when the owner dies; a longer one is kept in a text node.
+class CFxShortText
+{
+public:
+  static constexpr int kInline = 11;
+  void Set(QStringView text);
+  void Set(const QString& text);
+  bool IsEmpty() const { return m_size == 0 || (m_size < 0 && (!m_long || m_long->isEmpty())); }
+  QStringView View() const { return m_size >= 0 ? QStringView(m_chars, m_size) : m_long ? QStringView(*m_long) : QStringView(); }
+  QString ToString() const;
+
+private:
+  char16_t m_chars[kInline];
+  qint8 m_size = -1;  // the length of the text in place; -1 for none or one in m_long
+  std::shared_ptr<const QString> m_long;
+};
+
 // A prompt's answer as its record keeps it: the value itself for the kinds that answers are
 // nearly always (a real 5001 or angle 5004, a string 5005, a point 5009, an integer 5010),
 // without a node of its own; a node for any other kind.
@@ -249,6 +269,7 @@ public:
   void SetPoint(const OdGePoint3d& point);
   void SetInteger(int value);
   void SetText(const QString& text);
+  void SetText(QStringView text);
   void SetReal(int type, double value);
   bool IsNull() const { return m_kind == kNone; }
   int Type() const { return m_type; }
@@ -272,10 +293,21 @@ private:
     kInteger,
     kNode
   };
+  // A short text in the room of the numbers (a longer one is kept as a node); its length, -1
+  // for a null text.
+  QStringView TextView() const
+  {
+    return m_textLength >= 0 ? QStringView(m_chars, m_textLength) : QStringView();
+  }
   Kind m_kind = kNone;
+  qint8 m_textLength = -1;
   int m_type = 0;
-  double m_value[3] = {0.0, 0.0, 0.0};
-  QString m_text;
+  static constexpr int kInlineText = 12;
+  union
+  {
+    double m_value[3] = {0.0, 0.0, 0.0};
+    char16_t m_chars[kInlineText];
+  };
   OdResBufPtr m_node;
 };
 
@@ -296,8 +328,9 @@ public:
   bool Read(const CFxActionElement& action, CFxActionLoadNotes& notes) override;
 
   void SetReturnStatus(int status) { m_status = status; }
-  void SetRawInput(const CFxString& text) { m_rawInput = text; }
-  const CFxString& GetRawInput() const { return m_rawInput; }
+  void SetRawInput(const CFxString& text) { m_rawInput.Set(text.toQString()); }
+  void SetRawInput(QStringView text) { m_rawInput.Set(text); }
+  CFxString GetRawInput() const { return CFxString(m_rawInput.ToString()); }
   void SetResult(const OdResBufPtr& result) { m_result.Set(result.get()); }
   void SetResult(const CFxAnswerValue& result) { m_result = result; }
   const CFxAnswerValue& Result() const { return m_result; }
@@ -307,7 +340,7 @@ private:
   int m_mode = 0;
   int m_status = 5100;
   CFxAnswerValue m_result;
-  CFxString m_rawInput;
+  CFxShortText m_rawInput;
 };
 
 class CFxUserSelectionImpl : public CFxUserSelection, public CFxActionSaver, public CFxPooledRecord
