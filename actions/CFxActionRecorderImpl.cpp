@@ -421,17 +421,9 @@ OdSmartPtr<CFxUserCommandImpl> CFxActionRecorderImpl::CloseCommand(bool keep)
     m_variableCommand = nullptr;
   const std::size_t start = m_openStarts.back();
   m_openStarts.pop_back();
-  // The command's records go to it at once, in an array of their number.
-  if (keep && start < m_openActions.size()) {
-    CFxActionRecordArray& actions = command->GetActions();
-    const unsigned at = actions.size();
-    actions.setPhysicalLength(at + unsigned(m_openActions.size() - start));
-    actions.setLogicalLength(at + unsigned(m_openActions.size() - start));
-    // Moved over, not copied: no reference count is touched.
-    CFxActionRecordPtr* out = actions.asArrayPtr() + at;
-    for (std::size_t i = start; i < m_openActions.size(); ++i)
-      *out++ = std::move(m_openActions[i]);
-  }
+  // The command's records go to it at once, into a block of the record pool.
+  if (keep && start < m_openActions.size())
+    command->TakeActions(m_openActions.data() + start, m_openActions.size() - start);
   m_openActions.resize(start);
   return command;
 }

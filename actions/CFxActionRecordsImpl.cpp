@@ -760,17 +760,31 @@ const CFxActionSaver* SaverOf(const CFxActionRecord* record)
 
 } // namespace
 
+namespace {
+
+void SaveActionRecord(CFxActionElementSink& parent, const CFxActionRecordPtr& record)
+{
+  // Only the four kinds that macros keep are savers.
+  const CFxActionSaver* saver = SaverOf(record.get());
+  if (!saver)
+    return;
+  parent.StartChild("action"_L1);
+  saver->Write(parent);
+  parent.EndChild();
+}
+
+} // namespace
+
 void SaveActionRecords(CFxActionElementSink& parent, const CFxActionRecordArray& records)
 {
-  for (const CFxActionRecordPtr& record : records) {
-    // Only the four kinds that macros keep are savers.
-    const CFxActionSaver* saver = SaverOf(record.get());
-    if (!saver)
-      continue;
-    parent.StartChild("action"_L1);
-    saver->Write(parent);
-    parent.EndChild();
-  }
+  for (const CFxActionRecordPtr& record : records)
+    SaveActionRecord(parent, record);
+}
+
+void SaveActionRecords(CFxActionElementSink& parent, const CFxUserCommandImpl& command)
+{
+  for (unsigned i = 0, n = command.ActionCount(); i < n; ++i)
+    SaveActionRecord(parent, command.Action(i));
 }
 
 void SaveActionRecords(QDomElement& parent, const CFxActionRecordArray& records)
@@ -977,6 +991,51 @@ CFxUserCommandImpl::CFxUserCommandImpl(const CFxString& name, const CFxString& l
 {
 }
 
+CFxUserCommandImpl::~CFxUserCommandImpl()
+{
+  if (!m_held)
+    return;
+  std::destroy_n(m_held, m_heldCount);
+  CFxActionRecordPool::Free(m_held, m_heldCount * sizeof(CFxActionRecordPtr));
+}
+
+void CFxUserCommandImpl::TakeActions(CFxActionRecordPtr* first, std::size_t count)
+{
+  if (count == 0)
+    return;
+  // Behind records held already, or the array's: both go into the array first.
+  if (m_held || !m_actions.isEmpty()) {
+    Unhold();
+    m_actions.reserve(m_actions.size() + unsigned(count));
+    for (std::size_t i = 0; i < count; ++i)
+      m_actions.append(first[i]);
+    return;
+  }
+  auto* held = static_cast<CFxActionRecordPtr*>(CFxActionRecordPool::Allocate(count * sizeof(CFxActionRecordPtr)));
+  std::uninitialized_move_n(first, count, held);
+  m_held = held;
+  m_heldCount = unsigned(count);
+}
+
+void CFxUserCommandImpl::Unhold() const
+{
+  if (!m_held)
+    return;
+  CFxActionRecordArray actions;
+  actions.reserve(m_heldCount + m_actions.size());
+  for (unsigned i = 0; i < m_heldCount; ++i)
+    actions.append(m_held[i]);
+  for (const CFxActionRecordPtr& record : m_actions)
+    actions.append(record);
+  CFxActionRecordPtr* held = m_held;
+  const unsigned count = m_heldCount;
+  m_held = nullptr;
+  m_heldCount = 0;
+  m_actions = std::move(actions);
+  std::destroy_n(held, count);
+  CFxActionRecordPool::Free(held, count * sizeof(CFxActionRecordPtr));
+}
+
 OdResBufPtr CFxUserCommandImpl::GetName() const
 {
   return m_named ? StringNode(m_name) : OdResBufPtr();
@@ -1002,8 +1061,8 @@ OdResBufPtr CFxUserCommandImpl::GetInput() const
   OdResBufPtr chain;
   if (!m_actionMacro)
     chain = StringNode(m_named ? m_name : QString());
-  for (const CFxActionRecordPtr& nested : m_actions)
-    if (nested->HasInput())
+  for (unsigned i = 0, n = ActionCount(); i < n; ++i)
+    if (const CFxActionRecordPtr& nested = Action(i); nested->HasInput())
       Append(chain, nested->GetInput());
   return chain;
 }
@@ -1027,7 +1086,7 @@ bool CFxUserCommandImpl::Write(CFxActionElementSink& action) const
     action.PlainAttribute("action_macro"_L1, "1"_L1);
   if (m_restoreSelection)
     action.PlainAttribute("restore_selection"_L1, "1"_L1);
-  SaveActionRecords(action, m_actions);
+  SaveActionRecords(action, *this);
   return true;
 }
 

@@ -21,6 +21,7 @@
 #include "OdRxObjectImpl.h"
 
 class CFxPropertyDescription;
+class CFxUserCommandImpl;
 class CFxSelectionSet;
 class OdDbObject;
 
@@ -187,10 +188,11 @@ QString TextVariable(const char16_t* name);
 OdResBufPtr CopyResBuf(const OdResBuf* node);
 
 // Writes the saved kinds among records as "action" children of parent; other kinds are passed
-// over. Reads them back (unknown type words and damaged nodes are skipped with a note).
+// over (the records of a command as the command holds them, in the second form). Reads them back (unknown type words and damaged nodes are skipped with a note).
 void SaveActionRecords(QDomElement& parent, const CFxActionRecordArray& records);
 // The same into a sink: one "action" child each.
 void SaveActionRecords(CFxActionElementSink& parent, const CFxActionRecordArray& records);
+void SaveActionRecords(CFxActionElementSink& parent, const CFxUserCommandImpl& command);
 void LoadActionRecords(const CFxActionElement& parent, CFxActionRecordArray& records, CFxActionLoadNotes& notes,
                        int depth);
 // One "action" element read into a record appended to records (an unknown type word noted and
@@ -216,8 +218,26 @@ public:
   // A new node each time (null for a record without names).
   OdResBufPtr GetName() const override;
   OdResBufPtr GetLocalName() const override;
-  const CFxActionRecordArray& GetActions() const override { return m_actions; }
-  CFxActionRecordArray& GetActions() override { return m_actions; }
+  const CFxActionRecordArray& GetActions() const override
+  {
+    Unhold();
+    return m_actions;
+  }
+  CFxActionRecordArray& GetActions() override
+  {
+    Unhold();
+    return m_actions;
+  }
+  // The records of the command, handed over when it ends: moved into a block of the record pool
+  // (a recording of many commands gives the heap no block of its own for each).
+  void TakeActions(CFxActionRecordPtr* first, std::size_t count);
+  // How many records the command holds, and each (without making its array).
+  unsigned ActionCount() const { return m_heldCount + m_actions.size(); }
+  const CFxActionRecordPtr& Action(unsigned index) const
+  {
+    return index < m_heldCount ? m_held[index] : m_actions[index - m_heldCount];
+  }
+  ~CFxUserCommandImpl() override;
   bool Write(CFxActionElementSink& action) const override;
   bool Read(const CFxActionElement& action, CFxActionLoadNotes& notes) override;
 
@@ -235,7 +255,12 @@ private:
   bool m_named = false;
   bool m_restoreSelection = false;
   bool m_actionMacro = false;
-  CFxActionRecordArray m_actions;
+  // The records handed over (TakeActions) stand before those of the array; they move into the
+  // array when it is first asked for.
+  void Unhold() const;
+  mutable CFxActionRecordPtr* m_held = nullptr;
+  mutable unsigned m_heldCount = 0;
+  mutable CFxActionRecordArray m_actions;
 };
 
 // A text kept in its owner while it is short (a typed value, a keyword, a point's text): no block
