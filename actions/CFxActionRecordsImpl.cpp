@@ -5,6 +5,7 @@
 #include <QVarLengthArray>
 #include <QtEndian>
 #include <algorithm>
+#include <charconv>
 #include <cstring>
 #include <stdexcept>
 #include <typeinfo>
@@ -539,15 +540,14 @@ QString CFxAnswerValue::Base64() const
   return Base64Text(bytes);
 }
 
-void CFxAnswerValue::WriteBase64(CFxActionElementSink& sink, QLatin1StringView name) const
+qsizetype CFxAnswerValue::FixedBytes(char* out) const
 {
-  // The kinds of a fixed size (nearly every answer) laid out in a few stores, as Put lays them out.
-  char fixed[28];
-  const auto put32 = [&fixed](int at, quint32 value) { qToBigEndian(value, fixed + at); };
-  const auto putReal = [&fixed](int at, double value) {
+  // Laid out in a few stores, as Put lays them out.
+  const auto put32 = [out](int at, quint32 value) { qToBigEndian(value, out + at); };
+  const auto putReal = [out](int at, double value) {
     quint64 raw = 0;
     std::memcpy(&raw, &value, sizeof raw);
-    qToBigEndian(raw, fixed + at);
+    qToBigEndian(raw, out + at);
   };
   switch (m_kind) {
     case kPoint:
@@ -555,32 +555,38 @@ void CFxAnswerValue::WriteBase64(CFxActionElementSink& sink, QLatin1StringView n
       putReal(4, m_value[0]);
       putReal(12, m_value[1]);
       putReal(20, m_value[2]);
-      sink.Base64Attribute(name, fixed, 28);
-      return;
+      return 28;
     case kReal:
       put32(0, quint32(qint32(m_type)));
       putReal(4, m_value[0]);
-      sink.Base64Attribute(name, fixed, 12);
-      return;
+      return 12;
     case kInteger:
       put32(0, quint32(qint32(m_type)));
       put32(4, quint32(qint32(m_value[0])));
-      sink.Base64Attribute(name, fixed, 8);
-      return;
+      return 8;
     case kText:
       // A short text (a keyword, a typed value, the empty answer of Enter) the same way: its
       // type, its byte count and its UTF-16 units, high byte first.
-      if (constexpr qsizetype kShort = kInlineText; m_textLength >= 0) {
-        const QStringView view = TextView();
-        char text[8 + 2 * kShort];
-        qToBigEndian(quint32(qint32(m_type)), text);
-        qToBigEndian(quint32(view.size() * 2), text + 4);
-        qToBigEndian<char16_t>(view.utf16(), view.size(), text + 8);
-        sink.Base64Attribute(name, text, 8 + 2 * view.size());
-        return;
+      if (m_textLength >= 0) {
+        put32(0, quint32(qint32(m_type)));
+        put32(4, quint32(m_textLength * 2));
+        for (int i = 0; i < m_textLength; ++i) {
+          out[8 + 2 * i] = char(m_chars[i] >> 8);
+          out[9 + 2 * i] = char(m_chars[i] & 0xff);
+        }
+        return 8 + 2 * m_textLength;
       }
-      break;
-    default: break;
+      return -1;
+    default: return -1;
+  }
+}
+
+void CFxAnswerValue::WriteBase64(CFxActionElementSink& sink, QLatin1StringView name) const
+{
+  char fixed[kMaxFixedBytes];
+  if (const qsizetype size = FixedBytes(fixed); size >= 0) {
+    sink.Base64Attribute(name, fixed, size);
+    return;
   }
   NodeBytes bytes;
   Put(bytes);
@@ -1127,8 +1133,69 @@ OdRxObjectPtr CFxUserInteractionImpl::clone() const
   return OdRxObjectPtr(copy.get());
 }
 
+namespace {
+
+template <std::size_t N> char* Put(char* out, const char (&text)[N])
+{
+  std::memcpy(out, text, N - 1);
+  return out + N - 1;
+}
+
+char* PutInt(char* out, int value)
+{
+  // The modes and the statuses answers nearly always have, without a conversion.
+  if (value >= 0 && value <= 9) {
+    *out = char('0' + value);
+    return out + 1;
+  }
+  if (value == 5100)
+    return Put(out, "5100");
+  if (value == -5005)
+    return Put(out, "-5005");
+  return std::to_chars(out, out + 12, value).ptr;
+}
+
+// Whether the text can stand in an attribute as it is (printable ASCII, no markup).
+bool IsPlainText(QStringView text)
+{
+  for (const QChar c : text)
+    if (const char16_t u = c.unicode(); u < 0x20 || u > 0x7e || u == u'<' || u == u'>' || u == u'&' || u == u'"')
+      return false;
+  return true;
+}
+
+} // namespace
+
 bool CFxUserInteractionImpl::Write(CFxActionElementSink& action) const
 {
+  // Nearly every answer (a short plain text typed, a value of a fixed size) is laid out at once
+  // where the sink lends room, as the attributes one by one would lay it out.
+  const QStringView raw = m_rawInput.View();
+  char fixed[CFxAnswerValue::kMaxFixedBytes];
+  const qsizetype size = m_result.IsNull() ? 0 : m_result.FixedBytes(fixed);
+  if (size >= 0 && raw.size() <= 64 && IsPlainText(raw)) {
+    constexpr qsizetype kFixed = sizeof(" type=\"input\" mode=\"\" return_status=\"\" raw_input=\"\" result=\"\"") + 24;
+    if (char* out = action.Room(kFixed + raw.size() + Base64Length(size))) {
+      out = Put(out, " type=\"input\" mode=\"");
+      out = PutInt(out, m_mode);
+      out = Put(out, "\" return_status=\"");
+      out = PutInt(out, m_status);
+      *out++ = '"';
+      if (!raw.isEmpty()) {
+        out = Put(out, " raw_input=\"");
+        for (const QChar c : raw)
+          *out++ = char(c.unicode());
+        *out++ = '"';
+      }
+      if (!m_result.IsNull()) {
+        out = Put(out, " result=\"");
+        out = Base64Into(fixed, size, out);
+        *out++ = '"';
+      }
+      action.Used(out);
+      return true;
+    }
+  }
   action.PlainAttribute("type"_L1, "input"_L1);
   action.IntAttribute("mode"_L1, m_mode);
   action.IntAttribute("return_status"_L1, m_status);

@@ -55,6 +55,15 @@ public:
   virtual void Base64Attribute(QLatin1StringView name, const char* bytes, qsizetype size);
   virtual void StartChild(QLatin1StringView tag) = 0;
   virtual void EndChild() = 0;
+  // A sink that writes the file's bytes itself may lend room for up to size bytes of the open
+  // element's attributes, laid out as they would be written one by one (' name="value"'), and
+  // then be told where they end (Used); null when it lends none (the attributes go one by one).
+  virtual char* Room(qsizetype size)
+  {
+    (void)size;
+    return nullptr;
+  }
+  virtual void Used(const char* end) { (void)end; }
 };
 
 class CFxActionElementTree;
@@ -306,6 +315,10 @@ public:
   QString Base64() const;
   // The same as the sink's attribute of the name.
   void WriteBase64(CFxActionElementSink& sink, QLatin1StringView name) const;
+  // The bytes of a value of a fixed size or a short text (nearly every answer) laid out in out,
+  // which has room for kMaxFixedBytes; their number, or -1 for a value of any other kind.
+  static constexpr qsizetype kMaxFixedBytes = 32;
+  qsizetype FixedBytes(char* out) const;
 
 private:
   template <class Out> void Put(Out& bytes) const;
@@ -328,6 +341,7 @@ private:
   qint8 m_textLength = -1;
   int m_type = 0;
   static constexpr int kInlineText = 12;
+  static_assert(kMaxFixedBytes >= 28 && kMaxFixedBytes >= 8 + 2 * kInlineText);
   union
   {
     double m_value[3] = {0.0, 0.0, 0.0};
