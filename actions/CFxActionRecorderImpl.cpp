@@ -407,7 +407,7 @@ void CFxActionRecorderImpl::AppendRecord(CFxActionRecordPtr&& record)
     m_records.append(record);
 }
 
-void CFxActionRecorderImpl::OpenCommand(OdSmartPtr<CFxUserCommandImpl> command)
+void CFxActionRecorderImpl::OpenCommand(OdSmartPtr<CFxUserCommandImpl>&& command)
 {
   m_commands.push_back(std::move(command));
   m_openStarts.push_back(m_openActions.size());
@@ -438,14 +438,17 @@ void CFxActionRecorderImpl::commandWillStart(OdEdCommand* command, OdEdCommandCo
   CFxCommandContext* fx = nullptr;
   if (IsOtherDocument(context, &fx))
     return;
-  QString name = command->globalName().qstr();
-  QString local = command->localName().qstr();
   const CFxCommandToken* token = fx ? fx->GetTopCommand() : nullptr;
   const bool variable = token && token->IsSetVarCommand();
-  if (variable)
-    name = local = SetVarName(token->GetToken().toQString());
   const bool macro = command->groupName() == CFxActionMacro::GroupName();
-  OpenCommand(NewRecord<CFxUserCommandImpl>(CFxString(name), CFxString(local), macro));
+  if (variable) {
+    QString name = SetVarName(token->GetToken().toQString());
+    QString local = name;
+    OpenCommand(NewRecord<CFxUserCommandImpl>(std::move(name), std::move(local), macro));
+  } else {
+    OpenCommand(
+        NewRecord<CFxUserCommandImpl>(QString(command->globalName().qstr()), QString(command->localName().qstr()), macro));
+  }
   // A variable's name typed as a command answers its command's first question itself (the
   // command line puts the name there): that answer is not the user's, and the record's name
   // gives it again when the record plays.
@@ -518,7 +521,8 @@ void CFxActionRecorderImpl::RecordAnswer(int status, CFxUserIO* io, const Value&
     // A keyword the prompt knows is kept as its abbreviation, which replays in any language;
     // a word it does not know, or that names several keywords, as typed.
     QString word = io ? io->GetLastInputText() : QString();
-    if (const CFxKeywordsResolver* keywords = io ? io->GetPromptKeywords() : nullptr) {
+    // Enter alone (no word) names no keyword.
+    if (const CFxKeywordsResolver* keywords = io && !word.isEmpty() ? io->GetPromptKeywords() : nullptr) {
       QString global;
       std::vector<int> indices;
       keywords->FindKeyword(word, global, indices);
@@ -672,7 +676,7 @@ void CFxActionRecorderImpl::RecordVariableChange(const OdDbDatabase* db, const O
     return;
   // The record names the variable with the name kept for it (the name each notice brings is
   // let go with the notice).
-  auto record = NewRecord<CFxSysVarChangedImpl>(CFxString(known->name.qstr()));
+  auto record = NewRecord<CFxSysVarChangedImpl>(known->text);
   try {
     record->TakeValue(known->info->getValue(const_cast<OdDbDatabase*>(db)));
   } catch (const OdError&) {
@@ -702,7 +706,7 @@ const CFxActionRecorderImpl::KnownVariable* CFxActionRecorderImpl::VariableInfo(
   // Only variables that exist are kept (one made later is looked up again), and only a few.
   if (m_variableInfos.size() >= 64)
     m_variableInfos.erase(m_variableInfos.begin());
-  m_variableInfos.push_back(KnownVariable{name, info});
+  m_variableInfos.push_back(KnownVariable{name, info, CFxString(name.qstr())});
   m_lastVariable = m_variableInfos.size() - 1;
   return &m_variableInfos.back();
 }

@@ -219,6 +219,10 @@ class CFxUserCommandImpl : public CFxUserCommand, public CFxActionSaver, public 
 public:
   CFxUserCommandImpl() = default;
   CFxUserCommandImpl(const CFxString& name, const CFxString& localName, bool actionMacro);
+  CFxUserCommandImpl(QString&& name, QString&& localName, bool actionMacro)
+      : m_name(std::move(name)), m_localName(std::move(localName)), m_named(true), m_actionMacro(actionMacro)
+  {
+  }
   static CFxActionRecordPtr Create(const CFxString& name, const CFxString& localName, bool actionMacro);
 
   bool HasInput() const override { return true; }
