@@ -10,7 +10,9 @@
 
 namespace {
 
-constexpr std::size_t kGrain = 16;
+// Blocks of every multiple of eight bytes (records hold nothing aligned wider): a record takes no
+// more room than it needs to within eight bytes.
+constexpr std::size_t kGrain = 8;
 constexpr std::size_t kLargest = 256;
 constexpr std::size_t kClasses = kLargest / kGrain;
 constexpr std::size_t kPiece = 64 * 1024;

@@ -1593,7 +1593,8 @@ CFxObjectModifiedImpl::CFxObjectModifiedImpl(OdDbObject* object)
 
 void CFxObjectModifiedImpl::CompareWithSnapshot(OdDbObject* object)
 {
-  m_changes = DiffProperties(object, m_snapshot, CollectProperties(object));
+  const std::unique_ptr<CFxPropertySnapshot> before = std::move(m_snapshot);
+  m_changes = DiffProperties(object, before ? *before : CFxPropertySnapshot(), CollectProperties(object));
 }
 
 OdRxObjectPtr CFxCustomActionImpl::clone() const

@@ -543,12 +543,15 @@ public:
   OdRxClass* GetObjectClass() const override { return m_class; }
   const std::vector<CFxPropertyChangedPtr>& GetChanges() const override { return m_changes; }
   OdDbHandle GetObjectHandle() const override { return m_handle; }
-  void TakeSnapshot(const OdDbObject* object) { m_snapshot = CollectProperties(object); }
+  void TakeSnapshot(const OdDbObject* object)
+  {
+    m_snapshot = std::make_unique<CFxPropertySnapshot>(CollectProperties(object));
+  }
   void CompareWithSnapshot(OdDbObject* object);
 
 private:
   OdRxClass* m_class = nullptr;
-  CFxPropertySnapshot m_snapshot;
+  std::unique_ptr<CFxPropertySnapshot> m_snapshot;  // taken when the object is opened for change; dropped when compared
   std::vector<CFxPropertyChangedPtr> m_changes;
   OdDbHandle m_handle;
 };
