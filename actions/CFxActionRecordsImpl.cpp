@@ -990,6 +990,39 @@ void LoadActionRecord(const CFxActionElement& e, CFxActionRecordArray& records, 
   records.append(record);
 }
 
+namespace {
+
+template <std::size_t N> char* Put(char* out, const char (&text)[N])
+{
+  std::memcpy(out, text, N - 1);
+  return out + N - 1;
+}
+
+char* PutInt(char* out, int value)
+{
+  // The modes and the statuses answers nearly always have, without a conversion.
+  if (value >= 0 && value <= 9) {
+    *out = char('0' + value);
+    return out + 1;
+  }
+  if (value == 5100)
+    return Put(out, "5100");
+  if (value == -5005)
+    return Put(out, "-5005");
+  return std::to_chars(out, out + 12, value).ptr;
+}
+
+// Whether the text can stand in an attribute as it is (printable ASCII, no markup).
+bool IsPlainText(QStringView text)
+{
+  for (const QChar c : text)
+    if (const char16_t u = c.unicode(); u < 0x20 || u > 0x7e || u == u'<' || u == u'>' || u == u'&' || u == u'"')
+      return false;
+  return true;
+}
+
+} // namespace
+
 // ---- Command --------------------------------------------------------------------------------
 
 CFxUserCommandImpl::CFxUserCommandImpl(const CFxString& name, const CFxString& localName, bool actionMacro)
@@ -1086,8 +1119,18 @@ OdRxObjectPtr CFxUserCommandImpl::clone() const
 
 bool CFxUserCommandImpl::Write(CFxActionElementSink& action) const
 {
-  action.PlainAttribute("type"_L1, "command"_L1);
-  action.Attribute("name"_L1, NameText());
+  // A plain name (nearly every command's) is laid out at once where the sink lends room.
+  const QStringView name = m_named ? QStringView(m_name) : QStringView();
+  if (char* out = name.size() <= 64 && IsPlainText(name) ? action.Room(32 + name.size()) : nullptr) {
+    out = Put(out, " type=\"command\" name=\"");
+    for (const QChar c : name)
+      *out++ = char(c.unicode());
+    *out++ = '"';
+    action.Used(out);
+  } else {
+    action.PlainAttribute("type"_L1, "command"_L1);
+    action.Attribute("name"_L1, NameText());
+  }
   if (m_actionMacro)
     action.PlainAttribute("action_macro"_L1, "1"_L1);
   if (m_restoreSelection)
@@ -1132,39 +1175,6 @@ OdRxObjectPtr CFxUserInteractionImpl::clone() const
   copy->m_result = m_result;
   return OdRxObjectPtr(copy.get());
 }
-
-namespace {
-
-template <std::size_t N> char* Put(char* out, const char (&text)[N])
-{
-  std::memcpy(out, text, N - 1);
-  return out + N - 1;
-}
-
-char* PutInt(char* out, int value)
-{
-  // The modes and the statuses answers nearly always have, without a conversion.
-  if (value >= 0 && value <= 9) {
-    *out = char('0' + value);
-    return out + 1;
-  }
-  if (value == 5100)
-    return Put(out, "5100");
-  if (value == -5005)
-    return Put(out, "-5005");
-  return std::to_chars(out, out + 12, value).ptr;
-}
-
-// Whether the text can stand in an attribute as it is (printable ASCII, no markup).
-bool IsPlainText(QStringView text)
-{
-  for (const QChar c : text)
-    if (const char16_t u = c.unicode(); u < 0x20 || u > 0x7e || u == u'<' || u == u'>' || u == u'&' || u == u'"')
-      return false;
-  return true;
-}
-
-} // namespace
 
 bool CFxUserInteractionImpl::Write(CFxActionElementSink& action) const
 {

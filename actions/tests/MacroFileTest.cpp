@@ -148,11 +148,14 @@ TEST(MacroFile, ResultAttributesAreTheBase64OfTheirBytes)
 
 TEST(MacroFile, TypedTextsOfAnyLengthAreWrittenAndReadWhole)
 {
-  // Either side of the length a record keeps in place, with characters the file escapes.
+  // Either side of the length a record keeps in place, with characters the file escapes; the
+  // same as a command's name, and as a null name.
   for (const QString& raw : {QString(), QStringLiteral("1,2"), QStringLiteral("<9&\"9,9,\u00e9>"),
                              QStringLiteral("<9&\"9,9,\u00e9>x"), QString(200, QLatin1Char('7'))}) {
     CFxActionRecordArray records;
     records.append(Input(0, 5100, Point(1, 2), raw));
+    records.append(NewRecord<CFxUserCommandImpl>(CFxString(raw), CFxString(raw), false));
+    records.append(NewRecord<CFxUserCommandImpl>());
     EXPECT_EQ(dynamic_cast<CFxUserInteractionImpl*>(records[0].get())->GetRawInput().toQString(), raw.isNull() ? QString() : raw);
     const QByteArray bytes = CFxActionMacroImpl::ToBytes(CFxString("M"), records);
     QTemporaryDir dir;
@@ -166,7 +169,23 @@ TEST(MacroFile, TypedTextsOfAnyLengthAreWrittenAndReadWhole)
     const auto* input = dynamic_cast<const CFxUserInteractionImpl*>(macro->GetAction(0));
     ASSERT_NE(input, nullptr);
     EXPECT_EQ(input->GetRawInput().toQString(), raw) << raw.toStdString();
+    const auto* command = dynamic_cast<const CFxUserCommandImpl*>(macro->GetAction(1));
+    ASSERT_NE(command, nullptr);
+    EXPECT_EQ(command->NameText(), raw) << raw.toStdString();
     EXPECT_EQ(macro->ToBytes(), bytes) << raw.toStdString();
+    // The tree writer lays out each element as the file's writer does.
+    QDomDocument document;
+    QDomElement root = document.createElement(QStringLiteral("macro"));
+    document.appendChild(root);
+    SaveActionRecords(root, records);
+    QDomDocument written;
+    ASSERT_TRUE(bool(written.setContent(bytes)));
+    EXPECT_EQ(written.documentElement().firstChildElement().attributes().count(),
+              root.firstChildElement().attributes().count());
+    for (QDomElement a = written.documentElement().firstChildElement(), b = root.firstChildElement(); !a.isNull();
+         a = a.nextSiblingElement(), b = b.nextSiblingElement())
+      for (const char* name : {"type", "mode", "return_status", "raw_input", "result", "name"})
+        EXPECT_EQ(a.attribute(QLatin1String(name)), b.attribute(QLatin1String(name))) << name << raw.toStdString();
   }
 }
 
