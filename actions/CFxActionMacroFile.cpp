@@ -123,6 +123,13 @@ public:
     if (m_tags.size() == 1)
       m_whole();
   }
+  char* Room(qsizetype size) override
+  {
+    char* out = Grow(size);
+    m_used -= size;
+    return out;
+  }
+  void Used(const char* end) override { m_used = end - m_data; }
   bool HasError() const { return m_error; }
 
 private:

@@ -10,7 +10,9 @@
 
 namespace {
 
-constexpr std::size_t kGrain = 16;
+// Blocks of every multiple of eight bytes (records hold nothing aligned wider): a record takes no
+// more room than it needs to within eight bytes.
+constexpr std::size_t kGrain = 8;
 constexpr std::size_t kLargest = 256;
 constexpr std::size_t kClasses = kLargest / kGrain;
 constexpr std::size_t kPiece = 64 * 1024;
@@ -63,14 +65,39 @@ struct Pool
   }
 };
 
-Pool& ThePool()
+// Never destroyed: records may die after the program's static objects have gone. Made when the
+// library is loaded (or by the first record, should one come earlier): a plain pointer, tested
+// inline, rather than a guarded static behind a call for every record.
+Pool* MakePool()
 {
-  // Never destroyed: records may die after the program's static objects have gone.
   static Pool* pool = new Pool;
-  return *pool;
+  return pool;
+}
+Pool* g_pool = MakePool();
+
+inline Pool& ThePool()
+{
+  Pool* pool = g_pool;
+  return pool ? *pool : *(g_pool = MakePool());
 }
 
 std::size_t ClassOf(std::size_t size) { return (size + kGrain - 1) / kGrain - 1; }
+
+} // namespace
+
+namespace {
+
+// A new piece to cut blocks from (the pool is held).
+[[gnu::noinline]] void Refill(Pool& pool)
+{
+  const std::size_t size = std::min(kPiece << std::min<std::size_t>(pool.pieces.size(), 8), kLargestPiece);
+  char* piece = static_cast<char*>(std::malloc(size));
+  if (!piece)
+    throw std::bad_alloc();
+  pool.pieces.push_back(piece);
+  pool.bump = piece;
+  pool.end = piece + size;
+}
 
 } // namespace
 
@@ -85,26 +112,23 @@ void* CFxActionRecordPool::Allocate(std::size_t size)
   }
   Pool& pool = ThePool();
   const std::size_t index = ClassOf(size);
-  const std::size_t rounded = (index + 1) * kGrain;
   std::lock_guard<SpinLock> hold(pool.lock);
-  void* block = nullptr;
+  ++pool.live;
   if (FreeBlock* f = pool.free[index]) {
     pool.free[index] = f->next;
-    block = f;
-  } else {
-    if (pool.bump == nullptr || std::size_t(pool.end - pool.bump) < rounded) {
-      const std::size_t size = std::min(kPiece << std::min<std::size_t>(pool.pieces.size(), 8), kLargestPiece);
-      char* piece = static_cast<char*>(std::malloc(size));
-      if (!piece)
-        throw std::bad_alloc();
-      pool.pieces.push_back(piece);
-      pool.bump = piece;
-      pool.end = piece + size;
-    }
-    block = pool.bump;
-    pool.bump += rounded;
+    return f;
   }
-  ++pool.live;
+  const std::size_t rounded = (index + 1) * kGrain;
+  if (std::size_t(pool.end - pool.bump) < rounded) {
+    try {
+      Refill(pool);
+    } catch (...) {
+      --pool.live;
+      throw;
+    }
+  }
+  void* block = pool.bump;
+  pool.bump += rounded;
   return block;
 }
 

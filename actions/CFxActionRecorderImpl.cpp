@@ -397,7 +397,17 @@ void CFxActionRecorderImpl::AppendRecord(const CFxActionRecordPtr& record)
     m_records.append(record);
 }
 
-void CFxActionRecorderImpl::OpenCommand(OdSmartPtr<CFxUserCommandImpl> command)
+void CFxActionRecorderImpl::AppendRecord(CFxActionRecordPtr&& record)
+{
+  if (record.isNull())
+    return;
+  if (!m_commands.empty())
+    m_openActions.push_back(std::move(record));
+  else
+    m_records.append(record);
+}
+
+void CFxActionRecorderImpl::OpenCommand(OdSmartPtr<CFxUserCommandImpl>&& command)
 {
   m_commands.push_back(std::move(command));
   m_openStarts.push_back(m_openActions.size());
@@ -411,13 +421,9 @@ OdSmartPtr<CFxUserCommandImpl> CFxActionRecorderImpl::CloseCommand(bool keep)
     m_variableCommand = nullptr;
   const std::size_t start = m_openStarts.back();
   m_openStarts.pop_back();
-  // The command's records go to it at once, in an array of their number.
-  if (keep && start < m_openActions.size()) {
-    CFxActionRecordArray& actions = command->GetActions();
-    actions.reserve(actions.size() + unsigned(m_openActions.size() - start));
-    for (std::size_t i = start; i < m_openActions.size(); ++i)
-      actions.append(std::move(m_openActions[i]));
-  }
+  // The command's records go to it at once, into a block of the record pool.
+  if (keep && start < m_openActions.size())
+    command->TakeActions(m_openActions.data() + start, m_openActions.size() - start);
   m_openActions.resize(start);
   return command;
 }
@@ -432,14 +438,17 @@ void CFxActionRecorderImpl::commandWillStart(OdEdCommand* command, OdEdCommandCo
   CFxCommandContext* fx = nullptr;
   if (IsOtherDocument(context, &fx))
     return;
-  QString name = command->globalName().qstr();
-  QString local = command->localName().qstr();
   const CFxCommandToken* token = fx ? fx->GetTopCommand() : nullptr;
   const bool variable = token && token->IsSetVarCommand();
-  if (variable)
-    name = local = SetVarName(token->GetToken().toQString());
   const bool macro = command->groupName() == CFxActionMacro::GroupName();
-  OpenCommand(NewRecord<CFxUserCommandImpl>(CFxString(name), CFxString(local), macro));
+  if (variable) {
+    QString name = SetVarName(token->GetToken().toQString());
+    QString local = name;
+    OpenCommand(NewRecord<CFxUserCommandImpl>(std::move(name), std::move(local), macro));
+  } else {
+    OpenCommand(
+        NewRecord<CFxUserCommandImpl>(QString(command->globalName().qstr()), QString(command->localName().qstr()), macro));
+  }
   // A variable's name typed as a command answers its command's first question itself (the
   // command line puts the name there): that answer is not the user's, and the record's name
   // gives it again when the record plays.
@@ -455,10 +464,10 @@ void CFxActionRecorderImpl::commandEnded(OdEdCommand* command, OdEdCommandContex
     return;
   // Commands that manage the recording itself leave no record.
   const bool keep = !command || !(command->flags() & 0x1000);
-  const OdSmartPtr<CFxUserCommandImpl> record = CloseCommand(keep);
+  OdSmartPtr<CFxUserCommandImpl> record = CloseCommand(keep);
   if (!keep)
     return;
-  AppendRecord(CFxActionRecordPtr(record.get()));
+  AppendRecord(Handed(std::move(record)));
 }
 
 void CFxActionRecorderImpl::commandFailed(OdEdCommand*, OdEdCommandContext* context)
@@ -481,7 +490,7 @@ void CFxActionRecorderImpl::RecordAnswer(int status, CFxUserIO* io, const Value&
 {
   if (m_interactions.empty() || m_interactions.back().isNull())
     return;
-  const OdSmartPtr<CFxUserInteractionImpl> record = std::move(m_interactions.back());
+  OdSmartPtr<CFxUserInteractionImpl> record = std::move(m_interactions.back());
   m_interactions.pop_back();
   if (m_variableCommand && !m_commands.empty() && m_commands.back().get() == m_variableCommand) {
     m_variableCommand = nullptr;
@@ -490,7 +499,7 @@ void CFxActionRecorderImpl::RecordAnswer(int status, CFxUserIO* io, const Value&
   }
   record->SetReturnStatus(status);
   if (status == 5100) {
-    QString raw = io ? io->GetLastInputText() : QString();
+    const QStringView raw = io ? QStringView(io->GetLastInputText()) : QStringView();
     bool keep = true;
     // Enter alone took the prompt's default: no text was typed and the prompt's answer was a
     // string (a pick leaves no text either, but answers with a point).
@@ -498,7 +507,13 @@ void CFxActionRecorderImpl::RecordAnswer(int status, CFxUserIO* io, const Value&
       keep = AskEnterQuestion();
     if (keep) {
       value(record->Result());
-      record->SetRawInput(CFxString(std::move(raw)));
+      // A short text is copied into the record (a long one shared).
+      if (!raw.isEmpty()) {
+        if (raw.size() <= CFxShortText::kInline)
+          record->SetRawInput(raw);
+        else
+          record->SetRawInput(CFxString(io->GetLastInputText()));
+      }
     } else {
       record->Result().SetText(QString());
     }
@@ -506,7 +521,8 @@ void CFxActionRecorderImpl::RecordAnswer(int status, CFxUserIO* io, const Value&
     // A keyword the prompt knows is kept as its abbreviation, which replays in any language;
     // a word it does not know, or that names several keywords, as typed.
     QString word = io ? io->GetLastInputText() : QString();
-    if (const CFxKeywordsResolver* keywords = io ? io->GetPromptKeywords() : nullptr) {
+    // Enter alone (no word) names no keyword.
+    if (const CFxKeywordsResolver* keywords = io && !word.isEmpty() ? io->GetPromptKeywords() : nullptr) {
       QString global;
       std::vector<int> indices;
       keywords->FindKeyword(word, global, indices);
@@ -516,7 +532,7 @@ void CFxActionRecorderImpl::RecordAnswer(int status, CFxUserIO* io, const Value&
     }
     record->Result().SetText(word);
   }
-  AppendRecord(CFxActionRecordPtr(record.get()));
+  AppendRecord(Handed(std::move(record)));
   m_lastResultType = 5100;
 }
 
@@ -660,13 +676,13 @@ void CFxActionRecorderImpl::RecordVariableChange(const OdDbDatabase* db, const O
     return;
   // The record names the variable with the name kept for it (the name each notice brings is
   // let go with the notice).
-  auto record = NewRecord<CFxSysVarChangedImpl>(CFxString(known->name.qstr()));
+  auto record = NewRecord<CFxSysVarChangedImpl>(known->text);
   try {
     record->TakeValue(known->info->getValue(const_cast<OdDbDatabase*>(db)));
   } catch (const OdError&) {
     return;
   }
-  AppendRecord(CFxActionRecordPtr(record.get()));
+  AppendRecord(Handed(std::move(record)));
 }
 
 const CFxActionRecorderImpl::KnownVariable* CFxActionRecorderImpl::VariableInfo(const OdString& name)
@@ -690,7 +706,7 @@ const CFxActionRecorderImpl::KnownVariable* CFxActionRecorderImpl::VariableInfo(
   // Only variables that exist are kept (one made later is looked up again), and only a few.
   if (m_variableInfos.size() >= 64)
     m_variableInfos.erase(m_variableInfos.begin());
-  m_variableInfos.push_back(KnownVariable{name, info});
+  m_variableInfos.push_back(KnownVariable{name, info, CFxString(name.qstr())});
   m_lastVariable = m_variableInfos.size() - 1;
   return &m_variableInfos.back();
 }
@@ -741,10 +757,10 @@ void CFxActionRecorderImpl::objectModified(const OdDbDatabase* db, const OdDbObj
     return;
   for (auto it = m_plainWaiting.begin(); it != m_plainWaiting.end(); ++it) {
     if (it->object == object && it->id == object->objectId()) {
-      const OdSmartPtr<CFxObjectModifiedImpl> record = std::move(it->record);
+      // An object without properties has no changes to compare: its record goes as it is.
+      CFxActionRecordPtr record = Handed(std::move(it->record));
       m_plainWaiting.erase(it);
-      record->CompareWithSnapshot(const_cast<OdDbObject*>(object));
-      AppendRecord(CFxActionRecordPtr(record.get()));
+      AppendRecord(std::move(record));
       return;
     }
   }

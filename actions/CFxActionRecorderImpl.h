@@ -226,6 +226,12 @@ private:
   CFxInputPointManagerImpl* InputManager() const;
   OdDbDatabase* Database() const;
   void AppendRecord(const CFxActionRecordPtr& record);
+  void AppendRecord(CFxActionRecordPtr&& record);
+  // A record handed over to AppendRecord without touching its reference count.
+  template <class T> static CFxActionRecordPtr Handed(OdSmartPtr<T>&& record)
+  {
+    return CFxActionRecordPtr(record.detach(), kOdRxObjAttach);
+  }
   void BeginInteraction(int mode);
   void BeginSelection(int mode, CFxUserIO* io);
   void EndSelection(const std::vector<OdDbObjectId>& ids);
@@ -263,7 +269,7 @@ private:
   // here. A command gets its records when it ends, in an array of their number.
   std::vector<CFxActionRecordPtr> m_openActions;
   std::vector<std::size_t> m_openStarts;
-  void OpenCommand(OdSmartPtr<CFxUserCommandImpl> command);
+  void OpenCommand(OdSmartPtr<CFxUserCommandImpl>&& command);
   // The innermost open command, taken off; with its records when keep (else they are dropped).
   OdSmartPtr<CFxUserCommandImpl> CloseCommand(bool keep);
   std::vector<OdSmartPtr<CFxUserInteractionImpl>> m_interactions;
@@ -308,6 +314,7 @@ private:
   {
     OdString name;
     OdSysVarInfoPtr info;
+    CFxString text;  // the name as the records keep it (shared by them all)
   };
   std::vector<KnownVariable> m_variableInfos;
   std::size_t m_lastVariable = 0;

@@ -5,6 +5,7 @@
 #include <QVarLengthArray>
 #include <QtEndian>
 #include <algorithm>
+#include <charconv>
 #include <cstring>
 #include <stdexcept>
 #include <typeinfo>
@@ -45,7 +46,7 @@ void PutInt32(NodeBytes& bytes, quint32 value)
 
 // A string as the data stream writes it: its byte count (0xffffffff for a null string), then
 // its UTF-16 units, high byte first.
-void PutString(NodeBytes& bytes, const QString& text)
+void PutString(NodeBytes& bytes, QStringView text)
 {
   if (text.isNull()) {
     PutInt32(bytes, 0xffffffffu);
@@ -358,9 +359,44 @@ QByteArray CFxActionSaver::WriteResBuf(const OdResBufPtr& given)
   return QByteArray(bytes.constData(), bytes.size());
 }
 
+// ---- Short texts ----------------------------------------------------------------------------
+
+void CFxShortText::Set(QStringView text)
+{
+  if (!text.isNull() && text.size() <= kInline) {
+    m_long.reset();
+    std::copy(text.utf16(), text.utf16() + text.size(), m_chars);
+    m_size = qint8(text.size());
+    return;
+  }
+  Set(text.toString());
+}
+
+void CFxShortText::Set(const QString& text)
+{
+  if (!text.isNull() && text.size() <= kInline) {
+    Set(QStringView(text));
+    return;
+  }
+  m_size = -1;
+  if (text.isNull())
+    m_long.reset();
+  else
+    m_long = std::make_shared<const QString>(text);
+}
+
+QString CFxShortText::ToString() const
+{
+  if (m_size >= 0)
+    return QString(reinterpret_cast<const QChar*>(m_chars), m_size);
+  return m_long ? *m_long : QString();
+}
+
+// ---- Answers --------------------------------------------------------------------------------
+
 void CFxAnswerValue::Set(const OdResBuf* node)
 {
-  m_text = QString();
+  m_textLength = -1;
   m_node.release();
   m_kind = kNone;
   m_type = 0;
@@ -374,8 +410,7 @@ void CFxAnswerValue::Set(const OdResBuf* node)
       m_value[0] = node->getDouble();
       return;
     case OdResBuf::kRtString:
-      m_kind = kText;
-      m_text = node->getString().qstr();
+      SetText(node->getString().qstr());
       return;
     case OdResBuf::kRtPoint3d: {
       const OdGePoint3d p = node->getPoint3d();
@@ -416,10 +451,30 @@ void CFxAnswerValue::SetInteger(int value)
 
 void CFxAnswerValue::SetText(const QString& text)
 {
+  // A long text is kept as a node of its own, sharing the text.
+  if (text.size() > kInlineText) {
+    Set(nullptr);
+    m_kind = kNode;
+    m_type = OdResBuf::kRtString;
+    m_node = OdResBuf::newRb(OdResBuf::kRtString, OdString(text));
+    return;
+  }
+  SetText(QStringView(text));
+}
+
+void CFxAnswerValue::SetText(QStringView text)
+{
+  if (text.size() > kInlineText) {
+    SetText(text.toString());
+    return;
+  }
   Set(nullptr);
   m_kind = kText;
   m_type = OdResBuf::kRtString;
-  m_text = text;
+  if (!text.isNull()) {
+    std::copy(text.utf16(), text.utf16() + text.size(), m_chars);
+    m_textLength = qint8(text.size());
+  }
 }
 
 void CFxAnswerValue::SetReal(int type, double value)
@@ -439,7 +494,7 @@ OdResBufPtr CFxAnswerValue::Node() const
   switch (m_kind) {
     case kNone: return OdResBufPtr();
     case kReal: return OdResBuf::newRb(m_type, m_value[0]);
-    case kText: return OdResBuf::newRb(m_type, OdString(m_text));
+    case kText: return OdResBuf::newRb(m_type, OdString(TextView().toString()));
     case kPoint: return OdResBuf::newRb(m_type, OdGePoint3d(m_value[0], m_value[1], m_value[2]));
     case kInteger: return OdResBuf::newRb(m_type, OdInt32(m_value[0]));
     case kNode: return CopyResBuf(m_node.get());
@@ -460,7 +515,7 @@ void CFxAnswerValue::Put(Out& bytes) const
   PutInt32(bytes, quint32(qint32(m_type)));
   switch (m_kind) {
     case kReal: PutDouble(bytes, m_value[0]); break;
-    case kText: PutString(bytes, m_text); break;
+    case kText: PutString(bytes, TextView()); break;
     case kPoint:
       PutDouble(bytes, m_value[0]);
       PutDouble(bytes, m_value[1]);
@@ -485,15 +540,14 @@ QString CFxAnswerValue::Base64() const
   return Base64Text(bytes);
 }
 
-void CFxAnswerValue::WriteBase64(CFxActionElementSink& sink, QLatin1StringView name) const
+qsizetype CFxAnswerValue::FixedBytes(char* out) const
 {
-  // The kinds of a fixed size (nearly every answer) laid out in a few stores, as Put lays them out.
-  char fixed[28];
-  const auto put32 = [&fixed](int at, quint32 value) { qToBigEndian(value, fixed + at); };
-  const auto putReal = [&fixed](int at, double value) {
+  // Laid out in a few stores, as Put lays them out.
+  const auto put32 = [out](int at, quint32 value) { qToBigEndian(value, out + at); };
+  const auto putReal = [out](int at, double value) {
     quint64 raw = 0;
     std::memcpy(&raw, &value, sizeof raw);
-    qToBigEndian(raw, fixed + at);
+    qToBigEndian(raw, out + at);
   };
   switch (m_kind) {
     case kPoint:
@@ -501,31 +555,38 @@ void CFxAnswerValue::WriteBase64(CFxActionElementSink& sink, QLatin1StringView n
       putReal(4, m_value[0]);
       putReal(12, m_value[1]);
       putReal(20, m_value[2]);
-      sink.Base64Attribute(name, fixed, 28);
-      return;
+      return 28;
     case kReal:
       put32(0, quint32(qint32(m_type)));
       putReal(4, m_value[0]);
-      sink.Base64Attribute(name, fixed, 12);
-      return;
+      return 12;
     case kInteger:
       put32(0, quint32(qint32(m_type)));
       put32(4, quint32(qint32(m_value[0])));
-      sink.Base64Attribute(name, fixed, 8);
-      return;
+      return 8;
     case kText:
       // A short text (a keyword, a typed value, the empty answer of Enter) the same way: its
       // type, its byte count and its UTF-16 units, high byte first.
-      if (constexpr qsizetype kShort = 60; !m_text.isNull() && m_text.size() <= kShort) {
-        char text[8 + 2 * kShort];
-        qToBigEndian(quint32(qint32(m_type)), text);
-        qToBigEndian(quint32(m_text.size() * 2), text + 4);
-        qToBigEndian<char16_t>(m_text.utf16(), m_text.size(), text + 8);
-        sink.Base64Attribute(name, text, 8 + 2 * m_text.size());
-        return;
+      if (m_textLength >= 0) {
+        put32(0, quint32(qint32(m_type)));
+        put32(4, quint32(m_textLength * 2));
+        for (int i = 0; i < m_textLength; ++i) {
+          out[8 + 2 * i] = char(m_chars[i] >> 8);
+          out[9 + 2 * i] = char(m_chars[i] & 0xff);
+        }
+        return 8 + 2 * m_textLength;
       }
-      break;
-    default: break;
+      return -1;
+    default: return -1;
+  }
+}
+
+void CFxAnswerValue::WriteBase64(CFxActionElementSink& sink, QLatin1StringView name) const
+{
+  char fixed[kMaxFixedBytes];
+  if (const qsizetype size = FixedBytes(fixed); size >= 0) {
+    sink.Base64Attribute(name, fixed, size);
+    return;
   }
   NodeBytes bytes;
   Put(bytes);
@@ -705,17 +766,31 @@ const CFxActionSaver* SaverOf(const CFxActionRecord* record)
 
 } // namespace
 
+namespace {
+
+void SaveActionRecord(CFxActionElementSink& parent, const CFxActionRecordPtr& record)
+{
+  // Only the four kinds that macros keep are savers.
+  const CFxActionSaver* saver = SaverOf(record.get());
+  if (!saver)
+    return;
+  parent.StartChild("action"_L1);
+  saver->Write(parent);
+  parent.EndChild();
+}
+
+} // namespace
+
 void SaveActionRecords(CFxActionElementSink& parent, const CFxActionRecordArray& records)
 {
-  for (const CFxActionRecordPtr& record : records) {
-    // Only the four kinds that macros keep are savers.
-    const CFxActionSaver* saver = SaverOf(record.get());
-    if (!saver)
-      continue;
-    parent.StartChild("action"_L1);
-    saver->Write(parent);
-    parent.EndChild();
-  }
+  for (const CFxActionRecordPtr& record : records)
+    SaveActionRecord(parent, record);
+}
+
+void SaveActionRecords(CFxActionElementSink& parent, const CFxUserCommandImpl& command)
+{
+  for (unsigned i = 0, n = command.ActionCount(); i < n; ++i)
+    SaveActionRecord(parent, command.Action(i));
 }
 
 void SaveActionRecords(QDomElement& parent, const CFxActionRecordArray& records)
@@ -915,11 +990,89 @@ void LoadActionRecord(const CFxActionElement& e, CFxActionRecordArray& records, 
   records.append(record);
 }
 
+namespace {
+
+template <std::size_t N> char* Put(char* out, const char (&text)[N])
+{
+  std::memcpy(out, text, N - 1);
+  return out + N - 1;
+}
+
+char* PutInt(char* out, int value)
+{
+  // The modes and the statuses answers nearly always have, without a conversion.
+  if (value >= 0 && value <= 9) {
+    *out = char('0' + value);
+    return out + 1;
+  }
+  if (value == 5100)
+    return Put(out, "5100");
+  if (value == -5005)
+    return Put(out, "-5005");
+  return std::to_chars(out, out + 12, value).ptr;
+}
+
+// Whether the text can stand in an attribute as it is (printable ASCII, no markup).
+bool IsPlainText(QStringView text)
+{
+  for (const QChar c : text)
+    if (const char16_t u = c.unicode(); u < 0x20 || u > 0x7e || u == u'<' || u == u'>' || u == u'&' || u == u'"')
+      return false;
+  return true;
+}
+
+} // namespace
+
 // ---- Command --------------------------------------------------------------------------------
 
 CFxUserCommandImpl::CFxUserCommandImpl(const CFxString& name, const CFxString& localName, bool actionMacro)
     : m_name(name.toQString()), m_localName(localName.toQString()), m_named(true), m_actionMacro(actionMacro)
 {
+}
+
+CFxUserCommandImpl::~CFxUserCommandImpl()
+{
+  if (!m_held)
+    return;
+  std::destroy_n(m_held, m_heldCount);
+  CFxActionRecordPool::Free(m_held, m_heldCount * sizeof(CFxActionRecordPtr));
+}
+
+void CFxUserCommandImpl::TakeActions(CFxActionRecordPtr* first, std::size_t count)
+{
+  if (count == 0)
+    return;
+  // Behind records held already, or the array's: both go into the array first.
+  if (m_held || !m_actions.isEmpty()) {
+    Unhold();
+    m_actions.reserve(m_actions.size() + unsigned(count));
+    for (std::size_t i = 0; i < count; ++i)
+      m_actions.append(first[i]);
+    return;
+  }
+  auto* held = static_cast<CFxActionRecordPtr*>(CFxActionRecordPool::Allocate(count * sizeof(CFxActionRecordPtr)));
+  std::uninitialized_move_n(first, count, held);
+  m_held = held;
+  m_heldCount = unsigned(count);
+}
+
+void CFxUserCommandImpl::Unhold() const
+{
+  if (!m_held)
+    return;
+  CFxActionRecordArray actions;
+  actions.reserve(m_heldCount + m_actions.size());
+  for (unsigned i = 0; i < m_heldCount; ++i)
+    actions.append(m_held[i]);
+  for (const CFxActionRecordPtr& record : m_actions)
+    actions.append(record);
+  CFxActionRecordPtr* held = m_held;
+  const unsigned count = m_heldCount;
+  m_held = nullptr;
+  m_heldCount = 0;
+  m_actions = std::move(actions);
+  std::destroy_n(held, count);
+  CFxActionRecordPool::Free(held, count * sizeof(CFxActionRecordPtr));
 }
 
 OdResBufPtr CFxUserCommandImpl::GetName() const
@@ -947,8 +1100,8 @@ OdResBufPtr CFxUserCommandImpl::GetInput() const
   OdResBufPtr chain;
   if (!m_actionMacro)
     chain = StringNode(m_named ? m_name : QString());
-  for (const CFxActionRecordPtr& nested : m_actions)
-    if (nested->HasInput())
+  for (unsigned i = 0, n = ActionCount(); i < n; ++i)
+    if (const CFxActionRecordPtr& nested = Action(i); nested->HasInput())
       Append(chain, nested->GetInput());
   return chain;
 }
@@ -966,13 +1119,23 @@ OdRxObjectPtr CFxUserCommandImpl::clone() const
 
 bool CFxUserCommandImpl::Write(CFxActionElementSink& action) const
 {
-  action.PlainAttribute("type"_L1, "command"_L1);
-  action.Attribute("name"_L1, NameText());
+  // A plain name (nearly every command's) is laid out at once where the sink lends room.
+  const QStringView name = m_named ? QStringView(m_name) : QStringView();
+  if (char* out = name.size() <= 64 && IsPlainText(name) ? action.Room(32 + name.size()) : nullptr) {
+    out = Put(out, " type=\"command\" name=\"");
+    for (const QChar c : name)
+      *out++ = char(c.unicode());
+    *out++ = '"';
+    action.Used(out);
+  } else {
+    action.PlainAttribute("type"_L1, "command"_L1);
+    action.Attribute("name"_L1, NameText());
+  }
   if (m_actionMacro)
     action.PlainAttribute("action_macro"_L1, "1"_L1);
   if (m_restoreSelection)
     action.PlainAttribute("restore_selection"_L1, "1"_L1);
-  SaveActionRecords(action, m_actions);
+  SaveActionRecords(action, *this);
   return true;
 }
 
@@ -996,8 +1159,8 @@ bool CFxUserCommandImpl::Read(const CFxActionElement& action, CFxActionLoadNotes
 OdResBufPtr CFxUserInteractionImpl::GetInput() const
 {
   if (m_status == -5005 || m_status == 5100) {
-    if (m_status == 5100 && m_mode == 1 && !m_rawInput.isEmpty())
-      return StringNode(m_rawInput.toQString());
+    if (m_status == 5100 && m_mode == 1 && !m_rawInput.IsEmpty())
+      return StringNode(m_rawInput.ToString());
     // A record without a result (read from a file that could not carry it) replays nothing.
     return m_result.Node();
   }
@@ -1015,11 +1178,39 @@ OdRxObjectPtr CFxUserInteractionImpl::clone() const
 
 bool CFxUserInteractionImpl::Write(CFxActionElementSink& action) const
 {
+  // Nearly every answer (a short plain text typed, a value of a fixed size) is laid out at once
+  // where the sink lends room, as the attributes one by one would lay it out.
+  const QStringView raw = m_rawInput.View();
+  char fixed[CFxAnswerValue::kMaxFixedBytes];
+  const qsizetype size = m_result.IsNull() ? 0 : m_result.FixedBytes(fixed);
+  if (size >= 0 && raw.size() <= 64 && IsPlainText(raw)) {
+    constexpr qsizetype kFixed = sizeof(" type=\"input\" mode=\"\" return_status=\"\" raw_input=\"\" result=\"\"") + 24;
+    if (char* out = action.Room(kFixed + raw.size() + Base64Length(size))) {
+      out = Put(out, " type=\"input\" mode=\"");
+      out = PutInt(out, m_mode);
+      out = Put(out, "\" return_status=\"");
+      out = PutInt(out, m_status);
+      *out++ = '"';
+      if (!raw.isEmpty()) {
+        out = Put(out, " raw_input=\"");
+        for (const QChar c : raw)
+          *out++ = char(c.unicode());
+        *out++ = '"';
+      }
+      if (!m_result.IsNull()) {
+        out = Put(out, " result=\"");
+        out = Base64Into(fixed, size, out);
+        *out++ = '"';
+      }
+      action.Used(out);
+      return true;
+    }
+  }
   action.PlainAttribute("type"_L1, "input"_L1);
   action.IntAttribute("mode"_L1, m_mode);
   action.IntAttribute("return_status"_L1, m_status);
-  if (!m_rawInput.isEmpty())
-    action.Attribute("raw_input"_L1, m_rawInput.toQString());
+  if (!m_rawInput.IsEmpty())
+    action.Attribute("raw_input"_L1, m_rawInput.View());
   if (!m_result.IsNull())
     m_result.WriteBase64(action, "result"_L1);
   return true;
@@ -1030,7 +1221,7 @@ bool CFxUserInteractionImpl::Read(const CFxActionElement& action, CFxActionLoadN
   m_mode = IntAttribute(action, "mode"_L1);
   m_status = IntAttribute(action, "return_status"_L1);
   if (const QStringView raw = action.attribute("raw_input"_L1); !raw.isNull())
-    m_rawInput = CFxString(raw.toString());
+    m_rawInput.Set(raw);
   if (const QStringView result = action.attribute("result"_L1); !result.isNull()) {
     DecodedBytes decoded;
     const QByteArrayView bytes = FromBase64(result, decoded);
@@ -1412,7 +1603,8 @@ CFxObjectModifiedImpl::CFxObjectModifiedImpl(OdDbObject* object)
 
 void CFxObjectModifiedImpl::CompareWithSnapshot(OdDbObject* object)
 {
-  m_changes = DiffProperties(object, m_snapshot, CollectProperties(object));
+  const std::unique_ptr<CFxPropertySnapshot> before = std::move(m_snapshot);
+  m_changes = DiffProperties(object, before ? *before : CFxPropertySnapshot(), CollectProperties(object));
 }
 
 OdRxObjectPtr CFxCustomActionImpl::clone() const

@@ -7,8 +7,10 @@
 #include <QStringList>
 #include <QStringView>
 #include <QVarLengthArray>
+#include <algorithm>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <typeinfo>
 #include <vector>
@@ -19,6 +21,7 @@
 #include "OdRxObjectImpl.h"
 
 class CFxPropertyDescription;
+class CFxUserCommandImpl;
 class CFxSelectionSet;
 class OdDbObject;
 
@@ -52,6 +55,15 @@ public:
   virtual void Base64Attribute(QLatin1StringView name, const char* bytes, qsizetype size);
   virtual void StartChild(QLatin1StringView tag) = 0;
   virtual void EndChild() = 0;
+  // A sink that writes the file's bytes itself may lend room for up to size bytes of the open
+  // element's attributes, laid out as they would be written one by one (' name="value"'), and
+  // then be told where they end (Used); null when it lends none (the attributes go one by one).
+  virtual char* Room(qsizetype size)
+  {
+    (void)size;
+    return nullptr;
+  }
+  virtual void Used(const char* end) { (void)end; }
 };
 
 class CFxActionElementTree;
@@ -185,10 +197,11 @@ QString TextVariable(const char16_t* name);
 OdResBufPtr CopyResBuf(const OdResBuf* node);
 
 // Writes the saved kinds among records as "action" children of parent; other kinds are passed
-// over. Reads them back (unknown type words and damaged nodes are skipped with a note).
+// over (the records of a command as the command holds them, in the second form). Reads them back (unknown type words and damaged nodes are skipped with a note).
 void SaveActionRecords(QDomElement& parent, const CFxActionRecordArray& records);
 // The same into a sink: one "action" child each.
 void SaveActionRecords(CFxActionElementSink& parent, const CFxActionRecordArray& records);
+void SaveActionRecords(CFxActionElementSink& parent, const CFxUserCommandImpl& command);
 void LoadActionRecords(const CFxActionElement& parent, CFxActionRecordArray& records, CFxActionLoadNotes& notes,
                        int depth);
 // One "action" element read into a record appended to records (an unknown type word noted and
@@ -206,6 +219,10 @@ class CFxUserCommandImpl : public CFxUserCommand, public CFxActionSaver, public 
 public:
   CFxUserCommandImpl() = default;
   CFxUserCommandImpl(const CFxString& name, const CFxString& localName, bool actionMacro);
+  CFxUserCommandImpl(QString&& name, QString&& localName, bool actionMacro)
+      : m_name(std::move(name)), m_localName(std::move(localName)), m_named(true), m_actionMacro(actionMacro)
+  {
+  }
   static CFxActionRecordPtr Create(const CFxString& name, const CFxString& localName, bool actionMacro);
 
   bool HasInput() const override { return true; }
@@ -214,8 +231,26 @@ public:
   // A new node each time (null for a record without names).
   OdResBufPtr GetName() const override;
   OdResBufPtr GetLocalName() const override;
-  const CFxActionRecordArray& GetActions() const override { return m_actions; }
-  CFxActionRecordArray& GetActions() override { return m_actions; }
+  const CFxActionRecordArray& GetActions() const override
+  {
+    Unhold();
+    return m_actions;
+  }
+  CFxActionRecordArray& GetActions() override
+  {
+    Unhold();
+    return m_actions;
+  }
+  // The records of the command, handed over when it ends: moved into a block of the record pool
+  // (a recording of many commands gives the heap no block of its own for each).
+  void TakeActions(CFxActionRecordPtr* first, std::size_t count);
+  // How many records the command holds, and each (without making its array).
+  unsigned ActionCount() const { return m_heldCount + m_actions.size(); }
+  const CFxActionRecordPtr& Action(unsigned index) const
+  {
+    return index < m_heldCount ? m_held[index] : m_actions[index - m_heldCount];
+  }
+  ~CFxUserCommandImpl() override;
   bool Write(CFxActionElementSink& action) const override;
   bool Read(const CFxActionElement& action, CFxActionLoadNotes& notes) override;
 
@@ -233,7 +268,30 @@ private:
   bool m_named = false;
   bool m_restoreSelection = false;
   bool m_actionMacro = false;
-  CFxActionRecordArray m_actions;
+  // The records handed over (TakeActions) stand before those of the array; they move into the
+  // array when it is first asked for.
+  void Unhold() const;
+  mutable CFxActionRecordPtr* m_held = nullptr;
+  mutable unsigned m_heldCount = 0;
+  mutable CFxActionRecordArray m_actions;
+};
+
+// A text kept in its owner while it is short (a typed value, a keyword, a point's text): no block
+// of its own, nothing to give back when the owner dies; a longer one is kept in a text node.
+class CFxShortText
+{
+public:
+  static constexpr int kInline = 11;
+  void Set(QStringView text);
+  void Set(const QString& text);
+  bool IsEmpty() const { return m_size == 0 || (m_size < 0 && (!m_long || m_long->isEmpty())); }
+  QStringView View() const { return m_size >= 0 ? QStringView(m_chars, m_size) : m_long ? QStringView(*m_long) : QStringView(); }
+  QString ToString() const;
+
+private:
+  char16_t m_chars[kInline];
+  qint8 m_size = -1;  // the length of the text in place; -1 for none or one in m_long
+  std::shared_ptr<const QString> m_long;
 };
 
 // A prompt's answer as its record keeps it: the value itself for the kinds that answers are
@@ -249,6 +307,7 @@ public:
   void SetPoint(const OdGePoint3d& point);
   void SetInteger(int value);
   void SetText(const QString& text);
+  void SetText(QStringView text);
   void SetReal(int type, double value);
   bool IsNull() const { return m_kind == kNone; }
   int Type() const { return m_type; }
@@ -260,6 +319,10 @@ public:
   QString Base64() const;
   // The same as the sink's attribute of the name.
   void WriteBase64(CFxActionElementSink& sink, QLatin1StringView name) const;
+  // The bytes of a value of a fixed size or a short text (nearly every answer) laid out in out,
+  // which has room for kMaxFixedBytes; their number, or -1 for a value of any other kind.
+  static constexpr qsizetype kMaxFixedBytes = 32;
+  qsizetype FixedBytes(char* out) const;
 
 private:
   template <class Out> void Put(Out& bytes) const;
@@ -272,10 +335,22 @@ private:
     kInteger,
     kNode
   };
+  // A short text in the room of the numbers (a longer one is kept as a node); its length, -1
+  // for a null text.
+  QStringView TextView() const
+  {
+    return m_textLength >= 0 ? QStringView(m_chars, m_textLength) : QStringView();
+  }
   Kind m_kind = kNone;
+  qint8 m_textLength = -1;
   int m_type = 0;
-  double m_value[3] = {0.0, 0.0, 0.0};
-  QString m_text;
+  static constexpr int kInlineText = 12;
+  static_assert(kMaxFixedBytes >= 28 && kMaxFixedBytes >= 8 + 2 * kInlineText);
+  union
+  {
+    double m_value[3] = {0.0, 0.0, 0.0};
+    char16_t m_chars[kInlineText];
+  };
   OdResBufPtr m_node;
 };
 
@@ -296,8 +371,9 @@ public:
   bool Read(const CFxActionElement& action, CFxActionLoadNotes& notes) override;
 
   void SetReturnStatus(int status) { m_status = status; }
-  void SetRawInput(const CFxString& text) { m_rawInput = text; }
-  const CFxString& GetRawInput() const { return m_rawInput; }
+  void SetRawInput(const CFxString& text) { m_rawInput.Set(text.toQString()); }
+  void SetRawInput(QStringView text) { m_rawInput.Set(text); }
+  CFxString GetRawInput() const { return CFxString(m_rawInput.ToString()); }
   void SetResult(const OdResBufPtr& result) { m_result.Set(result.get()); }
   void SetResult(const CFxAnswerValue& result) { m_result = result; }
   const CFxAnswerValue& Result() const { return m_result; }
@@ -307,7 +383,7 @@ private:
   int m_mode = 0;
   int m_status = 5100;
   CFxAnswerValue m_result;
-  CFxString m_rawInput;
+  CFxShortText m_rawInput;
 };
 
 class CFxUserSelectionImpl : public CFxUserSelection, public CFxActionSaver, public CFxPooledRecord
@@ -467,12 +543,15 @@ public:
   OdRxClass* GetObjectClass() const override { return m_class; }
   const std::vector<CFxPropertyChangedPtr>& GetChanges() const override { return m_changes; }
   OdDbHandle GetObjectHandle() const override { return m_handle; }
-  void TakeSnapshot(const OdDbObject* object) { m_snapshot = CollectProperties(object); }
+  void TakeSnapshot(const OdDbObject* object)
+  {
+    m_snapshot = std::make_unique<CFxPropertySnapshot>(CollectProperties(object));
+  }
   void CompareWithSnapshot(OdDbObject* object);
 
 private:
   OdRxClass* m_class = nullptr;
-  CFxPropertySnapshot m_snapshot;
+  std::unique_ptr<CFxPropertySnapshot> m_snapshot;  // taken when the object is opened for change; dropped when compared
   std::vector<CFxPropertyChangedPtr> m_changes;
   OdDbHandle m_handle;
 };

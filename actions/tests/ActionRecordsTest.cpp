@@ -148,6 +148,46 @@ TEST(ActionRecords, CommandChainsHoldTheAnswersOfTheirInputsOnly)
   EXPECT_EQ(Describe(macro->GetInput().get()), Describe(line->GetInput().get()));
 }
 
+TEST(ActionRecords, RecordsHandedToACommandKeepTheirOrderWhereverTheyAreKept)
+{
+  // Handed over when the command ends (a block of the pool; more than its largest block too),
+  // handed again, appended to the array: each command replays and writes as one whose records
+  // were all appended.
+  const std::size_t before = CFxActionRecordPool::LiveBlocks();
+  for (const int count : {1, 3, 40}) {
+    std::vector<CFxActionRecordPtr> handed;
+    for (int i = 0; i < count; ++i)
+      handed.push_back(Input(0, 5100, Point(i, 1), "x"));
+    handed.push_back(NewRecord<CFxSysVarChangedImpl>(CFxString("CLAYER")));
+    auto held = NewRecord<CFxUserCommandImpl>(CFxString("_LINE"), CFxString("LINE"), false);
+    auto plain = NewRecord<CFxUserCommandImpl>(CFxString("_LINE"), CFxString("LINE"), false);
+    for (const CFxActionRecordPtr& r : handed)
+      plain->GetActions().append(r);
+    held->TakeActions(handed.data(), handed.size());
+    EXPECT_EQ(held->ActionCount(), unsigned(count + 1));
+    const auto bytes = [](const CFxActionRecordPtr& command) {
+      CFxActionRecordArray records;
+      records.append(command);
+      return CFxActionMacroImpl::ToBytes(CFxString("M"), records);
+    };
+    EXPECT_EQ(Describe(held->GetInput().get()), Describe(plain->GetInput().get())) << count;
+    EXPECT_EQ(bytes(CFxActionRecordPtr(held.get())), bytes(CFxActionRecordPtr(plain.get()))) << count;
+    std::vector<CFxActionRecordPtr> more{Input(6, 5100, Text("Walls"), "Walls")};
+    plain->GetActions().append(more.front());
+    held->TakeActions(more.data(), more.size());
+    EXPECT_EQ(bytes(CFxActionRecordPtr(held.get())), bytes(CFxActionRecordPtr(plain.get()))) << count;
+    auto unasked = NewRecord<CFxUserCommandImpl>(CFxString("_LINE"), CFxString("LINE"), false);
+    handed.assign(plain->GetActions().begin(), plain->GetActions().end());
+    unasked->TakeActions(handed.data(), handed.size());
+    const CFxActionRecordArray& actions = static_cast<const CFxUserCommandImpl&>(*unasked).GetActions();
+    ASSERT_EQ(actions.size(), plain->GetActions().size()) << count;
+    for (unsigned i = 0; i < actions.size(); ++i)
+      EXPECT_EQ(actions[i].get(), plain->GetActions()[i].get()) << count << " " << i;
+  }
+  // Every record and block given back with the commands.
+  EXPECT_EQ(CFxActionRecordPool::LiveBlocks(), before);
+}
+
 TEST(ActionRecords, CopiesOfCommandsTakeTheirNestedRecordsOnlyThroughTheMacro)
 {
   auto line = NewRecord<CFxUserCommandImpl>(CFxString("_LINE"), CFxString("LINE"), false);

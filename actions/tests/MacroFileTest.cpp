@@ -124,19 +124,68 @@ TEST(MacroFile, ResultBuffersHaveTheirFixedBytes)
 TEST(MacroFile, ResultAttributesAreTheBase64OfTheirBytes)
 {
   // Texts of 0 to 4 characters give 8 to 16 bytes: each of the three paddings, twice; texts of
-  // 60 and 61 characters, either side of the length that the writer lays out on the stack.
+  // 12 and 13 characters, either side of the length that an answer keeps in place; answers given
+  // as a node and as a text alike.
   for (const QString& text : {QString(), QStringLiteral("a"), QStringLiteral("ab"), QStringLiteral("abc"),
-                              QStringLiteral("\u00e9\u4e2d\U0001F600"), QString(60, QChar(u'\u00e9')),
-                              QString(61, QLatin1Char('x'))}) {
+                              QStringLiteral("\u00e9\u4e2d\U0001F600"), QString(12, QChar(u'\u00e9')),
+                              QString(13, QLatin1Char('x')), QString(61, QLatin1Char('y'))}) {
     const OdResBufPtr value = OdResBuf::newRb(OdResBuf::kRtString, OdString(text));
     CFxActionRecordArray records;
     records.append(Input(6, 5100, value));
+    auto typed = NewRecord<CFxUserInteractionImpl>(6);
+    typed->Result().SetText(text);
+    records.append(CFxActionRecordPtr(typed.get()));
+    EXPECT_TRUE(typed->GetResult()->isEqualTo(value.get())) << text.toStdString();
+    EXPECT_EQ(typed->GetResult()->getString().qstr().isNull(), text.isNull()) << text.toStdString();
     QDomDocument document;
     ASSERT_TRUE(bool(document.setContent(CFxActionMacroImpl::ToBytes(CFxString("M"), records))));
     const QDomElement action = document.documentElement().firstChildElement(QStringLiteral("action"));
-    EXPECT_EQ(action.attribute(QStringLiteral("result")),
-              QString::fromLatin1(CFxActionSaver::WriteResBuf(value).toBase64()))
-      << text.toStdString();
+    for (QDomElement e = action; !e.isNull(); e = e.nextSiblingElement(QStringLiteral("action")))
+      EXPECT_EQ(e.attribute(QStringLiteral("result")), QString::fromLatin1(CFxActionSaver::WriteResBuf(value).toBase64()))
+        << text.toStdString();
+  }
+}
+
+TEST(MacroFile, TypedTextsOfAnyLengthAreWrittenAndReadWhole)
+{
+  // Either side of the length a record keeps in place, with characters the file escapes; the
+  // same as a command's name, and as a null name.
+  for (const QString& raw : {QString(), QStringLiteral("1,2"), QStringLiteral("<9&\"9,9,\u00e9>"),
+                             QStringLiteral("<9&\"9,9,\u00e9>x"), QString(200, QLatin1Char('7'))}) {
+    CFxActionRecordArray records;
+    records.append(Input(0, 5100, Point(1, 2), raw));
+    records.append(NewRecord<CFxUserCommandImpl>(CFxString(raw), CFxString(raw), false));
+    records.append(NewRecord<CFxUserCommandImpl>());
+    EXPECT_EQ(dynamic_cast<CFxUserInteractionImpl*>(records[0].get())->GetRawInput().toQString(), raw.isNull() ? QString() : raw);
+    const QByteArray bytes = CFxActionMacroImpl::ToBytes(CFxString("M"), records);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("m.am"));
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+    f.close();
+    const CFxActionMacroImplPtr macro = CFxActionMacroImpl::Create();
+    ASSERT_TRUE(macro->ReadMacroFile(CFxString(path), nullptr, nullptr)) << raw.toStdString();
+    const auto* input = dynamic_cast<const CFxUserInteractionImpl*>(macro->GetAction(0));
+    ASSERT_NE(input, nullptr);
+    EXPECT_EQ(input->GetRawInput().toQString(), raw) << raw.toStdString();
+    const auto* command = dynamic_cast<const CFxUserCommandImpl*>(macro->GetAction(1));
+    ASSERT_NE(command, nullptr);
+    EXPECT_EQ(command->NameText(), raw) << raw.toStdString();
+    EXPECT_EQ(macro->ToBytes(), bytes) << raw.toStdString();
+    // The tree writer lays out each element as the file's writer does.
+    QDomDocument document;
+    QDomElement root = document.createElement(QStringLiteral("macro"));
+    document.appendChild(root);
+    SaveActionRecords(root, records);
+    QDomDocument written;
+    ASSERT_TRUE(bool(written.setContent(bytes)));
+    EXPECT_EQ(written.documentElement().firstChildElement().attributes().count(),
+              root.firstChildElement().attributes().count());
+    for (QDomElement a = written.documentElement().firstChildElement(), b = root.firstChildElement(); !a.isNull();
+         a = a.nextSiblingElement(), b = b.nextSiblingElement())
+      for (const char* name : {"type", "mode", "return_status", "raw_input", "result", "name"})
+        EXPECT_EQ(a.attribute(QLatin1String(name)), b.attribute(QLatin1String(name))) << name << raw.toStdString();
   }
 }
 
