@@ -19,6 +19,7 @@
 #include "properties/CFxPropertiesWindowLineEdit.h"
 #include "CFxQtPropertyComboBoxes.h"
 #include "CFxUndoControllerImpl.h"
+#include "CFxUndoRedoControl.h"
 #include "EngineDatabaseScope.h"
 #include "MainWindowTestServices.h"
 #include "PaletteTestDocument.h"
@@ -355,6 +356,23 @@ TEST_F(PropertiesWindowTest, WhileACommandRunsOnlyQuickSelectStaysEnabled)
   document.idle = true;
   palette->UpdateInternal();
   EXPECT_TRUE(palette->RowsArea()->isEnabled());
+}
+
+// A palette edit is no command: the undo and redo buttons still follow what it leaves to undo,
+// once the events queued meanwhile have run.
+TEST_F(PropertiesWindowTest, AnEditEnablesTheUndoButton)
+{
+  db->disableUndoRecording(true);
+  const OdDbObjectId id = circle(5);
+  db->disableUndoRecording(false);
+  select({ id });
+  CFxUndoRedoControl undo(nullptr, false), redo(nullptr, true);
+  ASSERT_FALSE(undo.isEnabled());
+
+  type("Radius", "8");
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(undo.isEnabled());
+  EXPECT_FALSE(redo.isEnabled());
 }
 
 // A command that changes the selection as it starts (any command that does not work on it
