@@ -22,11 +22,19 @@ QString tr(const char* text)
 constexpr int kRtInt8 = 280;
 constexpr int kRtBool = 290;
 
+// An unknown name as the error tells it: a client's name of any length comes back short.
+[[noreturn]] void throwNoVariable(const QString& name)
+{
+  constexpr qsizetype kShown = 64;
+  const QString shown = name.size() > kShown ? name.left(kShown) + QStringLiteral("...") : name;
+  CFxAutomationError::Throw(CFxAutomationError::kFailed, tr("There is no system variable %1.").arg(shown));
+}
+
 OdSysVarInfoPtr entryOf(const QString& name)
 {
   OdSysVarInfoPtr info = odSysVarInfo(OdString(name));
   if (info.isNull())
-    CFxAutomationError::Throw(CFxAutomationError::kFailed, tr("There is no system variable %1.").arg(name));
+    throwNoVariable(name);
   return info;
 }
 
@@ -38,7 +46,7 @@ OdResBufPtr currentValue(CFxDatabase* db, const QString& name)
   } catch (const OdError&) {
   }
   if (value.isNull())
-    CFxAutomationError::Throw(CFxAutomationError::kFailed, tr("There is no system variable %1.").arg(name));
+    throwNoVariable(name);
   return value;
 }
 

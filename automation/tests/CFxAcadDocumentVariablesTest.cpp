@@ -119,7 +119,7 @@ TEST(CFxAcadDocumentVariables, SaveAsTypesNameFileTypeAndVersion)
     { acR09_dxf, true, 1, 11 }, { acR12_dwg, true, 0, 16 },   { acR14_dxf, true, 1, 21 },
     { ac2000_dwg, true, 0, 23 }, { acR15_Template, true, 0, 23 }, { ac2004_dxf, true, 1, 25 },
     { ac2007_dxf, true, 1, 27 }, { ac2007_Template, true, 0, 27 }, { acUnknown, false, 0, 0 },
-    { ac2010_dxf, false, 0, 0 }, { 7, false, 0, 0 },
+    { ac2010_dxf, true, 1, 29 }, { ac2010_dwg, false, 0, 0 }, { acNative, false, 0, 0 }, { 7, false, 0, 0 },
   };
   for (const auto& c : cases) {
     int fileType = -1, version = 0;
