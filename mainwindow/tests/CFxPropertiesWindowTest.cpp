@@ -375,6 +375,26 @@ TEST_F(PropertiesWindowTest, AnEditEnablesTheUndoButton)
   EXPECT_FALSE(redo.isEnabled());
 }
 
+TEST_F(PropertiesWindowTest, WithTheLastDrawingClosedItShowsNothingOfIt)
+{
+  select({ circle(5) });
+  ASSERT_FALSE(categories().isEmpty());
+  services.documents.active = nullptr;
+  services.documents.documents.clear();
+  palette->UpdateInternal();
+  EXPECT_FALSE(palette->RowsArea()->isEnabled());
+  EXPECT_TRUE(categories().isEmpty());
+  EXPECT_TRUE(palette->ShownIds().empty());
+  EXPECT_EQ(classItems(), QStringList{ "No Selection" });
+  EXPECT_EQ(edit("Radius"), nullptr);
+  // The next drawing shows its own again.
+  services.documents.documents = { &document };
+  services.documents.active = &document;
+  palette->UpdateInternal();
+  palette->Refresh();
+  EXPECT_EQ(classItems(), QStringList{ "Circle (1)" });
+}
+
 // A command that changes the selection as it starts (any command that does not work on it
 // takes it away) has the palette rebuild its rows, and so destroy its combo boxes, while the command stack is
 // still telling them of the start: the command runs to its end and nothing is left listening.
