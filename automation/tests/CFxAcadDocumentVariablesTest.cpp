@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <string>
 
@@ -56,6 +57,15 @@ TEST(CFxAcadDocumentVariables, ValuesReachTheVariableInTheSmallestTypeThatHoldsT
     { "text that is no number", [](VARIANT& v) { setText(v, u"x"); }, OdResBuf::kRtDouble, 0, "org.vexil.Vexil.Error.TypeMismatch", 0 },
     { "I4 70000 on a 16-bit variable", [](VARIANT& v) { v.vt = VT_I4; v.lVal = 70000; }, OdResBuf::kRtInt16, 0, "org.vexil.Vexil.Error.Overflow", 0 },
     { "UI1 has no variable form", [](VARIANT& v) { v.vt = VT_UI1; v.bVal = 1; }, OdResBuf::kRtString, 0, "org.vexil.Vexil.Error.Failed", 0 },
+    // What a drawing's file cannot hold is refused.
+    { "R8 NaN", [](VARIANT& v) { v.vt = VT_R8; v.dblVal = std::nan(""); }, OdResBuf::kRtDouble, 0, "org.freedesktop.DBus.Error.InvalidArgs", 0 },
+    { "R8 infinity", [](VARIANT& v) { v.vt = VT_R8; v.dblVal = -HUGE_VAL; }, OdResBuf::kRtDouble, 0, "org.freedesktop.DBus.Error.InvalidArgs", 0 },
+    { "a point with an infinite z", [](VARIANT& v) {
+        setDoubles(v, 3);
+        const std::int32_t z = 2;
+        const double d = HUGE_VAL;
+        SafeArrayPutElement(v.parray, &z, &d);
+      }, OdResBuf::kRtPoint3d, 0, "org.freedesktop.DBus.Error.InvalidArgs", 0 },
   };
   for (const Case& c : cases) {
     CFxAutomationValues::Holder value;
