@@ -38,6 +38,8 @@ const SaveAsRow kSaveAsTypes[] = {
   { acR18_dxf, CFxFileData::kDxf, OdDb::vAC18 }, { acR18_Template, CFxFileData::kDwg, OdDb::vAC18 },
   { ac2007_dwg, CFxFileData::kDwg, 27 },     { ac2007_dxf, CFxFileData::kDxf, 27 },
   { ac2007_Template, CFxFileData::kDwg, 27 },
+  // By its name a DXF file of 2010: as a DWG in the version read it could never be written here.
+  { ac2010_dxf, CFxFileData::kDxf, OdDb::vAC24 },
 };
 
 } // namespace

@@ -9,6 +9,9 @@
 
 #include <QCoreApplication>
 
+#include <algorithm>
+#include <cmath>
+#include <initializer_list>
 #include <limits>
 
 namespace {
@@ -22,11 +25,19 @@ QString tr(const char* text)
 constexpr int kRtInt8 = 280;
 constexpr int kRtBool = 290;
 
+// An unknown name as the error tells it: a client's name of any length comes back short.
+[[noreturn]] void throwNoVariable(const QString& name)
+{
+  constexpr qsizetype kShown = 64;
+  const QString shown = name.size() > kShown ? name.left(kShown) + QStringLiteral("...") : name;
+  CFxAutomationError::Throw(CFxAutomationError::kFailed, tr("There is no system variable %1.").arg(shown));
+}
+
 OdSysVarInfoPtr entryOf(const QString& name)
 {
   OdSysVarInfoPtr info = odSysVarInfo(OdString(name));
   if (info.isNull())
-    CFxAutomationError::Throw(CFxAutomationError::kFailed, tr("There is no system variable %1.").arg(name));
+    throwNoVariable(name);
   return info;
 }
 
@@ -38,7 +49,7 @@ OdResBufPtr currentValue(CFxDatabase* db, const QString& name)
   } catch (const OdError&) {
   }
   if (value.isNull())
-    CFxAutomationError::Throw(CFxAutomationError::kFailed, tr("There is no system variable %1.").arg(name));
+    throwNoVariable(name);
   return value;
 }
 
@@ -128,6 +139,17 @@ OdResBufPtr CFxAcadDocument::VariantToVariable(VARIANT& value, int currentType, 
     CFxAutomationError::Throw(CFxAutomationError::kFailed,
                               tr("%1 cannot be set to a value of this type.").arg(name));
   }
+  // A drawing's file has no words for what is not a finite number: such a value would be
+  // written where no reader, this program's included, could read it back.
+  const auto finite = [](std::initializer_list<double> numbers) {
+    return std::all_of(numbers.begin(), numbers.end(), [](double d) { return std::isfinite(d); });
+  };
+  if ((rb->restype() == OdResBuf::kRtDouble && !finite({ rb->getDouble() }))
+      || (rb->restype() == OdResBuf::kRtPoint2d && !finite({ rb->getPoint2d().x, rb->getPoint2d().y }))
+      || (rb->restype() == OdResBuf::kRtPoint3d
+          && !finite({ rb->getPoint3d().x, rb->getPoint3d().y, rb->getPoint3d().z })))
+    CFxAutomationError::Throw(CFxAutomationError::kInvalidArgs,
+                              tr("%1 takes finite numbers only, not infinity or NaN.").arg(name));
   // Integers go to the smallest type that holds them unchanged: a 32-bit value within the
   // signed 16-bit range as 16 bits; a 16-bit value (never one just narrowed) within the
   // signed 8-bit range as 8 bits.

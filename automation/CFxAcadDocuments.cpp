@@ -38,6 +38,12 @@ CFxAcadDocuments::CFxAcadDocuments(CFxDBusServer* server, CFxAcadApplication* ap
     if (CFxDocumentManager* manager = services->GetDocumentManager()) {
       manager->AddReactor(this);
       m_listening = true;
+      // A collection made while drawings are open (that of an application a client makes in
+      // a running program) takes them in too: otherwise Count would count drawings that Item,
+      // List and the application's ActiveDocument could never reach.
+      for (unsigned short i = 0; i < manager->GetDocumentCount(); ++i)
+        if (CFxDocument* document = manager->GetDocument(i); document && !WrapperOf(document))
+          DocumentCreated(document);
     }
   }
 

@@ -1,7 +1,7 @@
 #pragma once
 // CFxAcadDocuments: the open drawings as a collection (interface org.vexil.Vexil.Documents).
-// It keeps one document object per document the document manager made after the collection
-// began to listen, made at the manager's DocumentCreated and taken down (its path gone) at
+// It keeps one document object per open document: those open when it is made, then those the
+// manager tells of at DocumentCreated; each is taken down (its path gone) at
 // DocumentDestroyed. Item and List follow the manager's order; Add, Open and Close make and
 // close drawings through the manager.
 #include "CFxAutomationObject.h"

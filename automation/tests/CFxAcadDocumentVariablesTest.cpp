@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <string>
 
@@ -56,6 +57,15 @@ TEST(CFxAcadDocumentVariables, ValuesReachTheVariableInTheSmallestTypeThatHoldsT
     { "text that is no number", [](VARIANT& v) { setText(v, u"x"); }, OdResBuf::kRtDouble, 0, "org.vexil.Vexil.Error.TypeMismatch", 0 },
     { "I4 70000 on a 16-bit variable", [](VARIANT& v) { v.vt = VT_I4; v.lVal = 70000; }, OdResBuf::kRtInt16, 0, "org.vexil.Vexil.Error.Overflow", 0 },
     { "UI1 has no variable form", [](VARIANT& v) { v.vt = VT_UI1; v.bVal = 1; }, OdResBuf::kRtString, 0, "org.vexil.Vexil.Error.Failed", 0 },
+    // What a drawing's file cannot hold is refused.
+    { "R8 NaN", [](VARIANT& v) { v.vt = VT_R8; v.dblVal = std::nan(""); }, OdResBuf::kRtDouble, 0, "org.freedesktop.DBus.Error.InvalidArgs", 0 },
+    { "R8 infinity", [](VARIANT& v) { v.vt = VT_R8; v.dblVal = -HUGE_VAL; }, OdResBuf::kRtDouble, 0, "org.freedesktop.DBus.Error.InvalidArgs", 0 },
+    { "a point with an infinite z", [](VARIANT& v) {
+        setDoubles(v, 3);
+        const std::int32_t z = 2;
+        const double d = HUGE_VAL;
+        SafeArrayPutElement(v.parray, &z, &d);
+      }, OdResBuf::kRtPoint3d, 0, "org.freedesktop.DBus.Error.InvalidArgs", 0 },
   };
   for (const Case& c : cases) {
     CFxAutomationValues::Holder value;
@@ -119,7 +129,7 @@ TEST(CFxAcadDocumentVariables, SaveAsTypesNameFileTypeAndVersion)
     { acR09_dxf, true, 1, 11 }, { acR12_dwg, true, 0, 16 },   { acR14_dxf, true, 1, 21 },
     { ac2000_dwg, true, 0, 23 }, { acR15_Template, true, 0, 23 }, { ac2004_dxf, true, 1, 25 },
     { ac2007_dxf, true, 1, 27 }, { ac2007_Template, true, 0, 27 }, { acUnknown, false, 0, 0 },
-    { ac2010_dxf, false, 0, 0 }, { 7, false, 0, 0 },
+    { ac2010_dxf, true, 1, 29 }, { ac2010_dwg, false, 0, 0 }, { acNative, false, 0, 0 }, { 7, false, 0, 0 },
   };
   for (const auto& c : cases) {
     int fileType = -1, version = 0;

@@ -153,10 +153,27 @@ void CFxPropertiesWindow::UpdateInternal()
   EnsureListening();
   if (!ActiveDocument()) {
     SetEnabled(false);
+    // The last drawing closed: its values (and its ids) are shown no longer.
+    ClearRows();
     return;
   }
   SetEnabled(!IsCommandRunning());
   CFxUIControl::Invalidate();
+}
+
+void CFxPropertiesWindow::ClearRows()
+{
+  if (m_shownIds.empty() && !m_collection)
+    return;
+  m_categoryBoxes.clear();
+  m_shownIds.clear();
+  // The editors go before the descriptions they show.
+  delete m_form.frame_properties->takeWidget();
+  m_collection.reset();
+  const QSignalBlocker blocker(m_form.comboBox);
+  m_form.comboBox->clear();
+  m_form.comboBox->addItem(tr("No Selection"), QVariant::fromValue<const void*>(nullptr));
+  SetValid(false);
 }
 
 void CFxPropertiesWindow::SendCommand(const QString& command)

@@ -109,6 +109,8 @@ protected:
 private:
   int DisplayMode() const;
   void SendCommand(const QString& command);
+  // Shows no rows and no class (there is no drawing to show).
+  void ClearRows();
 
   PropertiesWindowForm m_form;
   QPointer<QWidget> m_content;

@@ -22,6 +22,7 @@
 #include "CFxUndoRedoControl.h"
 #include "OdEditorImpl.h"
 #include "CFxUndoControllerImpl.h"
+#include "CFxUndoRedoControl.h"
 #include "EngineDatabaseScope.h"
 #include "MainWindowTestServices.h"
 #include "PaletteTestDocument.h"
@@ -358,6 +359,43 @@ TEST_F(PropertiesWindowTest, WhileACommandRunsOnlyQuickSelectStaysEnabled)
   document.idle = true;
   palette->UpdateInternal();
   EXPECT_TRUE(palette->RowsArea()->isEnabled());
+}
+
+// A palette edit is no command: the undo and redo buttons still follow what it leaves to undo,
+// once the events queued meanwhile have run.
+TEST_F(PropertiesWindowTest, AnEditEnablesTheUndoButton)
+{
+  db->disableUndoRecording(true);
+  const OdDbObjectId id = circle(5);
+  db->disableUndoRecording(false);
+  select({ id });
+  CFxUndoRedoControl undo(nullptr, false), redo(nullptr, true);
+  ASSERT_FALSE(undo.isEnabled());
+
+  type("Radius", "8");
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(undo.isEnabled());
+  EXPECT_FALSE(redo.isEnabled());
+}
+
+TEST_F(PropertiesWindowTest, WithTheLastDrawingClosedItShowsNothingOfIt)
+{
+  select({ circle(5) });
+  ASSERT_FALSE(categories().isEmpty());
+  services.documents.active = nullptr;
+  services.documents.documents.clear();
+  palette->UpdateInternal();
+  EXPECT_FALSE(palette->RowsArea()->isEnabled());
+  EXPECT_TRUE(categories().isEmpty());
+  EXPECT_TRUE(palette->ShownIds().empty());
+  EXPECT_EQ(classItems(), QStringList{ "No Selection" });
+  EXPECT_EQ(edit("Radius"), nullptr);
+  // The next drawing shows its own again.
+  services.documents.documents = { &document };
+  services.documents.active = &document;
+  palette->UpdateInternal();
+  palette->Refresh();
+  EXPECT_EQ(classItems(), QStringList{ "Circle (1)" });
 }
 
 // A command that changes the selection as it starts (any command that does not work on it

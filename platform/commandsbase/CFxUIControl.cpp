@@ -292,6 +292,13 @@ void CFxUIControl::EditorListener::pickfirstModified()
     m_owner->Invalidate();
 }
 
+void CFxUIControl::EditorListener::modelessOperationEnded(const OdString&)
+{
+  // What the drawing can undo or redo changed with it, and no command end tells of that.
+  if (m_owner)
+    m_owner->CommandOver();
+}
+
 void CFxUIControl::CommandListener::commandWillStart(OdEdCommand*, OdEdCommandContext*)
 {
   if (m_owner && m_owner->m_disabledOnCommand)

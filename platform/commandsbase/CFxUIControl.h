@@ -5,7 +5,8 @@
 // change only invalidates the control (and asks its widget for a repaint); the control brings
 // itself up to date when it is painted (Update). A control "disabled on command" is disabled
 // while a command runs in the active document (SetEnabled), and UpdateInternal runs when a
-// command ends or another document becomes active.
+// command or a change made outside commands (a palette edit) ends, or another document becomes
+// active.
 //
 // The entities a control shows are the active document's pickfirst set, or the ids given with
 // SetIdsOverride. Every notification arrives on the GUI thread.
@@ -111,6 +112,8 @@ private:
   public:
     void sysVarChanged(OdDbDatabase* db, const OdString& name) override;
     void pickfirstModified() override;
+    // A change made outside any command (the palette's) ends as a command does.
+    void modelessOperationEnded(const OdString& contextStr) override;
     CFxUIControl* m_owner = nullptr;
   };
   class CommandListener : public OdEdCommandStackReactor

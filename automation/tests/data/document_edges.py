@@ -1,9 +1,11 @@
 #!/usr/bin/python3
 """The edges of a document on the bus that the clients rely on: every BeginCommand is closed by
 EndCommand, CommandCancelled or CommandFailed, on the application and on the document; a command
-text longer than the old 1,024-character buffer is passed whole, one over 256 KiB is refused;
+text longer than the old 1,024-character buffer is passed whole, one over 256 KiB is refused; an
+unknown variable's long name comes back short in the error;
 ObjectSnapMode changes only its own bit of OSMODE; a read-only variable answers ReadOnly and keeps
-its value; an application object another client made goes with that client and leaves the default
+its value; an application object another client made reaches the drawings already open, goes with
+that client and leaves the default
 application's menus, preferences and documents as they were; with no drawing open the
 application's Name, FullName and Path answer empty texts; a closed drawing's object answers
 UnknownObject and tells nothing more.
@@ -55,6 +57,14 @@ refused(lambda: doc.SendCommand('_SETVAR USERI1 9\n' + ' ' * (256 * 1024), timeo
         'a command text over 256 KiB')
 check(doc.GetVariable('USERI1') == 7, 'a refused command text ran')
 
+# An unknown variable's name, however long, comes back short in the error.
+try:
+    doc.GetVariable('Q' * 100000, timeout=120)
+    check(False, 'a variable of 100,000 letters was read')
+except dbus.DBusException as error:
+    check(error.get_dbus_name() == FAILED and len(error.get_dbus_message()) < 200,
+          'an unknown long name answered %s with %d characters' % (error.get_dbus_name(), len(error.get_dbus_message())))
+
 # ObjectSnapMode is the endpoint bit alone.
 doc.SetVariable('OSMODE', dbus.Int16(4 + 32))
 props.Set(DOC, 'ObjectSnapMode', True)
@@ -78,6 +88,19 @@ made = other.get_object(NAME, '/org/vexil/Vexil').CreateInstance('Application', 
 made_props = dbus.Interface(other.get_object(NAME, made), PROPS)
 theirs = {member: made_props.Get(APP, member) for member in own}
 check(all(theirs[m] != own[m] for m in own), 'the made application shares sub-objects: %s %s' % (theirs, own))
+# Its documents are the drawings open when it was made: counted, listed, reached by position and
+# active, each with an object of its own that works.
+their_docs = dbus.Interface(other.get_object(NAME, theirs['Documents']), DOCS)
+listed = their_docs.List(timeout=120)
+count = dbus.Interface(other.get_object(NAME, theirs['Documents']), PROPS).Get(DOCS, 'Count')
+check(len(listed) == count == 2 and str(their_docs.Item(dbus.Int32(1), timeout=120)) == str(listed[1]),
+      'the made application\'s documents: %d counted, listed as %s' % (count, listed))
+active = made_props.Get(APP, 'ActiveDocument')
+check(str(active) in [str(p) for p in listed] and str(active) != str(path),
+      'the made application\'s active drawing is %s of %s' % (active, listed))
+if str(active) != '/':
+    check(dbus.Interface(other.get_object(NAME, active), DOC).GetVariable('DWGNAME', timeout=120) ==
+          doc.GetVariable('DWGNAME'), 'the made application\'s active drawing is another drawing')
 other.close()
 pump(1.0)
 check({member: app_props.Get(APP, member) for member in own} == own, 'the default application\'s sub-objects changed')

@@ -98,6 +98,8 @@ void CFxPickShape::AddCircle(const QPointF& center, double radius)
 
 double CFxPickShape::DistanceTo(const QPointF& p) const
 {
+  if (m_filled && !IsEmpty() && RectContains(m_bounds, p))
+    return 0.0;
   double best = std::numeric_limits<double>::infinity();
   for (const QLineF& s : m_segments)
     best = std::min(best, PointSegmentDistance(p, s));
@@ -111,6 +113,8 @@ QPointF CFxPickShape::PointOn(const QPointF& p) const
   // A segment's ends are kept off by a millionth of its length: an end is often another
   // entity's end too (a corner), where a pick could take either.
   constexpr double kOffEnd = 1e-6;
+  if (m_filled && !IsEmpty() && RectContains(m_bounds, p))
+    return p;
   QPointF best = p;
   double bestDistance = std::numeric_limits<double>::infinity();
   const auto consider = [&](const QPointF& q) {
@@ -141,6 +145,9 @@ bool CFxPickShape::TouchesRect(const QRectF& r) const
   if (IsEmpty())
     return false;
   if (InsideRect(r))
+    return true;
+  if (m_filled && r.left() <= m_bounds.right() && m_bounds.left() <= r.right() && r.top() <= m_bounds.bottom()
+      && m_bounds.top() <= r.bottom())
     return true;
   for (const QLineF& s : m_segments)
     if (SegmentTouchesRect(s, r))
@@ -192,6 +199,8 @@ bool CFxPickShape::TouchesPolygon(const QPolygonF& polygon) const
 {
   if (IsEmpty() || polygon.size() < 3)
     return false;
+  if (m_filled && std::any_of(polygon.begin(), polygon.end(), [this](const QPointF& p) { return RectContains(m_bounds, p); }))
+    return true;
   const auto edges = Edges(polygon, true);
   for (const QLineF& s : AsSegments()) {
     if (polygon.containsPoint(s.p1(), Qt::OddEvenFill))
@@ -205,6 +214,9 @@ bool CFxPickShape::TouchesPolygon(const QPolygonF& polygon) const
 
 bool CFxPickShape::CrossesFence(const QPolygonF& fence) const
 {
+  if (m_filled && !IsEmpty()
+      && std::any_of(fence.begin(), fence.end(), [this](const QPointF& p) { return RectContains(m_bounds, p); }))
+    return true;
   const auto edges = Edges(fence, false);
   for (const QLineF& s : AsSegments())
     for (const QLineF& e : edges)

@@ -17,6 +17,10 @@ public:
   explicit CFxPickShape(OdDbObjectId id) : m_id(id) {}
   void AddSegment(const QPointF& a, const QPointF& b);
   void AddCircle(const QPointF& center, double radius);
+  // The whole area within the bounds belongs to the shape, not only its outline: a text's box,
+  // where a pick on the glyphs takes the text.
+  void SetFilled(bool filled) { m_filled = filled; }
+  bool IsFilled() const { return m_filled; }
 
   OdDbObjectId Id() const { return m_id; }
   const QRectF& Bounds() const { return m_bounds; }
@@ -47,4 +51,5 @@ private:
   std::vector<QLineF> m_segments;
   std::vector<Circle> m_circles;
   QRectF m_bounds;
+  bool m_filled = false;
 };

@@ -5,6 +5,7 @@
 #include "OdDbLine.h"
 #include "OdDbPolyline.h"
 #include "OdDbRay.h"
+#include "OdDbText.h"
 #include "OdDbXline.h"
 #include "OdGeExtents3d.h"
 
@@ -126,6 +127,8 @@ CFxPickShape CFxPickShapeBuilder::FromEntity(const OdDbObjectId& id, const OdDbE
     shape.AddSegment(b, hi);
     shape.AddSegment(hi, a);
     shape.AddSegment(a, lo);
+    // A text is picked on its glyphs, which lie within its box rather than on it.
+    shape.SetFilled(dynamic_cast<const OdDbText*>(entity) != nullptr);
   }
   return shape;
 }
@@ -147,9 +150,11 @@ CFxPickShape CFxPickShapeBuilder::FromGraphics(const OdDbObjectId& id, const CFx
     else
       segs.emplace_back(a, b);
   };
+  bool textOnly = record.runCount > 0;
   for (std::uint32_t k = 0; k < record.runCount && !tooMany; ++k)
   {
     const CFxEntityGraphics::Run& run = space.runs[record.firstRun + k];
+    textOnly = textOnly && run.kind == CFxEntityGraphics::kText;
     if (run.kind == CFxEntityGraphics::kText)
     {
       if (run.start >= space.texts.size())
@@ -247,6 +252,8 @@ CFxPickShape CFxPickShapeBuilder::FromGraphics(const OdDbObjectId& id, const CFx
   }
   for (const QLineF& l : segs)
     shape.AddSegment(l.p1(), l.p2());
+  // The lines of a multiline text: a pick anywhere among the glyphs takes it.
+  shape.SetFilled(textOnly);
   return shape;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // CFxPickShapeBuilder: the pick shape of a drawing's entity: lines and circles as they are,
 // arcs and the bulges of lightweight polylines as short segments, any other entity as the
-// outline of its extents. An entity without extents gives an empty shape (it cannot be picked).
+// outline of its extents (a text as its whole box). An entity without extents gives an empty shape (it cannot be picked).
 // Rays and construction lines run without end: their shape is their piece within the reach
 // given (the view's rectangle); without a reach they have none.
 // FromGraphics makes the shape of an entity from what the view draws of it, for the kinds the

@@ -4,6 +4,7 @@
 #include "EngineTestServices.h"
 #include "OdDbArc.h"
 #include "OdDbLine.h"
+#include "OdDbText.h"
 #include "OdDbPolyline.h"
 #include "OdRxInit.h"
 #include "OdStaticRxObject.h"
@@ -56,4 +57,31 @@ TEST(CFxPickShapeBuilder, EntitiesBecomeTheirOutlines)
   EXPECT_LT(p.DistanceTo({ 1, -1 }), 0.1) << "counter-clockwise from (0,0) to (2,0) passes below";
   EXPECT_GT(p.DistanceTo({ 1, 1 }), 0.9);
   EXPECT_TRUE(CFxPickShapeBuilder::FromEntity(TestObjectId(5), nullptr).IsEmpty());
+}
+
+// A text is picked on its glyphs, inside its box; a circle only on its curve.
+TEST(CFxPickShapeBuilder, ATextsWholeBoxTakesAPickAndACrossingWithin)
+{
+  OdDbTextPtr text = OdDbText::createObject();
+  text->setPosition(OdGePoint3d(10, 5, 0));
+  text->setHeight(3.5);
+  text->setTextString(OdString(u"Hello drafter"));
+  const CFxPickShape shape = CFxPickShapeBuilder::FromEntity(TestObjectId(1), text.get());
+  ASSERT_GT(shape.Bounds().width(), 1.0);
+  ASSERT_GT(shape.Bounds().height(), 1.0);
+  const QPointF inside = shape.Bounds().center() + QPointF(shape.Bounds().width() / 5, shape.Bounds().height() / 5);
+  EXPECT_EQ(shape.DistanceTo(inside), 0.0);
+  EXPECT_EQ(shape.PointOn(inside), inside);
+  // A crossing wholly within the box, and a fence that ends in it.
+  EXPECT_TRUE(shape.TouchesRect(QRectF(inside - QPointF(0.1, 0.1), QSizeF(0.2, 0.2))));
+  EXPECT_TRUE(shape.CrossesFence(QPolygonF({ inside, inside + QPointF(0.1, 0) })));
+  // Outside the box nothing changes.
+  const QPointF outside = shape.Bounds().topRight() + QPointF(1, 0);
+  EXPECT_NEAR(shape.DistanceTo(outside), 1.0, 1e-9);
+  EXPECT_FALSE(shape.TouchesRect(QRectF(outside + QPointF(0.5, 0), QSizeF(0.2, 0.2))));
+
+  // A circle's inside is no part of it.
+  OdDbCirclePtr circle = OdDbCircle::createObject();
+  circle->setRadius(5);
+  EXPECT_NEAR(CFxPickShapeBuilder::FromEntity(TestObjectId(2), circle.get()).DistanceTo({ 0, 0 }), 5.0, 1e-12);
 }
