@@ -2,11 +2,12 @@
 # Opening the 100,000-entity benchmark drawing (or COUNT entities) into a document, whole process: from the start
 # of "vexil -nologo FILE" offscreen in a fresh home to its idle event loop (the first line it
 # prints once the drawing is open), and its peak memory; beside the engine's bare read of the
-# same file (bench_dxf FILE) in the same run. Then the same for a drawing of one entity (what the
-# program and the read hold whatever the drawing), and the peaks of both beside each other, whole
-# and less that base (the memory each spends on the drawing itself). The peaks are told twice: at
-# the idle event loop after the first picture, and once the graphics left for after it are all
-# built; then where the pages of the latter are (bench/common/peak_pages.py).
+# same file (bench_dxf FILE), the two taken in turn each round (a loaded machine slows both
+# alike), their bests and medians and the ratios of each. Then the same for a drawing of one
+# entity (what the program and the read hold whatever the drawing), and the peaks of both beside
+# each other, whole and less that base (the memory each spends on the drawing itself). The peaks
+# are told twice: at the idle event loop after the first picture, and once the graphics left for
+# after it are all built; then where the pages of the latter are (bench/common/peak_pages.py).
 # Usage: bench/commands/open.sh [BUILD_DIR] [RUNS] [COUNT]
 set -euo pipefail
 root="$(cd "$(dirname "$0")/../.." && pwd)"
@@ -24,13 +25,30 @@ file="$work/bench100k.dxf"
 "$py" "$root/bench/common/make_drawing.py" "$file" "$count"
 
 source "$root/bench/common/open_runs.sh"
-open_runs "$program" "$file" "$runs" "$work"
-peak_kb=$best_open_peak_kb
-settled_kb=$best_settled_peak_kb
-mv "$work/settled.smaps" "$work/drawing.smaps" 2>/dev/null || true
-out="$("$bench" "$file")"
-read_mb=$(echo "$out" | awk '/^peak_memory_MB/ {print $2}')
-echo "engine's bare read: $(echo "$out" | awk '/^seconds/ {print $2}') s, peak memory $read_mb MB"
+opens=()
+reads=()
+peak_kb=""
+settled_kb=""
+read_mb=""
+for ((i = 1; i <= runs; i++)); do
+  open_once "$program" "$file" "$i" "$work"
+  opens+=("$open_ms")
+  if [ -z "$peak_kb" ] || [ "$open_peak_kb" -lt "$peak_kb" ]; then peak_kb=$open_peak_kb; fi
+  if [ -z "$settled_kb" ] || [ "$open_settled_kb" -lt "$settled_kb" ]; then
+    settled_kb=$open_settled_kb
+    mv "$work/run.smaps" "$work/drawing.smaps" 2>/dev/null || true
+  fi
+  out="$("$bench" "$file")"
+  read_ms=$(echo "$out" | awk '/^seconds/ {printf "%d", $2 * 1000 + 0.5}')
+  reads+=("$read_ms")
+  mb=$(echo "$out" | awk '/^peak_memory_MB/ {print $2}')
+  if [ -z "$read_mb" ] || awk -v a="$mb" -v b="$read_mb" 'BEGIN { exit !(a < b) }'; then read_mb=$mb; fi
+  echo "run $i: engine's bare read $(echo "$out" | awk '/^seconds/ {print $2}') s, peak memory $mb MB"
+done
+awk -v bo="$(printf '%s\n' "${opens[@]}" | sort -n | head -1)" -v mo="$(median_of "${opens[@]}")" \
+    -v br="$(printf '%s\n' "${reads[@]}" | sort -n | head -1)" -v mr="$(median_of "${reads[@]}")" -v n="$runs" 'BEGIN {
+  printf "to idle %.3f s best, %.3f s median; the engine'"'"'s bare read %.3f s best, %.3f s median (%d runs each, in turn): ", bo / 1000, mo / 1000, br / 1000, mr / 1000, n
+  printf "best/best %.2f x, median/median %.2f x\n", bo / br, mo / mr }'
 
 one="$work/one.dxf"
 "$py" "$root/bench/common/make_drawing.py" "$one" 1

@@ -36,15 +36,23 @@ void resetApplicationCaches(OdDbObject* object)
 }
 
 // Scopes of shared reads living (CFxDbSharedReads), and the locks of the objects' open states
-// while one does: one of a few, picked by the object's address.
+// while one does: one of a few, picked by the 64 KB of memory the object is in, each on a cache
+// line of its own. Objects made one after the other lie side by side, so a thread that walks
+// its own run of them (a slice of a space being laid out) keeps taking the same few locks,
+// whose lines stay in its core, rather than a lock another thread took last at every open and
+// close.
 std::atomic<int> g_sharedReads{0};
 const unsigned kOpenLocks = 64;
-std::mutex g_openLocks[kOpenLocks];
+struct alignas(64) OpenLock
+{
+  std::mutex lock;
+};
+OpenLock g_openLocks[kOpenLocks];
 
 std::mutex& openLockOf(const OdDbObject* object)
 {
-  const std::uint64_t h = std::uint64_t(reinterpret_cast<std::uintptr_t>(object)) * 0x9E3779B97F4A7C15ull;
-  return g_openLocks[h >> 58];
+  const std::uint64_t h = std::uint64_t(reinterpret_cast<std::uintptr_t>(object) >> 16) * 0x9E3779B97F4A7C15ull;
+  return g_openLocks[h >> 58].lock;
 }
 
 // Kinds of the engine's own undo records of an object (payload after the class).

@@ -148,9 +148,11 @@ void CFxScene::RecordIndex::Clear()
 
 std::size_t CFxScene::DefaultLayoutThreads()
 {
-  // A few: the joining of the slices and the first paint are the calling thread's alone.
+  // One a core, up to eight: the threads take the slices one after another, so that a core
+  // another process holds only takes fewer of them; past eight the joining of the slices and
+  // the first paint, the calling thread's alone, are most of what is left.
   const unsigned cores = std::thread::hardware_concurrency();
-  return std::clamp<std::size_t>(cores, 1, 4);
+  return std::clamp<std::size_t>(cores, 1, 8);
 }
 
 CFxScene::CFxScene(OdDbDatabase* db) : m_db(db)

@@ -198,8 +198,8 @@ public:
   // Spaces of more entities than this are laid out with pending graphics (0: never).
   void SetDeferralThreshold(std::size_t entities) { m_deferAbove = entities; }
   // Such a space of at least two slices of entities is laid out by up to the given threads at
-  // once (1: by the calling thread alone), a slice at a time; by default a few threads and
-  // slices of kSliceEntities.
+  // once (1: by the calling thread alone), a slice at a time; by default a thread a core (at
+  // most eight) and slices of kSliceEntities.
   void SetLayoutThreads(std::size_t threads, std::size_t sliceEntities = kSliceEntities)
   {
     m_layoutThreads = std::max<std::size_t>(1, threads);

@@ -81,6 +81,33 @@ const QString& widthKey(const QString& text, const QString& styleFont, bool tabu
 
 CFxTextShapes::Metrics CFxTextShapes::Measure(const QString& text, const QString& styleFont)
 {
+  // The last width this thread looked up, by its key: texts in a row mostly give the same one
+  // ("Item 17" and "Item 42" in a font of tabular digits), which is then answered without the
+  // instance's lock, whose line every thread measuring at once would otherwise pass between
+  // them. A face and the width of a key never change once made, so what is kept stays true.
+  struct LastWidth
+  {
+    const CFxTextShapes* shapes = nullptr;
+    QString styleFont;
+    bool tabularDigits = false;
+    QString key;
+    Metrics metrics;
+  };
+  thread_local LastWidth last;
+  if (last.shapes == this && styleFont == last.styleFont)
+  {
+    const QString& key = widthKey(text, styleFont, last.tabularDigits);
+    if (key == last.key)
+      return last.metrics;
+  }
+  const auto remember = [&](bool tabularDigits, const QString& key, const Metrics& metrics) {
+    last.shapes = this;
+    last.styleFont = styleFont;
+    last.tabularDigits = tabularDigits;
+    last.key = QString(key.constData(), key.size());
+    last.metrics = metrics;
+    return metrics;
+  };
   {
     // Most strings were measured before: the threads that lay out a view look them up at the
     // same time, and only a font or string seen for the first time takes the instance alone.
@@ -88,9 +115,10 @@ CFxTextShapes::Metrics CFxTextShapes::Measure(const QString& text, const QString
     const auto face = m_faces.constFind(styleFont);
     if (face != m_faces.constEnd())
     {
-      const auto it = m_widths.constFind(widthKey(text, styleFont, face->tabularDigits));
+      const QString& key = widthKey(text, styleFont, face->tabularDigits);
+      const auto it = m_widths.constFind(key);
       if (it != m_widths.constEnd())
-        return it.value();
+        return remember(face->tabularDigits, key, it.value());
     }
   }
   std::lock_guard<std::shared_mutex> hold(m_lock);
@@ -98,7 +126,7 @@ CFxTextShapes::Metrics CFxTextShapes::Measure(const QString& text, const QString
   const QString& key = widthKey(text, styleFont, face.tabularDigits);
   auto it = m_widths.constFind(key);
   if (it != m_widths.constEnd())
-    return it.value();
+    return remember(face.tabularDigits, key, it.value());
   if (m_widths.size() >= kMaxCachedWidths)
   {
     m_widths.clear();
@@ -110,7 +138,7 @@ CFxTextShapes::Metrics CFxTextShapes::Measure(const QString& text, const QString
   m.descent = face.descent / face.capHeight;
   m_widths.insert(QString(key.constData(), key.size()), m);
   m_widthBytes += std::size_t(key.size()) * 2 + sizeof(Metrics) + 48;
-  return m;
+  return remember(face.tabularDigits, key, m);
 }
 
 QPainterPath CFxTextShapes::Outline(const QString& text, const QString& styleFont)

@@ -9,7 +9,8 @@
 //
 // One instance serves every thread: the threads that lay out a view measure texts while the
 // GUI thread may paint; every call holds the instance's lock (a width already measured is looked
-// up beside the other threads' look-ups).
+// up beside the other threads' look-ups), but for a width whose key is the one the same thread
+// looked up last, which that thread remembers.
 #include <QFont>
 #include <QHash>
 #include <QPainterPath>
