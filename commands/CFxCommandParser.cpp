@@ -418,11 +418,12 @@ void CFxCommandParser::RunToken(CFxCommandToken& token, const CFxString& end, Od
         write(text, document);
       }
 
+      OdResBufPtr pushedName;
       if (command && token.IsSetVarCommand()) {
         // The variable-setting command asks for the name first: it is the next input.
-        OdResBufPtr name = OdResBuf::newRb(OdResBuf::kRtString, token.GetCommandName().toOdString());
-        name->setNext(GetBuffer().get());
-        SetBuffer(name);
+        pushedName = OdResBuf::newRb(OdResBuf::kRtString, token.GetCommandName().toOdString());
+        pushedName->setNext(GetBuffer().get());
+        SetBuffer(pushedName);
       }
       if (context) {
         const quint64 tokensBefore = TokensTaken();
@@ -440,6 +441,10 @@ void CFxCommandParser::RunToken(CFxCommandToken& token, const CFxString& end, Od
           printLine(command ? tr("%1 needs an open drawing: NEW or OPEN gives one.").arg(command->localName().qstr())
                             : unrecognized(token.GetCommandName().toQString()),
                     nullptr);
+        // The variable's name put back for a command that does not run is taken away again:
+        // read once more, it would be answered without end.
+        if (pushedName && GetBuffer().get() == pushedName.get())
+          SetBuffer(pushedName->nextPtr());
         result = ResultOf(kFailed);
       }
 

@@ -234,6 +234,8 @@ TEST_F(CommandParserTest, WithoutADocumentCommandsThatNeedADrawingAreAnswered)
 {
   const struct { const char16_t* typed; const char* answer; } cases[] = {
     {u"LINE\n", "needs an open drawing"},
+    // A variable's name typed alone is answered once: its name is not left to be read again.
+    {u"testvar\n", "needs an open drawing"},
     {u"NOSUCHCOMMAND\n", "Unrecognized command NOSUCHCOMMAND"},
     // Control and format characters of the typed name show as escapes, not as boxes.
     {u"NO\x01SUCH\x7f\n", "Unrecognized command NO\\x01SUCH\\x7F. "},
