@@ -63,7 +63,15 @@ T valueFromResBuf(const OdResBuf* rb, int undoId)
                        std::is_same_v<T, OdGeVector3d>) {
     if (!isPointKind(t))
       refuse(undoId);
-    return v.operator T();
+    // A coordinate that is infinity or NaN could not be written to the drawing's file.
+    const T p = v.operator T();
+    if constexpr (std::is_same_v<T, OdGePoint2d>) {
+      if (!std::isfinite(p.x) || !std::isfinite(p.y))
+        refuse(undoId);
+    } else if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z)) {
+      refuse(undoId);
+    }
+    return p;
   } else if constexpr (std::is_same_v<T, OdDbObjectId>) {
     // A null id names no object: no variable takes it.
     if (t != Variant::kObjectId || v.operator OdDbObjectId().isNull())

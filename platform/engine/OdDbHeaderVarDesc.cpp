@@ -12,6 +12,7 @@
 
 #include <QHash>
 
+#include <cmath>
 #include <cstring>
 #include <string_view>
 
@@ -160,6 +161,9 @@ void fromResBuf(const D& d, const OdResBuf* rb, OdDbHeaderValue& h)
     if (rt == OdResBuf::kRtString || rt == OdResBuf::kRtPoint2d || rt == OdResBuf::kRtPoint3d)
       throw OdError_InvalidSysvarValue(OdString(d.name));
     h.d[0] = isRealType(rt) ? rb->getDouble() : static_cast<double>(rb->getInt64());
+    // Infinity or NaN could not be written to the drawing's file.
+    if (!std::isfinite(h.d[0]))
+      throw OdError_InvalidSysvarValue(OdString(d.name));
     break;
   case D::kString:
     if (rt != OdResBuf::kRtString && !(rt >= 0 && rt < 10) && rt != 1000)
@@ -174,6 +178,8 @@ void fromResBuf(const D& d, const OdResBuf* rb, OdDbHeaderValue& h)
       throw OdError_InvalidSysvarValue(OdString(d.name));
     OdGePoint3d p = rt == OdResBuf::kRtPoint2d ? OdGePoint3d(rb->getPoint2d().x, rb->getPoint2d().y, 0.0)
                                               : rb->getPoint3d();
+    if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z))
+      throw OdError_InvalidSysvarValue(OdString(d.name));
     h.d[0] = p.x;
     h.d[1] = p.y;
     h.d[2] = p.z;

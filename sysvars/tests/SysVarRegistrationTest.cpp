@@ -1,5 +1,6 @@
 // Registration of the system variables in the engine's dictionary, and reading and setting
 // every variable by name through it.
+#include <limits>
 #include "CFxDatabaseImpl.h"
 #include "CFxHostAppServicesImpl.h"
 #include "CFxResBufVariant.h"
@@ -243,6 +244,11 @@ TEST_F(SysVarRegistrationTest, RefusedValuesRaiseWithTheNameAndChangeNothing)
       {"SNAPUNIT", CFxResBufVariant(short(1))},             // header: number for a point
       {"GRIDMODE", CFxResBufVariant(short(2))},             // header switch
       {"CTAB", CFxResBufVariant(OdDbObjectId())},           // header: a null layout id
+      // Infinity and NaN: the drawing's file could not hold them.
+      {"USERR1", CFxResBufVariant(std::numeric_limits<double>::quiet_NaN())},
+      {"INSBASE", CFxResBufVariant(OdGePoint3d(std::numeric_limits<double>::infinity(), 0.0, 0.0))},
+      {"LASTPOINT", CFxResBufVariant(OdGePoint3d(0.0, std::numeric_limits<double>::quiet_NaN(), 0.0))},
+      {"SNAPUNIT", CFxResBufVariant(OdGePoint2d(1.0, -std::numeric_limits<double>::infinity()))},
   };
   for (const Refusal& c : cases) {
     OdSysVarInfo* info = entry(c.name);
