@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <gtest/gtest.h>
 
 #include <dlfcn.h>
@@ -20,7 +21,8 @@ TEST(ModuleSymbols, EveryModuleBesideTheProgramResolvesAllItsSymbols)
   }
   // The command modules of the start-up and the modules the program opens on demand.
   for (const char* expected : {"FxDrawingCommands_3.05_9.so", "FxProperties_3.05_9.so", "vexil_lisp.so",
-                               "vexil_glview.so", "vexil_pdfpages.so"})
+                               "vexil_glview.so", "vexil_pdfpages.so", "vexil_network.so",
+                               "vexil_sockets.so"})
     EXPECT_TRUE(modules.contains(QLatin1String(expected))) << expected << " is not beside the program";
 
   for (const QString& name : modules) {
@@ -32,4 +34,21 @@ TEST(ModuleSymbols, EveryModuleBesideTheProgramResolvesAllItsSymbols)
     if (handle)
       dlclose(handle);
   }
+}
+
+// What the program maps before its first line runs: the libraries it names and the ones they
+// name. Those that only some commands need are loaded when first used, never at every start.
+TEST(StartupLibraries, LibrariesLoadedOnlyWhenUsedAreNotMappedAtStart)
+{
+  QProcess vexil;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  // The dynamic loader lists the libraries of the start and ends the process before it runs.
+  env.insert(QStringLiteral("LD_TRACE_LOADED_OBJECTS"), QStringLiteral("1"));
+  vexil.setProcessEnvironment(env);
+  vexil.start(vxtest::binDir() + QStringLiteral("/vexil"), {});
+  ASSERT_TRUE(vexil.waitForFinished(30000));
+  const QByteArray listed = vexil.readAllStandardOutput();
+  ASSERT_TRUE(listed.contains("libvexilcore.so")) << listed.toStdString();
+  for (const char* late : {"libQt6Network.so", "vexil_network.so", "vexil_sockets.so"})
+    EXPECT_FALSE(listed.contains(late)) << late << " is mapped at every start:\n" << listed.toStdString();
 }
