@@ -2,6 +2,7 @@
 // no library of the program gives any more (one the build stopped exporting) would only fail
 // when a drafter's command first reaches it. Each module is loaded here with every symbol
 // resolved at once, in a process holding the program's libraries.
+#include "CFxStartupModules.h"
 #include "TestSupport.h"
 
 #include <QDir>
@@ -22,7 +23,7 @@ TEST(ModuleSymbols, EveryModuleBesideTheProgramResolvesAllItsSymbols)
   // The command modules of the start-up and the modules the program opens on demand.
   for (const char* expected : {"FxDrawingCommands_3.05_9.so", "FxProperties_3.05_9.so", "vexil_lisp.so",
                                "vexil_glview.so", "vexil_pdfpages.so", "vexil_network.so",
-                               "vexil_sockets.so"})
+                               "vexil_sockets.so", "vexil_print.so"})
     EXPECT_TRUE(modules.contains(QLatin1String(expected))) << expected << " is not beside the program";
 
   for (const QString& name : modules) {
@@ -36,19 +37,23 @@ TEST(ModuleSymbols, EveryModuleBesideTheProgramResolvesAllItsSymbols)
   }
 }
 
-// What the program maps before its first line runs: the libraries it names and the ones they
-// name. Those that only some commands need are loaded when first used, never at every start.
+// What the program maps at every start: the libraries it names, the ones they name, and the
+// start-up's modules with theirs. The libraries that only some commands need (Qt Network for
+// sockets, Qt Print Support for printers) are loaded when first used.
 TEST(StartupLibraries, LibrariesLoadedOnlyWhenUsedAreNotMappedAtStart)
 {
-  QProcess vexil;
-  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-  // The dynamic loader lists the libraries of the start and ends the process before it runs.
-  env.insert(QStringLiteral("LD_TRACE_LOADED_OBJECTS"), QStringLiteral("1"));
-  vexil.setProcessEnvironment(env);
-  vexil.start(vxtest::binDir() + QStringLiteral("/vexil"), {});
-  ASSERT_TRUE(vexil.waitForFinished(30000));
-  const QByteArray listed = vexil.readAllStandardOutput();
-  ASSERT_TRUE(listed.contains("libvexilcore.so")) << listed.toStdString();
-  for (const char* late : {"libQt6Network.so", "vexil_network.so", "vexil_sockets.so"})
-    EXPECT_FALSE(listed.contains(late)) << late << " is mapped at every start:\n" << listed.toStdString();
+  QStringList files{vxtest::binDir() + QStringLiteral("/vexil")};
+  files << CFxStartupModules::StartupFiles(vxtest::binDir());
+  ASSERT_GT(files.size(), 1);
+  for (const QString& file : files) {
+    QProcess ldd;
+    ldd.start(QStringLiteral("ldd"), {file});
+    ASSERT_TRUE(ldd.waitForFinished(30000)) << file.toStdString();
+    const QByteArray listed = ldd.readAllStandardOutput();
+    ASSERT_TRUE(listed.contains("libQt6Core.so")) << file.toStdString() << ":\n" << listed.toStdString();
+    for (const char* late : {"libQt6Network.so", "libQt6PrintSupport.so", "vexil_network.so", "vexil_sockets.so",
+                             "vexil_print.so"})
+      EXPECT_FALSE(listed.contains(late)) << file.toStdString() << " maps " << late << " at every start:\n"
+                                          << listed.toStdString();
+  }
 }
