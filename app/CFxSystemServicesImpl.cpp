@@ -369,8 +369,13 @@ void CFxSystemServicesImpl::ShowStartupMessage(const QString& text)
 {
     // Before the main window exists the error stream is the only other record of it.
     CFxErrorStream::WriteLine(text);
-    if (qobject_cast<QApplication*>(QCoreApplication::instance()))
+    if (qobject_cast<QApplication*>(QCoreApplication::instance())) {
+        // The message waits for its answer, which another program of the user may give through
+        // the instance channel (QUIT): the channel listens from now on.
+        if (CFxApplication* app = GetFxApplication())
+            app->listen();
         CFxMessageBox::critical(QApplication::activeWindow(), QCoreApplication::applicationName(), text);
+    }
 }
 
 void CFxSystemServicesImpl::AssertHandler(const char* condition, const char* file, int line)

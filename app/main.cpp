@@ -277,9 +277,11 @@ int main(int argc, char** argv)
             // wait for it) and listens from the event loop, the window shown: Qt Network is
             // loaded then, not on the way to the window. The start-up drawing opens after it, so
             // that lines sent meanwhile wait for that drawing.
+            // The network manager reads the user's proxy file then too (and writes it at the end).
             QPointer<QWidget> window = frame->GetMainWindow();
-            QMetaObject::invokeMethod(app.get(), [application = app.get(), window] {
+            QMetaObject::invokeMethod(app.get(), [application = app.get(), window, servicesPtr = &services] {
                 application->listen();
+                servicesPtr->GetNetworkAccessManager();
                 if (window)
                     QCoreApplication::postEvent(window, new QEvent(QEvent::Type(EVENT_STARTUP_DOCUMENT)));
             }, Qt::QueuedConnection);
