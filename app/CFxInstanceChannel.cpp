@@ -6,16 +6,14 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFileInfo>
-#include <QLocalServer>
-#include <QLocalSocket>
-#include <QPointer>
 #include <QStandardPaths>
-#include <QTimer>
+#include <QThread>
 #include <QtEndian>
+
+#include "CFxNetworkModule.h"
 
 #include <cerrno>
 #include <fcntl.h>
-#include <malloc.h>
 #include <unistd.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -23,16 +21,9 @@
 namespace {
 
 constexpr int kHeaderSize = 8;
-// A connection that sends no complete frame within this time is closed.
-constexpr int kIdleTimeoutMs = 5000;
-
-QByteArray frame(quint32 tag, const QByteArray& payload)
-{
-    QByteArray out(kHeaderSize, '\0');
-    qToLittleEndian<quint32>(tag, out.data());
-    qToLittleEndian<quint32>(quint32(payload.size()), out.data() + 4);
-    return out + payload;
-}
+// How long a sender waits before it looks again for an instance that holds the id but does not
+// listen yet.
+constexpr int kRetryMs = 20;
 
 // The lock that serialises the look-ups of an id with the start and end of its instances: an
 // exclusive lock of the kernel on a file in the channel's folder, held while the object lives
@@ -72,6 +63,37 @@ private:
     int m_fd = -1;
 };
 
+// The descriptor of the instance lock of the id, held shared; -1 when it cannot be had.
+int holdShared(const QString& path)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd < 0)
+        return -1;
+    while (::flock(fd, LOCK_SH) != 0) {
+        if (errno != EINTR) {
+            ::close(fd);
+            return -1;
+        }
+    }
+    return fd;
+}
+
+// Whether an instance holds the lock: it is, unless an exclusive lock can be had at once. A
+// file that cannot be opened tells nothing: the sockets are looked for then.
+bool instanceHolds(const QString& path)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd < 0)
+        return true;
+    int r;
+    do
+        r = ::flock(fd, LOCK_EX | LOCK_NB);
+    while (r != 0 && errno == EINTR);
+    const bool held = r != 0;
+    ::close(fd);
+    return held;
+}
+
 } // namespace
 
 CFxInstanceChannel::CFxInstanceChannel(const QString& id, QObject* parent)
@@ -82,11 +104,13 @@ CFxInstanceChannel::CFxInstanceChannel(const QString& id, QObject* parent)
 
 CFxInstanceChannel::~CFxInstanceChannel()
 {
-    if (!m_server)
-        return;
-    const QString folder = socketFolder();
+    const QString folder = (m_server || m_runningLock >= 0) ? socketFolder() : QString();
     ChannelLock lock(folder.isEmpty() ? QString() : lockPath(folder, m_id));
-    m_server->close();
+    delete m_server;   // closes the socket and takes its file away
+    m_server = nullptr;
+    if (m_runningLock >= 0)
+        ::close(m_runningLock);   // lets the instance lock go
+    m_runningLock = -1;
 }
 
 QString CFxInstanceChannel::socketFolder()
@@ -122,24 +146,46 @@ QString CFxInstanceChannel::lockPath(const QString& folder, const QString& id)
     return folder + QStringLiteral("/lock-") + socketPrefix(id);
 }
 
-bool CFxInstanceChannel::listen(const Handler& handler)
+QString CFxInstanceChannel::runningPath(const QString& folder, const QString& id)
 {
+    return folder + QStringLiteral("/running-") + socketPrefix(id);
+}
+
+bool CFxInstanceChannel::hold()
+{
+    if (m_runningLock >= 0)
+        return true;
     const QString folder = socketFolder();
     if (folder.isEmpty())
         return false;
     ChannelLock lock(lockPath(folder, m_id));
-    m_handler = handler;
-    const QString path = folder + QLatin1Char('/') + socketPrefix(m_id) + QString::number(::getpid());
-    QLocalServer::removeServer(path);
-    m_server = new QLocalServer(this);
-    m_server->setSocketOptions(QLocalServer::UserAccessOption);
-    if (!m_server->listen(path)) {
-        delete m_server;
-        m_server = nullptr;
+    m_runningLock = holdShared(runningPath(folder, m_id));
+    return m_runningLock >= 0;
+}
+
+bool CFxInstanceChannel::listen(const Handler& handler)
+{
+    if (m_server)
+        return m_server->isListening();
+    const QString folder = socketFolder();
+    if (folder.isEmpty())
+        return false;
+    // Qt Network is the network module's, loaded here.
+    const auto listenOn = CFxNetworkModule::Get<ListenFunc>(CFxNetworkModule::kProgram, "instance.listen");
+    if (!listenOn) {
+        qWarning("The single-instance channel cannot listen: %s", qPrintable(CFxNetworkModule::Reason()));
         return false;
     }
-    connect(m_server, &QLocalServer::newConnection, this, &CFxInstanceChannel::onNewConnection);
-    return true;
+    ChannelLock lock(lockPath(folder, m_id));
+    if (m_runningLock < 0)
+        m_runningLock = holdShared(runningPath(folder, m_id));
+    const QString path = folder + QLatin1Char('/') + socketPrefix(m_id) + QString::number(::getpid());
+    m_server = listenOn(path, handler, nullptr);
+    if (m_server && !m_server->isListening()) {
+        delete m_server;
+        m_server = nullptr;
+    }
+    return m_server != nullptr;
 }
 
 bool CFxInstanceChannel::isListening() const
@@ -147,32 +193,11 @@ bool CFxInstanceChannel::isListening() const
     return m_server && m_server->isListening();
 }
 
-void CFxInstanceChannel::onNewConnection()
+int CFxInstanceChannel::connectionCount() const
 {
-    while (QLocalSocket* socket = m_server->nextPendingConnection()) {
-        if (m_connections >= kMaxConnections) {
-            socket->abort();
-            socket->deleteLater();
-            continue;
-        }
-        ++m_connections;
-        connect(socket, &QObject::destroyed, this, [this] {
-            // The buffers of closed connections go back to the system, not only to the heap.
-            if (--m_connections == 0)
-                ::malloc_trim(0);
-        });
-        // Nothing past one frame is taken from the peer.
-        socket->setReadBufferSize(kHeaderSize + kMaxPayload);
-        connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-        connect(socket, &QLocalSocket::readyRead, this, [this, socket] { onReadyRead(socket); });
-        auto* idle = new QTimer(socket);
-        idle->setSingleShot(true);
-        connect(idle, &QTimer::timeout, socket, [socket] { socket->abort(); socket->deleteLater(); });
-        idle->start(kIdleTimeoutMs);
-        if (socket->bytesAvailable() > 0)
-            onReadyRead(socket);
-    }
+    return m_server ? m_server->connectionCount() : 0;
 }
+
 
 CFxInstanceChannel::FrameState CFxInstanceChannel::decode(const QByteArray& received, quint32& tag, QByteArray* payload)
 {
@@ -189,36 +214,6 @@ CFxInstanceChannel::FrameState CFxInstanceChannel::decode(const QByteArray& rece
     return FrameState::Complete;
 }
 
-void CFxInstanceChannel::onReadyRead(QLocalSocket* socket)
-{
-    quint32 tag = 0;
-    // The header tells the length; the whole frame is taken only once it is all there.
-    const QByteArray head = socket->peek(kHeaderSize);
-    if (decode(head, tag, nullptr) == FrameState::Refused) {
-        socket->abort();
-        socket->deleteLater();
-        return;
-    }
-    if (head.size() < kHeaderSize)
-        return;
-    const qint64 whole = kHeaderSize + qint64(qFromLittleEndian<quint32>(head.constData() + 4));
-    QByteArray payload;
-    if (socket->bytesAvailable() < whole || decode(socket->read(whole), tag, &payload) != FrameState::Complete)
-        return;
-    // One frame per connection: further bytes are ignored. The handler may run a nested
-    // event loop (a message box), so the idle time-out stops here and the socket is watched.
-    disconnect(socket, &QLocalSocket::readyRead, this, nullptr);
-    if (auto* idle = socket->findChild<QTimer*>())
-        idle->stop();
-    QPointer<QLocalSocket> guard(socket);
-    const bool handled = m_handler ? m_handler(tag, payload) : false;
-    if (guard && socket->state() == QLocalSocket::ConnectedState) {
-        socket->write(handled ? "\1" : "\0", 1);
-        socket->flush();
-        socket->disconnectFromServer();
-    }
-}
-
 CFxInstanceChannel::SendResult CFxInstanceChannel::send(const QString& id, quint32 tag,
                                                         const QByteArray& payload, int timeoutMs)
 {
@@ -228,34 +223,37 @@ CFxInstanceChannel::SendResult CFxInstanceChannel::send(const QString& id, quint
     if (folder.isEmpty())
         return SendResult::NoReceiver;
 
-    // Lookups are serialised with the start and end of instances of the same id.
-    ChannelLock lock(lockPath(folder, id));
-    const QStringList names = QDir(folder).entryList({ socketPrefix(id) + QLatin1Char('*') },
-                                                     QDir::System | QDir::Files, QDir::Time);
     QDeadlineTimer deadline(timeoutMs);
-    for (const QString& name : names) {
-        const QString path = folder + QLatin1Char('/') + name;
-        QLocalSocket socket;
-        socket.connectToServer(path);
-        if (!socket.waitForConnected(int(qMax<qint64>(1, deadline.remainingTime())))) {
-            // Nobody listens there any more (an instance that ended without cleaning up).
-            if (socket.error() == QLocalSocket::ConnectionRefusedError)
-                QFile::remove(path);
-            continue;
+    for (;;) {
+        {
+            // Lookups are serialised with the start and end of instances of the same id.
+            ChannelLock lock(lockPath(folder, id));
+            const QStringList names = QDir(folder).entryList({ socketPrefix(id) + QLatin1Char('*') },
+                                                             QDir::System | QDir::Files, QDir::Time);
+            if (!instanceHolds(runningPath(folder, id))) {
+                // Nobody runs: the sockets left are those of instances that ended without
+                // cleaning up.
+                for (const QString& name : names)
+                    QFile::remove(folder + QLatin1Char('/') + name);
+                return SendResult::NoReceiver;
+            }
+            if (!names.isEmpty()) {
+                const auto sendTo = CFxNetworkModule::Get<SendFunc>(CFxNetworkModule::kProgram, "instance.send");
+                if (!sendTo) {
+                    qWarning("The single-instance channel cannot send: %s", qPrintable(CFxNetworkModule::Reason()));
+                    return SendResult::Failed;
+                }
+                QStringList paths;
+                for (const QString& name : names)
+                    paths << folder + QLatin1Char('/') + name;
+                const SendResult result = sendTo(paths, tag, payload, deadline, [&lock] { lock.unlock(); });
+                if (result != SendResult::NoReceiver)
+                    return result;
+            }
         }
-        lock.unlock();
-        socket.write(frame(tag, payload));
-        while (socket.bytesToWrite() > 0) {
-            if (!socket.waitForBytesWritten(int(qMax<qint64>(1, deadline.remainingTime()))))
-                return SendResult::Failed;
-        }
-        while (socket.bytesAvailable() < 1) {
-            if (deadline.hasExpired() || !socket.waitForReadyRead(int(qMax<qint64>(1, deadline.remainingTime()))))
-                return SendResult::Failed;
-        }
-        char answer = 0;
-        socket.read(&answer, 1);
-        return answer == 1 ? SendResult::Delivered : SendResult::NotHandled;
+        // An instance runs but does not listen yet (it listens once its window is shown).
+        if (deadline.hasExpired())
+            return SendResult::NoReceiver;
+        QThread::msleep(quint64(qBound(qint64(1), deadline.remainingTime(), qint64(kRetryMs))));
     }
-    return SendResult::NoReceiver;
 }

@@ -20,9 +20,16 @@ void CFxSingleApplication::initialize(bool activateOnMessage)
     if (m_channel)
         return;
     m_channel = new CFxInstanceChannel(m_id);
-    m_channel->listen([this](quint32 tag, const QByteArray& payload) { return dispatch(tag, payload); });
+    m_channel->hold();
     if (activateOnMessage)
         connect(this, &CFxSingleApplication::messageReceived, this, &CFxSingleApplication::activateWindow);
+}
+
+bool CFxSingleApplication::listen()
+{
+    if (!m_channel)
+        return false;
+    return m_channel->listen([this](quint32 tag, const QByteArray& payload) { return dispatch(tag, payload); });
 }
 
 bool CFxSingleApplication::isInitialized() const

@@ -6,9 +6,11 @@
 
 class CFxInstanceChannel;
 
-// Single-instance support: a process that has called initialize() answers later instances of
-// the same id, which hand it their command line (sendMessage) instead of starting. The
-// received text arrives as messageReceived(text, handled).
+// Single-instance support: a process that has called initialize() is an instance of the id, and
+// once it listens (listen(), after its window is shown) it answers later instances of the same
+// id, which hand it their command line (sendMessage) instead of starting; a later instance that
+// comes before it listens waits for it a little. The received text arrives as
+// messageReceived(text, handled).
 class CFxSingleApplication : public QApplication
 {
     Q_OBJECT
@@ -18,7 +20,11 @@ public:
 
     QString id() const { return m_id; }
     // Makes this process the one that answers later instances; a second call does nothing.
+    // Nothing is answered before listen().
     void initialize(bool activateOnMessage);
+    // Starts answering (loads the network module); true when it listens.
+    bool listen();
+    // Whether it listens.
     bool isInitialized() const;
     void setActivationWindow(QWidget* window);
     QWidget* activationWindow() const { return m_activationWindow; }

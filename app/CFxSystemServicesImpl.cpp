@@ -38,7 +38,7 @@
 #include "DrawingLibraryExtensions.h"
 #include "FxKernel.h"
 #include "FxRender.h"
-#include "HTTPServices.h"
+#include "CFxNetworkModule.h"
 #include "OdDbLayout.h"
 #include "OdDbLayoutPaperPE.h"
 #include "OdDbRasterImage.h"
@@ -369,8 +369,13 @@ void CFxSystemServicesImpl::ShowStartupMessage(const QString& text)
 {
     // Before the main window exists the error stream is the only other record of it.
     CFxErrorStream::WriteLine(text);
-    if (qobject_cast<QApplication*>(QCoreApplication::instance()))
+    if (qobject_cast<QApplication*>(QCoreApplication::instance())) {
+        // The message waits for its answer, which another program of the user may give through
+        // the instance channel (QUIT): the channel listens from now on.
+        if (CFxApplication* app = GetFxApplication())
+            app->listen();
         CFxMessageBox::critical(QApplication::activeWindow(), QCoreApplication::applicationName(), text);
+    }
 }
 
 void CFxSystemServicesImpl::AssertHandler(const char* condition, const char* file, int line)
@@ -463,13 +468,14 @@ void CFxSystemServicesImpl::InitServices()
     m.profileManager.Init();
     Done(kStepProfiles);
 
-    m.network = std::make_unique<CFxNetworkAccessManagerImpl>();
+    // The network manager is made when first asked for (GetNetworkAccessManager): Qt Network is
+    // the network module's and is not loaded on the way to the window.
     Done(kStepNetwork);
-    m.network->LoadProxyConfig();
     // Support files named by a web address are fetched through the network manager.
-    m_supportFiles.SetDownloader([](const QString& url, const QString& localFile) {
-        HTTPServices download;
-        return download.DownloadFile(CFxString(url), CFxString(localFile)) == 0 ? 0 : -1;
+    m_supportFiles.SetDownloader([this](const QString& url, const QString& localFile) {
+        const auto download = GetNetworkAccessManager()
+            ? CFxNetworkModule::Get<int (*)(const QString&, const QString&)>(CFxNetworkModule::kProgram, "network.download") : nullptr;
+        return download ? download(url, localFile) : -1;
     });
 
     m_modules.Load(CFxStartupModules::kConstraints);
@@ -697,7 +703,10 @@ void CFxSystemServicesImpl::UninitServices()
     }
     if (Undo(kStepNetwork)) {
         m_supportFiles.SetDownloader([](const QString&, const QString&) { return -1; });
-        m.network->SaveProxyConfig();
+        if (m.network) {
+            if (const auto save = CFxNetworkModule::Get<void (*)(CFxNetworkAccessManager*)>(CFxNetworkModule::kProgram, "network.save"))
+                save(m.network.get());
+        }
         m.network.reset();
     }
     m_http = nullptr;
@@ -986,7 +995,18 @@ void CFxSystemServicesImpl::Exit(int exitCode)
 
 bool CFxSystemServicesImpl::IsExiting() { return m_exiting; }
 QObject* CFxSystemServicesImpl::GetHttp() { return m_http; }
-CFxNetworkAccessManager* CFxSystemServicesImpl::GetNetworkAccessManager() { return m_members->network.get(); }
+CFxNetworkAccessManager* CFxSystemServicesImpl::GetNetworkAccessManager()
+{
+    // Made at the first request while the services run, with the user's proxy.
+    CFxSystemServicesMembers& m = *m_members;
+    if (!m.network && IsDone(kStepNetwork)) {
+        if (const auto make = CFxNetworkModule::Get<CFxNetworkAccessManager* (*)()>(CFxNetworkModule::kProgram, "network.manager"))
+            m.network.reset(make());
+        else
+            qWarning("No network access: %s", qPrintable(CFxNetworkModule::Reason()));
+    }
+    return m.network.get();
+}
 OdSmartPtr<CFxGeometryClipper> CFxSystemServicesImpl::CreateGeometryClipper()
 {
     // As for the bitmap device: the render library has no geometry clipper class.

@@ -14,7 +14,7 @@
 #include "CFxHostAppServicesImpl.h"
 #include "CFxIOImpl.h"
 #include "CFxLayoutPaper.h"
-#include "CFxNetworkAccessManagerImpl.h"
+#include "CFxNetworkAccessManager.h"
 #include "CFxObjectManager.h"
 #include "CFxPreviewDialogImp.h"
 #include "CFxProfileManagerImpl.h"
@@ -47,7 +47,7 @@ struct CFxSystemServicesMembers
   CFxUIImpl ui;
   CFxApplicationsImpl builtInApplications;
   CFxApplications* applications = &builtInApplications;
-  std::unique_ptr<CFxNetworkAccessManagerImpl> network;                   // made at start-up
+  std::unique_ptr<CFxNetworkAccessManager> network;                       // made at its first use (network module)
   std::unique_ptr<CFxObjectManager> objectManager;                        // made at start-up
   std::unique_ptr<CFxGeomUtilsImpl> geomUtils;                            // made at start-up
   OdStaticRxObject<CFxRasterImageExplodeOverrule> rasterExplodeOverrule;  // on OdDbRasterImage

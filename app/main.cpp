@@ -47,6 +47,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QIcon>
+#include <QPointer>
 #include <QStyle>
 #include <QStyleFactory>
 #include <QResource>
@@ -274,7 +275,18 @@ int main(int argc, char** argv)
         if (!services.IsExiting()) {
             CFxCrashManager* crashManager = InstallCrashReporter(*resources, services);
             CFxMainFrame* frame = services.GetMainFrame();
-            QCoreApplication::postEvent(frame->GetMainWindow(), new QEvent(QEvent::Type(EVENT_STARTUP_DOCUMENT)));
+            // The channel to later instances and other programs is held since the start (they
+            // wait for it) and listens from the event loop, the window shown: Qt Network is
+            // loaded then, not on the way to the window. The start-up drawing opens after it, so
+            // that lines sent meanwhile wait for that drawing.
+            // The network manager reads the user's proxy file then too (and writes it at the end).
+            QPointer<QWidget> window = frame->GetMainWindow();
+            QMetaObject::invokeMethod(app.get(), [application = app.get(), window, servicesPtr = &services] {
+                application->listen();
+                servicesPtr->GetNetworkAccessManager();
+                if (window)
+                    QCoreApplication::postEvent(window, new QEvent(QEvent::Type(EVENT_STARTUP_DOCUMENT)));
+            }, Qt::QueuedConnection);
             // The update check: contacts the feed the profile configures, if any.
             GetFxAutoUpdateManager()->StartAppCast(-1);
             result = QApplication::exec();

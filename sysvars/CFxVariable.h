@@ -2,12 +2,14 @@
 // CFxVariable<ID,T>: one typed system-variable value, held as a member of its holder (the host
 // services for application-level variables, the drawing database for per-drawing ones). ID is
 // the variable's 16-bit undo identifier, T its value type. The class derives from the engine's
-// OdSysVarInfo but is never a dictionary entry: its get, set and mapping functions stay null.
-// addRef/release stay pure, so an object exists only as OdStaticRxObject<...>.
-#include "OdSysVarInfo.h"
+// OdSysVarInfo (through CFxVariableInfo, which keeps the virtual tables of the variable classes
+// free of the engine's symbols) but is never a dictionary entry: its get, set and mapping
+// functions stay null. addRef/release stay pure, so an object exists only as
+// OdStaticRxObject<...>.
+#include "CFxVariableInfo.h"
 
 template <int ID, class T>
-class CFxVariable : public OdSysVarInfo
+class CFxVariable : public CFxVariableInfo
 {
 public:
   static_assert(ID >= 4096 && ID <= 32767, "undo identifiers are 16-bit, above 4096");

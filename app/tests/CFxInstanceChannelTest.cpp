@@ -203,3 +203,55 @@ TEST(CFxInstanceChannel, HalfSentFramesHoldNoMoreThanTheConnectionCap)
     EXPECT_EQ(sendWhileServing(id, CFxInstanceChannel::kCommandTag, "LINE"), CFxInstanceChannel::SendResult::Delivered);
     EXPECT_EQ(calls, 1);
 }
+
+// An instance holds its id from its start but listens only once its window is shown: a sender
+// that comes between waits for it, and one that finds nobody listening in its time gets no
+// receiver (and starts on its own), but never a failure that would lose what it carries.
+TEST(CFxInstanceChannel, ASenderWaitsForAnInstanceThatDoesNotListenYet)
+{
+    const QString id = uniqueId("late");
+    CFxInstanceChannel channel(id);
+    ASSERT_TRUE(channel.hold());
+    QByteArray seen;
+    auto result = std::async(std::launch::async, [&] {
+        return CFxInstanceChannel::send(id, CFxInstanceChannel::kInstanceTag, "files", 5000);
+    });
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < 300)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    ASSERT_EQ(result.wait_for(std::chrono::milliseconds(0)), std::future_status::timeout)
+        << "the sender gave up while the instance held its id";
+    ASSERT_TRUE(channel.listen([&](quint32, const QByteArray& payload) { seen = payload; return true; }));
+    while (result.wait_for(std::chrono::milliseconds(5)) != std::future_status::ready)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    EXPECT_EQ(result.get(), CFxInstanceChannel::SendResult::Delivered);
+    EXPECT_EQ(seen, QByteArray("files"));
+}
+
+TEST(CFxInstanceChannel, AHeldIdThatNobodyAnswersEndsWithNoReceiverAtTheTimeOut)
+{
+    const QString id = uniqueId("silent");
+    CFxInstanceChannel channel(id);
+    ASSERT_TRUE(channel.hold());
+    QElapsedTimer timer;
+    timer.start();
+    EXPECT_EQ(CFxInstanceChannel::send(id, CFxInstanceChannel::kInstanceTag, "x", 400),
+              CFxInstanceChannel::SendResult::NoReceiver);
+    EXPECT_GE(timer.elapsed(), 350);
+    EXPECT_LT(timer.elapsed(), 3000);
+}
+
+TEST(CFxInstanceChannel, AnInstanceThatEndedIsKnownAtOnce)
+{
+    const QString id = uniqueId("ended");
+    {
+        CFxInstanceChannel channel(id);
+        ASSERT_TRUE(channel.hold());
+    }
+    QElapsedTimer timer;
+    timer.start();
+    EXPECT_EQ(CFxInstanceChannel::send(id, CFxInstanceChannel::kInstanceTag, "x", 5000),
+              CFxInstanceChannel::SendResult::NoReceiver);
+    EXPECT_LT(timer.elapsed(), 1000);
+}

@@ -284,3 +284,33 @@ TEST(VexilProgram, TranslationOfTheSystemLanguageIsInstalled)
 }
 
 } // namespace
+
+// A later start that finds an instance holding the id but not listening (one still starting, or
+// one whose channel cannot open) waits for it a while, then opens its drawing itself: the
+// drawing is never lost.
+TEST(VexilProgram, SecondStartThatNobodyAnswersOpensItsDrawingItself)
+{
+    QTemporaryDir home;
+    QTemporaryDir folder;
+    ASSERT_TRUE(home.isValid() && folder.isValid());
+    ASSERT_TRUE(QFile::copy(vxtest::dataPath(QStringLiteral("plan.dxf")), folder.filePath(QStringLiteral("plan.dxf"))));
+    CFxInstanceChannel silent(kId);
+    ASSERT_TRUE(silent.hold());
+
+    QProcess second;
+    second.setProcessEnvironment(vxprocess::freshHome(home.path()));
+    second.setProgram(program());
+    second.setArguments({ QStringLiteral("-nologo"), QStringLiteral("plan.dxf") });
+    second.setWorkingDirectory(folder.path());
+    QElapsedTimer timer;
+    timer.start();
+    second.start();
+    QByteArray err;
+    const QByteArray expected = "Current drawing: " + QDir(folder.path()).absoluteFilePath("plan.dxf").toUtf8();
+    EXPECT_TRUE(waitForOutput(second, err, expected, 60000)) << err.toStdString();
+    // It waited for the silent instance first.
+    EXPECT_GE(timer.elapsed(), 4000);
+    ASSERT_TRUE(sendQuit());
+    EXPECT_TRUE(second.waitForFinished(15000));
+    EXPECT_EQ(second.exitCode(), 0);
+}

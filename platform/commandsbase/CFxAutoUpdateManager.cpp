@@ -1,19 +1,18 @@
 #include "CFxAutoUpdateManager.h"
 
 #include "CFxCustomEventType.h"
+#include "CFxNetworkModule.h"
 #include "CFxProfile.h"
 #include "CFxProfileManager.h"
 #include "CFxResBufVariant.h"
 #include "CFxSettings.h"
 #include "CFxSystemServices.h"
+#include "CFxUpdateFetch.h"
 #include "OdResBuf.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QEvent>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QNetworkRequest>
 #include <QRegularExpression>
 #include <QXmlStreamReader>
 
@@ -101,48 +100,41 @@ CFxAutoUpdateManager::Status CFxAutoUpdateManager::StartAppCast(int days)
   if (days > 0 && last > 0 && last <= now && now - last < qint64(days) * 86400)
     return m_status = kNotDue;
 
-  if (!m_network)
-    m_network = new QNetworkAccessManager(this);
-  QNetworkRequest request(url);
-  request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
-  request.setMaximumRedirectsAllowed(5);
-  request.setTransferTimeout(kTimeoutMs);
-  QNetworkReply* reply = m_network->get(request);
-  m_reply = reply;
+  // Qt Network is the network module's, loaded with the first check.
+  const auto fetch = CFxNetworkModule::Get<CFxUpdateFetchFunc>(CFxNetworkModule::kSockets, "update.fetch");
+  QObject* request = nullptr;
+  if (fetch)
+  {
+    // Heard on this object's thread, and not after it is gone (the request's owner).
+    request = fetch(this, url, kMaxFeedBytes, kTimeoutMs,
+                    [this](const CFxUpdateFetchResult& result) { finish(result.request, result); });
+  }
+  if (!request)
+  {
+    m_message = tr("The update feed could not be read: %1").arg(CFxNetworkModule::Reason());
+    return m_status = kFailed;
+  }
+  m_reply = request;
   m_status = kChecking;
-  // A feed larger than allowed is cut off as soon as it says so or grows past it.
-  connect(reply, &QNetworkReply::metaDataChanged, this, [reply] {
-    if (reply->header(QNetworkRequest::ContentLengthHeader).toLongLong() > kMaxFeedBytes)
-      reply->abort();
-  });
-  connect(reply, &QNetworkReply::downloadProgress, this, [reply](qint64 received, qint64) {
-    if (received > kMaxFeedBytes)
-      reply->abort();
-  });
-  connect(reply, &QNetworkReply::finished, this, [this, reply] { finish(reply); });
   if (settings)
     settings->SetResBufValue(CFxString(kGroup), CFxString("LastCheck"),
                              CFxResBufVariant(OdString(QString::number(now))).GetResBuf());
   return m_status;
 }
 
-void CFxAutoUpdateManager::finish(QNetworkReply* reply)
+void CFxAutoUpdateManager::finish(QObject* request, const CFxUpdateFetchResult& result)
 {
-  reply->deleteLater();
-  if (reply != m_reply)
+  if (!request || request != m_reply)
     return;
   m_reply = nullptr;
-  const bool failed = reply->error() != QNetworkReply::NoError;
-  const QByteArray feed = failed ? QByteArray() : reply->read(kMaxFeedBytes + 1);
+  const QByteArray& feed = result.body;
   std::vector<Release> releases;
   QString error;
-  if (failed || feed.isEmpty() || feed.size() > kMaxFeedBytes)
+  if (result.failed || result.tooLarge || feed.isEmpty())
   {
     m_status = kFailed;
-    // Aborted here: the feed said or showed it was too large.
-    m_message = reply->error() == QNetworkReply::OperationCanceledError || feed.size() > kMaxFeedBytes
-                  ? tr("The update feed is larger than %1 bytes.").arg(kMaxFeedBytes)
-                  : tr("The update feed could not be read: %1").arg(reply->errorString());
+    m_message = result.tooLarge ? tr("The update feed is larger than %1 bytes.").arg(kMaxFeedBytes)
+                                : tr("The update feed could not be read: %1").arg(result.error);
   }
   else if (!ParseAppCast(feed, releases, error))
   {

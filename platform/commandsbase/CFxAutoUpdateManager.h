@@ -13,8 +13,7 @@
 
 #include <vector>
 
-class QNetworkAccessManager;
-class QNetworkReply;
+struct CFxUpdateFetchResult;
 
 class CFxAutoUpdateManager : public QObject
 {
@@ -64,11 +63,11 @@ protected:
   void customEvent(QEvent* event) override;
 
 private:
-  void finish(QNetworkReply* reply);
+  void finish(QObject* request, const CFxUpdateFetchResult& result);
   void tell();
 
-  QNetworkAccessManager* m_network = nullptr;
-  QPointer<QNetworkReply> m_reply;
+  // The request running (the network module's, CFxUpdateFetch.h).
+  QPointer<QObject> m_reply;
   Status m_status = kIdle;
   QString m_message;
   Release m_newest;

@@ -1,5 +1,6 @@
 #include "CFxPlotterPreview.h"
 
+#include "CFxPrinterModule.h"
 #include "CFxScene.h"
 #include "CFxScenePainter.h"
 #include "OdDbDatabase.h"
@@ -12,16 +13,63 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QPainter>
+#include <QLibrary>
+#include <QMutex>
 #include <QPdfWriter>
-#include <QPrinter>
-#include <QPrinterInfo>
 #include <QSaveFile>
 
 #include <algorithm>
 #include <cmath>
+#include <dlfcn.h>
 
 namespace {
 QString tr(const char* text) { return QCoreApplication::translate("CFxPlotterPreview", text); }
+
+// The printer module (CFxPrinterModule.h), looked for beside this library and loaded at the
+// first printer looked up; it stays loaded to the end of the process.
+struct PrinterModule
+{
+  QMutex mutex;
+  bool tried = false;
+  CFxPrinterModule::KnownPrinterFunc knownPrinter = nullptr;
+  CFxPrinterModule::PrintFunc print = nullptr;
+  CFxPrinterModule::PrinterNamesFunc printerNames = nullptr;
+  CFxPrinterModule::DialogFunc dialog = nullptr;
+  QString reason;
+};
+
+PrinterModule& printerModule()
+{
+  static PrinterModule m;
+  QMutexLocker lock(&m.mutex);
+  if (m.tried)
+    return m;
+  m.tried = true;
+  Dl_info info{};
+  if (!dladdr(reinterpret_cast<void*>(&CFxPlotterPreview::IsKnownPrinter), &info) || !info.dli_fname) {
+    m.reason = QStringLiteral("the export library's folder is unknown");
+    return m;
+  }
+  const QDir folder = QFileInfo(QString::fromLocal8Bit(info.dli_fname)).absoluteDir();
+  auto* library = new QLibrary(folder.filePath(QStringLiteral("vexil_print.so")));
+  if (!library->load()) {
+    m.reason = library->errorString();
+    delete library;
+    return m;
+  }
+  m.knownPrinter = reinterpret_cast<CFxPrinterModule::KnownPrinterFunc>(library->resolve(VX_PRINT_KNOWN_PRINTER));
+  m.print = reinterpret_cast<CFxPrinterModule::PrintFunc>(library->resolve(VX_PRINT_TO_PRINTER));
+  m.printerNames = reinterpret_cast<CFxPrinterModule::PrinterNamesFunc>(library->resolve(VX_PRINT_PRINTER_NAMES));
+  m.dialog = reinterpret_cast<CFxPrinterModule::DialogFunc>(library->resolve(VX_PRINT_DIALOG));
+  if (!m.knownPrinter || !m.print || !m.printerNames || !m.dialog) {
+    m.reason = library->errorString();
+    m.knownPrinter = nullptr;
+    m.print = nullptr;
+    m.printerNames = nullptr;
+    m.dialog = nullptr;
+  }
+  return m;
+}
 
 QRectF Normalised(const QRectF& r) { return r.normalized(); }
 
@@ -164,12 +212,39 @@ QString CFxPlotterPreview::DefaultPdfPath(const QString& drawingFileName)
   return QDir::toNativeSeparators(folder.filePath(base + QStringLiteral(".pdf")));
 }
 
+namespace CFxPrinterModule {
+
+QStringList PrinterNames()
+{
+  PrinterModule& module = printerModule();
+  return module.printerNames ? module.printerNames() : QStringList();
+}
+
+int AskAndPrint(const DialogRequest& request, DialogAnswer& answer)
+{
+  PrinterModule& module = printerModule();
+  return module.dialog ? module.dialog(request, answer) : Unavailable;
+}
+
+QString Reason()
+{
+  return printerModule().reason;
+}
+
+} // namespace CFxPrinterModule
+
 bool CFxPlotterPreview::IsKnownPrinter(const QString& name)
 {
-  for (const QString& printer : QPrinterInfo::availablePrinterNames())
-    if (printer.compare(name, Qt::CaseInsensitive) == 0)
-      return true;
-  return false;
+  // Without the printer module no printer is known (the reason is on the error stream once).
+  PrinterModule& module = printerModule();
+  if (!module.knownPrinter) {
+    static bool told = false;
+    if (!told)
+      qWarning("No printer can be used: %s", qPrintable(module.reason));
+    told = true;
+    return false;
+  }
+  return module.knownPrinter(name);
 }
 
 bool CFxPlotterPreview::isPlotAllowed() const
@@ -346,22 +421,27 @@ bool CFxPlotterPreview::PrintToPrinter(QString* error, int copies) const
       *error = tr("The printer \"%1\" is not known to the system.").arg(m_settings.device);
     return false;
   }
-  QPrinter printer(QPrinterInfo::printerInfo(m_settings.device), QPrinter::HighResolution);
-  printer.setFullPage(false);
-  printer.setCopyCount(std::max(1, copies));
-  if (!printer.isValid()) {
+  // A printer is known only once the printer module is loaded.
+  const CFxPrinterModule::PrintFunc print = printerModule().print;
+  if (!print) {
     if (error)
       *error = tr("The printer \"%1\" cannot be used.").arg(m_settings.device);
     return false;
   }
-  if (!PaintOn(printer, error))
+  switch (print(this, m_settings.device, copies, error)) {
+  case CFxPrinterModule::Printed:
+    return true;
+  case CFxPrinterModule::PrinterUnusable:
+    if (error)
+      *error = tr("The printer \"%1\" cannot be used.").arg(m_settings.device);
     return false;
-  if (printer.printerState() == QPrinter::Error || printer.printerState() == QPrinter::Aborted) {
+  case CFxPrinterModule::PaintFailed:
+    return false;
+  default:
     if (error)
       *error = tr("The printer \"%1\" did not take the page.").arg(m_settings.device);
     return false;
   }
-  return true;
 }
 
 QImage CFxPlotterPreview::RenderedPage(int width) const

@@ -13,11 +13,27 @@
 #include <QByteArray>
 #include <QHash>
 #include <QMutex>
+#include <QObject>
 #include <QString>
 
 class CFxIPCProtocol;
-class CFxIPCServerWorker;
+class CFxIPCServer;
 class QThread;
+
+// The server's sockets, on the server's thread: made by the network module (CFxNetworkModule,
+// "ipc.worker"), so that Qt Network is mapped only once a server is started.
+class CFxIPCServerWorker : public QObject
+{
+public:
+  // Listens under the socket name; false (and a warning) when it cannot.
+  virtual bool listen(const QString& name) = 0;
+  // Serves what peers have already sent, then closes every connection and the socket.
+  virtual void close() = 0;
+
+  // Held while a protocol handles a message, so that a protocol removed by SetProtocol is never
+  // called afterwards.
+  QMutex m_dispatch;
+};
 
 class CFxIPCServer
 {
@@ -69,7 +85,8 @@ private:
   CFxIPCServerWorker* m_worker = nullptr;
 };
 
-// The peer's side: a helper program connects to the server of the program that started it.
+// The peer's side (not in the kernel library: a helper program builds it in with Qt Network): a
+// helper program connects to the server of the program that started it.
 class QLocalSocket;
 class CFxIPCClient
 {

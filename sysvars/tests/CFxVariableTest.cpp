@@ -152,3 +152,21 @@ TEST(CFxVariable, DeletingThroughTheBaseRunsTheWholeChain)
   delete obj;
   EXPECT_EQ(g_log, (std::vector<std::string>{"+9", "-9"}));
 }
+
+// The virtual functions the variables inherit answer as the engine's dictionary entry does.
+TEST(CFxVariable, AnswersAsTheEnginesEntry)
+{
+  OdStaticRxObject<CFxSysVariable<4514, short>> pick;
+  OdStaticRxObject<CFxQuasiVariable<4456, short>> vport;
+  OdStaticRxObject<CFxVariable<4099, double>> rad;
+  OdRxObject* vars[] = {&pick, &vport, &rad};
+  for (OdRxObject* v : vars)
+  {
+    EXPECT_EQ(v->isA(), OdSysVarInfo::desc());
+    if (OdSysVarInfo::desc())
+      EXPECT_EQ(v->queryX(OdSysVarInfo::desc()), v);
+    EXPECT_TRUE(v->isEqualTo(v));
+    EXPECT_FALSE(v->isEqualTo(&pick == v ? static_cast<OdRxObject*>(&rad) : &pick));
+    EXPECT_EQ(v->comparedTo(v), OdRx::kNotOrderable);
+  }
+}

@@ -1,4 +1,5 @@
 #include "PageLayoutDialog.h"
+#include "CFxPrinterModule.h"
 
 #include "PrintCommand.h"
 
@@ -9,7 +10,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPrinterInfo>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStandardItemModel>
@@ -39,7 +39,7 @@ PageLayoutDialog::PageLayoutDialog(const CFxPlotterPreview::Settings& settings, 
 
   m_device = new QComboBox(this);
   m_device->addItem(tr("PDF file"), QStringLiteral("PDF"));
-  for (const QString& printer : QPrinterInfo::availablePrinterNames())
+  for (const QString& printer : CFxPrinterModule::PrinterNames())
     m_device->addItem(printer, printer);
   const int device = m_device->findData(settings.device, Qt::UserRole, Qt::MatchFixedString);
   m_device->setCurrentIndex(device >= 0 ? device : 0);

@@ -1,4 +1,5 @@
 #include "PrintCommand.h"
+#include "CFxPrinterModule.h"
 
 #include "ActiveView.h"
 
@@ -14,9 +15,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDialogButtonBox>
-#include <QPrintDialog>
 #include <QPushButton>
-#include <QPrinter>
 #include <QDir>
 #include <QFileInfo>
 
@@ -247,45 +246,42 @@ void PrintDialogCommand::run(OdEdCommandContext* context)
     return;
   }
   CFxPlotterPreview::Settings settings = PrintCommand::CurrentSettings(context);
-  QPrinter printer(QPrinter::HighResolution);
-  if (isPdf(settings.device))
-    printer.setOutputFileName(CFxPlotterPreview::DefaultPdfPath(db->getFilename().qstr()));
-  else
-    printer.setPrinterName(settings.device);
-  printer.setPageLayout(CFxPlotterPreview(db, settings).PageLayout());
-  QPrintDialog dialog(&printer, QApplication::activeWindow());
-  dialog.setWindowTitle(tr("Print"));
+  // The system's print dialog is the printer module's (Qt Print Support is loaded with it).
+  CFxPrinterModule::DialogRequest request;
+  request.settings = settings;
+  request.pdfFile = CFxPlotterPreview::DefaultPdfPath(db->getFilename().qstr());
+  request.title = tr("Print");
   // Preview shows the page as the dialog has it set up now, and prints from there.
-  bool previewed = false;
-  auto* buttons = dialog.findChild<QDialogButtonBox*>();
-  if (buttons && CFxPlPreviewEngine::GetPreviewDialog()) {
-    QPushButton* preview = buttons->addButton(tr("Pre&view"), QDialogButtonBox::ActionRole);
-    QObject::connect(preview, &QPushButton::clicked, &dialog, [&] {
-      dialog.accept();
-      previewed = true;
-    });
+  if (CFxPlPreviewEngine::GetPreviewDialog())
+    request.previewLabel = tr("Pre&view");
+  request.parent = QApplication::activeWindow();
+  QString error;
+  request.paintOnPrinter = [db, &error](QPagedPaintDevice& printer, const CFxPlotterPreview::Settings& chosen) {
+    return CFxPlotterPreview(db, chosen).PaintOn(printer, &error);
+  };
+  CFxPrinterModule::DialogAnswer answer;
+  const int result = CFxPrinterModule::AskAndPrint(request, answer);
+  if (result == CFxPrinterModule::Unavailable) {
+    message(context, tr("Nothing was printed: %1").arg(CFxPrinterModule::Reason()));
+    return;
   }
-  if (dialog.exec() != QDialog::Accepted) {
+  if (result == CFxPrinterModule::Cancelled) {
     message(context, tr("Nothing was printed."));
     return;
   }
-  settings.paper = printer.pageLayout().pageSize();
-  settings.orientation = printer.pageLayout().orientation();
-  settings.device = printer.outputFileName().isEmpty() ? printer.printerName() : QStringLiteral("PDF");
-  const CFxPlotterPreview plotter(db, settings);
-  QString error;
-  bool ok = false;
-  if (previewed) {
-    bool cancelled = false;
-    ok = PrintCommand::Print(plotter, printer.outputFileName(), true, &error, &cancelled);
-    if (cancelled) {
-      message(context, tr("Nothing was printed."));
-      return;
+  bool ok = result == CFxPrinterModule::PrintedOnPrinter;
+  if (result == CFxPrinterModule::Accepted) {
+    const CFxPlotterPreview plotter(db, answer.settings);
+    if (answer.previewed) {
+      bool cancelled = false;
+      ok = PrintCommand::Print(plotter, answer.pdfFile, true, &error, &cancelled);
+      if (cancelled) {
+        message(context, tr("Nothing was printed."));
+        return;
+      }
+    } else {
+      ok = plotter.PrintToPdf(answer.pdfFile, &error);
     }
-  } else if (!printer.outputFileName().isEmpty()) {
-    ok = plotter.PrintToPdf(printer.outputFileName(), &error);
-  } else {
-    ok = plotter.PaintOn(printer, &error);
   }
   message(context, ok ? tr("Printed.") : tr("Nothing was printed: %1").arg(error));
 }
