@@ -744,3 +744,24 @@ int CFxAPIImpl::IsTableRecordReferencedW(const char16_t* table, const char16_t* 
     return kFailed;
   }
 }
+
+int CFxAPIImpl::ValidateSymbolNameA(const char* name, int kind)
+{
+  return ValidateSymbolNameW(KVTText::Wide(name).get(), kind);
+}
+
+int CFxAPIImpl::ValidateSymbolNameW(const char16_t* name, int kind)
+{
+  OnApiCall();
+  if (!GetFxDatabaseOrNull() || !name)
+    return kFailed;
+  const QString text = KVTText::FromW(name);
+  switch (kind) {
+  case 0:
+    return CFxUtils::IsValidBlockName(text) ? kOk : kFailed;
+  case 1:
+    return CFxUtils::IsValidXRefName(text) ? kOk : kFailed;
+  default:
+    return kFailed;
+  }
+}

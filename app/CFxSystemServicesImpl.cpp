@@ -937,7 +937,7 @@ CFxProfileManager* CFxSystemServicesImpl::GetProfileManager() { return &m_member
 CFxIO* CFxSystemServicesImpl::GetIO() { return &m_members->io; }
 CFxApplications* CFxSystemServicesImpl::GetApplications() { return m_members->applications; }
 CFxVSTA* CFxSystemServicesImpl::GetVSTA() { return HasFxVSTA() ? GetFxVSTA() : nullptr; }
-IDispatch* CFxSystemServicesImpl::GetApplicationDispatch()
+IDispatch* CFxSystemServicesImpl::GetAutomationApplication()
 {
     return CFxAutomationHooks::getApplicationDispatch ? CFxAutomationHooks::getApplicationDispatch() : nullptr;
 }

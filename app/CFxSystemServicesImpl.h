@@ -85,7 +85,11 @@ public:
     CFxIO* GetIO() override;
     CFxApplications* GetApplications() override;
     CFxVSTA* GetVSTA() override;
-    IDispatch* GetApplicationDispatch() override;
+    // The default application object of the automation module as IDispatch (one reference
+    // added), or null: none is made, or the module gives no such accessor (the D-Bus module's
+    // application object is no IDispatch).
+    IDispatch* GetAutomationApplication();
+    IDispatch* GetApplicationDispatch() override { return GetAutomationApplication(); }
     int GetFileNames(int* retVal, std::vector<CFxString>& files, void* parent, int type,
                      const CFxString& caption, const CFxString& defaultExtension, const CFxString& filter,
                      const CFxString& text4, int* filterIndex, CFxString* extra, int flags,

@@ -41,6 +41,14 @@ public:
   void BeginPrompt() override { ++m_promptDepth; }
   void EndPrompt() override;
 
+  // The stack read by its tokens: the innermost running token (null when none runs), the
+  // number of running tokens, whether one of them is a LISP evaluation, and whether a quoted
+  // (transparent) token runs inside another.
+  const CFxCommandToken* GetCurrentToken() const { return GetTopCommand(); }
+  unsigned GetTokenCount() const { return GetCommandCount(); }
+  bool HasLispToken() const { return HasLISPCommand(); }
+  bool IsNestedTransparent() const { return HasTransparentCommand(); }
+
   // The value of CMDNAMES: the local names of the active commands from the bottom, each
   // quoted entry preceded by "'".
   CFxString GetCommandNames() const;

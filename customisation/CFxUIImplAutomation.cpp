@@ -62,7 +62,7 @@ void fillDefinition(const CFxUIItemDefinitionImpl* definition, CFxUIItemInfo& in
 {
   if (!definition)
     return;
-  info.macro = definition->GetCommand();
+  info.macro = definition->GetMacro();
   info.helpString = definition->GetDescription();
   info.smallIcon = definition->GetSmallIconName();
   info.largeIcon = definition->GetLargeIconName();
@@ -93,7 +93,7 @@ void setDefinitionText(CFxUIItemDefinitionImpl* definition, CFxUIItemText which,
   if (!definition)
     return;
   if (which == CFxUIItemText::Macro)
-    definition->SetCommand(text);
+    definition->SetMacro(text);
   else if (which == CFxUIItemText::HelpString)
     definition->SetDescription(text);
 }
@@ -277,7 +277,7 @@ CFxUIItemDefinitionImpl* CFxUIImpl::ClientDefinition(CFxUIGroupImpl* group, cons
     id = QStringLiteral("ID_Client_%1").arg(++m_clientDefinitions);
   while (group->GetDefinitions().FindById(id));
   CFxUIItemDefinitionImpl* definition = CreateTransientDefinition(id);
-  definition->SetCommand(macro);
+  definition->SetMacro(macro);
   definition->SetDescription(helpString);
   return definition;
 }
@@ -462,8 +462,8 @@ bool CFxUIImpl::SetToolbarButtonImages(const CFxUIToolbarItem* button, const QSt
   if (!held)
     return false;
   if (CFxUIItemDefinitionImpl* definition = held->GetDefinition()) {
-    definition->SetSmallIcon(small, QString());
-    definition->SetLargeIcon(large, QString());
+    definition->SetSmallImage(small, QString());
+    definition->SetLargeImage(large, QString());
     if (CFxUIToolbarItemImpl* parent = held->GetParent())
       RefillRealisedToolbar(parent);
   }

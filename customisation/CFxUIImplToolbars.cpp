@@ -104,7 +104,7 @@ void CFxUIImpl::DeleteToolbarItem(CFxUIToolbarItemImpl* item)
   delete item;
 }
 
-void CFxUIImpl::DeleteToolbar(const QString& objectName)
+void CFxUIImpl::DeleteToolbarByObjectName(const QString& objectName)
 {
   CFxToolBarImpl* bar = FindRealisedToolbar(objectName);
   CFxUIToolbarItemImpl* item = bar ? bar->GetItem() : nullptr;

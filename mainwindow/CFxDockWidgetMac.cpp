@@ -31,7 +31,7 @@ QAction* CFxDockWidgetMac::GetToggleViewAction()
 void CFxDockWidgetMac::setVisible(bool visible)
 {
     CFxMainWindowImpl* main = MainWindow();
-    if (visible && (!main || !main->IsShown()))
+    if (visible && (!main || !main->WasShown()))
         return;
     const bool changed = visible != isVisible();
     QMainWindow::setVisible(visible);

@@ -87,7 +87,8 @@ public:
     // A restored geometry that reaches past the available area of the window's screen is moved
     // (and, when larger, shrunk) into it, so that no part of the window is out of reach.
     void KeepOnScreen();
-    bool IsShown() const { return m_shown; }
+    // True once the start-up has shown the window.
+    bool WasShown() const { return m_shown; }
     bool IsTopLevelMode() const;
 
     // Tool-bar placement: the tool bars of one area numbered row by row, and a tool bar put

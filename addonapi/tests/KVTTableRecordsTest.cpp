@@ -292,6 +292,24 @@ TEST_F(TableRecordsTest, OnlyWhatNothingUsesIsDeletedAndUndoBringsItBack)
   EXPECT_FALSE(record(u"LAYER", u"0").isErased());
 }
 
+TEST_F(TableRecordsTest, SymbolNamesAreCheckedAsBlockOrAttachedDrawingNames)
+{
+  struct Case { const char16_t* name; int kind; int result; };
+  const Case cases[] = {
+    {u"DOOR-90", 0, kOk},     {u"Plan 2", 1, kOk},
+    {u"A|B", 0, kFailed},     {u"PLAN|WALLS", 1, kFailed},  // the separator of dependent symbols
+    {u" DOOR", 0, kFailed},   {u"", 1, kFailed},     {u"D*", 0, kFailed},
+    {u"DOOR", 2, kFailed},    {u"DOOR", -1, kFailed},  // no such kind
+    {nullptr, 0, kFailed},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(kvt_ValidateSymbolNameW(c.name, c.kind), c.result)
+        << (c.name ? QString::fromUtf16(c.name).toStdString() : "null") << " kind " << c.kind;
+  EXPECT_EQ(kvt_ValidateSymbolNameA("DOOR", 0), kOk);
+  EXPECT_EQ(kvt_ValidateSymbolNameA("DO:OR", 1), kFailed);
+  EXPECT_EQ(kvt_ValidateSymbolNameA(nullptr, 0), kFailed);
+}
+
 TEST_F(TableRecordsTest, WalksAndFindsRefuseHostileArguments)
 {
   EXPECT_EQ(kvt_NextTableRecordW(nullptr, 1), nullptr);

@@ -67,7 +67,7 @@ void BM_RightClickMenuOf20Groups(benchmark::State& state)
     auto group = std::make_unique<CFxUIGroupImpl>(QStringLiteral("G%1").arg(g, 2, 10, QLatin1Char('0')));
     group->SetId(group->GetName());
     auto* definition = new CFxUIItemDefinitionImpl(QStringLiteral("ID_ZOOM"));
-    definition->SetCommand(QStringLiteral("'_ZOOM"));
+    definition->SetMacro(QStringLiteral("'_ZOOM"));
     group->GetDefinitions().Add(definition);
     if (!first)
       first = definition;

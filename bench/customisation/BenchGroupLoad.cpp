@@ -40,7 +40,7 @@ QString Generate(const QTemporaryDir& dir, int times)
     for (CFxUIItemDefinitionImpl* d : source.GetDefinitions().Items()) {
       auto* n = new CFxUIItemDefinitionImpl(d->GetId() + suffix);
       n->SetName(d->GetName());
-      n->SetCommand(d->GetCommand());
+      n->SetMacro(d->GetMacro());
       n->SetDescription(d->GetDescription());
       big.GetDefinitions().Add(n);
     }
@@ -94,7 +94,7 @@ QString GenerateShortcuts(const QTemporaryDir& dir, int n)
   big.SetId(QStringLiteral("KEYS"));
   const auto letter = [](int v) { return QChar(QLatin1Char(char('A' + v % 26))); };
   auto* d = new CFxUIItemDefinitionImpl(QStringLiteral("ID_K"));
-  d->SetCommand(QStringLiteral("^C^C_LINE"));
+  d->SetMacro(QStringLiteral("^C^C_LINE"));
   big.GetDefinitions().Add(d);
   for (int i = 0; i < n; ++i) {
     auto* a = new CFxUIAcceleratorImpl();
@@ -163,7 +163,7 @@ void RegisterCommands()
   group.Load(kDefaultGroup);
   for (CFxUIItemDefinitionImpl* d : group.GetDefinitions().Items()) {
     OdSmartPtr<BenchCommand> command = OdRxObjectImpl<BenchCommand>::createObject();
-    command->name = d->GetCommand().section(QLatin1Char('_'), -1).section(QLatin1Char(' '), 0, 0);
+    command->name = d->GetMacro().section(QLatin1Char('_'), -1).section(QLatin1Char(' '), 0, 0);
     // Definitions that start no command (Enter, Cancel, Repeat) register nothing.
     if (command->name.isEmpty() || !command->name.front().isLetter())
       continue;

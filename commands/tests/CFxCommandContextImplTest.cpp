@@ -10,6 +10,8 @@ TEST(CFxCommandContextImplTest, IdleContextAnswersNothingActive)
   EXPECT_TRUE(document.IsIdle());
   EXPECT_FALSE(document.IsBusy());
   EXPECT_EQ(document.GetTopCommand(), nullptr);
+  EXPECT_EQ(document.GetCurrentToken(), nullptr);
+  EXPECT_FALSE(document.IsNestedTransparent());
   EXPECT_EQ(document.GetCommandAt(0), nullptr);
   EXPECT_TRUE(document.GetCurrentCommandName().isEmpty());
   EXPECT_TRUE(document.GetCommandNames().isEmpty());
@@ -33,6 +35,7 @@ TEST(CFxCommandContextImplTest, StackQueriesAndCommandNames)
   PipelineDocument quotedAlone;
   quotedAlone.PushCommand(lone);
   EXPECT_FALSE(quotedAlone.HasTransparentCommand());
+  EXPECT_FALSE(quotedAlone.IsNestedTransparent());
 
   document.PushCommand(lone);
   CFxCommandToken lisp(CFxString("(+ 1 2)"));
@@ -41,6 +44,12 @@ TEST(CFxCommandContextImplTest, StackQueriesAndCommandNames)
   EXPECT_TRUE(document.HasTransparentCommand());
   EXPECT_TRUE(document.HasLISPCommand());
   EXPECT_FALSE(document.HasSetVarCommand());
+  // The token view of the same stack: the LISP expression on top, the quoted ZOOM nested.
+  EXPECT_EQ(document.GetTokenCount(), 3u);
+  EXPECT_TRUE(document.HasLispToken());
+  EXPECT_TRUE(document.IsNestedTransparent());
+  ASSERT_NE(document.GetCurrentToken(), nullptr);
+  EXPECT_TRUE(document.GetCurrentToken()->IsLISP());
   EXPECT_EQ(document.GetCommandAt(1)->GetCommandName().toQString(), QStringLiteral("ZOOM"));
   EXPECT_EQ(document.GetCommandAt(3), nullptr);
   // A LISP expression adds nothing to CMDNAMES; a quoted entry adds its apostrophe.

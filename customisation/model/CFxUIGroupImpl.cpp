@@ -325,10 +325,11 @@ CFxUIItemDefinitionImpl* CFxUIGroupImpl::AdoptDefinition(CFxUIItemDefinitionImpl
   // A definition of another group is copied, so this group's file carries its own.
   auto copy = std::make_unique<CFxUIItemDefinitionImpl>(d->GetId());
   copy->SetName(d->GetName());
-  copy->SetCommand(d->GetCommand());
+  copy->SetMacro(d->GetMacro());
   copy->SetDescription(d->GetDescription());
-  copy->SetLargeIcon(d->GetLargeIconName(), d->GetIconResource());
-  copy->SetSmallIcon(d->GetSmallIconName(), d->GetIconResource());
+  QString resource;
+  copy->SetLargeImage(d->GetLargeImage(resource), resource);
+  copy->SetSmallImage(d->GetSmallImage(resource), resource);
   copy->SetGroup(this);
   if (!m_definitions.Add(copy.get()))
     return nullptr;

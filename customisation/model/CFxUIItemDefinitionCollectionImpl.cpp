@@ -32,7 +32,7 @@ CFxUIItemDefinitionImpl* CFxUIItemDefinitionCollectionImpl::FindById(const QStri
 CFxUIItemDefinitionImpl* CFxUIItemDefinitionCollectionImpl::FindByCommand(const QString& command) const
 {
   for (auto& [id, d] : m_items)
-    if (d->GetCommand() == command)
+    if (d->GetMacro() == command)
       return d;
   return nullptr;
 }

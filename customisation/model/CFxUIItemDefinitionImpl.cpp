@@ -13,7 +13,7 @@
 #include <QDomDocument>
 #include <QFileInfo>
 
-void CFxUIItemDefinitionImpl::SetCommand(const QString& command)
+void CFxUIItemDefinitionImpl::SetMacro(const QString& command)
 {
   qsizetype end = command.size();
   while (end > 0 && command.at(end - 1).isSpace())
@@ -21,14 +21,14 @@ void CFxUIItemDefinitionImpl::SetCommand(const QString& command)
   m_command = command.left(end);
 }
 
-void CFxUIItemDefinitionImpl::SetLargeIcon(const QString& name, const QString& resource)
+void CFxUIItemDefinitionImpl::SetLargeImage(const QString& name, const QString& resource)
 {
   m_largeIconName = name;
   m_iconResource = resource;
   m_largeIcon = QIcon();
 }
 
-void CFxUIItemDefinitionImpl::SetSmallIcon(const QString& name, const QString& resource)
+void CFxUIItemDefinitionImpl::SetSmallImage(const QString& name, const QString& resource)
 {
   m_smallIconName = name;
   m_iconResource = resource;
@@ -49,10 +49,10 @@ void CFxUIItemDefinitionImpl::ReadXml(const QDomElement& e)
 {
   m_id = e.attribute(QStringLiteral("id"));
   m_name = e.attribute(QStringLiteral("name"));
-  SetCommand(e.attribute(QStringLiteral("command")));
+  SetMacro(e.attribute(QStringLiteral("command")));
   const QString resource = e.attribute(QStringLiteral("iconRecource"));
-  SetLargeIcon(e.attribute(QStringLiteral("iconName")), resource);
-  SetSmallIcon(e.attribute(QStringLiteral("smallIconName")), resource);
+  SetLargeImage(e.attribute(QStringLiteral("iconName")), resource);
+  SetSmallImage(e.attribute(QStringLiteral("smallIconName")), resource);
   m_description = e.attribute(QStringLiteral("description"));
   m_obsolete = e.attribute(QStringLiteral("obsolete")).compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
 }
@@ -133,7 +133,7 @@ namespace {
 // The repeat entry's command is filled at run time; the stored one never counts.
 QString StoredCommand(const CFxUIItemDefinitionImpl& d)
 {
-  return d.GetId() == QLatin1String("action_Repeat") ? QString() : d.GetCommand();
+  return d.GetId() == QLatin1String("action_Repeat") ? QString() : d.GetMacro();
 }
 } // namespace
 
@@ -157,13 +157,13 @@ void CFxUIItemDefinitionImpl::ApplyChanges(const QDomElement& r)
   if (has("name"))
     m_name = value("name");
   if (has("command"))
-    SetCommand(value("command"));
+    SetMacro(value("command"));
   if (has("iconRecource"))
     m_iconResource = value("iconRecource");
   if (has("iconName"))
-    SetLargeIcon(value("iconName"), m_iconResource);
+    SetLargeImage(value("iconName"), m_iconResource);
   if (has("smallIconName"))
-    SetSmallIcon(value("smallIconName"), m_iconResource);
+    SetSmallImage(value("smallIconName"), m_iconResource);
   if (has("description"))
     m_description = value("description");
 }
@@ -173,8 +173,8 @@ void CFxUIItemDefinitionImpl::TakeFieldsOf(const CFxUIItemDefinitionImpl& other)
   m_name = other.m_name;
   m_command = other.m_command;
   m_description = other.m_description;
-  SetLargeIcon(other.m_largeIconName, other.m_iconResource);
-  SetSmallIcon(other.m_smallIconName, other.m_iconResource);
+  SetLargeImage(other.m_largeIconName, other.m_iconResource);
+  SetSmallImage(other.m_smallIconName, other.m_iconResource);
 }
 
 bool CFxUIItemDefinitionImpl::ReadForeign(const QDomElement& e)
@@ -187,12 +187,12 @@ bool CFxUIItemDefinitionImpl::ReadForeign(const QDomElement& e)
   m_name = first(macro, "Name").text();
   m_description = first(macro, "HelpString").text();
   // Trailing blanks go as they do from a group file: the converted file keeps the same macro.
-  SetCommand(first(macro, "Command").text());
+  SetMacro(first(macro, "Command").text());
   const QString small = first(macro, "SmallImage").attribute(QStringLiteral("Name"));
   if (!small.isEmpty())
-    SetSmallIcon(small, QString());
+    SetSmallImage(small, QString());
   const QString large = first(macro, "LargeImage").attribute(QStringLiteral("Name"));
   if (!large.isEmpty())
-    SetLargeIcon(large, QString());
+    SetLargeImage(large, QString());
   return true;
 }

@@ -24,16 +24,22 @@ public:
   void SetId(const QString& id) { m_id = id; }
   const QString& GetName() const { return m_name; }
   void SetName(const QString& name) { m_name = name; }
-  const QString& GetCommand() const { return m_command; }
+  // The command macro that every item referring to the definition runs.
+  const QString& GetMacro() const { return m_command; }
   // Stores the macro without its trailing white space.
-  void SetCommand(const QString& command);
+  void SetMacro(const QString& macro);
   const QString& GetDescription() const { return m_description; }
   void SetDescription(const QString& text) { m_description = text; }
   const QString& GetIconResource() const { return m_iconResource; }
   const QString& GetLargeIconName() const { return m_largeIconName; }
   const QString& GetSmallIconName() const { return m_smallIconName; }
-  void SetLargeIcon(const QString& name, const QString& resource);
-  void SetSmallIcon(const QString& name, const QString& resource);
+  // The small or large icon name; the icon resource (one for both icons) goes to resource.
+  const QString& GetSmallImage(QString& resource) const { resource = m_iconResource; return m_smallIconName; }
+  const QString& GetLargeImage(QString& resource) const { resource = m_iconResource; return m_largeIconName; }
+  // Stores the icon name and the (shared) icon resource and drops the cached icon, which loads
+  // again from the new name at its next use.
+  void SetLargeImage(const QString& name, const QString& resource);
+  void SetSmallImage(const QString& name, const QString& resource);
   // The icons, looked up on first use (LoadIcon). The small one falls back to the large one in
   // its present state, and the other way round.
   QIcon GetSmallIcon();

@@ -83,9 +83,9 @@ bool CFxUITempOverrideKeyImpl::ReadForeign(const QDomElement& e, CFxUIGroupImpl*
     if (!definition)
       continue;
     if (state == QLatin1String("down"))
-      m_macroDown = definition->GetCommand();
+      m_macroDown = definition->GetMacro();
     else if (state == QLatin1String("up"))
-      m_macroUp = definition->GetCommand();
+      m_macroUp = definition->GetMacro();
   }
   return key != 0;
 }

@@ -223,7 +223,7 @@ bool CFxMenuImpl::IsOffered(const CFxUIMenuItemImpl* item)
     return false;
   if (IsDynamic(id))
     return true;
-  return CFxUIContextImpl::CommandExists(definition->GetCommand());
+  return CFxUIContextImpl::CommandExists(definition->GetMacro());
 }
 
 QString CFxMenuImpl::Label(const CFxUIMenuItemImpl* item, bool* disabled, bool* checked)
@@ -246,7 +246,7 @@ QString CFxMenuImpl::ShortcutText(const CFxUIMenuItemImpl* item) const
 void CFxMenuImpl::AddEntry(CFxUIMenuItemImpl* item)
 {
   CFxUIItemDefinitionImpl* definition = item->GetDefinition();
-  if (!CFxUIContextImpl::CommandExists(definition->GetCommand()))
+  if (!CFxUIContextImpl::CommandExists(definition->GetMacro()))
     return;
   auto* action = Made(new CFxDefinitionAction(*definition, this));
   action->SetQueued(IsDeletedWhenClosed());

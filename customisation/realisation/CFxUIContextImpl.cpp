@@ -12,7 +12,7 @@
 
 CFxUIContextImpl::Request CFxUIContextImpl::RequestOf(const CFxUIItemDefinitionImpl& definition)
 {
-  return Request{ definition.GetId(), definition.GetCommand(), definition.IsObsolete(), definition.NeedsDocument() };
+  return Request{ definition.GetId(), definition.GetMacro(), definition.IsObsolete(), definition.NeedsDocument() };
 }
 
 bool CFxUIContextImpl::RunDefinition(const CFxUIItemDefinitionImpl* definition)

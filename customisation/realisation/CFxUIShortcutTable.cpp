@@ -72,7 +72,7 @@ bool CFxUIShortcutTable::IsRealised(const CFxUIAcceleratorImpl* accelerator)
   // A key whose command is not registered is left to the windows rather than swallowed.
   const CFxUIItemDefinitionImpl* definition = accelerator->GetDefinition();
   return !accelerator->IsObsolete() && !accelerator->GetKeySequence().isEmpty() && definition
-         && CFxUIContextImpl::CommandExists(definition->GetCommand());
+         && CFxUIContextImpl::CommandExists(definition->GetMacro());
 }
 
 void CFxUIShortcutTable::Make(CFxUIAcceleratorImpl* accelerator, QWidget* host, const QString& name)

@@ -283,7 +283,7 @@ std::unique_ptr<CFxUIGroupImpl> GroupWithButton(const QString& name, const QStri
   auto group = std::make_unique<CFxUIGroupImpl>(name, QString());
   group->SetId(name.toUpper());
   auto* definition = new CFxUIItemDefinitionImpl(QStringLiteral("ID_") + name);
-  definition->SetCommand(macro);
+  definition->SetMacro(macro);
   group->GetDefinitions().Add(definition);
   auto* button = new CFxUIButtonImpl(2);
   button->SetGroup(group.get());
@@ -446,8 +446,8 @@ TEST_F(RealisationTest, EveryShippedContextMenuButtonAndDoubleClickRunsACommandT
       // The repeat entry carries the drawing's last command when it shows.
       if (definition->GetId() == QLatin1String("ID_REPEAT"))
         continue;
-      EXPECT_TRUE(CFxUIContextImpl::CommandExists(definition->GetCommand()))
-          << definition->GetId().toStdString() << ": " << definition->GetCommand().toStdString();
+      EXPECT_TRUE(CFxUIContextImpl::CommandExists(definition->GetMacro()))
+          << definition->GetId().toStdString() << ": " << definition->GetMacro().toStdString();
     }
   }
 }

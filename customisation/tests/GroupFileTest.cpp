@@ -25,7 +25,7 @@ TEST(GroupFile, ReadsTheModel)
 
   CFxUIItemDefinitionImpl* line = g.GetDefinitions().FindById(QStringLiteral("ID_LINE"));
   ASSERT_NE(line, nullptr);
-  EXPECT_EQ(line->GetCommand(), QStringLiteral("^C^C_LINE")); // trailing blanks dropped
+  EXPECT_EQ(line->GetMacro(), QStringLiteral("^C^C_LINE")); // trailing blanks dropped
   // The nested entry, the tool-bar button, the shortcut and the middle button use it; the
   // obsolete entry and the obsolete shortcut were dropped.
   EXPECT_EQ(line->GetUseCount(), 4);
@@ -90,7 +90,7 @@ TEST(GroupFile, RoundTripKeepsEverythingAndIsStable)
       EXPECT_TRUE(defs.at(i).toElement().attribute(QStringLiteral("command")).isEmpty());
     }
   EXPECT_TRUE(repeatWritten);
-  EXPECT_EQ(first.GetDefinitions().FindById(QStringLiteral("action_Repeat"))->GetCommand(), QStringLiteral("_LINE"));
+  EXPECT_EQ(first.GetDefinitions().FindById(QStringLiteral("action_Repeat"))->GetMacro(), QStringLiteral("_LINE"));
 }
 
 TEST(GroupFile, EmptyGroupWritesEverySection)

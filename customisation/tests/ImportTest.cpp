@@ -65,7 +65,7 @@ QStringList Tree(const CFxUIMenuItemCollectionImpl& items)
   for (int i = 0; i < items.GetCount(); ++i) {
     const CFxUIMenuItemImpl* item = items.GetAt(i);
     out << (item->IsSeparator() ? QStringLiteral("--") : item->GetName() + QLatin1Char('=') +
-                                                              (item->GetDefinition() ? item->GetDefinition()->GetCommand() : QString()));
+                                                              (item->GetDefinition() ? item->GetDefinition()->GetMacro() : QString()));
     for (const QString& below : Tree(item->GetItems()))
       out << QLatin1Char(' ') + below;
   }
@@ -81,7 +81,7 @@ QStringList Bars(const CFxUIToolbarItemCollectionImpl& bars)
     for (int j = 0; j < bar->GetItems().GetCount(); ++j) {
       const CFxUIToolbarItemImpl* b = bar->GetItems().GetAt(j);
       buttons << (b->IsSeparator() ? QStringLiteral("--")
-                                   : b->GetName() + QLatin1Char('=') + (b->GetDefinition() ? b->GetDefinition()->GetCommand() : QString()));
+                                   : b->GetName() + QLatin1Char('=') + (b->GetDefinition() ? b->GetDefinition()->GetMacro() : QString()));
     }
     out << bar->GetName() + QStringLiteral(": ") + buttons.join(QStringLiteral(", "));
   }
@@ -125,7 +125,7 @@ TEST(ForeignImport, AGroupOfTheForeignFormatBecomesAGroupFileThatReadsBack)
   EXPECT_EQ(Tree(g->GetMenus()), (QStringList{"Draw=", " Line=^C^C_LINE", " --", " More=", "  Erase=^C^C_ERASE", "  --"}));
   EXPECT_EQ(Tree(g->GetContextMenus()), (QStringList{"Grips=", " Erase=^C^C_ERASE"}));
   EXPECT_EQ(g->FindMenuByAlias(QStringLiteral("IMPORTED.DRAW")), g->GetMenus().GetAt(0));
-  EXPECT_EQ(g->GetDefinitions().FindById(QStringLiteral("MM_LINE"))->GetCommand(), QStringLiteral("^C^C_LINE"));
+  EXPECT_EQ(g->GetDefinitions().FindById(QStringLiteral("MM_LINE"))->GetMacro(), QStringLiteral("^C^C_LINE"));
   EXPECT_EQ(g->GetDefinitions().FindById(QStringLiteral("MM_LINE"))->GetLargeIconName(), QStringLiteral("line32"));
   ASSERT_EQ(g->GetAccelerators().GetCount(), 1);
   EXPECT_EQ(g->GetAccelerators().GetAt(0)->GetKeySequence(), QKeySequence(QStringLiteral("Ctrl+E")));

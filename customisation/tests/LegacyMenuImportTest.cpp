@@ -51,7 +51,7 @@ TEST(LegacyMenuImport, TheSectionFormGivesMenusContextMenusButtonsAndShortcuts)
   ASSERT_EQ(shift->GetCount(), 3);
   EXPECT_EQ(shift->GetAt(2)->GetButtonNumber(), 3);
   EXPECT_EQ(shift->GetAt(0)->GetName(), QStringLiteral("Button Macro 1"));
-  EXPECT_EQ(shift->GetAt(1)->GetDefinition()->GetCommand(), QStringLiteral("^C^C"));
+  EXPECT_EQ(shift->GetAt(1)->GetDefinition()->GetMacro(), QStringLiteral("^C^C"));
   for (int i = 0; i < 4; ++i)
     if (i != 1)
       EXPECT_EQ(group.GetMouseButtons(i)->GetCount(), 0);
@@ -67,7 +67,7 @@ TEST(LegacyMenuImport, TheSectionFormGivesMenusContextMenusButtonsAndShortcuts)
   EXPECT_TRUE(items.GetAt(1)->IsSeparator());
   const CFxUIMenuItemImpl* more = items.GetAt(2);
   ASSERT_EQ(more->GetItems().GetCount(), 2) << "the submenu ends after its <- item";
-  EXPECT_EQ(more->GetItems().GetAt(0)->GetDefinition()->GetCommand(), QStringLiteral("^C^C_LINE"))
+  EXPECT_EQ(more->GetItems().GetAt(0)->GetDefinition()->GetMacro(), QStringLiteral("^C^C_LINE"))
       << "a + at the end joins the next line";
   EXPECT_EQ(items.GetAt(3)->GetName(), QStringLiteral("After"));
 
@@ -107,7 +107,7 @@ END
   ASSERT_EQ(items.GetCount(), 5);
   const CFxUIMenuItemImpl* line = items.GetAt(0);
   EXPECT_EQ(line->GetName(), QStringLiteral("&Line")) << "the key text is cut off";
-  EXPECT_EQ(line->GetDefinition()->GetCommand(), QStringLiteral("^C^C_LINE"));
+  EXPECT_EQ(line->GetDefinition()->GetMacro(), QStringLiteral("^C^C_LINE"));
   EXPECT_EQ(line->GetDefinition()->GetId(), QStringLiteral("ID_MNU_acad_Draw__LINE"));
   EXPECT_EQ(line->GetDefinition()->GetDescription(), QStringLiteral("Draws lines"));
   EXPECT_TRUE(items.GetAt(1)->IsSeparator());
@@ -206,7 +206,7 @@ QStringList Tree(const CFxUIMenuItemCollectionImpl& items)
   QStringList out;
   for (int i = 0; i < items.GetCount(); ++i) {
     const CFxUIMenuItemImpl* item = items.GetAt(i);
-    out << item->GetName() + QLatin1Char('=') + (item->GetDefinition() ? item->GetDefinition()->GetCommand() : QString());
+    out << item->GetName() + QLatin1Char('=') + (item->GetDefinition() ? item->GetDefinition()->GetMacro() : QString());
     for (const QString& below : Tree(item->GetItems()))
       out << QLatin1Char(' ') + below;
   }

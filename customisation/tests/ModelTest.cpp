@@ -11,7 +11,7 @@ namespace {
 CFxUIItemDefinitionImpl* Define(CFxUIGroupImpl& g, const char* id, const char* command)
 {
   auto* d = new CFxUIItemDefinitionImpl(QString::fromLatin1(id));
-  d->SetCommand(QString::fromLatin1(command));
+  d->SetMacro(QString::fromLatin1(command));
   EXPECT_TRUE(g.GetDefinitions().Add(d));
   return d;
 }
@@ -23,6 +23,20 @@ TEST(Definitions, NeedsDocumentOnlyForTheListedIdentifiers)
   for (const Case& c : {Case{"ID_OPEN", false}, Case{"ID_NEW", false}, Case{"ID_QUIT", false},
                         Case{"id_open", true}, Case{"ID_LINE", true}, Case{"", true}})
     EXPECT_EQ(CFxUIItemDefinitionImpl(QString::fromLatin1(c.id)).NeedsDocument(), c.needs) << c.id;
+}
+
+TEST(Definitions, BothIconsShareTheResourceTheLastSetterGave)
+{
+  CFxUIItemDefinitionImpl d(QStringLiteral("ID_LINE"));
+  d.SetSmallImage(QStringLiteral("line16"), QStringLiteral("one.dll"));
+  d.SetLargeImage(QStringLiteral("line32"), QStringLiteral("two.dll"));
+  QString resource;
+  EXPECT_EQ(d.GetSmallImage(resource), QStringLiteral("line16"));
+  EXPECT_EQ(resource, QStringLiteral("two.dll"));
+  resource = QStringLiteral("stale");
+  d.SetSmallImage(QStringLiteral("circle16"), QString());
+  EXPECT_EQ(d.GetLargeImage(resource), QStringLiteral("line32"));
+  EXPECT_TRUE(resource.isEmpty());
 }
 
 TEST(Definitions, CollectionRefusesEmptyAndTakenIdentifiers)
@@ -110,7 +124,7 @@ TEST(MenuItems, DefinitionsOfOtherGroupsBecomeCopiesInTheItemsGroup)
   CFxUIItemDefinitionImpl* own = b.GetDefinitions().FindById(QStringLiteral("ID_X"));
   ASSERT_NE(own, nullptr);
   EXPECT_EQ(item->GetDefinition(), own);
-  EXPECT_EQ(own->GetCommand(), QStringLiteral("_X"));
+  EXPECT_EQ(own->GetMacro(), QStringLiteral("_X"));
   EXPECT_EQ(own->GetUseCount(), 1);
   EXPECT_EQ(other->GetUseCount(), 0);
 

@@ -145,10 +145,10 @@ TEST(GroupOverrides, ChangesOfEveryKindReachTheNewDefaultWhoseOwnItemsStay)
 
   // The user's changes, one or more of each kind.
   user.GetPartialFiles() = QStringList{QStringLiteral("mine.xml")};
-  user.GetDefinitions().FindById(QStringLiteral("ID_LINE"))->SetCommand(QStringLiteral("^C^C_PLINE"));
+  user.GetDefinitions().FindById(QStringLiteral("ID_LINE"))->SetMacro(QStringLiteral("^C^C_PLINE"));
   auto* own = new CFxUIItemDefinitionImpl(QStringLiteral("ID_MINE"));
   own->SetName(QStringLiteral("Mine"));
-  own->SetCommand(QStringLiteral("^C^C_CIRCLE"));
+  own->SetMacro(QStringLiteral("^C^C_CIRCLE"));
   ASSERT_TRUE(user.GetDefinitions().Add(own));
   CFxUIItemDefinitionImpl* old = user.GetDefinitions().FindById(QStringLiteral("ID_OLD"));
   ASSERT_TRUE(user.GetDefinitions().Remove(old));
@@ -208,14 +208,14 @@ TEST(GroupOverrides, ChangesOfEveryKindReachTheNewDefaultWhoseOwnItemsStay)
   ASSERT_TRUE(result.Load(saved)) << result.GetReport().join(QLatin1Char('\n')).toStdString();
 
   EXPECT_EQ(result.GetPartialFiles(), QStringList{QStringLiteral("mine.xml")});
-  EXPECT_EQ(result.GetDefinitions().FindById(QStringLiteral("ID_LINE"))->GetCommand(), QStringLiteral("^C^C_PLINE"));
+  EXPECT_EQ(result.GetDefinitions().FindById(QStringLiteral("ID_LINE"))->GetMacro(), QStringLiteral("^C^C_PLINE"));
   ASSERT_NE(result.GetDefinitions().FindById(QStringLiteral("ID_MINE")), nullptr);
   EXPECT_EQ(result.GetDefinitions().FindById(QStringLiteral("ID_OLD")), nullptr) << "a removed definition nothing runs goes";
   EXPECT_NE(result.GetDefinitions().FindById(QStringLiteral("ID_HELP")), nullptr) << "the new default's own stays";
 
   EXPECT_EQ(Names(result.GetMenus()), (QStringList{"Edit", "File", "Help"}));
   EXPECT_EQ(Names(File(result)->GetItems()), (QStringList{"New drawing", "Circle", "Recent"}));
-  EXPECT_EQ(File(result)->GetItems().GetAt(1)->GetDefinition()->GetCommand(), QStringLiteral("^C^C_CIRCLE"));
+  EXPECT_EQ(File(result)->GetItems().GetAt(1)->GetDefinition()->GetMacro(), QStringLiteral("^C^C_CIRCLE"));
   EXPECT_EQ(File(result)->GetItems().GetAt(2)->GetItems().GetCount(), 0) << "the emptied popup stays empty";
 
   EXPECT_EQ(Names(result.GetToolbars()), (QStringList{"Draw", "Render"}));
@@ -396,7 +396,7 @@ TEST(TempOverrideKeys, LookupRemovalChangesAndForeignKeys)
   // A foreign file: codes are virtual-key codes (71 is F2), and only "down"/"up" exactly set
   // a macro.
   auto* d = new CFxUIItemDefinitionImpl(QStringLiteral("ID_ORTHO"));
-  d->SetCommand(QStringLiteral("^O"));
+  d->SetMacro(QStringLiteral("^O"));
   ASSERT_TRUE(group.GetDefinitions().Add(d));
   QDomDocument doc;
   ASSERT_TRUE(doc.setContent(QByteArrayLiteral(
@@ -406,7 +406,7 @@ TEST(TempOverrideKeys, LookupRemovalChangesAndForeignKeys)
       "</Override><Override><Name>Odd</Name><Key Code=\"zz\"/></Override></OverrideRoot>")));
   CFxUIGroupImpl imported;
   ASSERT_TRUE(imported.GetDefinitions().Add(new CFxUIItemDefinitionImpl(QStringLiteral("ID_ORTHO"))));
-  imported.GetDefinitions().FindById(QStringLiteral("ID_ORTHO"))->SetCommand(QStringLiteral("^O"));
+  imported.GetDefinitions().FindById(QStringLiteral("ID_ORTHO"))->SetMacro(QStringLiteral("^O"));
   EXPECT_FALSE(imported.GetTempOverrideKeys().ImportForeign(doc.documentElement(), &imported)) << "one code had no key";
   ASSERT_EQ(imported.GetTempOverrideKeys().GetCount(), 2);
   const CFxUITempOverrideKeyImpl* ortho = imported.GetTempOverrideKeys().GetAt(0);

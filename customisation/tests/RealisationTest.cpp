@@ -365,8 +365,8 @@ TEST(ShortcutTableTest, ManyKeysStopAtTheBoundInKeyOrder)
 {
   QWidget host;
   CFxUIItemDefinitionImpl first(QStringLiteral("ID_A")), last(QStringLiteral("ID_B"));
-  first.SetCommand(QStringLiteral("(princ)"));
-  last.SetCommand(QStringLiteral("(princ)"));
+  first.SetMacro(QStringLiteral("(princ)"));
+  last.SetMacro(QStringLiteral("(princ)"));
   const int n = CFxUIShortcutTable::kMaxKeys + 10;
   const auto letter = [](int v) { return QChar(QLatin1Char(char('A' + v % 26))); };
   std::vector<std::unique_ptr<CFxUIAcceleratorImpl>> keys;
@@ -643,7 +643,7 @@ TEST_F(RealisationTest, TheRepeatEntryRunsTheLastCommandAndLeavesItsDefinitionAl
   EXPECT_EQ(history.asked.back(), m_documents->GetActiveDocument());
   m_frame->Entry(QStringLiteral("&Draw"), QStringLiteral("Repeat LINE"))->trigger();
   EXPECT_EQ(m_services.sent.last(), QStringLiteral("LINE "));
-  EXPECT_TRUE(definition->GetCommand().isEmpty()) << "the stored definition is never changed";
+  EXPECT_TRUE(definition->GetMacro().isEmpty()) << "the stored definition is never changed";
 
   // Before any command the entry offers help, which these tests do not register: no entry.
   history.last.clear();
@@ -848,7 +848,7 @@ CFxUIMenuItemImpl* EntryOf(CFxUIGroupImpl& group, const QString& name, const QSt
   CFxUIItemDefinitionImpl* definition = group.GetDefinitions().FindById(id);
   if (!definition) {
     definition = new CFxUIItemDefinitionImpl(id);
-    definition->SetCommand(macro);
+    definition->SetMacro(macro);
     group.GetDefinitions().Add(definition);
   }
   auto* entry = new CFxUIMenuItemImpl();

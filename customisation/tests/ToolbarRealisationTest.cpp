@@ -193,7 +193,7 @@ TEST_F(RealisationTest, AToolbarIsDeletedByItsObjectName)
   m_ui->DeleteToolbar(QString());
   EXPECT_EQ(group->GetToolbars().GetCount(), before) << "a name no tool bar has changes nothing";
 
-  m_ui->DeleteToolbar(objectName);
+  m_ui->DeleteToolbarByObjectName(objectName);
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_FALSE(bar) << "the Qt tool bar went with its item";
   EXPECT_EQ(group->GetToolbars().GetCount(), before - 1);

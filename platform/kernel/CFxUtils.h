@@ -47,6 +47,10 @@ public:
   // not empty, at most 255 characters, no space at either end, no control character and none
   // of < > / \ " : ; ? * | , = `.
   static bool IsValidBlockName(const QString& name);
+  // A name an attached drawing may be given: the drawing is a block of the host drawing and its
+  // name prefixes its dependent symbols ("NAME|LAYER"), so the block-name rules (which keep
+  // "|" out) decide.
+  static bool IsValidXRefName(const QString& name) { return IsValidBlockName(name); }
   // Whether the system's language is Chinese written in simplified characters.
   static bool isChineseSimplified();
 

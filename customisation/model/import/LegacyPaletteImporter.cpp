@@ -165,7 +165,7 @@ CFxUIItemDefinitionImpl* LegacyPaletteImporter::FindOrMakeDefinition(const QStri
     id = MakePaletteDefinitionId(caption, macro) + QLatin1Char('_') + QString::number(n);
   auto d = std::make_unique<CFxUIItemDefinitionImpl>(id);
   d->SetGroup(m_group);
-  d->SetCommand(macro + QLatin1Char(' '));
+  d->SetMacro(macro + QLatin1Char(' '));
   if (!m_group->GetDefinitions().Add(d.get()))
     return nullptr;
   made = true;
@@ -208,7 +208,7 @@ void LegacyPaletteImporter::ReadBitmapButton(CFxUIToolbarItemImpl* button, const
       if (made) {
         d->SetName(text);
         d->SetDescription(text);
-        d->SetLargeIcon(field, QString());
+        d->SetLargeImage(field, QString());
       }
       button->SetDefinition(d);
     }
