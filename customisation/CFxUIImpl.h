@@ -214,7 +214,9 @@ public:
   // Writes every group and workspace that was read whole (or made this session) back to its
   // own file. A group or workspace whose file did not load whole is left alone. False when a
   // write failed; GetReport says which.
-  bool SaveCustomization();
+  bool SaveGroupsAndWorkspaces();
+  // The same, by the name the system services' shutdown calls.
+  bool SaveCustomization() { return SaveGroupsAndWorkspaces(); }
   void ClearCustomization();
 
   const QStringList& GetReport() const { return m_report; }

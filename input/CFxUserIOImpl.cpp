@@ -104,7 +104,7 @@ void CFxUserIOImpl::PopPromptFrame()
   SetPrimaryPoint(primary);
 }
 
-void CFxUserIOImpl::InvalidateFrames()
+void CFxUserIOImpl::ResetInputContexts()
 {
   for (const auto& frame : m_frames)
     frame->stateFlag = false;
@@ -119,7 +119,7 @@ void CFxUserIOImpl::ReleaseInputState()
   SetGripPoint(nullptr);
   GetGripPointsImpl().Clear();
   SetBasePoint(std::nullopt);
-  InvalidateFrames();
+  ResetInputContexts();
   GetHitTestInfoImpl().SetSkipKeyboardInput(false);
 }
 

@@ -195,7 +195,7 @@ bool CFxDocumentWindowManagerImpl::IsDocumentFrame(QWidget* widget) const
     return false;
 }
 
-void CFxDocumentWindowManagerImpl::SaveGeometry()
+void CFxDocumentWindowManagerImpl::SaveLastDocumentSize()
 {
     if (!m_topLevel)
         return;
@@ -212,7 +212,7 @@ void CFxDocumentWindowManagerImpl::SaveGeometry()
     store("last_document_y", m_lastY);
 }
 
-void CFxDocumentWindowManagerImpl::RestoreGeometry()
+void CFxDocumentWindowManagerImpl::LoadLastDocumentSize()
 {
     if (!m_topLevel)
         return;

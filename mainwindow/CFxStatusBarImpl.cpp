@@ -244,7 +244,7 @@ void CFxStatusBarImpl::BeginProgress(const CFxString& text)
         m_progress->reset();
         m_progress->show();
     }
-    SetText(text, true);
+    SetMessageText(text, true);
 }
 
 void CFxStatusBarImpl::SetProgress(double value)
@@ -261,15 +261,15 @@ void CFxStatusBarImpl::EndProgress()
         m_right->show();
         m_left->setText(QStringLiteral(" "));
     }
-    SetText(CFxString(QStringLiteral(" ")), false);
+    SetMessageText(CFxString(QStringLiteral(" ")), false);
 }
 
-CFxString CFxStatusBarImpl::GetText(bool left) const
+CFxString CFxStatusBarImpl::GetMessageText(bool left) const
 {
     return CFxString(left ? m_left->text() : m_right->Text());
 }
 
-void CFxStatusBarImpl::SetText(const CFxString& text, bool left)
+void CFxStatusBarImpl::SetMessageText(const CFxString& text, bool left)
 {
     QString shown = text.toQString();
     if (left) {
@@ -341,11 +341,11 @@ void CFxStatusBarImpl::ShowToggleButtons(bool show)
     }
 }
 
-void CFxStatusBarImpl::ShowLayoutButtons(bool pair)
+void CFxStatusBarImpl::SetLayoutTabsHidden(bool hidden)
 {
-    m_model->setVisible(!pair);
-    m_pair->setVisible(pair);
-    if (pair)
+    m_model->setVisible(!hidden);
+    m_pair->setVisible(hidden);
+    if (hidden)
         UpdateLayoutButtons();
 }
 
@@ -382,7 +382,7 @@ void CFxStatusBarImpl::RefreshModeMacro(OdDbDatabase*, const OdString*)
         const std::optional<CFxString> value = EvaluateFxDIESEL(activeDocument(), CFxString(macro), false);
         m_modeMacro = value && !value->toQString().isEmpty() ? *value : CFxString(macro);
     }
-    SetText(m_modeMacro, true);
+    SetMessageText(m_modeMacro, true);
 }
 
 void CFxStatusBarImpl::SetButtonChecked(const char* name, bool checked)
@@ -709,7 +709,7 @@ void CFxStatusBarImpl::OnAction()
     if (button == m_modelLayout || button == m_sheetLayout) {
         if (CFxPreferencesDisplay* display = CFxCurrentProfile::Display())
             display->SetDisplayLayoutTabs(true);
-        ShowLayoutButtons(false);
+        SetLayoutTabsHidden(false);
         return;
     }
     if (button) {

@@ -38,15 +38,16 @@ public:
     void BeginProgress(const CFxString& text) override;
     void EndProgress() override;
     void SetProgress(double value) override;
-    CFxString GetText(bool left) const override;
-    void SetText(const CFxString& text, bool left) override;
+    CFxString GetMessageText(bool left) const override;
+    void SetMessageText(const CFxString& text, bool left) override;
     void SetCoordinates(const OdGePoint3d& point, bool relative, const OdGePoint3d* base) override;
     QWidget* GetWidget() override { return this; }
 
     // The toggles for drawings (true) or the state without drawings (false).
     Q_INVOKABLE void ShowToggleButtons(bool show);
-    // The Model/Sheet pair in place of MODEL (true) or the reverse.
-    void ShowLayoutButtons(bool pair);
+    // While the drawing windows hide their layout tabs (true) the Model/Sheet pair stands in
+    // place of MODEL, its buttons checked from the active drawing's layout; else MODEL alone.
+    void SetLayoutTabsHidden(bool hidden);
     // The toggles, the MODEL button and the pair follow the document when it is the active one.
     void UpdateFromDocument(CFxDocument* document);
     // The mode macro is evaluated again and shown (the arguments are not read).

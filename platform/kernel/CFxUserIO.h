@@ -131,8 +131,8 @@ public:
   // without a drawing, or for an entity that is no note). The mode, option and flag are handed
   // to the note editor; the extra trackers draw meanwhile. An input that cannot edit notes
   // refuses with -5001.
-  virtual int EditNote(OdDbEntityPtr& entity, int mode, int option, std::vector<CFxTracker*>* extraTrackers,
-                       bool flag)
+  virtual int EditNoteInPlace(OdDbEntityPtr& entity, int mode, int option, std::vector<CFxTracker*>* extraTrackers,
+                              bool flag)
   {
     (void)entity;
     (void)mode;
