@@ -367,7 +367,7 @@ int CFxAPIImpl::SetStatusTextW(const char16_t* text, const int* mode, int)
   };
   if (!mode) {
     if (CFxStatusBar* bar = StatusBar())
-      bar->SetMessageText(CFxString(), true);
+      bar->SetText(CFxString(), true);
     setModeMacro(QString());
     return kStatusCleared;
   }
@@ -377,7 +377,7 @@ int CFxAPIImpl::SetStatusTextW(const char16_t* text, const int* mode, int)
   }
   if (*mode == -2) {
     if (CFxStatusBar* bar = StatusBar())
-      bar->SetMessageText(CFxString(KVTText::FromW(text)), true);
+      bar->SetText(CFxString(KVTText::FromW(text)), true);
     return KVT_RESULT_OK;
   }
   return kStatusCleared;

@@ -285,7 +285,7 @@ std::vector<CFxUIWorkspaceImpl*> CFxUIImpl::GetWorkspaces() const
   return out;
 }
 
-bool CFxUIImpl::SaveGroupsAndWorkspaces()
+bool CFxUIImpl::SaveCustomization()
 {
   // What the user did to the tool bars goes into their items first.
   StoreToolbarPlaces();
@@ -651,7 +651,7 @@ void CFxUIImpl::ApplyCustomization(bool reload)
   if (reload) {
     Notify([](CFxUIEventHandler* h) { h->OnCustomizationReloading(); });
     StoreWindowLayout();
-    SaveGroupsAndWorkspaces();
+    SaveCustomization();
     const QString workspace = m_current ? m_current->GetName() : QString();
     const QString startupMenu = m_startupMenu, mainFile = m_mainFile;
     const QStringList folders = m_workspaceFolders;

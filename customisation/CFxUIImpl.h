@@ -214,10 +214,11 @@ public:
   // Writes every group and workspace that was read whole (or made this session) back to its
   // own file. A group or workspace whose file did not load whole is left alone. False when a
   // write failed; GetReport says which.
-  bool SaveGroupsAndWorkspaces();
-  // The same, by the name the system services' shutdown calls.
-  bool SaveCustomization() { return SaveGroupsAndWorkspaces(); }
+  bool SaveCustomization();
   void ClearCustomization();
+  // The same two, by the names the shutdown sequence uses.
+  bool SaveGroupsAndWorkspaces() { return SaveCustomization(); }
+  void ReleaseGroups() { ClearCustomization(); }
 
   const QStringList& GetReport() const { return m_report; }
 

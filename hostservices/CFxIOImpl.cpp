@@ -87,7 +87,7 @@ bool CFxIOImpl::WriteShpFile(OdDbDatabasePtr database, const CFxString& fileName
   return write && write(database.get(), utf16(fileName));
 }
 
-void CFxIOImpl::FreeLibraries()
+void CFxIOImpl::UnloadLibraries()
 {
   for (auto& library : m_libraries)
   {

@@ -1,7 +1,7 @@
 #pragma once
 // CFxIOImpl: reads and writes the drawing formats kept in libraries of their own (the legacy
 // native format, DWF, SHP). Each library is loaded on its first use and stays loaded until
-// FreeLibraries; a library or entry point that cannot be found gives a null database or false.
+// UnloadLibraries; a library or entry point that cannot be found gives a null database or false.
 #include "CFxFileData.h"
 #include "CFxIO.h"
 #include "CFxString.h"
@@ -28,10 +28,9 @@ public:
   virtual OdDbDatabasePtr ReadShpFile(const CFxString& fileName);
   virtual bool WriteShpFile(OdDbDatabasePtr database, const CFxString& fileName);
 
-  // Frees each library that was loaded and forgets it; one never loaded is skipped.
-  void FreeLibraries();
-  // The same, by the name the system services' shutdown calls.
-  void UnloadLibraries() { FreeLibraries(); }
+  void UnloadLibraries();
+  // The same, by the name the shutdown sequence uses.
+  void FreeLibraries() { UnloadLibraries(); }
   // Whether a format's library is loaded now (0 legacy, 1 DWF, 2 SHP).
   bool IsLoaded(int format) const;
 

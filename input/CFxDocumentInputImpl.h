@@ -32,7 +32,7 @@ public:
   void SetPickfirst(const std::vector<OdDbObjectId>& ids) override;
   void ResetCurrentInputContext() override;
   void DropFromWaitingSelection() override;
-  void InvalidateFrames() override { m_engine.ResetInputContexts(); }
+  void InvalidateFrames() override { m_engine.InvalidateFrames(); }
   void ReleaseInputState() override { m_engine.ReleaseInputState(); }
   void RestartQuiescentState() override
   {

@@ -104,7 +104,7 @@ void CFxUserIOImpl::PopPromptFrame()
   SetPrimaryPoint(primary);
 }
 
-void CFxUserIOImpl::ResetInputContexts()
+void CFxUserIOImpl::InvalidateFrames()
 {
   for (const auto& frame : m_frames)
     frame->stateFlag = false;
@@ -119,7 +119,7 @@ void CFxUserIOImpl::ReleaseInputState()
   SetGripPoint(nullptr);
   GetGripPointsImpl().Clear();
   SetBasePoint(std::nullopt);
-  ResetInputContexts();
+  InvalidateFrames();
   GetHitTestInfoImpl().SetSkipKeyboardInput(false);
 }
 

@@ -130,9 +130,11 @@ public:
   bool IsSelecting() const { return !m_frames.empty() && m_frames.back()->selecting; }
   bool IsSinglePick() const { return !m_frames.empty() && m_frames.back()->singlePick; }
   bool IsAreaMode() const { return !m_frames.empty() && m_frames.back()->areaMode; }
-  // The coordinate system or the snap orientation changed: every input context on the prompt
-  // stack forgets its state flag (what it kept of the view it works in no longer holds).
-  void ResetInputContexts();
+  // The coordinate system or the snap orientation changed: what every open frame kept of the
+  // view it works in no longer holds.
+  void InvalidateFrames();
+  // The same, by the name the document's variable notifications use.
+  void ResetInputContexts() { InvalidateFrames(); }
   // The document's drawing is detached: the prompts waiting for it end with a cancel; the grips,
   // the hot grip, the base point and what the frames kept of the view go; the engine stays
   // usable for the next drawing.
@@ -269,8 +271,8 @@ public:
   // The note is edited by a note tracker (CFxNoteEditorTracker) that takes the keys typed;
   // Enter writes the text (5100), a click in the drawing ends with the note unchanged (5000),
   // Esc cancels (-5002). Without a drawing, or for an entity that is no text, -5001.
-  int EditNoteInPlace(OdDbEntityPtr& entity, int mode, int option, std::vector<CFxTracker*>* extraTrackers,
-                      bool flag) override;
+  int EditNote(OdDbEntityPtr& entity, int mode, int option, std::vector<CFxTracker*>* extraTrackers,
+               bool flag) override;
   // One wait in tracker mode: the note tracker takes the keys; the extra trackers draw. A click
   // answers with a point when accepted, the tracker's end with its status, Esc with a cancel.
   CFxInputAnswer WaitForTrackerInput(bool acceptPress, bool acceptRelease, CFxNoteEditorTracker* tracker,

@@ -41,8 +41,8 @@ CFxInputAnswer CFxUserIOImpl::WaitForTrackerInput(bool acceptPress, bool acceptR
   return loop.Run();
 }
 
-int CFxUserIOImpl::EditNoteInPlace(OdDbEntityPtr& entity, int mode, int option, std::vector<CFxTracker*>* extraTrackers,
-                                   bool flag)
+int CFxUserIOImpl::EditNote(OdDbEntityPtr& entity, int mode, int option, std::vector<CFxTracker*>* extraTrackers,
+                            bool flag)
 {
   CFxPromptFrameScope frame(*this);
   // Without a drawing nothing can be edited: an error, never an edit reported as done.

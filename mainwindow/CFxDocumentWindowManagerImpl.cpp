@@ -195,7 +195,7 @@ bool CFxDocumentWindowManagerImpl::IsDocumentFrame(QWidget* widget) const
     return false;
 }
 
-void CFxDocumentWindowManagerImpl::SaveLastDocumentSize()
+void CFxDocumentWindowManagerImpl::SaveGeometry()
 {
     if (!m_topLevel)
         return;
@@ -212,7 +212,7 @@ void CFxDocumentWindowManagerImpl::SaveLastDocumentSize()
     store("last_document_y", m_lastY);
 }
 
-void CFxDocumentWindowManagerImpl::LoadLastDocumentSize()
+void CFxDocumentWindowManagerImpl::RestoreGeometry()
 {
     if (!m_topLevel)
         return;

@@ -35,8 +35,8 @@ public:
     // order, wrapping around.
     unsigned short GetNextDocumentNumber(bool forward) const;
     bool IsDocumentFrame(QWidget* widget) const;
-    void SaveLastDocumentSize() override;
-    void LoadLastDocumentSize() override;
+    void SaveGeometry() override;
+    void RestoreGeometry() override;
     QPoint CascadePosition() const { return QPoint(m_cascadeX, m_cascadeY); }
 
     // Ctrl+Tab, Ctrl+Shift+Tab and Ctrl+F4 on a key press or release: true when the key was

@@ -229,7 +229,7 @@ void CFxMainWindowImpl::KeepOnScreen()
         setWindowState(state);
 }
 
-void CFxMainWindowImpl::SetStartupShown(bool shown)
+void CFxMainWindowImpl::SetShown(bool shown)
 {
     m_shown = shown;
     if (!shown)
@@ -730,7 +730,7 @@ bool CFxMainWindowImpl::event(QEvent* e)
     }
     case QEvent::StatusTip:
         if (m_statusBar)
-            m_statusBar->SetMessageText(CFxString(static_cast<QStatusTipEvent*>(e)->tip()), true);
+            m_statusBar->SetText(CFxString(static_cast<QStatusTipEvent*>(e)->tip()), true);
         return true;
     case EVENT_RUN_POSTED_COMMAND:
         RunPostedCommand();

@@ -78,11 +78,10 @@ public:
     CFxDockWidgetImpl* FindDockWidget(QWidget* widget);
     short GetPropertiesPaletteState() override;
     bool IsLeftButtonDown() const { return m_leftButtonDown; }
-    // The start-up-shown flag (false at construction), set once the window has been shown the
-    // first time: until then the docks asked to be shown wait, and they show when it is set.
-    void SetStartupShown(bool shown);
-    // The same, by the name the start-up calls.
-    void SetShown(bool shown) { SetStartupShown(shown); }
+    // Set once the window has been shown the first time; docks waiting to be shown show then.
+    void SetShown(bool shown);
+    // The same, by the name the start-up sequence uses: the start-up-shown flag.
+    void SetStartupShown(bool shown) { SetShown(shown); }
     // The first show without a saved layout: maximised, over the available area of the
     // window's screen also where no window manager maximises it (the normal geometry is that
     // area as well).

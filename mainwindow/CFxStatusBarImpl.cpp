@@ -244,7 +244,7 @@ void CFxStatusBarImpl::BeginProgress(const CFxString& text)
         m_progress->reset();
         m_progress->show();
     }
-    SetMessageText(text, true);
+    SetText(text, true);
 }
 
 void CFxStatusBarImpl::SetProgress(double value)
@@ -261,15 +261,15 @@ void CFxStatusBarImpl::EndProgress()
         m_right->show();
         m_left->setText(QStringLiteral(" "));
     }
-    SetMessageText(CFxString(QStringLiteral(" ")), false);
+    SetText(CFxString(QStringLiteral(" ")), false);
 }
 
-CFxString CFxStatusBarImpl::GetMessageText(bool left) const
+CFxString CFxStatusBarImpl::GetText(bool left) const
 {
     return CFxString(left ? m_left->text() : m_right->Text());
 }
 
-void CFxStatusBarImpl::SetMessageText(const CFxString& text, bool left)
+void CFxStatusBarImpl::SetText(const CFxString& text, bool left)
 {
     QString shown = text.toQString();
     if (left) {
@@ -382,7 +382,7 @@ void CFxStatusBarImpl::RefreshModeMacro(OdDbDatabase*, const OdString*)
         const std::optional<CFxString> value = EvaluateFxDIESEL(activeDocument(), CFxString(macro), false);
         m_modeMacro = value && !value->toQString().isEmpty() ? *value : CFxString(macro);
     }
-    SetMessageText(m_modeMacro, true);
+    SetText(m_modeMacro, true);
 }
 
 void CFxStatusBarImpl::SetButtonChecked(const char* name, bool checked)

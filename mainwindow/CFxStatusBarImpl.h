@@ -38,8 +38,8 @@ public:
     void BeginProgress(const CFxString& text) override;
     void EndProgress() override;
     void SetProgress(double value) override;
-    CFxString GetMessageText(bool left) const override;
-    void SetMessageText(const CFxString& text, bool left) override;
+    CFxString GetText(bool left) const override;
+    void SetText(const CFxString& text, bool left) override;
     void SetCoordinates(const OdGePoint3d& point, bool relative, const OdGePoint3d* base) override;
     QWidget* GetWidget() override { return this; }
 

@@ -35,7 +35,7 @@ void ShowStatusTip(QEvent* e)
   CFxSystemServices* services = GetFxSystemServices();
   CFxMainFrame* frame = services ? services->GetMainFrame() : nullptr;
   if (CFxStatusBar* bar = frame ? frame->GetStatusBar() : nullptr)
-    bar->SetMessageText(CFxString(static_cast<QStatusTipEvent*>(e)->tip()), true);
+    bar->SetText(CFxString(static_cast<QStatusTipEvent*>(e)->tip()), true);
   else
     e->ignore();
 }

@@ -398,7 +398,7 @@ void CFxMenuImpl::ShowStatus(const QString& text)
   CFxSystemServices* services = GetFxSystemServices();
   CFxMainFrame* frame = services ? services->GetMainFrame() : nullptr;
   if (CFxStatusBar* bar = frame ? frame->GetStatusBar() : nullptr)
-    bar->SetMessageText(CFxString(text), true);
+    bar->SetText(CFxString(text), true);
 }
 
 void CFxMenuImpl::OnHide() { ShowStatus(QString()); }

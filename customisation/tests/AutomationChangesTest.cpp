@@ -217,7 +217,7 @@ TEST_F(AutomationChanges, SavingKeepsChangesOfLoadedMenusAndNothingMadeForTheRun
   saved->GetRootToolbarReferences().emplace_back(QStringLiteral("EXTRA"), tools->GetUID());
   EXPECT_EQ(MenuBar().join('|').toStdString(), "&Extra|&Zed");
 
-  ASSERT_TRUE(m_ui.SaveGroupsAndWorkspaces()) << m_ui.GetReport().join('\n').toStdString();
+  ASSERT_TRUE(m_ui.SaveCustomization()) << m_ui.GetReport().join('\n').toStdString();
   // The run goes on with everything it had.
   EXPECT_EQ(MenuBar().join('|').toStdString(), "&Extra|&Zed");
   EXPECT_EQ(saved->GetRootToolbarReferences().size(), 2u);

@@ -28,7 +28,7 @@ TEST(Manager, GroupIsSavedToItsOwnFileEvenWithSeveralDots)
   ASSERT_TRUE(ui.LoadMainGroup(path)) << ui.GetReport().join(QLatin1Char('\n')).toStdString();
   ASSERT_EQ(ui.GetGroups().size(), 2u);
   ui.GetMainGroup()->SetName(QStringLiteral("Renamed"));
-  EXPECT_TRUE(ui.SaveGroupsAndWorkspaces());
+  EXPECT_TRUE(ui.SaveCustomization());
   EXPECT_TRUE(ReadAll(path).contains("name=\"Renamed\""));
   EXPECT_EQ(ReadAll(dir.filePath(QStringLiteral("my.xml"))), QByteArray("someone else's"));
   EXPECT_TRUE(ReadAll(dir.filePath(QStringLiteral("extra.xml"))).contains("id=\"EXTRA\""));
@@ -62,7 +62,7 @@ TEST(Manager, FilesThatDidNotLoadWholeAreNeverWrittenBack)
   EXPECT_TRUE(report.contains(QStringLiteral("twin.xml"))) << report.toStdString();
   EXPECT_TRUE(report.contains(QStringLiteral("missing.xml"))) << report.toStdString();
 
-  ui.SaveGroupsAndWorkspaces();
+  ui.SaveCustomization();
   EXPECT_EQ(ReadAll(dir.filePath(QStringLiteral("broken.xml"))), broken);
   EXPECT_EQ(ReadAll(dir.filePath(QStringLiteral("half.xml"))), half);
   EXPECT_EQ(ReadAll(dir.filePath(QStringLiteral("twin.xml"))), twin);
@@ -78,7 +78,7 @@ TEST(Manager, FilesThatDidNotLoadWholeAreNeverWrittenBack)
   CFxUIImpl again;
   EXPECT_FALSE(again.LoadMainGroup(main));
   ASSERT_NE(again.GetMainGroup(), nullptr);
-  again.SaveGroupsAndWorkspaces();
+  again.SaveCustomization();
   EXPECT_EQ(ReadAll(main), halfMain);
 }
 
@@ -124,7 +124,7 @@ TEST(Workspaces, UnreadableFileIsNotRegisteredAndRemovalClearsCurrent)
   CFxUIImpl ui;
   EXPECT_EQ(ui.LoadWorkspace(bad), nullptr);
   EXPECT_TRUE(ui.GetWorkspaces().empty());
-  ui.SaveGroupsAndWorkspaces();
+  ui.SaveCustomization();
   EXPECT_EQ(ReadAll(bad), QByteArray("<workspace><name"));
 
   CFxUIWorkspaceImpl* a = ui.AddWorkspace(std::make_unique<CFxUIWorkspaceImpl>(QStringLiteral("A")));
@@ -161,7 +161,7 @@ TEST(Manager, RemovingTheCurrentWorkspaceLeavesItCurrentAndDeletesItsFile)
   EXPECT_EQ(ui.FindWorkspace(QStringLiteral("Mine")), nullptr);
   EXPECT_EQ(mine->GetName(), QStringLiteral("Mine"));
   // Saving does not write the removed workspace's file again.
-  ui.SaveGroupsAndWorkspaces();
+  ui.SaveCustomization();
   EXPECT_FALSE(QFile::exists(path));
   EXPECT_TRUE(ui.SetCurrentWorkspace(QStringLiteral("Other")));
   EXPECT_EQ(ui.GetCurrentWorkspace()->GetName(), QStringLiteral("Other"));

@@ -433,7 +433,7 @@ TEST_F(RealisationTest, SwitchingWorkspacesChangesMenusAndDocksAndTheProfileReme
   EXPECT_FALSE(m_ui->SwitchWorkspace(QStringLiteral("Nothing")));
 
   // The reference to a group missing this session stays in the written file.
-  EXPECT_TRUE(m_ui->SaveGroupsAndWorkspaces()) << m_ui->GetReport().join(QLatin1Char('\n')).toStdString();
+  EXPECT_TRUE(m_ui->SaveCustomization()) << m_ui->GetReport().join(QLatin1Char('\n')).toStdString();
   EXPECT_TRUE(ReadAll(folder + QStringLiteral("/drafting.xml")).contains("group_id=\"MISSING\""));
 }
 

@@ -81,7 +81,7 @@ TEST(Workspaces, AHostileFileLoadsWhatItCanAndIsNotWrittenBack)
   EXPECT_EQ(ws->GetDockableWindowEntries().GetCount(), CFxUIDockableWindowCollectionImpl::MaxEntries);
   EXPECT_FALSE(ws->LoadedCleanly());
   EXPECT_FALSE(ui.GetReport().isEmpty());
-  ui.SaveGroupsAndWorkspaces();
+  ui.SaveCustomization();
   EXPECT_EQ(ReadAll(path), text);
 
   // Invalid UTF-8 is refused with its place; nothing is registered.

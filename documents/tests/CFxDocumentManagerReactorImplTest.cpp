@@ -68,8 +68,8 @@ public:
   QWidget* GetActiveFrame() override { return area.activeSubWindow(); }
   void ResetCascade() override {}
   QObject* GetObject() override { return &emitter; }
-  void LoadLastDocumentSize() override {}
-  void SaveLastDocumentSize() override {}
+  void RestoreGeometry() override {}
+  void SaveGeometry() override {}
   QMdiArea area;
   QObject emitter;
   int removed = 0;

@@ -67,7 +67,7 @@ TEST_F(CFxIOImplTest, EachFormatLibraryRefusesItsFormatWithTheEnginesError)
   EXPECT_TRUE(QDir(m_dir.path()).isEmpty());
   for (int f : {0, 1, 2})
     EXPECT_TRUE(io.IsLoaded(f));
-  io.FreeLibraries();
+  io.UnloadLibraries();
   for (int f : {0, 1, 2})
     EXPECT_FALSE(io.IsLoaded(f));
   EXPECT_THROW(io.ReadShpFile(path("a.shp")), OdError) << "loaded again after unloading";
@@ -80,7 +80,7 @@ TEST_F(CFxIOImplTest, AMissingLibraryFailsAndIsTriedAgainLater)
   EXPECT_TRUE(io.ReadShpFile(path("a.shp")).isNull());
   EXPECT_FALSE(io.WriteShpFile(drawing(), path("b.shp")));
   EXPECT_FALSE(io.IsLoaded(CFxIOImpl::kShp));
-  io.FreeLibraries();
+  io.UnloadLibraries();
   const QString name = QString::fromLatin1(CFxIOImpl::LibraryName(CFxIOImpl::kShp)) + QLatin1String(".so");
   ASSERT_TRUE(QFile::copy(QDir(vxtest::binDir()).filePath(name), folder.filePath(name)));
   EXPECT_THROW(io.ReadShpFile(path("a.shp")), OdError);

@@ -16,8 +16,8 @@ public:
   void BeginProgress(const CFxString& text) override { begun.push_back(text.toQString()); }
   void SetProgress(double value) override { shown.push_back(value); }
   void EndProgress() override { ++ended; }
-  CFxString GetMessageText(bool) const override { return CFxString(); }
-  void SetMessageText(const CFxString&, bool) override {}
+  CFxString GetText(bool) const override { return CFxString(); }
+  void SetText(const CFxString&, bool) override {}
 
   std::vector<QString> begun;
   std::vector<double> shown;

@@ -143,8 +143,8 @@ public:
   void BeginProgress(const CFxString&) override {}
   void SetProgress(double) override {}
   void EndProgress() override {}
-  CFxString GetMessageText(bool message) const override { return message ? text : CFxString(); }
-  void SetMessageText(const CFxString& t, bool message) override
+  CFxString GetText(bool message) const override { return message ? text : CFxString(); }
+  void SetText(const CFxString& t, bool message) override
   {
     if (message)
     {

@@ -52,7 +52,7 @@ struct NoteDocument
   int Edit(std::function<void()> whileEditing, std::vector<CFxTracker*>* extra = nullptr)
   {
     QTimer::singleShot(0, whileEditing);
-    return io.EditNoteInPlace(entity, 1, 2, extra, false);
+    return io.EditNote(entity, 1, 2, extra, false);
   }
   QString Text() const { return note->textString().qstr(); }
 
@@ -127,16 +127,16 @@ TEST(CFxUserIONote, NothingIsEditedWithoutADrawingOrForAnEntityThatIsNoText)
 {
   NoteDocument d;
   d.site.database = nullptr;
-  EXPECT_EQ(d.io.EditNoteInPlace(d.entity, 0, 0, nullptr, false), -5001) << "an edit without a drawing is no success";
+  EXPECT_EQ(d.io.EditNote(d.entity, 0, 0, nullptr, false), -5001) << "an edit without a drawing is no success";
   EXPECT_EQ(d.io.FrameCount(), 1);
   EXPECT_EQ(CFxEventFilter::Instance().LoopCount(), 0);
 
   d.site.database = d.db.get();
   OdDbEntityPtr line = OdDbLine::createObject();
-  EXPECT_EQ(d.io.EditNoteInPlace(line, 0, 0, nullptr, false), -5001);
+  EXPECT_EQ(d.io.EditNote(line, 0, 0, nullptr, false), -5001);
   EXPECT_TRUE(d.site.TakeOutput().contains(QStringLiteral("Only a single-line text can be edited in place.")));
   OdDbEntityPtr none;
-  EXPECT_EQ(d.io.EditNoteInPlace(none, 0, 0, nullptr, false), -5001);
+  EXPECT_EQ(d.io.EditNote(none, 0, 0, nullptr, false), -5001);
   EXPECT_EQ(d.Text(), QStringLiteral("Old"));
 }
 

@@ -301,7 +301,7 @@ TEST(CFxUserIOWait, FramesAnswerTheirSelectionStateAndForgetTheViewWhenInvalidat
   EXPECT_TRUE(d.io.IsSinglePick());
   EXPECT_FALSE(d.io.IsAreaMode());
 
-  d.io.ResetInputContexts();
+  d.io.InvalidateFrames();
   EXPECT_FALSE(inner->stateFlag);
   d.io.PopPromptFrame();
   EXPECT_FALSE(d.io.GetCurrentFrame()->stateFlag) << "the outer frame forgets too";

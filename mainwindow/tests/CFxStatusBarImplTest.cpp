@@ -16,19 +16,19 @@ TEST(CFxStatusBarImpl, TheCoordinateLabelGrowsForALongerTextAndNeverShrinks)
     QLabel* label = bar.GetCoordinateLabel();
     const int start = label->minimumWidth();
     EXPECT_GT(start, 0);
-    bar.SetMessageText(CFxString(QStringLiteral("1.0000, 2.0000, 0.0000")), false);
+    bar.SetText(CFxString(QStringLiteral("1.0000, 2.0000, 0.0000")), false);
     EXPECT_EQ(label->minimumWidth(), start);
     const QString wide = QStringLiteral("123456789012.0000, 123456789012.0000, 123456789012.0000");
-    bar.SetMessageText(CFxString(wide), false);
+    bar.SetText(CFxString(wide), false);
     const int grown = label->minimumWidth();
     EXPECT_GT(grown, start);
-    EXPECT_EQ(bar.GetMessageText(false).toQString(), wide);
-    bar.SetMessageText(CFxString(QStringLiteral("1, 2, 0")), false);
+    EXPECT_EQ(bar.GetText(false).toQString(), wide);
+    bar.SetText(CFxString(QStringLiteral("1, 2, 0")), false);
     EXPECT_EQ(label->minimumWidth(), grown);
 
     // Without an active drawing there are no coordinates to show.
     bar.SetCoordinates(OdGePoint3d(5, 6, 0), false, nullptr);
-    EXPECT_EQ(bar.GetMessageText(false).toQString(), QStringLiteral("1, 2, 0"));
+    EXPECT_EQ(bar.GetText(false).toQString(), QStringLiteral("1, 2, 0"));
 }
 
 TEST(CFxStatusBarImpl, ProgressTakesTheCoordinatesPlaceAndLeavesBlanks)
@@ -39,7 +39,7 @@ TEST(CFxStatusBarImpl, ProgressTakesTheCoordinatesPlaceAndLeavesBlanks)
     bar.BeginProgress(CFxString(QStringLiteral("Loading")));
     EXPECT_TRUE(bar.GetProgressBar()->isVisible());
     EXPECT_FALSE(bar.GetCoordinateLabel()->isVisible());
-    EXPECT_EQ(bar.GetMessageText(true).toQString(), QStringLiteral("Loading"));
+    EXPECT_EQ(bar.GetText(true).toQString(), QStringLiteral("Loading"));
     bar.SetProgress(42.9);
     EXPECT_EQ(bar.GetProgressBar()->value(), 42);
     for (double outside : { -1.0, 101.0, std::nan("") }) {
@@ -49,6 +49,6 @@ TEST(CFxStatusBarImpl, ProgressTakesTheCoordinatesPlaceAndLeavesBlanks)
     bar.EndProgress();
     EXPECT_FALSE(bar.GetProgressBar()->isVisible());
     EXPECT_TRUE(bar.GetCoordinateLabel()->isVisible());
-    EXPECT_EQ(bar.GetMessageText(true).toQString(), QStringLiteral(" "));
-    EXPECT_EQ(bar.GetMessageText(false).toQString(), QStringLiteral(" "));
+    EXPECT_EQ(bar.GetText(true).toQString(), QStringLiteral(" "));
+    EXPECT_EQ(bar.GetText(false).toQString(), QStringLiteral(" "));
 }

@@ -263,11 +263,11 @@ TEST_F(StatusBarToggles, TheModeMacroFillsAnEmptyTipAndThePairStandsInForTheTabs
 {
     CFxVariables::SetText(u"MODEMACRO", QStringLiteral("Plan A"));
     bar->RefreshModeMacro();
-    EXPECT_EQ(bar->GetMessageText(true).toQString(), QStringLiteral("Plan A"));
-    bar->SetMessageText(CFxString(QStringLiteral("A tip")), true);
-    EXPECT_EQ(bar->GetMessageText(true).toQString(), QStringLiteral("A tip"));
-    bar->SetMessageText(CFxString(), true);
-    EXPECT_EQ(bar->GetMessageText(true).toQString(), QStringLiteral("Plan A"));
+    EXPECT_EQ(bar->GetText(true).toQString(), QStringLiteral("Plan A"));
+    bar->SetText(CFxString(QStringLiteral("A tip")), true);
+    EXPECT_EQ(bar->GetText(true).toQString(), QStringLiteral("A tip"));
+    bar->SetText(CFxString(), true);
+    EXPECT_EQ(bar->GetText(true).toQString(), QStringLiteral("Plan A"));
 
     // The Model/Sheet pair and MODEL are never shown together.
     bar->ShowToggleButtons(true);
@@ -316,7 +316,7 @@ TEST_F(StatusBarToggles, TheCoordinatesShowTheOffsetFromTheBasePointOnlyWithCOOR
         CFxVariables::SetInt(u"COORDS", c.coords);
         bar->SetCoordinates(OdGePoint3d(), false, nullptr);
         bar->SetCoordinates(cursor, c.relative, c.base);
-        EXPECT_EQ(bar->GetMessageText(false).toQString(), c.shown) << c.coords << c.relative << (c.base != nullptr);
+        EXPECT_EQ(bar->GetText(false).toQString(), c.shown) << c.coords << c.relative << (c.base != nullptr);
     }
 }
 
@@ -346,10 +346,10 @@ TEST_F(StatusBarToggles, AMovingCursorLaysNothingOutAgainUntilTheLabelMustGrow)
     QCoreApplication::processEvents();
     EXPECT_EQ(requests.count, 0);
     EXPECT_EQ(label->minimumWidth(), width);
-    EXPECT_TRUE(bar->GetMessageText(false).toQString().startsWith(QStringLiteral("272.63")));
+    EXPECT_TRUE(bar->GetText(false).toQString().startsWith(QStringLiteral("272.63")));
 
     // Painted as a plain label of the same size and font paints the same text.
-    QLabel plain(bar->GetMessageText(false).toQString());
+    QLabel plain(bar->GetText(false).toQString());
     plain.setFont(label->font());
     plain.setPalette(label->palette());
     plain.resize(label->size());
@@ -359,7 +359,7 @@ TEST_F(StatusBarToggles, AMovingCursorLaysNothingOutAgainUntilTheLabelMustGrow)
     bar->SetCoordinates(OdGePoint3d(123456789012.0, 123456789012.0, 123456789012.0), false, nullptr);
     QCoreApplication::processEvents();
     EXPECT_GT(label->minimumWidth(), width);
-    EXPECT_GE(label->minimumWidth(), label->fontMetrics().horizontalAdvance(bar->GetMessageText(false).toQString()));
+    EXPECT_GE(label->minimumWidth(), label->fontMetrics().horizontalAdvance(bar->GetText(false).toQString()));
     EXPECT_GE(requests.count, 1);
     bar->removeEventFilter(&requests);
 }
@@ -373,11 +373,11 @@ TEST_F(StatusBarToggles, AModeMacroSetLaterShowsAndTheTogglesStillFollow)
     CFxVariables::SetInt(u"OSMODE", 0);
     EXPECT_FALSE(button("ESNAP")->isChecked());
     CFxVariables::SetText(u"MODEMACRO", QStringLiteral("Plan B"));
-    EXPECT_EQ(bar->GetMessageText(true).toQString(), QStringLiteral("Plan B"));
+    EXPECT_EQ(bar->GetText(true).toQString(), QStringLiteral("Plan B"));
     CFxVariables::SetInt(u"OSMODE", 1);
     EXPECT_TRUE(button("ESNAP")->isChecked());
     CFxVariables::SetText(u"MODEMACRO", QString());
-    EXPECT_EQ(bar->GetMessageText(true).toQString(), QString());
+    EXPECT_EQ(bar->GetText(true).toQString(), QString());
     CFxVariables::SetInt(u"OSMODE", 0);
     EXPECT_FALSE(button("ESNAP")->isChecked());
 }

@@ -38,8 +38,8 @@ public:
   void BeginProgress(const CFxString& text) override { texts << text.toQString(); }
   void SetProgress(double value) override { progress << value; }
   void EndProgress() override { ++ended; }
-  CFxString GetMessageText(bool) const override { return CFxString(); }
-  void SetMessageText(const CFxString&, bool) override {}
+  CFxString GetText(bool) const override { return CFxString(); }
+  void SetText(const CFxString&, bool) override {}
 };
 
 class RecordingMainFrame : public CFxMainFrame

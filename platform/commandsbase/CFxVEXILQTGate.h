@@ -13,7 +13,7 @@ class CFxVEXILQTGate
 public:
   virtual ~CFxVEXILQTGate() = default;
   // Edits the note in place through the input of the command context's document: the statuses
-  // of CFxUserIO::EditNoteInPlace (-5001 when the context's input cannot edit notes).
+  // of CFxUserIO::EditNote (-5001 when the context's input cannot edit notes).
   virtual int EditNote(OdEdCommandContext* context, OdDbEntityPtr& entity, int mode, int option,
                        std::vector<CFxTracker*>* extraTrackers, bool flag) = 0;
 

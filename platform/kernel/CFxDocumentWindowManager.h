@@ -27,11 +27,9 @@ public:
   virtual QObject* GetObject() = 0;
   // The size and place of the last document window, kept between runs in the current profile's
   // settings (group "window"): read once the main window exists, written before it goes.
-  // Only the floating frames of top-level mode have a size to keep; in the workspace area the
-  // operations do nothing.
-  virtual void LoadLastDocumentSize() = 0;
-  virtual void SaveLastDocumentSize() = 0;
-  // The same, by the names the system services call.
-  void RestoreGeometry() { LoadLastDocumentSize(); }
-  void SaveGeometry() { SaveLastDocumentSize(); }
+  virtual void RestoreGeometry() = 0;
+  virtual void SaveGeometry() = 0;
+  // The same two, by the names the start-up and shutdown sequences use.
+  void LoadLastDocumentSize() { RestoreGeometry(); }
+  void SaveLastDocumentSize() { SaveGeometry(); }
 };

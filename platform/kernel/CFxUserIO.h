@@ -131,8 +131,8 @@ public:
   // without a drawing, or for an entity that is no note). The mode, option and flag are handed
   // to the note editor; the extra trackers draw meanwhile. An input that cannot edit notes
   // refuses with -5001.
-  virtual int EditNoteInPlace(OdDbEntityPtr& entity, int mode, int option, std::vector<CFxTracker*>* extraTrackers,
-                              bool flag)
+  virtual int EditNote(OdDbEntityPtr& entity, int mode, int option, std::vector<CFxTracker*>* extraTrackers,
+                       bool flag)
   {
     (void)entity;
     (void)mode;
@@ -140,6 +140,11 @@ public:
     (void)extraTrackers;
     (void)flag;
     return -5001;
+  }
+  // The same, by the name the commands-base gate calls.
+  int EditNoteInPlace(OdDbEntityPtr& entity, int mode, int option, std::vector<CFxTracker*>* extraTrackers, bool flag)
+  {
+    return EditNote(entity, mode, option, extraTrackers, flag);
   }
 
   // ---- The add-on interface's raw input (kvt.h's kvt_GetInputW and kvt_TrackInputW).

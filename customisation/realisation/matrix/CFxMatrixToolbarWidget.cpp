@@ -373,7 +373,7 @@ bool CFxMatrixToolbarWidget::event(QEvent* e)
   if (e->type() == QEvent::StatusTip) {
     CFxMainFrame* frame = MainFrame();
     if (CFxStatusBar* bar = frame ? frame->GetStatusBar() : nullptr)
-      bar->SetMessageText(CFxString(static_cast<QStatusTipEvent*>(e)->tip()), true);
+      bar->SetText(CFxString(static_cast<QStatusTipEvent*>(e)->tip()), true);
     else
       e->ignore();
   }
