@@ -216,6 +216,9 @@ public:
   // write failed; GetReport says which.
   bool SaveCustomization();
   void ClearCustomization();
+  // The same two, by the names the shutdown sequence uses.
+  bool SaveGroupsAndWorkspaces() { return SaveCustomization(); }
+  void ReleaseGroups() { ClearCustomization(); }
 
   const QStringList& GetReport() const { return m_report; }
 

@@ -29,6 +29,8 @@ public:
   virtual bool WriteShpFile(OdDbDatabasePtr database, const CFxString& fileName);
 
   void UnloadLibraries();
+  // The same, by the name the shutdown sequence uses.
+  void FreeLibraries() { UnloadLibraries(); }
   // Whether a format's library is loaded now (0 legacy, 1 DWF, 2 SHP).
   bool IsLoaded(int format) const;
 

@@ -36,8 +36,8 @@ public:
     m_bar = statusBar(m_frame);
     if (!m_bar)
       return;
-    m_saved = m_bar->GetText(true);
-    m_bar->SetText(
+    m_saved = m_bar->GetMessageText(true);
+    m_bar->SetMessageText(
       CFxString(QCoreApplication::translate("CODASystemServices", "Loading %1...").arg(key)), true);
     repaintStatusBar(m_frame);
   }
@@ -45,7 +45,7 @@ public:
   {
     if (!m_bar)
       return;
-    m_bar->SetText(m_saved, true);
+    m_bar->SetMessageText(m_saved, true);
     repaintStatusBar(m_frame);
   }
 

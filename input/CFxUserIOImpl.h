@@ -133,6 +133,8 @@ public:
   // The coordinate system or the snap orientation changed: what every open frame kept of the
   // view it works in no longer holds.
   void InvalidateFrames();
+  // The same, by the name the document's variable notifications use.
+  void ResetInputContexts() { InvalidateFrames(); }
   // The document's drawing is detached: the prompts waiting for it end with a cancel; the grips,
   // the hot grip, the base point and what the frames kept of the view go; the engine stays
   // usable for the next drawing.

@@ -8,5 +8,5 @@ int CFxVEXILQTGateImpl::EditNote(OdEdCommandContext* context, OdDbEntityPtr& ent
 {
   // Only the program's own input can edit notes (a script's queued input cannot).
   CFxUserIO* input = context ? dynamic_cast<CFxUserIO*>(context->userIO()) : nullptr;
-  return input ? input->EditNote(entity, mode, option, extraTrackers, flag) : -5001;
+  return input ? input->EditNoteInPlace(entity, mode, option, extraTrackers, flag) : -5001;
 }

@@ -31,7 +31,7 @@ void CFxDisplayOptionsTargetImpl::SetLayoutTabsVisible(bool visible)
 {
     forEachDocumentWindow([visible](CFxDocumentWindow* w) { w->SetTabBarVisible(visible); });
     if (CFxStatusBarImpl* bar = m_window ? m_window->GetStatusBarWidget() : nullptr)
-        bar->ShowLayoutButtons(!visible);
+        bar->SetLayoutTabsHidden(!visible);
 }
 
 void CFxDisplayOptionsTargetImpl::ApplyCommandWindowDisplayOptions()

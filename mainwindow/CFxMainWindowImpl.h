@@ -80,6 +80,8 @@ public:
     bool IsLeftButtonDown() const { return m_leftButtonDown; }
     // Set once the window has been shown the first time; docks waiting to be shown show then.
     void SetShown(bool shown);
+    // The same, by the name the start-up sequence uses: the start-up-shown flag.
+    void SetStartupShown(bool shown) { SetShown(shown); }
     // The first show without a saved layout: maximised, over the available area of the
     // window's screen also where no window manager maximises it (the normal geometry is that
     // area as well).

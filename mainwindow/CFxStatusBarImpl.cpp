@@ -341,11 +341,11 @@ void CFxStatusBarImpl::ShowToggleButtons(bool show)
     }
 }
 
-void CFxStatusBarImpl::ShowLayoutButtons(bool pair)
+void CFxStatusBarImpl::SetLayoutTabsHidden(bool hidden)
 {
-    m_model->setVisible(!pair);
-    m_pair->setVisible(pair);
-    if (pair)
+    m_model->setVisible(!hidden);
+    m_pair->setVisible(hidden);
+    if (hidden)
         UpdateLayoutButtons();
 }
 
@@ -709,7 +709,7 @@ void CFxStatusBarImpl::OnAction()
     if (button == m_modelLayout || button == m_sheetLayout) {
         if (CFxPreferencesDisplay* display = CFxCurrentProfile::Display())
             display->SetDisplayLayoutTabs(true);
-        ShowLayoutButtons(false);
+        SetLayoutTabsHidden(false);
         return;
     }
     if (button) {

@@ -45,8 +45,9 @@ public:
 
     // The toggles for drawings (true) or the state without drawings (false).
     Q_INVOKABLE void ShowToggleButtons(bool show);
-    // The Model/Sheet pair in place of MODEL (true) or the reverse.
-    void ShowLayoutButtons(bool pair);
+    // While the drawing windows hide their layout tabs (true) the Model/Sheet pair stands in
+    // place of MODEL, its buttons checked from the active drawing's layout; else MODEL alone.
+    void SetLayoutTabsHidden(bool hidden);
     // The toggles, the MODEL button and the pair follow the document when it is the active one.
     void UpdateFromDocument(CFxDocument* document);
     // The mode macro is evaluated again and shown (the arguments are not read).

@@ -210,6 +210,25 @@ TEST_F(MainWindow, DocksAreFoundByNameAndReusedInCreationOrder)
     delete first.data();
 }
 
+TEST_F(MainWindow, ADockAskedToShowBeforeTheFirstShowWaitsForTheStartupShownFlag)
+{
+    CFxMainWindowImpl window;
+    EXPECT_FALSE(window.IsWindowShown()) << "false at construction";
+    QWidget* dock = window.AddDockWidget(new QWidget, Qt::LeftDockWidgetArea, Qt::AllDockWidgetAreas,
+                                         CFxString("Layers"), CFxString("LayerWindow"), -1, -1, -1, -1, -1, -1, true);
+    CFxDockWidgetImpl* impl = window.AsDockWidget(dock);
+    ASSERT_NE(impl, nullptr);
+    EXPECT_TRUE(impl->IsShowPending());
+    window.show();
+    EXPECT_TRUE(impl->IsShowPending()) << "showing the window alone does not release the dock";
+
+    window.SetStartupShown(true);
+    EXPECT_TRUE(window.IsWindowShown());
+    EXPECT_FALSE(impl->IsShowPending());
+    EXPECT_TRUE(dock->isVisible());
+    window.hide();
+}
+
 TEST_F(MainWindow, ARestoredGeometryIsKeptOnTheScreen)
 {
     CFxMainWindowImpl window;

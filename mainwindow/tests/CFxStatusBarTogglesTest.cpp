@@ -271,13 +271,13 @@ TEST_F(StatusBarToggles, TheModeMacroFillsAnEmptyTipAndThePairStandsInForTheTabs
 
     // The Model/Sheet pair and MODEL are never shown together.
     bar->ShowToggleButtons(true);
-    bar->ShowLayoutButtons(true);
+    bar->SetLayoutTabsHidden(true);
     EXPECT_FALSE(bar->GetLayoutPair()->isHidden());
     EXPECT_TRUE(button("MODEL")->isHidden());
     ASSERT_NE(bar->GetLayoutMenu(), nullptr) << "the pair's menu lists the sheets";
     EXPECT_EQ(bar->GetLayoutMenu()->actions().size(), 1);
     EXPECT_EQ(bar->GetLayoutMenu()->actions().at(0)->text(), QStringLiteral("Layout1"));
-    bar->ShowLayoutButtons(false);
+    bar->SetLayoutTabsHidden(false);
     EXPECT_TRUE(bar->GetLayoutPair()->isHidden());
     EXPECT_FALSE(button("MODEL")->isHidden());
     // Without drawings the toggles go, and the coordinates with them.

@@ -29,4 +29,7 @@ public:
   // settings (group "window"): read once the main window exists, written before it goes.
   virtual void RestoreGeometry() = 0;
   virtual void SaveGeometry() = 0;
+  // The same two, by the names the start-up and shutdown sequences use.
+  void LoadLastDocumentSize() { RestoreGeometry(); }
+  void SaveLastDocumentSize() { SaveGeometry(); }
 };

@@ -26,6 +26,9 @@ public:
   // Left: the message label shows the text; an empty text shows the mode macro, or the
   // in-place edit that is running. Right: the coordinate label shows it, growing to fit.
   virtual void SetText(const CFxString& text, bool left) = 0;
+  // The same two, by the names the module loader's message uses (left: the message label).
+  CFxString GetMessageText(bool left) const { return GetText(left); }
+  void SetMessageText(const CFxString& text, bool left) { SetText(text, left); }
   // Shows a point of the active drawing (the cursor's) in the coordinate label, in the
   // drawing's units. With relative true, a base point given and COORDS 2, the point's offset
   // from the base (cursor minus base) is shown instead. Nothing without an active drawing.

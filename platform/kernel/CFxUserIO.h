@@ -141,6 +141,11 @@ public:
     (void)flag;
     return -5001;
   }
+  // The same, by the name the commands-base gate calls.
+  int EditNoteInPlace(OdDbEntityPtr& entity, int mode, int option, std::vector<CFxTracker*>* extraTrackers, bool flag)
+  {
+    return EditNote(entity, mode, option, extraTrackers, flag);
+  }
 
   // ---- The add-on interface's raw input (kvt.h's kvt_GetInputW and kvt_TrackInputW).
   // What KVTGetInput took: 5100 a point (world) or a typed number, -5005 a keyword of the
