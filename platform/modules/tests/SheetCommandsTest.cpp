@@ -31,7 +31,8 @@ protected:
   }
 };
 
-// The current profile, whose file locations the test sets, while it lives.
+// The current profile, whose file locations the test sets, while it lives; its template folder
+// is "Template" in a home of its own, start the folder as a file question offers it.
 struct TemplateProfile
 {
   TemplateProfile()
@@ -40,8 +41,13 @@ struct TemplateProfile
     profiles.current = &profile;
     services.profiles = &profiles;
     SetFxSystemServices(&services);
+    files.SetTemplateDwgPath(CFxString(QDir::toNativeSeparators(folder)));
   }
   ~TemplateProfile() { SetFxSystemServices(previous); }
+  bool ready() const { return home.isValid() && QDir().mkpath(folder); }
+  QTemporaryDir home;
+  const QString folder = QDir(home.path()).filePath(QStringLiteral("Template"));
+  const QString start = QDir::toNativeSeparators(folder + QLatin1Char('/'));
   VxFakeSystemFiles files;
   VxFakeProfile profile;
   VxFakeProfileManager profiles;
@@ -88,20 +94,15 @@ TEST_F(SheetCommands, TheModelLayoutAndTheLastSheetStay)
 // template folder (where the templates are), not in the working folder; a folder is no template.
 TEST_F(SheetCommands, TheTemplateQuestionStartsInTheTemplateFolder)
 {
-  QTemporaryDir home;
-  ASSERT_TRUE(home.isValid());
-  const QString folder = QDir(home.path()).filePath(QStringLiteral("Template"));
-  ASSERT_TRUE(QDir().mkpath(folder));
   TemplateProfile current;
+  ASSERT_TRUE(current.ready());
   VxFakeSystemFiles& files = current.files;
-
-  const QString start = QDir::toNativeSeparators(folder + QLatin1Char('/'));
-  files.SetTemplateDwgPath(CFxString(QDir::toNativeSeparators(folder)));
+  const QString& start = current.start;
   EXPECT_EQ(failure("SHEET_CONTROL", { "_TEMPLATE", "Second", "" }), QStringLiteral("No template file: %1").arg(start));
   EXPECT_TRUE(printed(QStringLiteral("Template file name <%1>:").arg(start))) << qPrintable(output.join('|'));
 
   // A template folder that does not exist leaves the working folder.
-  files.SetTemplateDwgPath(CFxString(QDir(home.path()).filePath(QStringLiteral("gone"))));
+  files.SetTemplateDwgPath(CFxString(QDir(current.home.path()).filePath(QStringLiteral("gone"))));
   EXPECT_EQ(failure("SHEET_CONTROL", { "_TEMPLATE", "Second", "" }), QStringLiteral("No template file: "));
   EXPECT_EQ(sheetNames(), QStringList({ "Layout1" }));
 }
@@ -110,14 +111,10 @@ TEST_F(SheetCommands, TheTemplateQuestionStartsInTheTemplateFolder)
 // name Enter takes as "no template", as it takes "."; a file named is the template.
 TEST_F(SheetCommands, NewAsksForItsTemplateInTheTemplateFolderToo)
 {
-  QTemporaryDir home;
-  ASSERT_TRUE(home.isValid());
-  const QString folder = QDir(home.path()).filePath(QStringLiteral("Template"));
-  ASSERT_TRUE(QDir().mkpath(folder));
   TemplateProfile current;
-  current.files.SetTemplateDwgPath(CFxString(QDir::toNativeSeparators(folder)));
-  const QString start = QDir::toNativeSeparators(folder + QLatin1Char('/'));
-  const QString plan = QDir(folder).filePath(QStringLiteral("plan.dwt"));
+  ASSERT_TRUE(current.ready());
+  const QString& start = current.start;
+  const QString plan = QDir(current.folder).filePath(QStringLiteral("plan.dwt"));
   struct Case
   {
     QString answer;
