@@ -710,7 +710,7 @@ void CFxSystemServicesImpl::UninitServices()
         m.network.reset();
     }
     m_http = nullptr;
-    m.io.UnloadLibraries();
+    m.io.FreeLibraries();
     if (Undo(kStepModules))
         m_modules.UnloadAll();
     if (Undo(kStepFileDialog))
@@ -1153,7 +1153,7 @@ void CFxSystemServicesImpl::OnMainWindowCreated()
     CFxMainWindowImpl* window = app ? app->GetMainWindow() : nullptr;
     // The document windows take the size and place they had when the last run ended.
     if (CFxDocumentWindowManager* windows = window ? window->GetDocumentWindowManager() : nullptr)
-        windows->RestoreGeometry();
+        windows->LoadLastDocumentSize();
     m.ui.LoadStartupMenu();
     if (window)
         m.ui.FillMenuBar(window->GetMenuBar());
@@ -1178,11 +1178,11 @@ void CFxSystemServicesImpl::OnMainWindowDestroyed()
     CFxApplication* app = GetFxApplication();
     CFxMainWindowImpl* window = app ? app->GetMainWindow() : nullptr;
     if (CFxDocumentWindowManager* windows = window ? window->GetDocumentWindowManager() : nullptr)
-        windows->SaveGeometry();
+        windows->SaveLastDocumentSize();
     m.documentManager.CloseAllDocuments();
     m.ui.StoreWindowLayout();
-    m.ui.SaveCustomization();
-    m.ui.ClearCustomization();
+    m.ui.SaveGroupsAndWorkspaces();
+    m.ui.ReleaseGroups();
     dlg_uninitialize();
 }
 

@@ -263,7 +263,7 @@ int main(int argc, char** argv)
                 mainWindow->KeepOnScreen();
                 mainWindow->show();
             }
-            mainWindow->SetShown(true);
+            mainWindow->SetStartupShown(true);
             if (withSplash)
                 splash->finish(mainWindow.get());
         }
