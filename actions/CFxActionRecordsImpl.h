@@ -582,8 +582,9 @@ public:
   // variable's value made for the caller) is kept as it is.
   void TakeValue(OdResBufPtr&& value)
   {
-    if (!IsCompact(value) && !value.isNull() && typeid(*value) == typeid(OdRxObjectImpl<OdResBuf>) &&
-        value->numRefs() == 1 && !value->next()) {
+    const OdResBuf* node = value.get();
+    if (!IsCompact(value) && node && typeid(*node) == typeid(OdRxObjectImpl<OdResBuf>) &&
+        node->numRefs() == 1 && !node->next()) {
       m_compact.Set(nullptr);
       m_value = std::move(value);
     } else {
