@@ -278,15 +278,15 @@ int main(int argc, char** argv)
             // The channel to later instances and other programs is held since the start (they
             // wait for it) and listens from the event loop, the window shown: Qt Network is
             // loaded then, not on the way to the window. The start-up drawing opens after it, so
-            // that lines sent meanwhile wait for that drawing.
+            // that lines sent meanwhile wait for that drawing; both are posted now, so that the
+            // drawing's turn comes right after the listening, not behind the window's first
+            // paint and whatever else the window system sends meanwhile.
             // The network manager reads the user's proxy file then too (and writes it at the end).
-            QPointer<QWidget> window = frame->GetMainWindow();
-            QMetaObject::invokeMethod(app.get(), [application = app.get(), window, servicesPtr = &services] {
+            QMetaObject::invokeMethod(app.get(), [application = app.get(), servicesPtr = &services] {
                 application->listen();
                 servicesPtr->GetNetworkAccessManager();
-                if (window)
-                    QCoreApplication::postEvent(window, new QEvent(QEvent::Type(EVENT_STARTUP_DOCUMENT)));
             }, Qt::QueuedConnection);
+            QCoreApplication::postEvent(frame->GetMainWindow(), new QEvent(QEvent::Type(EVENT_STARTUP_DOCUMENT)));
             // The update check: contacts the feed the profile configures, if any.
             GetFxAutoUpdateManager()->StartAppCast(-1);
             result = QApplication::exec();
