@@ -343,6 +343,7 @@ int CFxDocumentUserIOSite::PickBox() const { return IntVariable("PICKBOX", 3); }
 int CFxDocumentUserIOSite::PickAdd() const { return IntVariable("PICKADD", 1); }
 int CFxDocumentUserIOSite::PickDrag() const { return IntVariable("PICKDRAG", 0); }
 bool CFxDocumentUserIOSite::PickFirst() const { return IntVariable("PICKFIRST", 1) != 0; }
+bool CFxDocumentUserIOSite::TouchScreenMode() const { return IntVariable("TOUCHSCREENMODE", 0) != 0; }
 int CFxDocumentUserIOSite::Aperture() const { return IntVariable("APERTURE", 10); }
 int CFxDocumentUserIOSite::OsnapMode() const
 {

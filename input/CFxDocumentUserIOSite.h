@@ -45,6 +45,7 @@ public:
   int PickBox() const override;
   int PickAdd() const override;
   int PickDrag() const override;
+  bool TouchScreenMode() const override;
   bool PickFirst() const override;
   int Aperture() const override;
   int OsnapMode() const override;

@@ -82,7 +82,12 @@ bool CFxModalEventLoop::HandleEvent(QObject* watched, QEvent* event)
     case QEvent::MouseButtonRelease: {
       const auto* mouse = static_cast<QMouseEvent*>(event);
       const bool press = event->type() == QEvent::MouseButtonPress;
-      if (watched != view || mouse->button() != Qt::LeftButton || !(press ? m_acceptPress : m_acceptRelease))
+      if (watched != view || mouse->button() != Qt::LeftButton)
+        return false;
+      // On a touch screen the finger's landing is not yet the point: a prompt that takes
+      // presses takes the lift instead.
+      const bool touch = m_document->TouchScreenMode();
+      if (press ? (touch || !m_acceptPress) : !((touch && m_acceptPress) || m_acceptRelease))
         return false;
       OdGePoint3d p;
       if (!m_document->PixelToWorld(mouse->position().toPoint(), p))

@@ -47,6 +47,8 @@ public:
   virtual int PickDrag() const { return 0; }
   virtual int PickAdd() const { return 1; }
   virtual bool PickFirst() const { return true; }
+  // TOUCHSCREENMODE: a point comes from the left button's release, never its press.
+  virtual bool TouchScreenMode() const { return false; }
   // APERTURE (pixels): how far from the pick object snaps look.
   virtual int Aperture() const { return 10; }
   // OSMODE: the running object snaps (bit 16384: off for now).

@@ -40,6 +40,25 @@ void Later(std::function<void()> step, int ms = 0)
 
 }  // namespace
 
+// A press and a release at different places: the mouse gives the press, a touch screen
+// (TOUCHSCREENMODE on) the place where the finger lifts.
+TEST(CFxUserIOWait, TouchScreenModeTakesThePointFromTheRelease)
+{
+  for (const bool touch : { false, true }) {
+    Document d;
+    d.site.touchScreen = touch;
+    OdGePoint3d p;
+    Later([&] {
+      d.Send(QEvent::MouseButtonPress, d.site.Pixel(5, 2), Qt::LeftButton);
+      d.Move(7, 3);
+      d.Send(QEvent::MouseButtonRelease, d.site.Pixel(7, 3), Qt::LeftButton);
+    });
+    EXPECT_EQ(d.io.GetPoint(QStringLiteral("Point"), nullptr, nullptr, p), 5100);
+    EXPECT_TRUE(p.isEqualTo(touch ? OdGePoint3d(7, 3, 0) : OdGePoint3d(5, 2, 0)))
+        << "touch " << touch << ": " << p.x << "," << p.y;
+  }
+}
+
 TEST(CFxUserIOWait, ClickAnswersAPointPromptOnly)
 {
   Document d;

@@ -47,6 +47,7 @@ public:
   int PickAdd() const override { return pickadd; }
   int PickDrag() const override { return pickdrag; }
   bool PickFirst() const override { return pickfirstOn; }
+  bool TouchScreenMode() const override { return touchScreen; }
   QWidget* ViewWidget() const override { return const_cast<QWidget*>(&view); }
   bool PixelToWorld(const QPoint& pixel, OdGePoint3d& out) const override
   {
@@ -94,6 +95,7 @@ public:
   QRectF limits;
   bool limitsChecked = false;
   bool exiting = false;
+  bool touchScreen = false;
   bool scriptRunning = false;
   bool commandActive = false;
   int pickbox = 3;
