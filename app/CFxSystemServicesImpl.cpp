@@ -1,4 +1,5 @@
 #include "CFxSystemServicesImpl.h"
+#include "CFxResources.h"
 #include "CFxErrorStream.h"
 #include "CFxGeometryDrag.h"
 
@@ -1106,8 +1107,11 @@ CFxString CFxSystemServicesImpl::DefaultSaveExtensionFor(int openFilterIndex, bo
 
 CFxString CFxSystemServicesImpl::GetDefaultSaveExtension()
 {
-    // OPENFILTERINDEX is kept by the host services, which do not exist yet: its default 0.
-    return DefaultSaveExtensionFor(0, false, CFxString());
+    // The file type last chosen in an open dialog (OPENFILTERINDEX) proposes the saved one.
+    const CFxHostAppServicesImpl* host = m_members ? m_members->hostServices.get() : nullptr;
+    const CFxResources resources;
+    return DefaultSaveExtensionFor(host ? int(host->getOPENFILTERINDEX()) : 0, resources.displayLegacyFormat(),
+                                   resources.getLegacyFormatExtension());
 }
 
 void CFxSystemServicesImpl::SetUserInterfaceDisabled(bool disable, bool includeCommandWindow)

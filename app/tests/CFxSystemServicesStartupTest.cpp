@@ -22,6 +22,7 @@
 #include "CFxEditor.h"
 #include "CFxEditorReactorImpl.h"
 #include "CFxFileBuf.h"
+#include "CFxHostAppServicesImpl.h"
 #include "CFxPreferences.h"
 #include "CFxPreferencesSystem.h"
 #include "CFxProfile.h"
@@ -274,6 +275,20 @@ TEST_F(ServiceStartup, ExitSetsAFlagThatNeverClears)
   services.Initialize(nullptr, nullptr, nullptr);
   services.Uninitialize();
   EXPECT_TRUE(services.IsExiting());
+}
+
+// Save dialogs propose the type of file last chosen to open (OPENFILTERINDEX).
+TEST_F(ServiceStartup, DefaultSaveExtensionFollowsTheLastOpenedFileType)
+{
+  CFxSystemServicesImpl services;
+  services.Initialize(nullptr, nullptr, nullptr);
+  ASSERT_EQ(services.InitializationCount(), 1) << services.GetStartupError().toStdString();
+  auto* host = static_cast<CFxHostAppServicesImpl*>(services.GetHostAppServices());
+  host->setOPENFILTERINDEX(1);
+  EXPECT_EQ(services.GetDefaultSaveExtension().toQString(), ".dxf");
+  host->setOPENFILTERINDEX(0);
+  EXPECT_EQ(services.GetDefaultSaveExtension().toQString(), ".dwg");
+  services.Uninitialize();
 }
 
 TEST_F(ServiceStartup, ServicesMadeAtStartUpExistOnlyWhileRunning)
