@@ -170,10 +170,12 @@ TEST_F(DrawingScript, QuitAsksTheScriptWhetherToSaveTheChangedDrawing)
     const char* answer;
     QStringList entities;
     QStringList left;  // a save over the file keeps the former one as its backup
+    const char* before = "";  // ISAVEBAK 0: no backup is kept (last: it stays in the profile)
   };
   const Case cases[] = {
     {"N", {"LINE 0 0,0 5,5"}, {}},
     {"Y", {"LINE 0 0,0 5,5", "LINE 0 9,9 8,8"}, {"quit.bak"}},
+    {"Y", {"LINE 0 0,0 5,5", "LINE 0 9,9 8,8"}, {}, "ISAVEBAK\n0\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.answer);
@@ -182,7 +184,7 @@ TEST_F(DrawingScript, QuitAsksTheScriptWhetherToSaveTheChangedDrawing)
     QFile::remove(drawing);
     QFile::remove(work.filePath(QStringLiteral("quit.bak")));
     const QString script = work.filePath(QStringLiteral("quit.scr"));
-    ASSERT_TRUE(writeTextFile(script, QStringLiteral(
+    ASSERT_TRUE(writeTextFile(script, QString::fromUtf8(c.before) + QStringLiteral(
       "LINE 0,0 5,5\n"
       "\n"
       "SAVEAS \"%1\"\n"

@@ -46,6 +46,12 @@ int intVar(OdDbDatabase* db, const char* name, int fallback)
   return fallback;
 }
 
+// ISAVEBAK: whether a save keeps the file it replaces as the drawing's backup.
+bool backupWanted(OdDbDatabase* db)
+{
+  return intVar(db, "ISAVEBAK", 1) != 0;
+}
+
 CFxPreferencesOpenSave* openSaveOptions()
 {
   CFxSystemServices* services = GetFxSystemServices();
@@ -128,7 +134,7 @@ bool DrawingSaver::saveTo(OdEdCommandContext* context, CFxDatabase* db, const QS
   std::unique_ptr<CFxFileData> target(CFxFileData::Create(CFxString(path)));
   target->SetFileType(type);
   target->SetDwgVersion(dxfVersion(db));
-  return saved(db, db->Save(target.get(), false));
+  return saved(db, db->Save(target.get(), !backupWanted(db)));
 }
 
 bool DrawingSaver::saveAs(OdEdCommandContext* context, CFxDatabase* db)
@@ -190,7 +196,7 @@ bool DrawingSaver::quickSave(OdEdCommandContext* context, CFxDatabase* db)
     print(context, tr("%1 is a drawing of version %2; it is saved as a DXF file of version %3.")
                        .arg(drawingName(db), CFxUtils::getDWGVersion(OdDb::DwgVersion(original), false).toQString(),
                             CFxUtils::getDWGVersion(OdDb::DwgVersion(written), false).toQString()));
-  return saved(db, db->Save(target.get(), false));
+  return saved(db, db->Save(target.get(), !backupWanted(db)));
 }
 
 bool DrawingSaver::isModified(OdDbDatabase* db)
