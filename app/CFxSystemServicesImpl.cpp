@@ -619,12 +619,15 @@ void CFxSystemServicesImpl::InitServices()
     m.actionMacros.Initialize();
     Done(kStepActionMacros);
     odrxDynamicLinker()->loadModule(OdString(u"TD_Mgd.dll"), true);
+    // Changed drawings are copied into SAVEFILEPATH every SAVETIME minutes.
+    m.autoSave = std::make_unique<CFxAutoSave>();
 }
 
 void CFxSystemServicesImpl::UninitServices()
 {
     CFxSystemServicesMembers& m = *m_members;
 
+    m.autoSave.reset();
     // A drawing read at start-up that no document took.
     CFxStartupDrawingRead::Drop();
     CFxPlotSettingsBase_deleteGlobal();

@@ -2,6 +2,7 @@
 // CFxSystemServicesMembers: the services the service object owns, in construction order. Kept
 // out of CFxSystemServicesImpl.h so that the many files including the service object do not
 // compile the host services, profiles and the other subsystems with it.
+#include "CFxAutoSave.h"
 #include "CFxAbstractViewPE.h"
 #include "CFxActionMacroManagerImpl.h"
 #include "CFxApplicationsImpl.h"
@@ -52,6 +53,7 @@ struct CFxSystemServicesMembers
   std::unique_ptr<CFxGeomUtilsImpl> geomUtils;                            // made at start-up
   OdStaticRxObject<CFxRasterImageExplodeOverrule> rasterExplodeOverrule;  // on OdDbRasterImage
   CFxActionMacroManagerImpl actionMacros;
+  std::unique_ptr<CFxAutoSave> autoSave;                                  // while running
   bool overrulingBefore = false;                                          // overruling before start-up
   OdAssertFuncPtr previousAssert = nullptr;                               // assertion handler before start-up
 };

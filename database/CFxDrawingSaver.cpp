@@ -262,6 +262,38 @@ bool CFxDrawingSaver::save(const CFxFileData* target, bool noBackup)
   return result;
 }
 
+bool CFxDrawingSaver::writeCopy(const QString& path)
+{
+  const QString tmpPath = CFxDrawingFileReplacer::temporaryPath(path);
+  if (QFileInfo::exists(tmpPath))
+    QFile::remove(tmpPath);
+  // The version the drawing was last written in, when this program writes it.
+  int version = m_db.lastSavedAsVersion();
+  if (version != OdDb::vAC15 && version != OdDb::vAC18 && version != OdDb::vAC21 && version != OdDb::vAC24)
+    version = OdDb::vAC24;
+  try {
+    OdStreamBufPtr stream = m_db.openSaveStream(OdString(tmpPath));
+    m_db.writeFile(stream.get(), OdDb::kDxf, OdDb::DwgVersion(version), false, sysVar<int>(m_db, "DXFPREC", 16));
+    const OdUInt64 length = stream->length();
+    if (OdFileBuf* file = dynamic_cast<OdFileBuf*>(stream.get()))
+      file->close();
+    stream = OdStreamBufPtr();
+    if (QFileInfo(tmpPath).size() != qint64(length))
+      throw OdError(eFileWriteError);
+  } catch (const OdError& e) {
+    QFile::remove(tmpPath);
+    m_error = tr("A copy of the drawing could not be written to %1: %2").arg(path, e.description().qstr());
+    return false;
+  }
+  const CFxDrawingFileReplacer::Result placed = CFxDrawingFileReplacer::commit(path, false);
+  if (!placed.ok) {
+    m_error = placed.message;
+    return false;
+  }
+  m_error.clear();
+  return true;
+}
+
 bool CFxDrawingSaver::writeTemporary(const CFxFileData& saveData, const QString& tmpPath)
 {
   OdDb::SaveType saveType;

@@ -17,6 +17,10 @@ public:
   // file is in place. On failure error() tells why.
   bool save(const CFxFileData* target, bool noBackup);
   const QString& error() const { return m_error; }
+  // Writes a copy of the drawing as a DXF file to path, through "<path>.tmp" as a save does;
+  // the drawing keeps its name, its file, its changed state and its undo, and no reactor hears
+  // of a save. True when the copy is in place; on failure error() tells why.
+  bool writeCopy(const QString& path);
 
 private:
   bool writeTemporary(const CFxFileData& saveData, const QString& tmpPath);
