@@ -342,6 +342,8 @@ int CFxAPIImpl::LoadBitmapFileW(const char16_t* path, void** bitmap)
 
 int CFxAPIImpl::GetProfileValueA(const char* group, const char* key, kvt_resbufA** value)
 {
+  // The 8-bit forms reset the call's state; their wide twins, called by the program too, do not.
+  OnApiCall();
   if (!value)
     return KVT_RESULT_ERROR;
   kvt_resbufW* wide = nullptr;
@@ -406,6 +408,7 @@ int CFxAPIImpl::GetProfileValueW(const char16_t* group, const char16_t* key, kvt
 
 int CFxAPIImpl::SetProfileValueA(const char* group, const char* key, const kvt_resbufA* value)
 {
+  OnApiCall();
   kvt_resbufW* wide = value ? KVTChain::ToWide(value) : nullptr;
   if (value && !wide)
     return KVT_RESULT_ERROR;
