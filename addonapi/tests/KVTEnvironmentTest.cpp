@@ -4,11 +4,14 @@
 // values cut to the caller's buffer or refused with ERRNO 99 where a cut value would mislead.
 #include "AddOnProfileFixture.h"
 #include "CFxUtils.h"
+#include "CKVTRegistry.h"
 
 #include <kvt.h>
 
 #include <QCoreApplication>
 #include <QFile>
+
+#include <dlfcn.h>
 
 #include <string>
 
@@ -194,4 +197,20 @@ TEST_F(EnvironmentTest, TheApplicationIniFileKeepsStringsAndIntegers)
   DropProfile();
   EXPECT_EQ(kvt_SetIniIntW(u"Counts", u"Runs", 1), kFailed);
   EXPECT_EQ(kvt_GetIniIntW(u"Counts", u"Runs", 8), 8);
+}
+
+TEST_F(EnvironmentTest, AnAddOnBuiltWithGccKeepsSettingsThroughTheInterface)
+{
+  QFile::remove(CKVTRegistry::File());
+  void* library = dlopen(VX_ADDON_DIR "/kvt_files.so", RTLD_NOW | RTLD_LOCAL);
+  ASSERT_NE(library, nullptr) << dlerror();
+  using Run = int (*)(char*, int);
+  const auto run = reinterpret_cast<Run>(dlsym(library, "kvt_settings_run"));
+  ASSERT_NE(run, nullptr);
+  char report[128] = {};
+  EXPECT_EQ(run(report, sizeof report), kOk);
+  EXPECT_STREQ(report, "registry red; ini 17; environment blue");
+  dlclose(library);
+  qunsetenv("VX_KVT_ADDON");
+  QFile::remove(CKVTRegistry::File());
 }

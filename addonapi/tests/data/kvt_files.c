@@ -43,3 +43,29 @@ int kvt_files_run(const char* folder, char* report, int size)
            base, suffix, listed);
   return KVT_RESULT_OK;
 }
+
+/* Keeps a setting three ways: in the registry, in the application's ini file and in the
+ * process environment, and reads each back; reports what it read. */
+int kvt_settings_run(char* report, int size)
+{
+  kvt_resbufA* value = NULL;
+  char text[64];
+  char environment[64];
+  int count;
+  if (kvt_WriteRegistryStringA("HKEY_CURRENT_USER\\Software\\Addon", "Colour", "red") != KVT_RESULT_OK
+      || kvt_WriteRegistryStringA("HKEY_LOCAL_MACHINE\\Software\\Addon", "Colour", "red") != KVT_RESULT_ERROR)
+    return KVT_RESULT_ERROR;
+  value = kvt_ReadRegistryValueA("HKEY_CURRENT_USER\\Software\\Addon", "Colour");
+  if (!value || value->restype != KVT_RT_SHORT || !value->next || value->next->restype != KVT_RT_STRING)
+    return KVT_RESULT_ERROR;
+  snprintf(text, sizeof text, "%s", value->next->value.string);
+  kvt_FreeListA(value);
+  if (kvt_SetIniIntW(u"Addon", u"Count", 17) != KVT_RESULT_OK)
+    return KVT_RESULT_ERROR;
+  count = kvt_GetIniIntW(u"Addon", u"Count", -1);
+  if (kvt_SetEnvironmentValueA("VX_KVT_ADDON", "blue") != KVT_RESULT_OK
+      || kvt_GetConfigValueA("VX_KVT_ADDON", NULL, NULL, (int)sizeof environment, environment) != KVT_RESULT_OK)
+    return KVT_RESULT_ERROR;
+  snprintf(report, (size_t)size, "registry %s; ini %d; environment %s", text, count, environment);
+  return KVT_RESULT_OK;
+}
