@@ -24,7 +24,6 @@
 #include "OdRxDynamicLinker.h"
 #include "WinGdi.h"
 
-#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QDir>
 #include <QEvent>
@@ -42,25 +41,13 @@
 namespace CFxAddOnDialogWindows {
 namespace {
 
+// Sees the application's events while add-on dialog windows are set. The toolkit's own dialog
+// handling serves their keys (and a popup menu's, while one is open); nothing is taken away
+// from the receiver.
 class KeyboardWatch : public QObject
 {
 public:
-  bool eventFilter(QObject*, QEvent* event) override
-  {
-    // The toolkit's own dialog handling serves the keys; with a popup menu open they are the
-    // menu's. Nothing is taken away from the receiver.
-    switch (event->type()) {
-    case QEvent::KeyPress:
-    case QEvent::KeyRelease:
-    case QEvent::ShortcutOverride:
-      ++seen;
-      break;
-    default:
-      break;
-    }
-    return false;
-  }
-  long long seen = 0;
+  bool eventFilter(QObject*, QEvent*) override { return false; }
 };
 
 std::vector<std::uint64_t>& Set()

@@ -3,7 +3,8 @@
 // one keyboard watch on the application while the set is not empty. The windows are add-on
 // handles (window ids), kept as values and never dereferenced. A window of the program's own
 // toolkit gets its dialog keys (Tab, Return, Escape) from the toolkit itself; the watch sees
-// the keyboard events while no popup menu is open and hands every one on unchanged.
+// the application's events and hands every one on unchanged. A window of another toolkit gets
+// no dialog keys from the program.
 #include <cstdint>
 #include <vector>
 
