@@ -147,6 +147,33 @@ TEST_F(FilesTest, ARenameMovesAFileButNeverOntoAnother)
   EXPECT_EQ(kvt_RenameFileW(nullptr, U(moved).c_str()), kFailed);
 }
 
+TEST_F(FilesTest, ARelativeDestinationLandsInTheFolderTheOpenDialogStartsIn)
+{
+  // Services whose open dialog starts in a folder of the test's.
+  class FolderServices : public CFxSystemServicesFake
+  {
+  public:
+    QString folder;
+    void GetDialogFolder(int kind, CFxString& out, const CFxFileData*) override
+    {
+      if (kind == 0)
+        out = CFxString(folder);
+    }
+  };
+  FolderServices folders;
+  folders.hostServices = &host;
+  folders.folder = dir.filePath(QStringLiteral("opened"));
+  QDir(dir.path()).mkpath(QStringLiteral("opened"));
+  SetFxSystemServices(&folders);
+  const QString source = Make(QStringLiteral("support/part.txt"), "part");
+  EXPECT_EQ(kvt_CopyFileW(u"part.txt", u"copied.txt", 0, nullptr), kOk);
+  EXPECT_EQ(kvt_RenameFileW(u"part.txt", u"moved.txt"), kOk);
+  SetFxSystemServices(&services);
+  EXPECT_EQ(Bytes(dir.filePath(QStringLiteral("opened/copied.txt"))), QByteArray("part"));
+  EXPECT_EQ(Bytes(dir.filePath(QStringLiteral("opened/moved.txt"))), QByteArray("part"));
+  EXPECT_FALSE(QFile::exists(source));
+}
+
 TEST_F(FilesTest, SizeTimeAndDirectoryTests)
 {
   const QString file = Make(QStringLiteral("support/sized.bin"), QByteArray(1234, 'x'));
