@@ -11,6 +11,24 @@ CFxString CFxUtilsBase::getenv(const CFxString& name, bool* exists)
   return set ? CFxString(qEnvironmentVariable(key.constData())) : CFxString();
 }
 
+CFxString CFxUtilsBase::getenvW(const char16_t* name, bool* exists)
+{
+  if (!name || !*name) {
+    if (exists)
+      *exists = false;
+    return CFxString();
+  }
+  return getenv(CFxString(name), exists);
+}
+
+QByteArray CFxUtilsBase::getenvA(const char* name, bool* exists)
+{
+  const bool set = name && *name && qEnvironmentVariableIsSet(name);
+  if (exists)
+    *exists = set;
+  return set ? qgetenv(name) : QByteArray();
+}
+
 CFxString CFxUtilsBase::getUserName()
 {
   CFxString name = getenv(CFxString("USER"));

@@ -1,0 +1,21 @@
+#pragma once
+// The windows that add-ons hand over for dialog keyboard handling: one set for the process, and
+// one keyboard watch on the application while the set is not empty. The windows are add-on
+// handles (window ids), kept as values and never dereferenced. A window of the program's own
+// toolkit gets its dialog keys (Tab, Return, Escape) from the toolkit itself; the watch sees
+// the application's events and hands every one on unchanged. A window of another toolkit gets
+// no dialog keys from the program.
+#include <cstdint>
+#include <vector>
+
+namespace CFxAddOnDialogWindows {
+
+// Adds the window (once); the watch is installed with the first. False for a null handle or
+// when the watch cannot be installed (no application object).
+bool Add(std::uint64_t window);
+// Removes the window; the watch goes with the last. False for a window not in the set.
+bool Remove(std::uint64_t window);
+bool IsWatching();
+std::vector<std::uint64_t> Windows();
+
+} // namespace CFxAddOnDialogWindows
