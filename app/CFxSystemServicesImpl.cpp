@@ -32,6 +32,8 @@
 #include "CommandInputHistory.h"
 #include "CFxTokenSelection.h"
 #include "CFxVEXILQTGateImpl.h"
+#include "CFxUserImageTracker.h"
+#include "CFxUserImageTrackerMaker.h"
 #include "CFxAddOnCommands.h"
 #include "CFxMainSelectCommand.h"
 #include "CFxMouseHookCommand.h"
@@ -501,6 +503,15 @@ void CFxSystemServicesImpl::InitServices()
     CFxActionRecorder::SetMaker([](CFxDocument* document) -> std::unique_ptr<CFxActionRecorder> {
         return std::make_unique<CFxActionRecorderImpl>(document);
     });
+    // The pictures add-ons place are drawn by the input's image trackers.
+    CFxUserImageTrackerMaker::SetMaker([](CFxDocument* document, const OdGePoint3d& first, const OdGePoint3d& second,
+                                          kvt_image_callback callback, int value) {
+        auto* tracker = new CFxUserImageTracker(document);
+        // The add-on's painter has the tracker's own parameters, the tracker and the context as
+        // addresses.
+        tracker->Init(first, second, reinterpret_cast<CFxUserImageTracker::Callback>(callback), value);
+        return CFxAddOnImageTracker{tracker, tracker};
+    });
     CFxDocumentInput::SetMaker([](CFxDocument* document) {
         std::unique_ptr<CFxDocumentInput> input = CFxDocumentInputImpl::Create(document);
         if (CFxInputQueue* queue = static_cast<CFxDocumentInputImpl*>(input.get())->Site().InputQueue())
@@ -691,6 +702,7 @@ void CFxSystemServicesImpl::UninitServices()
     if (Undo(kStepDocumentReactor)) {
         CKVTWrapper::Uninstall();
         CFxDocumentInput::SetMaker(nullptr);
+        CFxUserImageTrackerMaker::SetMaker(nullptr);
         CFxActionRecorder::SetMaker(nullptr);
         CFxVEXILQTGate::SetGate(nullptr);
         m.documentManager.RemoveReactor(&m.documentManagerReactor);
