@@ -1,7 +1,7 @@
 // A C add-on, built by gcc against kvt.h alone, in the program on a virtual display: it draws
 // temporary vectors over the view (gone at its regeneration), drags a line it made while the
 // cursor moves, saves the drawing by type into a folder, opens the saved file in a document of
-// its own and lists the open documents.
+// its own and lists the open documents (the add-on loaded there too).
 #include "VexilOnDisplay.h"
 
 #include <QFile>
@@ -109,6 +109,11 @@ TEST(AddOnDocumentsProcess, VectorsDragSaveOpenAndListFromACAddOn)
   vexil.type("DOCSOPEN");
   vexil.type(copy);
   ASSERT_TRUE(vexil.waitForOutput("DOCSOPEN 5100")) << vexil.output().toStdString();
+  // Add-ons are loaded into each document's LISP engine: the new document loads it too.
+  const qsizetype beforeLoad = vexil.output().size();
+  vexil.type(QStringLiteral("ADDONLOAD \"%1\"").arg(kAddOn));
+  for (int i = 0; i < 50 && !vexil.output().mid(beforeLoad).contains("DOCS LOADED"); ++i)
+    vexil.process().waitForReadyRead(200);
   vexil.type("DOCSLIST");
   ASSERT_TRUE(vexil.waitForOutput("DOCSLIST 5100")) << vexil.output().toStdString();
   const QString out = QString::fromUtf8(vexil.output());
