@@ -17,6 +17,7 @@
 #include "CFxCursor.h"
 #include "KVTChains.h"
 #include "KVTText.h"
+#include "OdDbHatch.h"
 #include "OdDbText.h"
 #include "OdError.h"
 #include "OdGeExtents3d.h"
@@ -24,6 +25,7 @@
 
 #include <QStringList>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -222,11 +224,27 @@ int CFxAPIImpl::SnapPointByBits(const double* point, int bits, double* result)
   if (!(scale > 0.0))
     return KVT_RESULT_ERROR;
   const double aperture = Number(drawing, u"APERTURE", 10.0) / scale;
+  // The candidates: the entities within the aperture of the point in the view, hatches only
+  // while OSNAPHATCH is on.
+  const QPointF pick(world.x, world.y);
+  const CFxViewPickSource source(device);
+  std::vector<OdDbObjectId> candidates;
+  source.QueryIds(QRectF(pick.x() - aperture, pick.y() - aperture, 2 * aperture, 2 * aperture), candidates);
+  if (Number(drawing, u"OSNAPHATCH", 0.0) == 0.0)
+    candidates.erase(std::remove_if(candidates.begin(), candidates.end(),
+                                    [](const OdDbObjectId& id) {
+                                      try {
+                                        return !OdDbHatch::cast(id.openObject().get()).isNull();
+                                      } catch (const OdError&) {
+                                        return true;
+                                      }
+                                    }),
+                     candidates.end());
+  if (candidates.empty())
+    return KVT_RESULT_ERROR;
   CFxOsnapFinder::Context context;
   context.base = drawing->getLASTPOINT();
-  const CFxViewPickSource source(device);
-  const std::optional<CFxOsnapFinder::Snap> snap =
-      CFxOsnapFinder::FindRunning(source, osmode, QPointF(world.x, world.y), aperture, context);
+  const std::optional<CFxOsnapFinder::Snap> snap = CFxOsnapFinder::FindAmong(candidates, osmode, pick, aperture, context);
   if (!snap)
     return KVT_RESULT_ERROR;
   OdGePoint3d ucs = snap->point;

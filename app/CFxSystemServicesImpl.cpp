@@ -33,7 +33,6 @@
 #include "CFxTokenSelection.h"
 #include "CFxVEXILQTGateImpl.h"
 #include "CFxUserImageTracker.h"
-#include "CFxUserImageTrackerMaker.h"
 #include "CFxAddOnCommands.h"
 #include "CFxMainSelectCommand.h"
 #include "CFxMouseHookCommand.h"
@@ -504,14 +503,7 @@ void CFxSystemServicesImpl::InitServices()
         return std::make_unique<CFxActionRecorderImpl>(document);
     });
     // The pictures add-ons place are drawn by the input's image trackers.
-    CFxUserImageTrackerMaker::SetMaker([](CFxDocument* document, const OdGePoint3d& first, const OdGePoint3d& second,
-                                          kvt_image_callback callback, int value) {
-        auto* tracker = new CFxUserImageTracker(document);
-        // The add-on's painter has the tracker's own parameters, the tracker and the context as
-        // addresses.
-        tracker->Init(first, second, reinterpret_cast<CFxUserImageTracker::Callback>(callback), value);
-        return CFxAddOnImageTracker{tracker, tracker};
-    });
+    CFxUserImageTracker::InstallMaker();
     CFxDocumentInput::SetMaker([](CFxDocument* document) {
         std::unique_ptr<CFxDocumentInput> input = CFxDocumentInputImpl::Create(document);
         if (CFxInputQueue* queue = static_cast<CFxDocumentInputImpl*>(input.get())->Site().InputQueue())
@@ -702,7 +694,7 @@ void CFxSystemServicesImpl::UninitServices()
     if (Undo(kStepDocumentReactor)) {
         CKVTWrapper::Uninstall();
         CFxDocumentInput::SetMaker(nullptr);
-        CFxUserImageTrackerMaker::SetMaker(nullptr);
+        CFxUserImageTracker::UninstallMaker();
         CFxActionRecorder::SetMaker(nullptr);
         CFxVEXILQTGate::SetGate(nullptr);
         m.documentManager.RemoveReactor(&m.documentManagerReactor);

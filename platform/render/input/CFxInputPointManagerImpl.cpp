@@ -442,13 +442,21 @@ void CFxInputPointManagerImpl::DrawGrVecs(QPainter& painter, const QTransform& w
     return QColor((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF);
   };
   auto pixel = [&](const OdGePoint3d& p) { return worldToPixel.map(QPointF(p.x, p.y)); };
-  for (const GrVec& v : m_grVecs)
+  // Runs of vectors of one colour and highlight are painted by one call with one pen.
+  QVarLengthArray<QLineF, 256> run;
+  for (size_t i = 0; i < m_grVecs.size(); ++i)
   {
+    const GrVec& v = m_grVecs[i];
+    run.append(QLineF(pixel(v.start), pixel(v.end)));
+    const bool last = i + 1 == m_grVecs.size();
+    if (!last && run.size() < 4096 && m_grVecs[i + 1].colour == v.colour && m_grVecs[i + 1].highlight == v.highlight)
+      continue;
     QPen pen(colourOf(v.colour), 1);
     if (v.highlight)
       pen.setStyle(Qt::DashLine);
     painter.setPen(pen);
-    painter.drawLine(pixel(v.start), pixel(v.end));
+    painter.drawLines(run.constData(), int(run.size()));
+    run.clear();
   }
   if (m_dragMode > 0 && m_dragFirst)
   {
