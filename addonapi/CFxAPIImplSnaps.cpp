@@ -127,10 +127,7 @@ double Number(OdDbDatabase* drawing, const char16_t* name, double fallback)
 
 int CFxAPIImpl::ParseSnapModesA(const char* modes, int* bits)
 {
-  if (!modes) {
-    OnApiCall();
-    return KVT_RESULT_ERROR;
-  }
+  // As every 8-bit text, a null one reads as empty.
   return ParseSnapModesW(Wide(modes).get(), bits);
 }
 

@@ -85,7 +85,9 @@ TEST_F(KVTSnapsTest, SnapWordsBecomeBits)
   EXPECT_EQ(kvt_ParseSnapModesA("mid,end", &bits), KVT_RESULT_OK);
   EXPECT_EQ(bits, 3);
   EXPECT_EQ(kvt_ParseSnapModesW(nullptr, &bits), KVT_RESULT_ERROR);
-  EXPECT_EQ(kvt_ParseSnapModesA(nullptr, &bits), KVT_RESULT_ERROR);
+  // The 8-bit form reads a null text as an empty one.
+  EXPECT_EQ(kvt_ParseSnapModesA(nullptr, &bits), KVT_RESULT_OK);
+  EXPECT_EQ(bits, 0);
   EXPECT_EQ(kvt_ParseSnapModesW(u"end", nullptr), KVT_RESULT_ERROR);
 }
 
