@@ -7,12 +7,14 @@
  *   DOCSVEC    draws a red square of temporary vectors from 10,10 to 90,90;
  *   DOCSREGEN  regenerates the view (the temporary vectors go);
  *   DOCSDRAG   drags the line of DOCSEDIT: it follows the cursor from its start point until a
- *              point is picked, then prints the status and the point.
+ *              point is picked, then prints the status and the point;
+ *   DOCSCLOSE  closes the active document (its own) without saving, then goes on calling the
+ *              interface: it prints how many documents are listed meanwhile.
  */
 #include <kvt.h>
 #include <stddef.h>
 
-enum { kEdit = 1, kSave, kOpen, kList, kVec, kRegen, kDrag };
+enum { kEdit = 1, kSave, kOpen, kList, kVec, kRegen, kDrag, kClose };
 
 static uint32_t g_line[2];
 static int g_moves;
@@ -98,6 +100,20 @@ static int drag(void)
   return status;
 }
 
+/* The close comes after the call has returned: the interface goes on answering meanwhile. */
+static int close_own(void)
+{
+  const int status = kvt_CloseActiveDocument(0);
+  kvt_resbufW* documents = NULL;
+  int count = 0;
+  if (kvt_ListDocumentsW(&documents) == KVT_RESULT_OK)
+    for (const kvt_resbufW* n = documents; n; n = n->next)
+      count += n->restype == KVT_RT_SHORT;
+  kvt_FreeListW(documents);
+  kvt_PrintfA("\nDOCSCLOSE %d WITH %d LISTED\n", status, count);
+  return status;
+}
+
 int kvt_entry(int message, int code)
 {
   switch (message) {
@@ -108,7 +124,8 @@ int kvt_entry(int message, int code)
         || kvt_LispDefineFunctionCodeW(u"C:DOCSLIST", u"", kList) != KVT_RESULT_OK
         || kvt_LispDefineFunctionCodeW(u"C:DOCSVEC", u"", kVec) != KVT_RESULT_OK
         || kvt_LispDefineFunctionCodeW(u"C:DOCSREGEN", u"", kRegen) != KVT_RESULT_OK
-        || kvt_LispDefineFunctionCodeW(u"C:DOCSDRAG", u"", kDrag) != KVT_RESULT_OK)
+        || kvt_LispDefineFunctionCodeW(u"C:DOCSDRAG", u"", kDrag) != KVT_RESULT_OK
+        || kvt_LispDefineFunctionCodeW(u"C:DOCSCLOSE", u"", kClose) != KVT_RESULT_OK)
       return KVT_RESULT_ERROR;
     kvt_PrintA("\nDOCS LOADED\n");
     return KVT_RESULT_OK;
@@ -122,6 +139,7 @@ int kvt_entry(int message, int code)
     case kVec: status = vectors(); print_status("DOCSVEC", status); break;
     case kRegen: status = kvt_RegenDisplay(); print_status("DOCSREGEN", status); break;
     case kDrag: status = drag(); break;
+    case kClose: status = close_own(); break;
     default: break;
     }
     kvt_ReturnType5014();

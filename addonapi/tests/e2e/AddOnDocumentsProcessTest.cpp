@@ -1,7 +1,8 @@
 // A C add-on, built by gcc against kvt.h alone, in the program on a virtual display: it draws
 // temporary vectors over the view (gone at its regeneration), drags a line it made while the
 // cursor moves, saves the drawing by type into a folder, opens the saved file in a document of
-// its own and lists the open documents (the add-on loaded there too).
+// its own and lists the open documents (the add-on loaded there too), and closes the document
+// it calls from.
 #include "VexilOnDisplay.h"
 
 #include <QFile>
@@ -119,5 +120,18 @@ TEST(AddOnDocumentsProcess, VectorsDragSaveOpenAndListFromACAddOn)
   const QString out = QString::fromUtf8(vexil.output());
   EXPECT_TRUE(out.contains(QRegularExpression(QStringLiteral("DOCSLIST \\d+ .*saved\\.dxf")))) << out.toStdString();
   EXPECT_TRUE(out.contains(QRegularExpression(QStringLiteral("DOCSLIST \\d+ .*copy\\.dxf")))) << out.toStdString();
-  vexil.quit(2);
+
+  // The add-on closes the document it calls from: the close comes once its call has returned,
+  // and the program goes on with the other document.
+  vexil.type("DOCSCLOSE");
+  ASSERT_TRUE(vexil.waitForOutput("DOCSCLOSE 5100 WITH 2 LISTED")) << vexil.output().toStdString();
+  ASSERT_FALSE(vexil.waitForTitle("saved").isEmpty()) << vexil.mainTitle().toStdString();
+  const qsizetype beforeList = vexil.output().size();
+  vexil.type("DOCSLIST");
+  for (int i = 0; i < 50 && !vexil.output().mid(beforeList).contains("DOCSLIST 5100"); ++i)
+    vexil.process().waitForReadyRead(200);
+  const QString after = QString::fromUtf8(vexil.output().mid(beforeList));
+  EXPECT_TRUE(after.contains(QStringLiteral("saved.dxf"))) << after.toStdString();
+  EXPECT_FALSE(after.contains(QStringLiteral("copy.dxf"))) << after.toStdString();
+  vexil.quit(1);
 }
