@@ -212,7 +212,9 @@ int CFxAPIImpl::DrawVectorsW(const kvt_resbufW* chain, const double (*matrix)[4]
     Vector v{colour, a, b};
     units.PointFromUCS(a, v.start);
     units.PointFromUCS(b, v.end);
-    vectors.push_back(v);
+    // The manager keeps no more than its limit: what it would drop is not kept here either.
+    if (vectors.size() < CFxInputPointManagerImpl::kGrVecLimit)
+      vectors.push_back(v);
     start.reset();
     end.reset();
   }

@@ -4,8 +4,12 @@
 #include "AddOnInterfaceFixture.h"
 #include "AddOnViewDocument.h"
 
+#include "CFxPreferencesImpl.h"
 #include "CFxQtColorPicker.h"
 #include "CFxSelectionSet.h"
+#include "OdCmEntityColor.h"
+#include "VxFakeProfile.h"
+#include "VxFakeProfileManager.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -207,6 +211,50 @@ TEST_F(KVTGraphicsTest, DisplayKindsOneAndFiveAreAlwaysSevenAndOthersOutOfRangeA
   // Without a current profile there is no display colour to read or set.
   EXPECT_EQ(kvt_GetDisplayColor(2, &index), KVT_RESULT_ERROR);
   EXPECT_EQ(kvt_SetDisplayColor(2, 1), KVT_RESULT_ERROR);
+}
+
+TEST_F(KVTGraphicsTest, DisplayColoursOfTheCurrentProfileAreReadAndSetAsIndexes)
+{
+  CFxPreferencesImpl preferences;
+  VxFakeProfile profile;
+  profile.preferences = &preferences;
+  VxFakeProfileManager profiles;
+  profiles.current = &profile;
+  services.profiles = &profiles;
+  CFxPreferencesDisplay* display = preferences.GetDisplay();
+
+  // Kept as the profile's defaults keep them: the crosshair's X axis red, Y green, Z blue.
+  display->SetCrosshairXAxisColor(255);
+  display->SetCrosshairYAxisColor(65280);
+  display->SetCrosshairZAxisColor(16711680);
+  struct Case
+  {
+    int kind;
+    int index;
+  } defaults[] = {{2, 1}, {3, 3}, {4, 5}};
+  for (const Case& c : defaults) {
+    int index = -1;
+    ASSERT_EQ(kvt_GetDisplayColor(c.kind, &index), KVT_RESULT_OK) << c.kind;
+    EXPECT_EQ(index, c.index) << c.kind;
+  }
+  display->SetGraphicsWinModelBackgrndColor(0);
+  int dark = -1;
+  ASSERT_EQ(kvt_GetDisplayColor(0, &dark), KVT_RESULT_OK);
+  const OdUInt32 nearest = OdCmEntityColor::lookUpRGB(OdUInt8(dark));
+  EXPECT_LT(((nearest >> 16) & 0xFF) + ((nearest >> 8) & 0xFF) + (nearest & 0xFF), 200u) << dark;
+  // Set as an index, kept as the colour of that index (red in the low byte).
+  ASSERT_EQ(kvt_SetDisplayColor(3, 1), KVT_RESULT_OK);
+  EXPECT_EQ(display->GetCrosshairYAxisColor(), 0x0000FF);
+  ASSERT_EQ(kvt_SetDisplayColor(0, 5), KVT_RESULT_OK);
+  EXPECT_EQ(display->GetGraphicsWinModelBackgrndColor(), 0xFF0000);
+  int index = -1;
+  ASSERT_EQ(kvt_GetDisplayColor(0, &index), KVT_RESULT_OK);
+  EXPECT_EQ(index, 5);
+  // Index 0 of the palette is the model-space background, as packed RGB.
+  int value = -1;
+  ASSERT_EQ(kvt_ColorIndexToRGB(0, &value), KVT_RESULT_OK);
+  EXPECT_EQ(value, 255);
+  services.profiles = nullptr;
 }
 
 // Answers the colour picker once it shows: the text typed, then OK (or Cancel with an empty
