@@ -40,7 +40,10 @@ CFxAPIImpl::CFxAPIImpl()
 {
 }
 
-CFxAPIImpl::~CFxAPIImpl() = default;
+CFxAPIImpl::~CFxAPIImpl()
+{
+  ReleaseImageTrackers();
+}
 
 OdDbDatabase* CFxAPIImpl::Drawing()
 {

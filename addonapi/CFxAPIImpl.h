@@ -6,6 +6,7 @@
 // are CKVTWrapper's, the most derived class. Which slot each operation fills is fixed by the
 // operation table (KVTSlots.def), from which the declarations below are generated.
 #include "CFxAPI.h"
+#include "CFxUnitsFormatter.h"
 #include "CKVTTableUtils.h"
 #include "CFxEntityMaker.h"
 #include "CKVTDatabaseReactor.h"
@@ -17,7 +18,10 @@
 #include <cstdint>
 #include <vector>
 
+class CFxDocumentManagerReactor;
+class CFxInputPointManager;
 class CFxLISPEngine;
+class CFxTracker;
 class OdDbDatabase;
 
 class CFxAPIImpl : public CFxAPI
@@ -69,6 +73,9 @@ public:
 protected:
   // The bound document's drawing as the engine's database; null when none is bound.
   OdDbDatabase* Drawing();
+  // The units and the current coordinate system (UCSORG, UCSXDIR, UCSYDIR) of a drawing, by
+  // which the points of add-ons are read and handed back.
+  static CFxUnitsFormatter UnitsOf(OdDbDatabase* drawing);
   // Sets the bound drawing's ERRNO (nothing without a drawing).
   void SetErrno(int value);
   // ELEVATION of a drawing (0 without one).
@@ -110,6 +117,17 @@ private:
   // loaded for the document with a notification entry. Every command run is announced, and
   // most drawings have neither: the message is then not made at all.
   bool AnyoneToNotify();
+
+  // The image trackers add-ons placed and have not removed; deleted with this object (after
+  // the document's input, which drew them, has gone).
+  struct ImageTracker
+  {
+    CFxTracker* tracker = nullptr;
+    CFxDocumentManagerReactor* reactor = nullptr;
+    CFxInputPointManager* drawnBy = nullptr; // lives as long as the document, as this object does
+  };
+  std::vector<ImageTracker> m_imageTrackers;
+  void ReleaseImageTrackers();
 
   CKVTTableUtils m_tableUtils;
   CFxEntityMaker m_entityMaker{this};

@@ -33,6 +33,7 @@
 #include "CommandInputHistory.h"
 #include "CFxTokenSelection.h"
 #include "CFxVEXILQTGateImpl.h"
+#include "CFxUserImageTracker.h"
 #include "CFxAddOnCommands.h"
 #include "CFxMainSelectCommand.h"
 #include "CFxMouseHookCommand.h"
@@ -502,6 +503,8 @@ void CFxSystemServicesImpl::InitServices()
     CFxActionRecorder::SetMaker([](CFxDocument* document) -> std::unique_ptr<CFxActionRecorder> {
         return std::make_unique<CFxActionRecorderImpl>(document);
     });
+    // The pictures add-ons place are drawn by the input's image trackers.
+    CFxUserImageTracker::InstallMaker();
     CFxDocumentInput::SetMaker([](CFxDocument* document) {
         std::unique_ptr<CFxDocumentInput> input = CFxDocumentInputImpl::Create(document);
         if (CFxInputQueue* queue = static_cast<CFxDocumentInputImpl*>(input.get())->Site().InputQueue())
@@ -695,6 +698,7 @@ void CFxSystemServicesImpl::UninitServices()
     if (Undo(kStepDocumentReactor)) {
         CKVTWrapper::Uninstall();
         CFxDocumentInput::SetMaker(nullptr);
+        CFxUserImageTracker::UninstallMaker();
         CFxActionRecorder::SetMaker(nullptr);
         CFxVEXILQTGate::SetGate(nullptr);
         m.documentManager.RemoveReactor(&m.documentManagerReactor);

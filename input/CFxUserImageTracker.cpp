@@ -1,6 +1,7 @@
 #include "CFxUserImageTracker.h"
 
 #include "CFxClip.h"
+#include "CFxUserImageTrackerMaker.h"
 
 #include <QPaintDevice>
 #include <QPainter>
@@ -19,6 +20,23 @@ bool IsAxisAligned(const QTransform& t)
 }  // namespace
 
 CFxUserImageTracker::CFxUserImageTracker(CFxDocument* document) : m_document(document) {}
+
+void CFxUserImageTracker::InstallMaker()
+{
+  CFxUserImageTrackerMaker::SetMaker([](CFxDocument* document, const OdGePoint3d& first, const OdGePoint3d& second,
+                                        kvt_image_callback callback, int value) {
+    auto* tracker = new CFxUserImageTracker(document);
+    // The add-on's painter takes the tracker's parameters, the tracker and the memory context
+    // as plain addresses.
+    tracker->Init(first, second, reinterpret_cast<Callback>(callback), value);
+    return CFxAddOnImageTracker{tracker, tracker};
+  });
+}
+
+void CFxUserImageTracker::UninstallMaker()
+{
+  CFxUserImageTrackerMaker::SetMaker(nullptr);
+}
 
 CFxUserImageTracker::~CFxUserImageTracker()
 {

@@ -29,6 +29,9 @@ public:
   CFxUserImageTracker& operator=(const CFxUserImageTracker&) = delete;
 
   void Init(const OdGePoint3d& first, const OdGePoint3d& second, Callback callback, int userData);
+  // Makes these the image trackers of add-ons (CFxUserImageTrackerMaker), and takes them back.
+  static void InstallMaker();
+  static void UninstallMaker();
 
   QString Name() const override { return QStringLiteral("CFxUserImageTracker"); }
   // A fresh bitmap for the view last drawn.

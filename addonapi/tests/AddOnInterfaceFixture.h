@@ -32,28 +32,32 @@ private:
   CFxSystemServices* m_previous;
 };
 
-// A drawing whose add-on interface object is bound and active, for as long as it lives.
-struct AddOnDrawing
+// A drawing whose add-on interface object is bound and active, for as long as it lives; the
+// document is one with a drawing alone and the object the program's own unless a test needs
+// more of them.
+template <class Document, class Wrapper = CKVTWrapper>
+struct AddOnDrawingOf
 {
-  AddOnDrawing()
+  AddOnDrawingOf()
   {
     document.database = EngineDatabaseScope::newDatabase();
     api.SetDocument(&document);
     CFxAPI::SetActive(&api);
   }
-  ~AddOnDrawing()
+  ~AddOnDrawingOf()
   {
     CFxAPI::SetActive(nullptr);
     api.SetDocument(nullptr);
   }
-  AddOnDrawing(const AddOnDrawing&) = delete;
-  AddOnDrawing& operator=(const AddOnDrawing&) = delete;
+  AddOnDrawingOf(const AddOnDrawingOf&) = delete;
+  AddOnDrawingOf& operator=(const AddOnDrawingOf&) = delete;
 
   EngineDatabaseScope engine;
   RecordingServices services;
-  DrawingOnlyDocument document;
-  CKVTWrapper api;
+  Document document;
+  Wrapper api;
 };
+using AddOnDrawing = AddOnDrawingOf<DrawingOnlyDocument>;
 
 class AddOnInterfaceTest : public ::testing::Test, protected AddOnDrawing
 {

@@ -3,6 +3,7 @@
 #include "CFxDraftingAids.h"
 #include "CFxCustomEventType.h"
 #include "CFxTrackerContextImpl.h"
+#include "OdCmEntityColor.h"
 
 #include <QEvent>
 
@@ -396,8 +397,83 @@ void CFxInputPointManagerImpl::UpdateTrackers(const QKeyEvent& key)
   }
 }
 
+void CFxInputPointManagerImpl::AddGrVecsVector(const CFxView* view, int colour, const OdGePoint3d& start,
+                                               const OdGePoint3d& end, bool highlight)
+{
+  if (m_grVecs.size() >= kGrVecLimit)
+    return;
+  m_grVecs.push_back(GrVec{view, colour, start, end, highlight});
+  InvalidateOverlay();
+}
+
+void CFxInputPointManagerImpl::ClearGrVecs()
+{
+  if (m_grVecs.empty())
+    return;
+  m_grVecs.clear();
+  m_grVecs.shrink_to_fit();
+  InvalidateOverlay();
+}
+
+int CFxInputPointManagerImpl::SetDragMode(int mode, const OdGePoint3d* first, const OdGePoint3d* second)
+{
+  constexpr int kOk = 5100, kError = -5001;
+  if (mode < -1 || mode > 2 || (mode > 0 && !first))
+    return kError;
+  m_dragMode = mode;
+  m_dragFirst = mode > 0 ? std::optional<OdGePoint3d>(*first) : std::nullopt;
+  m_dragSecond = mode > 0 && second ? std::optional<OdGePoint3d>(*second) : std::nullopt;
+  InvalidateOverlay();
+  return kOk;
+}
+
+void CFxInputPointManagerImpl::DrawGrVecs(QPainter& painter, const QTransform& worldToPixel) const
+{
+  if (m_grVecs.empty() && m_dragMode <= 0)
+    return;
+  painter.save();
+  // The foreground (0, 7, 256 and anything outside the palette) is white, as the other
+  // trackers draw over the view.
+  const QColor foreground(Qt::white);
+  auto colourOf = [&](int index) {
+    if (index < 1 || index > 255 || index == 7)
+      return foreground;
+    const OdUInt32 rgb = OdCmEntityColor::lookUpRGB(OdUInt8(index));
+    return QColor((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF);
+  };
+  auto pixel = [&](const OdGePoint3d& p) { return worldToPixel.map(QPointF(p.x, p.y)); };
+  // Runs of vectors of one colour and highlight are painted by one call with one pen.
+  QVarLengthArray<QLineF, 256> run;
+  for (size_t i = 0; i < m_grVecs.size(); ++i)
+  {
+    const GrVec& v = m_grVecs[i];
+    run.append(QLineF(pixel(v.start), pixel(v.end)));
+    const bool last = i + 1 == m_grVecs.size();
+    if (!last && run.size() < 4096 && m_grVecs[i + 1].colour == v.colour && m_grVecs[i + 1].highlight == v.highlight)
+      continue;
+    QPen pen(colourOf(v.colour), 1);
+    if (v.highlight)
+      pen.setStyle(Qt::DashLine);
+    painter.setPen(pen);
+    painter.drawLines(run.constData(), int(run.size()));
+    run.clear();
+  }
+  if (m_dragMode > 0 && m_dragFirst)
+  {
+    painter.setPen(QPen(foreground, 1, Qt::DashLine));
+    const QPointF a = pixel(*m_dragFirst);
+    const QPointF b = pixel(m_dragSecond ? *m_dragSecond : m_primary);
+    if (m_dragMode == 1)
+      painter.drawLine(a, b);
+    else
+      painter.drawRect(QRectF(a, b).normalized());
+  }
+  painter.restore();
+}
+
 void CFxInputPointManagerImpl::DrawTrackers(QPainter& painter, const QTransform& worldToPixel) const
 {
+  DrawGrVecs(painter, worldToPixel);
   if (m_trackers.empty())
     return;
   const QPaintDevice* device = painter.device();

@@ -19,6 +19,7 @@
 #include "OdGePlane.h"
 
 class CFxPickSource;
+class CFxView;
 class OdDbDatabase;
 class QEvent;
 class QKeyEvent;
@@ -147,6 +148,32 @@ public:
   // of the painter, the mapping and the painted device's rectangle.
   void DrawTrackers(QPainter& painter, const QTransform& worldToPixel) const;
 
+  // ---- Temporary vectors that add-ons draw over a view: each a line between two world points
+  // in a colour index (1-255; 0, 7 and 256 the foreground), highlighted ones dashed. They stay
+  // until ClearGrVecs (a regeneration of the view asked for by the add-on).
+  struct GrVec
+  {
+    const CFxView* view = nullptr;
+    int colour = 7;
+    OdGePoint3d start;
+    OdGePoint3d end;
+    bool highlight = false;
+  };
+  // At most kGrVecLimit vectors are kept; further ones are dropped (an add-on drawing in a loop
+  // that never regenerates must not take the memory).
+  static constexpr size_t kGrVecLimit = 100000;
+  void AddGrVecsVector(const CFxView* view, int colour, const OdGePoint3d& start, const OdGePoint3d& end,
+                       bool highlight);
+  void ClearGrVecs();
+  const std::vector<GrVec>& GrVecs() const { return m_grVecs; }
+  // The drag mode of add-ons' point prompts: -1 or 0 none, 1 a rubber line and 2 a rubber box
+  // from the first point to the cursor (to the second point when one is given). 5100, or -5001
+  // for another mode or a mode 1 or 2 without a first point (the old mode then stays).
+  int SetDragMode(int mode, const OdGePoint3d* first, const OdGePoint3d* second);
+  int GetDragMode() const { return m_dragMode; }
+  // The temporary vectors and the drag mode's rubber line or box, over the cached picture.
+  void DrawGrVecs(QPainter& painter, const QTransform& worldToPixel) const;
+
   // The grips of the pickfirst set's entities, and the hot grip (the one picked for editing;
   // none when null).
   CFxGripPoints& GetGripPointsImpl() { return m_grips; }
@@ -212,4 +239,8 @@ private:
   CFxOsnapPointNodes m_ownNodes;
   std::optional<OdGePoint3d> m_tracked;
   std::vector<TrackPath> m_paths;
+  std::vector<GrVec> m_grVecs;
+  int m_dragMode = -1;
+  std::optional<OdGePoint3d> m_dragFirst;
+  std::optional<OdGePoint3d> m_dragSecond;
 };

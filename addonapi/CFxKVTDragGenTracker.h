@@ -1,0 +1,58 @@
+#pragma once
+// CFxKVTDragGenTracker: the tracker of an add-on's drag of a selection set. On every cursor
+// move the add-on's callback receives the cursor point and an identity matrix, may change
+// both, and the set's entities are drawn over the view transformed by the matrix it left (in
+// the drawing's XY plane, as outlines); with DRAGMODE 0 the callback still runs but nothing
+// is drawn. It lives on the stack of the drag operation for one point prompt.
+#include "CFxTracker.h"
+#include "OdDbObjectId.h"
+#include "OdGeMatrix3d.h"
+#include "OdGePoint3d.h"
+
+#include <kvt.h>
+
+#include <QLineF>
+#include <QPointF>
+#include <vector>
+
+class CFxSelectionSet;
+class OdDbDatabase;
+
+class CFxKVTDragGenTracker : public CFxTracker
+{
+public:
+  // The set's entities are taken as they are now (not owned; the set must outlive the
+  // tracker's first draw only through its ids). database: the drawing whose DRAGMODE counts.
+  CFxKVTDragGenTracker(const CFxSelectionSet* set, kvt_drag_callback callback, OdDbDatabase* database);
+
+  QString Name() const override { return QStringLiteral("CFxKVTDragGenTracker"); }
+  // The cursor moved: the callback runs with the cursor point and the identity.
+  void Update(const OdGePoint3d& cursor) override;
+  void Draw(QPainter& painter, const QTransform& worldToPixel) const override;
+
+  // Every cursor move also asks for the view to be painted again. (The input point manager
+  // repaints its overlay on every move already; the request is kept for what asks for it.)
+  void RequestRedraw() { m_redrawRequested = true; }
+  bool IsRedrawRequested() const { return m_redrawRequested; }
+  // The callback's last answer; 5000 until it has run.
+  int GetLastResult() const { return m_lastResult; }
+  // The point and the matrix as the callback left them.
+  const OdGePoint3d& GetPoint() const { return m_point; }
+  const OdGeMatrix3d& GetMatrix() const { return m_matrix; }
+
+private:
+  // The outline of the set's entities in world XY: segments and circles.
+  struct Circle
+  {
+    QPointF centre;
+    double radius = 0.0;
+  };
+  kvt_drag_callback m_callback;
+  OdDbDatabase* m_database;
+  std::vector<QLineF> m_segments;
+  std::vector<Circle> m_circles;
+  bool m_redrawRequested = false;
+  int m_lastResult = KVT_RESULT_NONE;
+  OdGePoint3d m_point;
+  OdGeMatrix3d m_matrix;
+};
