@@ -324,14 +324,34 @@ bool CFxActionMacroImpl::ReadMacroName(const QString& path, QString* name, QStri
     return fail(Tr("The macro file \"%1\" cannot be read: %2").arg(QDir::toNativeSeparators(path), file.errorString()));
   if (file.size() > kFileCap)
     return fail(Tr("The macro file \"%1\" is larger than %2 bytes.").arg(QDir::toNativeSeparators(path)).arg(kFileCap));
-  // Only as far as the root element; the rest is checked when the records are read.
+  // The name from the root element; the rest of the file only scanned, so that a file cut
+  // short or otherwise no well-formed XML is refused now, with the others, rather than when it is
+  // first played. Its records are read then.
   QXmlStreamReader reader(&file);
-  while (!reader.atEnd())
-    if (reader.readNext() == QXmlStreamReader::StartElement) {
-      if (name)
-        *name = reader.attributes().value(QStringLiteral("name")).toString();
-      return true;
+  reader.setNamespaceProcessing(false);
+  const int maxDepth = kMaxDepth + 4;
+  int depth = 0;
+  bool rooted = false;
+  QString rootName;
+  while (!reader.atEnd()) {
+    const QXmlStreamReader::TokenType token = reader.readNext();
+    if (token == QXmlStreamReader::StartElement) {
+      if (++depth > maxDepth)   // the root and as deep below it as the records may be
+        return fail(CFxBoundedFile::XmlError(Tr("elements nested deeper than %1 levels").arg(maxDepth),
+                                             reader.lineNumber(), reader.columnNumber(), path));
+      if (!rooted) {
+        rooted = true;
+        rootName = reader.attributes().value(QStringLiteral("name")).toString();
+      }
+    } else if (token == QXmlStreamReader::EndElement) {
+      --depth;
     }
-  const QString why = reader.hasError() ? reader.errorString() : Tr("no root element");
-  return fail(CFxBoundedFile::XmlError(why, reader.lineNumber(), reader.columnNumber(), path));
+  }
+  if (reader.hasError() || !rooted) {
+    const QString why = reader.hasError() ? reader.errorString() : Tr("no root element");
+    return fail(CFxBoundedFile::XmlError(why, reader.lineNumber(), reader.columnNumber(), path));
+  }
+  if (name)
+    *name = rootName;
+  return true;
 }
