@@ -435,6 +435,13 @@ TEST(MacroFile, DamagedFilesNeverCrashAndSayWhere)
       {"cut after its name", "<macro name='x'>", false, 0, -1, "a.am"},
       {"cut after an action", "<macro name='x'>\n<action type='command' name='LINE'/>\n", false, 0, -1, "a.am"},
       {"a second root", "<macro name='x'/><macro name='y'/>", false, 0, -1, "a.am"},
+      {"closed, then blanks, a comment and an instruction", "<macro name='x'>\n</macro >\n<!-- kept -->\n<?pi x?>\n\n",
+       true, 0, -1, ""},
+      {"an empty root", "<macro name='x'/>\n", true, 0, -1, ""},
+      {"cut inside a comment after the root", "<macro name='x'></macro><!-- kep", false, 0, -1, "a.am"},
+      {"cut after a comment inside the root", "<macro name='x'><!-- a --><action type='command' name='A'/><!-- b -->",
+       false, 0, -1, "a.am"},
+      {"text after the root", "<macro name='x'></macro>junk", false, 0, -1, "a.am"},
       {"empty", "", false, 0, -1, "a.am"},
       {"deep", "<macro name='x'>" + deep, false, 0, -1, "a.am"},
       {"cased type", "<macro name='x'><action type='Command' name='A'><action type='input'/></action>"

@@ -295,7 +295,7 @@ TEST_F(ActionMacrosInServices, MacroFilesAreReadWhenFirstPlayedOrShown)
   ASSERT_NE(Macros().FindMacro(CFxString("THREE")), nullptr);
   EXPECT_FALSE(oneMacro->IsLoaded());
   const QString said = Macros().Problems().join(QLatin1Char('\n'));
-  EXPECT_TRUE(said.contains(QStringLiteral("CUT.am")) && said.contains(QStringLiteral("Premature end of document")))
+  EXPECT_TRUE(said.contains(QStringLiteral("CUT.am")) && said.contains(QStringLiteral("cut short")))
       << said.toStdString();
 
   CFxDocument* drawing = NewDrawing();
