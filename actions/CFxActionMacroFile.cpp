@@ -10,6 +10,7 @@
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 #include <algorithm>
+#include <optional>
 #include <array>
 #include <charconv>
 #include <cstring>
@@ -312,6 +313,40 @@ bool CFxActionMacroImpl::ReadMacro(const QByteArray& bytes, const QString& file,
   return true;
 }
 
+namespace {
+
+// Whether the bytes end with the root element's end tag, after what may follow it (blanks,
+// comments, processing instructions): a file cut short does not. No answer (nullopt) when that
+// cannot be told from the bytes alone, which are then read as XML.
+std::optional<bool> EndsWithRootEnd(QByteArrayView tail, QByteArrayView rootName, bool wholeFile)
+{
+  const auto isBlank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+  for (;;) {
+    while (!tail.isEmpty() && isBlank(tail.back()))
+      tail.chop(1);
+    if (tail.endsWith("-->") || tail.endsWith("?>")) {
+      const bool comment = tail.endsWith("-->");
+      const qsizetype open = comment ? tail.lastIndexOf("<!--") : tail.lastIndexOf("<?");
+      if (open < 0)
+        return wholeFile ? std::optional<bool>(false) : std::nullopt;   // it began before the bytes read
+      tail.truncate(open);
+      continue;
+    }
+    break;
+  }
+  if (!tail.endsWith('>'))
+    return false;
+  tail.chop(1);
+  while (!tail.isEmpty() && isBlank(tail.back()))
+    tail.chop(1);
+  if (!tail.endsWith(rootName))
+    return false;
+  tail.chop(rootName.size());
+  return tail.endsWith("</");
+}
+
+} // namespace
+
 bool CFxActionMacroImpl::ReadMacroName(const QString& path, QString* name, QString* error)
 {
   const auto fail = [&](const QString& why) {
@@ -324,14 +359,69 @@ bool CFxActionMacroImpl::ReadMacroName(const QString& path, QString* name, QStri
     return fail(Tr("The macro file \"%1\" cannot be read: %2").arg(QDir::toNativeSeparators(path), file.errorString()));
   if (file.size() > kFileCap)
     return fail(Tr("The macro file \"%1\" is larger than %2 bytes.").arg(QDir::toNativeSeparators(path)).arg(kFileCap));
-  // Only as far as the root element; the rest is checked when the records are read.
+  // The name from the root element. The records are read when the macro is first played or
+  // shown, but a file cut short is refused now, with the others: its last bytes must close the
+  // root element. Only when they cannot tell (a file in another encoding than UTF-8, or one that
+  // ends in a long comment) is the rest of the file scanned as XML.
   QXmlStreamReader reader(&file);
-  while (!reader.atEnd())
-    if (reader.readNext() == QXmlStreamReader::StartElement) {
-      if (name)
-        *name = reader.attributes().value(QStringLiteral("name")).toString();
-      return true;
+  reader.setNamespaceProcessing(false);
+  QString rootName;
+  QString rootTag;
+  bool rooted = false;
+  bool rootClosed = false;
+  bool childOpen = false;
+  while (!reader.atEnd()) {
+    const QXmlStreamReader::TokenType token = reader.readNext();
+    if (token == QXmlStreamReader::StartElement) {
+      rooted = true;
+      rootName = reader.attributes().value(QStringLiteral("name")).toString();
+      rootTag = reader.qualifiedName().toString();
+      // An empty root closes at once (<macro name="x"/>): nothing but the file's end may follow.
+      const QXmlStreamReader::TokenType next = reader.readNext();
+      rootClosed = next == QXmlStreamReader::EndElement;
+      childOpen = next == QXmlStreamReader::StartElement;
+      break;
     }
-  const QString why = reader.hasError() ? reader.errorString() : Tr("no root element");
-  return fail(CFxBoundedFile::XmlError(why, reader.lineNumber(), reader.columnNumber(), path));
+  }
+  if (reader.hasError() || !rooted) {
+    const QString why = reader.hasError() ? reader.errorString() : Tr("no root element");
+    return fail(CFxBoundedFile::XmlError(why, reader.lineNumber(), reader.columnNumber(), path));
+  }
+  std::optional<bool> closed;
+  if (!rootClosed) {
+    constexpr qint64 kTail = 64 * 1024;
+    const QByteArray root = rootTag.toUtf8();
+    QFile bytes(path);
+    if (bytes.open(QIODevice::ReadOnly)) {
+      const QByteArray head = bytes.read(4);
+      // UTF-8 (or ASCII) only: in UTF-16 or UTF-32 a zero byte comes among the first four.
+      if (!head.contains('\0') && !root.isEmpty()) {
+        const qint64 size = bytes.size();
+        const qint64 from = std::max<qint64>(0, size - kTail);
+        if (bytes.seek(from))
+          closed = EndsWithRootEnd(bytes.read(kTail), root, from == 0);
+      }
+    }
+  }
+  if (!closed) {
+    // The rest scanned as XML, nothing kept: an empty root's file, or one the bytes could not tell.
+    const int maxDepth = kMaxDepth + 4;
+    int depth = rootClosed ? 0 : childOpen ? 2 : 1;
+    while (!reader.atEnd()) {
+      const QXmlStreamReader::TokenType token = reader.readNext();
+      if (token == QXmlStreamReader::StartElement && ++depth > maxDepth)   // the root and below it
+        return fail(CFxBoundedFile::XmlError(Tr("elements nested deeper than %1 levels").arg(maxDepth),
+                                             reader.lineNumber(), reader.columnNumber(), path));
+      if (token == QXmlStreamReader::EndElement)
+        --depth;
+    }
+    if (reader.hasError())
+      return fail(CFxBoundedFile::XmlError(reader.errorString(), reader.lineNumber(), reader.columnNumber(), path));
+  } else if (!*closed) {
+    return fail(Tr("The macro file \"%1\" is cut short: it ends before its root element \"%2\" is closed.")
+                    .arg(QDir::toNativeSeparators(path), rootTag));
+  }
+  if (name)
+    *name = rootName;
+  return true;
 }

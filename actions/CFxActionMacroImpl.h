@@ -62,8 +62,9 @@ public:
 
   // Start-up knows a macro by its name alone: read from the root element of its file, the rest
   // of the file read when the records are first asked for (played, listed, copied or written).
-  // ReadMacroName refuses (error saying why and where) a file too large or that is no XML
-  // before its root element.
+  // ReadMacroName refuses (error saying why and where) a file too large, that is no XML before
+  // its root element, or that is cut short: its last bytes do not close the root element (read
+  // from the end of the file, not through it; an empty root's file is read to its end).
   static bool ReadMacroName(const QString& path, QString* name, QString* error = nullptr);
   void SetPendingFile(const QString& path);
   bool IsLoaded() const { return m_pendingFile.isEmpty(); }

@@ -2,7 +2,9 @@
 #include "CFxAcadApplication.h"
 #include "CFxAcadDocument.h"
 #include "CFxAcadDocuments.h"
+#include "CFxAcadSecurityParams.h"
 #include "CFxAutomationValues.h"
+#include "CFxDBusServer.h"
 #include "CFxDatabase.h"
 #include "CFxDocument.h"
 #include "CFxDocumentManager.h"
@@ -10,8 +12,10 @@
 #include "CFxFileData.h"
 #include "CFxSystemServices.h"
 #include "OdDb.h"
+#include "OdSecurityParams.h"
 
 #include <QCoreApplication>
+#include <QDBusObjectPath>
 
 #include <memory>
 
@@ -89,12 +93,32 @@ void CFxAcadDocument::DefineFiles()
     m_events.Proxy().Fire_EndSave(fileName);
   };
 
-  On("SaveAs", [saveAs](CFxAutomationCall& call) {
+  On("SaveAs", [this, saveAs](CFxAutomationCall& call) {
     CFxAutomationValues::AllowOptions(call, { "SaveAsType", "vSecurityParams" });
-    if (call.Option("vSecurityParams").isValid())
-      CFxAutomationError::Throw(CFxAutomationError::kNotSupported,
-                                tr("Security parameters cannot be given on the bus yet."));
-    saveAs(call.in.value(0).toString(), CFxAutomationValues::OptionalInt(call, "SaveAsType", acR15_dwg));
+    CFxDatabase* db = Database();
+    const int saveAsType = CFxAutomationValues::OptionalInt(call, "SaveAsType", acR15_dwg);
+    // The security parameters are the object's eleven properties, read before anything is
+    // fired or saved; the drawing takes them (and counts as changed) before it is saved.
+    const QVariant given = call.Option("vSecurityParams");
+    if (given.isValid()) {
+      const CFxAcadSecurityParams* object = nullptr;
+      if (given.metaType() == QMetaType::fromType<QDBusObjectPath>()) {
+        if (CFxAutomationObject* found = Server() ? Server()->Find(given.value<QDBusObjectPath>().path()) : nullptr)
+          object = dynamic_cast<const CFxAcadSecurityParams*>(found);
+        if (!object)
+          CFxAutomationError::Throw(CFxAutomationError::kInvalidArgs,
+                                    tr("vSecurityParams names no security-parameters object."));
+      } else {
+        CFxAutomationError::Throw(CFxAutomationError::kInvalidArgs,
+                                  tr("vSecurityParams must be the path of a security-parameters object."));
+      }
+      OdSecurityParams params;
+      const HRESULT read = object->ReadAll(params);
+      if (FAILED(read))
+        CFxAutomationError::ThrowIfFailed(read, CFxAcadSecurityParams::FailureText());
+      db->setSecurityParams(params, true);
+    }
+    saveAs(call.in.value(0).toString(), saveAsType);
   });
 
   On("Close", [this, saveAs](CFxAutomationCall& call) {

@@ -1,9 +1,13 @@
 #include "CFxAutomationFactory.h"
 
 #include "CFxAcadApplication.h"
+#include "CFxAcadLayerStateManager.h"
+#include "CFxAcadSecurityParams.h"
 #include "CFxDBusServer.h"
 
 #include <QCoreApplication>
+
+#include <memory>
 
 CFxAutomationFactory::CFxAutomationFactory(CFxDBusServer* server)
     : CFxAutomationObject(server, QString::fromLatin1(kInterface), QStringLiteral("Factory"), false)
@@ -18,10 +22,17 @@ CFxAutomationFactory::CFxAutomationFactory(CFxDBusServer* server)
       call.out << path;
       return;
     }
-    if (name == QLatin1String("SecurityParams") || name == QLatin1String("LayerStateManager"))
-      CFxAutomationError::Throw(CFxAutomationError::kNotSupported,
-                                QCoreApplication::translate("CFxAutomationFactory", "%1 objects are not served on the bus yet.")
-                                    .arg(name));
+    std::unique_ptr<CFxAutomationObject> made;
+    if (name == QLatin1String("SecurityParams"))
+      made = std::make_unique<CFxAcadSecurityParams>(Server());
+    else if (name == QLatin1String("LayerStateManager"))
+      made = std::make_unique<CFxAcadLayerStateManager>(Server());
+    if (made) {
+      const QVariant path = CFxAcadApplication::PathOf(made.get());
+      Server()->HoldForClient(call.sender, std::move(made));
+      call.out << path;
+      return;
+    }
     CFxAutomationError::Throw(CFxAutomationError::kInvalidArgs,
                               QCoreApplication::translate("CFxAutomationFactory",
                                                           "%1 is not a class (Application, SecurityParams, LayerStateManager).")

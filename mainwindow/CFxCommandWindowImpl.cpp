@@ -27,6 +27,7 @@
 #include "CFxScriptEngine.h"
 #include "CFxSettings.h"
 #include "CFxSystemServices.h"
+#include "CFxTextMirror.h"
 #include "CFxUI.h"
 #include "CFxVariables.h"
 
@@ -303,6 +304,18 @@ QTextDocument* CFxCommandWindowImpl::HistoryOf(CFxDocument* document)
         own->setMaximumBlockCount(100);
     }
     return own.get();
+}
+
+QTextDocument* CFxCommandWindowImpl::ShownHistory(QTextDocument* history)
+{
+    if (!m_isTextWindow)
+        return history;
+    // A document has one layout, at the width of the pane that laid it out last: shared, the
+    // docked window's lines would be wrapped at the text window's width while both show.
+    if (!m_historyCopy)
+        m_historyCopy = std::make_unique<CFxTextMirror>();
+    m_historyCopy->Follow(history);
+    return m_historyCopy->Copy();
 }
 
 void CFxCommandWindowImpl::OutputText(const CFxString& text, CFxDocument* document)
@@ -707,7 +720,7 @@ void CFxCommandWindowImpl::SetCurrentDocument(CFxDocument* document)
     if (document) {
         QTextDocument* history = HistoryOf(document);
         history->setDefaultFont(font());
-        m_output->setDocument(history);
+        m_output->setDocument(ShownHistory(history));
         QScrollBar* bar = m_output->verticalScrollBar();
         bar->setValue(bar->maximum());
         if (m_mainWindow == this)
@@ -717,6 +730,8 @@ void CFxCommandWindowImpl::SetCurrentDocument(CFxDocument* document)
     } else {
         // With no drawing open the window stays usable: its line takes NEW, OPEN and QUIT.
         m_output->setDocument(m_emptyHistory);
+        if (m_historyCopy)
+            m_historyCopy->Follow(nullptr);
         if (m_mainWindow == this) {
             CFxCommandLineState& state = StateOf(nullptr);
             if (state.prompt.isEmpty() && state.input.isEmpty())

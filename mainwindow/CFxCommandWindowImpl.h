@@ -19,6 +19,7 @@
 
 class CFxCommandLine;
 class CFxOutputWindow;
+class CFxTextMirror;
 class QMenu;
 class QTextDocument;
 
@@ -55,6 +56,9 @@ public:
     CFxCommandLineState& StateOf(CFxDocument* document);
     // The history lines of a document: its transcript, or one kept here when it has none.
     QTextDocument* HistoryOf(CFxDocument* document);
+    // What the pane shows of that history: the history itself in the docked window, a copy that
+    // follows it in the text window.
+    QTextDocument* ShownHistory(QTextDocument* history);
     void UpdateLayout();
 
     // Holding output while a drawing loads: the command's global name decides.
@@ -170,4 +174,7 @@ private:
     CFxDocument* m_currentDocument = nullptr;
     std::unique_ptr<CommandListener> m_commandListener;
     QTextDocument* m_emptyHistory = nullptr;
+    // The text window's copy of the history it shows: the docked window's pane lays the
+    // history out at its width, the text window's pane this copy at its own.
+    std::unique_ptr<CFxTextMirror> m_historyCopy;
 };

@@ -432,6 +432,16 @@ TEST(MacroFile, DamagedFilesNeverCrashAndSayWhere)
   const Case cases[] = {
       {"not xml", "this is not a macro", false, 0, -1, "a.am"},
       {"cut short", "<macro name='x'><action type='command' name='LINE'><action type", false, 0, -1, "a.am"},
+      {"cut after its name", "<macro name='x'>", false, 0, -1, "a.am"},
+      {"cut after an action", "<macro name='x'>\n<action type='command' name='LINE'/>\n", false, 0, -1, "a.am"},
+      {"a second root", "<macro name='x'/><macro name='y'/>", false, 0, -1, "a.am"},
+      {"closed, then blanks, a comment and an instruction", "<macro name='x'>\n</macro >\n<!-- kept -->\n<?pi x?>\n\n",
+       true, 0, -1, ""},
+      {"an empty root", "<macro name='x'/>\n", true, 0, -1, ""},
+      {"cut inside a comment after the root", "<macro name='x'></macro><!-- kep", false, 0, -1, "a.am"},
+      {"cut after a comment inside the root", "<macro name='x'><!-- a --><action type='command' name='A'/><!-- b -->",
+       false, 0, -1, "a.am"},
+      {"text after the root", "<macro name='x'></macro>junk", false, 0, -1, "a.am"},
       {"empty", "", false, 0, -1, "a.am"},
       {"deep", "<macro name='x'>" + deep, false, 0, -1, "a.am"},
       {"cased type", "<macro name='x'><action type='Command' name='A'><action type='input'/></action>"
@@ -457,6 +467,11 @@ TEST(MacroFile, DamagedFilesNeverCrashAndSayWhere)
     QStringList skipped;
     EXPECT_EQ(macro->ReadMacroFile(CFxString(path), &error, &skipped), c.read) << c.what;
     EXPECT_EQ(int(macro->GetActionCount()), c.actions) << c.what;
+    // Start-up, which reads only the name, refuses the same files, saying why and where.
+    QString name, nameError;
+    EXPECT_EQ(CFxActionMacroImpl::ReadMacroName(path, &name, &nameError), c.read) << c.what;
+    if (!c.read)
+      EXPECT_TRUE(nameError.contains(QString::fromUtf8(c.noted))) << c.what << ": " << nameError.toStdString();
     const QString said = c.read ? skipped.join(QLatin1Char('\n')) : error;
     EXPECT_TRUE(said.contains(QString::fromUtf8(c.noted))) << c.what << ": " << said.toStdString();
     if (c.points >= 0) {

@@ -258,8 +258,8 @@ TEST_F(ActionMacrosInServices, MacrosComeBackAfterARestartWithoutMoreFiles)
 
 // Start-up lists the macro files by the names their root elements give: records are read when a
 // macro is first played or shown, a file never read is left byte for byte as it was (a file
-// named otherwise than its macro still moves to the macro's name), and a file whose records
-// cannot be read is refused when it plays, never replaced by an empty macro.
+// named otherwise than its macro still moves to the macro's name), and a file cut short is
+// refused at start-up, named in the log with the reason, and never replaced by an empty macro.
 TEST_F(ActionMacrosInServices, MacroFilesAreReadWhenFirstPlayedOrShown)
 {
   NewDrawing();
@@ -290,17 +290,17 @@ TEST_F(ActionMacrosInServices, MacroFilesAreReadWhenFirstPlayedOrShown)
 
   m_services.Initialize(nullptr, nullptr, nullptr);
   auto* oneMacro = dynamic_cast<CFxActionMacroImpl*>(Macros().FindMacro(CFxString("one")));
-  auto* cutMacro = dynamic_cast<CFxActionMacroImpl*>(Macros().FindMacro(CFxString("CUT")));
   ASSERT_NE(oneMacro, nullptr);
-  ASSERT_NE(cutMacro, nullptr);
+  EXPECT_EQ(Macros().FindMacro(CFxString("CUT")), nullptr);
   ASSERT_NE(Macros().FindMacro(CFxString("THREE")), nullptr);
   EXPECT_FALSE(oneMacro->IsLoaded());
-  EXPECT_FALSE(cutMacro->IsLoaded());
+  const QString said = Macros().Problems().join(QLatin1Char('\n'));
+  EXPECT_TRUE(said.contains(QStringLiteral("CUT.am")) && said.contains(QStringLiteral("cut short")))
+      << said.toStdString();
 
   CFxDocument* drawing = NewDrawing();
   Type(QStringLiteral("CUT\n"));
   EXPECT_TRUE(ModelIds(drawing).empty());
-  EXPECT_EQ(cutMacro->GetActionCount(), 0u);
   Type(QStringLiteral("ONE\n"));
   EXPECT_TRUE(oneMacro->IsLoaded());
   EXPECT_EQ(oneMacro->GetActionCount(), 1u);

@@ -6,6 +6,8 @@
 #include "CFxAcadToolbars.h"
 #include "CFxAutomationContract.h"
 #include "CFxAutomationFactory.h"
+#include "CFxAcadLayerStateManager.h"
+#include "CFxAcadSecurityParams.h"
 #include "CFxAutomationValues.h"
 #include "CFxDBusServer.h"
 #include "CFxDBusSignalSender.h"
@@ -54,10 +56,12 @@ TEST(CFxDBusServer, EveryMemberOfTheContractHasAHandlerAndEveryHandlerAMember)
   CFxAcadPreferencesDrafting drafting(nullptr);
   CFxAcadPreferencesSelection selection(nullptr);
   CFxAcadPreferencesProfiles profiles(nullptr);
+  CFxAcadSecurityParams securityParams(nullptr);
+  CFxAcadLayerStateManager layerStates(nullptr);
   for (const CFxAutomationObject* object : std::initializer_list<const CFxAutomationObject*>{
            &application, &documents, &document, &factory, &menuGroups, &menuGroup, &preferences, &files, &display,
            &openSave, &output, &system, &user, &drafting, &selection, &profiles, &menuBar, &popupMenus,
-           &popupMenu, &popupMenuItem, &toolbars, &toolbar, &toolbarItem })
+           &popupMenu, &popupMenuItem, &toolbars, &toolbar, &toolbarItem, &securityParams, &layerStates })
     EXPECT_EQ(CFxDBusServer::CompareWithContract(*object).join(QLatin1Char('\n')).toStdString(), "");
 }
 
@@ -247,6 +251,40 @@ TEST_F(ServerOnBus, ClientObjectsAndLocksGoWithTheirClient)
   EXPECT_EQ(m_server.LockCount(), 0);
   EXPECT_EQ(Call(root, iface, QStringLiteral("LockServer"), { false }).errorName(),
             QStringLiteral("org.vexil.Vexil.Error.Failed"));
+}
+
+// The two classes made for a client besides applications: found by their names, and held for
+// the client until it leaves. Every member of the layer-state manager is published and answers
+// NotSupported; the security parameters answer Failed while no drawing is open.
+TEST_F(ServerOnBus, SecurityParamsAndLayerStateManagersAreMadeForTheirClient)
+{
+  CFxAutomationFactory factory(&m_server);
+  const QString iface = QString::fromLatin1(CFxAutomationFactory::kInterface);
+  const QString root = QString::fromLatin1(CFxDBusServer::kRootPath);
+  QDBusMessage made = Call(root, iface, QStringLiteral("CreateInstance"), { QStringLiteral("LayerStateManager") });
+  ASSERT_EQ(made.type(), QDBusMessage::ReplyMessage) << made.errorMessage().toStdString();
+  const QString manager = made.arguments().value(0).value<QDBusObjectPath>().path();
+  const QString managerIface = QString::fromLatin1(CFxAcadLayerStateManager::kInterface);
+  const QString xml = Call(manager, QStringLiteral("org.freedesktop.DBus.Introspectable"), QStringLiteral("Introspect"))
+                          .arguments().value(0).toString();
+  for (const char* member : { "SetDatabase", "SetMask", "GetMask", "Save", "Restore", "Delete", "Rename", "Import", "Export" })
+    EXPECT_TRUE(xml.contains(QStringLiteral("<method name=\"%1\">").arg(QLatin1String(member)))) << member;
+  EXPECT_EQ(Call(manager, managerIface, QStringLiteral("Save"), { QStringLiteral("Plan"), 65535 }).errorName(),
+            QLatin1String(CFxAutomationError::kNotSupported));
+  EXPECT_EQ(Call(manager, managerIface, QStringLiteral("GetMask"), { QStringLiteral("Plan") }).errorName(),
+            QLatin1String(CFxAutomationError::kNotSupported));
+
+  made = Call(root, iface, QStringLiteral("CreateInstance"), { QStringLiteral("SecurityParams") });
+  ASSERT_EQ(made.type(), QDBusMessage::ReplyMessage) << made.errorMessage().toStdString();
+  const QString params = made.arguments().value(0).value<QDBusObjectPath>().path();
+  QDBusMessage got = Call(params, QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"),
+                          { QString::fromLatin1(CFxAcadSecurityParams::kInterface), QStringLiteral("Password") });
+  EXPECT_EQ(got.errorName(), QLatin1String(CFxAutomationError::kFailed));
+  EXPECT_EQ(m_server.LockCount(), 2);
+  m_server.ReleaseClient(m_client.baseService());
+  EXPECT_EQ(m_server.Find(manager), nullptr);
+  EXPECT_EQ(m_server.Find(params), nullptr);
+  EXPECT_EQ(m_server.LockCount(), 0);
 }
 
 // Hears a signal's text argument: how many, and whether they came numbered in order.

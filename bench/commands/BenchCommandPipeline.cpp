@@ -14,6 +14,7 @@
 #include "CFxTokenUserIO.h"
 #include "CommandInputHistory.h"
 #include "CommandTestSupport.h"
+#include "DrawingCommandDocument.h"
 #include "DrawingCommands.h"
 #include "EngineDatabaseScope.h"
 #include "OdDbBlockTableRecord.h"
@@ -72,24 +73,12 @@ BENCHMARK(BM_ScriptCommands)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark
 // A document with a drawing of the program's database class whose prompts are answered from
 // its queued input, as the program's document answers a script's prompts before its input
 // engine is made.
-class DrawingScriptDocument : public CFxDocument, public CFxCommandContextImpl, public CFxCommandsHistoryImpl
+class DrawingScriptDocument : public DrawingCommandDocument
 {
 public:
-  CFxDatabaseImplPtr database;
-  CFxScriptEngineImpl script{this};
   CFxTokenUserIOPtr input = CFxTokenUserIO::createForContext(this);
 
-  CFxDatabase* GetFxDatabase() override { return database.get(); }
-  CFxInputPointManager* GetInputPointManager() override { return nullptr; }
-  QWidget* GetDocumentWindow() override { return nullptr; }
-  QWidget* GetViewWidget() override { return nullptr; }
-  CFxCommandContext* GetCommandContext() override { return this; }
-  CFxScriptEngine* GetScriptEngine() override { return &script; }
-  CFxDocument* GetDocument() override { return this; }
   OdEdUserIO* userIO() override { return input.get(); }
-  OdRxObject* baseDatabase() override { return database.get(); }
-  void addRef() override {}
-  void release() override {}
 };
 
 // The script of bench/common/script_runs.sh (write_command_script) without its QUIT, read as a

@@ -280,6 +280,18 @@ void CFxPropertiesWindow::keyPressEvent(QKeyEvent* event)
   CFxUIControl::KeyPressEvent(this, frame ? frame->GetCommandLine() : nullptr, event);
 }
 
+void CFxPropertiesWindow::ReturnKeyboardToCommandLine()
+{
+  CFxMainFrame* frame = MainFrame();
+  QWidget* line = frame ? frame->GetCommandLine() : nullptr;
+  if (!line || !line->isVisible())
+    return;
+  // A floating palette is a window of its own: the command line's window takes the keyboard.
+  if (line->window() != window())
+    line->window()->activateWindow();
+  line->setFocus(Qt::OtherFocusReason);
+}
+
 void CFxPropertiesWindow::leaveEvent(QEvent* event)
 {
   QWidget::leaveEvent(event);

@@ -98,6 +98,9 @@ public slots:
   void OnAction();
   void OnSelectPressed();
   void OnPICKADDPressed();
+  // A field's edit ended with Enter: the keyboard goes back to the command line, where the
+  // drafter types the next command.
+  void ReturnKeyboardToCommandLine();
 
 protected:
   bool event(QEvent* event) override;

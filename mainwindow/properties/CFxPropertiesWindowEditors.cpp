@@ -84,6 +84,7 @@ QWidget* CFxPropertiesWindow::CreateEditor(const QMetaObject* type, const CFxPro
   if (type == &CFxPropertiesWindowLineEdit::staticMetaObject) {
     auto* edit = new CFxPropertiesWindowLineEdit;
     connect(edit, &QLineEdit::editingFinished, this, &CFxPropertiesWindow::LineEditChanged);
+    connect(edit, &CFxPropertiesWindowLineEdit::Committed, this, &CFxPropertiesWindow::ReturnKeyboardToCommandLine);
     connect(edit, &QLineEdit::textChanged, edit, &CFxPropertiesWindowLineEdit::setToolTip);
     edit->setPalette(m_editablePalette);
     return edit;

@@ -36,8 +36,10 @@ void CFxPropertiesWindowLineEdit::keyPressEvent(QKeyEvent* event)
     return;
   }
   QLineEdit::keyPressEvent(event);
-  if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
+  if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
     event->accept();
+    emit Committed();
+  }
 }
 
 void CFxPropertiesWindowLineEdit::contextMenuEvent(QContextMenuEvent* event)

@@ -22,11 +22,16 @@ public:
 public slots:
   void setToolTip(const QString& text) { QWidget::setToolTip(text); }
 
+signals:
+  // Enter ended the edit (after editingFinished): the field is done with the keyboard.
+  void Committed();
+
 protected:
   void mouseDoubleClickEvent(QMouseEvent* event) override;
   // Enter ends the edit here and goes no further: a key the palette leaves unhandled reaches
   // the main window, which hands it to the command line, where Enter repeats the last command.
-  // Escape puts the stored text back.
+  // It then says Committed, and the next key typed goes to the command line, not into the
+  // field. Escape puts the stored text back.
   void keyPressEvent(QKeyEvent* event) override;
   void contextMenuEvent(QContextMenuEvent* event) override;
 

@@ -819,9 +819,10 @@ TEST_F(CommandWindow, HidingTheTextWindowBeforeItWasShownMakesNothing)
 }
 
 // The text window shows the docked window's history (the document's transcript) at its own,
-// narrower width: once it is hidden again the docked window's lines fill the docked window's
-// width, not the text window's.
-TEST_F(CommandWindow, AfterTheTextWindowTheDockedLinesFillTheirOwnWidthAgain)
+// narrower width, while the docked window's lines keep filling the docked window's width: after
+// TEXTSCR, while both show, and once the text window is hidden again. Lines written meanwhile,
+// a script's preview taken back and replaced included, show alike in both.
+TEST_F(CommandWindow, WhileAndAfterTheTextWindowTheDockedLinesFillTheirOwnWidth)
 {
     class TranscriptDocument : public FakeDocument
     {
@@ -835,20 +836,45 @@ TEST_F(CommandWindow, AfterTheTextWindowTheDockedLinesFillTheirOwnWidthAgain)
     window.resize(1400, 200);
     window.show();
     window.SetCurrentDocument(&drawing);
-    window.OutputText(CFxString(QStringLiteral("\n") + QString(60, QLatin1Char('w')) + QStringLiteral(" ")
-                                + QString(60, QLatin1Char('v')) + QStringLiteral("\n")),
-                      &drawing);
+    const QString longLine = QString(60, QLatin1Char('w')) + QStringLiteral(" ") + QString(60, QLatin1Char('v'));
+    window.OutputText(CFxString(QStringLiteral("\n") + longLine + QStringLiteral("\n")), &drawing);
     QTextDocument* history = window.GetOutputWindow()->document();
     ASSERT_EQ(history, &drawing.transcript);
     const int own = window.GetOutputWindow()->viewport()->width();
     EXPECT_NEAR(history->textWidth(), own, 1);
     window.ShowTextWindow(true);
-    window.GetTextWindow()->resize(400, 300);
+    CFxCommandWindowImpl* text = window.GetTextWindow();
+    text->resize(400, 300);
     QCoreApplication::processEvents();
-    ASSERT_EQ(window.GetTextWindow()->GetOutputWindow()->document(), history);
-    ASSERT_LT(history->textWidth(), own - 100) << "the text window lays the shared text out at its width";
+    QTextDocument* shown = text->GetOutputWindow()->document();
+    EXPECT_NEAR(history->textWidth(), own, 1) << "the docked lines were wrapped at the text window's width";
+    EXPECT_NEAR(shown->textWidth(), text->GetOutputWindow()->viewport()->width(), 1);
+    EXPECT_LT(shown->textWidth(), own - 100);
+    EXPECT_EQ(shown->toPlainText(), history->toPlainText());
+    // Lines written while both show, and a script's lines, whose preview is replaced.
+    window.OutputText(CFxString(QStringLiteral("Second line.\n") + longLine + QStringLiteral("\n")), &drawing);
+    script.running = true;
+    drawing.script = &script;
+    drawing.idle = false;
+    for (int round = 0; round < 2; ++round) {
+        // Each round past the repaint interval shows a preview of its last lines first.
+        QTest::qWait(250);
+        for (int i = 0; i < 40; ++i)
+            window.OutputText(CFxString(QStringLiteral("Script line %1.%2\n").arg(round).arg(i)), &drawing);
+        EXPECT_EQ(shown->toPlainText(), history->toPlainText()) << "round " << round;
+    }
+    window.OutputText(CFxString(QStringLiteral("Last script line\n")), &drawing);
+    QCoreApplication::processEvents();
+    script.running = false;
+    drawing.script = nullptr;
+    EXPECT_EQ(shown->toPlainText(), history->toPlainText());
+    EXPECT_TRUE(history->toPlainText().contains(QStringLiteral("Last script line")));
+    // (Its scroll bar shows now: the docked pane's width is what is left beside it.)
+    const int docked = window.GetOutputWindow()->viewport()->width();
+    EXPECT_GT(docked, own - 100);
+    EXPECT_NEAR(history->textWidth(), docked, 1);
     window.ShowTextWindow(false);
-    EXPECT_NEAR(history->textWidth(), own, 1);
+    EXPECT_NEAR(history->textWidth(), docked, 1);
     window.SetCurrentDocument(nullptr);
 }
 

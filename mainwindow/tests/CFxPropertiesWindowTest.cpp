@@ -11,9 +11,12 @@
 #include <QPointer>
 #include <QScrollArea>
 #include <QToolButton>
+#include <QVBoxLayout>
+#include <QtTest/QTest>
 
 #include "CFxDocumentInput.h"
 #include "CFxEditorReactorImpl.h"
+#include "CFxMainFrame.h"
 #include "CFxPropertyBase.h"
 #include "CFxPropertyRows.h"
 #include "properties/CFxPropertiesWindowLineEdit.h"
@@ -240,6 +243,51 @@ TEST_F(PropertiesWindowTest, EnterInAFieldAppliesTheValueAndGoesNoFurther)
   QKeyEvent f2(QEvent::KeyPress, Qt::Key_F2, Qt::NoModifier);
   QApplication::sendEvent(edit("Radius"), &f2);
   EXPECT_EQ(window.keys, QList<int>{ Qt::Key_F2 });
+  palette->setParent(nullptr);
+}
+
+// A main frame that has only a command line.
+class CommandLineFrame : public CFxMainFrame
+{
+public:
+  QWidget* line = nullptr;
+  QWidget* GetMainWindow() override { return line ? line->window() : nullptr; }
+  QMenuBar* GetMenuBar() override { return nullptr; }
+  CFxStatusBar* GetStatusBar() override { return nullptr; }
+  QWidget* GetCommandLine() override { return line; }
+};
+
+// A click into a field and Enter: the value is applied and the keyboard is the command line's
+// again, so the next command typed goes there and not into the field.
+TEST_F(PropertiesWindowTest, AfterEnterInAFieldTheNextTypedCommandGoesToTheCommandLine)
+{
+  const OdDbObjectId id = circle(5);
+  QWidget window;
+  auto* layout = new QVBoxLayout(&window);
+  auto* commandLine = new QLineEdit;
+  layout->addWidget(palette.get());
+  layout->addWidget(commandLine);
+  CommandLineFrame frame;
+  frame.line = commandLine;
+  services.frame = &frame;
+  window.show();
+  window.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+  select({ id });
+  CFxPropertiesWindowLineEdit* radiusEdit = edit("Radius");
+  ASSERT_NE(radiusEdit, nullptr);
+  QTest::mouseClick(radiusEdit, Qt::LeftButton);
+  ASSERT_EQ(QApplication::focusWidget(), radiusEdit);
+  radiusEdit->selectAll();
+  QTest::keyClicks(radiusEdit, "8");
+  QTest::keyClick(radiusEdit, Qt::Key_Return);
+  EXPECT_EQ(radius(id), 8.0);
+  EXPECT_EQ(QApplication::focusWidget(), commandLine);
+  QTest::keyClicks(QApplication::focusWidget(), "LINE");
+  QCoreApplication::processEvents();
+  EXPECT_EQ(commandLine->text(), QStringLiteral("LINE"));
+  EXPECT_EQ(radius(id), 8.0);
+  services.frame = nullptr;
   palette->setParent(nullptr);
 }
 

@@ -233,21 +233,62 @@ bool writeBareReport(const CFxCrashRecord& record)
   return true;
 }
 
+// The short report, from whichever thread gets here, and the end.
+[[noreturn]] void endWithBareReport(const CFxCrashRecord& record, int sig, const char* why)
+{
+  const bool written = writeBareReport(record);
+  writeText(why);
+  writeText(written ? "A short crash report was written to " : "The crash report could not be written to ");
+  writeText(g_barePath);
+  writeText("\n");
+  endWith(sig);
+}
+
+constexpr const char* kAllocatorUnusable = "The program crashed inside its memory allocator: no drawing can be saved.\n";
+// How long a thread that crashed waits for the installing thread to take its report over.
+constexpr int kRelayMilliseconds = 5000;
+
 void onSignal(int sig, siginfo_t* info, void*)
 {
   const long self = currentThread();
   const long main = g_mainThread.load();
   if (main != 0 && self != main) {
-    // Not the installing thread. A signal another process sent to the whole process goes to
-    // the installing thread as it is; a fault of this thread is recorded here, where its
-    // stack is, and reported there. This thread then waits for the process to end.
-    if (info && info->si_code > 0 && !g_relayPending.exchange(true)) {
+    // Not the installing thread. A signal sent to the whole process goes to the installing
+    // thread as it is; one this thread raised itself (abort) is its own crash, as a fault is.
+    const bool own = info && (info->si_code > 0 || (info->si_code == SI_TKILL && info->si_pid == getpid()));
+    if (!own) {
+      sendToThread(main, sig);
+      return;
+    }
+    // A fault of this thread is recorded here, where its stack is. The allocator is asked
+    // here too: a crash inside it holds the lock of this thread's arena, which a probe from
+    // the installing thread (another arena) would not see, while the program's callback there
+    // would wait for it for ever. Unusable, the short report is written from here.
+    if (!g_relayPending.exchange(true)) {
       fill(g_relayed, sig, info);
       g_relayed.mainThread = false;
+      if (!allocatorAnswers()) {
+        if (!g_handling.exchange(true)) {
+          writeText("The program has crashed: a crash report is being written.\n");
+          endWithBareReport(g_relayed, sig, kAllocatorUnusable);
+        }
+        for (;;)
+          pause();
+      }
     }
+    // Reported there; this thread waits for the process to end, but not for ever: an
+    // installing thread that does not take the report over in time (its signals blocked, or
+    // gone) leaves the short report to this thread.
     sendToThread(main, sig);
-    if (info && info->si_code <= 0)
-      return;
+    const timespec pause10ms{ 0, 10 * 1000 * 1000 };
+    for (int waited = 0; waited < kRelayMilliseconds && !g_handling.load(); waited += 10)
+      nanosleep(&pause10ms, nullptr);
+    if (!g_handling.exchange(true)) {
+      writeText("The program has crashed: a crash report is being written.\n");
+      endWithBareReport(g_relayed, sig,
+                        "The program crashed on a thread whose crash the main thread did not take over: "
+                        "no drawing can be saved.\n");
+    }
     for (;;)
       pause();
   }
@@ -261,14 +302,9 @@ void onSignal(int sig, siginfo_t* info, void*)
   else
     fill(record, sig, info);
   writeText("The program has crashed: a crash report is being written.\n");
-  if (!allocatorAnswers()) {
-    const bool written = writeBareReport(record);
-    writeText("The program crashed inside its memory allocator: no drawing can be saved.\n");
-    writeText(written ? "A short crash report was written to " : "The crash report could not be written to ");
-    writeText(g_barePath);
-    writeText("\n");
-    endWith(sig);
-  }
+  // A crash of this thread inside the allocator, or this thread caught inside it by another's.
+  if (!allocatorAnswers())
+    endWithBareReport(record, sig, kAllocatorUnusable);
   CFxCrashManagerImpl::instance().Report(record);
   endWith(sig);
 }

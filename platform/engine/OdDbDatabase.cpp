@@ -751,6 +751,19 @@ OdDb::DwgVersion OdDbDatabase::lastSavedAsVersion() const
 
 OdDb::SaveType OdDbDatabase::originalFileType() const { return m_impl->originalType; }
 
+bool OdDbDatabase::securityParams(OdSecurityParams& params) const
+{
+  if (!m_impl->security)
+    return false;
+  params = *m_impl->security;
+  return true;
+}
+
+void OdDbDatabase::setSecurityParams(const OdSecurityParams& params, bool)
+{
+  m_impl->security = params;
+}
+
 // ---- Objects ------------------------------------------------------------------------------------------
 
 OdDbObjectId OdDbDatabase::addOdDbObject(OdDbObject* object, const OdDbObjectId& ownerId, const OdDbHandle& handle)

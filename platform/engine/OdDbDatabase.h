@@ -17,6 +17,7 @@
 #include "OdGeVector3d.h"
 
 class OdDbAuditInfo;
+class OdSecurityParams;
 class OdDbDatabaseReactor;
 class OdDbDatabaseImpl;
 class OdDbHostAppServices;
@@ -70,6 +71,13 @@ public:
   OdDb::DwgVersion lastSavedAsVersion() const;
   OdDb::SaveType originalFileType() const;
   void closeInput() {}
+  // The parameters the drawing is encrypted and signed with when it is saved as DWG; false,
+  // and params untouched, while it has none (a new drawing, or one read from DXF). DXF is
+  // always written in the clear.
+  bool securityParams(OdSecurityParams& params) const;
+  // Gives the drawing those parameters (kept until it is closed); with setDbMod the drawing
+  // counts as changed, which a program's database records its own way.
+  virtual void setSecurityParams(const OdSecurityParams& params, bool setDbMod = true);
 
   // ---- Objects and ids -------------------------------------------------------------------
   // Adds a new object with a new handle (or the given one when it is free); returns its id.

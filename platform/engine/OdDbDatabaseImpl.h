@@ -5,6 +5,7 @@
 #include "OdDbDatabase.h"
 #include "OdDbStub.h"
 #include "OdDxfClassList.h"
+#include "OdSecurityParams.h"
 
 #include <QByteArray>
 
@@ -134,6 +135,8 @@ public:
   bool written = false;                                   // writeFile succeeded once
   OdDb::DwgVersion savedVersion = OdDb::kDHL_CURRENT;     // the version it wrote then
   OdDb::SaveType originalType = OdDb::kDxf;
+  // How the drawing is protected when saved; none until it is given some.
+  std::optional<OdSecurityParams> security;
 
   // Well-known objects.
   OdDbObjectId blockTable, layerTable, linetypeTable, textStyleTable, dimStyleTable, ucsTable,

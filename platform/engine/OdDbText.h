@@ -25,6 +25,9 @@ public:
   void setOblique(double radians);
   OdDbObjectId textStyle() const { return m_style; }
   void setTextStyle(const OdDbObjectId& style);
+  // Sets the style without undo or checks: the file reader's, for a text whose record named no
+  // style or one the file lacks.
+  void bindTextStyle(const OdDbObjectId& style) { m_style = style; }
   OdDb::TextHorzMode horizontalMode() const { return static_cast<OdDb::TextHorzMode>(m_hmode); }
   void setHorizontalMode(OdDb::TextHorzMode mode);
   OdDb::TextVertMode verticalMode() const { return static_cast<OdDb::TextVertMode>(m_vmode); }

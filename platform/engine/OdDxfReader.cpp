@@ -26,6 +26,7 @@
 #include "OdDbStandardContents.h"
 #include "OdDbStub.h"
 #include "OdDbSymbolTable.h"
+#include "OdDbText.h"
 #include "OdDbTextStyleTable.h"
 #include "OdDbTextStyleTableRecord.h"
 #include "OdDbUCSTable.h"
@@ -883,6 +884,7 @@ void OdDxfReader::Impl::finish()
     OdDbStub* s = id.stub();
     return s && s->object && s->object->ownerId().isNull() ? s->object : nullptr;
   };
+  std::vector<OdDbText*> styleless;
   for (OdDbStub& s : m_impl->stubStore)
   {
     OdDbObject* obj = s.object;
@@ -904,11 +906,21 @@ void OdDxfReader::Impl::finish()
         if (OdDbObject* entry = ownerless(e.id); entry && entry != obj && e.id != m_impl->nod)
           entry->bindOwner(OdDbObjectId(&s));
     }
+    else if (obj->isKindOf(OdDbText::desc()))
+    {
+      // A text (attributes and their definitions too) whose record named no style, or a style
+      // the file lacks, is written in the Standard style: it is in that style from the start.
+      OdDbText* text = static_cast<OdDbText*>(obj);
+      if (text->textStyle().isNull())
+        styleless.push_back(text);
+    }
     if (OdDbObject* xdict = ownerless(obj->extensionDictionary()); xdict && xdict != obj)
       xdict->bindOwner(OdDbObjectId(&s));
   }
   adoptFileRoot();
   OdDbStandardContents::ensure(m_db);
+  for (OdDbText* text : styleless)
+    text->bindTextStyle(m_impl->styleStandard);
   OdDbHeaderValues& h = m_impl->header;
   for (const PendingName& p : m_pendingNames)
   {

@@ -1,6 +1,6 @@
 #pragma once
 // How a drawing is protected: flags, password and the cipher the encryption service derives
-// its key with.
+// its key with, and the certificate it is signed with.
 #include "OdString.h"
 
 class OdSecurityParams
@@ -14,4 +14,9 @@ public:
   OdString provName;
   OdUInt32 nAlgId = 0;
   OdUInt32 nKeyLength = 0;
+  OdString sCertSubject;
+  OdString sCertIssuer;
+  OdString sCertSerialNum;
+  OdString sComment;
+  OdString sTimeServer;
 };

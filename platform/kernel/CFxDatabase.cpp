@@ -26,6 +26,13 @@ short CFxDatabase::GetDBMOD() const
   return getDBMOD();
 }
 
+void CFxDatabase::setSecurityParams(const OdSecurityParams& params, bool setDbMod)
+{
+  OdDbDatabase::setSecurityParams(params, setDbMod);
+  if (setDbMod)
+    setDBMOD(short(getDBMOD() | 1));
+}
+
 OdDbObjectId CFxDatabase::GetActiveViewportId(const OdDbObjectId& layoutId) const
 {
   OdDbLayoutPtr layout = OdDbLayout::cast((layoutId.isNull() ? currentLayoutId() : layoutId).openObject());

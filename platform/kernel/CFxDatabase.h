@@ -28,6 +28,8 @@ public:
   bool IsModelLayoutActive() const;
   // The drawing's DBMOD value: 0 while the drawing has no changes.
   short GetDBMOD() const;
+  // Keeps the parameters as the engine does; with setDbMod the drawing's DBMOD counts a change.
+  void setSecurityParams(const OdSecurityParams& params, bool setDbMod = true) override;
   // The block that input goes to now: model space while model space is shown or a viewport of
   // a sheet is active (CVPORT above 1), else the shown sheet's paper space.
   OdDbObjectId GetActiveBlockId() const;

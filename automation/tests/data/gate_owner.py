@@ -54,6 +54,10 @@ objects = {
                                                                        dbus_interface=PROPS)).Add(
         'Guarded', dbus_interface='org.vexil.Vexil.SelectionSets')),
 }
+# The classes a client makes for itself besides applications, held for this client.
+factory = bus.get_object(NAME, '/org/vexil/Vexil')
+for kind in ('SecurityParams', 'LayerStateManager'):
+    objects['org.vexil.Vexil.' + kind] = str(factory.CreateInstance(kind, dbus_interface='org.vexil.Vexil.Factory'))
 for group_name in ('Files', 'Display', 'OpenSave', 'Output', 'System', 'User', 'Drafting', 'Selection', 'Profiles'):
     objects['org.vexil.Vexil.Preferences' + group_name] = str(
         preferences.Get('org.vexil.Vexil.Preferences', group_name, dbus_interface=PROPS))

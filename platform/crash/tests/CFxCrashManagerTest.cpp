@@ -127,6 +127,11 @@ void faultOnAnotherThread()
   std::thread worker(nullWrite);
   worker.join();
 }
+void abortOnAnotherThread()
+{
+  std::thread worker(callAbort);
+  worker.join();
+}
 void sentByAnotherThread()
 {
   // kill() addresses the whole process, as a signal from outside does.
@@ -189,6 +194,7 @@ INSTANTIATE_TEST_SUITE_P(
                       CrashCase{ "abort", callAbort, SIGABRT, "SIGABRT", false, true },
                       CrashCase{ "bus error", busError, SIGBUS, "SIGBUS", true, true },
                       CrashCase{ "fault on another thread", faultOnAnotherThread, SIGSEGV, "SIGSEGV", true, false },
+                      CrashCase{ "abort on another thread", abortOnAnotherThread, SIGABRT, "SIGABRT", false, false },
                       CrashCase{ "sent to the process", sentByAnotherThread, SIGSEGV, "SIGSEGV", false, true }),
     [](const ::testing::TestParamInfo<CrashCase>& info) {
       std::string name = info.param.name;
@@ -225,52 +231,72 @@ __attribute__((no_sanitize("address"))) void freeTwice()
   std::free(after);
 }
 
+void freeTwiceOnAnotherThread()
+{
+  std::thread worker(freeTwice);
+  worker.join();
+}
+
 // A crash inside the allocator, which keeps its lock held, ends the process with the signal
 // within seconds: a short report without the program's callback (which would wait for the lock
-// for ever), and the reason on the error stream.
+// for ever), and the reason on the error stream. So also when a worker thread crashed there: the
+// lock it holds is its own arena's, which the installing thread does not allocate from.
 TEST(CrashReporter, ACrashInsideTheAllocatorEndsInTimeWithAShortReport)
 {
-  QTemporaryDir dir;
-  ASSERT_TRUE(dir.isValid());
-  g_folder = dir.path();
-  g_insideCallback = nullptr;
-  int err[2];
-  ASSERT_EQ(pipe(err), 0);
-  const pid_t child = fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    dup2(err[1], STDERR_FILENO);
-    install();
-    freeTwice();
-    _exit(0);
+  struct Case {
+    const char* label;
+    void (*crash)();
+    const char* threadMain;
+  };
+  const Case cases[] = {
+    { "on the installing thread", freeTwice, "true" },
+    { "on a worker thread", freeTwiceOnAnotherThread, "false" },
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    g_folder = dir.path();
+    g_insideCallback = nullptr;
+    int err[2];
+    ASSERT_EQ(pipe(err), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      dup2(err[1], STDERR_FILENO);
+      install();
+      c.crash();
+      _exit(0);
+    }
+    close(err[1]);
+    fcntl(err[0], F_SETFL, O_NONBLOCK);
+    QByteArray said;
+    int status = 0;
+    bool ended = false;
+    for (int waited = 0; waited < 60000 && !ended; waited += 20) {
+      char buffer[512];
+      for (ssize_t n; (n = read(err[0], buffer, sizeof(buffer))) > 0;)
+        said.append(buffer, int(n));
+      ended = waitpid(child, &status, WNOHANG) == child;
+      if (!ended)
+        usleep(20000);
+    }
+    if (!ended) {
+      kill(child, SIGKILL);
+      waitpid(child, &status, 0);
+    }
+    close(err[0]);
+    ASSERT_TRUE(ended) << "the reporter hung: " << said.toStdString();
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGABRT) << status;
+    EXPECT_TRUE(said.contains("inside its memory allocator")) << said.toStdString();
+    const Report report = readReport(dir.path());
+    ASSERT_TRUE(report.found) << said.toStdString();
+    EXPECT_EQ(report.signalName, QStringLiteral("SIGABRT"));
+    EXPECT_EQ(report.program, QStringLiteral("Vexil <test>"));
+    EXPECT_EQ(report.threadMain, QString::fromLatin1(c.threadMain));
+    EXPECT_GT(report.frames, 1);
+    EXPECT_TRUE(callbackNotes().isEmpty());
   }
-  close(err[1]);
-  fcntl(err[0], F_SETFL, O_NONBLOCK);
-  QByteArray said;
-  int status = 0;
-  bool ended = false;
-  for (int waited = 0; waited < 60000 && !ended; waited += 20) {
-    char buffer[512];
-    for (ssize_t n; (n = read(err[0], buffer, sizeof(buffer))) > 0;)
-      said.append(buffer, int(n));
-    ended = waitpid(child, &status, WNOHANG) == child;
-    if (!ended)
-      usleep(20000);
-  }
-  if (!ended) {
-    kill(child, SIGKILL);
-    waitpid(child, &status, 0);
-  }
-  close(err[0]);
-  ASSERT_TRUE(ended) << "the reporter hung: " << said.toStdString();
-  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGABRT) << status;
-  EXPECT_TRUE(said.contains("inside its memory allocator")) << said.toStdString();
-  const Report report = readReport(dir.path());
-  ASSERT_TRUE(report.found) << said.toStdString();
-  EXPECT_EQ(report.signalName, QStringLiteral("SIGABRT"));
-  EXPECT_EQ(report.program, QStringLiteral("Vexil <test>"));
-  EXPECT_GT(report.frames, 1);
-  EXPECT_TRUE(callbackNotes().isEmpty());
 }
 
 TEST(CrashReporter, ReportExceptionWritesOneReportAndLetsTheProcessGoOn)

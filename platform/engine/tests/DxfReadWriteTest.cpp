@@ -26,6 +26,7 @@
 #include "OdDbRasterImageDef.h"
 #include "OdDbRay.h"
 #include "OdDbSpline.h"
+#include "OdDbSymbolTableRecord.h"
 #include "OdDbText.h"
 #include "OdDbViewport.h"
 #include "OdDbXline.h"
@@ -543,4 +544,37 @@ TEST(DxfReadWriteTest, TheRootDictionaryAfterTheEntitiesOfAFileWithoutTablesIsTh
   ASSERT_TRUE(p.waitForFinished(120000));
   EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().constData();
   EXPECT_EQ(p.readAllStandardOutput().trimmed(), QByteArray("2 2 2"));
+}
+
+// A text whose record names no style (group 7 is optional), or a style the file lacks, is in the
+// drawing's Standard style from the start, as it is written back; a style the file has is kept.
+TEST(DxfReadWriteTest, TextWithoutAStyleOfTheFilesIsInTheStandardStyle)
+{
+  const QByteArray text = [] {
+    QByteArray entities;
+    const std::pair<const char*, const char*> texts[] = {{"none", nullptr}, {"missing", "NoSuchStyle"}, {"own", "Notes"}};
+    for (const auto& [value, style] : texts) {
+      entities += "  0\nTEXT\n  8\n0\n 10\n0\n 20\n0\n 30\n0\n 40\n2.5\n  1\n";
+      entities += value;
+      entities += "\n";
+      if (style)
+        entities += QByteArray("  7\n") + style + "\n";
+    }
+    return QByteArray("  0\nSECTION\n  2\nTABLES\n  0\nTABLE\n  2\nSTYLE\n 70\n1\n"
+                      "  0\nSTYLE\n  2\nNotes\n 70\n0\n 40\n0\n 41\n1\n 50\n0\n 71\n0\n 42\n2.5\n  3\narial.ttf\n  4\n\n"
+                      "  0\nENDTAB\n  0\nENDSEC\n  0\nSECTION\n  2\nENTITIES\n") +
+           entities + "  0\nENDSEC\n  0\nEOF\n";
+  }();
+  OdDbDatabasePtr db = OdDbDatabase::createObject();
+  db->readDxf(text.constData(), std::size_t(text.size()));
+  std::map<QString, OdDbObjectId> styles;
+  for (const OdDbEntityPtr& e : entitiesOf(db->getModelSpaceId()))
+    if (const auto* t = dynamic_cast<const OdDbText*>(e.get()))
+      styles[t->textString().toQString()] = t->textStyle();
+  ASSERT_EQ(styles.size(), 3u);
+  ASSERT_FALSE(db->getTextStyleStandardId().isNull());
+  EXPECT_EQ(styles["none"], db->getTextStyleStandardId());
+  EXPECT_EQ(styles["missing"], db->getTextStyleStandardId());
+  EXPECT_NE(styles["own"], db->getTextStyleStandardId());
+  EXPECT_EQ(OdDbSymbolTableRecord::nameOf(styles["own"]).toQString(), QStringLiteral("Notes"));
 }

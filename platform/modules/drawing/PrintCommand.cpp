@@ -259,31 +259,37 @@ void PrintDialogCommand::run(OdEdCommandContext* context)
   request.paintOnPrinter = [db, &error](QPagedPaintDevice& printer, const CFxPlotterPreview::Settings& chosen) {
     return CFxPlotterPreview(db, chosen).PaintOn(printer, &error);
   };
-  CFxPrinterModule::DialogAnswer answer;
-  const int result = CFxPrinterModule::AskAndPrint(request, answer);
-  if (result == CFxPrinterModule::Unavailable) {
-    message(context, tr("Nothing was printed: %1").arg(CFxPrinterModule::Reason()));
-    return;
-  }
-  if (result == CFxPrinterModule::Cancelled) {
-    message(context, tr("Nothing was printed."));
-    return;
-  }
-  bool ok = result == CFxPrinterModule::PrintedOnPrinter;
-  if (result == CFxPrinterModule::Accepted) {
-    const CFxPlotterPreview plotter(db, answer.settings);
-    if (answer.previewed) {
-      bool cancelled = false;
-      ok = PrintCommand::Print(plotter, answer.pdfFile, true, &error, &cancelled);
-      if (cancelled) {
-        message(context, tr("Nothing was printed."));
-        return;
-      }
-    } else {
-      ok = plotter.PrintToPdf(answer.pdfFile, &error);
+  for (;;) {
+    CFxPrinterModule::DialogAnswer answer;
+    const int result = m_dialog(request, answer);
+    if (result == CFxPrinterModule::Unavailable) {
+      message(context, tr("Nothing was printed: %1").arg(CFxPrinterModule::Reason()));
+      return;
     }
+    if (result == CFxPrinterModule::Cancelled) {
+      message(context, tr("Nothing was printed."));
+      return;
+    }
+    bool ok = result == CFxPrinterModule::PrintedOnPrinter;
+    if (result == CFxPrinterModule::Accepted) {
+      const CFxPlotterPreview plotter(db, answer.settings);
+      if (answer.previewed) {
+        bool cancelled = false;
+        ok = PrintCommand::Print(plotter, answer.pdfFile, true, &error, &cancelled);
+        if (cancelled) {
+          // Closed without printing: back to the dialog, set up as the drafter left it.
+          request.settings = answer.settings;
+          if (!answer.pdfFile.isEmpty())
+            request.pdfFile = answer.pdfFile;
+          continue;
+        }
+      } else {
+        ok = plotter.PrintToPdf(answer.pdfFile, &error);
+      }
+    }
+    message(context, ok ? tr("Printed.") : tr("Nothing was printed: %1").arg(error));
+    return;
   }
-  message(context, ok ? tr("Printed.") : tr("Nothing was printed: %1").arg(error));
 }
 
 void PrintCommand::run(OdEdCommandContext* context)

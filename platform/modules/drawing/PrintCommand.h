@@ -7,7 +7,10 @@
 #include "DrawingCommand.h"
 
 #include "CFxPlotterPreview.h"
+#include "CFxPrinterModule.h"
 #include "OdDbObjectId.h"
+
+#include <functional>
 
 class PrintCommand : public DrawingCommand
 {
@@ -50,15 +53,24 @@ protected:
 
 // PRINT: the system's print dialog (a printer the system lists, or a PDF file), set up with the
 // current layout's page setup, with a Preview button; the page setup's plot area and scale go
-// onto the paper chosen there.
+// onto the paper chosen there. Print in the preview prints; Close in it goes back to the dialog
+// as it was left, until the dialog prints or is cancelled.
 class PrintDialogCommand : public DrawingCommand
 {
 public:
-  PrintDialogCommand() : DrawingCommand(QStringLiteral("PRINT"), 0, false) {}
+  // The dialog shown: the system's, through the printer module (tests give their own).
+  using DialogFunc = std::function<int(const CFxPrinterModule::DialogRequest&, CFxPrinterModule::DialogAnswer&)>;
+  explicit PrintDialogCommand(DialogFunc dialog = CFxPrinterModule::AskAndPrint)
+      : DrawingCommand(QStringLiteral("PRINT"), 0, false), m_dialog(std::move(dialog))
+  {
+  }
 
 protected:
   void run(OdEdCommandContext* context) override;
   bool marksChanges() const override { return false; }
+
+private:
+  DialogFunc m_dialog;
 };
 
 // -PAGELAYOUT: the current layout's page setup from the command line and scripts: the prompts of

@@ -14,6 +14,7 @@
 #include "PrintCommand.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QPainter>
 #include <QProcess>
@@ -545,4 +546,65 @@ TEST_F(PrintCommandTest, APlotterPrintsTheSpaceItIsGivenWhateverIsActive)
   const std::vector<QLineF> model = PrintedLines(settings);
   ASSERT_EQ(sheet.size(), 1u) << "the sheet holds one line";
   EXPECT_GT(model.size(), 10u) << "the active model space holds a circle";
+}
+
+// PRINT's dialog with its Preview button: Close in the preview goes back to the dialog, set up as
+// the drafter left it; Print in the preview then prints; cancelling the dialog prints nothing.
+TEST_F(PrintCommandTest, ClosingThePreviewOfThePrintDialogGoesBackToTheDialogAsItWasLeft)
+{
+  Draw();
+  class AnsweringPreview : public CFxPreviewDialog
+  {
+  public:
+    QList<int> answers;   // 1 Print, 2 Close
+    int ShowPreview(void*) override { return answers.isEmpty() ? 2 : answers.takeFirst(); }
+  };
+  struct Case {
+    const char* label;
+    QList<int> previews;    // the preview's answers, one for each time it is shown
+    int dialogs;            // the times the dialog is shown
+    bool printed;
+    const char* said;
+  };
+  const Case cases[] = {
+    { "closed, then printed from the second preview", { 2, 1 }, 2, true, "Printed." },
+    { "closed twice, then the dialog cancelled", { 2, 2 }, 3, false, "Nothing was printed." },
+  };
+  CFxPreviewDialog* before = CFxPlPreviewEngine::GetPreviewDialog();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    AnsweringPreview preview;
+    preview.answers = c.previews;
+    CFxPlPreviewEngine::SetPreviewDialog(&preview);
+    const QString pdf = dir.filePath(QStringLiteral("plan.pdf"));
+    QFile::remove(pdf);
+    QList<CFxPrinterModule::DialogRequest> shown;
+    auto dialog = [&](const CFxPrinterModule::DialogRequest& request, CFxPrinterModule::DialogAnswer& answer) {
+      shown << request;
+      if (shown.size() > c.previews.size())
+        return int(CFxPrinterModule::Cancelled);
+      // The drafter turns to A3 landscape the first time and asks for the preview each time.
+      answer.settings = request.settings;
+      if (shown.size() == 1) {
+        answer.settings.paper = QPageSize(QPageSize::A3);
+        answer.settings.orientation = QPageLayout::Landscape;
+      }
+      answer.settings.device = QStringLiteral("PDF");
+      answer.pdfFile = pdf;
+      answer.previewed = true;
+      return int(CFxPrinterModule::Accepted);
+    };
+    OdEdCommandPtr print(static_cast<OdEdCommand*>(new OdRxObjectImpl<PrintDialogCommand>(dialog)), kOdRxObjAttach);
+    output.clear();
+    print->execute(context.get());
+    ASSERT_EQ(shown.size(), c.dialogs);
+    for (int i = 1; i < shown.size(); ++i) {
+      EXPECT_EQ(shown[i].settings.paper.id(), QPageSize::A3) << "dialog " << i;
+      EXPECT_EQ(shown[i].settings.orientation, QPageLayout::Landscape) << "dialog " << i;
+      EXPECT_EQ(shown[i].pdfFile, pdf) << "dialog " << i;
+    }
+    EXPECT_EQ(QFileInfo::exists(pdf), c.printed);
+    EXPECT_TRUE(printed(QString::fromLatin1(c.said))) << qPrintable(output.join('\n'));
+  }
+  CFxPlPreviewEngine::SetPreviewDialog(before);
 }
