@@ -135,12 +135,14 @@ int CKVTWrapper::IsEntityName(const uint32_t* name)
   OdDbDatabase* database = GetFxDatabaseOrNull();
   if (!database)
     return kFailed;
-  if (!name || name[0] != 0) {
+  // Both words of a name make it (the first is no flag here): a name that names nothing of this
+  // drawing (forged, stale, of another drawing) is refused as the set operations refuse it.
+  OdDbObjectId id;
+  if (!name || GetObjectId(name, id, database) != kOk) {
     SetErrno(2);
     return kFailed;
   }
-  OdDbObjectId id;
-  if (GetObjectId(name, id, database) != kOk || id.isNull())
+  if (id.isNull())
     return kFailed;
   try {
     OdDbObjectPtr object = id.openObject();

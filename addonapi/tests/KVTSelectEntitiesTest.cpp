@@ -113,6 +113,16 @@ Chain Points(std::initializer_list<std::array<double, 3>> points, bool flatEnd =
   return Chain(list);
 }
 
+// A filter of one group: the entity type (group 0, which a built list cannot start with).
+Chain TypeFilter(const char16_t* type)
+{
+  kvt_resbufW* list = nullptr;
+  kvt_resbufW node{};
+  node.value.string = const_cast<char16_t*>(type);
+  CFxAPIImpl::AppendToListW(&list, 0, node);
+  return Chain(list);
+}
+
 } // namespace
 
 TEST_F(SelectEntitiesTest, SetsAreMadeByTheMethodsOfTheModeString)
@@ -121,7 +131,7 @@ TEST_F(SelectEntitiesTest, SetsAreMadeByTheMethodsOfTheModeString)
   const Chain polygon = Points({ { -1, -1, 0 }, { 12, -1, 0 }, { -1, 12, 0 } });
   const Chain crossing = Points({ { 5, -1, 0 }, { 12, -1, 0 }, { 5, 6, 0 } });
   const Chain fence = Points({ { 3, -1, 0 }, { 3, 6, 0 } });
-  const Chain circles = Chain(kvt_BuildList(0, u"CIRCLE", 0));
+  const Chain circles = TypeFilter(u"CIRCLE");
   struct Case
   {
     const char* mode;
@@ -172,7 +182,8 @@ TEST_F(SelectEntitiesTest, EightBitSelectionsConvertTheirListsAndFilters)
     CFxAPIImpl::AppendToListA(&polygon, KVT_RT_POINT3D, node);
   }
   ChainA heldPolygon(polygon);
-  ChainA lines(kvt_BuildListA(0, "LINE", 0));
+  const Chain wideLines = TypeFilter(u"LINE");
+  ChainA lines(api.ConvertToA(wideLines.get()));
   kvt_name set = {};
   ASSERT_EQ(kvt_SelectEntitiesA("_wp", polygon, nullptr, nullptr, set), kOk);
   EXPECT_EQ(Members(set), (std::vector<int>{ 1, 2 }));
@@ -194,7 +205,7 @@ TEST_F(SelectEntitiesTest, EntityNamesAreCheckedAgainstTheDrawing)
   OdDbObjectId layer = document.database->getLayerZeroId();
   kvt_name layerName = {};
   ASSERT_EQ(CFxAPI::GetADSName(layer, layerName), kOk);
-  const kvt_name foreign = { 1, names[0][1] }, unknown = { 0, 0x7fffffff };
+  const kvt_name foreign = { names[0][0] + 1, names[0][1] }, unknown = { 0, 0x7fffffff };
   struct Case
   {
     const char* what;
@@ -206,8 +217,8 @@ TEST_F(SelectEntitiesTest, EntityNamesAreCheckedAgainstTheDrawing)
     { "a line", names[0], kOk, 0 },
     { "a circle", names[2], kOk, 0 },
     { "no name", nullptr, kFailed, 2 },
-    { "a first word not zero", foreign, kFailed, 2 },
-    { "a name of nothing", unknown, kFailed, 0 },
+    { "a first word changed", foreign, kFailed, 2 },
+    { "a name of nothing", unknown, kFailed, 2 },
     { "a layer, no entity", layerName, kFailed, 2 },
   };
   for (const Case& c : cases) {
