@@ -7,6 +7,9 @@
 #include "CFxSelectionSet.h"
 #include "CFxUserIOImpl.h"
 #include "FakeUserIOSite.h"
+#include "OdDbBlockReference.h"
+
+#include <array>
 
 #include <algorithm>
 #include <string>
@@ -246,4 +249,69 @@ TEST_F(SelectEntitiesTest, ThePickfirstSetTakesTheAddOnsSet)
   EXPECT_EQ(api.GetSelectionSets()->Find(set), api.SelectionSets().Find(set));
   ASSERT_NE(api.GetImages(), nullptr);
   EXPECT_EQ(api.GetImages()->GetCount(), 0);
+}
+
+TEST_F(SelectEntitiesTest, NestedPicksNameTheEntityInsideItsReferences)
+{
+  // Block B holds a line from (0,0) to (1,0); model space references B at (100,0) scaled 2.
+  const double origin[3] = { 0, 0, 0 }, end[3] = { 1, 0, 0 }, at[3] = { 100, 0, 0 };
+  kvt_name made = {};
+  kvt_MakeEntity(Chain(kvt_BuildList(KVT_RT_ENTITY_TYPE, u"BLOCK", 2, u"B", 10, origin, 70, 0, 0)).get(), made);
+  kvt_MakeEntity(Chain(kvt_BuildList(KVT_RT_ENTITY_TYPE, u"LINE", 10, origin, 11, end, 0)).get(), made);
+  kvt_MakeEntity(Chain(kvt_BuildList(KVT_RT_ENTITY_TYPE, u"ENDBLK", 0)).get(), made);
+  kvt_name reference = {};
+  ASSERT_EQ(kvt_MakeEntity(Chain(kvt_BuildList(KVT_RT_ENTITY_TYPE, u"INSERT", 2, u"B", 10, at, 41, 2.0, 42, 2.0,
+                                               43, 2.0, 0)).get(), reference),
+            kOk);
+  OdDbObjectId referenceId;
+  ASSERT_EQ(CFxAPI::GetObjectId(reference, referenceId), kOk);
+  site.database = document.database.get();
+  site.index.Insert(CFxPickShapeBuilder::FromEntity(referenceId, CFxPickShapeBuilder::LiveEntity(referenceId).get()));
+
+  struct Case
+  {
+    const char* what;
+    int flags;
+    std::array<double, 3> point;
+    const char* typed;
+    int result;
+    int entity;          // 1 to 3 the drawing's own, 4 the block's line
+    int containers;      // names in the chain
+    double mapsOriginX;  // where the matrix takes the origin
+  };
+  const Case cases[] = {
+    { "a top-level line at the point", 1, { 5, 0.1, 0 }, "", kOk, 1, 0, 0 },
+    { "the block's line", 1, { 101, 0, 0 }, "", kOk, 4, 1, 100 },
+    { "nothing at the point", 1, { 50, 50, 0 }, "", kFailed, 0, 0, 0 },
+    { "picked by the user", 0, { 0, 0, 0 }, "2,5\n", kOk, 2, 0, 0 },
+    { "cancelled", 0, { 0, 0, 0 }, "\x1b", KVT_RESULT_CANCEL, 0, 0, 0 },
+  };
+  for (const Case& c : cases) {
+    site.Type(QString::fromLatin1(c.typed));
+    kvt_name name = { 9, 9 };
+    double point[3] = { c.point[0], c.point[1], c.point[2] };
+    double matrix[4][4] = {};
+    kvt_resbufW* containers = reinterpret_cast<kvt_resbufW*>(&name);
+    EXPECT_EQ(kvt_PickNestedEntityW(u"", name, point, c.flags, matrix, &containers), c.result) << c.what;
+    Chain held(containers);
+    EXPECT_EQ(matrix[0][0], c.result == kOk && c.entity == 4 ? 2.0 : 1.0) << c.what;
+    if (c.result != kOk) {
+      EXPECT_EQ(containers, nullptr) << c.what;
+      continue;
+    }
+    OdDbObjectId picked;
+    ASSERT_EQ(CFxAPI::GetObjectId(name, picked), kOk) << c.what;
+    if (c.entity <= 3) {
+      EXPECT_EQ(picked, ids[c.entity - 1]) << c.what;
+    } else {
+      OdDbEntityPtr line = OdDbEntity::cast(picked.openObject());
+      ASSERT_FALSE(line.isNull());
+      EXPECT_EQ(line->ownerId(), OdDbBlockReference::cast(referenceId.openObject())->blockTableRecord()) << c.what;
+    }
+    int count = 0;
+    for (const kvt_resbufW* node = containers; node; node = node->next, ++count)
+      EXPECT_EQ(node->restype, KVT_RT_ENAME) << c.what;
+    EXPECT_EQ(count, c.containers) << c.what;
+    EXPECT_DOUBLE_EQ(matrix[0][3], c.mapsOriginX) << c.what;
+  }
 }

@@ -53,6 +53,7 @@ TEST(ToolbarsProcess, AnAddOnHidesTheStandardToolbarAndShowsItAgain)
   QThread::msleep(800);
   const QImage again = display.screenshot(dir.filePath("again.png"));
   EXPECT_GT(changed(hidden, again, band), 500) << "the tool bar did not come back";
+  EXPECT_LT(changed(shown, again, band), 100) << "the tool bar came back elsewhere";
 
   vexil.type("TBHIDE");
   vexil.type("No such bar");
