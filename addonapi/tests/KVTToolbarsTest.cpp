@@ -278,29 +278,31 @@ TEST_F(ToolbarsTest, WithoutAMainWindowToolbarsAreNotPlaced)
 
 TEST_F(ToolbarsTest, APartialCustomisationFileIsLoadedShownAndUnloaded)
 {
-  const QString parts = Write("parts.xml", GroupFile("Parts", "PARTS", Toolbar("TB_PARTS", "Parts bar", "ID_PARTS")));
+  // The new group sorts first among the groups: it, not the last one by name, is the one shown.
+  const QString parts = Write("added.xml", GroupFile("Added", "ADDED", Toolbar("TB_ADDED", "Added bar", "ID_ADDED")));
   ASSERT_EQ(kvt_LoadCustomizationFileW(reinterpret_cast<const char16_t*>(parts.utf16())), KVT_RESULT_OK);
   Settle();
-  ASSERT_NE(ui.FindGroupByName(QStringLiteral("Parts")), nullptr);
-  ASSERT_NE(Bar("PARTS", "TB_PARTS"), nullptr);
-  EXPECT_FALSE(Bar("PARTS", "TB_PARTS")->isHidden());
-  EXPECT_EQ(Position(u"Parts bar"), 3);
+  ASSERT_NE(ui.FindGroupByName(QStringLiteral("Added")), nullptr);
+  ASSERT_NE(Bar("ADDED", "TB_ADDED"), nullptr);
+  EXPECT_FALSE(Bar("ADDED", "TB_ADDED")->isHidden());
+  EXPECT_EQ(Position(u"Added bar"), 3);
+  EXPECT_EQ(Position(u"Modify"), -1) << "another group's tool bar was shown";
   const auto& roots = ui.GetCurrentWorkspace()->GetRootToolbarReferences();
-  EXPECT_NE(std::find(roots.begin(), roots.end(), CFxUIWorkspaceImpl::Reference(QStringLiteral("PARTS"),
-                                                                               QStringLiteral("TB_PARTS"))),
+  EXPECT_NE(std::find(roots.begin(), roots.end(), CFxUIWorkspaceImpl::Reference(QStringLiteral("ADDED"),
+                                                                               QStringLiteral("TB_ADDED"))),
             roots.end());
   // The same group twice is refused.
   EXPECT_EQ(kvt_LoadCustomizationFileA(QFile::encodeName(parts).constData()), KVT_RESULT_ERROR);
 
   // By the group's name: its tool bar and the group go.
-  EXPECT_EQ(kvt_UnloadCustomizationGroupA("Parts"), KVT_RESULT_OK);
+  EXPECT_EQ(kvt_UnloadCustomizationGroupA("Added"), KVT_RESULT_OK);
   Settle();
-  EXPECT_EQ(ui.FindGroupByName(QStringLiteral("Parts")), nullptr);
-  EXPECT_EQ(Position(u"Parts bar"), KVT_RESULT_ERROR);
-  EXPECT_EQ(std::find(roots.begin(), roots.end(), CFxUIWorkspaceImpl::Reference(QStringLiteral("PARTS"),
-                                                                               QStringLiteral("TB_PARTS"))),
+  EXPECT_EQ(ui.FindGroupByName(QStringLiteral("Added")), nullptr);
+  EXPECT_EQ(Position(u"Added bar"), KVT_RESULT_ERROR);
+  EXPECT_EQ(std::find(roots.begin(), roots.end(), CFxUIWorkspaceImpl::Reference(QStringLiteral("ADDED"),
+                                                                               QStringLiteral("TB_ADDED"))),
             roots.end());
-  EXPECT_EQ(kvt_UnloadCustomizationGroupW(u"Parts"), KVT_RESULT_ERROR) << "nothing left to unload";
+  EXPECT_EQ(kvt_UnloadCustomizationGroupW(u"Added"), KVT_RESULT_ERROR) << "nothing left to unload";
 
   // By a tool bar's name: the tool bar goes; the group stays while it holds anything else.
   EXPECT_EQ(kvt_UnloadCustomizationGroupW(u"TB_EXTRA_DRAW"), KVT_RESULT_OK);
