@@ -1,6 +1,7 @@
 /* An add-on that hides and shows tool bars of the program:
  *   TBHIDE, TBSHOW  ask for a tool bar's name (or UID) and hide or show it, then print where
  *                   the tool bar is (its position code, -1 hidden).
+ *   TBCONF          runs the tool bar configuration command and prints what the call answered.
  * kvt_toolbars_toggle hides a tool bar and shows it again through the 8-bit entries, writing
  * each step's answer into out: the hide's result, the position then, the show's result, the
  * position then, and whether the tool bar exists.
@@ -8,7 +9,7 @@
 #include <kvt.h>
 #include <stddef.h>
 
-enum { kHide = 1, kShow = 2 };
+enum { kHide = 1, kShow = 2, kConfigure = 3 };
 
 __attribute__((visibility("default"))) int kvt_toolbars_toggle(const char* name, int* out)
 {
@@ -46,7 +47,8 @@ int kvt_entry(int message, int code)
   switch (message) {
   case KVT_ENTRY_LOAD:
     if (kvt_LispDefineFunctionCodeW(u"C:TBHIDE", u"", kHide) != KVT_RESULT_OK
-        || kvt_LispDefineFunctionCodeW(u"C:TBSHOW", u"", kShow) != KVT_RESULT_OK)
+        || kvt_LispDefineFunctionCodeW(u"C:TBSHOW", u"", kShow) != KVT_RESULT_OK
+        || kvt_LispDefineFunctionCodeW(u"C:TBCONF", u"", kConfigure) != KVT_RESULT_OK)
       return KVT_RESULT_ERROR;
     return KVT_RESULT_OK;
   case KVT_ENTRY_INVOKE:
@@ -54,6 +56,11 @@ int kvt_entry(int message, int code)
       const int result = hide_or_show(code == kShow);
       kvt_ReturnType5014();
       return result;
+    }
+    if (code == kConfigure) {
+      kvt_PrintfW(u"\nTool bar configuration: %d", kvt_RunToolbarConfig());
+      kvt_ReturnType5014();
+      return KVT_RESULT_OK;
     }
     return KVT_RESULT_ERROR;
   default:

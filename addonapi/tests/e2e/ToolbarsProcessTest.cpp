@@ -1,6 +1,7 @@
 // An add-on's tool bar calls in the program on a virtual display: a C add-on hides the
 // Standard tool bar and shows it again; the band of the window where it docks loses the tool
-// bar and gets it back, and the add-on reads the hidden and the docked position.
+// bar and gets it back, and the add-on reads the hidden and the docked position. Its tool bar
+// configuration runs as a command call.
 #include "VexilOnDisplay.h"
 
 #include <QTemporaryDir>
@@ -54,6 +55,12 @@ TEST(ToolbarsProcess, AnAddOnHidesTheStandardToolbarAndShowsItAgain)
   const QImage again = display.screenshot(dir.filePath("again.png"));
   EXPECT_GT(changed(hidden, again, band), 500) << "the tool bar did not come back";
   EXPECT_LT(changed(shown, again, band), 100) << "the tool bar came back elsewhere";
+
+  // The configuration is the command "_TBCONFIG", run as an add-on's command call; this program
+  // has no such command, and the call answers as the command line did.
+  vexil.type("TBCONF");
+  EXPECT_TRUE(vexil.waitForOutput("Tool bar configuration: -5001")) << vexil.output().toStdString();
+  EXPECT_TRUE(vexil.output().contains("command TBCONFIG")) << vexil.output().toStdString();
 
   vexil.type("TBHIDE");
   vexil.type("No such bar");
