@@ -7,6 +7,7 @@
 // Besides the add-on libraries, the program's own listeners can hear the notifications and
 // the database hooks (AddApplication, AddDatabaseHook).
 #include "CFxAPIImpl.h"
+#include "CFxImages.h"
 #include "CFxListenerList.h"
 #include "CKVTSelectionSets.h"
 
@@ -52,6 +53,7 @@ private:
   CFxLISPEngine* Engine();
 
   CKVTSelectionSets m_selectionSets;
+  CFxImages m_images;
   CFxDocument* m_document = nullptr;
   const OdDbDatabase* m_boundDrawing = nullptr; // the drawing whose names go when it is unbound
   bool m_undoGroupOpen = false;

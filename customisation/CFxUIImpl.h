@@ -161,6 +161,25 @@ public:
   CFxUIGroupImpl* FindGroupByName(const QString& name) const;
   std::vector<CFxUIGroupImpl*> GetGroups() const;
 
+  // The add-on programs' tool bars (CFxUIImplAddOnToolbars.cpp).
+  std::vector<CFxUIToolbarEntry> ListToolbars(bool matrixOnly) const override;
+  bool LoadToolbarGroup(const QString& path, QStringList& report) override;
+  bool UnloadToolbarGroup(const QString& name) override;
+  int ShowToolbars(const QString& name, bool show) override;
+  void ShowAllToolbars(bool show) override;
+  bool ToolbarExists(const QString& name) const override;
+  int AddToolbarToMatrix(const QString& name, int index) override;
+  int RemoveToolbarFromMatrix(const QString& name) override;
+  int GetMatrixToolbarExpanded(const QString& name, int& expanded) const override;
+  int ExpandMatrixToolbar(const QString& name, bool expand) override;
+  int GetToolbarPosition(const QString& name, int& position) const override;
+  int PlaceToolbar(const QString& name, int position, int x, int y) override;
+  int GetMatrixDockState(int& state) const override;
+  int SetMatrixDockState(int state) override;
+  // The tool bars of every group whose name or UID equals the text without regard to case, in
+  // group order.
+  std::vector<CFxUIToolbarItemImpl*> FindToolbarsByName(const QString& name) const;
+
   // The automation server's view of the menus and tool bars (CFxUIImplAutomation.cpp).
   std::vector<CFxUIMenuItem*> GetMenuBarMenus() const override;
   std::vector<CFxUIMenuItem*> GetGroupMenus(const CFxUIGroup* group) const override;

@@ -222,6 +222,13 @@ public:
   // -5001 nothing at the point given; -5002 cancelled; -5005 a keyword of the prompt.
   int GetNestedEntity(const QString& prompt, CFxSelectionSet& set, OdGePoint3d& point, bool pointGiven,
                       OdGeMatrix3d& matrix, std::vector<OdDbObjectId>& containers);
+  // The nested pick as the kernel's interface asks for it: at the point given when pickFlags is
+  // not 0.
+  int SelectNestedEntity(const QString& prompt, CFxSelectionSet& set, OdGePoint3d& point, int pickFlags,
+                         OdGeMatrix3d& matrix, std::vector<OdDbObjectId>& containers) override
+  {
+    return GetNestedEntity(prompt, set, point, pickFlags != 0, matrix, containers);
+  }
   // A message-box question, as a dialog of the system services or on the command line with the
   // buttons of the type's low four bits as keywords (0 OK; 1 OK, Cancel; 2 Abort, Retry,
   // Ignore; 3 Cancel, Yes, No; 4 Yes, No; 5 Cancel, Retry; others none). -5005 with the button

@@ -18,7 +18,9 @@
 
 class CFxDatabase;
 class CFxDocument;
+class CFxImages;
 class CFxUserIO;
+class CKVTSelectionSets;
 class OdGeMatrix3d;
 class OdGePoint2d;
 class OdGePoint3d;

@@ -33,6 +33,14 @@ struct CFxUIItemInfo
   bool obsolete = false;
 };
 
+// A tool bar as add-on programs list it: its UID, its name and its group's name.
+struct CFxUIToolbarEntry
+{
+  QString uid;
+  QString name;
+  QString group;
+};
+
 // The texts of a menu entry or a tool-bar button that automation changes
 // (CFxUI::SetMenuItemText, SetToolbarItemText).
 enum class CFxUIItemText { Name, UID, Macro, HelpString };
@@ -151,6 +159,59 @@ public:
   // prompt with it); the keyword bar leaves out what only a menu offers. True when the prompt
   // has keywords. The actions have no parent: the caller owns them.
   virtual bool BuildKeywordActions(QList<QAction*>& /*actions*/, bool /*keywordBar*/) { return false; }
+
+  // ---- tool bars as add-on programs drive them. A tool bar is named by a text equal, without
+  // regard to case, to its name or its UID, and every tool bar of every group that matches is
+  // acted on. The answers are the add-on interface's codes: 5100 done (a tool bar matched),
+  // -5001 nothing matched or nothing to do it with (no main window, no tool matrix).
+  // Every tool bar of every group (only those marked for the tool matrix with matrixOnly), in
+  // group order and, within a group, in tool-bar order.
+  virtual std::vector<CFxUIToolbarEntry> ListToolbars(bool matrixOnly) const { (void)matrixOnly; return {}; }
+  // Reads a partial customisation file as a new group whose tool bars join the current
+  // workspace and show; the customisation is written back. False, with the reasons in report,
+  // when nothing was loaded.
+  virtual bool LoadToolbarGroup(const QString& path, QStringList& report) { (void)path, (void)report; return false; }
+  // The tool bar named so leaves every workspace and its group; the group of that name, or the
+  // first one left empty, goes too (never the main group). True when a tool bar or a group went.
+  virtual bool UnloadToolbarGroup(const QString& name) { (void)name; return false; }
+  virtual int ShowToolbars(const QString& name, bool show) { (void)name, (void)show; return -5001; }
+  // Every tool bar of every group made visible or invisible.
+  virtual void ShowAllToolbars(bool show) { (void)show; }
+  // Existence (with a main window): stops at the first match.
+  virtual bool ToolbarExists(const QString& name) const { (void)name; return false; }
+  // The tool matrix: a tool bar put in at an index (a block already there goes first), taken
+  // out, its block's expansion read (-1 not shown there, 0, 1) and set.
+  virtual int AddToolbarToMatrix(const QString& name, int index) { (void)name, (void)index; return -5001; }
+  virtual int RemoveToolbarFromMatrix(const QString& name) { (void)name; return -5001; }
+  virtual int GetMatrixToolbarExpanded(const QString& name, int& expanded) const
+  {
+    (void)name;
+    expanded = -1;
+    return -5001;
+  }
+  virtual int ExpandMatrixToolbar(const QString& name, bool expand) { (void)name, (void)expand; return -5001; }
+  // Position codes: -1 hidden (or not found), 0 floating, 1 left, 2 right, 3 top, 4 bottom, 5 in
+  // the tool matrix. Placing with a negative code leaves the tool bar hidden; x and y place a
+  // floating one.
+  virtual int GetToolbarPosition(const QString& name, int& position) const
+  {
+    (void)name;
+    position = -1;
+    return -5001;
+  }
+  virtual int PlaceToolbar(const QString& name, int position, int x, int y)
+  {
+    (void)name, (void)position, (void)x, (void)y;
+    return -5001;
+  }
+  // The tool matrix's dock: -1 hidden, 0 floating or not docked, 1 left, 2 right, 3 top,
+  // 4 bottom.
+  virtual int GetMatrixDockState(int& state) const
+  {
+    state = -1;
+    return -5001;
+  }
+  virtual int SetMatrixDockState(int state) { (void)state; return -5001; }
 
   // ---- menus and tool bars as the automation server reads them. Items are handles of the
   // model; each call first checks that the model still holds the item (an item deleted since

@@ -125,6 +125,18 @@ public:
     return -5001;
   }
 
+  // One entity inside block references (the nested pick): with pickFlags not 0 the entity at
+  // the point given (world coordinates), else one the user picks. 5100 with the innermost entity
+  // as the set's only member, the point picked (world), the transform from that entity's block
+  // to the world and the block references it lies in, the outermost first; -5001 nothing at the
+  // point given, -5002 cancelled, -5005 a keyword. An input that cannot pick refuses with -5001.
+  virtual int SelectNestedEntity(const QString& prompt, CFxSelectionSet& set, OdGePoint3d& point, int pickFlags,
+                                 OdGeMatrix3d& matrix, std::vector<OdDbObjectId>& containers)
+  {
+    (void)prompt, (void)set, (void)point, (void)pickFlags, (void)matrix, (void)containers;
+    return -5001;
+  }
+
   // Edits a note (a text entity of the document's drawing) in place until the user ends the
   // editing: 5100 when the new text was written into the note, 5000 when a click in the
   // drawing ended it with the note unchanged, -5002 when cancelled, -5001 on error (also

@@ -1,0 +1,69 @@
+// An add-on's tool bar calls in the program on a virtual display: a C add-on hides the
+// Standard tool bar and shows it again; the band of the window where it docks loses the tool
+// bar and gets it back, and the add-on reads the hidden and the docked position. Its tool bar
+// configuration runs as a command call.
+#include "VexilOnDisplay.h"
+
+#include <QTemporaryDir>
+
+using namespace vxe2e;
+
+namespace {
+
+const QString kAddOn = vxtest::binDir() + QStringLiteral("/../tests/addons/kvt_toolbars.so");
+
+int changed(const QImage& a, const QImage& b, const QRect& area)
+{
+  int n = 0;
+  for (int y = area.top(); y <= area.bottom(); ++y)
+    for (int x = area.left(); x <= area.right(); ++x)
+      if (a.valid(x, y) && b.valid(x, y) && a.pixel(x, y) != b.pixel(x, y))
+        ++n;
+  return n;
+}
+
+} // namespace
+
+TEST(ToolbarsProcess, AnAddOnHidesTheStandardToolbarAndShowsItAgain)
+{
+  ASSERT_TRUE(QFile::exists(kAddOn)) << kAddOn.toStdString();
+  vxtest::VirtualDisplay display;
+  ASSERT_TRUE(display.ok());
+  QTemporaryDir dir;
+  dir.setAutoRemove(qEnvironmentVariableIsEmpty("VX_KEEP_TEST_FILES"));
+  const QString drawing = dir.filePath("bars.dxf");
+  writeWithEzdxf(drawing, "m.add_line((0,0),(100,100))\n");
+  Vexil vexil(display.name(), dir.filePath("home"), drawing);
+  ASSERT_TRUE(vexil.started("bars"));
+  vexil.type(QStringLiteral("ADDONLOAD \"%1\"").arg(kAddOn));
+  QThread::msleep(1000);
+  const QImage shown = display.screenshot(dir.filePath("shown.png"));
+  // The band under the menu bar, where the tool bars dock at the top.
+  const QRect band(0, 0, shown.width(), 120);
+
+  vexil.type("TBHIDE");
+  vexil.type("Standard");
+  ASSERT_TRUE(vexil.waitForOutput("Tool bar position: -1")) << vexil.output().toStdString();
+  QThread::msleep(800);
+  const QImage hidden = display.screenshot(dir.filePath("hidden.png"));
+  EXPECT_GT(changed(shown, hidden, band), 500) << "the tool bar did not go";
+
+  vexil.type("TBSHOW");
+  vexil.type("standard");
+  ASSERT_TRUE(vexil.waitForOutput("Tool bar position: 3")) << vexil.output().toStdString();
+  QThread::msleep(800);
+  const QImage again = display.screenshot(dir.filePath("again.png"));
+  EXPECT_GT(changed(hidden, again, band), 500) << "the tool bar did not come back";
+  EXPECT_LT(changed(shown, again, band), 100) << "the tool bar came back elsewhere";
+
+  // The configuration is the command "_TBCONFIG", run as an add-on's command call; this program
+  // has no such command, and the call answers as the command line did.
+  vexil.type("TBCONF");
+  EXPECT_TRUE(vexil.waitForOutput("Tool bar configuration: -5001")) << vexil.output().toStdString();
+  EXPECT_TRUE(vexil.output().contains("command TBCONFIG")) << vexil.output().toStdString();
+
+  vexil.type("TBHIDE");
+  vexil.type("No such bar");
+  EXPECT_TRUE(vexil.waitForOutput("No tool bar has that name.")) << vexil.output().toStdString();
+  vexil.quit();
+}
