@@ -10,6 +10,7 @@
 #include "CFxEntityMaker.h"
 #include "CKVTDatabaseReactor.h"
 #include "CKVTSelectReactor.h"
+#include "OdDbObject.h"
 
 #include <QString>
 #include <QStringList>
@@ -18,6 +19,7 @@
 #include <vector>
 
 class CFxLISPEngine;
+class CFxUnitsFormatter;
 class OdDbDatabase;
 
 class CFxAPIImpl : public CFxAPI
@@ -42,6 +44,14 @@ public:
   // out-pointer, -5000 when memory runs out.
   static int CopyStringOutA(const QString& text, char** out);
   static int CopyStringOutW(const QString& text, char16_t** out);
+
+  // The folder of "APPDATA.INI", the configuration values' file; empty for the program's own
+  // folder (tests give another).
+  static void SetAppDataFolder(const QString& folder);
+  // Reads a unit definition file found along the support paths into the unit definitions:
+  // 5100, -5001 (no file, or a fault of the file, shown to the user with its line), or the
+  // number reader's failure.
+  int LoadUnitFile(const QString& fileName);
 
   // The bound drawing's tables and dictionaries as the table calls address them.
   CKVTTableUtils& TableUtils() { return m_tableUtils; }
@@ -84,7 +94,18 @@ protected:
   // An add-on's prompt as the command line shows it (HTML, every text encoded).
   static QString PromptText(const CFxUserIO& io, const QString& prompt);
 
+  // The units formatter of the bound drawing, as the command line has it; false without one.
+  bool Formatter(CFxUnitsFormatter& out);
+
 private:
+  // Carries a point from a coordinate system (a code, an entity or a normal, as an add-on gives
+  // it) to the world (toWorld), or from the world to it; false for a system that is none.
+  bool SystemToWorld(const kvt_resbufW& system, bool toWorld, bool displacement, OdGePoint3d& p);
+  void ShowUnitFileError(const QString& message);
+  // Opens a polyline named by an add-on for write inside the add-on's undo group: 5100, the
+  // name's failure, or -5001.
+  int OpenPolyline(const std::uint32_t* entity, OdDbObjectPtr& object);
+
   // A typed answer as the add-on reads it: a keyword of the last SetKeywords by its name.
   QString AnswerText(const QString& text) const;
   int AskAngle(bool orientation, const double* base, const char16_t* prompt, double* angle);
@@ -111,6 +132,17 @@ private:
   // most drawings have neither: the message is then not made at all.
   bool AnyoneToNotify();
 
+  // The units and synonym sets of the unit definition file, in its order: read at the first
+  // conversion and kept for the object's life.
+  struct UnitDefinition
+  {
+    QString names;  // upper-cased names, each framed by single spaces
+    QString target; // the unit it is defined in, framed alike; empty for a synonym set
+    double factor = 0.0;
+    double offset = 0.0;
+    char kind = ' '; // 'V' synonym set, 'F' unit
+  };
+  std::vector<UnitDefinition> m_unitDefinitions;
   CKVTTableUtils m_tableUtils;
   CFxEntityMaker m_entityMaker{this};
   CKVTDatabaseReactor m_databaseReactor;

@@ -3,7 +3,11 @@
 #include "CFxDatabase.h"
 #include "CFxDocument.h"
 #include "CFxSelectionSet.h"
+#include "CFxDocumentManager.h"
+#include "CFxInputPointManagerImpl.h"
+#include "CFxSystemServices.h"
 
+#include <algorithm>
 #include <map>
 
 namespace {
@@ -25,6 +29,8 @@ CFxDocumentInputImpl::CFxDocumentInputImpl(CFxDocument* document)
 
 CFxDocumentInputImpl::~CFxDocumentInputImpl()
 {
+  while (!m_imageTrackers.empty())
+    RemoveImageTracker(m_imageTrackers.back().get());
   m_site.SetEngine(nullptr);
   const auto it = Inputs().find(m_site.Document());
   if (it != Inputs().end() && it->second == this)
@@ -91,4 +97,35 @@ void CFxDocumentInputImpl::DropFromWaitingSelection()
     set = m_site.PickfirstSet();
   if (set && set->GetRemoveFlags())
     set->Remove(set->GetRemoveFlags());
+}
+
+CFxTracker* CFxDocumentInputImpl::CreateImageTracker(const OdGePoint3d& first, const OdGePoint3d& second,
+                                                     void* painter, int value)
+{
+  CFxDocument* document = m_site.Document();
+  if (!document)
+    return nullptr;
+  auto tracker = std::make_unique<CFxUserImageTracker>(document);
+  // The add-on's painter has the tracker's calling convention: every argument a pointer, an
+  // integer or a double in the same places.
+  tracker->Init(first, second, reinterpret_cast<CFxUserImageTracker::Callback>(painter), value);
+  static_cast<CFxInputPointManagerImpl&>(m_engine).AddTracker(tracker.get());
+  if (CFxSystemServices* services = GetFxSystemServices())
+    if (CFxDocumentManager* documents = services->GetDocumentManager())
+      documents->AddReactor(tracker.get());
+  m_imageTrackers.push_back(std::move(tracker));
+  return m_imageTrackers.back().get();
+}
+
+void CFxDocumentInputImpl::RemoveImageTracker(CFxTracker* tracker)
+{
+  const auto it = std::find_if(m_imageTrackers.begin(), m_imageTrackers.end(),
+                               [tracker](const auto& own) { return own.get() == tracker; });
+  if (it == m_imageTrackers.end())
+    return;
+  static_cast<CFxInputPointManagerImpl&>(m_engine).RemoveTracker(it->get());
+  if (CFxSystemServices* services = GetFxSystemServices())
+    if (CFxDocumentManager* documents = services->GetDocumentManager())
+      documents->RemoveReactor(it->get());
+  m_imageTrackers.erase(it);
 }

@@ -8,6 +8,10 @@
 #include "CFxMainTracker.h"
 #include "CFxPickfirstWatcher.h"
 #include "CFxUserIOImpl.h"
+#include "CFxUserImageTracker.h"
+
+#include <memory>
+#include <vector>
 
 class CFxDocumentInputImpl : public CFxDocumentInput
 {
@@ -40,6 +44,9 @@ public:
     m_engine.FireBeginQuiescentState();
   }
   bool CheckRegenAbort() override { return m_mainTracker.CheckRegenAbort(); }
+  CFxTracker* CreateImageTracker(const OdGePoint3d& first, const OdGePoint3d& second, void* painter,
+                                 int value) override;
+  void RemoveImageTracker(CFxTracker* tracker) override;
   CFxUserIOImpl& Engine() { return m_engine; }
   CFxDocumentUserIOSite& Site() { return m_site; }
   CFxMainTracker& MainTracker() { return m_mainTracker; }
@@ -49,4 +56,6 @@ private:
   CFxUserIOImpl m_engine;
   CFxMainTracker m_mainTracker;
   CFxPickfirstWatcher m_pickfirstWatcher;
+  // The add-ons' image trackers made here, deleted when taken back or with the input.
+  std::vector<std::unique_ptr<CFxUserImageTracker>> m_imageTrackers;
 };

@@ -326,3 +326,16 @@ TEST_F(AddOnLibraryTest, AnAddOnInCMakesAnEntityAndWalksASetOfIt)
   EXPECT_TRUE(api.SelectHookReactor().IsEmpty());
   ASSERT_TRUE(lisp.UnloadAddOn(CFxString(makes)));
 }
+
+TEST_F(AddOnLibraryTest, AnAddOnInCMeasuresAndFormatsAsTheCommandLineDoes)
+{
+  const QString numbers = kAddOns + QStringLiteral("/kvt_numbers.so");
+  CFxString error;
+  ASSERT_TRUE(lisp.LoadAddOn(CFxString(numbers), error)) << error.toQString().toStdString();
+  OdResBufPtr result;
+  lisp.Evaluate(CFxString(QStringLiteral("(measure-crossing)")), result, true);
+  ASSERT_FALSE(result.isNull());
+  ASSERT_EQ(result->restype(), OdResBuf::kRtString);
+  EXPECT_EQ(result->getString().qstr(), QStringLiteral("2'-6 1/2\""));
+  ASSERT_TRUE(lisp.UnloadAddOn(CFxString(numbers)));
+}

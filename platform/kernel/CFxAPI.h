@@ -19,6 +19,10 @@
 class CFxDatabase;
 class CFxDocument;
 class CFxUserIO;
+class CFxView;
+// The program's hook reactors, which slots 611 to 614 hand out (declared by the program).
+class CKVTDatabaseReactor;
+class CKVTSelectReactor;
 class OdGeMatrix3d;
 class OdGePoint2d;
 class OdGePoint3d;

@@ -14,7 +14,9 @@
 class CFxDocument;
 class CFxInputContextReactor;
 class CFxSelectionSet;
+class CFxTracker;
 class CFxUserIO;
+class OdGePoint3d;
 
 class CFxDocumentInput
 {
@@ -57,6 +59,19 @@ public:
   // Between entities of a regeneration of the document's view: true when the user asked for
   // it to stop (the main tracker's abort test).
   virtual bool CheckRegenAbort() { return false; }
+  // A picture that an add-on paints itself while the user places it: the rectangle between
+  // two corners, the add-on's painter and its value. It is drawn among the document's input
+  // points until it is taken back (RemoveImageTracker deletes it; a tracker this input did not
+  // make is left alone) or the document goes. Null when the input offers none.
+  virtual CFxTracker* CreateImageTracker(const OdGePoint3d& first, const OdGePoint3d& second, void* painter, int value)
+  {
+    (void)first;
+    (void)second;
+    (void)painter;
+    (void)value;
+    return nullptr;
+  }
+  virtual void RemoveImageTracker(CFxTracker* tracker) { (void)tracker; }
 
   using Maker = std::function<std::unique_ptr<CFxDocumentInput>(CFxDocument* document)>;
   static void SetMaker(Maker maker);
