@@ -2,7 +2,9 @@
 // registered application names, the pickfirst set, viewports, polyline fitting, drawing-wide
 // operations, the hook reactors and the operations declared without an offer.
 #include "AddOnInterfaceFixture.h"
+#include "CFxDisplayDeviceImpl.h"
 #include "CFxDocumentManager.h"
+#include "CFxView.h"
 #include "CFxSelectionSet.h"
 
 #include "OdDb2dPolyline.h"
@@ -55,6 +57,15 @@ public:
   explicit SelectingDocument(OdUInt16 number) { SetFxNumber(number); }
   CFxSelectionSet* GetMainSelectionSet() override { return &pickfirst; }
   CFxSelectionSet pickfirst;
+};
+
+// A document whose drawing is shown by a display device (without a window).
+class ShownDocument : public DrawingOnlyDocument
+{
+public:
+  explicit ShownDocument(OdUInt16 number) { SetFxNumber(number); }
+  CFxDisplayDeviceImpl* GetFxDisplayDevice() override { return device.get(); }
+  std::unique_ptr<CFxDisplayDeviceImpl> device;
 };
 
 class OtherOperationsTest : public AddOnInterfaceTest
@@ -279,6 +290,48 @@ TEST_F(OtherOperationsTest, ViewportConfigurationsThatAreRefused)
   const double direction[3] = {0, 0, 1}, up[3] = {0, 1, 0}, point[3] = {0, 0, 0};
   EXPECT_EQ(kvt_SetViewCamera(0, 0, direction, up, point, 10.0), kFailed);
   EXPECT_EQ(kvt_ZoomDocumentExtents(9), kFailed);
+}
+
+TEST_F(OtherOperationsTest, ZoomingADocumentToItsExtentsAndSettingItsCamera)
+{
+  ShownDocument shown(4);
+  shown.database = document.database;
+  OdDbLinePtr line = OdDbLine::createObject();
+  line->setStartPoint(OdGePoint3d(0, 0, 0));
+  line->setEndPoint(OdGePoint3d(100, 50, 0));
+  model()->appendOdDbEntity(line.get());
+  shown.device = std::make_unique<CFxDisplayDeviceImpl>(db());
+  shown.device->InitializeLayout(OdDbObjectId());
+  CFxView* view = shown.device->GetActiveView();
+  view->SetDeviceSize(QSize(400, 200));
+  NumberedDocuments documents;
+  documents.open = {&document, &shown};
+  documents.active = &document;
+  services.documents = &documents;
+
+  ASSERT_EQ(kvt_ZoomDocumentExtents(4), kOk);
+  EXPECT_EQ(documents.active, &shown); // made active
+  // The line fills the view but for a margin of 2 percent.
+  const QRectF seen = view->VisibleWorldRect();
+  EXPECT_NEAR(seen.center().x(), 50.0, 1e-6);
+  EXPECT_NEAR(seen.center().y(), 25.0, 1e-6);
+  EXPECT_NEAR(seen.width(), 102.0, 1e-6);
+  EXPECT_NEAR(seen.height(), 51.0, 1e-6);
+
+  // The camera: at the negated point less the unit direction, on the origin, its up the up
+  // reference crossed with the direction, its field the height in the view's proportions.
+  const double direction[3] = {0, 0, 2}, up[3] = {1, 0, 0}, point[3] = {0, 0, 0};
+  EXPECT_EQ(kvt_SetViewCamera(4, 0, direction, up, point, 20.0), kFailed); // as it always answered
+  EXPECT_NEAR(view->fieldHeight(), 20.0, 1e-9);
+  EXPECT_NEAR(view->fieldWidth(), 40.0, 1e-9);
+  EXPECT_TRUE(view->upVector().isEqualTo(OdGeVector3d(0, -1, 0)));
+  EXPECT_TRUE(view->position().isEqualTo(OdGePoint3d(0, 0, -1)));
+  EXPECT_TRUE(view->target().isEqualTo(OdGePoint3d(0, 0, 0)));
+  EXPECT_EQ(kvt_SetViewCamera(4, 1, direction, up, point, 20.0), kFailed); // one view only
+
+  EXPECT_EQ(kvt_ZoomDocumentExtents(5), kFailed);
+  services.documents = nullptr;
+  shown.device.reset();
 }
 
 // ---- Polylines ------------------------------------------------------------------------------
