@@ -388,9 +388,9 @@ int CFxAPIImpl::SetViewCamera(int document, int view, const double* direction, c
                     height * ratio, height, camera->isPerspective() ? OdGsView::kPerspective : OdGsView::kParallel);
     target->Redraw();
   } catch (const OdError&) {
+    return KVT_RESULT_ERROR;
   }
-  // Callers have always had -5001 from here, whether the camera moved or not.
-  return KVT_RESULT_ERROR;
+  return KVT_RESULT_OK;
 }
 
 int CFxAPIImpl::ApplyViewportConfigA(const kvt_resbufA* record, int index)
@@ -483,9 +483,11 @@ int CFxAPIImpl::ActivateDocumentByNumber(int document)
   OnApiCall();
   CFxDocument* target = DocumentByNumber(document);
   CFxDocumentManager* documents = Documents();
-  if (target && target->GetFxDatabase() && documents && documents->GetActiveDocument() != target)
+  if (!target || !target->GetFxDatabase() || !documents)
+    return KVT_RESULT_ERROR;
+  if (documents->GetActiveDocument() != target)
     documents->SetActiveDocument(target);
-  return KVT_RESULT_ERROR;
+  return documents->GetActiveDocument() == target ? KVT_RESULT_OK : KVT_RESULT_ERROR;
 }
 
 int CFxAPIImpl::FindDocumentStub(int document)
@@ -541,6 +543,9 @@ int CFxAPIImpl::EraseCurrentSpace()
   auto* database = dynamic_cast<CFxDatabase*>(Drawing());
   if (!database)
     return KVT_RESULT_ERROR;
+  // The erase is the add-on's change like any other: one step the user can undo, the history
+  // before it kept (a whole space is not lost to one call).
+  BeginUndoGroup();
   try {
     OdDbBlockTableRecordPtr space = OdDbBlockTableRecord::cast(database->GetActiveBlockId().openObject().get());
     if (space.isNull())
@@ -553,7 +558,6 @@ int CFxAPIImpl::EraseCurrentSpace()
       if (entity.isNull() || entity->erase() != eOk)
         return KVT_RESULT_ERROR;
     }
-    database->clearUndo();
   } catch (const OdError&) {
     return KVT_RESULT_ERROR;
   }

@@ -179,13 +179,14 @@ int CFxAPIImpl::ConvertUnitsW(double value, const char16_t* from, const char16_t
     return KVT_RESULT_OK;
   }
   double result = value;
-  // Direct: a synonym resolves to its first name; a unit defined in the other converts at once.
+  // Direct: a synonym resolves to its first name (both names may be synonyms, of one unit
+  // too); a unit defined in the other converts at once.
   for (const UnitDefinition& unit : m_unitDefinitions) {
     if (unit.kind == 'V') {
       const QString canonical = Framed(unit.names.section(QLatin1Char(' '), 1, 1));
       if (unit.names.contains(fromName))
         fromName = canonical;
-      else if (unit.names.contains(toName))
+      if (unit.names.contains(toName))
         toName = canonical;
       continue;
     }
@@ -198,30 +199,33 @@ int CFxAPIImpl::ConvertUnitsW(double value, const char16_t* from, const char16_t
       return KVT_RESULT_OK;
     }
   }
-  // Through other units: up the from-unit's chain, then down the to-unit's. A chain cannot be
-  // longer than the list without going round; a file whose relations go round ends there.
-  const int maxRestarts = int(m_unitDefinitions.size()) + 1;
+  if (fromName == toName) {
+    *out = value;
+    return KVT_RESULT_OK;
+  }
+  // Through other units: up the from-unit's chain, then down the to-unit's, each ending at the
+  // unit that meets the other name. A chain cannot be longer than the list without going
+  // round; a file whose relations go round ends there.
+  const int maxSteps = int(m_unitDefinitions.size()) + 1;
   bool found = false;
   for (int pass = 0; pass < 2 && !found; ++pass) {
     const bool up = pass == 0;
     QString& walking = up ? fromName : toName;
     const QString& goal = up ? toName : fromName;
-    int restarts = 0;
-    for (size_t i = 0; i < m_unitDefinitions.size(); ++i) {
+    int steps = 0;
+    for (size_t i = 0; i < m_unitDefinitions.size() && !found; ++i) {
       const UnitDefinition& unit = m_unitDefinitions[i];
       if (unit.kind != 'F' || !unit.names.contains(walking))
         continue;
       result = up ? result * unit.factor : (result - unit.offset) / unit.factor;
       if (unit.target.contains(goal)) {
         found = true;
-        continue;
-      }
-      if (found)
-        continue;
-      if (++restarts > maxRestarts)
+      } else if (++steps > maxSteps) {
         break;
-      walking = unit.target;
-      i = size_t(-1); // again from the first unit
+      } else {
+        walking = unit.target;
+        i = size_t(-1); // again from the first unit
+      }
     }
   }
   *out = result;

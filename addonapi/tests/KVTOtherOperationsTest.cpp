@@ -12,6 +12,8 @@
 #include "OdDbLine.h"
 #include "OdDbPolyline.h"
 #include "OdDbRegAppTable.h"
+#include "OdDbSymbolTable.h"
+#include "OdDbViewportTableRecord.h"
 
 #include <QDir>
 #include <QFile>
@@ -263,10 +265,11 @@ TEST_F(OtherOperationsTest, ViewportInformationAndTheCurrentViewport)
   EXPECT_EQ(db()->getCVPORT(), 2);
   EXPECT_EQ(documents.active, &document);
   EXPECT_EQ(kvt_SetCurrentViewport(5, 0), kFailed); // no such document
-  // Activating by number answers -5001 even when it activates.
+  // Activating by number says whether the document is the active one afterwards.
   documents.active = nullptr;
-  EXPECT_EQ(kvt_ActivateDocumentByNumber(0), kFailed);
+  EXPECT_EQ(kvt_ActivateDocumentByNumber(0), kOk);
   EXPECT_EQ(documents.active, &document);
+  EXPECT_EQ(kvt_ActivateDocumentByNumber(5), kFailed);
   EXPECT_EQ(kvt_FindDocumentStub(0), kFailed);
   services.documents = nullptr;
 
@@ -275,18 +278,36 @@ TEST_F(OtherOperationsTest, ViewportInformationAndTheCurrentViewport)
   api.SetDocument(&document);
 }
 
+TEST_F(OtherOperationsTest, AViewportConfigurationChangesItsRecordAndTheCurrentViewport)
+{
+  ASSERT_TRUE(db()->getTILEMODE());
+  Chain active(kvt_BuildList(KVT_RT_ENTITY_TYPE, u"VPORT", 2, u"*ACTIVE", 70, 0, 40, 25.0, 0));
+  ASSERT_EQ(kvt_ApplyViewportConfigW(active.get(), 0), kOk);
+  OdDbSymbolTablePtr table = OdDbSymbolTable::cast(db()->getViewportTableId().openObject());
+  OdDbViewportTableRecordPtr record = OdDbViewportTableRecord::cast(table->getAt(OdString(u"*ACTIVE"), OdDb::kForRead));
+  ASSERT_FALSE(record.isNull());
+  EXPECT_EQ(record->height(), 25.0);
+  EXPECT_EQ(db()->getCVPORT(), 2);
+  // Index -1 leaves the current viewport.
+  db()->setCVPORT(3);
+  ChainA activeA(kvt_BuildListA(KVT_RT_ENTITY_TYPE, "VPORT", 2, "*ACTIVE", 70, 0, 40, 30.0, 0));
+  ASSERT_EQ(kvt_ApplyViewportConfigA(activeA.get(), -1), kOk);
+  EXPECT_EQ(db()->getCVPORT(), 3);
+}
+
 TEST_F(OtherOperationsTest, ViewportConfigurationsThatAreRefused)
 {
   // No group 70; the model configuration while model space is shown; an index out of range.
-  Chain noFlags(kvt_BuildList(0, u"VPORT", 2, u"*ACTIVE", 0));
+  Chain noFlags(kvt_BuildList(KVT_RT_ENTITY_TYPE, u"VPORT", 2, u"*ACTIVE", 0));
+  ASSERT_TRUE(noFlags);
   EXPECT_EQ(kvt_ApplyViewportConfigW(noFlags.get(), 0), kFailed);
   ASSERT_TRUE(db()->getTILEMODE());
-  Chain model(kvt_BuildList(0, u"VPORT", 2, u"*ACTIVE", 70, 1, 0));
+  Chain model(kvt_BuildList(KVT_RT_ENTITY_TYPE, u"VPORT", 2, u"*ACTIVE", 70, 1, 0));
   EXPECT_EQ(kvt_ApplyViewportConfigW(model.get(), 0), kFailed);
-  Chain sheet(kvt_BuildList(0, u"VPORT", 2, u"*ACTIVE", 70, 0, 0));
+  Chain sheet(kvt_BuildList(KVT_RT_ENTITY_TYPE, u"VPORT", 2, u"*ACTIVE", 70, 0, 0));
   EXPECT_EQ(kvt_ApplyViewportConfigW(sheet.get(), 4), kFailed);
   EXPECT_EQ(kvt_ApplyViewportConfigW(nullptr, 0), kFailed);
-  // The camera of a view: -5001, also without a document of that number.
+  // The camera of a view of a document that is not there, or has no view.
   const double direction[3] = {0, 0, 1}, up[3] = {0, 1, 0}, point[3] = {0, 0, 0};
   EXPECT_EQ(kvt_SetViewCamera(0, 0, direction, up, point, 10.0), kFailed);
   EXPECT_EQ(kvt_ZoomDocumentExtents(9), kFailed);
@@ -321,7 +342,7 @@ TEST_F(OtherOperationsTest, ZoomingADocumentToItsExtentsAndSettingItsCamera)
   // The camera: at the negated point less the unit direction, on the origin, its up the up
   // reference crossed with the direction, its field the height in the view's proportions.
   const double direction[3] = {0, 0, 2}, up[3] = {1, 0, 0}, point[3] = {0, 0, 0};
-  EXPECT_EQ(kvt_SetViewCamera(4, 0, direction, up, point, 20.0), kFailed); // as it always answered
+  EXPECT_EQ(kvt_SetViewCamera(4, 0, direction, up, point, 20.0), kOk);
   EXPECT_NEAR(view->fieldHeight(), 20.0, 1e-9);
   EXPECT_NEAR(view->fieldWidth(), 40.0, 1e-9);
   EXPECT_TRUE(view->upVector().isEqualTo(OdGeVector3d(0, -1, 0)));
@@ -461,8 +482,10 @@ TEST_F(OtherOperationsTest, FittingRefusesWhatIsNoPolylineOfItsKind)
 
 // ---- Drawing-wide operations ----------------------------------------------------------------
 
-TEST_F(OtherOperationsTest, ErasingTheCurrentSpaceLeavesNothingToUndo)
+TEST_F(OtherOperationsTest, ErasingTheCurrentSpaceIsOneStepToUndo)
 {
+  db()->startUndoRecord();
+  db()->setLTSCALE(2.0); // an earlier step of the user's
   db()->startUndoRecord();
   for (int i = 0; i < 3; ++i) {
     OdDbLinePtr line = OdDbLine::createObject();
@@ -471,11 +494,14 @@ TEST_F(OtherOperationsTest, ErasingTheCurrentSpaceLeavesNothingToUndo)
   db()->startUndoRecord();
   ASSERT_EQ(kvt_EraseCurrentSpace(), kOk);
   EXPECT_TRUE(model()->newIterator()->done());
-  EXPECT_FALSE(db()->hasUndo());
+  // The erase is undone as a whole, and the steps before it are still there.
+  db()->undo();
+  int count = 0;
+  for (auto it = model()->newIterator(); !it->done(); it->step())
+    ++count;
+  EXPECT_EQ(count, 3);
+  EXPECT_TRUE(db()->hasUndo());
 
-  OdDbLinePtr line = OdDbLine::createObject();
-  db()->startUndoRecord();
-  model()->appendOdDbEntity(line.get());
   ASSERT_TRUE(db()->hasUndo());
   EXPECT_EQ(kvt_ClearUndo(), kOk);
   EXPECT_FALSE(db()->hasUndo());

@@ -77,6 +77,8 @@ TEST_F(UnitsTest, DirectRelationsSynonymsAndChains)
     {100.0, "celsius", "kelvin", 373.15},     // a direct relation uses its offset
     {373.15, "k", "centigrade", 100.0},
     {212.0, "fahrenheit", "celsius", 100.0},
+    {5.0, "mm", "millimeters", 5.0},          // two synonyms of one unit
+    {3.0, "feet", "ft", 3.0},                 // two names of one unit
   };
   for (const Case& c : cases)
     EXPECT_NEAR(convert(c.value, c.from, c.to), c.expected, 1e-9) << c.from << " to " << c.to;
