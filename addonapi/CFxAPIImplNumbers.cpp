@@ -414,6 +414,10 @@ int CFxAPIImpl::TransformPointW(const double* point, const kvt_resbufW* from, co
   };
   if (!known(*from) || !known(*to))
     return KVT_RESULT_ERROR;
+  // Every system but the world is the drawing's.
+  const auto world = [](const kvt_resbufW& s) { return s.restype == 5003 && s.value.int16 == 0; };
+  if ((!world(*from) || !world(*to)) && !Drawing())
+    return KVT_RESULT_ERROR;
   const bool sameCode = from->restype == 5003 && to->restype == 5003 && from->value.int16 == to->value.int16;
   try {
     if (!sameCode && (!SystemToWorld(*from, true, displacement != 0, p) || !SystemToWorld(*to, false, displacement != 0, p)))

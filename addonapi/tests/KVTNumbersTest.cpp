@@ -154,9 +154,14 @@ TEST_F(NumbersTest, WithoutADrawingFormattingFails)
   double value = 0.0;
   EXPECT_EQ(kvt_RealToTextW(1.0, 2, 2, buffer, 16), kFailed);
   EXPECT_EQ(kvt_ReadDoubleW(u"1", &value), kFailed);
-  // Geometry needs none.
+  // Geometry needs none, nor a point carried from the world to the world; other systems do.
   const double a[3] = {0, 0, 0}, b[3] = {3, 4, 0};
   EXPECT_EQ(kvt_DistanceBetween(a, b), 5.0);
+  Chain world(kvt_BuildList(5003, 0, 0)), normal(kvt_BuildList(5009, b, 0));
+  double out[3] = {};
+  EXPECT_EQ(kvt_TransformPointW(b, world.get(), world.get(), 0, out), kOk);
+  EXPECT_EQ(out[0], 3.0);
+  EXPECT_EQ(kvt_TransformPointW(b, world.get(), normal.get(), 0, out), kFailed);
   api.SetDocument(&document);
 }
 
