@@ -478,6 +478,13 @@ TEST_F(OtherOperationsTest, FittingRefusesWhatIsNoPolylineOfItsKind)
   EXPECT_EQ(kvt_CardinalSplineFitPolyline(lightName, 3, 0.5), kFailed);
   EXPECT_EQ(OdDbPolyline::cast(light->objectId().openObject())->numVerts(), 3u);
   EXPECT_EQ(kvt_SplineFitPolyline(nullptr), kFailed);
+  // One vertex is no frame to fit: refused, and the vertex stays the polyline's own.
+  kvt_name single;
+  const OdDbObjectId id = polyline({{1, 1, 0}}, false, single);
+  EXPECT_EQ(kvt_SplineFitPolyline(single), kFailed);
+  const std::vector<Vertex> after = vertices(id);
+  ASSERT_EQ(after.size(), 1u);
+  EXPECT_EQ(after[0].type, OdDb2dVertex::k2dVertex);
 }
 
 // ---- Drawing-wide operations ----------------------------------------------------------------

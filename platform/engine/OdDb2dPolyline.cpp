@@ -95,23 +95,32 @@ OdResult OdDb2dPolyline::splineFit(Poly2dType type, OdInt16 segments)
   assertWriteEnabled();
   const int degree = type == k2dQuadSplinePoly ? 2 : 3;
   const int perSpan = std::clamp<int>(segments, 1, 1024);
-  // The frame: every vertex but the generated ones, which go.
+  // The frame: every vertex but the generated ones, which go. Nothing changes for a frame too
+  // short to fit.
   std::vector<OdGePoint3d> control;
-  const std::vector<OdDbObjectId> ids = m_fields.vertices;
-  for (const OdDbObjectId& id : ids) {
-    OdDb2dVertexPtr vertex = OdDb2dVertex::cast(id.openObject(OdDb::kForWrite).get());
+  std::vector<OdDb2dVertexPtr> frame, generated;
+  for (const OdDbObjectId& id : m_fields.vertices) {
+    OdDb2dVertexPtr vertex = OdDb2dVertex::cast(id.openObject().get());
     if (vertex.isNull())
       continue;
     const OdDb2dVertex::Vertex2dType kind = vertex->vertexType();
     if (kind == OdDb2dVertex::k2dSplineFitVertex || kind == OdDb2dVertex::k2dCurveFitVertex) {
-      vertex->erase();
+      generated.push_back(vertex);
       continue;
     }
-    vertex->setVertexType(OdDb2dVertex::k2dSplineCtlVertex);
     control.push_back(vertex->position());
+    frame.push_back(vertex);
   }
   if (control.size() < 2)
     return eInvalidInput;
+  for (OdDb2dVertexPtr& vertex : generated) {
+    vertex->upgradeOpen();
+    vertex->erase();
+  }
+  for (OdDb2dVertexPtr& vertex : frame) {
+    vertex->upgradeOpen();
+    vertex->setVertexType(OdDb2dVertex::k2dSplineCtlVertex);
+  }
   std::vector<OdGePoint3d> points = control;
   const bool closed = isClosed();
   // A closed frame wraps round: its first points again after its last.
