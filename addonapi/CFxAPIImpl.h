@@ -10,6 +10,7 @@
 #include "CFxEntityMaker.h"
 #include "CKVTDatabaseReactor.h"
 #include "CKVTSelectReactor.h"
+#include "KVTUnitFile.h"
 #include "OdDbObject.h"
 
 #include <QString>
@@ -134,15 +135,7 @@ private:
 
   // The units and synonym sets of the unit definition file, in its order: read at the first
   // conversion and kept for the object's life.
-  struct UnitDefinition
-  {
-    QString names;  // upper-cased names, each framed by single spaces
-    QString target; // the unit it is defined in, framed alike; empty for a synonym set
-    double factor = 0.0;
-    double offset = 0.0;
-    char kind = ' '; // 'V' synonym set, 'F' unit
-  };
-  std::vector<UnitDefinition> m_unitDefinitions;
+  std::vector<KVTUnitDefinition> m_unitDefinitions;
   CKVTTableUtils m_tableUtils;
   CFxEntityMaker m_entityMaker{this};
   CKVTDatabaseReactor m_databaseReactor;
