@@ -11,6 +11,8 @@
 #include "CFxEntityMaker.h"
 #include "CKVTDatabaseReactor.h"
 #include "CKVTSelectReactor.h"
+#include "KVTUnitFile.h"
+#include "OdDbObject.h"
 
 #include <QString>
 #include <QStringList>
@@ -22,6 +24,7 @@ class CFxDocumentManagerReactor;
 class CFxInputPointManager;
 class CFxLISPEngine;
 class CFxTracker;
+class CFxUnitsFormatter;
 class OdDbDatabase;
 
 class CFxAPIImpl : public CFxAPI
@@ -46,6 +49,14 @@ public:
   // out-pointer, -5000 when memory runs out.
   static int CopyStringOutA(const QString& text, char** out);
   static int CopyStringOutW(const QString& text, char16_t** out);
+
+  // The folder of "APPDATA.INI", the configuration values' file; empty for the program's own
+  // folder (tests give another).
+  static void SetAppDataFolder(const QString& folder);
+  // Reads a unit definition file found along the support paths into the unit definitions:
+  // 5100, -5001 (no file, or a fault of the file, shown to the user with its line), or the
+  // number reader's failure.
+  int LoadUnitFile(const QString& fileName);
 
   // The bound drawing's tables and dictionaries as the table calls address them.
   CKVTTableUtils& TableUtils() { return m_tableUtils; }
@@ -91,7 +102,18 @@ protected:
   // An add-on's prompt as the command line shows it (HTML, every text encoded).
   static QString PromptText(const CFxUserIO& io, const QString& prompt);
 
+  // The units formatter of the bound drawing, as the command line has it; false without one.
+  bool Formatter(CFxUnitsFormatter& out);
+
 private:
+  // Carries a point from a coordinate system (a code, an entity or a normal, as an add-on gives
+  // it) to the world (toWorld), or from the world to it; false for a system that is none.
+  bool SystemToWorld(const kvt_resbufW& system, bool toWorld, bool displacement, OdGePoint3d& p);
+  void ShowUnitFileError(const QString& message);
+  // Opens a polyline named by an add-on for write inside the add-on's undo group: 5100, the
+  // name's failure, or -5001.
+  int OpenPolyline(const std::uint32_t* entity, OdDbObjectPtr& object);
+
   // A typed answer as the add-on reads it: a keyword of the last SetKeywords by its name.
   QString AnswerText(const QString& text) const;
   int AskAngle(bool orientation, const double* base, const char16_t* prompt, double* angle);
@@ -129,6 +151,9 @@ private:
   std::vector<ImageTracker> m_imageTrackers;
   void ReleaseImageTrackers();
 
+  // The units and synonym sets of the unit definition file, in its order: read at the first
+  // conversion and kept for the object's life.
+  std::vector<KVTUnitDefinition> m_unitDefinitions;
   CKVTTableUtils m_tableUtils;
   CFxEntityMaker m_entityMaker{this};
   CKVTDatabaseReactor m_databaseReactor;

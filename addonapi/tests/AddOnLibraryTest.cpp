@@ -8,6 +8,7 @@
 #include "CFxLISPEngineImpl.h"
 #include "CFxLISPKernel.h"
 #include "KVTChains.h"
+#include "OdDb2dPolyline.h"
 #include "OdDbBlockTableRecord.h"
 #include "OdDbLine.h"
 
@@ -325,4 +326,41 @@ TEST_F(AddOnLibraryTest, AnAddOnInCMakesAnEntityAndWalksASetOfIt)
   EXPECT_EQ(api.SelectionSets().Count(), 0) << "the add-on freed its set";
   EXPECT_TRUE(api.SelectHookReactor().IsEmpty());
   ASSERT_TRUE(lisp.UnloadAddOn(CFxString(makes)));
+}
+
+TEST_F(AddOnLibraryTest, AnAddOnInCMeasuresAndFormatsAsTheCommandLineDoes)
+{
+  const QString numbers = kAddOns + QStringLiteral("/kvt_numbers.so");
+  CFxString error;
+  ASSERT_TRUE(lisp.LoadAddOn(CFxString(numbers), error)) << error.toQString().toStdString();
+  OdResBufPtr result;
+  lisp.Evaluate(CFxString(QStringLiteral("(measure-crossing)")), result, true);
+  ASSERT_FALSE(result.isNull());
+  ASSERT_EQ(result->restype(), OdResBuf::kRtString);
+  EXPECT_EQ(result->getString().qstr(), QStringLiteral("2'-6 1/2\""));
+  ASSERT_TRUE(lisp.UnloadAddOn(CFxString(numbers)));
+}
+
+TEST_F(AddOnLibraryTest, AnAddOnInCMakesAPolylineAndFitsACurveThroughIt)
+{
+  const QString fits = kAddOns + QStringLiteral("/kvt_fits.so");
+  CFxString error;
+  ASSERT_TRUE(lisp.LoadAddOn(CFxString(fits), error)) << error.toQString().toStdString();
+  EXPECT_EQ(Evaluate(QStringLiteral("(fit-curve)")), QStringLiteral("5100"));
+  OdDbBlockTableRecordPtr model = OdDbBlockTableRecord::cast(document.database->getModelSpaceId().openObject());
+  std::vector<OdDbObjectId> polylines;
+  for (auto it = model->newIterator(); !it->done(); it->step())
+    if (!OdDb2dPolyline::cast(it->objectId().openObject()).isNull())
+      polylines.push_back(it->objectId());
+  ASSERT_EQ(polylines.size(), 1u);
+  // Four control points, three segments of 20 steps, the last point and the two ends.
+  int control = 0, fit = 0;
+  for (const OdDbObjectId& v : OdDb2dPolyline::cast(polylines[0].openObject())->vertexIds()) {
+    OdDb2dVertexPtr vertex = OdDb2dVertex::cast(v.openObject());
+    control += vertex->vertexType() == OdDb2dVertex::k2dSplineCtlVertex ? 1 : 0;
+    fit += vertex->vertexType() == OdDb2dVertex::k2dSplineFitVertex ? 1 : 0;
+  }
+  EXPECT_EQ(control, 4);
+  EXPECT_EQ(fit, 3 * 20 + 1 + 2);
+  ASSERT_TRUE(lisp.UnloadAddOn(CFxString(fits)));
 }

@@ -2,13 +2,19 @@
 // calling the interface object directly, a 20-node chain built and freed by the interface
 // beside malloc and free of 20 nodes of the same size, and a line's entity data read again
 // through kvt_GetEntityDataW from the copy kept with the line beside the same call filing the
-// line out each time (the cache's items all taken).
+// line out each time (the cache's items all taken); a length written in architectural units
+// through kvt_RealToTextW beside the units formatter called directly, and a unit conversion up
+// and down two units' chains beside one direct relation of the same unit file.
 #include "AddOnInterfaceFixture.h"
+#include "CFxUnitsFormatter.h"
 #include "OdDbBlockTableRecord.h"
 #include "OdDbLine.h"
 #include "CFxKVTCache.h"
 
 #include <benchmark/benchmark.h>
+
+#include <QFile>
+#include <QTemporaryDir>
 
 #include <cstdlib>
 #include <memory>
@@ -128,5 +134,73 @@ void ReadLineDataWithTheCacheFull(benchmark::State& state)
   }
 }
 BENCHMARK(ReadLineDataWithTheCacheFull);
+
+void LengthToTextThroughTheEntry(benchmark::State& state)
+{
+  Drawing drawing;
+  char16_t text[64];
+  for (auto _ : state) {
+    kvt_RealToTextW(1234.5625, 4, 4, text, 64);
+    benchmark::DoNotOptimize(text);
+  }
+}
+BENCHMARK(LengthToTextThroughTheEntry);
+
+void LengthToTextByTheFormatter(benchmark::State& state)
+{
+  const CFxUnitsFormatter units;
+  for (auto _ : state) {
+    QString text;
+    units.RealToString(text, 1234.5625, 4, 4);
+    benchmark::DoNotOptimize(text);
+  }
+}
+BENCHMARK(LengthToTextByTheFormatter);
+
+// A drawing whose support search finds a unit file of 200 units and the inch, foot and
+// millimetre among them.
+struct UnitDrawing : Drawing
+{
+  class Services : public RecordingServices
+  {
+  public:
+    QString path;
+    CFxString FindSupportFile(const CFxString&, bool, OdRxObject*, int) override { return CFxString(path); }
+  };
+  UnitDrawing()
+  {
+    units.path = folder.filePath(QStringLiteral("ornt.unt"));
+    QFile file(units.path);
+    file.open(QIODevice::WriteOnly);
+    file.write("%millimeter,mm\n");
+    for (int i = 0; i < 200; ++i)
+      file.write(QStringLiteral("$unit%1,u%1\n=%2 millimeter\n").arg(i).arg(i + 1).toUtf8());
+    file.write("$inch,in\n=25.4 millimeter\n$foot,ft\n=304.8 millimeter\n");
+  }
+  QTemporaryDir folder;
+  Services units;
+};
+
+void UnitsThroughTwoChains(benchmark::State& state)
+{
+  UnitDrawing drawing;
+  double out = 0.0;
+  for (auto _ : state) {
+    kvt_ConvertUnitsW(24.0, u"inch", u"foot", &out);
+    benchmark::DoNotOptimize(out);
+  }
+}
+BENCHMARK(UnitsThroughTwoChains);
+
+void UnitsByOneRelation(benchmark::State& state)
+{
+  UnitDrawing drawing;
+  double out = 0.0;
+  for (auto _ : state) {
+    kvt_ConvertUnitsW(24.0, u"inch", u"mm", &out);
+    benchmark::DoNotOptimize(out);
+  }
+}
+BENCHMARK(UnitsByOneRelation);
 
 } // namespace

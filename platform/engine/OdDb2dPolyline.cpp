@@ -5,6 +5,8 @@
 #include "OdError.h"
 #include "OdGeExtents3d.h"
 
+#include <algorithm>
+
 ODDB_DXF_DEFINE_MEMBERS(OdDb2dPolyline, OdDbCurve, "POLYLINE")
 
 OdDb2dPolyline::OdDb2dPolyline() = default;
@@ -29,6 +31,125 @@ void OdDb2dPolyline::setPolyFlags(OdInt16 flags)
 {
   assertWriteEnabled();
   m_fields.flags = flags;
+}
+
+OdDb2dPolyline::Poly2dType OdDb2dPolyline::polyType() const
+{
+  if (m_fields.flags & 4)
+    return m_fields.curveType == 5 ? k2dQuadSplinePoly : k2dCubicSplinePoly;
+  if (m_fields.flags & 2)
+    return k2dFitCurvePoly;
+  return k2dSimplePoly;
+}
+
+void OdDb2dPolyline::setPolyType(Poly2dType type)
+{
+  assertWriteEnabled();
+  OdInt16 flags = static_cast<OdInt16>(m_fields.flags & ~(2 | 4));
+  OdInt16 curve = 0;
+  switch (type) {
+  case k2dFitCurvePoly: flags |= 2; break;
+  case k2dQuadSplinePoly: flags |= 4; curve = 5; break;
+  case k2dCubicSplinePoly: flags |= 4; curve = 6; break;
+  default: break;
+  }
+  m_fields.flags = flags;
+  m_fields.curveType = curve;
+}
+
+namespace {
+
+// A point of the uniform B-spline of the degree over the control points at the parameter t of
+// the knot vector (de Boor).
+OdGePoint3d DeBoor(const std::vector<OdGePoint3d>& control, const std::vector<double>& knots, int degree, double t)
+{
+  const int n = int(control.size());
+  int span = degree;
+  while (span < n - 1 && t >= knots[size_t(span + 1)])
+    ++span;
+  std::vector<OdGePoint3d> d(size_t(degree + 1));
+  for (int j = 0; j <= degree; ++j)
+    d[size_t(j)] = control[size_t(j + span - degree)];
+  for (int r = 1; r <= degree; ++r) {
+    for (int j = degree; j >= r; --j) {
+      const int i = j + span - degree;
+      const double denominator = knots[size_t(i + degree - r + 1)] - knots[size_t(i)];
+      const double alpha = denominator == 0.0 ? 0.0 : (t - knots[size_t(i)]) / denominator;
+      const OdGePoint3d& a = d[size_t(j - 1)];
+      const OdGePoint3d& b = d[size_t(j)];
+      d[size_t(j)] = OdGePoint3d(a.x + (b.x - a.x) * alpha, a.y + (b.y - a.y) * alpha, a.z + (b.z - a.z) * alpha);
+    }
+  }
+  return d[size_t(degree)];
+}
+
+} // namespace
+
+OdResult OdDb2dPolyline::splineFit(Poly2dType type, OdInt16 segments)
+{
+  if (type != k2dQuadSplinePoly && type != k2dCubicSplinePoly)
+    return eInvalidInput;
+  OdDbDatabase* db = database();
+  if (!db)
+    return eNoDatabase;
+  assertWriteEnabled();
+  const int degree = type == k2dQuadSplinePoly ? 2 : 3;
+  const int perSpan = std::clamp<int>(segments, 1, 1024);
+  // The frame: every vertex but the generated ones, which go. Nothing changes for a frame too
+  // short to fit.
+  std::vector<OdGePoint3d> control;
+  std::vector<OdDb2dVertexPtr> frame, generated;
+  for (const OdDbObjectId& id : m_fields.vertices) {
+    OdDb2dVertexPtr vertex = OdDb2dVertex::cast(id.openObject().get());
+    if (vertex.isNull())
+      continue;
+    const OdDb2dVertex::Vertex2dType kind = vertex->vertexType();
+    if (kind == OdDb2dVertex::k2dSplineFitVertex || kind == OdDb2dVertex::k2dCurveFitVertex) {
+      generated.push_back(vertex);
+      continue;
+    }
+    control.push_back(vertex->position());
+    frame.push_back(vertex);
+  }
+  if (control.size() < 2)
+    return eInvalidInput;
+  for (OdDb2dVertexPtr& vertex : generated) {
+    vertex->upgradeOpen();
+    vertex->erase();
+  }
+  for (OdDb2dVertexPtr& vertex : frame) {
+    vertex->upgradeOpen();
+    vertex->setVertexType(OdDb2dVertex::k2dSplineCtlVertex);
+  }
+  std::vector<OdGePoint3d> points = control;
+  const bool closed = isClosed();
+  // A closed frame wraps round: its first points again after its last.
+  if (closed)
+    for (int i = 0; i < degree; ++i)
+      points.push_back(control[size_t(i) % control.size()]);
+  const int n = int(points.size());
+  const int k = std::min(degree, n - 1);
+  std::vector<double> knots(size_t(n + k + 1));
+  for (int i = 0; i < n + k + 1; ++i) {
+    if (closed)
+      knots[size_t(i)] = double(i);  // uniform: the curve runs from knot k to knot n
+    else
+      knots[size_t(i)] = double(std::clamp(i - k, 0, n - k));  // clamped to the end points
+  }
+  const double start = knots[size_t(k)], end = knots[size_t(n)];
+  const int spans = int(end - start);
+  const int count = spans * perSpan;
+  for (int i = 0; i <= count; ++i) {
+    if (closed && i == count)
+      break;  // the start point again: a closed polyline closes itself
+    const double t = i == count ? end : start + (end - start) * double(i) / double(count);
+    OdDb2dVertexPtr fit = OdDb2dVertex::createObject();
+    fit->setPosition(DeBoor(points, knots, k, t));
+    fit->setVertexType(OdDb2dVertex::k2dSplineFitVertex);
+    appendVertex(fit.get());
+  }
+  setPolyType(type);
+  return eOk;
 }
 
 void OdDb2dPolyline::setElevation(double elevation)

@@ -14,6 +14,17 @@ public:
   ODRX_DECLARE_MEMBERS(OdDb2dPolyline);
   OdDb2dPolyline();
 
+  // The polyline's kind: plain, fitted with arcs (flag 2), or a quadratic or cubic B-spline
+  // (flag 4 with the curve type 5 or 6).
+  enum Poly2dType { k2dSimplePoly = 0, k2dFitCurvePoly = 1, k2dQuadSplinePoly = 2, k2dCubicSplinePoly = 3 };
+  Poly2dType polyType() const;
+  void setPolyType(Poly2dType type);
+  // Fits a B-spline of the type (quadratic or cubic) to the frame of its vertices: generated
+  // vertices of an earlier fit are erased, the others become the frame's control points, and
+  // segments fit points per control span (at least 1, at most 1024) are appended after them.
+  // eInvalidInput for another type or fewer than two control points.
+  OdResult splineFit(Poly2dType type, OdInt16 segments);
+
   // Appends a vertex (to the polyline's database; the polyline must be in one).
   OdDbObjectId appendVertex(OdDb2dVertex* vertex);
   const std::vector<OdDbObjectId>& vertexIds() const { return m_fields.vertices; }

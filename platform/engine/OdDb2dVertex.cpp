@@ -42,6 +42,30 @@ void OdDb2dVertex::setVertexFlags(OdInt16 value)
   m_flags = value;
 }
 
+OdDb2dVertex::Vertex2dType OdDb2dVertex::vertexType() const
+{
+  if (m_flags & 16)
+    return k2dSplineCtlVertex;
+  if (m_flags & 8)
+    return k2dSplineFitVertex;
+  if (m_flags & 1)
+    return k2dCurveFitVertex;
+  return k2dVertex;
+}
+
+void OdDb2dVertex::setVertexType(Vertex2dType type)
+{
+  assertWriteEnabled();
+  OdInt16 flags = static_cast<OdInt16>(m_flags & ~(1 | 8 | 16));
+  switch (type) {
+  case k2dSplineCtlVertex: flags |= 16; break;
+  case k2dSplineFitVertex: flags |= 8; break;
+  case k2dCurveFitVertex: flags |= 1; break;
+  default: break;
+  }
+  m_flags = flags;
+}
+
 void OdDb2dVertex::setTangent(double value)
 {
   assertWriteEnabled();

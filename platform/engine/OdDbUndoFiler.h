@@ -22,6 +22,12 @@ public:
   void beginRecord(OdUInt64 handle, const void* classAddress);
   // Closes the open record; the data then holds whole records only.
   void finish();
+  // Drops every record, the open one too: the next record begins afresh.
+  void clear()
+  {
+    OdDbMemoryFiler::clear();
+    m_openRecord = -1;
+  }
   bool isEmpty() const { return length() == 0; }
 
   struct Record

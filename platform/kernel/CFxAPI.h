@@ -21,6 +21,10 @@ class CFxDocument;
 class CFxImages;
 class CFxUserIO;
 class CKVTSelectionSets;
+class CFxView;
+// The program's hook reactors, which slots 611 to 614 hand out (declared by the program).
+class CKVTDatabaseReactor;
+class CKVTSelectReactor;
 class OdGeMatrix3d;
 class OdGePoint2d;
 class OdGePoint3d;

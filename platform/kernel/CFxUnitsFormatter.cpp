@@ -160,6 +160,15 @@ int CFxUnitsFormatter::StringToReal(const QString& text, double& out, bool feetA
   return -5001;
 }
 
+int CFxUnitsFormatter::ReadDouble(const QString& text, double& out) const
+{
+  double v = 0.0;
+  if (!ParsePlain(text.trimmed(), v))
+    return -5001;
+  out = v;
+  return 5100;
+}
+
 int CFxUnitsFormatter::StringToInt(const QString& text, int& out) const
 {
   static const QRegularExpression re(QStringLiteral("^[+-]?\\d+$"));

@@ -36,6 +36,9 @@ public:
   // A real: a decimal or scientific number, a fraction "1/2" or "3-1/2", and with feet and
   // inches allowed (or LUNITS 3 and 4) "2'", "2'6\"", "2'-6 1/2\"" in inches.
   int StringToReal(const QString& text, double& out, bool feetAndInches = false) const;
+  // A plain number as a program reads one from a file or an add-on: a decimal or scientific
+  // number with an optional sign, spaces around it allowed; no units, fractions or feet.
+  int ReadDouble(const QString& text, double& out) const;
   // A 32-bit integer in base 10, with an optional sign.
   int StringToInt(const QString& text, int& out) const;
   // An angle as the user types it, in radians and in the user's convention (from ANGBASE in

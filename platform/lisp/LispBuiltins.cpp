@@ -1,5 +1,7 @@
 #include "LispBuiltins.h"
 
+#include "CFxUnitsFormatter.h"
+
 #include "LispInterpreter.h"
 #include "LispListBuilder.h"
 #include "LispListItems.h"
@@ -355,11 +357,14 @@ LispValue Rtos(LispInterpreter& l, Args a, int n)
   long long precision = n >= 3 && !a[2].isNil() ? Int(l, a[2]) : 4;
   if (precision < 0 || precision > 15)
     l.Error(QStringLiteral("bad argument value: precision 0 to 15: %1").arg(precision));
-  if (mode == 1)
-    return MakeString(QString::number(v, 'E', int(precision)));
-  if (mode == 2)
-    return MakeString(QString::number(v, 'f', int(precision)));
-  l.Error(QStringLiteral("rtos: units mode %1 is not available; use 1 (scientific) or 2 (decimal)").arg(mode));
+  if (mode < 1 || mode > 5)
+    l.Error(QStringLiteral("bad argument value: units mode 1 to 5: %1").arg(mode));
+  // Written as the command line writes a distance in that mode (the units formatter's text;
+  // more than 8 places are 8).
+  QString text;
+  if (CFxUnitsFormatter().RealToString(text, v, int(mode), int(precision)) != 5100)
+    l.Error(QStringLiteral("bad argument value: %1").arg(v));
+  return MakeString(text);
 }
 
 // Points: lists of two or three numbers.

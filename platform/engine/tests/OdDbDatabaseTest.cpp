@@ -462,6 +462,13 @@ TEST(OdDbDatabaseTest, ClearUndoDropsEveryStep)
   EXPECT_FALSE(db->hasRedo());
   EXPECT_THROW(db->undo(), OdError);
   EXPECT_DOUBLE_EQ(db->getLTSCALE(), 5.0);   // the drawing itself is as it was
+  // The step that was open when it was cleared is gone with its half-written record: the next
+  // steps begin and undo as any others.
+  db->startUndoRecord();
+  db->setLTSCALE(7.0);
+  db->startUndoRecord();
+  db->undo();
+  EXPECT_DOUBLE_EQ(db->getLTSCALE(), 5.0);
 }
 
 // The version last saved as is the one read until a write succeeds, then the written one; a

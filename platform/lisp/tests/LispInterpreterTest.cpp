@@ -150,6 +150,9 @@ TEST(LispInterpreter, EvaluatesTheDialect)
     {"(rtos 3.14159)", "\"3.1416\""},
     {"(rtos 2 2 2)", "\"2.00\""},
     {"(rtos 1234.5 1 3)", "\"1.235E+03\""},
+    {"(rtos 30.5 3 2)", "\"2'-6.50\\\"\""},
+    {"(rtos 30.5 4 1)", "\"2'-6 1/2\\\"\""},
+    {"(rtos 2.75 5 2)", "\"2 3/4\""},
     // Points.
     {"(distance '(0 0) '(3 4))", "5.0"},
     {"(distance '(0 0 0) '(1 2 2))", "3.0"},
@@ -208,7 +211,7 @@ TEST(LispInterpreter, ErrorsCarryAMessage)
     {"(repeat 1.5 1)", "error: bad argument type: fixnump: 1.5"},
     {"(distance '(0 0) 5)", "error: bad argument type: 2D/3D point: 5"},
     {"(load \"/no/such/file.lsp\")", "error: LOAD failed: \"/no/such/file.lsp\""},
-    {"(rtos 1 4)", "error: rtos: units mode 4 is not available; use 1 (scientific) or 2 (decimal)"},
+    {"(rtos 1 6)", "error: bad argument value: units mode 1 to 5: 6"},
     {"(1 2)", "error: bad function: 1"},
   };
   for (const Case& c : cases)

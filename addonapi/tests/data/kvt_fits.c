@@ -1,0 +1,40 @@
+/* An add-on that draws a smooth curve: FIT-CURVE makes a 2D polyline through four points with
+ * the entity maker, then fits a cardinal spline of tension 0.5 through them, and answers the
+ * status of the fit (a real), or the first failing status of the making.
+ */
+#include <kvt.h>
+#include <stddef.h>
+
+static int make(kvt_resbufW* chain, uint32_t* name)
+{
+  const int result = chain ? kvt_MakeEntity(chain, name) : KVT_RESULT_ERROR;
+  kvt_FreeListW(chain);
+  return result;
+}
+
+static int fit_curve(void)
+{
+  const double origin[3] = {0.0, 0.0, 0.0};
+  const double points[4][3] = {{0.0, 0.0, 0.0}, {40.0, 30.0, 0.0}, {80.0, 0.0, 0.0}, {120.0, 30.0, 0.0}};
+  kvt_name name = {0, 0};
+  int result = make(kvt_BuildList(KVT_RT_ENTITY_TYPE, u"POLYLINE", 66, 1, 10, origin, 70, 0, 0), name);
+  for (int i = 0; i < 4 && result == KVT_RESULT_OK; ++i)
+    result = make(kvt_BuildList(KVT_RT_ENTITY_TYPE, u"VERTEX", 10, points[i], 0), name);
+  if (result == KVT_RESULT_OK)
+    result = make(kvt_BuildList(KVT_RT_ENTITY_TYPE, u"SEQEND", 0), name);
+  if (result == KVT_RESULT_OK)
+    result = kvt_CardinalSplineFitPolyline(name, 3, 0.5);
+  return kvt_ReturnReal(result);
+}
+
+int kvt_entry(int message, int code)
+{
+  switch (message) {
+  case KVT_ENTRY_LOAD:
+    return kvt_LispDefineFunctionCodeW(u"FIT-CURVE", u"", 1) == KVT_RESULT_OK ? KVT_RESULT_OK : KVT_RESULT_ERROR;
+  case KVT_ENTRY_INVOKE:
+    return code == 1 ? fit_curve() : KVT_RESULT_ERROR;
+  default:
+    return KVT_RESULT_OK;
+  }
+}
