@@ -40,27 +40,8 @@ namespace {
 constexpr int kOk = 5100;
 constexpr int kFailed = -5001;
 
-const char* const kDoor = R"(// The door of the tests.
-door : dialog {
-  label = "Door";
-  initial_focus = "width";
-  : boxed_column {
-    label = "Size";
-    : edit_box { key = "width"; label = "Width:"; edit_width = 8; value = "800"; }
-    : popup_list { key = "style"; label = "Style:"; list = "Panel\nGlass\nLouvre"; value = "0"; }
-    : list_box { key = "hinges"; label = "Hinges"; multiple_select = true; }
-    : toggle { key = "glazed"; label = "Glazed"; }
-  }
-  : radio_row { key = "side";
-    : radio_button { key = "left"; label = "Left"; value = "1"; }
-    : radio_button { key = "right"; label = "Right"; }
-  }
-  : image { key = "preview"; width = 10; height = 4; color = 7; }
-  : text { key = "note"; label = "Ready"; }
-  ok_cancel;
-}
-broken : row { }
-)";
+// The door dialog of the tests (and of the add-on kvt_dialog).
+const QString kDoor = QStringLiteral(VX_TEST_DATA_DIR "/door.dcl");
 
 std::u16string W(const QString& text)
 {
@@ -158,11 +139,7 @@ protected:
   {
     g_heard = Heard();
     ASSERT_TRUE(folder.isValid());
-    path = folder.filePath(QStringLiteral("door.dcl"));
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(kDoor);
-    file.close();
+    path = kDoor;
     ASSERT_EQ(kvt_LoadDialogW(reinterpret_cast<const char16_t*>(path.utf16()), &fileHandle), kOk);
     ASSERT_EQ(kvt_NewDialogW(u"door", fileHandle, nullptr, &dialog), kOk);
   }
@@ -641,12 +618,7 @@ TEST(KVTDialogServices, LiveWhileTheDocumentIsBoundAndRefuseWhatThisBuildLacks)
 
   // The engine hears of dialog-definition dialogs made, ended and all ended.
   lisp.operations.clear();
-  QTemporaryDir folder;
-  const QString path = folder.filePath(QStringLiteral("door.dcl"));
-  QFile file(path);
-  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-  file.write(kDoor);
-  file.close();
+  const QString path = kDoor;
   intptr_t loaded = 0;
   intptr_t made = 0;
   ASSERT_EQ(kvt_LoadDialogA(path.toLocal8Bit().constData(), &loaded), kOk);

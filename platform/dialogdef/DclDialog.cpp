@@ -242,8 +242,13 @@ public:
         pixelsHigh = pixelsWide * aspect;
       if (pixelsWide <= 0 && aspect > 0)
         pixelsWide = pixelsHigh / aspect;
-      const QSize size(int(std::clamp(pixelsWide, 1.0, double(DclDialog::kMaxPictureSide))),
-                       int(std::clamp(pixelsHigh, 1.0, double(DclDialog::kMaxPictureSide))));
+      QSize size(int(std::clamp(pixelsWide, 1.0, double(DclDialog::kMaxPictureSide))),
+                 int(std::clamp(pixelsHigh, 1.0, double(DclDialog::kMaxPictureSide))));
+      // The pictures of a dialog share a bounded number of pixels; one beyond it gets a pixel.
+      const qint64 pixels = qint64(size.width()) * size.height();
+      if (m_pixels + pixels > DclDialog::kMaxPicturePixels)
+        size = QSize(1, 1);
+      m_pixels += qint64(size.width()) * size.height();
       QLabel* picture = nullptr;
       if (type == QLatin1String("image_button")) {
         auto* button = new PictureButton;
@@ -262,7 +267,7 @@ public:
       const int colour = tile.attributes.value(QStringLiteral("color")).toInt(&numbered);
       made.picture.fill(m_dialog->Colour(numbered ? colour : -15));
     } else if (type == QLatin1String("spacer")) {
-      into->addSpacing(int(std::max(width * cell.width(), height * cell.height())));
+      into->addSpacing(int(std::clamp(std::max(width * cell.width(), height * cell.height()), 0.0, 4096.0)));
       return;
     } else {
       // text and text_part: the value is the label.
@@ -283,6 +288,7 @@ public:
 
 private:
   DclDialog* m_dialog;
+  qint64 m_pixels = 0;
 };
 
 DclDialog::DclDialog(std::intptr_t handle, const DclTile& tree, dlg_action defaultAction, QWidget* parent)

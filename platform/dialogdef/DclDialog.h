@@ -41,6 +41,8 @@ public:
 
   static constexpr int kMaxListItems = 1 << 16;
   static constexpr int kMaxPictureSide = 2048;
+  // The pixels the pictures of a dialog share; a picture beyond them has one pixel.
+  static constexpr qint64 kMaxPicturePixels = 8 << 20;
 
   DclDialog(std::intptr_t handle, const DclTile& tree, dlg_action defaultAction, QWidget* parent);
 

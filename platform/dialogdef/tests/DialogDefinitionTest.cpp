@@ -2,6 +2,7 @@
 // line, and no file makes a dialog out of proportion to it (derivation loops, nesting and
 // definitions that multiply their tiles are bounded). Tiles derive their attributes and
 // children, the library's own definitions included.
+#include "DclDialog.h"
 #include "DclFile.h"
 #include "DialogDefinition.h"
 
@@ -92,6 +93,31 @@ TEST(DclFile, TilesDeriveAttributesAndChildren)
   ASSERT_EQ(ok.children.size(), 1u);
   EXPECT_EQ(ok.children[0].attributes.value(QStringLiteral("key")), QStringLiteral("accept"));
   EXPECT_EQ(ok.children[0].attributes.value(QStringLiteral("is_default")), QStringLiteral("true"));
+}
+
+TEST(DclDialog, PicturesShareABoundedNumberOfPixels)
+{
+  // 300 images as large as a picture may be: their memory stays bounded all the same.
+  QString error;
+  std::unique_ptr<DclFile> file = DclFile::Parse(
+    QStringLiteral("big : image { width = 100000; height = 100000; }\nd : dialog {") +
+      Repeated(QStringLiteral(" big;"), 300) + QStringLiteral(" }"),
+    QStringLiteral("f.dcl"), &error);
+  ASSERT_TRUE(file) << error.toStdString();
+  DclTile tree;
+  ASSERT_TRUE(file->MakeDialog(QStringLiteral("d"), &tree, &error)) << error.toStdString();
+  DclDialog dialog(1, tree, nullptr, nullptr);
+  qint64 pixels = 0;
+  int images = 0;
+  for (int i = 0; i < dialog.TileCount(); ++i)
+    if (!dialog.TileAt(i).picture.isNull()) {
+      ++images;
+      pixels += qint64(dialog.TileAt(i).picture.width()) * dialog.TileAt(i).picture.height();
+    }
+  EXPECT_EQ(images, 300);
+  // Those beyond the budget have a pixel each.
+  EXPECT_LE(pixels, DclDialog::kMaxPicturePixels + images);
+  EXPECT_EQ(dialog.TileAt(1).picture.size(), QSize(DclDialog::kMaxPictureSide, DclDialog::kMaxPictureSide));
 }
 
 TEST(DialogDefinition, CallsWithoutLoadedFilesOrDialogsRefuseAndSayWhy)
