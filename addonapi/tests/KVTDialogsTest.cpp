@@ -416,15 +416,20 @@ TEST_F(KVTDialogsTest, ButtonsCloseTheDialogWithTheirStatus)
 {
   // OK and Cancel without actions of their own close with 1 and 0; Escape works Cancel.
   struct Case { const char* how; int status; };
-  const Case cases[] = {{"OK", 1}, {"Cancel", 0}, {"Escape", 0}};
+  // With Cancel disabled, Escape does nothing (OK is then pressed to end the dialog).
+  const Case cases[] = {{"OK", 1}, {"Cancel", 0}, {"Escape", 0}, {"Escape with Cancel disabled", 1}};
   for (const Case& c : cases) {
     intptr_t shown = 0;
     ASSERT_EQ(kvt_NewDialogW(u"door", fileHandle, nullptr, &shown), kOk);
     const QString how = QString::fromLatin1(c.how);
+    if (how.endsWith(QLatin1String("disabled")))
+      ASSERT_EQ(kvt_ModeTileW(shown, u"cancel", 1), kOk);
     WhenShown([how](QDialog* window) {
-      if (how == QLatin1String("Escape"))
+      if (how.startsWith(QLatin1String("Escape")))
         QTest::keyClick(window, Qt::Key_Escape);
-      else
+      if (how.endsWith(QLatin1String("disabled")) && window->isVisible())
+        QTest::mouseClick(Button(window, QStringLiteral("OK")), Qt::LeftButton);
+      else if (!how.startsWith(QLatin1String("Escape")))
         QTest::mouseClick(Button(window, how), Qt::LeftButton);
     });
     int status = -1;

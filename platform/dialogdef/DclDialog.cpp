@@ -532,11 +532,13 @@ void DclDialog::Fire(int index, int reason, int x, int y)
 
 void DclDialog::reject()
 {
-  // Escape and the window's close button work the dialog's cancel button.
+  // Escape and the window's close button work the dialog's cancel button (nothing while it is
+  // disabled); a dialog without one is closed with 0.
   for (int index = 0; index < TileCount(); ++index)
     if (m_tiles[std::size_t(index)].type == QLatin1String("button") &&
-        IsTrue(m_tiles[std::size_t(index)].attributes, "is_cancel") && m_tiles[std::size_t(index)].box->isEnabled()) {
-      Fire(index, 1);
+        IsTrue(m_tiles[std::size_t(index)].attributes, "is_cancel")) {
+      if (m_tiles[std::size_t(index)].box->isEnabled())
+        Fire(index, 1);
       return;
     }
   Finish(0);
