@@ -90,6 +90,8 @@ CKVTWrapper::~CKVTWrapper()
   // Whatever the destructor is reached from, the bound drawing's names go with it (the
   // document itself may be half destroyed by now: only the remembered address is used).
   KVTNames::ForgetDatabase(m_boundDrawing);
+  // A document destroyed while bound never unbinds: its dialog services go here.
+  BindDialogServices(nullptr);
 }
 
 void CKVTWrapper::FireDatabaseHooks(int event, const OdDbObjectId& id)
@@ -143,6 +145,7 @@ void CKVTWrapper::SetDocument(CFxDocument* document)
   m_document = document;
   TableUtils().SetDatabase(drawing);
   m_undoGroupOpen = false;
+  BindDialogServices(document);
 }
 
 void CKVTWrapper::OnApiCall()

@@ -11,6 +11,7 @@
 #include "CFxListenerList.h"
 #include "CKVTSelectionSets.h"
 
+class CFxKVTDialogs;
 class CFxLISPEngine;
 
 class CKVTWrapper : public CFxAPIImpl
@@ -45,10 +46,19 @@ public:
 
   // Whether the undo-group flag is set (tests).
   bool IsUndoGroupOpen() const { return m_undoGroupOpen; }
+  // The add-on dialog library's dialog services of the bound document; null while unbound.
+  CFxKVTDialogs* DialogServices() const { return m_dialogs; }
 
 private:
   template <class Node>
   int RunFrom(int code, va_list arguments);
+  // Makes, tells and frees the dialog services as the document is bound and unbound.
+  void BindDialogServices(CFxDocument* document);
+  // Forwards to a dialog-services operation (-5001 without the object).
+  template <class... Arguments>
+  int DialogService(int operation, Arguments... arguments);
+  template <class... Arguments>
+  int DialogServiceA(int operation, Arguments... arguments);
   // The bound document's LISP engine; null without one.
   CFxLISPEngine* Engine();
 
@@ -57,4 +67,5 @@ private:
   CFxDocument* m_document = nullptr;
   const OdDbDatabase* m_boundDrawing = nullptr; // the drawing whose names go when it is unbound
   bool m_undoGroupOpen = false;
+  CFxKVTDialogs* m_dialogs = nullptr;
 };

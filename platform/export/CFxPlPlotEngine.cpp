@@ -2,8 +2,10 @@
 
 #include "CFxPlPreviewEngine.h"
 #include "CFxPreviewDialog.h"
+#include "CFxPrinterModule.h"
 #include "OdDbDatabase.h"
 #include "OdDbLayout.h"
+#include "OdDbPlotSettingsValidator.h"
 
 #include <QCoreApplication>
 
@@ -52,8 +54,36 @@ OdResult CFxPlPlotInfoValidator::validate(CFxPlPlotInfo& info) const
   return eOk;
 }
 
-bool CFxPlPlotConfigManager::Prepare(bool)
+const std::vector<QPageSize::PageSizeId>& CFxPlPlotConfigManager::StandardPapers()
 {
+  static const std::vector<QPageSize::PageSizeId> papers = { QPageSize::A4, QPageSize::A3, QPageSize::A2,
+                                                             QPageSize::A1, QPageSize::A0, QPageSize::Letter,
+                                                             QPageSize::Legal, QPageSize::Tabloid };
+  return papers;
+}
+
+std::vector<OdDbPlotDevice> CFxPlPlotConfigManager::Devices()
+{
+  std::vector<OdDbPlotPaper> papers;
+  for (QPageSize::PageSizeId id : StandardPapers()) {
+    const QSizeF size = QPageSize::size(id, QPageSize::Millimeter);
+    papers.push_back({ CFxString(QPageSize::key(id)).toOdString(), CFxString(QPageSize::name(id)).toOdString(),
+                       size.width(), size.height() });
+  }
+  std::vector<OdDbPlotDevice> devices;
+  devices.push_back({ CFxString(m_pdf.deviceName).toOdString(), papers });
+  for (const QString& printer : CFxPrinterModule::PrinterNames())
+    devices.push_back({ CFxString(printer).toOdString(), papers });
+  return devices;
+}
+
+bool CFxPlPlotConfigManager::Prepare(bool force)
+{
+  // The engine's page-setup validator learns the devices from here (unless it was given
+  // another source), read again at each of its refreshes: a printer added to the system shows
+  // at the next one.
+  if (force || !OdDbPlotSettingsValidator::HasDeviceSource())
+    OdDbPlotSettingsValidator::SetDeviceSource([this] { return Devices(); });
   return true;
 }
 

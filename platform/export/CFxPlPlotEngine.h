@@ -8,7 +8,12 @@
 #include "CFxPlotterPreview.h"
 #include "CFxString.h"
 #include "OdDbObjectId.h"
+#include "OdDbPlotSettingsValidator.h"
 #include "OdResult.h"
+
+#include <QPageSize>
+
+#include <vector>
 
 class OdDbPlotSettings;
 
@@ -65,9 +70,16 @@ struct CFxPlPlotConfig
 class CFxPlPlotConfigManager
 {
 public:
-  // Devices are looked up when they are named (the system's printer list is read then), so
-  // there is nothing to prepare: true.
+  // Devices are looked up when they are named (the system's printer list is read then); what
+  // is prepared is the engine's page-setup validator, which is given this manager as the
+  // source of its device and paper lists (Devices) when forced or when it has none. Always
+  // true.
   bool Prepare(bool force);
+  // The devices a page setup can name: the PDF writer, then the system's printers, each with
+  // the standard papers.
+  std::vector<OdDbPlotDevice> Devices();
+  // The papers a page is set up on, in the order they are offered.
+  static const std::vector<QPageSize::PageSizeId>& StandardPapers();
   // The configuration of a device name: "PDF" (any case), a configuration file of a PDF writer
   // (a ".pc3" name with "PDF" in it, as other programs file them) and a page setup that names
   // no device ("" or "none_device", printed on the PDF writer as the program's plot does) are

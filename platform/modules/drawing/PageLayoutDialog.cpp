@@ -1,4 +1,5 @@
 #include "PageLayoutDialog.h"
+#include "CFxPlPlotEngine.h"
 #include "CFxPrinterModule.h"
 
 #include "PrintCommand.h"
@@ -16,8 +17,6 @@
 #include <QVBoxLayout>
 
 namespace {
-const QPageSize::PageSizeId kPapers[] = { QPageSize::A4, QPageSize::A3, QPageSize::A2, QPageSize::A1,
-                                          QPageSize::A0, QPageSize::Letter, QPageSize::Legal, QPageSize::Tabloid };
 
 QString ScaleText(double scale)
 {
@@ -46,7 +45,7 @@ PageLayoutDialog::PageLayoutDialog(const CFxPlotterPreview::Settings& settings, 
   form->addRow(tr("&Output device:"), m_device);
 
   m_paper = new QComboBox(this);
-  for (QPageSize::PageSizeId id : kPapers)
+  for (QPageSize::PageSizeId id : CFxPlPlotConfigManager::StandardPapers())
     m_paper->addItem(QPageSize::name(id), QPageSize::key(id));
   if (settings.paper.isValid() && m_paper->findData(settings.paper.key()) < 0)
     m_paper->addItem(settings.paper.name(), settings.paper.key());
