@@ -48,6 +48,9 @@ public:
 private:
   template <class Node>
   int RunFrom(int code, va_list arguments);
+  // A query on the curve an entity name gives (the curve slots' common frame).
+  template <class Query>
+  int CurveQuery(const uint32_t* entity, const void* out, Query query);
   // The bound document's LISP engine; null without one.
   CFxLISPEngine* Engine();
 

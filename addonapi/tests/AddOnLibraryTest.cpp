@@ -326,3 +326,13 @@ TEST_F(AddOnLibraryTest, AnAddOnInCMakesAnEntityAndWalksASetOfIt)
   EXPECT_TRUE(api.SelectHookReactor().IsEmpty());
   ASSERT_TRUE(lisp.UnloadAddOn(CFxString(makes)));
 }
+
+TEST_F(AddOnLibraryTest, AnAddOnInCAppendsAndWalksEntities)
+{
+  const QString walks = kAddOns + QStringLiteral("/kvt_walks.so");
+  CFxString error;
+  ASSERT_TRUE(lisp.LoadAddOn(CFxString(walks), error)) << error.toQString().toStdString();
+  // Two entities appended and walked; the first erased, one left.
+  EXPECT_EQ(Evaluate(QStringLiteral("(walk-and-append)")), QStringLiteral("21"));
+  ASSERT_TRUE(lisp.UnloadAddOn(CFxString(walks)));
+}

@@ -19,7 +19,7 @@ public:
   const std::vector<OdDbObjectId>& vertexIds() const { return m_fields.vertices; }
   // The vertices' positions in order (erased ones left out).
   std::vector<OdGePoint3d> vertexPositions() const;
-  bool isClosed() const { return (m_fields.flags & 1) != 0; }
+  bool isClosed() const override { return (m_fields.flags & 1) != 0; }
   void makeClosed() { setPolyFlags(static_cast<OdInt16>(m_fields.flags | 1)); }
   void makeOpen() { setPolyFlags(static_cast<OdInt16>(m_fields.flags & ~1)); }
   OdInt16 polyFlags() const { return m_fields.flags; }
