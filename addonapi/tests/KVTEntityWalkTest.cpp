@@ -3,6 +3,8 @@
 // cursor; erasing and restoring; appending from chains (undoable); names from handles.
 #include "AddOnInterfaceFixture.h"
 
+#include "CFxGsModel.h"
+
 #include "OdDb2dPolyline.h"
 #include "OdDb2dVertex.h"
 #include "OdDbBlockTableRecord.h"
@@ -253,14 +255,32 @@ TEST_F(EntityWalkTest, HandlesGiveTheNamesOfLiveObjects)
   EXPECT_EQ(kvt_EntityFromHandleA(handle.c_str(), name), kFailed) << "an erased object has no name by handle";
 }
 
-TEST_F(EntityWalkTest, RedrawsAnswerOkForNamesOfTheDrawing)
+TEST_F(EntityWalkTest, RedrawsHandTheirModesToTheViews)
 {
   const OdDbObjectId a = addModel(1);
   kvt_name name = {0, 0};
   nameOf(a, name);
+  struct Heard { OdDbObjectId id; int first, second, viewport; };
+  std::vector<Heard> heard;
+  const int key = CFxGsModel::get()->AddListener([&](const OdDbObject* object, int first, int second, int viewport) {
+    heard.push_back({object->objectId(), first, second, viewport});
+  });
   EXPECT_EQ(kvt_RedrawEntity(name), kOk);
-  for (int mode : {0, 1, 2, 3, 4, 7})
-    EXPECT_EQ(kvt_RedrawEntityMode(name, mode), kOk) << mode;
+  struct Case { int mode; int first; int second; };
+  const Case cases[] = {{1, 0, 1}, {2, 1, 0}, {3, 2, 0}, {4, 0, 2}, {7, 0, 0}};
+  for (const Case& c : cases)
+    EXPECT_EQ(kvt_RedrawEntityMode(name, c.mode), kOk) << c.mode;
+  EXPECT_EQ(kvt_RedrawEntityMode(name, 0), kOk) << "mode 0 redraws the display, not the entity";
+  CFxGsModel::get()->RemoveListener(key);
+  ASSERT_EQ(heard.size(), 1u + std::size(cases));
+  EXPECT_EQ(heard[0].first, 0);
+  EXPECT_EQ(heard[0].second, 0);
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    EXPECT_EQ(heard[i + 1].id, a);
+    EXPECT_EQ(heard[i + 1].first, cases[i].first) << cases[i].mode;
+    EXPECT_EQ(heard[i + 1].second, cases[i].second) << cases[i].mode;
+    EXPECT_EQ(heard[i + 1].viewport, -1);
+  }
   EXPECT_EQ(kvt_RedrawEntityMode(nullptr, 1), kOk) << "no name: the display";
   const kvt_name unknown = {0x7ffffff0, 1};
   EXPECT_EQ(kvt_RedrawEntity(unknown), kFailed);
