@@ -145,6 +145,19 @@ TEST_F(EntityWalkTest, DeleteErasesThenRestoresInOneUndoGroup)
   EXPECT_EQ(kvt_DeleteEntity(bad), kFailed);
 }
 
+TEST_F(EntityWalkTest, AnEraseGoesWithUndo)
+{
+  const OdDbObjectId a = addModel(1), b = addModel(2);
+  kvt_name name = {0, 0};
+  nameOf(a, name);
+  ASSERT_EQ(kvt_DeleteEntity(name), kOk);
+  nameOf(b, name);
+  ASSERT_EQ(kvt_DeleteEntity(name), kOk);
+  ASSERT_TRUE(walk().empty());
+  db()->undo();
+  EXPECT_EQ(walk(), (std::vector<OdDbObjectId>{a, b})) << "one undo step restores both";
+}
+
 TEST_F(EntityWalkTest, TheLastEntityIsTheOneWithTheGreatestHandleOfBothSpaces)
 {
   addModel(1);

@@ -17,7 +17,9 @@
 // "BYLAYER", thickness 0, colour 256 and normal (0, 0, 1).
 //
 // Filters are hostile input: the nesting is bounded (kMaxDepth), an error anywhere ends the
-// whole evaluation with its ERRNO, and nothing is read past the items' value classes.
+// whole evaluation with its ERRNO, and nothing is read past the items' value classes. A
+// closer where no group is open (the top level is no group of the filter's) is a stray
+// closer like any other: ERRNO 38.
 #include <kvt.h>
 
 #include <QString>
