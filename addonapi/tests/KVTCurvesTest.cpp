@@ -3,6 +3,10 @@
 // evaluate; the size of extended data; translation into the caller's buffer.
 #include "AddOnInterfaceFixture.h"
 
+#include "OdDb2dPolyline.h"
+#include "OdDb2dVertex.h"
+#include "OdDb3dPolyline.h"
+#include "OdDb3dPolylineVertex.h"
 #include "OdDbArc.h"
 #include "OdDbBlockTableRecord.h"
 #include "OdDbCircle.h"
@@ -67,6 +71,39 @@ protected:
     p->addVertexAt(1, OdGePoint2d(4, 0), 1.0);
     p->addVertexAt(2, OdGePoint2d(4, 2));
     add(p.get(), name);
+  }
+  // The same as a 2D polyline of VERTEX objects, with the polyline's flags.
+  void polyline2d(kvt_name name, OdInt16 flags)
+  {
+    OdDb2dPolylinePtr p = OdDb2dPolyline::createObject();
+    add(p.get(), name);
+    OdDbObjectId id;
+    CFxAPI::GetObjectId(name, id);
+    OdDb2dPolylinePtr open = OdDb2dPolyline::cast(id.openObject(OdDb::kForWrite));
+    open->setPolyFlags(flags);
+    const double xs[] = {0, 4, 4}, ys[] = {0, 0, 2}, bulges[] = {0, 1, 0};
+    for (int i = 0; i < 3; ++i) {
+      OdDb2dVertexPtr v = OdDb2dVertex::createObject();
+      v->setPosition(OdGePoint3d(xs[i], ys[i], 0));
+      v->setBulge(bulges[i]);
+      open->appendVertex(v.get());
+    }
+  }
+  // A 3D polyline through the points.
+  void polyline3d(kvt_name name, const std::vector<OdGePoint3d>& points, bool closed)
+  {
+    OdDb3dPolylinePtr p = OdDb3dPolyline::createObject();
+    add(p.get(), name);
+    OdDbObjectId id;
+    CFxAPI::GetObjectId(name, id);
+    OdDb3dPolylinePtr open = OdDb3dPolyline::cast(id.openObject(OdDb::kForWrite));
+    if (closed)
+      open->makeClosed();
+    for (const OdGePoint3d& point : points) {
+      OdDb3dPolylineVertexPtr v = OdDb3dPolylineVertex::createObject();
+      v->setPosition(point);
+      open->appendVertex(v.get());
+    }
   }
 };
 
@@ -174,9 +211,11 @@ TEST_F(CurvesTest, AnArcAnswersWithinItsSweep)
 
 TEST_F(CurvesTest, APolylineAnswersByVertexAcrossItsBulge)
 {
-  kvt_name name = {0, 0};
-  polyline(name);
+  kvt_name light = {0, 0}, old = {0, 0};
+  polyline(light);
+  polyline2d(old, 0);
   const double onArc[3] = {5, 1, 0};
+  for (const uint32_t* name : {+light, +old})
   Expect(name, {
     {"end parameter", [](auto n, double* o) { return kvt_CurveGetEndParameter(n, o); }, {2}},
     {"middle of the bulge", [](auto n, double* o) { return kvt_CurveGetPointAtParameter(n, 1.5, o); }, {5, 1, 0}},
@@ -188,6 +227,32 @@ TEST_F(CurvesTest, APolylineAnswersByVertexAcrossItsBulge)
     {"end point", [](auto n, double* o) { return kvt_CurveGetEndPoint(n, o); }, {4, 2, 0}},
     {"area with the closing chord", [](auto n, double* o) { return kvt_CurveGetArea(n, o); }, {4 + kPi / 2}},
   });
+}
+
+TEST_F(CurvesTest, A3dPolylineAnswersBySegments)
+{
+  kvt_name triangle = {0, 0}, twisted = {0, 0}, fitted = {0, 0};
+  polyline3d(triangle, {{0, 0, 0}, {3, 0, 0}, {3, 4, 0}}, true);
+  polyline3d(twisted, {{0, 0, 0}, {1, 0, 0}, {1, 1, 1}, {0, 1, 0}}, false);
+  polyline2d(fitted, 2);
+  const double onSide[3] = {3, 2, 0};
+  Expect(triangle, {
+    {"end parameter", [](auto n, double* o) { return kvt_CurveGetEndParameter(n, o); }, {3}},
+    {"round it", [](auto n, double* o) { return kvt_CurveGetDistanceAtParameter(n, 3, o); }, {12}},
+    {"on its second side", [&](auto n, double* o) { return kvt_CurveGetParameterAtPoint(n, onSide, o); }, {1.5}},
+    {"back to the start", [](auto n, double* o) { return kvt_CurveGetEndPoint(n, o); }, {0, 0, 0}},
+    {"area", [](auto n, double* o) { return kvt_CurveGetArea(n, o); }, {6}},
+  });
+  int flag = -1;
+  ASSERT_EQ(kvt_CurveIsPlanar(triangle, &flag), kOk);
+  EXPECT_EQ(flag, 1);
+  ASSERT_EQ(kvt_CurveIsPlanar(twisted, &flag), kOk);
+  EXPECT_EQ(flag, 0);
+  double out[3] = {7, 7, 7};
+  EXPECT_EQ(kvt_CurveGetArea(twisted, out), kFailed) << "no area off a plane";
+  ASSERT_EQ(kvt_CurveGetDistanceAtParameter(twisted, 3, out), kOk);
+  EXPECT_NEAR(out[0], 1 + std::sqrt(2.0) + std::sqrt(2.0), 1e-9);
+  EXPECT_EQ(kvt_CurveGetEndParameter(fitted, out), kFailed) << "a fitted polyline is not evaluated";
 }
 
 TEST_F(CurvesTest, QueriesOutsideTheCurveFail)

@@ -40,6 +40,8 @@ public:
   OdResult transformBy(const OdGeMatrix3d& xform) override;
   bool dxfInField(OdDbDxfFiler* filer, int code) override;
   OdResult getGeomExtents(OdGeExtents3d& extents) const override;
+  bool getSpans(std::vector<OdDbCurveSpan>& spans, OdGeVector3d& normal) const override;
+  bool isPlanar() const override;
 
 private:
   OdDbPolylineFields m_fields{8};

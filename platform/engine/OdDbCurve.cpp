@@ -1,5 +1,6 @@
 #include "OdDbCurve.h"
 
+#include "OdGeMatrix3d.h"
 #include "OdGeTol.h"
 
 #include <algorithm>
@@ -424,6 +425,8 @@ OdResult OdDbCurve::getArea(double& area) const
   OdGeVector3d normal;
   if (!getSpans(spans, normal) || spans.empty())
     return eNotImplementedYet;
+  if (!isPlanar())
+    return eNonPlanarEntity;
   // The shoelace over the spans' chords and the chord closing the curve, about its first point,
   // plus each arc's segment between its chord and the arc.
   const OdGeVector3d n = normal.normal();
@@ -440,4 +443,55 @@ OdResult OdDbCurve::getArea(double& area) const
   }
   area = std::fabs(twice) / 2.0;
   return eOk;
+}
+
+bool OdDbCurve::planarPolylineSpans(const std::vector<OdGePoint2d>& points, const std::vector<double>& bulges,
+                                    bool closed, double elevation, const OdGeVector3d& normal,
+                                    std::vector<OdDbCurveSpan>& spans)
+{
+  spans.clear();
+  if (points.empty() || bulges.size() != points.size() || normal.isZeroLength())
+    return false;
+  const OdGeMatrix3d toWorld = OdGeMatrix3d::planeToWorld(normal);
+  OdGePoint3d origin;
+  OdGeVector3d xAxis, yAxis, zAxis;
+  toWorld.getCoordSystem(origin, xAxis, yAxis, zAxis);
+  auto world = [&](const OdGePoint2d& p) { return OdGePoint3d(p.x, p.y, elevation).transformBy(toWorld); };
+  const size_t n = points.size();
+  const size_t segments = n == 1 ? 0 : (closed ? n : n - 1);
+  if (segments == 0) {
+    // A single vertex: a curve of one point.
+    OdDbCurveSpan s;
+    s.start = s.end = world(points.front());
+    spans.push_back(s);
+  }
+  for (size_t i = 0; i < segments; ++i) {
+    const OdGePoint2d& a = points[i];
+    const OdGePoint2d& b = points[(i + 1) % n];
+    const double bulge = bulges[i];
+    OdDbCurveSpan s;
+    s.startParam = double(i);
+    s.endParam = double(i + 1);
+    s.start = world(a);
+    s.end = world(b);
+    const double dx = b.x - a.x, dy = b.y - a.y;
+    const double chord = std::sqrt(dx * dx + dy * dy);
+    if (std::fabs(bulge) > 1e-12 && chord > 0.0 && std::isfinite(bulge)) {
+      const double sweep = 4.0 * std::atan(bulge);
+      const double radius = chord / (2.0 * std::sin(std::fabs(sweep) / 2.0));
+      // The center lies off the chord's middle, to the left for a counter-clockwise arc.
+      const double offset = radius * std::cos(sweep / 2.0) * (sweep > 0.0 ? 1.0 : -1.0);
+      const double mx = (a.x + b.x) / 2.0, my = (a.y + b.y) / 2.0;
+      const double cx = mx - dy / chord * offset, cy = my + dx / chord * offset;
+      s.arc = true;
+      s.center = world(OdGePoint2d(cx, cy));
+      s.radius = radius;
+      s.xAxis = xAxis;
+      s.yAxis = yAxis;
+      s.startAngle = std::atan2(a.y - cy, a.x - cx);
+      s.endAngle = s.startAngle + sweep;
+    }
+    spans.push_back(s);
+  }
+  return true;
 }

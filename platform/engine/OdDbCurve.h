@@ -4,10 +4,12 @@
 // and the enclosed area, all in world coordinates.
 //
 // The queries are answered from the curve's spans (straight and circular pieces with their
-// parameter ranges): lines, arcs, circles and light polylines give theirs. A kind that gives no
-// spans (ellipses, splines, 2D and 3D polylines, rays, construction lines) answers
-// eNotImplementedYet to every query that needs them, never a made-up value.
+// parameter ranges): lines, arcs, circles, light polylines and 2D and 3D polylines (not fitted
+// ones) give theirs. A kind that gives no spans (ellipses, splines, fitted polylines, rays,
+// construction lines) answers eNotImplementedYet to every query that needs them, never a
+// made-up value.
 #include "OdDbEntity.h"
+#include "OdGePoint2d.h"
 #include "OdGePoint3d.h"
 #include "OdGeVector3d.h"
 
@@ -65,6 +67,14 @@ public:
 
 protected:
   OdDbCurve();
+
+  // The spans of a polyline in a plane: the vertices (x, y at the elevation, in the plane of
+  // the normal), each segment straight, or an arc by the bulge of its first vertex (the
+  // tangent of a quarter of its included angle, negative clockwise); vertex i at parameter i.
+  // False without vertices or with a normal without length.
+  static bool planarPolylineSpans(const std::vector<OdGePoint2d>& points, const std::vector<double>& bulges,
+                                  bool closed, double elevation, const OdGeVector3d& normal,
+                                  std::vector<OdDbCurveSpan>& spans);
 };
 
 typedef OdSmartPtr<OdDbCurve> OdDbCurvePtr;

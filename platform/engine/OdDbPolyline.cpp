@@ -286,53 +286,14 @@ OdResult OdDbPolyline::getGeomExtents(OdGeExtents3d& ext) const
 
 bool OdDbPolyline::getSpans(std::vector<OdDbCurveSpan>& spans, OdGeVector3d& normal) const
 {
-  // Vertex i at parameter i; each segment a straight span, or an arc span by its bulge (the
-  // tangent of a quarter of its included angle, negative clockwise), in the polyline's plane.
-  spans.clear();
-  if (m_verts.empty() || m_normal.isZeroLength())
+  std::vector<OdGePoint2d> points;
+  std::vector<double> bulges;
+  for (const Vertex& v : m_verts) {
+    points.push_back(v.pt);
+    bulges.push_back(v.bulge);
+  }
+  if (!planarPolylineSpans(points, bulges, isClosed(), m_elevation, m_normal, spans))
     return false;
-  const OdGeMatrix3d toWorld = OdGeMatrix3d::planeToWorld(m_normal);
-  OdGePoint3d origin;
-  OdGeVector3d xAxis, yAxis, zAxis;
-  toWorld.getCoordSystem(origin, xAxis, yAxis, zAxis);
-  auto world = [&](const OdGePoint2d& p) {
-    return OdGePoint3d(p.x, p.y, m_elevation).transformBy(toWorld);
-  };
-  const size_t n = m_verts.size();
-  const size_t segments = n == 1 ? 0 : (isClosed() ? n : n - 1);
-  if (segments == 0) {
-    // A single vertex: a curve of one point.
-    OdDbCurveSpan s;
-    s.start = s.end = world(m_verts.front().pt);
-    spans.push_back(s);
-  }
-  for (size_t i = 0; i < segments; ++i) {
-    const Vertex& a = m_verts[i];
-    const Vertex& b = m_verts[(i + 1) % n];
-    OdDbCurveSpan s;
-    s.startParam = double(i);
-    s.endParam = double(i + 1);
-    s.start = world(a.pt);
-    s.end = world(b.pt);
-    const double dx = b.pt.x - a.pt.x, dy = b.pt.y - a.pt.y;
-    const double chord = std::sqrt(dx * dx + dy * dy);
-    if (std::fabs(a.bulge) > 1e-12 && chord > 0.0 && std::isfinite(a.bulge)) {
-      const double sweep = 4.0 * std::atan(a.bulge);
-      const double radius = chord / (2.0 * std::sin(std::fabs(sweep) / 2.0));
-      // The center lies off the chord's middle, to the left for a counter-clockwise arc.
-      const double offset = radius * std::cos(sweep / 2.0) * (sweep > 0.0 ? 1.0 : -1.0);
-      const double mx = (a.pt.x + b.pt.x) / 2.0, my = (a.pt.y + b.pt.y) / 2.0;
-      const double cx = mx - dy / chord * offset, cy = my + dx / chord * offset;
-      s.arc = true;
-      s.center = world(OdGePoint2d(cx, cy));
-      s.radius = radius;
-      s.xAxis = xAxis;
-      s.yAxis = yAxis;
-      s.startAngle = std::atan2(a.pt.y - cy, a.pt.x - cx);
-      s.endAngle = s.startAngle + sweep;
-    }
-    spans.push_back(s);
-  }
   normal = m_normal;
   return true;
 }
