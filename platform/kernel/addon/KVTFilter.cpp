@@ -4,33 +4,37 @@
 #include "OdString.h"
 #include "OdUtilWcMatch.h"
 
+#include <QSet>
+#include <QStringList>
+
 #include <cstdint>
 #include <cstring>
 
 namespace KVTFilter {
 namespace {
 
-// The operators, each with a blank on either side.
-const QString& OperatorList()
+// The relational operators and the group openers and closers of the language.
+const QSet<QString>& Operators()
 {
-  static const QString list = QStringLiteral(" * = != /= <> > < <= =< => >= & &= | ^= ");
-  return list;
+  static const QSet<QString> tokens = [] {
+    const QStringList list = QStringLiteral("* = != /= <> > < <= =< => >= & &= | ^=").split(QLatin1Char(' '));
+    return QSet<QString>(list.begin(), list.end());
+  }();
+  return tokens;
 }
 
-const QString& LogicalList()
+const QSet<QString>& LogicalTokens()
 {
-  static const QString list = QStringLiteral(" <AND AND> <OR OR> <XOR XOR> <NOT NOT> ");
-  return list;
-}
-
-bool InList(const QString& token, const QString& list)
-{
-  return !token.isEmpty() && list.contains(QLatin1Char(' ') + token + QLatin1Char(' '));
+  static const QSet<QString> tokens = [] {
+    const QStringList list = QStringLiteral("<AND AND> <OR OR> <XOR XOR> <NOT NOT>").split(QLatin1Char(' '));
+    return QSet<QString>(list.begin(), list.end());
+  }();
+  return tokens;
 }
 
 bool IsOperator(const QString& token)
 {
-  return InList(token, OperatorList());
+  return Operators().contains(token);
 }
 
 // What one evaluation's levels share. Per thread: evaluations on other threads (a selection
@@ -158,28 +162,36 @@ bool ComparePoint(const QString& op, const double* e, const double* f)
   return true;
 }
 
-bool CompareText(const QString& op, int code, const QString& entity, const QString& filter)
+bool WithCase(int code)
+{
+  return code == 1 || code == 3;
+}
+
+// A text as the match compares it: upper-cased except for codes 1 and 3.
+QString Comparable(int code, const kvt_resbufW* node)
+{
+  return WithCase(code) ? TextOf(node) : TextOf(node).toUpper();
+}
+
+bool CompareText(const QString& op, const QString& entity, const OdString& pattern)
 {
   if (op == QLatin1String("*"))
     return true;
-  const bool withCase = code == 1 || code == 3;
-  const QString e = withCase ? entity : entity.toUpper();
-  const QString f = withCase ? filter : filter.toUpper();
   if (op.isEmpty() || op == QLatin1String("="))
-    return odutWcMatch(OdString(e), OdString(f));
+    return odutWcMatch(OdString(entity), pattern);
   if (op == QLatin1String("!=") || op == QLatin1String("/=") || op == QLatin1String("<>"))
-    return !odutWcMatch(OdString(e), OdString(f));
+    return !odutWcMatch(OdString(entity), pattern);
   return true;
 }
 
-// One entity node against one filter item; "&=" and "^=" write the masked value into the
-// entity's node.
-bool CompareNode(const QString& op, kvt_resbufW* entity, const kvt_resbufW* filter)
+// One entity node against one filter item (a text item's pattern made comparable once);
+// "&=" and "^=" write the masked value into the entity's node.
+bool CompareNode(const QString& op, kvt_resbufW* entity, const kvt_resbufW* filter, const OdString& pattern)
 {
   const int code = filter->restype;
   switch (ClassOf(code)) {
   case Class::Text:
-    return CompareText(op, code, TextOf(entity), TextOf(filter));
+    return CompareText(op, Comparable(code, entity), pattern);
   case Class::Real:
     return CompareReal(op, entity->value.real, filter->value.real);
   case Class::Integer: {
@@ -248,8 +260,9 @@ bool Test(const QString& op, kvt_resbufW* data, const kvt_resbufW* item)
     node = node->next;
   if (!node)
     return MatchesDefault(item);
+  const OdString pattern(ClassOf(code) == Class::Text ? Comparable(code, item) : QString());
   for (; node; node = node->next)
-    if (node->restype == code && CompareNode(op, node, item))
+    if (node->restype == code && CompareNode(op, node, item, pattern))
       return true;
   return false;
 }
@@ -335,7 +348,7 @@ int EvaluateFilter(const kvt_resbufW*& position, kvt_resbufW* data, int kind, in
         pending = token;
         continue;
       }
-      if (!InList(token, LogicalList()))
+      if (!LogicalTokens().contains(token))
         return Fail(errnoOut, kErrnoBadOperator);
       static const char* const kClosers[] = {"AND>", "OR>", "XOR>", "NOT>"};
       static const char* const kOpeners[] = {"<AND", "<OR", "<XOR", "<NOT"};
