@@ -72,6 +72,9 @@ public:
   // its items per application). Null for a null id, an object that does not open (an erased
   // one only with openErased), one that cannot be named or one that files out nothing.
   kvt_resbufW* EntityDataW(const OdDbObjectId& id, bool openErased, bool withExtendedData = false);
+  // An object's entity data with the extended data of the applications the chain names (plain
+  // names without case, or wildcard patterns); all of it without a chain. Null as EntityDataW.
+  kvt_resbufW* BuildEntityData(const OdDbObjectId& id, const kvt_resbufW* applications, bool openErased);
   // The groups an object files out, extended data behind a -3 group, as the caller's chain: a
   // copy of what the object's entity data cache keeps, filed out and kept there when it keeps
   // nothing yet. Null when the object files out nothing that converts.

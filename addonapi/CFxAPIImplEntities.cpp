@@ -144,9 +144,14 @@ kvt_resbufW* CFxAPIImpl::GetEntityDataForAppsW(const uint32_t* entity, const kvt
     SetErrno(kErrnoBadName);
     return nullptr;
   }
+  return BuildEntityData(id, applications, openErased != 0);
+}
+
+kvt_resbufW* CFxAPIImpl::BuildEntityData(const OdDbObjectId& id, const kvt_resbufW* applications, bool openErased)
+{
   if (applications && KVTChain::Length(applications) < 0)
     return nullptr;
-  kvt_resbufW* chain = EntityDataW(id, openErased != 0, true);
+  kvt_resbufW* chain = EntityDataW(id, openErased, true);
   if (chain && applications)
     KeepApplications(chain, ApplicationFilter(applications));
   return chain;
@@ -222,9 +227,8 @@ int CFxAPIImpl::MakeEntity(const kvt_resbufW* chain, uint32_t* name)
   std::uint32_t kind = 0;
   int result = maker.Classify(chain, &kind);
   if (result == kOk) {
-    // Table records and other objects without graphics are made by the table calls, which
-    // this interface does not offer yet: refused, nothing made.
-    result = kind == kObjectKind ? kFailed : maker.Add(&kind);
+    // Table records and other objects without graphics are made by the table calls.
+    result = kind == kObjectKind ? MakeTableRecordW(chain) : maker.Add(&kind);
   }
   maker.SetCurrentList(nullptr);
   if (result == kOk && !maker.GetLastId().isNull())
@@ -349,4 +353,17 @@ int CFxAPIImpl::RenameTableRecordW(const char16_t* table, const char16_t* oldNam
   }
   // A dictionary's entry ("APPDATA"): renamed in its dictionary.
   return TableUtils().RenameEntry(tableId, from, to) == kOk ? kOk : kFailed;
+}
+
+// The nested picks without flags: the flagged picks (slots 214 and 215) with no flags.
+int CFxAPIImpl::PickNestedEntityNoFlagsA(const char* prompt, uint32_t* name, double* point, double (*matrix)[4],
+                                         kvt_resbufA** containers)
+{
+  return PickNestedEntityA(prompt, name, point, 0, matrix, containers);
+}
+
+int CFxAPIImpl::PickNestedEntityNoFlagsW(const char16_t* prompt, uint32_t* name, double* point, double (*matrix)[4],
+                                         kvt_resbufW** containers)
+{
+  return PickNestedEntityW(prompt, name, point, 0, matrix, containers);
 }

@@ -59,6 +59,9 @@ private:
   int DialogService(int operation, Arguments... arguments);
   template <class... Arguments>
   int DialogServiceA(int operation, Arguments... arguments);
+  // A query on the curve an entity name gives (the curve slots' common frame).
+  template <class Query>
+  int CurveQuery(const uint32_t* entity, const void* out, Query query);
   // The bound document's LISP engine; null without one.
   CFxLISPEngine* Engine();
 

@@ -364,3 +364,13 @@ TEST_F(AddOnLibraryTest, AnAddOnInCMakesAPolylineAndFitsACurveThroughIt)
   EXPECT_EQ(fit, 3 * 20 + 1 + 2);
   ASSERT_TRUE(lisp.UnloadAddOn(CFxString(fits)));
 }
+
+TEST_F(AddOnLibraryTest, AnAddOnInCAppendsAndWalksEntities)
+{
+  const QString walks = kAddOns + QStringLiteral("/kvt_walks.so");
+  CFxString error;
+  ASSERT_TRUE(lisp.LoadAddOn(CFxString(walks), error)) << error.toQString().toStdString();
+  // Two entities appended and walked; the first erased, one left.
+  EXPECT_EQ(Evaluate(QStringLiteral("(walk-and-append)")), QStringLiteral("21"));
+  ASSERT_TRUE(lisp.UnloadAddOn(CFxString(walks)));
+}

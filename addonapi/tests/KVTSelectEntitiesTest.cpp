@@ -314,4 +314,23 @@ TEST_F(SelectEntitiesTest, NestedPicksNameTheEntityInsideItsReferences)
     EXPECT_EQ(count, c.containers) << c.what;
     EXPECT_DOUBLE_EQ(matrix[0][3], c.mapsOriginX) << c.what;
   }
+
+  // The picks without flags ask the user, in both forms, as flags 0 does.
+  for (const bool wide : { true, false }) {
+    site.Type(QStringLiteral("2,5\n"));
+    kvt_name name = {};
+    double point[3] = { 0, 0, 0 };
+    double matrix[4][4] = {};
+    kvt_resbufW* containersW = nullptr;
+    kvt_resbufA* containersA = nullptr;
+    const int result = wide ? kvt_PickNestedEntityNoFlagsW(u"", name, point, matrix, &containersW)
+                            : kvt_PickNestedEntityNoFlagsA("", name, point, matrix, &containersA);
+    ASSERT_EQ(result, kOk) << wide;
+    Chain held(containersW);
+    kvt_FreeListA(containersA);
+    OdDbObjectId picked;
+    ASSERT_EQ(CFxAPI::GetObjectId(name, picked), kOk);
+    EXPECT_EQ(picked, ids[1]) << wide;
+    EXPECT_EQ(matrix[0][0], 1.0) << wide;
+  }
 }

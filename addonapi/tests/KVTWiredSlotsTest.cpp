@@ -96,7 +96,6 @@ TEST_F(WiredSlotsTest, MakeEntityRefusesBadChainsAndMakesNothing)
 {
   Chain noType(kvt_BuildList(10, kA, 0));
   Chain unknown(kvt_BuildList(KVT_RT_ENTITY_TYPE, u"NO-SUCH-THING", 10, kA, 0));
-  Chain layer(kvt_BuildList(KVT_RT_ENTITY_TYPE, u"LAYER", 2, u"WALLS", 70, 0, 0));
   Chain looped(kvt_BuildList(KVT_RT_ENTITY_TYPE, u"LINE", 10, kA, 11, kB, 0));
   looped->next->next->next = looped.get();
   struct Case { const char* what; const kvt_resbufW* chain; bool nameOut; };
@@ -105,7 +104,6 @@ TEST_F(WiredSlotsTest, MakeEntityRefusesBadChainsAndMakesNothing)
     {"a null name out", line().get(), false},
     {"no type name", noType.get(), true},
     {"a type of no class", unknown.get(), true},
-    {"a table record", layer.get(), true},
     {"a chain that loops", looped.get(), true},
   };
   Chain kept = line();
@@ -121,6 +119,18 @@ TEST_F(WiredSlotsTest, MakeEntityRefusesBadChainsAndMakesNothing)
   looped->next->next->next = nullptr;
   EXPECT_TRUE(model().empty());
   EXPECT_EQ(kvt_MakeEntityA(nullptr, nullptr), kFailed);
+}
+
+TEST_F(WiredSlotsTest, MakeEntityHandsTableRecordsToTheTableCalls)
+{
+  Chain layer(kvt_BuildList(KVT_RT_ENTITY_TYPE, u"LAYER", 2, u"WALLS", 70, 0, 0));
+  kvt_name name = {9, 9};
+  ASSERT_EQ(kvt_MakeEntity(layer.get(), name), kOk);
+  OdDbObjectId tableId, made;
+  ASSERT_EQ(api.TableUtils().GetTableId(OdString(u"LAYER"), tableId), kOk);
+  EXPECT_EQ(api.TableUtils().FindRecord(tableId, OdString(u"WALLS"), made, 0), kOk);
+  EXPECT_TRUE(model().empty()) << "a record is no entity";
+  EXPECT_NE(kvt_MakeEntity(layer.get(), name), kOk) << "a second layer of the name is refused";
 }
 
 TEST_F(WiredSlotsTest, ASelectionSetIsMadeWalkedAndFreedByName)

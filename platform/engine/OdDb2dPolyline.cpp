@@ -238,3 +238,26 @@ OdResult OdDb2dPolyline::getGeomExtents(OdGeExtents3d& ext) const
     ext.addPoint(OdGePoint3d(p.x, p.y, m_fields.elevation));
   return ext.isValidExtents() ? eOk : eInvalidExtents;
 }
+
+bool OdDb2dPolyline::getSpans(std::vector<OdDbCurveSpan>& spans, OdGeVector3d& normal) const
+{
+  // A fitted polyline is drawn through vertices of its own: not evaluated here.
+  if (m_fields.flags & (2 | 4))
+    return false;
+  std::vector<OdGePoint2d> points;
+  std::vector<double> bulges;
+  for (const OdDbObjectId& id : m_fields.vertices) {
+    OdDbStub* s = id.stub();
+    if (!s || !s->object || s->erased)
+      continue;
+    const OdDb2dVertex* v = dynamic_cast<const OdDb2dVertex*>(s->object);
+    if (!v || (v->vertexFlags() & 16))
+      continue; // a spline frame's control point is no vertex of the curve
+    points.emplace_back(v->position().x, v->position().y);
+    bulges.push_back(v->bulge());
+  }
+  if (!planarPolylineSpans(points, bulges, isClosed(), m_fields.elevation, m_fields.normal, spans))
+    return false;
+  normal = m_fields.normal;
+  return true;
+}

@@ -19,7 +19,7 @@ public:
   const std::vector<OdDbObjectId>& vertexIds() const { return m_fields.vertices; }
   // The vertices' positions in order (erased ones left out).
   std::vector<OdGePoint3d> vertexPositions() const;
-  bool isClosed() const { return (m_fields.flags & 1) != 0; }
+  bool isClosed() const override { return (m_fields.flags & 1) != 0; }
   void makeClosed() { setPolyFlags(static_cast<OdInt16>(m_fields.flags | 1)); }
   void makeOpen() { setPolyFlags(static_cast<OdInt16>(m_fields.flags & ~1)); }
   OdInt16 polyFlags() const { return m_fields.flags; }
@@ -40,6 +40,8 @@ public:
   OdResult transformBy(const OdGeMatrix3d& xform) override;
   bool dxfInField(OdDbDxfFiler* filer, int code) override;
   OdResult getGeomExtents(OdGeExtents3d& extents) const override;
+  bool getSpans(std::vector<OdDbCurveSpan>& spans, OdGeVector3d& normal) const override;
+  bool isPlanar() const override;
 
 private:
   OdDbPolylineFields m_fields{8};

@@ -6,6 +6,7 @@
 #include "OdGeExtents3d.h"
 #include "OdGeTol.h"
 #include "OdError.h"
+#include "OdGeMatrix3d.h"
 
 #include <cmath>
 
@@ -80,4 +81,19 @@ OdResult OdDbArc::getGeomExtents(OdGeExtents3d& ext) const
       ext.addPoint(OdGePoint3d(c.x + r * std::cos(a), c.y + r * std::sin(a), c.z));
   }
   return eOk;
+}
+
+bool OdDbArc::getSpans(std::vector<OdDbCurveSpan>& spans, OdGeVector3d& normal) const
+{
+  // The parameter is the angle, from the start angle counter-clockwise to the end angle.
+  if (!OdDbCircle::getSpans(spans, normal))
+    return false;
+  OdDbCurveSpan s = spans.front();
+  const OdGeArcSpan span(m_startAngle, m_endAngle, false);
+  s.startAngle = s.startParam = span.start();
+  s.endAngle = s.endParam = span.end();
+  s.start = s.center + s.xAxis * (s.radius * std::cos(s.startAngle)) + s.yAxis * (s.radius * std::sin(s.startAngle));
+  s.end = s.center + s.xAxis * (s.radius * std::cos(s.endAngle)) + s.yAxis * (s.radius * std::sin(s.endAngle));
+  spans.assign(1, s);
+  return true;
 }

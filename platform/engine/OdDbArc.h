@@ -23,6 +23,9 @@ public:
   OdResult transformBy(const OdGeMatrix3d& xform) override;
   bool dxfInField(OdDbDxfFiler* filer, int code) override;
   OdResult getGeomExtents(OdGeExtents3d& extents) const override;
+  bool isClosed() const override { return false; }
+  bool isPeriodic() const override { return false; }
+  bool getSpans(std::vector<OdDbCurveSpan>& spans, OdGeVector3d& normal) const override;
 
 private:
   double m_startAngle{0.0};

@@ -5,6 +5,7 @@
 #include "OdGeExtents3d.h"
 #include "OdGeTol.h"
 #include "OdError.h"
+#include "OdGeMatrix3d.h"
 
 #include <cmath>
 
@@ -96,4 +97,34 @@ OdResult OdDbCircle::getGeomExtents(OdGeExtents3d& ext) const
   ext = OdGeExtents3d(OdGePoint3d(m_center.x - r, m_center.y - r, m_center.z - (std::fabs(m_normal.z) < 1.0 - 1e-12 ? r : 0.0)),
                       OdGePoint3d(m_center.x + r, m_center.y + r, m_center.z + (std::fabs(m_normal.z) < 1.0 - 1e-12 ? r : 0.0)));
   return eOk;
+}
+
+namespace {
+// The axes of a circle's plane (the arbitrary-axis rule); false for a normal without length.
+bool CircleAxes(const OdGeVector3d& normal, OdGeVector3d& x, OdGeVector3d& y)
+{
+  if (normal.isZeroLength())
+    return false;
+  OdGePoint3d origin;
+  OdGeVector3d z;
+  OdGeMatrix3d::planeToWorld(normal).getCoordSystem(origin, x, y, z);
+  return true;
+}
+} // namespace
+
+bool OdDbCircle::getSpans(std::vector<OdDbCurveSpan>& spans, OdGeVector3d& normal) const
+{
+  // The parameter is the angle from the plane's x axis, 0 to 2 pi.
+  OdDbCurveSpan s;
+  s.arc = true;
+  if (!CircleAxes(m_normal, s.xAxis, s.yAxis) || !std::isfinite(m_radius))
+    return false;
+  s.center = m_center;
+  s.radius = m_radius;
+  s.startAngle = s.startParam = 0.0;
+  s.endAngle = s.endParam = 2.0 * OdaPI;
+  s.start = s.end = m_center + s.xAxis * m_radius;
+  spans.assign(1, s);
+  normal = m_normal;
+  return true;
 }

@@ -27,6 +27,9 @@ public:
   OdResult transformBy(const OdGeMatrix3d& xform) override;
   bool dxfInField(OdDbDxfFiler* filer, int code) override;
   OdResult getGeomExtents(OdGeExtents3d& extents) const override;
+  bool isClosed() const override { return true; }
+  bool isPeriodic() const override { return true; }
+  bool getSpans(std::vector<OdDbCurveSpan>& spans, OdGeVector3d& normal) const override;
 
 private:
   double m_thickness{0.0};

@@ -138,3 +138,10 @@ OdGeVector3d OdDbEllipse::minorAxis() const
   OdGeVector3d m(n.y * a.z - n.z * a.y, n.z * a.x - n.x * a.z, n.x * a.y - n.y * a.x);
   return OdGeVector3d(m.x * m_ratio, m.y * m_ratio, m.z * m_ratio);
 }
+
+bool OdDbEllipse::isClosed() const
+{
+  // As the ellipse is drawn: an end equal to the start is the whole turn.
+  const OdGeArcSpan span(m_startParam, m_endParam, true);
+  return span.sweep() >= 2.0 * OdaPI - 1e-10;
+}

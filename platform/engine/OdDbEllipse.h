@@ -10,6 +10,10 @@ class OdDbEllipse : public OdDbCurve
 {
 public:
   ODRX_DECLARE_MEMBERS(OdDbEllipse);
+  bool isPlanar() const override { return true; }
+  // A whole ellipse (its parameters a full turn apart) is closed and periodic.
+  bool isClosed() const override;
+  bool isPeriodic() const override { return isClosed(); }
   OdDbEllipse();
 
   OdGePoint3d center() const { return m_center; }

@@ -95,3 +95,15 @@ OdResult OdDbLine::getGeomExtents(OdGeExtents3d& ext) const
   ext.addPoint(m_end);
   return eOk;
 }
+
+bool OdDbLine::getSpans(std::vector<OdDbCurveSpan>& spans, OdGeVector3d& normal) const
+{
+  // The parameter is the distance from the start.
+  OdDbCurveSpan s;
+  s.start = m_start;
+  s.end = m_end;
+  s.endParam = m_start.distanceTo(m_end);
+  spans.assign(1, s);
+  normal = m_normal.isZeroLength() ? OdGeVector3d(0, 0, 1) : m_normal;
+  return true;
+}

@@ -3,6 +3,7 @@
 #include "OdDbDwgFiler.h"
 #include "OdDbDxfFiler.h"
 #include "OdError.h"
+#include "OdGeMatrix3d.h"
 #include "OdGeExtents3d.h"
 #include "OdGeTol.h"
 
@@ -281,4 +282,18 @@ OdResult OdDbPolyline::getGeomExtents(OdGeExtents3d& ext) const
     }
   }
   return eOk;
+}
+
+bool OdDbPolyline::getSpans(std::vector<OdDbCurveSpan>& spans, OdGeVector3d& normal) const
+{
+  std::vector<OdGePoint2d> points;
+  std::vector<double> bulges;
+  for (const Vertex& v : m_verts) {
+    points.push_back(v.pt);
+    bulges.push_back(v.bulge);
+  }
+  if (!planarPolylineSpans(points, bulges, isClosed(), m_elevation, m_normal, spans))
+    return false;
+  normal = m_normal;
+  return true;
 }

@@ -25,7 +25,7 @@ public:
   void setBulgeAt(unsigned int index, double bulge);
   void getWidthsAt(unsigned int index, double& startWidth, double& endWidth) const;
   void setWidthsAt(unsigned int index, double startWidth, double endWidth);
-  bool isClosed() const { return (m_flags & 1) != 0; }
+  bool isClosed() const override { return (m_flags & 1) != 0; }
   void setClosed(bool closed);
   bool hasPlinegen() const { return (m_flags & 128) != 0; }
   void setPlinegen(bool on);
@@ -44,6 +44,7 @@ public:
   OdResult transformBy(const OdGeMatrix3d& xform) override;
   bool dxfInField(OdDbDxfFiler* filer, int code) override;
   OdResult getGeomExtents(OdGeExtents3d& extents) const override;
+  bool getSpans(std::vector<OdDbCurveSpan>& spans, OdGeVector3d& normal) const override;
 
   struct Vertex
   {

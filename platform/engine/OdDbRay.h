@@ -9,6 +9,7 @@ class OdDbRay : public OdDbCurve
 {
 public:
   ODRX_DECLARE_MEMBERS(OdDbRay);
+  bool isPlanar() const override { return true; }
   OdDbRay();
 
   OdGePoint3d basePoint() const { return m_fields.base; }

@@ -11,8 +11,8 @@ public:
   OdDbSpline();
 
   int degree() const { return m_degree; }
-  bool isClosed() const { return (m_flags & 1) != 0; }
-  bool isPeriodic() const { return (m_flags & 2) != 0; }
+  bool isClosed() const override { return (m_flags & 1) != 0; }
+  bool isPeriodic() const override { return (m_flags & 2) != 0; }
   bool isRational() const { return (m_flags & 4) != 0; }
   OdInt16 splineFlags() const { return m_flags; }
   // Control points with knots (and weights when rational: one per control point).

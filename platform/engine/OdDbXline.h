@@ -9,6 +9,7 @@ class OdDbXline : public OdDbCurve
 {
 public:
   ODRX_DECLARE_MEMBERS(OdDbXline);
+  bool isPlanar() const override { return true; }
   OdDbXline();
 
   OdGePoint3d basePoint() const { return m_fields.base; }

@@ -1,5 +1,7 @@
 #include "KVTChains.h"
 
+#include <exception>
+
 #include "KVTMemory.h"
 #include "KVTNames.h"
 #include "KVTText.h"
@@ -11,6 +13,7 @@
 #include "OdGePoint3d.h"
 
 #include <cstring>
+#include <exception>
 
 namespace {
 
@@ -368,6 +371,17 @@ int FromEngine(const OdResBuf* chain, kvt_resbufW** out, bool withExtendedData, 
     return KVT_RESULT_ERROR;
   *out = nullptr;
   Builder<kvt_resbufW> made;
+  // A value that is not of its code's kind makes the engine throw: what was made goes then.
+  struct FreeOnThrow
+  {
+    Builder<kvt_resbufW>& made;
+    const int pending = std::uncaught_exceptions();
+    ~FreeOnThrow()
+    {
+      if (std::uncaught_exceptions() > pending)
+        Free(made.Take());
+    }
+  } freeOnThrow{made};
   bool marked = false;
   auto fail = [&](int result) {
     Free(made.Take());

@@ -1,32 +1,29 @@
 #pragma once
-// CFxSelectionFilter: which entities a selection may take, from a chain of DXF pairs as a
-// command or a script gives it with its selection request. Every pair must hold: 0 names the
-// entity's record name ("LINE"), 8 its layer; each value is a comma-separated list of wildcard
-// patterns (* and ?), compared without case, and a pattern beginning with "~" excludes. A pair
-// of any other code or a chain of more than kMaxPairs pairs lets
-// nothing through: a condition that is not understood selects nothing rather than too much.
-#include <QRegularExpression>
-#include <vector>
+// CFxSelectionFilter: which entities a selection may take, from a chain of DXF items as a
+// command, a script or an add-on gives it with its selection request. The filter language is
+// the add-on interface's, evaluated by KVTFilter (typed tests by group code, relational "-4"
+// operators, nested AND/OR/XOR/NOT groups, extended-data application names): there is one
+// language for every selection. An entity is tested against its filed data (with all its
+// extended data). A chain that cannot be read, one of more than kMaxPairs items, or a filter
+// the evaluator finds in error lets nothing through: a condition that is not understood
+// selects nothing rather than too much.
 #include "OdDbObjectId.h"
 #include "OdResBuf.h"
+
+#include <memory>
+
+struct kvt_resbufW;
 
 class CFxSelectionFilter
 {
 public:
   static constexpr int kMaxPairs = 256;
-  CFxSelectionFilter() = default;  // takes every entity
+  CFxSelectionFilter() = default; // takes every entity
   explicit CFxSelectionFilter(const OdResBuf* chain);
-  bool IsEmpty() const { return m_conditions.empty() && !m_refuseAll; }
+  bool IsEmpty() const { return !m_chain && !m_refuseAll; }
   bool Accepts(const OdDbObjectId& id) const;
 
 private:
-  struct Condition
-  {
-    int code = 0;
-    std::vector<QRegularExpression> take;
-    std::vector<QRegularExpression> exclude;
-  };
-  static bool Matches(const Condition& c, const QString& value);
-  std::vector<Condition> m_conditions;
+  std::shared_ptr<const kvt_resbufW> m_chain; // the filter as the evaluator reads it
   bool m_refuseAll = false;
 };
