@@ -51,6 +51,29 @@ QString tr(const char* text)
     return QCoreApplication::translate("CFxDocumentWindow", text);
 }
 
+// The command of the command modules a dropped file of the kind runs; none for LISP files and
+// scripts, which every build loads, and for refused kinds.
+QString dropCommand(CFxDropRouting::Kind kind)
+{
+    switch (kind) {
+    case CFxDropRouting::Refused:
+    case CFxDropRouting::Lisp:
+    case CFxDropRouting::Script:
+        return QString();
+    case CFxDropRouting::Image:
+        return QStringLiteral("-ATTACHIMAGE");
+    default:
+        return QStringLiteral("-INSERTBLOCK");
+    }
+}
+
+// Whether a dropped file of the kind has what runs it in this build.
+bool canTake(CFxDropRouting::Kind kind)
+{
+    const QString command = dropCommand(kind);
+    return kind != CFxDropRouting::Refused && (command.isEmpty() || CFxCommandChain::CommandExists(command));
+}
+
 bool displayScrollBars()
 {
     CFxPreferences* p = CFxCurrentProfile::Preferences();
@@ -390,7 +413,7 @@ bool CFxDocumentWindowImpl::CanAcceptDrop(const QMimeData* mime) const
     for (const QUrl& url : mime->urls()) {
         const QFileInfo info(url.toLocalFile());
         if (url.isLocalFile() && info.isFile()
-            && CFxDropRouting::ClassifyName(info.fileName()) != CFxDropRouting::Refused)
+            && canTake(CFxDropRouting::ClassifyName(info.fileName())))
             return true;
     }
     return false;
@@ -479,7 +502,17 @@ void CFxDocumentWindowImpl::dropEvent(QDropEvent* e)
     if (urls.size() != 1)
         return;
     const QString path = QFileInfo(urls.first().toLocalFile()).absoluteFilePath();
-    if (CFxDropRouting::ClassifySuffix(path) == CFxDropRouting::Image)
+    const CFxDropRouting::Kind kind = CFxDropRouting::ClassifySuffix(path);
+    if (!canTake(kind)) {
+        // A drop the drag did not promise: said so on the command line, not accepted.
+        const QString text = kind == CFxDropRouting::Image
+                                 ? tr("%1 cannot be attached: this build has no command that attaches pictures.")
+                                 : tr("%1 cannot be inserted: this build has no command that inserts drawings.");
+        if (CFxSystemServices* services = GetFxSystemServices())
+            services->PrintLine(CFxString(text.arg(QDir::toNativeSeparators(path))), m_document);
+        return;
+    }
+    if (kind == CFxDropRouting::Image)
         DropImage(path);
     else
         DropFile(path);
