@@ -249,6 +249,53 @@ TEST_F(ServerOnBus, ClientObjectsAndLocksGoWithTheirClient)
             QStringLiteral("org.vexil.Vexil.Error.Failed"));
 }
 
+// GetInterfaceObject makes the program's own creatable classes by their ProgIDs (either prefix
+// of the type library, any version) for the caller, and names every other ProgID it refuses.
+TEST_F(ServerOnBus, GetInterfaceObjectMakesTheProgramsOwnClassesAndRefusesOthersByName)
+{
+  CFxAcadApplication application(&m_server, false);
+  const QString iface = QString::fromLatin1(CFxAcadApplication::kInterface);
+  const char* const notServed = "org.freedesktop.DBus.Error.NotSupported";
+  const char* const failed = "org.vexil.Vexil.Error.Failed";
+  const struct {
+    const char* progId;
+    const char* error;  // nullptr: a new application object
+    const char* named;  // what the refusal names
+  } cases[] = {
+    { "TMAK_AC_X.AcadApplication", nullptr, "" },
+    { "TMAK_AC_X.AcadApplication.16", nullptr, "" },
+    { "TMAK_DB_X.AcadApplication.1", nullptr, "" },
+    { "TMAK_AC_X.AcadSecurityParams", notServed, "SecurityParams" },
+    { "TMAK_DB_X.AcadLayerStateManager", notServed, "LayerStateManager" },
+    { "tmak_ac_x.AcadApplication", failed, "tmak_ac_x.AcadApplication" },
+    { "Other.Lib", failed, "Other.Lib" },
+    { "TMAK_AC_X.Foo", failed, "TMAK_AC_X.Foo" },
+    { "TMAK_AC_X", failed, "TMAK_AC_X" },
+    { "", failed, "registered" },
+  };
+  QStringList made;
+  for (const auto& c : cases) {
+    const QDBusMessage reply =
+        Call(application.Path(), iface, QStringLiteral("GetInterfaceObject"), { QString::fromLatin1(c.progId) });
+    if (c.error) {
+      EXPECT_EQ(reply.errorName(), QLatin1String(c.error)) << c.progId;
+      EXPECT_TRUE(reply.errorMessage().contains(QLatin1String(c.named)))
+          << c.progId << ": " << reply.errorMessage().toStdString();
+      continue;
+    }
+    ASSERT_EQ(reply.type(), QDBusMessage::ReplyMessage) << c.progId << ": " << reply.errorMessage().toStdString();
+    const QString path = reply.arguments().value(0).value<QDBusObjectPath>().path();
+    EXPECT_TRUE(dynamic_cast<CFxAcadApplication*>(m_server.Find(path))) << c.progId;
+    EXPECT_NE(path, application.Path());
+    EXPECT_FALSE(made.contains(path)) << "each call makes a new object";
+    made << path;
+  }
+  // The objects made belong to the caller: they go with it.
+  m_server.ReleaseClient(m_client.baseService());
+  for (const QString& path : made)
+    EXPECT_EQ(m_server.Find(path), nullptr);
+}
+
 // Hears a signal's text argument: how many, and whether they came numbered in order.
 class SignalHearer : public QObject
 {
