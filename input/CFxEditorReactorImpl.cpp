@@ -45,7 +45,8 @@ bool named(const OdString& name, QLatin1String variable)
 const QStringList& CFxEditorReactorImpl::VariablesHeard()
 {
   static const QStringList names{ QStringLiteral("PICKADD"), QStringLiteral("LOCKUI"), QStringLiteral("OSMODE"),
-                                  QStringLiteral("LWDISPSCALE"), QStringLiteral("LANGUAGE") };
+                                  QStringLiteral("LWDISPSCALE"), QStringLiteral("LWDEFAULT"),
+                                  QStringLiteral("LANGUAGE") };
   return names;
 }
 
@@ -75,8 +76,8 @@ void CFxEditorReactorImpl::sysVarChanged(OdDbDatabase*, const OdString& name)
           io->SetCurrentOSMODE(io->Site()->OsnapMode());
     return;
   }
-  if (named(name, QLatin1String("LWDISPSCALE"))) {
-    // Every drawing shows its lineweights at the new scale at once.
+  if (named(name, QLatin1String("LWDISPSCALE")) || named(name, QLatin1String("LWDEFAULT"))) {
+    // Every drawing shows its lineweights at the new scale, or the new default, at once.
     CFxSystemServices* services = GetFxSystemServices();
     CFxDocumentManager* documents = services ? services->GetDocumentManager() : nullptr;
     if (!documents)

@@ -536,6 +536,10 @@ CFxScenePainter::Options CFxDisplayDeviceImpl::PaintOptions() const
     const double scale = services->getLWDISPSCALE();
     if (std::isfinite(scale))
       options.lineWeightScale = std::clamp(scale, 0.1, 1.0) / kDefaultScale;
+    // What a lineweight of "Default" shows as (LWDEFAULT, hundredths of a millimetre).
+    const int byDefault = int(services->getLWDEFAULT());
+    if (byDefault >= 0 && byDefault <= 211)
+      options.defaultLineWeight = byDefault;
   }
   options.pointMode = m_db->getPDMODE();
   options.pointSize = std::isfinite(m_db->getPDSIZE()) ? m_db->getPDSIZE() : 0.0;

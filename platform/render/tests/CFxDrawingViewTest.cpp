@@ -294,6 +294,40 @@ TEST(CFxDrawingViewTest, LwdispscaleScalesTheLineweightsOfModelSpace)
   f.db->setAppServices(nullptr);
 }
 
+// A lineweight of "Default" shows as LWDEFAULT says.
+TEST(CFxDrawingViewTest, DefaultLineweightsShowAsLwdefaultSays)
+{
+  ViewFixture f;
+  OdDbLinePtr line = OdDbLine::createObject();
+  line->setStartPoint(OdGePoint3d(10, 50, 0));
+  line->setEndPoint(OdGePoint3d(90, 50, 0));
+  line->setLineWeight(OdDb::kLnWtByLwDefault);
+  line->setColorIndex(1);
+  rendertest::addToModelSpace(f.db, line);
+  f.db->setLWDISPLAY(true);
+  OdStaticRxObject<OdDbHostAppServices> host;
+  f.db->setAppServices(&host);
+  f.Show();
+  auto thickness = [&](const QImage& image) {
+    int n = 0;
+    for (int y = 80; y < 120; ++y)
+      n += (image.pixel(100, y) & 0xFFFFFF) == kRed ? 1 : 0;
+    return n;
+  };
+  const struct {
+    OdDb::LineWeight weight;
+    int least, most;
+  } cases[] = { { OdDb::kLnWt025, 1, 1 }, { OdDb::kLnWt200, 6, 9 }, { OdDb::kLnWt100, 3, 5 } };
+  for (const auto& c : cases) {
+    host.setLWDEFAULT(c.weight);
+    f.device->InvalidateAllViewports();
+    const int n = thickness(f.Grab());
+    EXPECT_GE(n, c.least) << int(c.weight);
+    EXPECT_LE(n, c.most) << int(c.weight);
+  }
+  f.db->setAppServices(nullptr);
+}
+
 TEST(CFxDrawingViewTest, WidePolylinesAreFilled)
 {
   ViewFixture f;
