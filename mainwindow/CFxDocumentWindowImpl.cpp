@@ -51,12 +51,12 @@ QString tr(const char* text)
     return QCoreApplication::translate("CFxDocumentWindow", text);
 }
 
-// The command of the command modules a dropped file of the kind runs; none for LISP files and
-// scripts, which every build loads, and for refused kinds.
+// The command of the command modules a dropped file of the kind runs (any file that is no LISP
+// file, script or picture is inserted as a drawing); none for LISP files and scripts, which
+// every build loads.
 QString dropCommand(CFxDropRouting::Kind kind)
 {
     switch (kind) {
-    case CFxDropRouting::Refused:
     case CFxDropRouting::Lisp:
     case CFxDropRouting::Script:
         return QString();
@@ -67,11 +67,11 @@ QString dropCommand(CFxDropRouting::Kind kind)
     }
 }
 
-// Whether a dropped file of the kind has what runs it in this build.
-bool canTake(CFxDropRouting::Kind kind)
+// Whether this build has what runs a dropped file of the kind.
+bool canRun(CFxDropRouting::Kind kind)
 {
     const QString command = dropCommand(kind);
-    return kind != CFxDropRouting::Refused && (command.isEmpty() || CFxCommandChain::CommandExists(command));
+    return command.isEmpty() || CFxCommandChain::CommandExists(command);
 }
 
 bool displayScrollBars()
@@ -413,7 +413,8 @@ bool CFxDocumentWindowImpl::CanAcceptDrop(const QMimeData* mime) const
     for (const QUrl& url : mime->urls()) {
         const QFileInfo info(url.toLocalFile());
         if (url.isLocalFile() && info.isFile()
-            && canTake(CFxDropRouting::ClassifyName(info.fileName())))
+            && CFxDropRouting::ClassifyName(info.fileName()) != CFxDropRouting::Refused
+            && canRun(CFxDropRouting::ClassifyName(info.fileName())))
             return true;
     }
     return false;
@@ -503,7 +504,7 @@ void CFxDocumentWindowImpl::dropEvent(QDropEvent* e)
         return;
     const QString path = QFileInfo(urls.first().toLocalFile()).absoluteFilePath();
     const CFxDropRouting::Kind kind = CFxDropRouting::ClassifySuffix(path);
-    if (!canTake(kind)) {
+    if (!canRun(kind)) {
         // A drop the drag did not promise: said so on the command line, not accepted.
         const QString text = kind == CFxDropRouting::Image
                                  ? tr("%1 cannot be attached: this build has no command that attaches pictures.")
