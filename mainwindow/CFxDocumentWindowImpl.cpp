@@ -410,11 +410,12 @@ bool CFxDocumentWindowImpl::CanAcceptDrop(const QMimeData* mime) const
 {
     if (!mime || (m_document && m_document->IsCommandActive()))
         return false;
+    // Geometry dragged from a drawing is dropped by its own command, whatever inserts files.
+    const bool geometry = mime->text().compare(QLatin1String("._DROPGEOMETRY"), Qt::CaseInsensitive) == 0;
     for (const QUrl& url : mime->urls()) {
         const QFileInfo info(url.toLocalFile());
-        if (url.isLocalFile() && info.isFile()
-            && CFxDropRouting::ClassifyName(info.fileName()) != CFxDropRouting::Refused
-            && canRun(CFxDropRouting::ClassifyName(info.fileName())))
+        const CFxDropRouting::Kind kind = CFxDropRouting::ClassifyName(info.fileName());
+        if (url.isLocalFile() && info.isFile() && kind != CFxDropRouting::Refused && (geometry || canRun(kind)))
             return true;
     }
     return false;

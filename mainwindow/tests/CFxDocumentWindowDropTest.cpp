@@ -133,6 +133,9 @@ TEST_F(DocumentWindowDrops, DrawingsAndPicturesAreRefusedWhileNoCommandInsertsTh
         EXPECT_EQ(window.CanAcceptDrop(mime.get()), c.accepted)
             << c.file.toStdString() << " with " << c.registered.join(',').toStdString();
     }
+    // Geometry dragged from a drawing has a command of its own: it is still taken.
+    std::unique_ptr<QMimeData> geometry(mimeOf({ dxf }, "._DROPGEOMETRY"));
+    EXPECT_TRUE(window.CanAcceptDrop(geometry.get()));
     services.sent.clear();
     services.printed.clear();
     for (const QString& path : { dxf, png }) {
