@@ -1,4 +1,5 @@
 #include "CFxAcadApplication.h"
+#include "CFxAutomationFactory.h"
 
 #include "CFxAcadDocument.h"
 #include "CFxAcadDocuments.h"
@@ -204,8 +205,17 @@ void CFxAcadApplication::Define()
   const QString notOffered = tr("This member is not offered by Vexil.");
   for (const char* name : { "Zoom", "LoadDVB", "UnloadDVB", "Eval", "RunMacro", "GetAcadState", "Get.VBE" })
     Unsupported(name, notOffered);
-  const QString later = tr("This member's objects are not served on the bus yet.");
-  Unsupported("GetInterfaceObject", later);
+  // The program's own creatable classes by their ProgIDs; no other program's objects are made.
+  On("GetInterfaceObject", [this](CFxAutomationCall& call) {
+    const QString progId = call.in.value(0).toString();
+    const QString className = CFxAutomationFactory::ClassOfProgID(progId);
+    if (className.isEmpty())
+      CFxAutomationError::Throw(CFxAutomationError::kFailed,
+                                tr("No class is registered as %1: only Vexil's own classes (TMAK_AC_X.AcadApplication, "
+                                   "AcadSecurityParams and AcadLayerStateManager) are made on the bus.")
+                                    .arg(progId));
+    call.out << CFxAutomationFactory::Create(Server(), className, call.sender);
+  });
   Property("Preferences", [this] {
     if (!m_preferences)
       m_preferences = std::make_unique<CFxAcadPreferences>(Server());

@@ -59,6 +59,7 @@ CFxAcadDocument::CFxAcadDocument(CFxDBusServer* server, CFxAcadDocuments* collec
   Define();
   DefineVariables();
   DefineFiles();
+  DefineExchange();
   DefineDrawing();
 }
 
@@ -149,7 +150,6 @@ void CFxAcadDocument::Define()
       CFxAutomationError::Throw(CFxAutomationError::kFailed, noLibrary);
     });
   }
-  const QString later = tr("This member's objects are not served on the bus yet.");
   // The plot object, made when first asked for; it follows this object's drawing.
   Property("Plot", [this] {
     if (!m_plot) {
@@ -166,8 +166,6 @@ void CFxAcadDocument::Define()
     }
     return CFxAcadApplication::PathOf(m_utility.get());
   });
-  for (const char* name : { "Import", "Export", "Wblock" })
-    Unsupported(name, later);
   // The drawing's named selection sets, one collection.
   Property("SelectionSets", [this] { return CFxAcadApplication::PathOf(SelectionSets()); });
   // The pickfirst set's wrapper, when the collection made one (it makes none for it).

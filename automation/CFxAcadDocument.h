@@ -17,6 +17,7 @@
 
 #include <deque>
 #include <memory>
+#include <vector>
 
 class CFxAcadDocuments;
 class CFxAcadPlot;
@@ -106,11 +107,18 @@ public:
   // no viewport of its own).
   static OdDbObjectId ActiveViewportId(CFxDatabase* db);
 
+  // Writes a new drawing of the entities alone (where they are, base point at the origin) to
+  // the file: DXF when the name ends in "dxf" (any case), else DWG, in the version the source
+  // was read in. The file is replaced only once the whole drawing is written. Failed with the
+  // engine's or the file system's reason.
+  static void WriteBlock(OdDbDatabase* source, const std::vector<OdDbObjectId>& ids, const QString& fileName);
+
 private:
   void Define();
   void DefineDrawing();
   void DefineVariables();
   void DefineFiles();
+  void DefineExchange();
   CFxDatabase* Database() const;
   CFxDocument* Attached() const;
   CFxAcadSelectionSets* SelectionSets();

@@ -186,6 +186,15 @@ CFxSelectionSet* CFxAcadSelectionSet::Live() const
   return m_document->GetMainSelectionSet() == m_set ? m_set : nullptr;
 }
 
+bool CFxAcadSelectionSet::Entities(std::vector<OdDbObjectId>& ids) const
+{
+  CFxSelectionSet* set = Live();
+  if (!set)
+    return false;
+  ids = set->GetIdArray();
+  return true;
+}
+
 HRESULT CFxAcadSelectionSet::Count(int* count) const
 {
   CFxSelectionSet* set = Live();

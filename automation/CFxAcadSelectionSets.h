@@ -40,6 +40,9 @@ public:
 
   void SetDocument(CFxDocument* document) { m_document = document; }
   CFxSelectionSet* Set() const { return m_set; }
+  CFxDocument* Document() const { return m_document; }
+  // The set's entities in their order; false when the set is gone (deleted, or its drawing closed).
+  bool Entities(std::vector<OdDbObjectId>& ids) const;
   const CFxString& Name() const { return m_name; }
 
   // The members; E_FAIL without a document or a set.

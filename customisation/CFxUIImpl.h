@@ -377,6 +377,8 @@ public:
   bool FillToolBar(QToolBar* bar, CFxUIToolbarItemCollectionImpl& buttons);
   // Refills the realised tool bars in place after the customisation changed; makes missing ones.
   void RefreshToolbars();
+  // The same, for the display preferences: a new icon size reaches every realised tool bar.
+  void RebuildToolbars() override { RefreshToolbars(); }
   // Shows the current workspace's root tool bars and hides the other realised ones.
   void ShowWorkspaceToolbars();
   // The root tool bars the frame shows now: none with the clean screen on; the current

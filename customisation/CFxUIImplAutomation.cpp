@@ -477,10 +477,13 @@ void CFxUIImpl::RefillRealisedToolbar(CFxUIToolbarItemImpl* toolbar)
     return;
   const QList<QAction*> old = bar->actions();
   bar->clear();
-  for (QAction* action : old)
-    if (action->parent() == bar)
-      action->deleteLater();
   FillToolBar(bar, toolbar->GetItems());
+  // The buttons' own actions come back on the refilled bar; only those it no longer shows go
+  // (the boxes' and flyouts' holders, buttons taken out).
+  const QList<QAction*> kept = bar->actions();
+  for (QAction* action : old)
+    if (action->parent() == bar && !kept.contains(action))
+      action->deleteLater();
 }
 
 void CFxUIImpl::DropRemovedItemsOf(const CFxUIGroupImpl* group)

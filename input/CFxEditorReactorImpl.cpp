@@ -7,6 +7,7 @@
 #include "CFxAPI.h"
 
 #include "CFxDatabase.h"
+#include "CFxDisplayDeviceImpl.h"
 #include "CFxDocument.h"
 #include "CFxDocumentInputImpl.h"
 #include "CFxDocumentIterator.h"
@@ -44,6 +45,7 @@ bool named(const OdString& name, QLatin1String variable)
 const QStringList& CFxEditorReactorImpl::VariablesHeard()
 {
   static const QStringList names{ QStringLiteral("PICKADD"), QStringLiteral("LOCKUI"), QStringLiteral("OSMODE"),
+                                  QStringLiteral("LWDISPSCALE"), QStringLiteral("LWDEFAULT"),
                                   QStringLiteral("LANGUAGE") };
   return names;
 }
@@ -72,6 +74,18 @@ void CFxEditorReactorImpl::sysVarChanged(OdDbDatabase*, const OdString& name)
       if (CFxDocument* document = it->GetDocument())
         if (auto* io = dynamic_cast<CFxUserIOImpl*>(document->GetInputPointManager()); io && !io->HasActiveModifier())
           io->SetCurrentOSMODE(io->Site()->OsnapMode());
+    return;
+  }
+  if (named(name, QLatin1String("LWDISPSCALE")) || named(name, QLatin1String("LWDEFAULT"))) {
+    // Every drawing shows its lineweights at the new scale, or the new default, at once.
+    CFxSystemServices* services = GetFxSystemServices();
+    CFxDocumentManager* documents = services ? services->GetDocumentManager() : nullptr;
+    if (!documents)
+      return;
+    for (CFxDocumentIteratorPtr it = documents->NewIterator(); !it.isNull() && !it->Done(); it->Next())
+      if (CFxDocument* document = it->GetDocument())
+        if (CFxDisplayDeviceImpl* device = document->GetFxDisplayDevice())
+          device->InvalidateAllViewports();
     return;
   }
   if (!named(name, QLatin1String("LANGUAGE")))

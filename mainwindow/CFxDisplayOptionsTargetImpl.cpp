@@ -7,6 +7,7 @@
 #include "CFxMainWindowImpl.h"
 #include "CFxStatusBarImpl.h"
 #include "CFxSystemServices.h"
+#include "CFxUI.h"
 
 namespace {
 template <class Call> void forEachDocumentWindow(Call call)
@@ -38,4 +39,11 @@ void CFxDisplayOptionsTargetImpl::ApplyCommandWindowDisplayOptions()
 {
     if (CFxCommandWindowImpl* window = m_window ? m_window->GetCommandWindowImpl() : nullptr)
         window->ApplyDisplayOptions();
+}
+
+void CFxDisplayOptionsTargetImpl::RebuildToolbars()
+{
+    CFxSystemServices* services = GetFxSystemServices();
+    if (CFxUI* ui = m_window && services ? services->GetUI() : nullptr)
+        ui->RebuildToolbars();
 }

@@ -1,7 +1,8 @@
 #pragma once
 // CFxDisplayOptionsTargetImpl: what the display options change at once on the main window: the
 // scroll bars and layout tabs of every open document window (with the status bar's Model/Sheet
-// pair standing in for hidden tabs) and the command window's colours and font.
+// pair standing in for hidden tabs), the command window's colours and font, and the tool bars'
+// icon size (the customisation manager refills its realised tool bars).
 #include "CFxDisplayOptionsTarget.h"
 
 class CFxMainWindowImpl;
@@ -13,8 +14,7 @@ public:
     void SetScrollBarsVisible(bool visible) override;
     void SetLayoutTabsVisible(bool visible) override;
     void ApplyCommandWindowDisplayOptions() override;
-    // Tool bars are not realised on the main window; there is nothing to rebuild.
-    void RebuildToolbars() override {}
+    void RebuildToolbars() override;
 
 private:
     CFxMainWindowImpl* m_window;

@@ -51,6 +51,29 @@ QString tr(const char* text)
     return QCoreApplication::translate("CFxDocumentWindow", text);
 }
 
+// The command of the command modules a dropped file of the kind runs (any file that is no LISP
+// file, script or picture is inserted as a drawing); none for LISP files and scripts, which
+// every build loads.
+QString dropCommand(CFxDropRouting::Kind kind)
+{
+    switch (kind) {
+    case CFxDropRouting::Lisp:
+    case CFxDropRouting::Script:
+        return QString();
+    case CFxDropRouting::Image:
+        return QStringLiteral("-ATTACHIMAGE");
+    default:
+        return QStringLiteral("-INSERTBLOCK");
+    }
+}
+
+// Whether this build has what runs a dropped file of the kind.
+bool canRun(CFxDropRouting::Kind kind)
+{
+    const QString command = dropCommand(kind);
+    return command.isEmpty() || CFxCommandChain::CommandExists(command);
+}
+
 bool displayScrollBars()
 {
     CFxPreferences* p = CFxCurrentProfile::Preferences();
@@ -387,10 +410,12 @@ bool CFxDocumentWindowImpl::CanAcceptDrop(const QMimeData* mime) const
 {
     if (!mime || (m_document && m_document->IsCommandActive()))
         return false;
+    // Geometry dragged from a drawing is dropped by its own command, whatever inserts files.
+    const bool geometry = mime->text().compare(QLatin1String("._DROPGEOMETRY"), Qt::CaseInsensitive) == 0;
     for (const QUrl& url : mime->urls()) {
         const QFileInfo info(url.toLocalFile());
-        if (url.isLocalFile() && info.isFile()
-            && CFxDropRouting::ClassifyName(info.fileName()) != CFxDropRouting::Refused)
+        const CFxDropRouting::Kind kind = CFxDropRouting::ClassifyName(info.fileName());
+        if (url.isLocalFile() && info.isFile() && kind != CFxDropRouting::Refused && (geometry || canRun(kind)))
             return true;
     }
     return false;
@@ -479,7 +504,17 @@ void CFxDocumentWindowImpl::dropEvent(QDropEvent* e)
     if (urls.size() != 1)
         return;
     const QString path = QFileInfo(urls.first().toLocalFile()).absoluteFilePath();
-    if (CFxDropRouting::ClassifySuffix(path) == CFxDropRouting::Image)
+    const CFxDropRouting::Kind kind = CFxDropRouting::ClassifySuffix(path);
+    if (!canRun(kind)) {
+        // A drop the drag did not promise: said so on the command line, not accepted.
+        const QString text = kind == CFxDropRouting::Image
+                                 ? tr("%1 cannot be attached: this build has no command that attaches pictures.")
+                                 : tr("%1 cannot be inserted: this build has no command that inserts drawings.");
+        if (CFxSystemServices* services = GetFxSystemServices())
+            services->PrintLine(CFxString(text.arg(QDir::toNativeSeparators(path))), m_document);
+        return;
+    }
+    if (kind == CFxDropRouting::Image)
         DropImage(path);
     else
         DropFile(path);

@@ -998,8 +998,14 @@ QMenu* CFxMainWindowImpl::createPopupMenu()
     docking->setCheckable(true);
     docking->setChecked(lockui & 1);
     connect(docking, &QAction::triggered, this, &CFxMainWindowImpl::OnLockDockingToolbar);
-    connect(menu->addAction(tr("Toolbars...")), &QAction::triggered, this, &CFxMainWindowImpl::OnToolbarConfig);
-    connect(menu->addAction(tr("Customize Interface...")), &QAction::triggered, this, &CFxMainWindowImpl::OnCustomize);
+    // Enabled only while the command modules offer their commands: no entry ends in
+    // "Unrecognized command".
+    QAction* toolbars = menu->addAction(tr("Toolbars..."));
+    toolbars->setEnabled(CFxCommandChain::CommandExists(QStringLiteral("TOOLBARS")));
+    connect(toolbars, &QAction::triggered, this, &CFxMainWindowImpl::OnToolbarConfig);
+    QAction* customize = menu->addAction(tr("Customize Interface..."));
+    customize->setEnabled(CFxCommandChain::CommandExists(QStringLiteral("CUSTOMIZE")));
+    connect(customize, &QAction::triggered, this, &CFxMainWindowImpl::OnCustomize);
     return menu;
 }
 

@@ -531,9 +531,15 @@ void CFxStatusBarImpl::OnENTSNAPButton(bool on)
     const int off = osnapOffBit();
     int osmode = CFxVariables::GetInt(u"OSMODE", 0);
     if (osmode == 0 || (osmode == off && on)) {
-        // No object snap is chosen yet: the settings open on their object-snap page.
-        if (CFxSystemServices* services = GetFxSystemServices())
-            services->SendCommandString(false, CFxString(QStringLiteral("^P'_+DRAFTINGOPTIONS 3")), nullptr);
+        // No object snap is chosen yet: the settings open on their object-snap page; without
+        // them (a build whose command modules lack them) the user is told how to choose snaps.
+        if (CFxSystemServices* services = GetFxSystemServices()) {
+            if (CFxCommandChain::CommandExists(QStringLiteral("DRAFTINGOPTIONS")))
+                services->SendCommandString(false, CFxString(QStringLiteral("^P'_+DRAFTINGOPTIONS 3")), nullptr);
+            else
+                services->PrintLine(CFxString(tr("No object snap is chosen yet: choose them with OSMODE, then turn ESnap on.")),
+                                activeDocument());
+        }
         SetESnapButtonChecked(!on);
         return;
     }

@@ -287,6 +287,59 @@ TEST_F(ServerOnBus, SecurityParamsAndLayerStateManagersAreMadeForTheirClient)
   EXPECT_EQ(m_server.LockCount(), 0);
 }
 
+// GetInterfaceObject makes the program's own creatable classes by their ProgIDs (either prefix
+// of the type library, any version) for the caller, and names every other ProgID it refuses.
+TEST_F(ServerOnBus, GetInterfaceObjectMakesTheProgramsOwnClassesAndRefusesOthersByName)
+{
+  CFxAcadApplication application(&m_server, false);
+  const QString iface = QString::fromLatin1(CFxAcadApplication::kInterface);
+  const char* const failed = "org.vexil.Vexil.Error.Failed";
+  const struct {
+    const char* progId;
+    const char* error;  // nullptr: a new application object
+    const char* named;  // what the refusal names
+  } cases[] = {
+    { "TMAK_AC_X.AcadApplication", nullptr, "" },
+    { "TMAK_AC_X.AcadApplication.16", nullptr, "" },
+    { "TMAK_DB_X.AcadApplication.1", nullptr, "" },
+    { "TMAK_AC_X.AcadSecurityParams", nullptr, "" },
+    { "TMAK_DB_X.AcadLayerStateManager.1", nullptr, "" },
+    { "tmak_ac_x.AcadApplication", failed, "tmak_ac_x.AcadApplication" },
+    { "Other.Lib", failed, "Other.Lib" },
+    { "TMAK_AC_X.Foo", failed, "TMAK_AC_X.Foo" },
+    { "TMAK_AC_X", failed, "TMAK_AC_X" },
+    { "", failed, "registered" },
+  };
+  QStringList made;
+  for (const auto& c : cases) {
+    const QDBusMessage reply =
+        Call(application.Path(), iface, QStringLiteral("GetInterfaceObject"), { QString::fromLatin1(c.progId) });
+    if (c.error) {
+      EXPECT_EQ(reply.errorName(), QLatin1String(c.error)) << c.progId;
+      EXPECT_TRUE(reply.errorMessage().contains(QLatin1String(c.named)))
+          << c.progId << ": " << reply.errorMessage().toStdString();
+      continue;
+    }
+    ASSERT_EQ(reply.type(), QDBusMessage::ReplyMessage) << c.progId << ": " << reply.errorMessage().toStdString();
+    const QString path = reply.arguments().value(0).value<QDBusObjectPath>().path();
+    const CFxAutomationObject* object = m_server.Find(path);
+    const QString progId = QString::fromLatin1(c.progId);
+    if (progId.contains(QLatin1String("SecurityParams")))
+      EXPECT_TRUE(dynamic_cast<const CFxAcadSecurityParams*>(object)) << c.progId;
+    else if (progId.contains(QLatin1String("LayerStateManager")))
+      EXPECT_TRUE(dynamic_cast<const CFxAcadLayerStateManager*>(object)) << c.progId;
+    else
+      EXPECT_TRUE(dynamic_cast<const CFxAcadApplication*>(object)) << c.progId;
+    EXPECT_NE(path, application.Path());
+    EXPECT_FALSE(made.contains(path)) << "each call makes a new object";
+    made << path;
+  }
+  // The objects made belong to the caller: they go with it.
+  m_server.ReleaseClient(m_client.baseService());
+  for (const QString& path : made)
+    EXPECT_EQ(m_server.Find(path), nullptr);
+}
+
 // Hears a signal's text argument: how many, and whether they came numbered in order.
 class SignalHearer : public QObject
 {

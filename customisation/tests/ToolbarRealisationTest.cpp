@@ -175,6 +175,43 @@ TEST_F(RealisationTest, ADeletedToolbarItemTakesItsToolbarAlongAndRefreshKeepsTh
   EXPECT_FALSE(button->GetRealisedObject());
 }
 
+// The display preferences rebuild every realised tool bar (a new icon size): each keeps its
+// buttons, boxes and flyouts once the deletions the refill left pending have run, time after time.
+TEST_F(RealisationTest, RebuiltToolbarsKeepEveryButtonAfterThePendingDeletionsRun)
+{
+  LoadShipped();
+  m_ui->CreateAllToolbars();
+  m_documents->Open();
+  CFxToolBarImpl* draw = m_ui->FindRealisedToolbar(QStringLiteral("VEXIL_ID_TbDraw"));
+  CFxToolBarImpl* standard = m_ui->FindRealisedToolbar(QStringLiteral("VEXIL_ID_TbStandard"));
+  ASSERT_TRUE(draw && standard);
+  const QStringList drawTips = [&] {
+    QStringList tips;
+    for (QAction* a : draw->actions())
+      tips << a->toolTip();
+    return tips;
+  }();
+  const qsizetype standardCount = standard->actions().size();
+  ASSERT_TRUE(drawTips.contains(QStringLiteral("Line")));
+  for (int round = 1; round <= 2; ++round) {
+    static_cast<CFxUI*>(m_ui.get())->RebuildToolbars();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QStringList tips;
+    for (QAction* a : draw->actions())
+      tips << a->toolTip();
+    EXPECT_EQ(tips, drawTips) << "round " << round;
+    EXPECT_EQ(standard->actions().size(), standardCount) << "round " << round;
+    EXPECT_EQ(standard->findChildren<CFxFlyoutToolButton*>().size(), 1) << "round " << round;
+    EXPECT_EQ(draw->iconSize(), QSize(20, 20)) << "round " << round;
+    QAction* line = ActionByTip(draw, QStringLiteral("Line"));
+    ASSERT_TRUE(line) << "round " << round;
+    m_services.sent.clear();
+    line->trigger();
+    ASSERT_EQ(m_services.sent.size(), 1);
+    EXPECT_TRUE(m_services.sent.first().contains(QLatin1String("_LINE")));
+  }
+}
+
 TEST_F(RealisationTest, AToolbarIsDeletedByItsObjectName)
 {
   LoadShipped();

@@ -1,7 +1,9 @@
 #include "CFxDocumentWindowImpl.h"
 #include "CFxDropRouting.h"
 #include "CFxGeometryDropTable.h"
+#include "EngineDatabaseScope.h"
 #include "MainWindowTestServices.h"
+#include "RegisteredCommands.h"
 
 #include <QDir>
 #include <QFile>
@@ -26,9 +28,13 @@ public:
 class DocumentWindowDrops : public ::testing::Test
 {
 protected:
+    EngineDatabaseScope engine;
     MainWindowTestServices services;
     FakeDocument document{ 3 };
     QTemporaryDir dir;
+    // The command modules' commands that insert a drawing and attach a picture.
+    std::unique_ptr<RegisteredCommands> inserting =
+        std::make_unique<RegisteredCommands>(QStringList{ "-INSERTBLOCK", "-ATTACHIMAGE" });
 
     void SetUp() override
     {
@@ -104,6 +110,47 @@ TEST_F(DocumentWindowDrops, EachKindOfFileRunsItsCommand)
     QString escaped = lsp;
     escaped.replace("\\", "\\\\").replace("\"", "\\\"");
     EXPECT_EQ(services.sent[4], "(LOAD \"" + escaped + "\")\n");
+}
+
+// Without the commands that insert drawings and attach pictures, such files are refused from
+// the drag on, and one dropped all the same is not inserted but named on the command line; LISP
+// files and scripts are still taken.
+TEST_F(DocumentWindowDrops, DrawingsAndPicturesAreRefusedWhileNoCommandInsertsThem)
+{
+    DropTarget window(&document);
+    const QString dxf = file("plan.dxf"), png = file("photo.png"), lsp = file("tool.lsp"), scr = file("run.scr");
+    struct Case { QStringList registered; QString file; bool accepted; };
+    const std::vector<Case> cases = {
+        { {}, dxf, false },                    { {}, png, false },
+        { {}, lsp, true },                     { {}, scr, true },
+        { { "-INSERTBLOCK" }, dxf, true },     { { "-INSERTBLOCK" }, png, false },
+        { { "-ATTACHIMAGE" }, png, true },     { { "-ATTACHIMAGE" }, file("old.dgn"), false },
+    };
+    inserting.reset();
+    for (const Case& c : cases) {
+        RegisteredCommands registered(c.registered);
+        std::unique_ptr<QMimeData> mime(mimeOf({ c.file }));
+        EXPECT_EQ(window.CanAcceptDrop(mime.get()), c.accepted)
+            << c.file.toStdString() << " with " << c.registered.join(',').toStdString();
+    }
+    // Geometry dragged from a drawing has a command of its own: it is still taken.
+    std::unique_ptr<QMimeData> geometry(mimeOf({ dxf }, "._DROPGEOMETRY"));
+    EXPECT_TRUE(window.CanAcceptDrop(geometry.get()));
+    services.sent.clear();
+    services.printed.clear();
+    for (const QString& path : { dxf, png }) {
+        auto* mime = mimeOf({ path });
+        QDropEvent event(QPointF(5, 5), Qt::CopyAction, mime, Qt::NoButton, Qt::NoModifier);
+        window.Drop(&event);
+        EXPECT_FALSE(event.isAccepted()) << path.toStdString();
+        delete mime;
+    }
+    EXPECT_TRUE(services.sent.isEmpty()) << services.sent.join(' ').toStdString();
+    ASSERT_EQ(services.printed.size(), 2);
+    EXPECT_EQ(services.printed[0],
+              "\n" + QDir::toNativeSeparators(dxf) + " cannot be inserted: this build has no command that inserts drawings.");
+    EXPECT_EQ(services.printed[1],
+              "\n" + QDir::toNativeSeparators(png) + " cannot be attached: this build has no command that attaches pictures.");
 }
 
 TEST(CFxDropRouting, AnEscapedPathReadsBackAsTheSamePath)

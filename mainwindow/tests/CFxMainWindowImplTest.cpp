@@ -6,7 +6,9 @@
 #include "CFxTracker.h"
 #include "CFxMainWindowImpl.h"
 #include "CFxPredefinedShortcut.h"
+#include "EngineDatabaseScope.h"
 #include "MainWindowTestServices.h"
+#include "RegisteredCommands.h"
 #include "CFxUIItems.h"
 
 #include <QCloseEvent>
@@ -377,6 +379,32 @@ TEST_F(MainWindow, NoDockMenuWithoutDocumentsAndTheLockEntriesFollowLOCKUI)
     EXPECT_EQ(texts.mid(0, 3), QStringList({ "Properties", "Command window", "Options Toolbar" }));
     EXPECT_TRUE(texts.contains("Toolbars..."));
     EXPECT_TRUE(texts.contains("Customize Interface..."));
+}
+
+// The tool-bar area's "Toolbars..." and "Customize Interface..." are enabled only while the
+// command modules offer TOOLBARS and CUSTOMIZE: no entry ends in "Unrecognized command".
+TEST_F(MainWindow, TheToolbarAndCustomizeEntriesFollowTheRegisteredCommands)
+{
+    EngineDatabaseScope engine;
+    CFxMainWindowImpl window;
+    FakeDocument active;
+    services.documents.documents = { &active };
+    services.documents.active = &active;
+    auto enabled = [&window] {
+        std::unique_ptr<QMenu> menu(window.createPopupMenu());
+        QStringList texts;
+        for (QAction* a : menu->actions())
+            if (a->text().endsWith(QLatin1String("...")) && a->isEnabled())
+                texts << a->text();
+        return texts;
+    };
+    EXPECT_EQ(enabled(), QStringList());
+    {
+        RegisteredCommands commands({ QStringLiteral("TOOLBARS") });
+        EXPECT_EQ(enabled(), QStringList({ "Toolbars..." }));
+    }
+    RegisteredCommands both({ QStringLiteral("TOOLBARS"), QStringLiteral("CUSTOMIZE") });
+    EXPECT_EQ(enabled(), QStringList({ "Toolbars...", "Customize Interface..." }));
 }
 
 namespace {

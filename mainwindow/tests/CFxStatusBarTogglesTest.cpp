@@ -9,6 +9,7 @@
 #include "CFxUnitsFormatter.h"
 #include "CFxVariables.h"
 #include "DrawingWindowFixture.h"
+#include "RegisteredCommands.h"
 
 #include "OdDbLayout.h"
 
@@ -118,7 +119,7 @@ TEST_F(StatusBarToggles, AClickSetsTheVariableAndPrintsTheState)
                                               "<ETrack Off>" }));
 }
 
-TEST_F(StatusBarToggles, ObjectSnapsWithNothingChosenOpenTheSettings)
+TEST_F(StatusBarToggles, ObjectSnapsWithNothingChosenOpenTheSettingsOrSayHowToChooseThem)
 {
     const int off = 16384;
     struct Case
@@ -129,14 +130,22 @@ TEST_F(StatusBarToggles, ObjectSnapsWithNothingChosenOpenTheSettings)
         const char* sent;
         const char* printed;
         bool checked;
+        bool settings;  // DRAFTINGOPTIONS is registered
     } cases[] = {
-        { 0, true, 0, "macro:^P'_+DRAFTINGOPTIONS 3", "", false },
-        { off, true, off, "macro:^P'_+DRAFTINGOPTIONS 3", "", false },
-        { off, false, off, "", "<ESnaps Off>", false },
-        { 1 | 4 | off, true, 1 | 4, "", "<ESnaps On>", true },
-        { 1 | 4, false, 1 | 4 | off, "", "<ESnaps Off>", false },
+        { 0, true, 0, "macro:^P'_+DRAFTINGOPTIONS 3", "", false, true },
+        { off, true, off, "macro:^P'_+DRAFTINGOPTIONS 3", "", false, true },
+        { off, false, off, "", "<ESnaps Off>", false, true },
+        { 1 | 4 | off, true, 1 | 4, "", "<ESnaps On>", true, true },
+        { 1 | 4, false, 1 | 4 | off, "", "<ESnaps Off>", false, true },
+        // Without the settings the user reads how to choose snaps, not "Unrecognized command".
+        { 0, true, 0, "", "\nNo object snap is chosen yet: choose them with OSMODE, then turn ESnap on.", false, false },
+        { off, true, off, "", "\nNo object snap is chosen yet: choose them with OSMODE, then turn ESnap on.", false, false },
+        { 1 | 4 | off, true, 1 | 4, "", "<ESnaps On>", true, false },
     };
     for (const Case& c : cases) {
+        std::unique_ptr<RegisteredCommands> settings;
+        if (c.settings)
+            settings = std::make_unique<RegisteredCommands>(QStringList{ "DRAFTINGOPTIONS" });
         services.sent.clear();
         services.printed.clear();
         CFxVariables::SetInt(u"OSMODE", c.osmode);

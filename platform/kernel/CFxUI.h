@@ -111,6 +111,9 @@ public:
   }
   // Applies LOCKUI to the realised tool bars (after the variable changed).
   virtual void ApplyToolbarLocks() {}
+  // Clears and refills every realised tool bar, making the missing ones, with the icon size of
+  // the display preferences (after it changed, or another profile became current).
+  virtual void RebuildToolbars() {}
   // Deletes the main group's tool bar that is realised under that object name, with its Qt tool
   // bar (the automation server's tool bars when their collection goes); nothing for a name no
   // realised tool bar has.

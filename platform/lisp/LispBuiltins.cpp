@@ -7,6 +7,8 @@
 #include "LispListItems.h"
 #include "LispPrinter.h"
 
+#include <QCoreApplication>
+
 #include <cmath>
 #include <cstdio>
 #include <vector>
@@ -350,20 +352,30 @@ LispValue Atof(LispInterpreter& l, Args a, int)
   return LispValue::Real(v);
 }
 
+QString trBuiltin(const char* text)
+{
+  return QCoreApplication::translate("LispBuiltins", text);
+}
+
 LispValue Rtos(LispInterpreter& l, Args a, int n)
 {
   const double v = Num(l, a[0]);
   const long long mode = n >= 2 && !a[1].isNil() ? Int(l, a[1]) : 2;
   long long precision = n >= 3 && !a[2].isNil() ? Int(l, a[2]) : 4;
   if (precision < 0 || precision > 15)
-    l.Error(QStringLiteral("bad argument value: precision 0 to 15: %1").arg(precision));
-  if (mode < 1 || mode > 5)
-    l.Error(QStringLiteral("bad argument value: units mode 1 to 5: %1").arg(mode));
-  // Written as the command line writes a distance in that mode (the units formatter's text;
-  // more than 8 places are 8).
+    l.Error(trBuiltin("bad argument value: precision 0 to 15: %1").arg(precision));
+  if (mode == 1)
+    return MakeString(QString::number(v, 'E', int(precision)));
+  if (mode == 2)
+    return MakeString(QString::number(v, 'f', int(precision)));
+  if (mode < 3 || mode > 5)
+    l.Error(trBuiltin("rtos: units mode %1 is none of 1 (scientific), 2 (decimal), 3 (engineering), "
+                      "4 (architectural) and 5 (fractional)")
+                .arg(mode));
+  // Feet and inches, and fractions, as the program shows lengths in these units.
   QString text;
   if (CFxUnitsFormatter().RealToString(text, v, int(mode), int(precision)) != 5100)
-    l.Error(QStringLiteral("bad argument value: %1").arg(v));
+    l.Error(trBuiltin("rtos: %1 cannot be written in units mode %2").arg(QString::number(v)).arg(mode));
   return MakeString(text);
 }
 

@@ -528,6 +528,19 @@ CFxScenePainter::Options CFxDisplayDeviceImpl::PaintOptions() const
   CFxScenePainter::Options options;
   options.background = Background();
   options.lineWeights = m_db->getLWDISPLAY();
+  // LWDISPSCALE (0.1 to 1.0) scales the lineweights of model space; its default, 0.55, shows
+  // them at their size on a 96-dpi screen. On a sheet they keep the paper's scale.
+  if (OdDbHostAppServices* services = m_db->appServices())
+  {
+    constexpr double kDefaultScale = 0.55;
+    const double scale = services->getLWDISPSCALE();
+    if (std::isfinite(scale))
+      options.lineWeightScale = std::clamp(scale, 0.1, 1.0) / kDefaultScale;
+    // What a lineweight of "Default" shows as (LWDEFAULT, hundredths of a millimetre).
+    const int byDefault = int(services->getLWDEFAULT());
+    if (byDefault >= 0 && byDefault <= 211)
+      options.defaultLineWeight = byDefault;
+  }
   options.pointMode = m_db->getPDMODE();
   options.pointSize = std::isfinite(m_db->getPDSIZE()) ? m_db->getPDSIZE() : 0.0;
   options.viewHeight = m_view.DeviceSize().height();

@@ -107,9 +107,10 @@ bool CFxScenePainter::SetPen(const CFxEntityGraphics::Run& run)
     int lw = (run.flags & CFxEntityGraphics::kLineWeightByLayer) ? layer.lineWeight : run.lineWeight;
     if (lw < 0)
       lw = m_options.defaultLineWeight;
-    // Hundredths of a millimetre: at 96 pixels per inch in model space, on a sheet as wide as
-    // the paper is shown; thinner than 1.5 pixels draws as one.
-    const double perMillimetre = m_options.paperPixels > 0 ? m_options.paperPixels : 96.0 / 25.4;
+    // Hundredths of a millimetre: at 96 pixels per inch in model space (scaled for the display),
+    // on a sheet as wide as the paper is shown; thinner than 1.5 pixels draws as one.
+    const double perMillimetre =
+        m_options.paperPixels > 0 ? m_options.paperPixels : 96.0 / 25.4 * m_options.lineWeightScale;
     const double px = std::min(lw / 100.0 * perMillimetre, 256.0);
     width = px < 1.5 ? 0 : int(std::lround(px));
   }

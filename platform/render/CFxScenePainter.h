@@ -24,6 +24,7 @@ public:
     double pointSize = 0.0;         // PDSIZE: drawing units; 0 5% of the view's height, negative a percentage of it
     double viewHeight = 0.0;        // pixels (for PDSIZE 0 and below)
     double paperPixels = 0.0;       // on a sheet: pixels per millimetre of paper (lineweights grow with it); 0 in model space
+    double lineWeightScale = 1.0;   // model space: lineweights shown this many times their size at 96 pixels per inch
     bool textAsText = false;        // text set as text (a PDF keeps it searchable), not as outlines
     bool fadeOutsideWorkingSet = false; // entities not in the working set drawn faded
   };

@@ -105,6 +105,41 @@ check(members(first) == handles_of('left'), 'RemoveItems left %s' % members(firs
 refused(lambda: first.RemoveItems(made['left']), INVALID_ARGS, 'RemoveItems of a single handle')
 refused(lambda: first.AddItems('FFFFF'), INVALID_ARGS, 'a handle of nothing')
 
+# The set's entities as a drawing of their own: DXF by the name, DWG refused with the engine's
+# reason and the file already there left as it was; no set, no file.
+alone = os.path.join(folder, 'alone.dxf')
+doc.Wblock(alone, first_path, timeout=120)
+written = [e.dxftype() for e in ezdxf.readfile(alone).modelspace()]
+check(written == ['LINE'], 'Wblock wrote %s' % written)
+kept = os.path.join(folder, 'kept.dwg')
+with open(kept, 'w') as f:
+    f.write('kept')
+refused(lambda: doc.Wblock(kept, first_path, timeout=120), FAILED, 'Wblock to a DWG name')
+with open(kept) as f:
+    check(f.read() == 'kept', 'the refused Wblock changed the file there')
+refused(lambda: doc.Wblock(os.path.join(folder, 'none.dxf'), dbus.ObjectPath('/'), timeout=120), INVALID_ARGS,
+        'Wblock of no selection set')
+check(not os.path.exists(os.path.join(folder, 'none.dxf')), 'Wblock of no set made a file')
+check(members(first) == handles_of('left'), 'Wblock changed the set to %s' % members(first))
+
+# Export and Import: their arguments are checked, then the formats this build lacks are named.
+NOT_SUPPORTED = 'org.freedesktop.DBus.Error.NotSupported'
+refused(lambda: doc.Export(os.path.join(folder, 'out'), '', first_path), INVALID_ARGS, 'Export without a format')
+refused(lambda: doc.Export('', 'wmf', first_path), INVALID_ARGS, 'Export without a file name')
+try:
+    doc.Export(os.path.join(folder, 'out'), 'wmf', first_path)
+    check(False, 'Export to wmf: no error')
+except dbus.DBusException as error:
+    check(error.get_dbus_name() == NOT_SUPPORTED and '"wmf"' in str(error), 'Export to wmf: %s' % error)
+refused(lambda: doc.Import('', point(0, 0, 0), 1.0), INVALID_ARGS, 'Import without a file name')
+refused(lambda: doc.Import(alone, dbus.Int32(5), 1.0), INVALID_ARGS, 'Import at no point')
+try:
+    doc.Import(os.path.join(folder, 'picture.wmf'), point(0, 0, 0), 1.0)
+    check(False, 'Import of wmf: no error')
+except dbus.DBusException as error:
+    check(error.get_dbus_name() == NOT_SUPPORTED and '"wmf"' in str(error), 'Import of wmf: %s' % error)
+check(not os.path.exists(os.path.join(folder, 'out')), 'a refused Export made a file')
+
 # On screen: the user types at the selection prompt.
 second = dbus.Interface(bus.get_object(NAME, second_path), SET)
 answer = []

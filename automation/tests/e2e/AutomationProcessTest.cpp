@@ -167,6 +167,9 @@ const ClientCase kClients[] = {
   // The pick waits in a prompt that no command asked: typed corners answer it, a cancel ends it,
   // and closing its drawing or quitting meanwhile ends it too, without a crash.
   { "pick_window.py", "APickedWindowIsTypedCancelledOrEndedByItsDrawingClosing" },
+  // A profile asking for large tool-bar buttons, made current, shows the tool bars' icons large
+  // at once with every button still there; the first profile made current again shows them small.
+  { "large_buttons.py", "LargeToolbarButtonsFollowTheCurrentProfileAtOnce" },
 };
 
 INSTANTIATE_TEST_SUITE_P(AutomationProcess, AutomationClient, ::testing::ValuesIn(kClients),

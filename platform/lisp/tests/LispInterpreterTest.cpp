@@ -153,6 +153,12 @@ TEST(LispInterpreter, EvaluatesTheDialect)
     {"(rtos 30.5 3 2)", "\"2'-6.50\\\"\""},
     {"(rtos 30.5 4 1)", "\"2'-6 1/2\\\"\""},
     {"(rtos 2.75 5 2)", "\"2 3/4\""},
+    // Engineering, architectural and fractional as the program shows lengths in those units.
+    {"(rtos 17.5 3 2)", "\"1'-5.50\\\"\""},
+    {"(rtos 17.5 4 2)", "\"1'-5 1/2\\\"\""},
+    {"(rtos 6 4 0)", "\"6\\\"\""},
+    {"(rtos -30.25 4 4)", "\"-2'-6 1/4\\\"\""},
+    {"(rtos 2.75 5 1)", "\"3\""},
     // Points.
     {"(distance '(0 0) '(3 4))", "5.0"},
     {"(distance '(0 0 0) '(1 2 2))", "3.0"},
@@ -211,7 +217,9 @@ TEST(LispInterpreter, ErrorsCarryAMessage)
     {"(repeat 1.5 1)", "error: bad argument type: fixnump: 1.5"},
     {"(distance '(0 0) 5)", "error: bad argument type: 2D/3D point: 5"},
     {"(load \"/no/such/file.lsp\")", "error: LOAD failed: \"/no/such/file.lsp\""},
-    {"(rtos 1 6)", "error: bad argument value: units mode 1 to 5: 6"},
+    {"(rtos 1 6)", "error: rtos: units mode 6 is none of 1 (scientific), 2 (decimal), 3 (engineering), 4 (architectural) and 5 (fractional)"},
+    {"(rtos 1 0)", "error: rtos: units mode 0 is none of 1 (scientific), 2 (decimal), 3 (engineering), 4 (architectural) and 5 (fractional)"},
+    {"(rtos 1 4 16)", "error: bad argument value: precision 0 to 15: 16"},
     {"(1 2)", "error: bad function: 1"},
   };
   for (const Case& c : cases)

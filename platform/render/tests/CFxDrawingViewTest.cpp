@@ -1,4 +1,6 @@
 // Pixel tests of the plain view widget on small drawings made by the engine and by ezdxf.
+#include "OdDbHostAppServices.h"
+#include "OdStaticRxObject.h"
 #include "ViewFixture.h"
 
 #include "OdDbArc.h"
@@ -254,6 +256,76 @@ TEST(CFxDrawingViewTest, LineweightsShowOnlyWithLwdisplay)
   EXPECT_EQ(thickness(f.Grab()), 1);
   f.db->setLWDISPLAY(true);
   EXPECT_GE(thickness(f.Grab()), 6);
+}
+
+// LWDISPSCALE scales the lineweights shown in model space: its default, 0.55, shows them at
+// their size on a 96-dpi screen; values outside 0.1 to 1.0 count as the nearest bound.
+TEST(CFxDrawingViewTest, LwdispscaleScalesTheLineweightsOfModelSpace)
+{
+  ViewFixture f;
+  OdDbLinePtr line = OdDbLine::createObject();
+  line->setStartPoint(OdGePoint3d(10, 50, 0));
+  line->setEndPoint(OdGePoint3d(90, 50, 0));
+  line->setLineWeight(OdDb::kLnWt100);   // 1 mm: about 4 pixels at 96 dpi
+  line->setColorIndex(1);
+  rendertest::addToModelSpace(f.db, line);
+  f.db->setLWDISPLAY(true);
+  f.Show();
+  auto thickness = [&](const QImage& image) {
+    int n = 0;
+    for (int y = 80; y < 120; ++y)
+      n += (image.pixel(100, y) & 0xFFFFFF) == kRed ? 1 : 0;
+    return n;
+  };
+  OdStaticRxObject<OdDbHostAppServices> host;
+  f.db->setAppServices(&host);
+  OdDbHostAppServices* services = &host;
+  const struct {
+    double scale;
+    int least, most;
+  } cases[] = { { 0.55, 3, 5 }, { 1.0, 6, 8 }, { 0.1, 1, 1 }, { 7.0, 6, 8 }, { 0.0, 1, 1 } };
+  for (const auto& c : cases) {
+    services->setLWDISPSCALE(c.scale);
+    f.device->InvalidateAllViewports();
+    const int n = thickness(f.Grab());
+    EXPECT_GE(n, c.least) << c.scale;
+    EXPECT_LE(n, c.most) << c.scale;
+  }
+  f.db->setAppServices(nullptr);
+}
+
+// A lineweight of "Default" shows as LWDEFAULT says.
+TEST(CFxDrawingViewTest, DefaultLineweightsShowAsLwdefaultSays)
+{
+  ViewFixture f;
+  OdDbLinePtr line = OdDbLine::createObject();
+  line->setStartPoint(OdGePoint3d(10, 50, 0));
+  line->setEndPoint(OdGePoint3d(90, 50, 0));
+  line->setLineWeight(OdDb::kLnWtByLwDefault);
+  line->setColorIndex(1);
+  rendertest::addToModelSpace(f.db, line);
+  f.db->setLWDISPLAY(true);
+  OdStaticRxObject<OdDbHostAppServices> host;
+  f.db->setAppServices(&host);
+  f.Show();
+  auto thickness = [&](const QImage& image) {
+    int n = 0;
+    for (int y = 80; y < 120; ++y)
+      n += (image.pixel(100, y) & 0xFFFFFF) == kRed ? 1 : 0;
+    return n;
+  };
+  const struct {
+    OdDb::LineWeight weight;
+    int least, most;
+  } cases[] = { { OdDb::kLnWt025, 1, 1 }, { OdDb::kLnWt200, 6, 9 }, { OdDb::kLnWt100, 3, 5 } };
+  for (const auto& c : cases) {
+    host.setLWDEFAULT(c.weight);
+    f.device->InvalidateAllViewports();
+    const int n = thickness(f.Grab());
+    EXPECT_GE(n, c.least) << int(c.weight);
+    EXPECT_LE(n, c.most) << int(c.weight);
+  }
+  f.db->setAppServices(nullptr);
 }
 
 TEST(CFxDrawingViewTest, WidePolylinesAreFilled)

@@ -1,0 +1,129 @@
+// The document's exchange with other files: Wblock writes entities of a selection set as a
+// drawing of their own; Export and Import go through format libraries this build does not have.
+#include "CFxAcadDocument.h"
+#include "CFxAcadSelectionSets.h"
+#include "CFxAutomationValues.h"
+#include "CFxDBusServer.h"
+#include "CFxDBusValue.h"
+#include "CFxDatabase.h"
+#include "CFxDocument.h"
+#include "OdDb.h"
+#include "OdDbDatabase.h"
+#include "OdDbEntityCopy.h"
+#include "OdError.h"
+#include "OdMemoryStream.h"
+#include "VariantPoints.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace {
+
+QString tr(const char* text)
+{
+  return QCoreApplication::translate("CFxAcadDocument", text);
+}
+
+// The version a drawing read in `read` is written in: the same when the writer knows it,
+// else the nearest it knows (older drawings as the oldest, newer as the newest).
+OdDb::DwgVersion writableVersion(OdDb::DwgVersion read)
+{
+  for (OdDb::DwgVersion v : { OdDb::vAC15, OdDb::vAC18, OdDb::vAC21, OdDb::vAC24 }) {
+    if (read <= v)
+      return v;
+  }
+  return OdDb::vAC24;
+}
+
+// The extension a file name ends in, for messages ("" for none).
+QString suffixOf(const QString& fileName)
+{
+  return QFileInfo(fileName).suffix();
+}
+
+} // namespace
+
+void CFxAcadDocument::WriteBlock(OdDbDatabase* source, const std::vector<OdDbObjectId>& ids, const QString& fileName)
+{
+  if (!source)
+    CFxAutomationError::Throw(CFxAutomationError::kFailed, tr("The document has no drawing."));
+  if (fileName.isEmpty())
+    CFxAutomationError::Throw(CFxAutomationError::kInvalidArgs, tr("A file name is needed to write the entities to."));
+  const bool dxf = fileName.right(3).compare(QLatin1String("DXF"), Qt::CaseInsensitive) == 0;
+  QByteArray bytes;
+  try {
+    OdDbDatabasePtr alone = OdDbEntityCopy::wblock(source, ids, OdGePoint3d::kOrigin, nullptr);
+    OdMemoryStreamPtr stream = OdMemoryStream::createNew();
+    alone->writeFile(stream.get(), dxf ? OdDb::kDxf : OdDb::kDwg, writableVersion(source->originalFileVersion()),
+                     false, 16);
+    bytes = stream->data();
+  } catch (const OdError& e) {
+    CFxAutomationError::Throw(CFxAutomationError::kFailed,
+                              tr("The entities were not written to %1: %2").arg(fileName, e.description().qstr()));
+  }
+  // A file already there keeps its content unless the whole new drawing reached the disk.
+  QSaveFile file(fileName);
+  if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+    CFxAutomationError::Throw(CFxAutomationError::kFailed,
+                              tr("The entities were not written to %1: %2").arg(fileName, file.errorString()));
+}
+
+void CFxAcadDocument::DefineExchange()
+{
+  // The entities of one of the drawing's selection sets, as a drawing of their own.
+  On("Wblock", [this](CFxAutomationCall& call) {
+    CFxDatabase* db = Database();
+    const QString fileName = call.in.value(0).toString();
+    const QString setPath = call.in.value(1).toString();
+    auto* set = dynamic_cast<CFxAcadSelectionSet*>(Server()->Find(setPath));
+    if (!set)
+      CFxAutomationError::Throw(CFxAutomationError::kInvalidArgs,
+                                tr("%1 is no selection set; Wblock writes the entities of one.").arg(setPath));
+    std::vector<OdDbObjectId> ids;
+    if (!set->Entities(ids))
+      CFxAutomationError::Throw(CFxAutomationError::kFailed, tr("The selection set %1 is gone.").arg(setPath));
+    if (set->Document() != Attached())
+      CFxAutomationError::Throw(CFxAutomationError::kInvalidArgs,
+                                tr("The selection set %1 holds entities of another drawing.").arg(setPath));
+    WriteBlock(db, ids, fileName);
+  });
+
+  // No export format library is part of this build: every format is refused by name, once
+  // the arguments are found sound.
+  On("Export", [this](CFxAutomationCall& call) {
+    Attached();
+    const QString fileName = call.in.value(0).toString();
+    const QString extension = call.in.value(1).toString().trimmed();
+    if (extension.isEmpty())
+      CFxAutomationError::Throw(CFxAutomationError::kInvalidArgs,
+                                tr("Export needs the extension of the format to write, such as \"wmf\"."));
+    if (fileName.isEmpty())
+      CFxAutomationError::Throw(CFxAutomationError::kInvalidArgs, tr("Export needs the name of the file to write."));
+    CFxAutomationError::Throw(CFxAutomationError::kNotSupported,
+                              tr("This build cannot export drawings as \"%1\" files: it has no export formats. Use "
+                                 "SaveAs for DXF, or Wblock for a selection's entities.")
+                                  .arg(extension));
+  });
+
+  On("Import", [this](CFxAutomationCall& call) {
+    Attached();
+    const QString fileName = call.in.value(0).toString();
+    VARIANT at;
+    HRESULT hr = CFxDBusValue::FromDBus(call.in.value(1), at);
+    OdGePoint3d point;
+    if (SUCCEEDED(hr))
+      hr = VariantToPoint3d(at, point);
+    VariantClear(&at);
+    CFxAutomationError::ThrowIfFailed(hr, tr("InsertionPoint is not a point (an array of three doubles or \"x,y,z\")."));
+    if (fileName.isEmpty())
+      CFxAutomationError::Throw(CFxAutomationError::kInvalidArgs, tr("Import needs the name of the file to read."));
+    const QString suffix = suffixOf(fileName);
+    if (suffix.isEmpty())
+      CFxAutomationError::Throw(CFxAutomationError::kNotSupported,
+                                tr("This build cannot import %1: it has no import formats.").arg(fileName));
+    CFxAutomationError::Throw(CFxAutomationError::kNotSupported,
+                              tr("This build cannot import \"%1\" files: it has no import formats.")
+                                  .arg(suffix));
+  });
+}
