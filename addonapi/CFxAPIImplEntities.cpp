@@ -359,7 +359,16 @@ int CFxAPIImpl::RenameTableRecordW(const char16_t* table, const char16_t* oldNam
 int CFxAPIImpl::PickNestedEntityNoFlagsA(const char* prompt, uint32_t* name, double* point, double (*matrix)[4],
                                          kvt_resbufA** containers)
 {
-  return PickNestedEntityA(prompt, name, point, 0, matrix, containers);
+  if (containers)
+    *containers = nullptr;
+  kvt_resbufW* wide = nullptr;
+  const int result =
+      PickNestedEntityNoFlagsW(KVTText::Wide(prompt).get(), name, point, matrix, containers ? &wide : nullptr);
+  if (wide) {
+    *containers = ConvertToA(wide);
+    KVTChain::Free(wide);
+  }
+  return result;
 }
 
 int CFxAPIImpl::PickNestedEntityNoFlagsW(const char16_t* prompt, uint32_t* name, double* point, double (*matrix)[4],
