@@ -107,6 +107,10 @@ protected:
 
   // The units formatter of the bound drawing, as the command line has it; false without one.
   bool Formatter(CFxUnitsFormatter& out);
+  // A number written by the drawing's formatter (write(formatter, text) gives its status) and
+  // copied into the caller's buffer of 8-bit or wide characters.
+  template <class Char, class Write>
+  int FormattedOut(Char* buffer, int size, Write write);
 
 private:
   // Carries a point from a coordinate system (a code, an entity or a normal, as an add-on gives

@@ -3,6 +3,8 @@
 // one coordinate system to another.
 #include "CFxAPIImpl.h"
 
+#include <type_traits>
+
 #include "CFxDatabase.h"
 #include "CFxDocument.h"
 #include "CFxUnitsFormatter.h"
@@ -104,56 +106,51 @@ bool CFxAPIImpl::Formatter(CFxUnitsFormatter& out)
   return true;
 }
 
-int CFxAPIImpl::AngleToTextA(double angle, int unit, int precision, char* buffer, int size)
+template <class Char, class Write>
+int CFxAPIImpl::FormattedOut(Char* buffer, int size, Write write)
 {
   OnApiCall();
   CFxUnitsFormatter units;
   if (!Formatter(units))
     return KVT_RESULT_ERROR;
   QString text;
-  const int status = units.AngleToString(text, angle, unit, precision);
-  if (status == KVT_RESULT_OK && !KVTText::CopyOutA(text, buffer, size))
-    return KVT_RESULT_ERROR;
-  return status;
+  const int status = write(units, text);
+  if (status != KVT_RESULT_OK)
+    return status;
+  bool copied = false;
+  if constexpr (std::is_same_v<Char, char>)
+    copied = KVTText::CopyOutA(text, buffer, size);
+  else
+    copied = KVTText::CopyOutW(text, buffer, size);
+  return copied ? status : KVT_RESULT_ERROR;
+}
+
+int CFxAPIImpl::AngleToTextA(double angle, int unit, int precision, char* buffer, int size)
+{
+  return FormattedOut(buffer, size, [&](CFxUnitsFormatter& units, QString& text) {
+    return units.AngleToString(text, angle, unit, precision);
+  });
 }
 
 int CFxAPIImpl::AngleToTextW(double angle, int unit, int precision, char16_t* buffer, int size)
 {
-  OnApiCall();
-  CFxUnitsFormatter units;
-  if (!Formatter(units))
-    return KVT_RESULT_ERROR;
-  QString text;
-  const int status = units.AngleToString(text, angle, unit, precision);
-  if (status == KVT_RESULT_OK && !KVTText::CopyOutW(text, buffer, size))
-    return KVT_RESULT_ERROR;
-  return status;
+  return FormattedOut(buffer, size, [&](CFxUnitsFormatter& units, QString& text) {
+    return units.AngleToString(text, angle, unit, precision);
+  });
 }
 
 int CFxAPIImpl::RealToTextA(double value, int unit, int precision, char* buffer, int size)
 {
-  OnApiCall();
-  CFxUnitsFormatter units;
-  if (!Formatter(units))
-    return KVT_RESULT_ERROR;
-  QString text;
-  const int status = units.RealToString(text, value, unit, precision);
-  if (status == KVT_RESULT_OK && !KVTText::CopyOutA(text, buffer, size))
-    return KVT_RESULT_ERROR;
-  return status;
+  return FormattedOut(buffer, size, [&](CFxUnitsFormatter& units, QString& text) {
+    return units.RealToString(text, value, unit, precision);
+  });
 }
 
 int CFxAPIImpl::RealToTextW(double value, int unit, int precision, char16_t* buffer, int size)
 {
-  OnApiCall();
-  CFxUnitsFormatter units;
-  if (!Formatter(units))
-    return KVT_RESULT_ERROR;
-  QString text;
-  const int status = units.RealToString(text, value, unit, precision);
-  if (status == KVT_RESULT_OK && !KVTText::CopyOutW(text, buffer, size))
-    return KVT_RESULT_ERROR;
-  return status;
+  return FormattedOut(buffer, size, [&](CFxUnitsFormatter& units, QString& text) {
+    return units.RealToString(text, value, unit, precision);
+  });
 }
 
 int CFxAPIImpl::TextToAngleA(const char* text, int unit, double* angle)

@@ -48,18 +48,26 @@ qint64 variable(CFxDatabase* db, const char* name, qint64 fallback)
   return fallback;
 }
 
-// The first open drawing answers for the program's variables.
-CFxDatabase* anyDrawing()
+// The drawings of the open documents, in the document manager's order.
+std::vector<CFxDatabase*> openDrawings()
 {
+  std::vector<CFxDatabase*> list;
   CFxSystemServices* services = GetFxSystemServices();
   CFxDocumentManager* documents = services ? services->GetDocumentManager() : nullptr;
   const unsigned short count = documents ? documents->GetDocumentCount() : 0;
   for (unsigned short i = 0; i < count; ++i) {
     CFxDocument* document = documents->GetDocument(i);
     if (CFxDatabase* db = document ? document->GetFxDatabase() : nullptr)
-      return db;
+      list.push_back(db);
   }
-  return nullptr;
+  return list;
+}
+
+// The first open drawing answers for the program's variables.
+CFxDatabase* anyDrawing()
+{
+  const std::vector<CFxDatabase*> drawings = openDrawings();
+  return drawings.empty() ? nullptr : drawings.front();
 }
 
 } // namespace
@@ -67,18 +75,7 @@ CFxDatabase* anyDrawing()
 CFxAutoSave::Sources CFxAutoSave::ProgramSources()
 {
   Sources s;
-  s.drawings = [] {
-    std::vector<CFxDatabase*> list;
-    CFxSystemServices* services = GetFxSystemServices();
-    CFxDocumentManager* documents = services ? services->GetDocumentManager() : nullptr;
-    const unsigned short count = documents ? documents->GetDocumentCount() : 0;
-    for (unsigned short i = 0; i < count; ++i) {
-      CFxDocument* document = documents->GetDocument(i);
-      if (CFxDatabase* db = document ? document->GetFxDatabase() : nullptr)
-        list.push_back(db);
-    }
-    return list;
-  };
+  s.drawings = openDrawings;
   s.minutes = [] {
     CFxDatabase* db = anyDrawing();
     return db ? int(variable(db, "SAVETIME", 10)) : 0;

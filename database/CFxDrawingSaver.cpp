@@ -70,6 +70,17 @@ bool samePath(const QString& a, const QString& b)
                                                                Qt::CaseInsensitive) == 0;
 }
 
+// Closes a file the engine wrote; throws when less reached the disk than was written.
+void closeWritten(OdStreamBufPtr& stream, const QString& path)
+{
+  const OdUInt64 length = stream->length();
+  if (OdFileBuf* file = dynamic_cast<OdFileBuf*>(stream.get()))
+    file->close();
+  stream = OdStreamBufPtr();
+  if (QFileInfo(path).size() != qint64(length))
+    throw OdError(eFileWriteError);
+}
+
 // A program value read by name; the fallback when the dictionary has no such entry.
 template <class T>
 T sysVar(CFxDatabaseImpl& db, const char* name, T fallback)
@@ -274,12 +285,7 @@ bool CFxDrawingSaver::writeCopy(const QString& path)
   try {
     OdStreamBufPtr stream = m_db.openSaveStream(OdString(tmpPath));
     m_db.writeFile(stream.get(), OdDb::kDxf, OdDb::DwgVersion(version), false, sysVar<int>(m_db, "DXFPREC", 16));
-    const OdUInt64 length = stream->length();
-    if (OdFileBuf* file = dynamic_cast<OdFileBuf*>(stream.get()))
-      file->close();
-    stream = OdStreamBufPtr();
-    if (QFileInfo(tmpPath).size() != qint64(length))
-      throw OdError(eFileWriteError);
+    closeWritten(stream, tmpPath);
   } catch (const OdError& e) {
     QFile::remove(tmpPath);
     m_error = tr("A copy of the drawing could not be written to %1: %2").arg(path, e.description().qstr());
@@ -342,12 +348,7 @@ bool CFxDrawingSaver::writeTemporary(const CFxFileData& saveData, const QString&
     odDbSetLASTSAVEDBY(&m_db, CFxUtilsBase::getUserName().toOdString());
     m_db.SetTDINDWGWithUndo(m_db.getTDINDWG());
     m_db.writeFile(stream.get(), saveType, OdDb::DwgVersion(version), preview, dxfPrecision);
-    const OdUInt64 length = stream->length();
-    if (OdFileBuf* file = dynamic_cast<OdFileBuf*>(stream.get()))
-      file->close();
-    stream = OdStreamBufPtr();
-    if (QFileInfo(tmpPath).size() != qint64(length))
-      throw OdError(eFileWriteError);
+    closeWritten(stream, tmpPath);
     return true;
   } catch (const OdError& e) {
     odDbSetLASTSAVEDBY(&m_db, savedByBefore);

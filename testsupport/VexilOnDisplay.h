@@ -43,6 +43,17 @@ inline QRect boxOf(const QImage& image, QColor colour, int* count)
     return box;
 }
 
+// How many pixels of an area differ between two pictures of the screen.
+inline int changedPixels(const QImage& a, const QImage& b, const QRect& area)
+{
+    int n = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            if (a.valid(x, y) && b.valid(x, y) && a.pixel(x, y) != b.pixel(x, y))
+                ++n;
+    return n;
+}
+
 // The program with a drawing on a display, ended by closing its main window.
 class Vexil
 {

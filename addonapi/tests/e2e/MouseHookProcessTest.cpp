@@ -13,16 +13,6 @@ namespace {
 
 const QString kAddOn = vxtest::binDir() + QStringLiteral("/../tests/addons/kvt_mouse.so");
 
-int changed(const QImage& a, const QImage& b, const QRect& area)
-{
-  int n = 0;
-  for (int y = area.top(); y <= area.bottom(); ++y)
-    for (int x = area.left(); x <= area.right(); ++x)
-      if (a.valid(x, y) && b.valid(x, y) && a.pixel(x, y) != b.pixel(x, y))
-        ++n;
-  return n;
-}
-
 } // namespace
 
 TEST(MouseHookProcess, TheHookHearsALeftClickAtItsPointAndTheRightButtonKeepsItsMenu)
@@ -78,11 +68,11 @@ TEST(MouseHookProcess, TheHookHearsALeftClickAtItsPointAndTheRightButtonKeepsIts
   QThread::msleep(300);
   display.run("xdotool", { "click", "3" });
   QImage menu;
-  for (int i = 0; i < 20 && changed(beforeMenu, menu, QRect(inside, QSize(60, 60))) <= 200; ++i) {
+  for (int i = 0; i < 20 && changedPixels(beforeMenu, menu, QRect(inside, QSize(60, 60))) <= 200; ++i) {
     QThread::msleep(300);
     menu = display.screenshot(dir.filePath("menu.png"));
   }
-  EXPECT_GT(changed(beforeMenu, menu, QRect(inside, QSize(60, 60))), 200) << "no menu beside the pointer";
+  EXPECT_GT(changedPixels(beforeMenu, menu, QRect(inside, QSize(60, 60))), 200) << "no menu beside the pointer";
   EXPECT_FALSE(vexil.output().contains("MOUSEHOOK 2")) << vexil.output().toStdString();
   vexil.key("Escape");
   // The hook's command is not the last command: Enter repeats the drafter's LINE.

@@ -12,16 +12,6 @@ namespace {
 
 const QString kAddOn = vxtest::binDir() + QStringLiteral("/../tests/addons/kvt_toolbars.so");
 
-int changed(const QImage& a, const QImage& b, const QRect& area)
-{
-  int n = 0;
-  for (int y = area.top(); y <= area.bottom(); ++y)
-    for (int x = area.left(); x <= area.right(); ++x)
-      if (a.valid(x, y) && b.valid(x, y) && a.pixel(x, y) != b.pixel(x, y))
-        ++n;
-  return n;
-}
-
 } // namespace
 
 TEST(ToolbarsProcess, AnAddOnHidesTheStandardToolbarAndShowsItAgain)
@@ -46,15 +36,15 @@ TEST(ToolbarsProcess, AnAddOnHidesTheStandardToolbarAndShowsItAgain)
   ASSERT_TRUE(vexil.waitForOutput("Tool bar position: -1")) << vexil.output().toStdString();
   QThread::msleep(800);
   const QImage hidden = display.screenshot(dir.filePath("hidden.png"));
-  EXPECT_GT(changed(shown, hidden, band), 500) << "the tool bar did not go";
+  EXPECT_GT(changedPixels(shown, hidden, band), 500) << "the tool bar did not go";
 
   vexil.type("TBSHOW");
   vexil.type("standard");
   ASSERT_TRUE(vexil.waitForOutput("Tool bar position: 3")) << vexil.output().toStdString();
   QThread::msleep(800);
   const QImage again = display.screenshot(dir.filePath("again.png"));
-  EXPECT_GT(changed(hidden, again, band), 500) << "the tool bar did not come back";
-  EXPECT_LT(changed(shown, again, band), 100) << "the tool bar came back elsewhere";
+  EXPECT_GT(changedPixels(hidden, again, band), 500) << "the tool bar did not come back";
+  EXPECT_LT(changedPixels(shown, again, band), 100) << "the tool bar came back elsewhere";
 
   // The configuration is the command "_TBCONFIG", run as an add-on's command call; this program
   // has no such command, and the call answers as the command line did.

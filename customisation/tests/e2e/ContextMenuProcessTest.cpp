@@ -54,16 +54,6 @@ void rightClick(const vxtest::VirtualDisplay& display, const QPoint& at)
   QThread::msleep(1200);
 }
 
-int changed(const QImage& a, const QImage& b, const QRect& area)
-{
-  int n = 0;
-  for (int y = area.top(); y <= area.bottom(); ++y)
-    for (int x = area.left(); x <= area.right(); ++x)
-      if (a.valid(x, y) && b.valid(x, y) && a.pixel(x, y) != b.pixel(x, y))
-        ++n;
-  return n;
-}
-
 }  // namespace
 
 // The program started on a drawing that ezdxf writes (the python lines run with d, the new
@@ -116,7 +106,7 @@ TEST_F(ContextMenuProcess, KeywordsDuringLineEraseWithASelectionAndTheDefaultMen
   rightClick(display, at(50, 50));
   const QImage menu = display.screenshot(dir.filePath("default-menu.png"));
   const QRect beside(at(50, 50), QSize(60, 60));
-  EXPECT_GT(changed(before, menu, beside), 200) << "no menu beside the pointer";
+  EXPECT_GT(changedPixels(before, menu, beside), 200) << "no menu beside the pointer";
   vexil.key("Escape");
 
   // LINE with three points, then the menu's last entry, the prompt's keyword "Close".
@@ -229,11 +219,11 @@ TEST_F(ContextMenuProcess, ShiftRightOpensTheSnapMenuAndItsEndpointSnapsTheNextC
   display.run("xdotool", { "keyup", "shift" });
   QImage menu;
   const QRect beside(inside, QSize(80, 120));
-  for (int i = 0; i < 20 && changed(before, menu, beside) <= 200; ++i) {
+  for (int i = 0; i < 20 && changedPixels(before, menu, beside) <= 200; ++i) {
     QThread::msleep(300);
     menu = display.screenshot(dir.filePath("snap-menu.png"));
   }
-  ASSERT_GT(changed(before, menu, beside), 200) << "no snap menu beside the pointer\n" << vexil.output().toStdString();
+  ASSERT_GT(changedPixels(before, menu, beside), 200) << "no snap menu beside the pointer\n" << vexil.output().toStdString();
 
   // The first entry, Endpoint; then a click a few pixels off the bottom line's right end.
   const qsizetype printed = vexil.output().size();
@@ -344,7 +334,7 @@ TEST_F(ContextMenuProcess, TheOptionsToolbarAnswersThePromptAndNoMenuOpensWhileP
   QStringList lines = savedLines(vexil, drawing, 4);
   ASSERT_EQ(lines.size(), 4) << lines.join(" | ").toStdString() << "\n" << vexil.output().toStdString();
   const QImage after = display.screenshot(dir.filePath("options-after.png"));
-  EXPECT_EQ(changed(idle, after, QRect(0, bandTop, idle.width() / 2, bandBottom - bandTop)), 0)
+  EXPECT_EQ(changedPixels(idle, after, QRect(0, bandTop, idle.width() / 2, bandBottom - bandTop)), 0)
       << "the label is not back once the prompt is answered";
 
   // A transparent PAN during LINE: the right button opens nothing.
@@ -360,7 +350,7 @@ TEST_F(ContextMenuProcess, TheOptionsToolbarAnswersThePromptAndNoMenuOpensWhileP
   rightClick(display, pointer);
   shot = display.screenshot(dir.filePath("pan-click.png"));
   EXPECT_LT(light(shot, beside), 50) << "a menu opened during PAN";
-  EXPECT_LT(changed(beforePan, shot, beside), 50);
+  EXPECT_LT(changedPixels(beforePan, shot, beside), 50);
   vexil.key("Escape");
   vexil.key("Escape");
 

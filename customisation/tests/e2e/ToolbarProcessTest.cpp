@@ -8,6 +8,7 @@
 
 namespace {
 
+using vxe2e::changedPixels;
 using vxe2e::boxOf;
 using vxe2e::Vexil;
 
@@ -40,16 +41,6 @@ QList<int> runsOf(const QImage& screen, const QRect& area, QColor colour)
     }
   }
   return centres;
-}
-
-int changedPixels(const QImage& a, const QImage& b, const QRect& area)
-{
-  int n = 0;
-  for (int y = area.top(); y <= area.bottom(); ++y)
-    for (int x = area.left(); x <= area.right(); ++x)
-      if (a.valid(x, y) && b.valid(x, y) && a.pixel(x, y) != b.pixel(x, y))
-        ++n;
-  return n;
 }
 
 void xdo(const vxtest::VirtualDisplay& display, const QStringList& args) { display.run("xdotool", args); }
