@@ -197,6 +197,17 @@ double DistanceBefore(const Spans& spans, const OdDbCurveSpan* span)
   return total;
 }
 
+// The span of a curve at a parameter (which SpanAt may bring onto the span), with the curve's
+// spans: eNotImplementedYet for a kind made of none, eInvalidInput for a parameter off the curve.
+OdResult SpanOfCurveAt(const OdDbCurve& curve, double& param, Spans& spans, const OdDbCurveSpan*& span)
+{
+  OdGeVector3d normal;
+  if (!curve.getSpans(spans, normal) || spans.empty())
+    return eNotImplementedYet;
+  span = SpanAt(spans, param);
+  return span ? eOk : eInvalidInput;
+}
+
 } // namespace
 
 bool OdDbCurve::getSpans(std::vector<OdDbCurveSpan>&, OdGeVector3d&) const
@@ -259,12 +270,9 @@ OdResult OdDbCurve::getEndPoint(OdGePoint3d& point) const
 OdResult OdDbCurve::getPointAtParam(double param, OdGePoint3d& point) const
 {
   Spans spans;
-  OdGeVector3d normal;
-  if (!getSpans(spans, normal) || spans.empty())
-    return eNotImplementedYet;
-  const OdDbCurveSpan* s = SpanAt(spans, param);
-  if (!s)
-    return eInvalidInput;
+  const OdDbCurveSpan* s = nullptr;
+  if (const OdResult found = SpanOfCurveAt(*this, param, spans, s); found != eOk)
+    return found;
   point = PointAt(*s, Fraction(*s, param));
   return eOk;
 }
@@ -285,12 +293,9 @@ OdResult OdDbCurve::getParamAtPoint(const OdGePoint3d& point, double& param) con
 OdResult OdDbCurve::getDistAtParam(double param, double& dist) const
 {
   Spans spans;
-  OdGeVector3d normal;
-  if (!getSpans(spans, normal) || spans.empty())
-    return eNotImplementedYet;
-  const OdDbCurveSpan* s = SpanAt(spans, param);
-  if (!s)
-    return eInvalidInput;
+  const OdDbCurveSpan* s = nullptr;
+  if (const OdResult found = SpanOfCurveAt(*this, param, spans, s); found != eOk)
+    return found;
   dist = DistanceBefore(spans, s) + Fraction(*s, param) * Length(*s);
   return eOk;
 }
@@ -337,12 +342,9 @@ OdResult OdDbCurve::getPointAtDist(double dist, OdGePoint3d& point) const
 OdResult OdDbCurve::getFirstDeriv(double param, OdGeVector3d& deriv) const
 {
   Spans spans;
-  OdGeVector3d normal;
-  if (!getSpans(spans, normal) || spans.empty())
-    return eNotImplementedYet;
-  const OdDbCurveSpan* s = SpanAt(spans, param);
-  if (!s)
-    return eInvalidInput;
+  const OdDbCurveSpan* s = nullptr;
+  if (const OdResult found = SpanOfCurveAt(*this, param, spans, s); found != eOk)
+    return found;
   const double range = Span(*s);
   if (range == 0.0) {
     deriv = OdGeVector3d(0, 0, 0);
@@ -361,12 +363,9 @@ OdResult OdDbCurve::getFirstDeriv(double param, OdGeVector3d& deriv) const
 OdResult OdDbCurve::getSecondDeriv(double param, OdGeVector3d& deriv) const
 {
   Spans spans;
-  OdGeVector3d normal;
-  if (!getSpans(spans, normal) || spans.empty())
-    return eNotImplementedYet;
-  const OdDbCurveSpan* s = SpanAt(spans, param);
-  if (!s)
-    return eInvalidInput;
+  const OdDbCurveSpan* s = nullptr;
+  if (const OdResult found = SpanOfCurveAt(*this, param, spans, s); found != eOk)
+    return found;
   const double range = Span(*s);
   if (!s->arc || range == 0.0) {
     deriv = OdGeVector3d(0, 0, 0);
