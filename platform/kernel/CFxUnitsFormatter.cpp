@@ -27,7 +27,9 @@ bool ParsePlain(const QString& t, double& out)
   // A whole number of up to 15 digits is exact as a double: summed here, it needs no parser.
   qint64 whole = 0;
   for (; i < n && digit(t.at(i)); ++i) {
-    whole = whole * 10 + (t.at(i).unicode() - u'0');
+    // Longer numbers are left to the parser below: summing them would overflow.
+    if (digits < 15)
+      whole = whole * 10 + (t.at(i).unicode() - u'0');
     ++digits;
   }
   if (i == n && digits > 0 && digits <= 15) {
