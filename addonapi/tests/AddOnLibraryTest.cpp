@@ -6,7 +6,7 @@
 #include "AddOnInterfaceFixture.h"
 #include "CFxAppInfoImpl.h"
 #include "CFxLISPEngineImpl.h"
-#include "CFxLISPKernel.h"
+#include "RecordingLispKernel.h"
 #include "KVTChains.h"
 #include "OdDb2dPolyline.h"
 #include "OdDbBlockTableRecord.h"
@@ -21,37 +21,6 @@
 namespace {
 
 const QString kAddOns = QStringLiteral(VX_ADDON_DIR);
-
-// The kernel a document gives its engine, keeping the commands defined and undefined.
-class RecordingKernel : public CFxLISPKernel
-{
-public:
-  CFxDocument* document = nullptr;
-  CFxLISPEngine* engine = nullptr;
-  QStringList commands;
-
-  int UndefineBuiltInCommand(const wchar_t*, short) override { return -1; }
-  int DefineCommand(const wchar_t* name, int) override
-  {
-    commands << QString::fromWCharArray(name);
-    return 0;
-  }
-  int UndefineCommand(const wchar_t* name) override { return commands.removeAll(QString::fromWCharArray(name)) ? 0 : -1; }
-  int SetCommandHelp(const wchar_t*, const wchar_t*, const CFxString&) override { return -1; }
-  void* LoadLibrary(const wchar_t*) override { return nullptr; }
-  short GetErrno() override { return 0; }
-  void SetErrno(short) override {}
-  CFxLISPEngine* GetEngine() override { return engine; }
-  void* GetAddOnApi() override { return nullptr; }
-  CFxDocument* GetDocument() const override { return document; }
-};
-
-class LispDocument : public DrawingOnlyDocument
-{
-public:
-  RecordingKernel* kernel = nullptr;
-  CFxLISPKernel* GetLISPKernel() override { return kernel; }
-};
 
 class AddOnLibraryTest : public ::testing::Test
 {

@@ -7,7 +7,7 @@
 #include "CFxDocumentManager.h"
 #include "CFxKVTDialogs.h"
 #include "CFxLISPEngine.h"
-#include "CFxLISPKernel.h"
+#include "RecordingLispKernel.h"
 #include "KVTText.h"
 #include "OdDbHostAppServices.h"
 #include "OdDbPlotSettings.h"
@@ -563,37 +563,14 @@ public:
   }
 };
 
-class EngineKernel : public CFxLISPKernel
-{
-public:
-  CFxLISPEngine* engine = nullptr;
-  int UndefineBuiltInCommand(const wchar_t*, short) override { return -1; }
-  int DefineCommand(const wchar_t*, int) override { return -1; }
-  int UndefineCommand(const wchar_t*) override { return -1; }
-  int SetCommandHelp(const wchar_t*, const wchar_t*, const CFxString&) override { return -1; }
-  void* LoadLibrary(const wchar_t*) override { return nullptr; }
-  short GetErrno() override { return 0; }
-  void SetErrno(short) override {}
-  CFxLISPEngine* GetEngine() override { return engine; }
-  void* GetAddOnApi() override { return nullptr; }
-  CFxDocument* GetDocument() const override { return nullptr; }
-};
-
-class EngineDocument : public DrawingOnlyDocument
-{
-public:
-  EngineKernel* kernel = nullptr;
-  CFxLISPKernel* GetLISPKernel() override { return kernel; }
-};
-
 TEST(KVTDialogServices, LiveWhileTheDocumentIsBoundAndRefuseWhatThisBuildLacks)
 {
   EngineDatabaseScope engine;
   RecordingServices services;
   CountingEngine lisp;
-  EngineKernel kernel;
+  RecordingKernel kernel;
   kernel.engine = &lisp;
-  EngineDocument document;
+  LispDocument document;
   document.kernel = &kernel;
   document.database = EngineDatabaseScope::newDatabase();
   CKVTWrapper api;

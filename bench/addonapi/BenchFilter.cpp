@@ -3,37 +3,23 @@
 // add-on interface's entity-matches-filter (its data from the copy kept with the line), and the
 // evaluation alone on data already filed; beside the floor of the same run, the line opened and
 // its record name and layer read, which is all a test of those two values cannot do without.
-#include "AddOnInterfaceFixture.h"
+#include "BenchLineDrawing.h"
 #include "CFxPickShapeBuilder.h"
 #include "CFxSelectionFilter.h"
 #include "KVTFilter.h"
-#include "OdDbBlockTableRecord.h"
-#include "OdDbLine.h"
 
 #include <benchmark/benchmark.h>
 
 namespace {
 
-struct FilterDrawing : AddOnDrawing
+struct FilterDrawing : BenchLineDrawing
 {
   FilterDrawing()
   {
-    OdDbLinePtr line = OdDbLine::createObject();
-    line->setStartPoint(OdGePoint3d(1, 2, 0));
-    line->setEndPoint(OdGePoint3d(4, 6, 0));
-    OdDbBlockTableRecordPtr space =
-        OdDbBlockTableRecord::cast(document.database->getModelSpaceId().openObject(OdDb::kForWrite));
-    id = space->appendOdDbEntity(line.get());
-    line->setDatabaseDefaults(document.database.get());
-    line.release();
-    space.release();
-    CFxAPI::GetADSName(id, name);
     filter = kvt_BuildList(KVT_RT_ENTITY_TYPE, u"LINE", 8, u"0", 0);
     KVTChain::ToEngine(filter, engineFilter, document.database.get());
   }
   ~FilterDrawing() { KVTChain::Free(filter); }
-  OdDbObjectId id;
-  kvt_name name = {0, 0};
   kvt_resbufW* filter = nullptr;
   OdResBufPtr engineFilter;
 };

@@ -5,10 +5,8 @@
 // line out each time (the cache's items all taken); a length written in architectural units
 // through kvt_RealToTextW beside the units formatter called directly, and a unit conversion up
 // and down two units' chains beside one direct relation of the same unit file.
-#include "AddOnInterfaceFixture.h"
+#include "BenchLineDrawing.h"
 #include "CFxUnitsFormatter.h"
-#include "OdDbBlockTableRecord.h"
-#include "OdDbLine.h"
 #include "CFxKVTCache.h"
 
 #include <benchmark/benchmark.h>
@@ -89,25 +87,7 @@ void TwentyNodesByMalloc(benchmark::State& state)
 }
 BENCHMARK(TwentyNodesByMalloc);
 
-// A drawing with one line, and the line's entity name.
-struct LineDrawing : Drawing
-{
-  LineDrawing()
-  {
-    OdDbLinePtr line = OdDbLine::createObject();
-    line->setStartPoint(OdGePoint3d(1, 2, 0));
-    line->setEndPoint(OdGePoint3d(4, 6, 0));
-    OdDbBlockTableRecordPtr space =
-        OdDbBlockTableRecord::cast(document.database->getModelSpaceId().openObject(OdDb::kForWrite));
-    id = space->appendOdDbEntity(line.get());
-    line->setDatabaseDefaults(document.database.get());
-    line.release();
-    space.release();
-    CFxAPI::GetADSName(id, name);
-  }
-  OdDbObjectId id;
-  kvt_name name = {0, 0};
-};
+using LineDrawing = BenchLineDrawing;
 
 void ReadLineDataAgain(benchmark::State& state)
 {

@@ -1,0 +1,39 @@
+// A document's LISP kernel for the add-on tests: it hands out the engine it is given and keeps
+// the names of the commands defined and undefined through it; every other call refuses.
+#pragma once
+
+#include "CFxLISPKernel.h"
+#include "DrawingOnlyDocument.h"
+
+#include <QStringList>
+
+class RecordingKernel : public CFxLISPKernel
+{
+public:
+  CFxDocument* document = nullptr;
+  CFxLISPEngine* engine = nullptr;
+  QStringList commands;
+
+  int UndefineBuiltInCommand(const wchar_t*, short) override { return -1; }
+  int DefineCommand(const wchar_t* name, int) override
+  {
+    commands << QString::fromWCharArray(name);
+    return 0;
+  }
+  int UndefineCommand(const wchar_t* name) override { return commands.removeAll(QString::fromWCharArray(name)) ? 0 : -1; }
+  int SetCommandHelp(const wchar_t*, const wchar_t*, const CFxString&) override { return -1; }
+  void* LoadLibrary(const wchar_t*) override { return nullptr; }
+  short GetErrno() override { return 0; }
+  void SetErrno(short) override {}
+  CFxLISPEngine* GetEngine() override { return engine; }
+  void* GetAddOnApi() override { return nullptr; }
+  CFxDocument* GetDocument() const override { return document; }
+};
+
+// A drawing-only document whose LISP kernel is the one it is given.
+class LispDocument : public DrawingOnlyDocument
+{
+public:
+  RecordingKernel* kernel = nullptr;
+  CFxLISPKernel* GetLISPKernel() override { return kernel; }
+};
