@@ -152,7 +152,7 @@ OdResult OdDbEllipse::getFunction(OdDbCurveFunction& function) const
   const OdGeVector3d major = m_majorAxis, minor = minorAxis();
   const auto finite = [](const OdGeVector3d& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); };
   if (!finite(m_center.asVector()) || !finite(major) || !finite(m_normal) || !std::isfinite(m_ratio) ||
-      !std::isfinite(m_startParam) || !std::isfinite(m_endParam) || major.isZeroLength() || minor.isZeroLength())
+      !std::isfinite(m_startParam) || !std::isfinite(m_endParam) || !finite(minor) || major.isZeroLength() || minor.isZeroLength())
     return eDegenerateGeometry;
   const OdGeArcSpan span(m_startParam, m_endParam, true);
   function = OdDbCurveFunction();
