@@ -25,6 +25,7 @@ class CFxInputPointManager;
 class CFxLISPEngine;
 class CFxTracker;
 class CFxUnitsFormatter;
+class OdDb2dPolyline;
 class OdDbDatabase;
 
 class CFxAPIImpl : public CFxAPI
@@ -117,9 +118,10 @@ private:
   // it) to the world (toWorld), or from the world to it; false for a system that is none.
   bool SystemToWorld(const kvt_resbufW& system, bool toWorld, bool displacement, OdGePoint3d& p);
   void ShowUnitFileError(const QString& message);
-  // Opens a polyline named by an add-on for write inside the add-on's undo group: 5100, the
-  // name's failure, or -5001.
-  int OpenPolyline(const std::uint32_t* entity, OdDbObjectPtr& object);
+  // Opens the 2D polyline an add-on names for write inside the add-on's undo group; with
+  // convertLight a lightweight polyline is first made a 2D polyline of the same identity.
+  // 5100, the name's failure, or -5001 (no drawing, a null name, or no such polyline).
+  int Open2dPolyline(const std::uint32_t* entity, bool convertLight, OdSmartPtr<OdDb2dPolyline>& polyline);
 
   // A typed answer as the add-on reads it: a keyword of the last SetKeywords by its name.
   QString AnswerText(const QString& text) const;

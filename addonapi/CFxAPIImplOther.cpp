@@ -580,7 +580,7 @@ int CFxAPIImpl::ClearUndo()
 
 // ---- Polylines ------------------------------------------------------------------------------
 
-int CFxAPIImpl::OpenPolyline(const uint32_t* entity, OdDbObjectPtr& object)
+int CFxAPIImpl::Open2dPolyline(const uint32_t* entity, bool convertLight, OdDb2dPolylinePtr& polyline)
 {
   OdDbDatabase* database = Drawing();
   if (!database)
@@ -592,21 +592,25 @@ int CFxAPIImpl::OpenPolyline(const uint32_t* entity, OdDbObjectPtr& object)
   if (id.isNull())
     return KVT_RESULT_ERROR;
   BeginUndoGroup();
-  object = id.openObject(OdDb::kForWrite);
-  return object.isNull() ? KVT_RESULT_ERROR : KVT_RESULT_OK;
+  OdDbObjectPtr object = id.openObject(OdDb::kForWrite);
+  polyline = OdDb2dPolyline::cast(object.get());
+  if (!polyline.isNull())
+    return KVT_RESULT_OK;
+  OdDbPolylinePtr light = OdDbPolyline::cast(object.get());
+  if (!convertLight || light.isNull())
+    return KVT_RESULT_ERROR;
+  // The 2D polyline takes the lightweight one's place under its id.
+  return light->convertTo(polyline, true) == eOk ? KVT_RESULT_OK : KVT_RESULT_ERROR;
 }
 
 int CFxAPIImpl::SplineFitPolyline(const uint32_t* entity)
 {
   OnApiCall();
   try {
-    OdDbObjectPtr object;
-    const int opened = OpenPolyline(entity, object);
+    OdDb2dPolylinePtr polyline;
+    const int opened = Open2dPolyline(entity, false, polyline);
     if (opened != KVT_RESULT_OK)
       return opened;
-    OdDb2dPolylinePtr polyline = OdDb2dPolyline::cast(object.get());
-    if (polyline.isNull())
-      return KVT_RESULT_ERROR;
     const OdInt16 segments = Drawing()->getSPLINESEGS();
     return polyline->splineFit(OdDb2dPolyline::k2dCubicSplinePoly, segments) == eOk ? KVT_RESULT_OK
                                                                                     : KVT_RESULT_ERROR;
@@ -619,12 +623,11 @@ int CFxAPIImpl::DecurvePolyline(const uint32_t* entity)
 {
   OnApiCall();
   try {
-    OdDbObjectPtr object;
-    const int opened = OpenPolyline(entity, object);
+    OdDb2dPolylinePtr polyline;
+    const int opened = Open2dPolyline(entity, false, polyline);
     if (opened != KVT_RESULT_OK)
       return opened;
-    OdDb2dPolylinePtr polyline = OdDb2dPolyline::cast(object.get());
-    if (polyline.isNull() || polyline->polyType() == OdDb2dPolyline::k2dSimplePoly)
+    if (polyline->polyType() == OdDb2dPolyline::k2dSimplePoly)
       return KVT_RESULT_ERROR;
     const std::vector<OdDbObjectId> vertices = polyline->vertexIds();
     for (const OdDbObjectId& id : vertices) {
@@ -655,16 +658,11 @@ int CFxAPIImpl::CardinalSplineFitPolyline(const uint32_t* entity, int step, doub
   if (!Drawing() || !(tension >= 0.0 && tension <= 1.0))
     return KVT_RESULT_ERROR;
   try {
-    OdDbObjectPtr object;
-    const int opened = OpenPolyline(entity, object);
+    // A lightweight polyline becomes a 2D polyline of the same identity first.
+    OdDb2dPolylinePtr polyline;
+    const int opened = Open2dPolyline(entity, true, polyline);
     if (opened != KVT_RESULT_OK)
       return opened;
-    OdDb2dPolylinePtr polyline = OdDb2dPolyline::cast(object.get());
-    if (polyline.isNull()) {
-      // A lightweight polyline would be turned into a 2D polyline of the same identity first;
-      // the drawing library here cannot hand an object's identity over, so it is refused.
-      return KVT_RESULT_ERROR;
-    }
     // The control points: the polyline's own vertices, earlier fit points gone.
     std::vector<Point2> control;
     std::vector<OdDb2dVertexPtr> kept;

@@ -1,6 +1,7 @@
-// Curve queries through the add-on interface against known values (a line, an arc, a circle
-// and a light polyline with a bulge), entities that are no curves, kinds the stand-in cannot
-// evaluate; the size of extended data; translation into the caller's buffer.
+// Curve queries through the add-on interface against known values (a line, an arc, a circle,
+// a light polyline with a bulge, ellipses, splines, fitted polylines, rays and construction
+// lines), entities that are no curves, curves of degenerate data; the size of extended data;
+// translation into the caller's buffer.
 #include "AddOnInterfaceFixture.h"
 
 #include "OdDb2dPolyline.h"
@@ -13,7 +14,10 @@
 #include "OdDbEllipse.h"
 #include "OdDbLine.h"
 #include "OdDbPolyline.h"
+#include "OdDbRay.h"
+#include "OdDbSpline.h"
 #include "OdDbText.h"
+#include "OdDbXline.h"
 
 #include <kvt.h>
 
@@ -88,6 +92,26 @@ protected:
       v->setBulge(bulges[i]);
       open->appendVertex(v.get());
     }
+  }
+  // An ellipse about (1,2,0) with the major axis (2,0,0) and the minor (0,1,0), from the
+  // parameter start to end.
+  void ellipse(kvt_name name, double start, double end)
+  {
+    OdDbEllipsePtr e = OdDbEllipse::createObject();
+    e->setCenter(OdGePoint3d(1, 2, 0));
+    e->setMajorAxis(OdGeVector3d(2, 0, 0));
+    e->setRadiusRatio(0.5);
+    e->setStartParam(start);
+    e->setEndParam(end);
+    add(e.get(), name);
+  }
+  // A NURBS curve.
+  void spline(kvt_name name, int degree, const std::vector<OdGePoint3d>& points, const std::vector<double>& knots,
+              const std::vector<double>& weights = {})
+  {
+    OdDbSplinePtr s = OdDbSpline::createObject();
+    s->setNurbsData(degree, !weights.empty(), false, false, points, knots, weights);
+    add(s.get(), name);
   }
   // A 3D polyline through the points.
   void polyline3d(kvt_name name, const std::vector<OdGePoint3d>& points, bool closed)
@@ -252,7 +276,9 @@ TEST_F(CurvesTest, A3dPolylineAnswersBySegments)
   EXPECT_EQ(kvt_CurveGetArea(twisted, out), kFailed) << "no area off a plane";
   ASSERT_EQ(kvt_CurveGetDistanceAtParameter(twisted, 3, out), kOk);
   EXPECT_NEAR(out[0], 1 + std::sqrt(2.0) + std::sqrt(2.0), 1e-9);
-  EXPECT_EQ(kvt_CurveGetEndParameter(fitted, out), kFailed) << "a fitted polyline is not evaluated";
+  // A curve-fitted polyline is the curve through all its vertices, as it is drawn.
+  ASSERT_EQ(kvt_CurveGetEndParameter(fitted, out), kOk);
+  EXPECT_EQ(out[0], 2);
 }
 
 TEST_F(CurvesTest, QueriesOutsideTheCurveFail)
@@ -288,25 +314,281 @@ TEST_F(CurvesTest, AnEntityThatIsNoCurveLeavesTheAnswerAlone)
   EXPECT_EQ(flag, 5);
 }
 
-TEST_F(CurvesTest, AKindTheDrawingCannotEvaluateRefuses)
+TEST_F(CurvesTest, AnEllipseAnswersByItsAngleParameter)
 {
-  OdDbEllipsePtr ellipse = OdDbEllipse::createObject();
-  ellipse->setMajorAxis(OdGeVector3d(2, 0, 0));
-  ellipse->setRadiusRatio(0.5);
-  ellipse->setStartParam(0);
-  ellipse->setEndParam(2 * kPi);
-  kvt_name name = {0, 0};
-  add(ellipse.get(), name);
+  kvt_name whole = {0, 0}, quarter = {0, 0};
+  ellipse(whole, 0, 2 * kPi);
+  ellipse(quarter, 0, kPi / 2);
+  const double above[3] = {1, 5, 0}, right[3] = {5, 2, 0}, bottom[3] = {1, 1, 0}, below[3] = {1, -5, 0};
+  const double seenFrom[3] = {1, 9, 7}, down[3] = {0, 0, -1};
+  // The perimeter of the ellipse of semi-axes 2 and 1: 8 E(3/4), the complete elliptic integral.
+  const double perimeter = 9.688448220547676;
+  Expect(whole, {
+    {"start parameter", [](auto n, double* o) { return kvt_CurveGetStartParameter(n, o); }, {0}},
+    {"end parameter", [](auto n, double* o) { return kvt_CurveGetEndParameter(n, o); }, {2 * kPi}},
+    {"start point, on the major axis", [](auto n, double* o) { return kvt_CurveGetStartPoint(n, o); }, {3, 2, 0}},
+    {"quarter point, on the minor axis", [](auto n, double* o) { return kvt_CurveGetPointAtParameter(n, kPi / 2, o); },
+     {1, 3, 0}},
+    {"first derivative: the minor axis", [](auto n, double* o) { return kvt_CurveGetFirstDerivative(n, 0, o); },
+     {0, 1, 0}},
+    {"second derivative: back along the major", [](auto n, double* o) { return kvt_CurveGetSecondDerivative(n, 0, o); },
+     {-2, 0, 0}},
+    {"area pi a b", [](auto n, double* o) { return kvt_CurveGetArea(n, o); }, {2 * kPi}},
+    {"perimeter", [](auto n, double* o) { return kvt_CurveGetDistanceAtParameter(n, 2 * kPi, o); }, {perimeter}},
+    {"half of it, by symmetry", [](auto n, double* o) { return kvt_CurveGetDistanceAtParameter(n, kPi, o); },
+     {perimeter / 2}},
+    {"parameter half round", [&](auto n, double* o) { return kvt_CurveGetParameterAtDistance(n, perimeter / 2, o); },
+     {kPi}},
+    {"parameter at the bottom", [&](auto n, double* o) { return kvt_CurveGetParameterAtPoint(n, bottom, o); },
+     {3 * kPi / 2}},
+    {"closest above", [&](auto n, double* o) { return kvt_CurveGetClosestPoint(n, above, 0, o); }, {1, 3, 0}},
+    {"closest to the right", [&](auto n, double* o) { return kvt_CurveGetClosestPoint(n, right, 0, o); }, {3, 2, 0}},
+    {"closest seen from above", [&](auto n, double* o) { return kvt_CurveGetClosestPointAlong(n, seenFrom, down, 0, o); },
+     {1, 3, 0}},
+  });
+  Expect(quarter, {
+    {"end point", [](auto n, double* o) { return kvt_CurveGetEndPoint(n, o); }, {1, 3, 0}},
+    {"area between arc and chord", [](auto n, double* o) { return kvt_CurveGetArea(n, o); }, {kPi / 2 - 1}},
+    {"a quarter of the perimeter", [](auto n, double* o) { return kvt_CurveGetDistanceAtParameter(n, kPi / 2, o); },
+     {perimeter / 4}},
+    {"closest: its end", [&](auto n, double* o) { return kvt_CurveGetClosestPoint(n, below, 0, o); }, {3, 2, 0}},
+    {"closest on the whole ellipse", [&](auto n, double* o) { return kvt_CurveGetClosestPoint(n, below, 1, o); },
+     {1, 1, 0}},
+  });
   double out[3] = {7, 7, 7};
-  EXPECT_EQ(kvt_CurveGetStartParameter(name, out), kFailed);
-  EXPECT_EQ(kvt_CurveGetArea(name, out), kFailed);
-  EXPECT_EQ(kvt_CurveGetClosestPoint(name, kOrigin, 0, out), kFailed);
-  EXPECT_EQ(out[0], 7);
+  EXPECT_EQ(kvt_CurveGetPointAtParameter(quarter, kPi, out), kFailed) << "past the arc's end";
+  EXPECT_EQ(kvt_CurveGetParameterAtPoint(quarter, bottom, out), kFailed) << "a point of the ellipse, not of the arc";
   int flag = -1;
-  ASSERT_EQ(kvt_CurveIsClosed(name, &flag), kOk);
-  EXPECT_EQ(flag, 1) << "a whole ellipse is closed";
-  ASSERT_EQ(kvt_CurveIsPlanar(name, &flag), kOk);
+  ASSERT_EQ(kvt_CurveIsClosed(whole, &flag), kOk);
   EXPECT_EQ(flag, 1);
+  ASSERT_EQ(kvt_CurveIsPeriodic(whole, &flag), kOk);
+  EXPECT_EQ(flag, 1);
+  ASSERT_EQ(kvt_CurveIsClosed(quarter, &flag), kOk);
+  EXPECT_EQ(flag, 0);
+}
+
+TEST_F(CurvesTest, ASplineAnswersByItsKnots)
+{
+  // Quadratic, clamped over the knots 0 to 2. De Boor by hand: at 1 the middle of the two
+  // inner control points, (2,2); at 0.5 the middle of (0.5,1) and (1.5,2), (1,1.5). The end
+  // tangents are 2 (P1 - P0) and 2 (P3 - P2) over knot spans of 1; the tangent turns evenly,
+  // from (2,4) to (2,0) at the inner knot: the second derivative is (0,-4) throughout.
+  kvt_name arch = {0, 0}, circle = {0, 0};
+  spline(arch, 2, {{0, 0, 0}, {1, 2, 0}, {3, 2, 0}, {4, 0, 0}}, {0, 0, 0, 1, 2, 2, 2});
+  // A rational quadratic: the quarter of the unit circle.
+  const double h = std::sqrt(0.5);
+  spline(circle, 2, {{1, 0, 0}, {1, 1, 0}, {0, 1, 0}}, {0, 0, 0, 1, 1, 1}, {1, h, 1});
+  const double top[3] = {2, 5, 0}, onIt[3] = {1, 1.5, 0}, outside[3] = {2, 2, 0};
+  Expect(arch, {
+    {"start parameter", [](auto n, double* o) { return kvt_CurveGetStartParameter(n, o); }, {0}},
+    {"end parameter", [](auto n, double* o) { return kvt_CurveGetEndParameter(n, o); }, {2}},
+    {"start point", [](auto n, double* o) { return kvt_CurveGetStartPoint(n, o); }, {0, 0, 0}},
+    {"end point", [](auto n, double* o) { return kvt_CurveGetEndPoint(n, o); }, {4, 0, 0}},
+    {"at the inner knot", [](auto n, double* o) { return kvt_CurveGetPointAtParameter(n, 1, o); }, {2, 2, 0}},
+    {"inside the first span", [](auto n, double* o) { return kvt_CurveGetPointAtParameter(n, 0.5, o); }, {1, 1.5, 0}},
+    {"start tangent", [](auto n, double* o) { return kvt_CurveGetFirstDerivative(n, 0, o); }, {2, 4, 0}},
+    {"end tangent", [](auto n, double* o) { return kvt_CurveGetFirstDerivative(n, 2, o); }, {2, -4, 0}},
+    {"second derivative", [](auto n, double* o) { return kvt_CurveGetSecondDerivative(n, 0.5, o); }, {0, -4, 0}},
+    {"closest below its top", [&](auto n, double* o) { return kvt_CurveGetClosestPoint(n, top, 0, o); }, {2, 2, 0}},
+    {"parameter of a point on it", [&](auto n, double* o) { return kvt_CurveGetParameterAtPoint(n, onIt, o); }, {0.5}},
+  });
+  Expect(circle, {
+    {"on the circle halfway", [](auto n, double* o) { return kvt_CurveGetPointAtParameter(n, 0.5, o); }, {h, h, 0}},
+    {"its tangent there", [](auto n, double* o) { return kvt_CurveGetFirstDerivative(n, 0.5, o); },
+     {2 * std::sqrt(2.0) - 4, 4 - 2 * std::sqrt(2.0), 0}},
+    {"its change there", [](auto n, double* o) { return kvt_CurveGetSecondDerivative(n, 0.5, o); },
+     {32 - 24 * std::sqrt(2.0), 32 - 24 * std::sqrt(2.0), 0}},
+    {"its change at the start, where the weight changes too",
+     [](auto n, double* o) { return kvt_CurveGetSecondDerivative(n, 0, o); }, {-2, 2 * std::sqrt(2.0) - 2, 0}},
+    {"length of the quarter", [](auto n, double* o) { return kvt_CurveGetDistanceAtParameter(n, 1, o); }, {kPi / 2}},
+    {"area between arc and chord", [](auto n, double* o) { return kvt_CurveGetArea(n, o); }, {kPi / 4 - 0.5}},
+    {"closest: toward the center", [&](auto n, double* o) { return kvt_CurveGetClosestPoint(n, outside, 0, o); },
+     {h, h, 0}},
+    {"point a sixth of the way round",
+     [](auto n, double* o) { return kvt_CurveGetPointAtDistance(n, kPi / 6, o); }, {std::sqrt(3.0) / 2, 0.5, 0}},
+  });
+  int flag = -1;
+  ASSERT_EQ(kvt_CurveIsPlanar(arch, &flag), kOk);
+  EXPECT_EQ(flag, 1);
+  // Off a plane: no area.
+  kvt_name twisted = {0, 0};
+  spline(twisted, 2, {{0, 0, 0}, {1, 0, 0}, {1, 1, 1}, {0, 1, 0}}, {0, 0, 0, 1, 2, 2, 2});
+  ASSERT_EQ(kvt_CurveIsPlanar(twisted, &flag), kOk);
+  EXPECT_EQ(flag, 0);
+  double out[3] = {7, 7, 7};
+  EXPECT_EQ(kvt_CurveGetArea(twisted, out), kFailed);
+}
+
+TEST_F(CurvesTest, DistancesAndParametersGoBothWays)
+{
+  kvt_name el = {0, 0}, sp = {0, 0};
+  ellipse(el, 0.3, 5.0);
+  spline(sp, 3, {{0, 0, 0}, {1, 3, 0}, {4, 3, 1}, {6, -1, 0}, {8, 2, 0}}, {0, 0, 0, 0, 0.4, 1, 1, 1, 1});
+  for (const uint32_t* name : {+el, +sp}) {
+    double start = 0, end = 0;
+    ASSERT_EQ(kvt_CurveGetStartParameter(name, &start), kOk);
+    ASSERT_EQ(kvt_CurveGetEndParameter(name, &end), kOk);
+    for (double f : {0.0, 0.1, 0.37, 0.5, 0.93, 1.0}) {
+      const double param = start + (end - start) * f;
+      double dist = -1, back = -1, point[3], again = -1, dist2 = -1;
+      ASSERT_EQ(kvt_CurveGetDistanceAtParameter(name, param, &dist), kOk) << f;
+      ASSERT_EQ(kvt_CurveGetParameterAtDistance(name, dist, &back), kOk) << f;
+      EXPECT_NEAR(back, param, 1e-9) << f;
+      ASSERT_EQ(kvt_CurveGetPointAtParameter(name, param, point), kOk) << f;
+      ASSERT_EQ(kvt_CurveGetParameterAtPoint(name, point, &again), kOk) << f;
+      EXPECT_NEAR(again, param, 1e-8) << f;
+      ASSERT_EQ(kvt_CurveGetDistanceAtPoint(name, point, &dist2), kOk) << f;
+      EXPECT_NEAR(dist2, dist, 1e-8) << f;
+    }
+  }
+}
+
+TEST_F(CurvesTest, SplinesAndFittedPolylinesFollowTheCurveDrawn)
+{
+  // A spline given only by fit points is drawn straight through them: the parameter is the
+  // length along them.
+  kvt_name fitted = {0, 0};
+  OdDbSplinePtr s = OdDbSpline::createObject();
+  s->setFitData({{0, 0, 0}, {3, 4, 0}, {3, 10, 0}}, 3, 0.0);
+  add(s.get(), fitted);
+  Expect(fitted, {
+    {"end parameter", [](auto n, double* o) { return kvt_CurveGetEndParameter(n, o); }, {11}},
+    {"through the middle point", [](auto n, double* o) { return kvt_CurveGetPointAtParameter(n, 5, o); }, {3, 4, 0}},
+    {"on the second stretch", [](auto n, double* o) { return kvt_CurveGetPointAtDistance(n, 8, o); }, {3, 7, 0}},
+  });
+
+  // A spline-fitted 2D polyline: through its generated vertices, one parameter each.
+  kvt_name splined = {0, 0};
+  polyline2d(splined, 0);
+  OdDbObjectId id;
+  CFxAPI::GetObjectId(splined, id);
+  {
+    OdDb2dPolylinePtr p = OdDb2dPolyline::cast(id.openObject(OdDb::kForWrite));
+    ASSERT_EQ(p->splineFit(OdDb2dPolyline::k2dQuadSplinePoly, 4), eOk);
+  }
+  std::vector<OdGePoint3d> generated;
+  for (const OdDbObjectId& v : OdDb2dPolyline::cast(id.openObject())->vertexIds()) {
+    OdDb2dVertexPtr vertex = OdDb2dVertex::cast(v.openObject());
+    if (vertex->vertexType() == OdDb2dVertex::k2dSplineFitVertex)
+      generated.push_back(vertex->position());
+  }
+  ASSERT_EQ(generated.size(), 5u); // one span of three control points, cut in four
+  const OdGePoint3d& third = generated[3];
+  Expect(splined, {
+    {"end parameter", [](auto n, double* o) { return kvt_CurveGetEndParameter(n, o); }, {4}},
+    {"start point", [](auto n, double* o) { return kvt_CurveGetStartPoint(n, o); }, {0, 0, 0}},
+    {"end point", [](auto n, double* o) { return kvt_CurveGetEndPoint(n, o); }, {4, 2, 0}},
+    {"a generated vertex", [](auto n, double* o) { return kvt_CurveGetPointAtParameter(n, 3, o); },
+     {third.x, third.y, third.z}},
+  });
+}
+
+TEST_F(CurvesTest, RaysAndConstructionLinesAreUnbounded)
+{
+  kvt_name ray = {0, 0}, xline = {0, 0};
+  OdDbRayPtr r = OdDbRay::createObject();
+  r->setBasePoint(OdGePoint3d(1, 1, 0));
+  r->setUnitDir(OdGeVector3d(1, 0, 0));
+  add(r.get(), ray);
+  OdDbXlinePtr x = OdDbXline::createObject();
+  x->setUnitDir(OdGeVector3d(0.6, 0.8, 0));
+  add(x.get(), xline);
+  const double behind[3] = {-2, 5, 0}, ahead[3] = {5, 3, 0}, on[3] = {6, 1, 0}, off[3] = {4, 3, 0};
+  const double xOn[3] = {3, 4, 0}, above[3] = {-2, 5, 9}, down[3] = {0, 0, -1};
+  Expect(ray, {
+    {"start parameter", [](auto n, double* o) { return kvt_CurveGetStartParameter(n, o); }, {0}},
+    {"start point", [](auto n, double* o) { return kvt_CurveGetStartPoint(n, o); }, {1, 1, 0}},
+    {"point at a parameter", [](auto n, double* o) { return kvt_CurveGetPointAtParameter(n, 3, o); }, {4, 1, 0}},
+    {"parameter at a point", [&](auto n, double* o) { return kvt_CurveGetParameterAtPoint(n, on, o); }, {5}},
+    {"distance at a parameter", [](auto n, double* o) { return kvt_CurveGetDistanceAtParameter(n, 3, o); }, {3}},
+    {"parameter at a distance", [](auto n, double* o) { return kvt_CurveGetParameterAtDistance(n, 2, o); }, {2}},
+    {"closest ahead", [&](auto n, double* o) { return kvt_CurveGetClosestPoint(n, ahead, 0, o); }, {5, 1, 0}},
+    {"closest behind: the base", [&](auto n, double* o) { return kvt_CurveGetClosestPoint(n, behind, 0, o); },
+     {1, 1, 0}},
+    {"closest behind, extended", [&](auto n, double* o) { return kvt_CurveGetClosestPoint(n, behind, 1, o); },
+     {-2, 1, 0}},
+    {"closest seen from above", [&](auto n, double* o) { return kvt_CurveGetClosestPointAlong(n, above, down, 1, o); },
+     {-2, 1, 0}},
+    {"first derivative", [](auto n, double* o) { return kvt_CurveGetFirstDerivative(n, 7, o); }, {1, 0, 0}},
+    {"area", [](auto n, double* o) { return kvt_CurveGetArea(n, o); }, {0}},
+  });
+  Expect(xline, {
+    {"point behind its base", [](auto n, double* o) { return kvt_CurveGetPointAtParameter(n, -5, o); }, {-3, -4, 0}},
+    {"parameter at a point", [&](auto n, double* o) { return kvt_CurveGetParameterAtPoint(n, xOn, o); }, {5}},
+    {"distance behind its base", [](auto n, double* o) { return kvt_CurveGetDistanceAtParameter(n, -5, o); }, {-5}},
+    {"closest point", [&](auto n, double* o) { return kvt_CurveGetClosestPoint(n, off, 0, o); }, {2.88, 3.84, 0}},
+  });
+  // No end to give: refused, nothing written.
+  double out[3] = {7, 7, 7};
+  for (const uint32_t* name : {+ray, +xline}) {
+    EXPECT_EQ(kvt_CurveGetEndParameter(name, out), kFailed);
+    EXPECT_EQ(kvt_CurveGetEndPoint(name, out), kFailed);
+  }
+  EXPECT_EQ(kvt_CurveGetStartPoint(xline, out), kFailed);
+  EXPECT_EQ(kvt_CurveGetPointAtParameter(ray, -1, out), kFailed) << "behind the ray's base";
+  EXPECT_EQ(kvt_CurveGetParameterAtDistance(ray, -1, out), kFailed);
+  EXPECT_EQ(out[0], 7);
+}
+
+TEST_F(CurvesTest, CurvesOfDegenerateDataRefuse)
+{
+  struct Case
+  {
+    const char* what;
+    std::function<OdDbEntityPtr()> make;
+  };
+  const double nan = std::nan("");
+  const std::vector<Case> cases = {
+    {"an ellipse without a major axis",
+     [] {
+       OdDbEllipsePtr e = OdDbEllipse::createObject();
+       e->setMajorAxis(OdGeVector3d(0, 0, 0));
+       return OdDbEntityPtr(e);
+     }},
+    {"an ellipse without a normal",
+     [] {
+       OdDbEllipsePtr e = OdDbEllipse::createObject();
+       e->setNormal(OdGeVector3d(0, 0, 0));
+       return OdDbEntityPtr(e);
+     }},
+    {"an ellipse about no number",
+     [&] {
+       OdDbEllipsePtr e = OdDbEllipse::createObject();
+       e->setCenter(OdGePoint3d(nan, 0, 0));
+       return OdDbEntityPtr(e);
+     }},
+    {"a spline without points", [] { return OdDbEntityPtr(OdDbSpline::createObject()); }},
+    {"a spline of fit points all in one",
+     [] {
+       OdDbSplinePtr s = OdDbSpline::createObject();
+       s->setFitData({{1, 1, 0}, {1, 1, 0}}, 3, 0.0);
+       return OdDbEntityPtr(s);
+     }},
+    {"a ray without a direction",
+     [] {
+       OdDbRayPtr r = OdDbRay::createObject();
+       r->setUnitDir(OdGeVector3d(0, 0, 0));
+       return OdDbEntityPtr(r);
+     }},
+    {"a construction line through no number",
+     [&] {
+       OdDbXlinePtr x = OdDbXline::createObject();
+       x->setBasePoint(OdGePoint3d(0, nan, 0));
+       return OdDbEntityPtr(x);
+     }},
+  };
+  for (const Case& c : cases) {
+    kvt_name name = {0, 0};
+    add(c.make().get(), name);
+    double out[3] = {7, 7, 7};
+    EXPECT_EQ(kvt_CurveGetStartParameter(name, out), kFailed) << c.what;
+    EXPECT_EQ(kvt_CurveGetPointAtParameter(name, 0, out), kFailed) << c.what;
+    EXPECT_EQ(kvt_CurveGetDistanceAtParameter(name, 0, out), kFailed) << c.what;
+    EXPECT_EQ(kvt_CurveGetParameterAtDistance(name, 0, out), kFailed) << c.what;
+    EXPECT_EQ(kvt_CurveGetClosestPoint(name, kOrigin, 1, out), kFailed) << c.what;
+    EXPECT_EQ(kvt_CurveGetArea(name, out), kFailed) << c.what;
+    EXPECT_EQ(out[0], 7) << c.what;
+  }
 }
 
 TEST(CurvesWithoutDrawing, EveryQueryRefuses)

@@ -435,6 +435,56 @@ TEST_F(OtherOperationsTest, CardinalFitOfAClosedPolylineDoesNotDoubleTheClosingS
     EXPECT_FALSE(fit[i].position.isEqualTo(fit[0].position)) << i;
 }
 
+TEST_F(OtherOperationsTest, CardinalFitOfALightweightPolylineKeepsItsNameAndUndoes)
+{
+  OdDbPolylinePtr light = OdDbPolyline::createObject();
+  for (unsigned i = 0; i < kThree.size(); ++i)
+    light->addVertexAt(i, OdGePoint2d(kThree[i].x, kThree[i].y));
+  light->setColorIndex(1);
+  const OdDbObjectId id = model()->appendOdDbEntity(light.get());
+  light = nullptr;
+  kvt_name name;
+  ASSERT_EQ(CFxAPI::GetADSName(id, name), kOk);
+  db()->startUndoRecord(); // what came before is a step of its own
+
+  ASSERT_EQ(kvt_CardinalSplineFitPolyline(name, 3, 0.5), kOk);
+  // The same name now holds a 2D polyline, fitted as one made as such is, with the colour.
+  {
+    OdDb2dPolylinePtr fitted = OdDb2dPolyline::cast(id.openObject());
+    ASSERT_FALSE(fitted.isNull());
+    EXPECT_EQ(fitted->colorIndex(), 1);
+    EXPECT_EQ(fitted->ownerId(), db()->getModelSpaceId());
+  }
+  const std::vector<Vertex> all = vertices(id);
+  ASSERT_EQ(ofType(all, OdDb2dVertex::k2dSplineCtlVertex).size(), 3u);
+  const std::vector<Vertex> fit = ofType(all, OdDb2dVertex::k2dSplineFitVertex);
+  ASSERT_EQ(fit.size(), 2u * 20u + 1u + 2u);
+  EXPECT_TRUE(fit[21].position.isEqualTo(kThree[1]));
+  std::vector<OdDbObjectId> made = OdDb2dPolyline::cast(id.openObject())->vertexIds();
+  // The model space holds it once, under its name.
+  int entries = 0;
+  for (auto it = model()->newIterator(); !it->done(); it->step())
+    entries += it->objectId() == id ? 1 : 0;
+  EXPECT_EQ(entries, 1);
+
+  // Undo gives the lightweight polyline back under the name; the vertices made go.
+  db()->undo();
+  OdDbPolylinePtr back = OdDbPolyline::cast(id.openObject());
+  ASSERT_FALSE(back.isNull());
+  ASSERT_EQ(back->numVerts(), 3u);
+  for (unsigned i = 0; i < 3; ++i)
+    EXPECT_TRUE(back->getPointAt3d(i).isEqualTo(kThree[i])) << i;
+  EXPECT_EQ(back->colorIndex(), 1);
+  back = nullptr;
+  for (const OdDbObjectId& v : made)
+    EXPECT_TRUE(v.isErased());
+
+  // Redo fits it again.
+  db()->redo();
+  ASSERT_FALSE(OdDb2dPolyline::cast(id.openObject()).isNull());
+  EXPECT_EQ(ofType(vertices(id), OdDb2dVertex::k2dSplineFitVertex).size(), fit.size());
+}
+
 TEST_F(OtherOperationsTest, SplineFitAndDecurve)
 {
   kvt_name name;
@@ -474,9 +524,13 @@ TEST_F(OtherOperationsTest, FittingRefusesWhatIsNoPolylineOfItsKind)
     EXPECT_EQ(kvt_DecurvePolyline(name), kFailed);
     EXPECT_EQ(kvt_CardinalSplineFitPolyline(name, 3, 0.5), kFailed);
   }
-  // A lightweight polyline is not turned into a 2D one here: refused, unchanged.
-  EXPECT_EQ(kvt_CardinalSplineFitPolyline(lightName, 3, 0.5), kFailed);
-  EXPECT_EQ(OdDbPolyline::cast(light->objectId().openObject())->numVerts(), 3u);
+  // The spline fit and the decurving take no lightweight polyline: refused, unchanged.
+  const OdDbObjectId lightId = light->objectId();
+  light = nullptr;
+  EXPECT_EQ(kvt_SplineFitPolyline(lightName), kFailed);
+  EXPECT_EQ(kvt_DecurvePolyline(lightName), kFailed);
+  ASSERT_FALSE(OdDbPolyline::cast(lightId.openObject()).isNull());
+  EXPECT_EQ(OdDbPolyline::cast(lightId.openObject())->numVerts(), 3u);
   EXPECT_EQ(kvt_SplineFitPolyline(nullptr), kFailed);
   // One vertex is no frame to fit: refused, and the vertex stays the polyline's own.
   kvt_name single;

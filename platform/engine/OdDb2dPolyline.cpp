@@ -4,6 +4,7 @@
 #include "OdDbDxfFiler.h"
 #include "OdError.h"
 #include "OdGeExtents3d.h"
+#include "OdGeNurbs.h"
 
 #include <algorithm>
 
@@ -57,34 +58,6 @@ void OdDb2dPolyline::setPolyType(Poly2dType type)
   m_fields.curveType = curve;
 }
 
-namespace {
-
-// A point of the uniform B-spline of the degree over the control points at the parameter t of
-// the knot vector (de Boor).
-OdGePoint3d DeBoor(const std::vector<OdGePoint3d>& control, const std::vector<double>& knots, int degree, double t)
-{
-  const int n = int(control.size());
-  int span = degree;
-  while (span < n - 1 && t >= knots[size_t(span + 1)])
-    ++span;
-  std::vector<OdGePoint3d> d(size_t(degree + 1));
-  for (int j = 0; j <= degree; ++j)
-    d[size_t(j)] = control[size_t(j + span - degree)];
-  for (int r = 1; r <= degree; ++r) {
-    for (int j = degree; j >= r; --j) {
-      const int i = j + span - degree;
-      const double denominator = knots[size_t(i + degree - r + 1)] - knots[size_t(i)];
-      const double alpha = denominator == 0.0 ? 0.0 : (t - knots[size_t(i)]) / denominator;
-      const OdGePoint3d& a = d[size_t(j - 1)];
-      const OdGePoint3d& b = d[size_t(j)];
-      d[size_t(j)] = OdGePoint3d(a.x + (b.x - a.x) * alpha, a.y + (b.y - a.y) * alpha, a.z + (b.z - a.z) * alpha);
-    }
-  }
-  return d[size_t(degree)];
-}
-
-} // namespace
-
 OdResult OdDb2dPolyline::splineFit(Poly2dType type, OdInt16 segments)
 {
   if (type != k2dQuadSplinePoly && type != k2dCubicSplinePoly)
@@ -113,14 +86,6 @@ OdResult OdDb2dPolyline::splineFit(Poly2dType type, OdInt16 segments)
   }
   if (control.size() < 2)
     return eInvalidInput;
-  for (OdDb2dVertexPtr& vertex : generated) {
-    vertex->upgradeOpen();
-    vertex->erase();
-  }
-  for (OdDb2dVertexPtr& vertex : frame) {
-    vertex->upgradeOpen();
-    vertex->setVertexType(OdDb2dVertex::k2dSplineCtlVertex);
-  }
   std::vector<OdGePoint3d> points = control;
   const bool closed = isClosed();
   // A closed frame wraps round: its first points again after its last.
@@ -136,7 +101,18 @@ OdResult OdDb2dPolyline::splineFit(Poly2dType type, OdInt16 segments)
     else
       knots[size_t(i)] = double(std::clamp(i - k, 0, n - k));  // clamped to the end points
   }
-  const double start = knots[size_t(k)], end = knots[size_t(n)];
+  OdGeNurbs curve;
+  if (!curve.set(k, points, knots, {}))
+    return eInvalidInput;  // a frame point that is not finite
+  for (OdDb2dVertexPtr& vertex : generated) {
+    vertex->upgradeOpen();
+    vertex->erase();
+  }
+  for (OdDb2dVertexPtr& vertex : frame) {
+    vertex->upgradeOpen();
+    vertex->setVertexType(OdDb2dVertex::k2dSplineCtlVertex);
+  }
+  const double start = curve.startParam(), end = curve.endParam();
   const int spans = int(end - start);
   const int count = spans * perSpan;
   for (int i = 0; i <= count; ++i) {
@@ -144,7 +120,7 @@ OdResult OdDb2dPolyline::splineFit(Poly2dType type, OdInt16 segments)
       break;  // the start point again: a closed polyline closes itself
     const double t = i == count ? end : start + (end - start) * double(i) / double(count);
     OdDb2dVertexPtr fit = OdDb2dVertex::createObject();
-    fit->setPosition(DeBoor(points, knots, k, t));
+    fit->setPosition(curve.pointAt(t));
     fit->setVertexType(OdDb2dVertex::k2dSplineFitVertex);
     appendVertex(fit.get());
   }
@@ -241,9 +217,8 @@ OdResult OdDb2dPolyline::getGeomExtents(OdGeExtents3d& ext) const
 
 bool OdDb2dPolyline::getSpans(std::vector<OdDbCurveSpan>& spans, OdGeVector3d& normal) const
 {
-  // A fitted polyline is drawn through vertices of its own: not evaluated here.
-  if (m_fields.flags & (2 | 4))
-    return false;
+  // The curve drawn: through every vertex but a spline frame's control points, so that a
+  // fitted polyline is the curve through its generated vertices (with their bulges).
   std::vector<OdGePoint2d> points;
   std::vector<double> bulges;
   for (const OdDbObjectId& id : m_fields.vertices) {

@@ -197,15 +197,341 @@ double DistanceBefore(const Spans& spans, const OdDbCurveSpan* span)
   return total;
 }
 
-// The span of a curve at a parameter (which SpanAt may bring onto the span), with the curve's
-// spans: eNotImplementedYet for a kind made of none, eInvalidInput for a parameter off the curve.
-OdResult SpanOfCurveAt(const OdDbCurve& curve, double& param, Spans& spans, const OdDbCurveSpan*& span)
+// ---- Curves given by their function ---------------------------------------------------------
+
+using Function = OdDbCurveFunction;
+
+// The most the adaptive integration of one answer may split (each split evaluates the curve
+// twenty times), and the most steps of one Newton search: a curve bent beyond them gets an
+// answer a little less exact, never a hang.
+constexpr int kIntegrationBudget = 20000;
+constexpr int kIntegrationDepth = 40;
+constexpr int kNewtonSteps = 64;
+// The fewest samples a bounded range is split into, and how many local minima of the sampled
+// distance are followed to the closest point.
+constexpr int kSamples = 64;
+constexpr std::size_t kFollowedMinima = 8;
+
+bool Finite(const OdGePoint3d& p)
 {
+  return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
+}
+
+bool Finite(const OdGeVector3d& v)
+{
+  return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+
+bool Bounded(const Function& f)
+{
+  return std::isfinite(f.startParam) && std::isfinite(f.endParam);
+}
+
+OdGePoint3d PointOf(const Function& f, double t)
+{
+  if (f.straight)
+    return f.origin + f.direction * t;
+  OdGePoint3d p;
+  f.evaluate(t, &p, nullptr, nullptr);
+  return p;
+}
+
+OdGeVector3d FirstOf(const Function& f, double t)
+{
+  if (f.straight)
+    return f.direction;
+  OdGeVector3d d;
+  f.evaluate(t, nullptr, &d, nullptr);
+  return d;
+}
+
+// A parameter brought onto the range when it lies on it or within the slack past a bounded end;
+// false for one off the curve or not a number.
+bool OnRange(const Function& f, double& t)
+{
+  if (!std::isfinite(t))
+    return false;
+  double scale = 0.0;
+  for (double end : {f.startParam, f.endParam})
+    if (std::isfinite(end))
+      scale = std::max(scale, std::fabs(end));
+  const double slack = Tolerance(scale);
+  if (t < f.startParam - slack || t > f.endParam + slack)
+    return false;
+  t = std::clamp(t, f.startParam, f.endParam);
+  return true;
+}
+
+// The cuts of a bounded range that the numeric answers work between: at the breaks, and each
+// stretch between them cut evenly, kSamples pieces at least over the range.
+std::vector<double> Cuts(const Function& f, double a, double b)
+{
+  std::vector<double> stops{a};
+  for (double k : f.breaks)
+    if (k > stops.back() && k < b)
+      stops.push_back(k);
+  stops.push_back(b);
+  const std::size_t stretches = stops.size() - 1;
+  const std::size_t parts = std::max<std::size_t>(2, (kSamples + stretches - 1) / stretches);
+  std::vector<double> cuts;
+  cuts.reserve(stretches * parts + 1);
+  for (std::size_t i = 0; i < stretches; ++i)
+    for (std::size_t j = 0; j < parts; ++j)
+      cuts.push_back(stops[i] + (stops[i + 1] - stops[i]) * double(j) / double(parts));
+  cuts.push_back(b);
+  return cuts;
+}
+
+// Ten-point Gauss-Legendre quadrature of g over [a, b].
+template <class G>
+double Gauss(const G& g, double a, double b)
+{
+  static const double x[5] = {0.1488743389816312, 0.4333953941292472, 0.6794095682990244, 0.8650633666889845,
+                              0.9739065285171717};
+  static const double w[5] = {0.2955242247147529, 0.2692667193099963, 0.2190863625159820, 0.1494513491505806,
+                              0.0666713443086881};
+  const double m = (a + b) / 2.0, h = (b - a) / 2.0;
+  double sum = 0.0;
+  for (int i = 0; i < 5; ++i)
+    sum += w[i] * (g(m - h * x[i]) + g(m + h * x[i]));
+  return sum * h;
+}
+
+// The integral of g over [a, b] (whole: its quadrature there), halving the interval until the
+// halves agree with the whole within the tolerance, or the depth or the budget is spent.
+template <class G>
+double Adaptive(const G& g, double a, double b, double whole, double tolerance, int depth, int& budget)
+{
+  const double m = (a + b) / 2.0;
+  const double left = Gauss(g, a, m), right = Gauss(g, m, b);
+  budget -= 2;
+  const double both = left + right;
+  if (!std::isfinite(both) || depth <= 0 || budget <= 0 ||
+      std::fabs(both - whole) <= std::max(tolerance, 1e-15 * std::fabs(both)))
+    return both;
+  return Adaptive(g, a, m, left, tolerance / 2.0, depth - 1, budget) +
+         Adaptive(g, m, b, right, tolerance / 2.0, depth - 1, budget);
+}
+
+template <class G>
+double Integral(const G& g, double a, double b, double tolerance, int& budget)
+{
+  if (a == b)
+    return 0.0;
+  if (b < a)
+    return -Integral(g, b, a, tolerance, budget);
+  --budget;
+  return Adaptive(g, a, b, Gauss(g, a, b), tolerance, kIntegrationDepth, budget);
+}
+
+// The lengths of a bounded curve's pieces, from its start: the distance along it to each cut.
+struct Lengths
+{
+  std::vector<double> cuts;
+  std::vector<double> before; // the distance along the curve to each cut
+  double tolerance = 0.0;
+  int budget = kIntegrationBudget;
+
+  double total() const { return before.back(); }
+  // The piece holding a parameter (the cuts' index of its start).
+  std::size_t pieceAt(double t) const
+  {
+    const std::size_t i = std::size_t(std::upper_bound(cuts.begin(), cuts.end(), t) - cuts.begin());
+    return std::min(i == 0 ? 0 : i - 1, cuts.size() - 2);
+  }
+};
+
+Lengths LengthsOf(const Function& f)
+{
+  Lengths l;
+  l.cuts = Cuts(f, f.startParam, f.endParam);
+  // The tolerance of each piece's integral: a tiny share of the polygon through the cuts.
+  double chords = 0.0;
+  OdGePoint3d last = PointOf(f, l.cuts.front());
+  for (std::size_t i = 1; i < l.cuts.size(); ++i) {
+    const OdGePoint3d p = PointOf(f, l.cuts[i]);
+    chords += p.distanceTo(last);
+    last = p;
+  }
+  l.tolerance = 1e-14 * std::max(chords, 1e-300) / double(l.cuts.size());
+  const auto speed = [&f](double t) { return FirstOf(f, t).length(); };
+  l.before.assign(1, 0.0);
+  for (std::size_t i = 0; i + 1 < l.cuts.size(); ++i)
+    l.before.push_back(l.before.back() + Integral(speed, l.cuts[i], l.cuts[i + 1], l.tolerance, l.budget));
+  return l;
+}
+
+double DistanceAt(const Function& f, Lengths& l, double t)
+{
+  const std::size_t i = l.pieceAt(t);
+  const auto speed = [&f](double u) { return FirstOf(f, u).length(); };
+  return l.before[i] + Integral(speed, l.cuts[i], t, l.tolerance, l.budget);
+}
+
+// The parameter at a distance along a bounded curve (within its length): in the piece that
+// holds the distance, Newton's method on the length from the piece's start, kept within a
+// bracket that bisection narrows where a step would leave it.
+double ParamAtDistance(const Function& f, Lengths& l, double dist)
+{
+  const std::size_t count = l.cuts.size() - 1;
+  std::size_t i = std::size_t(std::upper_bound(l.before.begin(), l.before.end(), dist) - l.before.begin());
+  i = std::min(i == 0 ? 0 : i - 1, count - 1);
+  const double a = l.cuts[i], b = l.cuts[i + 1];
+  const double wanted = dist - l.before[i];
+  const double piece = l.before[i + 1] - l.before[i];
+  if (!(piece > 0.0))
+    return a;
+  const auto speed = [&f](double u) { return FirstOf(f, u).length(); };
+  double lo = a, hi = b;
+  double t = a + (b - a) * std::clamp(wanted / piece, 0.0, 1.0);
+  for (int step = 0; step < kNewtonSteps; ++step) {
+    const double miss = Integral(speed, a, t, l.tolerance, l.budget) - wanted;
+    if (std::fabs(miss) <= std::max(l.tolerance, 1e-15 * l.total()))
+      break;
+    if (miss < 0.0)
+      lo = t;
+    else
+      hi = t;
+    const double v = speed(t);
+    double next = v > 0.0 ? t - miss / v : (lo + hi) / 2.0;
+    if (!(next > lo && next < hi))
+      next = (lo + hi) / 2.0;
+    if (next == t)
+      break;
+    t = next;
+  }
+  return t;
+}
+
+// Vectors as seen along a unit direction (the zero vector: as they are).
+struct Seen
+{
+  OdGeVector3d along;
+  OdGeVector3d operator()(const OdGeVector3d& v) const { return v - along * v.dotProduct(along); }
+};
+
+// The parameter in [a, b] of a curve's point closest to p as seen: the closest of the samples
+// at the cuts, and of the points each of the lowest few local minima of those samples leads to
+// by Newton's method on the slope of the squared distance, kept within the neighbouring cuts.
+double ClosestParam(const Function& f, const OdGePoint3d& p, double a, double b, const Seen& seen)
+{
+  if (f.straight) {
+    const OdGeVector3d d = seen(f.direction);
+    const double l2 = d.lengthSqrd();
+    // Seen end on, every point of the line looks the same: its origin.
+    const double t = l2 <= 1e-24 * f.direction.lengthSqrd() ? 0.0 : seen(p - f.origin).dotProduct(d) / l2;
+    return std::clamp(t, a, b);
+  }
+  const auto distance2 = [&](double t) { return seen(PointOf(f, t) - p).lengthSqrd(); };
+  // Half the derivative of the squared distance, and its own derivative.
+  const auto slope = [&](double t, double& g, double& dg) {
+    OdGePoint3d c;
+    OdGeVector3d d1, d2;
+    f.evaluate(t, &c, &d1, &d2);
+    const OdGeVector3d v = seen(c - p), w = seen(d1);
+    g = v.dotProduct(w);
+    dg = w.dotProduct(w) + v.dotProduct(seen(d2));
+  };
+  const std::vector<double> cuts = Cuts(f, a, b);
+  const std::size_t n = cuts.size();
+  std::vector<double> d(n);
+  for (std::size_t i = 0; i < n; ++i)
+    d[i] = distance2(cuts[i]);
+  std::vector<std::size_t> minima;
+  for (std::size_t i = 0; i < n; ++i)
+    if ((i == 0 || d[i] <= d[i - 1]) && (i + 1 == n || d[i] <= d[i + 1]))
+      minima.push_back(i);
+  std::sort(minima.begin(), minima.end(), [&](std::size_t x, std::size_t y) { return d[x] < d[y]; });
+  if (minima.size() > kFollowedMinima)
+    minima.resize(kFollowedMinima);
+  double best = cuts.front(), bestD = std::numeric_limits<double>::infinity();
+  const auto consider = [&](double t) {
+    const double dt = distance2(t);
+    if (dt < bestD) {
+      bestD = dt;
+      best = t;
+    }
+  };
+  for (std::size_t i : minima) {
+    consider(cuts[i]);
+    double lo = cuts[i == 0 ? 0 : i - 1], hi = cuts[std::min(i + 1, n - 1)];
+    double glo = 0.0, ghi = 0.0, unused = 0.0;
+    slope(lo, glo, unused);
+    slope(hi, ghi, unused);
+    // The minimum lies where the slope turns from falling to rising; without that turn in the
+    // bracket, at one of its ends.
+    if (!(glo < 0.0 && ghi > 0.0)) {
+      consider(lo);
+      consider(hi);
+      continue;
+    }
+    double t = cuts[i] > lo && cuts[i] < hi ? cuts[i] : (lo + hi) / 2.0;
+    for (int step = 0; step < kNewtonSteps; ++step) {
+      double g = 0.0, dg = 0.0;
+      slope(t, g, dg);
+      if (g == 0.0 || !std::isfinite(g))
+        break;
+      if (g < 0.0)
+        lo = t;
+      else
+        hi = t;
+      double next = dg > 0.0 ? t - g / dg : (lo + hi) / 2.0;
+      if (!(next > lo && next < hi))
+        next = (lo + hi) / 2.0;
+      if (next == t)
+        break;
+      t = next;
+    }
+    consider(t);
+  }
+  return best;
+}
+
+// The range a closest point is looked for in: the curve's own, or, taken as going on, the whole
+// line or the whole period.
+void ClosestRange(const Function& f, bool extend, double& a, double& b)
+{
+  a = f.startParam;
+  b = f.endParam;
+  if (!extend)
+    return;
+  if (f.straight) {
+    a = -std::numeric_limits<double>::infinity();
+    b = std::numeric_limits<double>::infinity();
+  } else if (f.period > 0.0) {
+    b = a + f.period;
+  }
+}
+
+// The function of a curve that has no spans: its own answer (eNotImplementedYet for a kind
+// without one), and eDegenerateGeometry for a function that cannot be evaluated.
+OdResult FunctionOf(const OdDbCurve& curve, Function& f)
+{
+  const OdResult result = curve.getFunction(f);
+  if (result != eOk)
+    return result;
+  if (std::isnan(f.startParam) || std::isnan(f.endParam) || !(f.startParam <= f.endParam))
+    return eDegenerateGeometry;
+  if (f.straight)
+    return Finite(f.origin) && Finite(f.direction) && !f.direction.isZeroLength() ? eOk : eDegenerateGeometry;
+  return f.evaluate && Bounded(f) ? eOk : eDegenerateGeometry;
+}
+
+// What a curve's queries are answered from: its spans, else its function.
+struct Geometry
+{
+  Spans spans;
   OdGeVector3d normal;
-  if (!curve.getSpans(spans, normal) || spans.empty())
-    return eNotImplementedYet;
-  span = SpanAt(spans, param);
-  return span ? eOk : eInvalidInput;
+  Function function;
+  bool bySpans() const { return !spans.empty(); }
+};
+
+OdResult GeometryOf(const OdDbCurve& curve, Geometry& g)
+{
+  if (curve.getSpans(g.spans, g.normal) && !g.spans.empty())
+    return eOk;
+  g.spans.clear();
+  return FunctionOf(curve, g.function);
 }
 
 } // namespace
@@ -213,6 +539,11 @@ OdResult SpanOfCurveAt(const OdDbCurve& curve, double& param, Spans& spans, cons
 bool OdDbCurve::getSpans(std::vector<OdDbCurveSpan>&, OdGeVector3d&) const
 {
   return false;
+}
+
+OdResult OdDbCurve::getFunction(OdDbCurveFunction&) const
+{
+  return eNotImplementedYet;
 }
 
 bool OdDbCurve::isClosed() const
@@ -227,29 +558,40 @@ bool OdDbCurve::isPeriodic() const
 
 bool OdDbCurve::isPlanar() const
 {
-  // Straight and circular spans of one plane.
-  Spans spans;
-  OdGeVector3d normal;
-  return getSpans(spans, normal);
+  // Straight and circular spans of one plane, or a function in a plane.
+  Geometry g;
+  if (GeometryOf(*this, g) != eOk)
+    return false;
+  return g.bySpans() || !g.function.normal.isZeroLength();
 }
 
 OdResult OdDbCurve::getStartParam(double& param) const
 {
-  Spans spans;
-  OdGeVector3d normal;
-  if (!getSpans(spans, normal) || spans.empty())
-    return eNotImplementedYet;
-  param = spans.front().startParam;
+  Geometry g;
+  if (const OdResult found = GeometryOf(*this, g); found != eOk)
+    return found;
+  if (g.bySpans()) {
+    param = g.spans.front().startParam;
+    return eOk;
+  }
+  if (!std::isfinite(g.function.startParam))
+    return eNotApplicable;
+  param = g.function.startParam;
   return eOk;
 }
 
 OdResult OdDbCurve::getEndParam(double& param) const
 {
-  Spans spans;
-  OdGeVector3d normal;
-  if (!getSpans(spans, normal) || spans.empty())
-    return eNotImplementedYet;
-  param = spans.back().endParam;
+  Geometry g;
+  if (const OdResult found = GeometryOf(*this, g); found != eOk)
+    return found;
+  if (g.bySpans()) {
+    param = g.spans.back().endParam;
+    return eOk;
+  }
+  if (!std::isfinite(g.function.endParam))
+    return eNotApplicable;
+  param = g.function.endParam;
   return eOk;
 }
 
@@ -269,60 +611,123 @@ OdResult OdDbCurve::getEndPoint(OdGePoint3d& point) const
 
 OdResult OdDbCurve::getPointAtParam(double param, OdGePoint3d& point) const
 {
-  Spans spans;
-  const OdDbCurveSpan* s = nullptr;
-  if (const OdResult found = SpanOfCurveAt(*this, param, spans, s); found != eOk)
+  Geometry g;
+  if (const OdResult found = GeometryOf(*this, g); found != eOk)
     return found;
-  point = PointAt(*s, Fraction(*s, param));
+  if (g.bySpans()) {
+    const OdDbCurveSpan* s = SpanAt(g.spans, param);
+    if (!s)
+      return eInvalidInput;
+    point = PointAt(*s, Fraction(*s, param));
+    return eOk;
+  }
+  if (!OnRange(g.function, param))
+    return eInvalidInput;
+  const OdGePoint3d p = PointOf(g.function, param);
+  if (!Finite(p))
+    return eDegenerateGeometry;
+  point = p;
   return eOk;
 }
 
 OdResult OdDbCurve::getParamAtPoint(const OdGePoint3d& point, double& param) const
 {
-  Spans spans;
-  OdGeVector3d normal;
-  if (!getSpans(spans, normal) || spans.empty())
-    return eNotImplementedYet;
-  const Closest c = ClosestOnSpans(spans, point, false);
-  if (!c.span || !(c.distance <= OdGeContext::gTol.equalPoint()))
+  if (!Finite(point))
+    return eInvalidInput;
+  Geometry g;
+  if (const OdResult found = GeometryOf(*this, g); found != eOk)
+    return found;
+  if (g.bySpans()) {
+    const Closest c = ClosestOnSpans(g.spans, point, false);
+    if (!c.span || !(c.distance <= OdGeContext::gTol.equalPoint()))
+      return ePointNotOnEntity;
+    param = c.span->startParam + c.fraction * Span(*c.span);
+    return eOk;
+  }
+  const Function& f = g.function;
+  const double t = ClosestParam(f, point, f.startParam, f.endParam, Seen());
+  const double magnitude = std::max({1.0, std::fabs(point.x), std::fabs(point.y), std::fabs(point.z)});
+  if (!(PointOf(f, t).distanceTo(point) <= OdGeContext::gTol.equalPoint() * magnitude))
     return ePointNotOnEntity;
-  param = c.span->startParam + c.fraction * Span(*c.span);
+  param = t;
   return eOk;
 }
 
 OdResult OdDbCurve::getDistAtParam(double param, double& dist) const
 {
-  Spans spans;
-  const OdDbCurveSpan* s = nullptr;
-  if (const OdResult found = SpanOfCurveAt(*this, param, spans, s); found != eOk)
+  Geometry g;
+  if (const OdResult found = GeometryOf(*this, g); found != eOk)
     return found;
-  dist = DistanceBefore(spans, s) + Fraction(*s, param) * Length(*s);
+  if (g.bySpans()) {
+    const OdDbCurveSpan* s = SpanAt(g.spans, param);
+    if (!s)
+      return eInvalidInput;
+    dist = DistanceBefore(g.spans, s) + Fraction(*s, param) * Length(*s);
+    return eOk;
+  }
+  const Function& f = g.function;
+  if (!OnRange(f, param))
+    return eInvalidInput;
+  double d = 0.0;
+  if (f.straight) {
+    // Along a line from its start; a line without a start counts from its origin, signed.
+    d = (param - (std::isfinite(f.startParam) ? f.startParam : 0.0)) * f.direction.length();
+  } else {
+    Lengths l = LengthsOf(f);
+    d = DistanceAt(f, l, param);
+  }
+  if (!std::isfinite(d))
+    return eDegenerateGeometry;
+  dist = d;
   return eOk;
 }
 
 OdResult OdDbCurve::getParamAtDist(double dist, double& param) const
 {
-  Spans spans;
-  OdGeVector3d normal;
-  if (!getSpans(spans, normal) || spans.empty())
-    return eNotImplementedYet;
-  double total = 0.0;
-  for (const OdDbCurveSpan& s : spans)
-    total += Length(s);
-  if (!std::isfinite(dist) || dist < -Tolerance(total) || dist > total + Tolerance(total))
+  Geometry g;
+  if (const OdResult found = GeometryOf(*this, g); found != eOk)
+    return found;
+  if (!std::isfinite(dist))
     return eInvalidInput;
-  dist = std::clamp(dist, 0.0, total);
-  double before = 0.0;
-  for (const OdDbCurveSpan& s : spans) {
-    const double l = Length(s);
-    if (dist <= before + l || &s == &spans.back()) {
-      const double f = l == 0.0 ? 0.0 : std::clamp((dist - before) / l, 0.0, 1.0);
-      param = s.startParam + f * Span(s);
-      return eOk;
+  if (g.bySpans()) {
+    const Spans& spans = g.spans;
+    double total = 0.0;
+    for (const OdDbCurveSpan& s : spans)
+      total += Length(s);
+    if (dist < -Tolerance(total) || dist > total + Tolerance(total))
+      return eInvalidInput;
+    dist = std::clamp(dist, 0.0, total);
+    double before = 0.0;
+    for (const OdDbCurveSpan& s : spans) {
+      const double l = Length(s);
+      if (dist <= before + l || &s == &spans.back()) {
+        const double f = l == 0.0 ? 0.0 : std::clamp((dist - before) / l, 0.0, 1.0);
+        param = s.startParam + f * Span(s);
+        return eOk;
+      }
+      before += l;
     }
-    before += l;
+    return eInvalidInput;
   }
-  return eInvalidInput;
+  const Function& f = g.function;
+  double t = 0.0;
+  if (f.straight) {
+    t = (std::isfinite(f.startParam) ? f.startParam : 0.0) + dist / f.direction.length();
+    if (!OnRange(f, t))
+      return eInvalidInput;
+  } else {
+    Lengths l = LengthsOf(f);
+    const double total = l.total();
+    if (!std::isfinite(total))
+      return eDegenerateGeometry;
+    if (dist < -Tolerance(total) || dist > total + Tolerance(total))
+      return eInvalidInput;
+    t = ParamAtDistance(f, l, std::clamp(dist, 0.0, total));
+  }
+  if (!std::isfinite(t))
+    return eDegenerateGeometry;
+  param = t;
+  return eOk;
 }
 
 OdResult OdDbCurve::getDistAtPoint(const OdGePoint3d& point, double& dist) const
@@ -341,10 +746,21 @@ OdResult OdDbCurve::getPointAtDist(double dist, OdGePoint3d& point) const
 
 OdResult OdDbCurve::getFirstDeriv(double param, OdGeVector3d& deriv) const
 {
-  Spans spans;
-  const OdDbCurveSpan* s = nullptr;
-  if (const OdResult found = SpanOfCurveAt(*this, param, spans, s); found != eOk)
+  Geometry g;
+  if (const OdResult found = GeometryOf(*this, g); found != eOk)
     return found;
+  if (!g.bySpans()) {
+    if (!OnRange(g.function, param))
+      return eInvalidInput;
+    const OdGeVector3d d = FirstOf(g.function, param);
+    if (!Finite(d))
+      return eDegenerateGeometry;
+    deriv = d;
+    return eOk;
+  }
+  const OdDbCurveSpan* s = SpanAt(g.spans, param);
+  if (!s)
+    return eInvalidInput;
   const double range = Span(*s);
   if (range == 0.0) {
     deriv = OdGeVector3d(0, 0, 0);
@@ -362,10 +778,24 @@ OdResult OdDbCurve::getFirstDeriv(double param, OdGeVector3d& deriv) const
 
 OdResult OdDbCurve::getSecondDeriv(double param, OdGeVector3d& deriv) const
 {
-  Spans spans;
-  const OdDbCurveSpan* s = nullptr;
-  if (const OdResult found = SpanOfCurveAt(*this, param, spans, s); found != eOk)
+  Geometry g;
+  if (const OdResult found = GeometryOf(*this, g); found != eOk)
     return found;
+  if (!g.bySpans()) {
+    const Function& f = g.function;
+    if (!OnRange(f, param))
+      return eInvalidInput;
+    OdGeVector3d d(0, 0, 0);
+    if (!f.straight)
+      f.evaluate(param, nullptr, nullptr, &d);
+    if (!Finite(d))
+      return eDegenerateGeometry;
+    deriv = d;
+    return eOk;
+  }
+  const OdDbCurveSpan* s = SpanAt(g.spans, param);
+  if (!s)
+    return eInvalidInput;
   const double range = Span(*s);
   if (!s->arc || range == 0.0) {
     deriv = OdGeVector3d(0, 0, 0);
@@ -379,27 +809,46 @@ OdResult OdDbCurve::getSecondDeriv(double param, OdGeVector3d& deriv) const
 
 OdResult OdDbCurve::getClosestPointTo(const OdGePoint3d& given, OdGePoint3d& closest, bool extend) const
 {
-  Spans spans;
-  OdGeVector3d normal;
-  if (!getSpans(spans, normal) || spans.empty())
-    return eNotImplementedYet;
-  const Closest c = ClosestOnSpans(spans, given, extend);
-  if (!c.span)
+  if (!Finite(given))
     return eInvalidInput;
-  closest = c.point;
+  Geometry g;
+  if (const OdResult found = GeometryOf(*this, g); found != eOk)
+    return found;
+  if (g.bySpans()) {
+    const Closest c = ClosestOnSpans(g.spans, given, extend);
+    if (!c.span)
+      return eInvalidInput;
+    closest = c.point;
+    return eOk;
+  }
+  double a = 0.0, b = 0.0;
+  ClosestRange(g.function, extend, a, b);
+  const OdGePoint3d p = PointOf(g.function, ClosestParam(g.function, given, a, b, Seen()));
+  if (!Finite(p))
+    return eDegenerateGeometry;
+  closest = p;
   return eOk;
 }
 
 OdResult OdDbCurve::getClosestPointTo(const OdGePoint3d& given, const OdGeVector3d& direction,
                                       OdGePoint3d& closest, bool extend) const
 {
-  Spans spans;
-  OdGeVector3d normal;
-  if (!getSpans(spans, normal) || spans.empty())
-    return eNotImplementedYet;
-  if (direction.isZeroLength() || !std::isfinite(direction.length()))
+  if (!Finite(given) || direction.isZeroLength() || !std::isfinite(direction.length()))
     return eInvalidInput;
+  Geometry g;
+  if (const OdResult found = GeometryOf(*this, g); found != eOk)
+    return found;
   const OdGeVector3d unit = direction.normal();
+  if (!g.bySpans()) {
+    double a = 0.0, b = 0.0;
+    ClosestRange(g.function, extend, a, b);
+    const OdGePoint3d p = PointOf(g.function, ClosestParam(g.function, given, a, b, Seen{unit}));
+    if (!Finite(p))
+      return eDegenerateGeometry;
+    closest = p;
+    return eOk;
+  }
+  const Spans& spans = g.spans;
   double bestD = std::numeric_limits<double>::infinity();
   bool found = false;
   for (size_t i = 0; i < spans.size(); ++i) {
@@ -420,18 +869,43 @@ OdResult OdDbCurve::getClosestPointTo(const OdGePoint3d& given, const OdGeVector
 
 OdResult OdDbCurve::getArea(double& area) const
 {
-  Spans spans;
-  OdGeVector3d normal;
-  if (!getSpans(spans, normal) || spans.empty())
-    return eNotImplementedYet;
+  Geometry g;
+  if (const OdResult found = GeometryOf(*this, g); found != eOk)
+    return found;
   if (!isPlanar())
     return eNonPlanarEntity;
+  if (!g.bySpans()) {
+    const Function& f = g.function;
+    if (f.straight) {
+      area = 0.0; // a straight line encloses nothing
+      return eOk;
+    }
+    // Half the integral of (C(t) - C(start)) x C'(t) along the normal: the area the curve and
+    // the chord from its end back to its start enclose.
+    const OdGeVector3d n = f.normal.normal();
+    const OdGePoint3d origin = PointOf(f, f.startParam);
+    const auto swept = [&](double t) {
+      OdGePoint3d c;
+      OdGeVector3d d;
+      f.evaluate(t, &c, &d, nullptr);
+      return (c - origin).crossProduct(d).dotProduct(n);
+    };
+    Lengths l = LengthsOf(f);
+    const double tolerance = l.tolerance * std::max(l.total(), 1e-300);
+    double twice = 0.0;
+    for (std::size_t i = 0; i + 1 < l.cuts.size(); ++i)
+      twice += Integral(swept, l.cuts[i], l.cuts[i + 1], tolerance, l.budget);
+    if (!std::isfinite(twice))
+      return eDegenerateGeometry;
+    area = std::fabs(twice) / 2.0;
+    return eOk;
+  }
   // The shoelace over the spans' chords and the chord closing the curve, about its first point,
   // plus each arc's segment between its chord and the arc.
-  const OdGeVector3d n = normal.normal();
-  const OdGePoint3d origin = spans.front().start;
+  const OdGeVector3d n = g.normal.normal();
+  const OdGePoint3d origin = g.spans.front().start;
   double twice = 0.0;
-  for (const OdDbCurveSpan& s : spans) {
+  for (const OdDbCurveSpan& s : g.spans) {
     const OdGePoint3d a = PointAt(s, 0.0), b = PointAt(s, 1.0);
     twice += (a - origin).crossProduct(b - origin).dotProduct(n);
     if (s.arc) {

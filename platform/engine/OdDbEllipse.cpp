@@ -133,8 +133,8 @@ OdResult OdDbEllipse::getGeomExtents(OdGeExtents3d& ext) const
 
 OdGeVector3d OdDbEllipse::minorAxis() const
 {
-  // normal x major, scaled by the ratio
-  OdGeVector3d n = m_normal, a = m_majorAxis;
+  // the unit normal x major, scaled by the ratio
+  OdGeVector3d n = m_normal.normal(), a = m_majorAxis;
   OdGeVector3d m(n.y * a.z - n.z * a.y, n.z * a.x - n.x * a.z, n.x * a.y - n.y * a.x);
   return OdGeVector3d(m.x * m_ratio, m.y * m_ratio, m.z * m_ratio);
 }
@@ -144,4 +144,31 @@ bool OdDbEllipse::isClosed() const
   // As the ellipse is drawn: an end equal to the start is the whole turn.
   const OdGeArcSpan span(m_startParam, m_endParam, true);
   return span.sweep() >= 2.0 * OdaPI - 1e-10;
+}
+
+OdResult OdDbEllipse::getFunction(OdDbCurveFunction& function) const
+{
+  // The angle parameter t: center + cos t major + sin t minor, from the start round to the end.
+  const OdGeVector3d major = m_majorAxis, minor = minorAxis();
+  const auto finite = [](const OdGeVector3d& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); };
+  if (!finite(m_center.asVector()) || !finite(major) || !finite(m_normal) || !std::isfinite(m_ratio) ||
+      !std::isfinite(m_startParam) || !std::isfinite(m_endParam) || !finite(minor) || major.isZeroLength() || minor.isZeroLength())
+    return eDegenerateGeometry;
+  const OdGeArcSpan span(m_startParam, m_endParam, true);
+  function = OdDbCurveFunction();
+  function.startParam = span.start();
+  function.endParam = span.end();
+  function.period = 2.0 * OdaPI;
+  function.normal = major.crossProduct(minor).normal();
+  const OdGePoint3d center = m_center;
+  function.evaluate = [center, major, minor](double t, OdGePoint3d* point, OdGeVector3d* first, OdGeVector3d* second) {
+    const double c = std::cos(t), s = std::sin(t);
+    if (point)
+      *point = center + major * c + minor * s;
+    if (first)
+      *first = minor * c - major * s;
+    if (second)
+      *second = -(major * c + minor * s);
+  };
+  return eOk;
 }

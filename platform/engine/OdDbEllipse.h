@@ -36,6 +36,7 @@ public:
   OdResult transformBy(const OdGeMatrix3d& xform) override;
   bool dxfInField(OdDbDxfFiler* filer, int code) override;
   OdResult getGeomExtents(OdGeExtents3d& extents) const override;
+  OdResult getFunction(OdDbCurveFunction& function) const override;
 
 private:
   OdGePoint3d m_center{0.0, 0.0, 0.0};

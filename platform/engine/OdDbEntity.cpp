@@ -124,6 +124,22 @@ void OdDbEntity::setDatabaseDefaults(OdDbDatabase* db)
   m_ltScale = db->getCELTSCALE() > 0.0 ? db->getCELTSCALE() : 1.0;
 }
 
+void OdDbEntity::setPropertiesFrom(const OdDbEntity* entity)
+{
+  if (!entity)
+    throw OdError(eNullEntityPointer);
+  assertWriteEnabled();
+  m_layer = entity->m_layer;
+  m_linetype = entity->m_linetype;
+  m_color = entity->m_color;
+  m_trueColor = entity->m_trueColor;
+  m_lineWeight = entity->m_lineWeight;
+  m_ltScale = entity->m_ltScale;
+  m_invisible = entity->m_invisible;
+  m_plotStyle = entity->m_plotStyle;
+  m_material = entity->m_material;
+}
+
 void OdDbEntity::subAppended()
 {
   // A new entity without a layer takes the drawing's current values.

@@ -45,6 +45,9 @@ public:
   void setMaterial(const OdDbObjectId& id);
   // Layer, linetype, colour, ... from the drawing's current values (CLAYER, CELTYPE, ...).
   void setDatabaseDefaults(OdDbDatabase* db = nullptr);
+  // Layer, linetype, colour, lineweight, linetype scale, visibility, plot style and material
+  // from another entity.
+  void setPropertiesFrom(const OdDbEntity* entity);
 
   // Objects that follow the entity in a file (vertices or attributes, then the SEQEND).
   virtual void subEntityIds(std::vector<OdDbObjectId>& ids) const;

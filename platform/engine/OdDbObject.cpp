@@ -56,7 +56,14 @@ std::mutex& openLockOf(const OdDbObject* object)
 }
 
 // Kinds of the engine's own undo records of an object (payload after the class).
-enum ObjectUndoKind : OdInt16 { kUndoModified = 1, kUndoAppended = 2, kUndoUnappended = 3, kUndoErased = 4 };
+enum ObjectUndoKind : OdInt16
+{
+  kUndoModified = 1,
+  kUndoAppended = 2,
+  kUndoUnappended = 3,
+  kUndoErased = 4,
+  kUndoHandedOver = 5 // the class of the object handed over and its fields
+};
 }  // namespace
 
 OdDbObject::OdDbObject() = default;
@@ -253,6 +260,51 @@ OdResult OdDbObject::erase(bool erasing)
 }
 
 void OdDbObject::subErase(bool) {}
+
+OdResult OdDbObject::handOverTo(OdDbObject* newObject, bool keepXData, bool keepExtDict)
+{
+  if (!newObject || newObject == this)
+    return eInvalidInput;
+  if (!m_stub)
+    return eNotInDatabase;
+  if (m_openMode != OdDb::kForWrite)
+    return eNotOpenForWrite;
+  if (newObject->m_stub)
+    return eAlreadyInDb;
+  newObject->m_ownerId = m_ownerId;
+  newObject->m_reactors = m_reactors ? std::make_unique<std::vector<OdDbObjectId>>(*m_reactors) : nullptr;
+  newObject->m_xdata = keepXData && m_xdata ? std::make_unique<OdDbXData>(*m_xdata) : nullptr;
+  newObject->m_extDict = keepExtDict ? m_extDict : OdDbObjectId();
+  moveIdentity(this, newObject);
+  newObject->m_openMode = OdDb::kForWrite;
+  newObject->m_modified = true;
+  newObject->m_newObject = false;
+  m_openMode = OdDb::kNotOpen;
+  resetApplicationCaches(this);
+  // The drawing's reference to this object; the last thing done, as it may be the last one.
+  release();
+  return eOk;
+}
+
+void OdDbObject::moveIdentity(OdDbObject* from, OdDbObject* to)
+{
+  OdDbStub* stub = from->m_stub;
+  OdDbDatabaseImpl* impl = stub->database->impl();
+  if (OdDbUndoFiler* u = impl->activeUndoFiler())
+  {
+    // Found under the id by the object that takes it; the whole of the one that leaves.
+    u->beginRecord(stub->handle.value(), to->isA());
+    u->wrInt16(kUndoHandedOver);
+    u->wrString(from->isA()->name());
+    from->dwgOutFields(u);
+    // The record gives everything back: no other of this step is needed.
+    to->m_undoStep = impl->stepSerial;
+  }
+  to->addRef();
+  stub->object = to;
+  to->m_stub = stub;
+  from->m_stub = nullptr;
+}
 
 void OdDbObject::subAppended() {}
 
@@ -708,6 +760,22 @@ void OdDbObject::applyPartialUndo(OdDbDwgFiler* f, OdRxClass* cls)
     m_stub->erased = false;
     impl->fire([&](OdDbDatabaseReactor* r) { r->objectReAppended(db, this); });
     break;
+  }
+  case kUndoHandedOver:
+  {
+    // Undo of a hand-over: the object that had the id, remade from its fields, takes it back.
+    const OdRxClass* leftClass = odrxGetClass(f->rdString());
+    OdRxObjectPtr made = leftClass ? leftClass->create() : OdRxObjectPtr();
+    OdDbObject* restored = dynamic_cast<OdDbObject*>(made.get());
+    if (!restored || restored->m_stub)
+      break;
+    restored->dwgInFields(f);
+    moveIdentity(this, restored);
+    resetApplicationCaches(this);
+    impl->fire([&](OdDbDatabaseReactor* r) { r->objectModified(db, restored); });
+    // The drawing's reference to this object, the last thing done.
+    release();
+    return;
   }
   case kUndoErased:
   {

@@ -95,6 +95,15 @@ public:
   // Whether the object changed since it was last saved or undone (engine flag).
   bool isUndoing() const;
 
+  // Puts a new object, in no drawing, in this one's place: the id, the handle and the owner
+  // become the new object's, with this one's persistent reactors and, when kept, its extended
+  // data and its extension dictionary. This object leaves the drawing (whoever holds it still
+  // has it); the new one is open for write, as this one was, and counts as changed, so that its
+  // closing tells the drawing's reactors. Undo puts this object back, as it was, under the id.
+  // eOk; eNotInDatabase or eNotOpenForWrite for this object, eAlreadyInDb for a new object in a
+  // drawing, eInvalidInput for none or this one itself; nothing changes on failure.
+  OdResult handOverTo(OdDbObject* newObject, bool keepXData = true, bool keepExtDict = true);
+
   // Erasing keeps the object and its id; unerasing brings it back.
   virtual OdResult erase(bool erasing = true);
   bool isErased() const;
@@ -178,6 +187,10 @@ protected:
   bool readCommonTag(OdDbDxfFiler* filer, int code);
 
 private:
+  // Moves the id from one object to the other (in no drawing), with an undo record that gives
+  // the first back; the stub's reference to the first is left for the caller to release.
+  static void moveIdentity(OdDbObject* from, OdDbObject* to);
+
   std::atomic<long> m_refs{1};
   OdDbStub* m_stub = nullptr;
   OdDbObjectId m_ownerId;

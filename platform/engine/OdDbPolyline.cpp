@@ -1,5 +1,7 @@
 #include "OdDbPolyline.h"
 
+#include "OdDb2dPolyline.h"
+#include "OdDb2dVertex.h"
 #include "OdDbDwgFiler.h"
 #include "OdDbDxfFiler.h"
 #include "OdError.h"
@@ -296,4 +298,40 @@ bool OdDbPolyline::getSpans(std::vector<OdDbCurveSpan>& spans, OdGeVector3d& nor
     return false;
   normal = m_normal;
   return true;
+}
+
+OdResult OdDbPolyline::convertTo(OdSmartPtr<OdDb2dPolyline>& polyline, bool transferId)
+{
+  if (!transferId)
+    return eNotImplementedYet;
+  if (!isDBRO())
+    return eNotInDatabase;
+  if (!isWriteEnabled())
+    return eNotOpenForWrite;
+  // Held while its id passes on, which drops the drawing's reference to it.
+  const OdDbPolylinePtr self(this);
+  const std::vector<Vertex> vertices = m_verts;
+  const bool constant = m_constWidth > 0.0;
+  OdDb2dPolylinePtr made = OdDb2dPolyline::createObject();
+  made->setPropertiesFrom(this);
+  made->setPolyFlags(static_cast<OdInt16>(m_flags & (1 | 128)));
+  made->setElevation(m_elevation);
+  made->setThickness(m_thickness);
+  made->setNormal(m_normal);
+  if (constant)
+    made->setDefaultWidths(m_constWidth, m_constWidth);
+  const OdResult handed = handOverTo(made.get());
+  if (handed != eOk)
+    return handed;
+  const double elevation = made->elevation();
+  for (const Vertex& v : vertices) {
+    OdDb2dVertexPtr vertex = OdDb2dVertex::createObject();
+    vertex->setPosition(OdGePoint3d(v.pt.x, v.pt.y, elevation));
+    vertex->setBulge(v.bulge);
+    vertex->setStartWidth(constant ? m_constWidth : v.startWidth);
+    vertex->setEndWidth(constant ? m_constWidth : v.endWidth);
+    made->appendVertex(vertex.get());
+  }
+  polyline = made;
+  return eOk;
 }

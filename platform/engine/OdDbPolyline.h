@@ -5,6 +5,7 @@
 
 #include <vector>
 
+class OdDb2dPolyline;
 class OdGeMatrix3d;
 class OdDbPolyline : public OdDbCurve
 {
@@ -45,6 +46,14 @@ public:
   bool dxfInField(OdDbDxfFiler* filer, int code) override;
   OdResult getGeomExtents(OdGeExtents3d& extents) const override;
   bool getSpans(std::vector<OdDbCurveSpan>& spans, OdGeVector3d& normal) const override;
+
+  // Makes the 2D polyline of the same vertices (bulges and widths), closing, linetype
+  // generation, elevation, thickness, normal and entity properties, and hands this polyline's
+  // id over to it (handOverTo), so that the drawing holds it in this one's place: undo gives
+  // this one back. The 2D polyline comes open for write. eOk; the failure of the hand-over;
+  // eNotImplementedYet without transferId (a 2D polyline's vertices are objects of a drawing,
+  // so the new one is made in this one's place only).
+  OdResult convertTo(OdSmartPtr<OdDb2dPolyline>& polyline, bool transferId = true);
 
   struct Vertex
   {

@@ -4,6 +4,8 @@
 #include "OdDbDxfFiler.h"
 #include "OdGeExtents3d.h"
 
+#include <limits>
+
 ODDB_DXF_DEFINE_MEMBERS(OdDbRay, OdDbCurve, "RAY")
 
 OdDbRay::OdDbRay() = default;
@@ -47,3 +49,16 @@ bool OdDbRay::dxfInField(OdDbDxfFiler* f, int code)
 
 // Unbounded: no extents.
 OdResult OdDbRay::getGeomExtents(OdGeExtents3d&) const { return eInvalidExtents; }
+
+OdResult OdDbRay::getFunction(OdDbCurveFunction& function) const
+{
+  // base + t direction, parameter 0 at the base point, running along the direction without an end.
+  function = OdDbCurveFunction();
+  function.straight = true;
+  function.origin = m_fields.base;
+  function.direction = m_fields.dir;
+  function.startParam = 0.0;
+  function.endParam = std::numeric_limits<double>::infinity();
+  function.normal = m_fields.dir.perpVector(); // a line lies in a plane of every normal across it
+  return eOk;
+}

@@ -4,6 +4,10 @@
 #include "OdDbDxfFiler.h"
 #include "OdError.h"
 #include "OdGeExtents3d.h"
+#include "OdGeNurbs.h"
+
+#include <algorithm>
+#include <memory>
 
 ODDB_DXF_DEFINE_MEMBERS(OdDbSpline, OdDbCurve, "SPLINE")
 
@@ -224,4 +228,55 @@ OdResult OdDbSpline::getGeomExtents(OdGeExtents3d& ext) const
   for (const OdGePoint3d& p : m_ctrl.empty() ? m_fit : m_ctrl)
     ext.addPoint(p);
   return ext.isValidExtents() ? eOk : eInvalidExtents;
+}
+
+namespace {
+
+// The normal of the plane the points lie in (one across the line for points on a line); zero
+// length when they lie in none, or all in one point.
+OdGeVector3d PlaneOf(const std::vector<OdGePoint3d>& points)
+{
+  const OdGePoint3d& first = points.front();
+  OdGeVector3d axis(0, 0, 0);
+  for (const OdGePoint3d& p : points)
+    if ((p - first).lengthSqrd() > axis.lengthSqrd())
+      axis = p - first;
+  const double size = axis.length();
+  if (!(size > 0.0))
+    return OdGeVector3d(0, 0, 0);
+  OdGeVector3d across(0, 0, 0);
+  for (const OdGePoint3d& p : points) {
+    const OdGeVector3d c = axis.crossProduct(p - first);
+    if (c.lengthSqrd() > across.lengthSqrd())
+      across = c;
+  }
+  const double tolerance = OdGeContext::gTol.equalPoint() * std::max(1.0, size);
+  if (across.length() <= tolerance * size)
+    return axis.perpVector();
+  const OdGeVector3d normal = across.normal();
+  for (const OdGePoint3d& p : points)
+    if (std::fabs((p - first).dotProduct(normal)) > tolerance)
+      return OdGeVector3d(0, 0, 0);
+  return normal;
+}
+
+} // namespace
+
+OdResult OdDbSpline::getFunction(OdDbCurveFunction& function) const
+{
+  // The curve drawn: the NURBS over its knot range, else the polyline through the fit points
+  // (or the control points), parameter the length along it.
+  auto curve = std::make_shared<OdGeNurbs>();
+  if (!OdGeNurbs::drawnCurve(m_degree, m_ctrl, m_knots, m_weights, m_fit, *curve))
+    return eDegenerateGeometry;
+  function = OdDbCurveFunction();
+  function.startParam = curve->startParam();
+  function.endParam = curve->endParam();
+  function.breaks = curve->innerKnots();
+  // The curve lies in the plane of its control points.
+  function.normal = PlaneOf(curve->controlPoints());
+  function.evaluate = [curve](double t, OdGePoint3d* point, OdGeVector3d* first, OdGeVector3d* second) {
+    curve->evaluate(t, point, first, second);
+  };
+  return eOk;
 }

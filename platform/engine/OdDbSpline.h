@@ -40,6 +40,7 @@ public:
   void dxfOutFields(OdDbDxfFiler* filer) const override;
   bool dxfInField(OdDbDxfFiler* filer, int code) override;
   OdResult getGeomExtents(OdGeExtents3d& extents) const override;
+  OdResult getFunction(OdDbCurveFunction& function) const override;
 
 private:
   OdGeVector3d m_normal{0, 0, 1};

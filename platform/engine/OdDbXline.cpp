@@ -4,6 +4,8 @@
 #include "OdDbDxfFiler.h"
 #include "OdGeExtents3d.h"
 
+#include <limits>
+
 ODDB_DXF_DEFINE_MEMBERS(OdDbXline, OdDbCurve, "XLINE")
 
 OdDbXline::OdDbXline() = default;
@@ -47,3 +49,16 @@ bool OdDbXline::dxfInField(OdDbDxfFiler* f, int code)
 
 // Unbounded: no extents.
 OdResult OdDbXline::getGeomExtents(OdGeExtents3d&) const { return eInvalidExtents; }
+
+OdResult OdDbXline::getFunction(OdDbCurveFunction& function) const
+{
+  // base + t direction, parameter 0 at the base point, running along the direction and back without an end.
+  function = OdDbCurveFunction();
+  function.straight = true;
+  function.origin = m_fields.base;
+  function.direction = m_fields.dir;
+  function.startParam = -std::numeric_limits<double>::infinity();
+  function.endParam = std::numeric_limits<double>::infinity();
+  function.normal = m_fields.dir.perpVector(); // a line lies in a plane of every normal across it
+  return eOk;
+}

@@ -44,6 +44,7 @@
 #include "OdDbXline.h"
 #include "OdError.h"
 #include "OdGeArcSpan.h"
+#include "OdGeNurbs.h"
 
 #include <QCoreApplication>
 #include <mutex>
@@ -170,36 +171,6 @@ void appendBulge(std::vector<OdGePoint3d>& out, const OdGePoint3d& a, const OdGe
   out.push_back(b);
 }
 
-// A point of a NURBS curve by de Boor's algorithm in homogeneous coordinates.
-OdGePoint3d deBoor(int p, const std::vector<double>& knots, const std::vector<OdGePoint3d>& ctrl,
-                   const std::vector<double>& weights, double u)
-{
-  const int n = int(ctrl.size());
-  int k = p;
-  while (k < n - 1 && u >= knots[std::size_t(k + 1)])
-    ++k;
-  double d[12][4];
-  for (int j = 0; j <= p; ++j)
-  {
-    const OdGePoint3d& c = ctrl[std::size_t(j + k - p)];
-    const double w = weights.empty() ? 1.0 : weights[std::size_t(j + k - p)];
-    d[j][0] = c.x * w;
-    d[j][1] = c.y * w;
-    d[j][2] = c.z * w;
-    d[j][3] = w;
-  }
-  for (int r = 1; r <= p; ++r)
-    for (int j = p; j >= r; --j)
-    {
-      const double lo = knots[std::size_t(j + k - p)], hi = knots[std::size_t(j + 1 + k - r)];
-      const double alpha = hi - lo > 0 ? (u - lo) / (hi - lo) : 0.0;
-      for (int c = 0; c < 4; ++c)
-        d[j][c] = (1.0 - alpha) * d[j - 1][c] + alpha * d[j][c];
-    }
-  const double w = std::fabs(d[p][3]) > 1e-300 ? d[p][3] : 1.0;
-  return OdGePoint3d(d[p][0] / w, d[p][1] / w, d[p][2] / w);
-}
-
 // One shared copy of each font name, so that every text of a style holds the same string
 // (builders on several threads share it).
 QString internedFont(const QString& name)
@@ -212,33 +183,12 @@ QString internedFont(const QString& name)
   return *names.insert(name);
 }
 
-// The points of a NURBS curve; without a usable definition, through the fit points, else
-// along the control points.
+// The points a spline's data is drawn through: its NURBS, else its fit points, else its control
+// points (the choice the spline's curve queries make too).
 std::vector<OdGePoint3d> splineCurve(int p, const std::vector<OdGePoint3d>& ctrl, const std::vector<double>& knots,
-                                     std::vector<double> weights, const std::vector<OdGePoint3d>& fit)
+                                     const std::vector<double>& weights, const std::vector<OdGePoint3d>& fit)
 {
-  const int n = int(ctrl.size());
-  bool valid = p >= 1 && p <= 11 && n > p && knots.size() == std::size_t(n + p + 1);
-  for (std::size_t i = 0; valid && i < knots.size(); ++i)
-    valid = std::isfinite(knots[i]) && (i == 0 || knots[i] >= knots[i - 1]);
-  for (const OdGePoint3d& c : ctrl)
-    valid = valid && finite(c);
-  if (weights.size() != ctrl.size() || std::any_of(weights.begin(), weights.end(), [](double w) { return !(w > 0) || !std::isfinite(w); }))
-    weights.clear();
-  std::vector<OdGePoint3d> out;
-  if (valid && knots[std::size_t(n)] > knots[std::size_t(p)])
-  {
-    const double u0 = knots[std::size_t(p)], u1 = knots[std::size_t(n)];
-    const int samples = std::clamp(n * 8, 16, 2048);
-    for (int i = 0; i <= samples; ++i)
-      out.push_back(deBoor(p, knots, ctrl, weights, u0 + (u1 - u0) * i / samples));
-    return out;
-  }
-  const std::vector<OdGePoint3d>& src = fit.size() >= 2 ? fit : ctrl;
-  for (const OdGePoint3d& q : src)
-    if (finite(q))
-      out.push_back(q);
-  return out;
+  return OdGeNurbs::drawnPoints(p, ctrl, knots, weights, fit);
 }
 
 std::vector<OdGePoint3d> splinePoints(const OdDbSpline* s)

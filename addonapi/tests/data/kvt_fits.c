@@ -1,6 +1,7 @@
 /* An add-on that draws a smooth curve: FIT-CURVE makes a 2D polyline through four points with
  * the entity maker, then fits a cardinal spline of tension 0.5 through them, and answers the
- * status of the fit (a real), or the first failing status of the making.
+ * status of the fit (a real), or the first failing status of the making. The command FITLAST
+ * fits the same spline through the drawing's last entity and prints "FITLAST <status>".
  */
 #include <kvt.h>
 #include <stddef.h>
@@ -27,13 +28,29 @@ static int fit_curve(void)
   return kvt_ReturnReal(result);
 }
 
+static int fit_last(void)
+{
+  kvt_name name = {0, 0};
+  int result = kvt_LastEntity(name);
+  if (result == KVT_RESULT_OK)
+    result = kvt_CardinalSplineFitPolyline(name, 3, 0.5);
+  kvt_PrintfA("\nFITLAST %d\n", result);
+  return result;
+}
+
 int kvt_entry(int message, int code)
 {
   switch (message) {
   case KVT_ENTRY_LOAD:
-    return kvt_LispDefineFunctionCodeW(u"FIT-CURVE", u"", 1) == KVT_RESULT_OK ? KVT_RESULT_OK : KVT_RESULT_ERROR;
+    if (kvt_LispDefineFunctionCodeW(u"FIT-CURVE", u"", 1) != KVT_RESULT_OK
+        || kvt_LispDefineFunctionCodeW(u"C:FITLAST", u"", 2) != KVT_RESULT_OK)
+      return KVT_RESULT_ERROR;
+    kvt_PrintA("\nFITS LOADED\n");
+    return KVT_RESULT_OK;
   case KVT_ENTRY_INVOKE:
-    return code == 1 ? fit_curve() : KVT_RESULT_ERROR;
+    if (code == 1)
+      return fit_curve();
+    return code == 2 ? fit_last() : KVT_RESULT_ERROR;
   default:
     return KVT_RESULT_OK;
   }

@@ -7,6 +7,7 @@
 
 #include "OdDbBlockTable.h"
 #include "OdDbBlockTableRecord.h"
+#include "OdDbCircle.h"
 #include "OdDbDatabase.h"
 #include "OdDbDatabaseEdits.h"
 #include "OdDbDatabaseReactor.h"
@@ -855,4 +856,84 @@ TEST(OdDbDatabaseTest, BlockedUndoRecordingJoinsTheStepsOfSeveralCommands)
   db->undo();
   EXPECT_TRUE(a.isErased());
   EXPECT_TRUE(b.isErased());
+}
+
+namespace {
+
+// A line from the origin to (5,0,0) in model space, with extended data of the application APP.
+OdDbObjectId addLineWithData(OdDbDatabase* db)
+{
+  OdDbBlockTableRecordPtr model = OdDbBlockTableRecord::cast(db->getModelSpaceId().openObject(OdDb::kForWrite));
+  OdDbLinePtr line = OdDbLine::createObject();
+  line->setEndPoint(OdGePoint3d(5, 0, 0));
+  const OdDbObjectId id = model->appendOdDbEntity(line);
+  OdResBufPtr data = OdResBuf::newRb(1001, "APP");
+  data->setNext(OdResBuf::newRb(1040, 2.5));
+  line->setXData(data);
+  return id;
+}
+
+} // namespace
+
+TEST(OdDbDatabaseTest, AnObjectHandedOverKeepsItsIdAndUndoGivesTheFormerBack)
+{
+  OdDbDatabasePtr db = newDatabase();
+  const OdDbObjectId id = addLineWithData(db);
+  OdStaticRxObject<RecordingReactor> reactor;
+  db->addReactor(&reactor);
+  db->startUndoRecord();
+  {
+    OdDbLinePtr line = OdDbLine::cast(id.openObject(OdDb::kForWrite));
+    OdDbCirclePtr circle = OdDbCircle::createObject();
+    circle->setRadius(2);
+    ASSERT_EQ(line->handOverTo(circle), eOk);
+    EXPECT_FALSE(line->isDBRO());
+    EXPECT_EQ(circle->objectId(), id);
+    EXPECT_TRUE(circle->isWriteEnabled());
+    reactor.events.clear();
+  }
+  // Closing the new object tells of the change, so that views draw what the id holds now.
+  EXPECT_EQ(reactor.events, std::vector<std::string>{"modified"});
+  {
+    OdDbCirclePtr circle = OdDbCircle::cast(id.openObject());
+    ASSERT_FALSE(circle.isNull());
+    EXPECT_EQ(circle->radius(), 2);
+    EXPECT_EQ(circle->ownerId(), db->getModelSpaceId());
+    EXPECT_FALSE(circle->xData(OdString(u"APP")).isNull());
+  }
+  db->undo();
+  {
+    OdDbLinePtr line = OdDbLine::cast(id.openObject());
+    ASSERT_FALSE(line.isNull()) << "the line is back under its id";
+    EXPECT_TRUE(line->endPoint().isEqualTo(OdGePoint3d(5, 0, 0)));
+    EXPECT_FALSE(line->xData(OdString(u"APP")).isNull());
+  }
+  db->redo();
+  EXPECT_FALSE(OdDbCircle::cast(id.openObject()).isNull());
+  db->removeReactor(&reactor);
+}
+
+TEST(OdDbDatabaseTest, HandingOverRefusesWhatCannotGiveOrTakeAnId)
+{
+  OdDbDatabasePtr db = newDatabase();
+  const OdDbObjectId id = addLineWithData(db);
+  const OdDbObjectId other = addLineWithData(db);
+  OdDbLinePtr loose = OdDbLine::createObject();
+  OdDbCirclePtr circle = OdDbCircle::createObject();
+  {
+    OdDbObjectPtr line = id.openObject(OdDb::kForWrite);
+    EXPECT_EQ(line->handOverTo(nullptr), eInvalidInput);
+    EXPECT_EQ(line->handOverTo(line), eInvalidInput);
+    EXPECT_EQ(line->handOverTo(other.openObject()), eAlreadyInDb);
+  }
+  EXPECT_EQ(id.openObject(OdDb::kForRead)->handOverTo(circle), eNotOpenForWrite);
+  EXPECT_EQ(loose->handOverTo(circle), eNotInDatabase);
+  EXPECT_FALSE(circle->isDBRO());
+  EXPECT_FALSE(OdDbLine::cast(id.openObject()).isNull());
+  // Without its extended data the new object has none.
+  {
+    OdDbObjectPtr line = id.openObject(OdDb::kForWrite);
+    ASSERT_EQ(line->handOverTo(circle, false), eOk);
+  }
+  EXPECT_TRUE(id.openObject()->xData().isNull());
 }
