@@ -8,20 +8,6 @@ bool CFxRasterImageExplodeOverrule::isApplicable(const OdRxObject* overruledSubj
   return overruledSubject && overruledSubject->isKindOf(OdDbRasterImage::desc());
 }
 
-OdArray<OdGePoint3d> CFxRasterImageExplodeOverrule::boundaryOf(const OdDbRasterImage& image)
-{
-  const OdGePoint3d origin = image.origin();
-  const OdGeVector3d u = image.uVector() * image.imageSize().x;
-  const OdGeVector3d v = image.vVector() * image.imageSize().y;
-  OdArray<OdGePoint3d> vertices;
-  vertices.push_back(origin);
-  vertices.push_back(origin + u);
-  vertices.push_back(origin + u + v);
-  vertices.push_back(origin + v);
-  vertices.push_back(origin);
-  return vertices;
-}
-
 OdResult CFxRasterImageExplodeOverrule::explodeBoundary(const OdArray<OdGePoint3d>& vertices,
                                                         OdArray<OdRxObjectPtr>& entitySet)
 {
@@ -41,5 +27,7 @@ OdResult CFxRasterImageExplodeOverrule::explode(const OdDbEntity* entity, OdArra
   const OdDbRasterImage* image = dynamic_cast<const OdDbRasterImage*>(entity);
   if (!image)
     return eNotApplicable;
-  return explodeBoundary(boundaryOf(*image), entitySet);
+  OdArray<OdGePoint3d> vertices;
+  image->getVertices(vertices);
+  return explodeBoundary(vertices, entitySet);
 }

@@ -1,8 +1,8 @@
 #pragma once
 // CFxRasterImageExplodeOverrule: the overrule of raster images that explodes an image into the
-// lines of its boundary. Registered for OdDbRasterImage from start-up to shutdown; it applies
-// to raster images only. The engine keeps no clip boundary, so an image's boundary is its
-// frame: the four corners of its pixels, closed.
+// lines of its boundary (OdDbRasterImage::getVertices: the clip boundary of a clipped image,
+// else its frame). Registered for OdDbRasterImage from start-up to shutdown; it applies to
+// raster images only.
 #include "OdArray.h"
 #include "OdGePoint3d.h"
 #include "OdResult.h"
@@ -21,6 +21,4 @@ public:
   virtual OdResult explode(const OdDbEntity* entity, OdArray<OdRxObjectPtr>& entitySet) const;
   // The lines between consecutive vertices, as explode makes them.
   static OdResult explodeBoundary(const OdArray<OdGePoint3d>& vertices, OdArray<OdRxObjectPtr>& entitySet);
-  // The image's boundary: origin, origin + u·width, + v·height, origin + v·height, origin.
-  static OdArray<OdGePoint3d> boundaryOf(const OdDbRasterImage& image);
 };

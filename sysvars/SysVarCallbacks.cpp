@@ -5,9 +5,9 @@
 #include "CFxHostAppServicesImpl.h"
 #include "CFxResBufVariant.h"
 #include "OdDbDatabase.h"
-#include "OdDbDictionary.h"
 #include "OdError.h"
 #include "OdResBuf.h"
+#include "OdSysVarInfo.h"
 #include "SysVarCatalogue.h"
 
 #include <algorithm>
@@ -286,24 +286,13 @@ void SysVarMap(OdDbDatabase* db, OdResBuf* value, int direction)
 {
   if (!db)
     throw OdError(eNoDatabase);
-  if (!value)
-    throw OdError(eInvalidInput);
-  OdSmartPtr<OdDbDictionary> layouts =
-      OdDbDictionary::cast(db->getLayoutDictionaryId(true).openObject(OdDb::kForRead).get());
-  if (layouts.isNull())
-    throw OdError(eNotApplicable);
-  if (direction == 0) {
-    const OdDbObjectId id = Variant(value).operator OdDbObjectId();
-    const OdString name = layouts->nameAt(id);
-    value->setRestype(OdResBuf::kRtString);
-    value->setString(name);
-  } else {
-    const OdDbObjectId id = layouts->getAt(Variant(value).operator OdString());
-    if (id.isNull())
+  try {
+    map_type_DICT_ITEM_ID(db->getLayoutDictionaryId(true), value, direction);
+  } catch (const OdError& e) {
+    // A name that no layout has is a value CTAB refuses.
+    if (e.code() == eKeyNotFound)
       throw OdError_InvalidSysvarValue(OdString("CTAB"));
-    OdResBufPtr rb = Variant(id).GetResBuf();
-    value->setRestype(rb->restype());
-    value->setObjectId(id);
+    throw;
   }
 }
 } // namespace SysVarCallbacks

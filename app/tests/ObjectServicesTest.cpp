@@ -122,6 +122,34 @@ TEST(RasterImageExplode, TheFrameOfAnImageBecomesFourLines)
   }
 }
 
+// A clipped image gives the lines of what it shows, not of its whole frame.
+TEST(RasterImageExplode, AClippedImageBecomesTheLinesOfItsClipBoundary)
+{
+  ServiceStartupEnvironment engine;
+  OdSmartPtr<OdDbRasterImage> image = OdDbRasterImage::createObject();
+  image->setOrigin(OdGePoint3d(10, 20, 0));
+  image->setUVector(OdGeVector3d(0.5, 0, 0));
+  image->setVVector(OdGeVector3d(0, 0.25, 0));
+  image->setImageSize(OdGePoint2d(200, 400));
+  OdArray<OdGePoint2d> triangle;
+  triangle.push_back(OdGePoint2d(-0.5, -0.5));
+  triangle.push_back(OdGePoint2d(199.5, -0.5));
+  triangle.push_back(OdGePoint2d(-0.5, 399.5));
+  image->setClipBoundary(OdDbRasterImage::kPoly, triangle);
+  image->setClippingState(1);
+  OdStaticRxObject<CFxRasterImageExplodeOverrule> overrule;
+  OdArray<OdRxObjectPtr> lines;
+  ASSERT_EQ(overrule.explode(image.get(), lines), eOk);
+  ASSERT_EQ(lines.size(), 3u);
+  const OdGePoint3d corners[] = { { 10, 120, 0 }, { 110, 120, 0 }, { 10, 20, 0 }, { 10, 120, 0 } };
+  for (unsigned i = 0; i < 3; ++i) {
+    OdDbLine* line = dynamic_cast<OdDbLine*>(lines[i].get());
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(line->startPoint(), corners[i]) << i;
+    EXPECT_EQ(line->endPoint(), corners[i + 1]) << i;
+  }
+}
+
 TEST(RasterImageExplode, FewerThanTwoVerticesOrAnotherEntityGiveNoLines)
 {
   ServiceStartupEnvironment engine;

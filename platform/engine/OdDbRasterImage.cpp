@@ -60,6 +60,65 @@ void OdDbRasterImage::setClippingState(OdInt16 value)
   m_clipping = value;
 }
 
+OdDbRasterImage::ClipBoundaryType OdDbRasterImage::clipBoundaryType() const
+{
+  if (m_clipType == kRect && m_clipBoundary.size() >= 2)
+    return kRect;
+  if (m_clipType == kPoly && m_clipBoundary.size() >= 3)
+    return kPoly;
+  return kInvalid;
+}
+
+void OdDbRasterImage::setClipBoundary(ClipBoundaryType type, const OdArray<OdGePoint2d>& vertices)
+{
+  assertWriteEnabled();
+  const unsigned needed = type == kRect ? 2u : type == kPoly ? 3u : 0u;
+  if (needed == 0 || vertices.size() < needed) {
+    m_clipType = kInvalid;
+    m_clipBoundary.clear();
+    return;
+  }
+  m_clipType = OdInt16(type);
+  m_clipBoundary = vertices;
+  if (type == kRect)
+    m_clipBoundary.resize(2);
+}
+
+void OdDbRasterImage::getVertices(OdArray<OdGePoint3d>& vertices) const
+{
+  vertices.clear();
+  const double height = m_imageSize.y;
+  // A pixel coordinate in the world: x along u from the image's left edge, y down along v
+  // from its top edge, both counted from the centre of the first pixel.
+  auto world = [&](double x, double y) {
+    return m_origin + m_uVector * (x + 0.5) + m_vVector * (height - (y + 0.5));
+  };
+  const ClipBoundaryType type = m_clipping != 0 ? clipBoundaryType() : kInvalid;
+  if (type == kRect) {
+    const OdGePoint2d a = m_clipBoundary[0], b = m_clipBoundary[1];
+    vertices.push_back(world(a.x, a.y));
+    vertices.push_back(world(b.x, a.y));
+    vertices.push_back(world(b.x, b.y));
+    vertices.push_back(world(a.x, b.y));
+    vertices.push_back(world(a.x, a.y));
+    return;
+  }
+  if (type == kPoly) {
+    for (const OdGePoint2d& p : m_clipBoundary)
+      vertices.push_back(world(p.x, p.y));
+    if (m_clipBoundary.first() != m_clipBoundary.last())
+      vertices.push_back(vertices.first());
+    return;
+  }
+  const OdGeVector3d u = m_uVector * m_imageSize.x;
+  const OdGeVector3d v = m_vVector * height;
+  vertices.push_back(m_origin);
+  vertices.push_back(m_origin + u);
+  vertices.push_back(m_origin + u + v);
+  vertices.push_back(m_origin + v);
+  vertices.push_back(m_origin);
+}
+
 void OdDbRasterImage::setBrightness(OdInt16 value)
 {
   assertWriteEnabled();
@@ -99,6 +158,10 @@ void OdDbRasterImage::dwgOutFields(OdDbDwgFiler* f) const
   f->wrInt16(m_contrast);
   f->wrInt16(m_fade);
   f->wrHardPointerId(m_reactor);
+  f->wrInt16(m_clipType);
+  f->wrInt32(OdInt32(m_clipBoundary.size()));
+  for (const OdGePoint2d& p : m_clipBoundary)
+    f->wrPoint2d(p);
 }
 
 OdResult OdDbRasterImage::dwgInFields(OdDbDwgFiler* f)
@@ -116,6 +179,14 @@ OdResult OdDbRasterImage::dwgInFields(OdDbDwgFiler* f)
   m_contrast = f->rdInt16();
   m_fade = f->rdInt16();
   m_reactor = f->rdHardPointerId();
+  m_clipType = f->rdInt16();
+  const OdInt32 count = f->rdInt32();
+  if (count < 0)
+    throw OdError(eDwgObjectImproperlyRead);
+  // Read one by one: a damaged count runs out of data rather than reserving memory for it.
+  m_clipBoundary.clear();
+  for (OdInt32 i = 0; i < count; ++i)
+    m_clipBoundary.push_back(f->rdPoint2d());
   return eOk;
 }
 
@@ -135,6 +206,13 @@ void OdDbRasterImage::dxfOutFields(OdDbDxfFiler* f) const
   f->wrInt16(282, m_contrast);
   f->wrInt16(283, m_fade);
   f->wrObjectId(360, m_reactor);
+  // The clip boundary as it was read or set; none is written for an image that never had one.
+  if (m_clipType != 0 || !m_clipBoundary.isEmpty()) {
+    f->wrInt16(71, m_clipType);
+    f->wrInt32(91, OdInt32(m_clipBoundary.size()));
+    for (const OdGePoint2d& p : m_clipBoundary)
+      f->wrPoint2d(14, p);
+  }
 }
 
 bool OdDbRasterImage::dxfInField(OdDbDxfFiler* f, int code)
@@ -176,6 +254,16 @@ bool OdDbRasterImage::dxfInField(OdDbDxfFiler* f, int code)
     return true;
   case 360:
     m_reactor = f->rdObjectId();
+    return true;
+  case 71:
+    m_clipType = f->rdInt16();
+    return true;
+  case 91:
+    // The count of the vertices that follow; the vertices themselves are what counts.
+    f->rdInt32();
+    return true;
+  case 14:
+    m_clipBoundary.push_back(f->rdPoint2d());
     return true;
   default:
     return OdDbEntity::dxfInField(f, code);

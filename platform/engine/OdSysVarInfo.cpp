@@ -1,4 +1,7 @@
 #include "OdSysVarInfo.h"
+#include "OdDbDictionary.h"
+#include "OdDbObjectId.h"
+#include "OdDxfCode.h"
 #include "OdStaticThreadLocal.h"
 #include "OdError.h"
 #include "OdRxObjectImpl.h"
@@ -99,4 +102,38 @@ OdSysVarInfoPtr odFindOrCreateSysVarInfo(const OdString& name)
     dict->putAt(name, info.get());
   }
   return info;
+}
+
+void map_type_DICT_ITEM_ID(const OdDbObjectId& dictionaryId, OdResBuf* value, int direction)
+{
+  if (!value)
+    throw OdError(eInvalidInput);
+  OdSmartPtr<OdDbDictionary> dictionary = OdDbDictionary::cast(dictionaryId.openObject(OdDb::kForRead).get());
+  if (dictionary.isNull())
+    throw OdError(eNotApplicable);
+  const OdDxfCode::Type kind = value->hasValue() ? OdDxfCode::_getType(value->restype()) : OdDxfCode::Unknown;
+  if (direction == 0) {
+    OdDbObjectId id;
+    switch (kind) {
+    case OdDxfCode::ObjectId:
+    case OdDxfCode::SoftPointerId:
+    case OdDxfCode::HardPointerId:
+    case OdDxfCode::SoftOwnershipId:
+    case OdDxfCode::HardOwnershipId:
+      id = OdDbObjectId(value->getObjectStub());
+      break;
+    default:
+      break;
+    }
+    const OdString name = id.isNull() ? OdString() : dictionary->nameAt(id);
+    value->setRestype(OdResBuf::kRtString);
+    value->setString(name);
+    return;
+  }
+  const bool text = kind == OdDxfCode::Name || kind == OdDxfCode::String || kind == OdDxfCode::LayerName;
+  const OdDbObjectId id = text ? dictionary->getAt(value->getString()) : OdDbObjectId();
+  if (id.isNull())
+    throw OdError(eKeyNotFound);
+  value->setRestype(OdResBuf::kRtEntName);
+  value->setObjectId(id);
 }

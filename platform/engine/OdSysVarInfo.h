@@ -6,6 +6,7 @@
 #include "OdRxDictionary.h"
 
 class OdDbDatabase;
+class OdDbObjectId;
 
 class OdSysVarInfo : public OdRxObject
 {
@@ -47,3 +48,12 @@ OdRxDictionaryPtr odSysVarDictionary();
 OdSysVarInfoPtr odSysVarInfo(const OdString& name);
 // The entry of a variable, made (empty) when it is not registered yet.
 OdSysVarInfoPtr odFindOrCreateSysVarInfo(const OdString& name);
+
+// The value mapping of a variable that holds an entry of a dictionary (CTAB holds a layout of
+// the layout dictionary): converts the value in place between the entry's object id and the
+// name under which the dictionary holds it. Direction 0 turns an id into that name (empty text
+// for an id the dictionary does not hold, or a value that is no object id); any other direction
+// turns a name into the entry's id, raising OdError(eKeyNotFound) for a name the dictionary
+// lacks. OdError(eInvalidInput) without a value, OdError(eNotApplicable) when the dictionary
+// does not open; the value is unchanged on every error.
+void map_type_DICT_ITEM_ID(const OdDbObjectId& dictionaryId, OdResBuf* value, int direction);
