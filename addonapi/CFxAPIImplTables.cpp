@@ -14,7 +14,6 @@
 #include "KVTText.h"
 #include "OdDbBlockTableRecord.h"
 #include "OdDbDatabase.h"
-#include "OdDbDatabaseEdits.h"
 #include "OdDbDictionary.h"
 #include "OdDbHandle.h"
 #include "OdDbKeptTags.h"
@@ -738,7 +737,7 @@ int CFxAPIImpl::IsTableRecordReferencedW(const char16_t* table, const char16_t* 
   try {
     OdDbObjectIdArray ids;
     ids.append(recordId);
-    odDbPurge(database, ids);
+    database->purge(ids);
     return ids.empty() ? KVT_RESULT_OK : kNo;
   } catch (const OdError&) {
     return kFailed;
