@@ -14,7 +14,6 @@
 #include "KVTText.h"
 #include "OdDbBlockTableRecord.h"
 #include "OdDbDatabase.h"
-#include "OdDbDatabaseEdits.h"
 #include "OdDbDictionary.h"
 #include "OdDbHandle.h"
 #include "OdDbKeptTags.h"
@@ -25,6 +24,7 @@
 #include "OdDbSymbolTableRecord.h"
 #include "OdDbTextStyleTableRecord.h"
 #include "OdDbUCSTableRecord.h"
+#include "OdDmUtil.h"
 #include "OdError.h"
 #include "OdResBuf.h"
 
@@ -78,7 +78,7 @@ constexpr FiledGroup kViewportGroups[] = {
 };
 
 // DIMSTYLE: the values of a new style (the drawing's defaults) where the record files none.
-constexpr FiledGroup kDimStyleTexts[] = {{3, 0.0}, {4, 0.0}, {5, 0.0}, {6, 0.0}, {7, 0.0}};
+constexpr FiledGroup kDimStyleTexts[] = {{3, 0.0}, {4, 0.0}};
 constexpr FiledGroup kDimStyleNumbers[] = {
   {40, 1.0}, {41, 0.18}, {42, 0.0625}, {43, 0.38}, {44, 0.18}, {45, 0.0}, {46, 0.0},
   {47, 0.0}, {48, 0.0}, {140, 0.18}, {141, 0.09}, {142, 0.0}, {143, 25.4}, {144, 1.0},
@@ -255,16 +255,6 @@ private:
 int DependencyFlags(const OdDbSymbolTableRecord* record)
 {
   return (record->isDependent() ? 16 : 0) | (record->isResolved() ? 32 : 0);
-}
-
-// The fit of a dimension style as one number, from the arrow-and-text fit and the text move.
-int DimensionFit(int atfit, int tmove)
-{
-  if (tmove == 1)
-    return 4;
-  if (tmove == 2)
-    return 5;
-  return atfit;
 }
 
 // The table name (group 0, upper-cased) and the record name (group 2) of a record chain.
@@ -471,6 +461,18 @@ kvt_resbufW* CFxAPIImpl::RecordToList(const OdDbObjectId& tableId, const OdDbObj
     } else if (tableName == QLatin1String("DIMSTYLE")) {
       chain.Number(70, DependencyFlags(record.get()));
       chain.Filed(filed, kDimStyleTexts);
+      // The arrows (DIMBLK, DIMBLK1, DIMBLK2) by name: as an older file gives them, else the
+      // name of the arrow's block that a newer file refers to (342, 343, 344).
+      for (int code : {5, 6, 7}) {
+        QString arrow = filed.Text(code).qstr();
+        if (const OdResBuf* block = filed.First(337 + code); arrow.isEmpty() && block)
+          try {
+            arrow = OdDmUtil::arrowName(block->getObjectId(database)).qstr();
+          } catch (const OdError&) {
+            // A reference to anything but a block: no arrow by name.
+          }
+        chain.Text(code, arrow);
+      }
       chain.Filed(filed, kDimStyleNumbers);
       // The text style: the style's own, else the drawing's first (the standard one).
       OdDbObjectId textStyle;
@@ -482,7 +484,7 @@ kvt_resbufW* CFxAPIImpl::RecordToList(const OdDbObjectId& tableId, const OdDbObj
           textStyle = styles->getAt(OdString(u"Standard"), false);
       chain.Name(340, textStyle);
       chain.Filed(filed, kDimStyleUnits);
-      chain.Number(287, DimensionFit(int(filed.Number(289, 3)), int(filed.Number(279, 0))));
+      chain.Number(287, OdDmUtil::dimfit(int(filed.Number(289, 3)), int(filed.Number(279, 0))));
       chain.Number(288, filed.Number(288, 0));
     } else { // GROUP
       chain.Number(70, filed.Number(70, 0) != 0 ? 1 : 0);
@@ -738,7 +740,7 @@ int CFxAPIImpl::IsTableRecordReferencedW(const char16_t* table, const char16_t* 
   try {
     OdDbObjectIdArray ids;
     ids.append(recordId);
-    odDbPurge(database, ids);
+    database->purge(ids);
     return ids.empty() ? KVT_RESULT_OK : kNo;
   } catch (const OdError&) {
     return kFailed;

@@ -199,7 +199,7 @@ void CFxAcadDocument::DefineDrawing()
         if (!id.isErased())
           ids.append(id);
     }
-    odDbPurge(db, ids);
+    db->purge(ids);
     if (ids.isEmpty())
       return;
     // One step of the drawing's undo.

@@ -514,6 +514,51 @@ TEST_F(TableRecordsTest, RecordsReadFromAFileGiveTheirFiledValues)
   EXPECT_EQ(Find(style.get(), 287)->value.int16, 3) << "the fit of a new style";
 }
 
+// The arrows of a dimension style by name: as an older file gives them, else the name of the
+// block a newer file refers to; a reference to anything but a block names no arrow.
+TEST_F(TableRecordsTest, DimensionStyleArrowsAreNamedByTheirBlocks)
+{
+  CFxDatabaseImplPtr read = CFxDatabaseImpl::createObject();
+  const QByteArray bytes = vxtest::DxfTags(QStringLiteral(
+      "0 SECTION|2 TABLES|"
+      "0 TABLE|2 BLOCK_RECORD|5 1|100 AcDbSymbolTable|70 1|"
+      "0 BLOCK_RECORD|5 1F|100 AcDbSymbolTableRecord|100 AcDbBlockTableRecord|2 _ArchTick|"
+      "0 ENDTAB|"
+      "0 TABLE|2 DIMSTYLE|5 A|100 AcDbSymbolTable|70 3|"
+      "0 DIMSTYLE|105 1B|100 AcDbSymbolTableRecord|100 AcDbDimStyleTableRecord|2 NEWER|70 0|342 1F|344 1F|"
+      "0 DIMSTYLE|105 1C|100 AcDbSymbolTableRecord|100 AcDbDimStyleTableRecord|2 OLDER|70 0|5 DOT|6 OPEN|"
+      "0 DIMSTYLE|105 1D|100 AcDbSymbolTableRecord|100 AcDbDimStyleTableRecord|2 ODD|70 0|342 A|"
+      "0 ENDTAB|0 ENDSEC|"
+      "0 SECTION|2 BLOCKS|"
+      "0 BLOCK|5 20|330 1F|100 AcDbEntity|8 0|100 AcDbBlockBegin|2 _ArchTick|70 0|10 0|20 0|30 0|3 _ArchTick|"
+      "0 ENDBLK|5 21|330 1F|100 AcDbEntity|8 0|100 AcDbBlockEnd|"
+      "0 ENDSEC|0 EOF"));
+  read->readDxf(bytes.constData(), std::size_t(bytes.size()));
+  api.SetDocument(nullptr);
+  document.database = read;
+  api.SetDocument(&document);
+
+  struct Case
+  {
+    const char16_t* style;
+    const char* dimblk;
+    const char* dimblk1;
+    const char* dimblk2;
+  };
+  const Case cases[] = {
+    {u"NEWER", "_ArchTick", "", "_ArchTick"},
+    {u"OLDER", "DOT", "OPEN", ""},
+    {u"ODD", "", "", ""},
+  };
+  for (const Case& c : cases) {
+    Chain style(kvt_FindTableRecordW(u"DIMSTYLE", c.style, 0));
+    ASSERT_TRUE(style) << QString::fromUtf16(c.style).toStdString();
+    EXPECT_EQ(TextOf(style.get(), 5), QString::fromLatin1(c.dimblk)) << QString::fromUtf16(c.style).toStdString();
+    EXPECT_EQ(TextOf(style.get(), 6), QString::fromLatin1(c.dimblk1)) << QString::fromUtf16(c.style).toStdString();
+    EXPECT_EQ(TextOf(style.get(), 7), QString::fromLatin1(c.dimblk2)) << QString::fromUtf16(c.style).toStdString();
+  }
+}
+
 // ---- Entity data by name --------------------------------------------------------------------
 
 namespace {

@@ -126,10 +126,10 @@ void CFxToolBarImpl::StorePlace()
   const Qt::ToolBarArea area = window->toolBarArea(this);
   if (area == Qt::NoToolBarArea || area == Qt::AllToolBarAreas)
     return;
-  RenumberArea(window, area);
+  RenumberToolBars(window, area);
 }
 
-void CFxToolBarImpl::RenumberArea(QMainWindow* window, Qt::ToolBarArea area)
+void CFxToolBarImpl::RenumberToolBars(QMainWindow* window, Qt::ToolBarArea area)
 {
   CFxMainFrame* frame = MainFrame();
   if (!frame || !window || frame->GetMainWindow() != window)

@@ -27,7 +27,7 @@ public:
   // The main window numbers the tool bars of the dock area as they stand now
   // (CFxMainFrame::StoreToolBarPositions); the items of its tool bars of the customisation take the
   // area, row and column.
-  static void RenumberArea(QMainWindow* window, Qt::ToolBarArea area);
+  static void RenumberToolBars(QMainWindow* window, Qt::ToolBarArea area);
 
   void setVisible(bool visible) override;
   CFxCloseButton* GetCloseButton() const { return m_closeButton; }

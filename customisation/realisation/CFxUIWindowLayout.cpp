@@ -76,7 +76,7 @@ void CFxUIWindowLayout::RestoreDockLayout(QMainWindow* window)
   }
   // The items of the tool bars take the rows and columns the restored layout gives them.
   for (Qt::ToolBarArea area : { Qt::TopToolBarArea, Qt::RightToolBarArea, Qt::BottomToolBarArea, Qt::LeftToolBarArea })
-    CFxToolBarImpl::RenumberArea(window, area);
+    CFxToolBarImpl::RenumberToolBars(window, area);
 }
 
 QString CFxUIWindowLayout::FileGroup(const QString& menuFile)

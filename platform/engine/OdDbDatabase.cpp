@@ -26,6 +26,7 @@
 #include "OdDbUndoController.h"
 #include "OdDbUndoFiler.h"
 #include "OdDbViewportTableRecord.h"
+#include "OdDmUtil.h"
 #include "OdDxfReader.h"
 #include "OdDxfWriter.h"
 #include "OdError.h"
@@ -978,10 +979,7 @@ template <class T> bool sameValue(const T& a, const T& b) { return a == b; }
   void odDbSet##NAME(OdDbDatabase* db, Type value) { db->impl()->header.m_##NAME = value; }
 int OdDbDatabase::dimfit() const
 {
-  const OdInt16 move = getDIMTMOVE();
-  if (move == 1 || move == 2)
-    return 3 + move;
-  return getDIMATFIT();
+  return OdDmUtil::dimfit(getDIMATFIT(), getDIMTMOVE());
 }
 
 void OdDbDatabase::setDimfit(int value)

@@ -8,6 +8,7 @@
 // go to the undo controller. undo() hands the records of the newest step back, newest first,
 // to applyPartialUndo of the object that wrote them; what is written meanwhile becomes the
 // redo step.
+#include "OdArray.h"
 #include "OdCodePage.h"
 #include "OdDb.h"
 #include "OdDbDate.h"
@@ -26,6 +27,7 @@ class OdDbUndoFiler;
 class OdStreamBuf;
 class OdRxClass;
 typedef OdSmartPtr<OdDbUndoController> OdDbUndoControllerPtr;
+typedef OdArray<OdDbObjectId> OdDbObjectIdArray;
 typedef OdSmartPtr<OdStreamBuf> OdStreamBufPtr;
 
 class OdDbDatabase : public OdDbObject
@@ -179,6 +181,14 @@ public:
   virtual OdDbUndoControllerPtr newUndoController();
   // Whether undo or redo is replaying just now.
   bool isUndoing() const;
+
+  // ---- Purging ----------------------------------------------------------------------------
+  // Takes out of ids every object that another object of the drawing refers to (an object's
+  // references to its own owner, and an owner's to what it owns, do not count), and every object
+  // the drawing cannot do without: the standard records, the blocks of layouts, and the current
+  // layer, line type, text style and dimension style. What is left can be erased. One pass: an
+  // object that only a purgeable object refers to stays in use.
+  void purge(OdDbObjectIdArray& ids) const;
 
   // ---- Reactors --------------------------------------------------------------------------
   void addReactor(OdDbDatabaseReactor* reactor);

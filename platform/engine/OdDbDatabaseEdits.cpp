@@ -49,8 +49,9 @@ private:
 
 } // namespace
 
-void odDbPurge(const OdDbDatabase* db, OdDbObjectIdArray& ids)
+void OdDbDatabase::purge(OdDbObjectIdArray& ids) const
 {
+  const OdDbDatabase* db = this;
   std::unordered_set<OdDbObjectId, IdHash> keep;
   OdSmartPtr<ReferenceFiler> filer = OdRxObjectImpl<ReferenceFiler>::createObject();
   filer->setDatabase(const_cast<OdDbDatabase*>(db));

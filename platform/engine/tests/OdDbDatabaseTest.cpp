@@ -823,7 +823,7 @@ TEST(OdDbDatabaseTest, PurgeLeavesWhatNothingElseUsesOnePassOnly)
     ids.append(id);
   for (const OdDbObjectId& id : linetypes->recordIds())
     ids.append(id);
-  odDbPurge(db, ids);
+  db->purge(ids);
   // One pass: the line type stays while the layer naming it is there.
   EXPECT_EQ(std::vector<OdDbObjectId>(ids.begin(), ids.end()), std::vector<OdDbObjectId>{ unused });
 
@@ -835,7 +835,7 @@ TEST(OdDbDatabaseTest, PurgeLeavesWhatNothingElseUsesOnePassOnly)
   const OdDbObjectId blockId = blocks->add(block);
   block->appendOdDbEntity(OdDbLine::createObject());
   OdDbObjectIdArray spaces{ db->getModelSpaceId(), blockId };
-  odDbPurge(db, spaces);
+  db->purge(spaces);
   EXPECT_EQ(std::vector<OdDbObjectId>(spaces.begin(), spaces.end()), std::vector<OdDbObjectId>{ blockId });
 }
 
