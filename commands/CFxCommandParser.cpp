@@ -144,8 +144,9 @@ bool isGlobalName(const OdEdCommand* command, const char* name)
   if (!command)
     return false;
   const QLatin1String wanted(name);
-  const QString& global = command->globalName().qstr();
-  return global.size() == wanted.size() && global.compare(wanted, Qt::CaseInsensitive) == 0;
+  // The name is returned by value: it is kept here, not a reference into the temporary.
+  const OdString global = command->globalName();
+  return global.qstr().size() == wanted.size() && global.qstr().compare(wanted, Qt::CaseInsensitive) == 0;
 }
 
 // Puts the document's parameter parser back however the run ends.

@@ -49,6 +49,15 @@ CFxUIToolbarItemImpl::MatrixIndexLookup s_matrixIndexLookup = nullptr;
 CFxUIToolbarItemImpl::MatrixItemGoing s_matrixItemGoing = nullptr;
 } // namespace
 
+void CFxUIToolbarItemImpl::SetRealisedToolBar(QToolBar* bar)
+{
+  // Whatever made the new one, the former tool bar must not keep a pointer to this item, which
+  // may go before the tool bar is deleted.
+  if (QToolBar* former = m_toolBar.data(); former && former != bar)
+    QMetaObject::invokeMethod(former, "ForgetItem", Qt::DirectConnection);
+  m_toolBar = bar;
+}
+
 CFxUIToolbarItemImpl::~CFxUIToolbarItemImpl()
 {
   // The realised tool bar must not outlive the item it shows.

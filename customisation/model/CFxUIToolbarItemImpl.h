@@ -113,7 +113,8 @@ public:
   // its definition; null for a control, a flyout or a button not realised.
   QAction* UpdateAction(bool large);
   // The realised tool bar of a tool bar; deleted with the item.
-  void SetRealisedToolBar(QToolBar* bar) { m_toolBar = bar; }
+  // A tool bar that showed the item before and is not the new one forgets the item.
+  void SetRealisedToolBar(QToolBar* bar);
   QToolBar* GetRealisedToolBar() const { return m_toolBar.data(); }
 
   // The "toolbar" element. Top level (a group's tool bars) adds the placement attributes and

@@ -300,20 +300,27 @@ TEST(DrawingUnits, TheUnitsFormatterWritesWithTheDrawingsUnitsAsTheyAreNow)
 // what the dictionary answers by name, and the other way round.
 TEST_F(DrawingVariables, PassThroughPairsGoByName)
 {
-  const char* const names[] = {"USERS1", "USERS2", "USERS3", "USERS4", "USERS5"};
-  void (CFxDatabaseImpl::*setters[])(OdString) = {&CFxDatabaseImpl::setUSERS1, &CFxDatabaseImpl::setUSERS2,
-                                                   &CFxDatabaseImpl::setUSERS3, &CFxDatabaseImpl::setUSERS4,
-                                                   &CFxDatabaseImpl::setUSERS5};
-  OdString (CFxDatabaseImpl::*getters[])() const = {&CFxDatabaseImpl::getUSERS1, &CFxDatabaseImpl::getUSERS2,
-                                                    &CFxDatabaseImpl::getUSERS3, &CFxDatabaseImpl::getUSERS4,
-                                                    &CFxDatabaseImpl::getUSERS5};
-  for (int i = 0; i < 5; ++i) {
-    SCOPED_TRACE(names[i]);
-    const OdString value(QStringLiteral("note %1").arg(i));
-    (db.get()->*setters[i])(value);
-    EXPECT_EQ(db->getSysVar(OdString(names[i]))->getString(), value);
-    db->setSysVar(OdString(names[i]), OdResBuf::newRb(OdResBuf::kRtString, OdString(u"by name")).get());
-    EXPECT_EQ((db.get()->*getters[i])(), OdString(u"by name"));
+  struct Pair
+  {
+    const char16_t* name;
+    void (CFxDatabaseImpl::*set)(OdString);
+    OdString (CFxDatabaseImpl::*get)() const;
+  };
+  const Pair pairs[] = {
+    {u"USERS1", &CFxDatabaseImpl::setUSERS1, &CFxDatabaseImpl::getUSERS1},
+    {u"USERS2", &CFxDatabaseImpl::setUSERS2, &CFxDatabaseImpl::getUSERS2},
+    {u"USERS3", &CFxDatabaseImpl::setUSERS3, &CFxDatabaseImpl::getUSERS3},
+    {u"USERS4", &CFxDatabaseImpl::setUSERS4, &CFxDatabaseImpl::getUSERS4},
+    {u"USERS5", &CFxDatabaseImpl::setUSERS5, &CFxDatabaseImpl::getUSERS5},
+  };
+  for (const Pair& pair : pairs) {
+    const OdString name(pair.name);
+    SCOPED_TRACE(name.qstr().toStdString());
+    const OdString value(QStringLiteral("note of ") + name.qstr());
+    (db.get()->*pair.set)(value);
+    EXPECT_EQ(db->getSysVar(name)->getString(), value);
+    db->setSysVar(name, OdResBuf::newRb(OdResBuf::kRtString, OdString(u"by name")).get());
+    EXPECT_EQ((db.get()->*pair.get)(), OdString(u"by name"));
   }
   db->setBINDTYPE(1);
   EXPECT_EQ(db->getSysVar(OdString(u"BINDTYPE"))->getInt16(), 1);

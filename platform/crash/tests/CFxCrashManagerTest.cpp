@@ -243,6 +243,9 @@ void freeTwiceOnAnotherThread()
 // lock it holds is its own arena's, which the installing thread does not allocate from.
 TEST(CrashReporter, ACrashInsideTheAllocatorEndsInTimeWithAShortReport)
 {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the sanitizer's allocator reports the second free itself and aborts";
+#endif
   struct Case {
     const char* label;
     void (*crash)();
