@@ -565,35 +565,28 @@ bool OdDbCurve::isPlanar() const
   return g.bySpans() || !g.function.normal.isZeroLength();
 }
 
-OdResult OdDbCurve::getStartParam(double& param) const
+namespace {
+// The parameter at the curve's start or end; an unbounded end has none.
+OdResult endParamOf(const OdDbCurve& curve, bool start, double& param)
 {
   Geometry g;
-  if (const OdResult found = GeometryOf(*this, g); found != eOk)
+  if (const OdResult found = GeometryOf(curve, g); found != eOk)
     return found;
   if (g.bySpans()) {
-    param = g.spans.front().startParam;
+    param = start ? g.spans.front().startParam : g.spans.back().endParam;
     return eOk;
   }
-  if (!std::isfinite(g.function.startParam))
+  const double value = start ? g.function.startParam : g.function.endParam;
+  if (!std::isfinite(value))
     return eNotApplicable;
-  param = g.function.startParam;
+  param = value;
   return eOk;
 }
+} // namespace
 
-OdResult OdDbCurve::getEndParam(double& param) const
-{
-  Geometry g;
-  if (const OdResult found = GeometryOf(*this, g); found != eOk)
-    return found;
-  if (g.bySpans()) {
-    param = g.spans.back().endParam;
-    return eOk;
-  }
-  if (!std::isfinite(g.function.endParam))
-    return eNotApplicable;
-  param = g.function.endParam;
-  return eOk;
-}
+OdResult OdDbCurve::getStartParam(double& param) const { return endParamOf(*this, true, param); }
+
+OdResult OdDbCurve::getEndParam(double& param) const { return endParamOf(*this, false, param); }
 
 OdResult OdDbCurve::getStartPoint(OdGePoint3d& point) const
 {
