@@ -5,6 +5,7 @@
 #include "CFxCommand.h"
 
 #include "CFxCommandContext.h"
+#include "CFxCommandToken.h"
 #include "CFxDatabase.h"
 #include "CFxDocument.h"
 #include "CFxLISPEngine.h"
@@ -155,14 +156,42 @@ void CKVTWrapper::OnApiCall()
     db->setERRNO(0);
 }
 
+namespace {
+// The document's innermost running command (LISP evaluations it runs are passed over) when it
+// opens no undo step of its own (a command defined in LISP carries the engine's
+// no-undo-marker flag), else null.
+OdEdCommand* RunningCommandWithoutUndoStep(CFxDocument* document)
+{
+  const CFxCommandContext* context = CFxCommandContext::Of(document);
+  for (unsigned i = context ? context->GetCommandCount() : 0; i-- > 0;) {
+    const CFxCommandToken* token = context->GetCommandAt(i);
+    if (OdEdCommand* command = token ? token->GetCommand() : nullptr)
+      return (command->flags() & 0x01000000) ? command : nullptr;
+  }
+  return nullptr;
+}
+} // namespace
+
 void CKVTWrapper::BeginUndoGroup()
 {
   CFxDatabase* db = GetFxDatabaseOrNull();
-  if (!db || m_document->IsCommandActive() || m_undoGroupOpen)
+  if (!db || m_undoGroupOpen)
     return;
+  OdEdCommand* withoutStep = nullptr;
+  if (m_document->IsCommandActive()) {
+    // A running command's undo step holds the add-on's changes. A command that opens none
+    // would leave them in the step before it, so that U took back the user's previous command
+    // with them: they get a step of their own under the command's name.
+    withoutStep = RunningCommandWithoutUndoStep(m_document);
+    if (!withoutStep)
+      return;
+  }
   m_undoGroupOpen = true;
   try {
-    db->startUndoRecord();
+    if (withoutStep)
+      db->BeginUndoGroup(CFxString(withoutStep->localName().qstr()));
+    else
+      db->startUndoRecord();
   } catch (const OdError&) {
   }
 }

@@ -1,6 +1,7 @@
 // A C add-on fits a curve through a lightweight polyline in the program on a virtual display:
 // the polyline becomes a 2D polyline of the same name, the view shows the curve in place of the
-// straight stretches, and U brings the straight polyline back on the screen.
+// straight stretches, and U brings the straight polyline back on the screen, taking back the fit
+// alone.
 #include "VexilOnDisplay.h"
 
 #include <QFile>
@@ -56,6 +57,9 @@ TEST(FitProcess, ACurveFittedThroughALightweightPolylineIsShownAndUndone)
 
   vexil.type(QStringLiteral("ADDONLOAD \"%1\"").arg(kAddOn));
   ASSERT_TRUE(vexil.waitForOutput("FITS LOADED")) << vexil.output().toStdString();
+  // A change of the user's just before: the fit must not become part of its undo step.
+  vexil.type("LTSCALE");
+  vexil.type("2");
   vexil.type("FITLAST");
   ASSERT_TRUE(vexil.waitForOutput("FITLAST 5100")) << vexil.output().toStdString();
   // The curve swings past the zigzag's corners: the red is drawn elsewhere.
@@ -69,5 +73,10 @@ TEST(FitProcess, ACurveFittedThroughALightweightPolylineIsShownAndUndone)
   vexil.type("U");
   const int undone = waitForRed(display, dir.filePath("undone.png"), straight, false, 40);
   EXPECT_LT(undone, 40) << "the view does not show the polyline given back";
+  EXPECT_TRUE(vexil.waitForOutput("Undo FITLAST")) << vexil.output().toStdString();
+  EXPECT_FALSE(vexil.output().contains("Undo LTSCALE")) << "U took back the command before the fit too";
+  vexil.type("LTSCALE");
+  EXPECT_TRUE(vexil.waitForOutput("LTSCALE <2")) << vexil.output().toStdString();
+  vexil.key("Escape");
   vexil.quit(1);
 }
