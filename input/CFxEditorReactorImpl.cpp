@@ -40,6 +40,19 @@ bool named(const OdString& name, QLatin1String variable)
   // Most names differ in length (LASTPROMPT changes with every line shown): no comparing then.
   return name.getLength() == variable.size() && name.qstr().compare(variable, Qt::CaseInsensitive) == 0;
 }
+
+// Calls the function with every open document.
+template <typename Function>
+void forEachDocument(Function&& function)
+{
+  CFxSystemServices* services = GetFxSystemServices();
+  CFxDocumentManager* documents = services ? services->GetDocumentManager() : nullptr;
+  if (!documents)
+    return;
+  for (CFxDocumentIteratorPtr it = documents->NewIterator(); !it.isNull() && !it->Done(); it->Next())
+    if (CFxDocument* document = it->GetDocument())
+      function(document);
+}
 }  // namespace
 
 const QStringList& CFxEditorReactorImpl::VariablesHeard()
@@ -66,26 +79,18 @@ void CFxEditorReactorImpl::sysVarChanged(OdDbDatabase*, const OdString& name)
   if (named(name, QLatin1String("OSMODE"))) {
     // The running snaps change at once in every prompt that waits (F3, the drafting options),
     // except while an object-snap override has its own.
-    CFxSystemServices* services = GetFxSystemServices();
-    CFxDocumentManager* documents = services ? services->GetDocumentManager() : nullptr;
-    if (!documents)
-      return;
-    for (CFxDocumentIteratorPtr it = documents->NewIterator(); !it.isNull() && !it->Done(); it->Next())
-      if (CFxDocument* document = it->GetDocument())
-        if (auto* io = dynamic_cast<CFxUserIOImpl*>(document->GetInputPointManager()); io && !io->HasActiveModifier())
-          io->SetCurrentOSMODE(io->Site()->OsnapMode());
+    forEachDocument([](CFxDocument* document) {
+      if (auto* io = dynamic_cast<CFxUserIOImpl*>(document->GetInputPointManager()); io && !io->HasActiveModifier())
+        io->SetCurrentOSMODE(io->Site()->OsnapMode());
+    });
     return;
   }
   if (named(name, QLatin1String("LWDISPSCALE")) || named(name, QLatin1String("LWDEFAULT"))) {
     // Every drawing shows its lineweights at the new scale, or the new default, at once.
-    CFxSystemServices* services = GetFxSystemServices();
-    CFxDocumentManager* documents = services ? services->GetDocumentManager() : nullptr;
-    if (!documents)
-      return;
-    for (CFxDocumentIteratorPtr it = documents->NewIterator(); !it.isNull() && !it->Done(); it->Next())
-      if (CFxDocument* document = it->GetDocument())
-        if (CFxDisplayDeviceImpl* device = document->GetFxDisplayDevice())
-          device->InvalidateAllViewports();
+    forEachDocument([](CFxDocument* document) {
+      if (CFxDisplayDeviceImpl* device = document->GetFxDisplayDevice())
+        device->InvalidateAllViewports();
+    });
     return;
   }
   if (!named(name, QLatin1String("LANGUAGE")))
