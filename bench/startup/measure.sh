@@ -3,6 +3,9 @@
 # start to its main window shown (a visible top-level window with the program's title), and for
 # Vexil also to its start-up drawing made (the "Current drawing:" line, which the program writes
 # to its standard output).
+# Vexil is timed twice: as a drafter starts it every day, in a home where it has started before
+# (a copy of one made before the runs, outside the times), and at its first start in a fresh home,
+# where it first copies its profile and support files into the user's folders.
 # Each program starts RUNS times (default 5) in a fresh home; each time and the medians are
 # printed. The peer is LibreCAD, started as a user who has answered its first-start dialog (Debian's librecad),
 # left out when it is not installed. The floor is a bare Qt main window (bin/bench_startup_floor
@@ -31,12 +34,15 @@ now() { date +%s%N; }
 median() { printf '%s\n' "$@" | sort -n | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
 
 # start_one NAME-PATTERN LOG-LINE-OR-EMPTY COMMAND...: prints "shown-ms drawing-ms" (drawing-ms
-# is 0 without a log line), or fails when the window does not come within 30 s.
+# is 0 without a log line), or fails when the window does not come within 30 s. The home is
+# fresh, or a copy of $home_from when that is set.
+home_from=
 start_one() {
   local pattern="$1" line="$2"
   shift 2
   local home log start shown="" drawn=""
   home=$(mktemp -d)
+  [ -z "$home_from" ] || cp -a "$home_from/." "$home/"
   # A runtime folder of its own: no other running instance of the user takes the start over.
   mkdir -m 700 "$home/run"
   # LibreCAD's first start asks for units and language in a dialog before its window: its fresh
@@ -68,15 +74,29 @@ start_one() {
   echo "$(( (shown - start) / 1000000 )) $(( ${drawn:-$start} > start ? (${drawn:-$start} - start) / 1000000 : 0 ))"
 }
 
-vexil_shown=() vexil_drawn=() peer_shown=() floor_shown=()
+# The home Vexil has started in before: one start that quits once the start-up is done.
+prepared=$(mktemp -d)
+trap 'kill $xvfb 2>/dev/null; rm -f "$displayfile"; rm -rf "$prepared"' EXIT
+printf 'QUIT\n' > "$prepared/quit.scr"
+mkdir -m 700 "$prepared/run"
+HOME="$prepared" XDG_CONFIG_HOME="$prepared/.config" XDG_DATA_HOME="$prepared/.local/share" XDG_RUNTIME_DIR="$prepared/run" DISPLAY="$display" \
+  timeout 60 "$program" -nologo -b "$prepared/quit.scr" >/dev/null 2>&1
+rm -f "$prepared/quit.scr"
+
+vexil_shown=() vexil_drawn=() first_shown=() first_drawn=() peer_shown=() floor_shown=()
 peer=$(command -v librecad || true)
 floor="$build/bin/bench_startup_floor"
 [ -x "$floor" ] || floor=
 for ((i = 1; i <= runs; i++)); do
   # Alternate the programs so that both meet the same state of the machine.
+  home_from="$prepared"
   r=$(start_one "Vexil" "Current drawing:" "$program" -nologo) || { echo "run $i: Vexil showed no window" >&2; exit 1; }
+  home_from=
   vexil_shown+=("${r% *}") vexil_drawn+=("${r#* }")
   line="run $i: Vexil window ${r% *} ms, drawing ${r#* } ms"
+  r=$(start_one "Vexil" "Current drawing:" "$program" -nologo) || { echo "run $i: Vexil showed no window at its first start" >&2; exit 1; }
+  first_shown+=("${r% *}") first_drawn+=("${r#* }")
+  line="$line; first start window ${r% *} ms, drawing ${r#* } ms"
   if [ -n "$peer" ]; then
     p=$(start_one "LibreCAD" "" "$peer") && { peer_shown+=("${p% *}"); line="$line; LibreCAD window ${p% *} ms"; }
   fi
@@ -88,9 +108,11 @@ done
 best() { printf '%s\n' "$@" | sort -n | head -n1; }
 vs=$(median "${vexil_shown[@]}")
 echo "Vexil: main window shown, median ${vs} ms, best $(best "${vexil_shown[@]}") ms; start-up drawing made, median $(median "${vexil_drawn[@]}") ms ($runs runs, $(nproc) cores)"
+fs1=$(median "${first_shown[@]}")
+echo "Vexil's first start (fresh home): main window shown, median ${fs1} ms, best $(best "${first_shown[@]}") ms; start-up drawing made, median $(median "${first_drawn[@]}") ms"
 if [ ${#peer_shown[@]} -gt 0 ]; then
   ps=$(median "${peer_shown[@]}")
-  echo "LibreCAD: main window shown, median ${ps} ms, best $(best "${peer_shown[@]}") ms; Vexil/LibreCAD $(awk -v a="$vs" -v b="$ps" 'BEGIN {printf "%.2f", a / b}')"
+  echo "LibreCAD: main window shown, median ${ps} ms, best $(best "${peer_shown[@]}") ms; Vexil/LibreCAD $(awk -v a="$vs" -v b="$ps" 'BEGIN {printf "%.2f", a / b}'), first start $(awk -v a="$fs1" -v b="$ps" 'BEGIN {printf "%.2f", a / b}')"
 fi
 if [ ${#floor_shown[@]} -gt 0 ]; then
   fs=$(median "${floor_shown[@]}")
