@@ -1,6 +1,7 @@
 #include "CFxCommandStringEntry.h"
 
 #include "CFxCommandContext.h"
+#include "CFxCommandFiber.h"
 #include "CFxCommandParser.h"
 // The kernel's document event (the input folder has a class of the same name of its own).
 #include "../platform/kernel/CFxCustomEvent.h"
@@ -158,9 +159,15 @@ OdResBufPtr CFxCommandStringEntry::StartCommandParser(bool commandInput, CFxDocu
   CFxCommandContext* context = CFxCommandContext::Of(document);
   CFxExpressionParser* active = context ? context->GetParameterParser() : nullptr;
   if (active && context->IsPromptPending()) {
+    // A program that runs at the prompt (a LISP expression read as its answer, from a script
+    // line or a typed line) answers it right after the program, ahead of the lines after it.
     CFxExpressionParser* parser = makeParser(commandInput, document, std::move(chain));
     ApplyOptions(*parser, commandInput, options);
-    active->SetNextParser(parser);
+    const auto makeRest = [document](const CFxExpressionParser& like, OdResBufPtr rest) {
+      return makeParser(like.IsMacroSymbolsIgnored(), document, std::move(rest));
+    };
+    if (!CFxCommandFiber::SendsAtPrompt() || !active->PutBehindLastTaken(parser, makeRest))
+      active->SetNextParser(parser);
     if (active->IsSuspended())
       active->ResumeProcessing();
     else

@@ -128,6 +128,35 @@ TEST_F(LispCommandProcess, DraftersHabitsWork)
     << printed();
 }
 
+// A command fed over several script lines: each line's (command ...) answers the prompt the
+// line before left waiting, before the script's next lines; so does an expression in the middle
+// of a typed line, ahead of the rest of that line. (command) alone cancels the waiting CIRCLE
+// at once, so the lines after it run as commands.
+TEST_F(LispCommandProcess, ACommandFedOverSeveralScriptLinesTakesTheirInputInOrder)
+{
+  const QString drawing = work.filePath(QStringLiteral("fed.dxf"));
+  const QString script = work.filePath(QStringLiteral("fed.scr"));
+  ASSERT_TRUE(writeTextFile(script, QStringLiteral(
+    "(command \"_LINE\" \"0,0\")\n"
+    "(command \"10,0\")\n"
+    "(progn (command \"10,10\") (command '(0 10)))\n"
+    "(command \"\")\n"
+    "LINE 0,20 (command \"10,20\") 20,30\n"
+    "\n"
+    "(command \"_CIRCLE\" \"50,50\")\n"
+    "(command)\n"
+    "CIRCLE 5,5 2\n"
+    "SAVEAS \"%1\"\n"
+    "QUIT\n").arg(drawing)));
+  start(script);
+  EXPECT_EQ(finish(), 0) << printed();
+  ASSERT_TRUE(QFileInfo::exists(drawing)) << printed();
+  EXPECT_EQ(entitiesOf(drawingSummary(drawing)),
+            (QStringList{"CIRCLE 0 5,5 2", "LINE 0 0,0 10,0", "LINE 0 0,20 10,20", "LINE 0 10,0 10,10",
+                         "LINE 0 10,10 0,10", "LINE 0 10,20 20,30"}))
+    << printed();
+}
+
 // The default prompt follows CMDLNTEXT as soon as it changes, in a running script: LASTPROMPT
 // reads it back after each change.
 TEST_F(LispCommandProcess, TheDefaultPromptFollowsCommandLineText)

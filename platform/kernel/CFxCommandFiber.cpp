@@ -8,6 +8,10 @@
 
 #include <vector>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/common_interface_defs.h>
+#endif
+
 namespace ctx = boost::context;
 
 namespace {
@@ -24,18 +28,50 @@ std::vector<ctx::stack_context>& freeStacks()
   return stacks;
 }
 
-// The stack allocator of every command fiber: protected stacks, a few kept for reuse.
+// A stack's lowest address and size, as AddressSanitizer is told of stack switches.
+struct StackBounds
+{
+  const void* bottom = nullptr;
+  std::size_t size = 0;
+};
+
+// AddressSanitizer follows the switches from one stack to another: otherwise an exception
+// thrown on a fiber makes it take the fiber's stack for the thread's and report errors that are
+// none. start is called right before a switch (with null to keep, the fiber's own fake stack
+// goes once the fiber has ended), finish right after arriving, and tells the stack come from.
+void switchStarts([[maybe_unused]] void** fakeStack, [[maybe_unused]] const StackBounds& to)
+{
+#if defined(__SANITIZE_ADDRESS__)
+  __sanitizer_start_switch_fiber(fakeStack, to.bottom, to.size);
+#endif
+}
+
+void switchEnds([[maybe_unused]] void* fakeStack, [[maybe_unused]] StackBounds* from)
+{
+#if defined(__SANITIZE_ADDRESS__)
+  __sanitizer_finish_switch_fiber(fakeStack, from ? &from->bottom : nullptr, from ? &from->size : nullptr);
+#endif
+}
+
+// The stack allocator of every command fiber: protected stacks, a few kept for reuse. It tells
+// where the stack it gave lies.
 struct CachedStack
 {
+  StackBounds* given;
+
   ctx::stack_context allocate()
   {
     std::vector<ctx::stack_context>& stacks = freeStacks();
+    ctx::stack_context stack;
     if (!stacks.empty()) {
-      const ctx::stack_context stack = stacks.back();
+      stack = stacks.back();
       stacks.pop_back();
-      return stack;
+    } else {
+      stack = ctx::protected_fixedsize_stack(kStackSize).allocate();
     }
-    return ctx::protected_fixedsize_stack(kStackSize).allocate();
+    given->bottom = static_cast<const char*>(stack.sp) - stack.size;
+    given->size = stack.size;
+    return stack;
   }
   void deallocate(ctx::stack_context& stack) noexcept
   {
@@ -70,6 +106,25 @@ OdResBufPtr send(CFxDocument* document, const CFxSystemServices::CFxExpressionPa
   return services ? services->SendCommand(&options, chain) : OdResBuf::newRb(-5001);
 }
 
+// Feeders sending to a prompt of a command they did not start, now.
+int& sendsAtPrompt()
+{
+  static int count = 0;
+  return count;
+}
+
+// Sends the input of a program that runs at a prompt of the document.
+OdResBufPtr sendAtPrompt(CFxDocument* document, const CFxSystemServices::CFxExpressionParserData& options,
+                         OdResBufPtr chain)
+{
+  ++sendsAtPrompt();
+  const struct Leave
+  {
+    ~Leave() { --sendsAtPrompt(); }
+  } leave;
+  return send(document, options, std::move(chain));
+}
+
 // The option flags of a parser, for input that continues it.
 CFxSystemServices::CFxExpressionParserData optionsOf(const CFxExpressionParser& parser)
 {
@@ -95,6 +150,8 @@ struct CFxCommandFiber::Run
   ctx::fiber fiber;    // the run, while it is suspended
   ctx::fiber caller;   // whoever resumed it, while it runs
   OdResBufPtr result;
+  StackBounds stack;        // the fiber's own
+  StackBounds callerStack;  // whoever resumed it, while it runs
   bool fed = true;     // its feeder still sends input: prompts hand control back
   bool running = false;
   bool ended = false;
@@ -113,7 +170,10 @@ void switchTo(CFxCommandFiber::Run* run)
   CFxCommandFiber::Run* previous = currentRun();
   currentRun() = run;
   run->running = true;
+  void* fakeStack = nullptr;
+  switchStarts(&fakeStack, run->stack);
   run->fiber = std::move(run->fiber).resume();
+  switchEnds(fakeStack, nullptr);
   run->running = false;
   currentRun() = previous;
 }
@@ -140,13 +200,21 @@ bool CFxCommandFiber::AwaitFeed()
   Run* run = currentRun();
   if (!run || !run->fed)
     return false;
+  void* fakeStack = nullptr;
+  switchStarts(&fakeStack, run->callerStack);
   run->caller = std::move(run->caller).resume();
+  switchEnds(fakeStack, &run->callerStack);
   return true;
 }
 
 bool CFxCommandFiber::IsOnFiber()
 {
   return currentRun() != nullptr;
+}
+
+bool CFxCommandFiber::SendsAtPrompt()
+{
+  return sendsAtPrompt() > 0;
 }
 
 CFxCommandFiber::Feeder* CFxCommandFiber::CurrentFeeder(CFxDocument* document)
@@ -211,8 +279,15 @@ OdResBufPtr CFxCommandFiber::Feeder::Send(const CFxSystemServices::CFxExpression
   }
   auto* run = new Run;
   CFxDocument* document = m_document;
-  run->call = [document, options, chain]() mutable { return send(document, options, std::move(chain)); };
-  run->fiber = ctx::fiber(std::allocator_arg, CachedStack(), [run](ctx::fiber&& caller) {
+  // Sent while a prompt of the document takes input, and no command of this feeder waits: the
+  // program runs at that prompt (see SendsAtPrompt).
+  CFxCommandContext* context = CFxCommandContext::Of(document);
+  const bool atPrompt = context && context->IsPromptPending();
+  run->call = [document, options, chain, atPrompt]() mutable {
+    return atPrompt ? sendAtPrompt(document, options, std::move(chain)) : send(document, options, std::move(chain));
+  };
+  run->fiber = ctx::fiber(std::allocator_arg, CachedStack{&run->stack}, [run](ctx::fiber&& caller) {
+    switchEnds(nullptr, &run->callerStack);
     run->caller = std::move(caller);
     try {
       run->result = run->call();
@@ -223,6 +298,7 @@ OdResBufPtr CFxCommandFiber::Feeder::Send(const CFxSystemServices::CFxExpression
     }
     run->call = nullptr;
     run->ended = true;
+    switchStarts(nullptr, run->callerStack);
     return std::move(run->caller);
   });
   m_waiting = run;
@@ -234,10 +310,10 @@ bool CFxCommandFiber::Feeder::Cancel()
   if (!m_waiting) {
     // The program runs at a prompt of a command it did not start (an expression typed at a
     // prompt of a command that an earlier one left waiting for the user): the cancel answers
-    // that prompt, after what the program queued for it before.
+    // that prompt, after what the program sent it before.
     CFxCommandContext* context = CFxCommandContext::Of(m_document);
     if (context && context->IsPromptPending())
-      send(m_document, CFxSystemServices::CFxExpressionParserData(), OdResBuf::newRb(-5002));
+      sendAtPrompt(m_document, CFxSystemServices::CFxExpressionParserData(), OdResBuf::newRb(-5002));
     return true;
   }
   for (int i = 0; m_waiting && !m_waiting->running && i < kCancelAttempts; ++i) {

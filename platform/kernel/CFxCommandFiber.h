@@ -22,9 +22,10 @@
 //
 // Feeders nest (a LISP expression run by a command that a feeder started); each feeds only
 // the commands it started. A program that runs at a prompt (an expression typed at a prompt of
-// a command that an earlier expression left waiting for the user) cannot resume that command
-// from within its prompt: its input is queued behind the prompt's and answers it once the
-// program has ended, in the order sent. Nothing is ever switched to from another thread, and a suspended
+// a command that an earlier expression left waiting for the user, or the next line of a
+// script) cannot resume that command from within its prompt: its input answers the prompt once
+// the program has ended, in the order sent, ahead of what followed the program in the prompt's
+// input (the rest of the typed line or of the script; see SendsAtPrompt). Nothing is ever switched to from another thread, and a suspended
 // fiber is never destroyed: a waiting command ends through a cancel answer (Cancel, or
 // CancelWaiting when its drawing closes), so its stack unwinds as a cancelled command's does.
 #include "CFxSystemServices.h"
@@ -75,6 +76,10 @@ public:
   static bool AwaitFeed();
   // True while code runs on a command fiber.
   static bool IsOnFiber();
+  // True while a feeder sends input to a prompt of a command it did not start (its program
+  // runs at that prompt): the command-string entry puts that input right behind the program in
+  // the prompt's input (CFxExpressionParser::SpliceBehindLastTaken).
+  static bool SendsAtPrompt();
   // Cancels every command of the document that waits for a feeder (its drawing is closing).
   static void CancelWaiting(CFxDocument* document);
   // The innermost feeder of the document; null when none.

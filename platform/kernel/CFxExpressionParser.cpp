@@ -6,6 +6,7 @@
 namespace {
 CFxExpressionParser* g_staticParser = nullptr;
 quint64 g_tokensTaken = 0;
+quint64 g_parsersMade = 0;
 // Previous registrations kept by the scopes that are open, innermost last.
 std::vector<CFxExpressionParser**> g_savedByScopes;
 
@@ -14,7 +15,7 @@ bool isMacroSymbol(QChar c) { return c == QLatin1Char(';') || c == QLatin1Char('
 } // namespace
 
 CFxExpressionParser::CFxExpressionParser(CFxDocument* document, OdResBufPtr input)
-    : m_document(document), m_current(std::move(input))
+    : m_document(document), m_current(std::move(input)), m_id(++g_parsersMade)
 {
 }
 
@@ -43,7 +44,7 @@ bool CFxExpressionParser::PrepareStringToParse(CFxString&)
 
 CFxString CFxExpressionParser::NextToken(QStringView text, OdResBufPtr&, int& consumed)
 {
-  return ExtractToken(text, m_ignoreWhiteSpace, m_ignoreMacroSymbols, m_ignoreDoubleQuotes, true, m_ignoreLISP,
+  return ExtractToken(text, m_flags.ignoreWhiteSpace, m_flags.ignoreMacroSymbols, m_flags.ignoreDoubleQuotes, true, m_flags.ignoreLISP,
                       &consumed);
 }
 
@@ -84,7 +85,8 @@ bool CFxExpressionParser::GetToken(OdResBufPtr& token)
         // A cutting rule that uses nothing would never end; it uses the rest instead.
         m_pos += consumed > 0 ? consumed : m_text.size() - m_pos;
         token = item.isNull() ? OdResBuf::newRb(OdResBuf::kRtString, text.toOdString()) : item;
-        ++g_tokensTaken;
+        m_lastTaken = ++g_tokensTaken;
+        m_splicedTail = OdResBufPtr();
         return true;
       }
       Advance();
@@ -108,7 +110,8 @@ bool CFxExpressionParser::GetToken(OdResBufPtr& token)
     token = OdResBuf::newRb(type);
     token->copyFrom(m_current.get());
     Advance();
-    ++g_tokensTaken;
+    m_lastTaken = ++g_tokensTaken;
+    m_splicedTail = OdResBufPtr();
     return true;
   }
 }
@@ -192,6 +195,75 @@ void CFxExpressionParser::SetNextParser(CFxExpressionParser* parser)
     tail = next;
   }
   tail->m_next = parser;
+}
+
+namespace {
+// Whether input of one parser is cut into tokens and its answers shown as another's.
+template <typename Flags> bool sameInputKind(const Flags& a, const Flags& b)
+{
+  return a.userInput == b.userInput && a.suppressSystemOutput == b.suppressSystemOutput
+         && a.ignoreWhiteSpace == b.ignoreWhiteSpace && a.ignoreMacroSymbols == b.ignoreMacroSymbols
+         && a.ignoreDoubleQuotes == b.ignoreDoubleQuotes && a.ignoreLISP == b.ignoreLISP;
+}
+} // namespace
+
+bool CFxExpressionParser::PutBehindLastTaken(
+    CFxExpressionParser* parser,
+    const std::function<CFxExpressionParser*(const CFxExpressionParser& like, OdResBufPtr rest)>& makeRest)
+{
+  CFxExpressionParser* source = nullptr;
+  for (CFxExpressionParser* p = this; p; p = p->m_next)
+    if (p->m_lastTaken > 0 && (!source || p->m_lastTaken > source->m_lastTaken))
+      source = p;
+  if (!parser || !source)
+    return false;
+  if (sameInputKind(parser->m_flags, source->m_flags) && !parser->m_next) {
+    // Cut and shown as the source's own input: it joins that input, which keeps the chain as
+    // long as it was however many lines of a script feed a command.
+    const OdResBufPtr input = parser->GetBuffer();
+    delete parser;
+    if (input.isNull())
+      return true;
+    OdResBuf* tail = input.get();
+    while (tail->next())
+      tail = tail->next();
+    if (!source->m_splicedTail.isNull() && source->m_splicedAt == source->m_lastTaken) {
+      // The same program sends again (no token was taken since): behind what it sent before.
+      tail->setNext(source->m_splicedTail->next());
+      source->m_splicedTail->setNext(input.get());
+    } else {
+      tail->setNext(source->GetBuffer().get());
+      source->SetBuffer(input);
+    }
+    source->m_splicedTail = tail;
+    source->m_splicedAt = source->m_lastTaken;
+    return true;
+  }
+  // Other input keeps its own parser, behind the source; the source's rest goes behind it.
+  if (!source->IsEmpty() && makeRest) {
+    if (CFxExpressionParser* rest = makeRest(*source, source->GetBuffer())) {
+      source->ClearBuffer();
+      rest->m_flags = source->m_flags;
+      CFxExpressionParser* restTail = rest;
+      while (restTail->m_next)
+        restTail = restTail->m_next;
+      restTail->m_next = source->m_next;
+      source->m_next = rest;
+    }
+  }
+  CFxExpressionParser* anchor = source;
+  while (anchor->m_next && anchor->m_next->m_sentBehind == source->m_id)
+    anchor = anchor->m_next;
+  CFxExpressionParser* tail = parser;
+  for (;;) {
+    tail->m_sentBehind = source->m_id;
+    if (!tail->m_next)
+      break;
+    tail = tail->m_next;
+  }
+  tail->m_next = anchor->m_next;
+  anchor->m_next = parser;
+  return true;
 }
 
 void CFxExpressionParser::ResumeProcessing()

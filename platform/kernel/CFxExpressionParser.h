@@ -77,7 +77,18 @@ public:
   // end of the chain that has no input left and is not running is deleted first.
   void SetNextParser(CFxExpressionParser* parser);
   CFxExpressionParser* GetNextParser() const { return m_next; }
-
+  // Input a program sends while it runs at a prompt that reads this chain (a LISP expression
+  // read from the chain is being processed), as the parser given (owned from now on): it goes
+  // right behind the token the parser of the chain that handed out the last token (the
+  // expression) handed out, after what the same program sent before. So the program's input
+  // answers the prompt first, in the order sent, and the lines that followed the program come
+  // after it. Input that is cut and shown as that parser's (the same flags for blanks, quotes,
+  // macro symbols, LISP, user input and system output) joins its input; other input
+  // keeps its parser, chained behind that parser, and the rest of that parser's own input goes
+  // into the parser that makeRest makes (a parser like the one given, with its input). False,
+  // the parser not taken, when no parser of the chain has handed out a token.
+  bool PutBehindLastTaken(CFxExpressionParser* parser,
+                          const std::function<CFxExpressionParser*(const CFxExpressionParser& like, OdResBufPtr rest)>& makeRest);
   // The input engine suspends the parser of a waiting prompt; the command-string entry
   // resumes it when new input is chained. The handler, when set, is called on resuming.
   void SuspendProcessing() { m_suspended = true; }
@@ -86,34 +97,34 @@ public:
   void SetResumeHandler(std::function<void()> handler) { m_resumeHandler = std::move(handler); }
 
   // Option flags.
-  void SuppressSystemOutput(bool on) { m_suppressSystemOutput = on; }
-  bool IsSystemOutputSuppressed() const { return m_suppressSystemOutput; }
-  void SuppressCommandOutput(bool on) { m_suppressCommandOutput = on; }
-  bool IsCommandOutputSuppressed() const override { return m_suppressCommandOutput; }
-  void SuppressCommandNames(bool on) { m_suppressCommandNames = on; }
-  bool IsCommandNamesSuppressed() const { return m_suppressCommandNames; }
-  void SetIgnoreLISP(bool on) { m_ignoreLISP = on; }
-  bool IsLISPIgnored() const { return m_ignoreLISP; }
-  void DisableHistory(bool on) { m_historyDisabled = on; }
-  bool IsHistoryDisabled() const { return m_historyDisabled; }
-  void ProhibitSelectionSetModifications(bool on) { m_selectionSetFixed = on; }
-  bool IsSelectionSetModificationProhibited() const { return m_selectionSetFixed; }
-  void SetIgnoreDoubleQuotes(bool on) { m_ignoreDoubleQuotes = on; }
-  bool IsDoubleQuotesIgnored() const { return m_ignoreDoubleQuotes; }
-  void SetUserInput(bool on) { m_userInput = on; }
-  bool IsUserInput() const { return m_userInput; }
-  void SetUCS(bool on) { m_ucs = on; }
-  bool IsUCS() const { return m_ucs; }
-  void SetLispResultWanted(bool on) { m_lispResultWanted = on; }
-  bool IsLispResultWanted() const { return m_lispResultWanted; }
-  void SetIgnoreWhiteSpace(bool on) { m_ignoreWhiteSpace = on; }
-  bool IsWhiteSpaceIgnored() const { return m_ignoreWhiteSpace; }
-  void SetSmartViewModification(bool on) { m_smartViewModification = on; }
-  bool IsSmartViewModification() const { return m_smartViewModification; }
-  void SetContinuousCommand(bool on) { m_continuousCommand = on; }
-  bool IsContinuousCommand() const { return m_continuousCommand; }
-  void SetIgnoreMacroSymbols(bool on) { m_ignoreMacroSymbols = on; }
-  bool IsMacroSymbolsIgnored() const { return m_ignoreMacroSymbols; }
+  void SuppressSystemOutput(bool on) { m_flags.suppressSystemOutput = on; }
+  bool IsSystemOutputSuppressed() const { return m_flags.suppressSystemOutput; }
+  void SuppressCommandOutput(bool on) { m_flags.suppressCommandOutput = on; }
+  bool IsCommandOutputSuppressed() const override { return m_flags.suppressCommandOutput; }
+  void SuppressCommandNames(bool on) { m_flags.suppressCommandNames = on; }
+  bool IsCommandNamesSuppressed() const { return m_flags.suppressCommandNames; }
+  void SetIgnoreLISP(bool on) { m_flags.ignoreLISP = on; }
+  bool IsLISPIgnored() const { return m_flags.ignoreLISP; }
+  void DisableHistory(bool on) { m_flags.historyDisabled = on; }
+  bool IsHistoryDisabled() const { return m_flags.historyDisabled; }
+  void ProhibitSelectionSetModifications(bool on) { m_flags.selectionSetFixed = on; }
+  bool IsSelectionSetModificationProhibited() const { return m_flags.selectionSetFixed; }
+  void SetIgnoreDoubleQuotes(bool on) { m_flags.ignoreDoubleQuotes = on; }
+  bool IsDoubleQuotesIgnored() const { return m_flags.ignoreDoubleQuotes; }
+  void SetUserInput(bool on) { m_flags.userInput = on; }
+  bool IsUserInput() const { return m_flags.userInput; }
+  void SetUCS(bool on) { m_flags.ucs = on; }
+  bool IsUCS() const { return m_flags.ucs; }
+  void SetLispResultWanted(bool on) { m_flags.lispResultWanted = on; }
+  bool IsLispResultWanted() const { return m_flags.lispResultWanted; }
+  void SetIgnoreWhiteSpace(bool on) { m_flags.ignoreWhiteSpace = on; }
+  bool IsWhiteSpaceIgnored() const { return m_flags.ignoreWhiteSpace; }
+  void SetSmartViewModification(bool on) { m_flags.smartViewModification = on; }
+  bool IsSmartViewModification() const { return m_flags.smartViewModification; }
+  void SetContinuousCommand(bool on) { m_flags.continuousCommand = on; }
+  bool IsContinuousCommand() const { return m_flags.continuousCommand; }
+  void SetIgnoreMacroSymbols(bool on) { m_flags.ignoreMacroSymbols = on; }
+  bool IsMacroSymbolsIgnored() const { return m_flags.ignoreMacroSymbols; }
 
   // The number of tokens all parsers have handed out so far (tells whether a run took input).
   static quint64 TokensTaken();
@@ -148,23 +159,34 @@ private:
   bool m_inText = false;      // m_current is a text item being cut
   CFxExpressionParser* m_next = nullptr;
   int m_running = 0;
+  quint64 m_lastTaken = 0;    // the count of tokens taken when this parser last handed one out
+  quint64 m_id;               // unique in the process
+  // PutBehindLastTaken: the last item it put into this parser's input, while no token was taken
+  // since (m_splicedAt), and the id of the parser behind whose token a chained parser was put.
+  OdResBufPtr m_splicedTail;
+  quint64 m_splicedAt = 0;
+  quint64 m_sentBehind = 0;
   bool m_suspended = false;
   std::function<void()> m_resumeHandler;
 
-  bool m_suppressSystemOutput = false;
-  bool m_suppressCommandOutput = false;
-  bool m_suppressCommandNames = false;
-  bool m_ignoreLISP = false;
-  bool m_historyDisabled = false;
-  bool m_selectionSetFixed = false;
-  bool m_ignoreDoubleQuotes = false;
-  bool m_userInput = false;
-  bool m_ucs = false;
-  bool m_lispResultWanted = false;
-  bool m_ignoreWhiteSpace = false;
-  bool m_smartViewModification = false;
-  bool m_continuousCommand = false;
-  bool m_ignoreMacroSymbols = false;
+  // The option flags.
+  struct Flags
+  {
+    bool suppressSystemOutput = false;
+    bool suppressCommandOutput = false;
+    bool suppressCommandNames = false;
+    bool ignoreLISP = false;
+    bool historyDisabled = false;
+    bool selectionSetFixed = false;
+    bool ignoreDoubleQuotes = false;
+    bool userInput = false;
+    bool ucs = false;
+    bool lispResultWanted = false;
+    bool ignoreWhiteSpace = false;
+    bool smartViewModification = false;
+    bool continuousCommand = false;
+    bool ignoreMacroSymbols = false;
+  } m_flags;
 };
 
 // Registers a parser as the static expression parser for a scope; the previous registration

@@ -177,6 +177,43 @@ TEST(CFxExpressionParserTest, ChainedParsersGetEveryToken)
                               "third deleted"}));
 }
 
+// Input a program sends while it runs at a prompt goes right behind the token that ran it (here
+// "(p)"), in the order sent, ahead of what followed that token: joined to that parser's input
+// when it is cut and shown alike, else in a parser of its own with the rest behind it.
+TEST(CFxExpressionParserTest, ProgramInputGoesRightBehindTheTokenThatRanTheProgram)
+{
+  const auto sent = [](const char16_t* text, bool userInput) {
+    auto* parser = new CFxExpressionParser(nullptr, OdResBuf::newRb(5005, text));
+    parser->SetUserInput(userInput);
+    return parser;
+  };
+  const auto makeRest = [](const CFxExpressionParser&, OdResBufPtr rest) {
+    return new CFxExpressionParser(nullptr, std::move(rest));
+  };
+  for (const bool typed : {false, true}) {
+    SCOPED_TRACE(typed ? "a typed line" : "a script");
+    CFxExpressionParser head(nullptr, OdResBufPtr());
+    auto* line = new CFxExpressionParser(nullptr, OdResBuf::newRb(1000, u"A (p) B\nC\n"));
+    line->SetUserInput(typed);
+    head.SetNextParser(line);
+    CFxExpressionParser fresh(nullptr, OdResBufPtr());
+    EXPECT_FALSE(fresh.PutBehindLastTaken(nullptr, makeRest));
+    OdResBufPtr token;
+    ASSERT_TRUE(head.GetChainToken(token));
+    ASSERT_TRUE(head.GetChainToken(token));
+    EXPECT_EQ(token->getString().qstr(), QStringLiteral("(p) "));
+    // Two calls of the program: a script's are joined to its input, a typed line's (whose
+    // answers the command window shows, unlike the line's own) keep their parser.
+    ASSERT_TRUE(head.PutBehindLastTaken(sent(u"x", false), makeRest));
+    ASSERT_TRUE(head.PutBehindLastTaken(sent(u"y", false), makeRest));
+    QStringList rest;
+    while (head.GetChainToken(token))
+      rest << token->getString().qstr();
+    EXPECT_EQ(rest, (QStringList{"x", "y", "B\n", "C\n"}));
+    EXPECT_EQ(line->GetNextParser() != nullptr, typed);
+  }
+}
+
 TEST(CFxExpressionParserTest, ResumingCallsTheHandler)
 {
   CFxExpressionParser parser(nullptr, OdResBufPtr());
