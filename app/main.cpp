@@ -38,6 +38,7 @@
 #include "CFxDeferredIcon.h"
 #include "CFxDeferredIcon.h"
 #include "CFxModulePreload.h"
+#include "CFxSettingsPrefetch.h"
 #include "CFxStartupModules.h"
 #include "LoadTranslations.h"
 #include "ShowSplashScreen.h"
@@ -123,6 +124,9 @@ int main(int argc, char** argv)
     QCoreApplication::setOrganizationDomain(resources->getUrl().toQString());
     QCoreApplication::setApplicationName(resources->getProgramName().toQString());
 
+    // The profile files are read and parsed beside the making of the application object.
+    auto settingsPrefetch = std::make_unique<CFxSettingsPrefetch>(
+        QFileInfo(QFile::symLinkTarget(QStringLiteral("/proc/self/exe"))).absolutePath());
     auto app = std::make_unique<CFxApplication>(argc, argv);
     // The style's standard icons (buttons of docks and tool bars) are made when first drawn.
     if (QStyle* base = QStyleFactory::create(QApplication::style()->name()))
@@ -195,6 +199,7 @@ int main(int argc, char** argv)
         CFxIncrementalTimerHelper t("main: InitializeDWGDirect", true, true, false);
         app->InitializeServices(extendedApi.get(), mfcBridge.get(), lisp.get());
     }
+    settingsPrefetch.reset();
     // Qt's image format plugins and font database are made ready beside the rest of the
     // start-up, before the main window's first icons and texts: after the services, whose
     // modules the dynamic loader loads one library at a time.

@@ -1,5 +1,7 @@
 #include "CFxSettingsImpl.h"
 
+#include "CFxSettingsPrefetch.h"
+
 #include "CFxBoundedFile.h"
 #include "OdDxfCode.h"
 #include "OdResBuf.h"
@@ -68,8 +70,10 @@ void CFxSettingsImpl::Load() const
     XmlSettingsMap map;
     QString error;
     QByteArray bytes;
+    // The start-up's worker may have parsed these very bytes already.
     if (!CFxBoundedFile::Read(m_path, CFxBoundedFile::kSettingsCap, bytes, &error)
-        || (!bytes.isEmpty() && !ReadXmlSettingsBytes(bytes, map, &error))) {
+        || (!bytes.isEmpty() && !CFxSettingsPrefetch::Take(m_path, bytes, map)
+            && !ReadXmlSettingsBytes(bytes, map, &error))) {
         // An empty file is no settings yet, not a damaged one.
         m_readFailed = true;
         m_readError = error;

@@ -233,6 +233,11 @@ bool WriteFunc(QIODevice& device, const QSettings::SettingsMap& map) { return Wr
 bool ReadXmlSettingsBytes(const QByteArray& bytes, XmlSettingsMap& map, QString* error)
 {
     CFxIncrementalTimerHelper timer(CFxString("ReadXmlFile"), true, true, false);
+    return ParseXmlSettingsBytes(bytes, map, error);
+}
+
+bool ParseXmlSettingsBytes(const QByteArray& bytes, XmlSettingsMap& map, QString* error)
+{
     QXmlStreamReader xml(bytes);
     xml.setNamespaceProcessing(false);
     XmlSettingsMap read;

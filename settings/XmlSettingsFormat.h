@@ -17,6 +17,8 @@ using XmlSettingsMap = QMap<QString, QVariant>;
 // file ever goes are skipped. Text that XML cannot carry was written Base64-encoded and is
 // read back as it was.
 bool ReadXmlSettingsBytes(const QByteArray& bytes, XmlSettingsMap& map, QString* error = nullptr);
+// The same without the performance monitor's timer, for any thread.
+bool ParseXmlSettingsBytes(const QByteArray& bytes, XmlSettingsMap& map, QString* error = nullptr);
 // The same from an open file, read up to the settings cap (CFxBoundedFile::kSettingsCap).
 bool ReadXmlSettingsFile(QIODevice& device, XmlSettingsMap& map, QString* error = nullptr);
 // Writes the map to a file opened for writing, keys in ascending order.
