@@ -294,6 +294,13 @@ void checkPositive(bool positive, const char* name, const OdDbHeaderValue& h)
     throw OdError_InvalidSysvarValue(OdString(name), OdError_InvalidSysvarValue::kPositive);
 }
 
+// The variables set by name through the drawing's own setter, as every other way of setting them
+// goes: the current layer, which a program's drawing keeps from becoming a frozen layer.
+constexpr bool setByOwnSetter(std::string_view name)
+{
+  return name == "CLAYER";
+}
+
 // ---- Per-variable functions --------------------------------------------------------------------
 #define ODDB_HEADER_VAR(NAME, DXF, Type, code, def, v0, v1)                                          \
   void get_##NAME(const OdDbDatabase* db, OdDbHeaderValue& h) { toHV(db->get##NAME(), h); }          \
@@ -352,7 +359,10 @@ const int kVarCount = static_cast<int>(sizeof(kVars) / sizeof(kVars[0]));
     checkPositive(positive, #NAME, h);                                                              \
     Type v;                                                                                         \
     fromHV(h, v);                                                                                   \
-    db->OdDbDatabase::set##NAME(v);                                                                 \
+    if constexpr (setByOwnSetter(#NAME))                                                            \
+      db->set##NAME(v);                                                                             \
+    else                                                                                            \
+      db->OdDbDatabase::set##NAME(v);                                                               \
   }
 #include "OdDbHeaderVarTable.h"
 #undef ODDB_HEADER_VAR
