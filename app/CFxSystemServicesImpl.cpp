@@ -1,5 +1,6 @@
 #include "CFxSystemServicesImpl.h"
 #include "CFxResources.h"
+#include "CFxActiveDatabaseProvider.h"
 #include "CFxErrorStream.h"
 #include "CFxGeometryDrag.h"
 
@@ -494,6 +495,10 @@ void CFxSystemServicesImpl::InitServices()
         commands->addReactor(&m.editorReactor);
     Done(kStepEditorReactor);
     m.documentManager.AddReactor(&m.documentManagerReactor);
+    // The drawing of the active document is "the active drawing" for what records into it
+    // without a document (the undo of the program's variables, the editing time, the frozen
+    // layer that cannot become current).
+    SetFxActiveDatabaseProvider(&m.documentManager);
     // The commands-base library edits notes through the input engine of the command's document.
     static CFxVEXILQTGateImpl gate;
     CFxVEXILQTGate::SetGate(&gate);
@@ -701,6 +706,8 @@ void CFxSystemServicesImpl::UninitServices()
         CFxUserImageTracker::UninstallMaker();
         CFxActionRecorder::SetMaker(nullptr);
         CFxVEXILQTGate::SetGate(nullptr);
+        if (GetFxActiveDatabaseProvider() == &m.documentManager)
+            SetFxActiveDatabaseProvider(nullptr);
         m.documentManager.RemoveReactor(&m.documentManagerReactor);
     }
     if (Undo(kStepGripReactor)) {

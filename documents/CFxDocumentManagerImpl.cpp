@@ -36,6 +36,11 @@ CFxDocumentManagerImpl::~CFxDocumentManagerImpl()
     document->SetManager(nullptr);
 }
 
+OdDbDatabase* CFxDocumentManagerImpl::GetActiveDatabase()
+{
+  return m_active ? m_active->GetFxDatabase() : nullptr;
+}
+
 // ---- Lookups ------------------------------------------------------------------------------------
 
 CFxDocumentImpl* CFxDocumentManagerImpl::Find(const CFxDocument* document) const

@@ -9,6 +9,7 @@
 // New and open run "_.DOCINIT" in the new document through the command runner (the command
 // processing's entry, set by the service start-up). Without one the manager performs the
 // loading request itself, as "_.DOCINIT" would.
+#include "CFxActiveDatabaseProvider.h"
 #include "CFxDocumentImpl.h"
 #include "CFxDocumentManager.h"
 #include "CFxDocumentManagerReactor.h"
@@ -19,7 +20,7 @@
 #include <map>
 #include <vector>
 
-class CFxDocumentManagerImpl : public CFxDocumentManager
+class CFxDocumentManagerImpl : public CFxDocumentManager, public CFxActiveDatabaseProvider
 {
 public:
   // Runs a command chain as typed input in a document and answers the result chain.
@@ -38,6 +39,8 @@ public:
 
   // ---- CFxDocumentManager ----
   CFxDocument* GetActiveDocument() override { return m_active; }
+  // CFxActiveDatabaseProvider: the active document's drawing, or null.
+  OdDbDatabase* GetActiveDatabase() override;
   CFxDocument* NewDocument(const CFxString& templateFile, int kind, const OdString& text,
                            const CFxString& drawingName) override;
   CFxDocument* NewDocument(const CFxString& templateFile, const CFxDocumentRequest& request,

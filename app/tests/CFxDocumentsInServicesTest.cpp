@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include "BlockEntityCount.h"
+#include "CFxActiveDatabaseProvider.h"
 #include "CFxDatabase.h"
 #include "CFxDocument.h"
 #include "CFxDocumentManager.h"
@@ -19,6 +20,7 @@
 #include "CFxProfileManager.h"
 #include "CFxRecentFiles.h"
 #include "CFxSystemServicesImpl.h"
+#include "OdDbLayerTable.h"
 #include "OdStaticRxObject.h"
 #include "OpenStartupDocument.h"
 #include "ServiceStartupEnvironment.h"
@@ -204,4 +206,34 @@ TEST_F(DocumentsInServices, CommandsRunInTheActiveDocumentAndClosingItActivatesT
   m_services.SendCommandString(CFxString(QStringLiteral("LINE 0,0 0,9\n\n")), &typed);
   EXPECT_EQ(modelEntityCount(third), 2);
   EXPECT_EQ(modelEntityCount(second), 0);
+}
+
+// The active document's drawing is the active drawing for what knows no document: with two
+// drawings open, a frozen layer of the active one cannot become its current layer (the layer
+// box on the tool bar sets it so), and the active drawing follows the documents' activation.
+TEST_F(DocumentsInServices, TheActiveDocumentsDrawingIsTheActiveDrawing)
+{
+  CFxDocumentManager* documents = m_services.GetDocumentManager();
+  OpenStartupDocument(CFxString());
+  OpenStartupDocument(CFxString());
+  ASSERT_EQ(documents->GetDocumentCount(), 2);
+  CFxDocument* first = documents->GetDocument(0);
+  CFxDocument* second = documents->GetDocument(1);
+  ASSERT_EQ(documents->GetActiveDocument(), second);
+  EXPECT_EQ(GetFxActiveDatabase(), static_cast<OdDbDatabase*>(second->GetFxDatabase()));
+
+  CFxSystemServices::CFxExpressionParserData typed;
+  typed.m_bUserInput = true;
+  m_services.SendCommandString(CFxString(QStringLiteral("-LAYER _N Cold _F Cold \n")), &typed);
+  CFxDatabase* db = second->GetFxDatabase();
+  OdDbLayerTablePtr layers = OdDbLayerTable::cast(db->getLayerTableId().openObject());
+  const OdDbObjectId cold = layers->getAt(OdString(u"Cold"));
+  ASSERT_FALSE(cold.isNull());
+  const OdDbObjectId before = db->getCLAYER();
+  db->setCLAYER(cold);
+  EXPECT_EQ(db->getCLAYER(), before) << "a frozen layer became the current layer";
+
+  m_services.SendCommandString(CFxString(QStringLiteral("_SETACTIVEDOCUMENT _NU 0\n")), &typed);
+  ASSERT_EQ(documents->GetActiveDocument(), first);
+  EXPECT_EQ(GetFxActiveDatabase(), static_cast<OdDbDatabase*>(first->GetFxDatabase()));
 }

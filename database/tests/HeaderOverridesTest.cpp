@@ -8,6 +8,7 @@
 #include "OdDbUndoController.h"
 #include "OdError.h"
 #include "OdMemoryStream.h"
+#include "OdResBuf.h"
 #include "OdRxClass.h"
 
 #include <QTemporaryDir>
@@ -47,12 +48,17 @@ TEST(HeaderOverrides, FrozenLayerBecomesCurrentOnlyWithoutAnActiveDocument)
     EXPECT_EQ(db->getCLAYER(), thawed);
     EXPECT_EQ(fakeServices().printed, QStringList{"\nCannot set CLAYER to that value."});
     EXPECT_TRUE(isFrozen(frozen));
+    // So when set by name (SETVAR, CLAYER typed, an add-on's setvar).
+    db->setSysVar(OdString(u"CLAYER"), OdResBuf::newRb(OdResBuf::kRtString, OdString(u"FROZEN")).get());
+    EXPECT_EQ(db->getCLAYER(), thawed) << "a frozen layer became current by name";
+    db->setSysVar(OdString(u"CLAYER"), OdResBuf::newRb(OdResBuf::kRtString, OdString(u"0")).get());
+    EXPECT_EQ(db->getCLAYER(), zero);
+    db->setCLAYER(thawed);
   }
   db->setCLAYER(frozen);   // no document active: it becomes current as it is
   EXPECT_EQ(db->getCLAYER(), frozen);
   EXPECT_TRUE(isFrozen(frozen));
   EXPECT_THROW(db->setCLAYER(db->getModelSpaceId()), OdError_NotThatKindOfClass);
-  (void)zero;
 }
 
 TEST(HeaderOverrides, TileModeActivatesTheLayout)

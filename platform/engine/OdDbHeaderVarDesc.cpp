@@ -276,6 +276,31 @@ void checkRange(const IntRange* r, const OdDbHeaderValue& h)
     throw OdError_InvalidSysvarValue(OdString(r->name), r->min, r->max);
 }
 
+// The real variables that take only a value above zero: a line type scale or a text height of
+// nothing (or less) draws nothing sound, and other programs refuse the file that holds it.
+constexpr const char* kPositiveReals[] = {"CELTSCALE", "LTSCALE", "TEXTSIZE"};
+
+bool mustBePositive(const char* name)
+{
+  for (const char* n : kPositiveReals)
+    if (std::strcmp(n, name) == 0)
+      return true;
+  return false;
+}
+
+void checkPositive(bool positive, const char* name, const OdDbHeaderValue& h)
+{
+  if (positive && !(h.d[0] > 0.0))
+    throw OdError_InvalidSysvarValue(OdString(name), OdError_InvalidSysvarValue::kPositive);
+}
+
+// The variables set by name through the drawing's own setter, as every other way of setting them
+// goes: the current layer, which a program's drawing keeps from becoming a frozen layer.
+constexpr bool setByOwnSetter(std::string_view name)
+{
+  return name == "CLAYER";
+}
+
 // ---- Per-variable functions --------------------------------------------------------------------
 #define ODDB_HEADER_VAR(NAME, DXF, Type, code, def, v0, v1)                                          \
   void get_##NAME(const OdDbDatabase* db, OdDbHeaderValue& h) { toHV(db->get##NAME(), h); }          \
@@ -330,9 +355,14 @@ const int kVarCount = static_cast<int>(sizeof(kVars) / sizeof(kVars[0]));
     fromResBuf(*desc, byName.isNull() ? rb : byName.get(), h);                                      \
     static const IntRange* const range = rangeOf(#NAME); /* looked up once per variable */        \
     checkRange(range, h);                                                                           \
+    static const bool positive = mustBePositive(#NAME);                                             \
+    checkPositive(positive, #NAME, h);                                                              \
     Type v;                                                                                         \
     fromHV(h, v);                                                                                   \
-    db->OdDbDatabase::set##NAME(v);                                                                 \
+    if constexpr (setByOwnSetter(#NAME))                                                            \
+      db->set##NAME(v);                                                                             \
+    else                                                                                            \
+      db->OdDbDatabase::set##NAME(v);                                                               \
   }
 #include "OdDbHeaderVarTable.h"
 #undef ODDB_HEADER_VAR

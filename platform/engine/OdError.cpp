@@ -87,6 +87,13 @@ OdError_InvalidSysvarValue::OdError_InvalidSysvarValue(const OdString& name, int
 {
 }
 
+OdError_InvalidSysvarValue::OdError_InvalidSysvarValue(const OdString& name, Positive)
+  : OdError(eInvalidInput, OdString(QStringLiteral("Invalid value for system variable \"%1\": must be greater than zero")
+                                      .arg(name.qstr())))
+  , m_name(name)
+{
+}
+
 OdError_FileNotFound::OdError_FileNotFound(const OdString& fileName)
   : OdError(eFileNotFound, OdString(QStringLiteral("File not found: %1").arg(fileName.qstr())))
   , m_file(fileName)

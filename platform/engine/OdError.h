@@ -50,6 +50,9 @@ class OdError_InvalidSysvarValue : public OdError
 public:
   explicit OdError_InvalidSysvarValue(const OdString& name);
   OdError_InvalidSysvarValue(const OdString& name, int limmin, int limmax);
+  // A real variable that takes only values above zero.
+  enum Positive { kPositive };
+  OdError_InvalidSysvarValue(const OdString& name, Positive);
   OdString name() const { return m_name; }
 
 private:

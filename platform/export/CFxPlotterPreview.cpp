@@ -345,7 +345,13 @@ void CFxPlotterPreview::Paint(QPainter& painter, const QRectF& paper, double uni
   }
 
   painter.save();
-  painter.setClipRect(printable);
+  // The lines on the printable area's edge (the outline of the extents fitted to it) are drawn
+  // whole: what is drawn and clipped takes in half the widest line weight (2.11 mm) around the
+  // area, within the paper. Clipped on the edge itself, half of each such line was lost, and a
+  // line on the far edge was passed over as outside.
+  const double halfPen = std::max(1.0, 2.11 / 2 * unitsPerMillimetre);
+  const QRectF drawn = printable.adjusted(-halfPen, -halfPen, halfPen, halfPen).intersected(paper);
+  painter.setClipRect(drawn);
   CFxScenePainter::Options options;
   options.background = Qt::white;
   options.lineWeights = true;
@@ -354,12 +360,12 @@ void CFxPlotterPreview::Paint(QPainter& painter, const QRectF& paper, double uni
   options.viewHeight = printable.height();
   CFxScenePainter scenePainter(painter, scene.Layers(), options);
   scenePainter.SetRecorder(m_recordLines, m_recordDots);
-  scenePainter.PaintSpace(*space, toDevice, printable);
+  scenePainter.PaintSpace(*space, toDevice, drawn);
   // A sheet prints model space as its viewports show it.
   const OdDbObjectId modelId = m_database->getModelSpaceId();
   if (PrintedSpace() != modelId)
     if (const CFxScene::Space* model = scene.SpaceOf(modelId))
-      scenePainter.PaintViewports(*space, *model, toDevice, printable.toAlignedRect());
+      scenePainter.PaintViewports(*space, *model, toDevice, drawn.toAlignedRect());
   scenePainter.Flush();
   painter.restore();
 }

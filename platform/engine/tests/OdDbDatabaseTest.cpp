@@ -633,6 +633,31 @@ TEST(OdDbDatabaseTest, HeaderVariablesKeepToTheirRanges)
   }
 }
 
+// A scale or text height set by name is above zero: nought, minus nought and negative values are
+// refused with the reason and the value stays; a value read from a file is not checked here.
+TEST(OdDbDatabaseTest, ScalesAndTextHeightSetByNameStayAboveZero)
+{
+  OdDbDatabasePtr db = newDatabase();
+  for (const char16_t* name : {u"LTSCALE", u"CELTSCALE", u"TEXTSIZE"}) {
+    const OdString var(name);
+    const double before = db->getSysVar(var)->getDouble();
+    for (double bad : {0.0, -0.0, -1.0, -1e-300}) {
+      try {
+        db->setSysVar(var, OdResBuf::newRb(OdResBuf::kRtDouble, bad));
+        ADD_FAILURE() << var.qstr().toStdString() << " took " << bad;
+      } catch (const OdError& e) {
+        EXPECT_TRUE(e.description().qstr().contains(QStringLiteral("greater than zero"))) << e.description().qstr().toStdString();
+      }
+      EXPECT_EQ(db->getSysVar(var)->getDouble(), before) << var.qstr().toStdString();
+    }
+    db->setSysVar(var, OdResBuf::newRb(OdResBuf::kRtDouble, 0.25));
+    EXPECT_EQ(db->getSysVar(var)->getDouble(), 0.25) << var.qstr().toStdString();
+  }
+  // Other reals keep nought and negative values: an elevation below zero is sound.
+  db->setSysVar(OdString(u"ELEVATION"), OdResBuf::newRb(OdResBuf::kRtDouble, -3.0));
+  EXPECT_EQ(db->getELEVATION(), -3.0);
+}
+
 TEST(OdDbDatabaseTest, DimfitIsReadFromAndWrittenToItsTwoSuccessors)
 {
   OdDbDatabasePtr db = newDatabase();

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 
+#include "CommandDocument.h"
 #include "OdDbDatabase.h"
 
 void RedoCommand::run(OdEdCommandContext* context)
@@ -12,4 +13,5 @@ void RedoCommand::run(OdEdCommandContext* context)
     return;
   }
   db->redo();
+  CommandDocument::refreshWindow(context);
 }

@@ -5,7 +5,6 @@
 
 #include "CFxDatabase.h"
 #include "CFxDocument.h"
-#include "CFxDocumentWindow.h"
 #include "CFxLayoutControl.h"
 #include "CFxSystemServices.h"
 
@@ -40,14 +39,6 @@ void announce(OdDbDatabase* db, const char16_t* name)
 {
   if (OdSmartPtr<OdEditorImpl> editor = OdEditorImpl::cast(odedEditor()); !editor.isNull())
     editor->fire_sysVarChanged(db, OdString(name));
-}
-
-// The document's window shows the drawing's layouts anew.
-void refresh(OdEdCommandContext* context)
-{
-  if (CFxDocument* document = CommandDocument::of(context))
-    if (CFxDocumentWindow* window = document->GetFxDocumentWindow())
-      window->RefreshFromDatabase();
 }
 
 OdDbLayoutPtr layoutNamed(OdDbDatabase* db, const QString& name)
@@ -281,7 +272,7 @@ void SheetControlCommand::run(OdEdCommandContext* context)
       fail(tr("Unknown sheet option."));
     }
   }
-  refresh(context);
+  CommandDocument::refreshWindow(context);
 }
 
 void TileModeCommand::run(OdEdCommandContext* context)
@@ -307,7 +298,7 @@ void TileModeCommand::run(OdEdCommandContext* context)
   if (OdDbLayout::cast(target.openObject()).isNull())
     fail(tr("The drawing has no layout to switch to."), eKeyNotFound);
   activate(db, target);
-  refresh(context);
+  CommandDocument::refreshWindow(context);
 }
 
 void SpaceModeCommand::run(OdEdCommandContext* context)
@@ -333,7 +324,7 @@ void SpaceModeCommand::run(OdEdCommandContext* context)
     db->setCVPORT(number);
     announce(db, u"CVPORT");
   }
-  refresh(context);
+  CommandDocument::refreshWindow(context);
 }
 
 void LineweightCommand::run(OdEdCommandContext* context)

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "CFxDbExtension.h"
+#include "CommandDocument.h"
 #include "OdDbDatabase.h"
 #include "OdEdUserIO.h"
 #include "OdError.h"
@@ -44,6 +45,10 @@ int UndoCommand::undoSteps(OdEdCommandContext* context, int count)
     }
     db->undo();
   }
+  // A sheet made, deleted, renamed or switched to comes back or goes with its step: the
+  // window's tabs and the space it shows follow.
+  if (done > 0)
+    CommandDocument::refreshWindow(context);
   return done;
 }
 

@@ -548,6 +548,36 @@ TEST_F(PrintCommandTest, APlotterPrintsTheSpaceItIsGivenWhateverIsActive)
   EXPECT_GT(model.size(), 10u) << "the active model space holds a circle";
 }
 
+// Extents fitted to the page put the drawing's outline on the printable area's edge: the preview
+// shows those lines as fully as a line inside the drawing, not cut in half by the margin.
+TEST_F(PrintCommandTest, TheOutlineOfFittedExtentsIsShownWholeOnThePreview)
+{
+  OdDbBlockTableRecordPtr space = OdDbBlockTableRecord::cast(db->getModelSpaceId().openObject(OdDb::kForWrite));
+  const double xs[] = { 0, 50, 100 };   // the outline's sides and a line down the middle
+  for (double x : xs) {
+    OdDbLinePtr line = OdDbLine::createObject();
+    line->setStartPoint(OdGePoint3d(x, 0, 0));
+    line->setEndPoint(OdGePoint3d(x, 50, 0));
+    space->appendOdDbEntity(line);
+  }
+  CFxPlotterPreview::Settings settings;   // A4 landscape, 5 mm margins, extents fitted
+  CFxPlotterPreview plotter(db.get(), settings);
+  const QImage page = plotter.RenderedPage(297 * 4);
+  ASSERT_FALSE(page.isNull());
+  // The ink of a band of columns about x over the rows about the page's middle.
+  const auto ink = [&](int x) {
+    long sum = 0;
+    for (int y = page.height() / 2 - 100; y <= page.height() / 2 + 100; ++y)
+      for (int c = x - 5; c <= x + 5; ++c)
+        sum += 255 - qGray(page.pixel(c, y));
+    return sum;
+  };
+  const int left = 5 * 4, right = page.width() - 5 * 4 - 1, middle = page.width() / 2;
+  ASSERT_GT(ink(middle), 0) << "the middle line is not drawn";
+  EXPECT_GT(ink(left), ink(middle) * 8 / 10) << "the left side is cut by the margin";
+  EXPECT_GT(ink(right), ink(middle) * 8 / 10) << "the right side is cut by the margin";
+}
+
 // PRINT's dialog with its Preview button: Close in the preview goes back to the dialog, set up as
 // the drafter left it; Print in the preview then prints; cancelling the dialog prints nothing.
 TEST_F(PrintCommandTest, ClosingThePreviewOfThePrintDialogGoesBackToTheDialogAsItWasLeft)

@@ -9,8 +9,12 @@
 #include "VxFakeSystemFiles.h"
 
 #include <QDir>
+#include <functional>
 #include <QTemporaryDir>
 
+#include "CFxDocument.h"
+#include "CFxDocumentManager.h"
+#include "CFxDocumentWindow.h"
 #include "OdDbDictionary.h"
 #include "OdDbLayout.h"
 #include "NewCommand.h"
@@ -55,7 +59,95 @@ struct TemplateProfile
   CFxSystemServices* previous = GetFxSystemServices();
 };
 
+// A window that notes the sheets its drawing has each time it is told to show them anew.
+class TabsWindow : public CFxDocumentWindow
+{
+public:
+  explicit TabsWindow(std::function<QStringList()> sheets) : m_sheets(std::move(sheets)) {}
+  QWidget* GetWidget() override { return nullptr; }
+  CFxDocument* GetDocument() override { return nullptr; }
+  void DetachDocument() override {}
+  QWidget* GetViewWidget() override { return nullptr; }
+  void UpdateLayout() override {}
+  void SetTabBarVisible(bool) override {}
+  void SetScrollBarsVisible(bool) override {}
+  void UpdateWindowTitle(const CFxString&, bool) override {}
+  void RefreshFromDatabase() override { tabs = m_sheets(); }
+  Qt::WindowStates GetStateBeforeMinimize() const override { return {}; }
+  void SetStateBeforeMinimize(Qt::WindowStates) override {}
+  QStringList tabs;
+
+private:
+  std::function<QStringList()> m_sheets;
+};
+
+class WindowDocument : public CFxDocument
+{
+public:
+  CFxDatabase* GetFxDatabase() override { return nullptr; }
+  CFxInputPointManager* GetInputPointManager() override { return nullptr; }
+  QWidget* GetDocumentWindow() override { return nullptr; }
+  QWidget* GetViewWidget() override { return nullptr; }
+  CFxDocumentWindow* GetFxDocumentWindow() override { return window; }
+  CFxDocumentWindow* window = nullptr;
+};
+
+class OneDocument : public CFxDocumentManager
+{
+public:
+  CFxDocument* GetActiveDocument() override { return document; }
+  CFxDocument* FindDocumentByCommandContext(const OdEdCommandContext* c) override { return c == context ? document : nullptr; }
+  CFxDocument* document = nullptr;
+  const OdEdCommandContext* context = nullptr;
+};
+
+// The sheet commands run in a document shown in a window.
+class SheetCommandsInAWindow : public SheetCommands
+{
+protected:
+  void SetUp() override
+  {
+    SheetCommands::SetUp();
+    document.window = &window;
+    documents.document = &document;
+    documents.context = context.get();
+    services.documents = &documents;
+    previous = GetFxSystemServices();
+    SetFxSystemServices(&services);
+  }
+  void TearDown() override
+  {
+    SetFxSystemServices(previous);
+    SheetCommands::TearDown();
+  }
+  TabsWindow window{ [this] { return sheetNames(); } };
+  WindowDocument document;
+  OneDocument documents;
+  CFxSystemServicesFake services;
+  CFxSystemServices* previous = nullptr;
+};
+
 } // namespace
+
+// A sheet deleted and then undone is back in the window's tabs, and a redo takes it away again;
+// so for a new sheet or a renamed one.
+TEST_F(SheetCommandsInAWindow, UndoAndRedoShowTheSheetsTheDrawingHasAgain)
+{
+  run("SHEET_CONTROL", { "_NEW", "Second" });
+  EXPECT_EQ(window.tabs, QStringList({ "Layout1", "Second" }));
+  run("SHEET_CONTROL", { "_DELETE", "Second" });
+  EXPECT_EQ(window.tabs, QStringList({ "Layout1" }));
+  run("U", {});
+  EXPECT_EQ(window.tabs, QStringList({ "Layout1", "Second" })) << "the deleted sheet is back but not shown";
+  run("REDO", {});
+  EXPECT_EQ(window.tabs, QStringList({ "Layout1" })) << "the sheet deleted again is still shown";
+  run("U", {});
+  run("SHEET_CONTROL", { "_RENAME", "Second", "Plan A" });
+  EXPECT_EQ(window.tabs, QStringList({ "Layout1", "Plan A" }));
+  // The rename and the new sheet, undone at once.
+  run("UNDO", { "2" });
+  EXPECT_EQ(window.tabs, QStringList({ "Layout1" })) << "the new sheet undone is still shown";
+}
 
 TEST_F(SheetCommands, HostileNamesAreKeptWholeOrRefused)
 {

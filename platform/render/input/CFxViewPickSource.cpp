@@ -7,6 +7,20 @@
 #include "CFxSpatialIndex.h"
 #include "OdDbBlockTableRecord.h"
 #include "OdDbEntity.h"
+#include "OdDbLayerTableRecord.h"
+
+namespace {
+// Whether the view shows the entity at all: one on a frozen or switched-off layer is not drawn,
+// so a pick or a window never takes it (nor would a command then change what cannot be seen).
+bool OnShownLayer(const OdDbObjectId& id)
+{
+  const OdDbEntityPtr entity = CFxPickShapeBuilder::LiveEntity(id);
+  if (entity.isNull())
+    return false;
+  const OdDbLayerTableRecordPtr layer = OdDbLayerTableRecord::cast(entity->layerId().openObject());
+  return layer.isNull() || (!layer->isFrozen() && !layer->isOff());
+}
+}  // namespace
 
 const CFxPickShape* CFxViewPickSource::Shape(const OdDbObjectId& id) const
 {
@@ -73,6 +87,7 @@ std::vector<OdDbObjectId> CFxViewPickSource::Candidates(const QRectF& box) const
     if (!std::binary_search(ids.begin(), ids.begin() + std::ptrdiff_t(given), id) && UnboundedTouches(id, r))
       ids.push_back(id);
   }
+  ids.erase(std::remove_if(ids.begin(), ids.end(), [](const OdDbObjectId& id) { return !OnShownLayer(id); }), ids.end());
   return ids;
 }
 
@@ -110,7 +125,7 @@ void CFxViewPickSource::QueryInside(const QRectF& box, std::vector<OdDbObjectId>
   const std::size_t crossed = crossing.size();
   inside.reserve(inside.size() + within.size());
   for (const OdDbObjectId& id : within)
-    if (!id.isNull() && !id.isErased()) {
+    if (!id.isNull() && !id.isErased() && OnShownLayer(id)) {
       if (isUnbounded(id))
         crossing.push_back(id);
       else
@@ -126,8 +141,9 @@ void CFxViewPickSource::QueryInside(const QRectF& box, std::vector<OdDbObjectId>
   }
   others.reserve(others.size() + crossing.size());
   for (const OdDbObjectId& id : crossing)
-    if (const CFxPickShape* shape = Shape(id))
-      others.push_back(shape);
+    if (OnShownLayer(id))
+      if (const CFxPickShape* shape = Shape(id))
+        others.push_back(shape);
 }
 
 void CFxViewPickSource::QueryIds(const QRectF& box, std::vector<OdDbObjectId>& out) const

@@ -6,11 +6,14 @@
 #include "CFxViewPickSource.h"
 #include "ViewFixture.h"
 
+#include "OdDbLayerTable.h"
+#include "OdDbLayerTableRecord.h"
 #include "OdDbRay.h"
 #include "OdDbXline.h"
 
 #include <algorithm>
 #include <cmath>
+#include <tuple>
 #include <gtest/gtest.h>
 
 namespace {
@@ -158,4 +161,36 @@ TEST(CFxUnboundedPick, ClippingALineToARectangle)
       EXPECT_NEAR(out.p2().y(), c.expected.p2().y(), 1e-12);
     }
   }
+}
+
+// What the view does not draw is not picked: a line on a frozen layer or on one switched off is
+// found neither by a pick on it nor by a window about it, and comes back with its layer.
+TEST(CFxUnboundedPick, NothingOnAFrozenOrSwitchedOffLayerIsPicked)
+{
+  UnboundedDrawing d;
+  OdDbLayerTablePtr table = OdDbLayerTable::cast(d.f.db->getLayerTableId().openObject(OdDb::kForWrite));
+  OdDbLayerTableRecordPtr hidden = OdDbLayerTableRecord::createObject();
+  hidden->setName(OdString(u"Hidden"));
+  const OdDbObjectId layer = table->add(hidden.get());
+  OdDbEntity::cast(d.line.openObject(OdDb::kForWrite))->setLayer(layer);
+
+  const auto found = [&] {
+    std::vector<OdDbObjectId> inside;
+    std::vector<const CFxPickShape*> others;
+    d.source.QueryInside(QRectF(55, 55, 40, 10), inside, others);
+    std::vector<OdDbObjectId> ids;
+    d.source.QueryIds(QRectF(70, 59, 2, 2), ids);
+    return std::make_tuple(UnboundedDrawing::Has(d.PickedAt(75, 60), d.line), UnboundedDrawing::Has(inside, d.line),
+                           UnboundedDrawing::Has(ids, d.line));
+  };
+  EXPECT_EQ(found(), std::make_tuple(true, true, true));
+  for (int state = 0; state < 2; ++state) {
+    OdDbLayerTableRecordPtr rec = OdDbLayerTableRecord::cast(layer.openObject(OdDb::kForWrite));
+    rec->setIsFrozen(state == 0);
+    rec->setIsOff(state == 1);
+    rec.release();
+    EXPECT_EQ(found(), std::make_tuple(false, false, false)) << (state == 0 ? "frozen" : "off");
+  }
+  OdDbLayerTableRecord::cast(layer.openObject(OdDb::kForWrite))->setIsOff(false);
+  EXPECT_EQ(found(), std::make_tuple(true, true, true));
 }
