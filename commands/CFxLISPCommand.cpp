@@ -2,6 +2,7 @@
 
 #include "CFxCommandContext.h"
 #include "CFxCommandParser.h"
+#include "CFxCommandToken.h"
 #include "CFxDatabase.h"
 #include "CFxDocument.h"
 #include "CFxDocumentManager.h"
@@ -15,7 +16,26 @@
 #include <QFileInfo>
 #include <QUrl>
 
+#include <QScopeGuard>
+
 #include <memory>
+
+namespace {
+// Whether no command runs in the document but commands defined in LISP (the one about to run
+// among them): it is then the outermost command, whose run is an undo step of its own. Any
+// other command running holds the undo step the LISP command's changes belong to.
+bool OnlyLispCommandsRunning(CFxDocument* document)
+{
+  const CFxCommandContext* context = CFxCommandContext::Of(document);
+  for (unsigned i = context ? context->GetCommandCount() : 0; i-- > 0;) {
+    const CFxCommandToken* token = context->GetCommandAt(i);
+    const OdEdCommand* command = token ? token->GetCommand() : nullptr;
+    if (command && !dynamic_cast<const CFxLISPCommand*>(command))
+      return false;
+  }
+  return true;
+}
+} // namespace
 
 void CFxLISPCommand::Init(const CFxString& name, int value, CFxLISPKernelImpl* kernel)
 {
@@ -60,6 +80,20 @@ int CFxLISPCommand::Run()
     ~ResultOption() { parser->SetLispResultWanted(wanted); }
   } option{parser, parser->IsLispResultWanted()};
   parser->SetLispResultWanted(false);
+  // The commands the function runs are one undo step under this command's name, so that U
+  // takes back all of it: the step is opened and held while the function runs, unless a
+  // command around it (or a macro being played, or an automation client's undo mark) already
+  // holds one.
+  CFxDatabase* db = document->GetFxDatabase();
+  const bool ownStep = db && !db->isUndoRecordingBlocked() && OnlyLispCommandsRunning(document);
+  if (ownStep) {
+    db->BeginUndoGroup(m_name);
+    db->blockUndoRecording(true);
+  }
+  const auto releaseStep = qScopeGuard([db, ownStep] {
+    if (ownStep)
+      db->blockUndoRecording(false);
+  });
   const OdResBufPtr token = OdResBuf::newRb(OdResBuf::kRtString, (CFxString("(C:") + m_name + CFxString(") ")).toOdString());
   OdResBufPtr result;
   parser->Process(token, result);

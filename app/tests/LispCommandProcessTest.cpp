@@ -177,3 +177,38 @@ TEST_F(LispCommandProcess, TheDefaultPromptFollowsCommandLineText)
   EXPECT_TRUE(all.contains(QByteArray("second=Go:"))) << printed();
   EXPECT_TRUE(all.contains(QByteArray("third=Command:"))) << printed();
 }
+
+// A command defined in LISP that runs several commands is one undo step under its own name: U
+// takes back all it drew (and nothing before it), REDO puts it back, a second U takes the
+// command before it. Run while another command waits (here inside LINE, transparently) it
+// opens no step: LINE's step keeps what LINE drew.
+TEST_F(LispCommandProcess, UndoTakesBackAWholeLispCommand)
+{
+  const QString drawing = work.filePath(QStringLiteral("undo.dxf"));
+  const QString script = work.filePath(QStringLiteral("undo.scr"));
+  ASSERT_TRUE(writeTextFile(script, QStringLiteral(
+    "(defun c:twolines () (command \"_LINE\" \"0,0\" \"5,5\" \"\") (command \"_LINE\") (command \"1,1\")"
+    " (command \"2,3\" \"\") (princ))\n"
+    "(defun c:nothing () (princ))\n"
+    "CIRCLE 50,50 1\n"
+    "TWOLINES\n"
+    "U\n"
+    "TWOLINES\n"
+    "U\n"
+    "REDO\n"
+    "CIRCLE 60,60 1\n"
+    "TWOLINES\n"
+    "U\n"
+    "U\n"
+    "LINE 7,7 8,8 'NOTHING 9,9\n"
+    "\n"
+    "U\n"
+    "SAVEAS \"%1\"\n"
+    "QUIT\n").arg(drawing)));
+  start(script);
+  EXPECT_EQ(finish(), 0) << printed();
+  EXPECT_TRUE((out + err).contains(QByteArray("Undo TWOLINES"))) << printed();
+  EXPECT_EQ(entitiesOf(drawingSummary(drawing)),
+            (QStringList{"CIRCLE 0 50,50 1", "LINE 0 0,0 5,5", "LINE 0 1,1 2,3"}))
+    << printed();
+}

@@ -164,6 +164,7 @@ public:
   // While blocked, startUndoRecord joins the open step instead of beginning another, so the
   // changes of several commands are undone at once.
   void blockUndoRecording(bool block);
+  bool isUndoRecordingBlocked() const;
   bool hasUndo() const;
   bool hasRedo() const;
   // Drops every undo and redo step, the open one too (memory given back after the drawing

@@ -94,3 +94,8 @@ void OdDbDatabase::blockUndoRecording(bool block)
 {
   impl()->undoBlocked = block;
 }
+
+bool OdDbDatabase::isUndoRecordingBlocked() const
+{
+  return impl()->undoBlocked;
+}
