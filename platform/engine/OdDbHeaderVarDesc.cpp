@@ -15,6 +15,7 @@
 #include <cmath>
 #include <cstring>
 #include <string_view>
+#include <type_traits>
 
 namespace {
 
@@ -288,8 +289,11 @@ bool mustBePositive(const char* name)
   return false;
 }
 
-void checkPositive(bool positive, const char* name, const OdDbHeaderValue& h)
+// No real variable takes an infinite or undefined value; some take only values above zero.
+void checkReal(bool positive, const char* name, const OdDbHeaderValue& h)
 {
+  if (!std::isfinite(h.d[0]))
+    throw OdError_InvalidSysvarValue(OdString(name));
   if (positive && !(h.d[0] > 0.0))
     throw OdError_InvalidSysvarValue(OdString(name), OdError_InvalidSysvarValue::kPositive);
 }
@@ -355,8 +359,10 @@ const int kVarCount = static_cast<int>(sizeof(kVars) / sizeof(kVars[0]));
     fromResBuf(*desc, byName.isNull() ? rb : byName.get(), h);                                      \
     static const IntRange* const range = rangeOf(#NAME); /* looked up once per variable */        \
     checkRange(range, h);                                                                           \
-    static const bool positive = mustBePositive(#NAME);                                             \
-    checkPositive(positive, #NAME, h);                                                              \
+    if constexpr (std::is_same_v<Type, double>) {                                                   \
+      static const bool positive = mustBePositive(#NAME);                                           \
+      checkReal(positive, #NAME, h);                                                                \
+    }                                                                                               \
     Type v;                                                                                         \
     fromHV(h, v);                                                                                   \
     if constexpr (setByOwnSetter(#NAME))                                                            \

@@ -2,6 +2,9 @@
 // controller, header variables by accessor and by name.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 #include <memory>
 #include <utility>
 
@@ -633,29 +636,41 @@ TEST(OdDbDatabaseTest, HeaderVariablesKeepToTheirRanges)
   }
 }
 
-// A scale or text height set by name is above zero: nought, minus nought and negative values are
-// refused with the reason and the value stays; a value read from a file is not checked here.
-TEST(OdDbDatabaseTest, ScalesAndTextHeightSetByNameStayAboveZero)
+// Scales and sizes set by name take only values above zero, and no real variable takes an
+// infinite or undefined value: a refused value leaves the variable as it was. (A drawing read
+// keeps what it holds: this is the check of a value set by name.)
+TEST(OdDbDatabaseTest, RealVariablesRefuseValuesThatMeanNothing)
 {
   OdDbDatabasePtr db = newDatabase();
-  for (const char16_t* name : {u"LTSCALE", u"CELTSCALE", u"TEXTSIZE"}) {
-    const OdString var(name);
-    const double before = db->getSysVar(var)->getDouble();
-    for (double bad : {0.0, -0.0, -1.0, -1e-300}) {
-      try {
-        db->setSysVar(var, OdResBuf::newRb(OdResBuf::kRtDouble, bad));
-        ADD_FAILURE() << var.qstr().toStdString() << " took " << bad;
-      } catch (const OdError& e) {
-        EXPECT_TRUE(e.description().qstr().contains(QStringLiteral("greater than zero"))) << e.description().qstr().toStdString();
-      }
-      EXPECT_EQ(db->getSysVar(var)->getDouble(), before) << var.qstr().toStdString();
+  struct Case
+  {
+    const char16_t* name;
+    double value;
+    bool accepted;
+  };
+  const double inf = std::numeric_limits<double>::infinity();
+  const Case cases[] = {
+    {u"LTSCALE", 0.0, false},  {u"LTSCALE", -0.0, false}, {u"LTSCALE", -1.0, false},  {u"LTSCALE", 1e-6, true},   {u"LTSCALE", inf, false},
+    {u"CELTSCALE", 0.0, false}, {u"CELTSCALE", 2.5, true},  {u"TEXTSIZE", -2.0, false}, {u"TEXTSIZE", 0.18, true},
+    {u"ELEVATION", -4.0, true}, {u"ELEVATION", std::nan(""), false}, {u"USERR1", -inf, false},
+    {u"USERR1", -1e300, true},
+  };
+  for (const Case& c : cases) {
+    const OdString name(c.name);
+    const double before = db->getSysVar(name)->getDouble();
+    bool accepted = true;
+    try {
+      db->setSysVar(name, OdResBuf::newRb(OdResBuf::kRtDouble, c.value));
+    } catch (const OdError& e) {
+      accepted = false;
+      EXPECT_TRUE(e.description().qstr().contains(name.qstr())) << e.description().qstr().toStdString();
     }
-    db->setSysVar(var, OdResBuf::newRb(OdResBuf::kRtDouble, 0.25));
-    EXPECT_EQ(db->getSysVar(var)->getDouble(), 0.25) << var.qstr().toStdString();
+    EXPECT_EQ(accepted, c.accepted) << name.qstr().toStdString() << " " << c.value;
+    EXPECT_EQ(db->getSysVar(name)->getDouble(), c.accepted ? c.value : before) << name.qstr().toStdString() << " " << c.value;
   }
-  // Other reals keep nought and negative values: an elevation below zero is sound.
-  db->setSysVar(OdString(u"ELEVATION"), OdResBuf::newRb(OdResBuf::kRtDouble, -3.0));
-  EXPECT_EQ(db->getELEVATION(), -3.0);
+  // A drawing's own value is stored as read.
+  odDbSetLTSCALE(db, -3.0);
+  EXPECT_DOUBLE_EQ(db->getLTSCALE(), -3.0);
 }
 
 TEST(OdDbDatabaseTest, DimfitIsReadFromAndWrittenToItsTwoSuccessors)
