@@ -122,6 +122,21 @@ TEST(CFxUserIOSelection, MessagesAndPrevious)
   EXPECT_TRUE(fresh.site.TakeOutput().contains(QStringLiteral("No previous selection set.")));
 }
 
+// Previous after the entities it held were erased (ERASE, then ERASE P) finds none of them.
+TEST(CFxUserIOSelection, PreviousLeavesOutErasedEntities)
+{
+  Selecting s;
+  s.Select("c\n-1,-1\n5,6\n\n");
+  s.site.TakeOutput();
+  struct Erased
+  {
+    Erased() { Id(1).stub()->erased = true; }
+    ~Erased() { Id(1).stub()->erased = false; }  // the ids are shared by every test
+  } erased;
+  EXPECT_EQ(s.Select("p\n\n"), std::vector<int>({ 2 }));
+  EXPECT_TRUE(s.site.TakeOutput().contains(QStringLiteral("1 found, 1 total")));
+}
+
 TEST(CFxUserIOSelection, PickfirstOffEmptiesThePickfirstSet)
 {
   Selecting s;

@@ -217,7 +217,16 @@ int CFxSelectionSet::SelectLast()
 
 int CFxSelectionSet::SelectIds(const std::vector<OdDbObjectId>& ids)
 {
-  return Apply(ids);
+  // An entity erased since the ids were taken (the previous selection of an ERASE) is no longer
+  // there to select.
+  if (std::none_of(ids.begin(), ids.end(), [](const OdDbObjectId& id) { return id.isErased(); }))
+    return Apply(ids);
+  std::vector<OdDbObjectId> live;
+  live.reserve(ids.size());
+  for (const OdDbObjectId& id : ids)
+    if (!id.isErased())
+      live.push_back(id);
+  return Apply(live);
 }
 
 int CFxSelectionSet::SelectGroup(const OdDbObjectId& group)
