@@ -18,9 +18,11 @@ program="$build/bin/vexil"
 [ -x "$program" ] || { echo "no program at $program" >&2; exit 1; }
 command -v Xvfb >/dev/null && command -v xdotool >/dev/null || { echo "measure.sh needs Xvfb and xdotool" >&2; exit 1; }
 
-# Xvfb picks a free display itself and writes its number to the file.
+# Xvfb picks a free display itself and writes its number to the file. It does not reset when its
+# last client leaves: the window searches connect and leave all the time, and a program that
+# connects while the server resets fails to start.
 displayfile=$(mktemp)
-Xvfb -displayfd 3 -screen 0 1600x1000x24 -nolisten tcp >/dev/null 2>&1 3>"$displayfile" &
+Xvfb -displayfd 3 -screen 0 1600x1000x24 -nolisten tcp -noreset >/dev/null 2>&1 3>"$displayfile" &
 xvfb=$!
 trap 'kill $xvfb 2>/dev/null; rm -f "$displayfile"' EXIT
 for _ in $(seq 1 100); do
