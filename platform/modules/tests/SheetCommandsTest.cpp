@@ -18,6 +18,7 @@
 #include "OdDbDictionary.h"
 #include "OdDbLayout.h"
 #include "NewCommand.h"
+#include "OneDocumentManager.h"
 
 namespace {
 
@@ -92,15 +93,6 @@ public:
   CFxDocumentWindow* window = nullptr;
 };
 
-class OneDocument : public CFxDocumentManager
-{
-public:
-  CFxDocument* GetActiveDocument() override { return document; }
-  CFxDocument* FindDocumentByCommandContext(const OdEdCommandContext* c) override { return c == context ? document : nullptr; }
-  CFxDocument* document = nullptr;
-  const OdEdCommandContext* context = nullptr;
-};
-
 // The sheet commands run in a document shown in a window.
 class SheetCommandsInAWindow : public SheetCommands
 {
@@ -122,7 +114,7 @@ protected:
   }
   TabsWindow window{ [this] { return sheetNames(); } };
   WindowDocument document;
-  OneDocument documents;
+  OneDocumentManager documents;
   CFxSystemServicesFake services;
   CFxSystemServices* previous = nullptr;
 };

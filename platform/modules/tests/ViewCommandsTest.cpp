@@ -12,6 +12,7 @@
 #include "CFxSystemServicesFake.h"
 #include "OdError.h"
 #include "OdResBuf.h"
+#include "OneDocumentManager.h"
 
 namespace {
 class ViewCommandsTest : public CommandHarness
@@ -212,20 +213,11 @@ public:
   CFxDrawingView* view = nullptr;
 };
 
-class OneDocument : public CFxDocumentManager
-{
-public:
-  CFxDocument* GetActiveDocument() override { return document; }
-  CFxDocument* FindDocumentByCommandContext(const OdEdCommandContext* c) override { return c == context ? document : nullptr; }
-  CFxDocument* document = nullptr;
-  const OdEdCommandContext* context = nullptr;
-};
-
 class WindowServices : public CFxSystemServicesFake
 {
 public:
   CFxDocumentManager* GetDocumentManager() override { return &documents; }
-  OneDocument documents;
+  OneDocumentManager documents;
 };
 
 class WindowViewCommandsTest : public ViewCommandsTest
