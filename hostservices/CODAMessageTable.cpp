@@ -766,7 +766,7 @@ QString CODAMessageTable::formatMessage(unsigned code, va_list* args)
 {
   const MessageRow* row = code < kCodeCount ? findRow(code) : nullptr;
   if (!row)
-    return QStringLiteral("Unknown message (code: %1)").arg(code);
+    return QCoreApplication::translate("OdError", "Unknown message (code: %1)").arg(code);
 
   const QString source = QString::fromUtf8(row->text);
   QString text = source;

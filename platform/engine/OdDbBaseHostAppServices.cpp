@@ -8,6 +8,7 @@
 
 #include "OdRxInit.h"
 #include "OdRxSystemServices.h"
+#include <QCoreApplication>
 #define OD_HAS_SYSTEM_SERVICES 1
 
 ODRX_NO_CONS_DEFINE_MEMBERS(OdDbBaseHostAppServices, OdRxObject)
@@ -124,7 +125,7 @@ OdString OdDbBaseHostAppServices::formatMessage(unsigned int errorCode, va_list*
 #endif
   const char* text = odResultText(OdResult(errorCode));
   if (!text)
-    return OdString(QStringLiteral("Unknown message (code: %1)").arg(errorCode));
+    return OdString(QCoreApplication::translate("OdError", "Unknown message (code: %1)").arg(errorCode));
   OdString message(text);
   if (argList) {
     va_list copy;

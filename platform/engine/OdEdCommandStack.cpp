@@ -8,6 +8,7 @@
 #include <QRecursiveMutex>
 #include <memory>
 #include <vector>
+#include <QCoreApplication>
 
 ODRX_NO_CONS_DEFINE_MEMBERS(OdEdCommand, OdRxObject)
 ODRX_NO_CONS_DEFINE_MEMBERS(OdEdCommandStackReactor, OdRxObject)
@@ -148,7 +149,7 @@ public:
       }
       for (const auto& c : g->commands)
         if (c->globalName().iCompare(name) == 0)
-          throw OdError(eDuplicateKey, OdString(QStringLiteral("Command %1 is already in group %2")
+          throw OdError(eDuplicateKey, OdString(QCoreApplication::translate("OdError", "Command %1 is already in group %2")
                                                   .arg(name.qstr(), group.qstr())));
       g->commands.emplace_back(command);
       m_indexed = false;
@@ -232,7 +233,7 @@ public:
             cmd = c;
     }
     if (cmd.isNull())
-      throw OdError(eKeyNotFound, OdString(QStringLiteral("No command %1 in group %2")
+      throw OdError(eKeyNotFound, OdString(QCoreApplication::translate("OdError", "No command %1 in group %2")
                                              .arg(globalName.qstr(), groupName.qstr())));
     removeCmd(cmd.get());
   }
@@ -268,7 +269,7 @@ public:
       QMutexLocker lock(&m_mutex);
       Group* g = findGroup(groupName);
       if (!g)
-        throw OdError(eKeyNotFound, OdString(QStringLiteral("No command group %1").arg(groupName.qstr())));
+        throw OdError(eKeyNotFound, OdString(QCoreApplication::translate("OdError", "No command group %1").arg(groupName.qstr())));
       commands = g->commands;
     }
     for (const auto& c : commands)

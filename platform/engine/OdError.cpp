@@ -4,6 +4,7 @@
 #include "OdRxInit.h"
 #include "OdRxObjectImpl.h"
 #include "OdRxSystemServices.h"
+#include <QCoreApplication>
 
 namespace {
 OdErrorContext* makeContext(OdResult code, const OdString& text)
@@ -67,7 +68,7 @@ OdError_NotThatKindOfClass::OdError_NotThatKindOfClass() : OdError(eNotThatKindO
 
 OdError_NotThatKindOfClass::OdError_NotThatKindOfClass(const OdRxClass* objectClass, const OdRxClass* wantedClass)
   : OdError(eNotThatKindOfClass,
-            OdString(QStringLiteral("Not that kind of class: %1 is not %2")
+            OdString(QCoreApplication::translate("OdError", "Not that kind of class: %1 is not %2")
                        .arg(className(objectClass).qstr(), className(wantedClass).qstr())))
 {
 }
@@ -75,33 +76,33 @@ OdError_NotThatKindOfClass::OdError_NotThatKindOfClass(const OdRxClass* objectCl
 OdError_InvalidIndex::OdError_InvalidIndex() : OdError(eInvalidIndex) {}
 
 OdError_InvalidSysvarValue::OdError_InvalidSysvarValue(const OdString& name)
-  : OdError(eInvalidInput, OdString(QStringLiteral("Invalid value for system variable \"%1\"").arg(name.qstr())))
+  : OdError(eInvalidInput, OdString(QCoreApplication::translate("OdError", "Invalid value for system variable \"%1\"").arg(name.qstr())))
   , m_name(name)
 {
 }
 
 OdError_InvalidSysvarValue::OdError_InvalidSysvarValue(const OdString& name, int limmin, int limmax)
-  : OdError(eInvalidInput, OdString(QStringLiteral("Invalid value for system variable \"%1\": must be %2 to %3")
+  : OdError(eInvalidInput, OdString(QCoreApplication::translate("OdError", "Invalid value for system variable \"%1\": must be %2 to %3")
                                       .arg(name.qstr()).arg(limmin).arg(limmax)))
   , m_name(name)
 {
 }
 
 OdError_InvalidSysvarValue::OdError_InvalidSysvarValue(const OdString& name, Positive)
-  : OdError(eInvalidInput, OdString(QStringLiteral("Invalid value for system variable \"%1\": must be greater than zero")
+  : OdError(eInvalidInput, OdString(QCoreApplication::translate("OdError", "Invalid value for system variable \"%1\": must be greater than zero")
                                       .arg(name.qstr())))
   , m_name(name)
 {
 }
 
 OdError_FileNotFound::OdError_FileNotFound(const OdString& fileName)
-  : OdError(eFileNotFound, OdString(QStringLiteral("File not found: %1").arg(fileName.qstr())))
+  : OdError(eFileNotFound, OdString(QCoreApplication::translate("OdError", "File not found: %1").arg(fileName.qstr())))
   , m_file(fileName)
 {
 }
 
 OdError_CantOpenFile::OdError_CantOpenFile(const OdString& fileName)
-  : OdError(eCantOpenFile, OdString(QStringLiteral("Can't open file: %1").arg(fileName.qstr())))
+  : OdError(eCantOpenFile, OdString(QCoreApplication::translate("OdError", "Can't open file: %1").arg(fileName.qstr())))
   , m_file(fileName)
 {
 }

@@ -3,6 +3,7 @@
 #include "OdRxInit.h"
 #include "OdRxObjectImpl.h"
 #include "OdRxSystemServices.h"
+#include <QCoreApplication>
 
 ODRX_NO_CONS_DEFINE_MEMBERS(OdErrorContext, OdRxObject)
 ODRX_NO_CONS_DEFINE_MEMBERS(OdTxErrorContext, OdErrorContext)
@@ -22,5 +23,5 @@ OdString OdErrorContextImpl::description() const
   }
   if (const char* text = odResultText(m_code))
     return OdString(text);
-  return OdString(QStringLiteral("Error %1").arg(int(m_code)));
+  return OdString(QCoreApplication::translate("OdError", "Error %1").arg(int(m_code)));
 }

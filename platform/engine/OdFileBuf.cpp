@@ -3,6 +3,7 @@
 #include "OdRxObjectImpl.h"
 #include <QFile>
 #include <QFileInfo>
+#include <QCoreApplication>
 
 ODRX_CONS_DEFINE_MEMBERS(OdFileBuf, OdStreamBuf)
 ODRX_CONS_DEFINE_MEMBERS(OdRdFileBuf, OdFileBuf)
@@ -32,7 +33,7 @@ void OdFileBuf::open(const OdString& fileName, Oda::FileShareMode shareMode,
   switch (creationDisposition) {
   case Oda::kCreateNew:
     if (exists)
-      throw OdError(eFileExists, OdString(QStringLiteral("File exists: %1").arg(path)));
+      throw OdError(eFileExists, OdString(QCoreApplication::translate("OdError", "File exists: %1").arg(path)));
     mode |= QIODevice::NewOnly;
     break;
   case Oda::kCreateAlways:
@@ -83,7 +84,7 @@ bool OdFileBuf::isOpen() const
 void OdFileBuf::checkOpen() const
 {
   if (!isOpen())
-    throw OdError(eFileAccessErr, OdString(QStringLiteral("The stream has no open file")));
+    throw OdError(eFileAccessErr, OdString(QCoreApplication::translate("OdError", "The stream has no open file")));
 }
 
 bool OdFileBuf::isEof()

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <new>
+#include <QCoreApplication>
 
 ODRX_CONS_DEFINE_MEMBERS(OdResBuf, OdRxObject)
 
@@ -176,7 +177,7 @@ OdResBufPtr OdResBuf::newRb(int restype, const OdGeVector3d& value)
 void OdResBuf::wrongKind() const
 {
   throw OdError(eInvalidResBuf,
-                OdString(QStringLiteral("Result buffer of type %1 holds no such value").arg(m_type)));
+                OdString(QCoreApplication::translate("OdError", "Result buffer of type %1 holds no such value").arg(m_type)));
 }
 
 OdString OdResBuf::getString() const

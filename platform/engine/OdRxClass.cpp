@@ -4,6 +4,7 @@
 #include "OdRxObjectImpl.h"
 #include <QMutex>
 #include <vector>
+#include <QCoreApplication>
 
 ODRX_NO_CONS_DEFINE_MEMBERS(OdRxClass, OdRxObject)
 
@@ -83,7 +84,7 @@ bool OdRxClass::isDerivedFrom(const OdRxClass* cls) const
 OdRxObjectPtr OdRxClass::create() const
 {
   if (!m_d->cons)
-    throw OdError(eNotApplicable, OdString(QStringLiteral("Class %1 cannot be created").arg(m_d->name.qstr())));
+    throw OdError(eNotApplicable, OdString(QCoreApplication::translate("OdError", "Class %1 cannot be created").arg(m_d->name.qstr())));
   return m_d->cons();
 }
 
@@ -141,7 +142,7 @@ OdRxClass* newOdRxClass(const OdString& name, OdRxClass* parent, OdPseudoConstru
   if (name.isEmpty())
     throw OdError(eInvalidInput);
   if (classes->has(name))
-    throw OdError(eExtendedError, OdString(QStringLiteral("Class %1 is already registered").arg(name.qstr())));
+    throw OdError(eExtendedError, OdString(QCoreApplication::translate("OdError", "Class %1 is already registered").arg(name.qstr())));
   OdSmartPtr<OdRxClass> cls = OdRxObjectImpl<OdRxClass>::createObject();
   cls->init(name, parent, pseudoConstr, dwgVer, maintVer, proxyFlags, dxfName, appName,
             nameChangeFunc, customFlags);
@@ -156,7 +157,7 @@ void deleteOdRxClass(OdRxClass* cls)
   OdRxDictionaryPtr classes = odrxClassDictionary();
   OdRxObjectPtr entry = classes->getAt(cls->name());
   if (entry.get() != static_cast<OdRxObject*>(cls))
-    throw OdError(eNotInitializedYet, OdString(QStringLiteral("Class %1 is not registered").arg(cls->name().qstr())));
+    throw OdError(eNotInitializedYet, OdString(QCoreApplication::translate("OdError", "Class %1 is not registered").arg(cls->name().qstr())));
   OdSmartPtr<OdRxClass> keep(cls);
   classes->remove(cls->name());
   keep->clear();
@@ -170,7 +171,7 @@ OdRxClass* odrxRegisterClass(const char* name, OdRxClass* parent, OdPseudoConstr
   const bool isRoot = className == OdString(OD_T("OdRxObject"));
   if (!parent && !isRoot)
     throw OdError(eNotInitializedYet,
-                  OdString(QStringLiteral("The parent of class %1 is not registered").arg(className.qstr())));
+                  OdString(QCoreApplication::translate("OdError", "The parent of class %1 is not registered").arg(className.qstr())));
   return newOdRxClass(className, parent, cons, dwgVer, maintVer, proxyFlags, OdString(dxfName),
                       OdString(appName));
 }

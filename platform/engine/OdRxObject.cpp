@@ -3,6 +3,7 @@
 #include "OdRxClass.h"
 #include "OdRxDictionary.h"
 #include <cstdlib>
+#include <QCoreApplication>
 
 OdRxClass* OdRxObject::g_pDesc = nullptr;
 
@@ -65,7 +66,7 @@ void OdRxObject::copyFrom(const OdRxObject* other)
   // real one.
   if (other == this)
     return;
-  throw OdError(eNotApplicable, OdString(QStringLiteral("Objects of class %1 cannot be copied")
+  throw OdError(eNotApplicable, OdString(QCoreApplication::translate("OdError", "Objects of class %1 cannot be copied")
                                            .arg(isA() ? isA()->name().qstr() : QStringLiteral("?"))));
 }
 

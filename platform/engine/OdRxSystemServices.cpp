@@ -85,7 +85,7 @@ OdRxModule* OdRxSystemServices::loadModule(const OdString& moduleFileName, bool 
     if (silent)
       return nullptr;
     throw OdError(eFileNotFound,
-                  OdString(QStringLiteral("Module %1 not found").arg(moduleFileName.qstr())));
+                  OdString(QCoreApplication::translate("OdError", "Module %1 not found").arg(moduleFileName.qstr())));
   }
   auto* lib = new QLibrary(path.qstr());
   QString reason;
@@ -105,7 +105,7 @@ OdRxModule* OdRxSystemServices::loadModule(const OdString& moduleFileName, bool 
     delete lib;
     if (silent)
       return nullptr;
-    throw OdError(eCantOpenFile, OdString(QStringLiteral("Cannot load module %1: %2")
+    throw OdError(eCantOpenFile, OdString(QCoreApplication::translate("OdError", "Cannot load module %1: %2")
                                             .arg(moduleFileName.qstr(), reason)));
   }
   module->setModuleInfo(moduleFileName, path, lib);
