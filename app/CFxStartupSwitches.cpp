@@ -71,8 +71,9 @@ CFxStartupSwitches::CFxStartupSwitches(int& argc, char** argv, const QStringList
         if (StoreSwitchValue(pending, argument)) {
             pending = None;
         } else {
-            m_argumentErrors.push_back(
-                CFxString(QStringLiteral("Invalid arguments for parameter %1").arg(argument.toQString())));
+            m_argumentErrors.push_back(CFxString(
+                QCoreApplication::translate("CFxStartupSwitches", "Invalid arguments for parameter %1").arg(argument.toQString())));
+            m_refusedArguments.push_back(argument);
         }
     }
     // A value switch still pending at the end is dropped.

@@ -70,6 +70,8 @@ public:
     CFxString GetW() const { return m_w; }
     CFxString GetPl() const { return m_pl; }
     std::vector<CFxString> GetArgumentErrors() const { return m_argumentErrors; }
+    // The arguments refused as a switch's value, in order (the argument errors name them).
+    std::vector<CFxString> GetRefusedArguments() const { return m_refusedArguments; }
     // The position in the argument list of the argument that named the drawing, or -1.
     int GetDrawingArgumentIndex() const { return m_drawingIndex; }
 
@@ -97,6 +99,7 @@ private:
     CFxString m_drawing;
     CFxString m_pl;
     std::vector<CFxString> m_argumentErrors;
+    std::vector<CFxString> m_refusedArguments;
     QSet<int> m_handedOut;
     bool m_ignoreAssertions = true;
     bool m_embedding = false;

@@ -168,6 +168,11 @@ int main(int argc, char** argv)
                                     + QStringLiteral("resource.rcc"));
     }
     LoadTranslations(0);
+    // A switch given a switch for its value loses it: the user is told which, in the language
+    // just loaded.
+    for (const CFxString& refused : switches.GetRefusedArguments())
+        CFxErrorStream::WriteLine(QCoreApplication::translate("CFxStartupSwitches", "Invalid arguments for parameter %1")
+                                      .arg(refused.toQString()));
 
     auto splash = std::make_unique<QSplashScreen>(QPixmap());
     const bool embedding = app->IsEmbedding();

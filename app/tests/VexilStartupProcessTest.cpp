@@ -211,6 +211,27 @@ TEST(VexilStartup, ProfileProblemsReachTheCommandLineOnce)
   }
 }
 
+// A switch that takes a value, given another switch in its place, keeps waiting for its value
+// and the switch given in its place is lost: the user is told which argument was refused.
+TEST(VexilStartup, ASwitchGivenInPlaceOfAValueIsReported)
+{
+  QTemporaryDir home;
+  ASSERT_TRUE(home.isValid());
+  const QString script = home.filePath(QStringLiteral("quit.scr"));
+  ASSERT_TRUE(vxprocess::writeTextFile(script, QStringLiteral("QUIT\n")));
+  ProgramRun run;
+  run.process.setProcessEnvironment(freshHome(home.path()));
+  run.process.start(vxtest::binDir() + QStringLiteral("/vexil"),
+                    { QStringLiteral("-nologo"), QStringLiteral("-b"), script, QStringLiteral("-p"),
+                      QStringLiteral("-s"), QStringLiteral("Work") });
+  ASSERT_TRUE(run.process.waitForStarted());
+  ASSERT_TRUE(run.process.waitForFinished(30000));
+  run.err += run.process.readAllStandardError();
+  EXPECT_EQ(run.process.exitCode(), 0) << run.err.toStdString();
+  EXPECT_EQ(run.err.count("Invalid arguments for parameter -s"), 1) << run.err.toStdString();
+  EXPECT_FALSE(run.err.contains("Invalid arguments for parameter -b")) << run.err.toStdString();
+}
+
 } // namespace
 
 // The start maps no library it does not use: the cipher library is loaded when a cipher is
