@@ -194,8 +194,14 @@ void CFxCommandLine::HandleKey(QKeyEvent* e)
         return;
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        if (m_window)
-            m_window->SendInput(GetInputText() + QStringLiteral("\n"));
+        // Enter in a LISP expression still open (or a double-quoted text) goes on to the next
+        // line: the line break stays in the typed text, which is sent once it is whole.
+        if (m_window && !m_window->SendInput(GetInputText() + QStringLiteral("\n"))) {
+            QTextCursor c = textCursor();
+            c.setPosition(P().inputEnd);
+            setTextCursor(c);
+            insertPlainText(QStringLiteral("\n"));
+        }
         return;
     case Qt::Key_Tab:
     case Qt::Key_PageUp:

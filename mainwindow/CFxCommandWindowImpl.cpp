@@ -838,7 +838,7 @@ bool CFxCommandWindowImpl::HasCompleteToken(const QString& text,
            || last == QLatin1Char('\r');
 }
 
-void CFxCommandWindowImpl::SendInput(const QString& text)
+bool CFxCommandWindowImpl::SendInput(const QString& text)
 {
     CFxCommandWindowImpl* owner = m_mainWindow ? m_mainWindow : this;
     // Without a document the text goes to the command-string entry all the same: it runs the
@@ -861,12 +861,13 @@ void CFxCommandWindowImpl::SendInput(const QString& text)
         options.m_bIgnoreWhiteSpace = options.m_bIgnoreWhiteSpace || input->IsWhiteSpaceAccepted();
     options.m_bUserInput = sent != QLatin1String("\n") && sent != QLatin1String(" ");
     if (!HasCompleteToken(sent, options))
-        return;
+        return false;
     // With a drawing its next prompt moves the typed line into the history; without one the
     // line goes there now, so that the next command starts on an empty line.
     if (!document)
         owner->OutputText(CFxString(QStringLiteral("\n")), nullptr);
     CFxCommandChain().Typed(sent).Send(&options);
+    return true;
 }
 
 void CFxCommandWindowImpl::CancelInput()

@@ -46,7 +46,8 @@ public:
     void ApplyDisplayOptions();
     int GetState(CFxMainFrame::CommandWindowState* state);
     // Sends typed text as soon as it holds a complete token.
-    void SendInput(const QString& text);
+    // False when nothing was sent: the typed text holds no whole token yet.
+    bool SendInput(const QString& text);
     // Escape on the command line: cancels the running command, or drops what is typed when no
     // drawing is open.
     void CancelInput();

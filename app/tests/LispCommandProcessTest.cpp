@@ -159,6 +159,33 @@ TEST_F(LispCommandProcess, ACommandFedOverSeveralScriptLinesTakesTheirInputInOrd
 
 // The default prompt follows CMDLNTEXT as soon as it changes, in a running script: LASTPROMPT
 // reads it back after each change.
+// A LISP program written over several lines of a script, comments and all, is read whole:
+// before, each line was evaluated alone (an error for the first) and the rest ran as commands.
+TEST_F(LispCommandProcess, AProgramOverSeveralScriptLinesIsReadWhole)
+{
+  const QString drawing = work.filePath(QStringLiteral("lines.dxf"));
+  const QString script = work.filePath(QStringLiteral("lines.scr"));
+  ASSERT_TRUE(writeTextFile(script, QStringLiteral(
+    "(defun c:pair (/ y) ; two lines (one above the other)\n"
+    "  (setq y 5)\n"
+    "  (command \"_LINE\" \"0,0\" \"10,0\" \"\")\n"
+    "  (command \"_LINE\" (list 0 y) \"10,5\" \"\")\n"
+    "  (princ)\n"
+    ")\n"
+    "PAIR\n"
+    "(setq r (+ 1\n"
+    "  2))\n"
+    "CIRCLE 0,0 (eval r)\n"
+    "SAVEAS \"%1\"\n"
+    "QUIT\n").arg(drawing)));
+  start(script);
+  EXPECT_EQ(finish(), 0) << printed();
+  ASSERT_TRUE(QFileInfo::exists(drawing)) << printed();
+  EXPECT_EQ(entitiesOf(drawingSummary(drawing)),
+            (QStringList{"CIRCLE 0 0,0 3", "LINE 0 0,0 10,0", "LINE 0 0,5 10,5"}))
+    << printed();
+}
+
 TEST_F(LispCommandProcess, TheDefaultPromptFollowsCommandLineText)
 {
   const QString script = work.filePath(QStringLiteral("prompt.scr"));

@@ -430,6 +430,17 @@ TEST_F(CommandWindow, TypedTokensAreCutByTheRulesOfTheActiveParser)
         EXPECT_EQ(services.sent, c.sent) << c.typed.toStdString();
     }
 
+    // Enter inside a LISP expression still open goes on to the next line, the line break kept
+    // in the expression (1 and 2 stay two numbers), and the expression is sent once closed.
+    line->SetInputText(QString(), true);
+    services.sent.clear();
+    QTest::keyClicks(line, QStringLiteral("(setq b (+ 1"));
+    QTest::keyClick(line, Qt::Key_Return);
+    EXPECT_TRUE(services.sent.isEmpty()) << services.sent.join('|').toStdString();
+    QTest::keyClicks(line, QStringLiteral("2))"));
+    QTest::keyClick(line, Qt::Key_Return);
+    EXPECT_EQ(services.sent, QStringList({ "(setq b (+ 1\n2))\n" }));
+
     // A prompt whose parser keeps blanks inside its answers (a layer name with blanks).
     struct ParserInput : FakeInput
     {

@@ -37,6 +37,71 @@ CFxExpressionParser::~CFxExpressionParser()
   }
 }
 
+namespace {
+// Reading a LISP expression's text: how deep in lists it is, and whether in a string or a
+// comment. Text can be read in pieces (lines that follow one another).
+struct LispScan
+{
+  int depth = 0;
+  enum { Code, String, LineComment, BlockComment } where = Code;
+  bool escaped = false;   // a backslash in a string ended the last piece
+
+  // Reads text from `from` on: the index just past the parenthesis that closes the expression,
+  // or -1 when the text ends before it.
+  qsizetype Run(QStringView text, qsizetype from)
+  {
+    const qsizetype n = text.size();
+    for (qsizetype i = from; i < n; ++i) {
+      const QChar c = text[i];
+      switch (where) {
+      case String:
+        if (escaped)
+          escaped = false;
+        else if (c == QLatin1Char('\\'))
+          escaped = true;
+        else if (c == QLatin1Char('"'))
+          where = Code;
+        continue;
+      case LineComment:
+        if (c == QLatin1Char('\n') || c == QLatin1Char('\r'))
+          where = Code;
+        continue;
+      case BlockComment:
+        if (c == QLatin1Char('|') && i + 1 < n && text[i + 1] == QLatin1Char(';')) {
+          ++i;
+          where = Code;
+        }
+        continue;
+      case Code:
+        break;
+      }
+      if (c == QLatin1Char('"')) {
+        where = String;
+      } else if (c == QLatin1Char(';')) {
+        if (i + 1 < n && text[i + 1] == QLatin1Char('|')) {
+          ++i;
+          where = BlockComment;
+        } else {
+          where = LineComment;
+        }
+      } else if (c == QLatin1Char('(')) {
+        ++depth;
+      } else if (c == QLatin1Char(')') && --depth == 0) {
+        return i + 1;
+      }
+    }
+    return -1;
+  }
+};
+
+bool startsLISP(QStringView text)
+{
+  return !text.isEmpty()
+         && (text[0] == QLatin1Char('(')
+             || (text[0] == QLatin1Char('\'') && text.size() > 1 && text[1] == QLatin1Char('(')));
+}
+} // namespace
+
 bool CFxExpressionParser::PrepareStringToParse(CFxString&)
 {
   return false;
@@ -74,11 +139,30 @@ void CFxExpressionParser::Advance()
     m_current = m_current->nextPtr();
 }
 
+void CFxExpressionParser::JoinOpenLISP()
+{
+  if (m_flags.ignoreLISP || !startsLISP(QStringView(m_text).mid(m_pos)))
+    return;
+  LispScan scan;
+  qsizetype from = m_pos;
+  while (scan.Run(m_text, from) < 0) {
+    const OdResBuf* next = m_current.isNull() ? nullptr : m_current->next();
+    if (!next || next->restype() != OdResBuf::kDxfXdAsciiString)
+      return;
+    CFxString more = next->getString();
+    PrepareStringToParse(more);
+    from = m_text.size();
+    m_text += more.toQString();
+    m_current = m_current->nextPtr();
+  }
+}
+
 bool CFxExpressionParser::GetToken(OdResBufPtr& token)
 {
   for (;;) {
     if (m_inText) {
       if (m_pos < m_text.size()) {
+        JoinOpenLISP();
         OdResBufPtr item;
         int consumed = 0;
         const CFxString text = NextToken(QStringView(m_text).mid(m_pos), item, consumed);
@@ -310,29 +394,11 @@ CFxString CFxExpressionParser::ExtractToken(QStringView text, bool ignoreWhiteSp
   qsizetype i = 0;
   // A LISP expression, also one quoted for a transparent run ("'("), runs to its matching
   // parenthesis: its blanks, nested lists and strings belong to it.
-  const bool lisp =
-      text[0] == QLatin1Char('(') || (text[0] == QLatin1Char('\'') && n > 1 && text[1] == QLatin1Char('('));
+  const bool lisp = startsLISP(text);
   if (!ignoreLISP && lisp) {
-    int depth = 0;
-    bool inString = false;
-    for (; i < n; ++i) {
-      const QChar c = text[i];
-      if (inString) {
-        if (c == QLatin1Char('\\') && i + 1 < n)
-          ++i;
-        else if (c == QLatin1Char('"'))
-          inString = false;
-        continue;
-      }
-      if (c == QLatin1Char('"'))
-        inString = true;
-      else if (c == QLatin1Char('('))
-        ++depth;
-      else if (c == QLatin1Char(')') && --depth == 0) {
-        ++i;
-        break;
-      }
-    }
+    LispScan scan;
+    const qsizetype end = scan.Run(text, 0);
+    i = end < 0 ? n : end;
     token = text.left(i).toString();
   } else {
     bool quoted = false;

@@ -142,8 +142,10 @@ public:
   // - Unless ignoreDoubleQuotes, a double quote opens a part in which blanks do not end the
   //   token; the quotes themselves are dropped ("\"my file.dxf\" " gives "my file.dxf ").
   // - Unless ignoreLISP, a token that begins with "(" or "'(" runs to its matching ")"
-  //   (parentheses inside double-quoted LISP strings, with their backslash escapes, do not
-  //   count) and keeps its quotes and blanks.
+  //   (parentheses inside double-quoted LISP strings, with their backslash escapes, and inside
+  //   LISP comments, ";" to the end of the line or ";|" to "|;", do not count) and keeps its
+  //   quotes, blanks and line ends. GetToken joins the text items that follow to an expression
+  //   that its own item leaves open (a LISP program written over several lines of a script).
   // - Unless ignoreMacroSymbols, ";", "\" and "^" with the character after it are tokens of their
   //   own and end a token before them; a ";" right after a token is its end (Enter: "\n" kept).
   static CFxString ExtractToken(QStringView text, bool ignoreWhiteSpace, bool ignoreMacroSymbols,
@@ -151,6 +153,9 @@ public:
 
 private:
   void Advance();
+  // Joins the text items after the current one to it while the LISP expression that starts at
+  // the current place is still open at its end.
+  void JoinOpenLISP();
 
   CFxDocument* m_document = nullptr;
   OdResBufPtr m_current;      // the input item being read and the rest of the chain after it

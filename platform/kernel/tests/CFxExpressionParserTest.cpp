@@ -37,6 +37,9 @@ TEST(CFxExpressionParserTest, ExtractTokenCutsByTheRules)
     {u"'(setq a '(1 2))\n", false, true, false, false, u"'(setq a '(1 2))\n", 17},
     {u"(princ \"a \\\"b) c\\\" d\") x", false, true, false, false, u"(princ \"a \\\"b) c\\\" d\") ", 23},
     {u"'(f (g \"x y\")", false, true, false, false, u"'(f (g \"x y\")", 13}, // unclosed: the rest
+    {u"(f ; g (\n 1) x", false, true, false, false, u"(f ; g (\n 1) ", 13},    // a comment's "("
+    {u"(f ;| ) |; 1) x", false, true, false, false, u"(f ;| ) |; 1) ", 14},    // a block comment
+    {u"(f \"; )\") x", false, true, false, false, u"(f \"; )\") ", 10},      // ";" in a string
     {u"'(f x) b", false, true, false, true, u"'(f ", 4},                    // LISP ignored
     {u"'ZOOM e", false, true, false, false, u"'ZOOM ", 6},                 // quoted command
     {u"^C^CLINE", false, false, false, false, u"^C", 2},
@@ -98,6 +101,28 @@ TEST(CFxExpressionParserTest, TextItemsAreCutAndOtherItemsAreTokensAsTheyAre)
                                                OdResBuf::newRb(5005, u"a b"), OdResBuf::newRb(5000)}));
   EXPECT_EQ(tokensOf(parser), (QStringList{"#-5002", "LINE ", "0,0\n", "\n", "#5009", "a b"}));
   EXPECT_TRUE(parser.IsEmpty());
+}
+
+// A LISP expression written over several lines of a script (one text item a line) is one
+// token: the lines its own line leaves open are joined to it, line ends and comments kept; the
+// lines after it are cut as before, and what the chain holds beyond them stays untouched.
+TEST(CFxExpressionParserTest, AnOpenLispExpressionTakesTheLinesThatCloseIt)
+{
+  CFxExpressionParser parser(nullptr, chainOf({OdResBuf::newRb(1000, u"(defun f (x) ; (\n"),
+                                               OdResBuf::newRb(1000, u"  (* x \"a)\"))\n"),
+                                               OdResBuf::newRb(1000, u"LINE 0,0\n"), OdResBuf::newRb(5000)}));
+  EXPECT_EQ(tokensOf(parser), (QStringList{"(defun f (x) ; (\n  (* x \"a)\"))\n", "LINE ", "0,0\n"}));
+
+  // Never closed: the expression takes the text that follows, up to the first item that is
+  // not text.
+  CFxExpressionParser open(nullptr, chainOf({OdResBuf::newRb(1000, u"(f\n"), OdResBuf::newRb(1000, u"1\n"),
+                                             OdResBuf::newRb(-5002), OdResBuf::newRb(1000, u"LINE\n")}));
+  EXPECT_EQ(tokensOf(open), (QStringList{"(f\n1\n", "#-5002", "LINE\n"}));
+
+  // A prompt that takes LISP as text leaves the lines apart.
+  CFxExpressionParser ignoring(nullptr, chainOf({OdResBuf::newRb(1000, u"(f\n"), OdResBuf::newRb(1000, u"1)\n")}));
+  ignoring.SetIgnoreLISP(true);
+  EXPECT_EQ(tokensOf(ignoring), (QStringList{"(f\n", "1)\n"}));
 }
 
 // The remaining input is the rest of the text being cut followed by the untouched chain.
