@@ -22,10 +22,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       const QString printed = LispPrinter::Print(form, true);
       // What the printer cut short ("...") is not meant to read back.
       if (!printed.contains(QStringLiteral("..."))) {
-        LispReader again(lisp, printed, QStringLiteral("printed"));
-        LispValue back;
-        if (!again.Next(back) || LispPrinter::Print(back, true) != printed) {
-          fprintf(stderr, "MISMATCH [%s] -> [%s]\n", qPrintable(printed), qPrintable(LispPrinter::Print(back, true)));
+        bool same = false;
+        try {
+          LispReader again(lisp, printed, QStringLiteral("printed"));
+          LispValue back;
+          same = again.Next(back) && LispPrinter::Print(back, true) == printed;
+        } catch (const LispError&) {
+          // Printed text that the reader refuses is a fault like any other difference.
+        }
+        if (!same) {
+          const QByteArray shown = printed.toUtf8().toPercentEncoding(" ()\".");
+          std::fprintf(stderr, "printed text reads back otherwise: %s\n", shown.constData());
           std::abort();
         }
       }

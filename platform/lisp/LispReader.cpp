@@ -4,6 +4,15 @@
 
 #include <cmath>
 
+namespace {
+// The characters that end a symbol or a number.
+bool endsAtom(QChar c)
+{
+  return c.isSpace() || c == QLatin1Char('(') || c == QLatin1Char(')') || c == QLatin1Char('"') || c == QLatin1Char(';')
+         || c == QLatin1Char('\'');
+}
+} // namespace
+
 LispReader::LispReader(LispInterpreter& lisp, const QString& text, const QString& source)
   : m_lisp(lisp), m_text(text), m_source(source)
 {
@@ -105,9 +114,9 @@ LispValue LispReader::ReadList(int depth, int openLine, int openColumn)
       Advance();
       return list.Take();
     }
-    // A dot standing alone makes a dotted pair.
-    if (c == QLatin1Char('.') && !list.IsEmpty() && (m_pos + 1 >= m_text.size() || m_text.at(m_pos + 1).isSpace()
-                                          || m_text.at(m_pos + 1) == QLatin1Char('(') || m_text.at(m_pos + 1) == QLatin1Char('"'))) {
+    // A dot standing alone (what follows it would end an atom: a comment too) makes a dotted
+    // pair; it is never read as a symbol of its own.
+    if (c == QLatin1Char('.') && !list.IsEmpty() && (m_pos + 1 >= m_text.size() || endsAtom(m_text.at(m_pos + 1)))) {
       const int line = m_line, column = m_column;
       Advance();
       SkipSpace();
@@ -171,14 +180,17 @@ LispValue LispReader::ReadString()
 LispValue LispReader::ReadAtom()
 {
   const int start = m_pos;
+  const int line = m_line, column = m_column;
   while (m_pos < m_text.size()) {
     const QChar c = Peek();
-    if (c.isSpace() || c == QLatin1Char('(') || c == QLatin1Char(')') || c == QLatin1Char('"') || c == QLatin1Char(';')
-        || c == QLatin1Char('\''))
+    if (endsAtom(c))
       break;
     Advance();
   }
   const QString token = m_text.mid(start, m_pos - start);
+  // A dot alone belongs between the two halves of a dotted pair; nowhere else is it a value.
+  if (token == QLatin1String("."))
+    Fail(QStringLiteral("misplaced dot on input"), line, column);
   // Numbers: an integer, else a real; an integer too large for 32 bits reads as a real.
   bool ok = false;
   const long long i = token.toLongLong(&ok, 10);

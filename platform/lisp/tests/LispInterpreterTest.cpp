@@ -183,6 +183,8 @@ TEST(LispInterpreter, EvaluatesTheDialect)
     {"(append nil '(3))", "(3)"},
     {"(assoc \"b\" '((\"a\" . 1) (\"b\" . 2)))", "(\"b\" . 2)"},
     {"(assoc 8 '((0 . \"LINE\") (8 . \"0\")))", "(8 . \"0\")"},
+    {"'(a .;cdr\n(b c))", "(A B C)"},                  // the dot before a comment is the pair's
+    {"'(a .'b)", "(A QUOTE B)"},
     {"(member 'c '(a b c d))", "(C D)"},
     {"(member 'z '(a b))", "nil"},
     {"(reverse '(1 2 3))", "(3 2 1)"},
@@ -239,6 +241,9 @@ TEST(LispInterpreter, ReaderRefusesMalformedTextWithItsPosition)
     {"'", "error: quote without a value on input (line 1, column 1)"},
     {"(1 . )", "error: malformed dotted pair on input (line 1, column 4)"},
     {"(1 . 2 3)", "error: malformed dotted pair on input (line 1, column 4)"},
+    {"'(1 .)", "error: malformed dotted pair on input (line 1, column 5)"},   // not a symbol "."
+    {"'.", "error: misplaced dot on input (line 1, column 2)"},
+    {"(. a)", "error: misplaced dot on input (line 1, column 2)"},
     {";| open", "error: unterminated comment (line 1, column 1)"},
   };
   for (const Case& c : cases)
