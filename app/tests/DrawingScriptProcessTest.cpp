@@ -72,6 +72,31 @@ TEST_F(DrawingScript, DrawsSetsUndoesSavesAndQuits)
   EXPECT_EQ(leftovers(work.path()), QStringList());
 }
 
+// The batch pattern of opening a drawing, changing it and closing it, over and over: each
+// CLOSE lets the script go on in the drawing that becomes active, and the file it closed can be
+// opened again for editing at once (before, the script stayed in the closed drawing until its
+// end and opened the file read-only again, so the second change was never saved).
+TEST_F(DrawingScript, AScriptOpensChangesAndClosesTheSameDrawingAgain)
+{
+  const QString drawing = work.filePath(QStringLiteral("again.dxf"));
+  const QString made = work.filePath(QStringLiteral("make.scr"));
+  ASSERT_TRUE(writeTextFile(made, QStringLiteral("SAVEAS \"%1\"\nQUIT\n").arg(drawing)));
+  start(made);
+  ASSERT_EQ(finish(), 0) << err.toStdString();
+  ASSERT_TRUE(QFileInfo::exists(drawing));
+
+  const QString script = work.filePath(QStringLiteral("loop.scr"));
+  ASSERT_TRUE(writeTextFile(script, QStringLiteral(
+    "OPEN \"%1\"\nLINE 0,0 10,0\n\nCLOSE\nY\n"
+    "OPEN \"%1\"\nLINE 0,0 0,10\n\nCLOSE\nY\n"
+    "QUIT\n").arg(drawing)));
+  start(script);
+  EXPECT_EQ(finish(), 0) << err.toStdString();
+  EXPECT_FALSE(err.contains("read-only")) << err.toStdString();
+  EXPECT_EQ(entitiesOf(drawingSummary(drawing)), (QStringList{"LINE 0 0,0 0,10", "LINE 0 0,0 10,0"}))
+      << err.toStdString();
+}
+
 TEST_F(DrawingScript, AnErrorStopsTheScriptAndLeavesTheSavedDrawingAlone)
 {
   struct Case
