@@ -170,11 +170,37 @@ void LayerCommand::makeNew(OdEdCommandContext* context)
   }
 }
 
+// A colour by its number or by the name of one of the seven standard colours, in English or in
+// the user's language; anything else is asked again.
+int LayerCommand::askColor(OdEdCommandContext* context, OdEdUserIO* io)
+{
+  static const char* const names[] = {
+    QT_TRANSLATE_NOOP("LayerCommand", "red"),  QT_TRANSLATE_NOOP("LayerCommand", "yellow"),
+    QT_TRANSLATE_NOOP("LayerCommand", "green"), QT_TRANSLATE_NOOP("LayerCommand", "cyan"),
+    QT_TRANSLATE_NOOP("LayerCommand", "blue"), QT_TRANSLATE_NOOP("LayerCommand", "magenta"),
+    QT_TRANSLATE_NOOP("LayerCommand", "white"),
+  };
+  for (;;) {
+    const QString answer =
+      io->getString(OdString(tr("Enter color name or number (1-255):")), OdEdUserIO::kInpThrowEmpty).qstr().trimmed();
+    bool number = false;
+    const int value = answer.toInt(&number);
+    if (number)
+      return value;
+    for (int i = 0; i < int(std::size(names)); ++i)
+      if (answer.compare(QLatin1String(names[i]), Qt::CaseInsensitive) == 0
+          || answer.compare(tr(names[i]), Qt::CaseInsensitive) == 0)
+        return i + 1;
+    message(context, tr("\"%1\" is no color: give a number from 1 to 255 or red, yellow, green, cyan, blue, magenta or white.")
+                       .arg(answer));
+  }
+}
+
 void LayerCommand::color(OdEdCommandContext* context)
 {
   OdDbDatabase* db = database(context);
   OdEdUserIO* io = userIO(context);
-  const int color = io->getInt(OdString(tr("Enter color number (1-255):")), OdEdUserIO::kInpThrowEmpty);
+  const int color = askColor(context, io);
   if (color < 1 || color > 255) {
     message(context, tr("The color number must be from 1 to 255."));
     return;

@@ -8,6 +8,7 @@
 #include <QStringList>
 
 class OdDbObjectId;
+class OdEdUserIO;
 
 class LayerCommand : public DrawingCommand
 {
@@ -26,6 +27,7 @@ private:
   void setCurrent(OdEdCommandContext* context);
   void makeNew(OdEdCommandContext* context);
   void color(OdEdCommandContext* context);
+  static int askColor(OdEdCommandContext* context, OdEdUserIO* io);
   // Freeze (0), Thaw (1), ON (2), OFF (3).
   void changeState(OdEdCommandContext* context, int change);
 

@@ -314,6 +314,11 @@ TEST_F(DrawingCommandsTest, LayerColorFreezeThawOnOff)
   EXPECT_EQ(layer("0")->colorIndex(), 5); // the default is the current layer
   run("-LAYER", {"C", "256", "C", "0", ""});
   EXPECT_TRUE(printed("The color number must be from 1 to 255."));
+  // The standard colours by name; a word that names none is asked again.
+  run("-LAYER", {"C", "Red", "A1", "C", "mauve", "blue", "A2", ""});
+  EXPECT_EQ(layer("A1")->colorIndex(), 1);
+  EXPECT_EQ(layer("A2")->colorIndex(), 5);
+  EXPECT_TRUE(printed("\"mauve\" is no color")) << qPrintable(output.join('|'));
 
   run("-LAYER", {"F", "A1,0,X", "OFF", "?2", ""});
   EXPECT_TRUE(layer("A1")->isFrozen());
