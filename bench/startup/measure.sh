@@ -46,7 +46,7 @@ start_one() {
   home=$(mktemp -d)
   [ -z "$home_from" ] || cp -a "$home_from/." "$home/"
   # A runtime folder of its own: no other running instance of the user takes the start over.
-  mkdir -m 700 "$home/run"
+  mkdir -p -m 700 "$home/run"
   # LibreCAD's first start asks for units and language in a dialog before its window: its fresh
   # home says that was done, and that no splash screen is wanted (as Vexil's -nologo).
   mkdir -p "$home/.config/LibreCAD"
