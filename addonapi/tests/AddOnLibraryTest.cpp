@@ -5,6 +5,7 @@
 // parser's status on and is refused while another runs, even after one that threw.
 #include "AddOnInterfaceFixture.h"
 #include "CFxAppInfoImpl.h"
+#include "CFxApplicationsImpl.h"
 #include "CFxLISPEngineImpl.h"
 #include "RecordingLispKernel.h"
 #include "KVTChains.h"
@@ -342,4 +343,37 @@ TEST_F(AddOnLibraryTest, AnAddOnInCAppendsAndWalksEntities)
   // Two entities appended and walked; the first erased, one left.
   EXPECT_EQ(Evaluate(QStringLiteral("(walk-and-append)")), QStringLiteral("21"));
   ASSERT_TRUE(lisp.UnloadAddOn(CFxString(walks)));
+}
+
+namespace {
+
+// Services with the program's application loader, through which add-ons unload libraries.
+class LoaderServices : public RecordingServices
+{
+public:
+  CFxApplicationsImpl applications;
+  CFxApplications* GetApplications() override { return &applications; }
+};
+
+} // namespace
+
+TEST_F(AddOnLibraryTest, ALibraryThatUnloadsItselfInItsOwnFunctionStaysMappedUntilTheFunctionReturns)
+{
+  const QString outsider = kAddOns + QStringLiteral("/kvt_outsider.so");
+  LoaderServices loader;
+  CFxAppInfo* record = loader.applications.LoadApplication(&document, CFxString(outsider));
+  ASSERT_NE(record, nullptr);
+  ASSERT_EQ(record->GetState(), 2);
+  qputenv("KVT_OUTSIDER_SELF", QFile::encodeName(outsider));
+  OdResBufPtr result;
+  lisp.Evaluate(CFxString(QStringLiteral("(outsider-unload-self)")), result, true);
+  qunsetenv("KVT_OUTSIDER_SELF");
+  // The function ran to its end in a library still mapped, and gave its value.
+  ASSERT_FALSE(result.isNull());
+  EXPECT_EQ(result->restype(), OdResBuf::kRtInt32);
+  EXPECT_EQ(result->getInt32(), 7);
+  // Then the library went, with its functions.
+  EXPECT_NE(record->GetState(), 2);
+  EXPECT_FALSE(Mapped(outsider));
+  EXPECT_EQ(Evaluate(QStringLiteral("(outsider-unload-self)")), QStringLiteral("-5001"));
 }

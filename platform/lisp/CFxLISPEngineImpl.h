@@ -69,6 +69,8 @@ private:
   int RunEntry(AddOn* addOn, int message, int code);
   LispValue CallAddOnFunction(AddOn* addOn, int code, const QString& name, const LispValue* args, int count);
   AddOn* FindAddOn(const QString& path);
+  // Whether the add-on is still loaded here.
+  bool Holds(const AddOn* addOn) const;
   // Removes its functions and commands and closes it.
   void Close(AddOn* addOn);
 
