@@ -377,3 +377,23 @@ TEST_F(AddOnLibraryTest, ALibraryThatUnloadsItselfInItsOwnFunctionStaysMappedUnt
   EXPECT_FALSE(Mapped(outsider));
   EXPECT_EQ(Evaluate(QStringLiteral("(outsider-unload-self)")), QStringLiteral("-5001"));
 }
+
+TEST_F(AddOnLibraryTest, CallsFromAThreadOfTheAddOnAreRefused)
+{
+  const QString outsider = kAddOns + QStringLiteral("/kvt_outsider.so");
+  CFxString error;
+  ASSERT_TRUE(lisp.LoadAddOn(CFxString(outsider), error)) << error.toQString().toStdString();
+  services.printed.clear();
+  OdResBufPtr result;
+  lisp.Evaluate(CFxString(QStringLiteral("(outsider-from-thread)")), result, true);
+  // (printed variable chain command): each call refused, nothing printed, no chain made.
+  QList<int> answers;
+  for (const OdResBuf* rb = result.get(); rb; rb = rb->next())
+    if (rb->restype() == OdResBuf::kRtInt16)
+      answers << rb->getInt16();
+    else if (rb->restype() == OdResBuf::kRtInt32)
+      answers << rb->getInt32();
+  EXPECT_EQ(answers, (QList<int>{KVT_RESULT_ERROR, KVT_RESULT_ERROR, 0, KVT_RESULT_ERROR}));
+  EXPECT_TRUE(services.printed.isEmpty()) << services.printed.join(u'|').toStdString();
+  ASSERT_TRUE(lisp.UnloadAddOn(CFxString(outsider)));
+}
