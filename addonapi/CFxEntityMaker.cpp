@@ -759,6 +759,34 @@ int CFxEntityMaker::MakeDimension(const kvt_resbufW* list, OdDbObjectId& id)
   return kOk;
 }
 
+namespace {
+
+// The data an add-on read of an object and hands back names the object itself before its
+// fields: its type (a leading group 0) and its owner (group 330 before the first subclass
+// marker). Neither is a field to change (the object keeps its owner in any case): both are
+// left out of what the object reads.
+OdResBufPtr WithoutIdentity(OdResBufPtr chain)
+{
+  if (!chain.isNull() && chain->restype() == 0)
+    chain = chain->nextPtr();
+  OdResBuf* previous = nullptr;
+  for (OdResBufPtr rb = chain; !rb.isNull() && rb->restype() != 100;) {
+    OdResBufPtr after = rb->nextPtr();
+    if (rb->restype() == 330) {
+      if (previous)
+        previous->setNext(after.get());
+      else
+        chain = after;
+    } else {
+      previous = rb.get();
+    }
+    rb = after;
+  }
+  return chain;
+}
+
+} // namespace
+
 int CFxEntityMaker::ApplyList(const kvt_resbufW* list, OdDbObjectPtr object, bool)
 {
   if (object.isNull())
@@ -772,6 +800,7 @@ int CFxEntityMaker::ApplyList(const kvt_resbufW* list, OdDbObjectPtr object, boo
       OdResBufPtr chain;
       if (KVTChain::ToEngine(list, chain, database) != KVT_RESULT_OK)
         return kFailed;
+      chain = WithoutIdentity(chain);
       OdDbResBufFilerPtr filer = OdDbResBufFiler::createReader(database, chain.get());
       // Filing in changes the object as its setters would: its old state goes to undo, and
       // whoever keeps something of it hears of the change when it is closed.
