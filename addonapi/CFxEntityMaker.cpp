@@ -14,6 +14,7 @@
 #include "OdDbResBufFiler.h"
 #include "OdError.h"
 
+#include <cmath>
 #include <memory>
 
 namespace {
@@ -785,13 +786,30 @@ OdResBufPtr WithoutIdentity(OdResBufPtr chain)
   return chain;
 }
 
+// Whether every number of a chain is finite: an infinite or undefined coordinate, length or
+// angle is no value of a drawing (its file could not be read back).
+bool AllFinite(const kvt_resbufW* list)
+{
+  for (; list; list = list->next) {
+    const int valueClass = KVTChain::ValueClass(list->restype);
+    if ((valueClass == KVT_RT_REAL || valueClass == KVT_RT_ANGLE || valueClass == KVT_RT_ORIENT)
+        && !std::isfinite(list->value.real))
+      return false;
+    if ((valueClass == KVT_RT_POINT2D || valueClass == KVT_RT_POINT3D)
+        && !(std::isfinite(list->value.point[0]) && std::isfinite(list->value.point[1])
+             && (valueClass == KVT_RT_POINT2D || std::isfinite(list->value.point[2]))))
+      return false;
+  }
+  return true;
+}
+
 } // namespace
 
 int CFxEntityMaker::ApplyList(const kvt_resbufW* list, OdDbObjectPtr object, bool)
 {
   if (object.isNull())
     return kFailed;
-  if (list && !Walkable(list))
+  if (list && (!Walkable(list) || !AllFinite(list)))
     return kFailed;
   OdDbDatabase* database = object->database();
   const OdDbObjectId owner = object->ownerId();
