@@ -142,7 +142,13 @@ CFxAcadSelectionSet::CFxAcadSelectionSet(CFxDBusServer* server, CFxDocument* doc
     option(call, "Point2", p2);
     option(call, "FilterType", type);
     option(call, "FilterData", data);
-    answer(Select(call.in.value(0).toInt(), p1, p2, type, data), "Select");
+    const int mode = call.in.value(0).toInt();
+    if (Live() && mode != acSelectionSetWindow && mode != acSelectionSetCrossing && mode != acSelectionSetPrevious
+        && mode != acSelectionSetLast && mode != acSelectionSetAll)
+      CFxAutomationError::Throw(CFxAutomationError::kFailed,
+                                tr("Select failed: %1 is not a selection mode (0 window, 1 crossing, 3 previous, "
+                                   "4 last, 5 all).").arg(mode));
+    answer(Select(mode, p1, p2, type, data), "Select");
   });
   On("SelectAtPoint", [this, answer, option](CFxAutomationCall& call) {
     Values::AllowOptions(call, { "FilterType", "FilterData" });
@@ -158,7 +164,13 @@ CFxAcadSelectionSet::CFxAcadSelectionSet(CFxDBusServer* server, CFxDocument* doc
     Values::FromBus(call.in.value(1), points, "PointsList");
     option(call, "FilterType", type);
     option(call, "FilterData", data);
-    answer(SelectByPolygon(call.in.value(0).toInt(), points, type, data), "SelectByPolygon");
+    const int mode = call.in.value(0).toInt();
+    if (Live() && mode != acSelectionSetFence && mode != acSelectionSetWindowPolygon
+        && mode != acSelectionSetCrossingPolygon)
+      CFxAutomationError::Throw(CFxAutomationError::kFailed,
+                                tr("SelectByPolygon failed: %1 is not a polygon selection mode (2 fence, 6 window "
+                                   "polygon, 7 crossing polygon).").arg(mode));
+    answer(SelectByPolygon(mode, points, type, data), "SelectByPolygon");
   });
   On("SelectOnScreen", [this, answer, option](CFxAutomationCall& call) {
     Values::AllowOptions(call, { "FilterType", "FilterData" });

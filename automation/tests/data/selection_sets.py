@@ -88,8 +88,18 @@ check(members(first) == handles_of('left'), 'the point took %s' % members(first)
 first.Clear()
 first.Select(dbus.Int32(4), {})
 check(members(first) == handles_of('circle'), 'the last entity is %s' % members(first))
-for mode in (2, 6, 9):
-    refused(lambda: first.Select(dbus.Int32(mode), {}), FAILED, 'Select mode %d' % mode)
+# A mode the member does not know is named as such, not taken for a deleted set.
+for member, modes in ((lambda mode: first.Select(dbus.Int32(mode), {}), (2, 6, 9)),
+                      (lambda mode: first.SelectByPolygon(dbus.Int32(mode), point(0, 0, 0, 9, 9, 0, 9, 0, 0), {}),
+                       (0, 5, 9))):
+    for mode in modes:
+        try:
+            member(mode)
+            check(False, 'selection mode %d: no error' % mode)
+        except dbus.DBusException as error:
+            check(error.get_dbus_name() == FAILED and 'is not a' in error.get_dbus_message()
+                  and 'deleted' not in error.get_dbus_message(), 'selection mode %d: %s' % (mode, error))
+check(members(first) == handles_of('circle'), 'a refused selection mode changed the set to %s' % members(first))
 refused(lambda: first.Select(dbus.Int32(0), {'Point1': 'x,y', 'Point2': dbus.Int32(1)}), INVALID_ARGS,
         'a window corner that is no point')
 
