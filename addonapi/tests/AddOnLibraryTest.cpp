@@ -378,6 +378,23 @@ TEST_F(AddOnLibraryTest, ALibraryThatUnloadsItselfInItsOwnFunctionStaysMappedUnt
   EXPECT_EQ(Evaluate(QStringLiteral("(outsider-unload-self)")), QStringLiteral("-5001"));
 }
 
+TEST_F(AddOnLibraryTest, ALibraryThatUnloadsItselfAgainWhenItIsUnloadedHearsItsUnloadOnce)
+{
+  const QString outsider = kAddOns + QStringLiteral("/kvt_outsider.so");
+  LoaderServices loader;
+  CFxAppInfo* record = loader.applications.LoadApplication(&document, CFxString(outsider));
+  ASSERT_NE(record, nullptr);
+  ASSERT_EQ(record->GetState(), 2);
+  qputenv("KVT_OUTSIDER_SELF", QFile::encodeName(outsider));
+  const bool unloaded = loader.applications.UnloadApplication(&document, CFxString(outsider));
+  qunsetenv("KVT_OUTSIDER_SELF");
+  EXPECT_TRUE(unloaded);
+  EXPECT_EQ(loader.printed.join(QString()).count(QStringLiteral("OUTSIDER UNLOADING")), 1)
+    << loader.printed.join(u'|').toStdString();
+  EXPECT_NE(record->GetState(), 2);
+  EXPECT_FALSE(Mapped(outsider));
+}
+
 TEST_F(AddOnLibraryTest, CallsFromAThreadOfTheAddOnAreRefused)
 {
   const QString outsider = kAddOns + QStringLiteral("/kvt_outsider.so");

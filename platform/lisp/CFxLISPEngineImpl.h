@@ -64,6 +64,7 @@ private:
     int (*entry)(int, int) = nullptr;
     QStringList functions; // LISP names
     QStringList commands;  // command names ("C:" functions)
+    bool unloading = false; // its unload message is being sent
   };
   // Runs an add-on's entry with the add-on as the one being loaded or called.
   int RunEntry(AddOn* addOn, int message, int code);

@@ -157,8 +157,14 @@ bool CFxLISPEngineImpl::UnloadAddOn(const CFxString& path)
   AddOn* addOn = FindAddOn(path.toQString());
   if (!addOn)
     return false;
+  // An add-on that is unloaded again while it hears its unload message (its clean-up unloads
+  // it, say) is already on its way out: the message is sent once.
+  if (addOn->unloading)
+    return true;
+  addOn->unloading = true;
   RunEntry(addOn, KVT_ENTRY_UNLOAD, 0);
-  Close(addOn);
+  if (Holds(addOn))
+    Close(addOn);
   return true;
 }
 

@@ -4,6 +4,8 @@
  *   (outsider-from-thread)  calls the interface from a thread of its own and gives the list of
  *                           what those calls answered: printing, reading a variable, building a
  *                           chain (1 when one was given) and running a command.
+ * Its unload message prints "OUTSIDER UNLOADING" and, while KVT_OUTSIDER_SELF is set, unloads
+ * the library again from there.
  */
 #include <kvt.h>
 
@@ -56,8 +58,13 @@ int kvt_entry(int message, int code)
              : KVT_RESULT_ERROR;
   case KVT_ENTRY_INVOKE:
     return code == kUnloadSelf ? unload_self() : code == kFromThread ? call_from_thread() : KVT_RESULT_ERROR;
-  case KVT_ENTRY_UNLOAD:
+  case KVT_ENTRY_UNLOAD: {
+    kvt_PrintW(u"\nOUTSIDER UNLOADING");
+    const char* self = getenv("KVT_OUTSIDER_SELF");
+    if (self)
+      kvt_UnloadApplicationA(self);
     return KVT_RESULT_OK;
+  }
   default:
     return KVT_RESULT_ERROR;
   }
