@@ -22,6 +22,7 @@
 #include <QCoreApplication>
 #include <QDBusObjectPath>
 #include <QPolygonF>
+#include <QScopeGuard>
 #include <QWidget>
 
 #include <algorithm>
@@ -481,6 +482,18 @@ HRESULT CFxAcadSelectionSet::SelectOnScreen(const VARIANT& filterType, const VAR
   const HRESULT hr = BuildFilterList(filterType, filterData, chain);
   if (FAILED(hr))
     return hr;
+  // The selection waits in a nested event loop, in which the set may be deleted, or the drawing
+  // closed and this object with it: the document (with its input engine and its sets) stays,
+  // and the set too, until the selection has ended (a closed drawing's with a cancel). Nothing
+  // of this object is used after it.
+  const OdSmartPtr<CFxDocument> keep(m_document);
+  CKVTSelectionSets* registry = Registry();
+  if (registry)
+    registry->Pin(set);
+  const auto unpin = qScopeGuard([registry, set] {
+    if (registry)
+      registry->Unpin(set);
+  });
   // The engine's own prompts; the prompt's end (also a cancel) is the member's end.
   io->SSGet(1, *set, 0x7F1FF, QString(), QString(), chain.get(), nullptr, false, 0x79, nullptr);
   return S_OK;
