@@ -133,16 +133,14 @@ QString Format(const Char* format, va_list arguments)
         wide = true;
       else if (lengthMod.contains('h'))
         wide = false;
-      const QString raw = wide ? KVTText::FromW(va_arg(arguments, const char16_t*))
-                               : KVTText::FromA(va_arg(arguments, const char*));
-      QString text = raw;
-      // Width and precision of the text.
+      // Width and precision of the text. With a precision, only that many characters are read:
+      // the text need not be terminated after them (a negative one is none).
       const QByteArray s(spec.mid(1));
       const qsizetype dot = s.indexOf('.');
-      if (dot >= 0) {
-        const int precision = s.mid(dot + 1).toInt();
-        text.truncate(std::max(0, precision));
-      }
+      const int precision = dot >= 0 ? s.mid(dot + 1).toInt() : -1;
+      const int most = precision >= 0 ? precision : KVTText::kMaxLength;
+      QString text = wide ? KVTText::FromW(va_arg(arguments, const char16_t*), most)
+                          : KVTText::FromA(va_arg(arguments, const char*), most);
       QByteArray widthText = dot >= 0 ? s.left(dot) : s;
       widthText.replace('-', QByteArray());
       const int width = widthText.toInt();

@@ -14,6 +14,7 @@
 #include "OdDbResBufFiler.h"
 #include "OdError.h"
 
+#include <cmath>
 #include <memory>
 
 namespace {
@@ -759,11 +760,56 @@ int CFxEntityMaker::MakeDimension(const kvt_resbufW* list, OdDbObjectId& id)
   return kOk;
 }
 
+namespace {
+
+// The data an add-on read of an object and hands back names the object itself before its
+// fields: its type (a leading group 0) and its owner (group 330 before the first subclass
+// marker). Neither is a field to change (the object keeps its owner in any case): both are
+// left out of what the object reads.
+OdResBufPtr WithoutIdentity(OdResBufPtr chain)
+{
+  if (!chain.isNull() && chain->restype() == 0)
+    chain = chain->nextPtr();
+  OdResBuf* previous = nullptr;
+  for (OdResBufPtr rb = chain; !rb.isNull() && rb->restype() != 100;) {
+    OdResBufPtr after = rb->nextPtr();
+    if (rb->restype() == 330) {
+      if (previous)
+        previous->setNext(after.get());
+      else
+        chain = after;
+    } else {
+      previous = rb.get();
+    }
+    rb = after;
+  }
+  return chain;
+}
+
+// Whether every number of a chain is finite: an infinite or undefined coordinate, length or
+// angle is no value of a drawing (its file could not be read back).
+bool AllFinite(const kvt_resbufW* list)
+{
+  for (; list; list = list->next) {
+    const int valueClass = KVTChain::ValueClass(list->restype);
+    if ((valueClass == KVT_RT_REAL || valueClass == KVT_RT_ANGLE || valueClass == KVT_RT_ORIENT)
+        && !std::isfinite(list->value.real))
+      return false;
+    if ((valueClass == KVT_RT_POINT2D || valueClass == KVT_RT_POINT3D)
+        && !(std::isfinite(list->value.point[0]) && std::isfinite(list->value.point[1])
+             && (valueClass == KVT_RT_POINT2D || std::isfinite(list->value.point[2]))))
+      return false;
+  }
+  return true;
+}
+
+} // namespace
+
 int CFxEntityMaker::ApplyList(const kvt_resbufW* list, OdDbObjectPtr object, bool)
 {
   if (object.isNull())
     return kFailed;
-  if (list && !Walkable(list))
+  if (list && (!Walkable(list) || !AllFinite(list)))
     return kFailed;
   OdDbDatabase* database = object->database();
   const OdDbObjectId owner = object->ownerId();
@@ -772,6 +818,7 @@ int CFxEntityMaker::ApplyList(const kvt_resbufW* list, OdDbObjectPtr object, boo
       OdResBufPtr chain;
       if (KVTChain::ToEngine(list, chain, database) != KVT_RESULT_OK)
         return kFailed;
+      chain = WithoutIdentity(chain);
       OdDbResBufFilerPtr filer = OdDbResBufFiler::createReader(database, chain.get());
       // Filing in changes the object as its setters would: its old state goes to undo, and
       // whoever keeps something of it hears of the change when it is closed.

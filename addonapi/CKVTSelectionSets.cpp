@@ -14,13 +14,42 @@ constexpr int kOk = 5100;
 constexpr int kFailed = -5001;
 } // namespace
 
-CKVTSelectionSets::~CKVTSelectionSets() { FreeAll(); }
+CKVTSelectionSets::~CKVTSelectionSets()
+{
+  FreeAll();
+  // No selection can still run into a set: the document that holds this registry is going.
+  for (CFxSelectionSet* set : m_unlisted)
+    delete set;
+}
 
 void CKVTSelectionSets::Delete(CFxSelectionSet* set)
 {
   // The set's name stops naming anything before the set goes.
   KVTNames::ForgetSet(set);
+  if (m_pins.count(set)) {
+    m_unlisted.push_back(set);
+    return;
+  }
   delete set;
+}
+
+void CKVTSelectionSets::Pin(CFxSelectionSet* set)
+{
+  if (set)
+    ++m_pins[set];
+}
+
+void CKVTSelectionSets::Unpin(CFxSelectionSet* set)
+{
+  auto it = set ? m_pins.find(set) : m_pins.end();
+  if (it == m_pins.end() || --it->second > 0)
+    return;
+  m_pins.erase(it);
+  auto unlisted = std::find(m_unlisted.begin(), m_unlisted.end(), set);
+  if (unlisted != m_unlisted.end()) {
+    m_unlisted.erase(unlisted);
+    delete set;
+  }
 }
 
 int CKVTSelectionSets::Add(CFxSelectionSet* set)

@@ -41,8 +41,16 @@ public:
   // The use count of a registered set; -1 for another.
   int UseCount(const CFxSelectionSet* set) const;
 
+  // A selection that runs into a set while it waits for the user (in a nested event loop) pins
+  // the set: a set released, freed or emptied with the others meanwhile leaves the registry at
+  // once but is deleted only when its last pin goes.
+  void Pin(CFxSelectionSet* set);
+  void Unpin(CFxSelectionSet* set);
+
 private:
-  static void Delete(CFxSelectionSet* set);
+  void Delete(CFxSelectionSet* set);
   std::map<CFxSelectionSet*, int> m_sets;
   std::vector<CFxSelectionSet*> m_order;
+  std::map<CFxSelectionSet*, int> m_pins;     // pin counts
+  std::vector<CFxSelectionSet*> m_unlisted;   // pinned sets that left the registry
 };

@@ -22,6 +22,7 @@
 #include <QCoreApplication>
 #include <QDBusObjectPath>
 #include <QPolygonF>
+#include <QScopeGuard>
 #include <QWidget>
 
 #include <algorithm>
@@ -142,7 +143,13 @@ CFxAcadSelectionSet::CFxAcadSelectionSet(CFxDBusServer* server, CFxDocument* doc
     option(call, "Point2", p2);
     option(call, "FilterType", type);
     option(call, "FilterData", data);
-    answer(Select(call.in.value(0).toInt(), p1, p2, type, data), "Select");
+    const int mode = call.in.value(0).toInt();
+    if (Live() && mode != acSelectionSetWindow && mode != acSelectionSetCrossing && mode != acSelectionSetPrevious
+        && mode != acSelectionSetLast && mode != acSelectionSetAll)
+      CFxAutomationError::Throw(CFxAutomationError::kFailed,
+                                tr("Select failed: %1 is not a selection mode (0 window, 1 crossing, 3 previous, "
+                                   "4 last, 5 all).").arg(mode));
+    answer(Select(mode, p1, p2, type, data), "Select");
   });
   On("SelectAtPoint", [this, answer, option](CFxAutomationCall& call) {
     Values::AllowOptions(call, { "FilterType", "FilterData" });
@@ -158,7 +165,13 @@ CFxAcadSelectionSet::CFxAcadSelectionSet(CFxDBusServer* server, CFxDocument* doc
     Values::FromBus(call.in.value(1), points, "PointsList");
     option(call, "FilterType", type);
     option(call, "FilterData", data);
-    answer(SelectByPolygon(call.in.value(0).toInt(), points, type, data), "SelectByPolygon");
+    const int mode = call.in.value(0).toInt();
+    if (Live() && mode != acSelectionSetFence && mode != acSelectionSetWindowPolygon
+        && mode != acSelectionSetCrossingPolygon)
+      CFxAutomationError::Throw(CFxAutomationError::kFailed,
+                                tr("SelectByPolygon failed: %1 is not a polygon selection mode (2 fence, 6 window "
+                                   "polygon, 7 crossing polygon).").arg(mode));
+    answer(SelectByPolygon(mode, points, type, data), "SelectByPolygon");
   });
   On("SelectOnScreen", [this, answer, option](CFxAutomationCall& call) {
     Values::AllowOptions(call, { "FilterType", "FilterData" });
@@ -469,6 +482,18 @@ HRESULT CFxAcadSelectionSet::SelectOnScreen(const VARIANT& filterType, const VAR
   const HRESULT hr = BuildFilterList(filterType, filterData, chain);
   if (FAILED(hr))
     return hr;
+  // The selection waits in a nested event loop, in which the set may be deleted, or the drawing
+  // closed and this object with it: the document (with its input engine and its sets) stays,
+  // and the set too, until the selection has ended (a closed drawing's with a cancel). Nothing
+  // of this object is used after it.
+  const OdSmartPtr<CFxDocument> keep(m_document);
+  CKVTSelectionSets* registry = Registry();
+  if (registry)
+    registry->Pin(set);
+  const auto unpin = qScopeGuard([registry, set] {
+    if (registry)
+      registry->Unpin(set);
+  });
   // The engine's own prompts; the prompt's end (also a cancel) is the member's end.
   io->SSGet(1, *set, 0x7F1FF, QString(), QString(), chain.get(), nullptr, false, 0x79, nullptr);
   return S_OK;

@@ -553,6 +553,9 @@ HRESULT valueOf(CFxUserIO* io, const VARIANT& prompt, Value* value, Ask ask)
 
 HRESULT CFxAcadUtility::GetInteger(const VARIANT& prompt, int* value) const
 {
+  // A prompt waits in a nested event loop, in which the drawing may be closed: the document
+  // (and its input engine) stays until the prompt has ended, with a cancel.
+  const OdSmartPtr<CFxDocument> keep(m_document);
   CFxUserIO* io = Input();
   return valueOf(io, prompt, value, [io](const QString& text, int& answer) {
     const int zero = 0;
@@ -562,6 +565,7 @@ HRESULT CFxAcadUtility::GetInteger(const VARIANT& prompt, int* value) const
 
 HRESULT CFxAcadUtility::GetReal(const VARIANT& prompt, double* value) const
 {
+  const OdSmartPtr<CFxDocument> keep(m_document); // kept through the prompt, as in GetInteger
   CFxUserIO* io = Input();
   return valueOf(io, prompt, value, [io](const QString& text, double& answer) {
     const double zero = 0;
@@ -582,6 +586,7 @@ HRESULT CFxAcadUtility::GetInput(QString* value) const
 
 HRESULT CFxAcadUtility::GetKeyword(const VARIANT& prompt, QString* keyword) const
 {
+  const OdSmartPtr<CFxDocument> keep(m_document); // kept through the prompt, as in GetInteger
   CFxUserIO* io = Input();
   return valueOf(io, prompt, keyword,
                  [io](const QString& text, QString& answer) { return io->GetKeyword(text, QString(), answer); });
@@ -589,6 +594,7 @@ HRESULT CFxAcadUtility::GetKeyword(const VARIANT& prompt, QString* keyword) cons
 
 HRESULT CFxAcadUtility::GetString(int hasSpaces, const VARIANT& prompt, QString* value) const
 {
+  const OdSmartPtr<CFxDocument> keep(m_document); // kept through the prompt, as in GetInteger
   CFxUserIO* io = Input();
   return valueOf(io, prompt, value, [io, hasSpaces](const QString& text, QString& answer) {
     return io->GetString(hasSpaces != 0, text, QString(), answer);
@@ -620,16 +626,19 @@ HRESULT realFromBase(CFxUserIO* io, RealInput ask, const VARIANT& base, const VA
 
 HRESULT CFxAcadUtility::GetAngle(const VARIANT& base, const VARIANT& prompt, double* angle) const
 {
+  const OdSmartPtr<CFxDocument> keep(m_document); // kept through the prompt, as in GetInteger
   return realFromBase(Input(), &CFxUserIO::GetAngle, base, prompt, angle);
 }
 
 HRESULT CFxAcadUtility::GetOrientation(const VARIANT& base, const VARIANT& prompt, double* angle) const
 {
+  const OdSmartPtr<CFxDocument> keep(m_document); // kept through the prompt, as in GetInteger
   return realFromBase(Input(), &CFxUserIO::GetOrientation, base, prompt, angle);
 }
 
 HRESULT CFxAcadUtility::GetDistance(const VARIANT& base, const VARIANT& prompt, double* distance) const
 {
+  const OdSmartPtr<CFxDocument> keep(m_document); // kept through the prompt, as in GetInteger
   return realFromBase(Input(), &CFxUserIO::GetDistance, base, prompt, distance);
 }
 
@@ -658,6 +667,7 @@ HRESULT pointFromBase(CFxUserIO* io, const VARIANT& base, const VARIANT& prompt,
 
 HRESULT CFxAcadUtility::GetPoint(const VARIANT& base, const VARIANT& prompt, VARIANT* point) const
 {
+  const OdSmartPtr<CFxDocument> keep(m_document); // kept through the prompt, as in GetInteger
   CFxUserIO* io = Input();
   return pointFromBase(io, base, prompt, point, [io](const QString& text, const OdGePoint3d* origin,
                                                      const OdGePoint3d& from, OdGePoint3d& answer) {
@@ -667,6 +677,7 @@ HRESULT CFxAcadUtility::GetPoint(const VARIANT& base, const VARIANT& prompt, VAR
 
 HRESULT CFxAcadUtility::GetCorner(const VARIANT& base, const VARIANT& prompt, VARIANT* corner) const
 {
+  const OdSmartPtr<CFxDocument> keep(m_document); // kept through the prompt, as in GetInteger
   CFxUserIO* io = Input();
   return pointFromBase(io, base, prompt, corner, [io](const QString& text, const OdGePoint3d* origin,
                                                       const OdGePoint3d& from, OdGePoint3d& answer) {
@@ -676,6 +687,7 @@ HRESULT CFxAcadUtility::GetCorner(const VARIANT& base, const VARIANT& prompt, VA
 
 HRESULT CFxAcadUtility::GetEntity(QString* handle, VARIANT* pickedPoint, const VARIANT& prompt) const
 {
+  const OdSmartPtr<CFxDocument> keep(m_document); // kept through the prompt, as in GetInteger
   CFxUserIO* io = Input();
   if (!io)
     return E_FAIL;

@@ -177,6 +177,10 @@ OdResBufPtr CFxCommandStringEntry::StartCommandParser(bool commandInput, CFxDocu
   if (!active && context && waitsLoose(document))
     return AnswerLoosePrompt(commandInput, document, options, std::move(chain), 0);
 
+  // The drawing may be closed while what runs here waits at a prompt (by a client of the
+  // automation, an add-on, or the command itself): its prompts then end with a cancel, and the
+  // document stays until the run has unwound.
+  const OdSmartPtr<CFxDocument> hold(document);
   OdResBufPtr result = CFxCommandParser::ResultOf(CFxCommandParser::kDone);
   std::unique_ptr<CFxExpressionParser> parser(makeParser(commandInput, document, std::move(chain)));
   ApplyOptions(*parser, commandInput, options);

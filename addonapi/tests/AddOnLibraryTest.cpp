@@ -5,6 +5,7 @@
 // parser's status on and is refused while another runs, even after one that threw.
 #include "AddOnInterfaceFixture.h"
 #include "CFxAppInfoImpl.h"
+#include "CFxApplicationsImpl.h"
 #include "CFxLISPEngineImpl.h"
 #include "RecordingLispKernel.h"
 #include "KVTChains.h"
@@ -342,4 +343,74 @@ TEST_F(AddOnLibraryTest, AnAddOnInCAppendsAndWalksEntities)
   // Two entities appended and walked; the first erased, one left.
   EXPECT_EQ(Evaluate(QStringLiteral("(walk-and-append)")), QStringLiteral("21"));
   ASSERT_TRUE(lisp.UnloadAddOn(CFxString(walks)));
+}
+
+namespace {
+
+// Services with the program's application loader, through which add-ons unload libraries.
+class LoaderServices : public RecordingServices
+{
+public:
+  CFxApplicationsImpl applications;
+  CFxApplications* GetApplications() override { return &applications; }
+};
+
+} // namespace
+
+TEST_F(AddOnLibraryTest, ALibraryThatUnloadsItselfInItsOwnFunctionStaysMappedUntilTheFunctionReturns)
+{
+  const QString outsider = kAddOns + QStringLiteral("/kvt_outsider.so");
+  LoaderServices loader;
+  CFxAppInfo* record = loader.applications.LoadApplication(&document, CFxString(outsider));
+  ASSERT_NE(record, nullptr);
+  ASSERT_EQ(record->GetState(), 2);
+  qputenv("KVT_OUTSIDER_SELF", QFile::encodeName(outsider));
+  OdResBufPtr result;
+  lisp.Evaluate(CFxString(QStringLiteral("(outsider-unload-self)")), result, true);
+  qunsetenv("KVT_OUTSIDER_SELF");
+  // The function ran to its end in a library still mapped, and gave its value.
+  ASSERT_FALSE(result.isNull());
+  EXPECT_EQ(result->restype(), OdResBuf::kRtInt32);
+  EXPECT_EQ(result->getInt32(), 7);
+  // Then the library went, with its functions.
+  EXPECT_NE(record->GetState(), 2);
+  EXPECT_FALSE(Mapped(outsider));
+  EXPECT_EQ(Evaluate(QStringLiteral("(outsider-unload-self)")), QStringLiteral("-5001"));
+}
+
+TEST_F(AddOnLibraryTest, ALibraryThatUnloadsItselfAgainWhenItIsUnloadedHearsItsUnloadOnce)
+{
+  const QString outsider = kAddOns + QStringLiteral("/kvt_outsider.so");
+  LoaderServices loader;
+  CFxAppInfo* record = loader.applications.LoadApplication(&document, CFxString(outsider));
+  ASSERT_NE(record, nullptr);
+  ASSERT_EQ(record->GetState(), 2);
+  qputenv("KVT_OUTSIDER_SELF", QFile::encodeName(outsider));
+  const bool unloaded = loader.applications.UnloadApplication(&document, CFxString(outsider));
+  qunsetenv("KVT_OUTSIDER_SELF");
+  EXPECT_TRUE(unloaded);
+  EXPECT_EQ(loader.printed.join(QString()).count(QStringLiteral("OUTSIDER UNLOADING")), 1)
+    << loader.printed.join(u'|').toStdString();
+  EXPECT_NE(record->GetState(), 2);
+  EXPECT_FALSE(Mapped(outsider));
+}
+
+TEST_F(AddOnLibraryTest, CallsFromAThreadOfTheAddOnAreRefused)
+{
+  const QString outsider = kAddOns + QStringLiteral("/kvt_outsider.so");
+  CFxString error;
+  ASSERT_TRUE(lisp.LoadAddOn(CFxString(outsider), error)) << error.toQString().toStdString();
+  services.printed.clear();
+  OdResBufPtr result;
+  lisp.Evaluate(CFxString(QStringLiteral("(outsider-from-thread)")), result, true);
+  // (printed variable chain command): each call refused, nothing printed, no chain made.
+  QList<int> answers;
+  for (const OdResBuf* rb = result.get(); rb; rb = rb->next())
+    if (rb->restype() == OdResBuf::kRtInt16)
+      answers << rb->getInt16();
+    else if (rb->restype() == OdResBuf::kRtInt32)
+      answers << rb->getInt32();
+  EXPECT_EQ(answers, (QList<int>{KVT_RESULT_ERROR, KVT_RESULT_ERROR, 0, KVT_RESULT_ERROR}));
+  EXPECT_TRUE(services.printed.isEmpty()) << services.printed.join(u'|').toStdString();
+  ASSERT_TRUE(lisp.UnloadAddOn(CFxString(outsider)));
 }

@@ -14,6 +14,7 @@
 #include "OdDbCircle.h"
 #include "OdDbLine.h"
 
+#include <limits>
 #include <memory>
 
 namespace {
@@ -129,6 +130,37 @@ TEST_F(EntityMakerTest, OrdinaryEntitiesAreMadeInTheCurrentSpaceWithTheirValues)
   ASSERT_FALSE(circle.isNull());
   EXPECT_DOUBLE_EQ(circle->radius(), 2.5);
   EXPECT_EQ(model().size(), 3u);
+}
+
+// An infinite or undefined number is no value of a drawing: the entity is not made, and an
+// entity changed with one keeps what it had.
+TEST_F(EntityMakerTest, NumbersThatAreNotFiniteAreRefusedAndNothingIsMadeOrChanged)
+{
+  const double inf = std::numeric_limits<double>::infinity();
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const double far[3] = {inf, 0, 0};
+  const double undefinedZ[3] = {1, 2, nan};
+  struct Case
+  {
+    const char* what;
+    Chain chain;
+  };
+  const Case cases[] = {
+    {"an infinite radius", Chain(kvt_BuildList(KVT_RT_ENTITY_TYPE, u"CIRCLE", 10, kA, 40, inf, 0))},
+    {"an undefined radius", Chain(kvt_BuildList(KVT_RT_ENTITY_TYPE, u"CIRCLE", 10, kA, 40, nan, 0))},
+    {"an infinite start point", line(far, kB)},
+    {"an undefined height of the end point", line(kA, undefinedZ)},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(make(c.chain), kFailed) << c.what;
+  EXPECT_TRUE(model().empty());
+
+  ASSERT_EQ(make(line()), kOk);
+  kvt_name name = {0, 0};
+  ASSERT_EQ(CFxAPI::GetADSName(maker().GetLastId(), name), kOk);
+  const double moved[3] = {nan, 0, 0};
+  EXPECT_EQ(kvt_ModifyEntityW(Chain(kvt_BuildList(-1, name, 10, moved, 0)).get()), kFailed);
+  EXPECT_TRUE(OdDbLine::cast(maker().GetLastId().openObject())->startPoint().isEqualTo(OdGePoint3d(1, 2, 0)));
 }
 
 TEST_F(EntityMakerTest, ATypeNameThatNamesNoClassIsRefusedAndNothingIsMade)

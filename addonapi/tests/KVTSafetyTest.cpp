@@ -13,6 +13,9 @@
 #include <functional>
 #include <string>
 
+#include <sys/mman.h>
+#include <unistd.h>
+
 namespace {
 
 using SafetyTest = AddOnInterfaceTest;
@@ -168,4 +171,39 @@ TEST_F(SafetyTest, AddOnTextReachesTheCommandWindowEncodedAndIsNoFormat)
     EXPECT_EQ(services.printed.join(QString()), c.shown) << c.what;
   }
   EXPECT_EQ(written, 0);
+}
+
+// A text printed with a precision is read no further than the precision: an add-on's buffer
+// that ends right after those characters (here at the end of readable memory) is not run past.
+TEST_F(SafetyTest, PrintedTextIsReadNoFurtherThanItsPrecision)
+{
+  // Two readable pages, each followed by one that cannot be read.
+  const std::size_t page = std::size_t(sysconf(_SC_PAGESIZE));
+  char* pages = static_cast<char*>(mmap(nullptr, 4 * page, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0));
+  ASSERT_NE(static_cast<void*>(pages), MAP_FAILED);
+  ASSERT_EQ(mprotect(pages + page, page, PROT_NONE), 0);
+  ASSERT_EQ(mprotect(pages + 3 * page, page, PROT_NONE), 0);
+  char* narrow = pages + page - 3;
+  std::memcpy(narrow, "abc", 3);
+  char16_t* wide = reinterpret_cast<char16_t*>(pages + 3 * page) - 2;
+  wide[0] = u'x';
+  wide[1] = u'y';
+  struct Case
+  {
+    const char* what;
+    std::function<void()> print;
+    QString shown;
+  };
+  const Case cases[] = {
+    {"8-bit, a precision of its length", [narrow] { kvt_PrintfA("%.3s|", narrow); }, QStringLiteral("abc|")},
+    {"8-bit, a precision from the arguments", [narrow] { kvt_PrintfA("%.*s|", 2, narrow); }, QStringLiteral("ab|")},
+    {"wide, in a wide format", [wide] { kvt_PrintfW(u"%.2s|", wide); }, QStringLiteral("xy|")},
+    {"wide, in an 8-bit format", [wide] { kvt_PrintfA("%5.2ls|", wide); }, QStringLiteral("   xy|")},
+  };
+  for (const Case& c : cases) {
+    services.printed.clear();
+    c.print();
+    EXPECT_EQ(services.printed.join(QString()), c.shown) << c.what;
+  }
+  munmap(pages, 4 * page);
 }

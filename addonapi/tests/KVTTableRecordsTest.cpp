@@ -807,6 +807,43 @@ TEST_F(EntityDataTest, ModifyEntityChangesOnlyAnEntityOfThisDrawing)
   EXPECT_EQ(errnoValue(), 2);
 }
 
+// What an add-on reads of an entity, changed and handed back whole, changes the entity: a line
+// moved by its start point, a circle given a colour and a radius.
+TEST_F(EntityDataTest, EntityDataReadAndHandedBackWholeChangesTheEntity)
+{
+  Chain data(kvt_GetEntityDataW(line, 0));
+  ASSERT_TRUE(data);
+  auto* start = const_cast<kvt_resbufW*>(Find(data.get(), 10));
+  ASSERT_NE(start, nullptr);
+  start->value.point[0] = 41.0;
+  EXPECT_EQ(kvt_ModifyEntityW(data.get()), kOk);
+  EXPECT_EQ(OdDbLine::cast(lineId.openObject())->startPoint().x, 41.0);
+  // Its type and owner named it: they are not kept as data of it (which the drawing's file
+  // would carry inside the line).
+  if (const OdDbDxfExtraTags* kept = lineId.openObject()->dxfExtraTags())
+    for (const OdDbDxfExtraTag& tag : *kept)
+      EXPECT_TRUE(tag.code != 0 && tag.code != 330) << tag.code;
+
+  const double centre[3] = {1.0, 2.0, 0.0};
+  kvt_name circle = {0, 0};
+  ASSERT_EQ(kvt_MakeEntity(Chain(kvt_BuildList(KVT_RT_ENTITY_TYPE, u"CIRCLE", 10, centre, 40, 2.0, 0)).get(), circle),
+            kOk);
+  Chain circleData(kvt_GetEntityDataW(circle, 0));
+  ASSERT_TRUE(circleData);
+  ASSERT_NE(Find(circleData.get(), 40), nullptr);
+  const_cast<kvt_resbufW*>(Find(circleData.get(), 40))->value.real = 6.5;
+  kvt_resbufW* last = circleData.get();
+  while (last->next)
+    last = last->next;
+  last->next = kvt_BuildList(62, 3, 0);
+  EXPECT_EQ(kvt_ModifyEntityW(circleData.get()), kOk);
+  Chain changed(kvt_GetEntityDataW(circle, 0));
+  ASSERT_NE(Find(changed.get(), 40), nullptr);
+  EXPECT_EQ(Find(changed.get(), 40)->value.real, 6.5);
+  ASSERT_NE(Find(changed.get(), 62), nullptr);
+  EXPECT_EQ(Find(changed.get(), 62)->value.int16, 3);
+}
+
 namespace {
 
 // Every group of a chain with its value, to compare two chains whole.

@@ -7,6 +7,8 @@
 #include "OdGePoint3d.h"
 #include "OdGeVector3d.h"
 
+#include <QThread>
+
 namespace {
 
 CFxAPI::Maker& InstalledMaker()
@@ -16,6 +18,9 @@ CFxAPI::Maker& InstalledMaker()
 }
 
 CFxAPI* g_active = nullptr;
+// The thread the interface objects are made active on: the program's main thread, the one
+// thread whose calls are served.
+Qt::HANDLE g_thread = nullptr;
 
 } // namespace
 
@@ -170,6 +175,13 @@ std::unique_ptr<CFxAPI> CFxAPI::Create()
 void CFxAPI::SetActive(CFxAPI* api)
 {
   g_active = api;
+  if (api)
+    g_thread = QThread::currentThreadId();
+}
+
+bool CFxAPI::OnItsThread()
+{
+  return QThread::currentThreadId() == g_thread;
 }
 
 void CFxAPI::ClearActive(const CFxAPI* api)

@@ -78,6 +78,9 @@ public:
   // each activation (null when no document is active); a document unsets its own when it goes.
   static void SetActive(CFxAPI* api);
   static void ClearActive(const CFxAPI* api);
+  // Whether the caller runs on the thread the active object was made active on: the C entries
+  // serve no other thread (nothing of the program is locked against a second one).
+  static bool OnItsThread();
 
   // Slot numbers, for the program's own calls by position.
   enum Slot : int {

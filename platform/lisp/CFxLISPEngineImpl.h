@@ -64,11 +64,14 @@ private:
     int (*entry)(int, int) = nullptr;
     QStringList functions; // LISP names
     QStringList commands;  // command names ("C:" functions)
+    bool unloading = false; // its unload message is being sent
   };
   // Runs an add-on's entry with the add-on as the one being loaded or called.
   int RunEntry(AddOn* addOn, int message, int code);
   LispValue CallAddOnFunction(AddOn* addOn, int code, const QString& name, const LispValue* args, int count);
   AddOn* FindAddOn(const QString& path);
+  // Whether the add-on is still loaded here.
+  bool Holds(const AddOn* addOn) const;
   // Removes its functions and commands and closes it.
   void Close(AddOn* addOn);
 

@@ -78,6 +78,14 @@ void CFxLISPEngineImpl::OnDocumentDestroyed()
   m_kernel = nullptr;
 }
 
+bool CFxLISPEngineImpl::Holds(const AddOn* addOn) const
+{
+  for (const auto& each : m_addOns)
+    if (each.get() == addOn)
+      return true;
+  return false;
+}
+
 CFxLISPEngineImpl::AddOn* CFxLISPEngineImpl::FindAddOn(const QString& path)
 {
   const QString canonical = Canonical(path);
@@ -94,10 +102,13 @@ int CFxLISPEngineImpl::RunEntry(AddOn* addOn, int message, int code)
   // its next command calls; when the entry returns, the command goes on with the user, or is
   // cancelled when the entry failed.
   CFxCommandFiber::Feeder feeder(m_kernel ? m_kernel->GetDocument() : nullptr);
+  // The add-on's code may unload its own library (or another's whose code is further down the
+  // stack): the library is closed only when no entry runs any more.
+  NotifyingScope running;
   AddOn* previous = m_current;
   m_current = addOn;
   const int result = addOn->entry(message, code);
-  m_current = previous;
+  m_current = Holds(previous) ? previous : nullptr;
   if (result != KVT_RESULT_OK)
     feeder.SetFailed();
   return result;
@@ -133,7 +144,8 @@ bool CFxLISPEngineImpl::LoadAddOn(const CFxString& path, CFxString& error)
   AddOnsChanged();
   const int answer = RunEntry(loading, KVT_ENTRY_LOAD, 0);
   if (answer != KVT_RESULT_OK) {
-    Close(loading);
+    if (Holds(loading))
+      Close(loading);
     error = CFxString(Tr("it refused to load (its entry answered %1)").arg(answer));
     return false;
   }
@@ -145,8 +157,14 @@ bool CFxLISPEngineImpl::UnloadAddOn(const CFxString& path)
   AddOn* addOn = FindAddOn(path.toQString());
   if (!addOn)
     return false;
+  // An add-on that is unloaded again while it hears its unload message (its clean-up unloads
+  // it, say) is already on its way out: the message is sent once.
+  if (addOn->unloading)
+    return true;
+  addOn->unloading = true;
   RunEntry(addOn, KVT_ENTRY_UNLOAD, 0);
-  Close(addOn);
+  if (Holds(addOn))
+    Close(addOn);
   return true;
 }
 
@@ -239,10 +257,7 @@ LispValue CFxLISPEngineImpl::CallAddOnFunction(AddOn* addOn, int code, const QSt
                                               int count)
 {
   // The add-on may have been unloaded since the function was taken.
-  bool present = false;
-  for (const auto& each : m_addOns)
-    present = present || each.get() == addOn;
-  if (!present)
+  if (!Holds(addOn))
     m_lisp.Error(Tr("%1: its add-on library is no longer loaded").arg(name));
   // The arguments as a chain of the interface: the engine's items of each value in turn.
   OdResBufPtr head;

@@ -4,7 +4,7 @@ EndCommand, CommandCancelled or CommandFailed, on the application and on the doc
 text longer than the old 1,024-character buffer is passed whole, one over 256 KiB is refused; an
 unknown variable's long name comes back short in the error;
 ObjectSnapMode changes only its own bit of OSMODE; a read-only variable answers ReadOnly and keeps
-its value; an application object another client made reaches the drawings already open, goes with
+its value; a drawing closed while a command of it waits at a prompt goes, and its command with it; an application object another client made reaches the drawings already open, goes with
 that client and leaves the default
 application's menus, preferences and documents as they were; with no drawing open the
 application's Name, FullName and Path answer empty texts; a closed drawing's object answers
@@ -16,7 +16,7 @@ import sys
 
 import dbus
 from vexil_on_bus import (APP, APP_PATH, DOC, DOCS, FAILED, INVALID_ARGS, NAME, PROPS, check, get, pump,
-                          hear_commands, quit_and_report, refused, start_client)
+                          hear_commands, quit_and_report, refused, start_client, wait_until)
 
 vexil, folder, bus, program, app, app_props = start_client(main_loop=True)
 docs = dbus.Interface(bus.get_object(NAME, app_props.Get(APP, 'Documents')), DOCS)
@@ -123,6 +123,22 @@ pump(0.5)
 check(all(p != path for (p, _, _) in heard), 'the closed drawing told of a command: %s' % heard)
 told = [(member, name) for (p, member, name) in heard if p == second]
 check(told == [('BeginCommand', 'CIRCLE'), ('EndCommand', 'CIRCLE')], 'the drawing left open told of its command as %s' % told)
+
+# A drawing closed while a command of it waits at a prompt: the command is cancelled and its
+# SendCommand answers, the drawing goes, and the program serves on.
+third = docs.Add({}, timeout=120)
+waiting = dbus.Interface(bus.get_object(NAME, third), DOC)
+answer = []
+waiting.SendCommand('_LINE 0,0 ', timeout=120, reply_handler=lambda: answer.append('answered'),
+                    error_handler=lambda error: answer.append(error.get_dbus_name()))
+pump(1.0)
+check(not answer, 'the waiting command answered before its drawing was closed: %s' % answer)
+waiting.Close({'SaveChanges': dbus.Boolean(False)}, timeout=120)
+wait_until(lambda: answer, 30)
+check(len(answer) == 1, 'the command of the drawing closed at its prompt answered %s' % answer)
+refused(lambda: waiting.GetVariable('LUPREC'), 'org.freedesktop.DBus.Error.UnknownObject',
+        'the drawing closed at a prompt')
+check(app_props.Get(APP, 'Version') != '', 'the program no longer answers after a drawing closed at a prompt')
 
 # No drawing open: the application's names are empty texts.
 docs.Close(timeout=120)

@@ -88,8 +88,18 @@ check(members(first) == handles_of('left'), 'the point took %s' % members(first)
 first.Clear()
 first.Select(dbus.Int32(4), {})
 check(members(first) == handles_of('circle'), 'the last entity is %s' % members(first))
-for mode in (2, 6, 9):
-    refused(lambda: first.Select(dbus.Int32(mode), {}), FAILED, 'Select mode %d' % mode)
+# A mode the member does not know is named as such, not taken for a deleted set.
+for member, modes in ((lambda mode: first.Select(dbus.Int32(mode), {}), (2, 6, 9)),
+                      (lambda mode: first.SelectByPolygon(dbus.Int32(mode), point(0, 0, 0, 9, 9, 0, 9, 0, 0), {}),
+                       (0, 5, 9))):
+    for mode in modes:
+        try:
+            member(mode)
+            check(False, 'selection mode %d: no error' % mode)
+        except dbus.DBusException as error:
+            check(error.get_dbus_name() == FAILED and 'is not a' in error.get_dbus_message()
+                  and 'deleted' not in error.get_dbus_message(), 'selection mode %d: %s' % (mode, error))
+check(members(first) == handles_of('circle'), 'a refused selection mode changed the set to %s' % members(first))
 refused(lambda: first.Select(dbus.Int32(0), {'Point1': 'x,y', 'Point2': dbus.Int32(1)}), INVALID_ARGS,
         'a window corner that is no point')
 
@@ -177,7 +187,33 @@ pickfirst = dbus.Interface(bus.get_object(NAME, one), PROPS)
 check(pickfirst.Get(SET, 'Count') == 0, 'nothing is selected, yet the pickfirst set holds %s' % pickfirst.Get(SET, 'Count'))
 refused(lambda: doc_props.Get(DOC, 'ActiveSelectionSet'), FAILED, 'ActiveSelectionSet of the pickfirst set')
 
+# Deleted while a selection on screen runs into it, the set goes once the user has ended the
+# selection, and the program serves on.
+doomed_path = sets.Add('doomed')
+doomed = dbus.Interface(bus.get_object(NAME, doomed_path), SET)
+answer = []
+doomed.SelectOnScreen({}, timeout=300, reply_handler=lambda: answer.append(True),
+                      error_handler=lambda error: answer.append(error))
+pump(1.0)
+doomed.Delete()
+doc.SendCommand('W -1,-1 35,1\n', timeout=30)
+doc.SendCommand('\n', timeout=30)
+wait_until(lambda: answer, 30)
+check(answer == [True], 'the selection into a deleted set answered %s' % answer)
+refused(lambda: doomed.List(), FAILED, 'List of a set deleted while selecting')
+
+# Closed while a selection on screen waits, the drawing goes: the selection ends, and the
+# program serves on.
+answer = []
+second.SelectOnScreen({}, timeout=300, reply_handler=lambda: answer.append(True),
+                      error_handler=lambda error: answer.append(error))
+pump(1.0)
+check(not answer, 'SelectOnScreen answered before the user chose')
+
 # Closed, the drawing's sets go with it.
 doc.Close({'SaveChanges': False}, timeout=120)
+wait_until(lambda: answer, 30)
+check(len(answer) == 1, 'the selection on screen of a closed drawing answered %s' % answer)
+check(app_props.Get(APP, 'Version') != '', 'the program no longer answers after a drawing closed at a selection')
 refused(lambda: sets_props.Get(SETS, 'Count'), 'org.freedesktop.DBus.Error.UnknownObject', 'the sets of a closed drawing')
 quit_and_report(app, program)

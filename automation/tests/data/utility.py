@@ -117,8 +117,17 @@ doc.SendCommand('_LINE 0,0 100,0 \n', timeout=120)
 answer = typed(ask('GetEntity', 'Pick a line: '), '50,0\n')
 check(bool(answer[0]) and answer[1] != '' and close(answer[2], (50, 0, 0)), 'GetEntity gave %s' % (answer,))
 
-# Closed, the drawing's utility goes with it.
+# Closed while a prompt of its utility waits, the drawing goes: the prompt answers that nothing
+# was given, and the program serves on.
+waiting = ask('GetString', dbus.Int32(0), 'Never answered: ')
+check(not waiting, 'the prompt answered before its drawing was closed: %s' % waiting)
 doc.Close({'SaveChanges': False}, timeout=120)
+wait_until(lambda: waiting, 30)
+check(waiting and not isinstance(waiting[0], Exception) and not waiting[0][0],
+      'the prompt of a closed drawing answered %s' % waiting)
+check(app_props.Get(APP, 'Version') != '', 'the program no longer answers after a drawing closed at a prompt')
+
+# Closed, the drawing's utility goes with it.
 try:
     utility.RealToString(1.0, dbus.Int32(2), dbus.Int32(2))
     check(False, 'the utility of a closed drawing still answers')

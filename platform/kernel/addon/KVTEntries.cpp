@@ -1,6 +1,6 @@
 // The C entries of kvt.h: each finds the active document's interface object (FXAPI()) and
-// calls its slot. Without a document an entry answers the slot's failure value; no exception
-// gets out to the add-on.
+// calls its slot. Without a document, or called from a thread other than the program's main
+// thread, an entry answers the slot's failure value; no exception gets out to the add-on.
 #include "CFxAPI.h"
 
 
@@ -14,7 +14,7 @@ struct Entry
   static R Run(Fail fail, Call&& call)
   {
     CFxAPI* api = FXAPI();
-    if (!api)
+    if (!api || !CFxAPI::OnItsThread())
       return fail();
     try {
       return call(*api);

@@ -4,6 +4,7 @@
 
 #include <QTextCodec>
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -26,12 +27,29 @@ void SetCodec(QTextCodec* codec)
 
 QString FromA(const char* text)
 {
+  return FromA(text, kMaxLength);
+}
+
+QString FromA(const char* text, int count)
+{
   if (!text)
     return QString();
+  const int most = std::clamp(count, 0, kMaxLength);
   int n = 0;
-  while (n < kMaxLength && text[n])
+  while (n < most && text[n])
     ++n;
   return Codec()->toUnicode(text, n);
+}
+
+QString FromW(const char16_t* text, int count)
+{
+  if (!text)
+    return QString();
+  const int most = std::clamp(count, 0, kMaxLength);
+  int n = 0;
+  while (n < most && text[n])
+    ++n;
+  return QString::fromUtf16(text, n);
 }
 
 int LengthW(const char16_t* text)

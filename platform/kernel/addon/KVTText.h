@@ -21,6 +21,9 @@ void SetCodec(QTextCodec* codec);
 
 QString FromA(const char* text);
 QString FromW(const char16_t* text);
+// At most the first count characters of a text, which need not be terminated after them.
+QString FromA(const char* text, int count);
+QString FromW(const char16_t* text, int count);
 QByteArray ToA(const QString& text);
 // The length of a wide text, at most kMaxLength.
 int LengthW(const char16_t* text);
