@@ -4,6 +4,7 @@
 #include "CFxDatabaseImpl.h"
 #include "CFxDocument.h"
 #include "CFxDocumentManager.h"
+#include "CFxDocumentManagerReactor.h"
 #include "CFxDrawingSaver.h"
 #include "CFxFileData.h"
 #include "CFxSystemServices.h"
@@ -12,11 +13,16 @@
 #include "OdResBuf.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
+#include <QRegularExpression>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
 #include <memory>
+
+#include <cerrno>
+#include <csignal>
 
 class CFxAutoSave::Reactor : public OdDbDatabaseReactor
 {
@@ -30,6 +36,16 @@ public:
   void goodbye(const OdDbDatabase* db) override { m_owner.Gone(db); }
   void addRef() override {}
   void release() override {}
+
+private:
+  CFxAutoSave& m_owner;
+};
+
+class CFxAutoSave::DocumentsReactor : public CFxDocumentManagerReactor
+{
+public:
+  explicit DocumentsReactor(CFxAutoSave& owner) : m_owner(owner) {}
+  void DocumentCreated(CFxDocument* document) override { m_owner.TellLeftCopies(document); }
 
 private:
   CFxAutoSave& m_owner;
@@ -70,6 +86,19 @@ CFxDatabase* anyDrawing()
   return drawings.empty() ? nullptr : drawings.front();
 }
 
+// The program's own documents, when it has them.
+CFxDocumentManager* documentManager()
+{
+  CFxSystemServices* services = GetFxSystemServices();
+  return services ? services->GetDocumentManager() : nullptr;
+}
+
+// Whether a process of this number runs (one of another user's counts as running).
+bool processRuns(qint64 pid)
+{
+  return pid > 0 && (::kill(pid_t(pid), 0) == 0 || errno == EPERM);
+}
+
 } // namespace
 
 CFxAutoSave::Sources CFxAutoSave::ProgramSources()
@@ -97,15 +126,20 @@ CFxAutoSave::Sources CFxAutoSave::ProgramSources()
 }
 
 CFxAutoSave::CFxAutoSave(Sources sources, int msPerMinute, QObject* parent)
-  : QObject(parent), m_sources(std::move(sources)), m_reactor(std::make_unique<Reactor>(*this))
+  : QObject(parent), m_sources(std::move(sources)), m_reactor(std::make_unique<Reactor>(*this)),
+    m_documentsReactor(std::make_unique<DocumentsReactor>(*this))
 {
   m_timer.setInterval(msPerMinute);
   connect(&m_timer, &QTimer::timeout, this, &CFxAutoSave::Check);
   m_timer.start();
+  if (CFxDocumentManager* documents = documentManager())
+    documents->AddReactor(m_documentsReactor.get());
 }
 
 CFxAutoSave::~CFxAutoSave()
 {
+  if (CFxDocumentManager* documents = documentManager())
+    documents->RemoveReactor(m_documentsReactor.get());
   m_timer.stop();
   // The drawings still open keep their copies: only closing a drawing gives its copy up.
   for (Drawing& d : m_drawings)
@@ -144,6 +178,56 @@ void CFxAutoSave::Gone(const OdDbDatabase* db)
   if (!it->copy.isEmpty())
     QFile::remove(it->copy);
   m_drawings.erase(it);
+}
+
+QStringList CFxAutoSave::LeftCopies(const QString& folder, const QString& drawing,
+                                    const std::function<bool(qint64)>& running)
+{
+  const QFileInfo file(drawing);
+  if (folder.isEmpty() || !file.isFile())
+    return {};
+  const QString name = file.completeBaseName();
+  const QRegularExpression pattern(QStringLiteral("^%1_autosave_(\\d+)_\\d+\\.dxf$")
+                                     .arg(QRegularExpression::escape(name)),
+                                   QRegularExpression::CaseInsensitiveOption);
+  const QDateTime saved = file.lastModified();
+  QStringList left;
+  const QFileInfoList candidates = QDir(folder).entryInfoList({ name + QStringLiteral("_autosave_*.dxf") }, QDir::Files,
+                                                              QDir::Time);
+  for (const QFileInfo& copy : candidates) {
+    const QRegularExpressionMatch match = pattern.match(copy.fileName());
+    if (!match.hasMatch())
+      continue;
+    bool ok = false;
+    const qint64 pid = match.captured(1).toLongLong(&ok);
+    if (!ok || pid == QCoreApplication::applicationPid() || running(pid))
+      continue;
+    if (copy.lastModified() > saved)
+      left << copy.absoluteFilePath();
+  }
+  return left;
+}
+
+void CFxAutoSave::TellLeftCopies(CFxDocument* document)
+{
+  CFxDatabase* db = document ? document->GetFxDatabase() : nullptr;
+  CFxFileData* file = db ? db->GetFileData() : nullptr;
+  CFxSystemServices* services = GetFxSystemServices();
+  if (!file || !services)
+    return;
+  QString folder;
+  try {
+    OdResBufPtr value = db->getSysVar(OdString(u"SAVEFILEPATH"));
+    folder = value.isNull() ? QString() : value->getString().qstr();
+  } catch (const OdError&) {
+    return;
+  }
+  const QString drawing = file->GetPath().toQString();
+  for (const QString& copy : LeftCopies(folder, drawing, processRuns))
+    services->PrintLine(CFxString(tr("An automatic save of %1, newer than the drawing, was left by a run of the program "
+                                     "that did not end normally: %2")
+                                    .arg(QDir::toNativeSeparators(drawing), QDir::toNativeSeparators(copy))),
+                        document);
 }
 
 QString CFxAutoSave::CopyOf(const CFxDatabase* db) const

@@ -6,8 +6,10 @@
 // spoils the previous copy. The drawing keeps its name, its changed state and its undo. No copy
 // is written while a command runs: it waits for the next minute. SAVETIME 0 writes none.
 // A drawing that closes takes its copy with it (it was saved or its changes were given up); a
-// program that is killed or hangs leaves the copies for the drafter to open.
+// program that is killed or hangs leaves the copies for the drafter to open. When a drawing is
+// opened whose copies such a run left, newer than its file, the drafter is told where they are.
 #include <QHash>
+#include <QStringList>
 #include <QObject>
 #include <QString>
 #include <QTimer>
@@ -43,9 +45,18 @@ public:
   void Check();
   // The copy written for a drawing, empty before the first.
   QString CopyOf(const CFxDatabase* db) const;
+  // The copies of the drawing file in the folder ("<name>_autosave_<process>_<n>.dxf") that a
+  // run of the program left behind, newest first: written by a process other than this one that
+  // runs no longer (running(pid)), and later than the drawing's file was.
+  static QStringList LeftCopies(const QString& folder, const QString& drawing,
+                                const std::function<bool(qint64)>& running);
 
 private:
   class Reactor;
+  class DocumentsReactor;
+  // Tells on the document's command line of the copies of its drawing left by a run that
+  // ended without closing it.
+  void TellLeftCopies(class CFxDocument* document);
   struct Drawing
   {
     CFxDatabase* db = nullptr;
@@ -66,4 +77,5 @@ private:
   int m_serial = 0;
   QHash<const OdDbDatabase*, Drawing> m_drawings;
   std::unique_ptr<Reactor> m_reactor;
+  std::unique_ptr<DocumentsReactor> m_documentsReactor;
 };

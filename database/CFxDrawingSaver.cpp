@@ -70,15 +70,27 @@ bool samePath(const QString& a, const QString& b)
                                                                Qt::CaseInsensitive) == 0;
 }
 
-// Closes a file the engine wrote; throws when less reached the disk than was written.
+// Closes a file the engine wrote; throws when less reached the disk than was written (with the
+// system's reason when the last of it could not be written, as on a full disk).
 void closeWritten(OdStreamBufPtr& stream, const QString& path)
 {
   const OdUInt64 length = stream->length();
-  if (OdFileBuf* file = dynamic_cast<OdFileBuf*>(stream.get()))
+  if (OdFileBuf* file = dynamic_cast<OdFileBuf*>(stream.get())) {
+    file->flush();
     file->close();
+  }
   stream = OdStreamBufPtr();
   if (QFileInfo(path).size() != qint64(length))
     throw OdError(eFileWriteError);
+}
+
+// Why a write failed, for the drafter: the system's own words when it gave them (a read-only or
+// missing folder) rather than the name of the temporary file, which the drafter never asked for.
+QString failureOf(const OdError& e)
+{
+  if (const auto* open = dynamic_cast<const OdFileOpenError*>(&e); open && !open->reason().isEmpty())
+    return open->reason().qstr();
+  return e.description().qstr();
 }
 
 // A program value read by name; the fallback when the dictionary has no such entry.
@@ -288,7 +300,7 @@ bool CFxDrawingSaver::writeCopy(const QString& path)
     closeWritten(stream, tmpPath);
   } catch (const OdError& e) {
     QFile::remove(tmpPath);
-    m_error = tr("A copy of the drawing could not be written to %1: %2").arg(path, e.description().qstr());
+    m_error = tr("A copy of the drawing could not be written to %1: %2").arg(path, failureOf(e));
     return false;
   }
   const CFxDrawingFileReplacer::Result placed = CFxDrawingFileReplacer::commit(path, false);
@@ -353,7 +365,7 @@ bool CFxDrawingSaver::writeTemporary(const CFxFileData& saveData, const QString&
   } catch (const OdError& e) {
     odDbSetLASTSAVEDBY(&m_db, savedByBefore);
     odDbSetTDINDWG(&m_db, editingTimeBefore);
-    m_error = tr("The drawing could not be saved to %1: %2").arg(saveData.GetPath().toQString(), e.description().qstr());
+    m_error = tr("The drawing could not be saved to %1: %2").arg(saveData.GetPath().toQString(), failureOf(e));
     return false;
   }
 }

@@ -778,7 +778,8 @@ TEST_F(RealisationTest, EveryShippedMenuEntryRunsOrIsDisabled)
         if (depth == 0) {
           titles << xml.attributes().value(QLatin1String("name")).toString();
           definitions << QStringList();
-        } else if (depth == 1 && !definition.isEmpty()) {
+        } else if (depth == 1 && !definition.isEmpty() && !definition.startsWith(QLatin1String("menu_"))) {
+          // A list ("menu_MRU": the recent files) stands for what it holds, nothing here.
           definitions.back() << definition;
         }
         ++depth;

@@ -9,6 +9,8 @@
 #include "OdDbCircle.h"
 #include "OdError.h"
 
+#include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -152,4 +154,41 @@ TEST_F(AutoSave, AFailedWriteIsSaidOnceAndTriedAgain)
   ASSERT_TRUE(QDir().mkpath(folder));
   autoSave.Check();
   EXPECT_FALSE(autoSave.CopyOf(db.get()).isEmpty());
+}
+
+TEST_F(AutoSave, CopiesLeftByARunThatEndedWithoutClosingAreFoundWhenNewerThanTheDrawing)
+{
+  const QString drawing = dir.filePath("plan.dxf");
+  const auto write = [](const QString& path, const QDateTime& when) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("0\nEOF\n");
+    f.close();
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(f.setFileTime(when, QFileDevice::FileModificationTime));
+  };
+  const QDateTime now = QDateTime::currentDateTime();
+  write(drawing, now.addSecs(-600));
+  const qint64 own = QCoreApplication::applicationPid();
+  const struct { QString name; int age; bool left; } cases[] = {
+    { "plan_autosave_999001_1.dxf", -60, true },                   // a killed run, newer
+    { "plan_autosave_999002_3.dxf", -30, true },                   // another killed run, newest
+    { "plan_autosave_999003_1.dxf", -1200, false },                // older than the drawing
+    { "plan_autosave_999004_1.dxf", -60, false },                  // its run still runs
+    { QStringLiteral("plan_autosave_%1_1.dxf").arg(own), -60, false },  // this run's own
+    { "plan2_autosave_999001_1.dxf", -60, false },                 // another drawing's
+    { "plan_autosave_x_1.dxf", -60, false },                       // not a name of ours
+  };
+  for (const auto& c : cases)
+    write(QDir(folder).filePath(c.name), now.addSecs(c.age));
+  const auto running = [](qint64 pid) { return pid == 999004; };
+
+  QStringList expected;
+  for (const char* name : { "plan_autosave_999002_3.dxf", "plan_autosave_999001_1.dxf" })
+    expected << QFileInfo(QDir(folder).filePath(QString::fromLatin1(name))).absoluteFilePath();
+  EXPECT_EQ(CFxAutoSave::LeftCopies(folder, drawing, running), expected);
+
+  // A drawing without a file of its own, or no folder: nothing to compare with.
+  EXPECT_TRUE(CFxAutoSave::LeftCopies(folder, dir.filePath("never saved.dxf"), running).isEmpty());
+  EXPECT_TRUE(CFxAutoSave::LeftCopies(QString(), drawing, running).isEmpty());
 }

@@ -181,6 +181,43 @@ TEST_F(Saving, MissingFolder)
   EXPECT_FALSE(db->lastSaveError().isEmpty());
 }
 
+// A drawing written to /dev/full: every byte meets a full disk.
+class DeviceFullDatabase : public CFxDatabaseImpl
+{
+public:
+  OdSmartPtr<OdStreamBuf> openSaveStream(const OdString&) override
+  {
+    OdSmartPtr<OdFileBuf> file = OdFileBuf::createObject();
+    file->open(OdString(u"/dev/full"), Oda::kShareDenyNo, Oda::kFileWrite, Oda::kOpenExisting);
+    return OdSmartPtr<OdStreamBuf>(file.get());
+  }
+};
+
+TEST_F(Saving, AFailedSaveNamesTheDrawingAndSaysWhyInTheSystemsWords)
+{
+  // A missing folder: the drawing's own path and the system's reason, not the temporary file.
+  const QString missing = dir.filePath("no such folder/plan.dxf");
+  nameDrawing(*db, missing);
+  EXPECT_FALSE(db->Save(nullptr, true));
+  QString error = db->lastSaveError();
+  EXPECT_TRUE(error.contains(missing)) << qPrintable(error);
+  EXPECT_FALSE(error.contains(".tmp")) << qPrintable(error);
+  EXPECT_TRUE(error.contains("No such file or directory", Qt::CaseInsensitive)) << qPrintable(error);
+
+  // A full disk: said as such, and the previous drawing stays.
+  if (!QFile::exists("/dev/full"))
+    GTEST_SKIP() << "no /dev/full here";
+  OdSmartPtr<DeviceFullDatabase> full(static_cast<DeviceFullDatabase*>(new DeviceFullDatabase()), kOdRxObjAttach);
+  full->initialize();
+  nameDrawing(*full, target);
+  writeAll(target, "previous drawing");
+  EXPECT_FALSE(full->Save(nullptr, false));
+  error = full->lastSaveError();
+  EXPECT_TRUE(error.contains(target)) << qPrintable(error);
+  EXPECT_TRUE(error.contains("No space left", Qt::CaseInsensitive)) << qPrintable(error);
+  EXPECT_EQ(readAll(target), "previous drawing");
+}
+
 TEST_F(Saving, ADwgTypeIsRefusedWithAnAdviceThatFitsTheName)
 {
   // The file's name, and whether the refusal may tell the user to rename it.

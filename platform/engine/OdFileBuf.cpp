@@ -61,7 +61,7 @@ void OdFileBuf::open(const OdString& fileName, Oda::FileShareMode shareMode,
   if (!file->open(mode)) {
     if (!read && write && !exists && (creationDisposition == Oda::kOpenExisting))
       throw OdError_FileNotFound(fileName);
-    throw OdError_CantOpenFile(fileName);
+    throw OdFileOpenError(fileName, OdString(file->errorString()));
   }
   m_file = std::move(file);
   m_name = fileName;
@@ -144,7 +144,14 @@ void OdFileBuf::putBytes(const void* buffer, OdUInt32 numBytes)
   if (numBytes == 0)
     return;
   if (m_file->write(static_cast<const char*>(buffer), numBytes) != qint64(numBytes))
-    throw OdError(eFileWriteError);
+    throw OdError(eFileWriteError, OdString(m_file->errorString()));
+}
+
+void OdFileBuf::flush()
+{
+  checkOpen();
+  if (!m_file->flush())
+    throw OdError(eFileWriteError, OdString(m_file->errorString()));
 }
 
 OdSmartPtr<OdRdFileBuf> OdRdFileBuf::createObject(const OdString& fileName)
@@ -159,4 +166,10 @@ OdSmartPtr<OdWrFileBuf> OdWrFileBuf::createObject(const OdString& fileName)
   OdSmartPtr<OdWrFileBuf> s = OdRxObjectImpl<OdWrFileBuf>::createObject();
   s->open(fileName);
   return s;
+}
+
+OdFileOpenError::OdFileOpenError(const OdString& fileName, const OdString& reason)
+  : OdError_CantOpenFile(fileName)
+  , m_reason(reason)
+{
 }

@@ -2,10 +2,23 @@
 // A stream over a file on disk, opened with the engine's access, share and creation values.
 // OdRdFileBuf and OdWrFileBuf are the same stream opened for reading or for writing.
 #include <memory>
+#include "OdError.h"
 #include "OdStreamBuf.h"
 #include "OdaFileModes.h"
 
 class QFile;
+
+// A file the system would not open, with its reason in the system's words ("Read-only file
+// system", "No such file or directory"), which a caller can tell the user in place of the name.
+class OdFileOpenError : public OdError_CantOpenFile
+{
+public:
+  OdFileOpenError(const OdString& fileName, const OdString& reason);
+  OdString reason() const { return m_reason; }
+
+private:
+  OdString m_reason;
+};
 
 class OdFileBuf : public OdStreamBuf
 {
@@ -15,11 +28,14 @@ public:
   ~OdFileBuf() override;
 
   // Opens the file; raises OdError_FileNotFound when a file to be opened does not exist,
-  // OdError(eFileExists) for kCreateNew of an existing file and OdError_CantOpenFile otherwise.
+  // OdError(eFileExists) for kCreateNew of an existing file and OdFileOpenError otherwise.
   virtual void open(const OdString& fileName, Oda::FileShareMode shareMode,
                     Oda::FileAccessMode accessMode, Oda::FileCreationDisposition creationDisposition);
   void close();
   bool isOpen() const;
+  // Writes what is still buffered to the file; raises OdError(eFileWriteError) with the
+  // system's reason (a full disk) when it cannot. A write that fails says its reason too.
+  void flush();
 
   OdString fileName() override { return m_name; }
   bool isEof() override;

@@ -58,6 +58,35 @@ TEST(OdStreamTest, OpeningFailuresCarryTheirCodes)
   EXPECT_THROW(buf->tell(), OdError); // nothing open
 }
 
+TEST(OdStreamTest, FailuresToOpenOrWriteSayTheSystemsReason)
+{
+  QTemporaryDir dir;
+  // A file in a folder that does not exist: the path and why.
+  const OdString inMissing(dir.filePath(QStringLiteral("no folder/plan.dxf")));
+  try {
+    OdWrFileBuf::createObject(inMissing);
+    FAIL() << "opened in a missing folder";
+  } catch (const OdFileOpenError& e) {
+    EXPECT_EQ(e.code(), eCantOpenFile);
+    EXPECT_EQ(e.fileName(), inMissing);
+    EXPECT_TRUE(e.reason().qstr().contains(QLatin1String("No such file"), Qt::CaseInsensitive)) << qPrintable(e.reason().qstr());
+  }
+  // A full disk: what stays buffered fails when it is flushed, and says so.
+  if (!QFile::exists(QStringLiteral("/dev/full")))
+    GTEST_SKIP() << "no /dev/full here";
+  OdSmartPtr<OdFileBuf> full = OdFileBuf::createObject();
+  full->open(OdString(u"/dev/full"), Oda::kShareDenyNo, Oda::kFileWrite, Oda::kOpenExisting);
+  try {
+    full->putBytes("drawing", 7);
+    full->flush();
+    FAIL() << "a write to a full disk went through";
+  } catch (const OdError& e) {
+    EXPECT_EQ(e.code(), eFileWriteError);
+    EXPECT_TRUE(e.description().qstr().contains(QLatin1String("No space left"), Qt::CaseInsensitive))
+      << qPrintable(e.description().qstr());
+  }
+}
+
 TEST(OdStreamTest, WritingAnExistingFileInPlaceKeepsTheRest)
 {
   QTemporaryDir dir;

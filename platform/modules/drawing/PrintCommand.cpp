@@ -142,7 +142,8 @@ CFxPlotterPreview::Settings PrintCommand::CurrentSettings(OdEdCommandContext* co
   return settings;
 }
 
-bool PrintCommand::AskPageSetup(OdEdCommandContext* context, CFxPlotterPreview::Settings& settings, QString* pdfPath)
+bool PrintCommand::AskPageSetup(OdEdCommandContext* context, CFxPlotterPreview::Settings& settings, QString* pdfPath,
+                                bool printing)
 {
   OdDbDatabase* db = database(context);
   OdDbUserIO* io = dbUserIO(context);
@@ -150,7 +151,9 @@ bool PrintCommand::AskPageSetup(OdEdCommandContext* context, CFxPlotterPreview::
   const QString device = ask(io, tr("Output device (PDF or a printer's name) <%1>:").arg(given), given);
   const bool pdf = isPdf(device);
   if (!pdf && !CFxPlotterPreview::IsKnownPrinter(device)) {
-    message(context, tr("The printer \"%1\" is not known to the system; nothing was printed.").arg(device));
+    message(context, printing
+                         ? tr("The printer \"%1\" is not known to the system; nothing was printed.").arg(device)
+                         : tr("The printer \"%1\" is not known to the system; the page setup is unchanged.").arg(device));
     return false;
   }
   settings.device = pdf ? QStringLiteral("PDF") : device;
@@ -201,7 +204,8 @@ bool PrintCommand::AskPageSetup(OdEdCommandContext* context, CFxPlotterPreview::
       return false;
     }
     if (settings.window.width() <= 0 || settings.window.height() <= 0) {
-      message(context, tr("The window has no area; nothing was printed."));
+      message(context, printing ? tr("The window has no area; nothing was printed.")
+                                : tr("The window has no area; the page setup is unchanged."));
       return false;
     }
   }
@@ -322,7 +326,7 @@ void PageLayoutLineCommand::run(OdEdCommandContext* context)
   if (id.isNull())
     fail(tr("The current layout has no page setup."));
   CFxPlotterPreview::Settings settings = PrintCommand::CurrentSettings(context);
-  if (!PrintCommand::AskPageSetup(context, settings, nullptr))
+  if (!PrintCommand::AskPageSetup(context, settings, nullptr, false))
     return;
   const QStringList yesNo{ QStringLiteral("Yes"), QStringLiteral("No") };
   settings.centred = askKeyword(dbUserIO(context), tr("Centre the plot on the paper? [Yes/No] <%1>:")

@@ -32,7 +32,10 @@ public:
   // Asks for the page setup on the command line, each answer defaulting to what the settings
   // hold: device, the PDF file name (when a path is given), paper, orientation, plot area (and
   // its window), scale. False when the user ended it or the answers leave nothing to print.
-  static bool AskPageSetup(OdEdCommandContext* context, CFxPlotterPreview::Settings& settings, QString* pdfPath);
+  // printing: the answers are for a print (a refusal says nothing was printed), not for the
+  // layout's page setup (a refusal says it is unchanged).
+  static bool AskPageSetup(OdEdCommandContext* context, CFxPlotterPreview::Settings& settings, QString* pdfPath,
+                           bool printing = true);
 
 protected:
   void run(OdEdCommandContext* context) override;

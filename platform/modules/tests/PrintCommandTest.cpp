@@ -385,13 +385,24 @@ TEST_F(PrintCommandTest, APageSetupMadeWithPageLayoutIsWhatPrintOffersAndPrints)
   EXPECT_NEAR(h, 420, 0.5);
 }
 
-TEST_F(PrintCommandTest, PageLayoutRefusesAnUnknownPrinterAndKeepsThePageSetup)
+TEST_F(PrintCommandTest, PageLayoutRefusesAnUnknownPrinterOrAnEmptyWindowAndKeepsThePageSetup)
 {
-  run("-PAGELAYOUT", { "No Such Printer" });
-  EXPECT_TRUE(output.join('\n').contains(QLatin1String("No Such Printer")));
-  OdDbPlotSettingsPtr setup = OdDbPlotSettings::cast(PrintCommand::CurrentPageSetup(db.get()).openObject());
-  ASSERT_FALSE(setup.isNull());
-  EXPECT_EQ(setup->getPlotCfgName(), OdString(u"none_device"));
+  // A refusal of -PAGELAYOUT says the page setup stays as it was: it never was to print.
+  const struct { const char* what; QStringList answers; const char* told; } cases[] = {
+    { "unknown printer", { "No Such Printer" }, "No Such Printer" },
+    { "window without area", { "PDF", "A3", "Portrait", "Window", "10,10", "10,40" }, "no area" },
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    run("-PAGELAYOUT", c.answers);
+    const QString said = output.join('\n');
+    EXPECT_TRUE(said.contains(QLatin1String(c.told))) << qPrintable(said);
+    EXPECT_TRUE(said.contains(QLatin1String("the page setup is unchanged"))) << qPrintable(said);
+    EXPECT_FALSE(said.contains(QLatin1String("printed"))) << qPrintable(said);
+    OdDbPlotSettingsPtr setup = OdDbPlotSettings::cast(PrintCommand::CurrentPageSetup(db.get()).openObject());
+    ASSERT_FALSE(setup.isNull());
+    EXPECT_EQ(setup->getPlotCfgName(), OdString(u"none_device"));
+  }
 }
 
 // ---- The export library's plot engines ----------------------------------------------------

@@ -4,6 +4,18 @@
 #include <cmath>
 #include "CFxOsnapFinder.h"
 #include "CFxPickShapeBuilder.h"
+#include "OdDbLayerTableRecord.h"
+
+namespace {
+
+// What lies on a locked layer stays selected but cannot be edited: it shows no grips to drag.
+bool OnLockedLayer(const OdDbEntity* entity)
+{
+  const OdDbLayerTableRecordPtr layer = OdDbLayerTableRecord::cast(entity->layerId().openObject());
+  return !layer.isNull() && layer->isLocked();
+}
+
+} // namespace
 
 void CFxGripPoints::UpdateAll(const std::vector<OdDbObjectId>& ids)
 {
@@ -13,6 +25,8 @@ void CFxGripPoints::UpdateAll(const std::vector<OdDbObjectId>& ids)
     if (entity.isNull())
       continue;
     m_ids.push_back(id);
+    if (OnLockedLayer(entity.get()))
+      continue;
     for (const OdGePoint3d& p : CFxOsnapFinder::GripPoints(entity.get()))
       m_grips.push_back({ id, p });
   }

@@ -12,6 +12,8 @@
 #include "OdDbArc.h"
 #include "OdDbDatabase.h"
 #include "OdDbBlockTableRecord.h"
+#include "OdDbLayerTable.h"
+#include "OdDbLayerTableRecord.h"
 #include "OdDbLine.h"
 #include "OdDbPoint.h"
 #include "OdDbPolyline.h"
@@ -382,6 +384,29 @@ TEST(CFxGripPoints, FollowTheDrawingWhenToldAndFindTheNearestGrip)
   EXPECT_EQ(grips.Grips().size(), 3u);
   grips.Remove(d.ids[1]);
   EXPECT_TRUE(grips.IsEmpty());
+}
+
+// What lies on a locked layer cannot be edited: selected, it shows no grips, and shows them
+// again once its layer is unlocked and the grips are brought up to date.
+TEST(CFxGripPoints, AnEntityOnALockedLayerShowsNoGrips)
+{
+  Drawing d;
+  OdDbLayerTablePtr table = OdDbLayerTable::cast(d.db->getLayerTableId().openObject(OdDb::kForWrite));
+  OdDbLayerTableRecordPtr locked = OdDbLayerTableRecord::createObject();
+  locked->setName(OdString(u"Locked"));
+  locked->setIsLocked(true);
+  const OdDbObjectId layer = table->add(locked.get());
+  OdDbEntity::cast(d.ids[2].openObject(OdDb::kForWrite))->setLayer(layer);
+
+  CFxGripPoints grips;
+  grips.UpdateAll({ d.ids[0], d.ids[2] });
+  EXPECT_EQ(grips.Grips().size(), 3u) << "the line's grips only";
+  EXPECT_EQ(grips.Find(QPointF(20, 0), 0.5), nullptr) << "no grip at the locked circle's centre";
+
+  OdDbLayerTableRecord::cast(layer.openObject(OdDb::kForWrite))->setIsLocked(false);
+  grips.UpdateAll();
+  EXPECT_EQ(grips.Grips().size(), 8u);
+  EXPECT_NE(grips.Find(QPointF(20, 0), 0.5), nullptr);
 }
 
 TEST(CFxGripPoints, AHotGripLeavesWithItsEntitysSelection)
