@@ -518,10 +518,12 @@ void CFxCommandParser::AfterRun(OdEdCommand* command)
       CFxCommandStringEntry::StartCommandParser(true, document, &defaults, std::move(pending));
     }
   }
+  // A command run at the command line ends its line (also one run from the rest of a script
+  // that a finished LISP expression handed on).
+  if (context->IsAtCommandLevel() && !IsCommandOutputSuppressed()
+      && !(command && command->globalName().qstr() == QLatin1String("_SETACTIVEDOCUMENT")))
+    write(QStringLiteral("\n"), document);
   if (context->IsIdle()) {
-    if (!IsCommandOutputSuppressed()
-        && !(command && command->globalName().qstr() == QLatin1String("_SETACTIVEDOCUMENT")))
-      write(QStringLiteral("\n"), document);
     CFxSystemServices* s = services();
     OdResBufPtr posted = s ? s->TakePostedCommand() : OdResBufPtr();
     if (!posted.isNull())

@@ -212,3 +212,27 @@ TEST_F(LispCommandProcess, UndoTakesBackAWholeLispCommand)
             (QStringList{"CIRCLE 0 50,50 1", "LINE 0 0,0 5,5", "LINE 0 1,1 2,3"}))
     << printed();
 }
+
+// A LISP expression that leaves a command waiting hands the rest of the script to it: the file
+// name answers SAVEAS, and each later command then starts a line of its own in the log, as at
+// the command line, after the answer before it and after a value LISP printed.
+TEST_F(LispCommandProcess, TheScriptHandedToACommandLispLeftWaitingKeepsItsLines)
+{
+  const QString drawing = work.filePath(QStringLiteral("handed.dxf"));
+  const QString script = work.filePath(QStringLiteral("handed.scr"));
+  ASSERT_TRUE(writeTextFile(script, QStringLiteral(
+    "(command \"_SAVEAS\")\n"
+    "%1\n"
+    "CIRCLE 1,1 1\n"
+    "(princ \"marked\")\n"
+    "U\n"
+    "QUIT\n"
+    "N\n").arg(drawing)));
+  start(script);
+  EXPECT_EQ(finish(), 0) << printed();
+  const QStringList lines = QString::fromLocal8Bit(err).split(QLatin1Char('\n'));
+  EXPECT_TRUE(lines.contains(QStringLiteral(" File name: ") + drawing)) << printed();
+  for (const char* line : {"CIRCLE", "Specify radius or [Diameter]: 1", "\"marked\"", "U", "Undo CIRCLE"})
+    EXPECT_TRUE(lines.contains(QString::fromUtf8(line))) << line << "\n" << printed();
+  EXPECT_TRUE(QFileInfo::exists(drawing)) << printed();
+}
