@@ -388,8 +388,11 @@ void CFxCommandParser::RunToken(CFxCommandToken& token, const CFxString& end, Od
         }
         if (flags & kNoHistoryFlag)
           SuppressCommandNames(true);
+        // A transparent command from a script or program starts a line of its own: the
+        // question it interrupts is shown with the answer it is given, after the command.
         if (!IsCommandNamesSuppressed() && !IsUserInput())
-          write(text, document);
+          write(token.IsQuoted() && context && context->IsPromptPending() ? QLatin1Char('\n') + text : text,
+                document);
         if (!token.IsSetVarCommand() && !IsCommandNamesSuppressed()) {
           // An alias or abbreviation shows the command it stands for.
           QString name = text.trimmed();

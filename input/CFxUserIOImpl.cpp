@@ -284,7 +284,12 @@ bool CFxUserIOImpl::TakeQueuedAnswer(CFxInputAnswer& answer)
 {
   CFxInputQueue* queue = m_site->InputQueue();
   QString token;
-  if (!queue || !queue->TakeToken(token))
+  // A transparent command met on the way to the answer asks its own questions through this
+  // object: this question is still the one answered, and asked again when it waits.
+  const QString prompt = m_prompt;
+  const bool taken = queue && queue->TakeToken(token);
+  m_prompt = prompt;
+  if (!taken)
     return false;
   answer = AnswerFromToken(token);
   // A script's answer shows with its question.

@@ -295,3 +295,26 @@ TEST_F(DrawingScript, APauseInAScriptGivesNoValueAndTheScriptGoesOn)
   EXPECT_EQ(entitiesOf(drawingSummary(drawing)), (QStringList{"CIRCLE 0 20,20 4", "CIRCLE 0 5,5 3", "LINE 0 0,0 10,0"}))
     << err.toStdString();
 }
+
+// A transparent command in a script starts a line of its own, after a refused answer too, and
+// the question it interrupted comes back with its own text (not the transparent command's last
+// question) and the answer the script gives it.
+TEST_F(DrawingScript, ATransparentCommandStartsItsLineAndTheQuestionItInterruptedComesBack)
+{
+  const QString script = work.filePath(QStringLiteral("transparent.scr"));
+  ASSERT_TRUE(writeTextFile(script, QStringLiteral(
+    "SETVAR LUPREC 2.5\n"
+    "'ZOOM E\n"
+    "3\n"
+    "LINE 0,0 'ZOOM E 5,5\n"
+    "\n"
+    "QUIT\n"
+    "N\n")));
+  start(script);
+  EXPECT_EQ(finish(), 0) << printed();
+  const QStringList lines = QString::fromLocal8Bit(err).split(QLatin1Char('\n'));
+  for (const char* line : {"Requires an integer value.", "'ZOOM", "New value for LUPREC <4>: 3", "Specify first point: 0,0",
+                           "Specify next point or [Undo/Close]: 5,5"})
+    EXPECT_TRUE(lines.contains(QString::fromUtf8(line))) << line << "\n" << printed();
+  EXPECT_EQ(lines.count(QStringLiteral("'ZOOM")), 2) << printed();
+}
