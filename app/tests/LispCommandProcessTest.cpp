@@ -236,3 +236,25 @@ TEST_F(LispCommandProcess, TheScriptHandedToACommandLispLeftWaitingKeepsItsLines
     EXPECT_TRUE(lines.contains(QString::fromUtf8(line))) << line << "\n" << printed();
   EXPECT_TRUE(QFileInfo::exists(drawing)) << printed();
 }
+
+// A number too large for a variable's kind is refused by setvar with a message, and by SETVAR,
+// which asks again: it is never cut to its low bits (65539 would be 3, a valid value of AUNITS).
+TEST_F(LispCommandProcess, AnIntegerTooLargeForTheVariableIsRefusedNotCut)
+{
+  const QString script = work.filePath(QStringLiteral("range.scr"));
+  ASSERT_TRUE(writeTextFile(script, QStringLiteral(
+    "(setvar \"AUNITS\" 65539)\n"
+    "(princ (strcat \"first=\" (itoa (getvar \"AUNITS\"))))\n"
+    "SETVAR AUNITS 65539\n"
+    "2\n"
+    "(princ (strcat \"second=\" (itoa (getvar \"AUNITS\"))))\n"
+    "QUIT\n"
+    "N\n")));
+  start(script);
+  EXPECT_EQ(finish(), 0) << printed();
+  const QByteArray all = out + err;
+  EXPECT_TRUE(all.contains("; error: setvar rejected: AUNITS")) << printed();
+  EXPECT_TRUE(all.contains("first=0")) << printed();
+  EXPECT_TRUE(all.contains("Requires an integer between -32768 and 32767.")) << printed();
+  EXPECT_TRUE(all.contains("second=2")) << printed();
+}
