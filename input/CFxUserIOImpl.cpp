@@ -272,6 +272,10 @@ CFxInputAnswer CFxUserIOImpl::GatherAnswer(const Pass& pass)
     if (TakeQueuedAnswer(answer))
       continue;
     if (m_site->IsScriptRunning()) {
+      // The question the script leaves unanswered is shown with the cancel that ends it.
+      const CFxInputQueue* shown = m_site->InputQueue();
+      if (!m_prompt.isEmpty() && (!shown || (!shown->IsSystemOutputSuppressed() && !shown->IsUserInput())))
+        WriteText(m_prompt);
       answer = CFxInputAnswer::Status(CFxInputAnswer::kCancel);
       break;
     }

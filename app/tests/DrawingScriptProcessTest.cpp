@@ -318,3 +318,17 @@ TEST_F(DrawingScript, ATransparentCommandStartsItsLineAndTheQuestionItInterrupte
     EXPECT_TRUE(lines.contains(QString::fromUtf8(line))) << line << "\n" << printed();
   EXPECT_EQ(lines.count(QStringLiteral("'ZOOM")), 2) << printed();
 }
+
+// The question a script leaves unanswered is cancelled, and shown with the cancel, not the
+// cancel alone after the script's last answer. (The program then waits for the user: the test
+// ends it.)
+TEST_F(DrawingScript, TheQuestionTheScriptLeavesUnansweredIsShownWithItsCancel)
+{
+  const QString script = work.filePath(QStringLiteral("short.scr"));
+  ASSERT_TRUE(writeTextFile(script, QStringLiteral("LINE 0,0 5,5\n")));
+  start(script);
+  ASSERT_TRUE(waitForOutput(process, err, "*Cancel*")) << err.toStdString();
+  const QStringList lines = QString::fromLocal8Bit(err).split(QLatin1Char('\n'));
+  EXPECT_TRUE(lines.contains(QStringLiteral("Specify next point or [Undo/Close]: 5,5"))) << err.toStdString();
+  EXPECT_TRUE(lines.contains(QStringLiteral("Specify next point or [Undo/Close]: *Cancel*"))) << err.toStdString();
+}
