@@ -332,3 +332,17 @@ TEST_F(DrawingScript, TheQuestionTheScriptLeavesUnansweredIsShownWithItsCancel)
   EXPECT_TRUE(lines.contains(QStringLiteral("Specify next point or [Undo/Close]: 5,5"))) << err.toStdString();
   EXPECT_TRUE(lines.contains(QStringLiteral("Specify next point or [Undo/Close]: *Cancel*"))) << err.toStdString();
 }
+
+// A start-up script that cannot run (a NUL byte in it) says why, though the command that loads
+// it runs quietly: the program does not sit waiting for a script that never comes.
+TEST_F(DrawingScript, AStartUpScriptThatCannotRunSaysWhy)
+{
+  const QString script = work.filePath(QStringLiteral("nul.scr"));
+  QFile file(script);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  ASSERT_EQ(file.write(QByteArray("CIRCLE 1,1 1\n(princ \"a\0b\")\nQUIT\n", 33)), 33);
+  file.close();
+  start(script);
+  EXPECT_TRUE(waitForOutput(process, err, "line 2: the line holds a NUL character; the script does not run.", 15000))
+    << err.toStdString();
+}
