@@ -388,11 +388,14 @@ void CFxCommandParser::RunToken(CFxCommandToken& token, const CFxString& end, Od
         }
         if (flags & kNoHistoryFlag)
           SuppressCommandNames(true);
-        // A transparent command from a script or program starts a line of its own: the
-        // question it interrupts is shown with the answer it is given, after the command.
+        // A transparent command in a running script starts a line of its own: the question
+        // it interrupts has not been shown (a script's answer shows with its question), and is
+        // shown after the command with the answer it is given. Elsewhere (a menu's macro at a
+        // shown question) it follows the question.
+        const bool ownLine = token.IsQuoted() && context && context->IsPromptPending() && document
+                             && document->GetScriptEngine() && document->GetScriptEngine()->IsRunning();
         if (!IsCommandNamesSuppressed() && !IsUserInput())
-          write(token.IsQuoted() && context && context->IsPromptPending() ? QLatin1Char('\n') + text : text,
-                document);
+          write(ownLine ? QLatin1Char('\n') + text : text, document);
         if (!token.IsSetVarCommand() && !IsCommandNamesSuppressed()) {
           // An alias or abbreviation shows the command it stands for.
           QString name = text.trimmed();
