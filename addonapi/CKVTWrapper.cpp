@@ -157,18 +157,25 @@ void CKVTWrapper::OnApiCall()
 }
 
 namespace {
-// The document's innermost running command (LISP evaluations it runs are passed over) when it
-// opens no undo step of its own (a command defined in LISP carries the engine's
-// no-undo-marker flag), else null.
+// The outermost of the document's running commands (LISP evaluations it runs are passed over)
+// when every one of them is a command defined in LISP, which carries the engine's
+// no-undo-marker flag: their changes are a step under the outermost one's name. Else null:
+// another command runs, and its step holds whatever the commands inside it change.
 OdEdCommand* RunningCommandWithoutUndoStep(CFxDocument* document)
 {
   const CFxCommandContext* context = CFxCommandContext::Of(document);
-  for (unsigned i = context ? context->GetCommandCount() : 0; i-- > 0;) {
+  OdEdCommand* outermost = nullptr;
+  for (unsigned i = 0, n = context ? context->GetCommandCount() : 0; i < n; ++i) {
     const CFxCommandToken* token = context->GetCommandAt(i);
-    if (OdEdCommand* command = token ? token->GetCommand() : nullptr)
-      return (command->flags() & 0x01000000) ? command : nullptr;
+    OdEdCommand* command = token ? token->GetCommand() : nullptr;
+    if (!command)
+      continue;
+    if (!(command->flags() & 0x01000000) || !token->IsLISPRegisteredCommand())
+      return nullptr;
+    if (!outermost)
+      outermost = command;
   }
-  return nullptr;
+  return outermost;
 }
 } // namespace
 
@@ -179,9 +186,10 @@ void CKVTWrapper::BeginUndoGroup()
     return;
   OdEdCommand* withoutStep = nullptr;
   if (m_document->IsCommandActive()) {
-    // A running command's undo step holds the add-on's changes. A command that opens none
-    // would leave them in the step before it, so that U took back the user's previous command
-    // with them: they get a step of their own under the command's name.
+    // A running command's undo step holds the add-on's changes. Commands defined in LISP
+    // alone open none the add-on could rely on: the changes would join the step before them,
+    // so that U took back the user's previous command with them; they get a step under the
+    // outermost one's name (joined, when that command holds one already).
     withoutStep = RunningCommandWithoutUndoStep(m_document);
     if (!withoutStep)
       return;

@@ -10,6 +10,7 @@
 #include "CFxDocumentManager.h"
 #include "CFxLISPEngine.h"
 #include "CFxLISPKernel.h"
+#include "CFxScriptEngine.h"
 #include "CFxSettings.h"
 #include "CFxSystemServices.h"
 #include "CFxUI.h"
@@ -344,7 +345,16 @@ void CFxApplicationsImpl::LoadDocumentStartupFiles(CFxDocument* document)
     CFxSystemServices::CFxExpressionParserData options;
     options.m_bSuppressSystemOutput = true;
     options.m_bSuppressCommandOutput = true;
-    services->SendCommand(&options, chain);
+    const OdResBufPtr result = services->SendCommand(&options, chain);
+    // The command runs quietly, its refusal too: a start-up script that cannot run says why
+    // here, or the program would wait for a script that never comes.
+    if (!result.isNull() && result->restype() == -5001) {
+      CFxScriptEngine* scripts = document->GetScriptEngine();
+      QString why = scripts ? scripts->LastError() : QString();
+      if (why.isEmpty())
+        why = Tr("Cannot run the script file %1.").arg(QDir::toNativeSeparators(script.toQString()));
+      services->PrintLine(CFxString(why), document);
+    }
   }
 
   LoadMenuLispFiles(document);

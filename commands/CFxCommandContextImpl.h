@@ -34,6 +34,8 @@ public:
   OdResBufPtr TakePendingInput() override;
   void PushCommand(const CFxCommandToken& token) override { m_commands.push_back(token); }
   void PopCommand() override;
+  unsigned GetFinishedCount() const override { return m_finished; }
+  void SetFinishedCount(unsigned count) override { m_finished = count; }
 
   CFxExpressionParser* GetParameterParser() const override { return m_parameterParser; }
   void SetParameterParser(CFxExpressionParser* parser) override { m_parameterParser = parser; }
@@ -61,4 +63,5 @@ private:
   OdResBufPtr m_pendingInput;
   CFxExpressionParser* m_parameterParser = nullptr;
   int m_promptDepth = 0;
+  unsigned m_finished = 0;
 };

@@ -388,8 +388,14 @@ void CFxCommandParser::RunToken(CFxCommandToken& token, const CFxString& end, Od
         }
         if (flags & kNoHistoryFlag)
           SuppressCommandNames(true);
+        // A transparent command in a running script starts a line of its own: the question
+        // it interrupts has not been shown (a script's answer shows with its question), and is
+        // shown after the command with the answer it is given. Elsewhere (a menu's macro at a
+        // shown question) it follows the question.
+        const bool ownLine = token.IsQuoted() && context && context->IsPromptPending() && document
+                             && document->GetScriptEngine() && document->GetScriptEngine()->IsRunning();
         if (!IsCommandNamesSuppressed() && !IsUserInput())
-          write(text, document);
+          write(ownLine ? QLatin1Char('\n') + text : text, document);
         if (!token.IsSetVarCommand() && !IsCommandNamesSuppressed()) {
           // An alias or abbreviation shows the command it stands for.
           QString name = text.trimmed();
@@ -518,10 +524,12 @@ void CFxCommandParser::AfterRun(OdEdCommand* command)
       CFxCommandStringEntry::StartCommandParser(true, document, &defaults, std::move(pending));
     }
   }
+  // A command run at the command line ends its line (also one run from the rest of a script
+  // that a finished LISP expression handed on).
+  if (context->IsAtCommandLevel() && !IsCommandOutputSuppressed()
+      && !(command && command->globalName().qstr() == QLatin1String("_SETACTIVEDOCUMENT")))
+    write(QStringLiteral("\n"), document);
   if (context->IsIdle()) {
-    if (!IsCommandOutputSuppressed()
-        && !(command && command->globalName().qstr() == QLatin1String("_SETACTIVEDOCUMENT")))
-      write(QStringLiteral("\n"), document);
     CFxSystemServices* s = services();
     OdResBufPtr posted = s ? s->TakePostedCommand() : OdResBufPtr();
     if (!posted.isNull())

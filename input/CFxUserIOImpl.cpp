@@ -272,6 +272,10 @@ CFxInputAnswer CFxUserIOImpl::GatherAnswer(const Pass& pass)
     if (TakeQueuedAnswer(answer))
       continue;
     if (m_site->IsScriptRunning()) {
+      // The question the script leaves unanswered is shown with the cancel that ends it.
+      const CFxInputQueue* shown = m_site->InputQueue();
+      if (!m_prompt.isEmpty() && (!shown || (!shown->IsSystemOutputSuppressed() && !shown->IsUserInput())))
+        WriteText(m_prompt);
       answer = CFxInputAnswer::Status(CFxInputAnswer::kCancel);
       break;
     }
@@ -284,7 +288,12 @@ bool CFxUserIOImpl::TakeQueuedAnswer(CFxInputAnswer& answer)
 {
   CFxInputQueue* queue = m_site->InputQueue();
   QString token;
-  if (!queue || !queue->TakeToken(token))
+  // A transparent command met on the way to the answer asks its own questions through this
+  // object: this question is still the one answered, and asked again when it waits.
+  const QString prompt = m_prompt;
+  const bool taken = queue && queue->TakeToken(token);
+  m_prompt = prompt;
+  if (!taken)
     return false;
   answer = AnswerFromToken(token);
   // A script's answer shows with its question.

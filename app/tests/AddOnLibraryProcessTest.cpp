@@ -197,3 +197,27 @@ TEST_F(AddOnLibraryProcess, AnAddOnAsksForAPointAndADistanceAndDrawsFromThem)
   EXPECT_EQ(output.count(QStringLiteral("RING done.")), 1) << printed();
   EXPECT_TRUE(output.contains(QStringLiteral("AFTER"))) << printed();
 }
+
+// What an add-on draws inside a LISP command run transparently in another command belongs to
+// that command's undo step: U after LINE takes back all LINE drew, the add-on's line with it,
+// and nothing before.
+TEST_F(AddOnLibraryProcess, AnAddOnChangeInATransparentLispCommandStaysInTheOuterCommandsStep)
+{
+  const QString makes = library(QStringLiteral("kvt_makes.so"));
+  ASSERT_TRUE(QFile::exists(makes)) << makes.toStdString();
+  const QString drawing = work.filePath(QStringLiteral("inner.dxf"));
+  const QString script = work.filePath(QStringLiteral("inner.scr"));
+  ASSERT_TRUE(writeTextFile(script, QStringLiteral(
+    "ADDONLOAD \"%1\"\n"
+    "(defun c:mk () (make-and-count) (princ))\n"
+    "CIRCLE 50,50 1\n"
+    "LINE 1,1 2,2 'MK 3,3\n"
+    "\n"
+    "U\n"
+    "SAVEAS \"%2\"\n"
+    "QUIT\n").arg(makes, drawing)));
+  start(script);
+  EXPECT_EQ(finish(), 0) << printed();
+  EXPECT_TRUE((out + err).contains(QByteArray("Undo LINE"))) << printed();
+  EXPECT_EQ(entitiesOf(drawingSummary(drawing)).join(u'|').toStdString(), "CIRCLE 0 50,50 1") << printed();
+}

@@ -320,3 +320,54 @@ TEST_F(DrawingScript, APauseInAScriptGivesNoValueAndTheScriptGoesOn)
   EXPECT_EQ(entitiesOf(drawingSummary(drawing)), (QStringList{"CIRCLE 0 20,20 4", "CIRCLE 0 5,5 3", "LINE 0 0,0 10,0"}))
     << err.toStdString();
 }
+
+// A transparent command in a script starts a line of its own, after a refused answer too, and
+// the question it interrupted comes back with its own text (not the transparent command's last
+// question) and the answer the script gives it.
+TEST_F(DrawingScript, ATransparentCommandStartsItsLineAndTheQuestionItInterruptedComesBack)
+{
+  const QString script = work.filePath(QStringLiteral("transparent.scr"));
+  ASSERT_TRUE(writeTextFile(script, QStringLiteral(
+    "SETVAR LUPREC 2.5\n"
+    "'ZOOM E\n"
+    "3\n"
+    "LINE 0,0 'ZOOM E 5,5\n"
+    "\n"
+    "QUIT\n"
+    "N\n")));
+  start(script);
+  EXPECT_EQ(finish(), 0) << printed();
+  const QStringList lines = QString::fromLocal8Bit(err).split(QLatin1Char('\n'));
+  for (const char* line : {"Requires an integer value.", "'ZOOM", "New value for LUPREC <4>: 3", "Specify first point: 0,0",
+                           "Specify next point or [Undo/Close]: 5,5"})
+    EXPECT_TRUE(lines.contains(QString::fromUtf8(line))) << line << "\n" << printed();
+  EXPECT_EQ(lines.count(QStringLiteral("'ZOOM")), 2) << printed();
+}
+
+// The question a script leaves unanswered is cancelled, and shown with the cancel, not the
+// cancel alone after the script's last answer. (The program then waits for the user: the test
+// ends it.)
+TEST_F(DrawingScript, TheQuestionTheScriptLeavesUnansweredIsShownWithItsCancel)
+{
+  const QString script = work.filePath(QStringLiteral("short.scr"));
+  ASSERT_TRUE(writeTextFile(script, QStringLiteral("LINE 0,0 5,5\n")));
+  start(script);
+  ASSERT_TRUE(waitForOutput(process, err, "*Cancel*")) << err.toStdString();
+  const QStringList lines = QString::fromLocal8Bit(err).split(QLatin1Char('\n'));
+  EXPECT_TRUE(lines.contains(QStringLiteral("Specify next point or [Undo/Close]: 5,5"))) << err.toStdString();
+  EXPECT_TRUE(lines.contains(QStringLiteral("Specify next point or [Undo/Close]: *Cancel*"))) << err.toStdString();
+}
+
+// A start-up script that cannot run (a NUL byte in it) says why, though the command that loads
+// it runs quietly: the program does not sit waiting for a script that never comes.
+TEST_F(DrawingScript, AStartUpScriptThatCannotRunSaysWhy)
+{
+  const QString script = work.filePath(QStringLiteral("nul.scr"));
+  QFile file(script);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  ASSERT_EQ(file.write(QByteArray("CIRCLE 1,1 1\n(princ \"a\0b\")\nQUIT\n", 33)), 33);
+  file.close();
+  start(script);
+  EXPECT_TRUE(waitForOutput(process, err, "line 2: the line holds a NUL character; the script does not run.", 15000))
+    << err.toStdString();
+}

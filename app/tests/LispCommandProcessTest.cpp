@@ -239,3 +239,49 @@ TEST_F(LispCommandProcess, UndoTakesBackAWholeLispCommand)
             (QStringList{"CIRCLE 0 50,50 1", "LINE 0 0,0 5,5", "LINE 0 1,1 2,3"}))
     << printed();
 }
+
+// A LISP expression that leaves a command waiting hands the rest of the script to it: the file
+// name answers SAVEAS, and each later command then starts a line of its own in the log, as at
+// the command line, after the answer before it and after a value LISP printed.
+TEST_F(LispCommandProcess, TheScriptHandedToACommandLispLeftWaitingKeepsItsLines)
+{
+  const QString drawing = work.filePath(QStringLiteral("handed.dxf"));
+  const QString script = work.filePath(QStringLiteral("handed.scr"));
+  ASSERT_TRUE(writeTextFile(script, QStringLiteral(
+    "(command \"_SAVEAS\")\n"
+    "%1\n"
+    "CIRCLE 1,1 1\n"
+    "(princ \"marked\")\n"
+    "U\n"
+    "QUIT\n"
+    "N\n").arg(drawing)));
+  start(script);
+  EXPECT_EQ(finish(), 0) << printed();
+  const QStringList lines = QString::fromLocal8Bit(err).split(QLatin1Char('\n'));
+  EXPECT_TRUE(lines.contains(QStringLiteral(" File name: ") + drawing)) << printed();
+  for (const char* line : {"CIRCLE", "Specify radius or [Diameter]: 1", "\"marked\"", "U", "Undo CIRCLE"})
+    EXPECT_TRUE(lines.contains(QString::fromUtf8(line))) << line << "\n" << printed();
+  EXPECT_TRUE(QFileInfo::exists(drawing)) << printed();
+}
+
+// A number too large for a variable's kind is refused by setvar with a message, and by SETVAR,
+// which asks again: it is never cut to its low bits (65539 would be 3, a valid value of AUNITS).
+TEST_F(LispCommandProcess, AnIntegerTooLargeForTheVariableIsRefusedNotCut)
+{
+  const QString script = work.filePath(QStringLiteral("range.scr"));
+  ASSERT_TRUE(writeTextFile(script, QStringLiteral(
+    "(setvar \"AUNITS\" 65539)\n"
+    "(princ (strcat \"first=\" (itoa (getvar \"AUNITS\"))))\n"
+    "SETVAR AUNITS 65539\n"
+    "2\n"
+    "(princ (strcat \"second=\" (itoa (getvar \"AUNITS\"))))\n"
+    "QUIT\n"
+    "N\n")));
+  start(script);
+  EXPECT_EQ(finish(), 0) << printed();
+  const QByteArray all = out + err;
+  EXPECT_TRUE(all.contains("; error: setvar rejected: AUNITS")) << printed();
+  EXPECT_TRUE(all.contains("first=0")) << printed();
+  EXPECT_TRUE(all.contains("Requires an integer between -32768 and 32767.")) << printed();
+  EXPECT_TRUE(all.contains("second=2")) << printed();
+}

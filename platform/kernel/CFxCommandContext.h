@@ -54,6 +54,13 @@ public:
   virtual void PushCommand(const CFxCommandToken& token) = 0;
   // Removes the top entry; nothing when idle.
   virtual void PopCommand() = 0;
+  // The number of bottom entries whose work is over: LISP expressions already evaluated that
+  // have not returned yet, because the input after them (the rest of a script) is handed to a
+  // command they left waiting and runs inside them. 0 otherwise.
+  virtual unsigned GetFinishedCount() const = 0;
+  virtual void SetFinishedCount(unsigned count) = 0;
+  // No entry runs but finished ones: input now runs as it does at the command line.
+  bool IsAtCommandLevel() const { return GetCommandCount() <= GetFinishedCount(); }
 
   // The parser whose tokens prompts take; null when none.
   virtual CFxExpressionParser* GetParameterParser() const = 0;

@@ -3,6 +3,8 @@
 #include "CFxCommandContext.h"
 #include "CFxExpressionParser.h"
 
+#include <QScopeGuard>
+#include <algorithm>
 #include <boost/context/fiber.hpp>
 #include <boost/context/protected_fixedsize_stack.hpp>
 
@@ -152,6 +154,7 @@ struct CFxCommandFiber::Run
   OdResBufPtr result;
   StackBounds stack;        // the fiber's own
   StackBounds callerStack;  // whoever resumed it, while it runs
+  unsigned below = 0;  // the entries of the document's command stack when the run began
   bool fed = true;     // its feeder still sends input: prompts hand control back
   bool running = false;
   bool ended = false;
@@ -283,6 +286,7 @@ OdResBufPtr CFxCommandFiber::Feeder::Send(const CFxSystemServices::CFxExpression
   // program runs at that prompt (see SendsAtPrompt).
   CFxCommandContext* context = CFxCommandContext::Of(document);
   const bool atPrompt = context && context->IsPromptPending();
+  run->below = context ? context->GetCommandCount() : 0;
   run->call = [document, options, chain, atPrompt]() mutable {
     return atPrompt ? sendAtPrompt(document, options, std::move(chain)) : send(document, options, std::move(chain));
   };
@@ -328,6 +332,17 @@ void CFxCommandFiber::Feeder::Release()
   if (!m_waiting || m_waiting->running)
     return;
   m_waiting->fed = false;
+  // The program is over, but its entries below the command stay until it returns: meanwhile
+  // what runs once the command has ended runs as at the command line (each command ends its
+  // line).
+  CFxCommandContext* context = CFxCommandContext::Of(m_document);
+  const unsigned finished = context ? context->GetFinishedCount() : 0;
+  if (context)
+    context->SetFinishedCount(std::max(finished, m_waiting->below));
+  const auto restore = qScopeGuard([context, finished] {
+    if (context)
+      context->SetFinishedCount(finished);
+  });
   // What was still to run after the program (the next lines of a script, the rest of a typed
   // line) answers the command first, as it would have answered a command typed there.
   if (m_parser) {

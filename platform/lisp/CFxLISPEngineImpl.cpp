@@ -12,6 +12,7 @@
 #include "OdSysVarInfo.h"
 
 #include <QCoreApplication>
+#include <limits>
 #include <new>
 
 namespace {
@@ -162,6 +163,14 @@ bool CFxLISPEngineImpl::SetVar(const QString& name, const LispValue& value, QStr
       if (value.isNumber() && (type == OdResBuf::kRtInt16 || type == OdResBuf::kRtInt32)) {
         if (value.type() != LispType::Int) {
           error = QStringLiteral("setvar rejected: %1 takes an integer").arg(name);
+          return false;
+        }
+        // A number the variable's kind cannot hold is refused, not cut to its low bits.
+        const qint64 lowest = type == OdResBuf::kRtInt16 ? -32768 : qint64(std::numeric_limits<OdInt32>::min());
+        const qint64 highest = type == OdResBuf::kRtInt16 ? 32767 : qint64(std::numeric_limits<OdInt32>::max());
+        if (qint64(value.integer()) < lowest || qint64(value.integer()) > highest) {
+          error = QStringLiteral("setvar rejected: %1: %2")
+                    .arg(name, OdError_InvalidSysvarValue(OdString(name)).description().qstr());
           return false;
         }
         rb = OdResBuf::newRb(type, OdInt64(value.integer()));

@@ -2,6 +2,8 @@
 
 #include <QCoreApplication>
 #include <cmath>
+#include <limits>
+#include <utility>
 
 #include "CFxTypedPoint.h"
 #include "CFxUtils.h"
@@ -48,6 +50,20 @@ QString valueText(const OdResBuf* value)
     return QString();
   return text.toQString();
 }
+// The integers a value of the kind holds.
+std::pair<qint64, qint64> integerRange(int kind)
+{
+  switch (kind) {
+  case OdDxfCode::Bool:
+    return {0, 1};
+  case OdDxfCode::Integer8:
+    return {std::numeric_limits<OdInt8>::min(), std::numeric_limits<OdInt8>::max()};
+  case OdDxfCode::Integer16:
+    return {std::numeric_limits<OdInt16>::min(), std::numeric_limits<OdInt16>::max()};
+  default:
+    return {std::numeric_limits<OdInt32>::min(), std::numeric_limits<OdInt32>::max()};
+  }
+}
 } // namespace
 
 OdResBufPtr SetVarCommand::parseValue(OdDbDatabase* db, const OdResBuf* current, const QString& text, QString& error)
@@ -62,6 +78,12 @@ OdResBufPtr SetVarCommand::parseValue(OdDbDatabase* db, const OdResBuf* current,
     int v = 0;
     if (!CFxTypedPoint::ParseInteger(text, v)) {
       error = tr("Requires an integer value.");
+      return OdResBufPtr();
+    }
+    // A number the variable's kind cannot hold is refused, not cut to its low bits.
+    const auto [lowest, highest] = integerRange(OdDxfCode::_getType(type));
+    if (v < lowest || v > highest) {
+      error = tr("Requires an integer between %1 and %2.").arg(lowest).arg(highest);
       return OdResBufPtr();
     }
     OdResBufPtr rb = OdResBuf::newRb(type);

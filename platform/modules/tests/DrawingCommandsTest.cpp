@@ -276,6 +276,11 @@ TEST_F(DrawingCommandsTest, SetVarAsksAgainAfterAWrongValue)
   EXPECT_TRUE(printed("Requires an integer value."));
   run("SETVAR", {"CLAYER", "NOSUCHLAYER", "0"});
   EXPECT_TRUE(printed("CLAYER cannot be set to NOSUCHLAYER"));
+  // A number too large for the variable's kind is refused whole, not cut to its low bits
+  // (65539 would be 3, a valid value of AUNITS).
+  run("SETVAR", {"AUNITS", "65539", "-65534", "1"});
+  EXPECT_EQ(db->getAUNITS(), 1);
+  EXPECT_TRUE(printed("Requires an integer between -32768 and 32767.")) << qPrintable(output.join('|'));
 }
 
 TEST_F(DrawingCommandsTest, SetVarShowsTheCurrentValueAndRefusesReadOnlyVariables)
