@@ -525,8 +525,11 @@ void CFxCommandParser::AfterRun(OdEdCommand* command)
     }
   }
   // A command run at the command line ends its line (also one run from the rest of a script
-  // that a finished LISP expression handed on).
-  if (context->IsAtCommandLevel() && !IsCommandOutputSuppressed()
+  // that a finished LISP expression handed on), and so does one a LISP expression ran: the
+  // program's next command or result starts a line of its own.
+  const CFxCommandToken* caller = context->GetTopCommand();
+  const bool ranByLisp = command && caller && caller->IsLISP();
+  if ((context->IsAtCommandLevel() || ranByLisp) && !IsCommandOutputSuppressed()
       && !(command && command->globalName().qstr() == QLatin1String("_SETACTIVEDOCUMENT")))
     write(QStringLiteral("\n"), document);
   if (context->IsIdle()) {

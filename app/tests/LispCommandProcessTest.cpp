@@ -264,6 +264,26 @@ TEST_F(LispCommandProcess, TheScriptHandedToACommandLispLeftWaitingKeepsItsLines
   EXPECT_TRUE(QFileInfo::exists(drawing)) << printed();
 }
 
+// Each command a LISP program runs ends its line: the next command it runs starts one of its
+// own (before, "Specify radius or [Diameter]: 1_CIRCLE").
+TEST_F(LispCommandProcess, EachCommandALispProgramRunsEndsItsLine)
+{
+  const QString script = work.filePath(QStringLiteral("each.scr"));
+  ASSERT_TRUE(writeTextFile(script, QStringLiteral(
+    "(foreach p '(\"0,0\" \"5,5\") (command \"_CIRCLE\" p \"1\"))\n"
+    "(command \"_LINE\" \"0,0\" \"10,0\" \"\") (command \"_LINE\" \"0,5\" \"10,5\" \"\")\n"
+    "QUIT\n"
+    "N\n")));
+  start(script);
+  EXPECT_EQ(finish(), 0) << printed();
+  QStringList lines;
+  for (const QString& line : QString::fromLocal8Bit(err).split(QLatin1Char('\n')))
+    lines << line.trimmed();
+  EXPECT_EQ(lines.count(QStringLiteral("_CIRCLE")), 2) << printed();
+  EXPECT_EQ(lines.count(QStringLiteral("Specify radius or [Diameter]: 1")), 2) << printed();
+  EXPECT_EQ(lines.count(QStringLiteral("_LINE")), 2) << printed();
+}
+
 // A number too large for a variable's kind is refused by setvar with a message, and by SETVAR,
 // which asks again: it is never cut to its low bits (65539 would be 3, a valid value of AUNITS).
 TEST_F(LispCommandProcess, AnIntegerTooLargeForTheVariableIsRefusedNotCut)
