@@ -11,7 +11,9 @@ std::string Prototypes()
 {
   std::ostringstream out;
   auto entry = [&](int slot, const char* ret, const char* name, const char* params) {
-    out << ret << " kvt_" << name << params << "; /* " << slot << " */\n";
+    // In C an empty list declares nothing about the arguments: a function without any says so.
+    const std::string list = std::string(params) == "()" ? "(void)" : params;
+    out << ret << " kvt_" << name << list << "; /* " << slot << " */\n";
   };
 #define VX_KVT_ENTRY_C(slot, ret, name, params) entry(slot, #ret, #name, #params);
 #define VX_KVT_ENTRY_No(slot, ret, name, params)
