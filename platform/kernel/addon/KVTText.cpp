@@ -9,6 +9,18 @@
 
 namespace {
 QTextCodec* g_codec = nullptr;
+
+// The characters of an add-on's text before its terminator, reading no further than count (and
+// the interface's limit): a text given with a length need not be terminated.
+template <typename Char>
+int boundedLength(const Char* text, int count)
+{
+  const int most = std::clamp(count, 0, KVTText::kMaxLength);
+  int n = 0;
+  while (n < most && text[n])
+    ++n;
+  return n;
+}
 } // namespace
 
 namespace KVTText {
@@ -32,34 +44,17 @@ QString FromA(const char* text)
 
 QString FromA(const char* text, int count)
 {
-  if (!text)
-    return QString();
-  const int most = std::clamp(count, 0, kMaxLength);
-  int n = 0;
-  while (n < most && text[n])
-    ++n;
-  return Codec()->toUnicode(text, n);
+  return text ? Codec()->toUnicode(text, boundedLength(text, count)) : QString();
 }
 
 QString FromW(const char16_t* text, int count)
 {
-  if (!text)
-    return QString();
-  const int most = std::clamp(count, 0, kMaxLength);
-  int n = 0;
-  while (n < most && text[n])
-    ++n;
-  return QString::fromUtf16(text, n);
+  return text ? QString::fromUtf16(text, boundedLength(text, count)) : QString();
 }
 
 int LengthW(const char16_t* text)
 {
-  if (!text)
-    return 0;
-  int n = 0;
-  while (n < kMaxLength && text[n])
-    ++n;
-  return n;
+  return text ? boundedLength(text, kMaxLength) : 0;
 }
 
 QString FromW(const char16_t* text)
