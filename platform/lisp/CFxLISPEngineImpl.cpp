@@ -117,11 +117,11 @@ bool CFxLISPEngineImpl::GetVar(const QString& name, LispValue& value, QString& e
   const OdSysVarInfoPtr info = odSysVarInfo(OdString(name));
   OdDbDatabase* db = Drawing();
   if (info.isNull() || !info->getFunc()) {
-    error = QStringLiteral("unknown variable: %1").arg(name);
+    error = QCoreApplication::translate("Lisp", "unknown variable: %1").arg(name);
     return false;
   }
   if (!db) {
-    error = QStringLiteral("getvar: no drawing to read %1 from").arg(name);
+    error = QCoreApplication::translate("Lisp", "getvar: no drawing to read %1 from").arg(name);
     return false;
   }
   try {
@@ -143,15 +143,15 @@ bool CFxLISPEngineImpl::SetVar(const QString& name, const LispValue& value, QStr
   const OdSysVarInfoPtr info = odSysVarInfo(OdString(name));
   OdDbDatabase* db = Drawing();
   if (info.isNull()) {
-    error = QStringLiteral("setvar rejected: unknown variable %1").arg(name);
+    error = QCoreApplication::translate("Lisp", "setvar rejected: unknown variable %1").arg(name);
     return false;
   }
   if (!db) {
-    error = QStringLiteral("setvar rejected: no drawing to set %1 in").arg(name);
+    error = QCoreApplication::translate("Lisp", "setvar rejected: no drawing to set %1 in").arg(name);
     return false;
   }
   if (info->isReadOnly()) {
-    error = QStringLiteral("setvar rejected: %1 is read-only").arg(name);
+    error = QCoreApplication::translate("Lisp", "setvar rejected: %1 is read-only").arg(name);
     return false;
   }
   try {
@@ -162,14 +162,14 @@ bool CFxLISPEngineImpl::SetVar(const QString& name, const LispValue& value, QStr
       const int type = current->restype();
       if (value.isNumber() && (type == OdResBuf::kRtInt16 || type == OdResBuf::kRtInt32)) {
         if (value.type() != LispType::Int) {
-          error = QStringLiteral("setvar rejected: %1 takes an integer").arg(name);
+          error = QCoreApplication::translate("Lisp", "setvar rejected: %1 takes an integer").arg(name);
           return false;
         }
         // A number the variable's kind cannot hold is refused, not cut to its low bits.
         const qint64 lowest = type == OdResBuf::kRtInt16 ? -32768 : qint64(std::numeric_limits<OdInt32>::min());
         const qint64 highest = type == OdResBuf::kRtInt16 ? 32767 : qint64(std::numeric_limits<OdInt32>::max());
         if (qint64(value.integer()) < lowest || qint64(value.integer()) > highest) {
-          error = QStringLiteral("setvar rejected: %1: %2")
+          error = QCoreApplication::translate("Lisp", "setvar rejected: %1: %2")
                     .arg(name, OdError_InvalidSysvarValue(OdString(name)).description().qstr());
           return false;
         }
@@ -177,7 +177,7 @@ bool CFxLISPEngineImpl::SetVar(const QString& name, const LispValue& value, QStr
       } else if (value.isNumber() && (type == OdResBuf::kRtDouble || type == OdResBuf::kRtAngle)) {
         rb = OdResBuf::newRb(type, value.number());
       } else if (value.type() == LispType::String && type != OdResBuf::kRtString) {
-        error = QStringLiteral("setvar rejected: %1 does not take a text").arg(name);
+        error = QCoreApplication::translate("Lisp", "setvar rejected: %1 does not take a text").arg(name);
         return false;
       }
     }
@@ -186,7 +186,7 @@ bool CFxLISPEngineImpl::SetVar(const QString& name, const LispValue& value, QStr
     info->setValue(db, rb.get());
     return true;
   } catch (const OdError& e) {
-    error = QStringLiteral("setvar rejected: %1: %2").arg(name, e.description().qstr());
+    error = QCoreApplication::translate("Lisp", "setvar rejected: %1: %2").arg(name, e.description().qstr());
     return false;
   }
 }
@@ -195,7 +195,7 @@ LispHost::CommandResult CFxLISPEngineImpl::Command(const std::vector<LispValue>&
 {
   CFxSystemServices* s = Services();
   if (!s) {
-    error = QStringLiteral("command: no program to run commands in");
+    error = QCoreApplication::translate("Lisp", "command: no program to run commands in");
     return kCommandFailed;
   }
   // (command) without arguments cancels the command that earlier calls left waiting.
@@ -221,7 +221,7 @@ LispHost::CommandResult CFxLISPEngineImpl::Command(const std::vector<LispValue>&
   if (!result.isNull() && result->restype() == -5002)
     return kCommandCancelled;
   if (!result.isNull() && result->restype() == -5001) {
-    error = QStringLiteral("command failed: %1").arg(LispPrinter::Shown(args.front(), false));
+    error = QCoreApplication::translate("Lisp", "command failed: %1").arg(LispPrinter::Shown(args.front(), false));
     return kCommandFailed;
   }
   return kCommandDone;

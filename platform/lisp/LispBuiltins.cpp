@@ -88,7 +88,7 @@ LispValue Arith(LispInterpreter& lisp, Args a, int n, char op)
         continue;
       }
       if (v == 0)
-        lisp.Error(QStringLiteral("divide by zero"));
+        lisp.Error(QCoreApplication::translate("Lisp", "divide by zero"));
       r = r == INT64_MIN && v == -1 ? INT64_MIN : r / v;
     }
     return LispValue::Int(r);
@@ -104,7 +104,7 @@ LispValue Arith(LispInterpreter& lisp, Args a, int n, char op)
     case '*': r *= v; break;
     case '/':
       if (v == 0.0)
-        lisp.Error(QStringLiteral("divide by zero"));
+        lisp.Error(QCoreApplication::translate("Lisp", "divide by zero"));
       r /= v;
       break;
     }
@@ -140,7 +140,7 @@ LispValue Rem(LispInterpreter& l, Args a, int n)
     long long r = a[0].integer();
     for (int i = 1; i < n; ++i) {
       if (a[i].integer() == 0)
-        l.Error(QStringLiteral("divide by zero"));
+        l.Error(QCoreApplication::translate("Lisp", "divide by zero"));
       r = a[i].integer() == -1 ? 0 : r % a[i].integer();
     }
     return LispValue::Int(r);
@@ -148,7 +148,7 @@ LispValue Rem(LispInterpreter& l, Args a, int n)
   double r = a[0].number();
   for (int i = 1; i < n; ++i) {
     if (a[i].number() == 0.0)
-      l.Error(QStringLiteral("divide by zero"));
+      l.Error(QCoreApplication::translate("Lisp", "divide by zero"));
     r = std::fmod(r, a[i].number());
   }
   return LispValue::Real(r);
@@ -180,7 +180,7 @@ LispValue Fix(LispInterpreter& l, Args a, int)
   if (a[0].type() == LispType::Int)
     return a[0];
   if (!std::isfinite(v) || std::fabs(v) > 9.2e18)
-    l.Error(QStringLiteral("bad argument type: fixable number: %1").arg(l.Print(a[0], true)));
+    l.Error(QCoreApplication::translate("Lisp", "bad argument type: fixable number: %1").arg(l.Print(a[0], true)));
   return LispValue::Int(static_cast<long long>(std::trunc(v)));
 }
 
@@ -190,7 +190,7 @@ LispValue Sqrt(LispInterpreter& l, Args a, int)
 {
   const double v = Num(l, a[0]);
   if (v < 0)
-    l.Error(QStringLiteral("function undefined for argument: %1").arg(l.Print(a[0], true)));
+    l.Error(QCoreApplication::translate("Lisp", "function undefined for argument: %1").arg(l.Print(a[0], true)));
   return LispValue::Real(std::sqrt(v));
 }
 LispValue Sin(LispInterpreter& l, Args a, int) { return LispValue::Real(std::sin(Num(l, a[0]))); }
@@ -313,12 +313,12 @@ LispValue Substr(LispInterpreter& l, Args a, int n)
   const QString& s = Str(l, a[0]);
   const long long start = Int(l, a[1]);
   if (start < 1)
-    l.Error(QStringLiteral("bad argument value: positive integer: %1").arg(start));
+    l.Error(QCoreApplication::translate("Lisp", "bad argument value: positive integer: %1").arg(start));
   long long length = -1;
   if (n == 3) {
     length = Int(l, a[2]);
     if (length < 0)
-      l.Error(QStringLiteral("bad argument value: non-negative integer: %1").arg(length));
+      l.Error(QCoreApplication::translate("Lisp", "bad argument value: non-negative integer: %1").arg(length));
   }
   if (start > s.size())
     return MakeString(QString());
@@ -607,23 +607,23 @@ LispValue Setvar(LispInterpreter& l, Args a, int)
   const QString name = VarName(l, a[0]);
   QString error;
   if (!l.Host())
-    l.Error(QStringLiteral("setvar rejected: %1").arg(name));
+    l.Error(QCoreApplication::translate("Lisp", "setvar rejected: %1").arg(name));
   if (!l.Host()->SetVar(name, a[1], error))
-    l.Error(error.isEmpty() ? QStringLiteral("setvar rejected: %1").arg(name) : error);
+    l.Error(error.isEmpty() ? QCoreApplication::translate("Lisp", "setvar rejected: %1").arg(name) : error);
   return a[1];
 }
 
 LispValue Command(LispInterpreter& l, Args a, int n)
 {
   if (!l.Host())
-    l.Error(QStringLiteral("command: no drawing to run commands in"));
+    l.Error(QCoreApplication::translate("Lisp", "command: no drawing to run commands in"));
   std::vector<LispValue> args(a, a + n);
   QString error;
   switch (l.Host()->Command(args, error)) {
   case LispHost::kCommandCancelled:
-    throw LispError{QStringLiteral("Function cancelled"), true};
+    throw LispError{QCoreApplication::translate("Lisp", "Function cancelled"), true};
   case LispHost::kCommandFailed:
-    l.Error(error.isEmpty() ? QStringLiteral("command failed") : error);
+    l.Error(error.isEmpty() ? QCoreApplication::translate("Lisp", "command failed") : error);
   case LispHost::kCommandDone:
     break;
   }
@@ -674,7 +674,7 @@ LispValue Load(LispInterpreter& l, Args a, int n)
     try {
       return l.LoadFile(name);
     } catch (const LispError& e) {
-      if (e.cancelled || !e.message.startsWith(QLatin1String("LOAD failed")))
+      if (e.cancelled || !e.fileNotLoaded)
         throw;
       return a[1];
     }

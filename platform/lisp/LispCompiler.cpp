@@ -2,6 +2,8 @@
 
 #include "LispInterpreter.h"
 
+#include <QCoreApplication>
+
 #include <array>
 #include <new>
 #include <vector>
@@ -92,7 +94,7 @@ private:
 
 [[noreturn]] void NoFunction(LispInterpreter& lisp, const LispSymbol* symbol)
 {
-  lisp.Error(QStringLiteral("no function definition: %1").arg(symbol->name));
+  lisp.Error(QCoreApplication::translate("Lisp", "no function definition: %1").arg(symbol->name));
 }
 
 LispValue Dispatch(LispInterpreter& lisp, const LispValue& function, const LispValue* args, int count)

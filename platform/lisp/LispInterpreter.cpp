@@ -9,6 +9,7 @@
 #include "LispPrinter.h"
 #include "LispReader.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QStringDecoder>
@@ -219,7 +220,7 @@ void LispInterpreter::Error(const QString& message) const
 
 void LispInterpreter::BadArgument(const char* predicate, const LispValue& value) const
 {
-  Error(QStringLiteral("bad argument type: %1: %2").arg(QString::fromLatin1(predicate), LispPrinter::Shown(value, true)));
+  Error(QCoreApplication::translate("Lisp", "bad argument type: %1: %2").arg(QString::fromLatin1(predicate), LispPrinter::Shown(value, true)));
 }
 
 QString LispInterpreter::Print(const LispValue& value, bool quoted) const
@@ -232,15 +233,15 @@ void LispInterpreter::TooDeep()
   const bool deep = m_depth > kMaxDepth;
   --m_depth;
   if (deep)
-    Error(QStringLiteral("stack overflow: evaluation nested more than %1 deep").arg(kMaxDepth));
-  Error(QStringLiteral("stack overflow: evaluation nested too deep for the stack"));
+    Error(QCoreApplication::translate("Lisp", "stack overflow: evaluation nested more than %1 deep").arg(kMaxDepth));
+  Error(QCoreApplication::translate("Lisp", "stack overflow: evaluation nested too deep for the stack"));
 }
 
 void LispInterpreter::CheckBreak()
 {
   m_breakCountdown = kBreakInterval;
   if (m_host && m_host->UserBreak())
-    throw LispError{QStringLiteral("Function cancelled"), true};
+    throw LispError{QCoreApplication::translate("Lisp", "Function cancelled"), true};
 }
 
 LispValue LispInterpreter::EvaluateText(const QString& text, const QString& source)
@@ -270,7 +271,7 @@ LispValue LispInterpreter::EvaluateText(const QString& text, const QString& sour
 LispValue LispInterpreter::LoadFile(const QString& name)
 {
   if (m_loadDepth >= kMaxLoadDepth)
-    Error(QStringLiteral("LOAD failed: files loaded by files nested more than %1 deep: \"%2\"").arg(kMaxLoadDepth).arg(name));
+    throw LispError{QCoreApplication::translate("Lisp", "LOAD failed: files loaded by files nested more than %1 deep: \"%2\"").arg(kMaxLoadDepth).arg(name), false, true};
   QString path = name;
   if (!QFileInfo(path).isFile() && QFileInfo(path).suffix().isEmpty())
     path += QStringLiteral(".lsp");
@@ -286,9 +287,9 @@ LispValue LispInterpreter::LoadFile(const QString& name)
   QByteArray bytes;
   QString why;
   if (!QFileInfo::exists(path))
-    Error(QStringLiteral("LOAD failed: \"%1\"").arg(name));
+    throw LispError{QCoreApplication::translate("Lisp", "LOAD failed: \"%1\"").arg(name), false, true};
   if (!CFxBoundedFile::Read(path, kMaxFileSize, bytes, &why))
-    Error(QStringLiteral("LOAD failed: \"%1\": %2").arg(name, why));
+    throw LispError{QCoreApplication::translate("Lisp", "LOAD failed: \"%1\": %2").arg(name, why), false, true};
   QStringDecoder utf8(QStringDecoder::Utf8);
   QString text = utf8(bytes);
   if (utf8.hasError())
@@ -315,7 +316,7 @@ LispValue LispInterpreter::EvalList(const LispValue& form)
       return EvalSpecial(symbol->special, cell->cdr);
     function = symbol->value;
     if (function.isNil())
-      Error(QStringLiteral("no function definition: %1").arg(symbol->name));
+      Error(QCoreApplication::translate("Lisp", "no function definition: %1").arg(symbol->name));
   } else {
     function = Eval(head);
   }
@@ -323,7 +324,7 @@ LispValue LispInterpreter::EvalList(const LispValue& form)
   LispArguments arguments;
   for (const LispValue* rest = &cell->cdr; !rest->isNil();) {
     if (rest->type() != LispType::Cons)
-      Error(QStringLiteral("bad argument list: %1").arg(LispPrinter::Shown(form, true)));
+      Error(QCoreApplication::translate("Lisp", "bad argument list: %1").arg(LispPrinter::Shown(form, true)));
     LispCons* arg = AsCons(*rest);
     arguments.Add(Eval(arg->car));
     rest = &arg->cdr;
@@ -356,15 +357,15 @@ LispValue LispInterpreter::Apply(const LispValue& function, const LispValue* arg
   default:
     break;
   }
-  Error(QStringLiteral("bad function: %1").arg(LispPrinter::Shown(function, true)));
+  Error(QCoreApplication::translate("Lisp", "bad function: %1").arg(LispPrinter::Shown(function, true)));
 }
 
 LispValue LispInterpreter::CallBuiltin(LispBuiltin* builtin, const LispValue* args, int count)
 {
   if (count < builtin->minArgs)
-    Error(QStringLiteral("too few arguments: %1").arg(builtin->name));
+    Error(QCoreApplication::translate("Lisp", "too few arguments: %1").arg(builtin->name));
   if (builtin->maxArgs >= 0 && count > builtin->maxArgs)
-    Error(QStringLiteral("too many arguments: %1").arg(builtin->name));
+    Error(QCoreApplication::translate("Lisp", "too many arguments: %1").arg(builtin->name));
   if (builtin->native)
     return builtin->native(*this, args, count);
   return builtin->func(*this, args, count);
@@ -374,9 +375,9 @@ LispValue LispInterpreter::CallFunction(LispFunction* function, const LispValue*
 {
   const int params = int(function->params.size());
   if (count < params)
-    Error(QStringLiteral("too few arguments: %1").arg(function->name));
+    Error(QCoreApplication::translate("Lisp", "too few arguments: %1").arg(function->name));
   if (count > params)
-    Error(QStringLiteral("too many arguments: %1").arg(function->name));
+    Error(QCoreApplication::translate("Lisp", "too many arguments: %1").arg(function->name));
   Level level(*this);
   LispValue keep(function); // the body lives while it runs, even when the function is redefined
   if (!function->code && ++function->calls >= 2)
@@ -407,17 +408,17 @@ LispValue LispInterpreter::Progn(const LispValue& body)
 LispValue LispInterpreter::MakeFunction(const QString& name, const LispValue& params, const LispValue& body)
 {
   if (!params.isList())
-    Error(QStringLiteral("bad argument list: %1").arg(LispPrinter::Shown(params, true)));
+    Error(QCoreApplication::translate("Lisp", "bad argument list: %1").arg(LispPrinter::Shown(params, true)));
   auto* function = new LispFunction;
   LispValue result(function);
   function->name = name;
   bool locals = false;
   for (LispValue rest = params; !rest.isNil();) {
     if (rest.type() != LispType::Cons)
-      Error(QStringLiteral("bad argument list: %1").arg(LispPrinter::Shown(params, true)));
+      Error(QCoreApplication::translate("Lisp", "bad argument list: %1").arg(LispPrinter::Shown(params, true)));
     const LispValue& item = AsCons(rest)->car;
     if (item.type() != LispType::Symbol || AsSymbol(item)->constant)
-      Error(QStringLiteral("bad argument list: %1").arg(LispPrinter::Shown(params, true)));
+      Error(QCoreApplication::translate("Lisp", "bad argument list: %1").arg(LispPrinter::Shown(params, true)));
     LispSymbol* symbol = AsSymbol(item);
     if (symbol == m_slash && !locals)
       locals = true;
@@ -433,7 +434,7 @@ LispValue LispInterpreter::FunctionFromList(const LispValue& list)
 {
   LispCons* cell = AsCons(list);
   if (cell->car.type() != LispType::Symbol || AsSymbol(cell->car) != m_lambda || cell->cdr.type() != LispType::Cons)
-    Error(QStringLiteral("bad function: %1").arg(LispPrinter::Shown(list, true)));
+    Error(QCoreApplication::translate("Lisp", "bad function: %1").arg(LispPrinter::Shown(list, true)));
   LispCons* rest = AsCons(cell->cdr);
   return MakeFunction(QStringLiteral("LAMBDA"), rest->car, rest->cdr);
 }
@@ -446,7 +447,7 @@ std::vector<LispValue> Forms(const LispInterpreter& lisp, const LispValue& args,
   std::vector<LispValue> forms;
   for (LispValue rest = args; !rest.isNil(); rest = AsCons(rest)->cdr) {
     if (rest.type() != LispType::Cons)
-      lisp.Error(QStringLiteral("bad argument list: %1").arg(QString::fromLatin1(name)));
+      lisp.Error(QCoreApplication::translate("Lisp", "bad argument list: %1").arg(QString::fromLatin1(name)));
     forms.push_back(AsCons(rest)->car);
   }
   return forms;
@@ -461,7 +462,7 @@ LispValue LispInterpreter::EvalSpecial(LispSpecial special, const LispValue& arg
   case LispSpecial::Function: {
     const std::vector<LispValue> forms = Forms(*this, args, special == LispSpecial::Quote ? "QUOTE" : "FUNCTION");
     if (forms.size() != 1)
-      Error(special == LispSpecial::Quote ? QStringLiteral("bad quote") : QStringLiteral("bad function"));
+      Error(special == LispSpecial::Quote ? QCoreApplication::translate("Lisp", "bad quote") : QCoreApplication::translate("Lisp", "bad function"));
     if (special == LispSpecial::Function && forms[0].type() == LispType::Cons)
       return FunctionFromList(forms[0]);
     if (special == LispSpecial::Function && forms[0].type() == LispType::Symbol)
@@ -471,18 +472,18 @@ LispValue LispInterpreter::EvalSpecial(LispSpecial special, const LispValue& arg
   case LispSpecial::Setq: {
     // (setq name value [name value] ...)
     if (args.isNil())
-      Error(QStringLiteral("too few arguments: SETQ"));
+      Error(QCoreApplication::translate("Lisp", "too few arguments: SETQ"));
     LispValue value;
     for (const LispValue* rest = &args; !rest->isNil();) {
       if (rest->type() != LispType::Cons || AsCons(*rest)->cdr.type() != LispType::Cons)
-        Error(QStringLiteral("too few arguments: SETQ"));
+        Error(QCoreApplication::translate("Lisp", "too few arguments: SETQ"));
       const LispCons* name = AsCons(*rest);
       const LispCons* form = AsCons(name->cdr);
       if (name->car.type() != LispType::Symbol)
         BadArgument("symbolp", name->car);
       LispSymbol* symbol = AsSymbol(name->car);
       if (symbol->constant)
-        Error(QStringLiteral("attempt to set a constant: %1").arg(symbol->name));
+        Error(QCoreApplication::translate("Lisp", "attempt to set a constant: %1").arg(symbol->name));
       value = Eval(form->car);
       symbol->value = value;
       rest = &form->cdr;
@@ -491,10 +492,10 @@ LispValue LispInterpreter::EvalSpecial(LispSpecial special, const LispValue& arg
   }
   case LispSpecial::Defun: {
     if (args.type() != LispType::Cons || AsCons(args)->car.type() != LispType::Symbol || AsCons(args)->cdr.type() != LispType::Cons)
-      Error(QStringLiteral("bad DEFUN syntax"));
+      Error(QCoreApplication::translate("Lisp", "bad DEFUN syntax"));
     LispSymbol* name = AsSymbol(AsCons(args)->car);
     if (name->constant || name->special != LispSpecial::None)
-      Error(QStringLiteral("attempt to redefine a protected symbol: %1").arg(name->name));
+      Error(QCoreApplication::translate("Lisp", "attempt to redefine a protected symbol: %1").arg(name->name));
     LispCons* rest = AsCons(AsCons(args)->cdr);
     LispValue function = MakeFunction(name->name, rest->car, rest->cdr);
     static_cast<LispFunction*>(function.object())->code = LispCompiler::CompileBody(rest->cdr);
@@ -505,7 +506,7 @@ LispValue LispInterpreter::EvalSpecial(LispSpecial special, const LispValue& arg
   }
   case LispSpecial::Lambda: {
     if (args.type() != LispType::Cons)
-      Error(QStringLiteral("bad LAMBDA syntax"));
+      Error(QCoreApplication::translate("Lisp", "bad LAMBDA syntax"));
     return MakeFunction(QStringLiteral("LAMBDA"), AsCons(args)->car, AsCons(args)->cdr);
   }
   case LispSpecial::If: {
@@ -513,10 +514,10 @@ LispValue LispInterpreter::EvalSpecial(LispSpecial special, const LispValue& arg
     const LispCons* test = args.type() == LispType::Cons ? AsCons(args) : nullptr;
     const LispCons* then = test && test->cdr.type() == LispType::Cons ? AsCons(test->cdr) : nullptr;
     if (!then)
-      Error(QStringLiteral("too few arguments: IF"));
+      Error(QCoreApplication::translate("Lisp", "too few arguments: IF"));
     const LispCons* otherwise = then->cdr.type() == LispType::Cons ? AsCons(then->cdr) : nullptr;
     if ((otherwise && !otherwise->cdr.isNil()) || (!otherwise && !then->cdr.isNil()))
-      Error(QStringLiteral("too many arguments: IF"));
+      Error(QCoreApplication::translate("Lisp", "too many arguments: IF"));
     if (!Eval(test->car).isNil())
       return Eval(then->car);
     return otherwise ? Eval(otherwise->car) : LispValue();
@@ -525,7 +526,7 @@ LispValue LispInterpreter::EvalSpecial(LispSpecial special, const LispValue& arg
     for (LispValue rest = args; rest.type() == LispType::Cons; rest = AsCons(rest)->cdr) {
       const LispValue& clause = AsCons(rest)->car;
       if (clause.type() != LispType::Cons)
-        Error(QStringLiteral("bad COND clause: %1").arg(LispPrinter::Shown(clause, true)));
+        Error(QCoreApplication::translate("Lisp", "bad COND clause: %1").arg(LispPrinter::Shown(clause, true)));
       LispValue test = Eval(AsCons(clause)->car);
       if (!test.isNil())
         return AsCons(clause)->cdr.isNil() ? test : Progn(AsCons(clause)->cdr);
@@ -534,7 +535,7 @@ LispValue LispInterpreter::EvalSpecial(LispSpecial special, const LispValue& arg
   }
   case LispSpecial::While: {
     if (args.type() != LispType::Cons)
-      Error(QStringLiteral("too few arguments: WHILE"));
+      Error(QCoreApplication::translate("Lisp", "too few arguments: WHILE"));
     const LispValue test = AsCons(args)->car;
     const LispValue body = AsCons(args)->cdr;
     LispValue result;
@@ -547,7 +548,7 @@ LispValue LispInterpreter::EvalSpecial(LispSpecial special, const LispValue& arg
   }
   case LispSpecial::Repeat: {
     if (args.type() != LispType::Cons)
-      Error(QStringLiteral("too few arguments: REPEAT"));
+      Error(QCoreApplication::translate("Lisp", "too few arguments: REPEAT"));
     const LispValue count = Eval(AsCons(args)->car);
     if (count.type() != LispType::Int)
       BadArgument("fixnump", count);
@@ -563,10 +564,10 @@ LispValue LispInterpreter::EvalSpecial(LispSpecial special, const LispValue& arg
   case LispSpecial::Foreach: {
     if (args.type() != LispType::Cons || AsCons(args)->car.type() != LispType::Symbol
         || AsCons(args)->cdr.type() != LispType::Cons)
-      Error(QStringLiteral("bad FOREACH syntax"));
+      Error(QCoreApplication::translate("Lisp", "bad FOREACH syntax"));
     LispSymbol* variable = AsSymbol(AsCons(args)->car);
     if (variable->constant)
-      Error(QStringLiteral("attempt to set a constant: %1").arg(variable->name));
+      Error(QCoreApplication::translate("Lisp", "attempt to set a constant: %1").arg(variable->name));
     LispCons* rest = AsCons(AsCons(args)->cdr);
     const LispValue list = Eval(rest->car);
     if (!list.isList())

@@ -13,6 +13,9 @@ struct LispError
 {
   QString message;
   bool cancelled = false;
+  // The file that LOAD was asked for could not be read (a missing file, say): LOAD with a
+  // second argument answers that argument instead.
+  bool fileNotLoaded = false;
 };
 
 class LispInterpreter;

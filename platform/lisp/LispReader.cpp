@@ -2,6 +2,8 @@
 
 #include "LispListBuilder.h"
 
+#include <QCoreApplication>
+
 #include <cmath>
 
 namespace {
@@ -33,8 +35,8 @@ void LispReader::Advance()
 
 void LispReader::Fail(const QString& what, int line, int column) const
 {
-  const QString where = m_source.isEmpty() ? QStringLiteral("line %1, column %2").arg(line).arg(column)
-                                           : QStringLiteral("%1, line %2, column %3").arg(m_source).arg(line).arg(column);
+  const QString where = m_source.isEmpty() ? QCoreApplication::translate("Lisp", "line %1, column %2").arg(line).arg(column)
+                                           : QCoreApplication::translate("Lisp", "%1, line %2, column %3").arg(m_source).arg(line).arg(column);
   m_lisp.Error(what + QStringLiteral(" (") + where + QLatin1Char(')'));
 }
 
@@ -52,7 +54,7 @@ void LispReader::SkipSpace()
         while (m_pos < m_text.size() && !(Peek() == QLatin1Char('|') && m_pos + 1 < m_text.size() && m_text.at(m_pos + 1) == QLatin1Char(';')))
           Advance();
         if (m_pos >= m_text.size())
-          Fail(QStringLiteral("unterminated comment"), line, column);
+          Fail(QCoreApplication::translate("Lisp", "unterminated comment"), line, column);
         Advance();
         Advance();
       } else {
@@ -71,7 +73,7 @@ bool LispReader::Next(LispValue& form)
   if (m_pos >= m_text.size())
     return false;
   if (Peek() == QLatin1Char(')'))
-    Fail(QStringLiteral("extra right paren on input"), m_line, m_column);
+    Fail(QCoreApplication::translate("Lisp", "extra right paren on input"), m_line, m_column);
   form = Read(0);
   return true;
 }
@@ -80,9 +82,9 @@ LispValue LispReader::Read(int depth)
 {
   SkipSpace();
   if (m_pos >= m_text.size())
-    Fail(QStringLiteral("malformed list on input"), m_line, m_column);
+    Fail(QCoreApplication::translate("Lisp", "malformed list on input"), m_line, m_column);
   if (depth >= kMaxNesting)
-    Fail(QStringLiteral("lists nested too deeply on input"), m_line, m_column);
+    Fail(QCoreApplication::translate("Lisp", "lists nested too deeply on input"), m_line, m_column);
   const QChar c = Peek();
   const int line = m_line, column = m_column;
   if (c == QLatin1Char('(')) {
@@ -93,7 +95,7 @@ LispValue LispReader::Read(int depth)
     Advance();
     SkipSpace();
     if (m_pos >= m_text.size() || Peek() == QLatin1Char(')'))
-      Fail(QStringLiteral("quote without a value on input"), line, column);
+      Fail(QCoreApplication::translate("Lisp", "quote without a value on input"), line, column);
     LispValue quoted = Read(depth + 1);
     return MakeCons(m_lisp.Symbol(QStringLiteral("QUOTE")), MakeCons(quoted, LispValue()));
   }
@@ -108,7 +110,7 @@ LispValue LispReader::ReadList(int depth, int openLine, int openColumn)
   for (;;) {
     SkipSpace();
     if (m_pos >= m_text.size())
-      Fail(QStringLiteral("malformed list on input: missing right paren for the list opened"), openLine, openColumn);
+      Fail(QCoreApplication::translate("Lisp", "malformed list on input: missing right paren for the list opened"), openLine, openColumn);
     const QChar c = Peek();
     if (c == QLatin1Char(')')) {
       Advance();
@@ -121,11 +123,11 @@ LispValue LispReader::ReadList(int depth, int openLine, int openColumn)
       Advance();
       SkipSpace();
       if (m_pos >= m_text.size() || Peek() == QLatin1Char(')'))
-        Fail(QStringLiteral("malformed dotted pair on input"), line, column);
+        Fail(QCoreApplication::translate("Lisp", "malformed dotted pair on input"), line, column);
       list.SetRest(Read(depth));
       SkipSpace();
       if (Peek() != QLatin1Char(')'))
-        Fail(QStringLiteral("malformed dotted pair on input"), line, column);
+        Fail(QCoreApplication::translate("Lisp", "malformed dotted pair on input"), line, column);
       Advance();
       return list.Take();
     }
@@ -140,7 +142,7 @@ LispValue LispReader::ReadString()
   QString text;
   for (;;) {
     if (m_pos >= m_text.size())
-      Fail(QStringLiteral("unterminated string on input"), line, column);
+      Fail(QCoreApplication::translate("Lisp", "unterminated string on input"), line, column);
     QChar c = Peek();
     Advance();
     if (c == QLatin1Char('"'))
@@ -150,7 +152,7 @@ LispValue LispReader::ReadString()
       continue;
     }
     if (m_pos >= m_text.size())
-      Fail(QStringLiteral("unterminated string on input"), line, column);
+      Fail(QCoreApplication::translate("Lisp", "unterminated string on input"), line, column);
     c = Peek();
     Advance();
     switch (c.unicode()) {
@@ -190,7 +192,7 @@ LispValue LispReader::ReadAtom()
   const QString token = m_text.mid(start, m_pos - start);
   // A dot alone belongs between the two halves of a dotted pair; nowhere else is it a value.
   if (token == QLatin1String("."))
-    Fail(QStringLiteral("misplaced dot on input"), line, column);
+    Fail(QCoreApplication::translate("Lisp", "misplaced dot on input"), line, column);
   // Numbers: an integer, else a real; an integer too large for 32 bits reads as a real.
   bool ok = false;
   const long long i = token.toLongLong(&ok, 10);

@@ -1,9 +1,11 @@
 #include "LispInterpreter.h"
 #include "LispPrinter.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTranslator>
 #include <gtest/gtest.h>
 
 #include <ostream>
@@ -229,6 +231,47 @@ TEST(LispInterpreter, ErrorsCarryAMessage)
   // The interpreter keeps working, and bindings made by the failed call are undone.
   EXPECT_EQ(run(lisp, "(progn (setq v 1) (defun g (v) (/ v 0)) (g 5))"), "error: divide by zero");
   EXPECT_EQ(run(lisp, "v"), "1");
+}
+
+namespace {
+// Marks every text of the interpreter's own contexts, so that a message shown untranslated
+// stands out.
+class MarkingTranslator : public QTranslator
+{
+public:
+  bool isEmpty() const override { return false; }
+  QString translate(const char* context, const char* source, const char*, int) const override
+  {
+    const QByteArray name(context);
+    if (name != "Lisp" && name != "LispBuiltins")
+      return QString();
+    return QStringLiteral("<") + QString::fromUtf8(source) + QStringLiteral(">");
+  }
+};
+} // namespace
+
+TEST(LispInterpreter, ErrorMessagesAreShownInTheUsersLanguage)
+{
+  RecordingHost host;
+  LispInterpreter lisp(&host);
+  MarkingTranslator marking;
+  ASSERT_TRUE(QCoreApplication::installTranslator(&marking));
+  const Case cases[] = {
+    {"(/ 1 0)", "error: <divide by zero>"},
+    {"(+ 1 \"a\")", "error: <bad argument type: numberp: \"a\">"},
+    {"(nosuchfunction 1)", "error: <no function definition: NOSUCHFUNCTION>"},
+    {"(car)", "error: <too few arguments: CAR>"},
+    {"(setq t 5)", "error: <attempt to set a constant: T>"},
+    {"(load \"/no/such/file.lsp\")", "error: <LOAD failed: \"/no/such/file.lsp\">"},
+    {"(rtos 1 4 16)", "error: <bad argument value: precision 0 to 15: 16>"},
+    {"(defun)", "error: <bad DEFUN syntax>"},
+    {"(+ 1 2", "error: <malformed list on input: missing right paren for the list opened> (<line 1, column 1>)"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(run(lisp, QString::fromUtf8(c.text)), QString::fromUtf8(c.expected)) << c.text;
+  // LOAD with a value for a missing file still answers the value, whatever the language.
+  EXPECT_EQ(run(lisp, "(load \"/no/such/file.lsp\" 'none)"), "NONE");
+  QCoreApplication::removeTranslator(&marking);
 }
 
 TEST(LispInterpreter, ReaderRefusesMalformedTextWithItsPosition)
