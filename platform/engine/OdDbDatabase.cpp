@@ -17,6 +17,7 @@
 #include "OdDbLinetypeTableRecord.h"
 #include "OdDbStub.h"
 #include "OdDbHeaderVarDesc.h"
+#include "OdEditorImpl.h"
 #include "OdDbHostAppServices.h"
 #include "OdDbLayout.h"
 #include "OdDbMemoryUndoController.h"
@@ -1095,20 +1096,47 @@ OdResBufPtr OdDbDatabase::getSysVar(const OdString& name) const
   return d->sysVarGet(this);
 }
 
+namespace {
+bool sameHeaderValue(const OdDbHeaderValue& a, const OdDbHeaderValue& b)
+{
+  return a.i == b.i && a.d[0] == b.d[0] && a.d[1] == b.d[1] && a.d[2] == b.d[2] && a.s.qstr() == b.s.qstr()
+         && a.id == b.id;
+}
+
+// A header variable set by name through the engine's own entry: the drawing's reactors hear of
+// it from the setter, the editor's reactors (who follow variables typed or set by a script)
+// from here, once the value has changed.
+void setHeaderVariable(OdDbDatabase* db, const OdDbHeaderVarDesc* d, const OdString& name, const OdResBuf* value)
+{
+  OdDbHeaderValue before;
+  d->getStored(db, before);
+  d->sysVarSet(db, value);
+  OdDbHeaderValue after;
+  d->getStored(db, after);
+  if (sameHeaderValue(before, after))
+    return;
+  if (OdSmartPtr<OdEditorImpl> editor = OdEditorImpl::cast(odedEditor()); !editor.isNull())
+    editor->fire_sysVarChanged(db, name);
+}
+}  // namespace
+
 void OdDbDatabase::setSysVar(const OdString& name, const OdResBuf* value)
 {
   const OdString upper = upperName(name);
+  const OdDbHeaderVarDesc* d = odDbFindHeaderVar(upper);
   if (OdSysVarInfo* info = sysVarEntry(upper))
   {
     if (!info->m_setFunc)
       throw OdError(eInvalidInput);
-    info->m_setFunc(this, value);
+    if (d && info->m_setFunc == d->sysVarSet)
+      setHeaderVariable(this, d, upper, value);
+    else
+      info->m_setFunc(this, value);
     return;
   }
-  const OdDbHeaderVarDesc* d = odDbFindHeaderVar(upper);
   if (!d || odDbHeaderVarReadOnly(d))
     throw OdError(eInvalidInput);
-  d->sysVarSet(this, value);
+  setHeaderVariable(this, d, upper, value);
 }
 
 // ---- Undo ----------------------------------------------------------------------------------------
