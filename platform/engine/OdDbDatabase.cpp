@@ -1180,6 +1180,40 @@ void OdDbDatabase::clearUndo()
   m_impl->redoSteps.clear();
 }
 
+namespace {
+// A step undone or redone that made another layout current (a sheet switched to, made or
+// deleted) is told to the layout manager's reactors as a switch is: the windows show the
+// layout that is current now, not the one the step left.
+OdDbObjectId currentLayoutOf(const OdDbDatabase* db)
+{
+  try {
+    return db->currentLayoutId();
+  } catch (const OdError&) {
+    return OdDbObjectId();  // a drawing without its layouts yet
+  }
+}
+
+void tellLayoutSwitchReplayed(OdDbDatabase* db, const OdDbObjectId& before)
+{
+  const OdDbObjectId now = currentLayoutOf(db);
+  if (now == before)
+    return;
+  const auto nameOf = [](const OdDbObjectId& id) {
+    try {
+      OdDbLayoutPtr layout = OdDbLayout::cast(id.openObject());
+      return layout.isNull() ? OdString() : layout->getLayoutName();
+    } catch (const OdError&) {
+      return OdString();  // the layout left was made by the step undone, and is gone
+    }
+  };
+  OdDbLayoutManager& manager = OdDbLayoutManager::instance();
+  manager.fireLayoutToBeSwitched(nameOf(before), before);
+  const OdString name = nameOf(now);
+  manager.fireLayoutToBeActivated(name, now);
+  manager.fireLayoutSwitched(name, now);
+}
+}  // namespace
+
 void OdDbDatabase::undo()
 {
   if (m_impl->replaying)
@@ -1195,9 +1229,11 @@ void OdDbDatabase::undo()
     throw OdError(eEndOfFile);
   OdMemoryStreamPtr stream = OdMemoryStream::createNew();
   ctl->popData(stream);
+  const OdDbObjectId layoutBefore = currentLayoutOf(this);
   m_impl->replay(stream->data(), true);
   m_impl->redoSteps.push_back(m_impl->replayFiler->data());
   m_impl->replayFiler.release();
+  tellLayoutSwitchReplayed(this, layoutBefore);
 }
 
 void OdDbDatabase::redo()
@@ -1209,6 +1245,7 @@ void OdDbDatabase::redo()
   m_impl->stepOpen = false;
   QByteArray step = m_impl->redoSteps.back();
   m_impl->redoSteps.pop_back();
+  const OdDbObjectId layoutBefore = currentLayoutOf(this);
   m_impl->replay(step, false);
   QByteArray undoStep = m_impl->replayFiler->data();
   m_impl->replayFiler.release();
@@ -1217,6 +1254,7 @@ void OdDbDatabase::redo()
     OdMemoryStreamPtr stream = OdMemoryStream::createNew(undoStep);
     undoController()->pushData(stream, static_cast<OdUInt32>(undoStep.size()), kUndoStepType);
   }
+  tellLayoutSwitchReplayed(this, layoutBefore);
 }
 
 void OdDbDatabase::applyPartialUndo(OdDbDwgFiler* filer, OdRxClass* cls)
