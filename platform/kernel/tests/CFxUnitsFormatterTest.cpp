@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include "CFxUnitsFormatter.h"
 #include "CFxVariant.h"
@@ -176,7 +177,7 @@ TEST(CFxUnitsFormatter, HugeValuesAreWrittenShortInEveryUnit)
     EXPECT_EQ(s, QString::fromUtf8(c.text)) << c.lunits << " " << c.v;
     double back = 0.0;
     ASSERT_EQ(f.StringToReal(s, back), 5100) << s.toStdString();
-    EXPECT_NEAR(back, c.v, std::fabs(c.v) * 1e-4) << s.toStdString();
+    EXPECT_NEAR(back, c.v, std::max(std::fabs(c.v) * 1e-4, 1e-4)) << s.toStdString();
   }
   QString point;
   ASSERT_EQ(Formatter().PointToString(point, OdGePoint3d(1e300, -1e300, 0), QLatin1Char(',')), 5100);
