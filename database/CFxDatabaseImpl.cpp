@@ -34,6 +34,7 @@
 #include "CFxUndoReplayTable.h"
 #include "DrawingVariableAccess.h"
 #include "OdRxClass.h"
+#include "OdDbHeaderVarDesc.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -821,8 +822,24 @@ void CFxDatabaseImpl::applyPartialUndo(OdDbDwgFiler* filer, OdRxClass* cls)
   const OdUInt64 start = filer->tell();
   const short id = filer->rdInt16();
   if (id < 4096 || cls != OdDbDatabase::desc()) {
+    // The engine's record of one of its header variables (kind 1, then the variable's
+    // index): the engine tells the drawing's reactors of the value it puts back, the editor's
+    // reactors (the status bar's toggles among them) hear of it here.
+    OdString variable;
+    constexpr short kEngineHeaderVariable = 1;
+    if (cls == OdDbDatabase::desc() && id == kEngineHeaderVariable) {
+      const int index = filer->rdInt16();
+      int count = 0;
+      const OdDbHeaderVarDesc* vars = odDbHeaderVars(&count);
+      if (vars && index >= 0 && index < count && vars[index].name)
+        variable = OdString(vars[index].name);
+    }
     filer->seek(OdInt64(start), OdDbDwgFiler::kSeekFromStart);
+    if (!variable.isEmpty())
+      VxDrawingVariable::notifyEditor(this, variable, true);
     OdDbDatabase::applyPartialUndo(filer, cls);
+    if (!variable.isEmpty())
+      VxDrawingVariable::notifyEditor(this, variable, false);
     return;
   }
   if (id == 4097) {

@@ -188,7 +188,18 @@ bool CFxQuasiVariable<ID, T>::SetViaEngine(CFxDatabaseImpl* db, const T& value, 
   if (CFxDatabaseImpl::EngineAccessors* saved = CFxDatabaseImpl::savedEngineAccessors(ID)) {
     if (saved->set) {
       OdResBufPtr rb = CFxResBufVariant(value).GetResBuf();
+      // The engine tells the drawing's reactors, not the editor's: the status bar's toggles,
+      // the command window and the action recorder hear of the change from here, as they do
+      // of the program's own variables (an unchanged value tells nobody).
+      const bool changes = !VxDrawingVariable::unchanged(GetViaEngine(db), value);
+      const OdString odName(name);
+      if (changes) {
+        VxDrawingVariable::checkEditor();
+        VxDrawingVariable::notifyEditor(db, odName, true);
+      }
       saved->set(db, rb.get());
+      if (changes)
+        VxDrawingVariable::notifyEditor(db, odName, false);
       return true;
     }
   }

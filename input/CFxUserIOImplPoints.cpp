@@ -44,17 +44,26 @@ constexpr double kTwoPi = 6.283185307179586;
 class CFxBasePointScope
 {
 public:
-  CFxBasePointScope(CFxInputPointManagerImpl& manager, const OdGePoint3d* base)
-    : m_manager(manager), m_saved(manager.GetBasePoint())
+  // A corner's base is the first corner of a rectangle, not the start of a line.
+  enum Kind { kLine, kCorner };
+  CFxBasePointScope(CFxInputPointManagerImpl& manager, const OdGePoint3d* base, Kind kind = kLine)
+    : m_manager(manager), m_saved(manager.GetBasePoint()), m_savedStartsLine(manager.BaseStartsLine())
   {
-    if (base)
+    if (base) {
       m_manager.SetBasePoint(*base);
+      m_manager.SetBaseStartsLine(kind == kLine);
+    }
   }
-  ~CFxBasePointScope() { m_manager.SetBasePoint(m_saved); }
+  ~CFxBasePointScope()
+  {
+    m_manager.SetBasePoint(m_saved);
+    m_manager.SetBaseStartsLine(m_savedStartsLine);
+  }
 
 private:
   CFxInputPointManagerImpl& m_manager;
   std::optional<OdGePoint3d> m_saved;
+  bool m_savedStartsLine;
 };
 
 bool IsPointClass(const CFxInputAnswer& a)
@@ -223,7 +232,7 @@ int CFxUserIOImpl::GetCorner(const QString& prompt, const OdGePoint3d* defaultVa
   CFxFrameTracker tracker(base, (frame.Frame().initFlags & 0x20) ? CFxFrameTracker::kPlain
                                                                  : CFxFrameTracker::kByDirection);
   CFxLastPointScope lastPoint(*m_site);
-  CFxBasePointScope basePoint(*this, &base);
+  CFxBasePointScope basePoint(*this, &base, CFxBasePointScope::kCorner);
   m_site->SetLastPointNoUndo(base);
   const int status = AcquirePoint(false, prompt, defaultValue, point, &tracker, invalidMessage, &base);
   if (status == 5100)

@@ -9,6 +9,7 @@
 #include "CFxEventFilter.h"
 #include "CFxUserIOImpl.h"
 #include "FakeUserIOSite.h"
+#include "OdDbDatabase.h"
 
 namespace {
 
@@ -493,4 +494,34 @@ TEST(CFxUserIOWait, APromptWaitingForADrawingThatGoesEndsWithACancel)
   EXPECT_FALSE(a.io.IsPending());
   EXPECT_EQ(a.io.FrameCount(), 1);
   EXPECT_EQ(CFxEventFilter::Instance().LoopCount(), 0);
+}
+
+// With ortho on, a line's next point keeps to the axes through its base point, but the
+// opposite corner of a window is where the cursor is: the window is a rectangle, not a line
+// along an axis (its rubber band and the corner taken alike).
+TEST(CFxUserIOWait, OrthoKeepsALineOnTheAxesButNotAWindowsCorner)
+{
+  Document d;
+  OdDbDatabasePtr db = OdDbDatabase::createObject();
+  db->initialize(OdDb::kMetric);
+  db->setORTHOMODE(1);
+  d.site.database = db.get();
+  const OdGePoint3d base(1, 1, 0);
+  OdGePoint3d p;
+  Later([&] { d.Click(9, 3); });
+  EXPECT_EQ(d.io.GetPoint(QStringLiteral("Next"), nullptr, &base, p), 5100);
+  EXPECT_TRUE(p.isEqualTo(OdGePoint3d(9, 1, 0))) << p.x << "," << p.y;
+
+  Later([&] {
+    d.Move(9, 3);
+    d.Click(9, 3);
+  });
+  EXPECT_EQ(d.io.GetCorner(QStringLiteral("Corner"), nullptr, base, p), 5100);
+  EXPECT_TRUE(p.isEqualTo(OdGePoint3d(9, 3, 0))) << p.x << "," << p.y;
+
+  // The line's prompt after the window keeps to the axes again.
+  Later([&] { d.Click(2, 8); });
+  EXPECT_EQ(d.io.GetPoint(QStringLiteral("Next"), nullptr, &base, p), 5100);
+  EXPECT_TRUE(p.isEqualTo(OdGePoint3d(1, 8, 0))) << p.x << "," << p.y;
+  d.site.database = nullptr;
 }

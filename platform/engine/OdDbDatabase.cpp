@@ -17,6 +17,7 @@
 #include "OdDbLinetypeTableRecord.h"
 #include "OdDbStub.h"
 #include "OdDbHeaderVarDesc.h"
+#include "OdEditorImpl.h"
 #include "OdDbHostAppServices.h"
 #include "OdDbLayout.h"
 #include "OdDbMemoryUndoController.h"
@@ -1095,20 +1096,47 @@ OdResBufPtr OdDbDatabase::getSysVar(const OdString& name) const
   return d->sysVarGet(this);
 }
 
+namespace {
+bool sameHeaderValue(const OdDbHeaderValue& a, const OdDbHeaderValue& b)
+{
+  return a.i == b.i && a.d[0] == b.d[0] && a.d[1] == b.d[1] && a.d[2] == b.d[2] && a.s.qstr() == b.s.qstr()
+         && a.id == b.id;
+}
+
+// A header variable set by name through the engine's own entry: the drawing's reactors hear of
+// it from the setter, the editor's reactors (who follow variables typed or set by a script)
+// from here, once the value has changed.
+void setHeaderVariable(OdDbDatabase* db, const OdDbHeaderVarDesc* d, const OdString& name, const OdResBuf* value)
+{
+  OdDbHeaderValue before;
+  d->getStored(db, before);
+  d->sysVarSet(db, value);
+  OdDbHeaderValue after;
+  d->getStored(db, after);
+  if (sameHeaderValue(before, after))
+    return;
+  if (OdSmartPtr<OdEditorImpl> editor = OdEditorImpl::cast(odedEditor()); !editor.isNull())
+    editor->fire_sysVarChanged(db, name);
+}
+}  // namespace
+
 void OdDbDatabase::setSysVar(const OdString& name, const OdResBuf* value)
 {
   const OdString upper = upperName(name);
+  const OdDbHeaderVarDesc* d = odDbFindHeaderVar(upper);
   if (OdSysVarInfo* info = sysVarEntry(upper))
   {
     if (!info->m_setFunc)
       throw OdError(eInvalidInput);
-    info->m_setFunc(this, value);
+    if (d && info->m_setFunc == d->sysVarSet)
+      setHeaderVariable(this, d, upper, value);
+    else
+      info->m_setFunc(this, value);
     return;
   }
-  const OdDbHeaderVarDesc* d = odDbFindHeaderVar(upper);
   if (!d || odDbHeaderVarReadOnly(d))
     throw OdError(eInvalidInput);
-  d->sysVarSet(this, value);
+  setHeaderVariable(this, d, upper, value);
 }
 
 // ---- Undo ----------------------------------------------------------------------------------------
@@ -1152,6 +1180,40 @@ void OdDbDatabase::clearUndo()
   m_impl->redoSteps.clear();
 }
 
+namespace {
+// A step undone or redone that made another layout current (a sheet switched to, made or
+// deleted) is told to the layout manager's reactors as a switch is: the windows show the
+// layout that is current now, not the one the step left.
+OdDbObjectId currentLayoutOf(const OdDbDatabase* db)
+{
+  try {
+    return db->currentLayoutId();
+  } catch (const OdError&) {
+    return OdDbObjectId();  // a drawing without its layouts yet
+  }
+}
+
+void tellLayoutSwitchReplayed(OdDbDatabase* db, const OdDbObjectId& before)
+{
+  const OdDbObjectId now = currentLayoutOf(db);
+  if (now == before)
+    return;
+  const auto nameOf = [](const OdDbObjectId& id) {
+    try {
+      OdDbLayoutPtr layout = OdDbLayout::cast(id.openObject());
+      return layout.isNull() ? OdString() : layout->getLayoutName();
+    } catch (const OdError&) {
+      return OdString();  // the layout left was made by the step undone, and is gone
+    }
+  };
+  OdDbLayoutManager& manager = OdDbLayoutManager::instance();
+  manager.fireLayoutToBeSwitched(nameOf(before), before);
+  const OdString name = nameOf(now);
+  manager.fireLayoutToBeActivated(name, now);
+  manager.fireLayoutSwitched(name, now);
+}
+}  // namespace
+
 void OdDbDatabase::undo()
 {
   if (m_impl->replaying)
@@ -1167,9 +1229,11 @@ void OdDbDatabase::undo()
     throw OdError(eEndOfFile);
   OdMemoryStreamPtr stream = OdMemoryStream::createNew();
   ctl->popData(stream);
+  const OdDbObjectId layoutBefore = currentLayoutOf(this);
   m_impl->replay(stream->data(), true);
   m_impl->redoSteps.push_back(m_impl->replayFiler->data());
   m_impl->replayFiler.release();
+  tellLayoutSwitchReplayed(this, layoutBefore);
 }
 
 void OdDbDatabase::redo()
@@ -1181,6 +1245,7 @@ void OdDbDatabase::redo()
   m_impl->stepOpen = false;
   QByteArray step = m_impl->redoSteps.back();
   m_impl->redoSteps.pop_back();
+  const OdDbObjectId layoutBefore = currentLayoutOf(this);
   m_impl->replay(step, false);
   QByteArray undoStep = m_impl->replayFiler->data();
   m_impl->replayFiler.release();
@@ -1189,6 +1254,7 @@ void OdDbDatabase::redo()
     OdMemoryStreamPtr stream = OdMemoryStream::createNew(undoStep);
     undoController()->pushData(stream, static_cast<OdUInt32>(undoStep.size()), kUndoStepType);
   }
+  tellLayoutSwitchReplayed(this, layoutBefore);
 }
 
 void OdDbDatabase::applyPartialUndo(OdDbDwgFiler* filer, OdRxClass* cls)

@@ -373,6 +373,15 @@ int CFxUnitsFormatter::RealToString(QString& out, double value, int lunits, int 
     return -5001;
   const int units = lunits < 0 ? m_s.lunits : lunits;
   const int prec = std::clamp(luprec < 0 ? m_s.luprec : luprec, 0, 8);
+  // Beyond 10^15 a double has no digits left for fractions, and written out in full a value
+  // such as 1e300 would take hundreds of digits (and overflow the whole feet or fraction
+  // units counted below): such values are written in the scientific form in every unit, which
+  // every unit reads back.
+  constexpr double kLargestWrittenOut = 1e15;
+  if (units >= 1 && units <= 5 && std::fabs(value) >= kLargestWrittenOut) {
+    out = QString::number(value, 'E', prec);
+    return 5100;
+  }
   switch (units) {
     case 1: {
       QString s = QString::number(value, 'E', prec);

@@ -1,4 +1,5 @@
 #include "CFxDisplayDeviceImpl.h"
+#include "CFxAffineInverse.h"
 
 #include "CFxRegenAbortController.h"
 
@@ -598,7 +599,7 @@ void CFxDisplayDeviceImpl::DrawBackdrop(QPainter& painter, const QRect& area, co
   }
   if (!gridShown)
     return;
-  const QRectF world = toDevice.inverted().mapRect(QRectF(area));
+  const QRectF world = CFxAffineInverse(toDevice).mapRect(QRectF(area));
   // A dot of a colour between the background's and its opposite.
   const QColor back = Background();
   const QColor dot((back.red() + (255 - back.red()) * 2) / 3 % 256, (back.green() + (255 - back.green()) * 2) / 3 % 256,

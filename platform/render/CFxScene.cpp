@@ -1,4 +1,5 @@
 #include "CFxScene.h"
+#include "CFxAffineInverse.h"
 #include "CFxGsModel.h"
 
 #include "CFxRegenAbortController.h"
@@ -270,7 +271,7 @@ const CFxScene::Space* CFxScene::SpaceForView(const OdDbObjectId& block, const Q
   if (!space || space->pendingDone >= space->pending.size())
     return space;
   // The painter's own tests: what meets the area, and what it draws as a dot.
-  const QRectF worldArea = toDevice.inverted().mapRect(deviceArea);
+  const QRectF worldArea = CFxAffineInverse(toDevice).mapRect(deviceArea);
   const double scale = std::max(std::hypot(toDevice.m11(), toDevice.m12()), std::hypot(toDevice.m21(), toDevice.m22()));
   std::vector<std::uint32_t> shown;
   for (std::size_t k = space->pendingDone; k < space->pending.size(); ++k)

@@ -1,4 +1,5 @@
 #include "CFxScenePainter.h"
+#include "CFxAffineInverse.h"
 
 #include "CFxTextShapes.h"
 
@@ -235,7 +236,7 @@ void CFxScenePainter::PointMark(const QPointF& at)
 
 void CFxScenePainter::PaintSpace(const CFxScene::Space& space, const QTransform& t, const QRectF& deviceArea)
 {
-  const QRectF worldArea = t.inverted().mapRect(deviceArea);
+  const QRectF worldArea = CFxAffineInverse(t).mapRect(deviceArea);
   for (const CFxScene::Record& r : space.records)
     if (!r.IsEmpty() && (r.IsUnbounded() || meets(r.box, worldArea)))
       PaintRecord(space, r, t, deviceArea);
@@ -286,7 +287,7 @@ void CFxScenePainter::PaintViewports(const CFxScene::Space& sheet, const CFxScen
 void CFxScenePainter::PaintRecords(const CFxScene::Space& space, const std::vector<std::uint32_t>& records,
                                    const QTransform& t, const QRectF& deviceArea)
 {
-  const QRectF worldArea = t.inverted().mapRect(deviceArea);
+  const QRectF worldArea = CFxAffineInverse(t).mapRect(deviceArea);
   for (std::uint32_t i : records)
   {
     if (i >= space.records.size())

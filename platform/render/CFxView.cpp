@@ -1,4 +1,5 @@
 #include "CFxView.h"
+#include "CFxAffineInverse.h"
 
 #include "OdError.h"
 
@@ -133,7 +134,25 @@ QTransform CFxView::WorldToDevice() const
   return QTransform(s * m(0, 0), -s * m(1, 0), s * m(0, 1), -s * m(1, 1), cx + s * m(0, 3), cy - s * m(1, 3));
 }
 
-QTransform CFxView::DeviceToWorld() const { return WorldToDevice().inverted(); }
+QTransform CFxView::DeviceToWorld() const
+{
+  // Worked out from the view rather than by inverting WorldToDevice: QTransform takes a
+  // determinant below 1e-12 (a view more than a million units a pixel wide, such as a drawing
+  // zoomed to its extents of 1e9 and more) for none and gives the identity, so that the cursor
+  // would read pixels for the drawing's coordinates.
+  const OdGeMatrix3d m = viewingMatrix();
+  const double s = Scale();
+  const double a = m(0, 0), b = m(0, 1), c = m(1, 0), d = m(1, 1);
+  const double det = a * d - b * c;
+  if (!(s > 0) || !std::isfinite(s) || !std::isfinite(1.0 / s) || !std::isnormal(det))
+    return CFxAffineInverse(WorldToDevice());
+  const double cx = m_device.width() / 2.0, cy = m_device.height() / 2.0;
+  // Eye coordinates of a device point: u = (x - cx) / s - m03, v = (cy - y) / s - m13; the
+  // world point solves [a b; c d] (x, y) = (u, v).
+  const double k = 1.0 / (s * det);
+  const double u0 = -cx / s - m(0, 3), v0 = cy / s - m(1, 3);
+  return QTransform(d * k, -c * k, b * k, -a * k, (d * u0 - b * v0) / det, (a * v0 - c * u0) / det);
+}
 
 QRectF CFxView::VisibleWorldRect() const
 {

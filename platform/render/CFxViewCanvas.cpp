@@ -1,4 +1,5 @@
 #include "CFxViewCanvas.h"
+#include "CFxAffineInverse.h"
 
 #include <QScopeGuard>
 
@@ -138,7 +139,7 @@ void CFxViewCanvas::Paint(QPainter& painter, const QSize& size)
     // Show the picture moved and scaled where the camera now puts it; paint anew when it rests.
     painter.fillRect(QRect(QPoint(0, 0), size), m_device->Background());
     painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
-    painter.setTransform(m_pictureTransform.inverted() * now);
+    painter.setTransform(CFxAffineInverse(m_pictureTransform) * now);
     painter.drawImage(QPointF(0, 0), m_picture);
     painter.resetTransform();
     m_last.fromPicture = true;
@@ -176,7 +177,7 @@ void CFxViewCanvas::Paint(QPainter& painter, const QSize& size)
         for (const QRect& place : places)
         {
           m_device->PaintBackground(p, place);
-          const QRectF worldBox = now.inverted().mapRect(QRectF(place));
+          const QRectF worldBox = CFxAffineInverse(now).mapRect(QRectF(place));
           m_device->PaintRecords(p, m_device->RecordsIn(worldBox), place, &stats);
           touched = touched.united(place);
         }

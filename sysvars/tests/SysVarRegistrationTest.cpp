@@ -375,3 +375,31 @@ TEST_F(SysVarRegistrationTest, CtabMapsBetweenLayoutIdAndName)
   EXPECT_THROW(SysVarCallbacks::SysVarMap(db.get(), unknown.get(), 1), OdError_InvalidSysvarValue);
 }
 } // namespace
+
+// A drawing variable the engine keeps (the snap, grid and ortho switches) is heard by the
+// editor's reactors when it is set by name and when its change is undone, as the program's own
+// variables are: the status bar's toggles follow a typed GRIDMODE, a script and an undo.
+TEST_F(SysVarRegistrationTest, TheEditorHearsTheEnginesVariablesSetAndUndone)
+{
+  registerAll();
+  CFxDatabaseImplPtr db = newDrawing();
+  env.active = db.get();
+  // GRIDMODE and SNAPMODE have the program's entries over the engine's; ORTHOMODE and
+  // LWDISPLAY are the engine's own.
+  for (const char* name : { "GRIDMODE", "SNAPMODE", "ORTHOMODE", "LWDISPLAY" }) {
+    const QString changed = QStringLiteral("changed:%1:db").arg(QLatin1String(name));
+    env.reactor->log.clear();
+    db->startUndoRecord();
+    db->setSysVar(OdString(name), CFxResBufVariant(true).GetResBuf().get());
+    EXPECT_EQ(env.reactor->log.count(changed), 1) << env.reactor->log.join(' ').toStdString();
+    EXPECT_EQ(env.reactor->log.value(env.reactor->log.size() - 1), changed);
+    // The same value again changes nothing and tells nobody.
+    env.reactor->log.clear();
+    db->setSysVar(OdString(name), CFxResBufVariant(true).GetResBuf().get());
+    EXPECT_TRUE(env.reactor->log.isEmpty()) << env.reactor->log.join(' ').toStdString();
+    db->undo();
+    EXPECT_FALSE(bool(CFxResBufVariant(db->getSysVar(OdString(name)).get()))) << name;
+    EXPECT_EQ(env.reactor->log.count(changed), 1) << env.reactor->log.join(' ').toStdString();
+  }
+  env.active = env.db.get();
+}

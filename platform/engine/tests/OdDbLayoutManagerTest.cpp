@@ -61,6 +61,8 @@ struct Recorder : OdDbLayoutManagerReactor
     heard << "renamed " + o.qstr() + " " + n.qstr();
   }
   void layoutsReordered() override { heard << "reordered"; }
+  void layoutToBeSwitched(const OdString& name, const OdDbObjectId&) override { heard << "leaving " + name.qstr(); }
+  void layoutSwitched(const OdString& name, const OdDbObjectId&) override { heard << "switched " + name.qstr(); }
 };
 
 class LayoutOperations : public ::testing::Test
@@ -130,4 +132,39 @@ TEST_F(LayoutOperations, DeletingHandsTheCurrentSheetOverAndKeepsTheLastOne)
   EXPECT_THROW(manager.deleteLayout(db, OdString(u"None")), OdError);
   EXPECT_EQ(sheets(db), QStringList({ "Layout1:1" }));
   EXPECT_EQ(recorder.heard.filter("removed"), QStringList({ "removed B", "removed C" }));
+}
+
+// A switch of sheets undone and redone is told as a switch: the window shows the layout that
+// is current again rather than the one the step had left.
+TEST_F(LayoutOperations, UndoingAndRedoingASwitchTellsTheReactorsWhichLayoutIsCurrent)
+{
+  manager.createLayout(db, OdString(u"B"));
+  const auto currentName = [&] {
+    OdDbLayoutPtr l = OdDbLayout::cast(db->currentLayoutId().openObject());
+    return l.isNull() ? QString() : l->getLayoutName().qstr();
+  };
+  db->startUndoRecord();
+  db->setCurrentLayout(db->findLayoutNamed(OdString(u"B")));
+  db->startUndoRecord();
+  db->setCurrentLayout(db->findLayoutNamed(OdString(u"Model")));
+  recorder.heard.clear();
+  // Back to B (paper to paper is no TILEMODE change), then to the model.
+  db->undo();
+  EXPECT_EQ(currentName(), QStringLiteral("B"));
+  EXPECT_EQ(recorder.heard, QStringList({ "leaving Model", "switched B" }));
+  db->undo();
+  EXPECT_EQ(currentName(), QStringLiteral("Model"));
+  db->redo();
+  EXPECT_EQ(currentName(), QStringLiteral("B"));
+  EXPECT_EQ(recorder.heard, QStringList({ "leaving Model", "switched B", "leaving B", "switched Model",
+                                          "leaving Model", "switched B" }));
+  // A step that leaves the current layout alone tells nothing of layouts.
+  recorder.heard.clear();
+  db->startUndoRecord();
+  db->setTILEMODE(db->getTILEMODE());
+  OdDbLinePtr line = OdDbLine::createObject();
+  OdDbBlockTableRecord::cast(db->getModelSpaceId().openObject(OdDb::kForWrite))->appendOdDbEntity(line);
+  line.release();
+  db->undo();
+  EXPECT_TRUE(recorder.heard.filter("switched").isEmpty()) << recorder.heard.join(", ").toStdString();
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include "CFxUnitsFormatter.h"
 #include "CFxVariant.h"
@@ -156,6 +157,31 @@ TEST(CFxUnitsFormatter, TextsInEveryUnit)
   QString s;
   EXPECT_EQ(Formatter(9).RealToString(s, 1.0), -5001);
   EXPECT_EQ(Formatter().RealToString(s, std::nan("")), -5001);
+}
+
+// A coordinate typed as 1e300 is shown as a short number in every unit (not three hundred
+// digits, nor overflowed feet or fractions), and the text reads back as the value; tiny values
+// stay fixed.
+TEST(CFxUnitsFormatter, HugeValuesAreWrittenShortInEveryUnit)
+{
+  struct Case { int lunits; double v; const char* text; };
+  const Case cases[] = {
+    { 2, 1e300, "1.0000E+300" },  { 2, -2.5e300, "-2.5000E+300" }, { 3, 1e300, "1.0000E+300" },
+    { 4, 1e300, "1.0000E+300" },  { 5, -1e300, "-1.0000E+300" },   { 2, 1e15, "1.0000E+15" },
+    { 4, 1e18, "1.0000E+18" },    { 2, 1e-300, "0.0000" },         { 2, 123456789012345.0, "123456789012345.0000" },
+  };
+  for (const Case& c : cases) {
+    const CFxUnitsFormatter f = Formatter(c.lunits, 4);
+    QString s;
+    ASSERT_EQ(f.RealToString(s, c.v), 5100);
+    EXPECT_EQ(s, QString::fromUtf8(c.text)) << c.lunits << " " << c.v;
+    double back = 0.0;
+    ASSERT_EQ(f.StringToReal(s, back), 5100) << s.toStdString();
+    EXPECT_NEAR(back, c.v, std::max(std::fabs(c.v) * 1e-4, 1e-4)) << s.toStdString();
+  }
+  QString point;
+  ASSERT_EQ(Formatter().PointToString(point, OdGePoint3d(1e300, -1e300, 0), QLatin1Char(',')), 5100);
+  EXPECT_EQ(point, QStringLiteral("1.0000E+300,-1.0000E+300,0.0000"));
 }
 
 TEST(CFxUnitsFormatter, AngleTexts)

@@ -136,6 +136,16 @@ void SetVarCommand::run(OdEdCommandContext* context)
     fail(tr("Unknown variable name: %1").arg(name));
   }
   OdSysVarInfoPtr info = odSysVarInfo(OdString(name));
+  // A variable kept as an object (CTAB, the current layout) is shown and typed as the name
+  // its mapping gives it, as LISP reads and sets it.
+  const OdSysVarInfo::MapFunc mapping = info.isNull() ? nullptr : info->mapFunc();
+  if (mapping) {
+    try {
+      mapping(db, current.get(), 0);
+    } catch (const OdError&) {
+      // An object the mapping does not know is shown as it is kept.
+    }
+  }
   if (!info.isNull() && info->isReadOnly()) {
     message(context, tr("%1 = %2 (read only)").arg(name, valueText(current.get())));
     return;
@@ -156,6 +166,8 @@ void SetVarCommand::run(OdEdCommandContext* context)
       continue;
     }
     try {
+      if (mapping)
+        mapping(db, value.get(), 1);
       db->setSysVar(OdString(name), value.get());
       return;
     } catch (const OdEdCancel&) {

@@ -14,6 +14,9 @@
 #include "OdDbLine.h"
 #include "OdEdException.h"
 #include "OdError.h"
+#include "OdResBuf.h"
+#include "OdSysVarInfo.h"
+#include "OdDbLayout.h"
 
 namespace {
 constexpr double kPi = 3.14159265358979323846;
@@ -289,6 +292,42 @@ TEST_F(DrawingCommandsTest, SetVarShowsTheCurrentValueAndRefusesReadOnlyVariable
   EXPECT_TRUE(printed("New value for LTSCALE <1>: 3"));
   run("SETVAR", {"DWGNAME"});
   EXPECT_TRUE(printed("(read only)"));
+}
+
+// A variable kept as an object and mapped to a name (CTAB, the current layout) is shown by its
+// name, not by the object's handle, and set by a typed name; a name no layout has is refused
+// and asked for again.
+namespace {
+void layoutNames(OdDbDatabase* db, OdResBuf* value, int direction)
+{
+  if (direction == 0) {
+    OdDbLayoutPtr layout = OdDbLayout::cast(value->getObjectId(db).openObject());
+    value->setRestype(OdResBuf::kRtString);
+    value->setString(layout.isNull() ? OdString() : layout->getLayoutName());
+    return;
+  }
+  const OdDbObjectId id = db->findLayoutNamed(value->getString());
+  if (id.isNull())
+    throw OdError(eKeyNotFound);
+  value->setRestype(OdResBuf::kDxfSoftPointerId);
+  value->setObjectId(id);
+}
+} // namespace
+
+TEST_F(DrawingCommandsTest, SetVarShowsAndTakesAMappedVariableByName)
+{
+  OdSysVarInfoPtr ctab = odSysVarInfo(OdString(u"CTAB"));
+  ASSERT_FALSE(ctab.isNull());
+  const OdSysVarInfo::MapFunc kept = ctab->mapFunc();
+  ctab->setMapFunc(&layoutNames);
+  const auto restore = qScopeGuard([&] { ctab->setMapFunc(kept); });
+  run("SETVAR", {"CTAB", "No such sheet", "Layout1"});
+  EXPECT_TRUE(printed("New value for CTAB <Model>: No such sheet")) << qPrintable(output.join('|'));
+  EXPECT_TRUE(printed("CTAB cannot be set to No such sheet")) << qPrintable(output.join('|'));
+  EXPECT_EQ(db->currentLayoutId(), db->findLayoutNamed(OdString(u"Layout1")));
+  run("SETVAR", {"CTAB", "Model"});
+  EXPECT_TRUE(printed("New value for CTAB <Layout1>: Model")) << qPrintable(output.join('|'));
+  EXPECT_EQ(db->currentLayoutId(), db->findLayoutNamed(OdString(u"Model")));
 }
 
 TEST_F(DrawingCommandsTest, LayerMakeSetNewAndTheirChecks)

@@ -44,7 +44,7 @@ OdGePoint3d CFxInputPointManagerImpl::ConstrainPoint(const OdGePoint3d& point, c
   const CFxDraftingAids::Settings settings = CFxDraftingAids::Read(database);
   if (!settings.snap && !settings.ortho)
     return point;
-  return CFxDraftingAids::Constrain(point, m_base ? &*m_base : nullptr, settings);
+  return CFxDraftingAids::Constrain(point, m_base && m_baseStartsLine ? &*m_base : nullptr, settings);
 }
 
 void CFxInputPointManagerImpl::SetCurrentOSMODE(int osmode)
@@ -173,7 +173,7 @@ std::optional<OdGePoint3d> CFxInputPointManagerImpl::TrackCursor(const OdGePoint
     return std::nullopt;
   std::vector<TrackPath> candidates;
   const double polar = PolarAngleDegrees();
-  if ((modes & 8) && m_base && std::isfinite(polar) && polar > 1e-6 && polar <= 360.0) {
+  if ((modes & 8) && m_base && m_baseStartsLine && std::isfinite(polar) && polar > 1e-6 && polar <= 360.0) {
     // The multiple of the polar angle nearest to the cursor's direction from the base point;
     // none while the cursor is still at the base point (its direction means nothing yet).
     const double dx = cursor.x - m_base->x, dy = cursor.y - m_base->y;

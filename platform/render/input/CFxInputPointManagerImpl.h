@@ -53,9 +53,14 @@ public:
   const std::optional<OdGePoint3d>& GetBasePoint() const { return m_base; }
   // A new base point ends the tracking that followed the old one.
   void SetBasePoint(const std::optional<OdGePoint3d>& base);
+  // Whether the base point is the start of a line the prompt asks for (the default), or the
+  // first corner of a rectangle (a window's opposite corner): ortho and polar tracking keep a
+  // line on their directions, never a corner.
+  void SetBaseStartsLine(bool line) { m_baseStartsLine = line; }
+  bool BaseStartsLine() const { return m_baseStartsLine; }
   // A clicked or dragged point as the drawing's drafting aids place it: rounded to the snap
   // lattice while SNAPMODE is on, kept on the ortho axes through the base point while
-  // ORTHOMODE is on and a base point is given. Typed points never come here.
+  // ORTHOMODE is on and a base point that starts a line is given. Typed points never come here.
   OdGePoint3d ConstrainPoint(const OdGePoint3d& point, const OdDbDatabase* database) const;
 
   // ---- Object snaps. The current OSMODE (the prompt's running snaps, or an override's single
@@ -224,6 +229,7 @@ private:
   bool m_pending = false;
   OdGePoint3d m_primary;
   std::optional<OdGePoint3d> m_base;
+  bool m_baseStartsLine = true;
   OdGePlane m_workingPlane;
   std::vector<CFxTracker*> m_trackers;
   CFxHitTestInfoImpl m_hitTest;

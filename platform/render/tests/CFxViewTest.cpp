@@ -1,4 +1,5 @@
 #include "CFxView.h"
+#include "CFxAffineInverse.h"
 
 #include "OdError.h"
 #include "OdStaticRxObject.h"
@@ -105,6 +106,62 @@ TEST(CFxViewTest, WheelZoomKeepsThePointUnderTheCursorAndPanFollowsTheMouse)
   const QPointF moved = view.WorldToDevice().map(world);
   EXPECT_NEAR(moved.x(), cursor.x() + 10, 1e-9);
   EXPECT_NEAR(moved.y(), cursor.y() - 4, 1e-9);
+}
+
+// The cursor's world point is read back at every size of view: a drawing of extents 1e12 or
+// 1e300 (a scale far below a millionth of a pixel a unit) and a tiny one, level or turned,
+// give the corners of what is shown, never the pixel's own coordinates.
+TEST(CFxViewTest, DeviceToWorldReadsTheCursorAtHugeAndTinyScales)
+{
+  struct Case { double centreX, centreY, size; OdGeVector3d up; };
+  const Case cases[] = {
+    { 50, 30, 100, OdGeVector3d(0, 1, 0) },       { 1e12, -3e12, 4e12, OdGeVector3d(0, 1, 0) },
+    { 0, 0, 2e300, OdGeVector3d(0, 1, 0) },       { 1e-9, 2e-9, 1e-8, OdGeVector3d(0, 1, 0) },
+    { -5e9, 7e9, 1e10, OdGeVector3d(-1, 0, 0) },
+  };
+  for (const Case& c : cases) {
+    OdStaticRxObject<CFxView> view;
+    view.SetDeviceSize(QSize(200, 100));
+    view.setView(OdGePoint3d(c.centreX, c.centreY, 1), OdGePoint3d(c.centreX, c.centreY, 0), c.up, c.size * 2, c.size);
+    const QTransform toWorld = view.DeviceToWorld();
+    const QPointF centre = toWorld.map(QPointF(100, 50));
+    EXPECT_NEAR(centre.x(), c.centreX, c.size * 1e-9) << c.size;
+    EXPECT_NEAR(centre.y(), c.centreY, c.size * 1e-9) << c.size;
+    // Every device point comes back where the forward mapping puts it.
+    for (const QPointF pixel : { QPointF(0, 0), QPointF(200, 100), QPointF(37, 81) }) {
+      const QPointF back = view.WorldToDevice().map(toWorld.map(pixel));
+      EXPECT_NEAR(back.x(), pixel.x(), 1e-6) << c.size;
+      EXPECT_NEAR(back.y(), pixel.y(), 1e-6) << c.size;
+    }
+    // The top-left corner is half the shown height above the centre (along the up vector).
+    const QPointF corner = toWorld.map(QPointF(0, 0));
+    const double upward = (corner.x() - c.centreX) * c.up.x + (corner.y() - c.centreY) * c.up.y;
+    EXPECT_NEAR(upward, c.size / 2, c.size * 1e-9) << c.size;
+  }
+}
+
+// The painter and the grid find what a device area shows through the inverse of the view's
+// mapping: at a scale of 1e-11 or 1e-300 pixels a unit it is the drawing's area, not the pixels'.
+TEST(CFxViewTest, TheInverseOfAViewMappingHoldsAtEveryScale)
+{
+  // A turned view is taken at the scales whose entries QTransform still tells from zero (it
+  // drops a rotation's entries below 1e-12 when it maps).
+  for (const double s : { 1.0, 2.5e-11, 1e-300, 1e12 })
+    for (const double turn : { 0.0, 0.7 }) {
+      if (turn != 0 && (s < 1e-11 || s > 1e11))
+        continue;
+      const QTransform toDevice(s * std::cos(turn), -s * std::sin(turn), s * std::sin(turn), s * std::cos(turn), 100, 50);
+      const QTransform toWorld = CFxAffineInverse(toDevice);
+      for (const QPointF pixel : { QPointF(0, 0), QPointF(200, 100), QPointF(-3, 77) }) {
+        const QPointF back = toDevice.map(toWorld.map(pixel));
+        EXPECT_NEAR(back.x(), pixel.x(), 1e-6) << s << " " << turn;
+        EXPECT_NEAR(back.y(), pixel.y(), 1e-6) << s << " " << turn;
+      }
+      const QRectF area = toWorld.mapRect(QRectF(0, 0, 200, 100));
+      EXPECT_NEAR(area.width() * s, turn == 0 ? 200 : 200 * std::cos(turn) + 100 * std::sin(turn), 1e-6) << s;
+    }
+  // A mapping without an inverse is QTransform's case.
+  EXPECT_EQ(CFxAffineInverse(QTransform(0, 0, 0, 0, 1, 1)), QTransform(0, 0, 0, 0, 1, 1).inverted());
 }
 
 TEST(CFxViewTest, ANewDeviceSizeKeepsTheHeightShown)
