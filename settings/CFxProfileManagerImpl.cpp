@@ -383,9 +383,12 @@ void CFxProfileManagerImpl::Init()
         for (const QString& folder : folders) {
             auto p = std::make_unique<CFxProfileImpl>(this, QString(), false);
             const QString display = m_fixed->GetProfileDisplayName(folder);
-            p->BindFolder(display.isEmpty() ? folder : display, folder);
+            // A folder the fixed profile does not name (the program ended before it saved,
+            // or the folder was copied in) is named by its own file's "profile/name", else by
+            // the name its folder name was made from.
+            p->BindFolder(display.isEmpty() ? ProfileNameFromFolderName(folder) : display, folder);
             if (display.isEmpty())
-                p->LoadSettings(); // "profile/name" of its own file names it
+                p->LoadSettings();
             m_profiles.push_back(std::move(p));
         }
         if (v.isEmpty()) {

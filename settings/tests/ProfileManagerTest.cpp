@@ -256,6 +256,37 @@ TEST_F(ProfileManager, ProfileNamesNeverLeaveOrShareAFolder)
     again->SaveAll();
 }
 
+// A program that ends without saving (killed after its first start) leaves a profile folder
+// that the fixed profile does not name yet: the next start still finds the profile by its name.
+TEST_F(ProfileManager, AFolderTheFixedProfileDoesNotNameKeepsItsProfilesName)
+{
+    {
+        auto m = start();
+        ASSERT_EQ(CurrentName(*m), kUnnamed);
+        // No SaveAll: the process ends here.
+    }
+    ASSERT_EQ(QDir(sandbox.profiles()).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size(), 1);
+    CFxProfileLoadReport::Clear();
+    auto m = start();
+    EXPECT_EQ(Names(*m), QStringList{kUnnamed});
+    EXPECT_EQ(CurrentName(*m), kUnnamed);
+    EXPECT_EQ(CFxProfileLoadReport::Pending(), QStringList());
+    m->SaveAll();
+    auto again = start();
+    EXPECT_EQ(Names(*again), QStringList{kUnnamed});
+    again->SaveAll();
+}
+
+TEST(ProfileFolderNames, AFolderNameGivesBackTheProfileNameItWasMadeFrom)
+{
+    for (const QString& name : {QString(), QStringLiteral("<<unnamed profile>>"), QStringLiteral("50%"),
+                                QStringLiteral("%41"), QStringLiteral(".hidden"), QStringLiteral(".."),
+                                QStringLiteral("a/b\\c:d*e?f\"g|h"), QStringLiteral("Zeichnen \u00e4\u00df")})
+        EXPECT_EQ(ProfileNameFromFolderName(MakeProfileFolderName(name)), name) << name.toStdString();
+    // A folder made by hand keeps a "%" that starts no code.
+    EXPECT_EQ(ProfileNameFromFolderName(QStringLiteral("a%zz%4")), QStringLiteral("a%zz%4"));
+}
+
 TEST_F(ProfileManager, RenameKeepsTheCurrentProfileAndCaseOnlyRenameKeepsOne)
 {
     auto m = start();
