@@ -113,7 +113,7 @@ bool CFxUIImpl::LoadMainGroup(const QString& path)
     if (partial->GetFileName().isEmpty())
       continue;
     CFxUIGroupImpl* partialPtr = partial.get();
-    if (!AddGroup(partial)) {
+    if (!AddGroup(partial, true)) {
       m_report << Tr("The partial group %1 has the name of a loaded group or the id of the main group; skipped")
                       .arg(QDir::toNativeSeparators(partialPath));
       continue;
@@ -125,7 +125,7 @@ bool CFxUIImpl::LoadMainGroup(const QString& path)
   return ok;
 }
 
-bool CFxUIImpl::AddGroup(std::unique_ptr<CFxUIGroupImpl>& group)
+bool CFxUIImpl::AddGroup(std::unique_ptr<CFxUIGroupImpl>& group, bool listed)
 {
   if (!group || FindGroupByName(group->GetName()))
     return false;
@@ -134,11 +134,22 @@ bool CFxUIImpl::AddGroup(std::unique_ptr<CFxUIGroupImpl>& group)
       if ((!group->GetName().isEmpty() && group->GetName() == main->GetName()) ||
           (!group->GetId().isEmpty() && group->GetId() == main->GetId()))
         return false;
-    if (CFxUIGroupImpl* main = GetMainGroup(); main && !group->IsTransient())
-      main->AddPartialFile(QFileInfo(group->GetFileName()).fileName());
+    if (CFxUIGroupImpl* main = GetMainGroup(); main && !group->IsTransient() && !listed)
+      main->AddPartialFile(PartialFileEntry(*group));
   }
   m_groups.push_back(std::move(group));
   return true;
+}
+
+QString CFxUIImpl::PartialFileEntry(const CFxUIGroupImpl& group) const
+{
+  // A file beside the main file is listed by its name, as the shipped files list theirs; one
+  // from anywhere else by its whole path, so that the next start finds it again.
+  const QFileInfo file(group.GetFileName());
+  const CFxUIGroupImpl* main = GetMainGroup();
+  if (!main || file.absolutePath() == QFileInfo(main->GetFileName()).absolutePath())
+    return file.fileName();
+  return QDir::toNativeSeparators(file.absoluteFilePath());
 }
 
 std::unique_ptr<CFxUIGroupImpl> CFxUIImpl::RemoveGroup(CFxUIGroupImpl* group)
@@ -150,8 +161,14 @@ std::unique_ptr<CFxUIGroupImpl> CFxUIImpl::RemoveGroup(CFxUIGroupImpl* group)
   std::unique_ptr<CFxUIGroupImpl> out = std::move(*it);
   m_groups.erase(it);
   std::erase(m_doNotWrite, static_cast<const void*>(group));
-  if (CFxUIGroupImpl* main = GetMainGroup(); main && !out->IsMainGroup())
-    main->RemovePartialFile(QFileInfo(out->GetFileName()).fileName());
+  if (CFxUIGroupImpl* main = GetMainGroup(); main && !out->IsMainGroup()) {
+    // Listed as it was added, or by its bare name when the main file listed it so (one the
+    // support folders gave).
+    const qsizetype count = main->GetPartialFiles().size();
+    main->RemovePartialFile(PartialFileEntry(*out));
+    if (main->GetPartialFiles().size() == count)
+      main->RemovePartialFile(QFileInfo(out->GetFileName()).fileName());
+  }
   return out;
 }
 

@@ -128,8 +128,11 @@ public:
   bool LoadMainGroup(const QString& path);
   // Registers a group. A group whose name a registered group has, or a partial group with the
   // main group's id, is refused (false, the caller keeps it). A partial group that is not
-  // transient is listed among the main group's partial files.
-  bool AddGroup(std::unique_ptr<CFxUIGroupImpl>& group);
+  // transient is listed among the main group's partial files (by its name when it lies beside
+  // the main file, else by its whole path), unless listed says the main file lists it already.
+  bool AddGroup(std::unique_ptr<CFxUIGroupImpl>& group, bool listed = false);
+  // The entry of the main group's partial-file list that names the group's file.
+  QString PartialFileEntry(const CFxUIGroupImpl& group) const;
   // Takes the group out; the caller gets it back.
   std::unique_ptr<CFxUIGroupImpl> RemoveGroup(CFxUIGroupImpl* group);
   // Unregisters and deletes the partial group of that name: its menus leave the root menus of

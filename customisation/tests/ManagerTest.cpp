@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -80,6 +81,41 @@ TEST(Manager, FilesThatDidNotLoadWholeAreNeverWrittenBack)
   ASSERT_NE(again.GetMainGroup(), nullptr);
   again.SaveCustomization();
   EXPECT_EQ(ReadAll(main), halfMain);
+}
+
+// A partial file loaded from another folder than the main file's is listed by its whole path:
+// the next start loads it again, and unloading it takes it off the list.
+TEST(Manager, APartialFileFromAnotherFolderIsLoadedAgainAtTheNextStart)
+{
+  QTemporaryDir dir;
+  QDir(dir.path()).mkpath(QStringLiteral("main"));
+  QDir(dir.path()).mkpath(QStringLiteral("elsewhere"));
+  const QString main = dir.filePath(QStringLiteral("main/main.xml"));
+  const QString beside = dir.filePath(QStringLiteral("main/beside.xml"));
+  const QString far = dir.filePath(QStringLiteral("elsewhere/mine.xml"));
+  WriteAll(main, "<ui><partial_file_list/><group name=\"Main\" id=\"MAIN\"/></ui>");
+  WriteAll(beside, "<ui><group name=\"Beside\" id=\"BESIDE\"/></ui>");
+  WriteAll(far, "<ui><group name=\"Mine\" id=\"MINE\"/></ui>");
+  {
+    CFxUIImpl ui;
+    ASSERT_TRUE(ui.LoadMainGroup(main));
+    ASSERT_TRUE(ui.LoadGroup(far, nullptr));
+    ASSERT_TRUE(ui.LoadGroup(beside, nullptr));
+    EXPECT_EQ(ui.GetMainGroup()->GetPartialFiles(),
+              (QStringList{QDir::toNativeSeparators(QFileInfo(far).absoluteFilePath()), QStringLiteral("beside.xml")}));
+    ASSERT_TRUE(ui.SaveCustomization());
+  }
+  {
+    CFxUIImpl ui;
+    ASSERT_TRUE(ui.LoadMainGroup(main)) << ui.GetReport().join(QLatin1Char('\n')).toStdString();
+    EXPECT_NE(ui.FindGroupById(QStringLiteral("MINE")), nullptr);
+    EXPECT_NE(ui.FindGroupById(QStringLiteral("BESIDE")), nullptr);
+    // Loading what the list holds lists nothing twice.
+    EXPECT_EQ(ui.GetMainGroup()->GetPartialFiles().size(), 2);
+    EXPECT_TRUE(ui.RemoveGroup(QStringLiteral("Mine")));
+    EXPECT_TRUE(ui.RemoveGroup(QStringLiteral("Beside")));
+    EXPECT_TRUE(ui.GetMainGroup()->GetPartialFiles().isEmpty());
+  }
 }
 
 TEST(Workspaces, UnboundReferencesAreKeptAndBoundOnesResolve)
