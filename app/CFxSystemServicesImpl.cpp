@@ -151,7 +151,8 @@ void HoldAfterPause(CFxDocument* document, CFxExpressionParser* parser, CFxInput
         CFxExpressionParser* head = context ? context->GetParameterParser() : nullptr;
         if (!head)
             return;
-        auto* next = new CFxCommandParser(document, rest);
+        // The rest of a menu macro is read as a menu macro still: its ";" are Enter.
+        CFxExpressionParser* next = CFxCommandStringEntry::MakeParser(commandInput, document, rest);
         CFxCommandStringEntry::ApplyOptions(*next, commandInput, &options);
         head->SetNextParser(next);
     });
