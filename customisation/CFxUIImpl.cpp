@@ -927,6 +927,16 @@ bool CFxUIImpl::LoadMenuGroup(const CFxString& path, QStringList& report)
     return false;
   FillWorkspace(loaded, m_current);
   RebuildMenuBar();
+  // Its tool bars are made as the start-up makes every group's, so that the tool bars' menu
+  // offers them; those on by default are shown, and so kept by the workspace as its menus are.
+  if (MainWindow()) {
+    CFxUIToolbarItemCollectionImpl& toolbars = loaded->GetToolbars();
+    for (int i = 0; i < toolbars.GetCount(); ++i) {
+      CFxUIToolbarItemImpl* item = toolbars.GetAt(i);
+      if (CreateToolbar(loaded, item) && item->IsOnByDefault() && m_state == DrawingState)
+        ShowToolbar(item, true);
+    }
+  }
   return true;
 }
 
