@@ -2,6 +2,8 @@
 
 #include "realisation/CFxUIContextImpl.h"
 #include "model/CFxUIIteratorImpl.h"
+#include "model/CFxUIAcceleratorImpl.h"
+#include "model/CFxUIAcceleratorsCollectionImpl.h"
 
 #include "files/CFxProfileCustomisationImpl.h"
 
@@ -120,6 +122,7 @@ bool CFxUIImpl::LoadMainGroup(const QString& path)
     }
     if (!partOk)
       m_doNotWrite.push_back(partialPtr);
+    ReportTakenKeys(*partialPtr);
   }
   (void)mainPtr;
   return ok;
@@ -913,8 +916,34 @@ bool CFxUIImpl::LoadGroup(const QString& path, CFxUIGroupImpl** loaded)
     m_doNotWrite.push_back(added);
   if (loaded)
     *loaded = added;
+  ReportTakenKeys(*added);
   RealiseShortcuts();
   return true;
+}
+
+void CFxUIImpl::ReportTakenKeys(CFxUIGroupImpl& group)
+{
+  // The group read last holds the key (see RealiseShortcuts): the user learns which shortcut
+  // of an earlier group no longer runs.
+  CFxUIAcceleratorsCollectionImpl& mine = group.GetAccelerators();
+  for (int i = 0; i < mine.GetCount(); ++i) {
+    const CFxUIAcceleratorImpl* taker = mine.GetAt(i);
+    const QKeySequence& key = taker->GetKeySequence();
+    if (key.isEmpty())
+      continue;
+    for (const auto& other : m_groups) {
+      if (other.get() == &group)
+        continue;
+      CFxUIAcceleratorsCollectionImpl& theirs = other->GetAccelerators();
+      for (int j = 0; j < theirs.GetCount(); ++j) {
+        const CFxUIAcceleratorImpl* holder = theirs.GetAt(j);
+        if (holder->GetKeySequence() == key)
+          m_report << Tr("The shortcut %1 of \"%2\" (%3) takes the key from \"%4\" (%5).")
+                          .arg(key.toString(QKeySequence::NativeText), taker->GetName(), group.GetName(),
+                               holder->GetName(), other->GetName());
+      }
+    }
+  }
 }
 
 bool CFxUIImpl::LoadMenuGroup(const CFxString& path, QStringList& report)

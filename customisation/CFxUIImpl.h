@@ -131,6 +131,9 @@ public:
   // transient is listed among the main group's partial files (by its name when it lies beside
   // the main file, else by its whole path), unless listed says the main file lists it already.
   bool AddGroup(std::unique_ptr<CFxUIGroupImpl>& group, bool listed = false);
+  // Reports each shortcut of the group whose key an accelerator of another registered group
+  // has: the group's shortcut takes it.
+  void ReportTakenKeys(CFxUIGroupImpl& group);
   // The entry of the main group's partial-file list that names the group's file.
   QString PartialFileEntry(const CFxUIGroupImpl& group) const;
   // Takes the group out; the caller gets it back.

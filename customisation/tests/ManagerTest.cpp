@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QKeySequence>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -116,6 +117,30 @@ TEST(Manager, APartialFileFromAnotherFolderIsLoadedAgainAtTheNextStart)
     EXPECT_TRUE(ui.RemoveGroup(QStringLiteral("Beside")));
     EXPECT_TRUE(ui.GetMainGroup()->GetPartialFiles().isEmpty());
   }
+}
+
+// A partial file whose shortcut has the key of another group's says so: its shortcut takes
+// the key. A key no other group has is not reported.
+TEST(Manager, AShortcutThatTakesAnotherGroupsKeyIsReported)
+{
+  QTemporaryDir dir;
+  const QString main = dir.filePath(QStringLiteral("main.xml"));
+  const QString mine = dir.filePath(QStringLiteral("mine.xml"));
+  WriteAll(main, "<ui><group name=\"Main\" id=\"MAIN\"><shortcut_keys>"
+                 "<shortcut uid=\"MA_1\" definition_ref=\"ID_NEW\" name=\"New\" accelerator=\"Ctrl+N\"/>"
+                 "</shortcut_keys><definitions><definition id=\"ID_NEW\" name=\"New\" command=\"^C^C_NEW\"/>"
+                 "</definitions></group></ui>");
+  WriteAll(mine, "<ui><group name=\"Mine\" id=\"MINE\"><shortcut_keys>"
+                 "<shortcut uid=\"MA_1\" definition_ref=\"ID_TWO\" name=\"Two\" accelerator=\"Ctrl+N\"/>"
+                 "<shortcut uid=\"MA_2\" definition_ref=\"ID_TWO\" name=\"Free\" accelerator=\"Ctrl+Shift+K\"/>"
+                 "</shortcut_keys><definitions><definition id=\"ID_TWO\" name=\"Two\" command=\"^C^C_LINE\"/>"
+                 "</definitions></group></ui>");
+  CFxUIImpl ui;
+  ASSERT_TRUE(ui.LoadMainGroup(main));
+  QStringList report;
+  ASSERT_TRUE(ui.LoadMenuGroup(CFxString(mine), report));
+  const QString ctrlN = QKeySequence(QStringLiteral("Ctrl+N")).toString(QKeySequence::NativeText);
+  EXPECT_EQ(report, QStringList{QStringLiteral("The shortcut %1 of \"Two\" (Mine) takes the key from \"New\" (Main).").arg(ctrlN)});
 }
 
 TEST(Workspaces, UnboundReferencesAreKeptAndBoundOnesResolve)
