@@ -397,10 +397,17 @@ void CFxProfileManagerImpl::Init()
             fixedSettings->Sync();
         }
     }
-    if (!m_startupProfile.isEmpty() && Find(m_startupProfile))
+    const bool unknownSwitch = !m_startupProfile.isEmpty() && !Find(m_startupProfile);
+    if (!m_startupProfile.isEmpty() && !unknownSwitch)
         v = m_startupProfile;
-    if (Find(v))
+    if (Find(v)) {
         SetCurrentProfileByName(v);
+        // The switch is ignored, but the user learns that it was and which profile is used.
+        if (unknownSwitch)
+            CFxProfileLoadReport::Report(QCoreApplication::translate("CFxProfileManagerImpl",
+                                          "There is no profile \"%1\" to start with; the profile \"%2\" is used.")
+                                          .arg(m_startupProfile, DisplayName(m_current->GetName().toQString())));
+    }
     else {
         SetCurrentProfile(m_profiles.front().get());
         CFxProfileLoadReport::Report(QCoreApplication::translate("CFxProfileManagerImpl",

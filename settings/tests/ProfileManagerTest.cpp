@@ -166,9 +166,13 @@ TEST_F(ProfileManager, StartupSwitchSelectsAProfileInAnyCase)
         EXPECT_EQ(CurrentName(*m), QStringLiteral("Work"));
         m->SaveAll();
     }
-    // The stored choice is kept; an unknown switch value is ignored.
+    // The stored choice is kept; an unknown switch value is ignored, and the user is told so.
+    CFxProfileLoadReport::Clear();
     auto m = start(QStringLiteral("nobody"));
     EXPECT_EQ(CurrentName(*m), QStringLiteral("Work"));
+    EXPECT_EQ(CFxProfileLoadReport::Pending(),
+              QStringList{QStringLiteral("There is no profile \"nobody\" to start with; the profile \"Work\" is used.")});
+    CFxProfileLoadReport::Clear();
     m->SaveAll();
 }
 
