@@ -1173,6 +1173,8 @@ void CFxSystemServicesImpl::OnMainWindowCreated()
     // The document windows take the size and place they had when the last run ended.
     if (CFxDocumentWindowManager* windows = window ? window->GetDocumentWindowManager() : nullptr)
         windows->LoadLastDocumentSize();
+    // What of the customisation does not load is told beside the profiles' own report.
+    m.ui.SetReportSink([](const QString& line) { CFxProfileLoadReport::Report(line); });
     m.ui.LoadStartupMenu();
     if (window)
         m.ui.FillMenuBar(window->GetMenuBar());
@@ -1186,8 +1188,8 @@ void CFxSystemServicesImpl::OnMainWindowCreated()
         editor->fire_sysVarChanged(nullptr, OdString(name));
     }
     editor->fire_sysVarChanged(nullptr, OdString(u"LOCKUI"));
-    // What loading the profiles replaced or could not read, held until now.
-    CFxProfileLoadReport::PrintPending();
+    // What loading the profiles replaced or could not read is held until the first drawing is
+    // shown (CFxApplication::FirstDrawingStarted).
 }
 
 void CFxSystemServicesImpl::OnMainWindowDestroyed()

@@ -545,8 +545,14 @@ void CFxUIImpl::LoadCustomization(const QString& startupMenu, const QString& mai
       SetCurrentWorkspace(all.empty() ? QStringLiteral("Classic Default") : all.front()->GetName());
     }
   }
-  for (const QString& line : std::as_const(m_report))
-    qWarning("%s", qPrintable(line));
+  // The user reads what did not load on the command line (through the sink), each on a line of
+  // its own; without a sink the log has it.
+  for (const QString& line : std::as_const(m_report)) {
+    if (m_reportSink)
+      m_reportSink(line.simplified());
+    else
+      qWarning("%s", qPrintable(line));
+  }
   RealiseShortcuts();
 }
 

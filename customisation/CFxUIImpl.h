@@ -16,6 +16,7 @@
 #include "realisation/CFxUIShortcutTable.h"
 #include "realisation/CFxUIWindowLayout.h"
 
+#include <functional>
 #include <QMenu>
 #include <QPoint>
 #include <QPointer>
@@ -246,6 +247,9 @@ public:
   void ReleaseGroups() { ClearCustomization(); }
 
   const QStringList& GetReport() const { return m_report; }
+  // Where the faults met while the customisation is loaded go for the user, one line each;
+  // without one they go to the log.
+  void SetReportSink(std::function<void(const QString&)> sink) { m_reportSink = std::move(sink); }
 
   // Listeners, told in registration order of items made and deleted, of popup menus about to
   // show and around a reload. One listener is registered once.
@@ -451,6 +455,7 @@ private:
   // Groups and workspaces that may not replace their files, because they were not read whole.
   std::vector<const void*> m_doNotWrite;
   QStringList m_report;
+  std::function<void(const QString&)> m_reportSink;
   State m_state = Undecided;
   CFxUIMenuItemImpl* m_popupArea = nullptr;
   bool m_cleanScreen = false;

@@ -1,5 +1,8 @@
 // Profile manager: start-up, result codes, notification order, safe folder names.
+#include "CFxCommandWindow.h"
+#include "CFxMainFrame.h"
 #include "CFxProfileImpl.h"
+#include "CFxSystemServicesFake.h"
 #include "CFxProfileLoadReport.h"
 #include "CFxProfileManagerImpl.h"
 #include "ProfilePaths.h"
@@ -7,6 +10,7 @@
 #include "SettingsTestFiles.h"
 
 #include <QFile>
+#include <QWidget>
 #include <QFileInfo>
 #include <QProcess>
 #include <gtest/gtest.h>
@@ -386,6 +390,41 @@ TEST_F(ProfileManager, UnnamedProfileIsStoredLiterallyAndFoundByItsTranslation)
 }
 
 } // namespace
+
+namespace {
+// A main window with a command window that prints nothing itself (the services print).
+class ReportFrame : public CFxMainFrame, public CFxCommandWindow
+{
+public:
+    QWidget* GetMainWindow() override { return &window; }
+    QMenuBar* GetMenuBar() override { return nullptr; }
+    CFxCommandWindow* GetCommandWindow() override { return this; }
+    CFxDocument* GetCurrentDocument() override { return nullptr; }
+    void OutputText(const CFxString&, CFxDocument*) override {}
+    QWidget window;
+};
+} // namespace
+
+// What start-up reports waits for the first drawing, though the command window exists before
+// it: written for no drawing, it would not be seen once the drawing shows. Afterwards a line
+// is printed at once.
+TEST(ProfileLoadReport, LinesWaitForTheFirstDrawingThenArePrintedAtOnce)
+{
+    CFxSystemServicesFake services;
+    ReportFrame frame;
+    services.frame = &frame;
+    SetFxSystemServices(&services);
+    CFxProfileLoadReport::Clear();
+    CFxProfileLoadReport::Report(QStringLiteral("early"));
+    EXPECT_TRUE(services.printed.isEmpty());
+    EXPECT_EQ(CFxProfileLoadReport::Pending(), QStringList{QStringLiteral("early")});
+    CFxProfileLoadReport::PrintPending();
+    EXPECT_EQ(services.printed, QStringList{QStringLiteral("\nearly")});
+    CFxProfileLoadReport::Report(QStringLiteral("late"));
+    EXPECT_EQ(services.printed, (QStringList{QStringLiteral("\nearly"), QStringLiteral("\nlate")}));
+    EXPECT_TRUE(CFxProfileLoadReport::Pending().isEmpty());
+    SetFxSystemServices(nullptr);
+}
 
 TEST_F(ProfileManager, ADamagedProfileAndAMissingCurrentProfileAreReportedForTheCommandLine)
 {
