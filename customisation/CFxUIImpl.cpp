@@ -1017,8 +1017,14 @@ void CFxUIImpl::FillWorkspace(CFxUIGroupImpl* group, CFxUIWorkspaceImpl* workspa
   if (!group || !workspace)
     return;
   CFxUIMenuItemCollectionImpl& menus = group->GetMenus();
-  for (int i = 0; i < menus.GetCount(); ++i)
-    workspace->GetRootMenuReferences().emplace_back(group->GetId(), menus.GetAt(i)->GetUID());
+  auto& roots = workspace->GetRootMenuReferences();
+  for (int i = 0; i < menus.GetCount(); ++i) {
+    // A workspace that kept the menu from an earlier load (its file was not found at a start)
+    // keeps one reference to it.
+    const CFxUIWorkspaceImpl::Reference reference{group->GetId(), menus.GetAt(i)->GetUID()};
+    if (std::find(roots.begin(), roots.end(), reference) == roots.end())
+      roots.push_back(reference);
+  }
 }
 
 // ---- listeners and the items' factory
