@@ -112,6 +112,14 @@ int CFxActionMacroImpl::Run(OdEdCommandContext* context)
             ACTIVE_DOCUMENT());
       return -5001;
     }
+    // What the file could not give is told before the rest plays, not left to be guessed from
+    // prompts that find no answer.
+    if (!problems.isEmpty())
+      if (CFxSystemServices* services = GetFxSystemServices())
+        services->WriteToCommandWindow(
+            CFxString(Tr("\nThe macro \"%1\" is played without what its file could not give: %2")
+                          .arg(m_name.toQString(), problems.join(QStringLiteral("; ")))),
+            ACTIVE_DOCUMENT());
   }
   CFxSystemServices* services = GetFxSystemServices();
   CFxDocument* document = ACTIVE_DOCUMENT();

@@ -263,7 +263,11 @@ void CFxActionMacroManagerImpl::Initialize()
     QString name, error;
     const QString path = QDir::toNativeSeparators(file.filePath());
     if (!CFxActionMacroImpl::ReadMacroName(file.filePath(), &name, &error)) {
-      skipped << Tr("%1; skipped").arg(error.simplified());
+      // The reason is a sentence of its own; "; skipped" ends it.
+      QString why = error.simplified();
+      if (why.endsWith(QLatin1Char('.')))
+        why.chop(1);
+      skipped << Tr("%1; skipped").arg(why);
       continue;
     }
     CFxActionMacroImplPtr macro = CFxActionMacroImpl::Create();

@@ -1,5 +1,6 @@
 #include "CFxActionRecordsImpl.h"
 
+#include <QCoreApplication>
 #include <QDataStream>
 #include <QDomDocument>
 #include <QVarLengthArray>
@@ -180,9 +181,15 @@ int IntAttribute(const CFxActionElement& e, QLatin1StringView name)
   return ok ? value : 0;
 }
 
+// A note on what a macro file could not give, for the user.
+QString Note(const char* text)
+{
+  return QCoreApplication::translate("CFxActionRecordsImpl", text);
+}
+
 QString Where(const CFxActionElement& e)
 {
-  return QStringLiteral("line %1").arg(e.line());
+  return Note("line %1").arg(e.line());
 }
 
 // The value of each base64 digit; 64 for any other character (passed over).
@@ -956,7 +963,7 @@ void LoadActionRecord(const CFxActionElement& e, CFxActionRecordArray& records, 
     return;
   if (notes.records >= CFxActionLoadNotes::kMaxRecords) {
     notes.full = true;
-    notes.skipped << QStringLiteral("%1: more than %2 actions; the rest is not read")
+    notes.skipped << Note("%1: more than %2 actions; the rest is not read")
                          .arg(Where(e))
                          .arg(CFxActionLoadNotes::kMaxRecords);
     return;
@@ -982,7 +989,7 @@ void LoadActionRecord(const CFxActionElement& e, CFxActionRecordArray& records, 
     saver = r.get();
     record = r;
   } else {
-    notes.skipped << QStringLiteral("%1: an action of unknown type \"%2\" is skipped").arg(Where(e), type.toString());
+    notes.skipped << Note("%1: an action of unknown type \"%2\" is skipped").arg(Where(e), type.toString());
     return;
   }
   ++notes.records;
@@ -1245,7 +1252,7 @@ bool CFxUserInteractionImpl::Read(const CFxActionElement& action, CFxActionLoadN
       const OdResBufPtr result = ReadResBuf(bytes);
       m_result.Set(result.get());
       if (result.isNull())
-        notes.skipped << QStringLiteral("%1: a result that is no value the file can carry is left out").arg(Where(action));
+        notes.skipped << Note("%1: a result that is no value the file can carry is left out").arg(Where(action));
     }
   }
   return true;
@@ -1378,16 +1385,16 @@ bool CFxUserSelectionImpl::Read(const CFxActionElement& action, CFxActionLoadNot
       if (!SameName(point.tag(), "point"_L1))
         continue;
       if (!point.hasAttribute("data"_L1)) {
-        notes.skipped << QStringLiteral("%1: a point without \"data\" is skipped").arg(Where(point));
+        notes.skipped << Note("%1: a point without \"data\" is skipped").arg(Where(point));
         continue;
       }
       const OdResBufPtr node = ReadResBuf(FromBase64(point.attribute("data"_L1), decoded));
       if (node.isNull() || node->restype() != OdResBuf::kRtPoint3d) {
-        notes.skipped << QStringLiteral("%1: a point whose \"data\" is no point is skipped").arg(Where(point));
+        notes.skipped << Note("%1: a point whose \"data\" is no point is skipped").arg(Where(point));
         continue;
       }
       if (points.size() >= unsigned(CFxActionLoadNotes::kMaxPoints)) {
-        notes.skipped << QStringLiteral("%1: more than %2 points in one step").arg(Where(point)).arg(CFxActionLoadNotes::kMaxPoints);
+        notes.skipped << Note("%1: more than %2 points in one step").arg(Where(point)).arg(CFxActionLoadNotes::kMaxPoints);
         break;
       }
       points.append(node->getPoint3d());
@@ -1455,7 +1462,7 @@ bool CFxPropertyChangedImpl::Read(const CFxActionElement& action, CFxActionLoadN
   m_tag = FromBase64(action.attribute("tag"_L1));
   CFxVariant check;
   if (!CFxVariant::Load(m_value, check) || !CFxVariant::Load(m_tag, check))
-    notes.skipped << QStringLiteral("%1: the property's value cannot be read").arg(Where(action));
+    notes.skipped << Note("%1: the property's value cannot be read").arg(Where(action));
   return true;
 }
 

@@ -1,4 +1,5 @@
 #include "CFxApplication.h"
+#include "CFxProfileLoadReport.h"
 #include "CFxErrorStream.h"
 
 #include "CFxAutomationHooks.h"
@@ -226,6 +227,9 @@ void CFxApplication::RunEarlyCommands()
 void CFxApplication::FirstDrawingStarted()
 {
     m_firstDrawingStarted = true;
+    // What start-up replaced or could not read (profiles, customisation), held until a drawing
+    // shows it.
+    CFxProfileLoadReport::PrintPending();
     RunEarlyCommands();
     // Clients on the session bus find the program only now, beside its first drawing.
     if (CFxAutomationHooks::startupFinished)

@@ -151,7 +151,8 @@ void HoldAfterPause(CFxDocument* document, CFxExpressionParser* parser, CFxInput
         CFxExpressionParser* head = context ? context->GetParameterParser() : nullptr;
         if (!head)
             return;
-        auto* next = new CFxCommandParser(document, rest);
+        // The rest of a menu macro is read as a menu macro still: its ";" are Enter.
+        CFxExpressionParser* next = CFxCommandStringEntry::MakeParser(commandInput, document, rest);
         CFxCommandStringEntry::ApplyOptions(*next, commandInput, &options);
         head->SetNextParser(next);
     });
@@ -1172,6 +1173,8 @@ void CFxSystemServicesImpl::OnMainWindowCreated()
     // The document windows take the size and place they had when the last run ended.
     if (CFxDocumentWindowManager* windows = window ? window->GetDocumentWindowManager() : nullptr)
         windows->LoadLastDocumentSize();
+    // What of the customisation does not load is told beside the profiles' own report.
+    m.ui.SetReportSink([](const QString& line) { CFxProfileLoadReport::Report(line); });
     m.ui.LoadStartupMenu();
     if (window)
         m.ui.FillMenuBar(window->GetMenuBar());
@@ -1185,8 +1188,8 @@ void CFxSystemServicesImpl::OnMainWindowCreated()
         editor->fire_sysVarChanged(nullptr, OdString(name));
     }
     editor->fire_sysVarChanged(nullptr, OdString(u"LOCKUI"));
-    // What loading the profiles replaced or could not read, held until now.
-    CFxProfileLoadReport::PrintPending();
+    // What loading the profiles replaced or could not read is held until the first drawing is
+    // shown (CFxApplication::FirstDrawingStarted).
 }
 
 void CFxSystemServicesImpl::OnMainWindowDestroyed()

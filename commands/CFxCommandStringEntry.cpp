@@ -106,6 +106,11 @@ OdResBufPtr CFxCommandStringEntry::AnswerLoosePrompt(bool commandInput, CFxDocum
   return CFxCommandParser::ResultOf(CFxCommandParser::kDone);
 }
 
+CFxExpressionParser* CFxCommandStringEntry::MakeParser(bool commandInput, CFxDocument* document, OdResBufPtr chain)
+{
+  return makeParser(commandInput, document, std::move(chain));
+}
+
 void CFxCommandStringEntry::SetMacroParserFactory(ParserFactory factory)
 {
   macroParserFactory() = std::move(factory);

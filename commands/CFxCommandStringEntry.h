@@ -34,6 +34,9 @@ public:
   // follows on a later pass of the event loop, to the next such prompt or run as typed.
   static OdResBufPtr AnswerLoosePrompt(bool commandInput, CFxDocument* document, const Options* options,
                                        OdResBufPtr chain, int tries);
+  // A new parser of the input: a menu-macro parser unless commandInput is set (or no maker of
+  // menu-macro parsers is installed), else a command parser.
+  static CFxExpressionParser* MakeParser(bool commandInput, CFxDocument* document, OdResBufPtr chain);
   // Copies every set flag of the options into the parser (a false flag leaves the parser's own).
   static void ApplyOptions(CFxExpressionParser& parser, bool commandInput, const Options* options);
   // The maker of menu-macro parsers, installed by the menu-macro parser's owner. Until one is

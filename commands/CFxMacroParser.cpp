@@ -154,7 +154,11 @@ void CFxMacroParser::ProcessToken(const OdResBufPtr& token, OdResBufPtr& result)
   auto none = [&result]() { result = OdResBuf::newRb(OdResBuf::kRtNone); };
   if (text == QLatin1String(";")) {
     result = OdResBuf::newRb(OdResBuf::kRtString, OdString(OD_T(" ")));
-  } else if (text == QLatin1String("\\") || text == QLatin1String("^M")) {
+  } else if (text == QLatin1String("\\")) {
+    // A pause: the waiting prompt takes it and waits for the user while the rest of the macro
+    // is held (the command parser's rule); at the idle prompt it does nothing.
+    CFxCommandParser::ProcessToken(token, result);
+  } else if (text == QLatin1String("^M")) {
     none();
   } else if (text == QLatin1String("*")) {
     if (CFxCommandContext* context = CFxCommandContext::Of(GetFxDocument()))

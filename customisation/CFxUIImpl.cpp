@@ -2,6 +2,8 @@
 
 #include "realisation/CFxUIContextImpl.h"
 #include "model/CFxUIIteratorImpl.h"
+#include "model/CFxUIAcceleratorImpl.h"
+#include "model/CFxUIAcceleratorsCollectionImpl.h"
 
 #include "files/CFxProfileCustomisationImpl.h"
 
@@ -113,19 +115,20 @@ bool CFxUIImpl::LoadMainGroup(const QString& path)
     if (partial->GetFileName().isEmpty())
       continue;
     CFxUIGroupImpl* partialPtr = partial.get();
-    if (!AddGroup(partial)) {
+    if (!AddGroup(partial, true)) {
       m_report << Tr("The partial group %1 has the name of a loaded group or the id of the main group; skipped")
                       .arg(QDir::toNativeSeparators(partialPath));
       continue;
     }
     if (!partOk)
       m_doNotWrite.push_back(partialPtr);
+    ReportTakenKeys(*partialPtr);
   }
   (void)mainPtr;
   return ok;
 }
 
-bool CFxUIImpl::AddGroup(std::unique_ptr<CFxUIGroupImpl>& group)
+bool CFxUIImpl::AddGroup(std::unique_ptr<CFxUIGroupImpl>& group, bool listed)
 {
   if (!group || FindGroupByName(group->GetName()))
     return false;
@@ -134,11 +137,22 @@ bool CFxUIImpl::AddGroup(std::unique_ptr<CFxUIGroupImpl>& group)
       if ((!group->GetName().isEmpty() && group->GetName() == main->GetName()) ||
           (!group->GetId().isEmpty() && group->GetId() == main->GetId()))
         return false;
-    if (CFxUIGroupImpl* main = GetMainGroup(); main && !group->IsTransient())
-      main->AddPartialFile(QFileInfo(group->GetFileName()).fileName());
+    if (CFxUIGroupImpl* main = GetMainGroup(); main && !group->IsTransient() && !listed)
+      main->AddPartialFile(PartialFileEntry(*group));
   }
   m_groups.push_back(std::move(group));
   return true;
+}
+
+QString CFxUIImpl::PartialFileEntry(const CFxUIGroupImpl& group) const
+{
+  // A file beside the main file is listed by its name, as the shipped files list theirs; one
+  // from anywhere else by its whole path, so that the next start finds it again.
+  const QFileInfo file(group.GetFileName());
+  const CFxUIGroupImpl* main = GetMainGroup();
+  if (!main || file.absolutePath() == QFileInfo(main->GetFileName()).absolutePath())
+    return file.fileName();
+  return QDir::toNativeSeparators(file.absoluteFilePath());
 }
 
 std::unique_ptr<CFxUIGroupImpl> CFxUIImpl::RemoveGroup(CFxUIGroupImpl* group)
@@ -150,8 +164,14 @@ std::unique_ptr<CFxUIGroupImpl> CFxUIImpl::RemoveGroup(CFxUIGroupImpl* group)
   std::unique_ptr<CFxUIGroupImpl> out = std::move(*it);
   m_groups.erase(it);
   std::erase(m_doNotWrite, static_cast<const void*>(group));
-  if (CFxUIGroupImpl* main = GetMainGroup(); main && !out->IsMainGroup())
-    main->RemovePartialFile(QFileInfo(out->GetFileName()).fileName());
+  if (CFxUIGroupImpl* main = GetMainGroup(); main && !out->IsMainGroup()) {
+    // Listed as it was added, or by its bare name when the main file listed it so (one the
+    // support folders gave).
+    const qsizetype count = main->GetPartialFiles().size();
+    main->RemovePartialFile(PartialFileEntry(*out));
+    if (main->GetPartialFiles().size() == count)
+      main->RemovePartialFile(QFileInfo(out->GetFileName()).fileName());
+  }
   return out;
 }
 
@@ -525,8 +545,14 @@ void CFxUIImpl::LoadCustomization(const QString& startupMenu, const QString& mai
       SetCurrentWorkspace(all.empty() ? QStringLiteral("Classic Default") : all.front()->GetName());
     }
   }
-  for (const QString& line : std::as_const(m_report))
-    qWarning("%s", qPrintable(line));
+  // The user reads what did not load on the command line (through the sink), each on a line of
+  // its own; without a sink the log has it.
+  for (const QString& line : std::as_const(m_report)) {
+    if (m_reportSink)
+      m_reportSink(line.simplified());
+    else
+      qWarning("%s", qPrintable(line));
+  }
   RealiseShortcuts();
 }
 
@@ -896,8 +922,34 @@ bool CFxUIImpl::LoadGroup(const QString& path, CFxUIGroupImpl** loaded)
     m_doNotWrite.push_back(added);
   if (loaded)
     *loaded = added;
+  ReportTakenKeys(*added);
   RealiseShortcuts();
   return true;
+}
+
+void CFxUIImpl::ReportTakenKeys(CFxUIGroupImpl& group)
+{
+  // The group read last holds the key (see RealiseShortcuts): the user learns which shortcut
+  // of an earlier group no longer runs.
+  CFxUIAcceleratorsCollectionImpl& mine = group.GetAccelerators();
+  for (int i = 0; i < mine.GetCount(); ++i) {
+    const CFxUIAcceleratorImpl* taker = mine.GetAt(i);
+    const QKeySequence& key = taker->GetKeySequence();
+    if (key.isEmpty())
+      continue;
+    for (const auto& other : m_groups) {
+      if (other.get() == &group)
+        continue;
+      CFxUIAcceleratorsCollectionImpl& theirs = other->GetAccelerators();
+      for (int j = 0; j < theirs.GetCount(); ++j) {
+        const CFxUIAcceleratorImpl* holder = theirs.GetAt(j);
+        if (holder->GetKeySequence() == key)
+          m_report << Tr("The shortcut %1 of \"%2\" (%3) takes the key from \"%4\" (%5).")
+                          .arg(key.toString(QKeySequence::NativeText), taker->GetName(), group.GetName(),
+                               holder->GetName(), other->GetName());
+      }
+    }
+  }
 }
 
 bool CFxUIImpl::LoadMenuGroup(const CFxString& path, QStringList& report)
@@ -910,6 +962,16 @@ bool CFxUIImpl::LoadMenuGroup(const CFxString& path, QStringList& report)
     return false;
   FillWorkspace(loaded, m_current);
   RebuildMenuBar();
+  // Its tool bars are made as the start-up makes every group's, so that the tool bars' menu
+  // offers them; those on by default are shown, and so kept by the workspace as its menus are.
+  if (MainWindow()) {
+    CFxUIToolbarItemCollectionImpl& toolbars = loaded->GetToolbars();
+    for (int i = 0; i < toolbars.GetCount(); ++i) {
+      CFxUIToolbarItemImpl* item = toolbars.GetAt(i);
+      if (CreateToolbar(loaded, item) && item->IsOnByDefault() && m_state == DrawingState)
+        ShowToolbar(item, true);
+    }
+  }
   return true;
 }
 
@@ -955,8 +1017,14 @@ void CFxUIImpl::FillWorkspace(CFxUIGroupImpl* group, CFxUIWorkspaceImpl* workspa
   if (!group || !workspace)
     return;
   CFxUIMenuItemCollectionImpl& menus = group->GetMenus();
-  for (int i = 0; i < menus.GetCount(); ++i)
-    workspace->GetRootMenuReferences().emplace_back(group->GetId(), menus.GetAt(i)->GetUID());
+  auto& roots = workspace->GetRootMenuReferences();
+  for (int i = 0; i < menus.GetCount(); ++i) {
+    // A workspace that kept the menu from an earlier load (its file was not found at a start)
+    // keeps one reference to it.
+    const CFxUIWorkspaceImpl::Reference reference{group->GetId(), menus.GetAt(i)->GetUID()};
+    if (std::find(roots.begin(), roots.end(), reference) == roots.end())
+      roots.push_back(reference);
+  }
 }
 
 // ---- listeners and the items' factory

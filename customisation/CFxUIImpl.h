@@ -16,6 +16,7 @@
 #include "realisation/CFxUIShortcutTable.h"
 #include "realisation/CFxUIWindowLayout.h"
 
+#include <functional>
 #include <QMenu>
 #include <QPoint>
 #include <QPointer>
@@ -128,8 +129,14 @@ public:
   bool LoadMainGroup(const QString& path);
   // Registers a group. A group whose name a registered group has, or a partial group with the
   // main group's id, is refused (false, the caller keeps it). A partial group that is not
-  // transient is listed among the main group's partial files.
-  bool AddGroup(std::unique_ptr<CFxUIGroupImpl>& group);
+  // transient is listed among the main group's partial files (by its name when it lies beside
+  // the main file, else by its whole path), unless listed says the main file lists it already.
+  bool AddGroup(std::unique_ptr<CFxUIGroupImpl>& group, bool listed = false);
+  // Reports each shortcut of the group whose key an accelerator of another registered group
+  // has: the group's shortcut takes it.
+  void ReportTakenKeys(CFxUIGroupImpl& group);
+  // The entry of the main group's partial-file list that names the group's file.
+  QString PartialFileEntry(const CFxUIGroupImpl& group) const;
   // Takes the group out; the caller gets it back.
   std::unique_ptr<CFxUIGroupImpl> RemoveGroup(CFxUIGroupImpl* group);
   // Unregisters and deletes the partial group of that name: its menus leave the root menus of
@@ -240,6 +247,9 @@ public:
   void ReleaseGroups() { ClearCustomization(); }
 
   const QStringList& GetReport() const { return m_report; }
+  // Where the faults met while the customisation is loaded go for the user, one line each;
+  // without one they go to the log.
+  void SetReportSink(std::function<void(const QString&)> sink) { m_reportSink = std::move(sink); }
 
   // Listeners, told in registration order of items made and deleted, of popup menus about to
   // show and around a reload. One listener is registered once.
@@ -445,6 +455,7 @@ private:
   // Groups and workspaces that may not replace their files, because they were not read whole.
   std::vector<const void*> m_doNotWrite;
   QStringList m_report;
+  std::function<void(const QString&)> m_reportSink;
   State m_state = Undecided;
   CFxUIMenuItemImpl* m_popupArea = nullptr;
   bool m_cleanScreen = false;

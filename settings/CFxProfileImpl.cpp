@@ -320,7 +320,7 @@ void CFxProfileImpl::ReadAliasFile(const QString& path, QMap<QString, QString>& 
             || !ReadAliasText(bytes, path, map, copy, &error))
             CFxProfileLoadReport::Report(
                 QCoreApplication::translate("CFxProfileImpl", "The alias file %1 was not read: %2")
-                    .arg(QDir::toNativeSeparators(path), error));
+                    .arg(QDir::toNativeSeparators(path), error.simplified()));
     }
     const QString pristine = PristinePath(path);
     if (!QFile::exists(pristine))

@@ -8,6 +8,8 @@
 namespace {
 QMutex g_mutex;
 QStringList g_lines;
+// Lines are held until the first drawing is shown: output of no drawing is not seen once one is.
+bool g_shown = false;
 
 bool HasCommandWindow(CFxSystemServices* services)
 {
@@ -19,12 +21,14 @@ bool HasCommandWindow(CFxSystemServices* services)
 void CFxProfileLoadReport::Report(const QString& line)
 {
     CFxSystemServices* services = GetFxSystemServices();
-    if (HasCommandWindow(services)) {
-        services->PrintLine(CFxString(line));
-        return;
+    {
+        QMutexLocker lock(&g_mutex);
+        if (!g_shown || !HasCommandWindow(services)) {
+            g_lines << line;
+            return;
+        }
     }
-    QMutexLocker lock(&g_mutex);
-    g_lines << line;
+    services->PrintLine(CFxString(line));
 }
 
 void CFxProfileLoadReport::PrintPending()
@@ -33,6 +37,7 @@ void CFxProfileLoadReport::PrintPending()
     {
         QMutexLocker lock(&g_mutex);
         lines.swap(g_lines);
+        g_shown = true;
     }
     CFxSystemServices* services = GetFxSystemServices();
     for (const QString& line : lines)

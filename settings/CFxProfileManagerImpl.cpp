@@ -383,9 +383,12 @@ void CFxProfileManagerImpl::Init()
         for (const QString& folder : folders) {
             auto p = std::make_unique<CFxProfileImpl>(this, QString(), false);
             const QString display = m_fixed->GetProfileDisplayName(folder);
-            p->BindFolder(display.isEmpty() ? folder : display, folder);
+            // A folder the fixed profile does not name (the program ended before it saved,
+            // or the folder was copied in) is named by its own file's "profile/name", else by
+            // the name its folder name was made from.
+            p->BindFolder(display.isEmpty() ? ProfileNameFromFolderName(folder) : display, folder);
             if (display.isEmpty())
-                p->LoadSettings(); // "profile/name" of its own file names it
+                p->LoadSettings();
             m_profiles.push_back(std::move(p));
         }
         if (v.isEmpty()) {
@@ -394,10 +397,17 @@ void CFxProfileManagerImpl::Init()
             fixedSettings->Sync();
         }
     }
-    if (!m_startupProfile.isEmpty() && Find(m_startupProfile))
+    const bool unknownSwitch = !m_startupProfile.isEmpty() && !Find(m_startupProfile);
+    if (!m_startupProfile.isEmpty() && !unknownSwitch)
         v = m_startupProfile;
-    if (Find(v))
+    if (Find(v)) {
         SetCurrentProfileByName(v);
+        // The switch is ignored, but the user learns that it was and which profile is used.
+        if (unknownSwitch)
+            CFxProfileLoadReport::Report(QCoreApplication::translate("CFxProfileManagerImpl",
+                                          "There is no profile \"%1\" to start with; the profile \"%2\" is used.")
+                                          .arg(m_startupProfile, DisplayName(m_current->GetName().toQString())));
+    }
     else {
         SetCurrentProfile(m_profiles.front().get());
         CFxProfileLoadReport::Report(QCoreApplication::translate("CFxProfileManagerImpl",

@@ -54,3 +54,27 @@ QString MakeProfileFolderName(const QString& name)
     }
     return out;
 }
+
+QString ProfileNameFromFolderName(const QString& folder)
+{
+    if (folder == QLatin1String("%"))
+        return {};
+    const auto digit = [](QChar c) {
+        const char16_t u = c.unicode();
+        return u >= u'0' && u <= u'9' ? u - u'0' : u >= u'A' && u <= u'F' ? u - u'A' + 10
+             : u >= u'a' && u <= u'f' ? u - u'a' + 10 : -1;
+    };
+    QString out;
+    out.reserve(folder.size());
+    for (qsizetype i = 0; i < folder.size(); ++i) {
+        const int high = folder[i] == QLatin1Char('%') && i + 2 < folder.size() ? digit(folder[i + 1]) : -1;
+        const int low = high >= 0 ? digit(folder[i + 2]) : -1;
+        if (low >= 0) {
+            out += QChar(char16_t(high * 16 + low));
+            i += 2;
+        } else {
+            out += folder[i];
+        }
+    }
+    return out;
+}

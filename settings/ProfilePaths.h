@@ -14,3 +14,6 @@ QString ProfileFilePath(int kind, const QString& name, bool copy);
 // names made only of dots and a leading dot (a hidden folder) are percent-encoded, so that two names never share a folder and no
 // name leaves the "Profiles" folder; an empty name gives "%".
 QString MakeProfileFolderName(const QString& name);
+// The profile name a folder name was made from by MakeProfileFolderName ("%" followed by two
+// hexadecimal digits stands for that character; any other "%" is kept as it is).
+QString ProfileNameFromFolderName(const QString& folder);

@@ -777,6 +777,7 @@ TEST_F(ActionMacrosInServices, FilesSkippedAtStartUpAreNamedInTheLog)
   } cases[] = {
       {"junk.am", "not a macro at all", "Xml error"},
       {"cut.am", "<?xml version=\"1.0\"?>\n<macro na", "Xml error"},
+      {"short.am", "<?xml version=\"1.0\"?>\n<macro name=\"SHORT\">\n    <action type=\"command\" name=\"_LINE\">", "cut short"},
       {"slash.am", "<macro name=\"a/b\"/>", "cannot name a macro"},
       {"nameless.am", "<macro/>", "cannot name a macro"},
       {"twin.am", loggedBytes, "listed already"},
@@ -800,8 +801,10 @@ TEST_F(ActionMacrosInServices, FilesSkippedAtStartUpAreNamedInTheLog)
     const QStringList said = (c.bytes == loggedBytes ? lines.filter(path) + lines.filter(other) : lines.filter(path))
                                  .filter(QLatin1String(c.why));
     EXPECT_EQ(said.size(), 1) << c.file << "\n" << lines.join('\n').toStdString();
-    for (const QString& line : said)
+    for (const QString& line : said) {
       EXPECT_FALSE(line.contains(QLatin1Char('\n'))) << line.toStdString();
+      EXPECT_FALSE(line.contains(QLatin1String(".;"))) << line.toStdString();
+    }
     QFile file(folder.filePath(QString::fromLatin1(c.file)));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), c.bytes) << c.file;

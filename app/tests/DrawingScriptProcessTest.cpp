@@ -302,6 +302,33 @@ TEST_F(DrawingScript, ANewDrawingIsSavedInTheDrawingsFolderNotTheWorkingFolder)
   EXPECT_TRUE(QDir(work.path()).entryList({ QStringLiteral("*.dxf") }, QDir::Files).isEmpty());
 }
 
+// A macro whose file holds an action this version does not know (a newer program's, or a
+// damaged one) plays what it can and says first what it leaves out, where in which file.
+TEST_F(DrawingScript, AMacroPlaysWhatItsFileGivesAndSaysWhatItLeavesOut)
+{
+  const QString actions = home.filePath(QStringLiteral(".config/Vexil/1.0.0/Actions"));
+  ASSERT_TRUE(QDir().mkpath(actions));
+  ASSERT_TRUE(writeTextFile(actions + QStringLiteral("/ODD.am"), QStringLiteral(
+    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+    "<macro name=\"ODD\">\n"
+    "    <action type=\"hologram\" name=\"_GLOW\"/>\n"
+    "    <action type=\"command\" name=\"_CIRCLE\">\n"
+    "        <action type=\"input\" mode=\"0\" return_status=\"5100\" raw_input=\"5,5,0\" result=\"AAATkUAUAAAAAAAAQBQAAAAAAAAAAAAAAAAAAA==\"/>\n"
+    "        <action type=\"input\" mode=\"2\" return_status=\"5100\" raw_input=\"3\" result=\"AAATiUAIAAAAAAAA\"/>\n"
+    "    </action>\n"
+    "</macro>\n")));
+  const QString drawing = work.filePath(QStringLiteral("odd.dxf"));
+  const QString script = work.filePath(QStringLiteral("odd.scr"));
+  ASSERT_TRUE(writeTextFile(script, QStringLiteral("ODD\nSAVEAS \"%1\"\nQUIT\n").arg(drawing)));
+  start(script);
+  EXPECT_EQ(finish(), 0) << printed();
+  EXPECT_TRUE(QString::fromLocal8Bit(err).contains(
+      QStringLiteral("The macro \"ODD\" is played without what its file could not give: %1, line 3: "
+                     "an action of unknown type \"hologram\" is skipped").arg(QDir::toNativeSeparators(actions + QStringLiteral("/ODD.am")))))
+      << printed();
+  EXPECT_EQ(entitiesOf(drawingSummary(drawing)), QStringList{"CIRCLE 0 5,5 3"}) << printed();
+}
+
 // A script has nobody to wait for: a backslash in it, typed or a LISP call's PAUSE, gives no
 // value, and the values after it answer the prompt, as they always did; the script goes on.
 TEST_F(DrawingScript, APauseInAScriptGivesNoValueAndTheScriptGoesOn)

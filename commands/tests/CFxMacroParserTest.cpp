@@ -253,6 +253,28 @@ TEST_F(MacroParserTest, SemicolonAfterATokenIsItsEnter)
   }
 }
 
+// A backslash reaches the waiting prompt as the pause it is (the input engine then waits for
+// the user and holds the rest of the macro): it is neither dropped nor given to the next
+// prompt's place, so "\3" never answers a point prompt with 3. At the idle prompt it does
+// nothing.
+TEST_F(MacroParserTest, BackslashIsThePausePromptsWaitFor)
+{
+  struct Case
+  {
+    const char16_t* macro;
+    QStringList answers;
+  } cases[] = {
+    {u"^C^C_POINTS \\3;;", {"\\", "3", "Enter"}},
+    {u"_POINTS \\\\;", {"\\", "\\", "Enter"}},     // two pauses, then Enter
+    {u"\\MARK;", {"mark"}},
+  };
+  for (const Case& c : cases) {
+    log.clear();
+    EXPECT_EQ(RunMacro(c.macro), 5000) << QString::fromUtf16(c.macro).toStdString();
+    EXPECT_EQ(log, c.answers) << QString::fromUtf16(c.macro).toStdString();
+  }
+}
+
 TEST_F(MacroParserTest, SmallCaretLetterReachesTheCommandParserAndDropsTheRest)
 {
   EXPECT_EQ(RunMacro(u"^c MARK "), -5002);

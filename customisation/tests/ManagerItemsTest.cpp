@@ -355,7 +355,8 @@ TEST(ManagerItems, GroupsOfOneNameAreRegisteredOnceAndTransientOnesAreNotPartial
   EXPECT_TRUE(scratch->IsTransient());
   EXPECT_TRUE(scratch->GetFileName().isEmpty());
   ASSERT_TRUE(ui.AddGroup(scratch));
-  EXPECT_EQ(mainGroup->GetPartialFiles(), QStringList{ QStringLiteral("extra.xml") });
+  // Not beside the main file: listed by its whole path.
+  EXPECT_EQ(mainGroup->GetPartialFiles(), QStringList{ QStringLiteral("/x/extra.xml") });
 
   EXPECT_FALSE(ui.RemoveGroup(QStringLiteral("Main")));
   EXPECT_FALSE(ui.RemoveGroup(QStringLiteral("Nobody")));

@@ -7,6 +7,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QKeySequence>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -80,6 +82,65 @@ TEST(Manager, FilesThatDidNotLoadWholeAreNeverWrittenBack)
   ASSERT_NE(again.GetMainGroup(), nullptr);
   again.SaveCustomization();
   EXPECT_EQ(ReadAll(main), halfMain);
+}
+
+// A partial file loaded from another folder than the main file's is listed by its whole path:
+// the next start loads it again, and unloading it takes it off the list.
+TEST(Manager, APartialFileFromAnotherFolderIsLoadedAgainAtTheNextStart)
+{
+  QTemporaryDir dir;
+  QDir(dir.path()).mkpath(QStringLiteral("main"));
+  QDir(dir.path()).mkpath(QStringLiteral("elsewhere"));
+  const QString main = dir.filePath(QStringLiteral("main/main.xml"));
+  const QString beside = dir.filePath(QStringLiteral("main/beside.xml"));
+  const QString far = dir.filePath(QStringLiteral("elsewhere/mine.xml"));
+  WriteAll(main, "<ui><partial_file_list/><group name=\"Main\" id=\"MAIN\"/></ui>");
+  WriteAll(beside, "<ui><group name=\"Beside\" id=\"BESIDE\"/></ui>");
+  WriteAll(far, "<ui><group name=\"Mine\" id=\"MINE\"/></ui>");
+  {
+    CFxUIImpl ui;
+    ASSERT_TRUE(ui.LoadMainGroup(main));
+    ASSERT_TRUE(ui.LoadGroup(far, nullptr));
+    ASSERT_TRUE(ui.LoadGroup(beside, nullptr));
+    EXPECT_EQ(ui.GetMainGroup()->GetPartialFiles(),
+              (QStringList{QDir::toNativeSeparators(QFileInfo(far).absoluteFilePath()), QStringLiteral("beside.xml")}));
+    ASSERT_TRUE(ui.SaveCustomization());
+  }
+  {
+    CFxUIImpl ui;
+    ASSERT_TRUE(ui.LoadMainGroup(main)) << ui.GetReport().join(QLatin1Char('\n')).toStdString();
+    EXPECT_NE(ui.FindGroupById(QStringLiteral("MINE")), nullptr);
+    EXPECT_NE(ui.FindGroupById(QStringLiteral("BESIDE")), nullptr);
+    // Loading what the list holds lists nothing twice.
+    EXPECT_EQ(ui.GetMainGroup()->GetPartialFiles().size(), 2);
+    EXPECT_TRUE(ui.RemoveGroup(QStringLiteral("Mine")));
+    EXPECT_TRUE(ui.RemoveGroup(QStringLiteral("Beside")));
+    EXPECT_TRUE(ui.GetMainGroup()->GetPartialFiles().isEmpty());
+  }
+}
+
+// A partial file whose shortcut has the key of another group's says so: its shortcut takes
+// the key. A key no other group has is not reported.
+TEST(Manager, AShortcutThatTakesAnotherGroupsKeyIsReported)
+{
+  QTemporaryDir dir;
+  const QString main = dir.filePath(QStringLiteral("main.xml"));
+  const QString mine = dir.filePath(QStringLiteral("mine.xml"));
+  WriteAll(main, "<ui><group name=\"Main\" id=\"MAIN\"><shortcut_keys>"
+                 "<shortcut uid=\"MA_1\" definition_ref=\"ID_NEW\" name=\"New\" accelerator=\"Ctrl+N\"/>"
+                 "</shortcut_keys><definitions><definition id=\"ID_NEW\" name=\"New\" command=\"^C^C_NEW\"/>"
+                 "</definitions></group></ui>");
+  WriteAll(mine, "<ui><group name=\"Mine\" id=\"MINE\"><shortcut_keys>"
+                 "<shortcut uid=\"MA_1\" definition_ref=\"ID_TWO\" name=\"Two\" accelerator=\"Ctrl+N\"/>"
+                 "<shortcut uid=\"MA_2\" definition_ref=\"ID_TWO\" name=\"Free\" accelerator=\"Ctrl+Shift+K\"/>"
+                 "</shortcut_keys><definitions><definition id=\"ID_TWO\" name=\"Two\" command=\"^C^C_LINE\"/>"
+                 "</definitions></group></ui>");
+  CFxUIImpl ui;
+  ASSERT_TRUE(ui.LoadMainGroup(main));
+  QStringList report;
+  ASSERT_TRUE(ui.LoadMenuGroup(CFxString(mine), report));
+  const QString ctrlN = QKeySequence(QStringLiteral("Ctrl+N")).toString(QKeySequence::NativeText);
+  EXPECT_EQ(report, QStringList{QStringLiteral("The shortcut %1 of \"Two\" (Mine) takes the key from \"New\" (Main).").arg(ctrlN)});
 }
 
 TEST(Workspaces, UnboundReferencesAreKeptAndBoundOnesResolve)

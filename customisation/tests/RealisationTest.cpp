@@ -681,6 +681,24 @@ TEST_F(RealisationTest, APartialFileNotBesideTheMainFileIsTakenFromTheSupportFol
   EXPECT_EQ(extra->GetFileName(), m_services.supportFolder + QStringLiteral("/extra.xml"));
 }
 
+// A partial file that does not load at start-up is told to the user (through the sink the
+// program sets: its command line) on one line, not only in the log the user never sees.
+TEST_F(RealisationTest, APartialFileThatDoesNotLoadIsToldOnTheCommandLine)
+{
+  QStringList told;
+  m_ui->SetReportSink([&told](const QString& line) { told << line; });
+  const QString main = m_dir.filePath(QStringLiteral("main.xml"));
+  QByteArray text = ReadAll(Defaults(QStringLiteral("UI/english/main.xml")));
+  text.replace("<partial_file_list/>", "<partial_file_list><partial_file file_name=\"broken.xml\"/></partial_file_list>");
+  WriteAll(main, text);
+  WriteAll(m_dir.filePath(QStringLiteral("broken.xml")), "<ui><group name=\"Broken\"");
+  m_ui->LoadCustomization(Defaults(QStringLiteral("StartupMenu/english/menu.xml")), main, {}, m_profile.workspace);
+  ASSERT_EQ(told.filter(QStringLiteral("broken.xml")).size(), 1) << told.join(QLatin1Char('|')).toStdString();
+  const QString line = told.filter(QStringLiteral("broken.xml")).front();
+  EXPECT_TRUE(line.contains(QStringLiteral("Xml error"))) << line.toStdString();
+  EXPECT_FALSE(line.contains(QLatin1Char('\n'))) << line.toStdString();
+}
+
 TEST_F(RealisationTest, CleanScreenKeepsTheCommandWindowAndGivesTheDocksBack)
 {
   auto* command = new QDockWidget(QStringLiteral("Command"), m_frame.get());

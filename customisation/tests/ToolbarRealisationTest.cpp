@@ -482,6 +482,61 @@ TEST_F(RealisationTest, UnloadingAPartialGroupTakesItsToolbarsOffTheWindowAndOut
   EXPECT_FALSE(m_ui->FindRealisedToolbar(QStringLiteral("VEXIL_ID_TbDraw"))->isHidden());
 }
 
+// A partial file loaded while the program runs (MENULOAD) brings its tool bars at once: each
+// is made, one on by default is shown and kept by the workspace, the other waits hidden.
+TEST_F(RealisationTest, AGroupLoadedWhileTheProgramRunsBringsItsToolbars)
+{
+  LoadShipped();
+  ASSERT_TRUE(m_ui->CreateAllToolbars());
+  m_documents->Open();
+  const QString path = m_dir.filePath(QStringLiteral("extra.xml"));
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write("<ui><group name=\"Extra\" id=\"EXTRA\"><toolbars>"
+             "<toolbar UID=\"TB_ON\" name=\"On\" definition_ref=\"\" on_by_default=\"true\" orientation=\"4\">"
+             "<toolbar UID=\"TB_ON_1\" name=\"Line\" definition_ref=\"ID_XLINE\"/></toolbar>"
+             "<toolbar UID=\"TB_OFF\" name=\"Off\" definition_ref=\"\" on_by_default=\"false\" orientation=\"4\">"
+             "<toolbar UID=\"TB_OFF_1\" name=\"Line\" definition_ref=\"ID_XLINE\"/></toolbar></toolbars>"
+             "<definitions><definition id=\"ID_XLINE\" name=\"Line\" command=\"^C^C_LINE\"/></definitions>"
+             "</group></ui>");
+  file.close();
+  QStringList report;
+  ASSERT_TRUE(m_ui->LoadMenuGroup(CFxString(path), report)) << report.join(u'\n').toStdString();
+  CFxToolBarImpl* on = m_ui->FindRealisedToolbar(QStringLiteral("EXTRA_TB_ON"));
+  CFxToolBarImpl* off = m_ui->FindRealisedToolbar(QStringLiteral("EXTRA_TB_OFF"));
+  ASSERT_NE(on, nullptr);
+  ASSERT_NE(off, nullptr);
+  EXPECT_FALSE(on->isHidden());
+  EXPECT_TRUE(off->isHidden());
+  CFxUIGroupImpl* extra = m_ui->FindGroupByName(QStringLiteral("Extra"));
+  ASSERT_NE(extra, nullptr);
+  EXPECT_TRUE(HasRoot(*m_ui, m_ui->GetCurrentWorkspace(), extra->GetToolbars().FindByUID(QStringLiteral("TB_ON"))));
+  EXPECT_FALSE(HasRoot(*m_ui, m_ui->GetCurrentWorkspace(), extra->GetToolbars().FindByUID(QStringLiteral("TB_OFF"))));
+}
+
+// A workspace that still names a partial group's menu (its file was missing at a start) gets
+// no second reference when the file is loaded again.
+TEST_F(RealisationTest, LoadingAGroupAgainAddsNoSecondReferenceToItsMenu)
+{
+  LoadShipped();
+  m_documents->Open();
+  const QString path = m_dir.filePath(QStringLiteral("extra.xml"));
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write("<ui><group name=\"Extra\" id=\"EXTRA\"><menus>"
+             "<menu UID=\"MN_X\" name=\"E&amp;xtra\" definition_ref=\"\" type=\"1\">"
+             "<menu UID=\"MN_X_1\" name=\"Line\" definition_ref=\"ID_XLINE\"/></menu></menus>"
+             "<definitions><definition id=\"ID_XLINE\" name=\"Line\" command=\"^C^C_LINE\"/></definitions>"
+             "</group></ui>");
+  file.close();
+  const CFxUIWorkspaceImpl::Reference menu{QStringLiteral("EXTRA"), QStringLiteral("MN_X")};
+  m_ui->GetCurrentWorkspace()->GetRootMenuReferences().push_back(menu);
+  QStringList report;
+  ASSERT_TRUE(m_ui->LoadMenuGroup(CFxString(path), report)) << report.join(u'\n').toStdString();
+  const auto& roots = m_ui->GetCurrentWorkspace()->GetRootMenuReferences();
+  EXPECT_EQ(std::count(roots.begin(), roots.end(), menu), 1);
+}
+
 // Reading the customisation again takes down the tool bars of the items that went with their
 // groups and forgets them as shown: the tool bars on the window afterwards, shown and hidden as
 // the drawings come and go, are those of the items read again.

@@ -1,5 +1,6 @@
 // File locations, the per-user folder and its filling, recent files, aliases.
 #include "CFxProfileImpl.h"
+#include "CFxProfileLoadReport.h"
 #include "CFxRecentFilesImpl.h"
 #include "CFxPrivateFolder.h"
 #include "CFxSystemFilesImpl.h"
@@ -222,6 +223,26 @@ TEST(Aliases, ReadingAndThreeWayMerge)
     const QString bak = ReadAll(dir.filePath(QStringLiteral("new/a.bak")));
     CFxProfileImpl::ReadAliasFile(running, merged);
     EXPECT_EQ(ReadAll(dir.filePath(QStringLiteral("new/a.bak"))), bak); // made once
+}
+
+// An alias file with a broken line gives none of its aliases, and says so on one line of the
+// command window, with the file and the line.
+TEST(Aliases, ABrokenFileIsReportedOnOneLine)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("mine.xml"));
+    Touch(file, "<aliases>\n<record alias=\"ci\" command=\"circle\"/>\n<record alias=\"x command=\"line\"/>\n</aliases>");
+    CFxProfileLoadReport::Clear();
+    QMap<QString, QString> aliases;
+    CFxProfileImpl::ReadAliasFile(file, aliases);
+    EXPECT_TRUE(aliases.isEmpty());
+    const QStringList report = CFxProfileLoadReport::Pending();
+    ASSERT_EQ(report.size(), 1);
+    EXPECT_TRUE(report[0].startsWith(QStringLiteral("The alias file %1 was not read: ").arg(QDir::toNativeSeparators(file))))
+        << report[0].toStdString();
+    EXPECT_TRUE(report[0].contains(QStringLiteral("line = 3"))) << report[0].toStdString();
+    EXPECT_FALSE(report[0].contains(QLatin1Char('\n'))) << report[0].toStdString();
+    CFxProfileLoadReport::Clear();
 }
 
 TEST(Aliases, LookupOfTheCurrentProfile)

@@ -1,5 +1,8 @@
 // Profile manager: start-up, result codes, notification order, safe folder names.
+#include "CFxCommandWindow.h"
+#include "CFxMainFrame.h"
 #include "CFxProfileImpl.h"
+#include "CFxSystemServicesFake.h"
 #include "CFxProfileLoadReport.h"
 #include "CFxProfileManagerImpl.h"
 #include "ProfilePaths.h"
@@ -7,6 +10,7 @@
 #include "SettingsTestFiles.h"
 
 #include <QFile>
+#include <QWidget>
 #include <QFileInfo>
 #include <QProcess>
 #include <gtest/gtest.h>
@@ -166,9 +170,13 @@ TEST_F(ProfileManager, StartupSwitchSelectsAProfileInAnyCase)
         EXPECT_EQ(CurrentName(*m), QStringLiteral("Work"));
         m->SaveAll();
     }
-    // The stored choice is kept; an unknown switch value is ignored.
+    // The stored choice is kept; an unknown switch value is ignored, and the user is told so.
+    CFxProfileLoadReport::Clear();
     auto m = start(QStringLiteral("nobody"));
     EXPECT_EQ(CurrentName(*m), QStringLiteral("Work"));
+    EXPECT_EQ(CFxProfileLoadReport::Pending(),
+              QStringList{QStringLiteral("There is no profile \"nobody\" to start with; the profile \"Work\" is used.")});
+    CFxProfileLoadReport::Clear();
     m->SaveAll();
 }
 
@@ -254,6 +262,37 @@ TEST_F(ProfileManager, ProfileNamesNeverLeaveOrShareAFolder)
     EXPECT_NE(again->FindProfile(QStringLiteral("a/b")), nullptr);
     EXPECT_NE(again->FindProfile(QStringLiteral("..")), nullptr);
     again->SaveAll();
+}
+
+// A program that ends without saving (killed after its first start) leaves a profile folder
+// that the fixed profile does not name yet: the next start still finds the profile by its name.
+TEST_F(ProfileManager, AFolderTheFixedProfileDoesNotNameKeepsItsProfilesName)
+{
+    {
+        auto m = start();
+        ASSERT_EQ(CurrentName(*m), kUnnamed);
+        // No SaveAll: the process ends here.
+    }
+    ASSERT_EQ(QDir(sandbox.profiles()).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size(), 1);
+    CFxProfileLoadReport::Clear();
+    auto m = start();
+    EXPECT_EQ(Names(*m), QStringList{kUnnamed});
+    EXPECT_EQ(CurrentName(*m), kUnnamed);
+    EXPECT_EQ(CFxProfileLoadReport::Pending(), QStringList());
+    m->SaveAll();
+    auto again = start();
+    EXPECT_EQ(Names(*again), QStringList{kUnnamed});
+    again->SaveAll();
+}
+
+TEST(ProfileFolderNames, AFolderNameGivesBackTheProfileNameItWasMadeFrom)
+{
+    for (const QString& name : {QString(), QStringLiteral("<<unnamed profile>>"), QStringLiteral("50%"),
+                                QStringLiteral("%41"), QStringLiteral(".hidden"), QStringLiteral(".."),
+                                QStringLiteral("a/b\\c:d*e?f\"g|h"), QStringLiteral("Zeichnen \u00e4\u00df")})
+        EXPECT_EQ(ProfileNameFromFolderName(MakeProfileFolderName(name)), name) << name.toStdString();
+    // A folder made by hand keeps a "%" that starts no code.
+    EXPECT_EQ(ProfileNameFromFolderName(QStringLiteral("a%zz%4")), QStringLiteral("a%zz%4"));
 }
 
 TEST_F(ProfileManager, RenameKeepsTheCurrentProfileAndCaseOnlyRenameKeepsOne)
@@ -351,6 +390,41 @@ TEST_F(ProfileManager, UnnamedProfileIsStoredLiterallyAndFoundByItsTranslation)
 }
 
 } // namespace
+
+namespace {
+// A main window with a command window that prints nothing itself (the services print).
+class ReportFrame : public CFxMainFrame, public CFxCommandWindow
+{
+public:
+    QWidget* GetMainWindow() override { return &window; }
+    QMenuBar* GetMenuBar() override { return nullptr; }
+    CFxCommandWindow* GetCommandWindow() override { return this; }
+    CFxDocument* GetCurrentDocument() override { return nullptr; }
+    void OutputText(const CFxString&, CFxDocument*) override {}
+    QWidget window;
+};
+} // namespace
+
+// What start-up reports waits for the first drawing, though the command window exists before
+// it: written for no drawing, it would not be seen once the drawing shows. Afterwards a line
+// is printed at once.
+TEST(ProfileLoadReport, LinesWaitForTheFirstDrawingThenArePrintedAtOnce)
+{
+    CFxSystemServicesFake services;
+    ReportFrame frame;
+    services.frame = &frame;
+    SetFxSystemServices(&services);
+    CFxProfileLoadReport::Clear();
+    CFxProfileLoadReport::Report(QStringLiteral("early"));
+    EXPECT_TRUE(services.printed.isEmpty());
+    EXPECT_EQ(CFxProfileLoadReport::Pending(), QStringList{QStringLiteral("early")});
+    CFxProfileLoadReport::PrintPending();
+    EXPECT_EQ(services.printed, QStringList{QStringLiteral("\nearly")});
+    CFxProfileLoadReport::Report(QStringLiteral("late"));
+    EXPECT_EQ(services.printed, (QStringList{QStringLiteral("\nearly"), QStringLiteral("\nlate")}));
+    EXPECT_TRUE(CFxProfileLoadReport::Pending().isEmpty());
+    SetFxSystemServices(nullptr);
+}
 
 TEST_F(ProfileManager, ADamagedProfileAndAMissingCurrentProfileAreReportedForTheCommandLine)
 {

@@ -9,6 +9,7 @@
 #include "RedSquareDrawing.h"
 
 #include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -423,6 +424,49 @@ TEST_F(DrawEraseUndoProcess, AnAddOnsPromptsTakeAClickAndATypedRadius)
     EXPECT_DOUBLE_EQ(f[3].toDouble(), 15.0);
   }
   EXPECT_EQ(circles, 1) << entities.join('\n').toStdString();
+}
+
+// A backslash in a menu macro (here a shortcut of a partial customisation file) hands that
+// prompt to the user: the click gives the centre, and the rest of the macro, its ";" an Enter,
+// gives the radius.
+TEST_F(DrawEraseUndoProcess, AMenuMacroPauseWaitsForTheUsersClick)
+{
+  const ScreenMap map(Screen("0-opened.png"));
+  ASSERT_TRUE(map.ok()) << "the red square is not on the screen";
+  const QString partial = dir.filePath("paused.xml");
+  QFile file(partial);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write("<ui><group name=\"Paused\" id=\"PAUSED\"><shortcut_keys>"
+             "<shortcut uid=\"MA_P1\" definition_ref=\"ID_PAUSED\" name=\"Paused\" accelerator=\"Ctrl+Shift+K\"/>"
+             "</shortcut_keys><definitions>"
+             "<definition id=\"ID_PAUSED\" name=\"Paused circle\" command=\"^C^C_CIRCLE \\15;\"/>"
+             "</definitions></group></ui>");
+  file.close();
+  Type("MENULOAD");
+  Type(partial);
+  display.run("xdotool", { "key", "ctrl+shift+k" });
+  QThread::msleep(900);
+  Click(map, 50, 60);
+
+  const QString saved = dir.filePath("saved.dxf");
+  Type("SAVEAS");
+  Type(saved);
+  for (int i = 0; i < 50 && !QFile::exists(saved); ++i)
+    QThread::msleep(200);
+  const double tolerance = 2 * map.unitsPerPixel();
+  int circles = 0;
+  const QStringList entities = EntitiesOf(saved);
+  for (const QString& entity : entities) {
+    const QStringList f = entity.split(' ');
+    if (f[0] != "CIRCLE")
+      continue;
+    ++circles;
+    ASSERT_EQ(f.size(), 4);
+    EXPECT_NEAR(f[1].toDouble(), 50, tolerance);
+    EXPECT_NEAR(f[2].toDouble(), 60, tolerance);
+    EXPECT_DOUBLE_EQ(f[3].toDouble(), 15.0);
+  }
+  EXPECT_EQ(circles, 1) << entities.join('\n').toStdString() << program->output().toStdString();
 }
 
 // PAUSE in a LISP command call hands that one prompt to the user: a click or a typed point
