@@ -9,12 +9,6 @@
 #include <QHash>
 #include <vector>
 
-struct LispError
-{
-  QString message;
-  bool cancelled = false;
-};
-
 class LispInterpreter;
 
 // Puts back the values that dynamic bindings hid, also when an error unwinds the call.
