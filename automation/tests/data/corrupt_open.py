@@ -39,7 +39,7 @@ open_fails(lambda name: doc.Open(name, {}, timeout=60), 'Document.Open')
 
 # The program still serves, and a sound drawing opens.
 sound = os.path.join(folder, 'sound.dxf')
-doc.SaveAs(sound, {}, timeout=120)
+doc.SaveAs(sound, {'SaveAsType': dbus.Int32(37)}, timeout=120)
 opened = docs.Open(sound, {}, timeout=120)
 check(bool(opened), 'a sound drawing did not open after the damaged one')
 quit_and_report(app, program)
