@@ -6,6 +6,7 @@
 // costs a call per library. The program's own listeners hear the same messages.
 #include "CFxAPIImpl.h"
 
+#include "CFxCommandFiber.h"
 #include "CFxDocument.h"
 #include "CFxLISPEngine.h"
 #include "CFxLISPKernel.h"
@@ -15,6 +16,8 @@
 
 #include <QDir>
 #include <QFile>
+
+#include <optional>
 
 #include <dlfcn.h>
 
@@ -81,10 +84,19 @@ bool CFxAPIImpl::AnyoneToNotify()
 
 void CFxAPIImpl::CallNotifyApp(int message, const kvt_resbufW* argument)
 {
+  // A notice comes in the middle of something else (a command starting, a drawing opening):
+  // the commands that listeners run while they hear it are fed by their own calls alone, and
+  // one still waiting at a prompt when the notice is over is cancelled, never handed to the
+  // script or the user, whose next answers belong to what the notice interrupted.
+  CFxDocument* document = GetDocument();
+  std::optional<CFxCommandFiber::Feeder> feeder;
+  if (document) {
+    feeder.emplace(document);
+    feeder->SetFailed();
+  }
   const OdResBufPtr value = EngineValue(argument);
   CKVTWrapper::CallApplications(message, value.get());
 
-  CFxDocument* document = GetDocument();
   CFxLISPEngine* engine = document ? document->GetLISPEngine() : nullptr;
   if (!engine)
     return;

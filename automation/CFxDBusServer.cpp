@@ -4,6 +4,7 @@
 #include "CFxAutomationObject.h"
 #include "CFxDBusSignalSender.h"
 #include "CFxDBusValue.h"
+#include "CFxMessageBox.h"
 #include "OdError.h"
 
 #include <QCoreApplication>
@@ -427,19 +428,28 @@ QDBusMessage CFxDBusServer::Dispatch(const QDBusMessage& message)
 namespace {
 
 // Runs a handler in the member frame: failures become error replies.
+// The client cannot answer a message box, and no one may be at the screen: the boxes of the
+// call are closed as Escape would close them, and a failure tells what they said.
 QDBusMessage runHandler(const QDBusMessage& message, const CFxAutomationObject::Handler& handler, CFxAutomationCall& call,
                         const QString& what)
 {
+  CFxMessageBox::Unattended boxes;
+  auto told = [&boxes](const QString& text) {
+    QStringList lines{ text };
+    for (const QString& box : boxes.Texts())
+      lines << box;
+    return lines.join(QLatin1Char('\n'));
+  };
   try {
     handler(call);
   } catch (const CFxAutomationError& error) {
-    return errorReply(message, error);
+    return message.createErrorReply(error.name, told(error.text));
   } catch (const OdError& error) {
     return errorReply(message, CFxAutomationError::kFailed,
-                      QCoreApplication::translate("CFxDBusServer", "%1 failed: %2").arg(what, error.description().qstr()));
+                      told(QCoreApplication::translate("CFxDBusServer", "%1 failed: %2").arg(what, error.description().qstr())));
   } catch (const std::exception& error) {
     return errorReply(message, CFxAutomationError::kFailed,
-                      QCoreApplication::translate("CFxDBusServer", "%1 failed: %2").arg(what, QString::fromLocal8Bit(error.what())));
+                      told(QCoreApplication::translate("CFxDBusServer", "%1 failed: %2").arg(what, QString::fromLocal8Bit(error.what()))));
   }
   return QDBusMessage();
 }

@@ -283,6 +283,14 @@ OdDbDatabasePtr CFxDrawingOpener::Read(OdStreamBuf* stream, const OdString& pass
   bool needsRecovery = false;
   // Why a plain read failed, told only when no recovery follows (a recovery tells its own).
   QString readError;
+  // The line that told why the drawing was not opened: the closing box says it again, so that
+  // a box read alone (or a client's error, when no one is there to see the command line) tells
+  // the reason too.
+  QString told;
+  auto tell = [this, &told](const QString& line) {
+    told = line;
+    m_services.printLine(line);
+  };
   try
   {
     database = readByType(stream, type, converted, password);
@@ -309,13 +317,13 @@ OdDbDatabasePtr CFxDrawingOpener::Read(OdStreamBuf* stream, const OdString& pass
       m_services.messageBox(tr("Drawing file is password protected."), m_services.programName, kOkError);
       break;
     case eDwgNotRecoverable:
-      m_services.printLine(tr("Drawing file is not valid. %1").arg(error.description().qstr()));
+      tell(tr("Drawing file is not valid. %1").arg(error.description().qstr()));
       break;
     case eDwgNotSupported:
     case eNotImplementedYet:
       // This build reads no DWG (nor the formats its libraries refuse): recovering it could
       // not help.
-      m_services.printLine(tr("Unable to open file. Error %1").arg(error.description().qstr()));
+      tell(tr("Unable to open file. Error %1").arg(error.description().qstr()));
       break;
     default:
       readError = error.description().qstr();
@@ -342,9 +350,10 @@ OdDbDatabasePtr CFxDrawingOpener::Read(OdStreamBuf* stream, const OdString& pass
       database = recoverOnOpen(converted.isNull() ? stream : converted.get(), stream, password);
   }
   if (!needsRecovery && !readError.isEmpty())
-    m_services.printLine(tr("Unable to open file. Error %1").arg(readError));
+    tell(tr("Unable to open file. Error %1").arg(readError));
   if (database.isNull())
-    m_services.messageBox(needsRecovery ? tr("Drawing file is not valid") : tr("Unable to open file"),
+    m_services.messageBox(needsRecovery ? tr("Drawing file is not valid")
+                                        : (told.isEmpty() ? tr("Unable to open file") : told),
                           tr("Open Drawing"), kOkError);
   return database;
 }

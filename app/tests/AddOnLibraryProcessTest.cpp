@@ -221,3 +221,28 @@ TEST_F(AddOnLibraryProcess, AnAddOnChangeInATransparentLispCommandStaysInTheOute
   EXPECT_TRUE((out + err).contains(QByteArray("Undo LINE"))) << printed();
   EXPECT_EQ(entitiesOf(drawingSummary(drawing)).join(u'|').toStdString(), "CIRCLE 0 50,50 1") << printed();
 }
+
+// An add-on that runs commands of its own when it hears a CIRCLE start, one given whole and one
+// left waiting for its value: neither takes the script's lines, which go to the CIRCLE and the
+// commands after it; the one left waiting is cancelled when the notice is over.
+TEST_F(AddOnLibraryProcess, CommandsAnAddOnRunsOnACommandsStartTakeNoScriptLines)
+{
+  const QString notice = library(QStringLiteral("kvt_notice.so"));
+  ASSERT_TRUE(QFile::exists(notice)) << notice.toStdString();
+  const QString drawing = work.filePath(QStringLiteral("notice.dxf"));
+  const QString script = work.filePath(QStringLiteral("notice.scr"));
+  ASSERT_TRUE(writeTextFile(script, QStringLiteral(
+    "ADDONLOAD \"%1\"\n"
+    "CIRCLE\n"
+    "5,5\n"
+    "1\n"
+    "LINE 0,0 10,0\n"
+    "\n"
+    "(princ (strcat \"USERI=\" (itoa (getvar \"USERI1\")) \",\" (itoa (getvar \"USERI2\"))))\n"
+    "SAVEAS \"%2\"\n"
+    "QUIT\n").arg(notice, drawing)));
+  start(script);
+  EXPECT_EQ(finish(), 0) << printed();
+  EXPECT_EQ(entitiesOf(drawingSummary(drawing)), (QStringList{"CIRCLE 0 5,5 1", "LINE 0 0,0 10,0"})) << printed();
+  EXPECT_TRUE((out + err).contains(QByteArray("USERI=7,0"))) << printed();
+}

@@ -1,6 +1,6 @@
 // The whole program against hostile input that used to end it or lose data: a script that runs
-// itself, a script with a LISP line longer than any read buffer, a damaged proxy file and a
-// proxy password kept from run to run.
+// itself, a script with a LISP line longer than any read buffer, LISP programs that grow a
+// string or a list for ever, a damaged proxy file and a proxy password kept from run to run.
 #include "TestSupport.h"
 #include "VexilProcessSupport.h"
 
@@ -42,6 +42,36 @@ TEST_F(HostileInputProcess, ALongLispLineRunsWholeAndNoPieceOfItRunsAsACommand)
   start(script);
   EXPECT_EQ(finish(), 0) << printed();
   EXPECT_TRUE((out + err).contains("LENGTH=20005")) << printed();
+}
+
+// Each runaway stops with a LISP error long before the machine's memory is at risk (they used to
+// take many gigabytes before "insufficient memory"); the drawing, the session and the next
+// expressions are unharmed.
+TEST_F(HostileInputProcess, RunawayLispProgramsStopWithAnErrorAndTheSessionGoesOn)
+{
+  const QString drawing = work.filePath(QStringLiteral("kept.dxf"));
+  const QString script = work.filePath(QStringLiteral("runaway.scr"));
+  ASSERT_TRUE(writeTextFile(script, QStringLiteral("CIRCLE 5,5 1\n"
+                                                   "(setq s \"x\")\n"
+                                                   "(while t (setq s (strcat s s)))\n"
+                                                   "(setq l nil)\n"
+                                                   "(while t (setq l (cons 1 l)))\n"
+                                                   "(princ (strcat \"ALIVE=\" (itoa (strlen s))))\n"
+                                                   "(setq l nil s nil)\n"
+                                                   "CIRCLE 1,1 2\n"
+                                                   "SAVEAS \"%1\"\n"
+                                                   "QUIT\n")
+                                    .arg(drawing)));
+  start(script);
+  EXPECT_EQ(finish(180000), 0) << printed();
+  const QString output = QString::fromUtf8(out + err);
+  EXPECT_TRUE(output.contains(QStringLiteral("; error: string too long"))) << printed();
+  EXPECT_TRUE(output.contains(QStringLiteral("; error: out of LISP memory"))) << printed();
+  EXPECT_FALSE(output.contains(QStringLiteral("insufficient memory"))) << printed();
+  EXPECT_TRUE(output.contains(QStringLiteral("ALIVE=67108864"))) << printed();
+  EXPECT_EQ(vxprocess::entitiesOf(vxprocess::drawingSummary(drawing)),
+            (QStringList{"CIRCLE 0 1,1 2", "CIRCLE 0 5,5 1"}))
+      << printed();
 }
 
 TEST_F(HostileInputProcess, ADamagedProxyFileIsKeptAsBadAndAPasswordStaysFromRunToRun)

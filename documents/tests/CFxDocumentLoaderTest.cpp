@@ -344,18 +344,18 @@ TEST_F(DocumentLoaderTest, OpenFollowsTheProfileOnRecoveryAndLeavesNoHalfMadeDoc
     bool tryRecovery;
     int answer;       // to every message box: 6 Yes, 7 No
     bool opened;
-    QStringList boxes;
+    QStringList boxes; // the start of each box's text
     QString printed;  // a part of what the command line shows
   };
   const QString folder = m_dir.filePath(QStringLiteral("folder.dxf"));
   QDir().mkpath(folder);
   const Case cases[] = {
-    { "damaged, no recovery offered", "damaged.dxf", false, 6, false, { "Unable to open file|Open Drawing" },
+    { "damaged, no recovery offered", "damaged.dxf", false, 6, false, { "Unable to open file. Error Bad DXF file: bad group code at line" },
       "Unable to open file. Error Bad DXF file: bad group code at line" },
-    { "damaged, recovery declined", "damaged.dxf", true, 7, false, { question, "Unable to open file|Open Drawing" },
+    { "damaged, recovery declined", "damaged.dxf", true, 7, false, { question, "Unable to open file. Error Bad DXF file" },
       "Unable to open file. Error Bad DXF file" },
     { "damaged, recovered", "damaged.dxf", true, 6, true, { question }, "The drawing was recovered: " },
-    { "DWG", "old.dwg", true, 6, false, { "Unable to open file|Open Drawing" },
+    { "DWG", "old.dwg", true, 6, false, { "Unable to open file. Error DWG files are not supported" },
       "DWG files are not supported: this build reads and writes DXF only" },
     { "missing", "none.dxf", true, 6, false, {}, "Cannot find the drawing file" },
     { "folder", "folder.dxf", true, 6, false, {}, "Cannot read the drawing file" },
@@ -374,7 +374,11 @@ TEST_F(DocumentLoaderTest, OpenFollowsTheProfileOnRecoveryAndLeavesNoHalfMadeDoc
     m_reactor.events.clear();
     CFxDocument* doc = Open(m_dir.filePath(c.file));
     EXPECT_EQ(doc != nullptr, c.opened);
-    EXPECT_EQ(m_services.boxes, c.boxes);
+    ASSERT_EQ(m_services.boxes.size(), c.boxes.size()) << m_services.boxes.join('|').toStdString();
+    for (qsizetype i = 0; i < c.boxes.size(); ++i) {
+      EXPECT_TRUE(m_services.boxes[i].startsWith(c.boxes[i])) << m_services.boxes[i].toStdString();
+      EXPECT_TRUE(m_services.boxes[i].endsWith(QStringLiteral("|Open Drawing"))) << m_services.boxes[i].toStdString();
+    }
     EXPECT_TRUE(m_services.printed.join(QLatin1Char('|')).contains(c.printed)) << m_services.printed.join('|').toStdString();
     if (c.opened) {
       EXPECT_EQ(m_manager.GetDocumentCount(), 2);

@@ -125,7 +125,7 @@ TEST_F(CFxDrawingOpenerTest, TheExtensionChoosesTheReaderAndTheFileType)
     // The format libraries of this build refuse their formats, saying so: a clear failure.
     EXPECT_EQ(db.isNull(), !c.engine) << c.name;
     if (!c.engine)
-      EXPECT_EQ(m_log, (QStringList{refusal(c), QStringLiteral("box Unable to open file|Open Drawing|10")})) << c.name;
+      EXPECT_EQ(m_log, (QStringList{refusal(c), QStringLiteral("box %1|Open Drawing|10").arg(refusal(c).mid(5))})) << c.name;
   }
 }
 
@@ -146,17 +146,21 @@ TEST_F(CFxDrawingOpenerTest, EngineErrorsBecomeMessagesAndRecoveryIsOffered)
 {
   struct Case { int code; bool tryRecovery; int answer; int recoverError; QStringList log; bool opened; };
   const QString failed = QStringLiteral("box Unable to open file|Open Drawing|10");
+  // The closing box says again why, as the line did.
+  auto failedFor = [](const QString& line) { return QStringLiteral("box %1|Open Drawing|10").arg(line.mid(5)); };
+  const QString invalid = QStringLiteral("line Unable to open file. Error Invalid Drawing");
+  const QString notRecoverable = QStringLiteral("line Drawing file is not valid. Dwg file not recoverable");
+  const QString notSupported = QStringLiteral("line Unable to open file. Error ") + QString::fromLatin1(odResultText(eDwgNotSupported));
   const QString question = QStringLiteral("box Drawing file requires recovery.\nDo you want to proceed?|Open Drawing|34");
   const Case cases[] = {
     {42, true, 6, -1, {QStringLiteral("box This version of drawing file is not supported.|Vexil|10"), failed}, false},
     {306, true, 6, -1, {QStringLiteral("box Drawing file is password protected.|Vexil|10"), failed}, false},
     {308, true, 6, -1, {QStringLiteral("box Drawing file is password protected.|Vexil|10"), failed}, false},
-    {77, true, 6, -1, {QStringLiteral("line Drawing file is not valid. Dwg file not recoverable"), failed}, false},
-    {int(eDwgNotSupported), true, 6, -1,
-     {QStringLiteral("line Unable to open file. Error ") + QString::fromLatin1(odResultText(eDwgNotSupported)), failed}, false},
-    {2, false, 6, -1, {QStringLiteral("line Unable to open file. Error Invalid Drawing"), failed}, false},
+    {77, true, 6, -1, {notRecoverable, failedFor(notRecoverable)}, false},
+    {int(eDwgNotSupported), true, 6, -1, {notSupported, failedFor(notSupported)}, false},
+    {2, false, 6, -1, {invalid, failedFor(invalid)}, false},
     // Declined: the reason the read failed, then the failure.
-    {2, true, 7, -1, {question, QStringLiteral("line Unable to open file. Error Invalid Drawing"), failed}, false},
+    {2, true, 7, -1, {question, invalid, failedFor(invalid)}, false},
     {2, true, 6, 2, {question, QStringLiteral("box Unable to recover drawing file|Recover Drawing|0"),
                      QStringLiteral("box Drawing file is not valid|Open Drawing|10")}, false},
     // Recovered: the audit's summary, never "Unable to open file".

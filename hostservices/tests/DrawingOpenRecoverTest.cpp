@@ -170,7 +170,9 @@ TEST_F(DrawingOpenRecoverTest, TheProfileDecidesWhetherRecoveryIsOffered)
     m_services.boxes.clear();
     EXPECT_TRUE(hs().readFile(fileStream(path).get()).isNull());
     EXPECT_EQ(m_services.boxes.size(), tryRecovery ? 2 : 1) << tryRecovery;
-    EXPECT_EQ(m_services.boxes.last(), QStringLiteral("Unable to open file|Open Drawing|10"));
+    EXPECT_TRUE(m_services.boxes.last().startsWith(QStringLiteral("Unable to open file. Error ")))
+        << m_services.boxes.last().toStdString();
+    EXPECT_TRUE(m_services.boxes.last().endsWith(QStringLiteral("|Open Drawing|10")));
   }
 }
 
@@ -500,7 +502,7 @@ TEST_F(DrawingOpenRecoverTest, FormatLibrariesComeFromTheServiceObject)
   EXPECT_EQ(opener.FileData().GetFileType(), CFxFileData::kShp);
   EXPECT_TRUE(m_services.printed.join(QLatin1Char('\n')).contains(QLatin1String("This build cannot read SHP files.")))
       << m_services.printed.join(QLatin1Char('\n')).toStdString();
-  EXPECT_EQ(m_services.boxes, QStringList{QStringLiteral("Unable to open file|Open Drawing|10")});
+  EXPECT_EQ(m_services.boxes, QStringList{QStringLiteral("Unable to open file. Error This build cannot read SHP files.|Open Drawing|10")});
 }
 
 TEST(DrawingOpenerNames, AuditFileAndRecoveryTypes)

@@ -100,11 +100,43 @@ void CFxMessageBox::SetAnswerHook(AnswerHook hook)
   InstalledAnswerHook() = std::move(hook);
 }
 
+namespace {
+CFxMessageBox::Unattended*& InnermostUnattended()
+{
+  static CFxMessageBox::Unattended* innermost = nullptr;
+  return innermost;
+}
+} // namespace
+
+CFxMessageBox::Unattended::Unattended() : m_outer(InnermostUnattended()) { InnermostUnattended() = this; }
+
+CFxMessageBox::Unattended::~Unattended() { InnermostUnattended() = m_outer; }
+
 int CFxMessageBox::exec()
 {
   const AnswerHook& hook = InstalledAnswerHook();
-  if (!hook)
-    return QMessageBox::exec();
+  if (!hook) {
+    Unattended* unattended = InnermostUnattended();
+    if (!unattended)
+      return QMessageBox::exec();
+    if (unattended->m_texts.size() < Unattended::kMaxKept)
+      unattended->m_texts << text();
+    // Escape's answer: the Cancel or No button, else the only button there is.
+    QAbstractButton* escape = nullptr;
+    for (QMessageBox::ButtonRole role : { RejectRole, NoRole }) {
+      for (QAbstractButton* b : buttons())
+        if (!escape && buttonRole(b) == role)
+          escape = b;
+    }
+    if (!escape && buttons().size() == 1)
+      escape = buttons().first();
+    if (escape) {
+      escape->click();
+      return result();
+    }
+    reject();
+    return -1;
+  }
   if (QAbstractButton* button = hook(*this)) {
     button->click();
     return result();

@@ -4,6 +4,7 @@
 // text, never markup; bidirectional controls are left out, and a text longer than a screen
 // shows its first lines, the whole text being in the box's details.
 #include <QMessageBox>
+#include <QStringList>
 #include <functional>
 
 class CFxMessageBox : public QMessageBox
@@ -36,6 +37,28 @@ public:
   using AnswerHook = std::function<QAbstractButton*(CFxMessageBox& box)>;
   static void SetAnswerHook(AnswerHook hook);
   int exec() override;
+
+  // While a caller that no one at the screen answers for is served (an automation client's
+  // call), no box is shown: each is closed as Escape would close it (by its Cancel or No
+  // button, or its only button) and its text kept, so that the caller can be told why its
+  // request failed. Scopes nest; the innermost keeps the texts.
+  class Unattended
+  {
+  public:
+    Unattended();
+    ~Unattended();
+    Unattended(const Unattended&) = delete;
+    Unattended& operator=(const Unattended&) = delete;
+    // The texts of the boxes closed, as they would have been shown (bounded), in order; at
+    // most kMaxKept of them.
+    const QStringList& Texts() const { return m_texts; }
+    static constexpr int kMaxKept = 8;
+
+  private:
+    friend class CFxMessageBox;
+    Unattended* m_outer;
+    QStringList m_texts;
+  };
 
 private:
   static StandardButton run(Icon icon, QWidget* parent, const QString& title, const QString& text,

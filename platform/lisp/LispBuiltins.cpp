@@ -294,7 +294,14 @@ LispValue Minusp(LispInterpreter& l, Args a, int) { return Bool(l, Num(l, a[0]) 
 // Strings.
 LispValue Strcat(LispInterpreter& l, Args a, int n)
 {
+  // The length is known before anything is copied: a runaway concatenation is refused whole.
+  qsizetype length = 0;
+  for (int i = 0; i < n; ++i) {
+    length += Str(l, a[i]).size();
+    LispHeap::CheckStringLength(length);
+  }
   QString out;
+  out.reserve(length);
   for (int i = 0; i < n; ++i)
     out += Str(l, a[i]);
   return MakeString(out);

@@ -17,6 +17,40 @@
 #include <algorithm>
 #include <new>
 
+namespace LispHeap {
+
+std::atomic<std::size_t> used{0};
+std::atomic<std::size_t> ceiling{kLimit};
+
+void Exhausted(std::size_t bytes)
+{
+  throw LispError{QCoreApplication::translate("LispInterpreter",
+                                              "out of LISP memory: the program's strings and lists hold %1 MB, "
+                                              "%2 more bytes would pass the bound of %3 MB")
+                    .arg(used.load(std::memory_order_relaxed) >> 20)
+                    .arg(bytes)
+                    .arg(kLimit >> 20),
+                  false};
+}
+
+void StartEvaluation()
+{
+  const std::size_t now = used.load(std::memory_order_relaxed);
+  ceiling.store(std::max(kLimit, std::min(now, kLimit) + kReserve), std::memory_order_relaxed);
+}
+
+void CheckStringLength(qsizetype length)
+{
+  if (length > kMaxStringLength)
+    throw LispError{QCoreApplication::translate("LispInterpreter",
+                                                "string too long: %1 characters, more than the bound of %2")
+                      .arg(length)
+                      .arg(kMaxStringLength),
+                    false};
+}
+
+} // namespace LispHeap
+
 void LispFree(LispObject* object)
 {
   static thread_local std::vector<LispObject*> pending;
@@ -260,6 +294,8 @@ LispValue LispInterpreter::EvaluateText(const QString& text, const QString& sour
     const char* previous;
     ~Reset() { base = previous; }
   } reset{m_stackBase, previous};
+  if (m_depth == 0)
+    LispHeap::StartEvaluation();
   LispReader reader(*this, text, source);
   LispValue form;
   LispValue result;

@@ -9,15 +9,6 @@
 #include <QHash>
 #include <vector>
 
-struct LispError
-{
-  QString message;
-  bool cancelled = false;
-  // The file that LOAD was asked for could not be read (a missing file, say): LOAD with a
-  // second argument answers that argument instead.
-  bool fileNotLoaded = false;
-};
-
 class LispInterpreter;
 
 // Puts back the values that dynamic bindings hid, also when an error unwinds the call.

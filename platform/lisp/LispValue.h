@@ -6,12 +6,57 @@
 // cycle can form between counted objects; freeing never recurses, so lists of any length and
 // depth are freed without exhausting the stack.
 #include <QString>
+#include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <utility>
 #include <vector>
 
 enum class LispType : std::uint8_t { Nil, Int, Real, String, Symbol, Cons, Builtin, Function };
+
+// What a LISP evaluation throws on every problem: the message shown to the user, and whether
+// the user's break stopped it.
+struct LispError
+{
+  QString message;
+  bool cancelled = false;
+  // The file that LOAD was asked for could not be read (a missing file, say): LOAD with a
+  // second argument answers that argument instead.
+  bool fileNotLoaded = false;
+};
+
+// The memory held by the strings and list cells of the LISP programs of the process.
+// A runaway program (a string doubled for ever, a list grown in an endless loop) is stopped
+// with a LISP error long before it puts the machine's memory at risk, and leaves room for the
+// next expression: each outermost evaluation may always take kReserve more than what earlier
+// ones left held, up to kLimit + kReserve in all.
+namespace LispHeap {
+// 1 GiB: some 20 million list cells. A real program's data is far smaller: a list of a
+// million points takes some 200 MB.
+inline constexpr std::size_t kLimit = std::size_t(1) << 30;
+inline constexpr std::size_t kReserve = std::size_t(64) << 20;
+// The longest string: 64 Mi characters (128 MB), more than the largest file LOAD reads holds.
+inline constexpr qsizetype kMaxStringLength = qsizetype(1) << 26;
+
+extern std::atomic<std::size_t> used;
+extern std::atomic<std::size_t> ceiling;
+
+[[noreturn]] void Exhausted(std::size_t bytes);
+inline void Take(std::size_t bytes)
+{
+  const std::size_t now = used.load(std::memory_order_relaxed);
+  const std::size_t most = ceiling.load(std::memory_order_relaxed);
+  if (now > most || bytes > most - now)
+    Exhausted(bytes);
+  used.fetch_add(bytes, std::memory_order_relaxed);
+}
+inline void Give(std::size_t bytes) { used.fetch_sub(bytes, std::memory_order_relaxed); }
+// Called as an outermost evaluation starts: sets how far it may go.
+void StartEvaluation();
+// Refuses a string of this many characters before it is built.
+void CheckStringLength(qsizetype length);
+} // namespace LispHeap
 
 class LispCode;
 class LispInterpreter;
@@ -107,8 +152,17 @@ private:
 
 struct LispString : LispObject
 {
-  explicit LispString(QString t) : LispObject(LispType::String), text(std::move(t)) {}
+  explicit LispString(QString t) : LispObject(LispType::String), text(std::move(t))
+  {
+    LispHeap::CheckStringLength(text.size());
+    counted = sizeof(LispString) + 32 + std::size_t(text.capacity()) * sizeof(QChar);
+    LispHeap::Take(counted);
+  }
+  ~LispString() { LispHeap::Give(counted); }
+  LispString(const LispString&) = delete;
+  LispString& operator=(const LispString&) = delete;
   QString text;
+  std::size_t counted = 0; // bytes counted against the LISP heap's limit
 };
 
 // A symbol's special-form code: 0 for an ordinary symbol.
@@ -127,7 +181,15 @@ struct LispSymbol : LispObject
 
 struct LispCons : LispObject
 {
-  LispCons(LispValue a, LispValue d) : LispObject(LispType::Cons), car(std::move(a)), cdr(std::move(d)) {}
+  // The cell and the allocator's word beside it.
+  static constexpr std::size_t kCounted = sizeof(LispObject) + 2 * sizeof(LispValue) + 8;
+  LispCons(LispValue a, LispValue d) : LispObject(LispType::Cons), car(std::move(a)), cdr(std::move(d))
+  {
+    LispHeap::Take(kCounted);
+  }
+  ~LispCons() { LispHeap::Give(kCounted); }
+  LispCons(const LispCons&) = delete;
+  LispCons& operator=(const LispCons&) = delete;
   LispValue car;
   LispValue cdr;
 };

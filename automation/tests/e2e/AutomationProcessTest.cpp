@@ -170,6 +170,9 @@ const ClientCase kClients[] = {
   // A profile asking for large tool-bar buttons, made current, shows the tool bars' icons large
   // at once with every button still there; the first profile made current again shows them small.
   { "large_buttons.py", "LargeToolbarButtonsFollowTheCurrentProfileAtOnce" },
+  // A damaged drawing opened by a client answers at once with an error saying why (no box
+  // waits for an answer), and the program goes on serving.
+  { "corrupt_open.py", "ADamagedDrawingOpenedByAClientFailsWithItsReason" },
 };
 
 INSTANTIATE_TEST_SUITE_P(AutomationProcess, AutomationClient, ::testing::ValuesIn(kClients),

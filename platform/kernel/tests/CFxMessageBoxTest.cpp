@@ -104,3 +104,30 @@ TEST(CFxMessageBox, TextIsShownAsPlainTextWithinAScreen)
     EXPECT_EQ(box.detailedText(), text);
   }
 }
+
+TEST(CFxMessageBox, UnattendedBoxesAreNotShownButAnsweredAsEscapeWouldAndTold)
+{
+  Answer shown; // would answer a box that was shown, and say so
+  shown.button = QMessageBox::Yes;
+  shown.arm();
+  {
+    CFxMessageBox::Unattended outer;
+    CFxMessageBox::Unattended boxes;
+    EXPECT_EQ(CFxMessageBox::question(nullptr, "Open Drawing", "Recover?", QMessageBox::Yes | QMessageBox::No,
+                                      QMessageBox::Yes),
+              QMessageBox::No);
+    EXPECT_EQ(CFxMessageBox::warning(nullptr, "t", "Save?", QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel),
+              QMessageBox::Cancel);
+    EXPECT_EQ(CFxMessageBox::critical(nullptr, "t", "Unable to open file"), QMessageBox::Ok);
+    CFxMessageBox none(QMessageBox::Information, "t", "No buttons");
+    EXPECT_EQ(none.exec(), -1);
+    EXPECT_EQ(boxes.Texts(), (QStringList{"Recover?", "Save?", "Unable to open file", "No buttons"}));
+    EXPECT_TRUE(outer.Texts().isEmpty());
+  }
+  QApplication::processEvents();
+  EXPECT_FALSE(shown.seen);
+  // Outside the scope boxes are shown again.
+  shown.arm();
+  EXPECT_EQ(CFxMessageBox::question(nullptr, "t", "Shown?"), QMessageBox::Yes);
+  EXPECT_TRUE(shown.seen);
+}

@@ -333,6 +333,25 @@ TEST(LispInterpreter, LongAndDeepListsAreFreedWithoutRecursion)
   EXPECT_EQ(run(lisp, "(progn (setq l nil d nil) 2)"), "2");
 }
 
+TEST(LispInterpreter, RunawayStringsAndListsStopWithAnErrorAndLeaveRoom)
+{
+  LispInterpreter lisp;
+  // A string doubled for ever is refused at the bound, before the copy is made.
+  EXPECT_TRUE(run(lisp, "(progn (setq s \"x\") (while t (setq s (strcat s s))))").startsWith("error: string too long"));
+  EXPECT_EQ(run(lisp, "(strlen s)"), QString::number(LispHeap::kMaxStringLength));
+  // A list grown for ever stops at the memory bound; the next expression still works, and
+  // what the program held is given back when it lets go.
+  EXPECT_TRUE(run(lisp, "(progn (setq l nil) (while t (setq l (cons s l))))").startsWith("error: out of LISP memory"));
+  EXPECT_EQ(run(lisp, "(list (strcat \"a\" \"b\") 2)"), "(\"ab\" 2)");
+  EXPECT_GT(run(lisp, "(length l)").toLongLong(), 10000000);
+  EXPECT_EQ(run(lisp, "(progn (setq l nil s nil) 1)"), "1");
+  // Many small strings count as well.
+  EXPECT_TRUE(run(lisp, "(progn (setq n 0) (while t (setq l (cons (strcat \"a\" (itoa n)) l) n (1+ n))))")
+                .startsWith("error: out of LISP memory"));
+  EXPECT_GT(run(lisp, "(progn (setq l nil) n)").toLongLong(), 1000000);
+  EXPECT_LT(LispHeap::used.load(), std::size_t(16) << 20);
+}
+
 TEST(LispInterpreter, CommandsOutputAndCommandFunctions)
 {
   RecordingHost host;
