@@ -873,8 +873,14 @@ bool CFxCommandWindowImpl::SendInput(const QString& text)
 void CFxCommandWindowImpl::CancelInput()
 {
     CFxCommandWindowImpl* owner = m_mainWindow ? m_mainWindow : this;
-    if (owner->m_currentDocument) {
+    if (CFxDocument* document = owner->m_currentDocument) {
         CFxCommandChain().Cancel().Send();
+        // At the command prompt the cancel finds nothing to stop: what is typed there is
+        // dropped all the same, as a cancelled prompt drops it, so that the next typing starts
+        // afresh.
+        if (owner->m_currentDocument == document && !document->IsCommandActive() && !m_input->GetInputText().isEmpty())
+            owner->OutputText(CFxString(QCoreApplication::translate("CODASystemServices", "*Cancel*") + QStringLiteral("\n")),
+                              document);
         return;
     }
     // No command runs without a drawing: Escape drops what is typed.

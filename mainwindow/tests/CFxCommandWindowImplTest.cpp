@@ -404,6 +404,41 @@ TEST_F(CommandWindow, TypingSendsAsSoonAsATokenIsComplete)
     EXPECT_EQ(services.sent.last(), "^C");
 }
 
+// Escape at the command prompt drops what is typed there, so that the next typing starts afresh
+// (it used to stay, and "ABC", Escape, "LINE " ran "ABCLINE"); a command's prompt drops its own
+// typed answer when the cancel reaches it, so nothing more is written then.
+TEST_F(CommandWindow, EscapeAtTheCommandPromptDropsWhatIsTyped)
+{
+    CFxCommandWindowImpl window(false);
+    window.SetCurrentDocument(&first);
+    window.show();
+    CFxCommandLine* line = window.GetCommandLine();
+    line->setFocus();
+    QTest::keyClicks(line, QStringLiteral("ABC"));
+    QTest::keyClick(line, Qt::Key_Escape);
+    EXPECT_EQ(services.sent.last(), "^C");
+    EXPECT_EQ(line->GetInputText(), QString());
+    EXPECT_TRUE(window.GetOutputWindow()->toPlainText().contains("ABC*Cancel*"));
+    QTest::keyClicks(line, QStringLiteral("LINE "));
+    EXPECT_EQ(services.sent.last(), "LINE ");
+
+    // Nothing typed: the cancel alone, no line.
+    const QString before = window.GetOutputWindow()->toPlainText();
+    window.OutputText(CFxString(QStringLiteral("\n")), &first);
+    const QString shown = window.GetOutputWindow()->toPlainText();
+    QTest::keyClick(line, Qt::Key_Escape);
+    EXPECT_EQ(services.sent.last(), "^C");
+    EXPECT_EQ(window.GetOutputWindow()->toPlainText(), shown);
+
+    // While a command runs the cancel goes to its prompt, which writes for itself.
+    first.idle = false;
+    QTest::keyClicks(line, QStringLiteral("12"));
+    QTest::keyClick(line, Qt::Key_Escape);
+    EXPECT_EQ(services.sent.last(), "^C");
+    EXPECT_FALSE(window.GetOutputWindow()->toPlainText().contains("12*Cancel*"));
+    first.idle = true;
+}
+
 // Typed text is sent once the parser that will read it sees a whole first token: a blank
 // inside double quotes or a LISP expression ends nothing, and a parser that ignores white space
 // waits for the line feed.
