@@ -24,7 +24,7 @@ std::atomic<std::size_t> ceiling{kLimit};
 
 void Exhausted(std::size_t bytes)
 {
-  throw LispError{QCoreApplication::translate("LispInterpreter",
+  throw LispError{QCoreApplication::translate("Lisp",
                                               "out of LISP memory: the program's strings and lists hold %1 MB, "
                                               "%2 more bytes would pass the bound of %3 MB")
                     .arg(used.load(std::memory_order_relaxed) >> 20)
@@ -42,7 +42,7 @@ void StartEvaluation()
 void CheckStringLength(qsizetype length)
 {
   if (length > kMaxStringLength)
-    throw LispError{QCoreApplication::translate("LispInterpreter",
+    throw LispError{QCoreApplication::translate("Lisp",
                                                 "string too long: %1 characters, more than the bound of %2")
                       .arg(length)
                       .arg(kMaxStringLength),
