@@ -347,6 +347,20 @@ bool HasRoot(CFxUIImpl& ui, CFxUIWorkspaceImpl* ws, CFxUIToolbarItemImpl* item)
          && std::count(ws->GetRootToolbarReferences().begin(), ws->GetRootToolbarReferences().end(),
                        CFxUIWorkspaceImpl::Reference{ item->GetGroup()->GetId(), item->GetUID() }) == 1;
 }
+
+// Writes a partial customisation file of the group "Extra" (id "EXTRA") into dir: the given
+// menus or tool bars, and the definition ID_XLINE they name; its path.
+QString WriteExtraGroup(const QTemporaryDir& dir, const QByteArray& items)
+{
+  const QString path = dir.filePath(QStringLiteral("extra.xml"));
+  QFile file(path);
+  if (!file.open(QIODevice::WriteOnly))
+    return QString();
+  file.write("<ui><group name=\"Extra\" id=\"EXTRA\">" + items
+             + "<definitions><definition id=\"ID_XLINE\" name=\"Line\" command=\"^C^C_LINE\"/></definitions>"
+               "</group></ui>");
+  return file.error() == QFile::NoError ? path : QString();
+}
 } // namespace
 
 // What the user shows or hides with a drawing open is the current workspace's choice from then
@@ -448,15 +462,10 @@ TEST_F(RealisationTest, UnloadingAPartialGroupTakesItsToolbarsOffTheWindowAndOut
   LoadShipped();
   ASSERT_TRUE(m_ui->CreateAllToolbars());
   m_documents->Open();
-  const QString path = m_dir.filePath(QStringLiteral("extra.xml"));
-  QFile file(path);
-  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-  file.write("<ui><group name=\"Extra\" id=\"EXTRA\"><toolbars>"
+  const QString path = WriteExtraGroup(m_dir, "<toolbars>"
              "<toolbar UID=\"TB_X\" name=\"Extra\" definition_ref=\"\" on_by_default=\"true\" orientation=\"4\">"
-             "<toolbar UID=\"TB_X_1\" name=\"Line\" definition_ref=\"ID_XLINE\"/></toolbar></toolbars>"
-             "<definitions><definition id=\"ID_XLINE\" name=\"Line\" command=\"^C^C_LINE\"/></definitions>"
-             "</group></ui>");
-  file.close();
+             "<toolbar UID=\"TB_X_1\" name=\"Line\" definition_ref=\"ID_XLINE\"/></toolbar></toolbars>");
+  ASSERT_FALSE(path.isEmpty());
   CFxUIGroupImpl* extra = nullptr;
   ASSERT_TRUE(m_ui->LoadGroup(path, &extra)) << m_ui->GetReport().join(u'\n').toStdString();
   CFxUIToolbarItemImpl* item = extra->GetToolbars().FindByUID(QStringLiteral("TB_X"));
@@ -489,17 +498,12 @@ TEST_F(RealisationTest, AGroupLoadedWhileTheProgramRunsBringsItsToolbars)
   LoadShipped();
   ASSERT_TRUE(m_ui->CreateAllToolbars());
   m_documents->Open();
-  const QString path = m_dir.filePath(QStringLiteral("extra.xml"));
-  QFile file(path);
-  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-  file.write("<ui><group name=\"Extra\" id=\"EXTRA\"><toolbars>"
+  const QString path = WriteExtraGroup(m_dir, "<toolbars>"
              "<toolbar UID=\"TB_ON\" name=\"On\" definition_ref=\"\" on_by_default=\"true\" orientation=\"4\">"
              "<toolbar UID=\"TB_ON_1\" name=\"Line\" definition_ref=\"ID_XLINE\"/></toolbar>"
              "<toolbar UID=\"TB_OFF\" name=\"Off\" definition_ref=\"\" on_by_default=\"false\" orientation=\"4\">"
-             "<toolbar UID=\"TB_OFF_1\" name=\"Line\" definition_ref=\"ID_XLINE\"/></toolbar></toolbars>"
-             "<definitions><definition id=\"ID_XLINE\" name=\"Line\" command=\"^C^C_LINE\"/></definitions>"
-             "</group></ui>");
-  file.close();
+             "<toolbar UID=\"TB_OFF_1\" name=\"Line\" definition_ref=\"ID_XLINE\"/></toolbar></toolbars>");
+  ASSERT_FALSE(path.isEmpty());
   QStringList report;
   ASSERT_TRUE(m_ui->LoadMenuGroup(CFxString(path), report)) << report.join(u'\n').toStdString();
   CFxToolBarImpl* on = m_ui->FindRealisedToolbar(QStringLiteral("EXTRA_TB_ON"));
@@ -520,15 +524,10 @@ TEST_F(RealisationTest, LoadingAGroupAgainAddsNoSecondReferenceToItsMenu)
 {
   LoadShipped();
   m_documents->Open();
-  const QString path = m_dir.filePath(QStringLiteral("extra.xml"));
-  QFile file(path);
-  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-  file.write("<ui><group name=\"Extra\" id=\"EXTRA\"><menus>"
+  const QString path = WriteExtraGroup(m_dir, "<menus>"
              "<menu UID=\"MN_X\" name=\"E&amp;xtra\" definition_ref=\"\" type=\"1\">"
-             "<menu UID=\"MN_X_1\" name=\"Line\" definition_ref=\"ID_XLINE\"/></menu></menus>"
-             "<definitions><definition id=\"ID_XLINE\" name=\"Line\" command=\"^C^C_LINE\"/></definitions>"
-             "</group></ui>");
-  file.close();
+             "<menu UID=\"MN_X_1\" name=\"Line\" definition_ref=\"ID_XLINE\"/></menu></menus>");
+  ASSERT_FALSE(path.isEmpty());
   const CFxUIWorkspaceImpl::Reference menu{QStringLiteral("EXTRA"), QStringLiteral("MN_X")};
   m_ui->GetCurrentWorkspace()->GetRootMenuReferences().push_back(menu);
   QStringList report;

@@ -85,17 +85,42 @@ protected:
     display.click(p.x(), p.y(), 900);
   }
   void Type(const QString& text) { display.type(text, 1500); }
-  // The drawing saved with SAVEAS and read back: the sides of the square left, sorted, each
-  // "x=..." (upright) or "y=..." (level).
-  QStringList SidesSaved()
+  // The drawing saved with SAVEAS and read back, an entity a line (see EntitiesOf).
+  QStringList EntitiesSaved()
   {
     const QString saved = dir.filePath("saved.dxf");
     Type("SAVEAS");
     Type(saved);
     for (int i = 0; i < 50 && !QFile::exists(saved); ++i)
       QThread::msleep(200);
+    return EntitiesOf(saved);
+  }
+  // Of the entities saved, the circles: one is expected, the one of radius 15 whose centre was
+  // clicked at (50,60); the number found.
+  int CirclesClickedAt5060(const ScreenMap& map, const QStringList& entities)
+  {
+    const double tolerance = 2 * map.unitsPerPixel();
+    int circles = 0;
+    for (const QString& entity : entities) {
+      const QStringList f = entity.split(' ');
+      if (f[0] != "CIRCLE")
+        continue;
+      ++circles;
+      EXPECT_EQ(f.size(), 4);
+      if (f.size() != 4)
+        continue;
+      EXPECT_NEAR(f[1].toDouble(), 50, tolerance);
+      EXPECT_NEAR(f[2].toDouble(), 60, tolerance);
+      EXPECT_DOUBLE_EQ(f[3].toDouble(), 15.0);
+    }
+    return circles;
+  }
+  // The drawing saved with SAVEAS and read back: the sides of the square left, sorted, each
+  // "x=..." (upright) or "y=..." (level).
+  QStringList SidesSaved()
+  {
     QStringList sides;
-    for (const QString& entity : EntitiesOf(saved)) {
+    for (const QString& entity : EntitiesSaved()) {
       const QStringList f = entity.split(' ');
       if (f.size() != 6) {
         ADD_FAILURE() << "not a side of the square: " << entity.toStdString();
@@ -195,12 +220,7 @@ TEST_F(DrawEraseUndoProcess, DrawByClicksEraseByPickAndWindowUndoOneCommandAtATi
 
   // The drawing as saved: the square, the clicked line, the circle of the typed radius and the
   // two typed lines.
-  const QString saved = dir.filePath("saved.dxf");
-  Type("SAVEAS");
-  Type(saved);
-  for (int i = 0; i < 50 && !QFile::exists(saved); ++i)
-    QThread::msleep(200);
-  const QStringList entities = EntitiesOf(saved);
+  const QStringList entities = EntitiesSaved();
   const double tolerance = 2 * map.unitsPerPixel();
   int square = 0, lines = 0, circles = 0;
   QStringList typedLines;
@@ -258,12 +278,7 @@ TEST_F(DrawEraseUndoProcess, SelectionKeywordsTypedAtThePromptSelect)
   Type("SI");
   Click(map, 50, 100);
 
-  const QString saved = dir.filePath("saved.dxf");
-  Type("SAVEAS");
-  Type(saved);
-  for (int i = 0; i < 50 && !QFile::exists(saved); ++i)
-    QThread::msleep(200);
-  const QStringList entities = EntitiesOf(saved);
+  const QStringList entities = EntitiesSaved();
   ASSERT_EQ(entities.size(), 1) << entities.join('\n').toStdString();
   const QStringList f = entities.front().split(' ');
   ASSERT_EQ(f.size(), 6) << entities.front().toStdString();
@@ -405,25 +420,8 @@ TEST_F(DrawEraseUndoProcess, AnAddOnsPromptsTakeAClickAndATypedRadius)
   Type("15");
   Type("D");
 
-  const QString saved = dir.filePath("saved.dxf");
-  Type("SAVEAS");
-  Type(saved);
-  for (int i = 0; i < 50 && !QFile::exists(saved); ++i)
-    QThread::msleep(200);
-  const QStringList entities = EntitiesOf(saved);
-  const double tolerance = 2 * map.unitsPerPixel();
-  int circles = 0;
-  for (const QString& entity : entities) {
-    const QStringList f = entity.split(' ');
-    if (f[0] != "CIRCLE")
-      continue;
-    ++circles;
-    ASSERT_EQ(f.size(), 4);
-    EXPECT_NEAR(f[1].toDouble(), 50, tolerance);
-    EXPECT_NEAR(f[2].toDouble(), 60, tolerance);
-    EXPECT_DOUBLE_EQ(f[3].toDouble(), 15.0);
-  }
-  EXPECT_EQ(circles, 1) << entities.join('\n').toStdString();
+  const QStringList entities = EntitiesSaved();
+  EXPECT_EQ(CirclesClickedAt5060(map, entities), 1) << entities.join('\n').toStdString();
 }
 
 // A backslash in a menu macro (here a shortcut of a partial customisation file) hands that
@@ -448,25 +446,8 @@ TEST_F(DrawEraseUndoProcess, AMenuMacroPauseWaitsForTheUsersClick)
   QThread::msleep(900);
   Click(map, 50, 60);
 
-  const QString saved = dir.filePath("saved.dxf");
-  Type("SAVEAS");
-  Type(saved);
-  for (int i = 0; i < 50 && !QFile::exists(saved); ++i)
-    QThread::msleep(200);
-  const double tolerance = 2 * map.unitsPerPixel();
-  int circles = 0;
-  const QStringList entities = EntitiesOf(saved);
-  for (const QString& entity : entities) {
-    const QStringList f = entity.split(' ');
-    if (f[0] != "CIRCLE")
-      continue;
-    ++circles;
-    ASSERT_EQ(f.size(), 4);
-    EXPECT_NEAR(f[1].toDouble(), 50, tolerance);
-    EXPECT_NEAR(f[2].toDouble(), 60, tolerance);
-    EXPECT_DOUBLE_EQ(f[3].toDouble(), 15.0);
-  }
-  EXPECT_EQ(circles, 1) << entities.join('\n').toStdString() << program->output().toStdString();
+  const QStringList entities = EntitiesSaved();
+  EXPECT_EQ(CirclesClickedAt5060(map, entities), 1) << entities.join('\n').toStdString() << program->output().toStdString();
 }
 
 // PAUSE in a LISP command call hands that one prompt to the user: a click or a typed point
@@ -484,30 +465,17 @@ TEST_F(DrawEraseUndoProcess, ALispPauseWaitsForTheUsersClickOrTypedPoint)
   display.run("xdotool", { "key", "Escape" });
   QThread::msleep(900);
 
-  const QString saved = dir.filePath("saved.dxf");
-  Type("SAVEAS");
-  Type(saved);
-  for (int i = 0; i < 50 && !QFile::exists(saved); ++i)
-    QThread::msleep(200);
+  const QStringList entities = EntitiesSaved();
   const QByteArray said = program->output();
   EXPECT_FALSE(said.contains("Unrecognized command")) << said.toStdString();
-  const double tolerance = 2 * map.unitsPerPixel();
-  int circles = 0;
   int lines = 0;
-  const QStringList entities = EntitiesOf(saved);
   for (const QString& entity : entities) {
     const QStringList f = entity.split(' ');
-    if (f[0] == "CIRCLE") {
-      ++circles;
-      ASSERT_EQ(f.size(), 4);
-      EXPECT_NEAR(f[1].toDouble(), 50, tolerance);
-      EXPECT_NEAR(f[2].toDouble(), 60, tolerance);
-      EXPECT_DOUBLE_EQ(f[3].toDouble(), 15.0);
-    } else if (f[0] == "LINE" && f[5] != "1") {
+    if (f[0] == "LINE" && f[5] != "1") {
       ++lines;
       EXPECT_EQ(entity, "LINE 10.000000 10.000000 70.000000 20.000000 256");
     }
   }
-  EXPECT_EQ(circles, 1) << entities.join('\n').toStdString();
+  EXPECT_EQ(CirclesClickedAt5060(map, entities), 1) << entities.join('\n').toStdString();
   EXPECT_EQ(lines, 1) << entities.join('\n').toStdString();
 }
