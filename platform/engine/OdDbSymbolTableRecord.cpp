@@ -67,18 +67,8 @@ bool OdDbSymbolTableRecord::dxfInField(OdDbDxfFiler* f, int code)
   case 100:
     return true;
   case 2:
-  {
-    // A record already in a table is found by its new name.
-    const OdString name = f->rdString();
-    if (name != m_name && isDBRO())
-    {
-      OdDbObject* owner = ownerId().isValid() ? ownerId().openObject(OdDb::kForRead, true).get() : nullptr;
-      if (OdDbSymbolTable* table = dynamic_cast<OdDbSymbolTable*>(owner))
-        table->recordRenamed(objectId(), m_name, name);
-    }
-    m_name = name;
+    m_name = f->rdString();
     return true;
-  }
   case 70:
     setDxfFlags(f->rdInt16());
     return true;
